@@ -5,49 +5,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
-#include <vector>
 
 #include "platform/afx/afx.h"
+#include "platform/afx/tests/archive_bytes.h"
 #include "platform/user/message_box.h"
 
 namespace gpk_test {
 
-using Bytes = std::vector<BYTE>;
-
-inline Bytes Store(const std::function<void(CArchive&)>& write) {
-  CMemFile file;
-  {
-    CArchive ar(&file, CArchive::store);
-    write(ar);
-    ar.Close();
-  }
-  Bytes bytes(static_cast<size_t>(file.GetLength()));
-  file.SeekToBegin();
-  file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-  return bytes;
-}
-
-inline void Load(Bytes bytes, const std::function<void(CArchive&)>& read) {
-  CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-  CArchive ar(&file, CArchive::load);
-  read(ar);
-}
-
-// The little-endian bytes of a value.
-template <class T>
-Bytes LE(T value) {
-  Bytes bytes(sizeof value);
-  std::memcpy(bytes.data(), &value, sizeof value);
-  return bytes;
-}
-
-inline Bytes Cat(std::initializer_list<Bytes> parts) {
-  Bytes all;
-  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
+using korvane::test::Bytes;
+using korvane::test::Cat;
+using korvane::test::LE;
+using korvane::test::Load;
+using korvane::test::Store;
 
 // Runs the load and expects the unknown-format report: the message box and
 // then the user exception.

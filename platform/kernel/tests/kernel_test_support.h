@@ -12,56 +12,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/kernel/tests/scoped_test_folder.h"
+
 namespace korvane::testing {
 
-// A fresh folder for one test. KORVANE_HOME, TMP and XDG_RUNTIME_DIR (where
-// the lock files of named mutexes and share modes go) point at it while the
-// test runs and are put back afterwards.
-class ScopedTestFolder {
- public:
-  ScopedTestFolder() {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const char* base = std::getenv("KORVANE_HOME");
-    m_path = std::string(base != nullptr ? base : "/tmp") + "/" + test->test_suite_name() + "." +
-             test->name() + "." + std::to_string(getpid());
-    std::filesystem::remove_all(m_path);
-    std::filesystem::create_directories(m_path);
-    for (Variable& variable : m_variables) {
-      const char* current = std::getenv(variable.name);
-      variable.had = current != nullptr;
-      if (variable.had) variable.value = current;
-      setenv(variable.name, m_path.c_str(), 1);
-    }
-  }
-
-  ~ScopedTestFolder() {
-    for (const Variable& variable : m_variables) {
-      if (variable.had) {
-        setenv(variable.name, variable.value.c_str(), 1);
-      } else {
-        unsetenv(variable.name);
-      }
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-  }
-
-  ScopedTestFolder(const ScopedTestFolder&) = delete;
-  ScopedTestFolder& operator=(const ScopedTestFolder&) = delete;
-
-  const std::string& Path() const { return m_path; }
-  std::string File(std::string_view name) const { return m_path + "/" + std::string(name); }
-
- private:
-  struct Variable {
-    const char* name;
-    std::string value;
-    bool had = false;
-  };
-
-  std::string m_path;
-  Variable m_variables[3] = {{"KORVANE_HOME", "", false}, {"TMP", "", false}, {"XDG_RUNTIME_DIR", "", false}};
-};
+using ScopedTestFolder = korvane::test::ScopedTestFolder;
 
 // A one-way signal between processes over a pipe.
 class ProcessSignal {
