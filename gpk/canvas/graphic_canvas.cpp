@@ -57,7 +57,11 @@ ULONG KcGraphicCanvas::AddRef() { return ++m_refCount; }
 
 ULONG KcGraphicCanvas::Release() {
   const ULONG count = --m_refCount;
-  if (count == 0) delete this;
+  if (count == 0) {
+    // The sinks hear of the end while the canvas is still whole.
+    m_connectionPoint.CanvasDestroyed();
+    delete this;
+  }
   return count;
 }
 

@@ -21,28 +21,50 @@
 // The canvas hands out cached brushes, pens and fonts (canvas_caches.h); each
 // object returned carries one reference for the caller.
 //
-// The display list, selection, input, window and printing sides build on
-// this class.
+// The canvas holds what it shows in two ordered collections, the display
+// list of graphic objects and the list of links; their order is the z-order
+// (the first entry lies at the bottom, links lie above every object). On top
+// of them it keeps a selection of glyphs, finds the glyph under a device
+// point and draws the scene (graphic_canvas_display.cpp). Input reaches it
+// from the window that shows it, through the virtual handlers, and goes on
+// to glyphs, to the event sinks of its connection point and to its owner's
+// callbacks (graphic_canvas_input.cpp). The window and printing sides build
+// on this class.
 #pragma once
 
 #include <atomic>
 #include <optional>
 
+#include "datapak/ptr_list.h"
 #include "gpk/canvas/canvas_caches.h"
+#include "gpk/canvas/canvas_connection_point.h"
 #include "gpk/canvas/control_id_pool.h"
+#include "gpk/canvas/mouse_events.h"
 #include "gpk/canvas/point_arrays.h"
 #include "gpk/canvas/screen_geometry.h"
 #include "gpk/canvas/world_geometry.h"
 #include "gpk/props/named_enum_fields.h"
+#include "platform/afx/wnd.h"
 #include "platform/kernel/win_types.h"
 
-class CWnd;
+class CBitmap;
+class CDC;
+class CRgn;
+class KcDisplayList;
+class KcDrawContext;
+class KcGlyph;
+class KcGraphicObj;
+class KcGraphicObjDLP;
+class KcLinkObj;
+class KcLinkObjDLP;
+class KcSPointDLP;
 class KcDimension;
 class KcFont;
 class KcFontObj;
 class KcBrushObj;
 class KcPenObj;
 class KcPageSetup;
+struct CPrintInfo;
 
 // The shared pattern brushes of selection frames.
 enum KeHighlightBrushType : int {
@@ -53,6 +75,28 @@ enum KeHighlightBrushType : int {
 
 class KcGraphicCanvas {
  public:
+  // How a right click ends an interactive selection of points or objects.
+  enum KeSelectMode : int {
+    SelectCancelOnRightClick = 1,  // the right click discards what was collected
+    SelectFinishOnRightClick = 2,  // the right click hands over what was collected
+  };
+
+  // The owner's callbacks. A non-zero answer of the mouse callback means
+  // handled; the filters answer 1 to accept. The selection callbacks take
+  // over the list they receive, with how the selection ended (0 complete,
+  // 1 finished by a right click). The child-message filter answers true to
+  // consume the message.
+  typedef int (*MouseEventCB)(KeMouseEvent event, KeMouseButton button, const KcSPoint& point,
+                              KcGraphicCanvas* canvas);
+  typedef void (*AreaSelectedCB)(const TRefPtrList<KcGlyph>* glyphs, const KcSPoint& start,
+                                 const KcSPoint& end, KcGraphicCanvas* canvas);
+  typedef int (*ObjectFilterCB)(KcGraphicObj* object, KcGraphicCanvas* canvas);
+  typedef void (*PointSelectionCB)(int how, KcSPointDLP* points, KcGraphicCanvas* canvas);
+  typedef int (*PointFilterCB)(const KcSPoint& point, KcGraphicCanvas* canvas);
+  typedef void (*ObjectSelectionCB)(int how, KcGraphicObjDLP* objects, KcGraphicCanvas* canvas);
+  typedef bool (*ChildMessageFilterCB)(HWND child, UINT message, WPARAM wParam, LPARAM lParam,
+                                       void* data);
+
   // The screen form of one object's points, shifted by whole pixels while
   // the canvas's transform id stands. The object that asks for it owns it.
   class Cache {
@@ -65,6 +109,10 @@ class KcGraphicCanvas {
     LONG m_transformId = 0;   // the canvas's transform id at the last reset
     KcCPointArray m_points;   // the object's points on the screen
   };
+
+  // How the ends of a link are drawn, as the link records it for its
+  // callers (0 plain); the links of Gpk draw plain ends.
+  enum KeLineEndStyle : int {};
 
   // Reads the display's resolution (72 when it gives none).
   explicit KcGraphicCanvas(CWnd* host);
@@ -208,8 +256,201 @@ class KcGraphicCanvas {
   bool GetUnusedControlId(UINT* id) { return m_controlIds.Take(id); }
   void ReleaseControlId(UINT id) { m_controlIds.Give(id); }
 
+  // ---------------------------------- objects, links and the selection
+  KcDisplayList* GetDisplayList() const { return m_displayList; }
+  // Forward to the display list.
+  void AddObj(KcGraphicObj* object);
+  void RemoveObj(KcGraphicObj* object);
+  bool ContainsObj(const KcGraphicObj* object) const;
+  // Appends the link on top, with a reference (no duplicate check).
+  void AddLink(KcLinkObj* link);
+  // Drops the link's first occurrence; an absent link is ignored.
+  void RemoveLink(KcLinkObj* link);
+  // Appends the objects and the links of whichever list is given.
+  void AddGlyphs(const KcGraphicObjDLP* objects, const KcLinkObjDLP* links);
+  // Empties the display list and the links; the selection stays.
+  void RemoveAll();
+  // Brings every composite's box up to date; the union of the boxes of the
+  // objects that count (visible, not ignored) goes to `box` when given.
+  void UpdateAllCompositeBoxes(KcWBox* box);
+
+  // The selected glyphs, each with a reference; never null.
+  TRefPtrList<KcGlyph>* GetSelectionList() const { return m_selection; }
+  void ClearSelectionList();
+  // Appends the glyph unless it is selected already.
+  void AddSelection(KcGlyph* glyph);
+  // Appends the glyphs of the list that were not selected before the call.
+  void AddSelection(const TRefPtrList<KcGlyph>* glyphs);
+  // Deselects the glyph or its nearest selected ancestor; when neither is
+  // selected, deselects the glyph's selected descendants and selects it.
+  void ToggleSelection(KcGlyph* glyph);
+  // Keeps only the selected glyphs that are still on the canvas and visible
+  // with all their ancestors, in traversal order.
+  void UpdateSelectionList();
+
+  // ------------------------------------------------------ hit testing
+  // The topmost glyph under the point, or null; links lie above objects.
+  // `chain`, when given, receives the glyphs from the outermost to the one
+  // hit, each with a reference.
+  KcGlyph* GetGlyph(const KcSPoint& point, TRefPtrList<KcGlyph>* chain = nullptr) const;
+  // Appends, with a reference, every visible glyph that lies wholly inside
+  // the area the two points span; a glyph that only overlaps it has its
+  // sub-glyphs examined instead.
+  void GetGlyphsWithinBoundary(const KcSPoint& start, const KcSPoint& end,
+                               TRefPtrList<KcGlyph>* glyphs) const;
+  // A new list, owned by the caller, of the links meeting the box the two
+  // points span (or whose selectable label meets it); null without memory.
+  KcLinkObjDLP* get_links(const KcSPoint& start, const KcSPoint& end) const;
+  // The first point inside the region on the way from start to end, whole
+  // device unit by unit; the end point without a region or when start is
+  // end; where the walk stops when the region is never met.
+  virtual void FindEdgeOfRegion(KcSPoint& edge, const KcSPoint& start, const KcSPoint& end,
+                                const CRgn* region) const;
+  // The same over the object's region; (0, 0) when it has none.
+  KcSPoint FindEdgeOfRegion(const KcSPoint& start, const KcSPoint& end,
+                            KcGraphicObj* object) const;
+  // A band of `halfWidth` (at least 2) device units to each side of the
+  // polyline, owned by the caller; null for fewer than two points or when a
+  // region cannot be made.
+  static CRgn* CreatePolylineRgn(const KcCPointArray& points, int halfWidth);
+
+  // ---------------------------------------------------------- drawing
+  // The objects, then the links, that overlap the visible area (the print
+  // rectangle while printing).
+  void Draw(CDC* dc);
+  // The objects, then the links, with a context the caller made.
+  void DrawAll(KcDrawContext* context);
+  // The listed glyphs, in list order or, when asked, in drawing order
+  // (listed glyphs no longer on the canvas are then left out).
+  void DrawSelection(CDC* dc, const TRefPtrList<KcGlyph>* glyphs, bool inDrawingOrder);
+  // The whole view drawn on white into a new bitmap compatible with the
+  // host window; false when the bitmap or its context cannot be made.
+  bool CaptureScreen(CBitmap& bitmap);
+
+  // ------------------------------------------ input and the owner's callbacks
+  // While off, glyphs and sinks get no input and the messages of child
+  // windows go to the host window instead.
+  void SetEnableGlyphEvents(bool enable) { m_enableGlyphEvents = enable; }
+  bool GetEnableGlyphEvents() const { return m_enableGlyphEvents; }
+  KcCanvasConnectionPoint* GetCanvasConnectionPoint() { return &m_connectionPoint; }
+
+  void SetMouseEventCB(MouseEventCB callback) { m_mouseEventCB = callback; }
+  // The filter is kept for the owner; the canvas does not consult it.
+  void SetAreaSelectedCB(AreaSelectedCB callback, ObjectFilterCB filter) {
+    m_areaSelectedCB = callback;
+    m_areaObjectFilter = filter;
+  }
+  void SetFilterChildMessageCB(ChildMessageFilterCB filter, void* data) {
+    m_childMessageFilter = filter;
+    m_childMessageFilterData = data;
+  }
+  // Stores the callback and filter and starts the interactive selection of
+  // `count` points or objects (PerformSelectPoints, PerformSelectObjects).
+  void SelectPoints(LONG count, KeSelectMode mode, PointSelectionCB callback,
+                    PointFilterCB filter);
+  void SelectObjects(LONG count, KeSelectMode mode, ObjectSelectionCB callback,
+                     ObjectFilterCB filter);
+
+  // Every message of a child window on the canvas passes through here
+  // first; true when the canvas consumed it.
+  bool FilterChildMessage(HWND child, UINT message, WPARAM wParam, LPARAM lParam);
+  bool FilterChildMessage(const MSG* message);
+
+  // The pressed buttons and keys as mouse-key flags, and the button that
+  // counts (middle over right over left).
+  void GetButtonState(KeMouseButton& button, UINT& flags) const;
+  // The cursor in the host's client coordinates (the screen's without host).
+  void GetMousePos(KcSPoint& point) const;
+
+  // Input from the host window, in its client coordinates; non-zero when
+  // handled. Nothing is handled here.
+  virtual int OnMouseDown(KeMouseButton button, UINT flags, const KcSPoint& point);
+  virtual int OnMouseUp(KeMouseButton button, UINT flags, const KcSPoint& point);
+  virtual int OnMouseDrag(KeMouseButton button, UINT flags, const KcSPoint& point);
+  virtual int OnKeyDown(UINT key, UINT repeat, UINT flags);
+  virtual int OnKeyUp(UINT key, UINT repeat, UINT flags);
+  virtual void OnChar(UINT character, UINT repeat, UINT flags);
+  virtual int OnMouseMove(UINT flags, const KcSPoint& point);
+  virtual void OnKillFocus(CWnd* newFocus);
+
+  // ------------------------------------------------ tool window and tips
+  // A transparent child over the host's client area that carries rubber
+  // bands, so they vanish without a repaint of the scene; null without a
+  // host window.
+  virtual CWnd* CreateToolWindow();
+  virtual CWnd* GetToolWindow();
+  virtual void DestroyToolWindow();
+  CWnd* GetCreateToolWindow();
+  // Inverting outlines: drawing one twice restores the picture. A null DC
+  // draws on the host window.
+  void XorRubberBox(CDC* dc, const CRect& rect);
+  void XorRubberLine(CDC* dc, const CPoint& from, const CPoint& to);
+  void XorRubberEllipse(CDC* dc, const CRect& rect);
+  void XorRubberRoundRect(CDC* dc, const CRect& rect, int corner);
+  void XorRubberPolyline(CDC* dc, const POINT* points, int count);
+  void XorRubberPolygon(CDC* dc, const POINT* points, int count);
+  void XorRubberMultiPolygon(CDC* dc, const POINT* points, const INT* counts, int polygons,
+                             int fillMode);
+  void XorRubberMultiPolyline(CDC* dc, const POINT* points, const DWORD* counts, int polylines);
+
+  // Tool tips of the host window.
+  void DisplayToolTips(bool on);
+  bool GetDisplayToolTips() const;
+  // The tip of the innermost glyph under the point that has one; -1 for
+  // none, else the tool id with `info` filled (when given).
+  int OnToolHitTest(const CPoint& point, TOOLINFO* info) const;
+
+  // --------------------------------------------------------------- printing
+  // The canvas prints what its view shows, scaled as a whole onto one page
+  // inside the margins (graphic_canvas_print.cpp). The printing host calls
+  // OnBeginPrinting, then PrepareDC and Draw for the page, then
+  // OnEndPrinting.
+  //
+  // The printer settings of the print dialog's printer: false (paper 1,
+  // letter) without print information or a device mode. A change resets the
+  // dialog's printer DC, when it has one, to the new settings.
+  bool SetPrinterPageOrientation(CPrintInfo* info, bool landscape);
+  bool GetPrinterPageOrientation(CPrintInfo* info);
+  bool SetPrinterPaperSize(CPrintInfo* info, short paper);
+  short GetPrinterPaperSize(CPrintInfo* info);
+  // The DC becomes the print DC; the preview flag comes from the record.
+  void OnBeginPrinting(CDC* dc, CPrintInfo* info);
+  // Maps the view onto the page inside the margins (twentieths of a point;
+  // null for none), centred along the axis with room to spare, keeps the
+  // printable area in the view's units as the print rectangle and clips to
+  // it. Nothing without print information, for a view without size, or
+  // when the margins leave no room.
+  void PrepareDC(CDC* dc, CPrintInfo* info, const RECT* margins);
+  // Forgets the print DC and repaints the visible host window.
+  void OnEndPrinting(CDC* dc, CPrintInfo* info);
+  // Fills the rectangle, grown by 2 units, with the printer background
+  // colour (or the DC's brush when none is set); framed by a dashed dark red
+  // line in print preview.
+  void ShowPrintPreviewBorder(CDC* dc, const CRect& rect);
+  // The vertical logical and device resolutions.
+  void GetPrintScaleFactor(int& logical, int& device) const;
+  // CLR_INVALID for none.
+  void SetPrinterBkColor(COLORREF color) { m_printerBkColor = color; }
+  bool IsPrinting() const { return m_printDC != nullptr; }
+  bool GetPrintPreview() const { return m_printPreview; }
+  CDC* GetPrintDC() const { return m_printDC; }
+  // The printable area in the print DC's logical units, after PrepareDC.
+  const CRect& GetPrintRect() const { return m_printRect; }
+
  protected:
-  virtual ~KcGraphicCanvas() = default;
+  virtual ~KcGraphicCanvas();
+
+  // Interactive selections, run by the window canvas; nothing here.
+  virtual void PerformSelectPoints(LONG count, KeSelectMode mode);
+  virtual void PerformSelectObjects(LONG count, KeSelectMode mode);
+
+  MouseEventCB m_mouseEventCB = nullptr;
+  AreaSelectedCB m_areaSelectedCB = nullptr;
+  ObjectFilterCB m_areaObjectFilter = nullptr;
+  PointSelectionCB m_pointSelectionCB = nullptr;
+  PointFilterCB m_pointFilter = nullptr;
+  ObjectSelectionCB m_objectSelectionCB = nullptr;
+  ObjectFilterCB m_objectFilter = nullptr;
 
  private:
   double ToWorldX(double inches, bool scaled) const;
@@ -247,8 +488,30 @@ class KcGraphicCanvas {
   // The default sans-serif font's record, fetched on the first request for
   // a font without one.
   std::optional<LOGFONT> m_defaultLogFont;
+  CRect m_printRect;
+  bool m_printPreview = false;
+  CDC* m_printDC = nullptr;
   KcPageSetup* m_pageSetup = nullptr;
+  COLORREF m_printerBkColor = CLR_INVALID;
   bool m_bufferedDraw = false;
   KcControlIdPool m_controlIds;
   std::atomic<ULONG> m_refCount{1};
+
+  static KcDisplayList* NewDisplayList();
+  static KcLinkObjDLP* NewLinkList();
+  static TRefPtrList<KcGlyph>* NewSelectionList();
+  // The world box that Draw covers: the print rectangle's while printing,
+  // else the visible area.
+  KcWBox DrawingArea() const;
+  // The device resolution becomes the context's when it gives one.
+  void TakeDeviceResolution(CDC* dc);
+
+  KcDisplayList* m_displayList = NewDisplayList();
+  KcLinkObjDLP* m_links = NewLinkList();
+  TRefPtrList<KcGlyph>* m_selection = NewSelectionList();
+  ChildMessageFilterCB m_childMessageFilter = nullptr;
+  void* m_childMessageFilterData = nullptr;
+  KcCanvasConnectionPoint m_connectionPoint{this};
+  bool m_enableGlyphEvents = true;
+  CWnd m_toolWindow;
 };

@@ -119,6 +119,8 @@ class DeviceContext : public GdiObject {
  protected:
   // Printer and metafile contexts report their kind of object.
   void SetObjectKind(ObjectKind kind) { SetKind(kind); }
+  // A printer context reset to other device settings describes its new page.
+  void SetInfo(const DeviceInfo& info) { m_info = info; }
 
  private:
   void ApplyClip();

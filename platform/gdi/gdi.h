@@ -188,6 +188,11 @@ int StartPage(HDC hdc);
 int EndPage(HDC hdc);
 int EndDoc(HDC hdc);
 int AbortDoc(HDC hdc);
+// Gives a printer context the paper size and orientation of other device
+// settings; from the next page on inside a document. Null (nothing changed)
+// for a context that is no printer's, for null settings, and between
+// StartPage and EndPage.
+HDC ResetDCA(HDC hdc, const DEVMODEA* lpdm);
 
 // Enhanced metafiles (held in memory; the file name is not written).
 HDC CreateEnhMetaFileA(HDC hdc, LPCSTR lpFilename, const RECT* lprc, LPCSTR lpDesc);
@@ -284,6 +289,7 @@ inline BOOL GrayString(HDC hdc, HBRUSH b, GRAYSTRINGPROC p, LPARAM d, int n, int
   return GrayStringA(hdc, b, p, d, n, x, y, w, h);
 }
 inline int StartDoc(HDC hdc, const DOCINFOA* di) { return StartDocA(hdc, di); }
+inline HDC ResetDC(HDC hdc, const DEVMODEA* dm) { return ResetDCA(hdc, dm); }
 inline HDC CreateEnhMetaFile(HDC hdc, LPCSTR f, const RECT* r, LPCSTR d) {
   return CreateEnhMetaFileA(hdc, f, r, d);
 }

@@ -120,10 +120,15 @@ int PrinterContext::StartDocument(const DOCINFOA& info) {
     return SP_ERROR;
   }
   if (info.lpszDocName) cairo_pdf_surface_set_metadata(m_pdf, CAIRO_PDF_METADATA_TITLE, info.lpszDocName);
+  BindPdf();
+  return ++m_jobs;
+}
+
+void PrinterContext::BindPdf() {
+  double points = 72.0 / Info().dpiX;
   cairo_matrix_t toPoints;
   cairo_matrix_init_scale(&toPoints, points, points);
   BindSurface(m_pdf, Info().physicalWidth, Info().physicalHeight, &toPoints);
-  return ++m_jobs;
 }
 
 int PrinterContext::StartPage() {
@@ -144,6 +149,19 @@ int PrinterContext::EndDocument() {
   if (m_inPage) EndPage();
   CloseFile(true);
   return 1;
+}
+
+bool PrinterContext::Reset(const DEVMODEA& devMode) {
+  if (m_inPage) return false;
+  SetInfo(PrinterDeviceInfo(&devMode));
+  if (!m_pdf) {
+    BindScratch();
+    return true;
+  }
+  double points = 72.0 / Info().dpiX;
+  cairo_pdf_surface_set_size(m_pdf, Info().physicalWidth * points, Info().physicalHeight * points);
+  BindPdf();
+  return true;
 }
 
 int PrinterContext::AbortDocument() {
@@ -167,8 +185,7 @@ void PrinterContext::CloseFile(bool keep) {
   m_inPage = false;
 }
 
-std::shared_ptr<DeviceContext> CreatePrinterContext(LPCSTR, const DEVMODEA* devMode,
-                                                    bool information) {
+DeviceInfo PrinterDeviceInfo(const DEVMODEA* devMode) {
   double widthMm = kPapers[0].widthMm, heightMm = kPapers[0].heightMm;
   bool landscape = false;
   if (devMode) {
@@ -197,7 +214,12 @@ std::shared_ptr<DeviceContext> CreatePrinterContext(LPCSTR, const DEVMODEA* devM
   info.width = info.physicalWidth;
   info.height = info.physicalHeight;
   info.bitsPixel = 24;
-  auto dc = std::make_shared<PrinterContext>(info, information);
+  return info;
+}
+
+std::shared_ptr<DeviceContext> CreatePrinterContext(LPCSTR, const DEVMODEA* devMode,
+                                                    bool information) {
+  auto dc = std::make_shared<PrinterContext>(PrinterDeviceInfo(devMode), information);
   if (!HandleTable::Instance().Add(dc)) return nullptr;
   return dc;
 }
@@ -234,4 +256,9 @@ int EndDoc(HDC hdc) {
 int AbortDoc(HDC hdc) {
   auto printer = FindPrinter(hdc);
   return printer ? printer->AbortDocument() : SP_ERROR;
+}
+
+HDC ResetDCA(HDC hdc, const DEVMODEA* lpdm) {
+  auto printer = FindPrinter(hdc);
+  return printer && lpdm && printer->Reset(*lpdm) ? hdc : nullptr;
 }

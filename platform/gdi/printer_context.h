@@ -23,9 +23,14 @@ class PrinterContext : public DeviceContext {
   int EndPage();
   int EndDocument();
   int AbortDocument();
+  // Takes the page size of the device settings: at once before a document,
+  // for the next page inside one; false between StartPage and EndPage.
+  bool Reset(const DEVMODEA& devMode);
 
  private:
   void BindScratch();
+  // Draws on the document's PDF surface, in device units.
+  void BindPdf();
   void CloseFile(bool keep);
 
   bool m_information;
@@ -35,6 +40,10 @@ class PrinterContext : public DeviceContext {
   bool m_inPage = false;
   int m_jobs = 0;
 };
+
+// The page of the device settings (paper size and orientation; letter in
+// portrait without settings).
+DeviceInfo PrinterDeviceInfo(const DEVMODEA* devMode);
 
 // A printer context for the device settings (paper size and orientation);
 // an information context when asked.

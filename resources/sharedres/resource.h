@@ -175,6 +175,7 @@
 #define IDS_PROP_VISIBLE                31638
 #define IDS_PROP_WIDTH                  31639
 #define IDS_PROP_LOCATION               31647
+#define IDS_PROP_TOOLTIP_TEXT           31657
 #define IDS_PROP_TYPE                   31659
 #define IDS_PROP_FOREGROUND_COLOR       31660
 #define IDS_PROP_BACKGROUND_COLOR       31661
@@ -184,6 +185,9 @@
 #define IDS_PROP_IMAGE_ANCHOR           31665
 #define IDS_PROP_IMAGE_TILING           31666
 #define IDS_PROP_IMAGE                  31667
+#define IDS_PROP_SELECTABLE             31674
+#define IDS_PROP_CHILDREN_SELECTABLE    31675
+#define IDS_PROP_BACKGROUND_SELECTABLE  31676
 #define IDS_PROP_COLOR                  31691
 #define IDS_PROP_FONT_NAME              31692
 #define IDS_PROP_SIZE                   31693

@@ -1,0 +1,301 @@
+// Hit testing and selection redraw on a canvas of 10,000 graphic objects in
+// a 1920 x 1080 view, drawn once so that every object has its hit-test box.
+// Half the objects are ellipses, whose hit test asks for a region.
+//
+// - Hit tests: 1,000 fixed points against the display list, flat (10,000
+//   top-level objects) and nested (1,000 composites of 10 objects), beside a
+//   plain scan of the same 10,000 device rectangles from the top, which is
+//   the least any hit test must do without an index. The counter
+//   "regions/point" tells how many regions a hit test built: the canvas
+//   tests boxes first, so only objects whose box holds the point get one.
+// - Redraw after a selection change: the selection moves to another
+//   object, then the view is drawn again with the selection frames on top,
+//   in full, and (as a window repaints) for the boxes of the old and the
+//   new selection only; beside the same 10,000 rectangles filled and outlined in
+//   raw Cairo.
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <memory>
+#include <vector>
+
+#include "gpk/canvas/display_list.h"
+#include "gpk/canvas/draw_context.h"
+#include "gpk/canvas/graphic_canvas.h"
+#include "gpk/objects/composite_obj.h"
+
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr int kObjects = 10000;
+constexpr int kGroupSize = 10;
+constexpr int kPoints = 1000;
+
+// How many regions hit tests have built.
+long g_regions = 0;
+
+// A box that fills its world box and takes the device box as its hit-test
+// area; an elliptic one is hit only inside its ellipse.
+class BenchBox : public KcGraphicObj {
+ public:
+  BenchBox(KcGraphicCanvas* canvas, const KcWBox& box, bool ellipse, COLORREF fill)
+      : KcGraphicObj(canvas), m_ellipse(ellipse) {
+    m_bbox = box;
+    m_corner = box.center();
+    SetFillForegroundColor(fill);
+  }
+  bool GetProperty(LONG, KcFieldVariant&) override { return false; }
+  void PerformDraw(KcDrawContext* context) override {
+    KcSBox screen;
+    GetCanvas()->Convert(m_bbox, screen);
+    if (m_ellipse)
+      context->Ellipse(screen, *GetBrushObj(), *GetPenObj());
+    else
+      context->Rectangle(screen, *GetBrushObj(), *GetPenObj());
+    SetHitTestArea(screen);
+  }
+  CRgn* CreateRgn() override {
+    KcSBox area;
+    if (!m_ellipse || !GetHitTestBox(area)) return nullptr;
+    ++g_regions;
+    auto* region = new CRgn;
+    region->CreateEllipticRgn(area.left(), area.top(), area.right(), area.bottom());
+    return region;
+  }
+
+ private:
+  bool m_ellipse;
+};
+
+unsigned g_state = 12345;
+int Next(int range) {
+  g_state = g_state * 1103515245u + 12345u;
+  return static_cast<int>((g_state >> 16) % range);
+}
+
+// The same boxes in every run: world (x, -y) is device (x, y) at zoom 1.
+std::vector<KcWBox> MakeBoxes() {
+  g_state = 12345;
+  std::vector<KcWBox> boxes;
+  for (int i = 0; i < kObjects; ++i) {
+    // Groups of ten lie near each other, so that composites stay small.
+    const int group = i / kGroupSize;
+    const int gx = (group * 37) % (kWidth - 160);
+    const int gy = (group * 53) % (kHeight - 160);
+    const double x = gx + Next(100);
+    const double y = gy + Next(100);
+    boxes.emplace_back(x, -(y + 10 + Next(50)), x + 10 + Next(50), -y);
+  }
+  return boxes;
+}
+
+std::vector<KcSPoint> MakePoints() {
+  g_state = 777;
+  std::vector<KcSPoint> points;
+  for (int i = 0; i < kPoints; ++i) points.emplace_back(Next(kWidth), Next(kHeight));
+  return points;
+}
+
+COLORREF Fill(int i) { return RGB(40 + 13 * (i % 16), 200 - 11 * (i % 16), 90); }
+
+// A memory context over a 1920 x 1080 colour bitmap.
+struct Surface {
+  CDC dc;
+  CBitmap bitmap;
+  HGDIOBJ old;
+  Surface() {
+    CDC screen;
+    screen.CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    dc.CreateCompatibleDC(&screen);
+    bitmap.CreateCompatibleBitmap(&screen, kWidth, kHeight);
+    old = dc.SelectObject(bitmap.m_hObject);
+  }
+  ~Surface() { dc.SelectObject(old); }
+};
+
+// The scene on a canvas, flat or in composites, drawn once.
+struct Scene {
+  KcGraphicCanvas* canvas = new KcGraphicCanvas(nullptr);
+  std::vector<KcGraphicObj*> objects;  // the boxes, without references
+  Surface surface;
+
+  explicit Scene(bool nested) {
+    canvas->OnSize(0, kWidth, kHeight);
+    const std::vector<KcWBox> boxes = MakeBoxes();
+    KcGraphicObjDLP* group = nullptr;
+    for (int i = 0; i < kObjects; ++i) {
+      auto* box = new BenchBox(canvas, boxes[i], i % 2 == 1, Fill(i));
+      objects.push_back(box);
+      if (!nested) {
+        canvas->AddObj(box);
+      } else {
+        if (group == nullptr) group = new KcGraphicObjDLP;
+        group->AddTail(box);
+        if (group->GetCount() == kGroupSize) {
+          auto* composite = new KcCompositeObj(canvas, group);
+          canvas->AddObj(composite);
+          composite->Release();
+          group = nullptr;
+        }
+      }
+      box->Release();
+    }
+    canvas->UpdateAllCompositeBoxes(nullptr);
+    Redraw();
+  }
+  ~Scene() { canvas->Release(); }
+
+  void Redraw() {
+    surface.dc.FillSolidRect(0, 0, kWidth, kHeight, RGB(255, 255, 255));
+    canvas->Draw(&surface.dc);
+  }
+};
+
+void HitTests(benchmark::State& state, bool nested) {
+  Scene scene(nested);
+  const std::vector<KcSPoint> points = MakePoints();
+  long hits = 0;
+  g_regions = 0;
+  for (auto _ : state) {
+    for (const KcSPoint& point : points)
+      hits += scene.canvas->GetGlyph(point) != nullptr ? 1 : 0;
+  }
+  const double tested = static_cast<double>(state.iterations()) * kPoints;
+  state.counters["hits/point"] = hits / tested;
+  state.counters["regions/point"] = g_regions / tested;
+  state.SetItemsProcessed(state.iterations() * kPoints);
+}
+
+void BM_HitTestFlat(benchmark::State& state) { HitTests(state, false); }
+void BM_HitTestNested(benchmark::State& state) { HitTests(state, true); }
+
+// The baseline: the device rectangles scanned from the top for the first
+// that holds the point.
+void BM_RectangleScanBaseline(benchmark::State& state) {
+  std::vector<CRect> rects;
+  for (const KcWBox& box : MakeBoxes())
+    rects.emplace_back(static_cast<int>(box.left()), static_cast<int>(-box.upper()),
+                       static_cast<int>(box.right()), static_cast<int>(-box.lower()));
+  const std::vector<KcSPoint> points = MakePoints();
+  long hits = 0;
+  for (auto _ : state) {
+    for (const KcSPoint& point : points) {
+      for (auto rect = rects.rbegin(); rect != rects.rend(); ++rect) {
+        if (point.x >= rect->left && point.x <= rect->right && point.y >= rect->top &&
+            point.y <= rect->bottom) {
+          ++hits;
+          break;
+        }
+      }
+    }
+    benchmark::DoNotOptimize(hits);
+  }
+  state.SetItemsProcessed(state.iterations() * kPoints);
+}
+
+// Moves the selection to the next of the scene's objects; the device boxes
+// of the old and the new selection, grown by the selection frame, which a
+// window invalidates.
+std::vector<CRect> ChangeSelection(Scene& scene, size_t& next) {
+  KcGraphicCanvas* canvas = scene.canvas;
+  std::vector<CRect> changed;
+  auto take = [&](KcGlyph* glyph) {
+    KcSBox device;
+    canvas->Convert(glyph->get_bbox(), device);
+    CRect area = device;
+    area.InflateRect(KcGlyph::kGripSize, KcGlyph::kGripSize);
+    changed.push_back(area);
+  };
+  TRefPtrList<KcGlyph>* selection = canvas->GetSelectionList();
+  for (POSITION position = selection->GetHeadPosition(); position != nullptr;)
+    take(selection->GetNext(position));
+  canvas->ClearSelectionList();
+  KcGraphicObj* object = scene.objects[next];
+  next = (next + 97) % scene.objects.size();
+  canvas->AddSelection(object);
+  take(object);
+  return changed;
+}
+
+void DrawSelectionFrames(Scene& scene) {
+  TRefPtrList<KcGlyph>* selection = scene.canvas->GetSelectionList();
+  for (POSITION position = selection->GetHeadPosition(); position != nullptr;)
+    selection->GetNext(position)->DrawSelectionHighlight(1 | KcGlyph::SelectionCornerGrips,
+                                                         &scene.surface.dc);
+}
+
+void BM_RedrawAfterSelectionChange(benchmark::State& state) {
+  Scene scene(false);
+  size_t next = 0;
+  for (auto _ : state) {
+    ChangeSelection(scene, next);
+    scene.Redraw();
+    DrawSelectionFrames(scene);
+    GdiFlush();
+  }
+  state.SetItemsProcessed(state.iterations() * kObjects);
+}
+
+// As a window repaints after the change: only the old and the new
+// selection's boxes, each clipped, with the objects that overlap it.
+void BM_RepaintSelectionChange(benchmark::State& state) {
+  Scene scene(false);
+  size_t next = 0;
+  for (auto _ : state) {
+    for (const CRect& area : ChangeSelection(scene, next)) {
+      CDC& dc = scene.surface.dc;
+      dc.SaveDC();
+      dc.IntersectClipRect(&area);
+      dc.FillSolidRect(&area, RGB(255, 255, 255));
+      KcWBox world;
+      scene.canvas->Convert(KcSBox(area), world);
+      KcDrawContext context(scene.canvas, &dc);
+      context.SetInvalidRect(&world);
+      scene.canvas->DrawAll(&context);
+      DrawSelectionFrames(scene);
+      dc.RestoreDC(-1);
+    }
+    GdiFlush();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+// The baseline: the same rectangles (ellipses as rectangles) filled and
+// outlined through Cairo.
+void BM_CairoRedrawBaseline(benchmark::State& state) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_set_line_width(cr, 1);
+  const std::vector<KcWBox> boxes = MakeBoxes();
+  for (auto _ : state) {
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      const KcWBox& box = boxes[i];
+      cairo_rectangle(cr, box.left() + 0.5, -box.upper() + 0.5, box.width() - 1,
+                      box.height() - 1);
+      const COLORREF fill = Fill(static_cast<int>(i));
+      cairo_set_source_rgb(cr, GetRValue(fill) / 255.0, GetGValue(fill) / 255.0,
+                           GetBValue(fill) / 255.0);
+      cairo_fill_preserve(cr);
+      cairo_set_source_rgb(cr, 0, 0, 0);
+      cairo_stroke(cr);
+    }
+    cairo_surface_flush(surface);
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  state.SetItemsProcessed(state.iterations() * kObjects);
+}
+
+}  // namespace
+
+BENCHMARK(BM_HitTestFlat)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HitTestNested)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RectangleScanBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawAfterSelectionChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintSelectionChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CairoRedrawBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

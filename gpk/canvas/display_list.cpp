@@ -1,0 +1,29 @@
+#include "gpk/canvas/display_list.h"
+
+#include "gpk/canvas/display_list_visitors.h"
+
+void KcDisplayList::AddObj(KcGraphicObj* object) { m_objects.AddTail(object); }
+
+void KcDisplayList::Load(const KcGraphicObjDLP* objects) {
+  if (objects == nullptr) return;
+  for (POSITION position = objects->GetHeadPosition(); position != nullptr;)
+    m_objects.AddTail(objects->GetNext(position));
+}
+
+void KcDisplayList::RemoveObj(KcGraphicObj* object) { m_objects.Remove(object); }
+
+bool KcDisplayList::ContainsObj(const KcGraphicObj* object) const {
+  return object != nullptr && m_objects.Find(object) != nullptr;
+}
+
+void KcDisplayList::Draw(KcDrawContext* context) {
+  if (m_visible) m_objects.Draw(context);
+}
+
+void KcDisplayList::GetControlObjects(KcGraphicObjDLP* controls) const {
+  if (controls == nullptr) return;
+  KcGraphicObjDLP topLevel(m_objects);
+  KcGraphicObjDLP others;
+  KcPrintGraphicSelectionVisitor visitor(&topLevel, &others, controls);
+  m_objects.Traverse(&visitor);
+}

@@ -1,0 +1,43 @@
+#include "gpk/objects/graphic_obj_list.h"
+
+#include "gpk/canvas/draw_context.h"
+#include "gpk/objects/graphic_obj_traversal.h"
+
+void KcGraphicObjDLP::Draw(KcDrawContext* context) const {
+  for (POSITION position = GetHeadPosition(); position != nullptr;) {
+    KcGraphicObj* object = GetNext(position);
+    if (object == nullptr) continue;
+    object->ResetHitTestArea();
+    if (object->Visible() && !object->Ignore() && context->OverlapsInvalidArea(&object->get_bbox()))
+      object->PerformDraw(context);
+  }
+}
+
+bool KcGraphicObjDLP::Traverse(KcGlyphVisitor* visitor) const {
+  return TraverseGlyphList(*this, visitor);
+}
+
+KcGlyph* KcGraphicObjDLP::HitTestDeep(const KcSPoint* point, KeHitTestFilter filter,
+                                      TRefPtrList<KcGlyph>* path) const {
+  for (POSITION position = GetTailPosition(); position != nullptr;) {
+    KcGraphicObj* object = GetPrev(position);
+    if (object == nullptr) continue;
+    if (KcGlyph* hit = object->HitTestDeep(point, filter, path)) return hit;
+  }
+  return nullptr;
+}
+
+bool KcGraphicObjDLP::ComputeBoundingBox(KcWBox& box) const {
+  bool found = false;
+  for (POSITION position = GetHeadPosition(); position != nullptr;) {
+    const KcGraphicObj* object = GetNext(position);
+    if (object == nullptr || !object->Visible() || object->Ignore()) continue;
+    if (found) {
+      box.include(&object->get_bbox());
+    } else {
+      box = object->get_bbox();
+      found = true;
+    }
+  }
+  return found;
+}
