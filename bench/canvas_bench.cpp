@@ -17,6 +17,7 @@
 #include <numbers>
 #include <vector>
 
+#include "bench/bench_surface.h"
 #include "gpk/canvas/draw_context.h"
 #include "gpk/canvas/graphic_canvas.h"
 #include "gpk/objects/brush_obj.h"
@@ -75,18 +76,8 @@ struct SceneCanvas {
 };
 
 // A memory context over a 1920 x 1080 colour bitmap.
-struct Surface {
-  CDC dc;
-  CBitmap bitmap;
-  HGDIOBJ old;
-  Surface() {
-    CDC screen;
-    screen.CreateDC("DISPLAY", nullptr, nullptr, nullptr);
-    dc.CreateCompatibleDC(&screen);
-    bitmap.CreateCompatibleBitmap(&screen, kWidth, kHeight);
-    old = dc.SelectObject(bitmap.m_hObject);
-  }
-  ~Surface() { dc.SelectObject(old); }
+struct Surface : BenchSurface {
+  Surface() : BenchSurface(kWidth, kHeight) {}
 };
 
 void DrawScene(KcGraphicCanvas* canvas, KcDrawContext& context) {

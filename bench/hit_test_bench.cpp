@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "gpk/canvas/display_list.h"
+#include "bench/bench_surface.h"
 #include "gpk/canvas/draw_context.h"
 #include "gpk/canvas/graphic_canvas.h"
 #include "gpk/objects/composite_obj.h"
@@ -100,18 +101,8 @@ std::vector<KcSPoint> MakePoints() {
 COLORREF Fill(int i) { return RGB(40 + 13 * (i % 16), 200 - 11 * (i % 16), 90); }
 
 // A memory context over a 1920 x 1080 colour bitmap.
-struct Surface {
-  CDC dc;
-  CBitmap bitmap;
-  HGDIOBJ old;
-  Surface() {
-    CDC screen;
-    screen.CreateDC("DISPLAY", nullptr, nullptr, nullptr);
-    dc.CreateCompatibleDC(&screen);
-    bitmap.CreateCompatibleBitmap(&screen, kWidth, kHeight);
-    old = dc.SelectObject(bitmap.m_hObject);
-  }
-  ~Surface() { dc.SelectObject(old); }
+struct Surface : BenchSurface {
+  Surface() : BenchSurface(kWidth, kHeight) {}
 };
 
 // The scene on a canvas, flat or in composites, drawn once.

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,6 +16,7 @@
 #include "gpk/canvas/page_setup.h"
 #include "gpk/canvas/page_setup_dialogs.h"
 #include "gpk/tests/drawing_surface.h"
+#include "gpk/tests/rendered_pdf_page.h"
 #include "gpk/tests/test_glyphs.h"
 #include "platform/afx/print_info.h"
 #include "platform/afx/win_app.h"
@@ -27,7 +27,10 @@
 
 namespace {
 
+using gpk_test::NearColor;
 using gpk_test::Ref;
+using gpk_test::RenderedPage;
+using gpk_test::RenderPdfPage;
 using gpk_test::TestBox;
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
@@ -105,42 +108,6 @@ int PdfPageCount(const std::string& pdf) {
   return pages;
 }
 
-// One page rendered by pdftoppm: its size and RGB bytes; a PNG of it is kept
-// beside the test pictures for people to look at.
-struct RenderedPage {
-  int width = 0;
-  int height = 0;
-  std::vector<unsigned char> rgb;
-  COLORREF At(int x, int y) const {
-    const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-    return RGB(p[0], p[1], p[2]);
-  }
-};
-
-RenderedPage RenderPage(const std::string& pdf, int page, int dpi, const std::string& pictureName) {
-  const std::string prefix = pdf.substr(0, pdf.size() - 4) + "-" + std::to_string(page);
-  const std::string options = "pdftoppm -r " + std::to_string(dpi) + " -f " + std::to_string(page) + " -l " +
-                              std::to_string(page) + " -singlefile ";
-  const std::string picture = gpk_test::PicturePath(pictureName);
-  EXPECT_EQ(std::system((options + "'" + pdf + "' '" + prefix + "'").c_str()), 0);
-  EXPECT_EQ(std::system((options + "-png '" + pdf + "' '" + picture.substr(0, picture.size() - 4) + "'").c_str()), 0);
-  RenderedPage rendered;
-  std::ifstream file(prefix + ".ppm", std::ios::binary);
-  std::string magic;
-  int maxValue = 0;
-  file >> magic >> rendered.width >> rendered.height >> maxValue;
-  file.get();
-  EXPECT_EQ(magic, "P6");
-  rendered.rgb.resize(static_cast<size_t>(rendered.width) * rendered.height * 3);
-  file.read(reinterpret_cast<char*>(rendered.rgb.data()), static_cast<std::streamsize>(rendered.rgb.size()));
-  return rendered;
-}
-
-bool Near(COLORREF a, COLORREF b) {
-  return std::abs(GetRValue(a) - GetRValue(b)) <= 8 && std::abs(GetGValue(a) - GetGValue(b)) <= 8 &&
-         std::abs(GetBValue(a) - GetBValue(b)) <= 8;
-}
-
 struct Pixel {
   int x, y;
   COLORREF color;
@@ -151,7 +118,7 @@ void ExpectPixels(const RenderedPage& page, std::initializer_list<Pixel> pixels)
   for (const Pixel& p : pixels) {
     ASSERT_LT(p.x, page.width);
     ASSERT_LT(p.y, page.height);
-    EXPECT_TRUE(Near(page.At(p.x, p.y), p.color)) << p.what << " at (" << p.x << ", " << p.y << ")";
+    EXPECT_TRUE(NearColor(page.At(p.x, p.y), p.color)) << p.what << " at (" << p.x << ", " << p.y << ")";
   }
 }
 
@@ -350,7 +317,7 @@ TEST(CanvasPrint, AMultiPagePrintWritesOnePdfPagePerPage) {
   // (0, 100) to (400, 400) and the box (50, 250) to (150, 350). The page
   // shows more of the world than the view: the box above the view prints at
   // (50, 25) to (150, 75).
-  RenderedPage first = RenderPage(pdf, 1, 50, "canvas_print_page1.png");
+  RenderedPage first = RenderPdfPage(pdf, 1, 50, "canvas_print_page1.png");
   ASSERT_EQ(first.width, 400);
   ASSERT_EQ(first.height, 500);
   ExpectPixels(first, {{100, 300, kBoxColor, "the box"},
@@ -359,7 +326,7 @@ TEST(CanvasPrint, AMultiPagePrintWritesOnePdfPagePerPage) {
                        {300, 50, kWhite, "above the view"},
                        {100, 50, kAboveColor, "the box above the view, on the page"},
                        {200, 450, kWhite, "below the view"}});
-  RenderedPage second = RenderPage(pdf, 2, 50, "canvas_print_page2.png");
+  RenderedPage second = RenderPdfPage(pdf, 2, 50, "canvas_print_page2.png");
   ExpectPixels(second, {{100, 300, kBackground, "no box on the second page"}});
 }
 
@@ -403,7 +370,7 @@ TEST(CanvasPrint, PrintsThroughThePrintDialogInTheSetupsOrientationAndMargins) {
   // At 50 per inch the page is 550 by 425 pixels; inside the half-inch
   // margins 6000 by 4500 device units hold the view at scale 7.5, from
   // (25, 25) to (525, 400); the box covers (87, 212) to (162, 337).
-  RenderedPage page = RenderPage(pdf, 1, 50, "canvas_print_dialog.png");
+  RenderedPage page = RenderPdfPage(pdf, 1, 50, "canvas_print_dialog.png");
   ASSERT_EQ(page.width, 550);
   ASSERT_EQ(page.height, 425);
   ExpectPixels(page, {{125, 275, kBoxColor, "the box"},

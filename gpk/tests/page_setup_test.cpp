@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "gpk/canvas/page_setup_dialogs.h"
 #include "gpk/tests/archive_bytes.h"
 #include "gpk/tests/drawing_surface.h"
+#include "gpk/tests/rendered_pdf_page.h"
 #include "gpk/tests/xml_body.h"
 #include "platform/afx/window_library.h"
 #include "platform/gdi/gdi.h"
@@ -27,6 +27,9 @@ namespace {
 using gpk_test::Bytes;
 using gpk_test::Cat;
 using gpk_test::LE;
+using gpk_test::NearColor;
+using gpk_test::RenderedPage;
+using gpk_test::RenderPdfPage;
 using korvane::DialogAnswer;
 using korvane::DialogControlValue;
 using korvane::DialogQuery;
@@ -356,41 +359,6 @@ TEST(PageSetupDialog, CancelLeavesThePageSetupAsItWas) {
   EXPECT_TRUE(pageSetup.GetTableBreak());
 }
 
-// A PDF page rendered by pdftoppm: its size and RGB bytes; a PNG of it is
-// kept beside the test pictures for people to look at.
-struct RenderedPage {
-  int width = 0;
-  int height = 0;
-  std::vector<unsigned char> rgb;
-  COLORREF At(int x, int y) const {
-    const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-    return RGB(p[0], p[1], p[2]);
-  }
-};
-
-RenderedPage RenderFirstPage(const std::string& pdf, int dpi, const std::string& pictureName) {
-  const std::string prefix = pdf.substr(0, pdf.size() - 4);
-  const std::string options = "pdftoppm -r " + std::to_string(dpi) + " -singlefile ";
-  const std::string picture = gpk_test::PicturePath(pictureName);
-  EXPECT_EQ(std::system((options + "'" + pdf + "' '" + prefix + "'").c_str()), 0);
-  EXPECT_EQ(std::system((options + "-png '" + pdf + "' '" + picture.substr(0, picture.size() - 4) + "'").c_str()), 0);
-  RenderedPage page;
-  std::ifstream file(prefix + ".ppm", std::ios::binary);
-  std::string magic;
-  int maxValue = 0;
-  file >> magic >> page.width >> page.height >> maxValue;
-  file.get();
-  EXPECT_EQ(magic, "P6");
-  page.rgb.resize(static_cast<size_t>(page.width) * page.height * 3);
-  file.read(reinterpret_cast<char*>(page.rgb.data()), static_cast<std::streamsize>(page.rgb.size()));
-  return page;
-}
-
-bool Near(COLORREF a, COLORREF b) {
-  return std::abs(GetRValue(a) - GetRValue(b)) <= 8 && std::abs(GetGValue(a) - GetGValue(b)) <= 8 &&
-         std::abs(GetBValue(a) - GetBValue(b)) <= 8;
-}
-
 TEST(PrintDialog, PrintsThroughTheChosenPrinterAfterThePageSetup) {
   const std::filesystem::path folder = std::filesystem::path(std::getenv("TMP")) / "page-setup-print";
   std::filesystem::remove_all(folder);
@@ -453,7 +421,7 @@ TEST(PrintDialog, PrintsThroughTheChosenPrinterAfterThePageSetup) {
   // At 50 pixels per inch the page is 425 by 550 pixels and the area inside
   // the margins runs from (50, 100) to (400, 525); the disc has a radius of
   // 50 pixels around (225, 312).
-  RenderedPage page = RenderFirstPage(pdf, 50, "print_dialog_page.png");
+  RenderedPage page = RenderPdfPage(pdf, 1, 50, "print_dialog_page.png");
   ASSERT_EQ(page.width, 425);
   ASSERT_EQ(page.height, 550);
   const struct {
@@ -467,7 +435,7 @@ TEST(PrintDialog, PrintsThroughTheChosenPrinterAfterThePageSetup) {
       {225, 312, RGB(220, 30, 30), "the disc's middle"}, {225, 350, RGB(220, 30, 30), "within its radius"},
       {225, 370, RGB(40, 90, 220), "beyond its radius"},
   };
-  for (const auto& p : pixels) EXPECT_TRUE(Near(page.At(p.x, p.y), p.color)) << p.what;
+  for (const auto& p : pixels) EXPECT_TRUE(NearColor(page.At(p.x, p.y), p.color)) << p.what;
 }
 
 }  // namespace

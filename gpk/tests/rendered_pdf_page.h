@@ -1,0 +1,57 @@
+// A page of a printed PDF rendered back to pixels by pdftoppm, so that tests can
+// check what the printer drew. A PNG of the page is kept beside the test
+// pictures for people to look at.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "gpk/tests/drawing_surface.h"
+#include "platform/gdi/gdi.h"
+
+namespace gpk_test {
+
+struct RenderedPage {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgb;
+  COLORREF At(int x, int y) const {
+    const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+    return RGB(p[0], p[1], p[2]);
+  }
+};
+
+// Renders page `page` (from 1) of the PDF at `dpi` dots per inch.
+inline RenderedPage RenderPdfPage(const std::string& pdf, int page, int dpi,
+                                  const std::string& pictureName) {
+  const std::string prefix = pdf.substr(0, pdf.size() - 4) + "-" + std::to_string(page);
+  const std::string options = "pdftoppm -r " + std::to_string(dpi) + " -f " + std::to_string(page) +
+                              " -l " + std::to_string(page) + " -singlefile ";
+  const std::string picture = PicturePath(pictureName);
+  EXPECT_EQ(std::system((options + "'" + pdf + "' '" + prefix + "'").c_str()), 0);
+  EXPECT_EQ(std::system((options + "-png '" + pdf + "' '" + picture.substr(0, picture.size() - 4) + "'").c_str()),
+            0);
+  RenderedPage rendered;
+  std::ifstream file(prefix + ".ppm", std::ios::binary);
+  std::string magic;
+  int maxValue = 0;
+  file >> magic >> rendered.width >> rendered.height >> maxValue;
+  file.get();
+  EXPECT_EQ(magic, "P6");
+  rendered.rgb.resize(static_cast<size_t>(rendered.width) * rendered.height * 3);
+  file.read(reinterpret_cast<char*>(rendered.rgb.data()), static_cast<std::streamsize>(rendered.rgb.size()));
+  return rendered;
+}
+
+// Whether two colours differ by at most 8 in each channel (anti-aliased
+// rendering moves edges' colours a little).
+inline bool NearColor(COLORREF a, COLORREF b) {
+  return std::abs(GetRValue(a) - GetRValue(b)) <= 8 && std::abs(GetGValue(a) - GetGValue(b)) <= 8 &&
+         std::abs(GetBValue(a) - GetBValue(b)) <= 8;
+}
+
+}  // namespace gpk_test
