@@ -49,9 +49,10 @@ class KcCanvasTool {
   // The topmost glyph under the point with, when a list is given, its
   // ancestors; null without a canvas.
   KcGlyph* GetGlyph(const KcSPoint& point, TRefPtrList<KcGlyph>* ancestors) const;
-  // Appends, with a reference, every selectable glyph under the point in
-  // display-list order, a glyph's parts before the glyph; a link is found
-  // also through its label, in the label's place.
+  // Appends, with a reference, every visible, selectable glyph under the
+  // point in display-list order, a glyph's parts before the glyph; a link is
+  // found anywhere along its length and also through its label, in the
+  // label's place. Ignored objects are not found.
   void GetGlyphs(const KcSPoint& point, TRefPtrList<KcGlyph>& glyphs) const;
 
   // ------------------------------------------------------ what tools decide

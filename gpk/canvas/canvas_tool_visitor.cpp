@@ -2,6 +2,7 @@
 
 #include "gpk/canvas/graphic_canvas.h"
 #include "gpk/links/link_obj.h"
+#include "gpk/links/link_obj_list.h"
 #include "gpk/objects/graphic_obj.h"
 
 KcGetGlyphVisitor::KcGetGlyphVisitor(const KcGraphicCanvas& canvas, const KcSPoint& point,
@@ -9,15 +10,25 @@ KcGetGlyphVisitor::KcGetGlyphVisitor(const KcGraphicCanvas& canvas, const KcSPoi
     : KcGlyphVisitor(false), m_canvas(canvas), m_glyphs(glyphs), m_visibleArea(canvas.GetKorscopeArea()),
       m_point(point) {}
 
+bool KcGetGlyphVisitor::TraverseChildren(KcGraphicObj* object) {
+  if (object->Ignore()) return false;
+  // The links reach beyond the object's own box; each link and each child
+  // is still tested by itself.
+  const KcLinkObjDLP* links = object->get_links();
+  if (links != nullptr && !links->IsEmpty()) return object->Visible();
+  return TraverseChildren(static_cast<KcGlyph*>(object));
+}
+
 bool KcGetGlyphVisitor::TraverseChildren(KcGlyph* glyph) {
-  if (!m_visibleArea.Overlaps(&glyph->get_bbox())) return false;
+  if (!glyph->Visible() || !m_visibleArea.Overlaps(&glyph->get_bbox())) return false;
   KcSBox hitTestBox;
   if (glyph->GetHitTestBox(hitTestBox)) return hitTestBox.Contains(&m_point) != FALSE;
   return true;
 }
 
 bool KcGetGlyphVisitor::Hits(KcGraphicObj* object) const {
-  if (!m_visibleArea.Overlaps(&object->get_bbox()) || !object->Selectable()) return false;
+  if (!object->Visible() || object->Ignore() || !object->Selectable()) return false;
+  if (!m_visibleArea.Overlaps(&object->get_bbox())) return false;
   switch (object->HitTest(m_point, 0)) {
     case 1:
       return true;
@@ -45,6 +56,7 @@ bool KcGetGlyphVisitor::VisitGraphicObj(KcGraphicObj* object) {
 
 bool KcGetGlyphVisitor::VisitLinkObj(KcLinkObj* link) {
   // A link is hit by its line or through its label, which stands for it.
+  if (!link->Visible()) return true;
   KcGraphicObj* label = link->GetLabelObj();
   if (link->HitTest(m_point, 1) == 1 || (label != nullptr && Hits(label))) Append(link);
   return true;

@@ -29,12 +29,16 @@ bool KcDeepHitTestVisitor::TraverseChildren(KcGraphicObj* object) {
   return TraverseChildren(static_cast<KcGlyph*>(object));
 }
 
+bool KcDeepHitTestVisitor::TraverseChildren(KcLinkObj* link) {
+  return link->IsDrawable() && TraverseChildren(static_cast<KcGlyph*>(link));
+}
+
 bool KcDeepHitTestVisitor::VisitGraphicObj(KcGraphicObj* object) {
   return IsObjectHit(object, m_filter) ? Hit(object) : true;
 }
 
 bool KcDeepHitTestVisitor::VisitLinkObj(KcLinkObj* link) {
-  if ((m_filter & HitTestLinks) == 0 || !link->Visible()) return true;
+  if ((m_filter & HitTestLinks) == 0 || !link->Visible() || !link->IsDrawable()) return true;
   if (link->HitTest(m_point, 1) == 1) return Hit(link);
   KcGraphicObj* label = link->GetLabelObj();
   if (label != nullptr && IsObjectHit(label, HitTestAll)) return Hit(link);

@@ -49,7 +49,8 @@ class KcLinkObjCallbackVisitor : public KcGlyphVisitor {
 //   of the point.
 // - A link counts when the filter admits links and it is visible: it is hit
 //   by its region, or when its label object is hit as if the filter
-//   admitted everything.
+//   admitted everything. A link with an ignored (or missing) end is not
+//   drawn, so neither it nor its label is hit, like an ignored object.
 // On a hit the path list, when there is one, receives the glyphs being
 // visited from the outermost to the one hit, each with a reference.
 class KcDeepHitTestVisitor : public KcGlyphVisitor {
@@ -61,6 +62,7 @@ class KcDeepHitTestVisitor : public KcGlyphVisitor {
   bool VisitGraphicObj(KcGraphicObj* object) override;
   bool TraverseChildren(KcGlyph* glyph) override;
   bool TraverseChildren(KcGraphicObj* object) override;
+  bool TraverseChildren(KcLinkObj* link) override;
   using KcGlyphVisitor::TraverseChildren;
 
   // The glyph hit (a link for a hit on its label), without a reference; null

@@ -57,7 +57,8 @@ ULONG KcGraphicCanvas::AddRef() { return ++m_refCount; }
 
 ULONG KcGraphicCanvas::Release() {
   const ULONG count = --m_refCount;
-  if (count == 0) {
+  if (count == 0 && !m_ending) {
+    m_ending = true;
     // The sinks hear of the end while the canvas is still whole.
     m_connectionPoint.CanvasDestroyed();
     delete this;

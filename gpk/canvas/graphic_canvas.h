@@ -496,6 +496,9 @@ class KcGraphicCanvas {
   bool m_bufferedDraw = false;
   KcControlIdPool m_controlIds;
   std::atomic<ULONG> m_refCount{1};
+  // Set once the last reference is gone, so that references a sink takes and
+  // drops while hearing of the end do not end the canvas a second time.
+  bool m_ending = false;
 
   static KcDisplayList* NewDisplayList();
   static KcLinkObjDLP* NewLinkList();

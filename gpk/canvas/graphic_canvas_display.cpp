@@ -207,8 +207,9 @@ void KcGraphicCanvas::UpdateSelectionList() {
 KcGlyph* KcGraphicCanvas::GetGlyph(const KcSPoint& point, TRefPtrList<KcGlyph>* chain) const {
   for (POSITION position = m_links->GetTailPosition(); position != nullptr;) {
     KcLinkObj* link = m_links->GetPrev(position);
-    // A hidden link (or one between hidden objects) is not on the screen.
-    if (link == nullptr || !link->Visible()) continue;
+    // A hidden link, and one that is not drawn for want of an end or because
+    // an end is ignored, is not on the screen; nor is its label.
+    if (link == nullptr || !link->Visible() || !link->IsDrawable()) continue;
     if (link->HitTest(point, 1) > 0) {
       if (chain != nullptr) chain->AddTail(link);
       return link;

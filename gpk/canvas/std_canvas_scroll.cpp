@@ -41,7 +41,9 @@ bool KcStdCanvas::ComputeScrollBar(int bar, ScrollBarState& state) {
   const double offset = horizontal ? (viewpoint.x - range.get_lower_bound()) * transform
                                    : (range.get_upper_bound() - viewpoint.y) * transform;
   state.position = TruncToDevice(std::floor(offset / unit + 0.5));
-  state.maximum = TruncToDevice(std::ceil(extent / unit));
+  // Over 32767 device units the bar has exactly 32767 units; dividing the
+  // extent by its own 32767th can round up past that.
+  state.maximum = extent > kMaxScrollRange ? kMaxScrollRange : TruncToDevice(std::ceil(extent / unit));
   state.page = TruncToDevice(std::floor((horizontal ? GetViewWidth() : GetViewHeight()) / unit));
   return true;
 }

@@ -94,7 +94,15 @@ void KcLinkObj::SetFromObj(KcGraphicObj* object) {
   TRefLock<KcLinkObj> keepAlive(this);
   if (m_from != nullptr && m_from != m_to) m_from->RemoveLink(this);
   m_from = object;
-  if (object != nullptr && object != m_to) object->AddLink(this);
+  if (object == nullptr) return;
+  // The link lives on its start object's canvas; a link made without a
+  // start would otherwise never be plotted, drawn or hit.
+  if (object->GetCanvas() != m_canvas) {
+    delete m_cache;
+    m_cache = nullptr;
+    m_canvas = object->GetCanvas();
+  }
+  if (object != m_to) object->AddLink(this);
 }
 
 void KcLinkObj::SetToObj(KcGraphicObj* object) {
@@ -156,8 +164,14 @@ void KcLinkObj::GetAttachPoint(KeAttachLoc location, const KcWBox& box, KcWPoint
 // -------------------------------------------------------------------- label
 
 bool KcLinkObj::LabelWouldCycle(const KcGraphicObj* label) const {
+  // The label must not be an end object or lie inside one.
   for (const KcGlyph* glyph = label; glyph != nullptr; glyph = glyph->GetParent())
     if (glyph == m_from || glyph == m_to) return true;
+  // Nor may it hold an end object: a traversal of the label would reach the
+  // end, its links and this link, and then the label again, without end.
+  for (const KcGraphicObj* end : {m_from, m_to})
+    for (const KcGlyph* glyph = end; glyph != nullptr; glyph = glyph->GetParent())
+      if (glyph == label) return true;
   return false;
 }
 
@@ -284,9 +298,13 @@ KcCanvasPen* KcLinkObj::GetPen(KcGraphicCanvas* canvas) const {
   return canvas != nullptr ? canvas->GetPen(m_pen) : nullptr;
 }
 
+bool KcLinkObj::IsDrawable() const {
+  return m_from != nullptr && m_to != nullptr && !m_from->Ignore() && !m_to->Ignore();
+}
+
 void KcLinkObj::Draw(KcDrawContext* context) {
   ResetHitTestArea();
-  if (m_from == nullptr || m_to == nullptr || m_from->Ignore() || m_to->Ignore()) return;
+  if (!IsDrawable()) return;
   PlotLine(m_canvas);
   if (KcCanvasPen* pen = GetPen()) {
     KcCPointArray points;
@@ -339,6 +357,9 @@ KcShapeOutline* KcLinkObj::CreateShapeOutline() const {
 // -------------------------------------------------------------- hit testing
 
 int KcLinkObj::HitTest(const KcSPoint& point, int) {
+  // Without both ends, or with an ignored one, the link is not drawn: a
+  // route left from an earlier plot must not make it hit where nothing shows.
+  if (!IsDrawable()) return -1;
   KcSBox area;
   if (!GetHitTestBox(area)) {
     if (m_route.IsEmpty()) return -1;

@@ -44,8 +44,9 @@ class KcLinkObj : public KcGlyph {
   void SetLineColor(COLORREF color) override { m_pen.SetLineColor(color); }
   void SetLineType(KeLineType type) override { m_pen.SetLineType(type); }
   void SetLineWidth(double width) override { m_pen.SetLineWidth(width); }
-  // -1 when the link has no route yet, 0 outside its hit-test area, else
-  // decided by its region. The tolerance is not used.
+  // -1 when the link has no route yet or is not drawn (an end missing or
+  // ignored), 0 outside its hit-test area, else decided by its region. The
+  // tolerance is not used.
   int HitTest(const KcSPoint& point, int tolerance) override;
   // The band around the route, as wide as the line; null without a canvas.
   CRgn* CreateRgn() override;
@@ -63,7 +64,7 @@ class KcLinkObj : public KcGlyph {
   virtual bool SetToAttachPoint(int location);
   virtual KeAttachLoc GetFromAttachPoint() { return m_fromAttach; }
   virtual KeAttachLoc GetToAttachPoint() { return m_toAttach; }
-  // Re-attach one end (may be null).
+  // Re-attach one end (may be null). A new start object brings its canvas.
   virtual void SetFromObj(KcGraphicObj* object);
   virtual void SetToObj(KcGraphicObj* object);
   // Detaches the link from both ends.
@@ -80,12 +81,15 @@ class KcLinkObj : public KcGlyph {
   // --------------------------------------------------------------- access
   KcGraphicObj* GetFromObj() const { return m_from; }
   KcGraphicObj* GetToObj() const { return m_to; }
+  // Both ends present and neither ignored: otherwise the link, with its
+  // label, is not drawn.
+  bool IsDrawable() const;
   static void break_link(KcLinkObj* link);
   // The location on the box: left for 0, 3, 6, right for 2, 5, 8, else the
   // middle; upper for 0, 1, 2, lower for 6, 7, 8, else the middle.
   static void GetAttachPoint(KeAttachLoc location, const KcWBox& box, KcWPoint& point);
-  // False, and no change, for a label that is an end object or an
-  // ancestor of one. A fraction outside 0..1 is taken as 0.5.
+  // False, and no change, for a label that is an end object, lies inside
+  // one or holds one. A fraction outside 0..1 is taken as 0.5.
   bool SetLabelObj(KcGraphicObj* label, KeRelPosition position, double fraction);
   KcGraphicObj* GetLabelObj() const { return m_label; }
   KeRelPosition GetAssocLoc() const { return m_labelPosition; }

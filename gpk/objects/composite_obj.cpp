@@ -1,5 +1,7 @@
 #include "gpk/objects/composite_obj.h"
 
+#include <new>
+
 #include "gpk/canvas/draw_context.h"
 #include "gpk/canvas/glyph_visitor.h"
 #include "gpk/links/link_obj_list.h"
@@ -64,6 +66,8 @@ bool KcCompositeObj::SetChildObjects(const KcGraphicObjDLP* children) {
     }
   } catch (CMemoryException* error) {
     error->Delete();
+    return false;
+  } catch (const std::bad_alloc&) {
     return false;
   }
   return true;

@@ -12,6 +12,8 @@ KcShapeOutline* KcOutlinePolyline::Clone() const {
   } catch (CMemoryException* error) {
     error->Delete();
     return nullptr;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
   }
 }
 

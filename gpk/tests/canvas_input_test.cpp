@@ -54,11 +54,15 @@ class RecordingSink : public KiCanvasEventSink {
   }
   void OnEndMoveObj(KcGraphicCanvas*, KcGraphicObjDLP*, KeMouseButton, UINT, LONG, LONG,
                     bool) override {}
-  void OnCanvasDestroyed(KcGraphicCanvas*) override { m_log->push_back(m_name + " destroyed"); }
+  void OnCanvasDestroyed(KcGraphicCanvas* canvas) override {
+    m_log->push_back(m_name + " destroyed");
+    if (onDestroyed) onDestroyed(canvas);
+  }
 
   ULONG references = 1;
   bool handlesMouse = false;
   std::function<void()> onKeyDown;
+  std::function<void(KcGraphicCanvas*)> onDestroyed;
 
  private:
   std::vector<std::string>* m_log;
@@ -147,6 +151,21 @@ TEST(CanvasSinkLifetime, EverySinkHearsOnceThatTheCanvasGoes) {
   EXPECT_EQ(log, (std::vector<std::string>{"a destroyed", "b destroyed"}));
   EXPECT_EQ(a.references, 1u);
   EXPECT_EQ(b.references, 1u);
+}
+
+// A sink may hold the canvas for a moment while it hears of the end: the
+// canvas is still deleted once.
+TEST(CanvasSinkLifetime, ASinkHoldingTheGoingCanvasDoesNotDeleteItTwice) {
+  std::vector<std::string> log;
+  RecordingSink sink(&log, "a");
+  sink.onDestroyed = [](KcGraphicCanvas* canvas) {
+    canvas->AddRef();
+    canvas->Release();
+  };
+  auto* canvas = new KcGraphicCanvas(nullptr);
+  canvas->GetCanvasConnectionPoint()->Advise(&sink, nullptr);
+  canvas->Release();
+  EXPECT_EQ(log, (std::vector<std::string>{"a destroyed"}));
 }
 
 // A window that records the messages it receives.

@@ -432,7 +432,12 @@ TEST_F(CanvasToolTest, GetGlyphsFindsEverySelectableGlyphUnderThePoint) {
   Ref<TestBox> label(new TestBox(canvas, KcWBox(0, -40, 40, 0)));
   Ref<KcLinkObj> link = gpk_test::MakeLink(from, to);
   ASSERT_TRUE(link->SetLabelObj(label, static_cast<KcLinkObj::KeRelPosition>(0), 0.5));
-  const std::vector<KcGraphicObj*> objects = {low, high, locked, offView, group, from, to};
+  // Not on the screen, so never found.
+  Ref<TestBox> hidden(new TestBox(canvas, KcWBox(170, -170, 240, -110)));
+  hidden->SetVisible(false, false);
+  Ref<TestBox> ignored(new TestBox(canvas, KcWBox(300, -100, 380, -20)));
+  ignored->SetIgnore(true, false);
+  const std::vector<KcGraphicObj*> objects = {low, high, locked, offView, group, from, to, hidden, ignored};
   for (KcGraphicObj* object : objects) canvas->AddObj(object);
   canvas->AddLink(link);
   canvas->UpdateAllCompositeBoxes(nullptr);
@@ -443,6 +448,9 @@ TEST_F(CanvasToolTest, GetGlyphsFindsEverySelectableGlyphUnderThePoint) {
   KcSBox labelArea;
   ASSERT_TRUE(label->GetHitTestBox(labelArea));
   const KcSPoint overLabel((labelArea.left() + labelArea.right()) / 2, (labelArea.top() + labelArea.bottom()) / 2);
+  // On the link where it crosses the gap between its two objects.
+  const KcSPoint betweenObjects(290, 246);
+  ASSERT_EQ(canvas->GetGlyph(betweenObjects), link.get());
 
   const std::vector<std::pair<KcGlyph*, std::string>> names = {
       {low, "low"},   {high, "high"}, {part, "part"}, {group, "group"},
@@ -459,6 +467,9 @@ TEST_F(CanvasToolTest, GetGlyphsFindsEverySelectableGlyphUnderThePoint) {
       {"a composite's part before the composite", KcSPoint(225, 45), {"part", "group"}, false},
       {"off the visible area", KcSPoint(650, 50), {}, false},
       {"the label stands for its link, found once through both its objects", overLabel, {"link", "to"}, true},
+      {"a link outside the boxes of both its objects", betweenObjects, {"link"}, false},
+      {"a hidden object", KcSPoint(200, 140), {}, false},
+      {"an ignored object", KcSPoint(340, 60), {}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

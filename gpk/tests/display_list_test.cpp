@@ -172,6 +172,23 @@ TEST_F(HitScene, AHiddenLinkIsNotHit) {
   EXPECT_EQ(NameOf(canvas->GetGlyph(KcSPoint(50, 50))), "B");
 }
 
+// A link with an ignored end is not drawn, and neither is its label: the
+// point on the label finds the box below.
+TEST_F(HitScene, ALinkWithAnIgnoredEndIsNotHitNorItsLabel) {
+  TestBox* label = Make("label", 0, 0, 8, 8);
+  ASSERT_TRUE(link->SetLabelObj(label, KcLinkObj::KeRelPosition(2), 0.5));
+  label->Release();
+  Paint();
+  KcSBox labelBox;
+  canvas->Convert(label->get_bbox(), labelBox);
+  const KcSPoint onLabel((labelBox.left() + labelBox.right()) / 2,
+                         (labelBox.top() + labelBox.bottom()) / 2);
+  ASSERT_EQ(NameOf(canvas->GetGlyph(onLabel)), "L");
+  b->SetIgnore(true, false);
+  Paint();
+  EXPECT_EQ(NameOf(canvas->GetGlyph(onLabel)), "A");
+}
+
 TEST_F(HitScene, AreaSelectionTakesWholeGlyphsOrTheirWholeParts) {
   struct Case {
     CRect band;

@@ -143,6 +143,11 @@ TEST_F(GlyphObjectVisitorsTest, DeepHitTestFollowsItsRules) {
   EXPECT_EQ(HitTest(a, 100, 90, HitTestLinks), link.get());
   EXPECT_EQ(HitTest(a, 30, 170, HitTestLinks), nullptr);
   EXPECT_EQ(HitTest(a, 30, 170, HitTestAll), a.get());
+
+  // A link with an ignored end is not drawn: neither it nor its label is hit.
+  b->SetIgnore(true, false);
+  EXPECT_EQ(HitTest(a, 100, 90, HitTestAll), nullptr);
+  EXPECT_EQ(HitTest(a, 100, 90, HitTestLinks), nullptr);
 }
 
 TEST_F(GlyphObjectVisitorsTest, ALinkIsHitAlongItsWholeLength) {

@@ -82,6 +82,17 @@ TEST(LinkObj, ReattachingAnEndMovesItBetweenLists) {
   EXPECT_EQ(link->GetToObj(), third.get());
 }
 
+TEST(LinkObj, AStartGivenLaterBringsItsCanvas) {
+  TwoBoxes boxes;
+  Ref<KcLinkObj> link = MakeLink(nullptr, boxes.to);
+  EXPECT_EQ(link->GetCanvas(), nullptr);
+  link->SetFromObj(boxes.from);
+  EXPECT_EQ(link->GetCanvas(), boxes.canvas.get());
+  // Plotted from centre to centre: device (30, 170) to (170, 30).
+  link->PlotLine(link->GetCanvas());
+  EXPECT_EQ(link->HitTest(KcSPoint(100, 100), 1), 1);
+}
+
 TEST(LinkObj, ReattachingKeepsALinkAliveThatOnlyItsEndsHold) {
   TwoBoxes boxes;
   KcLinkObj* link = new KcLinkObj(boxes.from, boxes.to);
@@ -142,6 +153,12 @@ TEST(LinkObj, RefusesLabelsThatWouldMakeACycle) {
   link->SetToObj(group);
   EXPECT_FALSE(link->SetLabelObj(boxes.from, KcLinkObj::KeRelPosition(0), 0.5));
   EXPECT_FALSE(link->SetLabelObj(member, KcLinkObj::KeRelPosition(0), 0.5));
+  // A group that holds an end object: traversing it would come back to the
+  // link through that end without end.
+  auto* holding = new KcGraphicObjDLP;
+  holding->AddTail(boxes.from);
+  Ref<KcCompositeObj> holder(new KcCompositeObj(boxes.canvas, holding));
+  EXPECT_FALSE(link->SetLabelObj(holder, KcLinkObj::KeRelPosition(0), 0.5));
   EXPECT_EQ(link->GetLabelObj(), label.get());
 
   link->SetLabelObj(nullptr, KcLinkObj::KeRelPosition(0), 0.5);
@@ -243,6 +260,13 @@ TEST(LinkObj, ALinkWithAnIgnoredEndIsNotDrawn) {
   EXPECT_EQ(surface.At(100, 100), RGB(255, 255, 255));
   KcSBox area;
   EXPECT_FALSE(link->GetHitTestBox(area));
+  EXPECT_EQ(link->HitTest(KcSPoint(100, 100), 1), -1);
+  // Nor is it hit where an earlier plot put its route.
+  boxes.to->SetIgnore(false, false);
+  link->PlotLine(boxes.canvas);
+  boxes.to->SetIgnore(true, false);
+  link->Draw(&context);
+  EXPECT_EQ(surface.At(100, 100), RGB(255, 255, 255));
   EXPECT_EQ(link->HitTest(KcSPoint(100, 100), 1), -1);
 }
 

@@ -414,9 +414,13 @@ TEST_F(StdCanvas, ThumbAndPageScrollingMoveTheViewpoint) {
 }
 
 TEST_F(StdCanvas, AWideWorldScrollsInUnitsOfSeveralPixels) {
-  m_canvas->SetHScrollRange(KcWRange(0, 100000));
-  EXPECT_DOUBLE_EQ(m_canvas->GetHScrollUnit(), 100000.0 / 32767);
-  EXPECT_EQ(Bar(SB_HORZ).nMax, 32767);
+  // 300000 / (300000 / 32767) comes out a hair above 32767 in doubles.
+  for (const double width : {100000.0, 300000.0}) {
+    SCOPED_TRACE(width);
+    m_canvas->SetHScrollRange(KcWRange(0, width));
+    EXPECT_DOUBLE_EQ(m_canvas->GetHScrollUnit(), width / 32767);
+    EXPECT_EQ(Bar(SB_HORZ).nMax, 32767);
+  }
   EXPECT_DOUBLE_EQ(m_canvas->GetVScrollUnit(), 1.0);
 }
 
