@@ -87,7 +87,8 @@ function(korvane_fuzzer name)
 
   if(KORVANE_HAS_LIBFUZZER)
     set(fuzzer ${name}_fuzzer)
-    add_executable(${fuzzer} ${K_SOURCES})
+    # The font libraries' process-lifetime caches are no leaks of the reader.
+    add_executable(${fuzzer} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/lsan_suppressions.cpp ${K_SOURCES})
     target_include_directories(${fuzzer} PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${fuzzer} PRIVATE ${K_LIBS})
     target_compile_options(${fuzzer} PRIVATE -fsanitize=fuzzer)
