@@ -78,7 +78,7 @@ class KcStockDataDLP : public TRefPtrList<KcStockData>, public KcXMLizer {
   // null; no reference is added.
   KcStockData* GetStockData(const CString& name) const;
   // Reading appends the datums read and skips the absent ones.
-  void Serialize(CArchive& ar);
+  void Serialize(CArchive& ar) override;
   void StoreXML(KcXMLArchive& archive) const override;
   // A new list of clones of every datum; raises the memory exception when a
   // datum cannot be cloned.

@@ -134,7 +134,7 @@ class KcVariableDLP : public TRefPtrList<KcVariable>, public KcXMLizer {
 
   // Writing stores every variable; reading appends every variable read (a
   // null one is skipped).
-  void Serialize(CArchive& ar);
+  void Serialize(CArchive& ar) override;
   // Every variable, in order, under the member name "parameter".
   void StoreXML(KcXMLArchive& archive) const override;
 

@@ -202,6 +202,10 @@ class CRect : public RECT {
 
   bool operator==(const RECT& rect) const { return EqualRect(&rect) != FALSE; }
   bool operator!=(const RECT& rect) const { return !(*this == rect); }
+  // Two CRects compare directly, so that C++20's reversed comparison is not
+  // also a candidate.
+  bool operator==(const CRect& rect) const { return EqualRect(&rect) != FALSE; }
+  bool operator!=(const CRect& rect) const { return !(*this == rect); }
   void operator+=(POINT point) { OffsetRect(point); }
   void operator+=(SIZE size) { OffsetRect(size); }
   void operator+=(const RECT* lpRect) { InflateRect(lpRect); }

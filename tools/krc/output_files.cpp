@@ -47,7 +47,7 @@ std::string ResourceLibrarySource(const std::vector<uint8_t>& table, const std::
   out += "#include <cstdint>\n\n";
   // The literal's terminating zero is one byte beyond the table; the size symbol
   // gives the table's own length.
-  out += "extern \"C\" __attribute__((visibility(\"default\"))) alignas(16) const unsigned char ";
+  out += "extern \"C\" __attribute__((visibility(\"default\"), aligned(16))) const unsigned char ";
   out += format::kResourceDataSymbol;
   out += "[] =\n";
   for (size_t offset = 0; offset < table.size(); offset += kBytesPerLine) {
