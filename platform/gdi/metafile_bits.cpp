@@ -1,5 +1,6 @@
 #include "platform/gdi/metafile_bits.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "platform/kernel/codepage.h"
@@ -155,6 +156,13 @@ bool Fail(std::string* error, const std::string& reason) {
   return false;
 }
 
+// Whether the rectangle's width and height are 32-bit numbers, which every
+// reader of the header computes them as.
+bool HasIntExtents(const RECTL& rect) {
+  const int64_t width = int64_t{rect.right} - rect.left, height = int64_t{rect.bottom} - rect.top;
+  return width >= INT32_MIN && width <= INT32_MAX && height >= INT32_MIN && height <= INT32_MAX;
+}
+
 bool ReadHeader(const RecordReader& r, uint32_t totalSize, MetafileContent* content,
                 uint32_t* records, std::string* error) {
   if (r.Size() < kHeaderSize) return Fail(error, "the metafile header is cut short");
@@ -165,6 +173,8 @@ bool ReadHeader(const RecordReader& r, uint32_t totalSize, MetafileContent* cont
   h.nSize = sizeof(ENHMETAHEADER);
   h.rclBounds = r.Rect(8);
   h.rclFrame = r.Rect(24);
+  if (!HasIntExtents(h.rclBounds) || !HasIntExtents(h.rclFrame))
+    return Fail(error, "the metafile's bounds or frame are out of range");
   h.dSignature = ENHMETA_SIGNATURE;
   h.nVersion = r.U32(44);
   h.nHandles = 1;

@@ -144,6 +144,8 @@ TEST(MetafileBits, DamagedBytesAreRefused) {
       {"record count", 52, 4},
       {"device width 0", 72, 0},
       {"millimetres 0", 80, 0},
+      {"bounds wider than 32 bits", 8, 0x80000000},
+      {"frame wider than 32 bits", 24, 0x80000000},
       {"description outside", 60, 1000},
       {"record size not a multiple of 4", 108 + 4, 126},
       {"record size beyond the end", 108 + 4, 4000},
