@@ -19,43 +19,22 @@
 #include "allocation_probe.h"
 #include "datapak/cellset.h"
 #include "datapak/compound_file.h"
-#include "result_data_test_support.h"
+#include "datapak/tests/damaged_input_support.h"
 
 namespace {
 
 using datapak_test::AllocationProbe;
 using datapak_test::Bytes;
+using datapak_test::Corpus;
+using datapak_test::CorpusFile;
+using datapak_test::CutAndPatchedVariants;
 using datapak_test::ScopedTestFolder;
 
 constexpr size_t kArchiveBuffer = 4096;
 
-Bytes ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 void WriteBytes(const std::string& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-struct CorpusFile {
-  std::string name;
-  Bytes bytes;
-  bool sound;
-};
-
-std::vector<CorpusFile> Corpus(const char* reader) {
-  const char* source = std::getenv("KORVANE_SOURCE_DIR");
-  const std::filesystem::path folder =
-      std::filesystem::path(source != nullptr ? source : "..") / "datapak/fuzz/corpus" / reader;
-  std::vector<CorpusFile> files;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind("ok-", 0) == 0 || name.rfind("bad-", 0) == 0)
-      files.push_back({name, ReadBytes(entry.path()), name.rfind("ok-", 0) == 0});
-  }
-  return files;
 }
 
 // Reads the bytes as a compound file from disk: the result of ReadFile, with
@@ -96,30 +75,6 @@ bool ReadCellset(const Bytes& bytes) {
   return read;
 }
 
-void Patch(Bytes& bytes, size_t at, const void* value, size_t size) {
-  if (at + size <= bytes.size()) std::memcpy(bytes.data() + at, value, size);
-}
-
-// Cuts of every length short of the whole, and each 2- and 4-byte field
-// position set to values that claim too much or less than nothing.
-std::vector<Bytes> Variants(const Bytes& sound) {
-  std::vector<Bytes> variants;
-  for (size_t cut = 0; cut < sound.size(); ++cut)
-    variants.emplace_back(sound.begin(), sound.begin() + static_cast<long>(cut));
-  for (size_t at = 0; at < sound.size(); ++at) {
-    for (int32_t value : {INT_MAX, INT_MIN, -1, 0x00FFFFFF}) {
-      Bytes variant = sound;
-      Patch(variant, at, &value, sizeof value);
-      variants.push_back(variant);
-    }
-    Bytes variant = sound;
-    const uint16_t word = 0xFFFF;
-    Patch(variant, at, &word, sizeof word);
-    variants.push_back(variant);
-  }
-  return variants;
-}
-
 TEST(DamagedInput, CompoundFileCorpus) {
   ScopedTestFolder folder;
   const std::vector<CorpusFile> corpus = Corpus("compound_file");
@@ -144,9 +99,9 @@ TEST(DamagedInput, CompoundFileVariants) {
     ASSERT_TRUE(file.WriteStream("Scene1.scn", CString("KORSCENE\0\1", 10)));
     ASSERT_TRUE(file.Close());
   }
-  const Bytes sound = ReadBytes(path);
+  const Bytes sound = datapak_test::ReadFileBytes(path);
   ASSERT_TRUE(ReadCompoundFile(folder, sound));
-  for (const Bytes& variant : Variants(sound)) ReadCompoundFile(folder, variant);
+  for (const Bytes& variant : CutAndPatchedVariants(sound)) ReadCompoundFile(folder, variant);
   // A cut file never reads.
   for (size_t cut = 0; cut < sound.size(); ++cut)
     EXPECT_FALSE(ReadCompoundFile(folder, Bytes(sound.begin(), sound.begin() + static_cast<long>(cut))))
@@ -157,7 +112,7 @@ TEST(DamagedInput, CellsetVariants) {
   const std::vector<CorpusFile> corpus = Corpus("cellset");
   for (const CorpusFile& file : corpus) {
     if (file.name != "ok-example") continue;
-    for (const Bytes& variant : Variants(file.bytes)) ReadCellset(variant);
+    for (const Bytes& variant : CutAndPatchedVariants(file.bytes)) ReadCellset(variant);
     for (size_t cut = 0; cut < file.bytes.size(); ++cut)
       EXPECT_FALSE(ReadCellset(Bytes(file.bytes.begin(), file.bytes.begin() + static_cast<long>(cut))))
           << cut;

@@ -23,39 +23,19 @@
 #include "datapak/row_info.h"
 #include "datapak/temp_file.h"
 #include "datapak/tests/allocation_probe.h"
+#include "datapak/tests/damaged_input_support.h"
 #include "datapak/tests/result_data_test_support.h"
 
 namespace {
 
 using datapak_test::AllocationProbe;
 using datapak_test::Bytes;
+using datapak_test::Corpus;
+using datapak_test::CorpusFile;
+using datapak_test::PatchedVariants;
 
 // A pointer per value of at most 3 bytes, and the archive's buffer.
 size_t AllocationBound(const Bytes& input) { return 3 * input.size() + 4096; }
-
-Bytes FileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-struct CorpusFile {
-  std::string name;
-  Bytes bytes;
-  bool sound;
-};
-
-std::vector<CorpusFile> Corpus(const char* reader) {
-  const char* source = std::getenv("KORVANE_SOURCE_DIR");
-  const std::filesystem::path folder =
-      std::filesystem::path(source != nullptr ? source : "..") / "datapak/fuzz/corpus" / reader;
-  std::vector<CorpusFile> files;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
-    const bool sound = name.rfind("ok-", 0) == 0;
-    if (sound || name.rfind("bad-", 0) == 0) files.push_back({name, FileBytes(entry.path()), sound});
-  }
-  return files;
-}
 
 // Temporary blob files go to a folder of their own, which must be empty again
 // once every row read is released.
@@ -152,28 +132,6 @@ bool ReadValues(const ReaderFolder& folder, const Bytes& bytes) {
       value->Release();
     }
   });
-}
-
-void Patch(Bytes& bytes, size_t at, const void* value, size_t size) {
-  if (at + size <= bytes.size()) std::memcpy(bytes.data() + at, value, size);
-}
-
-// Each 2- and 4-byte field position set to values that claim too much or less
-// than nothing.
-std::vector<Bytes> PatchedVariants(const Bytes& sound) {
-  std::vector<Bytes> variants;
-  for (size_t at = 0; at < sound.size(); ++at) {
-    for (int32_t value : {INT_MAX, INT_MIN, -1, 0x00FFFFFF}) {
-      Bytes variant = sound;
-      Patch(variant, at, &value, sizeof value);
-      variants.push_back(variant);
-    }
-    Bytes variant = sound;
-    const uint16_t word = 0xFFFF;
-    Patch(variant, at, &word, sizeof word);
-    variants.push_back(variant);
-  }
-  return variants;
 }
 
 TEST(ResultDataDamagedInput, PacketCorpus) {
