@@ -6,10 +6,9 @@
 #include "platform/afx/cstring.h"
 #include "platform/kernel/win_types.h"
 
-#if __has_include(<sqltypes.h>)
-#include <sqltypes.h>
-#else
-// The ODBC timestamp, as the driver manager's header declares it.
+// The ODBC timestamp, laid out as the driver manager's header declares it. The
+// driver manager's headers are included only inside platform/odbc sources,
+// since their typedefs clash with the platform's own.
 struct TIMESTAMP_STRUCT {
   SHORT year;
   USHORT month;
@@ -19,7 +18,6 @@ struct TIMESTAMP_STRUCT {
   USHORT second;
   ULONG fraction;
 };
-#endif
 
 #define DBVT_NULL 0
 #define DBVT_BOOL 1

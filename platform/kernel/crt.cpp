@@ -133,3 +133,15 @@ LONGLONG _strtoi64(const char* text, char** end, int radix) {
   }
   return negative ? static_cast<LONGLONG>(0ull - value) : static_cast<LONGLONG>(value);
 }
+
+int MulDiv(int number, int numerator, int denominator) {
+  if (denominator == 0) return -1;
+  const __int128 product = static_cast<__int128>(number) * numerator;
+  __int128 magnitude = product < 0 ? -product : product;
+  const __int128 divisor = denominator < 0 ? -static_cast<__int128>(denominator) : denominator;
+  magnitude = (magnitude + divisor / 2) / divisor;
+  const bool negative = (product < 0) != (denominator < 0);
+  const __int128 result = negative ? -magnitude : magnitude;
+  if (result > INT32_MAX || result < INT32_MIN) return -1;
+  return static_cast<int>(result);
+}

@@ -54,4 +54,9 @@ char* _ui64toa(ULONGLONG value, char* buffer, int radix);
 // the C forms (0x... hexadecimal, 0... octal), and stores where reading
 // stopped (the text itself when nothing was read).
 LONGLONG _atoi64(const char* text);
+
+// number * numerator / denominator computed in 64 bits and rounded half away
+// from zero, as the system's arithmetic on twips and pixels expects; -1 when
+// the denominator is 0 or the result does not fit 32 bits.
+int MulDiv(int number, int numerator, int denominator);
 LONGLONG _strtoi64(const char* text, char** end, int radix);

@@ -89,3 +89,30 @@ TEST(CrtNumbers, ReadSixtyFourBitIntegers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MulDiv, RoundsHalfAwayFromZeroAndRefusesWhatCannotBe) {
+  struct Case {
+    int number, numerator, denominator, expected;
+  };
+  const Case cases[] = {
+      {10, 3, 4, 8},            // 7.5 rounds up
+      {-10, 3, 4, -8},          // -7.5 rounds away from zero
+      {10, -3, 4, -8},
+      {10, 3, -4, -8},
+      {-10, -3, -4, -8},
+      {7, 1, 3, 2},             // 2.33 rounds down
+      {1440, 96, 1440, 96},
+      {28, 96, 1440, 2},        // twips to pixels
+      {2000000000, 2, 2, 2000000000},  // the product needs 64 bits
+      {2000000000, 2, 1, -1},   // the result does not fit 32 bits
+      {5, 1, 0, -1},
+      {0, 5, 7, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MulDiv(c.number, c.numerator, c.denominator), c.expected)
+        << c.number << " * " << c.numerator << " / " << c.denominator;
+}
+
+}  // namespace
