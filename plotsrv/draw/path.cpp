@@ -617,28 +617,31 @@ int KcPath::Box3d(const double* x1, const double* y1, const double* z1, const do
                   const double* y2, const double* z2, COLORREF zFaces, COLORREF yFaces,
                   COLORREF xFaces) {
   const double X1 = *x1, Y1 = *y1, Z1 = *z1, X2 = *x2, Y2 = *y2, Z2 = *z2;
+  // A face is drawn when its corners, in the order below, turn
+  // counter-clockwise on the page (y grows downward there): then its outside
+  // faces the viewer.
   struct Face {
     bool drawn;
     COLORREF color;
     double corners[4][3];
   };
   const Face faces[6] = {
-      {IsClockwise(X1, Y2, Z2, X2, Y2, Z2, X1, Y2, Z1),
+      {!IsClockwise(X1, Y2, Z2, X2, Y2, Z2, X1, Y2, Z1),
        yFaces,
        {{X1, Y2, Z2}, {X1, Y2, Z1}, {X2, Y2, Z1}, {X2, Y2, Z2}}},
-      {!IsClockwise(X1, Y1, Z2, X2, Y1, Z2, X1, Y1, Z1),
+      {IsClockwise(X1, Y1, Z2, X2, Y1, Z2, X1, Y1, Z1),
        yFaces,
        {{X1, Y1, Z2}, {X1, Y1, Z1}, {X2, Y1, Z1}, {X2, Y1, Z2}}},
-      {IsClockwise(X2, Y1, Z2, X2, Y1, Z1, X2, Y2, Z2),
+      {!IsClockwise(X2, Y1, Z2, X2, Y1, Z1, X2, Y2, Z2),
        xFaces,
        {{X2, Y1, Z2}, {X2, Y1, Z1}, {X2, Y2, Z1}, {X2, Y2, Z2}}},
-      {!IsClockwise(X1, Y1, Z2, X1, Y1, Z1, X1, Y2, Z2),
+      {IsClockwise(X1, Y1, Z2, X1, Y1, Z1, X1, Y2, Z2),
        xFaces,
        {{X1, Y1, Z2}, {X1, Y1, Z1}, {X1, Y2, Z1}, {X1, Y2, Z2}}},
-      {IsClockwise(X1, Y1, Z2, X2, Y1, Z2, X1, Y2, Z2),
+      {!IsClockwise(X1, Y1, Z2, X2, Y1, Z2, X1, Y2, Z2),
        zFaces,
        {{X1, Y1, Z2}, {X1, Y2, Z2}, {X2, Y2, Z2}, {X2, Y1, Z2}}},
-      {!IsClockwise(X1, Y1, Z1, X2, Y1, Z1, X1, Y2, Z1),
+      {IsClockwise(X1, Y1, Z1, X2, Y1, Z1, X1, Y2, Z1),
        zFaces,
        {{X1, Y1, Z1}, {X1, Y2, Z1}, {X2, Y2, Z1}, {X2, Y1, Z1}}},
   };

@@ -2,6 +2,7 @@
 // effects, markers, projected clips and the view transform.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -293,6 +294,50 @@ TEST(ViewTransform, FindsTheBackFacesOfARotatedCube) {
   transform.Set(position);
   EXPECT_TRUE(transform.IsThreeDimensional());  // perspective and depth make it 3-D
   EXPECT_EQ(transform.backX, -0.5);
+}
+
+}  // namespace
+
+namespace {
+
+// Records the device width of every face a box draws, by colour.
+class FaceRecordingPath : public KcPath {
+ public:
+  using KcPath::KcPath;
+  int FillAndStroke() override {
+    LONG low = GetPoint(0).x;
+    LONG high = low;
+    for (int index = 1; index < GetPointCount(); ++index) {
+      low = std::min(low, GetPoint(index).x);
+      high = std::max(high, GetPoint(index).x);
+    }
+    faces.push_back({GetFillColor(), high - low});
+    return KcPath::FillAndStroke();
+  }
+  std::vector<std::pair<COLORREF, LONG>> faces;
+};
+
+TEST(PathBox, ShowsTheFacesTurnedToTheViewer) {
+  KcGraphicCanvas* canvas = new KcGraphicCanvas(nullptr);
+  gpk_test::DrawingSurface surface(200, 200);
+  KcDrawContext context(canvas, &surface.dc());
+  FaceRecordingPath path(canvas, &context);
+  tagOBJPOS position;
+  position.originX = position.originY = 1440;
+  position.sizeX = position.sizeY = position.sizeZ = 1440;
+  position.perspective = 20160;
+  position.flags = 1;
+  path.m_transform.Set(position);
+  const double lo = -0.4;
+  const double hi = 0.4;
+  path.Box3d(&lo, &lo, &lo, &hi, &hi, &hi, kRed, kBlack, kTeal);
+  // Seen face-on from in front: the near face (z = 0.4), larger than the far
+  // one under perspective, is drawn.
+  bool nearFace = false;
+  for (const auto& [color, width] : path.faces)
+    if (color == kRed) nearFace = width > 77;
+  EXPECT_TRUE(nearFace);
+  canvas->Release();
 }
 
 }  // namespace
