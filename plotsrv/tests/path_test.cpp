@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
+#include "gpk/canvas/canvas_objects.h"
 #include "gpk/canvas/draw_context.h"
 #include "gpk/canvas/graphic_canvas.h"
 #include "gpk/tests/drawing_surface.h"
@@ -338,6 +340,78 @@ TEST(PathBox, ShowsTheFacesTurnedToTheViewer) {
     if (color == kRed) nearFace = width > 77;
   EXPECT_TRUE(nearFace);
   canvas->Release();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PathEdges, StrokesOnlyTheListedEdges) {
+  PathFixture f;
+  f.path.MoveTo(0, 0, false);
+  f.path.LineTo(1440, 0, false);
+  f.path.LineTo(1440, 1440, false);
+  f.path.LineTo(0, 1440, false);
+  f.path.ClosePolygon();
+  const int edges[] = {0};
+  EXPECT_EQ(f.path.FillPolygonStrokeEdges(edges, true), 1);
+  EXPECT_EQ(f.surface.At(48, 0), kBlack);
+  EXPECT_EQ(f.surface.At(0, 48), kTeal);
+  EXPECT_EQ(f.surface.At(48, 48), kTeal);
+  EXPECT_EQ(f.path.GetPointCount(), 0);
+}
+
+CFont* MakeFont(CFont& font, int pixels) {
+  LOGFONT logFont{};
+  logFont.lfHeight = -pixels;
+  std::snprintf(logFont.lfFaceName, sizeof logFont.lfFaceName, "%s", "Arial");
+  font.CreateFontIndirect(&logFont);
+  return &font;
+}
+
+TEST(PathText, DrawsTextWithAShadowUpAndRight) {
+  PathFixture f;
+  CFont none;
+  EXPECT_EQ(f.path.TextOut(&none, 0, 0, "x", -1, 0, 0, kBlack, kRed, true), 0);
+  CFont font;
+  EXPECT_EQ(f.path.TextOut(MakeFont(font, 40), 10, 40, "HH", -1, 0, 0, kTeal, kRed, true), 1);
+  EXPECT_GT(f.Count(kTeal), 50);
+  EXPECT_GT(f.Count(kRed), 50);
+  // The shadow lies 180 twips (12 pixels) right and up: red shows above the
+  // text's top.
+  EXPECT_GT(f.surface.Count(CRect(0, 0, 120, 40), kRed), 0);
+}
+
+TEST(PathText, DrawsGlyphOutlinesFilledOrHollow) {
+  PathFixture f;
+  CFont font;
+  CBrush brush(kTeal);
+  CPen pen(PS_SOLID, 1, kRed);
+  EXPECT_EQ(f.path.OutlineText(MakeFont(font, 60), 10, 10, "H", -1, false, &brush, &pen), 1);
+  const int filled = f.Count(kTeal);
+  EXPECT_GT(filled, 200);
+  EXPECT_GT(f.Count(kRed), 50);
+  f.surface.Fill(kWhite);
+  EXPECT_EQ(f.path.OutlineText(&font, 10, 10, "H", -1, true, &brush, &pen), 1);
+  EXPECT_EQ(f.Count(kTeal), 0);
+  EXPECT_GT(f.Count(kRed), 50);
+}
+
+TEST(PathObjects, CanvasObjectsLiveAsLongAsThePath) {
+  PathFixture f;
+  const KcPenObj red(kRed, 0, LineSolid);
+  KcCanvasPen* pen = f.path.GetCanvasPen(red);
+  ASSERT_NE(pen, nullptr);
+  EXPECT_EQ(f.path.GetCanvasPen(red), pen);
+  const int held = pen->GetRefCount();
+  f.path.SelectCanvasPen(pen, nullptr);
+  EXPECT_EQ(pen->GetRefCount(), held + 1);
+  f.path.MoveTo(0, 1440, false);
+  f.path.LineTo(1440, 1440, false);
+  f.path.StrokePath();
+  EXPECT_EQ(f.surface.At(48, 96), kRed);
+  f.path.SelectCanvasPen(nullptr, nullptr);
+  EXPECT_EQ(pen->GetRefCount(), held);
 }
 
 }  // namespace
