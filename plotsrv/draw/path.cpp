@@ -88,60 +88,64 @@ void KcPath::SetBrushObj(const KcBrushObj* newBrush, KcBrushObj* oldBrush) {
   m_brushFromObject = true;
 }
 
+namespace {
+
+// Makes the canvas object current: the old one goes to the caller (with a
+// reference) when asked, the new one is held, and the attribute object it
+// was made from (when the path recorded one) becomes the current attributes.
+// Attribute-driven realisation resumes when the new object is null.
+template <class CanvasObject, class Attributes>
+void SelectCanvasObject(CanvasObject* object, CanvasObject** old, CanvasObject*& current,
+                        Attributes& attributes,
+                        const std::map<CanvasObject*, std::unique_ptr<Attributes>>& recorded,
+                        bool& fromObject) {
+  if (object == current) return;
+  if (old != nullptr) {
+    if (current != nullptr) current->AddRef();
+    *old = current;
+  }
+  if (object != nullptr) {
+    object->AddRef();
+    const auto found = recorded.find(object);
+    if (found != recorded.end()) attributes = *found->second;
+  }
+  if (current != nullptr) current->Release();
+  current = object;
+  fromObject = object == nullptr;
+}
+
+// Keeps the canvas's object (with its one reference) and a copy of its
+// attributes the first time it is seen; the path then holds it until it is
+// destroyed.
+template <class CanvasObject, class Attributes>
+CanvasObject* KeepCanvasObject(CanvasObject* object, const Attributes& attributes,
+                               std::map<CanvasObject*, std::unique_ptr<Attributes>>& kept) {
+  if (object == nullptr) return nullptr;
+  if (kept.contains(object))
+    object->Release();  // the path holds one already
+  else
+    kept.emplace(object, std::make_unique<Attributes>(attributes));
+  return object;
+}
+
+}  // namespace
+
 void KcPath::SelectCanvasPen(KcCanvasPen* pen, KcCanvasPen** oldPen) {
-  if (pen == m_canvasPen) return;
-  if (oldPen != nullptr) {
-    if (m_canvasPen != nullptr) m_canvasPen->AddRef();
-    *oldPen = m_canvasPen;
-  }
-  if (pen != nullptr) {
-    pen->AddRef();
-    const auto recorded = m_penObjectOf.find(pen);
-    if (recorded != m_penObjectOf.end()) m_pen = *recorded->second;
-  }
-  if (m_canvasPen != nullptr) m_canvasPen->Release();
-  m_canvasPen = pen;
-  m_penFromObject = pen == nullptr;
+  SelectCanvasObject(pen, oldPen, m_canvasPen, m_pen, m_penObjectOf, m_penFromObject);
 }
 
 void KcPath::SelectCanvasBrush(KcCanvasBrush* brush, KcCanvasBrush** oldBrush) {
-  if (brush == m_canvasBrush) return;
-  if (oldBrush != nullptr) {
-    if (m_canvasBrush != nullptr) m_canvasBrush->AddRef();
-    *oldBrush = m_canvasBrush;
-  }
-  if (brush != nullptr) {
-    brush->AddRef();
-    const auto recorded = m_brushObjectOf.find(brush);
-    if (recorded != m_brushObjectOf.end()) m_brush = *recorded->second;
-  }
-  if (m_canvasBrush != nullptr) m_canvasBrush->Release();
-  m_canvasBrush = brush;
-  m_brushFromObject = brush == nullptr;
+  SelectCanvasObject(brush, oldBrush, m_canvasBrush, m_brush, m_brushObjectOf, m_brushFromObject);
 }
 
 KcCanvasBrush* KcPath::GetCanvasBrush(const KcBrushObj& brush) {
   if (m_canvas == nullptr) return nullptr;
-  KcCanvasBrush* canvasBrush = m_canvas->GetBrush(brush);
-  if (canvasBrush == nullptr) return nullptr;
-  if (m_brushObjectOf.contains(canvasBrush)) {
-    canvasBrush->Release();  // the path holds one already
-  } else {
-    m_brushObjectOf.emplace(canvasBrush, std::make_unique<KcBrushObj>(brush));
-  }
-  return canvasBrush;
+  return KeepCanvasObject(m_canvas->GetBrush(brush), brush, m_brushObjectOf);
 }
 
 KcCanvasPen* KcPath::GetCanvasPen(const KcPenObj& pen) {
   if (m_canvas == nullptr) return nullptr;
-  KcCanvasPen* canvasPen = m_canvas->GetPen(pen);
-  if (canvasPen == nullptr) return nullptr;
-  if (m_penObjectOf.contains(canvasPen)) {
-    canvasPen->Release();
-  } else {
-    m_penObjectOf.emplace(canvasPen, std::make_unique<KcPenObj>(pen));
-  }
-  return canvasPen;
+  return KeepCanvasObject(m_canvas->GetPen(pen), pen, m_penObjectOf);
 }
 
 void KcPath::SetPenColor(COLORREF color) {

@@ -42,12 +42,7 @@ T* CreateChildOfType(KcChartElem* chart, int type, const CString& name, KcGraphi
     ReportCreateError(error, notSupported, type, name);
     return nullptr;
   }
-  KcElement* element = nullptr;
-  try {
-    element = cls->CreateElement(name, canvas);
-  } catch (CException* e) {
-    e->Delete();
-  }
+  KcElement* element = CreateElementGuarded(cls.get(), name, canvas);
   auto* child = dynamic_cast<T*>(element);
   if (child != nullptr && chart->AddChild(child)) return child;
   if (element != nullptr) element->Release();

@@ -10,16 +10,6 @@
 
 namespace {
 
-// Lets the class object create a child; null when it fails or throws.
-KcElement* CreateChild(KcElementCls* cls, const CString& name, KcGraphicCanvas* canvas) {
-  try {
-    return cls->CreateElement(name, canvas);
-  } catch (CException* e) {
-    e->Delete();
-    return nullptr;
-  }
-}
-
 // The class object of the type, looked up when none is kept yet, with a
 // reference for the caller.
 KcElementCls* KeptClass(KcElementCls*& kept, int type) {
@@ -49,7 +39,7 @@ KcSeriesElem* KcDataElem::CreateSeriesElem(const CString& name, KcGraphicCanvas*
     ReportCreateError(error, IDS_ERR_SERIES_TYPE_NOT_SUPPORTED, GetSeriesType(), name);
     return nullptr;
   }
-  KcElement* element = CreateChild(cls.get(), name, canvas);
+  KcElement* element = CreateElementGuarded(cls.get(), name, canvas);
   if (auto* series = dynamic_cast<KcSeriesElem*>(element)) {
     try {
       m_series.AddTail(series);
@@ -122,7 +112,7 @@ KcPointElem* KcSeriesElem::CreatePointElem(const CString& name, KcGraphicCanvas*
     ReportCreateError(error, IDS_ERR_POINT_TYPE_NOT_SUPPORTED, GetPointType(), name);
     return nullptr;
   }
-  KcElement* element = CreateChild(cls.get(), name, canvas);
+  KcElement* element = CreateElementGuarded(cls.get(), name, canvas);
   if (auto* point = dynamic_cast<KcPointElem*>(element)) {
     try {
       m_points.AddTail(point);

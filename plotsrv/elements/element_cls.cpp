@@ -79,6 +79,15 @@ KcPropertyInfo* KcElementCls::GetProperyInfo(LONG dispId) {
   return info;
 }
 
+KcElement* CreateElementGuarded(KcElementCls* cls, const CString& name, KcGraphicCanvas* canvas) {
+  try {
+    return cls->CreateElement(name, canvas);
+  } catch (CException* e) {
+    e->Delete();
+    return nullptr;
+  }
+}
+
 namespace {
 bool StoreDispId(LONG* target, LONG dispId) {
   if (target != nullptr) *target = dispId;

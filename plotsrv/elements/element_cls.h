@@ -68,6 +68,10 @@ class KcElementCls : public KcAddRefImpl, public KiClassInfo {
   bool m_nameLookupBuilt = false;
 };
 
+// The class object's CreateElement, with the class library's exceptions
+// caught: null when creation fails.
+KcElement* CreateElementGuarded(KcElementCls* cls, const CString& name, KcGraphicCanvas* canvas);
+
 class KcAxisCls : public KcElementCls {};
 
 class KcChartCls : public KcElementCls {

@@ -76,13 +76,7 @@ KcChartElem* KcPlotsrvApp::CreateChart(int type, const CString& name, KcGraphicC
     ReportCreateError(error, IDS_ERR_CHART_TYPE_NOT_SUPPORTED, type, name);
     return nullptr;
   }
-  KcElement* element = nullptr;
-  try {
-    element = cls->CreateElement(name, canvas);
-  } catch (CException* e) {
-    e->Delete();
-    element = nullptr;
-  }
+  KcElement* element = CreateElementGuarded(cls.get(), name, canvas);
   if (element == nullptr) {
     ReportCreateOutOfMemory(error);
     return nullptr;
