@@ -277,3 +277,35 @@ TEST(LegendData, HoldsAtMost128EntriesWithTheirOwnCopies) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ChartElem, PerformDrawFitsThePlotAreaIntoTheChartBoxOnTheDevice) {
+  auto* chart = new TestChart;
+  chart->CreatePlotArea(1, true);
+  KcGraphicCanvas* canvas = new KcGraphicCanvas(nullptr);
+  chart->Init("chart", canvas, nullptr);
+  KcWBox deviceBox;
+  canvas->Convert(KcSBox(10, 20, 106, 68), deviceBox);
+  chart->SetChartBox(deviceBox);  // 96 by 48 pixels at (10, 20)
+  gpk_test::DrawingSurface surface(120, 120);
+  KcDrawContext context(canvas, &surface.dc());
+  chart->PerformDraw(&context);
+
+  tagOBJPOS position;
+  chart->GetObjectPosition(&position);
+  EXPECT_EQ(position.originX, 870);  // twips: (10 + 106) / 2 pixels
+  EXPECT_EQ(position.originY, 660);
+  EXPECT_EQ(position.sizeX, 1440);
+  EXPECT_EQ(position.sizeY, 720);
+  const COLORREF fill = chart->GetPlotArea()->GetFill().GetForegroundColor();
+  EXPECT_EQ(surface.At(58, 44), fill);
+  EXPECT_EQ(surface.At(5, 44), RGB(255, 255, 255));
+  KcWBox drawn;
+  ASSERT_TRUE(chart->GetBoundingRect(&drawn));
+  EXPECT_EQ(drawn, KcWBox(10, 20, 106, 68));
+  chart->Release();
+  canvas->Release();
+}
+
+}  // namespace
