@@ -309,3 +309,34 @@ TEST(ChartElem, PerformDrawFitsThePlotAreaIntoTheChartBoxOnTheDevice) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DataElem, MapsMissingDirectionsToThePlotAreasDefaults) {
+  const struct {
+    int plotType;
+    bool xAxis;
+    double x, y, z;
+  } kCases[] = {
+      {6, true, 0.25, 0.5, -0.5},   // no Y or Z axis: the back faces
+      {6, false, 0.5, 0.5, -0.5},   // no axis at all
+      {1, true, 0.25, -0.5, 0.0},  // flat: z is 0
+      {4, true, 0.0, 0.0, 0.0},    // a pie sits at the centre
+  };
+  for (const auto& c : kCases) {
+    ChartHolder holder;
+    holder.chart->RemoveAllChildren();
+    holder.chart->CreatePlotArea(c.plotType, false);
+    TestAxis* x = holder.Add(new TestAxis(0, "x"));
+    TestData* data = holder.Add(new TestData);
+    PathHolder path;
+    holder.chart->GetPlotArea()->ApplyViewTransform(&path.path);
+    path.path.m_xAxis = c.xAxis ? x : nullptr;
+    const KcVec3d mapped = data->MapPoint(&path.path, KcVec3d{0.25, 0.125, 0.375});
+    EXPECT_EQ(mapped.x, c.x) << c.plotType;
+    EXPECT_EQ(mapped.y, c.y) << c.plotType;
+    EXPECT_EQ(mapped.z, c.z) << c.plotType;
+  }
+}
+
+}  // namespace
