@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "common/xfl/kor_extension.h"
@@ -46,7 +45,6 @@ class KcAggregate {
   virtual int32_t Result(double& value) const = 0;
 
   KOR_BOOL Fail(int32_t error);
-  bool HasFailed() const { return m_failed; }
 
   uint32_t m_functionId;
   uint32_t m_itemCount;
