@@ -100,26 +100,21 @@ int32_t MoveCenter(const KcArguments& args, KcFunctionResult& result) {
   return KOR_ERROR_NONE;
 }
 
-int32_t XSpan(const KcArguments& args, KcFunctionResult& result) {
-  const Points points = args.Points(0);
-  if (points.size() < 2) return KOR_ERROR_NONE;
-  const KcBounds box = Bounds(points);
-  result.number = box.right - box.left;
-  return KOR_ERROR_NONE;
-}
+double Width(const KcBounds& box) { return box.right - box.left; }
+double Height(const KcBounds& box) { return box.bottom - box.top; }
 
-int32_t YSpan(const KcArguments& args, KcFunctionResult& result) {
+// A span of the bounding box; 0 for fewer than two points.
+template <double (*Span)(const KcBounds&)>
+int32_t SpanOf(const KcArguments& args, KcFunctionResult& result) {
   const Points points = args.Points(0);
-  if (points.size() < 2) return KOR_ERROR_NONE;
-  const KcBounds box = Bounds(points);
-  result.number = box.bottom - box.top;
+  if (points.size() >= 2) result.number = Span(Bounds(points));
   return KOR_ERROR_NONE;
 }
 
 constexpr KcImplementation kSpatial[] = {
     {4000, CenterPoint},  {4001, TranslateFunction}, {4002, ScaleFunction}, {4003, ScaleInPlace},
-    {4004, RotateFunction}, {4005, RotateInPlace},   {4006, MoveCenter},    {4007, XSpan},
-    {4008, YSpan},
+    {4004, RotateFunction}, {4005, RotateInPlace},   {4006, MoveCenter},    {4007, SpanOf<Width>},
+    {4008, SpanOf<Height>},
 };
 
 }  // namespace

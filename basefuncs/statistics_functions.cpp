@@ -47,19 +47,14 @@ int32_t Perm(const KcArguments& args, KcFunctionResult& result) {
   return KOR_ERROR_NONE;
 }
 
-int32_t BesselFirstKind(const KcArguments& args, KcFunctionResult& result) {
+// A Bessel function of the C run time by its order: the functions of orders
+// 0 and 1, or that of order n.
+template <double (*Order0)(double), double (*Order1)(double), double (*OrderN)(int, double)>
+int32_t Bessel(const KcArguments& args, KcFunctionResult& result) {
   const int32_t order = args.Integer(0);
   const double x = args.Number(1);
   if (order < 0) return KOR_ERROR_DOMAIN;
-  result.number = order == 0 ? j0(x) : order == 1 ? j1(x) : jn(order, x);
-  return KOR_ERROR_NONE;
-}
-
-int32_t BesselSecondKind(const KcArguments& args, KcFunctionResult& result) {
-  const int32_t order = args.Integer(0);
-  const double x = args.Number(1);
-  if (order < 0) return KOR_ERROR_DOMAIN;
-  result.number = order == 0 ? y0(x) : order == 1 ? y1(x) : yn(order, x);
+  result.number = order == 0 ? Order0(x) : order == 1 ? Order1(x) : OrderN(order, x);
   return KOR_ERROR_NONE;
 }
 
@@ -123,7 +118,7 @@ int32_t StudentT(const KcArguments& args, KcFunctionResult& result) {
 
 constexpr KcImplementation kStatistics[] = {
     {2004, Chi2},          {2005, Comb},         {2012, Perm},
-    {2000, BesselFirstKind}, {2001, BesselSecondKind}, {2002, Beta}, {2003, IncompleteBetaFunction},
+    {2000, Bessel<j0, j1, jn>}, {2001, Bessel<y0, y1, yn>}, {2002, Beta}, {2003, IncompleteBetaFunction},
     {2006, Erf},           {2007, Erfc},         {2008, FDistribution}, {2009, GammaFunction},
     {2010, IncompleteGammaFunction}, {2011, GaussianQ}, {2013, StudentT},
 };
