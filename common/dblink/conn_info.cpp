@@ -156,38 +156,7 @@ void KcDbConnInfoDataSource::Serialize(CArchive& ar) {
 
 KeDBMSType KcDbConnInfoODBC::GetDBMSType() const { return GetDsInfo() != nullptr ? GetDsInfo()->GetDBMSType() : GENERIC; }
 
-KcDsInfo* KcDbConnInfoODBC::DescribeDataSource() {
-  if (!IsValidDSN(GetDSN())) return nullptr;
-  const bool bSystem = GetSystem() == 1;
-  const HKEY hRoot = bSystem ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
-  KcRegistry registry(hRoot);
-  CString strDriver;
-  if (!registry.GetStringValue(KC_ODBC_DATA_SOURCES_KEY, GetDSN(), strDriver)) return nullptr;
-  CString strDescription;
-  registry.GetStringValue(DataSourceKey(GetDSN()), "Description", strDescription);
-  auto* pImage = new KcRegistryInfoList();
-  {
-    KcRegistryClone clone(pImage);
-    clone.SetKey(hRoot);
-    clone.ParseTree(DataSourceKey(GetDSN()));
-  }
-  pImage->SetDriverInfo(KC_ODBC_DATA_SOURCES_KEY, GetDSN(), strDriver);
-  auto* pInfo = new KcDsInfo(GetDSN(), strDescription, bSystem, pImage, GENERIC);
-  // The type comes from the image's driver, as DetermineDBMSType finds it.
-  CString strDriverPath;
-  if (pImage->GetSimpleValue("Driver", strDriverPath))
-    pInfo->SetDBMSType(MapDriverToDBMSType(strDriverPath, true, nullptr, false));
-  if (pInfo->GetDBMSType() == CALVERA) {
-    CString strServer;
-    pInfo->GetServer(strServer);
-    if (!strServer.IsEmpty()) ReadCalveraServerEntry(strServer, *pInfo);
-  } else if (pInfo->GetDBMSType() == AMBRA) {
-    CString strText;
-    if (GetAMBRAAlias(GetDSN(), strText)) pInfo->SetAMBRAAlias(strText);
-    if (GetAMBRACLISchema(GetDSN(), strText)) pInfo->SetAMBRACLISchema(strText);
-  }
-  return pInfo;
-}
+KcDsInfo* KcDbConnInfoODBC::DescribeDataSource() { return DescribeRegisteredDataSource(GetDSN(), GetSystem() == 1); }
 
 void KcDbConnInfoODBC::CopyFrom(const KcDbConnInfo20* pOld) {
   if (pOld == nullptr) return;

@@ -20,7 +20,7 @@
 
 class KcDataSourceInfo;
 
-enum KeDbConnInfoType { DBCONNINFO_ODBC = 0, DBCONNINFO_JOV = 4 };
+enum KeDbConnInfoType : int { DBCONNINFO_ODBC = 0, DBCONNINFO_JOV = 4 };
 
 class KcDbConnInfo {
  public:

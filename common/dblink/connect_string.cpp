@@ -56,9 +56,10 @@ void SplitConnectString(const CString& strConnect, CStringArray& astrPieces) {
     // closing brace ("}}" inside stands for one "}").
     const int nEquals = strConnect.Find('=', nStart);
     const int nSemicolon = strConnect.Find(';', nStart);
-    if (nEquals >= 0 && (nSemicolon < 0 || nEquals < nSemicolon) && nEquals + 1 < nLength &&
-        strConnect[nEquals + 1] == '{') {
-      nAt = nEquals + 2;
+    int nBrace = nEquals + 1;
+    while (nEquals >= 0 && nBrace < nLength && strConnect[nBrace] == ' ') ++nBrace;
+    if (nEquals >= 0 && (nSemicolon < 0 || nEquals < nSemicolon) && nBrace < nLength && strConnect[nBrace] == '{') {
+      nAt = nBrace + 1;
       while (nAt < nLength) {
         if (strConnect[nAt] == '}') {
           if (nAt + 1 < nLength && strConnect[nAt + 1] == '}') {

@@ -290,6 +290,38 @@ void SyncAmbraSettings(const CString& strDSN, KcDsInfo& info) {
   }
 }
 
+KcDsInfo* DescribeRegisteredDataSource(const CString& strDSN, bool bSystem) {
+  if (!IsValidDSN(strDSN)) return nullptr;
+  const HKEY hRoot = bSystem ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+  KcRegistry registry(hRoot);
+  CString strDriver;
+  if (!registry.GetStringValue(KC_ODBC_DATA_SOURCES_KEY, strDSN, strDriver)) return nullptr;
+  CString strDescription;
+  registry.GetStringValue(DataSourceKey(strDSN), "Description", strDescription);
+  auto* pImage = new KcRegistryInfoList();
+  {
+    KcRegistryClone clone(pImage);
+    clone.SetKey(hRoot);
+    clone.ParseTree(DataSourceKey(strDSN));
+  }
+  pImage->SetDriverInfo(KC_ODBC_DATA_SOURCES_KEY, strDSN, strDriver);
+  auto* pInfo = new KcDsInfo(strDSN, strDescription, bSystem, pImage, GENERIC);
+  // The type comes from the image's driver, as DetermineDBMSType finds it.
+  CString strDriverPath;
+  if (pImage->GetSimpleValue("Driver", strDriverPath))
+    pInfo->SetDBMSType(MapDriverToDBMSType(strDriverPath, true, nullptr, false));
+  if (pInfo->GetDBMSType() == CALVERA) {
+    CString strServer;
+    pInfo->GetServer(strServer);
+    if (!strServer.IsEmpty()) ReadCalveraServerEntry(strServer, *pInfo);
+  } else if (pInfo->GetDBMSType() == AMBRA) {
+    CString strText;
+    if (GetAMBRAAlias(strDSN, strText)) pInfo->SetAMBRAAlias(strText);
+    if (GetAMBRACLISchema(strDSN, strText)) pInfo->SetAMBRACLISchema(strText);
+  }
+  return pInfo;
+}
+
 bool GetAMBRAAlias(const CString& strDSN, CString& strAlias) { return GetAmbraSetting(strDSN, "DBALIAS", strAlias); }
 bool GetAMBRACLISchema(const CString& strDSN, CString& strSchema) {
   return GetAmbraSetting(strDSN, "CLISCHEMA", strSchema);

@@ -30,6 +30,10 @@ bool CloneDataSource(const KcDsInfo* pSource, const CString& strNewDSN, const CS
 bool DeleteDataSource(const CString& strDSN, bool bSystem);
 void GenerateUniqueDatasourceName(const CString& strBase, bool bSystem, CString& strName);
 bool LoadDsInfo(KcDbConnInfoODBC* pInfo);
+// A new description of a data source registered on this machine, with its
+// captured image, its list entry as the image's driver info, and its DBMS
+// type and outside settings; null when it is not registered in that hive.
+KcDsInfo* DescribeRegisteredDataSource(const CString& strDSN, bool bSystem);
 bool LoadDsInfoJov(KcDbConnInfoJov* pInfo);
 // Recreates the descriptor's data source from its image, under the library
 // lock. Refuses, before writing anything, an image of an invalid name, of a

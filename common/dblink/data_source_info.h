@@ -15,7 +15,7 @@
 #include "datapak/ptr_list.h"
 #include "datapak/xml_archive.h"
 
-enum KeDbConnType { DBCONN_ODBC = 0, DBCONN_JOV = 1 };
+enum KeDbConnType : int { DBCONN_ODBC = 0, DBCONN_JOV = 1 };
 
 class KcDataSourceInfo : public KcXMLizer {
  public:

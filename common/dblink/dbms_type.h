@@ -10,7 +10,7 @@
 #include "datapak/ptr_list.h"
 #include "platform/afx/afx.h"
 
-enum KeDBMSType {
+enum KeDBMSType : int {
   GENERIC = 0,
   CALVERA = 1,
   MS_SQL = 2,

@@ -454,10 +454,13 @@ LONG KcRegGetValueString(HKEY hKey, LPCTSTR lpszSubKey, LPCTSTR lpszValueName, L
     const LONG lOpen = RegOpenKeyEx(hKey, lpszSubKey, 0, KEY_QUERY_VALUE, &hOpened);
     if (lOpen != ERROR_SUCCESS) return CopyText(lpszDefault, lpszBuffer, pcbSize, lOpen);
   }
+  // The type first, so that only a text ever reaches the caller's buffer.
   DWORD dwType = REG_NONE;
+  LONG lStatus = RegQueryValueEx(hOpened, lpszValueName, nullptr, &dwType, nullptr, nullptr);
   DWORD cbSize = pcbSize != nullptr ? *pcbSize : 0;
-  LONG lStatus = RegQueryValueEx(hOpened, lpszValueName, nullptr, &dwType, reinterpret_cast<LPBYTE>(lpszBuffer),
-                                 lpszBuffer != nullptr ? &cbSize : nullptr);
+  if (lStatus == ERROR_SUCCESS && dwType == REG_SZ)
+    lStatus = RegQueryValueEx(hOpened, lpszValueName, nullptr, &dwType, reinterpret_cast<LPBYTE>(lpszBuffer),
+                              lpszBuffer != nullptr ? &cbSize : nullptr);
   if (hOpened != hKey) RegCloseKey(hOpened);
   if (lStatus != ERROR_SUCCESS || dwType != REG_SZ) return CopyText(lpszDefault, lpszBuffer, pcbSize, lStatus);
   if (lpszBuffer != nullptr && cbSize > 0) lpszBuffer[cbSize - 1] = '\0';  // always terminated

@@ -12,7 +12,7 @@
 
 #include "common/dblink/data_source_info.h"
 
-enum KeStorage { STORAGE_KORFILE = 0, STORAGE_FILE = 1, STORAGE_DATABASE = 2 };
+enum KeStorage : int { STORAGE_KORFILE = 0, STORAGE_FILE = 1, STORAGE_DATABASE = 2 };
 
 class KcWorldAccessFile : public KcXMLizer {
  public:

@@ -107,13 +107,7 @@ class DataSourceProvider final : public RegistryProvider {
   LONG DeleteKey(const Path& path) override {
     if (path.size() != 1) return ERROR_ACCESS_DENIED;
     if (!IsSection(path[0])) return ERROR_INVALID_NAME;
-    {
-      std::lock_guard<std::mutex> guard(m_mutex);
-      for (auto it = m_emptySections.begin(); it != m_emptySections.end();) {
-        it = it->first == File().Path() && RegistryNamesEqual(it->second, path[0]) ? m_emptySections.erase(it)
-                                                                                    : std::next(it);
-      }
-    }
+    ForgetEmptySection(path[0]);
     return File().Write(path[0], nullptr, nullptr) ? ERROR_SUCCESS : ERROR_CANTWRITE;
   }
 
@@ -128,7 +122,9 @@ class DataSourceProvider final : public RegistryProvider {
         if (!driver.second.empty() && driver.second == text) text = driver.first;
       }
     }
-    return File().Write(path[0], &value.name, &text) ? ERROR_SUCCESS : ERROR_CANTWRITE;
+    if (!File().Write(path[0], &value.name, &text)) return ERROR_CANTWRITE;
+    ForgetEmptySection(path[0]);  // the file holds the section from now on
+    return ERROR_SUCCESS;
   }
 
   LONG DeleteValue(const Path& path, std::string_view name) override {
@@ -139,6 +135,12 @@ class DataSourceProvider final : public RegistryProvider {
   }
 
  private:
+  void ForgetEmptySection(const std::string& section) {
+    const std::string file = File().Path();
+    std::lock_guard<std::mutex> guard(m_mutex);
+    for (auto it = m_emptySections.begin(); it != m_emptySections.end();)
+      it = it->first == file && RegistryNamesEqual(it->second, section) ? m_emptySections.erase(it) : std::next(it);
+  }
   IniFile File() const {
     return IniFile(m_scope == IniScope::User ? UserDataSourceFile() : SystemDataSourceFile(), m_scope);
   }

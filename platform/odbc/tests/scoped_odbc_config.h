@@ -2,8 +2,9 @@
 // SQLite and PostgreSQL drivers, an empty odbc.ini of system data sources and
 // a user odbc.ini of the test's own, so that no test touches the machine's
 // ODBC files. The driver manager remembers its system folder for the life of
-// a process, so ODBCSYSINI names one folder per test process, whose files
-// every test writes afresh; ODBCINI names a file in the test's own folder.
+// a process, so ODBCSYSINI names the one folder the test main gives each test
+// process, whose files every test writes afresh; ODBCINI names a file in the
+// test's own folder.
 // Shared by the tests of every library that reaches data sources.
 #pragma once
 
@@ -64,19 +65,13 @@ class ScopedOdbcConfig {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
-  // This process's system folder, inside the build tree.
+  // This process's system folder, which the test main gives each test
+  // process (the driver manager keeps the first one it sees).
   static const std::string& SystemFolder() {
     static const std::string folder = [] {
-      const char* binary = std::getenv("KORVANE_BINARY_DIR");
-      return std::string(binary != nullptr ? binary : "/tmp") + "/test-home/odbc-system/" +
-             std::to_string(getpid());
+      const char* named = std::getenv("ODBCSYSINI");
+      return std::string(named != nullptr ? named : "");
     }();
-    static const bool removedAtExit = (std::atexit([] {
-                                         std::error_code ignored;
-                                         std::filesystem::remove_all(SystemFolder(), ignored);
-                                       }),
-                                       true);
-    (void)removedAtExit;
     return folder;
   }
 
