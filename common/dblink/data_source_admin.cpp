@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <vector>
+
 #include "common/dblink/conn_info.h"
 #include "common/dblink/datasources_strings.h"
 #include "common/dblink/dblink.h"
@@ -83,37 +85,42 @@ void ReadCalveraServerEntry(const CString& strServer, KcDsInfo& info) {
 bool GetDataSourceNames(KcDsInfoList* pList, bool, bool bCapture, bool bUser, bool bSystem, bool bServerSide,
                         bool bComponentStorageOnly) {
   if (pList == nullptr || (!bUser && !bSystem)) return false;
-  korvane::odbc::Environment environment;
-  if (!environment.Valid()) return false;
-  KcDriverInfoList drivers;
-  GetSupportedDriverDLLs(&drivers, bServerSide);
-  const INT_PTR nBefore = pList->GetCount();
-  bool bSystemPass = !bUser;
-  auto direction = bUser ? korvane::odbc::Fetch::FirstUser : korvane::odbc::Fetch::FirstSystem;
-  for (;;) {
-    std::string name;
-    std::string description;
-    const short code = environment.DataSources(direction, name, kNameUnits, description, kDescriptionUnits);
-    direction = korvane::odbc::Fetch::Next;
-    if (!korvane::odbc::Succeeded(code)) {
-      if (code != korvane::odbc::kNoData) {
-        // A failing driver manager is a failure, not a short list.
-        while (pList->GetCount() > nBefore) delete pList->RemoveTail();
-        return false;
-      }
-      if (!bSystemPass && bSystem) {
-        bSystemPass = true;
-        direction = korvane::odbc::Fetch::FirstSystem;
+  // The walk first, then the registry: the driver manager keeps its ini
+  // files cached while nothing else reads them.
+  struct Listed {
+    CString name;
+    CString description;
+    bool system;
+  };
+  std::vector<Listed> listed;
+  {
+    korvane::odbc::Environment environment;
+    if (!environment.Valid()) return false;
+    bool bSystemPass = !bUser;
+    auto direction = bUser ? korvane::odbc::Fetch::FirstUser : korvane::odbc::Fetch::FirstSystem;
+    for (;;) {
+      std::string name;
+      std::string description;
+      const short code = environment.DataSources(direction, name, kNameUnits, description, kDescriptionUnits);
+      direction = korvane::odbc::Fetch::Next;
+      if (korvane::odbc::Succeeded(code)) {
+        listed.push_back(Listed{CString(name.c_str(), static_cast<int>(name.size())),
+                                CString(description.c_str(), static_cast<int>(description.size())), bSystemPass});
         continue;
       }
-      return true;
+      if (code != korvane::odbc::kNoData) return false;  // a failing driver manager is a failure, not a short list
+      if (bSystemPass || !bSystem) break;
+      bSystemPass = true;
+      direction = korvane::odbc::Fetch::FirstSystem;
     }
-    const CString strName(name.c_str(), static_cast<int>(name.size()));
-    if (bSystemPass && bUser && pList->Find(strName) != nullptr) continue;  // the user's one hides it
-    const HKEY hRoot = RootOf(bSystemPass);
-    KcRegistry registry(hRoot);
+  }
+  KcDriverInfoList drivers;
+  GetSupportedDriverDLLs(&drivers, bServerSide);
+  for (const Listed& entry : listed) {
+    if (entry.system && bUser && pList->Find(entry.name) != nullptr) continue;  // the user's one hides it
+    const HKEY hRoot = RootOf(entry.system);
     CString strDriver;
-    if (!registry.GetStringValue(DataSourceKey(strName), "Driver", strDriver)) continue;
+    if (!KcRegistry(hRoot).GetStringValue(DataSourceKey(entry.name), "Driver", strDriver)) continue;
     KeDBMSType eType = GENERIC;
     if (bComponentStorageOnly) {
       CString strFile;
@@ -128,11 +135,11 @@ bool GetDataSourceNames(KcDsInfoList* pList, bool, bool bCapture, bool bUser, bo
     } else {
       eType = MapDriverToDBMSType(strDriver, true, &drivers, bServerSide);
     }
-    auto* pInfo = new KcDsInfo(strName, CString(description.c_str(), static_cast<int>(description.size())),
-                               bSystemPass, nullptr, eType);
+    auto* pInfo = new KcDsInfo(entry.name, entry.description, entry.system, nullptr, eType);
     pList->AddTail(pInfo);
     if (bCapture) CaptureDescription(*pInfo, hRoot);
   }
+  return true;
 }
 
 bool DoesDataSourceExist(const CString& strDSN, bool bSystem) {

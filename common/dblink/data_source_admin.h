@@ -19,8 +19,8 @@ class KcDbConnInfoJov;
 // bSystem, bServerSide (where the supported-driver list comes from),
 // bComponentStorageOnly. A user data source hides a system one of the same
 // name. False when neither hive is asked for, the environment cannot be
-// made, or the driver manager fails during the walk (then nothing of this
-// call stays in the list).
+// made, or the driver manager fails during the walk (then nothing is
+// appended).
 bool GetDataSourceNames(KcDsInfoList* pList, bool bUnused, bool bCapture, bool bUser, bool bSystem, bool bServerSide,
                         bool bComponentStorageOnly);
 bool DoesDataSourceExist(const CString& strDSN, bool bSystem);

@@ -1,8 +1,8 @@
-// The ini files of the driver manager, read and written through
-// SQLGetPrivateProfileString and SQLWritePrivateProfileString under
-// SQLSetConfigMode. The narrow forms: the driver manager's wide forms of
-// these calls widen each byte alone, which would break UTF-8 names, while
-// the narrow ones carry the file's UTF-8 bytes unchanged. Files are named by full path, so the driver
+// The ini files of the driver manager: written through
+// SQLWritePrivateProfileString under SQLSetConfigMode, read in one pass
+// (odbc_ini_reader.h). The narrow form: the driver manager's wide forms
+// widen each byte alone, which would break UTF-8 names, while the narrow one
+// carries UTF-8 bytes unchanged. Files are named by full path, so the driver
 // manager's own remembered system folder never redirects them. Internal to
 // korodbc.
 #pragma once
