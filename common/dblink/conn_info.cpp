@@ -97,18 +97,25 @@ void KcDbConnInfoDataSource::CopyDialogSettingsFrom(const KcDbConnInfo* pOther) 
 }
 
 void KcDbConnInfoDataSource::CopyFrom(const KcDataSourceInfo* pSettings) {
-  if (pSettings == nullptr) return;
-  SetName(pSettings->GetConnName());
-  m_strDSN = pSettings->GetName();
-  SetUserName(pSettings->GetAnonymousUserName());
-  SetPassword(pSettings->GetAnonymousPassword());
-  m_bSupportSpatialQueries = pSettings->GetSupportSpatialQueries();
-  m_strSpatialSignature = pSettings->GetSpatialCriteriaSignature();
-  SetLimitRows(pSettings->GetLimitRows());
-  SetRowLimit(pSettings->GetRowLimit());
-  m_nSystem = pSettings->GetSystem() ? 1 : 0;
-  SetDsInfo(pSettings->GetDsInfo() != nullptr ? pSettings->GetDsInfo()->Clone() : nullptr);
+  if (pSettings != nullptr) FillFromDataSourceSettings(*this, *pSettings);
 }
+
+template <class Descriptor>
+void FillFromDataSourceSettings(Descriptor& target, const KcDataSourceInfo& settings) {
+  target.SetName(settings.GetConnName());
+  target.SetDSN(settings.GetName());
+  target.SetUserName(settings.GetAnonymousUserName());
+  target.SetPassword(settings.GetAnonymousPassword());
+  target.SetSupportSpatialQueries(settings.GetSupportSpatialQueries());
+  target.SetSpatialCriteriaSignature(settings.GetSpatialCriteriaSignature());
+  target.SetLimitRows(settings.GetLimitRows());
+  target.SetRowLimit(settings.GetRowLimit());
+  target.SetSystem(settings.GetSystem() ? 1 : 0);
+  target.SetDsInfo(settings.GetDsInfo() != nullptr ? settings.GetDsInfo()->Clone() : nullptr);
+}
+
+template void FillFromDataSourceSettings(KcDbConnInfoDataSource&, const KcDataSourceInfo&);
+template void FillFromDataSourceSettings(KcDbConnInfo20&, const KcDataSourceInfo&);
 
 bool KcDbConnInfoDataSource::SameSettings(const KcDbConnInfoDataSource& other) const {
   return m_strDSN == other.m_strDSN && GetUserNameW() == other.GetUserNameW() &&

@@ -229,6 +229,12 @@ class KcDbConnInfo20 {
   CString m_strConnectionString;
 };
 
+// Fills a descriptor (of any kind, the older one too) from a world's
+// data-source settings: name, DSN, anonymous login, spatial and row-limit
+// settings, system, and a clone of the description; nothing else.
+template <class Descriptor>
+void FillFromDataSourceSettings(Descriptor& target, const KcDataSourceInfo& settings);
+
 // The DSN of the first data source of this machine whose ODBC.INI entries
 // SERVER and DATABASE are the given ones (without regard to case); empty
 // when there is none or the driver manager fails.
@@ -256,3 +262,6 @@ class KcDbConnInfoODBCDLP : public TPtrList<KcDbConnInfoODBC> {
   // WORD 0x100, LONG count, that many ODBC records.
   virtual void Serialize(CArchive& ar);
 };
+
+typedef TPtrListIterator<KcDbConnInfo> KcDbConnInfoDLPiter;
+typedef TPtrListIterator<KcDbConnInfoODBC> KcDbConnInfoODBCDLPiter;

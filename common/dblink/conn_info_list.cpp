@@ -34,6 +34,27 @@ T* ReadInto(CArchive& ar, T* pItem) {
   return pItem;
 }
 
+// The first descriptor of the list with that name, and the first ODBC one
+// with that DSN, both without regard to case.
+template <class List>
+auto FindByName(const List& list, const CString& strName) {
+  for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
+    auto* pInfo = list.GetNext(pos);
+    if (pInfo->GetName().CompareNoCase(strName) == 0) return pInfo;
+  }
+  return static_cast<decltype(list.GetHead())>(nullptr);
+}
+
+template <class List>
+KcDbConnInfoODBC* FindOdbcByDsn(const List& list, const CString& strDSN) {
+  for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
+    KcDbConnInfo* pInfo = list.GetNext(pos);
+    if (pInfo->GetType() == DBCONNINFO_ODBC && static_cast<KcDbConnInfoODBC*>(pInfo)->GetDSN().CompareNoCase(strDSN) == 0)
+      return static_cast<KcDbConnInfoODBC*>(pInfo);
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -79,17 +100,7 @@ void KcDbConnInfo20::CopyDialogSettingsFrom(const KcDbConnInfo20* pOther) {
 }
 
 void KcDbConnInfo20::CopyFrom(const KcDataSourceInfo* pSettings) {
-  if (pSettings == nullptr) return;
-  m_strName = pSettings->GetConnName();
-  m_strDSN = pSettings->GetName();
-  m_strUserName = pSettings->GetAnonymousUserName();
-  m_strPassword = pSettings->GetAnonymousPassword();
-  m_bSupportSpatialQueries = pSettings->GetSupportSpatialQueries();
-  m_strSpatialSignature = pSettings->GetSpatialCriteriaSignature();
-  m_bLimitRows = pSettings->GetLimitRows();
-  m_dwRowLimit = pSettings->GetRowLimit();
-  m_nSystem = pSettings->GetSystem() ? 1 : 0;
-  SetDsInfo(pSettings->GetDsInfo() != nullptr ? pSettings->GetDsInfo()->Clone() : nullptr);
+  if (pSettings != nullptr) FillFromDataSourceSettings(*this, *pSettings);
 }
 
 int KcDbConnInfo20::operator==(const KcDbConnInfo20& other) const {
@@ -192,20 +203,11 @@ CString FindDataSourceByServerAndDatabase(const CString& strServer, const CStrin
 // Lists
 
 KcDbConnInfo* KcDbConnInfoDLP::GetConnInfo(const CString& strName) const {
-  for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
-    KcDbConnInfo* pInfo = GetNext(pos);
-    if (pInfo->GetName().CompareNoCase(strName) == 0) return pInfo;
-  }
-  return nullptr;
+  return FindByName(*this, strName);
 }
 
 KcDbConnInfoODBC* KcDbConnInfoDLP::GetFirstConnInfoByDsn(const CString& strDSN) const {
-  for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
-    KcDbConnInfo* pInfo = GetNext(pos);
-    if (pInfo->GetType() == DBCONNINFO_ODBC && static_cast<KcDbConnInfoODBC*>(pInfo)->GetDSN().CompareNoCase(strDSN) == 0)
-      return static_cast<KcDbConnInfoODBC*>(pInfo);
-  }
-  return nullptr;
+  return FindOdbcByDsn(*this, strDSN);
 }
 
 KcDbConnInfoDLP* KcDbConnInfoDLP::Clone() const {
@@ -256,19 +258,11 @@ void KcDbConnInfoDLP::Serialize(CArchive& ar) {
 }
 
 KcDbConnInfoODBC* KcDbConnInfoODBCDLP::GetConnInfo(const CString& strName) const {
-  for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
-    KcDbConnInfoODBC* pInfo = GetNext(pos);
-    if (pInfo->GetName().CompareNoCase(strName) == 0) return pInfo;
-  }
-  return nullptr;
+  return FindByName(*this, strName);
 }
 
 KcDbConnInfoODBC* KcDbConnInfoODBCDLP::GetFirstConnInfoByDsn(const CString& strDSN) const {
-  for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
-    KcDbConnInfoODBC* pInfo = GetNext(pos);
-    if (pInfo->GetDSN().CompareNoCase(strDSN) == 0) return pInfo;
-  }
-  return nullptr;
+  return FindOdbcByDsn(*this, strDSN);
 }
 
 KcDbConnInfoODBCDLP* KcDbConnInfoODBCDLP::Clone() const {

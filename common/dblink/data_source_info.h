@@ -96,3 +96,5 @@ class KcDataSourceInfoDLP : public TPtrList<KcDataSourceInfo>, public KcXMLizer 
  public:
   void StoreXML(KcXMLArchive& archive) const override;
 };
+
+typedef TPtrListIterator<KcDataSourceInfo> KcDataSourceInfoDLPiter;

@@ -60,6 +60,8 @@ class KcDriverInfoList : public TPtrList<KcDriverInfo> {
   const KcDriverInfo* Find(KeDBMSType eType, const CString& strFileName) const;
 };
 
+typedef TPtrListIterator<KcDriverInfo> KcDriverInfoListIter;
+
 // Appends the supported drivers: those of the registry list (the world
 // server's key on the server side, the studio's profile key in the studio,
 // else the machine's key), then the built-in ones it lacks.

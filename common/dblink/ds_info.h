@@ -79,3 +79,5 @@ class KcDsInfoList : public TPtrList<KcDsInfo>, public KcXMLizer {
   KcDsInfo* Find(const CString& strName) const;
   void StoreXML(KcXMLArchive& archive) const override;
 };
+
+typedef TPtrListIterator<KcDsInfo> KcDsInfoListIter;

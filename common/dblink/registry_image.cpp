@@ -445,6 +445,20 @@ LONG CopyText(LPCTSTR lpszText, LPTSTR lpszBuffer, DWORD* pcbSize, LONG lStatus)
   return lStatus;
 }
 
+// Creates or opens the sub-key (none: the key itself) and writes the value.
+LONG SetValueBytes(HKEY hKey, LPCTSTR lpszSubKey, LPCTSTR lpszValueName, DWORD dwType, const void* pData,
+                   DWORD cbSize) {
+  HKEY hOpened = hKey;
+  if (lpszSubKey != nullptr) {
+    const LONG lCreate = RegCreateKeyEx(hKey, lpszSubKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr,
+                                        &hOpened, nullptr);
+    if (lCreate != ERROR_SUCCESS) return lCreate;
+  }
+  const LONG lStatus = RegSetValueEx(hOpened, lpszValueName, 0, dwType, static_cast<const BYTE*>(pData), cbSize);
+  if (hOpened != hKey) RegCloseKey(hOpened);
+  return lStatus;
+}
+
 }  // namespace
 
 LONG KcRegGetValueString(HKEY hKey, LPCTSTR lpszSubKey, LPCTSTR lpszValueName, LPTSTR lpszBuffer, DWORD* pcbSize,
@@ -469,17 +483,8 @@ LONG KcRegGetValueString(HKEY hKey, LPCTSTR lpszSubKey, LPCTSTR lpszValueName, L
 }
 
 LONG KcRegSetValueString(HKEY hKey, LPCTSTR lpszSubKey, LPCTSTR lpszValueName, LPCTSTR lpszText) {
-  HKEY hOpened = hKey;
-  if (lpszSubKey != nullptr) {
-    const LONG lCreate = RegCreateKeyEx(hKey, lpszSubKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr,
-                                        &hOpened, nullptr);
-    if (lCreate != ERROR_SUCCESS) return lCreate;
-  }
   const char* text = lpszText != nullptr ? lpszText : "";
-  const LONG lStatus = RegSetValueEx(hOpened, lpszValueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
-                                     static_cast<DWORD>(std::strlen(text) + 1));
-  if (hOpened != hKey) RegCloseKey(hOpened);
-  return lStatus;
+  return SetValueBytes(hKey, lpszSubKey, lpszValueName, REG_SZ, text, static_cast<DWORD>(std::strlen(text) + 1));
 }
 
 DWORD KcRegGetValueInt(HKEY hKey, LPCTSTR lpszSubKey, LPCTSTR lpszValueName, DWORD dwDefault) {
@@ -496,14 +501,5 @@ DWORD KcRegGetValueInt(HKEY hKey, LPCTSTR lpszSubKey, LPCTSTR lpszValueName, DWO
 }
 
 LONG KcRegSetValueInt(HKEY hKey, LPCTSTR lpszSubKey, LPCTSTR lpszValueName, DWORD dwValue) {
-  HKEY hOpened = hKey;
-  if (lpszSubKey != nullptr) {
-    const LONG lCreate = RegCreateKeyEx(hKey, lpszSubKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr,
-                                        &hOpened, nullptr);
-    if (lCreate != ERROR_SUCCESS) return lCreate;
-  }
-  const LONG lStatus = RegSetValueEx(hOpened, lpszValueName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwValue),
-                                     sizeof dwValue);
-  if (hOpened != hKey) RegCloseKey(hOpened);
-  return lStatus;
+  return SetValueBytes(hKey, lpszSubKey, lpszValueName, REG_DWORD, &dwValue, sizeof dwValue);
 }

@@ -129,6 +129,8 @@ class KcRegistryKey : public KcRegistryInfo {
   KcRegistryInfoList m_list;
 };
 
+typedef TPtrListIterator<KcRegistryInfo> KcRegistryInfoListIter;
+
 // Captures a key tree into an image. Values named PWD or Password (any
 // case) are left out, and a "PWD=" piece is cut from captured connect
 // strings, so that no password travels in an image. Values of types the
@@ -194,6 +196,8 @@ class KcInstalledDriverInfoList : public TPtrList<KcInstalledDriverInfo> {
   // without regard to case.
   KcInstalledDriverInfo* Find(const CString& strFileName) const;
 };
+
+typedef TPtrListIterator<KcInstalledDriverInfo> KcInstalledDriverInfoListIter;
 
 // Lists the installed drivers (every "Driver" value below
 // HKEY_LOCAL_MACHINE "Software\ODBC\ODBCINST.INI").
