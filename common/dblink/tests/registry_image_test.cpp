@@ -203,7 +203,14 @@ TEST(RegistryImageRecordTest, DamagedRecordsAreRefused) {
   for (int depth = 0; depth < 200; ++depth)
     nested = Cat({nested, LE<WORD>(0x100), {0}, LE<WORD>(1), {1}, LE<WORD>(0x100), {0}});
   KcRegistryInfoList deep;
-  EXPECT_ANY_THROW(korvane::test::Load(nested, [&](CArchive& ar) { deep.Serialize(ar); }));
+  bool refused = false;
+  try {
+    korvane::test::Load(nested, [&](CArchive& ar) { deep.Serialize(ar); });
+  } catch (CException* e) {
+    e->Delete();
+    refused = true;
+  }
+  EXPECT_TRUE(refused);
 }
 
 TEST_F(RegistryImageTest, ValueHelpersCopyNoMoreThanTheBufferHolds) {

@@ -115,8 +115,14 @@ TEST(DataSourceInfoTest, EachVersionCarriesItsFields) {
   }
   for (const WORD version : {WORD{0x1FF}, WORD{0x206}}) {
     KcDataSourceInfo info;
-    EXPECT_ANY_THROW(korvane::test::Load(Cat({LE<WORD>(version), base}), [&](CArchive& ar) { info.Serialize(ar); }))
-        << version;
+    bool refused = false;
+    try {
+      korvane::test::Load(Cat({LE<WORD>(version), base}), [&](CArchive& ar) { info.Serialize(ar); });
+    } catch (CUserException* e) {
+      e->Delete();
+      refused = true;
+    }
+    EXPECT_TRUE(refused) << version;
   }
 }
 
@@ -245,6 +251,7 @@ TEST(QueryResTest, ASmallFileRoundTrips) {
   CString error;
   ASSERT_TRUE(query->WriteFile(folder.File("q.qry").c_str(), &error));
   query->Release();
+  delete setup.RemoveHead();  // the list does not own its strings
   KcQueryRes* read = new KcQueryRes();
   ASSERT_TRUE(read->ReadFile(folder.File("q.qry").c_str(), &error));
   EXPECT_EQ("select 1", read->GetSelectStatement());
