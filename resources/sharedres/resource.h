@@ -199,4 +199,7 @@
 #define IDS_PROP_START_ANGLE            31824
 #define IDS_PROP_HEIGHT                 31845
 
+// The action language's texts.
+#include "axl.h"
+
 #endif

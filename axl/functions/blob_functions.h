@@ -1,0 +1,75 @@
+// The expression family of blobs (counted references): its base, its kind numbers and the
+// kinds it shares with the other families (shared_kinds.h).
+#pragma once
+
+#include "axl/functions/shared_kinds.h"
+#include "datapak/blob.h"
+
+class KcFieldVariant;
+
+class KcBlobFtn : public KcFunction {
+ public:
+  enum KeBlobFtnType : int {
+    File = 5000,
+    Lookup = 5001,
+    Conditional = 5003,
+    AddIn = 5004,
+  };
+  using KeType = KeBlobFtnType;
+  using Value = KcBlob*;
+  static constexpr KeDataType kDataType = BlobFunction;
+  static constexpr KeFieldType kFieldType = SFBlob;
+  static constexpr WORD kFamilyVersion = 0x0100;
+
+  KeDataType GetDataType() const override { return kDataType; }
+  KePropertyType GetPropertyType() const override { return PropertyBinary; }
+  KcFunction* CloneFunction() const override { return Clone(); }
+  CString szGetType() const override { return szGetType(GetType()); }
+  // The family version word; each kind then writes its own record.
+  void Serialize(CArchive& ar) override;
+  bool Write(CString& text) const override;
+  bool Evaluate(KcAxlContext* ctx, KcFieldVariant* out, KeFieldType wanted) const override;
+
+  virtual KeType GetType() const = 0;
+  virtual KcBlobFtn* Clone() const = 0;
+  // The kind's value; `out` may be null when only success matters. The
+  // wanted field type is passed on where the family's rules say so.
+  virtual bool ComputeValue(KcAxlContext* ctx, Value* out, KeFieldType wanted) const = 0;
+  // The text form in a new string that the caller deletes, or null.
+  virtual CString* write() const = 0;
+
+  // The kind's name, or the family's error text.
+  static CString szGetType(int kind);
+
+  // The family's rules for the shared kinds (shared_kinds.h).
+  static KeFieldType OperandWanted(KeFieldType wanted);
+  static bool ReadVariant(const KcFieldVariant& variant, Value& value);
+  static void CopyValue(Value& to, const Value& from);
+  static void FreeValue(Value& value);
+  static bool VisitFamily(KcFunctionVisitor* visitor, const KcBlobFtn* node);
+  static bool VisitConstantValue(KcFunctionVisitor* visitor, const Value& value);
+  static bool VisitLookupName(KcFunctionVisitor* visitor, const CString& identifier);
+  static void WriteConstant(CArchive& ar, const Value& value);
+  static void ReadConstant(CArchive& ar, Value& value);
+  static bool ConstantText(const Value& value, CString& text);
+  static void StoreConstantXML(KcXMLArchive& archive, const Value& value);
+  static void WriteLookupVersion(CArchive& ar);
+  // Checks the lookup's kind version and converts the identifier it read.
+  static void ReadLookupVersion(CArchive& ar, WORD version, CString& identifier);
+  static constexpr bool kLookupEvaluatesDirectly = false;
+
+  // A new default node of the kind, or null for a kind without a class.
+  static KcBlobFtn* CreateObject(int kind);
+
+ protected:
+  KcBlobFtn() = default;
+};
+
+// A member of this family: the 16-bit kind (-1 for none) and the record.
+// Reading an unknown kind raises the user exception; a node whose record
+// fails is deleted and the pointer left null.
+CArchive& operator<<(CArchive& ar, const KcBlobFtn* node);
+CArchive& operator>>(CArchive& ar, KcBlobFtn*& node);
+
+using KcBlobFtnLookup = TFtnLookup<KcBlobFtn, KcBlobFtn::Lookup>;
+using KcBlobFtnConditional = TFtnConditional<KcBlobFtn, KcBlobFtn::Conditional>;

@@ -1,0 +1,85 @@
+// The expression family of booleans: its base, its kind numbers and the
+// kinds it shares with the other families (shared_kinds.h).
+#pragma once
+
+#include "axl/functions/shared_kinds.h"
+
+class KcFieldVariant;
+
+class KcBftn : public KcFunction {
+ public:
+  enum KeBftnType : int {
+    Constant = 0,
+    Lookup = 1,
+    NegateOp = 2,
+    LogicalOp = 3,
+    RelationalOp = 4,
+    StringRelationalOp = 5,
+    Conditional = 6,
+    IsViewer = 7,
+    NumToBool = 8,
+    TreeOp = 9,
+    VariantToBool = 10,
+    AddIn = 11,
+    IsNull = 12,
+  };
+  using KeType = KeBftnType;
+  using Value = bool;
+  static constexpr KeDataType kDataType = BooleanFunction;
+  static constexpr KeFieldType kFieldType = SFBool;
+  static constexpr WORD kFamilyVersion = 0x0100;
+
+  KeDataType GetDataType() const override { return kDataType; }
+  KePropertyType GetPropertyType() const override { return PropertyBoolean; }
+  KcFunction* CloneFunction() const override { return Clone(); }
+  CString szGetType() const override { return szGetType(GetType()); }
+  // The family version word; each kind then writes its own record.
+  void Serialize(CArchive& ar) override;
+  bool Write(CString& text) const override;
+  bool Evaluate(KcAxlContext* ctx, KcFieldVariant* out, KeFieldType wanted) const override;
+
+  virtual KeType GetType() const = 0;
+  virtual KcBftn* Clone() const = 0;
+  // The kind's value; `out` may be null when only success matters. The
+  // wanted field type is passed on where the family's rules say so.
+  virtual bool ComputeValue(KcAxlContext* ctx, Value* out, KeFieldType wanted) const = 0;
+  // The text form in a new string that the caller deletes, or null.
+  virtual CString* write() const = 0;
+
+  // The kind's name, or the family's error text.
+  static CString szGetType(int kind);
+
+  // The family's rules for the shared kinds (shared_kinds.h).
+  static KeFieldType OperandWanted(KeFieldType wanted);
+  static bool ReadVariant(const KcFieldVariant& variant, Value& value);
+  static void CopyValue(Value& to, const Value& from);
+  static void FreeValue(Value& value);
+  static bool VisitFamily(KcFunctionVisitor* visitor, const KcBftn* node);
+  static bool VisitConstantValue(KcFunctionVisitor* visitor, const Value& value);
+  static bool VisitLookupName(KcFunctionVisitor* visitor, const CString& identifier);
+  static void WriteConstant(CArchive& ar, const Value& value);
+  static void ReadConstant(CArchive& ar, Value& value);
+  static bool ConstantText(const Value& value, CString& text);
+  static void StoreConstantXML(KcXMLArchive& archive, const Value& value);
+  static void WriteLookupVersion(CArchive& ar);
+  // Checks the lookup's kind version and converts the identifier it read.
+  static void ReadLookupVersion(CArchive& ar, WORD version, CString& identifier);
+  static constexpr bool kLookupEvaluatesDirectly = false;
+
+  // A new default node of the kind, or null for a kind without a class.
+  static KcBftn* CreateObject(int kind);
+
+ protected:
+  KcBftn() = default;
+};
+
+// A member of this family: the 16-bit kind (-1 for none) and the record.
+// Reading an unknown kind raises the user exception; a node whose record
+// fails is deleted and the pointer left null.
+CArchive& operator<<(CArchive& ar, const KcBftn* node);
+CArchive& operator>>(CArchive& ar, KcBftn*& node);
+
+using KcBftnConstant = TFtnConstant<KcBftn, KcBftn::Constant>;
+using KcBftnLookup = TFtnLookup<KcBftn, KcBftn::Lookup>;
+using KcBftnConditional = TFtnConditional<KcBftn, KcBftn::Conditional>;
+using KcBftnVariantToBool = TFtnFromVariant<KcBftn, KcBftn::VariantToBool>;

@@ -1,0 +1,135 @@
+#include "axl/functions/point_functions.h"
+
+#include <memory>
+
+#include "axl/functions/shared_kinds_impl.h"
+#include "axl/world/axl_context.h"
+#include "datapak/archive_bounds.h"
+#include "datapak/data_locale.h"
+
+void KcPftn::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    korvane::WriteArchiveWord(ar, kFamilyVersion);
+    return;
+  }
+  korvane::ExpectArchiveVersion(ar, kFamilyVersion);
+}
+
+bool KcPftn::Write(CString& text) const {
+  std::unique_ptr<CString> written(write());
+  if (written == nullptr) return false;
+  text = *written;
+  return true;
+}
+
+bool KcPftn::Evaluate(KcAxlContext* ctx, KcFieldVariant* out, KeFieldType wanted) const {
+  return EvaluateByProtocol<KcPftn>(this, ctx, out, wanted, true,
+                                 [](KcFieldVariant* out, const Value& value) { out->SetPoint(value); });
+}
+
+CString KcPftn::szGetType(int kind) {
+  switch (kind) {
+    case Point: return "Point";
+    case PolyCenter: return "PointsCenter";
+    case Conditional: return "Conditional";
+    case Lookup: return "Lookup";
+    case VariantToPoint: return "VariantToPoint";
+    case AddIn: return "AddIn";
+    case Constant: return "Constant";
+    case SPoint: return "StringToPoint";
+    default: return "!!! error !!! Invalid KePftnType value";
+  }
+}
+
+KcPftn* KcPftn::CreateObject(int kind) {
+  switch (kind) {
+    case Constant: return new KcPftnConstant;
+    case Lookup: return new KcPftnLookup;
+    case Conditional: return new KcPftnConditional;
+    case VariantToPoint: return new KcPftnVariantToPoint;
+    default: return nullptr;
+  }
+}
+
+KeFieldType KcPftn::OperandWanted([[maybe_unused]] KeFieldType wanted) { return SFVec2; }
+
+bool KcPftn::ReadVariant(const KcFieldVariant& variant, Value& value) {
+  return variant.GetPoint(value);
+}
+
+void KcPftn::CopyValue(Value& to, const Value& from) {
+  to = from;
+}
+
+void KcPftn::FreeValue([[maybe_unused]] Value& value) {
+  
+}
+
+bool KcPftn::VisitFamily(KcFunctionVisitor* visitor, const KcPftn* node) {
+  return visitor->VisitPointFunction(node);
+}
+
+bool KcPftn::VisitConstantValue(KcFunctionVisitor* visitor, const Value& value) {
+  return visitor->VisitPointConstant(value);
+}
+
+bool KcPftn::VisitLookupName(KcFunctionVisitor* visitor, const CString& identifier) {
+  return visitor->VisitPointLookup(identifier);
+}
+
+void KcPftn::WriteConstant(CArchive& ar, const Value& value) {
+  korvane::WriteArchiveWord(ar, 0x0100);
+  ar << value.x << value.y;
+}
+
+void KcPftn::ReadConstant(CArchive& ar, Value& value) {
+  korvane::ExpectArchiveVersion(ar, 0x0100);
+  ar >> value.x >> value.y;
+}
+
+bool KcPftn::ConstantText(const Value& value, CString& text) {
+  const KcDataLocale* english = KcDataLocale::GetEnglishDataLocale();
+  text = "(" + english->FormatDouble(value.x) + ", " + english->FormatDouble(value.y) + ")";
+  return true;
+}
+
+void KcPftn::StoreConstantXML(KcXMLArchive& archive, const Value& value) {
+  archive.Store("m_x", value.x);
+  archive.Store("m_y", value.y);
+}
+
+void KcPftn::WriteLookupVersion(CArchive& ar) { korvane::WriteArchiveWord(ar, 0x0100); }
+
+void KcPftn::ReadLookupVersion(CArchive& ar, WORD version, CString& identifier) {
+  (void)ar;
+  (void)identifier;
+  if (version != 0x0100) AfxThrowUserException();
+}
+
+CArchive& operator<<(CArchive& ar, const KcPftn* node) {
+  if (node == nullptr) {
+    ar << static_cast<short>(-1);
+    return ar;
+  }
+  ar << static_cast<short>(node->GetType());
+  const_cast<KcPftn*>(node)->Serialize(ar);
+  return ar;
+}
+
+CArchive& operator>>(CArchive& ar, KcPftn*& node) {
+  node = nullptr;
+  short kind = 0;
+  ar >> kind;
+  if (kind == -1) return ar;
+  KcTreeDepthGuard depth;
+  std::unique_ptr<KcPftn> read(KcPftn::CreateObject(kind));
+  if (read == nullptr) AfxThrowUserException();
+  read->Serialize(ar);
+  node = read.release();
+  return ar;
+}
+
+template class TFtnConstant<KcPftn, KcPftn::Constant>;
+template class TFtnLookup<KcPftn, KcPftn::Lookup>;
+template class TFtnConditional<KcPftn, KcPftn::Conditional>;
+template class TFtnFromVariant<KcPftn, KcPftn::VariantToPoint>;

@@ -1,0 +1,137 @@
+// The kinds that the expression families share: the constant, the lookup of
+// an identifier, the conditional and the conversion from a variant node. Each
+// is a template over its family base, which supplies the value type and the
+// family's rules as static members:
+//
+//   Value, kFieldType, ComputeOperand, ReadVariant, CopyValue, FreeValue,
+//   VisitFamily, VisitConstantValue, VisitLookupName, WriteConstant,
+//   ReadConstant, ConstantText, StoreConstantXML, kLookupVersion,
+//   ReadLookupVersion (checks the version and converts old names),
+//   kLookupEvaluatesDirectly.
+//
+// The member definitions are in shared_kinds_impl.h; each family's source
+// instantiates the kinds it has.
+#pragma once
+
+#include "axl/functions/function.h"
+
+class KcBftn;
+class KcXftn;
+
+template <class Family, int Kind>
+class TFtnConstant : public Family {
+ public:
+  using Value = typename Family::Value;
+  using KeType = typename Family::KeType;
+
+  TFtnConstant();
+  explicit TFtnConstant(const Value& value);
+  TFtnConstant(const TFtnConstant& other);
+  ~TFtnConstant() override;
+
+  const Value& GetValue() const { return m_value; }
+  void SetValue(const Value& value);
+
+  void StoreXML(KcXMLArchive& archive) const override;
+  KeType GetType() const override { return static_cast<KeType>(Kind); }
+  Family* Clone() const override;
+  bool ContainsLookupFunction() const override { return false; }
+  bool IsConstant() const override { return true; }
+  bool Traverse(KcFunctionVisitor* visitor) const override;
+  void Serialize(CArchive& ar) override;
+  bool ComputeValue(KcAxlContext* ctx, Value* out, KeFieldType wanted) const override;
+  CString* write() const override;
+
+ private:
+  Value m_value;
+};
+
+template <class Family, int Kind>
+class TFtnLookup : public Family {
+ public:
+  using Value = typename Family::Value;
+  using KeType = typename Family::KeType;
+
+  TFtnLookup() = default;
+  explicit TFtnLookup(const CString& identifier) : m_identifier(identifier) {}
+  TFtnLookup(const TFtnLookup& other) : Family(), m_identifier(other.m_identifier) {}
+
+  const CString& GetIdentifier() const { return m_identifier; }
+  void SetIdentifier(const CString& identifier) { m_identifier = identifier; }
+
+  void StoreXML(KcXMLArchive& archive) const override;
+  KeType GetType() const override { return static_cast<KeType>(Kind); }
+  Family* Clone() const override;
+  bool ContainsLookupFunction() const override { return true; }
+  bool IsConstant() const override { return false; }
+  bool Traverse(KcFunctionVisitor* visitor) const override;
+  void Serialize(CArchive& ar) override;
+  bool Evaluate(KcAxlContext* ctx, KcFieldVariant* out, KeFieldType wanted) const override;
+  bool GetLookupIdentifier(CString* name) const override;
+  bool SetLookupIdentifier(const CString& name) override;
+  bool ComputeValue(KcAxlContext* ctx, Value* out, KeFieldType wanted) const override;
+  CString* write() const override;
+
+ private:
+  CString m_identifier;
+};
+
+template <class Family, int Kind>
+class TFtnConditional : public Family {
+ public:
+  using Value = typename Family::Value;
+  using KeType = typename Family::KeType;
+
+  TFtnConditional() = default;
+  // Adopts the three nodes.
+  TFtnConditional(KcBftn* condition, Family* thenValue, Family* elseValue);
+  TFtnConditional(const TFtnConditional& other);
+  ~TFtnConditional() override;
+
+  const KcBftn* GetCondition() const { return m_condition; }
+  const Family* GetThenVal() const { return m_then; }
+  const Family* GetElseVal() const { return m_else; }
+
+  void StoreXML(KcXMLArchive& archive) const override;
+  KeType GetType() const override { return static_cast<KeType>(Kind); }
+  Family* Clone() const override;
+  bool ContainsLookupFunction() const override;
+  bool IsConstant() const override;
+  bool Traverse(KcFunctionVisitor* visitor) const override;
+  void Serialize(CArchive& ar) override;
+  bool ComputeValue(KcAxlContext* ctx, Value* out, KeFieldType wanted) const override;
+  CString* write() const override;
+
+ private:
+  KcBftn* m_condition = nullptr;
+  Family* m_then = nullptr;
+  Family* m_else = nullptr;
+};
+
+template <class Family, int Kind>
+class TFtnFromVariant : public Family {
+ public:
+  using Value = typename Family::Value;
+  using KeType = typename Family::KeType;
+
+  TFtnFromVariant() = default;
+  // Adopts the variant node.
+  explicit TFtnFromVariant(KcXftn* variant) : m_variant(variant) {}
+  TFtnFromVariant(const TFtnFromVariant& other);
+  ~TFtnFromVariant() override;
+
+  const KcXftn* GetVariant() const { return m_variant; }
+
+  void StoreXML(KcXMLArchive& archive) const override;
+  KeType GetType() const override { return static_cast<KeType>(Kind); }
+  Family* Clone() const override;
+  bool ContainsLookupFunction() const override;
+  bool IsConstant() const override;
+  bool Traverse(KcFunctionVisitor* visitor) const override;
+  void Serialize(CArchive& ar) override;
+  bool ComputeValue(KcAxlContext* ctx, Value* out, KeFieldType wanted) const override;
+  CString* write() const override;
+
+ private:
+  KcXftn* m_variant = nullptr;
+};

@@ -1,0 +1,86 @@
+// The expression family of texts: its base, its kind numbers and the
+// kinds it shares with the other families (shared_kinds.h).
+#pragma once
+
+#include "axl/functions/shared_kinds.h"
+
+class KcFieldVariant;
+
+class KcSftn : public KcFunction {
+ public:
+  enum KeSftnType : int {
+    Constant = 2000,
+    Lookup = 2001,
+    NumToStr = 2002,
+    BoolToStr = 2003,
+    PntToStr = 2004,
+    PntsToStr = 2005,
+    Conditional = 2006,
+    Concatenate = 2007,
+    FormatNum = 2008,
+    StockImage = 2009,
+    VariantToStr = 2010,
+    AddIn = 2011,
+    PolySetToStr = 2012,
+    StringListToStr = 2013,
+  };
+  using KeType = KeSftnType;
+  using Value = CString;
+  static constexpr KeDataType kDataType = StringFunction;
+  static constexpr KeFieldType kFieldType = SFString;
+  static constexpr WORD kFamilyVersion = 0x0100;
+
+  KeDataType GetDataType() const override { return kDataType; }
+  KePropertyType GetPropertyType() const override { return PropertyText; }
+  KcFunction* CloneFunction() const override { return Clone(); }
+  CString szGetType() const override { return szGetType(GetType()); }
+  // The family version word; each kind then writes its own record.
+  void Serialize(CArchive& ar) override;
+  bool Write(CString& text) const override;
+  bool Evaluate(KcAxlContext* ctx, KcFieldVariant* out, KeFieldType wanted) const override;
+
+  virtual KeType GetType() const = 0;
+  virtual KcSftn* Clone() const = 0;
+  // The kind's value; `out` may be null when only success matters. The
+  // wanted field type is passed on where the family's rules say so.
+  virtual bool ComputeValue(KcAxlContext* ctx, Value* out, KeFieldType wanted) const = 0;
+  // The text form in a new string that the caller deletes, or null.
+  virtual CString* write() const = 0;
+
+  // The kind's name, or the family's error text.
+  static CString szGetType(int kind);
+
+  // The family's rules for the shared kinds (shared_kinds.h).
+  static KeFieldType OperandWanted(KeFieldType wanted);
+  static bool ReadVariant(const KcFieldVariant& variant, Value& value);
+  static void CopyValue(Value& to, const Value& from);
+  static void FreeValue(Value& value);
+  static bool VisitFamily(KcFunctionVisitor* visitor, const KcSftn* node);
+  static bool VisitConstantValue(KcFunctionVisitor* visitor, const Value& value);
+  static bool VisitLookupName(KcFunctionVisitor* visitor, const CString& identifier);
+  static void WriteConstant(CArchive& ar, const Value& value);
+  static void ReadConstant(CArchive& ar, Value& value);
+  static bool ConstantText(const Value& value, CString& text);
+  static void StoreConstantXML(KcXMLArchive& archive, const Value& value);
+  static void WriteLookupVersion(CArchive& ar);
+  // Checks the lookup's kind version and converts the identifier it read.
+  static void ReadLookupVersion(CArchive& ar, WORD version, CString& identifier);
+  static constexpr bool kLookupEvaluatesDirectly = true;
+
+  // A new default node of the kind, or null for a kind without a class.
+  static KcSftn* CreateObject(int kind);
+
+ protected:
+  KcSftn() = default;
+};
+
+// A member of this family: the 16-bit kind (-1 for none) and the record.
+// Reading an unknown kind raises the user exception; a node whose record
+// fails is deleted and the pointer left null.
+CArchive& operator<<(CArchive& ar, const KcSftn* node);
+CArchive& operator>>(CArchive& ar, KcSftn*& node);
+
+using KcSftnConstant = TFtnConstant<KcSftn, KcSftn::Constant>;
+using KcSftnLookup = TFtnLookup<KcSftn, KcSftn::Lookup>;
+using KcSftnConditional = TFtnConditional<KcSftn, KcSftn::Conditional>;
+using KcSftnVariantToStr = TFtnFromVariant<KcSftn, KcSftn::VariantToStr>;

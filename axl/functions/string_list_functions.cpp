@@ -1,0 +1,134 @@
+#include "axl/functions/string_list_functions.h"
+
+#include <memory>
+
+#include "axl/functions/shared_kinds_impl.h"
+#include "axl/world/axl_context.h"
+#include "datapak/archive_bounds.h"
+#include "gpk/props/text_list_field.h"
+
+void KcLftn::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    korvane::WriteArchiveWord(ar, kFamilyVersion);
+    return;
+  }
+  korvane::ExpectArchiveVersion(ar, kFamilyVersion);
+}
+
+bool KcLftn::Write(CString& text) const {
+  std::unique_ptr<CString> written(write());
+  if (written == nullptr) return false;
+  text = *written;
+  return true;
+}
+
+bool KcLftn::Evaluate(KcAxlContext* ctx, KcFieldVariant* out, KeFieldType wanted) const {
+  return EvaluateByProtocol<KcLftn>(this, ctx, out, wanted, true,
+                                 [](KcFieldVariant* out, const Value& value) { out->SetStringList(value); });
+}
+
+CString KcLftn::szGetType(int kind) {
+  switch (kind) {
+    case Constant: return "Constant";
+    case Lookup: return "Lookup";
+    case Conditional: return "Conditional";
+    case Variant: return "VariantToStrings";
+    case AddIn: return "AddIn";
+    case Field: return "Field";
+    case CellsetAxisDataList: return "CellsetAxisDataList";
+    case CellsetDataList: return "CellsetDataList";
+    case TextSet: return "StringListToStrings";
+    default: return "!!! error !!! Invalid KeLftnType value";
+  }
+}
+
+KcLftn* KcLftn::CreateObject(int kind) {
+  switch (kind) {
+    case Constant: return new KcLftnConstant;
+    case Lookup: return new KcLftnLookup;
+    case Conditional: return new KcLftnConditional;
+    case Variant: return new KcLftnVariant;
+    default: return nullptr;
+  }
+}
+
+KeFieldType KcLftn::OperandWanted([[maybe_unused]] KeFieldType wanted) { return MFString; }
+
+bool KcLftn::ReadVariant(const KcFieldVariant& variant, Value& value) {
+  FreeValue(value);
+  return variant.GetStringList(value);
+}
+
+void KcLftn::CopyValue(Value& to, const Value& from) {
+  to = from;
+}
+
+void KcLftn::FreeValue([[maybe_unused]] Value& value) {
+  korvane::DeleteStrings(value);
+}
+
+bool KcLftn::VisitFamily(KcFunctionVisitor* visitor, const KcLftn* node) {
+  return visitor->VisitStringListFunction(node);
+}
+
+bool KcLftn::VisitConstantValue(KcFunctionVisitor* visitor, const Value& value) {
+  return visitor->VisitStringListConstant(value);
+}
+
+bool KcLftn::VisitLookupName(KcFunctionVisitor* visitor, const CString& identifier) {
+  return visitor->VisitStringListLookup(identifier);
+}
+
+void KcLftn::WriteConstant(CArchive& ar, const Value& value) {
+  korvane::WriteArchiveWord(ar, 0x0100);
+  const_cast<Value&>(value).Serialize(ar);
+}
+
+void KcLftn::ReadConstant(CArchive& ar, Value& value) {
+  korvane::ExpectArchiveVersion(ar, 0x0100);
+  value.Serialize(ar);
+}
+
+bool KcLftn::ConstantText(const Value& value, CString& text) {
+  return KcMFString::ListToString(&value, text);
+}
+
+void KcLftn::StoreConstantXML(KcXMLArchive& archive, const Value& value) {
+  archive.Store("arg", value);
+}
+
+void KcLftn::WriteLookupVersion(CArchive& ar) { korvane::WriteArchiveWord(ar, 0x0100); }
+
+void KcLftn::ReadLookupVersion(CArchive& ar, WORD version, CString& identifier) {
+  (void)ar;
+  (void)identifier;
+  if (version != 0x0100) AfxThrowUserException();
+}
+
+CArchive& operator<<(CArchive& ar, const KcLftn* node) {
+  if (node == nullptr) {
+    ar << static_cast<short>(-1);
+    return ar;
+  }
+  ar << static_cast<short>(node->GetType());
+  const_cast<KcLftn*>(node)->Serialize(ar);
+  return ar;
+}
+
+CArchive& operator>>(CArchive& ar, KcLftn*& node) {
+  node = nullptr;
+  short kind = 0;
+  ar >> kind;
+  if (kind == -1) return ar;
+  KcTreeDepthGuard depth;
+  std::unique_ptr<KcLftn> read(KcLftn::CreateObject(kind));
+  if (read == nullptr) AfxThrowUserException();
+  read->Serialize(ar);
+  node = read.release();
+  return ar;
+}
+
+template class TFtnConstant<KcLftn, KcLftn::Constant>;
+template class TFtnLookup<KcLftn, KcLftn::Lookup>;
+template class TFtnConditional<KcLftn, KcLftn::Conditional>;
+template class TFtnFromVariant<KcLftn, KcLftn::Variant>;
