@@ -15,12 +15,19 @@
 #include "gpk/props/field_variant.h"
 #include "gpk/props/float_field.h"
 #include "gpk/props/percentage_field.h"
+#include "gpk/props/string_field.h"
 #include "gpk/tests/test_glyphs.h"
 
 namespace {
 
 using axl_test::RecordingDisplayMgr;
 using axl_test::TestContext;
+
+std::string Repeat(const char* text, int count) {
+  std::string all;
+  for (int i = 0; i < count; ++i) all += text;
+  return all;
+}
 
 KcVariable* NewVariable(const char* name, KeFieldType type, KcField* value) {
   auto* variable = new KcVariable(name, false, type);
@@ -58,8 +65,10 @@ class ContextTable : public ::testing::Test {
     KcParameterSet* first = NewSet("first", KcIdentifierSet::SceneParameters,
                                    {NewVariable("x", SFFloat, new KcSFFloat(1)),
                                     NewVariable("p", SFFloat, nullptr)});
-    KcParameterSet* second = NewSet("second", KcIdentifierSet::SceneParameters,
-                                    {NewVariable("x", SFFloat, new KcSFFloat(2))});
+    KcParameterSet* second = NewSet(
+        "second", KcIdentifierSet::SceneParameters,
+        {NewVariable("x", SFFloat, new KcSFFloat(2)),
+         NewVariable("long", SFString, new KcSFString(Repeat("\xC3\xA4", 70).c_str()))});
     ctx.PushIdentifierSet(first);
     ctx.PushIdentifierSet(second);
     first->Release();
@@ -160,6 +169,15 @@ TEST_F(ContextTable, StepsAnswerAndReportAsARunDoes) {
        },
        {std::string(castToNumber)},
        {"Warning: NULL value returned for column Q.Missing"}},
+      {"a long text is cut at characters in the cast report",
+       [&] {
+         bool read = true;
+         ReadNumber("long", &read);
+         return !read;
+       },
+       {"Error: Cannot cast the value of identifier \"long\" (\"" + Repeat("\xC3\xA4", 59) +
+        "...\") to a " + std::string(KcField::TypeToTypeName(SFFloat)) + ": incompatible data type"},
+       {}},
       {"an unknown name is reported",
        [&] {
          ctx.getMostRecentPropertyAction() = "Width";

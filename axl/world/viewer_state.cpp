@@ -62,8 +62,10 @@ void KcViewerState::UpdateLocation(const KcWBox& visibleArea, double elevation, 
       auto* field = dynamic_cast<KcSFFloat*>(variable->GetValue());
       if (field == nullptr || field->GetValue() == value) return;
       field->SetValue(value);
-    } else if (!variable->SetValue(new KcSFFloat(value))) {
-      return;
+    } else {
+      auto field = std::make_unique<KcSFFloat>(value);
+      if (!variable->SetValue(field.get())) return;
+      field.release();
     }
     changed.AddTail(variable);
   };
