@@ -6,20 +6,7 @@
 #include "axl/world/axl_context.h"
 #include "datapak/archive_bounds.h"
 
-void KcBlobFtn::Serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    korvane::WriteArchiveWord(ar, kFamilyVersion);
-    return;
-  }
-  korvane::ExpectArchiveVersion(ar, kFamilyVersion);
-}
 
-bool KcBlobFtn::Write(CString& text) const {
-  std::unique_ptr<CString> written(write());
-  if (written == nullptr) return false;
-  text = *written;
-  return true;
-}
 
 bool KcBlobFtn::Evaluate(KcAxlContext* ctx, KcFieldVariant* out, KeFieldType wanted) const {
   // A blob is stored as it is: no conversion, no cast report.
@@ -32,6 +19,8 @@ bool KcBlobFtn::Evaluate(KcAxlContext* ctx, KcFieldVariant* out, KeFieldType wan
   FreeValue(blob);
   return true;
 }
+
+void KcBlobFtn::StoreVariant(KcFieldVariant& out, const Value& value) { out.SetBlob(value); }
 
 CString KcBlobFtn::szGetType(int kind) {
   switch (kind) {
@@ -137,5 +126,6 @@ CArchive& operator>>(CArchive& ar, KcBlobFtn*& node) {
   return ar;
 }
 
+template class TFtnFamily<KcBlobFtn, KcBlob*>;
 template class TFtnLookup<KcBlobFtn, KcBlobFtn::Lookup>;
 template class TFtnConditional<KcBlobFtn, KcBlobFtn::Conditional>;

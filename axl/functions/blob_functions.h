@@ -7,7 +7,7 @@
 
 class KcFieldVariant;
 
-class KcBlobFtn : public KcFunction {
+class KcBlobFtn : public TFtnFamily<KcBlobFtn, KcBlob*> {
  public:
   enum KeBlobFtnType : int {
     File = 5000,
@@ -16,30 +16,19 @@ class KcBlobFtn : public KcFunction {
     AddIn = 5004,
   };
   using KeType = KeBlobFtnType;
-  using Value = KcBlob*;
   static constexpr KeDataType kDataType = BlobFunction;
+  static constexpr KePropertyType kPropertyType = PropertyBinary;
   static constexpr KeFieldType kFieldType = SFBlob;
   static constexpr WORD kFamilyVersion = 0x0100;
 
-  KeDataType GetDataType() const override { return kDataType; }
-  KePropertyType GetPropertyType() const override { return PropertyBinary; }
-  KcFunction* CloneFunction() const override { return Clone(); }
-  CString szGetType() const override { return szGetType(GetType()); }
-  // The family version word; each kind then writes its own record.
-  void Serialize(CArchive& ar) override;
-  bool Write(CString& text) const override;
+  // The blob as it is: no conversion, no cast report.
   bool Evaluate(KcAxlContext* ctx, KcFieldVariant* out, KeFieldType wanted) const override;
 
   virtual KeType GetType() const = 0;
-  virtual KcBlobFtn* Clone() const = 0;
-  // The kind's value; `out` may be null when only success matters. The
-  // wanted field type is passed on where the family's rules say so.
-  virtual bool ComputeValue(KcAxlContext* ctx, Value* out, KeFieldType wanted) const = 0;
-  // The text form in a new string that the caller deletes, or null.
-  virtual CString* write() const = 0;
 
   // The kind's name, or the family's error text.
   static CString szGetType(int kind);
+  using TFtnFamily::szGetType;
 
   // The family's rules for the shared kinds (shared_kinds.h).
   static KeFieldType OperandWanted(KeFieldType wanted);
@@ -57,6 +46,8 @@ class KcBlobFtn : public KcFunction {
   // Checks the lookup's kind version and converts the identifier it read.
   static void ReadLookupVersion(CArchive& ar, WORD version, CString& identifier);
   static constexpr bool kLookupEvaluatesDirectly = false;
+  static constexpr bool kReportsCastError = true;
+  static void StoreVariant(KcFieldVariant& out, const Value& value);
 
   // A new default node of the kind, or null for a kind without a class.
   static KcBlobFtn* CreateObject(int kind);

@@ -6,25 +6,9 @@
 #include "axl/world/axl_context.h"
 #include "datapak/archive_bounds.h"
 
-void KcBftn::Serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    korvane::WriteArchiveWord(ar, kFamilyVersion);
-    return;
-  }
-  korvane::ExpectArchiveVersion(ar, kFamilyVersion);
-}
 
-bool KcBftn::Write(CString& text) const {
-  std::unique_ptr<CString> written(write());
-  if (written == nullptr) return false;
-  text = *written;
-  return true;
-}
 
-bool KcBftn::Evaluate(KcAxlContext* ctx, KcFieldVariant* out, KeFieldType wanted) const {
-  return EvaluateByProtocol<KcBftn>(this, ctx, out, wanted, true,
-                                 [](KcFieldVariant* out, const Value& value) { out->SetBoolean(value); });
-}
+void KcBftn::StoreVariant(KcFieldVariant& out, const Value& value) { out.SetBoolean(value); }
 
 CString KcBftn::szGetType(int kind) {
   switch (kind) {
@@ -133,6 +117,7 @@ CArchive& operator>>(CArchive& ar, KcBftn*& node) {
   return ar;
 }
 
+template class TFtnFamily<KcBftn, bool>;
 template class TFtnConstant<KcBftn, KcBftn::Constant>;
 template class TFtnLookup<KcBftn, KcBftn::Lookup>;
 template class TFtnConditional<KcBftn, KcBftn::Conditional>;

@@ -6,7 +6,7 @@
 
 class KcFieldVariant;
 
-class KcBftn : public KcFunction {
+class KcBftn : public TFtnFamily<KcBftn, bool> {
  public:
   enum KeBftnType : int {
     Constant = 0,
@@ -24,30 +24,16 @@ class KcBftn : public KcFunction {
     IsNull = 12,
   };
   using KeType = KeBftnType;
-  using Value = bool;
   static constexpr KeDataType kDataType = BooleanFunction;
+  static constexpr KePropertyType kPropertyType = PropertyBoolean;
   static constexpr KeFieldType kFieldType = SFBool;
   static constexpr WORD kFamilyVersion = 0x0100;
 
-  KeDataType GetDataType() const override { return kDataType; }
-  KePropertyType GetPropertyType() const override { return PropertyBoolean; }
-  KcFunction* CloneFunction() const override { return Clone(); }
-  CString szGetType() const override { return szGetType(GetType()); }
-  // The family version word; each kind then writes its own record.
-  void Serialize(CArchive& ar) override;
-  bool Write(CString& text) const override;
-  bool Evaluate(KcAxlContext* ctx, KcFieldVariant* out, KeFieldType wanted) const override;
-
   virtual KeType GetType() const = 0;
-  virtual KcBftn* Clone() const = 0;
-  // The kind's value; `out` may be null when only success matters. The
-  // wanted field type is passed on where the family's rules say so.
-  virtual bool ComputeValue(KcAxlContext* ctx, Value* out, KeFieldType wanted) const = 0;
-  // The text form in a new string that the caller deletes, or null.
-  virtual CString* write() const = 0;
 
   // The kind's name, or the family's error text.
   static CString szGetType(int kind);
+  using TFtnFamily::szGetType;
 
   // The family's rules for the shared kinds (shared_kinds.h).
   static KeFieldType OperandWanted(KeFieldType wanted);
@@ -65,6 +51,8 @@ class KcBftn : public KcFunction {
   // Checks the lookup's kind version and converts the identifier it read.
   static void ReadLookupVersion(CArchive& ar, WORD version, CString& identifier);
   static constexpr bool kLookupEvaluatesDirectly = false;
+  static constexpr bool kReportsCastError = true;
+  static void StoreVariant(KcFieldVariant& out, const Value& value);
 
   // A new default node of the kind, or null for a kind without a class.
   static KcBftn* CreateObject(int kind);

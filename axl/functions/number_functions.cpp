@@ -10,25 +10,9 @@
 #include "datapak/data_locale.h"
 #include "resources/sharedres/axl.h"
 
-void KcNftn::Serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    korvane::WriteArchiveWord(ar, kFamilyVersion);
-    return;
-  }
-  korvane::ExpectArchiveVersion(ar, kFamilyVersion);
-}
 
-bool KcNftn::Write(CString& text) const {
-  std::unique_ptr<CString> written(write());
-  if (written == nullptr) return false;
-  text = *written;
-  return true;
-}
 
-bool KcNftn::Evaluate(KcAxlContext* ctx, KcFieldVariant* out, KeFieldType wanted) const {
-  return EvaluateByProtocol<KcNftn>(this, ctx, out, wanted, true,
-                                 [](KcFieldVariant* out, const Value& value) { out->SetFloat(value); });
-}
+void KcNftn::StoreVariant(KcFieldVariant& out, const Value& value) { out.SetFloat(value); }
 
 CString KcNftn::szGetType(int kind) {
   switch (kind) {
@@ -152,6 +136,7 @@ CArchive& operator>>(CArchive& ar, KcNftn*& node) {
   return ar;
 }
 
+template class TFtnFamily<KcNftn, double>;
 template class TFtnConstant<KcNftn, KcNftn::Constant>;
 template class TFtnLookup<KcNftn, KcNftn::Lookup>;
 template class TFtnConditional<KcNftn, KcNftn::Conditional>;

@@ -6,7 +6,7 @@
 
 class KcFieldVariant;
 
-class KcNftn : public KcFunction {
+class KcNftn : public TFtnFamily<KcNftn, double> {
  public:
   enum KeNftnType : int {
     Constant = 1000,
@@ -29,30 +29,16 @@ class KcNftn : public KcFunction {
     StrToNum = 1017,
   };
   using KeType = KeNftnType;
-  using Value = double;
   static constexpr KeDataType kDataType = NumericFunction;
+  static constexpr KePropertyType kPropertyType = PropertyNumber;
   static constexpr KeFieldType kFieldType = SFFloat;
   static constexpr WORD kFamilyVersion = 0x0100;
 
-  KeDataType GetDataType() const override { return kDataType; }
-  KePropertyType GetPropertyType() const override { return PropertyNumber; }
-  KcFunction* CloneFunction() const override { return Clone(); }
-  CString szGetType() const override { return szGetType(GetType()); }
-  // The family version word; each kind then writes its own record.
-  void Serialize(CArchive& ar) override;
-  bool Write(CString& text) const override;
-  bool Evaluate(KcAxlContext* ctx, KcFieldVariant* out, KeFieldType wanted) const override;
-
   virtual KeType GetType() const = 0;
-  virtual KcNftn* Clone() const = 0;
-  // The kind's value; `out` may be null when only success matters. The
-  // wanted field type is passed on where the family's rules say so.
-  virtual bool ComputeValue(KcAxlContext* ctx, Value* out, KeFieldType wanted) const = 0;
-  // The text form in a new string that the caller deletes, or null.
-  virtual CString* write() const = 0;
 
   // The kind's name, or the family's error text.
   static CString szGetType(int kind);
+  using TFtnFamily::szGetType;
 
   // The family's rules for the shared kinds (shared_kinds.h).
   static KeFieldType OperandWanted(KeFieldType wanted);
@@ -70,6 +56,8 @@ class KcNftn : public KcFunction {
   // Checks the lookup's kind version and converts the identifier it read.
   static void ReadLookupVersion(CArchive& ar, WORD version, CString& identifier);
   static constexpr bool kLookupEvaluatesDirectly = false;
+  static constexpr bool kReportsCastError = true;
+  static void StoreVariant(KcFieldVariant& out, const Value& value);
 
   // A new default node of the kind, or null for a kind without a class.
   static KcNftn* CreateObject(int kind);
@@ -88,7 +76,6 @@ using KcNftnConstant = TFtnConstant<KcNftn, KcNftn::Constant>;
 using KcNftnLookup = TFtnLookup<KcNftn, KcNftn::Lookup>;
 using KcNftnConditional = TFtnConditional<KcNftn, KcNftn::Conditional>;
 using KcNftnVariantToNum = TFtnFromVariant<KcNftn, KcNftn::VariantToNum>;
-
 // Two number operands joined by an arithmetic operator.
 class KcNftnBinaryOp : public KcNftn {
  public:

@@ -7,25 +7,9 @@
 #include "datapak/archive_bounds.h"
 #include "datapak/data_locale.h"
 
-void KcPftn::Serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    korvane::WriteArchiveWord(ar, kFamilyVersion);
-    return;
-  }
-  korvane::ExpectArchiveVersion(ar, kFamilyVersion);
-}
 
-bool KcPftn::Write(CString& text) const {
-  std::unique_ptr<CString> written(write());
-  if (written == nullptr) return false;
-  text = *written;
-  return true;
-}
 
-bool KcPftn::Evaluate(KcAxlContext* ctx, KcFieldVariant* out, KeFieldType wanted) const {
-  return EvaluateByProtocol<KcPftn>(this, ctx, out, wanted, true,
-                                 [](KcFieldVariant* out, const Value& value) { out->SetPoint(value); });
-}
+void KcPftn::StoreVariant(KcFieldVariant& out, const Value& value) { out.SetPoint(value); }
 
 CString KcPftn::szGetType(int kind) {
   switch (kind) {
@@ -129,6 +113,7 @@ CArchive& operator>>(CArchive& ar, KcPftn*& node) {
   return ar;
 }
 
+template class TFtnFamily<KcPftn, KcWPoint>;
 template class TFtnConstant<KcPftn, KcPftn::Constant>;
 template class TFtnLookup<KcPftn, KcPftn::Lookup>;
 template class TFtnConditional<KcPftn, KcPftn::Conditional>;

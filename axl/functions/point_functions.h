@@ -7,7 +7,7 @@
 
 class KcFieldVariant;
 
-class KcPftn : public KcFunction {
+class KcPftn : public TFtnFamily<KcPftn, KcWPoint> {
  public:
   enum KePftnType : int {
     Point = 3000,
@@ -20,30 +20,16 @@ class KcPftn : public KcFunction {
     SPoint = 3007,
   };
   using KeType = KePftnType;
-  using Value = KcWPoint;
   static constexpr KeDataType kDataType = PointFunction;
+  static constexpr KePropertyType kPropertyType = PropertyPoint;
   static constexpr KeFieldType kFieldType = SFVec2;
   static constexpr WORD kFamilyVersion = 0x0100;
 
-  KeDataType GetDataType() const override { return kDataType; }
-  KePropertyType GetPropertyType() const override { return PropertyPoint; }
-  KcFunction* CloneFunction() const override { return Clone(); }
-  CString szGetType() const override { return szGetType(GetType()); }
-  // The family version word; each kind then writes its own record.
-  void Serialize(CArchive& ar) override;
-  bool Write(CString& text) const override;
-  bool Evaluate(KcAxlContext* ctx, KcFieldVariant* out, KeFieldType wanted) const override;
-
   virtual KeType GetType() const = 0;
-  virtual KcPftn* Clone() const = 0;
-  // The kind's value; `out` may be null when only success matters. The
-  // wanted field type is passed on where the family's rules say so.
-  virtual bool ComputeValue(KcAxlContext* ctx, Value* out, KeFieldType wanted) const = 0;
-  // The text form in a new string that the caller deletes, or null.
-  virtual CString* write() const = 0;
 
   // The kind's name, or the family's error text.
   static CString szGetType(int kind);
+  using TFtnFamily::szGetType;
 
   // The family's rules for the shared kinds (shared_kinds.h).
   static KeFieldType OperandWanted(KeFieldType wanted);
@@ -61,6 +47,8 @@ class KcPftn : public KcFunction {
   // Checks the lookup's kind version and converts the identifier it read.
   static void ReadLookupVersion(CArchive& ar, WORD version, CString& identifier);
   static constexpr bool kLookupEvaluatesDirectly = false;
+  static constexpr bool kReportsCastError = true;
+  static void StoreVariant(KcFieldVariant& out, const Value& value);
 
   // A new default node of the kind, or null for a kind without a class.
   static KcPftn* CreateObject(int kind);

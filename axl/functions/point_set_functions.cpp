@@ -20,17 +20,7 @@ void KcMftn::Serialize(CArchive& ar) {
   ar >> skipped;
 }
 
-bool KcMftn::Write(CString& text) const {
-  std::unique_ptr<CString> written(write());
-  if (written == nullptr) return false;
-  text = *written;
-  return true;
-}
-
-bool KcMftn::Evaluate(KcAxlContext* ctx, KcFieldVariant* out, KeFieldType wanted) const {
-  return EvaluateByProtocol<KcMftn>(this, ctx, out, wanted, false,
-                                 [](KcFieldVariant* out, const Value& value) { out->SetMultiPoly(value); });
-}
+void KcMftn::StoreVariant(KcFieldVariant& out, const Value& value) { out.SetMultiPoly(value); }
 
 CString KcMftn::szGetType(int kind) {
   switch (kind) {
@@ -152,6 +142,7 @@ CArchive& operator>>(CArchive& ar, KcMftn*& node) {
   return ar;
 }
 
+template class TFtnFamily<KcMftn, KcWPointArrayDLP>;
 template class TFtnConstant<KcMftn, KcMftn::Constant>;
 template class TFtnLookup<KcMftn, KcMftn::Lookup>;
 template class TFtnConditional<KcMftn, KcMftn::Conditional>;

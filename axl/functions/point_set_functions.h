@@ -7,7 +7,7 @@
 
 class KcFieldVariant;
 
-class KcMftn : public KcFunction {
+class KcMftn : public TFtnFamily<KcMftn, KcWPointArrayDLP> {
  public:
   enum KeMftnType : int {
     Constant = 6001,
@@ -19,30 +19,19 @@ class KcMftn : public KcFunction {
     Conditional = 6007,
   };
   using KeType = KeMftnType;
-  using Value = KcWPointArrayDLP;
   static constexpr KeDataType kDataType = PointsSetFunction;
+  static constexpr KePropertyType kPropertyType = PropertyPointSets;
   static constexpr KeFieldType kFieldType = MFMultiPoly;
   static constexpr WORD kFamilyVersion = 0x0101;
 
-  KeDataType GetDataType() const override { return kDataType; }
-  KePropertyType GetPropertyType() const override { return PropertyPointSets; }
-  KcFunction* CloneFunction() const override { return Clone(); }
-  CString szGetType() const override { return szGetType(GetType()); }
-  // The family version word; each kind then writes its own record.
+  // Reads 257, or 256 followed by four bytes that are skipped.
   void Serialize(CArchive& ar) override;
-  bool Write(CString& text) const override;
-  bool Evaluate(KcAxlContext* ctx, KcFieldVariant* out, KeFieldType wanted) const override;
 
   virtual KeType GetType() const = 0;
-  virtual KcMftn* Clone() const = 0;
-  // The kind's value; `out` may be null when only success matters. The
-  // wanted field type is passed on where the family's rules say so.
-  virtual bool ComputeValue(KcAxlContext* ctx, Value* out, KeFieldType wanted) const = 0;
-  // The text form in a new string that the caller deletes, or null.
-  virtual CString* write() const = 0;
 
   // The kind's name, or the family's error text.
   static CString szGetType(int kind);
+  using TFtnFamily::szGetType;
 
   // The family's rules for the shared kinds (shared_kinds.h).
   static KeFieldType OperandWanted(KeFieldType wanted);
@@ -60,6 +49,8 @@ class KcMftn : public KcFunction {
   // Checks the lookup's kind version and converts the identifier it read.
   static void ReadLookupVersion(CArchive& ar, WORD version, CString& identifier);
   static constexpr bool kLookupEvaluatesDirectly = false;
+  static constexpr bool kReportsCastError = false;
+  static void StoreVariant(KcFieldVariant& out, const Value& value);
 
   // A new default node of the kind, or null for a kind without a class.
   static KcMftn* CreateObject(int kind);

@@ -18,6 +18,35 @@
 class KcBftn;
 class KcXftn;
 
+// What the family bases share: copies, kind names, the text form through
+// `write`, the family version word and the evaluation protocol (compute,
+// store in the family's field type, convert to the wanted type, and report
+// a failed conversion once where the family reports it).
+template <class Self, class ValueT>
+class TFtnFamily : public KcFunction {
+ public:
+  using Value = ValueT;
+
+  KeDataType GetDataType() const override { return Self::kDataType; }
+  KePropertyType GetPropertyType() const override { return Self::kPropertyType; }
+  KcFunction* CloneFunction() const override { return Clone(); }
+  CString szGetType() const override;
+  // The family version word; each kind then writes its own record.
+  void Serialize(CArchive& ar) override;
+  bool Write(CString& text) const override;
+  bool Evaluate(KcAxlContext* ctx, KcFieldVariant* out, KeFieldType wanted) const override;
+
+  virtual Self* Clone() const = 0;
+  // The kind's value; `out` may be null when only success matters. The
+  // wanted field type is passed on where the family's rules say so.
+  virtual bool ComputeValue(KcAxlContext* ctx, Value* out, KeFieldType wanted) const = 0;
+  // The text form in a new string that the caller deletes, or null.
+  virtual CString* write() const = 0;
+
+ protected:
+  TFtnFamily() = default;
+};
+
 template <class Family, int Kind>
 class TFtnConstant : public Family {
  public:

@@ -13,19 +13,40 @@
 #include "datapak/archive_bounds.h"
 #include "gpk/props/field_variant.h"
 
-// The evaluation shared by the families: compute, store in the family's field
-// type, convert to the wanted type; a failed conversion reports the value's
-// text and the type once (where the family reports it) and fails.
-template <class Family, class Store>
-bool EvaluateByProtocol(const Family* node, KcAxlContext* ctx, KcFieldVariant* out,
-                        KeFieldType wanted, bool reportCast, Store store) {
-  typename Family::Value value{};
-  const bool computed = node->ComputeValue(ctx, &value, wanted);
-  if (computed) store(out, value);
-  Family::FreeValue(value);
+// ------------------------------------------------------------ family base
+
+template <class Self, class ValueT>
+CString TFtnFamily<Self, ValueT>::szGetType() const {
+  return Self::szGetType(static_cast<const Self*>(this)->GetType());
+}
+
+template <class Self, class ValueT>
+void TFtnFamily<Self, ValueT>::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    korvane::WriteArchiveWord(ar, Self::kFamilyVersion);
+    return;
+  }
+  korvane::ExpectArchiveVersion(ar, Self::kFamilyVersion);
+}
+
+template <class Self, class ValueT>
+bool TFtnFamily<Self, ValueT>::Write(CString& text) const {
+  std::unique_ptr<CString> written(write());
+  if (written == nullptr) return false;
+  text = *written;
+  return true;
+}
+
+template <class Self, class ValueT>
+bool TFtnFamily<Self, ValueT>::Evaluate(KcAxlContext* ctx, KcFieldVariant* out,
+                                        KeFieldType wanted) const {
+  Value value{};
+  const bool computed = ComputeValue(ctx, &value, wanted);
+  if (computed) Self::StoreVariant(*out, value);
+  Self::FreeValue(value);
   if (!computed) return false;
   if (wanted == kAnyFieldType || out->ConvertTo(wanted)) return true;
-  if (ctx != nullptr && reportCast) {
+  if (ctx != nullptr && Self::kReportsCastError) {
     CString text;
     out->GetString(text);
     ctx->ReportCastError(text, wanted);

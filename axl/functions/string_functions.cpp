@@ -6,25 +6,9 @@
 #include "axl/world/axl_context.h"
 #include "datapak/archive_bounds.h"
 
-void KcSftn::Serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    korvane::WriteArchiveWord(ar, kFamilyVersion);
-    return;
-  }
-  korvane::ExpectArchiveVersion(ar, kFamilyVersion);
-}
 
-bool KcSftn::Write(CString& text) const {
-  std::unique_ptr<CString> written(write());
-  if (written == nullptr) return false;
-  text = *written;
-  return true;
-}
 
-bool KcSftn::Evaluate(KcAxlContext* ctx, KcFieldVariant* out, KeFieldType wanted) const {
-  return EvaluateByProtocol<KcSftn>(this, ctx, out, wanted, true,
-                                 [](KcFieldVariant* out, const Value& value) { out->SetString(value); });
-}
+void KcSftn::StoreVariant(KcFieldVariant& out, const Value& value) { out.SetString(value); }
 
 CString KcSftn::szGetType(int kind) {
   switch (kind) {
@@ -136,6 +120,7 @@ CArchive& operator>>(CArchive& ar, KcSftn*& node) {
   return ar;
 }
 
+template class TFtnFamily<KcSftn, CString>;
 template class TFtnConstant<KcSftn, KcSftn::Constant>;
 template class TFtnLookup<KcSftn, KcSftn::Lookup>;
 template class TFtnConditional<KcSftn, KcSftn::Conditional>;

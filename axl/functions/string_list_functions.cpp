@@ -7,25 +7,9 @@
 #include "datapak/archive_bounds.h"
 #include "gpk/props/text_list_field.h"
 
-void KcLftn::Serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    korvane::WriteArchiveWord(ar, kFamilyVersion);
-    return;
-  }
-  korvane::ExpectArchiveVersion(ar, kFamilyVersion);
-}
 
-bool KcLftn::Write(CString& text) const {
-  std::unique_ptr<CString> written(write());
-  if (written == nullptr) return false;
-  text = *written;
-  return true;
-}
 
-bool KcLftn::Evaluate(KcAxlContext* ctx, KcFieldVariant* out, KeFieldType wanted) const {
-  return EvaluateByProtocol<KcLftn>(this, ctx, out, wanted, true,
-                                 [](KcFieldVariant* out, const Value& value) { out->SetStringList(value); });
-}
+void KcLftn::StoreVariant(KcFieldVariant& out, const Value& value) { out.SetStringList(value); }
 
 CString KcLftn::szGetType(int kind) {
   switch (kind) {
@@ -128,6 +112,7 @@ CArchive& operator>>(CArchive& ar, KcLftn*& node) {
   return ar;
 }
 
+template class TFtnFamily<KcLftn, KcStringDLP>;
 template class TFtnConstant<KcLftn, KcLftn::Constant>;
 template class TFtnLookup<KcLftn, KcLftn::Lookup>;
 template class TFtnConditional<KcLftn, KcLftn::Conditional>;

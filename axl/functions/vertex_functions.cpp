@@ -7,25 +7,9 @@
 #include "datapak/archive_bounds.h"
 #include "gpk/props/point_list_field.h"
 
-void KcVftn::Serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    korvane::WriteArchiveWord(ar, kFamilyVersion);
-    return;
-  }
-  korvane::ExpectArchiveVersion(ar, kFamilyVersion);
-}
 
-bool KcVftn::Write(CString& text) const {
-  std::unique_ptr<CString> written(write());
-  if (written == nullptr) return false;
-  text = *written;
-  return true;
-}
 
-bool KcVftn::Evaluate(KcAxlContext* ctx, KcFieldVariant* out, KeFieldType wanted) const {
-  return EvaluateByProtocol<KcVftn>(this, ctx, out, wanted, true,
-                                 [](KcFieldVariant* out, const Value& value) { out->SetPointList(value); });
-}
+void KcVftn::StoreVariant(KcFieldVariant& out, const Value& value) { out.SetPointList(value); }
 
 CString KcVftn::szGetType(int kind) {
   switch (kind) {
@@ -130,6 +114,7 @@ CArchive& operator>>(CArchive& ar, KcVftn*& node) {
   return ar;
 }
 
+template class TFtnFamily<KcVftn, KcWPointArray>;
 template class TFtnConstant<KcVftn, KcVftn::Constant>;
 template class TFtnLookup<KcVftn, KcVftn::Lookup>;
 template class TFtnConditional<KcVftn, KcVftn::Conditional>;

@@ -7,7 +7,7 @@
 
 class KcFieldVariant;
 
-class KcVftn : public KcFunction {
+class KcVftn : public TFtnFamily<KcVftn, KcWPointArray> {
  public:
   enum KeVftnType : int {
     PointList = 4000,
@@ -24,30 +24,16 @@ class KcVftn : public KcFunction {
     Winding = 4012,
   };
   using KeType = KeVftnType;
-  using Value = KcWPointArray;
   static constexpr KeDataType kDataType = PointsFunction;
+  static constexpr KePropertyType kPropertyType = PropertyPointList;
   static constexpr KeFieldType kFieldType = MFVec2;
   static constexpr WORD kFamilyVersion = 0x0100;
 
-  KeDataType GetDataType() const override { return kDataType; }
-  KePropertyType GetPropertyType() const override { return PropertyPointList; }
-  KcFunction* CloneFunction() const override { return Clone(); }
-  CString szGetType() const override { return szGetType(GetType()); }
-  // The family version word; each kind then writes its own record.
-  void Serialize(CArchive& ar) override;
-  bool Write(CString& text) const override;
-  bool Evaluate(KcAxlContext* ctx, KcFieldVariant* out, KeFieldType wanted) const override;
-
   virtual KeType GetType() const = 0;
-  virtual KcVftn* Clone() const = 0;
-  // The kind's value; `out` may be null when only success matters. The
-  // wanted field type is passed on where the family's rules say so.
-  virtual bool ComputeValue(KcAxlContext* ctx, Value* out, KeFieldType wanted) const = 0;
-  // The text form in a new string that the caller deletes, or null.
-  virtual CString* write() const = 0;
 
   // The kind's name, or the family's error text.
   static CString szGetType(int kind);
+  using TFtnFamily::szGetType;
 
   // The family's rules for the shared kinds (shared_kinds.h).
   static KeFieldType OperandWanted(KeFieldType wanted);
@@ -65,6 +51,8 @@ class KcVftn : public KcFunction {
   // Checks the lookup's kind version and converts the identifier it read.
   static void ReadLookupVersion(CArchive& ar, WORD version, CString& identifier);
   static constexpr bool kLookupEvaluatesDirectly = false;
+  static constexpr bool kReportsCastError = true;
+  static void StoreVariant(KcFieldVariant& out, const Value& value);
 
   // A new default node of the kind, or null for a kind without a class.
   static KcVftn* CreateObject(int kind);

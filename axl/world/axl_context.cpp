@@ -767,19 +767,7 @@ void KcAxlContext::PopCellsetContext(bool transform) {
 }
 
 void KcAxlContext::SetSeriesRowList(const KcRowContextDLP* rows, bool append) {
-  if (rows == nullptr) {
-    ClearSeriesRowList();
-    return;
-  }
-  try {
-    if (m_seriesRows == nullptr) m_seriesRows = new KcRowContextDLP;
-    if (!append) m_seriesRows->RemoveAll();
-    for (POSITION position = rows->GetHeadPosition(); position != nullptr;)
-      m_seriesRows->AddTail(rows->GetNext(position));
-  } catch (CMemoryException* e) {
-    e->Delete();
-    ReportOutOfMemory();
-  }
+  SetSeriesList(m_seriesRows, rows, append);
 }
 
 void KcAxlContext::ClearSeriesRowList() {
@@ -787,23 +775,28 @@ void KcAxlContext::ClearSeriesRowList() {
 }
 
 void KcAxlContext::SetSeriesCellsetList(const KcCellsetContextDLP* positions, bool append) {
-  if (positions == nullptr) {
-    ClearSeriesCellsetList();
-    return;
-  }
-  try {
-    if (m_seriesCellsets == nullptr) m_seriesCellsets = new KcCellsetContextDLP;
-    if (!append) m_seriesCellsets->RemoveAll();
-    for (POSITION position = positions->GetHeadPosition(); position != nullptr;)
-      m_seriesCellsets->AddTail(positions->GetNext(position));
-  } catch (CMemoryException* e) {
-    e->Delete();
-    ReportOutOfMemory();
-  }
+  SetSeriesList(m_seriesCellsets, positions, append);
 }
 
 void KcAxlContext::ClearSeriesCellsetList() {
   if (m_seriesCellsets != nullptr) m_seriesCellsets->RemoveAll();
+}
+
+template <class List>
+void KcAxlContext::SetSeriesList(List*& series, const List* entries, bool append) {
+  if (entries == nullptr) {
+    if (series != nullptr) series->RemoveAll();
+    return;
+  }
+  try {
+    if (series == nullptr) series = new List;
+    if (!append) series->RemoveAll();
+    for (POSITION position = entries->GetHeadPosition(); position != nullptr;)
+      series->AddTail(entries->GetNext(position));
+  } catch (CMemoryException* e) {
+    e->Delete();
+    ReportOutOfMemory();
+  }
 }
 
 // --------------------------------------------------------- property targets

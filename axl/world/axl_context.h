@@ -227,6 +227,10 @@ class KcAxlContext : public KcPropertyContext {
   bool AssignParameter(const KcParameterSet* set, KcVariable* variable, const CStringArray& parts,
                        INT_PTR firstMember, KcFieldVariant* value);
   void ClearMostRecentGlyph();
+  // Replaces or extends a series list (made on first use) with references to
+  // the entries; a null list empties it.
+  template <class List>
+  void SetSeriesList(List*& series, const List* entries, bool append);
 
   KcDisplayMgr* m_displayMgr = nullptr;
   KcViewerState* m_viewerState = nullptr;
