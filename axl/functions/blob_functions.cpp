@@ -6,22 +6,6 @@
 #include "axl/world/axl_context.h"
 #include "datapak/archive_bounds.h"
 
-
-
-bool KcBlobFtn::Evaluate(KcAxlContext* ctx, KcFieldVariant* out, KeFieldType wanted) const {
-  // A blob is stored as it is: no conversion, no cast report.
-  KcBlob* blob = nullptr;
-  if (!ComputeValue(ctx, &blob, wanted) || blob == nullptr) {
-    FreeValue(blob);
-    return false;
-  }
-  out->SetBlob(blob);
-  FreeValue(blob);
-  return true;
-}
-
-void KcBlobFtn::StoreVariant(KcFieldVariant& out, const Value& value) { out.SetBlob(value); }
-
 CString KcBlobFtn::szGetType(int kind) {
   switch (kind) {
     case File: return "File";
@@ -40,68 +24,96 @@ KcBlobFtn* KcBlobFtn::CreateObject(int kind) {
   }
 }
 
-KeFieldType KcBlobFtn::OperandWanted([[maybe_unused]] KeFieldType wanted) { return SFBlob; }
+template <>
+void TFtnFamily<KcBlobFtn, KcBlob*>::FreeValue([[maybe_unused]] Value& value) {
+  if (value != nullptr) value->Release();
+  value = nullptr;
+}
 
-bool KcBlobFtn::ReadVariant(const KcFieldVariant& variant, Value& value) {
+template <>
+KeFieldType TFtnFamily<KcBlobFtn, KcBlob*>::OperandWanted([[maybe_unused]] KeFieldType wanted) { return SFBlob; }
+
+template <>
+bool TFtnFamily<KcBlobFtn, KcBlob*>::ReadVariant(const KcFieldVariant& variant, Value& value) {
   FreeValue(value);
   return variant.GetBlob(value);
 }
 
-void KcBlobFtn::CopyValue(Value& to, const Value& from) {
+template <>
+void TFtnFamily<KcBlobFtn, KcBlob*>::CopyValue(Value& to, const Value& from) {
   if (from != nullptr) from->AddRef();
   FreeValue(to);
   to = from;
 }
 
-void KcBlobFtn::FreeValue([[maybe_unused]] Value& value) {
-  if (value != nullptr) value->Release();
-  value = nullptr;
-}
-
-bool KcBlobFtn::VisitFamily(KcFunctionVisitor* visitor, const KcBlobFtn* node) {
+template <>
+bool TFtnFamily<KcBlobFtn, KcBlob*>::VisitFamily(KcFunctionVisitor* visitor, const KcBlobFtn* node) {
   return visitor->VisitBlobFunction(node);
 }
 
-bool KcBlobFtn::VisitConstantValue(KcFunctionVisitor* visitor, const Value& value) {
+template <>
+bool TFtnFamily<KcBlobFtn, KcBlob*>::VisitConstantValue(KcFunctionVisitor* visitor, const Value& value) {
   (void)visitor;
   (void)value;
   return true;
 }
 
-bool KcBlobFtn::VisitLookupName(KcFunctionVisitor* visitor, const CString& identifier) {
+template <>
+bool TFtnFamily<KcBlobFtn, KcBlob*>::VisitLookupName(KcFunctionVisitor* visitor, const CString& identifier) {
   return visitor->VisitBlobLookup(identifier);
 }
 
-void KcBlobFtn::WriteConstant(CArchive& ar, const Value& value) {
+template <>
+void TFtnFamily<KcBlobFtn, KcBlob*>::WriteConstant(CArchive& ar, const Value& value) {
   (void)ar;
   (void)value;
   AfxThrowUserException();
 }
 
-void KcBlobFtn::ReadConstant(CArchive& ar, Value& value) {
+template <>
+void TFtnFamily<KcBlobFtn, KcBlob*>::ReadConstant(CArchive& ar, Value& value) {
   (void)ar;
   (void)value;
   AfxThrowUserException();
 }
 
-bool KcBlobFtn::ConstantText(const Value& value, CString& text) {
+template <>
+bool TFtnFamily<KcBlobFtn, KcBlob*>::ConstantText(const Value& value, CString& text) {
   (void)value;
   (void)text;
   return false;
 }
 
-void KcBlobFtn::StoreConstantXML(KcXMLArchive& archive, const Value& value) {
+template <>
+void TFtnFamily<KcBlobFtn, KcBlob*>::StoreConstantXML(KcXMLArchive& archive, const Value& value) {
   (void)archive;
   (void)value;
 }
 
-void KcBlobFtn::WriteLookupVersion(CArchive& ar) { korvane::WriteArchiveWord(ar, 0x0100); }
+template <>
+void TFtnFamily<KcBlobFtn, KcBlob*>::WriteLookupVersion(CArchive& ar) { korvane::WriteArchiveWord(ar, 0x0100); }
 
-void KcBlobFtn::ReadLookupVersion(CArchive& ar, WORD version, CString& identifier) {
+template <>
+void TFtnFamily<KcBlobFtn, KcBlob*>::ReadLookupVersion(CArchive& ar, WORD version, CString& identifier) {
   (void)ar;
   (void)identifier;
   if (version != 0x0100) AfxThrowUserException();
 }
+
+bool KcBlobFtn::Evaluate(KcAxlContext* ctx, KcFieldVariant* out, KeFieldType wanted) const {
+  // A blob is stored as it is: no conversion, no cast report.
+  KcBlob* blob = nullptr;
+  if (!ComputeValue(ctx, &blob, wanted) || blob == nullptr) {
+    FreeValue(blob);
+    return false;
+  }
+  out->SetBlob(blob);
+  FreeValue(blob);
+  return true;
+}
+
+template <>
+void TFtnFamily<KcBlobFtn, KcBlob*>::StoreVariant(KcFieldVariant& out, const Value& value) { out.SetBlob(value); }
 
 CArchive& operator<<(CArchive& ar, const KcBlobFtn* node) {
   if (node == nullptr) {

@@ -6,10 +6,6 @@
 #include "axl/world/axl_context.h"
 #include "datapak/archive_bounds.h"
 
-
-
-void KcBftn::StoreVariant(KcFieldVariant& out, const Value& value) { out.SetBoolean(value); }
-
 CString KcBftn::szGetType(int kind) {
   switch (kind) {
     case Constant: return "Constant";
@@ -39,60 +35,76 @@ KcBftn* KcBftn::CreateObject(int kind) {
   }
 }
 
-KeFieldType KcBftn::OperandWanted([[maybe_unused]] KeFieldType wanted) { return SFBool; }
-
-bool KcBftn::ReadVariant(const KcFieldVariant& variant, Value& value) {
-  return variant.GetBoolean(value);
-}
-
-void KcBftn::CopyValue(Value& to, const Value& from) {
-  to = from;
-}
-
-void KcBftn::FreeValue([[maybe_unused]] Value& value) {
+template <>
+void TFtnFamily<KcBftn, bool>::FreeValue([[maybe_unused]] Value& value) {
   
 }
 
-bool KcBftn::VisitFamily(KcFunctionVisitor* visitor, const KcBftn* node) {
+template <>
+KeFieldType TFtnFamily<KcBftn, bool>::OperandWanted([[maybe_unused]] KeFieldType wanted) { return SFBool; }
+
+template <>
+bool TFtnFamily<KcBftn, bool>::ReadVariant(const KcFieldVariant& variant, Value& value) {
+  return variant.GetBoolean(value);
+}
+
+template <>
+void TFtnFamily<KcBftn, bool>::CopyValue(Value& to, const Value& from) {
+  to = from;
+}
+
+template <>
+bool TFtnFamily<KcBftn, bool>::VisitFamily(KcFunctionVisitor* visitor, const KcBftn* node) {
   return visitor->VisitBooleanFunction(node);
 }
 
-bool KcBftn::VisitConstantValue(KcFunctionVisitor* visitor, const Value& value) {
+template <>
+bool TFtnFamily<KcBftn, bool>::VisitConstantValue(KcFunctionVisitor* visitor, const Value& value) {
   return visitor->VisitBooleanConstant(value);
 }
 
-bool KcBftn::VisitLookupName(KcFunctionVisitor* visitor, const CString& identifier) {
+template <>
+bool TFtnFamily<KcBftn, bool>::VisitLookupName(KcFunctionVisitor* visitor, const CString& identifier) {
   return visitor->VisitBooleanLookup(identifier);
 }
 
-void KcBftn::WriteConstant(CArchive& ar, const Value& value) {
+template <>
+void TFtnFamily<KcBftn, bool>::WriteConstant(CArchive& ar, const Value& value) {
   korvane::WriteArchiveWord(ar, 0x0100);
   ar << static_cast<BYTE>(value ? 1 : 0);
 }
 
-void KcBftn::ReadConstant(CArchive& ar, Value& value) {
+template <>
+void TFtnFamily<KcBftn, bool>::ReadConstant(CArchive& ar, Value& value) {
   korvane::ExpectArchiveVersion(ar, 0x0100);
   BYTE byte = 0;
   ar >> byte;
   value = byte != 0;
 }
 
-bool KcBftn::ConstantText(const Value& value, CString& text) {
+template <>
+bool TFtnFamily<KcBftn, bool>::ConstantText(const Value& value, CString& text) {
   text = value ? "True" : "False";
   return true;
 }
 
-void KcBftn::StoreConstantXML(KcXMLArchive& archive, const Value& value) {
+template <>
+void TFtnFamily<KcBftn, bool>::StoreConstantXML(KcXMLArchive& archive, const Value& value) {
   archive.Store("arg", value);
 }
 
-void KcBftn::WriteLookupVersion(CArchive& ar) { korvane::WriteArchiveWord(ar, 0x0100); }
+template <>
+void TFtnFamily<KcBftn, bool>::WriteLookupVersion(CArchive& ar) { korvane::WriteArchiveWord(ar, 0x0100); }
 
-void KcBftn::ReadLookupVersion(CArchive& ar, WORD version, CString& identifier) {
+template <>
+void TFtnFamily<KcBftn, bool>::ReadLookupVersion(CArchive& ar, WORD version, CString& identifier) {
   (void)ar;
   (void)identifier;
   if (version != 0x0100) AfxThrowUserException();
 }
+
+template <>
+void TFtnFamily<KcBftn, bool>::StoreVariant(KcFieldVariant& out, const Value& value) { out.SetBoolean(value); }
 
 CArchive& operator<<(CArchive& ar, const KcBftn* node) {
   if (node == nullptr) {

@@ -10,10 +10,6 @@
 #include "datapak/data_locale.h"
 #include "resources/sharedres/axl.h"
 
-
-
-void KcNftn::StoreVariant(KcFieldVariant& out, const Value& value) { out.SetFloat(value); }
-
 CString KcNftn::szGetType(int kind) {
   switch (kind) {
     case Constant: return "Constant";
@@ -49,54 +45,67 @@ KcNftn* KcNftn::CreateObject(int kind) {
   }
 }
 
-KeFieldType KcNftn::OperandWanted([[maybe_unused]] KeFieldType wanted) { return SFFloat; }
-
-bool KcNftn::ReadVariant(const KcFieldVariant& variant, Value& value) {
-  return variant.GetFloat(value);
-}
-
-void KcNftn::CopyValue(Value& to, const Value& from) {
-  to = from;
-}
-
-void KcNftn::FreeValue([[maybe_unused]] Value& value) {
+template <>
+void TFtnFamily<KcNftn, double>::FreeValue([[maybe_unused]] Value& value) {
   
 }
 
-bool KcNftn::VisitFamily(KcFunctionVisitor* visitor, const KcNftn* node) {
+template <>
+KeFieldType TFtnFamily<KcNftn, double>::OperandWanted([[maybe_unused]] KeFieldType wanted) { return SFFloat; }
+
+template <>
+bool TFtnFamily<KcNftn, double>::ReadVariant(const KcFieldVariant& variant, Value& value) {
+  return variant.GetFloat(value);
+}
+
+template <>
+void TFtnFamily<KcNftn, double>::CopyValue(Value& to, const Value& from) {
+  to = from;
+}
+
+template <>
+bool TFtnFamily<KcNftn, double>::VisitFamily(KcFunctionVisitor* visitor, const KcNftn* node) {
   return visitor->VisitNumericFunction(node);
 }
 
-bool KcNftn::VisitConstantValue(KcFunctionVisitor* visitor, const Value& value) {
+template <>
+bool TFtnFamily<KcNftn, double>::VisitConstantValue(KcFunctionVisitor* visitor, const Value& value) {
   return visitor->VisitNumericConstant(value);
 }
 
-bool KcNftn::VisitLookupName(KcFunctionVisitor* visitor, const CString& identifier) {
+template <>
+bool TFtnFamily<KcNftn, double>::VisitLookupName(KcFunctionVisitor* visitor, const CString& identifier) {
   return visitor->VisitNumericLookup(identifier);
 }
 
-void KcNftn::WriteConstant(CArchive& ar, const Value& value) {
+template <>
+void TFtnFamily<KcNftn, double>::WriteConstant(CArchive& ar, const Value& value) {
   korvane::WriteArchiveWord(ar, 0x0100);
   ar << value;
 }
 
-void KcNftn::ReadConstant(CArchive& ar, Value& value) {
+template <>
+void TFtnFamily<KcNftn, double>::ReadConstant(CArchive& ar, Value& value) {
   korvane::ExpectArchiveVersion(ar, 0x0100);
   ar >> value;
 }
 
-bool KcNftn::ConstantText(const Value& value, CString& text) {
+template <>
+bool TFtnFamily<KcNftn, double>::ConstantText(const Value& value, CString& text) {
   text = KcDataLocale::GetEnglishDataLocale()->FormatDouble(value);
   return true;
 }
 
-void KcNftn::StoreConstantXML(KcXMLArchive& archive, const Value& value) {
+template <>
+void TFtnFamily<KcNftn, double>::StoreConstantXML(KcXMLArchive& archive, const Value& value) {
   archive.Store("arg", value);
 }
 
-void KcNftn::WriteLookupVersion(CArchive& ar) { korvane::WriteArchiveWord(ar, 0x0102); }
+template <>
+void TFtnFamily<KcNftn, double>::WriteLookupVersion(CArchive& ar) { korvane::WriteArchiveWord(ar, 0x0102); }
 
-void KcNftn::ReadLookupVersion(CArchive& ar, WORD version, CString& identifier) {
+template <>
+void TFtnFamily<KcNftn, double>::ReadLookupVersion(CArchive& ar, WORD version, CString& identifier) {
   (void)ar;
   if (version < 0x0100 || version > 0x0102) AfxThrowUserException();
   // Old worlds read the elevation directly; it became 100 / ViewerZoom, and
@@ -104,6 +113,9 @@ void KcNftn::ReadLookupVersion(CArchive& ar, WORD version, CString& identifier) 
   if (version == 0x0100 && identifier.CompareNoCase("ViewerElevation") == 0) KcElevException::Throw();
   if (version < 0x0102 && identifier.CompareNoCase("ViewerMag") == 0) identifier = "ViewerZoom";
 }
+
+template <>
+void TFtnFamily<KcNftn, double>::StoreVariant(KcFieldVariant& out, const Value& value) { out.SetFloat(value); }
 
 CArchive& operator<<(CArchive& ar, const KcNftn* node) {
   if (node == nullptr) {

@@ -7,10 +7,6 @@
 #include "datapak/archive_bounds.h"
 #include "datapak/data_locale.h"
 
-
-
-void KcPftn::StoreVariant(KcFieldVariant& out, const Value& value) { out.SetPoint(value); }
-
 CString KcPftn::szGetType(int kind) {
   switch (kind) {
     case Point: return "Point";
@@ -35,60 +31,76 @@ KcPftn* KcPftn::CreateObject(int kind) {
   }
 }
 
-KeFieldType KcPftn::OperandWanted([[maybe_unused]] KeFieldType wanted) { return SFVec2; }
-
-bool KcPftn::ReadVariant(const KcFieldVariant& variant, Value& value) {
-  return variant.GetPoint(value);
-}
-
-void KcPftn::CopyValue(Value& to, const Value& from) {
-  to = from;
-}
-
-void KcPftn::FreeValue([[maybe_unused]] Value& value) {
+template <>
+void TFtnFamily<KcPftn, KcWPoint>::FreeValue([[maybe_unused]] Value& value) {
   
 }
 
-bool KcPftn::VisitFamily(KcFunctionVisitor* visitor, const KcPftn* node) {
+template <>
+KeFieldType TFtnFamily<KcPftn, KcWPoint>::OperandWanted([[maybe_unused]] KeFieldType wanted) { return SFVec2; }
+
+template <>
+bool TFtnFamily<KcPftn, KcWPoint>::ReadVariant(const KcFieldVariant& variant, Value& value) {
+  return variant.GetPoint(value);
+}
+
+template <>
+void TFtnFamily<KcPftn, KcWPoint>::CopyValue(Value& to, const Value& from) {
+  to = from;
+}
+
+template <>
+bool TFtnFamily<KcPftn, KcWPoint>::VisitFamily(KcFunctionVisitor* visitor, const KcPftn* node) {
   return visitor->VisitPointFunction(node);
 }
 
-bool KcPftn::VisitConstantValue(KcFunctionVisitor* visitor, const Value& value) {
+template <>
+bool TFtnFamily<KcPftn, KcWPoint>::VisitConstantValue(KcFunctionVisitor* visitor, const Value& value) {
   return visitor->VisitPointConstant(value);
 }
 
-bool KcPftn::VisitLookupName(KcFunctionVisitor* visitor, const CString& identifier) {
+template <>
+bool TFtnFamily<KcPftn, KcWPoint>::VisitLookupName(KcFunctionVisitor* visitor, const CString& identifier) {
   return visitor->VisitPointLookup(identifier);
 }
 
-void KcPftn::WriteConstant(CArchive& ar, const Value& value) {
+template <>
+void TFtnFamily<KcPftn, KcWPoint>::WriteConstant(CArchive& ar, const Value& value) {
   korvane::WriteArchiveWord(ar, 0x0100);
   ar << value.x << value.y;
 }
 
-void KcPftn::ReadConstant(CArchive& ar, Value& value) {
+template <>
+void TFtnFamily<KcPftn, KcWPoint>::ReadConstant(CArchive& ar, Value& value) {
   korvane::ExpectArchiveVersion(ar, 0x0100);
   ar >> value.x >> value.y;
 }
 
-bool KcPftn::ConstantText(const Value& value, CString& text) {
+template <>
+bool TFtnFamily<KcPftn, KcWPoint>::ConstantText(const Value& value, CString& text) {
   const KcDataLocale* english = KcDataLocale::GetEnglishDataLocale();
   text = "(" + english->FormatDouble(value.x) + ", " + english->FormatDouble(value.y) + ")";
   return true;
 }
 
-void KcPftn::StoreConstantXML(KcXMLArchive& archive, const Value& value) {
+template <>
+void TFtnFamily<KcPftn, KcWPoint>::StoreConstantXML(KcXMLArchive& archive, const Value& value) {
   archive.Store("m_x", value.x);
   archive.Store("m_y", value.y);
 }
 
-void KcPftn::WriteLookupVersion(CArchive& ar) { korvane::WriteArchiveWord(ar, 0x0100); }
+template <>
+void TFtnFamily<KcPftn, KcWPoint>::WriteLookupVersion(CArchive& ar) { korvane::WriteArchiveWord(ar, 0x0100); }
 
-void KcPftn::ReadLookupVersion(CArchive& ar, WORD version, CString& identifier) {
+template <>
+void TFtnFamily<KcPftn, KcWPoint>::ReadLookupVersion(CArchive& ar, WORD version, CString& identifier) {
   (void)ar;
   (void)identifier;
   if (version != 0x0100) AfxThrowUserException();
 }
+
+template <>
+void TFtnFamily<KcPftn, KcWPoint>::StoreVariant(KcFieldVariant& out, const Value& value) { out.SetPoint(value); }
 
 CArchive& operator<<(CArchive& ar, const KcPftn* node) {
   if (node == nullptr) {

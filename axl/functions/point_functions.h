@@ -31,24 +31,10 @@ class KcPftn : public TFtnFamily<KcPftn, KcWPoint> {
   static CString szGetType(int kind);
   using TFtnFamily::szGetType;
 
-  // The family's rules for the shared kinds (shared_kinds.h).
-  static KeFieldType OperandWanted(KeFieldType wanted);
-  static bool ReadVariant(const KcFieldVariant& variant, Value& value);
-  static void CopyValue(Value& to, const Value& from);
-  static void FreeValue(Value& value);
-  static bool VisitFamily(KcFunctionVisitor* visitor, const KcPftn* node);
-  static bool VisitConstantValue(KcFunctionVisitor* visitor, const Value& value);
-  static bool VisitLookupName(KcFunctionVisitor* visitor, const CString& identifier);
-  static void WriteConstant(CArchive& ar, const Value& value);
-  static void ReadConstant(CArchive& ar, Value& value);
-  static bool ConstantText(const Value& value, CString& text);
-  static void StoreConstantXML(KcXMLArchive& archive, const Value& value);
-  static void WriteLookupVersion(CArchive& ar);
-  // Checks the lookup's kind version and converts the identifier it read.
-  static void ReadLookupVersion(CArchive& ar, WORD version, CString& identifier);
+  // The family's rules for the shared kinds (shared_kinds.h); the rule
+  // functions are TFtnFamily's, defined for this family in its source.
   static constexpr bool kLookupEvaluatesDirectly = false;
   static constexpr bool kReportsCastError = true;
-  static void StoreVariant(KcFieldVariant& out, const Value& value);
 
   // A new default node of the kind, or null for a kind without a class.
   static KcPftn* CreateObject(int kind);

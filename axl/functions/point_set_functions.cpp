@@ -20,8 +20,6 @@ void KcMftn::Serialize(CArchive& ar) {
   ar >> skipped;
 }
 
-void KcMftn::StoreVariant(KcFieldVariant& out, const Value& value) { out.SetMultiPoly(value); }
-
 CString KcMftn::szGetType(int kind) {
   switch (kind) {
     case Constant: return "Constant";
@@ -45,39 +43,48 @@ KcMftn* KcMftn::CreateObject(int kind) {
   }
 }
 
-KeFieldType KcMftn::OperandWanted([[maybe_unused]] KeFieldType wanted) { return MFMultiPoly; }
+template <>
+void TFtnFamily<KcMftn, KcWPointArrayDLP>::FreeValue([[maybe_unused]] Value& value) {
+  value.DeleteAll();
+}
 
-bool KcMftn::ReadVariant(const KcFieldVariant& variant, Value& value) {
+template <>
+KeFieldType TFtnFamily<KcMftn, KcWPointArrayDLP>::OperandWanted([[maybe_unused]] KeFieldType wanted) { return MFMultiPoly; }
+
+template <>
+bool TFtnFamily<KcMftn, KcWPointArrayDLP>::ReadVariant(const KcFieldVariant& variant, Value& value) {
   FreeValue(value);
   return variant.GetMultiPoly(value);
 }
 
-void KcMftn::CopyValue(Value& to, const Value& from) {
+template <>
+void TFtnFamily<KcMftn, KcWPointArrayDLP>::CopyValue(Value& to, const Value& from) {
   to.Copy(&from);
 }
 
-void KcMftn::FreeValue([[maybe_unused]] Value& value) {
-  value.DeleteAll();
-}
-
-bool KcMftn::VisitFamily(KcFunctionVisitor* visitor, const KcMftn* node) {
+template <>
+bool TFtnFamily<KcMftn, KcWPointArrayDLP>::VisitFamily(KcFunctionVisitor* visitor, const KcMftn* node) {
   return visitor->VisitMultiPolyFunction(node);
 }
 
-bool KcMftn::VisitConstantValue(KcFunctionVisitor* visitor, const Value& value) {
+template <>
+bool TFtnFamily<KcMftn, KcWPointArrayDLP>::VisitConstantValue(KcFunctionVisitor* visitor, const Value& value) {
   return visitor->VisitMultiPolyConstant(value);
 }
 
-bool KcMftn::VisitLookupName(KcFunctionVisitor* visitor, const CString& identifier) {
+template <>
+bool TFtnFamily<KcMftn, KcWPointArrayDLP>::VisitLookupName(KcFunctionVisitor* visitor, const CString& identifier) {
   return visitor->VisitMultiPolyLookup(identifier);
 }
 
-void KcMftn::WriteConstant(CArchive& ar, const Value& value) {
+template <>
+void TFtnFamily<KcMftn, KcWPointArrayDLP>::WriteConstant(CArchive& ar, const Value& value) {
   korvane::WriteArchiveWord(ar, 0x0101);
   const_cast<Value&>(value).Serialize(ar);
 }
 
-void KcMftn::ReadConstant(CArchive& ar, Value& value) {
+template <>
+void TFtnFamily<KcMftn, KcWPointArrayDLP>::ReadConstant(CArchive& ar, Value& value) {
   const WORD version = korvane::ReadArchiveWord(ar);
   if (version == 0x0101) {
     value.Serialize(ar);
@@ -96,22 +103,29 @@ void KcMftn::ReadConstant(CArchive& ar, Value& value) {
   }
 }
 
-bool KcMftn::ConstantText(const Value& value, CString& text) {
+template <>
+bool TFtnFamily<KcMftn, KcWPointArrayDLP>::ConstantText(const Value& value, CString& text) {
   text.Empty();
   return KcMultiPolyConverter::MultiPolygonToString(&value, text, nullptr);
 }
 
-void KcMftn::StoreConstantXML(KcXMLArchive& archive, const Value& value) {
+template <>
+void TFtnFamily<KcMftn, KcWPointArrayDLP>::StoreConstantXML(KcXMLArchive& archive, const Value& value) {
   archive.Store("arg", value);
 }
 
-void KcMftn::WriteLookupVersion(CArchive& ar) { korvane::WriteArchiveWord(ar, 0x0100); }
+template <>
+void TFtnFamily<KcMftn, KcWPointArrayDLP>::WriteLookupVersion(CArchive& ar) { korvane::WriteArchiveWord(ar, 0x0100); }
 
-void KcMftn::ReadLookupVersion(CArchive& ar, WORD version, CString& identifier) {
+template <>
+void TFtnFamily<KcMftn, KcWPointArrayDLP>::ReadLookupVersion(CArchive& ar, WORD version, CString& identifier) {
   (void)ar;
   (void)identifier;
   if (version != 0x0100) AfxThrowUserException();
 }
+
+template <>
+void TFtnFamily<KcMftn, KcWPointArrayDLP>::StoreVariant(KcFieldVariant& out, const Value& value) { out.SetMultiPoly(value); }
 
 CArchive& operator<<(CArchive& ar, const KcMftn* node) {
   if (node == nullptr) {

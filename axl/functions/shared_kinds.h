@@ -16,6 +16,7 @@
 #include "axl/functions/function.h"
 
 class KcBftn;
+class KcFieldVariant;
 class KcXftn;
 
 // What the family bases share: copies, kind names, the text form through
@@ -42,6 +43,25 @@ class TFtnFamily : public KcFunction {
   virtual bool ComputeValue(KcAxlContext* ctx, Value* out, KeFieldType wanted) const = 0;
   // The text form in a new string that the caller deletes, or null.
   virtual CString* write() const = 0;
+
+  // The family's rules, defined by each family in its own source.
+  // The field type an operand of the family is asked for.
+  static KeFieldType OperandWanted(KeFieldType wanted);
+  static bool ReadVariant(const KcFieldVariant& variant, Value& value);
+  static void StoreVariant(KcFieldVariant& out, const Value& value);
+  static void CopyValue(Value& to, const Value& from);
+  static void FreeValue(Value& value);
+  static bool VisitFamily(KcFunctionVisitor* visitor, const Self* node);
+  static bool VisitConstantValue(KcFunctionVisitor* visitor, const Value& value);
+  static bool VisitLookupName(KcFunctionVisitor* visitor, const CString& identifier);
+  // The constant's kind version and value.
+  static void WriteConstant(CArchive& ar, const Value& value);
+  static void ReadConstant(CArchive& ar, Value& value);
+  static bool ConstantText(const Value& value, CString& text);
+  static void StoreConstantXML(KcXMLArchive& archive, const Value& value);
+  static void WriteLookupVersion(CArchive& ar);
+  // Checks the lookup's kind version and converts the identifier it read.
+  static void ReadLookupVersion(CArchive& ar, WORD version, CString& identifier);
 
  protected:
   TFtnFamily() = default;

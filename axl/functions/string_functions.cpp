@@ -6,10 +6,6 @@
 #include "axl/world/axl_context.h"
 #include "datapak/archive_bounds.h"
 
-
-
-void KcSftn::StoreVariant(KcFieldVariant& out, const Value& value) { out.SetString(value); }
-
 CString KcSftn::szGetType(int kind) {
   switch (kind) {
     case Constant: return "Constant";
@@ -40,43 +36,53 @@ KcSftn* KcSftn::CreateObject(int kind) {
   }
 }
 
-KeFieldType KcSftn::OperandWanted([[maybe_unused]] KeFieldType wanted) { return wanted; }
-
-bool KcSftn::ReadVariant(const KcFieldVariant& variant, Value& value) {
-  return variant.GetString(value);
-}
-
-void KcSftn::CopyValue(Value& to, const Value& from) {
-  to = from;
-}
-
-void KcSftn::FreeValue([[maybe_unused]] Value& value) {
+template <>
+void TFtnFamily<KcSftn, CString>::FreeValue([[maybe_unused]] Value& value) {
   
 }
 
-bool KcSftn::VisitFamily(KcFunctionVisitor* visitor, const KcSftn* node) {
+template <>
+KeFieldType TFtnFamily<KcSftn, CString>::OperandWanted([[maybe_unused]] KeFieldType wanted) { return wanted; }
+
+template <>
+bool TFtnFamily<KcSftn, CString>::ReadVariant(const KcFieldVariant& variant, Value& value) {
+  return variant.GetString(value);
+}
+
+template <>
+void TFtnFamily<KcSftn, CString>::CopyValue(Value& to, const Value& from) {
+  to = from;
+}
+
+template <>
+bool TFtnFamily<KcSftn, CString>::VisitFamily(KcFunctionVisitor* visitor, const KcSftn* node) {
   return visitor->VisitStringFunction(node);
 }
 
-bool KcSftn::VisitConstantValue(KcFunctionVisitor* visitor, const Value& value) {
+template <>
+bool TFtnFamily<KcSftn, CString>::VisitConstantValue(KcFunctionVisitor* visitor, const Value& value) {
   return visitor->VisitStringConstant(value);
 }
 
-bool KcSftn::VisitLookupName(KcFunctionVisitor* visitor, const CString& identifier) {
+template <>
+bool TFtnFamily<KcSftn, CString>::VisitLookupName(KcFunctionVisitor* visitor, const CString& identifier) {
   return visitor->VisitStringLookup(identifier);
 }
 
-void KcSftn::WriteConstant(CArchive& ar, const Value& value) {
+template <>
+void TFtnFamily<KcSftn, CString>::WriteConstant(CArchive& ar, const Value& value) {
   korvane::WriteArchiveWord(ar, 0x0100);
   ar << value;
 }
 
-void KcSftn::ReadConstant(CArchive& ar, Value& value) {
+template <>
+void TFtnFamily<KcSftn, CString>::ReadConstant(CArchive& ar, Value& value) {
   korvane::ExpectArchiveVersion(ar, 0x0100);
   korvane::ReadArchiveString(ar, value);
 }
 
-bool KcSftn::ConstantText(const Value& value, CString& text) {
+template <>
+bool TFtnFamily<KcSftn, CString>::ConstantText(const Value& value, CString& text) {
   if (value == "\r\n" || value == "\r" || value == "\n") {
     text = "NEWLINE";
   } else {
@@ -85,17 +91,23 @@ bool KcSftn::ConstantText(const Value& value, CString& text) {
   return true;
 }
 
-void KcSftn::StoreConstantXML(KcXMLArchive& archive, const Value& value) {
+template <>
+void TFtnFamily<KcSftn, CString>::StoreConstantXML(KcXMLArchive& archive, const Value& value) {
   archive.Store("arg", value);
 }
 
-void KcSftn::WriteLookupVersion(CArchive& ar) { korvane::WriteArchiveWord(ar, 0x0100); }
+template <>
+void TFtnFamily<KcSftn, CString>::WriteLookupVersion(CArchive& ar) { korvane::WriteArchiveWord(ar, 0x0100); }
 
-void KcSftn::ReadLookupVersion(CArchive& ar, WORD version, CString& identifier) {
+template <>
+void TFtnFamily<KcSftn, CString>::ReadLookupVersion(CArchive& ar, WORD version, CString& identifier) {
   (void)ar;
   (void)identifier;
   if (version != 0x0100) AfxThrowUserException();
 }
+
+template <>
+void TFtnFamily<KcSftn, CString>::StoreVariant(KcFieldVariant& out, const Value& value) { out.SetString(value); }
 
 CArchive& operator<<(CArchive& ar, const KcSftn* node) {
   if (node == nullptr) {

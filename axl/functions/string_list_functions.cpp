@@ -7,10 +7,6 @@
 #include "datapak/archive_bounds.h"
 #include "gpk/props/text_list_field.h"
 
-
-
-void KcLftn::StoreVariant(KcFieldVariant& out, const Value& value) { out.SetStringList(value); }
-
 CString KcLftn::szGetType(int kind) {
   switch (kind) {
     case Constant: return "Constant";
@@ -36,58 +32,74 @@ KcLftn* KcLftn::CreateObject(int kind) {
   }
 }
 
-KeFieldType KcLftn::OperandWanted([[maybe_unused]] KeFieldType wanted) { return MFString; }
+template <>
+void TFtnFamily<KcLftn, KcStringDLP>::FreeValue([[maybe_unused]] Value& value) {
+  korvane::DeleteStrings(value);
+}
 
-bool KcLftn::ReadVariant(const KcFieldVariant& variant, Value& value) {
+template <>
+KeFieldType TFtnFamily<KcLftn, KcStringDLP>::OperandWanted([[maybe_unused]] KeFieldType wanted) { return MFString; }
+
+template <>
+bool TFtnFamily<KcLftn, KcStringDLP>::ReadVariant(const KcFieldVariant& variant, Value& value) {
   FreeValue(value);
   return variant.GetStringList(value);
 }
 
-void KcLftn::CopyValue(Value& to, const Value& from) {
+template <>
+void TFtnFamily<KcLftn, KcStringDLP>::CopyValue(Value& to, const Value& from) {
   to = from;
 }
 
-void KcLftn::FreeValue([[maybe_unused]] Value& value) {
-  korvane::DeleteStrings(value);
-}
-
-bool KcLftn::VisitFamily(KcFunctionVisitor* visitor, const KcLftn* node) {
+template <>
+bool TFtnFamily<KcLftn, KcStringDLP>::VisitFamily(KcFunctionVisitor* visitor, const KcLftn* node) {
   return visitor->VisitStringListFunction(node);
 }
 
-bool KcLftn::VisitConstantValue(KcFunctionVisitor* visitor, const Value& value) {
+template <>
+bool TFtnFamily<KcLftn, KcStringDLP>::VisitConstantValue(KcFunctionVisitor* visitor, const Value& value) {
   return visitor->VisitStringListConstant(value);
 }
 
-bool KcLftn::VisitLookupName(KcFunctionVisitor* visitor, const CString& identifier) {
+template <>
+bool TFtnFamily<KcLftn, KcStringDLP>::VisitLookupName(KcFunctionVisitor* visitor, const CString& identifier) {
   return visitor->VisitStringListLookup(identifier);
 }
 
-void KcLftn::WriteConstant(CArchive& ar, const Value& value) {
+template <>
+void TFtnFamily<KcLftn, KcStringDLP>::WriteConstant(CArchive& ar, const Value& value) {
   korvane::WriteArchiveWord(ar, 0x0100);
   const_cast<Value&>(value).Serialize(ar);
 }
 
-void KcLftn::ReadConstant(CArchive& ar, Value& value) {
+template <>
+void TFtnFamily<KcLftn, KcStringDLP>::ReadConstant(CArchive& ar, Value& value) {
   korvane::ExpectArchiveVersion(ar, 0x0100);
   value.Serialize(ar);
 }
 
-bool KcLftn::ConstantText(const Value& value, CString& text) {
+template <>
+bool TFtnFamily<KcLftn, KcStringDLP>::ConstantText(const Value& value, CString& text) {
   return KcMFString::ListToString(&value, text);
 }
 
-void KcLftn::StoreConstantXML(KcXMLArchive& archive, const Value& value) {
+template <>
+void TFtnFamily<KcLftn, KcStringDLP>::StoreConstantXML(KcXMLArchive& archive, const Value& value) {
   archive.Store("arg", value);
 }
 
-void KcLftn::WriteLookupVersion(CArchive& ar) { korvane::WriteArchiveWord(ar, 0x0100); }
+template <>
+void TFtnFamily<KcLftn, KcStringDLP>::WriteLookupVersion(CArchive& ar) { korvane::WriteArchiveWord(ar, 0x0100); }
 
-void KcLftn::ReadLookupVersion(CArchive& ar, WORD version, CString& identifier) {
+template <>
+void TFtnFamily<KcLftn, KcStringDLP>::ReadLookupVersion(CArchive& ar, WORD version, CString& identifier) {
   (void)ar;
   (void)identifier;
   if (version != 0x0100) AfxThrowUserException();
 }
+
+template <>
+void TFtnFamily<KcLftn, KcStringDLP>::StoreVariant(KcFieldVariant& out, const Value& value) { out.SetStringList(value); }
 
 CArchive& operator<<(CArchive& ar, const KcLftn* node) {
   if (node == nullptr) {

@@ -7,10 +7,6 @@
 #include "datapak/archive_bounds.h"
 #include "gpk/props/point_list_field.h"
 
-
-
-void KcVftn::StoreVariant(KcFieldVariant& out, const Value& value) { out.SetPointList(value); }
-
 CString KcVftn::szGetType(int kind) {
   switch (kind) {
     case PointList: return "Points";
@@ -39,57 +35,73 @@ KcVftn* KcVftn::CreateObject(int kind) {
   }
 }
 
-KeFieldType KcVftn::OperandWanted([[maybe_unused]] KeFieldType wanted) { return MFVec2; }
-
-bool KcVftn::ReadVariant(const KcFieldVariant& variant, Value& value) {
-  return variant.GetPointList(value);
-}
-
-void KcVftn::CopyValue(Value& to, const Value& from) {
-  to.Copy(&from);
-}
-
-void KcVftn::FreeValue([[maybe_unused]] Value& value) {
+template <>
+void TFtnFamily<KcVftn, KcWPointArray>::FreeValue([[maybe_unused]] Value& value) {
   value.RemoveAll();
 }
 
-bool KcVftn::VisitFamily(KcFunctionVisitor* visitor, const KcVftn* node) {
+template <>
+KeFieldType TFtnFamily<KcVftn, KcWPointArray>::OperandWanted([[maybe_unused]] KeFieldType wanted) { return MFVec2; }
+
+template <>
+bool TFtnFamily<KcVftn, KcWPointArray>::ReadVariant(const KcFieldVariant& variant, Value& value) {
+  return variant.GetPointList(value);
+}
+
+template <>
+void TFtnFamily<KcVftn, KcWPointArray>::CopyValue(Value& to, const Value& from) {
+  to.Copy(&from);
+}
+
+template <>
+bool TFtnFamily<KcVftn, KcWPointArray>::VisitFamily(KcFunctionVisitor* visitor, const KcVftn* node) {
   return visitor->VisitVerticesFunction(node);
 }
 
-bool KcVftn::VisitConstantValue(KcFunctionVisitor* visitor, const Value& value) {
+template <>
+bool TFtnFamily<KcVftn, KcWPointArray>::VisitConstantValue(KcFunctionVisitor* visitor, const Value& value) {
   return visitor->VisitVerticesConstant(value);
 }
 
-bool KcVftn::VisitLookupName(KcFunctionVisitor* visitor, const CString& identifier) {
+template <>
+bool TFtnFamily<KcVftn, KcWPointArray>::VisitLookupName(KcFunctionVisitor* visitor, const CString& identifier) {
   return visitor->VisitVerticesLookup(identifier);
 }
 
-void KcVftn::WriteConstant(CArchive& ar, const Value& value) {
+template <>
+void TFtnFamily<KcVftn, KcWPointArray>::WriteConstant(CArchive& ar, const Value& value) {
   korvane::WriteArchiveWord(ar, 0x0100);
   const_cast<Value&>(value).Serialize(ar);
 }
 
-void KcVftn::ReadConstant(CArchive& ar, Value& value) {
+template <>
+void TFtnFamily<KcVftn, KcWPointArray>::ReadConstant(CArchive& ar, Value& value) {
   korvane::ExpectArchiveVersion(ar, 0x0100);
   value.Serialize(ar);
 }
 
-bool KcVftn::ConstantText(const Value& value, CString& text) {
+template <>
+bool TFtnFamily<KcVftn, KcWPointArray>::ConstantText(const Value& value, CString& text) {
   return KcMFVec2::PointsToString(&value, text);
 }
 
-void KcVftn::StoreConstantXML(KcXMLArchive& archive, const Value& value) {
+template <>
+void TFtnFamily<KcVftn, KcWPointArray>::StoreConstantXML(KcXMLArchive& archive, const Value& value) {
   archive.Store("arg", value);
 }
 
-void KcVftn::WriteLookupVersion(CArchive& ar) { korvane::WriteArchiveWord(ar, 0x0100); }
+template <>
+void TFtnFamily<KcVftn, KcWPointArray>::WriteLookupVersion(CArchive& ar) { korvane::WriteArchiveWord(ar, 0x0100); }
 
-void KcVftn::ReadLookupVersion(CArchive& ar, WORD version, CString& identifier) {
+template <>
+void TFtnFamily<KcVftn, KcWPointArray>::ReadLookupVersion(CArchive& ar, WORD version, CString& identifier) {
   (void)ar;
   (void)identifier;
   if (version != 0x0100) AfxThrowUserException();
 }
+
+template <>
+void TFtnFamily<KcVftn, KcWPointArray>::StoreVariant(KcFieldVariant& out, const Value& value) { out.SetPointList(value); }
 
 CArchive& operator<<(CArchive& ar, const KcVftn* node) {
   if (node == nullptr) {
