@@ -52,6 +52,15 @@ CString ObjectPart(const CString& name) {
 
 CString LoadText(UINT id) { return LoadGpkString(id); }
 
+// A lookup table with buckets for the thousands of objects a scene may name
+// (the class library's maps never grow); the buckets come with the first
+// object.
+KcGlyphHDP* NewLookupTable() {
+  auto* table = new KcGlyphHDP;
+  table->InitHashTable(2039, FALSE);
+  return table;
+}
+
 bool IsViewerVariable(const CString& name) {
   return name.CompareNoCase("ViewerX") == 0 || name.CompareNoCase("ViewerY") == 0 ||
          name.CompareNoCase("ViewerZoom") == 0;
@@ -62,7 +71,7 @@ bool IsViewerVariable(const CString& name) {
 KcAxlContext::KcAxlContext(KcGraphicCanvas* canvas, double elevation)
     : m_canvas(canvas), m_elevation(elevation) {
   if (m_canvas != nullptr) m_canvas->AddRef();
-  m_lookupTable = new KcGlyphHDP;
+  m_lookupTable = NewLookupTable();
   m_executionObjects = new TRefPtrList<KcExecutionObj>;
   m_glyphContexts = new TRefPtrList<KcGlyph>;
   m_rowContexts = new KcRowContextDLP;
@@ -191,13 +200,13 @@ void KcAxlContext::SetLookupTable(KcGlyphHDP* table) {
   ClearMostRecentGlyph();
   if (table == m_lookupTable) return;
   delete m_lookupTable;
-  m_lookupTable = table != nullptr ? table : new KcGlyphHDP;
+  m_lookupTable = table != nullptr ? table : NewLookupTable();
 }
 
 KcGlyphHDP* KcAxlContext::ReleaseLookupTable() {
   ClearMostRecentGlyph();
   KcGlyphHDP* table = m_lookupTable;
-  m_lookupTable = new KcGlyphHDP;
+  m_lookupTable = NewLookupTable();
   return table;
 }
 
