@@ -183,6 +183,21 @@ TEST(FunctionRecords, OldElevationLookupsAreConverted) {
   EXPECT_EQ(WriteText(*ReadMember(boolean)), "ViewerElevation");
 }
 
+TEST(FunctionRecords, OldPointSetFormsStillRead) {
+  const Bytes emptySet = Cat({LE<WORD>(0x0101), LE<WORD>(0x0101), LE<WORD>(0x0100), LE<int>(0)});
+  const Bytes oldKind = Cat({LE<short>(9), LE<short>(6000), LE<int>(0), emptySet});
+  const Bytes oldHead = Cat({LE<short>(9), LE<short>(6001), LE<WORD>(0x0100), LE<int>(-1),
+                             LE<WORD>(0x0101), LE<WORD>(0x0100), LE<int>(0)});
+  for (const Bytes& bytes : {oldKind, oldHead}) {
+    const auto node = ReadMember(bytes);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->szGetFunctionName(), "PointsSetFunctionConstant");
+    // Written back in today's form.
+    EXPECT_EQ(Store([&](CArchive& ar) { ar << node.get(); }),
+              Cat({LE<short>(9), LE<short>(6001), emptySet}));
+  }
+}
+
 TEST(FunctionEvaluation, WantedTypesAreKeptConvertedOrReported) {
   axl_test::TestContext ctx;
   KcNftnConstant number(2.5);

@@ -737,6 +737,7 @@ void KcAxlContext::PopWormholeObj() {
 }
 
 void KcAxlContext::PushRowContext(KcRowContext* row, bool transform) {
+  if (row == nullptr) return;
   CString scope;
   if (row->GetDataObj() != nullptr && row->GetDataObj()->GetQueryObj() != nullptr)
     scope = row->GetDataObj()->GetQueryObj()->GetName();
@@ -758,6 +759,7 @@ void KcAxlContext::PopRowContext(bool transform) {
 }
 
 void KcAxlContext::PushCellsetContext(KcCellsetContext* position, bool transform) {
+  if (position == nullptr) return;
   KcColumnSet* columns = new KcColumnSet(CString(), position);
   PushIdentifierSet(columns);
   columns->Release();
