@@ -201,5 +201,7 @@
 
 #include "plotsrv.h"
 #include "datasources.h"
+// The action language's texts.
+#include "axl.h"
 
 #endif

@@ -1,0 +1,186 @@
+// The kinds that the expression families share: the constant, the lookup of
+// an identifier, the conditional and the conversion from a variant node. Each
+// is a template over its family base, which supplies the value type and the
+// family's rules as static members:
+//
+//   Value, kFieldType, ComputeOperand, ReadVariant, CopyValue, FreeValue,
+//   VisitFamily, VisitConstantValue, VisitLookupName, WriteConstant,
+//   ReadConstant, ConstantText, StoreConstantXML, kLookupVersion,
+//   ReadLookupVersion (checks the version and converts old names),
+//   kLookupEvaluatesDirectly.
+//
+// The member definitions are in shared_kinds_impl.h; each family's source
+// instantiates the kinds it has.
+#pragma once
+
+#include "axl/functions/function.h"
+
+class KcBftn;
+class KcFieldVariant;
+class KcXftn;
+
+// What the family bases share: copies, kind names, the text form through
+// `write`, the family version word and the evaluation protocol (compute,
+// store in the family's field type, convert to the wanted type, and report
+// a failed conversion once where the family reports it).
+template <class Self, class ValueT>
+class TFtnFamily : public KcFunction {
+ public:
+  using Value = ValueT;
+
+  KeDataType GetDataType() const override { return Self::kDataType; }
+  KePropertyType GetPropertyType() const override { return Self::kPropertyType; }
+  KcFunction* CloneFunction() const override { return Clone(); }
+  CString szGetType() const override;
+  // The family version word; each kind then writes its own record.
+  void Serialize(CArchive& ar) override;
+  bool Write(CString& text) const override;
+  bool Evaluate(KcAxlContext* ctx, KcFieldVariant* out, KeFieldType wanted) const override;
+
+  virtual Self* Clone() const = 0;
+  // The kind's value; `out` may be null when only success matters. The
+  // wanted field type is passed on where the family's rules say so.
+  virtual bool ComputeValue(KcAxlContext* ctx, Value* out, KeFieldType wanted) const = 0;
+  // The text form in a new string that the caller deletes, or null.
+  virtual CString* write() const = 0;
+
+  // The family's rules, defined by each family in its own source.
+  // The field type an operand of the family is asked for.
+  static KeFieldType OperandWanted(KeFieldType wanted);
+  static bool ReadVariant(const KcFieldVariant& variant, Value& value);
+  static void StoreVariant(KcFieldVariant& out, const Value& value);
+  static void CopyValue(Value& to, const Value& from);
+  static void FreeValue(Value& value);
+  static bool VisitFamily(KcFunctionVisitor* visitor, const Self* node);
+  static bool VisitConstantValue(KcFunctionVisitor* visitor, const Value& value);
+  static bool VisitLookupName(KcFunctionVisitor* visitor, const CString& identifier);
+  // The constant's kind version and value.
+  static void WriteConstant(CArchive& ar, const Value& value);
+  static void ReadConstant(CArchive& ar, Value& value);
+  static bool ConstantText(const Value& value, CString& text);
+  static void StoreConstantXML(KcXMLArchive& archive, const Value& value);
+  static void WriteLookupVersion(CArchive& ar);
+  // Checks the lookup's kind version and converts the identifier it read.
+  static void ReadLookupVersion(CArchive& ar, WORD version, CString& identifier);
+
+ protected:
+  TFtnFamily() = default;
+};
+
+template <class Family, int Kind>
+class TFtnConstant : public Family {
+ public:
+  using Value = typename Family::Value;
+  using KeType = typename Family::KeType;
+
+  TFtnConstant();
+  explicit TFtnConstant(const Value& value);
+  TFtnConstant(const TFtnConstant& other);
+  ~TFtnConstant() override;
+
+  const Value& GetValue() const { return m_value; }
+  void SetValue(const Value& value);
+
+  void StoreXML(KcXMLArchive& archive) const override;
+  KeType GetType() const override { return static_cast<KeType>(Kind); }
+  Family* Clone() const override;
+  bool ContainsLookupFunction() const override { return false; }
+  bool IsConstant() const override { return true; }
+  bool Traverse(KcFunctionVisitor* visitor) const override;
+  void Serialize(CArchive& ar) override;
+  bool ComputeValue(KcAxlContext* ctx, Value* out, KeFieldType wanted) const override;
+  CString* write() const override;
+
+ private:
+  Value m_value;
+};
+
+template <class Family, int Kind>
+class TFtnLookup : public Family {
+ public:
+  using Value = typename Family::Value;
+  using KeType = typename Family::KeType;
+
+  TFtnLookup() = default;
+  explicit TFtnLookup(const CString& identifier) : m_identifier(identifier) {}
+  TFtnLookup(const TFtnLookup& other) : Family(), m_identifier(other.m_identifier) {}
+
+  const CString& GetIdentifier() const { return m_identifier; }
+  void SetIdentifier(const CString& identifier) { m_identifier = identifier; }
+
+  void StoreXML(KcXMLArchive& archive) const override;
+  KeType GetType() const override { return static_cast<KeType>(Kind); }
+  Family* Clone() const override;
+  bool ContainsLookupFunction() const override { return true; }
+  bool IsConstant() const override { return false; }
+  bool Traverse(KcFunctionVisitor* visitor) const override;
+  void Serialize(CArchive& ar) override;
+  bool Evaluate(KcAxlContext* ctx, KcFieldVariant* out, KeFieldType wanted) const override;
+  bool GetLookupIdentifier(CString* name) const override;
+  bool SetLookupIdentifier(const CString& name) override;
+  bool ComputeValue(KcAxlContext* ctx, Value* out, KeFieldType wanted) const override;
+  CString* write() const override;
+
+ private:
+  CString m_identifier;
+};
+
+template <class Family, int Kind>
+class TFtnConditional : public Family {
+ public:
+  using Value = typename Family::Value;
+  using KeType = typename Family::KeType;
+
+  TFtnConditional() = default;
+  // Adopts the three nodes.
+  TFtnConditional(KcBftn* condition, Family* thenValue, Family* elseValue);
+  TFtnConditional(const TFtnConditional& other);
+  ~TFtnConditional() override;
+
+  const KcBftn* GetCondition() const { return m_condition; }
+  const Family* GetThenVal() const { return m_then; }
+  const Family* GetElseVal() const { return m_else; }
+
+  void StoreXML(KcXMLArchive& archive) const override;
+  KeType GetType() const override { return static_cast<KeType>(Kind); }
+  Family* Clone() const override;
+  bool ContainsLookupFunction() const override;
+  bool IsConstant() const override;
+  bool Traverse(KcFunctionVisitor* visitor) const override;
+  void Serialize(CArchive& ar) override;
+  bool ComputeValue(KcAxlContext* ctx, Value* out, KeFieldType wanted) const override;
+  CString* write() const override;
+
+ private:
+  KcBftn* m_condition = nullptr;
+  Family* m_then = nullptr;
+  Family* m_else = nullptr;
+};
+
+template <class Family, int Kind>
+class TFtnFromVariant : public Family {
+ public:
+  using Value = typename Family::Value;
+  using KeType = typename Family::KeType;
+
+  TFtnFromVariant() = default;
+  // Adopts the variant node.
+  explicit TFtnFromVariant(KcXftn* variant) : m_variant(variant) {}
+  TFtnFromVariant(const TFtnFromVariant& other);
+  ~TFtnFromVariant() override;
+
+  const KcXftn* GetVariant() const { return m_variant; }
+
+  void StoreXML(KcXMLArchive& archive) const override;
+  KeType GetType() const override { return static_cast<KeType>(Kind); }
+  Family* Clone() const override;
+  bool ContainsLookupFunction() const override;
+  bool IsConstant() const override;
+  bool Traverse(KcFunctionVisitor* visitor) const override;
+  void Serialize(CArchive& ar) override;
+  bool ComputeValue(KcAxlContext* ctx, Value* out, KeFieldType wanted) const override;
+  CString* write() const override;
+
+ private:
+  KcXftn* m_variant = nullptr;
+};

@@ -1,0 +1,350 @@
+// Member definitions of the shared kinds (shared_kinds.h) and the evaluation
+// protocol of the families. Included by the families' sources only, which
+// instantiate the kinds they have.
+#pragma once
+
+#include <memory>
+
+#include "axl/functions/boolean_functions.h"
+#include "axl/functions/function_visitor.h"
+#include "axl/functions/shared_kinds.h"
+#include "axl/functions/variant_functions.h"
+#include "axl/world/axl_context.h"
+#include "datapak/archive_bounds.h"
+#include "gpk/props/field_variant.h"
+
+// ------------------------------------------------------------ family base
+
+template <class Self, class ValueT>
+CString TFtnFamily<Self, ValueT>::szGetType() const {
+  return Self::szGetType(static_cast<const Self*>(this)->GetType());
+}
+
+template <class Self, class ValueT>
+void TFtnFamily<Self, ValueT>::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    korvane::WriteArchiveWord(ar, Self::kFamilyVersion);
+    return;
+  }
+  korvane::ExpectArchiveVersion(ar, Self::kFamilyVersion);
+}
+
+template <class Self, class ValueT>
+bool TFtnFamily<Self, ValueT>::Write(CString& text) const {
+  std::unique_ptr<CString> written(write());
+  if (written == nullptr) return false;
+  text = *written;
+  return true;
+}
+
+template <class Self, class ValueT>
+bool TFtnFamily<Self, ValueT>::Evaluate(KcAxlContext* ctx, KcFieldVariant* out,
+                                        KeFieldType wanted) const {
+  Value value{};
+  const bool computed = ComputeValue(ctx, &value, wanted);
+  if (computed) Self::StoreVariant(*out, value);
+  Self::FreeValue(value);
+  if (!computed) return false;
+  if (wanted == kAnyFieldType || out->ConvertTo(wanted)) return true;
+  if (ctx != nullptr && Self::kReportsCastError) {
+    CString text;
+    out->GetString(text);
+    ctx->ReportCastError(text, wanted);
+  }
+  return false;
+}
+
+// Writes each present operand as an element named by its function name.
+inline void StoreOperandXML(KcXMLArchive& archive, const KcFunction* node) {
+  if (node != nullptr) archive.Store(node->szGetFunctionName(), node);
+}
+
+// ------------------------------------------------------------------ constant
+
+template <class Family, int Kind>
+TFtnConstant<Family, Kind>::TFtnConstant() : m_value() {}
+
+template <class Family, int Kind>
+TFtnConstant<Family, Kind>::TFtnConstant(const Value& value) : m_value() {
+  Family::CopyValue(m_value, value);
+}
+
+template <class Family, int Kind>
+TFtnConstant<Family, Kind>::TFtnConstant(const TFtnConstant& other) : Family(), m_value() {
+  Family::CopyValue(m_value, other.m_value);
+}
+
+template <class Family, int Kind>
+TFtnConstant<Family, Kind>::~TFtnConstant() {
+  Family::FreeValue(m_value);
+}
+
+template <class Family, int Kind>
+void TFtnConstant<Family, Kind>::SetValue(const Value& value) {
+  Family::CopyValue(m_value, value);
+}
+
+template <class Family, int Kind>
+void TFtnConstant<Family, Kind>::StoreXML(KcXMLArchive& archive) const {
+  Family::StoreConstantXML(archive, m_value);
+}
+
+template <class Family, int Kind>
+Family* TFtnConstant<Family, Kind>::Clone() const {
+  return new TFtnConstant(*this);
+}
+
+template <class Family, int Kind>
+bool TFtnConstant<Family, Kind>::Traverse(KcFunctionVisitor* visitor) const {
+  return Family::VisitFamily(visitor, this) && Family::VisitConstantValue(visitor, m_value);
+}
+
+template <class Family, int Kind>
+void TFtnConstant<Family, Kind>::Serialize(CArchive& ar) {
+  Family::Serialize(ar);
+  if (ar.IsStoring())
+    Family::WriteConstant(ar, m_value);
+  else
+    Family::ReadConstant(ar, m_value);
+}
+
+template <class Family, int Kind>
+bool TFtnConstant<Family, Kind>::ComputeValue(KcAxlContext*, Value* out, KeFieldType) const {
+  if (out != nullptr) Family::CopyValue(*out, m_value);
+  return true;
+}
+
+template <class Family, int Kind>
+CString* TFtnConstant<Family, Kind>::write() const {
+  auto text = std::make_unique<CString>();
+  if (!Family::ConstantText(m_value, *text)) return nullptr;
+  return text.release();
+}
+
+// -------------------------------------------------------------------- lookup
+
+template <class Family, int Kind>
+void TFtnLookup<Family, Kind>::StoreXML(KcXMLArchive& archive) const {
+  archive.Store("arg", m_identifier);
+}
+
+template <class Family, int Kind>
+Family* TFtnLookup<Family, Kind>::Clone() const {
+  return new TFtnLookup(*this);
+}
+
+template <class Family, int Kind>
+bool TFtnLookup<Family, Kind>::Traverse(KcFunctionVisitor* visitor) const {
+  return Family::VisitFamily(visitor, this) && Family::VisitLookupName(visitor, m_identifier);
+}
+
+template <class Family, int Kind>
+void TFtnLookup<Family, Kind>::Serialize(CArchive& ar) {
+  Family::Serialize(ar);
+  if (ar.IsStoring()) {
+    Family::WriteLookupVersion(ar);
+    ar << m_identifier;
+    return;
+  }
+  const WORD version = korvane::ReadArchiveWord(ar);
+  korvane::ReadArchiveString(ar, m_identifier);
+  Family::ReadLookupVersion(ar, version, m_identifier);
+}
+
+template <class Family, int Kind>
+bool TFtnLookup<Family, Kind>::Evaluate(KcAxlContext* ctx, KcFieldVariant* out,
+                                        KeFieldType wanted) const {
+  if constexpr (Family::kLookupEvaluatesDirectly) {
+    // The context converts and reports itself.
+    return ctx != nullptr && ctx->GetIdentifierValue(m_identifier, wanted, out);
+  } else {
+    return Family::Evaluate(ctx, out, wanted);
+  }
+}
+
+template <class Family, int Kind>
+bool TFtnLookup<Family, Kind>::GetLookupIdentifier(CString* name) const {
+  if (name != nullptr) *name = m_identifier;
+  return true;
+}
+
+template <class Family, int Kind>
+bool TFtnLookup<Family, Kind>::SetLookupIdentifier(const CString& name) {
+  m_identifier = name;
+  return true;
+}
+
+template <class Family, int Kind>
+bool TFtnLookup<Family, Kind>::ComputeValue(KcAxlContext* ctx, Value* out,
+                                            KeFieldType wanted) const {
+  if (ctx == nullptr) return false;
+  KcFieldVariant variant;
+  if (!ctx->GetIdentifierValue(m_identifier, Family::OperandWanted(wanted), &variant)) return false;
+  Value local{};
+  const bool read = Family::ReadVariant(variant, out != nullptr ? *out : local);
+  Family::FreeValue(local);
+  return read;
+}
+
+template <class Family, int Kind>
+CString* TFtnLookup<Family, Kind>::write() const {
+  return new CString(m_identifier);
+}
+
+// --------------------------------------------------------------- conditional
+
+template <class Family, int Kind>
+TFtnConditional<Family, Kind>::TFtnConditional(KcBftn* condition, Family* thenValue,
+                                               Family* elseValue)
+    : m_condition(condition), m_then(thenValue), m_else(elseValue) {}
+
+template <class Family, int Kind>
+TFtnConditional<Family, Kind>::TFtnConditional(const TFtnConditional& other)
+    : Family(),
+      m_condition(other.m_condition != nullptr ? other.m_condition->Clone() : nullptr),
+      m_then(other.m_then != nullptr ? other.m_then->Clone() : nullptr),
+      m_else(other.m_else != nullptr ? other.m_else->Clone() : nullptr) {}
+
+template <class Family, int Kind>
+TFtnConditional<Family, Kind>::~TFtnConditional() {
+  delete m_condition;
+  delete m_then;
+  delete m_else;
+}
+
+template <class Family, int Kind>
+void TFtnConditional<Family, Kind>::StoreXML(KcXMLArchive& archive) const {
+  StoreOperandXML(archive, m_condition);
+  StoreOperandXML(archive, m_then);
+  StoreOperandXML(archive, m_else);
+}
+
+template <class Family, int Kind>
+Family* TFtnConditional<Family, Kind>::Clone() const {
+  return new TFtnConditional(*this);
+}
+
+template <class Family, int Kind>
+bool TFtnConditional<Family, Kind>::ContainsLookupFunction() const {
+  return (m_condition != nullptr && m_condition->ContainsLookupFunction()) ||
+         (m_then != nullptr && m_then->ContainsLookupFunction()) ||
+         (m_else != nullptr && m_else->ContainsLookupFunction());
+}
+
+template <class Family, int Kind>
+bool TFtnConditional<Family, Kind>::IsConstant() const {
+  return (m_condition == nullptr || m_condition->IsConstant()) &&
+         (m_then == nullptr || m_then->IsConstant()) && (m_else == nullptr || m_else->IsConstant());
+}
+
+template <class Family, int Kind>
+bool TFtnConditional<Family, Kind>::Traverse(KcFunctionVisitor* visitor) const {
+  if (!Family::VisitFamily(visitor, this)) return false;
+  if (m_condition != nullptr && !m_condition->Traverse(visitor)) return false;
+  if (m_then != nullptr && !m_then->Traverse(visitor)) return false;
+  return m_else == nullptr || m_else->Traverse(visitor);
+}
+
+template <class Family, int Kind>
+void TFtnConditional<Family, Kind>::Serialize(CArchive& ar) {
+  Family::Serialize(ar);
+  if (ar.IsStoring()) {
+    korvane::WriteArchiveWord(ar, 0x0100);
+    ar << static_cast<const KcBftn*>(m_condition) << static_cast<const Family*>(m_then)
+       << static_cast<const Family*>(m_else);
+    return;
+  }
+  korvane::ExpectArchiveVersion(ar, 0x0100);
+  ar >> m_condition;
+  ar >> m_then;
+  ar >> m_else;
+}
+
+template <class Family, int Kind>
+bool TFtnConditional<Family, Kind>::ComputeValue(KcAxlContext* ctx, Value* out,
+                                                 KeFieldType wanted) const {
+  bool condition = false;
+  if (m_condition == nullptr || !m_condition->ComputeValue(ctx, &condition, kAnyFieldType))
+    return false;
+  const Family* chosen = condition ? m_then : m_else;
+  return chosen != nullptr && chosen->ComputeValue(ctx, out, wanted);
+}
+
+template <class Family, int Kind>
+CString* TFtnConditional<Family, Kind>::write() const {
+  CString condition;
+  CString first;
+  CString second;
+  if (m_condition == nullptr || !m_condition->Write(condition)) return nullptr;
+  if (m_then == nullptr || !m_then->Write(first)) return nullptr;
+  if (m_else == nullptr || !m_else->Write(second)) return nullptr;
+  return new CString("if(" + condition + ", " + first + ", " + second + ")");
+}
+
+// -------------------------------------------------------- variant conversion
+
+template <class Family, int Kind>
+TFtnFromVariant<Family, Kind>::TFtnFromVariant(const TFtnFromVariant& other)
+    : Family(), m_variant(other.m_variant != nullptr ? other.m_variant->Clone() : nullptr) {}
+
+template <class Family, int Kind>
+TFtnFromVariant<Family, Kind>::~TFtnFromVariant() {
+  delete m_variant;
+}
+
+template <class Family, int Kind>
+void TFtnFromVariant<Family, Kind>::StoreXML(KcXMLArchive& archive) const {
+  StoreOperandXML(archive, m_variant);
+}
+
+template <class Family, int Kind>
+Family* TFtnFromVariant<Family, Kind>::Clone() const {
+  return new TFtnFromVariant(*this);
+}
+
+template <class Family, int Kind>
+bool TFtnFromVariant<Family, Kind>::ContainsLookupFunction() const {
+  return m_variant != nullptr && m_variant->ContainsLookupFunction();
+}
+
+template <class Family, int Kind>
+bool TFtnFromVariant<Family, Kind>::IsConstant() const {
+  return m_variant == nullptr || m_variant->IsConstant();
+}
+
+template <class Family, int Kind>
+bool TFtnFromVariant<Family, Kind>::Traverse(KcFunctionVisitor* visitor) const {
+  if (!Family::VisitFamily(visitor, this)) return false;
+  return m_variant == nullptr || m_variant->Traverse(visitor);
+}
+
+template <class Family, int Kind>
+void TFtnFromVariant<Family, Kind>::Serialize(CArchive& ar) {
+  Family::Serialize(ar);
+  if (ar.IsStoring()) {
+    korvane::WriteArchiveWord(ar, 0x0100);
+    ar << static_cast<const KcXftn*>(m_variant);
+    return;
+  }
+  korvane::ExpectArchiveVersion(ar, 0x0100);
+  ar >> m_variant;
+}
+
+template <class Family, int Kind>
+bool TFtnFromVariant<Family, Kind>::ComputeValue(KcAxlContext* ctx, Value* out,
+                                                 KeFieldType wanted) const {
+  KcFieldVariant variant;
+  if (m_variant == nullptr || !m_variant->Evaluate(ctx, &variant, Family::OperandWanted(wanted)))
+    return false;
+  Value local{};
+  const bool read = Family::ReadVariant(variant, out != nullptr ? *out : local);
+  Family::FreeValue(local);
+  return read;
+}
+
+template <class Family, int Kind>
+CString* TFtnFromVariant<Family, Kind>::write() const {
+  auto text = std::make_unique<CString>();
+  if (m_variant == nullptr || !m_variant->Write(*text)) return nullptr;
+  return text.release();
+}

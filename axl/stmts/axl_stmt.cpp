@@ -1,0 +1,200 @@
+#include "axl/stmts/axl_stmt.h"
+
+#include <memory>
+
+#include "axl/functions/function.h"
+#include "axl/stmts/block_stmts.h"
+#include "datapak/archive_bounds.h"
+#include "gpk/props/file_format_exception.h"
+
+namespace {
+
+struct StatementName {
+  int type;
+  const char* name;
+};
+
+// The statement numbers and their text names; 11 and 29 carry the markers of
+// the range of creation statements.
+constexpr StatementName kStatementNames[] = {
+    {0, "Conditional"},
+    {1, "Align"},
+    {4, "StmtBlock"},
+    {11, "FirstCreationStmt"},
+    {12, "CreateComposite"},
+    {14, "CreateRectGraph"},
+    {15, "CreateAxis"},
+    {16, "CreateQuery"},
+    {17, "CreateDataSet"},
+    {18, "CreateWormhole"},
+    {19, "CreateLocator"},
+    {20, "CreateForm"},
+    {21, "CreateLocatorGraph"},
+    {22, "CreateInfoObj"},
+    {23, "CreateConnection"},
+    {24, "CreateControl"},
+    {25, "CreateChart"},
+    {26, "CreateChartDataSet"},
+    {27, "CreateChartDataSeries"},
+    {28, "CreateChartDataPoint"},
+    {29, "CreateChartAxis_or_LastCreationStmt"},
+    {32, "InitGraph"},
+    {33, "CompleteGraph"},
+    {34, "InitDataSet"},
+    {35, "InitContext"},
+    {36, "InitForm"},
+    {37, "CompleteInfoObj"},
+    {63, "BeginProperties"},
+    {64, "SetBooleanProperty"},
+    {65, "SetNumericProperty"},
+    {66, "SetStringProperty"},
+    {67, "SetPointProperty"},
+    {68, "SetVerticesProperty"},
+    {69, "SetImageProperty"},
+    {70, "SetBlobProperty"},
+    {71, "SetQueryParam"},
+    {72, "SetVariable"},
+    {73, "EndProperties"},
+    {74, "SetDispatchDataProperty"},
+    {80, "SetActiveLocator"},
+    {81, "EndActiveLocator"},
+    {82, "PanelClearTransforms"},
+    {83, "PanelSetChildren"},
+    {84, "PanelRestoreTransforms"},
+    {85, "BindControl"},
+    {86, "PushGlyphContext"},
+    {87, "PopGlyphContext"},
+    {96, "Jump"},
+    {97, "LaunchApp"},
+    {98, "EnterWormhole"},
+    {99, "ExitWormhole"},
+    {100, "ExecSql"},
+    {101, "DisplayToolTip"},
+    {102, "SetMultiPolyProperty"},
+    {103, "SetStringListProperty"},
+    {104, "ExecScript"},
+    {105, "PrintScene"},
+    {106, "ShellExc"},
+};
+
+thread_local int t_statementDepth = 0;
+
+// Counts the statements being read on this thread.
+class StatementDepthGuard {
+ public:
+  StatementDepthGuard() {
+    if (t_statementDepth >= KcAxlStmt::kMaxStatementDepth) AfxThrowUserException();
+    ++t_statementDepth;
+  }
+  ~StatementDepthGuard() { --t_statementDepth; }
+  StatementDepthGuard(const StatementDepthGuard&) = delete;
+  StatementDepthGuard& operator=(const StatementDepthGuard&) = delete;
+};
+
+}  // namespace
+
+void KcAxlStmt::StoreXML(KcXMLArchive&) const {}
+
+bool KcAxlStmt::Traverse(KcFunctionVisitor*) const { return true; }
+
+bool KcAxlStmt::Write(const CString&, CString&) const { return false; }
+
+CString KcAxlStmt::sGetType(int type) {
+  for (const StatementName& entry : kStatementNames)
+    if (entry.type == type) return entry.name;
+  return "ERROR !!! Unknown AXL statement type!!!";
+}
+
+KcAxlStmt* KcAxlStmt::CreateObject(int type) {
+  switch (type) {
+    case Conditional: return new KcStmtConditionalExp;
+    case StmtBlock: return new KcStmtBlock;
+    case SetImageProperty:
+      // The image property has a number but no statement any more.
+      KcFileFormatException::Throw(KcFileFormatException::oldVersion);
+    default: return nullptr;
+  }
+}
+
+CArchive& operator<<(CArchive& ar, const KcAxlStmt* statement) {
+  if (statement == nullptr) {
+    ar << static_cast<short>(-1);
+    return ar;
+  }
+  ar << static_cast<short>(statement->GetType());
+  const_cast<KcAxlStmt*>(statement)->Serialize(ar);
+  return ar;
+}
+
+CArchive& operator>>(CArchive& ar, KcAxlStmt*& statement) {
+  statement = nullptr;
+  short type = 0;
+  ar >> type;
+  if (type == -1) return ar;
+  StatementDepthGuard depth;
+  std::unique_ptr<KcAxlStmt> read(KcAxlStmt::CreateObject(type));
+  if (read == nullptr) AfxThrowUserException();
+  read->Serialize(ar);
+  statement = read.release();
+  return ar;
+}
+
+void KcAxlStmtDLP::DeleteAll() {
+  while (!IsEmpty()) delete RemoveHead();
+}
+
+KcAxlStmtDLP* KcAxlStmtDLP::Clone() const {
+  auto copy = std::make_unique<KcAxlStmtDLP>();
+  for (POSITION position = GetHeadPosition(); position != nullptr;) {
+    const KcAxlStmt* statement = GetNext(position);
+    if (statement == nullptr) break;
+    KcAxlStmt* clone = statement->Clone();
+    if (clone == nullptr) {
+      copy->DeleteAll();
+      return nullptr;
+    }
+    copy->AddTail(clone);
+  }
+  return copy.release();
+}
+
+void KcAxlStmtDLP::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    korvane::WriteArchiveWord(ar, 0x0100);
+    int count = 0;
+    for (POSITION position = GetHeadPosition(); position != nullptr && GetNext(position);) ++count;
+    ar << count;
+    for (POSITION position = GetHeadPosition(); position != nullptr;) {
+      const KcAxlStmt* statement = GetNext(position);
+      if (statement == nullptr) break;
+      ar << statement;
+    }
+    return;
+  }
+  korvane::ExpectArchiveVersion(ar, 0x0100);
+  int count = 0;
+  ar >> count;
+  if (count < 0) AfxThrowUserException();
+  // Every reference takes at least its two-byte type.
+  korvane::RequireArchiveBytes(ar, static_cast<ULONGLONG>(count) * 2);
+  KcAxlStmtDLP read;
+  try {
+    for (int i = 0; i < count; ++i) {
+      KcAxlStmt* statement = nullptr;
+      ar >> statement;
+      if (statement != nullptr) read.AddTail(statement);
+    }
+  } catch (...) {
+    read.DeleteAll();
+    throw;
+  }
+  while (!read.IsEmpty()) AddTail(read.RemoveHead());
+}
+
+void KcAxlStmtDLP::StoreXML(KcXMLArchive& archive) const {
+  for (POSITION position = GetHeadPosition(); position != nullptr;) {
+    const KcAxlStmt* statement = GetNext(position);
+    if (statement == nullptr) break;
+    archive.Store("statement", statement);
+  }
+}
