@@ -87,64 +87,41 @@ KcCanvasBrush* KcBoxShapeObj::GetShadowBrush() const {
   return m_canvas->GetBrush(m_brush.GetFillType(), m_shadowColor.GetValue());
 }
 
+KcShapeCommonIds KcBoxShapeObj::CommonIds() const {
+  return {m_toolTipDispId, ShadowedDispId, ShadowColorDispId, VisibleDispId, LineStyleDispId,
+          FillStyleDispId};
+}
+
 bool KcBoxShapeObj::SetPropertyEx(KcPropertyContext* context, const CString& identifier,
                                   LONG dispId, KcFieldVariant& value) {
-  auto badType = [&](KeFieldType type) {
-    if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, dispId, value, type);
-    return false;
-  };
-  if (dispId == m_toolTipDispId) {
-    CString text;
-    if (!value.GetString(text)) return badType(SFString);
-    SetToolTipText(text);
-    return true;
-  }
+  if (const std::optional<bool> set = SetShapeCommonProperty(*this, m_shadowColor, CommonIds(),
+                                                             context, identifier, dispId, value))
+    return *set;
   switch (dispId) {
     case LocationDispId: {
       KcWPoint location;
-      if (!value.GetPoint(location)) return badType(SFVec2);
+      if (!value.GetPoint(location)) break;
       return SetLocation(&location);
     }
     case WidthDispId:
     case HeightDispId: {
       double length = 0.0;
-      if (!value.GetFloat(length)) return badType(SFFloat);
+      if (!value.GetFloat(length)) break;
       GetClippedDouble(context, identifier, dispId, length, ClipNegativeToZero | ClipToShort,
                        &length);
       return dispId == WidthDispId ? SetWidth(length) : SetHeight(length);
     }
-    case ShadowedDispId: {
-      bool shadowed = false;
-      if (!value.GetBoolean(shadowed)) return badType(SFBool);
-      SetShadowed(shadowed);
-      return true;
-    }
-    case ShadowColorDispId: {
-      COLORREF color = 0;
-      if (!value.GetColor(color)) return badType(SFColor);
-      m_shadowColor.SetValue(color);
-      return true;
-    }
-    case VisibleDispId: {
-      bool visible = false;
-      if (!value.GetBoolean(visible)) return badType(SFBool);
-      SetVisible(visible, false);
-      return true;
-    }
-    case LineStyleDispId:
-    case FillStyleDispId:
-      return badType(CFInterface);
     default:
       if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
       return false;
   }
+  if (context != nullptr)
+    context->ReportCannotSetValueBadType(this, identifier, dispId, value,
+                                         dispId == LocationDispId ? SFVec2 : SFFloat);
+  return false;
 }
 
 bool KcBoxShapeObj::GetProperty(LONG dispId, KcFieldVariant& value) {
-  if (dispId == m_toolTipDispId) {
-    value.SetString(GetToolTipText());
-    return true;
-  }
   switch (dispId) {
     case LocationDispId:
       value.SetPoint(*m_location.GetValue());
@@ -155,21 +132,8 @@ bool KcBoxShapeObj::GetProperty(LONG dispId, KcFieldVariant& value) {
     case HeightDispId:
       value.SetFloat(m_height.GetValue());
       return true;
-    case ShadowedDispId:
-      value.SetBoolean(Shadowed());
-      return true;
-    case ShadowColorDispId:
-      value.SetColor(m_shadowColor.GetValue());
-      return true;
-    case VisibleDispId:
-      value.SetBoolean(Visible());
-      return true;
-    case LineStyleDispId:
-    case FillStyleDispId:
-      value.SetPropertyTarget(GetPropertyInterface(dispId));
-      return true;
     default:
-      return false;
+      return GetShapeCommonProperty(*this, m_shadowColor, CommonIds(), dispId, value);
   }
 }
 

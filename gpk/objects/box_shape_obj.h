@@ -14,6 +14,7 @@
 #include <span>
 
 #include "gpk/objects/graphic_obj.h"
+#include "gpk/objects/shape_common_props.h"
 #include "gpk/props/color_field.h"
 #include "gpk/props/float_field.h"
 #include "gpk/props/point_field.h"
@@ -70,6 +71,7 @@ class KcBoxShapeObj : public KcGraphicObj {
   ~KcBoxShapeObj() override = default;
 
   LONG m_toolTipDispId = ToolTipDispId;
+  KcShapeCommonIds CommonIds() const;
   // The inner box becomes the box; the bounding box and reference point
   // follow from it and the shadow offset.
   void PlaceInnerBox(const KcWBox& box);

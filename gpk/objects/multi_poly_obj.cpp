@@ -141,65 +141,33 @@ KcWPointArrayDLP* KcMultiPolyCommon::PartsInInches() const {
 
 bool KcMultiPolyCommon::SetPropertyEx(KcPropertyContext* context, const CString& identifier,
                                       LONG dispId, KcFieldVariant& value) {
-  auto badType = [&](KeFieldType type) {
-    if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, dispId, value, type);
+  if (const std::optional<bool> set = SetShapeCommonProperty(*this, m_shadowColor, m_ids, context,
+                                                             identifier, dispId, value))
+    return *set;
+  if (dispId != kPartsDispId) {
+    if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
     return false;
-  };
-  if (dispId == kPartsDispId) {
-    KcWPointArrayDLP* parts = nullptr;
-    if (!value.GetMultiPolyRelease(parts) || parts == nullptr) return badType(MFMultiPoly);
-    SetMultiPoly(context, parts);
-    return true;
   }
-  if (dispId == m_ids.toolTip) {
-    CString text;
-    if (!value.GetString(text)) return badType(SFString);
-    SetToolTipText(text);
-    return true;
+  KcWPointArrayDLP* parts = nullptr;
+  if (!value.GetMultiPolyRelease(parts) || parts == nullptr) {
+    if (context != nullptr)
+      context->ReportCannotSetValueBadType(this, identifier, dispId, value, MFMultiPoly);
+    return false;
   }
-  if (dispId == m_ids.shadowed || dispId == m_ids.visible) {
-    bool flag = false;
-    if (!value.GetBoolean(flag)) return badType(SFBool);
-    if (dispId == m_ids.shadowed)
-      SetShadowed(flag);
-    else
-      SetVisible(flag, false);
-    return true;
-  }
-  if (dispId == m_ids.shadowColor) {
-    COLORREF color = 0;
-    if (!value.GetColor(color)) return badType(SFColor);
-    m_shadowColor.SetValue(color);
-    return true;
-  }
-  if (GetPropertyInterface(dispId) != nullptr) return badType(CFInterface);
-  if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
-  return false;
+  SetMultiPoly(context, parts);
+  return true;
 }
 
 bool KcMultiPolyCommon::GetProperty(LONG dispId, KcFieldVariant& value) {
-  if (dispId == kPartsDispId) {
-    if (m_world.GetValue() == nullptr || m_inches.GetValue() == nullptr) return false;
-    value.SetMultiPoly(*m_inches.GetValue());
-  } else if (dispId == m_ids.toolTip) {
-    value.SetString(GetToolTipText());
-  } else if (dispId == m_ids.shadowed) {
-    value.SetBoolean(Shadowed());
-  } else if (dispId == m_ids.shadowColor) {
-    value.SetColor(m_shadowColor.GetValue());
-  } else if (dispId == m_ids.visible) {
-    value.SetBoolean(Visible());
-  } else if (KcPropertyTarget* group = GetPropertyInterface(dispId)) {
-    value.SetPropertyTarget(group);
-  } else {
-    return false;
-  }
+  if (dispId != kPartsDispId) return GetShapeCommonProperty(*this, m_shadowColor, m_ids, dispId, value);
+  if (m_world.GetValue() == nullptr || m_inches.GetValue() == nullptr) return false;
+  value.SetMultiPoly(*m_inches.GetValue());
   return true;
 }
 
 KcPropertyTarget* KcMultiPolyCommon::GetPropertyInterface(LONG dispId) {
   if (dispId == m_ids.lineStyle) return &m_pen;
-  if (dispId == m_ids.fillStyle && dispId != kNoDispId) return &m_brush;
+  if (dispId == m_ids.fillStyle && dispId != KcShapeCommonIds::kNoDispId) return &m_brush;
   return nullptr;
 }
 
@@ -297,7 +265,7 @@ KiClassInfo* KcMultiPolygonObj::GetClassInfoStatic() {
 KcMultiPolylineObj::KcMultiPolylineObj(KcGraphicCanvas* canvas)
     : KcMultiPolyCommon(canvas, false,
                         DispIds{ToolTipDispId, ShadowedDispId, ShadowColorDispId, VisibleDispId,
-                                LineStyleDispId, kNoDispId}) {}
+                                LineStyleDispId, KcShapeCommonIds::kNoDispId}) {}
 
 void KcMultiPolylineObj::PerformDraw(KcDrawContext* context) {
   UpdateCache();

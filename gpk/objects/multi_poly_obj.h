@@ -14,6 +14,7 @@
 #include <span>
 
 #include "gpk/objects/graphic_obj.h"
+#include "gpk/objects/shape_common_props.h"
 #include "gpk/props/color_field.h"
 #include "gpk/props/point_set_field.h"
 
@@ -53,12 +54,9 @@ class KcMultiPolyCommon : public KcGraphicObj {
   virtual void UpdateHitTestArea();
 
  protected:
-  // The dispatch ids of one class's properties; a class without a fill
-  // group gives kNoDispId for it.
-  static constexpr LONG kNoDispId = -1;
-  struct DispIds {
-    LONG toolTip, shadowed, shadowColor, visible, lineStyle, fillStyle;
-  };
+  // The dispatch ids of one class's shared properties; the multi-polyline
+  // has no fill group.
+  using DispIds = KcShapeCommonIds;
 
   KcMultiPolyCommon(KcGraphicCanvas* canvas, bool filled, const DispIds& ids);
   ~KcMultiPolyCommon() override;

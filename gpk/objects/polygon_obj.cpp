@@ -5,6 +5,7 @@
 
 #include "gpk/canvas/canvas_objects.h"
 #include "gpk/canvas/draw_context.h"
+#include "gpk/objects/shape_common_props.h"
 #include "gpk/objects/shape_outline_shapes.h"
 #include "gpk/props/bool_field.h"
 #include "gpk/props/class_info.h"
@@ -194,79 +195,40 @@ KcShapeOutline* KcPolygonObj::CreateShapeOutline() const {
   return outline;
 }
 
+namespace {
+
+constexpr KcShapeCommonIds kPolygonIds = {
+    KcPolygonObj::ToolTipDispId,   KcPolygonObj::ShadowedDispId,  KcPolygonObj::ShadowColorDispId,
+    KcPolygonObj::VisibleDispId,   KcPolygonObj::LineStyleDispId, KcPolygonObj::FillStyleDispId};
+
+}  // namespace
+
 bool KcPolygonObj::SetPropertyEx(KcPropertyContext* context, const CString& identifier,
                                  LONG dispId, KcFieldVariant& value) {
-  auto badType = [&](KeFieldType type) {
-    if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, dispId, value, type);
+  if (const std::optional<bool> set = SetShapeCommonProperty(*this, m_shadowColor, kPolygonIds,
+                                                             context, identifier, dispId, value))
+    return *set;
+  if (dispId != VerticesDispId) {
+    if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
     return false;
-  };
-  switch (dispId) {
-    case VerticesDispId: {
-      KcWPointArray* vertices = nullptr;
-      if (!value.GetPointListRelease(vertices) || vertices == nullptr) return badType(MFVec2);
-      SetVertices(context, vertices);
-      return true;
-    }
-    case ShadowedDispId: {
-      bool shadowed = false;
-      if (!value.GetBoolean(shadowed)) return badType(SFBool);
-      SetShadowed(shadowed);
-      return true;
-    }
-    case ShadowColorDispId: {
-      COLORREF color = 0;
-      if (!value.GetColor(color)) return badType(SFColor);
-      m_shadowColor.SetValue(color);
-      return true;
-    }
-    case VisibleDispId: {
-      bool visible = false;
-      if (!value.GetBoolean(visible)) return badType(SFBool);
-      SetVisible(visible, false);
-      return true;
-    }
-    case LineStyleDispId:
-    case FillStyleDispId:
-      return badType(CFInterface);
-    case ToolTipDispId: {
-      CString text;
-      if (!value.GetString(text)) return badType(SFString);
-      SetToolTipText(text);
-      return true;
-    }
-    default:
-      if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
-      return false;
   }
+  KcWPointArray* vertices = nullptr;
+  if (!value.GetPointListRelease(vertices) || vertices == nullptr) {
+    if (context != nullptr)
+      context->ReportCannotSetValueBadType(this, identifier, dispId, value, MFVec2);
+    return false;
+  }
+  SetVertices(context, vertices);
+  return true;
 }
 
 bool KcPolygonObj::GetProperty(LONG dispId, KcFieldVariant& value) {
-  switch (dispId) {
-    case VerticesDispId: {
-      const KcWPointArray* vertices = m_inches.GetValue();
-      if (vertices == nullptr || vertices->GetSize() == 0) return false;
-      value.SetPointList(*vertices);
-      return true;
-    }
-    case ShadowedDispId:
-      value.SetBoolean(Shadowed());
-      return true;
-    case ShadowColorDispId:
-      value.SetColor(m_shadowColor.GetValue());
-      return true;
-    case VisibleDispId:
-      value.SetBoolean(Visible());
-      return true;
-    case LineStyleDispId:
-    case FillStyleDispId:
-      value.SetPropertyTarget(GetPropertyInterface(dispId));
-      return true;
-    case ToolTipDispId:
-      value.SetString(GetToolTipText());
-      return true;
-    default:
-      return false;
-  }
+  if (dispId != VerticesDispId)
+    return GetShapeCommonProperty(*this, m_shadowColor, kPolygonIds, dispId, value);
+  const KcWPointArray* vertices = m_inches.GetValue();
+  if (vertices == nullptr || vertices->GetSize() == 0) return false;
+  value.SetPointList(*vertices);
+  return true;
 }
 
 KcPropertyTarget* KcPolygonObj::GetPropertyInterface(LONG dispId) {
