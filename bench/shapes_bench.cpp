@@ -225,6 +225,7 @@ void CairoMapDraw(cairo_t* cr, double vx) {
 }
 
 void BM_CairoMapDrawFull(benchmark::State& state) {
+  WorldMap();  // read before timing
   CairoSurface s;
   for (auto _ : state) {
     cairo_set_source_rgb(s.cr, 1, 1, 1);
@@ -235,6 +236,7 @@ void BM_CairoMapDrawFull(benchmark::State& state) {
 }
 
 void BM_CairoMapPanOnePixel(benchmark::State& state) {
+  WorldMap();
   CairoSurface s;
   CairoMapDraw(s.cr, 0);
   int step = 1;
@@ -258,6 +260,7 @@ void BM_CairoMapPanOnePixel(benchmark::State& state) {
 }
 
 void BM_CairoMapHit1000(benchmark::State& state) {
+  WorldMap();
   CairoSurface s;
   CairoMapPath(s.cr, 0);
   cairo_set_fill_rule(s.cr, CAIRO_FILL_RULE_WINDING);
