@@ -6,6 +6,23 @@
 #include "gpk/props/field_variant.h"
 #include "gpk/props/field_vector.h"
 #include "gpk/props/property_context.h"
+#include "resources/sharedres/resource.h"
+
+namespace {
+
+constexpr tagPROPINITDATA kBoxShapePropInitData[] = {
+    {IDS_PROP_LOCATION, KcBoxShapeObj::LocationDispId, SFVec2, VT_VECTOR | VT_R8},
+    {IDS_PROP_WIDTH, KcBoxShapeObj::WidthDispId, SFFloat, VT_R8},
+    {IDS_PROP_HEIGHT, KcBoxShapeObj::HeightDispId, SFFloat, VT_R8},
+    {IDS_PROP_SHADOW, KcBoxShapeObj::ShadowedDispId, SFBool, VT_BOOL},
+    {IDS_PROP_SHADOW_COLOR, KcBoxShapeObj::ShadowColorDispId, SFColor, VT_I4},
+    {IDS_PROP_TOOLTIP_TEXT, KcBoxShapeObj::ToolTipDispId, SFString, VT_LPSTR},
+    {IDS_PROP_VISIBLE, KcBoxShapeObj::VisibleDispId, SFBool, VT_BOOL},
+};
+
+}  // namespace
+
+std::span<const tagPROPINITDATA> KcBoxShapeObj::GetBoxShapeRows() { return kBoxShapePropInitData; }
 
 KcBoxShapeObj::KcBoxShapeObj(KcGraphicCanvas* canvas, bool keepShadowOffset)
     : KcGraphicObj(canvas), m_keepShadowOffset(keepShadowOffset) {

@@ -81,6 +81,9 @@ class KcBoxShapeObj : public KcGraphicObj {
   // type, both in the shadow colour; the caller releases them.
   KcCanvasPen* GetShadowPen() const;
   KcCanvasBrush* GetShadowBrush() const;
+  // The rows of the rectangle's and the ellipse's tables (the rounded
+  // rectangle has its own).
+  static std::span<const tagPROPINITDATA> GetBoxShapeRows();
   // The rows with the values of the new shape as defaults (location, width,
   // height, the radius when given, shadowed, shadow colour, tool tip,
   // visible), then the fill and line groups. Releases the shape.

@@ -6,21 +6,6 @@
 #include "gpk/canvas/draw_context.h"
 #include "gpk/objects/shape_outline_shapes.h"
 #include "gpk/props/class_info.h"
-#include "resources/sharedres/resource.h"
-
-namespace {
-
-constexpr tagPROPINITDATA kEllipsePropInitData[] = {
-    {IDS_PROP_LOCATION, KcBoxShapeObj::LocationDispId, SFVec2, VT_VECTOR | VT_R8},
-    {IDS_PROP_WIDTH, KcBoxShapeObj::WidthDispId, SFFloat, VT_R8},
-    {IDS_PROP_HEIGHT, KcBoxShapeObj::HeightDispId, SFFloat, VT_R8},
-    {IDS_PROP_SHADOW, KcBoxShapeObj::ShadowedDispId, SFBool, VT_BOOL},
-    {IDS_PROP_SHADOW_COLOR, KcBoxShapeObj::ShadowColorDispId, SFColor, VT_I4},
-    {IDS_PROP_TOOLTIP_TEXT, KcBoxShapeObj::ToolTipDispId, SFString, VT_LPSTR},
-    {IDS_PROP_VISIBLE, KcBoxShapeObj::VisibleDispId, SFBool, VT_BOOL},
-};
-
-}  // namespace
 
 void KcEllipseObj::PerformDraw(KcDrawContext* context) {
   if (m_canvas == nullptr || context == nullptr) return;
@@ -73,7 +58,7 @@ bool KcEllipseObj::GetPropertyInfo(KcPropertyInfoDLP* list) {
 KiClassInfo* KcEllipseObj::GetClassInfo() { return GetClassInfoStatic(); }
 
 void KcEllipseObj::GetPropertySet(KcPropertyInfoDLP* list) {
-  LoadBoxShapeProperties(kEllipsePropInitData, new KcEllipseObj(nullptr), nullptr, list);
+  LoadBoxShapeProperties(GetBoxShapeRows(), new KcEllipseObj(nullptr), nullptr, list);
 }
 
 KiClassInfo* KcEllipseObj::GetClassInfoStatic() { return TClassInfoCache<KcEllipseObj>::Instance(); }

@@ -14,16 +14,6 @@
 
 namespace {
 
-constexpr tagPROPINITDATA kRectanglePropInitData[] = {
-    {IDS_PROP_LOCATION, KcBoxShapeObj::LocationDispId, SFVec2, VT_VECTOR | VT_R8},
-    {IDS_PROP_WIDTH, KcBoxShapeObj::WidthDispId, SFFloat, VT_R8},
-    {IDS_PROP_HEIGHT, KcBoxShapeObj::HeightDispId, SFFloat, VT_R8},
-    {IDS_PROP_SHADOW, KcBoxShapeObj::ShadowedDispId, SFBool, VT_BOOL},
-    {IDS_PROP_SHADOW_COLOR, KcBoxShapeObj::ShadowColorDispId, SFColor, VT_I4},
-    {IDS_PROP_TOOLTIP_TEXT, KcBoxShapeObj::ToolTipDispId, SFString, VT_LPSTR},
-    {IDS_PROP_VISIBLE, KcBoxShapeObj::VisibleDispId, SFBool, VT_BOOL},
-};
-
 constexpr tagPROPINITDATA kRoundRectPropInitData[] = {
     {IDS_PROP_LOCATION, KcBoxShapeObj::LocationDispId, SFVec2, VT_VECTOR | VT_R8},
     {IDS_PROP_WIDTH, KcBoxShapeObj::WidthDispId, SFFloat, VT_R8},
@@ -79,7 +69,7 @@ bool KcRectangleObj::GetPropertyInfo(KcPropertyInfoDLP* list) {
 KiClassInfo* KcRectangleObj::GetClassInfo() { return GetClassInfoStatic(); }
 
 void KcRectangleObj::GetPropertySet(KcPropertyInfoDLP* list) {
-  LoadBoxShapeProperties(kRectanglePropInitData, new KcRectangleObj(nullptr), nullptr, list);
+  LoadBoxShapeProperties(GetBoxShapeRows(), new KcRectangleObj(nullptr), nullptr, list);
 }
 
 KiClassInfo* KcRectangleObj::GetClassInfoStatic() {
