@@ -15,6 +15,10 @@ class KcMultiPolygonData {
   explicit KcMultiPolygonData(int polyFillMode = ALTERNATE) : m_polyFillMode(polyFillMode) {}
 
   void AddPolygon(const KcCPointArray& points);
+  // Binds the device points of every part of the list, laid end to end, with
+  // one count per part; false, and nothing bound, when the counts do not add
+  // up to the points or there are no parts.
+  bool SetParts(const KcCPointArray& points, const KcWPointArrayDLP& parts);
 
   const KcCPointArray& GetPoints() const { return m_points; }
   int GetPolygonCount() const { return static_cast<int>(m_counts.size()); }
@@ -35,6 +39,8 @@ class KcMultiPolygonData {
 class KcMultiPolylineData {
  public:
   void AddPolyline(const KcCPointArray& points);
+  // As KcMultiPolygonData::SetParts.
+  bool SetParts(const KcCPointArray& points, const KcWPointArrayDLP& parts);
 
   const KcCPointArray& GetPoints() const { return m_points; }
   int GetPolylineCount() const { return static_cast<int>(m_counts.size()); }

@@ -29,16 +29,6 @@ constexpr tagPROPINITDATA kPropInitData[] = {
 // The path that clears the image without a report, in any letter case.
 bool IsNullImagePath(const CString& path) { return path.CompareNoCase("NULL") == 0; }
 
-// The picture of a stock image, with a reference for the caller; null for
-// an unknown cookie or another kind of stock datum.
-KcPicture* StockImagePicture(DWORD cookie) {
-  KcStockData* data = KcStockDataStore::GetStockData(cookie);
-  if (data == nullptr || data->GetType() != KcStockData::image) return nullptr;
-  KcPicture* picture = static_cast<KcStockImage*>(data)->GetImage();
-  if (picture != nullptr) picture->AddRef();
-  return picture;
-}
-
 void ReportInvalidImage(KcPropertyContext* context, const CString& path) {
   if (context == nullptr) return;
   CString message;
@@ -185,7 +175,8 @@ KcPicture* KcBrushObj::ResolveImage(KcPropertyContext* context) const {
   // A stock image gives its picture; an unknown cookie or another kind of
   // stock datum gives none, without a report.
   DWORD cookie = 0;
-  if (KcStockDataStore::IsStockData(path, &cookie)) return StockImagePicture(cookie);
+  if (KcStockDataStore::IsStockData(path, &cookie))
+    return KcStockDataStore::GetStockImagePicture(cookie);
   if (path.IsEmpty() || IsNullImagePath(path)) return nullptr;
   CString source;
   KcPicture* picture = nullptr;

@@ -1,7 +1,10 @@
 #include "gpk/objects/font_obj.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
+#include "gpk/canvas/graphic_canvas.h"
 #include "gpk/objects/font.h"
 #include "gpk/props/bool_field.h"
 #include "gpk/props/class_info.h"
@@ -296,4 +299,14 @@ void KcTextFontObj::GetPropertySet(KcPropertyInfoDLP* list) {
 
 KiClassInfo* KcTextFontObj::GetClassInfoStatic() {
   return TClassInfoCache<KcTextFontObj>::Instance();
+}
+
+int KcFontObj::GetSizeDP(const KcGraphicCanvas* canvas) const {
+  double size = m_size;
+  if (!m_fixedSize && canvas != nullptr) size *= canvas->get_y_transform();
+  // Clamped as a double, so a huge or undefined product never reaches the
+  // integer conversion.
+  if (std::isnan(size)) return GetMinFontSize();
+  size = std::trunc(size);
+  return static_cast<int>(std::clamp(size, double(GetMinFontSize()), double(GetMaxFontSize())));
 }

@@ -20,6 +20,8 @@
 #include "gpk/props/property_target.h"
 #include "platform/gdi/gdi_types.h"
 
+class KcGraphicCanvas;
+
 class KcFontObj : public KcPropertyTarget {
  public:
   // The face a new font attribute starts with.
@@ -77,6 +79,11 @@ class KcFontObj : public KcPropertyTarget {
   // italic, underline and strike-out flags and width 0; the height stays 100
   // for the caller to set. False when there is no font at all.
   bool GetLogFont(LOGFONTA* logFont) const;
+
+  // The device size: the size in points times the canvas's vertical scale
+  // (unscaled for a fixed-size font or without a canvas), truncated towards
+  // zero and held within GetMinFontSize()..GetMaxFontSize().
+  int GetSizeDP(const KcGraphicCanvas* canvas) const;
 
   // Bounds of the device size of a font.
   static int GetMinFontSize() { return 2; }

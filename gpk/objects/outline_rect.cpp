@@ -15,15 +15,19 @@ void KcOutlineRect::Serialize(CArchive& ar) {
   m_box.Serialize(ar);
 }
 
+void KcOutlineRect::XorBox(KcGraphicCanvas* canvas, CDC* dc, const CRect& rect) const {
+  canvas->XorRubberBox(dc, rect);
+}
+
 void KcOutlineRect::DrawBox(KcGraphicCanvas* canvas, CDC* dc, const KcWBox& inches,
-                            CPoint offset) {
+                            CPoint offset) const {
   KcWBox world;
   canvas->InchesToWorldBox(&inches, &world, true);
   KcSBox screen;
   canvas->Convert(world, screen);
   CRect rect = screen;
   if (offset.x != 0 || offset.y != 0) rect.OffsetRect(offset);
-  canvas->XorRubberBox(dc, rect);
+  XorBox(canvas, dc, rect);
 }
 
 void KcOutlineRect::Draw(KcGraphicCanvas* canvas, CDC* dc, CPoint offset) const {

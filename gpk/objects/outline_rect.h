@@ -23,9 +23,14 @@ class KcOutlineRect : public KcShapeOutline {
 
   const KcWBox& GetBox() const { return m_box; }
 
+ protected:
+  // Draws the device rectangle of the box as inverting feedback; the
+  // ellipse and rounded-rectangle outlines draw their own figure in it.
+  virtual void XorBox(KcGraphicCanvas* canvas, CDC* dc, const CRect& rect) const;
+
  private:
   // The box in inches on the screen, shifted by the offset.
-  static void DrawBox(KcGraphicCanvas* canvas, CDC* dc, const KcWBox& inches, CPoint offset);
+  void DrawBox(KcGraphicCanvas* canvas, CDC* dc, const KcWBox& inches, CPoint offset) const;
 
   KcWBox m_box;
 };

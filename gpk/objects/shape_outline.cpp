@@ -6,6 +6,7 @@
 #include "gpk/objects/shape_outline_composite.h"
 #include "gpk/objects/shape_outline_line.h"
 #include "gpk/objects/shape_outline_polyline.h"
+#include "gpk/objects/shape_outline_shapes.h"
 #include "platform/afx/exceptions.h"
 
 ULONG KcShapeOutline::Release() {
@@ -20,8 +21,18 @@ KcShapeOutline* KcShapeOutline::CreateOutline(int type) {
       return new KcOutlineLine;
     case RectOutline:
       return new KcOutlineRect;
+    case EllipseOutline:
+      return new KcOutlineEllipse;
+    case RoundRectOutline:
+      return new KcOutlineRoundRect;
     case PolylineOutline:
       return new KcOutlinePolyline;
+    case PolygonOutline:
+      return new KcOutlinePolygon;
+    case MultiPolylineOutline:
+      return new KcOutlineMultiPolyline;
+    case MultiPolygonOutline:
+      return new KcOutlineMultiPolygon;
     case CompositeOutline:
       return new KcOutlineComposite;
     default:

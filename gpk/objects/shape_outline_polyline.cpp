@@ -47,7 +47,12 @@ void KcOutlinePolyline::DrawPoints(KcGraphicCanvas* canvas, CDC* dc,
     canvas->InchesToSPoint(stretch != nullptr ? stretch->Map(*point) : *point, device);
     screen.push_back(POINT{device.x + offset.x, device.y + offset.y});
   }
-  canvas->XorRubberPolyline(dc, screen.data(), int(screen.size()));
+  XorPoints(canvas, dc, screen.data(), int(screen.size()));
+}
+
+void KcOutlinePolyline::XorPoints(KcGraphicCanvas* canvas, CDC* dc, const POINT* points,
+                                  int count) const {
+  canvas->XorRubberPolyline(dc, points, count);
 }
 
 void KcOutlinePolyline::Draw(KcGraphicCanvas* canvas, CDC* dc, CPoint offset) const {

@@ -28,6 +28,9 @@ class KcOutlinePolyline : public KcShapeOutline {
 
  protected:
   ~KcOutlinePolyline() override { m_points.DeleteAll(); }
+  // Draws the device points as inverting feedback; the polygon outline
+  // closes them.
+  virtual void XorPoints(KcGraphicCanvas* canvas, CDC* dc, const POINT* points, int count) const;
 
  private:
   // The points on the screen, each mapped first when a stretch is given.

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "datapak/single_lock.h"
+#include "gpk/canvas/picture.h"
 #include "gpk/objects/stock_image.h"
 #include "gpk/props/path_field.h"
 
@@ -137,6 +138,17 @@ KcStockData* KcStockDataStore::GetStockData(DWORD cookie) {
   KcSingleLock lock(&store.lock, true);
   const KcStockItem* item = store.items.GetStockItem(cookie);
   return item != nullptr ? item->GetStockData() : nullptr;
+}
+
+KcPicture* KcStockDataStore::GetStockImagePicture(DWORD cookie) {
+  StoreState& store = Store();
+  KcSingleLock lock(&store.lock, true);
+  const KcStockItem* item = store.items.GetStockItem(cookie);
+  KcStockData* data = item != nullptr ? item->GetStockData() : nullptr;
+  if (data == nullptr || data->GetType() != KcStockData::image) return nullptr;
+  KcPicture* picture = static_cast<KcStockImage*>(data)->GetImage();
+  if (picture != nullptr) picture->AddRef();
+  return picture;
 }
 
 bool KcStockDataStore::IsStockData(const CString& path, DWORD* cookie) {

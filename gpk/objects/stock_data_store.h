@@ -8,7 +8,8 @@
 //
 // The store's counter and items are guarded by one lock, so registration,
 // unregistration and lookup may come from any thread. GetStockData adds no
-// reference: the caller keeps the registration alive while it uses the datum.
+// reference: the caller keeps the registration alive while it uses the datum;
+// GetStockImagePicture hands out a held reference instead.
 #pragma once
 
 #include "datapak/ptr_list.h"
@@ -78,6 +79,11 @@ class KcStockDataStore {
   static bool UnregisterData(DWORD cookie);
   // The datum registered under the cookie (no reference added), or null.
   static KcStockData* GetStockData(DWORD cookie);
+  // The picture of the stock image registered under the cookie, with a
+  // reference for the caller taken under the store's lock, so another
+  // thread's unregistration cannot free it before the caller uses it; null
+  // for an unknown cookie, another kind of datum or an image without one.
+  static KcPicture* GetStockImagePicture(DWORD cookie);
 
   // Whether the text is a cookie path; the cookie is stored when asked.
   static bool IsStockData(const CString& path, DWORD* cookie);

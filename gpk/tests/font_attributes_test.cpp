@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gpk/canvas/graphic_canvas.h"
 #include "gpk/objects/font.h"
 #include "gpk/objects/font_obj.h"
 #include "gpk/props/class_info.h"
@@ -237,6 +238,31 @@ TEST(FontAttributes, SizeSettingsAreClipped) {
     EXPECT_EQ(context.errors, c.errors);
     EXPECT_EQ(context.warnings, c.warnings);
   }
+}
+
+TEST(FontAttributes, DeviceSizeFollowsTheVerticalScaleWithinItsBounds) {
+  KcGraphicCanvas* canvas = new KcGraphicCanvas(nullptr);
+  canvas->set_transforms(3.0, 2.5);
+  const struct {
+    double points;
+    bool fixedSize;
+    bool withCanvas;
+    int device;
+  } cases[] = {
+      {10, false, true, 25},     {10.3, false, true, 25},  // 25.75 truncated
+      {10, true, true, 10},      {10.9, false, false, 10},  // fixed or no canvas: unscaled
+      {0.5, false, true, 2},     {0, false, true, 2},        // the least size
+      {2000, false, true, 3932}, {32767, true, true, 3932},  // the greatest size
+      {-5, false, true, 2},
+  };
+  for (const auto& c : cases) {
+    KcFontObj font;
+    font.SetSize(c.points);
+    font.SetFixedSize(c.fixedSize);
+    EXPECT_EQ(font.GetSizeDP(c.withCanvas ? canvas : nullptr), c.device)
+        << c.points << " fixed " << c.fixedSize;
+  }
+  canvas->Release();
 }
 
 TEST(FontAttributes, PropertiesOfBothNumberingsReachTheSameAttributes) {

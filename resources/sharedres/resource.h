@@ -203,5 +203,6 @@
 #include "datasources.h"
 // The action language's texts.
 #include "axl.h"
+#include "gpk_shapes.h"
 
 #endif

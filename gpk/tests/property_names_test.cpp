@@ -1,0 +1,62 @@
+// The one table of property names: within every class that publishes a
+// property table, no two properties (groups included) share a name in any
+// letter case, and every name has its text in the shared resources.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "gpk/objects/bounded_text_obj.h"
+#include "gpk/objects/brush_obj.h"
+#include "gpk/objects/composite_obj.h"
+#include "gpk/objects/ellipse_obj.h"
+#include "gpk/objects/font_obj.h"
+#include "gpk/objects/marker_obj.h"
+#include "gpk/objects/multi_poly_obj.h"
+#include "gpk/objects/panel_obj.h"
+#include "gpk/objects/pen_obj.h"
+#include "gpk/objects/picture_obj.h"
+#include "gpk/objects/polygon_obj.h"
+#include "gpk/objects/rectangle_obj.h"
+#include "gpk/props/class_info.h"
+#include "gpk/props/property_info.h"
+
+namespace {
+
+TEST(PropertyNames, NoClassHasTwoNamesAlikeInAnyLetterCase) {
+  const struct {
+    const char* name;
+    KiClassInfo* info;
+  } classes[] = {
+      {"KcFontObj", KcFontObj::GetClassInfoStatic()},
+      {"KcTextFontObj", KcTextFontObj::GetClassInfoStatic()},
+      {"KcBrushObj", KcBrushObj::GetClassInfoStatic()},
+      {"KcPenObj", KcPenObj::GetClassInfoStatic()},
+      {"KcCompositeObj", KcCompositeObj::GetClassInfoStatic()},
+      {"KcStdPanelObj", KcStdPanelObj::GetClassInfoStatic()},
+      {"KcRectangleObj", KcRectangleObj::GetClassInfoStatic()},
+      {"KcRoundRectObj", KcRoundRectObj::GetClassInfoStatic()},
+      {"KcEllipseObj", KcEllipseObj::GetClassInfoStatic()},
+      {"KcPolygonObj", KcPolygonObj::GetClassInfoStatic()},
+      {"KcPolylineObj", KcPolylineObj::GetClassInfoStatic()},
+      {"KcMultiPolygonObj", KcMultiPolygonObj::GetClassInfoStatic()},
+      {"KcMultiPolylineObj", KcMultiPolylineObj::GetClassInfoStatic()},
+      {"KcMarkerObj", KcMarkerObj::GetClassInfoStatic()},
+      {"KcBoundedTextObj", KcBoundedTextObj::GetClassInfoStatic()},
+      {"KcPictureObj", KcPictureObj::GetClassInfoStatic()},
+  };
+  for (const auto& c : classes) {
+    KcPropertyInfoDLP list;
+    c.info->GetPropertySet(&list);
+    EXPECT_FALSE(list.IsEmpty()) << c.name;
+    std::set<std::string> seen;
+    for (POSITION position = list.GetHeadPosition(); position != nullptr;) {
+      CString name = list.GetNext(position)->GetName();
+      EXPECT_FALSE(name.IsEmpty()) << c.name;
+      name.MakeUpper();
+      EXPECT_TRUE(seen.insert(std::string(name)).second) << c.name << " has two " << name;
+    }
+  }
+}
+
+}  // namespace

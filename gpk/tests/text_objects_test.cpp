@@ -1,0 +1,244 @@
+// Wrapped and unwrapped text: hard line breaks, word wrapping at the box's
+// width, anchors, fitting and italic overhang of the wrapped text; line
+// scanning, trimming and anchoring of the unwrapped text, which measures on
+// its canvas's window.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gpk/canvas/canvas_objects.h"
+#include "gpk/objects/bounded_text_obj.h"
+#include "gpk/objects/text_obj.h"
+#include "gpk/props/field_variant.h"
+#include "gpk/tests/collecting_context.h"
+#include "gpk/tests/std_canvas_test_host.h"
+#include "gpk/tests/test_glyphs.h"
+
+namespace {
+
+using gpk_test::CollectingContext;
+using gpk_test::MakeTestCanvas;
+using gpk_test::Ref;
+
+std::vector<std::string> Texts(const KcTextLineList& lines) {
+  std::vector<std::string> texts;
+  for (const KcTextLine& line : lines) texts.emplace_back(line.m_text);
+  return texts;
+}
+
+TEST(WrappedText, HardLineBreaks) {
+  const struct {
+    const char* text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", {""}},
+      {"a\r\n", {"a", ""}},
+      {"a\n\r", {"a", "", ""}},
+      {"a\rb\nc", {"a", "b", "c"}},
+  };
+  for (const auto& c : cases) {
+    KcTextLineList lines;
+    KcBoundedTextObj::GetNaturalLines(c.text, lines);
+    EXPECT_EQ(Texts(lines), c.lines) << c.text;
+  }
+}
+
+// A memory context with a 20-pixel sans-serif font selected.
+class TextContext {
+ public:
+  TextContext() {
+    m_dc.CreateCompatibleDC(nullptr);
+    LOGFONT record{};
+    record.lfHeight = -20;
+    strcpy(record.lfFaceName, "DejaVu Sans");
+    m_font.CreateFontIndirect(&record);
+    m_old = m_dc.SelectObject(&m_font);
+    m_dc.GetTextMetrics(&metrics);
+  }
+  ~TextContext() { m_dc.SelectObject(m_old); }
+  int Width(const char* text) { return int(m_dc.GetTextExtent(text).cx); }
+  CDC* dc() { return &m_dc; }
+  TEXTMETRIC metrics{};
+
+ private:
+  CDC m_dc;
+  CFont m_font;
+  CFont* m_old = nullptr;
+};
+
+TEST(WrappedText, BreakingAtTheWidth) {
+  TextContext text;
+  const struct {
+    const char* text;
+    int width;
+    std::vector<std::string> lines;
+  } cases[] = {
+      // A word wider than the box is cut at the width.
+      {"abcdefghij", text.Width("abcd"), {"abcd", "efgh", "ij"}},
+      // Narrower than a letter: one letter a line.
+      {"abc", 1, {"a", "b", "c"}},
+      // Blanks after a word that ends at the width stay on its line.
+      {"abcd  efg", text.Width("abcd"), {"abcd  ", "efg"}},
+      // At the last blank that fits.
+      {"ab cd ef", text.Width("ab cd e"), {"ab cd ", "ef"}},
+      {"", 10, {""}},
+  };
+  for (const auto& c : cases) {
+    KcTextLineList lines;
+    KcBoundedTextObj::GetNaturalLines(c.text, lines);
+    KcBoundedTextObj::BreakLines(text.dc(), lines, c.width, text.metrics);
+    EXPECT_EQ(Texts(lines), c.lines) << c.text;
+  }
+}
+
+bool Set(KcPropertyTarget& target, KcPropertyContext* context, LONG dispId,
+         const std::function<void(KcFieldVariant&)>& set) {
+  KcFieldVariant value;
+  set(value);
+  return target.SetPropertyEx(context, "Label", dispId, value);
+}
+
+// A text laid out at (2, 2) inches, 1.5 by 0.5, with the anchor.
+Ref<KcBoundedTextObj> LayOut(KcGraphicCanvas* canvas, const char* text, int anchor,
+                             bool fitWidth = false, bool italic = false) {
+  Ref<KcBoundedTextObj> label(new KcBoundedTextObj(canvas));
+  CollectingContext context;
+  label->OnPropertiesBegin(&context);
+  Set(*label, &context, KcBoundedTextObj::TextDispId, [&](KcFieldVariant& v) { v.SetString(text); });
+  Set(*label, &context, KcBoundedTextObj::LocationDispId,
+      [](KcFieldVariant& v) { v.SetPoint(KcWPoint(2, 2)); });
+  Set(*label, &context, KcBoundedTextObj::WidthDispId, [](KcFieldVariant& v) { v.SetFloat(1.5); });
+  Set(*label, &context, KcBoundedTextObj::HeightDispId, [](KcFieldVariant& v) { v.SetFloat(0.5); });
+  Set(*label, &context, KcBoundedTextObj::AnchorDispId, [&](KcFieldVariant& v) { v.SetInt(anchor); });
+  Set(*label, &context, KcBoundedTextObj::FitWidthDispId,
+      [&](KcFieldVariant& v) { v.SetBoolean(fitWidth); });
+  label->GetTextFont().SetItalic(italic);
+  label->OnPropertiesComplete(&context);
+  EXPECT_TRUE(context.errors.empty());
+  EXPECT_TRUE(label->IsLayoutValid());
+  return label;
+}
+
+KcSPoint Device(KcGraphicCanvas* canvas, double inchX, double inchY) {
+  KcWPoint world;
+  const KcWPoint inches(inchX, inchY);
+  canvas->InchesToWorldPoint(&inches, &world, false);
+  KcSPoint device;
+  canvas->Convert(world, device);
+  return device;
+}
+
+TEST(WrappedText, AnchorsFittingAndItalic) {
+  Ref<KcGraphicCanvas> canvas = MakeTestCanvas(600, 600);
+  const KcSPoint location = Device(canvas, 2, 2);
+
+  // Fit width with a Right anchor keeps the location at the right edge.
+  Ref<KcBoundedTextObj> right = LayOut(canvas, "a wide line of text here", 5, true);
+  KcWBox box;
+  right->GetTextBoxBorder(box);
+  KcSBox deviceBox;
+  canvas->Convert(box, deviceBox);
+  EXPECT_NEAR(deviceBox.right(), location.x, 1);
+  ASSERT_EQ(right->GetLines().size(), 1u);  // no wrapping
+
+  // BaselineLeft puts the first baseline at the location.
+  Ref<KcBoundedTextObj> baseline = LayOut(canvas, "Baseline", 9);
+  TEXTMETRIC metrics{};
+  {
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    TCanvasObjectRef<KcCanvasFont> font(baseline->GetCreateFont());
+    ASSERT_NE(font.get(), nullptr);
+    CFont* old = dc.SelectObject(font.get());
+    dc.GetTextMetrics(&metrics);
+    dc.SelectObject(old);
+  }
+  ASSERT_FALSE(baseline->GetLines().empty());
+  EXPECT_EQ(baseline->GetLines().front().y + metrics.tmAscent, location.y);
+  baseline->GetTextBoxBorder(box);
+  canvas->Convert(box, deviceBox);
+  EXPECT_NEAR(deviceBox.left(), location.x, 1);
+
+  // Italic widens every line by half the average character width.
+  Ref<KcBoundedTextObj> italic = LayOut(canvas, "Slanted", 4, false, true);
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  TCanvasObjectRef<KcCanvasFont> font(italic->GetCreateFont());
+  CFont* old = dc.SelectObject(font.get());
+  TEXTMETRIC italicMetrics{};
+  dc.GetTextMetrics(&italicMetrics);
+  const int measured = int(dc.GetTextExtent("Slanted").cx);
+  dc.SelectObject(old);
+  ASSERT_TRUE(italicMetrics.tmItalic);
+  ASSERT_EQ(italic->GetLines().size(), 1u);
+  EXPECT_EQ(italic->GetLines().front().m_size.cx, measured + italicMetrics.tmAveCharWidth / 2);
+}
+
+TEST(WrappedText, PropertyReports) {
+  Ref<KcBoundedTextObj> label(new KcBoundedTextObj(nullptr));
+  CollectingContext context;
+  EXPECT_FALSE(Set(*label, &context, 5, [](KcFieldVariant& v) { v.SetInt(12); }));
+  EXPECT_FALSE(Set(*label, &context, 10, [](KcFieldVariant& v) { v.SetInt(3); }));
+  EXPECT_FALSE(Set(*label, &context, 2, [](KcFieldVariant& v) { v.SetInt(0); }));
+  EXPECT_TRUE(Set(*label, &context, 6, [](KcFieldVariant& v) { v.SetFloat(-1); }));
+  ASSERT_EQ(context.errors.size(), 4u);
+  EXPECT_EQ(context.errors[3], "Warning: Clipping negative value for property 'Label.Width' to 0");
+  KcFieldVariant value;
+  ASSERT_TRUE(label->GetProperty(5, value));
+  int anchor = -1;
+  ASSERT_TRUE(value.GetInt(anchor));
+  EXPECT_EQ(anchor, 4);
+}
+
+// A headless canvas with a window to measure on.
+class WindowCanvas {
+ public:
+  WindowCanvas() : m_host(600, 600), m_canvas(new KcGraphicCanvas(m_host.wnd())) {
+    m_canvas->SetViewWidth(600);
+    m_canvas->SetViewHeight(600);
+    const KcWPoint topLeft(0, 600);
+    m_canvas->SetKorscopepoint(&topLeft);
+  }
+  ~WindowCanvas() {
+    m_canvas->DetachWindow();
+    m_canvas->Release();
+  }
+  KcGraphicCanvas* get() const { return m_canvas; }
+
+ private:
+  gpk_test::CanvasHostWindow m_host;
+  KcGraphicCanvas* m_canvas;
+};
+
+TEST(UnwrappedText, LinesAndTrimming) {
+  const struct {
+    const char* text;
+    size_t lines;
+  } cases[] = {{"", 0}, {"a\r\nb", 2}, {"a\n", 1}, {"a\n\rb", 3}, {"a\rb", 2}};
+  for (const auto& c : cases) {
+    std::vector<std::pair<int, int>> lines;
+    KcTextObj::ScanLines(c.text, lines);
+    EXPECT_EQ(lines.size(), c.lines) << c.text;
+  }
+
+  WindowCanvas canvas;
+  const KcWPoint origin(100, 500);
+  Ref<KcTextObj> plain(new KcTextObj(canvas.get(), origin, "abc"));
+  Ref<KcTextObj> padded(new KcTextObj(canvas.get(), origin, "  abc   "));
+  ASSERT_TRUE(plain->IsLayoutValid());
+  ASSERT_TRUE(padded->IsLayoutValid());
+  // Blanks are neither measured nor drawn.
+  EXPECT_EQ(plain->get_bbox().width(), padded->get_bbox().width());
+  EXPECT_EQ(padded->GetPrintableLineText("  abc   ", 0, 8), "abc");
+  // UpperLeft: the top-left corner is the point.
+  EXPECT_EQ(plain->get_bbox().left(), origin.x);
+  EXPECT_EQ(plain->get_bbox().upper(), origin.y);
+  EXPECT_GT(plain->get_bbox().width(), 10);
+
+  Ref<KcTextObj> three(new KcTextObj(canvas.get(), origin, "a\n\rb"));
+  Ref<KcTextObj> one(new KcTextObj(canvas.get(), origin, "a\n"));
+  EXPECT_NEAR(three->get_bbox().height(), 3 * one->get_bbox().height(), 3);
+}
+
+}  // namespace
