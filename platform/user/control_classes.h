@@ -13,5 +13,6 @@ void RegisterScrollBarClass();
 void RegisterToolTipClass();
 void RegisterStatusBarClass();
 void RegisterProgressClass();
+void RegisterToolBarClass();
 
 }  // namespace korvane::user
