@@ -10,6 +10,19 @@ function(korvane_resource_library name)
   if(NOT K_RC)
     message(FATAL_ERROR "korvane_resource_library(${name}) needs RC <script>")
   endif()
+  korvane_resource_source(source ${name} RC ${K_RC} DEPENDS ${K_DEPENDS})
+  add_library(${name} SHARED ${source})
+  # No sanitizer run time in a library of data, so that any process can load it.
+  target_compile_options(${name} PRIVATE -fno-sanitize=all)
+  target_link_options(${name} PRIVATE -fno-sanitize=all -Wl,--as-needed)
+endfunction()
+
+# korvane_resource_source(<variable> <name> RC <script> [DEPENDS <files>...])
+# Compiles the script with krc at build time into a C++ source file, whose
+# path goes into <variable>. A module that carries its own resources (an
+# extension function library) compiles that file in with its code.
+function(korvane_resource_source variable name)
+  cmake_parse_arguments(K "" "RC" "DEPENDS" ${ARGN})
   get_filename_component(script ${K_RC} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   set(source ${CMAKE_CURRENT_BINARY_DIR}/${name}_resources.cpp)
   add_custom_command(
@@ -19,8 +32,5 @@ function(korvane_resource_library name)
     DEPFILE ${source}.d
     COMMENT "Compiling resource script ${K_RC}"
     VERBATIM)
-  add_library(${name} SHARED ${source})
-  # No sanitizer run time in a library of data, so that any process can load it.
-  target_compile_options(${name} PRIVATE -fno-sanitize=all)
-  target_link_options(${name} PRIVATE -fno-sanitize=all -Wl,--as-needed)
+  set(${variable} ${source} PARENT_SCOPE)
 endfunction()

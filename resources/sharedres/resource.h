@@ -199,4 +199,6 @@
 #define IDS_PROP_START_ANGLE            31824
 #define IDS_PROP_HEIGHT                 31845
 
+#include "plotsrv.h"
+
 #endif

@@ -1,0 +1,203 @@
+// The path's text: plain text with an optional shadow, and text drawn as
+// filled glyph outlines read from a font magnified to 8640 logical units, so
+// that small text keeps its shape when scaled back.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "plotsrv/draw/path.h"
+#include "platform/afx/dc.h"
+#include "platform/kernel/codepage.h"
+#include "platform/kernel/crt.h"
+
+namespace {
+
+constexpr int kTextShadowTwips = 180;
+constexpr int kOutlineFontHeight = 8640;
+constexpr size_t kMaxOutlinePoints = 2000;
+constexpr size_t kMaxContours = 50;
+// Quadratic curves are cut into at most this many straight pieces.
+constexpr int kPiecesPerCurve = 20;
+
+// A 16.16 value as an integer: its integer part plus its first fraction bit.
+int FixedToInt(const FIXED& value) { return value.value + ((value.fract & 0x8000) ? 1 : 0); }
+
+// The text's code points.
+std::vector<UINT> CodePoints(LPCTSTR text, int length) {
+  const size_t bytes = length < 0 ? std::strlen(text) : static_cast<size_t>(length);
+  std::string_view view(text, bytes);
+  view = view.substr(0, view.find('\0'));
+  const std::u16string wide = korvane::Utf8ToUtf16(view);
+  std::vector<UINT> points;
+  for (size_t index = 0; index < wide.size(); ++index) {
+    UINT c = wide[index];
+    if (c >= 0xD800 && c < 0xDC00 && index + 1 < wide.size()) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (wide[index + 1] - 0xDC00);
+      ++index;
+    }
+    points.push_back(c);
+  }
+  return points;
+}
+
+// The contours of a native glyph outline in font units, y negated; false
+// when a record is not understood or the points overflow.
+bool ReadOutline(const std::vector<unsigned char>& buffer, std::vector<POINT>* points,
+                 std::vector<INT>* counts) {
+  size_t at = 0;
+  while (at + sizeof(TTPOLYGONHEADER) <= buffer.size()) {
+    TTPOLYGONHEADER header;
+    std::memcpy(&header, &buffer[at], sizeof header);
+    if (header.dwType != TT_POLYGON_TYPE || header.cb < sizeof header ||
+        at + header.cb > buffer.size() || counts->size() >= kMaxContours)
+      return false;
+    const size_t first = points->size();
+    const auto add = [points](int x, int y) {
+      if (points->size() >= kMaxOutlinePoints) return false;
+      points->push_back({x, y});
+      return true;
+    };
+    const POINT start = {FixedToInt(header.pfxStart.x), FixedToInt(header.pfxStart.y)};
+    if (!add(start.x, start.y)) return false;
+    size_t curveAt = at + sizeof header;
+    const size_t end = at + header.cb;
+    while (curveAt + 4 <= end) {
+      WORD type = 0;
+      WORD count = 0;
+      std::memcpy(&type, &buffer[curveAt], 2);
+      std::memcpy(&count, &buffer[curveAt + 2], 2);
+      const size_t pointsAt = curveAt + 4;
+      if (pointsAt + count * sizeof(POINTFX) > end) return false;
+      std::vector<POINTFX> fx(count);
+      if (count > 0) std::memcpy(fx.data(), &buffer[pointsAt], count * sizeof(POINTFX));
+      if (type == TT_PRIM_LINE) {
+        for (const POINTFX& p : fx)
+          if (!add(FixedToInt(p.x), FixedToInt(p.y))) return false;
+      } else if (type == TT_PRIM_QSPLINE) {
+        // Midpoints of successive control points lie on the curve; the last
+        // control point ends it.
+        for (size_t c = 0; c + 1 < fx.size(); ++c) {
+          const POINT from = points->back();
+          const POINT control = {FixedToInt(fx[c].x), FixedToInt(fx[c].y)};
+          const POINT to = c + 2 < fx.size()
+                               ? POINT{(control.x + FixedToInt(fx[c + 1].x)) / 2,
+                                       (control.y + FixedToInt(fx[c + 1].y)) / 2}
+                               : POINT{FixedToInt(fx[c + 1].x), FixedToInt(fx[c + 1].y)};
+          const int left = static_cast<int>(kMaxOutlinePoints - points->size());
+          const int pieces = std::min(left, kPiecesPerCurve);
+          for (int piece = 1; piece <= pieces; ++piece) {
+            const double t = static_cast<double>(piece) / pieces;
+            const double u = 1 - t;
+            const double px = u * u * from.x + 2 * u * t * control.x + t * t * to.x;
+            const double py = u * u * from.y + 2 * u * t * control.y + t * t * to.y;
+            if (!add(static_cast<int>(px), static_cast<int>(py))) return false;
+          }
+        }
+      } else {
+        return false;
+      }
+      curveAt = pointsAt + count * sizeof(POINTFX);
+    }
+    if (!add(start.x, start.y)) return false;
+    counts->push_back(static_cast<INT>(points->size() - first));
+    at = end;
+  }
+  for (POINT& point : *points) point.y = -point.y;
+  return true;
+}
+
+}  // namespace
+
+int KcPath::TextOut(CFont* font, int x, int y, LPCTSTR text, int length, int breakExtra,
+                    int breakCount, COLORREF color, COLORREF shadowColor, bool shadow) {
+  if (m_dc == nullptr || font == nullptr || font->m_hObject == nullptr || text == nullptr)
+    return 0;
+  const int count = length < 0 ? static_cast<int>(std::strlen(text)) : length;
+  CFont* oldFont = m_dc->SelectObject(font);
+  m_dc->SetTextJustification(0, 0);
+  if (breakCount != 0) m_dc->SetTextJustification(breakExtra, breakCount);
+  const int oldMode = m_dc->SetBkMode(TRANSPARENT);
+  const COLORREF oldColor = m_dc->GetTextColor();
+  if (shadow) {
+    int dx = 0;
+    int dy = 0;
+    TwipsToDevice(kTextShadowTwips, kTextShadowTwips, &dx, &dy);
+    m_dc->SetTextColor(shadowColor);
+    m_dc->TextOut(x + dx, y - dy, text, count);
+  }
+  m_dc->SetTextColor(color);
+  m_dc->TextOut(x, y, text, count);
+  m_dc->SetTextColor(oldColor);
+  m_dc->SetBkMode(oldMode);
+  if (oldFont != nullptr) m_dc->SelectObject(oldFont);
+  return 1;
+}
+
+int KcPath::OutlineText(CFont* font, int x, int y, LPCTSTR text, int length, bool hollow,
+                        CBrush* brush, CPen* pen) {
+  if (m_dc == nullptr || font == nullptr || font->m_hObject == nullptr || text == nullptr)
+    return 0;
+  LOGFONT logFont;
+  if (font->GetLogFont(&logFont) == 0) return 0;
+  CFont* oldFont = m_dc->SelectObject(font);
+  TEXTMETRIC metrics;
+  if (!m_dc->GetTextMetrics(&metrics)) {
+    m_dc->SelectObject(oldFont);
+    return 0;
+  }
+  const int k = logFont.lfHeight == 0 ? 1 : kOutlineFontHeight / std::abs(logFont.lfHeight);
+  const int magnification = std::max(k, 1);
+  logFont.lfHeight *= magnification;
+  CFont magnified;
+  if (!magnified.CreateFontIndirect(&logFont)) {
+    m_dc->SelectObject(oldFont);
+    return 0;
+  }
+  m_dc->SelectObject(&magnified);
+  const CSize windowExt = m_dc->GetWindowExt();
+  const CSize viewportExt = m_dc->GetViewportExt();
+  CGdiObject* oldBrush = nullptr;
+  if (hollow)
+    oldBrush = m_dc->SelectStockObject(HOLLOW_BRUSH);
+  else if (brush != nullptr && brush->m_hObject != nullptr)
+    oldBrush = m_dc->SelectObject(brush);
+  else
+    oldBrush = m_dc->SelectStockObject(BLACK_BRUSH);
+  CGdiObject* oldPen = pen != nullptr && pen->m_hObject != nullptr
+                           ? m_dc->SelectObject(pen)
+                           : m_dc->SelectStockObject(BLACK_PEN);
+
+  const MAT2 identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+  for (const UINT character : CodePoints(text, length)) {
+    GLYPHMETRICS glyph;
+    const DWORD size = m_dc->GetGlyphOutline(character, GGO_NATIVE, &glyph, 0, nullptr, &identity);
+    std::vector<POINT> points;
+    std::vector<INT> counts;
+    if (size != GDI_ERROR && size > 0) {
+      std::vector<unsigned char> buffer(size);
+      if (m_dc->GetGlyphOutline(character, GGO_NATIVE, &glyph, size, buffer.data(), &identity) !=
+              GDI_ERROR &&
+          ReadOutline(buffer, &points, &counts)) {
+        // Font units of the magnified font back to logical units; the
+        // window extent is divided by the magnification after the
+        // multiplication, so small window extents keep their glyphs.
+        for (POINT& point : points) {
+          point.x = x + MulDiv(point.x, windowExt.cx, viewportExt.cx * magnification);
+          point.y = y + MulDiv(point.y, windowExt.cy, viewportExt.cy * magnification) +
+                    metrics.tmAscent;
+        }
+        if (!counts.empty())
+          m_dc->PolyPolygon(points.data(), counts.data(), static_cast<int>(counts.size()));
+      }
+    }
+    ABC abc;
+    if (m_dc->GetCharABCWidths(character, character, &abc))
+      x += (abc.abcA + static_cast<int>(abc.abcB) + abc.abcC) / magnification;
+    else
+      x += metrics.tmAveCharWidth + 2;
+  }
+  m_dc->SelectObject(oldPen);
+  m_dc->SelectObject(oldBrush);
+  m_dc->SelectObject(oldFont);
+  return 1;
+}
