@@ -8,7 +8,7 @@
 #include "platform/user/frame_painter.h"
 #include "platform/user/input.h"
 #include "platform/user/menu.h"
-#include "platform/user/menu_tracking.h"
+#include "platform/user/menus/menu_tracking.h"
 #include "platform/user/message_box.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/paint_state.h"

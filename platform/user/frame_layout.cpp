@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/user/menu_layout.h"
+#include "platform/user/menus/menu_layout.h"
 #include "platform/user/system_metrics.h"
 
 namespace korvane::user {

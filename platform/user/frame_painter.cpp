@@ -5,7 +5,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/user/rect.h"
 #include "platform/user/frame_layout.h"
-#include "platform/user/menu_layout.h"
+#include "platform/user/menus/menu_layout.h"
 #include "platform/user/painting.h"
 #include "platform/user/scroll_bar.h"
 #include "platform/user/scroll_bar_parts.h"

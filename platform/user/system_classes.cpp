@@ -2,8 +2,8 @@
 
 #include <mutex>
 
-#include "platform/user/control_classes.h"
-#include "platform/user/menu_tracking.h"
+#include "platform/user/controls/control_classes.h"
+#include "platform/user/menus/menu_tracking.h"
 
 namespace korvane::user {
 

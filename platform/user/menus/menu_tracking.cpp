@@ -1,4 +1,4 @@
-#include "platform/user/menu_tracking.h"
+#include "platform/user/menus/menu_tracking.h"
 
 #include <cctype>
 #include <cstdio>
@@ -11,8 +11,8 @@
 #include "platform/user/user_errors.h"
 #include "platform/user/frame_layout.h"
 #include "platform/user/input.h"
-#include "platform/user/menu_layout.h"
-#include "platform/user/menu_object.h"
+#include "platform/user/menus/menu_layout.h"
+#include "platform/user/menus/menu_object.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/modal_loop.h"
 #include "platform/user/modal_responder.h"

@@ -1,11 +1,11 @@
-#include "platform/user/menu_layout.h"
+#include "platform/user/menus/menu_layout.h"
 
 #include <algorithm>
 #include <map>
 #include <string>
 
 #include "platform/gdi/gdi.h"
-#include "platform/user/menu_object.h"
+#include "platform/user/menus/menu_object.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/painting.h"
 #include "platform/user/rect.h"

@@ -4,12 +4,12 @@
 #include <algorithm>
 
 #include "platform/gdi/gdi.h"
-#include "platform/user/control_classes.h"
-#include "platform/user/control_support.h"
+#include "platform/user/controls/control_classes.h"
+#include "platform/user/controls/control_support.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
-#include "platform/user/list_box_control.h"
+#include "platform/user/controls/list_box_control.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/painting.h"
 #include "platform/user/rect.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/kernel/errors.h"
-#include "platform/user/menu_object.h"
+#include "platform/user/menus/menu_object.h"
 #include "platform/user/user_errors.h"
 
 namespace korvane::user {

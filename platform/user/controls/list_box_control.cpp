@@ -2,15 +2,15 @@
 // several, with LBS_MULTIPLESEL or LBS_EXTENDEDSEL), scrolled with its
 // vertical bar; owner-drawn items measured, drawn, ordered and deleted by
 // the owner; also the drop-down list of combo boxes.
-#include "platform/user/list_box_control.h"
+#include "platform/user/controls/list_box_control.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
-#include "platform/user/control_classes.h"
-#include "platform/user/control_support.h"
+#include "platform/user/controls/control_classes.h"
+#include "platform/user/controls/control_support.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"

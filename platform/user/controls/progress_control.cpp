@@ -4,8 +4,8 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/user/common_controls.h"
-#include "platform/user/control_classes.h"
-#include "platform/user/control_support.h"
+#include "platform/user/controls/control_classes.h"
+#include "platform/user/controls/control_support.h"
 #include "platform/user/input.h"
 #include "platform/user/painting.h"
 #include "platform/user/rect.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/gdi/gdi.h"
-#include "platform/user/control_classes.h"
-#include "platform/user/control_support.h"
+#include "platform/user/controls/control_classes.h"
+#include "platform/user/controls/control_support.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"

@@ -9,7 +9,7 @@
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/resources.h"
 #include "platform/user/input.h"
-#include "platform/user/menu_object.h"
+#include "platform/user/menus/menu_object.h"
 #include "platform/user/user_errors.h"
 #include "platform/user/window.h"
 
