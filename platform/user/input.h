@@ -165,9 +165,9 @@ HWND GetForegroundWindow();
 #define IDI_INFORMATION IDI_ASTERISK
 
 // A standard cursor or icon (null module and an IDC_ or IDI_ id): one shared
-// handle per id for the life of the process. Cursors and icons of a module's
-// resources are not compiled into our resource libraries yet: null with
-// ERROR_RESOURCE_NAME_NOT_FOUND.
+// handle per id for the life of the process. Otherwise a new cursor or icon
+// of the module's ICON or CURSOR resource (platform/user/icon_resources.h),
+// which DestroyIcon frees.
 HCURSOR LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName);
 HICON LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName);
 // The shared standard cursors are never destroyed; other cursors go to
@@ -206,6 +206,31 @@ BOOL SetCaretBlinkTime(UINT uMSeconds);
 // whose class has CS_DBLCLKS. 500 ms unless set.
 UINT GetDoubleClickTime();
 BOOL SetDoubleClickTime(UINT uInterval);
+
+// --------------------------------------------------------- mouse tracking
+
+#define TME_HOVER 0x00000001u
+#define TME_LEAVE 0x00000002u
+#define TME_NONCLIENT 0x00000010u
+#define TME_QUERY 0x40000000u
+#define TME_CANCEL 0x80000000u
+#define HOVER_DEFAULT 0xFFFFFFFFu
+
+struct TRACKMOUSEEVENT {
+  DWORD cbSize;
+  DWORD dwFlags;
+  HWND hwndTrack;
+  DWORD dwHoverTime;
+};
+typedef TRACKMOUSEEVENT* LPTRACKMOUSEEVENT;
+
+// Asks for WM_MOUSELEAVE when the mouse leaves the window's client area (with
+// TME_NONCLIENT: WM_NCMOUSELEAVE when it leaves the window), and for
+// WM_MOUSEHOVER when it rests within SM_CXMOUSEHOVER by SM_CYMOUSEHOVER
+// pixels for the hover time (HOVER_DEFAULT: SPI_GETMOUSEHOVERTIME, 400 ms)
+// of the clock. Each request is answered once. One window per thread is
+// watched; TME_CANCEL stops it, TME_QUERY fills in what is asked now.
+BOOL TrackMouseEvent(LPTRACKMOUSEEVENT lpEventTrack);
 
 inline HCURSOR LoadCursor(HINSTANCE i, LPCSTR n) { return LoadCursorA(i, n); }
 inline HICON LoadIcon(HINSTANCE i, LPCSTR n) { return LoadIconA(i, n); }

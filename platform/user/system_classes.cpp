@@ -2,7 +2,8 @@
 
 #include <mutex>
 
-#include "platform/user/control_classes.h"
+#include "platform/user/controls/control_classes.h"
+#include "platform/user/menus/menu_tracking.h"
 
 namespace korvane::user {
 
@@ -17,6 +18,10 @@ void EnsureSystemClasses() {
     RegisterComboBoxClasses();
     RegisterScrollBarClass();
     RegisterToolTipClass();
+    RegisterMenuClass();
+    RegisterStatusBarClass();
+    RegisterProgressClass();
+    RegisterToolBarClass();
   });
 }
 

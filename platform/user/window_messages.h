@@ -95,6 +95,8 @@
 #define WM_INITMENU 0x0116
 #define WM_INITMENUPOPUP 0x0117
 #define WM_MENUSELECT 0x011F
+#define WM_MENUCHAR 0x0120
+#define WM_UNINITMENUPOPUP 0x0125
 #define WM_ENTERIDLE 0x0121
 #define WM_CTLCOLORMSGBOX 0x0132
 #define WM_CTLCOLOREDIT 0x0133
@@ -123,6 +125,10 @@
 #define WM_CAPTURECHANGED 0x0215
 #define WM_MOVING 0x0216
 #define WM_ENTERSIZEMOVE 0x0231
+#define WM_NCMOUSEHOVER 0x02A0
+#define WM_MOUSEHOVER 0x02A1
+#define WM_NCMOUSELEAVE 0x02A2
+#define WM_MOUSELEAVE 0x02A3
 #define WM_EXITSIZEMOVE 0x0232
 #define WM_CUT 0x0300
 #define WM_COPY 0x0301
@@ -203,6 +209,16 @@ struct POINTS {
 #define HTBOTTOM 15
 #define HTBOTTOMLEFT 16
 #define HTBOTTOMRIGHT 17
+
+// WM_SIZING: the edge being dragged (SC_SIZE + this is the command).
+#define WMSZ_LEFT 1
+#define WMSZ_RIGHT 2
+#define WMSZ_TOP 3
+#define WMSZ_TOPLEFT 4
+#define WMSZ_TOPRIGHT 5
+#define WMSZ_BOTTOM 6
+#define WMSZ_BOTTOMLEFT 7
+#define WMSZ_BOTTOMRIGHT 8
 #define HTBORDER 18
 #define HTCLOSE 20
 #define HTHELP 21
@@ -236,6 +252,7 @@ struct POINTS {
 #define SC_VSCROLL 0xF070
 #define SC_HSCROLL 0xF080
 #define SC_KEYMENU 0xF100
+#define SC_MOUSEMENU 0xF090
 #define SC_RESTORE 0xF120
 #define SC_CONTEXTHELP 0xF180
 
@@ -334,11 +351,54 @@ struct DRAWITEMSTRUCT {
 };
 typedef DRAWITEMSTRUCT* LPDRAWITEMSTRUCT;
 
+#define ODT_MENU 1
+#define ODT_LISTBOX 2
+#define ODT_COMBOBOX 3
 #define ODT_BUTTON 4
 #define ODA_DRAWENTIRE 0x0001
 #define ODA_SELECT 0x0002
 #define ODA_FOCUS 0x0004
 #define ODS_SELECTED 0x0001
+#define ODS_GRAYED 0x0002
+#define ODS_CHECKED 0x0008
 #define ODS_DISABLED 0x0004
 #define ODS_FOCUS 0x0010
 #define ODS_DEFAULT 0x0020
+#define ODS_COMBOBOXEDIT 0x1000
+
+// WM_MEASUREITEM: the owner gives an owner-drawn item's size (a list box's
+// or combo box's item, a menu item). A combo box asks with itemID -1 for
+// the height of its selection field.
+struct MEASUREITEMSTRUCT {
+  UINT CtlType;
+  UINT CtlID;
+  UINT itemID;
+  UINT itemWidth;
+  UINT itemHeight;
+  ULONG_PTR itemData;
+};
+typedef MEASUREITEMSTRUCT* LPMEASUREITEMSTRUCT;
+
+// WM_DELETEITEM: an item of a list or combo box is going.
+struct DELETEITEMSTRUCT {
+  UINT CtlType;
+  UINT CtlID;
+  UINT itemID;
+  HWND hwndItem;
+  ULONG_PTR itemData;
+};
+typedef DELETEITEMSTRUCT* LPDELETEITEMSTRUCT;
+
+// WM_COMPAREITEM: the owner orders two items of a sorted owner-drawn list;
+// it answers -1, 0 or 1.
+struct COMPAREITEMSTRUCT {
+  UINT CtlType;
+  UINT CtlID;
+  HWND hwndItem;
+  UINT itemID1;
+  ULONG_PTR itemData1;
+  UINT itemID2;
+  ULONG_PTR itemData2;
+  DWORD dwLocaleId;
+};
+typedef COMPAREITEMSTRUCT* LPCOMPAREITEMSTRUCT;

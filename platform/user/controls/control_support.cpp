@@ -1,4 +1,4 @@
-#include "platform/user/control_support.h"
+#include "platform/user/controls/control_support.h"
 
 #include <algorithm>
 #include <cctype>

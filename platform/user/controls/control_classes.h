@@ -11,5 +11,8 @@ void RegisterListBoxClass();
 void RegisterComboBoxClasses();
 void RegisterScrollBarClass();
 void RegisterToolTipClass();
+void RegisterStatusBarClass();
+void RegisterProgressClass();
+void RegisterToolBarClass();
 
 }  // namespace korvane::user

@@ -7,8 +7,8 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/resources.h"
-#include "platform/user/control_classes.h"
-#include "platform/user/control_support.h"
+#include "platform/user/controls/control_classes.h"
+#include "platform/user/controls/control_support.h"
 #include "platform/user/input.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/painting.h"

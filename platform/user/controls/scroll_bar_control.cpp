@@ -1,7 +1,7 @@
 // The scroll bar control: a bar as a window of its own that tells its parent
 // what the user does with it (WM_HSCROLL or WM_VSCROLL, lParam the control).
-#include "platform/user/control_classes.h"
-#include "platform/user/control_support.h"
+#include "platform/user/controls/control_classes.h"
+#include "platform/user/controls/control_support.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
 #include "platform/user/message_queue.h"

@@ -1,7 +1,7 @@
 // The static control: text, icons, rectangles, frames and etched lines.
 #include "platform/gdi/gdi.h"
-#include "platform/user/control_classes.h"
-#include "platform/user/control_support.h"
+#include "platform/user/controls/control_classes.h"
+#include "platform/user/controls/control_support.h"
 #include "platform/user/controls.h"
 #include "platform/user/input.h"
 #include "platform/user/message_queue.h"
