@@ -1,0 +1,18 @@
+// The ids of the class library tests' own resources (afx_tests.rc).
+#ifndef KORVANE_AFX_TESTS_RESOURCE_H
+#define KORVANE_AFX_TESTS_RESOURCE_H
+
+#define IDD_WIZARD_NAME 2101
+#define IDD_WIZARD_KIND 2102
+#define IDD_WIZARD_DONE 2103
+#define IDD_OPTIONS_VIEW 2104
+#define IDD_DIALOG_BAR 2105
+#define IDC_NAME_EDIT 2201
+#define IDC_KIND_TABLE 2202
+#define IDC_KIND_CHART 2203
+#define IDC_BAR_BUTTON 2204
+#define IDC_BAR_FILTER 2205
+#define IDC_SHOW_GRID 2206
+#define IDS_WIZARD_TITLE 2301
+
+#endif  // KORVANE_AFX_TESTS_RESOURCE_H
