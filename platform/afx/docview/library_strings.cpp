@@ -54,6 +54,12 @@ constexpr LibraryText kTexts[] = {
     {ID_WINDOW_TILE_HORZ, "Arrange windows as non-overlapping tiles\nTile Windows"},
     {ID_VIEW_TOOLBAR, "Show or hide the toolbar\nToggle ToolBar"},
     {ID_VIEW_STATUS_BAR, "Show or hide the status bar\nToggle StatusBar"},
+    {0xE700, "EXT"},
+    {0xE701, "CAP"},
+    {0xE702, "NUM"},
+    {0xE703, "SCRL"},
+    {0xE704, "OVR"},
+    {0xE705, "REC"},
 };
 
 }  // namespace

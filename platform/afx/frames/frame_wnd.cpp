@@ -23,6 +23,12 @@ ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
 ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
 ON_WM_MENUSELECT()
 ON_WM_ENTERIDLE()
+ON_COMMAND_EX(ID_VIEW_TOOLBAR, OnBarCheck)
+ON_COMMAND_EX(ID_VIEW_STATUS_BAR, OnBarCheck)
+ON_COMMAND_EX(ID_VIEW_REBAR, OnBarCheck)
+ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, OnUpdateControlBarMenu)
+ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, OnUpdateControlBarMenu)
+ON_UPDATE_COMMAND_UI(ID_VIEW_REBAR, OnUpdateControlBarMenu)
 ON_COMMAND(ID_HELP, OnHelp)
 ON_COMMAND(ID_CONTEXT_HELP, OnContextHelp)
 END_MESSAGE_MAP()
@@ -420,7 +426,7 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg) {
 
 // -------------------------------------------------------------- idle update
 
-LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM /*lParam*/) {
   if ((m_nIdleFlags & idleLayout) != 0) RecalcLayout((m_nIdleFlags & idleNotify) != 0);
   if ((m_nIdleFlags & idleTitle) != 0) {
     m_nIdleFlags &= ~idleTitle;
@@ -428,6 +434,11 @@ LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM /*wParam*/, LPARAM /*lParam*/) {
   }
   if (m_bAutoMenuEnable && (GetStyle() & WS_CHILD) == 0)
     korvane::afx::UpdateMenuBarCmdUI(this, m_bAutoMenuEnable);
+  // Floating bars live in frames of their own, outside this window.
+  for (POSITION pos = m_listControlBars.GetHeadPosition(); pos != nullptr;) {
+    CWnd* pBar = static_cast<CWnd*>(m_listControlBars.GetNext(pos));
+    if (!IsChild(pBar)) pBar->SendMessage(WM_IDLEUPDATECMDUI, wParam, 0);
+  }
   return 0;
 }
 

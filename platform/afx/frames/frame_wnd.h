@@ -19,6 +19,10 @@
 
 #include "platform/afx/docview/view.h"
 #include "platform/afx/lists.h"
+
+class CControlBar;
+class CDockBar;
+class CMiniDockFrameWnd;
 #include "platform/afx/wnd.h"
 
 
@@ -126,6 +130,28 @@ class CFrameWnd : public CWnd {
   void ShowOwnedWindows(BOOL bShow);
 
   // ------------------------------------------------------------ control bars
+  // (platform/afx/bars/frame_docking.cpp and bar_state.cpp)
+  void AddControlBar(CControlBar* pBar);
+  void RemoveControlBar(CControlBar* pBar);
+  // The bar with the id, or null.
+  CControlBar* GetControlBar(UINT nID);
+  // Shows or hides the bar (bDelay: at the next layout).
+  void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
+  // Makes the dock bars of the sides in dwDockStyle (CBRS_ALIGN_ flags).
+  void EnableDocking(DWORD dwDockStyle);
+  // Docks the bar on the side (a dock bar id, 0: the first side the bar
+  // allows), at the screen rectangle when given.
+  void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr);
+  void DockControlBar(CControlBar* pBar, CDockBar* pDockBar, LPCRECT lpRect = nullptr);
+  // Floats the bar in a mini frame at the screen point.
+  void FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle = 0x2000L);
+  virtual CMiniDockFrameWnd* CreateFloatingFrame(DWORD dwStyle);
+  // The bars' sides, rows, visibility and floating places in the profile
+  // (sections "<name>-Summary" and "<name>-Bar<n>") and back.
+  void SaveBarState(LPCTSTR lpszProfileName) const;
+  void LoadBarState(LPCTSTR lpszProfileName);
+  DWORD m_dwDockStyle = 0;
+  CRuntimeClass* m_pFloatingFrameClass = nullptr;
   // Runs the delayed layout at the next idle update.
   void DelayRecalcLayout(BOOL bNotify = TRUE);
   void DelayUpdateFrameTitle() { m_nIdleFlags |= idleTitle; }
@@ -170,6 +196,8 @@ class CFrameWnd : public CWnd {
   afx_msg LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
   afx_msg void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
   afx_msg void OnEnterIdle(UINT nWhy, CWnd* pWho);
+  afx_msg BOOL OnBarCheck(UINT nID);
+  afx_msg void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
   afx_msg void OnHelp();
   afx_msg void OnContextHelp();
 
