@@ -56,6 +56,7 @@ typedef const BYTE* LPCBYTE;
 typedef WORD* LPWORD;
 typedef DWORD* LPDWORD;
 typedef LONG* LPLONG;
+typedef UINT* PUINT;
 typedef void* LPVOID;
 typedef const void* LPCVOID;
 typedef char* LPSTR;

@@ -7,6 +7,8 @@
 #include "platform/user/frame_layout.h"
 #include "platform/user/frame_painter.h"
 #include "platform/user/input.h"
+#include "platform/user/menu.h"
+#include "platform/user/menu_tracking.h"
 #include "platform/user/message_box.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/paint_state.h"
@@ -31,6 +33,7 @@ struct WindowFacts {
   HWND parent = nullptr;
   HCURSOR classCursor = nullptr;
   HBRUSH classBrush = nullptr;
+  HMENU menu = nullptr;
   POINT windowOrigin{};
   bool valid = false;
 };
@@ -46,6 +49,7 @@ WindowFacts FactsOf(HWND hwnd) {
   facts.parent = window->IsChild() && window->parent ? window->parent->handle : nullptr;
   facts.classCursor = window->windowClass->cursor;
   facts.classBrush = window->windowClass->background;
+  facts.menu = window->IsChild() ? nullptr : window->menu;
   facts.windowOrigin = WindowOrigin(*window);
   facts.valid = true;
   return facts;
@@ -85,7 +89,7 @@ LRESULT NcCalcSize(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   WindowFacts facts = FactsOf(hwnd);
   if (!facts.valid || !lParam) return 0;
   RECT* rect = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
-  *rect = DefaultClientRect(facts.style, facts.exStyle, *rect);
+  *rect = DefaultClientRect(facts.style, facts.exStyle, *rect, facts.menu);
   return 0;
 }
 
@@ -246,6 +250,9 @@ LRESULT NcLeftButtonDown(HWND hwnd, WPARAM hit, LPARAM lParam) {
     case HTCAPTION:
       SetActiveWindow(GetAncestor(hwnd, GA_ROOT));
       return 0;
+    case HTMENU:
+      SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
+      return 0;
     default: return 0;
   }
 }
@@ -256,6 +263,15 @@ LRESULT SysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
     case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); return 0;
     case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
+    case SC_MOUSEMENU:
+      TrackMenuBar(hwnd, MenuBarItemAt(hwnd, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}), false);
+      return 0;
+    case SC_KEYMENU: {
+      // Alt with a letter opens the bar item it marks; F10 (no letter) the first.
+      int item = lParam == 0 ? 0 : MenuBarItemForMnemonic(hwnd, static_cast<char>(lParam));
+      if (item >= 0 && GetMenu(hwnd) != nullptr) TrackMenuBar(hwnd, item, true);
+      return 0;
+    }
     case SC_VSCROLL:
     case SC_HSCROLL: {
       int bar = (wParam & 0xFFF0) == SC_VSCROLL ? SB_VERT : SB_HORZ;
@@ -423,7 +439,13 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
         PostMessageA(GetAncestor(hWnd, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
       } else if (wParam == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000)) {
         ContextMenuFromKeyboard(hWnd);
+      } else if (wParam == VK_F10) {
+        SendMessageA(GetAncestor(hWnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
       }
+      return 0;
+    case WM_SYSCHAR:
+      if (wParam != VK_SPACE && (lParam & (1 << 29)))
+        SendMessageA(GetAncestor(hWnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
       return 0;
     case WM_CANCELMODE:
       if (GetCapture() == hWnd) ReleaseCapture();

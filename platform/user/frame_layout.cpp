@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/user/menu_layout.h"
 #include "platform/user/system_metrics.h"
 
 namespace korvane::user {
@@ -34,10 +35,11 @@ int CaptionHeight(DWORD style, DWORD exStyle) {
 
 namespace {
 
-RECT InnerRect(DWORD style, DWORD exStyle, const RECT& window) {
+RECT InnerRect(DWORD style, DWORD exStyle, const RECT& window, HMENU menu) {
   int frame = FrameThickness(style, exStyle);
   RECT inner{window.left + frame, window.top + frame, window.right - frame, window.bottom - frame};
   inner.top += CaptionHeight(style, exStyle);
+  if (menu != nullptr && !(style & WS_CHILD)) inner.top += MenuBarHeight(menu, std::max<LONG>(0, inner.right - inner.left));
   inner.bottom = std::max(inner.bottom, inner.top);
   inner.right = std::max(inner.right, inner.left);
   return inner;
@@ -54,8 +56,8 @@ RECT InsideEdges(DWORD exStyle, const RECT& inner) {
 
 }  // namespace
 
-RECT DefaultClientRect(DWORD style, DWORD exStyle, const RECT& windowRect) {
-  RECT client = InsideEdges(exStyle, InnerRect(style, exStyle, windowRect));
+RECT DefaultClientRect(DWORD style, DWORD exStyle, const RECT& windowRect, HMENU menu) {
+  RECT client = InsideEdges(exStyle, InnerRect(style, exStyle, windowRect, menu));
   int barWidth = GetSystemMetrics(SM_CXVSCROLL);
   int barHeight = GetSystemMetrics(SM_CYHSCROLL);
   if ((style & WS_VSCROLL) && client.right - client.left >= barWidth) client.right -= barWidth;
@@ -71,8 +73,13 @@ FrameLayout LayoutFrame(const Window& window) {
                    window.clientRect.bottom - window.windowRect.top};
   layout.frame = FrameThickness(window.style, window.exStyle);
   layout.thick = HasThickFrame(window.style);
-  layout.inner = InnerRect(window.style, window.exStyle, layout.window);
+  HMENU menu = window.IsChild() ? nullptr : window.menu;
+  layout.inner = InnerRect(window.style, window.exStyle, layout.window, menu);
   int caption = CaptionHeight(window.style, window.exStyle);
+  if (menu != nullptr) {
+    RECT aboveBar = InnerRect(window.style, window.exStyle, layout.window, nullptr);
+    layout.menuBar = {aboveBar.left, aboveBar.top, aboveBar.right, layout.inner.top};
+  }
   if (caption > 0) {
     layout.caption = {layout.frame, layout.frame, layout.window.right - layout.frame, layout.frame + caption};
     if (window.style & WS_SYSMENU) {
@@ -127,6 +134,7 @@ int HitTestFrame(const Window& window, POINT p) {
     if (Inside(layout.minimizeButton, p)) return HTMINBUTTON;
     return HTCAPTION;
   }
+  if (Inside(layout.menuBar, p)) return HTMENU;
   if (Inside(layout.verticalBar, p)) return HTVSCROLL;
   if (Inside(layout.horizontalBar, p)) return HTHSCROLL;
   if (Inside(layout.sizeBox, p)) return layout.thick ? HTBOTTOMRIGHT : HTGROWBOX;

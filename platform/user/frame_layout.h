@@ -13,8 +13,9 @@ int CaptionHeight(DWORD style, DWORD exStyle);
 bool HasThickFrame(DWORD style);
 
 // The client rectangle of a window rectangle, as the default WM_NCCALCSIZE
-// gives it; with the scroll bars when the window is large enough for them.
-RECT DefaultClientRect(DWORD style, DWORD exStyle, const RECT& windowRect);
+// gives it; with the scroll bars when the window is large enough for them,
+// and below the menu bar of a top-level window's menu.
+RECT DefaultClientRect(DWORD style, DWORD exStyle, const RECT& windowRect, HMENU menu = nullptr);
 
 // The parts of a window's non-client area, relative to its top-left corner.
 struct FrameLayout {
@@ -24,6 +25,7 @@ struct FrameLayout {
   int frame = 0;
   bool thick = false;
   RECT caption{};
+  RECT menuBar{};  // a top-level window's menu bar, under the caption
   RECT closeButton{};
   RECT maximizeButton{};
   RECT minimizeButton{};

@@ -5,6 +5,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/user/rect.h"
 #include "platform/user/frame_layout.h"
+#include "platform/user/menu_layout.h"
 #include "platform/user/painting.h"
 #include "platform/user/scroll_bar.h"
 #include "platform/user/scroll_bar_parts.h"
@@ -74,6 +75,7 @@ void PaintFrame(HWND hwnd, HDC hdc) {
   bool active;
   std::string text;
   ScrollBarState horizontal, vertical;
+  HMENU menu = nullptr;
   {
     UserGuard guard(UserLock());
     Window* window = LookupWindow(hwnd);
@@ -85,9 +87,11 @@ void PaintFrame(HWND hwnd, HDC hdc) {
     text = window->text;
     horizontal = window->horizontalBar;
     vertical = window->verticalBar;
+    menu = window->IsChild() ? nullptr : window->menu;
   }
   PaintOuterFrame(hdc, layout);
   PaintCaption(hdc, layout, text.c_str(), active);
+  if (menu != nullptr && !Empty(layout.menuBar)) PaintMenuBar(hdc, menu, layout.menuBar);
   PaintEdges(hdc, layout, exStyle);
   bool enabled = !(style & WS_DISABLED);
   if (!Empty(layout.verticalBar)) {

@@ -165,9 +165,9 @@ HWND GetForegroundWindow();
 #define IDI_INFORMATION IDI_ASTERISK
 
 // A standard cursor or icon (null module and an IDC_ or IDI_ id): one shared
-// handle per id for the life of the process. Cursors and icons of a module's
-// resources are not compiled into our resource libraries yet: null with
-// ERROR_RESOURCE_NAME_NOT_FOUND.
+// handle per id for the life of the process. Otherwise a new cursor or icon
+// of the module's ICON or CURSOR resource (platform/user/icon_resources.h),
+// which DestroyIcon frees.
 HCURSOR LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName);
 HICON LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName);
 // The shared standard cursors are never destroyed; other cursors go to

@@ -13,6 +13,8 @@ std::optional<int> ModalResponder::AnswerMessageBox(const MessageBoxQuery&) { re
 
 std::optional<DialogAnswer> ModalResponder::AnswerDialog(const DialogQuery&) { return std::nullopt; }
 
+std::optional<UINT> ModalResponder::AnswerPopupMenu(const PopupMenuQuery&) { return std::nullopt; }
+
 ScopedModalResponder::ScopedModalResponder(ModalResponder& responder) : previous_(g_responder.exchange(&responder)) {}
 
 ScopedModalResponder::~ScopedModalResponder() { g_responder.store(previous_); }

@@ -53,6 +53,15 @@ struct DialogControlValue {
   int number;
 };
 
+// A popup menu as a responder sees it, each time its loop runs dry: one that
+// TrackPopupMenu shows, or one opened from a window's menu bar.
+struct PopupMenuQuery {
+  HMENU menu;        // the popup shown (from a menu bar: the bar itself)
+  HWND owner;        // the window that receives the menu's messages
+  bool fromMenuBar;  // opened from the owner's menu bar
+  int round;         // 0 the first time
+};
+
 struct DialogAnswer {
   // Set first, in order.
   std::vector<DialogControlValue> values;
@@ -75,6 +84,12 @@ class ModalResponder {
   virtual std::optional<int> AnswerMessageBox(const MessageBoxQuery& box);
   // What to enter and press in a modal dialog, or nullopt to decline.
   virtual std::optional<DialogAnswer> AnswerDialog(const DialogQuery& dialog);
+  // The command to choose in the popup menu (found in it or any submenu,
+  // each of which hears WM_INITMENUPOPUP first), 0 to dismiss the menu, or
+  // nullopt to decline. A disabled or missing command dismisses it. A
+  // responder that posted input itself (synthetic clicks or keys) declines,
+  // and the menu handles that input.
+  virtual std::optional<UINT> AnswerPopupMenu(const PopupMenuQuery& menu);
 };
 
 // Installs a responder for every thread while it lives, then puts back the one

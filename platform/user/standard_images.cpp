@@ -6,6 +6,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/errors.h"
+#include "platform/user/icon_resources.h"
 #include "platform/user/input.h"
 
 namespace {
@@ -238,15 +239,13 @@ bool IsShared(HICON image) {
 HCURSOR LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName) {
   int id = static_cast<int>(reinterpret_cast<uintptr_t>(lpCursorName));
   if (hInstance == nullptr && IS_INTRESOURCE(lpCursorName) && IsStandardCursor(id)) return Shared(true, id);
-  SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-  return nullptr;
+  return korvane::user::LoadIconResource(hInstance, lpCursorName, true);
 }
 
 HICON LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName) {
   int id = static_cast<int>(reinterpret_cast<uintptr_t>(lpIconName));
   if (hInstance == nullptr && IS_INTRESOURCE(lpIconName) && IsStandardIcon(id)) return Shared(false, id);
-  SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-  return nullptr;
+  return korvane::user::LoadIconResource(hInstance, lpIconName, false);
 }
 
 BOOL DestroyCursor(HCURSOR hCursor) {

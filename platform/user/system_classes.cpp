@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/user/control_classes.h"
+#include "platform/user/menu_tracking.h"
 
 namespace korvane::user {
 
@@ -17,6 +18,7 @@ void EnsureSystemClasses() {
     RegisterComboBoxClasses();
     RegisterScrollBarClass();
     RegisterToolTipClass();
+    RegisterMenuClass();
   });
 }
 

@@ -1,11 +1,13 @@
 // The window system in one include: windows, messages and queues, geometry,
 // painting, timers, input, scroll bars, dialogs, controls, tool tips, system
-// metrics, message boxes and modal loops.
+// metrics, menus and accelerators, message boxes and modal loops.
 #pragma once
 
+#include "platform/user/accelerators.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
+#include "platform/user/menu.h"
 #include "platform/user/message_box.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/modal_loop.h"

@@ -6,7 +6,9 @@
 #include "platform/kernel/errors.h"
 #include "platform/kernel/sync.h"
 #include "platform/user/frame_layout.h"
+#include "platform/kernel/resources.h"
 #include "platform/user/input.h"
+#include "platform/user/menu.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/paint_state.h"
 #include "platform/user/system_metrics.h"
@@ -20,6 +22,13 @@
 
 namespace korvane::user {
 namespace {
+
+// The menu bar a window of the class gets when CreateWindow names none.
+HMENU ClassMenu(const WindowClass& windowClass) {
+  if (windowClass.menuId != 0) return LoadMenuA(windowClass.instance, MAKEINTRESOURCE(windowClass.menuId));
+  if (!windowClass.menuName.empty()) return LoadMenuA(windowClass.instance, windowClass.menuName.c_str());
+  return nullptr;
+}
 
 thread_local std::unique_ptr<WindowData> t_pendingDialog;
 
@@ -96,8 +105,14 @@ void DestroyTree(HWND hwnd) {
   SendMessageA(hwnd, WM_NCDESTROY, 0, 0);
   std::shared_ptr<Window> keep = FindWindowObject(hwnd);
   if (!keep) return;
-  UserGuard guard(UserLock());
-  Bury(*keep);
+  HMENU menu = nullptr;
+  {
+    UserGuard guard(UserLock());
+    if (!keep->IsChild()) menu = keep->menu;
+    Bury(*keep);
+  }
+  // A menu bar dies with its window.
+  if (menu != nullptr) DestroyMenu(menu);
 }
 
 // A window whose creation was refused: it gets only WM_NCDESTROY.
@@ -232,7 +247,7 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
     if (dwStyle & WS_CHILD) {
       window->id = reinterpret_cast<UINT_PTR>(hMenu);
     } else {
-      window->menu = hMenu;
+      window->menu = hMenu != nullptr ? hMenu : ClassMenu(*windowClass);
     }
     window->instance = hInstance;
     window->windowRect = {place.x, place.y, place.x + place.width, place.y + place.height};

@@ -33,6 +33,7 @@ struct WindowClass {
   HCURSOR cursor = nullptr;
   HBRUSH background = nullptr;
   std::string menuName;
+  WORD menuId = 0;  // the menu given by number, or 0
   std::vector<BYTE> extraBytes;
   bool system = false;  // a class of the window system itself
   int windowCount = 0;  // windows of the class alive

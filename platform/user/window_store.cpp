@@ -344,6 +344,8 @@ ATOM Register(const WNDCLASSEXA& description) {
   windowClass->background = description.hbrBackground;
   if (description.lpszMenuName && !IS_INTRESOURCE(description.lpszMenuName)) {
     windowClass->menuName = description.lpszMenuName;
+  } else if (description.lpszMenuName) {
+    windowClass->menuId = static_cast<WORD>(reinterpret_cast<uintptr_t>(description.lpszMenuName));
   }
   windowClass->extraBytes.assign(static_cast<size_t>(description.cbClsExtra), 0);
   if (windowClass->name.empty()) {
@@ -375,7 +377,9 @@ void Describe(const WindowClass& windowClass, WNDCLASSEXA* out) {
   out->hIcon = windowClass.icon;
   out->hCursor = windowClass.cursor;
   out->hbrBackground = windowClass.background;
-  out->lpszMenuName = windowClass.menuName.empty() ? nullptr : windowClass.menuName.c_str();
+  out->lpszMenuName = windowClass.menuId != 0        ? MAKEINTRESOURCE(windowClass.menuId)
+                      : windowClass.menuName.empty() ? nullptr
+                                                     : windowClass.menuName.c_str();
   out->lpszClassName = windowClass.name.c_str();
   out->hIconSm = windowClass.smallIcon;
 }

@@ -13,7 +13,10 @@ CompiledScript CompileScript(const std::filesystem::path& script) {
   std::vector<Token> tokens = preprocessor.Run(script);
   SourceLocation end = tokens.empty() ? SourceLocation{script.string(), 1} : tokens.back().where;
   TokenStream stream(std::move(tokens), symbols, end);
-  return CompiledScript{ScriptParser(stream).Parse().Serialize(), preprocessor.FilesRead()};
+  ScriptParser parser(stream);
+  CompiledScript compiled{parser.Parse().Serialize(), preprocessor.FilesRead()};
+  compiled.files.insert(compiled.files.end(), parser.FilesRead().begin(), parser.FilesRead().end());
+  return compiled;
 }
 
 }  // namespace krc

@@ -8,6 +8,7 @@
 #include "platform/user/window.h"
 #include "tools/krc/control_statements.h"
 #include "tools/krc/expression.h"
+#include "tools/krc/statement_reader.h"
 #include "tools/krc/statement_syntax.h"
 #include "tools/krc/utf16_text.h"
 
@@ -192,16 +193,9 @@ void DialogParser::TrailingStyles(DialogControl& control, bool withStyle) {
   if (OptionalComma()) control.helpId = HelpId();
 }
 
-void DialogParser::Comma() {
-  Token comma = tokens_.Next("','");
-  if (!comma.IsPunctuation(',')) throw CompileError(comma.where, "expected ',' but found " + comma.Describe());
-}
+void DialogParser::Comma() { ExpectComma(tokens_); }
 
-bool DialogParser::OptionalComma() {
-  if (tokens_.AtEnd() || !tokens_.Peek().IsPunctuation(',')) return false;
-  tokens_.Next("','");
-  return true;
-}
+bool DialogParser::OptionalComma() { return SkipComma(tokens_); }
 
 int16_t DialogParser::Coordinate() {
   SourceLocation where = tokens_.Where();
@@ -211,12 +205,7 @@ int16_t DialogParser::Coordinate() {
   return static_cast<int16_t>(value);
 }
 
-uint16_t DialogParser::Word(const char* what) {
-  SourceLocation where = tokens_.Where();
-  uint32_t value = ReadExpression(tokens_);
-  if (value > 0xFFFF) throw CompileError(where, std::string(what) + " " + Signed(value) + " is out of range (0 to 65535)");
-  return static_cast<uint16_t>(value);
-}
+uint16_t DialogParser::Word(const char* what) { return ReadWord(tokens_, what); }
 
 uint32_t DialogParser::ControlId() {
   SourceLocation where = tokens_.Where();
@@ -234,14 +223,7 @@ uint32_t DialogParser::HelpId() {
   return ReadExpression(tokens_);
 }
 
-std::u16string DialogParser::QuotedText(const char* what) {
-  Token text = tokens_.Next("a quoted text");
-  if (text.kind != TokenKind::String)
-    throw CompileError(text.where, std::string("expected the quoted ") + what + " but found " + text.Describe());
-  std::optional<std::u16string> units = Utf8ToUtf16(text.text);
-  if (!units) throw CompileError(text.where, "text is not UTF-8");
-  return *units;
-}
+std::u16string DialogParser::QuotedText(const char* what) { return ReadQuotedUtf16(tokens_, what); }
 
 TemplateName DialogParser::TextOrOrdinal() {
   if (!tokens_.AtEnd() && tokens_.Peek().kind == TokenKind::String) return TemplateName::Text(QuotedText("text"));

@@ -1,26 +1,13 @@
 #include "tools/krc/dialog_template_writer.h"
 
 #include "platform/user/dialog.h"
+#include "tools/krc/resource_bytes.h"
 
 namespace krc {
 namespace {
 
-class TemplateBytes {
+class TemplateBytes : public ResourceBytes {
  public:
-  void U8(uint8_t value) { bytes_.push_back(value); }
-  void U16(uint16_t value) {
-    U8(static_cast<uint8_t>(value));
-    U8(static_cast<uint8_t>(value >> 8));
-  }
-  void U32(uint32_t value) {
-    U16(static_cast<uint16_t>(value));
-    U16(static_cast<uint16_t>(value >> 16));
-  }
-  void I16(int16_t value) { U16(static_cast<uint16_t>(value)); }
-  void Text(const std::u16string& text) {
-    for (char16_t unit : text) U16(unit);
-    U16(0);
-  }
   void Name(const TemplateName& name) {
     if (name.isOrdinal) {
       U16(0xFFFF);
@@ -29,13 +16,6 @@ class TemplateBytes {
       Text(name.text);
     }
   }
-  void AlignToDword() {
-    while (bytes_.size() % 4 != 0) U8(0);
-  }
-  std::vector<uint8_t> Take() { return std::move(bytes_); }
-
- private:
-  std::vector<uint8_t> bytes_;
 };
 
 void WriteControl(TemplateBytes& out, const DialogControl& control, bool extended) {

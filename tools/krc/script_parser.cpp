@@ -3,9 +3,12 @@
 #include <string>
 
 #include "platform/kernel/resource_format.h"
+#include "tools/krc/accelerator_parser.h"
 #include "tools/krc/dialog_parser.h"
 #include "tools/krc/expression.h"
+#include "tools/krc/menu_parser.h"
 #include "tools/krc/statement_syntax.h"
+#include "tools/krc/version_parser.h"
 
 namespace krc {
 namespace {
@@ -16,6 +19,21 @@ constexpr uint16_t kNeutralLanguage = 0;
 bool IsDialogKeyword(const Token* token) {
   return token != nullptr && (token->IsKeyword("DIALOG") || token->IsKeyword("DIALOGEX"));
 }
+
+// The resource statements other than dialogs: `id KEYWORD ...`.
+bool IsResourceKeyword(const Token* token) {
+  if (token == nullptr) return false;
+  for (const char* keyword :
+       {"MENU", "MENUEX", "ACCELERATORS", "TOOLBAR", "BITMAP", "ICON", "CURSOR", "VERSIONINFO"})
+    if (token->IsKeyword(keyword)) return true;
+  return false;
+}
+
+constexpr uint16_t kMenuType = 4;
+constexpr uint16_t kAcceleratorType = 9;
+constexpr uint16_t kVersionType = 16;
+// The class library's type of tool bar descriptions.
+constexpr uint16_t kToolBarType = 241;
 
 }  // namespace
 
@@ -28,6 +46,10 @@ ResourceTable ScriptParser::Parse() {
     }
     if (IsDialogKeyword(tokens_.PeekSecond())) {
       DialogStatement();
+      continue;
+    }
+    if (IsResourceKeyword(tokens_.PeekSecond())) {
+      ResourceStatement();
       continue;
     }
     Token statement = tokens_.Next("a statement");
@@ -51,6 +73,28 @@ void ScriptParser::DialogStatement() {
   DialogResource dialog = DialogParser(tokens_).Parse(keyword);
   table_.Add(korvane::resource_format::kDialogType, static_cast<uint16_t>(id), kNeutralLanguage,
              WriteDialogTemplate(dialog), where);
+}
+
+void ScriptParser::ResourceStatement() {
+  SourceLocation where = tokens_.Where();
+  uint32_t id = ReadExpression(tokens_);
+  if (id > 0xFFFF)
+    throw CompileError(where, "resource id " + std::to_string(static_cast<int32_t>(id)) + " is out of range (0 to 65535)");
+  auto name = static_cast<uint16_t>(id);
+  Token keyword = tokens_.Next("a resource type");
+  if (keyword.IsKeyword("MENU") || keyword.IsKeyword("MENUEX")) {
+    table_.Add(kMenuType, name, kNeutralLanguage, ParseMenu(tokens_, keyword), where);
+  } else if (keyword.IsKeyword("ACCELERATORS")) {
+    table_.Add(kAcceleratorType, name, kNeutralLanguage, ParseAccelerators(tokens_), where);
+  } else if (keyword.IsKeyword("TOOLBAR")) {
+    table_.Add(kToolBarType, name, kNeutralLanguage, ImageResources::ToolBar(tokens_), where);
+  } else if (keyword.IsKeyword("BITMAP")) {
+    images_.Bitmap(tokens_, name, table_);
+  } else if (keyword.IsKeyword("ICON") || keyword.IsKeyword("CURSOR")) {
+    images_.Icon(tokens_, name, keyword.IsKeyword("CURSOR"), table_);
+  } else {
+    table_.Add(kVersionType, name, kNeutralLanguage, ParseVersionInfo(tokens_), where);
+  }
 }
 
 void ScriptParser::StringTableStatement() {

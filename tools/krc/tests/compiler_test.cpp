@@ -149,7 +149,7 @@ TEST_P(KrcErrors, NameFileAndLine) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, KrcErrors,
     ::testing::Values(
-        ErrorCase{"\n\nIDR_MAIN MENU\n", "t.rc", 3, "unknown resource type 'MENU'"},
+        ErrorCase{"\n\nIDR_MAIN HTML \"a.htm\"\n", "t.rc", 3, "unknown resource type 'HTML'"},
         ErrorCase{"STRINGTABLE BEGIN END\nVERSION 3\n", "t.rc", 2, "unknown statement 'VERSION'"},
         ErrorCase{"\"text\"\n", "t.rc", 1, "unknown statement a string"},
         ErrorCase{"STRINGTABLE\nBEGIN\n 7 \"a\"\nEND\nSTRINGTABLE\nBEGIN\n 3+4 \"b\"\nEND\n", "t.rc", 7,

@@ -5,11 +5,17 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "platform/gdi/gdi.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/resources.h"
+#include "platform/kernel/version_info.h"
+#include "platform/user/bitmap_resources.h"
+#include "platform/user/input.h"
 #include "resources/sharedres/resource.h"
+#include "tools/krc/tests/data/test_images.h"
 #include "tools/krc/tests/data/test_strings.h"
 
 namespace {
@@ -142,6 +148,101 @@ TEST(SharedResources, HoldTheBaseLibrarysStrings) {
   };
   for (const auto& c : cases) EXPECT_EQ(korvane::LoadResourceString(library.get(), c.id), c.expected) << c.id;
   EXPECT_EQ(korvane::LoadResourceString(library.get(), IDS_ERR_UNKNOWN_FILE_FORMAT), "Error: Unknown file format");
+}
+
+}  // namespace
+
+namespace {
+
+// Images and the version of a compiled resource library, read back through
+// the window system and the version functions.
+TEST(ResourceLibrary, BitmapsIconsAndCursorsLoad) {
+  LoadedLibrary library("krcimageres.dll");
+  ASSERT_NE(library.get(), nullptr);
+
+  HBITMAP bitmap = LoadBitmapA(library.get(), MAKEINTRESOURCE(IDB_RED_BLUE));
+  ASSERT_NE(bitmap, nullptr);
+  BITMAP info{};
+  GetObjectA(bitmap, sizeof info, &info);
+  EXPECT_EQ(info.bmWidth, 4);
+  EXPECT_EQ(info.bmHeight, 2);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 0, 255));  // the top row, stored last
+  EXPECT_EQ(GetPixel(dc, 3, 1), RGB(255, 0, 0));
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(bitmap);
+
+  HICON icon = LoadIconA(library.get(), MAKEINTRESOURCE(IDI_GREEN_BLUE));
+  ASSERT_NE(icon, nullptr);
+  ICONINFO iconInfo{};
+  ASSERT_TRUE(GetIconInfo(icon, &iconInfo));
+  EXPECT_TRUE(iconInfo.fIcon);
+  GetObjectA(iconInfo.hbmColor, sizeof info, &info);
+  EXPECT_EQ(info.bmWidth, 32);  // of 16 and 32, the standard size
+  DeleteObject(iconInfo.hbmColor);
+  DeleteObject(iconInfo.hbmMask);
+  DestroyIcon(icon);
+
+  HCURSOR cursor = LoadCursorA(library.get(), MAKEINTRESOURCE(IDC_BLACK));
+  ASSERT_NE(cursor, nullptr);
+  ASSERT_TRUE(GetIconInfo(cursor, &iconInfo));
+  EXPECT_FALSE(iconInfo.fIcon);
+  EXPECT_EQ(iconInfo.xHotspot, 5u);
+  EXPECT_EQ(iconInfo.yHotspot, 7u);
+  DeleteObject(iconInfo.hbmColor);
+  DeleteObject(iconInfo.hbmMask);
+  DestroyCursor(cursor);
+
+  SetLastError(0);
+  EXPECT_EQ(LoadIconA(library.get(), MAKEINTRESOURCE(999)), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
+}
+
+TEST(ResourceLibrary, VersionInfoAnswersFixedAndTextValues) {
+  LoadedLibrary library("krcimageres.dll");
+  ASSERT_NE(library.get(), nullptr);
+  char path[4096];
+  ASSERT_GT(GetModuleFileNameA(library.get(), path, sizeof path), 0u);
+  DWORD handle = 7;
+  DWORD size = GetFileVersionInfoSizeA(path, &handle);
+  ASSERT_GT(size, 0u);
+  EXPECT_EQ(handle, 0u);
+  std::vector<BYTE> block(size);
+  EXPECT_FALSE(GetFileVersionInfoA(path, 0, size - 1, block.data()));
+  ASSERT_TRUE(GetFileVersionInfoA(path, 0, size, block.data()));
+
+  void* value = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(VerQueryValueA(block.data(), "\\", &value, &length));
+  ASSERT_EQ(length, sizeof(VS_FIXEDFILEINFO));
+  auto* fixed = static_cast<VS_FIXEDFILEINFO*>(value);
+  EXPECT_EQ(fixed->dwSignature, VS_FFI_SIGNATURE);
+  EXPECT_EQ(fixed->dwFileVersionMS, 0x00040002u);
+  EXPECT_EQ(fixed->dwFileVersionLS, 0x00000011u);
+  EXPECT_EQ(fixed->dwFileType, VFT_DLL);
+
+  ASSERT_TRUE(VerQueryValueA(block.data(), "\\StringFileInfo\\040904b0\\FileVersion", &value, &length));
+  EXPECT_STREQ(static_cast<char*>(value), "4, 2, 0, 17");
+  EXPECT_EQ(length, 12u);
+  ASSERT_TRUE(VerQueryValueA(block.data(), "\\StringFileInfo\\040904B0\\productname", &value, &length));
+  EXPECT_STREQ(static_cast<char*>(value), "Grüße");
+  ASSERT_TRUE(VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", &value, &length));
+  ASSERT_EQ(length, 4u);
+  EXPECT_EQ(static_cast<WORD*>(value)[0], 0x409);
+  EXPECT_EQ(static_cast<WORD*>(value)[1], 1200);
+  EXPECT_FALSE(VerQueryValueA(block.data(), "\\StringFileInfo\\040904b0\\Missing", &value, &length));
+
+  // A block that claims to reach beyond its parent is never read.
+  std::vector<BYTE> damaged(block);
+  const size_t firstChild = 92;  // after the root's header, key and fixed information
+  damaged[firstChild] = 0xFF;
+  damaged[firstChild + 1] = 0xFF;
+  EXPECT_FALSE(VerQueryValueA(damaged.data(), "\\StringFileInfo\\040904b0\\FileVersion", &value, &length));
+  SetLastError(0);
+  EXPECT_EQ(GetFileVersionInfoSizeA("/nowhere/libnothing.so", &handle), 0u);
+  EXPECT_EQ(GetFileVersionInfoSizeA(nullptr, &handle), 0u);
 }
 
 }  // namespace
