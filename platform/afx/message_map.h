@@ -58,6 +58,8 @@
 //   ON_WM_GETDLGCODE    UINT OnGetDlgCode()
 //   ON_WM_MENUSELECT    void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu)
 //   ON_WM_ENTERIDLE     void OnEnterIdle(UINT nWhy, CWnd* pWho)
+//   ON_WM_INITMENUPOPUP void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu)
+//                       (needs platform/afx/frames/menu.h)
 //   ON_MESSAGE(message, fn), ON_REGISTERED_MESSAGE(nMessageVariable, fn)
 //                       LRESULT fn(WPARAM, LPARAM)
 //
@@ -257,6 +259,11 @@
   KOR_WINDOW_MESSAGE_ENTRY(WM_MENUSELECT,                                                 \
                            pThis->OnMenuSelect(LOWORD(call.wParam), HIWORD(call.wParam), \
                                                reinterpret_cast<HMENU>(call.lParam)))
+#define ON_WM_INITMENUPOPUP()                                                             \
+  KOR_WINDOW_MESSAGE_ENTRY(WM_INITMENUPOPUP,                                              \
+                           pThis->OnInitMenuPopup(                                       \
+                               CMenu::FromHandle(reinterpret_cast<HMENU>(call.wParam)),  \
+                               LOWORD(call.lParam), HIWORD(call.lParam)))
 #define ON_WM_ENTERIDLE()                                                          \
   KOR_WINDOW_MESSAGE_ENTRY(WM_ENTERIDLE, pThis->OnEnterIdle(static_cast<UINT>(call.wParam), \
                                                             KOR_WINDOW_OF(call.lParam)))

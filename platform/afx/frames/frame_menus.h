@@ -16,14 +16,15 @@ void DestroySharedMenu(HMENU& hMenu);
 }  // namespace korvane::afx
 
 class CFrameWnd;
+class CMenu;
 
 
 namespace korvane::afx {
 
 // The frame's accelerators for a key message; true when one ran a command.
 bool TranslateFrameAccelerator(HWND hWnd, HACCEL hAccel, MSG* pMsg);
-// The idle update of the frame's menu bar: each item's command is offered
+// The update of a popup menu about to show: each item's command is offered
 // to the frame (disabled without a handler when bAutoMenuEnable).
-void UpdateMenuBarCmdUI(CFrameWnd* pFrame, BOOL bAutoMenuEnable);
+void UpdatePopupMenuCmdUI(CFrameWnd* pFrame, CMenu* pPopupMenu, BOOL bAutoMenuEnable);
 
 }  // namespace korvane::afx

@@ -5,6 +5,7 @@
 #include "platform/afx/docview/document.h"
 #include "platform/afx/docview/library_strings.h"
 #include "platform/afx/frames/frame_menus.h"
+#include "platform/afx/frames/menu.h"
 #include "platform/afx/win_app.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
@@ -23,6 +24,7 @@ ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
 ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
 ON_WM_MENUSELECT()
 ON_WM_ENTERIDLE()
+ON_WM_INITMENUPOPUP()
 ON_COMMAND_EX(ID_VIEW_TOOLBAR, OnBarCheck)
 ON_COMMAND_EX(ID_VIEW_STATUS_BAR, OnBarCheck)
 ON_COMMAND_EX(ID_VIEW_REBAR, OnBarCheck)
@@ -47,7 +49,11 @@ CFrameWnd* AfxGetParentFrame(const CWnd* pWnd) {
 
 CFrameWnd::CFrameWnd() = default;
 
-CFrameWnd::~CFrameWnd() { delete[] m_phWndDisable; }
+CFrameWnd::~CFrameWnd() {
+  delete[] m_phWndDisable;
+  // The frame's own menu; a template's shared menu stays the template's.
+  if (m_hMenuDefault != nullptr && m_bOwnsMenu) ::DestroyMenu(m_hMenuDefault);
+}
 
 // ---------------------------------------------------------------- creation
 
@@ -88,7 +94,9 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     const int newline = strFullString.Find('\n');
     m_strTitle = newline >= 0 ? strFullString.Left(newline) : strFullString;
   }
+  const HMENU hBefore = m_hMenuDefault;
   korvane::afx::LoadMenuAndAccelerators(nIDResource, m_hMenuDefault, m_hAccelTable);
+  m_bOwnsMenu = hBefore == nullptr && m_hMenuDefault != nullptr;
   const CString title = m_strTitle;
   if (!Create(nullptr, title, dwDefaultStyle, rectDefault, pParentWnd, nullptr, 0, pContext))
     return FALSE;
@@ -170,10 +178,14 @@ void CFrameWnd::ActivateFrame(int nCmdShow) {
 void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible) {
   CView* pView = GetActiveView();
   if (pView == nullptr) {
-    CWnd* pPane = GetDlgItem(AFX_IDW_PANE_FIRST);
-    if (pPane != nullptr && pPane->IsKindOf(RUNTIME_CLASS(CView))) {
-      pView = static_cast<CView*>(pPane);
-      SetActiveView(pView, FALSE);
+    // The first pane: the frame's own, or a splitter's first pane.
+    for (CWnd* pPane = GetDlgItem(AFX_IDW_PANE_FIRST); pPane != nullptr;
+         pPane = pPane->GetDlgItem(AFX_IDW_PANE_FIRST)) {
+      if (CWnd::FromHandlePermanent(pPane->m_hWnd) == pPane && pPane->IsKindOf(RUNTIME_CLASS(CView))) {
+        pView = static_cast<CView*>(pPane);
+        SetActiveView(pView, FALSE);
+        break;
+      }
     }
   }
   SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
@@ -301,6 +313,10 @@ void CFrameWnd::OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu) {
     m_nIDTracking = nItemID;
   }
   if (m_nIDTracking != m_nIDLastMessage) SendMessage(WM_SETMESSAGESTRING, m_nIDTracking);
+}
+
+void CFrameWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT /*nIndex*/, BOOL bSysMenu) {
+  if (!bSysMenu) korvane::afx::UpdatePopupMenuCmdUI(this, pPopupMenu, m_bAutoMenuEnable);
 }
 
 void CFrameWnd::OnEnterIdle(UINT /*nWhy*/, CWnd* /*pWho*/) {
@@ -432,8 +448,6 @@ LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM /*lParam*/) {
     m_nIdleFlags &= ~idleTitle;
     OnUpdateFrameTitle(TRUE);
   }
-  if (m_bAutoMenuEnable && (GetStyle() & WS_CHILD) == 0)
-    korvane::afx::UpdateMenuBarCmdUI(this, m_bAutoMenuEnable);
   // Floating bars live in frames of their own, outside this window.
   for (POSITION pos = m_listControlBars.GetHeadPosition(); pos != nullptr;) {
     CWnd* pBar = static_cast<CWnd*>(m_listControlBars.GetNext(pos));

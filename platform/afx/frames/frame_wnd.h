@@ -196,6 +196,7 @@ class CFrameWnd : public CWnd {
   afx_msg LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
   afx_msg void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
   afx_msg void OnEnterIdle(UINT nWhy, CWnd* pWho);
+  afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
   afx_msg BOOL OnBarCheck(UINT nID);
   afx_msg void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
   afx_msg void OnHelp();
@@ -204,6 +205,7 @@ class CFrameWnd : public CWnd {
   CView* m_pViewActive = nullptr;
   CString m_strTitle;
   DWORD m_dwFrameStyle = 0;  // the FWS_ styles the frame was created with
+  BOOL m_bOwnsMenu = FALSE;  // m_hMenuDefault was loaded by the frame
   CRect m_rectBorder;
   int m_cModalStack = 0;
   HWND* m_phWndDisable = nullptr;  // the owned windows disabled by BeginModalState

@@ -73,6 +73,10 @@ void CMDIFrameWnd::RemoveChild(CMDIChildWnd* pChild) {
   if (POSITION pos = m_children.Find(pChild)) m_children.RemoveAt(pos);
   if (m_pActiveChild == pChild) {
     m_pActiveChild = nullptr;
+    if (m_children.IsEmpty() && m_hMenuDefault != nullptr && ::GetMenu(m_hWnd) != m_hMenuDefault) {
+      ::SetMenu(m_hWnd, m_hMenuDefault);
+      ::DrawMenuBar(m_hWnd);
+    }
     // The child created last before it (the next one up) becomes active.
     if (!m_children.IsEmpty()) MDIActivate(static_cast<CMDIChildWnd*>(m_children.GetTail()));
     OnUpdateFrameTitle(TRUE);
@@ -101,6 +105,12 @@ void CMDIFrameWnd::MDIActivate(CWnd* pWndActivate) {
     pNew->ShowWindow(SW_SHOW);
   }
   pNew->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  // The frame shows the menu of the active child's document type.
+  const HMENU hMenu = pNew->m_hMenuShared != nullptr ? pNew->m_hMenuShared : m_hMenuDefault;
+  if (hMenu != nullptr && ::GetMenu(m_hWnd) != hMenu) {
+    ::SetMenu(m_hWnd, hMenu);
+    ::DrawMenuBar(m_hWnd);
+  }
   pNew->OnMDIActivate(TRUE, pNew, pOld);
   OnUpdateFrameTitle(TRUE);
 }
