@@ -15,6 +15,7 @@
 #include "platform/user/painting.h"
 #include "platform/user/scroll_bar.h"
 #include "platform/user/scroll_bar_parts.h"
+#include "platform/user/size_move.h"
 #include "platform/user/system_metrics.h"
 #include "platform/user/ui_fonts.h"
 #include "platform/user/window_geometry.h"
@@ -249,6 +250,17 @@ LRESULT NcLeftButtonDown(HWND hwnd, WPARAM hit, LPARAM lParam) {
       return 0;
     case HTCAPTION:
       SetActiveWindow(GetAncestor(hwnd, GA_ROOT));
+      SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
+      return 0;
+    case HTLEFT:
+    case HTRIGHT:
+    case HTTOP:
+    case HTTOPLEFT:
+    case HTTOPRIGHT:
+    case HTBOTTOM:
+    case HTBOTTOMLEFT:
+    case HTBOTTOMRIGHT:
+      SendMessageA(hwnd, WM_SYSCOMMAND, SC_SIZE + SizingEdgeOfHit(static_cast<int>(hit)), lParam);
       return 0;
     case HTMENU:
       SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
@@ -263,6 +275,11 @@ LRESULT SysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
     case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); return 0;
     case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
+    case SC_MOVE:
+    case SC_SIZE:
+      BeginSizeMove(hwnd, (wParam & 0xFFF0) == SC_MOVE ? 0 : static_cast<int>(wParam & 0x000F),
+                    {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
     case SC_MOUSEMENU:
       TrackMenuBar(hwnd, MenuBarItemAt(hwnd, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}), false);
       return 0;

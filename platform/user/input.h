@@ -207,6 +207,31 @@ BOOL SetCaretBlinkTime(UINT uMSeconds);
 UINT GetDoubleClickTime();
 BOOL SetDoubleClickTime(UINT uInterval);
 
+// --------------------------------------------------------- mouse tracking
+
+#define TME_HOVER 0x00000001u
+#define TME_LEAVE 0x00000002u
+#define TME_NONCLIENT 0x00000010u
+#define TME_QUERY 0x40000000u
+#define TME_CANCEL 0x80000000u
+#define HOVER_DEFAULT 0xFFFFFFFFu
+
+struct TRACKMOUSEEVENT {
+  DWORD cbSize;
+  DWORD dwFlags;
+  HWND hwndTrack;
+  DWORD dwHoverTime;
+};
+typedef TRACKMOUSEEVENT* LPTRACKMOUSEEVENT;
+
+// Asks for WM_MOUSELEAVE when the mouse leaves the window's client area (with
+// TME_NONCLIENT: WM_NCMOUSELEAVE when it leaves the window), and for
+// WM_MOUSEHOVER when it rests within SM_CXMOUSEHOVER by SM_CYMOUSEHOVER
+// pixels for the hover time (HOVER_DEFAULT: SPI_GETMOUSEHOVERTIME, 400 ms)
+// of the clock. Each request is answered once. One window per thread is
+// watched; TME_CANCEL stops it, TME_QUERY fills in what is asked now.
+BOOL TrackMouseEvent(LPTRACKMOUSEEVENT lpEventTrack);
+
 inline HCURSOR LoadCursor(HINSTANCE i, LPCSTR n) { return LoadCursorA(i, n); }
 inline HICON LoadIcon(HINSTANCE i, LPCSTR n) { return LoadIconA(i, n); }
 inline UINT MapVirtualKey(UINT c, UINT t) { return MapVirtualKeyA(c, t); }

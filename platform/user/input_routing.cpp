@@ -4,6 +4,7 @@
 #include "platform/kernel/sync.h"
 #include "platform/user/input_state.h"
 #include "platform/user/message_queue.h"
+#include "platform/user/mouse_tracking.h"
 #include "platform/user/system_metrics.h"
 #include "platform/user/window_geometry.h"
 #include "platform/user/window_object.h"
@@ -84,6 +85,7 @@ std::optional<MSG> RouteMouse(MessageQueue& queue, const InputEvent& event) {
     target = *hit;
   }
   UINT message = ClientMessage(event);
+  if (!capture) NoteMouseForWatch(queue, target.window, target.hit, event.point);
   if (!capture) {
     SendMessageA(target.window, WM_SETCURSOR, reinterpret_cast<WPARAM>(target.window),
                  MAKELPARAM(target.hit, message));

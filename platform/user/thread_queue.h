@@ -120,6 +120,11 @@ class MessageQueue {
   unsigned seenChanges = 0;  // `changes` when the thread last found nothing to take
   ClickHistory lastClick;
   std::unique_ptr<MouseTracker> tracker;
+  // TrackMouseEvent: the window watched, what for, and where hovering began.
+  HWND mouseWatch = nullptr;
+  DWORD mouseWatchFlags = 0;
+  UINT hoverTime = 0;
+  POINT hoverStart{};
 
   // Wakes the thread (the caller holds `mutex`).
   void Notify(DWORD kinds) {

@@ -125,6 +125,10 @@
 #define WM_CAPTURECHANGED 0x0215
 #define WM_MOVING 0x0216
 #define WM_ENTERSIZEMOVE 0x0231
+#define WM_NCMOUSEHOVER 0x02A0
+#define WM_MOUSEHOVER 0x02A1
+#define WM_NCMOUSELEAVE 0x02A2
+#define WM_MOUSELEAVE 0x02A3
 #define WM_EXITSIZEMOVE 0x0232
 #define WM_CUT 0x0300
 #define WM_COPY 0x0301
@@ -205,6 +209,16 @@ struct POINTS {
 #define HTBOTTOM 15
 #define HTBOTTOMLEFT 16
 #define HTBOTTOMRIGHT 17
+
+// WM_SIZING: the edge being dragged (SC_SIZE + this is the command).
+#define WMSZ_LEFT 1
+#define WMSZ_RIGHT 2
+#define WMSZ_TOP 3
+#define WMSZ_TOPLEFT 4
+#define WMSZ_TOPRIGHT 5
+#define WMSZ_BOTTOM 6
+#define WMSZ_BOTTOMLEFT 7
+#define WMSZ_BOTTOMRIGHT 8
 #define HTBORDER 18
 #define HTCLOSE 20
 #define HTHELP 21
