@@ -363,6 +363,22 @@ TEST_F(DemoFrameTest, BarsDragToFloatAndBackAndTheSavedStateComesBack) {
   EXPECT_FALSE(bar.IsFloating());
 }
 
+TEST_F(DemoFrameTest, CaptionDragMovesTheMiniFrame) {
+  CWnd* pMiniFrame = AfxGetParentFrame(&m_pFrame->m_wndFormatBar);
+  ASSERT_NE(pMiniFrame, nullptr);
+  const CRect before = ScreenRect(pMiniFrame);
+  CRect client;
+  pMiniFrame->GetClientRect(&client);
+  pMiniFrame->ClientToScreen(&client);
+  // The middle of the caption, between the frame's top and its client area.
+  const CPoint caption(before.left + 12, (before.top + client.top) / 2);
+  ASSERT_EQ(pMiniFrame->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(caption.x, caption.y)), HTCAPTION);
+  korvane::synthetic::Drag(caption, caption + CSize(-60, 40));
+  Pump();
+  EXPECT_EQ(ScreenRect(pMiniFrame), CRect(before) + CPoint(-60, 40));
+  EXPECT_TRUE(m_pFrame->m_wndFormatBar.IsFloating());
+}
+
 TEST_F(DemoFrameTest, ViewMenuTogglesBarsAndTheDialogBarCommandsTheFrame) {
   EXPECT_TRUE(m_pFrame->m_wndStatusBar.IsWindowVisible());
   m_pFrame->SendMessage(WM_COMMAND, ID_DEMO_VIEW_STATUS_BAR);
