@@ -24,6 +24,8 @@ class ButtonState : public ControlState {
   bool pushed = false;
   bool focused = false;
   bool tracking = false;
+  HANDLE image = nullptr;  // BM_SETIMAGE's bitmap or icon
+  UINT imageType = IMAGE_BITMAP;
 };
 
 DWORD Kind(HWND hwnd) { return StyleOf(hwnd) & BS_TYPEMASK; }
@@ -76,6 +78,26 @@ void Click(HWND hwnd, ButtonState& state) {
   NotifyParent(hwnd, BN_CLICKED);
 }
 
+// A button's image, centred in the area; false when it shows text.
+bool DrawImage(HDC hdc, HWND hwnd, const ButtonState& state, RECT area) {
+  if (!(StyleOf(hwnd) & (BS_BITMAP | BS_ICON)) || state.image == nullptr) return false;
+  if (state.imageType == IMAGE_ICON) {
+    int size = GetSystemMetrics(SM_CXICON);
+    DrawIconEx(hdc, (area.left + area.right - size) / 2, (area.top + area.bottom - size) / 2,
+               static_cast<HICON>(state.image), size, size, 0, nullptr, DI_NORMAL);
+    return true;
+  }
+  BITMAP info{};
+  if (GetObjectA(state.image, sizeof info, &info) == 0) return false;
+  HDC memory = CreateCompatibleDC(hdc);
+  HGDIOBJ old = SelectObject(memory, state.image);
+  BitBlt(hdc, (area.left + area.right - info.bmWidth) / 2, (area.top + area.bottom - info.bmHeight) / 2, info.bmWidth,
+         info.bmHeight, memory, 0, 0, SRCCOPY);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  return true;
+}
+
 void DrawLabel(HDC hdc, HWND hwnd, RECT area, UINT format, bool enabled) {
   std::string text = TextOf(hwnd);
   SetBkMode(hdc, TRANSPARENT);
@@ -94,7 +116,7 @@ void PaintPushButton(HDC hdc, HWND hwnd, const ButtonState& state, RECT client, 
   RECT label = face;
   if (state.pushed) OffsetRect(&label, 1, 1);
   UINT format = DT_CENTER | ((StyleOf(hwnd) & BS_MULTILINE) ? DT_WORDBREAK : (DT_SINGLELINE | DT_VCENTER));
-  DrawLabel(hdc, hwnd, label, format, enabled);
+  if (!DrawImage(hdc, hwnd, state, label)) DrawLabel(hdc, hwnd, label, format, enabled);
   if (state.focused) {
     RECT focus = face;
     InflateRect(&focus, -4, -4);
@@ -284,6 +306,14 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       DefWindowProcA(hwnd, message, wParam, lParam);
       Redraw(hwnd);
       return TRUE;
+    case BM_GETIMAGE: return wParam == state.imageType ? reinterpret_cast<LRESULT>(state.image) : 0;
+    case BM_SETIMAGE: {
+      HANDLE old = state.image;
+      state.image = reinterpret_cast<HANDLE>(lParam);
+      state.imageType = static_cast<UINT>(wParam);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return reinterpret_cast<LRESULT>(old);
+    }
     case BM_GETCHECK: return state.check;
     case BM_SETCHECK: {
       DWORD kind = Kind(hwnd);

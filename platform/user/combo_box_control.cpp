@@ -127,7 +127,18 @@ void Paint(HWND hwnd, HDC hdc, const ComboState& state) {
   RECT button = ButtonRect(hwnd);
   DrawFrameControl(hdc, &button, DFC_SCROLL,
                    DFCS_SCROLLCOMBOBOX | (state.dropped ? DFCS_PUSHED | DFCS_FLAT : 0) | (enabled ? 0 : DFCS_INACTIVE));
-  if (!state.edit) {
+  if (!state.edit && (StyleOf(hwnd) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE))) {
+    // The owner draws the selected item in the selection field.
+    RECT text = TextRect(hwnd);
+    int selected = Selected(state);
+    bool highlight = state.focused && !state.dropped;
+    DRAWITEMSTRUCT draw{ODT_COMBOBOX, static_cast<UINT>(GetDlgCtrlID(hwnd)), static_cast<UINT>(selected), ODA_DRAWENTIRE,
+                        static_cast<UINT>(ODS_COMBOBOXEDIT | (highlight ? ODS_SELECTED | ODS_FOCUS : 0) |
+                                          (enabled ? 0 : ODS_DISABLED)),
+                        hwnd, hdc, text,
+                        static_cast<ULONG_PTR>(selected >= 0 ? SendMessageA(state.list, LB_GETITEMDATA, static_cast<WPARAM>(selected), 0) : 0)};
+    SendMessageA(GetParent(hwnd), WM_DRAWITEM, draw.CtlID, reinterpret_cast<LPARAM>(&draw));
+  } else if (!state.edit) {
     RECT text = TextRect(hwnd);
     bool highlight = state.focused && !state.dropped;
     if (highlight) FillRect(hdc, &text, GetSysColorBrush(COLOR_HIGHLIGHT));
@@ -144,7 +155,12 @@ void Paint(HWND hwnd, HDC hdc, const ComboState& state) {
 void Create(HWND hwnd, ComboState& state, const CREATESTRUCTA& create) {
   state.droppedHeight = create.cy;
   DWORD listStyle = WS_POPUP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY;
-  if (StyleOf(hwnd) & CBS_SORT) listStyle |= LBS_SORT;
+  DWORD style = StyleOf(hwnd);
+  if (style & CBS_SORT) listStyle |= LBS_SORT;
+  // An owner-drawn box's list is owner-drawn the same way, in its name.
+  if (style & CBS_OWNERDRAWFIXED) listStyle |= LBS_OWNERDRAWFIXED;
+  if (style & CBS_OWNERDRAWVARIABLE) listStyle |= LBS_OWNERDRAWVARIABLE;
+  if (style & CBS_HASSTRINGS) listStyle |= LBS_HASSTRINGS;
   state.list = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kComboListClass, "", listStyle, 0, 0,
                                create.cx, std::max(create.cy, 10), hwnd, nullptr, create.hInstance, nullptr);
   SendMessageA(state.list, kListSetCombo, 0, reinterpret_cast<LPARAM>(hwnd));
@@ -313,7 +329,8 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     }
     case CB_GETITEMDATA: return Forward(state, LB_GETITEMDATA, wParam, 0);
     case CB_SETITEMDATA: return Forward(state, LB_SETITEMDATA, wParam, lParam);
-    case CB_GETITEMHEIGHT: return Forward(state, LB_GETITEMHEIGHT, 0, 0);
+    case CB_GETITEMHEIGHT: return Forward(state, LB_GETITEMHEIGHT, wParam, 0);
+    case CB_SETITEMHEIGHT: return Forward(state, LB_SETITEMHEIGHT, wParam, lParam);
     case CB_SHOWDROPDOWN: ShowList(hwnd, state, wParam != 0); return TRUE;
     case CB_GETDROPPEDSTATE: return state.dropped;
     case CB_GETDROPPEDCONTROLRECT: {

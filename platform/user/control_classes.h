@@ -11,5 +11,7 @@ void RegisterListBoxClass();
 void RegisterComboBoxClasses();
 void RegisterScrollBarClass();
 void RegisterToolTipClass();
+void RegisterStatusBarClass();
+void RegisterProgressClass();
 
 }  // namespace korvane::user

@@ -1,8 +1,11 @@
-// The list box control: a list of texts with data, one of them selected,
-// scrolled with its vertical bar; also the drop-down list of combo boxes.
+// The list box control: a list of texts with data, one of them selected (or
+// several, with LBS_MULTIPLESEL or LBS_EXTENDEDSEL), scrolled with its
+// vertical bar; owner-drawn items measured, drawn, ordered and deleted by
+// the owner; also the drop-down list of combo boxes.
 #include "platform/user/list_box_control.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
@@ -25,13 +28,19 @@ namespace {
 struct Item {
   std::string text;
   LPARAM data = 0;
+  int height = 0;         // LBS_OWNERDRAWVARIABLE: as measured
+  bool selected = false;  // a list of several selections
 };
 
 class ListBoxState : public ControlState {
  public:
   std::vector<Item> items;
   int selected = LB_ERR;
+  int caret = 0;   // the item with the focus rectangle (several selections)
+  int anchor = 0;  // where a shift-extended selection starts
   int top = 0;
+  int fixedHeight = 0;  // LB_SETITEMHEIGHT or the owner's measure; 0: from the font
+  DWORD style = 0;
   bool focused = false;
   bool tracking = false;
   bool scrollBar = false;  // made with WS_VSCROLL: the bar shows when the items do not fit
@@ -40,12 +49,83 @@ class ListBoxState : public ControlState {
 
 int Count(const ListBoxState& state) { return static_cast<int>(state.items.size()); }
 
-int ItemHeight(const ListBoxState& state) { return LineHeight(state.font) + 2; }
+bool OwnerDrawn(const ListBoxState& state) { return (state.style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
+bool Variable(const ListBoxState& state) { return (state.style & LBS_OWNERDRAWVARIABLE) != 0; }
+// Owner-drawn items without LBS_HASSTRINGS are only their data.
+bool HasStrings(const ListBoxState& state) { return !OwnerDrawn(state) || (state.style & LBS_HASSTRINGS); }
+bool SeveralSelections(const ListBoxState& state) { return (state.style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
+
+int ItemHeight(const ListBoxState& state, int index = 0) {
+  if (Variable(state) && index >= 0 && index < Count(state) && state.items[static_cast<size_t>(index)].height > 0)
+    return state.items[static_cast<size_t>(index)].height;
+  return state.fixedHeight > 0 ? state.fixedHeight : LineHeight(state.font) + 2;
+}
+
+// The y of an item's top in client coordinates.
+int ItemTop(const ListBoxState& state, int index) {
+  int y = 0;
+  if (index >= state.top) {
+    for (int i = state.top; i < index; ++i) y += ItemHeight(state, i);
+  } else {
+    for (int i = index; i < state.top; ++i) y -= ItemHeight(state, i);
+  }
+  return y;
+}
 
 int VisibleCount(HWND hwnd, const ListBoxState& state) {
   RECT client;
   GetClientRect(hwnd, &client);
-  return std::max(1, static_cast<int>(client.bottom) / ItemHeight(state));
+  int count = 0;
+  for (int i = state.top, y = 0; i < Count(state); ++i) {
+    y += ItemHeight(state, i);
+    if (y > client.bottom) break;
+    ++count;
+  }
+  return std::max(1, Variable(state) ? count : static_cast<int>(client.bottom) / ItemHeight(state));
+}
+
+// Where owner-draw messages go and what they name: a combo box's list
+// speaks for the combo box.
+struct OwnerTarget {
+  HWND owner;
+  UINT type;
+  UINT id;
+  HWND item;
+};
+
+OwnerTarget TargetOf(HWND hwnd, const ListBoxState& state) {
+  if (state.combo) return {GetParent(state.combo), ODT_COMBOBOX, static_cast<UINT>(GetDlgCtrlID(state.combo)), state.combo};
+  return {GetParent(hwnd), ODT_LISTBOX, static_cast<UINT>(GetDlgCtrlID(hwnd)), hwnd};
+}
+
+int Measure(HWND hwnd, const ListBoxState& state, int index, LPARAM data) {
+  OwnerTarget target = TargetOf(hwnd, state);
+  MEASUREITEMSTRUCT measure{target.type, target.id, static_cast<UINT>(index), 0,
+                            static_cast<UINT>(LineHeight(state.font) + 2), static_cast<ULONG_PTR>(data)};
+  SendMessageA(target.owner, WM_MEASUREITEM, measure.CtlID, reinterpret_cast<LPARAM>(&measure));
+  return std::max(1, static_cast<int>(measure.itemHeight));
+}
+
+void TellDeleted(HWND hwnd, const ListBoxState& state, int index) {
+  const Item& item = state.items[static_cast<size_t>(index)];
+  if (!OwnerDrawn(state) && item.data == 0) return;
+  OwnerTarget target = TargetOf(hwnd, state);
+  DELETEITEMSTRUCT deleted{target.type, target.id, static_cast<UINT>(index), target.item,
+                           static_cast<ULONG_PTR>(item.data)};
+  SendMessageA(target.owner, WM_DELETEITEM, target.id, reinterpret_cast<LPARAM>(&deleted));
+}
+
+// The owner's order of two items of a sorted list without strings.
+int CompareByOwner(HWND hwnd, const ListBoxState& state, const Item& a, int indexA, const Item& b, int indexB) {
+  OwnerTarget target = TargetOf(hwnd, state);
+  COMPAREITEMSTRUCT compare{target.type, target.id, target.item, static_cast<UINT>(indexA),
+                            static_cast<ULONG_PTR>(a.data), static_cast<UINT>(indexB), static_cast<ULONG_PTR>(b.data), 0};
+  return static_cast<int>(SendMessageA(target.owner, WM_COMPAREITEM, target.id, reinterpret_cast<LPARAM>(&compare)));
+}
+
+bool IsSelected(const ListBoxState& state, int index) {
+  if (index < 0 || index >= Count(state)) return false;
+  return SeveralSelections(state) ? state.items[static_cast<size_t>(index)].selected : index == state.selected;
 }
 
 void UpdateScrollBar(HWND hwnd, ListBoxState& state) {
@@ -80,11 +160,36 @@ void Notify(HWND hwnd, const ListBoxState& state, WORD code) {
   if (state.combo || (StyleOf(hwnd) & LBS_NOTIFY)) NotifyParent(hwnd, code, state.combo);
 }
 
-// Selects the item a user chose, with LBN_SELCHANGE when it changed.
-void Choose(HWND hwnd, ListBoxState& state, int index) {
+// Selects the item a user chose, with LBN_SELCHANGE when it changed. In a
+// list of several selections `toggle` (control, or any click of
+// LBS_MULTIPLESEL) flips the item and `extend` (shift) selects from the
+// anchor to it.
+void Choose(HWND hwnd, ListBoxState& state, int index, bool toggle = false, bool extend = false) {
   index = std::clamp(index, 0, Count(state) - 1);
   if (Count(state) == 0) return;
   MakeVisible(hwnd, state, index);
+  if (SeveralSelections(state)) {
+    bool multiple = (state.style & LBS_MULTIPLESEL) != 0;
+    state.caret = index;
+    if (multiple || (toggle && !extend)) {
+      if (multiple && !toggle) {
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return;
+      }
+      state.items[static_cast<size_t>(index)].selected = !state.items[static_cast<size_t>(index)].selected;
+      state.anchor = index;
+    } else {
+      if (!extend) state.anchor = index;
+      int low = std::min(state.anchor, index), high = std::max(state.anchor, index);
+      for (int i = 0; i < Count(state); ++i) {
+        bool inRange = i >= low && i <= high;
+        if (inRange || !toggle) state.items[static_cast<size_t>(i)].selected = inRange;
+      }
+    }
+    InvalidateRect(hwnd, nullptr, TRUE);
+    Notify(hwnd, state, LBN_SELCHANGE);
+    return;
+  }
   if (index == state.selected) return;
   state.selected = index;
   InvalidateRect(hwnd, nullptr, TRUE);
@@ -93,27 +198,59 @@ void Choose(HWND hwnd, ListBoxState& state, int index) {
 
 int ItemAt(const ListBoxState& state, int y) {
   if (y < 0) return LB_ERR;
-  int index = state.top + y / ItemHeight(state);
-  return index < Count(state) ? index : LB_ERR;
+  for (int i = state.top, top = 0; i < Count(state); ++i) {
+    top += ItemHeight(state, i);
+    if (y < top) return i;
+  }
+  return LB_ERR;
 }
 
-int Insert(HWND hwnd, ListBoxState& state, int index, const char* text, bool sorted) {
-  Item item{text ? text : "", 0};
+// `value` is the text, or for owner-drawn items without strings the data.
+int Insert(HWND hwnd, ListBoxState& state, int index, LPARAM value, bool sorted) {
+  Item item;
+  if (HasStrings(state)) {
+    const auto* text = reinterpret_cast<const char*>(value);
+    item.text = text ? text : "";
+  } else {
+    item.data = value;
+  }
   if (sorted) {
-    auto at = std::upper_bound(state.items.begin(), state.items.end(), item,
-                               [](const Item& a, const Item& b) { return CompareNoCase(a.text, b.text) < 0; });
-    index = static_cast<int>(at - state.items.begin());
+    // The owner orders items without strings (WM_COMPAREITEM).
+    int place = 0;
+    while (place < Count(state)) {
+      const Item& other = state.items[static_cast<size_t>(place)];
+      int order = HasStrings(state) ? CompareNoCase(item.text, other.text)
+                                    : CompareByOwner(hwnd, state, item, -1, other, place);
+      if (order < 0) break;
+      ++place;
+    }
+    index = place;
   } else if (index < 0 || index > Count(state)) {
     if (index != -1) return LB_ERR;
     index = Count(state);
   }
+  if (Variable(state)) item.height = Measure(hwnd, state, index, item.data);
   state.items.insert(state.items.begin() + index, item);
   if (state.selected >= index) ++state.selected;
   Changed(hwnd, state);
   return index;
 }
 
+void Remove(HWND hwnd, ListBoxState& state, int index) {
+  TellDeleted(hwnd, state, index);
+  state.items.erase(state.items.begin() + index);
+  if (state.selected == index) state.selected = LB_ERR;
+  if (state.selected > index) --state.selected;
+  if (state.caret >= Count(state)) state.caret = std::max(0, Count(state) - 1);
+}
+
 int Find(const ListBoxState& state, int after, const char* text, bool exact) {
+  if (!HasStrings(state)) {
+    // Items without strings are found by their data.
+    for (int i = std::max(0, after + 1); i < Count(state); ++i)
+      if (state.items[static_cast<size_t>(i)].data == reinterpret_cast<LPARAM>(text)) return i;
+    return LB_ERR;
+  }
   if (!text) return LB_ERR;
   std::string wanted = text;
   int count = Count(state);
@@ -135,16 +272,28 @@ void Paint(HWND hwnd, HDC hdc, const ListBoxState& state) {
   if (background) FillRect(hdc, &client, background);
   if (!IsEnabledControl(hwnd)) text = GetSysColor(COLOR_GRAYTEXT);
   SetBkMode(hdc, TRANSPARENT);
-  int height = ItemHeight(state);
-  for (int i = state.top, y = 0; i < Count(state) && y < client.bottom; ++i, y += height) {
+  OwnerTarget target = TargetOf(hwnd, state);
+  for (int i = state.top, y = 0; i < Count(state) && y < client.bottom; ++i) {
+    int height = ItemHeight(state, i);
     RECT row{0, y, client.right, y + height};
-    bool selected = i == state.selected;
+    y += height;
+    bool selected = IsSelected(state, i);
+    bool focus = state.focused && (SeveralSelections(state) ? i == state.caret : selected);
+    if (OwnerDrawn(state)) {
+      const Item& item = state.items[static_cast<size_t>(i)];
+      DRAWITEMSTRUCT draw{target.type, target.id, static_cast<UINT>(i), ODA_DRAWENTIRE,
+                          static_cast<UINT>((selected ? ODS_SELECTED : 0) | (focus ? ODS_FOCUS : 0) |
+                                            (IsEnabledControl(hwnd) ? 0 : ODS_DISABLED)),
+                          target.item, hdc, row, static_cast<ULONG_PTR>(item.data)};
+      SendMessageA(target.owner, WM_DRAWITEM, target.id, reinterpret_cast<LPARAM>(&draw));
+      continue;
+    }
     if (selected) FillRect(hdc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
     SetTextColor(hdc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : text);
     RECT label{row.left + 2, row.top, row.right - 2, row.bottom};
     DrawTextA(hdc, state.items[static_cast<size_t>(i)].text.c_str(), -1, &label,
               DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_EXPANDTABS);
-    if (selected && state.focused) DrawFocusRect(hdc, &row);
+    if (focus) DrawFocusRect(hdc, &row);
   }
   SelectObject(hdc, oldFont);
 }
@@ -171,14 +320,21 @@ void Scroll(HWND hwnd, ListBoxState& state, WORD code) {
 
 void KeyDown(HWND hwnd, ListBoxState& state, WPARAM key) {
   int visible = VisibleCount(hwnd, state);
-  int current = std::max(state.selected, 0);
+  bool several = SeveralSelections(state);
+  int current = several ? state.caret : std::max(state.selected, 0);
+  bool none = !several && state.selected < 0;
+  bool extend = several && (GetKeyState(VK_SHIFT) & 0x8000);
+  auto go = [&](int index) { Choose(hwnd, state, index, false, extend); };
   switch (key) {
-    case VK_UP: Choose(hwnd, state, state.selected < 0 ? 0 : current - 1); break;
-    case VK_DOWN: Choose(hwnd, state, state.selected < 0 ? 0 : current + 1); break;
-    case VK_PRIOR: Choose(hwnd, state, current - visible + 1); break;
-    case VK_NEXT: Choose(hwnd, state, current + visible - 1); break;
-    case VK_HOME: Choose(hwnd, state, 0); break;
-    case VK_END: Choose(hwnd, state, Count(state) - 1); break;
+    case VK_UP: go(none ? 0 : current - 1); break;
+    case VK_DOWN: go(none ? 0 : current + 1); break;
+    case VK_PRIOR: go(current - visible + 1); break;
+    case VK_NEXT: go(current + visible - 1); break;
+    case VK_HOME: go(0); break;
+    case VK_END: go(Count(state) - 1); break;
+    case VK_SPACE:
+      if (several) Choose(hwnd, state, current, true, false);
+      break;
     default: break;
   }
 }
@@ -211,8 +367,15 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
   bool sorted = (StyleOf(hwnd) & LBS_SORT) != 0;
   switch (message) {
     case WM_CREATE:
-      state.scrollBar = (StyleOf(hwnd) & WS_VSCROLL) != 0;
+      state.style = StyleOf(hwnd);
+      state.scrollBar = (state.style & WS_VSCROLL) != 0;
+      if ((state.style & LBS_OWNERDRAWFIXED) && !(GetWindowLongA(hwnd, GWL_STYLE) & WS_POPUP))
+        state.fixedHeight = Measure(hwnd, state, 0, 0);
       UpdateScrollBar(hwnd, state);
+      return 0;
+    case WM_DESTROY:
+      for (int i = 0; i < Count(state); ++i) TellDeleted(hwnd, state, i);
+      state.items.clear();
       return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_MOUSEACTIVATE:
@@ -236,8 +399,10 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       if (state.combo) return 0;
       if (GetFocus() != hwnd) SetFocus(hwnd);
       int index = ItemAt(state, GET_Y_LPARAM(lParam));
-      if (index != LB_ERR) Choose(hwnd, state, index);
-      state.tracking = true;
+      bool multiple = (state.style & LBS_MULTIPLESEL) != 0;
+      if (index != LB_ERR)
+        Choose(hwnd, state, index, multiple || (wParam & MK_CONTROL), !multiple && (wParam & MK_SHIFT));
+      state.tracking = !SeveralSelections(state);
       SetCapture(hwnd);
       return 0;
     }
@@ -286,27 +451,83 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       Notify(hwnd, state, LBN_KILLFOCUS);
       return 0;
     case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
-    case LB_ADDSTRING: return Insert(hwnd, state, -1, reinterpret_cast<const char*>(lParam), sorted);
-    case LB_INSERTSTRING:
-      return Insert(hwnd, state, static_cast<int>(wParam), reinterpret_cast<const char*>(lParam), false);
+    case LB_ADDSTRING: return Insert(hwnd, state, -1, lParam, sorted);
+    case LB_INSERTSTRING: return Insert(hwnd, state, static_cast<int>(wParam), lParam, false);
     case LB_DELETESTRING: {
       int index = static_cast<int>(wParam);
       if (index < 0 || index >= Count(state)) return LB_ERR;
-      state.items.erase(state.items.begin() + index);
-      if (state.selected == index) state.selected = LB_ERR;
-      if (state.selected > index) --state.selected;
+      Remove(hwnd, state, index);
       SetTop(hwnd, state, state.top);
       Changed(hwnd, state);
       return Count(state);
     }
     case LB_RESETCONTENT:
+      for (int i = 0; i < Count(state); ++i) TellDeleted(hwnd, state, i);
       state.items.clear();
+      state.caret = state.anchor = 0;
       state.selected = LB_ERR;
       state.top = 0;
       Changed(hwnd, state);
       return 0;
     case LB_GETCOUNT: return Count(state);
-    case LB_GETCURSEL: return state.selected;
+    case LB_GETCURSEL: return SeveralSelections(state) ? (Count(state) ? state.caret : LB_ERR) : state.selected;
+    case LB_SETSEL: {
+      if (!SeveralSelections(state)) return LB_ERR;
+      int index = static_cast<int>(lParam);
+      if (index < -1 || index >= Count(state)) return LB_ERR;
+      for (int i = 0; i < Count(state); ++i)
+        if (index == -1 || i == index) state.items[static_cast<size_t>(i)].selected = wParam != 0;
+      if (index >= 0) state.caret = state.anchor = index;
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return LB_OKAY;
+    }
+    case LB_SELITEMRANGE:
+    case LB_SELITEMRANGEEX: {
+      if (!SeveralSelections(state)) return LB_ERR;
+      int first = message == LB_SELITEMRANGE ? LOWORD(lParam) : static_cast<int>(wParam);
+      int last = message == LB_SELITEMRANGE ? HIWORD(lParam) : static_cast<int>(lParam);
+      bool select = message == LB_SELITEMRANGE ? wParam != 0 : first <= last;
+      for (int i = std::max(0, std::min(first, last)); i <= std::min(Count(state) - 1, std::max(first, last)); ++i)
+        state.items[static_cast<size_t>(i)].selected = select;
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return LB_OKAY;
+    }
+    case LB_GETSELCOUNT: {
+      if (!SeveralSelections(state)) return LB_ERR;
+      return std::count_if(state.items.begin(), state.items.end(), [](const Item& item) { return item.selected; });
+    }
+    case LB_GETSELITEMS: {
+      if (!SeveralSelections(state)) return LB_ERR;
+      auto* out = reinterpret_cast<int*>(lParam);
+      int written = 0;
+      for (int i = 0; i < Count(state) && written < static_cast<int>(wParam) && out; ++i)
+        if (state.items[static_cast<size_t>(i)].selected) out[written++] = i;
+      return written;
+    }
+    case LB_GETCARETINDEX: return SeveralSelections(state) ? state.caret : state.selected;
+    case LB_SETCARETINDEX:
+      if (static_cast<int>(wParam) < 0 || static_cast<int>(wParam) >= Count(state)) return LB_ERR;
+      state.caret = static_cast<int>(wParam);
+      MakeVisible(hwnd, state, state.caret);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return LB_OKAY;
+    case LB_GETANCHORINDEX: return state.anchor;
+    case LB_SETANCHORINDEX:
+      if (static_cast<int>(wParam) < 0 || static_cast<int>(wParam) >= Count(state)) return LB_ERR;
+      state.anchor = static_cast<int>(wParam);
+      return LB_OKAY;
+    case LB_SETITEMHEIGHT: {
+      int height = LOWORD(lParam);
+      if (height <= 0 || height > 255) return LB_ERR;
+      if (Variable(state)) {
+        if (static_cast<int>(wParam) < 0 || static_cast<int>(wParam) >= Count(state)) return LB_ERR;
+        state.items[static_cast<size_t>(wParam)].height = height;
+      } else {
+        state.fixedHeight = height;
+      }
+      Changed(hwnd, state);
+      return LB_OKAY;
+    }
     case LB_SETCURSEL: {
       int index = static_cast<int>(wParam);
       if (index < -1 || index >= Count(state)) {
@@ -319,16 +540,26 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       InvalidateRect(hwnd, nullptr, TRUE);
       return index;
     }
-    case LB_GETSEL: return static_cast<int>(wParam) == state.selected && state.selected >= 0 ? 1 : 0;
+    case LB_GETSEL: {
+      int index = static_cast<int>(wParam);
+      if (index < 0 || index >= Count(state)) return LB_ERR;
+      return IsSelected(state, index) ? 1 : 0;
+    }
     case LB_GETTEXT: {
       int index = static_cast<int>(wParam);
       if (index < 0 || index >= Count(state) || !lParam) return LB_ERR;
-      const std::string& text = state.items[static_cast<size_t>(index)].text;
-      return CopyText(text, text.size() + 1, lParam);
+      const Item& item = state.items[static_cast<size_t>(index)];
+      if (!HasStrings(state)) {
+        // An item without a string is its data.
+        std::memcpy(reinterpret_cast<void*>(lParam), &item.data, sizeof item.data);
+        return sizeof item.data;
+      }
+      return CopyText(item.text, item.text.size() + 1, lParam);
     }
     case LB_GETTEXTLEN: {
       int index = static_cast<int>(wParam);
       if (index < 0 || index >= Count(state)) return LB_ERR;
+      if (!HasStrings(state)) return sizeof(LPARAM);
       return static_cast<LRESULT>(state.items[static_cast<size_t>(index)].text.size());
     }
     case LB_FINDSTRING:
@@ -357,14 +588,14 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     }
     case LB_GETTOPINDEX: return state.top;
     case LB_SETTOPINDEX: SetTop(hwnd, state, static_cast<int>(wParam)); return 0;
-    case LB_GETITEMHEIGHT: return ItemHeight(state);
+    case LB_GETITEMHEIGHT: return ItemHeight(state, static_cast<int>(wParam));
     case LB_GETITEMRECT: {
       int index = static_cast<int>(wParam);
       if (index < 0 || index >= Count(state) || !lParam) return LB_ERR;
       RECT client;
       GetClientRect(hwnd, &client);
-      int y = (index - state.top) * ItemHeight(state);
-      *reinterpret_cast<RECT*>(lParam) = {0, y, client.right, y + ItemHeight(state)};
+      int y = ItemTop(state, index);
+      *reinterpret_cast<RECT*>(lParam) = {0, y, client.right, y + ItemHeight(state, index)};
       return TRUE;
     }
     case LB_ITEMFROMPOINT: {
@@ -378,6 +609,8 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     }
     case kListSetCombo:
       state.combo = reinterpret_cast<HWND>(lParam);
+      // The owner measures in the combo box's name.
+      if (state.style & LBS_OWNERDRAWFIXED) state.fixedHeight = Measure(hwnd, state, 0, 0);
       return 0;
     default: break;
   }

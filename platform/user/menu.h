@@ -91,18 +91,8 @@ typedef MENUITEMINFOA* LPMENUITEMINFO;
 typedef const MENUITEMINFOA* LPCMENUITEMINFOA;
 typedef const MENUITEMINFOA* LPCMENUITEMINFO;
 
-// WM_MEASUREITEM for an owner-drawn item (CtlType ODT_MENU); WM_DRAWITEM
-// with DRAWITEMSTRUCT likewise.
-#define ODT_MENU 1
-struct MEASUREITEMSTRUCT {
-  UINT CtlType;
-  UINT CtlID;
-  UINT itemID;
-  UINT itemWidth;
-  UINT itemHeight;
-  ULONG_PTR itemData;
-};
-typedef MEASUREITEMSTRUCT* LPMEASUREITEMSTRUCT;
+// Owner-drawn items are measured with WM_MEASUREITEM and drawn with
+// WM_DRAWITEM, CtlType ODT_MENU (platform/user/window_messages.h).
 
 // WM_MENUCHAR answers: HIWORD of the result.
 #define MNC_IGNORE 0

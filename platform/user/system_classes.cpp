@@ -19,6 +19,8 @@ void EnsureSystemClasses() {
     RegisterScrollBarClass();
     RegisterToolTipClass();
     RegisterMenuClass();
+    RegisterStatusBarClass();
+    RegisterProgressClass();
   });
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/user/accelerators.h"
+#include "platform/user/common_controls.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"

@@ -351,6 +351,9 @@ struct DRAWITEMSTRUCT {
 };
 typedef DRAWITEMSTRUCT* LPDRAWITEMSTRUCT;
 
+#define ODT_MENU 1
+#define ODT_LISTBOX 2
+#define ODT_COMBOBOX 3
 #define ODT_BUTTON 4
 #define ODA_DRAWENTIRE 0x0001
 #define ODA_SELECT 0x0002
@@ -361,3 +364,41 @@ typedef DRAWITEMSTRUCT* LPDRAWITEMSTRUCT;
 #define ODS_DISABLED 0x0004
 #define ODS_FOCUS 0x0010
 #define ODS_DEFAULT 0x0020
+#define ODS_COMBOBOXEDIT 0x1000
+
+// WM_MEASUREITEM: the owner gives an owner-drawn item's size (a list box's
+// or combo box's item, a menu item). A combo box asks with itemID -1 for
+// the height of its selection field.
+struct MEASUREITEMSTRUCT {
+  UINT CtlType;
+  UINT CtlID;
+  UINT itemID;
+  UINT itemWidth;
+  UINT itemHeight;
+  ULONG_PTR itemData;
+};
+typedef MEASUREITEMSTRUCT* LPMEASUREITEMSTRUCT;
+
+// WM_DELETEITEM: an item of a list or combo box is going.
+struct DELETEITEMSTRUCT {
+  UINT CtlType;
+  UINT CtlID;
+  UINT itemID;
+  HWND hwndItem;
+  ULONG_PTR itemData;
+};
+typedef DELETEITEMSTRUCT* LPDELETEITEMSTRUCT;
+
+// WM_COMPAREITEM: the owner orders two items of a sorted owner-drawn list;
+// it answers -1, 0 or 1.
+struct COMPAREITEMSTRUCT {
+  UINT CtlType;
+  UINT CtlID;
+  HWND hwndItem;
+  UINT itemID1;
+  ULONG_PTR itemData1;
+  UINT itemID2;
+  ULONG_PTR itemData2;
+  DWORD dwLocaleId;
+};
+typedef COMPAREITEMSTRUCT* LPCOMPAREITEMSTRUCT;
