@@ -387,6 +387,9 @@ class CWnd : public CCmdTarget {
   // The creation hook of CreateEx: attaches the object being created to the
   // new window before its first message.
   static LRESULT CALLBACK CreationHook(int nCode, WPARAM wParam, LPARAM lParam);
+  // The owner-draw messages (WM_DRAWITEM ...) for a control with an object
+  // go to the control's OnChildNotify first; true when it took the message.
+  bool ReflectOwnerDraw(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
   // Gives the attached window the class library's procedure, keeping the old
   // one as m_pfnSuper.
   void TakeOverProcedure();

@@ -86,14 +86,18 @@ BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwSt
   return TRUE;
 }
 
-BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd,
-                          CCreateContext* pContext) {
+void CFrameWnd::LoadFrameTitle(UINT nIDResource) {
   m_nIDHelp = nIDResource;
   CString strFullString;
   if (strFullString.LoadString(nIDResource)) {
     const int newline = strFullString.Find('\n');
     m_strTitle = newline >= 0 ? strFullString.Left(newline) : strFullString;
   }
+}
+
+BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd,
+                          CCreateContext* pContext) {
+  LoadFrameTitle(nIDResource);
   const HMENU hBefore = m_hMenuDefault;
   korvane::afx::LoadMenuAndAccelerators(nIDResource, m_hMenuDefault, m_hAccelTable);
   m_bOwnsMenu = hBefore == nullptr && m_hMenuDefault != nullptr;

@@ -178,6 +178,9 @@ class CFrameWnd : public CWnd {
 
  protected:
   virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
+  // The help id and the title (the first field of string nIDResource) of a
+  // frame loaded from its resource.
+  void LoadFrameTitle(UINT nIDResource);
   // The frame's icon and class for LoadFrame.
   LPCTSTR GetIconWndClass(DWORD dwDefaultStyle, UINT nIDResource);
   int OnCreateHelper(LPCREATESTRUCT lpcs, CCreateContext* pContext);

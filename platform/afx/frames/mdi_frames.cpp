@@ -302,12 +302,7 @@ BOOL CMDIChildWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD d
 
 BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd,
                              CCreateContext* pContext) {
-  m_nIDHelp = nIDResource;
-  CString strFullString;
-  if (strFullString.LoadString(nIDResource)) {
-    const int newline = strFullString.Find('\n');
-    m_strTitle = newline >= 0 ? strFullString.Left(newline) : strFullString;
-  }
+  LoadFrameTitle(nIDResource);
   // The menu and accelerators of the document type: the template's, shared.
   if (pContext != nullptr && pContext->m_pNewDocTemplate != nullptr &&
       pContext->m_pNewDocTemplate->IsKindOf(RUNTIME_CLASS(CMultiDocTemplate))) {
