@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/afx/win_thread.h"
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/crt.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/registry.h"
-#include "platform/afx/win_thread.h"
 #include "platform/user/message_box.h"
 
 namespace {
