@@ -4,7 +4,7 @@
 #include <climits>
 #include <string>
 
-#include "datapak/shell_opener.h"
+#include "platform/kernel/shell_opener.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/paths.h"
 

@@ -1,8 +1,11 @@
 #include "datapak/ui_utilities.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "platform/afx/win_thread.h"
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/crt.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/registry.h"
 #include "platform/user/message_box.h"
@@ -53,10 +56,16 @@ bool CanCreateFont(const CString& face) {
 
 KcUtils::~KcUtils() = default;
 
-int KcUtils::KorMessageBox(const CString& text, const CString& caption, int style) {
+int KcUtils::KorMessageBox(CWnd* owner, const CString& text, const CString& caption, int style) {
   UINT type = static_cast<UINT>(style);
   if (IsAppBiDiEnabled()) type |= MB_RIGHT | MB_RTLREADING;
-  return MessageBoxA(nullptr, text, caption, type);
+  if (owner == nullptr) owner = AfxGetMainWnd();
+  // The box disables its owner while it is up.
+  return MessageBoxA(owner != nullptr ? owner->GetSafeHwnd() : nullptr, text, caption, type);
+}
+
+int KcUtils::KorMessageBox(const CString& text, const CString& caption, int style) {
+  return KorMessageBox(nullptr, text, caption, style);
 }
 
 bool KcUtils::IsAppBiDiEnabled() { return false; }
@@ -68,6 +77,105 @@ CString KcUtils::GetDefaultUIFontFace() {
   if (!face.IsEmpty() && CanCreateFont(face)) return face;
   SetDefaultUIFontFace(kFallbackFace);
   return kFallbackFace;
+}
+
+CFont* KcUtils::GetDefaultUIFont() {
+  static CFont* font = nullptr;
+  static CString fontFace;
+  const CString face = GetDefaultUIFontFace();
+  if (font != nullptr && face == fontFace) return font;
+  delete font;
+  font = new CFont;
+  LOGFONTA logFont{};
+  GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof logFont, &logFont);
+  std::memset(logFont.lfFaceName, 0, sizeof logFont.lfFaceName);
+  std::memcpy(logFont.lfFaceName, face.GetString(),
+              std::min<size_t>(static_cast<size_t>(face.GetLength()), LF_FACESIZE - 1));
+  const HDC display = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+  logFont.lfHeight = -MulDiv(8, GetDeviceCaps(display, LOGPIXELSY), 72);
+  DeleteDC(display);
+  logFont.lfCharSet = DEFAULT_CHARSET;
+  font->CreateFontIndirect(&logFont);
+  fontFace = face;
+  return font;
+}
+
+HICON KcUtils::CreateMirroredIcon(HICON icon) { return CreateMirroredIcon(icon, nullptr); }
+
+HICON KcUtils::CreateMirroredIcon(HICON icon, CWnd* /*window*/) {
+  ICONINFO info{};
+  if (icon == nullptr || !GetIconInfo(icon, &info)) return nullptr;
+  HICON mirrored = nullptr;
+  BITMAP colour{};
+  if (info.hbmColor != nullptr && GetObjectA(info.hbmColor, sizeof colour, &colour) != 0) {
+    const HDC screen = GetDC(nullptr);
+    const HDC imageDC = CreateCompatibleDC(screen);
+    const HDC maskDC = CreateCompatibleDC(screen);
+    SetLayout(imageDC, LAYOUT_RTL);
+    SetLayout(maskDC, LAYOUT_RTL);
+    const HBITMAP image = CreateCompatibleBitmap(screen, colour.bmWidth, colour.bmHeight);
+    const HBITMAP mask = CreateBitmap(colour.bmWidth, colour.bmHeight, 1, 1, nullptr);
+    const HGDIOBJ oldImage = SelectObject(imageDC, image);
+    const HGDIOBJ oldMask = SelectObject(maskDC, mask);
+    DrawIconEx(imageDC, 0, 0, icon, colour.bmWidth, colour.bmHeight, 0, nullptr, DI_IMAGE);
+    DrawIconEx(maskDC, 0, 0, icon, colour.bmWidth, colour.bmHeight, 0, nullptr, DI_MASK);
+    SelectObject(imageDC, oldImage);
+    SelectObject(maskDC, oldMask);
+    ICONINFO made = info;
+    made.hbmColor = image;
+    made.hbmMask = mask;
+    mirrored = CreateIconIndirect(&made);
+    DeleteObject(image);
+    DeleteObject(mask);
+    DeleteDC(imageDC);
+    DeleteDC(maskDC);
+    ReleaseDC(nullptr, screen);
+  }
+  if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
+  if (info.hbmMask != nullptr) DeleteObject(info.hbmMask);
+  return mirrored;
+}
+
+HBITMAP KcUtils::CreateMirroredBitmap(HBITMAP bitmap, CWnd* window) {
+  BITMAP description{};
+  if (bitmap == nullptr || GetObjectA(bitmap, sizeof description, &description) == 0) return nullptr;
+  if (window == nullptr) window = AfxGetMainWnd();
+  const HWND hWnd = window != nullptr ? window->GetSafeHwnd() : nullptr;
+  const HDC windowDC = GetDC(hWnd);
+  const HDC sourceDC = CreateCompatibleDC(windowDC);
+  const HDC targetDC = CreateCompatibleDC(windowDC);
+  const HBITMAP result = CreateCompatibleBitmap(windowDC, description.bmWidth, description.bmHeight);
+  if (sourceDC != nullptr && targetDC != nullptr && result != nullptr) {
+    const HGDIOBJ oldSource = SelectObject(sourceDC, bitmap);
+    const HGDIOBJ oldTarget = SelectObject(targetDC, result);
+    // The copy keeps the window context's layout: a mirrored window flips it.
+    SetLayout(sourceDC, GetLayout(windowDC));
+    SetLayout(targetDC, 0);
+    BitBlt(targetDC, 0, 0, description.bmWidth, description.bmHeight, sourceDC, 0, 0, SRCCOPY);
+    SelectObject(sourceDC, oldSource);
+    SelectObject(targetDC, oldTarget);
+  }
+  if (sourceDC != nullptr) DeleteDC(sourceDC);
+  if (targetDC != nullptr) DeleteDC(targetDC);
+  ReleaseDC(hWnd, windowDC);
+  if (sourceDC == nullptr || targetDC == nullptr) {
+    if (result != nullptr) DeleteObject(result);
+    return nullptr;
+  }
+  return result;
+}
+
+void KcUtils::CreateMirroredImageList(CImageList* list) { CreateMirroredImageList(list, nullptr); }
+
+void KcUtils::CreateMirroredImageList(CImageList* list, CWnd* window) {
+  if (list == nullptr || list->m_hImageList == nullptr) return;
+  for (int i = 0; i < list->GetImageCount(); ++i) {
+    const HICON icon = ImageList_GetIcon(list->m_hImageList, i, ILD_NORMAL);
+    const HICON mirrored = CreateMirroredIcon(icon, window);
+    if (mirrored != nullptr) ImageList_ReplaceIcon(list->m_hImageList, i, mirrored);
+    if (mirrored != nullptr) DestroyIcon(mirrored);
+    if (icon != nullptr) DestroyIcon(icon);
+  }
 }
 
 void KcUtils::SetDefaultUIFontFace(const CString& face) {

@@ -8,6 +8,9 @@
 #include <memory>
 
 #include "platform/afx/cstring.h"
+#include "platform/afx/gdi_objects.h"
+#include "platform/afx/image_list.h"
+#include "platform/afx/wnd.h"
 #include "platform/kernel/win_types.h"
 
 class KcUtils {
@@ -15,9 +18,12 @@ class KcUtils {
   KcUtils() = default;
   virtual ~KcUtils();
 
-  // Shows a message box owned by the thread's main window (none here) and
-  // returns the id of the button pressed. Right-to-left flags are added only
-  // when IsAppBiDiEnabled.
+  // Shows a message box owned by the window (the thread's main window when
+  // null; no window when there is none), which is disabled while the box is
+  // up, and returns the id of the button pressed. Right-to-left flags are
+  // added only when IsAppBiDiEnabled.
+  static int KorMessageBox(CWnd* owner, const CString& text, const CString& caption, int style);
+  // The same, owned by the thread's main window.
   static int KorMessageBox(const CString& text, const CString& caption, int style);
 
   // Whether the user interface runs right to left: it never does.
@@ -30,6 +36,22 @@ class KcUtils {
   // can be made from it.
   static CString GetDefaultUIFontFace();
   static void SetDefaultUIFontFace(const CString& face);
+  // The shared user-interface font: 8 points in GetDefaultUIFontFace's face,
+  // made anew when the face changes (the old font is then gone). It lives
+  // until the process ends.
+  static CFont* GetDefaultUIFont();
+
+  // Mirroring, which the right-to-left layout uses; each works when called.
+  // A new icon mirrored left to right (drawn through right-to-left memory
+  // contexts); null on failure. The window only lends its context.
+  static HICON CreateMirroredIcon(HICON icon);
+  static HICON CreateMirroredIcon(HICON icon, CWnd* window);
+  // A new bitmap copied through a left-to-right context from the window's
+  // (the main window's when null): flipped when that window is mirrored.
+  static HBITMAP CreateMirroredBitmap(HBITMAP bitmap, CWnd* window);
+  // Mirrors every image of the list in place.
+  static void CreateMirroredImageList(CImageList* list);
+  static void CreateMirroredImageList(CImageList* list, CWnd* window);
 
   // The text as UTF-8, up to its first zero byte. Bytes that are not UTF-8
   // become U+FFFD.

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "datapak/shell_opener.h"
+#include "platform/kernel/shell_opener.h"
 #include "result_data_test_support.h"
 
 namespace {

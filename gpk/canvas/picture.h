@@ -95,6 +95,11 @@ class KcPicture : public CPictureHolder, public KcXMLizer {
   // A new picture (count 1, not cached) of image `index` of the image list;
   // null for an index outside it.
   virtual KcPicture* SelectImage(int index);
+  // The file-open dialog (GetFileOpenFilter, GetFileOpenDlgTitle; an existing
+  // file is required) and CreateFromFile of the file chosen; an empty path
+  // beeps and asks again, a file that cannot be read is reported in a message
+  // box. TRUE when the picture now holds the file.
+  virtual BOOL OnBrowse();
   virtual BOOL GetFileName(CString& name) const;
   // The record from the version on. Reading raises the user exception for a
   // wrong version or marker or bytes no loader accepts, and the end-of-file

@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "gpk/canvas/picture.h"
 #include "gpk/tests/archive_bytes.h"
 #include "gpk/tests/picture_test_support.h"
+#include "platform/afx/dialogs/file_dialog.h"
+#include "platform/user/modal_responder.h"
 
 namespace {
 
@@ -154,6 +158,40 @@ TEST(PictureFiles, AFailedLoadKeepsThePictureItHad) {
   const Bytes record = Record(picture.get());
   HeldPicture read(ReadRecord(record));
   ASSERT_NE(read, nullptr) << "its record still reads back";
+}
+
+// Answers the file dialog with the names in turn, and message boxes with OK.
+class BrowseResponder : public korvane::ModalResponder {
+ public:
+  std::vector<std::string> names;
+  std::vector<std::string> boxes;
+  size_t next = 0;
+  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery&) override {
+    if (next >= names.size()) return korvane::DialogAnswer{{}, IDCANCEL};
+    return korvane::DialogAnswer{{korvane::DialogControlValue::Text(edt1, names[next++])}, IDOK};
+  }
+  std::optional<int> AnswerMessageBox(const korvane::MessageBoxQuery& box) override {
+    boxes.push_back(box.text);
+    return IDOK;
+  }
+};
+
+TEST(PictureFiles, BrowsingLoadsTheChosenFileAndReportsBadOnes) {
+  PictureFolder folder;
+  BrowseResponder responder;
+  korvane::ScopedModalResponder scope(responder);
+  HeldPicture picture(new KcPicture);
+  responder.names = {folder.Write("logo.bmp", kBmp)};
+  EXPECT_TRUE(picture->OnBrowse());
+  EXPECT_EQ(picture->GetImageType(), ImageTypeBitmap);
+
+  responder.names.push_back(folder.Write("bad.png", Bytes(12, 1)));
+  EXPECT_FALSE(picture->OnBrowse());
+  ASSERT_EQ(responder.boxes.size(), 1u);
+  EXPECT_NE(responder.boxes[0].find("bad.png"), std::string::npos);
+  EXPECT_EQ(BytesOf(*picture), kBmp) << "the picture it had stays";
+
+  EXPECT_FALSE(picture->OnBrowse()) << "cancelled";
 }
 
 TEST(PictureFiles, AnOpenFileIsReadFromItsPosition) {

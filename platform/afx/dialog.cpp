@@ -122,7 +122,9 @@ INT_PTR CDialog::DoModal() {
   korvane::ModalLoop loop;
   loop.window = hWnd;
   loop.templateId = TemplateIdOf(m_lpszTemplateName);
-  loop.ended = [this] { return m_bModalEnded; };
+  // ContinueModal is asked on every turn, so a dialog may update its controls there.
+  m_nFlags |= WF_MODALLOOP | WF_CONTINUEMODAL;
+  loop.ended = [this] { return !ContinueModal() || m_bModalEnded; };
   loop.pretranslate = [hWnd](MSG& msg) { return CWnd::WalkPreTranslateTree(hWnd, &msg) != FALSE; };
   loop.idle = [hOwner, hWnd, noIdle](long lCount) {
     if (lCount == 0 && hOwner != nullptr && !noIdle)
@@ -130,6 +132,7 @@ INT_PTR CDialog::DoModal() {
     return false;
   };
   korvane::RunModalLoop(loop);
+  m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
 
   if (disablesOwner) ::EnableWindow(hOwner, TRUE);
   if (hOwner != nullptr && ::IsWindowVisible(hOwner)) ::SetActiveWindow(hOwner);

@@ -56,6 +56,10 @@
 //   ON_WM_SYSCOLORCHANGE void OnSysColorChange()
 //   ON_WM_STYLECHANGED  void OnStyleChanged(int nStyleType, LPSTYLESTRUCT)
 //   ON_WM_GETDLGCODE    UINT OnGetDlgCode()
+//   ON_WM_MENUSELECT    void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu)
+//   ON_WM_ENTERIDLE     void OnEnterIdle(UINT nWhy, CWnd* pWho)
+//   ON_WM_INITMENUPOPUP void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu)
+//                       (needs platform/afx/frames/menu.h)
 //   ON_MESSAGE(message, fn), ON_REGISTERED_MESSAGE(nMessageVariable, fn)
 //                       LRESULT fn(WPARAM, LPARAM)
 //
@@ -63,6 +67,7 @@
 //   ON_COMMAND(id, fn)                     void fn()
 //   ON_COMMAND_EX(id, fn)                  BOOL fn(UINT nID)  (FALSE: not handled)
 //   ON_COMMAND_RANGE(id, idLast, fn)       void fn(UINT nID)
+//   ON_COMMAND_EX_RANGE(id, idLast, fn)    BOOL fn(UINT nID)  (FALSE: not handled)
 //   ON_UPDATE_COMMAND_UI(id, fn)           void fn(CCmdUI*)
 //   ON_UPDATE_COMMAND_UI_RANGE(id, idLast, fn) void fn(CCmdUI*)
 //   ON_CONTROL(code, id, fn)               void fn()   (a control's WM_COMMAND code)
@@ -250,6 +255,18 @@
 #define ON_WM_GETDLGCODE() \
   KOR_WINDOW_MESSAGE_ENTRY(WM_GETDLGCODE, call.lResult = pThis->OnGetDlgCode())
 
+#define ON_WM_MENUSELECT()                                                                \
+  KOR_WINDOW_MESSAGE_ENTRY(WM_MENUSELECT,                                                 \
+                           pThis->OnMenuSelect(LOWORD(call.wParam), HIWORD(call.wParam), \
+                                               reinterpret_cast<HMENU>(call.lParam)))
+#define ON_WM_INITMENUPOPUP()                                                             \
+  KOR_WINDOW_MESSAGE_ENTRY(WM_INITMENUPOPUP,                                              \
+                           pThis->OnInitMenuPopup(                                       \
+                               CMenu::FromHandle(reinterpret_cast<HMENU>(call.wParam)),  \
+                               LOWORD(call.lParam), HIWORD(call.lParam)))
+#define ON_WM_ENTERIDLE()                                                          \
+  KOR_WINDOW_MESSAGE_ENTRY(WM_ENTERIDLE, pThis->OnEnterIdle(static_cast<UINT>(call.wParam), \
+                                                            KOR_WINDOW_OF(call.lParam)))
 #define ON_MESSAGE(message, memberFxn) \
   KOR_WINDOW_MESSAGE_ENTRY(message, call.lResult = pThis->memberFxn(call.wParam, call.lParam))
 #define ON_REGISTERED_MESSAGE(nMessageVariable, memberFxn)                                 \
@@ -282,6 +299,8 @@
   KOR_COMMAND_ENTRY(WM_COMMAND, CN_COMMAND, id, id, return pThis->memberFxn(call.nID))
 #define ON_COMMAND_RANGE(id, idLast, memberFxn) \
   KOR_COMMAND_ENTRY(WM_COMMAND, CN_COMMAND, id, idLast, pThis->memberFxn(call.nID); return TRUE)
+#define ON_COMMAND_EX_RANGE(id, idLast, memberFxn) \
+  KOR_COMMAND_ENTRY(WM_COMMAND, CN_COMMAND, id, idLast, return pThis->memberFxn(call.nID))
 #define ON_UPDATE_COMMAND_UI(id, memberFxn)                              \
   KOR_COMMAND_ENTRY(WM_COMMAND, CN_UPDATE_COMMAND_UI, id, id,            \
                     pThis->memberFxn(static_cast<CCmdUI*>(call.pExtra)); \

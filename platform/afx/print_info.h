@@ -32,4 +32,6 @@ struct CPrintInfo {
   BOOL m_bContinuePrinting = TRUE;   // cleared by a view to stop after this page
   UINT m_nCurPage = 1;               // the page being printed
   CRect m_rectDraw;                  // the page's usable area, in logical units
+  void* m_lpUserData = nullptr;      // a view's own record of the job; the view frees it
+  UINT m_nNumPreviewPages = 1;       // pages shown side by side in print preview
 };

@@ -72,6 +72,7 @@ CWinApp::CWinApp(LPCTSTR lpszAppName) {
 }
 
 CWinApp::~CWinApp() {
+  DeleteDocuments();
   AFX_MODULE_STATE* pModuleState = AfxGetModuleState();
   if (pModuleState->m_pCurrentWinApp == this) pModuleState->m_pCurrentWinApp = nullptr;
   for (LPCTSTR* field :
@@ -90,7 +91,10 @@ int CWinApp::Run() {
   return CWinThread::Run();
 }
 
-int CWinApp::ExitInstance() { return static_cast<int>(m_msgCur.wParam); }
+int CWinApp::ExitInstance() {
+  SaveStdProfileSettings();
+  return static_cast<int>(m_msgCur.wParam);
+}
 
 // ------------------------------------------------------------------ profile
 

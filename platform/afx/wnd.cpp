@@ -325,6 +325,8 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     const NMHDR* pNMHDR = reinterpret_cast<const NMHDR*>(lParam);
     if (pNMHDR == nullptr || pNMHDR->hwndFrom == nullptr || !OnNotify(wParam, lParam, &lResult))
       return FALSE;
+  } else if (ReflectOwnerDraw(message, wParam, lParam, &lResult)) {
+    // The control drew, measured, compared or deleted its own item.
   } else {
     const bool controlColour = message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC;
     const AFX_MSGMAP_ENTRY* pEntry = FindMessageEntry(controlColour ? WM_CTLCOLOR : message);
@@ -381,6 +383,45 @@ BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
 }
 
 BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }
+
+bool CWnd::ReflectOwnerDraw(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  // The owner-draw messages name their control by id; a menu's are the window's own.
+  UINT nType = 0;
+  UINT nID = 0;
+  HWND hControl = nullptr;
+  switch (message) {
+    case WM_DRAWITEM: {
+      const auto* p = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      nType = p->CtlType;
+      hControl = p->hwndItem;
+      break;
+    }
+    case WM_MEASUREITEM: {
+      const auto* p = reinterpret_cast<const MEASUREITEMSTRUCT*>(lParam);
+      nType = p->CtlType;
+      nID = p->CtlID;
+      break;
+    }
+    case WM_COMPAREITEM: {
+      const auto* p = reinterpret_cast<const COMPAREITEMSTRUCT*>(lParam);
+      nType = p->CtlType;
+      hControl = p->hwndItem;
+      break;
+    }
+    case WM_DELETEITEM: {
+      const auto* p = reinterpret_cast<const DELETEITEMSTRUCT*>(lParam);
+      nType = p->CtlType;
+      hControl = p->hwndItem;
+      break;
+    }
+    default:
+      return false;
+  }
+  if (lParam == 0 || nType == ODT_MENU) return false;
+  if (hControl == nullptr) hControl = ::GetDlgItem(m_hWnd, static_cast<int>(nID != 0 ? nID : wParam));
+  CWnd* pChild = hControl != nullptr ? FromHandlePermanent(hControl) : nullptr;
+  return pChild != nullptr && pChild->OnChildNotify(message, wParam, lParam, pResult);
+}
 
 BOOL CWnd::PreTranslateMessage(MSG* pMsg) {
   FilterToolTipMessage(pMsg);

@@ -34,6 +34,17 @@ struct CCreateContext;
 
 // m_nFlags: the window shows tool tips for what OnToolHitTest finds.
 #define WF_TOOLTIPS 0x0004
+// m_nFlags: a modal loop of the window runs (RunModalLoop, a modal dialog),
+// and goes on while WF_CONTINUEMODAL stays set.
+#define WF_MODALLOOP 0x0008
+#define WF_CONTINUEMODAL 0x0010
+
+// RepositionBars: place the bars (reposDefault), only measure them
+// (reposQuery: the rectangle left over goes to lpRectParam), or place them
+// and keep lpRectParam's margins free around the left-over window (reposExtra).
+#define reposDefault 0
+#define reposQuery 1
+#define reposExtra 2
 // Tool flags of the class library's own, in the tool records that
 // OnToolHitTest fills: the tool is not a button (no help when a button is
 // let go), and its tip shows even while the window is inactive. The tool tip
@@ -269,6 +280,30 @@ class CWnd : public CCmdTarget {
   // The largest position: the maximum less the page (plus one).
   int GetScrollLimit(int nBar);
 
+  // --------------------------------------------------- bars and modal loops
+  // (platform/afx/frames/bar_layout.cpp) Lets the children with ids
+  // nIDFirst..nIDLast take their strips of the client area (lpRectClient, or
+  // the whole) through WM_SIZEPARENT, and gives what is left to the child
+  // nIDLeftOver. See reposDefault.
+  void RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nFlag = reposDefault,
+                      LPRECT lpRectParam = nullptr, LPCRECT lpRectClient = nullptr,
+                      BOOL bStretch = TRUE);
+  // The descendant with the id (only those with objects when bOnlyPerm);
+  // null when none.
+  CWnd* GetDescendantWindow(int nID, BOOL bOnlyPerm = FALSE) const;
+  // (platform/afx/dialogs/modal_state.cpp) Offers every child control's
+  // command update to pTarget; with bDisableIfNoHndler, push buttons whose
+  // command nobody handles are disabled.
+  void UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler);
+  // Whether the window's modal loop goes on: WF_CONTINUEMODAL. Asked on every
+  // turn of the loop, so an override may do idle work here.
+  virtual BOOL ContinueModal();
+  // Ends the modal loop with the result that RunModalLoop returns.
+  virtual void EndModalLoop(int nResult);
+  // Runs a modal loop for this window until EndModalLoop.
+  int RunModalLoop(DWORD dwFlags = 0);
+  int m_nModalResult = 0;
+
   // ------------------------------------------------------------------- timers
   UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse,
                     void(CALLBACK* lpfnTimer)(HWND, UINT, UINT_PTR, DWORD));
@@ -352,6 +387,9 @@ class CWnd : public CCmdTarget {
   // The creation hook of CreateEx: attaches the object being created to the
   // new window before its first message.
   static LRESULT CALLBACK CreationHook(int nCode, WPARAM wParam, LPARAM lParam);
+  // The owner-draw messages (WM_DRAWITEM ...) for a control with an object
+  // go to the control's OnChildNotify first; true when it took the message.
+  bool ReflectOwnerDraw(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
   // Gives the attached window the class library's procedure, keeping the old
   // one as m_pfnSuper.
   void TakeOverProcedure();

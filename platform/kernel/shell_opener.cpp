@@ -1,4 +1,4 @@
-#include "datapak/shell_opener.h"
+#include "platform/kernel/shell_opener.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>

@@ -1,0 +1,57 @@
+#include "platform/afx/app/app_services.h"
+
+#include "platform/afx/win_app.h"
+
+namespace {
+
+// The control container's site manager: the application's, or the class
+// library's own.
+struct ControlContainer : CNoTrackObject {
+  COccManager defaultManager;
+  COccManager* pManager = nullptr;
+};
+
+CProcessLocal<ControlContainer> g_controlContainer;
+
+}  // namespace
+
+COccManager::~COccManager() = default;
+
+BOOL AfxOleInit() { return TRUE; }
+
+void AfxEnableControlContainer(COccManager* pOccManager) {
+  ControlContainer* pContainer = g_controlContainer.GetData();
+  pContainer->pManager = pOccManager != nullptr ? pOccManager : &pContainer->defaultManager;
+}
+
+COccManager* AfxGetOccManager() { return g_controlContainer->pManager; }
+
+BOOL AfxSocketInit(WSAData* /*lpwsaData*/) { return TRUE; }
+
+COleTemplateServer::~COleTemplateServer() = default;
+
+void COleTemplateServer::ConnectTemplate(const GUID& clsid, CDocTemplate* pDocTemplate,
+                                         BOOL bMultiInstance) {
+  m_clsid = clsid;
+  m_pDocTemplate = pDocTemplate;
+  m_bMultiInstance = bMultiInstance;
+}
+
+BOOL COleTemplateServer::UpdateRegistry(OLE_APPTYPE nAppType) {
+  m_nAppType = nAppType;
+  return m_pDocTemplate != nullptr;
+}
+
+BOOL COleTemplateServer::RegisterAll() { return TRUE; }
+
+CWaitCursor::CWaitCursor() {
+  if (CWinApp* pApp = AfxGetApp()) pApp->BeginWaitCursor();
+}
+
+CWaitCursor::~CWaitCursor() {
+  if (CWinApp* pApp = AfxGetApp()) pApp->EndWaitCursor();
+}
+
+void CWaitCursor::Restore() {
+  if (CWinApp* pApp = AfxGetApp()) pApp->RestoreWaitCursor();
+}

@@ -1,0 +1,369 @@
+// Dock bars, the dock context's drags and the floating frames of bars.
+#include <algorithm>
+
+#include "platform/afx/bars/control_bar.h"
+#include "platform/afx/window_dcs.h"
+
+IMPLEMENT_DYNAMIC(CDockBar, CControlBar)
+IMPLEMENT_DYNCREATE(CMiniDockFrameWnd, CMiniFrameWnd)
+
+namespace {
+
+// Entries below this are placeholders (the ids of hidden bars), not bars.
+constexpr UINT_PTR kFirstBarAddress = 0x10000;
+
+CControlBar* BarAt(const CPtrArray& bars, INT_PTR nIndex) {
+  void* pEntry = bars[nIndex];
+  return reinterpret_cast<UINT_PTR>(pEntry) >= kFirstBarAddress ? static_cast<CControlBar*>(pEntry)
+                                                                 : nullptr;
+}
+
+// How near a dragged bar must come to a side to dock there, in pixels.
+constexpr int kDockMargin = 8;
+
+}  // namespace
+
+// ------------------------------------------------------------------ CDockBar
+
+CDockBar::CDockBar(BOOL bFloating) : m_bFloating(bFloating) {
+  m_cxLeftBorder = m_cxRightBorder = m_cyTopBorder = m_cyBottomBorder = 0;
+  m_arrBars.Add(nullptr);
+}
+
+CDockBar::~CDockBar() = default;
+
+BOOL CDockBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
+  if (!CreateBar(nullptr, dwStyle | WS_VISIBLE, pParentWnd, nID)) return FALSE;
+  m_pDockSite = static_cast<CFrameWnd*>(pParentWnd);
+  if (m_bFloating) {
+    CFrameWnd* pOwner = static_cast<CFrameWnd*>(pParentWnd->GetOwner());
+    if (pOwner != nullptr && pOwner->IsKindOf(RUNTIME_CLASS(CFrameWnd))) m_pDockSite = pOwner;
+  }
+  return TRUE;
+}
+
+void CDockBar::OnUpdateCmdUI(CFrameWnd* /*pTarget*/, BOOL /*bDisableIfNoHndler*/) {}
+
+void CDockBar::DoPaint(CDC* /*pDC*/) {}
+
+int CDockBar::FindBar(CControlBar* pBar, int nPosExclude) const {
+  for (INT_PTR i = 0; i < m_arrBars.GetSize(); ++i) {
+    if (i != nPosExclude && m_arrBars[i] == pBar) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int CDockBar::GetDockedCount() const {
+  int nCount = 0;
+  for (INT_PTR i = 0; i < m_arrBars.GetSize(); ++i) nCount += BarAt(m_arrBars, i) != nullptr ? 1 : 0;
+  return nCount;
+}
+
+int CDockBar::GetDockedVisibleCount() const {
+  int nCount = 0;
+  for (INT_PTR i = 0; i < m_arrBars.GetSize(); ++i) {
+    CControlBar* pBar = BarAt(m_arrBars, i);
+    if (pBar != nullptr && pBar->IsVisible()) ++nCount;
+  }
+  return nCount;
+}
+
+void CDockBar::Compact() {
+  // One leading null, one null between rows, one at the end.
+  for (INT_PTR i = m_arrBars.GetSize() - 1; i > 0; --i) {
+    if (m_arrBars[i] == nullptr && m_arrBars[i - 1] == nullptr) m_arrBars.RemoveAt(i);
+  }
+  if (m_arrBars.GetSize() == 0 || m_arrBars[0] != nullptr) m_arrBars.InsertAt(0, static_cast<void*>(nullptr));
+  if (m_arrBars[m_arrBars.GetSize() - 1] != nullptr) m_arrBars.Add(nullptr);
+}
+
+void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect) {
+  // The bar takes this side's orientation.
+  pBar->m_dwStyle = (pBar->m_dwStyle & ~static_cast<DWORD>(CBRS_ALIGN_ANY | CBRS_FLOATING)) |
+                    (m_dwStyle & CBRS_ALIGN_ANY) | (m_bFloating ? CBRS_FLOATING : 0);
+  CDockBar* pOldDockBar = pBar->m_pDockBar;
+  if (pBar->GetParent() != this) pBar->SetParent(this);
+  pBar->m_pDockBar = this;
+
+  INT_PTR nInsert = -1;
+  const int nOld = FindBar(pBar);
+  if (nOld >= 0) m_arrBars.RemoveAt(nOld);
+  if (lpRect != nullptr && !m_bFloating) {
+    // The row whose band the rectangle's middle falls in, at the place along it.
+    const bool bHorz = (m_dwStyle & CBRS_ORIENT_HORZ) != 0;
+    const CRect target(*lpRect);
+    const int nAcross = bHorz ? target.CenterPoint().y : target.CenterPoint().x;
+    const int nAlong = bHorz ? target.left : target.top;
+    INT_PTR nRowStart = 1;
+    for (INT_PTR i = 1; i < m_arrBars.GetSize(); ++i) {
+      if (m_arrBars[i] != nullptr) continue;
+      // The row from nRowStart to i - 1.
+      int nLow = INT32_MAX, nHigh = INT32_MIN;
+      for (INT_PTR j = nRowStart; j < i; ++j) {
+        CControlBar* pEach = BarAt(m_arrBars, j);
+        if (pEach == nullptr || !pEach->IsVisible()) continue;
+        CRect rect;
+        pEach->GetWindowRect(&rect);
+        nLow = std::min(nLow, static_cast<int>(bHorz ? rect.top : rect.left));
+        nHigh = std::max(nHigh, static_cast<int>(bHorz ? rect.bottom : rect.right));
+      }
+      if (nLow <= nAcross && nAcross < nHigh) {
+        nInsert = i;
+        for (INT_PTR j = nRowStart; j < i; ++j) {
+          CControlBar* pEach = BarAt(m_arrBars, j);
+          if (pEach == nullptr) continue;
+          CRect rect;
+          pEach->GetWindowRect(&rect);
+          if (nAlong < (bHorz ? rect.left : rect.top)) {
+            nInsert = j;
+            break;
+          }
+        }
+        break;
+      }
+      nRowStart = i + 1;
+    }
+  }
+  if (nInsert < 0) {
+    // A row of its own at the end.
+    if (m_arrBars.GetSize() == 0 || m_arrBars[m_arrBars.GetSize() - 1] != nullptr) m_arrBars.Add(nullptr);
+    m_arrBars.Add(pBar);
+    m_arrBars.Add(nullptr);
+  } else {
+    m_arrBars.InsertAt(nInsert, pBar);
+  }
+  Compact();
+  if (pOldDockBar != nullptr && pOldDockBar != this) pOldDockBar->RemoveControlBar(pBar);
+  pBar->ShowWindow(SW_SHOWNOACTIVATE);
+}
+
+BOOL CDockBar::RemoveControlBar(CControlBar* pBar, int nPosExclude, BOOL bPlaceHolder) {
+  const int nPos = FindBar(pBar, nPosExclude);
+  if (nPos < 0) return FALSE;
+  if (bPlaceHolder) {
+    m_arrBars[nPos] = reinterpret_cast<void*>(static_cast<UINT_PTR>(pBar->GetDlgCtrlID()));
+  } else {
+    m_arrBars.RemoveAt(nPos);
+  }
+  Compact();
+  if (pBar->m_pDockBar == this && !bPlaceHolder) pBar->m_pDockBar = nullptr;
+  // A floating frame with no bar left goes.
+  if (m_bFloating && GetDockedCount() == 0 && m_hWnd != nullptr) {
+    CWnd* pFrame = GetParent();
+    if (pFrame != nullptr) pFrame->PostMessage(WM_CLOSE);
+  }
+  return TRUE;
+}
+
+CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorzArg) {
+  const bool bHorz = m_bFloating ? true : (m_dwStyle & CBRS_ORIENT_HORZ) != 0;
+  (void)bHorzArg;
+  int nAcross = 0;  // where the row starts, across the side
+  int nLongest = 0;
+  INT_PTR nRowStart = 1;
+  for (INT_PTR i = 1; i < m_arrBars.GetSize(); ++i) {
+    if (m_arrBars[i] != nullptr) continue;
+    int nAlong = 0;
+    int nThickness = 0;
+    for (INT_PTR j = nRowStart; j < i; ++j) {
+      CControlBar* pBar = BarAt(m_arrBars, j);
+      if (pBar == nullptr || !pBar->IsVisible()) continue;
+      const CSize size = pBar->CalcDynamicLayout(-1, bHorz ? (LM_HORZ | LM_HORZDOCK) : LM_VERTDOCK);
+      const CRect rect = bHorz ? CRect(CPoint(nAlong, nAcross), size) : CRect(CPoint(nAcross, nAlong), size);
+      CRect current;
+      pBar->GetWindowRect(&current);
+      ScreenToClient(&current);
+      if (current != rect) pBar->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
+                                              SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+      if ((pBar->m_nStateFlags & CControlBar::delayShow) != 0) pBar->m_nStateFlags &= ~CControlBar::delayShow;
+      nAlong += bHorz ? size.cx : size.cy;
+      nThickness = std::max(nThickness, static_cast<int>(bHorz ? size.cy : size.cx));
+    }
+    nLongest = std::max(nLongest, nAlong);
+    nAcross += nThickness;
+    nRowStart = i + 1;
+  }
+  if (bStretch) nLongest = 32767;
+  return bHorz ? CSize(nLongest, nAcross) : CSize(nAcross, nLongest);
+}
+
+// -------------------------------------------------------------- CDockContext
+
+CDockContext::CDockContext(CControlBar* pBar) : m_pBar(pBar), m_pDockSite(pBar->m_pDockSite) {}
+
+CDockContext::~CDockContext() = default;
+
+void CDockContext::StartDrag(CPoint pt) {
+  m_pDockSite = m_pBar->m_pDockSite;
+  if (m_pDockSite == nullptr) return;
+  m_dwDockStyle = m_pBar->m_dwDockStyle;
+  m_dwStyle = m_pBar->m_dwStyle & CBRS_ALIGN_ANY;
+  m_ptLast = pt;
+  m_pBar->GetWindowRect(&m_rectLast);
+  const CSize sizeHorz = m_pBar->CalcDynamicLayout(-1, LM_HORZ | LM_HORZDOCK);
+  const CSize sizeVert = m_pBar->CalcDynamicLayout(-1, LM_VERTDOCK);
+  m_rectDragHorz = CRect(m_rectLast.TopLeft(), sizeHorz);
+  m_rectDragVert = CRect(m_rectLast.TopLeft(), sizeVert);
+  // A floating bar drags its frame.
+  if (m_pBar->IsFloating()) {
+    CWnd* pFrame = AfxGetParentFrame(m_pBar);
+    if (pFrame != nullptr) {
+      pFrame->GetWindowRect(&m_rectFrameDragHorz);
+      m_rectFrameDragVert = m_rectFrameDragHorz;
+    }
+  }
+  m_bDragging = TRUE;
+  m_pBar->SetCapture();
+}
+
+void CDockContext::Move(CPoint pt) {
+  if (!m_bDragging) return;
+  const CSize offset = pt - m_ptLast;
+  m_rectDragHorz.OffsetRect(offset);
+  m_rectDragVert.OffsetRect(offset);
+  m_rectFrameDragHorz.OffsetRect(offset);
+  m_rectFrameDragVert.OffsetRect(offset);
+  m_ptLast = pt;
+}
+
+CDockBar* CDockContext::DockTarget(const CRect& rect) const {
+  CRect client;
+  m_pDockSite->GetClientRect(&client);
+  m_pDockSite->ClientToScreen(&client);
+  static const UINT kSides[] = {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT,
+                                AFX_IDW_DOCKBAR_RIGHT};
+  static const DWORD kStyles[] = {CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT};
+  for (int i = 0; i < 4; ++i) {
+    if ((m_dwDockStyle & kStyles[i]) == 0) continue;
+    CWnd* pWnd = m_pDockSite->GetDlgItem(static_cast<int>(kSides[i]));
+    if (pWnd == nullptr) continue;
+    CRect side;
+    pWnd->GetWindowRect(&side);
+    // The side's strip, at least a margin deep, where a bar is caught.
+    switch (kStyles[i]) {
+      case CBRS_ALIGN_TOP:
+        side.SetRect(client.left, client.top - kDockMargin, client.right, std::max(side.bottom, client.top) + kDockMargin);
+        break;
+      case CBRS_ALIGN_BOTTOM:
+        side.SetRect(client.left, std::min(side.top, client.bottom) - kDockMargin, client.right, client.bottom + kDockMargin);
+        break;
+      case CBRS_ALIGN_LEFT:
+        side.SetRect(client.left - kDockMargin, client.top, std::max(side.right, client.left) + kDockMargin, client.bottom);
+        break;
+      default:
+        side.SetRect(std::min(side.left, client.right) - kDockMargin, client.top, client.right + kDockMargin, client.bottom);
+        break;
+    }
+    CRect meet;
+    const CRect& drag = (kStyles[i] & CBRS_ORIENT_HORZ) != 0 ? m_rectDragHorz : m_rectDragVert;
+    if (meet.IntersectRect(&drag, &side) && side.PtInRect(m_ptLast)) return static_cast<CDockBar*>(pWnd);
+  }
+  (void)rect;
+  return nullptr;
+}
+
+void CDockContext::EndDrag(BOOL bAccept) {
+  if (!m_bDragging) return;
+  m_bDragging = FALSE;
+  if (::GetCapture() == m_pBar->m_hWnd) ::ReleaseCapture();
+  if (!bAccept || m_pDockSite == nullptr) return;
+  CDockBar* pTarget = DockTarget(m_rectDragHorz);
+  if (pTarget != nullptr) {
+    const CRect& rect = (pTarget->m_dwStyle & CBRS_ORIENT_HORZ) != 0 ? m_rectDragHorz : m_rectDragVert;
+    m_pDockSite->DockControlBar(m_pBar, pTarget, &rect);
+  } else {
+    const CPoint point = m_pBar->IsFloating() ? m_rectFrameDragHorz.TopLeft() : m_rectDragHorz.TopLeft();
+    m_pDockSite->FloatControlBar(m_pBar, point, (m_dwStyle & CBRS_ORIENT_HORZ) != 0 ? CBRS_ALIGN_TOP : CBRS_ALIGN_LEFT);
+  }
+}
+
+void CDockContext::ToggleDocking() {
+  m_pDockSite = m_pBar->m_pDockSite;
+  if (m_pDockSite == nullptr) return;
+  if (m_pBar->IsFloating()) {
+    CDockBar* pDockBar = m_uMRUDockID != 0 ? static_cast<CDockBar*>(m_pDockSite->GetDlgItem(static_cast<int>(m_uMRUDockID)))
+                                           : nullptr;
+    const CRect rect = m_rectMRUDockPos;
+    if (pDockBar != nullptr) {
+      m_pDockSite->DockControlBar(m_pBar, pDockBar, rect.IsRectEmpty() ? nullptr : &rect);
+    } else {
+      m_pDockSite->DockControlBar(m_pBar);
+    }
+  } else {
+    CPoint point = m_ptMRUFloatPos;
+    if (point == CPoint(0, 0)) {
+      CRect rect;
+      m_pBar->GetWindowRect(&rect);
+      point = rect.TopLeft() + CSize(40, 40);
+    }
+    m_pDockSite->FloatControlBar(m_pBar, point, m_dwMRUFloatStyle != 0 ? m_dwMRUFloatStyle : CBRS_ALIGN_TOP);
+  }
+}
+
+// -------------------------------------------------------- CMiniDockFrameWnd
+
+BEGIN_MESSAGE_MAP(CMiniDockFrameWnd, CMiniFrameWnd)
+ON_WM_CLOSE()
+ON_WM_NCLBUTTONDBLCLK()
+ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+END_MESSAGE_MAP()
+
+CMiniDockFrameWnd::CMiniDockFrameWnd() : m_wndDockBar(TRUE) {}
+
+CMiniDockFrameWnd::~CMiniDockFrameWnd() = default;
+
+BOOL CMiniDockFrameWnd::Create(CWnd* pParent, DWORD dwBarStyle) {
+  if (!CMiniFrameWnd::CreateEx(0, nullptr, "", WS_POPUP | WS_CAPTION | WS_SYSMENU | MFS_MOVEFRAME,
+                               CRect(0, 0, 100, 60), pParent))
+    return FALSE;
+  return m_wndDockBar.Create(this, WS_CHILD | WS_VISIBLE | (dwBarStyle & CBRS_ALIGN_ANY),
+                             AFX_IDW_DOCKBAR_FLOAT);
+}
+
+void CMiniDockFrameWnd::RecalcLayout(BOOL /*bNotify*/) {
+  if (m_wndDockBar.m_hWnd == nullptr) return;
+  const CSize size = m_wndDockBar.CalcFixedLayout(FALSE, TRUE);
+  m_wndDockBar.MoveWindow(0, 0, size.cx, size.cy);
+  CRect window(0, 0, std::max(static_cast<int>(size.cx), 40), std::max(static_cast<int>(size.cy), 8));
+  ::AdjustWindowRectEx(&window, GetStyle(), FALSE, GetExStyle());
+  SetWindowPos(nullptr, 0, 0, window.Width(), window.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // The frame is named after its first bar.
+  for (INT_PTR i = 0; i < m_wndDockBar.m_arrBars.GetSize(); ++i) {
+    if (CControlBar* pBar = BarAt(m_wndDockBar.m_arrBars, i)) {
+      CString title;
+      pBar->GetWindowText(title);
+      SetWindowText(title);
+      break;
+    }
+  }
+}
+
+void CMiniDockFrameWnd::OnClose() {
+  // Closing a floating frame hides its bars; an empty one goes.
+  if (m_wndDockBar.GetDockedCount() == 0) {
+    DestroyWindow();
+    return;
+  }
+  for (INT_PTR i = 0; i < m_wndDockBar.m_arrBars.GetSize(); ++i) {
+    CControlBar* pBar = BarAt(m_wndDockBar.m_arrBars, i);
+    if (pBar != nullptr && pBar->m_pDockSite != nullptr) pBar->m_pDockSite->ShowControlBar(pBar, FALSE, FALSE);
+  }
+}
+
+void CMiniDockFrameWnd::OnNcLButtonDblClk(UINT nHitTest, CPoint point) {
+  if (nHitTest == HTCAPTION) {
+    for (INT_PTR i = 0; i < m_wndDockBar.m_arrBars.GetSize(); ++i) {
+      CControlBar* pBar = BarAt(m_wndDockBar.m_arrBars, i);
+      if (pBar != nullptr && pBar->m_pDockContext != nullptr) {
+        pBar->m_pDockContext->ToggleDocking();
+        return;
+      }
+    }
+  }
+  CMiniFrameWnd::OnNcLButtonDblClk(nHitTest, point);
+}
+
+LRESULT CMiniDockFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam) {
+  SendMessageToDescendants(WM_IDLEUPDATECMDUI, wParam, lParam, TRUE, TRUE);
+  return 0;
+}

@@ -1,0 +1,494 @@
+#include "platform/afx/dialogs/property_sheet.h"
+
+#include <algorithm>
+
+#include "platform/afx/extension_module.h"
+#include "platform/afx/win_app.h"
+#include "platform/kernel/resources.h"
+#include "platform/user/controls.h"
+#include "platform/user/dialog_template.h"
+
+IMPLEMENT_DYNAMIC(CPropertyPage, CDialog)
+IMPLEMENT_DYNAMIC(CPropertySheet, CWnd)
+
+namespace {
+
+constexpr int kMargin = 7;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 23;
+constexpr int kTabHeight = 24;
+constexpr UINT kFirstTabId = 0x3100;
+
+// The caption of a dialog template of the resource chain, or empty.
+CString TemplateCaption(LPCTSTR lpszTemplateName) {
+  const HINSTANCE hInstance = AfxFindResourceHandle(lpszTemplateName, RT_DIALOG);
+  const HRSRC hResource = ::FindResourceA(hInstance, lpszTemplateName, RT_DIALOG);
+  if (hResource == nullptr) return CString();
+  const HGLOBAL hData = ::LoadResource(hInstance, hResource);
+  const auto parsed = korvane::user::ReadDialogTemplate(::LockResource(hData),
+                                                        ::SizeofResource(hInstance, hResource));
+  return parsed ? CString(parsed->title.c_str()) : CString();
+}
+
+}  // namespace
+
+// ----------------------------------------------------------- CPropertyPage
+
+CPropertyPage::CPropertyPage(UINT nIDTemplate, UINT nIDCaption)
+    : CPropertyPage(MAKEINTRESOURCE(nIDTemplate), nIDCaption) {
+  m_nIDHelp = nIDTemplate;
+}
+
+CPropertyPage::CPropertyPage(LPCTSTR lpszTemplateName, UINT nIDCaption) : m_psp{} {
+  m_lpszTemplateName = lpszTemplateName;
+  m_psp.dwSize = sizeof m_psp;
+  m_psp.pszTemplate = lpszTemplateName;
+  if (nIDCaption != 0 && m_strCaption.LoadString(nIDCaption)) {
+    m_psp.pszTitle = m_strCaption;
+    m_psp.dwFlags |= PSP_USETITLE;
+  }
+}
+
+CPropertyPage::~CPropertyPage() = default;
+
+UINT CPropertyPage::GetTemplateId() const {
+  return IS_INTRESOURCE(m_lpszTemplateName)
+             ? static_cast<UINT>(reinterpret_cast<ULONG_PTR>(m_lpszTemplateName))
+             : 0;
+}
+
+CString CPropertyPage::GetTitle() const {
+  if ((m_psp.dwFlags & PSP_USETITLE) != 0 && m_psp.pszTitle != nullptr) return m_psp.pszTitle;
+  return TemplateCaption(m_lpszTemplateName);
+}
+
+void CPropertyPage::SetModified(BOOL bChanged) {
+  m_bChanged = bChanged;
+  if (m_pSheet != nullptr && m_pSheet->m_hWnd != nullptr) {
+    if (CWnd* pApply = m_pSheet->GetDlgItem(ID_APPLY_NOW)) {
+      BOOL bAny = FALSE;
+      for (int i = 0; i < m_pSheet->GetPageCount(); ++i) bAny |= m_pSheet->GetPage(i)->m_bChanged;
+      pApply->EnableWindow(bAny);
+    }
+  }
+}
+
+BOOL CPropertyPage::OnSetActive() {
+  if (m_bFirstSetActive) {
+    m_bFirstSetActive = FALSE;
+  } else {
+    UpdateData(FALSE);
+  }
+  return TRUE;
+}
+
+BOOL CPropertyPage::OnKillActive() { return UpdateData(TRUE); }
+
+void CPropertyPage::OnOK() {}
+
+void CPropertyPage::OnCancel() {}
+
+BOOL CPropertyPage::OnApply() {
+  OnOK();
+  return TRUE;
+}
+
+void CPropertyPage::OnReset() { OnCancel(); }
+
+BOOL CPropertyPage::OnQueryCancel() { return TRUE; }
+
+LRESULT CPropertyPage::OnWizardBack() { return 0; }
+
+LRESULT CPropertyPage::OnWizardNext() { return 0; }
+
+BOOL CPropertyPage::OnWizardFinish() { return TRUE; }
+
+BOOL CPropertyPage::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT nID = LOWORD(wParam);
+  const bool bSheetButton = nID == IDOK || nID == IDCANCEL || nID == ID_APPLY_NOW ||
+                            nID == ID_WIZBACK || nID == ID_WIZNEXT || nID == ID_WIZFINISH;
+  if (bSheetButton && m_pSheet != nullptr && ::GetDlgItem(m_hWnd, static_cast<int>(nID)) == nullptr) {
+    m_pSheet->SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), 0);
+    return TRUE;
+  }
+  return CDialog::OnCommand(wParam, lParam);
+}
+
+// ---------------------------------------------------------- CPropertySheet
+
+BEGIN_MESSAGE_MAP(CPropertySheet, CWnd)
+ON_MESSAGE(PSM_SETWIZBUTTONS, OnSetWizButtons)
+ON_MESSAGE(PSM_PRESSBUTTON, OnPressButton)
+ON_MESSAGE(PSM_SETCURSEL, OnSetCurSel)
+ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+CPropertySheet::CPropertySheet() : m_psh{} { m_psh.dwSize = sizeof m_psh; }
+
+CPropertySheet::CPropertySheet(UINT nIDCaption, CWnd* pParentWnd, UINT iSelectPage)
+    : CPropertySheet() {
+  m_strCaption.LoadString(nIDCaption);
+  m_pParentWnd = pParentWnd;
+  m_psh.nStartPage = iSelectPage;
+}
+
+CPropertySheet::CPropertySheet(LPCTSTR pszCaption, CWnd* pParentWnd, UINT iSelectPage)
+    : CPropertySheet() {
+  m_strCaption = pszCaption;
+  m_pParentWnd = pParentWnd;
+  m_psh.nStartPage = iSelectPage;
+}
+
+CPropertySheet::~CPropertySheet() {
+  if (m_hWnd != nullptr) DestroyWindow();
+}
+
+void CPropertySheet::AddPage(CPropertyPage* pPage) {
+  pPage->m_pSheet = this;
+  m_pages.AddTail(pPage);
+  if (m_hWnd != nullptr) LayoutSheet();
+}
+
+void CPropertySheet::RemovePage(CPropertyPage* pPage) { RemovePage(GetPageIndex(pPage)); }
+
+void CPropertySheet::RemovePage(int nPage) {
+  CPropertyPage* pPage = GetPage(nPage);
+  if (pPage == nullptr) return;
+  if (nPage == m_nActive && m_hWnd != nullptr) {
+    // Another page shows first.
+    const int nOther = nPage + 1 < GetPageCount() ? nPage + 1 : nPage - 1;
+    if (nOther >= 0) ShowPage(nOther);
+  }
+  if (pPage->m_hWnd != nullptr) pPage->DestroyWindow();
+  pPage->m_pSheet = nullptr;
+  m_pages.RemoveAt(m_pages.FindIndex(nPage));
+  if (m_nActive > nPage) --m_nActive;
+  if (m_hWnd != nullptr) LayoutSheet();
+}
+
+CPropertyPage* CPropertySheet::GetPage(int nPage) const {
+  if (nPage < 0 || nPage >= GetPageCount()) return nullptr;
+  return static_cast<CPropertyPage*>(m_pages.GetAt(m_pages.FindIndex(nPage)));
+}
+
+int CPropertySheet::GetPageIndex(CPropertyPage* pPage) const {
+  int nIndex = 0;
+  for (POSITION pos = m_pages.GetHeadPosition(); pos != nullptr; ++nIndex) {
+    if (m_pages.GetNext(pos) == pPage) return nIndex;
+  }
+  return -1;
+}
+
+CPropertyPage* CPropertySheet::GetActivePage() const {
+  return m_nActive >= 0 ? GetPage(m_nActive) : GetPage(static_cast<int>(m_psh.nStartPage));
+}
+
+BOOL CPropertySheet::SetActivePage(int nPage) {
+  if (m_hWnd == nullptr) {
+    m_psh.nStartPage = static_cast<UINT>(std::max(nPage, 0));
+    return TRUE;
+  }
+  return ShowPage(nPage);
+}
+
+BOOL CPropertySheet::SetActivePage(CPropertyPage* pPage) { return SetActivePage(GetPageIndex(pPage)); }
+
+void CPropertySheet::SetTitle(LPCTSTR lpszText, UINT /*nStyle*/) {
+  m_strCaption = lpszText;
+  if (m_hWnd != nullptr) SetWindowText(m_strCaption);
+}
+
+void CPropertySheet::SetWizardButtons(DWORD dwFlags) {
+  SendMessage(PSM_SETWIZBUTTONS, 0, static_cast<LPARAM>(dwFlags));
+}
+
+void CPropertySheet::SetFinishText(LPCTSTR lpszText) {
+  if (CWnd* pFinish = GetDlgItem(ID_WIZFINISH)) pFinish->SetWindowText(lpszText);
+}
+
+void CPropertySheet::PressButton(int nButton) { SendMessage(PSM_PRESSBUTTON, static_cast<WPARAM>(nButton)); }
+
+LRESULT CPropertySheet::OnSetWizButtons(WPARAM /*wParam*/, LPARAM lParam) {
+  m_dwWizButtons = static_cast<DWORD>(lParam);
+  const bool bFinish = (m_dwWizButtons & (PSWIZB_FINISH | PSWIZB_DISABLEDFINISH)) != 0;
+  const auto set = [this](UINT nID, bool bShow, bool bEnable) {
+    if (CWnd* pButton = GetDlgItem(static_cast<int>(nID))) {
+      pButton->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+      pButton->EnableWindow(bEnable);
+    }
+  };
+  set(ID_WIZBACK, true, (m_dwWizButtons & PSWIZB_BACK) != 0);
+  set(ID_WIZNEXT, !bFinish, !bFinish && (m_dwWizButtons & PSWIZB_NEXT) != 0);
+  set(ID_WIZFINISH, bFinish, (m_dwWizButtons & PSWIZB_FINISH) != 0);
+  return 0;
+}
+
+LRESULT CPropertySheet::OnPressButton(WPARAM wParam, LPARAM /*lParam*/) {
+  static const UINT kButtons[] = {ID_WIZBACK, ID_WIZNEXT, ID_WIZFINISH, IDOK, ID_APPLY_NOW, IDCANCEL};
+  if (wParam < std::size(kButtons)) SendMessage(WM_COMMAND, MAKEWPARAM(kButtons[wParam], BN_CLICKED));
+  return 0;
+}
+
+LRESULT CPropertySheet::OnSetCurSel(WPARAM wParam, LPARAM /*lParam*/) {
+  return ShowPage(static_cast<int>(wParam));
+}
+
+// ------------------------------------------------------------------ window
+
+BOOL CPropertySheet::CreateSheetWindow(HWND hWndOwner, DWORD dwStyle) {
+  if (m_pages.IsEmpty()) return FALSE;
+  LPCTSTR lpszClass = AfxRegisterWndClass(0, ::LoadCursorA(nullptr, IDC_ARROW),
+                                          reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+  if (!CreateEx(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, lpszClass, m_strCaption, dwStyle,
+                CW_USEDEFAULT, CW_USEDEFAULT, 300, 200, hWndOwner, nullptr))
+    return FALSE;
+  const auto button = [this](const char* text, UINT nID, DWORD dwExtra) {
+    ::CreateWindowExA(0, "Button", text, WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON | dwExtra, 0, 0,
+                      kButtonWidth, kButtonHeight, m_hWnd,
+                      reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)), nullptr, nullptr);
+  };
+  if (IsWizard()) {
+    button("< &Back", ID_WIZBACK, WS_VISIBLE);
+    button("&Next >", ID_WIZNEXT, WS_VISIBLE | BS_DEFPUSHBUTTON);
+    button("Finish", ID_WIZFINISH, 0);
+    button("Cancel", IDCANCEL, WS_VISIBLE);
+  } else {
+    button("OK", IDOK, WS_VISIBLE | BS_DEFPUSHBUTTON);
+    button("Cancel", IDCANCEL, WS_VISIBLE);
+    if ((m_psh.dwFlags & PSH_NOAPPLYNOW) == 0) button("&Apply", ID_APPLY_NOW, WS_VISIBLE | WS_DISABLED);
+  }
+  // Every page is made now, so the sheet is as large as its largest page.
+  for (int i = 0; i < GetPageCount(); ++i) {
+    CPropertyPage* pPage = GetPage(i);
+    if (pPage->m_hWnd == nullptr && !pPage->Create(pPage->m_lpszTemplateName, this)) {
+      DestroyWindow();
+      return FALSE;
+    }
+    pPage->ModifyStyle(WS_POPUP | WS_CAPTION | WS_VISIBLE | WS_DISABLED, WS_CHILD);
+    pPage->ShowWindow(SW_HIDE);
+  }
+  LayoutSheet();
+  const int nStart = std::min(static_cast<int>(m_psh.nStartPage), GetPageCount() - 1);
+  if (!ShowPage(nStart)) {
+    DestroyWindow();
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CPropertySheet::LayoutSheet() {
+  // The page area is as large as the largest page.
+  CSize sizePage(0, 0);
+  for (int i = 0; i < GetPageCount(); ++i) {
+    CPropertyPage* pPage = GetPage(i);
+    if (pPage->m_hWnd == nullptr) continue;
+    CRect rect;
+    pPage->GetWindowRect(&rect);
+    sizePage.cx = std::max(sizePage.cx, static_cast<LONG>(rect.Width()));
+    sizePage.cy = std::max(sizePage.cy, static_cast<LONG>(rect.Height()));
+  }
+  const bool bTabs = !IsWizard();
+  // The tabs: one push-like radio button per page.
+  if (bTabs) {
+    int x = kMargin;
+    for (int i = 0; i < GetPageCount(); ++i) {
+      const UINT nID = kFirstTabId + static_cast<UINT>(i);
+      HWND hTab = ::GetDlgItem(m_hWnd, static_cast<int>(nID));
+      const CString title = GetPage(i)->GetTitle();
+      const int nWidth = std::max(60, title.GetLength() * 7 + 16);
+      if (hTab == nullptr) {
+        hTab = ::CreateWindowExA(0, "Button", title, WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON,
+                                 x, kMargin, nWidth, kTabHeight - 2, m_hWnd,
+                                 reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)), nullptr, nullptr);
+      } else {
+        ::MoveWindow(hTab, x, kMargin, nWidth, kTabHeight - 2, TRUE);
+      }
+      x += nWidth;
+    }
+    for (UINT nID = kFirstTabId + static_cast<UINT>(GetPageCount());
+         HWND hExtra = ::GetDlgItem(m_hWnd, static_cast<int>(nID)); ++nID)
+      ::DestroyWindow(hExtra);
+  }
+  const CPoint pagePos(kMargin, kMargin + (bTabs ? kTabHeight : 0));
+  for (int i = 0; i < GetPageCount(); ++i) {
+    if (CPropertyPage* pPage = GetPage(i); pPage->m_hWnd != nullptr)
+      pPage->SetWindowPos(nullptr, pagePos.x, pagePos.y, sizePage.cx, sizePage.cy,
+                          SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  const int cxClient = std::max(static_cast<int>(sizePage.cx) + 2 * kMargin, 4 * (kButtonWidth + kMargin) + kMargin);
+  const int cyButtons = pagePos.y + sizePage.cy + kMargin;
+  const int cyClient = cyButtons + kButtonHeight + kMargin;
+  // The buttons, right-aligned in the order they were made.
+  int x = cxClient - kMargin;
+  const UINT kOrder[] = {ID_APPLY_NOW, IDCANCEL, ID_WIZFINISH, ID_WIZNEXT, IDOK, ID_WIZBACK};
+  for (UINT nID : kOrder) {
+    CWnd* pButton = GetDlgItem(static_cast<int>(nID));
+    if (pButton == nullptr) continue;
+    // Next and Finish share their place.
+    if (nID == ID_WIZNEXT && GetDlgItem(ID_WIZFINISH) != nullptr) x += kButtonWidth + kMargin;
+    x -= kButtonWidth;
+    pButton->MoveWindow(x, cyButtons, kButtonWidth, kButtonHeight);
+    x -= kMargin;
+  }
+  CRect window(0, 0, cxClient, cyClient);
+  ::AdjustWindowRectEx(&window, GetStyle(), FALSE, GetExStyle());
+  SetWindowPos(nullptr, 0, 0, window.Width(), window.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+BOOL CPropertySheet::ShowPage(int nPage) {
+  CPropertyPage* pPage = GetPage(nPage);
+  if (pPage == nullptr || pPage->m_hWnd == nullptr) return FALSE;
+  if (nPage == m_nActive) return TRUE;
+  if (!pPage->OnSetActive()) return FALSE;
+  CPropertyPage* pOld = m_nActive >= 0 ? GetPage(m_nActive) : nullptr;
+  m_nActive = nPage;
+  pPage->ShowWindow(SW_SHOW);
+  if (pOld != nullptr && pOld != pPage) pOld->ShowWindow(SW_HIDE);
+  if (!IsWizard()) ::CheckRadioButton(m_hWnd, kFirstTabId, kFirstTabId + GetPageCount() - 1, kFirstTabId + nPage);
+  // The responder answers the page that shows.
+  m_loop.window = pPage->m_hWnd;
+  m_loop.templateId = static_cast<int>(pPage->GetTemplateId());
+  return TRUE;
+}
+
+void CPropertySheet::GoToWizardPage(LRESULT lResult, int nDefault) {
+  if (lResult == -1) return;
+  int nTarget = nDefault;
+  if (lResult != 0) {
+    nTarget = -1;
+    for (int i = 0; i < GetPageCount(); ++i) {
+      if (GetPage(i)->GetTemplateId() == static_cast<UINT>(lResult)) nTarget = i;
+    }
+  }
+  if (nTarget < 0 || nTarget >= GetPageCount()) return;
+  CPropertyPage* pPage = GetActivePage();
+  if (pPage != nullptr && !pPage->OnKillActive()) return;
+  ShowPage(nTarget);
+}
+
+void CPropertySheet::OnWizardCommand(UINT nID) {
+  CPropertyPage* pPage = GetActivePage();
+  if (pPage == nullptr) return;
+  switch (nID) {
+    case ID_WIZBACK:
+      GoToWizardPage(pPage->OnWizardBack(), m_nActive - 1);
+      break;
+    case ID_WIZNEXT:
+      GoToWizardPage(pPage->OnWizardNext(), m_nActive + 1);
+      break;
+    case ID_WIZFINISH:
+      if (pPage->OnWizardFinish()) EndDialog(ID_WIZFINISH);
+      break;
+    default:
+      break;
+  }
+}
+
+BOOL CPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT nID = LOWORD(wParam);
+  const UINT nCode = HIWORD(wParam);
+  if (nCode != BN_CLICKED) return CWnd::OnCommand(wParam, lParam);
+  // A button pressed while disabled or hidden (by a key or the responder) does nothing.
+  const auto usable = [this](UINT nButton) {
+    CWnd* pButton = GetDlgItem(static_cast<int>(nButton));
+    return pButton != nullptr && pButton->IsWindowEnabled() && (pButton->GetStyle() & WS_VISIBLE) != 0;
+  };
+  CPropertyPage* pPage = GetActivePage();
+  if (nID >= kFirstTabId && nID < kFirstTabId + static_cast<UINT>(GetPageCount())) {
+    if (pPage == nullptr || pPage->OnKillActive()) {
+      ShowPage(static_cast<int>(nID - kFirstTabId));
+    } else {
+      ::CheckRadioButton(m_hWnd, kFirstTabId, kFirstTabId + GetPageCount() - 1, kFirstTabId + m_nActive);
+    }
+    return TRUE;
+  }
+  switch (nID) {
+    case IDOK:
+      if (IsWizard()) {
+        // Enter is Finish on the last page, else Next.
+        if (usable(ID_WIZFINISH)) {
+          OnWizardCommand(ID_WIZFINISH);
+        } else if (usable(ID_WIZNEXT)) {
+          OnWizardCommand(ID_WIZNEXT);
+        }
+        return TRUE;
+      }
+      if (pPage != nullptr && !pPage->OnKillActive()) return TRUE;
+      for (int i = 0; i < GetPageCount(); ++i) {
+        if (GetPage(i)->m_hWnd != nullptr) GetPage(i)->OnApply();
+      }
+      EndDialog(IDOK);
+      return TRUE;
+    case IDCANCEL:
+      if (pPage != nullptr && !pPage->OnQueryCancel()) return TRUE;
+      for (int i = 0; i < GetPageCount(); ++i) {
+        if (GetPage(i)->m_hWnd != nullptr) GetPage(i)->OnReset();
+      }
+      EndDialog(IDCANCEL);
+      return TRUE;
+    case ID_APPLY_NOW:
+      if (!usable(ID_APPLY_NOW) || (pPage != nullptr && !pPage->OnKillActive())) return TRUE;
+      for (int i = 0; i < GetPageCount(); ++i) {
+        CPropertyPage* pEach = GetPage(i);
+        if (pEach->m_hWnd != nullptr && pEach->OnApply()) pEach->SetModified(FALSE);
+      }
+      return TRUE;
+    case ID_WIZBACK:
+    case ID_WIZNEXT:
+    case ID_WIZFINISH:
+      if (usable(nID)) OnWizardCommand(nID);
+      return TRUE;
+    default:
+      return CWnd::OnCommand(wParam, lParam);
+  }
+}
+
+void CPropertySheet::OnClose() { SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED)); }
+
+BOOL CPropertySheet::PreTranslateMessage(MSG* pMsg) {
+  // The keys of the active page's controls go to the dialog manager of that page.
+  CPropertyPage* pPage = GetActivePage();
+  if (pPage != nullptr && pPage->m_hWnd != nullptr && pPage->PreTranslateMessage(pMsg)) return TRUE;
+  return CWnd::PreTranslateMessage(pMsg);
+}
+
+INT_PTR CPropertySheet::DoModal() {
+  CWnd* pParent = m_pParentWnd != nullptr ? m_pParentWnd : AfxGetMainWnd();
+  const HWND hOwner = pParent != nullptr ? ::GetAncestor(pParent->m_hWnd, GA_ROOT) : nullptr;
+  const bool bDisables = hOwner != nullptr && ::IsWindowEnabled(hOwner);
+  if (bDisables) ::EnableWindow(hOwner, FALSE);
+  m_bModeless = FALSE;
+  m_nActive = -1;
+  if (!CreateSheetWindow(hOwner, WS_POPUP | WS_CAPTION | WS_SYSMENU)) {
+    if (bDisables) ::EnableWindow(hOwner, TRUE);
+    return -1;
+  }
+  m_nFlags |= WF_MODALLOOP | WF_CONTINUEMODAL;
+  m_nModalResult = IDCANCEL;
+  const HWND hWnd = m_hWnd;
+  m_loop.ended = [this] { return !ContinueModal(); };
+  m_loop.pretranslate = [hWnd](MSG& msg) { return CWnd::WalkPreTranslateTree(hWnd, &msg) != FALSE; };
+  ShowWindow(SW_SHOW);
+  korvane::RunModalLoop(m_loop);
+  m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
+  if (bDisables) ::EnableWindow(hOwner, TRUE);
+  if (hOwner != nullptr && ::IsWindowVisible(hOwner)) ::SetActiveWindow(hOwner);
+  DestroyWindow();
+  m_nActive = -1;
+  return m_nModalResult;
+}
+
+BOOL CPropertySheet::Create(CWnd* pParentWnd, DWORD dwStyle, DWORD /*dwExStyle*/) {
+  if (dwStyle == static_cast<DWORD>(-1)) dwStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
+  m_bModeless = TRUE;
+  m_nActive = -1;
+  return CreateSheetWindow(pParentWnd != nullptr ? pParentWnd->m_hWnd : nullptr, dwStyle);
+}
+
+void CPropertySheet::EndDialog(int nEndID) {
+  if (m_bModeless) {
+    DestroyWindow();
+    return;
+  }
+  EndModalLoop(nEndID);
+}

@@ -1,0 +1,178 @@
+// Property sheets and wizards answered page by page by the scripted responder.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/afx/dialogs/property_sheet.h"
+#include "platform/afx/extension_module.h"
+#include "platform/afx/tests/data/afx_tests_resource.h"
+#include "platform/afx/window_library.h"
+#include "platform/kernel/crt_format.h"
+#include "platform/kernel/module.h"
+#include "platform/kernel/tests/scoped_test_folder.h"
+#include "platform/user/controls.h"
+#include "platform/user/modal_responder.h"
+
+namespace {
+
+using korvane::DialogAnswer;
+using korvane::DialogControlValue;
+using korvane::DialogQuery;
+
+// Answers each page from a list of answers, in turn.
+class PageResponder : public korvane::ModalResponder {
+ public:
+  std::vector<DialogAnswer> answers;
+  std::vector<int> pagesSeen;
+
+  std::optional<DialogAnswer> AnswerDialog(const DialogQuery& query) override {
+    pagesSeen.push_back(query.templateId);
+    if (pagesSeen.size() > answers.size()) return std::nullopt;
+    return answers[pagesSeen.size() - 1];
+  }
+};
+
+std::vector<std::string>* g_events = nullptr;
+
+// A wizard page that sets the buttons from its place, as the dynamic
+// wizards do, and that keeps the sheet on it while its name is empty.
+class WizardPage : public CPropertyPage {
+ public:
+  explicit WizardPage(UINT nIDTemplate) : CPropertyPage(nIDTemplate) {}
+  CString m_name;
+  int m_nActivations = 0;
+
+  void DoDataExchange(CDataExchange* pDX) override {
+    if (GetTemplateId() == IDD_WIZARD_NAME) DDX_Text(pDX, IDC_NAME_EDIT, m_name);
+  }
+  BOOL OnSetActive() override {
+    CPropertySheet* pSheet = GetSheet();
+    const int nIndex = pSheet->GetPageIndex(this);
+    DWORD dwFlags = nIndex > 0 ? PSWIZB_BACK : 0;
+    // The last page offers Finish only from its second showing on.
+    const DWORD dwFinish = m_nActivations++ == 0 ? PSWIZB_DISABLEDFINISH : PSWIZB_FINISH;
+    dwFlags |= nIndex + 1 < pSheet->GetPageCount() ? PSWIZB_NEXT : dwFinish;
+    pSheet->PostMessage(PSM_SETWIZBUTTONS, 0, static_cast<LPARAM>(dwFlags));
+    g_events->push_back(korvane::CrtFormat("active %u", GetTemplateId()));
+    return CPropertyPage::OnSetActive();
+  }
+  LRESULT OnWizardNext() override {
+    UpdateData(TRUE);
+    if (GetTemplateId() == IDD_WIZARD_NAME && m_name.IsEmpty()) {
+      g_events->push_back("stay");
+      return -1;
+    }
+    return CPropertyPage::OnWizardNext();
+  }
+  BOOL OnWizardFinish() override {
+    g_events->push_back("finish");
+    return TRUE;
+  }
+};
+
+// A sheet that records the wizard buttons it is given.
+class RecordingSheet : public CPropertySheet {
+ public:
+  explicit RecordingSheet(UINT nIDCaption) : CPropertySheet(nIDCaption) {}
+  std::vector<DWORD> flags;
+
+ protected:
+  afx_msg LRESULT OnSetWizButtons(WPARAM wParam, LPARAM lParam) {
+    flags.push_back(static_cast<DWORD>(lParam));
+    return CPropertySheet::OnSetWizButtons(wParam, lParam);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(RecordingSheet, CPropertySheet)
+ON_MESSAGE(PSM_SETWIZBUTTONS, OnSetWizButtons)
+END_MESSAGE_MAP()
+
+class PropertySheets : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_events = &m_events;
+    ASSERT_TRUE(AfxInitExtensionModule(m_resources, ::LoadLibraryA("afx_test_resources.dll")));
+    new CDynLinkLibrary(m_resources);
+  }
+  void TearDown() override {
+    HMODULE hModule = m_resources.hModule;
+    AfxTermExtensionModule(m_resources);
+    ::FreeLibrary(hModule);
+    g_events = nullptr;
+  }
+
+  korvane::test::ScopedTestFolder m_folder;
+  AFX_EXTENSION_MODULE m_resources;
+  std::vector<std::string> m_events;
+  PageResponder m_responder;
+  korvane::ScopedModalResponder m_scope{m_responder};
+};
+
+TEST_F(PropertySheets, WizardButtonsStayAndFinish) {
+  RecordingSheet sheet(IDS_WIZARD_TITLE);
+  WizardPage name(IDD_WIZARD_NAME);
+  WizardPage kind(IDD_WIZARD_KIND);
+  WizardPage done(IDD_WIZARD_DONE);
+  sheet.AddPage(&name);
+  sheet.AddPage(&kind);
+  sheet.AddPage(&done);
+  sheet.SetWizardMode();
+  m_responder.answers = {
+      DialogAnswer{{}, ID_WIZNEXT},  // the name is empty: the page keeps the sheet
+      DialogAnswer{{DialogControlValue::Text(IDC_NAME_EDIT, "Sales")}, IDOK},  // Enter is Next
+      DialogAnswer{{DialogControlValue::Check(IDC_KIND_CHART, BST_CHECKED)}, ID_WIZNEXT},
+      DialogAnswer{{}, ID_WIZBACK},  // Finish is shown disabled: only Back goes
+      DialogAnswer{{}, ID_WIZNEXT},
+      DialogAnswer{{}, ID_WIZFINISH},
+  };
+  EXPECT_EQ(sheet.DoModal(), ID_WIZFINISH);
+  EXPECT_EQ(ID_WIZFINISH, 12325);
+  EXPECT_EQ(name.m_name, CString("Sales"));
+  EXPECT_EQ(m_responder.pagesSeen,
+            (std::vector<int>{IDD_WIZARD_NAME, IDD_WIZARD_NAME, IDD_WIZARD_KIND, IDD_WIZARD_DONE,
+                              IDD_WIZARD_KIND, IDD_WIZARD_DONE}));
+  EXPECT_EQ(m_events, (std::vector<std::string>{"active 2101", "stay", "active 2102", "active 2103",
+                                                "active 2102", "active 2103", "finish"}));
+  EXPECT_EQ(sheet.flags, (std::vector<DWORD>{PSWIZB_NEXT, PSWIZB_BACK | PSWIZB_NEXT,
+                                             PSWIZB_BACK | PSWIZB_DISABLEDFINISH, PSWIZB_BACK | PSWIZB_NEXT,
+                                             PSWIZB_BACK | PSWIZB_FINISH}));
+}
+
+TEST_F(PropertySheets, DisabledButtonsCannotBePressed) {
+  RecordingSheet sheet(IDS_WIZARD_TITLE);
+  WizardPage name(IDD_WIZARD_NAME);
+  WizardPage kind(IDD_WIZARD_KIND);
+  sheet.AddPage(&name);
+  sheet.AddPage(&kind);
+  sheet.SetWizardMode();
+  // Back is off on the first page; the responder's press is refused, then Cancel.
+  m_responder.answers = {DialogAnswer{{}, ID_WIZBACK}, DialogAnswer{{}, IDCANCEL}};
+  EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+  EXPECT_EQ(m_events, std::vector<std::string>{"active 2101"});
+}
+
+class OptionsPage : public CPropertyPage {
+ public:
+  OptionsPage() : CPropertyPage(IDD_OPTIONS_VIEW) {}
+  int m_showGrid = BST_UNCHECKED;
+  int m_applied = 0;
+  void DoDataExchange(CDataExchange* pDX) override { DDX_Check(pDX, IDC_SHOW_GRID, m_showGrid); }
+  void OnOK() override { ++m_applied; }
+};
+
+TEST_F(PropertySheets, TabbedSheetTakesThePagesOnOk) {
+  CPropertySheet sheet("Options");
+  OptionsPage view;
+  WizardPage name(IDD_WIZARD_NAME);
+  sheet.AddPage(&view);
+  sheet.AddPage(&name);
+  m_responder.answers = {DialogAnswer{{DialogControlValue::Check(IDC_SHOW_GRID, BST_CHECKED)}, IDOK}};
+  EXPECT_EQ(sheet.DoModal(), IDOK);
+  EXPECT_EQ(view.m_showGrid, BST_CHECKED);
+  EXPECT_EQ(view.m_applied, 1);
+  EXPECT_EQ(name.GetTitle(), CString("Name"));
+}
+
+}  // namespace
