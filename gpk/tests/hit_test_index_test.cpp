@@ -46,6 +46,9 @@ class RandomScene {
     for (int i = Uniform(0, 6); i > 0; --i) AttachRandomLink();
     DrawAll();
   }
+  ~RandomScene() {
+    for (SizedBox* box : m_sized) box->Release();
+  }
 
   // Every point of a coarse grid over and beside the view, plus random ones:
   // the index and the walk answer the same glyph and chain.
@@ -142,6 +145,8 @@ class RandomScene {
     if (flags == 0) box->SetVisible(false, false);
     if (flags == 1) box->SetIgnore(true, false);
     if (flags == 2) box->SetSelectable(false, false);
+    // Held here too, so that a box removed from the canvas can still be resized.
+    box->AddRef();
     m_sized.push_back(box);
     return box;
   }
@@ -200,7 +205,7 @@ class RandomScene {
   std::mt19937 m_random;
   Ref<KcGraphicCanvas> m_canvas;
   gpk_test::DrawingSurface m_surface{kSize, kSize};
-  // The top-level objects and every box made, held by the canvas.
+  // The top-level objects (held by the canvas) and every box made (held here).
   std::vector<KcGraphicObj*> m_top;
   std::vector<SizedBox*> m_sized;
   int m_named = 0;
