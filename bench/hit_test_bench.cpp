@@ -1,13 +1,17 @@
-// Hit testing and selection redraw on a canvas of 10,000 graphic objects in
-// a 1920 x 1080 view, drawn once so that every object has its hit-test box.
-// Half the objects are ellipses, whose hit test asks for a region.
+// Hit testing and selection redraw on a canvas of graphic objects, drawn
+// once so that every object has its hit-test box. Half the objects are
+// ellipses, whose hit test asks for a region.
 //
-// - Hit tests: 1,000 fixed points against the display list, flat (10,000
-//   top-level objects) and nested (1,000 composites of 10 objects), beside a
-//   plain scan of the same 10,000 device rectangles from the top, which is
-//   the least any hit test must do without an index. The counter
-//   "regions/point" tells how many regions a hit test built: the canvas
-//   tests boxes first, so only objects whose box holds the point get one.
+// - Hit tests: 1,000 points against the display list, flat (10,000,
+//   100,000 and 1,000,000 top-level objects) and nested (1,000 composites
+//   of 10 objects), through the canvas's hit-test index and through the
+//   plain walk of the display list; beside a plain scan of the same device
+//   rectangles from the top, which is the least any hit test must do
+//   without an index. Larger scenes cover a larger view at the same density
+//   (10,000 objects per 1920 x 1080 device units), so every point has about
+//   as many objects under it. The counter "regions/point" tells how many
+//   regions a hit test built: the canvas tests boxes first, so only objects
+//   whose box holds the point get one.
 // - Redraw after a selection change: the selection moves to another
 //   object, then the view is drawn again with the selection frames on top,
 //   in full, and (as a window repaints) for the boxes of the old and the
@@ -16,6 +20,7 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -75,15 +80,25 @@ int Next(int range) {
   return static_cast<int>((g_state >> 16) % range);
 }
 
+// The view of a scene of `objects` objects: 1920 x 1080 for 10,000, ten
+// times wider and higher for 1,000,000.
+CSize ViewSize(int objects) {
+  const double scale = std::sqrt(std::max(1.0, objects / double(kObjects)));
+  return CSize(static_cast<int>(std::lround(kWidth * scale)),
+               static_cast<int>(std::lround(kHeight * scale)));
+}
+
 // The same boxes in every run: world (x, -y) is device (x, y) at zoom 1.
-std::vector<KcWBox> MakeBoxes() {
+std::vector<KcWBox> MakeBoxes(int objects = kObjects) {
   g_state = 12345;
+  const int width = ViewSize(objects).cx;
+  const int height = ViewSize(objects).cy;
   std::vector<KcWBox> boxes;
-  for (int i = 0; i < kObjects; ++i) {
+  for (int i = 0; i < objects; ++i) {
     // Groups of ten lie near each other, so that composites stay small.
     const int group = i / kGroupSize;
-    const int gx = (group * 37) % (kWidth - 160);
-    const int gy = (group * 53) % (kHeight - 160);
+    const int gx = static_cast<int>((group * 37LL) % (width - 160));
+    const int gy = static_cast<int>((group * 53LL) % (height - 160));
     const double x = gx + Next(100);
     const double y = gy + Next(100);
     boxes.emplace_back(x, -(y + 10 + Next(50)), x + 10 + Next(50), -y);
@@ -91,10 +106,11 @@ std::vector<KcWBox> MakeBoxes() {
   return boxes;
 }
 
-std::vector<KcSPoint> MakePoints() {
+std::vector<KcSPoint> MakePoints(int objects = kObjects) {
   g_state = 777;
+  const CSize view = ViewSize(objects);
   std::vector<KcSPoint> points;
-  for (int i = 0; i < kPoints; ++i) points.emplace_back(Next(kWidth), Next(kHeight));
+  for (int i = 0; i < kPoints; ++i) points.emplace_back(Next(view.cx), Next(view.cy));
   return points;
 }
 
@@ -105,17 +121,18 @@ struct Surface : BenchSurface {
   Surface() : BenchSurface(kWidth, kHeight) {}
 };
 
-// The scene on a canvas, flat or in composites, drawn once.
+// The scene on a canvas, flat or in composites, drawn once. A larger scene
+// has a larger view; the surface clips what lies beyond 1920 x 1080.
 struct Scene {
   KcGraphicCanvas* canvas = new KcGraphicCanvas(nullptr);
   std::vector<KcGraphicObj*> objects;  // the boxes, without references
   Surface surface;
 
-  explicit Scene(bool nested) {
-    canvas->OnSize(0, kWidth, kHeight);
-    const std::vector<KcWBox> boxes = MakeBoxes();
+  explicit Scene(bool nested, int count = kObjects) {
+    canvas->OnSize(0, ViewSize(count).cx, ViewSize(count).cy);
+    const std::vector<KcWBox> boxes = MakeBoxes(count);
     KcGraphicObjDLP* group = nullptr;
-    for (int i = 0; i < kObjects; ++i) {
+    for (int i = 0; i < count; ++i) {
       auto* box = new BenchBox(canvas, boxes[i], i % 2 == 1, Fill(i));
       objects.push_back(box);
       if (!nested) {
@@ -143,14 +160,20 @@ struct Scene {
   }
 };
 
-void HitTests(benchmark::State& state, bool nested) {
-  Scene scene(nested);
-  const std::vector<KcSPoint> points = MakePoints();
+// Through the index, or through the plain walk of the display list.
+void HitTests(benchmark::State& state, bool nested, bool walk = false) {
+  const int count = state.range(0);
+  Scene scene(nested, count);
+  const std::vector<KcSPoint> points = MakePoints(count);
   long hits = 0;
+  // The first hit test builds the index; the runs measure answers.
+  scene.canvas->GetGlyph(points.front());
   g_regions = 0;
   for (auto _ : state) {
-    for (const KcSPoint& point : points)
-      hits += scene.canvas->GetGlyph(point) != nullptr ? 1 : 0;
+    for (const KcSPoint& point : points) {
+      KcGlyph* hit = walk ? scene.canvas->GetGlyphByWalk(point) : scene.canvas->GetGlyph(point);
+      hits += hit != nullptr ? 1 : 0;
+    }
   }
   const double tested = static_cast<double>(state.iterations()) * kPoints;
   state.counters["hits/point"] = hits / tested;
@@ -160,15 +183,18 @@ void HitTests(benchmark::State& state, bool nested) {
 
 void BM_HitTestFlat(benchmark::State& state) { HitTests(state, false); }
 void BM_HitTestNested(benchmark::State& state) { HitTests(state, true); }
+void BM_HitTestFlatWalk(benchmark::State& state) { HitTests(state, false, true); }
+void BM_HitTestNestedWalk(benchmark::State& state) { HitTests(state, true, true); }
 
 // The baseline: the device rectangles scanned from the top for the first
 // that holds the point.
 void BM_RectangleScanBaseline(benchmark::State& state) {
+  const int count = state.range(0);
   std::vector<CRect> rects;
-  for (const KcWBox& box : MakeBoxes())
+  for (const KcWBox& box : MakeBoxes(count))
     rects.emplace_back(static_cast<int>(box.left()), static_cast<int>(-box.upper()),
                        static_cast<int>(box.right()), static_cast<int>(-box.lower()));
-  const std::vector<KcSPoint> points = MakePoints();
+  const std::vector<KcSPoint> points = MakePoints(count);
   long hits = 0;
   for (auto _ : state) {
     for (const KcSPoint& point : points) {
@@ -283,9 +309,11 @@ void BM_CairoRedrawBaseline(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_HitTestFlat)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HitTestNested)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RectangleScanBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HitTestFlat)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HitTestFlatWalk)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RectangleScanBaseline)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HitTestNested)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HitTestNestedWalk)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawAfterSelectionChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintSelectionChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CairoRedrawBaseline)->Unit(benchmark::kMillisecond);

@@ -5,7 +5,9 @@
 // and the release of the rows read. Each reports rows/s (items) and packet
 // MB/s (bytes). A second baseline makes the packet's 1,000 blob files with
 // the system calls alone (create exclusively, write 4 KB, close): the part of
-// a read that the file system decides; it reports files/s (items).
+// a read that the file system decides; it reports files/s (items). The same
+// rows without their blobs make a packet that is read beside a memcpy of its
+// own bytes: the reader's speed with the file system left out.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -78,7 +80,7 @@ std::string Number(korvane::CrtRandom& random, int decimals) {
 // The rows of every run: a fixed pseudo-random sequence.
 class Result {
  public:
-  Result() : m_layout(new KcRowInfo()) {
+  explicit Result(bool blobs) : m_layout(new KcRowInfo()) {
     RunFolder();
     m_layout->SetColumnCount(kColumnCount);
     for (int index = 0; index < kColumnCount; ++index) {
@@ -93,7 +95,7 @@ class Result {
       for (int c = 0; c < kColumnCount; ++c) {
         KcColumnValue* value = row->GetColumnValue(c);
         if (c == kPictureColumn) {
-          if (r % 100 == 0) {
+          if (blobs && r % 100 == 0) {
             KcBlob* blob = KcBlob::CreateTempBlob(picture, false);
             value->SetBlob("picture", blob);
             blob->Release();
@@ -132,33 +134,38 @@ class Result {
   KcRowDLP m_rows;
 };
 
-Result& TheResult() {
-  static Result result;
-  return result;
+Result& TheResult(bool blobs = true) {
+  static Result withBlobs(true);
+  static Result withoutBlobs(false);
+  return blobs ? withBlobs : withoutBlobs;
 }
 
-// The packet file of the result, with or without rewriting allowed.
-const std::string& PacketFile(bool allowLocalFormatting) {
-  static std::string files[2];
-  std::string& file = files[allowLocalFormatting ? 1 : 0];
+// The packet file of the result, with or without rewriting allowed, with or
+// without the blobs.
+const std::string& PacketFile(bool allowLocalFormatting, bool blobs = true) {
+  static std::string files[2][2];
+  std::string& file = files[allowLocalFormatting ? 1 : 0][blobs ? 1 : 0];
   if (file.empty()) {
-    file = RunFolder() + (allowLocalFormatting ? "/local.pkt" : "/plain.pkt");
-    KcDataPacket packet(&TheResult().Rows());
+    file = RunFolder() + (allowLocalFormatting ? "/local" : "/plain") + (blobs ? ".pkt" : "-noblobs.pkt");
+    KcDataPacket packet(&TheResult(blobs).Rows());
     packet.AllowLocalFormatting(allowLocalFormatting);
     packet.WriteFile(file.c_str(), true, 0, -1, KcDataPacket::eBinaryFormat, nullptr);
   }
   return file;
 }
 
-int64_t PacketBytes() { return static_cast<int64_t>(std::filesystem::file_size(PacketFile(false))); }
+int64_t PacketBytes(bool blobs = true) {
+  return static_cast<int64_t>(std::filesystem::file_size(PacketFile(false, blobs)));
+}
 
-void Report(benchmark::State& state) {
+void Report(benchmark::State& state, bool blobs = true) {
   state.SetItemsProcessed(state.iterations() * kRows);
-  state.SetBytesProcessed(state.iterations() * PacketBytes());
+  state.SetBytesProcessed(state.iterations() * PacketBytes(blobs));
 }
 
 void BM_MemcpyOfThePacket(benchmark::State& state) {
-  std::ifstream in(PacketFile(false), std::ios::binary);
+  const bool blobs = state.range(0) != 0;
+  std::ifstream in(PacketFile(false, blobs), std::ios::binary);
   const std::vector<char> source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::vector<char> target(source.size());
   for (auto _ : state) {
@@ -166,7 +173,7 @@ void BM_MemcpyOfThePacket(benchmark::State& state) {
     benchmark::DoNotOptimize(target.data());
     benchmark::ClobberMemory();
   }
-  Report(state);
+  Report(state, blobs);
 }
 
 void BM_BlobFilesAlone(benchmark::State& state) {
@@ -203,7 +210,8 @@ void BM_WritePacket(benchmark::State& state) {
 
 void BM_ReadPacket(benchmark::State& state) {
   const bool rewrite = state.range(0) != 0;
-  const std::string& file = PacketFile(rewrite);
+  const bool blobs = state.range(1) != 0;
+  const std::string& file = PacketFile(rewrite, blobs);
   for (auto _ : state) {
     KcRowDLP rows;
     KcDataPacket packet(&rows);
@@ -215,26 +223,33 @@ void BM_ReadPacket(benchmark::State& state) {
     rows.RemoveAll();
     state.ResumeTiming();
   }
-  Report(state);
+  Report(state, blobs);
 }
 
 void BM_ReleaseReadRows(benchmark::State& state) {
+  const bool blobs = state.range(0) != 0;
   for (auto _ : state) {
     state.PauseTiming();
     KcRowDLP rows;
     KcDataPacket packet(&rows);
-    if (!packet.ReadFile(PacketFile(false).c_str(), nullptr, nullptr)) state.SkipWithError("read failed");
+    if (!packet.ReadFile(PacketFile(false, blobs).c_str(), nullptr, nullptr))
+      state.SkipWithError("read failed");
     state.ResumeTiming();
     rows.RemoveAll();
   }
-  Report(state);
+  Report(state, blobs);
 }
 
-BENCHMARK(BM_MemcpyOfThePacket)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyOfThePacket)->ArgName("blobs")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlobFilesAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WritePacket)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadPacket)->ArgName("rewrite")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReleaseReadRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPacket)
+    ->ArgNames({"rewrite", "blobs"})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReleaseReadRows)->ArgName("blobs")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,16 +1,40 @@
 #include "gpk/canvas/display_list.h"
 
 #include "gpk/canvas/display_list_visitors.h"
+#include "gpk/canvas/hit_test_index.h"
 
-void KcDisplayList::AddObj(KcGraphicObj* object) { m_objects.AddTail(object); }
+KcDisplayList::KcDisplayList(const KcDisplayList& other)
+    : m_objects(other.m_objects), m_visible(other.m_visible), m_selectable(other.m_selectable) {}
+
+KcDisplayList& KcDisplayList::operator=(const KcDisplayList& other) {
+  m_objects = other.m_objects;
+  m_visible = other.m_visible;
+  m_selectable = other.m_selectable;
+  KcHitTestIndex::NoteChange();
+  return *this;
+}
+
+void KcDisplayList::Clear() {
+  m_objects.RemoveAll();
+  KcHitTestIndex::NoteChange();
+}
+
+void KcDisplayList::AddObj(KcGraphicObj* object) {
+  m_objects.AddTail(object);
+  KcHitTestIndex::NoteChange();
+}
 
 void KcDisplayList::Load(const KcGraphicObjDLP* objects) {
   if (objects == nullptr) return;
   for (POSITION position = objects->GetHeadPosition(); position != nullptr;)
     m_objects.AddTail(objects->GetNext(position));
+  KcHitTestIndex::NoteChange();
 }
 
-void KcDisplayList::RemoveObj(KcGraphicObj* object) { m_objects.Remove(object); }
+void KcDisplayList::RemoveObj(KcGraphicObj* object) {
+  m_objects.Remove(object);
+  KcHitTestIndex::NoteChange();
+}
 
 bool KcDisplayList::ContainsObj(const KcGraphicObj* object) const {
   return object != nullptr && m_objects.Find(object) != nullptr;

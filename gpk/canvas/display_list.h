@@ -2,7 +2,8 @@
 // execution object of the run-time world) in z-order, the first at the
 // bottom. A composite holds its own children; only top-level objects are
 // listed here. Each entry holds one reference. Copies copy the entries
-// (adding references) and both flags.
+// (adding references) and both flags. Every change of the entries tells the
+// hit-test indexes (hit_test_index.h).
 #pragma once
 
 #include "gpk/objects/graphic_obj_list.h"
@@ -13,8 +14,8 @@ class KcDisplayList {
  public:
   KcDisplayList() = default;
   KcDisplayList(bool visible, bool selectable) : m_visible(visible), m_selectable(selectable) {}
-  KcDisplayList(const KcDisplayList&) = default;
-  KcDisplayList& operator=(const KcDisplayList&) = default;
+  KcDisplayList(const KcDisplayList& other);
+  KcDisplayList& operator=(const KcDisplayList& other);
   virtual ~KcDisplayList() = default;
 
   // Appends the object on top, with a reference (no duplicate check).
@@ -23,7 +24,7 @@ class KcDisplayList {
   void Load(const KcGraphicObjDLP* objects);
   // Drops the object's first occurrence; an absent object does nothing.
   void RemoveObj(KcGraphicObj* object);
-  void Clear() { m_objects.RemoveAll(); }
+  void Clear();
   // Whether the very pointer is listed; false for null.
   bool ContainsObj(const KcGraphicObj* object) const;
 

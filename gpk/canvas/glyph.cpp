@@ -1,6 +1,7 @@
 #include "gpk/canvas/glyph.h"
 
 #include "gpk/canvas/glyph_visitor.h"
+#include "gpk/canvas/hit_test_index.h"
 #include "gpk/objects/outline_rect.h"
 #include "platform/afx/gdi_objects.h"
 #include "platform/user/window_messages.h"
@@ -149,9 +150,13 @@ void KcGlyph::OnAncestorVisibilityChange(KcGlyph* ancestor, bool visible) {
     sinks.GetNext(position)->OnAncestorVisibilityChange(this, ancestor, visible);
 }
 
-void KcGlyph::ResetHitTestArea() { m_hitTestBoxSet = 0; }
+void KcGlyph::ResetHitTestArea() {
+  if (m_hitTestBoxSet != 0) KcHitTestIndex::NoteChange();
+  m_hitTestBoxSet = 0;
+}
 
 void KcGlyph::SetHitTestArea(const KcSBox& box) {
+  if (m_hitTestBoxSet == 0 || !(m_hitTestBox == box)) KcHitTestIndex::NoteChange();
   m_hitTestBox = box;
   m_hitTestBoxSet = 1;
 }

@@ -51,6 +51,7 @@ class CBitmap;
 class CDC;
 class CRgn;
 class KcDisplayList;
+class KcHitTestIndex;
 class KcDrawContext;
 class KcGlyph;
 class KcGraphicObj;
@@ -292,7 +293,11 @@ class KcGraphicCanvas {
   // The topmost glyph under the point, or null; links lie above objects.
   // `chain`, when given, receives the glyphs from the outermost to the one
   // hit, each with a reference.
+  // Objects come through the hit-test index (hit_test_index.h).
   KcGlyph* GetGlyph(const KcSPoint& point, TRefPtrList<KcGlyph>* chain = nullptr) const;
+  // The same answer by walking every object of the display list: the
+  // reference that the index is tested against.
+  KcGlyph* GetGlyphByWalk(const KcSPoint& point, TRefPtrList<KcGlyph>* chain = nullptr) const;
   // Appends, with a reference, every visible glyph that lies wholly inside
   // the area the two points span; a glyph that only overlaps it has its
   // sub-glyphs examined instead.
@@ -503,13 +508,19 @@ class KcGraphicCanvas {
   static KcDisplayList* NewDisplayList();
   static KcLinkObjDLP* NewLinkList();
   static TRefPtrList<KcGlyph>* NewSelectionList();
+  static KcHitTestIndex* NewHitTestIndex();
   // The world box that Draw covers: the print rectangle's while printing,
   // else the visible area.
   KcWBox DrawingArea() const;
   // The device resolution becomes the context's when it gives one.
   void TakeDeviceResolution(CDC* dc);
 
+  // The links' part of GetGlyph: the topmost link, or label of one, under
+  // the point.
+  KcGlyph* GetLinkGlyph(const KcSPoint& point, TRefPtrList<KcGlyph>* chain) const;
+
   KcDisplayList* m_displayList = NewDisplayList();
+  KcHitTestIndex* m_hitTestIndex = NewHitTestIndex();
   KcLinkObjDLP* m_links = NewLinkList();
   TRefPtrList<KcGlyph>* m_selection = NewSelectionList();
   ChildMessageFilterCB m_childMessageFilter = nullptr;

@@ -7,12 +7,14 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "gpk/canvas/display_list.h"
 #include "gpk/canvas/display_list_visitors.h"
 #include "gpk/canvas/draw_context.h"
 #include "gpk/canvas/glyph.h"
 #include "gpk/canvas/graphic_canvas.h"
+#include "gpk/canvas/hit_test_index.h"
 #include "gpk/links/link_obj_list.h"
 #include "platform/afx/exceptions.h"
 #include "platform/afx/window_dcs.h"
@@ -112,7 +114,10 @@ KcLinkObjDLP* KcGraphicCanvas::NewLinkList() { return new KcLinkObjDLP; }
 
 TRefPtrList<KcGlyph>* KcGraphicCanvas::NewSelectionList() { return new TRefPtrList<KcGlyph>; }
 
+KcHitTestIndex* KcGraphicCanvas::NewHitTestIndex() { return new KcHitTestIndex; }
+
 KcGraphicCanvas::~KcGraphicCanvas() {
+  delete m_hitTestIndex;
   delete m_selection;
   delete m_displayList;
   delete m_links;
@@ -204,7 +209,7 @@ void KcGraphicCanvas::UpdateSelectionList() {
 
 // ------------------------------------------------------------ hit testing
 
-KcGlyph* KcGraphicCanvas::GetGlyph(const KcSPoint& point, TRefPtrList<KcGlyph>* chain) const {
+KcGlyph* KcGraphicCanvas::GetLinkGlyph(const KcSPoint& point, TRefPtrList<KcGlyph>* chain) const {
   for (POSITION position = m_links->GetTailPosition(); position != nullptr;) {
     KcLinkObj* link = m_links->GetPrev(position);
     // A hidden link, and one that is not drawn for want of an end or because
@@ -224,6 +229,27 @@ KcGlyph* KcGraphicCanvas::GetGlyph(const KcSPoint& point, TRefPtrList<KcGlyph>* 
       return hit;
     }
   }
+  return nullptr;
+}
+
+KcGlyph* KcGraphicCanvas::GetGlyph(const KcSPoint& point, TRefPtrList<KcGlyph>* chain) const {
+  if (KcGlyph* hit = GetLinkGlyph(point, chain)) return hit;
+  KcWPoint world;
+  Convert(point, world);
+  // The index leaves out only objects whose box rules them out; the others
+  // come from the top down and are tested as the walk tests them.
+  std::vector<KcGraphicObj*> candidates;
+  m_hitTestIndex->Candidates(m_displayList->get_objects(), point, candidates);
+  for (KcGraphicObj* object : candidates) {
+    if (!MayBeHit(object, point, world)) continue;
+    if (KcGlyph* hit = object->HitTestDeep(&point, HitTestAll, chain)) return hit;
+  }
+  return nullptr;
+}
+
+KcGlyph* KcGraphicCanvas::GetGlyphByWalk(const KcSPoint& point,
+                                         TRefPtrList<KcGlyph>* chain) const {
+  if (KcGlyph* hit = GetLinkGlyph(point, chain)) return hit;
   KcWPoint world;
   Convert(point, world);
   const KcGraphicObjDLP& objects = m_displayList->get_objects();

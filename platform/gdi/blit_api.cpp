@@ -37,7 +37,7 @@ BOOL Stretch(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc
   if (!Rop3UsesSource(table)) {
     RECT box{std::min(d0.x, d1.x), std::min(d0.y, d1.y), std::max(d0.x, d1.x),
              std::max(d0.y, d1.y)};
-    PatternFill(*dest, RegionData::FromRect(box), dest->State().brush.get(), rop);
+    PatternFill(*dest, box, dest->State().brush.get(), rop);
     return TRUE;
   }
   auto source = LookupDC(hdcSrc);
@@ -77,7 +77,7 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
   if (Rop3UsesSource(Rop3Table(rop))) return FALSE;
   DrawScope scope(*dc);
   RECT box = dc->ToDeviceRect({x, y, x + w, y + h});
-  PatternFill(*dc, RegionData::FromRect(box), dc->State().brush.get(), rop);
+  PatternFill(*dc, box, dc->State().brush.get(), rop);
   return TRUE;
 }
 
@@ -159,7 +159,7 @@ int FillRect(HDC hdc, const RECT* lprc, HBRUSH hbr) {
   if (!dc || !lprc || !brush) return 0;
   if (lprc->right <= lprc->left || lprc->bottom <= lprc->top) return 1;
   DrawScope scope(*dc);
-  PatternFill(*dc, RegionData::FromRect(dc->ToDeviceRect(*lprc)), brush.get(), PATCOPY);
+  PatternFill(*dc, dc->ToDeviceRect(*lprc), brush.get(), PATCOPY);
   return 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace korvane::gdi {
 
@@ -152,48 +153,80 @@ void VectorTransfer(DeviceContext& dc, POINT d0, POINT d1, const SourceImage& so
 
 }  // namespace
 
+namespace {
+
+// The operations that Cairo paints itself, and every operation on a
+// context without pixels of its own.
+bool FillsWithCairo(DeviceContext& dc, uint8_t table) {
+  return table == 0xF0 || table == 0x00 || table == 0xFF || !dc.HasPixels();
+}
+
+// Fills the path that `addPath` adds with Cairo, as the operation asks.
+template <class AddPath>
+void CairoPatternFill(DeviceContext& dc, uint8_t table, const Brush* brush, AddPath addPath) {
+  // Cairo clips to the context's clip and the surface itself. Every user of
+  // the context's Cairo state sets what it needs, so none is saved here.
+  cairo_t* cr = dc.Cairo();
+  if (!cr) return;
+  const DcState& s = dc.State();
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_new_path(cr);
+  addPath(cr);
+  cairo_operator_t op = CAIRO_OPERATOR_OVER;
+  switch (table) {
+    case 0x00:
+      SetColor(cr, 0);
+      break;
+    case 0xFF:
+      SetColor(cr, kRgbMask);
+      break;
+    case 0x55:  // DSTINVERT
+      SetColor(cr, kRgbMask);
+      op = CAIRO_OPERATOR_DIFFERENCE;
+      break;
+    default:
+      if (!brush || brush->IsNull()) return;
+      if (brush->Style() == BS_SOLID) {
+        SetColor(cr, PixelFromColor(brush->Color()));
+      } else {
+        cairo_pattern_t* pattern =
+            brush->CreateSource(s.textColor, s.bkColor, s.bkMode == OPAQUE, s.brushOrg);
+        cairo_set_source(cr, pattern);
+        cairo_pattern_destroy(pattern);
+      }
+      if (table == 0x5A) op = CAIRO_OPERATOR_DIFFERENCE;
+  }
+  cairo_set_operator(cr, op);
+  cairo_fill(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+}
+
+}  // namespace
+
+void PatternFill(DeviceContext& dc, const RECT& area, const Brush* brush, DWORD rop) {
+  const uint8_t table = Rop3Table(rop);
+  if (!FillsWithCairo(dc, table)) {
+    PatternFill(dc, RegionData::FromRect(area), brush, rop);
+    return;
+  }
+  if (Rop3UsesPattern(table) && (!brush || brush->IsNull())) return;
+  // The one rectangle of the region that FromRect would make, without making it.
+  const int left = std::min(area.left, area.right), right = std::max(area.left, area.right);
+  const int top = std::min(area.top, area.bottom), bottom = std::max(area.top, area.bottom);
+  if (right <= left || bottom <= top) return;
+  CairoPatternFill(dc, table, brush, [&](cairo_t* cr) {
+    cairo_rectangle(cr, left, top, right - left, bottom - top);
+  });
+}
+
 void PatternFill(DeviceContext& dc, const RegionData& area, const Brush* brush, DWORD rop) {
   uint8_t table = Rop3Table(rop);
   bool usesPattern = Rop3UsesPattern(table);
   if (usesPattern && (!brush || brush->IsNull())) return;
   if (area.IsEmpty()) return;
   const DcState& s = dc.State();
-  bool fillWithCairo = table == 0xF0 || table == 0x00 || table == 0xFF || !dc.HasPixels();
-  if (fillWithCairo) {
-    // Cairo clips to the context's clip and the surface itself. Every user of
-    // the context's Cairo state sets what it needs, so none is saved here.
-    cairo_t* cr = dc.Cairo();
-    if (!cr) return;
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    cairo_new_path(cr);
-    AddRegionPath(cr, area);
-    cairo_operator_t op = CAIRO_OPERATOR_OVER;
-    switch (table) {
-      case 0x00:
-        SetColor(cr, 0);
-        break;
-      case 0xFF:
-        SetColor(cr, kRgbMask);
-        break;
-      case 0x55:  // DSTINVERT
-        SetColor(cr, kRgbMask);
-        op = CAIRO_OPERATOR_DIFFERENCE;
-        break;
-      default:
-        if (!brush || brush->IsNull()) return;
-        if (brush->Style() == BS_SOLID) {
-          SetColor(cr, PixelFromColor(brush->Color()));
-        } else {
-          cairo_pattern_t* pattern =
-              brush->CreateSource(s.textColor, s.bkColor, s.bkMode == OPAQUE, s.brushOrg);
-          cairo_set_source(cr, pattern);
-          cairo_pattern_destroy(pattern);
-        }
-        if (table == 0x5A) op = CAIRO_OPERATOR_DIFFERENCE;
-    }
-    cairo_set_operator(cr, op);
-    cairo_fill(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  if (FillsWithCairo(dc, table)) {
+    CairoPatternFill(dc, table, brush, [&](cairo_t* cr) { AddRegionPath(cr, area); });
     return;
   }
   RegionData region = ClippedArea(dc, area);
@@ -241,14 +274,36 @@ void CopyShiftedPixels(const PixelView& dest, const PixelView& src, const Region
       }
     }
     if (band == nullptr) return;
+    // A run of pixels: the source pixels are read into a buffer of their own
+    // before any of the run is written, so that the combining loop never
+    // reads what it wrote and can run on whole vectors.
+    auto copyRun = [&](int x, int count) {
+      constexpr int kRun = 64;
+      uint32_t source[kRun];
+      std::memcpy(source, from + x + dx, static_cast<size_t>(count) * sizeof(uint32_t));
+      uint32_t* target = to + x;
+      auto combine = [&](int i) { target[i] = (target[i] & ~kRgbMask) | (source[i] & kRgbMask); };
+      if (count == kRun) {
+        for (int i = 0; i < kRun; ++i) combine(i);  // a fixed count: whole vectors
+      } else {
+        for (int i = 0; i < count; ++i) combine(i);
+      }
+    };
     auto copySpan = [&](const Span& span) {
+      constexpr int kRun = 64;
       const int left = std::max(span.left, -dx);
       const int right = std::min(span.right, src.width - dx);
       if (left >= right) return;
+      // Runs from the end that the shift reads away from: each run reads only
+      // pixels that no earlier run wrote.
       if (leftwards) {
-        for (int x = right - 1; x >= left; --x) to[x] = (to[x] & ~kRgbMask) | (from[x + dx] & kRgbMask);
+        for (int end = right; end > left; end -= kRun) {
+          const int start = std::max(left, end - kRun);
+          copyRun(start, end - start);
+        }
       } else {
-        for (int x = left; x < right; ++x) to[x] = (to[x] & ~kRgbMask) | (from[x + dx] & kRgbMask);
+        for (int start = left; start < right; start += kRun)
+          copyRun(start, std::min(kRun, right - start));
       }
     };
     if (leftwards) {

@@ -25,6 +25,8 @@ struct SourceImage {
 // Fills the device area (within the context's clip) with the raster
 // operation over the brush and the destination.
 void PatternFill(DeviceContext& dc, const RegionData& area, const Brush* brush, DWORD rop);
+// The same for one device rectangle (corners in either order).
+void PatternFill(DeviceContext& dc, const RECT& area, const Brush* brush, DWORD rop);
 
 // Transfers the source rectangle (source pixels, corners s0..s1, either order)
 // onto the destination rectangle (device units, corners d0..d1; a reversed

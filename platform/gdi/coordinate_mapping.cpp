@@ -1,6 +1,7 @@
 #include "platform/gdi/coordinate_mapping.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace korvane::gdi {
@@ -86,7 +87,15 @@ bool CoordinateMapping::IsIdentity() const {
 }
 
 POINT CoordinateMapping::ToDevice(POINT p) const {
-  return {Round(DeviceX(p.x)), Round(DeviceY(p.y))};
+  // Equal extents scale by exactly 1, and the sum of the origins in integers
+  // is what rounding the sum in doubles gives.
+  const LONG x = m_windowExt.cx == m_viewportExt.cx
+                     ? static_cast<LONG>(int64_t{p.x} - m_windowOrg.x + m_viewportOrg.x)
+                     : Round(DeviceX(p.x));
+  const LONG y = m_windowExt.cy == m_viewportExt.cy
+                     ? static_cast<LONG>(int64_t{p.y} - m_windowOrg.y + m_viewportOrg.y)
+                     : Round(DeviceY(p.y));
+  return {x, y};
 }
 
 POINT CoordinateMapping::ToLogical(POINT p) const {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/gdi_types.h"
@@ -81,7 +82,10 @@ inline uintptr_t HandleValue(const void* handle) { return reinterpret_cast<uintp
 // The object behind a handle when it is of type T, else null.
 template <class T>
 std::shared_ptr<T> Lookup(const void* handle) {
-  return std::dynamic_pointer_cast<T>(HandleTable::Instance().Find(HandleValue(handle)));
+  std::shared_ptr<GdiObject> object = HandleTable::Instance().Find(HandleValue(handle));
+  T* typed = dynamic_cast<T*>(object.get());
+  // The found reference moves into the answer: no second count change.
+  return typed != nullptr ? std::shared_ptr<T>(std::move(object), typed) : nullptr;
 }
 
 // Enters a new object and returns its handle in the handle type H.

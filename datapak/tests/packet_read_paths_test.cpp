@@ -1,0 +1,198 @@
+// Random packets read both ways: from the file through the packet reader's
+// large buffer and from an archive record by record must give the same rows,
+// value for value, and the texts that were written. A row and its values
+// share one block of memory, so the rows and values read are then released
+// in random order, some values outliving every row, which the sanitizers
+// watch.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "datapak/blob.h"
+#include "datapak/data_packet.h"
+#include "datapak/row.h"
+#include "datapak/row_info.h"
+#include "datapak/temp_file.h"
+#include "datapak/tests/result_data_test_support.h"
+
+namespace {
+
+using datapak_test::AsString;
+
+class RandomPacket {
+ public:
+  explicit RandomPacket(unsigned seed) : m_random(seed), m_layout(new KcRowInfo()) {
+    // Now and then a wide row.
+    const int columns = Uniform(0, 9) == 0 ? Uniform(200, 400) : Uniform(1, 16);
+    m_layout->SetColumnCount(columns);
+    for (int index = 0; index < columns; ++index) {
+      m_layout->GetColumnInfo(index)->SetColumnName(("C" + std::to_string(index)).c_str());
+      m_layout->GetColumnInfo(index)->SetColumnType(12);
+    }
+    for (int r = Uniform(1, columns > 100 ? 40 : 400); r > 0; --r) {
+      KcRow* row = MakeRow(m_layout, 0);
+      m_rows.AddTail(row);
+      row->Release();
+    }
+  }
+  ~RandomPacket() { m_layout->Release(); }
+
+  KcRowDLP& Rows() { return m_rows; }
+  int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
+
+ private:
+  std::string Bytes(int length, bool zeros) {
+    std::string bytes;
+    for (int i = 0; i < length; ++i)
+      bytes += static_cast<char>(zeros ? Uniform(0, 255) : Uniform('a', 'z'));
+    return bytes;
+  }
+
+  KcRow* MakeRow(KcRowInfo* layout, int depth) {
+    KcRow* row = new KcRow();
+    row->SetRowInfo(layout);
+    for (int c = 0; c < row->GetColumnCount(); ++c) {
+      KcColumnValue* value = row->GetColumnValue(c);
+      const int kind = Uniform(0, 99);
+      if (kind < 20) continue;  // null
+      if (kind < 85) {
+        const int length = Uniform(0, 9) == 0 ? Uniform(16, 600) : Uniform(0, 15);
+        value->SetStringValue(Bytes(length, false).c_str());
+      } else if (kind < 92) {
+        const std::string raw = Bytes(Uniform(0, 40), true);
+        value->SetRawData(raw.data(), static_cast<LONG>(raw.size()));
+      } else if (kind < 96) {
+        KcBlob* blob = KcBlob::CreateTempBlob(CString(Bytes(Uniform(0, 300), true)), false);
+        value->SetBlob(("blob" + std::to_string(c)).c_str(), blob);
+        blob->Release();
+      } else if (depth < 2) {
+        KcRowInfo* nested = new KcRowInfo();
+        nested->SetColumnCount(Uniform(1, 4));
+        KcRow* inner = MakeRow(nested, depth + 1);
+        value->SetRow(inner);
+        inner->Release();
+        nested->Release();
+      }
+    }
+    return row;
+  }
+
+  std::mt19937 m_random;
+  KcRowInfo* m_layout;
+  KcRowDLP m_rows;
+};
+
+// A description of a value that both reads must share: kind and bytes (the
+// file's bytes for a blob, the values of a nested row).
+std::string Describe(const KcRow* row);
+
+std::string Describe(const KcColumnValue* value) {
+  switch (value->GetType()) {
+    case KcColumnValue::eStringType:
+      return "s:" + AsString(*value->GetStringValue());
+    case KcColumnValue::eRawType: {
+      CString bytes;
+      value->GetRawData(bytes);
+      return "r:" + AsString(bytes);
+    }
+    case KcColumnValue::eBlobType: {
+      CString bytes;
+      if (value->GetBlob() != nullptr) value->GetBlob()->GetFileContents(bytes, nullptr);
+      return "b:" + AsString(value->GetPrintableValue()) + ":" + AsString(bytes);
+    }
+    case KcColumnValue::eRowType:
+      return "w:" + (value->GetRow() != nullptr ? Describe(value->GetRow()) : std::string());
+    default:
+      return "n";
+  }
+}
+
+std::string Describe(const KcRow* row) {
+  std::string text = "(";
+  for (int c = 0; c < row->GetColumnCount(); ++c) text += Describe(row->GetColumnValue(c)) + "|";
+  return text + ")";
+}
+
+std::vector<std::string> Describe(const KcRowDLP& rows) {
+  std::vector<std::string> all;
+  KcRowDLPiter iter(&rows);
+  while (KcRow* row = iter()) all.push_back(Describe(row));
+  return all;
+}
+
+std::vector<std::string> Printable(const KcRowDLP& rows) {
+  std::vector<std::string> all;
+  KcRowDLPiter iter(&rows);
+  while (KcRow* row = iter()) {
+    std::string text;
+    for (int c = 0; c < row->GetColumnCount(); ++c) {
+      const KcColumnValue* value = row->GetColumnValue(c);
+      if (value->GetType() == KcColumnValue::eStringType) text += AsString(value->GetPrintableValue());
+      text += "|";
+    }
+    all.push_back(text);
+  }
+  return all;
+}
+
+bool ReadThroughArchive(const std::string& path, KcRowDLP* rows) {
+  CFile file;
+  if (!file.Open(path.c_str(), CFile::modeRead)) return false;
+  KcDataPacket packet(rows);
+  try {
+    CArchive ar(&file, CArchive::load);
+    packet.Serialize(ar);
+    ar.Close();
+    return true;
+  } catch (CException* e) {
+    e->Delete();
+    return false;
+  }
+}
+
+TEST(PacketReadPaths, FileAndArchiveReadTheSameRowsFromRandomPackets) {
+  datapak_test::ScopedTestFolder folder;
+  ASSERT_TRUE(KcTempFile::GetInstance()->SetTempFilePath(folder.Path().c_str()));
+  for (unsigned seed = 1; seed <= 16; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    RandomPacket written(seed);
+    const std::string path = folder.File("random" + std::to_string(seed) + ".pkt");
+    KcDataPacket writer(&written.Rows());
+    ASSERT_TRUE(writer.WriteFile(path.c_str(), true, 0, -1, KcDataPacket::eBinaryFormat, nullptr));
+
+    KcRowDLP fromFile;
+    KcDataPacket reader(&fromFile);
+    ASSERT_TRUE(reader.ReadFile(path.c_str(), nullptr, nullptr));
+    KcRowDLP fromArchive;
+    ASSERT_TRUE(ReadThroughArchive(path, &fromArchive));
+    ASSERT_EQ(fromFile.GetCount(), written.Rows().GetCount());
+    EXPECT_EQ(Describe(fromFile), Describe(fromArchive));
+    EXPECT_EQ(Printable(fromFile), Printable(written.Rows()));
+
+    // Keep a few values, drop the rows in random order, then the values.
+    std::vector<KcColumnValue*> kept;
+    std::vector<KcRow*> rows;
+    KcRowDLPiter iter(&fromFile);
+    while (KcRow* row = iter()) {
+      row->AddRef();
+      rows.push_back(row);
+      if (row->GetColumnCount() > 0 && written.Uniform(0, 20) == 0) {
+        KcColumnValue* value = row->GetColumnValue(written.Uniform(0, row->GetColumnCount() - 1));
+        value->AddRef();
+        kept.push_back(value);
+      }
+    }
+    fromFile.RemoveAll();
+    std::shuffle(rows.begin(), rows.end(), std::mt19937(seed));
+    for (KcRow* row : rows) row->Release();
+    for (KcColumnValue* value : kept) {
+      Describe(value);  // still readable after its row is gone
+      value->Release();
+    }
+  }
+}
+
+}  // namespace

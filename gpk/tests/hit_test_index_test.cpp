@@ -1,0 +1,233 @@
+// The hit-test index against the plain walk of the display list: random
+// scenes of boxes, ellipses, composites and links, with hidden, ignored and
+// unselectable objects, are changed step by step (objects added, removed,
+// moved, resized, shown and hidden, links attached, the view zoomed and
+// scrolled, drawn in full, in part or not at all) and after every step both
+// must answer the same glyph and the same chain at every point tried.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "gpk/canvas/draw_context.h"
+#include "gpk/objects/composite_obj.h"
+#include "gpk/tests/drawing_surface.h"
+#include "gpk/tests/test_glyphs.h"
+
+namespace {
+
+using gpk_test::Ref;
+using gpk_test::TestBox;
+
+constexpr LONG kSize = 240;
+
+// A box that can be resized in place.
+class SizedBox : public TestBox {
+ public:
+  using TestBox::TestBox;
+  void Resize(double dx, double dy) {
+    m_bbox = KcWBox(m_bbox.left(), m_bbox.lower(), m_bbox.right() + dx, m_bbox.upper() + dy);
+  }
+};
+
+std::vector<KcGlyph*> Chain(const TRefPtrList<KcGlyph>& chain) {
+  std::vector<KcGlyph*> glyphs;
+  for (POSITION position = chain.GetHeadPosition(); position != nullptr;)
+    glyphs.push_back(chain.GetNext(position));
+  return glyphs;
+}
+
+class RandomScene {
+ public:
+  explicit RandomScene(unsigned seed) : m_random(seed), m_canvas(gpk_test::MakeTestCanvas(kSize, kSize)) {
+    const int objects = Uniform(20, 80);
+    for (int i = 0; i < objects; ++i) AddRandomObject();
+    for (int i = Uniform(0, 6); i > 0; --i) AttachRandomLink();
+    DrawAll();
+  }
+  ~RandomScene() {
+    for (SizedBox* box : m_sized) box->Release();
+  }
+
+  // Every point of a coarse grid over and beside the view, plus random ones:
+  // the index and the walk answer the same glyph and chain.
+  void ExpectSameAnswers(const std::string& step) {
+    std::vector<KcSPoint> points;
+    for (LONG y = -20; y <= kSize + 20; y += 23)
+      for (LONG x = -20; x <= kSize + 20; x += 23) points.emplace_back(x, y);
+    for (int i = 0; i < 60; ++i) points.emplace_back(Uniform(-30, kSize + 30), Uniform(-30, kSize + 30));
+    int hits = 0;
+    for (const KcSPoint& point : points) {
+      TRefPtrList<KcGlyph> indexed;
+      TRefPtrList<KcGlyph> walked;
+      KcGlyph* byIndex = m_canvas->GetGlyph(point, &indexed);
+      KcGlyph* byWalk = m_canvas->GetGlyphByWalk(point, &walked);
+      ASSERT_EQ(byIndex, byWalk) << step << " at " << point.x << "," << point.y;
+      ASSERT_EQ(Chain(indexed), Chain(walked)) << step << " at " << point.x << "," << point.y;
+      hits += byIndex != nullptr ? 1 : 0;
+    }
+    m_hits += hits;
+    m_points += static_cast<int>(points.size());
+  }
+
+  // One random change of the scene, named for the failure message.
+  std::string Change() {
+    switch (Uniform(0, 11)) {
+      case 0:
+        AddRandomObject();
+        return "add";
+      case 1: {
+        if (m_top.empty()) return "none";
+        const size_t index = static_cast<size_t>(Uniform(0, static_cast<int>(m_top.size()) - 1));
+        m_canvas->RemoveObj(m_top[index]);
+        m_top.erase(m_top.begin() + static_cast<std::ptrdiff_t>(index));
+        return "remove";
+      }
+      case 2: {
+        KcGraphicObj* object = AnyObject();
+        if (object == nullptr) return "none";
+        const KcWPoint offset(Uniform(-40, 40), Uniform(-40, 40));
+        object->Move(&offset);
+        return "move";
+      }
+      case 3: {
+        if (m_sized.empty()) return "none";
+        m_sized[static_cast<size_t>(Uniform(0, static_cast<int>(m_sized.size()) - 1))]->Resize(
+            Uniform(-10, 30), Uniform(-10, 30));
+        return "resize";
+      }
+      case 4: {
+        KcGraphicObj* object = AnyObject();
+        if (object == nullptr) return "none";
+        object->SetVisible(!object->Visible(), Uniform(0, 1) == 1);
+        return "show or hide";
+      }
+      case 5: {
+        KcGraphicObj* object = AnyObject();
+        if (object == nullptr) return "none";
+        object->SetIgnore(!object->Ignore(), false);
+        return "ignore";
+      }
+      case 6:
+        AttachRandomLink();
+        return "link";
+      case 7:
+        m_canvas->set_transforms(0.5 + Uniform(0, 30) / 10.0, 0.5 + Uniform(0, 30) / 10.0);
+        return "zoom";
+      case 8: {
+        const KcWPoint viewpoint(Uniform(-60, 60), kSize + Uniform(-60, 60));
+        m_canvas->SetKorscopepoint(&viewpoint);
+        return "scroll";
+      }
+      case 9:
+        DrawPart();
+        return "draw part";
+      default:
+        DrawAll();
+        return "draw";
+    }
+  }
+
+  int Hits() const { return m_hits; }
+  int Points() const { return m_points; }
+
+ private:
+  int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
+
+  SizedBox* MakeBox() {
+    const double x = Uniform(-20, kSize);
+    const double y = Uniform(-20, kSize);
+    auto* box = new SizedBox(m_canvas, KcWBox(x, y, x + Uniform(1, 60), y + Uniform(1, 60)),
+                             Uniform(0, 2) == 0 ? TestBox::Ellipse : TestBox::Rectangle);
+    box->SetGlyphName(("box" + std::to_string(m_named++)).c_str());
+    const int flags = Uniform(0, 9);
+    if (flags == 0) box->SetVisible(false, false);
+    if (flags == 1) box->SetIgnore(true, false);
+    if (flags == 2) box->SetSelectable(false, false);
+    // Held here too, so that a box removed from the canvas can still be resized.
+    box->AddRef();
+    m_sized.push_back(box);
+    return box;
+  }
+
+  void AddRandomObject() {
+    KcGraphicObj* object;
+    if (Uniform(0, 4) == 0) {
+      auto* children = new KcGraphicObjDLP;
+      for (int i = Uniform(1, 4); i > 0; --i) {
+        SizedBox* child = MakeBox();
+        children->AddTail(child);
+        child->Release();
+      }
+      object = new KcCompositeObj(m_canvas, children);
+      object->SetGlyphName(("group" + std::to_string(m_named++)).c_str());
+      if (Uniform(0, 3) == 0) object->SetSelectable(false, false);
+    } else {
+      object = MakeBox();
+    }
+    m_canvas->AddObj(object);
+    m_top.push_back(object);
+    object->Release();
+  }
+
+  void AttachRandomLink() {
+    KcGraphicObj* from = AnyObject();
+    KcGraphicObj* to = AnyObject();
+    if (from == nullptr || to == nullptr || from == to) return;
+    Ref<KcLinkObj> link = gpk_test::MakeLink(from, to);
+    link->SetGlyphName(("link" + std::to_string(m_named++)).c_str());
+    m_canvas->AddLink(link);
+  }
+
+  KcGraphicObj* AnyObject() {
+    if (m_top.empty()) return nullptr;
+    return m_top[static_cast<size_t>(Uniform(0, static_cast<int>(m_top.size()) - 1))];
+  }
+
+  void DrawAll() {
+    m_canvas->UpdateAllCompositeBoxes(nullptr);
+    m_surface.Fill(RGB(255, 255, 255));
+    m_canvas->Draw(&m_surface.dc());
+  }
+
+  // Draws only what overlaps a random part of the view, as a window repaints.
+  void DrawPart() {
+    const LONG left = Uniform(0, kSize - 20);
+    const LONG top = Uniform(0, kSize - 20);
+    KcWBox world;
+    m_canvas->Convert(KcSBox(left, top, left + Uniform(5, 120), top + Uniform(5, 120)), world);
+    KcDrawContext context(m_canvas, &m_surface.dc());
+    context.SetInvalidRect(&world);
+    m_canvas->DrawAll(&context);
+  }
+
+  std::mt19937 m_random;
+  Ref<KcGraphicCanvas> m_canvas;
+  gpk_test::DrawingSurface m_surface{kSize, kSize};
+  // The top-level objects (held by the canvas) and every box made (held here).
+  std::vector<KcGraphicObj*> m_top;
+  std::vector<SizedBox*> m_sized;
+  int m_named = 0;
+  int m_hits = 0;
+  int m_points = 0;
+};
+
+TEST(HitTestIndex, AnswersAsThePlainWalkThroughRandomChanges) {
+  int hits = 0;
+  int points = 0;
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    RandomScene scene(seed);
+    scene.ExpectSameAnswers("drawn");
+    for (int step = 0; step < 20 && !testing::Test::HasFatalFailure(); ++step)
+      scene.ExpectSameAnswers(scene.Change());
+    if (testing::Test::HasFatalFailure()) return;
+    hits += scene.Hits();
+    points += scene.Points();
+  }
+  // The scenes are dense enough that many answers are real hits.
+  EXPECT_GT(hits, points / 4);
+}
+
+}  // namespace
