@@ -83,7 +83,7 @@ function(korvane_fuzzer name)
   add_test(NAME ${replay} COMMAND ${replay} ${corpus})
   set_tests_properties(${replay} PROPERTIES
     LABELS "${labels}"
-    ENVIRONMENT "KORVANE_HOME=${home};TMP=${home}/tmp")
+    ENVIRONMENT "KORVANE_HOME=${home};TMP=${home}/tmp;ODBCSYSINI=${home}/odbc;ODBCINI=${home}/odbc/user-odbc.ini")
 
   if(KORVANE_HAS_LIBFUZZER)
     set(fuzzer ${name}_fuzzer)

@@ -5,7 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -18,6 +21,17 @@ void PrepareTestEnvironment() {
   setenv("KORVANE_SOURCE_DIR", KORVANE_SOURCE_DIR, 1);
   setenv("KORVANE_BINARY_DIR", KORVANE_BINARY_DIR, 1);
   setenv("KORVANE_TEST_ENVIRONMENT", "1", 1);
+  // The ODBC driver manager's files: a folder of this process's own, never
+  // the machine's (the driver manager keeps the first system folder it sees
+  // for the life of the process).
+  static const std::string odbc = home + "/odbc-" + std::to_string(getpid());
+  std::filesystem::create_directories(odbc);
+  setenv("ODBCSYSINI", odbc.c_str(), 1);
+  setenv("ODBCINI", (odbc + "/user-odbc.ini").c_str(), 1);
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(odbc, ignored);
+  });
 }
 
 }  // namespace

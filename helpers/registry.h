@@ -59,6 +59,8 @@ class KcRegistry {
   bool CreateKey(LPCTSTR lpszSubKey) const;
   // Whether the sub-key of hRoot can be opened for reading.
   bool KeyExists(LPCTSTR lpszSubKey, HKEY hRoot) const;
+  // Whether the sub-key of the held key can be opened for reading.
+  bool KeyExists(LPCTSTR lpszSubKey) const { return KeyExists(lpszSubKey, m_hKey); }
   // The numbers of sub-keys and values (either pointer may be null; both are
   // set to 0 first); true when the key has any of either.
   bool GetKeyInfo(LPCTSTR lpszSubKey, int* pnSubKeys, int* pnValues) const;

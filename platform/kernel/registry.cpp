@@ -14,15 +14,126 @@
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/paths.h"
 #include "platform/kernel/registry_hive.h"
+#include "platform/kernel/registry_provider.h"
 #include "platform/kernel/settings_file.h"
 
 namespace korvane {
 namespace {
 
+// A provider mounted on a key path of a root hive.
+struct Mount {
+  HKEY root;
+  std::vector<std::string> path;  // from the hive's root; never empty
+  std::shared_ptr<RegistryProvider> provider;
+};
+
+std::mutex& MountMutex() {
+  static auto* mutex = new std::mutex;
+  return *mutex;
+}
+
+std::vector<Mount>& AllMounts() {
+  static auto* mounts = new std::vector<Mount>;
+  return *mounts;
+}
+
+// Counts changes of the mounts, so that hives graft again.
+unsigned long long g_mountGeneration = 0;
+
+std::vector<Mount> MountsOf(HKEY root, unsigned long long& generation) {
+  std::lock_guard<std::mutex> guard(MountMutex());
+  generation = g_mountGeneration;
+  std::vector<Mount> mounts;
+  for (const Mount& mount : AllMounts()) {
+    if (mount.root == root) mounts.push_back(mount);
+  }
+  return mounts;
+}
+
+std::vector<std::string> SplitKeyPath(std::string_view path) {
+  std::vector<std::string> names;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('\\', start);
+    if (end == std::string_view::npos) end = path.size();
+    if (end > start) names.emplace_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return names;
+}
+
+std::unique_ptr<RegistryKey> CopyKey(const RegistryKey& key) {
+  auto copy = std::make_unique<RegistryKey>(key.name);
+  copy->values = key.values;
+  for (const auto& entry : key.subkeys) copy->subkeys.emplace(entry.first, CopyKey(*entry.second));
+  return copy;
+}
+
+// The parent of a mounted key (made when missing) and the mounted key itself.
+RegistryKey& MountParent(RegistryKey& root, const Mount& mount) {
+  RegistryKey* parent = &root;
+  for (size_t index = 0; index + 1 < mount.path.size(); ++index) parent = &parent->SubkeyNamed(mount.path[index]);
+  return *parent;
+}
+
+RegistryKey* MountedKey(RegistryKey& root, const Mount& mount) {
+  return MountParent(root, mount).FindSubkey(mount.path.back());
+}
+
+// Puts `key` (or nothing) in the mounted key's place.
+void ReplaceMounted(RegistryKey& root, const Mount& mount, std::unique_ptr<RegistryKey> key) {
+  RegistryKey& parent = MountParent(root, mount);
+  auto found = parent.subkeys.find(mount.path.back());
+  if (found != parent.subkeys.end()) parent.subkeys.erase(found);
+  if (key) parent.subkeys.emplace(key->name, std::move(key));
+}
+
+// Hands the provider the edits that turn `before` into `after`.
+LONG ApplyEdits(RegistryProvider& provider, RegistryProvider::Path& path, RegistryKey* before,
+                RegistryKey* after) {
+  if (after == nullptr) return before != nullptr ? provider.DeleteKey(path) : ERROR_SUCCESS;
+  LONG status = ERROR_SUCCESS;
+  if (before == nullptr) {
+    status = provider.CreateKey(path);
+  } else {
+    for (const RegistryValue& value : before->values) {
+      if (status == ERROR_SUCCESS && after->FindValue(value.name) == nullptr)
+        status = provider.DeleteValue(path, value.name);
+    }
+  }
+  for (const RegistryValue& value : after->values) {
+    if (status != ERROR_SUCCESS) break;
+    const RegistryValue* old = before != nullptr ? before->FindValue(value.name) : nullptr;
+    if (old == nullptr || old->type != value.type || old->data != value.data) status = provider.SetValue(path, value);
+  }
+  if (before != nullptr) {
+    for (const auto& entry : before->subkeys) {
+      if (status != ERROR_SUCCESS) break;
+      if (after->subkeys.find(entry.first) == after->subkeys.end()) {
+        path.push_back(entry.second->name);
+        status = provider.DeleteKey(path);
+        path.pop_back();
+      }
+    }
+  }
+  for (const auto& entry : after->subkeys) {
+    if (status != ERROR_SUCCESS) break;
+    RegistryKey* old = nullptr;
+    if (before != nullptr) {
+      auto found = before->subkeys.find(entry.first);
+      if (found != before->subkeys.end()) old = found->second.get();
+    }
+    path.push_back(entry.second->name);
+    status = ApplyEdits(provider, path, old, entry.second.get());
+    path.pop_back();
+  }
+  return status;
+}
+
 // One hive file, as this process last read it.
 class Hive {
  public:
-  explicit Hive(std::string path) : m_path(std::move(path)) {}
+  Hive(HKEY rootKey, std::string path) : m_rootKey(rootKey), m_path(std::move(path)) {}
 
   // Runs reader(root) on the newest version of the hive.
   template <class Reader>
@@ -43,11 +154,31 @@ class Hive {
     if (lock.Error() != ERROR_SUCCESS) return static_cast<LONG>(lock.Error());
     LONG status = Refresh();
     if (status != ERROR_SUCCESS) return status;
+    const std::string fileTextBefore = m_mounts.empty() ? std::string() : FileText();
+    std::vector<std::unique_ptr<RegistryKey>> mountedBefore;
+    for (const Mount& mount : m_mounts) {
+      RegistryKey* key = MountedKey(*m_root, mount);
+      mountedBefore.push_back(key != nullptr ? CopyKey(*key) : nullptr);
+    }
     bool changed = false;
     status = writer(*m_root, changed);
     if (!changed) return status;
+    for (size_t index = 0; index < m_mounts.size(); ++index) {
+      RegistryProvider::Path path;
+      const LONG edits = ApplyEdits(*m_mounts[index].provider, path, mountedBefore[index].get(),
+                                    MountedKey(*m_root, m_mounts[index]));
+      if (edits != ERROR_SUCCESS) {
+        // Refused: every mounted key is loaded again from its provider.
+        m_mountStamps.clear();
+        return edits;
+      }
+    }
+    if (!m_mounts.empty()) {
+      m_mountStamps.clear();  // read back what the providers made of the edits
+      if (FileText() == fileTextBefore) return status;
+    }
     FileStamp written;
-    const DWORD error = ReplaceSettingsFile(m_path, WriteHiveText(*m_root), m_stamp, 0600, written);
+    const DWORD error = ReplaceSettingsFile(m_path, FileText(), m_stamp, 0600, written);
     if (error != ERROR_SUCCESS) {
       m_loaded = false;  // the change did not reach the file: read it again next time
       return static_cast<LONG>(error);
@@ -70,10 +201,62 @@ class Hive {
   }
 
  private:
-  // Reads the file again when it changed since it was read. Called with
-  // m_mutex held.
+  // Reads the file again when it changed since it was read, and the mounted
+  // keys when their providers changed. Called with m_mutex held.
   LONG Refresh() {
-    if (m_loaded && StampOfPath(m_path) == m_stamp) return m_problem.empty() ? ERROR_SUCCESS : ERROR_BADDB;
+    unsigned long long generation = 0;
+    std::vector<Mount> mounts = MountsOf(m_rootKey, generation);
+    if (generation != m_mountGeneration) {
+      m_loaded = false;  // a mount came or went: the file's own keys come back
+      m_mountGeneration = generation;
+      m_mountStamps.clear();
+    }
+    m_mounts = std::move(mounts);
+    if (m_loaded && StampOfPath(m_path) == m_stamp) {
+      if (!m_problem.empty()) return ERROR_BADDB;
+      GraftMounts(false);
+      return ERROR_SUCCESS;
+    }
+    const LONG status = LoadFile();
+    if (status == ERROR_SUCCESS) GraftMounts(true);
+    return status;
+  }
+
+  // The hive's text without the mounted keys, which never reach the file.
+  std::string FileText() {
+    std::vector<std::unique_ptr<RegistryKey>> detached;
+    for (const Mount& mount : m_mounts) {
+      RegistryKey& parent = MountParent(*m_root, mount);
+      auto found = parent.subkeys.find(mount.path.back());
+      if (found == parent.subkeys.end()) {
+        detached.push_back(nullptr);
+      } else {
+        detached.push_back(std::move(found->second));
+        parent.subkeys.erase(found);
+      }
+    }
+    std::string text = WriteHiveText(*m_root);
+    for (size_t index = 0; index < m_mounts.size(); ++index) ReplaceMounted(*m_root, m_mounts[index], std::move(detached[index]));
+    return text;
+  }
+
+  // Loads each mounted key whose provider changed (all of them with force).
+  void GraftMounts(bool force) {
+    if (m_mountStamps.size() != m_mounts.size()) {
+      m_mountStamps.assign(m_mounts.size(), std::string());
+      force = true;
+    }
+    for (size_t index = 0; index < m_mounts.size(); ++index) {
+      std::string stamp = m_mounts[index].provider->Stamp();
+      if (!force && stamp == m_mountStamps[index]) continue;
+      auto key = std::make_unique<RegistryKey>(m_mounts[index].path.back());
+      m_mounts[index].provider->Load(*key);
+      ReplaceMounted(*m_root, m_mounts[index], std::move(key));
+      m_mountStamps[index] = std::move(stamp);
+    }
+  }
+
+  LONG LoadFile() {
     std::string text;
     FileStamp stamp;
     const DWORD error = ReadSettingsFile(m_path, text, stamp);
@@ -92,7 +275,11 @@ class Hive {
   }
 
   std::mutex m_mutex;
+  const HKEY m_rootKey;
   const std::string m_path;
+  std::vector<Mount> m_mounts;              // of this hive's root, as last seen
+  std::vector<std::string> m_mountStamps;   // the providers' stamps when last loaded
+  unsigned long long m_mountGeneration = 0;
   bool m_loaded = false;
   FileStamp m_stamp;           // of the version read or written last
   std::string m_problem;       // not empty when that version is damaged
@@ -114,7 +301,7 @@ std::shared_ptr<Hive> HiveOf(HKEY root) {
   const std::string path = JoinPath(SettingsFolder(), HiveFileName(root));
   std::lock_guard<std::mutex> guard(*mutex);
   std::shared_ptr<Hive>& hive = (*hives)[path];
-  if (!hive) hive = std::make_shared<Hive>(path);
+  if (!hive) hive = std::make_shared<Hive>(root, path);
   return hive;
 }
 
@@ -224,6 +411,24 @@ bool IsThisMachine(std::string_view name) {
 }
 
 }  // namespace
+
+void MountRegistryProvider(HKEY root, std::string_view keyPath, std::shared_ptr<RegistryProvider> provider) {
+  std::vector<std::string> path = SplitKeyPath(keyPath);
+  if (path.empty()) return;
+  std::lock_guard<std::mutex> guard(MountMutex());
+  std::vector<Mount>& mounts = AllMounts();
+  for (auto it = mounts.begin(); it != mounts.end(); ++it) {
+    if (it->root == root && it->path.size() == path.size() &&
+        std::equal(path.begin(), path.end(), it->path.begin(), [](const std::string& a, const std::string& b) {
+          return RegistryNamesEqual(a, b);
+        })) {
+      mounts.erase(it);
+      break;
+    }
+  }
+  if (provider) mounts.push_back(Mount{root, std::move(path), std::move(provider)});
+  ++g_mountGeneration;
+}
 
 std::optional<std::string> RegistryDamage(HKEY root) {
   if (HiveFileName(root) == nullptr) return std::nullopt;

@@ -200,5 +200,6 @@
 #define IDS_PROP_HEIGHT                 31845
 
 #include "plotsrv.h"
+#include "datasources.h"
 
 #endif

@@ -1,0 +1,54 @@
+// A test with a registry and ODBC configuration of its own: a fresh
+// settings folder (KORVANE_HOME), an odbcinst.ini naming the installed SQLite
+// and PostgreSQL drivers, and user and system odbc.ini files that hold only
+// the data sources the test adds.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/dblink/data_source_admin.h"
+#include "helpers/registry.h"
+#include "platform/kernel/tests/scoped_test_folder.h"
+#include "platform/odbc/tests/scoped_odbc_config.h"
+
+namespace korvane::test {
+
+class DataSourceTest : public ::testing::Test {
+ protected:
+  struct Entry {
+    std::string dsn;
+    std::string driver;
+    std::string settings;  // "key=value" lines
+  };
+
+  void AddDataSource(bool system, const std::string& dsn, const std::string& driver, const std::string& settings) {
+    std::vector<Entry>& entries = system ? m_system : m_user;
+    entries.push_back(Entry{dsn, driver, settings});
+    std::string text = "[ODBC Data Sources]\n";
+    for (const Entry& entry : entries) text += entry.dsn + "=" + entry.driver + "\n";
+    for (const Entry& entry : entries) text += "\n[" + entry.dsn + "]\n" + entry.settings;
+    std::ofstream(system ? odbc.SystemFile() : odbc.UserFile(), std::ios::trunc) << text;
+  }
+  void AddSqlite(const std::string& dsn, bool system, const std::string& extra = "") {
+    AddDataSource(system, dsn, ScopedOdbcConfig::kSqliteDriver,
+                  "Driver=SQLite3\nDatabase=" + folder.File(dsn + ".db") + "\n" + extra);
+  }
+  void AddPostgres(const std::string& dsn, bool system, const std::string& server, const std::string& database) {
+    AddDataSource(system, dsn, ScopedOdbcConfig::kPostgresDriver,
+                  "Driver=PostgreSQL Unicode\nServer=" + server + "\nDatabase=" + database + "\n");
+  }
+  static std::string SqliteDriverPath() { return InstalledOdbcDriverFile("libsqlite3odbc.so"); }
+
+  ScopedTestFolder folder;
+  ScopedOdbcConfig odbc{folder.Path()};
+
+ private:
+  std::vector<Entry> m_user;
+  std::vector<Entry> m_system;
+};
+
+}  // namespace korvane::test
