@@ -3,5 +3,6 @@
 #define KORBENCHRES_RESOURCE_H
 
 #define IDS_WB_UNKNOWN_DATATYPE         2305
+#define IDS_QP_LITERAL_TYPE             10515
 
 #endif
