@@ -48,7 +48,7 @@ class IdentityLocator : public KcCartesianAxisLocator {
   }
 };
 
-class LabelScale : public KcAxisScale {};
+class LabelScale : public KcLinearScale {};
 
 class NamedTarget : public KcPropertyTarget {
  public:
