@@ -27,14 +27,14 @@ using korvane::user::DialogItem;
 using korvane::user::DialogTemplate;
 
 DialogTemplate FileDialogLayout(const std::string& title) {
-  struct Spec {
+  struct ControlLayout {
     WORD classOrdinal;
     const char* text;
     DWORD style;
     int id;
     short x, y, cx, cy;
   };
-  const Spec specs[] = {
+  const ControlLayout layouts[] = {
       {0x82, "Look in:", SS_LEFT, -1, 7, 7, 40, 8},
       {0x82, "", SS_LEFT | SS_NOPREFIX, stc1, 50, 7, 210, 8},
       {0x83, "", LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER | WS_TABSTOP, lst1, 7, 20, 253, 100},
@@ -53,17 +53,17 @@ DialogTemplate FileDialogLayout(const std::string& title) {
   dialog.hasFont = true;
   dialog.pointSize = 8;
   dialog.faceName = "MS Shell Dlg";
-  for (const Spec& spec : specs) {
+  for (const ControlLayout& layout : layouts) {
     DialogItem item;
-    item.style = WS_CHILD | WS_VISIBLE | spec.style;
-    item.x = spec.x;
-    item.y = spec.y;
-    item.cx = spec.cx;
-    item.cy = spec.cy;
-    item.id = static_cast<DWORD>(spec.id);
+    item.style = WS_CHILD | WS_VISIBLE | layout.style;
+    item.x = layout.x;
+    item.y = layout.y;
+    item.cx = layout.cx;
+    item.cy = layout.cy;
+    item.id = static_cast<DWORD>(layout.id);
     item.className.isOrdinal = true;
-    item.className.ordinal = spec.classOrdinal;
-    item.title.text = spec.text;
+    item.className.ordinal = layout.classOrdinal;
+    item.title.text = layout.text;
     dialog.items.push_back(std::move(item));
   }
   return dialog;
