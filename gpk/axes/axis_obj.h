@@ -113,6 +113,8 @@ class KcAxisObj : public KcGraphicObj {
   void SetName(const CString& name) { m_name = name; }
   const CString& GetName() const { return m_name; }
   KcAxisScale* GetScale() const { return m_scale; }
+  // The pen of the axis line and its ticks.
+  const KcPenObj& GetAxisPen() const { return m_pen; }
   KeAxisLocation GetLocation() const { return m_location; }
   KeAxisAlignment GetAlignment() const { return m_alignment; }
   // The opposite-side and the stagger flag differ.
