@@ -5,6 +5,7 @@
 #include <new>
 
 #include "gpk/canvas/graphic_canvas.h"
+#include "gpk/props/multi_string.h"
 #include "gpk/props/property_context.h"
 
 const char* szGetKeAxisAlignment(KeAxisAlignment alignment) {
@@ -317,4 +318,12 @@ bool KcAxisObj::Contains(const KcWPoint* point) const {
 
 bool KcAxisObj::Overlaps(const KcWBox* box) const {
   return box != nullptr && m_bbox.Overlaps(box) != FALSE;
+}
+
+KcSFEnum KcAxisObj::NamedEnumField(int value, UINT namesId) {
+  KcSFEnum field(value);
+  const KcMultiString names(namesId);
+  for (int index = 0; index < names.GetSize(); ++index)
+    field.AddLegalValue(new KcEnumValue(names[index], index));
+  return field;
 }

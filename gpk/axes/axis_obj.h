@@ -16,6 +16,7 @@
 #include "gpk/objects/dimension.h"
 #include "gpk/objects/graphic_obj.h"
 #include "gpk/props/bool_field.h"
+#include "gpk/props/enum_field.h"
 #include "gpk/props/float_field.h"
 #include "gpk/props/percentage_field.h"
 
@@ -139,6 +140,9 @@ class KcAxisObj : public KcGraphicObj {
   KcAxisObj(KcGraphicCanvas* canvas, KeAxisAlignment alignment);
   ~KcAxisObj() override;
 
+  // An enumeration field of the value whose legal values are named by the
+  // multi-string (0, 1, 2 ... in order).
+  static KcSFEnum NamedEnumField(int value, UINT namesId);
   // The stored side flags, unadjusted.
   bool GetStoredTicksInside() const { return m_ticksInside; }
   bool GetStoredTicksOutside() const { return m_ticksOutside; }

@@ -71,14 +71,6 @@ constexpr tagPROPINITDATA kNumericAxisRows[] = {
     {IDS_PROP_OPPOSITE_SIDE, OppositeSideId, SFBool, VT_BOOL},
 };
 
-KcSFEnum NamedEnum(int value, UINT namesId) {
-  KcSFEnum field(value);
-  const KcMultiString names(namesId);
-  for (int index = 0; index < names.GetSize(); ++index)
-    field.AddLegalValue(new KcEnumValue(names[index], index));
-  return field;
-}
-
 }  // namespace
 
 KcNumericAxisObj::KcNumericAxisObj(KcGraphicCanvas* canvas, KeAxisAlignment alignment)
@@ -538,12 +530,12 @@ void KcNumericAxisObj::GetPropertySet(KcPropertyInfoDLP* list, KeAxisAlignment a
   auto* axis = new KcNumericAxisObj(nullptr, alignment);
   axis->SetScale(LINEAR);
   KcSFBool visible(axis->Visible());
-  KcSFEnum scaleType = NamedEnum(LINEAR, IDS_NUMERIC_SCALE_NAMES);
+  KcSFEnum scaleType = NamedEnumField(LINEAR, IDS_NUMERIC_SCALE_NAMES);
   KcSFFloat lower(axis->m_scale->GetLowerLimit());
   KcSFFloat upper(axis->m_scale->GetUpperLimit());
   KcSFBool autoLower(axis->m_scale->GetAutoscaleLowerLimit());
   KcSFBool autoUpper(axis->m_scale->GetAutoscaleUpperLimit());
-  KcSFEnum interval = NamedEnum(axis->m_intervalSetting, IDS_INTERVAL_SETTING_NAMES);
+  KcSFEnum interval = NamedEnumField(axis->m_intervalSetting, IDS_INTERVAL_SETTING_NAMES);
   KcSFFloat increment(axis->m_majorIncrement);
   KcSFInt minorCount(axis->m_minorTickCount);
   KcSFBool reverse(axis->m_scale->GetReverseScale());
