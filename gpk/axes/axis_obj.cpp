@@ -5,6 +5,7 @@
 #include <new>
 
 #include "gpk/canvas/graphic_canvas.h"
+#include "gpk/props/field_variant.h"
 #include "gpk/props/multi_string.h"
 #include "gpk/props/property_context.h"
 
@@ -326,4 +327,83 @@ KcSFEnum KcAxisObj::NamedEnumField(int value, UINT namesId) {
   for (int index = 0; index < names.GetSize(); ++index)
     field.AddLegalValue(new KcEnumValue(names[index], index));
   return field;
+}
+
+void KcAxisObj::SetMajorTickLength(KcDimension length) {
+  m_majorTickLength = length;
+  m_needsLayout = true;
+}
+
+void KcAxisObj::SetMinorTickLength(KcDimension length) {
+  m_minorTickLength = length;
+  m_needsLayout = true;
+}
+
+bool KcAxisObj::SetCommonProperty(KcPropertyContext* context, const CString& identifier,
+                                  LONG dispId, KcFieldVariant& value, const CommonPropertyIds& ids,
+                                  bool* handled) {
+  auto badType = [&](KeFieldType type) {
+    if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, dispId, value, type);
+    return false;
+  };
+  *handled = true;
+  bool flag = false;
+  double number = 0;
+  if (dispId == ids.labelSpacing || dispId == ids.majorTickLength ||
+      dispId == ids.minorTickLength) {
+    if (!value.GetFloat(number)) return badType(SFFloat);
+    GetClippedDouble(context, identifier, dispId, number, ClipToShort, &number);
+    if (dispId == ids.labelSpacing) SetLabelSpacing(number);
+    if (dispId == ids.majorTickLength) SetMajorTickLength(number);
+    if (dispId == ids.minorTickLength) SetMinorTickLength(number);
+    return true;
+  }
+  if (dispId == ids.lengthFraction) {
+    if (!value.GetPercentage(number)) return badType(SFPercentage);
+    GetClippedDouble(context, identifier, dispId, number, ClipNegativeToZero, &number);
+    SetLengthFraction(number);
+    return true;
+  }
+  if (dispId == ids.toolTip) {
+    CString text;
+    if (!value.GetString(text)) return badType(SFString);
+    SetToolTipText(text);
+    return true;
+  }
+  const LONG flags[] = {ids.visible,        ids.ticksInside, ids.ticksOutside, ids.autoscaleLower,
+                        ids.autoscaleUpper, ids.reverse,     ids.oppositeSide, ids.showLabels};
+  if (std::find(std::begin(flags), std::end(flags), dispId) == std::end(flags)) {
+    *handled = false;
+    return false;
+  }
+  if (!value.GetBoolean(flag)) return badType(SFBool);
+  if (dispId == ids.visible) SetVisible(flag, false);
+  if (dispId == ids.ticksInside) SetTicksInside(flag);
+  if (dispId == ids.ticksOutside) SetTicksOutside(flag);
+  if (dispId == ids.autoscaleLower) SetAutoscaleLowerLimit(flag);
+  if (dispId == ids.autoscaleUpper) SetAutoscaleUpperLimit(flag);
+  if (dispId == ids.reverse) SetReverseScale(flag);
+  if (dispId == ids.oppositeSide) SetOppositeSide(flag);
+  if (dispId == ids.showLabels) m_showLabels = flag;
+  return true;
+}
+
+bool KcAxisObj::GetCommonProperty(LONG dispId, KcFieldVariant& value, const CommonPropertyIds& ids,
+                                  bool* handled) {
+  *handled = true;
+  if (dispId == ids.visible) value.SetBoolean(Visible());
+  else if (dispId == ids.labelSpacing) value.SetFloat(GetLabelSpacing().Inches());
+  else if (dispId == ids.majorTickLength) value.SetFloat(m_majorTickLength.Inches());
+  else if (dispId == ids.minorTickLength) value.SetFloat(m_minorTickLength.Inches());
+  else if (dispId == ids.ticksInside) value.SetBoolean(GetTicksInside());
+  else if (dispId == ids.ticksOutside) value.SetBoolean(GetTicksOutside());
+  else if (dispId == ids.autoscaleLower) value.SetBoolean(m_scale != nullptr && m_scale->GetAutoscaleLowerLimit());
+  else if (dispId == ids.autoscaleUpper) value.SetBoolean(m_scale != nullptr && m_scale->GetAutoscaleUpperLimit());
+  else if (dispId == ids.reverse) value.SetBoolean(m_scale != nullptr && m_scale->GetReverseScale());
+  else if (dispId == ids.lengthFraction) value.SetPercentage(GetLengthFraction());
+  else if (dispId == ids.toolTip) value.SetString(GetToolTipText());
+  else if (dispId == ids.oppositeSide) value.SetBoolean(IsOppositeSide());
+  else if (dispId == ids.showLabels) value.SetBoolean(m_showLabels);
+  else *handled = false;
+  return *handled;
 }

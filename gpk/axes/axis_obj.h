@@ -63,6 +63,24 @@ class KcAxisHitLabelRect : public KcAxisHitRect {
 
 class KcAxisObj : public KcGraphicObj {
  public:
+  // The dispatch ids under which a concrete axis publishes the settings
+  // that every axis has.
+  struct CommonPropertyIds {
+    LONG visible;
+    LONG labelSpacing;
+    LONG majorTickLength;
+    LONG minorTickLength;
+    LONG ticksInside;
+    LONG ticksOutside;
+    LONG autoscaleLower;
+    LONG autoscaleUpper;
+    LONG reverse;
+    LONG lengthFraction;
+    LONG toolTip;
+    LONG oppositeSide;
+    LONG showLabels;
+  };
+
   // Fine rectangles (ticks, minor grid lines) are accepted up to this count.
   static constexpr int kMaxFineHitRects = 128;
   // Rectangles around drawn lines reach this many device units each side.
@@ -126,6 +144,13 @@ class KcAxisObj : public KcGraphicObj {
   bool GetTicksOutside() const { return IsOppositeSide() ? m_ticksInside : m_ticksOutside; }
   bool GetLabelsInside() const { return IsOppositeSide() ? !m_labelsInside : m_labelsInside; }
   KcDimension GetLabelSpacing() const { return m_labelSpacing.GetValue(); }
+  KcDimension GetMajorTickLength() const { return m_majorTickLength; }
+  KcDimension GetMinorTickLength() const { return m_minorTickLength; }
+  // Both need layout.
+  void SetMajorTickLength(KcDimension length);
+  void SetMinorTickLength(KcDimension length);
+  bool GetShowLabels() const { return m_showLabels; }
+  void SetShowLabels(bool on) { m_showLabels = on; }
   double GetLengthFraction() const { return m_lengthFraction.GetValue(); }
   // The plot area in world units.
   KcWBox GetPlotAreaWorld() const;
@@ -140,6 +165,12 @@ class KcAxisObj : public KcGraphicObj {
   KcAxisObj(KcGraphicCanvas* canvas, KeAxisAlignment alignment);
   ~KcAxisObj() override;
 
+  // Sets or reads one of those settings; `handled` tells whether the id was
+  // one of them.
+  bool SetCommonProperty(KcPropertyContext* context, const CString& identifier, LONG dispId,
+                         KcFieldVariant& value, const CommonPropertyIds& ids, bool* handled);
+  bool GetCommonProperty(LONG dispId, KcFieldVariant& value, const CommonPropertyIds& ids,
+                         bool* handled);
   // An enumeration field of the value whose legal values are named by the
   // multi-string (0, 1, 2 ... in order).
   static KcSFEnum NamedEnumField(int value, UINT namesId);
@@ -163,6 +194,9 @@ class KcAxisObj : public KcGraphicObj {
   KcSFBool m_labelsInside{false};
   KcSFFloat m_labelSpacing{1.0 / 36};
   KcSFPercentage m_lengthFraction{1.0};
+  KcDimension m_majorTickLength{1.0 / 12};
+  KcDimension m_minorTickLength{1.0 / 24};
+  KcSFBool m_showLabels{true};
   KcAxisScale* m_scale = nullptr;
   KeAxisLocation m_location = DEFAULT_LOCATION;
   KeAxisAlignment m_alignment;

@@ -86,6 +86,10 @@ CString MonthDay(const COleDateTime& date) {
 
 CString YearText(int year) { return korvane::CrtFormat("%d", year).c_str(); }
 
+constexpr KcAxisObj::CommonPropertyIds kCommonIds = {VisibleId, LabelSpacingId, MajorTickLengthId, MinorTickLengthId, TicksInsideId,
+                                   TicksOutsideId, AutoscaleLowerId, AutoscaleUpperId, ReverseId,
+                                   LengthFractionId, ToolTipId, OppositeSideId, ShowLabelsId};
+
 }  // namespace
 
 // One walk over the visible dates: hands out the increments that lie in the
@@ -162,6 +166,7 @@ KcDateTimeAxisObj::KcDateTimeAxisObj(KcGraphicCanvas* canvas, KeAxisAlignment al
     : KcAxisObj(canvas, alignment) {
   m_ticksInside = false;
   m_ticksOutside = true;
+  m_majorTickLength = 17.0 / 72;
   m_majorFont.SetSize(12);
   m_majorFont.SetFixedSize(true);
   m_minorFont.SetSize(10);
@@ -197,16 +202,6 @@ bool KcDateTimeAxisObj::SetMinorTickInterval(int kind) {
   if (kind < Year || kind > Fraction) return false;
   m_minorInterval = kind;
   return true;
-}
-
-void KcDateTimeAxisObj::SetMajorTickLength(KcDimension length) {
-  m_majorTickLength = length;
-  NeedLayout();
-}
-
-void KcDateTimeAxisObj::SetMinorTickLength(KcDimension length) {
-  m_minorTickLength = length;
-  NeedLayout();
 }
 
 bool KcDateTimeAxisObj::GetVisibleDateLimits(COleDateTime& lower, COleDateTime& upper) {
@@ -670,10 +665,11 @@ bool KcDateTimeAxisObj::SetPropertyEx(KcPropertyContext* context, const CString&
     if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, dispId, value, type);
     return false;
   };
-  bool flag = false;
-  double number = 0;
   int integer = 0;
   CString text;
+  bool handled = false;
+  const bool common = SetCommonProperty(context, identifier, dispId, value, kCommonIds, &handled);
+  if (handled) return common;
   switch (dispId) {
     case LowerLimitId:
     case UpperLimitId: {
@@ -681,39 +677,6 @@ bool KcDateTimeAxisObj::SetPropertyEx(KcPropertyContext* context, const CString&
       if (!value.GetDateTime(date)) return badType(SFTime);
       return dispId == LowerLimitId ? SetLowerLimit(date, false) : SetUpperLimit(date, false);
     }
-    case VisibleId:
-      if (!value.GetBoolean(flag)) return badType(SFBool);
-      SetVisible(flag, false);
-      return true;
-    case LabelSpacingId:
-    case MajorTickLengthId:
-    case MinorTickLengthId:
-      if (!value.GetFloat(number)) return badType(SFFloat);
-      GetClippedDouble(context, identifier, dispId, number, ClipToShort, &number);
-      if (dispId == LabelSpacingId) SetLabelSpacing(number);
-      if (dispId == MajorTickLengthId) SetMajorTickLength(number);
-      if (dispId == MinorTickLengthId) SetMinorTickLength(number);
-      return true;
-    case TicksInsideId:
-    case TicksOutsideId:
-      if (!value.GetBoolean(flag)) return badType(SFBool);
-      if (dispId == TicksInsideId)
-        SetTicksInside(flag);
-      else
-        SetTicksOutside(flag);
-      return true;
-    case AutoscaleLowerId:
-    case AutoscaleUpperId:
-    case ReverseId:
-      if (!value.GetBoolean(flag)) return badType(SFBool);
-      if (dispId == AutoscaleLowerId) return SetAutoscaleLowerLimit(flag);
-      if (dispId == AutoscaleUpperId) return SetAutoscaleUpperLimit(flag);
-      return SetReverseScale(flag);
-    case LengthFractionId:
-      if (!value.GetPercentage(number)) return badType(SFPercentage);
-      GetClippedDouble(context, identifier, dispId, number, ClipNegativeToZero, &number);
-      SetLengthFraction(number);
-      return true;
     case IntervalSettingId:
       if (!value.GetInt(integer) || !SetIntervalSettings(integer)) return badType(SFEnum);
       return true;
@@ -722,17 +685,6 @@ bool KcDateTimeAxisObj::SetPropertyEx(KcPropertyContext* context, const CString&
       if (!value.GetInt(integer)) return badType(SFEnum);
       if (!(dispId == MajorIntervalId ? SetMajorTickInterval(integer) : SetMinorTickInterval(integer)))
         return badType(SFEnum);
-      return true;
-    case ToolTipId:
-      if (!value.GetString(text)) return badType(SFString);
-      SetToolTipText(text);
-      return true;
-    case OppositeSideId:
-      if (!value.GetBoolean(flag)) return badType(SFBool);
-      return SetOppositeSide(flag);
-    case ShowLabelsId:
-      if (!value.GetBoolean(flag)) return badType(SFBool);
-      m_showLabels = flag;
       return true;
     case MajorFontId:
     case MinorFontId:
@@ -745,6 +697,8 @@ bool KcDateTimeAxisObj::SetPropertyEx(KcPropertyContext* context, const CString&
 }
 
 bool KcDateTimeAxisObj::GetProperty(LONG dispId, KcFieldVariant& value) {
+  bool handled = false;
+  if (GetCommonProperty(dispId, value, kCommonIds, &handled) || handled) return true;
   switch (dispId) {
     case LowerLimitId:
       value.SetDateTime(COleDateTime(m_scale != nullptr ? m_scale->GetLowerLimit() : 0));
@@ -752,20 +706,6 @@ bool KcDateTimeAxisObj::GetProperty(LONG dispId, KcFieldVariant& value) {
     case UpperLimitId:
       value.SetDateTime(COleDateTime(m_scale != nullptr ? m_scale->GetUpperLimit() : 0));
       return true;
-    case VisibleId: value.SetBoolean(Visible()); return true;
-    case LabelSpacingId: value.SetFloat(GetLabelSpacing().Inches()); return true;
-    case MajorTickLengthId: value.SetFloat(m_majorTickLength.Inches()); return true;
-    case MinorTickLengthId: value.SetFloat(m_minorTickLength.Inches()); return true;
-    case TicksInsideId: value.SetBoolean(GetTicksInside()); return true;
-    case TicksOutsideId: value.SetBoolean(GetTicksOutside()); return true;
-    case AutoscaleLowerId:
-      value.SetBoolean(m_scale != nullptr && m_scale->GetAutoscaleLowerLimit());
-      return true;
-    case AutoscaleUpperId:
-      value.SetBoolean(m_scale != nullptr && m_scale->GetAutoscaleUpperLimit());
-      return true;
-    case ReverseId: value.SetBoolean(m_scale != nullptr && m_scale->GetReverseScale()); return true;
-    case LengthFractionId: value.SetPercentage(GetLengthFraction()); return true;
     case MajorFontId: value.SetPropertyTarget(&m_majorFont); return true;
     case MinorFontId: value.SetPropertyTarget(&m_minorFont); return true;
     case MajorGridId: value.SetPropertyTarget(&m_majorGridPen); return true;
@@ -773,9 +713,6 @@ bool KcDateTimeAxisObj::GetProperty(LONG dispId, KcFieldVariant& value) {
     case IntervalSettingId: value.SetInt(m_intervalSetting); return true;
     case MajorIntervalId: value.SetInt(m_majorInterval); return true;
     case MinorIntervalId: value.SetInt(m_minorInterval); return true;
-    case ToolTipId: value.SetString(GetToolTipText()); return true;
-    case OppositeSideId: value.SetBoolean(IsOppositeSide()); return true;
-    case ShowLabelsId: value.SetBoolean(m_showLabels); return true;
     default: return false;
   }
 }

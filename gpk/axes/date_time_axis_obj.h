@@ -56,12 +56,6 @@ class KcDateTimeAxisObj : public KcAxisObj {
   int GetIntervalSettings() const { return m_intervalSetting; }
   int GetMajorTickInterval() const { return m_majorInterval; }
   int GetMinorTickInterval() const { return m_minorInterval; }
-  void SetMajorTickLength(KcDimension length);
-  void SetMinorTickLength(KcDimension length);
-  KcDimension GetMajorTickLength() const { return m_majorTickLength; }
-  KcDimension GetMinorTickLength() const { return m_minorTickLength; }
-  bool GetShowLabels() const { return m_showLabels; }
-  void SetShowLabels(bool on) { m_showLabels = on; }
   KcFontObj* GetMajorFontObj() { return &m_majorFont; }
   KcFontObj* GetMinorFontObj() { return &m_minorFont; }
   KcPenObj* GetMajorGridPen() { return &m_majorGridPen; }
@@ -90,13 +84,10 @@ class KcDateTimeAxisObj : public KcAxisObj {
   bool Layout(CDC* dc);
 
   int m_intervalSetting = AutoSetByZoom;
-  KcSFBool m_showLabels{true};
   int m_majorInterval = Quarter;
-  KcDimension m_majorTickLength{17.0 / 72};
   KcFontObj m_majorFont;
   KcPenObj m_majorGridPen;
   int m_minorInterval = Month;
-  KcDimension m_minorTickLength{1.0 / 24};
   KcFontObj m_minorFont;
   KcPenObj m_minorGridPen;
 };

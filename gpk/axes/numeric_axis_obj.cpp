@@ -71,6 +71,10 @@ constexpr tagPROPINITDATA kNumericAxisRows[] = {
     {IDS_PROP_OPPOSITE_SIDE, OppositeSideId, SFBool, VT_BOOL},
 };
 
+constexpr KcAxisObj::CommonPropertyIds kCommonIds = {VisibleId, LabelSpacingId, MajorTickLengthId, MinorTickLengthId, TicksInsideId,
+                                   TicksOutsideId, AutoscaleLowerId, AutoscaleUpperId, ReverseId,
+                                   LengthFractionId, ToolTipId, OppositeSideId, ShowLabelsId};
+
 }  // namespace
 
 KcNumericAxisObj::KcNumericAxisObj(KcGraphicCanvas* canvas, KeAxisAlignment alignment)
@@ -120,16 +124,6 @@ bool KcNumericAxisObj::SetMinorTickCount(int count) {
   if (count < 0) return false;
   m_minorTickCount = std::min(count, 100);
   return true;
-}
-
-void KcNumericAxisObj::SetMajorTickLength(KcDimension length) {
-  m_majorTickLength = length;
-  NeedLayout();
-}
-
-void KcNumericAxisObj::SetMinorTickLength(KcDimension length) {
-  m_minorTickLength = length;
-  NeedLayout();
 }
 
 // ------------------------------------------------------------- increments
@@ -396,10 +390,12 @@ bool KcNumericAxisObj::SetPropertyEx(KcPropertyContext* context, const CString& 
     if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, dispId, value, type);
     return false;
   };
-  bool flag = false;
   double number = 0;
   int integer = 0;
   CString text;
+  bool handled = false;
+  const bool common = SetCommonProperty(context, identifier, dispId, value, kCommonIds, &handled);
+  if (handled) return common;
   switch (dispId) {
     case ScaleTypeId:
       if (!value.GetInt(integer) || !SetScale(integer)) return badType(SFEnum);
@@ -408,39 +404,6 @@ bool KcNumericAxisObj::SetPropertyEx(KcPropertyContext* context, const CString& 
     case UpperLimitId:
       if (!value.GetFloat(number)) return badType(SFFloat);
       return dispId == LowerLimitId ? SetLowerLimit(number, false) : SetUpperLimit(number, false);
-    case VisibleId:
-      if (!value.GetBoolean(flag)) return badType(SFBool);
-      SetVisible(flag, false);
-      return true;
-    case LabelSpacingId:
-    case MajorTickLengthId:
-    case MinorTickLengthId:
-      if (!value.GetFloat(number)) return badType(SFFloat);
-      GetClippedDouble(context, identifier, dispId, number, ClipToShort, &number);
-      if (dispId == LabelSpacingId) SetLabelSpacing(number);
-      if (dispId == MajorTickLengthId) SetMajorTickLength(number);
-      if (dispId == MinorTickLengthId) SetMinorTickLength(number);
-      return true;
-    case TicksInsideId:
-    case TicksOutsideId:
-      if (!value.GetBoolean(flag)) return badType(SFBool);
-      if (dispId == TicksInsideId)
-        SetTicksInside(flag);
-      else
-        SetTicksOutside(flag);
-      return true;
-    case AutoscaleLowerId:
-    case AutoscaleUpperId:
-    case ReverseId:
-      if (!value.GetBoolean(flag)) return badType(SFBool);
-      if (dispId == AutoscaleLowerId) return SetAutoscaleLowerLimit(flag);
-      if (dispId == AutoscaleUpperId) return SetAutoscaleUpperLimit(flag);
-      return SetReverseScale(flag);
-    case LengthFractionId:
-      if (!value.GetPercentage(number)) return badType(SFPercentage);
-      GetClippedDouble(context, identifier, dispId, number, ClipNegativeToZero, &number);
-      SetLengthFraction(number);
-      return true;
     case NumberFormatId:
       if (!value.GetString(text)) return badType(SFString);
       m_majorFormatText = text;
@@ -461,17 +424,6 @@ bool KcNumericAxisObj::SetPropertyEx(KcPropertyContext* context, const CString& 
       if (!value.GetFloat(number)) return badType(SFInt);
       GetClippedDouble(context, identifier, dispId, number, 0, 100, &number);
       return SetMinorTickCount(static_cast<int>(number));
-    case ToolTipId:
-      if (!value.GetString(text)) return badType(SFString);
-      SetToolTipText(text);
-      return true;
-    case OppositeSideId:
-      if (!value.GetBoolean(flag)) return badType(SFBool);
-      return SetOppositeSide(flag);
-    case ShowLabelsId:
-      if (!value.GetBoolean(flag)) return badType(SFBool);
-      m_showLabels = flag;
-      return true;
     case FontId:
     case MajorGridId:
     case MinorGridId: return badType(CFInterface);
@@ -482,24 +434,12 @@ bool KcNumericAxisObj::SetPropertyEx(KcPropertyContext* context, const CString& 
 }
 
 bool KcNumericAxisObj::GetProperty(LONG dispId, KcFieldVariant& value) {
+  bool handled = false;
+  if (GetCommonProperty(dispId, value, kCommonIds, &handled) || handled) return true;
   switch (dispId) {
     case ScaleTypeId: value.SetEnum(m_scale != nullptr ? m_scale->GetScaleType() : 0); return true;
     case LowerLimitId: value.SetFloat(m_scale != nullptr ? m_scale->GetLowerLimit() : 0); return true;
     case UpperLimitId: value.SetFloat(m_scale != nullptr ? m_scale->GetUpperLimit() : 0); return true;
-    case VisibleId: value.SetBoolean(Visible()); return true;
-    case LabelSpacingId: value.SetFloat(GetLabelSpacing().Inches()); return true;
-    case MajorTickLengthId: value.SetFloat(m_majorTickLength.Inches()); return true;
-    case MinorTickLengthId: value.SetFloat(m_minorTickLength.Inches()); return true;
-    case TicksInsideId: value.SetBoolean(GetTicksInside()); return true;
-    case TicksOutsideId: value.SetBoolean(GetTicksOutside()); return true;
-    case AutoscaleLowerId:
-      value.SetBoolean(m_scale != nullptr && m_scale->GetAutoscaleLowerLimit());
-      return true;
-    case AutoscaleUpperId:
-      value.SetBoolean(m_scale != nullptr && m_scale->GetAutoscaleUpperLimit());
-      return true;
-    case ReverseId: value.SetBoolean(m_scale != nullptr && m_scale->GetReverseScale()); return true;
-    case LengthFractionId: value.SetPercentage(GetLengthFraction()); return true;
     case NumberFormatId: value.SetString(m_majorFormatText.GetValue()); return true;
     case FontId: value.SetPropertyTarget(&m_majorFont); return true;
     case MajorGridId: value.SetPropertyTarget(&m_majorGridPen); return true;
@@ -507,9 +447,6 @@ bool KcNumericAxisObj::GetProperty(LONG dispId, KcFieldVariant& value) {
     case IntervalSettingId: value.SetInt(m_intervalSetting); return true;
     case MajorIncrementId: value.SetFloat(m_majorIncrement); return true;
     case MinorTickCountId: value.SetInt(m_minorTickCount); return true;
-    case ToolTipId: value.SetString(GetToolTipText()); return true;
-    case OppositeSideId: value.SetBoolean(IsOppositeSide()); return true;
-    case ShowLabelsId: value.SetBoolean(m_showLabels); return true;
     default: return false;
   }
 }

@@ -39,10 +39,6 @@ class KcNumericAxisObj : public KcAxisObj {
   bool SetScale(int type) override;
   bool SetScale(KcAxisScale* scale) override;
 
-  bool GetShowLabels() const { return m_showLabels; }
-  void SetShowLabels(bool on) { m_showLabels = on; }
-  KcDimension GetMajorTickLength() const { return m_majorTickLength; }
-  KcDimension GetMinorTickLength() const { return m_minorTickLength; }
   KcFontObj* GetMajorFontObj() { return &m_majorFont; }
   KcFontObj* GetMinorFontObj() { return &m_minorFont; }
   KcPenObj* GetMajorGridPen() { return &m_majorGridPen; }
@@ -61,8 +57,6 @@ class KcNumericAxisObj : public KcAxisObj {
   // Negative gives false; above 100 becomes 100.
   bool SetMinorTickCount(int count);
   void SetNumMinor(int count) { m_minorTickCount = count; }
-  void SetMajorTickLength(KcDimension length);
-  void SetMinorTickLength(KcDimension length);
   void SetMajorNumberFormat(const CString& format) { m_majorFormatText = format; }
   // The font size in device units at the canvas's zoom (fixed-size fonts
   // keep theirs).
@@ -100,13 +94,10 @@ class KcNumericAxisObj : public KcAxisObj {
 
   int m_intervalSetting = AutoSetByZoom;
   double m_majorIncrement = 1.0;
-  KcDimension m_majorTickLength{1.0 / 12};
   KcFontObj m_majorFont;
   KcSFString m_majorFormatText;
-  KcSFBool m_showLabels{true};
   KcPenObj m_majorGridPen;
   int m_minorTickCount = 1;
-  KcDimension m_minorTickLength{1.0 / 24};
   KcFontObj m_minorFont;
   KcSFString m_minorFormatText;
   KcPenObj m_minorGridPen;

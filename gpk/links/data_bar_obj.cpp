@@ -28,6 +28,42 @@ void KcDataRectObj::PlaceDataBox(const KcWBox& box) {
   m_corner = box.center();
 }
 
+bool KcDataRectObj::SetRectProperty(KcPropertyContext* context, const CString& identifier,
+                                    LONG dispId, KcFieldVariant& value, LONG visibleId,
+                                    LONG toolTipId, bool* handled) {
+  auto badType = [&](KeFieldType type) {
+    if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, dispId, value, type);
+    return false;
+  };
+  *handled = true;
+  if (dispId == visibleId) {
+    bool flag = false;
+    if (!value.GetBoolean(flag)) return badType(SFBool);
+    SetVisible(flag, false);
+    return true;
+  }
+  if (dispId == toolTipId) {
+    CString text;
+    if (!value.GetString(text)) return badType(SFString);
+    SetToolTipText(text);
+    return true;
+  }
+  if (dispId == LineStyleDispId || dispId == FillStyleDispId) return badType(CFInterface);
+  *handled = false;
+  return false;
+}
+
+bool KcDataRectObj::GetRectProperty(LONG dispId, KcFieldVariant& value, LONG visibleId,
+                                    LONG toolTipId, bool* handled) {
+  *handled = true;
+  if (dispId == visibleId) value.SetBoolean(Visible());
+  else if (dispId == toolTipId) value.SetString(GetToolTipText());
+  else if (dispId == LineStyleDispId) value.SetPropertyTarget(GetPenObj());
+  else if (dispId == FillStyleDispId) value.SetPropertyTarget(GetBrushObj());
+  else *handled = false;
+  return *handled;
+}
+
 // -------------------------------------------------------------------- bars
 
 KcDataBarObj::KcDataBarObj(KcGraphicCanvas* canvas, bool vertical)
@@ -73,9 +109,11 @@ bool KcDataBarObj::SetCommonProperty(KcPropertyContext* context, const CString& 
     if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, dispId, value, type);
     return false;
   };
+  bool handled = false;
+  const bool rect =
+      SetRectProperty(context, identifier, dispId, value, BarVisibleDispId, BarToolTipDispId, &handled);
+  if (handled) return rect;
   double number = 0;
-  bool flag = false;
-  CString text;
   switch (dispId) {
     case SlotWidthDispId:
       if (!value.GetFloat(number)) return badType(SFFloat);
@@ -88,16 +126,6 @@ bool KcDataBarObj::SetCommonProperty(KcPropertyContext* context, const CString& 
     case BarValueDispId:
       if (!value.GetFloat(number)) return badType(SFFloat);
       return SetBarValue(number);
-    case BarVisibleDispId:
-      if (!value.GetBoolean(flag)) return badType(SFBool);
-      SetVisible(flag, false);
-      return true;
-    case BarToolTipDispId:
-      if (!value.GetString(text)) return badType(SFString);
-      SetToolTipText(text);
-      return true;
-    case LineStyleDispId:
-    case FillStyleDispId: return badType(CFInterface);
     default:
       if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
       return false;
@@ -105,14 +133,12 @@ bool KcDataBarObj::SetCommonProperty(KcPropertyContext* context, const CString& 
 }
 
 bool KcDataBarObj::GetProperty(LONG dispId, KcFieldVariant& value) {
+  bool handled = false;
+  if (GetRectProperty(dispId, value, BarVisibleDispId, BarToolTipDispId, &handled)) return true;
   switch (dispId) {
     case SlotWidthDispId: value.SetFloat(GetSlotWidth()); return true;
     case RefValueDispId: value.SetFloat(GetRefValue()); return true;
     case BarValueDispId: value.SetFloat(GetBarValue()); return true;
-    case BarVisibleDispId: value.SetBoolean(Visible()); return true;
-    case BarToolTipDispId: value.SetString(GetToolTipText()); return true;
-    case LineStyleDispId: value.SetPropertyTarget(GetPenObj()); return true;
-    case FillStyleDispId: value.SetPropertyTarget(GetBrushObj()); return true;
     default: return false;
   }
 }
@@ -263,8 +289,10 @@ bool KcEventBandObj::SetPropertyEx(KcPropertyContext* context, const CString& id
     if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, dispId, value, type);
     return false;
   };
-  bool flag = false;
-  CString text;
+  bool handled = false;
+  const bool rect = SetRectProperty(context, identifier, dispId, value, BandVisibleDispId,
+                                    BandToolTipDispId, &handled);
+  if (handled) return rect;
   switch (dispId) {
     case BeginDispId:
     case EndDispId: {
@@ -278,16 +306,6 @@ bool KcEventBandObj::SetPropertyEx(KcPropertyContext* context, const CString& id
       }
       return dispId == BeginDispId ? SetBandBegin(number) : SetBandEnd(number);
     }
-    case BandVisibleDispId:
-      if (!value.GetBoolean(flag)) return badType(SFBool);
-      SetVisible(flag, false);
-      return true;
-    case BandToolTipDispId:
-      if (!value.GetString(text)) return badType(SFString);
-      SetToolTipText(text);
-      return true;
-    case LineStyleDispId:
-    case FillStyleDispId: return badType(CFInterface);
     default:
       if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
       return false;
@@ -295,6 +313,8 @@ bool KcEventBandObj::SetPropertyEx(KcPropertyContext* context, const CString& id
 }
 
 bool KcEventBandObj::GetProperty(LONG dispId, KcFieldVariant& value) {
+  bool handled = false;
+  if (GetRectProperty(dispId, value, BandVisibleDispId, BandToolTipDispId, &handled)) return true;
   switch (dispId) {
     case BeginDispId:
     case EndDispId: {
@@ -305,10 +325,6 @@ bool KcEventBandObj::GetProperty(LONG dispId, KcFieldVariant& value) {
         value.SetFloat(number);
       return true;
     }
-    case BandVisibleDispId: value.SetBoolean(Visible()); return true;
-    case BandToolTipDispId: value.SetString(GetToolTipText()); return true;
-    case LineStyleDispId: value.SetPropertyTarget(GetPenObj()); return true;
-    case FillStyleDispId: value.SetPropertyTarget(GetBrushObj()); return true;
     default: return false;
   }
 }

@@ -16,6 +16,13 @@ class KcDataRectObj : public KcRectangleObj {
  protected:
   explicit KcDataRectObj(KcGraphicCanvas* canvas) : KcRectangleObj(canvas) {}
   ~KcDataRectObj() override = default;
+  // The visibility, the tool tip and the two groups, which bars and bands
+  // publish alike under their own ids; `handled` tells whether the id was
+  // one of them.
+  bool SetRectProperty(KcPropertyContext* context, const CString& identifier, LONG dispId,
+                       KcFieldVariant& value, LONG visibleId, LONG toolTipId, bool* handled);
+  bool GetRectProperty(LONG dispId, KcFieldVariant& value, LONG visibleId, LONG toolTipId,
+                       bool* handled);
   // The inner and the bounding box become the box of the two mapped
   // corners; the corner point its centre.
   void PlaceDataBox(const KcWBox& box);

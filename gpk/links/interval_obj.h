@@ -86,15 +86,23 @@ class KcStockBarObj : public KcIntervalObj {
   CRgn* CreateRgn() override;
   void PerformDraw(KcDrawContext* context) override;
 
-  bool m_showOpen = true;
-  bool m_showClose = true;
-  bool m_showHighLow = true;
+  bool GetOpenTickShown() const { return m_showOpen; }
+  bool GetCloseTickShown() const { return m_showClose; }
+  bool GetHighLowShown() const { return m_showHighLow; }
+  void SetOpenTickShown(bool on) { m_showOpen = on; }
+  void SetCloseTickShown(bool on) { m_showClose = on; }
+  void SetHighLowShown(bool on) { m_showHighLow = on; }
 
   static void GetPropertySet(KcPropertyInfoDLP* list);
   static KiClassInfo* GetClassInfoStatic();
 
  protected:
   ~KcStockBarObj() override = default;
+
+ private:
+  bool m_showOpen = true;
+  bool m_showClose = true;
+  bool m_showHighLow = true;
 };
 
 class KcCandleBarObj : public KcIntervalObj {
@@ -120,8 +128,10 @@ class KcCandleBarObj : public KcIntervalObj {
   // The fill the body takes: gain when the close is at or above the open.
   const KcBrushObj& GetBodyFill() const { return m_closeY >= m_openY ? m_gainFill : m_lossFill; }
 
-  bool m_showUpperWick = true;
-  bool m_showLowerWick = true;
+  bool GetUpperWickShown() const { return m_showUpperWick; }
+  bool GetLowerWickShown() const { return m_showLowerWick; }
+  void SetUpperWickShown(bool on) { m_showUpperWick = on; }
+  void SetLowerWickShown(bool on) { m_showLowerWick = on; }
 
   static void GetGainBrushPropertySet(KcPropertyInfoDLP* list, KcBrushObj* fill);
   static void GetLossBrushPropertySet(KcPropertyInfoDLP* list, KcBrushObj* fill);
@@ -136,6 +146,8 @@ class KcCandleBarObj : public KcIntervalObj {
   // The body's device box (top is the smaller y).
   KcSBox BodyBox() const;
 
+  bool m_showUpperWick = true;
+  bool m_showLowerWick = true;
   KcBrushObj m_gainFill;
   KcBrushObj m_lossFill;
 };

@@ -181,13 +181,24 @@ TEST(IntervalBarsTest, CandlesAndStockBarsFromPrices) {
   EXPECT_EQ(candle->GetCenterX(), centre + 10);
   EXPECT_EQ(candle->GetCloseY(), close - 5);
 
+  // In data units: the slot's width across, the low to the high up.
+  Ref<KcCandleBarObj> plain(new KcCandleBarObj(nullptr));
+  plain->SetSlotValue(3);
+  plain->SetOpenValue(10);
+  plain->SetHighValue(12);
+  plain->SetLowValue(9);
+  plain->SetCloseValue(11);
+  plain->OnPropertiesComplete(nullptr);
+  EXPECT_EQ(plain->get_bbox(), KcWBox(2.5, 9, 3.5, 12));
+  EXPECT_EQ(&plain->GetBodyFill(), plain->GetGainBrushObj());
+
   Ref<KcCandleBarObj> loss(new KcCandleBarObj(nullptr));
   loss->SetOpenValue(11);
   loss->SetCloseValue(10);
   loss->SetHighValue(15);
   loss->SetLowValue(2);
-  loss->m_showUpperWick = false;
-  loss->m_showLowerWick = false;
+  loss->SetUpperWickShown(false);
+  loss->SetLowerWickShown(false);
   loss->OnPropertiesComplete(nullptr);
   EXPECT_EQ(&loss->GetBodyFill(), loss->GetLossBrushObj());
   EXPECT_EQ(loss->get_bbox().lower(), 10);
@@ -198,13 +209,13 @@ TEST(IntervalBarsTest, CandlesAndStockBarsFromPrices) {
   closeOnly->SetHighValue(8);
   closeOnly->SetLowValue(1);
   closeOnly->SetCloseValue(5);
-  closeOnly->m_showOpen = false;
-  closeOnly->m_showHighLow = false;
+  closeOnly->SetOpenTickShown(false);
+  closeOnly->SetHighLowShown(false);
   closeOnly->OnPropertiesComplete(nullptr);
   EXPECT_EQ(closeOnly->get_bbox().height(), 0);
   EXPECT_EQ(closeOnly->get_bbox().lower(), 5);
 
-  closeOnly->m_showClose = false;
+  closeOnly->SetCloseTickShown(false);
   closeOnly->SetCloseValue(50);
   closeOnly->OnPropertiesComplete(nullptr);
   EXPECT_FALSE(closeOnly->Visible());
