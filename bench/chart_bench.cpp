@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/bench_surface.h"
+#include "gpk/axes/axis_locator.h"
 #include "gpk/axes/date_time_axis_obj.h"
 #include "gpk/axes/numeric_axis_obj.h"
 #include "gpk/canvas/draw_context.h"
