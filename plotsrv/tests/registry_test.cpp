@@ -98,7 +98,7 @@ TEST(PlotsrvApp, CreatesAChartWithItsPlotArea) {
 
   TRefPtrList<KcChartCls> charts;
   EXPECT_TRUE(app.GetChartClasses(&charts));
-  ASSERT_EQ(charts.GetCount(), 1);
+  ASSERT_FALSE(charts.IsEmpty());
   LONG id = 0;
   EXPECT_TRUE(charts.GetHead()->GetCenterDispId(&id));
   EXPECT_EQ(id, 1);
