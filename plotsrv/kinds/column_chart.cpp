@@ -84,6 +84,10 @@ int DrawColumn(const tagCOLUMNINFO* column, void* caller) {
     return 1;
   low.z = std::clamp(low.z, -0.5, 0.5);
   high.z = std::clamp(high.z, -0.5, 0.5);
+  // A reversed axis (the Y category axis is by default) maps the corners
+  // the other way round; the box's faces are judged from ordered corners.
+  if (low.x > high.x) std::swap(low.x, high.x);
+  if (low.y > high.y) std::swap(low.y, high.y);
   if (low.z > high.z) std::swap(low.z, high.z);
   drawing->path->Box3d(&low.x, &low.y, &low.z, &high.x, &high.y, &high.z, kSilver, kSilver, kSilver);
   return 1;

@@ -560,11 +560,18 @@ TEST(ChartKinds, ColumnsAreMappedThroughTheAxesIntoThePlotBox) {
   y->SetAxisKind(2);
   f.chart->DoDraw(&f.path);
   ASSERT_EQ(f.path.boxes.size(), 8u);
-  for (const auto& box : f.path.boxes)
+  for (const auto& box : f.path.boxes) {
     for (const double c : box) {
       EXPECT_GE(c, -0.5);
       EXPECT_LE(c, 0.5);
     }
+    // Corners come ordered, also through the reversed Y category axis.
+    EXPECT_LT(box[0], box[3]);
+    EXPECT_LT(box[1], box[4]);
+    EXPECT_LE(box[2], box[5]);
+  }
+  // The farthest column (last series, last point) comes first.
+  EXPECT_GT(f.path.boxes.front()[4], f.path.boxes.back()[4]);
   x->Release();
   y->Release();
   z->Release();
