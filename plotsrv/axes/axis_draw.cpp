@@ -296,59 +296,59 @@ void FlatPlotBlock(double h, int rotation, tagBlockExtent* block) {
 
 }  // namespace
 
-void KcAxisElem::OrientXAxisLabels(KcPath* path, const tagAXISPLANE& plane, tagBlockExtent* block,
-                                   int* hAnchor, int* vAnchor, int* rotation) {
-  const double h = GetLabelHeight(path);
+namespace {
+
+// The X and Y axes: flat in a two-dimensional plot (the Y axis's labels
+// turned a quarter), facing the viewer with the flat-text flag, else laid
+// in the plane of the axis and its inward vector, turned round when that
+// plane is seen from behind.
+void OrientParallelLabels(KcPath* path, const tagAXISPLANE& plane, int alignment, bool solid,
+                          double h, tagBlockExtent* block, int* hAnchor, int* vAnchor,
+                          int* rotation) {
   block->origin = plane.origin;
   *rotation = 0;
-  KcPlotAreaElem* plotArea = GetPlotArea();
-  const bool solid = plotArea != nullptr && IsThreeDimensionalPlot(plotArea->GetPlotType());
   if (!solid) {
+    *rotation = alignment == 0 ? 0 : 900;
     *hAnchor = 'G';
-    *vAnchor = 'A';
-    FlatPlotBlock(h, 0, block);
+    *vAnchor = alignment == 0 ? 'A' : 'B';
+    FlatPlotBlock(h, *rotation, block);
     return;
   }
   if (path->m_transform.flags & KcViewTransform::FlatText) {
-    FlatTextAnchors(path, plane, 0, hAnchor, vAnchor);
+    FlatTextAnchors(path, plane, alignment, hAnchor, vAnchor);
     block->baseline = block->up = KcVec3d{};
     return;
   }
   *hAnchor = 'G';
   *vAnchor = 'A';
-  block->baseline = {h, 0, 0};
-  block->up = {0, h * plane.inward.y, h * plane.inward.z};
+  if (alignment == 0) {
+    block->baseline = {h, 0, 0};
+    block->up = {0, h * plane.inward.y, h * plane.inward.z};
+  } else {
+    block->baseline = {0, -h, 0};
+    block->up = {h * plane.inward.x, 0, h * plane.inward.z};
+  }
   if (path->m_transform.IsBackFacing(block->baseline.x, block->baseline.y, block->baseline.z,
                                      block->up.x, block->up.y, block->up.z))
-    block->baseline = {-h, 0, 0};
+    block->baseline = Scale(block->baseline, -1);
+}
+
+}  // namespace
+
+void KcAxisElem::OrientXAxisLabels(KcPath* path, const tagAXISPLANE& plane, tagBlockExtent* block,
+                                   int* hAnchor, int* vAnchor, int* rotation) {
+  KcPlotAreaElem* plotArea = GetPlotArea();
+  const bool solid = plotArea != nullptr && IsThreeDimensionalPlot(plotArea->GetPlotType());
+  OrientParallelLabels(path, plane, 0, solid, GetLabelHeight(path), block, hAnchor, vAnchor,
+                       rotation);
 }
 
 void KcAxisElem::OrientYAxisLabels(KcPath* path, const tagAXISPLANE& plane, tagBlockExtent* block,
                                    int* hAnchor, int* vAnchor, int* rotation) {
-  const double h = GetLabelHeight(path);
-  block->origin = plane.origin;
-  *rotation = 0;
   KcPlotAreaElem* plotArea = GetPlotArea();
   const bool solid = plotArea != nullptr && IsThreeDimensionalPlot(plotArea->GetPlotType());
-  if (!solid) {
-    *rotation = 900;
-    *hAnchor = 'G';
-    *vAnchor = 'B';
-    FlatPlotBlock(h, 900, block);
-    return;
-  }
-  if (path->m_transform.flags & KcViewTransform::FlatText) {
-    FlatTextAnchors(path, plane, 1, hAnchor, vAnchor);
-    block->baseline = block->up = KcVec3d{};
-    return;
-  }
-  *hAnchor = 'G';
-  *vAnchor = 'A';
-  block->baseline = {0, -h, 0};
-  block->up = {h * plane.inward.x, 0, h * plane.inward.z};
-  if (path->m_transform.IsBackFacing(block->baseline.x, block->baseline.y, block->baseline.z,
-                                     block->up.x, block->up.y, block->up.z))
-    block->baseline = {0, h, 0};
+  OrientParallelLabels(path, plane, 1, solid, GetLabelHeight(path), block, hAnchor, vAnchor,
+                       rotation);
 }
 
 void KcAxisElem::OrientZAxisLabels(KcPath* path, const tagAXISPLANE& plane, tagBlockExtent* block,

@@ -45,6 +45,18 @@ void TurnFont(KcCanvasFont*& font, int rotation) {
   font = turned;
 }
 
+// The rectangle spanned by the points.
+RECT BoundsOf(const POINT* points, int count) {
+  RECT rect = {points[0].x, points[0].y, points[0].x, points[0].y};
+  for (int i = 1; i < count; ++i) {
+    rect.left = std::min(rect.left, points[i].x);
+    rect.top = std::min(rect.top, points[i].y);
+    rect.right = std::max(rect.right, points[i].x);
+    rect.bottom = std::max(rect.bottom, points[i].y);
+  }
+  return rect;
+}
+
 }  // namespace
 
 KcLabel::KcLabel(KcNodeElem* element) : KcText(element) {}
@@ -253,13 +265,7 @@ void KcLabel::TurnFlatText(int w, int h) {
   }
   m_runsTurned = true;
   const POINT corners[4] = {turn(0, 0), turn(w, 0), turn(0, h), turn(w, h)};
-  m_rect = RECT{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-  for (const POINT& p : corners) {
-    m_rect.left = std::min(m_rect.left, p.x);
-    m_rect.top = std::min(m_rect.top, p.y);
-    m_rect.right = std::max(m_rect.right, p.x);
-    m_rect.bottom = std::max(m_rect.bottom, p.y);
-  }
+  m_rect = BoundsOf(corners, 4);
 }
 
 void KcLabel::ApplyAnchorOffset(int w, int h, int r) {
@@ -305,13 +311,7 @@ int KcLabel::Draw(KcPath* path, bool layoutOnly) {
   const int r = m_visualHeight;
   if (m_flags & InPlane) {
     ComputeCorners(path, w, h, r);
-    m_rect = RECT{m_corners[0].x, m_corners[0].y, m_corners[0].x, m_corners[0].y};
-    for (const POINT& p : m_corners) {
-      m_rect.left = std::min(m_rect.left, p.x);
-      m_rect.top = std::min(m_rect.top, p.y);
-      m_rect.right = std::max(m_rect.right, p.x);
-      m_rect.bottom = std::max(m_rect.bottom, p.y);
-    }
+    m_rect = BoundsOf(m_corners, 4);
   } else {
     m_rect = RECT{0, 0, w, h};
     if (m_rotation != 0) TurnFlatText(w, h);

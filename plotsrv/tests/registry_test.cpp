@@ -66,6 +66,8 @@ TEST(PlotsrvApp, CreateChartReportsWhatItCannotCreate) {
 TEST(PlotsrvApp, AClassObjectIsSharedAndAnUnregisteredTypeChangesNothing) {
   plotsrv_test::RegisterTestClasses();
   KcPlotsrvApp& app = KcPlotsrvApp::GetLib();
+  TRefPtrList<KcChartCls> built;
+  app.GetChartClasses(&built);  // builds the registry
   const int registered = app.GetClassObjectCount();
   EXPECT_EQ(app.GetClassObject(305), nullptr);
   EXPECT_EQ(app.GetClassObjectCount(), registered);
