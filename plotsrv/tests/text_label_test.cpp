@@ -2,6 +2,7 @@
 // turning, planes, bounds).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -273,6 +274,49 @@ TEST(Label, ARotatedLabelTurnsItsBlock) {
   // Reading upward: the block is tall and narrow and lies above the anchor.
   EXPECT_GT(rect.bottom - rect.top, rect.right - rect.left);
   EXPECT_LE(rect.bottom, 101);
+}
+
+}  // namespace
+
+namespace {
+
+// A label in a plane on a 96-dpi bitmap and on a 600-dpi printer page: its
+// corners are device units of each, like a flat label's, so the plane's
+// origin lands where the path puts the projected point and the text spans
+// its own width in device units.
+TEST(Label, PlaneCornersAreDeviceUnitsAtEveryResolution) {
+  TextFixture f;
+  CDC printer;
+  ASSERT_TRUE(printer.CreateDC("WINSPOOL", "Any printer", nullptr, nullptr));
+  printer.m_bPrinting = TRUE;
+  KcDrawContext pageContext(f.canvas, &printer);
+  KcPath page(f.canvas, &pageContext);
+  tagOBJPOS position;
+  position.alpha = -70;
+  position.originX = 2000;
+  position.originY = 1500;
+  position.sizeX = position.sizeY = position.sizeZ = 1440;
+  position.flags = 1;
+  const double plane[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+  for (KcPath* path : {static_cast<KcPath*>(&f.path), &page}) {
+    path->m_transform.Set(position);
+    KcLabel label(f.owner);
+    label.SetText(DejaVu(10), tagPARALAYOUT(), "Plane");
+    label.PlaceInPlane(path, plane, false);
+    label.SetAnchor('Z', 'Z', 0);
+    label.Draw(path, true);
+    ASSERT_TRUE(label.GetFlags() & KcLabel::CornersComputed);
+    int x = 0, y = 0;
+    path->TwipsToDevice(2000, 1500, &x, &y);
+    const POINT topLeft = label.GetCorners()[2];
+    const POINT topRight = label.GetCorners()[3];
+    EXPECT_NEAR(topLeft.x, x, 2) << path->GetPixelsPerInchX();
+    EXPECT_NEAR(topLeft.y, y, 2) << path->GetPixelsPerInchX();
+    EXPECT_NEAR(std::hypot(topRight.x - topLeft.x, topRight.y - topLeft.y), label.GetWidth(),
+                label.GetWidth() / 10 + 2)
+        << path->GetPixelsPerInchX();
+  }
+  EXPECT_EQ(page.GetPixelsPerInchX(), 600);
 }
 
 }  // namespace
