@@ -128,12 +128,12 @@ void KcAxisElem::GetGraphExtent(double* lo, double* hi) const {
   *hi = std::max(m_startPos, m_startPos + m_length);
 }
 
-int KcAxisElem::EnumMajorTicks(KfTickCallback callback, int callerValue) const {
+int KcAxisElem::EnumMajorTicks(KfTickCallback callback, intptr_t callerValue) const {
   return m_scaling == ScalingLog ? EnumMajorLogTicks(callback, callerValue)
                                  : EnumMajorLinearTicks(callback, callerValue);
 }
 
-int KcAxisElem::EnumMinorTicks(KfTickCallback callback, int callerValue) const {
+int KcAxisElem::EnumMinorTicks(KfTickCallback callback, intptr_t callerValue) const {
   return m_scaling == ScalingLog ? EnumMinorLogTicks(callback, callerValue)
                                  : EnumMinorLinearTicks(callback, callerValue);
 }
@@ -148,7 +148,7 @@ namespace {
 // Hands one tick to the callback, or counts it without one; false to stop.
 class TickSink {
  public:
-  TickSink(KfTickCallback callback, int callerValue)
+  TickSink(KfTickCallback callback, intptr_t callerValue)
       : m_callback(callback), m_callerValue(callerValue) {}
 
   bool Put(double value, double next, bool major) {
@@ -167,13 +167,13 @@ class TickSink {
 
  private:
   KfTickCallback m_callback;
-  int m_callerValue;
+  intptr_t m_callerValue;
   int m_count = 0;
 };
 
 }  // namespace
 
-int KcAxisElem::EnumMajorLinearTicks(KfTickCallback callback, int callerValue) const {
+int KcAxisElem::EnumMajorLinearTicks(KfTickCallback callback, intptr_t callerValue) const {
   TickSink sink(callback, callerValue);
   const int count = MajorLinearCount();
   for (int i = 0; i < count; ++i)
@@ -182,7 +182,7 @@ int KcAxisElem::EnumMajorLinearTicks(KfTickCallback callback, int callerValue) c
   return sink.Finished();
 }
 
-int KcAxisElem::EnumMinorLinearTicks(KfTickCallback callback, int callerValue) const {
+int KcAxisElem::EnumMinorLinearTicks(KfTickCallback callback, intptr_t callerValue) const {
   TickSink sink(callback, callerValue);
   const int majorCount = MajorLinearCount();
   const int perMajor =
@@ -208,7 +208,7 @@ void KcAxisElem::LogDecades(double* first, double* hi) const {
   *hi = top;
 }
 
-int KcAxisElem::EnumMajorLogTicks(KfTickCallback callback, int callerValue) const {
+int KcAxisElem::EnumMajorLogTicks(KfTickCallback callback, intptr_t callerValue) const {
   TickSink sink(callback, callerValue);
   double decade = 0.0;
   double hi = 0.0;
@@ -218,7 +218,7 @@ int KcAxisElem::EnumMajorLogTicks(KfTickCallback callback, int callerValue) cons
   return sink.Finished();
 }
 
-int KcAxisElem::EnumMinorLogTicks(KfTickCallback callback, int callerValue) const {
+int KcAxisElem::EnumMinorLogTicks(KfTickCallback callback, intptr_t callerValue) const {
   TickSink sink(callback, callerValue);
   double decade = 0.0;
   double hi = 0.0;

@@ -11,9 +11,34 @@
 // maximum.
 #pragma once
 
+#include <cstdint>
+
+#include "gpk/objects/font_obj.h"
+#include "gpk/objects/pen_obj.h"
 #include "gpk/props/bool_field.h"
 #include "gpk/props/float_field.h"
+#include "plotsrv/draw/text.h"
 #include "plotsrv/elements/node_elem.h"
+#include "plotsrv/elements/vec3d.h"
+
+class KcLabel;
+
+// The plane of an axis: its low end, the direction to its high end and the
+// inward vector from the axis into the plot (a tick length refers to its
+// projected length).
+struct tagAXISPLANE {
+  KcVec3d origin;
+  KcVec3d direction;
+  KcVec3d inward;
+};
+
+// The text block of a label: origin, baseline vector and up vector, each as
+// long as one label height.
+struct tagBlockExtent {
+  KcVec3d origin;
+  KcVec3d baseline;
+  KcVec3d up;
+};
 
 // One tick: its value, the value of the next tick of its kind, whether the
 // enumeration is of major or minor ticks, and its number from 1.
@@ -26,7 +51,7 @@ struct tagTICKINFO {
 };
 
 // Non-zero to go on, zero to stop.
-using KfTickCallback = int (*)(const tagTICKINFO* tick, int callerValue);
+using KfTickCallback = int (*)(const tagTICKINFO* tick, intptr_t callerValue);
 
 class KcAxisElem : public KcNodeElem {
  public:
@@ -36,9 +61,58 @@ class KcAxisElem : public KcNodeElem {
   // labels between the ticks.
   enum KeAxisKind : int { ValueAxis = 0, CategoryAtTicks = 1, CategoryBetweenTicks = 2 };
 
+  // Labels parallel to the axis, or perpendicular to it (the Z value axis).
+  enum KeLabelOrientation : int { LabelsParallel = 0, LabelsPerpendicular = 1 };
+
+  KcAxisElem();
+
   bool IsAxisNode() const override { return true; }
+  // The node step, then the axis becomes the path's current axis of its
+  // alignment. 0 when the node step drew nothing.
+  int DoDraw(KcPath* path) override;
   // 0 X, 1 Y, 2 Z.
   virtual int GetAlignment() const = 0;
+  virtual void DrawAxis(KcPath* path, const KcVec3d& origin, const KcVec3d& direction,
+                        const KcVec3d& inward);
+  // The text of the tick at the value into the label; false without one.
+  virtual bool SetTickLabel(KcLabel* label, double value) = 0;
+  // False, unchanged, for a kind the axis does not take.
+  virtual bool SetAxisKind(int kind) = 0;
+  virtual void OrientLabels(KcPath* path, const tagAXISPLANE& plane, tagBlockExtent* block,
+                            int* hAnchor, int* vAnchor, int* rotation);
+
+  // Drawing (axis_draw.cpp): where the axis stands in the plot, its line,
+  // its ticks and labels, and the grid lines across the walls.
+  void DrawXAxis(KcPath* path);
+  void DrawYAxis(KcPath* path);
+  void DrawZAxis(KcPath* path);
+  void DrawAxisLine(KcPath* path, const KcVec3d& origin, const KcVec3d& direction);
+  void DrawScale(KcPath* path, const tagAXISPLANE& plane, double majorScale, double minorScale);
+  void DrawGrid(KcPath* path, int plane, double x, double y, double z, double gx, double gy,
+                double gz);
+  static int DrawScaleCB(const tagTICKINFO* tick, intptr_t context);
+  // The axis font's size in plot units of the path.
+  double GetLabelHeight(KcPath* path) const;
+  // The label distance in device units.
+  int GetLabelDistanceDP(KcPath* path) const;
+
+  int GetMajorTickLength() const { return m_majorTickLength; }
+  int GetMinorTickLength() const { return m_minorTickLength; }
+  int GetLabelOrientation() const { return m_labelOrientation; }
+  bool GetLabelsBetweenTicks() const { return m_labelsBetweenTicks != 0; }
+  bool GetMajorGrid() const { return m_majorGrid; }
+  KcFontObj& GetFont() { return m_font; }
+  const tagPARALAYOUT& GetParagraphFormat() const { return m_paragraphFormat; }
+  KcPenObj& GetAxisPen() { return m_axisPen; }
+  KcPenObj& GetMajorGridPen() { return m_majorGridPen; }
+
+  // Visible (10), Caption (11) and the font group (9) of every axis.
+  bool SetPropertyEx(KcPropertyContext* context, const CString& name, LONG dispId,
+                     KcFieldVariant& value) override;
+  bool GetProperty(LONG dispId, KcFieldVariant& value) override;
+  KcPropertyTarget* GetPropertyInterface(LONG dispId) override;
+  // The label distance into world units.
+  void OnPropertiesComplete(KcPropertyContext* context) override;
 
   double GetMinValue() const { return m_minimum; }
   double GetMaxValue() const { return m_maximum; }
@@ -74,12 +148,12 @@ class KcAxisElem : public KcNodeElem {
 
   // With a callback: 1 when every call went on, 0 as soon as one stopped.
   // Without: the number of ticks that would be produced.
-  virtual int EnumMajorTicks(KfTickCallback callback, int callerValue) const;
-  virtual int EnumMinorTicks(KfTickCallback callback, int callerValue) const;
-  int EnumMajorLinearTicks(KfTickCallback callback, int callerValue) const;
-  int EnumMinorLinearTicks(KfTickCallback callback, int callerValue) const;
-  int EnumMajorLogTicks(KfTickCallback callback, int callerValue) const;
-  int EnumMinorLogTicks(KfTickCallback callback, int callerValue) const;
+  virtual int EnumMajorTicks(KfTickCallback callback, intptr_t callerValue) const;
+  virtual int EnumMinorTicks(KfTickCallback callback, intptr_t callerValue) const;
+  int EnumMajorLinearTicks(KfTickCallback callback, intptr_t callerValue) const;
+  int EnumMinorLinearTicks(KfTickCallback callback, intptr_t callerValue) const;
+  int EnumMajorLogTicks(KfTickCallback callback, intptr_t callerValue) const;
+  int EnumMinorLogTicks(KfTickCallback callback, intptr_t callerValue) const;
 
   // The limits and flags as the axis kinds and their properties set them.
   void SetLimits(double minimum, double maximum) {
@@ -98,7 +172,6 @@ class KcAxisElem : public KcNodeElem {
   }
   void SetScaling(KeScaling scaling) { m_scaling = scaling; }
   void SetReverse(bool reverse) { m_reverse = reverse; }
-  void SetAxisKind(int kind) { m_axisKind = kind; }
 
  protected:
   // Steps 0.2, 0.5 or 1 times the decade of the range.
@@ -107,6 +180,40 @@ class KcAxisElem : public KcNodeElem {
   // The first decade of a logarithmic enumeration and the maximum it runs
   // to.
   void LogDecades(double* first, double* hi) const;
+
+  void OrientXAxisLabels(KcPath* path, const tagAXISPLANE& plane, tagBlockExtent* block,
+                         int* hAnchor, int* vAnchor, int* rotation);
+  void OrientYAxisLabels(KcPath* path, const tagAXISPLANE& plane, tagBlockExtent* block,
+                         int* hAnchor, int* vAnchor, int* rotation);
+  void OrientZAxisLabels(KcPath* path, const tagAXISPLANE& plane, tagBlockExtent* block,
+                         int* hAnchor, int* vAnchor, int* rotation);
+  // Draws the axis and its grid at the plot's place for the alignment.
+  void DrawAlignedAxis(KcPath* path, int alignment);
+  // The concrete axes' drawing: the axis step, the plot box reset, the axis
+  // of the alignment and the bounding rectangle. 0 without a plot area.
+  int DrawInPlotArea(KcPath* path);
+
+  // Drawing settings; no property changes them.
+  bool m_axisLine = true;
+  bool m_majorGrid = true;
+  bool m_minorGrid = false;
+  bool m_majorTicks = true;
+  bool m_minorTicks = true;
+  bool m_majorLabels = true;
+  bool m_minorLabels = false;
+  int m_majorTickLength = 120;
+  int m_minorTickLength = 60;
+  int m_labelOrientation = LabelsParallel;
+  int m_labelsBetweenTicks = 0;
+  double m_labelDistance = 1.0 / 18.0;
+  double m_labelDistanceWorld = 0.0;
+  KcFontObj m_font;
+  tagPARALAYOUT m_paragraphFormat;
+  KcPenObj m_axisPen;
+  KcPenObj m_majorTickPen;
+  KcPenObj m_minorTickPen;
+  KcPenObj m_majorGridPen;
+  KcPenObj m_minorGridPen;
 
   int m_axisKind = ValueAxis;
   KeLocation m_location = LocationDefault;

@@ -34,6 +34,13 @@ class KcPlotAreaElem : public KcNodeElem {
                      KcFieldVariant& value) override;
   bool GetProperty(LONG dispId, KcFieldVariant& value) override;
 
+  // The settings of a per-series-row mode, kept and reported; no chart of
+  // this library turns the mode on, so drawing never reads them.
+  void SetColumnMode(bool columnMode) { m_columnMode = columnMode; }
+  bool GetColumnMode() const { return m_columnMode; }
+  void SetDepth(short depth) { m_depth = depth; }
+  short GetDepth() const { return m_depth; }
+  void SetBackWalls(bool backWalls) { m_backWalls.SetValue(backWalls); }
   bool GetBackWalls() const { return m_backWalls; }
   // Sets the path's view transform from the position; types 1 and 4 have no
   // depth (backZ 0).
@@ -89,4 +96,6 @@ class KcPlotAreaElem : public KcNodeElem {
   KcBrushObj m_fill;
   KcPenObj m_outline;
   unsigned char m_axesScaled = 0;
+  bool m_columnMode = false;
+  short m_depth = 0;
 };

@@ -114,7 +114,7 @@ void DrawText(KcPath& path) {
   CBrush brush(kOrange);
   CPen pen(PS_SOLID, 1, kBlack);
   path.TwipsToDevice(4 * kInch, 5 * kInch, &x, &y);
-  path.OutlineText(&font, x, y, "Outline Ag", -1, false, &brush, &pen);
+  path.OutlineText(nullptr, &font, x, y, "Outline Ag", -1, false, &brush, &pen);
 }
 
 void DrawScene(KcGraphicCanvas* canvas, CDC& dc) {

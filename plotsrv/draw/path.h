@@ -42,6 +42,7 @@ class KcCanvasBrush;
 class KcCanvasPen;
 class KcDrawContext;
 class KcGraphicCanvas;
+class KcLabel;
 
 class KcPath {
  public:
@@ -109,8 +110,10 @@ class KcPath {
   virtual int TextOut(CFont* font, int x, int y, LPCTSTR text, int length, int breakExtra,
                       int breakCount, COLORREF color, COLORREF shadowColor, bool shadow);
   // Text as filled glyph outlines from a device point (the text's top
-  // left), hollow or with the brush; 0 when the font cannot be magnified.
-  virtual int OutlineText(CFont* font, int x, int y, LPCTSTR text, int length, bool hollow,
+  // left), hollow or with the brush, every outline point mapped into the
+  // label's plane when a label is given; 0 when the font cannot be
+  // magnified.
+  virtual int OutlineText(KcLabel* label, CFont* font, int x, int y, LPCTSTR text, int length, bool hollow,
                           CBrush* brush, CPen* pen);
   virtual int SaveClip();
   virtual int RestoreClip();
@@ -158,6 +161,8 @@ class KcPath {
   // A device length as a fraction of the element's Y size; 0 without one.
   double DeviceToUnitHeight(int length) const;
   KcDrawContext* GetDrawContext() const { return m_drawContext; }
+  CDC* GetDC() const { return m_dc; }
+  KcGraphicCanvas* GetCanvas() const { return m_canvas; }
   bool IsMetafile() const;
   bool IsClockwise(double x1, double y1, double z1, double x2, double y2, double z2, double x3,
                    double y3, double z3) const;

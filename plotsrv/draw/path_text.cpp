@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "plotsrv/draw/label.h"
 #include "plotsrv/draw/path.h"
 #include "platform/afx/dc.h"
 #include "platform/kernel/codepage.h"
@@ -133,7 +134,7 @@ int KcPath::TextOut(CFont* font, int x, int y, LPCTSTR text, int length, int bre
   return 1;
 }
 
-int KcPath::OutlineText(CFont* font, int x, int y, LPCTSTR text, int length, bool hollow,
+int KcPath::OutlineText(KcLabel* label, CFont* font, int x, int y, LPCTSTR text, int length, bool hollow,
                         CBrush* brush, CPen* pen) {
   if (m_dc == nullptr || font == nullptr || font->m_hObject == nullptr || text == nullptr)
     return 0;
@@ -185,6 +186,7 @@ int KcPath::OutlineText(CFont* font, int x, int y, LPCTSTR text, int length, boo
           point.x = x + MulDiv(point.x, windowExt.cx, viewportExt.cx * magnification);
           point.y = y + MulDiv(point.y, windowExt.cy, viewportExt.cy * magnification) +
                     metrics.tmAscent;
+          if (label != nullptr) label->MapTextPoint(&point);
         }
         if (!counts.empty())
           m_dc->PolyPolygon(points.data(), counts.data(), static_cast<int>(counts.size()));

@@ -2,8 +2,10 @@
 
 #include "gpk/canvas/draw_context.h"
 #include "gpk/canvas/graphic_canvas.h"
+#include "gpk/props/property_context.h"
 #include "platform/kernel/crt.h"
 #include "plotsrv/axes/axis_elem.h"
+#include "plotsrv/axes/axis_kinds.h"
 #include "plotsrv/axes/plot_area_elem.h"
 #include "plotsrv/draw/path.h"
 #include "plotsrv/elements/data_elem.h"
@@ -57,6 +59,21 @@ KcChartElem::KcChartElem() = default;
 void KcChartElem::SetChartBox(const KcWBox& box) {
   m_chartBox = box;
   SetWorldBox(box);
+}
+
+void KcChartElem::ComputeChartBox(KcPropertyContext* context) {
+  if (context == nullptr) return;
+  const KcWPoint& center = *m_center.GetValue();
+  const double halfWidth = m_width.GetValue() / 2;
+  const double halfHeight = m_height.GetValue() / 2;
+  const KcWPoint corner1(center.x - halfWidth, center.y - halfHeight);
+  const KcWPoint corner2(center.x + halfWidth, center.y + halfHeight);
+  KcWPoint world1;
+  KcWPoint world2;
+  context->TransformToWorld(m_canvas, &corner1, &world1, true);
+  context->TransformToWorld(m_canvas, &corner2, &world2, true);
+  SetChartBox(KcWBox(&world1, &world2));
+  InvalidateSize();
 }
 
 bool KcChartElem::GetObjectPosition(tagOBJPOS* position) {
@@ -121,6 +138,10 @@ int KcChartElem::GetDataCount() const {
 }
 
 KcAxisElem* KcChartElem::GetAxis(int n) const { return NthChild<KcAxisElem>(m_children, n); }
+
+KcValueAxisElem* KcChartElem::GetValueAxis(int n) const {
+  return NthChild<KcValueAxisElem>(m_children, n);
+}
 
 int KcChartElem::GetAxisCount() const {
   int count = 0;

@@ -20,6 +20,7 @@ class KcDataElem;
 class KcDrawContext;
 class KcLegendElem;
 class KcSizePath;
+class KcValueAxisElem;
 
 class KcChartElem : public KcGroupElem {
  public:
@@ -52,6 +53,8 @@ class KcChartElem : public KcGroupElem {
   int GetDataCount() const;
   KcAxisElem* GetAxis(int n) const;
   int GetAxisCount() const;
+  // The n-th child that is a value axis, or null.
+  KcValueAxisElem* GetValueAxis(int n) const;
   // The n-th axis child of the alignment (0 X, 1 Y, 2 Z), null past the
   // last.
   KcAxisElem* GetAlignedAxis(int alignment, int n) const;
@@ -98,6 +101,9 @@ class KcChartElem : public KcGroupElem {
   // The chart kinds set the box when their properties complete; it is also
   // the element's world box.
   void SetChartBox(const KcWBox& box);
+  // The box (Center +- half the Width and Height, inches) converted corner
+  // by corner to world units through the context, as the chart box.
+  void ComputeChartBox(KcPropertyContext* context);
 
   double m_extents[6] = {0, 0, 0, 0, 0, 0};
   KcSFVec2 m_center{0.0, 0.0};

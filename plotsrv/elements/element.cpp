@@ -41,6 +41,15 @@ int KcElement::WorldDimToTwips(const KcPath* path, double length) const {
   return static_cast<int>(device * 1440.0 / path->GetPixelsPerInchX());
 }
 
+int KcElement::WorldLengthToDevice(double length) const {
+  if (m_canvas == nullptr) return 0;
+  const KcWPoint origin(0.0, 0.0);
+  const KcWPoint vector(length, length);
+  KcSPoint device;
+  m_canvas->Convert(vector, device, &origin);
+  return device.x;
+}
+
 void KcElement::DPtoTWIPS(const KcSPoint& device, KcWPoint& twips) const {
   if (m_canvas == nullptr) return;
   KcWPoint world;

@@ -48,6 +48,13 @@ class KcElement : public KcAddRefImpl, public KcPropertyTarget {
   // The class object's element type; -1 without a class object.
   virtual int GetType() const;
 
+  // A number of a property through the property target's clipping rules
+  // (GetClippedDouble flags), for the tables of the chart kinds.
+  bool ClipNumber(KcPropertyContext* context, const CString& name, LONG dispId, double value,
+                  UINT flags, double* result) {
+    return GetClippedDouble(context, name, dispId, value, flags, result);
+  }
+
   // The class object's class information, or null.
   KiClassInfo* GetClassInfo() override;
   // The class object's descriptions appended to the list; false without a
@@ -58,6 +65,9 @@ class KcElement : public KcAddRefImpl, public KcPropertyTarget {
   // canvas's horizontal world-to-device factors, times 1440, divided by the
   // path's horizontal pixels per inch, truncated toward zero.
   int WorldDimToTwips(const KcPath* path, double length) const;
+  // A world length as a device length: the canvas converts the vector
+  // (length, length) from the origin and its x is taken; 0 without a canvas.
+  int WorldLengthToDevice(double length) const;
   // A device point of the canvas as a world point in twips (inches times
   // 1440), and back.
   void DPtoTWIPS(const KcSPoint& device, KcWPoint& twips) const;

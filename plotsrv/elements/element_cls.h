@@ -72,7 +72,19 @@ class KcElementCls : public KcAddRefImpl, public KiClassInfo {
 // caught: null when creation fails.
 KcElement* CreateElementGuarded(KcElementCls* cls, const CString& name, KcGraphicCanvas* canvas);
 
-class KcAxisCls : public KcElementCls {};
+class KcAxisCls : public KcElementCls {
+ public:
+  enum KeType : int { TypeValue = 0, TypeLabel = 1 };
+  enum KeAlignment : int { AlignX = 0, AlignY = 1, AlignZ = 2 };
+
+  // The element type of an axis: value axes 201 to 203 by alignment,
+  // category axes 204 and 205 (X and Y only); -1 otherwise.
+  static int GetAxisType(KeType type, KeAlignment alignment);
+
+ protected:
+  // Visible (10) and Caption (11) of a default axis.
+  static bool FillAxisPropertySet(KcPropertyInfoDLP* list);
+};
 
 class KcChartCls : public KcElementCls {
  public:

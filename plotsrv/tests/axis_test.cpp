@@ -73,7 +73,7 @@ TEST(AxisScaling, ExtentsWidenAfterTheFirstOfAPass) {
 std::vector<tagTICKINFO>* g_ticks = nullptr;
 int g_stopAt = 0;
 
-int Record(const tagTICKINFO* tick, int) {
+int Record(const tagTICKINFO* tick, intptr_t) {
   g_ticks->push_back(*tick);
   return static_cast<int>(g_ticks->size()) != g_stopAt;
 }

@@ -387,12 +387,12 @@ TEST(PathText, DrawsGlyphOutlinesFilledOrHollow) {
   CFont font;
   CBrush brush(kTeal);
   CPen pen(PS_SOLID, 1, kRed);
-  EXPECT_EQ(f.path.OutlineText(MakeFont(font, 60), 10, 10, "H", -1, false, &brush, &pen), 1);
+  EXPECT_EQ(f.path.OutlineText(nullptr, MakeFont(font, 60), 10, 10, "H", -1, false, &brush, &pen), 1);
   const int filled = f.Count(kTeal);
   EXPECT_GT(filled, 200);
   EXPECT_GT(f.Count(kRed), 50);
   f.surface.Fill(kWhite);
-  EXPECT_EQ(f.path.OutlineText(&font, 10, 10, "H", -1, true, &brush, &pen), 1);
+  EXPECT_EQ(f.path.OutlineText(nullptr, &font, 10, 10, "H", -1, true, &brush, &pen), 1);
   EXPECT_EQ(f.Count(kTeal), 0);
   EXPECT_GT(f.Count(kRed), 50);
 }

@@ -105,6 +105,11 @@ class TestAxis : public KcAxisElem {
   explicit TestAxis(int alignment, const char* name) : m_alignment(alignment) { m_name = name; }
   int GetAlignment() const override { return m_alignment; }
   bool GetProperty(LONG, KcFieldVariant&) override { return false; }
+  bool SetTickLabel(KcLabel*, double) override { return false; }
+  bool SetAxisKind(int kind) override {
+    m_axisKind = kind;
+    return true;
+  }
   int DoDraw(KcPath* path) override {
     if (KcNodeElem::DoDraw(path) == 0) return 0;
     EventLog().push_back("draw " + std::string(GetName()));

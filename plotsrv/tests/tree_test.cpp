@@ -180,7 +180,6 @@ TEST(ChartElem, CreatesChildrenThroughTheRegistryAndReportsFailures) {
       {false, 300, "Error: Unknown data type '300': cannot create 'd'"},
       {false, 305, "Error: Data type '305' not supported by chart: cannot create 'd'"},
       {true, 206, "Error: Unknown axis type '206': cannot create 'd'"},
-      {true, 201, "Error: Axis type '201' not supported by chart: cannot create 'd'"},
   };
   for (const auto& c : kCases) {
     CString error;

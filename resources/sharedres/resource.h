@@ -200,6 +200,7 @@
 #define IDS_PROP_HEIGHT                 31845
 
 #include "plotsrv.h"
+#include "chart_kinds.h"
 #include "datasources.h"
 // The action language's texts.
 #include "axl.h"

@@ -1,0 +1,29 @@
+// Three charts built and drawn the way the action language builds them:
+// through the registry, element creation and property settings. The render
+// program draws them for people to look at, the tests against golden
+// pictures.
+//
+// - a 2-D pie matrix of four series, labels kept apart with leader lines;
+// - a nested 3-D doughnut of three rings, outlined and lit;
+// - a 3-D column chart of three series with its X, Y and Z axes.
+#pragma once
+
+#include <string>
+
+class CDC;
+class KcGraphicCanvas;
+
+namespace plotsrv_scenes {
+
+enum class Scene { PieMatrix, Doughnut, Columns };
+
+// The scenes' picture size at 96 dpi (6.667 by 5 inches).
+inline constexpr int kWidth = 640;
+inline constexpr int kHeight = 480;
+
+// Builds the chart of the scene on the canvas and draws it into the device
+// context, which shows the whole picture.
+void DrawScene(Scene scene, KcGraphicCanvas* canvas, CDC& dc);
+std::string SceneName(Scene scene);
+
+}  // namespace plotsrv_scenes

@@ -1,0 +1,212 @@
+// The solid renderer: faces and culling, solids, ordering and shading.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "gpk/canvas/canvas_objects.h"
+#include "gpk/canvas/draw_context.h"
+#include "gpk/canvas/graphic_canvas.h"
+#include "gpk/tests/drawing_surface.h"
+#include "plotsrv/draw/path.h"
+#include "plotsrv/draw/render_object.h"
+#include "plotsrv/elements/node_elem.h"
+
+namespace {
+
+struct RenderFixture {
+  KcGraphicCanvas* canvas = new KcGraphicCanvas(nullptr);
+  gpk_test::DrawingSurface surface{200, 200};
+  KcDrawContext context{canvas, &surface.dc()};
+  KcPath path{canvas, &context};
+  KcCanvasBrush* red = new KcCanvasBrush(RGB(200, 0, 0));
+  KcCanvasPen* pen = new KcCanvasPen(PS_SOLID, 0, RGB(0, 0, 0));
+  KcRenderObject renderer;
+
+  explicit RenderFixture(short alpha = -70, short gamma = 50) {
+    tagOBJPOS position;
+    position.alpha = alpha;
+    position.gamma = gamma;
+    position.originX = 1500;
+    position.originY = 1500;
+    position.sizeX = position.sizeY = position.sizeZ = 1440;
+    position.flags = 1;
+    path.m_transform.Set(position);
+  }
+  ~RenderFixture() {
+    red->Release();
+    pen->Release();
+    canvas->Release();
+  }
+};
+
+std::vector<int> VertexPositions(const KcRenderObject& r) {
+  std::vector<int> values;
+  for (int i = 0; i < r.GetVertexCount(); ++i) {
+    values.push_back(r.GetVertex(i).px);
+    values.push_back(r.GetVertex(i).py);
+  }
+  return values;
+}
+
+TEST(RenderObject, ABoxShowsThreeFacesWhicheverWayItsCornersAreGiven) {
+  RenderFixture f;
+  ASSERT_TRUE(f.renderer.AddBox(&f.path, 0.3, -0.2, 0.4, -0.3, 0.2, -0.4, f.red, f.pen, true));
+  EXPECT_EQ(f.renderer.GetFaceCount(), 3);
+  const std::vector<int> swapped = VertexPositions(f.renderer);
+  f.renderer.Reset();
+  ASSERT_TRUE(f.renderer.AddBox(&f.path, -0.3, -0.2, -0.4, 0.3, 0.2, 0.4, f.red, f.pen, true));
+  EXPECT_EQ(VertexPositions(f.renderer), swapped);
+  // Without culling all six are kept.
+  f.renderer.Reset();
+  f.renderer.AddBox(&f.path, -0.3, -0.2, -0.4, 0.3, 0.2, 0.4, f.red, f.pen, false);
+  EXPECT_EQ(f.renderer.GetFaceCount(), 6);
+  f.renderer.Reset();
+  f.renderer.AddBox(&f.path, -0.3, -0.2, -0.4, 0.3, 0.2, 0.4, f.red, f.pen, true);
+  f.renderer.Render(&f.path);
+  EXPECT_GT(f.surface.Count(CRect(0, 0, 200, 200), RGB(200, 0, 0)), 0);
+}
+
+TEST(RenderObject, FacesOfFewCornersAreNeverCulledOrShaded) {
+  RenderFixture f;
+  const double xyz[6] = {0, 0, 0, 0.2, 0.1, 0};
+  f.renderer.AddVertices(&f.path, xyz, 2);
+  const int line[2] = {0, 1};
+  EXPECT_TRUE(f.renderer.AddFace(&f.path, line, 2, nullptr, 0, f.red, f.pen, true, true));
+  ASSERT_EQ(f.renderer.GetFaceCount(), 1);
+  EXPECT_FALSE(f.renderer.GetFace(0).flags & KcRenderObject::FaceHasNormal);
+  ASSERT_TRUE(f.renderer.SetLighting(&f.path, KcLightParams()));
+  EXPECT_EQ(f.renderer.ShadeFace(f.renderer.GetFace(0)), RGB(200, 0, 0));
+  // A face naming a vertex that does not exist is left out.
+  const int bad[3] = {0, 1, 9};
+  EXPECT_TRUE(f.renderer.AddFace(&f.path, bad, 3, nullptr, 0, f.red, f.pen, true, false));
+  EXPECT_EQ(f.renderer.GetFaceCount(), 1);
+}
+
+TEST(RenderObject, LightingIsCheckedAndScaled) {
+  RenderFixture f;
+  struct Case {
+    KcLightParams params;
+    bool accepted;
+  };
+  KcLightParams zero;
+  zero.x = zero.y = zero.z = 0;
+  KcLightParams outside;
+  outside.diffuse = 1.5;
+  KcLightParams noExponent;
+  noExponent.exponent = 0;
+  for (const Case& c : {Case{zero, false}, Case{outside, false}, Case{noExponent, false},
+                        Case{KcLightParams(), true}}) {
+    EXPECT_EQ(f.renderer.SetLighting(&f.path, c.params), c.accepted);
+    EXPECT_EQ(f.renderer.IsShadingOn(), c.accepted);
+  }
+  // Ambient 0.5 alone keeps every face in its brush colour.
+  KcLightParams flat;
+  flat.ambient = 0.5;
+  flat.diffuse = flat.specular = 0;
+  ASSERT_TRUE(f.renderer.SetLighting(&f.path, flat));
+  f.renderer.AddBox(&f.path, -0.3, -0.3, -0.3, 0.3, 0.3, 0.3, f.red, f.pen, true);
+  for (int i = 0; i < f.renderer.GetFaceCount(); ++i)
+    EXPECT_EQ(f.renderer.ShadeFace(f.renderer.GetFace(i)), RGB(200, 0, 0));
+  // Weights summing above 1 are scaled: 0.6, 0.6, 0.3 behave as 0.4, 0.4,
+  // 0.2, so a face gets a colour between black and white.
+  KcLightParams heavy;
+  heavy.ambient = 0.6;
+  heavy.diffuse = 0.6;
+  heavy.specular = 0.3;
+  EXPECT_TRUE(f.renderer.SetLighting(&f.path, heavy));
+}
+
+TEST(RenderObject, ShadingNeverOverflowsTheChannels) {
+  RenderFixture f;
+  // A face turned from the light: an intensity far below 0 stops at black.
+  KcLightParams back;
+  back.x = back.y = 0;
+  back.z = 1;
+  back.ambient = 0;
+  back.diffuse = 1;
+  back.specular = 0;
+  ASSERT_TRUE(f.renderer.SetLighting(&f.path, back));
+  KcRenderObject::Face face{};
+  face.brush = f.red;
+  face.flags = KcRenderObject::FaceHasNormal;
+  face.normal[2] = -1;
+  EXPECT_EQ(f.renderer.ShadeFace(face), RGB(0, 0, 0));
+  face.normal[2] = 1;
+  EXPECT_EQ(f.renderer.ShadeFace(face), RGB(255, 255, 255));
+}
+
+TEST(RenderObject, FacesWhoseBoxesOnlyTouchKeepTheirOrder) {
+  RenderFixture f(0, 0);
+  f.path.m_transform.flags = 1;
+  // Two squares side by side, the left one deeper; their boxes touch.
+  const double xyz[] = {-0.4, 0, -0.2, 0, 0, -0.2, 0, 0.3, -0.2, -0.4, 0.3, -0.2,
+                        0,    0, 0.2,  0.4, 0, 0.2, 0.4, 0.3, 0.2, 0, 0.3, 0.2};
+  f.renderer.AddVertices(&f.path, xyz, 8);
+  const int a[4] = {0, 3, 2, 1};
+  const int b[4] = {4, 7, 6, 5};
+  f.renderer.AddFace(&f.path, a, 4, nullptr, 0, f.red, f.pen, true, false);
+  f.renderer.AddFace(&f.path, b, 4, nullptr, 0, f.red, f.pen, true, false);
+  EXPECT_FALSE(f.renderer.MustDrawBefore(f.renderer.GetFace(0), f.renderer.GetFace(1)));
+  EXPECT_FALSE(f.renderer.MustDrawBefore(f.renderer.GetFace(1), f.renderer.GetFace(0)));
+  // Overlapping and behind: the deeper one must be drawn first.
+  const double moved[] = {-0.2, 0, 0.2, 0.4, 0, 0.2, 0.4, 0.3, 0.2, -0.2, 0.3, 0.2};
+  f.renderer.AddVertices(&f.path, moved, 4);
+  const int c[4] = {8, 11, 10, 9};
+  f.renderer.AddFace(&f.path, c, 4, nullptr, 0, f.red, f.pen, true, false);
+  EXPECT_TRUE(f.renderer.MustDrawBefore(f.renderer.GetFace(0), f.renderer.GetFace(2)));
+}
+
+TEST(RenderObject, SolidsHaveTheFacesTheyAskFor) {
+  RenderFixture f;
+  // A wedge of height 0 has only its top and bottom, one of which faces
+  // away.
+  f.renderer.AddWedge(&f.path, 0, 0, 0, 0.4, 0.4, 0, 0, 1, f.red, f.red, f.pen, false, 40);
+  EXPECT_EQ(f.renderer.GetFaceCount(), 2);
+  // A ring wedge without an inner radius is a plain wedge.
+  f.renderer.Reset();
+  f.renderer.AddWedge(&f.path, 0, 0, 0, 0.4, 0.4, 0.1, 0.3, 2, f.red, f.red, f.pen, false, 40);
+  const int wedgeFaces = f.renderer.GetFaceCount();
+  f.renderer.Reset();
+  f.renderer.AddRingWedge(&f.path, 0, 0, 0, 0, 0, 0.4, 0.4, 0.1, 0.3, 2, f.red, f.red, f.pen, false,
+                          40);
+  EXPECT_EQ(f.renderer.GetFaceCount(), wedgeFaces);
+  // A wide wedge splits its caps at the middle: 2 radial faces, one band per
+  // step, two halves of each cap.
+  f.renderer.Reset();
+  f.renderer.AddWedge(&f.path, 0, 0, 0, 0.4, 0.4, 0.1, 0, 4, f.red, f.red, f.pen, false, 40);
+  const int steps = 27;  // ceil(4 / (2 pi / 40)) + 1
+  EXPECT_EQ(f.renderer.GetFaceCount(), 2 + steps + 4);
+  // A cylinder of 40 segments: 40 side faces, a top and a bottom.
+  f.renderer.Reset();
+  f.renderer.AddCylinder(&f.path, 0, 0, 0, 0.4, 0.4, 0.1, f.red, f.red, f.pen, false, 40);
+  EXPECT_EQ(f.renderer.GetFaceCount(), 42);
+  // A ring wedge that draws nothing at all adds nothing.
+  f.renderer.Reset();
+  EXPECT_TRUE(f.renderer.AddRingWedge(&f.path, 0, 0, 0, 0.2, 0.2, 0.4, 0.4, 0.1, 0, 1, f.red,
+                                      f.red, nullptr, false, 40));
+  EXPECT_EQ(f.renderer.GetFaceCount(), 0);
+  // Chamfered solids close themselves and draw.
+  f.renderer.Reset();
+  EXPECT_TRUE(f.renderer.AddBevelledWedge(&f.path, 0, 0, 0, 0.4, 0.4, 0.1, 0, 2, true, f.red,
+                                          f.red, f.pen, true, 40));
+  EXPECT_TRUE(f.renderer.AddBevelledCylinder(&f.path, 0.5, 0, 0, 0.2, 0.2, 0.1, f.red, f.red,
+                                             f.pen, true, 40));
+  EXPECT_TRUE(f.renderer.Render(&f.path));
+  EXPECT_GT(f.surface.Count(CRect(0, 0, 200, 200), RGB(200, 0, 0)), 100);
+}
+
+TEST(RenderObject, SideBandsOutlineOnlyRimsAndSilhouettes) {
+  RenderFixture f;
+  f.renderer.AddCylinder(&f.path, 0, 0, 0, 0.4, 0.4, 0.1, f.red, f.red, f.pen, false, 40);
+  int verticals = 0;
+  for (int i = 0; i < 40; ++i) {
+    const auto& face = f.renderer.GetFace(i);
+    ASSERT_EQ(face.vertexCount, 4);
+    EXPECT_GE(face.edgeCount, 2);
+    verticals += face.edgeCount - 2;
+  }
+  // Two silhouette points, each an edge of two neighbouring bands.
+  EXPECT_EQ(verticals, 4);
+}
+
+}  // namespace
