@@ -106,14 +106,9 @@ bool KcQueryModelToSql::GetMaxRecordsClause(CString& strOut) {
 }
 
 bool KcQueryModelToSql::GetSelectClause(CString& strOut) {
-  CString strDistinct, strItems;
+  CString strDistinct;
   GetDistinctClause(strDistinct);
-  if (!GetSelectSubClause(strItems)) {
-    strOut.Empty();
-    return false;
-  }
-  strOut = "SELECT " + strDistinct + strItems;
-  return true;
+  return ComposeSelectClause(strDistinct, CString(), strOut);
 }
 
 bool KcQueryModelToSql::GetSelectSubClause(CString& strOut) {
@@ -279,42 +274,39 @@ void KcQueryModelToSql::PrependParametersWithColon(CString& strText) {
 
 // ---- Dialects ----------------------------------------------------------------
 
-bool KcQueryModelToCalveraSql::GetMaxRecordsClause(CString& strOut) {
+bool KcQueryModelToSql::GetRowLimitText(const char* lpszBefore, const char* lpszAfter, CString& strOut) const {
   CString strMax;
   if (!GetCheckedMaxRecords(strMax)) return false;
-  strOut = strMax.IsEmpty() ? CString() : "FIRST " + strMax + " ";
+  strOut = strMax.IsEmpty() ? CString() : CString(lpszBefore) + strMax + lpszAfter;
   return true;
 }
+
+bool KcQueryModelToSql::ComposeSelectClause(const CString& strFirst, const CString& strSecond, CString& strOut) {
+  CString strItems;
+  if (!GetSelectSubClause(strItems)) {
+    strOut.Empty();
+    return false;
+  }
+  strOut = "SELECT " + strFirst + strSecond + strItems;
+  return true;
+}
+
+bool KcQueryModelToCalveraSql::GetMaxRecordsClause(CString& strOut) { return GetRowLimitText("FIRST ", " ", strOut); }
 
 bool KcQueryModelToCalveraSql::GetSelectClause(CString& strOut) {
-  CString strMax, strDistinct, strItems;
+  CString strMax, strDistinct;
   if (!GetMaxRecordsClause(strMax)) return false;
   GetDistinctClause(strDistinct);
-  if (!GetSelectSubClause(strItems)) {
-    strOut.Empty();
-    return false;
-  }
-  strOut = "SELECT " + strMax + strDistinct + strItems;
-  return true;
+  return ComposeSelectClause(strMax, strDistinct, strOut);
 }
 
-bool KcQueryModelToAccessSql::GetMaxRecordsClause(CString& strOut) {
-  CString strMax;
-  if (!GetCheckedMaxRecords(strMax)) return false;
-  strOut = strMax.IsEmpty() ? CString() : "TOP " + strMax + " ";
-  return true;
-}
+bool KcQueryModelToAccessSql::GetMaxRecordsClause(CString& strOut) { return GetRowLimitText("TOP ", " ", strOut); }
 
 bool KcQueryModelToAccessSql::GetSelectClause(CString& strOut) {
-  CString strMax, strDistinct, strItems;
+  CString strMax, strDistinct;
   if (!GetMaxRecordsClause(strMax)) return false;
   GetDistinctClause(strDistinct);
-  if (!GetSelectSubClause(strItems)) {
-    strOut.Empty();
-    return false;
-  }
-  strOut = "SELECT " + strDistinct + strMax + strItems;
-  return true;
+  return ComposeSelectClause(strDistinct, strMax, strOut);
 }
 
 CString KcQueryModelToAmbraSql::GetQueryText() {
@@ -350,12 +342,7 @@ CString KcQueryModelToLimitSql::GetQueryText() {
   return strText + strLimit;
 }
 
-bool KcQueryModelToLimitSql::GetMaxRecordsClause(CString& strOut) {
-  CString strMax;
-  if (!GetCheckedMaxRecords(strMax)) return false;
-  strOut = strMax.IsEmpty() ? CString() : "\nLIMIT " + strMax;
-  return true;
-}
+bool KcQueryModelToLimitSql::GetMaxRecordsClause(CString& strOut) { return GetRowLimitText("\nLIMIT ", "", strOut); }
 
 KcQueryModelToSql* CreateQueryModelToSql(KeDBMSType type, KcQueryModel* pModel) {
   switch (type) {

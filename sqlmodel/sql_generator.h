@@ -49,6 +49,10 @@ class KcQueryModelToSql : public CObject {
   CString DelimitName(const CString& strName);
   // The row limit when it is all digits; false for any other non-empty text.
   bool GetCheckedMaxRecords(CString& strDigits) const;
+  // The row limit between the two texts, or empty without a row limit.
+  bool GetRowLimitText(const char* lpszBefore, const char* lpszAfter, CString& strOut) const;
+  // "SELECT ", the two parts and the items; false without items.
+  bool ComposeSelectClause(const CString& strFirst, const CString& strSecond, CString& strOut);
 
   KcQueryModel* m_pModel;
   KcStringDLP m_parameterNames;

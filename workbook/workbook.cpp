@@ -451,29 +451,7 @@ bool KcWorkbookCatalog::CloneInto(KcWorkbookCatalog& copy) {
 
 // ---- KcWorkbook --------------------------------------------------------------
 
-namespace {
-
-// Holds the library lock and names the workbook being serialized until the
-// record is done, also when it ends by an exception.
-template <class TWorkbook>
-class SerializingScope {
- public:
-  explicit SerializingScope(TWorkbook* pWorkbook) : m_pLock(KcWorkbookLib::GetCriticalSection()) {
-    m_pLock->Lock();
-    TWorkbook::workbookBeingSerialized = pWorkbook;
-  }
-  SerializingScope(const SerializingScope&) = delete;
-  SerializingScope& operator=(const SerializingScope&) = delete;
-  ~SerializingScope() {
-    TWorkbook::workbookBeingSerialized = nullptr;
-    m_pLock->Unlock();
-  }
-
- private:
-  CCriticalSection* m_pLock;
-};
-
-}  // namespace
+using korvane::workbook::SerializingScope;
 
 KcWorkbook::KcWorkbook() = default;
 

@@ -1,31 +1,13 @@
 #include "workbook/workbook_jov.h"
 
 #include "workbook/full_table_name_cracker.h"
+#include "workbook/load_context.h"
 #include "workbook/record_io.h"
 #include "workbook/workbook_module.h"
 
 KcWorkbookJov* KcWorkbookJov::workbookBeingSerialized = nullptr;
 
-namespace {
-
-class JovSerializingScope {
- public:
-  explicit JovSerializingScope(KcWorkbookJov* pWorkbook) : m_pLock(KcWorkbookLib::GetCriticalSection()) {
-    m_pLock->Lock();
-    KcWorkbookJov::workbookBeingSerialized = pWorkbook;
-  }
-  JovSerializingScope(const JovSerializingScope&) = delete;
-  JovSerializingScope& operator=(const JovSerializingScope&) = delete;
-  ~JovSerializingScope() {
-    KcWorkbookJov::workbookBeingSerialized = nullptr;
-    m_pLock->Unlock();
-  }
-
- private:
-  CCriticalSection* m_pLock;
-};
-
-}  // namespace
+using korvane::workbook::SerializingScope;
 
 KcWorkbookJov::KcWorkbookJov() {
   m_type = WORKBOOK_JOV;
@@ -40,7 +22,7 @@ KcWorkbookJov::~KcWorkbookJov() {
 
 void KcWorkbookJov::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    JovSerializingScope scope(this);
+    SerializingScope<KcWorkbookJov> scope(this);
     ar << kRecordVersion;
     StoreBody(ar);
     m_queries.Serialize(ar);
@@ -53,7 +35,7 @@ void KcWorkbookJov::Serialize(CArchive& ar) {
 }
 
 void KcWorkbookJov::ReadAfterVersion(CArchive& ar, WORD) {
-  JovSerializingScope scope(this);
+  SerializingScope<KcWorkbookJov> scope(this);
   LoadBody(ar);
   m_queries.Serialize(ar);
   SetupColumnDataTypes();

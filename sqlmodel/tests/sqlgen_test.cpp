@@ -2,34 +2,21 @@
 // dialect, read back against the sales fixture, and run through unixODBC's
 // isql on a SQLite file and a PostgreSQL database.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "platform/kernel/tests/program_output.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
 #include "platform/odbc/tests/scoped_odbc_config.h"
 #include "sqlmodel/tests/postgres_cluster.h"
 
 namespace {
 
-struct Output {
-  int status = -1;
-  std::string text;
-};
+using Output = korvane::test::ProgramOutput;
 
-Output Shell(const std::string& command) {
-  Output output;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  size_t count = 0;
-  while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.text.append(buffer, count);
-  const int status = pclose(pipe);
-  output.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return output;
-}
+Output Shell(const std::string& command) { return korvane::test::RunProgram(command); }
 
 std::string Sqlgen(const std::string& arguments) { return std::string(KORVANE_OUTPUT_DIR "/sqlgen ") + arguments; }
 std::string Data(const char* name) { return std::string(KORVANE_SOURCE_DIR "/sqlmodel/tests/data/") + name; }

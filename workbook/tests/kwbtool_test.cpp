@@ -1,31 +1,20 @@
 // The kwbtool program, run as a user runs it, on the fixtures in tests/data.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "platform/kernel/tests/program_output.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
 
 namespace {
 
-struct Output {
-  int status = -1;
-  std::string text;
-};
+using Output = korvane::test::ProgramOutput;
 
 Output Kwbtool(const std::string& arguments) {
-  Output output;
-  FILE* pipe = popen((std::string(KORVANE_OUTPUT_DIR "/kwbtool ") + arguments + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  size_t count = 0;
-  while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.text.append(buffer, count);
-  const int status = pclose(pipe);
-  output.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return output;
+  return korvane::test::RunProgram(std::string(KORVANE_OUTPUT_DIR "/kwbtool ") + arguments);
 }
 
 std::string Fixture(const char* name) { return std::string(KORVANE_SOURCE_DIR "/workbook/tests/data/") + name; }

@@ -68,21 +68,6 @@ bool ReadAll(const std::string& path, std::string& text) {
   return true;
 }
 
-bool ParseDialect(const std::string& text, KeDBMSType& type) {
-  char* end = nullptr;
-  const long code = std::strtol(text.c_str(), &end, 10);
-  if (!text.empty() && *end == '\0' && code >= 0 && code <= 255) {
-    type = static_cast<KeDBMSType>(code);
-    return true;
-  }
-  for (int candidate : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 20, 21})
-    if (CString(szGetDBMSType(candidate)).CompareNoCase(Text(text)) == 0) {
-      type = static_cast<KeDBMSType>(candidate);
-      return true;
-    }
-  return false;
-}
-
 bool ReadModel(const std::string& text, KcQueryModel& model, std::string& error) {
   std::istringstream in(text);
   int lineNumber = 0;
@@ -217,7 +202,8 @@ std::unique_ptr<KcWorkbookBase> LoadWorkbook(const std::string& path) {
 
 int main(int argc, char** argv) {
   KeDBMSType type = CALVERA;
-  if (argc < 4 || std::string(argv[1]) != "--dialect" || !ParseDialect(argv[2], type)) return Usage();
+  if (argc < 4 || std::string(argv[1]) != "--dialect" || !korvane::workbook::ParseDbmsType(argv[2], type))
+    return Usage();
   const std::string command = argv[3];
   if (command == "model" && argc == 5) {
     std::string text;

@@ -45,20 +45,6 @@ bool HasFlag(const Fields& fields, size_t first, const std::string& flag) {
   return false;
 }
 
-bool ParseDbmsType(const std::string& text, KeDBMSType& type) {
-  int code = 0;
-  if (ToInt(text, code)) {
-    type = static_cast<KeDBMSType>(code);
-    return true;
-  }
-  for (int candidate : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 20, 21})
-    if (CString(szGetDBMSType(candidate)).CompareNoCase(Text(text)) == 0) {
-      type = static_cast<KeDBMSType>(candidate);
-      return true;
-    }
-  return false;
-}
-
 std::vector<CString> SplitNames(const std::string& list) {
   std::vector<CString> names;
   std::istringstream stream(list);
@@ -263,6 +249,20 @@ void DumpColumn(const KcWorkbookColumn* pColumn, std::ostream& out, const std::s
 }
 
 }  // namespace
+
+bool ParseDbmsType(const std::string& text, KeDBMSType& type) {
+  int code = 0;
+  if (ToInt(text, code)) {
+    type = static_cast<KeDBMSType>(code);
+    return true;
+  }
+  for (int candidate : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 20, 21})
+    if (CString(szGetDBMSType(candidate)).CompareNoCase(Text(text)) == 0) {
+      type = static_cast<KeDBMSType>(candidate);
+      return true;
+    }
+  return false;
+}
 
 bool ReadWorkbookText(std::istream& in, KcWorkbook& workbook, std::string& error) {
   FixtureReader reader(workbook);

@@ -28,6 +28,8 @@
 
 namespace korvane::workbook {
 
+// A DBMS type by its name ("SQLITE", case ignored) or its code.
+bool ParseDbmsType(const std::string& text, KeDBMSType& type);
 // Fills the workbook; false with the line's number and the reason in error.
 bool ReadWorkbookText(std::istream& in, KcWorkbook& workbook, std::string& error);
 void DumpWorkbook(KcWorkbookCatalog& workbook, std::ostream& out);
