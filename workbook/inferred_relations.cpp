@@ -1,5 +1,8 @@
 #include "workbook/inferred_relations.h"
 
+#include <set>
+#include <utility>
+
 #include "datapak/studio_helpers.h"
 #include "helpers/product_key.h"
 #include "helpers/registry.h"
@@ -24,13 +27,33 @@ void Report(KcStudioHelper* pStudio, UINT nID, int nKind, LPCTSTR lpszInsert = n
   pStudio->OutputMessage(strText, nKind);
 }
 
-bool IsPending(const KcInferedKeyInfoList& pending, const KcWorkbookTable* pTable, const KcWorkbookTable* pOther) {
-  for (POSITION position = pending.GetHeadPosition(); position != nullptr;) {
-    const KcInferedKeyInfo* pInfo = pending.GetNext(position);
-    if (pInfo->GetTable() == pTable && pInfo->GetOtherTable() == pOther) return true;
+// The pending entries in the order found, and their (table, other table)
+// pairs for the test whether a pair is related already.
+class PendingKeys {
+ public:
+  ~PendingKeys() {
+    while (!m_entries.IsEmpty()) delete m_entries.RemoveHead();
   }
-  return false;
-}
+  void Add(KcInferedKeyInfo* pInfo) {
+    m_entries.AddTail(pInfo);
+    m_pairs.emplace(pInfo->GetTable(), pInfo->GetOtherTable());
+  }
+  bool Has(const KcWorkbookTable* pTable, const KcWorkbookTable* pOther) const {
+    return m_pairs.count({pTable, pOther}) != 0;
+  }
+  // Hands every key to its table, in the order found.
+  void HandOver() {
+    while (!m_entries.IsEmpty()) {
+      KcInferedKeyInfo* pInfo = m_entries.RemoveHead();
+      pInfo->HandOver();
+      delete pInfo;
+    }
+  }
+
+ private:
+  KcInferedKeyInfoList m_entries;
+  std::set<std::pair<const KcWorkbookTable*, const KcWorkbookTable*>> m_pairs;
+};
 
 KcWorkbookForeignKey* NewInferredKey(KcWorkbookTable* pOrigin, KcWorkbookTable* pDestination, KcWorkbookKeyList* pKeys,
                                      KcWorkbookKeyList* pForeignKeys, bool bOneToOne) {
@@ -89,7 +112,7 @@ bool CreateAllInferredRelations(KcWorkbookTableList* pTables, bool bCheckOnly, K
   const DWORD dwLimit = MaxTablesInfer();
   if (!bCheckOnly && pStudio != nullptr) Report(pStudio, IDS_WB_INFER_START, 0);
   bool bFound = false;
-  KcInferedKeyInfoList pending;
+  PendingKeys pending;
   DWORD dwCount = 0;
   for (POSITION position = pTables->GetHeadPosition(); position != nullptr && !(bFound && bCheckOnly);) {
     KcWorkbookTable* pTable = pTables->GetNext(position);
@@ -97,7 +120,7 @@ bool CreateAllInferredRelations(KcWorkbookTableList* pTables, bool bCheckOnly, K
     const INT_PTR nKeyColumns = primaryKey.GetCount();
     for (POSITION otherPosition = nKeyColumns > 0 ? pTables->GetHeadPosition() : nullptr; otherPosition != nullptr;) {
       KcWorkbookTable* pOther = pTables->GetNext(otherPosition);
-      if (pOther->GetName() == pTable->GetName() || IsPending(pending, pTable, pOther)) continue;
+      if (pOther->GetName() == pTable->GetName() || pending.Has(pTable, pOther)) continue;
       if (nKeyColumns == 1) {
         KcWorkbookColumn* pKeyColumn = primaryKey.GetHead();
         KcWorkbookColumn* pOtherColumn = pOther->FindColumn(pKeyColumn->GetName());
@@ -109,10 +132,10 @@ bool CreateAllInferredRelations(KcWorkbookTableList* pTables, bool bCheckOnly, K
         bool bReverseOneToOne = !bOneToOne;
         if (pOther->GetPrimaryKeyList()->GetCount() <= 1 && nKeyColumns <= 1 && pOtherColumn->IsPrimaryKey())
           bReverseOneToOne = pKeyColumn->IsPrimaryKey();
-        pending.AddTail(new KcInferedKeyInfo(
+        pending.Add(new KcInferedKeyInfo(
             pTable, NewInferredKey(pTable, pOther, OneColumn(pKeyColumn), OneColumn(pOtherColumn), bOneToOne), false,
             pOther));
-        pending.AddTail(new KcInferedKeyInfo(
+        pending.Add(new KcInferedKeyInfo(
             pOther, NewInferredKey(pOther, pTable, OneColumn(pOtherColumn), OneColumn(pKeyColumn), bReverseOneToOne),
             true, pTable));
       } else {
@@ -127,13 +150,13 @@ bool CreateAllInferredRelations(KcWorkbookTableList* pTables, bool bCheckOnly, K
           delete pOtherColumns;
           break;
         }
-        pending.AddTail(new KcInferedKeyInfo(
+        pending.Add(new KcInferedKeyInfo(
             pTable, NewInferredKey(pTable, pOther, new KcWorkbookKeyList(primaryKey), pOtherColumns, true), false,
             pOther));
-        pending.AddTail(new KcInferedKeyInfo(pOther,
-                                             NewInferredKey(pOther, pTable, new KcWorkbookKeyList(*pOtherColumns),
-                                                            new KcWorkbookKeyList(primaryKey), true),
-                                             true, pTable));
+        pending.Add(new KcInferedKeyInfo(pOther,
+                                         NewInferredKey(pOther, pTable, new KcWorkbookKeyList(*pOtherColumns),
+                                                        new KcWorkbookKeyList(primaryKey), true),
+                                         true, pTable));
       }
     }
     ++dwCount;
@@ -144,11 +167,7 @@ bool CreateAllInferredRelations(KcWorkbookTableList* pTables, bool bCheckOnly, K
       break;
     }
   }
-  while (!pending.IsEmpty()) {
-    KcInferedKeyInfo* pInfo = pending.RemoveHead();
-    pInfo->HandOver();
-    delete pInfo;
-  }
+  pending.HandOver();
   if (!bCheckOnly && pStudio != nullptr) Report(pStudio, IDS_WB_INFER_DONE, 0);
   return bFound;
 }

@@ -7,13 +7,14 @@
 #include "platform/afx/afx.h"
 #include "workbook/workbook_module.h"
 
-class KcWorkbookTableList;
+class KcWorkbookTable;
 
 namespace korvane::workbook {
 
-// The tables of KcWorkbook::workbookBeingSerialized, else of
+// The table with that stored owner and name (ignoring case) among the tables
+// of KcWorkbook::workbookBeingSerialized, else of
 // KcWorkbookJov::workbookBeingSerialized; null outside a load.
-KcWorkbookTableList* TablesBeingLoaded();
+KcWorkbookTable* FindTableBeingLoaded(const CString& strOwner, const CString& strName);
 // Adds a line to the load report of the workbook being loaded.
 void ReportLoadProblem(const CString& strLine);
 

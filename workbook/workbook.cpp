@@ -1,7 +1,10 @@
 #include "workbook/workbook.h"
 
 #include <cstring>
-#include <vector>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "helpers/password_scrambler.h"
 #include "platform/afx/win_app.h"
@@ -44,9 +47,9 @@ KcWorkbookCatalog* CatalogBeingLoaded() {
 
 }  // namespace
 
-KcWorkbookTableList* TablesBeingLoaded() {
+KcWorkbookTable* FindTableBeingLoaded(const CString& strOwner, const CString& strName) {
   KcWorkbookCatalog* pCatalog = CatalogBeingLoaded();
-  return pCatalog != nullptr ? pCatalog->GetTableList() : nullptr;
+  return pCatalog != nullptr ? pCatalog->FindTableWhileLoading(strOwner, strName) : nullptr;
 }
 
 void ReportLoadProblem(const CString& strLine) {
@@ -54,6 +57,17 @@ void ReportLoadProblem(const CString& strLine) {
 }
 
 }  // namespace korvane::workbook
+
+namespace {
+
+std::string ShownKey(const CString& strOwner, const CString& strName) {
+  std::string key(strOwner.GetString(), static_cast<size_t>(strOwner.GetLength()));
+  key += '\0';
+  key.append(strName.GetString(), static_cast<size_t>(strName.GetLength()));
+  return key;
+}
+
+}  // namespace
 
 // ---- KcWorkbookBase ----------------------------------------------------------
 
@@ -125,6 +139,10 @@ KcWorkbookTable* KcWorkbookCatalog::FindTable(LPCTSTR lpszOwner, LPCTSTR lpszNam
   const CString strOwner(lpszOwner != nullptr ? lpszOwner : "");
   const CString strName(lpszName != nullptr ? lpszName : "");
   return m_tables.FindTable(strOwner, strName);
+}
+
+KcWorkbookTable* KcWorkbookCatalog::FindTableWhileLoading(const CString& strOwner, const CString& strName) const {
+  return m_pLoadIndex != nullptr ? m_pLoadIndex->FindTable(strOwner, strName) : m_tables.FindTable(strOwner, strName);
 }
 
 KcWorkbookTable* KcWorkbookCatalog::FindTableSplit(const CString& strOwner, const CString& strName,
@@ -342,6 +360,12 @@ void KcWorkbookCatalog::LoadBody(CArchive& ar) {
   if (!m_strPassword.IsEmpty() && !UnscramblePassword(m_strPassword)) m_strPassword.Empty();
   m_datatypes.Serialize(ar);
   m_tables.Serialize(ar);
+  // The keys find their tables through an index of the tables just read.
+  m_pLoadIndex = std::make_unique<KcWorkbookTableIndex>(m_tables);
+  struct IndexScope {
+    std::unique_ptr<KcWorkbookTableIndex>& index;
+    ~IndexScope() { index.reset(); }
+  } indexScope{m_pLoadIndex};
   for (POSITION position = m_tables.GetHeadPosition(); position != nullptr;) {
     KcWorkbookTable* pTable = m_tables.GetNext(position);
     pTable->SetWorkbook(this);
@@ -362,17 +386,24 @@ void KcWorkbookCatalog::MergeCatalog(KcWorkbookCatalog& incoming, KcStudioHelper
   m_datatypes.EmptyList();
   while (!incoming.m_datatypes.IsEmpty()) m_datatypes.AddTail(incoming.m_datatypes.RemoveHead());
 
-  std::vector<KcWorkbookTable*> replaced;
+  // The existing tables by shown owner and name, case-sensitively, the first
+  // of namesakes answering, as FindTableByName finds them.
+  std::unordered_map<std::string, KcWorkbookTable*> shown;
+  for (POSITION position = m_tables.GetHeadPosition(); position != nullptr;) {
+    KcWorkbookTable* pTable = m_tables.GetNext(position);
+    shown.emplace(ShownKey(pTable->GetOwner(true), pTable->GetName()), pTable);
+  }
+  std::unordered_set<KcWorkbookTable*> replaced;
   for (POSITION position = incoming.m_tables.GetHeadPosition(); position != nullptr;) {
     KcWorkbookTable* pIncoming = incoming.m_tables.GetNext(position);
     CString strName;
     pIncoming->GetNameWithOwner(strName, false, 1);
-    KcWorkbookTable* pExisting = FindTableByName(strName);
-    if (pExisting == nullptr) continue;
+    const KcFullTableNameCracker cracker(strName, 0);
+    const auto found = shown.find(ShownKey(cracker.GetOwner(), cracker.GetTable()));
+    if (found == shown.end()) continue;
+    KcWorkbookTable* pExisting = found->second;
     pIncoming->SetAlias(pExisting->GetAlias());
-    bool bMarked = false;
-    for (KcWorkbookTable* pEntry : replaced) bMarked = bMarked || pEntry == pExisting;
-    if (!bMarked) replaced.push_back(pExisting);
+    replaced.insert(pExisting);
     const KcWorkbookForeignKeyList* pKeys = pExisting->GetForeignKeyList();
     for (POSITION keyPosition = pKeys->GetHeadPosition(); keyPosition != nullptr;) {
       const KcWorkbookForeignKey* pKey = pKeys->GetNext(keyPosition);
@@ -384,7 +415,21 @@ void KcWorkbookCatalog::MergeCatalog(KcWorkbookCatalog& incoming, KcStudioHelper
       if (KcWorkbookForeignKey* pCopy = pKey->Clone(pIncoming, pFound)) pIncoming->AddForeignKey(pCopy);
     }
   }
-  for (KcWorkbookTable* pTable : replaced) DeleteTable(pTable);
+  // The replaced tables go, each once, with the other tables' keys that
+  // point at them.
+  for (POSITION position = m_tables.GetHeadPosition(); position != nullptr;) {
+    const POSITION current = position;
+    if (replaced.count(m_tables.GetNext(position)) != 0) m_tables.RemoveAt(current);
+  }
+  for (POSITION position = m_tables.GetHeadPosition(); position != nullptr;) {
+    KcWorkbookTable* pTable = m_tables.GetNext(position);
+    KcWorkbookForeignKeyList* pKeys = pTable->GetForeignKeyList();
+    for (POSITION keyPosition = pKeys->GetHeadPosition(); keyPosition != nullptr;) {
+      KcWorkbookForeignKey* pKey = pKeys->GetNext(keyPosition);
+      if (replaced.count(pKey->GetDestinationTable()) != 0) pTable->DeleteForeignKey(pKey);
+    }
+  }
+  for (KcWorkbookTable* pTable : replaced) delete pTable;
   while (!incoming.m_tables.IsEmpty()) {
     KcWorkbookTable* pTable = incoming.m_tables.RemoveHead();
     pTable->SetWorkbook(this);

@@ -6,6 +6,8 @@
 // KcWorkbookCatalog and adds the host product's queries.
 #pragma once
 
+#include <memory>
+
 #include "common/dblink/conn_info.h"
 #include "common/dblink/dbms_type.h"
 #include "platform/afx/afx.h"
@@ -155,6 +157,9 @@ class KcWorkbookCatalog : public KcWorkbookBase {
   // or columns were missing.
   const CStringList& GetLoadReport() const { return m_loadReport; }
   void AddLoadReportLine(const CString& strLine) { m_loadReport.AddTail(strLine); }
+  // FindTable by stored owner and name, through the load's index while a
+  // record is read.
+  KcWorkbookTable* FindTableWhileLoading(const CString& strOwner, const CString& strName) const;
 
  protected:
   // Record fields 2 to 22 (the header, the lists, the preferences and the
@@ -189,6 +194,7 @@ class KcWorkbookCatalog : public KcWorkbookBase {
   KcWorkbookDatabase* m_pDatabase;
   KcWorkbookTableList m_availableTables;
   CStringList m_loadReport;
+  std::unique_ptr<KcWorkbookTableIndex> m_pLoadIndex;  // only while a record is read
 };
 
 class KcWorkbook : public KcWorkbookCatalog {

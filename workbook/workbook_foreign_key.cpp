@@ -195,10 +195,8 @@ void KcWorkbookForeignKey::Serialize(CArchive& ar) {
 
   const CString strKey =
       QualifiedName(strOriginOwner, strOriginName) + " -> " + QualifiedName(strDestinationOwner, strDestinationName);
-  const KcWorkbookTableList* pTables = korvane::workbook::TablesBeingLoaded();
-  KcWorkbookTable* pOrigin = pTables != nullptr ? pTables->FindTable(strOriginOwner, strOriginName) : nullptr;
-  KcWorkbookTable* pDestination =
-      pTables != nullptr ? pTables->FindTable(strDestinationOwner, strDestinationName) : nullptr;
+  KcWorkbookTable* pOrigin = korvane::workbook::FindTableBeingLoaded(strOriginOwner, strOriginName);
+  KcWorkbookTable* pDestination = korvane::workbook::FindTableBeingLoaded(strDestinationOwner, strDestinationName);
   m_bBad = true;
   if (pOrigin == nullptr || pDestination == nullptr) {
     m_strUnresolved = "foreign key " + strKey + ": table " +

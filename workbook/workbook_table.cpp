@@ -243,6 +243,29 @@ void KcWorkbookTableList::AddItemForSort(KcWorkbookTable* pTable) {
   AddTail(pTable);
 }
 
+KcWorkbookTableIndex::KcWorkbookTableIndex(const KcWorkbookTableList& tables) {
+  for (POSITION position = tables.GetHeadPosition(); position != nullptr;) {
+    KcWorkbookTable* pTable = tables.GetNext(position);
+    m_tables.emplace(Key(pTable->GetOwnerDirect(), pTable->GetName()), pTable);  // the first one stays
+  }
+}
+
+std::string KcWorkbookTableIndex::Key(const CString& strOwner, const CString& strName) {
+  CString strOwnerKey = strOwner;
+  CString strNameKey = strName;
+  strOwnerKey.MakeLower();
+  strNameKey.MakeLower();
+  std::string key(strOwnerKey.GetString(), static_cast<size_t>(strOwnerKey.GetLength()));
+  key += '\0';
+  key.append(strNameKey.GetString(), static_cast<size_t>(strNameKey.GetLength()));
+  return key;
+}
+
+KcWorkbookTable* KcWorkbookTableIndex::FindTable(const CString& strOwner, const CString& strName) const {
+  const auto found = m_tables.find(Key(strOwner, strName));
+  return found != m_tables.end() ? found->second : nullptr;
+}
+
 KcWorkbookTableList* KcWorkbookTableList::Clone() const {
   auto* pCopy = new KcWorkbookTableList();
   pCopy->CopyFrom(*this);

@@ -5,6 +5,9 @@
 // derive from KcWorkbookRelation.
 #pragma once
 
+#include <string>
+#include <unordered_map>
+
 #include "platform/afx/afx.h"
 #include "workbook/workbook_datatype.h"
 #include "workbook/workbook_list.h"
@@ -430,6 +433,20 @@ class KcWorkbookTableList : public TWorkbookSortableList<TWorkbookStoredList<KcW
   void CopyFrom(const KcWorkbookTableList& other);
 };
 using KcWorkbookTableListIter = TWorkbookItemListIter<KcWorkbookTable>;
+
+// Tables by stored owner and name, ignoring case, answering the first table
+// in list order as KcWorkbookTableList::FindTable does, without a scan: the
+// workbook's loads and merges look up every key's tables through one.
+class KcWorkbookTableIndex {
+ public:
+  explicit KcWorkbookTableIndex(const KcWorkbookTableList& tables);
+  KcWorkbookTable* FindTable(const CString& strOwner, const CString& strName) const;
+
+ private:
+  static std::string Key(const CString& strOwner, const CString& strName);
+
+  std::unordered_map<std::string, KcWorkbookTable*> m_tables;
+};
 
 // Expands the columns of row and collection types into child columns that
 // mirror the type's fields; ends every load and merge.
