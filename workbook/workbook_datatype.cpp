@@ -2,15 +2,17 @@
 
 #include "datapak/archive_bounds.h"
 #include "resources/korbenchres/resource.h"
+#include "workbook/record_io.h"
 #include "workbook/workbook_module.h"
 
 namespace {
 
-bool IsEmptyText(LPCTSTR lpsz) { return lpsz == nullptr || *lpsz == '\0'; }
+using korvane::workbook::ReadFlag;
+using korvane::workbook::ReadStringList;
+using korvane::workbook::SameTextNoCase;
+using korvane::workbook::WriteFlag;
 
-bool SameName(LPCTSTR lpszA, LPCTSTR lpszB) {
-  return CString(lpszA != nullptr ? lpszA : "").CompareNoCase(lpszB != nullptr ? lpszB : "") == 0;
-}
+bool IsEmptyText(LPCTSTR lpsz) { return lpsz == nullptr || *lpsz == '\0'; }
 
 // The name of a data type that `which` chooses; null for any other value.
 LPCTSTR ChosenName(const KcWorkbookDatatype& type, enumTypeNameType which) {
@@ -33,38 +35,18 @@ bool MatchesPhysicalCode(const KcWorkbookDatatype& type, int nCode, LPCTSTR lpsz
   if (type.GetPhysicalCode() != nCode) return false;
   LPCTSTR lpszExtended = type.GetExtendedTypeName(0);
   if (IsEmptyText(lpszName)) return IsEmptyText(lpszExtended);
-  return lpszExtended != nullptr && SameName(lpszExtended, lpszName);
+  return lpszExtended != nullptr && SameTextNoCase(lpszExtended, lpszName);
 }
 
 bool MatchesPhysicalName(const KcWorkbookDatatype& type, LPCTSTR lpszName) {
   LPCTSTR lpszExtended = type.GetExtendedTypeName(0);
-  return SameName(type.GetTypeName(), lpszName) || SameName(type.GetOtherTypeName(), lpszName) ||
-         (lpszExtended != nullptr && SameName(lpszExtended, lpszName));
+  return SameTextNoCase(type.GetTypeName(), lpszName) || SameTextNoCase(type.GetOtherTypeName(), lpszName) ||
+         (lpszExtended != nullptr && SameTextNoCase(lpszExtended, lpszName));
 }
 
 bool MatchesChosenName(const KcWorkbookDatatype& type, LPCTSTR lpszName, enumTypeNameType which) {
   LPCTSTR lpszChosen = ChosenName(type, which);
-  return lpszChosen != nullptr && SameName(lpszChosen, lpszName);
-}
-
-void WriteFlag(CArchive& ar, bool bFlag) { ar << static_cast<BYTE>(bFlag ? 1 : 0); }
-
-bool ReadFlag(CArchive& ar) {
-  BYTE by = 0;
-  ar >> by;
-  return by != 0;
-}
-
-// The class library's string-list record, read with its count and every
-// text checked against the bytes left.
-void ReadStringList(CArchive& ar, CStringList& list) {
-  const DWORD_PTR nCount = ar.ReadCount();
-  korvane::RequireArchiveBytes(ar, nCount);
-  for (DWORD_PTR nIndex = 0; nIndex < nCount; ++nIndex) {
-    CString text;
-    korvane::ReadArchiveString(ar, text);
-    list.AddTail(text);
-  }
+  return lpszChosen != nullptr && SameTextNoCase(lpszChosen, lpszName);
 }
 
 }  // namespace

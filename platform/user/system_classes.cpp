@@ -21,6 +21,7 @@ void EnsureSystemClasses() {
     RegisterMenuClass();
     RegisterStatusBarClass();
     RegisterProgressClass();
+    RegisterListViewClass();
     RegisterToolBarClass();
   });
 }

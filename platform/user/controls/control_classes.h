@@ -13,6 +13,7 @@ void RegisterScrollBarClass();
 void RegisterToolTipClass();
 void RegisterStatusBarClass();
 void RegisterProgressClass();
+void RegisterListViewClass();
 void RegisterToolBarClass();
 
 }  // namespace korvane::user

@@ -1,0 +1,79 @@
+// The workbook list control on a headless window: the list-box operations
+// over the list view and its selection rules.
+#include "workbook/workbook_list_ctrl.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/kernel/tests/scoped_test_folder.h"
+#include "platform/user/input.h"
+
+namespace {
+
+class WorkbookListCtrlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_parent.CreateEx(0, nullptr, "parent", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
+    ASSERT_TRUE(m_list.Create(WS_VISIBLE | LVS_REPORT, CRect(5, 5, 200, 150), &m_parent, 100));
+  }
+  void TearDown() override { m_parent.DestroyWindow(); }
+
+  korvane::test::ScopedTestFolder m_folder;
+  CWnd m_parent;
+  KcWorkbookListCtrl m_list;
+};
+
+TEST_F(WorkbookListCtrlTest, ListBoxOperations) {
+  EXPECT_EQ(m_list.GetCurSel(), -1);
+  EXPECT_EQ(m_list.FindString("orders"), -1);
+  EXPECT_EQ(m_list.AppendString("orders", 17), 0);
+  EXPECT_EQ(m_list.AppendString("customers", 19), 1);
+  EXPECT_EQ(m_list.AddString(0, "lines", 21), 0);
+  EXPECT_EQ(m_list.GetCount(), 3);
+  EXPECT_EQ(m_list.GetText(1), "orders");
+  EXPECT_EQ(m_list.GetImage(2), 19);
+  EXPECT_EQ(m_list.GetImage(3), -1);
+  EXPECT_TRUE(m_list.GetText(-1).IsEmpty());
+  EXPECT_EQ(m_list.FindString("customers"), 2);
+  EXPECT_EQ(m_list.FindString("Customers"), -1);
+  m_list.ResetContent();
+  EXPECT_EQ(m_list.GetCount(), 0);
+}
+
+TEST_F(WorkbookListCtrlTest, SelectionRules) {
+  for (const char* text : {"a", "b", "c", "d"}) m_list.AppendString(text, 0);
+  m_list.SetItemState(1, LVIS_CUT | LVIS_DROPHILITED, LVIS_CUT | LVIS_DROPHILITED);
+  EXPECT_EQ(m_list.SelectItem(-1), 0);
+  EXPECT_EQ(m_list.GetSelCount(), 0);
+  EXPECT_EQ(m_list.SelectItem(1), 1);
+  EXPECT_EQ(m_list.GetItemState(1, 0xF), LVIS_SELECTED | LVIS_FOCUSED);
+  EXPECT_EQ(::GetFocus(), m_list.m_hWnd);
+  EXPECT_EQ(m_list.GetCurSel(), 1);
+  m_list.SetCurSel(3);
+  EXPECT_EQ(m_list.GetSelCount(), 2);
+  EXPECT_EQ(m_list.GetItemState(1, LVIS_FOCUSED), 0u) << "one item has the focus";
+  // Items whose data is -1 are left out of the selected items.
+  m_list.SetItemData(1, static_cast<DWORD_PTR>(-1));
+  int items[4] = {-7, -7, -7, -7};
+  EXPECT_EQ(m_list.GetSelItems(4, items), 1);
+  EXPECT_EQ(items[0], 3);
+  EXPECT_EQ(items[1], -7);
+  EXPECT_EQ(m_list.GetSelItems(0, items), 0);
+  // A click selects the line under it and clears the others.
+  m_list.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(10, 2));
+  EXPECT_EQ(m_list.GetCurSel(), 0);
+  EXPECT_EQ(m_list.GetSelCount(), 1);
+}
+
+TEST_F(WorkbookListCtrlTest, FocusAndModalState) {
+  m_list.AppendString("a", 0);
+  m_list.SelectItem(0);
+  // Losing the focus gets no default handling: the item keeps its state.
+  m_list.SendMessage(WM_KILLFOCUS, 0, 0);
+  EXPECT_EQ(m_list.GetItemState(0, LVIS_FOCUSED | LVIS_SELECTED), LVIS_FOCUSED | LVIS_SELECTED);
+  m_list.BeginModalState();
+  EXPECT_FALSE(m_list.IsWindowEnabled());
+  m_list.EndModalState();
+  EXPECT_TRUE(m_list.IsWindowEnabled());
+}
+
+}  // namespace
