@@ -104,8 +104,11 @@ TEST(VariantChangeType, ConvertsByTheAutomationRules) {
     VariantInit(&result);
     const HRESULT hr = VariantChangeTypeEx(&result, &source, cases[i].lcid, cases[i].flags, cases[i].target);
     EXPECT_EQ(hr, cases[i].result) << "case " << i;
-    if (SUCCEEDED(hr)) EXPECT_EQ(Show(result), cases[i].shown) << "case " << i;
-    else EXPECT_EQ(result.vt, VT_EMPTY) << "case " << i;  // a failure leaves the destination alone
+    if (SUCCEEDED(hr)) {
+      EXPECT_EQ(Show(result), cases[i].shown) << "case " << i;
+    } else {
+      EXPECT_EQ(result.vt, VT_EMPTY) << "case " << i;  // a failure leaves the destination alone
+    }
     VariantClear(&result);
     VariantClear(&source);
   }
