@@ -20,15 +20,33 @@ bool SameName(const std::string& a, const char* b) {
   return true;
 }
 
+// Scratch room for a call's arguments: on the stack for the usual few,
+// on the heap beyond.
+template <class T, size_t kInline = 8>
+class CallBuffer {
+ public:
+  explicit CallBuffer(size_t count) : m_count(count) {
+    if (count > kInline) m_heap.resize(count);
+  }
+  T* data() { return m_count > kInline ? m_heap.data() : m_inline; }
+  T& operator[](size_t i) { return data()[i]; }
+  size_t size() const { return m_count; }
+
+ private:
+  size_t m_count;
+  T m_inline[kInline];
+  std::vector<T> m_heap;
+};
+
 // The converted arguments of one call, cleared when the call ends however
 // it ends.
 class ArgumentList {
  public:
   explicit ArgumentList(size_t count) : m_values(count) {
-    for (VARIANT& value : m_values) VariantInit(&value);
+    for (size_t i = 0; i < count; ++i) VariantInit(&m_values[i]);
   }
   ~ArgumentList() {
-    for (VARIANT& value : m_values) VariantClear(&value);
+    for (size_t i = 0; i < m_values.size(); ++i) VariantClear(&m_values[i]);
   }
   ArgumentList(const ArgumentList&) = delete;
   ArgumentList& operator=(const ArgumentList&) = delete;
@@ -36,7 +54,7 @@ class ArgumentList {
   VARIANT& operator[](size_t i) { return m_values[i]; }
 
  private:
-  std::vector<VARIANT> m_values;
+  CallBuffer<VARIANT> m_values;
 };
 
 // Converts one argument to its parameter's type.
@@ -119,7 +137,8 @@ HRESULT DispatchTable::Invoke(void* object, DISPID dispIdMember, REFIID riid, LC
   const bool put = member->kind == DISPATCH_PROPERTYPUT;
   if (put && paramCount == 0) return DISP_E_BADPARAMCOUNT;
   // Where each parameter's argument is in rgvarg, or -1 when not given.
-  std::vector<long> source(paramCount, -1);
+  CallBuffer<long> source(paramCount);
+  for (size_t i = 0; i < paramCount; ++i) source[i] = -1;
   for (UINT k = 0; k < cNamed; ++k) {
     const DISPID name = pDispParams->rgdispidNamedArgs[k];
     size_t slot;

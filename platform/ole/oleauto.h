@@ -136,6 +136,9 @@ namespace korvane::ole {
 BSTR BstrFromUtf8(std::string_view text);
 std::string Utf8FromBstr(BSTR bstr);
 
+// VarDateFromStr over UTF-8 text; flags VAR_ and LOCALE_NOUSEROVERRIDE.
+bool ParseDateText(std::string_view text, LCID lcid, DWORD flags, DATE& date);
+
 // The value a by-reference variant points at, as a variant that owns nothing
 // (to be read, never cleared); another variant as it stands. FALSE for a null
 // reference or a reference to a reference.
@@ -173,6 +176,15 @@ HRESULT VariantChangeType(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, USHO
                           VARTYPE vt);
 HRESULT VariantChangeTypeEx(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, LCID lcid,
                             USHORT wFlags, VARTYPE vt);
+
+// Flags of reading dates (and of COleDateTime's ParseDateTime and Format):
+// the date or the time alone.
+#define VAR_TIMEVALUEONLY 0x00000001u
+#define VAR_DATEVALUEONLY 0x00000002u
+
+// Reads a date, a time, or both, as a user of the locale types them (the
+// rules of COleDateTime::ParseDateTime); DISP_E_TYPEMISMATCH for other text.
+HRESULT VarDateFromStr(LPCOLESTR strIn, LCID lcid, ULONG dwFlags, DATE* pdateOut);
 
 // Dates: a DATE and the calendar parts of it (rounded to the second). Dates
 // run from 1 January 100 to 31 December 9999; FALSE outside.

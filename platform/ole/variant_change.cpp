@@ -222,8 +222,11 @@ HRESULT ToNumber(const VARIANT& src, VARTYPE target, LCID lcid, USHORT flags, do
           return S_OK;
         }
       }
-      // Dates are read from a date text only; a number text is no date.
-      if (target == VT_DATE) return DISP_E_TYPEMISMATCH;
+      if (target == VT_DATE) {
+        // A date text, or else a number of days.
+        const DWORD dateFlags = (flags & VARIANT_NOUSEROVERRIDE) != 0 ? LOCALE_NOUSEROVERRIDE : 0;
+        if (korvane::ole::ParseDateText(text, lcid, dateFlags, value)) return S_OK;
+      }
       return ParseNumber(text, lcid, flags, value);
     }
     default: return DISP_E_TYPEMISMATCH;

@@ -90,6 +90,11 @@ TEST(VariantChangeType, ConvertsByTheAutomationRules) {
       {R8(1e7), VT_DATE, kUs, 0, DISP_E_OVERFLOW, ""},
       {Date(36526), VT_BSTR, kUs, 0, S_OK, "text:1/1/2000"},
       {Date(36526.75), VT_BSTR, kGerman, 0, S_OK, "text:01.01.2000 18:00:00"},
+      {Text("1/2/2000"), VT_DATE, kUs, 0, S_OK, "date:36527.000000"},
+      {Text("02.01.2000 18:00:00"), VT_DATE, kGerman, 0, S_OK, "date:36527.750000"},
+      {Text("6:00 PM"), VT_DATE, kUs, 0, S_OK, "date:0.750000"},
+      {Text("2/30/2000"), VT_DATE, kUs, 0, DISP_E_TYPEMISMATCH, ""},
+      {Text("someday"), VT_DATE, kUs, 0, DISP_E_TYPEMISMATCH, ""},
       // Empty and null.
       {Empty(), VT_I4, kUs, 0, S_OK, "i4:0"},
       {Empty(), VT_BSTR, kUs, 0, S_OK, "text:"},
