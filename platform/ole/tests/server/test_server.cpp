@@ -1,5 +1,6 @@
 // An in-process server for the tests: the counter class, with a dispatch
-// interface built from a member table and one event.
+// interface built from a member table and one event, and the test control
+// (test_control.cpp).
 //
 //   Add(a, b)             a + b
 //   Name                  a text property
@@ -12,9 +13,11 @@
 
 #include "platform/ole/com.h"
 #include "platform/ole/connection_point.h"
+#include "platform/ole/control.h"
 #include "platform/ole/dispatch_table.h"
 #include "platform/ole/registration.h"
 #include "platform/ole/tests/server/test_server_ids.h"
+#include "platform/ole/tests/server/test_server_module.h"
 
 namespace {
 
@@ -30,7 +33,7 @@ class TestCounter final : public IDispatch, public IProvideClassInfo2 {
  public:
   TestCounter() : m_events(static_cast<IDispatch*>(this), DIID_TestCounterEvents),
                   m_container(static_cast<IDispatch*>(this), {&m_events}) {
-    ++g_objects;
+    korvane::test::ServerObjectCreated();
   }
 
   HRESULT QueryInterface(REFIID riid, void** ppv) override {
@@ -106,7 +109,7 @@ class TestCounter final : public IDispatch, public IProvideClassInfo2 {
   LONG GetValue() { return m_adds; }
 
  private:
-  ~TestCounter() { --g_objects; }
+  ~TestCounter() { korvane::test::ServerObjectDestroyed(); }
 
   static const DispatchTable& Table() {
     static const DispatchMember kMembers[] = {
@@ -129,7 +132,8 @@ class TestCounter final : public IDispatch, public IProvideClassInfo2 {
   LONG m_adds = 0;
 };
 
-class CounterFactory final : public IClassFactory {
+// The class factory of one class, made by the function given.
+class ClassFactory final : public IClassFactory {
  public:
   HRESULT QueryInterface(REFIID riid, void** ppv) override {
     if (ppv == nullptr) return E_POINTER;
@@ -154,11 +158,10 @@ class CounterFactory final : public IClassFactory {
     if (ppv == nullptr) return E_POINTER;
     *ppv = nullptr;
     if (outer != nullptr) return CLASS_E_NOAGGREGATION;
-    TestCounter* counter = new TestCounter;
-    const HRESULT hr = counter->QueryInterface(riid, ppv);
-    counter->Release();
-    return hr;
+    return m_create(riid, ppv);
   }
+  explicit ClassFactory(HRESULT (*create)(REFIID, void**)) : m_create(create) {}
+
   HRESULT LockServer(BOOL lock) override {
     if (lock)
       ++g_locks;
@@ -166,17 +169,39 @@ class CounterFactory final : public IClassFactory {
       --g_locks;
     return S_OK;
   }
+
+ private:
+  HRESULT (*m_create)(REFIID, void**);
 };
 
-CounterFactory g_factory;
+HRESULT CreateCounter(REFIID riid, void** ppv) {
+  TestCounter* counter = new TestCounter;
+  const HRESULT hr = counter->QueryInterface(riid, ppv);
+  counter->Release();
+  return hr;
+}
 
-korvane::ole::ServerRegistration Registration() {
+ClassFactory g_counterFactory(&CreateCounter);
+ClassFactory g_controlFactory(&korvane::test::CreateTestControl);
+
+korvane::ole::ServerRegistration CounterRegistration() {
   korvane::ole::ServerRegistration server;
   server.clsid = CLSID_TestCounter;
   server.progId = "Korvane.TestCounter.1";
   server.versionIndependentProgId = "Korvane.TestCounter";
   server.description = "Korvane test counter";
-  server.modulePath = korvane::ole::ModulePathOf(reinterpret_cast<const void*>(&Registration));
+  server.modulePath = korvane::ole::ModulePathOf(reinterpret_cast<const void*>(&CounterRegistration));
+  return server;
+}
+
+korvane::ole::ServerRegistration ControlRegistration() {
+  korvane::ole::ServerRegistration server = CounterRegistration();
+  server.clsid = CLSID_TestControl;
+  server.progId = "Korvane.TestControl.1";
+  server.versionIndependentProgId = "Korvane.TestControl";
+  server.description = "Korvane test control";
+  server.control = true;
+  server.miscStatus = OLEMISC_ACTIVATEWHENVISIBLE | OLEMISC_SETCLIENTSITEFIRST | OLEMISC_INSIDEOUT;
   return server;
 }
 
@@ -185,12 +210,26 @@ korvane::ole::ServerRegistration Registration() {
 extern "C" HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) {
   if (ppv == nullptr) return E_POINTER;
   *ppv = nullptr;
-  if (!IsEqualGUID(rclsid, CLSID_TestCounter)) return CLASS_E_CLASSNOTAVAILABLE;
-  return g_factory.QueryInterface(riid, ppv);
+  if (IsEqualGUID(rclsid, CLSID_TestCounter)) return g_counterFactory.QueryInterface(riid, ppv);
+  if (IsEqualGUID(rclsid, CLSID_TestControl)) return g_controlFactory.QueryInterface(riid, ppv);
+  return CLASS_E_CLASSNOTAVAILABLE;
 }
 
 extern "C" HRESULT DllCanUnloadNow() { return g_objects == 0 && g_locks == 0 ? S_OK : S_FALSE; }
 
-extern "C" HRESULT DllRegisterServer() { return korvane::ole::RegisterServer(Registration()); }
+extern "C" HRESULT DllRegisterServer() {
+  const HRESULT hr = korvane::ole::RegisterServer(CounterRegistration());
+  return FAILED(hr) ? hr : korvane::ole::RegisterServer(ControlRegistration());
+}
 
-extern "C" HRESULT DllUnregisterServer() { return korvane::ole::UnregisterServer(Registration()); }
+extern "C" HRESULT DllUnregisterServer() {
+  korvane::ole::UnregisterServer(ControlRegistration());
+  return korvane::ole::UnregisterServer(CounterRegistration());
+}
+
+namespace korvane::test {
+
+void ServerObjectCreated() { ++g_objects; }
+void ServerObjectDestroyed() { --g_objects; }
+
+}  // namespace korvane::test
