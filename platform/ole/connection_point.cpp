@@ -1,7 +1,7 @@
 // Connection points, their container and the enumerators over them.
 #include "platform/ole/connection_point.h"
 
-#include <atomic>
+#include "platform/ole/com_object.h"
 
 namespace korvane::ole {
 
@@ -10,29 +10,13 @@ namespace {
 // An enumerator over a copy of the items, each held with one reference.
 // Item is CONNECTDATA (its pUnk held) or an interface pointer.
 template <class Interface, class Item, const IID& kIid>
-class Enumerator final : public Interface {
+class Enumerator final : public SingleInterfaceObject<Interface, kIid> {
  public:
   explicit Enumerator(std::vector<Item> items, size_t position = 0)
       : m_items(std::move(items)), m_position(position) {
     for (Item& item : m_items) Object(item)->AddRef();
   }
 
-  HRESULT QueryInterface(REFIID riid, void** ppvObject) override {
-    if (ppvObject == nullptr) return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, kIid)) {
-      *ppvObject = static_cast<Interface*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *ppvObject = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++m_refCount; }
-  ULONG Release() override {
-    const ULONG count = --m_refCount;
-    if (count == 0) delete this;
-    return count;
-  }
   HRESULT Next(ULONG count, Item* out, ULONG* fetched) override {
     if (out == nullptr || (count > 1 && fetched == nullptr)) return E_POINTER;
     ULONG given = 0;
@@ -64,7 +48,7 @@ class Enumerator final : public Interface {
   }
 
  private:
-  ~Enumerator() {
+  ~Enumerator() override {
     for (Item& item : m_items) Object(item)->Release();
   }
   static IUnknown* Object(const CONNECTDATA& data) { return data.pUnk; }
@@ -72,7 +56,6 @@ class Enumerator final : public Interface {
 
   std::vector<Item> m_items;
   size_t m_position;
-  std::atomic<ULONG> m_refCount{1};
 };
 
 using ConnectionEnumerator = Enumerator<IEnumConnections, CONNECTDATA, IID_IEnumConnections>;

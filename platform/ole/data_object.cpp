@@ -1,6 +1,8 @@
 // Storage media, the format enumerator and the component clipboard.
 #include "platform/ole/data_object.h"
 
+#include "platform/ole/com_object.h"
+
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -46,27 +48,11 @@ HBITMAP CopyBitmap(HBITMAP source) {
   return copy;
 }
 
-class FormatEnumerator final : public IEnumFORMATETC {
+class FormatEnumerator final : public korvane::ole::SingleInterfaceObject<IEnumFORMATETC, IID_IEnumFORMATETC> {
  public:
   FormatEnumerator(std::vector<FORMATETC> formats, size_t position)
       : m_formats(std::move(formats)), m_position(position) {}
 
-  HRESULT QueryInterface(REFIID riid, void** ppv) override {
-    if (ppv == nullptr) return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IEnumFORMATETC)) {
-      AddRef();
-      *ppv = static_cast<IEnumFORMATETC*>(this);
-      return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++m_refs; }
-  ULONG Release() override {
-    const ULONG count = --m_refs;
-    if (count == 0) delete this;
-    return count;
-  }
   HRESULT Next(ULONG celt, FORMATETC* rgelt, ULONG* fetched) override {
     if (rgelt == nullptr || (celt > 1 && fetched == nullptr)) return E_POINTER;
     ULONG given = 0;
@@ -92,7 +78,6 @@ class FormatEnumerator final : public IEnumFORMATETC {
  private:
   std::vector<FORMATETC> m_formats;
   size_t m_position;
-  std::atomic<ULONG> m_refs{1};
 };
 
 DWORD MediumOfFormat(UINT format) {
@@ -102,24 +87,8 @@ DWORD MediumOfFormat(UINT format) {
 }
 
 // The data object over the clipboard's contents.
-class ClipboardDataObject final : public IDataObject {
+class ClipboardDataObject final : public korvane::ole::SingleInterfaceObject<IDataObject, IID_IDataObject> {
  public:
-  HRESULT QueryInterface(REFIID riid, void** ppv) override {
-    if (ppv == nullptr) return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDataObject)) {
-      AddRef();
-      *ppv = static_cast<IDataObject*>(this);
-      return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++m_refs; }
-  ULONG Release() override {
-    const ULONG count = --m_refs;
-    if (count == 0) delete this;
-    return count;
-  }
   HRESULT GetData(FORMATETC* format, STGMEDIUM* medium) override {
     if (format == nullptr || medium == nullptr) return E_INVALIDARG;
     std::memset(medium, 0, sizeof *medium);
@@ -163,9 +132,6 @@ class ClipboardDataObject final : public IDataObject {
   HRESULT DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return OLE_E_ADVISENOTSUPPORTED; }
   HRESULT DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
   HRESULT EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
-
- private:
-  std::atomic<ULONG> m_refs{1};
 };
 
 // The data object this process last put on the clipboard.

@@ -145,16 +145,27 @@ BOOL CCmdTarget::OnEvent(UINT idCtrl, DISPID dispid, DISPPARAMS* pDispParams) {
   return FALSE;
 }
 
-BOOL AfxConnectionAdvise(LPUNKNOWN pUnkSrc, REFIID iid, LPUNKNOWN pUnkSink, BOOL bRefCount, DWORD* pdwCookie) {
-  if (pUnkSrc == nullptr || pUnkSink == nullptr || pdwCookie == nullptr) return FALSE;
+namespace {
+
+// The source's connection point for the interface, with a reference; null
+// when it has none.
+IConnectionPoint* ConnectionPointOf(LPUNKNOWN pUnkSrc, REFIID iid) {
   IConnectionPointContainer* container = nullptr;
   if (FAILED(pUnkSrc->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container))))
-    return FALSE;
+    return nullptr;
   IConnectionPoint* point = nullptr;
-  HRESULT hr = container->FindConnectionPoint(iid, &point);
+  container->FindConnectionPoint(iid, &point);
   container->Release();
-  if (FAILED(hr)) return FALSE;
-  hr = point->Advise(pUnkSink, pdwCookie);
+  return point;
+}
+
+}  // namespace
+
+BOOL AfxConnectionAdvise(LPUNKNOWN pUnkSrc, REFIID iid, LPUNKNOWN pUnkSink, BOOL bRefCount, DWORD* pdwCookie) {
+  if (pUnkSrc == nullptr || pUnkSink == nullptr || pdwCookie == nullptr) return FALSE;
+  IConnectionPoint* point = ConnectionPointOf(pUnkSrc, iid);
+  if (point == nullptr) return FALSE;
+  const HRESULT hr = point->Advise(pUnkSink, pdwCookie);
   point->Release();
   if (FAILED(hr)) return FALSE;
   // The connection's reference of the sink is given back: the sink's owner
@@ -165,16 +176,11 @@ BOOL AfxConnectionAdvise(LPUNKNOWN pUnkSrc, REFIID iid, LPUNKNOWN pUnkSink, BOOL
 
 BOOL AfxConnectionUnadvise(LPUNKNOWN pUnkSrc, REFIID iid, LPUNKNOWN pUnkSink, BOOL bRefCount, DWORD dwCookie) {
   if (pUnkSrc == nullptr || pUnkSink == nullptr) return FALSE;
-  IConnectionPointContainer* container = nullptr;
-  if (FAILED(pUnkSrc->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container))))
-    return FALSE;
-  IConnectionPoint* point = nullptr;
-  HRESULT hr = container->FindConnectionPoint(iid, &point);
-  container->Release();
-  if (FAILED(hr)) return FALSE;
+  IConnectionPoint* point = ConnectionPointOf(pUnkSrc, iid);
+  if (point == nullptr) return FALSE;
   // The reference the connection lets go is taken again first.
   if (!bRefCount) pUnkSink->AddRef();
-  hr = point->Unadvise(dwCookie);
+  const HRESULT hr = point->Unadvise(dwCookie);
   point->Release();
   if (FAILED(hr) && !bRefCount) pUnkSink->Release();
   return SUCCEEDED(hr) ? TRUE : FALSE;
