@@ -19,10 +19,13 @@
 
 #include "platform/afx/object.h"
 #include "platform/kernel/win_types.h"
+#include "platform/ole/dispatch.h"
 #include "platform/user/window_messages.h"
 
 class CCmdTarget;
 class CCmdUI;
+struct AFX_DISPMAP;
+struct AFX_EVENTSINKMAP;
 class CMenu;
 class CWnd;
 
@@ -106,14 +109,38 @@ struct AFX_NOTIFY {
   return &messageMap;                                                                          \
   }
 
+// Automation (platform/afx/ole/dispatch_map.h): a target that calls
+// EnableAutomation answers IDispatch from its dispatch map. Its reference
+// count starts at 1 (the creator's); the last ExternalRelease calls
+// OnFinalRelease, which deletes the target. Further interfaces come from
+// GetInterfaceHook.
 class CCmdTarget : public CObject {
   DECLARE_DYNAMIC(CCmdTarget)
  public:
   CCmdTarget() = default;
+  ~CCmdTarget() override;
 
   // Routes a command to this target's map (see the head of the file). TRUE
   // when a handler took it.
   virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
+
+  void EnableAutomation();
+  BOOL IsAutomationEnabled() const { return m_pDispatch != nullptr; }
+  // The target's IDispatch (null before EnableAutomation).
+  LPDISPATCH GetIDispatch(BOOL bAddRef);
+  // The target behind an IDispatch that GetIDispatch gave, or null.
+  static CCmdTarget* FromIDispatch(LPDISPATCH lpDispatch);
+
+  DWORD InternalAddRef();
+  DWORD InternalRelease();
+  DWORD ExternalAddRef() { return InternalAddRef(); }
+  DWORD ExternalRelease() { return InternalRelease(); }
+  HRESULT ExternalQueryInterface(const void* iid, LPVOID* ppvObj);
+  virtual void OnFinalRelease();
+
+  // Calls the handler of the control's event in the event sink maps, with
+  // the event's arguments; TRUE when one was found and ran.
+  virtual BOOL OnEvent(UINT idCtrl, DISPID dispid, DISPPARAMS* pDispParams);
 
  protected:
   // The first entry for the window message in this class's maps, or null.
@@ -121,6 +148,20 @@ class CCmdTarget : public CObject {
 
   static const AFX_MSGMAP* GetThisMessageMap();
   virtual const AFX_MSGMAP* GetMessageMap() const;
+
+  // Interfaces besides IUnknown and IDispatch, without a reference; null
+  // when the target has none such.
+  virtual LPUNKNOWN GetInterfaceHook(const void* iid);
+
+ public:
+  static const AFX_DISPMAP* GetThisDispatchMap();
+  virtual const AFX_DISPMAP* GetDispatchMap() const;
+  static const AFX_EVENTSINKMAP* GetThisEventSinkMap();
+  virtual const AFX_EVENTSINKMAP* GetEventSinkMap() const;
+
+ private:
+  LONG m_dwRef = 1;
+  IDispatch* m_pDispatch = nullptr;  // made by EnableAutomation
 };
 
 // The state of one command's user interface item, updated by the command's

@@ -21,12 +21,8 @@
 #include "platform/afx/cstring.h"
 #include "platform/kernel/nls.h"
 #include "platform/kernel/win_types.h"
+#include "platform/ole/oleauto.h"
 
-typedef double DATE;
-
-// Flags of ParseDateTime and Format with a locale: the date or the time alone.
-#define VAR_TIMEVALUEONLY 0x00000001u
-#define VAR_DATEVALUEONLY 0x00000002u
 
 class COleDateTimeSpan;
 

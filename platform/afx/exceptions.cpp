@@ -17,7 +17,7 @@ IMPLEMENT_DYNAMIC(CUserException, CSimpleException)
 IMPLEMENT_DYNAMIC(CArchiveException, CException)
 IMPLEMENT_DYNAMIC(CFileException, CException)
 
-namespace {
+namespace korvane::afx {
 
 // Copies the text into the caller's buffer, cut to fit and terminated.
 BOOL CopyMessage(const std::string& text, LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext) {
@@ -29,6 +29,12 @@ BOOL CopyMessage(const std::string& text, LPTSTR lpszError, UINT nMaxError, UINT
   }
   return !text.empty();
 }
+
+}  // namespace korvane::afx
+
+namespace {
+
+using korvane::afx::CopyMessage;
 
 std::string WithName(const char* lpszFormat, const CString& strFileName) {
   const std::string name =

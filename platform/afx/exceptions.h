@@ -10,6 +10,8 @@
 // handler passes it on with THROW_LAST.
 #pragma once
 
+#include <string>
+
 #include "platform/afx/cstring.h"
 #include "platform/afx/object.h"
 #include "platform/kernel/win_types.h"
@@ -140,6 +142,14 @@ class CFileException : public CException {
   LONG m_lOsError;  // -1 when unknown
   CString m_strFileName;
 };
+
+namespace korvane::afx {
+
+// GetErrorMessage's copy: the text into the caller's buffer, cut to fit and
+// terminated, the help context 0; TRUE when there is a text.
+BOOL CopyMessage(const std::string& text, LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext);
+
+}  // namespace korvane::afx
 
 [[noreturn]] void AfxThrowMemoryException();
 [[noreturn]] void AfxThrowNotSupportedException();

@@ -16,9 +16,11 @@ enum VARENUM : VARTYPE {
   VT_I4 = 3,
   VT_R4 = 4,
   VT_R8 = 5,
+  VT_CY = 6,
   VT_DATE = 7,
   VT_BSTR = 8,
   VT_DISPATCH = 9,
+  VT_ERROR = 10,
   VT_BOOL = 11,
   VT_VARIANT = 12,
   VT_UNKNOWN = 13,
@@ -27,4 +29,6 @@ enum VARENUM : VARTYPE {
   // Modifiers combined with an element type.
   VT_VECTOR = 0x1000,
   VT_ARRAY = 0x2000,
+  VT_BYREF = 0x4000,
+  VT_TYPEMASK = 0x0FFF,
 };

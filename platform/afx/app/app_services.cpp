@@ -1,6 +1,7 @@
 #include "platform/afx/app/app_services.h"
 
 #include "platform/afx/win_app.h"
+#include "platform/ole/com.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ CProcessLocal<ControlContainer> g_controlContainer;
 
 COccManager::~COccManager() = default;
 
-BOOL AfxOleInit() { return TRUE; }
+BOOL AfxOleInit() { return SUCCEEDED(CoInitialize(nullptr)) ? TRUE : FALSE; }
 
 void AfxEnableControlContainer(COccManager* pOccManager) {
   ControlContainer* pContainer = g_controlContainer.GetData();

@@ -2,8 +2,8 @@
 // component system, the control container and sockets, the component
 // template server, and the wait cursor.
 //
-// The component system here runs in process without initialisation and
-// sockets need none, so the switches succeed; the control container's site
+// The component system runs in process (AfxOleInit initialises it on the
+// calling thread) and sockets need no start; the control container's site
 // manager and the template server keep what the application gives them for
 // the component layer to act on.
 #pragma once
@@ -56,7 +56,7 @@ class COccManager : public CNoTrackObject {
   ~COccManager() override;
 };
 
-// Starts the component system for the class library; TRUE.
+// Initialises the component system on the calling thread; TRUE.
 BOOL AfxOleInit();
 // Lets windows host controls, with the site manager given (null: the
 // class library's own). The application keeps ownership of its manager.

@@ -1,0 +1,87 @@
+// The control container of a window: COleControlContainer keeps the sites
+// of the controls a window hosts, COleControlSite hosts one control.
+//
+// A site creates the control by class id, gives it its client site, loads
+// its state from a persist stream (or starts it new), sets its extent from
+// the pixel rectangle and activates it in place, so that the control's window
+// sits at that rectangle in the container window's client area. The site
+// answers the control's ambient properties (user mode, colours, font,
+// display name, locale), and passes the control's events (its default
+// source interface) to the container window's event sink map under the
+// control's id, unless events are frozen.
+#pragma once
+
+#include <vector>
+
+#include "platform/afx/cmd_target.h"
+#include "platform/afx/file.h"
+#include "platform/afx/ole/dispatch_driver.h"
+#include "platform/ole/control.h"
+
+class CWnd;
+class COleControlSite;
+
+class COleControlContainer : public CCmdTarget {
+ public:
+  explicit COleControlContainer(CWnd* pWnd);
+  ~COleControlContainer() override;
+
+  // Creates the control of the class id at the rectangle (pixels, the
+  // container window's client area) with the id nID; its state is read from
+  // pPersist (a stream, from its current position) when given. FALSE when
+  // the control cannot be made or refuses its state.
+  BOOL CreateControl(CWnd* pWndCtrl, REFCLSID clsid, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                     UINT nID, CFile* pPersist = nullptr, BOOL bStorage = FALSE, BSTR bstrLicKey = nullptr,
+                     COleControlSite** ppNewSite = nullptr);
+  COleControlSite* FindItem(UINT nID) const;
+  // Closes every control and deletes the sites.
+  void DestroyAll();
+
+  CWnd* m_pWnd;
+  std::vector<COleControlSite*> m_sites;
+};
+
+class COleControlSite : public CCmdTarget {
+ public:
+  explicit COleControlSite(COleControlContainer* pCtrlCont);
+  ~COleControlSite() override;
+
+  HRESULT CreateControl(CWnd* pWndCtrl, REFCLSID clsid, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT* pRect,
+                        UINT nID, CFile* pPersist, BOOL bStorage, BSTR bstrLicKey);
+  // Closes the control and lets it go.
+  virtual BOOL DestroyControl();
+
+  UINT GetID() const { return m_nID; }
+  HWND GetControlWindow() const { return m_hWnd; }
+  LPUNKNOWN GetControlUnknown() const { return m_pObject; }
+  DWORD GetMiscStatus() const { return m_dwMiscStatus; }
+
+  // The control's properties and methods through its IDispatch.
+  void GetProperty(DISPID dwDispID, VARTYPE vtProp, void* pvProp) const;
+  void SetProperty(DISPID dwDispID, VARTYPE vtProp, ...);
+  void InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, const BYTE* pbParamInfo, ...);
+
+  // While frozen (a count), the control's events are held back.
+  void FreezeEvents(BOOL bFreeze);
+  // The value of an ambient property; FALSE for one the site does not know.
+  virtual BOOL GetAmbientProp(DISPID dispid, VARIANT* pvarResult);
+  // Passes an event of the control to the container window's sink map.
+  BOOL OnEvent(DISPID dispid, DISPPARAMS* pDispParams);
+
+  COleControlContainer* m_pCtrlCont;
+  CWnd* m_pWndCtrl = nullptr;
+  HWND m_hWnd = nullptr;
+  UINT m_nID = 0;
+  RECT m_rect{};
+  CString m_strWindowName;
+  LPOLEOBJECT m_pObject = nullptr;
+  DWORD m_dwMiscStatus = 0;
+  COleDispatchDriver m_dispDriver;
+  IID m_iidEvents{};
+  DWORD m_dwEventSink = 0;
+  int m_nFreezeEvents = 0;
+
+ private:
+  class Sink;
+  Sink* m_pSink;
+};

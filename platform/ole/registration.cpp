@@ -1,0 +1,109 @@
+// In-process servers' registration keys.
+#include "platform/ole/registration.h"
+
+#include <dlfcn.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+#include "platform/kernel/registry.h"
+
+namespace korvane::ole {
+
+namespace {
+
+bool SetText(const std::string& keyPath, const char* valueName, const std::string& text) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_CLASSES_ROOT, keyPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) != 0)
+    return false;
+  const LSTATUS status = RegSetValueExA(key, valueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                                        static_cast<DWORD>(text.size() + 1));
+  RegCloseKey(key);
+  return status == 0;
+}
+
+std::optional<std::string> GetText(const std::string& keyPath) {
+  char buffer[256];
+  LONG size = sizeof buffer;
+  if (RegQueryValueA(HKEY_CLASSES_ROOT, keyPath.c_str(), buffer, &size) != 0) return std::nullopt;
+  return std::string(buffer);
+}
+
+// Deletes the key and every key below it.
+void DeleteTree(const std::string& keyPath) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, keyPath.c_str(), 0, KEY_ALL_ACCESS, &key) != 0) return;
+  std::vector<std::string> children;
+  char name[256];
+  for (DWORD index = 0; RegEnumKeyA(key, index, name, sizeof name) == 0; ++index) children.emplace_back(name);
+  RegCloseKey(key);
+  for (const std::string& child : children) DeleteTree(keyPath + "\\" + child);
+  RegDeleteKeyA(HKEY_CLASSES_ROOT, keyPath.c_str());
+}
+
+bool IsZero(const GUID& guid) { return IsEqualGUID(guid, GUID{}); }
+
+// A ProgID key is removed only while it still names this class.
+void DeleteProgId(const std::string& progId, const std::string& clsidText) {
+  if (progId.empty() || progId.find('\\') != std::string::npos) return;
+  const std::optional<std::string> named = GetText(progId + "\\CLSID");
+  if (named && *named != clsidText) return;
+  DeleteTree(progId);
+}
+
+}  // namespace
+
+HRESULT RegisterServer(const ServerRegistration& server) {
+  if (server.modulePath.empty() || server.modulePath[0] != '/' || server.progId.find('\\') != std::string::npos ||
+      server.versionIndependentProgId.find('\\') != std::string::npos)
+    return SELFREG_E_CLASS;
+  const std::string clsid = StringFromGuid(server.clsid);
+  const std::string classKey = "CLSID\\" + clsid;
+  bool ok = SetText(classKey, nullptr, server.description) &&
+            SetText(classKey + "\\InprocServer32", nullptr, server.modulePath) &&
+            SetText(classKey + "\\InprocServer32", "ThreadingModel", server.threadingModel);
+  if (ok && !server.progId.empty()) {
+    ok = SetText(classKey + "\\ProgID", nullptr, server.progId) &&
+         SetText(server.progId, nullptr, server.description) &&
+         SetText(server.progId + "\\CLSID", nullptr, clsid);
+  }
+  if (ok && !server.versionIndependentProgId.empty()) {
+    const std::string& name = server.versionIndependentProgId;
+    ok = SetText(classKey + "\\VersionIndependentProgID", nullptr, name) &&
+         SetText(name, nullptr, server.description) && SetText(name + "\\CLSID", nullptr, clsid) &&
+         (server.progId.empty() || SetText(name + "\\CurVer", nullptr, server.progId));
+  }
+  if (ok && !IsZero(server.typeLib)) {
+    ok = SetText(classKey + "\\TypeLib", nullptr, StringFromGuid(server.typeLib)) &&
+         (server.typeLibVersion.empty() || SetText(classKey + "\\Version", nullptr, server.typeLibVersion));
+  }
+  if (ok && server.control) {
+    ok = SetText(classKey + "\\Control", nullptr, "") &&
+         SetText(classKey + "\\MiscStatus", nullptr, std::to_string(server.miscStatus));
+  }
+  return ok ? S_OK : SELFREG_E_CLASS;
+}
+
+HRESULT UnregisterServer(const ServerRegistration& server) {
+  const std::string clsid = StringFromGuid(server.clsid);
+  DeleteProgId(server.versionIndependentProgId, clsid);
+  DeleteProgId(server.progId, clsid);
+  DeleteTree("CLSID\\" + clsid);
+  return S_OK;
+}
+
+std::string ModulePathOf(const void* address) {
+  // Read from the loader alone: listing the module in the module table
+  // would keep it loaded for good.
+  Dl_info info{};
+  if (address == nullptr || dladdr(address, &info) == 0 || info.dli_fname == nullptr) return std::string();
+  char* resolved = realpath(info.dli_fname, nullptr);
+  if (resolved == nullptr) return std::string();
+  std::string path(resolved);
+  std::free(resolved);
+  return path;
+}
+
+}  // namespace korvane::ole
