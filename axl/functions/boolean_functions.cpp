@@ -30,6 +30,7 @@ KcBftn* KcBftn::CreateObject(int kind) {
     case Constant: return new KcBftnConstant;
     case Lookup: return new KcBftnLookup;
     case Conditional: return new KcBftnConditional;
+    case AddIn: return new KcBftnAddIn;
     case VariantToBool: return new KcBftnVariantToBool;
     default: return nullptr;
   }
@@ -133,4 +134,5 @@ template class TFtnFamily<KcBftn, bool>;
 template class TFtnConstant<KcBftn, KcBftn::Constant>;
 template class TFtnLookup<KcBftn, KcBftn::Lookup>;
 template class TFtnConditional<KcBftn, KcBftn::Conditional>;
+template class TFtnAddIn<KcBftn, KcBftn::AddIn>;
 template class TFtnFromVariant<KcBftn, KcBftn::VariantToBool>;

@@ -56,4 +56,5 @@ CArchive& operator>>(CArchive& ar, KcBftn*& node);
 using KcBftnConstant = TFtnConstant<KcBftn, KcBftn::Constant>;
 using KcBftnLookup = TFtnLookup<KcBftn, KcBftn::Lookup>;
 using KcBftnConditional = TFtnConditional<KcBftn, KcBftn::Conditional>;
+using KcBftnAddIn = TFtnAddIn<KcBftn, KcBftn::AddIn>;
 using KcBftnVariantToBool = TFtnFromVariant<KcBftn, KcBftn::VariantToBool>;

@@ -31,6 +31,7 @@ KcSftn* KcSftn::CreateObject(int kind) {
     case Constant: return new KcSftnConstant;
     case Lookup: return new KcSftnLookup;
     case Conditional: return new KcSftnConditional;
+    case AddIn: return new KcSftnAddIn;
     case VariantToStr: return new KcSftnVariantToStr;
     default: return nullptr;
   }
@@ -136,4 +137,5 @@ template class TFtnFamily<KcSftn, CString>;
 template class TFtnConstant<KcSftn, KcSftn::Constant>;
 template class TFtnLookup<KcSftn, KcSftn::Lookup>;
 template class TFtnConditional<KcSftn, KcSftn::Conditional>;
+template class TFtnAddIn<KcSftn, KcSftn::AddIn>;
 template class TFtnFromVariant<KcSftn, KcSftn::VariantToStr>;

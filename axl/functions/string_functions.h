@@ -57,4 +57,5 @@ CArchive& operator>>(CArchive& ar, KcSftn*& node);
 using KcSftnConstant = TFtnConstant<KcSftn, KcSftn::Constant>;
 using KcSftnLookup = TFtnLookup<KcSftn, KcSftn::Lookup>;
 using KcSftnConditional = TFtnConditional<KcSftn, KcSftn::Conditional>;
+using KcSftnAddIn = TFtnAddIn<KcSftn, KcSftn::AddIn>;
 using KcSftnVariantToStr = TFtnFromVariant<KcSftn, KcSftn::VariantToStr>;

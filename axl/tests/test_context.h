@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "axl/functions/function_library.h"
 #include "axl/world/axl_context.h"
 #include "axl/world/display_mgr.h"
 #include "gpk/canvas/graphic_canvas.h"
@@ -105,6 +106,11 @@ class TestContext : public KcAxlContext {
   bool GetStockImageCookie(const CString&, DWORD&) override { return false; }
   KcDbMgr* GetDbMgr(const CString&) override { return nullptr; }
   KcConnInfo* GetConnInfo(const CString&) override { return nullptr; }
+  KcFunctionLibrary* GetFunctionLibrary(const CString& name) override {
+    return libraries != nullptr ? libraries->GetLibrary(name, true) : nullptr;
+  }
+
+  KcFunctionLibraryDLP* libraries = nullptr;
 
   std::vector<std::string> errors;
   std::vector<std::string> warnings;
