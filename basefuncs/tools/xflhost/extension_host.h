@@ -16,6 +16,9 @@
 
 namespace xflhost {
 
+// The exports of a library, bound by the rules every host shares.
+using KcExtensionExports = ::KcExtensionExports;
+
 // A result record that the host owns: freed by its type code when it goes.
 class KcHostValue {
  public:
