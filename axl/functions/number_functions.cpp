@@ -257,10 +257,15 @@ bool KcNftnBinaryOp::ComputeValue(KcAxlContext* ctx, double* out, KeFieldType) c
     case Remainder: {
       // Both operands truncate toward zero to 32-bit integers; a divisor of 0
       // is refused like a division by zero.
+      // An operand outside the 32-bit range has no integer to take.
       const double leftTruncated = std::trunc(left);
       const double rightTruncated = std::trunc(right);
-      if (!(std::fabs(rightTruncated) >= 1) || !(std::fabs(rightTruncated) < 2147483648.0) ||
-          !(std::fabs(leftTruncated) < 2147483648.0)) {
+      const auto inRange = [](double v) { return v >= -2147483648.0 && v <= 2147483647.0; };
+      if (!inRange(leftTruncated) || !inRange(rightTruncated)) {
+        if (ctx != nullptr) ctx->ReportError(IDS_ERR_INVALID_ARGUMENT);
+        return false;
+      }
+      if (rightTruncated == 0) {
         if (ctx != nullptr) ctx->ReportError(IDS_ERR_DIVIDE_BY_ZERO);
         return false;
       }

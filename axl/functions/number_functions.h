@@ -102,6 +102,14 @@ class KcNftnBinaryOp : public KcNftn {
   KcNftn* m_right = nullptr;
 };
 
+// Instantiated once, in the family's source.
+extern template class TFtnOneOperand<KcNftn, KcNftn::UnaryOp, KcNftn>;
+extern template class TFtnOneOperand<KcNftn, KcNftn::BoolToNum, KcBftn>;
+extern template class TFtnOneOperand<KcNftn, KcNftn::Group, KcNftn>;
+extern template class TFtnOneOperand<KcNftn, KcNftn::StringLength, KcSftn>;
+extern template class TFtnOneOperand<KcNftn, KcNftn::SeriesSum, KcNftn>;
+extern template class TFtnOneOperand<KcNftn, KcNftn::StrToNum, KcSftn>;
+
 // A list of number nodes; the node that holds it deletes the elements.
 class KcNftnDLP : public TPtrList<KcNftn>, public KcXMLizer {
  public:

@@ -55,8 +55,11 @@ TEST(DataCache, RefiningARequestCutsWhatRecordedBoxesCover) {
     for (const KcWBox& box : c.recorded) cache->InsertRequestBox(box);
     KcWBox refined(1, 1, 2, 2);
     EXPECT_EQ(cache->RefineRequestBox(wanted, refined), c.left) << c.what;
-    if (c.left) EXPECT_TRUE(refined == c.expected) << c.what;
-    else EXPECT_TRUE(refined.empty()) << c.what;
+    if (c.left) {
+      EXPECT_TRUE(refined == c.expected) << c.what;
+    } else {
+      EXPECT_TRUE(refined.empty()) << c.what;
+    }
     cache->UnlockRequestTree();
     cache->Release();
     EXPECT_EQ(finalReleases, 1);
