@@ -11,6 +11,7 @@
 #include "axl/functions/string_functions.h"
 #include "axl/world/axl_module.h"
 #include "axl/world/viewer_class.h"
+#include "gpk/axes/tl_item.h"
 #include "resources/sharedres/axl.h"
 #include "axl/world/axl_context.h"
 #include "datapak/archive_bounds.h"
@@ -46,6 +47,7 @@ KcBftn* KcBftn::CreateObject(int kind) {
     case IsViewer: return new KcBftnIsViewer;
     case NumToBool: return new KcBftnNumToBool;
     case IsNull: return new KcBftnIsNull;
+    case TreeOp: return new KcBftnTreeOp;
     case AddIn: return new KcBftnAddIn;
     case VariantToBool: return new KcBftnVariantToBool;
     default: return nullptr;
@@ -314,4 +316,53 @@ bool KcBftnIsNull::ComputeValue(KcAxlContext* ctx, bool* out, KeFieldType) const
   if (!known) return false;
   if (out != nullptr) *out = isNull;
   return true;
+}
+
+CString KcBftnTreeOp::szGetKeTreeOp(int op) {
+  switch (op) {
+    case HasParent: return "HasParent";
+    case HasChildren: return "HasChildren";
+    case HasSiblings: return "HasSiblings";
+    default: return "!!! error !!! invalid KeTreeOp value";
+  }
+}
+
+void KcBftnTreeOp::StoreXML(KcXMLArchive& archive) const { archive.Store("operation", szGetKeTreeOp(m_op)); }
+
+bool KcBftnTreeOp::Traverse(KcFunctionVisitor* visitor) const { return visitor->VisitBooleanFunction(this); }
+
+void KcBftnTreeOp::Serialize(CArchive& ar) {
+  KcBftn::Serialize(ar);
+  if (ar.IsStoring()) {
+    korvane::WriteArchiveWord(ar, 0x0100);
+    ar << static_cast<BYTE>(m_op);
+    return;
+  }
+  korvane::ExpectArchiveVersion(ar, 0x0100);
+  BYTE op = 0;
+  ar >> op;
+  m_op = static_cast<KeTreeOp>(op);
+}
+
+bool KcBftnTreeOp::ComputeValue(KcAxlContext* ctx, bool* out, KeFieldType) const {
+  const KcTLItem* item = korvane::CurrentTreeItem(ctx, this);
+  if (item == nullptr) return false;
+  bool value = false;
+  switch (m_op) {
+    case HasParent: value = item->GetParent() != nullptr; break;
+    case HasChildren: value = item->GetFirstChild() != nullptr; break;
+    case HasSiblings: value = item->GetPrevSibling() != nullptr || item->GetNextSibling() != nullptr; break;
+    default: return false;
+  }
+  if (out != nullptr) *out = value;
+  return true;
+}
+
+CString* KcBftnTreeOp::write() const {
+  switch (m_op) {
+    case HasParent: return new CString("hasparent()");
+    case HasChildren: return new CString("haschildren()");
+    case HasSiblings: return new CString("hassiblings()");
+    default: return nullptr;
+  }
 }

@@ -174,3 +174,30 @@ class KcBftnIsNull : public TFtnOneOperand<KcBftn, KcBftn::IsNull, KcSftn> {
   bool ComputeValue(KcAxlContext* ctx, bool* out, KeFieldType wanted) const override;
   CString* write() const override { return WriteCall("isnull"); }
 };
+
+// Whether the current tree item has a parent (0), children (1) or siblings
+// (2).
+class KcBftnTreeOp : public KcBftn {
+ public:
+  enum KeTreeOp : int { HasParent = 0, HasChildren = 1, HasSiblings = 2 };
+
+  KcBftnTreeOp() = default;
+  explicit KcBftnTreeOp(KeTreeOp op) : m_op(op) {}
+  KcBftnTreeOp(const KcBftnTreeOp& other) : KcBftn(), m_op(other.m_op) {}
+
+  // "HasParent" ... or the error text.
+  static CString szGetKeTreeOp(int op);
+  // "operation".
+  void StoreXML(KcXMLArchive& archive) const override;
+  KeType GetType() const override { return TreeOp; }
+  KcBftn* Clone() const override { return new KcBftnTreeOp(*this); }
+  bool ContainsLookupFunction() const override { return true; }
+  bool IsConstant() const override { return false; }
+  bool Traverse(KcFunctionVisitor* visitor) const override;
+  void Serialize(CArchive& ar) override;
+  bool ComputeValue(KcAxlContext* ctx, bool* out, KeFieldType wanted) const override;
+  CString* write() const override;
+
+ private:
+  KeTreeOp m_op = HasParent;
+};

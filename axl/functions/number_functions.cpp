@@ -8,6 +8,7 @@
 #include "axl/functions/shared_kinds_impl.h"
 #include "axl/functions/string_functions.h"
 #include "axl/world/axl_module.h"
+#include "gpk/axes/tl_item.h"
 #include "axl/world/axl_context.h"
 #include "datapak/archive_bounds.h"
 #include "datapak/data_locale.h"
@@ -55,6 +56,8 @@ KcNftn* KcNftn::CreateObject(int kind) {
     case UserFtn: return new KcNftnUserFtn;
     case SeriesSum: return new KcNftnSeriesSum;
     case StrToNum: return new KcNftnStrToNum;
+    case TreeOp1: return new KcNftnTreeOp1;
+    case TreeOp2: return new KcNftnTreeOp2;
     default: return nullptr;
   }
 }
@@ -174,6 +177,7 @@ template class TFtnOneOperand<KcNftn, KcNftn::Group, KcNftn>;
 template class TFtnOneOperand<KcNftn, KcNftn::StringLength, KcSftn>;
 template class TFtnOneOperand<KcNftn, KcNftn::SeriesSum, KcNftn>;
 template class TFtnOneOperand<KcNftn, KcNftn::StrToNum, KcSftn>;
+template class TFtnOneOperand<KcNftn, KcNftn::TreeOp2, KcBftn>;
 
 KcNftnBinaryOp::KcNftnBinaryOp(const KcNftnBinaryOp& other)
     : KcNftn(),
@@ -711,4 +715,102 @@ bool KcNftnSeriesSum::ComputeValue(KcAxlContext* ctx, double* out, KeFieldType) 
   current->Release();
   if (succeeded && out != nullptr) *out = sum;
   return succeeded;
+}
+
+// -------------------------------------------------------------- tree items
+
+KcTLItem* korvane::CurrentTreeItem(KcAxlContext* ctx, const KcFunction* node) {
+  if (ctx == nullptr) return nullptr;
+  if (KcRowContextDLP* stack = ctx->GetRowContextStack()) {
+    for (POSITION position = stack->GetTailPosition(); position != nullptr;) {
+      KcRowContext* row = stack->GetPrev(position);
+      if (auto* item = dynamic_cast<KcTLItem*>(row != nullptr ? row->GetItem() : nullptr)) return item;
+    }
+  }
+  CString text;
+  node->Write(text);
+  CString message;
+  message.Format(LoadAxlString(IDS_ERR_NO_TREE_RELATIONSHIP), text);
+  ctx->ReportError(message);
+  return nullptr;
+}
+
+void KcNftnTreeOp1::StoreXML(KcXMLArchive& archive) const {
+  static const char* const kNames[] = {"ChildDepth", "SiblingNumber", "SiblingCount"};
+  if (m_op >= ChildDepth && m_op <= SiblingCount) archive.Store("operation", kNames[m_op]);
+}
+
+bool KcNftnTreeOp1::Traverse(KcFunctionVisitor* visitor) const { return visitor->VisitNumericFunction(this); }
+
+void KcNftnTreeOp1::Serialize(CArchive& ar) {
+  KcNftn::Serialize(ar);
+  if (ar.IsStoring()) {
+    korvane::WriteArchiveWord(ar, 0x0100);
+    ar << static_cast<BYTE>(m_op);
+    return;
+  }
+  korvane::ExpectArchiveVersion(ar, 0x0100);
+  BYTE op = 0;
+  ar >> op;
+  m_op = static_cast<KeTreeOp1>(op);
+}
+
+bool KcNftnTreeOp1::ComputeValue(KcAxlContext* ctx, double* out, KeFieldType) const {
+  const KcTLItem* item = korvane::CurrentTreeItem(ctx, this);
+  if (item == nullptr) return false;
+  int value = 0;
+  switch (m_op) {
+    case ChildDepth: value = item->GetLevel(); break;
+    case SiblingNumber:
+      for (const KcTLItem* before = item->GetPrevSibling(); before != nullptr; before = before->GetPrevSibling())
+        ++value;
+      break;
+    case SiblingCount: {
+      const KcTLItem* first = item;
+      while (first->GetPrevSibling() != nullptr) first = first->GetPrevSibling();
+      for (; first != nullptr; first = first->GetNextSibling()) ++value;
+      break;
+    }
+    default: return false;
+  }
+  if (out != nullptr) *out = value;
+  return true;
+}
+
+CString* KcNftnTreeOp1::write() const {
+  switch (m_op) {
+    case ChildDepth: return new CString("childdepth()");
+    case SiblingNumber: return new CString("siblingnumber()");
+    case SiblingCount: return new CString("siblingcount()");
+    default: return nullptr;
+  }
+}
+
+void KcNftnTreeOp2::StoreXML(KcXMLArchive& archive) const {
+  archive.Store("operation", "ChildCount");
+  StoreOperandXML(archive, m_operand);
+}
+
+void KcNftnTreeOp2::Serialize(CArchive& ar) {
+  KcNftn::Serialize(ar);
+  if (ar.IsStoring()) {
+    korvane::WriteArchiveWord(ar, 0x0100);
+    ar << static_cast<BYTE>(m_op) << static_cast<const KcBftn*>(m_operand);
+    return;
+  }
+  korvane::ExpectArchiveVersion(ar, 0x0100);
+  BYTE op = 0;
+  ar >> op;
+  m_op = static_cast<KeTreeOp2>(op);
+  ar >> m_operand;
+}
+
+bool KcNftnTreeOp2::ComputeValue(KcAxlContext* ctx, double* out, KeFieldType) const {
+  const KcTLItem* item = korvane::CurrentTreeItem(ctx, this);
+  if (item == nullptr) return false;
+  bool all = false;
+  if (m_operand == nullptr || !m_operand->ComputeValue(ctx, &all, kAnyFieldType)) return false;
+  if (m_op != ChildCount) return false;
+  if (out != nullptr) *out = item->GetChildCount(all);
+  return true;
 }

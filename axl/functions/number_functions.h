@@ -109,6 +109,7 @@ extern template class TFtnOneOperand<KcNftn, KcNftn::Group, KcNftn>;
 extern template class TFtnOneOperand<KcNftn, KcNftn::StringLength, KcSftn>;
 extern template class TFtnOneOperand<KcNftn, KcNftn::SeriesSum, KcNftn>;
 extern template class TFtnOneOperand<KcNftn, KcNftn::StrToNum, KcSftn>;
+extern template class TFtnOneOperand<KcNftn, KcNftn::TreeOp2, KcBftn>;
 
 // A list of number nodes; the node that holds it deletes the elements.
 class KcNftnDLP : public TPtrList<KcNftn>, public KcXMLizer {
@@ -282,4 +283,58 @@ class KcNftnStrToNum : public TFtnOneOperand<KcNftn, KcNftn::StrToNum, KcSftn> {
   KcNftn* Clone() const override { return new KcNftnStrToNum(*this); }
   bool ComputeValue(KcAxlContext* ctx, double* out, KeFieldType wanted) const override;
   CString* write() const override { return WriteCall("strtonum"); }
+};
+
+namespace korvane {
+// The item of the newest row context on the context's stack that is a tree
+// item; without one, 12019 is reported with the node's text and null given.
+// Null without a report for a null context.
+KcTLItem* CurrentTreeItem(KcAxlContext* ctx, const KcFunction* node);
+}  // namespace korvane
+
+// The current tree item's depth (0), sibling number (1) or sibling count (2).
+class KcNftnTreeOp1 : public KcNftn {
+ public:
+  enum KeTreeOp1 : int { ChildDepth = 0, SiblingNumber = 1, SiblingCount = 2 };
+
+  KcNftnTreeOp1() = default;
+  explicit KcNftnTreeOp1(KeTreeOp1 op) : m_op(op) {}
+  KcNftnTreeOp1(const KcNftnTreeOp1& other) : KcNftn(), m_op(other.m_op) {}
+
+  KeTreeOp1 GetOperation() const { return m_op; }
+  // "operation" ("ChildDepth", "SiblingNumber" or "SiblingCount").
+  void StoreXML(KcXMLArchive& archive) const override;
+  KeType GetType() const override { return TreeOp1; }
+  KcNftn* Clone() const override { return new KcNftnTreeOp1(*this); }
+  bool ContainsLookupFunction() const override { return true; }
+  bool IsConstant() const override { return false; }
+  bool Traverse(KcFunctionVisitor* visitor) const override;
+  void Serialize(CArchive& ar) override;
+  bool ComputeValue(KcAxlContext* ctx, double* out, KeFieldType wanted) const override;
+  CString* write() const override;
+
+ private:
+  KeTreeOp1 m_op = ChildDepth;
+};
+
+// The current tree item's children, or with the operand true all its
+// descendants.
+class KcNftnTreeOp2 : public TFtnOneOperand<KcNftn, KcNftn::TreeOp2, KcBftn> {
+ public:
+  enum KeTreeOp2 : int { ChildCount = 0 };
+
+  KcNftnTreeOp2() = default;
+  explicit KcNftnTreeOp2(KcBftn* all) : TFtnOneOperand(all) {}
+
+  // "operation" ("ChildCount"), then the operand.
+  void StoreXML(KcXMLArchive& archive) const override;
+  KcNftn* Clone() const override { return new KcNftnTreeOp2(*this); }
+  bool ContainsLookupFunction() const override { return true; }
+  bool IsConstant() const override { return false; }
+  void Serialize(CArchive& ar) override;
+  bool ComputeValue(KcAxlContext* ctx, double* out, KeFieldType wanted) const override;
+  CString* write() const override { return WriteCall("childcount"); }
+
+ private:
+  KeTreeOp2 m_op = ChildCount;
 };

@@ -10,6 +10,7 @@
 #include "axl/functions/string_functions.h"
 #include "axl/tests/test_context.h"
 #include "axl/world/viewer_class.h"
+#include "gpk/axes/tl_item.h"
 #include "datapak/data_locale.h"
 #include "gpk/props/field_variant.h"
 #include "gpk/tests/regional_test_settings.h"
@@ -331,6 +332,86 @@ TEST(Formulas, RecordsRoundTrip) {
     EXPECT_EQ(after, before);
     EXPECT_GT(length, 4u);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A tree root -> (a -> (c), b), with one of its items as the current row's.
+class TreeRows : public ::testing::Test {
+ protected:
+  TreeRows() {
+    for (KcTLItem** item : {&root, &a, &b, &c}) *item = new KcTLItem;
+    root->AddChild(a);
+    root->AddChild(b);
+    a->AddChild(c);
+  }
+  ~TreeRows() override {
+    if (row != nullptr) {
+      ctx.PopRowContext(false);
+      row->Release();
+    }
+    for (KcTLItem* item : {root, a, b, c}) item->Release();
+  }
+  void Current(KcTLItem* item) {
+    if (row != nullptr) {
+      ctx.PopRowContext(false);
+      row->Release();
+    }
+    row = new KcRowContext(nullptr, nullptr);
+    row->SetItem(item);
+    ctx.PushRowContext(row, false);
+  }
+  double Number(KcNftn* node) {
+    std::unique_ptr<KcNftn> owned(node);
+    double value = -1;
+    EXPECT_TRUE(owned->ComputeValue(&ctx, &value, kAnyFieldType));
+    return value;
+  }
+  bool Has(KcBftnTreeOp::KeTreeOp op) {
+    KcBftnTreeOp node(op);
+    bool value = false;
+    EXPECT_TRUE(node.ComputeValue(&ctx, &value, kAnyFieldType));
+    return value;
+  }
+
+  TestContext ctx;
+  KcRowContext* row = nullptr;
+  KcTLItem *root, *a, *b, *c;
+};
+
+TEST_F(TreeRows, TreeFormulasReadTheCurrentItem) {
+  using T = KcNftnTreeOp1;
+  Current(root);
+  EXPECT_EQ(Number(new T(T::ChildDepth)), 0);
+  EXPECT_EQ(Number(new KcNftnTreeOp2(B(false))), 2);
+  EXPECT_EQ(Number(new KcNftnTreeOp2(B(true))), 3);
+  EXPECT_FALSE(Has(KcBftnTreeOp::HasParent));
+  EXPECT_TRUE(Has(KcBftnTreeOp::HasChildren));
+  Current(b);
+  EXPECT_EQ(Number(new T(T::SiblingNumber)), 1);
+  EXPECT_EQ(Number(new T(T::SiblingCount)), 2);
+  EXPECT_TRUE(Has(KcBftnTreeOp::HasSiblings));
+  Current(c);
+  EXPECT_EQ(Number(new T(T::ChildDepth)), 2);
+  EXPECT_EQ(Number(new T(T::SiblingNumber)), 0);
+  EXPECT_EQ(Number(new T(T::SiblingCount)), 1);
+  EXPECT_FALSE(Has(KcBftnTreeOp::HasSiblings));
+  EXPECT_FALSE(Has(KcBftnTreeOp::HasChildren));
+  EXPECT_TRUE(ctx.errors.empty());
+}
+
+TEST_F(TreeRows, WithoutATreeItemTheFormulaReports) {
+  KcNftnTreeOp1 depth(KcNftnTreeOp1::ChildDepth);
+  EXPECT_FALSE(depth.ComputeValue(&ctx, nullptr, kAnyFieldType));
+  KcBftnTreeOp parent(KcBftnTreeOp::HasParent);
+  EXPECT_FALSE(parent.ComputeValue(&ctx, nullptr, kAnyFieldType));
+  ASSERT_EQ(ctx.errors.size(), 2u);
+  EXPECT_EQ(ctx.errors[0], "Error: No child-parent relationship active for evaluating function 'childdepth()'");
+  EXPECT_EQ(ctx.errors[1], "Error: No child-parent relationship active for evaluating function 'hasparent()'");
+  EXPECT_FALSE(depth.ComputeValue(nullptr, nullptr, kAnyFieldType));
+  EXPECT_EQ(ctx.errors.size(), 2u);
 }
 
 }  // namespace
