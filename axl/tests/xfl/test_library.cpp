@@ -6,6 +6,8 @@
 //   10+tag       a fixed value of the tag ("tag7" has no points)
 //   20 "walk"    aggregate without a step function
 //   21 "stepped" aggregate whose step function walks 4, 2, 0 and stops
+//   22 "count"   aggregate counting its items, without a step function
+//   23 "ordered" the same, with a step function that walks every item
 // An aggregate's result is a text naming the positions it received in
 // order, "n" for a number item and "b" for a bad one: "n0 n1 b2".
 // Built a second time without KorAggregateBadItem.
@@ -107,7 +109,13 @@ struct Accumulator {
   uint32_t function;
   uint32_t count;
   std::u16string walk;
+  uint32_t items = 0;
 };
+
+KOR_BOOL StepAll(KOR_AGGREGATE, uint32_t current, uint32_t* next) {
+  *next = current + 1;
+  return 1;
+}
 
 KOR_BOOL Step(KOR_AGGREGATE accumulator, uint32_t current, uint32_t* next) {
   (void)accumulator;
@@ -121,6 +129,8 @@ KOR_BOOL Step(KOR_AGGREGATE accumulator, uint32_t current, uint32_t* next) {
 }
 
 void Note(Accumulator& a, char16_t kind, uint32_t position) {
+  ++a.items;
+  if (a.function >= 22) return;
   if (!a.walk.empty()) a.walk += u' ';
   a.walk += kind;
   for (char c : std::to_string(position)) a.walk += static_cast<char16_t>(c);
@@ -191,12 +201,13 @@ uint32_t KorGetCustomErrorMessage(uint32_t error, char16_t* buffer, uint32_t siz
 
 KOR_BOOL KorAggregateInit(uint32_t function, uint32_t count, KOR_NEXT_ITEM_FUNCTION* step,
                           KOR_AGGREGATE* accumulator, uint32_t* error) {
-  if (function != 20 && function != 21) {
+  if (function < 20 || function > 23) {
     *error = static_cast<uint32_t>(KOR_ERROR_UNKNOWN_FUNCTION);
     return 0;
   }
   *accumulator = new Accumulator{function, count, {}};
   if (function == 21) *step = Step;
+  if (function == 23) *step = StepAll;
   return 1;
 }
 
@@ -214,6 +225,12 @@ KOR_BOOL KorAggregateBadItem(KOR_AGGREGATE accumulator, uint32_t position) {
 #endif
 
 KOR_BOOL KorAggregateGetResult(KOR_AGGREGATE accumulator, KOR_FNC_VARIANT* result, uint32_t*) {
+  const Accumulator& a = *static_cast<Accumulator*>(accumulator);
+  if (a.function >= 22) {
+    result->wType = KOR_TYPE_NUMBER;
+    result->value.dblValue = a.items;
+    return 1;
+  }
   result->wType = KOR_TYPE_STRING;
   result->value.pszValue = Text(static_cast<Accumulator*>(accumulator)->walk);
   return 1;
