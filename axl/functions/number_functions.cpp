@@ -301,47 +301,6 @@ CString* KcNftnBinaryOp::write() const {
 
 // ---------------------------------------------------------------- node list
 
-void KcNftnDLP::DeleteAll() {
-  while (!IsEmpty()) delete RemoveHead();
-}
-
-KcNftnDLP* KcNftnDLP::Clone() const {
-  auto copy = std::make_unique<KcNftnDLP>();
-  for (POSITION position = GetHeadPosition(); position != nullptr;) {
-    const KcNftn* node = GetNext(position);
-    if (node == nullptr) break;
-    KcNftn* clone = node->Clone();
-    if (clone == nullptr) {
-      copy->DeleteAll();
-      return nullptr;
-    }
-    copy->AddTail(clone);
-  }
-  return copy.release();
-}
-
-void KcNftnDLP::Serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    korvane::WriteArchiveWord(ar, 0x0100);
-    WORD count = 0;
-    for (POSITION position = GetHeadPosition(); position != nullptr && GetNext(position);) ++count;
-    korvane::WriteArchiveWord(ar, count);
-    for (POSITION position = GetHeadPosition(); position != nullptr;) {
-      const KcNftn* node = GetNext(position);
-      if (node == nullptr) break;
-      ar << node;
-    }
-    return;
-  }
-  korvane::ExpectArchiveVersion(ar, 0x0100);
-  const WORD count = korvane::ReadArchiveWord(ar);
-  for (WORD i = 0; i < count; ++i) {
-    KcNftn* node = nullptr;
-    ar >> node;
-    if (node != nullptr) AddTail(node);
-  }
-}
-
 void KcNftnDLP::StoreXML(KcXMLArchive& archive) const {
   for (POSITION position = GetHeadPosition(); position != nullptr;) {
     const KcNftn* node = GetNext(position);

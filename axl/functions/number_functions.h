@@ -112,18 +112,8 @@ extern template class TFtnOneOperand<KcNftn, KcNftn::StrToNum, KcSftn>;
 extern template class TFtnOneOperand<KcNftn, KcNftn::TreeOp2, KcBftn>;
 
 // A list of number nodes; the node that holds it deletes the elements.
-class KcNftnDLP : public TPtrList<KcNftn>, public KcXMLizer {
+class KcNftnDLP : public TOwnedList<KcNftnDLP, KcNftn, WORD> {
  public:
-  KcNftnDLP() = default;
-  // Copies the pointers, not the nodes.
-  KcNftnDLP(const KcNftnDLP& other) = default;
-  ~KcNftnDLP() override { RemoveAll(); }
-
-  void DeleteAll();
-  // A new list of deep copies; null, with every copy deleted, when one fails.
-  KcNftnDLP* Clone() const;
-  // Version 256, a 16-bit count, number members. Reading appends.
-  void Serialize(CArchive& ar) override;
   void StoreXML(KcXMLArchive& archive) const override;
 };
 

@@ -171,47 +171,6 @@ template class TFtnOneOperand<KcSftn, KcSftn::StockImage, KcSftn>;
 
 // ---------------------------------------------------------------- node list
 
-void KcSftnDLP::DeleteAll() {
-  while (!IsEmpty()) delete RemoveHead();
-}
-
-KcSftnDLP* KcSftnDLP::Clone() const {
-  auto copy = std::make_unique<KcSftnDLP>();
-  for (POSITION position = GetHeadPosition(); position != nullptr;) {
-    const KcSftn* node = GetNext(position);
-    if (node == nullptr) break;
-    KcSftn* clone = node->Clone();
-    if (clone == nullptr) {
-      copy->DeleteAll();
-      return nullptr;
-    }
-    copy->AddTail(clone);
-  }
-  return copy.release();
-}
-
-void KcSftnDLP::Serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    korvane::WriteArchiveWord(ar, 0x0100);
-    WORD count = 0;
-    for (POSITION position = GetHeadPosition(); position != nullptr && GetNext(position);) ++count;
-    korvane::WriteArchiveWord(ar, count);
-    for (POSITION position = GetHeadPosition(); position != nullptr;) {
-      const KcSftn* node = GetNext(position);
-      if (node == nullptr) break;
-      ar << node;
-    }
-    return;
-  }
-  korvane::ExpectArchiveVersion(ar, 0x0100);
-  const WORD count = korvane::ReadArchiveWord(ar);
-  for (WORD i = 0; i < count; ++i) {
-    KcSftn* node = nullptr;
-    ar >> node;
-    if (node != nullptr) AddTail(node);
-  }
-}
-
 void KcSftnDLP::StoreXML(KcXMLArchive& archive) const {
   for (POSITION position = GetHeadPosition(); position != nullptr;) {
     const KcSftn* node = GetNext(position);

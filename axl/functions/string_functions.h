@@ -70,18 +70,8 @@ using KcSftnAddIn = TFtnAddIn<KcSftn, KcSftn::AddIn>;
 using KcSftnVariantToStr = TFtnFromVariant<KcSftn, KcSftn::VariantToStr>;
 
 // A list of string nodes; the node that holds it deletes the elements.
-class KcSftnDLP : public TPtrList<KcSftn>, public KcXMLizer {
+class KcSftnDLP : public TOwnedList<KcSftnDLP, KcSftn, WORD> {
  public:
-  KcSftnDLP() : TPtrList<KcSftn>(10) {}
-  // Copies the pointers, not the nodes.
-  KcSftnDLP(const KcSftnDLP& other) = default;
-  ~KcSftnDLP() override { RemoveAll(); }
-
-  void DeleteAll();
-  // A new list of deep copies; null, with every copy deleted, when one fails.
-  KcSftnDLP* Clone() const;
-  // Version 256, a 16-bit count, string members. Reading appends.
-  void Serialize(CArchive& ar) override;
   void StoreXML(KcXMLArchive& archive) const override;
 };
 

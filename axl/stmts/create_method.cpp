@@ -532,58 +532,6 @@ CArchive& operator>>(CArchive& ar, KcRangeStmt*& segment) {
   return ar;
 }
 
-void KcRangeStmtDLP::DeleteAll() {
-  while (!IsEmpty()) delete RemoveHead();
-}
-
-KcRangeStmtDLP* KcRangeStmtDLP::Clone() const {
-  auto copy = std::make_unique<KcRangeStmtDLP>();
-  for (POSITION position = GetHeadPosition(); position != nullptr;) {
-    const KcRangeStmt* segment = GetNext(position);
-    if (segment == nullptr) break;
-    KcRangeStmt* clone = segment->Clone();
-    if (clone == nullptr) {
-      copy->DeleteAll();
-      return nullptr;
-    }
-    copy->AddTail(clone);
-  }
-  return copy.release();
-}
-
-void KcRangeStmtDLP::Serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    korvane::WriteArchiveWord(ar, 0x0100);
-    int count = 0;
-    for (POSITION position = GetHeadPosition(); position != nullptr && GetNext(position);) ++count;
-    ar << count;
-    for (POSITION position = GetHeadPosition(); position != nullptr;) {
-      const KcRangeStmt* segment = GetNext(position);
-      if (segment == nullptr) break;
-      ar << segment;
-    }
-    return;
-  }
-  korvane::ExpectArchiveVersion(ar, 0x0100);
-  int count = 0;
-  ar >> count;
-  if (count < 0) AfxThrowUserException();
-  // Every reference takes at least its two-byte word.
-  korvane::RequireArchiveBytes(ar, static_cast<ULONGLONG>(count) * 2);
-  KcRangeStmtDLP read;
-  try {
-    for (int i = 0; i < count; ++i) {
-      KcRangeStmt* segment = nullptr;
-      ar >> segment;
-      if (segment != nullptr) read.AddTail(segment);
-    }
-  } catch (...) {
-    read.DeleteAll();
-    throw;
-  }
-  while (!read.IsEmpty()) AddTail(read.RemoveHead());
-}
-
 void KcRangeStmtDLP::StoreXML(KcXMLArchive& archive) const {
   for (POSITION position = GetHeadPosition(); position != nullptr;) {
     const KcRangeStmt* segment = GetNext(position);

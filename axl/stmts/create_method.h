@@ -181,17 +181,8 @@ CArchive& operator<<(CArchive& ar, const KcRangeStmt* segment);
 CArchive& operator>>(CArchive& ar, KcRangeStmt*& segment);
 
 // The segments of a complex method; the method deletes them.
-class KcRangeStmtDLP : public TPtrList<KcRangeStmt>, public KcXMLizer {
+class KcRangeStmtDLP : public TOwnedList<KcRangeStmtDLP, KcRangeStmt, int> {
  public:
-  KcRangeStmtDLP() = default;
-  KcRangeStmtDLP(const KcRangeStmtDLP& other) = default;
-  ~KcRangeStmtDLP() override { RemoveAll(); }
-
-  void DeleteAll();
-  // A new list of deep copies; null, with every copy deleted, when one fails.
-  KcRangeStmtDLP* Clone() const;
-  // Reading appends; a damaged record deletes what this read appended.
-  void Serialize(CArchive& ar) override;
   // One element "stmt" per segment.
   void StoreXML(KcXMLArchive& archive) const override;
 };
