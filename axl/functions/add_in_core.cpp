@@ -229,27 +229,30 @@ bool KcFunctionVariant::ToFieldVariant(const _KOR_FNC_VARIANT& record, KcFieldVa
     }
     case KOR_TYPE_POINT: variant.SetPoint(KcWPoint(value.pt.x, value.pt.y)); return true;
     case KOR_TYPE_POINT_LIST: {
-      KcWPointArray points;
-      if (!ReadRecordPoints(value.ptList.pPoints, value.ptList.dwCount, points)) return false;
-      variant.SetPointList(points);
+      // The variant adopts the array: no second copy of the points.
+      auto points = std::make_unique<KcWPointArray>();
+      if (!ReadRecordPoints(value.ptList.pPoints, value.ptList.dwCount, *points)) return false;
+      variant.SetPointList(points.release());
       return true;
     }
     case KOR_TYPE_MULTI_POLYGON: {
       const auto& sets = value.multiPolygon;
       if (sets.dwPolygonCount > 0 && sets.pdwPointCounts == nullptr) return false;
-      KcWPointArrayDLP parts;
+      auto parts = std::make_unique<KcWPointArrayDLP>();
       struct Owner {
-        KcWPointArrayDLP& parts;
-        ~Owner() { parts.DeleteAll(); }
+        std::unique_ptr<KcWPointArrayDLP>& parts;
+        ~Owner() {
+          if (parts != nullptr) parts->DeleteAll();
+        }
       } owner{parts};
       const KOR_FNC_POINT* next = sets.pPoints;
       for (uint32_t set = 0; set < sets.dwPolygonCount; ++set) {
         auto part = std::make_unique<KcWPointArray>();
         if (!ReadRecordPoints(next, sets.pdwPointCounts[set], *part)) return false;
         if (next != nullptr) next += sets.pdwPointCounts[set];
-        parts.AddTail(part.release());
+        parts->AddTail(part.release());
       }
-      variant.SetMultiPoly(parts);
+      variant.SetMultiPoly(parts.release());
       return true;
     }
     case KOR_TYPE_STRING_LIST: {

@@ -483,6 +483,12 @@ class SeriesRows : public ::testing::Test {
   KcRowContext* m_current = nullptr;
 };
 
+TEST_F(SeriesRows, FiveRowsArriveInListOrder) {
+  LibraryRef full(kFull);
+  Series({"1", "2", "3", "4", "5"});
+  EXPECT_EQ(Walk(full.library, 20), "n0 n1 n2 n3 n4");
+}
+
 TEST_F(SeriesRows, AggregatesWalkTheRowsInTheLibrarysOrder) {
   LibraryRef full(kFull);
   Series({"1", "2", "x", "4", "5"});
