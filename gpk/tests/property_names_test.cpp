@@ -6,6 +6,9 @@
 #include <set>
 #include <string>
 
+#include "gpk/axes/axes_labels_obj.h"
+#include "gpk/links/data_bar_obj.h"
+#include "gpk/links/interval_obj.h"
 #include "gpk/objects/bounded_text_obj.h"
 #include "gpk/objects/brush_obj.h"
 #include "gpk/objects/composite_obj.h"
@@ -44,6 +47,13 @@ TEST(PropertyNames, NoClassHasTwoNamesAlikeInAnyLetterCase) {
       {"KcMarkerObj", KcMarkerObj::GetClassInfoStatic()},
       {"KcBoundedTextObj", KcBoundedTextObj::GetClassInfoStatic()},
       {"KcPictureObj", KcPictureObj::GetClassInfoStatic()},
+      {"KcVertValueBarObj", KcVertValueBarObj::GetClassInfoStatic()},
+      {"KcHorzLabelBarObj", KcHorzLabelBarObj::GetClassInfoStatic()},
+      {"KcVertEventBandObj", KcVertEventBandObj::GetClassInfoStatic()},
+      {"KcHorzEventBandObj", KcHorzEventBandObj::GetClassInfoStatic()},
+      {"KcStockBarObj", KcStockBarObj::GetClassInfoStatic()},
+      {"KcCandleBarObj", KcCandleBarObj::GetClassInfoStatic()},
+      {"KcAxesLabelsObj", KcAxesLabelsObj::GetClassInfoStatic()},
   };
   for (const auto& c : classes) {
     KcPropertyInfoDLP list;
