@@ -20,6 +20,7 @@ KcBlobFtn* KcBlobFtn::CreateObject(int kind) {
   switch (kind) {
     case Lookup: return new KcBlobFtnLookup;
     case Conditional: return new KcBlobFtnConditional;
+    case AddIn: return new KcBlobFtnAddIn;
     default: return nullptr;
   }
 }
@@ -141,3 +142,4 @@ CArchive& operator>>(CArchive& ar, KcBlobFtn*& node) {
 template class TFtnFamily<KcBlobFtn, KcBlob*>;
 template class TFtnLookup<KcBlobFtn, KcBlobFtn::Lookup>;
 template class TFtnConditional<KcBlobFtn, KcBlobFtn::Conditional>;
+template class TFtnAddIn<KcBlobFtn, KcBlobFtn::AddIn, true>;

@@ -50,3 +50,4 @@ CArchive& operator>>(CArchive& ar, KcBlobFtn*& node);
 
 using KcBlobFtnLookup = TFtnLookup<KcBlobFtn, KcBlobFtn::Lookup>;
 using KcBlobFtnConditional = TFtnConditional<KcBlobFtn, KcBlobFtn::Conditional>;
+using KcBlobFtnAddIn = TFtnAddIn<KcBlobFtn, KcBlobFtn::AddIn, true>;

@@ -131,48 +131,6 @@ CArchive& operator>>(CArchive& ar, KcFunction*& node) {
   }
 }
 
-void KcFunctionDLP::DeleteAll() {
-  while (!IsEmpty()) delete RemoveHead();
-}
-
-KcFunctionDLP* KcFunctionDLP::Clone() const {
-  auto copy = std::make_unique<KcFunctionDLP>();
-  for (POSITION position = GetHeadPosition(); position != nullptr;) {
-    const KcFunction* node = GetNext(position);
-    if (node == nullptr) break;
-    KcFunction* clone = node->CloneFunction();
-    if (clone == nullptr) {
-      copy->DeleteAll();
-      return nullptr;
-    }
-    copy->AddTail(clone);
-  }
-  return copy.release();
-}
-
-void KcFunctionDLP::Serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    korvane::WriteArchiveWord(ar, 0x0100);
-    WORD count = 0;
-    for (POSITION position = GetHeadPosition(); position != nullptr && GetNext(position);) ++count;
-    korvane::WriteArchiveWord(ar, count);
-    for (POSITION position = GetHeadPosition(); position != nullptr;) {
-      const KcFunction* node = GetNext(position);
-      if (node == nullptr) break;
-      ar << node;
-    }
-    return;
-  }
-  korvane::ExpectArchiveVersion(ar, 0x0100);
-  const WORD count = korvane::ReadArchiveWord(ar);
-  for (WORD i = 0; i < count; ++i) {
-    KcFunction* node = nullptr;
-    ar >> node;
-    // A null member cannot stand in a list: the walk would stop at it.
-    if (node != nullptr) AddTail(node);
-  }
-}
-
 void KcFunctionDLP::StoreXML(KcXMLArchive& archive) const {
   for (POSITION position = GetHeadPosition(); position != nullptr;) {
     const KcFunction* node = GetNext(position);

@@ -18,6 +18,7 @@
 // end-of-file exception) and leaks nothing.
 #pragma once
 
+#include "axl/functions/owned_list.h"
 #include "datapak/ptr_list.h"
 #include "datapak/string_list.h"
 #include "datapak/xml_archive.h"
@@ -115,21 +116,13 @@ class KcTreeDepthGuard {
 CArchive& operator<<(CArchive& ar, const KcFunction* node);
 CArchive& operator>>(CArchive& ar, KcFunction*& node);
 
-// A list of nodes; the owner deletes the elements before the list.
-class KcFunctionDLP : public TPtrList<KcFunction>, public KcXMLizer {
- public:
-  KcFunctionDLP() = default;
-  // Copies the pointers, not the nodes.
-  KcFunctionDLP(const KcFunctionDLP& other) = default;
-  ~KcFunctionDLP() override { RemoveAll(); }
+// A node of any family is copied with CloneFunction.
+inline KcFunction* CloneOwnedElement(const KcFunction* node) { return node->CloneFunction(); }
 
-  // Deletes every node and empties the list.
-  void DeleteAll();
-  // A new list of deep copies; null, with every copy made deleted, when one
-  // comes back null.
-  KcFunctionDLP* Clone() const;
-  // Version 256, a 16-bit count, members of any family. Reading appends.
-  void Serialize(CArchive& ar) override;
+// A list of nodes of any family; the owner deletes the elements before the
+// list. Its count is 16-bit.
+class KcFunctionDLP : public TOwnedList<KcFunctionDLP, KcFunction, WORD> {
+ public:
   // One element per node, named by its szGetFunctionName.
   void StoreXML(KcXMLArchive& archive) const override;
 };

@@ -4,7 +4,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "axl/functions/exec_res.h"
 #include "axl/functions/shared_kinds_impl.h"
+#include "axl/functions/string_functions.h"
+#include "axl/world/axl_module.h"
+#include "gpk/axes/tl_item.h"
 #include "axl/world/axl_context.h"
 #include "datapak/archive_bounds.h"
 #include "datapak/data_locale.h"
@@ -39,8 +43,21 @@ KcNftn* KcNftn::CreateObject(int kind) {
     case Constant: return new KcNftnConstant;
     case Lookup: return new KcNftnLookup;
     case Conditional: return new KcNftnConditional;
+    case AddIn: return new KcNftnAddIn;
     case VariantToNum: return new KcNftnVariantToNum;
     case BinaryOp: return new KcNftnBinaryOp;
+    case UnaryOp: return new KcNftnUnaryOp;
+    case BoolToNum: return new KcNftnBoolToNum;
+    case Group: return new KcNftnGroup;
+    case Max: return new KcNftnMax;
+    case Min: return new KcNftnMin;
+    case StringLength: return new KcNftnStringLength;
+    case SequenceOp: return new KcNftnSequenceOp;
+    case UserFtn: return new KcNftnUserFtn;
+    case SeriesSum: return new KcNftnSeriesSum;
+    case StrToNum: return new KcNftnStrToNum;
+    case TreeOp1: return new KcNftnTreeOp1;
+    case TreeOp2: return new KcNftnTreeOp2;
     default: return nullptr;
   }
 }
@@ -152,7 +169,15 @@ template class TFtnFamily<KcNftn, double>;
 template class TFtnConstant<KcNftn, KcNftn::Constant>;
 template class TFtnLookup<KcNftn, KcNftn::Lookup>;
 template class TFtnConditional<KcNftn, KcNftn::Conditional>;
+template class TFtnAddIn<KcNftn, KcNftn::AddIn>;
 template class TFtnFromVariant<KcNftn, KcNftn::VariantToNum>;
+template class TFtnOneOperand<KcNftn, KcNftn::UnaryOp, KcNftn>;
+template class TFtnOneOperand<KcNftn, KcNftn::BoolToNum, KcBftn>;
+template class TFtnOneOperand<KcNftn, KcNftn::Group, KcNftn>;
+template class TFtnOneOperand<KcNftn, KcNftn::StringLength, KcSftn>;
+template class TFtnOneOperand<KcNftn, KcNftn::SeriesSum, KcNftn>;
+template class TFtnOneOperand<KcNftn, KcNftn::StrToNum, KcSftn>;
+template class TFtnOneOperand<KcNftn, KcNftn::TreeOp2, KcBftn>;
 
 KcNftnBinaryOp::KcNftnBinaryOp(const KcNftnBinaryOp& other)
     : KcNftn(),
@@ -236,10 +261,15 @@ bool KcNftnBinaryOp::ComputeValue(KcAxlContext* ctx, double* out, KeFieldType) c
     case Remainder: {
       // Both operands truncate toward zero to 32-bit integers; a divisor of 0
       // is refused like a division by zero.
+      // An operand outside the 32-bit range has no integer to take.
       const double leftTruncated = std::trunc(left);
       const double rightTruncated = std::trunc(right);
-      if (!(std::fabs(rightTruncated) >= 1) || !(std::fabs(rightTruncated) < 2147483648.0) ||
-          !(std::fabs(leftTruncated) < 2147483648.0)) {
+      const auto inRange = [](double v) { return v >= -2147483648.0 && v <= 2147483647.0; };
+      if (!inRange(leftTruncated) || !inRange(rightTruncated)) {
+        if (ctx != nullptr) ctx->ReportError(IDS_ERR_INVALID_ARGUMENT);
+        return false;
+      }
+      if (rightTruncated == 0) {
         if (ctx != nullptr) ctx->ReportError(IDS_ERR_DIVIDE_BY_ZERO);
         return false;
       }
@@ -267,4 +297,479 @@ CString* KcNftnBinaryOp::write() const {
   if (m_right == nullptr || !m_right->Write(right)) return nullptr;
   if (m_op == Power) return new CString("power(" + left + ", " + right + ")");
   return new CString(left + " " + szGetKeBinaryOpType(m_op) + " " + right);
+}
+
+// ---------------------------------------------------------------- node list
+
+void KcNftnDLP::StoreXML(KcXMLArchive& archive) const {
+  for (POSITION position = GetHeadPosition(); position != nullptr;) {
+    const KcNftn* node = GetNext(position);
+    if (node == nullptr) break;
+    archive.Store(node->szGetFunctionName(), node);
+  }
+}
+
+// ------------------------------------------------------------------ unary
+
+void KcNftnUnaryOp::StoreXML(KcXMLArchive& archive) const {
+  archive.Store("unaryOperation", m_op == Minus ? "-" : "+");
+  StoreOperandXML(archive, m_operand);
+}
+
+void KcNftnUnaryOp::Serialize(CArchive& ar) {
+  KcNftn::Serialize(ar);
+  if (ar.IsStoring()) {
+    korvane::WriteArchiveWord(ar, 0x0100);
+    ar << static_cast<BYTE>(m_op) << static_cast<const KcNftn*>(m_operand);
+    return;
+  }
+  korvane::ExpectArchiveVersion(ar, 0x0100);
+  BYTE op = 0;
+  ar >> op;
+  m_op = static_cast<KeUnaryOp>(op);
+  ar >> m_operand;
+}
+
+bool KcNftnUnaryOp::ComputeValue(KcAxlContext* ctx, double* out, KeFieldType) const {
+  double value = 0;
+  if (m_operand == nullptr || !m_operand->ComputeValue(ctx, &value, kAnyFieldType)) return false;
+  if (m_op != Minus && m_op != Plus) return false;
+  if (out != nullptr) *out = m_op == Minus ? -value : value;
+  return true;
+}
+
+CString* KcNftnUnaryOp::write() const {
+  CString operand;
+  if (m_operand == nullptr || !m_operand->Write(operand)) return nullptr;
+  return new CString((m_op == Minus ? "-" : "+") + operand);
+}
+
+// ------------------------------------------------------ simple conversions
+
+bool KcNftnBoolToNum::ComputeValue(KcAxlContext* ctx, double* out, KeFieldType) const {
+  bool value = false;
+  if (m_operand == nullptr || !m_operand->ComputeValue(ctx, &value, kAnyFieldType)) return false;
+  if (out != nullptr) *out = value ? 1 : 0;
+  return true;
+}
+
+bool KcNftnGroup::ComputeValue(KcAxlContext* ctx, double* out, KeFieldType) const {
+  return m_operand != nullptr && m_operand->ComputeValue(ctx, out, kAnyFieldType);
+}
+
+bool KcNftnStringLength::ComputeValue(KcAxlContext* ctx, double* out, KeFieldType) const {
+  CString text;
+  if (m_operand == nullptr || !m_operand->ComputeValue(ctx, &text, SFString)) return false;
+  // Characters, not bytes: continuation bytes of UTF-8 sequences do not count.
+  int characters = 0;
+  for (int i = 0; i < text.GetLength(); ++i)
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++characters;
+  if (out != nullptr) *out = characters;
+  return true;
+}
+
+bool KcNftnStrToNum::ComputeValue(KcAxlContext* ctx, double* out, KeFieldType) const {
+  KcFieldVariant variant;
+  if (m_operand == nullptr || !m_operand->Evaluate(ctx, &variant, SFFloat)) return false;
+  double value = 0;
+  if (!variant.GetFloat(value)) return false;
+  if (out != nullptr) *out = value;
+  return true;
+}
+
+// ---------------------------------------------------------------- extremes
+
+template <int Kind>
+TNftnExtreme<Kind>::TNftnExtreme(const TNftnExtreme& other) : KcNftn(), m_args(other.m_args->Clone()) {
+  if (m_args == nullptr) AfxThrowMemoryException();
+}
+
+template <int Kind>
+TNftnExtreme<Kind>::~TNftnExtreme() {
+  m_args->DeleteAll();
+  delete m_args;
+}
+
+template <int Kind>
+void TNftnExtreme<Kind>::StoreXML(KcXMLArchive& archive) const {
+  archive.Store("m_args", static_cast<const KcXMLizer*>(m_args));
+}
+
+template <int Kind>
+KcNftn* TNftnExtreme<Kind>::Clone() const {
+  return new TNftnExtreme(*this);
+}
+
+template <int Kind>
+bool TNftnExtreme<Kind>::ContainsLookupFunction() const {
+  for (POSITION position = m_args->GetHeadPosition(); position != nullptr;) {
+    const KcNftn* node = m_args->GetNext(position);
+    if (node != nullptr && node->ContainsLookupFunction()) return true;
+  }
+  return false;
+}
+
+template <int Kind>
+bool TNftnExtreme<Kind>::IsConstant() const {
+  for (POSITION position = m_args->GetHeadPosition(); position != nullptr;) {
+    const KcNftn* node = m_args->GetNext(position);
+    if (node != nullptr && !node->IsConstant()) return false;
+  }
+  return true;
+}
+
+template <int Kind>
+bool TNftnExtreme<Kind>::Traverse(KcFunctionVisitor* visitor) const {
+  if (!visitor->VisitNumericFunction(this)) return false;
+  for (POSITION position = m_args->GetHeadPosition(); position != nullptr;) {
+    const KcNftn* node = m_args->GetNext(position);
+    if (node != nullptr && !node->Traverse(visitor)) return false;
+  }
+  return true;
+}
+
+template <int Kind>
+void TNftnExtreme<Kind>::Serialize(CArchive& ar) {
+  KcNftn::Serialize(ar);
+  if (ar.IsStoring()) {
+    korvane::WriteArchiveWord(ar, 0x0100);
+  } else {
+    korvane::ExpectArchiveVersion(ar, 0x0100);
+    m_args->DeleteAll();
+  }
+  m_args->Serialize(ar);
+}
+
+template <int Kind>
+bool TNftnExtreme<Kind>::ComputeValue(KcAxlContext* ctx, double* out, KeFieldType) const {
+  bool first = true;
+  double extreme = 0;
+  for (POSITION position = m_args->GetHeadPosition(); position != nullptr;) {
+    const KcNftn* node = m_args->GetNext(position);
+    double value = 0;
+    if (node == nullptr || !node->ComputeValue(ctx, &value, kAnyFieldType)) return false;
+    if (first || (Kind == KcNftn::Max ? value > extreme : value < extreme)) extreme = value;
+    first = false;
+  }
+  if (first) {
+    if (out != nullptr) *out = 0;
+    return false;
+  }
+  if (out != nullptr) *out = extreme;
+  return true;
+}
+
+template <int Kind>
+CString* TNftnExtreme<Kind>::write() const {
+  CString text(Kind == KcNftn::Max ? "max(" : "min(");
+  bool firstArgument = true;
+  for (POSITION position = m_args->GetHeadPosition(); position != nullptr;) {
+    const KcNftn* node = m_args->GetNext(position);
+    CString argument;
+    if (node == nullptr || !node->Write(argument)) return nullptr;
+    if (!firstArgument) text += ", ";
+    firstArgument = false;
+    text += argument;
+  }
+  return new CString(text + ")");
+}
+
+template class TNftnExtreme<KcNftn::Max>;
+template class TNftnExtreme<KcNftn::Min>;
+
+// --------------------------------------------------------------- sequence
+
+void KcNftnSequenceOp::StoreXML(KcXMLArchive& archive) const {
+  archive.Store("sequenceOp", m_op == PointNumber ? "PointNumber" : "PointCount");
+}
+
+bool KcNftnSequenceOp::Traverse(KcFunctionVisitor* visitor) const {
+  return visitor->VisitNumericFunction(this);
+}
+
+void KcNftnSequenceOp::Serialize(CArchive& ar) {
+  KcNftn::Serialize(ar);
+  if (ar.IsStoring()) {
+    korvane::WriteArchiveWord(ar, 0x0100);
+    ar << static_cast<BYTE>(m_op);
+    return;
+  }
+  korvane::ExpectArchiveVersion(ar, 0x0100);
+  BYTE op = 0;
+  ar >> op;
+  m_op = static_cast<KeSequenceOp>(op);
+}
+
+bool KcNftnSequenceOp::ComputeValue(KcAxlContext* ctx, double* out, KeFieldType) const {
+  if (ctx == nullptr) return false;
+  double value = 0;
+  switch (m_op) {
+    case PointNumber: value = ctx->GetPointNumber(); break;
+    case PointCount: value = ctx->GetPointCount(); break;
+    default: return false;
+  }
+  if (out != nullptr) *out = value;
+  return true;
+}
+
+CString* KcNftnSequenceOp::write() const {
+  switch (m_op) {
+    case PointNumber: return new CString("pointnumber()");
+    case PointCount: return new CString("pointcount()");
+    default: return nullptr;
+  }
+}
+
+// ---------------------------------------------------------- user function
+
+KcNftnUserFtn::KcNftnUserFtn() : m_args(new KcFunctionDLP) {}
+
+KcNftnUserFtn::KcNftnUserFtn(KcSftn* name, KcFunctionDLP* args)
+    : m_name(name), m_args(args != nullptr ? args : new KcFunctionDLP) {}
+
+KcNftnUserFtn::KcNftnUserFtn(const KcNftnUserFtn& other)
+    : KcNftn(),
+      m_name(other.m_name != nullptr ? other.m_name->Clone() : nullptr),
+      m_args(other.m_args->Clone()) {
+  if (m_args == nullptr) {
+    delete m_name;
+    AfxThrowMemoryException();
+  }
+  SetCachedFtn(other.m_cached);
+}
+
+KcNftnUserFtn::~KcNftnUserFtn() {
+  SetCachedFtn(nullptr);
+  delete m_name;
+  m_args->DeleteAll();
+  delete m_args;
+}
+
+void KcNftnUserFtn::SetCachedFtn(KcExecRes* resource) const {
+  if (resource != nullptr) resource->AddRef();
+  if (m_cached != nullptr) m_cached->Release();
+  m_cached = resource;
+}
+
+void KcNftnUserFtn::StoreXML(KcXMLArchive& archive) const {
+  StoreOperandXML(archive, m_name);
+  archive.Store("m_args", static_cast<const KcXMLizer*>(m_args));
+}
+
+bool KcNftnUserFtn::ContainsLookupFunction() const {
+  if (m_name != nullptr && m_name->ContainsLookupFunction()) return true;
+  for (POSITION position = m_args->GetHeadPosition(); position != nullptr;) {
+    const KcFunction* node = m_args->GetNext(position);
+    if (node != nullptr && node->ContainsLookupFunction()) return true;
+  }
+  return false;
+}
+
+bool KcNftnUserFtn::IsConstant() const {
+  if (m_name != nullptr && !m_name->IsConstant()) return false;
+  for (POSITION position = m_args->GetHeadPosition(); position != nullptr;) {
+    const KcFunction* node = m_args->GetNext(position);
+    if (node != nullptr && !node->IsConstant()) return false;
+  }
+  return true;
+}
+
+bool KcNftnUserFtn::Traverse(KcFunctionVisitor* visitor) const {
+  if (!visitor->VisitNumericFunction(this)) return false;
+  if (m_name != nullptr && !m_name->Traverse(visitor)) return false;
+  for (POSITION position = m_args->GetHeadPosition(); position != nullptr;) {
+    const KcFunction* node = m_args->GetNext(position);
+    if (node != nullptr && !node->Traverse(visitor)) return false;
+  }
+  return true;
+}
+
+void KcNftnUserFtn::Serialize(CArchive& ar) {
+  KcNftn::Serialize(ar);
+  if (ar.IsStoring()) {
+    korvane::WriteArchiveWord(ar, 0x0100);
+    ar << static_cast<const KcSftn*>(m_name);
+    m_args->Serialize(ar);
+    return;
+  }
+  korvane::ExpectArchiveVersion(ar, 0x0100);
+  ar >> m_name;
+  m_args->DeleteAll();
+  m_args->Serialize(ar);
+}
+
+bool KcNftnUserFtn::ComputeValue(KcAxlContext* ctx, double* out, KeFieldType) const {
+  CString name;
+  if (m_name == nullptr || !m_name->ComputeValue(ctx, &name, SFString)) return false;
+  if (m_cached == nullptr || m_cached->GetName().CompareNoCase(name) != 0) {
+    SetCachedFtn(nullptr);
+    KcExecRes* resource = ctx != nullptr ? ctx->GetResource(name) : nullptr;
+    if (resource == nullptr) return false;
+    SetCachedFtn(resource);
+  }
+  KcFieldVariant value;
+  if (!m_cached->Evaluate(ctx, m_args, &value)) return false;
+  double number = 0;
+  if (!value.GetFloat(number)) return false;
+  if (out != nullptr) *out = number;
+  return true;
+}
+
+CString* KcNftnUserFtn::write() const {
+  CString name;
+  if (m_name != nullptr) m_name->Write(name);
+  if (name.GetLength() > 1 && name[0] == '"' && name[name.GetLength() - 1] == '"')
+    name = name.Mid(1, name.GetLength() - 2);
+  CString args;
+  bool first = true;
+  for (POSITION position = m_args->GetHeadPosition(); position != nullptr;) {
+    const KcFunction* node = m_args->GetNext(position);
+    CString argument;
+    if (node != nullptr) node->Write(argument);
+    if (!first) args += ", ";
+    first = false;
+    args += argument;
+  }
+  if (m_cached != nullptr && !name.IsEmpty() && name.FindOneOf(" \t\n") < 0) {
+    switch (m_cached->GetArgDelimiter()) {
+      case 0: return new CString(name);
+      case 1: return new CString(name + "(" + args + ")");
+      case 2: return new CString(name + "[" + args + "]");
+      case 3: return new CString(name + "{" + args + "}");
+      default: return nullptr;
+    }
+  }
+  return new CString("userftn(\"" + name + "\"," + args + ")");
+}
+
+// -------------------------------------------------------------- series sum
+
+bool KcNftnSeriesSum::ComputeValue(KcAxlContext* ctx, double* out, KeFieldType) const {
+  if (ctx == nullptr) return false;
+  KcRowContextDLP* stack = ctx->GetRowContextStack();
+  KcRowContext* current = stack != nullptr ? stack->GetTail() : nullptr;
+  KcRowContextDLP* series = ctx->GetSeriesRowList();
+  if (current == nullptr || series == nullptr) {
+    std::unique_ptr<CString> text(write());
+    CString message;
+    message.Format(LoadAxlString(IDS_ERR_NO_SERIES_ROWS), text != nullptr ? *text : CString());
+    ctx->ReportError(message);
+    return false;
+  }
+  if (m_operand == nullptr) return false;
+  current->AddRef();
+  ctx->PopRowContext(false);
+  double sum = 0;
+  bool succeeded = true;
+  for (POSITION position = series->GetHeadPosition(); position != nullptr && succeeded;) {
+    KcRowContext* row = series->GetNext(position);
+    if (row == nullptr) break;
+    ctx->PushRowContext(row, false);
+    double value = 0;
+    succeeded = m_operand->ComputeValue(ctx, &value, kAnyFieldType);
+    ctx->PopRowContext(false);
+    sum += value;
+  }
+  ctx->PushRowContext(current, false);
+  current->Release();
+  if (succeeded && out != nullptr) *out = sum;
+  return succeeded;
+}
+
+// -------------------------------------------------------------- tree items
+
+KcTLItem* korvane::CurrentTreeItem(KcAxlContext* ctx, const KcFunction* node) {
+  if (ctx == nullptr) return nullptr;
+  if (KcRowContextDLP* stack = ctx->GetRowContextStack()) {
+    for (POSITION position = stack->GetTailPosition(); position != nullptr;) {
+      KcRowContext* row = stack->GetPrev(position);
+      if (auto* item = dynamic_cast<KcTLItem*>(row != nullptr ? row->GetItem() : nullptr)) return item;
+    }
+  }
+  CString text;
+  node->Write(text);
+  CString message;
+  message.Format(LoadAxlString(IDS_ERR_NO_TREE_RELATIONSHIP), text);
+  ctx->ReportError(message);
+  return nullptr;
+}
+
+void KcNftnTreeOp1::StoreXML(KcXMLArchive& archive) const {
+  static const char* const kNames[] = {"ChildDepth", "SiblingNumber", "SiblingCount"};
+  if (m_op >= ChildDepth && m_op <= SiblingCount) archive.Store("operation", kNames[m_op]);
+}
+
+bool KcNftnTreeOp1::Traverse(KcFunctionVisitor* visitor) const { return visitor->VisitNumericFunction(this); }
+
+void KcNftnTreeOp1::Serialize(CArchive& ar) {
+  KcNftn::Serialize(ar);
+  if (ar.IsStoring()) {
+    korvane::WriteArchiveWord(ar, 0x0100);
+    ar << static_cast<BYTE>(m_op);
+    return;
+  }
+  korvane::ExpectArchiveVersion(ar, 0x0100);
+  BYTE op = 0;
+  ar >> op;
+  m_op = static_cast<KeTreeOp1>(op);
+}
+
+bool KcNftnTreeOp1::ComputeValue(KcAxlContext* ctx, double* out, KeFieldType) const {
+  const KcTLItem* item = korvane::CurrentTreeItem(ctx, this);
+  if (item == nullptr) return false;
+  int value = 0;
+  switch (m_op) {
+    case ChildDepth: value = item->GetLevel(); break;
+    case SiblingNumber:
+      for (const KcTLItem* before = item->GetPrevSibling(); before != nullptr; before = before->GetPrevSibling())
+        ++value;
+      break;
+    case SiblingCount: {
+      const KcTLItem* first = item;
+      while (first->GetPrevSibling() != nullptr) first = first->GetPrevSibling();
+      for (; first != nullptr; first = first->GetNextSibling()) ++value;
+      break;
+    }
+    default: return false;
+  }
+  if (out != nullptr) *out = value;
+  return true;
+}
+
+CString* KcNftnTreeOp1::write() const {
+  switch (m_op) {
+    case ChildDepth: return new CString("childdepth()");
+    case SiblingNumber: return new CString("siblingnumber()");
+    case SiblingCount: return new CString("siblingcount()");
+    default: return nullptr;
+  }
+}
+
+void KcNftnTreeOp2::StoreXML(KcXMLArchive& archive) const {
+  archive.Store("operation", "ChildCount");
+  StoreOperandXML(archive, m_operand);
+}
+
+void KcNftnTreeOp2::Serialize(CArchive& ar) {
+  KcNftn::Serialize(ar);
+  if (ar.IsStoring()) {
+    korvane::WriteArchiveWord(ar, 0x0100);
+    ar << static_cast<BYTE>(m_op) << static_cast<const KcBftn*>(m_operand);
+    return;
+  }
+  korvane::ExpectArchiveVersion(ar, 0x0100);
+  BYTE op = 0;
+  ar >> op;
+  m_op = static_cast<KeTreeOp2>(op);
+  ar >> m_operand;
+}
+
+bool KcNftnTreeOp2::ComputeValue(KcAxlContext* ctx, double* out, KeFieldType) const {
+  const KcTLItem* item = korvane::CurrentTreeItem(ctx, this);
+  if (item == nullptr) return false;
+  bool all = false;
+  if (m_operand == nullptr || !m_operand->ComputeValue(ctx, &all, kAnyFieldType)) return false;
+  if (m_op != ChildCount) return false;
+  if (out != nullptr) *out = item->GetChildCount(all);
+  return true;
 }

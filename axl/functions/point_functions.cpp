@@ -26,6 +26,7 @@ KcPftn* KcPftn::CreateObject(int kind) {
     case Constant: return new KcPftnConstant;
     case Lookup: return new KcPftnLookup;
     case Conditional: return new KcPftnConditional;
+    case AddIn: return new KcPftnAddIn;
     case VariantToPoint: return new KcPftnVariantToPoint;
     default: return nullptr;
   }
@@ -129,4 +130,5 @@ template class TFtnFamily<KcPftn, KcWPoint>;
 template class TFtnConstant<KcPftn, KcPftn::Constant>;
 template class TFtnLookup<KcPftn, KcPftn::Lookup>;
 template class TFtnConditional<KcPftn, KcPftn::Conditional>;
+template class TFtnAddIn<KcPftn, KcPftn::AddIn>;
 template class TFtnFromVariant<KcPftn, KcPftn::VariantToPoint>;

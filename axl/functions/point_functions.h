@@ -52,4 +52,5 @@ CArchive& operator>>(CArchive& ar, KcPftn*& node);
 using KcPftnConstant = TFtnConstant<KcPftn, KcPftn::Constant>;
 using KcPftnLookup = TFtnLookup<KcPftn, KcPftn::Lookup>;
 using KcPftnConditional = TFtnConditional<KcPftn, KcPftn::Conditional>;
+using KcPftnAddIn = TFtnAddIn<KcPftn, KcPftn::AddIn>;
 using KcPftnVariantToPoint = TFtnFromVariant<KcPftn, KcPftn::VariantToPoint>;

@@ -38,6 +38,7 @@ KcMftn* KcMftn::CreateObject(int kind) {
     case Constant: return new KcMftnConstant;
     case Lookup: return new KcMftnLookup;
     case Conditional: return new KcMftnConditional;
+    case AddIn: return new KcMftnAddIn;
     case Variant: return new KcMftnVariant;
     default: return nullptr;
   }
@@ -160,4 +161,5 @@ template class TFtnFamily<KcMftn, KcWPointArrayDLP>;
 template class TFtnConstant<KcMftn, KcMftn::Constant>;
 template class TFtnLookup<KcMftn, KcMftn::Lookup>;
 template class TFtnConditional<KcMftn, KcMftn::Conditional>;
+template class TFtnAddIn<KcMftn, KcMftn::AddIn>;
 template class TFtnFromVariant<KcMftn, KcMftn::Variant>;

@@ -54,4 +54,5 @@ CArchive& operator>>(CArchive& ar, KcMftn*& node);
 using KcMftnConstant = TFtnConstant<KcMftn, KcMftn::Constant>;
 using KcMftnLookup = TFtnLookup<KcMftn, KcMftn::Lookup>;
 using KcMftnConditional = TFtnConditional<KcMftn, KcMftn::Conditional>;
+using KcMftnAddIn = TFtnAddIn<KcMftn, KcMftn::AddIn>;
 using KcMftnVariant = TFtnFromVariant<KcMftn, KcMftn::Variant>;

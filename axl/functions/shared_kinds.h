@@ -184,3 +184,108 @@ class TFtnFromVariant : public Family {
  private:
   KcXftn* m_variant = nullptr;
 };
+
+class KcAddInCore;
+
+// The call of an extension library function (add_in_core.h); it owns its
+// core. The string family writes the core's XML straight into the node's
+// element; the blob and string-list families wrap it in "addInFunction".
+template <class Family, int Kind, bool WrapsXML = false>
+class TFtnAddIn : public Family {
+ public:
+  using Value = typename Family::Value;
+  using KeType = typename Family::KeType;
+
+  // An empty core, for reading.
+  TFtnAddIn();
+  // Adopts the core.
+  explicit TFtnAddIn(KcAddInCore* core) : m_core(core) {}
+  TFtnAddIn(const TFtnAddIn& other);
+  ~TFtnAddIn() override;
+
+  KcAddInCore* GetCore() const { return m_core; }
+
+  void StoreXML(KcXMLArchive& archive) const override;
+  KeType GetType() const override { return static_cast<KeType>(Kind); }
+  Family* Clone() const override;
+  bool ContainsLookupFunction() const override;
+  bool IsConstant() const override;
+  bool Traverse(KcFunctionVisitor* visitor) const override;
+  void Serialize(CArchive& ar) override;
+  // The point-set family evaluates straight into the caller's variant and
+  // converts without a report.
+  bool Evaluate(KcAxlContext* ctx, KcFieldVariant* out, KeFieldType wanted) const override;
+  bool ComputeValue(KcAxlContext* ctx, Value* out, KeFieldType wanted) const override;
+  CString* write() const override;
+
+ private:
+  KcAddInCore* m_core;
+};
+
+// The frame of a kind with one operand of any family: ownership, copies,
+// constancy, traversal (the family's visit, then the operand), the record
+// (kind version 256, the operand as a member of its family) and the XML
+// form (the operand's element). The kind computes and writes itself.
+template <class Family, int Kind, class Operand>
+class TFtnOneOperand : public Family {
+ public:
+  using KeType = typename Family::KeType;
+
+  TFtnOneOperand() = default;
+  // Adopts the operand.
+  explicit TFtnOneOperand(Operand* operand) : m_operand(operand) {}
+  TFtnOneOperand(const TFtnOneOperand& other);
+  ~TFtnOneOperand() override;
+
+  const Operand* GetOperand() const { return m_operand; }
+
+  void StoreXML(KcXMLArchive& archive) const override;
+  KeType GetType() const override { return static_cast<KeType>(Kind); }
+  bool ContainsLookupFunction() const override;
+  bool IsConstant() const override;
+  bool Traverse(KcFunctionVisitor* visitor) const override;
+  void Serialize(CArchive& ar) override;
+
+ protected:
+  // "name(operand)", or null when the operand gives no text.
+  CString* WriteCall(const char* name) const;
+
+  Operand* m_operand = nullptr;
+};
+
+// The frame of a kind with an operator byte and two operands of one family:
+// the record is kind version 256, the operator, left and right members.
+template <class Family, int Kind, class Operand>
+class TFtnOperator : public Family {
+ public:
+  using KeType = typename Family::KeType;
+
+  TFtnOperator() = default;
+  // Adopts both operands.
+  TFtnOperator(int op, Operand* left, Operand* right) : m_op(op), m_left(left), m_right(right) {}
+  TFtnOperator(const TFtnOperator& other);
+  ~TFtnOperator() override;
+
+  int GetOperator() const { return m_op; }
+  const Operand* GetLeft() const { return m_left; }
+  const Operand* GetRight() const { return m_right; }
+
+  KeType GetType() const override { return static_cast<KeType>(Kind); }
+  bool ContainsLookupFunction() const override;
+  bool IsConstant() const override;
+  bool Traverse(KcFunctionVisitor* visitor) const override;
+  void Serialize(CArchive& ar) override;
+
+ protected:
+  // The operands' elements after the kind's own.
+  void StoreOperandsXML(KcXMLArchive& archive) const;
+  // left, the separator, right; null when an operand gives no text.
+  CString* WriteJoined(const char* separator) const;
+  // The highest operator number the kind knows; reading a larger one raises
+  // the user exception.
+  virtual int MaxOperator() const = 0;
+
+  int m_op = 0;
+  Operand* m_left = nullptr;
+  Operand* m_right = nullptr;
+};

@@ -5,6 +5,9 @@
 
 #include <memory>
 
+#include <type_traits>
+
+#include "axl/functions/add_in_core.h"
 #include "axl/functions/boolean_functions.h"
 #include "axl/functions/function_visitor.h"
 #include "axl/functions/shared_kinds.h"
@@ -347,4 +350,204 @@ CString* TFtnFromVariant<Family, Kind>::write() const {
   auto text = std::make_unique<CString>();
   if (m_variant == nullptr || !m_variant->Write(*text)) return nullptr;
   return text.release();
+}
+
+// ---------------------------------------------------------------- add-in
+
+template <class Family, int Kind, bool WrapsXML>
+TFtnAddIn<Family, Kind, WrapsXML>::TFtnAddIn() : m_core(new KcAddInCore) {}
+
+template <class Family, int Kind, bool WrapsXML>
+TFtnAddIn<Family, Kind, WrapsXML>::TFtnAddIn(const TFtnAddIn& other)
+    : Family(), m_core(other.m_core->Clone()) {}
+
+template <class Family, int Kind, bool WrapsXML>
+TFtnAddIn<Family, Kind, WrapsXML>::~TFtnAddIn() {
+  delete m_core;
+}
+
+template <class Family, int Kind, bool WrapsXML>
+void TFtnAddIn<Family, Kind, WrapsXML>::StoreXML(KcXMLArchive& archive) const {
+  if constexpr (WrapsXML)
+    archive.Store("addInFunction", static_cast<const KcXMLizer*>(m_core));
+  else
+    m_core->StoreXML(archive);
+}
+
+template <class Family, int Kind, bool WrapsXML>
+Family* TFtnAddIn<Family, Kind, WrapsXML>::Clone() const {
+  return new TFtnAddIn(*this);
+}
+
+template <class Family, int Kind, bool WrapsXML>
+bool TFtnAddIn<Family, Kind, WrapsXML>::ContainsLookupFunction() const {
+  return m_core->ContainsLookupFunction();
+}
+
+template <class Family, int Kind, bool WrapsXML>
+bool TFtnAddIn<Family, Kind, WrapsXML>::IsConstant() const {
+  return m_core->IsConstant();
+}
+
+template <class Family, int Kind, bool WrapsXML>
+bool TFtnAddIn<Family, Kind, WrapsXML>::Traverse(KcFunctionVisitor* visitor) const {
+  return visitor->VisitAddInFunction(this, m_core) && Family::VisitFamily(visitor, this) &&
+         m_core->TraverseArgs(visitor);
+}
+
+template <class Family, int Kind, bool WrapsXML>
+void TFtnAddIn<Family, Kind, WrapsXML>::Serialize(CArchive& ar) {
+  Family::Serialize(ar);
+  if (ar.IsStoring()) {
+    korvane::WriteArchiveWord(ar, 0x0100);
+  } else {
+    korvane::ExpectArchiveVersion(ar, 0x0100);
+  }
+  m_core->Serialize(ar);
+}
+
+template <class Family, int Kind, bool WrapsXML>
+bool TFtnAddIn<Family, Kind, WrapsXML>::Evaluate(KcAxlContext* ctx, KcFieldVariant* out,
+                                                  KeFieldType wanted) const {
+  if constexpr (std::is_same_v<Family, KcMftn>) {
+    if (!m_core->Evaluate(ctx, out)) return false;
+    return wanted == kAnyFieldType || out->ConvertTo(wanted);
+  } else {
+    return Family::Evaluate(ctx, out, wanted);
+  }
+}
+
+template <class Family, int Kind, bool WrapsXML>
+bool TFtnAddIn<Family, Kind, WrapsXML>::ComputeValue(KcAxlContext* ctx, Value* out,
+                                                      KeFieldType) const {
+  KcFieldVariant variant;
+  if (!m_core->Evaluate(ctx, &variant)) return false;
+  Value local{};
+  const bool read = Family::ReadVariant(variant, out != nullptr ? *out : local);
+  Family::FreeValue(local);
+  return read;
+}
+
+template <class Family, int Kind, bool WrapsXML>
+CString* TFtnAddIn<Family, Kind, WrapsXML>::write() const {
+  auto text = std::make_unique<CString>();
+  if (!m_core->WriteExpr(*text)) return nullptr;
+  return text.release();
+}
+
+// ------------------------------------------------------------- one operand
+
+template <class Family, int Kind, class Operand>
+TFtnOneOperand<Family, Kind, Operand>::TFtnOneOperand(const TFtnOneOperand& other)
+    : Family(), m_operand(other.m_operand != nullptr ? other.m_operand->Clone() : nullptr) {}
+
+template <class Family, int Kind, class Operand>
+TFtnOneOperand<Family, Kind, Operand>::~TFtnOneOperand() {
+  delete m_operand;
+}
+
+template <class Family, int Kind, class Operand>
+void TFtnOneOperand<Family, Kind, Operand>::StoreXML(KcXMLArchive& archive) const {
+  StoreOperandXML(archive, m_operand);
+}
+
+template <class Family, int Kind, class Operand>
+bool TFtnOneOperand<Family, Kind, Operand>::ContainsLookupFunction() const {
+  return m_operand != nullptr && m_operand->ContainsLookupFunction();
+}
+
+template <class Family, int Kind, class Operand>
+bool TFtnOneOperand<Family, Kind, Operand>::IsConstant() const {
+  return m_operand == nullptr || m_operand->IsConstant();
+}
+
+template <class Family, int Kind, class Operand>
+bool TFtnOneOperand<Family, Kind, Operand>::Traverse(KcFunctionVisitor* visitor) const {
+  if (!Family::VisitFamily(visitor, this)) return false;
+  return m_operand == nullptr || m_operand->Traverse(visitor);
+}
+
+template <class Family, int Kind, class Operand>
+void TFtnOneOperand<Family, Kind, Operand>::Serialize(CArchive& ar) {
+  Family::Serialize(ar);
+  if (ar.IsStoring()) {
+    korvane::WriteArchiveWord(ar, 0x0100);
+    ar << static_cast<const Operand*>(m_operand);
+    return;
+  }
+  korvane::ExpectArchiveVersion(ar, 0x0100);
+  ar >> m_operand;
+}
+
+template <class Family, int Kind, class Operand>
+CString* TFtnOneOperand<Family, Kind, Operand>::WriteCall(const char* name) const {
+  CString operand;
+  if (m_operand == nullptr || !m_operand->Write(operand)) return nullptr;
+  return new CString(CString(name) + "(" + operand + ")");
+}
+
+// ---------------------------------------------------------------- operator
+
+template <class Family, int Kind, class Operand>
+TFtnOperator<Family, Kind, Operand>::TFtnOperator(const TFtnOperator& other)
+    : Family(),
+      m_op(other.m_op),
+      m_left(other.m_left != nullptr ? other.m_left->Clone() : nullptr),
+      m_right(other.m_right != nullptr ? other.m_right->Clone() : nullptr) {}
+
+template <class Family, int Kind, class Operand>
+TFtnOperator<Family, Kind, Operand>::~TFtnOperator() {
+  delete m_left;
+  delete m_right;
+}
+
+template <class Family, int Kind, class Operand>
+bool TFtnOperator<Family, Kind, Operand>::ContainsLookupFunction() const {
+  return (m_left != nullptr && m_left->ContainsLookupFunction()) ||
+         (m_right != nullptr && m_right->ContainsLookupFunction());
+}
+
+template <class Family, int Kind, class Operand>
+bool TFtnOperator<Family, Kind, Operand>::IsConstant() const {
+  return (m_left == nullptr || m_left->IsConstant()) && (m_right == nullptr || m_right->IsConstant());
+}
+
+template <class Family, int Kind, class Operand>
+bool TFtnOperator<Family, Kind, Operand>::Traverse(KcFunctionVisitor* visitor) const {
+  if (!Family::VisitFamily(visitor, this)) return false;
+  if (m_left != nullptr && !m_left->Traverse(visitor)) return false;
+  return m_right == nullptr || m_right->Traverse(visitor);
+}
+
+template <class Family, int Kind, class Operand>
+void TFtnOperator<Family, Kind, Operand>::Serialize(CArchive& ar) {
+  Family::Serialize(ar);
+  if (ar.IsStoring()) {
+    korvane::WriteArchiveWord(ar, 0x0100);
+    ar << static_cast<BYTE>(m_op);
+    ar << static_cast<const Operand*>(m_left) << static_cast<const Operand*>(m_right);
+    return;
+  }
+  korvane::ExpectArchiveVersion(ar, 0x0100);
+  BYTE op = 0;
+  ar >> op;
+  if (op > MaxOperator()) AfxThrowUserException();
+  m_op = op;
+  ar >> m_left;
+  ar >> m_right;
+}
+
+template <class Family, int Kind, class Operand>
+void TFtnOperator<Family, Kind, Operand>::StoreOperandsXML(KcXMLArchive& archive) const {
+  StoreOperandXML(archive, m_left);
+  StoreOperandXML(archive, m_right);
+}
+
+template <class Family, int Kind, class Operand>
+CString* TFtnOperator<Family, Kind, Operand>::WriteJoined(const char* separator) const {
+  CString left;
+  CString right;
+  if (m_left == nullptr || !m_left->Write(left)) return nullptr;
+  if (m_right == nullptr || !m_right->Write(right)) return nullptr;
+  return new CString(left + separator + right);
 }

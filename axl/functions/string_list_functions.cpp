@@ -27,6 +27,7 @@ KcLftn* KcLftn::CreateObject(int kind) {
     case Constant: return new KcLftnConstant;
     case Lookup: return new KcLftnLookup;
     case Conditional: return new KcLftnConditional;
+    case AddIn: return new KcLftnAddIn;
     case Variant: return new KcLftnVariant;
     default: return nullptr;
   }
@@ -128,4 +129,5 @@ template class TFtnFamily<KcLftn, KcStringDLP>;
 template class TFtnConstant<KcLftn, KcLftn::Constant>;
 template class TFtnLookup<KcLftn, KcLftn::Lookup>;
 template class TFtnConditional<KcLftn, KcLftn::Conditional>;
+template class TFtnAddIn<KcLftn, KcLftn::AddIn, true>;
 template class TFtnFromVariant<KcLftn, KcLftn::Variant>;

@@ -53,4 +53,5 @@ CArchive& operator>>(CArchive& ar, KcLftn*& node);
 using KcLftnConstant = TFtnConstant<KcLftn, KcLftn::Constant>;
 using KcLftnLookup = TFtnLookup<KcLftn, KcLftn::Lookup>;
 using KcLftnConditional = TFtnConditional<KcLftn, KcLftn::Conditional>;
+using KcLftnAddIn = TFtnAddIn<KcLftn, KcLftn::AddIn, true>;
 using KcLftnVariant = TFtnFromVariant<KcLftn, KcLftn::Variant>;

@@ -30,6 +30,7 @@ KcVftn* KcVftn::CreateObject(int kind) {
     case Constant: return new KcVftnConstant;
     case Lookup: return new KcVftnLookup;
     case Conditional: return new KcVftnConditional;
+    case AddIn: return new KcVftnAddIn;
     case VariantToVector: return new KcVftnVariantToVector;
     default: return nullptr;
   }
@@ -130,4 +131,5 @@ template class TFtnFamily<KcVftn, KcWPointArray>;
 template class TFtnConstant<KcVftn, KcVftn::Constant>;
 template class TFtnLookup<KcVftn, KcVftn::Lookup>;
 template class TFtnConditional<KcVftn, KcVftn::Conditional>;
+template class TFtnAddIn<KcVftn, KcVftn::AddIn>;
 template class TFtnFromVariant<KcVftn, KcVftn::VariantToVector>;

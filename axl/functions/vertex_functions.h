@@ -56,4 +56,5 @@ CArchive& operator>>(CArchive& ar, KcVftn*& node);
 using KcVftnConstant = TFtnConstant<KcVftn, KcVftn::Constant>;
 using KcVftnLookup = TFtnLookup<KcVftn, KcVftn::Lookup>;
 using KcVftnConditional = TFtnConditional<KcVftn, KcVftn::Conditional>;
+using KcVftnAddIn = TFtnAddIn<KcVftn, KcVftn::AddIn>;
 using KcVftnVariantToVector = TFtnFromVariant<KcVftn, KcVftn::VariantToVector>;

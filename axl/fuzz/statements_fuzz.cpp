@@ -1,6 +1,6 @@
-// Fuzz entry point of the statement and expression readers: the first byte
-// picks the reader and the rest is its input: a statement list, or an
-// expression tree as a member of any family. What was read is written back,
+// Fuzz entry point of the statement, expression and create-method readers:
+// the first byte picks the reader and the rest is its input: a statement
+// list, an expression tree as a member of any family, or a method reference. What was read is written back,
 // as text and as XML-free bytes, and deleted.
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +8,7 @@
 
 #include "axl/functions/function.h"
 #include "axl/stmts/axl_stmt.h"
+#include "axl/stmts/create_method.h"
 
 namespace {
 
@@ -39,6 +40,19 @@ void ReadFunction(CArchive& ar) {
   out.Close();
 }
 
+void ReadMethod(CArchive& ar) {
+  KcCGMethod* method = nullptr;
+  ar >> method;
+  if (method == nullptr) return;
+  KcCGMethod* clone = method->Clone();
+  if (clone != nullptr) clone->Release();
+  CMemFile copy;
+  CArchive out(&copy, CArchive::store);
+  out << static_cast<const KcCGMethod*>(method);
+  out.Close();
+  method->Release();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -46,10 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CMemFile file(const_cast<BYTE*>(data + 1), static_cast<UINT>(size - 1));
   try {
     CArchive ar(&file, CArchive::load);
-    if (data[0] % 2 == 0)
-      ReadStatements(ar);
-    else
-      ReadFunction(ar);
+    switch (data[0] % 3) {
+      case 0: ReadStatements(ar); break;
+      case 1: ReadFunction(ar); break;
+      default: ReadMethod(ar); break;
+    }
   } catch (CException* e) {
     e->Delete();
   }

@@ -139,58 +139,6 @@ CArchive& operator>>(CArchive& ar, KcAxlStmt*& statement) {
   return ar;
 }
 
-void KcAxlStmtDLP::DeleteAll() {
-  while (!IsEmpty()) delete RemoveHead();
-}
-
-KcAxlStmtDLP* KcAxlStmtDLP::Clone() const {
-  auto copy = std::make_unique<KcAxlStmtDLP>();
-  for (POSITION position = GetHeadPosition(); position != nullptr;) {
-    const KcAxlStmt* statement = GetNext(position);
-    if (statement == nullptr) break;
-    KcAxlStmt* clone = statement->Clone();
-    if (clone == nullptr) {
-      copy->DeleteAll();
-      return nullptr;
-    }
-    copy->AddTail(clone);
-  }
-  return copy.release();
-}
-
-void KcAxlStmtDLP::Serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    korvane::WriteArchiveWord(ar, 0x0100);
-    int count = 0;
-    for (POSITION position = GetHeadPosition(); position != nullptr && GetNext(position);) ++count;
-    ar << count;
-    for (POSITION position = GetHeadPosition(); position != nullptr;) {
-      const KcAxlStmt* statement = GetNext(position);
-      if (statement == nullptr) break;
-      ar << statement;
-    }
-    return;
-  }
-  korvane::ExpectArchiveVersion(ar, 0x0100);
-  int count = 0;
-  ar >> count;
-  if (count < 0) AfxThrowUserException();
-  // Every reference takes at least its two-byte type.
-  korvane::RequireArchiveBytes(ar, static_cast<ULONGLONG>(count) * 2);
-  KcAxlStmtDLP read;
-  try {
-    for (int i = 0; i < count; ++i) {
-      KcAxlStmt* statement = nullptr;
-      ar >> statement;
-      if (statement != nullptr) read.AddTail(statement);
-    }
-  } catch (...) {
-    read.DeleteAll();
-    throw;
-  }
-  while (!read.IsEmpty()) AddTail(read.RemoveHead());
-}
-
 void KcAxlStmtDLP::StoreXML(KcXMLArchive& archive) const {
   for (POSITION position = GetHeadPosition(); position != nullptr;) {
     const KcAxlStmt* statement = GetNext(position);

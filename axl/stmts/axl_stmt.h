@@ -14,6 +14,7 @@
 // archive's end-of-file exception) and leaks nothing.
 #pragma once
 
+#include "axl/functions/owned_list.h"
 #include "datapak/ptr_list.h"
 #include "datapak/xml_archive.h"
 #include "platform/afx/afx.h"
@@ -130,21 +131,9 @@ CArchive& operator<<(CArchive& ar, const KcAxlStmt* statement);
 CArchive& operator>>(CArchive& ar, KcAxlStmt*& statement);
 
 // A statement list. It does not own its statements: its holder deletes them
-// before the list (DeleteAll).
-class KcAxlStmtDLP : public TPtrList<KcAxlStmt>, public KcXMLizer {
+// before the list (DeleteAll). Its count is 32-bit.
+class KcAxlStmtDLP : public TOwnedList<KcAxlStmtDLP, KcAxlStmt, int> {
  public:
-  KcAxlStmtDLP() = default;
-  // Copies the pointers.
-  KcAxlStmtDLP(const KcAxlStmtDLP& other) = default;
-  ~KcAxlStmtDLP() override { RemoveAll(); }
-
-  // Deletes every statement and empties the list.
-  void DeleteAll();
-  // A new list of deep copies; null, with every copy deleted, when one fails.
-  KcAxlStmtDLP* Clone() const;
-  // Version 256, a 32-bit count, statement references. Reading appends; a
-  // damaged record deletes what this read appended.
-  void Serialize(CArchive& ar) override;
   // One element "statement" per statement.
   void StoreXML(KcXMLArchive& archive) const override;
 };

@@ -7,7 +7,7 @@
 #include "datapak/blob.h"
 #include "datapak/column_value.h"
 #include "gpk/axes/item.h"
-#include "gpk/canvas/gpk_module.h"
+#include "axl/world/axl_module.h"
 #include "gpk/canvas/graphic_canvas.h"
 #include "gpk/canvas/transforms.h"
 #include "gpk/links/info_obj.h"
@@ -50,7 +50,7 @@ CString ObjectPart(const CString& name) {
   return dot < 0 ? name : name.Left(dot);
 }
 
-CString LoadText(UINT id) { return LoadGpkString(id); }
+CString LoadText(UINT id) { return LoadAxlString(id); }
 
 // A lookup table with buckets for the thousands of objects a scene may name
 // (the class library's maps never grow); the buckets come with the first

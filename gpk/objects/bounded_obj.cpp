@@ -1,5 +1,6 @@
 #include "gpk/objects/bounded_obj.h"
 
+#include "gpk/links/connection_point_obj.h"
 #include "gpk/objects/graphic_obj.h"
 
 KcBoundedObj::KcBoundedObj(KcGraphicObj* object, double lowerBound, double upperBound,
@@ -11,6 +12,7 @@ KcBoundedObj::KcBoundedObj(KcGraphicObj* object, double lowerBound, double upper
 KcBoundedObj::~KcBoundedObj() {
   if (m_object != nullptr) m_object->Release();
   delete m_lookupTable;
+  delete m_connectionPoints;
 }
 
 ULONG KcBoundedObj::Release() {
@@ -38,6 +40,34 @@ KcGlyph* KcBoundedObj::GetChildObj(const CString& name) const {
   key.MakeUpper();
   KcGlyph* glyph = nullptr;
   return m_lookupTable->Lookup(key, glyph) ? glyph : nullptr;
+}
+
+void KcBoundedObj::AddConnectionPoints(const KcConnectionPointObjDLP* points) {
+  if (points == nullptr) return;
+  if (m_connectionPoints == nullptr) m_connectionPoints = new KcConnectionPointObjDLP;
+  const bool wasEmpty = m_connectionPoints->IsEmpty();
+  for (POSITION position = points->GetHeadPosition(); position != nullptr;) {
+    KcConnectionPointObj* point = points->GetNext(position);
+    if (wasEmpty) {
+      m_connectionPoints->AddTail(point);
+      continue;
+    }
+    if (point == nullptr) break;
+    if (m_connectionPoints->Find(point) == nullptr) m_connectionPoints->AddTail(point);
+  }
+}
+
+void KcBoundedObj::UpdateConnectionPointList(const KcConnectionPointObjDLP* points) {
+  if (m_connectionPoints == nullptr || m_connectionPoints->IsEmpty()) {
+    AddConnectionPoints(points);
+    return;
+  }
+  m_connectionPoints->RemoveAll();
+  if (points != nullptr) *m_connectionPoints = *points;
+}
+
+void KcBoundedObj::RemoveAllConnectionPoints() {
+  if (m_connectionPoints != nullptr) m_connectionPoints->RemoveAll();
 }
 
 KcBoundedObj* KcBoundedObjDLP::GetBoundedObj(double elevation) const {

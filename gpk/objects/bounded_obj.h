@@ -12,6 +12,7 @@
 #include "datapak/ptr_list.h"
 #include "gpk/canvas/glyph.h"
 
+class KcConnectionPointObjDLP;
 class KcGraphicObj;
 
 class KcBoundedObj {
@@ -44,6 +45,17 @@ class KcBoundedObj {
   // The glyph stored under the upper-cased name; no reference is added.
   KcGlyph* GetChildObj(const CString& name) const;
 
+  // The connection points made with the object; null before the first.
+  const KcConnectionPointObjDLP* GetConnectionPointList() const { return m_connectionPoints; }
+  // Appends the points with references (into an empty list all of them;
+  // otherwise, up to the first null entry, those not yet present). Null adds
+  // nothing.
+  void AddConnectionPoints(const KcConnectionPointObjDLP* points);
+  // Replaces the points by the given ones (none for null).
+  void UpdateConnectionPointList(const KcConnectionPointObjDLP* points);
+  // Releases every point; the empty list is kept.
+  void RemoveAllConnectionPoints();
+
  private:
   ~KcBoundedObj();
 
@@ -53,6 +65,7 @@ class KcBoundedObj {
   int m_levelOfDetail;
   KcGraphicObj* m_object = nullptr;
   KcGlyphHDP* m_lookupTable = nullptr;
+  KcConnectionPointObjDLP* m_connectionPoints = nullptr;
 };
 
 // Bounded objects holding one reference each.

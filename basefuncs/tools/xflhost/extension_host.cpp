@@ -5,11 +5,6 @@
 namespace xflhost {
 namespace {
 
-template <typename F>
-void Bind(HMODULE module, const char* name, F& function) {
-  function = reinterpret_cast<F>(GetProcAddress(module, name));
-}
-
 std::string Narrow(const char16_t* text) { return korvane::Utf16ToUtf8(text); }
 
 }  // namespace
@@ -50,44 +45,15 @@ KcExtensionHost::~KcExtensionHost() { FreeLibrary(m_module); }
 
 bool KcExtensionHost::Bind(std::string& message) {
   KcExtensionExports& e = m_exports;
-  xflhost::Bind(m_module, "KorGetExtensionVersion", e.getExtensionVersion);
-  if (e.getExtensionVersion == nullptr) {
-    message = "it has no version";
+  if (!korvane::xfl::BindExtensionVersion(m_module, e, m_version)) {
+    message = e.getExtensionVersion == nullptr ? "it has no version" : "it refuses interface version 200";
     return false;
   }
-  m_version.dwSize = KOR_EXT_VERSION_INFO_SIZE;
-  m_version.dwInterfaceVersion = KOR_EXT_INTERFACE_VERSION;
-  if (!e.getExtensionVersion(&m_version)) {
-    message = "it refuses interface version 200";
-    return false;
-  }
-  xflhost::Bind(m_module, "KorGetFunctionCategoryCount", e.getFunctionCategoryCount);
-  xflhost::Bind(m_module, "KorGetFunctionCategoryInfo", e.getFunctionCategoryInfo);
-  xflhost::Bind(m_module, "KorGetFunctionCount", e.getFunctionCount);
-  xflhost::Bind(m_module, "KorGetFunctionSignature", e.getFunctionSignature);
-  xflhost::Bind(m_module, "KorGetFunctionHelp", e.getFunctionHelp);
-  xflhost::Bind(m_module, "KorEvaluateFunction", e.evaluateFunction);
-  xflhost::Bind(m_module, "KorGetCustomErrorMessage", e.getCustomErrorMessage);
-  if (!e.getFunctionCategoryCount || !e.getFunctionCategoryInfo || !e.getFunctionCount || !e.getFunctionSignature ||
-      !e.getFunctionHelp || !e.evaluateFunction || !e.getCustomErrorMessage) {
+  if (!korvane::xfl::BindRequiredExports(m_module, e)) {
     message = "an export is missing";
     return false;
   }
-  xflhost::Bind(m_module, "KorAggregateInit", e.aggregateInit);
-  xflhost::Bind(m_module, "KorAggregateItem", e.aggregateItem);
-  xflhost::Bind(m_module, "KorAggregateBadItem", e.aggregateBadItem);
-  xflhost::Bind(m_module, "KorAggregateGetResult", e.aggregateGetResult);
-  xflhost::Bind(m_module, "KorAggregateGetCustomErrorMessage", e.aggregateGetCustomErrorMessage);
-  xflhost::Bind(m_module, "KorAggregateCleanup", e.aggregateCleanup);
-  if (!e.aggregateInit || !e.aggregateItem || !e.aggregateBadItem || !e.aggregateGetResult ||
-      !e.aggregateGetCustomErrorMessage || !e.aggregateCleanup) {
-    e.aggregateInit = nullptr;
-    e.aggregateItem = nullptr;
-    e.aggregateBadItem = nullptr;
-    e.aggregateGetResult = nullptr;
-    e.aggregateGetCustomErrorMessage = nullptr;
-    e.aggregateCleanup = nullptr;
-  }
+  korvane::xfl::BindAggregateExports(m_module, e);
 
   const uint32_t categoryCount = e.getFunctionCategoryCount();
   for (uint32_t i = 0; i < categoryCount; ++i) {

@@ -10,10 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "common/xfl/extension_exports.h"
 #include "common/xfl/kor_extension.h"
 #include "platform/kernel/module.h"
 
 namespace xflhost {
+
+// The exports of a library, bound by the rules every host shares.
+using KcExtensionExports = ::KcExtensionExports;
 
 // A result record that the host owns: freed by its type code when it goes.
 class KcHostValue {
@@ -30,25 +34,6 @@ class KcHostValue {
 
  private:
   KOR_FNC_VARIANT m_value;
-};
-
-// The exports of a library. The aggregate exports are all null unless the
-// library offers all six.
-struct KcExtensionExports {
-  PFN_KorGetExtensionVersion getExtensionVersion = nullptr;
-  PFN_KorGetFunctionCategoryCount getFunctionCategoryCount = nullptr;
-  PFN_KorGetFunctionCategoryInfo getFunctionCategoryInfo = nullptr;
-  PFN_KorGetFunctionCount getFunctionCount = nullptr;
-  PFN_KorGetFunctionSignature getFunctionSignature = nullptr;
-  PFN_KorGetFunctionHelp getFunctionHelp = nullptr;
-  PFN_KorEvaluateFunction evaluateFunction = nullptr;
-  PFN_KorGetCustomErrorMessage getCustomErrorMessage = nullptr;
-  PFN_KorAggregateInit aggregateInit = nullptr;
-  PFN_KorAggregateItem aggregateItem = nullptr;
-  PFN_KorAggregateBadItem aggregateBadItem = nullptr;
-  PFN_KorAggregateGetResult aggregateGetResult = nullptr;
-  PFN_KorAggregateGetCustomErrorMessage aggregateGetCustomErrorMessage = nullptr;
-  PFN_KorAggregateCleanup aggregateCleanup = nullptr;
 };
 
 // One item of a series: its evaluated arguments, or nothing for a row whose
