@@ -8,6 +8,7 @@
 
 #include "common/dblink/schema_mgr.h"
 #include "common/dblink/tests/data_source_fixture.h"
+#include "common/dblink/tests/run_program.h"
 #include "helpers/registry.h"
 
 namespace {
@@ -185,6 +186,36 @@ TEST_F(TrustedConnectionTest, WithoutASecurityProviderATrustedLoginNeverConnects
     e->Delete();
   }
   EXPECT_FALSE(database.IsOpen());
+}
+
+TEST_F(OdbcDatabaseTest, DbprobePrintsTheResultText) {
+  auto database = OpenSqlite();
+  Run(*database, "create table t (id integer, name varchar(100))");
+  Run(*database, ("insert into t values (1, '" + std::string(60, 'n') + "')").c_str());
+  Run(*database, "insert into t values (2, 'b')");
+  const std::string probe = KORVANE_OUTPUT_DIR "/dbprobe";
+  const std::string dsn = "--dsn " + OwnDsn("Sales");
+  struct Case {
+    std::string arguments;
+    int status;
+    std::string output;  // the whole output, or a part of it for a failure
+  } cases[] = {
+      {dsn + " \"select count(*) from t\"", 0, "0[*#*]2\n"},
+      {dsn + " \"select name from t order by id\"", 0, "3[*#*]" + std::string(49, 'n') + "\n"},
+      {dsn + " \"update t set id = 3 where id = 2\"", 0, "\n"},
+      {dsn + " \"select x from nowhere\"", 1, "no such table: nowhere"},
+      {"--dsn Nowhere \"select 1\"", 1, "State:IM002"},
+      {"--dsn \"a;DRIVER=x\" \"select 1\"", 1, "State:IM002"},
+      {"\"select 1\"", 2, "usage: dbprobe"},
+  };
+  for (const Case& c : cases) {
+    const korvane::test::ProgramOutput out = korvane::test::RunProgram(probe, c.arguments);
+    EXPECT_EQ(c.status, out.status) << c.arguments << ": " << out.text;
+    if (c.status == 0)
+      EXPECT_EQ(c.output, out.text) << c.arguments;
+    else
+      EXPECT_NE(std::string::npos, out.text.find(c.output)) << c.arguments << ": " << out.text;
+  }
 }
 
 }  // namespace

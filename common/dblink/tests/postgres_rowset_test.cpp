@@ -11,6 +11,7 @@
 #include "common/dblink/odbc_dbms_rowsets.h"
 #include "common/dblink/schema_mgr.h"
 #include "common/dblink/tests/data_source_fixture.h"
+#include "common/dblink/tests/run_program.h"
 #include "datapak/blob.h"
 #include "datapak/column_value.h"
 #include "datapak/global_info.h"
@@ -73,6 +74,10 @@ TEST_F(PostgresTest, ADataSourceWithoutALoginConnectsByPeerAuthentication) {
   // count(*) is a big integer, which arrives as text.
   EXPECT_EQ("3[*#*]3", Run(database, "select count(*) from peer_t"));
   EXPECT_EQ("0[*#*]3", Run(database, "select cast(count(*) as integer) from peer_t"));
+  const korvane::test::ProgramOutput probe =
+      korvane::test::RunProgram(KORVANE_OUTPUT_DIR "/dbprobe", "--dsn " + m_peer + " \"select count(*) from peer_t\"");
+  EXPECT_EQ(0, probe.status) << probe.text;
+  EXPECT_EQ("3[*#*]3\n", probe.text);
 
   CString name, version;
   KeDBMSType type = GENERIC;
