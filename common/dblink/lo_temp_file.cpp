@@ -1,8 +1,8 @@
 #include "common/dblink/lo_temp_file.h"
 
-#include <new>
-
 #include <unistd.h>
+
+#include <new>
 
 #include "common/dblink/dblink.h"
 #include "common/dblink/log_writer.h"

@@ -295,7 +295,9 @@ void* KcOdbcRowset::GetDataBuffer(CDBVariant& varValue, SWORD nCType, SWORD nRea
       varValue.m_pstring = new CString;
       varValue.m_dwType = DBVT_STRING;
       const SQLULEN units = std::min(GetTextLen(nReadType, nPrecision), kMaxFirstTextUnits);
-      m_textBuffer.assign(static_cast<size_t>(units), u'\0');
+      // The buffer is kept from column to column; only its first units count.
+      if (m_textBuffer.size() < units) m_textBuffer.resize(static_cast<size_t>(units));
+      m_nTextUnits = static_cast<size_t>(units);
       // The driver is given the buffer's bytes.
       nLength = static_cast<SQLLEN>(units * sizeof(char16_t));
       return m_textBuffer.data();
@@ -365,14 +367,14 @@ void KcOdbcRowset::ReadColumn(short nIndex, CDBVariant& varValue, const KcFieldR
 }
 
 void KcOdbcRowset::customGetLongCharDataAndCleanup(short nIndex, SQLLEN nIndicator, CDBVariant& varValue) {
-  const size_t bufferUnits = m_textBuffer.size();
+  const size_t bufferUnits = m_nTextUnits;
   const size_t capacity = bufferUnits > 0 ? bufferUnits - 1 : 0;
   bool truncated = nIndicator == SQL_NO_TOTAL || static_cast<size_t>(nIndicator) / 2 > capacity;
   size_t have = truncated ? capacity : static_cast<size_t>(nIndicator) / 2;
   SQLLEN remaining = nIndicator == SQL_NO_TOTAL ? SQL_NO_TOTAL : nIndicator / 2 - static_cast<SQLLEN>(have);
   while (truncated) {
     const size_t chunk = static_cast<size_t>(remaining == SQL_NO_TOTAL ? kUnknownSizeUnits : remaining) + 1;
-    m_textBuffer.resize(have + chunk);
+    if (m_textBuffer.size() < have + chunk) m_textBuffer.resize(have + chunk);
     SQLLEN indicator = 0;
     RETCODE code;
     do {

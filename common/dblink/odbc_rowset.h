@@ -94,6 +94,8 @@ class KcOdbcRowset : public CRecordset {
   static void TakeError(CException* pException, CString* pError);
 
   bool m_bAllowLocalFormatting = false;
-  // The UTF-16 buffer of the text column being read.
+  // The UTF-16 buffer of the text column being read, and the units of it
+  // that its first read was given.
   std::u16string m_textBuffer;
+  size_t m_nTextUnits = 0;
 };

@@ -67,4 +67,20 @@ TEST_F(TrustedLoginTest, ADeniedAccountNeverConnects) {
   }
 }
 
+TEST_F(TrustedLoginTest, AFailedConnectStillRevertsTheImpersonation) {
+  const std::string broken = OwnDsn("Broken");
+  AddDataSource(true, broken, "SQL Server",
+                "Driver=SQL Server\nTrusted_Connection=Yes\nDatabase=" + folder.File("no/such/folder/x.db") + "\n");
+  KcOdbcDatabase database;
+  try {
+    database.CustomOpenEx(("DSN=" + broken + ";UID=CORP\\ann;PWD=secret").c_str(), CDatabase::noOdbcDialog);
+    ADD_FAILURE() << "connected";
+  } catch (CDBException* e) {
+    EXPECT_NE(-1, e->m_strStateNativeOrigin.Find("State:")) << e->m_strStateNativeOrigin;
+    e->Delete();
+  }
+  EXPECT_FALSE(database.IsOpen());
+  EXPECT_EQ("accept;accept;impersonate CORP\\ann;revert;", ServerLog());
+}
+
 }  // namespace
