@@ -19,18 +19,13 @@ namespace odbc = korvane::odbc;
 
 namespace {
 
-bool IsDateType(SWORD type) {
-  return type == SQL_DATE || type == SQL_TIME || type == SQL_TIMESTAMP || type == SQL_TYPE_DATE ||
-         type == SQL_TYPE_TIME || type == SQL_TYPE_TIMESTAMP;
-}
-
 // Dates read as narrow text asked for in UTF-16.
 bool ReadDateAsText(SWORD type, KcFieldReading& reading) {
-  if (!IsDateType(type)) return false;
+  if (!KcOdbcRowset::IsDateType(type)) return false;
   reading.nReadType = SQL_CHAR;
   reading.nCType = SQL_C_WCHAR;
   reading.bDate = true;
-  reading.bTime = type == SQL_TIME || type == SQL_TIMESTAMP || type == SQL_TYPE_TIME || type == SQL_TYPE_TIMESTAMP;
+  reading.bTime = KcOdbcRowset::HasTime(type);
   return true;
 }
 
@@ -199,30 +194,17 @@ void KcOdbcAmbraRowset::GetFieldValue(short nIndex, CDBVariant& varValue, short 
 }
 
 bool KcOdbcAmbraRowset::InitRow(KcRow* pRow, CString* pError) {
-  const KcColumnValueVector& values = pRow->GetColumnValueVector();
-  if (values.GetSize() != m_nResultCols) return false;
-  CDBVariant variant;
-  try {
-    for (short n = 0; n < m_nResultCols; ++n) {
-      const SWORD type = FieldInfo(n).m_nSQLType;
-      KcColumnValue* value = values.GetAt(n);
-      if (type != kAmbraBlobType && type != kAmbraClobType) {
-        if (!StandardFillColumn(n, variant, value, pError)) return false;
-        continue;
-      }
-      BOOL isNull = FALSE;
-      GetFieldValue(n, variant, 0, &isNull);
-      if (isNull) {
-        value->SetNull();
-      } else if (!SetLargeObjectValue(*this, *variant.m_pbinary, type == kAmbraClobType, value, pError)) {
-        return false;
-      }
+  return FillRow(pRow, pError, [&](short n, CDBVariant& variant, KcColumnValue* value) {
+    const SWORD type = FieldInfo(n).m_nSQLType;
+    if (type != kAmbraBlobType && type != kAmbraClobType) return StandardFillColumn(n, variant, value, pError);
+    BOOL isNull = FALSE;
+    GetFieldValue(n, variant, 0, &isNull);
+    if (isNull) {
+      value->SetNull();
+      return true;
     }
-  } catch (CException* e) {
-    TakeError(e, pError);
-    return false;
-  }
-  return true;
+    return SetLargeObjectValue(*this, *variant.m_pbinary, type == kAmbraClobType, value, pError);
+  });
 }
 
 // ---- Oracle ----
@@ -302,50 +284,39 @@ bool KcOdbcOracleRowset::GetBinaryData(short nIndex, CLongBinary& value, BOOL* p
 }
 
 bool KcOdbcOracleRowset::InitRow(KcRow* pRow, CString* pError) {
-  const KcColumnValueVector& values = pRow->GetColumnValueVector();
-  if (values.GetSize() != m_nResultCols) return false;
-  CDBVariant variant;
-  try {
-    for (short n = 0; n < m_nResultCols; ++n) {
-      CODBCFieldInfo& info = FieldInfo(n);
-      if (info.m_nSQLType == SQL_LONGVARCHAR && info.m_nPrecision > 4000) {
-        info.m_nSQLType = kOracleClobType;
-        info.m_nPrecision = 8192;
-      } else if (info.m_nSQLType == SQL_LONGVARBINARY && info.m_nPrecision > 4000) {
-        info.m_nSQLType = kOracleLongRawType;
-        info.m_nPrecision = 8192;
-      }
-      KcColumnValue* value = values.GetAt(n);
-      const SWORD type = info.m_nSQLType;
-      if (type != kOracleBlobType && type != kOracleClobType && type != kOracleLongRawType) {
-        if (!StandardFillColumn(n, variant, value, pError)) return false;
-        continue;
-      }
-      m_nLOBType = type;
-      CLongBinary object;
-      BOOL isNull = TRUE;
-      CString error;
-      GetBinaryData(n, object, &isNull, &error);
-      if (!error.IsEmpty()) {
-        if (pError != nullptr) *pError = error;
-        return false;
-      }
-      if (isNull) {
-        value->SetNull();
-      } else if (type == kOracleClobType) {
-        const auto* units = static_cast<const char16_t*>(GlobalLock(object.m_hData));
-        const std::string text = korvane::Utf16ToUtf8(std::u16string_view(units, object.m_dwDataLength / 2));
-        GlobalUnlock(object.m_hData);
-        value->SetStringValue(CString(text.data(), static_cast<int>(text.size())));
-      } else if (!SetLargeObjectValue(*this, object, false, value, pError)) {
-        return false;
-      }
+  return FillRow(pRow, pError, [&](short n, CDBVariant& variant, KcColumnValue* value) {
+    CODBCFieldInfo& info = FieldInfo(n);
+    if (info.m_nSQLType == SQL_LONGVARCHAR && info.m_nPrecision > 4000) {
+      info.m_nSQLType = kOracleClobType;
+      info.m_nPrecision = 8192;
+    } else if (info.m_nSQLType == SQL_LONGVARBINARY && info.m_nPrecision > 4000) {
+      info.m_nSQLType = kOracleLongRawType;
+      info.m_nPrecision = 8192;
     }
-  } catch (CException* e) {
-    TakeError(e, pError);
-    return false;
-  }
-  return true;
+    const SWORD type = info.m_nSQLType;
+    if (type != kOracleBlobType && type != kOracleClobType && type != kOracleLongRawType)
+      return StandardFillColumn(n, variant, value, pError);
+    m_nLOBType = type;
+    CLongBinary object;
+    BOOL isNull = TRUE;
+    CString error;
+    GetBinaryData(n, object, &isNull, &error);
+    if (!error.IsEmpty()) {
+      if (pError != nullptr) *pError = error;
+      return false;
+    }
+    if (isNull) {
+      value->SetNull();
+    } else if (type == kOracleClobType) {
+      const auto* units = static_cast<const char16_t*>(GlobalLock(object.m_hData));
+      const std::string text = korvane::Utf16ToUtf8(std::u16string_view(units, object.m_dwDataLength / 2));
+      GlobalUnlock(object.m_hData);
+      value->SetStringValue(CString(text.data(), static_cast<int>(text.size())));
+    } else {
+      return SetLargeObjectValue(*this, object, false, value, pError);
+    }
+    return true;
+  });
 }
 
 // ---- Calvera ----
@@ -376,24 +347,17 @@ void KcOdbcCalveraRowset::GetFieldValue(short nIndex, CDBVariant& varValue, shor
 }
 
 bool KcOdbcCalveraRowset::InitRow(KcRow* pRow, CString* pError) {
-  const KcColumnValueVector& values = pRow->GetColumnValueVector();
-  if (values.GetSize() != m_nResultCols) return false;
-  CDBVariant variant;
-  try {
-    for (short n = 0; n < m_nResultCols; ++n) {
+  return FillRow(pRow, pError, [&](short n, CDBVariant& variant, KcColumnValue* value) {
+    try {
       const SWORD type = FieldInfo(n).m_nSQLType;
-      KcColumnValue* value = values.GetAt(n);
       if (type == kCalveraRowType) return FailWith(IDS_ROWTYPE_COLUMN_REFUSED, pError);
       if (type == kCalveraSetType || type == kCalveraMultisetType || type == kCalveraListType) return false;
-      if (type < kCalveraClobType || type > kCalveraRawType1) {
-        if (!StandardFillColumn(n, variant, value, pError)) return false;
-        continue;
-      }
+      if (type < kCalveraClobType || type > kCalveraRawType1) return StandardFillColumn(n, variant, value, pError);
       BOOL isNull = FALSE;
       GetFieldValue(n, variant, 0, &isNull);
       if (isNull) {
         value->SetNull();
-        continue;
+        return true;
       }
       const CLongBinary& bytes = *variant.m_pbinary;
       if (type == kCalveraRawType1 || type == kCalveraRawType2) {
@@ -401,19 +365,14 @@ bool KcOdbcCalveraRowset::InitRow(KcRow* pRow, CString* pError) {
         if (data == nullptr) return false;
         value->SetRawData(data, static_cast<LONG>(bytes.m_dwDataLength));
         GlobalUnlock(bytes.m_hData);
-      } else if (!SetLargeObjectValue(*this, bytes, type == kCalveraClobType, value, pError)) {
-        return false;
+        return true;
       }
+      return SetLargeObjectValue(*this, bytes, type == kCalveraClobType, value, pError);
+    } catch (CDBException* e) {
+      CString format;
+      KcDblink::LoadStringW(IDS_CALVERA_ROW_DB_ERROR, format);
+      LOGINFO(format, e->m_strError);
+      throw;
     }
-  } catch (CDBException* e) {
-    CString format;
-    KcDblink::LoadStringW(IDS_CALVERA_ROW_DB_ERROR, format);
-    LOGINFO(format, e->m_strError);
-    TakeError(e, pError);
-    return false;
-  } catch (CException* e) {
-    TakeError(e, pError);
-    return false;
-  }
-  return true;
+  });
 }

@@ -26,15 +26,6 @@ constexpr SQLULEN kMaxFirstBinaryBytes = 8192;
 // Units asked for at a time when the driver cannot tell a value's size.
 constexpr SQLLEN kUnknownSizeUnits = 4096;
 
-bool IsDateType(SWORD type) {
-  return type == SQL_DATE || type == SQL_TIME || type == SQL_TIMESTAMP || type == SQL_TYPE_DATE ||
-         type == SQL_TYPE_TIME || type == SQL_TYPE_TIMESTAMP;
-}
-
-bool HasTime(SWORD type) {
-  return type == SQL_TIME || type == SQL_TIMESTAMP || type == SQL_TYPE_TIME || type == SQL_TYPE_TIMESTAMP;
-}
-
 }  // namespace
 
 KcOdbcRowset::KcOdbcRowset(CDatabase* pDatabase) : CRecordset(pDatabase) {}
@@ -175,18 +166,34 @@ void KcOdbcRowset::TakeError(CException* pException, CString* pError) {
   pException->Delete();
 }
 
-bool KcOdbcRowset::StandardInitRow(KcRow* pRow, CString* pError) {
+bool KcOdbcRowset::IsDateType(SWORD nSQLType) {
+  return nSQLType == SQL_DATE || nSQLType == SQL_TYPE_DATE || HasTime(nSQLType);
+}
+
+bool KcOdbcRowset::HasTime(SWORD nSQLType) {
+  return nSQLType == SQL_TIME || nSQLType == SQL_TIMESTAMP || nSQLType == SQL_TYPE_TIME ||
+         nSQLType == SQL_TYPE_TIMESTAMP;
+}
+
+bool KcOdbcRowset::FillRow(KcRow* pRow, CString* pError,
+                           const std::function<bool(short, CDBVariant&, KcColumnValue*)>& fill) {
   const KcColumnValueVector& values = pRow->GetColumnValueVector();
   if (values.GetSize() != m_nResultCols) return false;
   CDBVariant variant;
   try {
     for (short n = 0; n < m_nResultCols; ++n)
-      if (!StandardFillColumn(n, variant, values.GetAt(n), pError)) return false;
+      if (!fill(n, variant, values.GetAt(n))) return false;
   } catch (CException* e) {
     TakeError(e, pError);
     return false;
   }
   return true;
+}
+
+bool KcOdbcRowset::StandardInitRow(KcRow* pRow, CString* pError) {
+  return FillRow(pRow, pError, [&](short n, CDBVariant& variant, KcColumnValue* value) {
+    return StandardFillColumn(n, variant, value, pError);
+  });
 }
 
 bool KcOdbcRowset::StandardFillColumn(short nIndex, CDBVariant& varValue, KcColumnValue* pValue, CString* pError) {

@@ -11,6 +11,7 @@
 // standard steps here are what the generic one uses and the others vary.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "common/dblink/dbms_type.h"
@@ -42,6 +43,10 @@ class KcOdbcRowset : public CRecordset {
 
   bool AllowLocalFormatting() const { return m_bAllowLocalFormatting; }
   void AllowLocalFormatting(bool bAllow) { m_bAllowLocalFormatting = bAllow; }
+
+  // Date, time and timestamp types (the ODBC 2 and 3 numbers), and those with a time.
+  static bool IsDateType(SWORD nSQLType);
+  static bool HasTime(SWORD nSQLType);
 
   // Raises a database exception when the database rejects the code.
   virtual void CheckOdbcError(RETCODE nRetCode, HSTMT hstmt);
@@ -81,6 +86,12 @@ class KcOdbcRowset : public CRecordset {
   // One column of the standard filling; false with the reason when the value
   // cannot be made. Database errors are raised.
   bool StandardFillColumn(short nIndex, CDBVariant& varValue, KcColumnValue* pValue, CString* pError);
+  // Fills each value of the row, in column order, with fill(column, a
+  // variant to read into, the value); false when the row has not one value
+  // per column or a fill fails. Class-library exceptions become a false
+  // result with the database error's text.
+  bool FillRow(KcRow* pRow, CString* pError,
+               const std::function<bool(short, CDBVariant&, KcColumnValue*)>& fill);
   // Completes a wide text whose first read filled `units` of the buffer:
   // the rest of the column is read behind it, so nothing is cut.
   void customGetLongCharDataAndCleanup(short nIndex, SQLLEN nIndicator, CDBVariant& varValue);

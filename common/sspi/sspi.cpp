@@ -40,11 +40,20 @@ std::string Utf8(const char16_t* text) {
   return text == nullptr ? std::string() : korvane::Utf16ToUtf8(text);
 }
 
-// Steps 2 to 7 of an exchange: the answer block, or an exception.
-struct StepResult {
-  SECURITY_STATUS status;
-  uint8_t* block;
-};
+// Credentials of the package for one direction, of an explicit account when
+// one is given; ErrorNoCredentials with the status on failure.
+void AcquireCredentialsOf(const SspiPackage& package, uint32_t use, SEC_WINNT_AUTH_IDENTITY_W* identity,
+                          CredHandle& credentials) {
+  SecurityFunctionTableW* table = Table();
+  std::u16string name = package.GetInfo().Name != nullptr ? package.GetInfo().Name : u"";
+  TimeStamp expiry{};
+  const SECURITY_STATUS status =
+      table->AcquireCredentialsHandleW == nullptr
+          ? SEC_E_SECPKG_NOT_FOUND
+          : table->AcquireCredentialsHandleW(nullptr, name.data(), use, nullptr, identity, nullptr, nullptr,
+                                             &credentials, &expiry);
+  if (status != SEC_E_OK) SSPI_RAISE(SspiException::ErrorNoCredentials, status);
+}
 
 uint8_t* NewTokenBlock(uint32_t maxToken) {
   auto* block = new (std::nothrow) uint8_t[sizeof(uint32_t) + maxToken];
@@ -270,15 +279,7 @@ SspiServer::~SspiServer() {
 }
 
 void SspiServer::AcquireCredentials() {
-  SecurityFunctionTableW* table = Table();
-  std::u16string name = m_package.GetInfo().Name != nullptr ? m_package.GetInfo().Name : u"";
-  TimeStamp expiry{};
-  const SECURITY_STATUS status =
-      table->AcquireCredentialsHandleW == nullptr
-          ? SEC_E_SECPKG_NOT_FOUND
-          : table->AcquireCredentialsHandleW(nullptr, name.data(), SECPKG_CRED_INBOUND, nullptr, nullptr, nullptr,
-                                             nullptr, &m_credentials, &expiry);
-  if (status != SEC_E_OK) SSPI_RAISE(SspiException::ErrorNoCredentials, status);
+  AcquireCredentialsOf(m_package, SECPKG_CRED_INBOUND, nullptr, m_credentials);
   m_hasCredentials = true;
 }
 
@@ -338,15 +339,7 @@ void SspiClient::FreeIdentity() {
 }
 
 void SspiClient::AcquireCredentials() {
-  SecurityFunctionTableW* table = Table();
-  std::u16string name = m_package.GetInfo().Name != nullptr ? m_package.GetInfo().Name : u"";
-  TimeStamp expiry{};
-  const SECURITY_STATUS status =
-      table->AcquireCredentialsHandleW == nullptr
-          ? SEC_E_SECPKG_NOT_FOUND
-          : table->AcquireCredentialsHandleW(nullptr, name.data(), SECPKG_CRED_OUTBOUND, nullptr, nullptr, nullptr,
-                                             nullptr, &m_credentials, &expiry);
-  if (status != SEC_E_OK) SSPI_RAISE(SspiException::ErrorNoCredentials, status);
+  AcquireCredentialsOf(m_package, SECPKG_CRED_OUTBOUND, nullptr, m_credentials);
   m_hasCredentials = true;
 }
 
@@ -362,15 +355,7 @@ void SspiClient::SetCredentials(const char16_t* domain, const char16_t* user, co
   m_identity.Flags = SEC_WINNT_AUTH_IDENTITY_UNICODE;
   if (m_identity.User == nullptr || m_identity.Password == nullptr || (domain != nullptr && !m_identity.Domain))
     SSPI_RAISE(SspiException::ErrorNoMemory, 0);
-  SecurityFunctionTableW* table = Table();
-  std::u16string name = m_package.GetInfo().Name != nullptr ? m_package.GetInfo().Name : u"";
-  TimeStamp expiry{};
-  const SECURITY_STATUS status =
-      table->AcquireCredentialsHandleW == nullptr
-          ? SEC_E_SECPKG_NOT_FOUND
-          : table->AcquireCredentialsHandleW(nullptr, name.data(), SECPKG_CRED_OUTBOUND, nullptr, &m_identity,
-                                             nullptr, nullptr, &m_credentials, &expiry);
-  if (status != SEC_E_OK) SSPI_RAISE(SspiException::ErrorNoCredentials, status);
+  AcquireCredentialsOf(m_package, SECPKG_CRED_OUTBOUND, &m_identity, m_credentials);
   m_hasCredentials = true;
 }
 
