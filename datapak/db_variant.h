@@ -1,10 +1,11 @@
 // The class library's database variant, as the rowsets hand a fetched field
-// over: a type code and the value in the matching member. The date and the
-// text belong to the variant and are freed by Clear.
+// over: a type code and the value in the matching member. The date, the
+// text and the long binary belong to the variant and are freed by Clear.
 #pragma once
 
 #include "platform/afx/cstring.h"
 #include "platform/kernel/win_types.h"
+#include "platform/odbc/long_binary.h"
 
 // The ODBC timestamp, laid out as the driver manager's header declares it. The
 // driver manager's headers are included only inside platform/odbc sources,
@@ -41,6 +42,7 @@ class CDBVariant {
   void Clear() {
     if (m_dwType == DBVT_DATE) delete m_pdate;
     if (m_dwType == DBVT_STRING) delete m_pstring;
+    if (m_dwType == DBVT_BINARY) delete m_pbinary;
     m_dwType = DBVT_NULL;
     m_pstring = nullptr;
   }
@@ -55,5 +57,6 @@ class CDBVariant {
     double m_dblVal;
     TIMESTAMP_STRUCT* m_pdate;
     CString* m_pstring;
+    CLongBinary* m_pbinary;
   };
 };

@@ -8,8 +8,8 @@
 
 namespace korvane {
 
-TempBlobFile::TempBlobFile()
-    : m_descriptor(KcTempFile::GetInstance()->CreateTempFile(kBlobFilePrefix, m_name)) {}
+TempBlobFile::TempBlobFile(const char* prefix)
+    : m_descriptor(KcTempFile::GetInstance()->CreateTempFile(prefix, m_name)) {}
 
 TempBlobFile::~TempBlobFile() {
   if (m_kept || m_name.IsEmpty()) return;

@@ -1,5 +1,5 @@
-// A new temporary blob file ("~kblob" and a running number in the temporary
-// folder), made exclusively with mode 0600 by the temporary-file service and
+// A new temporary blob file ("~kblob", or another prefix, and a running
+// number in the temporary folder), made exclusively with mode 0600 by the temporary-file service and
 // written through the descriptor that made it, so that making a blob file
 // costs no more than creating, writing and closing it. Unless Keep succeeds,
 // the file is removed again when the object goes.
@@ -15,7 +15,7 @@ constexpr char kBlobFilePrefix[] = "~kblob";
 
 class TempBlobFile {
  public:
-  TempBlobFile();
+  explicit TempBlobFile(const char* prefix = kBlobFilePrefix);
   ~TempBlobFile();
   TempBlobFile(const TempBlobFile&) = delete;
   TempBlobFile& operator=(const TempBlobFile&) = delete;

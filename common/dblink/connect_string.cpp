@@ -21,18 +21,8 @@ bool StartsWithNoCase(const CString& strText, const char* lpszPrefix) {
   return strText.GetLength() >= nLength && strText.Left(nLength).CompareNoCase(lpszPrefix) == 0;
 }
 
-// The value as a rebuilt piece writes it.
-CString QuoteValue(const CString& strValue) {
-  const bool bQuote = strValue.FindOneOf(";{}") >= 0 ||
-                      (!strValue.IsEmpty() && (strValue[0] == ' ' || strValue[strValue.GetLength() - 1] == ' '));
-  if (!bQuote) return strValue;
-  CString strQuoted = strValue;
-  strQuoted.Replace("}", "}}");
-  return "{" + strQuoted + "}";
-}
-
 void AppendPart(CString& strOut, const char* lpszKey, const CString& strValue) {
-  if (!strValue.IsEmpty()) strOut += CString(lpszKey) + QuoteValue(strValue) + ";";
+  if (!strValue.IsEmpty()) strOut += CString(lpszKey) + QuoteConnectStringValue(strValue) + ";";
 }
 
 }  // namespace
@@ -134,7 +124,7 @@ void KcConnectStringParts::MakeConnectStringNoPassword(CString& strOut, const Kc
   strOut.Empty();
   AppendPart(strOut, "DSN=", m_strDSN);
   AppendPart(strOut, "UID=", m_strUID);
-  if (!m_strSRVR.IsEmpty()) strOut += keyword.ServerKeyword() + QuoteValue(m_strSRVR) + ";";
+  if (!m_strSRVR.IsEmpty()) strOut += keyword.ServerKeyword() + QuoteConnectStringValue(m_strSRVR) + ";";
   strOut += m_strRemainder;
 }
 
@@ -142,7 +132,7 @@ void KcConnectStringParts::MakeConnectStringNoDSN(CString& strOut, const KcServe
   strOut.Empty();
   AppendPart(strOut, "UID=", m_strUID);
   AppendPart(strOut, "PWD=", m_strPWD);
-  if (!m_strSRVR.IsEmpty()) strOut += keyword.ServerKeyword() + QuoteValue(m_strSRVR) + ";";
+  if (!m_strSRVR.IsEmpty()) strOut += keyword.ServerKeyword() + QuoteConnectStringValue(m_strSRVR) + ";";
   strOut += m_strRemainder;
 }
 
@@ -152,6 +142,15 @@ void KcConnectStringParts::MakeConnectStringNewUserAndPassword(CString& strOut, 
   AppendPart(strOut, "DSN=", m_strDSN);
   AppendPart(strOut, "UID=", lpszUser != nullptr ? CString(lpszUser) : CString());
   AppendPart(strOut, "PWD=", lpszPassword != nullptr ? CString(lpszPassword) : CString());
-  if (!m_strSRVR.IsEmpty()) strOut += keyword.ServerKeyword() + QuoteValue(m_strSRVR) + ";";
+  if (!m_strSRVR.IsEmpty()) strOut += keyword.ServerKeyword() + QuoteConnectStringValue(m_strSRVR) + ";";
   strOut += m_strRemainder;
+}
+
+CString QuoteConnectStringValue(const CString& strValue) {
+  const bool bQuote = strValue.FindOneOf(";{}") >= 0 ||
+                      (!strValue.IsEmpty() && (strValue[0] == ' ' || strValue[strValue.GetLength() - 1] == ' '));
+  if (!bQuote) return strValue;
+  CString strQuoted = strValue;
+  strQuoted.Replace("}", "}}");
+  return "{" + strQuoted + "}";
 }

@@ -72,6 +72,9 @@ class KcJovConnectString : public KcConnectStringParts {
       : KcConnectStringParts(strConnect, bSeparateServer) {}
 };
 
+// The value as a connect string carries it: brace-quoted (with "}" doubled)
+// when it holds ";", "{", "}" or blanks at its ends, else as it is.
+CString QuoteConnectStringValue(const CString& strValue);
 // Splits a connect string into its pieces (without the ";" that ends each),
 // keeping brace-quoted values whole; empty pieces are dropped.
 void SplitConnectString(const CString& strConnect, CStringArray& astrPieces);

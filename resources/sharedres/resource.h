@@ -206,5 +206,6 @@
 #include "axl.h"
 #include "gpk_shapes.h"
 #include "gpk_axes.h"
+#include "rowsets.h"
 
 #endif

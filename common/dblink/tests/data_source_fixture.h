@@ -41,6 +41,20 @@ class DataSourceTest : public ::testing::Test {
     AddDataSource(system, dsn, ScopedOdbcConfig::kPostgresDriver,
                   "Driver=PostgreSQL Unicode\nServer=" + server + "\nDatabase=" + database + "\n");
   }
+  // A data-source name of this test's own (short: the driver manager takes
+  // at most 32 characters). The driver manager caches what it read of a data
+  // source for a while, so a name that an earlier test of the process gave
+  // another database could still reach that one.
+  static std::string OwnDsn(const std::string& base) {
+    static int tests = 0;
+    static std::string last;
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    if (test != last) {
+      last = test;
+      ++tests;
+    }
+    return base + std::to_string(tests);
+  }
   static std::string SqliteDriverPath() { return InstalledOdbcDriverFile("libsqlite3odbc.so"); }
 
   ScopedTestFolder folder;

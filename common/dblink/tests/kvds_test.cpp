@@ -1,12 +1,11 @@
 // The kvds program, run as a user runs it, against the test's own ODBC files.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
 
 #include "common/dblink/tests/data_source_fixture.h"
+#include "common/dblink/tests/run_program.h"
 #include "common/dblink/world_access_file.h"
 
 namespace {
@@ -14,21 +13,10 @@ namespace {
 using korvane::test::DataSourceTest;
 using korvane::test::ScopedOdbcConfig;
 
-struct Output {
-  int status = -1;
-  std::string text;
-};
+using Output = korvane::test::ProgramOutput;
 
 Output Kvds(const std::string& arguments, const std::string& program = KORVANE_OUTPUT_DIR "/kvds") {
-  Output output;
-  FILE* pipe = popen((program + " " + arguments + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  size_t count = 0;
-  while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.text.append(buffer, count);
-  const int status = pclose(pipe);
-  output.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return output;
+  return korvane::test::RunProgram(program, arguments);
 }
 
 class KvdsTest : public DataSourceTest {};

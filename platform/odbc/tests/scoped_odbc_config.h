@@ -56,6 +56,11 @@ class ScopedOdbcConfig {
   const std::string& UserFile() const { return m_userFile; }
   std::string SystemFile() const { return SystemFolder() + "/odbc.ini"; }
 
+  // Adds a driver of that name and file to this process's odbcinst.ini.
+  static void AddDriver(const std::string& name, const std::string& file) {
+    std::ofstream(SystemFolder() + "/odbcinst.ini", std::ios::app) << "\n[" << name << "]\nDriver=" << file << "\n";
+  }
+
   // Appends an ini text to the user or system file.
   void AddUser(const std::string& text) const { std::ofstream(m_userFile, std::ios::app) << text; }
   void AddSystem(const std::string& text) const { std::ofstream(SystemFile(), std::ios::app) << text; }

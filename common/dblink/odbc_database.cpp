@@ -1,0 +1,292 @@
+#include "common/dblink/odbc_database.h"
+
+#include <cstring>
+#include <memory>
+
+#include "common/dblink/connect_string.h"
+#include "common/dblink/dblink.h"
+#include "resources/sharedres/rowsets.h"
+#include "common/sspi/sspi.h"
+#include "helpers/registry.h"
+#include "platform/kernel/codepage.h"
+#include "platform/odbc/odbc.h"
+#include "platform/odbc/odbc_calls.h"
+
+namespace odbc = korvane::odbc;
+
+namespace {
+
+constexpr int kCompletedConnectUnits = 512;
+
+// The text after "KEY=" when the part starts with it (leading blanks and the
+// key's case aside).
+bool PartValue(const CString& strPart, LPCTSTR lpszKey, CString& strValue) {
+  CString part = strPart;
+  part.TrimLeft();
+  const int keyLength = static_cast<int>(strlen(lpszKey));
+  if (part.GetLength() < keyLength || part.Left(keyLength).CompareNoCase(lpszKey) != 0) return false;
+  strValue = part.Mid(keyLength);
+  return true;
+}
+
+// The class library's default C type of an SQL type, as the statement
+// result sees it: the kind digit, or -1 for a type that has none.
+int ResultKind(SWORD nSQLType) {
+  switch (nSQLType) {
+    case SQL_BIT:
+    case SQL_TINYINT:
+    case SQL_SMALLINT:
+    case SQL_INTEGER:
+      return 0;
+    case SQL_REAL:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+      return 1;
+    case SQL_DATE:
+    case SQL_TIME:
+    case SQL_TIMESTAMP:
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIME:
+    case SQL_TYPE_TIMESTAMP:
+      return 2;
+    case SQL_NUMERIC:
+    case SQL_DECIMAL:
+    case SQL_BIGINT:
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+    case SQL_LONGVARCHAR:
+    case SQL_WCHAR:
+    case SQL_WVARCHAR:
+    case SQL_WLONGVARCHAR:
+      return 3;
+    default:
+      return -1;
+  }
+}
+
+void storeResult(SWORD nSQLType, const char16_t* buffer, CString& strResult) {
+  const int kind = ResultKind(nSQLType);
+  if (kind < 0) {
+    strResult.Empty();
+    return;
+  }
+  const std::string value = korvane::Utf16ToUtf8(buffer);
+  strResult.Format("%d%s%s", kind, kStatementResultSeparator, value.c_str());
+}
+
+// Raises a database exception with a text of its own.
+[[noreturn]] void ThrowDBError(RETCODE nRetCode, const CString& strError) {
+  auto* exception = new CDBException(nRetCode);
+  exception->m_strError = strError + "\n";
+  throw exception;
+}
+
+std::u16string Wide(const CString& text) { return korvane::Utf8ToUtf16(std::string_view(text, text.GetLength())); }
+
+}  // namespace
+
+RETCODE KcOdbcDatabase::CustomOpenEx(LPCTSTR lpszConnectString, DWORD dwOptions, HWND hWndParent) {
+  m_bUpdatable = (dwOptions & openReadOnly) == 0;
+  try {
+    m_strConnect = lpszConnectString != nullptr ? lpszConnectString : "";
+    AllocConnect(dwOptions);
+    const RETCODE code = CustomConnect(dwOptions, hWndParent);
+    if (code == SQL_SUCCESS || code == SQL_SUCCESS_WITH_INFO) {
+      VerifyConnect();
+      GetConnectInfo();
+    }
+    return code;
+  } catch (CException*) {
+    Free();
+    throw;
+  }
+}
+
+RETCODE KcOdbcDatabase::CustomConnect(DWORD dwOptions, HWND /*hWndParent*/) {
+  // No driver shows a dialog here, so the dialog parent is only a formality
+  // of the completion: the driver manager is never handed one.
+  unsigned short completion = SQL_DRIVER_COMPLETE;
+  if ((dwOptions & noOdbcDialog) != 0)
+    completion = SQL_DRIVER_NOPROMPT;
+  else if ((dwOptions & forceOdbcDialog) != 0)
+    completion = SQL_DRIVER_PROMPT;
+
+  CString domain;
+  CString user;
+  CString password;
+  CString completed;
+  CString trustedError;
+  RETCODE code;
+  if (NeedImpersonation(domain, user, password))
+    code = TrustedConnect(domain, user, password, completion, completed, trustedError);
+  else
+    code = DriverConnect(completion, completed);
+
+  if (code == SQL_NO_DATA) {
+    Free();
+    return SQL_NO_DATA;
+  }
+  if (!Check(code)) {
+    if (!trustedError.IsEmpty()) ThrowDBError(code, trustedError);
+    ThrowDBException(code);
+  }
+  SetConnected(true);
+  m_strConnect = completed;
+  return code;
+}
+
+RETCODE KcOdbcDatabase::DriverConnect(unsigned short nCompletion, CString& strCompleted) {
+  std::string completed;
+  const RETCODE code = odbc::DriverConnect(m_hdbc, nullptr, std::string(m_strConnect, m_strConnect.GetLength()),
+                                           completed, kCompletedConnectUnits, nCompletion);
+  strCompleted = CString(completed.data(), static_cast<int>(completed.size()));
+  return code;
+}
+
+RETCODE KcOdbcDatabase::TrustedConnect(const CString& strDomain, const CString& strUser,
+                                       const CString& strPassword, unsigned short nCompletion,
+                                       CString& strCompleted, CString& strError) {
+  std::unique_ptr<sspi::SspiServer> server;
+  std::unique_ptr<sspi::SspiClient> client;
+  uint8_t* clientToken = nullptr;
+  uint8_t* serverToken = nullptr;
+  RETCODE code = SQL_ERROR;
+  try {
+    sspi::SspiInitialize();
+    server = std::make_unique<sspi::SspiServer>(sspi::SspiPackage(u"NTLM"));
+    client = std::make_unique<sspi::SspiClient>(sspi::SspiPackage(u"NTLM"));
+    server->AcquireCredentials();
+    const std::u16string domain = Wide(strDomain);
+    const std::u16string user = Wide(strUser);
+    const std::u16string password = Wide(strPassword);
+    client->SetCredentials(domain.c_str(), user.c_str(), password.c_str());
+    clientToken = client->Initialize(nullptr);
+    for (;;) {
+      serverToken = server->Accept(clientToken);
+      sspi::FreeToken(clientToken);
+      clientToken = nullptr;
+      if (server->GetState() == sspi::Authenticated) {
+        // The connect runs in the client's security context, and the thread
+        // goes back to its own whether or not the connect succeeded.
+        server->Impersonate();
+        try {
+          code = DriverConnect(nCompletion, strCompleted);
+        } catch (...) {
+          server->Revert();
+          throw;
+        }
+        server->Revert();
+        break;
+      }
+      if (server->GetState() == sspi::Denied) {
+        strError = sspi::SspiException(__FILE__, __LINE__, sspi::SspiException::ErrorAuthFailed).GetText();
+        break;
+      }
+      clientToken = client->Initialize(serverToken);
+      sspi::FreeToken(serverToken);
+      serverToken = nullptr;
+    }
+  } catch (sspi::SspiException* e) {
+    if (e->GetKind() == sspi::SspiException::ErrorNoLibrary ||
+        e->GetKind() == sspi::SspiException::ErrorNoSecurityInterface)
+      KcDblink::LoadStringW(IDS_TRUSTED_LOGIN_UNAVAILABLE, strError);
+    else
+      strError = e->GetText();
+    delete e;
+    code = SQL_ERROR;
+  }
+  sspi::FreeToken(clientToken);
+  sspi::FreeToken(serverToken);
+  return code;
+}
+
+bool KcOdbcDatabase::NeedImpersonation(CString& strDomain, CString& strUser, CString& strPassword) const {
+  bool answer = false;
+  const KcRegistry machine(HKEY_LOCAL_MACHINE);
+  int start = 0;
+  const CString& connect = m_strConnect;
+  while (start <= connect.GetLength()) {
+    int end = connect.Find(';', start);
+    if (end < 0) end = connect.GetLength();
+    const CString part = connect.Mid(start, end - start);
+    start = end + 1;
+    CString value;
+    if (PartValue(part, "DSN=", value)) {
+      CString driver;
+      if (!machine.GetStringValue("SOFTWARE\\ODBC\\ODBC.INI\\ODBC Data Sources", value, driver) ||
+          driver.CompareNoCase("SQL Server") != 0)
+        return answer;
+      CString trusted;
+      if (!machine.GetStringValue("SOFTWARE\\ODBC\\ODBC.INI\\" + value, "Trusted_Connection", trusted) ||
+          trusted.CompareNoCase("Yes") != 0)
+        return answer;
+      answer = true;
+    } else if (PartValue(part, "UID=", value)) {
+      const int slash = value.Find('\\');
+      if (slash >= 0) {
+        strDomain = value.Left(slash);
+        strUser = value.Mid(slash + 1);
+      } else {
+        strDomain = ".";
+        strUser = value;
+      }
+    } else if (PartValue(part, "PWD=", value)) {
+      strPassword = value;
+      break;
+    }
+  }
+  return answer;
+}
+
+void KcOdbcDatabase::ExecuteSQL(LPCTSTR lpszSQL, CString& strResult) {
+  HSTMT hstmt = nullptr;
+  RETCODE code = odbc::AllocStatement(m_hdbc, &hstmt);
+  if (!Check(code) || hstmt == nullptr) ThrowDBException(code == SQL_SUCCESS ? SQL_ERROR : code);
+  try {
+    OnSetOptions(hstmt);
+    BindParameters(hstmt);
+    do {
+      code = odbc::ExecDirect(hstmt, lpszSQL != nullptr ? lpszSQL : "");
+    } while (code == SQL_STILL_EXECUTING);
+    if (!Check(code)) ThrowDBException(code, hstmt);
+    short columns = 0;
+    do {
+      code = odbc::NumResultCols(hstmt, columns);
+    } while (code == SQL_STILL_EXECUTING);
+    if (!Check(code)) ThrowDBException(code, hstmt);
+    if (columns >= 1) {
+      int64_t type = 0;
+      odbc::ColAttributeNumber(hstmt, 1, SQL_DESC_TYPE, type);
+      // 100 bytes for the driver: 49 characters and the terminator.
+      char16_t buffer[51] = {};
+      odbc::BindCol(hstmt, 1, SQL_C_WCHAR, buffer, 100, nullptr);
+      do {
+        code = odbc::FetchNext(hstmt);
+      } while (code == SQL_STILL_EXECUTING);
+      buffer[50] = u'\0';
+      storeResult(static_cast<SWORD>(type), buffer, strResult);
+    }
+  } catch (CException*) {
+    odbc::Cancel(hstmt);
+    odbc::FreeStatement(hstmt, SQL_DROP);
+    throw;
+  }
+  odbc::FreeStatement(hstmt, SQL_DROP);
+}
+
+void RecoverLoginParameters(HDBC hdbc, const CString& strConnect, CString& strDatabase, CString& strUser,
+                            CString& strServer, CString& strDSN, CString& strPassword) {
+  const KcODBCConnectString parts(strConnect, true);
+  strUser = parts.GetUID();
+  strDSN = parts.GetDSN();
+  strPassword = parts.GetPWD();
+  std::string text;
+  if (odbc::GetInfoText(hdbc, SQL_DATABASE_NAME, text, 127)) strDatabase = text.c_str();
+  if (odbc::GetInfoText(hdbc, SQL_SERVER_NAME, text, 127)) strServer = text.c_str();
+}
+
+void GetDatabaseName(CDatabase* pDatabase, CString& strName) {
+  std::string text;
+  if (pDatabase != nullptr && odbc::GetInfoText(pDatabase->m_hdbc, SQL_DATABASE_NAME, text, 127))
+    strName = text.c_str();
+}

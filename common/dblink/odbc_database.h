@@ -1,0 +1,52 @@
+// The database object of an ODBC connection: the class library's database
+// whose connect makes a trusted connection to a Microsoft SQL Server data
+// source under the account that the connect string names, and whose
+// statement execution answers the first value of the result as text.
+//
+// A trusted connection runs both ends of an authentication inside the
+// process over the security support provider ("security.dll", common/sspi)
+// and connects while impersonating the authenticated account. Without a
+// provider it never connects as the process: the connect fails with
+// "Trusted logins are not available on this system".
+#pragma once
+
+#include "platform/afx/afx.h"
+#include "platform/odbc/database.h"
+
+// The statement result text: a kind digit (0 integer, 1 number, 2 date and
+// time, 3 text), this separator, and the first value, at most 49 characters.
+inline constexpr const char* kStatementResultSeparator = "[*#*]";
+
+class KcOdbcDatabase : public CDatabase {
+ public:
+  KcOdbcDatabase() = default;
+
+  // Stores the connect string, allocates the connection and connects; the
+  // ODBC return code (SQL_NO_DATA when the driver's dialog was cancelled).
+  // Errors are raised as database exceptions, with the connection freed.
+  RETCODE CustomOpenEx(LPCTSTR lpszConnectString, DWORD dwOptions = 0, HWND hWndParent = nullptr);
+  RETCODE CustomConnect(DWORD dwOptions, HWND hWndParent);
+  // Whether the connect string names a system data source of the "SQL Server"
+  // driver with "Trusted_Connection" set to "Yes", and the account of its UID
+  // ("domain\user", else the domain ".") and PWD parts.
+  bool NeedImpersonation(CString& strDomain, CString& strUser, CString& strPassword) const;
+  // Runs the statement and puts the statement result text of its first
+  // value into strResult (untouched for a statement without result
+  // columns; emptied for a first column that is not a number, date or text).
+  void ExecuteSQL(LPCTSTR lpszSQL, CString& strResult);
+
+ private:
+  // Connects with the account of a trusted login; SQL_ERROR, with the reason
+  // in strError, when the login cannot be made.
+  RETCODE TrustedConnect(const CString& strDomain, const CString& strUser, const CString& strPassword,
+                         unsigned short nCompletion, CString& strCompleted, CString& strError);
+  RETCODE DriverConnect(unsigned short nCompletion, CString& strCompleted);
+};
+
+// The login facts of an open connection: user, data source and password from
+// the connect string, database and server from the driver (each kept as it
+// was when the driver does not answer).
+void RecoverLoginParameters(HDBC hdbc, const CString& strConnect, CString& strDatabase, CString& strUser,
+                            CString& strServer, CString& strDSN, CString& strPassword);
+// The database name the driver reports; left as it was when it does not.
+void GetDatabaseName(CDatabase* pDatabase, CString& strName);

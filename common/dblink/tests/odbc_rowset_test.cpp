@@ -1,0 +1,231 @@
+#include "common/dblink/odbc_rowset.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/dblink/conn_info.h"
+#include "common/dblink/odbc_database.h"
+#include "common/dblink/odbc_dbms_rowsets.h"
+#include "common/dblink/tests/data_source_fixture.h"
+#include "datapak/blob.h"
+#include "datapak/column_value.h"
+#include "datapak/global_info.h"
+#include "datapak/row.h"
+#include "datapak/row_info.h"
+#include "datapak/temp_file.h"
+#include "helpers/locale_settings.h"
+#include "helpers/product_key.h"
+#include "helpers/registry.h"
+
+namespace {
+
+using korvane::test::DataSourceTest;
+
+// A row set read to its end: the layout, and each row's values as the
+// printable text (null as "<null>").
+struct ReadResult {
+  std::vector<std::string> names;
+  std::vector<int> types;
+  std::vector<std::vector<std::string>> rows;
+};
+
+class OdbcRowsetTest : public DataSourceTest {
+ protected:
+  void SetUp() override {
+    KcTempFile::GetInstance()->SetTempFilePath(folder.File("tmp/").c_str());
+    AddSqlite(OwnDsn("Sales"), false);
+    ASSERT_EQ(SQL_SUCCESS, m_database.CustomOpenEx(("DSN=" + OwnDsn("Sales")).c_str(), CDatabase::noOdbcDialog));
+  }
+  void TearDown() override { KcGlobalInfo::SetClientServerMode(false); }
+
+  void Exec(const std::string& sql) {
+    CString ignored;
+    try {
+      m_database.ExecuteSQL(sql.c_str(), ignored);
+    } catch (CDBException* e) {
+      ADD_FAILURE() << sql.substr(0, 60) << ": " << e->m_strError << e->m_strStateNativeOrigin;
+      e->Delete();
+    }
+  }
+  std::unique_ptr<KcOdbcRowset> Open(const std::string& sql, KeDBMSType type = SQLITE,
+                                     const KcDbConnInfoODBC* info = nullptr) {
+    std::unique_ptr<KcOdbcRowset> rowset(CreateRowset(type, &m_database, info));
+    EXPECT_TRUE(rowset->Open(CRecordset::forwardOnly, sql.c_str(), CRecordset::readOnly));
+    return rowset;
+  }
+  static std::string Text(const KcColumnValue* value) {
+    if (value->IsNull()) return "<null>";
+    return std::string(value->GetPrintableValue());
+  }
+  ReadResult ReadAll(KcOdbcRowset& rowset) {
+    ReadResult result;
+    KcRowInfo* info = new KcRowInfo;
+    EXPECT_TRUE(rowset.InitRowInfo(info));
+    for (int i = 0; i < info->GetColumnCount(); ++i) {
+      result.names.push_back(std::string(info->GetColumnInfo(i)->GetName()));
+      result.types.push_back(info->GetColumnInfo(i)->GetType());
+    }
+    for (; !rowset.IsEOF(); rowset.MoveNext()) {
+      KcRow* row = new KcRow;
+      row->SetRowInfo(info);
+      CString error;
+      EXPECT_TRUE(rowset.InitRow(row, &error)) << error;
+      std::vector<std::string> values;
+      for (int i = 0; i < row->GetColumnCount(); ++i) values.push_back(Text(row->GetColumnValue(i)));
+      result.rows.push_back(values);
+      row->Release();
+    }
+    info->Release();
+    return result;
+  }
+
+  KcOdbcDatabase m_database;
+};
+
+TEST_F(OdbcRowsetTest, ASelectGivesTypedRows) {
+  Exec("create table t (id integer, small tinyint, name varchar(10), amount numeric(10,2), born date, "
+       "seen timestamp, ratio double)");
+  Exec("insert into t values (1, 7, 'Ann', 1234.5, '2001-02-03', '2001-02-03 04:05:06', 0.25)");
+  Exec("insert into t values (2, null, null, null, null, null, null)");
+  auto rowset = Open("select * from t order by id");
+  const ReadResult result = ReadAll(*rowset);
+  EXPECT_EQ((std::vector<std::string>{"id", "small", "name", "amount", "born", "seen", "ratio"}), result.names);
+  ASSERT_EQ(2u, result.rows.size());
+  // A tiny integer is an unsigned byte value, shown as its byte.
+  EXPECT_EQ((std::vector<std::string>{"1", "\x07", "Ann", "1234.5", "2001-02-03", "2001-02-03 04:05:06", "0.25"}),
+            result.rows[0]);
+  EXPECT_EQ((std::vector<std::string>{"2", "<null>", "<null>", "<null>", "<null>", "<null>", "<null>"}),
+            result.rows[1]);
+}
+
+TEST_F(OdbcRowsetTest, LongTextArrivesWhole) {
+  Exec("create table t (body varchar(10), note text)");
+  const std::string body(5000, 'b');
+  std::string note;
+  for (int i = 0; i < 3000; ++i) note += "a\xC3\xA9";  // one- and two-byte characters
+  Exec("insert into t values ('" + body + "', '" + note + "')");
+  auto rowset = Open("select body, note from t");
+  const ReadResult result = ReadAll(*rowset);
+  ASSERT_EQ(1u, result.rows.size());
+  EXPECT_TRUE(body == result.rows[0][0]) << result.rows[0][0].size();
+  EXPECT_TRUE(note == result.rows[0][1]) << result.rows[0][1].size();
+}
+
+TEST_F(OdbcRowsetTest, ABinaryValueBecomesABlobFileRemovedWithItsRow) {
+  Exec("create table t (picture blob)");
+  Exec("insert into t values (x'00FF10')");
+  auto rowset = Open("select picture from t");
+  KcRowInfo* info = new KcRowInfo;
+  ASSERT_TRUE(rowset->InitRowInfo(info));
+  KcRow* row = new KcRow;
+  row->SetRowInfo(info);
+  ASSERT_TRUE(rowset->InitRow(row));
+  KcBlob* blob = row->GetColumnValue(0)->GetBlob();
+  ASSERT_NE(nullptr, blob);
+  const std::string file(blob->GetFileName());
+  EXPECT_NE(std::string::npos, file.find("~kblob"));
+  struct stat status {};
+  ASSERT_EQ(0, stat(file.c_str(), &status));
+  EXPECT_EQ(0600u, status.st_mode & 0777);
+  CString bytes;
+  ASSERT_TRUE(blob->GetFileContents(bytes, nullptr));
+  EXPECT_EQ(std::string("\x00\xFF\x10", 3), std::string(bytes, bytes.GetLength()));
+  row->Release();
+  info->Release();
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(OdbcRowsetTest, ABinaryValueWhoseFileCannotBeWrittenFailsTheRow) {
+  Exec("create table t (picture blob)");
+  Exec("insert into t values (x'0102')");
+  const std::string gone = folder.File("gone/");
+  ASSERT_TRUE(KcTempFile::GetInstance()->SetTempFilePath(gone.c_str()));
+  std::filesystem::remove_all(gone);
+  std::ofstream(folder.File("gone")) << "a file where the folder was";
+  auto rowset = Open("select picture from t");
+  KcRowInfo* info = new KcRowInfo;
+  ASSERT_TRUE(rowset->InitRowInfo(info));
+  KcRow* row = new KcRow;
+  row->SetRowInfo(info);
+  CString error;
+  EXPECT_FALSE(rowset->InitRow(row, &error));
+  EXPECT_EQ(0, error.Find("Error: Failed to create or write to file")) << error;
+  row->Release();
+  info->Release();
+}
+
+TEST_F(OdbcRowsetTest, DatesAreLocalisedOnlyInClientServerModeWithLocalFormatting) {
+  KcRegistry(HKEY_CURRENT_USER).SetStringValue("Control Panel\\International", "Locale", "00000407");
+  ASSERT_TRUE(KcLocaleSettingsHolder(LOCALE_USER_DEFAULT).IsInitialized());
+  Exec("create table t (born date, seen timestamp)");
+  Exec("insert into t values ('2001-02-03', '2001-02-03 04:05:06')");
+  KcDbConnInfoODBC local;
+  local.AllowLocalFormatting(true);
+  KcDbConnInfoODBC plain;
+  struct Case {
+    bool clientServer;
+    const KcDbConnInfoODBC* info;
+    std::vector<std::string> row;
+  } cases[] = {
+      {false, &local, {"2001-02-03", "2001-02-03 04:05:06"}},
+      {true, &plain, {"2001-02-03", "2001-02-03 04:05:06"}},
+      {true, &local, {"03.02.2001", "03.02.2001 04:05:06"}},
+  };
+  for (const Case& c : cases) {
+    KcGlobalInfo::SetClientServerMode(c.clientServer);
+    auto rowset = Open("select born, seen from t", SQLITE, c.info);
+    const ReadResult result = ReadAll(*rowset);
+    ASSERT_EQ(1u, result.rows.size());
+    EXPECT_EQ(c.row, result.rows[0]) << c.clientServer;
+  }
+  KcRegistry(HKEY_CURRENT_USER).SetStringValue("Control Panel\\International", "Locale", "00000409");
+  ASSERT_TRUE(KcLocaleSettingsHolder(LOCALE_USER_DEFAULT).IsInitialized());
+}
+
+TEST_F(OdbcRowsetTest, AnEmptyResultIsAtItsEndAndBadSqlRaises) {
+  Exec("create table t (id integer)");
+  auto rowset = Open("select id from t");
+  EXPECT_TRUE(rowset->IsEOF());
+  EXPECT_TRUE(rowset->IsBOF());
+  std::unique_ptr<KcOdbcRowset> bad(CreateRowset(SQLITE, &m_database, nullptr));
+  try {
+    bad->Open(CRecordset::forwardOnly, "select x from nowhere", CRecordset::readOnly);
+    FAIL() << "opened";
+  } catch (CDBException* e) {
+    EXPECT_NE(-1, e->m_strError.Find("nowhere")) << e->m_strError << e->m_strStateNativeOrigin;
+    e->Delete();
+  }
+  EXPECT_FALSE(bad->IsOpen());
+  CDBVariant variant;
+  BOOL isNull = FALSE;
+  try {
+    rowset->GetFieldValue(5, variant, 0, &isNull);
+    FAIL() << "read";
+  } catch (CDBException* e) {
+    EXPECT_EQ(AFX_SQL_ERROR_COLUMN_OUT_OF_RANGE, e->m_nRetCode);
+    e->Delete();
+  }
+}
+
+TEST_F(OdbcRowsetTest, CreateRowsetPicksTheMemberOfTheDbms) {
+  struct Case {
+    KeDBMSType type;
+    KeDBMSType made;
+  } cases[] = {{GENERIC, GENERIC},    {CALVERA, CALVERA},     {MS_SQL, MS_SQL},       {SYBASE_SQL, MS_SQL},
+               {ORACLE, ORACLE},      {AMBRA, AMBRA},         {MS_ACCESS, MS_ACCESS}, {MS_EXCEL, GENERIC},
+               {ROOKWELL, ROOKWELL},  {MISTRAL, GENERIC},     {SQLITE, GENERIC},      {POSTGRESQL, GENERIC}};
+  for (const Case& c : cases) {
+    std::unique_ptr<KcOdbcRowset> rowset(CreateRowset(c.type, &m_database, nullptr));
+    ASSERT_NE(nullptr, rowset);
+    EXPECT_EQ(c.made, rowset->GetDBMSType()) << c.type;
+    EXPECT_FALSE(rowset->AllowLocalFormatting());
+  }
+}
+
+}  // namespace

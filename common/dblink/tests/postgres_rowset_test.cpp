@@ -1,0 +1,165 @@
+// The database object and rowsets against a real PostgreSQL server that the
+// suite starts in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/dblink/conn_info.h"
+#include "common/dblink/odbc_database.h"
+#include "common/dblink/odbc_dbms_rowsets.h"
+#include "common/dblink/schema_mgr.h"
+#include "common/dblink/tests/data_source_fixture.h"
+#include "common/dblink/tests/run_program.h"
+#include "datapak/blob.h"
+#include "datapak/column_value.h"
+#include "datapak/global_info.h"
+#include "datapak/row.h"
+#include "datapak/row_info.h"
+#include "datapak/temp_file.h"
+#include "helpers/locale_settings.h"
+#include "helpers/registry.h"
+#include "platform/odbc/tests/postgres_harness.h"
+
+namespace {
+
+using korvane::test::DataSourceTest;
+using korvane::test::PostgresServer;
+using korvane::test::ScopedOdbcConfig;
+
+class PostgresTest : public DataSourceTest {
+ protected:
+  static void SetUpTestSuite() {
+    s_server = new PostgresServer;
+    if (!s_server->Start()) s_error = s_server->Error();
+  }
+  static void TearDownTestSuite() {
+    delete s_server;
+    s_server = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(s_error.empty()) << s_error;
+    KcTempFile::GetInstance()->SetTempFilePath(folder.File("tmp/").c_str());
+    m_peer = OwnDsn("PgPeer");
+    m_tcp = OwnDsn("PgTcp");
+    AddDataSource(false, m_peer, ScopedOdbcConfig::kPostgresDriver,
+                  s_server->SocketDataSource(ScopedOdbcConfig::kPostgresDriver));
+    AddDataSource(false, m_tcp, ScopedOdbcConfig::kPostgresDriver,
+                  s_server->TcpDataSource(ScopedOdbcConfig::kPostgresDriver));
+  }
+  void TearDown() override { KcGlobalInfo::SetClientServerMode(false); }
+
+  static CString Run(KcOdbcDatabase& database, const std::string& sql) {
+    CString result = "untouched";
+    database.ExecuteSQL(sql.c_str(), result);
+    return result;
+  }
+
+  static PostgresServer* s_server;
+  static std::string s_error;
+  std::string m_peer;
+  std::string m_tcp;
+};
+
+PostgresServer* PostgresTest::s_server = nullptr;
+std::string PostgresTest::s_error;
+
+TEST_F(PostgresTest, ADataSourceWithoutALoginConnectsByPeerAuthentication) {
+  KcOdbcDatabase database;
+  ASSERT_EQ(SQL_SUCCESS, database.CustomOpenEx(("DSN=" + m_peer).c_str(), CDatabase::noOdbcDialog));
+  Run(database, "drop table if exists peer_t");
+  EXPECT_EQ("untouched", Run(database, "create table peer_t (id integer)"));
+  Run(database, "insert into peer_t values (1), (2), (3)");
+  // count(*) is a big integer, which arrives as text.
+  EXPECT_EQ("3[*#*]3", Run(database, "select count(*) from peer_t"));
+  EXPECT_EQ("0[*#*]3", Run(database, "select cast(count(*) as integer) from peer_t"));
+  const korvane::test::ProgramOutput probe =
+      korvane::test::RunProgram(KORVANE_OUTPUT_DIR "/dbprobe", "--dsn " + m_peer + " \"select count(*) from peer_t\"");
+  EXPECT_EQ(0, probe.status) << probe.text;
+  EXPECT_EQ("3[*#*]3\n", probe.text);
+
+  CString name, version;
+  KeDBMSType type = GENERIC;
+  ASSERT_TRUE(KcSchemaMgr::GetDbmsInfo(&database, name, version, type, nullptr));
+  EXPECT_EQ("PostgreSQL", name);
+  EXPECT_EQ(POSTGRESQL, type);
+  CString databaseName;
+  GetDatabaseName(&database, databaseName);
+  EXPECT_EQ(PostgresServer::kDatabase, databaseName);
+}
+
+TEST_F(PostgresTest, APasswordLoginNeedsTheRightPassword) {
+  KcOdbcDatabase database;
+  ASSERT_EQ(SQL_SUCCESS, database.CustomOpenEx(("DSN=" + m_tcp + ";UID=ann;PWD=secret").c_str(),
+                                               CDatabase::noOdbcDialog));
+  EXPECT_EQ("3[*#*]ann", Run(database, "select current_user"));
+  KcOdbcDatabase refused;
+  try {
+    refused.CustomOpenEx(("DSN=" + m_tcp + ";UID=ann;PWD=wrong").c_str(), CDatabase::noOdbcDialog);
+    FAIL() << "connected";
+  } catch (CDBException* e) {
+    EXPECT_NE(-1, e->m_strError.Find("password authentication failed")) << e->m_strError;
+    EXPECT_NE(-1, e->m_strStateNativeOrigin.Find("State:")) << e->m_strStateNativeOrigin;
+    e->Delete();
+  }
+  EXPECT_FALSE(refused.IsOpen());
+}
+
+TEST_F(PostgresTest, ASelectGivesTypedRowsLocalisedOnlyWhenAllowed) {
+  KcRegistry(HKEY_CURRENT_USER).SetStringValue("Control Panel\\International", "Locale", "00000407");
+  ASSERT_TRUE(KcLocaleSettingsHolder(LOCALE_USER_DEFAULT).IsInitialized());
+  KcOdbcDatabase database;
+  ASSERT_EQ(SQL_SUCCESS, database.CustomOpenEx(("DSN=" + m_peer).c_str(), CDatabase::noOdbcDialog));
+  Run(database, "drop table if exists typed_t");
+  Run(database, "create table typed_t (id integer, amount numeric(10,2), born date, name text, picture bytea)");
+  Run(database, "insert into typed_t values (1, 1234.5, '2001-02-03', 'Ann', '\\x00ff'), "
+                "(2, null, null, null, null)");
+  KcDbConnInfoODBC local;
+  local.AllowLocalFormatting(true);
+  struct Case {
+    bool clientServer;
+    const KcDbConnInfoODBC* info;
+    const char* amount;
+    const char* born;
+  } cases[] = {{false, &local, "1234.50", "2001-02-03"}, {true, nullptr, "1234.50", "2001-02-03"},
+               {true, &local, "1.234,50", "03.02.2001"}};
+  for (const Case& c : cases) {
+    KcGlobalInfo::SetClientServerMode(c.clientServer);
+    std::unique_ptr<KcOdbcRowset> rowset(CreateRowset(POSTGRESQL, &database, c.info));
+    ASSERT_TRUE(rowset->Open(CRecordset::forwardOnly,
+                             "select id, amount, born, name, picture, 1 + 1 from typed_t order by id",
+                             CRecordset::readOnly));
+    KcRowInfo* info = new KcRowInfo;
+    ASSERT_TRUE(rowset->InitRowInfo(info));
+    EXPECT_EQ("amount", info->GetColumnInfo(1)->GetName());
+    EXPECT_EQ("?column?", info->GetColumnInfo(5)->GetName());
+    KcRow* row = new KcRow;
+    row->SetRowInfo(info);
+    CString error;
+    ASSERT_TRUE(rowset->InitRow(row, &error)) << error;
+    EXPECT_EQ("1", row->GetColumnValue(0)->GetPrintableValue());
+    EXPECT_EQ(c.amount, row->GetColumnValue(1)->GetPrintableValue());
+    EXPECT_EQ(c.born, row->GetColumnValue(2)->GetPrintableValue());
+    EXPECT_EQ("Ann", row->GetColumnValue(3)->GetPrintableValue());
+    const KcBlob* blob = row->GetColumnValue(4)->GetBlob();
+    ASSERT_NE(nullptr, blob);
+    CString bytes;
+    ASSERT_TRUE(blob->GetFileContents(bytes, nullptr));
+    EXPECT_EQ(std::string("\x00\xff", 2), std::string(bytes, bytes.GetLength()));
+    row->Release();
+    rowset->MoveNext();
+    KcRow* nulls = new KcRow;
+    nulls->SetRowInfo(info);
+    ASSERT_TRUE(rowset->InitRow(nulls, &error)) << error;
+    for (int i = 1; i < 5; ++i) EXPECT_TRUE(nulls->GetColumnValue(i)->IsNull()) << i;
+    nulls->Release();
+    rowset->MoveNext();
+    EXPECT_TRUE(rowset->IsEOF());
+    info->Release();
+  }
+  KcRegistry(HKEY_CURRENT_USER).SetStringValue("Control Panel\\International", "Locale", "00000409");
+  ASSERT_TRUE(KcLocaleSettingsHolder(LOCALE_USER_DEFAULT).IsInitialized());
+}
+
+}  // namespace

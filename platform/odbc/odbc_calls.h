@@ -1,0 +1,61 @@
+// The driver-manager calls under the class library's database classes, with
+// std types only: handles are void*, lengths and indicators 64-bit (the
+// driver manager's SQLLEN), texts UTF-8 that cross as UTF-16 at the call.
+// Return codes are the driver manager's own (odbc.h names them).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace korvane::odbc {
+
+// The process's one ODBC 3 environment, made at the first call; null when
+// the driver manager cannot make it.
+void* SharedEnvironment();
+
+short AllocConnection(void* environment, void** connection);
+void FreeConnection(void* connection);
+short Disconnect(void* connection);
+short SetConnectionAttribute(void* connection, int attribute, intptr_t value);
+// SQLDriverConnectW with the text as SQL_NTS and an output buffer of
+// `outUnits` UTF-16 units; `completed` takes the driver's connect string.
+short DriverConnect(void* connection, void* window, const std::string& connect, std::string& completed,
+                    int outUnits, unsigned short completion);
+// A 16-bit or 32-bit number of SQLGetInfoW.
+short GetInfoNumber(void* connection, unsigned short infoType, uint32_t& value, int bytes);
+
+short AllocStatement(void* connection, void** statement);
+// SQLFreeStmt: 0 close, 1 drop, 2 unbind, 3 reset parameters.
+short FreeStatement(void* statement, unsigned short option);
+short Cancel(void* statement);
+short SetStatementAttribute(void* statement, int attribute, intptr_t value);
+short GetStatementAttribute(void* statement, int attribute, intptr_t& value);
+short ExecDirect(void* statement, const std::string& sql);
+short Prepare(void* statement, const std::string& sql);
+short Execute(void* statement);
+short NumResultCols(void* statement, short& count);
+// SQLDescribeColW: the name at most `nameUnits` UTF-16 units.
+short DescribeCol(void* statement, unsigned short column, std::string& name, int nameUnits, short& sqlType,
+                  uint64_t& precision, short& scale, short& nullable);
+short ColAttributeNumber(void* statement, unsigned short column, unsigned short field, int64_t& value);
+short BindCol(void* statement, unsigned short column, short cType, void* buffer, int64_t length,
+              int64_t* indicator);
+short FetchNext(void* statement);
+short GetData(void* statement, unsigned short column, short cType, void* buffer, int64_t length,
+              int64_t* indicator);
+// SQLBindParameter: direction 1 input, 2 input-output, 4 output.
+short BindParameter(void* statement, unsigned short number, short direction, short cType, short sqlType,
+                    uint64_t columnSize, short digits, void* buffer, int64_t length, int64_t* indicator);
+short MoreResults(void* statement);
+
+// One diagnostic record of a handle: its state, native error and message.
+struct Diagnostic {
+  std::string state;
+  int32_t native = 0;
+  std::string message;
+};
+// The diagnostic records of a statement (when given), then of its connection.
+std::vector<Diagnostic> Diagnostics(void* connection, void* statement);
+
+}  // namespace korvane::odbc
