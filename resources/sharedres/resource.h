@@ -204,5 +204,6 @@
 // The action language's texts.
 #include "axl.h"
 #include "gpk_shapes.h"
+#include "gpk_lines.h"
 
 #endif
