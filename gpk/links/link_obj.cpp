@@ -312,6 +312,10 @@ void KcLinkObj::Draw(KcDrawContext* context) {
     pen->Release();
   }
   UpdateHitTestArea();
+  DrawLabel(context);
+}
+
+void KcLinkObj::DrawLabel(KcDrawContext* context) {
   if (m_label == nullptr) return;
   m_label->ResetHitTestArea();
   if (m_label->Visible() && !m_label->Ignore()) m_label->PerformDraw(context);

@@ -123,6 +123,9 @@ class KcLinkObj : public KcGlyph {
   // bounding box follows it.
   void UpdateHitTestArea();
   static bool SetVisibleCB(KcLinkObj* link, void* visible);
+  // Resets the label's hit-test area and draws it when it is visible and
+  // not ignored; its own links are not drawn.
+  void DrawLabel(KcDrawContext* context);
 
  private:
   void DeleteRoute();
