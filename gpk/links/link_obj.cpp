@@ -315,6 +315,15 @@ void KcLinkObj::Draw(KcDrawContext* context) {
   DrawLabel(context);
 }
 
+void KcLinkObj::DrawRoute(KcGraphicCanvas* canvas, KcDrawContext* context) {
+  if (context == nullptr) return;
+  TCanvasObjectRef<KcCanvasPen> pen(GetPen(canvas));
+  const int oldMode = context->SetBkMode(TRANSPARENT);
+  KcCPointArray points;
+  if (m_route.GetCount() >= 2 && GetClientPoints(points)) context->Polyline(&points, pen);
+  context->SetBkMode(oldMode);
+}
+
 void KcLinkObj::DrawLabel(KcDrawContext* context) {
   if (m_label == nullptr) return;
   m_label->ResetHitTestArea();

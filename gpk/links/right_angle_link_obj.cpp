@@ -243,13 +243,7 @@ void KcRightAngleLinkObj::Draw(KcDrawContext* context) {
 }
 
 void KcRightAngleLinkObj::DrawStdLink(KcGraphicCanvas* canvas, KcDrawContext* context) {
-  if (context == nullptr) return;
-  TCanvasObjectRef<KcCanvasPen> pen(GetPen(canvas));
-  const int oldMode = context->SetBkMode(TRANSPARENT);
-  KcCPointArray points;
-  if (get_elbows_and_endpoints()->GetCount() >= 2 && GetClientPoints(points))
-    context->Polyline(&points, pen);
-  context->SetBkMode(oldMode);
+  DrawRoute(canvas, context);
 }
 
 void KcRightAngleLinkObj::DrawPipeLink(KcGraphicCanvas* canvas, KcDrawContext* context) {
