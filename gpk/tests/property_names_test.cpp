@@ -6,11 +6,16 @@
 #include <set>
 #include <string>
 
+#include "gpk/links/connection_point_obj.h"
+#include "gpk/links/right_angle_link_obj.h"
+#include "gpk/links/spline_link_obj.h"
+#include "gpk/objects/arrowhead_obj.h"
 #include "gpk/objects/bounded_text_obj.h"
 #include "gpk/objects/brush_obj.h"
 #include "gpk/objects/composite_obj.h"
 #include "gpk/objects/ellipse_obj.h"
 #include "gpk/objects/font_obj.h"
+#include "gpk/objects/line_obj.h"
 #include "gpk/objects/marker_obj.h"
 #include "gpk/objects/multi_poly_obj.h"
 #include "gpk/objects/panel_obj.h"
@@ -44,6 +49,14 @@ TEST(PropertyNames, NoClassHasTwoNamesAlikeInAnyLetterCase) {
       {"KcMarkerObj", KcMarkerObj::GetClassInfoStatic()},
       {"KcBoundedTextObj", KcBoundedTextObj::GetClassInfoStatic()},
       {"KcPictureObj", KcPictureObj::GetClassInfoStatic()},
+      {"KcArrowheadObj", KcArrowheadObj::GetClassInfoStatic()},
+      {"KcLineObj", KcLineObj::GetClassInfoStatic()},
+      {"KcRightAngleLinkObj", KcRightAngleLinkObj::GetClassInfoStatic()},
+      {"KcSplineLinkObj", KcSplineLinkObj::GetClassInfoStatic()},
+      {"KcSimpleConnPtObj", KcSimpleConnPtObj::GetClassInfoStatic()},
+      {"KcStraightCPObj", KcStraightCPObj::GetClassInfoStatic()},
+      {"KcRightAngleCPObj", KcRightAngleCPObj::GetClassInfoStatic()},
+      {"KcSplineCPObj", KcSplineCPObj::GetClassInfoStatic()},
   };
   for (const auto& c : classes) {
     KcPropertyInfoDLP list;
