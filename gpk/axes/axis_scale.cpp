@@ -4,6 +4,8 @@
 #include <new>
 
 #include "gpk/canvas/format_error.h"
+#include "gpk/canvas/gpk_module.h"
+#include "resources/sharedres/gpk_axes.h"
 
 namespace {
 
@@ -188,6 +190,15 @@ double KcAxisScale::WithLabelOffset(KcPropertyContext* context, double value) {
   return value;
 }
 
+void KcAxisScale::StoreXML(KcXMLArchive& archive) const {
+  archive.Store("axesStyle", szGetKeScaleType(GetScaleType()));
+  archive.Store("m_lowerLimit", m_lower);
+  archive.Store("m_upperLimit", m_upper);
+  archive.Store("m_autoscaleLowerLimit", m_autoscaleLower);
+  archive.Store("m_autoscaleUpperLimit", m_autoscaleUpper);
+  archive.Store("m_reverseScale", m_reverse);
+}
+
 void KcAxisScale::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << kBaseVersion << m_lower << m_upper;
@@ -273,6 +284,14 @@ void KcLinearScale::RoundLimits() {
   m_range = m_upper - m_lower;
 }
 
+bool KcLinearScale::IsValidLowerLimit(double, CString&) const { return true; }
+
+bool KcLinearScale::IsValidUpperLimit(double lower, double upper, CString& message) const {
+  if (upper > lower) return true;
+  message = LoadGpkString(IDS_ERR_UPPER_LIMIT_NOT_ABOVE);
+  return false;
+}
+
 KcAxisScale::KeMapError KcLinearScale::MapValue(KcPropertyContext* context, double value,
                                                 double* fraction, bool update) {
   value = WithLabelOffset(context, value);
@@ -332,6 +351,14 @@ void KcLogScale::RoundLimits() {
   if (m_autoscaleUpper) m_upper = std::pow(10.0, std::floor(std::log10(m_upper)) + 1);
   m_logRangeCurrent = false;
   m_range = m_upper - m_lower;
+}
+
+bool KcLogScale::IsValidLowerLimit(double value, CString&) const { return value > 0; }
+
+bool KcLogScale::IsValidUpperLimit(double lower, double upper, CString& message) const {
+  if (lower > 0 && upper > lower) return true;
+  message = LoadGpkString(IDS_ERR_UPPER_LIMIT_NOT_ABOVE);
+  return false;
 }
 
 double KcLogScale::LogRange() {
@@ -454,6 +481,24 @@ void KcDateTimeScale::RoundLimits() {
   if (m_autoscaleLower) m_lower = newLower;
   if (m_autoscaleUpper) m_upper = newUpper;
   m_range = m_upper - m_lower;
+}
+
+bool KcDateTimeScale::IsValidLowerLimit(double value, CString& message) const {
+  if (IsValidDate(value)) return true;
+  message = LoadGpkString(IDS_ERR_DATE_OUT_OF_RANGE);
+  return false;
+}
+
+bool KcDateTimeScale::IsValidUpperLimit(double lower, double upper, CString& message) const {
+  if (!IsValidDate(upper)) {
+    message = LoadGpkString(IDS_ERR_DATE_OUT_OF_RANGE);
+    return false;
+  }
+  if (upper <= lower) {
+    message = LoadGpkString(IDS_ERR_UPPER_LIMIT_NOT_ABOVE);
+    return false;
+  }
+  return true;
 }
 
 KcAxisScale::KeMapError KcDateTimeScale::MapValue(KcPropertyContext* context, double value,

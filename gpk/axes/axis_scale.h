@@ -10,6 +10,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "datapak/xml_archive.h"
 #include "gpk/props/property_context.h"
 #include "platform/afx/afx.h"
 
@@ -36,7 +37,7 @@ class KcAxisScaleContext : public KcPropertyContextData {
 enum KeScaleType { OTHER_SCALE = -1, LINEAR = 0, LOGARITHMIC = 1, DATETIME = 2, MODULAR = 3 };
 const char* szGetKeScaleType(KeScaleType type);
 
-class KcAxisScale {
+class KcAxisScale : public KcXMLizer {
  public:
   enum KeMapError {
     MAP_SUCCESS = 0,
@@ -56,6 +57,8 @@ class KcAxisScale {
   // Identity.
   bool operator==(const KcAxisScale& other) const { return this == &other; }
 
+  // Writes the kind's name, the limits and the three flags.
+  void StoreXML(KcXMLArchive& archive) const override;
   virtual void SetAutoscaleLowerLimit(bool on) { m_autoscaleLower = on; }
   virtual void SetAutoscaleUpperLimit(bool on) { m_autoscaleUpper = on; }
   virtual void SetReverseScale(bool on) { m_reverse = on; }
@@ -83,6 +86,10 @@ class KcAxisScale {
   virtual void SetLowerLimit(double value, bool force);
   virtual void SetUpperLimit(double value, bool force);
   virtual void RoundLimits() = 0;
+  // Whether a value can be a limit of the kind; false with the reason in
+  // the message where the kind has one.
+  virtual bool IsValidLowerLimit(double value, CString& message) const = 0;
+  virtual bool IsValidUpperLimit(double lower, double upper, CString& message) const = 0;
   virtual KeMapError MapValue(KcPropertyContext* context, double value, double* fraction,
                               bool update) = 0;
   virtual KeMapError UnMapValue(double fraction, double* value) = 0;
@@ -155,6 +162,8 @@ class KcLinearScale : public KcAxisScale {
   double GetDefaultLowerLimit() const override { return 0.0; }
   double GetDefaultUpperLimit(double lower) const override;
   void RoundLimits() override;
+  bool IsValidLowerLimit(double value, CString& message) const override;
+  bool IsValidUpperLimit(double lower, double upper, CString& message) const override;
   KeMapError MapValue(KcPropertyContext* context, double value, double* fraction,
                       bool update) override;
   KeMapError UnMapValue(double fraction, double* value) override;
@@ -174,6 +183,8 @@ class KcLogScale : public KcAxisScale {
   void SetLowerLimit(double value, bool force) override;
   void SetUpperLimit(double value, bool force) override;
   void RoundLimits() override;
+  bool IsValidLowerLimit(double value, CString& message) const override;
+  bool IsValidUpperLimit(double lower, double upper, CString& message) const override;
   KeMapError MapValue(KcPropertyContext* context, double value, double* fraction,
                       bool update) override;
   KeMapError UnMapValue(double fraction, double* value) override;
@@ -203,6 +214,8 @@ class KcDateTimeScale : public KcAxisScale {
   void SetLowerLimit(double value, bool force) override;
   void SetUpperLimit(double value, bool force) override;
   void RoundLimits() override;
+  bool IsValidLowerLimit(double value, CString& message) const override;
+  bool IsValidUpperLimit(double lower, double upper, CString& message) const override;
   KeMapError MapValue(KcPropertyContext* context, double value, double* fraction,
                       bool update) override;
   KeMapError UnMapValue(double fraction, double* value) override;

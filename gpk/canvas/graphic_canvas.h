@@ -44,6 +44,8 @@
 #include "gpk/canvas/screen_geometry.h"
 #include "gpk/canvas/world_geometry.h"
 #include "gpk/props/named_enum_fields.h"
+#include "platform/afx/array.h"
+#include "platform/afx/map.h"
 #include "platform/afx/wnd.h"
 #include "platform/kernel/win_types.h"
 
@@ -66,6 +68,11 @@ class KcBrushObj;
 class KcPenObj;
 class KcPageSetup;
 struct CPrintInfo;
+
+// Pagination's per-object records (GetOffsetsMap, GetTableBordersMap).
+typedef CArray<KcWBox*, KcWBox*> KcWBoxPtrArray;
+typedef CMap<KcGraphicObj*, KcGraphicObj*, KcWPoint*, KcWPoint*> KcOffsetsMap;
+typedef CMap<KcGraphicObj*, KcGraphicObj*, KcWBoxPtrArray*, KcWBoxPtrArray*> KcTableBordersMap;
 
 // The shared pattern brushes of selection frames.
 enum KeHighlightBrushType : int {
@@ -249,6 +256,12 @@ class KcGraphicCanvas {
   // then count as printing.
   void SetBufferedDraw(bool buffered) { m_bufferedDraw = buffered; }
   bool GetBufferedDraw() const { return m_bufferedDraw; }
+  // Per-object results of paginating a print job: how far pagination moved
+  // each graphic (world offsets) and, per table, its border box on each page
+  // in page order. Pagination fills them and the printing host empties them;
+  // the canvas owns neither the maps' values nor frees them.
+  KcOffsetsMap* GetOffsetsMap() { return &m_offsetsMap; }
+  KcTableBordersMap* GetTableBordersMap() { return &m_tableBordersMap; }
   // Not owned; set by the printing host.
   void SetPageSetupInfo(KcPageSetup* pageSetup) { m_pageSetup = pageSetup; }
   KcPageSetup* GetPageSetupInfo() const { return m_pageSetup; }
@@ -497,6 +510,8 @@ class KcGraphicCanvas {
   bool m_printPreview = false;
   CDC* m_printDC = nullptr;
   KcPageSetup* m_pageSetup = nullptr;
+  KcOffsetsMap m_offsetsMap;
+  KcTableBordersMap m_tableBordersMap;
   COLORREF m_printerBkColor = CLR_INVALID;
   bool m_bufferedDraw = false;
   KcControlIdPool m_controlIds;

@@ -35,6 +35,11 @@ KcPicture::KcPicture(HENHMETAFILE metafile) {
   TakeHolderPicture();
 }
 
+KcPicture::KcPicture(HMETAFILE metafile, int xExt, int yExt) {
+  CreateFromMetafile(metafile, xExt, yExt, FALSE);
+  TakeHolderPicture();
+}
+
 KcPicture::KcPicture(HBITMAP bitmap, HPALETTE palette, BOOL takeOver) {
   CreateFromBitmap(bitmap, palette, takeOver);
   TakeHolderPicture();

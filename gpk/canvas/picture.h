@@ -68,6 +68,9 @@ class KcPicture : public CPictureHolder, public KcXMLizer {
   KcPicture(UINT resourceId, BOOL bitmap);
   // The metafile stays the caller's.
   explicit KcPicture(HENHMETAFILE metafile);
+  // An old-style metafile of xExt by yExt HIMETRIC units; it stays the
+  // caller's.
+  KcPicture(HMETAFILE metafile, int xExt, int yExt);
   KcPicture(HBITMAP bitmap, HPALETTE palette, BOOL takeOver);
   KcPicture(CBitmap* bitmap, CPalette* palette, BOOL takeOver);
   KcPicture(HICON icon, BOOL takeOver);
@@ -154,6 +157,12 @@ class KcPicture : public CPictureHolder, public KcXMLizer {
   // A new enhanced metafile of the picture (the caller deletes it).
   HENHMETAFILE PicToEnhancedMetafile();
   operator HENHMETAFILE() { return PicToEnhancedMetafile(); }
+  // A new enhanced metafile (the caller's) of an old-style metafile, recorded
+  // for the screen; null when its bits cannot be had or converted.
+  static HENHMETAFILE MetaFileToEnhMetaFile(HMETAFILE metafile);
+  // The same for a metafile-picture record, in its mapping mode and size;
+  // null without a record or a metafile.
+  static HENHMETAFILE MetaFileToEnhMetaFile(const METAFILEPICT* picture);
 
   // Reads a picture file (keeping its bytes). False, with the message in
   // *error when asked, when the file cannot be read or holds no picture.

@@ -1,5 +1,6 @@
 // Drawing pictures, and turning them into bitmaps and enhanced metafiles.
 #include <memory>
+#include <vector>
 
 #include "gpk/canvas/picture.h"
 #include "gpk/canvas/platform_utils.h"
@@ -122,6 +123,14 @@ void KcPicture::Print(CDC* pDC, const CRect* rect) {
     case ImageTypeIcon:
       DrawIcon(pDC, rect);
       break;
+    case ImageTypeMetafile: {
+      const METAFILEPICT record{MM_ANISOTROPIC, GetWidth(), GetHeight(),
+                                HandleFromOle<HMETAFILE>(GetHandle())};
+      HENHMETAFILE converted = MetaFileToEnhMetaFile(&record);
+      if (converted == nullptr || !pDC->PlayMetaFile(converted, rect)) Render(pDC, *rect, *rect);
+      if (converted != nullptr) DeleteEnhMetaFile(converted);
+      break;
+    }
     case ImageTypeEnhMetafile:
       if (!pDC->PlayMetaFile(HandleFromOle<HENHMETAFILE>(GetHandle()), rect))
         Render(pDC, *rect, *rect);
@@ -249,6 +258,38 @@ CBitmap* KcPicture::PicToBitmap() {
   Draw(&memory, &origin);
   memory.SelectObject(previous);
   return bitmap.release();
+}
+
+namespace {
+
+// The bits of an old-style metafile; empty when it has none.
+std::vector<uint8_t> OldStyleBits(HMETAFILE metafile) {
+  std::vector<uint8_t> bits(GetMetaFileBitsEx(metafile, 0, nullptr));
+  if (!bits.empty() &&
+      GetMetaFileBitsEx(metafile, static_cast<UINT>(bits.size()), bits.data()) == 0)
+    bits.clear();
+  return bits;
+}
+
+}  // namespace
+
+HENHMETAFILE KcPicture::MetaFileToEnhMetaFile(HMETAFILE metafile) {
+  const std::vector<uint8_t> bits = OldStyleBits(metafile);
+  if (bits.empty()) return nullptr;
+  CClientDC screen(nullptr);
+  return SetWinMetaFileBits(static_cast<UINT>(bits.size()), bits.data(), screen.GetSafeHdc(),
+                            nullptr);
+}
+
+HENHMETAFILE KcPicture::MetaFileToEnhMetaFile(const METAFILEPICT* picture) {
+  if (picture == nullptr || picture->hMF == nullptr) return nullptr;
+  const std::vector<uint8_t> bits = OldStyleBits(picture->hMF);
+  if (bits.empty()) return nullptr;
+  CClientDC display(nullptr);
+  if (display.GetSafeHdc() == nullptr) return nullptr;
+  display.SetMapMode(picture->mm);
+  return SetWinMetaFileBits(static_cast<UINT>(bits.size()), bits.data(), display.GetSafeHdc(),
+                            picture);
 }
 
 HENHMETAFILE KcPicture::PicToEnhancedMetafile() {

@@ -281,11 +281,36 @@ bool KcPictureObj::DrawZoomedBitmap(KcDrawContext* context, KcPicture* image,
 
 bool KcPictureObj::DrawZoomedPicture(KcDrawContext* context, KcPicture* image,
                                      const CRect& device) {
-  if (image->GetWidth() == 0 || image->GetHeight() == 0) return false;
-  // The picture renders itself scaled into its box; the clip region keeps
-  // the drawing to the visible part.
-  image->Draw(context, &device, &device);
-  return true;
+  KcGraphicCanvas* canvas = context->GetCanvas() != nullptr ? context->GetCanvas() : m_canvas;
+  SIZE pixels{0, 0};
+  image->GetDevicePicSize(context, &pixels);
+  const LONG cx = pixels.cx;
+  if (cx == 0 || pixels.cy == 0) return false;
+  const KcWBox visible = canvas->GetKorscopeArea();
+  LPPICTURE picture = visible.Overlaps(&m_bbox) ? image->GetPictureInterface() : nullptr;
+  if (picture == nullptr) {
+    image->Draw(context, &device, &device);
+    return true;
+  }
+  // Only the visible columns are rendered: the source window covers them
+  // and the picture's whole height, the destination their part of the box.
+  const double left = std::max(visible.left(), m_bbox.left());
+  const double right = std::min(visible.right(), m_bbox.right());
+  const double fx = (left - m_bbox.left()) / m_bbox.width();
+  const double fw = (right - left) / m_bbox.width();
+  CSize sourceX(LONG(std::floor(cx * fx)), 0);
+  CSize sourceWidth(LONG(std::min<double>(cx, std::ceil(cx * fw))), 0);
+  context->DPtoHIMETRIC(&sourceX);
+  context->DPtoHIMETRIC(&sourceWidth);
+  KcSBox columns;
+  canvas->Convert(KcWBox(left, m_bbox.lower(), right, m_bbox.upper()), columns);
+  const LONG height = image->GetHeight();
+  const RECT bounds = device;
+  const HRESULT rendered =
+      picture->Render(context->GetSafeHdc(), columns.left(), device.top, columns.width(),
+                      device.Height(), sourceX.cx, height, sourceWidth.cx, -height, &bounds);
+  picture->Release();
+  return SUCCEEDED(rendered);
 }
 
 void KcPictureObj::PerformDraw(KcDrawContext* context) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "gpk/tests/archive_bytes.h"
+#include "gpk/tests/xml_body.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ void Autoscale(KcAxisScale& scale, std::initializer_list<double> values) {
   bool changed = false;
   ASSERT_TRUE(scale.PerformAutoscale(&changed));
 }
+
+Bytes BaseRecord(WORD version, double lower, double upper, bool withReverse);
 
 struct LinearCase {
   std::initializer_list<double> data;
@@ -76,6 +79,71 @@ TEST(AxisScaleTest, DateTimeAutoscaleRoundsToQuartersAndWeeks) {
   Autoscale(*week, {COleDateTime(2001, 3, 7, 0, 0, 0), COleDateTime(2001, 3, 10, 0, 0, 0)});
   EXPECT_DOUBLE_EQ(week->GetLowerLimit(), COleDateTime(2001, 3, 4, 0, 0, 0));
   EXPECT_DOUBLE_EQ(week->GetUpperLimit(), COleDateTime(2001, 3, 11, 0, 0, 0));
+}
+
+TEST(AxisScaleTest, DateTimeDefaultUpperLimitIsOneYearOn) {
+  KcDateTimeScale scale;
+  EXPECT_DOUBLE_EQ(scale.GetDefaultUpperLimit(COleDateTime(2001, 3, 10, 6, 30, 15)),
+                   COleDateTime(2002, 3, 10, 6, 30, 15));
+  // 29 February has no same day a year later: 28 February is taken.
+  EXPECT_DOUBLE_EQ(scale.GetDefaultUpperLimit(COleDateTime(2004, 2, 29, 12, 0, 0)),
+                   COleDateTime(2005, 2, 28, 12, 0, 0));
+}
+
+struct LimitCheckCase {
+  KeScaleType kind;
+  double lower;
+  double upper;
+  bool lowerValid;
+  const char* lowerMessage;
+  bool upperValid;
+  const char* upperMessage;
+};
+
+TEST(AxisScaleTest, LimitChecksNameTheirReason) {
+  const char* kDate = "Date value out of range";
+  const char* kOrder = "Upper limit must be greater than the lower limit";
+  const double y2000 = COleDateTime(2000, 1, 1, 0, 0, 0);
+  const LimitCheckCase cases[] = {
+      {LINEAR, -5, 3, true, "", true, ""},
+      {LINEAR, 3, 3, true, "", false, kOrder},
+      {MODULAR, 3, 1, true, "", false, kOrder},
+      {LOGARITHMIC, 0, 10, false, "", false, kOrder},
+      {LOGARITHMIC, 2, 10, true, "", true, ""},
+      {LOGARITHMIC, 10, 2, true, "", false, kOrder},
+      {DATETIME, y2000, y2000 + 1, true, "", true, ""},
+      {DATETIME, -1, y2000, false, kDate, true, ""},
+      {DATETIME, y2000, 3000000, true, "", false, kDate},
+      {DATETIME, y2000, y2000, true, "", false, kOrder},
+  };
+  for (const LimitCheckCase& c : cases) {
+    SCOPED_TRACE(szGetKeScaleType(c.kind) + std::string(" ") + std::to_string(c.lower));
+    KcAxisScale* made = nullptr;
+    gpk_test::Load(Cat({LE<WORD>(static_cast<WORD>(c.kind)), BaseRecord(0x102, 0, 1, true),
+                        LE<WORD>(0x100), LE<WORD>(0x100)}),
+                   [&](CArchive& ar) { ar >> made; });
+    ASSERT_NE(made, nullptr);
+    ScalePtr scale(made);
+    CString message;
+    EXPECT_EQ(scale->IsValidLowerLimit(c.lower, message), c.lowerValid);
+    EXPECT_EQ(std::string(message), c.lowerMessage);
+    message.Empty();
+    EXPECT_EQ(scale->IsValidUpperLimit(c.lower, c.upper, message), c.upperValid);
+    EXPECT_EQ(std::string(message), c.upperMessage);
+  }
+}
+
+TEST(AxisScaleTest, XmlNamesTheKindLimitsAndFlags) {
+  KcLogScale scale(1, 1000);
+  scale.SetAutoscaleUpperLimit(false);
+  scale.SetReverseScale(true);
+  EXPECT_EQ(gpk_test::XmlBody([&](KcXMLArchive& archive) { scale.StoreXML(archive); }),
+            "<TSK:axesStyle>LOGARITHMIC</TSK:axesStyle>"
+            "<TSK:lowerLimit>  1.000000000e+000</TSK:lowerLimit>"
+            "<TSK:upperLimit>  1.000000000e+003</TSK:upperLimit>"
+            "<TSK:autoscaleLowerLimit>true</TSK:autoscaleLowerLimit>"
+            "<TSK:autoscaleUpperLimit>false</TSK:autoscaleUpperLimit>"
+            "<TSK:reverseScale>true</TSK:reverseScale>");
 }
 
 TEST(AxisScaleTest, ModularValuesWrapAroundTheRange) {
@@ -176,6 +244,17 @@ TEST(AxisScaleTest, DamagedRecordsRaiseTheUnknownFormat) {
   for (const Bytes& bytes : damaged) {
     KcAxisScale* read = nullptr;
     gpk_test::ExpectUnknownFormat(bytes, [&](CArchive& ar) { ar >> read; });
+    EXPECT_EQ(read, nullptr);
+  }
+}
+
+TEST(AxisScaleTest, CutRecordsEndTheLoad) {
+  const Bytes whole = Cat({LE<WORD>(2), BaseRecord(0x102, 0, 1, true), LE<WORD>(0x100)});
+  for (size_t size : {size_t{1}, size_t{8}, whole.size() - 1}) {
+    KcAxisScale* read = nullptr;
+    gpk_test::ExpectArchiveException(Bytes(whole.begin(), whole.begin() + size),
+                                     CArchiveException::endOfFile,
+                                     [&](CArchive& ar) { ar >> read; });
     EXPECT_EQ(read, nullptr);
   }
 }

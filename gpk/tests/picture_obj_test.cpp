@@ -127,24 +127,43 @@ TEST(PictureObjects, AStockImageIsHeldWhileUsedAfterItsUnregistration) {
   held->Release();
 }
 
-TEST(PictureObjects, AHalfVisibleBitmapCopiesOnlyItsVisiblePixels) {
+// Draws the picture unscaled with its world box (-50, 25)-(50, 75) on a
+// canvas of transforms 2 that shows world (0, 0)-(100, 100): the picture's
+// left half lies left of the view.
+void DrawHalfVisible(KcPicture* image, gpk_test::DrawingSurface* surface) {
   Ref<KcGraphicCanvas> canvas = MakeTestCanvas(200, 200);
   canvas->set_transforms(2, 2);
   const KcWPoint topLeft(0, 100);
-  canvas->SetKorscopepoint(&topLeft);  // the view shows world (0, 0)-(100, 100)
-  Ref<KcPicture> image(TwoColourPicture());
+  canvas->SetKorscopepoint(&topLeft);
   Ref<KcPictureObj> picture(new KcPictureObj(canvas));
   picture->SetImage(image);
   picture->SetFixedSize(false);
-  // World box (-50, 25)-(50, 75): its left (red) half lies left of the view.
   picture->SetWorldLocation(KcWPoint(0, 50));
+  KcDrawContext context(canvas, &surface->dc());
+  picture->DrawAll(&context, 0);
+}
+
+TEST(PictureObjects, AHalfVisibleBitmapCopiesOnlyItsVisiblePixels) {
+  Ref<KcPicture> image(TwoColourPicture());
   gpk_test::DrawingSurface surface(200, 200);
-  {
-    KcDrawContext context(canvas, &surface.dc());
-    picture->DrawAll(&context, 0);
-  }
+  DrawHalfVisible(image, &surface);
   EXPECT_EQ(surface.Count(CRect(0, 0, 200, 200), RGB(255, 0, 0)), 0);
   EXPECT_EQ(surface.Count(CRect(0, 50, 100, 150), RGB(0, 0, 255)), 100 * 100);
+  EXPECT_EQ(surface.At(100, 100), RGB(255, 255, 255));
+}
+
+TEST(PictureObjects, AHalfVisibleMetafileRendersOnlyItsVisibleColumns) {
+  gpk_test::PictureFolder folder;
+  Ref<KcPicture> image(new KcPicture);
+  ASSERT_TRUE(image->CreateFromFile(
+      folder.Write("halves.wmf", gpk_test::TwoColourMetafileFile(100, 50)).c_str()));
+  ASSERT_EQ(image->GetImageType(), ImageTypeMetafile);
+  gpk_test::DrawingSurface surface(200, 200);
+  DrawHalfVisible(image, &surface);
+  // The blue right half fills the visible columns; the red half stays off
+  // the view.
+  EXPECT_EQ(surface.Count(CRect(0, 0, 200, 200), RGB(255, 0, 0)), 0);
+  EXPECT_GE(surface.Count(CRect(0, 50, 100, 150), RGB(0, 0, 255)), 98 * 98);
   EXPECT_EQ(surface.At(100, 100), RGB(255, 255, 255));
 }
 

@@ -25,6 +25,8 @@ using gpk_test::MetafileBytes;
 using gpk_test::PictureCanvas;
 using gpk_test::PictureFixture;
 using gpk_test::PictureFolder;
+using gpk_test::TwoColourMetafileFile;
+using gpk_test::TwoColourMetafileRecords;
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kRed = RGB(255, 0, 0);
@@ -79,6 +81,7 @@ TEST(PictureFiles, EveryFormatLoadsIntoItsType) {
       {"four.gif", PictureFixture("four.gif"), ImageTypeBitmap, 4},
       {"mark.ico", kIco, ImageTypeIcon, 2},
       {"box.emf", MetafileBytes(), ImageTypeEnhMetafile, 8},
+      {"halves.wmf", TwoColourMetafileFile(8, 8), ImageTypeMetafile, 8},
   };
   PictureCanvas canvas(4, 4);
   for (const Case& c : cases) {
@@ -461,6 +464,41 @@ TEST(PictureConversions, BitmapAndMetafile) {
   EXPECT_EQ(canvas.At(0, 0), kRed);
   EXPECT_EQ(canvas.At(0, 3), kBlue);
   DeleteEnhMetaFile(metafile);
+}
+
+TEST(PictureConversions, OldStyleMetafiles) {
+  const Bytes records = TwoColourMetafileRecords(8, 8);
+  HMETAFILE metafile = SetMetaFileBitsEx(static_cast<UINT>(records.size()), records.data());
+  ASSERT_NE(metafile, nullptr);
+  {
+    // 212 HIMETRIC units are 8 pixels at 96 per inch.
+    HeldPicture picture(new KcPicture(metafile, 212, 212));
+    EXPECT_EQ(picture->GetImageType(), ImageTypeMetafile);
+    EXPECT_EQ(picture->GetWidth(), 212);
+    PictureCanvas canvas(8, 8);
+    const CRect all(0, 0, 8, 8);
+    picture->Print(canvas.dc(), &all);
+    EXPECT_EQ(canvas.At(1, 4), kRed);
+    EXPECT_EQ(canvas.At(6, 4), kBlue);
+  }
+  EXPECT_EQ(GetObjectType(metafile), static_cast<DWORD>(OBJ_METAFILE)) << "still the caller's";
+
+  HENHMETAFILE forScreen = KcPicture::MetaFileToEnhMetaFile(metafile);
+  EXPECT_NE(forScreen, nullptr);
+  DeleteEnhMetaFile(forScreen);
+  const METAFILEPICT record{MM_ANISOTROPIC, 1000, 500, metafile};
+  HENHMETAFILE sized = KcPicture::MetaFileToEnhMetaFile(&record);
+  ASSERT_NE(sized, nullptr);
+  ENHMETAHEADER header{};
+  GetEnhMetaFileHeader(sized, sizeof header, &header);
+  EXPECT_EQ(header.rclFrame.right, 1000);
+  EXPECT_EQ(header.rclFrame.bottom, 500);
+  DeleteEnhMetaFile(sized);
+  const METAFILEPICT noMetafile{MM_ANISOTROPIC, 1000, 500, nullptr};
+  EXPECT_EQ(KcPicture::MetaFileToEnhMetaFile(&noMetafile), nullptr);
+  EXPECT_EQ(KcPicture::MetaFileToEnhMetaFile(static_cast<const METAFILEPICT*>(nullptr)), nullptr);
+  DeleteMetaFile(metafile);
+  EXPECT_EQ(KcPicture::MetaFileToEnhMetaFile(metafile), nullptr) << "deleted";
 }
 
 }  // namespace

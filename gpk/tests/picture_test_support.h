@@ -16,6 +16,7 @@
 
 #include "datapak/temp_file.h"
 #include "gpk/canvas/picture.h"
+#include "platform/gdi/tests/old_style_metafile_builder.h"
 #include "platform/inet/download_limits.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/registry.h"
@@ -63,6 +64,17 @@ inline PictureBytes MetafileBytes() {
   GetEnhMetaFileBits(metafile, static_cast<UINT>(bits.size()), bits.data());
   DeleteEnhMetaFile(metafile);
   return bits;
+}
+
+// The records of an old-style metafile (from its 18-byte header on) whose
+// window is width x height units: the left half red, the right half blue.
+inline PictureBytes TwoColourMetafileRecords(int width, int height) {
+  return korvane::gdi::test::TwoColourMetafile(width, height).Records();
+}
+
+// The same as a placeable metafile file, 96 units to the inch.
+inline PictureBytes TwoColourMetafileFile(int width, int height) {
+  return korvane::gdi::test::TwoColourMetafile(width, height).PlaceableFile(0, 0, width, height, 96);
 }
 
 // A folder of the test's own, which also holds the temporary files and the

@@ -10,6 +10,9 @@
 #include "gpk/links/right_angle_link_obj.h"
 #include "gpk/links/spline_link_obj.h"
 #include "gpk/objects/arrowhead_obj.h"
+#include "gpk/axes/axes_labels_obj.h"
+#include "gpk/links/data_bar_obj.h"
+#include "gpk/links/interval_obj.h"
 #include "gpk/objects/bounded_text_obj.h"
 #include "gpk/objects/brush_obj.h"
 #include "gpk/objects/composite_obj.h"
@@ -57,6 +60,13 @@ TEST(PropertyNames, NoClassHasTwoNamesAlikeInAnyLetterCase) {
       {"KcStraightCPObj", KcStraightCPObj::GetClassInfoStatic()},
       {"KcRightAngleCPObj", KcRightAngleCPObj::GetClassInfoStatic()},
       {"KcSplineCPObj", KcSplineCPObj::GetClassInfoStatic()},
+      {"KcVertValueBarObj", KcVertValueBarObj::GetClassInfoStatic()},
+      {"KcHorzLabelBarObj", KcHorzLabelBarObj::GetClassInfoStatic()},
+      {"KcVertEventBandObj", KcVertEventBandObj::GetClassInfoStatic()},
+      {"KcHorzEventBandObj", KcHorzEventBandObj::GetClassInfoStatic()},
+      {"KcStockBarObj", KcStockBarObj::GetClassInfoStatic()},
+      {"KcCandleBarObj", KcCandleBarObj::GetClassInfoStatic()},
+      {"KcAxesLabelsObj", KcAxesLabelsObj::GetClassInfoStatic()},
   };
   for (const auto& c : classes) {
     KcPropertyInfoDLP list;

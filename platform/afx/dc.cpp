@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/afx/handle_map.h"
+#include "platform/kernel/crt.h"
 
 IMPLEMENT_DYNCREATE(CDC, CObject)
 IMPLEMENT_DYNAMIC(CMetaFileDC, CDC)
@@ -322,6 +323,19 @@ void CDC::LPtoDP(LPRECT lpRect) const {
   ::LPtoDP(m_hAttribDC, &static_cast<CRect*>(lpRect)->TopLeft(), 2);
 }
 void CDC::LPtoDP(LPSIZE lpSize) const { ConvertSize(m_hAttribDC, lpSize, ::LPtoDP); }
+
+void CDC::DPtoHIMETRIC(LPSIZE lpSize) const {
+  constexpr int kHimetricPerInch = 2540;
+  const int mode = ::GetMapMode(m_hAttribDC);
+  if (mode != MM_TEXT && mode < MM_ISOTROPIC) {
+    ::SetMapMode(m_hAttribDC, MM_HIMETRIC);
+    ConvertSize(m_hAttribDC, lpSize, ::DPtoLP);
+    ::SetMapMode(m_hAttribDC, mode);
+    return;
+  }
+  lpSize->cx = MulDiv(lpSize->cx, kHimetricPerInch, ::GetDeviceCaps(m_hAttribDC, LOGPIXELSX));
+  lpSize->cy = MulDiv(lpSize->cy, kHimetricPerInch, ::GetDeviceCaps(m_hAttribDC, LOGPIXELSY));
+}
 
 // ---------------------------------------------------------- lines and shapes
 

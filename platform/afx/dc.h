@@ -126,6 +126,10 @@ class CDC : public CObject {
   void LPtoDP(LPPOINT lpPoints, int nCount = 1) const;
   void LPtoDP(LPRECT lpRect) const;
   void LPtoDP(LPSIZE lpSize) const;
+  // A device size in HIMETRIC units (hundredths of a millimetre): against
+  // the physical inch in a fixed mapping mode other than MM_TEXT, else
+  // against the logical inch of the device.
+  void DPtoHIMETRIC(LPSIZE lpSize) const;
 
   // Lines and shapes, with the selected pen and brush.
   CPoint GetCurrentPosition() const;

@@ -38,6 +38,14 @@ BOOL CPictureHolder::CreateFromBitmap(UINT idResource) {
   return FALSE;
 }
 
+BOOL CPictureHolder::CreateFromMetafile(HMETAFILE hmf, int xExt, int yExt,
+                                        BOOL bTransferOwnership) {
+  PICTDESC description{};
+  description.picType = PICTYPE_METAFILE;
+  description.wmf = {hmf, xExt, yExt};
+  return CreateFrom(description, bTransferOwnership);
+}
+
 BOOL CPictureHolder::CreateFromIcon(UINT idResource) {
   LPCTSTR name = MAKEINTRESOURCE(idResource);
   // Icons loaded from resources are shared handles: the picture does not

@@ -30,6 +30,8 @@ class CPictureHolder {
   BOOL CreateFromBitmap(CBitmap* pBitmap, CPalette* pPal, BOOL bTransferOwnership);
   BOOL CreateFromBitmap(HBITMAP hbm, HPALETTE hpal, BOOL bTransferOwnership);
   BOOL CreateFromEnhMetafile(HENHMETAFILE hemf, BOOL bTransferOwnership);
+  // An old-style metafile meant to be xExt by yExt HIMETRIC units.
+  BOOL CreateFromMetafile(HMETAFILE hmf, int xExt, int yExt, BOOL bTransferOwnership);
   BOOL CreateFromIcon(HICON hIcon, BOOL bTransferOwnership);
 
   // PICTYPE_UNINITIALIZED when the holder has no picture.

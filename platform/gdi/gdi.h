@@ -205,8 +205,20 @@ UINT GetEnhMetaFileDescriptionA(HENHMETAFILE hemf, UINT cchBuffer, LPSTR lpDescr
 // The metafile's byte form (platform/gdi/metafile_bits.h): its size without
 // a buffer, else the bytes copied when nSize holds them (0 when it does not).
 UINT GetEnhMetaFileBits(HENHMETAFILE hEMF, UINT nSize, LPBYTE lpData);
-// A metafile from its byte form; null for bytes that are not a sound one.
+// A metafile from its byte form, or from an enhanced metafile written by
+// another program (its bytes kept as they are); null for bytes that are
+// not a sound one.
 HENHMETAFILE SetEnhMetaFileBits(UINT nSize, const BYTE* pb);
+// Old-style metafiles (platform/gdi/foreign_metafile.h tells which records
+// draw). SetMetaFileBitsEx takes the metafile from its 18-byte header on and
+// refuses damaged bytes; SetWinMetaFileBits turns one into an enhanced
+// metafile recorded for the reference context (the display without one).
+HMETAFILE SetMetaFileBitsEx(UINT cbBuffer, const BYTE* lpData);
+UINT GetMetaFileBitsEx(HMETAFILE hMF, UINT cbBuffer, LPVOID lpData);
+BOOL DeleteMetaFile(HMETAFILE hmf);
+BOOL PlayMetaFile(HDC hdc, HMETAFILE hmf);
+HENHMETAFILE SetWinMetaFileBits(UINT nSize, const BYTE* lpMeta16Data, HDC hdcRef,
+                                const METAFILEPICT* lpMFP);
 
 // Icons.
 HICON CreateIconIndirect(PICONINFO piconinfo);

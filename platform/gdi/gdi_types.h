@@ -730,6 +730,17 @@ struct ENHMETAHEADER {
 };
 typedef ENHMETAHEADER* LPENHMETAHEADER;
 #define EMR_HEADER 1
+
+// An old-style metafile with the mapping it is meant to be played in: for
+// MM_ANISOTROPIC and MM_ISOTROPIC, xExt and yExt give the picture's size in
+// hundredths of a millimetre (0 or less: no size given).
+struct METAFILEPICT {
+  LONG mm;
+  LONG xExt;
+  LONG yExt;
+  HMETAFILE hMF;
+};
+typedef METAFILEPICT* LPMETAFILEPICT;
 #define ENHMETA_SIGNATURE 0x464D4520u
 
 struct DOCINFOA {

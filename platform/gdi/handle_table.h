@@ -28,6 +28,7 @@ enum class ObjectKind : DWORD {
   ExtPen = OBJ_EXTPEN,
   MetafileDC = OBJ_ENHMETADC,
   EnhMetafile = OBJ_ENHMETAFILE,
+  Metafile = OBJ_METAFILE,
   Icon = 0x100,
   ImageList = 0x101,
 };

@@ -8,10 +8,12 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/gdi/device_context.h"
+#include "platform/gdi/foreign_metafile.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/metafile_bits.h"
 
@@ -196,6 +198,67 @@ class MetafileContext : public DeviceContext {
   std::string m_description;
 };
 
+// Records into a new metafile context whatever `play` draws on it; null when
+// `play` fails.
+template <class Play>
+std::shared_ptr<EnhMetafile> RecordMetafile(const DeviceInfo& reference, const RECT* frame,
+                                            std::string description, Play play) {
+  auto dc = std::make_shared<MetafileContext>(reference, frame, std::move(description));
+  HDC hdc = reinterpret_cast<HDC>(HandleTable::Instance().Add(dc));
+  const bool played = play(hdc);
+  HandleTable::Instance().Remove(HandleValue(hdc));
+  return played ? dc->Close() : nullptr;
+}
+
+// What a metafile recorded for the context measures against: the context's
+// device, or the display for none; nothing for a handle that is no context.
+std::optional<DeviceInfo> ReferenceOf(HDC hdc) {
+  DeviceInfo reference = DeviceInfo::Display();
+  if (hdc) {
+    auto dc = LookupDC(hdc);
+    if (!dc) return std::nullopt;
+    reference = dc->Info();
+  }
+  reference.technology = DT_METAFILE;
+  return reference;
+}
+
+// An enhanced metafile of another program: its records played into a
+// recording made for the device its header names. The header, description
+// and bytes stay the file's own.
+HENHMETAFILE ForeignEnhMetafile(const BYTE* bytes, UINT size) {
+  ENHMETAHEADER header{};
+  std::string description;
+  if (!ReadEnhancedMetafileHeader(bytes, size, &header, &description, nullptr)) return nullptr;
+  DeviceInfo reference = DeviceInfo::Display();
+  reference.technology = DT_METAFILE;
+  reference.width = header.szlDevice.cx;
+  reference.height = header.szlDevice.cy;
+  reference.dpiX = std::max(1, static_cast<int>(std::lround(header.szlDevice.cx * 25.4 /
+                                                            header.szlMillimeters.cx)));
+  reference.dpiY = std::max(1, static_cast<int>(std::lround(header.szlDevice.cy * 25.4 /
+                                                            header.szlMillimeters.cy)));
+  const RECT frame = header.rclFrame;
+  auto recorded = RecordMetafile(reference, &frame, description, [&](HDC hdc) {
+    return PlayEnhancedMetafile(hdc, bytes, size, nullptr);
+  });
+  if (!recorded) return nullptr;
+  return Register<HENHMETAFILE>(std::make_shared<EnhMetafile>(
+      recorded->Recording(), header, std::move(description), std::vector<uint8_t>(bytes, bytes + size)));
+}
+
+// An old-style metafile: its bytes from the 18-byte header on, checked when
+// made.
+class OldStyleMetafile : public GdiObject {
+ public:
+  explicit OldStyleMetafile(std::vector<uint8_t> bits)
+      : GdiObject(ObjectKind::Metafile), m_bits(std::move(bits)) {}
+  const std::vector<uint8_t>& Bits() const { return m_bits; }
+
+ private:
+  std::vector<uint8_t> m_bits;
+};
+
 // A description is the application's name and the picture's title, each
 // ending in a zero byte, and one more zero. Only the first text is read: a
 // caller that gives a plain text gives nothing after its zero byte.
@@ -209,14 +272,9 @@ std::string DescriptionOf(LPCSTR description) {
 }  // namespace
 
 HDC CreateEnhMetaFileA(HDC hdc, LPCSTR, const RECT* lprc, LPCSTR lpDesc) {
-  DeviceInfo reference = DeviceInfo::Display();
-  if (hdc) {
-    auto dc = LookupDC(hdc);
-    if (!dc) return nullptr;
-    reference = dc->Info();
-  }
-  reference.technology = DT_METAFILE;
-  auto dc = std::make_shared<MetafileContext>(reference, lprc, DescriptionOf(lpDesc));
+  const std::optional<DeviceInfo> reference = ReferenceOf(hdc);
+  if (!reference) return nullptr;
+  auto dc = std::make_shared<MetafileContext>(*reference, lprc, DescriptionOf(lpDesc));
   return reinterpret_cast<HDC>(HandleTable::Instance().Add(dc));
 }
 
@@ -245,8 +303,9 @@ UINT GetEnhMetaFileBits(HENHMETAFILE hEMF, UINT nSize, LPBYTE lpData) {
 }
 
 HENHMETAFILE SetEnhMetaFileBits(UINT nSize, const BYTE* pb) {
+  if (!pb) return nullptr;
   MetafileContent content;
-  if (!DecodeMetafileBits(pb, nSize, &content, nullptr)) return nullptr;
+  if (!DecodeMetafileBits(pb, nSize, &content, nullptr)) return ForeignEnhMetafile(pb, nSize);
   cairo_surface_t* recording = RecordingOf(content);
   ENHMETAHEADER header = content.header;
   header.nBytes = static_cast<DWORD>(sizeof(ENHMETAHEADER) + content.description.size());
@@ -305,4 +364,68 @@ UINT GetEnhMetaFileDescriptionA(HENHMETAFILE hemf, UINT cchBuffer, LPSTR lpDescr
   UINT n = std::min<UINT>(cchBuffer, static_cast<UINT>(text.size()));
   std::memcpy(lpDescription, text.data(), n);
   return n;
+}
+
+HMETAFILE SetMetaFileBitsEx(UINT cbBuffer, const BYTE* lpData) {
+  if (!lpData || !PlayOldStyleMetafile(nullptr, lpData, cbBuffer, nullptr)) return nullptr;
+  return Register<HMETAFILE>(
+      std::make_shared<OldStyleMetafile>(std::vector<uint8_t>(lpData, lpData + cbBuffer)));
+}
+
+UINT GetMetaFileBitsEx(HMETAFILE hMF, UINT cbBuffer, LPVOID lpData) {
+  auto metafile = Lookup<OldStyleMetafile>(hMF);
+  if (!metafile) return 0;
+  const std::vector<uint8_t>& bits = metafile->Bits();
+  if (!lpData) return static_cast<UINT>(bits.size());
+  if (cbBuffer < bits.size()) return 0;
+  std::memcpy(lpData, bits.data(), bits.size());
+  return static_cast<UINT>(bits.size());
+}
+
+BOOL DeleteMetaFile(HMETAFILE hmf) {
+  if (!Lookup<OldStyleMetafile>(hmf)) return FALSE;
+  HandleTable::Instance().Remove(HandleValue(hmf));
+  return TRUE;
+}
+
+BOOL PlayMetaFile(HDC hdc, HMETAFILE hmf) {
+  auto metafile = Lookup<OldStyleMetafile>(hmf);
+  if (!metafile || !LookupDC(hdc)) return FALSE;
+  const std::vector<uint8_t>& bits = metafile->Bits();
+  return PlayOldStyleMetafile(hdc, bits.data(), bits.size(), nullptr) ? TRUE : FALSE;
+}
+
+// A positive length in hundredths of a millimetre as device units: at least
+// one, at most what a coordinate holds.
+static LONG HimetricToDevice(LONG himetric, int dotsPerInch) {
+  const double units = std::round(himetric * static_cast<double>(dotsPerInch) / 2540.0);
+  return static_cast<LONG>(std::clamp(units, 1.0, 1.0 * INT32_MAX));
+}
+
+HENHMETAFILE SetWinMetaFileBits(UINT nSize, const BYTE* lpMeta16Data, HDC hdcRef,
+                                const METAFILEPICT* lpMFP) {
+  if (!lpMeta16Data || !PlayOldStyleMetafile(nullptr, lpMeta16Data, nSize, nullptr)) return nullptr;
+  const std::optional<DeviceInfo> found = ReferenceOf(hdcRef);
+  if (!found) return nullptr;
+  const DeviceInfo& reference = *found;
+  // Scaled pictures fill their size, or without a picture record the whole
+  // reference device; a fixed mapping mode draws at its own scale.
+  const int mode = lpMFP ? lpMFP->mm : MM_ANISOTROPIC;
+  const bool scaled = mode == MM_ANISOTROPIC || mode == MM_ISOTROPIC;
+  RECT frame{};
+  SIZE viewport{reference.width, reference.height};
+  if (scaled && lpMFP && lpMFP->xExt > 0 && lpMFP->yExt > 0) {
+    frame = {0, 0, lpMFP->xExt, lpMFP->yExt};
+    viewport = {HimetricToDevice(lpMFP->xExt, reference.dpiX),
+                HimetricToDevice(lpMFP->yExt, reference.dpiY)};
+  } else if (scaled) {
+    frame = {0, 0, static_cast<LONG>(std::lround(reference.width * 2540.0 / reference.dpiX)),
+             static_cast<LONG>(std::lround(reference.height * 2540.0 / reference.dpiY))};
+  }
+  auto recorded = RecordMetafile(reference, scaled ? &frame : nullptr, {}, [&](HDC hdc) {
+    SetMapMode(hdc, mode);
+    if (scaled) SetViewportExtEx(hdc, viewport.cx, viewport.cy, nullptr);
+    return PlayOldStyleMetafile(hdc, lpMeta16Data, nSize, nullptr);
+  });
+  return recorded ? Register<HENHMETAFILE>(recorded) : nullptr;
 }

@@ -5,10 +5,11 @@
 // automation layer; here it answers QueryInterface).
 //
 // The picture loader (OleLoadPicture) reads BMP, PNG, JPEG, GIF (its first
-// frame), icon and cursor files, and enhanced metafiles in the byte form of
-// GetEnhMetaFileBits; it refuses damaged input with CTL_E_INVALIDPICTURE.
-// Old-style metafiles do not exist in the drawing layer, so there are no
-// metafile pictures (PICTYPE_METAFILE).
+// frame), icon and cursor files, enhanced metafiles (the byte form of
+// GetEnhMetaFileBits and .emf files of other programs) and placeable
+// old-style metafiles (.wmf files, which become PICTYPE_METAFILE pictures of
+// the size their header gives); it refuses damaged input with
+// CTL_E_INVALIDPICTURE.
 #pragma once
 
 #include "platform/gdi/gdi_types.h"
@@ -55,9 +56,9 @@ struct IPicture : IUnknown {
   // Draws the source part of the picture (HIMETRIC, y growing upwards from
   // the picture's bottom edge; a negative height walks down from ySrc, which
   // shows the picture upright) into the destination rectangle (logical units
-  // of the context). Opaque bitmaps show the source part; bitmaps with
-  // transparency, icons and metafiles are drawn whole. The bounds are the metafile bounds of a
-  // metafile context; they are not needed here.
+  // of the context). Opaque bitmaps and metafiles show the source part;
+  // bitmaps with transparency and icons are drawn whole. The bounds are the
+  // metafile bounds of a metafile context; they are not needed here.
   virtual HRESULT Render(HDC hDC, LONG x, LONG y, LONG cx, LONG cy, OLE_XPOS_HIMETRIC xSrc,
                          OLE_YPOS_HIMETRIC ySrc, OLE_XSIZE_HIMETRIC cxSrc, OLE_YSIZE_HIMETRIC cySrc,
                          LPCRECT pRcWBounds) = 0;
@@ -96,6 +97,11 @@ struct PICTDESC {
       HICON hicon;
     } icon;
     struct {
+      HMETAFILE hmeta;
+      int xExt;  // the picture's size, HIMETRIC
+      int yExt;
+    } wmf;
+    struct {
       HENHMETAFILE hemf;
     } emf;
   };
@@ -105,7 +111,7 @@ typedef PICTDESC* LPPICTDESC;
 // A picture object of the description (an uninitialised one for null),
 // asked for interface riid. With fOwn the object destroys the handle when it
 // is destroyed. E_INVALIDARG for a description of an unknown type or size or
-// a handle that is not of the type; E_NOTIMPL for old-style metafiles.
+// a handle that is not of the type or an old-style metafile without a size.
 HRESULT OleCreatePictureIndirect(LPPICTDESC lpPictDesc, REFIID riid, BOOL fOwn, LPVOID* lplpvObj);
 // Reads a picture from the stream: lSize bytes, or everything up to the end
 // of the stream for 0. The object owns what it decoded and keeps the bytes

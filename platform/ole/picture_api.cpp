@@ -1,8 +1,11 @@
 // Making picture objects: from a description of handles, and by the picture
 // loader from the bytes of a stream.
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/gdi/foreign_metafile.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/image_files.h"
 #include "platform/ole/picture_object.h"
@@ -67,6 +70,26 @@ bool HasTransparentPixels(HBITMAP bitmap) {
   return false;
 }
 
+// A placeable old-style metafile: its box and units give the picture's size.
+PictureObject* DecodePlaceable(std::vector<uint8_t> bytes) {
+  korvane::gdi::PlaceableHeader header;
+  if (!korvane::gdi::ReadPlaceableHeader(bytes.data(), bytes.size(), &header, nullptr))
+    return nullptr;
+  const uint8_t* records = bytes.data() + korvane::gdi::kPlaceableHeaderSize;
+  const size_t size = bytes.size() - korvane::gdi::kPlaceableHeaderSize;
+  HMETAFILE metafile = SetMetaFileBitsEx(static_cast<UINT>(size), records);
+  if (metafile == nullptr) return nullptr;
+  const auto himetric = [&](LONG from, LONG to) {
+    return static_cast<LONG>(std::lround(std::abs(static_cast<double>(to) - from) * 2540.0 /
+                                         header.unitsPerInch));
+  };
+  PictureObject* picture = PictureObject::FromMetafile(
+      metafile, himetric(header.bounds.left, header.bounds.right),
+      himetric(header.bounds.top, header.bounds.bottom), true, std::move(bytes));
+  if (picture == nullptr) DeleteMetaFile(metafile);
+  return picture;
+}
+
 PictureObject* DecodePicture(std::vector<uint8_t> bytes) {
   const auto format = korvane::DetectImageFormat(bytes.data(), bytes.size());
   if (format == korvane::ImageFormat::Ico) {
@@ -79,6 +102,7 @@ PictureObject* DecodePicture(std::vector<uint8_t> bytes) {
     return PictureObject::FromBitmap(bitmap, nullptr, true, HasTransparentPixels(bitmap),
                                      std::move(bytes));
   }
+  if (korvane::gdi::HasPlaceableHeader(bytes.data(), bytes.size())) return DecodePlaceable(std::move(bytes));
   HENHMETAFILE metafile = SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data());
   return metafile != nullptr ? PictureObject::FromEnhMetafile(metafile, true, std::move(bytes))
                              : nullptr;
@@ -109,7 +133,12 @@ HRESULT OleCreatePictureIndirect(LPPICTDESC lpPictDesc, REFIID riid, BOOL fOwn, 
       if (GetObjectType(lpPictDesc->emf.hemf) != OBJ_ENHMETAFILE) return E_INVALIDARG;
       return Hand(PictureObject::FromEnhMetafile(lpPictDesc->emf.hemf, owned), riid, lplpvObj);
     case PICTYPE_METAFILE:
-      return E_NOTIMPL;
+      if (GetObjectType(lpPictDesc->wmf.hmeta) != OBJ_METAFILE || lpPictDesc->wmf.xExt <= 0 ||
+          lpPictDesc->wmf.yExt <= 0)
+        return E_INVALIDARG;
+      return Hand(PictureObject::FromMetafile(lpPictDesc->wmf.hmeta, lpPictDesc->wmf.xExt,
+                                              lpPictDesc->wmf.yExt, owned),
+                  riid, lplpvObj);
     default:
       return E_INVALIDARG;
   }

@@ -1,5 +1,6 @@
 #include "platform/ole/picture_object.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -48,6 +49,7 @@ PictureObject::PictureObject(SHORT type, void* handle, bool owned, std::vector<u
 
 PictureObject::~PictureObject() {
   if (m_alphaIcon != nullptr) DestroyIcon(m_alphaIcon);
+  if (m_playable != nullptr) DeleteEnhMetaFile(m_playable);
   if (!m_owned || m_handle == nullptr) return;
   switch (m_type) {
     case PICTYPE_BITMAP:
@@ -59,6 +61,9 @@ PictureObject::~PictureObject() {
       break;
     case PICTYPE_ENHMETAFILE:
       DeleteEnhMetaFile(static_cast<HENHMETAFILE>(m_handle));
+      break;
+    case PICTYPE_METAFILE:
+      DeleteMetaFile(static_cast<HMETAFILE>(m_handle));
       break;
     default:
       break;
@@ -99,6 +104,28 @@ PictureObject* PictureObject::FromEnhMetafile(HENHMETAFILE metafile, bool owned,
   if (picture == nullptr) return nullptr;
   picture->m_transparent = true;
   picture->MeasureEnhMetafile();
+  return picture;
+}
+
+PictureObject* PictureObject::FromMetafile(HMETAFILE metafile, LONG width, LONG height, bool owned,
+                                           std::vector<uint8_t> original) {
+  std::vector<uint8_t> bits(GetMetaFileBitsEx(metafile, 0, nullptr));
+  if (bits.empty() || GetMetaFileBitsEx(metafile, static_cast<UINT>(bits.size()), bits.data()) == 0)
+    return nullptr;
+  const METAFILEPICT size{MM_ANISOTROPIC, width, height, metafile};
+  HENHMETAFILE playable =
+      SetWinMetaFileBits(static_cast<UINT>(bits.size()), bits.data(), nullptr, &size);
+  if (playable == nullptr) return nullptr;
+  auto* picture =
+      new (std::nothrow) PictureObject(PICTYPE_METAFILE, metafile, owned, std::move(original));
+  if (picture == nullptr) {
+    DeleteEnhMetaFile(playable);
+    return nullptr;
+  }
+  picture->m_playable = playable;
+  picture->m_transparent = true;
+  picture->m_width = width;
+  picture->m_height = height;
   return picture;
 }
 
@@ -191,15 +218,43 @@ HRESULT PictureObject::Render(HDC hDC, LONG x, LONG y, LONG cx, LONG cy, OLE_XPO
       return DrawIconEx(hDC, x, y, static_cast<HICON>(m_handle), cx, cy, 0, nullptr, DI_NORMAL)
                  ? S_OK
                  : E_FAIL;
-    case PICTYPE_ENHMETAFILE: {
-      const RECT target{x, y, x + cx, y + cy};
-      return PlayEnhMetaFile(hDC, static_cast<HENHMETAFILE>(m_handle), &target) ? S_OK : E_FAIL;
-    }
+    case PICTYPE_ENHMETAFILE:
+    case PICTYPE_METAFILE:
+      return RenderMetafile(hDC, x, y, cx, cy, xSrc, ySrc, cxSrc, cySrc);
     case PICTYPE_NONE:
       return S_OK;
     default:
       return E_UNEXPECTED;
   }
+}
+
+// A metafile shows its source window in the destination: the whole picture
+// is played into the rectangle that puts the window there, clipped to the
+// destination. An upside-down or empty window shows the whole picture.
+HRESULT PictureObject::RenderMetafile(HDC hDC, LONG x, LONG y, LONG cx, LONG cy,
+                                      OLE_XPOS_HIMETRIC xSrc, OLE_YPOS_HIMETRIC ySrc,
+                                      OLE_XSIZE_HIMETRIC cxSrc, OLE_YSIZE_HIMETRIC cySrc) {
+  const auto metafile =
+      m_type == PICTYPE_METAFILE ? m_playable : static_cast<HENHMETAFILE>(m_handle);
+  const bool window = cxSrc > 0 && cySrc < 0 && m_width > 0 && m_height > 0 &&
+                      !(xSrc == 0 && cxSrc == m_width && ySrc == m_height && cySrc == -m_height);
+  if (!window) {
+    const RECT target{x, y, x + cx, y + cy};
+    return PlayEnhMetaFile(hDC, metafile, &target) ? S_OK : E_FAIL;
+  }
+  const double scaleX = static_cast<double>(cx) / cxSrc;
+  const double scaleY = static_cast<double>(cy) / -cySrc;
+  const double left = x - xSrc * scaleX;
+  const double top = y - (static_cast<double>(m_height) - ySrc) * scaleY;
+  const RECT whole{static_cast<LONG>(std::lround(left)), static_cast<LONG>(std::lround(top)),
+                   static_cast<LONG>(std::lround(left + m_width * scaleX)),
+                   static_cast<LONG>(std::lround(top + m_height * scaleY))};
+  const int saved = SaveDC(hDC);
+  IntersectClipRect(hDC, std::min(x, x + cx), std::min(y, y + cy), std::max(x, x + cx),
+                    std::max(y, y + cy));
+  const BOOL played = PlayEnhMetaFile(hDC, metafile, &whole);
+  RestoreDC(hDC, saved);
+  return played ? S_OK : E_FAIL;
 }
 
 HRESULT PictureObject::RenderBitmap(HDC hDC, LONG x, LONG y, LONG cx, LONG cy,
@@ -274,6 +329,10 @@ HRESULT PictureObject::SaveAsFile(LPSTREAM pStream, BOOL, LONG* pCbSize) {
         return E_FAIL;
       return WriteAll(pStream, bits, pCbSize);
     }
+    case PICTYPE_METAFILE: {
+      const std::vector<uint8_t> file = PlaceableMetafileFile();
+      return file.empty() ? E_FAIL : WriteAll(pStream, file, pCbSize);
+    }
     default:
       return E_FAIL;
   }
@@ -318,10 +377,34 @@ std::vector<uint8_t> PictureObject::BitmapFile() const {
   return file;
 }
 
+// A placeable metafile file of the metafile: its box is the picture's size
+// in HIMETRIC units, 2540 of them to the inch, which the loader reads back
+// as the same size.
+std::vector<uint8_t> PictureObject::PlaceableMetafileFile() const {
+  auto metafile = static_cast<HMETAFILE>(m_handle);
+  std::vector<uint8_t> bits(GetMetaFileBitsEx(metafile, 0, nullptr));
+  if (bits.empty() || GetMetaFileBitsEx(metafile, static_cast<UINT>(bits.size()), bits.data()) == 0)
+    return {};
+  if (m_width <= 0 || m_height <= 0 || m_width > 0x7FFF || m_height > 0x7FFF) return {};
+  std::vector<uint8_t> file;
+  PutLittleEndian(&file, 0x9AC6CDD7u, 4);
+  PutLittleEndian(&file, 0, 2);
+  for (LONG value : {0L, 0L, static_cast<long>(m_width), static_cast<long>(m_height)})
+    PutLittleEndian(&file, static_cast<uint32_t>(value), 2);
+  PutLittleEndian(&file, 2540, 2);
+  PutLittleEndian(&file, 0, 4);
+  // The check word is the exclusive or of the ten words before it.
+  uint32_t check = 0;
+  for (size_t i = 0; i < file.size(); i += 2) check ^= file[i] | (file[i + 1] << 8);
+  PutLittleEndian(&file, check, 2);
+  file.insert(file.end(), bits.begin(), bits.end());
+  return file;
+}
+
 HRESULT PictureObject::get_Attributes(DWORD* pDwAttr) {
   if (pDwAttr == nullptr) return E_POINTER;
   DWORD attributes = 0;
-  if (m_type == PICTYPE_ENHMETAFILE) attributes |= PICTURE_SCALABLE;
+  if (m_type == PICTYPE_ENHMETAFILE || m_type == PICTYPE_METAFILE) attributes |= PICTURE_SCALABLE;
   if (m_transparent) attributes |= PICTURE_TRANSPARENT;
   *pDwAttr = attributes;
   return S_OK;

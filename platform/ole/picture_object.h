@@ -1,5 +1,5 @@
-// The object behind IPicture and IPictureDisp: one bitmap, icon or enhanced
-// metafile, or nothing (an empty or an uninitialised picture).
+// The object behind IPicture and IPictureDisp: one bitmap, icon, old-style
+// or enhanced metafile, or nothing (an empty or an uninitialised picture).
 #pragma once
 
 #include <atomic>
@@ -25,6 +25,11 @@ class PictureObject final : public IPicture, public IPictureDisp {
   static PictureObject* FromIcon(HICON icon, bool owned, std::vector<uint8_t> original = {});
   static PictureObject* FromEnhMetafile(HENHMETAFILE metafile, bool owned,
                                         std::vector<uint8_t> original = {});
+  // An old-style metafile meant to be `width` by `height` HIMETRIC units; it
+  // draws through an enhanced metafile converted from it once. Null when
+  // that conversion fails.
+  static PictureObject* FromMetafile(HMETAFILE metafile, LONG width, LONG height, bool owned,
+                                     std::vector<uint8_t> original = {});
 
   HRESULT QueryInterface(REFIID riid, void** ppvObject) override;
   ULONG AddRef() override;
@@ -50,14 +55,19 @@ class PictureObject final : public IPicture, public IPictureDisp {
   void MeasureBitmap();
   void MeasureIcon();
   void MeasureEnhMetafile();
+  HRESULT RenderMetafile(HDC hDC, LONG x, LONG y, LONG cx, LONG cy, OLE_XPOS_HIMETRIC xSrc,
+                         OLE_YPOS_HIMETRIC ySrc, OLE_XSIZE_HIMETRIC cxSrc,
+                         OLE_YSIZE_HIMETRIC cySrc);
   HRESULT RenderBitmap(HDC hDC, LONG x, LONG y, LONG cx, LONG cy, OLE_XPOS_HIMETRIC xSrc,
                        OLE_YPOS_HIMETRIC ySrc, OLE_XSIZE_HIMETRIC cxSrc, OLE_YSIZE_HIMETRIC cySrc);
   // The transparent bitmap as an icon, which draws by its alpha.
   HICON AlphaIcon();
   std::vector<uint8_t> BitmapFile() const;
+  std::vector<uint8_t> PlaceableMetafileFile() const;
 
   SHORT m_type;
-  void* m_handle;  // HBITMAP, HICON or HENHMETAFILE by the type
+  void* m_handle;  // HBITMAP, HICON, HMETAFILE or HENHMETAFILE by the type
+  HENHMETAFILE m_playable = nullptr;  // an old-style metafile's converted form, owned
   HPALETTE m_palette = nullptr;
   bool m_owned;
   bool m_transparent = false;

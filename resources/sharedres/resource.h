@@ -205,5 +205,6 @@
 #include "axl.h"
 #include "gpk_shapes.h"
 #include "gpk_lines.h"
+#include "gpk_axes.h"
 
 #endif

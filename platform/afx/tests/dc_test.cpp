@@ -152,6 +152,32 @@ TEST(DeviceContexts, MappingConvertsPointsRectanglesAndSizes) {
   EXPECT_EQ(dc.GetMapMode(), MM_ANISOTROPIC);
 }
 
+TEST(DeviceContexts, DeviceSizesInHimetricUnits) {
+  MemoryDC dc(100, 100);
+  const int perInch = dc.GetDeviceCaps(LOGPIXELSX);
+  struct Case {
+    const char* what;
+    int mode;
+  };
+  // A scaled or text mode measures against the logical inch: one inch of
+  // pixels is 2540 units whatever the extents; so does MM_LOMETRIC here,
+  // whose physical millimetre is the logical one of this device.
+  for (const Case& c : {Case{"text", MM_TEXT}, Case{"anisotropic", MM_ANISOTROPIC},
+                        Case{"low metric", MM_LOMETRIC}}) {
+    SCOPED_TRACE(c.what);
+    dc.SetMapMode(c.mode);
+    if (c.mode == MM_ANISOTROPIC) {
+      dc.SetWindowExt(3, 3);
+      dc.SetViewportExt(7, -7);
+    }
+    CSize size(perInch, -perInch / 2);
+    dc.DPtoHIMETRIC(&size);
+    EXPECT_NEAR(size.cx, 2540, 30);
+    EXPECT_NEAR(size.cy, -1270, 30);
+    EXPECT_EQ(dc.GetMapMode(), c.mode) << "the mode is given back";
+  }
+}
+
 TEST(DeviceContexts, BlockTransfersCopyBetweenContexts) {
   MemoryDC source(4, 4);
   source.SetPixel(1, 2, kRed);

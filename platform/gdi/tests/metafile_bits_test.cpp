@@ -127,8 +127,17 @@ TEST(MetafileBits, ByteVectorPlays) {
   DeleteEnhMetaFile(metafile);
 }
 
+// Our own byte form is read strictly; bytes that fail it but still make a
+// sound enhanced metafile of another program's (a count or size the general
+// reader does not need, a bitmap it skips) are read by that reader instead.
+bool IsOwnForm(const std::vector<uint8_t>& bytes) {
+  MetafileContent content;
+  return DecodeMetafileBits(bytes.data(), bytes.size(), &content, nullptr);
+}
+
 TEST(MetafileBits, DamagedBytesAreRefused) {
   const std::vector<uint8_t>& good = kTwoPixelMetafile;
+  ASSERT_TRUE(IsOwnForm(good));
   for (size_t size = 0; size < good.size(); size += 4) {
     std::vector<uint8_t> cut(good.begin(), good.begin() + size);
     EXPECT_EQ(SetEnhMetaFileBits(static_cast<UINT>(cut.size()), cut.data()), nullptr) << size;
@@ -137,39 +146,42 @@ TEST(MetafileBits, DamagedBytesAreRefused) {
     const char* what;
     size_t at;
     uint32_t value;
+    bool refusedByEither;  // also no sound metafile of another program
   };
   const Damage damages[] = {
-      {"signature", 40, 0x12345678},
-      {"total size", 48, 300},
-      {"record count", 52, 4},
-      {"device width 0", 72, 0},
-      {"millimetres 0", 80, 0},
-      {"bounds wider than 32 bits", 8, 0x80000000},
-      {"frame wider than 32 bits", 24, 0x80000000},
-      {"description outside", 60, 1000},
-      {"record size not a multiple of 4", 108 + 4, 126},
-      {"record size beyond the end", 108 + 4, 4000},
-      {"unknown record", 108, 76},
-      {"image wider than its bits", 108 + 80 + 4, 3},
-      {"image too large", 108 + 80 + 4, 0x7FFFFFFF},
-      {"16-bit pixels", 108 + 80 + 14, 16},
-      {"bits outside the record", 108 + 56, 1000},
-      {"part of the bitmap", 108 + 32, 1},
-      {"destination width 0", 108 + 72, 0},
-      {"end record missing", 108 + 128, 81},
+      {"signature", 40, 0x12345678, true},
+      {"total size", 48, 300, true},
+      {"record count", 52, 4, false},
+      {"device width 0", 72, 0, true},
+      {"millimetres 0", 80, 0, true},
+      {"bounds wider than 32 bits", 8, 0x80000000, false},
+      {"frame wider than 32 bits", 24, 0x80000000, true},
+      {"description outside", 60, 1000, true},
+      {"record size not a multiple of 4", 108 + 4, 126, true},
+      {"record size beyond the end", 108 + 4, 4000, true},
+      {"unknown record", 108, 76, true},
+      {"image wider than its bits", 108 + 80 + 4, 3, false},
+      {"image too large", 108 + 80 + 4, 0x7FFFFFFF, false},
+      {"16-bit pixels", 108 + 80 + 14, 16, false},
+      {"bits outside the record", 108 + 56, 1000, true},
+      {"part of the bitmap", 108 + 32, 1, false},
+      {"destination width 0", 108 + 72, 0, false},
+      {"end record missing", 108 + 128, 81, true},
   };
   for (const Damage& damage : damages) {
     SCOPED_TRACE(damage.what);
     std::vector<uint8_t> bytes = good;
     PutU32(&bytes, damage.at, damage.value);
-    EXPECT_EQ(SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data()), nullptr);
+    EXPECT_FALSE(IsOwnForm(bytes));
+    if (damage.refusedByEither) {
+      EXPECT_EQ(SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data()), nullptr);
+    }
   }
   std::vector<uint8_t> trailing = good;
   trailing.insert(trailing.end(), good.end() - 20, good.end());
   PutU32(&trailing, 48, static_cast<uint32_t>(trailing.size()));
   PutU32(&trailing, 52, 4);
-  EXPECT_EQ(SetEnhMetaFileBits(static_cast<UINT>(trailing.size()), trailing.data()), nullptr)
-      << "records after the end";
+  EXPECT_FALSE(IsOwnForm(trailing)) << "records after the end";
   EXPECT_EQ(SetEnhMetaFileBits(0, nullptr), nullptr);
 }
 

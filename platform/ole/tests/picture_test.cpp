@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/tests/old_style_metafile_builder.h"
 #include "platform/kernel/memory.h"
 #include "platform/ole/picture.h"
 
@@ -261,7 +262,7 @@ TEST(PictureObject, MadeFromHandlesOwnedOrNot) {
       {"a deleted bitmap", PICTYPE_BITMAP, sizeof(PICTDESC), E_INVALIDARG},
       {"a bitmap as an icon", PICTYPE_ICON, sizeof(PICTDESC), E_INVALIDARG},
       {"a bitmap as a metafile", PICTYPE_ENHMETAFILE, sizeof(PICTDESC), E_INVALIDARG},
-      {"an old-style metafile", PICTYPE_METAFILE, sizeof(PICTDESC), E_NOTIMPL},
+      {"a bitmap as an old-style metafile", PICTYPE_METAFILE, sizeof(PICTDESC), E_INVALIDARG},
       {"an unknown type", 9, sizeof(PICTDESC), E_INVALIDARG},
       {"a wrong size", PICTYPE_BITMAP, 4, E_INVALIDARG},
   };
@@ -318,6 +319,94 @@ TEST(PictureObject, SavesItsOriginalBytesOrABitmapFile) {
   EXPECT_EQ(Describe(again).width, 79);
   again->Release();
   stream->Release();
+}
+
+// A placeable old-style metafile: a box of 200 x 100 units at 400 to the
+// inch (half an inch by a quarter), whose records fill its left half red.
+Bytes PlaceableMetafile() {
+  korvane::gdi::test::OldStyleMetafileBuilder b;
+  b.Record(0x020B, {0, 0})                 // window origin
+      .Record(0x020C, {100, 200})          // window extent: y, x
+      .Record(0x02FC, {0, 0x00FF, 0, 0})   // red brush
+      .Record(0x012D, {0})
+      .Record(0x02FA, {5, 0, 0, 0, 0})     // null pen
+      .Record(0x012D, {1})
+      .Record(0x041B, {100, 100, 0, 0});   // rectangle: bottom, right, top, left
+  return b.PlaceableFile(0, 0, 200, 100, 400);
+}
+
+TEST(PictureObject, PlaceableMetafilesLoadAsScalableMetafilePictures) {
+  const Bytes bytes = PlaceableMetafile();
+  IPicture* picture = nullptr;
+  ASSERT_EQ(Load(bytes, &picture), S_OK);
+  const Described d = Describe(picture);
+  EXPECT_EQ(d.type, PICTYPE_METAFILE);
+  EXPECT_EQ(d.width, 1270);
+  EXPECT_EQ(d.height, 635);
+  EXPECT_EQ(d.attributes, PICTURE_SCALABLE | PICTURE_TRANSPARENT);
+  OLE_HANDLE handle = 0;
+  picture->get_Handle(&handle);
+  EXPECT_EQ(GetObjectType(HandleFromOle<HMETAFILE>(handle)),
+            static_cast<DWORD>(OBJ_METAFILE));
+
+  Canvas canvas(40, 20);
+  ASSERT_EQ(picture->Render(canvas.dc(), 0, 0, 40, 20, 0, 635, 1270, -635, nullptr), S_OK);
+  EXPECT_EQ(canvas.At(5, 10), kRed);
+  EXPECT_EQ(canvas.At(35, 10), kWhite);
+  // A source window of the left half fills the whole destination, clipped
+  // to it.
+  Canvas window(60, 20);
+  ASSERT_EQ(picture->Render(window.dc(), 10, 0, 40, 20, 0, 635, 635, -635, nullptr), S_OK);
+  EXPECT_EQ(window.At(5, 10), kWhite);
+  EXPECT_EQ(window.At(12, 10), kRed);
+  EXPECT_EQ(window.At(47, 10), kRed);
+  EXPECT_EQ(window.At(55, 10), kWhite);
+
+  // Saved as it came; without the original, as a placeable file of the
+  // same size.
+  IStream* stream = nullptr;
+  ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, &stream), S_OK);
+  LONG size = 0;
+  ASSERT_EQ(picture->SaveAsFile(stream, TRUE, &size), S_OK);
+  EXPECT_EQ(static_cast<size_t>(size), bytes.size());
+  stream->Release();
+  picture->put_KeepOriginalFormat(FALSE);
+  ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, &stream), S_OK);
+  ASSERT_EQ(picture->SaveAsFile(stream, TRUE, &size), S_OK);
+  LARGE_INTEGER start{};
+  stream->Seek(start, STREAM_SEEK_SET, nullptr);
+  IPicture* again = nullptr;
+  ASSERT_EQ(OleLoadPicture(stream, size, FALSE, IID_IPicture, reinterpret_cast<void**>(&again)),
+            S_OK);
+  EXPECT_EQ(Describe(again).type, PICTYPE_METAFILE);
+  EXPECT_EQ(Describe(again).width, 1270);
+  EXPECT_EQ(Describe(again).height, 635);
+  again->Release();
+  stream->Release();
+  picture->Release();
+
+  // Made from a handle with its size.
+  HMETAFILE metafile = SetMetaFileBitsEx(static_cast<UINT>(bytes.size() - 22), bytes.data() + 22);
+  ASSERT_NE(metafile, nullptr);
+  PICTDESC description{};
+  description.cbSizeofstruct = sizeof description;
+  description.picType = PICTYPE_METAFILE;
+  description.wmf = {metafile, 0, 635};
+  EXPECT_EQ(OleCreatePictureIndirect(&description, IID_IPicture, TRUE,
+                                     reinterpret_cast<void**>(&picture)),
+            E_INVALIDARG)
+      << "no width";
+  description.wmf.xExt = 1270;
+  ASSERT_EQ(OleCreatePictureIndirect(&description, IID_IPicture, TRUE,
+                                     reinterpret_cast<void**>(&picture)),
+            S_OK);
+  EXPECT_EQ(Describe(picture).width, 1270);
+  picture->Release();
+  EXPECT_EQ(GetObjectType(metafile), 0u) << "owned: deleted with the picture";
+
+  // A placeable header over damaged records is no picture.
+  Bytes damaged(bytes.begin(), bytes.begin() + 40);
+  EXPECT_EQ(Load(damaged, &picture), CTL_E_INVALIDPICTURE);
 }
 
 }  // namespace

@@ -1,0 +1,92 @@
+// What the draw visitors of the numeric and the date-time axes share: the
+// plot area in world and screen units, the crossover line, the tick lengths
+// in device units (kept inside the plot area), the grid pens, the label
+// fonts, and the drawing of the axis line, ticks, grid lines and texts with
+// their hit rectangles. Screen coordinates grow downwards; "inside" is up
+// for an X axis and right for a Y axis, before the axis's side flags.
+#pragma once
+
+#include "gpk/axes/axis_obj.h"
+#include "gpk/canvas/canvas_objects.h"
+
+class CDC;
+class KcDrawContext;
+class KcFontObj;
+
+class KcAxisDrawing {
+ public:
+  // The dc draws (a KcDrawContext) or only measures (any device context).
+  KcAxisDrawing(KcAxisObj* axis, CDC* dc, const KcPenObj& majorGrid, const KcPenObj& minorGrid,
+                double majorTickInches, double minorTickInches);
+  KcAxisDrawing(const KcAxisDrawing&) = delete;
+  KcAxisDrawing& operator=(const KcAxisDrawing&) = delete;
+  // Restores the font and text colour selected before and releases the
+  // canvas's pens and fonts.
+  ~KcAxisDrawing();
+
+  bool IsReady() const { return m_ready; }
+  bool IsX() const { return m_x; }
+  KcAxisObj* GetAxis() const { return m_axis; }
+  CDC* GetDC() const { return m_dc; }
+  // The screen point of a world position along the axis, on the axis line.
+  KcSPoint ToScreen(double position) const;
+  const KcSBox& GetPlotScreen() const { return m_plotScreen; }
+  int GetLabelSpacing() const { return m_spacing; }
+  // The tick length reaching to the inside or the outside (0 when ticks do
+  // not point that way).
+  int TickReach(bool inside, bool major) const;
+  bool HasGridPen(bool major) const { return (major ? m_majorGrid : m_minorGrid) != nullptr; }
+
+  void DrawAxisLine();
+  void DrawTick(const KcSPoint& point, bool major);
+  void DrawGridLine(const KcSPoint& point, bool major);
+
+  // Selects the font at the size (once per slot: 0 or 1) with its colour;
+  // answers the text height.
+  int SelectFont(int slot, const KcFontObj& font, int points);
+  CSize Measure(const CString& text) const;
+  // Writes the text with its top-left corner there and records its
+  // rectangle; answers whether the axis kept the rectangle.
+  bool WriteText(LONG left, LONG top, const CString& text, KcSBox* written);
+
+  // Overlap test of the X axes' labels: the box moved one row further from
+  // the axis when it overlaps the last label and the last label was not
+  // moved itself; remembers the result as the last label.
+  void Stagger(KcSBox& box, int rowHeight, bool above);
+  void RememberLabel(const KcSBox& box) { m_lastLabel = box; m_hasLastLabel = true; }
+
+  // The world box from the screen extents across the axis line (device
+  // units above/below or right/left of it), along the plot area; with grid
+  // lines the plot area too.
+  KcWBox CrossBox(int inside, int outside) const;
+
+ private:
+  KcAxisObj* m_axis;
+  CDC* m_dc;
+  KcDrawContext* m_draw;
+  KcGraphicCanvas* m_canvas = nullptr;
+  bool m_ready = false;
+  bool m_x;
+  KcWBox m_plotWorld;
+  KcSBox m_plotScreen;
+  double m_crossOver = 0.0;
+  double m_visibleStart = 0.0;
+  double m_visibleEnd = 0.0;
+  int m_majorInside = 0;
+  int m_majorOutside = 0;
+  int m_minorInside = 0;
+  int m_minorOutside = 0;
+  int m_spacing = 0;
+  KcCanvasPen* m_linePen = nullptr;
+  KcCanvasPen* m_majorGrid = nullptr;
+  KcCanvasPen* m_minorGrid = nullptr;
+  KcCanvasFont* m_fonts[2] = {nullptr, nullptr};
+  int m_fontHeights[2] = {0, 0};
+  CFont* m_oldFont = nullptr;
+  bool m_fontSelected = false;
+  COLORREF m_oldTextColor = 0;
+  int m_oldBkMode = 0;
+  KcSBox m_lastLabel;
+  bool m_hasLastLabel = false;
+  bool m_staggered = false;
+};

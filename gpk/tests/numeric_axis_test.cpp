@@ -1,0 +1,243 @@
+// Numeric axes: the increments they walk under each interval setting, on
+// linear, logarithmic and label scales; labels, hit rectangles and the
+// staggering of crowded labels; the axis glyph base's side flags, lengths
+// and hit-rectangle rules.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "gpk/axes/numeric_axis_obj.h"
+#include "gpk/canvas/draw_context.h"
+#include "gpk/props/field_variant.h"
+#include "gpk/tests/chart_test_support.h"
+#include "gpk/tests/drawing_surface.h"
+#include "gpk/tests/test_glyphs.h"
+
+namespace {
+
+using gpk_test::ChartCanvas;
+using gpk_test::PlaceAxis;
+using gpk_test::RecordingVisitor;
+using gpk_test::Ref;
+
+// An X axis over the plot area (3, 3) inches wide `width`, clipped to its
+// own extent, with a scale of the kind from lower to upper.
+Ref<KcNumericAxisObj> MakeAxis(KcGraphicCanvas* canvas, int kind, double lower, double upper,
+                               double width = 4) {
+  Ref<KcNumericAxisObj> axis(new KcNumericAxisObj(canvas, X_AXIS));
+  axis->SetScale(kind);
+  axis->SetLowerLimit(lower, true);
+  axis->SetUpperLimit(upper, true);
+  axis->SetClipToPlotArea(true);
+  PlaceAxis(axis, KcWPoint(3, 3), width, 3);
+  return axis;
+}
+
+// The data values of the majors or minors of a walk.
+std::vector<double> Values(const RecordingVisitor& visitor, char kind, KcNumericAxisObj* axis) {
+  double start = 0;
+  double end = 0;
+  axis->GetWorldLimits(start, end);
+  std::vector<double> values;
+  for (const auto& increment : visitor.Of(kind)) {
+    double value = 0;
+    axis->GetScale()->UnMapValue((increment.position - start) / (end - start), &value);
+    values.push_back(std::round(value * 1e6) / 1e6);
+  }
+  return values;
+}
+
+struct AutoSetCase {
+  double upper;
+  double major;
+  int parts;
+};
+
+TEST(NumericAxisTest, AutoSetChoosesIncrementsFromTheLimits) {
+  ChartCanvas canvas(600, 600);
+  const AutoSetCase cases[] = {{1.5, 0.2, 4}, {3, 0.5, 5}, {7, 1, 2}};
+  for (const AutoSetCase& c : cases) {
+    SCOPED_TRACE(c.upper);
+    Ref<KcNumericAxisObj> axis = MakeAxis(canvas, LINEAR, 0, c.upper);
+    axis->SetIntervalSettings(KcNumericAxisObj::AutoSet);
+    RecordingVisitor visitor;
+    ASSERT_TRUE(axis->EnumAutoIncrements(&visitor, true, true));
+    const std::vector<double> majors = Values(visitor, 'M', axis);
+    ASSERT_GE(majors.size(), 2u);
+    EXPECT_EQ(majors.front(), 0);
+    EXPECT_NEAR(majors[1] - majors[0], c.major, 1e-9);
+    EXPECT_LE(majors.back(), c.upper);
+    EXPECT_GT(majors.back() + c.major, c.upper);
+    const std::vector<double> minors = Values(visitor, 'm', axis);
+    const auto between = std::count_if(minors.begin(), minors.end(),
+                                       [&](double m) { return m > majors[0] && m < majors[1]; });
+    EXPECT_EQ(between, c.parts - 1);
+  }
+}
+
+TEST(NumericAxisTest, AutoSetByZoomFollowsTheDrawnLength) {
+  ChartCanvas canvas(600, 600);
+  Ref<KcNumericAxisObj> axis = MakeAxis(canvas, LINEAR, 0, 100, 3);
+  EXPECT_NEAR(axis->GetVisibleLength().Inches(), 3, 1e-9);
+  RecordingVisitor visitor;
+  ASSERT_TRUE(axis->EnumAutoIncrements(&visitor, true, false));
+  EXPECT_EQ(Values(visitor, 'M', axis), (std::vector<double>{0, 20, 40, 60, 80, 100}));
+  EXPECT_EQ(visitor.Of('M')[1].first, "20");
+}
+
+TEST(NumericAxisTest, LogarithmicDecadesWithMultiplesBetween) {
+  ChartCanvas canvas(600, 600);
+  Ref<KcNumericAxisObj> axis = MakeAxis(canvas, LOGARITHMIC, 1, 1000);
+  RecordingVisitor visitor;
+  ASSERT_TRUE(axis->EnumAutoIncrements(&visitor, true, true));
+  EXPECT_EQ(Values(visitor, 'M', axis), (std::vector<double>{1, 10, 100, 1000}));
+  const std::vector<double> minors = Values(visitor, 'm', axis);
+  ASSERT_EQ(minors.size(), 24u);
+  EXPECT_EQ(minors[0], 2);
+  EXPECT_EQ(minors[7], 9);
+  EXPECT_EQ(minors[8], 20);
+
+  // Less than a decade is walked linearly.
+  Ref<KcNumericAxisObj> narrow = MakeAxis(canvas, LOGARITHMIC, 3, 25);
+  RecordingVisitor linear;
+  ASSERT_TRUE(narrow->EnumAutoIncrements(&linear, true, false));
+  EXPECT_EQ(Values(linear, 'M', narrow).front(), 5);
+}
+
+TEST(NumericAxisTest, LabelScalesNameTheirPositions) {
+  ChartCanvas canvas(600, 600);
+  Ref<KcNumericAxisObj> axis = MakeAxis(canvas, LINEAR, 0, 4);
+  for (const char* label : {"A", "B", "C"}) axis->GetScale()->SetActiveLabel(nullptr, label, nullptr);
+  RecordingVisitor visitor;
+  ASSERT_TRUE(axis->EnumAutoIncrements(&visitor, true, true));
+  std::vector<std::string> labels;
+  for (const auto& increment : visitor.Of('M')) labels.push_back(increment.first);
+  EXPECT_EQ(labels, (std::vector<std::string>{"", "A", "B", "C", ""}));
+  EXPECT_TRUE(visitor.Of('m').empty());
+}
+
+TEST(NumericAxisTest, WalksEndAndStopWhenTold) {
+  ChartCanvas canvas(600, 600);
+  Ref<KcNumericAxisObj> axis = MakeAxis(canvas, LINEAR, 0, 1);
+  axis->SetIntervalSettings(KcNumericAxisObj::Fixed);
+  axis->SetMajorIncr(1e-3);
+  RecordingVisitor visitor;
+  EXPECT_TRUE(axis->EnumAutoIncrements(&visitor, true, false));
+  EXPECT_EQ(visitor.Of('M').size(), size_t(KcNumericAxisObj::kMaxMajors));
+
+  // An increment that cannot advance walks nothing.
+  for (double increment : {-1.0, 1e-300}) {
+    axis->SetMajorIncr(increment);
+    RecordingVisitor none;
+    EXPECT_TRUE(axis->EnumAutoIncrements(&none, true, true));
+    EXPECT_LE(none.Of('M').size(), size_t(KcNumericAxisObj::kMaxMajors));
+  }
+
+  class Stopper : public RecordingVisitor {
+   public:
+    bool OnMajorIncrement(double position, const CString& label) override {
+      RecordingVisitor::OnMajorIncrement(position, label);
+      return seen.size() < 2;
+    }
+  } stopper;
+  axis->SetMajorIncr(0.25);
+  EXPECT_FALSE(axis->EnumAutoIncrements(&stopper, true, false));
+  EXPECT_EQ(stopper.seen.size(), 2u);
+}
+
+TEST(NumericAxisTest, OverlappingXLabelsAlternateRows) {
+  ChartCanvas canvas(600, 600);
+  Ref<KcNumericAxisObj> axis = MakeAxis(canvas, LINEAR, 0, 6, 2);
+  for (const char* label : {"First category", "Second category", "Third category",
+                            "Fourth category", "Fifth category"})
+    axis->GetScale()->SetActiveLabel(nullptr, label, nullptr);
+  gpk_test::DrawingSurface surface(600, 600);
+  {
+    KcDrawContext draw(canvas, &surface.dc());
+    axis->DrawAll(&draw, 0);
+  }
+  std::vector<LONG> tops;
+  for (const auto& rect : axis->GetHitRects())
+    if (rect->GetKind() == KcAxisHitRect::Label && !static_cast<KcAxisHitLabelRect&>(*rect).GetText().IsEmpty())
+      tops.push_back(rect->top());
+  ASSERT_EQ(tops.size(), 5u);
+  EXPECT_NE(tops[1], tops[0]);
+  EXPECT_EQ(tops[2], tops[0]);
+  EXPECT_EQ(tops[3], tops[1]);
+  EXPECT_FALSE(axis->get_bbox().empty());
+}
+
+TEST(NumericAxisTest, PropertiesAndTheirReports) {
+  gpk_test::CollectingContext context;
+  Ref<KcNumericAxisObj> axis(new KcNumericAxisObj(nullptr, Y_AXIS));
+  axis->SetScale(LINEAR);
+  KcFieldVariant value;
+  value.SetFloat(0);
+  EXPECT_FALSE(axis->SetPropertyEx(&context, "Axis", 23, value));
+  EXPECT_EQ(axis->GetMajorIncr(), 1);
+  value.SetInt(2);
+  EXPECT_FALSE(axis->SetPropertyEx(&context, "Axis", 1, value));  // date-time refused
+  value.SetInt(1);
+  EXPECT_TRUE(axis->SetPropertyEx(&context, "Axis", 1, value));
+  EXPECT_EQ(axis->GetScale()->GetScaleType(), LOGARITHMIC);
+  value.SetInt(250);
+  EXPECT_TRUE(axis->SetPropertyEx(&context, "Axis", 24, value));
+  EXPECT_EQ(axis->GetMinorTickCount(), 100);
+  ASSERT_EQ(context.errors.size(), 3u);
+  EXPECT_EQ(context.errors[0], "Error: Cannot set Axis.MajorInterval to 0");
+  EXPECT_EQ(context.errors[2].rfind("Warning: Value for property 'Axis.MinorTickCount'", 0), 0u);
+  KcFieldVariant read;
+  ASSERT_TRUE(axis->GetProperty(22, read));
+  int setting = 0;
+  ASSERT_TRUE(read.GetInt(setting));
+  EXPECT_EQ(setting, KcNumericAxisObj::AutoSetByZoom);
+}
+
+TEST(AxisObjTest, SidesLengthsAndScaleKinds) {
+  ChartCanvas canvas(600, 600);
+  Ref<KcNumericAxisObj> axis = MakeAxis(canvas, LINEAR, -5, 20);
+  const double perInch = canvas.WorldPerInch();
+  // The flags cancel: the axis lies at the bottom edge.
+  axis->SetOppositeSide(true);
+  axis->SetStaggerSide(true);
+  EXPECT_NEAR(axis->GetCrossOverPoint(), 1.5 * perInch, 1e-9);
+  axis->SetStaggerSide(false);
+  EXPECT_NEAR(axis->GetCrossOverPoint(), 4.5 * perInch, 1e-9);
+  EXPECT_FALSE(axis->GetTicksInside());
+  EXPECT_TRUE(axis->GetLabelsInside());
+
+  // Half the length, shifted by half the width: the right half.
+  ASSERT_TRUE(axis->SetLengthFraction(0.5));
+  EXPECT_FALSE(axis->SetLengthFraction(1.5));
+  axis->SetLengthShift(2);
+  double start = 0;
+  double end = 0;
+  ASSERT_TRUE(axis->GetWorldLimits(start, end));
+  EXPECT_NEAR(start, 3 * perInch, 1e-9);
+  EXPECT_NEAR(end, 5 * perInch, 1e-9);
+  EXPECT_NEAR(axis->GetLength().Inches(), 2, 1e-12);
+
+  ASSERT_TRUE(axis->SetScale(LOGARITHMIC));
+  EXPECT_EQ(axis->GetScale()->GetLowerLimit(), 1);
+  EXPECT_EQ(axis->GetScale()->GetUpperLimit(), 20);
+}
+
+TEST(AxisObjTest, FineHitRectanglesGiveWayPastTheirLimit) {
+  Ref<KcNumericAxisObj> axis(new KcNumericAxisObj(nullptr, X_AXIS));
+  for (int i = 0; i < KcAxisObj::kMaxFineHitRects; ++i)
+    ASSERT_TRUE(axis->AddHitRect(new KcAxisHitRect(KcSBox(i, 0, i + 1, 1), KcAxisHitRect::MajorTick)));
+  auto* tick = new KcAxisHitRect(KcSBox(0, 0, 1, 1), KcAxisHitRect::MinorTick);
+  EXPECT_FALSE(axis->AddHitRect(tick));
+  delete tick;
+  EXPECT_TRUE(axis->AddHitRect(new KcAxisHitRect(KcSBox(0, 0, 9, 9), KcAxisHitRect::AxisLine)));
+  EXPECT_EQ(axis->GetHitRectCount(), 1);
+  auto* late = new KcAxisHitRect(KcSBox(0, 0, 1, 1), KcAxisHitRect::MajorTick);
+  EXPECT_FALSE(axis->AddHitRect(late));
+  delete late;
+  EXPECT_TRUE(axis->AddHitRect(new KcAxisHitRect(KcSBox(0, 0, 1, 1), KcAxisHitRect::MajorGridLine)));
+  axis->ClearHitRects();
+  EXPECT_TRUE(axis->AddHitRect(new KcAxisHitRect(KcSBox(0, 0, 1, 1), KcAxisHitRect::MinorTick)));
+}
+
+}  // namespace
