@@ -312,6 +312,19 @@ void KcLinkObj::Draw(KcDrawContext* context) {
     pen->Release();
   }
   UpdateHitTestArea();
+  DrawLabel(context);
+}
+
+void KcLinkObj::DrawRoute(KcGraphicCanvas* canvas, KcDrawContext* context) {
+  if (context == nullptr) return;
+  TCanvasObjectRef<KcCanvasPen> pen(GetPen(canvas));
+  const int oldMode = context->SetBkMode(TRANSPARENT);
+  KcCPointArray points;
+  if (m_route.GetCount() >= 2 && GetClientPoints(points)) context->Polyline(&points, pen);
+  context->SetBkMode(oldMode);
+}
+
+void KcLinkObj::DrawLabel(KcDrawContext* context) {
   if (m_label == nullptr) return;
   m_label->ResetHitTestArea();
   if (m_label->Visible() && !m_label->Ignore()) m_label->PerformDraw(context);

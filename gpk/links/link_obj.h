@@ -123,6 +123,12 @@ class KcLinkObj : public KcGlyph {
   // bounding box follows it.
   void UpdateHitTestArea();
   static bool SetVisibleCB(KcLinkObj* link, void* visible);
+  // Draws the route as one polyline with the canvas's pen (of the given
+  // canvas, else the link's own) over a transparent background.
+  void DrawRoute(KcGraphicCanvas* canvas, KcDrawContext* context);
+  // Resets the label's hit-test area and draws it when it is visible and
+  // not ignored; its own links are not drawn.
+  void DrawLabel(KcDrawContext* context);
 
  private:
   void DeleteRoute();

@@ -3,6 +3,18 @@
 #include "gpk/links/connection_point_obj.h"
 #include "gpk/objects/graphic_obj.h"
 
+namespace {
+
+bool Holds(const KcConnectionPointObjDLP& list, const KcConnectionPointObj* point) {
+  for (POSITION position = list.GetHeadPosition(); position != nullptr;)
+    if (list.GetNext(position) == point) return true;
+  return false;
+}
+
+}  // namespace
+
+KcBoundedObj::KcBoundedObj() = default;
+
 KcBoundedObj::KcBoundedObj(KcGraphicObj* object, double lowerBound, double upperBound,
                            int levelOfDetail)
     : m_lowerBound(lowerBound), m_upperBound(upperBound), m_levelOfDetail(levelOfDetail) {
@@ -42,19 +54,64 @@ KcGlyph* KcBoundedObj::GetChildObj(const CString& name) const {
   return m_lookupTable->Lookup(key, glyph) ? glyph : nullptr;
 }
 
+KcGlyphHDP* KcBoundedObj::ReleaseLookupTable() {
+  KcGlyphHDP* table = m_lookupTable;
+  m_lookupTable = nullptr;
+  return table;
+}
+
+bool KcBoundedObj::GetTokenName(const KcGlyph* glyph, CString& name) const {
+  if (m_lookupTable == nullptr) return false;
+  for (POSITION position = m_lookupTable->GetStartPosition(); position != nullptr;) {
+    CString key;
+    KcGlyph* stored = nullptr;
+    m_lookupTable->GetNextAssoc(position, key, stored);
+    if (stored == glyph) {
+      name = key;
+      return true;
+    }
+  }
+  return false;
+}
+
+// ------------------------------------------------------- connection points
+
+KcConnectionPointObjDLP& KcBoundedObj::ConnectionPoints() {
+  // The memory exception of a failed allocation leaves the object as it was.
+  if (m_connectionPoints == nullptr) m_connectionPoints = new KcConnectionPointObjDLP;
+  return *m_connectionPoints;
+}
+
+void KcBoundedObj::AddConnectionPoint(KcConnectionPointObj* point) {
+  KcConnectionPointObjDLP& list = ConnectionPoints();
+  if (!Holds(list, point)) list.AddTail(point);
+}
+
 void KcBoundedObj::AddConnectionPoints(const KcConnectionPointObjDLP* points) {
   if (points == nullptr) return;
-  if (m_connectionPoints == nullptr) m_connectionPoints = new KcConnectionPointObjDLP;
-  const bool wasEmpty = m_connectionPoints->IsEmpty();
+  KcConnectionPointObjDLP& list = ConnectionPoints();
+  const bool wasEmpty = list.IsEmpty();
   for (POSITION position = points->GetHeadPosition(); position != nullptr;) {
     KcConnectionPointObj* point = points->GetNext(position);
     if (wasEmpty) {
-      m_connectionPoints->AddTail(point);
+      list.AddTail(point);
       continue;
     }
     if (point == nullptr) break;
-    if (m_connectionPoints->Find(point) == nullptr) m_connectionPoints->AddTail(point);
+    if (!Holds(list, point)) list.AddTail(point);
   }
+}
+
+void KcBoundedObj::UpdateConnectionPointList(KcConnectionPointObj* point) {
+  if (m_connectionPoints == nullptr || m_connectionPoints->IsEmpty()) {
+    AddConnectionPoint(point);
+    return;
+  }
+  // Held for the moment the list lets go of it, should it be an entry.
+  if (point != nullptr) point->AddRef();
+  m_connectionPoints->RemoveAll();
+  m_connectionPoints->AddTail(point);
+  if (point != nullptr) point->Release();
 }
 
 void KcBoundedObj::UpdateConnectionPointList(const KcConnectionPointObjDLP* points) {
@@ -62,12 +119,26 @@ void KcBoundedObj::UpdateConnectionPointList(const KcConnectionPointObjDLP* poin
     AddConnectionPoints(points);
     return;
   }
+  // A copy first: the given list may be this one, or hold its last
+  // references.
+  const KcConnectionPointObjDLP incoming =
+      points != nullptr ? *points : KcConnectionPointObjDLP();
   m_connectionPoints->RemoveAll();
-  if (points != nullptr) *m_connectionPoints = *points;
+  for (POSITION position = incoming.GetHeadPosition(); position != nullptr;)
+    m_connectionPoints->AddTail(incoming.GetNext(position));
+}
+
+void KcBoundedObj::RemoveConnectionPoint(KcConnectionPointObj* point) {
+  if (m_connectionPoints != nullptr) m_connectionPoints->Remove(point);
 }
 
 void KcBoundedObj::RemoveAllConnectionPoints() {
   if (m_connectionPoints != nullptr) m_connectionPoints->RemoveAll();
+}
+
+KcGraphicObj* KcBoundedObjDLP::GetGraphicObj(double elevation) const {
+  KcBoundedObj* bounded = GetBoundedObj(elevation);
+  return bounded != nullptr ? bounded->GetObject() : nullptr;
 }
 
 KcBoundedObj* KcBoundedObjDLP::GetBoundedObj(double elevation) const {

@@ -1,10 +1,9 @@
 // Bounded objects: the object that one run of a create method made, with the
 // range of viewer elevations for which it stands (lower bound exclusive,
 // upper bound inclusive), the level of detail that made it and the table of
-// the named glyphs the run created inside it.
-//
-// The class starts with what the run-time world uses of it; the connection
-// points that links attach to join with the connection-point classes.
+// the named glyphs the run created inside it, and the connection points
+// that links may attach to. It holds these things only: it is no glyph and
+// draws nothing.
 #pragma once
 
 #include <atomic>
@@ -12,11 +11,14 @@
 #include "datapak/ptr_list.h"
 #include "gpk/canvas/glyph.h"
 
+class KcConnectionPointObj;
 class KcConnectionPointObjDLP;
 class KcGraphicObj;
 
 class KcBoundedObj {
  public:
+  // No object, the range (0, 1e300], level 0.
+  KcBoundedObj();
   // Adds a reference to the object (none for null); no lookup table.
   KcBoundedObj(KcGraphicObj* object, double lowerBound, double upperBound, int levelOfDetail);
   KcBoundedObj(const KcBoundedObj&) = delete;
@@ -42,30 +44,43 @@ class KcBoundedObj {
   // Adopts the table, deleting the previous one unless it is the same.
   void SetLookupTable(KcGlyphHDP* table);
   KcGlyphHDP* GetLookupTable() const { return m_lookupTable; }
+  // Hands the table to the caller and forgets it.
+  KcGlyphHDP* ReleaseLookupTable();
   // The glyph stored under the upper-cased name; no reference is added.
   KcGlyph* GetChildObj(const CString& name) const;
+  // The first name under which the table holds the glyph, as stored.
+  bool GetTokenName(const KcGlyph* glyph, CString& name) const;
 
-  // The connection points made with the object; null before the first.
+  // Null before the first connection point.
   const KcConnectionPointObjDLP* GetConnectionPointList() const { return m_connectionPoints; }
-  // Appends the points with references (into an empty list all of them;
-  // otherwise, up to the first null entry, those not yet present). Null adds
-  // nothing.
+  // Appends the point with a reference unless the list holds it already.
+  void AddConnectionPoint(KcConnectionPointObj* point);
+  // Appends the list's points (up to a null entry) with references, each
+  // once; nothing for null.
   void AddConnectionPoints(const KcConnectionPointObjDLP* points);
-  // Replaces the points by the given ones (none for null).
+  // The point, or the list's points, become the only entries.
+  void UpdateConnectionPointList(KcConnectionPointObj* point);
   void UpdateConnectionPointList(const KcConnectionPointObjDLP* points);
-  // Releases every point; the empty list is kept.
+  // Removes and releases the point's first entry.
+  void RemoveConnectionPoint(KcConnectionPointObj* point);
+  // Releases every entry and keeps the empty list.
   void RemoveAllConnectionPoints();
+
+  // The same object only.
+  bool operator==(const KcBoundedObj& other) const { return this == &other; }
 
  private:
   ~KcBoundedObj();
 
   std::atomic<ULONG> m_refCount{1};
-  double m_lowerBound;
-  double m_upperBound;
-  int m_levelOfDetail;
+  double m_lowerBound = 0.0;
+  double m_upperBound = 1e300;
+  int m_levelOfDetail = 0;
   KcGraphicObj* m_object = nullptr;
   KcGlyphHDP* m_lookupTable = nullptr;
   KcConnectionPointObjDLP* m_connectionPoints = nullptr;
+
+  KcConnectionPointObjDLP& ConnectionPoints();
 };
 
 // Bounded objects holding one reference each.
@@ -74,4 +89,8 @@ class KcBoundedObjDLP : public TRefPtrList<KcBoundedObj> {
   // The first entry whose range holds the elevation (up to a null entry), or
   // null; no reference is added.
   KcBoundedObj* GetBoundedObj(double elevation) const;
+  // The object of that entry, or null.
+  KcGraphicObj* GetGraphicObj(double elevation) const;
 };
+
+using KcBoundedObjDLPiter = TRefPtrListIterator<KcBoundedObj>;

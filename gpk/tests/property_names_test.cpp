@@ -6,6 +6,10 @@
 #include <set>
 #include <string>
 
+#include "gpk/links/connection_point_obj.h"
+#include "gpk/links/right_angle_link_obj.h"
+#include "gpk/links/spline_link_obj.h"
+#include "gpk/objects/arrowhead_obj.h"
 #include "gpk/axes/axes_labels_obj.h"
 #include "gpk/links/data_bar_obj.h"
 #include "gpk/links/interval_obj.h"
@@ -14,6 +18,7 @@
 #include "gpk/objects/composite_obj.h"
 #include "gpk/objects/ellipse_obj.h"
 #include "gpk/objects/font_obj.h"
+#include "gpk/objects/line_obj.h"
 #include "gpk/objects/marker_obj.h"
 #include "gpk/objects/multi_poly_obj.h"
 #include "gpk/objects/panel_obj.h"
@@ -47,6 +52,14 @@ TEST(PropertyNames, NoClassHasTwoNamesAlikeInAnyLetterCase) {
       {"KcMarkerObj", KcMarkerObj::GetClassInfoStatic()},
       {"KcBoundedTextObj", KcBoundedTextObj::GetClassInfoStatic()},
       {"KcPictureObj", KcPictureObj::GetClassInfoStatic()},
+      {"KcArrowheadObj", KcArrowheadObj::GetClassInfoStatic()},
+      {"KcLineObj", KcLineObj::GetClassInfoStatic()},
+      {"KcRightAngleLinkObj", KcRightAngleLinkObj::GetClassInfoStatic()},
+      {"KcSplineLinkObj", KcSplineLinkObj::GetClassInfoStatic()},
+      {"KcSimpleConnPtObj", KcSimpleConnPtObj::GetClassInfoStatic()},
+      {"KcStraightCPObj", KcStraightCPObj::GetClassInfoStatic()},
+      {"KcRightAngleCPObj", KcRightAngleCPObj::GetClassInfoStatic()},
+      {"KcSplineCPObj", KcSplineCPObj::GetClassInfoStatic()},
       {"KcVertValueBarObj", KcVertValueBarObj::GetClassInfoStatic()},
       {"KcHorzLabelBarObj", KcHorzLabelBarObj::GetClassInfoStatic()},
       {"KcVertEventBandObj", KcVertEventBandObj::GetClassInfoStatic()},

@@ -205,6 +205,7 @@
 // The action language's texts.
 #include "axl.h"
 #include "gpk_shapes.h"
+#include "gpk_lines.h"
 #include "gpk_axes.h"
 #include "rowsets.h"
 

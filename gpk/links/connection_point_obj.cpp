@@ -1,0 +1,618 @@
+#include "gpk/links/connection_point_obj.h"
+
+#include "gpk/canvas/gpk_module.h"
+#include "gpk/links/attach_point_field.h"
+#include "gpk/links/link_obj.h"
+#include "gpk/links/right_angle_link_obj.h"
+#include "gpk/links/spline_link_obj.h"
+#include "gpk/props/bool_field.h"
+#include "gpk/props/class_info.h"
+#include "gpk/props/field_variant.h"
+#include "gpk/props/field_vector.h"
+#include "gpk/props/float_field.h"
+#include "gpk/props/point_field.h"
+#include "gpk/props/property_context.h"
+#include "gpk/props/string_field.h"
+#include "resources/sharedres/resource.h"
+
+namespace {
+
+constexpr VARTYPE kPointVarType = VT_VECTOR | VT_R8;
+
+bool IsSide(int location) {
+  return location == AttachTopCenter || location == AttachLeftCenter ||
+         location == AttachRightCenter || location == AttachBottomCenter;
+}
+
+bool IsLocation(int location) { return location >= AttachTopLeft && location <= AttachBottomRight; }
+
+}  // namespace
+
+// ----------------------------------------------------------------- the base
+
+KcConnectionPointObj::KcConnectionPointObj(KcGraphicCanvas* canvas) : KcGraphicObj(canvas) {
+  m_bbox = KcWBox(0, 0, 0, 0);
+}
+
+KcConnectionPointObj::~KcConnectionPointObj() {
+  HoldLink(nullptr);
+  ReleaseLabel();
+}
+
+void KcConnectionPointObj::ReleaseLabel() {
+  if (m_label != nullptr) m_label->Release();
+  m_label = nullptr;
+}
+
+void KcConnectionPointObj::HoldLink(KcLinkObj* link) {
+  if (link != nullptr) link->AddRef();
+  if (m_link != nullptr) m_link->Release();
+  m_link = link;
+}
+
+bool KcConnectionPointObj::SetWorldLocation(const KcWPoint* point) {
+  if (point == nullptr) return false;
+  m_corner = *point;
+  m_bbox = KcWBox(point, point);
+  return true;
+}
+
+bool KcConnectionPointObj::SetLocation(KcPropertyContext* context, const KcWPoint* point) {
+  if (point == nullptr) return false;
+  m_location = *point;
+  KcWPoint world = *point;
+  if (context == nullptr || !context->TransformToWorld(m_canvas, point, &world, true))
+    return false;
+  const double halfWidth = (m_bbox.right() - m_bbox.left()) / 2;
+  const double halfHeight = (m_bbox.upper() - m_bbox.lower()) / 2;
+  m_bbox.Set(world.x - halfWidth, world.y - halfHeight, world.x + halfWidth, world.y + halfHeight);
+  m_corner = world;
+  return true;
+}
+
+void KcConnectionPointObj::Move(const KcWPoint* offset) {
+  if (offset == nullptr) return;
+  m_bbox.Offset(offset);
+  m_corner.Set(m_corner.x + offset->x, m_corner.y + offset->y);
+}
+
+void KcConnectionPointObj::PerformDraw(KcDrawContext*) {
+  if (m_canvas == nullptr) return;
+  KcSPoint point;
+  m_canvas->Convert(m_corner, point);
+  SetHitTestArea(KcSBox(point.x, point.y, point.x, point.y));
+}
+
+KcPropertyTarget* KcConnectionPointObj::GetPropertyInterface(LONG dispId) {
+  return dispId == LineStyleDispId ? &m_pen : nullptr;
+}
+
+void KcConnectionPointObj::UpdateLinkToolTip() {
+  if (m_link != nullptr) m_link->SetToolTipText(GetToolTipText());
+}
+
+template <class Link, class Configure>
+KcLinkObj* KcConnectionPointObj::InitLink(KcPropertyContext* context, Link* link,
+                                          KcGraphicObj* label, double fraction,
+                                          Configure configure) {
+  if (link == nullptr) return nullptr;
+  link->OnPropertiesBegin(context);
+  link->SetGlyphName(GetGlyphName());
+  configure(link, 0);
+  link->SetLineColor(m_pen.GetLineColor());
+  link->SetLineWidth(m_pen.GetLineWidth());
+  link->SetLineType(m_pen.GetLineType());
+  configure(link, 1);
+  link->SetToolTipText(GetToolTipText());
+  link->SetVisible(Visible(), false);
+  link->OnPropertiesComplete(context);
+  if (label != nullptr &&
+      !link->SetLabelObj(label, KcLinkObj::KeRelPosition(0), fraction) && context != nullptr) {
+    CString message;
+    message.FormatMessage(LoadGpkString(IDS_ERR_CIRCULAR_LINK_LABEL),
+                          static_cast<LPCTSTR>(link->GetGlyphName()),
+                          static_cast<LPCTSTR>(label->GetGlyphName()));
+    context->ReportError(message);
+  }
+  HoldLink(link);
+  return link;
+}
+
+std::optional<bool> KcConnectionPointObj::SetCommonProperty(const KcCommonIds& ids,
+                                                            KcPropertyContext* context,
+                                                            const CString& identifier,
+                                                            LONG dispId, KcFieldVariant& value) {
+  auto badType = [&](KeFieldType type) {
+    if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, dispId, value, type);
+    return false;
+  };
+  if (dispId == ids.location) {
+    KcWPoint point;
+    if (!value.GetPoint(point)) return badType(SFVec2);
+    // A location the context cannot place is a failure, not a success.
+    return SetLocation(context, &point);
+  }
+  if (dispId == ids.fromToken || dispId == ids.toToken || dispId == ids.toolTip) {
+    CString text;
+    if (!value.GetString(text)) return badType(SFString);
+    if (dispId == ids.fromToken)
+      m_fromToken = text;
+    else if (dispId == ids.toToken)
+      m_toToken = text;
+    else
+      SetToolTipText(text);
+    return true;
+  }
+  if (dispId == ids.visible) {
+    bool visible = false;
+    if (!value.GetBoolean(visible)) return badType(SFBool);
+    SetVisible(visible, false);
+    return true;
+  }
+  if (dispId == LineStyleDispId && ids.fromToken != KcCommonIds::kNoDispId)
+    return badType(CFInterface);
+  return std::nullopt;
+}
+
+bool KcConnectionPointObj::GetCommonProperty(const KcCommonIds& ids, LONG dispId,
+                                             KcFieldVariant& value) {
+  if (dispId == ids.location) {
+    value.SetPoint(m_location);
+  } else if (dispId == ids.fromToken) {
+    value.SetString(m_fromToken);
+  } else if (dispId == ids.toToken) {
+    value.SetString(m_toToken);
+  } else if (dispId == ids.toolTip) {
+    value.SetString(GetToolTipText());
+  } else if (dispId == ids.visible) {
+    value.SetBoolean(Visible());
+  } else if (dispId == LineStyleDispId && ids.fromToken != KcCommonIds::kNoDispId) {
+    value.SetPropertyTarget(&m_pen);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// Reports an unknown id and answers false.
+bool Unknown(KcPropertyContext* context, const CString& identifier, LONG dispId) {
+  if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
+  return false;
+}
+
+// Reads the value as a stub length in inches: negative becomes 0 after a
+// warning, beyond the 16-bit range the bound after an error.
+template <class Target>
+bool ReadStubLength(Target& target, KcPropertyContext* context, const CString& identifier,
+                    LONG dispId, KcFieldVariant& value, double* inches);
+
+}  // namespace
+
+// -------------------------------------------------------------- simple point
+
+namespace {
+constexpr tagPROPINITDATA kSimplePropInitData[] = {
+    {IDS_PROP_CONNECTION_LOCATION, KcSimpleConnPtObj::LocationDispId, SFVec2, kPointVarType},
+};
+constexpr KcConnectionPointObj::KcCommonIds kSimpleIds = {
+    KcSimpleConnPtObj::LocationDispId, -1, -1, -1, -1};
+}  // namespace
+
+bool KcSimpleConnPtObj::SetPropertyEx(KcPropertyContext* context, const CString& identifier,
+                                      LONG dispId, KcFieldVariant& value) {
+  if (const std::optional<bool> set =
+          SetCommonProperty(kSimpleIds, context, identifier, dispId, value))
+    return *set;
+  return Unknown(context, identifier, dispId);
+}
+
+bool KcSimpleConnPtObj::GetProperty(LONG dispId, KcFieldVariant& value) {
+  return GetCommonProperty(kSimpleIds, dispId, value);
+}
+
+bool KcSimpleConnPtObj::GetPropertyInfo(KcPropertyInfoDLP* list) {
+  GetPropertySet(list);
+  return true;
+}
+
+KiClassInfo* KcSimpleConnPtObj::GetClassInfo() { return GetClassInfoStatic(); }
+
+void KcSimpleConnPtObj::GetPropertySet(KcPropertyInfoDLP* list) {
+  KcSFVec2 location(0, 0);
+  KcFieldVector defaults;
+  defaults.SetFields(1, &location);
+  LoadPropertyData(kSimplePropInitData, defaults, list);
+}
+
+KiClassInfo* KcSimpleConnPtObj::GetClassInfoStatic() {
+  return TClassInfoCache<KcSimpleConnPtObj>::Instance();
+}
+
+// ------------------------------------------------------------ straight point
+
+namespace {
+constexpr tagPROPINITDATA kStraightPropInitData[] = {
+    {IDS_PROP_CONNECTION_LOCATION, KcStraightCPObj::LocationDispId, SFVec2, kPointVarType},
+    {IDS_PROP_FROM_TOKEN, KcStraightCPObj::FromTokenDispId, SFString, VT_LPSTR},
+    {IDS_PROP_TO_TOKEN, KcStraightCPObj::ToTokenDispId, SFString, VT_LPSTR},
+    {IDS_PROP_LABEL_POSITION, KcStraightCPObj::LabelPositionDispId, SFPercentage, VT_R8},
+    {IDS_PROP_TOOLTIP_TEXT, KcStraightCPObj::ToolTipDispId, SFString, VT_LPSTR},
+    {IDS_PROP_VISIBLE, KcStraightCPObj::VisibleDispId, SFBool, VT_BOOL},
+};
+constexpr KcConnectionPointObj::KcCommonIds kStraightIds = {
+    KcStraightCPObj::LocationDispId, KcStraightCPObj::FromTokenDispId,
+    KcStraightCPObj::ToTokenDispId, KcStraightCPObj::ToolTipDispId, KcStraightCPObj::VisibleDispId};
+}  // namespace
+
+KcLinkObj* KcStraightCPObj::LinkInit(KcPropertyContext* context, KcLinkObj* link) {
+  // The label position counts from this point's end of the link.
+  return InitLink(context, link, m_label, 1.0 - GetLabelPosition(), [](KcLinkObj*, int) {});
+}
+
+KcLinkObj* KcStraightCPObj::CreateLink(KcPropertyContext* context, KcConnectionPointObj* other) {
+  if (other == nullptr) return nullptr;
+  HoldLink(nullptr);
+  return LinkInit(context, new KcLinkObj(other, this));
+}
+
+KcLinkObj* KcStraightCPObj::CreateLink(KcPropertyContext* context, KcGraphicObj* from,
+                                       KcGraphicObj* to) {
+  if (from == nullptr || to == nullptr) return nullptr;
+  HoldLink(nullptr);
+  return LinkInit(context, new KcLinkObj(from, to));
+}
+
+bool KcStraightCPObj::SetLinkLabel(KcGraphicObj* label) {
+  if (label != nullptr) label->AddRef();
+  ReleaseLabel();
+  m_label = label;
+  return true;
+}
+
+KcShapeOutline* KcStraightCPObj::CreateShapeOutline() const {
+  return m_link != nullptr ? m_link->CreateShapeOutline() : nullptr;
+}
+
+bool KcStraightCPObj::SetPropertyEx(KcPropertyContext* context, const CString& identifier,
+                                    LONG dispId, KcFieldVariant& value) {
+  if (const std::optional<bool> set =
+          SetCommonProperty(kStraightIds, context, identifier, dispId, value))
+    return *set;
+  if (dispId != LabelPositionDispId) return Unknown(context, identifier, dispId);
+  double position = 0.0;
+  if (!value.GetFloat(position)) {
+    if (context != nullptr)
+      context->ReportCannotSetValueBadType(this, identifier, dispId, value, SFPercentage);
+    return false;
+  }
+  GetClippedDouble(context, identifier, dispId, position, 0.0, 1.0, &position);
+  m_labelPosition.SetValue(position);
+  return true;
+}
+
+bool KcStraightCPObj::GetProperty(LONG dispId, KcFieldVariant& value) {
+  if (dispId == LabelPositionDispId) {
+    value.SetFloat(GetLabelPosition());
+    return true;
+  }
+  return GetCommonProperty(kStraightIds, dispId, value);
+}
+
+bool KcStraightCPObj::GetPropertyInfo(KcPropertyInfoDLP* list) {
+  GetPropertySet(list);
+  return true;
+}
+
+KiClassInfo* KcStraightCPObj::GetClassInfo() { return GetClassInfoStatic(); }
+
+void KcStraightCPObj::GetPropertySet(KcPropertyInfoDLP* list) {
+  auto* point = new KcStraightCPObj(nullptr);
+  KcSFVec2 location(0, 0);
+  KcSFString from;
+  KcSFString to;
+  KcSFBool visible(point->Visible());
+  KcFieldVector defaults;
+  defaults.SetFields(6, &location, &from, &to, &point->m_labelPosition, &point->m_toolTipText,
+                     &visible);
+  LoadPropertyData(kStraightPropInitData, defaults, list);
+  GetPenPropertySet(list, &point->m_pen, LineStyleDispId, "LineStyle");
+  point->Release();
+}
+
+KiClassInfo* KcStraightCPObj::GetClassInfoStatic() {
+  return TClassInfoCache<KcStraightCPObj>::Instance();
+}
+
+// -------------------------------------------------- right-angle and spline
+
+namespace {
+
+template <class Target>
+bool ReadStubLength(Target& target, KcPropertyContext* context, const CString& identifier,
+                    LONG dispId, KcFieldVariant& value, double* inches) {
+  if (!value.GetFloat(*inches)) {
+    if (context != nullptr)
+      context->ReportCannotSetValueBadType(&target, identifier, dispId, value, SFFloat);
+    return false;
+  }
+  return true;
+}
+
+constexpr tagPROPINITDATA kRightAnglePropInitData[] = {
+    {IDS_PROP_CONNECTION_LOCATION, KcRightAngleCPObj::LocationDispId, SFVec2, kPointVarType},
+    {IDS_PROP_FROM_TOKEN, KcRightAngleCPObj::FromTokenDispId, SFString, VT_LPSTR},
+    {IDS_PROP_CP_FROM_ATTACH_POINT, KcRightAngleCPObj::FromAttachDispId, SFEnum, VT_I4},
+    {IDS_PROP_TO_TOKEN, KcRightAngleCPObj::ToTokenDispId, SFString, VT_LPSTR},
+    {IDS_PROP_CP_TO_ATTACH_POINT, KcRightAngleCPObj::ToAttachDispId, SFEnum, VT_I4},
+    {IDS_PROP_PIPE_STYLE, KcRightAngleCPObj::PipeStyleDispId, SFBool, VT_BOOL},
+    {IDS_PROP_CP_MIN_STUB_LENGTH, KcRightAngleCPObj::MinStubLengthDispId, SFFloat, VT_R8},
+    {IDS_PROP_TOOLTIP_TEXT, KcRightAngleCPObj::ToolTipDispId, SFString, VT_LPSTR},
+    {IDS_PROP_VISIBLE, KcRightAngleCPObj::VisibleDispId, SFBool, VT_BOOL},
+};
+constexpr KcConnectionPointObj::KcCommonIds kRightAngleIds = {
+    KcRightAngleCPObj::LocationDispId, KcRightAngleCPObj::FromTokenDispId,
+    KcRightAngleCPObj::ToTokenDispId, KcRightAngleCPObj::ToolTipDispId,
+    KcRightAngleCPObj::VisibleDispId};
+
+constexpr tagPROPINITDATA kSplinePropInitData[] = {
+    {IDS_PROP_CONNECTION_LOCATION, KcSplineCPObj::LocationDispId, SFVec2, kPointVarType},
+    {IDS_PROP_FROM_TOKEN, KcSplineCPObj::FromTokenDispId, SFString, VT_LPSTR},
+    {IDS_PROP_CP_FROM_ATTACH_POINT, KcSplineCPObj::FromAttachDispId, SFEnum, VT_I4},
+    {IDS_PROP_TO_TOKEN, KcSplineCPObj::ToTokenDispId, SFString, VT_LPSTR},
+    {IDS_PROP_CP_TO_ATTACH_POINT, KcSplineCPObj::ToAttachDispId, SFEnum, VT_I4},
+    {IDS_PROP_CP_MIN_STUB_LENGTH, KcSplineCPObj::MinStubLengthDispId, SFFloat, VT_R8},
+    {IDS_PROP_TOOLTIP_TEXT, KcSplineCPObj::ToolTipDispId, SFString, VT_LPSTR},
+    {IDS_PROP_VISIBLE, KcSplineCPObj::VisibleDispId, SFBool, VT_BOOL},
+};
+constexpr KcConnectionPointObj::KcCommonIds kSplineIds = {
+    KcSplineCPObj::LocationDispId, KcSplineCPObj::FromTokenDispId, KcSplineCPObj::ToTokenDispId,
+    KcSplineCPObj::ToolTipDispId, KcSplineCPObj::VisibleDispId};
+
+}  // namespace
+
+bool KcRightAngleCPObj::SetFromAttachPoint(int location) {
+  if (!IsSide(location)) return false;
+  m_fromAttach = location;
+  return true;
+}
+
+bool KcRightAngleCPObj::SetToAttachPoint(int location) {
+  if (!IsSide(location)) return false;
+  m_toAttach = location;
+  return true;
+}
+
+KcLinkObj* KcRightAngleCPObj::LinkInit(KcPropertyContext* context, KcLinkObj* link) {
+  auto* rightAngle = static_cast<KcRightAngleLinkObj*>(link);
+  return InitLink(context, rightAngle, m_label, 0.5, [&](KcRightAngleLinkObj* made, int step) {
+    if (step == 0) {
+      made->SetFromAttachPoint(m_fromAttach);
+      made->SetToAttachPoint(m_toAttach);
+    } else {
+      made->SetPipeStyle(m_pipeStyle);
+      made->SetMinStubLength(context, m_minStubLength);
+    }
+  });
+}
+
+KcLinkObj* KcRightAngleCPObj::CreateLink(KcPropertyContext* context, KcConnectionPointObj* other) {
+  if (other == nullptr) return nullptr;
+  HoldLink(nullptr);
+  return LinkInit(context, new KcRightAngleLinkObj(other, this));
+}
+
+KcLinkObj* KcRightAngleCPObj::CreateLink(KcPropertyContext* context, KcGraphicObj* from,
+                                         KcGraphicObj* to) {
+  if (from == nullptr || to == nullptr) return nullptr;
+  HoldLink(nullptr);
+  return LinkInit(context, new KcRightAngleLinkObj(from, to));
+}
+
+bool KcRightAngleCPObj::SetLinkLabel(KcGraphicObj* label) {
+  if (label != nullptr) label->AddRef();
+  ReleaseLabel();
+  m_label = label;
+  return true;
+}
+
+KcShapeOutline* KcRightAngleCPObj::CreateShapeOutline() const {
+  return m_link != nullptr ? m_link->CreateShapeOutline() : nullptr;
+}
+
+bool KcRightAngleCPObj::SetPropertyEx(KcPropertyContext* context, const CString& identifier,
+                                      LONG dispId, KcFieldVariant& value) {
+  if (const std::optional<bool> set =
+          SetCommonProperty(kRightAngleIds, context, identifier, dispId, value))
+    return *set;
+  auto badType = [&](KeFieldType type) {
+    if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, dispId, value, type);
+    return false;
+  };
+  switch (dispId) {
+    case FromAttachDispId:
+    case ToAttachDispId: {
+      int location = 0;
+      if (!value.GetInt(location)) return badType(SFEnum);
+      const bool set = dispId == FromAttachDispId ? SetFromAttachPoint(location)
+                                                  : SetToAttachPoint(location);
+      return set || badType(SFEnum);
+    }
+    case PipeStyleDispId: {
+      bool pipe = false;
+      if (!value.GetBoolean(pipe)) return badType(SFBool);
+      m_pipeStyle = pipe;
+      return true;
+    }
+    case MinStubLengthDispId: {
+      double inches = 0.0;
+      if (!ReadStubLength(*this, context, identifier, dispId, value, &inches)) return false;
+      GetClippedDouble(context, identifier, dispId, inches, ClipNegativeToZero | ClipToShort,
+                       &inches);
+      m_minStubLength = inches;
+      return true;
+    }
+    default:
+      return Unknown(context, identifier, dispId);
+  }
+}
+
+bool KcRightAngleCPObj::GetProperty(LONG dispId, KcFieldVariant& value) {
+  switch (dispId) {
+    case FromAttachDispId: value.SetInt(m_fromAttach); return true;
+    case ToAttachDispId: value.SetInt(m_toAttach); return true;
+    case PipeStyleDispId: value.SetBoolean(m_pipeStyle); return true;
+    case MinStubLengthDispId: value.SetFloat(m_minStubLength.Inches()); return true;
+    default: return GetCommonProperty(kRightAngleIds, dispId, value);
+  }
+}
+
+bool KcRightAngleCPObj::GetPropertyInfo(KcPropertyInfoDLP* list) {
+  GetPropertySet(list);
+  return true;
+}
+
+KiClassInfo* KcRightAngleCPObj::GetClassInfo() { return GetClassInfoStatic(); }
+
+void KcRightAngleCPObj::GetPropertySet(KcPropertyInfoDLP* list) {
+  auto* point = new KcRightAngleCPObj(nullptr);
+  KcSFVec2 location(0, 0);
+  KcSFString from;
+  KcSFString to;
+  KcSFEnum fromAttach(point->m_fromAttach);
+  PopulateAttachPointNames(fromAttach, true);
+  KcSFEnum toAttach(point->m_toAttach);
+  PopulateAttachPointNames(toAttach, true);
+  KcSFBool pipe(point->m_pipeStyle);
+  KcSFFloat stub(point->m_minStubLength.Inches());
+  KcSFBool visible(point->Visible());
+  KcFieldVector defaults;
+  defaults.SetFields(9, &location, &from, &fromAttach, &to, &toAttach, &pipe, &stub,
+                     &point->m_toolTipText, &visible);
+  LoadPropertyData(kRightAnglePropInitData, defaults, list);
+  GetPenPropertySet(list, &point->m_pen, LineStyleDispId, "LineStyle");
+  point->Release();
+}
+
+KiClassInfo* KcRightAngleCPObj::GetClassInfoStatic() {
+  return TClassInfoCache<KcRightAngleCPObj>::Instance();
+}
+
+bool KcSplineCPObj::SetFromAttachPoint(int location) {
+  if (!IsLocation(location)) return false;
+  m_fromAttach = location;
+  return true;
+}
+
+bool KcSplineCPObj::SetToAttachPoint(int location) {
+  if (!IsLocation(location)) return false;
+  m_toAttach = location;
+  return true;
+}
+
+KcLinkObj* KcSplineCPObj::LinkInit(KcPropertyContext* context, KcLinkObj* link) {
+  auto* spline = static_cast<KcSplineLinkObj*>(link);
+  return InitLink(context, spline, m_label, 0.5, [&](KcSplineLinkObj* made, int step) {
+    if (step == 0) {
+      made->SetFromAttachPoint(m_fromAttach);
+      made->SetToAttachPoint(m_toAttach);
+    } else {
+      made->SetMinStubLength(context, m_minStubLength);
+    }
+  });
+}
+
+KcLinkObj* KcSplineCPObj::CreateLink(KcPropertyContext* context, KcConnectionPointObj* other) {
+  if (other == nullptr) return nullptr;
+  HoldLink(nullptr);
+  return LinkInit(context, new KcSplineLinkObj(other, this));
+}
+
+KcLinkObj* KcSplineCPObj::CreateLink(KcPropertyContext* context, KcGraphicObj* from,
+                                     KcGraphicObj* to) {
+  if (from == nullptr || to == nullptr) return nullptr;
+  HoldLink(nullptr);
+  return LinkInit(context, new KcSplineLinkObj(from, to));
+}
+
+bool KcSplineCPObj::SetLinkLabel(KcGraphicObj* label) {
+  if (label != nullptr) label->AddRef();
+  ReleaseLabel();
+  m_label = label;
+  return true;
+}
+
+KcShapeOutline* KcSplineCPObj::CreateShapeOutline() const {
+  return m_link != nullptr ? m_link->CreateShapeOutline() : nullptr;
+}
+
+bool KcSplineCPObj::SetPropertyEx(KcPropertyContext* context, const CString& identifier,
+                                  LONG dispId, KcFieldVariant& value) {
+  if (const std::optional<bool> set =
+          SetCommonProperty(kSplineIds, context, identifier, dispId, value))
+    return *set;
+  auto badType = [&](KeFieldType type) {
+    if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, dispId, value, type);
+    return false;
+  };
+  switch (dispId) {
+    case FromAttachDispId:
+    case ToAttachDispId: {
+      int location = 0;
+      if (!value.GetInt(location)) return badType(SFEnum);
+      const bool set = dispId == FromAttachDispId ? SetFromAttachPoint(location)
+                                                  : SetToAttachPoint(location);
+      return set || badType(SFEnum);
+    }
+    case MinStubLengthDispId: {
+      double inches = 0.0;
+      if (!ReadStubLength(*this, context, identifier, dispId, value, &inches)) return false;
+      GetClippedDouble(context, identifier, dispId, inches, ClipNegativeToZero | ClipToShort,
+                       &inches);
+      m_minStubLength = inches;
+      return true;
+    }
+    default:
+      return Unknown(context, identifier, dispId);
+  }
+}
+
+bool KcSplineCPObj::GetProperty(LONG dispId, KcFieldVariant& value) {
+  switch (dispId) {
+    case FromAttachDispId: value.SetInt(m_fromAttach); return true;
+    case ToAttachDispId: value.SetInt(m_toAttach); return true;
+    case MinStubLengthDispId: value.SetFloat(m_minStubLength.Inches()); return true;
+    default: return GetCommonProperty(kSplineIds, dispId, value);
+  }
+}
+
+bool KcSplineCPObj::GetPropertyInfo(KcPropertyInfoDLP* list) {
+  GetPropertySet(list);
+  return true;
+}
+
+KiClassInfo* KcSplineCPObj::GetClassInfo() { return GetClassInfoStatic(); }
+
+void KcSplineCPObj::GetPropertySet(KcPropertyInfoDLP* list) {
+  auto* point = new KcSplineCPObj(nullptr);
+  KcSFVec2 location(0, 0);
+  KcSFString from;
+  KcSFString to;
+  KcSFEnum fromAttach(point->m_fromAttach);
+  PopulateAttachPointNames(fromAttach, false);
+  KcSFEnum toAttach(point->m_toAttach);
+  PopulateAttachPointNames(toAttach, false);
+  KcSFFloat stub(point->m_minStubLength.Inches());
+  KcSFBool visible(point->Visible());
+  KcFieldVector defaults;
+  defaults.SetFields(8, &location, &from, &fromAttach, &to, &toAttach, &stub,
+                     &point->m_toolTipText, &visible);
+  LoadPropertyData(kSplinePropInitData, defaults, list);
+  GetPenPropertySet(list, &point->m_pen, LineStyleDispId, "LineStyle");
+  point->Release();
+}
+
+KiClassInfo* KcSplineCPObj::GetClassInfoStatic() {
+  return TClassInfoCache<KcSplineCPObj>::Instance();
+}
