@@ -22,6 +22,12 @@ void EnsureSystemClasses() {
     RegisterStatusBarClass();
     RegisterProgressClass();
     RegisterToolBarClass();
+    RegisterHeaderClass();
+    RegisterListViewClass();
+    RegisterTreeViewClass();
+    RegisterTabClass();
+    RegisterUpDownClass();
+    RegisterTrackbarClass();
   });
 }
 

@@ -14,5 +14,11 @@ void RegisterToolTipClass();
 void RegisterStatusBarClass();
 void RegisterProgressClass();
 void RegisterToolBarClass();
+void RegisterHeaderClass();
+void RegisterListViewClass();
+void RegisterTreeViewClass();
+void RegisterTabClass();
+void RegisterUpDownClass();
+void RegisterTrackbarClass();
 
 }  // namespace korvane::user

@@ -40,6 +40,9 @@ ControlRef<State> ControlOf(HWND hwnd) {
 // WM_COMMAND with the control's id and the notification to its parent (or
 // to `target` when given).
 void NotifyParent(HWND control, WORD code, HWND target = nullptr);
+// WM_NOTIFY with `code` to the parent (or to `target`), the header's
+// window and id filled in; the parent's answer.
+LRESULT SendNotify(HWND control, NMHDR* header, UINT code, HWND target = nullptr);
 // The brush the parent answers to WM_CTLCOLOR... (its text colour set on the
 // context), or the default one.
 HBRUSH ControlBrush(HWND control, HDC hdc, UINT ctlColorMessage);
