@@ -28,6 +28,7 @@ void EnsureSystemClasses() {
     RegisterTabClass();
     RegisterUpDownClass();
     RegisterTrackbarClass();
+    RegisterRichEditClasses();
   });
 }
 

@@ -20,5 +20,6 @@ void RegisterTreeViewClass();
 void RegisterTabClass();
 void RegisterUpDownClass();
 void RegisterTrackbarClass();
+void RegisterRichEditClasses();
 
 }  // namespace korvane::user
