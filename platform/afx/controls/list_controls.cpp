@@ -482,3 +482,6 @@ CEdit* CTreeCtrl::GetEditControl() const { return LendEdit(m_edit, reinterpret_c
 BOOL CTreeCtrl::EndEditLabelNow(BOOL fCancelWithoutSave) {
   return static_cast<BOOL>(Send(this, TVM_ENDEDITLABELNOW, static_cast<WPARAM>(fCancelWithoutSave)));
 }
+BOOL CTreeCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  return korvane::afx::ReflectNotification(this, message, wParam, lParam, pResult);
+}

@@ -208,6 +208,7 @@ class CTreeCtrl : public CWnd {
   CEdit* GetEditControl() const;
   BOOL EndEditLabelNow(BOOL fCancelWithoutSave);
 
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
  private:
   mutable CEdit m_edit;
   CImageList* m_pImageLists[3] = {nullptr, nullptr, nullptr};

@@ -345,3 +345,12 @@ void CToolTipCtrl::TrackActivate(CWnd* pWnd, UINT_PTR nIDTool, BOOL bActivate) {
   Send(this, TTM_TRACKACTIVATE, static_cast<WPARAM>(bActivate), Addr(&info));
 }
 void CToolTipCtrl::TrackPosition(CPoint point) { Send(this, TTM_TRACKPOSITION, 0, MAKELPARAM(point.x, point.y)); }
+BOOL CSpinButtonCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  return korvane::afx::ReflectNotification(this, message, wParam, lParam, pResult);
+}
+BOOL CSliderCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  return korvane::afx::ReflectNotification(this, message, wParam, lParam, pResult);
+}
+BOOL CRichEditCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  return korvane::afx::ReflectNotification(this, message, wParam, lParam, pResult);
+}

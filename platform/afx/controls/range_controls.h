@@ -66,6 +66,7 @@ class CSpinButtonCtrl : public CWnd {
   UINT GetAccel(int nAccel, UDACCEL* pAccel) const;
   int SetBase(int nBase);
   UINT GetBase() const;
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 };
 
 class CSliderCtrl : public CWnd {
@@ -95,6 +96,7 @@ class CSliderCtrl : public CWnd {
   void ClearSel(BOOL bRedraw = FALSE);
   void GetChannelRect(LPRECT lprc) const;
   void GetThumbRect(LPRECT lprc) const;
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 };
 
 class CRichEditCtrl : public CWnd {
@@ -164,6 +166,7 @@ class CRichEditCtrl : public CWnd {
   // Draws (bDisplay) or measures the range; the first character past it.
   long FormatRange(FORMATRANGE* pfr, BOOL bDisplay = TRUE);
   BOOL DisplayBand(LPRECT pDisplayRect);
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 };
 
 class CToolTipCtrl : public CWnd {

@@ -47,3 +47,6 @@ CTreeCtrl& CTreeView::GetTreeCtrl() const { return Lend(m_tree, m_hWnd); }
 CRichEditView::CRichEditView() : CCtrlView(RICHEDIT_CLASS, kViewStyle | ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL) {}
 CRichEditView::~CRichEditView() { m_edit.m_hWnd = nullptr; }
 CRichEditCtrl& CRichEditView::GetRichEditCtrl() const { return Lend(m_edit, m_hWnd); }
+BOOL CCtrlView::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  return korvane::afx::ReflectNotification(this, message, wParam, lParam, pResult);
+}

@@ -14,6 +14,8 @@ class CCtrlView : public CView {
   ~CCtrlView() override;
   // The control draws itself; printing draws nothing of its own.
   void OnDraw(CDC* pDC) override;
+  // The control's own notifications come back to the view's map.
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
  protected:
   CCtrlView();
