@@ -9,6 +9,8 @@
 
 #include "platform/afx/controls/list_controls.h"
 #include "platform/afx/controls/range_controls.h"
+#include "platform/afx/dialogs/choose_dialogs.h"
+#include "platform/user/modal_responder.h"
 #include "platform/afx/window_library.h"
 
 namespace {
@@ -274,6 +276,43 @@ TEST_F(CommonControlClasses, RichEditFormatsTravelThroughRtf) {
   EXPECT_EQ(range, CString("body"));
   EXPECT_EQ(copy.GetLineCount(), 2);
   EXPECT_EQ(copy.LineIndex(1), 8);
+}
+
+// Answers the colour and font dialogs.
+class ChoosingResponder : public korvane::ModalResponder {
+ public:
+  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery& query) override {
+    using korvane::DialogControlValue;
+    if (query.title == "Color") return korvane::DialogAnswer{{DialogControlValue::Text(IDC_COLOR_BASIC, "Navy")}, IDOK};
+    return korvane::DialogAnswer{{DialogControlValue::Text(IDC_FONT_STYLE, "Bold"),
+                                  DialogControlValue::Text(IDC_FONT_SIZE, "14"),
+                                  DialogControlValue::Check(IDC_FONT_STRIKEOUT, BST_CHECKED)},
+                                 IDOK};
+  }
+};
+
+TEST_F(CommonControlClasses, ColourAndFontDialogsKeepTheChoice) {
+  ChoosingResponder responder;
+  korvane::ScopedModalResponder installed(responder);
+  CColorDialog colours(RGB(1, 2, 3), CC_FULLOPEN, &m_parent);
+  EXPECT_EQ(colours.GetColor(), RGB(1, 2, 3));
+  ASSERT_EQ(colours.DoModal(), IDOK);
+  EXPECT_EQ(colours.GetColor(), RGB(0, 0, 128));
+
+  LOGFONTA initial{};
+  std::strcpy(initial.lfFaceName, "DejaVu Serif");
+  initial.lfHeight = -13;
+  CFontDialog fonts(&initial, CF_EFFECTS | CF_SCREENFONTS, nullptr, &m_parent);
+  ASSERT_EQ(fonts.DoModal(), IDOK);
+  EXPECT_EQ(fonts.GetFaceName(), CString("DejaVu Serif"));
+  EXPECT_EQ(fonts.GetStyleName(), CString("Bold"));
+  EXPECT_EQ(fonts.GetSize(), 140);
+  EXPECT_TRUE(fonts.IsBold());
+  EXPECT_FALSE(fonts.IsItalic());
+  EXPECT_TRUE(fonts.IsStrikeOut());
+  LOGFONTA chosen{};
+  fonts.GetCurrentFont(&chosen);
+  EXPECT_EQ(chosen.lfHeight, -19);
 }
 
 }  // namespace
