@@ -29,6 +29,8 @@ void EnsureSystemClasses() {
     RegisterUpDownClass();
     RegisterTrackbarClass();
     RegisterRichEditClasses();
+    RegisterMonthCalendarClass();
+    RegisterReBarClass();
   });
 }
 

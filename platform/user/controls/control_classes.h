@@ -21,5 +21,7 @@ void RegisterTabClass();
 void RegisterUpDownClass();
 void RegisterTrackbarClass();
 void RegisterRichEditClasses();
+void RegisterMonthCalendarClass();
+void RegisterReBarClass();
 
 }  // namespace korvane::user

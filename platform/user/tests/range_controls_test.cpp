@@ -1,4 +1,5 @@
 // The tab control, the up-down control and the trackbar.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,162 @@ TEST_F(RangeControlsTest, TrackbarMovesByKeysClicksAndDrags) {
   Pump();
   UpdateWindow(parent);
   SaveWindowAsPng(parent, PicturePath("range_controls.png").c_str());
+}
+
+SYSTEMTIME Date(int year, int month, int day) {
+  SYSTEMTIME date{};
+  date.wYear = static_cast<WORD>(year);
+  date.wMonth = static_cast<WORD>(month);
+  date.wDay = static_cast<WORD>(day);
+  return date;
+}
+
+TEST_F(RangeControlsTest, MonthCalendarHitTestsButtonsAndDatesAndChooses) {
+  HWND calendar = Child(MONTHCAL_CLASS, 0, {10, 10, 240, 230});
+  RECT need{};
+  ASSERT_TRUE(SendMessageA(calendar, MCM_GETMINREQRECT, 0, Addr(&need)));
+  SetWindowPos(calendar, nullptr, 0, 0, need.right, need.bottom, SWP_NOMOVE | SWP_NOZORDER);
+  SYSTEMTIME today = Date(2026, 12, 14);
+  SendMessageA(calendar, MCM_SETTODAY, 0, Addr(&today));
+  SYSTEMTIME pick = Date(2026, 12, 14);
+  ASSERT_TRUE(SendMessageA(calendar, MCM_SETCURSEL, 0, Addr(&pick)));
+  // December 2026 starts on a Tuesday: with weeks from Sunday the grid opens
+  // on 29 November.
+  SendMessageA(calendar, MCM_SETFIRSTDAYOFWEEK, 0, 6);
+  SYSTEMTIME shown[2] = {};
+  EXPECT_EQ(SendMessageA(calendar, MCM_GETMONTHRANGE, GMR_DAYSTATE, Addr(shown)), 3);
+  EXPECT_EQ(shown[0].wMonth, 11);
+  EXPECT_EQ(shown[0].wDay, 29);
+  EXPECT_EQ(shown[1].wMonth, 1);
+  EXPECT_EQ(shown[1].wDay, 9);
+
+  // Find the cells by probing the grid from its corner.
+  MCHITTESTINFO probe{sizeof probe, {0, 0}, 0, {}};
+  int gridTop = 0;
+  for (int y = 0; y < need.bottom && gridTop == 0; ++y) {
+    probe.pt = {need.right / 14, y};
+    SendMessageA(calendar, MCM_HITTEST, 0, Addr(&probe));
+    if ((probe.uHit & MCHT_CALENDARDATE) == MCHT_CALENDARDATE) gridTop = y;
+  }
+  ASSERT_GT(gridTop, 0);
+  const int cell = need.right / 7;
+  RECT client;
+  GetClientRect(calendar, &client);
+  const struct {
+    POINT pt;
+    UINT hit;
+    int month, day;
+  } hits[] = {
+      {{6, 6}, MCHT_TITLEBTNPREV, 0, 0},
+      {{client.right - 6, 6}, MCHT_TITLEBTNNEXT, 0, 0},
+      {{cell / 2, gridTop + 2}, MCHT_CALENDARDATEPREV, 11, 29},
+      {{cell * 2 + cell / 2, gridTop + 2}, MCHT_CALENDARDATE, 12, 1},
+      {{cell * 6 + cell / 2, gridTop + 2}, MCHT_CALENDARDATE, 12, 5},
+      {{cell * 5 + cell / 2, gridTop + 2}, MCHT_CALENDARDATE, 12, 4},
+  };
+  for (const auto& h : hits) {
+    MCHITTESTINFO info{sizeof info, h.pt, 0, {}};
+    EXPECT_EQ(static_cast<UINT>(SendMessageA(calendar, MCM_HITTEST, 0, Addr(&info))), h.hit) << h.pt.x << "," << h.pt.y;
+    if (h.month) {
+      EXPECT_EQ(info.st.wMonth, h.month) << h.pt.x;
+      EXPECT_EQ(info.st.wDay, h.day) << h.pt.x;
+    }
+  }
+  // The next button shows January; a click on a date chooses it and tells.
+  SendMessageA(calendar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.right - 6, 6));
+  SendMessageA(calendar, MCM_GETMONTHRANGE, GMR_VISIBLE, Addr(shown));
+  EXPECT_EQ(shown[0].wYear, 2027);
+  EXPECT_EQ(shown[0].wMonth, 1);
+  codes.clear();
+  SendMessageA(calendar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cell * 5 + cell / 2, gridTop + 2));  // Friday 1 January
+  EXPECT_EQ(codes, (std::vector<UINT>{MCN_SELCHANGE, MCN_SELECT}));
+  SYSTEMTIME chosen{};
+  SendMessageA(calendar, MCM_GETCURSEL, 0, Addr(&chosen));
+  EXPECT_EQ(chosen.wYear, 2027);
+  EXPECT_EQ(chosen.wDay, 1);
+  EXPECT_EQ(chosen.wDayOfWeek, 5);
+  // Outside the allowed range nothing is chosen; a bad date is refused.
+  SYSTEMTIME range[2] = {Date(2027, 1, 10), Date(2027, 2, 10)};
+  ASSERT_TRUE(SendMessageA(calendar, MCM_SETRANGE, GDTR_MIN | GDTR_MAX, Addr(range)));
+  SendMessageA(calendar, MCM_GETCURSEL, 0, Addr(&chosen));
+  EXPECT_EQ(chosen.wDay, 10) << "the selection moved into the range";
+  SYSTEMTIME early = Date(2027, 1, 3);
+  EXPECT_FALSE(SendMessageA(calendar, MCM_SETCURSEL, 0, Addr(&early)));
+  SYSTEMTIME bad = Date(2027, 2, 30);
+  EXPECT_FALSE(SendMessageA(calendar, MCM_SETCURSEL, 0, Addr(&bad)));
+  UpdateWindow(calendar);
+  SaveWindowAsPng(parent, PicturePath("month_calendar.png").c_str());
+
+  HWND multi = Child(MONTHCAL_CLASS, MCS_MULTISELECT, {260, 10, 500, 230});
+  SendMessageA(multi, MCM_SETMAXSELCOUNT, 3, 0);
+  SYSTEMTIME week[2] = {Date(2027, 3, 1), Date(2027, 3, 7)};
+  EXPECT_FALSE(SendMessageA(multi, MCM_SETSELRANGE, 0, Addr(week))) << "longer than three days";
+  week[1] = Date(2027, 3, 3);
+  EXPECT_TRUE(SendMessageA(multi, MCM_SETSELRANGE, 0, Addr(week)));
+  SYSTEMTIME got[2] = {};
+  ASSERT_TRUE(SendMessageA(multi, MCM_GETSELRANGE, 0, Addr(got)));
+  EXPECT_EQ(got[1].wDay, 3);
+}
+
+TEST_F(RangeControlsTest, RebarBandsFormRowsAndPlaceTheirChildren) {
+  HWND rebar = Child(REBARCLASSNAME, RBS_BANDBORDERS | CCS_TOP, {0, 0, 0, 0});
+  HWND first = Child("Edit", WS_BORDER, {0, 0, 50, 20});
+  HWND second = Child("Edit", WS_BORDER, {0, 0, 50, 20});
+  HWND third = Child("Edit", WS_BORDER, {0, 0, 50, 20});
+  codes.clear();
+  const struct {
+    HWND child;
+    const char* text;
+    UINT style;
+    UINT cx;
+  } bands[] = {{first, "Zoom", RBBS_GRIPPERALWAYS, 120}, {second, nullptr, 0, 90}, {third, "Find", RBBS_BREAK, 100}};
+  for (const auto& b : bands) {
+    REBARBANDINFOA band{};
+    band.cbSize = sizeof band;
+    band.fMask = RBBIM_STYLE | RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_SIZE | RBBIM_ID | (b.text ? RBBIM_TEXT : 0u);
+    band.fStyle = b.style;
+    band.hwndChild = b.child;
+    band.lpText = const_cast<char*>(b.text);
+    band.cxMinChild = 40;
+    band.cyMinChild = 22;
+    band.cx = b.cx;
+    band.wID = static_cast<UINT>(100 + (&b - bands));
+    ASSERT_TRUE(SendMessageA(rebar, RB_INSERTBAND, static_cast<WPARAM>(-1), Addr(&band)));
+  }
+  EXPECT_EQ(GetParent(first), rebar) << "a band's child lives in the rebar";
+  EXPECT_EQ(SendMessageA(rebar, RB_GETBANDCOUNT, 0, 0), 3);
+  EXPECT_EQ(SendMessageA(rebar, RB_GETROWCOUNT, 0, 0), 2);
+  EXPECT_EQ(SendMessageA(rebar, RB_IDTOINDEX, 102, 0), 2);
+  RECT parentClient, rebarRect, band0, band1, band2;
+  GetClientRect(parent, &parentClient);
+  GetClientRect(rebar, &rebarRect);
+  SendMessageA(rebar, RB_GETRECT, 0, Addr(&band0));
+  SendMessageA(rebar, RB_GETRECT, 1, Addr(&band1));
+  SendMessageA(rebar, RB_GETRECT, 2, Addr(&band2));
+  EXPECT_EQ(rebarRect.right, parentClient.right) << "as wide as its parent";
+  EXPECT_EQ(band1.left, band0.right);
+  EXPECT_EQ(band1.right, rebarRect.right) << "the row's last band takes the rest";
+  EXPECT_GE(band2.top, band0.bottom) << "the break starts a second row";
+  EXPECT_EQ(SendMessageA(rebar, RB_GETBARHEIGHT, 0, 0), rebarRect.bottom);
+  EXPECT_NE(std::count(codes.begin(), codes.end(), RBN_HEIGHTCHANGE), 0);
+  RECT child;
+  GetWindowRect(third, &child);
+  POINT corner{child.left, child.top};
+  ScreenToClient(rebar, &corner);
+  EXPECT_GT(corner.x, band2.left) << "after the band's title";
+  EXPECT_EQ(child.bottom - child.top, 22);
+  RBHITTESTINFO hit{{band0.left + 4, band0.top + 5}, 0, 0};
+  EXPECT_EQ(SendMessageA(rebar, RB_HITTEST, 0, Addr(&hit)), 0);
+  EXPECT_EQ(hit.flags, RBHT_GRABBER);
+  hit.pt = {corner.x + 5, band2.top + 5};
+  EXPECT_EQ(SendMessageA(rebar, RB_HITTEST, 0, Addr(&hit)), 2);
+  EXPECT_EQ(hit.flags, RBHT_CLIENT);
+  // Hiding the second row's band leaves one row.
+  SendMessageA(rebar, RB_SHOWBAND, 2, FALSE);
+  EXPECT_EQ(SendMessageA(rebar, RB_GETROWCOUNT, 0, 0), 1);
+  EXPECT_FALSE(IsWindowVisible(third));
+  UpdateWindow(parent);
+  SaveWindowAsPng(parent, PicturePath("rebar.png").c_str());
 }
 
 }  // namespace
