@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/afx/controls/calendar_rebar.h"
 #include "platform/afx/controls/list_controls.h"
+#include "platform/afx/frames/frame_wnd.h"
 #include "platform/afx/controls/range_controls.h"
 #include "platform/afx/dialogs/choose_dialogs.h"
 #include "platform/user/modal_responder.h"
@@ -313,6 +315,60 @@ TEST_F(CommonControlClasses, ColourAndFontDialogsKeepTheChoice) {
   LOGFONTA chosen{};
   fonts.GetCurrentFont(&chosen);
   EXPECT_EQ(chosen.lfHeight, -19);
+}
+
+TEST(ReBarInAFrame, CarriesBarsAndTakesItsRowsHeightFromTheFrame) {
+  CWinApp app("ReBar");
+  auto* pFrame = new CFrameWnd;
+  ASSERT_TRUE(pFrame->Create(nullptr, "Bands", WS_OVERLAPPEDWINDOW, CRect(0, 0, 500, 300)));
+  CToolBar bar;
+  ASSERT_TRUE(bar.Create(pFrame));
+  const UINT buttons[] = {ID_FILE_NEW, ID_FILE_OPEN, ID_SEPARATOR, ID_FILE_SAVE};
+  ASSERT_TRUE(bar.SetButtons(buttons, 4));
+  CComboBox zoom;
+  ASSERT_TRUE(zoom.Create(WS_VISIBLE | CBS_DROPDOWNLIST, CRect(0, 0, 90, 120), pFrame, 300));
+  CReBar rebar;
+  ASSERT_TRUE(rebar.Create(pFrame));
+  ASSERT_TRUE(rebar.AddBar(&bar));
+  ASSERT_TRUE(rebar.AddBar(&zoom, "Zoom", nullptr, RBBS_BREAK | RBBS_GRIPPERALWAYS));
+  pFrame->RecalcLayout();
+  CReBarCtrl& ctrl = rebar.GetReBarCtrl();
+  EXPECT_EQ(ctrl.GetBandCount(), 2u);
+  EXPECT_EQ(ctrl.GetRowCount(), 2u);
+  EXPECT_EQ(bar.GetParent(), &rebar);
+  CRect placed, client;
+  rebar.GetWindowRect(&placed);
+  pFrame->ScreenToClient(&placed);
+  pFrame->GetClientRect(&client);
+  EXPECT_EQ(placed.top, 0);
+  EXPECT_EQ(placed.Width(), client.Width());
+  EXPECT_EQ(placed.Height(), static_cast<int>(ctrl.GetBarHeight()));
+  EXPECT_GT(placed.Height(), 2 * 20) << "two rows";
+  pFrame->DestroyWindow();
+}
+
+TEST_F(CommonControlClasses, MonthCalendarSizesItselfAndKeepsItsChoice) {
+  CMonthCalCtrl calendar;
+  ASSERT_TRUE(calendar.Create(WS_VISIBLE, CRect(5, 5, 50, 50), &m_parent, 16));
+  ASSERT_TRUE(calendar.SizeMinReq());
+  CRect need, now;
+  calendar.GetMinReqRect(&need);
+  calendar.GetWindowRect(&now);
+  EXPECT_EQ(now.Size(), need.Size());
+  SYSTEMTIME date{};
+  date.wYear = 2025;
+  date.wMonth = 2;
+  date.wDay = 28;
+  ASSERT_TRUE(calendar.SetCurSel(&date));
+  SYSTEMTIME got{};
+  ASSERT_TRUE(calendar.GetCurSel(&got));
+  EXPECT_EQ(got.wDay, 28);
+  EXPECT_EQ(got.wDayOfWeek, 5) << "a Friday";
+  date.wDay = 29;
+  EXPECT_FALSE(calendar.SetCurSel(&date)) << "2025 is no leap year";
+  SYSTEMTIME first{}, last{};
+  EXPECT_EQ(calendar.GetMonthRange(&first, &last, GMR_VISIBLE), 1);
+  EXPECT_EQ(last.wDay, 28);
 }
 
 }  // namespace

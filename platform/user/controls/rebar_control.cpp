@@ -230,7 +230,17 @@ LRESULT CALLBACK ReBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       return 0;
     }
     case WM_PRINTCLIENT: Paint(hwnd, reinterpret_cast<HDC>(wParam), state); return 0;
-    case WM_SIZE: Layout(hwnd, state); InvalidateRect(hwnd, nullptr, TRUE); return 0;
+    case WM_SIZE: {
+      // A new width can change the rows; the parent hears of a new height.
+      const int height = Layout(hwnd, state);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      if (height != state.height) {
+        state.height = height;
+        NMHDR notice{};
+        SendNotify(hwnd, &notice, RBN_HEIGHTCHANGE, NotifyTarget(hwnd, state));
+      }
+      return 0;
+    }
     case WM_NOTIFY:
     case WM_COMMAND:
       // The bands' children speak to the rebar's parent.
