@@ -1,5 +1,7 @@
 #include "platform/afx/controls/calendar_rebar.h"
 
+#include "platform/afx/controls/control_messages.h"
+
 #include "platform/afx/frames/frame_wnd.h"
 
 IMPLEMENT_DYNAMIC(CMonthCalCtrl, CWnd)
@@ -8,13 +10,9 @@ IMPLEMENT_DYNAMIC(CReBar, CControlBar)
 
 namespace {
 
-LRESULT Send(const CWnd* pWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
-  return ::SendMessageA(pWnd->m_hWnd, message, wParam, lParam);
-}
-template <class T>
-LPARAM Addr(T* p) {
-  return reinterpret_cast<LPARAM>(p);
-}
+using korvane::afx::AddressOf;
+using korvane::afx::CreateControlWindow;
+using korvane::afx::SendToControl;
 
 }  // namespace
 
@@ -23,15 +21,15 @@ LPARAM Addr(T* p) {
 CMonthCalCtrl::~CMonthCalCtrl() = default;
 
 BOOL CMonthCalCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-  return CreateEx(0, MONTHCAL_CLASS, nullptr, dwStyle | WS_CHILD, rect, pParentWnd, nID);
+  return CreateControlWindow(this, MONTHCAL_CLASS, dwStyle, rect, pParentWnd, nID);
 }
-BOOL CMonthCalCtrl::GetCurSel(LPSYSTEMTIME pDateTime) const { return static_cast<BOOL>(Send(this, MCM_GETCURSEL, 0, Addr(pDateTime))); }
+BOOL CMonthCalCtrl::GetCurSel(LPSYSTEMTIME pDateTime) const { return static_cast<BOOL>(SendToControl(this, MCM_GETCURSEL, 0, AddressOf(pDateTime))); }
 BOOL CMonthCalCtrl::SetCurSel(const SYSTEMTIME* pDateTime) {
-  return static_cast<BOOL>(Send(this, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(pDateTime)));
+  return static_cast<BOOL>(SendToControl(this, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(pDateTime)));
 }
 BOOL CMonthCalCtrl::GetSelRange(LPSYSTEMTIME pMinRange, LPSYSTEMTIME pMaxRange) const {
   SYSTEMTIME range[2] = {};
-  const BOOL bDone = static_cast<BOOL>(Send(this, MCM_GETSELRANGE, 0, Addr(range)));
+  const BOOL bDone = static_cast<BOOL>(SendToControl(this, MCM_GETSELRANGE, 0, AddressOf(range)));
   if (bDone) {
     *pMinRange = range[0];
     *pMaxRange = range[1];
@@ -40,15 +38,15 @@ BOOL CMonthCalCtrl::GetSelRange(LPSYSTEMTIME pMinRange, LPSYSTEMTIME pMaxRange) 
 }
 BOOL CMonthCalCtrl::SetSelRange(const SYSTEMTIME* pMinRange, const SYSTEMTIME* pMaxRange) {
   SYSTEMTIME range[2] = {*pMinRange, *pMaxRange};
-  return static_cast<BOOL>(Send(this, MCM_SETSELRANGE, 0, Addr(range)));
+  return static_cast<BOOL>(SendToControl(this, MCM_SETSELRANGE, 0, AddressOf(range)));
 }
-int CMonthCalCtrl::GetMaxSelCount() const { return static_cast<int>(Send(this, MCM_GETMAXSELCOUNT)); }
-BOOL CMonthCalCtrl::SetMaxSelCount(int nMax) { return static_cast<BOOL>(Send(this, MCM_SETMAXSELCOUNT, static_cast<WPARAM>(nMax))); }
-BOOL CMonthCalCtrl::GetToday(LPSYSTEMTIME pDateTime) const { return static_cast<BOOL>(Send(this, MCM_GETTODAY, 0, Addr(pDateTime))); }
-void CMonthCalCtrl::SetToday(const SYSTEMTIME* pDateTime) { Send(this, MCM_SETTODAY, 0, reinterpret_cast<LPARAM>(pDateTime)); }
+int CMonthCalCtrl::GetMaxSelCount() const { return static_cast<int>(SendToControl(this, MCM_GETMAXSELCOUNT)); }
+BOOL CMonthCalCtrl::SetMaxSelCount(int nMax) { return static_cast<BOOL>(SendToControl(this, MCM_SETMAXSELCOUNT, static_cast<WPARAM>(nMax))); }
+BOOL CMonthCalCtrl::GetToday(LPSYSTEMTIME pDateTime) const { return static_cast<BOOL>(SendToControl(this, MCM_GETTODAY, 0, AddressOf(pDateTime))); }
+void CMonthCalCtrl::SetToday(const SYSTEMTIME* pDateTime) { SendToControl(this, MCM_SETTODAY, 0, reinterpret_cast<LPARAM>(pDateTime)); }
 DWORD CMonthCalCtrl::GetRange(LPSYSTEMTIME pMinRange, LPSYSTEMTIME pMaxRange) const {
   SYSTEMTIME range[2] = {};
-  const auto flags = static_cast<DWORD>(Send(this, MCM_GETRANGE, 0, Addr(range)));
+  const auto flags = static_cast<DWORD>(SendToControl(this, MCM_GETRANGE, 0, AddressOf(range)));
   if (pMinRange != nullptr) *pMinRange = range[0];
   if (pMaxRange != nullptr) *pMaxRange = range[1];
   return flags;
@@ -64,39 +62,39 @@ BOOL CMonthCalCtrl::SetRange(const SYSTEMTIME* pMinRange, const SYSTEMTIME* pMax
     range[1] = *pMaxRange;
     flags |= GDTR_MAX;
   }
-  return static_cast<BOOL>(Send(this, MCM_SETRANGE, flags, Addr(range)));
+  return static_cast<BOOL>(SendToControl(this, MCM_SETRANGE, flags, AddressOf(range)));
 }
 int CMonthCalCtrl::GetMonthRange(LPSYSTEMTIME pMinRange, LPSYSTEMTIME pMaxRange, DWORD dwFlags) const {
   SYSTEMTIME range[2] = {};
-  const int months = static_cast<int>(Send(this, MCM_GETMONTHRANGE, dwFlags, Addr(range)));
+  const int months = static_cast<int>(SendToControl(this, MCM_GETMONTHRANGE, dwFlags, AddressOf(range)));
   if (pMinRange != nullptr) *pMinRange = range[0];
   if (pMaxRange != nullptr) *pMaxRange = range[1];
   return months;
 }
-BOOL CMonthCalCtrl::GetMinReqRect(RECT* pRect) const { return static_cast<BOOL>(Send(this, MCM_GETMINREQRECT, 0, Addr(pRect))); }
+BOOL CMonthCalCtrl::GetMinReqRect(RECT* pRect) const { return static_cast<BOOL>(SendToControl(this, MCM_GETMINREQRECT, 0, AddressOf(pRect))); }
 BOOL CMonthCalCtrl::SizeMinReq(BOOL bRepaint) {
   CRect rect;
   if (!GetMinReqRect(&rect)) return FALSE;
   return SetWindowPos(nullptr, 0, 0, rect.Width(), rect.Height(),
                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | (bRepaint ? 0u : static_cast<UINT>(SWP_NOREDRAW)));
 }
-DWORD CMonthCalCtrl::HitTest(PMCHITTESTINFO pMCHitTest) { return static_cast<DWORD>(Send(this, MCM_HITTEST, 0, Addr(pMCHitTest))); }
+DWORD CMonthCalCtrl::HitTest(PMCHITTESTINFO pMCHitTest) { return static_cast<DWORD>(SendToControl(this, MCM_HITTEST, 0, AddressOf(pMCHitTest))); }
 COLORREF CMonthCalCtrl::SetColor(int nRegion, COLORREF ref) {
-  return static_cast<COLORREF>(Send(this, MCM_SETCOLOR, static_cast<WPARAM>(nRegion), static_cast<LPARAM>(ref)));
+  return static_cast<COLORREF>(SendToControl(this, MCM_SETCOLOR, static_cast<WPARAM>(nRegion), static_cast<LPARAM>(ref)));
 }
-COLORREF CMonthCalCtrl::GetColor(int nRegion) const { return static_cast<COLORREF>(Send(this, MCM_GETCOLOR, static_cast<WPARAM>(nRegion))); }
+COLORREF CMonthCalCtrl::GetColor(int nRegion) const { return static_cast<COLORREF>(SendToControl(this, MCM_GETCOLOR, static_cast<WPARAM>(nRegion))); }
 BOOL CMonthCalCtrl::SetFirstDayOfWeek(int iDay, int* lpnOld) {
-  const int nOld = LOWORD(Send(this, MCM_SETFIRSTDAYOFWEEK, 0, iDay));
+  const int nOld = LOWORD(SendToControl(this, MCM_SETFIRSTDAYOFWEEK, 0, iDay));
   if (lpnOld != nullptr) *lpnOld = nOld;
   return TRUE;
 }
 int CMonthCalCtrl::GetFirstDayOfWeek(BOOL* pbLocal) const {
-  const LRESULT result = Send(this, MCM_GETFIRSTDAYOFWEEK);
+  const LRESULT result = SendToControl(this, MCM_GETFIRSTDAYOFWEEK);
   if (pbLocal != nullptr) *pbLocal = HIWORD(result) == 0;
   return LOWORD(result);
 }
-int CMonthCalCtrl::GetMonthDelta() const { return static_cast<int>(Send(this, MCM_GETMONTHDELTA)); }
-int CMonthCalCtrl::SetMonthDelta(int iDelta) { return static_cast<int>(Send(this, MCM_SETMONTHDELTA, static_cast<WPARAM>(iDelta))); }
+int CMonthCalCtrl::GetMonthDelta() const { return static_cast<int>(SendToControl(this, MCM_GETMONTHDELTA)); }
+int CMonthCalCtrl::SetMonthDelta(int iDelta) { return static_cast<int>(SendToControl(this, MCM_SETMONTHDELTA, static_cast<WPARAM>(iDelta))); }
 BOOL CMonthCalCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   return korvane::afx::ReflectNotification(this, message, wParam, lParam, pResult);
 }
@@ -106,26 +104,26 @@ BOOL CMonthCalCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LR
 CReBarCtrl::~CReBarCtrl() = default;
 
 BOOL CReBarCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-  return CreateEx(0, REBARCLASSNAME, nullptr, dwStyle | WS_CHILD, rect, pParentWnd, nID);
+  return CreateControlWindow(this, REBARCLASSNAME, dwStyle, rect, pParentWnd, nID);
 }
-UINT CReBarCtrl::GetBandCount() const { return static_cast<UINT>(Send(this, RB_GETBANDCOUNT)); }
-BOOL CReBarCtrl::InsertBand(UINT uIndex, REBARBANDINFO* prbbi) { return static_cast<BOOL>(Send(this, RB_INSERTBAND, uIndex, Addr(prbbi))); }
-BOOL CReBarCtrl::DeleteBand(UINT uBand) { return static_cast<BOOL>(Send(this, RB_DELETEBAND, uBand)); }
-BOOL CReBarCtrl::GetBandInfo(UINT uBand, REBARBANDINFO* prbbi) const { return static_cast<BOOL>(Send(this, RB_GETBANDINFO, uBand, Addr(prbbi))); }
-BOOL CReBarCtrl::SetBandInfo(UINT uBand, REBARBANDINFO* prbbi) { return static_cast<BOOL>(Send(this, RB_SETBANDINFO, uBand, Addr(prbbi))); }
-BOOL CReBarCtrl::GetRect(UINT uBand, LPRECT prc) const { return static_cast<BOOL>(Send(this, RB_GETRECT, uBand, Addr(prc))); }
-UINT CReBarCtrl::GetRowCount() const { return static_cast<UINT>(Send(this, RB_GETROWCOUNT)); }
-UINT CReBarCtrl::GetRowHeight(UINT uRow) const { return static_cast<UINT>(Send(this, RB_GETROWHEIGHT, uRow)); }
-UINT CReBarCtrl::GetBarHeight() const { return static_cast<UINT>(Send(this, RB_GETBARHEIGHT)); }
-int CReBarCtrl::IDToIndex(UINT uBandID) const { return static_cast<int>(Send(this, RB_IDTOINDEX, uBandID)); }
-int CReBarCtrl::HitTest(RBHITTESTINFO* prbht) { return static_cast<int>(Send(this, RB_HITTEST, 0, Addr(prbht))); }
-BOOL CReBarCtrl::ShowBand(UINT uBand, BOOL fShow) { return static_cast<BOOL>(Send(this, RB_SHOWBAND, uBand, fShow)); }
-BOOL CReBarCtrl::MoveBand(UINT uFrom, UINT uTo) { return static_cast<BOOL>(Send(this, RB_MOVEBAND, uFrom, uTo)); }
-void CReBarCtrl::MinimizeBand(UINT uBand) { Send(this, RB_MINIMIZEBAND, uBand); }
-void CReBarCtrl::MaximizeBand(UINT uBand) { Send(this, RB_MAXIMIZEBAND, uBand); }
-COLORREF CReBarCtrl::SetBkColor(COLORREF clr) { return static_cast<COLORREF>(Send(this, RB_SETBKCOLOR, 0, static_cast<LPARAM>(clr))); }
+UINT CReBarCtrl::GetBandCount() const { return static_cast<UINT>(SendToControl(this, RB_GETBANDCOUNT)); }
+BOOL CReBarCtrl::InsertBand(UINT uIndex, REBARBANDINFO* prbbi) { return static_cast<BOOL>(SendToControl(this, RB_INSERTBAND, uIndex, AddressOf(prbbi))); }
+BOOL CReBarCtrl::DeleteBand(UINT uBand) { return static_cast<BOOL>(SendToControl(this, RB_DELETEBAND, uBand)); }
+BOOL CReBarCtrl::GetBandInfo(UINT uBand, REBARBANDINFO* prbbi) const { return static_cast<BOOL>(SendToControl(this, RB_GETBANDINFO, uBand, AddressOf(prbbi))); }
+BOOL CReBarCtrl::SetBandInfo(UINT uBand, REBARBANDINFO* prbbi) { return static_cast<BOOL>(SendToControl(this, RB_SETBANDINFO, uBand, AddressOf(prbbi))); }
+BOOL CReBarCtrl::GetRect(UINT uBand, LPRECT prc) const { return static_cast<BOOL>(SendToControl(this, RB_GETRECT, uBand, AddressOf(prc))); }
+UINT CReBarCtrl::GetRowCount() const { return static_cast<UINT>(SendToControl(this, RB_GETROWCOUNT)); }
+UINT CReBarCtrl::GetRowHeight(UINT uRow) const { return static_cast<UINT>(SendToControl(this, RB_GETROWHEIGHT, uRow)); }
+UINT CReBarCtrl::GetBarHeight() const { return static_cast<UINT>(SendToControl(this, RB_GETBARHEIGHT)); }
+int CReBarCtrl::IDToIndex(UINT uBandID) const { return static_cast<int>(SendToControl(this, RB_IDTOINDEX, uBandID)); }
+int CReBarCtrl::HitTest(RBHITTESTINFO* prbht) { return static_cast<int>(SendToControl(this, RB_HITTEST, 0, AddressOf(prbht))); }
+BOOL CReBarCtrl::ShowBand(UINT uBand, BOOL fShow) { return static_cast<BOOL>(SendToControl(this, RB_SHOWBAND, uBand, fShow)); }
+BOOL CReBarCtrl::MoveBand(UINT uFrom, UINT uTo) { return static_cast<BOOL>(SendToControl(this, RB_MOVEBAND, uFrom, uTo)); }
+void CReBarCtrl::MinimizeBand(UINT uBand) { SendToControl(this, RB_MINIMIZEBAND, uBand); }
+void CReBarCtrl::MaximizeBand(UINT uBand) { SendToControl(this, RB_MAXIMIZEBAND, uBand); }
+COLORREF CReBarCtrl::SetBkColor(COLORREF clr) { return static_cast<COLORREF>(SendToControl(this, RB_SETBKCOLOR, 0, static_cast<LPARAM>(clr))); }
 CWnd* CReBarCtrl::SetOwner(CWnd* pWnd) {
-  HWND hOld = reinterpret_cast<HWND>(Send(this, RB_SETPARENT, reinterpret_cast<WPARAM>(pWnd ? pWnd->m_hWnd : nullptr)));
+  HWND hOld = reinterpret_cast<HWND>(SendToControl(this, RB_SETPARENT, reinterpret_cast<WPARAM>(pWnd ? pWnd->m_hWnd : nullptr)));
   return CWnd::FromHandlePermanent(hOld);
 }
 BOOL CReBarCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {

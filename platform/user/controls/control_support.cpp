@@ -41,6 +41,16 @@ HBRUSH ControlBrush(HWND control, HDC hdc, UINT ctlColorMessage) {
   return ResolveBrush(reinterpret_cast<HBRUSH>(brush));
 }
 
+void RegisterControlClass(LPCSTR name, WNDPROC procedure, UINT style, LPCSTR cursor) {
+  WNDCLASSEXA description{};
+  description.cbSize = sizeof(description);
+  description.style = style | CS_GLOBALCLASS;
+  description.lpfnWndProc = procedure;
+  description.hCursor = LoadCursorA(nullptr, cursor);
+  description.lpszClassName = name;
+  RegisterSystemClass(description);
+}
+
 DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtrA(hwnd, GWL_STYLE)); }
 
 bool IsEnabledControl(HWND hwnd) { return IsWindowEnabled(hwnd) != FALSE; }

@@ -5,6 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/user/input.h"
+#include "platform/user/painting.h"
+#include "platform/user/window_geometry.h"
 #include "platform/user/window_object.h"
 
 namespace korvane::user {
@@ -50,6 +53,37 @@ DWORD StyleOf(HWND hwnd);
 bool IsEnabledControl(HWND hwnd);
 // The fonts' line height on a context of the screen.
 int LineHeight(HFONT font);
+// Registers one of the window system's control classes (CS_GLOBALCLASS
+// added to `style`).
+void RegisterControlClass(LPCSTR name, WNDPROC procedure, UINT style, LPCSTR cursor = IDC_ARROW);
+
+// Answers the painting messages for a control that draws all of itself:
+// WM_ERASEBKGND (nothing to erase), WM_PAINT (paint(hdc, the dirty part))
+// and WM_PRINTCLIENT (paint(the given context, the client area)).
+template <class Paint>
+bool HandlePaintMessages(HWND hwnd, UINT message, WPARAM wParam, Paint paint, LRESULT* result) {
+  if (message == WM_ERASEBKGND) {
+    *result = 1;
+    return true;
+  }
+  if (message == WM_PAINT) {
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    paint(hdc, ps.rcPaint);
+    EndPaint(hwnd, &ps);
+    *result = 0;
+    return true;
+  }
+  if (message == WM_PRINTCLIENT) {
+    RECT client;
+    GetClientRect(hwnd, &client);
+    paint(reinterpret_cast<HDC>(wParam), client);
+    *result = 0;
+    return true;
+  }
+  return false;
+}
+
 // Handles WM_SETFONT (redraws when asked) and WM_GETFONT for a control state.
 bool HandleFontMessage(HWND hwnd, ControlState& state, UINT message, WPARAM wParam, LPARAM lParam,
                        LRESULT* result);

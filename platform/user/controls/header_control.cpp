@@ -293,16 +293,10 @@ LRESULT CALLBACK HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   LRESULT result = 0;
   if (HandleFontMessage(hwnd, state, message, wParam, lParam, &result)) return result;
   const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  LRESULT painted = 0;
+  const auto paint = [&](HDC hdc, const RECT&) { Paint(hwnd, hdc, state); };
+  if (HandlePaintMessages(hwnd, message, wParam, paint, &painted)) return painted;
   switch (message) {
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC hdc = BeginPaint(hwnd, &ps);
-      Paint(hwnd, hdc, state);
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
-    case WM_PRINTCLIENT: Paint(hwnd, reinterpret_cast<HDC>(wParam), state); return 0;
     case WM_LBUTTONDOWN: MouseDown(hwnd, state, point, false); return 0;
     case WM_LBUTTONDBLCLK: MouseDown(hwnd, state, point, true); return 0;
     case WM_MOUSEMOVE: MouseMove(hwnd, state, point); return 0;
@@ -394,13 +388,7 @@ LRESULT CALLBACK HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 }  // namespace
 
 void RegisterHeaderClass() {
-  WNDCLASSEXA description{};
-  description.cbSize = sizeof(description);
-  description.style = CS_DBLCLKS | CS_GLOBALCLASS;
-  description.lpfnWndProc = HeaderProc;
-  description.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  description.lpszClassName = WC_HEADERA;
-  RegisterSystemClass(description);
+  RegisterControlClass(WC_HEADERA, HeaderProc, CS_DBLCLKS);
 }
 
 }  // namespace korvane::user

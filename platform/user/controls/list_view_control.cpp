@@ -72,6 +72,8 @@ class ListViewState : public ControlState {
   int scrollY = 0;      // icon views: pixels scrolled up
   int selectionMark = -1;
   int rowHeight = 0;    // 0 until measured
+  bool verticalShown = false;
+  bool horizontalShown = false;
   LabelEditor editor;
   int editing = -1;
 };
@@ -339,8 +341,11 @@ void UpdateScrollBars(HWND hwnd, ListViewState& state) {
   const bool needHorizontal = horizontal.nMax >= static_cast<int>(horizontal.nPage) && horizontal.nPage > 0;
   vertical.fMask = SIF_ALL;
   horizontal.fMask = SIF_ALL;
-  ShowScrollBar(hwnd, SB_VERT, needVertical);
-  ShowScrollBar(hwnd, SB_HORZ, needHorizontal);
+  // Showing or hiding a bar changes the frame: only when it must.
+  if (needVertical != state.verticalShown) ShowScrollBar(hwnd, SB_VERT, needVertical);
+  if (needHorizontal != state.horizontalShown) ShowScrollBar(hwnd, SB_HORZ, needHorizontal);
+  state.verticalShown = needVertical;
+  state.horizontalShown = needHorizontal;
   if (needVertical) SetScrollInfo(hwnd, SB_VERT, &vertical, TRUE);
   if (needHorizontal) SetScrollInfo(hwnd, SB_HORZ, &horizontal, TRUE);
 }
@@ -1231,6 +1236,9 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     return result;
   }
   const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  LRESULT painted = 0;
+  const auto paint = [&](HDC hdc, const RECT& dirty) { Paint(hwnd, state, hdc, dirty); };
+  if (HandlePaintMessages(hwnd, message, wParam, paint, &painted)) return painted;
   switch (message) {
     case WM_CREATE: {
       const DWORD headerStyle = WS_CHILD | HDS_HORZ | ((StyleOf(hwnd) & LVS_NOSORTHEADER) ? 0 : HDS_BUTTONS);
@@ -1250,15 +1258,6 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       break;
     case WM_SIZE: Relayout(hwnd, state); return 0;
     case WM_STYLECHANGED: state.rowHeight = 0; Relayout(hwnd, state); return 0;
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC hdc = BeginPaint(hwnd, &ps);
-      Paint(hwnd, state, hdc, ps.rcPaint);
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
-    case WM_PRINTCLIENT: Paint(hwnd, state, reinterpret_cast<HDC>(wParam), ClientRect(hwnd)); return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
       NMHDR notice{};
@@ -1491,13 +1490,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 }  // namespace
 
 void RegisterListViewClass() {
-  WNDCLASSEXA description{};
-  description.cbSize = sizeof(description);
-  description.style = CS_DBLCLKS | CS_GLOBALCLASS;
-  description.lpfnWndProc = ListViewProc;
-  description.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  description.lpszClassName = WC_LISTVIEWA;
-  RegisterSystemClass(description);
+  RegisterControlClass(WC_LISTVIEWA, ListViewProc, CS_DBLCLKS);
 }
 
 }  // namespace korvane::user

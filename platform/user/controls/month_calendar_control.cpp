@@ -259,6 +259,9 @@ LRESULT CALLBACK MonthCalendarProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
   MonthCalendarState& state = *control.state;
   LRESULT result = 0;
   if (HandleFontMessage(hwnd, state, message, wParam, lParam, &result)) return result;
+  LRESULT painted = 0;
+  const auto paint = [&](HDC hdc, const RECT&) { Paint(hwnd, hdc, state); };
+  if (HandlePaintMessages(hwnd, message, wParam, paint, &painted)) return painted;
   switch (message) {
     case WM_CREATE: {
       const long today = Today(state);
@@ -266,15 +269,6 @@ LRESULT CALLBACK MonthCalendarProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
       ShowMonthOf(state, today);
       return 0;
     }
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC hdc = BeginPaint(hwnd, &ps);
-      Paint(hwnd, hdc, state);
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
-    case WM_PRINTCLIENT: Paint(hwnd, reinterpret_cast<HDC>(wParam), state); return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
     case WM_LBUTTONDOWN: {
       SetFocus(hwnd);
@@ -427,13 +421,7 @@ LRESULT CALLBACK MonthCalendarProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
 }  // namespace
 
 void RegisterMonthCalendarClass() {
-  WNDCLASSEXA description{};
-  description.cbSize = sizeof(description);
-  description.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS;
-  description.lpfnWndProc = MonthCalendarProc;
-  description.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  description.lpszClassName = MONTHCAL_CLASSA;
-  RegisterSystemClass(description);
+  RegisterControlClass(MONTHCAL_CLASSA, MonthCalendarProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
 }
 
 }  // namespace korvane::user

@@ -220,16 +220,10 @@ LRESULT CALLBACK ReBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
   LRESULT result = 0;
   if (HandleFontMessage(hwnd, state, message, wParam, lParam, &result)) return result;
   const int count = static_cast<int>(state.bands.size());
+  LRESULT painted = 0;
+  const auto paint = [&](HDC hdc, const RECT&) { Paint(hwnd, hdc, state); };
+  if (HandlePaintMessages(hwnd, message, wParam, paint, &painted)) return painted;
   switch (message) {
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC hdc = BeginPaint(hwnd, &ps);
-      Paint(hwnd, hdc, state);
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
-    case WM_PRINTCLIENT: Paint(hwnd, reinterpret_cast<HDC>(wParam), state); return 0;
     case WM_SIZE: {
       // A new width can change the rows; the parent hears of a new height.
       const int height = Layout(hwnd, state);
@@ -379,13 +373,7 @@ LRESULT CALLBACK ReBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 }  // namespace
 
 void RegisterReBarClass() {
-  WNDCLASSEXA description{};
-  description.cbSize = sizeof(description);
-  description.style = CS_DBLCLKS | CS_GLOBALCLASS;
-  description.lpfnWndProc = ReBarProc;
-  description.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  description.lpszClassName = REBARCLASSNAMEA;
-  RegisterSystemClass(description);
+  RegisterControlClass(REBARCLASSNAMEA, ReBarProc, CS_DBLCLKS);
 }
 
 }  // namespace korvane::user

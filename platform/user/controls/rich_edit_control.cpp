@@ -826,6 +826,9 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
   if (!control) return DefWindowProcA(hwnd, message, wParam, lParam);
   RichEditState& s = *control.state;
   if (Filtered(hwnd, s, message, wParam, lParam)) return 0;
+  LRESULT painted = 0;
+  const auto paint = [&](HDC hdc, const RECT&) { Paint(hwnd, s, hdc); };
+  if (HandlePaintMessages(hwnd, message, wParam, paint, &painted)) return painted;
   const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   switch (message) {
     case WM_CREATE: {
@@ -853,15 +856,6 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
     }
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC hdc = BeginPaint(hwnd, &ps);
-      Paint(hwnd, s, hdc);
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
-    case WM_PRINTCLIENT: Paint(hwnd, s, reinterpret_cast<HDC>(wParam)); return 0;
     case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL | ((StyleOf(hwnd) & ES_MULTILINE) ? DLGC_WANTALLKEYS : 0);
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
@@ -1102,13 +1096,7 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 
 void RegisterRichEditClasses() {
   for (const char* name : {RICHEDIT_CLASSA, RICHEDIT_CLASSW}) {
-    WNDCLASSEXA description{};
-    description.cbSize = sizeof(description);
-    description.style = CS_DBLCLKS | CS_GLOBALCLASS;
-    description.lpfnWndProc = RichEditProc;
-    description.hCursor = LoadCursorA(nullptr, IDC_IBEAM);
-    description.lpszClassName = name;
-    RegisterSystemClass(description);
+    RegisterControlClass(name, RichEditProc, CS_DBLCLKS, IDC_IBEAM);
   }
 }
 

@@ -220,16 +220,10 @@ LRESULT CALLBACK TabProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
   LRESULT result = 0;
   if (HandleFontMessage(hwnd, state, message, wParam, lParam, &result)) return result;
   const int count = static_cast<int>(state.tabs.size());
+  LRESULT painted = 0;
+  const auto paint = [&](HDC hdc, const RECT&) { Paint(hwnd, hdc, state); };
+  if (HandlePaintMessages(hwnd, message, wParam, paint, &painted)) return painted;
   switch (message) {
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC hdc = BeginPaint(hwnd, &ps);
-      Paint(hwnd, hdc, state);
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
-    case WM_PRINTCLIENT: Paint(hwnd, reinterpret_cast<HDC>(wParam), state); return 0;
     case WM_SIZE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
     case WM_LBUTTONDOWN: {
@@ -378,13 +372,7 @@ LRESULT CALLBACK TabProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
 }  // namespace
 
 void RegisterTabClass() {
-  WNDCLASSEXA description{};
-  description.cbSize = sizeof(description);
-  description.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS;
-  description.lpfnWndProc = TabProc;
-  description.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  description.lpszClassName = WC_TABCONTROLA;
-  RegisterSystemClass(description);
+  RegisterControlClass(WC_TABCONTROLA, TabProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
 }
 
 }  // namespace korvane::user

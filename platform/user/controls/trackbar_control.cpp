@@ -187,16 +187,10 @@ LRESULT CALLBACK TrackbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
   TrackbarState& state = *control.state;
   const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   const int along = IsVertical(hwnd) ? point.y : point.x;
+  LRESULT painted = 0;
+  const auto paint = [&](HDC hdc, const RECT&) { Paint(hwnd, hdc, state); };
+  if (HandlePaintMessages(hwnd, message, wParam, paint, &painted)) return painted;
   switch (message) {
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC hdc = BeginPaint(hwnd, &ps);
-      Paint(hwnd, hdc, state);
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
-    case WM_PRINTCLIENT: Paint(hwnd, reinterpret_cast<HDC>(wParam), state); return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: InvalidateRect(hwnd, nullptr, TRUE); return 0;
@@ -340,13 +334,7 @@ LRESULT CALLBACK TrackbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 }  // namespace
 
 void RegisterTrackbarClass() {
-  WNDCLASSEXA description{};
-  description.cbSize = sizeof(description);
-  description.style = CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS;
-  description.lpfnWndProc = TrackbarProc;
-  description.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  description.lpszClassName = TRACKBAR_CLASSA;
-  RegisterSystemClass(description);
+  RegisterControlClass(TRACKBAR_CLASSA, TrackbarProc, CS_HREDRAW | CS_VREDRAW);
 }
 
 }  // namespace korvane::user

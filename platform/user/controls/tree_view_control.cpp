@@ -806,21 +806,15 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     return result;
   }
   const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  LRESULT painted = 0;
+  const auto paint = [&](HDC hdc, const RECT&) { Paint(hwnd, state, hdc); };
+  if (HandlePaintMessages(hwnd, message, wParam, paint, &painted)) return painted;
   switch (message) {
     case WM_DESTROY:
       state.editor.End(false);
       DeleteItem(hwnd, state, &state.root);
       break;
     case WM_SIZE: UpdateScrollBar(hwnd, state); InvalidateRect(hwnd, nullptr, TRUE); return 0;
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC hdc = BeginPaint(hwnd, &ps);
-      Paint(hwnd, state, hdc);
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
-    case WM_PRINTCLIENT: Paint(hwnd, state, reinterpret_cast<HDC>(wParam)); return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
       NMHDR notice{};
@@ -1003,13 +997,7 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 }  // namespace
 
 void RegisterTreeViewClass() {
-  WNDCLASSEXA description{};
-  description.cbSize = sizeof(description);
-  description.style = CS_DBLCLKS | CS_GLOBALCLASS;
-  description.lpfnWndProc = TreeViewProc;
-  description.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  description.lpszClassName = WC_TREEVIEWA;
-  RegisterSystemClass(description);
+  RegisterControlClass(WC_TREEVIEWA, TreeViewProc, CS_DBLCLKS);
 }
 
 }  // namespace korvane::user

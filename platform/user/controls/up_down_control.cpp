@@ -156,19 +156,13 @@ LRESULT CALLBACK UpDownProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   ControlRef<UpDownState> control = ControlOf<UpDownState>(hwnd);
   if (!control) return DefWindowProcA(hwnd, message, wParam, lParam);
   UpDownState& state = *control.state;
+  LRESULT painted = 0;
+  const auto paint = [&](HDC hdc, const RECT&) { Paint(hwnd, hdc, state); };
+  if (HandlePaintMessages(hwnd, message, wParam, paint, &painted)) return painted;
   switch (message) {
     case WM_CREATE:
       if (StyleOf(hwnd) & UDS_AUTOBUDDY) SetBuddy(hwnd, state, GetWindow(hwnd, GW_HWNDPREV));
       return 0;
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC hdc = BeginPaint(hwnd, &ps);
-      Paint(hwnd, hdc, state);
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
-    case WM_PRINTCLIENT: Paint(hwnd, reinterpret_cast<HDC>(wParam), state); return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
       if (!IsEnabledControl(hwnd)) return 0;
@@ -259,13 +253,7 @@ LRESULT CALLBACK UpDownProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 }  // namespace
 
 void RegisterUpDownClass() {
-  WNDCLASSEXA description{};
-  description.cbSize = sizeof(description);
-  description.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS;
-  description.lpfnWndProc = UpDownProc;
-  description.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  description.lpszClassName = UPDOWN_CLASSA;
-  RegisterSystemClass(description);
+  RegisterControlClass(UPDOWN_CLASSA, UpDownProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
 }
 
 }  // namespace korvane::user
