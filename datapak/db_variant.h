@@ -48,7 +48,9 @@ class CDBVariant {
   }
 
   DWORD m_dwType = DBVT_NULL;
+  // Starts zeroed, so a variant given a type before its value frees nothing.
   union {
+    void* m_pvoid = nullptr;
     BOOL m_boolVal;
     unsigned char m_chVal;
     short m_iVal;

@@ -13,7 +13,10 @@ class WorkbookListCtrlTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_parent.CreateEx(0, nullptr, "parent", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
-    ASSERT_TRUE(m_list.Create(WS_VISIBLE | LVS_REPORT, CRect(5, 5, 200, 150), &m_parent, 100));
+    // As the studio shows it: one column of names, no header.
+    ASSERT_TRUE(m_list.Create(WS_VISIBLE | LVS_REPORT | LVS_NOCOLUMNHEADER,
+                              CRect(5, 5, 200, 150), &m_parent, 100));
+    m_list.InsertColumn(0, "", LVCFMT_LEFT, 180);
   }
   void TearDown() override { m_parent.DestroyWindow(); }
 
@@ -59,7 +62,9 @@ TEST_F(WorkbookListCtrlTest, SelectionRules) {
   EXPECT_EQ(items[1], -7);
   EXPECT_EQ(m_list.GetSelItems(0, items), 0);
   // A click selects the line under it and clears the others.
-  m_list.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(10, 2));
+  CRect first;
+  ASSERT_TRUE(m_list.GetItemRect(0, &first, LVIR_BOUNDS));
+  m_list.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(first.left + 10, first.CenterPoint().y));
   EXPECT_EQ(m_list.GetCurSel(), 0);
   EXPECT_EQ(m_list.GetSelCount(), 1);
 }
