@@ -3,7 +3,7 @@
 // with an icon each.
 #pragma once
 
-#include "platform/afx/controls/list_ctrl.h"
+#include "platform/afx/controls/list_controls.h"
 
 class KcWorkbookListCtrl : public CListCtrl {
  public:

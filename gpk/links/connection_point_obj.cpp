@@ -237,7 +237,7 @@ constexpr tagPROPINITDATA kStraightPropInitData[] = {
     {IDS_PROP_CONNECTION_LOCATION, KcStraightCPObj::LocationDispId, SFVec2, kPointVarType},
     {IDS_PROP_FROM_TOKEN, KcStraightCPObj::FromTokenDispId, SFString, VT_LPSTR},
     {IDS_PROP_TO_TOKEN, KcStraightCPObj::ToTokenDispId, SFString, VT_LPSTR},
-    {IDS_PROP_LABEL_POSITION, KcStraightCPObj::LabelPositionDispId, SFPercentage, VT_R8},
+    {IDS_PROP_LINK_LABEL_POSITION, KcStraightCPObj::LabelPositionDispId, SFPercentage, VT_R8},
     {IDS_PROP_TOOLTIP_TEXT, KcStraightCPObj::ToolTipDispId, SFString, VT_LPSTR},
     {IDS_PROP_VISIBLE, KcStraightCPObj::VisibleDispId, SFBool, VT_BOOL},
 };

@@ -15,7 +15,7 @@ namespace {
 
 constexpr tagPROPINITDATA kValueSlotRow = {IDS_PROP_LOCATION, KcDataBarObj::SlotDispId, SFFloat,
                                            VT_R8};
-constexpr tagPROPINITDATA kLabelSlotRow = {IDS_PROP_SLOT_LABEL, KcDataBarObj::SlotDispId, SFString,
+constexpr tagPROPINITDATA kLabelSlotRow = {IDS_PROP_LABEL, KcDataBarObj::SlotDispId, SFString,
                                            VT_LPSTR};
 
 }  // namespace

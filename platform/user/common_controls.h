@@ -221,3 +221,7 @@ struct NMTOOLBARA {
 };
 typedef NMTOOLBARA NMTOOLBAR;
 typedef NMTOOLBARA* LPNMTOOLBAR;
+
+// The header, list view and tree view; the tab, up-down and trackbar.
+#include "platform/user/list_controls.h"
+#include "platform/user/range_controls.h"

@@ -25,3 +25,20 @@
 #define IDC_PAGE_RIGHT 1125
 #define IDC_PAGE_TOP 1126
 #define IDC_PAGE_BOTTOM 1127
+
+// The colour dialog.
+#define IDC_COLOR_BASIC 1140      // list box: the named basic colours
+#define IDC_COLOR_RED 1141        // edits: the colour's parts, 0 to 255
+#define IDC_COLOR_GREEN 1142
+#define IDC_COLOR_BLUE 1143
+#define IDC_COLOR_SAMPLE 1144     // static: shows the colour
+#define IDC_COLOR_ADDCUSTOM 1145  // button: the colour into the next custom colour
+
+// The font dialog.
+#define IDC_FONT_FACE 1160       // combo box (drop-down list): the installed faces
+#define IDC_FONT_STYLE 1161      // combo box (drop-down list): Regular, Italic, Bold, Bold Italic
+#define IDC_FONT_SIZE 1162       // combo box (drop-down): the size in points
+#define IDC_FONT_STRIKEOUT 1163  // check boxes: the effects (with CF_EFFECTS)
+#define IDC_FONT_UNDERLINE 1164
+#define IDC_FONT_COLOR 1165      // combo box (drop-down list): the named colours
+#define IDC_FONT_SAMPLE 1166     // static: a sample in the font

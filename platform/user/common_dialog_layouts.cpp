@@ -11,7 +11,7 @@
 namespace korvane::user {
 namespace {
 
-constexpr WORD kButton = 0x80, kEdit = 0x81, kStatic = 0x82, kComboBox = 0x85;
+constexpr WORD kButton = 0x80, kEdit = 0x81, kStatic = 0x82, kListBox = 0x83, kComboBox = 0x85;
 constexpr DWORD kVisible = WS_CHILD | WS_VISIBLE;
 constexpr int kNoId = -1;
 
@@ -125,6 +125,49 @@ const DialogTemplate& PageSetupDialogLayout() {
           {kEdit, "", kDecimal, IDC_PAGE_BOTTOM, 190, 74, 36, 12},
           {kButton, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, IDOK, 123, 104, 50, 14},
           {kButton, "Cancel", BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, 183, 104, 50, 14},
+      });
+  return layout;
+}
+
+const DialogTemplate& ColorDialogLayout() {
+  static const DialogTemplate layout = Layout(
+      "Color", 226, 150,
+      {
+          {kStatic, "&Basic colors:", kLabel, kNoId, 7, 6, 100, 8},
+          {kListBox, "", LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP | WS_GROUP, IDC_COLOR_BASIC, 7, 16, 100, 104},
+          {kStatic, "", SS_LEFT | SS_SUNKEN | WS_GROUP, IDC_COLOR_SAMPLE, 116, 16, 102, 40},
+          {kStatic, "&Red:", kLabel, kNoId, 116, 66, 40, 8},
+          {kEdit, "", kNumber, IDC_COLOR_RED, 160, 64, 30, 12},
+          {kStatic, "&Green:", kLabel, kNoId, 116, 82, 40, 8},
+          {kEdit, "", kNumber, IDC_COLOR_GREEN, 160, 80, 30, 12},
+          {kStatic, "Bl&ue:", kLabel, kNoId, 116, 98, 40, 8},
+          {kEdit, "", kNumber, IDC_COLOR_BLUE, 160, 96, 30, 12},
+          {kButton, "&Add to Custom Colors", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, IDC_COLOR_ADDCUSTOM, 116, 112, 102, 14},
+          {kButton, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, IDOK, 112, 130, 50, 14},
+          {kButton, "Cancel", BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, 168, 130, 50, 14},
+      });
+  return layout;
+}
+
+const DialogTemplate& FontDialogLayout() {
+  static const DialogTemplate layout = Layout(
+      "Font", 270, 170,
+      {
+          {kStatic, "&Font:", kLabel, kNoId, 7, 6, 110, 8},
+          {kComboBox, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, IDC_FONT_FACE, 7, 16, 110, 120},
+          {kStatic, "F&ont style:", kLabel, kNoId, 124, 6, 70, 8},
+          {kComboBox, "", kList, IDC_FONT_STYLE, 124, 16, 74, 80},
+          {kStatic, "&Size:", kLabel, kNoId, 205, 6, 58, 8},
+          {kComboBox, "", CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP | WS_GROUP, IDC_FONT_SIZE, 205, 16, 58, 120},
+          {kButton, "Effects", BS_GROUPBOX, kNoId, 7, 38, 110, 70},
+          {kButton, "Stri&keout", BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, IDC_FONT_STRIKEOUT, 14, 52, 90, 10},
+          {kButton, "&Underline", BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, IDC_FONT_UNDERLINE, 14, 66, 90, 10},
+          {kStatic, "&Color:", kLabel, kNoId, 14, 80, 90, 8},
+          {kComboBox, "", kList, IDC_FONT_COLOR, 14, 90, 96, 100},
+          {kButton, "Sample", BS_GROUPBOX, kNoId, 124, 38, 139, 70},
+          {kStatic, "AaBbYyZz", SS_CENTER | SS_NOPREFIX | WS_GROUP, IDC_FONT_SAMPLE, 130, 52, 127, 50},
+          {kButton, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, IDOK, 156, 150, 50, 14},
+          {kButton, "Cancel", BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, 213, 150, 50, 14},
       });
   return layout;
 }

@@ -1,4 +1,5 @@
-// The built-in layouts of the print, print setup and page setup dialogs,
+// The built-in layouts of the print, print setup, page setup, colour and
+// font dialogs,
 // which run when the caller gives no template of its own. Their controls have
 // the ids of platform/user/common_dialog_ids.h.
 #pragma once
@@ -10,5 +11,7 @@ namespace korvane::user {
 const DialogTemplate& PrintDialogLayout();
 const DialogTemplate& PrintSetupDialogLayout();
 const DialogTemplate& PageSetupDialogLayout();
+const DialogTemplate& ColorDialogLayout();
+const DialogTemplate& FontDialogLayout();
 
 }  // namespace korvane::user

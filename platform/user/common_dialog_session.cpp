@@ -85,7 +85,8 @@ INT_PTR CALLBACK CommonDialogSession::Procedure(HWND dialog, UINT message, WPARA
   if (message == WM_NCDESTROY) RemovePropA(dialog, kSessionProperty);
   if (session->hook_ && session->hook_(dialog, message, wParam, lParam)) return TRUE;
   if (message == WM_COMMAND) return session->Command(dialog, LOWORD(wParam), HIWORD(wParam)) ? TRUE : FALSE;
-  return FALSE;
+  INT_PTR result = FALSE;
+  return session->Message(dialog, message, wParam, lParam, &result) ? result : FALSE;
 }
 
 }  // namespace korvane::user

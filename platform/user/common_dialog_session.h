@@ -55,6 +55,9 @@ class CommonDialogSession {
   virtual void Fill(HWND dialog) = 0;
   // A WM_COMMAND the hook left alone; true when handled.
   virtual bool Command(HWND dialog, int id, int code) = 0;
+  // Any other message the hook left alone; true, with the dialog
+  // procedure's answer, when handled.
+  virtual bool Message(HWND, UINT, WPARAM, LPARAM, INT_PTR*) { return false; }
 
   // A warning about what the user entered, captioned with the dialog's title;
   // the focus goes to the control.

@@ -168,3 +168,5 @@ DWORD CommDlgExtendedError();
 #define CDERR_DIALOGFAILURE 0xFFFFu    // the dialog window could not be made
 #define PDERR_RETDEFFAILURE 0x1003u    // PD_RETURNDEFAULT or PSD_RETURNDEFAULT with blocks given
 #define PDERR_CREATEICFAILURE 0x100Au  // the device context could not be made
+
+#include "platform/user/choose_dialogs.h"

@@ -21,8 +21,16 @@ void EnsureSystemClasses() {
     RegisterMenuClass();
     RegisterStatusBarClass();
     RegisterProgressClass();
-    RegisterListViewClass();
     RegisterToolBarClass();
+    RegisterHeaderClass();
+    RegisterListViewClass();
+    RegisterTreeViewClass();
+    RegisterTabClass();
+    RegisterUpDownClass();
+    RegisterTrackbarClass();
+    RegisterRichEditClasses();
+    RegisterMonthCalendarClass();
+    RegisterReBarClass();
   });
 }
 

@@ -15,6 +15,7 @@
 #include "platform/user/modal_responder.h"
 #include "platform/user/painting.h"
 #include "platform/user/rect.h"
+#include "platform/user/rich_edit.h"
 #include "platform/user/synthetic_input.h"
 #include "platform/user/scroll_bar.h"
 #include "platform/user/system_metrics.h"

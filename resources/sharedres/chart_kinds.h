@@ -9,7 +9,6 @@
 #define IDS_PIE_NESTING_OFF_FOR_EDGES   235
 #define IDS_PIE_MATRIX_TO_NESTING       236
 
-#define IDS_PROP_LABEL                  31688
 #define IDS_PROP_EXPLODE                31814
 #define IDS_PROP_LABEL_GAP              31815
 #define IDS_PROP_WIDTH_PERCENT          31816

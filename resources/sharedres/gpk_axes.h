@@ -27,7 +27,7 @@
 #define IDS_PROP_LABELS_CATEGORIES      31645
 #define IDS_PROP_SLOT_WIDTH             31686
 #define IDS_PROP_REFERENCE_VALUE        31687
-#define IDS_PROP_SLOT_LABEL             31688
+#define IDS_PROP_LABEL                  31688
 #define IDS_PROP_BAND_BEGIN             31689
 #define IDS_PROP_BAND_END               31690
 #define IDS_PROP_PERIOD                 31736

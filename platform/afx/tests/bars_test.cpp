@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/afx/bars/bars.h"
+#include "platform/afx/docview/control_views.h"
 #include "platform/afx/docview/doc_template.h"
 #include "platform/afx/docview/document.h"
 #include "platform/afx/extension_module.h"
@@ -38,25 +39,35 @@ class DemoDoc : public CDocument {
 };
 IMPLEMENT_DYNCREATE(DemoDoc, CDocument)
 
-// The upper pane: a list of the scene's objects, in a list control.
-class ListPaneView : public CView {
+// The upper pane: the scene's objects in a report list, sortable by a click
+// on a column's title.
+class ListPaneView : public CListView {
   DECLARE_DYNCREATE(ListPaneView)
  public:
-  void OnDraw(CDC*) override {}
+  void OnInitialUpdate() override {
+    CListView::OnInitialUpdate();
+    CListCtrl& list = GetListCtrl();
+    if (list.GetItemCount() > 0) return;
+    list.ModifyStyle(LVS_TYPEMASK, LVS_REPORT | LVS_SHOWSELALWAYS);
+    list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    list.InsertColumn(0, "Object", LVCFMT_LEFT, 150);
+    list.InsertColumn(1, "Kind", LVCFMT_LEFT, 90);
+    list.InsertColumn(2, "Rows", LVCFMT_RIGHT, 60);
+    const struct {
+      const char* name;
+      const char* kind;
+      const char* rows;
+    } objects[] = {{"Sales by region", "Chart", "48"}, {"Revenue axis", "Axis", "12"}, {"Legend", "Legend", "4"},
+                   {"Title", "Text", "1"}};
+    for (int i = 0; i < 4; ++i) {
+      list.InsertItem(LVIF_TEXT | LVIF_PARAM, i, objects[i].name, 0, 0, 0, i);
+      list.SetItemText(i, 1, objects[i].kind);
+      list.SetItemText(i, 2, objects[i].rows);
+    }
+    list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  }
 
  protected:
-  afx_msg int OnCreate(LPCREATESTRUCT lpcs) {
-    if (CView::OnCreate(lpcs) == -1) return -1;
-    m_hList = ::CreateWindowExA(0, "ListBox", "", WS_CHILD | WS_VISIBLE | LBS_NOTIFY, 0, 0, 10, 10,
-                                m_hWnd, reinterpret_cast<HMENU>(1), nullptr, nullptr);
-    for (const char* item : {"Sales by region", "Revenue axis", "Legend", "Title"})
-      ::SendMessageA(m_hList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
-    return 0;
-  }
-  afx_msg void OnSize(UINT nType, int cx, int cy) {
-    CView::OnSize(nType, cx, cy);
-    ::MoveWindow(m_hList, 0, 0, cx, cy, TRUE);
-  }
   afx_msg void OnContextMenu(CWnd*, CPoint point) {
     CMenu menu;
     if (!menu.LoadMenu(IDR_DEMO_CONTEXT)) return;
@@ -64,42 +75,37 @@ class ListPaneView : public CView {
   }
   afx_msg void OnRefresh() { Log("view: refresh"); }
   afx_msg void OnZoom() { Log("view: zoom"); }
-
-  HWND m_hList = nullptr;
   DECLARE_MESSAGE_MAP()
 };
-IMPLEMENT_DYNCREATE(ListPaneView, CView)
-BEGIN_MESSAGE_MAP(ListPaneView, CView)
-ON_WM_CREATE()
-ON_WM_SIZE()
+IMPLEMENT_DYNCREATE(ListPaneView, CListView)
+BEGIN_MESSAGE_MAP(ListPaneView, CListView)
 ON_WM_CONTEXTMENU()
 ON_COMMAND(ID_DEMO_REFRESH, OnRefresh)
 ON_COMMAND(ID_DEMO_ZOOM, OnZoom)
 END_MESSAGE_MAP()
 
 // The lower pane: the scene's tree of objects.
-class TreePaneView : public CView {
+class TreePaneView : public CTreeView {
   DECLARE_DYNCREATE(TreePaneView)
  public:
-  void OnDraw(CDC* pDC) override {
-    CRect rect;
-    GetClientRect(&rect);
-    pDC->FillSolidRect(&rect, RGB(255, 255, 255));
-    pDC->SetBkMode(TRANSPARENT);
-    const char* lines[] = {"World", "Scene 1", "Chart", "Axis", "Scene 2"};
-    const int indent[] = {0, 1, 2, 3, 1};
-    for (int i = 0; i < 5; ++i) {
-      const int x = 6 + indent[i] * 16;
-      const int y = 4 + i * 18;
-      if (indent[i] > 0) {
-        pDC->FillSolidRect(x - 10, y + 7, 8, 1, RGB(128, 128, 128));
-        pDC->FillSolidRect(x - 10, y - 4, 1, 12, RGB(128, 128, 128));
-      }
-      pDC->TextOut(x, y, lines[i]);
-    }
+  void OnInitialUpdate() override {
+    CTreeView::OnInitialUpdate();
+    CTreeCtrl& tree = GetTreeCtrl();
+    if (tree.GetCount() > 0) return;
+    tree.ModifyStyle(0, TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS);
+    HTREEITEM world = tree.InsertItem("World");
+    HTREEITEM scene = tree.InsertItem("Scene 1", world);
+    HTREEITEM chart = tree.InsertItem("Chart", scene);
+    tree.InsertItem("Axis", chart);
+    tree.InsertItem("Legend", chart);
+    tree.InsertItem("Scene 2", world);
+    tree.Expand(world, TVE_EXPAND);
+    tree.Expand(scene, TVE_EXPAND);
+    tree.Expand(chart, TVE_EXPAND);
+    tree.SelectItem(chart);
   }
 };
-IMPLEMENT_DYNCREATE(TreePaneView, CView)
+IMPLEMENT_DYNCREATE(TreePaneView, CTreeView)
 
 class DemoChild : public CMDIChildWnd {
   DECLARE_DYNCREATE(DemoChild)

@@ -13,7 +13,15 @@ void RegisterScrollBarClass();
 void RegisterToolTipClass();
 void RegisterStatusBarClass();
 void RegisterProgressClass();
-void RegisterListViewClass();
 void RegisterToolBarClass();
+void RegisterHeaderClass();
+void RegisterListViewClass();
+void RegisterTreeViewClass();
+void RegisterTabClass();
+void RegisterUpDownClass();
+void RegisterTrackbarClass();
+void RegisterRichEditClasses();
+void RegisterMonthCalendarClass();
+void RegisterReBarClass();
 
 }  // namespace korvane::user

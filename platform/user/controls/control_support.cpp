@@ -20,6 +20,15 @@ void NotifyParent(HWND control, WORD code, HWND target) {
   SendMessageA(parent, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
 }
 
+LRESULT SendNotify(HWND control, NMHDR* header, UINT code, HWND target) {
+  HWND parent = target ? target : GetParent(control);
+  header->hwndFrom = control;
+  header->idFrom = static_cast<UINT_PTR>(GetWindowLongPtrA(control, GWLP_ID));
+  header->code = code;
+  if (!parent) return 0;
+  return SendMessageA(parent, WM_NOTIFY, header->idFrom, reinterpret_cast<LPARAM>(header));
+}
+
 HBRUSH ControlBrush(HWND control, HDC hdc, UINT ctlColorMessage) {
   HWND parent = GetParent(control);
   LRESULT brush = 0;
@@ -30,6 +39,16 @@ HBRUSH ControlBrush(HWND control, HDC hdc, UINT ctlColorMessage) {
     brush = DefWindowProcA(control, ctlColorMessage, reinterpret_cast<WPARAM>(hdc), reinterpret_cast<LPARAM>(control));
   }
   return ResolveBrush(reinterpret_cast<HBRUSH>(brush));
+}
+
+void RegisterControlClass(LPCSTR name, WNDPROC procedure, UINT style, LPCSTR cursor) {
+  WNDCLASSEXA description{};
+  description.cbSize = sizeof(description);
+  description.style = style | CS_GLOBALCLASS;
+  description.lpfnWndProc = procedure;
+  description.hCursor = LoadCursorA(nullptr, cursor);
+  description.lpszClassName = name;
+  RegisterSystemClass(description);
 }
 
 DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtrA(hwnd, GWL_STYLE)); }

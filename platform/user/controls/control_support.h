@@ -5,6 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/user/input.h"
+#include "platform/user/painting.h"
+#include "platform/user/window_geometry.h"
 #include "platform/user/window_object.h"
 
 namespace korvane::user {
@@ -40,6 +43,9 @@ ControlRef<State> ControlOf(HWND hwnd) {
 // WM_COMMAND with the control's id and the notification to its parent (or
 // to `target` when given).
 void NotifyParent(HWND control, WORD code, HWND target = nullptr);
+// WM_NOTIFY with `code` to the parent (or to `target`), the header's
+// window and id filled in; the parent's answer.
+LRESULT SendNotify(HWND control, NMHDR* header, UINT code, HWND target = nullptr);
 // The brush the parent answers to WM_CTLCOLOR... (its text colour set on the
 // context), or the default one.
 HBRUSH ControlBrush(HWND control, HDC hdc, UINT ctlColorMessage);
@@ -47,6 +53,37 @@ DWORD StyleOf(HWND hwnd);
 bool IsEnabledControl(HWND hwnd);
 // The fonts' line height on a context of the screen.
 int LineHeight(HFONT font);
+// Registers one of the window system's control classes (CS_GLOBALCLASS
+// added to `style`).
+void RegisterControlClass(LPCSTR name, WNDPROC procedure, UINT style, LPCSTR cursor = IDC_ARROW);
+
+// Answers the painting messages for a control that draws all of itself:
+// WM_ERASEBKGND (nothing to erase), WM_PAINT (paint(hdc, the dirty part))
+// and WM_PRINTCLIENT (paint(the given context, the client area)).
+template <class Paint>
+bool HandlePaintMessages(HWND hwnd, UINT message, WPARAM wParam, Paint paint, LRESULT* result) {
+  if (message == WM_ERASEBKGND) {
+    *result = 1;
+    return true;
+  }
+  if (message == WM_PAINT) {
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    paint(hdc, ps.rcPaint);
+    EndPaint(hwnd, &ps);
+    *result = 0;
+    return true;
+  }
+  if (message == WM_PRINTCLIENT) {
+    RECT client;
+    GetClientRect(hwnd, &client);
+    paint(reinterpret_cast<HDC>(wParam), client);
+    *result = 0;
+    return true;
+  }
+  return false;
+}
+
 // Handles WM_SETFONT (redraws when asked) and WM_GETFONT for a control state.
 bool HandleFontMessage(HWND hwnd, ControlState& state, UINT message, WPARAM wParam, LPARAM lParam,
                        LRESULT* result);

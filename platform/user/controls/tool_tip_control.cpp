@@ -52,6 +52,8 @@ class ToolTipState : public ControlState {
   UINT reshowDelay = 0;
   int maxWidth = -1;
   std::string shownText;
+  int tracking = -1;        // the tracked tool shown at trackPoint
+  POINT trackPoint{0, 0};   // in screen coordinates
 };
 
 UINT InitialDelay(const ToolTipState& state) { return state.initialDelay ? state.initialDelay : GetDoubleClickTime(); }
@@ -72,6 +74,7 @@ int FindTool(const ToolTipState& state, HWND hwnd, UINT_PTR id) {
 int ToolAt(const ToolTipState& state, HWND window, POINT screen) {
   for (size_t i = 0; i < state.tools.size(); ++i) {
     const Tool& tool = state.tools[i];
+    if (tool.flags & TTF_TRACK) continue;  // shown only when the program tracks it
     if (tool.flags & TTF_IDISHWND) {
       RECT r;
       auto toolWindow = reinterpret_cast<HWND>(tool.id);
@@ -185,7 +188,11 @@ void Show(HWND tip, ToolTipState& state, int index) {
   ReleaseDC(nullptr, screen);
   SIZE size{extent.right + 2 * kMargin + 2, extent.bottom + 2 * kMargin + 2};
   POINT at;
-  if (tool.flags & TTF_CENTERTIP) {
+  if (index == state.tracking) {
+    // A tracked tip sits at the given point, or beside it unless TTF_ABSOLUTE.
+    at = state.trackPoint;
+    if (!(tool.flags & TTF_ABSOLUTE)) at.y += GetSystemMetrics(SM_CYCURSOR) - 12;
+  } else if (tool.flags & TTF_CENTERTIP) {
     RECT r = ScreenRect(tool);
     at = {(r.left + r.right - size.cx) / 2, r.bottom + 2};
   } else {
@@ -199,7 +206,7 @@ void Show(HWND tip, ToolTipState& state, int index) {
   Notify(tip, tool, TTN_SHOW);
   SetWindowPos(tip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
   InvalidateRect(tip, nullptr, TRUE);
-  SetTimer(tip, kAutoPopTimer, AutoPopDelay(state), nullptr);
+  if (index != state.tracking) SetTimer(tip, kAutoPopTimer, AutoPopDelay(state), nullptr);
 }
 
 void Relay(HWND tip, ToolTipState& state, const MSG& msg) {
@@ -297,7 +304,7 @@ void RemoveTool(HWND tip, ToolTipState& state, int index) {
   if (index == state.shown) Pop(tip, state);
   Unsubscribe(tip, state.tools[static_cast<size_t>(index)]);
   state.tools.erase(state.tools.begin() + index);
-  for (int* mark : {&state.shown, &state.pending, &state.suppressed}) {
+  for (int* mark : {&state.shown, &state.pending, &state.suppressed, &state.tracking}) {
     if (*mark == index) *mark = -1;
     if (*mark > index) --*mark;
   }
@@ -358,6 +365,24 @@ LRESULT CALLBACK ToolTipProc(HWND tip, UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     case WM_DESTROY:
       for (const Tool& tool : state.tools) Unsubscribe(tip, tool);
+      return 0;
+    case TTM_TRACKACTIVATE: {
+      auto* info = reinterpret_cast<TOOLINFOA*>(lParam);
+      const int index = info ? FindTool(state, info->hwnd, info->uId) : -1;
+      if (index < 0 || !(state.tools[static_cast<size_t>(index)].flags & TTF_TRACK)) return 0;
+      if (wParam) {
+        Pop(tip, state);
+        state.tracking = index;
+        Show(tip, state, index);
+      } else if (state.tracking == index) {
+        Pop(tip, state);
+        state.tracking = -1;
+      }
+      return 0;
+    }
+    case TTM_TRACKPOSITION:
+      state.trackPoint = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      if (state.tracking >= 0 && state.shown == state.tracking) Show(tip, state, state.tracking);
       return 0;
     case TTM_ACTIVATE:
       state.active = wParam != 0;

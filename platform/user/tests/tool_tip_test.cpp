@@ -81,6 +81,34 @@ TEST_F(ToolTips, ATipShowsAfterTheDelayOverItsToolAndGoesWhenTheMouseLeaves) {
   EXPECT_FALSE(IsWindowVisible(tip));
 }
 
+TEST_F(ToolTips, ATrackedTipShowsWhereTheProgramPutsItUntilDeactivated) {
+  char text[] = "x 12, y 40";
+  TOOLINFOA tool = Tool(TTF_TRACK | TTF_ABSOLUTE, 5, {0, 0, 300, 200}, text);
+  ASSERT_TRUE(SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool)));
+  // Hovering never shows a tracking tool.
+  synthetic::MoveMouse(synthetic::ScreenPoint(host, 40, 40));
+  Pump();
+  clock->Advance(600);
+  Pump();
+  EXPECT_FALSE(IsWindowVisible(tip));
+  SendMessageA(tip, TTM_TRACKPOSITION, 0, MAKELPARAM(150, 160));
+  SendMessageA(tip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+  EXPECT_TRUE(IsWindowVisible(tip));
+  RECT at;
+  GetWindowRect(tip, &at);
+  EXPECT_EQ(at.left, 150);
+  EXPECT_EQ(at.top, 160);
+  // It follows the position and outlives the auto-pop delay.
+  SendMessageA(tip, TTM_TRACKPOSITION, 0, MAKELPARAM(180, 170));
+  clock->Advance(20000);
+  Pump();
+  EXPECT_TRUE(IsWindowVisible(tip));
+  GetWindowRect(tip, &at);
+  EXPECT_EQ(at.left, 180);
+  SendMessageA(tip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+  EXPECT_FALSE(IsWindowVisible(tip));
+}
+
 TEST_F(ToolTips, AWindowToolAsksItsWindowForTheText) {
   HWND child = Make(WS_CHILD | WS_VISIBLE, {150, 20, 250, 80}, host);
   Handle(host, [this](HWND, UINT m, WPARAM, LPARAM l) -> std::optional<LRESULT> {

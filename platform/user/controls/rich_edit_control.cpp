@@ -1,0 +1,1103 @@
+// The rich edit control. Its text is UTF-16 (positions count UTF-16 units,
+// paragraphs end with '\r'), each character with one of a table of formats.
+// Typing takes the format at the caret; formats change by selection, word,
+// default or all. Text streams in and out as plain text or RTF, goes through
+// the clipboard in both forms, and is drawn on the window or onto any device
+// context (EM_FORMATRANGE). Lines are the paragraphs; the view scrolls.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/gdi.h"
+#include "platform/kernel/codepage.h"
+#include "platform/kernel/crt.h"
+#include "platform/kernel/memory.h"
+#include "platform/user/clipboard.h"
+#include "platform/user/controls/control_classes.h"
+#include "platform/user/controls/control_support.h"
+#include "platform/user/controls/rtf_codec.h"
+#include "platform/user/input.h"
+#include "platform/user/painting.h"
+#include "platform/user/rich_edit.h"
+#include "platform/user/scroll_bar.h"
+#include "platform/user/system_metrics.h"
+#include "platform/user/user.h"
+#include "platform/user/window_geometry.h"
+
+namespace korvane::user {
+namespace {
+
+constexpr LONG kDefaultLimit = 32767;
+constexpr size_t kMostUndo = 100;
+constexpr int kMargin = 1;
+constexpr LONG kStreamChunk = 4096;
+
+struct Snapshot {
+  std::u16string text;
+  std::vector<uint16_t> formats;
+  LONG anchor = 0, caret = 0;
+};
+
+class RichEditState : public ControlState {
+ public:
+  std::u16string text;
+  std::vector<uint16_t> formats;        // one per character: an index into table
+  std::vector<CharFormat> table{CharFormat{}};
+  std::vector<HFONT> fonts;             // made on demand, one per table entry
+  CharFormat defaultFormat;
+  CharFormat typing;                    // the format of what is typed next
+  bool typingSet = false;
+  LONG anchor = 0, caret = 0;
+  LONG limit = kDefaultLimit;
+  int textMode = TM_RICHTEXT | TM_MULTILEVELUNDO | TM_MULTICODEPAGE;
+  DWORD langOptions = IMF_AUTOFONT | IMF_DUALFONT;
+  DWORD options = 0;
+  DWORD eventMask = 0;
+  bool autoUrl = false;
+  COLORREF background = CLR_DEFAULT;
+  bool modified = false;
+  bool hideSelection = false;
+  char passwordChar = 0;
+  std::vector<Snapshot> undo, redo;
+  int topLine = 0;
+  bool dragging = false;
+  // The last EM_FORMATRANGE, drawn again by EM_DISPLAYBAND.
+  FORMATRANGE lastRange{};
+  bool haveRange = false;
+};
+
+LONG Length(const RichEditState& s) { return static_cast<LONG>(s.text.size()); }
+LONG SelMin(const RichEditState& s) { return std::min(s.anchor, s.caret); }
+LONG SelMax(const RichEditState& s) { return std::max(s.anchor, s.caret); }
+bool IsReadOnly(HWND hwnd, const RichEditState& s) {
+  return (StyleOf(hwnd) & ES_READONLY) || (s.options & ECO_READONLY);
+}
+bool IsRich(const RichEditState& s) { return (s.textMode & TM_RICHTEXT) != 0; }
+
+uint16_t FormatIndex(RichEditState& s, const CharFormat& f) {
+  for (size_t i = 0; i < s.table.size(); ++i) {
+    if (s.table[i] == f) return static_cast<uint16_t>(i);
+  }
+  if (s.table.size() >= 0xFFFF) return 0;
+  s.table.push_back(f);
+  return static_cast<uint16_t>(s.table.size() - 1);
+}
+
+// The format typed text takes: the one chosen for typing, or that of the
+// character before the caret, or the default.
+CharFormat InsertionFormat(const RichEditState& s) {
+  if (s.typingSet) return s.typing;
+  const LONG at = SelMin(s);
+  if (!IsRich(s) || s.text.empty()) return s.defaultFormat;
+  if (at > 0) return s.table[s.formats[static_cast<size_t>(at - 1)]];
+  return s.table[s.formats[0]];
+}
+
+std::vector<TextRun> RunsOf(const RichEditState& s, LONG from, LONG to) {
+  std::vector<TextRun> runs;
+  for (LONG i = from; i < to; ++i) {
+    const CharFormat& f = s.table[s.formats[static_cast<size_t>(i)]];
+    if (runs.empty() || !(runs.back().format == f)) runs.push_back({f, {}});
+    runs.back().text += s.text[static_cast<size_t>(i)];
+  }
+  return runs;
+}
+
+void Remember(RichEditState& s) {
+  s.undo.push_back({s.text, s.formats, s.anchor, s.caret});
+  const size_t most = (s.textMode & TM_SINGLELEVELUNDO) ? 1 : kMostUndo;
+  while (s.undo.size() > most) s.undo.erase(s.undo.begin());
+  s.redo.clear();
+}
+
+void Restore(RichEditState& s, const Snapshot& snap) {
+  s.text = snap.text;
+  s.formats = snap.formats;
+  s.anchor = snap.anchor;
+  s.caret = snap.caret;
+}
+
+void NotifySelection(HWND hwnd, RichEditState& s) {
+  if (!(s.eventMask & ENM_SELCHANGE)) return;
+  SELCHANGE notice{};
+  notice.chrg = {SelMin(s), SelMax(s)};
+  notice.seltyp = SelMin(s) == SelMax(s) ? SEL_EMPTY : SEL_TEXT;
+  SendNotify(hwnd, &notice.nmhdr, EN_SELCHANGE);
+}
+
+void Changed(HWND hwnd, RichEditState& s) {
+  s.modified = true;
+  InvalidateRect(hwnd, nullptr, TRUE);
+  if (s.eventMask & ENM_UPDATE) NotifyParent(hwnd, EN_UPDATE);
+  if (s.eventMask & ENM_CHANGE) NotifyParent(hwnd, EN_CHANGE);
+}
+
+void Select(HWND hwnd, RichEditState& s, LONG anchor, LONG caret) {
+  const LONG length = Length(s);
+  if (anchor < 0) {  // (-1, x): no selection at the end
+    anchor = caret = length;
+  }
+  if (caret < 0 || caret > length) caret = length;
+  anchor = std::clamp<LONG>(anchor, 0, length);
+  // Never inside a surrogate pair.
+  auto settle = [&](LONG at) {
+    if (at > 0 && at < length && (s.text[static_cast<size_t>(at)] & 0xFC00) == 0xDC00) ++at;
+    return at;
+  };
+  anchor = settle(anchor);
+  caret = settle(caret);
+  if (anchor == s.anchor && caret == s.caret) return;
+  s.anchor = anchor;
+  s.caret = caret;
+  s.typingSet = false;
+  InvalidateRect(hwnd, nullptr, TRUE);
+  NotifySelection(hwnd, s);
+}
+
+// Replaces the selection by runs (the text's own formats, or for plain text
+// the insertion format); false when the limit would be passed.
+bool ReplaceSelection(HWND hwnd, RichEditState& s, const std::vector<TextRun>& runs, bool undoable) {
+  size_t added = 0;
+  for (const TextRun& run : runs) added += run.text.size();
+  const LONG from = SelMin(s), to = SelMax(s);
+  if (Length(s) - (to - from) + static_cast<LONG>(added) > s.limit) return false;
+  if (undoable) Remember(s);
+  std::u16string inserted;
+  std::vector<uint16_t> formats;
+  for (const TextRun& run : runs) {
+    inserted += run.text;
+    formats.insert(formats.end(), run.text.size(), FormatIndex(s, IsRich(s) ? run.format : s.defaultFormat));
+  }
+  s.text.replace(static_cast<size_t>(from), static_cast<size_t>(to - from), inserted);
+  s.formats.erase(s.formats.begin() + from, s.formats.begin() + to);
+  s.formats.insert(s.formats.begin() + from, formats.begin(), formats.end());
+  s.anchor = s.caret = from + static_cast<LONG>(inserted.size());
+  s.typingSet = false;
+  Changed(hwnd, s);
+  NotifySelection(hwnd, s);
+  return true;
+}
+
+// Plain text as the control keeps it: line ends become '\r'.
+std::u16string Paragraphs(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') continue;
+    out += text[i] == u'\n' ? u'\r' : text[i];
+  }
+  return out;
+}
+
+bool ReplaceWithPlain(HWND hwnd, RichEditState& s, std::u16string_view text, bool undoable) {
+  return ReplaceSelection(hwnd, s, {{InsertionFormat(s), Paragraphs(text)}}, undoable);
+}
+
+std::string Utf8Of(const RichEditState& s, LONG from, LONG to, bool crlf) {
+  std::u16string part = s.text.substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
+  std::string out = Utf16ToUtf8(part);
+  if (!crlf) return out;
+  std::string lines;
+  for (char c : out) {
+    lines += c;
+    if (c == '\r') lines += '\n';
+  }
+  return lines;
+}
+
+// ------------------------------------------------------------ formats
+
+CharFormat FromRecord(const CharFormat& old, DWORD mask, DWORD effects, LONG height, LONG offset, COLORREF colour,
+                      BYTE charSet, BYTE pitch, const std::string& face) {
+  CharFormat f = old;
+  if (mask & CFM_BOLD) f.bold = (effects & CFE_BOLD) != 0;
+  if (mask & CFM_ITALIC) f.italic = (effects & CFE_ITALIC) != 0;
+  if (mask & CFM_UNDERLINE) f.underline = (effects & CFE_UNDERLINE) != 0;
+  if (mask & CFM_STRIKEOUT) f.strikeout = (effects & CFE_STRIKEOUT) != 0;
+  if (mask & CFM_LINK) f.link = (effects & CFE_LINK) != 0;
+  if (mask & CFM_COLOR) {
+    f.autoColor = (effects & CFE_AUTOCOLOR) != 0;
+    f.color = f.autoColor ? 0 : colour;
+  }
+  if (mask & CFM_SIZE) f.heightTwips = std::clamp<LONG>(height, 20, 32760);
+  if (mask & CFM_OFFSET) f.offsetTwips = std::clamp<LONG>(offset, -32760, 32760);
+  if (mask & CFM_CHARSET) f.charSet = charSet;
+  if (mask & CFM_FACE) {
+    f.face = face;
+    f.pitchAndFamily = pitch;
+  }
+  return f;
+}
+
+// Reads either record form (by its size); false for a size that is neither.
+bool ReadRecord(LPARAM lParam, DWORD* mask, CharFormat* merged, const CharFormat& old) {
+  const auto* narrow = reinterpret_cast<const CHARFORMATA*>(lParam);
+  if (!narrow) return false;
+  std::string face;
+  if (narrow->cbSize == sizeof(CHARFORMATW)) {
+    const auto* wide = reinterpret_cast<const CHARFORMATW*>(lParam);
+    face = Utf16ToUtf8(std::u16string(wide->szFaceName, std::char_traits<char16_t>::length(wide->szFaceName) < LF_FACESIZE_RICH
+                                                            ? std::char_traits<char16_t>::length(wide->szFaceName)
+                                                            : LF_FACESIZE_RICH));
+    *mask = wide->dwMask;
+    *merged = FromRecord(old, wide->dwMask, wide->dwEffects, wide->yHeight, wide->yOffset, wide->crTextColor,
+                         wide->bCharSet, wide->bPitchAndFamily, face);
+    return true;
+  }
+  if (narrow->cbSize != sizeof(CHARFORMATA)) return false;
+  face.assign(narrow->szFaceName, strnlen(narrow->szFaceName, LF_FACESIZE_RICH));
+  *mask = narrow->dwMask;
+  *merged = FromRecord(old, narrow->dwMask, narrow->dwEffects, narrow->yHeight, narrow->yOffset, narrow->crTextColor,
+                       narrow->bCharSet, narrow->bPitchAndFamily, face);
+  return true;
+}
+
+bool WriteRecord(LPARAM lParam, const CharFormat& f, DWORD mask) {
+  auto* narrow = reinterpret_cast<CHARFORMATA*>(lParam);
+  if (!narrow) return false;
+  DWORD effects = (f.bold ? CFE_BOLD : 0u) | (f.italic ? CFE_ITALIC : 0u) | (f.underline ? CFE_UNDERLINE : 0u) |
+                  (f.strikeout ? CFE_STRIKEOUT : 0u) | (f.link ? CFE_LINK : 0u) | (f.autoColor ? CFE_AUTOCOLOR : 0u);
+  if (narrow->cbSize == sizeof(CHARFORMATW)) {
+    auto* wide = reinterpret_cast<CHARFORMATW*>(lParam);
+    wide->dwMask = mask;
+    wide->dwEffects = effects;
+    wide->yHeight = f.heightTwips;
+    wide->yOffset = f.offsetTwips;
+    wide->crTextColor = f.color;
+    wide->bCharSet = f.charSet;
+    wide->bPitchAndFamily = f.pitchAndFamily;
+    std::u16string face = Utf8ToUtf16(f.face).substr(0, LF_FACESIZE_RICH - 1);
+    std::fill(std::begin(wide->szFaceName), std::end(wide->szFaceName), u'\0');
+    std::copy(face.begin(), face.end(), wide->szFaceName);
+    return true;
+  }
+  if (narrow->cbSize != sizeof(CHARFORMATA)) return false;
+  narrow->dwMask = mask;
+  narrow->dwEffects = effects;
+  narrow->yHeight = f.heightTwips;
+  narrow->yOffset = f.offsetTwips;
+  narrow->crTextColor = f.color;
+  narrow->bCharSet = f.charSet;
+  narrow->bPitchAndFamily = f.pitchAndFamily;
+  std::memset(narrow->szFaceName, 0, sizeof narrow->szFaceName);
+  std::memcpy(narrow->szFaceName, f.face.data(), std::min<size_t>(f.face.size(), LF_FACESIZE_RICH - 1));
+  return true;
+}
+
+bool IsWordChar(char16_t c) { return c != u' ' && c != u'\t' && c != u'\r' && c != u'.' && c != u',' && c != u';'; }
+
+std::pair<LONG, LONG> WordAt(const RichEditState& s, LONG at) {
+  LONG from = at, to = at;
+  while (from > 0 && IsWordChar(s.text[static_cast<size_t>(from - 1)])) --from;
+  while (to < Length(s) && IsWordChar(s.text[static_cast<size_t>(to)])) ++to;
+  return {from, to};
+}
+
+LRESULT SetCharFormat(HWND hwnd, RichEditState& s, WPARAM which, LPARAM lParam) {
+  DWORD mask = 0;
+  CharFormat probe;
+  if (!ReadRecord(lParam, &mask, &probe, s.defaultFormat)) return FALSE;
+  auto applyRange = [&](LONG from, LONG to) {
+    if (from == to) return;
+    Remember(s);
+    for (LONG i = from; i < to; ++i) {
+      CharFormat merged;
+      ReadRecord(lParam, &mask, &merged, s.table[s.formats[static_cast<size_t>(i)]]);
+      s.formats[static_cast<size_t>(i)] = FormatIndex(s, merged);
+    }
+    Changed(hwnd, s);
+  };
+  if (which & SCF_ALL) {
+    if (!IsRich(s)) ReadRecord(lParam, &mask, &s.defaultFormat, s.defaultFormat);
+    applyRange(0, Length(s));
+    return TRUE;
+  }
+  if (which & SCF_SELECTION) {
+    if (!IsRich(s)) return FALSE;  // plain text has one format: the default
+    LONG from = SelMin(s), to = SelMax(s);
+    if (from == to && (which & SCF_WORD)) std::tie(from, to) = WordAt(s, from);
+    if (from == to) {
+      // An empty selection: the format of what is typed next.
+      ReadRecord(lParam, &mask, &s.typing, InsertionFormat(s));
+      s.typingSet = true;
+      return TRUE;
+    }
+    applyRange(from, to);
+    return TRUE;
+  }
+  ReadRecord(lParam, &mask, &s.defaultFormat, s.defaultFormat);
+  if (!IsRich(s)) {
+    for (auto& index : s.formats) index = FormatIndex(s, s.defaultFormat);
+  }
+  InvalidateRect(hwnd, nullptr, TRUE);
+  return TRUE;
+}
+
+LRESULT GetCharFormat(RichEditState& s, WPARAM which, LPARAM lParam) {
+  if (which == SCF_DEFAULT) return WriteRecord(lParam, s.defaultFormat, CFM_ALL) ? CFM_ALL : 0;
+  const LONG from = SelMin(s), to = SelMax(s);
+  if (from == to) return WriteRecord(lParam, InsertionFormat(s), CFM_ALL) ? CFM_ALL : 0;
+  // The fields the whole selection shares.
+  const CharFormat first = s.table[s.formats[static_cast<size_t>(from)]];
+  DWORD mask = CFM_ALL;
+  for (LONG i = from + 1; i < to; ++i) {
+    const CharFormat& f = s.table[s.formats[static_cast<size_t>(i)]];
+    if (f.bold != first.bold) mask &= ~CFM_BOLD;
+    if (f.italic != first.italic) mask &= ~CFM_ITALIC;
+    if (f.underline != first.underline) mask &= ~CFM_UNDERLINE;
+    if (f.strikeout != first.strikeout) mask &= ~CFM_STRIKEOUT;
+    if (f.link != first.link) mask &= ~CFM_LINK;
+    if (f.autoColor != first.autoColor || f.color != first.color) mask &= ~CFM_COLOR;
+    if (f.heightTwips != first.heightTwips) mask &= ~CFM_SIZE;
+    if (f.offsetTwips != first.offsetTwips) mask &= ~CFM_OFFSET;
+    if (f.face != first.face) mask &= ~CFM_FACE;
+    if (f.charSet != first.charSet) mask &= ~CFM_CHARSET;
+  }
+  return WriteRecord(lParam, first, mask) ? mask : 0;
+}
+
+// ------------------------------------------------------------ streams
+
+LRESULT StreamIn(HWND hwnd, RichEditState& s, WPARAM kind, EDITSTREAM* stream) {
+  if (!stream || !stream->pfnCallback) return 0;
+  std::string bytes;
+  std::vector<BYTE> buffer(static_cast<size_t>(kStreamChunk));
+  stream->dwError = 0;
+  for (;;) {
+    LONG got = 0;
+    const DWORD error = stream->pfnCallback(stream->dwCookie, buffer.data(), kStreamChunk, &got);
+    if (error != 0) {
+      stream->dwError = error;
+      return 0;
+    }
+    if (got <= 0) break;
+    bytes.append(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(std::min(got, kStreamChunk)));
+    if (bytes.size() > static_cast<size_t>(s.limit) * 16 + 65536) {  // far beyond what could fit
+      stream->dwError = static_cast<DWORD>(-16);
+      return 0;
+    }
+  }
+  std::vector<TextRun> runs;
+  const UINT format = static_cast<UINT>(kind) & 0xFF & ~SF_UNICODE;
+  if (format == SF_RTF || format == SF_RTFNOOBJS) {
+    std::string error;
+    const size_t room = static_cast<size_t>(s.limit);
+    if (!ReadRtf(bytes, (kind & SFF_SELECTION) ? InsertionFormat(s) : s.defaultFormat, room, &runs, &error)) {
+      stream->dwError = static_cast<DWORD>(-16);  // not valid RTF: the contents stay as they were
+      return 0;
+    }
+  } else {
+    std::u16string text;
+    if (kind & SF_UNICODE) {
+      text.assign(reinterpret_cast<const char16_t*>(bytes.data()), bytes.size() / 2);
+    } else {
+      text = Utf8ToUtf16(bytes);
+    }
+    runs.push_back({(kind & SFF_SELECTION) ? InsertionFormat(s) : s.defaultFormat, Paragraphs(text)});
+  }
+  if (!(kind & SFF_SELECTION)) {
+    s.anchor = 0;
+    s.caret = Length(s);
+  }
+  if (!ReplaceSelection(hwnd, s, runs, (kind & SFF_SELECTION) != 0)) {
+    stream->dwError = static_cast<DWORD>(-16);
+    return 0;
+  }
+  if (!(kind & SFF_SELECTION)) {
+    s.undo.clear();
+    s.modified = false;
+    Select(hwnd, s, 0, 0);
+  }
+  LONG count = 0;
+  for (const TextRun& run : runs) count += static_cast<LONG>(run.text.size());
+  return count;
+}
+
+LRESULT StreamOut(RichEditState& s, WPARAM kind, EDITSTREAM* stream) {
+  if (!stream || !stream->pfnCallback) return 0;
+  const LONG from = (kind & SFF_SELECTION) ? SelMin(s) : 0;
+  const LONG to = (kind & SFF_SELECTION) ? SelMax(s) : Length(s);
+  const UINT format = static_cast<UINT>(kind) & 0xFF & ~SF_UNICODE;
+  std::string bytes;
+  if (format == SF_RTF || format == SF_RTFNOOBJS) {
+    bytes = WriteRtf(RunsOf(s, from, to));
+  } else if (kind & SF_UNICODE) {
+    std::u16string text;
+    for (LONG i = from; i < to; ++i) {
+      text += s.text[static_cast<size_t>(i)];
+      if (s.text[static_cast<size_t>(i)] == u'\r') text += u'\n';
+    }
+    bytes.assign(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+  } else {
+    bytes = Utf8Of(s, from, to, true);
+  }
+  stream->dwError = 0;
+  LONG written = 0;
+  while (written < static_cast<LONG>(bytes.size())) {
+    const LONG chunk = std::min<LONG>(kStreamChunk, static_cast<LONG>(bytes.size()) - written);
+    std::vector<BYTE> piece(bytes.begin() + written, bytes.begin() + written + chunk);
+    LONG taken = 0;
+    const DWORD error = stream->pfnCallback(stream->dwCookie, piece.data(), chunk, &taken);
+    if (error != 0) {
+      stream->dwError = error;
+      break;
+    }
+    if (taken <= 0) break;
+    written += std::min(taken, chunk);
+  }
+  return written;
+}
+
+// ------------------------------------------------------------ clipboard
+
+void Copy(HWND hwnd, RichEditState& s) {
+  if (SelMin(s) == SelMax(s) || s.passwordChar || !OpenClipboard(hwnd)) return;
+  EmptyClipboard();
+  auto put = [](UINT format, const std::string& bytes) {
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size() + 1);
+    if (!memory) return;
+    std::memcpy(GlobalLock(memory), bytes.c_str(), bytes.size() + 1);
+    GlobalUnlock(memory);
+    SetClipboardData(format, memory);
+  };
+  if (IsRich(s)) put(RegisterClipboardFormatA(CF_RTF), WriteRtf(RunsOf(s, SelMin(s), SelMax(s))));
+  put(CF_TEXT, Utf8Of(s, SelMin(s), SelMax(s), true));
+  CloseClipboard();
+}
+
+void Paste(HWND hwnd, RichEditState& s) {
+  if (IsReadOnly(hwnd, s) || !OpenClipboard(hwnd)) return;
+  std::vector<TextRun> runs;
+  bool have = false;
+  const UINT rtf = RegisterClipboardFormatA(CF_RTF);
+  if (IsRich(s)) {
+    if (HANDLE memory = GetClipboardData(rtf)) {
+      std::string bytes(static_cast<const char*>(GlobalLock(memory)), GlobalSize(memory));
+      GlobalUnlock(memory);
+      bytes.resize(strnlen(bytes.c_str(), bytes.size()));
+      have = ReadRtf(bytes, InsertionFormat(s), static_cast<size_t>(s.limit), &runs, nullptr);
+    }
+  }
+  if (!have) {
+    if (HANDLE memory = GetClipboardData(CF_TEXT)) {
+      std::string bytes(static_cast<const char*>(GlobalLock(memory)), GlobalSize(memory));
+      GlobalUnlock(memory);
+      bytes.resize(strnlen(bytes.c_str(), bytes.size()));
+      runs = {{InsertionFormat(s), Paragraphs(Utf8ToUtf16(bytes))}};
+      have = true;
+    }
+  }
+  CloseClipboard();
+  if (have) ReplaceSelection(hwnd, s, runs, true);
+}
+
+// ------------------------------------------------------------ layout and drawing
+
+struct Line {
+  LONG start = 0, end = 0;  // the characters, the '\r' not counted
+  int height = 0;           // in device pixels
+  int ascent = 0;
+};
+
+HFONT FontFor(RichEditState& s, uint16_t index, int dpi, HFONT* made) {
+  const CharFormat& f = s.table[index];
+  LOGFONTA font{};
+  font.lfHeight = -MulDiv(f.heightTwips, dpi, 1440);
+  font.lfWeight = f.bold ? FW_BOLD : FW_NORMAL;
+  font.lfItalic = f.italic;
+  font.lfUnderline = f.underline || f.link;
+  font.lfStrikeOut = f.strikeout;
+  font.lfCharSet = f.charSet;
+  font.lfPitchAndFamily = f.pitchAndFamily;
+  std::strncpy(font.lfFaceName, f.face.c_str(), LF_FACESIZE - 1);
+  if (dpi == 96) {
+    if (s.fonts.size() < s.table.size()) s.fonts.resize(s.table.size(), nullptr);
+    if (!s.fonts[index]) s.fonts[index] = CreateFontIndirectA(&font);
+    return s.fonts[index];
+  }
+  *made = CreateFontIndirectA(&font);
+  return *made;
+}
+
+std::vector<Line> Lines(const RichEditState& s) {
+  std::vector<Line> lines;
+  LONG start = 0;
+  for (LONG i = 0; i <= Length(s); ++i) {
+    if (i == Length(s) || s.text[static_cast<size_t>(i)] == u'\r') {
+      lines.push_back({start, i, 0, 0});
+      start = i + 1;
+    }
+  }
+  return lines;
+}
+
+// The pieces of a line of one format, measured on `hdc`.
+struct Piece {
+  LONG start, end;
+  uint16_t format;
+  int width;
+};
+
+std::vector<Piece> Pieces(RichEditState& s, HDC hdc, const Line& line, int dpi, Line* measured) {
+  std::vector<Piece> pieces;
+  int height = 0, ascent = 0;
+  for (LONG i = line.start; i < line.end;) {
+    const uint16_t format = s.formats[static_cast<size_t>(i)];
+    LONG j = i;
+    while (j < line.end && s.formats[static_cast<size_t>(j)] == format) ++j;
+    pieces.push_back({i, j, format, 0});
+    i = j;
+  }
+  const uint16_t emptyFormat = FormatIndex(s, InsertionFormat(s));
+  for (Piece& piece : pieces) {
+    HFONT made = nullptr;
+    HGDIOBJ old = SelectObject(hdc, FontFor(s, piece.format, dpi, &made));
+    std::string text = s.passwordChar ? std::string(static_cast<size_t>(piece.end - piece.start), s.passwordChar)
+                                      : Utf8Of(s, piece.start, piece.end, false);
+    for (char& c : text) c = c == '\t' ? ' ' : c;
+    SIZE size{};
+    GetTextExtentPoint32A(hdc, text.c_str(), static_cast<int>(text.size()), &size);
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(hdc, &metrics);
+    piece.width = size.cx;
+    height = std::max<int>(height, metrics.tmHeight);
+    ascent = std::max<int>(ascent, metrics.tmAscent);
+    SelectObject(hdc, old);
+    if (made) DeleteObject(made);
+  }
+  if (pieces.empty()) {
+    HFONT made = nullptr;
+    HGDIOBJ old = SelectObject(hdc, FontFor(s, emptyFormat, dpi, &made));
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(hdc, &metrics);
+    height = metrics.tmHeight;
+    ascent = metrics.tmAscent;
+    SelectObject(hdc, old);
+    if (made) DeleteObject(made);
+  }
+  *measured = line;
+  measured->height = height;
+  measured->ascent = ascent;
+  return pieces;
+}
+
+// Draws lines from `first` into `area` (device pixels) of `hdc`; the first
+// character that did not fit (or the text's length).
+LONG DrawLines(HWND hwnd, RichEditState& s, HDC hdc, RECT area, LONG first, bool render, int dpi, bool showSelection) {
+  const std::vector<Line> lines = Lines(s);
+  int y = area.top;
+  SetBkMode(hdc, TRANSPARENT);
+  for (const Line& raw : lines) {
+    if (raw.end < first) continue;
+    Line line = raw;
+    line.start = std::max(line.start, first);
+    Line measured;
+    std::vector<Piece> pieces = Pieces(s, hdc, line, dpi, &measured);
+    if (y + measured.height > area.bottom && y > area.top) return line.start;
+    int x = area.left;
+    for (const Piece& piece : pieces) {
+      HFONT made = nullptr;
+      HGDIOBJ old = SelectObject(hdc, FontFor(s, piece.format, dpi, &made));
+      const CharFormat& f = s.table[piece.format];
+      TEXTMETRICA metrics{};
+      GetTextMetricsA(hdc, &metrics);
+      const int baseline = y + measured.ascent - MulDiv(f.offsetTwips, dpi, 1440);
+      if (render) {
+        // Character by character where the selection starts or ends inside.
+        for (LONG i = piece.start; i < piece.end;) {
+          const bool selected = showSelection && i >= SelMin(s) && i < SelMax(s);
+          LONG j = i;
+          while (j < piece.end && (showSelection && j >= SelMin(s) && j < SelMax(s)) == selected) ++j;
+          std::string text = s.passwordChar ? std::string(static_cast<size_t>(j - i), s.passwordChar) : Utf8Of(s, i, j, false);
+          for (char& c : text) c = c == '\t' ? ' ' : c;
+          SIZE size{};
+          GetTextExtentPoint32A(hdc, text.c_str(), static_cast<int>(text.size()), &size);
+          if (selected) {
+            RECT fill{x, y, x + size.cx, y + measured.height};
+            FillRect(hdc, &fill, GetSysColorBrush(COLOR_HIGHLIGHT));
+          }
+          SetTextColor(hdc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                                     : f.link ? RGB(0, 0, 255) : f.autoColor ? GetSysColor(COLOR_WINDOWTEXT) : f.color);
+          TextOutA(hdc, x, baseline - metrics.tmAscent, text.c_str(), static_cast<int>(text.size()));
+          x += size.cx;
+          i = j;
+        }
+      } else {
+        x += piece.width;
+      }
+      SelectObject(hdc, old);
+      if (made) DeleteObject(made);
+    }
+    y += measured.height;
+  }
+  (void)hwnd;
+  return Length(s);
+}
+
+// The character nearest a point of the client area, and where a character's
+// caret goes.
+LONG CharFromPoint(HWND hwnd, RichEditState& s, POINT point) {
+  HDC hdc = GetDC(hwnd);
+  const std::vector<Line> lines = Lines(s);
+  int y = kMargin;
+  LONG found = Length(s);
+  for (size_t n = static_cast<size_t>(std::min<int>(s.topLine, static_cast<int>(lines.size()) - 1)); n < lines.size(); ++n) {
+    Line measured;
+    Pieces(s, hdc, lines[n], 96, &measured);
+    if (point.y < y + measured.height || n + 1 == lines.size()) {
+      found = lines[n].end;
+      int x = kMargin;
+      for (LONG i = lines[n].start; i < lines[n].end; ++i) {
+        HFONT made = nullptr;
+        HGDIOBJ old = SelectObject(hdc, FontFor(s, s.formats[static_cast<size_t>(i)], 96, &made));
+        std::string c = s.passwordChar ? std::string(1, s.passwordChar) : Utf8Of(s, i, i + 1, false);
+        SIZE size{};
+        GetTextExtentPoint32A(hdc, c.c_str(), static_cast<int>(c.size()), &size);
+        SelectObject(hdc, old);
+        if (point.x < x + size.cx / 2) {
+          found = i;
+          break;
+        }
+        x += size.cx;
+      }
+      break;
+    }
+    y += measured.height;
+  }
+  ReleaseDC(hwnd, hdc);
+  return found;
+}
+
+POINT CaretPoint(HWND hwnd, RichEditState& s, int* height) {
+  HDC hdc = GetDC(hwnd);
+  const std::vector<Line> lines = Lines(s);
+  int y = kMargin;
+  POINT at{kMargin, kMargin};
+  *height = LineHeight(nullptr);
+  for (size_t n = static_cast<size_t>(std::max(0, s.topLine)); n < lines.size(); ++n) {
+    Line measured;
+    Pieces(s, hdc, lines[n], 96, &measured);
+    if (s.caret <= lines[n].end) {
+      std::string before = Utf8Of(s, lines[n].start, s.caret, false);
+      int x = kMargin;
+      for (LONG i = lines[n].start; i < s.caret; ++i) {
+        HFONT made = nullptr;
+        HGDIOBJ old = SelectObject(hdc, FontFor(s, s.formats[static_cast<size_t>(i)], 96, &made));
+        std::string c = s.passwordChar ? std::string(1, s.passwordChar) : Utf8Of(s, i, i + 1, false);
+        SIZE size{};
+        GetTextExtentPoint32A(hdc, c.c_str(), static_cast<int>(c.size()), &size);
+        SelectObject(hdc, old);
+        x += size.cx;
+      }
+      at = {x, y};
+      *height = measured.height;
+      break;
+    }
+    y += measured.height;
+  }
+  ReleaseDC(hwnd, hdc);
+  return at;
+}
+
+void Paint(HWND hwnd, RichEditState& s, HDC hdc) {
+  RECT client;
+  GetClientRect(hwnd, &client);
+  HBRUSH background = CreateSolidBrush(s.background == CLR_DEFAULT ? GetSysColor(COLOR_WINDOW) : s.background);
+  FillRect(hdc, &client, background);
+  DeleteObject(background);
+  const std::vector<Line> lines = Lines(s);
+  const LONG first = lines.empty() ? 0 : lines[static_cast<size_t>(std::clamp<int>(s.topLine, 0, static_cast<int>(lines.size()) - 1))].start;
+  const bool focused = GetFocus() == hwnd;
+  const bool showSelection = !s.hideSelection && (focused || (StyleOf(hwnd) & ES_NOHIDESEL) || (s.options & ECO_NOHIDESEL));
+  RECT area{kMargin, kMargin, client.right - kMargin, client.bottom};
+  area.bottom += 1 << 12;  // lines below the window are clipped, not left out
+  DrawLines(hwnd, s, hdc, area, first, true, 96, showSelection);
+  if (focused && SelMin(s) == SelMax(s)) {
+    int height = 0;
+    POINT at = CaretPoint(hwnd, s, &height);
+    RECT caret{at.x, at.y, at.x + 1, at.y + height};
+    FillRect(hdc, &caret, GetSysColorBrush(COLOR_WINDOWTEXT));
+  }
+}
+
+int DpiOf(HDC hdc, int which) {
+  const int dpi = GetDeviceCaps(hdc, which);
+  return dpi > 0 ? dpi : 96;
+}
+
+LRESULT FormatRange(HWND hwnd, RichEditState& s, bool render, const FORMATRANGE* range) {
+  if (!range) {
+    s.haveRange = false;
+    return 0;
+  }
+  const int dpiX = DpiOf(range->hdc, LOGPIXELSX), dpiY = DpiOf(range->hdc, LOGPIXELSY);
+  RECT area{MulDiv(range->rc.left, dpiX, 1440), MulDiv(range->rc.top, dpiY, 1440), MulDiv(range->rc.right, dpiX, 1440),
+            MulDiv(range->rc.bottom, dpiY, 1440)};
+  const LONG first = std::clamp<LONG>(range->chrg.cpMin, 0, Length(s));
+  s.lastRange = *range;
+  s.haveRange = true;
+  return DrawLines(hwnd, s, range->hdc, area, first, render, dpiY, false);
+}
+
+void Key(HWND hwnd, RichEditState& s, WPARAM key) {
+  const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+  const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  const LONG length = Length(s);
+  LONG caret = s.caret;
+  const std::vector<Line> lines = Lines(s);
+  size_t line = 0;
+  while (line + 1 < lines.size() && caret > lines[line].end) ++line;
+  switch (key) {
+    case VK_LEFT: caret = (!shift && SelMin(s) != SelMax(s)) ? SelMin(s) : std::max<LONG>(0, caret - 1); break;
+    case VK_RIGHT: caret = (!shift && SelMin(s) != SelMax(s)) ? SelMax(s) : std::min(length, caret + 1); break;
+    case VK_HOME: caret = control ? 0 : lines[line].start; break;
+    case VK_END: caret = control ? length : lines[line].end; break;
+    case VK_UP:
+      if (line > 0) caret = std::min(lines[line - 1].end, lines[line - 1].start + (caret - lines[line].start));
+      break;
+    case VK_DOWN:
+      if (line + 1 < lines.size()) caret = std::min(lines[line + 1].end, lines[line + 1].start + (caret - lines[line].start));
+      break;
+    case VK_DELETE:
+      if (IsReadOnly(hwnd, s)) return;
+      if (SelMin(s) == SelMax(s)) {
+        if (s.caret >= length) return;
+        s.anchor = s.caret + (((s.text[static_cast<size_t>(s.caret)] & 0xFC00) == 0xD800) ? 2 : 1);
+      }
+      ReplaceSelection(hwnd, s, {}, true);
+      return;
+    default:
+      if (!control) return;
+      if (key == 'A') Select(hwnd, s, 0, length);
+      if (key == 'C') Copy(hwnd, s);
+      if (key == 'X' && !IsReadOnly(hwnd, s)) {
+        Copy(hwnd, s);
+        ReplaceSelection(hwnd, s, {}, true);
+      }
+      if (key == 'V') Paste(hwnd, s);
+      if (key == 'Z') SendMessageA(hwnd, EM_UNDO, 0, 0);
+      if (key == 'Y') SendMessageA(hwnd, EM_REDO, 0, 0);
+      return;
+  }
+  Select(hwnd, s, shift ? s.anchor : caret, caret);
+}
+
+void Character(HWND hwnd, RichEditState& s, WPARAM code) {
+  if (IsReadOnly(hwnd, s)) return;
+  if (code == '\b') {
+    if (SelMin(s) == SelMax(s)) {
+      if (s.caret == 0) return;
+      s.anchor = s.caret - (s.caret >= 2 && (s.text[static_cast<size_t>(s.caret - 1)] & 0xFC00) == 0xDC00 ? 2 : 1);
+    }
+    ReplaceSelection(hwnd, s, {}, true);
+    return;
+  }
+  if (code == '\r' || code == '\n') {
+    if (!(StyleOf(hwnd) & ES_MULTILINE)) return;
+    ReplaceWithPlain(hwnd, s, u"\r", true);
+    return;
+  }
+  if (code < 0x20 && code != '\t') return;
+  std::u16string typed;
+  if (code > 0xFFFF) {
+    typed = Utf8ToUtf16(Utf16ToUtf8(std::u16string(1, static_cast<char16_t>(code))));
+  } else {
+    typed.assign(1, static_cast<char16_t>(code));
+  }
+  ReplaceWithPlain(hwnd, s, typed, true);
+}
+
+// EN_MSGFILTER for the key and mouse messages the event mask asks for; true
+// when the parent drops the message.
+bool Filtered(HWND hwnd, const RichEditState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+  const bool key = message >= WM_KEYFIRST && message <= WM_KEYLAST;
+  const bool mouse = message >= WM_MOUSEFIRST && message <= WM_MOUSELAST;
+  if (!((key && (s.eventMask & ENM_KEYEVENTS)) || (mouse && (s.eventMask & ENM_MOUSEEVENTS)))) return false;
+  MSGFILTER filter{};
+  filter.msg = message;
+  filter.wParam = wParam;
+  filter.lParam = lParam;
+  return SendNotify(hwnd, &filter.nmhdr, EN_MSGFILTER) != 0;
+}
+
+LRESULT CALLBACK RichEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  ControlRef<RichEditState> control = ControlOf<RichEditState>(hwnd);
+  if (!control) return DefWindowProcA(hwnd, message, wParam, lParam);
+  RichEditState& s = *control.state;
+  if (Filtered(hwnd, s, message, wParam, lParam)) return 0;
+  LRESULT painted = 0;
+  const auto paint = [&](HDC hdc, const RECT&) { Paint(hwnd, s, hdc); };
+  if (HandlePaintMessages(hwnd, message, wParam, paint, &painted)) return painted;
+  const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  switch (message) {
+    case WM_CREATE: {
+      auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+      if (create && create->lpszName && *create->lpszName) {
+        ReplaceWithPlain(hwnd, s, Utf8ToUtf16(create->lpszName), false);
+        s.modified = false;
+      }
+      return 0;
+    }
+    case WM_DESTROY:
+      for (HFONT font : s.fonts) {
+        if (font) DeleteObject(font);
+      }
+      s.fonts.clear();
+      break;
+    case WM_SETFONT: {
+      LOGFONTA font{};
+      if (wParam && GetObjectA(reinterpret_cast<HFONT>(wParam), sizeof font, &font)) {
+        s.defaultFormat.face = font.lfFaceName;
+        s.defaultFormat.heightTwips = MulDiv(std::abs(font.lfHeight), 1440, 96);
+        s.defaultFormat.bold = font.lfWeight >= FW_BOLD;
+        s.defaultFormat.italic = font.lfItalic != 0;
+      }
+      if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    }
+    case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL | ((StyleOf(hwnd) & ES_MULTILINE) ? DLGC_WANTALLKEYS : 0);
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      InvalidateRect(hwnd, nullptr, TRUE);
+      NotifyParent(hwnd, message == WM_SETFOCUS ? EN_SETFOCUS : EN_KILLFOCUS);
+      return 0;
+    case WM_LBUTTONDOWN: {
+      SetFocus(hwnd);
+      const LONG at = CharFromPoint(hwnd, s, point);
+      Select(hwnd, s, (wParam & MK_SHIFT) ? s.anchor : at, at);
+      s.dragging = true;
+      SetCapture(hwnd);
+      return 0;
+    }
+    case WM_MOUSEMOVE:
+      if (s.dragging) Select(hwnd, s, s.anchor, CharFromPoint(hwnd, s, point));
+      return 0;
+    case WM_LBUTTONUP:
+      if (s.dragging) {
+        s.dragging = false;
+        ReleaseCapture();
+      }
+      return 0;
+    case WM_LBUTTONDBLCLK: {
+      auto [from, to] = WordAt(s, CharFromPoint(hwnd, s, point));
+      Select(hwnd, s, from, to);
+      return 0;
+    }
+    case WM_KEYDOWN: Key(hwnd, s, wParam); return 0;
+    case WM_CHAR: Character(hwnd, s, wParam); return 0;
+    case WM_VSCROLL: {
+      const int count = static_cast<int>(Lines(s).size());
+      if (LOWORD(wParam) == SB_LINEDOWN) s.topLine = std::min(count - 1, s.topLine + 1);
+      if (LOWORD(wParam) == SB_LINEUP) s.topLine = std::max(0, s.topLine - 1);
+      if (LOWORD(wParam) == SB_TOP) s.topLine = 0;
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    }
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(Utf8Of(s, 0, Length(s), true).size());
+    case WM_GETTEXT: return CopyText(Utf8Of(s, 0, Length(s), true), wParam, lParam);
+    case WM_SETTEXT: {
+      const char* text = reinterpret_cast<const char*>(lParam);
+      std::string_view view = text ? text : "";
+      s.anchor = 0;
+      s.caret = Length(s);
+      bool done = false;
+      if (IsRich(s) && view.substr(0, 5) == "{\\rtf") {
+        std::vector<TextRun> runs;
+        if (ReadRtf(view, s.defaultFormat, static_cast<size_t>(s.limit), &runs, nullptr)) {
+          done = ReplaceSelection(hwnd, s, runs, false);
+        }
+      } else {
+        s.typingSet = false;
+        done = ReplaceSelection(hwnd, s, {{s.defaultFormat, Paragraphs(Utf8ToUtf16(view))}}, false);
+      }
+      s.undo.clear();
+      s.redo.clear();
+      s.modified = false;
+      Select(hwnd, s, 0, 0);
+      return done;
+    }
+    case WM_COPY: Copy(hwnd, s); return 0;
+    case WM_CUT:
+      if (!IsReadOnly(hwnd, s)) {
+        Copy(hwnd, s);
+        ReplaceSelection(hwnd, s, {}, true);
+      }
+      return 0;
+    case WM_PASTE: Paste(hwnd, s); return 0;
+    case WM_CLEAR:
+      if (!IsReadOnly(hwnd, s)) ReplaceSelection(hwnd, s, {}, true);
+      return 0;
+    case WM_UNDO:
+    case EM_UNDO:
+      if (s.undo.empty()) return FALSE;
+      s.redo.push_back({s.text, s.formats, s.anchor, s.caret});
+      Restore(s, s.undo.back());
+      s.undo.pop_back();
+      Changed(hwnd, s);
+      return TRUE;
+    case EM_REDO:
+      if (s.redo.empty()) return FALSE;
+      s.undo.push_back({s.text, s.formats, s.anchor, s.caret});
+      Restore(s, s.redo.back());
+      s.redo.pop_back();
+      Changed(hwnd, s);
+      return TRUE;
+    case EM_CANUNDO: return !s.undo.empty();
+    case EM_CANREDO: return !s.redo.empty();
+    case EM_EMPTYUNDOBUFFER: s.undo.clear(); s.redo.clear(); return 0;
+    case EM_GETSEL: {
+      if (auto* start = reinterpret_cast<DWORD*>(wParam)) *start = static_cast<DWORD>(SelMin(s));
+      if (auto* end = reinterpret_cast<DWORD*>(lParam)) *end = static_cast<DWORD>(SelMax(s));
+      return MAKELRESULT(std::min<LONG>(SelMin(s), 0xFFFF), std::min<LONG>(SelMax(s), 0xFFFF));
+    }
+    case EM_SETSEL: {
+      const auto from = static_cast<LONG>(static_cast<int>(wParam)), to = static_cast<LONG>(lParam);
+      if (from == 0 && to == -1) Select(hwnd, s, 0, Length(s));
+      else Select(hwnd, s, from, to);
+      return 0;
+    }
+    case EM_EXGETSEL:
+      if (auto* range = reinterpret_cast<CHARRANGE*>(lParam)) *range = {SelMin(s), SelMax(s)};
+      return 0;
+    case EM_EXSETSEL: {
+      auto* range = reinterpret_cast<CHARRANGE*>(lParam);
+      if (!range) return SelMax(s);
+      if (range->cpMin == 0 && range->cpMax == -1) Select(hwnd, s, 0, Length(s));
+      else Select(hwnd, s, range->cpMin, range->cpMax);
+      return SelMax(s);
+    }
+    case EM_REPLACESEL:
+      ReplaceWithPlain(hwnd, s, Utf8ToUtf16(lParam ? reinterpret_cast<const char*>(lParam) : ""), wParam != 0);
+      return 0;
+    case EM_GETSELTEXT: {
+      if (!lParam) return 0;
+      const std::string text = Utf8Of(s, SelMin(s), SelMax(s), false);
+      std::memcpy(reinterpret_cast<char*>(lParam), text.c_str(), text.size() + 1);
+      return static_cast<LRESULT>(text.size());
+    }
+    case EM_GETTEXTRANGE: {
+      auto* range = reinterpret_cast<TEXTRANGEA*>(lParam);
+      if (!range || !range->lpstrText) return 0;
+      const LONG from = std::clamp<LONG>(range->chrg.cpMin, 0, Length(s));
+      const LONG to = range->chrg.cpMax < 0 ? Length(s) : std::clamp<LONG>(range->chrg.cpMax, from, Length(s));
+      const std::string text = Utf8Of(s, from, to, false);
+      std::memcpy(range->lpstrText, text.c_str(), text.size() + 1);
+      return static_cast<LRESULT>(text.size());
+    }
+    case EM_GETTEXTLENGTHEX: {
+      auto* how = reinterpret_cast<GETTEXTLENGTHEX*>(wParam);
+      const bool crlf = how && (how->flags & GTL_USECRLF);
+      if (how && (how->flags & GTL_NUMCHARS)) {
+        LONG count = Length(s);
+        if (crlf) count += static_cast<LONG>(std::count(s.text.begin(), s.text.end(), u'\r'));
+        return count;
+      }
+      return static_cast<LRESULT>(Utf8Of(s, 0, Length(s), crlf).size());
+    }
+    case EM_SETCHARFORMAT: return SetCharFormat(hwnd, s, wParam, lParam);
+    case EM_GETCHARFORMAT: return GetCharFormat(s, wParam, lParam);
+    case EM_STREAMIN: return StreamIn(hwnd, s, wParam, reinterpret_cast<EDITSTREAM*>(lParam));
+    case EM_STREAMOUT: return StreamOut(s, wParam, reinterpret_cast<EDITSTREAM*>(lParam));
+    case EM_EXLIMITTEXT:
+      s.limit = lParam > 0 ? static_cast<LONG>(lParam) : 65536;
+      return 0;
+    case EM_LIMITTEXT:
+      s.limit = wParam > 0 ? static_cast<LONG>(wParam) : 65536;
+      return 0;
+    case EM_GETLIMITTEXT: return s.limit;
+    case EM_SETTEXTMODE:
+      // The mode changes only while the control is empty.
+      if (!s.text.empty()) return 1;
+      if (wParam & (TM_PLAINTEXT | TM_RICHTEXT)) s.textMode = (s.textMode & ~(TM_PLAINTEXT | TM_RICHTEXT)) | (wParam & (TM_PLAINTEXT | TM_RICHTEXT));
+      if (wParam & (TM_SINGLELEVELUNDO | TM_MULTILEVELUNDO)) s.textMode = (s.textMode & ~(TM_SINGLELEVELUNDO | TM_MULTILEVELUNDO)) | (wParam & (TM_SINGLELEVELUNDO | TM_MULTILEVELUNDO));
+      if (wParam & (TM_SINGLECODEPAGE | TM_MULTICODEPAGE)) s.textMode = (s.textMode & ~(TM_SINGLECODEPAGE | TM_MULTICODEPAGE)) | (wParam & (TM_SINGLECODEPAGE | TM_MULTICODEPAGE));
+      return 0;
+    case EM_GETTEXTMODE: return s.textMode;
+    case EM_SETLANGOPTIONS: s.langOptions = static_cast<DWORD>(lParam); return TRUE;
+    case EM_GETLANGOPTIONS: return s.langOptions;
+    case EM_SETOPTIONS: {
+      const auto given = static_cast<DWORD>(lParam);
+      switch (wParam) {
+        case ECOOP_SET: s.options = given; break;
+        case ECOOP_OR: s.options |= given; break;
+        case ECOOP_AND: s.options &= given; break;
+        case ECOOP_XOR: s.options ^= given; break;
+        default: break;
+      }
+      return s.options;
+    }
+    case EM_GETOPTIONS: return s.options;
+    case EM_SETEVENTMASK: {
+      const DWORD old = s.eventMask;
+      s.eventMask = static_cast<DWORD>(lParam);
+      return old;
+    }
+    case EM_GETEVENTMASK: return s.eventMask;
+    case EM_AUTOURLDETECT: s.autoUrl = wParam != 0; return 0;
+    case EM_GETAUTOURLDETECT: return s.autoUrl;
+    case EM_SETBKGNDCOLOR: {
+      const COLORREF old = s.background == CLR_DEFAULT ? GetSysColor(COLOR_WINDOW) : s.background;
+      s.background = wParam ? CLR_DEFAULT : static_cast<COLORREF>(lParam);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return static_cast<LRESULT>(old);
+    }
+    case EM_HIDESELECTION: s.hideSelection = wParam != 0; InvalidateRect(hwnd, nullptr, TRUE); return 0;
+    case EM_SELECTIONTYPE: return SelMin(s) == SelMax(s) ? SEL_EMPTY : SEL_TEXT;
+    case EM_CANPASTE: return IsClipboardFormatAvailable(CF_TEXT) || IsClipboardFormatAvailable(RegisterClipboardFormatA(CF_RTF));
+    case EM_SETREADONLY:
+      SetWindowLongPtrA(hwnd, GWL_STYLE, static_cast<LONG_PTR>(wParam ? (StyleOf(hwnd) | ES_READONLY) : (StyleOf(hwnd) & ~ES_READONLY)));
+      if (wParam) s.options |= ECO_READONLY;
+      else s.options &= ~ECO_READONLY;
+      return TRUE;
+    case EM_GETMODIFY: return s.modified;
+    case EM_SETMODIFY: s.modified = wParam != 0; return 0;
+    case EM_SETPASSWORDCHAR: s.passwordChar = static_cast<char>(wParam); InvalidateRect(hwnd, nullptr, TRUE); return 0;
+    case EM_GETPASSWORDCHAR: return s.passwordChar;
+    case EM_GETLINECOUNT: return static_cast<LRESULT>(Lines(s).size());
+    case EM_LINEFROMCHAR:
+    case EM_EXLINEFROMCHAR: {
+      const LONG at = (message == EM_LINEFROMCHAR && static_cast<LONG>(wParam) == -1) ? SelMin(s)
+                                                                                    : static_cast<LONG>(message == EM_LINEFROMCHAR ? wParam : lParam);
+      const std::vector<Line> lines = Lines(s);
+      for (size_t n = 0; n < lines.size(); ++n) {
+        if (at <= lines[n].end) return static_cast<LRESULT>(n);
+      }
+      return static_cast<LRESULT>(lines.size() - 1);
+    }
+    case EM_LINEINDEX: {
+      const std::vector<Line> lines = Lines(s);
+      size_t n = static_cast<int>(wParam) == -1 ? static_cast<size_t>(SendMessageA(hwnd, EM_EXLINEFROMCHAR, 0, s.caret)) : wParam;
+      return n < lines.size() ? lines[n].start : -1;
+    }
+    case EM_LINELENGTH: {
+      const std::vector<Line> lines = Lines(s);
+      for (const Line& line : lines) {
+        if (static_cast<LONG>(wParam) <= line.end) return line.end - line.start;
+      }
+      return 0;
+    }
+    case EM_GETFIRSTVISIBLELINE: return s.topLine;
+    case EM_LINESCROLL:
+      s.topLine = std::clamp<int>(s.topLine + static_cast<int>(lParam), 0, std::max(0, static_cast<int>(Lines(s).size()) - 1));
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return TRUE;
+    case EM_FORMATRANGE: return FormatRange(hwnd, s, wParam != 0, reinterpret_cast<const FORMATRANGE*>(lParam));
+    case EM_DISPLAYBAND:
+      if (!s.haveRange) return FALSE;
+      FormatRange(hwnd, s, true, &s.lastRange);
+      return TRUE;
+    default: break;
+  }
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+void RegisterRichEditClasses() {
+  for (const char* name : {RICHEDIT_CLASSA, RICHEDIT_CLASSW}) {
+    RegisterControlClass(name, RichEditProc, CS_DBLCLKS, IDC_IBEAM);
+  }
+}
+
+}  // namespace korvane::user

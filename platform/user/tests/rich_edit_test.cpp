@@ -1,0 +1,387 @@
+// The rich edit control: formats, RTF and plain streams, editing, the
+// clipboard and drawing onto a device.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/gdi.h"
+#include "platform/kernel/codepage.h"
+#include "platform/user/tests/user_test_support.h"
+
+namespace korvane::user::test {
+namespace {
+
+LPARAM Addr(const void* p) { return reinterpret_cast<LPARAM>(p); }
+
+// The bytes a stream reads from, or collects.
+struct Buffer {
+  std::string bytes;
+  size_t at = 0;
+  DWORD failWith = 0;
+};
+
+DWORD CALLBACK ReadFrom(DWORD_PTR cookie, LPBYTE out, LONG cb, LONG* pcb) {
+  auto* buffer = reinterpret_cast<Buffer*>(cookie);
+  if (buffer->failWith) return buffer->failWith;
+  const size_t n = std::min(static_cast<size_t>(cb), buffer->bytes.size() - buffer->at);
+  std::memcpy(out, buffer->bytes.data() + buffer->at, n);
+  buffer->at += n;
+  *pcb = static_cast<LONG>(n);
+  return 0;
+}
+
+DWORD CALLBACK WriteTo(DWORD_PTR cookie, LPBYTE in, LONG cb, LONG* pcb) {
+  auto* buffer = reinterpret_cast<Buffer*>(cookie);
+  buffer->bytes.append(reinterpret_cast<const char*>(in), static_cast<size_t>(cb));
+  *pcb = cb;
+  return 0;
+}
+
+class RichEditTest : public UserTest {
+ protected:
+  void SetUp() override {
+    UserTest::SetUp();
+    parent = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {40, 40, 560, 440});
+    Handle(parent, [this](HWND, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
+      if (message == WM_COMMAND) commands.push_back(HIWORD(wParam));
+      if (message == WM_NOTIFY) {
+        auto* header = reinterpret_cast<NMHDR*>(lParam);
+        codes.push_back(header->code);
+        if (header->code == EN_MSGFILTER && dropKeys) {
+          return reinterpret_cast<MSGFILTER*>(lParam)->msg == WM_CHAR ? 1 : 0;
+        }
+        return 0;
+      }
+      return std::nullopt;
+    });
+  }
+  HWND Rich(DWORD style = ES_MULTILINE, RECT r = {10, 10, 410, 210}) {
+    HWND hwnd = CreateWindowExA(0, RICHEDIT_CLASSW, "", WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
+                                r.bottom - r.top, parent, reinterpret_cast<HMENU>(2000), nullptr, nullptr);
+    EXPECT_NE(hwnd, nullptr);
+    return hwnd;
+  }
+  LRESULT StreamIn(HWND rich, UINT kind, const std::string& bytes, DWORD* error = nullptr) {
+    Buffer buffer{bytes};
+    EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&buffer), 0, ReadFrom};
+    const LRESULT count = SendMessageA(rich, EM_STREAMIN, kind, Addr(&stream));
+    if (error) *error = stream.dwError;
+    return count;
+  }
+  std::string StreamOut(HWND rich, UINT kind) {
+    Buffer buffer;
+    EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&buffer), 0, WriteTo};
+    SendMessageA(rich, EM_STREAMOUT, kind, Addr(&stream));
+    return buffer.bytes;
+  }
+  std::string Text(HWND rich) {
+    std::vector<char> text(static_cast<size_t>(GetWindowTextLengthA(rich)) + 1);
+    GetWindowTextA(rich, text.data(), static_cast<int>(text.size()));
+    return text.data();
+  }
+  void Select(HWND rich, LONG from, LONG to) {
+    CHARRANGE range{from, to};
+    SendMessageA(rich, EM_EXSETSEL, 0, Addr(&range));
+  }
+  CHARFORMATA Format(DWORD mask, DWORD effects = 0) {
+    CHARFORMATA f{};
+    f.cbSize = sizeof f;
+    f.dwMask = mask;
+    f.dwEffects = effects;
+    return f;
+  }
+  // The selection's shared format: mask and effects.
+  std::pair<DWORD, DWORD> Selected(HWND rich) {
+    CHARFORMATA f = Format(0);
+    const auto mask = static_cast<DWORD>(SendMessageA(rich, EM_GETCHARFORMAT, SCF_SELECTION, Addr(&f)));
+    return {mask, f.dwEffects};
+  }
+
+  HWND parent = nullptr;
+  std::vector<WORD> commands;
+  std::vector<UINT> codes;
+  bool dropKeys = false;
+};
+
+TEST_F(RichEditTest, RichTextRoundTripsAsRtf) {
+  // Each case: text, then formats applied to ranges; streamed out as RTF and
+  // back in, the text and each character's format come back.
+  struct Span {
+    LONG from, to;
+    DWORD mask, effects;
+    LONG height;
+    COLORREF colour;
+    const char* face;
+  };
+  const struct {
+    const char* name;
+    const char* text;
+    std::vector<Span> spans;
+  } cases[] = {
+      {"plain", "Sales by region", {}},
+      {"bold and italic", "one two three", {{0, 3, CFM_BOLD, CFE_BOLD, 0, 0, ""}, {4, 13, CFM_ITALIC | CFM_UNDERLINE, CFE_ITALIC | CFE_UNDERLINE, 0, 0, ""}}},
+      {"sizes and colours", "big red small", {{0, 3, CFM_SIZE, 0, 480, 0, ""}, {4, 7, CFM_COLOR, 0, 0, RGB(200, 0, 0), ""}, {8, 13, CFM_SIZE | CFM_STRIKEOUT, CFE_STRIKEOUT, 160, 0, ""}}},
+      {"faces", "serif mono", {{0, 5, CFM_FACE, 0, 0, 0, "Times New Roman"}, {6, 10, CFM_FACE, 0, 0, 0, "Courier New"}}},
+      {"paragraphs and tabs", "Title\r\n\tindented\r\nlast", {{0, 5, CFM_BOLD, CFE_BOLD, 0, 0, ""}}},
+      {"escapes", "a {brace} and back\\slash", {}},
+      {"beyond ASCII", "caf\xC3\xA9 \xE2\x82\xAC 10 \xE4\xB8\xAD \xF0\x9F\x98\x80", {{5, 6, CFM_BOLD, CFE_BOLD, 0, 0, ""}}},
+  };
+  for (const auto& c : cases) {
+    HWND rich = Rich();
+    SetWindowTextA(rich, c.text);
+    for (const Span& span : c.spans) {
+      Select(rich, span.from, span.to);
+      CHARFORMATA f = Format(span.mask, span.effects);
+      f.yHeight = span.height;
+      f.crTextColor = span.colour;
+      std::strncpy(f.szFaceName, span.face, sizeof f.szFaceName - 1);
+      ASSERT_TRUE(SendMessageA(rich, EM_SETCHARFORMAT, SCF_SELECTION, Addr(&f))) << c.name;
+    }
+    const std::string rtf = StreamOut(rich, SF_RTF);
+    EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u) << c.name;
+    HWND copy = Rich(ES_MULTILINE, {10, 220, 410, 400});
+    const LRESULT count = StreamIn(copy, SF_RTF, rtf);
+    EXPECT_EQ(Text(copy), c.text) << c.name;
+    EXPECT_EQ(count, static_cast<LRESULT>(Utf8ToUtf16(Text(rich)).size() - std::count(c.text, c.text + std::strlen(c.text), '\n')))
+        << c.name;
+    // The formats, character by character.
+    const LONG length = static_cast<LONG>(count);
+    for (LONG i = 0; i < length; ++i) {
+      CHARFORMATA a = Format(0), b = Format(0);
+      Select(rich, i, i + 1);
+      Select(copy, i, i + 1);
+      SendMessageA(rich, EM_GETCHARFORMAT, SCF_SELECTION, Addr(&a));
+      SendMessageA(copy, EM_GETCHARFORMAT, SCF_SELECTION, Addr(&b));
+      EXPECT_EQ(a.dwEffects, b.dwEffects) << c.name << " at " << i;
+      EXPECT_EQ(a.yHeight, b.yHeight) << c.name << " at " << i;
+      EXPECT_EQ(a.crTextColor, b.crTextColor) << c.name << " at " << i;
+      EXPECT_STREQ(a.szFaceName, b.szFaceName) << c.name << " at " << i;
+    }
+    // And again: what was read writes the same RTF.
+    EXPECT_EQ(StreamOut(copy, SF_RTF), rtf) << c.name;
+    DestroyWindow(copy);
+    DestroyWindow(rich);
+  }
+}
+
+TEST_F(RichEditTest, ReadsRtfFromOtherWritersAndRefusesDamagedRtf) {
+  HWND rich = Rich();
+  const struct {
+    const char* rtf;
+    const char* text;
+    DWORD boldAt0;
+  } good[] = {
+      {"{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 Hello\\par World}", "Hello\r\nWorld", 0},
+      {"{\\rtf1{\\*\\generator Writer 5.0;}{\\info{\\author me}}\\b caf\\'e9\\b0  \\u8364?}", "caf\xC3\xA9 \xE2\x82\xAC", CFE_BOLD},
+      {"{\\rtf1\\uc2 a\\u20013\\'3f\\'3fb}", "a\xE4\xB8\xAD" "b", 0},  // \uc2: two fallback characters
+      {"{\\rtf1 {\\b inner} outer\\line next\\tab x}", "inner outer\r\nnext\tx", CFE_BOLD},
+      {"{\\rtf1\\ansicpg65001 \xC3\xA9t\xC3\xA9}", "\xC3\xA9t\xC3\xA9", 0},
+  };
+  for (const auto& g : good) {
+    DWORD error = 1;
+    EXPECT_GT(StreamIn(rich, SF_RTF, g.rtf, &error), 0) << g.rtf;
+    EXPECT_EQ(error, 0u) << g.rtf;
+    EXPECT_EQ(Text(rich), g.text) << g.rtf;
+    Select(rich, 0, 1);
+    EXPECT_EQ(Selected(rich).second & CFE_BOLD, g.boldAt0) << g.rtf;
+  }
+
+  SetWindowTextA(rich, "kept");
+  const std::string deep = "{\\rtf1 " + std::string(300, '{') + "x" + std::string(300, '}') + "}";
+  const char* damaged[] = {
+      "",                       // nothing
+      "plain text",             // not RTF
+      "{\\rtf1 abc",            // cut before its group closes
+      "{\\rtf1 abc}}",          // a group closed twice
+      "{\\rtf1 abc} more",      // text after the document
+      "{\\rtf1 \\'zz}",         // a hex escape without hex
+      "{\\rtf1 ab\\",           // cut in a control word
+      deep.c_str(),             // nesting deeper than followed
+  };
+  for (const char* bad : damaged) {
+    DWORD error = 0;
+    EXPECT_EQ(StreamIn(rich, SF_RTF, bad, &error), 0) << bad;
+    EXPECT_NE(error, 0u) << bad;
+    EXPECT_EQ(Text(rich), "kept") << "the contents stay: " << bad;
+  }
+  // Longer than the limit: refused, not cut.
+  SendMessageA(rich, EM_EXLIMITTEXT, 0, 10);
+  DWORD error = 0;
+  EXPECT_EQ(StreamIn(rich, SF_RTF, "{\\rtf1 eleven chars}", &error), 0);
+  EXPECT_NE(error, 0u);
+  EXPECT_EQ(Text(rich), "kept");
+  // A callback's error stops the stream and is passed on.
+  Buffer failing{"{\\rtf1 x}", 0, 77};
+  EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&failing), 0, ReadFrom};
+  EXPECT_EQ(SendMessageA(rich, EM_STREAMIN, SF_RTF, Addr(&stream)), 0);
+  EXPECT_EQ(stream.dwError, 77u);
+}
+
+TEST_F(RichEditTest, PlainStreamsSelectionsAndTheWideFormatRecord) {
+  HWND rich = Rich();
+  EXPECT_EQ(StreamIn(rich, SF_TEXT, "first line\nsecond line"), 22);
+  EXPECT_EQ(Text(rich), "first line\r\nsecond line");
+  EXPECT_EQ(SendMessageA(rich, EM_GETLINECOUNT, 0, 0), 2);
+  EXPECT_EQ(SendMessageA(rich, EM_LINEINDEX, 1, 0), 11);
+  Select(rich, 6, 10);
+  EXPECT_EQ(StreamOut(rich, SF_TEXT | SFF_SELECTION), "line");
+  StreamIn(rich, SF_TEXT | SFF_SELECTION, "row");
+  EXPECT_EQ(Text(rich), "first row\r\nsecond line");
+  const std::string wide = StreamOut(rich, SF_TEXT | SF_UNICODE);
+  EXPECT_EQ(wide.size(), 2 * std::string("first row\r\nsecond line").size());
+
+  // The wide record (92 bytes) and the narrow one both work; others are refused.
+  EXPECT_EQ(sizeof(CHARFORMATW), 92u);
+  CHARFORMATW w{};
+  w.cbSize = sizeof w;
+  w.dwMask = CFM_FACE | CFM_SIZE | CFM_BOLD;
+  w.dwEffects = CFE_BOLD;
+  w.yHeight = 240;
+  std::u16string face = u"Courier New";
+  std::copy(face.begin(), face.end(), w.szFaceName);
+  Select(rich, 0, 5);
+  ASSERT_TRUE(SendMessageA(rich, EM_SETCHARFORMAT, SCF_SELECTION, Addr(&w)));
+  CHARFORMATA n = Format(0);
+  Select(rich, 1, 3);
+  EXPECT_EQ(SendMessageA(rich, EM_GETCHARFORMAT, SCF_SELECTION, Addr(&n)), static_cast<LRESULT>(CFM_ALL));
+  EXPECT_STREQ(n.szFaceName, "Courier New");
+  EXPECT_EQ(n.yHeight, 240);
+  // A selection of mixed formats leaves those fields out of the mask.
+  Select(rich, 3, 8);
+  auto [mask, effects] = Selected(rich);
+  EXPECT_EQ(mask & (CFM_BOLD | CFM_FACE | CFM_SIZE), 0u);
+  EXPECT_NE(mask & CFM_ITALIC, 0u);
+  CHARFORMATA bad = Format(CFM_BOLD, CFE_BOLD);
+  bad.cbSize = 12;
+  EXPECT_FALSE(SendMessageA(rich, EM_SETCHARFORMAT, SCF_SELECTION, Addr(&bad)));
+  // The word at the caret, and the default format.
+  Select(rich, 13, 13);  // inside "second"
+  CHARFORMATA italic = Format(CFM_ITALIC, CFE_ITALIC);
+  SendMessageA(rich, EM_SETCHARFORMAT, SCF_SELECTION | SCF_WORD, Addr(&italic));
+  Select(rich, 11, 17);
+  EXPECT_EQ(Selected(rich).second & CFE_ITALIC, CFE_ITALIC);
+  Select(rich, 18, 22);
+  EXPECT_EQ(Selected(rich).second & CFE_ITALIC, 0u);
+  CHARFORMATA sized = Format(CFM_SIZE);
+  sized.yHeight = 300;
+  SendMessageA(rich, EM_SETCHARFORMAT, SCF_DEFAULT, Addr(&sized));
+  CHARFORMATA got = Format(0);
+  SendMessageA(rich, EM_GETCHARFORMAT, SCF_DEFAULT, Addr(&got));
+  EXPECT_EQ(got.yHeight, 300);
+
+  // The text mode changes only while the control is empty.
+  EXPECT_NE(SendMessageA(rich, EM_SETTEXTMODE, TM_PLAINTEXT, 0), 0);
+  SetWindowTextA(rich, "");
+  EXPECT_EQ(SendMessageA(rich, EM_SETTEXTMODE, TM_RICHTEXT | TM_MULTICODEPAGE, 0), 0);
+  EXPECT_EQ(SendMessageA(rich, EM_GETTEXTMODE, 0, 0) & (TM_RICHTEXT | TM_MULTICODEPAGE), TM_RICHTEXT | TM_MULTICODEPAGE);
+  const LRESULT lang = SendMessageA(rich, EM_GETLANGOPTIONS, 0, 0);
+  SendMessageA(rich, EM_SETLANGOPTIONS, 0, lang ^ IMF_AUTOFONT);
+  EXPECT_EQ(SendMessageA(rich, EM_GETLANGOPTIONS, 0, 0) & IMF_AUTOFONT, 0);
+  EXPECT_EQ(SendMessageA(rich, EM_SETOPTIONS, ECOOP_OR, ECO_AUTOWORDSELECTION) & ECO_AUTOWORDSELECTION, ECO_AUTOWORDSELECTION);
+}
+
+TEST_F(RichEditTest, TypingUndoNotificationsAndTheClipboard) {
+  HWND rich = Rich();
+  SendMessageA(rich, EM_SETEVENTMASK, 0, ENM_CHANGE | ENM_SELCHANGE | ENM_KEYEVENTS);
+  SetFocus(rich);
+  for (char c : std::string("abc")) SendMessageA(rich, WM_CHAR, static_cast<WPARAM>(c), 0);
+  EXPECT_EQ(Text(rich), "abc");
+  EXPECT_EQ(std::count(commands.begin(), commands.end(), EN_CHANGE), 3);
+  // Bold chosen for what is typed next at an empty selection.
+  CHARFORMATA bold = Format(CFM_BOLD, CFE_BOLD);
+  SendMessageA(rich, EM_SETCHARFORMAT, SCF_SELECTION, Addr(&bold));
+  SendMessageA(rich, WM_CHAR, 'D', 0);
+  Select(rich, 3, 4);
+  EXPECT_EQ(Selected(rich).second & CFE_BOLD, CFE_BOLD);
+  Select(rich, 0, 3);
+  EXPECT_EQ(Selected(rich).second & CFE_BOLD, 0u);
+  EXPECT_NE(std::count(codes.begin(), codes.end(), static_cast<UINT>(EN_SELCHANGE)), 0);
+  // Undo takes back one change at a time; redo puts it again.
+  Select(rich, 4, 4);
+  SendMessageA(rich, WM_CHAR, '\b', 0);
+  EXPECT_EQ(Text(rich), "abc");
+  ASSERT_TRUE(SendMessageA(rich, EM_UNDO, 0, 0));
+  EXPECT_EQ(Text(rich), "abcD");
+  ASSERT_TRUE(SendMessageA(rich, EM_REDO, 0, 0));
+  EXPECT_EQ(Text(rich), "abc");
+  // The parent drops characters through EN_MSGFILTER.
+  dropKeys = true;
+  SendMessageA(rich, WM_CHAR, 'x', 0);
+  EXPECT_EQ(Text(rich), "abc");
+  dropKeys = false;
+
+  // Copied as rich text: pasted into another control, the bold survives.
+  SetWindowTextA(rich, "plain BOLD");
+  Select(rich, 6, 10);
+  SendMessageA(rich, EM_SETCHARFORMAT, SCF_SELECTION, Addr(&bold));
+  Select(rich, 0, 10);
+  SendMessageA(rich, WM_COPY, 0, 0);
+  HWND other = Rich(ES_MULTILINE, {10, 220, 410, 400});
+  SendMessageA(other, WM_PASTE, 0, 0);
+  EXPECT_EQ(Text(other), "plain BOLD");
+  Select(other, 7, 9);
+  EXPECT_EQ(Selected(other).second & CFE_BOLD, CFE_BOLD);
+  Select(other, 0, 5);
+  EXPECT_EQ(Selected(other).second & CFE_BOLD, 0u);
+  // A plain-text control takes the text only.
+  HWND plain = CreateWindowExA(0, RICHEDIT_CLASSA, "", WS_CHILD | ES_MULTILINE, 0, 0, 100, 40, parent, nullptr, nullptr, nullptr);
+  SendMessageA(plain, EM_SETTEXTMODE, TM_PLAINTEXT, 0);
+  SendMessageA(plain, WM_PASTE, 0, 0);
+  EXPECT_EQ(Text(plain), "plain BOLD");
+  CHARFORMATA f = Format(0);
+  Select(plain, 7, 9);
+  SendMessageA(plain, EM_GETCHARFORMAT, SCF_SELECTION, Addr(&f));
+  EXPECT_EQ(f.dwEffects & CFE_BOLD, 0u);
+}
+
+TEST_F(RichEditTest, FormatsRangesOntoADevice) {
+  HWND rich = Rich();
+  std::string text;
+  for (int i = 0; i < 30; ++i) text += "Line " + std::to_string(i) + "\n";
+  StreamIn(rich, SF_TEXT, text);
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 300, 600);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  const int dpi = GetDeviceCaps(memory, LOGPIXELSY);
+  auto format = [&](int heightPixels, LONG from, bool render) {
+    FORMATRANGE range{};
+    range.hdc = range.hdcTarget = memory;
+    range.rc = {0, 0, 300 * 1440 / dpi, heightPixels * 1440 / dpi};
+    range.rcPage = range.rc;
+    range.chrg = {from, -1};
+    return SendMessageA(rich, EM_FORMATRANGE, render, Addr(&range));
+  };
+  const LONG length = static_cast<LONG>(SendMessageA(rich, EM_GETTEXTLENGTHEX, Addr(&(const GETTEXTLENGTHEX&)GETTEXTLENGTHEX{GTL_NUMCHARS, 1200}), 0));
+  EXPECT_EQ(format(600, 0, true), length) << "all of it fits";
+  const LRESULT page = format(100, 0, false);
+  EXPECT_GT(page, 0);
+  EXPECT_LT(page, length) << "a short page stops early";
+  EXPECT_GT(format(100, static_cast<LONG>(page), false), page) << "the next page goes on";
+  EXPECT_TRUE(SendMessageA(rich, EM_DISPLAYBAND, 0, 0));
+  EXPECT_EQ(format(0, 0, false), 7) << "the first line goes on every page, so that paging ends";
+  SendMessageA(rich, EM_FORMATRANGE, FALSE, 0);
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+
+  SetWindowTextA(rich, "Rich text: bold, italic, red");
+  Select(rich, 11, 15);
+  CHARFORMATA bold = Format(CFM_BOLD | CFM_SIZE, CFE_BOLD);
+  bold.yHeight = 320;
+  SendMessageA(rich, EM_SETCHARFORMAT, SCF_SELECTION, Addr(&bold));
+  Select(rich, 17, 23);
+  CHARFORMATA italic = Format(CFM_ITALIC, CFE_ITALIC);
+  SendMessageA(rich, EM_SETCHARFORMAT, SCF_SELECTION, Addr(&italic));
+  Select(rich, 25, 28);
+  CHARFORMATA red = Format(CFM_COLOR);
+  red.crTextColor = RGB(220, 0, 0);
+  SendMessageA(rich, EM_SETCHARFORMAT, SCF_SELECTION, Addr(&red));
+  Select(rich, 0, 0);
+  UpdateWindow(parent);
+  SaveWindowAsPng(parent, PicturePath("rich_edit.png").c_str());
+}
+
+}  // namespace
+}  // namespace korvane::user::test
