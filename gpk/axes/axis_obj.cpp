@@ -5,6 +5,7 @@
 #include <new>
 
 #include "gpk/canvas/graphic_canvas.h"
+#include "gpk/objects/font.h"
 #include "gpk/props/field_variant.h"
 #include "gpk/props/multi_string.h"
 #include "gpk/props/property_context.h"
@@ -327,6 +328,26 @@ KcSFEnum KcAxisObj::NamedEnumField(int value, UINT namesId) {
   for (int index = 0; index < names.GetSize(); ++index)
     field.AddLegalValue(new KcEnumValue(names[index], index));
   return field;
+}
+
+bool KcAxisObj::SetMajorFont(const CString& face) {
+  GetMajorFontObj()->SetFaceName(face);
+  return KcFont::FindFont(face) != nullptr;
+}
+
+bool KcAxisObj::SetMinorFont(const CString& face) {
+  GetMinorFontObj()->SetFaceName(face);
+  return KcFont::FindFont(face) != nullptr;
+}
+
+void KcAxisObj::SetMajorFontSize(double points) {
+  GetMajorFontObj()->SetSize(points);
+  m_needsLayout = true;
+}
+
+void KcAxisObj::SetMinorFontSize(double points) {
+  GetMinorFontObj()->SetSize(points);
+  m_needsLayout = true;
 }
 
 void KcAxisObj::SetMajorTickLength(KcDimension length) {

@@ -14,6 +14,7 @@
 #include "gpk/axes/axis_scale.h"
 #include "gpk/canvas/screen_geometry.h"
 #include "gpk/objects/dimension.h"
+#include "gpk/objects/font_obj.h"
 #include "gpk/objects/graphic_obj.h"
 #include "gpk/props/bool_field.h"
 #include "gpk/props/enum_field.h"
@@ -149,6 +150,21 @@ class KcAxisObj : public KcGraphicObj {
   // Both need layout.
   void SetMajorTickLength(KcDimension length);
   void SetMinorTickLength(KcDimension length);
+  // The fonts of the major and the minor labels.
+  virtual KcFontObj* GetMajorFontObj() = 0;
+  virtual KcFontObj* GetMinorFontObj() = 0;
+  // Set the face name; true when a font of that name is installed.
+  bool SetMajorFont(const CString& face);
+  bool SetMinorFont(const CString& face);
+  // Set the size in points; the axis needs layout.
+  void SetMajorFontSize(double points);
+  void SetMinorFontSize(double points);
+  void SetMajorFontBold(bool on) { GetMajorFontObj()->SetBold(on); }
+  void SetMajorFontItalic(bool on) { GetMajorFontObj()->SetItalic(on); }
+  void SetMajorFontColor(COLORREF color) { GetMajorFontObj()->SetColor(color); }
+  void SetMinorFontBold(bool on) { GetMinorFontObj()->SetBold(on); }
+  void SetMinorFontItalic(bool on) { GetMinorFontObj()->SetItalic(on); }
+  void SetMinorFontColor(COLORREF color) { GetMinorFontObj()->SetColor(color); }
   bool GetShowLabels() const { return m_showLabels; }
   void SetShowLabels(bool on) { m_showLabels = on; }
   double GetLengthFraction() const { return m_lengthFraction.GetValue(); }

@@ -56,8 +56,8 @@ class KcDateTimeAxisObj : public KcAxisObj {
   int GetIntervalSettings() const { return m_intervalSetting; }
   int GetMajorTickInterval() const { return m_majorInterval; }
   int GetMinorTickInterval() const { return m_minorInterval; }
-  KcFontObj* GetMajorFontObj() { return &m_majorFont; }
-  KcFontObj* GetMinorFontObj() { return &m_minorFont; }
+  KcFontObj* GetMajorFontObj() override { return &m_majorFont; }
+  KcFontObj* GetMinorFontObj() override { return &m_minorFont; }
   KcPenObj* GetMajorGridPen() { return &m_majorGridPen; }
   KcPenObj* GetMinorGridPen() { return &m_minorGridPen; }
   int GetMajorFontSize() const { return m_majorFont.GetSizeDP(m_canvas); }

@@ -39,8 +39,8 @@ class KcNumericAxisObj : public KcAxisObj {
   bool SetScale(int type) override;
   bool SetScale(KcAxisScale* scale) override;
 
-  KcFontObj* GetMajorFontObj() { return &m_majorFont; }
-  KcFontObj* GetMinorFontObj() { return &m_minorFont; }
+  KcFontObj* GetMajorFontObj() override { return &m_majorFont; }
+  KcFontObj* GetMinorFontObj() override { return &m_minorFont; }
   KcPenObj* GetMajorGridPen() { return &m_majorGridPen; }
   KcPenObj* GetMinorGridPen() { return &m_minorGridPen; }
   const KcNumFmt* GetMajorNumFmt() const { return m_majorFormat; }

@@ -27,6 +27,11 @@ class PlainAxis : public KcAxisObj {
   }
   bool GetProperty(LONG, KcFieldVariant&) override { return false; }
   void PerformDraw(KcDrawContext*) override {}
+  KcFontObj* GetMajorFontObj() override { return &m_font; }
+  KcFontObj* GetMinorFontObj() override { return &m_font; }
+
+ private:
+  KcFontObj m_font;
 };
 
 Bytes String(const char* text) {

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gpk/axes/date_time_axis_obj.h"
 #include "gpk/axes/numeric_axis_obj.h"
 #include "gpk/canvas/draw_context.h"
+#include "gpk/objects/font.h"
 #include "gpk/props/field_variant.h"
 #include "gpk/tests/chart_test_support.h"
 #include "gpk/tests/drawing_surface.h"
@@ -221,6 +223,29 @@ TEST(AxisObjTest, SidesLengthsAndScaleKinds) {
   ASSERT_TRUE(axis->SetScale(LOGARITHMIC));
   EXPECT_EQ(axis->GetScale()->GetLowerLimit(), 1);
   EXPECT_EQ(axis->GetScale()->GetUpperLimit(), 20);
+}
+
+TEST(AxisObjTest, FontSettersReachTheLabelFonts) {
+  Ref<KcNumericAxisObj> numeric(new KcNumericAxisObj(nullptr, X_AXIS));
+  Ref<KcDateTimeAxisObj> dates(new KcDateTimeAxisObj(nullptr, X_AXIS));
+  const CString installed = KcFont::GetFontNames()->GetAt(0);
+  for (KcAxisObj* axis : {static_cast<KcAxisObj*>(numeric), static_cast<KcAxisObj*>(dates)}) {
+    EXPECT_TRUE(axis->SetMajorFont(installed));
+    EXPECT_EQ(axis->GetMajorFontObj()->GetFaceName(), installed);
+    EXPECT_FALSE(axis->SetMinorFont("No Such Face Anywhere"));
+    EXPECT_EQ(axis->GetMinorFontObj()->GetFaceName(), "No Such Face Anywhere");
+    axis->SetMajorFontSize(14);
+    axis->SetMinorFontSize(7.5);
+    EXPECT_EQ(axis->GetMajorFontObj()->GetSize(), 14);
+    EXPECT_EQ(axis->GetMinorFontObj()->GetSize(), 7.5);
+    axis->SetMajorFontBold(true);
+    axis->SetMinorFontItalic(true);
+    axis->SetMinorFontColor(RGB(1, 2, 3));
+    EXPECT_TRUE(axis->GetMajorFontObj()->GetBold());
+    EXPECT_FALSE(axis->GetMinorFontObj()->GetBold());
+    EXPECT_TRUE(axis->GetMinorFontObj()->GetItalic());
+    EXPECT_EQ(axis->GetMinorFontObj()->GetColor(), RGB(1, 2, 3));
+  }
 }
 
 TEST(AxisObjTest, FineHitRectanglesGiveWayPastTheirLimit) {
