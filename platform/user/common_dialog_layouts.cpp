@@ -15,7 +15,7 @@ constexpr WORD kButton = 0x80, kEdit = 0x81, kStatic = 0x82, kListBox = 0x83, kC
 constexpr DWORD kVisible = WS_CHILD | WS_VISIBLE;
 constexpr int kNoId = -1;
 
-struct ItemSpec {
+struct ItemLayout {
   WORD classOrdinal;
   const char* text;
   DWORD style;
@@ -23,7 +23,7 @@ struct ItemSpec {
   short x, y, cx, cy;
 };
 
-DialogTemplate Layout(const char* title, short cx, short cy, std::initializer_list<ItemSpec> items) {
+DialogTemplate Layout(const char* title, short cx, short cy, std::initializer_list<ItemLayout> items) {
   DialogTemplate dialog;
   dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
   dialog.cx = cx;
@@ -32,17 +32,17 @@ DialogTemplate Layout(const char* title, short cx, short cy, std::initializer_li
   dialog.hasFont = true;
   dialog.pointSize = 8;
   dialog.faceName = "MS Shell Dlg";
-  for (const ItemSpec& spec : items) {
+  for (const ItemLayout& layout : items) {
     DialogItem item;
-    item.style = kVisible | spec.style;
-    item.x = spec.x;
-    item.y = spec.y;
-    item.cx = spec.cx;
-    item.cy = spec.cy;
-    item.id = static_cast<DWORD>(spec.id);
+    item.style = kVisible | layout.style;
+    item.x = layout.x;
+    item.y = layout.y;
+    item.cx = layout.cx;
+    item.cy = layout.cy;
+    item.id = static_cast<DWORD>(layout.id);
     item.className.isOrdinal = true;
-    item.className.ordinal = spec.classOrdinal;
-    item.title.text = spec.text;
+    item.className.ordinal = layout.classOrdinal;
+    item.title.text = layout.text;
     dialog.items.push_back(std::move(item));
   }
   return dialog;
