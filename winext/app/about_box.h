@@ -1,0 +1,72 @@
+// KcAboutBox: the modal about box (dialog 11003 of the shared resource
+// library). It hosts a splash window as a child, takes the size of its
+// bitmap, and shows the splash window's lines, followed by any notice lines,
+// as selectable text in a read-only edit (KcCopyrightEdit) below it.
+#pragma once
+
+#include "platform/afx/controls/standard_controls.h"
+#include "platform/afx/dialog.h"
+#include "winext/app/splash_wnd.h"
+
+// The about box's text: it can be selected and copied (Ctrl+C) but not
+// changed; double clicks do nothing.
+class KcCopyrightEdit : public CEdit {
+ public:
+  KcCopyrightEdit() = default;
+  ~KcCopyrightEdit() override;
+
+  virtual void DoEasterEgg();
+
+ protected:
+  afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+
+  DECLARE_MESSAGE_MAP()
+};
+
+class KcAboutBox : public CDialog {
+  DECLARE_DYNCREATE(KcAboutBox)
+ public:
+  explicit KcAboutBox(CWnd* pParentWnd = nullptr);
+  ~KcAboutBox() override;
+
+  void SetVersion(const CString& strVersion) { m_wndSplash.SetVersion(strVersion); }
+  void SetNotice(const CString& strNotice) { m_wndSplash.SetNotice(strNotice); }
+  void SetScrollPause(UINT nPause) { m_wndSplash.SetScrollPause(nPause); }
+  void SetScrollInterval(UINT nInterval) { m_wndSplash.SetScrollInterval(nInterval); }
+  BOOL SetBackgroundBitmap(UINT nIDBitmap) { return m_wndSplash.SetBackgroundBitmap(nIDBitmap); }
+  BOOL SetBackgroundBitmap(HBITMAP hBitmap) { return m_wndSplash.SetBackgroundBitmap(hBitmap); }
+  void InitFromRegistry(KcRegistrySettings* pSettings) { m_wndSplash.InitFromRegistry(pSettings); }
+  CString GetVersion() const { return m_wndSplash.GetVersion(); }
+  KcSplashWnd* GetSplashWnd() { return &m_wndSplash; }
+  // The caption; an empty title keeps the template's.
+  void SetTitle(const CString& strTitle) { m_strTitle = strTitle; }
+  // Shows or hides the text below the splash window.
+  void SetShowCopyrightEdit(bool bShow);
+  bool GetShowCopyrightEdit() const { return m_bShowCopyrightEdit; }
+
+  INT_PTR DoModal() override;
+  BOOL OnInitDialog() override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
+  // The text of the edit: line by line the label, a tab (from the second
+  // line on) and the value, each line ending with "\r\n".
+  void GetInitialCopyrightDisplayText(CString& strText);
+
+ protected:
+  KcCopyrightEdit& GetCopyrightEdit() { return m_editCopyright; }
+  void DoDataExchange(CDataExchange* pDX) override;
+  // Sets the text and places the edit below the splash window.
+  virtual void PopulateCopyrightEdit();
+  virtual void CreateInfoStringArrays(CStringArray& labels, CStringArray& values);
+  virtual void FormatStringArrays(CStringArray& labels, CStringArray& values);
+  virtual void AddCopyrightNotice(CStringArray& labels, CStringArray& values);
+
+ private:
+  void DoEasterEgg() { m_editCopyright.DoEasterEgg(); }
+
+  KcCopyrightEdit m_editCopyright;
+  KcSplashWnd m_wndSplash;
+  CString m_strTitle;
+  bool m_bShowCopyrightEdit = true;
+};
