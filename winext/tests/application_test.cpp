@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/afx/docview/command_ids.h"
+#include "platform/afx/module_state.h"
 #include "platform/afx/frames/frame_wnd.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/memory.h"
@@ -42,6 +43,7 @@ class StudioApp : public KcApplication {
   bool m_bTemplates = true;
   bool m_bOleServer = false;
   int m_nSplashBitmap = 0;
+  LPCTSTR m_pszResourceDLL = nullptr;
   std::vector<CString> m_opened;
   bool m_bPreCommandLine = false;
 
@@ -55,6 +57,7 @@ class StudioApp : public KcApplication {
   bool RegisterOleTemplateServer(OLE_APPTYPE) override { return m_bOleServer; }
   int GetSplashScreenBitmapID() override { return m_nSplashBitmap; }
   LPCTSTR GetRegistryProfileName() override { return "Studio"; }
+  LPCTSTR GetResourceDLLName() override { return m_pszResourceDLL; }
   bool CreateMainFrame() override {
     auto* pFrame = new CFrameWnd;
     if (!pFrame->Create(nullptr, "Studio")) return false;
@@ -153,6 +156,25 @@ TEST(Application, WithoutAVersionBlockTheProfileIsUnderVersionFour) {
   EXPECT_EQ(app.GetLastVersionRun(), CString("4.00.TC1.XXXXX"));
 }
 
+TEST(Application, TheProgramsResourceLibraryServesUntilItEnds) {
+  korvane::test::ScopedTestFolder folder;
+  const HINSTANCE before = AfxGetResourceHandle();
+  for (const char* library : {"winext_test_strings.dll", "missing_strings.dll"}) {
+    SCOPED_TRACE(library);
+    const bool present = std::string(library) != "missing_strings.dll";
+    StudioApp app;
+    app.m_pszResourceDLL = library;
+    app.m_lpCmdLine = const_cast<LPTSTR>("");
+    ASSERT_TRUE(app.InitInstance()) << "a library that does not load is no error";
+    CString text;
+    text.LoadString(1);
+    EXPECT_EQ(text, CString(present ? "A string of the program's resource library" : ""));
+    EXPECT_EQ(AfxGetResourceHandle() != before, present);
+    app.ExitInstance();
+    EXPECT_EQ(AfxGetResourceHandle(), before);
+  }
+}
+
 TEST(Application, StartUpFollowsTheCommandLineAndTheHooks) {
   struct Case {
     const char* what;
@@ -224,6 +246,8 @@ class AboutResponder : public korvane::ModalResponder {
         return act;
       case 1:
         copied = ClipboardText();
+        // Even an edit that could be written to takes no typing here.
+        pEdit->SetReadOnly(FALSE);
         TypeText("typed");
         TapKey(VK_BACK);
         return act;
