@@ -24,21 +24,13 @@ class KcCopyrightEdit : public CEdit {
   DECLARE_MESSAGE_MAP()
 };
 
-class KcAboutBox : public CDialog {
+class KcAboutBox : public CDialog, public KcSplashWndHost {
   DECLARE_DYNCREATE(KcAboutBox)
  public:
   explicit KcAboutBox(CWnd* pParentWnd = nullptr);
   ~KcAboutBox() override;
 
-  void SetVersion(const CString& strVersion) { m_wndSplash.SetVersion(strVersion); }
-  void SetNotice(const CString& strNotice) { m_wndSplash.SetNotice(strNotice); }
-  void SetScrollPause(UINT nPause) { m_wndSplash.SetScrollPause(nPause); }
-  void SetScrollInterval(UINT nInterval) { m_wndSplash.SetScrollInterval(nInterval); }
-  BOOL SetBackgroundBitmap(UINT nIDBitmap) { return m_wndSplash.SetBackgroundBitmap(nIDBitmap); }
-  BOOL SetBackgroundBitmap(HBITMAP hBitmap) { return m_wndSplash.SetBackgroundBitmap(hBitmap); }
-  void InitFromRegistry(KcRegistrySettings* pSettings) { m_wndSplash.InitFromRegistry(pSettings); }
   CString GetVersion() const { return m_wndSplash.GetVersion(); }
-  KcSplashWnd* GetSplashWnd() { return &m_wndSplash; }
   // The caption; an empty title keeps the template's.
   void SetTitle(const CString& strTitle) { m_strTitle = strTitle; }
   // Shows or hides the text below the splash window.
@@ -66,7 +58,6 @@ class KcAboutBox : public CDialog {
   void DoEasterEgg() { m_editCopyright.DoEasterEgg(); }
 
   KcCopyrightEdit m_editCopyright;
-  KcSplashWnd m_wndSplash;
   CString m_strTitle;
   bool m_bShowCopyrightEdit = true;
 };

@@ -10,7 +10,7 @@
 #include "platform/afx/win_thread.h"
 #include "winext/app/splash_wnd.h"
 
-class KcSplashScreen : public CWinThread {
+class KcSplashScreen : public CWinThread, public KcSplashWndHost {
   DECLARE_DYNCREATE(KcSplashScreen)
  public:
   static constexpr UINT CHECK_INTERVAL = 100;
@@ -20,15 +20,6 @@ class KcSplashScreen : public CWinThread {
   // unless m_bAutoDelete is cleared.
   KcSplashScreen(CWnd* pOwnerWnd, DWORD dwMinTime, DWORD dwMaxTime);
   ~KcSplashScreen() override;
-
-  void SetVersion(const CString& strVersion) { m_wndSplash.SetVersion(strVersion); }
-  void SetNotice(const CString& strNotice) { m_wndSplash.SetNotice(strNotice); }
-  void SetScrollPause(UINT nPause) { m_wndSplash.SetScrollPause(nPause); }
-  void SetScrollInterval(UINT nInterval) { m_wndSplash.SetScrollInterval(nInterval); }
-  BOOL SetBackgroundBitmap(UINT nIDBitmap) { return m_wndSplash.SetBackgroundBitmap(nIDBitmap); }
-  BOOL SetBackgroundBitmap(HBITMAP hBitmap) { return m_wndSplash.SetBackgroundBitmap(hBitmap); }
-  void InitFromRegistry(KcRegistrySettings* pSettings) { m_wndSplash.InitFromRegistry(pSettings); }
-  KcSplashWnd* GetSplashWnd() { return &m_wndSplash; }
 
   // Starts the thread; nonzero when it started.
   int StartSplashing();
@@ -51,7 +42,6 @@ class KcSplashScreen : public CWinThread {
   static void CALLBACK TimerProc(HWND hwnd, UINT message, UINT_PTR idTimer, DWORD dwTime);
   void RequestClose();
 
-  KcSplashWnd m_wndSplash;
   CWnd* m_pOwnerWnd;
   DWORD m_dwStartTime = 0;
   DWORD m_dwMinTime;

@@ -92,3 +92,23 @@ class KcSplashWnd : public CWnd {
 
   DECLARE_MESSAGE_MAP()
 };
+
+// What the splash screen and the about box share: a splash window of their
+// own and the setters that reach it.
+class KcSplashWndHost {
+ public:
+  void SetVersion(const CString& strVersion) { m_wndSplash.SetVersion(strVersion); }
+  void SetNotice(const CString& strNotice) { m_wndSplash.SetNotice(strNotice); }
+  void SetScrollPause(UINT nPause) { m_wndSplash.SetScrollPause(nPause); }
+  void SetScrollInterval(UINT nInterval) { m_wndSplash.SetScrollInterval(nInterval); }
+  BOOL SetBackgroundBitmap(UINT nIDBitmap) { return m_wndSplash.SetBackgroundBitmap(nIDBitmap); }
+  BOOL SetBackgroundBitmap(HBITMAP hBitmap) { return m_wndSplash.SetBackgroundBitmap(hBitmap); }
+  void InitFromRegistry(KcRegistrySettings* pSettings) { m_wndSplash.InitFromRegistry(pSettings); }
+  KcSplashWnd* GetSplashWnd() { return &m_wndSplash; }
+
+ protected:
+  KcSplashWndHost() = default;
+  ~KcSplashWndHost() = default;
+
+  KcSplashWnd m_wndSplash;
+};

@@ -4,17 +4,14 @@
 #include "winext/app/winext_module.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "platform/afx/extension_module.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/paths.h"
+#include "platform/kernel/tests/program_output.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
 #include "resources/sharedres/winext.h"
 
@@ -57,58 +54,30 @@ TEST(WinextModule, EachLinkJoinsTheChainAndTheLibraryIsLoadedOnce) {
 }
 
 // The probe program, started with Winext taken from a folder of its own,
-// with or without the shared resource library beside it.
-struct ProbeRun {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string ReadFile(const std::string& path) {
-  std::string text;
-  if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
-    std::fclose(file);
-  }
-  return text;
-}
-
-ProbeRun StartProbe(const korvane::test::ScopedTestFolder& folder, bool withResources) {
+// with or without the shared resource library beside it; everything else
+// comes from the build's folder.
+korvane::test::ProgramOutput StartProbe(const korvane::test::ScopedTestFolder& folder, bool withResources) {
   const fs::path bin(KORVANE_OUTPUT_DIR);
   fs::create_hard_link(bin / "libwinext.so", folder.File("libwinext.so"));
   if (withResources) fs::create_hard_link(bin / "libsharedres.so", folder.File("libsharedres.so"));
-  const std::string out = folder.File("out.txt"), err = folder.File("err.txt");
-  const pid_t pid = fork();
-  if (pid == 0) {
-    setenv("LD_LIBRARY_PATH", (folder.Path() + ":" + KORVANE_OUTPUT_DIR).c_str(), 1);
-    if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(125);
-    const std::string program = std::string(WINEXT_PROBE_DIR) + "/winext_module_probe";
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-    _exit(126);
-  }
-  ProbeRun run;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
-  run.out = ReadFile(out);
-  run.err = ReadFile(err);
-  return run;
+  return korvane::test::RunProgram("LD_LIBRARY_PATH='" + folder.Path() + ":" + KORVANE_OUTPUT_DIR + "' '" +
+                                   WINEXT_PROBE_DIR + "/winext_module_probe'");
 }
 
 TEST(WinextModule, AProgramLinkingWinextStartsOnlyWithTheLibraryBesideIt) {
   {
     korvane::test::ScopedTestFolder folder;
-    const ProbeRun run = StartProbe(folder, true);
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "[About %s]\n");
+    const korvane::test::ProgramOutput run = StartProbe(folder, true);
+    EXPECT_EQ(run.status, 0) << run.text;
+    EXPECT_EQ(run.text, "[About %s]\n");
   }
   {
     korvane::test::ScopedTestFolder folder;
-    const ProbeRun run = StartProbe(folder, false);
+    const korvane::test::ProgramOutput run = StartProbe(folder, false);
     EXPECT_EQ(run.status, 127);
-    EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("Failed to load resource dll: sharedres.dll"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("libwinext.so"), std::string::npos) << run.err;
+    EXPECT_NE(run.text.find("Failed to load resource dll: sharedres.dll"), std::string::npos) << run.text;
+    EXPECT_NE(run.text.find("libwinext.so"), std::string::npos) << run.text;
+    EXPECT_EQ(run.text.find("[About"), std::string::npos) << run.text;
   }
 }
 
