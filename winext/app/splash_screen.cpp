@@ -46,9 +46,13 @@ KcSplashScreen::~KcSplashScreen() = default;
 int KcSplashScreen::StartSplashing() { return CreateThread() ? 1 : 0; }
 
 int KcSplashScreen::StopSplashing(CWnd* pActivateWnd, bool bImmediately) {
-  SplashGuard guard;
-  m_bCloseRequested = true;
-  if (bImmediately) m_dwMinTime = 0;
+  {
+    SplashGuard guard;
+    m_bCloseRequested = true;
+    if (bImmediately) m_dwMinTime = 0;
+  }
+  // Outside the lock: activation may send messages to the splash thread,
+  // which may be waiting for the lock in its timer check.
   if (pActivateWnd != nullptr && pActivateWnd->GetSafeHwnd() != nullptr)
     ::SetForegroundWindow(pActivateWnd->GetSafeHwnd());
   return 1;
@@ -66,12 +70,15 @@ void CALLBACK KcSplashScreen::TimerProc(HWND, UINT, UINT_PTR idTimer, DWORD) {
   if (Splashes() != nullptr && Splashes()->Lookup(idTimer, splash)) splash->OnTimerEvent(::GetTickCount());
 }
 
+// The window is made and destroyed outside the lock (activation may send
+// messages to the program's thread, which may be waiting for the lock); the
+// lock guards the times and the map.
 BOOL KcSplashScreen::InitInstance() {
-  SplashGuard guard;
   if (!m_wndSplash.CreateSplash(WS_EX_TOOLWINDOW, WS_POPUP | WS_VISIBLE | WS_BORDER, m_pOwnerWnd))
     return FALSE;
   m_wndSplash.UpdateWindow();
   m_pMainWnd = &m_wndSplash;
+  SplashGuard guard;
   m_dwStartTime = ::GetTickCount();
   m_nTimerID = ::SetTimer(nullptr, 0, CHECK_INTERVAL, &KcSplashScreen::TimerProc);
   if (Splashes() == nullptr) Splashes() = new SplashMap(10);
@@ -91,9 +98,9 @@ int KcSplashScreen::ExitInstance() {
     }
     if (m_nTimerID != 0) ::KillTimer(nullptr, m_nTimerID);
     m_nTimerID = 0;
-    m_pMainWnd = nullptr;
-    if (m_wndSplash.GetSafeHwnd() != nullptr) m_wndSplash.DestroyWindow();
   }
+  m_pMainWnd = nullptr;
+  if (m_wndSplash.GetSafeHwnd() != nullptr) m_wndSplash.DestroyWindow();
   return CWinThread::ExitInstance();
 }
 
