@@ -14,6 +14,7 @@ bool KeyDown(int key) { return (::GetKeyState(key) & 0x8000) != 0; }
 }  // namespace
 
 BEGIN_MESSAGE_MAP(KcCopyrightEdit, CEdit)
+ON_WM_CREATE()
 ON_WM_CHAR()
 ON_WM_LBUTTONDBLCLK()
 END_MESSAGE_MAP()
@@ -21,6 +22,13 @@ END_MESSAGE_MAP()
 KcCopyrightEdit::~KcCopyrightEdit() = default;
 
 void KcCopyrightEdit::DoEasterEgg() {}
+
+int KcCopyrightEdit::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+  if (CEdit::OnCreate(lpCreateStruct) == -1) return -1;
+  ModifyStyleEx(WS_EX_TRANSPARENT, 0);
+  SetReadOnly(FALSE);
+  return 0;
+}
 
 void KcCopyrightEdit::OnChar(UINT, UINT, UINT) {
   if (KeyDown(VK_CONTROL) && KeyDown('C')) Default();

@@ -9,7 +9,9 @@
 #include "winext/app/splash_wnd.h"
 
 // The about box's text: it can be selected and copied (Ctrl+C) but not
-// changed; double clicks do nothing.
+// changed; double clicks do nothing. One made as a window of its own (not
+// bound to a dialog's control) is opaque and not read-only: only its
+// character filter keeps its text as it is.
 class KcCopyrightEdit : public CEdit {
  public:
   KcCopyrightEdit() = default;
@@ -18,6 +20,7 @@ class KcCopyrightEdit : public CEdit {
   virtual void DoEasterEgg();
 
  protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
 

@@ -38,6 +38,7 @@ END_MESSAGE_MAP()
 KcSplashWnd::KcSplashWnd()
     : m_strVersionLabel(LoadWinextString(IDS_VERSION_LABEL)),
       m_hArrowCursor(::LoadCursor(nullptr, IDC_ARROW)),
+      m_hHandCursor(::LoadCursor(nullptr, IDC_HAND)),
       m_rectBanner(kUnsetBanner) {}
 
 KcSplashWnd::~KcSplashWnd() {
@@ -194,6 +195,13 @@ void KcSplashWnd::OnDestroy() {
 BOOL KcSplashWnd::OnSetCursor(CWnd*, UINT, UINT) {
   ::SetCursor(m_hArrowCursor);
   return TRUE;
+}
+
+bool KcSplashWnd::hitTestURL() const {
+  POINT point{};
+  if (!::GetCursorPos(&point)) return false;
+  ScreenToClient(&point);
+  return CRect(67, 360, 235, 370).PtInRect(point) != FALSE;
 }
 
 int KcSplashWnd::GetMaxStringWidth(CDC& dc, const CStringArray& strings) const {

@@ -54,6 +54,7 @@ class KcSplashWnd : public CWnd {
   // Stops the timers and leaves the scrolling state.
   void StopSplashing();
 
+
   virtual CRect SetBannerRect(const CRect& rect);
   // The banner rectangle; an empty one stands for (5, 253) - (474, 309).
   virtual CRect GetBannerRect();
@@ -71,6 +72,11 @@ class KcSplashWnd : public CWnd {
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnDestroy();
   afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+  // Whether the mouse cursor is over the link line of the bitmap, the
+  // client rectangle (67, 360) - (235, 370); a derived window that shows a
+  // link there shows the hand cursor over it.
+  bool hitTestURL() const;
+  HCURSOR GetHandCursor() const { return m_hHandCursor; }
 
  private:
   void CreateBannerBitmap();
@@ -82,6 +88,7 @@ class KcSplashWnd : public CWnd {
   CString m_strVersionLabel;
   CString m_strNotice;
   HCURSOR m_hArrowCursor;
+  HCURSOR m_hHandCursor;
   UINT m_nScrollPause = 0;
   UINT m_nScrollInterval = 60;
   CBitmap m_bmpBackground;

@@ -328,4 +328,21 @@ TEST(AboutBox, TheTextListsLabelsAndValuesLineByLine) {
   }
 }
 
+TEST(AboutBox, ACopyrightEditMadeOnItsOwnIsWritableYetTakesNoTyping) {
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, "Parent", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
+  KcCopyrightEdit edit;
+  ASSERT_TRUE(edit.CreateEx(WS_EX_TRANSPARENT, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY,
+                            CRect(0, 0, 200, 100), &parent, 2044));
+  EXPECT_EQ(edit.GetStyle() & ES_READONLY, 0u);
+  EXPECT_EQ(edit.GetExStyle() & WS_EX_TRANSPARENT, 0u);
+  edit.SetWindowText("Notice");
+  edit.SendMessage(WM_CHAR, 'x', 0);
+  CString text;
+  edit.GetWindowText(text);
+  EXPECT_EQ(text, CString("Notice"));
+  edit.DestroyWindow();
+  parent.DestroyWindow();
+}
+
 }  // namespace

@@ -178,4 +178,29 @@ TEST(SplashWnd, ShowsItsBitmapWithTheBannerAndScrollsItUp) {
   window.DestroyWindow();
 }
 
+// Shows what the protected link test answers.
+class LinkSplashWnd : public KcSplashWnd {
+ public:
+  using KcSplashWnd::hitTestURL;
+};
+
+TEST(SplashWnd, TheLinkLineIsFoundUnderTheMouse) {
+  LinkSplashWnd window;
+  ASSERT_TRUE(window.SetBackgroundBitmap(winext_test::kSplashBitmap));
+  ASSERT_TRUE(window.CreateSplash(WS_EX_TOOLWINDOW, WS_POPUP | WS_VISIBLE, nullptr));
+  using korvane::synthetic::MoveMouse;
+  using korvane::synthetic::ScreenPoint;
+  const HWND hwnd = window.GetSafeHwnd();
+  struct Case {
+    int x, y;
+    bool over;
+  };
+  for (const Case& c : {Case{100, 365, true}, Case{67, 360, true}, Case{235, 365, false}, Case{100, 300, false}}) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    MoveMouse(ScreenPoint(hwnd, c.x, c.y));
+    EXPECT_EQ(window.hitTestURL(), c.over);
+  }
+  window.DestroyWindow();
+}
+
 }  // namespace
