@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/dblink/calvera_procedure.h"
 #include "common/dblink/data_source_admin.h"
 #include "common/dblink/dblink.h"
 #include "common/dblink/lo_temp_file.h"
@@ -22,40 +23,6 @@ namespace {
 constexpr SQLLEN kChunkBytes = 8192;
 constexpr unsigned short kLargeObjectStatusLength = 2252;
 constexpr int64_t kDriver331Limit = 0xFFFFF;
-
-class ProcedureStatement {
- public:
-  explicit ProcedureStatement(KcOdbcRowset& rowset) : m_rowset(rowset) {
-    const RETCODE code = odbc::AllocStatement(rowset.m_pDatabase->m_hdbc, &m_hstmt);
-    rowset.CheckOdbcError(code == SQL_SUCCESS && m_hstmt == nullptr ? SQL_ERROR : code, nullptr);
-  }
-  ~ProcedureStatement() {
-    if (m_hstmt != nullptr) odbc::FreeStatement(m_hstmt, SQL_DROP);
-  }
-  void Bind(unsigned short number, short direction, short cType, short sqlType, uint64_t size, void* buffer,
-            SQLLEN length, SQLLEN* indicator) {
-    m_rowset.CheckOdbcError(
-        odbc::BindParameter(m_hstmt, number, direction, cType, sqlType, size, 0, buffer, length, indicator),
-        m_hstmt);
-  }
-  // Runs the call; the code, checked only when `check` is set.
-  RETCODE Call(const char* sql, bool check = true) {
-    RETCODE code;
-    do {
-      code = odbc::ExecDirect(m_hstmt, sql);
-    } while (code == SQL_STILL_EXECUTING);
-    if (check) m_rowset.CheckOdbcError(code, m_hstmt);
-    return code;
-  }
-  void Reset() {
-    odbc::FreeStatement(m_hstmt, SQL_CLOSE);
-    odbc::FreeStatement(m_hstmt, SQL_RESET_PARAMS);
-  }
-
- private:
-  KcOdbcRowset& m_rowset;
-  HSTMT m_hstmt = nullptr;
-};
 
 void LoadText(UINT nID, CString* pError) {
   CString text;
@@ -79,7 +46,7 @@ bool KcLOTempFile::CalveraLargeObjectToFile(KcOdbcRowset* pRowset, const CLongBi
   GetDriverVersion(pRowset->m_pDatabase->m_hdbc, major, minor);
   const bool whole = major == 3 && minor > 30;
   try {
-    ProcedureStatement statement(*pRowset);
+    KcCalveraProcedure statement(*pRowset);
     std::vector<unsigned char> handleBytes(handle.m_dwDataLength);
     if (!handleBytes.empty()) {
       std::memcpy(handleBytes.data(), GlobalLock(handle.m_hData), handleBytes.size());
