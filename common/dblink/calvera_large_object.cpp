@@ -39,6 +39,48 @@ void ReportReadFailure(CString* pError) {
 
 }  // namespace
 
+bool KcLOTempFile::LargeObjectToFile2(KcOdbcRowset* pRowset, KcCalveraProcedure& statement, int32_t& descriptor,
+                                      int major, int minor, korvane::TempBlobFile& file, CString* pError) {
+  bool copied = true;
+  uint32_t statusLength = 0;
+  odbc::GetInfoNumber(pRowset->m_pDatabase->m_hdbc, kLargeObjectStatusLength, statusLength, 2);
+  std::vector<unsigned char> status(std::max<uint32_t>(statusLength, 1));
+  SQLLEN statusIndicator = static_cast<SQLLEN>(statusLength);
+  statement.Bind(1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, &descriptor, 0, nullptr);
+  statement.Bind(2, SQL_PARAM_INPUT_OUTPUT, SQL_C_BINARY, kCalveraRawType1, status.size(),
+                 status.data(), static_cast<SQLLEN>(status.size()), &statusIndicator);
+  statement.Call("{ call clv_lo_stat(?, ?) }");
+  statement.Reset();
+  int64_t size = 0;
+  SQLLEN sizeIndicator = 0;
+  statusIndicator = static_cast<SQLLEN>(status.size());
+  statement.Bind(1, SQL_PARAM_INPUT, SQL_C_BINARY, kCalveraRawType1, status.size(), status.data(),
+                 static_cast<SQLLEN>(status.size()), &statusIndicator);
+  statement.Bind(2, SQL_PARAM_OUTPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, &size, 0, &sizeIndicator);
+  statement.Call("{ call clv_lo_stat_size(?, ?) }");
+  statement.Reset();
+  if (major == 3 && minor == 31 && size > kDriver331Limit) {
+    LoadText(IDS_CALVERA_BLOB_TOO_LARGE, pError);
+    copied = false;
+  } else if (size >= 0) {
+    std::vector<unsigned char> object(static_cast<size_t>(size) + 10);
+    SQLLEN objectIndicator = 0;
+    statement.Bind(1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, &descriptor, 0, nullptr);
+    statement.Bind(2, SQL_PARAM_OUTPUT, SQL_C_BINARY, SQL_CHAR, static_cast<uint64_t>(size), object.data(),
+                   static_cast<SQLLEN>(object.size()), &objectIndicator);
+    const RETCODE code = statement.Call("{ call clv_lo_read(?, ?) }", false);
+    statement.Reset();
+    if (code != SQL_SUCCESS && code != SQL_SUCCESS_WITH_INFO) {
+      LoadText(IDS_LO_READ_FAILED, pError);
+      copied = false;
+    } else if (size > 0 && !file.Write(object.data(), static_cast<size_t>(size))) {
+      ReportWriteFailure(file.GetName(), pError);
+      copied = false;
+    }
+  }
+  return copied;
+}
+
 bool KcLOTempFile::CalveraLargeObjectToFile(KcOdbcRowset* pRowset, const CLongBinary& handle,
                                             korvane::TempBlobFile& file, CString* pError) {
   int major = 0;
@@ -93,42 +135,7 @@ bool KcLOTempFile::CalveraLargeObjectToFile(KcOdbcRowset* pRowset, const CLongBi
       }
       statement.Reset();
     } else {
-      uint32_t statusLength = 0;
-      odbc::GetInfoNumber(pRowset->m_pDatabase->m_hdbc, kLargeObjectStatusLength, statusLength, 2);
-      std::vector<unsigned char> status(std::max<uint32_t>(statusLength, 1));
-      SQLLEN statusIndicator = static_cast<SQLLEN>(statusLength);
-      statement.Bind(1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, &descriptor, 0, nullptr);
-      statement.Bind(2, SQL_PARAM_INPUT_OUTPUT, SQL_C_BINARY, kCalveraRawType1, status.size(),
-                     status.data(), static_cast<SQLLEN>(status.size()), &statusIndicator);
-      statement.Call("{ call clv_lo_stat(?, ?) }");
-      statement.Reset();
-      int64_t size = 0;
-      SQLLEN sizeIndicator = 0;
-      statusIndicator = static_cast<SQLLEN>(status.size());
-      statement.Bind(1, SQL_PARAM_INPUT, SQL_C_BINARY, kCalveraRawType1, status.size(), status.data(),
-                     static_cast<SQLLEN>(status.size()), &statusIndicator);
-      statement.Bind(2, SQL_PARAM_OUTPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, &size, 0, &sizeIndicator);
-      statement.Call("{ call clv_lo_stat_size(?, ?) }");
-      statement.Reset();
-      if (major == 3 && minor == 31 && size > kDriver331Limit) {
-        LoadText(IDS_CALVERA_BLOB_TOO_LARGE, pError);
-        copied = false;
-      } else if (size >= 0) {
-        std::vector<unsigned char> object(static_cast<size_t>(size) + 10);
-        SQLLEN objectIndicator = 0;
-        statement.Bind(1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, &descriptor, 0, nullptr);
-        statement.Bind(2, SQL_PARAM_OUTPUT, SQL_C_BINARY, SQL_CHAR, static_cast<uint64_t>(size), object.data(),
-                       static_cast<SQLLEN>(object.size()), &objectIndicator);
-        const RETCODE code = statement.Call("{ call clv_lo_read(?, ?) }", false);
-        statement.Reset();
-        if (code != SQL_SUCCESS && code != SQL_SUCCESS_WITH_INFO) {
-          LoadText(IDS_LO_READ_FAILED, pError);
-          copied = false;
-        } else if (size > 0 && !file.Write(object.data(), static_cast<size_t>(size))) {
-          ReportWriteFailure(file.GetName(), pError);
-          copied = false;
-        }
-      }
+      copied = LargeObjectToFile2(pRowset, statement, descriptor, major, minor, file, pError);
     }
     statement.Bind(1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, &descriptor, 0, nullptr);
     statement.Call("{ call clv_lo_close(?) }");
