@@ -160,6 +160,16 @@ TEST_F(JovDatabaseTest, ColumnFactsOfAQuery) {
   EXPECT_EQ(db->GetJovQueryID("select nothing"), -1);
 }
 
+TEST_F(JovDatabaseTest, CompletingAQueryCommitsIt) {
+  auto db = LoggedIn("select q\ncolumn A|448|4\n");
+  const LONG id = db->GetJovQueryID("q");
+  ASSERT_TRUE(db->OpenQuery(id));
+  EXPECT_TRUE(db->CloseQuery(id));
+  ClearCalls();
+  db->CompleteJovQuery(id);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"CompleteQuery " + std::to_string(id), "Commit"}));
+}
+
 TEST_F(JovDatabaseTest, MismatchedTypeArraysReadToTheSmaller) {
   auto db = LoggedIn(
       "select short\ncolumn A|496|4\ncolumn B|500|2\ncolumn C|384|10\ntypecount 1\n"
