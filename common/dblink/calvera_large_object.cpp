@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/dblink/calvera_procedure.h"
 #include "common/dblink/data_source_admin.h"
 #include "common/dblink/dblink.h"
 #include "common/dblink/lo_temp_file.h"
@@ -23,40 +24,6 @@ constexpr SQLLEN kChunkBytes = 8192;
 constexpr unsigned short kLargeObjectStatusLength = 2252;
 constexpr int64_t kDriver331Limit = 0xFFFFF;
 
-class ProcedureStatement {
- public:
-  explicit ProcedureStatement(KcOdbcRowset& rowset) : m_rowset(rowset) {
-    const RETCODE code = odbc::AllocStatement(rowset.m_pDatabase->m_hdbc, &m_hstmt);
-    rowset.CheckOdbcError(code == SQL_SUCCESS && m_hstmt == nullptr ? SQL_ERROR : code, nullptr);
-  }
-  ~ProcedureStatement() {
-    if (m_hstmt != nullptr) odbc::FreeStatement(m_hstmt, SQL_DROP);
-  }
-  void Bind(unsigned short number, short direction, short cType, short sqlType, uint64_t size, void* buffer,
-            SQLLEN length, SQLLEN* indicator) {
-    m_rowset.CheckOdbcError(
-        odbc::BindParameter(m_hstmt, number, direction, cType, sqlType, size, 0, buffer, length, indicator),
-        m_hstmt);
-  }
-  // Runs the call; the code, checked only when `check` is set.
-  RETCODE Call(const char* sql, bool check = true) {
-    RETCODE code;
-    do {
-      code = odbc::ExecDirect(m_hstmt, sql);
-    } while (code == SQL_STILL_EXECUTING);
-    if (check) m_rowset.CheckOdbcError(code, m_hstmt);
-    return code;
-  }
-  void Reset() {
-    odbc::FreeStatement(m_hstmt, SQL_CLOSE);
-    odbc::FreeStatement(m_hstmt, SQL_RESET_PARAMS);
-  }
-
- private:
-  KcOdbcRowset& m_rowset;
-  HSTMT m_hstmt = nullptr;
-};
-
 void LoadText(UINT nID, CString* pError) {
   CString text;
   KcDblink::LoadStringW(nID, text);
@@ -72,6 +39,48 @@ void ReportReadFailure(CString* pError) {
 
 }  // namespace
 
+bool KcLOTempFile::LargeObjectToFile2(KcOdbcRowset* pRowset, KcCalveraProcedure& statement, int32_t& descriptor,
+                                      int major, int minor, korvane::TempBlobFile& file, CString* pError) {
+  bool copied = true;
+  uint32_t statusLength = 0;
+  odbc::GetInfoNumber(pRowset->m_pDatabase->m_hdbc, kLargeObjectStatusLength, statusLength, 2);
+  std::vector<unsigned char> status(std::max<uint32_t>(statusLength, 1));
+  SQLLEN statusIndicator = static_cast<SQLLEN>(statusLength);
+  statement.Bind(1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, &descriptor, 0, nullptr);
+  statement.Bind(2, SQL_PARAM_INPUT_OUTPUT, SQL_C_BINARY, kCalveraRawType1, status.size(),
+                 status.data(), static_cast<SQLLEN>(status.size()), &statusIndicator);
+  statement.Call("{ call clv_lo_stat(?, ?) }");
+  statement.Reset();
+  int64_t size = 0;
+  SQLLEN sizeIndicator = 0;
+  statusIndicator = static_cast<SQLLEN>(status.size());
+  statement.Bind(1, SQL_PARAM_INPUT, SQL_C_BINARY, kCalveraRawType1, status.size(), status.data(),
+                 static_cast<SQLLEN>(status.size()), &statusIndicator);
+  statement.Bind(2, SQL_PARAM_OUTPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, &size, 0, &sizeIndicator);
+  statement.Call("{ call clv_lo_stat_size(?, ?) }");
+  statement.Reset();
+  if (major == 3 && minor == 31 && size > kDriver331Limit) {
+    LoadText(IDS_CALVERA_BLOB_TOO_LARGE, pError);
+    copied = false;
+  } else if (size >= 0) {
+    std::vector<unsigned char> object(static_cast<size_t>(size) + 10);
+    SQLLEN objectIndicator = 0;
+    statement.Bind(1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, &descriptor, 0, nullptr);
+    statement.Bind(2, SQL_PARAM_OUTPUT, SQL_C_BINARY, SQL_CHAR, static_cast<uint64_t>(size), object.data(),
+                   static_cast<SQLLEN>(object.size()), &objectIndicator);
+    const RETCODE code = statement.Call("{ call clv_lo_read(?, ?) }", false);
+    statement.Reset();
+    if (code != SQL_SUCCESS && code != SQL_SUCCESS_WITH_INFO) {
+      LoadText(IDS_LO_READ_FAILED, pError);
+      copied = false;
+    } else if (size > 0 && !file.Write(object.data(), static_cast<size_t>(size))) {
+      ReportWriteFailure(file.GetName(), pError);
+      copied = false;
+    }
+  }
+  return copied;
+}
+
 bool KcLOTempFile::CalveraLargeObjectToFile(KcOdbcRowset* pRowset, const CLongBinary& handle,
                                             korvane::TempBlobFile& file, CString* pError) {
   int major = 0;
@@ -79,7 +88,7 @@ bool KcLOTempFile::CalveraLargeObjectToFile(KcOdbcRowset* pRowset, const CLongBi
   GetDriverVersion(pRowset->m_pDatabase->m_hdbc, major, minor);
   const bool whole = major == 3 && minor > 30;
   try {
-    ProcedureStatement statement(*pRowset);
+    KcCalveraProcedure statement(*pRowset);
     std::vector<unsigned char> handleBytes(handle.m_dwDataLength);
     if (!handleBytes.empty()) {
       std::memcpy(handleBytes.data(), GlobalLock(handle.m_hData), handleBytes.size());
@@ -126,42 +135,7 @@ bool KcLOTempFile::CalveraLargeObjectToFile(KcOdbcRowset* pRowset, const CLongBi
       }
       statement.Reset();
     } else {
-      uint32_t statusLength = 0;
-      odbc::GetInfoNumber(pRowset->m_pDatabase->m_hdbc, kLargeObjectStatusLength, statusLength, 2);
-      std::vector<unsigned char> status(std::max<uint32_t>(statusLength, 1));
-      SQLLEN statusIndicator = static_cast<SQLLEN>(statusLength);
-      statement.Bind(1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, &descriptor, 0, nullptr);
-      statement.Bind(2, SQL_PARAM_INPUT_OUTPUT, SQL_C_BINARY, kCalveraRawType1, status.size(),
-                     status.data(), static_cast<SQLLEN>(status.size()), &statusIndicator);
-      statement.Call("{ call clv_lo_stat(?, ?) }");
-      statement.Reset();
-      int64_t size = 0;
-      SQLLEN sizeIndicator = 0;
-      statusIndicator = static_cast<SQLLEN>(status.size());
-      statement.Bind(1, SQL_PARAM_INPUT, SQL_C_BINARY, kCalveraRawType1, status.size(), status.data(),
-                     static_cast<SQLLEN>(status.size()), &statusIndicator);
-      statement.Bind(2, SQL_PARAM_OUTPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, &size, 0, &sizeIndicator);
-      statement.Call("{ call clv_lo_stat_size(?, ?) }");
-      statement.Reset();
-      if (major == 3 && minor == 31 && size > kDriver331Limit) {
-        LoadText(IDS_CALVERA_BLOB_TOO_LARGE, pError);
-        copied = false;
-      } else if (size >= 0) {
-        std::vector<unsigned char> object(static_cast<size_t>(size) + 10);
-        SQLLEN objectIndicator = 0;
-        statement.Bind(1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, &descriptor, 0, nullptr);
-        statement.Bind(2, SQL_PARAM_OUTPUT, SQL_C_BINARY, SQL_CHAR, static_cast<uint64_t>(size), object.data(),
-                       static_cast<SQLLEN>(object.size()), &objectIndicator);
-        const RETCODE code = statement.Call("{ call clv_lo_read(?, ?) }", false);
-        statement.Reset();
-        if (code != SQL_SUCCESS && code != SQL_SUCCESS_WITH_INFO) {
-          LoadText(IDS_LO_READ_FAILED, pError);
-          copied = false;
-        } else if (size > 0 && !file.Write(object.data(), static_cast<size_t>(size))) {
-          ReportWriteFailure(file.GetName(), pError);
-          copied = false;
-        }
-      }
+      copied = LargeObjectToFile2(pRowset, statement, descriptor, major, minor, file, pError);
     }
     statement.Bind(1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, &descriptor, 0, nullptr);
     statement.Call("{ call clv_lo_close(?) }");

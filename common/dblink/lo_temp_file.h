@@ -8,6 +8,9 @@
 #include "datapak/blob.h"
 #include "platform/odbc/long_binary.h"
 
+#include <cstdint>
+
+class KcCalveraProcedure;
 class KcOdbcRowset;
 
 namespace korvane {
@@ -39,8 +42,14 @@ class KcLOTempFile : public KcBlob {
   // without a reason).
   static bool LargeObjectToFile(KcOdbcRowset* pRowset, const CLongBinary& handle, korvane::TempBlobFile& file,
                                 CString* pError);
+  // The Calvera copy: the object opened, read in chunks of 8192 bytes (or
+  // whole, by LargeObjectToFile2, for drivers 3.31 and later), and closed.
   static bool CalveraLargeObjectToFile(KcOdbcRowset* pRowset, const CLongBinary& handle,
                                        korvane::TempBlobFile& file, CString* pError);
+  // Reads the open object of the descriptor in one read sized from its
+  // status (driver 3.31 only up to 1 MB).
+  static bool LargeObjectToFile2(KcOdbcRowset* pRowset, KcCalveraProcedure& statement, int32_t& descriptor,
+                                 int major, int minor, korvane::TempBlobFile& file, CString* pError);
 
   // String 11052 with the file's name, to the log and the error text.
   static void ReportWriteFailure(const CString& strFileName, CString* pError);

@@ -1,14 +1,20 @@
 #include "common/dblink/odbc_dbms_rowsets.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
+#include "common/dblink/calvera_procedure.h"
 #include "common/dblink/conn_info.h"
 #include "common/dblink/dblink.h"
 #include "common/dblink/lo_temp_file.h"
 #include "common/dblink/log_writer.h"
+#include "datapak/column_info.h"
 #include "datapak/column_value.h"
 #include "datapak/row.h"
+#include "datapak/row_info.h"
 #include "helpers/product_key.h"
 #include "helpers/registry.h"
 #include "platform/kernel/codepage.h"
@@ -375,4 +381,268 @@ bool KcOdbcCalveraRowset::InitRow(KcRow* pRow, CString* pError) {
       throw;
     }
   });
+}
+
+// ---- Calvera row values ----
+
+namespace {
+
+constexpr const char* kRowCreateCall = "{ ? = call clv_rc_create(?) }";
+constexpr const char* kRowFreeCall = "{ call clv_rc_free(?) }";
+// The server's description of one field: name and type text up to 128
+// characters, the further text up to 32.
+constexpr SQLLEN kFieldNameBytes = 258;
+constexpr SQLLEN kFieldTextBytes = 66;
+// A field's text is read whole up to this many characters.
+constexpr SQLLEN kMaxFieldTextUnits = 32768;
+constexpr SQLLEN kMaxFieldBytes = 1 << 20;
+
+// Binds a row handle as the binary input parameter the row procedures take.
+void BindHandle(KcCalveraProcedure& call, unsigned short number, const KcCalveraRowHandle& handle,
+                SQLLEN& length) {
+  length = sizeof handle.bytes;
+  call.Bind(number, SQL_PARAM_INPUT, SQL_C_BINARY, kCalveraRowType, sizeof handle.bytes,
+            const_cast<unsigned char*>(handle.bytes), sizeof handle.bytes, &length);
+}
+
+std::string Utf8OfWide(const char16_t* text, SQLLEN indicator, SQLLEN capacityBytes) {
+  if (indicator == SQL_NULL_DATA || indicator < 0) return std::string();
+  const size_t units = static_cast<size_t>(std::min(indicator, capacityBytes - 2)) / 2;
+  std::u16string_view view(text, units);
+  const size_t end = view.find(u'\0');
+  return korvane::Utf16ToUtf8(view.substr(0, end));
+}
+
+}  // namespace
+
+KcCalveraRowHandle KcOdbcCalveraRowset::CreateRowHandle(const char* lpszCall) {
+  KcCalveraProcedure call(*this);
+  KcCalveraRowHandle handle;
+  SQLLEN handleLength = 0;
+  char kind[] = "row";
+  SQLLEN kindLength = 3;
+  call.Bind(1, SQL_PARAM_OUTPUT, SQL_C_BINARY, kCalveraRowType, sizeof handle.bytes, handle.bytes,
+            sizeof handle.bytes, &handleLength);
+  call.Bind(2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_CHAR, 3, kind, 3, &kindLength);
+  call.Call(lpszCall);
+  return handle;
+}
+
+void KcOdbcCalveraRowset::FreeRowHandle(const KcCalveraRowHandle& handle, const char* lpszCall) {
+  KcCalveraProcedure call(*this);
+  SQLLEN length = 0;
+  BindHandle(call, 1, handle, length);
+  call.Call(lpszCall);
+}
+
+bool KcOdbcCalveraRowset::InitRowInfo(KcRowInfo* pRowInfo, const KcCalveraRowHandle& handle, CString* pError) {
+  try {
+    KcCalveraProcedure call(*this);
+    SQLLEN handleLength = 0;
+    int16_t count = 0;
+    SQLLEN countIndicator = 0;
+    call.Bind(1, SQL_PARAM_OUTPUT, SQL_C_SSHORT, SQL_SMALLINT, 0, &count, 0, &countIndicator);
+    BindHandle(call, 2, handle, handleLength);
+    call.Call("{ ? = call clv_rc_count( ? ) }");
+    call.Reset();
+    // The server gives the count in the high byte when it is above 255.
+    int fields = count > 255 ? count / 256 : count;
+    if (fields < 0) fields = 0;
+    pRowInfo->SetColumnCount(fields);
+    for (int field = 1; field <= fields; ++field) {
+      int32_t number = field;
+      char16_t name[kFieldNameBytes / 2] = {};
+      int16_t type = 0;
+      int32_t size = 0;
+      int16_t scale = 0;
+      int16_t nullable = 0;
+      char typeText[kFieldNameBytes] = {};
+      char16_t extra[kFieldTextBytes / 2] = {};
+      SQLLEN nameIndicator = 0, typeIndicator = 0, sizeIndicator = 0, scaleIndicator = 0, nullableIndicator = 0,
+             typeTextIndicator = 0, extraIndicator = 0;
+      BindHandle(call, 1, handle, handleLength);
+      call.Bind(2, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, &number, 0, nullptr);
+      call.Bind(3, SQL_PARAM_OUTPUT, SQL_C_WCHAR, SQL_WVARCHAR, kFieldNameBytes / 2, name, kFieldNameBytes,
+                &nameIndicator);
+      call.Bind(4, SQL_PARAM_OUTPUT, SQL_C_SSHORT, SQL_SMALLINT, 0, &type, 0, &typeIndicator);
+      call.Bind(5, SQL_PARAM_OUTPUT, SQL_C_SLONG, SQL_INTEGER, 0, &size, 0, &sizeIndicator);
+      call.Bind(6, SQL_PARAM_OUTPUT, SQL_C_SSHORT, SQL_SMALLINT, 0, &scale, 0, &scaleIndicator);
+      call.Bind(7, SQL_PARAM_OUTPUT, SQL_C_SSHORT, SQL_SMALLINT, 0, &nullable, 0, &nullableIndicator);
+      call.Bind(8, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, kFieldNameBytes, typeText, kFieldNameBytes,
+                &typeTextIndicator);
+      call.Bind(9, SQL_PARAM_OUTPUT, SQL_C_WCHAR, SQL_WVARCHAR, kFieldTextBytes / 2, extra, kFieldTextBytes,
+                &extraIndicator);
+      call.Call("{ call clv_rc_describe( ?, ?, ?, ?, ?, ?, ?, ?, ? ) }");
+      call.Reset();
+      KcColumnInfo* column = pRowInfo->GetColumnInfo(field - 1);
+      const std::string text = Utf8OfWide(name, nameIndicator, kFieldNameBytes);
+      column->SetColumnName(CString(text.data(), static_cast<int>(text.size())));
+      column->SetColumnType(type);
+      column->SetColumnSize(size);
+    }
+  } catch (CDBException* e) {
+    CString format;
+    KcDblink::LoadStringW(IDS_ROWTYPE_DESCRIBE_ERROR, format);
+    LOGINFO(format, e->m_strError);
+    TakeError(e, pError);
+    return false;
+  } catch (CException* e) {
+    TakeError(e, pError);
+    return false;
+  }
+  return true;
+}
+
+bool KcOdbcCalveraRowset::FetchRowField(const KcCalveraRowHandle& handle, int nField, const KcColumnInfo& field,
+                                        KcColumnValue* pValue, CString* pError) {
+  const SWORD type = field.GetType();
+  const SQLLEN size = std::clamp<SQLLEN>(field.GetSize(), 1, kMaxFieldBytes);
+  CDBVariant variant;
+  KcCalveraRowHandle nested;
+  std::vector<unsigned char> block;
+  std::u16string text;
+  void* buffer = nullptr;
+  SQLLEN length = 0;
+  SWORD cType = 0;
+  SWORD sqlType = type;
+  const bool isText = type == SQL_CHAR || type == SQL_VARCHAR || type == SQL_LONGVARCHAR || type == SQL_WCHAR ||
+                      type == SQL_WVARCHAR || type == SQL_WLONGVARCHAR || type == SQL_NUMERIC ||
+                      type == SQL_DECIMAL || type == SQL_BIGINT || (type >= 101 && type <= 113);
+  if (isText) {
+    text.assign(static_cast<size_t>(std::min(size, kMaxFieldTextUnits)) + 1, u'\0');
+    cType = SQL_C_WCHAR;
+    sqlType = SQL_WVARCHAR;
+    buffer = text.data();
+    length = static_cast<SQLLEN>(text.size() * sizeof(char16_t));
+  } else if (type == kCalveraRowType) {
+    nested = CreateRowHandle(kRowCreateCall);
+    cType = SQL_C_BINARY;
+    buffer = nested.bytes;
+    length = sizeof nested.bytes;
+  } else if (type >= kCalveraClobType && type <= kCalveraRawType1) {
+    block.assign(static_cast<size_t>(size), 0);
+    cType = SQL_C_BINARY;
+    buffer = block.data();
+    length = size;
+  } else {
+    cType = KcOdbcRowset::GetDefaultFieldType(type);
+    // Binary fields, collections and types without a C type cannot be read.
+    if (cType == 0 || cType == SQL_C_BINARY || cType == SQL_C_WCHAR) return false;
+    buffer = GetDataBuffer(variant, cType, type, static_cast<SQLULEN>(size), length);
+    if (buffer == nullptr) return false;
+  }
+
+  SQLLEN indicator = 0;
+  {
+    KcCalveraProcedure call(*this);
+    int32_t kind = 5;
+    int32_t number = nField;
+    SQLLEN handleLength = 0;
+    call.Bind(1, SQL_PARAM_OUTPUT, cType, sqlType, static_cast<uint64_t>(length), buffer, length, &indicator);
+    BindHandle(call, 2, handle, handleLength);
+    call.Bind(3, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, &kind, 0, nullptr);
+    call.Bind(4, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, &number, 0, nullptr);
+    try {
+      call.Call("{ ? = call clv_rc_fetch( ?, ?, ? ) }");
+    } catch (CException*) {
+      if (type == kCalveraRowType) FreeRowHandle(nested, kRowFreeCall);
+      throw;
+    }
+  }
+
+  if (type == kCalveraRowType) {
+    // The nested value is freed on the server however its reading ends.
+    bool filled = false;
+    try {
+      if (indicator == SQL_NULL_DATA) {
+        pValue->SetNull();
+        filled = true;
+      } else {
+        KcRowInfo* info = new KcRowInfo;
+        KcRow* row = new KcRow;
+        filled = InitRowInfo(info, nested, pError);
+        if (filled) {
+          row->SetRowInfo(info);
+          filled = InitRow(row, nested, pError);
+        }
+        if (filled) pValue->SetRow(row);
+        row->Release();
+        info->Release();
+      }
+    } catch (CException*) {
+      FreeRowHandle(nested, kRowFreeCall);
+      throw;
+    }
+    FreeRowHandle(nested, kRowFreeCall);
+    return filled;
+  }
+  if (indicator == SQL_NULL_DATA) {
+    pValue->SetNull();
+    return true;
+  }
+  if (isText) {
+    const std::string utf8 = Utf8OfWide(text.data(), indicator, length);
+    pValue->SetStringValue(CString(utf8.data(), static_cast<int>(utf8.size())));
+    return true;
+  }
+  if (!block.empty()) {
+    const SQLLEN count = indicator == SQL_NO_TOTAL ? size : std::clamp<SQLLEN>(indicator, 0, size);
+    if (type == kCalveraRawType1 || type == kCalveraRawType2) {
+      pValue->SetRawData(reinterpret_cast<const char*>(block.data()), static_cast<LONG>(count));
+      return true;
+    }
+    CLongBinary object;
+    object.m_hData = GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(std::max<SQLLEN>(count, 1)));
+    if (object.m_hData == nullptr) AfxThrowMemoryException();
+    std::memcpy(GlobalLock(object.m_hData), block.data(), static_cast<size_t>(count));
+    GlobalUnlock(object.m_hData);
+    object.m_dwDataLength = static_cast<SIZE_T>(count);
+    return SetLargeObjectValue(*this, object, type == kCalveraClobType, pValue, pError);
+  }
+  pValue->SetDBVariant(variant);
+  return true;
+}
+
+bool KcOdbcCalveraRowset::InitRow(KcRow* pRow, const KcCalveraRowHandle& handle, CString* pError) {
+  const KcRowInfo* info = pRow->GetRowInfo();
+  if (info == nullptr) return false;
+  try {
+    for (int n = 0; n < pRow->GetColumnCount(); ++n) {
+      const KcColumnInfo* field = info->GetColumnInfo(n);
+      if (field == nullptr || !FetchRowField(handle, n + 1, *field, pRow->GetColumnValue(n), pError)) return false;
+    }
+  } catch (CException* e) {
+    TakeError(e, pError);
+    return false;
+  }
+  return true;
+}
+
+void KcOdbcCalveraRowset::GetRowtypeFieldValue(short nIndex, KcRow* pRow) {
+  FieldInfo(nIndex);
+  // The column's own handle is read into the new handle's place.
+  KcCalveraRowHandle handle = CreateRowHandle("{? = call clv_rc_create(?)}");
+  bool filled = false;
+  try {
+    SQLLEN indicator = 0;
+    RETCODE code;
+    do {
+      code = odbc::GetData(m_hstmt, static_cast<unsigned short>(nIndex + 1), SQL_C_BINARY, handle.bytes,
+                           sizeof handle.bytes, &indicator);
+    } while (code == SQL_STILL_EXECUTING);
+    CheckOdbcError(code, m_hstmt);
+    filled = true;
+    if (pRow->GetRowInfo() == nullptr) {
+      KcRowInfo* info = new KcRowInfo;
+      filled = InitRowInfo(info, handle);
+      if (filled) pRow->SetRowInfo(info);
+      info->Release();
+    }
+    if (filled) filled = InitRow(pRow, handle);
+  } catch (CException*) {
+    FreeRowHandle(handle, "{call clv_rc_free(?)}");
+    throw;
+  }
+  FreeRowHandle(handle, "{call clv_rc_free(?)}");
+  if (!filled) AfxThrowMemoryException();
 }

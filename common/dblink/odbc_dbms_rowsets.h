@@ -6,6 +6,7 @@
 
 #include "common/dblink/odbc_rowset.h"
 
+class KcColumnInfo;
 class KcDbConnInfoODBC;
 
 // Vendor SQL types.
@@ -114,14 +115,42 @@ class KcOdbcOracleRowset : public KcOdbcRowset {
   SWORD m_nLOBType = 0;
 };
 
+// The 4-byte handle the Calvera server gives a row value.
+struct KcCalveraRowHandle {
+  unsigned char bytes[4] = {};
+};
+
 // Calvera: vendor types read as text, raw values kept as bytes, large
 // objects copied through the server's procedures, row and collection
-// columns refused.
+// columns refused by the row filling. A row value is read on its own with
+// GetRowtypeFieldValue, through the server's row procedures.
 class KcOdbcCalveraRowset : public KcOdbcRowset {
  public:
   explicit KcOdbcCalveraRowset(CDatabase* pDatabase) : KcOdbcRowset(pDatabase) {}
   KeDBMSType GetDBMSType() const override { return CALVERA; }
   void GetFieldValue(short nIndex, CDBVariant& varValue, short nFieldType, BOOL* pbIsNull) override;
+  using KcOdbcRowset::InitRowInfo;
   bool InitRow(KcRow* pRow, CString* pError = nullptr) override;
   SWORD GetDefaultFieldType(SWORD nSQLType) override;
+
+  // Fills pRow with the fields of the row value in column nIndex of the
+  // current row, its layout described first when it has none. Out of memory
+  // when the value cannot be described or read; database error 1026 for a
+  // column outside the result.
+  virtual void GetRowtypeFieldValue(short nIndex, KcRow* pRow);
+  // Fills the row's values with the fields of the row value; false, with
+  // the reason, when a field cannot be read (binary and collection fields
+  // cannot).
+  virtual bool InitRow(KcRow* pRow, const KcCalveraRowHandle& handle, CString* pError = nullptr);
+  // The fields of the row value: names, SQL types and sizes; false with the
+  // database's message (also logged) when the server cannot describe them.
+  virtual bool InitRowInfo(KcRowInfo* pRowInfo, const KcCalveraRowHandle& handle, CString* pError = nullptr);
+
+ private:
+  // A new handle for a row value, made by the server from the text "row".
+  KcCalveraRowHandle CreateRowHandle(const char* lpszCall);
+  void FreeRowHandle(const KcCalveraRowHandle& handle, const char* lpszCall);
+  // Fetches one field of the row value into the value.
+  bool FetchRowField(const KcCalveraRowHandle& handle, int nField, const KcColumnInfo& field,
+                     KcColumnValue* pValue, CString* pError);
 };

@@ -209,5 +209,6 @@
 #include "gpk_axes.h"
 #include "rowsets.h"
 #include "winext.h"
+#include "jov.h"
 
 #endif

@@ -9,8 +9,8 @@
 
 #include "platform/kernel/tests/program_output.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
+#include "platform/odbc/tests/postgres_harness.h"
 #include "platform/odbc/tests/scoped_odbc_config.h"
-#include "sqlmodel/tests/postgres_cluster.h"
 
 namespace {
 
@@ -138,14 +138,14 @@ TEST(SqlgenTest, LimitTextRunsOnSqlite) {
 }
 
 TEST(SqlgenTest, LimitTextRunsOnPostgres) {
-  korvane::test::ScopedPostgresCluster cluster;
-  ASSERT_TRUE(cluster.Started()) << cluster.Problem();
-  ASSERT_EQ(cluster.CreateDatabase("salesdb"), 0);
+  korvane::test::PostgresServer server;
+  ASSERT_TRUE(server.Start()) << server.Error();
   korvane::test::ScopedTestFolder folder;
   korvane::test::ScopedOdbcConfig odbc(folder.Path());
-  std::ofstream(odbc.UserFile()) << "[ODBC Data Sources]\npg=PostgreSQL Unicode\n\n[pg]\nDriver=PostgreSQL Unicode\n"
-                                 << "Servername=" << cluster.SocketFolder() << "\nPort=" << cluster.Port()
-                                 << "\nDatabase=salesdb\nUsername=" << cluster.kUser << "\n";
+  // Through the server's socket, as the test's own user (peer authentication).
+  std::ofstream(odbc.UserFile()) << "[ODBC Data Sources]\npg=" << korvane::test::ScopedOdbcConfig::kPostgresDriver
+                                 << "\n\n[pg]\n"
+                                 << server.SocketDataSource(korvane::test::ScopedOdbcConfig::kPostgresDriver);
   const Output out = RunThroughIsql("pg", std::string("CREATE SCHEMA sales;\n") + kRows, folder.Path());
   EXPECT_EQ(out.status, 0) << out.text;
   EXPECT_NE(out.text.find("| ann"), std::string::npos) << out.text;

@@ -228,6 +228,98 @@ TEST_F(DbmsRowsetTest, CalveraRefusesRowColumnsAndKeepsRawValues) {
   EXPECT_EQ((std::vector<std::vector<std::string>>{{"raw:00ff", "7"}}), raw.rows);
 }
 
+// A row value of a Calvera column: described and fetched field by field
+// through the server's row procedures, a nested row value included.
+TEST_F(DbmsRowsetTest, CalveraRowValuesAreReadThroughTheRowProcedures) {
+  const std::string describe = "call\t{ call clv_rc_describe( ?, ?, ?, ?, ?, ?, ?, ?, ? ) }\tSUCCESS";
+  const std::string fetch = "call\t{ ? = call clv_rc_fetch( ?, ?, ? ) }\tSUCCESS";
+  Script("result\tselect addr\ncolumn\tid\t4\t10\ncolumn\taddress\t-105\t4\nrow\t1\tx:0000002a\n"
+         "call\t{? = call clv_rc_create(?)}\tSUCCESS\t1=x:00000001\n"
+         // Four fields, counted in the high byte.
+         "call\t{ ? = call clv_rc_count( ? ) }\tSUCCESS\t1=1024\n" +
+         describe + "\t3=street\t4=12\t5=40\n" + describe + "\t3=number\t4=4\t5=4\n" + describe +
+         "\t3=built\t4=93\t5=19\n" + describe + "\t3=owner\t4=-105\t5=4\n" + fetch + "\t1=Main Street\n" + fetch +
+         "\t1=NULL\n" + fetch + "\t1=2001-02-03 04:05:06\n" +
+         "call\t{ ? = call clv_rc_create(?) }\tSUCCESS\t1=x:00000002\n" + fetch + "\t1=x:00000063\n" +
+         "call\t{ ? = call clv_rc_count( ? ) }\tSUCCESS\t1=1\n" + describe + "\t3=name\t4=-9\t5=30\n" + fetch +
+         "\t1=Ann\n"
+         "call\t{ call clv_rc_free(?) }\tSUCCESS\n"
+         "call\t{call clv_rc_free(?)}\tSUCCESS\n");
+  KcOdbcDatabase database;
+  Connect(database);
+  std::unique_ptr<KcOdbcRowset> rowset(CreateRowset(CALVERA, &database, nullptr));
+  ASSERT_TRUE(rowset->Open(CRecordset::forwardOnly, "select addr", CRecordset::readOnly));
+  auto* calvera = static_cast<KcOdbcCalveraRowset*>(rowset.get());
+  KcRow* row = new KcRow;
+  calvera->GetRowtypeFieldValue(1, row);
+  ASSERT_NE(row->GetRowInfo(), nullptr);
+  std::vector<std::string> names, values;
+  for (int i = 0; i < row->GetColumnCount(); ++i) {
+    names.push_back(std::string(row->GetRowInfo()->GetColumnInfo(i)->GetName()));
+    values.push_back(Describe(row->GetColumnValue(i)));
+  }
+  EXPECT_EQ((std::vector<std::string>{"street", "number", "built", "owner"}), names);
+  EXPECT_EQ("Main Street", values[0]);
+  EXPECT_EQ("<null>", values[1]);
+  EXPECT_NE(std::string::npos, values[2].find("2001")) << values[2];
+  EXPECT_EQ(40, row->GetRowInfo()->GetColumnInfo(0)->GetSize());
+  const KcRow* owner = row->GetColumnValue(3)->GetRow();
+  ASSERT_NE(owner, nullptr);
+  EXPECT_EQ("Ann", Describe(owner->GetColumnValue(0)));
+  row->Release();
+  // The column's own handle is described and fetched; each handle is freed.
+  const std::string log = Log();
+  EXPECT_NE(std::string::npos, log.find("{ ? = call clv_rc_count( ? ) } 2=0000002a")) << log;
+  EXPECT_NE(std::string::npos, log.find("{ ? = call clv_rc_fetch( ?, ?, ? ) } 2=0000002a 3=05000000 4=03000000"))
+      << log;
+  EXPECT_NE(std::string::npos, log.find("{ ? = call clv_rc_count( ? ) } 2=00000063")) << log;
+  EXPECT_NE(std::string::npos, log.find("{ call clv_rc_free(?) } 1=00000063")) << log;
+  EXPECT_NE(std::string::npos, log.find("{call clv_rc_free(?)} 1=0000002a")) << log;
+}
+
+TEST_F(DbmsRowsetTest, CalveraRowValuesThatCannotBeReadAreRefused) {
+  const std::string head =
+      "result\tselect addr\ncolumn\taddress\t-105\t4\nrow\tx:0000002a\n"
+      "call\t{? = call clv_rc_create(?)}\tSUCCESS\t1=x:00000001\n"
+      "call\t{call clv_rc_free(?)}\tSUCCESS\n";
+  struct Case {
+    std::string calls;
+    bool memory;  // out of memory, else the database error 1026
+    short column;
+  } cases[] = {
+      {"call\t{ ? = call clv_rc_count( ? ) }\tERROR\n", true, 0},
+      // A binary field cannot be fetched.
+      {"call\t{ ? = call clv_rc_count( ? ) }\tSUCCESS\t1=1\n"
+       "call\t{ call clv_rc_describe( ?, ?, ?, ?, ?, ?, ?, ?, ? ) }\tSUCCESS\t3=photo\t4=-3\t5=10\n",
+       true, 0},
+      {"", false, 1},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(m_script + ".log");
+    Script(head + c.calls);
+    KcOdbcDatabase database;
+    Connect(database);
+    std::unique_ptr<KcOdbcRowset> rowset(CreateRowset(CALVERA, &database, nullptr));
+    ASSERT_TRUE(rowset->Open(CRecordset::forwardOnly, "select addr", CRecordset::readOnly));
+    KcRow* row = new KcRow;
+    try {
+      static_cast<KcOdbcCalveraRowset*>(rowset.get())->GetRowtypeFieldValue(c.column, row);
+      ADD_FAILURE() << "no exception";
+    } catch (CMemoryException* e) {
+      EXPECT_TRUE(c.memory);
+      e->Delete();
+    } catch (CDBException* e) {
+      EXPECT_FALSE(c.memory);
+      EXPECT_EQ(1026, e->m_nRetCode);
+      e->Delete();
+    }
+    row->Release();
+    if (c.memory) {
+      EXPECT_NE(std::string::npos, Log().find("{call clv_rc_free(?)} 1=0000002a")) << Log();
+    }
+  }
+}
+
 // A Calvera large object of the handle 72 bytes long, copied through the
 // server's procedures by driver version.
 TEST_F(DbmsRowsetTest, CalveraLargeObjectsFollowTheDriverVersion) {

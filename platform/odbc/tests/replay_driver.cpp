@@ -11,6 +11,8 @@
 //   call <statement> <code> [<n>=<cell> ...]       one run of a procedure call:
 //                                  SUCCESS or WITH_INFO (01004) or ERROR, and
 //                                  the values of its output parameters
+//                                  (NULL, numbers, "yyyy-mm-dd hh:mm:ss"
+//                                  timestamps, text or x:<hex bytes>)
 //   connect-error <state> <message>                  the connect fails
 //
 // Calls of one statement are used in their order. Values are delivered in
@@ -24,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -302,6 +305,24 @@ SQLRETURN WriteFixed(const Cell& cell, SQLSMALLINT cType, SQLPOINTER buffer, SQL
       *static_cast<double*>(buffer) = std::stod(text);
       if (indicator) *indicator = 8;
       return SQL_SUCCESS;
+    case SQL_C_TIMESTAMP:
+    case SQL_C_TYPE_TIMESTAMP: {
+      // "yyyy-mm-dd hh:mm:ss"
+      SQL_TIMESTAMP_STRUCT stamp = {};
+      int parts[6] = {};
+      if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &parts[0], &parts[1], &parts[2], &parts[3], &parts[4],
+                      &parts[5]) != 6)
+        return SQL_ERROR;
+      stamp.year = static_cast<SQLSMALLINT>(parts[0]);
+      stamp.month = static_cast<SQLUSMALLINT>(parts[1]);
+      stamp.day = static_cast<SQLUSMALLINT>(parts[2]);
+      stamp.hour = static_cast<SQLUSMALLINT>(parts[3]);
+      stamp.minute = static_cast<SQLUSMALLINT>(parts[4]);
+      stamp.second = static_cast<SQLUSMALLINT>(parts[5]);
+      std::memcpy(buffer, &stamp, sizeof stamp);
+      if (indicator) *indicator = sizeof stamp;
+      return SQL_SUCCESS;
+    }
     default:
       return SQL_ERROR;
   }
@@ -336,7 +357,9 @@ SQLRETURN RunCall(Stmt* stmt, const std::string& sql) {
     auto parameter = stmt->parameters.find(number);
     if (parameter == stmt->parameters.end()) continue;
     const Parameter& p = parameter->second;
-    if (p.cType == SQL_C_BINARY || p.cType == SQL_C_CHAR || p.cType == SQL_C_WCHAR) {
+    if (cell.null) {
+      if (p.indicator != nullptr) *p.indicator = SQL_NULL_DATA;
+    } else if (p.cType == SQL_C_BINARY || p.cType == SQL_C_CHAR || p.cType == SQL_C_WCHAR) {
       const std::string bytes = AsBytes(cell, p.cType);
       const size_t count = std::min(bytes.size(), static_cast<size_t>(std::max<SQLLEN>(p.length, 0)));
       std::memcpy(p.buffer, bytes.data(), count);
