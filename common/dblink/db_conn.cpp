@@ -131,11 +131,14 @@ void KcDbConn::TerminateConnect(bool bWait) {
     pCancel = NewCancelConnectThread(m_pConnectThread);
   }
   if (pCancel == nullptr) return;
-  // The creation reference goes to the delete list; the running thread holds its own.
-  if (pCancel->Go())
+  // The creation reference belongs to the running thread; this one to the delete list.
+  pCancel->AddRef();
+  if (pCancel->Go()) {
     pCancel->AddToDeleteList();
-  else
+  } else {
     pCancel->Release();
+    pCancel->Release();
+  }
 }
 
 KcDbConnODBC::KcDbConnODBC() : m_pDatabase(new KcOdbcDatabase) {}

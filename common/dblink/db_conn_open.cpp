@@ -22,6 +22,10 @@ namespace {
 
 constexpr LPCTSTR kServerOptionsKey = "SOFTWARE\\Tessaro\\Korvane\\4.0\\World Server\\Options";
 constexpr LPCTSTR kSetConnectAttrPhrase = "Driver's SQLSetConnectAttr failed";
+// The driver manager's cursor library loses the values that SQLGetData
+// reads through it, and the connection layer reads forward only, which
+// needs no cursor library: the open asks for none.
+constexpr DWORD kNoCursorLibrary = CDatabase::useCursorLib;
 // Attempts of one open, whichever way they are retried.
 constexpr int kMaxAttempts = 5;
 
@@ -225,7 +229,8 @@ void KcDbConnOpenODBC::Prepare() {
   m_strConnect = BuildOdbcConnectString(m_strDSN, m_pInfo->GetUserNameW(), m_pInfo->GetPassword(),
                                         m_options.useOwnLoginDialog || m_options.sendCredentials);
   m_dwFlags = OdbcOpenFlags(m_options.promptForLogin, m_options.useOwnLoginDialog, m_options.fullLoginPrompting,
-                            m_conn.m_eDBMSType, m_bDriverForced);
+                            m_conn.m_eDBMSType, m_bDriverForced) &
+              ~kNoCursorLibrary;
 }
 
 KcDbConnOpenODBC::Step KcDbConnOpenODBC::Connect() {
@@ -376,7 +381,7 @@ bool KcDbConnOpenODBC::Run() {
     if (m_options.useConnectionString) {
       if (m_conn.m_pDatabase == nullptr) m_conn.m_pDatabase = new KcOdbcDatabase;
       const CString strConnect = m_pInfo->GetConnectionString();
-      m_nRetCode = m_conn.m_pDatabase->CustomOpenEx(strConnect, CDatabase::useCursorLib | CDatabase::noOdbcDialog);
+      m_nRetCode = m_conn.m_pDatabase->CustomOpenEx(strConnect, CDatabase::noOdbcDialog);
       if (m_nRetCode != SQL_SUCCESS && m_nRetCode != SQL_SUCCESS_WITH_INFO)
         LOGINFO(LoadDblinkString(IDS_LOG_CONNECT_FAILED), LoggedConnectString(strConnect));
       return Finish();

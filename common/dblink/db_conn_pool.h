@@ -169,6 +169,7 @@ class KcDbConnPoolMgr {
   bool SupportsTransactions() const { return m_bSupportsTransactions; }
   KcDbConnInfo* GetDBInfo() const { return m_pConnInfo; }
   bool IsConnected();
+  int GetMaxConnections() const { return m_nMaxConnections; }
   // The running threads (tests and tools read who served what).
   int GetThreadCount();
   void SetConnectionDeathCallback(KcConnectionDeathCallback pfnCallback, void* pUserData);
