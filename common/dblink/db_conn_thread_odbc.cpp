@@ -97,28 +97,37 @@ bool KcDbConnThreadODBC::ProcessRequest(KcDbRequest* pRequest) {
     bSuccess = false;
   }
   CString strError;
-  if (!bSuccess) GetLastError(strError);
+  if (!bSuccess) {
+    GetLastError(strError);
+    // A connection that died during the request ends the thread now, so
+    // that the next request finds a thread with a live connection.
+    CString strDead;
+    if (m_bConnected && ConnectionDead(strDead)) m_bConnected = false;
+  }
   pRequest->SetCompletedEvent(bSuccess, &strError);
   return bSuccess;
 }
 
-bool KcDbConnThreadODBC::CheckConnection() {
+bool KcDbConnThreadODBC::ConnectionDead(CString& strMessage) {
   KcOdbcDatabase* pDatabase = Conn()->GetDbConn();
-  if (pDatabase == nullptr || pDatabase->m_hdbc == nullptr) {
-    SetLastError(LoadDblinkString(IDS_CONNECTION_LOST));
-    m_bConnected = false;
-    return false;
-  }
+  strMessage.Empty();
+  if (pDatabase == nullptr || pDatabase->m_hdbc == nullptr) return true;
   uint32_t nDead = 0;
   const short nCode = korvane::odbc::GetConnectionAttribute(pDatabase->m_hdbc, SQL_ATTR_CONNECTION_DEAD, nDead);
-  if ((nCode == SQL_SUCCESS || nCode == SQL_SUCCESS_WITH_INFO) && nDead == SQL_CD_TRUE) {
-    const std::vector<korvane::odbc::Diagnostic> diagnostics = korvane::odbc::Diagnostics(pDatabase->m_hdbc, nullptr);
-    SetLastError(diagnostics.empty() || diagnostics.front().message.empty()
-                     ? LoadDblinkString(IDS_CONNECTION_LOST)
-                     : CString(diagnostics.front().message.c_str()));
+  if ((nCode != SQL_SUCCESS && nCode != SQL_SUCCESS_WITH_INFO) || nDead != SQL_CD_TRUE) return false;
+  const std::vector<korvane::odbc::Diagnostic> diagnostics = korvane::odbc::Diagnostics(pDatabase->m_hdbc, nullptr);
+  if (!diagnostics.empty()) strMessage = diagnostics.front().message.c_str();
+  return true;
+}
+
+bool KcDbConnThreadODBC::CheckConnection() {
+  CString strMessage;
+  if (ConnectionDead(strMessage)) {
+    SetLastError(strMessage.IsEmpty() ? LoadDblinkString(IDS_CONNECTION_LOST) : strMessage);
     m_bConnected = false;
     return false;
   }
+  KcOdbcDatabase* pDatabase = Conn()->GetDbConn();
   korvane::odbc::SetConnectionAttribute(
       pDatabase->m_hdbc, SQL_ATTR_TXN_ISOLATION,
       m_pConnInfo->GetSupportDirtyReads() ? SQL_TXN_READ_UNCOMMITTED : SQL_TXN_READ_COMMITTED);

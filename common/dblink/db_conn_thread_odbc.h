@@ -37,6 +37,8 @@ class KcDbConnThreadODBC : public KcDbConnThread {
   // False (with the connection marked lost) when the driver reports the
   // connection dead; sets the isolation level.
   bool CheckConnection();
+  // Whether the driver reports the connection dead, with its message.
+  bool ConnectionDead(CString& strMessage);
   KcDbConnODBC* Conn() const { return static_cast<KcDbConnODBC*>(m_pConn); }
   // Runs one statement of a select's lists, telling the client first.
   bool RunListStatement(KcDbQuery* pQuery, KcDbQueryResultsClient* pClient, const CString& strStatement,
