@@ -13,6 +13,7 @@
 
 #include "common/dblink/db_conn_open_options.h"
 #include "common/dblink/tests/connection_fixture.h"
+#include "common/dblink/tests/run_program.h"
 #include "datapak/row_info.h"
 #include "platform/afx/win_app.h"
 
@@ -303,6 +304,26 @@ TEST_F(PoolTest, AProceduresColumnsAreListedWithNamesForUnnamedOnes) {
   ASSERT_EQ(2, columns.GetCount());
   EXPECT_EQ("C0", columns.GetHead());
   EXPECT_EQ("name", columns.GetTail());
+}
+
+TEST_F(PoolTest, DbprobeRunsStatementsThroughAPoolAndNamesTheThreads) {
+  {
+    auto manager = Open(1);
+    CString result;
+    ASSERT_TRUE(manager->ExecStatement("create table t (n integer, s varchar(4)); insert into t values (1, 'a');"
+                                       "insert into t values (2, 'b')",
+                                       &result));
+  }
+  const korvane::test::ProgramOutput grouped = korvane::test::RunProgram(
+      KORVANE_OUTPUT_DIR "/dbprobe",
+      "--dsn " + m_dsn + " --pool 2 --group G \"select n, s from t order by n\" \"select count(*) from t\"");
+  EXPECT_EQ(0, grouped.status) << grouped.text;
+  EXPECT_EQ("[T1] 1\ta\n[T1] 2\tb\n[T1] 2\n", grouped.text);
+  const korvane::test::ProgramOutput failed =
+      korvane::test::RunProgram(KORVANE_OUTPUT_DIR "/dbprobe", "--dsn " + m_dsn + " --pool 1 \"delete from missing\"");
+  EXPECT_EQ(1, failed.status);
+  EXPECT_NE(std::string::npos, failed.text.find("missing")) << failed.text;
+  EXPECT_EQ(2, korvane::test::RunProgram(KORVANE_OUTPUT_DIR "/dbprobe", "--dsn " + m_dsn + " --pool 0 x").status);
 }
 
 }  // namespace
