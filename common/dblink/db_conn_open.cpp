@@ -398,6 +398,8 @@ bool KcDbConnOpenODBC::Run() {
     }
   } catch (CDBException* pException) {
     if (m_options.errorText != nullptr) *m_options.errorText = pException->m_strError;
+    if (m_options.useConnectionString)
+      LOGINFO(LoadDblinkString(IDS_LOG_CONNECT_FAILED), LoggedConnectString(m_pInfo->GetConnectionString()));
     LOGINFO("%s", pException->m_strError);
     pException->Delete();
     return false;

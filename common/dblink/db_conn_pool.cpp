@@ -482,8 +482,9 @@ bool KcDbConnPoolMgr::ExecStatement(const CString& strStatement, CString* pResul
   return bResult;
 }
 
-bool KcDbConnPoolMgr::ExecCustom(KcDbCallbackFunction pfnCallback, void* pData, CString* pError) {
-  auto* pRequest = new KcDbCallback(pfnCallback, pData);
+template <class Callback, class Function>
+bool KcDbConnPoolMgr::RunCallback(Function pfnCallback, void* pData, CString* pError) {
+  auto* pRequest = new Callback(pfnCallback, pData);
   bool bResult = Run(pRequest, pError);
   if (bResult) {
     bResult = pRequest->WasSuccessful();
@@ -493,15 +494,12 @@ bool KcDbConnPoolMgr::ExecCustom(KcDbCallbackFunction pfnCallback, void* pData, 
   return bResult;
 }
 
+bool KcDbConnPoolMgr::ExecCustom(KcDbCallbackFunction pfnCallback, void* pData, CString* pError) {
+  return RunCallback<KcDbCallback>(pfnCallback, pData, pError);
+}
+
 bool KcDbConnPoolMgr::ExecCustom(KcDbCallbackJovFunction pfnCallback, void* pData, CString* pError) {
-  auto* pRequest = new KcDbCallbackJov(pfnCallback, pData);
-  bool bResult = Run(pRequest, pError);
-  if (bResult) {
-    bResult = pRequest->WasSuccessful();
-    if (!bResult && pError != nullptr) *pError = pRequest->GetErrorMsg();
-  }
-  pRequest->Release();
-  return bResult;
+  return RunCallback<KcDbCallbackJov>(pfnCallback, pData, pError);
 }
 
 bool KcDbConnPoolMgr::GetSPResultsetColumns(const CString& strProcedure, CStringList* pColumns) {

@@ -182,6 +182,9 @@ class KcDbConnPoolMgr {
   bool CreateThread(KcDbConnThread** ppThread, KeDbConnInfoType eKind, CString* pError, const CString& strGroup);
   // Queues a request and waits for it; false when it was not queued.
   bool Run(KcDbRequest* pRequest, CString* pError);
+  // Runs a callback request of that kind and waits for it.
+  template <class Callback, class Function>
+  bool RunCallback(Function pfnCallback, void* pData, CString* pError);
   // Takes the queued requests of that kind out of the queue and completes
   // them as failed (under the pool lock).
   void FailQueued(const CString& strGroup, const CString& strError);

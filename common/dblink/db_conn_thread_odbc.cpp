@@ -202,14 +202,8 @@ bool KcDbConnThreadODBC::ProcessSelect(KcDbQuery* pBase) {
     }
   }
   if (bSuccess) {
-    KcOdbcRowset* pRowset = nullptr;
-    try {
-      pRowset = CreateRowset(m_eDBMSType, Conn()->GetDbConn(), static_cast<KcDbConnInfoODBC*>(m_pConnInfo));
-    } catch (CMemoryException* pException) {
-      pException->Delete();
-    }
+    KcOdbcRowset* pRowset = NewRowset();
     if (pRowset == nullptr) {
-      SetMemoryError();
       bSuccess = false;
     } else {
       try {
@@ -308,19 +302,22 @@ CString KcDbConnThreadODBC::MakeProcedureCall(const CString& strProcedure) {
   return strCall;
 }
 
-bool KcDbConnThreadODBC::ProcessStoredProcedure(KcDbQuerySPColumns* pRequest) {
-  if (m_bTerminateRequest) return false;
-  if (!CheckConnection()) return false;
+KcOdbcRowset* KcDbConnThreadODBC::NewRowset() {
   KcOdbcRowset* pRowset = nullptr;
   try {
     pRowset = CreateRowset(m_eDBMSType, Conn()->GetDbConn(), static_cast<KcDbConnInfoODBC*>(m_pConnInfo));
   } catch (CMemoryException* pException) {
     pException->Delete();
   }
-  if (pRowset == nullptr) {
-    SetMemoryError();
-    return false;
-  }
+  if (pRowset == nullptr) SetMemoryError();
+  return pRowset;
+}
+
+bool KcDbConnThreadODBC::ProcessStoredProcedure(KcDbQuerySPColumns* pRequest) {
+  if (m_bTerminateRequest) return false;
+  if (!CheckConnection()) return false;
+  KcOdbcRowset* pRowset = NewRowset();
+  if (pRowset == nullptr) return false;
   bool bSuccess = false;
   try {
     bSuccess = pRowset->Open(CRecordset::forwardOnly, MakeProcedureCall(pRequest->GetQueryString()),

@@ -46,6 +46,9 @@ class KcDbConnThreadODBC : public KcDbConnThread {
   // Reads the rows of an opened rowset into the query and the client.
   bool FetchRows(KcDbQuery* pQuery, KcDbQueryResultsClient* pClient, KcOdbcRowset* pRowset, int nLimit);
   void TakeException(CException* pException);
+  // The rowset of the connection's DBMS; null (with the memory error) when
+  // it cannot be made.
+  KcOdbcRowset* NewRowset();
 
   KcRowDLP* m_pRowList = nullptr;
 };

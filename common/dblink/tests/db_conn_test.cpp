@@ -11,6 +11,7 @@
 #include "common/dblink/connection_dialogs.h"
 #include "common/dblink/db_conn_open_options.h"
 #include "common/dblink/dblink.h"
+#include "common/dblink/log_writer.h"
 #include "common/dblink/odbc_database.h"
 #include "common/dblink/tests/connection_fixture.h"
 #include "platform/user/controls.h"
@@ -173,6 +174,29 @@ TEST_F(DbConnTest, CanCancelConnectZeroAndWorkerOpensConnectWithoutDialogs) {
   worker.join();
   EXPECT_TRUE(opened);
   EXPECT_TRUE(responder.shown.empty());
+}
+
+TEST_F(DbConnTest, TheFailedConnectLineOfTheLogHoldsNoPassword) {
+  const std::string log = folder.File("dblink.log");
+  KcRegistry machine(HKEY_LOCAL_MACHINE);
+  machine.SetIntValue(kProductRegistryKey, "Logging", 1);
+  machine.SetStringValue(kProductRegistryKey, "LoggingFile", log.c_str());
+  UpdateLoggingSettings();
+  KcDbConnInfoODBC info("n", "Missing", "", "", "");
+  info.SetConnectionString("DSN=NoSuchSource;UID=ann;PWD=hunter2;");
+  KcDbConnOpenOptionsODBC options(&info);
+  options.useConnectionString = true;
+  auto* conn = NewDbConn(DBCONN_ODBC);
+  EXPECT_FALSE(conn->Open(&options, false));
+  conn->Release();
+  machine.SetIntValue(kProductRegistryKey, "Logging", 0);
+  UpdateLoggingSettings();
+  std::ifstream in(log, std::ios::binary);
+  std::string text;
+  for (char c; in.get(c);)
+    if (c != '\0') text += c;
+  EXPECT_NE(std::string::npos, text.find("NoSuchSource")) << text;
+  EXPECT_EQ(std::string::npos, text.find("hunter2")) << text;
 }
 
 // A replay data source whose connect blocks until the test releases it.
