@@ -13,6 +13,31 @@ BOOL CDatabase::Check(RETCODE nRetCode) const {
   return nRetCode == SQL_SUCCESS || nRetCode == SQL_SUCCESS_WITH_INFO || nRetCode == SQL_NO_DATA;
 }
 
+BOOL CDatabase::CanTransact() {
+  if (m_hdbc == nullptr) return FALSE;
+  uint32_t capable = SQL_TC_NONE;
+  return Check(odbc::GetInfoNumber(m_hdbc, SQL_TXN_CAPABLE, capable, 2)) && capable != SQL_TC_NONE;
+}
+
+BOOL CDatabase::BeginTrans() {
+  if (m_hdbc == nullptr) return FALSE;
+  return Check(odbc::SetConnectionAttribute(m_hdbc, SQL_ATTR_AUTOCOMMIT, SQL_AUTOCOMMIT_OFF));
+}
+
+BOOL CDatabase::CommitTrans() {
+  if (m_hdbc == nullptr) return FALSE;
+  const BOOL ended = Check(odbc::EndTransaction(m_hdbc, SQL_COMMIT));
+  odbc::SetConnectionAttribute(m_hdbc, SQL_ATTR_AUTOCOMMIT, SQL_AUTOCOMMIT_ON);
+  return ended;
+}
+
+BOOL CDatabase::Rollback() {
+  if (m_hdbc == nullptr) return FALSE;
+  const BOOL ended = Check(odbc::EndTransaction(m_hdbc, SQL_ROLLBACK));
+  odbc::SetConnectionAttribute(m_hdbc, SQL_ATTR_AUTOCOMMIT, SQL_AUTOCOMMIT_ON);
+  return ended;
+}
+
 void CDatabase::OnSetOptions(HSTMT hstmt) {
   if (m_dwQueryTimeout != 0) odbc::SetStatementAttribute(hstmt, SQL_QUERY_TIMEOUT, m_dwQueryTimeout);
 }

@@ -34,6 +34,15 @@ class CDatabase : public CObject {
 
   // Disconnects and frees the connection.
   virtual void Close();
+
+  // Transactions: whether the driver supports them (SQL_TXN_CAPABLE is not
+  // SQL_TC_NONE); BeginTrans switches auto-commit off until CommitTrans or
+  // Rollback ends the transaction and switches it on again. FALSE when the
+  // database is not open or the driver refuses.
+  BOOL CanTransact();
+  BOOL BeginTrans();
+  BOOL CommitTrans();
+  BOOL Rollback();
   // TRUE for SQL_SUCCESS, SQL_SUCCESS_WITH_INFO and SQL_NO_DATA.
   virtual BOOL Check(RETCODE nRetCode) const;
   // Options of each new statement: the query time-out when one is set.

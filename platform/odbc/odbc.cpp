@@ -1,5 +1,7 @@
 #include "platform/odbc/odbc.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <vector>
 
@@ -85,7 +87,10 @@ std::string GetDataSourceSetting(const std::string& dsn, const std::string& key,
 
 bool GetInfoText(void* connection, unsigned short infoType, std::string& text, int maxUnits) {
   if (connection == nullptr || maxUnits <= 0) return false;
-  std::vector<SQLWCHAR> buffer(static_cast<size_t>(maxUnits) + 1, 0);
+  // The driver manager converts a narrow driver's answer into the buffer
+  // without stopping at its end, so the buffer takes any path-long text
+  // (a SQLite database name) and the answer is cut afterwards.
+  std::vector<SQLWCHAR> buffer(static_cast<size_t>(std::max(maxUnits, 4096)) + 1, 0);
   SQLSMALLINT length = 0;
   const SQLRETURN code = SQLGetInfoW(connection, infoType, buffer.data(),
                                      static_cast<SQLSMALLINT>(buffer.size() * sizeof(SQLWCHAR)), &length);

@@ -31,6 +31,15 @@ short SetConnectionAttribute(void* connection, int attribute, intptr_t value) {
   return SQLSetConnectAttrW(connection, attribute, reinterpret_cast<SQLPOINTER>(value), SQL_IS_INTEGER);
 }
 
+short GetConnectionAttribute(void* connection, int attribute, uint32_t& value) {
+  SQLUINTEGER number = 0;
+  const SQLRETURN code = SQLGetConnectAttrW(connection, attribute, &number, SQL_IS_UINTEGER, nullptr);
+  if (SQL_SUCCEEDED(code)) value = number;
+  return code;
+}
+
+short EndTransaction(void* connection, short completion) { return SQLEndTran(SQL_HANDLE_DBC, connection, completion); }
+
 short DriverConnect(void* connection, void* window, const std::string& connect, std::string& completed,
                     int outUnits, unsigned short completion) {
   WideText text(connect);

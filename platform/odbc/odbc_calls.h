@@ -18,6 +18,10 @@ short AllocConnection(void* environment, void** connection);
 void FreeConnection(void* connection);
 short Disconnect(void* connection);
 short SetConnectionAttribute(void* connection, int attribute, intptr_t value);
+// A 32-bit connection attribute (SQL_ATTR_CONNECTION_DEAD, SQL_ATTR_AUTOCOMMIT ...).
+short GetConnectionAttribute(void* connection, int attribute, uint32_t& value);
+// SQLEndTran on the connection: 0 commit, 1 roll back.
+short EndTransaction(void* connection, short completion);
 // SQLDriverConnectW with the text as SQL_NTS and an output buffer of
 // `outUnits` UTF-16 units; `completed` takes the driver's connect string.
 short DriverConnect(void* connection, void* window, const std::string& connect, std::string& completed,

@@ -97,6 +97,18 @@ constexpr intptr_t SQL_CONCUR_VALUES = 4;
 // Connection attributes.
 constexpr int SQL_ATTR_ODBC_CURSORS = 110;
 constexpr intptr_t SQL_CUR_USE_ODBC = 1;
+constexpr int SQL_ATTR_AUTOCOMMIT = 102;
+constexpr intptr_t SQL_AUTOCOMMIT_OFF = 0;
+constexpr intptr_t SQL_AUTOCOMMIT_ON = 1;
+constexpr int SQL_ATTR_TXN_ISOLATION = 108;
+constexpr intptr_t SQL_TXN_READ_UNCOMMITTED = 1;
+constexpr intptr_t SQL_TXN_READ_COMMITTED = 2;
+constexpr int SQL_ATTR_CONNECTION_DEAD = 1209;
+constexpr uint32_t SQL_CD_TRUE = 1;
+
+// SQLEndTran completions.
+constexpr short SQL_COMMIT = 0;
+constexpr short SQL_ROLLBACK = 1;
 
 // Driver completion of SQLDriverConnect.
 constexpr unsigned short SQL_DRIVER_NOPROMPT = 0;
@@ -112,6 +124,8 @@ constexpr unsigned short SQL_DBMS_VER = 18;
 constexpr unsigned short SQL_SCROLL_CONCURRENCY = 43;
 constexpr unsigned short SQL_IDENTIFIER_QUOTE_CHAR = 29;
 constexpr uint32_t SQL_SCCO_LOCK = 2;
+constexpr unsigned short SQL_TXN_CAPABLE = 46;
+constexpr uint32_t SQL_TC_NONE = 0;
 
 // SQLColAttribute fields.
 constexpr unsigned short SQL_DESC_TYPE = 1002;

@@ -210,5 +210,6 @@
 #include "rowsets.h"
 #include "winext.h"
 #include "jov.h"
+#include "connections.h"
 
 #endif

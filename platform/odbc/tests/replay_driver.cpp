@@ -14,6 +14,8 @@
 //                                  (NULL, numbers, "yyyy-mm-dd hh:mm:ss"
 //                                  timestamps, text or x:<hex bytes>)
 //   connect-error <state> <message>                  the connect fails
+//   connect-wait <file>            the connect blocks until the file exists
+//                                  (a slow server that the test releases)
 //
 // Calls of one statement are used in their order. Values are delivered in
 // the pieces the caller's buffers take, with 01004 for a cut piece and the
@@ -27,12 +29,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #define REPLAY_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -75,6 +80,7 @@ struct Script {
   std::map<std::string, size_t> callsMade;
   bool connectFails = false;
   Diagnostic connectError;
+  std::string connectWait;
   std::string logFile;
 };
 
@@ -237,6 +243,8 @@ bool LoadScript(const std::string& path, Script& script) {
     } else if (f[0] == "connect-error" && f.size() >= 3) {
       script.connectFails = true;
       script.connectError = Diagnostic{f[1], 0, f[2]};
+    } else if (f[0] == "connect-wait" && f.size() >= 2) {
+      script.connectWait = f[1];
     }
   }
   return true;
@@ -435,6 +443,23 @@ REPLAY_EXPORT SQLRETURN SQLGetConnectAttrW(SQLHDBC, SQLINTEGER, SQLPOINTER value
   return SQL_SUCCESS;
 }
 
+// The SCRIPT of a data source in the user's odbc.ini ($ODBCINI).
+static std::string DataSourceScript(const std::string& dsn) {
+  const char* file = std::getenv("ODBCINI");
+  if (file == nullptr) return std::string();
+  std::ifstream in(file);
+  std::string line;
+  bool inSection = false;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line[0] == '[') {
+      inSection = line == "[" + dsn + "]";
+    } else if (inSection && line.rfind("SCRIPT=", 0) == 0) {
+      return line.substr(7);
+    }
+  }
+  return std::string();
+}
+
 REPLAY_EXPORT SQLRETURN SQLDriverConnectW(SQLHDBC handle, SQLHWND, SQLWCHAR* in, SQLSMALLINT inLength, SQLWCHAR* out,
                                           SQLSMALLINT outLength, SQLSMALLINT* outWritten, SQLUSMALLINT) {
   auto* dbc = static_cast<Dbc*>(handle);
@@ -442,10 +467,17 @@ REPLAY_EXPORT SQLRETURN SQLDriverConnectW(SQLHDBC handle, SQLHWND, SQLWCHAR* in,
   std::string upper = connect;
   std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
   const size_t at = upper.find("SCRIPT=");
-  if (at == std::string::npos) return Fail(dbc, "08001", "no script named");
-  std::string path = connect.substr(at + 7);
-  path = path.substr(0, path.find(';'));
+  std::string path;
+  if (at != std::string::npos) {
+    path = connect.substr(at + 7);
+    path = path.substr(0, path.find(';'));
+  } else if (const size_t dsn = upper.find("DSN="); dsn != std::string::npos) {
+    std::string name = connect.substr(dsn + 4);
+    path = DataSourceScript(name.substr(0, name.find(';')));
+  }
+  if (path.empty()) return Fail(dbc, "08001", "no script named");
   if (!LoadScript(path, dbc->script)) return Fail(dbc, "08001", "script not found: " + path);
+  while (!dbc->script.connectWait.empty() && !std::ifstream(dbc->script.connectWait).good()) usleep(1000);
   if (dbc->script.connectFails) return Fail(dbc, dbc->script.connectError.state, dbc->script.connectError.message);
   dbc->connected = true;
   if (out != nullptr && outLength > 0) {
