@@ -4,6 +4,7 @@
 
 #include "axl/functions/function.h"
 #include "axl/stmts/block_stmts.h"
+#include "axl/stmts/property_stmts.h"
 #include "datapak/archive_bounds.h"
 #include "gpk/props/file_format_exception.h"
 
@@ -109,6 +110,19 @@ KcAxlStmt* KcAxlStmt::CreateObject(int type) {
   switch (type) {
     case Conditional: return new KcStmtConditionalExp;
     case StmtBlock: return new KcStmtBlock;
+    case BeginProperties: return new KcStmtBeginProperties;
+    case SetBooleanProperty: return new KcStmtSetBooleanProperty;
+    case SetNumericProperty: return new KcStmtSetNumericProperty;
+    case SetStringProperty: return new KcStmtSetStringProperty;
+    case SetPointProperty: return new KcStmtSetPointProperty;
+    case SetVerticesProperty: return new KcStmtSetVerticesProperty;
+    case SetBlobProperty: return new KcStmtSetBlobProperty;
+    case SetQueryParam: return new KcStmtSetQueryParam;
+    case SetVariable: return new KcStmtSetVariable;
+    case EndProperties: return new KcStmtEndProperties;
+    case SetDispatchDataProperty: return new KcStmtSetDispatchDataProperty;
+    case SetMultiPolyProperty: return new KcStmtSetMultiPolyProperty;
+    case SetStringListProperty: return new KcStmtSetStringListProperty;
     case SetImageProperty:
       // The image property has a number but no statement any more.
       KcFileFormatException::Throw(KcFileFormatException::oldVersion);
