@@ -9,6 +9,7 @@
 
 #include "axl/stmts/property_stmts.h"
 #include "axl/tests/test_context.h"
+#include "axl/world/scene_obj.h"
 #include "gpk/objects/box_shape_obj.h"
 #include "gpk/objects/brush_obj.h"
 #include "gpk/objects/rectangle_obj.h"
@@ -85,7 +86,7 @@ TEST_F(PropertyFixture, PathsReachPropertyGroupsOrReportTheObjectMissing) {
 }
 
 TEST_F(PropertyFixture, AValueAnEventSetOutlivesTheCreatePass) {
-  auto* executionObject = new KcExecutionObj;
+  auto* executionObject = new KcSceneObj("Scene");
   ctx.SetExecutionObj(executionObject);
   executionObject->OnPropertySetByAction(rect, KcBoxShapeObj::WidthDispId);
   KcStmtSetNumericProperty width("Box1", Path({KcBoxShapeObj::WidthDispId}), kAnyFieldType,
