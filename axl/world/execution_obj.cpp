@@ -361,7 +361,10 @@ bool KcExecutionObj::KcGlyphEventSink::HandleMouseEvent(KcGlyph* glyph, TRefPtrL
       return Send(glyph, glyphs, MouseDownEvent, &data);
     }
     case MouseMove: {
+      // One move tells the glyph left, the glyph entered and the move itself,
+      // so no notice waits for a later move.
       owner->UpdateClickableState(glyph, glyphs);
+      bool ran = false;
       KcGlyph* previous = mouse.hovered;
       if (previous != nullptr && previous != glyph) {
         KcExecutionObj* previousOwner = mouse.hoveredOwner;
@@ -373,17 +376,17 @@ bool KcExecutionObj::KcGlyphEventSink::HandleMouseEvent(KcGlyph* glyph, TRefPtrL
         if (there != nullptr && (previous == there || InPath(&chain, previous)) && isValid(previousOwner)) {
           KcEventInfo info;
           info.m_eventType = MouseOutEvent;
-          if (previousOwner->OnEvent(previous, &chain, &info)) return true;
+          ran = previousOwner->OnEvent(previous, &chain, &info);
         }
       }
       if (glyph != previous) {
         mouse.hovered = glyph;
         mouse.hoveredOwner = owner;
         mouse.hoverPoint = point;
-        if (Send(glyph, glyphs, MouseOverEvent, nullptr)) return true;
+        ran = Send(glyph, glyphs, MouseOverEvent, nullptr) || ran;
       }
       KcMouseEventData data = mouseData();
-      return Send(glyph, glyphs, MouseMoveEvent, &data);
+      return Send(glyph, glyphs, MouseMoveEvent, &data) || ran;
     }
     case MouseUp: {
       KcMouseEventData data = mouseData();

@@ -85,6 +85,7 @@ class KcExecutionObj : public KcGraphicObj, public KcViewerStateObserver {
   void UpdateBoundingBox(KcGraphicCanvas* canvas, int full) override;
   void PerformDraw(KcDrawContext* context) override;
   bool GetProperty(LONG, KcFieldVariant&) override { return false; }
+  bool ChildrenSelectable() const override { return true; }
 
   // ---------------------------------------------------------- methods
   // Runs the event method for the named object.
