@@ -4,6 +4,7 @@
 
 #include "axl/functions/function.h"
 #include "axl/stmts/block_stmts.h"
+#include "axl/stmts/creation_stmts.h"
 #include "axl/stmts/property_stmts.h"
 #include "datapak/archive_bounds.h"
 #include "gpk/props/file_format_exception.h"
@@ -109,6 +110,16 @@ CString KcAxlStmt::sGetType(int type) {
 KcAxlStmt* KcAxlStmt::CreateObject(int type) {
   switch (type) {
     case Conditional: return new KcStmtConditionalExp;
+    case Align: return new KcStmtAlign;
+    case FirstCreationStmt: return new KcStmtCreateGraphic;
+    case CreateComposite: return new KcStmtCreateComposite;
+    case CreateRectGraph: return new KcStmtCreateRectGraph;
+    case CreateAxis: return new KcStmtCreateAxis;
+    case CreateConnection: return new KcStmtCreateConnection;
+    case CreateControl: return new KcStmtCreateControl;
+    case InitGraph: return new KcStmtInitGraph;
+    case CompleteGraph: return new KcStmtCompleteGraph;
+    case CompleteInfoObj: return new KcStmtCompleteInfoObj;
     case StmtBlock: return new KcStmtBlock;
     case BeginProperties: return new KcStmtBeginProperties;
     case SetBooleanProperty: return new KcStmtSetBooleanProperty;
