@@ -1,6 +1,7 @@
 #include "axl/world/graph_obj.h"
 
 #include "axl/world/axl_context.h"
+#include "gpk/canvas/graphic_canvas.h"
 
 KcGraphObj::KcGraphObj(KcGraphicCanvas* canvas, KcGraphicObjDLP* children, KcGraphicObj* boundary,
                        TRefPtrList<KcAxisObj>* axes)
@@ -35,4 +36,21 @@ KcRectGraphObj::KcRectGraphObj(KcGraphicCanvas* canvas, KcGraphicObjDLP* objects
   if (locators == nullptr) return;
   for (POSITION position = locators->GetHeadPosition(); position != nullptr;)
     m_locators.AddTail(locators->GetNext(position));
+}
+
+bool KcRectGraphObj::InitContext(KcAxlContext* ctx) {
+  if (!KcGraphObj::InitContext(ctx)) return false;
+  KcGraphicObj* boundary = GetBoundary();
+  KcGraphicCanvas* canvas = GetCanvas();
+  if (boundary == nullptr || canvas == nullptr || GetAxes() == nullptr) return true;
+  KcWBox inches;
+  const KcWBox box = boundary->get_bbox();
+  canvas->WorldBoxToInches(&box, &inches, false);
+  KcWPoint center = inches.center();
+  for (POSITION position = GetAxes()->GetHeadPosition(); position != nullptr;) {
+    KcAxisObj* axis = GetAxes()->GetNext(position);
+    axis->SetPlotAreaCenter(ctx, &center);
+    axis->SetPlotAreaDimensions(ctx, KcDimension(inches.width()), KcDimension(inches.height()));
+  }
+  return true;
 }

@@ -52,6 +52,10 @@ class KcRectGraphObj : public KcGraphObj {
   KcRectGraphObj(KcGraphicCanvas* canvas, KcGraphicObjDLP* objects, KcGraphicObj* boundary,
                  TRefPtrList<KcAxisObj>* axes, const KcLocatorDLP* locators);
 
+  // Also lays each axis out over the boundary: the plot area is the
+  // boundary's box.
+  bool InitContext(KcAxlContext* ctx) override;
+
   const KcLocatorDLP& GetLocators() const { return m_locators; }
 
  protected:
