@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "axl/world/axis_factory.h"
+#include "axl/tests/refused_read.h"
 #include "gpk/axes/date_time_axis_obj.h"
 #include "gpk/axes/numeric_axis_obj.h"
 #include "gpk/tests/archive_bytes.h"
@@ -87,14 +88,7 @@ TEST(AxisFactoryRecords, TheOlderNumericFormLoadsAndOtherScalesAreRefused) {
     korvane::MessageBoxRecorder boxes;
     Bytes other = stored;
     other[0] = type;
-    bool refused = false;
-    try {
-      Load(other, [&](CArchive& ar) { ar >> read; });
-    } catch (CUserException* e) {
-      e->Delete();
-      refused = true;
-    }
-    EXPECT_TRUE(refused);
+    EXPECT_TRUE(axl_test::IsRefused(other, [&](CArchive& ar) { ar >> read; }));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, "Error: Unknown file format");
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "axl/controls/control_factory.h"
+#include "axl/tests/refused_read.h"
 #include "axl/controls/control_obj.h"
 #include "axl/tests/test_context.h"
 #include "axl/world/data_bind_obj.h"
@@ -84,17 +85,7 @@ TEST(ControlFactoryRecords, BytesAndDamage) {
 
   for (const Bytes& damaged : {Bytes{0x00, 0x00}, Bytes{0x02, 0x00}, Bytes{0x01, 0x00, 0x01, 0x01, 0, 0, 0, 0},
                                Bytes{0x01, 0x00, 0x00, 0x01, 0x06}}) {
-    bool refused = false;
-    try {
-      Load(damaged, [&](CArchive& ar) { ar >> read; });
-    } catch (CUserException* e) {
-      e->Delete();
-      refused = true;
-    } catch (CArchiveException* e) {
-      e->Delete();
-      refused = true;
-    }
-    EXPECT_TRUE(refused);
+    EXPECT_TRUE(axl_test::IsRefused(damaged, [&](CArchive& ar) { ar >> read; }));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "axl/stmts/creation_stmts.h"
+#include "axl/tests/refused_read.h"
 #include "axl/tests/test_context.h"
 #include "axl/world/graph_obj.h"
 #include "axl/world/scene_obj.h"
@@ -188,14 +189,7 @@ TEST(CreationStatementRecords, TheIssuesBytes) {
     Bytes damaged = bytes;
     damaged[at] = 0x01;
     KcAxlStmtDLP refused;
-    bool threw = false;
-    try {
-      Load(damaged, [&](CArchive& ar) { refused.Serialize(ar); });
-    } catch (CUserException* e) {
-      e->Delete();
-      threw = true;
-    }
-    EXPECT_TRUE(threw);
+    EXPECT_TRUE(axl_test::IsRefused(damaged, [&](CArchive& ar) { refused.Serialize(ar); }));
     refused.DeleteAll();
   }
 }

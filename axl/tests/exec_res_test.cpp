@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "axl/functions/exec_res.h"
+#include "axl/tests/refused_read.h"
 #include "axl/functions/number_functions.h"
 #include "axl/functions/string_functions.h"
 #include "axl/tests/test_context.h"
@@ -207,17 +208,7 @@ TEST(ExecutionResourceRecords, DamagedListsAreRefusedWithoutLeaks) {
   };
   for (const Bytes& bytes : damaged) {
     KcExecResDLP list;
-    bool refused = false;
-    try {
-      Load(bytes, [&](CArchive& ar) { list.Serialize(ar); });
-    } catch (CUserException* e) {
-      e->Delete();
-      refused = true;
-    } catch (CArchiveException* e) {
-      e->Delete();
-      refused = true;
-    }
-    EXPECT_TRUE(refused);
+    EXPECT_TRUE(axl_test::IsRefused(bytes, [&](CArchive& ar) { list.Serialize(ar); }));
   }
 }
 

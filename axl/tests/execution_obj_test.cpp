@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "axl/stmts/create_method.h"
 #include "axl/stmts/event_method.h"
 #include "axl/stmts/property_stmts.h"
 #include "axl/tests/test_context.h"
 #include "axl/world/scene_obj.h"
 #include "gpk/canvas/std_canvas.h"
+#include "gpk/links/connection_point_obj.h"
+#include "gpk/objects/bounded_obj.h"
 #include "gpk/objects/rectangle_obj.h"
 #include "gpk/props/event_data.h"
 #include "gpk/props/field_variant.h"
@@ -204,6 +207,42 @@ TEST_F(SceneEvents, TheClickableCursorFollowsClickMethods) {
   Build(methods);
   EXPECT_TRUE(scene->HasClickableEventMethod(scene->GetChildObj("box1")));
   EXPECT_FALSE(scene->HasClickableEventMethod(scene->GetChildObj("B")));
+}
+
+TEST_F(SceneEvents, OnlyVariablesTheCreateMethodReadsRefresh) {
+  auto* statements = new KcAxlStmtDLP;
+  statements->AddTail(new KcStmtSetVariable("Total", new KcNftnLookup("Price")));
+  auto* method = new KcSimpleCGM("Scene", statements, "Box1");
+  auto* observed = new KcSceneObj("Observed", canvas, method, nullptr);
+  method->Release();
+  TestContext creating(canvas);
+  creating.SetDisplayMgr(&display);
+  ASSERT_TRUE(observed->InitExecutionObj(&creating));
+  for (auto [name, refreshes] : {std::pair{"Other", 0}, std::pair{"PRICE", 1}}) {
+    KcVariableDLP changed;
+    auto* variable = new KcVariable(name, false, SFFloat);
+    changed.AddTail(variable);
+    variable->Release();
+    observed->OnVariableChange(nullptr, &changed);
+    EXPECT_EQ(display.refreshes, refreshes) << name;
+  }
+  observed->Release();
+}
+
+TEST_F(SceneEvents, AConnectorWithoutEndsIsReported) {
+  KcEventMethodDLP none;
+  Build(none);
+  auto* point = new KcRightAngleCPObj(canvas);
+  point->SetGlyphName("Connector");
+  auto* bounded = new KcBoundedObj(nullptr, 0, 1e300, 0);
+  bounded->AddConnectionPoint(point);
+  point->Release();
+  TestContext ctx(canvas);
+  EXPECT_TRUE(scene->UpdateConnections(&ctx, bounded));
+  ASSERT_EQ(ctx.errors.size(), 1u);
+  EXPECT_EQ(ctx.errors[0], "Error: No connection objects specified for connector 'Connector'");
+  EXPECT_TRUE(scene->GetLinks()->IsEmpty());
+  bounded->Release();
 }
 
 TEST(EventMethods, TheTableFollowsTheLevelAndTheLaterMethodWins) {

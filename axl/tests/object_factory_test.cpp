@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "axl/world/glyph_factory.h"
+#include "axl/tests/refused_read.h"
 #include "gpk/links/connection_point_obj.h"
 #include "gpk/objects/composite_obj.h"
 #include "gpk/objects/rectangle_obj.h"
@@ -53,17 +54,7 @@ TEST(ObjectFactoryRecords, BytesAndDamage) {
   // Factory type 1 and a record of version 257 are refused.
   for (const Bytes& damaged : {Bytes{0x01, 0x00, 0x00, 0x01, 0x06, 0, 0, 0}, Bytes{0x00, 0x00, 0x01, 0x01, 0x06, 0, 0, 0},
                                Bytes{0x00, 0x00, 0x00, 0x01, 0x06}}) {
-    bool refused = false;
-    try {
-      Load(damaged, [&](CArchive& ar) { ar >> read; });
-    } catch (CUserException* e) {
-      e->Delete();
-      refused = true;
-    } catch (CArchiveException* e) {
-      e->Delete();
-      refused = true;
-    }
-    EXPECT_TRUE(refused);
+    EXPECT_TRUE(axl_test::IsRefused(damaged, [&](CArchive& ar) { ar >> read; }));
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "axl/stmts/property_stmts.h"
+#include "axl/tests/refused_read.h"
 #include "axl/tests/test_context.h"
 #include "axl/world/scene_obj.h"
 #include "gpk/objects/box_shape_obj.h"
@@ -185,17 +186,7 @@ TEST(PropertyStatementRecords, SetPropertyVersionsAndDamage) {
   wrongFamily.insert(wrongFamily.end(), {0x03, 0x00, 0x00, 0x00});  // a boolean member
   for (const Bytes& damaged : {wrongVersion, wrongFamily, Bytes(old.begin(), old.begin() + 10)}) {
     KcStmtSetNumericProperty statement;
-    bool refused = false;
-    try {
-      Load(damaged, [&](CArchive& ar) { statement.Serialize(ar); });
-    } catch (CUserException* e) {
-      e->Delete();
-      refused = true;
-    } catch (CArchiveException* e) {
-      e->Delete();
-      refused = true;
-    }
-    EXPECT_TRUE(refused);
+    EXPECT_TRUE(axl_test::IsRefused(damaged, [&](CArchive& ar) { statement.Serialize(ar); }));
   }
 }
 

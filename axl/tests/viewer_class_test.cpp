@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "axl/world/viewer_class.h"
+#include "axl/tests/refused_read.h"
 #include "gpk/tests/archive_bytes.h"
 
 namespace {
@@ -128,17 +129,7 @@ TEST(ViewerClassRecords, ClassesAndDictionariesHaveTheirByteForms) {
   for (const Bytes& damaged : {Bytes{0x00, 0x02, 0x00, 0x00}, Bytes{0x00, 0x01, 0xFF, 0x7F},
                                Bytes{0x00, 0x01, 0x01, 0x00, 0x02, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00}}) {
     auto* dictionary = new KcViewerClassHDP;
-    bool refused = false;
-    try {
-      Load(damaged, [&](CArchive& ar) { dictionary->Serialize(ar); });
-    } catch (CUserException* e) {
-      e->Delete();
-      refused = true;
-    } catch (CArchiveException* e) {
-      e->Delete();
-      refused = true;
-    }
-    EXPECT_TRUE(refused);
+    EXPECT_TRUE(axl_test::IsRefused(damaged, [&](CArchive& ar) { dictionary->Serialize(ar); }));
     dictionary->Release();
   }
 }
