@@ -6,6 +6,7 @@
 #include "datapak/ui_utilities.h"
 #include "platform/afx/module_state.h"
 #include "platform/kernel/codepage.h"
+#include "platform/kernel/files.h"
 #include <algorithm>
 #include "platform/user/message_box.h"
 #include "resources/sharedres/axl.h"
@@ -188,17 +189,27 @@ CString KcFunctionLibraryDLP::GetLibraryPath() {
   return colon >= 0 ? file.Left(colon + 1) : CString();
 }
 
-int KcFunctionLibraryDLP::LoadLibraries() {
-  // One name, so at most one file: a missing one fails to load.
-  const CString path = GetLibraryPath() + kStandardLibraryFile;
-  auto* library = new KcFunctionLibrary;
-  const bool loaded = library->LoadLibraryW(path);
-  if (loaded) {
-    library->SetLibName(kStandardLibraryName);
-    AddTail(library);
-  }
-  library->Release();
-  return loaded ? 1 : 0;
+int KcFunctionLibraryDLP::LoadLibraries() { return LoadLibrariesIn(GetLibraryPath()); }
+
+int KcFunctionLibraryDLP::LoadLibrariesIn(const CString& folder) {
+  // The folder is searched for the standard library's file name, without
+  // regard to letter case, so every spelling of it that lies there loads.
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(folder + kStandardLibraryFile, &found);
+  if (search == INVALID_HANDLE_VALUE) return 0;
+  int count = 0;
+  do {
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
+    auto* library = new KcFunctionLibrary;
+    if (library->LoadLibraryW(folder + "/" + found.cFileName)) {
+      library->SetLibName(kStandardLibraryName);
+      AddTail(library);
+      ++count;
+    }
+    library->Release();
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return count;
 }
 
 KcFunctionLibrary* KcFunctionLibraryDLP::GetLibrary(const CString& name, bool report) {

@@ -92,6 +92,9 @@ class KcFunctionLibraryDLP : public TRefPtrList<KcFunctionLibrary> {
 
   // Loads the standard library from Axl's folder; the number loaded.
   int LoadLibraries();
+  // Loads every file of the folder whose name is the standard library's,
+  // without regard to letter case; the number loaded.
+  int LoadLibrariesIn(const CString& folder);
   // The folder of the Axl module, without a trailing separator.
   static CString GetLibraryPath();
   // The standard library for a name that contains "basefuncs" (without

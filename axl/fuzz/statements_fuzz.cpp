@@ -1,7 +1,8 @@
 // Fuzz entry point of the statement, expression and create-method readers:
 // the first byte picks the reader and the rest is its input: a statement
 // list, an expression tree as a member of any family, or a method reference. What was read is written back,
-// as text and as XML-free bytes, and deleted.
+// as text and as XML-free bytes, and deleted. Further readers: an event
+// method list, an execution resource list and a viewer class dictionary.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -9,6 +10,9 @@
 #include "axl/functions/function.h"
 #include "axl/stmts/axl_stmt.h"
 #include "axl/stmts/create_method.h"
+#include "axl/stmts/event_method.h"
+#include "axl/functions/exec_res.h"
+#include "axl/world/viewer_class.h"
 
 namespace {
 
@@ -53,6 +57,39 @@ void ReadMethod(CArchive& ar) {
   method->Release();
 }
 
+// Reads a record into a new object and writes it back.
+template <class Object>
+void ReadAndWrite(CArchive& ar, Object& object) {
+  object.Serialize(ar);
+  CMemFile copy;
+  CArchive out(&copy, CArchive::store);
+  object.Serialize(out);
+  out.Close();
+}
+
+void ReadEventMethods(CArchive& ar) {
+  KcEventMethodDLP methods;
+  ReadAndWrite(ar, methods);
+  std::unique_ptr<KcEventMethodDLP> clone(methods.Clone());
+}
+
+void ReadResources(CArchive& ar) {
+  KcExecResDLP resources;
+  ReadAndWrite(ar, resources);
+  std::unique_ptr<KcExecResDLP> clone(resources.Clone());
+}
+
+void ReadViewerClasses(CArchive& ar) {
+  auto* classes = new KcViewerClassHDP;
+  try {
+    ReadAndWrite(ar, *classes);
+  } catch (...) {
+    classes->Release();
+    throw;
+  }
+  classes->Release();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -60,10 +97,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CMemFile file(const_cast<BYTE*>(data + 1), static_cast<UINT>(size - 1));
   try {
     CArchive ar(&file, CArchive::load);
-    switch (data[0] % 3) {
+    switch (data[0] % 6) {
       case 0: ReadStatements(ar); break;
       case 1: ReadFunction(ar); break;
-      default: ReadMethod(ar); break;
+      case 2: ReadMethod(ar); break;
+      case 3: ReadEventMethods(ar); break;
+      case 4: ReadResources(ar); break;
+      default: ReadViewerClasses(ar); break;
     }
   } catch (CException* e) {
     e->Delete();

@@ -4,6 +4,8 @@
 
 #include "axl/functions/function.h"
 #include "axl/stmts/block_stmts.h"
+#include "axl/stmts/creation_stmts.h"
+#include "axl/stmts/property_stmts.h"
 #include "datapak/archive_bounds.h"
 #include "gpk/props/file_format_exception.h"
 
@@ -108,7 +110,30 @@ CString KcAxlStmt::sGetType(int type) {
 KcAxlStmt* KcAxlStmt::CreateObject(int type) {
   switch (type) {
     case Conditional: return new KcStmtConditionalExp;
+    case Align: return new KcStmtAlign;
+    case FirstCreationStmt: return new KcStmtCreateGraphic;
+    case CreateComposite: return new KcStmtCreateComposite;
+    case CreateRectGraph: return new KcStmtCreateRectGraph;
+    case CreateAxis: return new KcStmtCreateAxis;
+    case CreateConnection: return new KcStmtCreateConnection;
+    case CreateControl: return new KcStmtCreateControl;
+    case InitGraph: return new KcStmtInitGraph;
+    case CompleteGraph: return new KcStmtCompleteGraph;
+    case CompleteInfoObj: return new KcStmtCompleteInfoObj;
     case StmtBlock: return new KcStmtBlock;
+    case BeginProperties: return new KcStmtBeginProperties;
+    case SetBooleanProperty: return new KcStmtSetBooleanProperty;
+    case SetNumericProperty: return new KcStmtSetNumericProperty;
+    case SetStringProperty: return new KcStmtSetStringProperty;
+    case SetPointProperty: return new KcStmtSetPointProperty;
+    case SetVerticesProperty: return new KcStmtSetVerticesProperty;
+    case SetBlobProperty: return new KcStmtSetBlobProperty;
+    case SetQueryParam: return new KcStmtSetQueryParam;
+    case SetVariable: return new KcStmtSetVariable;
+    case EndProperties: return new KcStmtEndProperties;
+    case SetDispatchDataProperty: return new KcStmtSetDispatchDataProperty;
+    case SetMultiPolyProperty: return new KcStmtSetMultiPolyProperty;
+    case SetStringListProperty: return new KcStmtSetStringListProperty;
     case SetImageProperty:
       // The image property has a number but no statement any more.
       KcFileFormatException::Throw(KcFileFormatException::oldVersion);

@@ -1,5 +1,7 @@
 #include "axl/stmts/create_method.h"
 
+#include "axl/stmts/statement_walks.h"
+
 #include <memory>
 #include <utility>
 
@@ -13,62 +15,15 @@
 #include "gpk/objects/graphic_obj.h"
 #include "platform/afx/mem_file.h"
 
+using axl_walks::CanvasHold;
+using axl_walks::HoldsCreation;
+using axl_walks::KcGetDependenciesVisitor;
+using axl_walks::PerformAll;
+using axl_walks::TraverseAll;
+
 namespace {
 
 constexpr double kHighestElevation = 1e300;
-
-// Holds a reference to the context's canvas for one call.
-class CanvasHold {
- public:
-  explicit CanvasHold(KcAxlContext* ctx) : m_canvas(ctx != nullptr ? ctx->GetCanvas() : nullptr) {
-    if (m_canvas != nullptr) m_canvas->AddRef();
-  }
-  ~CanvasHold() {
-    if (m_canvas != nullptr) m_canvas->Release();
-  }
-  CanvasHold(const CanvasHold&) = delete;
-  CanvasHold& operator=(const CanvasHold&) = delete;
-
- private:
-  KcGraphicCanvas* m_canvas;
-};
-
-void PerformAll(KcAxlStmtDLP* statements, KcAxlContext* ctx, bool layout) {
-  if (statements == nullptr) return;
-  for (POSITION position = statements->GetHeadPosition(); position != nullptr;) {
-    KcAxlStmt* statement = statements->GetNext(position);
-    if (statement == nullptr) break;
-    if (layout)
-      statement->Layout(ctx);
-    else
-      statement->Perform(ctx);
-  }
-}
-
-bool TraverseAll(const KcAxlStmtDLP* statements, KcFunctionVisitor* visitor) {
-  if (statements == nullptr) return true;
-  for (POSITION position = statements->GetHeadPosition(); position != nullptr;) {
-    const KcAxlStmt* statement = statements->GetNext(position);
-    if (statement == nullptr) break;
-    if (!statement->Traverse(visitor)) return false;
-  }
-  return true;
-}
-
-// A creation statement other than the composite's.
-bool HoldsCreation(const KcAxlStmtDLP* statements) {
-  if (statements == nullptr) return false;
-  for (POSITION position = statements->GetHeadPosition(); position != nullptr;) {
-    const KcAxlStmt* statement = statements->GetNext(position);
-    if (statement == nullptr) break;
-    const int type = statement->GetType();
-    if (type >= KcAxlStmt::FirstCreationStmt &&
-        type <= KcAxlStmt::CreateChartAxis_or_LastCreationStmt &&
-        type != KcAxlStmt::CreateComposite)
-      return true;
-  }
-  return false;
-}
 
 void DeleteStatements(KcAxlStmtDLP*& statements) {
   if (statements == nullptr) return;
@@ -143,34 +98,6 @@ class KcHasMoreDetailVisitor : public KcFunctionVisitor {
  private:
   double m_elevation;
   bool m_found = false;
-};
-
-// Collects the identifiers that the statements read.
-class KcGetDependenciesVisitor : public KcFunctionVisitor {
- public:
-  explicit KcGetDependenciesVisitor(KcStringDLP* dependencies) : m_dependencies(dependencies) {}
-  bool VisitLookup(const CString& identifier) override {
-    AddOnce(identifier);
-    return true;
-  }
-  bool VisitDrawing(const CString&) override {
-    if (!Holds("ViewerX")) {
-      m_dependencies->AddTail(new CString("ViewerX"));
-      m_dependencies->AddTail(new CString("ViewerY"));
-    }
-    return true;
-  }
-  bool Holds(const CString& name) const {
-    for (POSITION position = m_dependencies->GetHeadPosition(); position != nullptr;)
-      if (m_dependencies->GetNext(position)->CompareNoCase(name) == 0) return true;
-    return false;
-  }
-  void AddOnce(const CString& name) {
-    if (!Holds(name)) m_dependencies->AddTail(new CString(name));
-  }
-
- private:
-  KcStringDLP* m_dependencies;
 };
 
 // ------------------------------------------------------------------ method

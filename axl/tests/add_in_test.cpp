@@ -20,6 +20,7 @@
 #include "datapak/row_info.h"
 #include "gpk/props/field_variant.h"
 #include "platform/afx/mem_file.h"
+#include "platform/kernel/tests/scoped_test_folder.h"
 #include "platform/user/message_box.h"
 
 namespace {
@@ -87,6 +88,21 @@ TEST(FunctionLibraries, LoadingBindsTheExports) {
   // A module without the interface's exports is refused.
   LibraryRef other(std::string(KORVANE_OUTPUT_DIR) + "/libsharedres.so");
   EXPECT_FALSE(other.loaded);
+}
+
+TEST(FunctionLibraries, TheFolderIsSearchedForEverySpellingOfTheStandardName) {
+  korvane::test::ScopedTestFolder folder;
+  namespace fs = std::filesystem;
+  fs::copy_file(kFull, folder.File("BaseFuncsU.XFL"));
+  fs::copy_file(kPartial, folder.File("basefuncsu.xfl"));
+  fs::create_directory(folder.File("BASEFUNCSU.xfl"));  // a folder is no library
+  fs::copy_file(kFull, folder.File("basefuncs.xfl"));   // another name
+  KcFunctionLibraryDLP list;
+  EXPECT_EQ(list.LoadLibrariesIn(folder.Path().c_str()), 2);
+  ASSERT_EQ(list.GetCount(), 2);
+  EXPECT_EQ(list.GetHead()->GetLibName(), "basefuncsu");
+  KcFunctionLibraryDLP empty;
+  EXPECT_EQ(empty.LoadLibrariesIn(folder.File("missing").c_str()), 0);
 }
 
 TEST(FunctionLibraries, TheStandardLibraryLoadsFromAxlsFolder) {

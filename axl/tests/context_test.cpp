@@ -250,7 +250,8 @@ TEST_F(ContextTable, TablesAndStacksAreHandedOverAndPoppedSafely) {
 }
 
 TEST_F(ContextTable, NamedRunObjectsAreFoundWithoutRegardToCase) {
-  KcGraphObj* graph = new KcGraphObj("Chart");
+  KcGraphObj* graph = new KcRectGraphObj(nullptr, nullptr, nullptr, nullptr, nullptr);
+  graph->SetGlyphName("Chart");
   ctx.AddGraph("Chart", graph);
   ctx.PushGraph(graph);
   EXPECT_EQ(ctx.GetGraph("CHART"), graph);

@@ -273,9 +273,12 @@ class ViewerContext : public TestContext {
 };
 
 TEST(BooleanFormulas, ViewerClassesMatchThroughTheirBases) {
-  auto* base = new KcViewerClass("Viewer");
-  auto* kiosk = new KcViewerClass("Kiosk");
-  kiosk->AddParent(base);
+  auto* classes = new KcViewerClassHDP;
+  auto* base = new KcViewerClass("Viewer", classes);
+  auto* kiosk = new KcViewerClass("Kiosk", classes);
+  ASSERT_TRUE(kiosk->AddParentClass("viewer"));
+  classes->AddClass(base);
+  classes->AddClass(kiosk);
   ViewerContext ctx;
   ctx.running = kiosk;
   ctx.runningName = "kiosk";
@@ -289,6 +292,7 @@ TEST(BooleanFormulas, ViewerClassesMatchThroughTheirBases) {
   EXPECT_EQ(ctx.errors[0], "Error: Unknown viewer class 'Unknown'");
   kiosk->Release();
   base->Release();
+  classes->Release();
 }
 
 // Every new kind's record reads back to the same bytes.

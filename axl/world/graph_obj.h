@@ -1,23 +1,68 @@
-// Graph objects: the composite objects laid out by locators with their axes
-// and data sets. The class starts with what the execution context keeps of
-// it: the count and the name.
+// Graph objects: the composite glyphs that lay data out, with the glyph
+// that marks their plot area (the boundary), their axes and their locators.
+// A creation statement makes one and enters it in the context's graph
+// dictionary; InitGraph makes it the active graph; CompleteGraph hands it
+// the data sets made in between.
 #pragma once
 
-#include "axl/world/ref_count.h"
+#include "axl/world/data_obj.h"
 #include "datapak/ptr_list.h"
 #include "datapak/string_hash_dictionary.h"
+#include "gpk/axes/axis_obj.h"
+#include "gpk/axes/locator.h"
+#include "gpk/objects/composite_obj.h"
 
-class KcGraphObj : public TAxlRefCounted<KcGraphObj> {
+class KcAxlContext;
+class KcDisplayMgr;
+
+class KcGraphObj : public KcCompositeObj {
  public:
-  explicit KcGraphObj(const CString& name) : m_name(name) {}
-  KcGraphObj(const KcGraphObj&) = delete;
-  KcGraphObj& operator=(const KcGraphObj&) = delete;
-  virtual ~KcGraphObj() = default;
+  const CString& GetName() const { return GetGlyphName(); }
 
-  const CString& GetName() const { return m_name; }
+  // Takes the context's display manager and becomes its active graph.
+  virtual bool InitContext(KcAxlContext* ctx);
+  // Tells each data set that the graph is complete. True.
+  virtual bool CompleteGraph();
+  // Keeps a reference to each data set of the list.
+  void SetDataSets(const KcDataObjDLP* dataSets);
+
+  KcGraphicObj* GetBoundary() const { return m_boundary; }
+  const TRefPtrList<KcAxisObj>* GetAxes() const { return m_axes; }
+  const KcDataObjDLP& GetDataSets() const { return m_dataSets; }
+  KcDisplayMgr* GetDisplayMgr() const { return m_displayMgr; }
+
+ protected:
+  // Adopts the child list and the axis list; holds a reference to the
+  // boundary.
+  KcGraphObj(KcGraphicCanvas* canvas, KcGraphicObjDLP* children, KcGraphicObj* boundary,
+             TRefPtrList<KcAxisObj>* axes);
+  ~KcGraphObj() override;
 
  private:
-  CString m_name;
+  KcDisplayMgr* m_displayMgr = nullptr;
+  KcGraphicObj* m_boundary;
+  TRefPtrList<KcAxisObj>* m_axes;
+  KcDataObjDLP m_dataSets;
+};
+
+// A graph laid out in a rectangle between its axes.
+class KcRectGraphObj : public KcGraphObj {
+ public:
+  // Adopts the object list, the axis list and the locators.
+  KcRectGraphObj(KcGraphicCanvas* canvas, KcGraphicObjDLP* objects, KcGraphicObj* boundary,
+                 TRefPtrList<KcAxisObj>* axes, const KcLocatorDLP* locators);
+
+  // Also lays each axis out over the boundary: the plot area is the
+  // boundary's box.
+  bool InitContext(KcAxlContext* ctx) override;
+
+  const KcLocatorDLP& GetLocators() const { return m_locators; }
+
+ protected:
+  ~KcRectGraphObj() override = default;
+
+ private:
+  KcLocatorDLP m_locators;
 };
 
 // Graphs in order, without references.

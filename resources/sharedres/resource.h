@@ -211,5 +211,6 @@
 #include "winext.h"
 #include "jov.h"
 #include "connections.h"
+#include "controls.h"
 
 #endif

@@ -1,0 +1,165 @@
+// Control factories and the control object base: the kinds' table, the
+// factory records, one counted data binding, starting a control in a
+// context and raising its host window.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "axl/controls/control_factory.h"
+#include "axl/tests/refused_read.h"
+#include "axl/controls/control_obj.h"
+#include "axl/tests/test_context.h"
+#include "axl/world/data_bind_obj.h"
+#include "gpk/canvas/std_canvas.h"
+#include "gpk/tests/archive_bytes.h"
+#include "gpk/tests/std_canvas_test_host.h"
+
+namespace {
+
+using axl_test::NullDisplayMgr;
+using axl_test::TestContext;
+using gpk_test::Bytes;
+using gpk_test::Load;
+using gpk_test::Store;
+
+TEST(ControlFactories, TheKindsTableAnswersPerType) {
+  struct Case {
+    int type;
+    const char* name;
+    const char* token;
+    LONG location, width, height, font, align;
+  };
+  const Case cases[] = {
+      {TextBoxObj, "TextBoxObj", "TextBox", 1, 2, 3, 12, 6},
+      {ListBoxObj, "ListBoxObj", "List", 0, 1, 2, 10, -1},
+      {HorzSliderObj, "HorzSliderObj", "HorzSlider", 10, 11, 12, -1, -1},
+      {AnimatedGIFObj, "AnimatedGIFObj", "AnimatedGIF", 3, 6, 7, -1, -1},
+      {Radar3DObj, "Radar3DObj", "Radar", 1, 2, 3, -1, -1},
+  };
+  for (const Case& c : cases) {
+    KcBuiltInCtrlFactory factory(static_cast<KeControlType>(c.type));
+    EXPECT_EQ(factory.szGetControlType(), c.name);
+    CString token;
+    ASSERT_TRUE(factory.GetDefaultToken(token));
+    EXPECT_EQ(token, c.token);
+    EXPECT_EQ(factory.GetLocationPropId(), c.location);
+    EXPECT_EQ(factory.GetWidthPropId(), c.width);
+    EXPECT_EQ(factory.GetHeightPropId(), c.height);
+    EXPECT_EQ(factory.GetFontPropId(), c.font);
+    EXPECT_EQ(factory.GetAlignPropId(), c.align);
+  }
+  KcBuiltInCtrlFactory unknown(static_cast<KeControlType>(35));
+  EXPECT_EQ(unknown.szGetControlType(), "!!! error !!! invalid KeControlType value");
+  EXPECT_EQ(unknown.GetLocationPropId(), -1);
+  CString token;
+  EXPECT_FALSE(unknown.GetDefaultToken(token));
+  EXPECT_EQ(unknown.CreateControl("x", nullptr), nullptr);
+  CDWordArray events;
+  EXPECT_FALSE(unknown.GetEventDispIds(events));
+
+  CString description, file;
+  EXPECT_TRUE(KcBuiltInCtrlFactory(Torus3DObj).GetComponentInfo(description, file));
+  EXPECT_EQ(file, "3DChartM.ocx");
+  EXPECT_FALSE(KcBuiltInCtrlFactory(ButtonObj).GetComponentInfo(description, file));
+}
+
+TEST(ControlFactoryRecords, BytesAndDamage) {
+  auto* button = new KcBuiltInCtrlFactory(ButtonObj);
+  EXPECT_EQ(Store([&](CArchive& ar) { ar << static_cast<const KcControlFactory*>(button); }),
+            (Bytes{0x01, 0x00, 0x00, 0x01, 0x06, 0x00, 0x00, 0x00}));
+  EXPECT_EQ(Store([&](CArchive& ar) { ar << static_cast<const KcControlFactory*>(nullptr); }),
+            (Bytes{0xFF, 0xFF}));
+  button->Release();
+
+  KcControlFactory* read = nullptr;
+  Load(Bytes{0x01, 0x00, 0x00, 0x01, 0x06, 0x00, 0x00, 0x00}, [&](CArchive& ar) { ar >> read; });
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetControlType(), ButtonObj);
+  KcControlFactory* copy = read->Clone();
+  EXPECT_EQ(copy->GetControlType(), ButtonObj);
+  copy->Release();
+  read->Release();
+  Load(Bytes{0xFF, 0xFF}, [&](CArchive& ar) { ar >> read; });
+  EXPECT_EQ(read, nullptr);
+
+  for (const Bytes& damaged : {Bytes{0x00, 0x00}, Bytes{0x02, 0x00}, Bytes{0x01, 0x00, 0x01, 0x01, 0, 0, 0, 0},
+                               Bytes{0x01, 0x00, 0x00, 0x01, 0x06}}) {
+    EXPECT_TRUE(axl_test::IsRefused(damaged, [&](CArchive& ar) { ar >> read; }));
+  }
+}
+
+// A display manager that makes the window of a control at once.
+class WindowingDisplayMgr : public NullDisplayMgr {
+ public:
+  bool RequestCreateWindow(KcControlObj* control) override {
+    ++requests;
+    return control->CreateControl();
+  }
+  void CancelCreateWindow(KcControlObj*) override { ++cancels; }
+  int requests = 0;
+  int cancels = 0;
+};
+
+class PlainControl : public KcControlObj {
+ public:
+  PlainControl(const CString& name, KcGraphicCanvas* canvas, const KcWBox& box) : KcControlObj(name, canvas) {
+    m_bbox = box;
+  }
+};
+
+TEST(ControlObjects, StartInAContextAndRaiseTheirWindow) {
+  gpk_test::CanvasHostWindow host(300, 200);
+  auto* canvas = new KcStdCanvas(host.wnd(), 0);
+  host.Show(canvas);
+  canvas->Release();
+  const KcWRange horizontal(0, 300), vertical(-200, 0);
+  canvas->reset(&horizontal, &vertical);
+
+  WindowingDisplayMgr display;
+  TestContext ctx(canvas);
+  EXPECT_FALSE(PlainControl("none", canvas, KcWBox(0, -50, 50, 0)).InitContext(&ctx));  // no display manager
+  ctx.SetDisplayMgr(&display);
+
+  auto* first = new PlainControl("First", canvas, KcWBox(10, -60, 110, -10));
+  auto* second = new PlainControl("Second", canvas, KcWBox(50, -90, 150, -40));
+  ASSERT_TRUE(first->InitContext(&ctx));
+  ASSERT_TRUE(second->InitContext(&ctx));
+  ASSERT_TRUE(first->GetHostWnd()->IsLive());
+  EXPECT_EQ(display.requests, 2);
+  EXPECT_TRUE(first->UpdateContext(&ctx));  // the window lives: no new request
+  EXPECT_EQ(display.requests, 2);
+  CRect placed;
+  first->GetHostWnd()->GetWindowRect(&placed);
+  host.wnd()->ScreenToClient(&placed);
+  EXPECT_EQ(placed, CRect(10, 10, 110, 60));
+
+  // Raising the topmost child changes nothing; raising the other puts it
+  // directly behind the topmost one.
+  const HWND top = host.wnd()->GetTopWindow()->GetSafeHwnd();
+  PlainControl* upper = top == first->GetHostWnd()->GetSafeHwnd() ? first : second;
+  PlainControl* lower = upper == first ? second : first;
+  EXPECT_TRUE(upper->BringToTop());
+  EXPECT_TRUE(lower->BringToTop());
+  EXPECT_EQ(host.wnd()->GetTopWindow()->GetSafeHwnd(), top);
+  EXPECT_EQ(::GetWindow(top, GW_HWNDNEXT), lower->GetHostWnd()->GetSafeHwnd());
+
+  // One counted binding.
+  auto* binding = new KcDataBindObj("Price");
+  KcDataBindObj* got = nullptr;
+  EXPECT_FALSE(first->GetDataBinding(&got));
+  EXPECT_TRUE(first->BindToData(binding));
+  binding->Release();
+  ASSERT_TRUE(first->GetDataBinding(&got));
+  EXPECT_EQ(got->GetName(), "Price");
+  got->Release();
+  EXPECT_TRUE(first->BindToData(nullptr));
+  EXPECT_FALSE(first->GetDataBinding(&got));
+
+  first->DestroyControlSite();
+  EXPECT_FALSE(first->GetHostWnd()->IsLive());
+  first->Release();
+  second->Release();
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+// A stored scene on a headless canvas: two rectangles aligned "LR", a
+// composite of them, and a numeric axis in a rectangle graph whose plot
+// rectangle takes its colour through the fill group. The statements go
+// through their records first, run in a context on the canvas, and what they
+// made is shown by a scene object; the window is written to
+// axl_scene.png and compared with tests/data/axl_scene.png with a tolerance
+// for font noise.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "axl/stmts/creation_stmts.h"
+#include "axl/stmts/property_stmts.h"
+#include "axl/tests/test_context.h"
+#include "axl/world/scene_obj.h"
+#include "gpk/canvas/std_canvas.h"
+#include "gpk/objects/box_shape_obj.h"
+#include "gpk/objects/brush_obj.h"
+#include "gpk/tests/archive_bytes.h"
+#include "gpk/tests/std_canvas_test_host.h"
+#include "platform/afx/window_dcs.h"
+#include "platform/gdi/image_files.h"
+#include "platform/user/painting.h"
+
+namespace {
+
+using axl_test::TestContext;
+
+constexpr int kWidth = 400;
+constexpr int kHeight = 300;
+
+KcPropertyPath* Path(LONG first, LONG second = -1) {
+  auto* path = new KcPropertyPath(first);
+  if (second >= 0) path->Append(new KcPropertyPath(second));
+  return path;
+}
+
+// Statements that place a rectangle and colour it through its fill group.
+void AddBox(KcAxlStmtDLP& list, const char* id, KcWPoint location, double width, double height, COLORREF fill) {
+  list.AddTail(new KcStmtCreateGraphic(id, RectangleObj));
+  list.AddTail(new KcStmtBeginProperties(id));
+  list.AddTail(new KcStmtSetPointProperty(id, Path(KcBoxShapeObj::LocationDispId), kAnyFieldType,
+                                          new KcPftnConstant(location)));
+  list.AddTail(new KcStmtSetNumericProperty(id, Path(KcBoxShapeObj::WidthDispId), kAnyFieldType,
+                                            new KcNftnConstant(width)));
+  list.AddTail(new KcStmtSetNumericProperty(id, Path(KcBoxShapeObj::HeightDispId), kAnyFieldType,
+                                            new KcNftnConstant(height)));
+  list.AddTail(new KcStmtSetNumericProperty(id, Path(KcBoxShapeObj::FillStyleDispId, KcBrushObj::ForegroundColorDispId),
+                                            kAnyFieldType, new KcNftnConstant(static_cast<double>(fill))));
+  list.AddTail(new KcStmtEndProperties(id));
+}
+
+KcAxlStmtDLP* StoredScene() {
+  KcAxlStmtDLP scene;
+  AddBox(scene, "Left", KcWPoint(1.0, 2.3), 1.2, 0.8, RGB(220, 40, 40));
+  AddBox(scene, "Right", KcWPoint(3.0, 2.1), 1.0, 0.5, RGB(40, 80, 220));
+  scene.AddTail(new KcStmtAlign("LR", "Left", "Right"));
+  auto* parts = new KcStringDLP;
+  parts->AddTail(new CString("Left"));
+  parts->AddTail(new CString("Right"));
+  scene.AddTail(new KcStmtCreateComposite("Pair", parts, CompositeObj));
+  AddBox(scene, "Plot", KcWPoint(2.1, 0.8), 3.0, 0.9, RGB(120, 200, 120));
+  KcNumericAxisFactory numeric;
+  scene.AddTail(new KcStmtCreateAxis("X", &numeric));
+  auto* axes = new KcStringDLP;
+  axes->AddTail(new CString("X"));
+  scene.AddTail(new KcStmtCreateRectGraph("Graph", "Plot", axes, nullptr));
+  scene.AddTail(new KcStmtInitGraph("Graph"));
+  scene.AddTail(new KcStmtCompleteGraph);
+  // The stored form is what runs.
+  const gpk_test::Bytes bytes = gpk_test::Store([&](CArchive& ar) { scene.Serialize(ar); });
+  scene.DeleteAll();
+  auto* read = new KcAxlStmtDLP;
+  gpk_test::Load(bytes, [&](CArchive& ar) { read->Serialize(ar); });
+  return read;
+}
+
+constexpr int kChannelTolerance = 48;
+
+bool Differs(COLORREF a, COLORREF b) {
+  return std::abs(GetRValue(a) - GetRValue(b)) > kChannelTolerance ||
+         std::abs(GetGValue(a) - GetGValue(b)) > kChannelTolerance ||
+         std::abs(GetBValue(a) - GetBValue(b)) > kChannelTolerance;
+}
+
+TEST(ScenePicture, AStoredSceneDrawsAsItsGolden) {
+  gpk_test::CanvasHostWindow host(kWidth, kHeight);
+  auto* canvas = new KcStdCanvas(host.wnd(), 0);
+  host.Show(canvas);
+  canvas->Release();
+  const KcWRange horizontal(0, kWidth), vertical(0, kHeight);
+  canvas->reset(&horizontal, &vertical);
+
+  std::unique_ptr<KcAxlStmtDLP> statements(StoredScene());
+  ASSERT_EQ(statements->GetCount(), 27);
+  TestContext ctx(canvas);
+  for (POSITION position = statements->GetHeadPosition(); position != nullptr;)
+    statements->GetNext(position)->Perform(&ctx);
+  statements->DeleteAll();
+  EXPECT_TRUE(ctx.errors.empty()) << (ctx.errors.empty() ? "" : ctx.errors[0]);
+
+  auto* scene = new KcSceneObj("Scene", canvas);
+  for (const char* id : {"Pair", "Graph"}) {
+    auto* object = dynamic_cast<KcGraphicObj*>(ctx.GetGlyph(id));
+    ASSERT_NE(object, nullptr) << id;
+    scene->AddDisplayObject(object);
+  }
+  canvas->AddObj(scene);
+  host.wnd()->Invalidate();
+  host.wnd()->UpdateWindow();
+  const std::string written = std::string(KORVANE_BINARY_DIR) + "/axl_scene.png";
+  ASSERT_TRUE(korvane::SaveWindowAsPng(host.hwnd(), written.c_str()));
+
+  std::string error;
+  CBitmap golden;
+  golden.Attach(korvane::LoadImageFile((std::string(KORVANE_SOURCE_DIR) + "/axl/tests/data/axl_scene.png").c_str(),
+                                       &error));
+  ASSERT_NE(golden.m_hObject, nullptr) << error;
+  CClientDC window(host.wnd());
+  CDC memory;
+  memory.CreateCompatibleDC(&window);
+  CGdiObject* old = memory.SelectObject(&golden);
+  int differing = 0;
+  int coloured = 0;
+  for (int y = 0; y < kHeight; y += 2) {
+    for (int x = 0; x < kWidth; x += 2) {
+      const COLORREF shown = window.GetPixel(x, y);
+      differing += Differs(shown, memory.GetPixel(x, y)) ? 1 : 0;
+      coloured += shown != RGB(255, 255, 255) ? 1 : 0;
+    }
+  }
+  memory.SelectObject(old);
+  EXPECT_LE(differing, kWidth * kHeight / 4 / 100);
+  EXPECT_GT(coloured, kWidth * kHeight / 4 / 20);  // the scene drew something
+
+  canvas->RemoveObj(scene);
+  scene->ClearDisplayObjects();
+  scene->Release();
+}
+
+}  // namespace
