@@ -56,14 +56,15 @@ void DeleteProgId(const std::string& progId, const std::string& clsidText) {
 }  // namespace
 
 HRESULT RegisterServer(const ServerRegistration& server) {
-  if (server.modulePath.empty() || server.modulePath[0] != '/' || server.progId.find('\\') != std::string::npos ||
+  if (server.modulePath.empty() || server.modulePath[0] != '/' || server.serverKey.empty() ||
+      server.serverKey.find('\\') != std::string::npos || server.progId.find('\\') != std::string::npos ||
       server.versionIndependentProgId.find('\\') != std::string::npos)
     return SELFREG_E_CLASS;
   const std::string clsid = StringFromGuid(server.clsid);
   const std::string classKey = "CLSID\\" + clsid;
   bool ok = SetText(classKey, nullptr, server.description) &&
-            SetText(classKey + "\\InprocServer32", nullptr, server.modulePath) &&
-            SetText(classKey + "\\InprocServer32", "ThreadingModel", server.threadingModel);
+            SetText(classKey + "\\" + server.serverKey, nullptr, server.modulePath) &&
+            SetText(classKey + "\\" + server.serverKey, "ThreadingModel", server.threadingModel);
   if (ok && !server.progId.empty()) {
     ok = SetText(classKey + "\\ProgID", nullptr, server.progId) &&
          SetText(server.progId, nullptr, server.description) &&

@@ -24,6 +24,9 @@ struct ServerRegistration {
   std::string versionIndependentProgId;  // "Korvane.Thing"; empty for none
   std::string description;
   std::string modulePath;  // absolute; ModulePathOf gives a library's own
+  // The key that names the module: a library's InprocServer32, or
+  // LocalServer32 for a program that serves its documents' class.
+  std::string serverKey = "InprocServer32";
   std::string threadingModel = "Both";
   GUID typeLib{};  // all zero for none
   std::string typeLibVersion;
