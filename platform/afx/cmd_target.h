@@ -138,6 +138,9 @@ class CCmdTarget : public CObject {
   HRESULT ExternalQueryInterface(const void* iid, LPVOID* ppvObj);
   virtual void OnFinalRelease();
 
+  // The id of the dispatch interface its maps make, for its type
+  // information; FALSE (no id) here.
+  virtual BOOL GetDispatchIID(IID* pIID);
   // Calls the handler of the control's event in the event sink maps, with
   // the event's arguments; TRUE when one was found and ran.
   virtual BOOL OnEvent(UINT idCtrl, DISPID dispid, DISPPARAMS* pDispParams);

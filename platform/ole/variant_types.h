@@ -30,6 +30,7 @@ enum VARENUM : VARTYPE {
   VT_UI2 = 18,
   VT_UI4 = 19,
   VT_I8 = 20,
+  VT_VOID = 24,  // no value: a function's result in type information
   VT_LPSTR = 30,
   // Modifiers combined with an element type.
   VT_VECTOR = 0x1000,

@@ -1,11 +1,14 @@
 // Command targets as automation objects: reference counts, the IDispatch
 // over the dispatch maps, event sink maps, and advising sinks.
+#include <algorithm>
 #include <atomic>
 #include <string>
+#include <vector>
 
 #include "platform/afx/ole/dispatch_map.h"
 #include "platform/afx/ole/ole_exceptions.h"
 #include "platform/kernel/codepage.h"
+#include "platform/ole/type_library.h"
 
 namespace {
 
@@ -31,14 +34,31 @@ class TargetDispatch final : public IDispatch {
   ULONG AddRef() override { return m_owner->ExternalAddRef(); }
   ULONG Release() override { return m_owner->ExternalRelease(); }
 
+  // One type: the dispatch interface of the maps, a derived class's rows
+  // before its base's (a base row of the same id and kind is hidden).
   HRESULT GetTypeInfoCount(UINT* pctinfo) override {
     if (pctinfo == nullptr) return E_POINTER;
-    *pctinfo = 0;
+    *pctinfo = 1;
     return S_OK;
   }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo) override {
-    if (ppTInfo != nullptr) *ppTInfo = nullptr;
-    return DISP_E_BADINDEX;
+  HRESULT GetTypeInfo(UINT iTInfo, LCID, ITypeInfo** ppTInfo) override {
+    if (ppTInfo == nullptr) return E_POINTER;
+    *ppTInfo = nullptr;
+    if (iTInfo != 0) return DISP_E_BADINDEX;
+    std::vector<korvane::ole::TypeFunction> functions;
+    for (const AFX_DISPMAP* map = m_owner->GetDispatchMap(); map != nullptr; map = BaseOf(map)) {
+      for (korvane::ole::TypeFunction& row :
+           korvane::ole::DescribeDispatchTable(korvane::ole::DispatchTable(map->lpEntries, map->nEntries))) {
+        const bool hidden = std::any_of(functions.begin(), functions.end(), [&row](const auto& known) {
+          return known.id == row.id && known.invokeKind == row.invokeKind;
+        });
+        if (!hidden) functions.push_back(std::move(row));
+      }
+    }
+    IID iid{};
+    if (!m_owner->GetDispatchIID(&iid)) iid = IID{};
+    return korvane::ole::CreateDispatchTypeInfo(iid, m_owner->GetRuntimeClass()->m_lpszClassName,
+                                                std::move(functions), ppTInfo);
   }
 
   HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID, DISPID* rgDispId) override {
@@ -129,6 +149,8 @@ HRESULT CCmdTarget::ExternalQueryInterface(const void* iid, LPVOID* ppvObj) {
 void CCmdTarget::OnFinalRelease() { delete this; }
 
 LPUNKNOWN CCmdTarget::GetInterfaceHook(const void*) { return nullptr; }
+
+BOOL CCmdTarget::GetDispatchIID(IID*) { return FALSE; }
 
 BOOL CCmdTarget::OnEvent(UINT idCtrl, DISPID dispid, DISPPARAMS* pDispParams) {
   for (const AFX_EVENTSINKMAP* map = GetEventSinkMap(); map != nullptr;

@@ -10,6 +10,7 @@
 #include "platform/afx/ole/ole_variant.h"
 #include "platform/kernel/registry.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
+#include "platform/ole/type_info.h"
 
 namespace {
 
@@ -179,6 +180,42 @@ TEST_F(OleAutomation, UnregisteredClassesAreNotCreated) {
   COleObjectFactory::RevokeAll();
   EXPECT_FALSE(driver.CreateDispatch(CTestAutomation::guid, &error));
   EXPECT_EQ(error.m_sc, REGDB_E_CLASSNOTREG);
+}
+
+TEST(OleAutomationTypes, TheDispatchMapGivesTheTypeInformation) {
+  CTestAutomation* object = new CTestAutomation;
+  IDispatch* dispatch = object->GetIDispatch(FALSE);
+  UINT count = 0;
+  ASSERT_EQ(dispatch->GetTypeInfoCount(&count), S_OK);
+  EXPECT_EQ(count, 1u);
+  ITypeInfo* info = nullptr;
+  EXPECT_EQ(dispatch->GetTypeInfo(1, 0, &info), DISP_E_BADINDEX);
+  ASSERT_EQ(dispatch->GetTypeInfo(0, 0, &info), S_OK);
+  TYPEATTR* attr = nullptr;
+  ASSERT_EQ(info->GetTypeAttr(&attr), S_OK);
+  EXPECT_EQ(attr->typekind, TKIND_DISPATCH);
+  EXPECT_EQ(attr->cFuncs, 9);  // Greeting and Count each have a get and a put
+  info->ReleaseTypeAttr(attr);
+  BSTR name = nullptr;
+  ASSERT_EQ(info->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr), S_OK);
+  EXPECT_EQ(korvane::ole::Utf8FromBstr(name), "CTestAutomation");
+  SysFreeString(name);
+  // The ids are the map's: Describe is the fifth row.
+  std::u16string describe = u"describe";
+  LPOLESTR names[] = {describe.data()};
+  MEMBERID id = 0;
+  ASSERT_EQ(info->GetIDsOfNames(names, 1, &id), S_OK);
+  EXPECT_EQ(id, 5);
+  FUNCDESC* desc = nullptr;
+  ASSERT_EQ(info->GetFuncDesc(5, &desc), S_OK);
+  EXPECT_EQ(desc->memid, 5);
+  ASSERT_EQ(desc->cParams, 2);
+  EXPECT_EQ(desc->lprgelemdescParam[0].tdesc.vt, VT_BSTR);
+  EXPECT_EQ(desc->lprgelemdescParam[1].tdesc.vt, VT_VARIANT);
+  EXPECT_EQ(desc->elemdescFunc.tdesc.vt, VT_BSTR);
+  info->ReleaseFuncDesc(desc);
+  info->Release();
+  object->ExternalRelease();
 }
 
 TEST(OleVariant, OwnsItsValueAndThrowsOnFailedConversions) {
