@@ -427,7 +427,8 @@ bool CWnd::ReflectOwnerDraw(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
 
 BOOL CWnd::PreTranslateMessage(MSG* pMsg) {
   FilterToolTipMessage(pMsg);
-  return FALSE;
+  // The hosted controls see their keys first, as accelerators.
+  return m_pCtrlCont != nullptr ? PreTranslateControlMessage(pMsg) : FALSE;
 }
 
 BOOL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg) {

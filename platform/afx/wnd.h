@@ -164,7 +164,8 @@ class CWnd : public CCmdTarget {
   // FALSE here.
   virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
   // A message about to be dispatched by the message loop; TRUE keeps it from
-  // being dispatched. Here: tool tips see it (FilterToolTipMessage); FALSE.
+  // being dispatched. Here: tool tips see it (FilterToolTipMessage), and a
+  // hosted control may take its key message as an accelerator.
   virtual BOOL PreTranslateMessage(MSG* pMsg);
   // Offers the message to PreTranslateMessage of the attached objects from
   // its window up through the parents, stopping after hWndStop.
@@ -424,6 +425,8 @@ class CWnd : public CCmdTarget {
   void DestroyControlContainer();
   // Closes the control this window stands for (its site goes with it).
   BOOL DestroyControlSite();
+  // Offers a key message to the hosted control it is meant for.
+  BOOL PreTranslateControlMessage(MSG* pMsg);
   // Gives the attached window the class library's procedure, keeping the old
   // one as m_pfnSuper.
   void TakeOverProcedure();

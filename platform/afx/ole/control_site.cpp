@@ -186,6 +186,17 @@ COleControlSite* COleControlContainer::FindItem(UINT nID) const {
   return nullptr;
 }
 
+BOOL COleControlContainer::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg == nullptr || pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST) return FALSE;
+  for (COleControlSite* site : m_sites) {
+    const HWND hWnd = site->GetControlWindow();
+    if (site->m_pActiveObject == nullptr || hWnd == nullptr) continue;
+    if (pMsg->hwnd != hWnd && !::IsChild(hWnd, pMsg->hwnd)) continue;
+    return site->m_pActiveObject->TranslateAccelerator(pMsg) == S_OK ? TRUE : FALSE;
+  }
+  return FALSE;
+}
+
 void COleControlContainer::FreezeAllEvents(BOOL bFreeze) {
   for (COleControlSite* site : m_sites) site->FreezeEvents(bFreeze);
 }
@@ -272,6 +283,7 @@ HRESULT COleControlSite::CreateControl(CWnd* pWndCtrl, REFCLSID clsid, LPCTSTR l
   IDispatch* dispatch = nullptr;
   if (SUCCEEDED(m_pObject->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch))))
     m_dispDriver.AttachDispatch(dispatch, TRUE);
+  m_pObject->QueryInterface(IID_IOleInPlaceActiveObject, reinterpret_cast<void**>(&m_pActiveObject));
   // The window object of CWnd::CreateControl stands for the control's window.
   if (pWndCtrl != nullptr && m_hWnd != nullptr && pWndCtrl->Attach(m_hWnd)) {
     pWndCtrl->m_pCtrlSite = this;
@@ -296,6 +308,10 @@ BOOL COleControlSite::DestroyControl() {
     m_dwEventSink = 0;
   }
   m_dispDriver.ReleaseDispatch();
+  if (m_pActiveObject != nullptr) {
+    m_pActiveObject->Release();
+    m_pActiveObject = nullptr;
+  }
   m_pObject->Close(OLECLOSE_NOSAVE);
   m_pObject->SetClientSite(nullptr);
   m_pObject->Release();

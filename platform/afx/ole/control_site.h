@@ -34,6 +34,9 @@ class COleControlContainer : public CCmdTarget {
                      UINT nID, CFile* pPersist = nullptr, BOOL bStorage = FALSE, BSTR bstrLicKey = nullptr,
                      COleControlSite** ppNewSite = nullptr);
   COleControlSite* FindItem(UINT nID) const;
+  // Offers a key message meant for a control's window (or a window inside
+  // it) to that control as an accelerator; TRUE when the control took it.
+  BOOL PreTranslateMessage(MSG* pMsg);
   // Freezes (or lets go) the events of every control.
   void FreezeAllEvents(BOOL bFreeze);
   // Closes the site's control and deletes the site.
@@ -84,6 +87,7 @@ class COleControlSite : public CCmdTarget {
   RECT m_rect{};
   CString m_strWindowName;
   LPOLEOBJECT m_pObject = nullptr;
+  IOleInPlaceActiveObject* m_pActiveObject = nullptr;  // the control's keyboard side, when it has one
   DWORD m_dwMiscStatus = 0;
   COleDispatchDriver m_dispDriver;
   IID m_iidEvents{};

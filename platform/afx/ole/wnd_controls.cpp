@@ -38,6 +38,8 @@ LPUNKNOWN CWnd::GetControlUnknown() const {
   return m_pCtrlSite != nullptr ? m_pCtrlSite->GetControlUnknown() : nullptr;
 }
 
+BOOL CWnd::PreTranslateControlMessage(MSG* pMsg) { return m_pCtrlCont->PreTranslateMessage(pMsg); }
+
 void CWnd::DestroyControlContainer() { delete std::exchange(m_pCtrlCont, nullptr); }
 
 BOOL CWnd::DestroyControlSite() {

@@ -289,6 +289,16 @@ TEST_F(OleDialogControls, ADialogHoldsTheControlWithItsStoredStateAtItsPixels) {
   korvane::synthetic::Click(middle);
   korvane::DispatchPendingMessages();
   EXPECT_EQ(dialog.clicks, 1);
+  // The control takes the space bar as its accelerator before the dialog
+  // manager sees it; other keys go on.
+  MSG space = {control, WM_KEYDOWN, VK_SPACE, 0, 0, {0, 0}};
+  EXPECT_TRUE(dialog.PreTranslateMessage(&space));
+  EXPECT_EQ(dialog.clicks, 2);
+  MSG letter = {control, WM_KEYDOWN, 'A', 0, 0, {0, 0}};
+  EXPECT_FALSE(dialog.m_pCtrlCont->PreTranslateMessage(&letter));
+  MSG elsewhere = {list, WM_KEYDOWN, VK_SPACE, 0, 0, {0, 0}};
+  EXPECT_FALSE(dialog.m_pCtrlCont->PreTranslateMessage(&elsewhere));
+  EXPECT_EQ(dialog.clicks, 2);
 
   // Drawn into a memory context, and the whole dialog, for a look.
   const int width = expected.right - expected.left;
