@@ -5,22 +5,15 @@
 #include <utility>
 
 #include "platform/kernel/codepage.h"
+#include "platform/kernel/crt.h"
 #include "platform/ole/type_library.h"
 
 namespace korvane::ole {
 
 namespace {
 
-bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
+// Names compare in any letter case (ASCII letters).
+bool SameNameIgnoringCase(const std::string& a, const std::string& b) { return _stricmp(a.c_str(), b.c_str()) == 0; }
 
 void SetText(BSTR* out, const std::string& text) {
   if (out != nullptr) *out = text.empty() ? nullptr : BstrFromUtf8(text);
