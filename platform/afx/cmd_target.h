@@ -26,6 +26,9 @@ class CCmdTarget;
 class CCmdUI;
 struct AFX_DISPMAP;
 struct AFX_EVENTSINKMAP;
+struct AFX_INTERFACEMAP;
+struct AFX_CONNECTIONMAP;
+struct IConnectionPointContainer;
 class CMenu;
 class CWnd;
 
@@ -113,7 +116,9 @@ struct AFX_NOTIFY {
 // EnableAutomation answers IDispatch from its dispatch map. Its reference
 // count starts at 1 (the creator's); the last ExternalRelease calls
 // OnFinalRelease, which deletes the target. Further interfaces come from
-// GetInterfaceHook.
+// its interface maps (platform/afx/ole/interface_maps.h), then
+// GetInterfaceHook; with EnableConnections, IConnectionPointContainer over
+// its connection maps.
 class CCmdTarget : public CObject {
   DECLARE_DYNAMIC(CCmdTarget)
  public:
@@ -125,6 +130,9 @@ class CCmdTarget : public CObject {
   virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
 
   void EnableAutomation();
+  // Lets others advise the connection points of the connection maps
+  // (platform/afx/ole/interface_maps.h); after EnableAutomation.
+  void EnableConnections();
   BOOL IsAutomationEnabled() const { return m_pDispatch != nullptr; }
   // The target's IDispatch (null before EnableAutomation).
   LPDISPATCH GetIDispatch(BOOL bAddRef);
@@ -138,6 +146,9 @@ class CCmdTarget : public CObject {
   HRESULT ExternalQueryInterface(const void* iid, LPVOID* ppvObj);
   virtual void OnFinalRelease();
 
+  // The id of the dispatch interface its maps make, for its type
+  // information; FALSE (no id) here.
+  virtual BOOL GetDispatchIID(IID* pIID);
   // Calls the handler of the control's event in the event sink maps, with
   // the event's arguments; TRUE when one was found and ran.
   virtual BOOL OnEvent(UINT idCtrl, DISPID dispid, DISPPARAMS* pDispParams);
@@ -158,10 +169,15 @@ class CCmdTarget : public CObject {
   virtual const AFX_DISPMAP* GetDispatchMap() const;
   static const AFX_EVENTSINKMAP* GetThisEventSinkMap();
   virtual const AFX_EVENTSINKMAP* GetEventSinkMap() const;
+  static const AFX_INTERFACEMAP* GetThisInterfaceMap();
+  virtual const AFX_INTERFACEMAP* GetInterfaceMap() const;
+  static const AFX_CONNECTIONMAP* GetThisConnectionMap();
+  virtual const AFX_CONNECTIONMAP* GetConnectionMap() const;
 
  private:
   LONG m_dwRef = 1;
   IDispatch* m_pDispatch = nullptr;  // made by EnableAutomation
+  IConnectionPointContainer* m_pConnections = nullptr;  // made by EnableConnections
 };
 
 // The state of one command's user interface item, updated by the command's

@@ -1,11 +1,14 @@
 #include "platform/afx/dialog.h"
 
+#include <optional>
 #include <utility>
 
 #include "platform/afx/exceptions.h"
 #include "platform/afx/extension_module.h"
+#include "platform/afx/ole/occ_manager.h"
 #include "platform/afx/win_thread.h"
 #include "platform/kernel/resources.h"
+#include "platform/user/dialog_state.h"
 #include "platform/user/dialog_template.h"
 #include "platform/user/user.h"
 
@@ -24,7 +27,7 @@ thread_local CWnd* t_pWndPendingCreation = nullptr;
 // no template when none is found or the one found is damaged.
 struct DialogResource {
   HINSTANCE hInstance = nullptr;
-  const DLGTEMPLATE* pTemplate = nullptr;
+  std::optional<korvane::user::DialogTemplate> dialog;
 };
 
 DialogResource FindDialogResource(LPCTSTR lpszTemplateName) {
@@ -36,8 +39,7 @@ DialogResource FindDialogResource(LPCTSTR lpszTemplateName) {
   const void* data = ::LockResource(::LoadResource(found.hInstance, hResource));
   // The window system reads a template by address without its size: the
   // resource is checked whole first.
-  if (korvane::user::ReadDialogTemplate(data, ::SizeofResource(found.hInstance, hResource)))
-    found.pTemplate = static_cast<const DLGTEMPLATE*>(data);
+  found.dialog = korvane::user::ReadDialogTemplate(data, ::SizeofResource(found.hInstance, hResource));
   return found;
 }
 
@@ -76,7 +78,15 @@ LRESULT CALLBACK ScopedWindowCreationHook::Hook(int nCode, WPARAM wParam, LPARAM
 INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM) {
   if (message != WM_INITDIALOG) return FALSE;
   CDialog* pDialog = DYNAMIC_DOWNCAST(CDialog, CWnd::FromHandlePermanent(hWnd));
-  return pDialog != nullptr ? pDialog->OnInitDialog() : TRUE;
+  if (pDialog == nullptr) return TRUE;
+  if (AFX_OCC_DIALOG_INFO* pInfo = std::exchange(pDialog->m_pOccDialogInfo, nullptr)) {
+    COccManager* pManager = AfxGetOccManager();
+    if (pManager == nullptr || !pManager->CreateDlgControls(pDialog, pDialog->m_lpszTemplateName, pInfo)) {
+      pDialog->EndDialog(-1);
+      return FALSE;
+    }
+  }
+  return pDialog->OnInitDialog();
 }
 
 // ------------------------------------------------------------------- CDialog
@@ -100,20 +110,35 @@ HWND CDialog::OwnerWindow() const {
   return hWnd != nullptr ? ::GetAncestor(hWnd, GA_ROOT) : nullptr;
 }
 
+HWND CDialog::CreateDialogWindow(LPCTSTR lpszTemplateName, HWND hParent) {
+  const DialogResource resource = FindDialogResource(lpszTemplateName);
+  if (!resource.dialog) return nullptr;
+  const korvane::user::DialogTemplate* pTemplate = &*resource.dialog;
+  AFX_OCC_DIALOG_INFO occInfo;
+  COccManager* pManager = AfxGetOccManager();
+  if (pManager != nullptr) {
+    if (!pManager->PreCreateDialog(&occInfo, *resource.dialog)) return nullptr;
+    pTemplate = &occInfo.m_newTemplate;
+    m_pOccDialogInfo = &occInfo;
+  }
+  HWND hWnd;
+  {
+    korvane::afx::ScopedWindowCreationHook hook(this);
+    hWnd = korvane::user::CreateDialogFromTemplate(*pTemplate, resource.hInstance, hParent, AfxDlgProc, 0, false, 0);
+  }
+  m_pOccDialogInfo = nullptr;
+  if (pManager != nullptr) pManager->PostCreateDialog(&occInfo);
+  return hWnd;
+}
+
 INT_PTR CDialog::DoModal() {
-  const DialogResource resource = FindDialogResource(m_lpszTemplateName);
-  if (resource.pTemplate == nullptr) return -1;
   const HWND hOwner = OwnerWindow();
   const bool disablesOwner = hOwner != nullptr && ::IsWindowEnabled(hOwner);
   if (disablesOwner) ::EnableWindow(hOwner, FALSE);
 
   m_bModalEnded = false;
   m_nModalResult = IDCANCEL;
-  HWND hWnd;
-  {
-    korvane::afx::ScopedWindowCreationHook hook(this);
-    hWnd = ::CreateDialogIndirectParamA(resource.hInstance, resource.pTemplate, hOwner, AfxDlgProc, 0);
-  }
+  const HWND hWnd = CreateDialogWindow(m_lpszTemplateName, hOwner);
   if (hWnd == nullptr) {
     if (disablesOwner) ::EnableWindow(hOwner, TRUE);
     return -1;
@@ -143,11 +168,15 @@ INT_PTR CDialog::DoModal() {
 BOOL CDialog::Create(LPCTSTR lpszTemplateName, CWnd* pParentWnd) {
   m_lpszTemplateName = lpszTemplateName;
   m_pParentWnd = pParentWnd;
-  const DialogResource resource = FindDialogResource(lpszTemplateName);
-  if (resource.pTemplate == nullptr) return FALSE;
-  korvane::afx::ScopedWindowCreationHook hook(this);
+  m_bModalEnded = false;
   const HWND hParent = pParentWnd != nullptr ? pParentWnd->GetSafeHwnd() : nullptr;
-  return ::CreateDialogIndirectParamA(resource.hInstance, resource.pTemplate, hParent, AfxDlgProc, 0) != nullptr;
+  if (CreateDialogWindow(lpszTemplateName, hParent) == nullptr) return FALSE;
+  // A dialog whose initialisation failed (its controls, its records) is not kept.
+  if (m_bModalEnded && m_nModalResult == -1) {
+    DestroyWindow();
+    return FALSE;
+  }
+  return TRUE;
 }
 
 BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) {
@@ -162,6 +191,10 @@ void CDialog::EndDialog(int nResult) {
 }
 
 BOOL CDialog::OnInitDialog() {
+  if (!ExecuteDlgInit(m_lpszTemplateName)) {
+    EndDialog(-1);
+    return FALSE;
+  }
   UpdateData(FALSE);
   return TRUE;
 }

@@ -18,6 +18,7 @@
 #include "platform/afx/wnd.h"
 
 class CDataExchange;
+struct AFX_OCC_DIALOG_INFO;
 
 class CDialog : public CWnd {
   DECLARE_DYNAMIC(CDialog)
@@ -40,8 +41,10 @@ class CDialog : public CWnd {
   // Ends a modal dialog with the result (DoModal returns it); hides a modeless one.
   void EndDialog(int nResult);
 
-  // WM_INITDIALOG: here the controls receive the members (UpdateData(FALSE));
-  // TRUE lets the dialog manager give the focus to the first control.
+  // WM_INITDIALOG: the template's DLGINIT strings go to its list and combo
+  // boxes (a damaged record list ends the dialog with -1), then the controls
+  // receive the members (UpdateData(FALSE)); TRUE lets the dialog manager
+  // give the focus to the first control.
   virtual BOOL OnInitDialog();
   // The OK button: the members receive the controls; when that succeeds the
   // dialog ends with IDOK.
@@ -61,11 +64,18 @@ class CDialog : public CWnd {
   LPCTSTR m_lpszTemplateName = nullptr;
   UINT m_nIDHelp = 0;
   CWnd* m_pParentWnd = nullptr;
+  // While the window is made: the template's controls made by class id,
+  // which WM_INITDIALOG creates before OnInitDialog.
+  AFX_OCC_DIALOG_INFO* m_pOccDialogInfo = nullptr;
 
  protected:
   // The owner of a dialog that runs now: the top-level window of the parent,
   // else the main window, else the thread's active window; null for none.
   HWND OwnerWindow() const;
+  // Makes the dialog window from the template: through the site manager,
+  // when the control container is enabled, so that controls of class id
+  // are made too. Null when the template or the window fails.
+  HWND CreateDialogWindow(LPCTSTR lpszTemplateName, HWND hParent);
 
   DECLARE_MESSAGE_MAP()
 
@@ -99,9 +109,10 @@ void DDX_Text(CDataExchange* pDX, int nIDC, CString& value);
 // The check state (BST_) of a check box or radio button and an int member.
 void DDX_Check(CDataExchange* pDX, int nIDC, int& value);
 
-// The dialog procedure of the class library's dialogs: WM_INITDIALOG goes to
-// OnInitDialog of the dialog's object; everything else was offered to the
-// object's message map already.
+// The dialog procedure of the class library's dialogs: WM_INITDIALOG makes
+// the template's controls of class id through the site manager (a failure
+// ends the dialog with -1) and goes to OnInitDialog of the dialog's object;
+// everything else was offered to the object's message map already.
 INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 namespace korvane::afx {

@@ -154,6 +154,7 @@ LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackgro
 // ------------------------------------------------------ handles and objects
 
 CWnd::~CWnd() {
+  DestroyControlContainer();
   if (m_hWnd == nullptr || FromHandlePermanent(m_hWnd) != this) return;
   DestroyWindow();
   // A window that could not be destroyed (another thread's) keeps working
@@ -288,6 +289,7 @@ LRESULT CALLBACK CWnd::CreationHook(int nCode, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CWnd::DestroyWindow() {
+  if (m_pCtrlSite != nullptr) return DestroyControlSite();
   if (m_hWnd == nullptr) return FALSE;
   // An attached object may be deleted by PostNcDestroy: it is not touched
   // after the window is gone.
@@ -425,7 +427,8 @@ bool CWnd::ReflectOwnerDraw(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
 
 BOOL CWnd::PreTranslateMessage(MSG* pMsg) {
   FilterToolTipMessage(pMsg);
-  return FALSE;
+  // The hosted controls see their keys first, as accelerators.
+  return m_pCtrlCont != nullptr ? PreTranslateControlMessage(pMsg) : FALSE;
 }
 
 BOOL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg) {
@@ -876,7 +879,11 @@ BOOL CWnd::KillTimer(UINT_PTR nIDEvent) { return ::KillTimer(m_hWnd, nIDEvent); 
 
 int CWnd::OnCreate(LPCREATESTRUCT) { return static_cast<int>(Default()); }
 BOOL CWnd::OnNcCreate(LPCREATESTRUCT) { return static_cast<BOOL>(Default()); }
-void CWnd::OnDestroy() { Default(); }
+void CWnd::OnDestroy() {
+  // The hosted controls close while their windows are still there.
+  DestroyControlContainer();
+  Default();
+}
 
 void CWnd::OnNcDestroy() {
   // The thread's tool tip control went with its owner; the last tool with

@@ -31,6 +31,9 @@
 
 class CScrollBar;
 struct CCreateContext;
+class CFile;
+class COleControlContainer;
+class COleControlSite;
 
 // m_nFlags: the window shows tool tips for what OnToolHitTest finds.
 #define WF_TOOLTIPS 0x0004
@@ -118,6 +121,33 @@ class CWnd : public CCmdTarget {
   // Runs after the window is gone and the object detached; nothing here.
   virtual void PostNcDestroy();
 
+  // ------------------------------------------------ controls made by class id
+  // Creates the control of the class (a class id, or in text "{...}" or a
+  // ProgID) as a child of the parent at the pixel rectangle, its state from
+  // pPersist (the rest of the file) or new, and binds this object to the
+  // control's window. The parent's control container is made on first use
+  // (platform/afx/ole/control_site.h). FALSE when the control is not made.
+  BOOL CreateControl(REFCLSID clsid, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                     CWnd* pParentWnd, UINT nID, CFile* pPersist = nullptr, BOOL bStorage = FALSE,
+                     BSTR bstrLicKey = nullptr);
+  BOOL CreateControl(LPCTSTR pszClass, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                     CWnd* pParentWnd, UINT nID, CFile* pPersist = nullptr, BOOL bStorage = FALSE,
+                     BSTR bstrLicKey = nullptr);
+  // The container of this window's controls, made through the site manager
+  // (the class library's own without one); FALSE when none can be made.
+  BOOL InitControlContainer();
+  // The control this window stands for, without a reference; null for a
+  // plain window.
+  LPUNKNOWN GetControlUnknown() const;
+  // Sends the list and combo box strings of the DLGINIT records of the
+  // resource (none: nothing to do) to this dialog's controls. FALSE for
+  // damaged records or a string record that names no control.
+  BOOL ExecuteDlgInit(LPCTSTR lpszResourceName);
+  BOOL ExecuteDlgInit(const void* lpResource, DWORD cbResource);
+
+  COleControlContainer* m_pCtrlCont = nullptr;  // the controls this window hosts
+  COleControlSite* m_pCtrlSite = nullptr;       // the control this window stands for
+
   // ---------------------------------------------------------------- messages
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   // Offers the message to the map; TRUE (with the result) when handled.
@@ -134,7 +164,8 @@ class CWnd : public CCmdTarget {
   // FALSE here.
   virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
   // A message about to be dispatched by the message loop; TRUE keeps it from
-  // being dispatched. Here: tool tips see it (FilterToolTipMessage); FALSE.
+  // being dispatched. Here: tool tips see it (FilterToolTipMessage), and a
+  // hosted control may take its key message as an accelerator.
   virtual BOOL PreTranslateMessage(MSG* pMsg);
   // Offers the message to PreTranslateMessage of the attached objects from
   // its window up through the parents, stopping after hWndStop.
@@ -390,6 +421,12 @@ class CWnd : public CCmdTarget {
   // The owner-draw messages (WM_DRAWITEM ...) for a control with an object
   // go to the control's OnChildNotify first; true when it took the message.
   bool ReflectOwnerDraw(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+  // Closes the hosted controls and deletes their container.
+  void DestroyControlContainer();
+  // Closes the control this window stands for (its site goes with it).
+  BOOL DestroyControlSite();
+  // Offers a key message to the hosted control it is meant for.
+  BOOL PreTranslateControlMessage(MSG* pMsg);
   // Gives the attached window the class library's procedure, keeping the old
   // one as m_pfnSuper.
   void TakeOverProcedure();

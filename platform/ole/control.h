@@ -1,6 +1,6 @@
 // Controls and their sites: what a container drives in a control
-// (IOleObject, IOleInPlaceObject, IViewObject2, IPersistStreamInit,
-// IOleControl) and what the control asks of its site (IOleClientSite,
+// (IOleObject, IOleInPlaceObject, IOleInPlaceActiveObject, IViewObject2,
+// IPersistStreamInit, IOleControl) and what the control asks of its site (IOleClientSite,
 // IOleInPlaceSite, IOleControlSite, the ambient properties through the
 // site's IDispatch).
 //
@@ -14,6 +14,7 @@
 #include "platform/ole/connection_point.h"
 #include "platform/ole/data_object.h"
 #include "platform/ole/stream.h"
+#include "platform/user/window_messages.h"
 
 inline constexpr IID IID_IOleObject = {0x00000112, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 inline constexpr IID IID_IOleClientSite = {
@@ -21,6 +22,8 @@ inline constexpr IID IID_IOleClientSite = {
 inline constexpr IID IID_IOleWindow = {0x00000114, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 inline constexpr IID IID_IOleInPlaceObject = {
     0x00000113, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+inline constexpr IID IID_IOleInPlaceActiveObject = {
+    0x00000117, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 inline constexpr IID IID_IOleInPlaceSite = {
     0x00000119, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 inline constexpr IID IID_IViewObject = {0x0000010D, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
@@ -115,6 +118,20 @@ struct IOleInPlaceObject : IOleWindow {
 
  protected:
   ~IOleInPlaceObject() = default;
+};
+
+// The active control's side of the keyboard: the container offers each key
+// message meant for the control or its children first (S_OK: the control
+// took it as an accelerator; S_FALSE: it goes on as usual), and tells it
+// when its frame window is activated or deactivated.
+struct IOleInPlaceActiveObject : IOleWindow {
+  virtual HRESULT TranslateAccelerator(LPMSG lpmsg) = 0;
+  virtual HRESULT OnFrameWindowActivate(BOOL fActivate) = 0;
+  virtual HRESULT OnDocWindowActivate(BOOL fActivate) = 0;
+  virtual HRESULT EnableModeless(BOOL fEnable) = 0;
+
+ protected:
+  ~IOleInPlaceActiveObject() = default;
 };
 
 struct IViewObject2 : IUnknown {

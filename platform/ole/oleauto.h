@@ -67,43 +67,69 @@ typedef CY CURRENCY;
 struct IDispatch;
 struct SAFEARRAY;
 
+// A decimal number: a 96-bit whole number (Hi32 and Lo64) divided by ten to
+// the power of scale (0 to 28), negative when sign is DECIMAL_NEG. In a
+// variant it fills the whole record: its first word is the variant's type.
+struct DECIMAL {
+  USHORT wReserved;
+  BYTE scale;
+  BYTE sign;
+  ULONG Hi32;
+  ULONGLONG Lo64;
+};
+#define DECIMAL_NEG (static_cast<BYTE>(0x80))
+
 struct VARIANT {
-  VARTYPE vt;
-  WORD wReserved1;
-  WORD wReserved2;
-  WORD wReserved3;
   union {
-    LONGLONG llVal;
-    LONG lVal;
-    BYTE bVal;
-    SHORT iVal;
-    FLOAT fltVal;
-    DOUBLE dblVal;
-    VARIANT_BOOL boolVal;
-    SCODE scode;
-    CY cyVal;
-    DATE date;
-    BSTR bstrVal;
-    IUnknown* punkVal;
-    IDispatch* pdispVal;
-    SAFEARRAY* parray;
-    BYTE* pbVal;
-    SHORT* piVal;
-    LONG* plVal;
-    FLOAT* pfltVal;
-    DOUBLE* pdblVal;
-    VARIANT_BOOL* pboolVal;
-    SCODE* pscode;
-    CY* pcyVal;
-    DATE* pdate;
-    BSTR* pbstrVal;
-    IUnknown** ppunkVal;
-    IDispatch** ppdispVal;
-    SAFEARRAY** pparray;
-    VARIANT* pvarVal;
-    void* byref;
+    struct {
+      VARTYPE vt;
+      WORD wReserved1;
+      WORD wReserved2;
+      WORD wReserved3;
+      union {
+        LONGLONG llVal;
+        LONG lVal;
+        BYTE bVal;
+        SHORT iVal;
+        CHAR cVal;
+        USHORT uiVal;
+        ULONG ulVal;
+        FLOAT fltVal;
+        DOUBLE dblVal;
+        VARIANT_BOOL boolVal;
+        SCODE scode;
+        CY cyVal;
+        DATE date;
+        BSTR bstrVal;
+        IUnknown* punkVal;
+        IDispatch* pdispVal;
+        SAFEARRAY* parray;
+        BYTE* pbVal;
+        SHORT* piVal;
+        LONG* plVal;
+        CHAR* pcVal;
+        USHORT* puiVal;
+        ULONG* pulVal;
+        LONGLONG* pllVal;
+        DECIMAL* pdecVal;
+        FLOAT* pfltVal;
+        DOUBLE* pdblVal;
+        VARIANT_BOOL* pboolVal;
+        SCODE* pscode;
+        CY* pcyVal;
+        DATE* pdate;
+        BSTR* pbstrVal;
+        IUnknown** ppunkVal;
+        IDispatch** ppdispVal;
+        SAFEARRAY** pparray;
+        VARIANT* pvarVal;
+        void* byref;
+      };
+    };
+    DECIMAL decVal;
   };
 };
+static_assert(sizeof(VARIANT) == 16, "a variant is 16 bytes, a decimal's size");
 typedef VARIANT VARIANTARG;
 typedef VARIANT* LPVARIANT;
 typedef VARIANT* LPVARIANTARG;

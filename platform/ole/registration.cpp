@@ -12,9 +12,7 @@
 
 namespace korvane::ole {
 
-namespace {
-
-bool SetText(const std::string& keyPath, const char* valueName, const std::string& text) {
+bool SetClassesRootText(const std::string& keyPath, const char* valueName, const std::string& text) {
   HKEY key = nullptr;
   if (RegCreateKeyExA(HKEY_CLASSES_ROOT, keyPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) != 0)
     return false;
@@ -24,64 +22,70 @@ bool SetText(const std::string& keyPath, const char* valueName, const std::strin
   return status == 0;
 }
 
-std::optional<std::string> GetText(const std::string& keyPath) {
-  char buffer[256];
+std::optional<std::string> ClassesRootText(const std::string& keyPath) {
+  char buffer[4096];
   LONG size = sizeof buffer;
   if (RegQueryValueA(HKEY_CLASSES_ROOT, keyPath.c_str(), buffer, &size) != 0) return std::nullopt;
   return std::string(buffer);
 }
 
-// Deletes the key and every key below it.
-void DeleteTree(const std::string& keyPath) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, keyPath.c_str(), 0, KEY_ALL_ACCESS, &key) != 0) return;
+std::vector<std::string> ClassesRootSubkeys(const std::string& keyPath) {
   std::vector<std::string> children;
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, keyPath.c_str(), 0, KEY_ALL_ACCESS, &key) != 0) return children;
   char name[256];
   for (DWORD index = 0; RegEnumKeyA(key, index, name, sizeof name) == 0; ++index) children.emplace_back(name);
   RegCloseKey(key);
-  for (const std::string& child : children) DeleteTree(keyPath + "\\" + child);
+  return children;
+}
+
+void DeleteClassesRootTree(const std::string& keyPath) {
+  for (const std::string& child : ClassesRootSubkeys(keyPath)) DeleteClassesRootTree(keyPath + "\\" + child);
   RegDeleteKeyA(HKEY_CLASSES_ROOT, keyPath.c_str());
 }
+
+namespace {
 
 bool IsZero(const GUID& guid) { return IsEqualGUID(guid, GUID{}); }
 
 // A ProgID key is removed only while it still names this class.
 void DeleteProgId(const std::string& progId, const std::string& clsidText) {
   if (progId.empty() || progId.find('\\') != std::string::npos) return;
-  const std::optional<std::string> named = GetText(progId + "\\CLSID");
+  const std::optional<std::string> named = ClassesRootText(progId + "\\CLSID");
   if (named && *named != clsidText) return;
-  DeleteTree(progId);
+  DeleteClassesRootTree(progId);
 }
 
 }  // namespace
 
 HRESULT RegisterServer(const ServerRegistration& server) {
-  if (server.modulePath.empty() || server.modulePath[0] != '/' || server.progId.find('\\') != std::string::npos ||
+  if (server.modulePath.empty() || server.modulePath[0] != '/' || server.serverKey.empty() ||
+      server.serverKey.find('\\') != std::string::npos || server.progId.find('\\') != std::string::npos ||
       server.versionIndependentProgId.find('\\') != std::string::npos)
     return SELFREG_E_CLASS;
   const std::string clsid = StringFromGuid(server.clsid);
   const std::string classKey = "CLSID\\" + clsid;
-  bool ok = SetText(classKey, nullptr, server.description) &&
-            SetText(classKey + "\\InprocServer32", nullptr, server.modulePath) &&
-            SetText(classKey + "\\InprocServer32", "ThreadingModel", server.threadingModel);
+  bool ok = SetClassesRootText(classKey, nullptr, server.description) &&
+            SetClassesRootText(classKey + "\\" + server.serverKey, nullptr, server.modulePath) &&
+            SetClassesRootText(classKey + "\\" + server.serverKey, "ThreadingModel", server.threadingModel);
   if (ok && !server.progId.empty()) {
-    ok = SetText(classKey + "\\ProgID", nullptr, server.progId) &&
-         SetText(server.progId, nullptr, server.description) &&
-         SetText(server.progId + "\\CLSID", nullptr, clsid);
+    ok = SetClassesRootText(classKey + "\\ProgID", nullptr, server.progId) &&
+         SetClassesRootText(server.progId, nullptr, server.description) &&
+         SetClassesRootText(server.progId + "\\CLSID", nullptr, clsid);
   }
   if (ok && !server.versionIndependentProgId.empty()) {
     const std::string& name = server.versionIndependentProgId;
-    ok = SetText(classKey + "\\VersionIndependentProgID", nullptr, name) &&
-         SetText(name, nullptr, server.description) && SetText(name + "\\CLSID", nullptr, clsid) &&
-         (server.progId.empty() || SetText(name + "\\CurVer", nullptr, server.progId));
+    ok = SetClassesRootText(classKey + "\\VersionIndependentProgID", nullptr, name) &&
+         SetClassesRootText(name, nullptr, server.description) && SetClassesRootText(name + "\\CLSID", nullptr, clsid) &&
+         (server.progId.empty() || SetClassesRootText(name + "\\CurVer", nullptr, server.progId));
   }
   if (ok && !IsZero(server.typeLib)) {
-    ok = SetText(classKey + "\\TypeLib", nullptr, StringFromGuid(server.typeLib)) &&
-         (server.typeLibVersion.empty() || SetText(classKey + "\\Version", nullptr, server.typeLibVersion));
+    ok = SetClassesRootText(classKey + "\\TypeLib", nullptr, StringFromGuid(server.typeLib)) &&
+         (server.typeLibVersion.empty() || SetClassesRootText(classKey + "\\Version", nullptr, server.typeLibVersion));
   }
   if (ok && server.control) {
-    ok = SetText(classKey + "\\Control", nullptr, "") &&
-         SetText(classKey + "\\MiscStatus", nullptr, std::to_string(server.miscStatus));
+    ok = SetClassesRootText(classKey + "\\Control", nullptr, "") &&
+         SetClassesRootText(classKey + "\\MiscStatus", nullptr, std::to_string(server.miscStatus));
   }
   return ok ? S_OK : SELFREG_E_CLASS;
 }
@@ -90,7 +94,7 @@ HRESULT UnregisterServer(const ServerRegistration& server) {
   const std::string clsid = StringFromGuid(server.clsid);
   DeleteProgId(server.versionIndependentProgId, clsid);
   DeleteProgId(server.progId, clsid);
-  DeleteTree("CLSID\\" + clsid);
+  DeleteClassesRootTree("CLSID\\" + clsid);
   return S_OK;
 }
 

@@ -12,7 +12,9 @@
 //   <VersionIndependentProgID>         (default) description; CLSID; CurVer
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ole/com.h"
 
@@ -24,6 +26,9 @@ struct ServerRegistration {
   std::string versionIndependentProgId;  // "Korvane.Thing"; empty for none
   std::string description;
   std::string modulePath;  // absolute; ModulePathOf gives a library's own
+  // The key that names the module: a library's InprocServer32, or
+  // LocalServer32 for a program that serves its documents' class.
+  std::string serverKey = "InprocServer32";
   std::string threadingModel = "Both";
   GUID typeLib{};  // all zero for none
   std::string typeLibVersion;
@@ -37,6 +42,14 @@ HRESULT RegisterServer(const ServerRegistration& server);
 // Removes the keys RegisterServer wrote (and all below them); keys that are
 // already gone are no failure. A ProgID that names another class is kept.
 HRESULT UnregisterServer(const ServerRegistration& server);
+
+// Texts and keys under HKEY_CLASSES_ROOT: a value written (creating the
+// key), a key's default value read (nothing when it is missing), the names
+// of a key's keys, and a key deleted with every key below it.
+bool SetClassesRootText(const std::string& keyPath, const char* valueName, const std::string& text);
+std::optional<std::string> ClassesRootText(const std::string& keyPath);
+std::vector<std::string> ClassesRootSubkeys(const std::string& keyPath);
+void DeleteClassesRootTree(const std::string& keyPath);
 
 // The absolute path of the library (or program) that holds the address.
 std::string ModulePathOf(const void* address);

@@ -19,15 +19,20 @@ constexpr size_t kMaxDataBytes = 0x7FFFFFFFu;
 
 ULONG ElementSize(VARTYPE vt) {
   switch (vt) {
-    case VT_UI1: return 1;
+    case VT_UI1:
+    case VT_I1: return 1;
     case VT_I2:
+    case VT_UI2:
     case VT_BOOL: return 2;
     case VT_I4:
+    case VT_UI4:
     case VT_R4:
     case VT_ERROR: return 4;
     case VT_R8:
     case VT_CY:
+    case VT_I8:
     case VT_DATE: return 8;
+    case VT_DECIMAL: return sizeof(DECIMAL);
     case VT_BSTR: return sizeof(BSTR);
     case VT_DISPATCH:
     case VT_UNKNOWN: return sizeof(IUnknown*);

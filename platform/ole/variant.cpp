@@ -49,7 +49,12 @@ bool IsKnownType(VARTYPE vt) {
     case VT_BOOL:
     case VT_VARIANT:
     case VT_UNKNOWN:
+    case VT_DECIMAL:
+    case VT_I1:
     case VT_UI1:
+    case VT_UI2:
+    case VT_UI4:
+    case VT_I8:
       break;
     default:
       return false;
@@ -231,6 +236,11 @@ bool ReadThroughReference(const VARIANT& src, VARIANT& view) {
     case VT_ERROR: view.scode = *src.pscode; break;
     case VT_BOOL: view.boolVal = *src.pboolVal; break;
     case VT_UI1: view.bVal = *src.pbVal; break;
+    case VT_I1: view.cVal = *src.pcVal; break;
+    case VT_UI2: view.uiVal = *src.puiVal; break;
+    case VT_UI4: view.ulVal = *src.pulVal; break;
+    case VT_I8: view.llVal = *src.pllVal; break;
+    case VT_DECIMAL: view.decVal = *src.pdecVal; break;  // the type is set below
     default: return false;
   }
   view.vt = vt;

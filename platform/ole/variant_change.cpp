@@ -1,6 +1,7 @@
 // VariantChangeType(Ex): conversions between the automation types, and the
 // dates' calendar parts.
 #include <cfloat>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -26,7 +27,7 @@ bool IsScalarType(VARTYPE vt) {
   switch (vt) {
     case VT_EMPTY: case VT_NULL: case VT_I2: case VT_I4: case VT_R4: case VT_R8: case VT_CY:
     case VT_DATE: case VT_BSTR: case VT_DISPATCH: case VT_ERROR: case VT_BOOL: case VT_UNKNOWN:
-    case VT_UI1:
+    case VT_UI1: case VT_I1: case VT_UI2: case VT_UI4: case VT_I8: case VT_DECIMAL:
       return true;
     default:
       return false;
@@ -82,12 +83,13 @@ bool EqualsIgnoringCase(const std::string& text, const char* word) {
 
 // Reads a number written with the locale's decimal and thousands symbols:
 // blanks, a sign, digits with thousands symbols among them, the decimal
-// symbol and digits, an exponent. Nothing else may follow.
-HRESULT ParseNumber(const std::string& source, LCID lcid, USHORT flags, double& value) {
+// symbol and digits, an exponent. Nothing else may follow. The number is
+// given back in the C form ("-1234.5e3").
+HRESULT PlainNumber(const std::string& source, LCID lcid, USHORT flags, std::string& plain) {
   const std::string text = Trim(source);
   const std::string decimal = LocaleText(lcid, LOCALE_SDECIMAL, flags);
   const std::string thousands = LocaleText(lcid, LOCALE_STHOUSAND, flags);
-  std::string plain;
+  plain.clear();
   size_t pos = 0;
   if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) plain += text[pos++];
   bool digits = false;
@@ -119,9 +121,219 @@ HRESULT ParseNumber(const std::string& source, LCID lcid, USHORT flags, double& 
     if (pos == start) return DISP_E_TYPEMISMATCH;
   }
   if (pos != text.size()) return DISP_E_TYPEMISMATCH;
+  return S_OK;
+}
+
+HRESULT ParseNumber(const std::string& source, LCID lcid, USHORT flags, double& value) {
+  std::string plain;
+  const HRESULT hr = PlainNumber(source, lcid, flags, plain);
+  if (FAILED(hr)) return hr;
   value = std::strtod(plain.c_str(), nullptr);  // the C locale, always "."
   if (!std::isfinite(value)) return DISP_E_OVERFLOW;
   return S_OK;
+}
+
+std::string WithDecimal(std::string text, LCID lcid, USHORT flags);
+HRESULT ToNumber(const VARIANT& src, VARTYPE target, LCID lcid, USHORT flags, double& value);
+
+// --- Exact numbers: decimals and 64-bit integers ---------------------------
+//
+// Conversions into and out of DECIMAL and I8 go through a decimal value of
+// their own, so that no digit is lost on the way through a double: the
+// value is magnitude / 10^scale.
+
+typedef unsigned __int128 Magnitude;
+
+struct ExactNumber {
+  bool negative = false;
+  Magnitude magnitude = 0;
+  int scale = 0;
+};
+
+constexpr int kMaxDecimalScale = 28;
+// Magnitudes are kept below 10^38, so that one more digit still fits.
+const Magnitude kMagnitudeLimit = [] {
+  Magnitude limit = 1;
+  for (int i = 0; i < 38; ++i) limit *= 10;
+  return limit;
+}();
+const Magnitude kDecimalLimit = static_cast<Magnitude>(1) << 96;
+
+// Drops the last digit, rounding half to even.
+void DropDigit(ExactNumber& n) {
+  const unsigned digit = static_cast<unsigned>(n.magnitude % 10);
+  n.magnitude /= 10;
+  --n.scale;
+  if (digit > 5 || (digit == 5 && (n.magnitude & 1) != 0)) ++n.magnitude;
+}
+
+// Rounds half to even to at most `scale` digits after the point.
+void RoundToScale(ExactNumber& n, int scale) {
+  if (n.scale <= scale) return;
+  // Half to even needs to know whether anything below the last dropped
+  // digit was nonzero.
+  bool below = false;
+  while (n.scale > scale + 1) {
+    below = below || n.magnitude % 10 != 0;
+    n.magnitude /= 10;
+    --n.scale;
+  }
+  const unsigned digit = static_cast<unsigned>(n.magnitude % 10);
+  n.magnitude /= 10;
+  --n.scale;
+  if (digit > 5 || (digit == 5 && (below || (n.magnitude & 1) != 0))) ++n.magnitude;
+}
+
+void StripTrailingZeros(ExactNumber& n) {
+  while (n.scale > 0 && n.magnitude % 10 == 0) {
+    n.magnitude /= 10;
+    --n.scale;
+  }
+}
+
+// Reads a number in the C form; DISP_E_OVERFLOW when its whole part has
+// more than 38 digits.
+HRESULT ExactFromPlain(const std::string& plain, ExactNumber& n) {
+  n = ExactNumber();
+  size_t pos = 0;
+  if (pos < plain.size() && (plain[pos] == '-' || plain[pos] == '+')) n.negative = plain[pos++] == '-';
+  std::string digits;
+  int fractionDigits = 0;
+  bool fraction = false;
+  for (; pos < plain.size() && plain[pos] != 'e' && plain[pos] != 'E'; ++pos) {
+    if (plain[pos] == '.') {
+      fraction = true;
+    } else {
+      digits += plain[pos];
+      if (fraction) ++fractionDigits;
+    }
+  }
+  long exponent = 0;
+  if (pos < plain.size()) {
+    exponent = std::strtol(plain.c_str() + pos + 1, nullptr, 10);
+    if (exponent > 400 || exponent < -400) exponent = exponent > 0 ? 400 : -400;
+  }
+  const size_t first = digits.find_first_not_of('0');
+  digits = first == std::string::npos ? std::string() : digits.substr(first);
+  long scale = fractionDigits - exponent;
+  // Digits past the 38th only round the last one kept.
+  const size_t kept = std::min<size_t>(digits.size(), 38);
+  for (size_t i = 0; i < kept; ++i) n.magnitude = n.magnitude * 10 + static_cast<unsigned>(digits[i] - '0');
+  if (digits.size() > kept) {
+    const unsigned roundDigit = static_cast<unsigned>(digits[kept] - '0');
+    const bool below = digits.find_first_not_of('0', kept + 1) != std::string::npos;
+    scale -= static_cast<long>(digits.size() - kept);
+    if (roundDigit > 5 || (roundDigit == 5 && (below || (n.magnitude & 1) != 0))) ++n.magnitude;
+  }
+  if (n.magnitude == 0) {
+    n.negative = false;
+    return S_OK;
+  }
+  while (scale < 0) {
+    if (n.magnitude >= kMagnitudeLimit / 10) return DISP_E_OVERFLOW;
+    n.magnitude *= 10;
+    ++scale;
+  }
+  // Far below the smallest decimal (38 digits after 10^-100): nothing is left.
+  if (scale > 100) {
+    n = ExactNumber();
+    return S_OK;
+  }
+  n.scale = static_cast<int>(scale);
+  return S_OK;
+}
+
+ExactNumber ExactFromInteger(LONGLONG value) {
+  ExactNumber n;
+  n.negative = value < 0;
+  n.magnitude = n.negative ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+  return n;
+}
+
+// A double's 15 significant digits (7 for a single), as the decimal
+// conversions of the automation types keep them.
+HRESULT ExactFromReal(double value, int digits, ExactNumber& n) {
+  if (!std::isfinite(value)) return DISP_E_OVERFLOW;
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, value);
+  const HRESULT hr = ExactFromPlain(buffer, n);
+  StripTrailingZeros(n);
+  return hr;
+}
+
+ExactNumber ExactFromDecimal(const DECIMAL& d) {
+  ExactNumber n;
+  n.negative = (d.sign & DECIMAL_NEG) != 0;
+  n.magnitude = (static_cast<Magnitude>(d.Hi32) << 64) | d.Lo64;
+  n.scale = d.scale;
+  return n;
+}
+
+// The exact value of a scalar, where one is kept; false for the types that
+// go through a double.
+bool ExactOf(const VARIANT& src, int target, LCID lcid, USHORT flags, ExactNumber& n, HRESULT& hr) {
+  hr = S_OK;
+  switch (src.vt) {
+    case VT_I8: n = ExactFromInteger(src.llVal); return true;
+    case VT_DECIMAL: n = ExactFromDecimal(src.decVal); return true;
+    case VT_CY:
+      n = ExactFromInteger(src.cyVal.int64);
+      n.scale = 4;
+      return true;
+    case VT_UI4: n = ExactFromInteger(src.ulVal); return true;
+    case VT_R4: hr = ExactFromReal(src.fltVal, 7, n); return true;
+    case VT_R8: case VT_DATE: hr = ExactFromReal(src.vt == VT_R8 ? src.dblVal : src.date, 15, n); return true;
+    case VT_BSTR: {
+      std::string plain;
+      hr = PlainNumber(Utf8FromBstr(src.bstrVal), lcid, flags, plain);
+      if (SUCCEEDED(hr)) hr = ExactFromPlain(plain, n);
+      return true;
+    }
+    default: {
+      // The small types and booleans are whole numbers a double holds exactly.
+      double value = 0;
+      hr = ToNumber(src, static_cast<VARTYPE>(target), lcid, flags, value);
+      if (SUCCEEDED(hr)) n = ExactFromInteger(static_cast<LONGLONG>(value));
+      return true;
+    }
+  }
+}
+
+HRESULT DecimalFromExact(ExactNumber n, DECIMAL& d) {
+  RoundToScale(n, kMaxDecimalScale);
+  while (n.magnitude >= kDecimalLimit && n.scale > 0) DropDigit(n);
+  if (n.magnitude >= kDecimalLimit) return DISP_E_OVERFLOW;
+  d = DECIMAL();
+  d.scale = static_cast<BYTE>(n.scale);
+  d.sign = n.negative && n.magnitude != 0 ? DECIMAL_NEG : 0;
+  d.Hi32 = static_cast<ULONG>(n.magnitude >> 64);
+  d.Lo64 = static_cast<ULONGLONG>(n.magnitude);
+  return S_OK;
+}
+
+HRESULT Int64FromExact(ExactNumber n, LONGLONG& value) {
+  RoundToScale(n, 0);
+  const Magnitude limit = static_cast<Magnitude>(1) << 63;
+  if (n.magnitude > (n.negative ? limit : limit - 1)) return DISP_E_OVERFLOW;
+  value = n.negative ? static_cast<LONGLONG>(0ull - static_cast<unsigned long long>(n.magnitude))
+                     : static_cast<LONGLONG>(n.magnitude);
+  return S_OK;
+}
+
+double DoubleFromExact(const ExactNumber& n) {
+  double value = static_cast<double>(n.magnitude);
+  value /= std::pow(10.0, n.scale);
+  return n.negative ? -value : value;
+}
+
+std::string DecimalText(const DECIMAL& d, LCID lcid, USHORT flags) {
+  ExactNumber n = ExactFromDecimal(d);
+  StripTrailingZeros(n);
+  std::string digits;
+  for (Magnitude m = n.magnitude; m != 0; m /= 10) digits.insert(digits.begin(), static_cast<char>('0' + m % 10));
+  if (digits.size() <= static_cast<size_t>(n.scale)) digits.insert(0, static_cast<size_t>(n.scale) + 1 - digits.size(), '0');
+  if (n.scale > 0) digits.insert(digits.size() - static_cast<size_t>(n.scale), ".");
+  return WithDecimal(n.negative && n.magnitude != 0 ? "-" + digits : digits, lcid, flags);
 }
 
 std::string WithDecimal(std::string text, LCID lcid, USHORT flags) {
@@ -179,6 +391,11 @@ HRESULT ToText(const VARIANT& src, LCID lcid, USHORT flags, std::string& text) {
     case VT_I2: text = std::to_string(src.iVal); return S_OK;
     case VT_I4: text = std::to_string(src.lVal); return S_OK;
     case VT_UI1: text = std::to_string(src.bVal); return S_OK;
+    case VT_I1: text = std::to_string(static_cast<int>(static_cast<signed char>(src.cVal))); return S_OK;
+    case VT_UI2: text = std::to_string(src.uiVal); return S_OK;
+    case VT_UI4: text = std::to_string(src.ulVal); return S_OK;
+    case VT_I8: text = std::to_string(src.llVal); return S_OK;
+    case VT_DECIMAL: text = DecimalText(src.decVal, lcid, flags); return S_OK;
     case VT_R4: text = RealText(src.fltVal, 7, lcid, flags); return S_OK;
     case VT_R8: text = RealText(src.dblVal, 15, lcid, flags); return S_OK;
     case VT_CY: text = CurrencyText(src.cyVal.int64, lcid, flags); return S_OK;
@@ -200,6 +417,11 @@ HRESULT ToNumber(const VARIANT& src, VARTYPE target, LCID lcid, USHORT flags, do
     case VT_I2: value = src.iVal; return S_OK;
     case VT_I4: value = src.lVal; return S_OK;
     case VT_UI1: value = src.bVal; return S_OK;
+    case VT_I1: value = static_cast<signed char>(src.cVal); return S_OK;
+    case VT_UI2: value = src.uiVal; return S_OK;
+    case VT_UI4: value = src.ulVal; return S_OK;
+    case VT_I8: value = static_cast<double>(src.llVal); return S_OK;
+    case VT_DECIMAL: value = DoubleFromExact(ExactFromDecimal(src.decVal)); return S_OK;
     case VT_R4: value = src.fltVal; return S_OK;
     case VT_R8: value = src.dblVal; return S_OK;
     case VT_DATE: value = src.date; return S_OK;
@@ -260,6 +482,18 @@ HRESULT FromNumber(double value, VARTYPE vt, VARIANT& out) {
     case VT_UI1:
       if (FAILED(hr = Whole(value, 0.0, 255.0, whole))) return hr;
       out.bVal = static_cast<BYTE>(whole);
+      break;
+    case VT_I1:
+      if (FAILED(hr = Whole(value, -128.0, 127.0, whole))) return hr;
+      out.cVal = static_cast<CHAR>(static_cast<signed char>(whole));
+      break;
+    case VT_UI2:
+      if (FAILED(hr = Whole(value, 0.0, 65535.0, whole))) return hr;
+      out.uiVal = static_cast<USHORT>(whole);
+      break;
+    case VT_UI4:
+      if (FAILED(hr = Whole(value, 0.0, 4294967295.0, whole))) return hr;
+      out.ulVal = static_cast<ULONG>(whole);
       break;
     case VT_R4:
       if (std::isfinite(value) && std::fabs(value) > FLT_MAX) return DISP_E_OVERFLOW;
@@ -344,6 +578,39 @@ HRESULT Convert(const VARIANT& src, VARTYPE vt, LCID lcid, USHORT flags, VARIANT
     return S_OK;
   }
   if (vt == VT_ERROR && src.vt != VT_I4 && src.vt != VT_I2 && src.vt != VT_UI1) return DISP_E_TYPEMISMATCH;
+  if (vt == VT_DECIMAL || vt == VT_I8) {
+    if (src.vt == VT_ERROR) return DISP_E_TYPEMISMATCH;
+    ExactNumber exact;
+    HRESULT hr = S_OK;
+    ExactOf(src, vt, lcid, flags, exact, hr);
+    if (FAILED(hr)) return hr;
+    if (vt == VT_I8) {
+      if (FAILED(hr = Int64FromExact(exact, out.llVal))) return hr;
+      out.vt = VT_I8;
+      return S_OK;
+    }
+    DECIMAL decimal;
+    if (FAILED(hr = DecimalFromExact(exact, decimal))) return hr;
+    out.decVal = decimal;
+    out.vt = VT_DECIMAL;
+    return S_OK;
+  }
+  if (vt == VT_CY && (src.vt == VT_DECIMAL || src.vt == VT_I8)) {
+    // Through the exact value: a double would lose the last of 19 digits.
+    ExactNumber exact;
+    HRESULT hr = S_OK;
+    ExactOf(src, vt, lcid, flags, exact, hr);
+    RoundToScale(exact, 4);
+    while (exact.scale < 4) {
+      exact.magnitude *= 10;
+      ++exact.scale;
+      if (exact.magnitude >= kMagnitudeLimit) return DISP_E_OVERFLOW;
+    }
+    exact.scale = 0;
+    if (FAILED(hr = Int64FromExact(exact, out.cyVal.int64))) return hr;
+    out.vt = VT_CY;
+    return S_OK;
+  }
   double value = 0;
   const HRESULT hr = ToNumber(src, vt, lcid, flags, value);
   if (FAILED(hr)) return hr;

@@ -24,7 +24,13 @@ enum VARENUM : VARTYPE {
   VT_BOOL = 11,
   VT_VARIANT = 12,
   VT_UNKNOWN = 13,
+  VT_DECIMAL = 14,
+  VT_I1 = 16,
   VT_UI1 = 17,
+  VT_UI2 = 18,
+  VT_UI4 = 19,
+  VT_I8 = 20,
+  VT_VOID = 24,  // no value: a function's result in type information
   VT_LPSTR = 30,
   // Modifiers combined with an element type.
   VT_VECTOR = 0x1000,

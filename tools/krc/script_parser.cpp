@@ -7,6 +7,7 @@
 #include "tools/krc/dialog_parser.h"
 #include "tools/krc/expression.h"
 #include "tools/krc/menu_parser.h"
+#include "tools/krc/raw_data.h"
 #include "tools/krc/statement_syntax.h"
 #include "tools/krc/version_parser.h"
 
@@ -24,7 +25,7 @@ bool IsDialogKeyword(const Token* token) {
 bool IsResourceKeyword(const Token* token) {
   if (token == nullptr) return false;
   for (const char* keyword :
-       {"MENU", "MENUEX", "ACCELERATORS", "TOOLBAR", "BITMAP", "ICON", "CURSOR", "VERSIONINFO"})
+       {"MENU", "MENUEX", "ACCELERATORS", "TOOLBAR", "BITMAP", "ICON", "CURSOR", "VERSIONINFO", "DLGINIT"})
     if (token->IsKeyword(keyword)) return true;
   return false;
 }
@@ -32,7 +33,9 @@ bool IsResourceKeyword(const Token* token) {
 constexpr uint16_t kMenuType = 4;
 constexpr uint16_t kAcceleratorType = 9;
 constexpr uint16_t kVersionType = 16;
-// The class library's type of tool bar descriptions.
+// The class library's types of dialog initialisation records and of tool
+// bar descriptions.
+constexpr uint16_t kDlgInitType = 240;
 constexpr uint16_t kToolBarType = 241;
 
 }  // namespace
@@ -86,6 +89,8 @@ void ScriptParser::ResourceStatement() {
     table_.Add(kMenuType, name, kNeutralLanguage, ParseMenu(tokens_, keyword), where);
   } else if (keyword.IsKeyword("ACCELERATORS")) {
     table_.Add(kAcceleratorType, name, kNeutralLanguage, ParseAccelerators(tokens_), where);
+  } else if (keyword.IsKeyword("DLGINIT")) {
+    table_.Add(kDlgInitType, name, kNeutralLanguage, ParseRawData(tokens_, "DLGINIT"), where);
   } else if (keyword.IsKeyword("TOOLBAR")) {
     table_.Add(kToolBarType, name, kNeutralLanguage, ImageResources::ToolBar(tokens_), where);
   } else if (keyword.IsKeyword("BITMAP")) {

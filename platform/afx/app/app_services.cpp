@@ -16,8 +16,6 @@ CProcessLocal<ControlContainer> g_controlContainer;
 
 }  // namespace
 
-COccManager::~COccManager() = default;
-
 BOOL AfxOleInit() { return SUCCEEDED(CoInitialize(nullptr)) ? TRUE : FALSE; }
 
 void AfxEnableControlContainer(COccManager* pOccManager) {
@@ -28,22 +26,6 @@ void AfxEnableControlContainer(COccManager* pOccManager) {
 COccManager* AfxGetOccManager() { return g_controlContainer->pManager; }
 
 BOOL AfxSocketInit(WSAData* /*lpwsaData*/) { return TRUE; }
-
-COleTemplateServer::~COleTemplateServer() = default;
-
-void COleTemplateServer::ConnectTemplate(const GUID& clsid, CDocTemplate* pDocTemplate,
-                                         BOOL bMultiInstance) {
-  m_clsid = clsid;
-  m_pDocTemplate = pDocTemplate;
-  m_bMultiInstance = bMultiInstance;
-}
-
-BOOL COleTemplateServer::UpdateRegistry(OLE_APPTYPE nAppType) {
-  m_nAppType = nAppType;
-  return m_pDocTemplate != nullptr;
-}
-
-BOOL COleTemplateServer::RegisterAll() { return TRUE; }
 
 CWaitCursor::CWaitCursor() {
   if (CWinApp* pApp = AfxGetApp()) pApp->BeginWaitCursor();

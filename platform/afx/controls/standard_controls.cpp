@@ -73,7 +73,7 @@ BOOL CreateControl(CWnd* pWnd, LPCTSTR lpszClass, LPCTSTR lpszText, DWORD dwStyl
 CButton::~CButton() = default;
 
 BOOL CButton::Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-  return CreateControl(this, "Button", lpszCaption, dwStyle, rect, pParentWnd, nID);
+  return ::CreateControl(this, "Button", lpszCaption, dwStyle, rect, pParentWnd, nID);
 }
 
 int CButton::GetCheck() const { return static_cast<int>(::SendMessageA(m_hWnd, BM_GETCHECK, 0, 0)); }
@@ -166,7 +166,7 @@ void CBitmapButton::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
 CStatic::~CStatic() = default;
 
 BOOL CStatic::Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-  return CreateControl(this, "Static", lpszText, dwStyle, rect, pParentWnd, nID);
+  return ::CreateControl(this, "Static", lpszText, dwStyle, rect, pParentWnd, nID);
 }
 HICON CStatic::SetIcon(HICON hIcon) {
   return reinterpret_cast<HICON>(::SendMessageA(m_hWnd, STM_SETICON, reinterpret_cast<WPARAM>(hIcon), 0));
@@ -181,7 +181,7 @@ BOOL CStatic::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
 CEdit::~CEdit() = default;
 
 BOOL CEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-  return CreateControl(this, "Edit", "", dwStyle, rect, pParentWnd, nID);
+  return ::CreateControl(this, "Edit", "", dwStyle, rect, pParentWnd, nID);
 }
 void CEdit::GetSel(int& nStartChar, int& nEndChar) const {
   DWORD start = 0;
@@ -239,7 +239,7 @@ BOOL CEdit::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* p
 CListBox::~CListBox() = default;
 
 BOOL CListBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-  return CreateControl(this, "ListBox", "", dwStyle, rect, pParentWnd, nID);
+  return ::CreateControl(this, "ListBox", "", dwStyle, rect, pParentWnd, nID);
 }
 #define KOR_LB(message, w, l) static_cast<int>(::SendMessageA(m_hWnd, message, static_cast<WPARAM>(w), static_cast<LPARAM>(l)))
 int CListBox::GetCount() const { return KOR_LB(LB_GETCOUNT, 0, 0); }
@@ -305,7 +305,7 @@ BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
 CComboBox::~CComboBox() = default;
 
 BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-  return CreateControl(this, "ComboBox", "", dwStyle, rect, pParentWnd, nID);
+  return ::CreateControl(this, "ComboBox", "", dwStyle, rect, pParentWnd, nID);
 }
 int CComboBox::GetCount() const { return KOR_LB(CB_GETCOUNT, 0, 0); }
 int CComboBox::GetCurSel() const { return KOR_LB(CB_GETCURSEL, 0, 0); }

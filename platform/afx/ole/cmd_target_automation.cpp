@@ -1,11 +1,15 @@
 // Command targets as automation objects: reference counts, the IDispatch
 // over the dispatch maps, event sink maps, and advising sinks.
+#include <algorithm>
 #include <atomic>
 #include <string>
+#include <vector>
 
 #include "platform/afx/ole/dispatch_map.h"
+#include "platform/afx/ole/interface_maps.h"
 #include "platform/afx/ole/ole_exceptions.h"
 #include "platform/kernel/codepage.h"
+#include "platform/ole/type_library.h"
 
 namespace {
 
@@ -13,6 +17,10 @@ const korvane::ole::DispatchMember kNoMembers[] = {{DISPID_UNKNOWN, "", 0, VT_EM
 const AFX_DISPMAP kRootDispatchMap = {nullptr, kNoMembers, 0};
 const AFX_EVENTSINKMAP_ENTRY kNoEvents[] = {{0, {DISPID_UNKNOWN, "", 0, VT_EMPTY, "", nullptr, 0}}};
 const AFX_EVENTSINKMAP kRootEventSinkMap = {nullptr, kNoEvents, 0};
+const AFX_INTERFACEMAP_ENTRY kNoInterfaces[] = {{nullptr, nullptr}};
+const AFX_INTERFACEMAP kRootInterfaceMap = {nullptr, kNoInterfaces};
+const AFX_CONNECTIONMAP_ENTRY kNoConnections[] = {{nullptr, nullptr}};
+const AFX_CONNECTIONMAP kRootConnectionMap = {nullptr, kNoConnections};
 
 const AFX_DISPMAP* BaseOf(const AFX_DISPMAP* map) {
   return map->pfnGetBaseMap != nullptr ? map->pfnGetBaseMap() : nullptr;
@@ -31,14 +39,31 @@ class TargetDispatch final : public IDispatch {
   ULONG AddRef() override { return m_owner->ExternalAddRef(); }
   ULONG Release() override { return m_owner->ExternalRelease(); }
 
+  // One type: the dispatch interface of the maps, a derived class's rows
+  // before its base's (a base row of the same id and kind is hidden).
   HRESULT GetTypeInfoCount(UINT* pctinfo) override {
     if (pctinfo == nullptr) return E_POINTER;
-    *pctinfo = 0;
+    *pctinfo = 1;
     return S_OK;
   }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo) override {
-    if (ppTInfo != nullptr) *ppTInfo = nullptr;
-    return DISP_E_BADINDEX;
+  HRESULT GetTypeInfo(UINT iTInfo, LCID, ITypeInfo** ppTInfo) override {
+    if (ppTInfo == nullptr) return E_POINTER;
+    *ppTInfo = nullptr;
+    if (iTInfo != 0) return DISP_E_BADINDEX;
+    std::vector<korvane::ole::TypeFunction> functions;
+    for (const AFX_DISPMAP* map = m_owner->GetDispatchMap(); map != nullptr; map = BaseOf(map)) {
+      for (korvane::ole::TypeFunction& row :
+           korvane::ole::DescribeDispatchTable(korvane::ole::DispatchTable(map->lpEntries, map->nEntries))) {
+        const bool hidden = std::any_of(functions.begin(), functions.end(), [&row](const auto& known) {
+          return known.id == row.id && known.invokeKind == row.invokeKind;
+        });
+        if (!hidden) functions.push_back(std::move(row));
+      }
+    }
+    IID iid{};
+    if (!m_owner->GetDispatchIID(&iid)) iid = IID{};
+    return korvane::ole::CreateDispatchTypeInfo(iid, m_owner->GetRuntimeClass()->m_lpszClassName,
+                                                std::move(functions), ppTInfo);
   }
 
   HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID, DISPID* rgDispId) override {
@@ -82,12 +107,43 @@ class TargetDispatch final : public IDispatch {
 
 }  // namespace
 
-CCmdTarget::~CCmdTarget() { delete static_cast<TargetDispatch*>(m_pDispatch); }
+CCmdTarget::~CCmdTarget() {
+  delete static_cast<korvane::ole::ConnectionPointContainer*>(m_pConnections);
+  delete static_cast<TargetDispatch*>(m_pDispatch);
+}
 
 const AFX_DISPMAP* CCmdTarget::GetThisDispatchMap() { return &kRootDispatchMap; }
 const AFX_DISPMAP* CCmdTarget::GetDispatchMap() const { return GetThisDispatchMap(); }
 const AFX_EVENTSINKMAP* CCmdTarget::GetThisEventSinkMap() { return &kRootEventSinkMap; }
 const AFX_EVENTSINKMAP* CCmdTarget::GetEventSinkMap() const { return GetThisEventSinkMap(); }
+const AFX_INTERFACEMAP* CCmdTarget::GetThisInterfaceMap() { return &kRootInterfaceMap; }
+const AFX_INTERFACEMAP* CCmdTarget::GetInterfaceMap() const { return GetThisInterfaceMap(); }
+const AFX_CONNECTIONMAP* CCmdTarget::GetThisConnectionMap() { return &kRootConnectionMap; }
+const AFX_CONNECTIONMAP* CCmdTarget::GetConnectionMap() const { return GetThisConnectionMap(); }
+
+void CCmdTarget::EnableConnections() {
+  if (m_pConnections != nullptr || m_pDispatch == nullptr) return;
+  std::vector<korvane::ole::ConnectionPoint*> points;
+  for (const AFX_CONNECTIONMAP* map = GetConnectionMap(); map != nullptr;
+       map = map->pfnGetBaseMap != nullptr ? map->pfnGetBaseMap() : nullptr) {
+    for (const AFX_CONNECTIONMAP_ENTRY* entry = map->pEntries; entry->piid != nullptr; ++entry) {
+      CConnectionPoint* point = entry->pfnGetPoint(this);
+      point->Connect(m_pDispatch);
+      points.push_back(point->GetPoint());
+    }
+  }
+  m_pConnections = new korvane::ole::ConnectionPointContainer(m_pDispatch, std::move(points));
+}
+
+CConnectionPoint::~CConnectionPoint() = default;
+
+void CConnectionPoint::Connect(IUnknown* pOwner) {
+  if (m_point == nullptr) m_point = std::make_unique<korvane::ole::ConnectionPoint>(pOwner, GetIID());
+}
+
+size_t CConnectionPoint::FireEvent(DISPID dispid, VARIANT* argsRightToLeft, UINT count) {
+  return m_point != nullptr ? m_point->Fire(dispid, argsRightToLeft, count) : 0;
+}
 
 void CCmdTarget::EnableAutomation() {
   if (m_pDispatch == nullptr) m_pDispatch = new TargetDispatch(this);
@@ -118,8 +174,18 @@ HRESULT CCmdTarget::ExternalQueryInterface(const void* iid, LPVOID* ppvObj) {
   IUnknown* found = nullptr;
   if (m_pDispatch != nullptr && (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch)))
     found = m_pDispatch;
-  else
-    found = GetInterfaceHook(iid);
+  else if (m_pConnections != nullptr && IsEqualIID(riid, IID_IConnectionPointContainer))
+    found = m_pConnections;
+  for (const AFX_INTERFACEMAP* map = GetInterfaceMap(); found == nullptr && map != nullptr;
+       map = map->pfnGetBaseMap != nullptr ? map->pfnGetBaseMap() : nullptr) {
+    for (const AFX_INTERFACEMAP_ENTRY* entry = map->pEntries; entry->piid != nullptr; ++entry) {
+      if (IsEqualIID(riid, *entry->piid)) {
+        found = entry->pfnGetPart(this);
+        break;
+      }
+    }
+  }
+  if (found == nullptr) found = GetInterfaceHook(iid);
   if (found == nullptr) return E_NOINTERFACE;
   ExternalAddRef();
   *ppvObj = found;
@@ -129,6 +195,8 @@ HRESULT CCmdTarget::ExternalQueryInterface(const void* iid, LPVOID* ppvObj) {
 void CCmdTarget::OnFinalRelease() { delete this; }
 
 LPUNKNOWN CCmdTarget::GetInterfaceHook(const void*) { return nullptr; }
+
+BOOL CCmdTarget::GetDispatchIID(IID*) { return FALSE; }
 
 BOOL CCmdTarget::OnEvent(UINT idCtrl, DISPID dispid, DISPPARAMS* pDispParams) {
   for (const AFX_EVENTSINKMAP* map = GetEventSinkMap(); map != nullptr;

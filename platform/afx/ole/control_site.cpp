@@ -1,10 +1,12 @@
 #include "platform/afx/ole/control_site.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstring>
 #include <vector>
 
 #include "platform/afx/ole/dispatch_map.h"
+#include "platform/afx/ole/occ_manager.h"
 #include "platform/afx/wnd.h"
 #include "platform/kernel/memory.h"
 #include "platform/kernel/nls.h"
@@ -164,7 +166,9 @@ COleControlContainer::~COleControlContainer() { DestroyAll(); }
 BOOL COleControlContainer::CreateControl(CWnd* pWndCtrl, REFCLSID clsid, LPCTSTR lpszWindowName, DWORD dwStyle,
                                          const RECT& rect, UINT nID, CFile* pPersist, BOOL bStorage,
                                          BSTR bstrLicKey, COleControlSite** ppNewSite) {
-  auto* site = new COleControlSite(this);
+  COccManager* pManager = AfxGetOccManager();
+  COleControlSite* site = pManager != nullptr ? pManager->CreateSite(this) : new COleControlSite(this);
+  if (site == nullptr) return FALSE;
   if (FAILED(site->CreateControl(pWndCtrl, clsid, lpszWindowName, dwStyle, &rect, nID, pPersist, bStorage,
                                  bstrLicKey))) {
     delete site;
@@ -180,6 +184,29 @@ COleControlSite* COleControlContainer::FindItem(UINT nID) const {
   for (COleControlSite* site : m_sites)
     if (site->m_nID == nID) return site;
   return nullptr;
+}
+
+BOOL COleControlContainer::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg == nullptr || pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST) return FALSE;
+  for (COleControlSite* site : m_sites) {
+    const HWND hWnd = site->GetControlWindow();
+    if (site->m_pActiveObject == nullptr || hWnd == nullptr) continue;
+    if (pMsg->hwnd != hWnd && !::IsChild(hWnd, pMsg->hwnd)) continue;
+    return site->m_pActiveObject->TranslateAccelerator(pMsg) == S_OK ? TRUE : FALSE;
+  }
+  return FALSE;
+}
+
+void COleControlContainer::FreezeAllEvents(BOOL bFreeze) {
+  for (COleControlSite* site : m_sites) site->FreezeEvents(bFreeze);
+}
+
+void COleControlContainer::DestroySite(COleControlSite* pSite) {
+  auto found = std::find(m_sites.begin(), m_sites.end(), pSite);
+  if (found == m_sites.end()) return;
+  m_sites.erase(found);
+  pSite->DestroyControl();
+  delete pSite;
 }
 
 void COleControlContainer::DestroyAll() {
@@ -203,7 +230,6 @@ HRESULT COleControlSite::CreateControl(CWnd* pWndCtrl, REFCLSID clsid, LPCTSTR l
                                        const RECT* pRect, UINT nID, CFile* pPersist, BOOL bStorage, BSTR) {
   if (pRect == nullptr || m_pCtrlCont == nullptr || m_pCtrlCont->m_pWnd == nullptr) return E_INVALIDARG;
   if (bStorage) return E_NOTIMPL;  // state in a storage: no control here keeps one
-  m_pWndCtrl = pWndCtrl;
   m_nID = nID;
   m_rect = *pRect;
   m_strWindowName = lpszWindowName != nullptr ? lpszWindowName : "";
@@ -242,8 +268,7 @@ HRESULT COleControlSite::CreateControl(CWnd* pWndCtrl, REFCLSID clsid, LPCTSTR l
     info->Release();
   }
 
-  hr = m_pObject->DoVerb(OLEIVERB_INPLACEACTIVATE, static_cast<IOleClientSite*>(m_pSink),
-                         m_pCtrlCont->m_pWnd->GetSafeHwnd(), &m_rect);
+  hr = QuickActivate();
   if (FAILED(hr)) {
     DestroyControl();
     return hr;
@@ -253,19 +278,40 @@ HRESULT COleControlSite::CreateControl(CWnd* pWndCtrl, REFCLSID clsid, LPCTSTR l
     inPlace->GetWindow(&m_hWnd);
     inPlace->Release();
   }
+  // The control's window answers to its id, as a dialog's controls do.
+  if (m_hWnd != nullptr) ::SetWindowLongPtrA(m_hWnd, GWLP_ID, static_cast<LONG_PTR>(nID));
   IDispatch* dispatch = nullptr;
   if (SUCCEEDED(m_pObject->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch))))
     m_dispDriver.AttachDispatch(dispatch, TRUE);
+  m_pObject->QueryInterface(IID_IOleInPlaceActiveObject, reinterpret_cast<void**>(&m_pActiveObject));
+  // The window object of CWnd::CreateControl stands for the control's window.
+  if (pWndCtrl != nullptr && m_hWnd != nullptr && pWndCtrl->Attach(m_hWnd)) {
+    pWndCtrl->m_pCtrlSite = this;
+    m_pWndCtrl = pWndCtrl;
+  }
   return S_OK;
 }
 
+HRESULT COleControlSite::QuickActivate() {
+  return m_pObject->DoVerb(OLEIVERB_INPLACEACTIVATE, static_cast<IOleClientSite*>(m_pSink),
+                           m_pCtrlCont->m_pWnd->GetSafeHwnd(), &m_rect);
+}
+
 BOOL COleControlSite::DestroyControl() {
+  if (CWnd* pWnd = std::exchange(m_pWndCtrl, nullptr)) {
+    pWnd->m_pCtrlSite = nullptr;
+    pWnd->Detach();
+  }
   if (m_pObject == nullptr) return FALSE;
   if (m_dwEventSink != 0) {
     AfxConnectionUnadvise(m_pObject, m_iidEvents, m_pSink->Events(), FALSE, m_dwEventSink);
     m_dwEventSink = 0;
   }
   m_dispDriver.ReleaseDispatch();
+  if (m_pActiveObject != nullptr) {
+    m_pActiveObject->Release();
+    m_pActiveObject = nullptr;
+  }
   m_pObject->Close(OLECLOSE_NOSAVE);
   m_pObject->SetClientSite(nullptr);
   m_pObject->Release();
@@ -355,5 +401,7 @@ BOOL COleControlSite::GetAmbientProp(DISPID dispid, VARIANT* pvarResult) {
 
 BOOL COleControlSite::OnEvent(DISPID dispid, DISPPARAMS* pDispParams) {
   if (m_nFreezeEvents > 0 || m_pCtrlCont == nullptr || m_pCtrlCont->m_pWnd == nullptr) return FALSE;
+  if (COccManager* pManager = AfxGetOccManager())
+    return pManager->OnEvent(m_pCtrlCont->m_pWnd, m_nID, dispid, pDispParams);
   return m_pCtrlCont->m_pWnd->OnEvent(m_nID, dispid, pDispParams);
 }

@@ -34,6 +34,13 @@ class COleControlContainer : public CCmdTarget {
                      UINT nID, CFile* pPersist = nullptr, BOOL bStorage = FALSE, BSTR bstrLicKey = nullptr,
                      COleControlSite** ppNewSite = nullptr);
   COleControlSite* FindItem(UINT nID) const;
+  // Offers a key message meant for a control's window (or a window inside
+  // it) to that control as an accelerator; TRUE when the control took it.
+  BOOL PreTranslateMessage(MSG* pMsg);
+  // Freezes (or lets go) the events of every control.
+  void FreezeAllEvents(BOOL bFreeze);
+  // Closes the site's control and deletes the site.
+  void DestroySite(COleControlSite* pSite);
   // Closes every control and deletes the sites.
   void DestroyAll();
 
@@ -48,7 +55,8 @@ class COleControlSite : public CCmdTarget {
 
   HRESULT CreateControl(CWnd* pWndCtrl, REFCLSID clsid, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT* pRect,
                         UINT nID, CFile* pPersist, BOOL bStorage, BSTR bstrLicKey);
-  // Closes the control and lets it go.
+  // Closes the control and lets it go; a window object bound to the
+  // control's window (CWnd::CreateControl) lets it go too.
   virtual BOOL DestroyControl();
 
   UINT GetID() const { return m_nID; }
@@ -65,8 +73,12 @@ class COleControlSite : public CCmdTarget {
   void FreezeEvents(BOOL bFreeze);
   // The value of an ambient property; FALSE for one the site does not know.
   virtual BOOL GetAmbientProp(DISPID dispid, VARIANT* pvarResult);
-  // Passes an event of the control to the container window's sink map.
+  // Passes an event of the control to the container window's sink map,
+  // through the site manager when there is one.
   BOOL OnEvent(DISPID dispid, DISPPARAMS* pDispParams);
+  // Activates the control in place at the site's rectangle, in the
+  // container window; a derived site may prepare the control first.
+  virtual HRESULT QuickActivate();
 
   COleControlContainer* m_pCtrlCont;
   CWnd* m_pWndCtrl = nullptr;
@@ -75,6 +87,7 @@ class COleControlSite : public CCmdTarget {
   RECT m_rect{};
   CString m_strWindowName;
   LPOLEOBJECT m_pObject = nullptr;
+  IOleInPlaceActiveObject* m_pActiveObject = nullptr;  // the control's keyboard side, when it has one
   DWORD m_dwMiscStatus = 0;
   COleDispatchDriver m_dispDriver;
   IID m_iidEvents{};

@@ -15,7 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/kernel/resources.h"
 #include "platform/kernel/win_types.h"
+
+// The resource type of a dialog's records (named as the dialog).
+#define RT_DLGINIT MAKEINTRESOURCE(240)
 
 // The persisted state of a control in a DLGINIT record.
 #define WM_OCC_LOADFROMSTREAM 0x0376

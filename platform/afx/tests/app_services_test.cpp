@@ -20,15 +20,11 @@ TEST(AppServices, StartUpSwitchesSucceedAndKeepTheirManagers) {
   AfxEnableControlContainer();
   EXPECT_EQ(AfxGetOccManager(), pDefault);
 
+  // A template server with no template serves nothing and registers nothing.
   COleTemplateServer server;
   EXPECT_FALSE(server.UpdateRegistry());
-  GUID clsid{0x12345678, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}};
-  CDocTemplate* pTemplate = reinterpret_cast<CDocTemplate*>(&server);  // only kept, never used
-  server.ConnectTemplate(clsid, pTemplate, TRUE);
-  EXPECT_TRUE(server.UpdateRegistry(OAT_SERVER));
-  EXPECT_EQ(server.GetDocTemplate(), pTemplate);
-  EXPECT_EQ(server.GetClassID().Data1, 0x12345678u);
-  EXPECT_TRUE(COleTemplateServer::RegisterAll());
+  EXPECT_TRUE(server.Register());
+  EXPECT_FALSE(server.IsRegistered());
 }
 
 struct Counter : CNoTrackObject {

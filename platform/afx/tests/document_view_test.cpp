@@ -20,9 +20,13 @@
 #include "platform/afx/docview/print_preview.h"
 #include "platform/afx/docview/recent_file_list.h"
 #include "platform/afx/frames/frame_wnd.h"
+#include "platform/afx/ole/dispatch_driver.h"
+#include "platform/afx/ole/dispatch_map.h"
+#include "platform/afx/ole/template_server.h"
 #include "platform/afx/window_library.h"
 #include "platform/kernel/crt_format.h"
 #include "platform/kernel/errors.h"
+#include "platform/kernel/module.h"
 #include "platform/kernel/registry.h"
 #include "platform/kernel/shell_opener.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
@@ -133,12 +137,23 @@ class SceneFrame : public CFrameWnd {
 };
 IMPLEMENT_DYNCREATE(SceneFrame, CFrameWnd)
 
+// A scene that automation clients reach: its text as a property.
+class AutomatedSceneDoc : public SceneDoc {
+  DECLARE_DYNCREATE(AutomatedSceneDoc)
+  DECLARE_DISPATCH_MAP()
+ public:
+  AutomatedSceneDoc() { EnableAutomation(); }
+};
+IMPLEMENT_DYNCREATE(AutomatedSceneDoc, SceneDoc)
+BEGIN_DISPATCH_MAP(AutomatedSceneDoc, SceneDoc)
+DISP_PROPERTY(AutomatedSceneDoc, "Text", m_text, VT_BSTR)
+END_DISPATCH_MAP()
+
 // A template whose strings are given, not loaded.
 class SceneTemplate : public CSingleDocTemplate {
  public:
-  SceneTemplate()
-      : CSingleDocTemplate(kSceneResource, RUNTIME_CLASS(SceneDoc), RUNTIME_CLASS(SceneFrame),
-                           RUNTIME_CLASS(SceneView)) {}
+  explicit SceneTemplate(CRuntimeClass* pDocClass = RUNTIME_CLASS(SceneDoc))
+      : CSingleDocTemplate(kSceneResource, pDocClass, RUNTIME_CLASS(SceneFrame), RUNTIME_CLASS(SceneView)) {}
   void LoadTemplate() override {
     m_strDocStrings = "Studio\nScene\nScene\nScenes (*.ksc)\n.ksc\nKorvane.Scene\nKorvane Scene";
   }
@@ -460,6 +475,53 @@ TEST_F(DocumentView, HelpCommandsOpenTheHelpFileAtTheirContext) {
   EXPECT_EQ(opener.opened, (std::vector<std::string>{
                                "file:///opt/korvane/help/studio.html#131104",
                                "file:///opt/korvane/help/studio.html#1234"}));
+}
+
+TEST_F(DocumentView, TheTemplateServerMakesDocumentsForClientsAndRegistersTheClass) {
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  const CLSID clsid = {0x5A17C0DE, 0x1234, 0x4321, {1, 2, 3, 4, 5, 6, 7, 8}};
+  SceneTemplate* pTemplate = new SceneTemplate(RUNTIME_CLASS(AutomatedSceneDoc));
+  m_app.AddDocTemplate(pTemplate);
+  COleTemplateServer server;
+  server.ConnectTemplate(clsid, pTemplate, FALSE);
+  EXPECT_STREQ(server.GetProgID(), "Korvane.Scene");
+
+  // Registered: the ProgID names the class, the program serves it.
+  ASSERT_TRUE(server.UpdateRegistry(OAT_DISPATCH_OBJECT));
+  CLSID found{};
+  ASSERT_EQ(CLSIDFromProgID(u"Korvane.Scene", &found), S_OK);
+  EXPECT_TRUE(IsEqualGUID(found, clsid));
+  char value[512];
+  LONG size = sizeof value;
+  const std::string classKey = "CLSID\\" + korvane::ole::StringFromGuid(clsid);
+  ASSERT_EQ(RegQueryValueA(HKEY_CLASSES_ROOT, (classKey + "\\LocalServer32").c_str(), value, &size), 0);
+  char program[512];
+  const DWORD length = GetModuleFileNameA(nullptr, program, sizeof program);
+  EXPECT_EQ(std::string(value), std::string(program, length));
+  size = sizeof value;
+  ASSERT_EQ(RegQueryValueA(HKEY_CLASSES_ROOT, classKey.c_str(), value, &size), 0);
+  EXPECT_STREQ(value, "Korvane Scene");
+
+  // Served in the process: each object is a new document of the template.
+  ASSERT_TRUE(COleObjectFactory::RegisterAll());
+  IDispatch* pDispatch = nullptr;
+  ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                             reinterpret_cast<void**>(&pDispatch)),
+            S_OK);
+  auto* pDoc = dynamic_cast<AutomatedSceneDoc*>(CCmdTarget::FromIDispatch(pDispatch));
+  ASSERT_NE(pDoc, nullptr);
+  EXPECT_EQ(ActiveDocument(), pDoc);
+  COleDispatchDriver driver(pDispatch);
+  driver.SetProperty(1, VT_BSTR, "From a client");
+  EXPECT_EQ(pDoc->m_text, CString("From a client"));
+  driver.ReleaseDispatch();
+  // The document stays the template's after the client lets it go.
+  EXPECT_EQ(ActiveDocument(), pDoc);
+
+  COleObjectFactory::RevokeAll();
+  ASSERT_TRUE(server.UpdateRegistry(OAT_DISPATCH_OBJECT, FALSE));
+  EXPECT_EQ(CLSIDFromProgID(u"Korvane.Scene", &found), CO_E_CLASSSTRING);
+  CoUninitialize();
 }
 
 }  // namespace

@@ -5,11 +5,14 @@
 
 #include "platform/afx/ole/dispatch_driver.h"
 #include "platform/afx/ole/dispatch_map.h"
+#include "platform/afx/ole/interface_maps.h"
 #include "platform/afx/app/app_services.h"
 #include "platform/afx/ole/ole_object_factory.h"
 #include "platform/afx/ole/ole_variant.h"
 #include "platform/kernel/registry.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
+#include "platform/ole/control.h"
+#include "platform/ole/type_info.h"
 
 namespace {
 
@@ -179,6 +182,137 @@ TEST_F(OleAutomation, UnregisteredClassesAreNotCreated) {
   COleObjectFactory::RevokeAll();
   EXPECT_FALSE(driver.CreateDispatch(CTestAutomation::guid, &error));
   EXPECT_EQ(error.m_sc, REGDB_E_CLASSNOTREG);
+}
+
+TEST(OleAutomationTypes, TheDispatchMapGivesTheTypeInformation) {
+  CTestAutomation* object = new CTestAutomation;
+  IDispatch* dispatch = object->GetIDispatch(FALSE);
+  UINT count = 0;
+  ASSERT_EQ(dispatch->GetTypeInfoCount(&count), S_OK);
+  EXPECT_EQ(count, 1u);
+  ITypeInfo* info = nullptr;
+  EXPECT_EQ(dispatch->GetTypeInfo(1, 0, &info), DISP_E_BADINDEX);
+  ASSERT_EQ(dispatch->GetTypeInfo(0, 0, &info), S_OK);
+  TYPEATTR* attr = nullptr;
+  ASSERT_EQ(info->GetTypeAttr(&attr), S_OK);
+  EXPECT_EQ(attr->typekind, TKIND_DISPATCH);
+  EXPECT_EQ(attr->cFuncs, 9);  // Greeting and Count each have a get and a put
+  info->ReleaseTypeAttr(attr);
+  BSTR name = nullptr;
+  ASSERT_EQ(info->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr), S_OK);
+  EXPECT_EQ(korvane::ole::Utf8FromBstr(name), "CTestAutomation");
+  SysFreeString(name);
+  // The ids are the map's: Describe is the fifth row.
+  std::u16string describe = u"describe";
+  LPOLESTR names[] = {describe.data()};
+  MEMBERID id = 0;
+  ASSERT_EQ(info->GetIDsOfNames(names, 1, &id), S_OK);
+  EXPECT_EQ(id, 5);
+  FUNCDESC* desc = nullptr;
+  ASSERT_EQ(info->GetFuncDesc(5, &desc), S_OK);
+  EXPECT_EQ(desc->memid, 5);
+  ASSERT_EQ(desc->cParams, 2);
+  EXPECT_EQ(desc->lprgelemdescParam[0].tdesc.vt, VT_BSTR);
+  EXPECT_EQ(desc->lprgelemdescParam[1].tdesc.vt, VT_VARIANT);
+  EXPECT_EQ(desc->elemdescFunc.tdesc.vt, VT_BSTR);
+  info->ReleaseFuncDesc(desc);
+  info->Release();
+  object->ExternalRelease();
+}
+
+// A command target with an interface of its own in its interface map and an
+// event interface in its connection map.
+constexpr IID IID_ITestGauge = {0x7A3C0E10, 0x1F2B, 0x4C5D, {0x8E, 0x9F, 0xA0, 0xB1, 0xC2, 0xD3, 0xE4, 0xF5}};
+constexpr IID DIID_TestGaugeEvents = {0x7A3C0E11, 0x1F2B, 0x4C5D, {0x8E, 0x9F, 0xA0, 0xB1, 0xC2, 0xD3, 0xE4, 0xF5}};
+
+struct ITestGauge : IUnknown {
+  virtual HRESULT SetLevel(LONG level) = 0;
+
+ protected:
+  ~ITestGauge() = default;
+};
+
+class CTestGauge : public CCmdTarget {
+  DECLARE_INTERFACE_MAP()
+  DECLARE_CONNECTION_MAP()
+ public:
+  CTestGauge() {
+    EnableAutomation();
+    EnableConnections();
+  }
+  LONG m_level = 0;
+
+  BEGIN_INTERFACE_PART(Gauge, ITestGauge)
+    HRESULT SetLevel(LONG level) override;
+  END_INTERFACE_PART(Gauge)
+
+  BEGIN_CONNECTION_PART(CTestGauge, GaugeEvents)
+    CONNECTION_IID(DIID_TestGaugeEvents)
+  END_CONNECTION_PART(GaugeEvents)
+};
+
+BEGIN_INTERFACE_MAP(CTestGauge, CCmdTarget)
+  INTERFACE_PART(CTestGauge, IID_ITestGauge, Gauge)
+END_INTERFACE_MAP()
+
+BEGIN_CONNECTION_MAP(CTestGauge, CCmdTarget)
+  CONNECTION_PART(CTestGauge, DIID_TestGaugeEvents, GaugeEvents)
+END_CONNECTION_MAP()
+
+IMPLEMENT_INTERFACE_PART_UNKNOWN(CTestGauge, Gauge)
+
+HRESULT CTestGauge::XGauge::SetLevel(LONG level) {
+  METHOD_PROLOGUE(CTestGauge, Gauge)
+  pThis->m_level = level;
+  // Each new level is told to the sinks as event 1 with the level.
+  VARIANT arg;
+  VariantInit(&arg);
+  arg.vt = VT_I4;
+  arg.lVal = level;
+  pThis->m_xGaugeEvents.FireEvent(1, &arg, 1);
+  return S_OK;
+}
+
+// The sinks' side: an event sink map over the gauge's events.
+class CGaugeWatcher : public CCmdTarget {
+  DECLARE_DISPATCH_MAP()
+ public:
+  CGaugeWatcher() { EnableAutomation(); }
+  void OnLevel(long level) { levels.push_back(level); }
+  std::vector<long> levels;
+};
+
+BEGIN_DISPATCH_MAP(CGaugeWatcher, CCmdTarget)
+  DISP_FUNCTION_ID(CGaugeWatcher, "Level", 1, OnLevel, VT_EMPTY, VTS_I4)
+END_DISPATCH_MAP()
+
+TEST(InterfaceMaps, PartsAnswerTheirInterfacesAndConnectionPointsTellTheirSinks) {
+  CTestGauge* gauge = new CTestGauge;
+  IUnknown* unknown = gauge->GetIDispatch(FALSE);
+  ITestGauge* part = nullptr;
+  ASSERT_EQ(unknown->QueryInterface(IID_ITestGauge, reinterpret_cast<void**>(&part)), S_OK);
+  // The part counts with its object and leads back to its other interfaces.
+  IDispatch* dispatch = nullptr;
+  ASSERT_EQ(part->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch)), S_OK);
+  EXPECT_EQ(dispatch, unknown);
+  dispatch->Release();
+  void* none = nullptr;
+  EXPECT_EQ(part->QueryInterface(IID_IPersistStreamInit, &none), E_NOINTERFACE);
+
+  CGaugeWatcher watcher;
+  DWORD cookie = 0;
+  ASSERT_TRUE(AfxConnectionAdvise(unknown, DIID_TestGaugeEvents, watcher.GetIDispatch(FALSE), FALSE, &cookie));
+  DWORD other = 0;  // no connection point of that interface
+  EXPECT_FALSE(AfxConnectionAdvise(unknown, IID_ITestGauge, watcher.GetIDispatch(FALSE), FALSE, &other));
+  ASSERT_EQ(part->SetLevel(7), S_OK);
+  EXPECT_EQ(gauge->m_level, 7);
+  EXPECT_EQ(watcher.levels, std::vector<long>{7});
+  ASSERT_TRUE(AfxConnectionUnadvise(unknown, DIID_TestGaugeEvents, watcher.GetIDispatch(FALSE), FALSE, cookie));
+  part->SetLevel(9);
+  EXPECT_EQ(watcher.levels, std::vector<long>{7});
+
+  part->Release();
+  gauge->ExternalRelease();
 }
 
 TEST(OleVariant, OwnsItsValueAndThrowsOnFailedConversions) {

@@ -22,6 +22,20 @@ VARIANT Date(double v) { VARIANT x; VariantInit(&x); x.vt = VT_DATE; x.date = v;
 VARIANT Cy(LONGLONG v) { VARIANT x; VariantInit(&x); x.vt = VT_CY; x.cyVal.int64 = v; return x; }
 VARIANT Null() { VARIANT x; VariantInit(&x); x.vt = VT_NULL; return x; }
 VARIANT Empty() { VARIANT x; VariantInit(&x); return x; }
+VARIANT I1(int v) { VARIANT x; VariantInit(&x); x.vt = VT_I1; x.cVal = static_cast<CHAR>(v); return x; }
+VARIANT UI4(ULONG v) { VARIANT x; VariantInit(&x); x.vt = VT_UI4; x.ulVal = v; return x; }
+VARIANT I8(LONGLONG v) { VARIANT x; VariantInit(&x); x.vt = VT_I8; x.llVal = v; return x; }
+// A decimal of its 96-bit magnitude's low 64 bits, scale and sign.
+VARIANT Dec(ULONGLONG lo, BYTE scale, bool negative = false, ULONG hi = 0) {
+  VARIANT x;
+  VariantInit(&x);
+  x.decVal.scale = scale;
+  x.decVal.sign = negative ? DECIMAL_NEG : 0;
+  x.decVal.Hi32 = hi;
+  x.decVal.Lo64 = lo;
+  x.vt = VT_DECIMAL;
+  return x;
+}
 VARIANT Text(const char* text) { VARIANT x; VariantInit(&x); x.vt = VT_BSTR; x.bstrVal = BstrFromUtf8(text); return x; }
 
 // The value of a converted variant as text, for comparing in tables.
@@ -37,6 +51,13 @@ std::string Show(const VARIANT& v) {
     case VT_CY: return "cy:" + std::to_string(v.cyVal.int64);
     case VT_BOOL: return "bool:" + std::to_string(v.boolVal);
     case VT_BSTR: return "text:" + Utf8FromBstr(v.bstrVal);
+    case VT_I1: return "i1:" + std::to_string(static_cast<signed char>(v.cVal));
+    case VT_UI2: return "ui2:" + std::to_string(v.uiVal);
+    case VT_UI4: return "ui4:" + std::to_string(v.ulVal);
+    case VT_I8: return "i8:" + std::to_string(v.llVal);
+    case VT_DECIMAL:
+      return "dec:" + std::string(v.decVal.sign == DECIMAL_NEG ? "-" : "") + std::to_string(v.decVal.Hi32) + "/" +
+             std::to_string(v.decVal.Lo64) + "e-" + std::to_string(v.decVal.scale);
     default: return "vt" + std::to_string(v.vt);
   }
 }
@@ -49,6 +70,25 @@ struct Conversion {
   HRESULT result;
   const char* shown;  // the converted value, when the conversion succeeds
 };
+
+// Converts each case and compares the result (or the failure, which leaves
+// the destination alone).
+void ExpectConversions(const std::vector<Conversion>& cases) {
+  for (size_t i = 0; i < cases.size(); ++i) {
+    VARIANT source = cases[i].source;
+    VARIANT result;
+    VariantInit(&result);
+    const HRESULT hr = VariantChangeTypeEx(&result, &source, cases[i].lcid, cases[i].flags, cases[i].target);
+    EXPECT_EQ(hr, cases[i].result) << "case " << i;
+    if (SUCCEEDED(hr)) {
+      EXPECT_EQ(Show(result), cases[i].shown) << "case " << i;
+    } else {
+      EXPECT_EQ(result.vt, VT_EMPTY) << "case " << i;
+    }
+    VariantClear(&result);
+    VariantClear(&source);
+  }
+}
 
 TEST(VariantChangeType, ConvertsByTheAutomationRules) {
   const std::vector<Conversion> cases = {
@@ -103,20 +143,73 @@ TEST(VariantChangeType, ConvertsByTheAutomationRules) {
       {I4(1), VT_DISPATCH, kUs, 0, DISP_E_TYPEMISMATCH, ""},
       {I4(1), static_cast<VARTYPE>(99), kUs, 0, DISP_E_BADVARTYPE, ""},
   };
-  for (size_t i = 0; i < cases.size(); ++i) {
-    VARIANT source = cases[i].source;
-    VARIANT result;
-    VariantInit(&result);
-    const HRESULT hr = VariantChangeTypeEx(&result, &source, cases[i].lcid, cases[i].flags, cases[i].target);
-    EXPECT_EQ(hr, cases[i].result) << "case " << i;
-    if (SUCCEEDED(hr)) {
-      EXPECT_EQ(Show(result), cases[i].shown) << "case " << i;
-    } else {
-      EXPECT_EQ(result.vt, VT_EMPTY) << "case " << i;  // a failure leaves the destination alone
-    }
-    VariantClear(&result);
-    VariantClear(&source);
-  }
+  ExpectConversions(cases);
+}
+
+TEST(VariantChangeType, ConvertsTheWiderIntegersAndDecimalsExactly) {
+  const std::vector<Conversion> cases = {
+      // Signed bytes, unsigned words and double words check their ranges.
+      {I4(-128), VT_I1, kUs, 0, S_OK, "i1:-128"},
+      {I4(128), VT_I1, kUs, 0, DISP_E_OVERFLOW, ""},
+      {I1(-5), VT_I4, kUs, 0, S_OK, "i4:-5"},
+      {I1(-5), VT_BSTR, kUs, 0, S_OK, "text:-5"},
+      {R8(65535.4), VT_UI2, kUs, 0, S_OK, "ui2:65535"},
+      {I4(-1), VT_UI2, kUs, 0, DISP_E_OVERFLOW, ""},
+      {Text("4294967295"), VT_UI4, kUs, 0, S_OK, "ui4:4294967295"},
+      {R8(4294967296.0), VT_UI4, kUs, 0, DISP_E_OVERFLOW, ""},
+      {UI4(4000000000u), VT_I4, kUs, 0, DISP_E_OVERFLOW, ""},
+      {UI4(4000000000u), VT_R8, kUs, 0, S_OK, "r8:4000000000.000000"},
+      // 64-bit integers keep every digit, texts included.
+      {Text("9223372036854775807"), VT_I8, kUs, 0, S_OK, "i8:9223372036854775807"},
+      {Text("-9223372036854775808"), VT_I8, kUs, 0, S_OK, "i8:-9223372036854775808"},
+      {Text("9223372036854775808"), VT_I8, kUs, 0, DISP_E_OVERFLOW, ""},
+      {I8(-9223372036854775807LL - 1), VT_BSTR, kUs, 0, S_OK, "text:-9223372036854775808"},
+      {R8(2.5), VT_I8, kUs, 0, S_OK, "i8:2"},
+      {R8(-3.5), VT_I8, kUs, 0, S_OK, "i8:-4"},
+      {R8(1e19), VT_I8, kUs, 0, DISP_E_OVERFLOW, ""},
+      {I8(1LL << 40), VT_I4, kUs, 0, DISP_E_OVERFLOW, ""},
+      {I8(922337203685477LL), VT_CY, kUs, 0, S_OK, "cy:9223372036854770000"},
+      {I8(922337203685478LL), VT_CY, kUs, 0, DISP_E_OVERFLOW, ""},
+      {Bool(true), VT_I8, kUs, 0, S_OK, "i8:-1"},
+      // Decimals: 96 bits and a scale, read and written in the locale's symbols.
+      {Text("1,5"), VT_DECIMAL, kGerman, 0, S_OK, "dec:0/15e-1"},
+      {Text("-0.000001"), VT_DECIMAL, kUs, 0, S_OK, "dec:-0/1e-6"},
+      {Text("79228162514264337593543950335"), VT_DECIMAL, kUs, 0, S_OK, "dec:4294967295/18446744073709551615e-0"},
+      {Text("79228162514264337593543950336"), VT_DECIMAL, kUs, 0, DISP_E_OVERFLOW, ""},
+      {Text("1.00000000000000000000000000005"), VT_DECIMAL, kUs, 0, S_OK, "dec:542101086/4477988020393345024e-28"},
+      {Text("0.000000000000000000000000000051"), VT_DECIMAL, kUs, 0, S_OK, "dec:0/1e-28"},
+      {Text("0.000000000000000000000000000049"), VT_DECIMAL, kUs, 0, S_OK, "dec:0/0e-28"},
+      {Text("1,5"), VT_DECIMAL, kUs, 0, S_OK, "dec:0/15e-0"},
+      {Text("abc"), VT_DECIMAL, kUs, 0, DISP_E_TYPEMISMATCH, ""},
+      {R8(0.1), VT_DECIMAL, kUs, 0, S_OK, "dec:0/1e-1"},
+      {R8(1.0 / 3.0), VT_DECIMAL, kUs, 0, S_OK, "dec:0/333333333333333e-15"},
+      {R8(1e30), VT_DECIMAL, kUs, 0, DISP_E_OVERFLOW, ""},
+      {Cy(-12345), VT_DECIMAL, kUs, 0, S_OK, "dec:-0/12345e-4"},
+      {I8(-42), VT_DECIMAL, kUs, 0, S_OK, "dec:-0/42e-0"},
+      {Dec(15, 1), VT_BSTR, kGerman, 0, S_OK, "text:1,5"},
+      {Dec(1500, 3, true), VT_BSTR, kUs, 0, S_OK, "text:-1.5"},
+      {Dec(5, 3), VT_BSTR, kUs, 0, S_OK, "text:0.005"},
+      {Dec(0, 0, false, 1), VT_BSTR, kUs, 0, S_OK, "text:18446744073709551616"},
+      {Dec(25, 1), VT_I4, kUs, 0, S_OK, "i4:2"},
+      {Dec(35, 1, true), VT_I8, kUs, 0, S_OK, "i8:-4"},
+      {Dec(15, 1), VT_R8, kUs, 0, S_OK, "r8:1.500000"},
+      {Dec(0, 0, false, 1), VT_I8, kUs, 0, DISP_E_OVERFLOW, ""},
+      {Dec(123456789, 5), VT_CY, kUs, 0, S_OK, "cy:12345679"},
+      {Dec(7, 0), VT_BOOL, kUs, 0, S_OK, "bool:-1"},
+      {Dec(7, 0), VT_ERROR, kUs, 0, DISP_E_TYPEMISMATCH, ""},
+  };
+  ExpectConversions(cases);
+  // A decimal by reference reads its whole record.
+  DECIMAL held = Dec(314, 2).decVal;
+  VARIANT ref;
+  VariantInit(&ref);
+  ref.vt = VT_BYREF | VT_DECIMAL;
+  ref.pdecVal = &held;
+  VARIANT text;
+  VariantInit(&text);
+  ASSERT_EQ(VariantChangeTypeEx(&text, &ref, kUs, 0, VT_BSTR), S_OK);
+  EXPECT_EQ(Show(text), "text:3.14");
+  VariantClear(&text);
 }
 
 TEST(VariantChangeType, ConvertsInPlaceAndThroughReferences) {

@@ -209,7 +209,12 @@ INSTANTIATE_TEST_SUITE_P(
                     kChild | BS_AUTOCHECKBOX | WS_TABSTOP, 0, 9, 1, 2, 3, 4, "b"},
         ControlCase{"CONTROL \"\", 9, ComboBox, CBS_DROPDOWN, 1, 2, 3, 4", 0x85, "", kChild | CBS_DROPDOWN, 0, 9, 1, 2, 3, 4, ""},
         ControlCase{"CONTROL \"t\", 9, \"msctls_progress32\", 0, 1, 2, 3, 4, WS_EX_CLIENTEDGE", 0, "msctls_progress32",
-                    kChild, WS_EX_CLIENTEDGE, 9, 1, 2, 3, 4, "t"}));
+                    kChild, WS_EX_CLIENTEDGE, 9, 1, 2, 3, 4, "t"},
+        // Controls made by class id or ProgID keep the class text as written.
+        ControlCase{"CONTROL \"\", 100, \"{6D1F2A12-4C3B-4E55-9A21-3B7C5210AE01}\", WS_TABSTOP, 10, 20, 100, 50", 0,
+                    "{6D1F2A12-4C3B-4E55-9A21-3B7C5210AE01}", kChild | WS_TABSTOP, 0, 100, 10, 20, 100, 50, ""},
+        ControlCase{"CONTROL \"\", 101, \"Korvane.TestControl.1\", 0, 1, 2, 3, 4", 0, "Korvane.TestControl.1", kChild,
+                    0, 101, 1, 2, 3, 4, ""}));
 
 TEST(KrcDialogs, ReadBackWithTheirHeaders) {
   auto dialog = ReadBack(

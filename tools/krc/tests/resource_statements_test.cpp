@@ -170,5 +170,42 @@ INSTANTIATE_TEST_SUITE_P(
         StatementError{"1 VERSIONINFO\n FILEVERSHUN 1\nBEGIN\nEND\n", 2, "unknown VERSIONINFO statement 'FILEVERSHUN'"},
         StatementError{"1 VERSIONINFO\nBEGIN\n VALUE \"a\" \"b\"\nEND\n", 3, "expected ',' but found a string"}));
 
+TEST(KrcDlgInit, RecordsAreWordsLongsAndBytes) {
+  // A combo box string (CB_ADDSTRING, 4 bytes) and a control's state
+  // (0x0376, a 32-bit length written with L), then the end mark.
+  auto data = Resource(
+      "#define IDC_LIST 1000\n"
+      "7 DLGINIT\nBEGIN\n"
+      "  IDC_LIST, 0x403, 4, 0\n  \"one\\0\"\n"
+      "  1001, 0x376, 6L, 0x0302, 0x0100, \"ab\",\n"
+      "  0\nEND\n",
+      240, 7);
+  EXPECT_EQ(data, (std::vector<uint8_t>{0xE8, 0x03, 0x03, 0x04, 4, 0, 0, 0, 'o', 'n', 'e', 0,
+                                        0xE9, 0x03, 0x76, 0x03, 6, 0, 0, 0, 0x02, 0x03, 0x00, 0x01, 'a', 'b',
+                                        0, 0}));
+}
+
+TEST(KrcDlgInit, FaultsNameTheirLine) {
+  struct Case {
+    const char* script;
+    int line;
+    const char* message;
+  } cases[] = {
+      {"7 DLGINIT\n1, 2\n", 2, "expected BEGIN after DLGINIT"},
+      {"7 DLGINIT\nBEGIN\n 1, 2\n", 3, "DLGINIT has no END"},
+      {"7 DLGINIT\nBEGIN\n 70000\nEND\n", 3, "does not fit in 16 bits"},
+  };
+  for (const Case& c : cases) {
+    ScriptFolder folder;
+    try {
+      CompileScript(folder.Write("t.rc", c.script));
+      ADD_FAILURE() << c.script;
+    } catch (const CompileError& e) {
+      EXPECT_EQ(e.where().line, c.line) << c.script;
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace krc

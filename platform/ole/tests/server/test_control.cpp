@@ -1,7 +1,8 @@
 // The tests' control: a window that draws its caption (Caption, dispatch id
 // 1) in a frame on a pale yellow ground, keeps the caption in its stream
 // (a 32-bit length and the UTF-8 bytes) and fires Click (DISPID_CLICK) when
-// the left button comes up over it.
+// the left button comes up over it, or when the space bar is offered to it
+// as an accelerator.
 #include <atomic>
 #include <cstring>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/ole/dispatch_table.h"
 #include "platform/ole/tests/server/test_server_ids.h"
 #include "platform/ole/tests/server/test_server_module.h"
+#include "platform/user/input.h"
 #include "platform/user/painting.h"
 #include "platform/user/window.h"
 #include "platform/user/window_geometry.h"
@@ -27,6 +29,7 @@ const char kWindowClass[] = "KorvaneTestControl";
 class TestControl final : public IDispatch,
                           public IOleObject,
                           public IOleInPlaceObject,
+                          public IOleInPlaceActiveObject,
                           public IViewObject2,
                           public IPersistStreamInit,
                           public IOleControl,
@@ -44,6 +47,7 @@ class TestControl final : public IDispatch,
     else if (IsEqualIID(riid, IID_IOleObject)) *ppv = static_cast<IOleObject*>(this);
     else if (IsEqualIID(riid, IID_IOleInPlaceObject) || IsEqualIID(riid, IID_IOleWindow))
       *ppv = static_cast<IOleInPlaceObject*>(this);
+    else if (IsEqualIID(riid, IID_IOleInPlaceActiveObject)) *ppv = static_cast<IOleInPlaceActiveObject*>(this);
     else if (IsEqualIID(riid, IID_IViewObject2) || IsEqualIID(riid, IID_IViewObject)) *ppv = static_cast<IViewObject2*>(this);
     else if (IsEqualIID(riid, IID_IPersistStreamInit)) *ppv = static_cast<IPersistStreamInit*>(this);
     else if (IsEqualIID(riid, IID_IOleControl)) *ppv = static_cast<IOleControl*>(this);
@@ -136,6 +140,17 @@ class TestControl final : public IDispatch,
     return m_window != nullptr ? S_OK : E_FAIL;
   }
   HRESULT InPlaceDeactivate() override { return S_OK; }
+
+  // IOleInPlaceActiveObject: the space bar clicks.
+  HRESULT TranslateAccelerator(LPMSG msg) override {
+    if (msg == nullptr) return E_INVALIDARG;
+    if (msg->message != WM_KEYDOWN || msg->wParam != VK_SPACE) return S_FALSE;
+    m_events.Fire(DISPID_CLICK, nullptr, 0);
+    return S_OK;
+  }
+  HRESULT OnFrameWindowActivate(BOOL) override { return S_OK; }
+  HRESULT OnDocWindowActivate(BOOL) override { return S_OK; }
+  HRESULT EnableModeless(BOOL) override { return S_OK; }
   HRESULT SetObjectRects(LPCRECT pos, LPCRECT) override {
     if (pos == nullptr) return E_POINTER;
     if (m_window != nullptr)
