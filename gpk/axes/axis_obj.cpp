@@ -33,6 +33,52 @@ KcAxisObj::KcAxisObj(KcGraphicCanvas* canvas, KeAxisAlignment alignment)
   SetFlag(FlagMovable, false);
 }
 
+KcAxisObj::KcAxisObj(const KcAxisObj& other)
+    : KcGraphicObj(other.m_canvas), m_alignment(other.m_alignment) {
+  CopySettings(other);
+  if (other.m_scale != nullptr) KcAxisObj::SetScale(other.m_scale);
+}
+
+KcAxisObj& KcAxisObj::operator=(const KcAxisObj& other) {
+  if (this == &other) return *this;
+  CopySettings(other);
+  m_alignment = other.m_alignment;
+  if (other.m_scale != nullptr) {
+    KcAxisObj::SetScale(other.m_scale);
+  } else if (m_scale != nullptr) {
+    m_scale->Release();
+    m_scale = nullptr;
+  }
+  ClearHitRects();
+  m_needsLayout = true;
+  return *this;
+}
+
+void KcAxisObj::CopySettings(const KcAxisObj& other) {
+  CopyGraphicSettings(other);
+  m_name = other.m_name;
+  m_clipToPlotArea = other.m_clipToPlotArea;
+  m_ticksInside = other.m_ticksInside;
+  m_ticksOutside = other.m_ticksOutside;
+  m_labelsInside = other.m_labelsInside;
+  m_labelSpacing = other.m_labelSpacing;
+  m_lengthFraction = other.m_lengthFraction;
+  m_majorTickLength = other.m_majorTickLength;
+  m_minorTickLength = other.m_minorTickLength;
+  m_showLabels = other.m_showLabels;
+  m_location = other.m_location;
+  m_oppositeSide = other.m_oppositeSide;
+  m_staggerSide = other.m_staggerSide;
+  m_plotCenter = other.m_plotCenter;
+  m_plotWidth = other.m_plotWidth;
+  m_plotHeight = other.m_plotHeight;
+  m_lengthShift = other.m_lengthShift;
+  m_worldCenter = other.m_worldCenter;
+  m_worldWidth = other.m_worldWidth;
+  m_worldHeight = other.m_worldHeight;
+  m_crossOver = other.m_crossOver;
+}
+
 KcAxisObj::~KcAxisObj() {
   if (m_scale != nullptr) m_scale->Release();
 }

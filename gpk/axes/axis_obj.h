@@ -179,6 +179,11 @@ class KcAxisObj : public KcGraphicObj {
 
  protected:
   KcAxisObj(KcGraphicCanvas* canvas, KeAxisAlignment alignment);
+  // A copy has every setting of the other axis and a reference of its own to
+  // the same scale; it starts without hit rectangles (each axis deletes its
+  // own) and lays itself out before it draws.
+  KcAxisObj(const KcAxisObj& other);
+  KcAxisObj& operator=(const KcAxisObj& other);
   ~KcAxisObj() override;
 
   // Sets or reads one of those settings; `handled` tells whether the id was
@@ -230,6 +235,8 @@ class KcAxisObj : public KcGraphicObj {
 
  private:
   void RemoveFineHitRects();
+  // Every setting but the scale, the layout state and the hit rectangles.
+  void CopySettings(const KcAxisObj& other);
 
   bool m_needsLayout = true;
   LONG m_layoutTransformId = 0;

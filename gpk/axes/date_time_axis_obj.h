@@ -34,6 +34,8 @@ class KcDateTimeAxisObj : public KcAxisObj {
 
   // Ticks point outward by default.
   KcDateTimeAxisObj(KcGraphicCanvas* canvas, KeAxisAlignment alignment);
+  KcDateTimeAxisObj(const KcDateTimeAxisObj& other) = default;
+  KcDateTimeAxisObj& operator=(const KcDateTimeAxisObj& other) = default;
 
   void OnPropertiesBegin(KcPropertyContext* context) override;
   bool SetPropertyEx(KcPropertyContext* context, const CString& identifier, LONG dispId,

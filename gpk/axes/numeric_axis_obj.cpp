@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "gpk/canvas/draw_context.h"
 #include "gpk/canvas/graphic_canvas.h"
@@ -88,6 +89,34 @@ KcNumericAxisObj::KcNumericAxisObj(KcGraphicCanvas* canvas, KeAxisAlignment alig
     grid->SetLineColor(RGB(0xC0, 0xC0, 0xC0));
     grid->SetLineType(LineNull);
     grid->SetLineWidth(0);
+  }
+}
+
+KcNumericAxisObj::KcNumericAxisObj(const KcNumericAxisObj& other) : KcAxisObj(other) {
+  CopySettings(other);
+}
+
+KcNumericAxisObj& KcNumericAxisObj::operator=(const KcNumericAxisObj& other) {
+  if (this == &other) return *this;
+  KcAxisObj::operator=(other);
+  CopySettings(other);
+  return *this;
+}
+
+void KcNumericAxisObj::CopySettings(const KcNumericAxisObj& other) {
+  m_intervalSetting = other.m_intervalSetting;
+  m_majorIncrement = other.m_majorIncrement;
+  m_majorFont = other.m_majorFont;
+  m_majorFormatText = other.m_majorFormatText;
+  m_majorGridPen = other.m_majorGridPen;
+  m_minorTickCount = other.m_minorTickCount;
+  m_minorFont = other.m_minorFont;
+  m_minorFormatText = other.m_minorFormatText;
+  m_minorGridPen = other.m_minorGridPen;
+  for (auto [mine, theirs] : {std::pair{&m_majorFormat, other.m_majorFormat},
+                              std::pair{&m_minorFormat, other.m_minorFormat}}) {
+    delete *mine;
+    *mine = theirs != nullptr ? new KcNumFmt(*theirs) : nullptr;
   }
 }
 
