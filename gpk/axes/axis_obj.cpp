@@ -4,11 +4,13 @@
 #include <cmath>
 #include <new>
 
+#include "gpk/canvas/gpk_module.h"
 #include "gpk/canvas/graphic_canvas.h"
 #include "gpk/objects/font.h"
 #include "gpk/props/field_variant.h"
 #include "gpk/props/multi_string.h"
 #include "gpk/props/property_context.h"
+#include "resources/sharedres/resource.h"
 
 const char* szGetKeAxisAlignment(KeAxisAlignment alignment) {
   switch (alignment) {
@@ -473,4 +475,37 @@ bool KcAxisObj::GetCommonProperty(LONG dispId, KcFieldVariant& value, const Comm
   else if (dispId == ids.showLabels) value.SetBoolean(m_showLabels);
   else *handled = false;
   return *handled;
+}
+
+// ------------------------------------------------------ settings passes
+
+void KcAxisObj::BeginAttributeSettings(KcPropertyContext* context, KcPenObj& majorGrid,
+                                       KcPenObj& minorGrid) {
+  GetMajorFontObj()->OnPropertiesBegin(context);
+  GetMinorFontObj()->OnPropertiesBegin(context);
+  majorGrid.OnPropertiesBegin(context);
+  minorGrid.OnPropertiesBegin(context);
+}
+
+void KcAxisObj::CompleteAttributeSettings(KcPropertyContext* context, KcPenObj& majorGrid,
+                                          KcPenObj& minorGrid) {
+  majorGrid.OnPropertiesComplete(context);
+  minorGrid.OnPropertiesComplete(context);
+  GetMajorFontObj()->OnPropertiesComplete(context);
+  GetMinorFontObj()->OnPropertiesComplete(context);
+}
+
+bool KcAxisObj::ReportReversedLimits(KcPropertyContext* context,
+                                     CString (*text)(double value)) const {
+  if (m_scale == nullptr || m_scale->GetAutoscaleLowerLimit() ||
+      m_scale->GetAutoscaleUpperLimit() || !(m_scale->GetLowerLimit() > m_scale->GetUpperLimit()))
+    return false;
+  if (context != nullptr) {
+    CString message;
+    message.Format(LoadGpkString(IDS_ERR_AXIS_LIMITS_REVERSED), static_cast<LPCTSTR>(m_name),
+                   static_cast<LPCTSTR>(text(m_scale->GetUpperLimit())),
+                   static_cast<LPCTSTR>(text(m_scale->GetLowerLimit())));
+    context->ReportError(message);
+  }
+  return true;
 }

@@ -83,7 +83,6 @@ class KcDateTimeAxisObj : public KcAxisObj {
 
  private:
   class Walk;
-  bool Layout(CDC* dc);
 
   int m_intervalSetting = AutoSetByZoom;
   int m_majorInterval = Quarter;

@@ -91,9 +91,6 @@ class KcNumericAxisObj : public KcAxisObj {
   CString MajorLabel(double value) const;
   // Chooses the increment and the number of parts between majors.
   void ChooseLinearIncrement(const Walk& walk, double* increment, int* parts);
-  // Recomputes the bounding box on the device context; false when the
-  // axis cannot measure.
-  bool Layout(CDC* dc);
   // Every setting of the numeric axis itself, the parsed formats copied.
   void CopySettings(const KcNumericAxisObj& other);
 

@@ -196,6 +196,23 @@ TEST(NumericAxisTest, PropertiesAndTheirReports) {
   EXPECT_EQ(setting, KcNumericAxisObj::AutoSetByZoom);
 }
 
+TEST(NumericAxisTest, FixedLimitsTheWrongWayRoundAreReported) {
+  gpk_test::CollectingContext context;
+  Ref<KcNumericAxisObj> axis(new KcNumericAxisObj(nullptr, Y_AXIS));
+  axis->SetName("Value");
+  axis->SetScale(LINEAR);
+  axis->SetAutoscaleLowerLimit(false);
+  axis->SetAutoscaleUpperLimit(false);
+  axis->SetLowerLimit(5.5, true);
+  axis->SetUpperLimit(2, true);
+  axis->OnPropertiesComplete(&context);
+  ASSERT_EQ(context.errors.size(), 1u);
+  EXPECT_EQ(context.errors[0], "Error: Axis 'Value' upper limit (2) is less than the lower limit (5.5)");
+  axis->SetUpperLimit(6, true);
+  axis->OnPropertiesComplete(&context);
+  EXPECT_EQ(context.errors.size(), 1u);
+}
+
 TEST(AxisObjTest, SidesLengthsAndScaleKinds) {
   ChartCanvas canvas(600, 600);
   Ref<KcNumericAxisObj> axis = MakeAxis(canvas, LINEAR, -5, 20);
