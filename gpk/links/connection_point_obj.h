@@ -36,10 +36,12 @@ class KcConnectionPointObj : public KcGraphicObj {
     LONG location, fromToken, toToken, toolTip, visible;
   };
   // The dispatch ids of the attach locations and the stub length of the
-  // points that make routed links, and the settings they read and write.
+  // points that make routed links (right-angle and spline).
   struct KcRouteIds {
     LONG fromAttach, toAttach, minStubLength;
   };
+  // Such a point's own attach locations and stub, and the test of the
+  // locations it takes.
   struct KcRouteSettings {
     int& fromAttach;
     int& toAttach;
