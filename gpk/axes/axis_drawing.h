@@ -6,8 +6,13 @@
 // for an X axis and right for a Y axis, before the axis's side flags.
 #pragma once
 
+#include <memory>
+
 #include "gpk/axes/axis_obj.h"
 #include "gpk/canvas/canvas_objects.h"
+#include "gpk/canvas/draw_context.h"
+#include "gpk/canvas/graphic_canvas.h"
+#include "platform/afx/window_dcs.h"
 
 class CDC;
 class KcDrawContext;
@@ -90,3 +95,44 @@ class KcAxisDrawing {
   bool m_hasLastLabel = false;
   bool m_staggered = false;
 };
+
+// The draw visitor of the axis's direction: the X or the Y kind, none for
+// any other alignment.
+template <class Visitor, class XVisitor, class YVisitor, class Axis>
+std::unique_ptr<Visitor> MakeAxisDrawVisitor(Axis* axis, CDC* dc) {
+  if (axis->GetAlignment() == X_AXIS) return std::make_unique<XVisitor>(axis, dc);
+  if (axis->GetAlignment() == Y_AXIS) return std::make_unique<YVisitor>(axis, dc);
+  return nullptr;
+}
+
+template <class Make>
+bool KcAxisObj::LayoutWith(CDC* dc, Make make) {
+  auto visitor = make(dc);
+  KcWBox box;
+  if (visitor == nullptr || !visitor->ComputeBoundingBox(&box)) return false;
+  m_bbox = box;
+  LayoutDone();
+  return true;
+}
+
+template <class Make>
+void KcAxisObj::UpdateLayout(KcGraphicCanvas* canvas, Make make) {
+  if (!Visible() || Ignore() || canvas == nullptr || m_scale == nullptr || !LayoutIsStale()) return;
+  CWnd* window = canvas->GetHostWindow();
+  if (window == nullptr) return;
+  CClientDC dc(window);
+  LayoutWith(&dc, make);
+}
+
+template <class Make, class Walk>
+void KcAxisObj::DrawWith(KcDrawContext* context, Make make, Walk walk) {
+  ClearHitRects();
+  if (!Visible() || context == nullptr || m_canvas == nullptr || m_scale == nullptr) return;
+  auto visitor = make(context);
+  if (visitor == nullptr) return;
+  if (LayoutIsStale() && !LayoutWith(context, make)) return;
+  const KcWBox view = m_canvas->GetKorscopeArea();
+  if (m_bbox.Overlaps(&view) == FALSE) return;
+  visitor->DrawAxisLine();
+  walk(visitor.get());
+}

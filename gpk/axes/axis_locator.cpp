@@ -46,10 +46,22 @@ KcCartesianAxisLocator::KcCartesianAxisLocator(const CString& xAxisName, const C
 
 KcCartesianAxisLocator::KcCartesianAxisLocator(const KcCartesianAxisLocator& other)
     : KcAxisLocator(other), m_xAxisName(other.m_xAxisName), m_yAxisName(other.m_yAxisName) {
-  if (other.m_xScale != nullptr) m_xScale = other.m_xScale->Clone();
-  if (other.m_yScale != nullptr) m_yScale = other.m_yScale->Clone();
+  HoldClone(m_xScale, other.m_xScale);
+  HoldClone(m_yScale, other.m_yScale);
   Hold(m_xAxis, other.m_xAxis);
   Hold(m_yAxis, other.m_yAxis);
+}
+
+KcCartesianAxisLocator& KcCartesianAxisLocator::operator=(const KcCartesianAxisLocator& other) {
+  if (this == &other) return *this;
+  KcAxisLocator::operator=(other);
+  m_xAxisName = other.m_xAxisName;
+  m_yAxisName = other.m_yAxisName;
+  HoldClone(m_xScale, other.m_xScale);
+  HoldClone(m_yScale, other.m_yScale);
+  Hold(m_xAxis, other.m_xAxis);
+  Hold(m_yAxis, other.m_yAxis);
+  return *this;
 }
 
 KcCartesianAxisLocator::~KcCartesianAxisLocator() {
@@ -69,6 +81,12 @@ void KcCartesianAxisLocator::Hold(KcAxisObj*& held, KcAxisObj* axis) {
   if (axis != nullptr) axis->AddRef();
   if (held != nullptr) held->Release();
   held = axis;
+}
+
+void KcCartesianAxisLocator::HoldClone(KcAxisScale*& held, const KcAxisScale* scale) {
+  KcAxisScale* clone = scale != nullptr ? scale->Clone() : nullptr;
+  if (held != nullptr) held->Release();
+  held = clone;
 }
 
 void KcCartesianAxisLocator::StoreXML(KcXMLArchive& archive) const {

@@ -39,6 +39,11 @@ class KcAxisLocator : public KcLocator, public KcTransform {
  protected:
   KcAxisLocator() = default;
   KcAxisLocator(const KcAxisLocator& other) : KcLocator(other), KcTransform() {}
+  // The locator's fields; the reference count stays this object's own.
+  KcAxisLocator& operator=(const KcAxisLocator& other) {
+    KcLocator::operator=(other);
+    return *this;
+  }
 };
 
 // The locator with an X and a Y scale, each taken from the graph's axis of
@@ -50,7 +55,9 @@ class KcCartesianAxisLocator : public KcAxisLocator {
   KcCartesianAxisLocator(const CString& xAxisName, const CString& yAxisName);
   // The copy has clones of both scales of its own and shares the axes.
   KcCartesianAxisLocator(const KcCartesianAxisLocator& other);
-  KcCartesianAxisLocator& operator=(const KcCartesianAxisLocator&) = delete;
+  // The same as a copy: clones of the scales, references of its own to the
+  // axes; the reference count is not assigned.
+  KcCartesianAxisLocator& operator=(const KcCartesianAxisLocator& other);
   ~KcCartesianAxisLocator() override;
 
   // The locator's fields, then the two axis names.
@@ -101,6 +108,8 @@ class KcCartesianAxisLocator : public KcAxisLocator {
  private:
   static void Hold(KcAxisScale*& held, KcAxisScale* scale);
   static void Hold(KcAxisObj*& held, KcAxisObj* axis);
+  // Holds a clone of the scale, or none for null.
+  static void HoldClone(KcAxisScale*& held, const KcAxisScale* scale);
   // Binds one direction from the list; false when its name finds no axis
   // with a scale.
   bool BindDirection(const TRefPtrList<KcAxisObj>& axes, const CString& name, KcAxisObj*& axis,

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <new>
 
+#include "gpk/canvas/gpk_module.h"
 #include "gpk/canvas/graphic_canvas.h"
 #include "gpk/objects/font.h"
 #include "gpk/props/field_variant.h"
 #include "gpk/props/multi_string.h"
 #include "gpk/props/property_context.h"
+#include "resources/sharedres/resource.h"
 
 const char* szGetKeAxisAlignment(KeAxisAlignment alignment) {
   switch (alignment) {
@@ -31,6 +33,52 @@ const char* szGetKeAxisLocation(KeAxisLocation location) {
 KcAxisObj::KcAxisObj(KcGraphicCanvas* canvas, KeAxisAlignment alignment)
     : KcGraphicObj(canvas), m_alignment(alignment) {
   SetFlag(FlagMovable, false);
+}
+
+KcAxisObj::KcAxisObj(const KcAxisObj& other)
+    : KcGraphicObj(other.m_canvas), m_alignment(other.m_alignment) {
+  CopySettings(other);
+  if (other.m_scale != nullptr) KcAxisObj::SetScale(other.m_scale);
+}
+
+KcAxisObj& KcAxisObj::operator=(const KcAxisObj& other) {
+  if (this == &other) return *this;
+  CopySettings(other);
+  m_alignment = other.m_alignment;
+  if (other.m_scale != nullptr) {
+    KcAxisObj::SetScale(other.m_scale);
+  } else if (m_scale != nullptr) {
+    m_scale->Release();
+    m_scale = nullptr;
+  }
+  ClearHitRects();
+  m_needsLayout = true;
+  return *this;
+}
+
+void KcAxisObj::CopySettings(const KcAxisObj& other) {
+  CopyGraphicSettings(other);
+  m_name = other.m_name;
+  m_clipToPlotArea = other.m_clipToPlotArea;
+  m_ticksInside = other.m_ticksInside;
+  m_ticksOutside = other.m_ticksOutside;
+  m_labelsInside = other.m_labelsInside;
+  m_labelSpacing = other.m_labelSpacing;
+  m_lengthFraction = other.m_lengthFraction;
+  m_majorTickLength = other.m_majorTickLength;
+  m_minorTickLength = other.m_minorTickLength;
+  m_showLabels = other.m_showLabels;
+  m_location = other.m_location;
+  m_oppositeSide = other.m_oppositeSide;
+  m_staggerSide = other.m_staggerSide;
+  m_plotCenter = other.m_plotCenter;
+  m_plotWidth = other.m_plotWidth;
+  m_plotHeight = other.m_plotHeight;
+  m_lengthShift = other.m_lengthShift;
+  m_worldCenter = other.m_worldCenter;
+  m_worldWidth = other.m_worldWidth;
+  m_worldHeight = other.m_worldHeight;
+  m_crossOver = other.m_crossOver;
 }
 
 KcAxisObj::~KcAxisObj() {
@@ -427,4 +475,37 @@ bool KcAxisObj::GetCommonProperty(LONG dispId, KcFieldVariant& value, const Comm
   else if (dispId == ids.showLabels) value.SetBoolean(m_showLabels);
   else *handled = false;
   return *handled;
+}
+
+// ------------------------------------------------------ settings passes
+
+void KcAxisObj::BeginAttributeSettings(KcPropertyContext* context, KcPenObj& majorGrid,
+                                       KcPenObj& minorGrid) {
+  GetMajorFontObj()->OnPropertiesBegin(context);
+  GetMinorFontObj()->OnPropertiesBegin(context);
+  majorGrid.OnPropertiesBegin(context);
+  minorGrid.OnPropertiesBegin(context);
+}
+
+void KcAxisObj::CompleteAttributeSettings(KcPropertyContext* context, KcPenObj& majorGrid,
+                                          KcPenObj& minorGrid) {
+  majorGrid.OnPropertiesComplete(context);
+  minorGrid.OnPropertiesComplete(context);
+  GetMajorFontObj()->OnPropertiesComplete(context);
+  GetMinorFontObj()->OnPropertiesComplete(context);
+}
+
+bool KcAxisObj::ReportReversedLimits(KcPropertyContext* context,
+                                     CString (*text)(double value)) const {
+  if (m_scale == nullptr || m_scale->GetAutoscaleLowerLimit() ||
+      m_scale->GetAutoscaleUpperLimit() || !(m_scale->GetLowerLimit() > m_scale->GetUpperLimit()))
+    return false;
+  if (context != nullptr) {
+    CString message;
+    message.Format(LoadGpkString(IDS_ERR_AXIS_LIMITS_REVERSED), static_cast<LPCTSTR>(m_name),
+                   static_cast<LPCTSTR>(text(m_scale->GetUpperLimit())),
+                   static_cast<LPCTSTR>(text(m_scale->GetLowerLimit())));
+    context->ReportError(message);
+  }
+  return true;
 }

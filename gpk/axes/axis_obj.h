@@ -179,6 +179,11 @@ class KcAxisObj : public KcGraphicObj {
 
  protected:
   KcAxisObj(KcGraphicCanvas* canvas, KeAxisAlignment alignment);
+  // A copy has every setting of the other axis and a reference of its own to
+  // the same scale; it starts without hit rectangles (each axis deletes its
+  // own) and lays itself out before it draws.
+  KcAxisObj(const KcAxisObj& other);
+  KcAxisObj& operator=(const KcAxisObj& other);
   ~KcAxisObj() override;
 
   // Sets or reads one of those settings; `handled` tells whether the id was
@@ -194,6 +199,26 @@ class KcAxisObj : public KcGraphicObj {
   bool GetStoredTicksInside() const { return m_ticksInside; }
   bool GetStoredTicksOutside() const { return m_ticksOutside; }
   bool GetStoredOppositeSide() const { return m_oppositeSide; }
+  // The layout and draw steps every axis takes over the draw visitor of
+  // its direction, which `make` gives for a device context (null for a Z
+  // axis). LayoutWith measures the bounding box (false when it cannot);
+  // UpdateLayout lays the axis out on its canvas's window when the axis is
+  // shown, has a scale and its box is stale; DrawWith clears the hit
+  // rectangles and, when the axis is shown, laid out and in view, draws the
+  // axis line and hands the visitor to `walk`. Defined in axis_drawing.h.
+  template <class Make>
+  bool LayoutWith(CDC* dc, Make make);
+  template <class Make>
+  void UpdateLayout(KcGraphicCanvas* canvas, Make make);
+  template <class Make, class Walk>
+  void DrawWith(KcDrawContext* context, Make make, Walk walk);
+  // Begin or complete the settings of the label fonts and the grid pens.
+  void BeginAttributeSettings(KcPropertyContext* context, KcPenObj& majorGrid, KcPenObj& minorGrid);
+  void CompleteAttributeSettings(KcPropertyContext* context, KcPenObj& majorGrid,
+                                 KcPenObj& minorGrid);
+  // Reports fixed limits whose lower lies above the upper, each limit
+  // written by `text`; true for such limits.
+  bool ReportReversedLimits(KcPropertyContext* context, CString (*text)(double value)) const;
   // Whether the bounding box must be computed again before a draw.
   bool LayoutIsStale() const;
   // Remembers that the box fits the canvas's current transform.
@@ -230,6 +255,8 @@ class KcAxisObj : public KcGraphicObj {
 
  private:
   void RemoveFineHitRects();
+  // Every setting but the scale, the layout state and the hit rectangles.
+  void CopySettings(const KcAxisObj& other);
 
   bool m_needsLayout = true;
   LONG m_layoutTransformId = 0;

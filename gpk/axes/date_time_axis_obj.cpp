@@ -437,43 +437,24 @@ bool KcDateTimeAxisObj::EnumFractions(KcAxisIncrVisitor* visitor, double step, i
 namespace {
 
 std::unique_ptr<KcDateTimeAxisDrawVisitor> MakeVisitor(KcDateTimeAxisObj* axis, CDC* dc) {
-  if (axis->GetAlignment() == X_AXIS) return std::make_unique<KcXDateTimeAxisDrawVisitor>(axis, dc);
-  if (axis->GetAlignment() == Y_AXIS) return std::make_unique<KcYDateTimeAxisDrawVisitor>(axis, dc);
-  return nullptr;
+  return MakeAxisDrawVisitor<KcDateTimeAxisDrawVisitor, KcXDateTimeAxisDrawVisitor,
+                             KcYDateTimeAxisDrawVisitor>(axis, dc);
 }
 
 }  // namespace
 
-bool KcDateTimeAxisObj::Layout(CDC* dc) {
-  std::unique_ptr<KcDateTimeAxisDrawVisitor> visitor = MakeVisitor(this, dc);
-  KcWBox box;
-  if (visitor == nullptr || !visitor->ComputeBoundingBox(&box)) return false;
-  m_bbox = box;
-  LayoutDone();
-  return true;
-}
-
 void KcDateTimeAxisObj::UpdateBoundingBox(KcGraphicCanvas* canvas, int) {
-  if (!Visible() || Ignore() || canvas == nullptr || m_scale == nullptr || !LayoutIsStale()) return;
-  CWnd* window = canvas->GetHostWindow();
-  if (window == nullptr) return;
-  CClientDC dc(window);
-  Layout(&dc);
+  UpdateLayout(canvas, [this](CDC* dc) { return MakeVisitor(this, dc); });
 }
 
 void KcDateTimeAxisObj::PerformDraw(KcDrawContext* context) {
-  ClearHitRects();
-  if (!Visible() || context == nullptr || m_canvas == nullptr || m_scale == nullptr) return;
-  std::unique_ptr<KcDateTimeAxisDrawVisitor> visitor = MakeVisitor(this, context);
-  if (visitor == nullptr) return;
-  if (LayoutIsStale() && !Layout(context)) return;
-  const KcWBox view = m_canvas->GetKorscopeArea();
-  if (m_bbox.Overlaps(&view) == FALSE) return;
-  visitor->DrawAxisLine();
-  if (m_intervalSetting == Fixed)
-    EnumIncrements(visitor.get());
-  else
-    EnumAutoIncrements(visitor.get());
+  auto make = [this](CDC* dc) { return MakeVisitor(this, dc); };
+  DrawWith(context, make, [this](KcDateTimeAxisDrawVisitor* visitor) {
+    if (m_intervalSetting == Fixed)
+      EnumIncrements(visitor);
+    else
+      EnumAutoIncrements(visitor);
+  });
 }
 
 KcDateTimeAxisDrawVisitor::KcDateTimeAxisDrawVisitor(KcDateTimeAxisObj* axis, CDC* dc)
@@ -625,31 +606,17 @@ bool KcYDateTimeAxisDrawVisitor::ComputeBoundingBox(KcWBox* box) {
 // ------------------------------------------------------------- properties
 
 bool KcDateTimeAxisObj::TestAndReportLimitsError(KcPropertyContext* context) {
-  if (m_scale == nullptr || m_scale->GetAutoscaleLowerLimit() ||
-      m_scale->GetAutoscaleUpperLimit() || !(m_scale->GetLowerLimit() > m_scale->GetUpperLimit()))
-    return false;
-  if (context != nullptr) {
-    CString message;
-    message.Format(LoadGpkString(IDS_ERR_AXIS_LIMITS_REVERSED), static_cast<LPCTSTR>(m_name),
-                   static_cast<LPCTSTR>(COleDateTime(m_scale->GetUpperLimit()).Format(VAR_DATEVALUEONLY)),
-                   static_cast<LPCTSTR>(COleDateTime(m_scale->GetLowerLimit()).Format(VAR_DATEVALUEONLY)));
-    context->ReportError(message);
-  }
-  return true;
+  return ReportReversedLimits(context, [](double value) {
+    return COleDateTime(value).Format(VAR_DATEVALUEONLY);
+  });
 }
 
 void KcDateTimeAxisObj::OnPropertiesBegin(KcPropertyContext* context) {
-  m_majorFont.OnPropertiesBegin(context);
-  m_minorFont.OnPropertiesBegin(context);
-  m_majorGridPen.OnPropertiesBegin(context);
-  m_minorGridPen.OnPropertiesBegin(context);
+  BeginAttributeSettings(context, m_majorGridPen, m_minorGridPen);
 }
 
 void KcDateTimeAxisObj::OnPropertiesComplete(KcPropertyContext* context) {
-  m_majorGridPen.OnPropertiesComplete(context);
-  m_minorGridPen.OnPropertiesComplete(context);
-  m_majorFont.OnPropertiesComplete(context);
-  m_minorFont.OnPropertiesComplete(context);
+  CompleteAttributeSettings(context, m_majorGridPen, m_minorGridPen);
   TestAndReportLimitsError(context);
   if (m_intervalSetting == Fixed && m_minorInterval < m_majorInterval && context != nullptr) {
     CString message;

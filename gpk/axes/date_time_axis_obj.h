@@ -34,6 +34,8 @@ class KcDateTimeAxisObj : public KcAxisObj {
 
   // Ticks point outward by default.
   KcDateTimeAxisObj(KcGraphicCanvas* canvas, KeAxisAlignment alignment);
+  KcDateTimeAxisObj(const KcDateTimeAxisObj& other) = default;
+  KcDateTimeAxisObj& operator=(const KcDateTimeAxisObj& other) = default;
 
   void OnPropertiesBegin(KcPropertyContext* context) override;
   bool SetPropertyEx(KcPropertyContext* context, const CString& identifier, LONG dispId,
@@ -81,7 +83,6 @@ class KcDateTimeAxisObj : public KcAxisObj {
 
  private:
   class Walk;
-  bool Layout(CDC* dc);
 
   int m_intervalSetting = AutoSetByZoom;
   int m_majorInterval = Quarter;

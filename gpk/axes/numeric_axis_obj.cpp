@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "gpk/canvas/draw_context.h"
 #include "gpk/canvas/graphic_canvas.h"
@@ -88,6 +89,34 @@ KcNumericAxisObj::KcNumericAxisObj(KcGraphicCanvas* canvas, KeAxisAlignment alig
     grid->SetLineColor(RGB(0xC0, 0xC0, 0xC0));
     grid->SetLineType(LineNull);
     grid->SetLineWidth(0);
+  }
+}
+
+KcNumericAxisObj::KcNumericAxisObj(const KcNumericAxisObj& other) : KcAxisObj(other) {
+  CopySettings(other);
+}
+
+KcNumericAxisObj& KcNumericAxisObj::operator=(const KcNumericAxisObj& other) {
+  if (this == &other) return *this;
+  KcAxisObj::operator=(other);
+  CopySettings(other);
+  return *this;
+}
+
+void KcNumericAxisObj::CopySettings(const KcNumericAxisObj& other) {
+  m_intervalSetting = other.m_intervalSetting;
+  m_majorIncrement = other.m_majorIncrement;
+  m_majorFont = other.m_majorFont;
+  m_majorFormatText = other.m_majorFormatText;
+  m_majorGridPen = other.m_majorGridPen;
+  m_minorTickCount = other.m_minorTickCount;
+  m_minorFont = other.m_minorFont;
+  m_minorFormatText = other.m_minorFormatText;
+  m_minorGridPen = other.m_minorGridPen;
+  for (auto [mine, theirs] : {std::pair{&m_majorFormat, other.m_majorFormat},
+                              std::pair{&m_minorFormat, other.m_minorFormat}}) {
+    delete *mine;
+    *mine = theirs != nullptr ? new KcNumFmt(*theirs) : nullptr;
   }
 }
 
@@ -305,49 +334,25 @@ bool KcNumericAxisObj::EnumLog(KcAxisIncrVisitor* visitor, bool major, bool mino
 namespace {
 
 std::unique_ptr<KcNumericAxisDrawVisitor> MakeVisitor(KcNumericAxisObj* axis, CDC* dc) {
-  if (axis->GetAlignment() == X_AXIS) return std::make_unique<KcXAxisDrawVisitor>(axis, dc);
-  if (axis->GetAlignment() == Y_AXIS) return std::make_unique<KcYAxisDrawVisitor>(axis, dc);
-  return nullptr;
+  return MakeAxisDrawVisitor<KcNumericAxisDrawVisitor, KcXAxisDrawVisitor, KcYAxisDrawVisitor>(
+      axis, dc);
 }
 
 }  // namespace
 
-bool KcNumericAxisObj::Layout(CDC* dc) {
-  std::unique_ptr<KcNumericAxisDrawVisitor> visitor = MakeVisitor(this, dc);
-  KcWBox box;
-  if (visitor == nullptr || !visitor->ComputeBoundingBox(&box)) return false;
-  m_bbox = box;
-  LayoutDone();
-  return true;
-}
-
 void KcNumericAxisObj::UpdateBoundingBox(KcGraphicCanvas* canvas, int) {
-  if (!Visible() || Ignore() || canvas == nullptr || m_scale == nullptr || !LayoutIsStale()) return;
-  CWnd* window = canvas->GetHostWindow();
-  if (window == nullptr) return;
-  CClientDC dc(window);
-  Layout(&dc);
+  UpdateLayout(canvas, [this](CDC* dc) { return MakeVisitor(this, dc); });
 }
 
 void KcNumericAxisObj::PerformDraw(KcDrawContext* context) {
-  ClearHitRects();
-  if (!Visible() || context == nullptr || m_canvas == nullptr || m_scale == nullptr) return;
-  std::unique_ptr<KcNumericAxisDrawVisitor> visitor = MakeVisitor(this, context);
-  if (visitor == nullptr) return;
-  if (LayoutIsStale() && !Layout(context)) return;
-  const KcWBox view = m_canvas->GetKorscopeArea();
-  if (m_bbox.Overlaps(&view) == FALSE) return;
-  visitor->DrawAxisLine();
-  EnumAutoIncrements(visitor.get(), true, true);
+  DrawWith(context, [this](CDC* dc) { return MakeVisitor(this, dc); },
+           [this](KcNumericAxisDrawVisitor* visitor) { EnumAutoIncrements(visitor, true, true); });
 }
 
 // ------------------------------------------------------------- properties
 
 void KcNumericAxisObj::OnPropertiesBegin(KcPropertyContext* context) {
-  m_majorFont.OnPropertiesBegin(context);
-  m_minorFont.OnPropertiesBegin(context);
-  m_majorGridPen.OnPropertiesBegin(context);
-  m_minorGridPen.OnPropertiesBegin(context);
+  BeginAttributeSettings(context, m_majorGridPen, m_minorGridPen);
 }
 
 namespace {
@@ -366,21 +371,12 @@ void ParseInto(KcPropertyContext* context, const CString& text, KcNumFmt*& forma
 }  // namespace
 
 void KcNumericAxisObj::OnPropertiesComplete(KcPropertyContext* context) {
-  m_majorGridPen.OnPropertiesComplete(context);
-  m_minorGridPen.OnPropertiesComplete(context);
-  m_majorFont.OnPropertiesComplete(context);
-  m_minorFont.OnPropertiesComplete(context);
+  CompleteAttributeSettings(context, m_majorGridPen, m_minorGridPen);
   ParseInto(context, m_majorFormatText.GetValue(), m_majorFormat);
   ParseInto(context, m_minorFormatText.GetValue(), m_minorFormat);
-  if (m_scale != nullptr && !m_scale->GetAutoscaleLowerLimit() &&
-      !m_scale->GetAutoscaleUpperLimit() && m_scale->GetLowerLimit() > m_scale->GetUpperLimit() &&
-      context != nullptr) {
-    CString message;
-    message.Format(LoadGpkString(IDS_ERR_AXIS_LIMITS_REVERSED), static_cast<LPCTSTR>(m_name),
-                   korvane::CrtFormat("%lg", m_scale->GetUpperLimit()).c_str(),
-                   korvane::CrtFormat("%lg", m_scale->GetLowerLimit()).c_str());
-    context->ReportError(message);
-  }
+  ReportReversedLimits(context, [](double value) -> CString {
+    return korvane::CrtFormat("%lg", value).c_str();
+  });
   UpdateBoundingBox(m_canvas, 0);
 }
 

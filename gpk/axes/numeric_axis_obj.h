@@ -25,6 +25,9 @@ class KcNumericAxisObj : public KcAxisObj {
 
   // No scale yet: the creator installs one.
   KcNumericAxisObj(KcGraphicCanvas* canvas, KeAxisAlignment alignment);
+  // The copy has parsed number formats of its own.
+  KcNumericAxisObj(const KcNumericAxisObj& other);
+  KcNumericAxisObj& operator=(const KcNumericAxisObj& other);
 
   void OnPropertiesBegin(KcPropertyContext* context) override;
   bool SetPropertyEx(KcPropertyContext* context, const CString& identifier, LONG dispId,
@@ -88,9 +91,8 @@ class KcNumericAxisObj : public KcAxisObj {
   CString MajorLabel(double value) const;
   // Chooses the increment and the number of parts between majors.
   void ChooseLinearIncrement(const Walk& walk, double* increment, int* parts);
-  // Recomputes the bounding box on the device context; false when the
-  // axis cannot measure.
-  bool Layout(CDC* dc);
+  // Every setting of the numeric axis itself, the parsed formats copied.
+  void CopySettings(const KcNumericAxisObj& other);
 
   int m_intervalSetting = AutoSetByZoom;
   double m_majorIncrement = 1.0;

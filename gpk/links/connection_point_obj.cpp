@@ -91,6 +91,17 @@ void KcConnectionPointObj::UpdateLinkToolTip() {
   if (m_link != nullptr) m_link->SetToolTipText(GetToolTipText());
 }
 
+bool KcConnectionPointObj::HoldLabel(KcGraphicObj* label) {
+  if (label != nullptr) label->AddRef();
+  ReleaseLabel();
+  m_label = label;
+  return true;
+}
+
+KcShapeOutline* KcConnectionPointObj::LinkShapeOutline() const {
+  return m_link != nullptr ? m_link->CreateShapeOutline() : nullptr;
+}
+
 template <class Link, class Configure>
 KcLinkObj* KcConnectionPointObj::InitLink(KcPropertyContext* context, Link* link,
                                           KcGraphicObj* label, double fraction,
@@ -174,6 +185,52 @@ bool KcConnectionPointObj::GetCommonProperty(const KcCommonIds& ids, LONG dispId
   return true;
 }
 
+std::optional<bool> KcConnectionPointObj::SetRouteProperty(const KcRouteIds& ids,
+                                                           const KcRouteSettings& settings,
+                                                           KcPropertyContext* context,
+                                                           const CString& identifier, LONG dispId,
+                                                           KcFieldVariant& value) {
+  auto badType = [&](KeFieldType type) {
+    if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, dispId, value, type);
+    return false;
+  };
+  if (dispId == ids.fromAttach || dispId == ids.toAttach) {
+    int location = 0;
+    if (!value.GetInt(location)) return badType(SFEnum);
+    int& attach = dispId == ids.fromAttach ? settings.fromAttach : settings.toAttach;
+    return SetAttachLocation(settings, attach, location) || badType(SFEnum);
+  }
+  if (dispId == ids.minStubLength) {
+    double inches = 0.0;
+    if (!value.GetFloat(inches)) return badType(SFFloat);
+    GetClippedDouble(context, identifier, dispId, inches, ClipNegativeToZero | ClipToShort,
+                     &inches);
+    settings.minStubLength = inches;
+    return true;
+  }
+  return std::nullopt;
+}
+
+bool KcConnectionPointObj::GetRouteProperty(const KcRouteIds& ids, const KcRouteSettings& settings,
+                                            LONG dispId, KcFieldVariant& value) {
+  if (dispId == ids.fromAttach)
+    value.SetInt(settings.fromAttach);
+  else if (dispId == ids.toAttach)
+    value.SetInt(settings.toAttach);
+  else if (dispId == ids.minStubLength)
+    value.SetFloat(settings.minStubLength.Inches());
+  else
+    return false;
+  return true;
+}
+
+bool KcConnectionPointObj::SetAttachLocation(const KcRouteSettings& settings, int& attach,
+                                             int location) {
+  if (!settings.isAttachLocation(location)) return false;
+  attach = location;
+  return true;
+}
+
 namespace {
 
 // Reports an unknown id and answers false.
@@ -181,12 +238,6 @@ bool Unknown(KcPropertyContext* context, const CString& identifier, LONG dispId)
   if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
   return false;
 }
-
-// Reads the value as a stub length in inches: negative becomes 0 after a
-// warning, beyond the 16-bit range the bound after an error.
-template <class Target>
-bool ReadStubLength(Target& target, KcPropertyContext* context, const CString& identifier,
-                    LONG dispId, KcFieldVariant& value, double* inches);
 
 }  // namespace
 
@@ -252,28 +303,17 @@ KcLinkObj* KcStraightCPObj::LinkInit(KcPropertyContext* context, KcLinkObj* link
 }
 
 KcLinkObj* KcStraightCPObj::CreateLink(KcPropertyContext* context, KcConnectionPointObj* other) {
-  if (other == nullptr) return nullptr;
-  HoldLink(nullptr);
-  return LinkInit(context, new KcLinkObj(other, this));
+  return NewLink<KcLinkObj>(other, this, [&](KcLinkObj* link) { return LinkInit(context, link); });
 }
 
 KcLinkObj* KcStraightCPObj::CreateLink(KcPropertyContext* context, KcGraphicObj* from,
                                        KcGraphicObj* to) {
-  if (from == nullptr || to == nullptr) return nullptr;
-  HoldLink(nullptr);
-  return LinkInit(context, new KcLinkObj(from, to));
+  return NewLink<KcLinkObj>(from, to, [&](KcLinkObj* link) { return LinkInit(context, link); });
 }
 
-bool KcStraightCPObj::SetLinkLabel(KcGraphicObj* label) {
-  if (label != nullptr) label->AddRef();
-  ReleaseLabel();
-  m_label = label;
-  return true;
-}
+bool KcStraightCPObj::SetLinkLabel(KcGraphicObj* label) { return HoldLabel(label); }
 
-KcShapeOutline* KcStraightCPObj::CreateShapeOutline() const {
-  return m_link != nullptr ? m_link->CreateShapeOutline() : nullptr;
-}
+KcShapeOutline* KcStraightCPObj::CreateShapeOutline() const { return LinkShapeOutline(); }
 
 bool KcStraightCPObj::SetPropertyEx(KcPropertyContext* context, const CString& identifier,
                                     LONG dispId, KcFieldVariant& value) {
@@ -329,17 +369,6 @@ KiClassInfo* KcStraightCPObj::GetClassInfoStatic() {
 
 namespace {
 
-template <class Target>
-bool ReadStubLength(Target& target, KcPropertyContext* context, const CString& identifier,
-                    LONG dispId, KcFieldVariant& value, double* inches) {
-  if (!value.GetFloat(*inches)) {
-    if (context != nullptr)
-      context->ReportCannotSetValueBadType(&target, identifier, dispId, value, SFFloat);
-    return false;
-  }
-  return true;
-}
-
 constexpr tagPROPINITDATA kRightAnglePropInitData[] = {
     {IDS_PROP_CONNECTION_LOCATION, KcRightAngleCPObj::LocationDispId, SFVec2, kPointVarType},
     {IDS_PROP_FROM_TOKEN, KcRightAngleCPObj::FromTokenDispId, SFString, VT_LPSTR},
@@ -370,18 +399,25 @@ constexpr KcConnectionPointObj::KcCommonIds kSplineIds = {
     KcSplineCPObj::LocationDispId, KcSplineCPObj::FromTokenDispId, KcSplineCPObj::ToTokenDispId,
     KcSplineCPObj::ToolTipDispId, KcSplineCPObj::VisibleDispId};
 
+constexpr KcConnectionPointObj::KcRouteIds kRightAngleRouteIds = {
+    KcRightAngleCPObj::FromAttachDispId, KcRightAngleCPObj::ToAttachDispId,
+    KcRightAngleCPObj::MinStubLengthDispId};
+constexpr KcConnectionPointObj::KcRouteIds kSplineRouteIds = {
+    KcSplineCPObj::FromAttachDispId, KcSplineCPObj::ToAttachDispId,
+    KcSplineCPObj::MinStubLengthDispId};
+
 }  // namespace
 
+KcRightAngleCPObj::KcRouteSettings KcRightAngleCPObj::Route() {
+  return {m_fromAttach, m_toAttach, m_minStubLength, IsSide};
+}
+
 bool KcRightAngleCPObj::SetFromAttachPoint(int location) {
-  if (!IsSide(location)) return false;
-  m_fromAttach = location;
-  return true;
+  return SetAttachLocation(Route(), m_fromAttach, location);
 }
 
 bool KcRightAngleCPObj::SetToAttachPoint(int location) {
-  if (!IsSide(location)) return false;
-  m_toAttach = location;
-  return true;
+  return SetAttachLocation(Route(), m_toAttach, location);
 }
 
 KcLinkObj* KcRightAngleCPObj::LinkInit(KcPropertyContext* context, KcLinkObj* link) {
@@ -398,74 +434,43 @@ KcLinkObj* KcRightAngleCPObj::LinkInit(KcPropertyContext* context, KcLinkObj* li
 }
 
 KcLinkObj* KcRightAngleCPObj::CreateLink(KcPropertyContext* context, KcConnectionPointObj* other) {
-  if (other == nullptr) return nullptr;
-  HoldLink(nullptr);
-  return LinkInit(context, new KcRightAngleLinkObj(other, this));
+  return NewLink<KcRightAngleLinkObj>(other, this, [&](KcRightAngleLinkObj* link) { return LinkInit(context, link); });
 }
 
 KcLinkObj* KcRightAngleCPObj::CreateLink(KcPropertyContext* context, KcGraphicObj* from,
                                          KcGraphicObj* to) {
-  if (from == nullptr || to == nullptr) return nullptr;
-  HoldLink(nullptr);
-  return LinkInit(context, new KcRightAngleLinkObj(from, to));
+  return NewLink<KcRightAngleLinkObj>(from, to, [&](KcRightAngleLinkObj* link) { return LinkInit(context, link); });
 }
 
-bool KcRightAngleCPObj::SetLinkLabel(KcGraphicObj* label) {
-  if (label != nullptr) label->AddRef();
-  ReleaseLabel();
-  m_label = label;
-  return true;
-}
+bool KcRightAngleCPObj::SetLinkLabel(KcGraphicObj* label) { return HoldLabel(label); }
 
-KcShapeOutline* KcRightAngleCPObj::CreateShapeOutline() const {
-  return m_link != nullptr ? m_link->CreateShapeOutline() : nullptr;
-}
+KcShapeOutline* KcRightAngleCPObj::CreateShapeOutline() const { return LinkShapeOutline(); }
 
 bool KcRightAngleCPObj::SetPropertyEx(KcPropertyContext* context, const CString& identifier,
                                       LONG dispId, KcFieldVariant& value) {
   if (const std::optional<bool> set =
           SetCommonProperty(kRightAngleIds, context, identifier, dispId, value))
     return *set;
-  auto badType = [&](KeFieldType type) {
-    if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, dispId, value, type);
+  if (const std::optional<bool> set =
+          SetRouteProperty(kRightAngleRouteIds, Route(), context, identifier, dispId, value))
+    return *set;
+  if (dispId != PipeStyleDispId) return Unknown(context, identifier, dispId);
+  bool pipe = false;
+  if (!value.GetBoolean(pipe)) {
+    if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, dispId, value, SFBool);
     return false;
-  };
-  switch (dispId) {
-    case FromAttachDispId:
-    case ToAttachDispId: {
-      int location = 0;
-      if (!value.GetInt(location)) return badType(SFEnum);
-      const bool set = dispId == FromAttachDispId ? SetFromAttachPoint(location)
-                                                  : SetToAttachPoint(location);
-      return set || badType(SFEnum);
-    }
-    case PipeStyleDispId: {
-      bool pipe = false;
-      if (!value.GetBoolean(pipe)) return badType(SFBool);
-      m_pipeStyle = pipe;
-      return true;
-    }
-    case MinStubLengthDispId: {
-      double inches = 0.0;
-      if (!ReadStubLength(*this, context, identifier, dispId, value, &inches)) return false;
-      GetClippedDouble(context, identifier, dispId, inches, ClipNegativeToZero | ClipToShort,
-                       &inches);
-      m_minStubLength = inches;
-      return true;
-    }
-    default:
-      return Unknown(context, identifier, dispId);
   }
+  m_pipeStyle = pipe;
+  return true;
 }
 
 bool KcRightAngleCPObj::GetProperty(LONG dispId, KcFieldVariant& value) {
-  switch (dispId) {
-    case FromAttachDispId: value.SetInt(m_fromAttach); return true;
-    case ToAttachDispId: value.SetInt(m_toAttach); return true;
-    case PipeStyleDispId: value.SetBoolean(m_pipeStyle); return true;
-    case MinStubLengthDispId: value.SetFloat(m_minStubLength.Inches()); return true;
-    default: return GetCommonProperty(kRightAngleIds, dispId, value);
+  if (dispId == PipeStyleDispId) {
+    value.SetBoolean(m_pipeStyle);
+    return true;
   }
+  return GetRouteProperty(kRightAngleRouteIds, Route(), dispId, value) ||
+         GetCommonProperty(kRightAngleIds, dispId, value);
 }
 
 bool KcRightAngleCPObj::GetPropertyInfo(KcPropertyInfoDLP* list) {
@@ -499,16 +504,16 @@ KiClassInfo* KcRightAngleCPObj::GetClassInfoStatic() {
   return TClassInfoCache<KcRightAngleCPObj>::Instance();
 }
 
+KcSplineCPObj::KcRouteSettings KcSplineCPObj::Route() {
+  return {m_fromAttach, m_toAttach, m_minStubLength, IsLocation};
+}
+
 bool KcSplineCPObj::SetFromAttachPoint(int location) {
-  if (!IsLocation(location)) return false;
-  m_fromAttach = location;
-  return true;
+  return SetAttachLocation(Route(), m_fromAttach, location);
 }
 
 bool KcSplineCPObj::SetToAttachPoint(int location) {
-  if (!IsLocation(location)) return false;
-  m_toAttach = location;
-  return true;
+  return SetAttachLocation(Route(), m_toAttach, location);
 }
 
 KcLinkObj* KcSplineCPObj::LinkInit(KcPropertyContext* context, KcLinkObj* link) {
@@ -524,67 +529,32 @@ KcLinkObj* KcSplineCPObj::LinkInit(KcPropertyContext* context, KcLinkObj* link) 
 }
 
 KcLinkObj* KcSplineCPObj::CreateLink(KcPropertyContext* context, KcConnectionPointObj* other) {
-  if (other == nullptr) return nullptr;
-  HoldLink(nullptr);
-  return LinkInit(context, new KcSplineLinkObj(other, this));
+  return NewLink<KcSplineLinkObj>(other, this, [&](KcSplineLinkObj* link) { return LinkInit(context, link); });
 }
 
 KcLinkObj* KcSplineCPObj::CreateLink(KcPropertyContext* context, KcGraphicObj* from,
                                      KcGraphicObj* to) {
-  if (from == nullptr || to == nullptr) return nullptr;
-  HoldLink(nullptr);
-  return LinkInit(context, new KcSplineLinkObj(from, to));
+  return NewLink<KcSplineLinkObj>(from, to, [&](KcSplineLinkObj* link) { return LinkInit(context, link); });
 }
 
-bool KcSplineCPObj::SetLinkLabel(KcGraphicObj* label) {
-  if (label != nullptr) label->AddRef();
-  ReleaseLabel();
-  m_label = label;
-  return true;
-}
+bool KcSplineCPObj::SetLinkLabel(KcGraphicObj* label) { return HoldLabel(label); }
 
-KcShapeOutline* KcSplineCPObj::CreateShapeOutline() const {
-  return m_link != nullptr ? m_link->CreateShapeOutline() : nullptr;
-}
+KcShapeOutline* KcSplineCPObj::CreateShapeOutline() const { return LinkShapeOutline(); }
 
 bool KcSplineCPObj::SetPropertyEx(KcPropertyContext* context, const CString& identifier,
                                   LONG dispId, KcFieldVariant& value) {
   if (const std::optional<bool> set =
           SetCommonProperty(kSplineIds, context, identifier, dispId, value))
     return *set;
-  auto badType = [&](KeFieldType type) {
-    if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, dispId, value, type);
-    return false;
-  };
-  switch (dispId) {
-    case FromAttachDispId:
-    case ToAttachDispId: {
-      int location = 0;
-      if (!value.GetInt(location)) return badType(SFEnum);
-      const bool set = dispId == FromAttachDispId ? SetFromAttachPoint(location)
-                                                  : SetToAttachPoint(location);
-      return set || badType(SFEnum);
-    }
-    case MinStubLengthDispId: {
-      double inches = 0.0;
-      if (!ReadStubLength(*this, context, identifier, dispId, value, &inches)) return false;
-      GetClippedDouble(context, identifier, dispId, inches, ClipNegativeToZero | ClipToShort,
-                       &inches);
-      m_minStubLength = inches;
-      return true;
-    }
-    default:
-      return Unknown(context, identifier, dispId);
-  }
+  if (const std::optional<bool> set =
+          SetRouteProperty(kSplineRouteIds, Route(), context, identifier, dispId, value))
+    return *set;
+  return Unknown(context, identifier, dispId);
 }
 
 bool KcSplineCPObj::GetProperty(LONG dispId, KcFieldVariant& value) {
-  switch (dispId) {
-    case FromAttachDispId: value.SetInt(m_fromAttach); return true;
-    case ToAttachDispId: value.SetInt(m_toAttach); return true;
-    case MinStubLengthDispId: value.SetFloat(m_minStubLength.Inches()); return true;
-    default: return GetCommonProperty(kSplineIds, dispId, value);
-  }
+  return GetRouteProperty(kSplineRouteIds, Route(), dispId, value) ||
+         GetCommonProperty(kSplineIds, dispId, value);
 }
 
 bool KcSplineCPObj::GetPropertyInfo(KcPropertyInfoDLP* list) {

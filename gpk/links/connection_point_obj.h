@@ -35,6 +35,19 @@ class KcConnectionPointObj : public KcGraphicObj {
     static constexpr LONG kNoDispId = -1;
     LONG location, fromToken, toToken, toolTip, visible;
   };
+  // The dispatch ids of the attach locations and the stub length of the
+  // points that make routed links (right-angle and spline).
+  struct KcRouteIds {
+    LONG fromAttach, toAttach, minStubLength;
+  };
+  // Such a point's own attach locations and stub, and the test of the
+  // locations it takes.
+  struct KcRouteSettings {
+    int& fromAttach;
+    int& toAttach;
+    KcDimension& minStubLength;
+    bool (*isAttachLocation)(int location);
+  };
 
 
   // No region: the point is never hit by one.
@@ -77,6 +90,16 @@ class KcConnectionPointObj : public KcGraphicObj {
                                         const CString& identifier, LONG dispId,
                                         KcFieldVariant& value);
   bool GetCommonProperty(const KcCommonIds& ids, LONG dispId, KcFieldVariant& value);
+  // Sets an attach location (one the point does not take is reported as a
+  // bad enumeration value) or the stub length (clipped to 0 .. 32767);
+  // nothing for another id.
+  std::optional<bool> SetRouteProperty(const KcRouteIds& ids, const KcRouteSettings& settings,
+                                       KcPropertyContext* context, const CString& identifier,
+                                       LONG dispId, KcFieldVariant& value);
+  static bool GetRouteProperty(const KcRouteIds& ids, const KcRouteSettings& settings, LONG dispId,
+                               KcFieldVariant& value);
+  // Stores the location when the point takes it.
+  static bool SetAttachLocation(const KcRouteSettings& settings, int& attach, int location);
   // Releases the held link and keeps the new one (a reference is taken).
   void HoldLink(KcLinkObj* link);
   // The shared steps of handing the point's settings to a new link and
@@ -88,6 +111,19 @@ class KcConnectionPointObj : public KcGraphicObj {
   // The link's tool tip follows the point's.
   void UpdateLinkToolTip();
   void ReleaseLabel();
+  // Holds the label the next link gets (a reference is taken); true.
+  bool HoldLabel(KcGraphicObj* label);
+  // The outline of the last link made; null without one.
+  KcShapeOutline* LinkShapeOutline() const;
+  // The steps of CreateLink: null without both ends; otherwise the held
+  // link goes and `init` hands the new link of the class (from, to) the
+  // point's settings.
+  template <class Link, class Init>
+  KcLinkObj* NewLink(KcGraphicObj* from, KcGraphicObj* to, Init init) {
+    if (from == nullptr || to == nullptr) return nullptr;
+    HoldLink(nullptr);
+    return init(new Link(from, to));
+  }
 
   KcWPoint m_location;
   CString m_fromToken;
@@ -211,6 +247,8 @@ class KcRightAngleCPObj : public KcConnectionPointObj {
   KcLinkObj* LinkInit(KcPropertyContext* context, KcLinkObj* link);
 
  private:
+  KcRouteSettings Route();
+
   int m_fromAttach = AttachBottomCenter;
   int m_toAttach = AttachTopCenter;
   bool m_pipeStyle = false;
@@ -260,6 +298,8 @@ class KcSplineCPObj : public KcConnectionPointObj {
   KcLinkObj* LinkInit(KcPropertyContext* context, KcLinkObj* link);
 
  private:
+  KcRouteSettings Route();
+
   int m_fromAttach = AttachBottomCenter;
   int m_toAttach = AttachTopCenter;
   KcDimension m_minStubLength{25.0 / 36.0};

@@ -6,8 +6,11 @@
 #include "gpk/canvas/canvas_objects.h"
 #include "gpk/canvas/draw_context.h"
 #include "gpk/canvas/glyph_object_visitors.h"
+#include "gpk/links/link_stub.h"
 #include "gpk/objects/shape_outline_line.h"
 #include "gpk/objects/shape_outline_polyline.h"
+#include "gpk/props/field_variant.h"
+#include "gpk/props/property_context.h"
 #include "platform/afx/gdi_objects.h"
 #include "platform/afx/window_dcs.h"
 
@@ -303,16 +306,13 @@ bool KcLinkObj::IsDrawable() const {
 }
 
 void KcLinkObj::Draw(KcDrawContext* context) {
-  ResetHitTestArea();
-  if (!IsDrawable()) return;
-  PlotLine(m_canvas);
-  if (KcCanvasPen* pen = GetPen()) {
-    KcCPointArray points;
-    if (m_route.GetCount() >= 2 && GetClientPoints(points)) context->Polyline(&points, pen);
-    pen->Release();
-  }
-  UpdateHitTestArea();
-  DrawLabel(context);
+  DrawAround(context, [&] {
+    if (KcCanvasPen* pen = GetPen()) {
+      KcCPointArray points;
+      if (m_route.GetCount() >= 2 && GetClientPoints(points)) context->Polyline(&points, pen);
+      pen->Release();
+    }
+  });
 }
 
 void KcLinkObj::DrawRoute(KcGraphicCanvas* canvas, KcDrawContext* context) {
@@ -413,4 +413,56 @@ void KcLinkObj::SetVisible(bool value, bool recursive) {
   if (Visible() == value) return;
   m_visible = value;
   NotifyDescendantsOfVisibilityChange(value);
+}
+
+// ------------------------------------------------------ routed properties
+
+std::optional<bool> KcLinkObj::SetRoutedProperty(const KcRoutedIds& ids, KcLinkStub& stub,
+                                                 KcPropertyContext* context,
+                                                 const CString& identifier, LONG dispId,
+                                                 KcFieldVariant& value) {
+  auto badType = [&](KeFieldType type) {
+    if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, dispId, value, type);
+    return false;
+  };
+  if (dispId == ids.fromAttach || dispId == ids.toAttach) {
+    int location = 0;
+    if (!value.GetInt(location)) return badType(SFEnum);
+    const bool set = dispId == ids.fromAttach ? SetFromAttachPoint(location)
+                                              : SetToAttachPoint(location);
+    return set || badType(SFEnum);
+  }
+  if (dispId == ids.minStubLength) {
+    double inches = 0.0;
+    if (!value.GetFloat(inches)) return badType(SFFloat);
+    GetClippedDouble(context, identifier, dispId, inches, ClipNegativeToZero | ClipToShort,
+                     &inches);
+    stub.Set(context, m_canvas, KcDimension(inches));
+    return true;
+  }
+  if (dispId == ids.toolTip) {
+    CString text;
+    if (!value.GetString(text)) return badType(SFString);
+    SetToolTipText(text);
+    return true;
+  }
+  if (dispId == ids.lineStyle) return badType(CFInterface);
+  return std::nullopt;
+}
+
+bool KcLinkObj::GetRoutedProperty(const KcRoutedIds& ids, const KcLinkStub& stub, LONG dispId,
+                                  KcFieldVariant& value) {
+  if (dispId == ids.fromAttach)
+    value.SetInt(GetFromAttachPoint());
+  else if (dispId == ids.toAttach)
+    value.SetInt(GetToAttachPoint());
+  else if (dispId == ids.minStubLength)
+    value.SetFloat(stub.GetLength().Inches());
+  else if (dispId == ids.toolTip)
+    value.SetString(GetToolTipText());
+  else if (dispId == ids.lineStyle)
+    value.SetPropertyTarget(GetPenObj());
+  else
+    return false;
+  return true;
 }

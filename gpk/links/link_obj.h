@@ -14,6 +14,8 @@
 // in a traversal is that label.
 #pragma once
 
+#include <optional>
+
 #include "gpk/canvas/glyph.h"
 #include "gpk/canvas/point_arrays.h"
 #include "gpk/canvas/point_lists.h"
@@ -22,12 +24,20 @@
 
 class KcCanvasPen;
 class KcDrawContext;
+class KcLinkStub;
 
 class KcLinkObj : public KcGlyph {
  public:
   // Where the label sits relative to the link; recorded for callers.
   enum KeRelPosition : int {};
   typedef bool (*LinkObjCB)(KcLinkObj* link, void* data);
+  // The properties the routed links share, by their dispatch ids: the two
+  // attach locations (one the link does not take is reported as a bad
+  // enumeration value), the stub length (clipped to 0 .. 32767), the tool
+  // tip and the "LineStyle" group, which cannot be set as a value.
+  struct KcRoutedIds {
+    LONG fromAttach, toAttach, minStubLength, toolTip, lineStyle;
+  };
 
   // Either end may be null. The link takes the start object's canvas and
   // adds itself to both ends' link lists (once when they are one object).
@@ -129,6 +139,26 @@ class KcLinkObj : public KcGlyph {
   // Resets the label's hit-test area and draws it when it is visible and
   // not ignored; its own links are not drawn.
   void DrawLabel(KcDrawContext* context);
+  // The steps of every draw around drawing the line: the hit-test area
+  // reset, the route plotted, `drawLine` run, the area updated and the
+  // label drawn; only the reset when the link cannot be drawn.
+  template <class DrawLine>
+  void DrawAround(KcDrawContext* context, DrawLine drawLine) {
+    ResetHitTestArea();
+    if (!IsDrawable()) return;
+    PlotLine(m_canvas);
+    drawLine();
+    UpdateHitTestArea();
+    DrawLabel(context);
+  }
+
+  // Sets one of the properties the routed links share (KcRoutedIds);
+  // nothing for another id.
+  std::optional<bool> SetRoutedProperty(const KcRoutedIds& ids, KcLinkStub& stub,
+                                        KcPropertyContext* context, const CString& identifier,
+                                        LONG dispId, KcFieldVariant& value);
+  bool GetRoutedProperty(const KcRoutedIds& ids, const KcLinkStub& stub, LONG dispId,
+                         KcFieldVariant& value);
 
  private:
   void DeleteRoute();

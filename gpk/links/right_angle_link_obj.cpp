@@ -231,15 +231,12 @@ std::vector<KcSPoint> KcRightAngleLinkObj::GetElbows(int fromSide, int toSide,
 // ------------------------------------------------------------------ drawing
 
 void KcRightAngleLinkObj::Draw(KcDrawContext* context) {
-  ResetHitTestArea();
-  if (!IsDrawable()) return;
-  PlotLine(m_canvas);
-  if (m_pipeStyle)
-    DrawPipeLink(m_canvas, context);
-  else
-    DrawStdLink(m_canvas, context);
-  UpdateHitTestArea();
-  DrawLabel(context);
+  DrawAround(context, [&] {
+    if (m_pipeStyle)
+      DrawPipeLink(m_canvas, context);
+    else
+      DrawStdLink(m_canvas, context);
+  });
 }
 
 void KcRightAngleLinkObj::DrawStdLink(KcGraphicCanvas* canvas, KcDrawContext* context) {
@@ -385,59 +382,37 @@ KcRightAngleLinkObj::KcPiping::~KcPiping() {
 
 // --------------------------------------------------------------- properties
 
+namespace {
+constexpr KcLinkObj::KcRoutedIds kRoutedIds = {
+    KcRightAngleLinkObj::FromAttachDispId, KcRightAngleLinkObj::ToAttachDispId,
+    KcRightAngleLinkObj::MinStubLengthDispId, KcRightAngleLinkObj::ToolTipDispId,
+    KcRightAngleLinkObj::LineStyleDispId};
+}  // namespace
+
 bool KcRightAngleLinkObj::SetPropertyEx(KcPropertyContext* context, const CString& identifier,
                                         LONG dispId, KcFieldVariant& value) {
-  auto badType = [&](KeFieldType type) {
-    if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, dispId, value, type);
+  if (const std::optional<bool> set =
+          SetRoutedProperty(kRoutedIds, m_stub, context, identifier, dispId, value))
+    return *set;
+  if (dispId != PipeStyleDispId) {
+    if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
     return false;
-  };
-  switch (dispId) {
-    case FromAttachDispId:
-    case ToAttachDispId: {
-      int location = 0;
-      if (!value.GetInt(location)) return badType(SFEnum);
-      const bool set = dispId == FromAttachDispId ? SetFromAttachPoint(location)
-                                                  : SetToAttachPoint(location);
-      return set || badType(SFEnum);
-    }
-    case PipeStyleDispId: {
-      bool pipe = false;
-      if (!value.GetBoolean(pipe)) return badType(SFBool);
-      SetPipeStyle(pipe);
-      return true;
-    }
-    case MinStubLengthDispId: {
-      double inches = 0.0;
-      if (!value.GetFloat(inches)) return badType(SFFloat);
-      GetClippedDouble(context, identifier, dispId, inches, ClipNegativeToZero | ClipToShort,
-                       &inches);
-      SetMinStubLength(context, KcDimension(inches));
-      return true;
-    }
-    case ToolTipDispId: {
-      CString text;
-      if (!value.GetString(text)) return badType(SFString);
-      SetToolTipText(text);
-      return true;
-    }
-    case LineStyleDispId:
-      return badType(CFInterface);
-    default:
-      if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
-      return false;
   }
+  bool pipe = false;
+  if (!value.GetBoolean(pipe)) {
+    if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, dispId, value, SFBool);
+    return false;
+  }
+  SetPipeStyle(pipe);
+  return true;
 }
 
 bool KcRightAngleLinkObj::GetProperty(LONG dispId, KcFieldVariant& value) {
-  switch (dispId) {
-    case FromAttachDispId: value.SetInt(GetFromAttachPoint()); return true;
-    case ToAttachDispId: value.SetInt(GetToAttachPoint()); return true;
-    case PipeStyleDispId: value.SetBoolean(m_pipeStyle); return true;
-    case MinStubLengthDispId: value.SetFloat(m_stub.GetLength().Inches()); return true;
-    case ToolTipDispId: value.SetString(GetToolTipText()); return true;
-    case LineStyleDispId: value.SetPropertyTarget(GetPenObj()); return true;
-    default: return false;
+  if (dispId == PipeStyleDispId) {
+    value.SetBoolean(m_pipeStyle);
+    return true;
   }
+  return GetRoutedProperty(kRoutedIds, m_stub, dispId, value);
 }
 
 KcPropertyTarget* KcRightAngleLinkObj::GetPropertyInterface(LONG dispId) {

@@ -89,62 +89,29 @@ void KcSplineLinkObj::PlotLine(KcGraphicCanvas* canvas) {
 }
 
 void KcSplineLinkObj::Draw(KcDrawContext* context) {
-  ResetHitTestArea();
-  if (!IsDrawable()) return;
-  PlotLine(m_canvas);
-  DrawSplineLink(m_canvas, context);
-  UpdateHitTestArea();
-  DrawLabel(context);
+  DrawAround(context, [&] { DrawSplineLink(m_canvas, context); });
 }
 
 // --------------------------------------------------------------- properties
 
+namespace {
+constexpr KcLinkObj::KcRoutedIds kRoutedIds = {
+    KcSplineLinkObj::FromAttachDispId, KcSplineLinkObj::ToAttachDispId,
+    KcSplineLinkObj::MinStubLengthDispId, KcSplineLinkObj::ToolTipDispId,
+    KcSplineLinkObj::LineStyleDispId};
+}  // namespace
+
 bool KcSplineLinkObj::SetPropertyEx(KcPropertyContext* context, const CString& identifier,
                                     LONG dispId, KcFieldVariant& value) {
-  auto badType = [&](KeFieldType type) {
-    if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, dispId, value, type);
-    return false;
-  };
-  switch (dispId) {
-    case FromAttachDispId:
-    case ToAttachDispId: {
-      int location = 0;
-      if (!value.GetInt(location)) return badType(SFEnum);
-      const bool set = dispId == FromAttachDispId ? SetFromAttachPoint(location)
-                                                  : SetToAttachPoint(location);
-      return set || badType(SFEnum);
-    }
-    case MinStubLengthDispId: {
-      double inches = 0.0;
-      if (!value.GetFloat(inches)) return badType(SFFloat);
-      GetClippedDouble(context, identifier, dispId, inches, ClipNegativeToZero | ClipToShort,
-                       &inches);
-      SetMinStubLength(context, KcDimension(inches));
-      return true;
-    }
-    case ToolTipDispId: {
-      CString text;
-      if (!value.GetString(text)) return badType(SFString);
-      SetToolTipText(text);
-      return true;
-    }
-    case LineStyleDispId:
-      return badType(CFInterface);
-    default:
-      if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
-      return false;
-  }
+  if (const std::optional<bool> set =
+          SetRoutedProperty(kRoutedIds, m_stub, context, identifier, dispId, value))
+    return *set;
+  if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
+  return false;
 }
 
 bool KcSplineLinkObj::GetProperty(LONG dispId, KcFieldVariant& value) {
-  switch (dispId) {
-    case FromAttachDispId: value.SetInt(GetFromAttachPoint()); return true;
-    case ToAttachDispId: value.SetInt(GetToAttachPoint()); return true;
-    case MinStubLengthDispId: value.SetFloat(m_stub.GetLength().Inches()); return true;
-    case ToolTipDispId: value.SetString(GetToolTipText()); return true;
-    case LineStyleDispId: value.SetPropertyTarget(GetPenObj()); return true;
-    default: return false;
-  }
+  return GetRoutedProperty(kRoutedIds, m_stub, dispId, value);
 }
 
 KcPropertyTarget* KcSplineLinkObj::GetPropertyInterface(LONG dispId) {

@@ -133,9 +133,15 @@ double KcArrowheadObj::GetArrowheadScaleFactor() const {
 
 bool KcArrowheadObj::GetArrowVector(KcWPtVector* vector, double degrees) const {
   if (vector == nullptr) return false;
-  const KcWPtVector back(&m_toPt, &m_fromPt);
-  *vector = back.UnitVector().Rotate(degrees) * GetArrowheadScaleFactor();
+  *vector = GetTranslatedUnitVector(KcWPtVector(KcWPoint(0, 0))).Rotate(degrees) *
+            GetArrowheadScaleFactor();
   return true;
+}
+
+KcWPtVector KcArrowheadObj::GetTranslatedUnitVector(const KcWPtVector& vector) const {
+  const KcWPtVector unit = KcWPtVector(&m_toPt, &m_fromPt).UnitVector();
+  const KcWPoint& at = vector.GetEndPoint();
+  return KcWPtVector(at.x, at.y, at.x + unit.GetEndX(), at.y + unit.GetEndY());
 }
 
 CPoint KcArrowheadObj::Convert(const KcWPoint& local) const {
@@ -253,11 +259,12 @@ KcSPoint KcArrowheadObj::GetLineToPoint() const {
     KcCPointArray points;
     if (GetClientPoints(&points) && points.GetSize() > 2) return KcSPoint(points[2]);
   }
+  // A swept pointer whose points could not be made goes on as a diamond.
+  const bool diamondLike =
+      GetArrowheadStyle() == ArrowheadDiamond || GetArrowheadStyle() == ArrowheadSweptPointer;
   const KcSBox box = GetBoundingRect();
   const KcSPoint centre((box.left() + box.right()) / 2, (box.top() + box.bottom()) / 2);
-  const bool solidDiamond =
-      GetArrowheadStyle() == ArrowheadDiamond && GetFillType() == FillSolid;
-  if (solidDiamond || GetArrowheadStyle() == ArrowheadSweptPointer) return centre;
+  if (diamondLike && GetFillType() == FillSolid) return centre;
   CRgn region;
   if (m_canvas == nullptr || !GetArrowheadRgn(&region)) return centre;
   KcSPoint from;

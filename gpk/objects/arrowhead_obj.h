@@ -98,6 +98,10 @@ class KcArrowheadObj : public KcPropertyTarget {
   // The unit vector from the tip back towards the from point, turned by the
   // angle (counter-clockwise, y up) and scaled to S. False for null.
   virtual bool GetArrowVector(KcWPtVector* vector, double degrees) const;
+  // The unit vector from the tip back towards the from point, placed at the
+  // end point of the given vector (the zero vector there when the points
+  // coincide).
+  KcWPtVector GetTranslatedUnitVector(const KcWPtVector& vector) const;
   // Appends the shape's device points; false for null, without a canvas or
   // for an unknown style.
   bool GetClientPoints(KcCPointArray* points) const;
@@ -108,7 +112,10 @@ class KcArrowheadObj : public KcPropertyTarget {
   virtual bool GetArrowheadRgn(CRgn* region) const;
   // 1 inside, 0 outside, -1 when no region could be made.
   virtual int HitTest(const KcSPoint& point, int tolerance) const;
-  // The device point where a line drawn to this arrowhead stops.
+  // The device point where a line drawn to this arrowhead stops: a swept
+  // pointer's notch, a solid diamond's centre, else where the line from the
+  // from point first meets the shape. A swept pointer without points is
+  // taken as a diamond.
   KcSPoint GetLineToPoint() const;
   CPoint GetShadowOffsetPt() const;
   bool GetShadowPoints(const KcCPointArray* source, KcCPointArray& shadow) const;

@@ -28,6 +28,15 @@ bool ApplyFlagSetting(KcGraphicObj* object, void* data) {
 
 KcGraphicObj::KcGraphicObj(KcGraphicCanvas* canvas) : KcGlyph(canvas) {}
 
+void KcGraphicObj::CopyGraphicSettings(const KcGraphicObj& other) {
+  m_flags = other.m_flags;
+  m_pen = other.m_pen;
+  m_brush = other.m_brush;
+  m_bbox = other.m_bbox;
+  m_corner = other.m_corner;
+  SetToolTipText(other.GetToolTipText());
+}
+
 KcGraphicObj::~KcGraphicObj() {
   if (m_links != nullptr) {
     // Each link takes itself out of this list; the list then drops what is

@@ -199,6 +199,9 @@ class KcGraphicObj : public KcGlyph {
   explicit KcGraphicObj(KcGraphicCanvas* canvas);
   // Disconnects the attached links first.
   ~KcGraphicObj() override;
+  // Copies the settings a copy of an object takes: flags, pen, brush,
+  // bounding box, corner and tool tip. Links stay with their object.
+  void CopyGraphicSettings(const KcGraphicObj& other);
 
   KcPenObj* GetPenObj() { return &m_pen; }
   KcBrushObj* GetBrushObj() { return &m_brush; }

@@ -53,22 +53,12 @@ KcLineObj::KcLineObj(const KcLineObj& other)
       m_shadowColor(other.m_shadowColor),
       m_startArrowhead(new KcArrowheadObj(*other.m_startArrowhead)),
       m_endArrowhead(new KcArrowheadObj(*other.m_endArrowhead)) {
-  m_flags = other.m_flags;
-  m_pen = other.m_pen;
-  m_brush = other.m_brush;
-  m_bbox = other.m_bbox;
-  m_corner = other.m_corner;
-  SetToolTipText(other.GetToolTipText());
+  CopyGraphicSettings(other);
 }
 
 KcLineObj& KcLineObj::operator=(const KcLineObj& other) {
   if (this == &other) return *this;
-  m_flags = other.m_flags;
-  m_pen = other.m_pen;
-  m_brush = other.m_brush;
-  m_bbox = other.m_bbox;
-  m_corner = other.m_corner;
-  SetToolTipText(other.GetToolTipText());
+  CopyGraphicSettings(other);
   m_startInches = other.m_startInches;
   m_endInches = other.m_endInches;
   m_startSet = other.m_startSet;

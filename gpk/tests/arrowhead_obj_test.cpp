@@ -1,5 +1,6 @@
-// Arrowheads: the size at the display's resolution, where a line drawn to
-// each shape stops, and the width property's clipping.
+// Arrowheads: the size at the display's resolution, the unit vector they
+// turn into their shapes, where a line drawn to each shape stops, and the
+// width property's clipping.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -74,6 +75,39 @@ TEST(ArrowheadObj, LineStopsWhereTheShapeBegins) {
     ASSERT_TRUE(arrowhead->GetArrowheadRgn(&region)) << c.style;
     EXPECT_TRUE(region.PtInRegion(edge.x, edge.y)) << c.style;
     EXPECT_FALSE(region.PtInRegion(edge.x - 1, edge.y)) << c.style;
+  }
+}
+
+TEST(ArrowheadObj, UnitVectorPlacedAtAVectorsEnd) {
+  KcArrowheadObj arrowhead;
+  const KcWPoint from(10, 10);
+  const KcWPoint to(13, 14);
+  arrowhead.SetFromPt(&from);
+  arrowhead.SetToPt(&to);
+  const KcWPtVector placed = arrowhead.GetTranslatedUnitVector(KcWPtVector(1, 1, 5, -2));
+  EXPECT_EQ(placed.GetStartX(), 5);
+  EXPECT_EQ(placed.GetStartY(), -2);
+  EXPECT_NEAR(placed.GetEndX(), 5 - 0.6, 1e-12);
+  EXPECT_NEAR(placed.GetEndY(), -2 - 0.8, 1e-12);
+
+  // Coincident points have no direction: the zero vector at the end point.
+  arrowhead.SetFromPt(&to);
+  const KcWPtVector zero = arrowhead.GetTranslatedUnitVector(KcWPtVector(KcWPoint(7, 8)));
+  EXPECT_EQ(zero.GetStartX(), 7);
+  EXPECT_EQ(zero.GetEndX(), 7);
+  EXPECT_EQ(zero.GetEndY(), 8);
+}
+
+// Without a canvas no shape has points: a swept pointer, solid or hollow,
+// falls back as a diamond would, to the centre of the empty box.
+TEST(ArrowheadObj, ShapesWithoutPointsStopTheLineAtTheirBoxCentre) {
+  for (int fill : {FillSolid, FillUnfilled}) {
+    for (KeArrowheadStyle style : {ArrowheadSweptPointer, ArrowheadDiamond, ArrowheadTriangle}) {
+      KcArrowheadObj arrowhead;
+      arrowhead.SetArrowheadSyle(style);
+      arrowhead.SetFillType(fill);
+      EXPECT_EQ(arrowhead.GetLineToPoint(), KcSPoint(0, 0)) << style << " " << fill;
+    }
   }
 }
 

@@ -262,4 +262,38 @@ TEST(AxisLocatorTest, BindingRenamingAndClones) {
   EXPECT_EQ(clipped, KcWPoint(0, 99));
 }
 
+TEST(AxisLocatorTest, AssignmentClonesTheScalesAndKeepsItsCount) {
+  Ref<PlainAxis> x(new PlainAxis("Time", 0, 10));
+  TRefPtrList<KcAxisObj> axes;
+  axes.AddTail(x);
+  Ref<KcCartesianAxisLocator> source(new KcCartesianAxisLocator("Time", ""));
+  ASSERT_TRUE(source->SetAxisScales(&axes));
+  source->SetXScaleLength(4);
+  source->SetName("prices");
+
+  Ref<KcCartesianAxisLocator> target(new KcCartesianAxisLocator("Other", "Axis"));
+  target->SetXScale(new KcLinearScale(5, 6), 1, 2);
+  target->GetXScale()->Release();  // the locator holds the only reference
+  *target = *source;
+  EXPECT_EQ(target->GetName(), "prices");
+  EXPECT_EQ(target->GetXAxisName(), "Time");
+  EXPECT_EQ(target->GetYAxisName(), "");
+  EXPECT_EQ(target->GetXAxis(), x.get());
+  ASSERT_NE(target->GetXScale(), nullptr);
+  EXPECT_NE(target->GetXScale(), source->GetXScale());
+  // One reference: the test's own.
+  target->AddRef();
+  EXPECT_EQ(target->Release(), 1u);
+
+  target->GetXScale()->SetUpperLimit(50, true);
+  EXPECT_EQ(source->GetXScale()->GetUpperLimit(), 10);
+  source = Ref<KcCartesianAxisLocator>();
+  x = Ref<PlainAxis>();
+  const KcWPoint data(0, 3);
+  KcWPoint projected;
+  ASSERT_TRUE(target->ProjectPoint(nullptr, &data, &projected, false));
+  EXPECT_EQ(projected, KcWPoint(-2, 3));
+  EXPECT_EQ(target->GetXAxis()->GetName(), "Time");
+}
+
 }  // namespace

@@ -196,6 +196,23 @@ TEST(NumericAxisTest, PropertiesAndTheirReports) {
   EXPECT_EQ(setting, KcNumericAxisObj::AutoSetByZoom);
 }
 
+TEST(NumericAxisTest, FixedLimitsTheWrongWayRoundAreReported) {
+  gpk_test::CollectingContext context;
+  Ref<KcNumericAxisObj> axis(new KcNumericAxisObj(nullptr, Y_AXIS));
+  axis->SetName("Value");
+  axis->SetScale(LINEAR);
+  axis->SetAutoscaleLowerLimit(false);
+  axis->SetAutoscaleUpperLimit(false);
+  axis->SetLowerLimit(5.5, true);
+  axis->SetUpperLimit(2, true);
+  axis->OnPropertiesComplete(&context);
+  ASSERT_EQ(context.errors.size(), 1u);
+  EXPECT_EQ(context.errors[0], "Error: Axis 'Value' upper limit (2) is less than the lower limit (5.5)");
+  axis->SetUpperLimit(6, true);
+  axis->OnPropertiesComplete(&context);
+  EXPECT_EQ(context.errors.size(), 1u);
+}
+
 TEST(AxisObjTest, SidesLengthsAndScaleKinds) {
   ChartCanvas canvas(600, 600);
   Ref<KcNumericAxisObj> axis = MakeAxis(canvas, LINEAR, -5, 20);
@@ -263,6 +280,65 @@ TEST(AxisObjTest, FineHitRectanglesGiveWayPastTheirLimit) {
   EXPECT_TRUE(axis->AddHitRect(new KcAxisHitRect(KcSBox(0, 0, 1, 1), KcAxisHitRect::MajorGridLine)));
   axis->ClearHitRects();
   EXPECT_TRUE(axis->AddHitRect(new KcAxisHitRect(KcSBox(0, 0, 1, 1), KcAxisHitRect::MinorTick)));
+}
+
+// The major labels of an AutoSet walk of the axis.
+std::vector<std::string> MajorLabels(KcNumericAxisObj* axis) {
+  RecordingVisitor visitor;
+  axis->EnumAutoIncrements(&visitor, true, false);
+  std::vector<std::string> labels;
+  for (const auto& increment : visitor.Of('M')) labels.push_back(increment.first);
+  return labels;
+}
+
+TEST(AxisObjTest, CopiesHoldTheirOwnScaleFormatsAndHitRectangles) {
+  ChartCanvas canvas(600, 600);
+  gpk_test::CollectingContext context;
+  Ref<KcNumericAxisObj> original = MakeAxis(canvas, LINEAR, 0, 1.5);
+  original->SetName("Value");
+  original->SetOppositeSide(true);
+  original->SetIntervalSettings(KcNumericAxisObj::AutoSet);
+  KcFieldVariant format;
+  format.SetString("0.00");
+  ASSERT_TRUE(original->SetPropertyEx(&context, "Axis", 20, format));
+  original->OnPropertiesComplete(&context);
+  ASSERT_TRUE(original->AddHitRect(new KcAxisHitRect(KcSBox(0, 0, 5, 5), KcAxisHitRect::AxisLine)));
+  const std::vector<std::string> labels = MajorLabels(original);
+  ASSERT_EQ(labels.at(1), "0.20");
+
+  Ref<KcNumericAxisObj> copy(new KcNumericAxisObj(*original));
+  EXPECT_EQ(copy->GetScale(), original->GetScale());
+  EXPECT_EQ(copy->GetName(), "Value");
+  EXPECT_TRUE(copy->IsOppositeSide());
+  EXPECT_EQ(copy->GetIntervalSettings(), KcNumericAxisObj::AutoSet);
+  EXPECT_EQ(copy->GetHitRectCount(), 0);
+  EXPECT_TRUE(copy->GetHitRects().empty());
+  EXPECT_EQ(original->GetHitRectCount(), 1);
+
+  // An assigned axis drops its own scale and rectangles for the other's
+  // scale and none.
+  Ref<KcNumericAxisObj> assigned = MakeAxis(canvas, LOGARITHMIC, 1, 1000);
+  ASSERT_TRUE(assigned->AddHitRect(new KcAxisHitRect(KcSBox(0, 0, 5, 5), KcAxisHitRect::Label)));
+  *assigned = *original;
+  EXPECT_EQ(assigned->GetScale(), original->GetScale());
+  EXPECT_EQ(assigned->GetHitRectCount(), 0);
+
+  // Both outlive the original: their scale references and parsed formats
+  // are their own.
+  original = Ref<KcNumericAxisObj>();
+  EXPECT_EQ(MajorLabels(copy), labels);
+  EXPECT_EQ(MajorLabels(assigned), labels);
+  EXPECT_EQ(copy->GetScale()->GetUpperLimit(), 1.5);
+
+  Ref<KcDateTimeAxisObj> dates(new KcDateTimeAxisObj(canvas, Y_AXIS));
+  dates->SetScale(DATETIME);
+  dates->SetTicksInside(true);
+  Ref<KcDateTimeAxisObj> dateCopy(new KcDateTimeAxisObj(*dates));
+  EXPECT_EQ(dateCopy->GetScale(), dates->GetScale());
+  EXPECT_EQ(dateCopy->GetAlignment(), Y_AXIS);
+  EXPECT_TRUE(dateCopy->GetTicksInside());
+  dates = Ref<KcDateTimeAxisObj>();
+  EXPECT_EQ(dateCopy->GetScale()->GetScaleType(), DATETIME);
 }
 
 }  // namespace

@@ -264,6 +264,38 @@ TEST(RightAngleLinkObj, APipeWiderThanTheLimitIsDrawnAsALine) {
   KcLinkObj::break_link(link);
 }
 
+// A printer context draws the straight sections from a device-independent
+// copy of the piping: the pipe and its elbows look as they do on screen.
+TEST(RightAngleLinkObj, PrintedPipesMatchTheScreen) {
+  Boxes boxes;
+  Ref<KcRightAngleLinkObj> link(new KcRightAngleLinkObj(boxes.left, boxes.right));
+  link->SetLineColor(RGB(0, 120, 200));
+  link->SetLineWidth(6.0);
+  gpk_test::DrawingSurface screen(300, 200);
+  {
+    KcDrawContext draw(boxes.canvas, &screen.dc());
+    link->Draw(&draw);
+  }
+  gpk_test::DrawingSurface printed(300, 200);
+  boxes.canvas->OnBeginPrinting(&printed.dc(), nullptr);
+  ASSERT_TRUE(boxes.canvas->IsPrinting());
+  {
+    KcDrawContext draw(boxes.canvas, &printed.dc());
+    link->Draw(&draw);
+  }
+  boxes.canvas->OnEndPrinting(&printed.dc(), nullptr);
+
+  int pipePixels = 0;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 300; ++x) {
+      ASSERT_EQ(printed.At(x, y), screen.At(x, y)) << x << ", " << y;
+      if (screen.At(x, y) == RGB(0, 120, 200)) ++pipePixels;
+    }
+  }
+  EXPECT_GT(pipePixels, 100);
+  KcLinkObj::break_link(link);
+}
+
 TEST(RightAngleLinkObj, PlainLinksFollowTheRoute) {
   Boxes boxes;
   Ref<KcRightAngleLinkObj> link(new KcRightAngleLinkObj(boxes.left, boxes.right));

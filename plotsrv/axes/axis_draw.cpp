@@ -88,6 +88,17 @@ void KcAxisElem::DrawAlignedAxis(KcPath* path, int alignment) {
   const double by = path->m_transform.backY;
   const double bz = path->m_transform.backZ;
   const bool solid = IsThreeDimensionalPlot(plotArea->GetPlotType());
+  // The grid lines on the two walls behind an X or Y axis: across the plot
+  // at the depth `back`, and over the depth lo .. hi on the side wall.
+  const auto wallGrids = [&](double back, double lo, double hi) {
+    if (alignment == 0) {
+      DrawGrid(path, 1, xlo, ylo, back, 0, yhi - ylo, 0);
+      DrawGrid(path, 2, xlo, by, lo, 0, 0, hi - lo);
+    } else {
+      DrawGrid(path, 0, xlo, ylo, back, xhi - xlo, 0, 0);
+      DrawGrid(path, 2, bx, ylo, lo, 0, 0, hi - lo);
+    }
+  };
   if (alignment == 2) {
     // Corner 1, and corner 2 for an axis drawn on both edges.
     if (solid) {
@@ -100,24 +111,27 @@ void KcAxisElem::DrawAlignedAxis(KcPath* path, int alignment) {
     return;
   }
   if (solid) {
-    if (alignment == 0) {
-      DrawGrid(path, 1, xlo, ylo, bz, 0, yhi - ylo, 0);
-      DrawGrid(path, 2, xlo, by, zlo, 0, 0, zhi - zlo);
+    wallGrids(bz, zlo, zhi);
+    if (alignment == 0)
       DrawAxis(path, {xlo, -by, bz}, {xhi - xlo, 0, 0}, {0, 2 * by, 0});
-    } else {
-      DrawGrid(path, 0, xlo, ylo, bz, xhi - xlo, 0, 0);
-      DrawGrid(path, 2, bx, ylo, zlo, 0, 0, zhi - zlo);
+    else
       DrawAxis(path, {-bx, ylo, bz}, {0, yhi - ylo, 0}, {2 * bx, 0, 0});
-    }
     return;
   }
-  if (alignment == 0) {
+  if (plotArea->GetPlotType() == KcPlotAreaElem::kFlatPlot) {
+    // The flat plot's axes stand as in two dimensions; their grid is
+    // extruded over the flat box's depth, on the walls it draws.
+    const double depth = KcPlotAreaElem::kFlatHalfDepth;
+    wallGrids(bz < 0 ? -depth : depth, -depth, depth);
+  } else if (alignment == 0) {
     DrawGrid(path, 1, xlo, ylo, 0, 0, yhi - ylo, 0);
-    DrawAxis(path, {xlo, -0.5, 0}, {xhi - xlo, 0, 0}, {0, 1, 0});
   } else {
     DrawGrid(path, 0, xlo, ylo, 0, xhi - xlo, 0, 0);
-    DrawAxis(path, {-0.5, ylo, 0}, {0, yhi - ylo, 0}, {1, 0, 0});
   }
+  if (alignment == 0)
+    DrawAxis(path, {xlo, -0.5, 0}, {xhi - xlo, 0, 0}, {0, 1, 0});
+  else
+    DrawAxis(path, {-0.5, ylo, 0}, {0, yhi - ylo, 0}, {1, 0, 0});
 }
 
 void KcAxisElem::DrawAxis(KcPath* path, const KcVec3d& origin, const KcVec3d& direction,

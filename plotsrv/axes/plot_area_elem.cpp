@@ -106,9 +106,12 @@ int KcPlotAreaElem::DoDraw(KcPath* path) {
       break;
     case 2:
     case 6:
-      DrawWalls3d(path);
+      if (m_columnMode)
+        DrawSeriesRowWalls(path);
+      else
+        DrawWalls3d(path);
       break;
-    case 3:
+    case kFlatPlot:
       DrawWallsFlat(path);
       break;
     default:
@@ -173,16 +176,40 @@ void KcPlotAreaElem::DrawWalls3d(KcPath* path) {
   path->IncludeBox3d(&lo, &lo, &lo, &hi, &hi, &hi);
 }
 
-// A flat plot has the same faces over a shallow box: depth 0.125 each way.
+void KcPlotAreaElem::DrawSeriesRowWalls(KcPath* path) {
+  if (!m_walls) return;
+  const KcViewTransform& transform = path->m_transform;
+  const double bx = transform.backX;
+  const double by = transform.backY;
+  const double bz = transform.backZ;
+  path->SetBrushObj(&m_fill, nullptr);
+  path->SetPenObj(&m_outline, nullptr);
+  if (m_floor) {
+    const int rows = SeriesRowCount();
+    for (int row = 0; row < rows; ++row) {
+      const double y0 = -0.5 + static_cast<double>(row) / rows;
+      const double y1 = -0.5 + static_cast<double>(row + 1) / rows;
+      const double p[4][3] = {{-bx, y0, bz}, {bx, y0, bz}, {bx, y1, bz}, {-bx, y1, bz}};
+      path->SetBevelOutside(1);
+      path->Quad3d(p[0], p[1], p[2], p[3]);
+    }
+  }
+  DrawFloorAndWalls(path, bx, by, bz, false, m_backWalls);
+  const double lo = -0.5;
+  const double hi = 0.5;
+  path->IncludeBox3d(&lo, &lo, &lo, &hi, &hi, &hi);
+}
+
+// A flat plot has the same faces over a shallow box.
 void KcPlotAreaElem::DrawWallsFlat(KcPath* path) {
   if (!m_walls) return;
   const KcViewTransform& transform = path->m_transform;
   path->SetBrushObj(&m_fill, nullptr);
   path->SetPenObj(&m_outline, nullptr);
-  const double depth = transform.backZ < 0 ? -0.125 : 0.125;
+  const double depth = transform.backZ < 0 ? -kFlatHalfDepth : kFlatHalfDepth;
   DrawFloorAndWalls(path, transform.backX, transform.backY, depth, m_floor, m_backWalls);
-  const double lo[3] = {-0.5, -0.5, -0.125};
-  const double hi[3] = {0.5, 0.5, 0.125};
+  const double lo[3] = {-0.5, -0.5, -kFlatHalfDepth};
+  const double hi[3] = {0.5, 0.5, kFlatHalfDepth};
   path->IncludeBox3d(&lo[0], &lo[1], &lo[2], &hi[0], &hi[1], &hi[2]);
 }
 
@@ -201,20 +228,57 @@ bool KcPlotAreaElem::ContainsPoint(double x, double y, double z) const {
          z <= m_box[5];
 }
 
+void KcPlotAreaElem::DrawingDepth(double* zLow, double* zHigh) const {
+  *zLow = 0.0;
+  *zHigh = 0.0;
+  if (m_plotType == 2 || m_plotType == 6) {
+    *zLow = -0.5;
+    *zHigh = 0.5;
+  } else if (m_plotType == kFlatPlot) {
+    *zLow = -kFlatHalfDepth;
+    *zHigh = kFlatHalfDepth;
+  } else if (m_plotType == 5) {
+    *zHigh = 0.5;
+  }
+}
+
+void KcPlotAreaElem::FillDrawingBox(KcVec3d* low, KcVec3d* high, double zLow, double zHigh) {
+  *low = KcVec3d{-0.5, -0.5, zLow};
+  *high = KcVec3d{0.5, 0.5, zHigh};
+}
+
+namespace {
+
+void Widen(KcVec3d* low, KcVec3d* high) {
+  low->x -= kDrawingMargin;
+  low->y -= kDrawingMargin;
+  low->z -= kDrawingMargin;
+  high->x += kDrawingMargin;
+  high->y += kDrawingMargin;
+  high->z += kDrawingMargin;
+}
+
+}  // namespace
+
 void KcPlotAreaElem::GetDrawingBox(KcVec3d* low, KcVec3d* high) const {
   double zlo = 0.0;
   double zhi = 0.0;
-  if (m_plotType == 2 || m_plotType == 6) {
-    zlo = -0.5;
-    zhi = 0.5;
-  } else if (m_plotType == 3) {
-    zlo = -0.125;
-    zhi = 0.125;
-  } else if (m_plotType == 5) {
-    zhi = 0.5;
-  }
-  *low = KcVec3d{-0.5 - kDrawingMargin, -0.5 - kDrawingMargin, zlo - kDrawingMargin};
-  *high = KcVec3d{0.5 + kDrawingMargin, 0.5 + kDrawingMargin, zhi + kDrawingMargin};
+  DrawingDepth(&zlo, &zhi);
+  FillDrawingBox(low, high, zlo, zhi);
+  Widen(low, high);
+}
+
+bool KcPlotAreaElem::GetSeriesRowDrawingBox(int row, KcVec3d* low, KcVec3d* high) const {
+  const int rows = SeriesRowCount();
+  if (row < 0 || row >= rows) return false;
+  double zlo = 0.0;
+  double zhi = 0.0;
+  DrawingDepth(&zlo, &zhi);
+  FillDrawingBox(low, high, zlo, zhi);
+  low->y = -0.5 + static_cast<double>(row) / rows;
+  high->y = -0.5 + static_cast<double>(row + 1) / rows;
+  Widen(low, high);
+  return true;
 }
 
 int KcPlotAreaElem::SlotOffset(const KcDataElem* data, bool horizontal) {

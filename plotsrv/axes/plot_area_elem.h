@@ -34,8 +34,13 @@ class KcPlotAreaElem : public KcNodeElem {
                      KcFieldVariant& value) override;
   bool GetProperty(LONG dispId, KcFieldVariant& value) override;
 
-  // The settings of a per-series-row mode, kept and reported; no chart of
-  // this library turns the mode on, so drawing never reads them.
+  // The flat three-dimensional plot, and half its depth.
+  static constexpr int kFlatPlot = 3;
+  static constexpr double kFlatHalfDepth = 0.125;
+
+  // The per-series-row mode of a three-dimensional plot: the depth is the
+  // number of series rows laid side by side along Y, and the floor shows
+  // one band per row. No chart of this library turns the mode on.
   void SetColumnMode(bool columnMode) { m_columnMode = columnMode; }
   bool GetColumnMode() const { return m_columnMode; }
   void SetDepth(short depth) { m_depth = depth; }
@@ -45,6 +50,9 @@ class KcPlotAreaElem : public KcNodeElem {
   // Sets the path's view transform from the position; types 1 and 4 have no
   // depth (backZ 0).
   void ApplyViewTransform(KcPath* path) const;
+  // The background of the per-series-row mode: the floor as one band per
+  // row, then the back walls, as DrawWalls3d draws them.
+  void DrawSeriesRowWalls(KcPath* path);
   void DrawWallsFlat(KcPath* path);
   void DrawWalls3d(KcPath* path);
   void DrawBackground2d(KcPath* path);
@@ -56,6 +64,12 @@ class KcPlotAreaElem : public KcNodeElem {
   bool ContainsPoint(double x, double y, double z) const;
   // The box that labels and solids may use, 0.025 wider than the plot's.
   void GetDrawingBox(KcVec3d* low, KcVec3d* high) const;
+  // The drawing box of one series row (0 first) in the per-series-row mode:
+  // the row's band of Y, widened as GetDrawingBox widens; false for a row
+  // outside the depth.
+  bool GetSeriesRowDrawingBox(int row, KcVec3d* low, KcVec3d* high) const;
+  // Low (-0.5, -0.5, zLow) and high (+0.5, +0.5, zHigh).
+  static void FillDrawingBox(KcVec3d* low, KcVec3d* high, double zLow, double zHigh);
   // The sum of the data sets' slot counts before the data set among the
   // chart's children (all of them when it is not a child).
   int GetHorizontalSlotOffset(const KcDataElem* data);
@@ -86,6 +100,10 @@ class KcPlotAreaElem : public KcNodeElem {
 
  private:
   int SlotOffset(const KcDataElem* data, bool horizontal);
+  // The series rows of the per-series-row mode: the depth, at least one.
+  int SeriesRowCount() const { return m_depth > 1 ? m_depth : 1; }
+  // The z range of the drawing box of the plot type, before widening.
+  void DrawingDepth(double* zLow, double* zHigh) const;
 
   int m_plotType = 1;
   double m_box[6] = {-0.5, 0.5, -0.5, 0.5, -0.5, 0.5};

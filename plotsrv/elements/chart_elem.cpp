@@ -62,8 +62,9 @@ void KcChartElem::SetChartBox(const KcWBox& box) {
 }
 
 void KcChartElem::ComputeChartBox(KcPropertyContext* context) {
-  if (context == nullptr) return;
-  const KcWPoint& center = *m_center.GetValue();
+  const KcWPoint* point = m_center.GetValue();
+  if (context == nullptr || point == nullptr) return;
+  const KcWPoint& center = *point;
   const double halfWidth = m_width.GetValue() / 2;
   const double halfHeight = m_height.GetValue() / 2;
   const KcWPoint corner1(center.x - halfWidth, center.y - halfHeight);

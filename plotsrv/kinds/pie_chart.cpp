@@ -11,6 +11,7 @@
 #include "plotsrv/elements/plotsrv_app.h"
 #include "plotsrv/kinds/pie_drawing.h"
 #include "plotsrv/kinds/pie_elements.h"
+#include "platform/kernel/debug_output.h"
 #include "resources/sharedres/resource.h"
 
 namespace {
@@ -147,6 +148,11 @@ void KcPieChart3dElem::OnPropertiesComplete(KcPropertyContext* context) {
   if (m_doughnut.GetValue() && m_layout.GetValue() != NestPies) {
     if (m_layout.GetValue() == PieMatrix) report(IDS_PIE_MATRIX_TO_NESTING);
     m_layout.KcSFInt::SetValue(NestPies);
+  }
+  // A centre without a point leaves the box as it was.
+  if (m_center.GetValue() == nullptr) {
+    OutputDebugString("Error: rect center has NULL value!\n");
+    return;
   }
   KcPieChartElem::OnPropertiesComplete(context);
 }

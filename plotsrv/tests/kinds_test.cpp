@@ -46,10 +46,29 @@ class RecordingPath : public KcPath {
     boxes.push_back({*x1, *y1, *z1, *x2, *y2, *z2});
     return KcPath::Box3d(x1, y1, z1, x2, y2, z2, a, b, c);
   }
+  int Quad3d(const double* p1, const double* p2, const double* p3, const double* p4) override {
+    quads.push_back({KcVec3d{p1[0], p1[1], p1[2]}, KcVec3d{p3[0], p3[1], p3[2]}});
+    return KcPath::Quad3d(p1, p2, p3, p4);
+  }
+  using KcPath::LineTo3d;
+  using KcPath::MoveTo3d;
+  void MoveTo3d(const KcVec3d& point, int boundsMode) override {
+    from = point;
+    KcPath::MoveTo3d(point, boundsMode);
+  }
+  int LineTo3d(const KcVec3d& point, int boundsMode) override {
+    lines.push_back({from, point});
+    from = point;
+    return KcPath::LineTo3d(point, boundsMode);
+  }
   std::vector<std::string> texts;
   int strokes = 0;
   std::vector<int> fills;
   std::vector<std::vector<double>> boxes;
+  // Quads by their first and third corner; lines by their ends.
+  std::vector<std::pair<KcVec3d, KcVec3d>> quads;
+  std::vector<std::pair<KcVec3d, KcVec3d>> lines;
+  KcVec3d from;
 };
 
 // A chart of the type on a 96-dpi bitmap, with a recording path whose
@@ -307,6 +326,90 @@ TEST(ChartKinds, AnAxisSkipsTicksBeyondItsEnds) {
   EXPECT_EQ(f.path.strokes, 1 + inside + 6);
   EXPECT_EQ(f.path.texts, (std::vector<std::string>{"0", "2", "4", "6", "8", "10"}));
   axis->Release();
+}
+
+// A flat plot's axes stand as in two dimensions, and lay each grid line
+// over the back of the flat box and across its depth on the side wall.
+TEST(ChartKinds, FlatPlotGridsAreExtrudedOverTheDepth) {
+  for (const int type : {4, KcPlotAreaElem::kFlatPlot}) {
+    SCOPED_TRACE(type);
+    ChartFixture f(4);
+    KcPlotAreaElem* plotArea = f.chart->GetPlotArea();
+    ASSERT_TRUE(plotArea->SetPlotType(type));
+    plotArea->SetDefaultRotation();
+    plotArea->ApplyViewTransform(&f.path);
+    KcAxisElem* axis = f.chart->CreateAxisElem(201, "x", f.canvas, nullptr);
+    axis->SetAutoScale(false, false, false, false);
+    axis->SetLimits(0, 10);
+    axis->SetSteps(5, 5);
+    axis->DrawXAxis(&f.path);
+    const double by = f.path.m_transform.backY;
+    const double back = f.path.m_transform.backZ < 0 ? -0.125 : 0.125;
+    std::vector<double> across;  // lines over the depth, by x
+    std::vector<double> up;      // lines along Y at the back, by x
+    for (const auto& [a, b] : f.path.lines) {
+      if (type == 4) {
+        EXPECT_EQ(a.z, 0);
+        EXPECT_EQ(b.z, 0);
+        continue;
+      }
+      if (a.x == b.x && a.y == by && b.y == by && a.z == -0.125 && b.z == 0.125)
+        across.push_back(a.x);
+      if (a.x == b.x && a.z == back && b.z == back && a.y == -0.5 && b.y == 0.5) up.push_back(a.x);
+    }
+    if (type == KcPlotAreaElem::kFlatPlot) {
+      EXPECT_EQ(across, (std::vector<double>{-0.5, 0, 0.5}));
+      EXPECT_EQ(up, (std::vector<double>{-0.5, 0, 0.5}));
+    }
+    // The axis itself stands at the front edge as in two dimensions.
+    EXPECT_EQ(f.path.texts, (std::vector<std::string>{"0", "5", "10"}));
+    axis->Release();
+  }
+}
+
+// The per-series-row mode lays one floor band per series row under the back
+// walls, and gives each row its own drawing box.
+TEST(ChartKinds, SeriesRowsBandTheFloorAndTheDrawingBox) {
+  ChartFixture f(106);
+  KcPlotAreaElem* plotArea = f.chart->GetPlotArea();
+  plotArea->SetWalls(true);
+  plotArea->DoDraw(&f.path);
+  EXPECT_EQ(f.path.quads.size(), 3u);
+  f.path.quads.clear();
+  plotArea->SetColumnMode(true);
+  plotArea->SetDepth(3);
+  plotArea->DoDraw(&f.path);
+  ASSERT_EQ(f.path.quads.size(), 5u);
+  const double bz = f.path.m_transform.backZ;
+  for (int row = 0; row < 3; ++row) {
+    const auto& [first, third] = f.path.quads[row];
+    EXPECT_DOUBLE_EQ(first.y, -0.5 + row / 3.0) << row;
+    EXPECT_DOUBLE_EQ(third.y, -0.5 + (row + 1) / 3.0) << row;
+    EXPECT_EQ(first.z, bz) << row;
+  }
+
+  const struct {
+    short depth;
+    int row;
+    bool exists;
+    double ylo, yhi;
+  } cases[] = {{3, 0, true, -0.525, -0.5 + 1 / 3.0 + 0.025},
+               {3, 2, true, 0.5 - 1 / 3.0 - 0.025, 0.525},
+               {3, 3, false, 0, 0},
+               {3, -1, false, 0, 0},
+               {0, 0, true, -0.525, 0.525}};
+  for (const auto& c : cases) {
+    plotArea->SetDepth(c.depth);
+    KcVec3d low;
+    KcVec3d high;
+    ASSERT_EQ(plotArea->GetSeriesRowDrawingBox(c.row, &low, &high), c.exists) << c.row;
+    if (!c.exists) continue;
+    EXPECT_NEAR(low.y, c.ylo, 1e-12) << c.row;
+    EXPECT_NEAR(high.y, c.yhi, 1e-12) << c.row;
+    EXPECT_DOUBLE_EQ(low.x, -0.525);
+    EXPECT_DOUBLE_EQ(low.z, -0.525);
+    EXPECT_DOUBLE_EQ(high.z, 0.525);
+  }
 }
 
 TEST(ChartKinds, ACategoryAxisBetweenTicksDropsTheIntervalPastItsEnd) {
