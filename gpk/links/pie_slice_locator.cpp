@@ -60,7 +60,13 @@ bool KcPieSliceTransform::UnMapPoint(const KcWPoint* in, KcWPoint* out) {
   const double y = (in->y - m_offsetY) / m_radius;
   const double r = std::hypot(x, y);
   double t = 0.0;
-  if ((x != 0.0 || y != 0.0) && m_sweep != 0.0) t = 2.0 * (std::atan2(y, x) - m_startAngle) / m_sweep - 1.0;
+  if ((x != 0.0 || y != 0.0) && m_sweep != 0.0) {
+    // The start angle is not kept within one turn: the point's angle is
+    // taken in the turn centred on the wedge's bisector.
+    double angle = std::atan2(y, x) - m_startAngle;
+    angle -= TwoPi() * std::round((angle - m_sweep * 0.5) / TwoPi());
+    t = 2.0 * angle / m_sweep - 1.0;
+  }
   out->x = r;
   out->y = t;
   return true;
