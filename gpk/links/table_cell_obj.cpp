@@ -217,6 +217,11 @@ void KcTableCellObj::UpdateBoundingBox(KcGraphicCanvas* canvas, int full) {
   if (!m_cellRectSet) KcCompositeObj::UpdateBoundingBox(canvas, full);
 }
 
+int KcTableCellObj::UpdateCompositeBox() {
+  if (!m_cellRectSet) return KcCompositeObj::UpdateCompositeBox();
+  return Visible() && !Ignore() ? 1 : 0;
+}
+
 bool KcTableCellObj::GetContentRect(KcWBox& box, bool withMinimum) const {
   const bool any = m_children != nullptr && m_children->ComputeBoundingBox(box);
   if (!withMinimum) return any;
@@ -376,6 +381,11 @@ void KcTableRowObj::OnPropertiesComplete(KcPropertyContext* context) {
 
 void KcTableRowObj::UpdateBoundingBox(KcGraphicCanvas* canvas, int full) {
   if (!m_positioned) KcCompositeObj::UpdateBoundingBox(canvas, full);
+}
+
+int KcTableRowObj::UpdateCompositeBox() {
+  if (!m_positioned) return KcCompositeObj::UpdateCompositeBox();
+  return Visible() && !Ignore() ? 1 : 0;
 }
 
 int KcTableRowObj::GetCellSizes(double margin, const CUIntArray* occupied,

@@ -63,6 +63,8 @@ class KcTableCellObj : public KcCompositeObj {
   KcShapeOutline* CreateShapeOutline() const override;
   // The composite's work only until the cell is placed.
   void UpdateBoundingBox(KcGraphicCanvas* canvas, int full) override;
+  // A placed cell keeps its box when a row or locator gathers boxes.
+  int UpdateCompositeBox() override;
   // The fill and border, the links, then the content.
   void PerformDraw(KcDrawContext* context) override;
   static void GetPropertySet(KcPropertyInfoDLP* list);
@@ -135,6 +137,8 @@ class KcTableRowObj : public KcCompositeObj {
   bool GetProperty(LONG dispId, KcFieldVariant& value) override;
   KiClassInfo* GetClassInfo() override;
   void UpdateBoundingBox(KcGraphicCanvas* canvas, int full) override;
+  // A placed row keeps its box when a locator gathers boxes.
+  int UpdateCompositeBox() override;
   static void GetPropertySet(KcPropertyInfoDLP* list);
   static KiClassInfo* GetClassInfoStatic();
 

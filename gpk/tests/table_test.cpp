@@ -114,6 +114,11 @@ TEST(TableRowTest, PlacesCellsAndStaysInsideTheGrid) {
   EXPECT_DOUBLE_EQ(placed.top(), 50);
   EXPECT_DOUBLE_EQ(placed.bottom(), 49);
   EXPECT_DOUBLE_EQ(row->get_bbox().right(), placed.right());
+  // Gathering boxes (as a locator does before drawing) keeps the placement.
+  const KcWBox rowBox = row->get_bbox();
+  EXPECT_EQ(row->UpdateCompositeBox(), 1);
+  EXPECT_EQ(row->get_bbox(), rowBox);
+  EXPECT_DOUBLE_EQ(spanning->get_bbox().right(), placed.right());
 
   // Spans past the widths and heights given, and a row index beyond them:
   // nothing is read outside the arrays.
