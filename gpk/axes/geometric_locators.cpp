@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gpk/axes/layout_support.h"
 #include "gpk/canvas/draw_context.h"
 #include "gpk/links/link_obj_list.h"
 #include "gpk/props/class_info.h"
@@ -11,23 +12,13 @@
 #include "gpk/props/property_context.h"
 #include "resources/sharedres/resource.h"
 
+using korvane::layout::BadType;
+using korvane::layout::TwoPi;
+
 namespace {
 
-// 2π, computed once when the first spiral is made.
-double TwoPi() {
-  static const double value = 8.0 * std::atan(1.0);
-  return value;
-}
-
-bool BadType(KcPropertyTarget* target, KcPropertyContext* context, const CString& identifier,
-             LONG dispId, const KcFieldVariant& value, KeFieldType type) {
-  if (context != nullptr) context->ReportCannotSetValueBadType(target, identifier, dispId, value, type);
-  return false;
-}
-
 bool Unknown(KcPropertyContext* context, const CString& identifier, LONG dispId) {
-  if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
-  return false;
+  return korvane::layout::UnknownProperty(context, identifier, dispId);
 }
 
 }  // namespace
@@ -80,10 +71,7 @@ void KcZoomedListLocator::PerformDraw(KcDrawContext* context) {
     Accumulate(m_bbox, started, object->get_bbox());
   }
   m_corner = m_bbox.center();
-  if (m_canvas == nullptr) return;
-  KcSBox area;
-  m_canvas->Convert(m_bbox, area);
-  SetHitTestArea(area);
+  korvane::layout::SetHitArea(this, m_bbox);
 }
 
 bool KcZoomedListLocator::SetZoomBound(KcPropertyContext* context, const CString& identifier,
@@ -268,10 +256,7 @@ void KcMatrixLocator::OnPropertiesComplete(KcPropertyContext* context) {
 
 void KcMatrixLocator::PerformDraw(KcDrawContext* context) {
   KcListLocator::PerformDraw(context);
-  if (m_canvas == nullptr) return;
-  KcSBox area;
-  m_canvas->Convert(m_bbox, area);
-  SetHitTestArea(area);
+  korvane::layout::SetHitArea(this, m_bbox);
 }
 
 int KcMatrixLocator::UpdateCompositeBox() {

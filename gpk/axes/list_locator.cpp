@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "gpk/axes/layout_support.h"
 #include "gpk/canvas/draw_context.h"
 #include "gpk/canvas/glyph_visitor.h"
 #include "gpk/canvas/transforms.h"
@@ -195,10 +196,7 @@ void KcListLocator::PerformDraw(KcDrawContext* context) {
     Accumulate(m_bbox, started, object->get_bbox());
   }
   m_corner = m_bbox.center();
-  if (m_canvas == nullptr) return;
-  KcSBox area;
-  m_canvas->Convert(m_bbox, area);
-  SetHitTestArea(area);
+  korvane::layout::SetHitArea(this, m_bbox);
 }
 
 int KcListLocator::UpdateCompositeBox() {

@@ -1,5 +1,6 @@
 #include "gpk/links/info_obj.h"
 
+#include "gpk/axes/layout_support.h"
 #include "gpk/props/class_info.h"
 #include "gpk/props/field_variant.h"
 #include "gpk/props/field_vector.h"
@@ -35,8 +36,7 @@ bool KcPieSliceInfoObj::SetVisible(bool visible, bool) {
 bool KcPieSliceInfoObj::SetPropertyEx(KcPropertyContext* context, const CString& identifier,
                                       LONG dispId, KcFieldVariant& value) {
   auto badType = [&](KeFieldType type) {
-    if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, dispId, value, type);
-    return false;
+    return korvane::layout::BadType(this, context, identifier, dispId, value, type);
   };
   double number = 0;
   switch (dispId) {
@@ -57,9 +57,7 @@ bool KcPieSliceInfoObj::SetPropertyEx(KcPropertyContext* context, const CString&
       if (!value.GetFloat(number)) return badType(SFFloat);
       m_labelDistance.SetValue(number);
       return true;
-    default:
-      if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
-      return false;
+    default: return korvane::layout::UnknownProperty(context, identifier, dispId);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 
+#include "gpk/axes/layout_support.h"
 #include "gpk/canvas/draw_context.h"
 #include "gpk/canvas/glyph_visitor.h"
 #include "gpk/links/info_obj.h"
@@ -15,12 +16,9 @@
 #include "gpk/props/property_context.h"
 #include "resources/sharedres/resource.h"
 
-namespace {
+using korvane::layout::TwoPi;
 
-double TwoPi() {
-  static const double value = 8.0 * std::atan(1.0);
-  return value;
-}
+namespace {
 
 // The slice of an item's object: the object itself, or a composite's last
 // pie-slice child.
@@ -255,10 +253,7 @@ void KcPieSliceLocator::PerformDraw(KcDrawContext* context) {
   SortObjects(slices, others);
   slices.Draw(context);
   others.Draw(context);
-  if (m_canvas == nullptr) return;
-  KcSBox area;
-  m_canvas->Convert(m_bbox, area);
-  SetHitTestArea(area);
+  korvane::layout::SetHitArea(this, m_bbox);
 }
 
 bool KcPieSliceLocator::Traverse(KcGlyphVisitor* visitor) {
@@ -288,8 +283,7 @@ bool KcPieSliceLocator::Traverse(KcGlyphVisitor* visitor) {
 bool KcPieSliceLocator::SetPropertyEx(KcPropertyContext* context, const CString& identifier,
                                       LONG dispId, KcFieldVariant& value) {
   auto badType = [&](KeFieldType type) {
-    if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, dispId, value, type);
-    return false;
+    return korvane::layout::BadType(this, context, identifier, dispId, value, type);
   };
   double number = 0;
   switch (dispId) {
@@ -308,9 +302,7 @@ bool KcPieSliceLocator::SetPropertyEx(KcPropertyContext* context, const CString&
       GetClippedDouble(context, identifier, dispId, number, 0.0, 100.0, &number);
       m_extraValue.SetValue(number);
       return true;
-    default:
-      if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
-      return false;
+    default: return korvane::layout::UnknownProperty(context, identifier, dispId);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "gpk/axes/layout_support.h"
 #include "gpk/canvas/draw_context.h"
 #include "gpk/canvas/transform_stack.h"
 #include "gpk/canvas/transforms.h"
@@ -13,12 +14,9 @@
 #include "gpk/props/property_context.h"
 #include "resources/sharedres/resource.h"
 
-namespace {
+using korvane::layout::TwoPi;
 
-double TwoPi() {
-  static const double value = 8.0 * std::atan(1.0);
-  return value;
-}
+namespace {
 
 double AngleOf(const KcWPoint& vector) {
   if (vector.x == 0.0 && vector.y == 0.0) return 0.0;
@@ -30,8 +28,7 @@ double AngleOf(const KcWPoint& vector) {
 bool KcPieSliceObj::SetPropertyEx(KcPropertyContext* context, const CString& identifier,
                                   LONG dispId, KcFieldVariant& value) {
   auto badType = [&](KeFieldType type) {
-    if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, dispId, value, type);
-    return false;
+    return korvane::layout::BadType(this, context, identifier, dispId, value, type);
   };
   switch (dispId) {
     case VisibleDispId: {
@@ -48,9 +45,7 @@ bool KcPieSliceObj::SetPropertyEx(KcPropertyContext* context, const CString& ide
     }
     case LineStyleDispId:
     case FillStyleDispId: return badType(CFInterface);
-    default:
-      if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
-      return false;
+    default: return korvane::layout::UnknownProperty(context, identifier, dispId);
   }
 }
 
@@ -168,11 +163,7 @@ int KcPieSliceObj::GetPolygonPoints(KcCPointArray& points, bool computeBox) {
   }
   if (computeBox) {
     m_bbox = box;
-    if (m_canvas != nullptr) {
-      KcSBox area;
-      m_canvas->Convert(m_bbox, area);
-      SetHitTestArea(area);
-    }
+    korvane::layout::SetHitArea(this, m_bbox);
   }
   return count;
 }
@@ -181,9 +172,7 @@ void KcPieSliceObj::PerformDraw(KcDrawContext* context) {
   KcCPointArray points;
   if (GetPolygonPoints(points, true) <= 0) return;
   context->Polygon(&points, *GetBrushObj(), *GetPenObj());
-  KcSBox area;
-  m_canvas->Convert(m_bbox, area);
-  SetHitTestArea(area);
+  korvane::layout::SetHitArea(this, m_bbox);
 }
 
 CRgn* KcPieSliceObj::CreateRgn() {

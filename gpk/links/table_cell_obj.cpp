@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "gpk/axes/layout_support.h"
 #include "gpk/canvas/canvas_objects.h"
 #include "gpk/canvas/draw_context.h"
 #include "gpk/links/link_obj_list.h"
@@ -16,22 +17,10 @@ namespace {
 
 constexpr KeLineType kNoLine = static_cast<KeLineType>(5);
 
-bool BadType(KcPropertyTarget* target, KcPropertyContext* context, const CString& identifier,
-             LONG dispId, const KcFieldVariant& value, KeFieldType type) {
-  if (context != nullptr) context->ReportCannotSetValueBadType(target, identifier, dispId, value, type);
-  return false;
-}
+using korvane::layout::BadType;
 
 bool Unknown(KcPropertyContext* context, const CString& identifier, LONG dispId) {
-  if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
-  return false;
-}
-
-void SetDeviceHitArea(KcGlyph* glyph, KcGraphicCanvas* canvas, const KcWBox& box) {
-  if (canvas == nullptr) return;
-  KcSBox area;
-  canvas->Convert(box, area);
-  glyph->SetHitTestArea(area);
+  return korvane::layout::UnknownProperty(context, identifier, dispId);
 }
 
 // Releases a canvas pen or brush when it goes out of scope.
@@ -260,7 +249,7 @@ void KcTableCellObj::SetCellRect(const KcWBox& box, double inset) {
   m_corner = box.center();
   m_inset = inset;
   m_cellRectSet = true;
-  SetDeviceHitArea(this, m_canvas, m_bbox);
+  korvane::layout::SetHitArea(this, m_bbox);
 }
 
 void KcTableCellObj::PerformDraw(KcDrawContext* context) {
@@ -489,5 +478,5 @@ void KcTableRowObj::PositionCells(double left, double top, int row,
   m_bbox = KcWBox(left, top, x2, lowest);
   m_corner = m_bbox.center();
   m_positioned = true;
-  SetDeviceHitArea(this, m_canvas, m_bbox);
+  korvane::layout::SetHitArea(this, m_bbox);
 }

@@ -1,5 +1,6 @@
 #include "gpk/links/table_locator.h"
 
+#include "gpk/axes/layout_support.h"
 #include "gpk/props/class_info.h"
 #include "gpk/props/field_variant.h"
 #include "gpk/props/field_vector.h"
@@ -46,8 +47,7 @@ void KcTableLocator::UpdateConnections(KcPropertyContext* context) {
 bool KcTableLocator::SetPropertyEx(KcPropertyContext* context, const CString& identifier,
                                    LONG dispId, KcFieldVariant& value) {
   auto badType = [&](KeFieldType type) {
-    if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, dispId, value, type);
-    return false;
+    return korvane::layout::BadType(this, context, identifier, dispId, value, type);
   };
   double number = 0;
   switch (dispId) {
@@ -63,9 +63,7 @@ bool KcTableLocator::SetPropertyEx(KcPropertyContext* context, const CString& id
       GetClippedDouble(context, identifier, dispId, number, ClipNegativeToZero | ClipToShort, &number);
       (dispId == RowHeightDispId ? m_rowHeight : m_rowSpacing) = number;
       return true;
-    default:
-      if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
-      return false;
+    default: return korvane::layout::UnknownProperty(context, identifier, dispId);
   }
 }
 
@@ -136,8 +134,5 @@ void KcTableLocator::PerformDraw(KcDrawContext* context) {
   if (!ExtentCounts()) return;
   m_bbox.include(&m_extent);
   m_corner = m_bbox.center();
-  if (m_canvas == nullptr) return;
-  KcSBox area;
-  m_canvas->Convert(m_bbox, area);
-  SetHitTestArea(area);
+  korvane::layout::SetHitArea(this, m_bbox);
 }
