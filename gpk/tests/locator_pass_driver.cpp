@@ -17,6 +17,7 @@ LocatorPassDriver::~LocatorPassDriver() {
 void LocatorPassDriver::SetDrawingLocator(KcDrawingLocator* locator) { m_drawing = locator; }
 
 void LocatorPassDriver::AddRows(const std::vector<std::vector<double>>& rows) {
+  m_rows.reserve(m_rows.size() + rows.size());
   for (const std::vector<double>& values : rows) m_rows.push_back({values, nullptr});
 }
 
