@@ -209,5 +209,6 @@
 #include "gpk_axes.h"
 #include "gpk_lists.h"
 #include "rowsets.h"
+#include "winext.h"
 
 #endif
