@@ -1,16 +1,33 @@
 #include "gpk/axes/item.h"
 
+#include <new>
+
 #include "gpk/canvas/transforms.h"
+#include "gpk/links/connection_point_obj.h"
+#include "gpk/objects/bounded_obj.h"
 #include "gpk/objects/graphic_obj.h"
+
+namespace {
+
+CString LookupKey(const CString& name) {
+  CString key(name);
+  key.MakeUpper();
+  return key;
+}
+
+}  // namespace
 
 KcItem::~KcItem() {
   if (m_transform != nullptr) m_transform->Release();
-  if (m_object != nullptr) m_object->Release();
+  if (m_bounded != nullptr) m_bounded->Release();
 }
 
 ULONG KcItem::Release() {
   const ULONG count = --m_refCount;
-  if (count == 0) delete this;
+  if (count == 0) {
+    OnFinalRelease();
+    delete this;
+  }
   return count;
 }
 
@@ -20,8 +37,79 @@ void KcItem::SetTransform(KcTransform* transform) {
   m_transform = transform;
 }
 
-void KcItem::SetItemObj(KcGraphicObj* object) {
-  if (object != nullptr) object->AddRef();
-  if (m_object != nullptr) m_object->Release();
-  m_object = object;
+void KcItem::SetBoundedObj(KcBoundedObj* bounded) {
+  if (bounded != nullptr) bounded->AddRef();
+  if (m_bounded != nullptr) m_bounded->Release();
+  m_bounded = bounded;
+}
+
+KcGraphicObj* KcItem::GetItemObj() const {
+  return m_bounded != nullptr ? m_bounded->GetObject() : nullptr;
+}
+
+void KcItem::UpdateBoundingBox(KcPropertyContext*) {
+  KcGraphicObj* object = GetItemObj();
+  if (object == nullptr || object->GetCanvas() == nullptr) {
+    m_boxInches = KcWBox();
+    return;
+  }
+  const KcWBox& box = object->get_bbox();
+  KcWPoint topLeft(box.left(), box.top());
+  KcWPoint bottomRight(box.right(), box.bottom());
+  object->GetCanvas()->WorldPointToInches(&topLeft, &topLeft, false);
+  object->GetCanvas()->WorldPointToInches(&bottomRight, &bottomRight, false);
+  m_boxInches = KcWBox(&topLeft, &bottomRight);
+}
+
+KcConnectionPointObj* KcItem::GetConnectionObj(const KcItem* other,
+                                               const KcConnectionPointObj* own) const {
+  if (other == nullptr || other->m_bounded == nullptr) return nullptr;
+  const KcConnectionPointObjDLP* theirs = other->m_bounded->GetConnectionPointList();
+  if (theirs == nullptr || theirs->IsEmpty()) return nullptr;
+  for (POSITION position = theirs->GetHeadPosition(); position != nullptr;) {
+    KcConnectionPointObj* point = theirs->GetNext(position);
+    if (point != nullptr && !point->CanCreateLink()) return point;
+  }
+  if (own == nullptr || m_bounded == nullptr) return nullptr;
+  const KcConnectionPointObjDLP* mine = m_bounded->GetConnectionPointList();
+  if (mine == nullptr) return nullptr;
+  int index = 0;
+  bool found = false;
+  for (POSITION position = mine->GetHeadPosition(); position != nullptr; ++index) {
+    if (mine->GetNext(position) == own) {
+      found = true;
+      break;
+    }
+  }
+  if (!found) return nullptr;
+  const int last = static_cast<int>(theirs->GetCount()) - 1;
+  if (index > last) index = last;
+  POSITION position = theirs->FindIndex(index);
+  return position != nullptr ? theirs->GetAt(position) : nullptr;
+}
+
+bool KcItem::AddObj(const CString& name, KcGraphicObj* object) {
+  if (m_bounded == nullptr) return false;
+  KcGlyphHDP* table = m_bounded->GetLookupTable();
+  if (table == nullptr) {
+    table = new (std::nothrow) KcGlyphHDP;
+    if (table == nullptr) return false;
+    table->InitHashTable(10);
+    m_bounded->SetLookupTable(table);
+  }
+  if (object != nullptr) object->SetGlyphName(name);
+  table->SetAt(LookupKey(name), object);
+  return true;
+}
+
+KcGraphicObj* KcItem::GetObj(const CString& name) const {
+  if (m_bounded == nullptr || m_bounded->GetLookupTable() == nullptr) return nullptr;
+  KcGlyph* glyph = nullptr;
+  if (!m_bounded->GetLookupTable()->Lookup(LookupKey(name), glyph)) return nullptr;
+  return dynamic_cast<KcGraphicObj*>(glyph);
+}
+
+void KcItem::RemoveObj(const CString& name) {
+  if (m_bounded == nullptr || m_bounded->GetLookupTable() == nullptr) return;
+  m_bounded->GetLookupTable()->RemoveKey(LookupKey(name));
 }

@@ -4,6 +4,9 @@
 
 #include "datapak/archive_bounds.h"
 #include "gpk/axes/axis_locator.h"
+#include "gpk/axes/geometric_locators.h"
+#include "gpk/links/pie_slice_locator.h"
+#include "gpk/links/table_locator.h"
 
 namespace {
 
@@ -86,9 +89,15 @@ KcLocator* KcLocator::CreateObject(KeLocatorType type) {
   return nullptr;
 }
 
-KcLocator* KcLocator::CreateDrawingLocator(KeLocatorType, KcGraphicCanvas*) {
-  // No drawing locator is built yet: every type names none.
-  return nullptr;
+KcLocator* KcLocator::CreateDrawingLocator(KeLocatorType type, KcGraphicCanvas* canvas) {
+  switch (type) {
+    case PIE_SLICE_LOCATOR: return new (std::nothrow) KcPieSliceLocator(canvas);
+    case TABLE_LOCATOR: return new (std::nothrow) KcTableLocator(canvas);
+    case MATRIX_LOCATOR: return new (std::nothrow) KcMatrixLocator(canvas);
+    case HORIZON_LOCATOR: return new (std::nothrow) KcHorizonLocator(canvas);
+    case SPIRAL_LOCATOR: return new (std::nothrow) KcSpiralLocator(canvas);
+    default: return nullptr;
+  }
 }
 
 CArchive& operator<<(CArchive& ar, KcLocator* locator) {

@@ -110,8 +110,9 @@ class KcLocator : public KcXMLizer {
   // The same object.
   bool operator==(const KcLocator& other) const { return this == &other; }
 
-  // A new locator of the type: the Cartesian axis locator for its type;
-  // null for every other type, and for a failed allocation.
+  // A new locator of the type: the Cartesian axis locator for its type, a
+  // drawing locator without a canvas for theirs; null for every other type
+  // and for a failed allocation.
   static KcLocator* CreateObject(KeLocatorType type);
   // A new drawing locator of the type on the canvas (which may be null);
   // null for a type that names no drawing locator built here.

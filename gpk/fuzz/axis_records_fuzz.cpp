@@ -1,10 +1,11 @@
-// Fuzz entry point of the archive records of axes and locators: the first
-// byte chooses the reader, the rest is its record.
+// Fuzz entry point of the archive records of axes, locators and info-object
+// factories: the first byte chooses the reader, the rest is its record.
 #include <cstddef>
 #include <cstdint>
 
 #include "gpk/axes/axis_scale.h"
 #include "gpk/axes/locator.h"
+#include "gpk/links/info_obj_factory.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
@@ -27,6 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 2: {
         KcLocatorDLP list;
         list.Serialize(ar);
+        break;
+      }
+      case 3: {
+        KcInfoObjFactory* factory = nullptr;
+        ar >> factory;
+        if (factory != nullptr) factory->Release();
         break;
       }
       default:

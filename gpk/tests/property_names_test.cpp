@@ -6,7 +6,13 @@
 #include <set>
 #include <string>
 
+#include "gpk/axes/geometric_locators.h"
 #include "gpk/links/connection_point_obj.h"
+#include "gpk/links/info_obj.h"
+#include "gpk/links/pie_slice_locator.h"
+#include "gpk/links/pie_slice_obj.h"
+#include "gpk/links/table_cell_obj.h"
+#include "gpk/links/table_locator.h"
 #include "gpk/links/right_angle_link_obj.h"
 #include "gpk/links/spline_link_obj.h"
 #include "gpk/objects/arrowhead_obj.h"
@@ -67,6 +73,17 @@ TEST(PropertyNames, NoClassHasTwoNamesAlikeInAnyLetterCase) {
       {"KcStockBarObj", KcStockBarObj::GetClassInfoStatic()},
       {"KcCandleBarObj", KcCandleBarObj::GetClassInfoStatic()},
       {"KcAxesLabelsObj", KcAxesLabelsObj::GetClassInfoStatic()},
+      {"KcHorizonLocator", KcHorizonLocator::GetClassInfoStatic()},
+      {"KcMatrixLocator", KcMatrixLocator::GetClassInfoStatic()},
+      {"KcSpiralLocator", KcSpiralLocator::GetClassInfoStatic()},
+      {"KcPieSliceObj", KcPieSliceObj::GetClassInfoStatic()},
+      {"KcPieSliceInfoObj", KcPieSliceInfoObj::GetClassInfoStatic()},
+      {"KcPieSliceLocator", KcPieSliceLocator::GetClassInfoStatic()},
+      {"KcTableCellObj", KcTableCellObj::GetClassInfoStatic()},
+      {"KcCrosstabCellObj", KcCrosstabCellObj::GetClassInfoStatic()},
+      {"KcTableRowObj", KcTableRowObj::GetClassInfoStatic()},
+      {"KcCrosstabRowObj", KcCrosstabRowObj::GetClassInfoStatic()},
+      {"KcTableLocator", KcTableLocator::GetClassInfoStatic()},
   };
   for (const auto& c : classes) {
     KcPropertyInfoDLP list;

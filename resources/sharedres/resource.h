@@ -207,6 +207,7 @@
 #include "gpk_shapes.h"
 #include "gpk_lines.h"
 #include "gpk_axes.h"
+#include "gpk_lists.h"
 #include "rowsets.h"
 #include "winext.h"
 #include "jov.h"
