@@ -5,6 +5,7 @@
 // sorts, finds, hit-tests, edits labels in place and lets its parent draw
 // through NM_CUSTOMDRAW or owner-drawn rows.
 #include <algorithm>
+#include <deque>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ namespace {
 constexpr int kCallbackTextSize = 260;  // the buffer offered to LVN_GETDISPINFO
 constexpr int kIconCellWidth = 76;
 constexpr int kLabelGap = 2;
+constexpr UINT kRedrawStaleBars = WM_USER + 0x3F0;  // posted to itself after items came or went
 constexpr UINT kKnownStates = LVIS_FOCUSED | LVIS_SELECTED | LVIS_CUT | LVIS_DROPHILITED | LVIS_OVERLAYMASK |
                               LVIS_STATEIMAGEMASK;
 
@@ -56,7 +58,9 @@ struct Column {
 
 class ListViewState : public ControlState {
  public:
-  std::vector<ListItem> items;
+  // A deque: deleting every item from the front, as LVM_DELETEALLITEMS
+  // announces them, takes constant time per item.
+  std::deque<ListItem> items;
   std::vector<Column> columns;
   HWND header = nullptr;
   HIMAGELIST normalImages = nullptr;
@@ -74,6 +78,7 @@ class ListViewState : public ControlState {
   int rowHeight = 0;    // 0 until measured
   bool verticalShown = false;
   bool horizontalShown = false;
+  bool barsStale = false;  // items came or went: the bars are drawn again at the next paint
   LabelEditor editor;
   int editing = -1;
 };
@@ -311,7 +316,12 @@ std::pair<int, int> VisibleRange(HWND hwnd, ListViewState& state) {
   return {0, count};
 }
 
-void UpdateScrollBars(HWND hwnd, ListViewState& state) {
+// With `redraw` false the bars keep their pixels until the next paint or the
+// message posted for it, so that inserting many items does not draw the bars
+// once per item.
+void UpdateScrollBars(HWND hwnd, ListViewState& state, bool redraw = true) {
+  if (!redraw && !state.barsStale) PostMessageA(hwnd, kRedrawStaleBars, 0, 0);
+  state.barsStale = !redraw;
   if (StyleOf(hwnd) & LVS_NOSCROLL) return;
   const int count = static_cast<int>(state.items.size());
   const RECT client = ClientRect(hwnd);
@@ -346,8 +356,8 @@ void UpdateScrollBars(HWND hwnd, ListViewState& state) {
   if (needHorizontal != state.horizontalShown) ShowScrollBar(hwnd, SB_HORZ, needHorizontal);
   state.verticalShown = needVertical;
   state.horizontalShown = needHorizontal;
-  if (needVertical) SetScrollInfo(hwnd, SB_VERT, &vertical, TRUE);
-  if (needHorizontal) SetScrollInfo(hwnd, SB_HORZ, &horizontal, TRUE);
+  if (needVertical) SetScrollInfo(hwnd, SB_VERT, &vertical, redraw);
+  if (needHorizontal) SetScrollInfo(hwnd, SB_HORZ, &horizontal, redraw);
 }
 
 void LayoutHeader(HWND hwnd, ListViewState& state) {
@@ -361,6 +371,22 @@ void LayoutHeader(HWND hwnd, ListViewState& state) {
   SendMessageA(state.header, HDM_LAYOUT, 0, reinterpret_cast<LPARAM>(&layout));
   SetWindowPos(state.header, nullptr, place.x, place.y, place.cx, place.cy,
                SWP_NOZORDER | SWP_NOACTIVATE | (shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+}
+
+// Repaints what a change of one item shows. In report view that is the
+// item's row, or with `following` its row and every row below it, and
+// nothing when the item is out of sight; other views repaint whole.
+void InvalidateItemRows(HWND hwnd, ListViewState& state, int index, bool following) {
+  if (!IsReport(hwnd)) {
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return;
+  }
+  const RECT rows = RowsArea(hwnd, state);
+  const int height = RowHeight(hwnd, state);
+  const long long y = rows.top + static_cast<long long>(index - state.top) * height;
+  if (index < state.top || y >= rows.bottom) return;
+  const RECT dirty{rows.left, static_cast<LONG>(y), rows.right, following ? rows.bottom : static_cast<LONG>(y + height)};
+  InvalidateRect(hwnd, &dirty, TRUE);
 }
 
 void Relayout(HWND hwnd, ListViewState& state) {
@@ -556,8 +582,8 @@ int InsertItem(HWND hwnd, ListViewState& state, const LVITEMA* in) {
   notice.iItem = index;
   notice.lParam = ItemAt(state, index).data;
   SendNotify(hwnd, &notice.hdr, LVN_INSERTITEM);
-  UpdateScrollBars(hwnd, state);
-  InvalidateRect(hwnd, nullptr, TRUE);
+  UpdateScrollBars(hwnd, state, false);
+  InvalidateItemRows(hwnd, state, index, true);
   return index;
 }
 
@@ -573,7 +599,7 @@ bool DeleteItem(HWND hwnd, ListViewState& state, int index) {
   if (state.selectionMark == index) state.selectionMark = -1;
   if (state.selectionMark > index) --state.selectionMark;
   state.top = std::clamp(state.top, 0, std::max(0, static_cast<int>(state.items.size()) - 1));
-  UpdateScrollBars(hwnd, state);
+  UpdateScrollBars(hwnd, state, false);
   InvalidateRect(hwnd, nullptr, TRUE);
   return true;
 }
@@ -592,7 +618,7 @@ bool DeleteAll(HWND hwnd, ListViewState& state) {
       SendNotify(hwnd, &each.hdr, LVN_DELETEITEM);
       if (state.items.empty()) break;
     }
-    state.items.erase(state.items.begin());
+    state.items.pop_front();
   }
   state.top = 0;
   state.scrollY = 0;
@@ -621,7 +647,7 @@ bool Sort(HWND hwnd, ListViewState& state, PFNLVCOMPARE compare, LPARAM sortData
     sorted.push_back(std::move(state.items[static_cast<size_t>(order[i])]));
     if (order[i] == state.selectionMark) mark = static_cast<int>(i);
   }
-  state.items = std::move(sorted);
+  std::move(sorted.begin(), sorted.end(), state.items.begin());
   state.selectionMark = mark;
   for (ListItem& item : state.items) item.placed = false;
   InvalidateRect(hwnd, nullptr, TRUE);
@@ -1238,6 +1264,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
   const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   LRESULT painted = 0;
   const auto paint = [&](HDC hdc, const RECT& dirty) { Paint(hwnd, state, hdc, dirty); };
+  if (message == WM_PAINT && state.barsStale) UpdateScrollBars(hwnd, state);
   if (HandlePaintMessages(hwnd, message, wParam, paint, &painted)) return painted;
   switch (message) {
     case WM_CREATE: {
@@ -1257,6 +1284,9 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       }
       break;
     case WM_SIZE: Relayout(hwnd, state); return 0;
+    case kRedrawStaleBars:
+      if (state.barsStale) UpdateScrollBars(hwnd, state);
+      return 0;
     case WM_STYLECHANGED: state.rowHeight = 0; Relayout(hwnd, state); return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
@@ -1417,12 +1447,12 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       LVITEMA text = *in;
       text.mask = LVIF_TEXT;
       CopyIn(hwnd, state, static_cast<int>(wParam), text);
-      InvalidateRect(hwnd, nullptr, TRUE);
+      InvalidateItemRows(hwnd, state, static_cast<int>(wParam), false);
       return TRUE;
     }
     case LVM_SETITEMCOUNT: {
-      // Reserves room for the items to come; a virtual list's items are made,
-      // every text and image asked of the parent.
+      // A virtual list's items are made, every text and image asked of the
+      // parent; other lists grow as items come.
       const auto count = static_cast<size_t>(wParam);
       if (StyleOf(hwnd) & LVS_OWNERDATA) {
         ListItem item;
@@ -1431,8 +1461,6 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         state.items.resize(count, item);
         for (ListItem& each : state.items) each.texts.resize(std::max<size_t>(state.columns.size(), 1), SubText{{}, true});
         Relayout(hwnd, state);
-      } else {
-        state.items.reserve(count);
       }
       return TRUE;
     }

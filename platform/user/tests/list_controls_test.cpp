@@ -521,6 +521,59 @@ TEST_F(ListViewTest, CustomDrawAsksAtEachStageAndScrollingRepaintsOnlyNewRows) {
   EXPECT_EQ(painted.front(), static_cast<DWORD_PTR>(page)) << "the row that came into view";
 }
 
+// Items that come or change out of sight repaint nothing; one inserted on
+// the page repaints its row and those below it; the bars follow the count.
+TEST_F(ListViewTest, ItemChangesRepaintOnlyTheRowsTheyMove) {
+  HWND list = Report();
+  for (int i = 0; i < 40; ++i) Insert(list, ("Row " + std::to_string(i)).c_str(), i);
+  UpdateWindow(list);
+  const int page = static_cast<int>(SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0));
+  RECT row{};
+  row.left = LVIR_BOUNDS;
+  SendMessageA(list, LVM_GETITEMRECT, 3, Addr(&row));
+  RECT client{};
+  GetClientRect(list, &client);
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    RECT dirty;  // empty: nothing to repaint
+  } cases[] = {
+      {"insert below the page", [&] { Insert(list, "late", 99, page + 5); }, {}},
+      {"text below the page",
+       [&] {
+         LVITEMA item{};
+         item.pszText = const_cast<char*>("x");
+         SendMessageA(list, LVM_SETITEMTEXT, static_cast<WPARAM>(page + 2), Addr(&item));
+       },
+       {}},
+      {"insert on the page", [&] { Insert(list, "new", 98, 3); }, {client.left, row.top, client.right, client.bottom}},
+      {"text on the page",
+       [&] {
+         LVITEMA item{};
+         item.iSubItem = 2;
+         item.pszText = const_cast<char*>("y");
+         SendMessageA(list, LVM_SETITEMTEXT, 3, Addr(&item));
+       },
+       {client.left, row.top, client.right, row.bottom}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ValidateRect(list, nullptr);
+    c.change();
+    RECT dirty{};
+    GetUpdateRect(list, &dirty, FALSE);
+    EXPECT_EQ(dirty.left, c.dirty.left);
+    EXPECT_EQ(dirty.top, c.dirty.top);
+    EXPECT_EQ(dirty.right, c.dirty.right);
+    EXPECT_EQ(dirty.bottom, c.dirty.bottom);
+  }
+  SCROLLINFO bar{sizeof(bar), SIF_RANGE, 0, 0, 0, 0, 0};
+  GetScrollInfo(list, SB_VERT, &bar);
+  EXPECT_EQ(bar.nMax, 41) << "42 items";
+  EXPECT_EQ(Text(list, 3), "new");
+  EXPECT_EQ(Text(list, page + 6), "late");
+}
+
 TEST_F(ListViewTest, OwnerDrawnRowsAndCheckBoxes) {
   int drawn = 0;
   Handle(parent, [&](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
