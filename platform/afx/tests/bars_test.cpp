@@ -308,6 +308,20 @@ TEST_F(DemoFrameTest, IdleUpdateDisablesButtonsWithoutHandlers) {
   EXPECT_EQ(m_log, (std::vector<std::string>{"view: refresh", "frame: drop-down 40101"}));
 }
 
+TEST_F(DemoFrameTest, IdleUpdateReachesTheDialogBarsControls) {
+  CDialogBar& bar = m_pFrame->m_wndDialogBar;
+  EXPECT_TRUE(bar.GetDlgItem(IDC_BAR_BUTTON)->IsWindowEnabled()) << "the frame handles it";
+  EXPECT_FALSE(bar.GetDlgItem(IDC_BAR_CLEAR)->IsWindowEnabled()) << "nobody handles it";
+  EXPECT_TRUE(bar.GetDlgItem(IDC_BAR_FILTER)->IsWindowEnabled()) << "only push buttons are disabled";
+  // Floating, the bar is updated through its mini frame.
+  bar.GetDlgItem(IDC_BAR_CLEAR)->EnableWindow(TRUE);
+  m_pFrame->FloatControlBar(&bar, CPoint(300, 300));
+  Pump();
+  EXPECT_TRUE(bar.IsFloating());
+  EXPECT_FALSE(bar.GetDlgItem(IDC_BAR_CLEAR)->IsWindowEnabled());
+  EXPECT_TRUE(bar.GetDlgItem(IDC_BAR_BUTTON)->IsWindowEnabled());
+}
+
 TEST_F(DemoFrameTest, PopupMenuCommandsAndAcceleratorsReachTheView) {
   CView* pView = m_pFrame->MDIGetActive()->GetActiveView();
   ASSERT_NE(pView, nullptr);
