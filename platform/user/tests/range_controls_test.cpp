@@ -181,6 +181,51 @@ TEST_F(RangeControlsTest, UpDownStepsWithinItsRangeAndShowsInItsBuddy) {
   }
 }
 
+// A held arrow repeats after a pause, faster as the acceleration table's
+// seconds pass, and only while the pointer stays over it.
+TEST_F(RangeControlsTest, UpDownRepeatsWhileAnArrowIsHeld) {
+  HWND spin = Child(UPDOWN_CLASS, 0, {10, 10, 26, 50});
+  SendMessageA(spin, UDM_SETRANGE32, 0, 1000);
+  UDACCEL accel[] = {{0, 1}, {2, 10}};
+  SendMessageA(spin, UDM_SETACCEL, 2, Addr(accel));
+  const LPARAM up = MAKELPARAM(4, 2);
+  const auto position = [&] { return static_cast<int>(SendMessageA(spin, UDM_GETPOS32, 0, 0)); };
+  SendMessageA(spin, WM_LBUTTONDOWN, MK_LBUTTON, up);
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    int position;
+  } steps[] = {
+      {"the press steps once", [] {}, 1},
+      {"no repeat before the pause", [&] { clock->Advance(399); }, 1},
+      {"the first repeat", [&] { clock->Advance(1); }, 2},
+      {"then every interval", [&] { clock->Advance(100); }, 3},
+      {"the pointer leaves the arrow",
+       [&] {
+         SendMessageA(spin, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(4, 45));
+         clock->Advance(100);
+       },
+       3},
+      {"and comes back", [&] {
+         SendMessageA(spin, WM_MOUSEMOVE, MK_LBUTTON, up);
+         clock->Advance(100);
+       },
+       4},
+      {"two seconds held: steps of ten", [&] { clock->Advance(1500); }, 14},
+      {"let go", [&] {
+         SendMessageA(spin, WM_LBUTTONUP, 0, up);
+         clock->Advance(1000);
+       },
+       14},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    Pump();
+    EXPECT_EQ(position(), step.position);
+  }
+}
+
 TEST_F(RangeControlsTest, TrackbarMovesByKeysClicksAndDrags) {
   HWND slider = Child(TRACKBAR_CLASS, TBS_AUTOTICKS | TBS_ENABLESELRANGE, {10, 10, 226, 50});
   SendMessageA(slider, TBM_SETRANGE, FALSE, MAKELPARAM(0, 200));
