@@ -439,5 +439,64 @@ TEST_F(RangeControlsTest, RebarBandsFormRowsAndPlaceTheirChildren) {
   SaveWindowAsPng(parent, PicturePath("rebar.png").c_str());
 }
 
+// Gripper drags: sideways they move the band's left edge, across rows they
+// move the band; the parent may refuse a drag and hears how one ended.
+TEST_F(RangeControlsTest, RebarGripperDragsResizeAndMoveBands) {
+  HWND rebar = Child(REBARCLASSNAME, CCS_TOP, {0, 0, 0, 0});
+  for (int i = 0; i < 3; ++i) {
+    REBARBANDINFOA band{};
+    band.cbSize = sizeof band;
+    band.fMask = RBBIM_STYLE | RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_SIZE | RBBIM_ID;
+    band.fStyle = i == 2 ? RBBS_BREAK : 0;
+    band.hwndChild = Child("Edit", WS_BORDER, {0, 0, 50, 20});
+    band.cxMinChild = 40;
+    band.cyMinChild = 22;
+    band.cx = 120;
+    band.wID = static_cast<UINT>(100 + i);
+    ASSERT_TRUE(SendMessageA(rebar, RB_INSERTBAND, static_cast<WPARAM>(-1), Addr(&band)));
+  }
+  const auto rect = [&](UINT id) {
+    RECT r{};
+    SendMessageA(rebar, RB_GETRECT, static_cast<WPARAM>(SendMessageA(rebar, RB_IDTOINDEX, id, 0)), Addr(&r));
+    return r;
+  };
+  // Presses the band's gripper, moves by (dx, dy) and lets go.
+  const auto drag = [&](UINT id, int dx, int dy) {
+    const RECT from = rect(id);
+    const POINT grip{from.left + 4, (from.top + from.bottom) / 2};
+    SendMessageA(rebar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(grip.x, grip.y));
+    SendMessageA(rebar, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(grip.x + dx, grip.y + dy));
+    SendMessageA(rebar, WM_LBUTTONUP, 0, MAKELPARAM(grip.x + dx, grip.y + dy));
+  };
+  const int left = rect(101).left;
+  const int rowHeight = rect(100).bottom - rect(100).top;
+  codes.clear();
+  drag(101, 30, 0);
+  EXPECT_EQ(rect(101).left, left + 30) << "the first band gave it room";
+  EXPECT_EQ(rect(100).right, left + 30);
+  EXPECT_EQ(codes, (std::vector<UINT>{RBN_BEGINDRAG, RBN_CHILDSIZE, RBN_CHILDSIZE, RBN_CHILDSIZE, RBN_ENDDRAG,
+                                      RBN_LAYOUTCHANGED}));
+  drag(101, -500, 0);
+  EXPECT_GE(rect(100).right - rect(100).left, 40) << "never below the child's least width";
+
+  drag(102, 0, -rowHeight);
+  EXPECT_EQ(SendMessageA(rebar, RB_GETROWCOUNT, 0, 0), 1) << "the last band joined the first row";
+  EXPECT_EQ(SendMessageA(rebar, RB_IDTOINDEX, 102, 0), 2);
+  EXPECT_EQ(rect(102).top, rect(100).top);
+  drag(100, 0, rowHeight);
+  EXPECT_EQ(SendMessageA(rebar, RB_GETROWCOUNT, 0, 0), 2) << "the first band made a row of its own";
+  EXPECT_EQ(SendMessageA(rebar, RB_IDTOINDEX, 100, 0), 2);
+  EXPECT_EQ(rect(101).left, 0) << "the next band starts the first row";
+  EXPECT_GT(rect(100).top, rect(101).top);
+
+  refuse = RBN_BEGINDRAG;
+  codes.clear();
+  const RECT before = rect(100);
+  drag(100, 0, -rowHeight);
+  EXPECT_EQ(rect(100).top, before.top);
+  EXPECT_EQ(codes, std::vector<UINT>{RBN_BEGINDRAG});
+  refuse = 0;
+}
+
 }  // namespace
 }  // namespace korvane::user::test
