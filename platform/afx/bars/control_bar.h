@@ -208,6 +208,16 @@ class CDockContext {
   BOOL m_bDragging = FALSE;
   // The dock bar the drag rectangle meets, or null (float).
   CDockBar* DockTarget(const CRect& rect) const;
+
+ private:
+  // The tracker: the rectangle the bar would take, drawn by inverting with
+  // the half-tone brush on the dock site's window while LockWindowUpdate
+  // holds the site's own drawing back; thin where the bar would dock, thick
+  // where it would float.
+  void DrawTracker(BOOL bErase);
+  HDC m_hTrackerDC = nullptr;
+  CRect m_rectTracker;  // the drawn rectangle, in the site window's coordinates
+  CSize m_sizeTracker;
 };
 
 // The floating frame of a bar: a mini frame holding one dock bar.

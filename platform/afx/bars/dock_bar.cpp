@@ -191,7 +191,13 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorzArg) {
 
 CDockContext::CDockContext(CControlBar* pBar) : m_pBar(pBar), m_pDockSite(pBar->m_pDockSite) {}
 
-CDockContext::~CDockContext() = default;
+CDockContext::~CDockContext() {
+  // A bar destroyed in the middle of a drag gives the tracker up.
+  if (m_hTrackerDC != nullptr) {
+    ::ReleaseDC(nullptr, m_hTrackerDC);
+    ::LockWindowUpdate(nullptr);
+  }
+}
 
 void CDockContext::StartDrag(CPoint pt) {
   m_pDockSite = m_pBar->m_pDockSite;
@@ -214,6 +220,38 @@ void CDockContext::StartDrag(CPoint pt) {
   }
   m_bDragging = TRUE;
   m_pBar->SetCapture();
+  if (::LockWindowUpdate(m_pDockSite->m_hWnd)) {
+    m_hTrackerDC = ::GetDCEx(m_pDockSite->m_hWnd, nullptr, DCX_WINDOW | DCX_CACHE | DCX_LOCKWINDOWUPDATE);
+    if (m_hTrackerDC == nullptr) ::LockWindowUpdate(nullptr);
+  }
+  DrawTracker(FALSE);
+}
+
+void CDockContext::DrawTracker(BOOL bErase) {
+  if (m_hTrackerDC == nullptr) return;
+  CRect rect;
+  CSize size;
+  if (!bErase) {
+    CDockBar* pTarget = DockTarget(m_rectDragHorz);
+    if (pTarget != nullptr) {
+      rect = (pTarget->m_dwStyle & CBRS_ORIENT_HORZ) != 0 ? m_rectDragHorz : m_rectDragVert;
+      size = CSize(1, 1);
+    } else {
+      rect = m_pBar->IsFloating() ? m_rectFrameDragHorz : m_rectDragHorz;
+      size = CSize(3, 3);
+    }
+    CRect site;
+    m_pDockSite->GetWindowRect(&site);
+    rect.OffsetRect(-site.left, -site.top);
+  }
+  const bool bDrawn = !m_rectTracker.IsRectEmpty();
+  if (!bErase && bDrawn && rect == m_rectTracker && size == m_sizeTracker) return;
+  CDC dc;
+  dc.Attach(m_hTrackerDC);
+  dc.DrawDragRect(bErase ? nullptr : &rect, size, bDrawn ? &m_rectTracker : nullptr, m_sizeTracker);
+  dc.Detach();
+  m_rectTracker = bErase ? CRect() : rect;
+  m_sizeTracker = size;
 }
 
 void CDockContext::Move(CPoint pt) {
@@ -224,6 +262,7 @@ void CDockContext::Move(CPoint pt) {
   m_rectFrameDragHorz.OffsetRect(offset);
   m_rectFrameDragVert.OffsetRect(offset);
   m_ptLast = pt;
+  DrawTracker(FALSE);
 }
 
 CDockBar* CDockContext::DockTarget(const CRect& rect) const {
@@ -265,6 +304,12 @@ CDockBar* CDockContext::DockTarget(const CRect& rect) const {
 void CDockContext::EndDrag(BOOL bAccept) {
   if (!m_bDragging) return;
   m_bDragging = FALSE;
+  if (m_hTrackerDC != nullptr) {
+    DrawTracker(TRUE);
+    ::ReleaseDC(m_pDockSite->m_hWnd, m_hTrackerDC);
+    m_hTrackerDC = nullptr;
+    ::LockWindowUpdate(nullptr);
+  }
   if (::GetCapture() == m_pBar->m_hWnd) ::ReleaseCapture();
   if (!bAccept || m_pDockSite == nullptr) return;
   CDockBar* pTarget = DockTarget(m_rectDragHorz);

@@ -383,6 +383,42 @@ TEST_F(DemoFrameTest, BarsDragToFloatAndBackAndTheSavedStateComesBack) {
   EXPECT_FALSE(bar.IsFloating());
 }
 
+// While a bar is dragged, the rectangle it would take is drawn on the frame
+// by inverting every other pixel of its border; the pixels come back when
+// the drag ends.
+TEST_F(DemoFrameTest, ADraggedBarShowsItsTrackerUntilItIsLetGo) {
+  CToolBar& bar = m_pFrame->m_wndToolBar;
+  const CRect frame = ScreenRect(m_pFrame);
+  // The frame's own pixels along a row of its window (its children not composed).
+  const auto row = [&](int y, int from, int to) {
+    HDC hDC = ::GetDCEx(m_pFrame->m_hWnd, nullptr, DCX_WINDOW | DCX_CACHE | DCX_LOCKWINDOWUPDATE);
+    std::vector<COLORREF> pixels;
+    for (int x = from; x < to; ++x) pixels.push_back(::GetPixel(hDC, x, y));
+    ::ReleaseDC(m_pFrame->m_hWnd, hDC);
+    return pixels;
+  };
+  korvane::synthetic::MoveMouse(ScreenPoint(&bar, CPoint(4, 10)));
+  korvane::synthetic::PressButton(korvane::synthetic::MouseButton::Left);
+  Pump();
+  korvane::synthetic::MoveMouse(frame.CenterPoint());
+  Pump();
+  ASSERT_TRUE(bar.m_pDockContext->IsDragging());
+  // Over the middle of the frame the bar would float: a thick frame.
+  const CRect tracker = bar.m_pDockContext->m_rectDragHorz - frame.TopLeft();
+  const std::vector<COLORREF> during = row(tracker.top, tracker.left, tracker.left + 20);
+  korvane::synthetic::ReleaseButton(korvane::synthetic::MouseButton::Left);
+  Pump();
+  EXPECT_TRUE(bar.IsFloating());
+  // The same pixels once the tracker is gone.
+  const std::vector<COLORREF> after = row(tracker.top, tracker.left, tracker.left + 20);
+  int inverted = 0;
+  for (size_t i = 0; i < during.size(); ++i) {
+    if (during[i] == (after[i] ^ 0xFFFFFFu)) ++inverted;
+    else EXPECT_EQ(during[i], after[i]) << i;
+  }
+  EXPECT_EQ(inverted, 10) << "every other pixel";
+}
+
 TEST_F(DemoFrameTest, CaptionDragMovesTheMiniFrame) {
   CWnd* pMiniFrame = AfxGetParentFrame(&m_pFrame->m_wndFormatBar);
   ASSERT_NE(pMiniFrame, nullptr);
