@@ -272,16 +272,12 @@ TEST_F(DemoFrameTest, DemoFrameShowsEveryPart) {
   m_pFrame->m_wndStatusBar.GetWindowText(message);
   EXPECT_EQ(message, CString("Ready")) << "the idle prompt";
   m_pFrame->UpdateWindow();
+  // The frame as the screen shows it, the floating bar's mini frame over it.
   const std::string path = m_folder.Path() + "/demo_frame.png";
-  ASSERT_TRUE(korvane::SaveWindowAsPng(m_pFrame->m_hWnd, path.c_str()));
+  ASSERT_TRUE(korvane::SaveScreenOverWindowAsPng(m_pFrame->m_hWnd, path.c_str()));
   // A person looks at it: KORVANE_DEMO_PNG names where a copy goes.
-  if (const char* copy = std::getenv("KORVANE_DEMO_PNG")) {
-    CRect floating;
-    AfxGetParentFrame(&m_pFrame->m_wndFormatBar)->GetWindowRect(&floating);
-    korvane::SaveWindowAsPng(AfxGetParentFrame(&m_pFrame->m_wndFormatBar)->m_hWnd,
-                             (std::string(copy) + ".floating.png").c_str());
+  if (const char* copy = std::getenv("KORVANE_DEMO_PNG"))
     std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing);
-  }
 }
 
 TEST_F(DemoFrameTest, IdleUpdateDisablesButtonsWithoutHandlers) {
