@@ -81,6 +81,8 @@ class ListViewState : public ControlState {
   bool barsStale = false;  // items came or went: the bars are drawn again at the next paint
   LabelEditor editor;
   int editing = -1;
+  int pressed = -1;      // the item the left button went down on: a move beyond the drag distance drags it
+  POINT pressedAt{0, 0};
 };
 
 // ------------------------------------------------------------------ helpers
@@ -1112,6 +1114,8 @@ void Click(HWND hwnd, ListViewState& state, POINT point, UINT keys, bool right, 
       }
     }
   }
+  state.pressed = !right && !twice ? index : -1;
+  state.pressedAt = point;
   NMITEMACTIVATE notice{};
   notice.iItem = index;
   notice.iSubItem = hit.iSubItem;
@@ -1120,6 +1124,73 @@ void Click(HWND hwnd, ListViewState& state, POINT point, UINT keys, bool right, 
   if (index >= 0) notice.lParam = ItemAt(state, index).data;
   SendNotify(hwnd, &notice.hdr, right ? (twice ? NM_RDBLCLK : NM_RCLICK) : (twice ? NM_DBLCLK : NM_CLICK));
   if (twice && !right && index >= 0) SendNotify(hwnd, &notice.hdr, LVN_ITEMACTIVATE);
+}
+
+// The left button moved while held: past the drag distance from where it
+// went down on an item, the parent hears that the user drags the item.
+void DragDetect(HWND hwnd, ListViewState& state, POINT point, WPARAM keys) {
+  if (state.pressed < 0) return;
+  if (!(keys & MK_LBUTTON) || !IsValid(state, state.pressed)) {
+    state.pressed = -1;
+    return;
+  }
+  if (std::abs(point.x - state.pressedAt.x) <= GetSystemMetrics(SM_CXDRAG) &&
+      std::abs(point.y - state.pressedAt.y) <= GetSystemMetrics(SM_CYDRAG))
+    return;
+  const int index = state.pressed;
+  state.pressed = -1;
+  NMLISTVIEW notice{};
+  notice.iItem = index;
+  notice.ptAction = state.pressedAt;
+  notice.lParam = ItemAt(state, index).data;
+  SendNotify(hwnd, &notice.hdr, LVN_BEGINDRAG);
+}
+
+// The item's icon and label on the window's background, in an image list of
+// one image whose background colour is transparent; `origin` receives where
+// the image's corner lies in client coordinates.
+HIMAGELIST CreateDragImage(HWND hwnd, ListViewState& state, int index, POINT* origin) {
+  if (!IsValid(state, index)) return nullptr;
+  const ItemParts parts = PartsOf(hwnd, state, index);
+  RECT area;
+  UnionRect(&area, &parts.icon, &parts.label);
+  const int width = area.right - area.left, height = area.bottom - area.top;
+  if (width <= 0 || height <= 0) return nullptr;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP picture = CreateCompatibleBitmap(screen, width, height);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ oldBitmap = SelectObject(memory, picture);
+  const COLORREF background = GetSysColor(COLOR_WINDOW);
+  RECT all{0, 0, width, height};
+  HBRUSH fill = CreateSolidBrush(background);
+  FillRect(memory, &all, fill);
+  DeleteObject(fill);
+  const bool large = ViewOf(hwnd) == LVS_ICON;
+  HIMAGELIST images = large ? state.normalImages : state.smallImages;
+  const int image = ImageOf(hwnd, state, index);
+  if (images && image >= 0) {
+    const SIZE size = ImageSize(images);
+    ImageList_Draw(images, image, memory, parts.icon.left - area.left + (parts.icon.right - parts.icon.left - size.cx) / 2,
+                   parts.icon.top - area.top + (parts.icon.bottom - parts.icon.top - size.cy) / 2, ILD_NORMAL);
+  }
+  HGDIOBJ oldFont = SelectObject(memory, ControlFont(state.font));
+  SetBkMode(memory, TRANSPARENT);
+  SetTextColor(memory, GetSysColor(COLOR_WINDOWTEXT));
+  RECT label = parts.label;
+  OffsetRect(&label, -area.left, -area.top);
+  DrawLabel(memory, TextOf(hwnd, state, index, 0), label, large ? LVCFMT_CENTER : LVCFMT_LEFT, large);
+  SelectObject(memory, oldFont);
+  SelectObject(memory, oldBitmap);
+  DeleteDC(memory);
+  HIMAGELIST list = ImageList_Create(width, height, ILC_COLOR32 | ILC_MASK, 1, 0);
+  if (list && ImageList_AddMasked(list, picture, background) < 0) {
+    ImageList_Destroy(list);
+    list = nullptr;
+  }
+  DeleteObject(picture);
+  if (list && origin) *origin = {area.left, area.top};
+  return list;
 }
 
 void KeyDown(HWND hwnd, ListViewState& state, WPARAM key) {
@@ -1297,6 +1368,10 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     }
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_LBUTTONDOWN: Click(hwnd, state, point, static_cast<UINT>(wParam), false, false); return 0;
+    case WM_MOUSEMOVE: DragDetect(hwnd, state, point, wParam); break;
+    case WM_LBUTTONUP: state.pressed = -1; break;
+    case LVM_CREATEDRAGIMAGE:
+      return reinterpret_cast<LRESULT>(CreateDragImage(hwnd, state, static_cast<int>(wParam), reinterpret_cast<POINT*>(lParam)));
     case WM_LBUTTONDBLCLK: Click(hwnd, state, point, static_cast<UINT>(wParam), false, true); return 0;
     case WM_RBUTTONDOWN: Click(hwnd, state, point, static_cast<UINT>(wParam), true, false); return 0;
     case WM_RBUTTONUP: {
