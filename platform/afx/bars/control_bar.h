@@ -236,5 +236,9 @@ class CMiniDockFrameWnd : public CMiniFrameWnd {
   afx_msg void OnClose();
   afx_msg void OnNcLButtonDblClk(UINT nHitTest, CPoint point);
   afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+  // Sizing the frame of a bar with CBRS_SIZE_DYNAMIC: the frame takes the
+  // size of the rows the bar lays its buttons in at the width asked for.
+  afx_msg LRESULT OnSizingMessage(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnGetMinMaxInfoMessage(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 };

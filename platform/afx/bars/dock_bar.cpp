@@ -20,6 +20,7 @@ CControlBar* BarAt(const CPtrArray& bars, INT_PTR nIndex) {
 
 // How near a dragged bar must come to a side to dock there, in pixels.
 constexpr int kDockMargin = 8;
+constexpr int kMinFloatingClient = 8;  // the least client width and height of a floating frame
 
 }  // namespace
 
@@ -351,6 +352,8 @@ BEGIN_MESSAGE_MAP(CMiniDockFrameWnd, CMiniFrameWnd)
 ON_WM_CLOSE()
 ON_WM_NCLBUTTONDBLCLK()
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+ON_MESSAGE(WM_SIZING, OnSizingMessage)
+ON_MESSAGE(WM_GETMINMAXINFO, OnGetMinMaxInfoMessage)
 END_MESSAGE_MAP()
 
 CMiniDockFrameWnd::CMiniDockFrameWnd() : m_wndDockBar(TRUE) {}
@@ -406,6 +409,43 @@ void CMiniDockFrameWnd::OnNcLButtonDblClk(UINT nHitTest, CPoint point) {
     }
   }
   CMiniFrameWnd::OnNcLButtonDblClk(nHitTest, point);
+}
+
+LRESULT CMiniDockFrameWnd::OnGetMinMaxInfoMessage(WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = Default();
+  // The frame fits its bars however small they lay themselves out, below
+  // the least size of captioned windows.
+  if (auto* pInfo = reinterpret_cast<MINMAXINFO*>(lParam)) {
+    CRect frame(0, 0, 0, 0);
+    ::AdjustWindowRectEx(&frame, GetStyle(), FALSE, GetExStyle());
+    pInfo->ptMinTrackSize.x = frame.Width() + kMinFloatingClient;
+    pInfo->ptMinTrackSize.y = frame.Height() + kMinFloatingClient;
+  }
+  (void)wParam;
+  return result;
+}
+
+LRESULT CMiniDockFrameWnd::OnSizingMessage(WPARAM wParam, LPARAM lParam) {
+  auto* pRect = reinterpret_cast<RECT*>(lParam);
+  CControlBar* pBar = nullptr;
+  for (INT_PTR i = 0; i < m_wndDockBar.m_arrBars.GetSize() && pBar == nullptr; ++i) {
+    CControlBar* pEach = BarAt(m_wndDockBar.m_arrBars, i);
+    if (pEach != nullptr && (pEach->m_dwStyle & CBRS_SIZE_DYNAMIC) != 0) pBar = pEach;
+  }
+  if (pRect == nullptr || pBar == nullptr) return 0;
+  // The frame around its client area.
+  CRect frame(0, 0, 0, 0);
+  ::AdjustWindowRectEx(&frame, GetStyle(), FALSE, GetExStyle());
+  const int nWidth = (pRect->right - pRect->left) - frame.Width();
+  const CSize size = pBar->CalcDynamicLayout(nWidth, LM_HORZ | LM_COMMIT);
+  const int cx = size.cx + frame.Width(), cy = size.cy + frame.Height();
+  // The edges being dragged give way; the others stay.
+  const bool bLeft = wParam == WMSZ_LEFT || wParam == WMSZ_TOPLEFT || wParam == WMSZ_BOTTOMLEFT;
+  const bool bTop = wParam == WMSZ_TOP || wParam == WMSZ_TOPLEFT || wParam == WMSZ_TOPRIGHT;
+  if (bLeft) pRect->left = pRect->right - cx; else pRect->right = pRect->left + cx;
+  if (bTop) pRect->top = pRect->bottom - cy; else pRect->bottom = pRect->top + cy;
+  pBar->Invalidate();
+  return TRUE;
 }
 
 LRESULT CMiniDockFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam) {

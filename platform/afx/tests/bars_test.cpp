@@ -161,7 +161,7 @@ class DemoFrame : public CMDIFrameWnd {
     m_wndToolBar.SetButtonStyle(5, TBBS_DROPDOWN);
     m_wndToolBar.SetWindowText("Standard");
     static const UINT kFormat[] = {ID_DEMO_BOLD, ID_DEMO_REFRESH, ID_DEMO_ZOOM};
-    if (!m_wndFormatBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, kFormatBarId) ||
+    if (!m_wndFormatBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_SIZE_DYNAMIC, kFormatBarId) ||
         !m_wndFormatBar.SetButtons(kFormat, 3) || !m_wndFormatBar.SetBitmap(MakeImages()))
       return -1;
     m_wndFormatBar.SetButtonStyle(0, TBBS_CHECKBOX);
@@ -413,6 +413,40 @@ TEST_F(DemoFrameTest, ADraggedBarShowsItsTrackerUntilItIsLetGo) {
     else EXPECT_EQ(during[i], after[i]) << i;
   }
   EXPECT_EQ(inverted, 10) << "every other pixel";
+}
+
+// The floating frame of a bar that lays itself out at any width sizes by its
+// borders: narrower, the buttons go into rows and the frame takes their size.
+TEST_F(DemoFrameTest, AFloatingBarIsResizedIntoRows) {
+  CToolBar& bar = m_pFrame->m_wndFormatBar;
+  CWnd* pMiniFrame = AfxGetParentFrame(&bar);
+  ASSERT_NE(pMiniFrame, nullptr);
+  EXPECT_NE(pMiniFrame->GetStyle() & WS_THICKFRAME, 0u);
+  const CRect before = ScreenRect(pMiniFrame);
+  CRect first, last;
+  bar.GetItemRect(0, &first);
+  bar.GetItemRect(2, &last);
+  ASSERT_EQ(first.top, last.top) << "one row";
+  // The frame fits its one row; its right border, dragged left by half a
+  // button, leaves room for two buttons a row.
+  const CPoint edge(before.right - 2, before.CenterPoint().y);
+  korvane::synthetic::Drag(edge, CPoint(edge.x - first.Width() / 2, edge.y));
+  Pump();
+  bar.GetItemRect(0, &first);
+  bar.GetItemRect(2, &last);
+  EXPECT_GT(last.top, first.top) << "the last button starts a second row";
+  EXPECT_EQ(last.left, first.left);
+  const CRect after = ScreenRect(pMiniFrame);
+  EXPECT_EQ(after.left, before.left);
+  EXPECT_LT(after.Width(), before.Width());
+  EXPECT_EQ(after.Height(), before.Height() + first.Height()) << "one row taller";
+  CRect barRect;
+  bar.GetWindowRect(&barRect);
+  EXPECT_GE(barRect.bottom, ScreenPoint(&bar, last.BottomRight()).y) << "the bar holds both rows";
+  // Docked, the bar is one row again.
+  m_pFrame->DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
+  bar.GetItemRect(2, &last);
+  EXPECT_EQ(last.top, first.top);
 }
 
 TEST_F(DemoFrameTest, CaptionDragMovesTheMiniFrame) {
