@@ -97,7 +97,8 @@ long FileBytes(const std::string& path) {
 
 void BM_StoreWorkbook10000(benchmark::State& state) {
   const std::string path = TempPath("workbook_bench.kwb");
-  for (auto _ : state) Store(Large(), path);
+  KcWorkbook& workbook = Large();  // built before the clock starts
+  for (auto _ : state) Store(workbook, path);
   state.SetBytesProcessed(state.iterations() * FileBytes(path));
 }
 

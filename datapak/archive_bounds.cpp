@@ -42,6 +42,9 @@ ULONGLONG ReadLength(CArchive& ar) {
 }  // namespace
 
 void RequireArchiveBytes(CArchive& ar, ULONGLONG nBytes) {
+  // Most checks are for short texts already read ahead: they need no call to
+  // the file system.
+  if (nBytes <= ar.GetReadAheadCount()) return;
   CFile* file = ar.GetFile();
   // The archive's read-ahead lies before the file position, so what follows
   // the position is a lower bound of what the archive still holds; only when

@@ -56,6 +56,11 @@ KcWorkbookBase* KcWorkbookJov::Clone() {
   return pCopy;
 }
 
+KcWorkbookBase* KcWorkbookJov::Clone(KcWorkbookBase* pSource) {
+  if (pSource == nullptr || pSource->GetType() != WORKBOOK_JOV) return nullptr;
+  return pSource->Clone();
+}
+
 CString KcWorkbookJov::GetUser() const {
   if (m_pConnInfo != nullptr && m_pConnInfo->GetType() == DBCONNINFO_JOV) return m_pConnInfo->GetUserNameW();
   return CString();

@@ -26,6 +26,11 @@ class KcWorkbookJov : public KcWorkbookCatalog {
   // Reads the body whatever version word it is handed.
   void ReadAfterVersion(CArchive& ar, WORD wVersion) override;
   KcWorkbookBase* Clone() override;
+  // A deep copy of another host-query workbook, as that workbook's own Clone
+  // makes it. An ODBC workbook's record has no query list and another version
+  // word, so it cannot become a host-query workbook: that, and no source,
+  // answer null. This workbook is left as it is.
+  KcWorkbookBase* Clone(KcWorkbookBase* pSource);
 
   // The user of the connection descriptor; empty without one.
   CString GetUser() const;

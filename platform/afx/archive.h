@@ -50,6 +50,8 @@ class CArchive {
   BOOL IsStoring() const { return (m_nMode & load) == 0; }
   // TRUE when a loading archive has no read-ahead bytes left in its buffer.
   BOOL IsBufferEmpty() const { return m_nBufCur == m_nBufMax; }
+  // Loading: how many read-ahead bytes the buffer still holds.
+  UINT GetReadAheadCount() const { return m_nBufMax - m_nBufCur; }
   CFile* GetFile() const { return m_pFile; }
 
   // Storing: writes the buffer to the file. Loading: sets the file back to just

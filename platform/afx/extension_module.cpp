@@ -42,6 +42,12 @@ class ResourceChain {
     return taken;
   }
 
+  int CountLibrariesOf(HMODULE module) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return static_cast<int>(std::count_if(m_libraries.begin(), m_libraries.end(),
+                                          [&](const CDynLinkLibrary* library) { return library->m_hModule == module; }));
+  }
+
   // The resource modules of the chain in search order: the other libraries,
   // then the system ones.
   std::vector<HMODULE> SearchOrder() {
@@ -98,6 +104,10 @@ CDynLinkLibrary::CDynLinkLibrary(AFX_EXTENSION_MODULE& state, BOOL bSystem)
 }
 
 CDynLinkLibrary::~CDynLinkLibrary() { ResourceChain::Instance().Remove(this); }
+
+int korvane::afx::CountChainLinks(HMODULE hModule) {
+  return ResourceChain::Instance().CountLibrariesOf(hModule);
+}
 
 HINSTANCE AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType) {
   const HINSTANCE found =

@@ -52,6 +52,13 @@ HINSTANCE AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType);
 // The same for string resource nID; null when no module has it.
 HINSTANCE AfxFindStringResourceHandle(UINT nID);
 
+namespace korvane::afx {
+
+// How many CDynLinkLibrary objects of the library the chain holds now.
+int CountChainLinks(HMODULE hModule);
+
+}  // namespace korvane::afx
+
 // LoadLibrary for the class library's extension modules: a bare name is
 // looked for beside the calling module first, and the entry functions of the
 // libraries loaded run before it returns. Null when the library cannot be

@@ -4,7 +4,6 @@
 
 #define IDS_WB_LIST_FONT_FACE           2275
 #define IDS_WB_UNKNOWN_DATATYPE         2305
-#define IDS_WB_RESOURCE_LOAD_FAILED     5000
 #define IDS_QP_LITERAL_TYPE             10515
 #define IDS_WB_INFER_LIMIT              51907
 #define IDS_WB_INFER_START              51908

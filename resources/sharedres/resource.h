@@ -208,5 +208,6 @@
 #include "gpk_lines.h"
 #include "gpk_axes.h"
 #include "rowsets.h"
+#include "winext.h"
 
 #endif

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -84,6 +85,21 @@ TEST_F(KwbtoolTest, BadInputIsReported) {
   out = Kwbtool("dump " + File("junk.kwb"));
   EXPECT_EQ(out.status, 1) << out.text;
   EXPECT_EQ(Kwbtool("frobnicate").status, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The workbook library refuses to load without the studio resource library
+// beside it, and says why; the program that links it does not start.
+TEST_F(KwbtoolTest, WithoutTheStudioResourceLibraryTheWorkbookLibraryDoesNotLoad) {
+  std::filesystem::create_hard_link(KORVANE_OUTPUT_DIR "/libworkbook.so", File("libworkbook.so"));
+  const Output refused = korvane::test::RunProgram("LD_LIBRARY_PATH=" + folder.Path() + ":" KORVANE_OUTPUT_DIR " " +
+                                                   KORVANE_OUTPUT_DIR "/kwbtool dump " + Fixture("sales.txt"));
+  EXPECT_EQ(refused.status, 127) << refused.text;
+  EXPECT_NE(refused.text.find("Failed to load resource dll: korbenchres.dll"), std::string::npos) << refused.text;
+  EXPECT_NE(refused.text.find("libworkbook.so"), std::string::npos) << refused.text;
 }
 
 }  // namespace

@@ -291,6 +291,23 @@ TEST_F(FilledWorkbookTest, CloneIsDeepAndEqual) {
   delete pClone;
 }
 
+TEST_F(FilledWorkbookTest, HostQueryCloneOfSourceCopiesOnlyHostQueryWorkbooks) {
+  KcWorkbookJov source;
+  source.ShallowCopyFrom(&m_workbook);
+  source.AddQuery(new KcWorkbookQuery());
+  KcWorkbookJov other;
+  KcWorkbookBase* pClone = other.Clone(&source);
+  ASSERT_NE(pClone, nullptr);
+  ASSERT_EQ(pClone->GetType(), WORKBOOK_JOV);
+  EXPECT_EQ(static_cast<KcWorkbookJov*>(pClone)->GetQueriesList()->GetCount(), 1);
+  EXPECT_EQ(StoreWorkbook(*static_cast<KcWorkbookJov*>(pClone)), StoreWorkbook(source));
+  EXPECT_TRUE(other.GetQueriesList()->IsEmpty());
+  delete pClone;
+
+  EXPECT_EQ(other.Clone(&m_workbook), nullptr);
+  EXPECT_EQ(other.Clone(nullptr), nullptr);
+}
+
 TEST_F(FilledWorkbookTest, DeleteTableAndFinds) {
   KcWorkbookTable stranger;
   stranger.SetOwner("SALES");
