@@ -1,7 +1,8 @@
 // A report list view of 100,000 items: inserting them, sorting them, painting
 // a page and scrolling one line (which repaints only the row that comes into
-// view). Beside them, the baseline: the visible rows' cells drawn straight
-// through the drawing layer on a memory context of the same size.
+// view). Beside them, the baselines: the same items' texts and data kept in a
+// plain vector of records, and the visible rows' cells drawn straight through
+// the drawing layer on a memory context of the same size.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -73,6 +74,26 @@ void BM_Insert100000(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kItems);
 }
 BENCHMARK(BM_Insert100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The baseline of the insert: the least any list must do, each item's label,
+// second text and data stored in a record of a vector.
+void BM_RecordsStoredDirectly(benchmark::State& state) {
+  struct Record {
+    std::vector<std::string> texts;
+    LPARAM data;
+  };
+  for (auto _ : state) {
+    std::vector<Record> records;
+    records.reserve(kItems);
+    for (int i = 0; i < kItems; ++i) {
+      records.push_back({{"Object " + std::to_string(i)}, (i * 7919) % kItems});
+      records.back().texts.emplace_back(kKinds[i % 4]);
+    }
+    benchmark::DoNotOptimize(records.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kItems);
+}
+BENCHMARK(BM_RecordsStoredDirectly)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Sort100000(benchmark::State& state) {
   HWND list = FilledList();

@@ -1,6 +1,13 @@
 #include "workbook/workbook_list_ctrl.h"
 
+#include <algorithm>
+
+#include "platform/afx/app/app_services.h"
+#include "platform/afx/dc.h"
+#include "platform/afx/gdi_objects.h"
 #include "platform/user/input.h"
+#include "resources/korbenchres/resource.h"
+#include "workbook/workbook_module.h"
 
 BEGIN_MESSAGE_MAP(KcWorkbookListCtrl, CListCtrl)
 ON_WM_SETFOCUS()
@@ -57,4 +64,43 @@ int KcWorkbookListCtrl::GetImage(int nIndex) const {
 CString KcWorkbookListCtrl::GetText(int nIndex) const {
   if (nIndex < 0 || nIndex >= GetCount()) return CString();
   return GetItemText(nIndex, 0);
+}
+
+int SetLBHScroll(CListBox& listBox) {
+  const int nCount = listBox.GetCount();
+  if (nCount <= 0) return 0;
+  CDC* pDC = listBox.GetDC();
+  if (pDC == nullptr) return 0;
+  int nWidest = 0;
+  CString strItem;
+  for (int nItem = 0; nItem < nCount; ++nItem) {
+    listBox.GetText(nItem, strItem);
+    nWidest = std::max(nWidest, static_cast<int>(pDC->GetTextExtent(strItem).cx));
+  }
+  listBox.ReleaseDC(pDC);
+  listBox.SetHorizontalExtent(nWidest);
+  return 1;
+}
+
+void SetComboBoxDroppedWidth(CComboBox& comboBox) {
+  CWaitCursor wait;
+  CDC* pDC = comboBox.GetDC();
+  if (pDC == nullptr) return;
+  CString strFace;
+  KcWorkbookLib::LoadString(IDS_WB_LIST_FONT_FACE, strFace);
+  // Eight points: the dialog face's smallest size, the size the studio's
+  // dialogs show their lists in.
+  CFont font;
+  font.CreatePointFont(80, strFace, pDC);
+  CFont* pOldFont = pDC->SelectObject(&font);
+  int nWidest = 0;
+  CString strItem;
+  const int nCount = comboBox.GetCount();
+  for (int nItem = 0; nItem < nCount; ++nItem) {
+    comboBox.GetLBText(nItem, strItem);
+    nWidest = std::max(nWidest, static_cast<int>(pDC->GetTextExtent(strItem + "WWWW").cx));
+  }
+  pDC->SelectObject(pOldFont);
+  comboBox.ReleaseDC(pDC);
+  comboBox.SetDroppedWidth(static_cast<UINT>(nWidest));
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/afx/controls/list_controls.h"
+#include "platform/afx/controls/standard_controls.h"
 
 class KcWorkbookListCtrl : public CListCtrl {
  public:
@@ -40,3 +41,11 @@ class KcWorkbookListCtrl : public CListCtrl {
   afx_msg void OnKillFocus(CWnd* pNewWnd);
   DECLARE_MESSAGE_MAP()
 };
+
+// Lets a list box scroll sideways over its widest text, measured on the list
+// box's window context; 0 for an empty list box or without a context, else 1.
+int SetLBHScroll(CListBox& listBox);
+// Widens a combo box's drop-down list to its widest entry followed by
+// "WWWW", measured in the studio's dialog face at 8 points; without a
+// context nothing changes.
+void SetComboBoxDroppedWidth(CComboBox& comboBox);

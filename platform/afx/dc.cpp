@@ -1,5 +1,6 @@
 #include "platform/afx/dc.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/afx/handle_map.h"
@@ -403,6 +404,55 @@ void CDC::FillSolidRect(LPCRECT lpRect, COLORREF clr) {
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr) {
   const CRect rect(x, y, x + cx, y + cy);
   FillSolidRect(&rect, clr);
+}
+
+CBrush* CDC::GetHalftoneBrush() {
+  static CBrush* const pBrush = [] {
+    // Rows of 0x55 and 0xAA, each padded to a 16-bit word.
+    static const WORD kPattern[8] = {0x5555, 0xAAAA, 0x5555, 0xAAAA, 0x5555, 0xAAAA, 0x5555, 0xAAAA};
+    CBitmap bitmap;
+    auto* pMade = new CBrush;
+    if (bitmap.CreateBitmap(8, 8, 1, 1, kPattern)) pMade->CreatePatternBrush(&bitmap);
+    return pMade;
+  }();
+  return pBrush;
+}
+
+namespace {
+
+// Inverts the frame of rect, size thick, with the brush selected.
+void InvertFrame(HDC hDC, const RECT& rect, SIZE size, HBRUSH hBrush) {
+  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+  if (width <= 0 || height <= 0) return;
+  const int cx = std::min<int>(size.cx, width / 2 + 1), cy = std::min<int>(size.cy, height / 2 + 1);
+  HGDIOBJ hOld = ::SelectObject(hDC, hBrush);
+  ::PatBlt(hDC, rect.left, rect.top, width, cy, PATINVERT);
+  if (height > cy) ::PatBlt(hDC, rect.left, rect.bottom - cy, width, cy, PATINVERT);
+  if (height > 2 * cy) {
+    ::PatBlt(hDC, rect.left, rect.top + cy, cx, height - 2 * cy, PATINVERT);
+    if (width > cx) ::PatBlt(hDC, rect.right - cx, rect.top + cy, cx, height - 2 * cy, PATINVERT);
+  }
+  ::SelectObject(hDC, hOld);
+}
+
+HBRUSH BrushOrHalftone(CBrush* pBrush) {
+  return static_cast<HBRUSH>((pBrush != nullptr ? pBrush : CDC::GetHalftoneBrush())->GetSafeHandle());
+}
+
+}  // namespace
+
+void CDC::DrawDragRect(LPCRECT lpRect, SIZE size, LPCRECT lpRectLast, SIZE sizeLast, CBrush* pBrush,
+                       CBrush* pBrushLast) {
+  // Inverting twice restores a pixel, so erasing the last frame and drawing
+  // the new one give the same pixels as inverting where only one of them lies.
+  // A two-colour pattern takes the context's colours: black and white make
+  // its set pixels invert and its clear ones keep.
+  const COLORREF oldText = ::SetTextColor(m_hDC, RGB(0, 0, 0));
+  const COLORREF oldBack = ::SetBkColor(m_hDC, RGB(255, 255, 255));
+  if (lpRectLast != nullptr) InvertFrame(m_hDC, *lpRectLast, sizeLast, BrushOrHalftone(pBrushLast ? pBrushLast : pBrush));
+  if (lpRect != nullptr) InvertFrame(m_hDC, *lpRect, size, BrushOrHalftone(pBrush));
+  ::SetTextColor(m_hDC, oldText);
+  ::SetBkColor(m_hDC, oldBack);
 }
 
 void CDC::Draw3dRect(LPCRECT lpRect, COLORREF clrTopLeft, COLORREF clrBottomRight) {

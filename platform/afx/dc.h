@@ -158,6 +158,16 @@ class CDC : public CObject {
   // right sides in the other.
   void Draw3dRect(LPCRECT lpRect, COLORREF clrTopLeft, COLORREF clrBottomRight);
   void Draw3dRect(int x, int y, int cx, int cy, COLORREF clrTopLeft, COLORREF clrBottomRight);
+  // The half-tone brush of drag frames: a checkerboard of single pixels,
+  // one for the process, never deleted by its users.
+  static CBrush* GetHalftoneBrush();
+  // The drag frame of lpRect, size thick, drawn by inverting with the brush
+  // (the half-tone brush when null), after the frame of lpRectLast is
+  // inverted back with its own brush; drawing a frame twice leaves the
+  // pixels as they were. A null lpRect only erases, a null lpRectLast only
+  // draws.
+  void DrawDragRect(LPCRECT lpRect, SIZE size, LPCRECT lpRectLast, SIZE sizeLast, CBrush* pBrush = nullptr,
+                    CBrush* pBrushLast = nullptr);
   BOOL DrawIcon(int x, int y, HICON hIcon);
   BOOL DrawIcon(POINT point, HICON hIcon) { return DrawIcon(point.x, point.y, hIcon); }
   COLORREF GetPixel(int x, int y) const;

@@ -334,6 +334,9 @@ typedef int(CALLBACK* PFNLVCOMPARE)(LPARAM, LPARAM, LPARAM);
 #define LVM_SETITEMPOSITION (LVM_FIRST + 15)
 #define LVM_GETITEMPOSITION (LVM_FIRST + 16)
 #define LVM_GETSTRINGWIDTHA (LVM_FIRST + 17)
+// An image list of one image, the item's icon and label as drawn; lParam a
+// POINT that receives the image's upper-left corner in client coordinates.
+#define LVM_CREATEDRAGIMAGE (LVM_FIRST + 33)
 #define LVM_HITTEST (LVM_FIRST + 18)
 #define LVM_ENSUREVISIBLE (LVM_FIRST + 19)
 #define LVM_SCROLL (LVM_FIRST + 20)

@@ -496,13 +496,35 @@ BOOL PrintWindow(HWND hwnd, HDC hdcBlt, UINT nFlags) {
 
 namespace korvane {
 
-bool SaveWindowAsPng(HWND window, const char* path) {
-  if (!path) return false;
-  cairo_surface_t* picture = Picture(window, false);
+namespace {
+
+bool WritePng(cairo_surface_t* picture, const char* path) {
   if (!picture) return false;
   bool written = cairo_surface_write_to_png(picture, path) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(picture);
   return written;
+}
+
+}  // namespace
+
+bool SaveWindowAsPng(HWND window, const char* path) {
+  if (!path) return false;
+  return WritePng(Picture(window, false), path);
+}
+
+bool SaveScreenOverWindowAsPng(HWND window, const char* path) {
+  if (!path) return false;
+  // Every top-level window paints what it has pending first.
+  std::vector<HWND> tops;
+  {
+    UserGuard guard(UserLock());
+    for (Window* top : Desktop()->children) tops.push_back(top->handle);
+  }
+  for (HWND top : tops) PaintNow(top, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  UserGuard guard(UserLock());
+  Window* found = PaintableWindow(window);
+  if (!found || found->parent != Desktop()) return false;
+  return WritePng(ComposeScreenOver(*found), path);
 }
 
 }  // namespace korvane

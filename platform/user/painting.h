@@ -173,5 +173,9 @@ namespace korvane {
 // Writes the window with its visible children, as PrintWindow composes it, as
 // a PNG file. False when the window is not one or the file cannot be written.
 bool SaveWindowAsPng(HWND window, const char* path);
+// Writes what the screen shows over a top-level window as a PNG file: the
+// window with its children and the top-level windows above it (a floating
+// tool frame over its main frame). False for a child window.
+bool SaveScreenOverWindowAsPng(HWND window, const char* path);
 
 }  // namespace korvane

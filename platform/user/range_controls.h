@@ -372,7 +372,23 @@ struct RBHITTESTINFO {
 #define RBN_FIRST (0U - 831U)
 #define RBN_HEIGHTCHANGE (RBN_FIRST - 0)
 #define RBN_LAYOUTCHANGED (RBN_FIRST - 2)
+#define RBN_BEGINDRAG (RBN_FIRST - 4)
+#define RBN_ENDDRAG (RBN_FIRST - 5)
 #define RBN_CHILDSIZE (RBN_FIRST - 8)
+
+// RBN_BEGINDRAG (a non-zero answer refuses the drag) and RBN_ENDDRAG: the
+// band whose gripper the user drags.
+#define RBNM_ID 0x0001u
+#define RBNM_STYLE 0x0002u
+#define RBNM_LPARAM 0x0004u
+struct NMREBAR {
+  NMHDR hdr;
+  DWORD dwMask;
+  UINT uBand;
+  UINT fStyle;
+  UINT wID;
+  LPARAM lParam;
+};
 
 // RBN_CHILDSIZE: a band's child is about to be placed; the parent may change
 // rcChild.

@@ -23,12 +23,15 @@
 #define EM_FORMATRANGE (WM_USER + 57)
 #define EM_GETCHARFORMAT (WM_USER + 58)
 #define EM_GETEVENTMASK (WM_USER + 59)
+#define EM_GETPARAFORMAT (WM_USER + 61)
 #define EM_GETSELTEXT (WM_USER + 62)
 #define EM_HIDESELECTION (WM_USER + 63)
 #define EM_SELECTIONTYPE (WM_USER + 66)
 #define EM_SETBKGNDCOLOR (WM_USER + 67)
 #define EM_SETCHARFORMAT (WM_USER + 68)
 #define EM_SETEVENTMASK (WM_USER + 69)
+#define EM_SETPARAFORMAT (WM_USER + 71)
+#define EM_SETTARGETDEVICE (WM_USER + 72)
 #define EM_STREAMIN (WM_USER + 73)
 #define EM_STREAMOUT (WM_USER + 74)
 #define EM_GETTEXTRANGE (WM_USER + 75)
@@ -101,6 +104,30 @@ struct EDITSTREAM {
 #define SCF_SELECTION 0x0001u
 #define SCF_WORD 0x0002u
 #define SCF_ALL 0x0004u
+
+// Paragraph formats: the indents in twips, the first line's from the left
+// edge (dxStartIndent), the other lines' from the first's (dxOffset), and
+// the right one; the alignment.
+#define PFM_STARTINDENT 0x00000001u
+#define PFM_RIGHTINDENT 0x00000002u
+#define PFM_OFFSET 0x00000004u
+#define PFM_ALIGNMENT 0x00000008u
+#define PFA_LEFT 1
+#define PFA_RIGHT 2
+#define PFA_CENTER 3
+#define MAX_TAB_STOPS 32
+struct PARAFORMAT {
+  UINT cbSize;
+  DWORD dwMask;
+  WORD wNumbering;
+  WORD wReserved;
+  LONG dxStartIndent;
+  LONG dxRightIndent;
+  LONG dxOffset;
+  WORD wAlignment;
+  SHORT cTabCount;
+  LONG rgxTabs[MAX_TAB_STOPS];
+};
 
 #define LF_FACESIZE_RICH 32
 struct CHARFORMATA {

@@ -213,4 +213,25 @@ cairo_surface_t* ComposeWindow(Window& window, bool clientOnly) {
   return result;
 }
 
+cairo_surface_t* ComposeScreenOver(Window& window) {
+  cairo_surface_t* result = ComposeWindow(window, false);
+  Window* desktop = Desktop();
+  if (window.parent != desktop) return result;
+  const auto& tops = desktop->children;  // the first is the topmost
+  const auto place = std::find(tops.begin(), tops.end(), &window);
+  cairo_t* cr = cairo_create(result);
+  for (auto it = std::make_reverse_iterator(place); it != tops.rend(); ++it) {
+    Window& above = **it;
+    if (!(above.style & WS_VISIBLE)) continue;
+    cairo_surface_t* picture = ComposeWindow(above, false);
+    cairo_set_source_surface(cr, picture, above.windowRect.left - window.windowRect.left,
+                             above.windowRect.top - window.windowRect.top);
+    cairo_paint(cr);
+    cairo_surface_destroy(picture);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(result);
+  return result;
+}
+
 }  // namespace korvane::user

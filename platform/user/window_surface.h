@@ -31,5 +31,9 @@ void MoveClientPixels(Window& window, const RECT& area, int dx, int dy);
 // A new RGB image of the window (or its client area) with its visible
 // children, each clipped to its parent's client area, and the caret.
 cairo_surface_t* ComposeWindow(Window& window, bool clientOnly);
+// What the screen shows over a top-level window: the window composed with
+// its children, and over it every visible top-level window above it in the
+// Z order (floating tool frames, popups), cut to the window's rectangle.
+cairo_surface_t* ComposeScreenOver(Window& window);
 
 }  // namespace korvane::user

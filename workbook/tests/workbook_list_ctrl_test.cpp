@@ -81,4 +81,42 @@ TEST_F(WorkbookListCtrlTest, FocusAndModalState) {
   EXPECT_TRUE(m_list.IsWindowEnabled());
 }
 
+TEST_F(WorkbookListCtrlTest, ListBoxScrollsSidewaysOverItsWidestText) {
+  CListBox listBox;
+  ASSERT_TRUE(listBox.Create(WS_VISIBLE | WS_HSCROLL, CRect(5, 5, 100, 100), &m_parent, 101));
+  EXPECT_EQ(SetLBHScroll(listBox), 0) << "an empty list box";
+  EXPECT_EQ(listBox.GetHorizontalExtent(), 0u);
+  const CString strWide = "a_fairly_long_table_name_that_needs_room";
+  listBox.AddString("short");
+  listBox.AddString(strWide);
+  EXPECT_EQ(SetLBHScroll(listBox), 1);
+  CDC* pDC = listBox.GetDC();
+  const int nWide = pDC->GetTextExtent(strWide).cx;
+  listBox.ReleaseDC(pDC);
+  EXPECT_EQ(static_cast<int>(listBox.GetHorizontalExtent()), nWide);
+  EXPECT_TRUE(listBox.GetStyle() & WS_HSCROLL) << "wider than the list box";
+}
+
+TEST_F(WorkbookListCtrlTest, ComboBoxDropsWideEnoughForItsLongestEntry) {
+  CComboBox comboBox;
+  ASSERT_TRUE(comboBox.Create(WS_VISIBLE | CBS_DROPDOWNLIST, CRect(5, 5, 80, 120), &m_parent, 102));
+  CRect box;
+  comboBox.GetWindowRect(&box);
+  SetComboBoxDroppedWidth(comboBox);
+  EXPECT_EQ(comboBox.GetDroppedWidth(), box.Width()) << "no entries: the box's own width";
+  comboBox.AddString("x");
+  comboBox.AddString("an entry much longer than the box is wide");
+  SetComboBoxDroppedWidth(comboBox);
+  const int nWidth = comboBox.GetDroppedWidth();
+  EXPECT_GT(nWidth, box.Width());
+  // The measure is the entry and four W's in the dialog face at 8 points.
+  CDC* pDC = comboBox.GetDC();
+  CFont font;
+  font.CreatePointFont(80, "MS Sans Serif", pDC);
+  CFont* pOld = pDC->SelectObject(&font);
+  EXPECT_EQ(nWidth, pDC->GetTextExtent(CString("an entry much longer than the box is wideWWWW")).cx);
+  pDC->SelectObject(pOld);
+  comboBox.ReleaseDC(pDC);
+}
+
 }  // namespace

@@ -192,6 +192,10 @@ void CToolBar::SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int iImage) {
 }
 
 std::vector<CRect> CToolBar::Layout(BOOL bHorz) const {
+  return Layout(bHorz, bHorz && IsFloating() ? m_nWrapWidth : 0);
+}
+
+std::vector<CRect> CToolBar::Layout(BOOL bHorz, int nWrapWidth) const {
   std::vector<CRect> rects;
   CRect inside(0, 0, 0, 0);
   CalcInsideRect(inside, bHorz);
@@ -206,6 +210,10 @@ std::vector<CRect> CToolBar::Layout(BOOL bHorz) const {
     } else if ((button.nStyle & TBBS_DROPDOWN) != 0 && bHorz) {
       size.cx += kDropDownArrowWidth;
     }
+    // A button that would pass the width starts the next row.
+    if (bHorz && nWrapWidth > 0 && point.x > inside.left && point.x + size.cx > inside.left + nWrapWidth) {
+      point = CPoint(inside.left, point.y + m_sizeButton.cy);
+    }
     rects.emplace_back(point, size);
     if (bHorz) {
       point.x += size.cx;
@@ -214,6 +222,21 @@ std::vector<CRect> CToolBar::Layout(BOOL bHorz) const {
     }
   }
   return rects;
+}
+
+CSize CToolBar::SizeAround(const std::vector<CRect>& rects, BOOL bHorz) const {
+  // The inside rectangle of an empty bar holds the borders: its left and top
+  // are the leading ones, its right and bottom the trailing ones, negated.
+  CRect inside(0, 0, 0, 0);
+  CalcInsideRect(inside, bHorz);
+  int nAlong = bHorz ? inside.left : inside.top;
+  int nAcross = (bHorz ? inside.top + m_sizeButton.cy : inside.left + m_sizeButton.cx);
+  for (const CRect& rect : rects) {
+    nAlong = std::max(nAlong, static_cast<int>(bHorz ? rect.right : rect.bottom));
+    nAcross = std::max(nAcross, static_cast<int>(bHorz ? rect.bottom : rect.right));
+  }
+  if (bHorz) return CSize(nAlong - inside.right, nAcross - inside.bottom);
+  return CSize(nAcross - inside.right, nAlong - inside.bottom);
 }
 
 void CToolBar::GetItemRect(int nIndex, LPRECT lpRect) const {
@@ -231,16 +254,21 @@ int CToolBar::HitTest(CPoint point) const {
 }
 
 CSize CToolBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
-  const std::vector<CRect> rects = Layout(bHorz);
-  // The inside rectangle of an empty bar holds the borders: its left and top
-  // are the leading ones, its right and bottom the trailing ones, negated.
+  const CSize size = SizeAround(Layout(bHorz), bHorz);
+  if (!bStretch) return size;
+  return bHorz ? CSize(32767, size.cy) : CSize(size.cx, 32767);
+}
+
+CSize CToolBar::CalcDynamicLayout(int nLength, DWORD nMode) {
+  if (!IsFloating() || (m_dwStyle & CBRS_SIZE_DYNAMIC) == 0 || (nMode & LM_HORZ) == 0 || (nMode & LM_LENGTHY) != 0 ||
+      nLength <= 0)
+    return CControlBar::CalcDynamicLayout(nLength, nMode);
   CRect inside(0, 0, 0, 0);
-  CalcInsideRect(inside, bHorz);
-  int nAlong = bHorz ? inside.left : inside.top;
-  for (const CRect& rect : rects) nAlong = std::max(nAlong, static_cast<int>(bHorz ? rect.right : rect.bottom));
-  if (bHorz)
-    return CSize(bStretch ? 32767 : nAlong - inside.right, m_sizeButton.cy + inside.top - inside.bottom);
-  return CSize(m_sizeButton.cx + inside.left - inside.right, bStretch ? 32767 : nAlong - inside.bottom);
+  CalcInsideRect(inside, TRUE);
+  // At least one button a row.
+  const int nWrap = std::max(nLength - inside.left + inside.right, static_cast<int>(m_sizeButton.cx));
+  if ((nMode & LM_COMMIT) != 0) m_nWrapWidth = nWrap;
+  return SizeAround(Layout(TRUE, nWrap), TRUE);
 }
 
 void CToolBar::DoPaint(CDC* pDC) {

@@ -86,6 +86,9 @@ class CToolBar : public CControlBar {
   int HitTest(CPoint point) const;
 
   CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
+  // A floating bar with CBRS_SIZE_DYNAMIC asked for a width (LM_HORZ): its
+  // buttons in rows that fit it, and with LM_COMMIT the rows it keeps.
+  CSize CalcDynamicLayout(int nLength, DWORD nMode) override;
   void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
   void DoPaint(CDC* pDC) override;
 
@@ -95,8 +98,14 @@ class CToolBar : public CControlBar {
     UINT nStyle;
     int iImage;
   };
-  // The buttons' rectangles at the current orientation.
+  // The buttons' rectangles at the current orientation; a floating bar's
+  // rows wrap at the width it was sized to.
   std::vector<CRect> Layout(BOOL bHorz) const;
+  // The rectangles in rows at most nWrapWidth wide inside the borders (0:
+  // one row).
+  std::vector<CRect> Layout(BOOL bHorz, int nWrapWidth) const;
+  // The bar's size around the rectangles.
+  CSize SizeAround(const std::vector<CRect>& rects, BOOL bHorz) const;
 
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
@@ -108,6 +117,7 @@ class CToolBar : public CControlBar {
   CSize m_sizeImage{16, 15};
   HBITMAP m_hbmImageWell = nullptr;
   int m_iButtonCapture = -1;
+  int m_nWrapWidth = 0;  // floating: the width its rows wrap at, 0 for one row
 
   DECLARE_MESSAGE_MAP()
 };

@@ -208,6 +208,16 @@ class CDockContext {
   BOOL m_bDragging = FALSE;
   // The dock bar the drag rectangle meets, or null (float).
   CDockBar* DockTarget(const CRect& rect) const;
+
+ private:
+  // The tracker: the rectangle the bar would take, drawn by inverting with
+  // the half-tone brush on the dock site's window while LockWindowUpdate
+  // holds the site's own drawing back; thin where the bar would dock, thick
+  // where it would float.
+  void DrawTracker(BOOL bErase);
+  HDC m_hTrackerDC = nullptr;
+  CRect m_rectTracker;  // the drawn rectangle, in the site window's coordinates
+  CSize m_sizeTracker;
 };
 
 // The floating frame of a bar: a mini frame holding one dock bar.
@@ -226,5 +236,9 @@ class CMiniDockFrameWnd : public CMiniFrameWnd {
   afx_msg void OnClose();
   afx_msg void OnNcLButtonDblClk(UINT nHitTest, CPoint point);
   afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+  // Sizing the frame of a bar with CBRS_SIZE_DYNAMIC: the frame takes the
+  // size of the rows the bar lays its buttons in at the width asked for.
+  afx_msg LRESULT OnSizingMessage(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnGetMinMaxInfoMessage(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 };

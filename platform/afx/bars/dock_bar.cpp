@@ -20,6 +20,7 @@ CControlBar* BarAt(const CPtrArray& bars, INT_PTR nIndex) {
 
 // How near a dragged bar must come to a side to dock there, in pixels.
 constexpr int kDockMargin = 8;
+constexpr int kMinFloatingClient = 8;  // the least client width and height of a floating frame
 
 }  // namespace
 
@@ -191,7 +192,13 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorzArg) {
 
 CDockContext::CDockContext(CControlBar* pBar) : m_pBar(pBar), m_pDockSite(pBar->m_pDockSite) {}
 
-CDockContext::~CDockContext() = default;
+CDockContext::~CDockContext() {
+  // A bar destroyed in the middle of a drag gives the tracker up.
+  if (m_hTrackerDC != nullptr) {
+    ::ReleaseDC(nullptr, m_hTrackerDC);
+    ::LockWindowUpdate(nullptr);
+  }
+}
 
 void CDockContext::StartDrag(CPoint pt) {
   m_pDockSite = m_pBar->m_pDockSite;
@@ -214,6 +221,38 @@ void CDockContext::StartDrag(CPoint pt) {
   }
   m_bDragging = TRUE;
   m_pBar->SetCapture();
+  if (::LockWindowUpdate(m_pDockSite->m_hWnd)) {
+    m_hTrackerDC = ::GetDCEx(m_pDockSite->m_hWnd, nullptr, DCX_WINDOW | DCX_CACHE | DCX_LOCKWINDOWUPDATE);
+    if (m_hTrackerDC == nullptr) ::LockWindowUpdate(nullptr);
+  }
+  DrawTracker(FALSE);
+}
+
+void CDockContext::DrawTracker(BOOL bErase) {
+  if (m_hTrackerDC == nullptr) return;
+  CRect rect;
+  CSize size;
+  if (!bErase) {
+    CDockBar* pTarget = DockTarget(m_rectDragHorz);
+    if (pTarget != nullptr) {
+      rect = (pTarget->m_dwStyle & CBRS_ORIENT_HORZ) != 0 ? m_rectDragHorz : m_rectDragVert;
+      size = CSize(1, 1);
+    } else {
+      rect = m_pBar->IsFloating() ? m_rectFrameDragHorz : m_rectDragHorz;
+      size = CSize(3, 3);
+    }
+    CRect site;
+    m_pDockSite->GetWindowRect(&site);
+    rect.OffsetRect(-site.left, -site.top);
+  }
+  const bool bDrawn = !m_rectTracker.IsRectEmpty();
+  if (!bErase && bDrawn && rect == m_rectTracker && size == m_sizeTracker) return;
+  CDC dc;
+  dc.Attach(m_hTrackerDC);
+  dc.DrawDragRect(bErase ? nullptr : &rect, size, bDrawn ? &m_rectTracker : nullptr, m_sizeTracker);
+  dc.Detach();
+  m_rectTracker = bErase ? CRect() : rect;
+  m_sizeTracker = size;
 }
 
 void CDockContext::Move(CPoint pt) {
@@ -224,6 +263,7 @@ void CDockContext::Move(CPoint pt) {
   m_rectFrameDragHorz.OffsetRect(offset);
   m_rectFrameDragVert.OffsetRect(offset);
   m_ptLast = pt;
+  DrawTracker(FALSE);
 }
 
 CDockBar* CDockContext::DockTarget(const CRect& rect) const {
@@ -265,6 +305,12 @@ CDockBar* CDockContext::DockTarget(const CRect& rect) const {
 void CDockContext::EndDrag(BOOL bAccept) {
   if (!m_bDragging) return;
   m_bDragging = FALSE;
+  if (m_hTrackerDC != nullptr) {
+    DrawTracker(TRUE);
+    ::ReleaseDC(m_pDockSite->m_hWnd, m_hTrackerDC);
+    m_hTrackerDC = nullptr;
+    ::LockWindowUpdate(nullptr);
+  }
   if (::GetCapture() == m_pBar->m_hWnd) ::ReleaseCapture();
   if (!bAccept || m_pDockSite == nullptr) return;
   CDockBar* pTarget = DockTarget(m_rectDragHorz);
@@ -306,6 +352,8 @@ BEGIN_MESSAGE_MAP(CMiniDockFrameWnd, CMiniFrameWnd)
 ON_WM_CLOSE()
 ON_WM_NCLBUTTONDBLCLK()
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+ON_MESSAGE(WM_SIZING, OnSizingMessage)
+ON_MESSAGE(WM_GETMINMAXINFO, OnGetMinMaxInfoMessage)
 END_MESSAGE_MAP()
 
 CMiniDockFrameWnd::CMiniDockFrameWnd() : m_wndDockBar(TRUE) {}
@@ -361,6 +409,43 @@ void CMiniDockFrameWnd::OnNcLButtonDblClk(UINT nHitTest, CPoint point) {
     }
   }
   CMiniFrameWnd::OnNcLButtonDblClk(nHitTest, point);
+}
+
+LRESULT CMiniDockFrameWnd::OnGetMinMaxInfoMessage(WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = Default();
+  // The frame fits its bars however small they lay themselves out, below
+  // the least size of captioned windows.
+  if (auto* pInfo = reinterpret_cast<MINMAXINFO*>(lParam)) {
+    CRect frame(0, 0, 0, 0);
+    ::AdjustWindowRectEx(&frame, GetStyle(), FALSE, GetExStyle());
+    pInfo->ptMinTrackSize.x = frame.Width() + kMinFloatingClient;
+    pInfo->ptMinTrackSize.y = frame.Height() + kMinFloatingClient;
+  }
+  (void)wParam;
+  return result;
+}
+
+LRESULT CMiniDockFrameWnd::OnSizingMessage(WPARAM wParam, LPARAM lParam) {
+  auto* pRect = reinterpret_cast<RECT*>(lParam);
+  CControlBar* pBar = nullptr;
+  for (INT_PTR i = 0; i < m_wndDockBar.m_arrBars.GetSize() && pBar == nullptr; ++i) {
+    CControlBar* pEach = BarAt(m_wndDockBar.m_arrBars, i);
+    if (pEach != nullptr && (pEach->m_dwStyle & CBRS_SIZE_DYNAMIC) != 0) pBar = pEach;
+  }
+  if (pRect == nullptr || pBar == nullptr) return 0;
+  // The frame around its client area.
+  CRect frame(0, 0, 0, 0);
+  ::AdjustWindowRectEx(&frame, GetStyle(), FALSE, GetExStyle());
+  const int nWidth = (pRect->right - pRect->left) - frame.Width();
+  const CSize size = pBar->CalcDynamicLayout(nWidth, LM_HORZ | LM_COMMIT);
+  const int cx = size.cx + frame.Width(), cy = size.cy + frame.Height();
+  // The edges being dragged give way; the others stay.
+  const bool bLeft = wParam == WMSZ_LEFT || wParam == WMSZ_TOPLEFT || wParam == WMSZ_BOTTOMLEFT;
+  const bool bTop = wParam == WMSZ_TOP || wParam == WMSZ_TOPLEFT || wParam == WMSZ_TOPRIGHT;
+  if (bLeft) pRect->left = pRect->right - cx; else pRect->right = pRect->left + cx;
+  if (bTop) pRect->top = pRect->bottom - cy; else pRect->bottom = pRect->top + cy;
+  pBar->Invalidate();
+  return TRUE;
 }
 
 LRESULT CMiniDockFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam) {

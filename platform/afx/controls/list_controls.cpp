@@ -237,6 +237,16 @@ BOOL CListCtrl::GetItemRect(int nItem, LPRECT lpRect, UINT nCode) const {
   lpRect->left = static_cast<LONG>(nCode);
   return static_cast<BOOL>(SendToControl(this, LVM_GETITEMRECT, static_cast<WPARAM>(nItem), AddressOf(lpRect)));
 }
+CImageList* CListCtrl::CreateDragImage(int nItem, LPPOINT lpPoint) {
+  POINT corner{0, 0};
+  const auto hList = reinterpret_cast<HIMAGELIST>(
+      SendToControl(this, LVM_CREATEDRAGIMAGE, static_cast<WPARAM>(nItem), AddressOf(&corner)));
+  if (hList == nullptr) return nullptr;
+  if (lpPoint != nullptr) *lpPoint = corner;
+  auto* pList = new CImageList;
+  pList->m_hImageList = hList;
+  return pList;
+}
 BOOL CListCtrl::GetSubItemRect(int iItem, int iSubItem, int nArea, CRect& ref) {
   RECT rect{nArea, iSubItem, 0, 0};
   const BOOL bDone = static_cast<BOOL>(SendToControl(this, LVM_GETSUBITEMRECT, static_cast<WPARAM>(iItem), AddressOf(&rect)));

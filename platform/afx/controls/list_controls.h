@@ -92,6 +92,9 @@ class CListCtrl : public CWnd {
   int HitTest(CPoint pt, UINT* pFlags = nullptr) const;
   int SubItemHitTest(LPLVHITTESTINFO pInfo);
   BOOL GetItemRect(int nItem, LPRECT lpRect, UINT nCode) const;
+  // A new image list holding the item's icon and label as drawn, for the
+  // caller to delete; lpPoint receives its corner in client coordinates.
+  CImageList* CreateDragImage(int nItem, LPPOINT lpPoint);
   BOOL GetSubItemRect(int iItem, int iSubItem, int nArea, CRect& ref);
   BOOL GetItemPosition(int nItem, LPPOINT lpPoint) const;
   BOOL SetItemPosition(int nItem, POINT pt);

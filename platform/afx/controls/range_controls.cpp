@@ -216,6 +216,17 @@ DWORD GetFormat(const CWnd* pWnd, WPARAM which, Format& cf) {
 }  // namespace
 
 BOOL CRichEditCtrl::SetDefaultCharFormat(CHARFORMATA& cf) { return SetFormat(this, SCF_DEFAULT, cf); }
+BOOL CRichEditCtrl::SetParaFormat(PARAFORMAT& pf) {
+  pf.cbSize = sizeof pf;
+  return static_cast<BOOL>(SendToControl(this, EM_SETPARAFORMAT, 0, AddressOf(&pf)));
+}
+DWORD CRichEditCtrl::GetParaFormat(PARAFORMAT& pf) const {
+  pf.cbSize = sizeof pf;
+  return static_cast<DWORD>(SendToControl(this, EM_GETPARAFORMAT, 0, AddressOf(&pf)));
+}
+BOOL CRichEditCtrl::SetTargetDevice(HDC hDC, long lLineWidth) {
+  return static_cast<BOOL>(SendToControl(this, EM_SETTARGETDEVICE, reinterpret_cast<WPARAM>(hDC), lLineWidth));
+}
 BOOL CRichEditCtrl::SetDefaultCharFormat(CHARFORMATW& cf) { return SetFormat(this, SCF_DEFAULT, cf); }
 BOOL CRichEditCtrl::SetSelectionCharFormat(CHARFORMATA& cf) { return SetFormat(this, SCF_SELECTION, cf); }
 BOOL CRichEditCtrl::SetSelectionCharFormat(CHARFORMATW& cf) { return SetFormat(this, SCF_SELECTION, cf); }

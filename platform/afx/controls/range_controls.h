@@ -128,6 +128,11 @@ class CRichEditCtrl : public CWnd {
   DWORD GetDefaultCharFormat(CHARFORMATW& cf) const;
   DWORD GetSelectionCharFormat(CHARFORMATA& cf) const;
   DWORD GetSelectionCharFormat(CHARFORMATW& cf) const;
+  // The paragraph format of the paragraphs the selection touches.
+  BOOL SetParaFormat(PARAFORMAT& pf);
+  DWORD GetParaFormat(PARAFORMAT& pf) const;
+  // 0 wraps lines at the window's width, 1 never, else at that many twips.
+  BOOL SetTargetDevice(HDC hDC, long lLineWidth);
 
   long StreamIn(int nFormat, EDITSTREAM& es);
   long StreamOut(int nFormat, EDITSTREAM& es);

@@ -252,6 +252,8 @@ int CListBox::GetSelItems(int nMaxItems, LPINT rgIndex) const {
   return KOR_LB(LB_GETSELITEMS, nMaxItems, reinterpret_cast<LPARAM>(rgIndex));
 }
 int CListBox::GetTopIndex() const { return KOR_LB(LB_GETTOPINDEX, 0, 0); }
+UINT CListBox::GetHorizontalExtent() const { return static_cast<UINT>(KOR_LB(LB_GETHORIZONTALEXTENT, 0, 0)); }
+void CListBox::SetHorizontalExtent(int cxExtent) { ::SendMessageA(m_hWnd, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(cxExtent), 0); }
 int CListBox::SetTopIndex(int nIndex) { return KOR_LB(LB_SETTOPINDEX, nIndex, 0); }
 DWORD_PTR CListBox::GetItemData(int nIndex) const {
   return static_cast<DWORD_PTR>(::SendMessageA(m_hWnd, LB_GETITEMDATA, static_cast<WPARAM>(nIndex), 0));
@@ -351,6 +353,8 @@ int CComboBox::SelectString(int nStartAfter, LPCTSTR lpszString) {
 }
 void CComboBox::ShowDropDown(BOOL bShowIt) { ::SendMessageA(m_hWnd, CB_SHOWDROPDOWN, static_cast<WPARAM>(bShowIt), 0); }
 BOOL CComboBox::GetDroppedState() const { return KOR_LB(CB_GETDROPPEDSTATE, 0, 0); }
+int CComboBox::GetDroppedWidth() const { return KOR_LB(CB_GETDROPPEDWIDTH, 0, 0); }
+int CComboBox::SetDroppedWidth(UINT nWidth) { return KOR_LB(CB_SETDROPPEDWIDTH, nWidth, 0); }
 int CComboBox::GetItemHeight(int nIndex) const { return KOR_LB(CB_GETITEMHEIGHT, nIndex, 0); }
 #undef KOR_LB
 void CComboBox::DrawItem(LPDRAWITEMSTRUCT) {}

@@ -153,6 +153,9 @@ class CListBox : public CWnd {
   int GetSelItems(int nMaxItems, LPINT rgIndex) const;
   int GetTopIndex() const;
   int SetTopIndex(int nIndex);
+  // The width the texts scroll over sideways (with WS_HSCROLL).
+  UINT GetHorizontalExtent() const;
+  void SetHorizontalExtent(int cxExtent);
   DWORD_PTR GetItemData(int nIndex) const;
   int SetItemData(int nIndex, DWORD_PTR dwItemData);
   int GetItemRect(int nIndex, LPRECT lpRect) const;
@@ -202,6 +205,9 @@ class CComboBox : public CWnd {
   int SelectString(int nStartAfter, LPCTSTR lpszString);
   void ShowDropDown(BOOL bShowIt = TRUE);
   BOOL GetDroppedState() const;
+  // The drop-down list's width, never less than the box's.
+  int GetDroppedWidth() const;
+  int SetDroppedWidth(UINT nWidth);
   int GetItemHeight(int nIndex) const;
   virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
   virtual void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct);

@@ -16,8 +16,7 @@ namespace {
 constexpr int kMargin = 7;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
-constexpr int kTabHeight = 24;
-constexpr UINT kFirstTabId = 0x3100;
+constexpr UINT kTabControlId = 0x3020;
 
 // The caption of a dialog template of the resource chain, or empty.
 CString TemplateCaption(LPCTSTR lpszTemplateName) {
@@ -253,6 +252,11 @@ BOOL CPropertySheet::CreateSheetWindow(HWND hWndOwner, DWORD dwStyle) {
     button("Finish", ID_WIZFINISH, 0);
     button("Cancel", IDCANCEL, WS_VISIBLE);
   } else {
+    if (!m_wndTab.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, CRect(0, 0, 10, 10), this,
+                         kTabControlId)) {
+      DestroyWindow();
+      return FALSE;
+    }
     button("OK", IDOK, WS_VISIBLE | BS_DEFPUSHBUTTON);
     button("Cancel", IDCANCEL, WS_VISIBLE);
     if ((m_psh.dwFlags & PSH_NOAPPLYNOW) == 0) button("&Apply", ID_APPLY_NOW, WS_VISIBLE | WS_DISABLED);
@@ -287,36 +291,26 @@ void CPropertySheet::LayoutSheet() {
     sizePage.cx = std::max(sizePage.cx, static_cast<LONG>(rect.Width()));
     sizePage.cy = std::max(sizePage.cy, static_cast<LONG>(rect.Height()));
   }
-  const bool bTabs = !IsWizard();
-  // The tabs: one push-like radio button per page.
-  if (bTabs) {
-    int x = kMargin;
-    for (int i = 0; i < GetPageCount(); ++i) {
-      const UINT nID = kFirstTabId + static_cast<UINT>(i);
-      HWND hTab = ::GetDlgItem(m_hWnd, static_cast<int>(nID));
-      const CString title = GetPage(i)->GetTitle();
-      const int nWidth = std::max(60, title.GetLength() * 7 + 16);
-      if (hTab == nullptr) {
-        hTab = ::CreateWindowExA(0, "Button", title, WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON,
-                                 x, kMargin, nWidth, kTabHeight - 2, m_hWnd,
-                                 reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)), nullptr, nullptr);
-      } else {
-        ::MoveWindow(hTab, x, kMargin, nWidth, kTabHeight - 2, TRUE);
-      }
-      x += nWidth;
-    }
-    for (UINT nID = kFirstTabId + static_cast<UINT>(GetPageCount());
-         HWND hExtra = ::GetDlgItem(m_hWnd, static_cast<int>(nID)); ++nID)
-      ::DestroyWindow(hExtra);
+  // A sheet that is not a wizard holds its pages in the tab control's
+  // display area.
+  CPoint pagePos(kMargin, kMargin);
+  CSize sizeArea = sizePage;
+  if (m_wndTab.m_hWnd != nullptr) {
+    m_wndTab.DeleteAllItems();
+    for (int i = 0; i < GetPageCount(); ++i) m_wndTab.InsertItem(i, GetPage(i)->GetTitle());
+    CRect display(0, 0, sizePage.cx, sizePage.cy);
+    m_wndTab.AdjustRect(TRUE, &display);
+    m_wndTab.MoveWindow(kMargin, kMargin, display.Width(), display.Height());
+    pagePos.Offset(-display.left, -display.top);
+    sizeArea = display.Size();
   }
-  const CPoint pagePos(kMargin, kMargin + (bTabs ? kTabHeight : 0));
   for (int i = 0; i < GetPageCount(); ++i) {
     if (CPropertyPage* pPage = GetPage(i); pPage->m_hWnd != nullptr)
-      pPage->SetWindowPos(nullptr, pagePos.x, pagePos.y, sizePage.cx, sizePage.cy,
-                          SWP_NOZORDER | SWP_NOACTIVATE);
+      ::SetWindowPos(pPage->m_hWnd, HWND_TOP, pagePos.x, pagePos.y, sizePage.cx, sizePage.cy, SWP_NOACTIVATE);
   }
-  const int cxClient = std::max(static_cast<int>(sizePage.cx) + 2 * kMargin, 4 * (kButtonWidth + kMargin) + kMargin);
-  const int cyButtons = pagePos.y + sizePage.cy + kMargin;
+  const CPoint areaPos(kMargin, kMargin);
+  const int cxClient = std::max(static_cast<int>(sizeArea.cx) + 2 * kMargin, 4 * (kButtonWidth + kMargin) + kMargin);
+  const int cyButtons = areaPos.y + sizeArea.cy + kMargin;
   const int cyClient = cyButtons + kButtonHeight + kMargin;
   // The buttons, right-aligned in the order they were made.
   int x = cxClient - kMargin;
@@ -344,7 +338,7 @@ BOOL CPropertySheet::ShowPage(int nPage) {
   m_nActive = nPage;
   pPage->ShowWindow(SW_SHOW);
   if (pOld != nullptr && pOld != pPage) pOld->ShowWindow(SW_HIDE);
-  if (!IsWizard()) ::CheckRadioButton(m_hWnd, kFirstTabId, kFirstTabId + GetPageCount() - 1, kFirstTabId + nPage);
+  if (m_wndTab.m_hWnd != nullptr) m_wndTab.SetCurSel(nPage);
   // The responder answers the page that shows.
   m_loop.window = pPage->m_hWnd;
   m_loop.templateId = static_cast<int>(pPage->GetTemplateId());
@@ -394,14 +388,6 @@ BOOL CPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
     return pButton != nullptr && pButton->IsWindowEnabled() && (pButton->GetStyle() & WS_VISIBLE) != 0;
   };
   CPropertyPage* pPage = GetActivePage();
-  if (nID >= kFirstTabId && nID < kFirstTabId + static_cast<UINT>(GetPageCount())) {
-    if (pPage == nullptr || pPage->OnKillActive()) {
-      ShowPage(static_cast<int>(nID - kFirstTabId));
-    } else {
-      ::CheckRadioButton(m_hWnd, kFirstTabId, kFirstTabId + GetPageCount() - 1, kFirstTabId + m_nActive);
-    }
-    return TRUE;
-  }
   switch (nID) {
     case IDOK:
       if (IsWizard()) {
@@ -441,6 +427,28 @@ BOOL CPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
     default:
       return CWnd::OnCommand(wParam, lParam);
   }
+}
+
+BOOL CPropertySheet::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* pHeader = reinterpret_cast<const NMHDR*>(lParam);
+  if (pHeader == nullptr || m_wndTab.m_hWnd == nullptr || pHeader->hwndFrom != m_wndTab.m_hWnd)
+    return CWnd::OnNotify(wParam, lParam, pResult);
+  if (pHeader->code == TCN_SELCHANGING) {
+    CPropertyPage* pPage = GetActivePage();
+    *pResult = pPage != nullptr && !pPage->OnKillActive();  // TRUE keeps the tab
+    return TRUE;
+  }
+  if (pHeader->code == TCN_SELCHANGE) {
+    // A page that refuses to show leaves the tab on the page that shows.
+    if (!ShowPage(m_wndTab.GetCurSel())) m_wndTab.SetCurSel(m_nActive);
+    *pResult = 0;
+    return TRUE;
+  }
+  return CWnd::OnNotify(wParam, lParam, pResult);
+}
+
+CTabCtrl* CPropertySheet::GetTabControl() const {
+  return m_wndTab.m_hWnd != nullptr ? const_cast<CTabCtrl*>(&m_wndTab) : nullptr;
 }
 
 void CPropertySheet::OnClose() { SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED)); }

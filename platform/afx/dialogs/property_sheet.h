@@ -1,6 +1,6 @@
 // CPropertySheet and CPropertyPage: a dialog of several pages, shown one at
-// a time, either under a row of tabs with OK, Cancel and Apply, or as a
-// wizard with Back, Next (or Finish) and Cancel.
+// a time, either in a tab control (one tab a page) with OK, Cancel and
+// Apply, or as a wizard with Back, Next (or Finish) and Cancel.
 //
 // Each page is a child dialog made from its own template when it is first
 // shown; the sheet asks the page before it leaves it (OnKillActive, the
@@ -16,6 +16,7 @@
 // or Finish on the last page, in a wizard).
 #pragma once
 
+#include "platform/afx/controls/range_controls.h"
 #include "platform/afx/dialog.h"
 #include "platform/afx/lists.h"
 #include "platform/user/modal_loop.h"
@@ -156,6 +157,9 @@ class CPropertySheet : public CWnd {
   void PressButton(int nButton);
   // The flags the wizard buttons show now.
   DWORD GetWizardButtons() const { return m_dwWizButtons; }
+  // The tabs of a sheet that is not a wizard (null before the window is made
+  // and in a wizard).
+  CTabCtrl* GetTabControl() const;
 
   // Runs the sheet modally: IDOK, IDCANCEL, ID_WIZFINISH; -1 when a page
   // could not be made.
@@ -166,6 +170,8 @@ class CPropertySheet : public CWnd {
   void EndDialog(int nEndID);
   BOOL PreTranslateMessage(MSG* pMsg) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // A tab is left only when its page lets go (OnKillActive).
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
  protected:
   // Makes the window, its buttons and the first page.
@@ -189,6 +195,7 @@ class CPropertySheet : public CWnd {
   DWORD m_dwWizButtons = 0;
   BOOL m_bModeless = FALSE;
   korvane::ModalLoop m_loop;  // the running modal loop, whose window is the active page
+  CTabCtrl m_wndTab;
 
   DECLARE_MESSAGE_MAP()
 };

@@ -161,7 +161,7 @@ class DemoFrame : public CMDIFrameWnd {
     m_wndToolBar.SetButtonStyle(5, TBBS_DROPDOWN);
     m_wndToolBar.SetWindowText("Standard");
     static const UINT kFormat[] = {ID_DEMO_BOLD, ID_DEMO_REFRESH, ID_DEMO_ZOOM};
-    if (!m_wndFormatBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, kFormatBarId) ||
+    if (!m_wndFormatBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_SIZE_DYNAMIC, kFormatBarId) ||
         !m_wndFormatBar.SetButtons(kFormat, 3) || !m_wndFormatBar.SetBitmap(MakeImages()))
       return -1;
     m_wndFormatBar.SetButtonStyle(0, TBBS_CHECKBOX);
@@ -272,16 +272,12 @@ TEST_F(DemoFrameTest, DemoFrameShowsEveryPart) {
   m_pFrame->m_wndStatusBar.GetWindowText(message);
   EXPECT_EQ(message, CString("Ready")) << "the idle prompt";
   m_pFrame->UpdateWindow();
+  // The frame as the screen shows it, the floating bar's mini frame over it.
   const std::string path = m_folder.Path() + "/demo_frame.png";
-  ASSERT_TRUE(korvane::SaveWindowAsPng(m_pFrame->m_hWnd, path.c_str()));
+  ASSERT_TRUE(korvane::SaveScreenOverWindowAsPng(m_pFrame->m_hWnd, path.c_str()));
   // A person looks at it: KORVANE_DEMO_PNG names where a copy goes.
-  if (const char* copy = std::getenv("KORVANE_DEMO_PNG")) {
-    CRect floating;
-    AfxGetParentFrame(&m_pFrame->m_wndFormatBar)->GetWindowRect(&floating);
-    korvane::SaveWindowAsPng(AfxGetParentFrame(&m_pFrame->m_wndFormatBar)->m_hWnd,
-                             (std::string(copy) + ".floating.png").c_str());
+  if (const char* copy = std::getenv("KORVANE_DEMO_PNG"))
     std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing);
-  }
 }
 
 TEST_F(DemoFrameTest, IdleUpdateDisablesButtonsWithoutHandlers) {
@@ -306,6 +302,20 @@ TEST_F(DemoFrameTest, IdleUpdateDisablesButtonsWithoutHandlers) {
   korvane::synthetic::Click(ScreenPoint(&bar, CPoint(button.right - 4, button.CenterPoint().y)));
   Pump();
   EXPECT_EQ(m_log, (std::vector<std::string>{"view: refresh", "frame: drop-down 40101"}));
+}
+
+TEST_F(DemoFrameTest, IdleUpdateReachesTheDialogBarsControls) {
+  CDialogBar& bar = m_pFrame->m_wndDialogBar;
+  EXPECT_TRUE(bar.GetDlgItem(IDC_BAR_BUTTON)->IsWindowEnabled()) << "the frame handles it";
+  EXPECT_FALSE(bar.GetDlgItem(IDC_BAR_CLEAR)->IsWindowEnabled()) << "nobody handles it";
+  EXPECT_TRUE(bar.GetDlgItem(IDC_BAR_FILTER)->IsWindowEnabled()) << "only push buttons are disabled";
+  // Floating, the bar is updated through its mini frame.
+  bar.GetDlgItem(IDC_BAR_CLEAR)->EnableWindow(TRUE);
+  m_pFrame->FloatControlBar(&bar, CPoint(300, 300));
+  Pump();
+  EXPECT_TRUE(bar.IsFloating());
+  EXPECT_FALSE(bar.GetDlgItem(IDC_BAR_CLEAR)->IsWindowEnabled());
+  EXPECT_TRUE(bar.GetDlgItem(IDC_BAR_BUTTON)->IsWindowEnabled());
 }
 
 TEST_F(DemoFrameTest, PopupMenuCommandsAndAcceleratorsReachTheView) {
@@ -367,6 +377,76 @@ TEST_F(DemoFrameTest, BarsDragToFloatAndBackAndTheSavedStateComesBack) {
   korvane::synthetic::DoubleClick(CPoint(again.left + 1, again.top + 1));
   Pump();
   EXPECT_FALSE(bar.IsFloating());
+}
+
+// While a bar is dragged, the rectangle it would take is drawn on the frame
+// by inverting every other pixel of its border; the pixels come back when
+// the drag ends.
+TEST_F(DemoFrameTest, ADraggedBarShowsItsTrackerUntilItIsLetGo) {
+  CToolBar& bar = m_pFrame->m_wndToolBar;
+  const CRect frame = ScreenRect(m_pFrame);
+  // The frame's own pixels along a row of its window (its children not composed).
+  const auto row = [&](int y, int from, int to) {
+    HDC hDC = ::GetDCEx(m_pFrame->m_hWnd, nullptr, DCX_WINDOW | DCX_CACHE | DCX_LOCKWINDOWUPDATE);
+    std::vector<COLORREF> pixels;
+    for (int x = from; x < to; ++x) pixels.push_back(::GetPixel(hDC, x, y));
+    ::ReleaseDC(m_pFrame->m_hWnd, hDC);
+    return pixels;
+  };
+  korvane::synthetic::MoveMouse(ScreenPoint(&bar, CPoint(4, 10)));
+  korvane::synthetic::PressButton(korvane::synthetic::MouseButton::Left);
+  Pump();
+  korvane::synthetic::MoveMouse(frame.CenterPoint());
+  Pump();
+  ASSERT_TRUE(bar.m_pDockContext->IsDragging());
+  // Over the middle of the frame the bar would float: a thick frame.
+  const CRect tracker = bar.m_pDockContext->m_rectDragHorz - frame.TopLeft();
+  const std::vector<COLORREF> during = row(tracker.top, tracker.left, tracker.left + 20);
+  korvane::synthetic::ReleaseButton(korvane::synthetic::MouseButton::Left);
+  Pump();
+  EXPECT_TRUE(bar.IsFloating());
+  // The same pixels once the tracker is gone.
+  const std::vector<COLORREF> after = row(tracker.top, tracker.left, tracker.left + 20);
+  int inverted = 0;
+  for (size_t i = 0; i < during.size(); ++i) {
+    if (during[i] == (after[i] ^ 0xFFFFFFu)) ++inverted;
+    else EXPECT_EQ(during[i], after[i]) << i;
+  }
+  EXPECT_EQ(inverted, 10) << "every other pixel";
+}
+
+// The floating frame of a bar that lays itself out at any width sizes by its
+// borders: narrower, the buttons go into rows and the frame takes their size.
+TEST_F(DemoFrameTest, AFloatingBarIsResizedIntoRows) {
+  CToolBar& bar = m_pFrame->m_wndFormatBar;
+  CWnd* pMiniFrame = AfxGetParentFrame(&bar);
+  ASSERT_NE(pMiniFrame, nullptr);
+  EXPECT_NE(pMiniFrame->GetStyle() & WS_THICKFRAME, 0u);
+  const CRect before = ScreenRect(pMiniFrame);
+  CRect first, last;
+  bar.GetItemRect(0, &first);
+  bar.GetItemRect(2, &last);
+  ASSERT_EQ(first.top, last.top) << "one row";
+  // The frame fits its one row; its right border, dragged left by half a
+  // button, leaves room for two buttons a row.
+  const CPoint edge(before.right - 2, before.CenterPoint().y);
+  korvane::synthetic::Drag(edge, CPoint(edge.x - first.Width() / 2, edge.y));
+  Pump();
+  bar.GetItemRect(0, &first);
+  bar.GetItemRect(2, &last);
+  EXPECT_GT(last.top, first.top) << "the last button starts a second row";
+  EXPECT_EQ(last.left, first.left);
+  const CRect after = ScreenRect(pMiniFrame);
+  EXPECT_EQ(after.left, before.left);
+  EXPECT_LT(after.Width(), before.Width());
+  EXPECT_EQ(after.Height(), before.Height() + first.Height()) << "one row taller";
+  CRect barRect;
+  bar.GetWindowRect(&barRect);
+  EXPECT_GE(barRect.bottom, ScreenPoint(&bar, last.BottomRight()).y) << "the bar holds both rows";
+  // Docked, the bar is one row again.
+  m_pFrame->DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
+  bar.GetItemRect(2, &last);
+  EXPECT_EQ(last.top, first.top);
 }
 
 TEST_F(DemoFrameTest, CaptionDragMovesTheMiniFrame) {

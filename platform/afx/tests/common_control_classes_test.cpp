@@ -256,6 +256,10 @@ TEST_F(CommonControlClasses, RichEditFormatsTravelThroughRtf) {
   CHARFORMATA got{};
   EXPECT_NE(rich.GetSelectionCharFormat(got) & CFM_ITALIC, 0u);
   EXPECT_EQ(got.dwEffects & CFE_ITALIC, CFE_ITALIC);
+  PARAFORMAT centred{};
+  centred.dwMask = PFM_ALIGNMENT;
+  centred.wAlignment = PFA_CENTER;
+  ASSERT_TRUE(rich.SetParaFormat(centred));
 
   std::string rtf;
   EDITSTREAM out{reinterpret_cast<DWORD_PTR>(&rtf), 0, Collect};
@@ -273,6 +277,13 @@ TEST_F(CommonControlClasses, RichEditFormatsTravelThroughRtf) {
   copy.GetSelectionCharFormat(heading);
   EXPECT_EQ(heading.dwEffects & CFE_BOLD, CFE_BOLD);
   EXPECT_EQ(heading.yHeight, 280);
+  PARAFORMAT body{};
+  copy.SetSel(9, 9);
+  EXPECT_NE(copy.GetParaFormat(body) & PFM_ALIGNMENT, 0u);
+  EXPECT_EQ(body.wAlignment, PFA_CENTER) << "the body paragraph, centred";
+  copy.SetSel(0, 0);
+  copy.GetParaFormat(body);
+  EXPECT_EQ(body.wAlignment, PFA_LEFT);
   CString range;
   EXPECT_EQ(copy.GetTextRange(8, 12, range), 4);
   EXPECT_EQ(range, CString("body"));

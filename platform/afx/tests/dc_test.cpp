@@ -60,6 +60,35 @@ TEST(DeviceContexts, SolidRectsAndThreeDFramesLandOnTheirPixels) {
   EXPECT_EQ(dc.GetPixel(3, 3), kWhite);
 }
 
+// Drag frames invert every other pixel of their border through the
+// half-tone brush; the same frame drawn again restores the pixels exactly.
+TEST(DeviceContexts, DragFramesInvertAndRestoreTheirPixels) {
+  MemoryDC dc(16, 12);
+  dc.FillSolidRect(CRect(0, 0, 16, 12), kWhite);
+  const CRect first(1, 1, 9, 9), second(5, 3, 15, 11);
+  const CSize thick(2, 2);
+  dc.DrawDragRect(&first, thick, nullptr, thick);
+  // White inverted is black: a checkerboard two pixels deep, the inside clear.
+  EXPECT_EQ(dc.Row(1, 0, 10, kBlack), "..#.#.#.#.");
+  EXPECT_EQ(dc.Row(2, 0, 10, kBlack), ".#.#.#.#..");
+  EXPECT_EQ(dc.Row(4, 0, 10, kBlack), ".#.....#..");
+  EXPECT_EQ(dc.Row(5, 0, 10, kBlack), "..#.....#.");
+  // Moving the frame erases the first one: only the second is left.
+  dc.DrawDragRect(&second, thick, &first, thick);
+  EXPECT_EQ(dc.Row(1, 0, 16, kBlack), "................");
+  EXPECT_EQ(dc.Row(3, 0, 16, kBlack), "......#.#.#.#.#.");
+  EXPECT_EQ(dc.Row(6, 0, 16, kBlack), ".....#.......#..");
+  // Erasing it leaves every pixel as it was, on any colour.
+  dc.DrawDragRect(nullptr, thick, &second, thick);
+  for (int y = 0; y < 12; ++y) EXPECT_EQ(dc.Row(y, 0, 16, kBlack), "................") << y;
+  dc.FillSolidRect(CRect(0, 0, 16, 12), kGreen);
+  dc.DrawDragRect(&second, thick, nullptr, thick);
+  EXPECT_EQ(dc.GetPixel(6, 3), RGB(255, 127, 255)) << "green inverted";
+  dc.DrawDragRect(nullptr, thick, &second, thick);
+  EXPECT_EQ(dc.GetPixel(6, 3), kGreen);
+  EXPECT_EQ(CDC::GetHalftoneBrush(), CDC::GetHalftoneBrush()) << "one brush for the process";
+}
+
 TEST(DeviceContexts, SelectObjectGivesBackWhatWasSelected) {
   MemoryDC dc(10, 10);
   CPen redPen(PS_SOLID, 1, kRed);

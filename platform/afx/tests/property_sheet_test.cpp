@@ -13,6 +13,9 @@
 #include "platform/kernel/module.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
 #include "platform/user/controls.h"
+#include "platform/user/message_queue.h"
+#include "platform/user/painting.h"
+#include "platform/user/synthetic_input.h"
 #include "platform/user/modal_responder.h"
 
 namespace {
@@ -173,6 +176,54 @@ TEST_F(PropertySheets, TabbedSheetTakesThePagesOnOk) {
   EXPECT_EQ(view.m_showGrid, BST_CHECKED);
   EXPECT_EQ(view.m_applied, 1);
   EXPECT_EQ(name.GetTitle(), CString("Name"));
+}
+
+// A page that can refuse to be left.
+class StickyPage : public OptionsPage {
+ public:
+  BOOL m_bLetGo = TRUE;
+  BOOL OnKillActive() override { return m_bLetGo && OptionsPage::OnKillActive(); }
+};
+
+TEST_F(PropertySheets, TabbedSheetShowsItsPagesInATabControl) {
+  CPropertySheet sheet("Options");
+  StickyPage view;
+  WizardPage name(IDD_WIZARD_NAME);
+  sheet.AddPage(&view);
+  sheet.AddPage(&name);
+  ASSERT_TRUE(sheet.Create());
+  CTabCtrl* pTabs = sheet.GetTabControl();
+  ASSERT_NE(pTabs, nullptr);
+  EXPECT_EQ(pTabs->GetItemCount(), 2);
+  EXPECT_EQ(pTabs->GetCurSel(), 0);
+  // The active page fills the tab control's display area.
+  CRect display, page;
+  pTabs->GetWindowRect(&display);
+  pTabs->AdjustRect(FALSE, &display);
+  view.GetWindowRect(&page);
+  EXPECT_EQ(page, display);
+  // A click on the second tab shows its page, unless the first refuses to go.
+  CRect tab;
+  pTabs->GetItemRect(1, &tab);
+  pTabs->ClientToScreen(&tab);
+  view.m_bLetGo = FALSE;
+  korvane::synthetic::Click(CPoint(tab.left + 3, tab.CenterPoint().y));
+  korvane::DispatchPendingMessages();
+  EXPECT_EQ(sheet.GetActiveIndex(), 0);
+  EXPECT_EQ(pTabs->GetCurSel(), 0);
+  view.m_bLetGo = TRUE;
+  // Far enough from the first click not to make a double click of it.
+  korvane::synthetic::Click(CPoint(tab.right - 3, tab.CenterPoint().y));
+  korvane::DispatchPendingMessages();
+  EXPECT_EQ(sheet.GetActiveIndex(), 1);
+  EXPECT_TRUE(name.IsWindowVisible());
+  EXPECT_FALSE(view.IsWindowVisible());
+  // Choosing a page by program moves the tab too.
+  sheet.SetActivePage(0);
+  EXPECT_EQ(pTabs->GetCurSel(), 0);
+  sheet.UpdateWindow();
+  korvane::SaveWindowAsPng(sheet.m_hWnd, (m_folder.Path() + "/property_sheet.png").c_str());
+  sheet.DestroyWindow();
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ class ComboState : public ControlState {
   HWND list = nullptr;
   HWND edit = nullptr;
   int droppedHeight = 0;
+  int droppedWidth = 0;  // CB_SETDROPPEDWIDTH; the list is never narrower than the box
   bool dropped = false;
   bool focused = false;
 };
@@ -70,6 +71,12 @@ void ShowSelection(HWND hwnd, const ComboState& state) {
   InvalidateRect(hwnd, nullptr, TRUE);
 }
 
+int DroppedWidth(HWND hwnd, const ComboState& state) {
+  RECT box;
+  GetWindowRect(hwnd, &box);
+  return std::max(static_cast<int>(box.right - box.left), state.droppedWidth);
+}
+
 void ShowList(HWND hwnd, ComboState& state, bool show) {
   if (show == state.dropped) return;
   if (show) {
@@ -79,7 +86,7 @@ void ShowList(HWND hwnd, ComboState& state, bool show) {
     int items = std::max(1, static_cast<int>(SendMessageA(state.list, LB_GETCOUNT, 0, 0)));
     int itemHeight = static_cast<int>(SendMessageA(state.list, LB_GETITEMHEIGHT, 0, 0));
     int height = std::min(std::max(state.droppedHeight - (box.bottom - box.top), itemHeight + 2), items * itemHeight + 2);
-    SetWindowPos(state.list, HWND_TOPMOST, box.left, box.bottom, box.right - box.left, height,
+    SetWindowPos(state.list, HWND_TOPMOST, box.left, box.bottom, DroppedWidth(hwnd, state), height,
                  SWP_SHOWWINDOW | SWP_NOACTIVATE);
     state.dropped = true;
     SetCapture(state.list);
@@ -337,9 +344,15 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       if (!lParam) return FALSE;
       RECT box;
       GetWindowRect(hwnd, &box);
-      *reinterpret_cast<RECT*>(lParam) = {box.left, box.top, box.right, box.top + state.droppedHeight};
+      *reinterpret_cast<RECT*>(lParam) = {box.left, box.top, box.left + DroppedWidth(hwnd, state),
+                                          box.top + state.droppedHeight};
       return TRUE;
     }
+    case CB_SETDROPPEDWIDTH:
+      if (static_cast<int>(wParam) < 0) return CB_ERR;
+      state.droppedWidth = static_cast<int>(std::min<WPARAM>(wParam, 0x7FFF));
+      return DroppedWidth(hwnd, state);
+    case CB_GETDROPPEDWIDTH: return DroppedWidth(hwnd, state);
     case CB_LIMITTEXT: return state.edit ? SendMessageA(state.edit, EM_LIMITTEXT, wParam, 0) : CB_ERR;
     case CB_GETEDITSEL: return state.edit ? SendMessageA(state.edit, EM_GETSEL, wParam, lParam) : CB_ERR;
     case CB_SETEDITSEL:

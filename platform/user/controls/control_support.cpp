@@ -55,15 +55,23 @@ DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtrA(hwnd, GWL
 
 bool IsEnabledControl(HWND hwnd) { return IsWindowEnabled(hwnd) != FALSE; }
 
-int LineHeight(HFONT font) {
+namespace {
+
+TEXTMETRICA ScreenMetrics(HFONT font) {
   HDC screen = GetDC(nullptr);
   HGDIOBJ old = SelectObject(screen, ControlFont(font));
   TEXTMETRICA metrics{};
   GetTextMetricsA(screen, &metrics);
   SelectObject(screen, old);
   ReleaseDC(nullptr, screen);
-  return std::max<int>(metrics.tmHeight, 1);
+  return metrics;
 }
+
+}  // namespace
+
+int LineHeight(HFONT font) { return std::max<int>(ScreenMetrics(font).tmHeight, 1); }
+
+int AverageCharWidth(HFONT font) { return std::max<int>(ScreenMetrics(font).tmAveCharWidth, 1); }
 
 bool HandleFontMessage(HWND hwnd, ControlState& state, UINT message, WPARAM wParam, LPARAM lParam,
                        LRESULT* result) {

@@ -53,6 +53,8 @@ DWORD StyleOf(HWND hwnd);
 bool IsEnabledControl(HWND hwnd);
 // The fonts' line height on a context of the screen.
 int LineHeight(HFONT font);
+// The font's average character width there: the step of a sideways scroll.
+int AverageCharWidth(HFONT font);
 // Registers one of the window system's control classes (CS_GLOBALCLASS
 // added to `style`).
 void RegisterControlClass(LPCSTR name, WNDPROC procedure, UINT style, LPCSTR cursor = IDC_ARROW);

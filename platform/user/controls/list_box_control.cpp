@@ -44,6 +44,9 @@ class ListBoxState : public ControlState {
   bool focused = false;
   bool tracking = false;
   bool scrollBar = false;  // made with WS_VSCROLL: the bar shows when the items do not fit
+  bool horizontalBar = false;  // made with WS_HSCROLL: the bar shows when the extent is wider than the list
+  int extent = 0;              // LB_SETHORIZONTALEXTENT: the width the texts can be scrolled over
+  int left = 0;                // the horizontal scroll position, in pixels
   HWND combo = nullptr;    // the combo box whose drop-down list this is
 };
 
@@ -133,6 +136,30 @@ void UpdateScrollBar(HWND hwnd, ListBoxState& state) {
   SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, Count(state) - 1),
                   static_cast<UINT>(VisibleCount(hwnd, state)), state.top, 0};
   SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+}
+
+int ClientWidth(HWND hwnd) {
+  RECT client;
+  GetClientRect(hwnd, &client);
+  return static_cast<int>(client.right);
+}
+
+// The texts scroll sideways only over the extent the owner set, and only in a
+// list made with WS_HSCROLL.
+void UpdateHorizontalBar(HWND hwnd, ListBoxState& state) {
+  if (!state.horizontalBar) return;
+  SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, state.extent - 1),
+                  static_cast<UINT>(std::max(1, ClientWidth(hwnd))), state.left, 0};
+  SetScrollInfo(hwnd, SB_HORZ, &info, TRUE);
+}
+
+void SetLeft(HWND hwnd, ListBoxState& state, int left) {
+  int highest = state.horizontalBar ? std::max(0, state.extent - ClientWidth(hwnd)) : 0;
+  left = std::clamp(left, 0, highest);
+  if (left == state.left) return;
+  state.left = left;
+  UpdateHorizontalBar(hwnd, state);
+  InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 void SetTop(HWND hwnd, ListBoxState& state, int top) {
@@ -290,7 +317,7 @@ void Paint(HWND hwnd, HDC hdc, const ListBoxState& state) {
     }
     if (selected) FillRect(hdc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
     SetTextColor(hdc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : text);
-    RECT label{row.left + 2, row.top, row.right - 2, row.bottom};
+    RECT label{row.left + 2 - state.left, row.top, std::max(row.right, state.extent) - 2 - state.left, row.bottom};
     DrawTextA(hdc, state.items[static_cast<size_t>(i)].text.c_str(), -1, &label,
               DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_EXPANDTABS);
     if (focus) DrawFocusRect(hdc, &row);
@@ -312,6 +339,27 @@ void Scroll(HWND hwnd, ListBoxState& state, WORD code) {
       SCROLLINFO info{sizeof(info), SIF_TRACKPOS, 0, 0, 0, 0, 0};
       GetScrollInfo(hwnd, SB_VERT, &info);
       SetTop(hwnd, state, info.nTrackPos);
+      break;
+    }
+    default: break;
+  }
+}
+
+void ScrollSideways(HWND hwnd, ListBoxState& state, WORD code) {
+  int page = std::max(1, ClientWidth(hwnd));
+  int line = std::max(1, AverageCharWidth(state.font));
+  switch (code) {
+    case SB_LINELEFT: SetLeft(hwnd, state, state.left - line); break;
+    case SB_LINERIGHT: SetLeft(hwnd, state, state.left + line); break;
+    case SB_PAGELEFT: SetLeft(hwnd, state, state.left - page); break;
+    case SB_PAGERIGHT: SetLeft(hwnd, state, state.left + page); break;
+    case SB_LEFT: SetLeft(hwnd, state, 0); break;
+    case SB_RIGHT: SetLeft(hwnd, state, state.extent); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+      SCROLLINFO info{sizeof(info), SIF_TRACKPOS, 0, 0, 0, 0, 0};
+      GetScrollInfo(hwnd, SB_HORZ, &info);
+      SetLeft(hwnd, state, info.nTrackPos);
       break;
     }
     default: break;
@@ -369,6 +417,9 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_CREATE:
       state.style = StyleOf(hwnd);
       state.scrollBar = (state.style & WS_VSCROLL) != 0;
+      state.horizontalBar = (state.style & WS_HSCROLL) != 0;
+      // Without an extent there is nothing to scroll sideways.
+      if (state.horizontalBar) ShowScrollBar(hwnd, SB_HORZ, FALSE);
       if ((state.style & LBS_OWNERDRAWFIXED) && !(GetWindowLongA(hwnd, GWL_STYLE) & WS_POPUP))
         state.fixedHeight = Measure(hwnd, state, 0, 0);
       UpdateScrollBar(hwnd, state);
@@ -381,7 +432,11 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_MOUSEACTIVATE:
       if (state.combo) return MA_NOACTIVATE;  // the drop-down list leaves the focus in its box
       break;
-    case WM_SIZE: UpdateScrollBar(hwnd, state); return 0;
+    case WM_SIZE:
+      UpdateScrollBar(hwnd, state);
+      UpdateHorizontalBar(hwnd, state);
+      SetLeft(hwnd, state, state.left);
+      return 0;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
       PAINTSTRUCT ps;
@@ -392,6 +447,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     }
     case WM_PRINTCLIENT: Paint(hwnd, reinterpret_cast<HDC>(wParam), state); return 0;
     case WM_VSCROLL: Scroll(hwnd, state, LOWORD(wParam)); return 0;
+    case WM_HSCROLL: ScrollSideways(hwnd, state, LOWORD(wParam)); return 0;
     case WM_MOUSEWHEEL:
       SetTop(hwnd, state, state.top - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3);
       return 0;
@@ -586,6 +642,13 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       state.items[static_cast<size_t>(index)].data = lParam;
       return TRUE;
     }
+    case LB_SETHORIZONTALEXTENT:
+      state.extent = static_cast<int>(std::min<WPARAM>(wParam, 0x7FFF));
+      UpdateHorizontalBar(hwnd, state);
+      SetLeft(hwnd, state, state.left);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    case LB_GETHORIZONTALEXTENT: return state.extent;
     case LB_GETTOPINDEX: return state.top;
     case LB_SETTOPINDEX: SetTop(hwnd, state, static_cast<int>(wParam)); return 0;
     case LB_GETITEMHEIGHT: return ItemHeight(state, static_cast<int>(wParam));

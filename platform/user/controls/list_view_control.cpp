@@ -5,6 +5,7 @@
 // sorts, finds, hit-tests, edits labels in place and lets its parent draw
 // through NM_CUSTOMDRAW or owner-drawn rows.
 #include <algorithm>
+#include <deque>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ namespace {
 constexpr int kCallbackTextSize = 260;  // the buffer offered to LVN_GETDISPINFO
 constexpr int kIconCellWidth = 76;
 constexpr int kLabelGap = 2;
+constexpr UINT kRedrawStaleBars = WM_USER + 0x3F0;  // posted to itself after items came or went
 constexpr UINT kKnownStates = LVIS_FOCUSED | LVIS_SELECTED | LVIS_CUT | LVIS_DROPHILITED | LVIS_OVERLAYMASK |
                               LVIS_STATEIMAGEMASK;
 
@@ -56,7 +58,9 @@ struct Column {
 
 class ListViewState : public ControlState {
  public:
-  std::vector<ListItem> items;
+  // A deque: deleting every item from the front, as LVM_DELETEALLITEMS
+  // announces them, takes constant time per item.
+  std::deque<ListItem> items;
   std::vector<Column> columns;
   HWND header = nullptr;
   HIMAGELIST normalImages = nullptr;
@@ -74,8 +78,11 @@ class ListViewState : public ControlState {
   int rowHeight = 0;    // 0 until measured
   bool verticalShown = false;
   bool horizontalShown = false;
+  bool barsStale = false;  // items came or went: the bars are drawn again at the next paint
   LabelEditor editor;
   int editing = -1;
+  int pressed = -1;      // the item the left button went down on: a move beyond the drag distance drags it
+  POINT pressedAt{0, 0};
 };
 
 // ------------------------------------------------------------------ helpers
@@ -311,7 +318,12 @@ std::pair<int, int> VisibleRange(HWND hwnd, ListViewState& state) {
   return {0, count};
 }
 
-void UpdateScrollBars(HWND hwnd, ListViewState& state) {
+// With `redraw` false the bars keep their pixels until the next paint or the
+// message posted for it, so that inserting many items does not draw the bars
+// once per item.
+void UpdateScrollBars(HWND hwnd, ListViewState& state, bool redraw = true) {
+  if (!redraw && !state.barsStale) PostMessageA(hwnd, kRedrawStaleBars, 0, 0);
+  state.barsStale = !redraw;
   if (StyleOf(hwnd) & LVS_NOSCROLL) return;
   const int count = static_cast<int>(state.items.size());
   const RECT client = ClientRect(hwnd);
@@ -346,8 +358,8 @@ void UpdateScrollBars(HWND hwnd, ListViewState& state) {
   if (needHorizontal != state.horizontalShown) ShowScrollBar(hwnd, SB_HORZ, needHorizontal);
   state.verticalShown = needVertical;
   state.horizontalShown = needHorizontal;
-  if (needVertical) SetScrollInfo(hwnd, SB_VERT, &vertical, TRUE);
-  if (needHorizontal) SetScrollInfo(hwnd, SB_HORZ, &horizontal, TRUE);
+  if (needVertical) SetScrollInfo(hwnd, SB_VERT, &vertical, redraw);
+  if (needHorizontal) SetScrollInfo(hwnd, SB_HORZ, &horizontal, redraw);
 }
 
 void LayoutHeader(HWND hwnd, ListViewState& state) {
@@ -361,6 +373,22 @@ void LayoutHeader(HWND hwnd, ListViewState& state) {
   SendMessageA(state.header, HDM_LAYOUT, 0, reinterpret_cast<LPARAM>(&layout));
   SetWindowPos(state.header, nullptr, place.x, place.y, place.cx, place.cy,
                SWP_NOZORDER | SWP_NOACTIVATE | (shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+}
+
+// Repaints what a change of one item shows. In report view that is the
+// item's row, or with `following` its row and every row below it, and
+// nothing when the item is out of sight; other views repaint whole.
+void InvalidateItemRows(HWND hwnd, ListViewState& state, int index, bool following) {
+  if (!IsReport(hwnd)) {
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return;
+  }
+  const RECT rows = RowsArea(hwnd, state);
+  const int height = RowHeight(hwnd, state);
+  const long long y = rows.top + static_cast<long long>(index - state.top) * height;
+  if (index < state.top || y >= rows.bottom) return;
+  const RECT dirty{rows.left, static_cast<LONG>(y), rows.right, following ? rows.bottom : static_cast<LONG>(y + height)};
+  InvalidateRect(hwnd, &dirty, TRUE);
 }
 
 void Relayout(HWND hwnd, ListViewState& state) {
@@ -556,8 +584,8 @@ int InsertItem(HWND hwnd, ListViewState& state, const LVITEMA* in) {
   notice.iItem = index;
   notice.lParam = ItemAt(state, index).data;
   SendNotify(hwnd, &notice.hdr, LVN_INSERTITEM);
-  UpdateScrollBars(hwnd, state);
-  InvalidateRect(hwnd, nullptr, TRUE);
+  UpdateScrollBars(hwnd, state, false);
+  InvalidateItemRows(hwnd, state, index, true);
   return index;
 }
 
@@ -573,7 +601,7 @@ bool DeleteItem(HWND hwnd, ListViewState& state, int index) {
   if (state.selectionMark == index) state.selectionMark = -1;
   if (state.selectionMark > index) --state.selectionMark;
   state.top = std::clamp(state.top, 0, std::max(0, static_cast<int>(state.items.size()) - 1));
-  UpdateScrollBars(hwnd, state);
+  UpdateScrollBars(hwnd, state, false);
   InvalidateRect(hwnd, nullptr, TRUE);
   return true;
 }
@@ -592,7 +620,7 @@ bool DeleteAll(HWND hwnd, ListViewState& state) {
       SendNotify(hwnd, &each.hdr, LVN_DELETEITEM);
       if (state.items.empty()) break;
     }
-    state.items.erase(state.items.begin());
+    state.items.pop_front();
   }
   state.top = 0;
   state.scrollY = 0;
@@ -621,7 +649,7 @@ bool Sort(HWND hwnd, ListViewState& state, PFNLVCOMPARE compare, LPARAM sortData
     sorted.push_back(std::move(state.items[static_cast<size_t>(order[i])]));
     if (order[i] == state.selectionMark) mark = static_cast<int>(i);
   }
-  state.items = std::move(sorted);
+  std::move(sorted.begin(), sorted.end(), state.items.begin());
   state.selectionMark = mark;
   for (ListItem& item : state.items) item.placed = false;
   InvalidateRect(hwnd, nullptr, TRUE);
@@ -1086,6 +1114,8 @@ void Click(HWND hwnd, ListViewState& state, POINT point, UINT keys, bool right, 
       }
     }
   }
+  state.pressed = !right && !twice ? index : -1;
+  state.pressedAt = point;
   NMITEMACTIVATE notice{};
   notice.iItem = index;
   notice.iSubItem = hit.iSubItem;
@@ -1094,6 +1124,73 @@ void Click(HWND hwnd, ListViewState& state, POINT point, UINT keys, bool right, 
   if (index >= 0) notice.lParam = ItemAt(state, index).data;
   SendNotify(hwnd, &notice.hdr, right ? (twice ? NM_RDBLCLK : NM_RCLICK) : (twice ? NM_DBLCLK : NM_CLICK));
   if (twice && !right && index >= 0) SendNotify(hwnd, &notice.hdr, LVN_ITEMACTIVATE);
+}
+
+// The left button moved while held: past the drag distance from where it
+// went down on an item, the parent hears that the user drags the item.
+void DragDetect(HWND hwnd, ListViewState& state, POINT point, WPARAM keys) {
+  if (state.pressed < 0) return;
+  if (!(keys & MK_LBUTTON) || !IsValid(state, state.pressed)) {
+    state.pressed = -1;
+    return;
+  }
+  if (std::abs(point.x - state.pressedAt.x) <= GetSystemMetrics(SM_CXDRAG) &&
+      std::abs(point.y - state.pressedAt.y) <= GetSystemMetrics(SM_CYDRAG))
+    return;
+  const int index = state.pressed;
+  state.pressed = -1;
+  NMLISTVIEW notice{};
+  notice.iItem = index;
+  notice.ptAction = state.pressedAt;
+  notice.lParam = ItemAt(state, index).data;
+  SendNotify(hwnd, &notice.hdr, LVN_BEGINDRAG);
+}
+
+// The item's icon and label on the window's background, in an image list of
+// one image whose background colour is transparent; `origin` receives where
+// the image's corner lies in client coordinates.
+HIMAGELIST CreateDragImage(HWND hwnd, ListViewState& state, int index, POINT* origin) {
+  if (!IsValid(state, index)) return nullptr;
+  const ItemParts parts = PartsOf(hwnd, state, index);
+  RECT area;
+  UnionRect(&area, &parts.icon, &parts.label);
+  const int width = area.right - area.left, height = area.bottom - area.top;
+  if (width <= 0 || height <= 0) return nullptr;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP picture = CreateCompatibleBitmap(screen, width, height);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ oldBitmap = SelectObject(memory, picture);
+  const COLORREF background = GetSysColor(COLOR_WINDOW);
+  RECT all{0, 0, width, height};
+  HBRUSH fill = CreateSolidBrush(background);
+  FillRect(memory, &all, fill);
+  DeleteObject(fill);
+  const bool large = ViewOf(hwnd) == LVS_ICON;
+  HIMAGELIST images = large ? state.normalImages : state.smallImages;
+  const int image = ImageOf(hwnd, state, index);
+  if (images && image >= 0) {
+    const SIZE size = ImageSize(images);
+    ImageList_Draw(images, image, memory, parts.icon.left - area.left + (parts.icon.right - parts.icon.left - size.cx) / 2,
+                   parts.icon.top - area.top + (parts.icon.bottom - parts.icon.top - size.cy) / 2, ILD_NORMAL);
+  }
+  HGDIOBJ oldFont = SelectObject(memory, ControlFont(state.font));
+  SetBkMode(memory, TRANSPARENT);
+  SetTextColor(memory, GetSysColor(COLOR_WINDOWTEXT));
+  RECT label = parts.label;
+  OffsetRect(&label, -area.left, -area.top);
+  DrawLabel(memory, TextOf(hwnd, state, index, 0), label, large ? LVCFMT_CENTER : LVCFMT_LEFT, large);
+  SelectObject(memory, oldFont);
+  SelectObject(memory, oldBitmap);
+  DeleteDC(memory);
+  HIMAGELIST list = ImageList_Create(width, height, ILC_COLOR32 | ILC_MASK, 1, 0);
+  if (list && ImageList_AddMasked(list, picture, background) < 0) {
+    ImageList_Destroy(list);
+    list = nullptr;
+  }
+  DeleteObject(picture);
+  if (list && origin) *origin = {area.left, area.top};
+  return list;
 }
 
 void KeyDown(HWND hwnd, ListViewState& state, WPARAM key) {
@@ -1238,6 +1335,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
   const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   LRESULT painted = 0;
   const auto paint = [&](HDC hdc, const RECT& dirty) { Paint(hwnd, state, hdc, dirty); };
+  if (message == WM_PAINT && state.barsStale) UpdateScrollBars(hwnd, state);
   if (HandlePaintMessages(hwnd, message, wParam, paint, &painted)) return painted;
   switch (message) {
     case WM_CREATE: {
@@ -1257,6 +1355,9 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       }
       break;
     case WM_SIZE: Relayout(hwnd, state); return 0;
+    case kRedrawStaleBars:
+      if (state.barsStale) UpdateScrollBars(hwnd, state);
+      return 0;
     case WM_STYLECHANGED: state.rowHeight = 0; Relayout(hwnd, state); return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
@@ -1267,6 +1368,10 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     }
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_LBUTTONDOWN: Click(hwnd, state, point, static_cast<UINT>(wParam), false, false); return 0;
+    case WM_MOUSEMOVE: DragDetect(hwnd, state, point, wParam); break;
+    case WM_LBUTTONUP: state.pressed = -1; break;
+    case LVM_CREATEDRAGIMAGE:
+      return reinterpret_cast<LRESULT>(CreateDragImage(hwnd, state, static_cast<int>(wParam), reinterpret_cast<POINT*>(lParam)));
     case WM_LBUTTONDBLCLK: Click(hwnd, state, point, static_cast<UINT>(wParam), false, true); return 0;
     case WM_RBUTTONDOWN: Click(hwnd, state, point, static_cast<UINT>(wParam), true, false); return 0;
     case WM_RBUTTONUP: {
@@ -1417,12 +1522,12 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       LVITEMA text = *in;
       text.mask = LVIF_TEXT;
       CopyIn(hwnd, state, static_cast<int>(wParam), text);
-      InvalidateRect(hwnd, nullptr, TRUE);
+      InvalidateItemRows(hwnd, state, static_cast<int>(wParam), false);
       return TRUE;
     }
     case LVM_SETITEMCOUNT: {
-      // Reserves room for the items to come; a virtual list's items are made,
-      // every text and image asked of the parent.
+      // A virtual list's items are made, every text and image asked of the
+      // parent; other lists grow as items come.
       const auto count = static_cast<size_t>(wParam);
       if (StyleOf(hwnd) & LVS_OWNERDATA) {
         ListItem item;
@@ -1431,8 +1536,6 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         state.items.resize(count, item);
         for (ListItem& each : state.items) each.texts.resize(std::max<size_t>(state.columns.size(), 1), SubText{{}, true});
         Relayout(hwnd, state);
-      } else {
-        state.items.reserve(count);
       }
       return TRUE;
     }

@@ -2,12 +2,16 @@
 // window (a tool bar, a combo box) behind a gripper and a title. A band with
 // RBBS_BREAK starts a row; the last band of a row takes what is left of it.
 // The rebar is as tall as its rows and tells its parent when that changes.
+// Dragging a band's gripper sideways moves the band's left edge (the band
+// before it in the row gives or takes the room); dragging it above or below
+// its row moves the band to the end of that row, or into a new last row.
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
 #include "platform/user/common_controls.h"
+#include "platform/user/input.h"
 #include "platform/user/controls/control_classes.h"
 #include "platform/user/controls/control_support.h"
 #include "platform/user/painting.h"
@@ -41,6 +45,9 @@ class ReBarState : public ControlState {
   COLORREF background = CLR_DEFAULT;
   HWND notify = nullptr;
   int height = 0;
+  int dragging = -1;      // the band whose gripper is held
+  int grabOffset = 0;     // the pointer's distance from that band's left edge
+  bool dragMoved = false;  // the drag changed the layout
 };
 
 int TextWidth(const ReBarState& state, const std::string& text) {
@@ -148,6 +155,86 @@ void Relayout(HWND hwnd, ReBarState& state) {
   }
 }
 
+void NotifyBand(HWND hwnd, const ReBarState& state, int index, UINT code, LRESULT* answer = nullptr) {
+  const Band& band = state.bands[static_cast<size_t>(index)];
+  NMREBAR notice{};
+  notice.dwMask = RBNM_ID | RBNM_STYLE | RBNM_LPARAM;
+  notice.uBand = static_cast<UINT>(index);
+  notice.fStyle = band.style;
+  notice.wID = band.id;
+  notice.lParam = band.data;
+  const LRESULT result = SendNotify(hwnd, &notice.hdr, code, NotifyTarget(hwnd, state));
+  if (answer) *answer = result;
+}
+
+// The visible bands of a row, in order.
+std::vector<int> RowBands(const ReBarState& state, int row) {
+  std::vector<int> bands;
+  for (size_t i = 0; i < state.bands.size(); ++i) {
+    const Band& band = state.bands[i];
+    if (!(band.style & RBBS_HIDDEN) && band.row == row) bands.push_back(static_cast<int>(i));
+  }
+  return bands;
+}
+
+int RowCount(const ReBarState& state) {
+  int rows = 0;
+  for (const Band& band : state.bands) {
+    if (!(band.style & RBBS_HIDDEN)) rows = std::max(rows, band.row + 1);
+  }
+  return rows;
+}
+
+// Takes the dragged band out of its row and puts it at the end of row
+// `target` (a new last row when `target` is the row count); the band that
+// followed it at the start of its row starts the row instead.
+void MoveBandToRow(HWND hwnd, ReBarState& state, int target) {
+  const int from = state.dragging;
+  Band band = state.bands[static_cast<size_t>(from)];
+  const std::vector<int> own = RowBands(state, band.row);
+  if (own.front() == from && own.size() > 1) state.bands[static_cast<size_t>(own[1])].style |= RBBS_BREAK;
+  const bool newRow = target >= RowCount(state);
+  int at = static_cast<int>(state.bands.size());
+  if (!newRow) {
+    const std::vector<int> row = RowBands(state, target);
+    at = row.back() + 1;
+  }
+  band.style = newRow ? (band.style | RBBS_BREAK) : (band.style & ~RBBS_BREAK);
+  state.bands.erase(state.bands.begin() + from);
+  if (at > from) --at;
+  state.bands.insert(state.bands.begin() + at, band);
+  state.dragging = at;
+  Relayout(hwnd, state);
+}
+
+// The pointer moved while a gripper is held.
+void Drag(HWND hwnd, ReBarState& state, POINT point) {
+  Band& band = state.bands[static_cast<size_t>(state.dragging)];
+  const int rows = RowCount(state);
+  if (point.y < band.rect.top && band.row > 0) {
+    MoveBandToRow(hwnd, state, band.row - 1);
+    state.dragMoved = true;
+    return;
+  }
+  if (point.y >= band.rect.bottom && (band.row + 1 < rows || RowBands(state, band.row).size() > 1)) {
+    MoveBandToRow(hwnd, state, band.row + 1);
+    state.dragMoved = true;
+    return;
+  }
+  // Sideways: the band before it in the row is widened or narrowed.
+  const std::vector<int> row = RowBands(state, band.row);
+  const auto place = std::find(row.begin(), row.end(), state.dragging);
+  if (place == row.begin()) return;
+  Band& before = state.bands[static_cast<size_t>(*(place - 1))];
+  const int header = HeaderWidth(hwnd, state, before);
+  const int wanted = point.x - state.grabOffset - static_cast<int>(before.rect.left) - header;
+  const UINT width = static_cast<UINT>(std::max(wanted, static_cast<int>(before.cxMinChild)));
+  if (width == std::max(before.cx, before.cxMinChild)) return;
+  before.cx = width;
+  state.dragMoved = true;
+  Relayout(hwnd, state);
+}
+
 void Paint(HWND hwnd, HDC hdc, const ReBarState& state) {
   RECT client;
   GetClientRect(hwnd, &client);
@@ -235,6 +322,35 @@ LRESULT CALLBACK ReBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       }
       return 0;
     }
+    case WM_LBUTTONDOWN: {
+      RBHITTESTINFO hit{{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, 0, -1};
+      if (SendMessageA(hwnd, RB_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)) < 0 || hit.flags != RBHT_GRABBER) return 0;
+      LRESULT refused = 0;
+      NotifyBand(hwnd, state, hit.iBand, RBN_BEGINDRAG, &refused);
+      if (refused || hit.iBand >= static_cast<int>(state.bands.size())) return 0;
+      state.dragging = hit.iBand;
+      state.grabOffset = hit.pt.x - state.bands[static_cast<size_t>(hit.iBand)].rect.left;
+      state.dragMoved = false;
+      SetCapture(hwnd);
+      return 0;
+    }
+    case WM_MOUSEMOVE:
+      if (state.dragging >= 0 && state.dragging < count) Drag(hwnd, state, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED: {
+      if (state.dragging < 0) return 0;
+      const int band = state.dragging;
+      state.dragging = -1;
+      if (message == WM_LBUTTONUP) ReleaseCapture();
+      if (band >= count) return 0;
+      NotifyBand(hwnd, state, band, RBN_ENDDRAG);
+      if (state.dragMoved) {
+        NMHDR notice{};
+        SendNotify(hwnd, &notice, RBN_LAYOUTCHANGED, NotifyTarget(hwnd, state));
+      }
+      return 0;
+    }
     case WM_NOTIFY:
     case WM_COMMAND:
       // The bands' children speak to the rebar's parent.
@@ -311,13 +427,7 @@ LRESULT CALLBACK ReBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       return TRUE;
     }
     case RB_GETBANDCOUNT: return count;
-    case RB_GETROWCOUNT: {
-      int rows = 0;
-      for (const Band& band : state.bands) {
-        if (!(band.style & RBBS_HIDDEN)) rows = std::max(rows, band.row + 1);
-      }
-      return rows;
-    }
+    case RB_GETROWCOUNT: return RowCount(state);
     case RB_GETROWHEIGHT: {
       const int index = static_cast<int>(wParam);
       if (index < 0 || index >= count) return 0;

@@ -31,6 +31,7 @@ namespace {
 constexpr LONG kDefaultLimit = 32767;
 constexpr size_t kMostUndo = 100;
 constexpr int kMargin = 1;
+constexpr LONG kMaxIndentTwips = 31680;  // 22 inches
 constexpr LONG kStreamChunk = 4096;
 
 struct Snapshot {
@@ -62,6 +63,10 @@ class RichEditState : public ControlState {
   std::vector<Snapshot> undo, redo;
   int topLine = 0;
   bool dragging = false;
+  // EM_SETTARGETDEVICE's line width: -1 as the style says (multi-line
+  // controls without ES_AUTOHSCROLL wrap at the window's width), 0 at the
+  // window's width, 1 never, else that many twips.
+  LONG lineWidth = -1;
   // The last EM_FORMATRANGE, drawn again by EM_DISPLAYBAND.
   FORMATRANGE lastRange{};
   bool haveRange = false;
@@ -582,20 +587,122 @@ std::vector<Piece> Pieces(RichEditState& s, HDC hdc, const Line& line, int dpi, 
   return pieces;
 }
 
+// The format of a paragraph: that of its first character, of its closing
+// '\r' when it is empty, or the insertion format for an empty last one.
+CharFormat ParagraphFormat(const RichEditState& s, const Line& paragraph) {
+  if (paragraph.start < Length(s)) return s.table[s.formats[static_cast<size_t>(paragraph.start)]];
+  return InsertionFormat(s);
+}
+
+// One line on the screen or the page: part of a paragraph, placed `x`
+// pixels from the area's left edge.
+struct VisualLine {
+  LONG start = 0, end = 0;
+  int x = 0;
+  bool paragraphEnd = false;  // the paragraph's last line
+};
+
+// Breaks the paragraphs from `firstParagraph` on into lines `width` pixels
+// wide (after the indents) at the blanks between words, a word longer than
+// a line at the character that does not fit; places each line by its
+// paragraph's indents and alignment. Without `wrap` a paragraph is one line.
+std::vector<VisualLine> Layout(RichEditState& s, HDC hdc, int dpi, int width, bool wrap, size_t firstParagraph = 0) {
+  std::vector<VisualLine> lines;
+  const std::vector<Line> paragraphs = Lines(s);
+  std::vector<int> widths;
+  for (size_t n = firstParagraph; n < paragraphs.size(); ++n) {
+    const Line& paragraph = paragraphs[n];
+    const CharFormat format = ParagraphFormat(s, paragraph);
+    const int firstLeft = MulDiv(format.startIndentTwips, dpi, 1440);
+    const int otherLeft = firstLeft + MulDiv(format.lineOffsetTwips, dpi, 1440);
+    const int right = MulDiv(format.rightIndentTwips, dpi, 1440);
+    widths.assign(static_cast<size_t>(paragraph.end - paragraph.start), 0);
+    for (LONG i = paragraph.start; i < paragraph.end;) {
+      const uint16_t index = s.formats[static_cast<size_t>(i)];
+      HFONT made = nullptr;
+      HGDIOBJ old = SelectObject(hdc, FontFor(s, index, dpi, &made));
+      for (; i < paragraph.end && s.formats[static_cast<size_t>(i)] == index; ++i) {
+        std::string c = s.passwordChar ? std::string(1, s.passwordChar) : Utf8Of(s, i, i + 1, false);
+        if (c == "\t") c = " ";
+        SIZE size{};
+        GetTextExtentPoint32A(hdc, c.c_str(), static_cast<int>(c.size()), &size);
+        widths[static_cast<size_t>(i - paragraph.start)] = size.cx;
+      }
+      SelectObject(hdc, old);
+      if (made) DeleteObject(made);
+    }
+    const auto widthOf = [&](LONG from, LONG to) {
+      int sum = 0;
+      for (LONG i = from; i < to; ++i) sum += widths[static_cast<size_t>(i - paragraph.start)];
+      return sum;
+    };
+    const auto isBlank = [&](LONG i) { return s.text[static_cast<size_t>(i)] == u' ' || s.text[static_cast<size_t>(i)] == u'\t'; };
+    const auto place = [&](LONG from, LONG to, bool firstLine, bool last) {
+      const int left = firstLine ? firstLeft : otherLeft;
+      const int room = std::max(1, width - left - right);
+      LONG shown = to;
+      while (shown > from && isBlank(shown - 1)) --shown;  // trailing blanks take no room
+      const int used = widthOf(from, shown);
+      int x = left;
+      if (format.alignment == PFA_RIGHT) x += std::max(0, room - used);
+      if (format.alignment == PFA_CENTER) x += std::max(0, room - used) / 2;
+      lines.push_back({from, to, x, last});
+    };
+    LONG lineStart = paragraph.start;
+    bool firstLine = true;
+    int x = 0;
+    LONG afterBlank = -1;  // where a line may break: after the last blank
+    for (LONG i = paragraph.start; i < paragraph.end; ++i) {
+      const int room = std::max(1, width - (firstLine ? firstLeft : otherLeft) - right);
+      const int w = widths[static_cast<size_t>(i - paragraph.start)];
+      if (wrap && i > lineStart && !isBlank(i) && x + w > room) {
+        const LONG breakAt = afterBlank > lineStart ? afterBlank : i;
+        place(lineStart, breakAt, firstLine, false);
+        lineStart = breakAt;
+        firstLine = false;
+        afterBlank = -1;
+        x = widthOf(lineStart, i);
+      }
+      x += w;
+      if (isBlank(i)) afterBlank = i + 1;
+    }
+    place(lineStart, paragraph.end, firstLine, true);
+  }
+  return lines;
+}
+
+// Whether the window's lines wrap, and at what width in pixels.
+bool WrapsInWindow(HWND hwnd, const RichEditState& s) {
+  if (s.lineWidth >= 0) return s.lineWidth != 1;
+  return (StyleOf(hwnd) & ES_MULTILINE) && !(StyleOf(hwnd) & ES_AUTOHSCROLL);
+}
+
+int WindowLineWidth(HWND hwnd, const RichEditState& s) {
+  if (s.lineWidth > 1) return MulDiv(s.lineWidth, 96, 1440);
+  RECT client;
+  GetClientRect(hwnd, &client);
+  return std::max(1, static_cast<int>(client.right) - 2 * kMargin);
+}
+
+// The paragraph the window shows first.
+size_t TopParagraph(const RichEditState& s) {
+  return static_cast<size_t>(std::clamp<int>(s.topLine, 0, std::max(0, static_cast<int>(Lines(s).size()) - 1)));
+}
+
 // Draws lines from `first` into `area` (device pixels) of `hdc`; the first
 // character that did not fit (or the text's length).
-LONG DrawLines(HWND hwnd, RichEditState& s, HDC hdc, RECT area, LONG first, bool render, int dpi, bool showSelection) {
-  const std::vector<Line> lines = Lines(s);
+LONG DrawLines(HWND hwnd, RichEditState& s, HDC hdc, RECT area, LONG first, bool render, int dpi, bool showSelection,
+               bool wrap) {
+  const std::vector<VisualLine> lines = Layout(s, hdc, dpi, area.right - area.left, wrap);
   int y = area.top;
   SetBkMode(hdc, TRANSPARENT);
-  for (const Line& raw : lines) {
-    if (raw.end < first) continue;
-    Line line = raw;
-    line.start = std::max(line.start, first);
+  for (const VisualLine& raw : lines) {
+    if (raw.end < first || (raw.end == first && !raw.paragraphEnd && raw.end > raw.start)) continue;
+    Line line{std::max(raw.start, first), raw.end, 0, 0};
     Line measured;
     std::vector<Piece> pieces = Pieces(s, hdc, line, dpi, &measured);
     if (y + measured.height > area.bottom && y > area.top) return line.start;
-    int x = area.left;
+    int x = area.left + raw.x;
     for (const Piece& piece : pieces) {
       HFONT made = nullptr;
       HGDIOBJ old = SelectObject(hdc, FontFor(s, piece.format, dpi, &made));
@@ -635,31 +742,41 @@ LONG DrawLines(HWND hwnd, RichEditState& s, HDC hdc, RECT area, LONG first, bool
   return Length(s);
 }
 
+// The width of one character as the window draws it.
+int CharWidth(RichEditState& s, HDC hdc, LONG i) {
+  HFONT made = nullptr;
+  HGDIOBJ old = SelectObject(hdc, FontFor(s, s.formats[static_cast<size_t>(i)], 96, &made));
+  std::string c = s.passwordChar ? std::string(1, s.passwordChar) : Utf8Of(s, i, i + 1, false);
+  if (c == "\t") c = " ";
+  SIZE size{};
+  GetTextExtentPoint32A(hdc, c.c_str(), static_cast<int>(c.size()), &size);
+  SelectObject(hdc, old);
+  if (made) DeleteObject(made);
+  return size.cx;
+}
+
 // The character nearest a point of the client area, and where a character's
 // caret goes.
 LONG CharFromPoint(HWND hwnd, RichEditState& s, POINT point) {
   HDC hdc = GetDC(hwnd);
-  const std::vector<Line> lines = Lines(s);
+  const std::vector<VisualLine> lines =
+      Layout(s, hdc, 96, WindowLineWidth(hwnd, s), WrapsInWindow(hwnd, s), TopParagraph(s));
   int y = kMargin;
   LONG found = Length(s);
-  for (size_t n = static_cast<size_t>(std::min<int>(s.topLine, static_cast<int>(lines.size()) - 1)); n < lines.size(); ++n) {
+  for (size_t n = 0; n < lines.size(); ++n) {
     Line measured;
-    Pieces(s, hdc, lines[n], 96, &measured);
+    Pieces(s, hdc, Line{lines[n].start, lines[n].end, 0, 0}, 96, &measured);
     if (point.y < y + measured.height || n + 1 == lines.size()) {
-      found = lines[n].end;
-      int x = kMargin;
+      // A wrapped line ends before its last blank's successor.
+      found = lines[n].paragraphEnd || lines[n].end == lines[n].start ? lines[n].end : lines[n].end - 1;
+      int x = kMargin + lines[n].x;
       for (LONG i = lines[n].start; i < lines[n].end; ++i) {
-        HFONT made = nullptr;
-        HGDIOBJ old = SelectObject(hdc, FontFor(s, s.formats[static_cast<size_t>(i)], 96, &made));
-        std::string c = s.passwordChar ? std::string(1, s.passwordChar) : Utf8Of(s, i, i + 1, false);
-        SIZE size{};
-        GetTextExtentPoint32A(hdc, c.c_str(), static_cast<int>(c.size()), &size);
-        SelectObject(hdc, old);
-        if (point.x < x + size.cx / 2) {
+        const int w = CharWidth(s, hdc, i);
+        if (point.x < x + w / 2) {
           found = i;
           break;
         }
-        x += size.cx;
+        x += w;
       }
       break;
     }
@@ -669,35 +786,28 @@ LONG CharFromPoint(HWND hwnd, RichEditState& s, POINT point) {
   return found;
 }
 
-POINT CaretPoint(HWND hwnd, RichEditState& s, int* height) {
+POINT PointOfChar(HWND hwnd, RichEditState& s, LONG at, int* height) {
   HDC hdc = GetDC(hwnd);
-  const std::vector<Line> lines = Lines(s);
+  const std::vector<VisualLine> lines =
+      Layout(s, hdc, 96, WindowLineWidth(hwnd, s), WrapsInWindow(hwnd, s), TopParagraph(s));
   int y = kMargin;
-  POINT at{kMargin, kMargin};
+  POINT point{kMargin, kMargin};
   *height = LineHeight(nullptr);
-  for (size_t n = static_cast<size_t>(std::max(0, s.topLine)); n < lines.size(); ++n) {
+  for (const VisualLine& line : lines) {
     Line measured;
-    Pieces(s, hdc, lines[n], 96, &measured);
-    if (s.caret <= lines[n].end) {
-      std::string before = Utf8Of(s, lines[n].start, s.caret, false);
-      int x = kMargin;
-      for (LONG i = lines[n].start; i < s.caret; ++i) {
-        HFONT made = nullptr;
-        HGDIOBJ old = SelectObject(hdc, FontFor(s, s.formats[static_cast<size_t>(i)], 96, &made));
-        std::string c = s.passwordChar ? std::string(1, s.passwordChar) : Utf8Of(s, i, i + 1, false);
-        SIZE size{};
-        GetTextExtentPoint32A(hdc, c.c_str(), static_cast<int>(c.size()), &size);
-        SelectObject(hdc, old);
-        x += size.cx;
-      }
-      at = {x, y};
+    Pieces(s, hdc, Line{line.start, line.end, 0, 0}, 96, &measured);
+    // At a break the caret starts the next line.
+    if (at >= line.start && (at < line.end || (at == line.end && line.paragraphEnd))) {
+      int x = kMargin + line.x;
+      for (LONG i = line.start; i < at; ++i) x += CharWidth(s, hdc, i);
+      point = {x, y};
       *height = measured.height;
       break;
     }
     y += measured.height;
   }
   ReleaseDC(hwnd, hdc);
-  return at;
+  return point;
 }
 
 void Paint(HWND hwnd, RichEditState& s, HDC hdc) {
@@ -707,18 +817,65 @@ void Paint(HWND hwnd, RichEditState& s, HDC hdc) {
   FillRect(hdc, &client, background);
   DeleteObject(background);
   const std::vector<Line> lines = Lines(s);
-  const LONG first = lines.empty() ? 0 : lines[static_cast<size_t>(std::clamp<int>(s.topLine, 0, static_cast<int>(lines.size()) - 1))].start;
+  const LONG first = lines.empty() ? 0 : lines[TopParagraph(s)].start;
   const bool focused = GetFocus() == hwnd;
   const bool showSelection = !s.hideSelection && (focused || (StyleOf(hwnd) & ES_NOHIDESEL) || (s.options & ECO_NOHIDESEL));
-  RECT area{kMargin, kMargin, client.right - kMargin, client.bottom};
+  RECT area{kMargin, kMargin, kMargin + WindowLineWidth(hwnd, s), client.bottom};
   area.bottom += 1 << 12;  // lines below the window are clipped, not left out
-  DrawLines(hwnd, s, hdc, area, first, true, 96, showSelection);
+  DrawLines(hwnd, s, hdc, area, first, true, 96, showSelection, WrapsInWindow(hwnd, s));
   if (focused && SelMin(s) == SelMax(s)) {
     int height = 0;
-    POINT at = CaretPoint(hwnd, s, &height);
+    POINT at = PointOfChar(hwnd, s, s.caret, &height);
     RECT caret{at.x, at.y, at.x + 1, at.y + height};
     FillRect(hdc, &caret, GetSysColorBrush(COLOR_WINDOWTEXT));
   }
+}
+
+// Sets the masked parts of the paragraph format of every paragraph the
+// selection touches (an empty last paragraph: of what is typed there).
+LRESULT SetParaFormat(HWND hwnd, RichEditState& s, const PARAFORMAT* in) {
+  if (!in || in->cbSize < sizeof(PARAFORMAT)) return FALSE;
+  if ((in->dwMask & PFM_ALIGNMENT) && (in->wAlignment < PFA_LEFT || in->wAlignment > PFA_CENTER)) return FALSE;
+  const auto clamp = [](LONG twips) { return static_cast<int>(std::clamp<LONG>(twips, -kMaxIndentTwips, kMaxIndentTwips)); };
+  const auto apply = [&](CharFormat f) {
+    if (in->dwMask & PFM_ALIGNMENT) f.alignment = in->wAlignment;
+    if (in->dwMask & PFM_STARTINDENT) f.startIndentTwips = clamp(in->dxStartIndent);
+    if (in->dwMask & PFM_RIGHTINDENT) f.rightIndentTwips = clamp(in->dxRightIndent);
+    if (in->dwMask & PFM_OFFSET) f.lineOffsetTwips = clamp(in->dxOffset);
+    return f;
+  };
+  Remember(s);
+  for (const Line& paragraph : Lines(s)) {
+    if (paragraph.end < SelMin(s) || paragraph.start > SelMax(s)) continue;
+    const LONG last = std::min<LONG>(paragraph.end + 1, Length(s));  // with its '\r'
+    for (LONG i = paragraph.start; i < last; ++i)
+      s.formats[static_cast<size_t>(i)] = FormatIndex(s, apply(s.table[s.formats[static_cast<size_t>(i)]]));
+    if (paragraph.start == Length(s)) {
+      s.typing = apply(InsertionFormat(s));
+      s.typingSet = true;
+    }
+  }
+  Changed(hwnd, s);
+  return TRUE;
+}
+
+LRESULT GetParaFormat(const RichEditState& s, PARAFORMAT* out) {
+  if (!out || out->cbSize < sizeof(PARAFORMAT)) return 0;
+  const std::vector<Line> paragraphs = Lines(s);
+  const Line* found = &paragraphs.back();
+  for (const Line& paragraph : paragraphs) {
+    if (SelMin(s) <= paragraph.end) {
+      found = &paragraph;
+      break;
+    }
+  }
+  const CharFormat f = ParagraphFormat(s, *found);
+  out->dwMask = PFM_ALIGNMENT | PFM_STARTINDENT | PFM_RIGHTINDENT | PFM_OFFSET;
+  out->wAlignment = static_cast<WORD>(f.alignment);
+  out->dxStartIndent = f.startIndentTwips;
+  out->dxRightIndent = f.rightIndentTwips;
+  out->dxOffset = f.lineOffsetTwips;
+  return static_cast<LRESULT>(out->dwMask);
 }
 
 int DpiOf(HDC hdc, int which) {
@@ -737,7 +894,8 @@ LRESULT FormatRange(HWND hwnd, RichEditState& s, bool render, const FORMATRANGE*
   const LONG first = std::clamp<LONG>(range->chrg.cpMin, 0, Length(s));
   s.lastRange = *range;
   s.haveRange = true;
-  return DrawLines(hwnd, s, range->hdc, area, first, render, dpiY, false);
+  // A page's lines wrap at its width.
+  return DrawLines(hwnd, s, range->hdc, area, first, render, dpiY, false, true);
 }
 
 void Key(HWND hwnd, RichEditState& s, WPARAM key) {
@@ -996,6 +1154,24 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       return static_cast<LRESULT>(Utf8Of(s, 0, Length(s), crlf).size());
     }
     case EM_SETCHARFORMAT: return SetCharFormat(hwnd, s, wParam, lParam);
+    case EM_POSFROMCHAR: {
+      // The character's top-left corner in client coordinates.
+      auto* out = reinterpret_cast<POINTL*>(wParam);
+      if (!out || lParam < 0 || lParam > Length(s)) return 0;
+      int height = 0;
+      *out = PointOfChar(hwnd, s, static_cast<LONG>(lParam), &height);
+      return 0;
+    }
+    case EM_CHARFROMPOS: {
+      const auto* in = reinterpret_cast<const POINTL*>(lParam);
+      return in ? CharFromPoint(hwnd, s, *in) : 0;
+    }
+    case EM_SETPARAFORMAT: return SetParaFormat(hwnd, s, reinterpret_cast<const PARAFORMAT*>(lParam));
+    case EM_GETPARAFORMAT: return GetParaFormat(s, reinterpret_cast<PARAFORMAT*>(lParam));
+    case EM_SETTARGETDEVICE:
+      s.lineWidth = std::max<LONG>(0, static_cast<LONG>(lParam));
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return TRUE;
     case EM_GETCHARFORMAT: return GetCharFormat(s, wParam, lParam);
     case EM_STREAMIN: return StreamIn(hwnd, s, wParam, reinterpret_cast<EDITSTREAM*>(lParam));
     case EM_STREAMOUT: return StreamOut(s, wParam, reinterpret_cast<EDITSTREAM*>(lParam));

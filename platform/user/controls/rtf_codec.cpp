@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kDeepestGroup = 256;
 constexpr long kLargestParameter = 1L << 24;
+constexpr long kMaxIndentTwips = 31680;  // 22 inches
 
 // Windows-1252's characters 0x80 to 0x9F; the rest of the page is Latin-1.
 constexpr char16_t kCp1252High[32] = {
@@ -100,6 +101,16 @@ std::string WriteRtf(const std::vector<TextRun>& runs) {
     }
     if (first || f.offsetTwips != current.offsetTwips) {
       std::snprintf(buffer, sizeof buffer, f.offsetTwips >= 0 ? "\\up%d" : "\\dn%d", std::abs(f.offsetTwips) / 10);
+      words += buffer;
+    }
+    // Paragraph formats, written again where they change (at a paragraph's start).
+    if ((first && (f.alignment != CharFormat{}.alignment || f.startIndentTwips || f.lineOffsetTwips ||
+                   f.rightIndentTwips)) ||
+        (!first && (f.alignment != current.alignment || f.startIndentTwips != current.startIndentTwips ||
+                    f.lineOffsetTwips != current.lineOffsetTwips || f.rightIndentTwips != current.rightIndentTwips))) {
+      const char* align = f.alignment == 2 ? "\\qr" : f.alignment == 3 ? "\\qc" : "\\ql";
+      std::snprintf(buffer, sizeof buffer, "%s%s\\li%d\\ri%d\\fi%d", first ? "" : "\\pard", align,
+                    f.startIndentTwips + f.lineOffsetTwips, f.rightIndentTwips, -f.lineOffsetTwips);
       words += buffer;
     }
     if (!words.empty()) out += words + " ";
@@ -349,6 +360,23 @@ class RtfReader {
       const std::string face = f.face;
       f = base_;
       f.face = face;
+    } else if (word == "pard") {
+      const CharFormat plain;
+      f.alignment = plain.alignment;
+      f.startIndentTwips = plain.startIndentTwips;
+      f.lineOffsetTwips = plain.lineOffsetTwips;
+      f.rightIndentTwips = plain.rightIndentTwips;
+    } else if (word == "ql" || word == "qj" || word == "qr" || word == "qc") {
+      f.alignment = word == "qr" ? 2 : word == "qc" ? 3 : 1;
+    } else if (word == "li" || word == "fi" || word == "ri") {
+      const int twips = static_cast<int>(std::clamp<long>(number, -kMaxIndentTwips, kMaxIndentTwips));
+      const int left = f.startIndentTwips + f.lineOffsetTwips, firstOffset = -f.lineOffsetTwips;
+      if (word == "li") f.startIndentTwips = twips + firstOffset;
+      if (word == "fi") {
+        f.lineOffsetTwips = -twips;
+        f.startIndentTwips = left + twips;
+      }
+      if (word == "ri") f.rightIndentTwips = twips;
     } else if (word == "par" || word == "line" || word == "sect" || word == "page") {
       AddText(state, u"\r");
     } else if (word == "tab") {

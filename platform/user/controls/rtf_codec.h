@@ -24,6 +24,12 @@ struct CharFormat {
   std::string face = "Arial";
   BYTE charSet = 0;
   BYTE pitchAndFamily = 0;
+  // The paragraph's format, the same on every character of a paragraph and
+  // on its closing '\r' (twips; alignment PFA_LEFT, PFA_RIGHT, PFA_CENTER).
+  int alignment = 1;
+  int startIndentTwips = 0;  // the first line's left edge
+  int lineOffsetTwips = 0;      // the other lines' left edge, from the first's
+  int rightIndentTwips = 0;
   bool operator==(const CharFormat&) const = default;
 };
 

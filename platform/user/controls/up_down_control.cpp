@@ -1,13 +1,16 @@
 // The up-down control: two arrow buttons that step a position within a range,
 // asking the parent first (UDN_DELTAPOS) and then telling it with a scroll
 // message. A buddy window beside it can show the position as a number and
-// the control can place itself at the buddy's edge.
+// the control can place itself at the buddy's edge. An arrow held down
+// steps again and again, by the increments of the acceleration table as the
+// seconds pass, while the pointer stays over it.
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/clock.h"
 #include "platform/user/common_controls.h"
 #include "platform/user/controls/control_classes.h"
 #include "platform/user/controls/control_support.h"
@@ -21,6 +24,10 @@
 namespace korvane::user {
 namespace {
 
+constexpr UINT_PTR kRepeatTimer = 1;
+constexpr UINT kFirstRepeatDelay = 400;  // ms from the press to the first repeat
+constexpr UINT kRepeatInterval = 100;    // ms between repeats
+
 class UpDownState : public ControlState {
  public:
   int low = 0;
@@ -30,6 +37,8 @@ class UpDownState : public ControlState {
   HWND buddy = nullptr;
   std::vector<UDACCEL> accel{{0, 1}};
   int pressed = 0;  // +1 the up (right) arrow, -1 the down (left) arrow
+  bool overPressed = false;  // the pointer is over the pressed arrow: it repeats
+  ULONGLONG pressedAt = 0;   // the clock's time of the press
 };
 
 bool IsHorizontal(HWND hwnd) { return (StyleOf(hwnd) & UDS_HORZ) != 0; }
@@ -101,15 +110,25 @@ HWND SetBuddy(HWND hwnd, UpDownState& state, HWND buddy) {
   return old;
 }
 
+// The increment of the acceleration table after `held` milliseconds: the
+// last entry whose seconds have passed (the first entry at once).
+int Increment(const UpDownState& state, ULONGLONG held) {
+  UINT increment = state.accel.front().nInc;
+  for (const UDACCEL& entry : state.accel) {
+    if (static_cast<ULONGLONG>(entry.nSec) * 1000 <= held) increment = entry.nInc;
+  }
+  return static_cast<int>(increment);
+}
+
 // One step by the user: the parent may change or refuse it.
-void Step(HWND hwnd, UpDownState& state, int direction) {
+void Step(HWND hwnd, UpDownState& state, int direction, int increment) {
   int current = state.position;
   if (ReadBuddy(state, &current)) state.position = Clamp(state, current);
   // With a range whose low end is above its high end, "up" goes down.
   const int sign = state.low <= state.high ? 1 : -1;
   NMUPDOWN notice{};
   notice.iPos = state.position;
-  notice.iDelta = direction * sign * static_cast<int>(state.accel.front().nInc);
+  notice.iDelta = direction * sign * increment;
   if (SendNotify(hwnd, &notice.hdr, UDN_DELTAPOS)) return;
   int next = state.position + notice.iDelta;
   const int lowest = std::min(state.low, state.high), highest = std::max(state.low, state.high);
@@ -146,10 +165,10 @@ void Paint(HWND hwnd, HDC hdc, const UpDownState& state) {
   // first: up (or left), second: down (or right)
   DrawFrameControl(hdc, &first, DFC_SCROLL,
                    (horizontal ? DFCS_SCROLLLEFT : DFCS_SCROLLUP) | disabled |
-                       (state.pressed == (horizontal ? -1 : 1) ? DFCS_PUSHED : 0u));
+                       (state.overPressed && state.pressed == (horizontal ? -1 : 1) ? DFCS_PUSHED : 0u));
   DrawFrameControl(hdc, &second, DFC_SCROLL,
                    (horizontal ? DFCS_SCROLLRIGHT : DFCS_SCROLLDOWN) | disabled |
-                       (state.pressed == (horizontal ? 1 : -1) ? DFCS_PUSHED : 0u));
+                       (state.overPressed && state.pressed == (horizontal ? 1 : -1) ? DFCS_PUSHED : 0u));
 }
 
 LRESULT CALLBACK UpDownProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -167,24 +186,51 @@ LRESULT CALLBACK UpDownProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_LBUTTONDBLCLK: {
       if (!IsEnabledControl(hwnd)) return 0;
       state.pressed = ArrowAt(hwnd, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      state.overPressed = true;
+      state.pressedAt = GetTickCount64();
       SetCapture(hwnd);
       InvalidateRect(hwnd, nullptr, TRUE);
-      Step(hwnd, state, state.pressed);
+      Step(hwnd, state, state.pressed, Increment(state, 0));
+      SetTimer(hwnd, kRepeatTimer, kFirstRepeatDelay, nullptr);
       return 0;
     }
+    case WM_MOUSEMOVE: {
+      if (state.pressed == 0) return 0;
+      const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      RECT client;
+      GetClientRect(hwnd, &client);
+      const bool over = PtInRect(&client, point) && ArrowAt(hwnd, point) == state.pressed;
+      if (over != state.overPressed) InvalidateRect(hwnd, nullptr, TRUE);
+      state.overPressed = over;
+      return 0;
+    }
+    case WM_TIMER:
+      if (wParam != kRepeatTimer) break;
+      if (state.pressed == 0) {
+        KillTimer(hwnd, kRepeatTimer);
+        return 0;
+      }
+      SetTimer(hwnd, kRepeatTimer, kRepeatInterval, nullptr);
+      if (state.overPressed) Step(hwnd, state, state.pressed, Increment(state, GetTickCount64() - state.pressedAt));
+      return 0;
     case WM_LBUTTONUP:
       if (state.pressed == 0) return 0;
       state.pressed = 0;
+      KillTimer(hwnd, kRepeatTimer);
       ReleaseCapture();
       InvalidateRect(hwnd, nullptr, TRUE);
       SendMessageA(GetParent(hwnd), IsHorizontal(hwnd) ? WM_HSCROLL : WM_VSCROLL,
                    MAKEWPARAM(SB_ENDSCROLL, static_cast<WORD>(state.position)), reinterpret_cast<LPARAM>(hwnd));
       return 0;
-    case WM_CAPTURECHANGED: state.pressed = 0; InvalidateRect(hwnd, nullptr, TRUE); return 0;
+    case WM_CAPTURECHANGED:
+      state.pressed = 0;
+      KillTimer(hwnd, kRepeatTimer);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
     case WM_KEYDOWN:
       if (!(StyleOf(hwnd) & UDS_ARROWKEYS)) break;
-      if (wParam == VK_UP || wParam == VK_RIGHT) Step(hwnd, state, 1);
-      if (wParam == VK_DOWN || wParam == VK_LEFT) Step(hwnd, state, -1);
+      if (wParam == VK_UP || wParam == VK_RIGHT) Step(hwnd, state, 1, Increment(state, 0));
+      if (wParam == VK_DOWN || wParam == VK_LEFT) Step(hwnd, state, -1, Increment(state, 0));
       return 0;
     case UDM_SETRANGE:
       state.low = static_cast<short>(HIWORD(lParam));

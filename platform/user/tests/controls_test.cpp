@@ -107,6 +107,58 @@ TEST_F(Controls, ADropDownListShowsItsListAndTakesTheItemClicked) {
   EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 0);
 }
 
+TEST_F(Controls, AListBoxScrollsSidewaysOverItsHorizontalExtent) {
+  HWND list = Control(WC_LISTBOXA, "", WS_BORDER | WS_HSCROLL, {10, 10, 150, 110}, 32);
+  SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("a text wider than the list box shows at once"));
+  EXPECT_FALSE(GetWindowLongA(list, GWL_STYLE) & WS_HSCROLL) << "no extent, nothing to scroll";
+  RECT client;
+  GetClientRect(list, &client);
+  SendMessageA(list, LB_SETHORIZONTALEXTENT, 400, 0);
+  EXPECT_EQ(SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0), 400);
+  EXPECT_TRUE(GetWindowLongA(list, GWL_STYLE) & WS_HSCROLL);
+  GetClientRect(list, &client);
+  SendMessageA(list, WM_HSCROLL, SB_RIGHT, 0);
+  EXPECT_EQ(GetScrollPos(list, SB_HORZ), 400 - client.right) << "the last page of the extent";
+  SendMessageA(list, WM_HSCROLL, SB_PAGELEFT, 0);
+  EXPECT_EQ(GetScrollPos(list, SB_HORZ), std::max(0, 400 - 2 * static_cast<int>(client.right)));
+  // A narrower extent brings the texts back and hides the bar.
+  SendMessageA(list, LB_SETHORIZONTALEXTENT, 50, 0);
+  EXPECT_EQ(GetScrollPos(list, SB_HORZ), 0);
+  EXPECT_FALSE(GetWindowLongA(list, GWL_STYLE) & WS_HSCROLL);
+  // Without WS_HSCROLL the extent is kept but never scrolls.
+  HWND plain = Control(WC_LISTBOXA, "", 0, {10, 120, 150, 200}, 33);
+  SendMessageA(plain, LB_SETHORIZONTALEXTENT, 400, 0);
+  SendMessageA(plain, WM_HSCROLL, SB_RIGHT, 0);
+  EXPECT_EQ(SendMessageA(plain, LB_GETHORIZONTALEXTENT, 0, 0), 400);
+  EXPECT_FALSE(GetWindowLongA(plain, GWL_STYLE) & WS_HSCROLL);
+}
+
+TEST_F(Controls, AComboBoxDropsItsListAtTheDroppedWidth) {
+  HWND combo = Control(WC_COMBOBOXA, "", CBS_DROPDOWNLIST, {10, 10, 160, 150}, 42);
+  SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("one"));
+  RECT box;
+  GetWindowRect(combo, &box);
+  const int boxWidth = box.right - box.left;
+  struct Case {
+    int asked;
+    int width;
+  };
+  for (Case c : {Case{0, boxWidth}, Case{boxWidth - 40, boxWidth}, Case{boxWidth + 90, boxWidth + 90}}) {
+    SCOPED_TRACE(c.asked);
+    EXPECT_EQ(SendMessageA(combo, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(c.asked), 0), c.width);
+    EXPECT_EQ(SendMessageA(combo, CB_GETDROPPEDWIDTH, 0, 0), c.width);
+    SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    HWND dropped = GetCapture();
+    ASSERT_NE(dropped, nullptr);
+    RECT list;
+    GetWindowRect(dropped, &list);
+    EXPECT_EQ(list.left, box.left);
+    EXPECT_EQ(list.right - list.left, c.width);
+    SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
+  }
+  EXPECT_EQ(SendMessageA(combo, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(-5), 0), CB_ERR);
+}
+
 TEST_F(Controls, ADropDownComboTypesIntoItsEdit) {
   HWND combo = Control(WC_COMBOBOXA, "", CBS_DROPDOWN, {10, 10, 160, 150}, 41);
   SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("first"));

@@ -521,6 +521,136 @@ TEST_F(ListViewTest, CustomDrawAsksAtEachStageAndScrollingRepaintsOnlyNewRows) {
   EXPECT_EQ(painted.front(), static_cast<DWORD_PTR>(page)) << "the row that came into view";
 }
 
+// Items that come or change out of sight repaint nothing; one inserted on
+// the page repaints its row and those below it; the bars follow the count.
+TEST_F(ListViewTest, ItemChangesRepaintOnlyTheRowsTheyMove) {
+  HWND list = Report();
+  for (int i = 0; i < 40; ++i) Insert(list, ("Row " + std::to_string(i)).c_str(), i);
+  UpdateWindow(list);
+  const int page = static_cast<int>(SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0));
+  RECT row{};
+  row.left = LVIR_BOUNDS;
+  SendMessageA(list, LVM_GETITEMRECT, 3, Addr(&row));
+  RECT client{};
+  GetClientRect(list, &client);
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    RECT dirty;  // empty: nothing to repaint
+  } cases[] = {
+      {"insert below the page", [&] { Insert(list, "late", 99, page + 5); }, {}},
+      {"text below the page",
+       [&] {
+         LVITEMA item{};
+         item.pszText = const_cast<char*>("x");
+         SendMessageA(list, LVM_SETITEMTEXT, static_cast<WPARAM>(page + 2), Addr(&item));
+       },
+       {}},
+      {"insert on the page", [&] { Insert(list, "new", 98, 3); }, {client.left, row.top, client.right, client.bottom}},
+      {"text on the page",
+       [&] {
+         LVITEMA item{};
+         item.iSubItem = 2;
+         item.pszText = const_cast<char*>("y");
+         SendMessageA(list, LVM_SETITEMTEXT, 3, Addr(&item));
+       },
+       {client.left, row.top, client.right, row.bottom}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ValidateRect(list, nullptr);
+    c.change();
+    RECT dirty{};
+    GetUpdateRect(list, &dirty, FALSE);
+    EXPECT_EQ(dirty.left, c.dirty.left);
+    EXPECT_EQ(dirty.top, c.dirty.top);
+    EXPECT_EQ(dirty.right, c.dirty.right);
+    EXPECT_EQ(dirty.bottom, c.dirty.bottom);
+  }
+  SCROLLINFO bar{sizeof(bar), SIF_RANGE, 0, 0, 0, 0, 0};
+  GetScrollInfo(list, SB_VERT, &bar);
+  EXPECT_EQ(bar.nMax, 41) << "42 items";
+  EXPECT_EQ(Text(list, 3), "new");
+  EXPECT_EQ(Text(list, page + 6), "late");
+}
+
+// Dragging an item: past the drag distance the parent hears LVN_BEGINDRAG,
+// and the item's drag image is its icon and label on a clear background.
+TEST_F(ListViewTest, ItemsAreDraggedWithAnImageOfThemselves) {
+  HWND list = Report();
+  HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 0);
+  HDC screen = GetDC(nullptr);
+  HBITMAP square = CreateCompatibleBitmap(screen, 16, 16);
+  ReleaseDC(nullptr, screen);
+  {
+    HDC hdc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(hdc, square);
+    RECT all{0, 0, 16, 16};
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    FillRect(hdc, &all, blue);
+    DeleteObject(blue);
+    SelectObject(hdc, old);
+    DeleteDC(hdc);
+  }
+  ImageList_Add(images, square, nullptr);
+  DeleteObject(square);
+  SendMessageA(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images));
+  for (int i = 0; i < 3; ++i) Insert(list, ("Row " + std::to_string(i)).c_str(), i);
+  RECT icon{};
+  icon.left = LVIR_ICON;
+  SendMessageA(list, LVM_GETITEMRECT, 1, Addr(&icon));
+  RECT label{};
+  label.left = LVIR_LABEL;
+  SendMessageA(list, LVM_GETITEMRECT, 1, Addr(&label));
+
+  POINT corner{-1, -1};
+  auto drag = reinterpret_cast<HIMAGELIST>(SendMessageA(list, LVM_CREATEDRAGIMAGE, 1, Addr(&corner)));
+  ASSERT_NE(drag, nullptr);
+  EXPECT_EQ(corner.x, icon.left);
+  EXPECT_EQ(corner.y, icon.top);
+  int cx = 0, cy = 0;
+  ImageList_GetIconSize(drag, &cx, &cy);
+  EXPECT_EQ(cx, label.right - icon.left);
+  EXPECT_EQ(cy, label.bottom - icon.top);
+  // Drawn over red: the icon, some text, and red where the background was.
+  HDC hdc = CreateCompatibleDC(nullptr);
+  HDC display = GetDC(nullptr);
+  HBITMAP canvas = CreateCompatibleBitmap(display, cx, cy);
+  ReleaseDC(nullptr, display);
+  HGDIOBJ old = SelectObject(hdc, canvas);
+  RECT all{0, 0, cx, cy};
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  FillRect(hdc, &all, red);
+  DeleteObject(red);
+  ImageList_Draw(drag, 0, hdc, 0, 0, ILD_TRANSPARENT);
+  EXPECT_EQ(GetPixel(hdc, (icon.right - icon.left) / 2, cy / 2), RGB(0, 0, 255));
+  EXPECT_EQ(GetPixel(hdc, cx - 1, 0), RGB(255, 0, 0));
+  int ink = 0;
+  for (int x = icon.right - icon.left; x < cx; ++x)
+    for (int y = 0; y < cy; ++y) ink += GetPixel(hdc, x, y) != RGB(255, 0, 0) ? 1 : 0;
+  EXPECT_GT(ink, 10) << "the label";
+  SelectObject(hdc, old);
+  DeleteObject(canvas);
+  DeleteDC(hdc);
+  ImageList_Destroy(drag);
+  EXPECT_EQ(SendMessageA(list, LVM_CREATEDRAGIMAGE, 7, Addr(&corner)), 0) << "no such item";
+
+  // A small move is a click; a longer one drags the item pressed.
+  const POINT press{label.left + 5, (label.top + label.bottom) / 2};
+  const struct {
+    int dx;
+    int drags;
+  } moves[] = {{3, 0}, {12, 1}};
+  for (const auto& m : moves) {
+    codes.clear();
+    SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+    SendMessageA(list, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(press.x + m.dx, press.y));
+    SendMessageA(list, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(press.x + m.dx, press.y));
+    SendMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(press.x + m.dx, press.y));
+    EXPECT_EQ(CodesOf({LVN_BEGINDRAG}).size(), static_cast<size_t>(m.drags)) << m.dx;
+  }
+}
+
 TEST_F(ListViewTest, OwnerDrawnRowsAndCheckBoxes) {
   int drawn = 0;
   Handle(parent, [&](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/image_files.h"
 #include "platform/user/tests/user_test_support.h"
 
 namespace korvane::user::test {
@@ -189,6 +190,36 @@ TEST_F(Painting, TheFrameIsPaintedWhenTheWindowShows) {
   EXPECT_EQ(MessagesOf(frame, {WM_NCPAINT, WM_ERASEBKGND}), (std::vector<UINT>{WM_NCPAINT, WM_ERASEBKGND}));
   EXPECT_EQ(PixelOfWindow(frame, 100, 6), GetSysColor(COLOR_ACTIVECAPTION));
   EXPECT_EQ(PixelOfWindow(frame, 100, 100), GetSysColor(COLOR_WINDOW));
+}
+
+// The screen over a frame shows the top-level windows above it, cut to the
+// frame; a window below it or a child window is not pictured that way.
+TEST_F(Painting, TheScreenOverAWindowShowsTheWindowsAboveIt) {
+  HWND below = Make(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  HWND frame = Make(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  HWND above = Make(WS_POPUP | WS_VISIBLE, {80, 40, 140, 70});
+  SetWindowPos(below, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  Pump();
+  FillClient(below, 0, 0, 100, 100, kRed);
+  FillClient(frame, 0, 0, 100, 100, kWhite);
+  FillClient(above, 0, 0, 60, 30, kBlue);
+  const std::string path = PicturePath("screen_over.png");
+  ASSERT_TRUE(korvane::SaveScreenOverWindowAsPng(frame, path.c_str()));
+  std::string error;
+  HBITMAP picture = korvane::LoadImageFile(path.c_str(), &error);
+  ASSERT_NE(picture, nullptr) << error;
+  BITMAP info{};
+  GetObjectA(picture, sizeof info, &info);
+  EXPECT_EQ(info.bmWidth, 100) << "cut to the frame";
+  HDC hdc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(hdc, picture);
+  EXPECT_EQ(GetPixel(hdc, 90, 50), kBlue) << "the window above";
+  EXPECT_EQ(GetPixel(hdc, 50, 50), kWhite) << "the frame, not the window below";
+  SelectObject(hdc, old);
+  DeleteDC(hdc);
+  DeleteObject(picture);
+  HWND child = Make(WS_CHILD | WS_VISIBLE, {0, 0, 10, 10}, frame);
+  EXPECT_FALSE(korvane::SaveScreenOverWindowAsPng(child, path.c_str()));
 }
 
 TEST_F(Painting, LockWindowUpdateHoldsDrawingBackUntilReleased) {

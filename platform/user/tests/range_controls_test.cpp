@@ -181,6 +181,51 @@ TEST_F(RangeControlsTest, UpDownStepsWithinItsRangeAndShowsInItsBuddy) {
   }
 }
 
+// A held arrow repeats after a pause, faster as the acceleration table's
+// seconds pass, and only while the pointer stays over it.
+TEST_F(RangeControlsTest, UpDownRepeatsWhileAnArrowIsHeld) {
+  HWND spin = Child(UPDOWN_CLASS, 0, {10, 10, 26, 50});
+  SendMessageA(spin, UDM_SETRANGE32, 0, 1000);
+  UDACCEL accel[] = {{0, 1}, {2, 10}};
+  SendMessageA(spin, UDM_SETACCEL, 2, Addr(accel));
+  const LPARAM up = MAKELPARAM(4, 2);
+  const auto position = [&] { return static_cast<int>(SendMessageA(spin, UDM_GETPOS32, 0, 0)); };
+  SendMessageA(spin, WM_LBUTTONDOWN, MK_LBUTTON, up);
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    int position;
+  } steps[] = {
+      {"the press steps once", [] {}, 1},
+      {"no repeat before the pause", [&] { clock->Advance(399); }, 1},
+      {"the first repeat", [&] { clock->Advance(1); }, 2},
+      {"then every interval", [&] { clock->Advance(100); }, 3},
+      {"the pointer leaves the arrow",
+       [&] {
+         SendMessageA(spin, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(4, 45));
+         clock->Advance(100);
+       },
+       3},
+      {"and comes back", [&] {
+         SendMessageA(spin, WM_MOUSEMOVE, MK_LBUTTON, up);
+         clock->Advance(100);
+       },
+       4},
+      {"two seconds held: steps of ten", [&] { clock->Advance(1500); }, 14},
+      {"let go", [&] {
+         SendMessageA(spin, WM_LBUTTONUP, 0, up);
+         clock->Advance(1000);
+       },
+       14},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    Pump();
+    EXPECT_EQ(position(), step.position);
+  }
+}
+
 TEST_F(RangeControlsTest, TrackbarMovesByKeysClicksAndDrags) {
   HWND slider = Child(TRACKBAR_CLASS, TBS_AUTOTICKS | TBS_ENABLESELRANGE, {10, 10, 226, 50});
   SendMessageA(slider, TBM_SETRANGE, FALSE, MAKELPARAM(0, 200));
@@ -392,6 +437,65 @@ TEST_F(RangeControlsTest, RebarBandsFormRowsAndPlaceTheirChildren) {
   EXPECT_FALSE(IsWindowVisible(third));
   UpdateWindow(parent);
   SaveWindowAsPng(parent, PicturePath("rebar.png").c_str());
+}
+
+// Gripper drags: sideways they move the band's left edge, across rows they
+// move the band; the parent may refuse a drag and hears how one ended.
+TEST_F(RangeControlsTest, RebarGripperDragsResizeAndMoveBands) {
+  HWND rebar = Child(REBARCLASSNAME, CCS_TOP, {0, 0, 0, 0});
+  for (int i = 0; i < 3; ++i) {
+    REBARBANDINFOA band{};
+    band.cbSize = sizeof band;
+    band.fMask = RBBIM_STYLE | RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_SIZE | RBBIM_ID;
+    band.fStyle = i == 2 ? RBBS_BREAK : 0;
+    band.hwndChild = Child("Edit", WS_BORDER, {0, 0, 50, 20});
+    band.cxMinChild = 40;
+    band.cyMinChild = 22;
+    band.cx = 120;
+    band.wID = static_cast<UINT>(100 + i);
+    ASSERT_TRUE(SendMessageA(rebar, RB_INSERTBAND, static_cast<WPARAM>(-1), Addr(&band)));
+  }
+  const auto rect = [&](UINT id) {
+    RECT r{};
+    SendMessageA(rebar, RB_GETRECT, static_cast<WPARAM>(SendMessageA(rebar, RB_IDTOINDEX, id, 0)), Addr(&r));
+    return r;
+  };
+  // Presses the band's gripper, moves by (dx, dy) and lets go.
+  const auto drag = [&](UINT id, int dx, int dy) {
+    const RECT from = rect(id);
+    const POINT grip{from.left + 4, (from.top + from.bottom) / 2};
+    SendMessageA(rebar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(grip.x, grip.y));
+    SendMessageA(rebar, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(grip.x + dx, grip.y + dy));
+    SendMessageA(rebar, WM_LBUTTONUP, 0, MAKELPARAM(grip.x + dx, grip.y + dy));
+  };
+  const int left = rect(101).left;
+  const int rowHeight = rect(100).bottom - rect(100).top;
+  codes.clear();
+  drag(101, 30, 0);
+  EXPECT_EQ(rect(101).left, left + 30) << "the first band gave it room";
+  EXPECT_EQ(rect(100).right, left + 30);
+  EXPECT_EQ(codes, (std::vector<UINT>{RBN_BEGINDRAG, RBN_CHILDSIZE, RBN_CHILDSIZE, RBN_CHILDSIZE, RBN_ENDDRAG,
+                                      RBN_LAYOUTCHANGED}));
+  drag(101, -500, 0);
+  EXPECT_GE(rect(100).right - rect(100).left, 40) << "never below the child's least width";
+
+  drag(102, 0, -rowHeight);
+  EXPECT_EQ(SendMessageA(rebar, RB_GETROWCOUNT, 0, 0), 1) << "the last band joined the first row";
+  EXPECT_EQ(SendMessageA(rebar, RB_IDTOINDEX, 102, 0), 2);
+  EXPECT_EQ(rect(102).top, rect(100).top);
+  drag(100, 0, rowHeight);
+  EXPECT_EQ(SendMessageA(rebar, RB_GETROWCOUNT, 0, 0), 2) << "the first band made a row of its own";
+  EXPECT_EQ(SendMessageA(rebar, RB_IDTOINDEX, 100, 0), 2);
+  EXPECT_EQ(rect(101).left, 0) << "the next band starts the first row";
+  EXPECT_GT(rect(100).top, rect(101).top);
+
+  refuse = RBN_BEGINDRAG;
+  codes.clear();
+  const RECT before = rect(100);
+  drag(100, 0, -rowHeight);
+  EXPECT_EQ(rect(100).top, before.top);
+  EXPECT_EQ(codes, std::vector<UINT>{RBN_BEGINDRAG});
+  refuse = 0;
 }
 
 }  // namespace

@@ -334,6 +334,114 @@ TEST_F(RichEditTest, TypingUndoNotificationsAndTheClipboard) {
   EXPECT_EQ(f.dwEffects & CFE_BOLD, 0u);
 }
 
+// Paragraph formats: set on the paragraphs a selection touches, read back,
+// kept through RTF; a bad alignment is refused.
+TEST_F(RichEditTest, ParagraphFormatsApplyToWholeParagraphsAndRoundTrip) {
+  HWND rich = Rich();
+  SetWindowTextA(rich, "Title\rBody text\rClosing words");
+  const auto format = [&](LONG at) {
+    Select(rich, at, at);
+    PARAFORMAT pf{};
+    pf.cbSize = sizeof pf;
+    SendMessageA(rich, EM_GETPARAFORMAT, 0, Addr(&pf));
+    return pf;
+  };
+  PARAFORMAT pf{};
+  pf.cbSize = sizeof pf;
+  pf.dwMask = PFM_ALIGNMENT | PFM_STARTINDENT | PFM_OFFSET | PFM_RIGHTINDENT;
+  pf.wAlignment = PFA_CENTER;
+  pf.dxStartIndent = 720;
+  pf.dxOffset = -360;
+  pf.dxRightIndent = 144;
+  Select(rich, 8, 9);  // inside "Body text"
+  ASSERT_TRUE(SendMessageA(rich, EM_SETPARAFORMAT, 0, Addr(&pf)));
+  pf.wAlignment = 7;
+  EXPECT_FALSE(SendMessageA(rich, EM_SETPARAFORMAT, 0, Addr(&pf))) << "no such alignment";
+  const struct {
+    LONG at;
+    WORD alignment;
+    LONG start, offset, right;
+  } cases[] = {{0, PFA_LEFT, 0, 0, 0}, {6, PFA_CENTER, 720, -360, 144}, {15, PFA_CENTER, 720, -360, 144},
+               {17, PFA_LEFT, 0, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.at);
+    const PARAFORMAT got = format(c.at);
+    EXPECT_EQ(got.wAlignment, c.alignment);
+    EXPECT_EQ(got.dxStartIndent, c.start);
+    EXPECT_EQ(got.dxOffset, c.offset);
+    EXPECT_EQ(got.dxRightIndent, c.right);
+  }
+  const std::string rtf = StreamOut(rich, SF_RTF);
+  EXPECT_NE(rtf.find("\\pard\\qc\\li360\\ri144\\fi360 Body"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\pard\\ql\\li0\\ri0\\fi0 Closing"), std::string::npos) << rtf;
+  HWND copy = Rich(ES_MULTILINE, {10, 220, 410, 300});
+  StreamIn(copy, SF_RTF, rtf);
+  EXPECT_EQ(StreamOut(copy, SF_RTF), rtf);
+  Select(copy, 7, 7);
+  PARAFORMAT read{};
+  read.cbSize = sizeof read;
+  SendMessageA(copy, EM_GETPARAFORMAT, 0, Addr(&read));
+  EXPECT_EQ(read.wAlignment, PFA_CENTER);
+  EXPECT_EQ(read.dxStartIndent, 720);
+  EXPECT_EQ(read.dxOffset, -360);
+}
+
+// A multi-line control wraps its paragraphs at its width between words and
+// places each line by its paragraph's indents and alignment.
+TEST_F(RichEditTest, LinesWrapAtTheWidthAndFollowTheParagraphFormat) {
+  HWND rich = Rich(ES_MULTILINE, {10, 10, 130, 210});
+  const std::string words = "alpha beta gamma delta epsilon zeta eta theta";
+  SetWindowTextA(rich, words.c_str());
+  const auto pos = [&](LONG at) {
+    POINTL point{};
+    SendMessageA(rich, EM_POSFROMCHAR, Addr(&point), at);
+    return point;
+  };
+  const LONG beta = 6, theta = static_cast<LONG>(words.find("theta"));
+  EXPECT_EQ(pos(0).y, pos(beta).y) << "two short words share the first line";
+  EXPECT_GT(pos(theta).y, pos(0).y) << "the last word wrapped";
+  RECT client;
+  GetClientRect(rich, &client);
+  for (LONG at = 0; at < static_cast<LONG>(words.size()); ++at) EXPECT_LT(pos(at).x, client.right) << at;
+  // Every line starts with a word, at the left edge.
+  int lines = 0;
+  for (LONG at = 0; at < static_cast<LONG>(words.size()); ++at) {
+    if (at > 0 && pos(at).y == pos(at - 1).y) continue;
+    ++lines;
+    EXPECT_EQ(pos(at).x, pos(0).x) << at;
+    EXPECT_NE(words[static_cast<size_t>(at)], ' ') << at;
+  }
+  EXPECT_GE(lines, 3);
+  POINTL last = pos(theta);
+  EXPECT_EQ(SendMessageA(rich, EM_CHARFROMPOS, 0, Addr(&last)), theta);
+
+  // Right-aligned with a first-line indent; no wrapping when asked not to.
+  PARAFORMAT pf{};
+  pf.cbSize = sizeof pf;
+  pf.dwMask = PFM_ALIGNMENT;
+  pf.wAlignment = PFA_RIGHT;
+  Select(rich, 0, 0);
+  SendMessageA(rich, EM_SETPARAFORMAT, 0, Addr(&pf));
+  EXPECT_GT(pos(0).x, 10) << "the first line moved right";
+  // The first line 20 pixels in, the others back at the edge.
+  pf.dwMask = PFM_ALIGNMENT | PFM_STARTINDENT | PFM_OFFSET;
+  pf.wAlignment = PFA_LEFT;
+  pf.dxStartIndent = 300;
+  pf.dxOffset = -300;
+  SendMessageA(rich, EM_SETPARAFORMAT, 0, Addr(&pf));
+  LONG second = 1;
+  while (pos(second).y == pos(0).y) ++second;
+  EXPECT_EQ(pos(0).x - pos(second).x, 20);
+  SendMessageA(rich, EM_SETTARGETDEVICE, 0, 1);
+  EXPECT_EQ(pos(theta).y, pos(0).y) << "one line";
+  HWND single = Rich(0, {10, 220, 130, 250});
+  SetWindowTextA(single, words.c_str());
+  POINTL first{}, end{};
+  SendMessageA(single, EM_POSFROMCHAR, Addr(&first), 0);
+  SendMessageA(single, EM_POSFROMCHAR, Addr(&end), theta);
+  EXPECT_EQ(first.y, end.y) << "a single-line control never wraps";
+}
+
 TEST_F(RichEditTest, FormatsRangesOntoADevice) {
   HWND rich = Rich();
   std::string text;
