@@ -113,6 +113,32 @@ class DispatchTable {
   size_t m_count;
 };
 
+// The IDispatch members of an object served by one dispatch table without
+// type information: Derived gives the table as a static Table() (a friend of
+// this class may reach a private one), and calls are made on the Derived
+// object itself.
+template <class Derived>
+class TableDispatch : public IDispatch {
+ public:
+  HRESULT GetTypeInfoCount(UINT* pctinfo) override {
+    if (pctinfo == nullptr) return E_POINTER;
+    *pctinfo = 0;
+    return S_OK;
+  }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo) override {
+    if (ppTInfo != nullptr) *ppTInfo = nullptr;
+    return DISP_E_BADINDEX;
+  }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR* rgszNames, UINT cNames, LCID, DISPID* rgDispId) override {
+    return Derived::Table().GetIDsOfNames(rgszNames, cNames, rgDispId);
+  }
+  HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                 EXCEPINFO* excep, UINT* argErr) override {
+    return Derived::Table().Invoke(static_cast<Derived*>(this), id, riid, lcid, flags, params, result, excep,
+                                   argErr);
+  }
+};
+
 // --- Converting a member's arguments and results ---------------------------
 //
 // DispatchValue<T>(variant).Get() gives a member's argument of type T from

@@ -28,7 +28,9 @@ struct FontState {
   bool operator==(const FontState&) const = default;
 };
 
-class FontObject final : public IFont, public IDispatch {
+class FontObject final : public IFont, public korvane::ole::TableDispatch<FontObject> {
+  friend class korvane::ole::TableDispatch<FontObject>;
+
  public:
   explicit FontObject(const FontState& state)
       : m_state(state),
@@ -165,22 +167,6 @@ class FontObject final : public IFont, public IDispatch {
   HRESULT AddRefHfont(HFONT hFont) override { return hFont == m_font ? S_OK : S_FALSE; }
   HRESULT ReleaseHfont(HFONT hFont) override { return hFont == m_font ? S_OK : S_FALSE; }
 
-  HRESULT GetTypeInfoCount(UINT* pctinfo) override {
-    if (pctinfo == nullptr) return E_POINTER;
-    *pctinfo = 0;
-    return S_OK;
-  }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo) override {
-    if (ppTInfo != nullptr) *ppTInfo = nullptr;
-    return DISP_E_BADINDEX;
-  }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR* rgszNames, UINT cNames, LCID, DISPID* rgDispId) override {
-    return Table().GetIDsOfNames(rgszNames, cNames, rgDispId);
-  }
-  HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
-                 EXCEPINFO* excep, UINT* argErr) override {
-    return Table().Invoke(this, id, riid, lcid, flags, params, result, excep, argErr);
-  }
 
  private:
   ~FontObject() { DropFont(); }

@@ -156,7 +156,9 @@ void ScriptValue(const std::string& text, VARIANT& out) {
   }
 }
 
-class FakeJovServer final : public IDispatch {
+class FakeJovServer final : public korvane::ole::TableDispatch<FakeJovServer> {
+  friend class korvane::ole::TableDispatch<FakeJovServer>;
+
  public:
   explicit FakeJovServer(const char* progId) : m_progId(progId) {
     ++g_objects;
@@ -179,19 +181,6 @@ class FakeJovServer final : public IDispatch {
     const ULONG count = --m_refs;
     if (count == 0) delete this;
     return count;
-  }
-  HRESULT GetTypeInfoCount(UINT* pctinfo) override {
-    if (pctinfo == nullptr) return E_POINTER;
-    *pctinfo = 0;
-    return S_OK;
-  }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return DISP_E_BADINDEX; }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
-    return Table().GetIDsOfNames(names, count, ids);
-  }
-  HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
-                 EXCEPINFO* excep, UINT* argErr) override {
-    return Table().Invoke(this, id, riid, lcid, flags, params, result, excep, argErr);
   }
 
   SHORT Connect(const char* dsn, const char* user, const char* password, LONG, VARIANT*, VARIANT*, VARIANT*,

@@ -29,7 +29,9 @@ using korvane::ole::DispatchTable;
 std::atomic<long> g_objects{0};
 std::atomic<long> g_locks{0};
 
-class TestCounter final : public IDispatch, public IProvideClassInfo2 {
+class TestCounter final : public korvane::ole::TableDispatch<TestCounter>, public IProvideClassInfo2 {
+  friend class korvane::ole::TableDispatch<TestCounter>;
+
  public:
   TestCounter() : m_events(static_cast<IDispatch*>(this), DIID_TestCounterEvents),
                   m_container(static_cast<IDispatch*>(this), {&m_events}) {
@@ -58,19 +60,6 @@ class TestCounter final : public IDispatch, public IProvideClassInfo2 {
     return count;
   }
 
-  HRESULT GetTypeInfoCount(UINT* pctinfo) override {
-    if (pctinfo == nullptr) return E_POINTER;
-    *pctinfo = 0;
-    return S_OK;
-  }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return DISP_E_BADINDEX; }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
-    return Table().GetIDsOfNames(names, count, ids);
-  }
-  HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
-                 EXCEPINFO* excep, UINT* argErr) override {
-    return Table().Invoke(this, id, riid, lcid, flags, params, result, excep, argErr);
-  }
 
   HRESULT GetClassInfo(ITypeInfo** ppTI) override {
     if (ppTI != nullptr) *ppTI = nullptr;
