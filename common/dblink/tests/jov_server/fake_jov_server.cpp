@@ -31,6 +31,7 @@
 
 #include "common/dblink/tests/jov_server/fake_jov_server_ids.h"
 #include "platform/ole/com.h"
+#include "platform/ole/tests/server/static_class_factory.h"
 #include "platform/ole/dispatch_table.h"
 #include "platform/ole/registration.h"
 
@@ -419,50 +420,18 @@ class FakeJovServer final : public korvane::ole::TableDispatch<FakeJovServer> {
   LONG m_nextId = 1;
 };
 
-class ClassFactory final : public IClassFactory {
- public:
-  explicit ClassFactory(const char* progId) : m_progId(progId) {}
-  HRESULT QueryInterface(REFIID riid, void** ppv) override {
-    if (ppv == nullptr) return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IClassFactory)) {
-      *ppv = static_cast<IClassFactory*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override {
-    ++g_locks;
-    return 2;
-  }
-  ULONG Release() override {
-    --g_locks;
-    return 1;
-  }
-  HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override {
-    if (ppv == nullptr) return E_POINTER;
-    *ppv = nullptr;
-    if (outer != nullptr) return CLASS_E_NOAGGREGATION;
-    auto* server = new FakeJovServer(m_progId);
+// Each object reads the script afresh and knows which program id made it.
+korvane::test::StaticClassFactory::Create ServerMaker(const char* progId) {
+  return [progId](REFIID riid, void** ppv) {
+    auto* server = new FakeJovServer(progId);
     const HRESULT hr = server->QueryInterface(riid, ppv);
     server->Release();
     return hr;
-  }
-  HRESULT LockServer(BOOL lock) override {
-    if (lock)
-      ++g_locks;
-    else
-      --g_locks;
-    return S_OK;
-  }
+  };
+}
 
- private:
-  const char* m_progId;
-};
-
-ClassFactory g_jovWinFactory("JovWin.Interface");
-ClassFactory g_transvoFactory("TessaroTransvo.Interface");
+korvane::test::StaticClassFactory g_jovWinFactory(g_locks, ServerMaker("JovWin.Interface"));
+korvane::test::StaticClassFactory g_transvoFactory(g_locks, ServerMaker("TessaroTransvo.Interface"));
 
 korvane::ole::ServerRegistration Registration(const CLSID& clsid, const char* progId) {
   korvane::ole::ServerRegistration server;

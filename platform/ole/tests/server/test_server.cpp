@@ -17,6 +17,7 @@
 #include "platform/ole/dispatch_table.h"
 #include "platform/ole/registration.h"
 #include "platform/ole/tests/server/test_server_ids.h"
+#include "platform/ole/tests/server/static_class_factory.h"
 #include "platform/ole/tests/server/test_server_module.h"
 
 namespace {
@@ -121,48 +122,6 @@ class TestCounter final : public korvane::ole::TableDispatch<TestCounter>, publi
   LONG m_adds = 0;
 };
 
-// The class factory of one class, made by the function given.
-class ClassFactory final : public IClassFactory {
- public:
-  HRESULT QueryInterface(REFIID riid, void** ppv) override {
-    if (ppv == nullptr) return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IClassFactory)) {
-      *ppv = static_cast<IClassFactory*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  // The factory is static: it counts as a lock while a caller holds it.
-  ULONG AddRef() override {
-    ++g_locks;
-    return 2;
-  }
-  ULONG Release() override {
-    --g_locks;
-    return 1;
-  }
-  HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override {
-    if (ppv == nullptr) return E_POINTER;
-    *ppv = nullptr;
-    if (outer != nullptr) return CLASS_E_NOAGGREGATION;
-    return m_create(riid, ppv);
-  }
-  explicit ClassFactory(HRESULT (*create)(REFIID, void**)) : m_create(create) {}
-
-  HRESULT LockServer(BOOL lock) override {
-    if (lock)
-      ++g_locks;
-    else
-      --g_locks;
-    return S_OK;
-  }
-
- private:
-  HRESULT (*m_create)(REFIID, void**);
-};
-
 HRESULT CreateCounter(REFIID riid, void** ppv) {
   TestCounter* counter = new TestCounter;
   const HRESULT hr = counter->QueryInterface(riid, ppv);
@@ -170,8 +129,8 @@ HRESULT CreateCounter(REFIID riid, void** ppv) {
   return hr;
 }
 
-ClassFactory g_counterFactory(&CreateCounter);
-ClassFactory g_controlFactory(&korvane::test::CreateTestControl);
+korvane::test::StaticClassFactory g_counterFactory(g_locks, &CreateCounter);
+korvane::test::StaticClassFactory g_controlFactory(g_locks, &korvane::test::CreateTestControl);
 
 korvane::ole::ServerRegistration CounterRegistration() {
   korvane::ole::ServerRegistration server;
