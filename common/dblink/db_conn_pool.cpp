@@ -174,6 +174,15 @@ KcDbConnPoolMgr::KcDbConnPoolMgr() { m_semaphores.AddTail(new KcSemInfo(CString(
 
 KcDbConnPoolMgr::~KcDbConnPoolMgr() {
   CloseConnections();
+  m_bClosing = true;
+  TRefPtrList<KcDbConnThread> leaving;
+  {
+    CSingleLock lock(&m_poolLock, TRUE);
+    leaving = m_leaving;
+    m_leaving.RemoveAll();
+  }
+  for (POSITION position = leaving.GetHeadPosition(); position != nullptr;) leaving.GetNext(position)->WaitForExit();
+  leaving.RemoveAll();
   m_requests.RemoveAll();
   m_threads.RemoveAll();
   while (!m_semaphores.IsEmpty()) delete m_semaphores.RemoveHead();
@@ -227,6 +236,7 @@ bool KcDbConnPoolMgr::CreateThread(KcDbConnThread** ppThread, KeDbConnInfoType e
   }
   if (!pThread->Connected()) {
     if (pError != nullptr) pThread->GetLastError(*pError);
+    m_leaving.AddTail(pThread);
     pThread->Release();
     return false;
   }
@@ -369,7 +379,10 @@ void KcDbConnPoolMgr::OnExitThread(KcDbConnThread* pThread) {
   if (m_bClosing) return;
   const CString strGroup = pThread->GetQueryGroup();
   pThread->AddRef();
-  if (m_threads.Remove(pThread)) --m_nThreadCount;
+  if (m_threads.Remove(pThread)) {
+    --m_nThreadCount;
+    m_leaving.AddTail(pThread);
+  }
   pThread->Release();
   // Work of this kind still queued gets a thread of its own at once.
   if (!m_bOpen || !HasQueued(strGroup)) return;

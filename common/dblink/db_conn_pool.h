@@ -200,6 +200,10 @@ class KcDbConnPoolMgr {
   int m_nThreadCount = 0;
   TRefPtrList<KcDbRequest> m_requests;
   TRefPtrList<KcDbConnThread> m_threads;
+  // Threads that have left m_threads (their connect failed, or they are
+  // ending) but may still be running into the pool; it waits for them before
+  // it goes.
+  TRefPtrList<KcDbConnThread> m_leaving;
   KcConnectionDeathCallback m_pfnDeathCallback = nullptr;
   void* m_pDeathUserData = nullptr;
   bool m_bOpen = false;
