@@ -213,5 +213,7 @@
 #include "jov.h"
 #include "connections.h"
 #include "controls.h"
+#include "dockui.h"
+#include "navigation_bar.h"
 
 #endif
