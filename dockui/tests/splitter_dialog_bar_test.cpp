@@ -1,0 +1,288 @@
+// The resizable docking bar on a headless frame, driven by synthetic drags:
+// rows of bars share their length, edges move length between neighbours or
+// the thickness of the row, the hide button hides, and the floating state
+// is kept per bar in the user's registry.
+#include <gtest/gtest.h>
+
+#include "client/korbench/shell/reg_key.h"
+#include "dockui/splitter_dialog_bar.h"
+#include "dockui/tests/dockui_test_support.h"
+#include "platform/afx/docview/command_ids.h"
+#include "platform/user/synthetic_input.h"
+#include "platform/user/system_metrics.h"
+
+namespace {
+
+using korvane::synthetic::MouseButton;
+
+constexpr UINT kFirstBarId = 0xE900 + 40;
+
+class TestBar : public KcSplitterDialogBar {
+ public:
+  UINT GetTitleStringID() override { return 0; }
+};
+
+class DockFrame : public CMDIFrameWnd {
+ public:
+  TestBar m_first;
+  TestBar m_second;
+
+  BOOL Build() {
+    if (!Create(nullptr, "Studio", WS_OVERLAPPEDWINDOW, CRect(30, 30, 830, 630))) return FALSE;
+    EnableDocking(CBRS_ALIGN_ANY);
+    for (TestBar* bar : {&m_first, &m_second}) {
+      const UINT id = bar == &m_first ? kFirstBarId : kFirstBarId + 1;
+      if (!bar->Create(this, WS_CHILD | WS_VISIBLE | CBRS_LEFT, id)) return FALSE;
+      bar->EnableDocking(CBRS_ALIGN_ANY);
+    }
+    DockControlBar(&m_first, AFX_IDW_DOCKBAR_LEFT);
+    // The second bar goes below the first, in its row.
+    CRect rect;
+    m_first.GetWindowRect(&rect);
+    rect.OffsetRect(0, rect.Height() / 2);
+    DockControlBar(&m_second, AFX_IDW_DOCKBAR_LEFT, &rect);
+    RecalcLayout();
+    return TRUE;
+  }
+};
+
+class SplitterDialogBar : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_frame = new DockFrame;
+    ASSERT_TRUE(m_frame->Build());
+    m_app.m_pMainWnd = m_frame;
+    m_frame->ShowWindow(SW_SHOW);
+    Pump();
+    m_frame->RecalcLayout();
+    Pump();
+  }
+  void TearDown() override {
+    korvane::synthetic::MoveMouse(POINT{1, 1});
+    m_app.m_pMainWnd = nullptr;
+    m_frame->DestroyWindow();
+    Pump();
+  }
+  void Pump() { dockui_test::Pump(m_app); }
+  CDockBar* LeftDockBar() { return static_cast<CDockBar*>(m_frame->GetDlgItem(AFX_IDW_DOCKBAR_LEFT)); }
+  // The middle of the bar's edge (a hit-test code), in screen coordinates.
+  static POINT EdgeMiddle(KcSplitterDialogBar& bar, UINT code) {
+    CRect rect;
+    bar.GetWindowRect(&rect);
+    switch (code) {
+      case HTTOP: return POINT{rect.CenterPoint().x, rect.top + 2};
+      case HTBOTTOM: return POINT{rect.CenterPoint().x, rect.bottom - 3};
+      case HTLEFT: return POINT{rect.left + 2, rect.CenterPoint().y};
+      default: return POINT{rect.right - 3, rect.CenterPoint().y};
+    }
+  }
+  void DragEdge(KcSplitterDialogBar& bar, UINT code, int dx, int dy) {
+    const POINT from = EdgeMiddle(bar, code);
+    korvane::synthetic::MoveMouse(from);
+    Pump();
+    korvane::synthetic::PressButton(MouseButton::Left);
+    Pump();
+    ASSERT_TRUE(bar.m_bTracking) << "the press on edge " << code << " starts a drag";
+    korvane::synthetic::MoveMouse(POINT{from.x + dx / 2, from.y + dy / 2});
+    Pump();
+    korvane::synthetic::MoveMouse(POINT{from.x + dx, from.y + dy});
+    Pump();
+    korvane::synthetic::ReleaseButton(MouseButton::Left);
+    Pump();
+    EXPECT_FALSE(bar.m_bTracking);
+  }
+  int RowLength() { return LeftDockBar()->m_rectLayout.Height() - 2; }
+
+  CWinApp m_app{"Dockui"};
+  DockFrame* m_frame = nullptr;
+};
+
+TEST_F(SplitterDialogBar, TwoBarsShareTheRowAndItsEdges) {
+  TestBar& first = m_frame->m_first;
+  TestBar& second = m_frame->m_second;
+  ASSERT_TRUE(first.IsVertDocked());
+  ASSERT_EQ(KcSplitterDialogBar::m_arrBars.GetSize(), 2);
+  // One row: both bars between the same nulls.
+  CDockBar* dock = LeftDockBar();
+  const int nFirst = dock->FindBar(&first), nSecond = dock->FindBar(&second);
+  ASSERT_EQ(nSecond, nFirst + 1) << "one row";
+  // The row's length is shared: the lengths less 2 each fill height - 2.
+  EXPECT_EQ(first.m_szVert.cy - 2 + second.m_szVert.cy - 2, RowLength());
+  EXPECT_EQ(first.m_szVert.cx, second.m_szVert.cx) << "one thickness";
+  // The first bar's bottom edge and the second's top edge face each other;
+  // the right edges face the middle of the frame.
+  EXPECT_EQ(first.m_dwSCBStyle, 2u | 8u);
+  EXPECT_EQ(second.m_dwSCBStyle, 2u | 4u);
+  EXPECT_FALSE(dockui_test::SavePicture(m_frame->m_hWnd, "docked_row").empty());
+
+  // The edge between them moves length from one to the other.
+  const LONG firstBefore = first.m_szVert.cy, secondBefore = second.m_szVert.cy;
+  DragEdge(first, HTBOTTOM, 0, 40);
+  EXPECT_EQ(first.m_szVert.cy, firstBefore + 40);
+  EXPECT_EQ(second.m_szVert.cy, secondBefore - 40);
+  // As far as the neighbour's minimum.
+  DragEdge(first, HTBOTTOM, 0, 2000);
+  EXPECT_EQ(second.m_szVert.cy, second.m_szMin.cy);
+  EXPECT_EQ(first.m_szVert.cy + second.m_szVert.cy, firstBefore + secondBefore);
+
+  // The outer edge changes the thickness of the whole row.
+  const LONG width = first.m_szVert.cx;
+  DragEdge(first, HTRIGHT, 30, 0);
+  EXPECT_EQ(first.m_szVert.cx, width + 30);
+  EXPECT_EQ(second.m_szVert.cx, width + 30);
+  // A drag past the frame's free client area stops 4 pixels short of it.
+  CRect free;
+  m_frame->RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposQuery, &free, nullptr, TRUE);
+  const LONG widest = first.m_szVert.cx + free.Width() - 4;
+  DragEdge(second, HTRIGHT, 2000, 0);
+  EXPECT_EQ(second.m_szVert.cx, widest);
+  EXPECT_EQ(first.m_szVert.cx, widest);
+}
+
+TEST_F(SplitterDialogBar, ABarShownAgainKeepsItsLength) {
+  TestBar& first = m_frame->m_first;
+  TestBar& second = m_frame->m_second;
+  DragEdge(first, HTBOTTOM, 0, -60);
+  const LONG secondLength = second.m_szVert.cy;
+  m_frame->ShowControlBar(&second, FALSE, FALSE);
+  Pump();
+  EXPECT_EQ(first.m_szVert.cy - 2, RowLength()) << "alone, the first bar takes the row";
+  m_frame->ShowControlBar(&second, TRUE, FALSE);
+  Pump();
+  EXPECT_EQ(second.m_szVert.cy, secondLength) << "shown again, its length is kept";
+  EXPECT_EQ(first.m_szVert.cy - 2 + second.m_szVert.cy - 2, RowLength()) << "the first absorbs the rest";
+}
+
+TEST_F(SplitterDialogBar, ARowWhoseMinimumsDoNotFitGivesTheBarARowOfItsOwn) {
+  TestBar& first = m_frame->m_first;
+  TestBar& second = m_frame->m_second;
+  first.m_szMin.cy = second.m_szMin.cy = RowLength();
+  m_frame->RecalcLayout();
+  Pump();
+  CDockBar* dock = LeftDockBar();
+  const int nFirst = dock->FindBar(&first), nSecond = dock->FindBar(&second);
+  ASSERT_GE(nFirst, 0);
+  ASSERT_GE(nSecond, 0);
+  const int low = std::min(nFirst, nSecond), high = std::max(nFirst, nSecond);
+  bool separated = false;
+  for (int i = low; i < high; ++i) separated = separated || dock->m_arrBars[i] == nullptr;
+  EXPECT_TRUE(separated) << "a null between them: two rows";
+}
+
+TEST_F(SplitterDialogBar, TheHideButtonRisesUnderTheMouseAndHidesTheBar) {
+  TestBar& second = m_frame->m_second;
+  CRect window;
+  second.GetWindowRect(&window);
+  CRect button = second.m_biHide.GetRect();
+  button.OffsetRect(window.TopLeft());
+  EXPECT_EQ(second.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(button.CenterPoint().x, button.CenterPoint().y)), HTCLOSE);
+  korvane::synthetic::MoveMouse(button.CenterPoint());
+  Pump();
+  EXPECT_TRUE(second.m_biHide.m_bRaised) << "raised at the next idle update";
+  korvane::synthetic::Click(button.CenterPoint());
+  Pump();
+  EXPECT_FALSE(second.IsWindowVisible());
+}
+
+TEST(SplitterDialogBarEdges, EdgeCodes) {
+  const struct {
+    int edge;
+    UINT code;
+  } cases[] = {{0, HTLEFT}, {1, HTTOP}, {2, HTRIGHT}, {3, HTBOTTOM}, {4, 0}, {-1, 0}};
+  for (const auto& c : cases) EXPECT_EQ(KcSplitterDialogBar::GetEdgeHTCode(c.edge), c.code) << c.edge;
+}
+
+TEST(SplitterDialogBarCorners, AFloatingBarFollowsTheCornerItIsSizedAt) {
+  const CRect frame(100, 100, 400, 350);
+  const CSize minimum(112, 27);
+  const int caption = 15;
+  const struct {
+    UINT corner;
+    CPoint cursor;
+    CSize size;
+    LONG top, left;
+  } cases[] = {
+      {WMSZ_TOPLEFT, CPoint(150, 120), CSize(250 - 3, 215 - 1), 117, 149},
+      {WMSZ_TOPRIGHT, CPoint(450, 120), CSize(350, 215 - 1), 117, 100},
+      {WMSZ_BOTTOMLEFT, CPoint(150, 400), CSize(250 - 3, 285), 100, 149},
+      {WMSZ_BOTTOMRIGHT, CPoint(450, 400), CSize(350, 285), 100, 100},
+      // Past the opposite corner: the minimum size.
+      {WMSZ_BOTTOMRIGHT, CPoint(0, 0), CSize(112, 27), 100, 100},
+      {WMSZ_TOPLEFT, CPoint(999, 999), CSize(112 - 3, 27 - 1), 308 - 3, 288 - 1},
+  };
+  for (const auto& c : cases) {
+    const auto sizing = KcSplitterDialogBar::SizeAtCorner(c.corner, c.cursor, frame, minimum, caption);
+    EXPECT_EQ(sizing.size, c.size) << c.corner;
+    EXPECT_EQ(sizing.dragTop, c.top) << c.corner;
+    EXPECT_EQ(sizing.dragLeft, c.left) << c.corner;
+  }
+}
+
+class SplitterDialogBarState : public SplitterDialogBar {
+ protected:
+  static bool Read(UINT id, LPCTSTR name, DWORD& value) {
+    CString key;
+    key.Format("%s-%d", KcSplitterDialogBar::kBarMetricsKey, id);
+    KcRegKey reg(HKEY_CURRENT_USER, key);
+    return reg.QueryValue(name, value);
+  }
+};
+
+TEST_F(SplitterDialogBarState, FloatingWritesItsRectangleDockedOnlyTheFlag) {
+  TestBar& first = m_frame->m_first;
+  m_frame->FloatControlBar(&first, CPoint(300, 200));
+  Pump();
+  ASSERT_TRUE(first.IsFloating());
+  EXPECT_FALSE(dockui_test::SavePicture(m_frame->m_hWnd, "floating_bar").empty());
+  first.saveAdditionalState();
+  CRect rect;
+  first.GetWindowRect(&rect);
+  DWORD value = 99;
+  ASSERT_TRUE(Read(kFirstBarId, "Floating", value));
+  EXPECT_EQ(value, 1u);
+  const struct {
+    LPCTSTR name;
+    LONG expected;
+  } coordinates[] = {{"l", rect.left}, {"t", rect.top}, {"r", rect.right}, {"b", rect.bottom}};
+  for (const auto& c : coordinates) {
+    ASSERT_TRUE(Read(kFirstBarId, c.name, value)) << c.name;
+    EXPECT_EQ(static_cast<LONG>(value), c.expected) << c.name;
+  }
+  // Docked: the flag alone; the rectangle stays as it was.
+  m_frame->DockControlBar(&first, AFX_IDW_DOCKBAR_LEFT);
+  Pump();
+  first.saveAdditionalState();
+  ASSERT_TRUE(Read(kFirstBarId, "Floating", value));
+  EXPECT_EQ(value, 0u);
+  ASSERT_TRUE(Read(kFirstBarId, "l", value));
+  EXPECT_EQ(static_cast<LONG>(value), rect.left);
+  // Another bar has no state.
+  EXPECT_FALSE(Read(kFirstBarId + 7, "Floating", value));
+}
+
+TEST_F(SplitterDialogBarState, ASavedRectanglePartlyOffTheWorkAreaGivesOnlyItsSize) {
+  CRect work;
+  ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  const UINT id = kFirstBarId + 5;
+  CString key;
+  key.Format("%s-%d", KcSplitterDialogBar::kBarMetricsKey, id);
+  {
+    KcRegKey reg(HKEY_CURRENT_USER, key);
+    reg.SetValue("Floating", 1);
+    reg.SetValue("l", static_cast<DWORD>(work.right - 100));
+    reg.SetValue("t", 40);
+    reg.SetValue("r", static_cast<DWORD>(work.right + 140));
+    reg.SetValue("b", 340);
+  }
+  TestBar bar;
+  ASSERT_TRUE(bar.Create(m_frame, WS_CHILD | CBRS_LEFT, id));
+  EXPECT_EQ(bar.m_szFloat, CSize(240, 300));
+  EXPECT_EQ(bar.m_szHorz, CSize(240, 300));
+  CRect rect;
+  bar.GetWindowRect(&rect);
+  EXPECT_NE(rect.left, work.right - 100) << "not moved there";
+  bar.DestroyWindow();
+  EXPECT_EQ(KcSplitterDialogBar::m_arrBars.GetSize(), 2);
+}
+
+}  // namespace
