@@ -49,7 +49,7 @@ void KcSCBButton::Paint(CDC* pDC) {
   CFont* oldFont = pDC->SelectObject(&font);
   // "r" of Marlett is its close cross.
   pDC->TextOut(m_origin.x + 2, m_origin.y + 2, CString("r"));
-  pDC->SelectObject(oldFont);
+  if (oldFont != nullptr) pDC->SelectObject(oldFont);
   pDC->SetBkMode(oldMode);
   pDC->SetTextColor(oldColor);
 }
