@@ -257,31 +257,22 @@ void KcPaneSplitterWnd::OnDrawSplitter(CDC* pDC, ESplitType nType, const CRect& 
     RedrawWindow(rectArg, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN);
     return;
   }
+  // No border; boxes and crossings as the class library draws them.
+  if (nType == splitBorder) return;
+  if (nType != splitBar) {
+    CSplitterWnd::OnDrawSplitter(pDC, nType, rectArg);
+    return;
+  }
+  // A bar reaches one pixel past its panes on either side.
   CRect rect = rectArg;
   const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
-  const COLORREF highlight = ::GetSysColor(COLOR_BTNHIGHLIGHT);
-  const COLORREF shadow = ::GetSysColor(COLOR_BTNSHADOW);
-  switch (nType) {
-    case splitBorder:
-      return;
-    case splitBox:
-      pDC->Draw3dRect(rect, face, ::GetSysColor(COLOR_WINDOWFRAME));
-      rect.InflateRect(-1, -1);
-      pDC->Draw3dRect(rect, highlight, shadow);
-      rect.InflateRect(-1, -1);
-      break;
-    case splitBar:
-      if (m_nRows > 1) rect.InflateRect(0, 1);
-      if (m_nCols > 1) {
-        pDC->FillSolidRect(rect.left - 1, rect.top, 1, rect.Height(), face);
-        rect.InflateRect(0, 1);
-      }
-      pDC->Draw3dRect(rect, highlight, shadow);
-      rect.InflateRect(-1, -1);
-      break;
-    case splitIntersection:
-      break;
+  if (m_nRows > 1) rect.InflateRect(0, 1);
+  if (m_nCols > 1) {
+    pDC->FillSolidRect(rect.left - 1, rect.top, 1, rect.Height(), face);
+    rect.InflateRect(0, 1);
   }
+  pDC->Draw3dRect(rect, ::GetSysColor(COLOR_BTNHIGHLIGHT), ::GetSysColor(COLOR_BTNSHADOW));
+  rect.InflateRect(-1, -1);
   pDC->FillSolidRect(rect, face);
 }
 

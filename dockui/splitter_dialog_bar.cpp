@@ -36,6 +36,8 @@ KcSCBButton::KcSCBButton() : m_bPushed(FALSE), m_bRaised(FALSE) {}
 
 void KcSCBButton::Paint(CDC* pDC) {
   CRect rect = GetRect();
+  // Mirrored, the frame sits 3 pixels right of the glyph's origin.
+  if (KcUtils::IsAppBiDiEnabled()) rect.OffsetRect(3, 0);
   if (m_bPushed) {
     pDC->Draw3dRect(rect, ::GetSysColor(COLOR_BTNSHADOW), ::GetSysColor(COLOR_BTNHIGHLIGHT));
   } else if (m_bRaised) {
