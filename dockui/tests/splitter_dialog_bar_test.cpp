@@ -19,7 +19,8 @@ constexpr UINT kFirstBarId = 0xE900 + 40;
 
 class TestBar : public KcSplitterDialogBar {
  public:
-  UINT GetTitleStringID() override { return 0; }
+  UINT GetTitleStringID() override { return m_title; }
+  UINT m_title = 0;
 };
 
 class DockFrame : public CMDIFrameWnd {
@@ -182,6 +183,24 @@ TEST_F(SplitterDialogBar, TheHideButtonRisesUnderTheMouseAndHidesTheBar) {
   korvane::synthetic::Click(button.CenterPoint());
   Pump();
   EXPECT_FALSE(second.IsWindowVisible());
+}
+
+TEST_F(SplitterDialogBar, TheTitleStringNamesTheBarAndResetTakesTheDockedLength) {
+  TestBar titled;
+  titled.m_title = 17167;  // a string of the shared resources
+  ASSERT_TRUE(titled.Create(m_frame, WS_CHILD | CBRS_LEFT, kFirstBarId + 9));
+  CString text;
+  titled.GetWindowText(text);
+  EXPECT_EQ(text, CString("More Colors..."));
+  EXPECT_EQ(titled.m_dwContextHelpId, 17167u);
+  titled.DestroyWindow();
+  // Reset: a docked bar takes the length of the rectangle its dock context
+  // remembers.
+  TestBar& first = m_frame->m_first;
+  ASSERT_NE(first.m_pDockContext, nullptr);
+  first.m_pDockContext->m_rectMRUDockPos.SetRect(0, 0, 150, 260);
+  first.onResetState();
+  EXPECT_EQ(first.m_szVert, CSize(150, 260));
 }
 
 TEST(SplitterDialogBarEdges, EdgeCodes) {
