@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/afx/controls/standard_controls.h"
@@ -14,6 +16,7 @@
 #include "platform/kernel/module.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
 #include "platform/user/message_queue.h"
+#include "platform/user/modal_responder.h"
 #include "platform/user/synthetic_input.h"
 
 namespace winext_test {
@@ -64,6 +67,19 @@ class HostWnd : public CWnd {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
     if (lParam != 0) commands.push_back({LOWORD(wParam), HIWORD(wParam)});
     return CWnd::OnCommand(wParam, lParam);
+  }
+};
+
+// Answers dialogs and message boxes with what its functions give.
+class FunctionResponder : public korvane::ModalResponder {
+ public:
+  std::function<std::optional<korvane::DialogAnswer>(const korvane::DialogQuery&)> answer;
+  std::function<std::optional<int>(const korvane::MessageBoxQuery&)> answerBox;
+  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery& query) override {
+    return answer ? answer(query) : std::nullopt;
+  }
+  std::optional<int> AnswerMessageBox(const korvane::MessageBoxQuery& box) override {
+    return answerBox ? answerBox(box) : std::nullopt;
   }
 };
 
