@@ -11,7 +11,7 @@
 #include "platform/user/input.h"
 #include "platform/user/painting.h"
 #include "platform/user/system_metrics.h"
-#include "winext/app/winext_module.h"
+#include "winext/controls/control_resources.h"
 
 namespace {
 
@@ -22,22 +22,6 @@ bool KeyDown(int nVirtKey) { return (::GetKeyState(nVirtKey) & 0x8000) != 0; }
 
 bool IsWithin(HWND hWnd, HWND hOuter) {
   return hWnd != nullptr && hOuter != nullptr && (hWnd == hOuter || ::IsChild(hOuter, hWnd));
-}
-
-// The drop-down window's class, registered once per process.
-bool RegisterDropDownClass() {
-  const HINSTANCE hInstance = GetWinextModule();
-  WNDCLASSA wc{};
-  if (::GetClassInfoA(hInstance, kDropDownClass, &wc)) return true;
-  // Global, so windows made for any module (the class library passes the
-  // program's instance) find it.
-  wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS;
-  wc.lpfnWndProc = ::DefWindowProcA;
-  wc.hInstance = hInstance;
-  wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  wc.lpszClassName = kDropDownClass;
-  return ::RegisterClassA(&wc) != 0;
 }
 
 }  // namespace
@@ -397,7 +381,7 @@ KcComboBoxDropDownWnd::~KcComboBoxDropDownWnd() {
 
 bool KcComboBoxDropDownWnd::Create(KcComboBox* pComboBox) {
   m_pComboBox = pComboBox;
-  if (!RegisterDropDownClass()) return false;
+  if (!winext::RegisterPlainWindowClass(kDropDownClass, IDC_ARROW)) return false;
   if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_WINDOWEDGE | WS_EX_TOPMOST, kDropDownClass, "",
                 WS_POPUP | WS_BORDER | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 0, 0, pComboBox->GetSafeHwnd(),
                 nullptr))

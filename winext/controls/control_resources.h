@@ -11,5 +11,10 @@ namespace winext {
 HBITMAP LoadChainBitmap(UINT nID);
 // Cursor nID of the chain, or null.
 HCURSOR LoadChainCursor(UINT nID);
+// Registers, once per process and in Winext's instance, a window class whose
+// procedure only calls the default one: double clicks, redrawn when sized,
+// the window colour behind it and the system cursor given. It is global,
+// because the class library creates windows with the program's instance.
+bool RegisterPlainWindowClass(LPCSTR lpszClassName, LPCSTR lpszCursor);
 
 }  // namespace winext

@@ -37,6 +37,47 @@ void EditorLostFocus(KcGridCtrl* pGrid, HWND hNewFocus) {
   pGrid->SaveCurrentCellValue();
 }
 
+// The keys of an open editor: Tab and Shift+Tab step through the edit
+// cells (left to the dialog when there is no cell to go to, and Ctrl+Tab
+// always), Enter saves, Escape cancels, and the arrows step too when
+// bArrowsStep; every other key is the editor's own, so the dialog never
+// takes it. bListOpen leaves Enter and Escape to an open combo list. FALSE
+// lets the message go on.
+BOOL TranslateEditorKey(KcGridCtrl* pGrid, MSG* pMsg, bool bArrowsStep, bool bListOpen) {
+  if (pMsg->message == WM_KEYDOWN) {
+    switch (pMsg->wParam) {
+      case VK_TAB: {
+        if (KeyDown(VK_CONTROL)) return FALSE;
+        const bool bMoved = KeyDown(VK_SHIFT) ? pGrid->OnEditPrevItem() : pGrid->OnEditNextItem();
+        return bMoved ? TRUE : FALSE;
+      }
+      case VK_RETURN:
+        if (bListOpen) break;  // the list takes it, and closing saves
+        pGrid->OnEditReturn();
+        return TRUE;
+      case VK_ESCAPE:
+        if (bListOpen) break;
+        pGrid->OnEditCancel();
+        return TRUE;
+      case VK_UP:
+      case VK_DOWN:
+        if (!bArrowsStep) break;
+        if (pMsg->wParam == VK_UP)
+          pGrid->OnEditPrevItem();
+        else
+          pGrid->OnEditNextItem();
+        return TRUE;
+      default: break;
+    }
+  }
+  if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_CHAR) {
+    ::TranslateMessage(pMsg);
+    ::DispatchMessageA(pMsg);
+    return TRUE;
+  }
+  return FALSE;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ edit editor
@@ -72,27 +113,7 @@ bool KcGridEdit::SetEditSel(int nStart, int nEnd) {
 
 BOOL KcGridEdit::PreTranslateMessage(MSG* pMsg) {
   if (m_pGrid == nullptr) return CEdit::PreTranslateMessage(pMsg);
-  if (pMsg->message == WM_KEYDOWN) {
-    switch (pMsg->wParam) {
-      case VK_TAB: {
-        if (KeyDown(VK_CONTROL)) return FALSE;
-        const bool bMoved = KeyDown(VK_SHIFT) ? m_pGrid->OnEditPrevItem() : m_pGrid->OnEditNextItem();
-        return bMoved ? TRUE : FALSE;
-      }
-      case VK_RETURN: m_pGrid->OnEditReturn(); return TRUE;
-      case VK_ESCAPE: m_pGrid->OnEditCancel(); return TRUE;
-      case VK_UP: m_pGrid->OnEditPrevItem(); return TRUE;
-      case VK_DOWN: m_pGrid->OnEditNextItem(); return TRUE;
-      default: break;
-    }
-  }
-  if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_CHAR) {
-    // The editor handles its own keys, so the dialog never takes them.
-    ::TranslateMessage(pMsg);
-    ::DispatchMessageA(pMsg);
-    return TRUE;
-  }
-  return CEdit::PreTranslateMessage(pMsg);
+  return TranslateEditorKey(m_pGrid, pMsg, true, false) || CEdit::PreTranslateMessage(pMsg);
 }
 
 void KcGridEdit::OnKillFocus(CWnd* pNewWnd) {
@@ -157,30 +178,8 @@ bool KcGridComboBox::SetEditSel(int nStart, int nEnd) {
 
 BOOL KcGridComboBox::PreTranslateMessage(MSG* pMsg) {
   if (m_pGrid == nullptr) return CComboBox::PreTranslateMessage(pMsg);
-  if (pMsg->message == WM_KEYDOWN) {
-    switch (pMsg->wParam) {
-      case VK_TAB: {
-        if (KeyDown(VK_CONTROL)) return FALSE;
-        const bool bMoved = KeyDown(VK_SHIFT) ? m_pGrid->OnEditPrevItem() : m_pGrid->OnEditNextItem();
-        return bMoved ? TRUE : FALSE;
-      }
-      case VK_RETURN:
-        if (GetDroppedState()) break;  // the list takes it, and closing saves
-        m_pGrid->OnEditReturn();
-        return TRUE;
-      case VK_ESCAPE:
-        if (GetDroppedState()) break;
-        m_pGrid->OnEditCancel();
-        return TRUE;
-      default: break;
-    }
-  }
-  if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_CHAR) {
-    ::TranslateMessage(pMsg);
-    ::DispatchMessageA(pMsg);
-    return TRUE;
-  }
-  return CComboBox::PreTranslateMessage(pMsg);
+  // In a combo the arrows move its selection.
+  return TranslateEditorKey(m_pGrid, pMsg, false, GetDroppedState() != FALSE) || CComboBox::PreTranslateMessage(pMsg);
 }
 
 void KcGridComboBox::OnSelChange() { PostMessage(WM_KC_EDITOR_NOTIFY, 0, 0); }

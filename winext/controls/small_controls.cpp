@@ -25,8 +25,25 @@ constexpr int kImageEdge = 2;
 constexpr int kImageMiddle = 12;
 constexpr int kExtentPad = 6;
 
-// A context of the display for measuring text.
+// A display context for measuring text.
 bool MakeDisplayIC(CDC& dc) { return dc.CreateIC("DISPLAY", nullptr, nullptr, nullptr) != FALSE; }
+
+// Each string of an array, or of a list up to its first null entry.
+template <typename Add>
+void ForEachString(const CStringArray* pStrings, const Add& add) {
+  if (pStrings == nullptr) return;
+  for (INT_PTR i = 0; i < pStrings->GetSize(); ++i) add(pStrings->GetAt(i));
+}
+
+template <typename Add>
+void ForEachString(const KcStringDLP* pStrings, const Add& add) {
+  if (pStrings == nullptr) return;
+  for (POSITION pos = pStrings->GetHeadPosition(); pos != nullptr;) {
+    const CString* pString = pStrings->GetNext(pos);
+    if (pString == nullptr) break;
+    add(*pString);
+  }
+}
 
 }  // namespace
 
@@ -173,17 +190,7 @@ KcFloatingEditBoxDlg::~KcFloatingEditBoxDlg() {
 }
 
 bool KcFloatingEditBoxDlg::Create(CWnd* pParentWnd) {
-  const HINSTANCE hInstance = GetWinextModule();
-  WNDCLASSA wc{};
-  if (!::GetClassInfoA(hInstance, kOverlapClass, &wc)) {
-    wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS;
-    wc.lpfnWndProc = ::DefWindowProcA;
-    wc.hInstance = hInstance;
-    wc.hCursor = ::LoadCursorA(nullptr, IDC_IBEAM);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = kOverlapClass;
-    if (::RegisterClassA(&wc) == 0) return false;
-  }
+  if (!winext::RegisterPlainWindowClass(kOverlapClass, IDC_IBEAM)) return false;
   if (!CreateEx(0, kOverlapClass, "", WS_POPUP | WS_BORDER | WS_CLIPSIBLINGS, 0, 0, 0, 0, pParentWnd->GetSafeHwnd(),
                 nullptr))
     return false;
@@ -417,21 +424,11 @@ bool KcScrollableComboBox::Load(Each each) {
 }
 
 bool KcScrollableComboBox::LoadStringArray(const CStringArray* pStrings) {
-  return Load([&](const auto& add) {
-    if (pStrings == nullptr) return;
-    for (INT_PTR i = 0; i < pStrings->GetSize(); ++i) add(pStrings->GetAt(i));
-  });
+  return Load([&](const auto& add) { ForEachString(pStrings, add); });
 }
 
 bool KcScrollableComboBox::LoadStringList(const KcStringDLP* pStrings) {
-  return Load([&](const auto& add) {
-    if (pStrings == nullptr) return;
-    for (POSITION pos = pStrings->GetHeadPosition(); pos != nullptr;) {
-      const CString* pString = pStrings->GetNext(pos);
-      if (pString == nullptr) break;
-      add(*pString);
-    }
-  });
+  return Load([&](const auto& add) { ForEachString(pStrings, add); });
 }
 
 bool KcScrollableComboBox::SetScrollable() {
@@ -538,19 +535,9 @@ bool KcScrollableListBox::Load(Each each) {
 }
 
 bool KcScrollableListBox::LoadStringArray(const CStringArray* pStrings) {
-  return Load([&](const auto& add) {
-    if (pStrings == nullptr) return;
-    for (INT_PTR i = 0; i < pStrings->GetSize(); ++i) add(pStrings->GetAt(i));
-  });
+  return Load([&](const auto& add) { ForEachString(pStrings, add); });
 }
 
 bool KcScrollableListBox::LoadStringList(const KcStringDLP* pStrings) {
-  return Load([&](const auto& add) {
-    if (pStrings == nullptr) return;
-    for (POSITION pos = pStrings->GetHeadPosition(); pos != nullptr;) {
-      const CString* pString = pStrings->GetNext(pos);
-      if (pString == nullptr) break;
-      add(*pString);
-    }
-  });
+  return Load([&](const auto& add) { ForEachString(pStrings, add); });
 }

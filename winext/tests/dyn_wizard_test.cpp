@@ -7,14 +7,12 @@
 #include <optional>
 #include <vector>
 
-#include "platform/afx/extension_module.h"
 #include "platform/gdi/gdi.h"
-#include "platform/kernel/module.h"
-#include "platform/kernel/tests/scoped_test_folder.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/modal_responder.h"
 #include "winext/controls/dialog_base.h"
 #include "winext/controls/dyn_wizard.h"
+#include "winext/tests/controls_test_support.h"
 #include "winext/tests/data/controls_tests.h"
 #include "winext/tests/winext_test_support.h"
 
@@ -69,32 +67,14 @@ class TestWizard : public KcDynWizardDlg {
   std::vector<int> prepared;  // steps left forwards; -(step + 1) for backwards
 };
 
-// Answers a dialog with what a function gives.
-class FunctionResponder : public korvane::ModalResponder {
- public:
-  std::function<std::optional<DialogAnswer>(const DialogQuery&)> answer;
-  std::optional<DialogAnswer> AnswerDialog(const DialogQuery& query) override { return answer(query); }
-};
-
-class Wizards : public ::testing::Test {
+class Wizards : public winext_test::ControlsTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(AfxInitExtensionModule(m_resources, ::LoadLibraryA("winext_controls_test_resources.dll")));
-    new CDynLinkLibrary(m_resources);
-  }
-  void TearDown() override {
-    HMODULE hModule = m_resources.hModule;
-    AfxTermExtensionModule(m_resources);
-    ::FreeLibrary(hModule);
-  }
   static DWORD Buttons(TestWizard& wizard) {
     korvane::DispatchPendingMessages();
     return wizard.GetWizardButtons();
   }
 
-  korvane::test::ScopedTestFolder m_folder;
-  AFX_EXTENSION_MODULE m_resources;
-  FunctionResponder m_responder;
+  winext_test::FunctionResponder m_responder;
   korvane::ScopedModalResponder m_scope{m_responder};
 };
 
