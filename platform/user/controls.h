@@ -82,6 +82,7 @@
 #define SS_GRAYFRAME 0x00000008u
 #define SS_WHITEFRAME 0x00000009u
 #define SS_SIMPLE 0x0000000Bu
+#define SS_BITMAP 0x0000000Eu
 #define SS_LEFTNOWORDWRAP 0x0000000Cu
 #define SS_ETCHEDHORZ 0x00000010u
 #define SS_ETCHEDVERT 0x00000011u
@@ -94,6 +95,9 @@
 
 #define STM_SETICON 0x0170
 #define STM_GETICON 0x0171
+// A static's bitmap (IMAGE_BITMAP; the caller keeps owning it), drawn at its top left.
+#define STM_SETIMAGE 0x0172
+#define STM_GETIMAGE 0x0173
 #define STN_CLICKED 0
 
 // -------------------------------------------------------------------- edits
@@ -231,6 +235,8 @@
 #define CB_SETITEMHEIGHT 0x0153
 #define CB_GETDROPPEDSTATE 0x0157
 #define CB_FINDSTRINGEXACT 0x0158
+#define CB_GETHORIZONTALEXTENT 0x015D
+#define CB_SETHORIZONTALEXTENT 0x015E
 #define CB_GETDROPPEDWIDTH 0x015F
 #define CB_SETDROPPEDWIDTH 0x0160
 

@@ -210,6 +210,7 @@
 #include "gpk_lists.h"
 #include "rowsets.h"
 #include "winext.h"
+#include "winext_controls.h"
 #include "jov.h"
 #include "connections.h"
 #include "controls.h"

@@ -356,6 +356,8 @@ BOOL CComboBox::GetDroppedState() const { return KOR_LB(CB_GETDROPPEDSTATE, 0, 0
 int CComboBox::GetDroppedWidth() const { return KOR_LB(CB_GETDROPPEDWIDTH, 0, 0); }
 int CComboBox::SetDroppedWidth(UINT nWidth) { return KOR_LB(CB_SETDROPPEDWIDTH, nWidth, 0); }
 int CComboBox::GetItemHeight(int nIndex) const { return KOR_LB(CB_GETITEMHEIGHT, nIndex, 0); }
+UINT CComboBox::GetHorizontalExtent() const { return static_cast<UINT>(KOR_LB(CB_GETHORIZONTALEXTENT, 0, 0)); }
+void CComboBox::SetHorizontalExtent(UINT nExtent) { ::SendMessageA(m_hWnd, CB_SETHORIZONTALEXTENT, nExtent, 0); }
 #undef KOR_LB
 void CComboBox::DrawItem(LPDRAWITEMSTRUCT) {}
 void CComboBox::MeasureItem(LPMEASUREITEMSTRUCT) {}

@@ -208,6 +208,9 @@ class CComboBox : public CWnd {
   // The drop-down list's width, never less than the box's.
   int GetDroppedWidth() const;
   int SetDroppedWidth(UINT nWidth);
+  // The width the list's texts scroll over sideways (a combo made with WS_HSCROLL).
+  UINT GetHorizontalExtent() const;
+  void SetHorizontalExtent(UINT nExtent);
   int GetItemHeight(int nIndex) const;
   virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
   virtual void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct);

@@ -145,7 +145,14 @@ CPropertySheet::~CPropertySheet() {
 void CPropertySheet::AddPage(CPropertyPage* pPage) {
   pPage->m_pSheet = this;
   m_pages.AddTail(pPage);
-  if (m_hWnd != nullptr) LayoutSheet();
+  if (m_hWnd == nullptr) return;
+  // A page added while the sheet runs (a wizard that grows) is made now, as
+  // the sheet's first pages were, so that it can be shown.
+  if (pPage->m_hWnd == nullptr && pPage->Create(pPage->m_lpszTemplateName, this)) {
+    pPage->ModifyStyle(WS_POPUP | WS_CAPTION | WS_VISIBLE | WS_DISABLED, WS_CHILD);
+    pPage->ShowWindow(SW_HIDE);
+  }
+  LayoutSheet();
 }
 
 void CPropertySheet::RemovePage(CPropertyPage* pPage) { RemovePage(GetPageIndex(pPage)); }

@@ -168,6 +168,12 @@ void Create(HWND hwnd, ComboState& state, const CREATESTRUCTA& create) {
   if (style & CBS_OWNERDRAWFIXED) listStyle |= LBS_OWNERDRAWFIXED;
   if (style & CBS_OWNERDRAWVARIABLE) listStyle |= LBS_OWNERDRAWVARIABLE;
   if (style & CBS_HASSTRINGS) listStyle |= LBS_HASSTRINGS;
+  // The scroll bars a combo box is given belong to its list, never to the box.
+  if (style & WS_HSCROLL) listStyle |= WS_HSCROLL;
+  if (style & (WS_VSCROLL | WS_HSCROLL)) {
+    SetWindowLongPtrA(hwnd, GWL_STYLE, static_cast<LONG_PTR>(style & ~(WS_VSCROLL | WS_HSCROLL)));
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   state.list = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kComboListClass, "", listStyle, 0, 0,
                                create.cx, std::max(create.cy, 10), hwnd, nullptr, create.hInstance, nullptr);
   SendMessageA(state.list, kListSetCombo, 0, reinterpret_cast<LPARAM>(hwnd));
@@ -213,6 +219,18 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       }
       return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_WINDOWPOSCHANGING: {
+      // A height given to the box is the height of box and list together:
+      // the list takes it when it drops, the box keeps its own.
+      auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+      if (!(pos->flags & SWP_NOSIZE) && state.list && pos->cy != BoxHeight(state)) {
+        state.droppedHeight = pos->cy;
+        pos->cy = BoxHeight(state);
+      }
+      return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
+    case CB_GETHORIZONTALEXTENT: return Forward(state, LB_GETHORIZONTALEXTENT, 0, 0);
+    case CB_SETHORIZONTALEXTENT: return Forward(state, LB_SETHORIZONTALEXTENT, wParam, 0);
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
       PAINTSTRUCT ps;

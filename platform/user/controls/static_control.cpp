@@ -16,6 +16,7 @@ namespace {
 class StaticState : public ControlState {
  public:
   HICON icon = nullptr;
+  HBITMAP bitmap = nullptr;
 };
 
 void PaintText(HWND hwnd, HDC hdc, const StaticState& state, RECT client, DWORD style) {
@@ -56,6 +57,17 @@ void Paint(HWND hwnd, HDC hdc, const StaticState& state) {
     default: break;
   }
   if (background) FillRect(hdc, &client, background);
+  if (kind == SS_BITMAP || state.bitmap != nullptr) {
+    if (!state.bitmap) return;
+    BITMAP info{};
+    GetObjectA(state.bitmap, sizeof(info), &info);
+    HDC source = CreateCompatibleDC(hdc);
+    HGDIOBJ old = SelectObject(source, state.bitmap);
+    BitBlt(hdc, client.left, client.top, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+    return;
+  }
   if (kind == SS_ICON) {
     if (!state.icon) return;
     ICONINFO info{};
@@ -117,6 +129,14 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       return reinterpret_cast<LRESULT>(old);
     }
     case STM_GETICON: return reinterpret_cast<LRESULT>(state.icon);
+    case STM_SETIMAGE: {
+      if (wParam != IMAGE_BITMAP) return 0;
+      HBITMAP old = state.bitmap;
+      state.bitmap = reinterpret_cast<HBITMAP>(lParam);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return reinterpret_cast<LRESULT>(old);
+    }
+    case STM_GETIMAGE: return wParam == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(state.bitmap) : 0;
     default: break;
   }
   return DefWindowProcA(hwnd, message, wParam, lParam);

@@ -1,0 +1,15 @@
+// Ids of the controls tests' dialogs (controls_tests.rc).
+#ifndef WINEXT_TESTS_CONTROLS_TESTS_H
+#define WINEXT_TESTS_CONTROLS_TESTS_H
+
+#define IDD_TEST_DIALOG_BASE   31100
+#define IDD_TEST_WIZARD_PAGE   31101
+#define IDD_TEST_PLAIN_PAGE    31102
+#define IDS_TEST_WIZARD_TITLE  31103
+#define IDS_TEST_PAGE_CAPTION  31104
+#define IDC_TEST_HANDLED       1101
+#define IDC_TEST_UNHANDLED     1102
+#define IDC_TEST_PAGE_EDIT     1103
+#define IDC_TEST_PICTURE       2043
+
+#endif
