@@ -45,7 +45,7 @@ bool KcColorComboBox::LoadColors(COLORREF color, bool allowCustom) {
     }
   }
   if (m_allowCustom) {
-    const CString more = LoadDockuiString(IDS_MORE_COLORS);
+    const CString more = LoadDockuiString(IDS_DOCKUI_MORE_COLORS);
     const int index = more.IsEmpty() ? -1 : AddString(more);
     if (index < 0 || SetItemData(index, kMoreColorsData) < 0) {
       SetRedraw(TRUE);

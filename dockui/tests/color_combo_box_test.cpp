@@ -27,7 +27,7 @@ class ColorComboBox : public ::testing::Test {
 };
 
 TEST_F(ColorComboBox, ListsTheNamedColoursAndTheMoreColoursEntry) {
-  EXPECT_EQ(LoadDockuiString(IDS_MORE_COLORS), CString("More Colors..."));
+  EXPECT_EQ(LoadDockuiString(IDS_DOCKUI_MORE_COLORS), CString("More Colors..."));
   const COLORREF red = RGB(255, 0, 0);
   ASSERT_TRUE(m_combo.LoadColors(red, true));
   const int named = static_cast<int>(KcColor::GetColorList()->GetCount());

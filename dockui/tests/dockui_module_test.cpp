@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 TEST(DockuiModule, TextsAndTemplatesComeFromTheSharedResourceLibrary) {
   ASSERT_NE(GetDockuiModule(), nullptr);
   EXPECT_EQ(korvane::afx::CountChainLinks(GetDockuiModule()), 1);
-  EXPECT_EQ(AfxFindStringResourceHandle(IDS_MORE_COLORS), GetModuleHandleA("sharedres.dll"));
+  EXPECT_EQ(AfxFindStringResourceHandle(IDS_DOCKUI_MORE_COLORS), GetModuleHandleA("sharedres.dll"));
   EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCE(IDD_SIZING_BAR_EMPTY), RT_DIALOG), GetModuleHandleA("sharedres.dll"));
 }
 

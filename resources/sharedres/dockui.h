@@ -11,6 +11,6 @@
 #define IDC_TABBED_BAR_TABS             1004
 #define IDB_FLAT_BAR_CLOSE              16001
 #define IDB_FLAT_BAR_ARROW              16002
-#define IDS_MORE_COLORS                 17167
+#define IDS_DOCKUI_MORE_COLORS                 17167
 
 #endif

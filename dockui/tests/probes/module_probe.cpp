@@ -6,6 +6,6 @@
 #include "resources/sharedres/dockui.h"
 
 int main() {
-  std::printf("[%s]\n", LoadDockuiString(IDS_MORE_COLORS).GetString());
+  std::printf("[%s]\n", LoadDockuiString(IDS_DOCKUI_MORE_COLORS).GetString());
   return 0;
 }
