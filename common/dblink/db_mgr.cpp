@@ -171,7 +171,7 @@ bool KcDbMgr::GetDatabaseNamesODBC(KcDbInfoList* pList, CString* pError) {
   CString strSelect;
   const KeDBMSType eType = GetDBMSType();
   if (eType == CALVERA) {
-    KcSchemaMgr schema;
+    KcSchemaMgr schema(this);
     const KcStringDLP* pCommands = schema.GetSchemaCommands(eType, OTHERSQL, GETDATABASENAMES, SQL);
     if (pCommands == nullptr || pCommands->GetCount() != 1) return false;
     strSelect = *pCommands->GetHead();

@@ -212,6 +212,7 @@
 #include "winext.h"
 #include "jov.h"
 #include "connections.h"
+#include "repository.h"
 #include "controls.h"
 
 #endif
