@@ -321,6 +321,59 @@ class KcSchemaMgr {
   bool GetProjectListFromRirIravis(KcDBProjectDLP* pList, CString* pError);
   bool GetProjectListFromKorProjects2(KcDBProjectDLP* pList, CString* pError);
   bool GetWorkbookList(KcDBProjectDLP* pList, CString* pError);
+  bool PublishedWorldExists(const CString& strName);
+  bool GetPublishedWorld(const CString& strName, KcBlob** ppOut1, KcBlob** ppOut2, CString* pError);
+  bool GetPublishedWorldProject(const CString& strName, KcBlob** ppOut, CString* pError);
+  bool GetPublishedWorldInfo(const CString& strName, CString* p1, CString* p2, CString* p3, CString* p4,
+                             CString* p5, CString* p6, CString* p7, CString* p8, CString* pError);
+  bool GetPublishedWorldId(const CString& strName, long* pnId, CString* pError);
+  // With a project file the world is stored with it (INSERTFULL_INTO,
+  // UPDATEFULL), else without.
+  bool InsertPublishedWorld(const CString& strName, const CString* pProject, const CString* pDescription,
+                            KcBlob* pProjectFile, KcBlob* pFile1, KcBlob* pFile2, CString* pError);
+  bool UpdatePublishedWorld(const CString& strName, const CString* pProject, const CString* pDescription,
+                            KcBlob* pProjectFile, KcBlob* pFile1, KcBlob* pFile2, CString* pError);
+  // The world's references and then the world, in one transaction.
+  bool DeletePublishedWorld(const CString& strName, CString* pError);
+  // The world's scenes, queries, images and library references, then the
+  // libraries nobody uses any more, in one transaction.
+  bool DeleteWorldReferences(const CString& strWorld, CString* pError);
+  bool GetPublishedWorldList(KcDBProjectDLP* pList, CString* pError);
+
+  // Parts of published worlds: scenes, queries and images (content "img").
+  bool GetScene(const CString& strWorld, const CString& strName, KcBlob** ppOut, CString* pError);
+  bool GetQuery(const CString& strWorld, const CString& strName, KcBlob** ppOut, CString* pError);
+  bool GetImage(const CString& strWorld, const CString& strName, KcBlob** ppOut, CString* pError);
+  bool GetSceneInfo(const CString& strWorld, const CString& strName, CString* p1, CString* pError);
+  bool GetQueryInfo(const CString& strWorld, const CString& strName, CString* p1, CString* pError);
+  bool GetImageInfo(const CString& strWorld, const CString& strName, CString* p1, CString* pError);
+  bool InsertScene(const CString& strWorld, const CString& strName, KcBlob* pFile, CString* pError);
+  bool InsertQuery(const CString& strWorld, const CString& strName, KcBlob* pFile, CString* pError);
+  bool InsertImage(const CString& strWorld, const CString& strName, KcBlob* pFile, CString* pError);
+  bool InsertScene(long nWorldId, const CString& strName, KcBlob* pFile, CString* pError);
+  bool InsertQuery(long nWorldId, const CString& strName, KcBlob* pFile, CString* pError);
+  bool InsertImage(long nWorldId, const CString& strName, KcBlob* pFile, CString* pError);
+  bool DeleteScenes(const CString& strWorld, CString* pError);
+  bool DeleteQueries(const CString& strWorld, CString* pError);
+  bool DeleteContent(const CString& strWorld, CString* pError);
+  bool DeleteScenes(long nWorldId, CString* pError);
+  bool DeleteQueries(long nWorldId, CString* pError);
+  bool DeleteContent(long nWorldId, CString* pError);
+
+  // Function libraries and the worlds that use them.
+  bool LibraryExists(const CString& strName);
+  // By the given world when there is one, else by any world.
+  bool IsLibraryReferenced(const CString& strName, const CString* pWorld);
+  bool GetLibrary(const CString& strName, KcBlob** ppOut, CString* pError);
+  bool GetLibraryInfo(const CString& strName, CString* p1, CString* p2, CString* p3, CString* pError);
+  bool GetLibraryId(const CString& strName, long* pnId, CString* pError);
+  bool InsertLibrary(const CString& strName, KcBlob* pFile, const CString* pVersion, CString* pError);
+  bool UpdateLibrary(const CString& strName, KcBlob* pFile, const CString* pVersion, CString* pError);
+  bool DeleteLibrary(const CString& strName, CString* pError);
+  bool DeleteUnreferencedLibraries(CString* pError);
+  bool InsertLibraryReference(const CString& strName, const CString& strWorld, CString* pError);
+  bool DeleteLibraryReferencesByWorld(const CString& strWorld, CString* pError);
+  bool DeleteLibraryReferences(const CString& strName, CString* pError);
 
  protected:
   bool Initialize(CString* pError);
@@ -352,6 +405,19 @@ class KcSchemaMgr {
   bool ReadBlob(Step step, int nColumn, KcBlob** ppOut, const CString& strItem, CString* pError);
   bool ReadInfo(Step step, std::initializer_list<CString*> outputs, CString* pError);
   bool ReadList(KeKorTable eTable, KcDBProjectDLP* pList, bool bReadOnly, CString* pError);
+  bool ReadId(Step step, long* pnId, CString* pError);
+  // One change of one step.
+  bool ChangeOne(KeKorTable eTable, KeSchemaInfoType eKind, KcSqlParams params, CString* pError);
+  // The steps that delete a world's references.
+  static void WorldReferenceSteps(const CString& strWorld, std::vector<Step>& steps);
+  // The part operations of the three part tables.
+  bool GetPart(KeKorTable eTable, const CString& strWorld, const CString& strName, KcBlob** ppOut,
+               CString* pError);
+  bool GetPartInfo(KeKorTable eTable, const CString& strWorld, const CString& strName, CString* p1,
+                   CString* pError);
+  bool InsertPart(KeKorTable eTable, const CString* pWorld, long nWorldId, const CString& strName, KcBlob* pFile,
+                  CString* pError);
+  bool DeleteParts(KeKorTable eTable, const CString* pWorld, long nWorldId, CString* pError);
 
   KeConnMode m_eMode = CONN_NONE;
   CDatabase* m_pDatabase = nullptr;

@@ -156,6 +156,9 @@ TEST(SchemaManager, WithoutAConnectionNothingIsKnownAndSqlTextModeNeedsNone) {
 
 // The repository on one DBMS: SQLite in a file of the test's folder or
 // PostgreSQL on a server the suite starts.
+const KeKorTable kTables[] = {KORPROJECTS2, KORWORKBOOKS2, RIRIRAVIS2,    KORSCENES2,
+                              KORQUERIES2,  KORCONTENT2,   KORLIBRARIES2, KORLIBREFS2};
+
 class RepositoryTest : public DataSourceTest, public ::testing::WithParamInterface<KeDBMSType> {
  protected:
   static void TearDownTestSuite() {
@@ -187,7 +190,7 @@ class RepositoryTest : public DataSourceTest, public ::testing::WithParamInterfa
     m_schema = std::make_unique<KcSchemaMgr>(&m_manager);
     ASSERT_TRUE(m_schema->WasSchemaLoaded(GetParam()));
     // Each test starts without the repository (the server is shared).
-    for (KeKorTable table : {KORPROJECTS2, KORWORKBOOKS2})
+    for (KeKorTable table : kTables)
       if (m_schema->IsTableInstalled(table)) m_schema->DropTable(table, nullptr);
   }
   std::string File(const std::string& name, const std::string& bytes) {
@@ -318,6 +321,84 @@ TEST_P(RepositoryTest, TablesAreFoundInEitherCaseAndSelectsKeepTheirRowLimit) {
   }
   EXPECT_TRUE(m_schema->DropTable(KORPROJECTS2, &error)) << error;
   EXPECT_FALSE(m_schema->IsTableInstalled(KORPROJECTS2));
+}
+
+TEST_P(RepositoryTest, PublishedWorldsKeepTheirPartsAndSharedLibrariesOutliveThem) {
+  CString error;
+  for (KeKorTable table : kTables) ASSERT_TRUE(m_schema->CreateTable(table, &error)) << error;
+  const std::string world = File("w.kvw", "world"), scene = File("s.ksc", "scene bytes"), query = File("q", "q"),
+                    image = File("i.png", "\x89PNG"), shared = File("lib1", "shared lib"), own = File("lib2", "own lib");
+  korvane::test::ProgramOutput first = Kvrepo("publish Globe " + world + " scene:Map=" + scene + " query:Sales=" +
+                                              query + " image:Logo=" + image + " library:Shared=" + shared +
+                                              " library:Own=" + own);
+  ASSERT_EQ(0, first.status) << first.text;
+  korvane::test::ProgramOutput second = Kvrepo("publish Atlas " + world + " library:Shared=" + shared);
+  ASSERT_EQ(0, second.status) << second.text;
+  EXPECT_TRUE(m_schema->PublishedWorldExists("globe"));
+  long id = 0;
+  ASSERT_TRUE(m_schema->GetPublishedWorldId("Globe", &id, &error)) << error;
+  EXPECT_GT(id, 0);
+  EXPECT_TRUE(m_schema->IsLibraryReferenced("shared", nullptr));
+  const CString atlas = "Atlas";
+  EXPECT_FALSE(m_schema->IsLibraryReferenced("own", &atlas));
+
+  korvane::test::ProgramOutput got = Kvrepo("get-scene globe MAP " + folder.File("map.out"));
+  ASSERT_EQ(0, got.status) << got.text;
+  EXPECT_EQ("scene bytes", Bytes(folder.File("map.out")));
+  KcBlob* blob = nullptr;
+  ASSERT_TRUE(m_schema->GetImage("Globe", "logo", &blob, &error)) << error;
+  blob->Release();
+  EXPECT_FALSE(m_schema->GetScene("Globe", "nothing", &blob, &error));
+  KcBlob* files[2] = {};
+  ASSERT_TRUE(m_schema->GetPublishedWorld("Globe", &files[0], &files[1], &error)) << error;
+  for (KcBlob* file : files) file->Release();
+
+  // A failure inside the deletion (the queries' table is gone) leaves the
+  // repository as it was.
+  ASSERT_TRUE(m_schema->DropTable(KORQUERIES2, &error)) << error;
+  EXPECT_FALSE(m_schema->DeletePublishedWorld("Globe", &error));
+  EXPECT_TRUE(m_schema->GetScene("Globe", "Map", nullptr, &error)) << error;
+  EXPECT_TRUE(m_schema->LibraryExists("Own"));
+  ASSERT_TRUE(m_schema->CreateTable(KORQUERIES2, &error)) << error;
+
+  korvane::test::ProgramOutput deleted = Kvrepo("delete-world Globe");
+  EXPECT_EQ(0, deleted.status) << deleted.text;
+  EXPECT_FALSE(m_schema->PublishedWorldExists("Globe"));
+  EXPECT_FALSE(m_schema->GetScene("Globe", "Map", nullptr, &error));
+  EXPECT_TRUE(m_schema->LibraryExists("Shared"));
+  EXPECT_FALSE(m_schema->LibraryExists("Own"));
+  EXPECT_TRUE(m_schema->PublishedWorldExists("Atlas"));
+}
+
+TEST_P(RepositoryTest, AFailingPostSqlLeavesTheRepositoryAsItWas) {
+  if (GetParam() != SQLITE) GTEST_SKIP() << "the schema is replaced for SQLite only";
+  CString error;
+  ASSERT_TRUE(m_schema->CreateTable(KORPROJECTS2, &error)) << error;
+  const std::string path = folder.File("failing.ini");
+  std::ofstream(path) << "[KORPROJECTS2]\nName=korprojects2\n"
+                         "[INSERT_INTO_KORPROJECTS2]\n"
+                         "SQL1=insert into korprojects2 (name, name_key, description, content) values (?, ?, ?, ?)\n"
+                         "PostSQL1_1=insert into nosuchtable values (1)\n"
+                         "[EXISTS_IN_KORPROJECTS2]\nSQL1=select count(*) from korprojects2 where name_key = ?\n";
+  KcSchemaInfoList* failing = KcSchemaMgr::ReadSchemaFile(path.c_str(), SQLITE, error);
+  ASSERT_NE(nullptr, failing) << error;
+  KcSchemaMgr::SetSchema(failing);
+  KcBlob* blob = new KcBlob(File("p", "x").c_str(), false);
+  EXPECT_FALSE(m_schema->InsertProject("Alpha", nullptr, blob, &error));
+  blob->Release();
+  EXPECT_NE(-1, error.Find("nosuchtable")) << error;
+  EXPECT_FALSE(m_schema->ProjectExists("Alpha"));
+  KcSchemaInfoList* installed = KcSchemaMgr::ReadSchemaFile(KcSchemaMgr::midirpath("SQLite.INI"), SQLITE, error);
+  ASSERT_NE(nullptr, installed) << error;
+  KcSchemaMgr::SetSchema(installed);
+}
+
+TEST_P(RepositoryTest, TextModeGivesTheStatementWithItsMarkersAndTheValuesItBinds) {
+  const std::string dbms = GetParam() == SQLITE ? "SQLite" : "PostgreSQL";
+  korvane::test::ProgramOutput text =
+      korvane::test::RunProgram(KORVANE_OUTPUT_DIR "/kvrepo", "--text-mode --dbms " + dbms + " get-scene Globe Map");
+  ASSERT_EQ(0, text.status) << text.text;
+  EXPECT_EQ("select content from korscenes2 where world_key = ? and name_key = ?\n1: 'globe'\n2: 'map'\n", text.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dbms, RepositoryTest, ::testing::Values(SQLITE, POSTGRESQL),

@@ -12,19 +12,29 @@
 //     lists "name<TAB>owner<TAB>date" per project ("(read-only)" after the
 //     projects of the old table).
 //   The same commands with "workbook" in place of "project".
-//   kvrepo --text-mode --dbms <SQLite|PostgreSQL> get-project <name> ...
+//   kvrepo --dsn <data source> publish <world> <world file> [<kind>:<name>=<file>] ...
+//     stores a published world with its parts (kind scene, query or image)
+//     and the libraries it uses (kind library; a library stored before is
+//     only referenced again); a world stored before is replaced.
+//   kvrepo --dsn <data source> get-scene <world> <scene> <out file>
+//   kvrepo --dsn <data source> delete-world <world>
+//     deletes the world, its parts and library references, and the
+//     libraries no world uses any more.
+//   kvrepo --dsn <data source> list-worlds
+//   kvrepo --text-mode --dbms <SQLite|PostgreSQL> get-scene <world> <scene>
 //     prints the statement an operation would run, with its "?" markers,
 //     then one line per value it binds, in order.
 //
-// The login is the data source's own. Exit status 0 on success, 1 when an
+// The login is the data source's own; one direct connection carries every
+// operation. Exit status 0 on success, 1 when an
 // operation failed (its text on standard error), 2 for a bad command line.
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "common/dblink/db_conn_open_options.h"
-#include "common/dblink/db_mgr.h"
+#include "common/dblink/connect_string.h"
+#include "common/dblink/odbc_database.h"
 #include "common/dblink/schema_mgr.h"
 #include "datapak/blob.h"
 
@@ -46,7 +56,10 @@ int Fail(const CString& strError, const char* what) {
   return 1;
 }
 
-const KeKorTable kTables[] = {KORPROJECTS2, KORWORKBOOKS2};
+int WriteBlob(KcBlob* pBlob, const std::string& path);
+
+const KeKorTable kTables[] = {KORPROJECTS2, KORWORKBOOKS2, RIRIRAVIS2,    KORSCENES2,
+                              KORQUERIES2,  KORCONTENT2,   KORLIBRARIES2, KORLIBREFS2};
 
 int Init(KcSchemaMgr& schema) {
   int nStatus = 0;
@@ -104,17 +117,7 @@ int RunCommand(KcSchemaMgr& schema, const std::string& verb, bool bWorkbook, con
                                  : schema.GetProject(strName, &pBlob, &strError);
     if (bTextMode) return bRead ? 0 : Fail(strError, "the schema has no such statement");
     if (!bRead || pBlob == nullptr) return Fail(strError, "no such item");
-    CString strBytes;
-    const bool bCopied = pBlob->GetFileContents(strBytes, &strError);
-    pBlob->Release();
-    if (!bCopied) return Fail(strError, "the item could not be read");
-    FILE* out = std::fopen(args[1].c_str(), "wb");
-    if (out == nullptr) return Fail(CString(), "the output file cannot be written");
-    const size_t nWritten = std::fwrite(strBytes.GetString(), 1, static_cast<size_t>(strBytes.GetLength()), out);
-    const bool bClosed = std::fclose(out) == 0;
-    return nWritten == static_cast<size_t>(strBytes.GetLength()) && bClosed
-               ? 0
-               : Fail(CString(), "the output file cannot be written");
+    return WriteBlob(pBlob, args[1]);
   }
   if (verb == "rename") {
     if (!need(2)) return Usage();
@@ -129,6 +132,91 @@ int RunCommand(KcSchemaMgr& schema, const std::string& verb, bool bWorkbook, con
     return bDone ? 0 : Fail(strError, "the item could not be deleted");
   }
   return Usage();
+}
+
+int WriteBlob(KcBlob* pBlob, const std::string& path) {
+  CString strBytes, strError;
+  const bool bRead = pBlob->GetFileContents(strBytes, &strError);
+  pBlob->Release();
+  if (!bRead) return Fail(strError, "the item could not be read");
+  FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) return Fail(CString(), "the output file cannot be written");
+  const size_t nWritten = std::fwrite(strBytes.GetString(), 1, static_cast<size_t>(strBytes.GetLength()), out);
+  const bool bClosed = std::fclose(out) == 0;
+  return nWritten == static_cast<size_t>(strBytes.GetLength()) && bClosed
+             ? 0
+             : Fail(CString(), "the output file cannot be written");
+}
+
+int Publish(KcSchemaMgr& schema, const std::vector<std::string>& args) {
+  if (args.size() < 2) return Usage();
+  const CString strWorld = args[0].c_str();
+  CString strError;
+  const bool bExists = schema.PublishedWorldExists(strWorld);
+  if (bExists && !schema.DeleteWorldReferences(strWorld, &strError)) return Fail(strError, "the world cannot be replaced");
+  for (size_t i = 2; i < args.size(); ++i) {
+    const size_t colon = args[i].find(':');
+    const size_t equals = args[i].find('=', colon == std::string::npos ? 0 : colon);
+    if (colon == std::string::npos || equals == std::string::npos) return Usage();
+    const std::string kind = args[i].substr(0, colon);
+    const CString strName = args[i].substr(colon + 1, equals - colon - 1).c_str();
+    auto* pBlob = new KcBlob(args[i].substr(equals + 1).c_str(), false);
+    bool bDone = false;
+    if (kind == "scene") {
+      bDone = schema.InsertScene(strWorld, strName, pBlob, &strError);
+    } else if (kind == "query") {
+      bDone = schema.InsertQuery(strWorld, strName, pBlob, &strError);
+    } else if (kind == "image") {
+      bDone = schema.InsertImage(strWorld, strName, pBlob, &strError);
+    } else if (kind == "library") {
+      const CString strVersion = "1";
+      bDone = (schema.LibraryExists(strName) || schema.InsertLibrary(strName, pBlob, &strVersion, &strError)) &&
+              schema.InsertLibraryReference(strName, strWorld, &strError);
+    }
+    pBlob->Release();
+    if (kind != "scene" && kind != "query" && kind != "image" && kind != "library") return Usage();
+    if (!bDone) return Fail(strError, "a part of the world could not be stored");
+  }
+  auto* pWorld = new KcBlob(args[1].c_str(), false);
+  const bool bStored = bExists ? schema.UpdatePublishedWorld(strWorld, nullptr, nullptr, nullptr, pWorld, pWorld, &strError)
+                               : schema.InsertPublishedWorld(strWorld, nullptr, nullptr, nullptr, pWorld, pWorld, &strError);
+  pWorld->Release();
+  return bStored ? 0 : Fail(strError, "the world could not be stored");
+}
+
+// The commands on published worlds; -1 for another command.
+int RunWorldCommand(KcSchemaMgr& schema, const std::string& command, const std::vector<std::string>& args,
+                    bool bTextMode) {
+  CString strError;
+  if (command == "get-scene") {
+    if (args.size() != (bTextMode ? 2u : 3u)) return Usage();
+    KcBlob* pBlob = nullptr;
+    if (!schema.GetScene(args[0].c_str(), args[1].c_str(), &pBlob, &strError)) return Fail(strError, "no such scene");
+    return bTextMode ? 0 : WriteBlob(pBlob, args[2]);
+  }
+  if (bTextMode) return -1;
+  if (command == "publish") return Publish(schema, args);
+  if (command == "delete-world") {
+    if (args.size() != 1) return Usage();
+    return schema.DeletePublishedWorld(args[0].c_str(), &strError) ? 0 : Fail(strError, "the world could not be deleted");
+  }
+  if (command == "list-worlds") {
+    if (!args.empty()) return Usage();
+    KcDBProjectDLP list;
+    if (!schema.GetPublishedWorldList(&list, &strError)) return Fail(strError, "the list could not be read");
+    while (!list.IsEmpty()) {
+      KcDBProject* pEntry = list.RemoveHead();
+      std::printf("%s\t%s\t%s\n", static_cast<LPCTSTR>(pEntry->GetName()), static_cast<LPCTSTR>(pEntry->GetOwner()),
+                  static_cast<LPCTSTR>(pEntry->GetDate()));
+      delete pEntry;
+    }
+    return 0;
+  }
+  return -1;
+}
+
+bool IsWorldCommand(const std::string& command) {
+  return command == "get-scene" || command == "publish" || command == "delete-world" || command == "list-worlds";
 }
 
 // "put-project" -> verb "put", workbook false; "list-workbooks" -> "list", true.
@@ -175,36 +263,43 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + n + 1, argv + argc);
 
   if (bTextMode) {
-    const KeDBMSType eType = MapDBMSTypeNameToCode(CString(dbms.c_str()).MakeUpper());
+    const KeDBMSType eType = DeterineDBMSTypeByName(dbms.c_str());
     CString strSql;
     KcSqlParams params;
     KcSchemaMgr schema(&strSql, eType, &params);
     std::string verb;
     bool bWorkbook = false;
-    if (!SplitCommand(command, verb, bWorkbook)) return Usage();
-    const int nStatus = RunCommand(schema, verb, bWorkbook, args, true);
+    int nStatus = RunWorldCommand(schema, command, args, true);
+    if (nStatus < 0) {
+      if (!SplitCommand(command, verb, bWorkbook)) return Usage();
+      nStatus = RunCommand(schema, verb, bWorkbook, args, true);
+    }
     if (nStatus == 0) PrintStatement(strSql, params);
     return nStatus;
   }
 
   std::string verb;
   bool bWorkbook = false;
-  if (command != "init" && !SplitCommand(command, verb, bWorkbook)) return Usage();
-  KcDbConnInfoODBC info;
-  info.SetDSN(dsn.c_str());
-  KcDbConnOpenOptionsODBC options(&info);
-  options.selectDataSource = false;
-  options.promptForLogin = false;
-  options.workerThreadOpen = true;
+  if (command != "init" && !IsWorldCommand(command) && !SplitCommand(command, verb, bWorkbook)) return Usage();
+  // One direct connection: every operation runs on this thread.
+  KcOdbcDatabase database;
   CString strError;
-  options.errorText = &strError;
-  KcDbMgr manager;
-  if (!manager.OpenDB(&options, 1)) return Fail(strError, "the data source cannot be opened");
-  KcSchemaMgr schema(&manager);
-  if (!schema.WasSchemaLoaded(manager.GetDBMSType())) {
+  try {
+    const CString strConnect = "DSN=" + QuoteConnectStringValue(dsn.c_str()) + ";";
+    if (database.CustomOpenEx(strConnect, CDatabase::noOdbcDialog) != SQL_SUCCESS && !database.IsOpen())
+      return Fail(CString(), "the data source cannot be opened");
+  } catch (CDBException* e) {
+    strError = e->m_strError;
+    e->Delete();
+    return Fail(strError, "the data source cannot be opened");
+  }
+  KcSchemaMgr schema(static_cast<CDatabase*>(&database));
+  KeDBMSType eType = GENERIC;
+  if (!schema.GetDbmsType(eType) || !schema.WasSchemaLoaded(eType)) {
     KcSchemaMgr::GetLoadSchemaErrorMsg(strError);
     return Fail(strError, "this database has no repository schema");
   }
   if (command == "init") return args.empty() ? Init(schema) : Usage();
+  if (IsWorldCommand(command)) return RunWorldCommand(schema, command, args, false);
   return RunCommand(schema, verb, bWorkbook, args, false);
 }
