@@ -11,6 +11,7 @@
 
 #include "common/dblink/db_conn_open_options.h"
 #include "common/dblink/db_mgr.h"
+#include "common/dblink/project_list.h"
 #include "common/dblink/tests/data_source_fixture.h"
 #include "common/dblink/tests/run_program.h"
 #include "datapak/blob.h"
@@ -156,7 +157,7 @@ TEST(SchemaManager, WithoutAConnectionNothingIsKnownAndSqlTextModeNeedsNone) {
 
 // The repository on one DBMS: SQLite in a file of the test's folder or
 // PostgreSQL on a server the suite starts.
-const KeKorTable kTables[] = {KORPROJECTS2, KORWORKBOOKS2, RIRIRAVIS2,    KORSCENES2,
+const KeKorTable kTables[] = {RIRIRAVIS, KORPROJECTS2, KORWORKBOOKS2, RIRIRAVIS2,    KORSCENES2,
                               KORQUERIES2,  KORCONTENT2,   KORLIBRARIES2, KORLIBREFS2};
 
 class RepositoryTest : public DataSourceTest, public ::testing::WithParamInterface<KeDBMSType> {
@@ -399,6 +400,43 @@ TEST_P(RepositoryTest, TextModeGivesTheStatementWithItsMarkersAndTheValuesItBind
       korvane::test::RunProgram(KORVANE_OUTPUT_DIR "/kvrepo", "--text-mode --dbms " + dbms + " get-scene Globe Map");
   ASSERT_EQ(0, text.status) << text.text;
   EXPECT_EQ("select content from korscenes2 where world_key = ? and name_key = ?\n1: 'globe'\n2: 'map'\n", text.text);
+}
+
+TEST_P(RepositoryTest, TheProjectListShowsEachNameOnceAndRefusesANameItHoldsInAnyCase) {
+  CString error;
+  for (KeKorTable table : {RIRIRAVIS, KORPROJECTS2}) ASSERT_TRUE(m_schema->CreateTable(table, &error)) << error;
+  // An old project of the same name as a new one, and one of its own.
+  ASSERT_TRUE(m_schema->ExecStatement("insert into ririravis (name) values ('Alpha')", &error)) << error;
+  ASSERT_TRUE(m_schema->ExecStatement("insert into ririravis (name) values ('Old')", &error)) << error;
+  const std::string file = File("p.kpj", "project text");
+  KcProjectList list(&m_manager, 0);
+  EXPECT_EQ(0, list.GetProjectCount());
+  ASSERT_EQ(1, list.InsertProject("Alpha", file.c_str()));
+  ASSERT_EQ(1, list.LoadProjectList());
+  ASSERT_EQ(2, list.GetProjectCount());
+  ASSERT_NE(nullptr, list.FindProject("alpha"));
+  EXPECT_FALSE(list.FindProject("alpha")->IsReadOnly());
+  EXPECT_TRUE(list.FindProject("Old")->IsReadOnly());
+  CString name, owner, date;
+  for (int index : {-1, 2}) {
+    list.GetItemAt(index, name, owner, date);
+    EXPECT_TRUE(name.IsEmpty() && owner.IsEmpty() && date.IsEmpty());
+  }
+  list.GetItemAt(0, name, owner, date);
+  EXPECT_FALSE(name.IsEmpty());
+  // A name the list holds in another case is refused without the database:
+  // the table is gone, and still nothing fails but the insert.
+  ASSERT_TRUE(m_schema->DropTable(KORPROJECTS2, &error)) << error;
+  EXPECT_EQ(0, list.InsertProject("ALPHA", file.c_str()));
+  ASSERT_TRUE(m_schema->CreateTable(KORPROJECTS2, &error)) << error;
+  EXPECT_EQ(1, list.InsertProject("Beta", file.c_str()));
+  CString text;
+  EXPECT_EQ(1, list.GetProjectCode("beta", text));
+  EXPECT_EQ("project text", text);
+  EXPECT_EQ(1, list.DeleteProject("Old"));
+  EXPECT_EQ(nullptr, list.FindProject("Old"));
+  EXPECT_EQ(1, list.SetDatabase(&m_manager, 0));
+  EXPECT_EQ(0, list.GetProjectCount());
 }
 
 INSTANTIATE_TEST_SUITE_P(Dbms, RepositoryTest, ::testing::Values(SQLITE, POSTGRESQL),
