@@ -132,85 +132,76 @@ bool KcSchemaMgr::GetWorkbookInfo(const CString& strName, CString* p1, CString* 
   return ReadInfo(step, {p1, p2, p3, p4, p5, p6, p7}, pError);
 }
 
-namespace {
-
-// The steps of the stored-file operations of projects and workbooks.
-void StoreValues(KcSqlParams& params, KeSchemaInfoType eKind, const CString& strName, const CString* pDescription,
-                 KcBlob* pFile) {
+bool KcSchemaMgr::StoreItem(KeKorTable eTable, KeSchemaInfoType eKind, const CString& strName,
+                            const CString* pDescription, KcBlob* pFile, CString* pError) {
+  KcSqlParams params;
   if (eKind == INSERT_INTO) {
     AddName(params, strName);
     AddKey(params, strName);
-    AddOptional(params, pDescription);
-    AddFile(params, pFile);
-  } else {
-    AddOptional(params, pDescription);
-    AddFile(params, pFile);
-    AddKey(params, strName);
   }
+  AddOptional(params, pDescription);
+  AddFile(params, pFile);
+  if (eKind != INSERT_INTO) AddKey(params, strName);
+  return ChangeOne(eTable, eKind, std::move(params), pError);
 }
 
-}  // namespace
+bool KcSchemaMgr::RenameItem(KeKorTable eTable, const CString& strOldName, const CString& strNewName,
+                             CString* pError) {
+  KcSqlParams params;
+  AddName(params, strNewName);
+  AddKey(params, strNewName);
+  AddKey(params, strOldName);
+  return ChangeOne(eTable, RENAME, std::move(params), pError);
+}
+
+bool KcSchemaMgr::DeleteByName(KeKorTable eTable, KeSchemaInfoType eKind, const CString& strName, bool bKey,
+                               CString* pError) {
+  KcSqlParams params;
+  if (bKey)
+    AddKey(params, strName);
+  else
+    AddName(params, strName);
+  return ChangeOne(eTable, eKind, std::move(params), pError);
+}
 
 bool KcSchemaMgr::InsertProject(const CString& strName, const CString* pDescription, KcBlob* pFile,
                                 CString* pError) {
-  std::vector<Step> steps{Step{KORPROJECTS2, INSERT_INTO, {}}};
-  StoreValues(steps[0].params, INSERT_INTO, strName, pDescription, pFile);
-  return Change(steps, pError);
+  return StoreItem(KORPROJECTS2, INSERT_INTO, strName, pDescription, pFile, pError);
 }
 
 bool KcSchemaMgr::UpdateProject(const CString& strName, const CString* pDescription, KcBlob* pFile,
                                 CString* pError) {
-  std::vector<Step> steps{Step{KORPROJECTS2, UPDATE, {}}};
-  StoreValues(steps[0].params, UPDATE, strName, pDescription, pFile);
-  return Change(steps, pError);
+  return StoreItem(KORPROJECTS2, UPDATE, strName, pDescription, pFile, pError);
 }
 
 bool KcSchemaMgr::RenameProject(const CString& strOldName, const CString& strNewName, CString* pError) {
-  std::vector<Step> steps{Step{KORPROJECTS2, RENAME, {}}};
-  AddName(steps[0].params, strNewName);
-  AddKey(steps[0].params, strNewName);
-  AddKey(steps[0].params, strOldName);
-  return Change(steps, pError);
+  return RenameItem(KORPROJECTS2, strOldName, strNewName, pError);
 }
 
 bool KcSchemaMgr::DeleteProject(const CString& strName, CString* pError) {
-  std::vector<Step> steps{Step{KORPROJECTS2, DELETE_FROM, {}}};
-  AddKey(steps[0].params, strName);
-  return Change(steps, pError);
+  return DeleteByName(KORPROJECTS2, DELETE_FROM, strName, true, pError);
 }
 
 bool KcSchemaMgr::DeleteProjectFromRirIravis(const CString& strName, CString* pError) {
-  std::vector<Step> steps{Step{RIRIRAVIS, DELETE_FROM, {}}};
-  AddName(steps[0].params, strName);
-  return Change(steps, pError);
+  return DeleteByName(RIRIRAVIS, DELETE_FROM, strName, false, pError);
 }
 
 bool KcSchemaMgr::InsertWorkbook(const CString& strName, const CString* pDescription, KcBlob* pFile,
                                  CString* pError) {
-  std::vector<Step> steps{Step{KORWORKBOOKS2, INSERT_INTO, {}}};
-  StoreValues(steps[0].params, INSERT_INTO, strName, pDescription, pFile);
-  return Change(steps, pError);
+  return StoreItem(KORWORKBOOKS2, INSERT_INTO, strName, pDescription, pFile, pError);
 }
 
 bool KcSchemaMgr::UpdateWorkbook(const CString& strName, const CString* pDescription, KcBlob* pFile,
                                  CString* pError) {
-  std::vector<Step> steps{Step{KORWORKBOOKS2, UPDATE, {}}};
-  StoreValues(steps[0].params, UPDATE, strName, pDescription, pFile);
-  return Change(steps, pError);
+  return StoreItem(KORWORKBOOKS2, UPDATE, strName, pDescription, pFile, pError);
 }
 
 bool KcSchemaMgr::RenameWorkbook(const CString& strOldName, const CString& strNewName, CString* pError) {
-  std::vector<Step> steps{Step{KORWORKBOOKS2, RENAME, {}}};
-  AddName(steps[0].params, strNewName);
-  AddKey(steps[0].params, strNewName);
-  AddKey(steps[0].params, strOldName);
-  return Change(steps, pError);
+  return RenameItem(KORWORKBOOKS2, strOldName, strNewName, pError);
 }
 
 bool KcSchemaMgr::DeleteWorkbook(const CString& strName, CString* pError) {
-  std::vector<Step> steps{Step{KORWORKBOOKS2, DELETE_FROM, {}}};
-  AddKey(steps[0].params, strName);
-  return Change(steps, pError);
+  return DeleteByName(KORWORKBOOKS2, DELETE_FROM, strName, true, pError);
 }
 
 // Lists. The list select of a table gives name, description, owner, date
@@ -556,9 +547,7 @@ bool KcSchemaMgr::UpdateLibrary(const CString& strName, KcBlob* pFile, const CSt
 }
 
 bool KcSchemaMgr::DeleteLibrary(const CString& strName, CString* pError) {
-  KcSqlParams params;
-  AddKey(params, strName);
-  return ChangeOne(KORLIBRARIES2, DELETE_FROM, std::move(params), pError);
+  return DeleteByName(KORLIBRARIES2, DELETE_FROM, strName, true, pError);
 }
 
 bool KcSchemaMgr::DeleteUnreferencedLibraries(CString* pError) {
@@ -573,13 +562,9 @@ bool KcSchemaMgr::InsertLibraryReference(const CString& strName, const CString& 
 }
 
 bool KcSchemaMgr::DeleteLibraryReferencesByWorld(const CString& strWorld, CString* pError) {
-  KcSqlParams params;
-  AddKey(params, strWorld);
-  return ChangeOne(KORLIBREFS2, DELETE_BYWORLD, std::move(params), pError);
+  return DeleteByName(KORLIBREFS2, DELETE_BYWORLD, strWorld, true, pError);
 }
 
 bool KcSchemaMgr::DeleteLibraryReferences(const CString& strName, CString* pError) {
-  KcSqlParams params;
-  AddKey(params, strName);
-  return ChangeOne(KORLIBREFS2, DELETE_BYLIBRARY, std::move(params), pError);
+  return DeleteByName(KORLIBREFS2, DELETE_BYLIBRARY, strName, true, pError);
 }

@@ -406,6 +406,12 @@ class KcSchemaMgr {
   bool ReadInfo(Step step, std::initializer_list<CString*> outputs, CString* pError);
   bool ReadList(KeKorTable eTable, KcDBProjectDLP* pList, bool bReadOnly, CString* pError);
   bool ReadId(Step step, long* pnId, CString* pError);
+  // Insert (name, key, text, file) or update (text, file, key) of a stored item.
+  bool StoreItem(KeKorTable eTable, KeSchemaInfoType eKind, const CString& strName, const CString* pDescription,
+                 KcBlob* pFile, CString* pError);
+  bool RenameItem(KeKorTable eTable, const CString& strOldName, const CString& strNewName, CString* pError);
+  // A change whose one value is the name (bKey: its lower-case key).
+  bool DeleteByName(KeKorTable eTable, KeSchemaInfoType eKind, const CString& strName, bool bKey, CString* pError);
   // One change of one step.
   bool ChangeOne(KeKorTable eTable, KeSchemaInfoType eKind, KcSqlParams params, CString* pError);
   // The steps that delete a world's references.

@@ -27,42 +27,12 @@ using korvane::DialogQuery;
 using korvane::ScopedModalResponder;
 using korvane::test::ConnectionResponder;
 using korvane::test::JovServerTest;
+using korvane::test::RecordingClient;
 
 const char* const kEmployees =
     "select select ENAME from EMP\n"
     "column ENAME|449|20\n"
     "row s:KING\nrow s:FORD\nrow s:SCOTT\n";
-
-// Records what a select tells its client, one line per call.
-class RecordingClient : public KcDbQueryResultsClient {
- public:
-  ULONG AddRef() override { return ++m_count; }
-  ULONG Release() override { return --m_count; }
-  bool LimitMaxRowCount(int* count) override {
-    if (limit < 0) return false;
-    *count = limit;
-    return true;
-  }
-  void OnIssueQuery(KcDbConn*, KcDbQuery*, const CString& text) override { calls.push_back("issue " + std::string(text)); }
-  void OnReturnRow(KcDbQuery*, KcRow* row) override {
-    CString value;
-    row->GetColumnValue(0, value);
-    calls.push_back("row " + std::string(value));
-    if (first == nullptr) first = row->GetRowInfo();
-    sameInfo = sameInfo && first == row->GetRowInfo();
-  }
-  void OnQueryError(KcDbQuery*, const CString&) override { calls.push_back("error"); }
-  void OnMaxRowsExceeded(KcDbQuery*, int rows) override { calls.push_back("max " + std::to_string(rows)); }
-
-  // Written on the pool thread, read after the query completed.
-  std::vector<std::string> calls;
-  int limit = -1;
-  KcRowInfo* first = nullptr;
-  bool sameInfo = true;
-
- private:
-  std::atomic<ULONG> m_count{1};
-};
 
 class JovConnTest : public JovServerTest {
  protected:
@@ -275,8 +245,8 @@ TEST_F(JovConnTest, PooledSelectsGiveTextRowsAndCallbacksGetTheJovConnection) {
   ASSERT_NE(nullptr, query);
   EXPECT_TRUE(query->WaitForCompletion()) << query->GetErrorMsg();
   EXPECT_EQ((std::vector<std::string>{"issue select ENAME from EMP", "row KING", "row FORD", "row SCOTT"}),
-            client.calls);
-  EXPECT_TRUE(client.sameInfo);
+            client.Calls());
+  EXPECT_TRUE(client.SameRowInfo());
   query->Release();
 
   struct Limit {
@@ -291,7 +261,7 @@ TEST_F(JovConnTest, PooledSelectsGiveTextRowsAndCallbacksGetTheJovConnection) {
     limited.limit = l.limit;
     query = manager->CreateDbQueryJov(nullptr, "select ENAME from EMP", nullptr, true, &limited, "");
     EXPECT_TRUE(query->WaitForCompletion());
-    EXPECT_EQ(l.calls, limited.calls);
+    EXPECT_EQ(l.calls, limited.Calls());
     query->Release();
   }
 
@@ -304,7 +274,7 @@ TEST_F(JovConnTest, PooledSelectsGiveTextRowsAndCallbacksGetTheJovConnection) {
   query = manager->CreateDbQueryJov(&setup, "select ENAME from EMP", &cleanup, true, &failing, "g");
   EXPECT_FALSE(query->WaitForCompletion());
   EXPECT_EQ(0, query->GetErrorMsg().Find("Failed to execute query: ")) << query->GetErrorMsg();
-  EXPECT_EQ((std::vector<std::string>{"issue begin work;", "issue commit work;", "error"}), failing.calls);
+  EXPECT_EQ((std::vector<std::string>{"issue begin work;", "issue commit work;", "error"}), failing.Calls());
   query->Release();
   for (KcStringDLP* list : {&setup, &cleanup})
     while (!list->IsEmpty()) delete list->RemoveHead();
