@@ -2,6 +2,8 @@
 // of one command kind and table from the schema, binds its values in the
 // operation's order, and runs it (or hands it back in SQL-text mode).
 #include <cstdlib>
+#include <string>
+#include <unordered_map>
 
 #include "common/dblink/dblink.h"
 #include "common/dblink/schema_mgr.h"
@@ -78,7 +80,9 @@ bool KcSchemaMgr::ReadInfo(Step step, std::initializer_list<CString*> outputs, C
 }
 
 bool KcSchemaMgr::ProjectExistsInRirIravis(const CString& strName) {
-  if (m_eDBMSType != CALVERA) return false;
+  // The old table lives in the databases that keep a repository, and mostly
+  // is not there: a select on a missing table is not even tried.
+  if (!SupportsComponentStorage(m_eDBMSType) || !IsTableInstalled(RIRIRAVIS)) return false;
   Step step{RIRIRAVIS, EXISTS_IN, {}};
   AddName(step.params, strName);
   return Exists(step);
@@ -98,6 +102,12 @@ bool KcSchemaMgr::GetProjectFromRirIravis(const CString& strName, KcBlob** ppOut
   Step step{RIRIRAVIS, GET_FROM, {}};
   AddName(step.params, strName);
   return ReadBlob(step, 0, ppOut, strName, pError);
+}
+
+bool KcSchemaMgr::GetProjectInfoFromRirIravis(const CString& strName, CString* p1, CString* p2, CString* pError) {
+  Step step{RIRIRAVIS, GET_INFO_FROM, {}};
+  AddName(step.params, strName);
+  return ReadInfo(step, {p1, p2}, pError);
 }
 
 bool KcSchemaMgr::GetProject(const CString& strName, KcBlob** ppOut, CString* pError) {
@@ -212,18 +222,28 @@ bool KcSchemaMgr::ReadList(KeKorTable eTable, KcDBProjectDLP* pList, bool bReadO
   Step step{eTable, GETLIST_FROM, {}};
   KcRowDLP rows;
   if (!Select(step, rows, 0, pError)) return false;
+  // Only the entries the list held before (the old projects) give way to a
+  // new one of the same name; entries of this call are not compared.
+  std::unordered_map<std::string, KcDBProject*> earlier;
+  if (!bReadOnly) {
+    for (POSITION position = pList->GetHeadPosition(); position != nullptr;) {
+      KcDBProject* pEntry = pList->GetNext(position);
+      earlier.emplace(std::string(Lower(pEntry->GetName())), pEntry);
+    }
+  }
   for (POSITION position = rows.GetHeadPosition(); position != nullptr;) {
     const KcRow* pRow = rows.GetNext(position);
     CString strValues[6];
     for (int i = 0; i < pRow->GetColumnCount() && i < 6; ++i) pRow->GetColumnValue(i, strValues[i]);
+    strValues[0].Trim();
     if (bReadOnly) {
       pList->AddTail(new KcDBProject(strValues[0], strValues[1], strValues[2]));
       continue;
     }
-    // A new project replaces an old one of the same name.
-    if (KcDBProject* pOld = pList->GetProject(strValues[0]); pOld != nullptr) {
-      pList->RemoveAt(static_cast<CPtrList*>(pList)->Find(pOld));
-      delete pOld;
+    if (const auto found = earlier.find(std::string(Lower(strValues[0]))); found != earlier.end()) {
+      pList->RemoveAt(static_cast<CPtrList*>(pList)->Find(found->second));
+      delete found->second;
+      earlier.erase(found);
     }
     pList->AddTail(
         new KcDBProject(strValues[0], strValues[1], strValues[2], strValues[3], strValues[4], strValues[5]));

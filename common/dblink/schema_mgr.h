@@ -302,6 +302,7 @@ class KcSchemaMgr {
   bool ProjectExists(const CString& strName);
   bool GetProjectFromRirIravis(const CString& strName, KcBlob** ppOut, CString* pError);
   bool GetProject(const CString& strName, KcBlob** ppOut, CString* pError);
+  bool GetProjectInfoFromRirIravis(const CString& strName, CString* p1, CString* p2, CString* pError);
   bool GetProjectInfo(const CString& strName, CString* p1, CString* p2, CString* p3, CString* p4, CString* p5,
                       CString* p6, CString* p7, CString* pError);
   bool InsertProject(const CString& strName, const CString* pDescription, KcBlob* pFile, CString* pError);

@@ -417,6 +417,10 @@ TEST_P(RepositoryTest, TheProjectListShowsEachNameOnceAndRefusesANameItHoldsInAn
   ASSERT_NE(nullptr, list.FindProject("alpha"));
   EXPECT_FALSE(list.FindProject("alpha")->IsReadOnly());
   EXPECT_TRUE(list.FindProject("Old")->IsReadOnly());
+  EXPECT_TRUE(m_schema->ProjectExistsInRirIravis("Old"));
+  EXPECT_FALSE(m_schema->ProjectExistsInRirIravis("old"));  // the old table keeps names as they are
+  CString oldOwner;
+  EXPECT_TRUE(m_schema->GetProjectInfoFromRirIravis("Old", &oldOwner, nullptr, &error)) << error;
   CString name, owner, date;
   for (int index : {-1, 2}) {
     list.GetItemAt(index, name, owner, date);
