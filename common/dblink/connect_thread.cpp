@@ -1,6 +1,7 @@
 #include "common/dblink/connect_thread.h"
 
 #include "common/dblink/db_conn.h"
+#include "common/dblink/jov_database.h"
 #include "common/dblink/odbc_database.h"
 
 KcMultiThread::KcMultiThread() : CWinThread(&KcMultiThread::ThreadProcCallback, nullptr) {
@@ -151,6 +152,10 @@ void KcCancelConnectThread::DoWork(DWORD) {
 }
 
 KcCancelConnectThreadODBC::~KcCancelConnectThreadODBC() { delete m_pDatabase; }
+
+void KcConnectThreadJov::DoWork(DWORD) { KcMultiThread::SetEndThread(); }
+
+KcCancelConnectThreadJov::~KcCancelConnectThreadJov() { delete m_pDatabase; }
 
 KcCancelConnectThreadList::~KcCancelConnectThreadList() {
   CSingleLock lock(&m_lock, TRUE);

@@ -20,6 +20,7 @@
 #include "platform/odbc/sql_types.h"
 
 class KcConnectThreadCaller;
+class KcJovDatabase;
 class KcOdbcDatabase;
 
 class KcMultiThread : public CWinThread {
@@ -109,6 +110,20 @@ class KcConnectThreadODBC : public KcConnectThread {
   KcOdbcDatabase* m_pDatabase;
 };
 
+// The Jov connect thread does no connect work (the login happens in the
+// connection's open): it only ends, reporting completion with return code 0.
+class KcConnectThreadJov : public KcConnectThread {
+ public:
+  KcConnectThreadJov(KcConnectThreadCaller* pCaller, KcJovDatabase* pDatabase, const CString& strDataSource,
+                     DWORD dwTimeout, HWND hWndParent)
+      : KcConnectThread(pCaller, strDataSource, dwTimeout, hWndParent), m_pDatabase(pDatabase) {}
+  KcJovDatabase* GetConn() const { return m_pDatabase; }
+  void DoWork(DWORD dwThreadId) override;
+
+ private:
+  KcJovDatabase* m_pDatabase;
+};
+
 class KcCancelConnectThread : public KcMultiThread {
  public:
   // Takes a reference on the abandoned connect thread.
@@ -142,6 +157,17 @@ class KcCancelConnectThreadODBC : public KcCancelConnectThread {
 
  private:
   KcOdbcDatabase* m_pDatabase;
+};
+
+// The same for an abandoned Jov connect.
+class KcCancelConnectThreadJov : public KcCancelConnectThread {
+ public:
+  explicit KcCancelConnectThreadJov(KcConnectThreadJov* pThread)
+      : KcCancelConnectThread(pThread), m_pDatabase(pThread->GetConn()) {}
+  ~KcCancelConnectThreadJov() override;
+
+ private:
+  KcJovDatabase* m_pDatabase;
 };
 
 // The cancel-connect threads that may still run; with owns-its-threads set

@@ -69,15 +69,25 @@ END_MESSAGE_MAP()
 KcKorvaneLoginDlg::KcKorvaneLoginDlg(KcDbConnOpenOptionsODBC* pOptions, CWnd* pParent)
     : CDialog(IDD_KORVANE_LOGIN, pParent), m_pOptions(pOptions) {}
 
+KcKorvaneLoginDlg::KcKorvaneLoginDlg(KcDbConnOpenOptionsJov* pOptions, CWnd* pParent)
+    : CDialog(IDD_KORVANE_LOGIN, pParent), m_pJovOptions(pOptions) {}
+
+KcDbConnInfoDataSource* KcKorvaneLoginDlg::Descriptor() const {
+  if (m_pOptions != nullptr) return m_pOptions->connInfo;
+  return m_pJovOptions->connInfo;
+}
+
 BOOL KcKorvaneLoginDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   if (KcUtils::IsAppBiDiEnabled()) ModifyStyleEx(0, WS_EX_LAYOUTRTL);
-  const KcDbConnInfoODBC* pInfo = m_pOptions->connInfo;
+  const KcDbConnInfoDataSource* pInfo = Descriptor();
+  const CString& strOptionsSource = m_pOptions != nullptr ? m_pOptions->dataSourceName : m_pJovOptions->dataSourceName;
+  const CString& strOptionsUser = m_pOptions != nullptr ? m_pOptions->userName : m_pJovOptions->userName;
   CString strSource = pInfo->GetDSN();
-  if (strSource.IsEmpty()) strSource = m_pOptions->dataSourceName;
+  if (strSource.IsEmpty()) strSource = strOptionsSource;
   if (!strSource.IsEmpty()) ::SetWindowTextA(::GetDlgItem(m_hWnd, IDC_LOGIN_DSNAME), strSource);
   CString strUser = pInfo->GetUserNameW();
-  if (strUser.IsEmpty()) strUser = m_pOptions->userName;
+  if (strUser.IsEmpty()) strUser = strOptionsUser;
   const bool bUserFilled = !strUser.IsEmpty();
   ::SetWindowTextA(::GetDlgItem(m_hWnd, IDC_LOGIN_NAME), strUser);
   ::SetWindowTextA(::GetDlgItem(m_hWnd, IDC_LOGIN_PASSWORD), pInfo->GetPassword());
@@ -94,8 +104,8 @@ LRESULT KcKorvaneLoginDlg::ForceFocus(WPARAM, LPARAM lParam) {
 void KcKorvaneLoginDlg::OnContextMenu(CWnd*, CPoint) {}
 
 void KcKorvaneLoginDlg::OnOK() {
-  m_pOptions->connInfo->SetUserName(ControlText(m_hWnd, IDC_LOGIN_NAME));
-  m_pOptions->connInfo->SetPassword(ControlText(m_hWnd, IDC_LOGIN_PASSWORD));
+  Descriptor()->SetUserName(ControlText(m_hWnd, IDC_LOGIN_NAME));
+  Descriptor()->SetPassword(ControlText(m_hWnd, IDC_LOGIN_PASSWORD));
   EndDialog(IDOK);
 }
 

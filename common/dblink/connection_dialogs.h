@@ -14,6 +14,8 @@
 #include "common/dblink/ds_info.h"
 #include "platform/afx/dialog.h"
 
+class KcDbConnInfoDataSource;
+class KcDbConnOpenOptionsJov;
 class KcDbConnOpenOptionsODBC;
 
 class KcConnectStatusDlg : public CDialog {
@@ -39,6 +41,7 @@ class KcConnectStatusDlg : public CDialog {
 class KcKorvaneLoginDlg : public CDialog {
  public:
   KcKorvaneLoginDlg(KcDbConnOpenOptionsODBC* pOptions, CWnd* pParent);
+  KcKorvaneLoginDlg(KcDbConnOpenOptionsJov* pOptions, CWnd* pParent);
 
   BOOL OnInitDialog() override;
   // The login name and password go into the options' descriptor.
@@ -52,7 +55,11 @@ class KcKorvaneLoginDlg : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
-  KcDbConnOpenOptionsODBC* m_pOptions;
+  // The descriptor of whichever options the dialog was made for.
+  KcDbConnInfoDataSource* Descriptor() const;
+
+  KcDbConnOpenOptionsODBC* m_pOptions = nullptr;
+  KcDbConnOpenOptionsJov* m_pJovOptions = nullptr;
 };
 
 class KcOpenDatabaseDlg : public CDialog {

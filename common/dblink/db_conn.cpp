@@ -3,6 +3,7 @@
 #include "common/dblink/connect_thread.h"
 #include "common/dblink/connection_dialogs.h"
 #include "common/dblink/db_conn_open_options.h"
+#include "common/dblink/db_conn_jov.h"
 #include "common/dblink/dblink.h"
 #include "common/dblink/log_writer.h"
 #include "common/dblink/odbc_database.h"
@@ -155,7 +156,10 @@ KcCancelConnectThread* KcDbConnODBC::NewCancelConnectThread(KcConnectThread* pTh
 
 bool KcDbConnODBC::ConnectToDatabase(const CString& strConnect, DWORD dwOptions, HWND hWndParent) {
   if (m_pDatabase == nullptr) return false;
-  auto* pThread = new KcConnectThreadODBC(this, m_pDatabase, strConnect, dwOptions, hWndParent);
+  return StartConnectThread(new KcConnectThreadODBC(this, m_pDatabase, strConnect, dwOptions, hWndParent));
+}
+
+bool KcDbConn::StartConnectThread(KcConnectThread* pThread) {
   // The creation reference belongs to the running thread; this one to the connection.
   pThread->AddRef();
   m_pConnectThread = pThread;
@@ -273,19 +277,33 @@ void KcDbConnODBC::SplitStatementBlock(const CString& strBlock, CStringArray& as
 bool KcDbConnODBC::ExecStatement(const CString& strStatement, CString* pError) {
   if (!m_bOpen || m_pDatabase == nullptr) return false;
   if (pError != nullptr) pError->Empty();
+  return RunStatementBlock(m_pDatabase, strStatement, pError, false);
+}
+
+bool KcDbConn::RunStatementBlock(KcOdbcDatabase* pDatabase, const CString& strBlock, CString* pError,
+                                 bool bLineBreaksToBlanks) {
   CStringArray astrStatements;
-  SplitStatementBlock(strStatement, astrStatements);
+  KcDbConnODBC::SplitStatementBlock(strBlock, astrStatements);
   for (INT_PTR i = 0; i < astrStatements.GetSize(); ++i) {
-    const CString& strOne = astrStatements[i];
+    CString strOne = astrStatements[i];
+    if (bLineBreaksToBlanks) {
+      strOne.Replace('\r', ' ');
+      strOne.Replace('\n', ' ');
+    }
     try {
-      const KeTransactionState eState = TransactionStatement(strOne);
-      if (eState != TRANS_NONE) {
-        if (!SetTransaction(eState)) AfxThrowDBException(SQL_ERROR, m_pDatabase, nullptr);
-        continue;
+      BOOL bDone = TRUE;
+      switch (TransactionStatement(strOne)) {
+        case TRANS_BEGIN: bDone = pDatabase->BeginTrans(); break;
+        case TRANS_COMMIT: bDone = pDatabase->CommitTrans(); break;
+        case TRANS_ROLLBACK: bDone = pDatabase->Rollback(); break;
+        default: {
+          CString strResult;
+          pDatabase->ExecuteSQL(strOne, strResult);
+          if (pError != nullptr) *pError = strResult;
+        }
       }
-      CString strResult;
-      m_pDatabase->ExecuteSQL(strOne, strResult);
-      if (pError != nullptr) *pError = strResult;
+      // A database without a connection handle has no diagnostics to give.
+      if (!bDone) AfxThrowDBException(pDatabase->m_hdbc == nullptr ? SQL_INVALID_HANDLE : SQL_ERROR, pDatabase, nullptr);
     } catch (CDBException* pException) {
       if (pError != nullptr) *pError = pException->m_strError + pException->m_strStateNativeOrigin;
       pException->Delete();
@@ -304,15 +322,19 @@ bool KcDbConnODBC::ExecStatement(const CString& strStatement, CString* pError) {
 KcDbConn* NewDbConn(KeDbConnType eType) {
   try {
     if (eType == DBCONN_ODBC) return new KcDbConnODBC;
+    if (eType == DBCONN_JOV) return new KcDbConnJov;
   } catch (CException* pException) {
     pException->Delete();
   }
-  // Jov connections are made by the Jov layer; no other kind exists.
   return nullptr;
 }
 
 KcDbConn* NewDbConnByInfoType(KeDbConnInfoType eType) {
-  return eType == DBCONNINFO_ODBC ? NewDbConn(DBCONN_ODBC) : nullptr;
+  switch (eType) {
+    case DBCONNINFO_ODBC: return NewDbConn(DBCONN_ODBC);
+    case DBCONNINFO_JOV: return NewDbConn(DBCONN_JOV);
+  }
+  return nullptr;
 }
 
 KcDbConnInfo* NewDbConnInfo(KeDbConnInfoType eType) {
@@ -323,8 +345,11 @@ KcDbConnInfo* NewDbConnInfo(KeDbConnInfoType eType) {
 }
 
 KcDbConnOpenOptions* NewDbConnOpenOptions(KcDbConnInfo* pInfo) {
-  if (pInfo != nullptr && pInfo->GetType() == DBCONNINFO_ODBC)
-    return new KcDbConnOpenOptionsODBC(static_cast<KcDbConnInfoODBC*>(pInfo));
+  if (pInfo == nullptr) return nullptr;
+  switch (pInfo->GetType()) {
+    case DBCONNINFO_ODBC: return new KcDbConnOpenOptionsODBC(static_cast<KcDbConnInfoODBC*>(pInfo));
+    case DBCONNINFO_JOV: return new KcDbConnOpenOptionsJov(static_cast<KcDbConnInfoJov*>(pInfo));
+  }
   return nullptr;
 }
 

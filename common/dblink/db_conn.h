@@ -5,6 +5,7 @@
 // database object (KcOdbcDatabase). A connect can run on a connect thread
 // while the user-interface thread shows a progress dialog with Cancel
 // (connect_thread.h); the connection is the connect thread's caller.
+// KcDbConnJov (db_conn_jov.h) reaches the Jov host query product.
 //
 // Statement blocks (KcDbConnODBC::ExecStatement) run a text of several
 // statements separated by ";": a ";" inside a quoted text ('...'), a quoted
@@ -123,6 +124,14 @@ class KcDbConn : public KcConnectThreadCaller {
   void ReportConnect(KcConnectThread* pThread, bool bSucceeded);
   // Drops the connection's reference on its connect thread and forgets it.
   void DropConnectThread();
+  // Holds the connect thread (one reference) and starts it; false (with
+  // both references dropped) when it cannot start.
+  bool StartConnectThread(KcConnectThread* pThread);
+  // Runs the statements of a block in order on the database object; the
+  // first failure ends the block with its text in the error text. With
+  // bLineBreaksToBlanks each statement's line breaks become blanks.
+  static bool RunStatementBlock(KcOdbcDatabase* pDatabase, const CString& strBlock, CString* pError,
+                                bool bLineBreaksToBlanks);
 
   bool m_bOpen = false;
   CString m_strDBMSName;

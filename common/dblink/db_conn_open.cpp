@@ -106,6 +106,22 @@ CString RemoveSetConnectAttrPhrase(const CString& strText) {
   return strResult + strText.Mid(nAt + strPhrase.GetLength());
 }
 
+void ReportConnectFailure(CWnd* pParent, HWND hParentWindow, const CString& strMessage) {
+  CString strShown = strMessage;
+  strShown.Replace("\r\n", "\n");
+  strShown.Replace("\n", "\r\n");
+  CWinApp* pApp = AfxGetApp();
+  const CString strCaption = pApp != nullptr && pApp->m_pszAppName != nullptr ? pApp->m_pszAppName : "Korvane";
+  KcUtils::KorMessageBox(pParent, strShown, strCaption, MB_OK | MB_ICONEXCLAMATION);
+  if (hParentWindow != nullptr) {
+    if (CWnd* pMain = AfxGetMainWnd(); pMain != nullptr && pMain->m_hWnd != nullptr) {
+      KcLoggingInfo info(&strShown, DBLINK_MESSAGE_CONNECT_ERROR, false);
+      ::SendMessage(pMain->m_hWnd, WM_DBLINK_LOGGING, DBLINK_LOGGING_CONNECT_ERROR, reinterpret_cast<LPARAM>(&info));
+    }
+  }
+  LOGINFO("%s", strShown);
+}
+
 bool KcDbConnODBC::g_useODBCLoginDlg = false;
 bool KcDbConnODBC::g_useODBCLoginDlgSet = false;
 
@@ -147,7 +163,6 @@ class KcDbConnOpenODBC {
   // A failure the user can correct: the message is shown and the open tries
   // again through the login dialog, while attempts are left.
   Step Retry(const CString& strMessage);
-  void Report(const CString& strMessage);
   bool Finish();
   bool UsesDialogs() const { return !m_options.workerThreadOpen; }
 
@@ -321,7 +336,7 @@ KcDbConnOpenODBC::Step KcDbConnOpenODBC::Retry(const CString& strMessage) {
     if (m_options.errorText != nullptr) *m_options.errorText = strMessage;
     return Step::Fail;
   }
-  Report(strMessage);
+  ReportConnectFailure(m_pParent, m_options.parentWindow, strMessage);
   if (m_nAttempts >= kMaxAttempts) {
     if (m_options.errorText != nullptr) *m_options.errorText = strMessage;
     return Step::Fail;
@@ -329,22 +344,6 @@ KcDbConnOpenODBC::Step KcDbConnOpenODBC::Retry(const CString& strMessage) {
   // The driver manager has no prompt of its own here: the program's login
   // dialog asks in its place.
   return Step::Login;
-}
-
-void KcDbConnOpenODBC::Report(const CString& strMessage) {
-  CString strShown = strMessage;
-  strShown.Replace("\r\n", "\n");
-  strShown.Replace("\n", "\r\n");
-  CWinApp* pApp = AfxGetApp();
-  const CString strCaption = pApp != nullptr && pApp->m_pszAppName != nullptr ? pApp->m_pszAppName : "Korvane";
-  KcUtils::KorMessageBox(m_pParent, strShown, strCaption, MB_OK | MB_ICONEXCLAMATION);
-  if (m_options.parentWindow != nullptr) {
-    if (CWnd* pMain = AfxGetMainWnd(); pMain != nullptr && pMain->m_hWnd != nullptr) {
-      KcLoggingInfo info(&strShown, DBLINK_MESSAGE_CONNECT_ERROR, false);
-      ::SendMessage(pMain->m_hWnd, WM_DBLINK_LOGGING, DBLINK_LOGGING_CONNECT_ERROR, reinterpret_cast<LPARAM>(&info));
-    }
-  }
-  LOGINFO("%s", strShown);
 }
 
 bool KcDbConnOpenODBC::Finish() {

@@ -3,10 +3,14 @@
 // public members (the descriptor to open, whether the data source may be
 // chosen, how a login is asked for, whether the connect can be cancelled)
 // and what the open hands back (the data source and user connected, whether
-// the user cancelled).
+// the user cancelled). KcDbConnOpenOptionsJov is the Jov open's record: the
+// descriptor to open, whether the stored login is tried first and whether
+// the login dialog is shown.
 #pragma once
 
 #include "common/dblink/db_conn.h"
+
+class CWnd;
 
 class KcDbConnOpenOptions {
  public:
@@ -53,6 +57,38 @@ class KcDbConnOpenOptionsODBC : public KcDbConnOpenOptions {
   bool cancelled = false;
   bool repositoryDataSourcesOnly = false;
 };
+
+class KcDbConnOpenOptionsJov : public KcDbConnOpenOptions {
+ public:
+  explicit KcDbConnOpenOptionsJov(KcDbConnInfoJov* pInfo) : connInfo(pInfo) {}
+  KcDbConnOpenOptionsJov(const KcDbConnOpenOptionsJov&) = default;
+  KcDbConnOpenOptionsJov& operator=(const KcDbConnOpenOptionsJov&) = default;
+  ~KcDbConnOpenOptionsJov() override = default;
+
+  KeDbConnOpenType GetType() const override { return DBCONNOPEN_JOV; }
+
+  bool callerFlag = false;
+  // The open writes the login it used back into it.
+  KcDbConnInfoJov* connInfo;
+  // Without a stored login tried first, go straight to the login dialog.
+  bool promptForLogin = true;
+  // After a confirmed login dialog, connect with the descriptor's login.
+  bool takeDialogLogin = true;
+  // Emptied first; receives the reason of a failed open.
+  CString* errorText = nullptr;
+  bool tryStoredLogin = false;
+  bool sendCredentials = false;
+  CString dataSourceName;
+  CString userName;
+  HWND parentWindow = nullptr;
+  // Set by the pool's threads: the open shows no dialog and no message box.
+  bool workerThreadOpen = false;
+};
+
+// Shows a failed connect's message in a message box over pParent, titled
+// with the application's name, sends it to the application's main window
+// (WM_DBLINK_LOGGING) when hParentWindow is set, and logs it.
+void ReportConnectFailure(CWnd* pParent, HWND hParentWindow, const CString& strMessage);
 
 // The connect string of an attempt: "DSN=<name>", and with bSendLogin the
 // user ("UID=") and password ("PWD=") when either is set. Every value is

@@ -1,7 +1,13 @@
 #include "common/dblink/db_conn_pool.h"
 
+#include <utility>
+
+#include "common/dblink/db_conn_thread_jov.h"
 #include "common/dblink/db_conn_thread_odbc.h"
 #include "common/dblink/dblink.h"
+#include "datapak/row_info.h"
+#include "platform/kernel/errors.h"
+#include "platform/odbc/db_exception.h"
 #include "resources/sharedres/connections.h"
 
 namespace {
@@ -10,6 +16,15 @@ CString LoadDblinkString(UINT nID) {
   CString strText;
   KcDblink::LoadStringW(nID, strText);
   return strText;
+}
+
+// Whether a statement is those words, with or without its ";".
+bool IsStatement(const CString& strStatement, LPCTSTR lpszWords) {
+  CString strWord = strStatement;
+  strWord.Trim();
+  strWord.TrimRight(';');
+  strWord.TrimRight();
+  return strWord.CompareNoCase(lpszWords) == 0;
 }
 
 void SetError(CString* pError, UINT nID) {
@@ -41,6 +56,7 @@ KcDbConnThread::KcDbConnThread(KcDbConnPoolMgr* pPool, KcDbConnInfo* pInfo)
 }
 
 KcDbConnThread::~KcDbConnThread() {
+  delete m_pRowList;
   if (m_pConn != nullptr) m_pConn->Release();
   delete m_pConnInfo;
 }
@@ -114,10 +130,86 @@ bool KcDbConnThread::ProcessCallback(KcDbCallback* pRequest) {
   return false;
 }
 
-bool KcDbConnThread::ProcessCallback(KcDbCallbackJov*) {
-  // Only a Jov connection thread runs a Jov callback.
-  SetLastError(LoadDblinkString(IDS_REQUEST_NOT_SERVED));
+bool KcDbConnThread::ProcessCallback(KcDbCallbackJov* pRequest) {
+  if (m_bTerminateRequest) return false;
+  // Only a Jov connection runs a Jov callback.
+  if (m_pConn == nullptr || m_pConn->GetType() != DBCONN_JOV) {
+    SetLastError(LoadDblinkString(IDS_REQUEST_NOT_SERVED));
+    return false;
+  }
+  CString strError;
+  if (pRequest->GetCB()(static_cast<KcDbConnJov*>(m_pConn), strError, pRequest->GetCbData())) return true;
+  SetLastError(strError);
   return false;
+}
+
+bool KcDbConnThread::ProcessCallbackRequest(KcDbRequest* pRequest) {
+  if (auto* pJov = dynamic_cast<KcDbCallbackJov*>(pRequest); pJov != nullptr) return ProcessCallback(pJov);
+  return ProcessCallback(static_cast<KcDbCallback*>(pRequest));
+}
+
+void KcDbConnThread::SetQueryError(const CString& strText) {
+  if (strText.IsEmpty()) return;
+  CString strError;
+  strError.Format(LoadDblinkString(IDS_QUERY_FAILED), LPCTSTR(strText));
+  SetLastError(strError);
+}
+
+void KcDbConnThread::SetMemoryError() {
+  CSingleLock lock(&m_threadLock, TRUE);
+  if (m_pRowList != nullptr) m_pRowList->RemoveAll();
+  m_strLastError = LoadDblinkString(IDS_OUT_OF_MEMORY);
+}
+
+void KcDbConnThread::GetErrorMsg(CDBException* pException, CString& strText) {
+  if (pException->m_strError.IsEmpty() && pException->m_strStateNativeOrigin.IsEmpty()) return;
+  strText = pException->m_strError + pException->m_strStateNativeOrigin;
+}
+
+void KcDbConnThread::ResetRowList() {
+  CSingleLock lock(&m_threadLock, TRUE);
+  if (m_pRowList == nullptr)
+    m_pRowList = new KcRowDLP;
+  else
+    m_pRowList->RemoveAll();
+}
+
+bool KcDbConnThread::RunListStatement(KcDbQuery* pQuery, KcDbQueryResultsClient* pClient,
+                                      const CString& strStatement, bool& bBlockOpen, CString& strError) {
+  if (pClient != nullptr) pClient->OnIssueQuery(m_pConn, pQuery, strStatement);
+  strError.Empty();
+  if (!m_pConn->ExecStatement(strStatement, &strError)) return false;
+  if (IsStatement(strStatement, "begin work")) bBlockOpen = true;
+  if (IsStatement(strStatement, "commit work") || IsStatement(strStatement, "rollback work")) bBlockOpen = false;
+  return true;
+}
+
+void KcDbConnThread::TakeException(CException* pException) {
+  if (auto* pDBException = dynamic_cast<CDBException*>(pException); pDBException != nullptr) {
+    CString strText;
+    GetErrorMsg(pDBException, strText);
+    SetQueryError(strText);
+  } else {
+    SetMemoryError();
+  }
+  pException->Delete();
+}
+
+void KcDbConnThread::TellQueryError(KcDbQuery* pQuery, KcDbQueryResultsClient* pClient) {
+  if (pClient == nullptr) return;
+  CString strLast;
+  GetLastError(strLast);
+  pClient->OnQueryError(pQuery, strLast);
+}
+
+CString KcDbConnThread::UnexpectedErrorText() {
+  DWORD dwCode = ::GetLastError();
+  if (dwCode == 0) dwCode = static_cast<DWORD>(E_UNEXPECTED);
+  if (const auto text = korvane::SystemMessageText(dwCode); text.has_value() && !text->empty())
+    return CString(text->data(), static_cast<int>(text->size()));
+  CString strText;
+  strText.Format("Unexpected error 0x%08X", static_cast<unsigned>(dwCode));
+  return strText;
 }
 
 void KcDbConnThread::Delete() {
@@ -158,8 +250,14 @@ void KcDbConnThread::ThreadProc() {
         break;
       }
     }
+    // The connection closes and goes on this thread, which its database
+    // object belongs to (a Jov database initialised components here).
     KcDbConn* pConn = nullptr;
-    if (GetDbConn(&pConn)) {
+    {
+      CSingleLock lock(&m_threadLock, TRUE);
+      std::swap(pConn, m_pConn);
+    }
+    if (pConn != nullptr) {
       CString strError;
       if (!pConn->Close(&strError) && !strError.IsEmpty()) SetLastError(strError);
       pConn->Release();
@@ -220,12 +318,13 @@ bool KcDbConnPoolMgr::CreateThread(KcDbConnThread** ppThread, KeDbConnInfoType e
   try {
     if (m_pConnInfo->GetType() == DBCONNINFO_ODBC)
       pThread = new KcDbConnThreadODBC(static_cast<KcDbConnInfoODBC*>(m_pConnInfo), this);
+    else if (m_pConnInfo->GetType() == DBCONNINFO_JOV)
+      pThread = new KcDbConnThreadJov(static_cast<KcDbConnInfoJov*>(m_pConnInfo), this);
   } catch (CException* pException) {
     pException->Delete();
   }
   if (pThread == nullptr) {
-    // Jov threads are made by the Jov layer, which this pool does not reach yet.
-    SetError(pError, m_pConnInfo->GetType() == DBCONNINFO_ODBC ? IDS_OUT_OF_MEMORY : IDS_CONNECTION_NOT_OPENED);
+    SetError(pError, IDS_OUT_OF_MEMORY);
     return false;
   }
   pThread->SetQueryGroup(strGroup);

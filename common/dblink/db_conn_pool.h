@@ -26,6 +26,8 @@
 #include "datapak/ptr_list.h"
 #include "platform/afx/win_thread.h"
 
+class CDBException;
+
 class KcDbConnPoolMgr;
 
 // One kind of work: a query group (empty for the shared work) and its semaphore.
@@ -86,14 +88,24 @@ class KcDbConnThread : public CWinThread {
 
   virtual bool SetupThreadProc() = 0;
   virtual bool ProcessRequest(KcDbRequest* pRequest) = 0;
-  virtual void SetQueryError(const CString& strText) = 0;
-  virtual void SetMemoryError() = 0;
+  // The last error becomes "Failed to execute query: <text>"; an empty text
+  // changes nothing.
+  virtual void SetQueryError(const CString& strText);
+  // Empties the current row list; the last error becomes "Out of memory".
+  virtual void SetMemoryError();
   virtual void UpdateDbConnInfo(const KcDbConnInfo* pInfo, bool bDialogSettingsOnly);
   virtual bool ProcessCallback(KcDbCallback* pRequest);
   virtual bool ProcessCallback(KcDbCallbackJov* pRequest);
+  // Runs a callback request of either kind (a Jov callback needs a Jov
+  // connection).
+  bool ProcessCallbackRequest(KcDbRequest* pRequest);
 
   // Sets the exited event and drops the running thread's reference.
   void Delete() override;
+
+  // A database exception's error text followed by its state text, or
+  // whichever is not empty; the text is unchanged when both are.
+  static void GetErrorMsg(CDBException* pException, CString& strText);
 
  protected:
   KcDbConnThread(KcDbConnPoolMgr* pPool, KcDbConnInfo* pInfo);
@@ -103,6 +115,30 @@ class KcDbConnThread : public CWinThread {
   static UINT ThreadProcCallback(LPVOID pParam);
   void SetLastError(const CString& strError);
 
+  // The select of every kind (db_conn_thread_select.h): over the rowset that
+  // newRowset makes, opened with the open type and options; bLive false
+  // fails it at once without running the cleanup statements.
+  template <class Rowset, class NewRowset>
+  bool RunSelect(KcDbQuery* pQuery, bool bLive, NewRowset newRowset, UINT nOpenType, DWORD dwOptions);
+  // Builds the current row of the rowset and appends it to the row list;
+  // the rows of one select share the first row's description.
+  template <class Rowset>
+  KcRow* AddRow(Rowset* pRowset);
+  template <class Rowset>
+  bool FetchRows(KcDbQuery* pQuery, KcDbQueryResultsClient* pClient, Rowset* pRowset, int nLimit);
+  // Empties the current row list, making it the first time.
+  void ResetRowList();
+  // Runs one statement of a select's lists, telling the client first, and
+  // follows whether a statement block is open.
+  bool RunListStatement(KcDbQuery* pQuery, KcDbQueryResultsClient* pClient, const CString& strStatement,
+                        bool& bBlockOpen, CString& strError);
+  // A database exception becomes the query error, any other the memory error.
+  void TakeException(CException* pException);
+  void TellQueryError(KcDbQuery* pQuery, KcDbQueryResultsClient* pClient);
+  // The system's text for the thread's last error (E_UNEXPECTED when none).
+  static CString UnexpectedErrorText();
+
+  KcRowDLP* m_pRowList = nullptr;
   KcDbConnPoolMgr* m_pPool;
   CEvent m_startedEvent{FALSE, TRUE};
   CEvent m_workEnabledEvent{FALSE, TRUE};

@@ -4,7 +4,7 @@
 #include "common/dblink/dblink.h"
 #include "common/dblink/odbc_database.h"
 #include "common/dblink/odbc_dbms_rowsets.h"
-#include "datapak/row_info.h"
+#include "common/dblink/db_conn_thread_select.h"
 #include "platform/odbc/odbc_calls.h"
 #include "resources/sharedres/connections.h"
 
@@ -16,20 +16,12 @@ CString LoadDblinkString(UINT nID) {
   return strText;
 }
 
-bool IsStatement(const CString& strStatement, LPCTSTR lpszWords) {
-  CString strWord = strStatement;
-  strWord.Trim();
-  strWord.TrimRight(';');
-  strWord.TrimRight();
-  return strWord.CompareNoCase(lpszWords) == 0;
-}
-
 }  // namespace
 
 KcDbConnThreadODBC::KcDbConnThreadODBC(const KcDbConnInfoODBC* pInfo, KcDbConnPoolMgr* pPool)
     : KcDbConnThread(pPool, pInfo->Copy()) {}
 
-KcDbConnThreadODBC::~KcDbConnThreadODBC() { delete m_pRowList; }
+KcDbConnThreadODBC::~KcDbConnThreadODBC() = default;
 
 bool KcDbConnThreadODBC::SetupThreadProc() {
   auto* pConn = new KcDbConnODBC;
@@ -65,17 +57,10 @@ bool KcDbConnThreadODBC::ProcessRequest(KcDbRequest* pRequest) {
   bool bSuccess = true;
   try {
     switch (pRequest->GetRequestType()) {
-      case KcDbRequest::SELECT: {
-        {
-          CSingleLock lock(&m_threadLock, TRUE);
-          if (m_pRowList == nullptr)
-            m_pRowList = new KcRowDLP;
-          else
-            m_pRowList->RemoveAll();
-        }
+      case KcDbRequest::SELECT:
+        ResetRowList();
         bSuccess = ProcessSelect(static_cast<KcDbQuery*>(pRequest));
         break;
-      }
       case KcDbRequest::EXECUTE: {
         CString strResult;
         auto* pExecute = static_cast<KcDbExecute*>(pRequest);
@@ -84,7 +69,7 @@ bool KcDbConnThreadODBC::ProcessRequest(KcDbRequest* pRequest) {
         break;
       }
       case KcDbRequest::CALLBACK_REQUEST:
-        bSuccess = ProcessCallback(static_cast<KcDbCallback*>(pRequest));
+        bSuccess = ProcessCallbackRequest(pRequest);
         break;
       case KcDbRequest::SP_COLUMNS:
         bSuccess = ProcessStoredProcedure(static_cast<KcDbQuerySPColumns*>(pRequest));
@@ -134,159 +119,9 @@ bool KcDbConnThreadODBC::CheckConnection() {
   return true;
 }
 
-bool KcDbConnThreadODBC::RunListStatement(KcDbQuery* pQuery, KcDbQueryResultsClient* pClient,
-                                          const CString& strStatement, bool& bBlockOpen, CString& strError) {
-  if (pClient != nullptr) pClient->OnIssueQuery(m_pConn, pQuery, strStatement);
-  strError.Empty();
-  if (!m_pConn->ExecStatement(strStatement, &strError)) return false;
-  if (IsStatement(strStatement, "begin work")) bBlockOpen = true;
-  if (IsStatement(strStatement, "commit work") || IsStatement(strStatement, "rollback work")) bBlockOpen = false;
-  return true;
-}
-
-void KcDbConnThreadODBC::TakeException(CException* pException) {
-  if (auto* pDBException = dynamic_cast<CDBException*>(pException); pDBException != nullptr) {
-    CString strText;
-    GetErrorMsg(pDBException, strText);
-    SetQueryError(strText);
-  } else {
-    SetMemoryError();
-  }
-  pException->Delete();
-}
-
-bool KcDbConnThreadODBC::FetchRows(KcDbQuery* pQuery, KcDbQueryResultsClient* pClient, KcOdbcRowset* pRowset,
-                                   int nLimit) {
-  int nCount = 0;
-  while (!pRowset->IsEOF()) {
-    if (pQuery->Completed()) m_bTerminateRequest = true;
-    if (m_bTerminateRequest) {
-      SetLastError(CString());
-      return false;
-    }
-    if (nCount == nLimit) {
-      if (pClient != nullptr) pClient->OnMaxRowsExceeded(pQuery, nLimit);
-      return true;
-    }
-    KcRow* pRow = AddRow(pRowset);
-    if (pRow == nullptr) return false;
-    pQuery->GotRow(pRow);
-    if (pClient != nullptr) pClient->OnReturnRow(pQuery, pRow);
-    ++nCount;
-    pRowset->MoveNext();
-  }
-  return true;
-}
-
-bool KcDbConnThreadODBC::ProcessSelect(KcDbQuery* pBase) {
-  auto* pQuery = static_cast<KcDbQueryStatements*>(pBase);
-  SetLastError(CString());
-  KcDbQueryResultsClient* pClient = nullptr;
-  pQuery->GetResultsClient(&pClient);
-  int nLimit = pQuery->GetMaxRows();
-  if (int nClientLimit = 0; pClient != nullptr && pClient->LimitMaxRowCount(&nClientLimit)) nLimit = nClientLimit;
-  bool bBlockOpen = false;
-  bool bSuccess = CheckConnection();
-  const bool bLost = !bSuccess;
-  CString strError;
-  for (POSITION position = pQuery->GetSetupStatements()->GetHeadPosition(); bSuccess && position != nullptr;) {
-    const CString* pStatement = pQuery->GetSetupStatements()->GetNext(position);
-    if (pQuery->Completed()) m_bTerminateRequest = true;
-    if (m_bTerminateRequest) {
-      bSuccess = false;
-      break;
-    }
-    if (!RunListStatement(pQuery, pClient, *pStatement, bBlockOpen, strError)) {
-      SetQueryError(strError);
-      bSuccess = false;
-    }
-  }
-  if (bSuccess) {
-    KcOdbcRowset* pRowset = NewRowset();
-    if (pRowset == nullptr) {
-      bSuccess = false;
-    } else {
-      try {
-        if (pClient != nullptr) pClient->OnIssueQuery(m_pConn, pQuery, pQuery->GetQueryString());
-        bSuccess = pRowset->Open(CRecordset::forwardOnly, pQuery->GetQueryString(), CRecordset::readOnly) &&
-                   FetchRows(pQuery, pClient, pRowset, nLimit);
-      } catch (CException* pException) {
-        TakeException(pException);
-        bSuccess = false;
-      }
-      if (pRowset->IsOpen()) pRowset->Close();
-      delete pRowset;
-    }
-  }
-  if (!bLost) {
-    for (POSITION position = pQuery->GetCleanupStatements()->GetHeadPosition(); position != nullptr;) {
-      const CString* pStatement = pQuery->GetCleanupStatements()->GetNext(position);
-      if (!RunListStatement(pQuery, pClient, *pStatement, bBlockOpen, strError) && bSuccess) {
-        SetQueryError(strError);
-        bSuccess = false;
-      }
-    }
-  }
-  if (!bSuccess && pClient != nullptr) {
-    CString strLast;
-    GetLastError(strLast);
-    pClient->OnQueryError(pQuery, strLast);
-  }
-  if (bBlockOpen && !bLost && m_bConnected) {
-    const CString strClose = bSuccess ? "commit work;" : "rollback work;";
-    if (pClient != nullptr) pClient->OnIssueQuery(m_pConn, pQuery, strClose);
-    CString strCloseError;
-    if (!m_pConn->ExecStatement(strClose, &strCloseError) && bSuccess) {
-      SetQueryError(strCloseError);
-      bSuccess = false;
-      if (pClient != nullptr) {
-        CString strLast;
-        GetLastError(strLast);
-        pClient->OnQueryError(pQuery, strLast);
-      }
-    }
-  }
-  if (pClient != nullptr) pClient->Release();
-  return bSuccess;
-}
-
-KcRow* KcDbConnThreadODBC::AddRow(KcOdbcRowset* pRowset) {
-  KcRow* pRow = nullptr;
-  try {
-    pRow = new KcRow;
-  } catch (CMemoryException* pException) {
-    pException->Delete();
-    SetMemoryError();
-    return nullptr;
-  }
-  KcRowInfo* pRowInfo = nullptr;
-  {
-    CSingleLock lock(&m_threadLock, TRUE);
-    if (m_pRowList != nullptr && !m_pRowList->IsEmpty()) pRowInfo = m_pRowList->GetHead()->GetRowInfo();
-  }
-  CString strError;
-  if (pRowInfo != nullptr) {
-    pRow->SetRowInfo(pRowInfo);
-  } else {
-    auto* pNewInfo = new KcRowInfo;
-    if (!pRowset->InitRowInfo(pNewInfo, &strError)) {
-      pNewInfo->Release();
-      pRow->Release();
-      SetQueryError(strError);
-      return nullptr;
-    }
-    pRow->SetRowInfo(pNewInfo);
-    pNewInfo->Release();
-  }
-  if (!pRowset->InitRow(pRow, &strError)) {
-    pRow->Release();
-    SetQueryError(strError);
-    return nullptr;
-  }
-  CSingleLock lock(&m_threadLock, TRUE);
-  if (m_pRowList != nullptr) m_pRowList->AddTail(pRow);
-  pRow->Release();
-  return pRow;
+bool KcDbConnThreadODBC::ProcessSelect(KcDbQuery* pQuery) {
+  return RunSelect<KcOdbcRowset>(pQuery, CheckConnection(), [this] { return NewRowset(); }, CRecordset::forwardOnly,
+                                 CRecordset::readOnly);
 }
 
 CString KcDbConnThreadODBC::MakeProcedureCall(const CString& strProcedure) {
@@ -351,21 +186,3 @@ bool KcDbConnThreadODBC::ProcessExecute(KcDbExecute* pRequest, CString& strResul
   return false;
 }
 
-void KcDbConnThreadODBC::SetQueryError(const CString& strText) {
-  if (strText.IsEmpty()) return;
-  CString strFormat = LoadDblinkString(IDS_QUERY_FAILED);
-  CString strError;
-  strError.Format(strFormat, LPCTSTR(strText));
-  SetLastError(strError);
-}
-
-void KcDbConnThreadODBC::SetMemoryError() {
-  CSingleLock lock(&m_threadLock, TRUE);
-  if (m_pRowList != nullptr) m_pRowList->RemoveAll();
-  m_strLastError = LoadDblinkString(IDS_OUT_OF_MEMORY);
-}
-
-void KcDbConnThreadODBC::GetErrorMsg(CDBException* pException, CString& strText) {
-  if (pException->m_strError.IsEmpty() && pException->m_strStateNativeOrigin.IsEmpty()) return;
-  strText = pException->m_strError + pException->m_strStateNativeOrigin;
-}

@@ -23,10 +23,6 @@ class KcDbConnThreadODBC : public KcDbConnThread {
   bool ProcessSelect(KcDbQuery* pQuery);
   bool ProcessExecute(KcDbExecute* pRequest, CString& strResult);
   bool ProcessStoredProcedure(KcDbQuerySPColumns* pRequest);
-  void SetQueryError(const CString& strText) override;
-  void SetMemoryError() override;
-  KcRow* AddRow(KcOdbcRowset* pRowset);
-  static void GetErrorMsg(CDBException* pException, CString& strText);
 
   // The call text of a procedure: "{Call " in front unless the text names
   // CALL or holds "{", "{" in front of a leading CALL, and "}" behind
@@ -40,15 +36,7 @@ class KcDbConnThreadODBC : public KcDbConnThread {
   // Whether the driver reports the connection dead, with its message.
   bool ConnectionDead(CString& strMessage);
   KcDbConnODBC* Conn() const { return static_cast<KcDbConnODBC*>(m_pConn); }
-  // Runs one statement of a select's lists, telling the client first.
-  bool RunListStatement(KcDbQuery* pQuery, KcDbQueryResultsClient* pClient, const CString& strStatement,
-                        bool& bBlockOpen, CString& strError);
-  // Reads the rows of an opened rowset into the query and the client.
-  bool FetchRows(KcDbQuery* pQuery, KcDbQueryResultsClient* pClient, KcOdbcRowset* pRowset, int nLimit);
-  void TakeException(CException* pException);
   // The rowset of the connection's DBMS; null (with the memory error) when
   // it cannot be made.
   KcOdbcRowset* NewRowset();
-
-  KcRowDLP* m_pRowList = nullptr;
 };

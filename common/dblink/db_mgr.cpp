@@ -1,11 +1,14 @@
 #include "common/dblink/db_mgr.h"
 
 #include "common/dblink/db_conn_open_options.h"
+#include "common/dblink/db_conn_jov.h"
 #include "common/dblink/dblink.h"
+#include "common/dblink/jov_database.h"
 #include "common/dblink/odbc_database.h"
 #include "common/dblink/schema_mgr.h"
 #include "datapak/string_list.h"
 #include "platform/afx/win_app.h"
+#include "platform/kernel/debug_output.h"
 #include "platform/odbc/odbc.h"
 #include "resources/sharedres/connections.h"
 
@@ -58,18 +61,35 @@ bool KcDbMgr::OpenDBODBC(KcDbConnOpenOptions* pBase, int nConnections) {
     }
     --nConnections;
   }
-  m_bValid = m_pPool->CreateConnections(pOptions->connInfo, nConnections, pOptions->errorText);
-  if (!m_bValid) {
-    if (m_pMainConn->IsOpen()) m_pMainConn->Close();
-    m_pMainConn->Release();
-    m_pMainConn = nullptr;
-    return false;
-  }
+  if (!OpenPool(pOptions->connInfo, nConnections, pOptions->errorText)) return false;
   m_bSystemDataSource = pOptions->connInfo->GetSystem() != 0;
   return true;
 }
 
-bool KcDbMgr::OpenDBJov(KcDbConnOpenOptions*, int) { return false; }
+bool KcDbMgr::OpenDBJov(KcDbConnOpenOptions* pBase, int nConnections) {
+  auto* pOptions = static_cast<KcDbConnOpenOptionsJov*>(pBase);
+  KcDbConn* pMain = NewDbConn(DBCONN_JOV);
+  if (pMain == nullptr) return false;
+  m_pMainConn = pMain;
+  if (nConnections > 1 && OnApplicationThread()) {
+    if (!pMain->Open(pOptions, false)) {
+      pMain->Release();
+      m_pMainConn = nullptr;
+      return false;
+    }
+    --nConnections;
+  }
+  return OpenPool(pOptions->connInfo, nConnections, pOptions->errorText);
+}
+
+bool KcDbMgr::OpenPool(const KcDbConnInfo* pInfo, int nConnections, CString* pError) {
+  m_bValid = m_pPool->CreateConnections(pInfo, nConnections, pError);
+  if (m_bValid) return true;
+  if (m_pMainConn->IsOpen()) m_pMainConn->Close();
+  m_pMainConn->Release();
+  m_pMainConn = nullptr;
+  return false;
+}
 
 bool KcDbMgr::CloseDB() {
   if (!m_bValid) return false;
@@ -151,7 +171,7 @@ bool KcDbMgr::GetDatabaseNamesODBC(KcDbInfoList* pList, CString* pError) {
   CString strSelect;
   const KeDBMSType eType = GetDBMSType();
   if (eType == CALVERA) {
-    KcSchemaMgr schema;
+    KcSchemaMgr schema(this);
     const KcStringDLP* pCommands = schema.GetSchemaCommands(eType, OTHERSQL, GETDATABASENAMES, SQL);
     if (pCommands == nullptr || pCommands->GetCount() != 1) return false;
     strSelect = *pCommands->GetHead();
@@ -169,6 +189,40 @@ bool KcDbMgr::GetDatabaseNamesODBC(KcDbInfoList* pList, CString* pError) {
     if (!pRow->GetColumnValue(0, strOwner) || !pRow->GetColumnValue(1, strName)) continue;
     pList->AddTail(new KcDbInfo(strOwner.Trim(), strName.Trim()));
   }
+  return true;
+}
+
+bool KcDbMgr::GetJovQueryColumnNames(const CString& strQuery, CStringArray& astrColumns) {
+  if (m_pMainConn == nullptr) return true;
+  // An unopened main connection (a pool-only open) has no login to ask with.
+  KcJovDatabase* pDatabase =
+      m_pMainConn->GetType() == DBCONN_JOV ? static_cast<KcDbConnJov*>(m_pMainConn)->GetDbConn() : nullptr;
+  if (pDatabase == nullptr) return false;
+  LONG nQueryId = -1;
+  try {
+    nQueryId = pDatabase->GetJovQueryID(strQuery);
+  } catch (CException* pException) {
+    pException->Delete();
+    nQueryId = -2;
+  } catch (...) {
+    nQueryId = -2;
+  }
+  if (nQueryId == -2) {
+    ::OutputDebugString("Caught exception executing Jov api code.\r\n");
+    astrColumns.SetAtGrow(0, "Err1");
+    return false;
+  }
+  if (nQueryId < 0) {
+    ::OutputDebugString("didn't get a query ID.\r\n");
+    return false;
+  }
+  const LONG nCount = pDatabase->PrepareQuery(nQueryId) ? pDatabase->GetColumnCount(nQueryId, strQuery) : 0;
+  if (nCount < 1) return false;
+  for (LONG i = 0; i < nCount; ++i) {
+    short nError = 0;
+    astrColumns.SetAtGrow(i, pDatabase->GetJovFieldName(nQueryId, static_cast<short>(i), nError));
+  }
+  pDatabase->CommitJov();
   return true;
 }
 

@@ -47,7 +47,6 @@ class KcDbMgr {
 
   bool OpenDB(KcDbConnOpenOptions* pOptions, int nConnections);
   bool OpenDBODBC(KcDbConnOpenOptions* pOptions, int nConnections);
-  // The Jov half: the pool cannot run Jov connections yet, so it fails.
   bool OpenDBJov(KcDbConnOpenOptions* pOptions, int nConnections);
   bool CloseDB();
 
@@ -78,6 +77,9 @@ class KcDbMgr {
   KeDbConnType GetConnType() const;
   bool GetDatabaseName(CString& strName) const;
   bool GetDatabaseNamesODBC(KcDbInfoList* pList, CString* pError);
+  // The column names of a Jov query, through the open main connection (true
+  // and nothing listed without a main connection; false for an unopened one).
+  bool GetJovQueryColumnNames(const CString& strQuery, CStringArray& astrColumns);
   static bool GetAvailableDsnList(KcStringDLP* pList);
   void SetConnectionDeathCallback(KcConnectionDeathCallback pfnCallback, void* pUserData);
   void SetExecuteRequest(bool bOn) { m_bExecuteRequest = bOn; }
@@ -103,6 +105,9 @@ class KcDbMgr {
 
  private:
   bool OnApplicationThread() const;
+  // Opens the pool with the rest of the connections; without it the main
+  // connection goes.
+  bool OpenPool(const KcDbConnInfo* pInfo, int nConnections, CString* pError);
 
   KcDbConnPoolMgr* m_pPool;
   KcDbConn* m_pMainConn = nullptr;

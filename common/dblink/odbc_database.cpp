@@ -1,6 +1,9 @@
 #include "common/dblink/odbc_database.h"
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "common/dblink/connect_string.h"
@@ -248,6 +251,7 @@ void KcOdbcDatabase::ExecuteSQL(LPCTSTR lpszSQL, CString& strResult) {
     do {
       code = odbc::ExecDirect(hstmt, lpszSQL != nullptr ? lpszSQL : "");
     } while (code == SQL_STILL_EXECUTING);
+    if (code == SQL_NEED_DATA) code = SendDataAtExecution(hstmt);
     if (!Check(code)) ThrowDBException(code, hstmt);
     short columns = 0;
     do {
@@ -272,6 +276,114 @@ void KcOdbcDatabase::ExecuteSQL(LPCTSTR lpszSQL, CString& strResult) {
     throw;
   }
   odbc::FreeStatement(hstmt, SQL_DROP);
+}
+
+void KcSqlParams::AddText(const CString& strText) {
+  Value value;
+  value.kind = Kind::Text;
+  value.text = strText;
+  value.wide = korvane::Utf8ToUtf16(std::string_view(strText.GetString(), strText.GetLength()));
+  m_values.push_back(value);
+}
+
+void KcSqlParams::AddNull() { m_values.push_back(Value{}); }
+
+void KcSqlParams::AddInteger(int32_t nValue) {
+  Value value;
+  value.kind = Kind::Integer;
+  value.number = nValue;
+  m_values.push_back(value);
+}
+
+void KcSqlParams::AddFile(const CString& strFileName) {
+  Value value;
+  value.kind = Kind::File;
+  value.text = strFileName;
+  m_values.push_back(value);
+}
+
+CString KcSqlParams::Describe(int nIndex) const {
+  const Value& value = GetAt(nIndex);
+  CString strText;
+  switch (value.kind) {
+    case Kind::Text: {
+      CString strQuoted = value.text;
+      strQuoted.Replace("'", "''");
+      strText = "'" + strQuoted + "'";
+      break;
+    }
+    case Kind::Null: strText = "NULL"; break;
+    case Kind::Integer: strText.Format("%d", value.number); break;
+    case Kind::File: strText = "file(" + value.text + ")"; break;
+  }
+  return strText;
+}
+
+void KcOdbcDatabase::BindParameters(HSTMT hstmt) {
+  if (m_pParams == nullptr) return;
+  for (size_t i = 0; i < m_pParams->m_values.size(); ++i) {
+    KcSqlParams::Value& value = m_pParams->m_values[i];
+    const auto nNumber = static_cast<unsigned short>(i + 1);
+    RETCODE code = SQL_SUCCESS;
+    switch (value.kind) {
+      case KcSqlParams::Kind::Text:
+        value.indicator = static_cast<SQLLEN>(value.wide.size() * sizeof(char16_t));
+        code = odbc::BindParameter(hstmt, nNumber, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR,
+                                   std::max<size_t>(value.wide.size(), 1), 0, value.wide.data(), value.indicator,
+                                   reinterpret_cast<int64_t*>(&value.indicator));
+        break;
+      case KcSqlParams::Kind::Null:
+        value.indicator = SQL_NULL_DATA;
+        code = odbc::BindParameter(hstmt, nNumber, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, 1, 0, nullptr, 0,
+                                   reinterpret_cast<int64_t*>(&value.indicator));
+        break;
+      case KcSqlParams::Kind::Integer:
+        value.indicator = 0;
+        code = odbc::BindParameter(hstmt, nNumber, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &value.number, 0,
+                                   reinterpret_cast<int64_t*>(&value.indicator));
+        break;
+      case KcSqlParams::Kind::File: {
+        std::error_code error;
+        const auto nSize = std::filesystem::file_size(std::string(value.text.GetString(), value.text.GetLength()),
+                                                       error);
+        if (error) AfxThrowFileException(CFileException::fileNotFound, -1, value.text);
+        value.indicator = SQL_LEN_DATA_AT_EXEC(static_cast<SQLLEN>(nSize));
+        // The token handed back at execution is the value's own address.
+        code = odbc::BindParameter(hstmt, nNumber, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_VARBINARY,
+                                   std::max<uintmax_t>(nSize, 1), 0, &value, 0,
+                                   reinterpret_cast<int64_t*>(&value.indicator));
+        break;
+      }
+    }
+    if (!Check(code)) ThrowDBException(code, hstmt);
+  }
+}
+
+RETCODE KcOdbcDatabase::SendDataAtExecution(HSTMT hstmt) {
+  for (;;) {
+    void* pToken = nullptr;
+    RETCODE code = odbc::ParamData(hstmt, &pToken);
+    while (code == SQL_STILL_EXECUTING) code = odbc::ParamData(hstmt, &pToken);
+    if (code != SQL_NEED_DATA) return code;
+    const auto* pValue = static_cast<const KcSqlParams::Value*>(pToken);
+    std::ifstream file(std::string(pValue->text.GetString(), pValue->text.GetLength()), std::ios::binary);
+    if (!file) {
+      odbc::Cancel(hstmt);
+      AfxThrowFileException(CFileException::fileNotFound, -1, pValue->text);
+    }
+    std::vector<char> buffer(1 << 20);
+    bool bSent = false;
+    while (file.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || file.gcount() > 0) {
+      bSent = true;
+      const RETCODE put = odbc::PutData(hstmt, buffer.data(), file.gcount());
+      if (!Check(put)) ThrowDBException(put, hstmt);
+    }
+    // An empty file still gives the column its (empty) value.
+    if (!bSent) {
+      const RETCODE put = odbc::PutData(hstmt, buffer.data(), 0);
+      if (!Check(put)) ThrowDBException(put, hstmt);
+    }
+  }
 }
 
 void RecoverLoginParameters(HDBC hdbc, const CString& strConnect, CString& strDatabase, CString& strUser,

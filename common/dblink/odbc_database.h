@@ -10,6 +10,9 @@
 // "Trusted logins are not available on this system".
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/afx/afx.h"
 #include "platform/odbc/database.h"
 
@@ -17,9 +20,46 @@
 // time, 3 text), this separator, and the first value, at most 49 characters.
 inline constexpr const char* kStatementResultSeparator = "[*#*]";
 
+// The values bound to the "?" markers of one statement, in order: texts
+// (bound as UTF-16), nulls, integers and files, whose bytes are streamed as
+// long binary data at execution, so no file name reaches the server.
+class KcSqlParams {
+ public:
+  enum class Kind { Text, Null, Integer, File };
+  struct Value {
+    Kind kind = Kind::Null;
+    CString text;  // the text, or the file's name
+    int32_t number = 0;
+    std::u16string wide;
+    SQLLEN indicator = 0;
+  };
+
+  void AddText(const CString& strText);
+  void AddNull();
+  void AddInteger(int32_t nValue);
+  void AddFile(const CString& strFileName);
+  int GetCount() const { return static_cast<int>(m_values.size()); }
+  const Value& GetAt(int nIndex) const { return m_values[static_cast<size_t>(nIndex)]; }
+  // Value nIndex as a reader would see it: 'text' quoted, NULL, a number or
+  // file(name).
+  CString Describe(int nIndex) const;
+
+ private:
+  friend class KcOdbcDatabase;
+  std::vector<Value> m_values;
+};
+
 class KcOdbcDatabase : public CDatabase {
  public:
   KcOdbcDatabase() = default;
+
+  // The values bound to the markers of the statements and selects run from
+  // now on (none: null); the caller keeps them alive meanwhile.
+  void SetParams(KcSqlParams* pParams) { m_pParams = pParams; }
+  void BindParameters(HSTMT hstmt) override;
+  // Sends the data of the file values the statement asks for (after a
+  // SQL_NEED_DATA answer); the statement's final return code.
+  RETCODE SendDataAtExecution(HSTMT hstmt);
 
   // Stores the connect string, allocates the connection and connects; the
   // ODBC return code (SQL_NO_DATA when the driver's dialog was cancelled).
@@ -41,6 +81,8 @@ class KcOdbcDatabase : public CDatabase {
   RETCODE TrustedConnect(const CString& strDomain, const CString& strUser, const CString& strPassword,
                          unsigned short nCompletion, CString& strCompleted, CString& strError);
   RETCODE DriverConnect(unsigned short nCompletion, CString& strCompleted);
+
+  KcSqlParams* m_pParams = nullptr;
 };
 
 // The login facts of an open connection: user, data source and password from

@@ -66,6 +66,8 @@ void KcOdbcRowset::CustomPrepareAndExecute() {
   const bool direct = (m_dwOptions & executeDirect) != 0;
   const std::string sql(m_strSQL, m_strSQL.GetLength());
   RETCODE code;
+  // Values bound to the select's markers, when the database has any.
+  m_pDatabase->BindParameters(m_hstmt);
   for (;;) {
     do {
       code = direct ? odbc::ExecDirect(m_hstmt, sql) : odbc::Prepare(m_hstmt, sql);

@@ -156,6 +156,24 @@ short BindParameter(void* statement, unsigned short number, short direction, sho
 
 short MoreResults(void* statement) { return SQLMoreResults(statement); }
 
+short Tables(void* statement, const std::string& owner, const std::string& table) {
+  WideText schema(owner);
+  WideText name(table);
+  return SQLTablesW(statement, nullptr, 0, owner.empty() ? nullptr : schema.get(), owner.empty() ? 0 : SQL_NTS,
+                    name.get(), SQL_NTS, nullptr, 0);
+}
+
+short ParamData(void* statement, void** token) {
+  SQLPOINTER value = nullptr;
+  const SQLRETURN code = SQLParamData(statement, &value);
+  if (token != nullptr) *token = value;
+  return code;
+}
+
+short PutData(void* statement, const void* data, int64_t length) {
+  return SQLPutData(statement, const_cast<void*>(data), static_cast<SQLLEN>(length));
+}
+
 namespace {
 
 void AppendDiagnostics(SQLSMALLINT type, SQLHANDLE handle, std::vector<Diagnostic>& list) {

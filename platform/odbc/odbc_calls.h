@@ -52,6 +52,14 @@ short GetData(void* statement, unsigned short column, short cType, void* buffer,
 short BindParameter(void* statement, unsigned short number, short direction, short cType, short sqlType,
                     uint64_t columnSize, short digits, void* buffer, int64_t length, int64_t* indicator);
 short MoreResults(void* statement);
+// SQLTablesW on a table name, with an owner (schema) when it is not empty;
+// no catalog and no table type.
+short Tables(void* statement, const std::string& owner, const std::string& table);
+// SQLParamData: the next parameter that waits for its data at execution
+// (SQL_NEED_DATA, with its buffer pointer in token), else the statement's end.
+short ParamData(void* statement, void** token);
+// SQLPutData: one more piece of that parameter's data.
+short PutData(void* statement, const void* data, int64_t length);
 
 // One diagnostic record of a handle: its state, native error and message.
 struct Diagnostic {

@@ -24,10 +24,13 @@ constexpr short SQL_NO_DATA = 100;
 constexpr short SQL_NO_DATA_FOUND = 100;
 constexpr short SQL_ERROR = -1;
 constexpr short SQL_INVALID_HANDLE = -2;
+constexpr short SQL_NEED_DATA = 99;
 
 constexpr SQLLEN SQL_NULL_DATA = -1;
 constexpr SQLLEN SQL_NO_TOTAL = -4;
 constexpr SQLLEN SQL_NTS = -3;
+// The indicator of a parameter whose length bytes are sent at execution.
+constexpr SQLLEN SQL_LEN_DATA_AT_EXEC(SQLLEN length) { return -100 - length; }
 
 // SQL types.
 constexpr short SQL_UNKNOWN_TYPE = 0;

@@ -213,6 +213,7 @@
 #include "winext_controls.h"
 #include "jov.h"
 #include "connections.h"
+#include "repository.h"
 #include "controls.h"
 #include "dockui.h"
 #include "navigation_bar.h"

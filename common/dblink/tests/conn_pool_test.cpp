@@ -22,41 +22,7 @@ namespace {
 using korvane::ScopedModalResponder;
 using korvane::test::ConnectionResponder;
 using korvane::test::ConnectionTest;
-
-// Records what a select tells its client, one line per call.
-class RecordingClient : public KcDbQueryResultsClient {
- public:
-  ULONG AddRef() override { return ++m_count; }
-  ULONG Release() override { return --m_count; }
-  bool LimitMaxRowCount(int* count) override {
-    if (limit < 0) return false;
-    *count = limit;
-    return true;
-  }
-  void OnIssueQuery(KcDbConn*, KcDbQuery*, const CString& text) override { Add("issue " + std::string(text)); }
-  void OnReturnRow(KcDbQuery*, KcRow* row) override {
-    CString value;
-    row->GetColumnValue(0, value);
-    Add("row " + std::string(value));
-  }
-  void OnQueryError(KcDbQuery*, const CString&) override { Add("error"); }
-  void OnMaxRowsExceeded(KcDbQuery*, int rows) override { Add("max " + std::to_string(rows)); }
-
-  std::vector<std::string> Calls() {
-    CSingleLock lock(&m_lock, TRUE);
-    return m_calls;
-  }
-  int limit = -1;
-
- private:
-  void Add(const std::string& call) {
-    CSingleLock lock(&m_lock, TRUE);
-    m_calls.push_back(call);
-  }
-  std::atomic<ULONG> m_count{1};
-  CCriticalSection m_lock;
-  std::vector<std::string> m_calls;
-};
+using korvane::test::RecordingClient;
 
 class PoolTest : public ConnectionTest {
  protected:

@@ -7,12 +7,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 
 #include "common/dblink/db_conn_open_options.h"
+#include "common/dblink/db_request.h"
+#include "datapak/row.h"
+#include "datapak/row_info.h"
+#include "platform/afx/sync_objects.h"
 #include "common/dblink/tests/data_source_fixture.h"
 #include "helpers/product_key.h"
 #include "helpers/registry.h"
@@ -56,6 +61,51 @@ class ConnectionResponder : public ModalResponder {
                           IDOK};
     };
   }
+};
+
+// Records what a select tells its client, one line per call.
+class RecordingClient : public KcDbQueryResultsClient {
+ public:
+  ULONG AddRef() override { return ++m_count; }
+  ULONG Release() override { return --m_count; }
+  bool LimitMaxRowCount(int* count) override {
+    if (limit < 0) return false;
+    *count = limit;
+    return true;
+  }
+  void OnIssueQuery(KcDbConn*, KcDbQuery*, const CString& text) override { Add("issue " + std::string(text)); }
+  void OnReturnRow(KcDbQuery*, KcRow* row) override {
+    CString value;
+    row->GetColumnValue(0, value);
+    Add("row " + std::string(value));
+    CSingleLock lock(&m_lock, TRUE);
+    if (m_first == nullptr) m_first = row->GetRowInfo();
+    m_sameInfo = m_sameInfo && m_first == row->GetRowInfo();
+  }
+  void OnQueryError(KcDbQuery*, const CString&) override { Add("error"); }
+  void OnMaxRowsExceeded(KcDbQuery*, int rows) override { Add("max " + std::to_string(rows)); }
+
+  std::vector<std::string> Calls() {
+    CSingleLock lock(&m_lock, TRUE);
+    return m_calls;
+  }
+  // Whether every row carried the first row's description.
+  bool SameRowInfo() {
+    CSingleLock lock(&m_lock, TRUE);
+    return m_sameInfo;
+  }
+  int limit = -1;
+
+ private:
+  void Add(const std::string& call) {
+    CSingleLock lock(&m_lock, TRUE);
+    m_calls.push_back(call);
+  }
+  std::atomic<ULONG> m_count{1};
+  CCriticalSection m_lock;
+  std::vector<std::string> m_calls;
+  KcRowInfo* m_first = nullptr;
+  bool m_sameInfo = true;
 };
 
 class ConnectionTest : public DataSourceTest {

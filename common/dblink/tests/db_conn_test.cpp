@@ -99,7 +99,8 @@ TEST_F(DbConnTest, FactoriesAndThePoolSizeSetting) {
   std::unique_ptr<KcDbConnInfo> odbc(NewDbConnInfo(DBCONNINFO_ODBC));
   std::unique_ptr<KcDbConnOpenOptions> options(NewDbConnOpenOptions(odbc.get()));
   EXPECT_EQ(DBCONNOPEN_ODBC, options->GetType());
-  EXPECT_EQ(nullptr, NewDbConnOpenOptions(jov.get()));
+  std::unique_ptr<KcDbConnOpenOptions> jovOptions(NewDbConnOpenOptions(jov.get()));
+  EXPECT_EQ(DBCONNOPEN_JOV, jovOptions->GetType());
 
   EXPECT_EQ(2u, GetStudioConnPoolSize());
   SetStudioConnPoolSize(5);
@@ -384,6 +385,33 @@ TEST_F(DialogTest, TheOpenDatabaseDialogRefusesAnEmptyName) {
   EXPECT_EQ("ann", dialog.m_strUserName);
   EXPECT_FALSE(checkVisible);
   EXPECT_FALSE(dsnEnabled);
+}
+
+TEST_F(DialogTest, TheOpenDatabaseDialogTakesNamesOfUpTo128Characters) {
+  struct Case {
+    int length;
+    int expected;  // the dialog's answer
+    int callbacks;
+  } cases[] = {{128, IDOK, 1}, {129, IDCANCEL, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    ConnectionResponder responder;
+    int rounds = 0;
+    responder.dialogs[IDD_OPEN_DATABASE] = [&](const DialogQuery& query) {
+      ++rounds;
+      // A refused name keeps the dialog open: the next round cancels it.
+      if (query.round > 0) return DialogAnswer{{}, IDCANCEL};
+      return DialogAnswer{{DialogControlValue::Text(IDC_OPENDB_DSN, std::string(c.length, 'd'))}, IDOK};
+    };
+    ScopedModalResponder installed(responder);
+    g_callbacks = 0;
+    KcOpenDatabaseDlg dialog(nullptr, 0);
+    dialog.SetNotificationCallbacks(&Accept);
+    EXPECT_EQ(c.expected, dialog.DoModal());
+    EXPECT_EQ(c.callbacks, g_callbacks);
+    EXPECT_EQ(c.length, dialog.m_strDataSourceName.GetLength());
+    EXPECT_EQ(c.expected == IDOK ? 1 : 2, rounds);
+  }
 }
 
 }  // namespace

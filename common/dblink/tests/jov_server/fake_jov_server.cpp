@@ -6,6 +6,7 @@
 //
 //   login DSN|USER|PASSWORD       a login that Connect accepts
 //   connectexception SRC|TEXT     Connect raises an automation error
+//   silentlogin                   a refused Connect leaves no error text
 //   table OWNER|NAME              a catalogue table
 //   query OWNER|NAME|SUBTYPE|SQL  a catalogue query
 //   select SQL                    the result of that exact text; then:
@@ -82,6 +83,7 @@ struct Script {
   std::vector<std::vector<std::string>> logins;
   std::string exceptionSource, exceptionText;
   bool connectThrows = false;
+  bool silentLogin = false;
   std::vector<CatalogueObject> objects;
   std::vector<Result> results;
 
@@ -100,6 +102,8 @@ struct Script {
         connectThrows = true;
         exceptionSource = f[0];
         exceptionText = f.size() > 1 ? f[1] : "";
+      } else if (word == "silentlogin") {
+        silentLogin = true;
       } else if (word == "table" && f.size() >= 2) {
         objects.push_back({f[0], f[1], "TABLE", "", 256});
       } else if (word == "query" && f.size() >= 4) {
@@ -195,7 +199,7 @@ class FakeJovServer final : public korvane::ole::TableDispatch<FakeJovServer> {
         return 0;
       }
     }
-    return Fail(std::string("Login failed for user '") + user + "'");
+    return Fail(m_script.silentLogin ? std::string() : std::string("Login failed for user '") + user + "'");
   }
   LONG GetQueryId(SHORT, const char* sql) {
     Log(std::string("GetQueryId ") + sql);

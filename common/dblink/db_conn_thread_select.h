@@ -1,0 +1,147 @@
+// The select that every kind of pool connection thread carries out, over
+// the rowset class of its kind (KcOdbcRowset, KcJovRowset): the setup
+// statements, the select with its row limit delivered to the query and the
+// results client, the cleanup statements whatever happened, the client told
+// of a failure, and a statement block left open committed or rolled back.
+// Included by the threads' sources only.
+#pragma once
+
+#include "common/dblink/db_conn_pool.h"
+#include "datapak/row_info.h"
+#include "platform/odbc/db_exception.h"
+
+template <class Rowset>
+KcRow* KcDbConnThread::AddRow(Rowset* pRowset) {
+  KcRow* pRow = nullptr;
+  try {
+    pRow = new KcRow;
+  } catch (CMemoryException* pException) {
+    pException->Delete();
+    SetMemoryError();
+    return nullptr;
+  }
+  KcRowInfo* pRowInfo = nullptr;
+  {
+    CSingleLock lock(&m_threadLock, TRUE);
+    if (m_pRowList != nullptr && !m_pRowList->IsEmpty()) pRowInfo = m_pRowList->GetHead()->GetRowInfo();
+  }
+  CString strError;
+  if (pRowInfo != nullptr) {
+    pRow->SetRowInfo(pRowInfo);
+  } else {
+    auto* pNewInfo = new KcRowInfo;
+    if (!pRowset->InitRowInfo(pNewInfo, &strError)) {
+      pNewInfo->Release();
+      pRow->Release();
+      SetQueryError(strError);
+      return nullptr;
+    }
+    pRow->SetRowInfo(pNewInfo);
+    pNewInfo->Release();
+  }
+  if (!pRowset->InitRow(pRow, &strError)) {
+    pRow->Release();
+    SetQueryError(strError);
+    return nullptr;
+  }
+  CSingleLock lock(&m_threadLock, TRUE);
+  if (m_pRowList != nullptr) m_pRowList->AddTail(pRow);
+  pRow->Release();
+  return pRow;
+}
+
+template <class Rowset>
+bool KcDbConnThread::FetchRows(KcDbQuery* pQuery, KcDbQueryResultsClient* pClient, Rowset* pRowset, int nLimit) {
+  int nCount = 0;
+  while (!pRowset->IsEOF()) {
+    if (pQuery->Completed()) m_bTerminateRequest = true;
+    if (m_bTerminateRequest) {
+      SetLastError(CString());
+      return false;
+    }
+    if (nCount == nLimit) {
+      if (pClient != nullptr) pClient->OnMaxRowsExceeded(pQuery, nLimit);
+      return true;
+    }
+    KcRow* pRow = AddRow(pRowset);
+    if (pRow == nullptr) return false;
+    pQuery->GotRow(pRow);
+    if (pClient != nullptr) pClient->OnReturnRow(pQuery, pRow);
+    ++nCount;
+    pRowset->MoveNext();
+  }
+  return true;
+}
+
+template <class Rowset, class NewRowset>
+bool KcDbConnThread::RunSelect(KcDbQuery* pBase, bool bLive, NewRowset newRowset, UINT nOpenType, DWORD dwOptions) {
+  auto* pQuery = static_cast<KcDbQueryStatements*>(pBase);
+  SetLastError(CString());
+  KcDbQueryResultsClient* pClient = nullptr;
+  pQuery->GetResultsClient(&pClient);
+  int nLimit = pQuery->GetMaxRows();
+  if (int nClientLimit = 0; pClient != nullptr && pClient->LimitMaxRowCount(&nClientLimit)) nLimit = nClientLimit;
+  bool bBlockOpen = false;
+  bool bSuccess = bLive;
+  CString strError;
+  for (POSITION position = pQuery->GetSetupStatements()->GetHeadPosition(); bSuccess && position != nullptr;) {
+    const CString* pStatement = pQuery->GetSetupStatements()->GetNext(position);
+    if (pQuery->Completed()) m_bTerminateRequest = true;
+    if (m_bTerminateRequest) {
+      bSuccess = false;
+      break;
+    }
+    if (!RunListStatement(pQuery, pClient, *pStatement, bBlockOpen, strError)) {
+      SetQueryError(strError);
+      bSuccess = false;
+    }
+  }
+  if (bSuccess) {
+    Rowset* pRowset = nullptr;
+    try {
+      pRowset = newRowset();
+    } catch (CMemoryException* pException) {
+      pException->Delete();
+    }
+    if (pRowset == nullptr) {
+      SetMemoryError();
+      bSuccess = false;
+    } else {
+      try {
+        if (pClient != nullptr) pClient->OnIssueQuery(m_pConn, pQuery, pQuery->GetQueryString());
+        bSuccess = pRowset->Open(nOpenType, pQuery->GetQueryString(), dwOptions) &&
+                   FetchRows(pQuery, pClient, pRowset, nLimit);
+      } catch (CException* pException) {
+        TakeException(pException);
+        bSuccess = false;
+      } catch (...) {
+        SetQueryError(UnexpectedErrorText());
+        bSuccess = false;
+      }
+      if (pRowset->IsOpen()) pRowset->Close();
+      delete pRowset;
+    }
+  }
+  if (bLive) {
+    for (POSITION position = pQuery->GetCleanupStatements()->GetHeadPosition(); position != nullptr;) {
+      const CString* pStatement = pQuery->GetCleanupStatements()->GetNext(position);
+      if (!RunListStatement(pQuery, pClient, *pStatement, bBlockOpen, strError) && bSuccess) {
+        SetQueryError(strError);
+        bSuccess = false;
+      }
+    }
+  }
+  if (!bSuccess) TellQueryError(pQuery, pClient);
+  if (bBlockOpen && bLive && m_bConnected) {
+    const CString strClose = bSuccess ? "commit work;" : "rollback work;";
+    if (pClient != nullptr) pClient->OnIssueQuery(m_pConn, pQuery, strClose);
+    CString strCloseError;
+    if (!m_pConn->ExecStatement(strClose, &strCloseError) && bSuccess) {
+      SetQueryError(strCloseError);
+      bSuccess = false;
+      TellQueryError(pQuery, pClient);
+    }
+  }
+  if (pClient != nullptr) pClient->Release();
+  return bSuccess;
+}
