@@ -33,15 +33,15 @@ struct Started {
 class LaunchTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    m_savedFolder = std::filesystem::current_path();
     m_record = m_folder.File("record.txt");
     setenv("KORVANE_LAUNCH_RECORD", m_record.c_str(), 1);
-    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
     HMODULE server = LoadLibraryA((std::string(KORVANE_OUTPUT_DIR) + "/libkorshelllink.so").c_str());
     ASSERT_NE(server, nullptr);
     auto reg = reinterpret_cast<HRESULT (*)()>(GetProcAddress(server, "DllRegisterServer"));
     ASSERT_EQ(reg != nullptr ? reg() : E_FAIL, S_OK);
     FreeLibrary(server);
-    m_savedFolder = std::filesystem::current_path();
   }
   void TearDown() override {
     std::filesystem::current_path(m_savedFolder);
