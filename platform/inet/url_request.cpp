@@ -98,11 +98,6 @@ DWORD CertificateError(CURL* easy, CURLcode code) {
   }
 }
 
-bool IsCertificateError(DWORD error) {
-  return error == ERROR_INTERNET_SEC_CERT_DATE_INVALID ||
-         error == ERROR_INTERNET_SEC_CERT_CN_INVALID || error == ERROR_INTERNET_INVALID_CA;
-}
-
 std::string Hex(const unsigned char* bytes, unsigned size) {
   static const char kDigits[] = "0123456789ABCDEF";
   std::string text;

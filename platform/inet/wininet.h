@@ -77,6 +77,13 @@ typedef void* HINTERNET;
 
 #define INTERNET_MAX_URL_LENGTH 2083
 
+// Status codes.
+#define HTTP_STATUS_OK 200
+#define HTTP_STATUS_DENIED 401
+#define HTTP_STATUS_FORBIDDEN 403
+#define HTTP_STATUS_NOT_FOUND 404
+#define HTTP_STATUS_BAD_METHOD 405
+
 // Errors.
 #define ERROR_INTERNET_INTERNAL_ERROR 12004L
 #define ERROR_INTERNET_INVALID_URL 12005L
@@ -170,6 +177,11 @@ inline BOOL InternetQueryOption(HINTERNET handle, DWORD option, LPVOID buffer, L
 }
 
 namespace korvane {
+// The errors of a server certificate that the user may be asked about.
+inline bool IsCertificateError(DWORD error) {
+  return error == ERROR_INTERNET_SEC_CERT_DATE_INVALID ||
+         error == ERROR_INTERNET_SEC_CERT_CN_INVALID || error == ERROR_INTERNET_INVALID_CA;
+}
 // The text of an Internet error (12001 to 12175, and the system's errors
 // that the calls give); empty for an unknown number.
 const char* InternetErrorText(DWORD error);

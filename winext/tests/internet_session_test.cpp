@@ -159,6 +159,45 @@ TEST(InternetSessionSettingsTest, TimeOutsComeFromTheUsersSettings) {
   EXPECT_EQ(value, 30000u);  // 0 keeps the default
 }
 
+TEST_F(InternetSessionTest, GetResponseReadsTheWholeBodyOrNothing) {
+  ScriptedHttpServer server;
+  struct Case {
+    ScriptedReply reply;
+    bool complete;
+    std::string body;
+  } cases[] = {
+      {{200, "", {{"Content-Type", "text/plain; charset=UTF-8"}}}, true, ""},
+      {{201, std::string(3000, 'x')}, true, std::string(3000, 'x')},
+      {{200, "caf\xC3\xA9", {{"Content-Type", "text/html;charset=utf-8  "}}}, true, "caf\xC3\xA9"},
+      {{200, std::string(2500, 'y')}, true, std::string(2500, 'y')},
+      {{200, std::string(4000, 'z')}, false, ""},
+      {{200, std::string(4000, 'w')}, false, ""},
+  };
+  cases[3].reply.announceLength = false;  // read in blocks to the end
+  cases[4].reply.announceLength = false;  // the connection breaks off after some blocks
+  cases[4].reply.stopAfter = 2048;
+  cases[4].reply.breakOff = true;
+  cases[5].reply.stopAfter = 1000;  // shorter than announced
+  cases[5].reply.breakOff = true;
+  for (const Case& c : cases) {
+    server.Reply(c.reply);
+    CString object, error;
+    std::unique_ptr<CHttpConnection> connection(
+        m_session->GetAsciiConnection((server.Origin() + "/r").c_str(), object, &error));
+    ASSERT_NE(connection, nullptr) << error;
+    std::unique_ptr<CHttpFile> file(connection->OpenRequest("GET", object));
+    file->SendRequest();
+    DWORD status = 0;
+    CString body = "stale";
+    EXPECT_EQ(KcInternetSession::GetResponse(file.get(), status, &body, &error), c.complete);
+    EXPECT_EQ(status, static_cast<DWORD>(c.reply.status));
+    EXPECT_EQ(std::string(body), c.body);
+  }
+  DWORD status = 1;
+  EXPECT_FALSE(KcInternetSession::GetResponse(nullptr, status, nullptr, nullptr));
+  EXPECT_EQ(status, 0u);
+}
+
 TEST_F(InternetSessionTest, EveryRequestLineAsTheServerReceivesIt) {
   ScriptedHttpServer server;
   const std::string origin = server.Origin();
