@@ -274,7 +274,11 @@ bool UrlRequest::Start(const RequestSpec& spec, const SessionSettings& settings,
   } else if (!settings.proxy.empty()) {
     curl_easy_setopt(m_easy, CURLOPT_PROXY, settings.proxy.c_str());
   }
-  if (spec.method != "GET") curl_easy_setopt(m_easy, CURLOPT_CUSTOMREQUEST, spec.method.c_str());
+  if (spec.method == "HEAD") {
+    curl_easy_setopt(m_easy, CURLOPT_NOBODY, 1L);  // a HEAD answer has no body to wait for
+  } else if (spec.method != "GET") {
+    curl_easy_setopt(m_easy, CURLOPT_CUSTOMREQUEST, spec.method.c_str());
+  }
   if (spec.hasBody) {
     m_body = spec.body;
     curl_easy_setopt(m_easy, CURLOPT_POSTFIELDS, m_body.data());

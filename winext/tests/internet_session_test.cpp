@@ -241,6 +241,11 @@ TEST_F(InternetSessionTest, EveryRequestLineAsTheServerReceivesIt) {
     EXPECT_EQ(requests[0].target, expected);
     EXPECT_EQ(requests[0].Header("User-Agent"), "Korvane 4.0");
   }
+  // A file URL without a file name, and an empty server, send nothing.
+  server.ClearLog();
+  EXPECT_FALSE(m_session->WebFileExists(w + "/", false, nullptr, nullptr));
+  EXPECT_FALSE(m_session->UnloadAllWorlds("", nullptr, nullptr));
+  EXPECT_TRUE(server.Requests().empty());
 }
 
 class UploadTest : public InternetSessionTest {

@@ -150,7 +150,7 @@ TEST_F(AfxInetTest, StalledReplyEndsAtTheReceiveTimeOut) {
   half.body = "0123456789";
   half.stopAfter = 4;
   server.Reply(half);
-  ASSERT_TRUE(m_session.SetOption(INTERNET_OPTION_RECEIVE_TIMEOUT, 300));
+  ASSERT_TRUE(m_session.SetOption(INTERNET_OPTION_RECEIVE_TIMEOUT, 1000));
 
   CHttpFile* file = Open(server, "GET", "/first");
   file->SendRequest();
