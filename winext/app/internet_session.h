@@ -104,6 +104,10 @@ class KcInternetSession : public CInternetSession {
   // left in the exchange. False with the error text.
   bool Open(Exchange& exchange, const CString& strRequest, const CString& strShownRequest,
             LPCTSTR lpszVerb, DWORD dwTransferFlag, CString* pstrError);
+  // Open for a GET on a text connection, then send it (offering certificate
+  // errors when interactive) and read the status (0 when the send failed).
+  bool Get(Exchange& exchange, const CString& strRequest, const CString& strShownRequest,
+           bool bInteractive, CWnd* pParent, CString* pstrError);
   // After a 401: asks for a login (at most twice) and sends the request again
   // with it; true on a success status (any 2xx).
   bool RetryWithLogin(Exchange& exchange, CWnd* pParent, CString* pstrError);

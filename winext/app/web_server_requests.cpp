@@ -35,6 +35,19 @@ CString MessageOf(CException* e) {
   return CString(buffer.c_str());
 }
 
+// Runs one exchange; an Internet error ends it with false and the error's
+// message.
+template <class Exchanges>
+bool Guarded(CString* pstrError, Exchanges exchanges) {
+  try {
+    return exchanges();
+  } catch (CInternetException* e) {
+    if (pstrError != nullptr) *pstrError = MessageOf(e);
+    e->Delete();
+    return false;
+  }
+}
+
 bool IsSuccess(DWORD dwStatus) { return dwStatus >= 200 && dwStatus <= 299; }
 
 // The URL with a "/" after it, unless it ends with one (or a "\").
@@ -148,6 +161,17 @@ bool KcInternetSession::Open(Exchange& exchange, const CString& strRequest,
   return true;
 }
 
+bool KcInternetSession::Get(Exchange& exchange, const CString& strRequest,
+                            const CString& strShownRequest, bool bInteractive, CWnd* pParent,
+                            CString* pstrError) {
+  if (!Open(exchange, strRequest, strShownRequest, "GET", INTERNET_FLAG_TRANSFER_ASCII,
+            pstrError))
+    return false;
+  if (SendRequest(exchange.pFile.get(), bInteractive, pParent))
+    exchange.pFile->QueryInfoStatusCode(exchange.dwStatus);
+  return true;
+}
+
 bool KcInternetSession::RetryWithLogin(Exchange& exchange, CWnd* pParent, CString* pstrError) {
   exchange.Close();
   // A user name and password go only where no one can read them on the way.
@@ -184,21 +208,13 @@ bool KcInternetSession::SendRequest(const CString& strURL, bool bInteractive, CW
   CString strCanonical;
   if (!Canonicalize(strURL, strCanonical)) return false;
   Exchange exchange;
-  try {
-    if (!Open(exchange, strCanonical, strCanonical, "GET", INTERNET_FLAG_TRANSFER_ASCII,
-              pstrError))
-      return false;
-    if (SendRequest(exchange.pFile.get(), bInteractive, pParent))
-      exchange.pFile->QueryInfoStatusCode(exchange.dwStatus);
+  return Guarded(pstrError, [&] {
+    if (!Get(exchange, strCanonical, strCanonical, bInteractive, pParent, pstrError)) return false;
     if (exchange.dwStatus == HTTP_STATUS_OK) return true;
     if (exchange.dwStatus == HTTP_STATUS_DENIED && bInteractive)
       return RetryWithLogin(exchange, pParent, pstrError);
     return false;
-  } catch (CInternetException* e) {
-    if (pstrError != nullptr) *pstrError = MessageOf(e);
-    e->Delete();
-    return false;
-  }
+  });
 }
 
 bool KcInternetSession::CanPublishToRemoteFolder(const CString& strFolderURL, bool bInteractive,
@@ -210,11 +226,8 @@ bool KcInternetSession::CanPublishToRemoteFolder(const CString& strFolderURL, bo
   const CString strRequest = strBase + "?ReqType=SupportsRemotePublishing&Version=" +
                              EncodeQueryValue(ProgramVersion());
   Exchange exchange;
-  try {
-    if (!Open(exchange, strRequest, strRequest, "GET", INTERNET_FLAG_TRANSFER_ASCII, pstrError))
-      return false;
-    if (SendRequest(exchange.pFile.get(), bInteractive, pParent))
-      exchange.pFile->QueryInfoStatusCode(exchange.dwStatus);
+  return Guarded(pstrError, [&] {
+    if (!Get(exchange, strRequest, strRequest, bInteractive, pParent, pstrError)) return false;
     const CString strReply = exchange.dwStatus != 0 ? PeekReplyText(exchange.pFile.get())
                                                     : CString();
     if (IsSuccess(exchange.dwStatus)) return true;
@@ -226,11 +239,7 @@ bool KcInternetSession::CanPublishToRemoteFolder(const CString& strFolderURL, bo
         pstrError != nullptr)
       *pstrError = strReply.Left(kErrorLength);
     return false;
-  } catch (CInternetException* e) {
-    if (pstrError != nullptr) *pstrError = MessageOf(e);
-    e->Delete();
-    return false;
-  }
+  });
 }
 
 bool KcInternetSession::WebFileExists(const CString& strFileURL, bool bInteractive,
@@ -260,7 +269,7 @@ bool KcInternetSession::UploadFile(const CString& strFolderURL, KcBlob* pBlob,
   const CString strRequest = strFolder + "kserver?ReqType=CreateReplaceFile";
   if (!ValidateHttpURL(strRequest, pstrError)) return false;
   Exchange exchange;
-  try {
+  return Guarded(pstrError, [&] {
     if (!Open(exchange, strRequest, strTarget, "POST",
               INTERNET_FLAG_TRANSFER_BINARY, pstrError))
       return false;
@@ -297,11 +306,7 @@ bool KcInternetSession::UploadFile(const CString& strFolderURL, KcBlob* pBlob,
       }
     }
     return false;
-  } catch (CInternetException* e) {
-    if (pstrError != nullptr) *pstrError = MessageOf(e);
-    e->Delete();
-    return false;
-  }
+  });
 }
 
 bool KcInternetSession::UnloadWorld(const CString& strServerURL, const CString& strWorldName,
@@ -333,11 +338,8 @@ bool KcInternetSession::IssueExtractAndCompile(const CString& strURL,
                     EncodeQueryValue(strBase).GetString());
   if (!Canonicalize(strRequest, strCanonical)) return false;
   Exchange exchange;
-  try {
-    if (!Open(exchange, strRequest, strRequest, "GET", INTERNET_FLAG_TRANSFER_ASCII, pstrError))
-      return false;
-    if (SendRequest(exchange.pFile.get(), true, pParent))
-      exchange.pFile->QueryInfoStatusCode(exchange.dwStatus);
+  return Guarded(pstrError, [&] {
+    if (!Get(exchange, strRequest, strRequest, true, pParent, pstrError)) return false;
     if (IsSuccess(exchange.dwStatus)) return true;
     CString strBody;
     DWORD dwStatus = 0;
@@ -345,11 +347,7 @@ bool KcInternetSession::IssueExtractAndCompile(const CString& strURL,
         !strBody.IsEmpty() && pstrError != nullptr)
       *pstrError = strBody;
     return false;
-  } catch (CInternetException* e) {
-    if (pstrError != nullptr) *pstrError = MessageOf(e);
-    e->Delete();
-    return false;
-  }
+  });
 }
 
 bool KcInternetSession::SendCommand(const CString& strServerURL, const CString& strCommand,
@@ -360,17 +358,10 @@ bool KcInternetSession::SendCommand(const CString& strServerURL, const CString& 
     return false;
   const CString strRequest = strBase + "?ReqType=" + EncodeQueryValue(strCommand);
   Exchange exchange;
-  try {
-    if (!Open(exchange, strRequest, strRequest, "GET", INTERNET_FLAG_TRANSFER_ASCII, pstrError))
-      return false;
-    if (SendRequest(exchange.pFile.get(), true, pParent))
-      exchange.pFile->QueryInfoStatusCode(exchange.dwStatus);
+  return Guarded(pstrError, [&] {
+    if (!Get(exchange, strRequest, strRequest, true, pParent, pstrError)) return false;
     return IsSuccess(exchange.dwStatus);
-  } catch (CInternetException* e) {
-    if (pstrError != nullptr) *pstrError = MessageOf(e);
-    e->Delete();
-    return false;
-  }
+  });
 }
 
 bool KcInternetSession::GetRemoteDSNs(const CString& strServerURL, CStringList* pList,
@@ -381,11 +372,8 @@ bool KcInternetSession::GetRemoteDSNs(const CString& strServerURL, CStringList* 
     return false;
   const CString strRequest = strBase + "?ReqType=GetRemoteDSNs";
   Exchange exchange;
-  try {
-    if (!Open(exchange, strRequest, strRequest, "GET", INTERNET_FLAG_TRANSFER_ASCII, pstrError))
-      return false;
-    if (SendRequest(exchange.pFile.get(), true, pParent))
-      exchange.pFile->QueryInfoStatusCode(exchange.dwStatus);
+  return Guarded(pstrError, [&] {
+    if (!Get(exchange, strRequest, strRequest, true, pParent, pstrError)) return false;
     if (!IsSuccess(exchange.dwStatus)) return false;
     CString strBody;
     DWORD dwStatus = 0;
@@ -405,11 +393,7 @@ bool KcInternetSession::GetRemoteDSNs(const CString& strServerURL, CStringList* 
       }
     }
     return true;
-  } catch (CInternetException* e) {
-    if (pstrError != nullptr) *pstrError = MessageOf(e);
-    e->Delete();
-    return false;
-  }
+  });
 }
 
 bool KcInternetSession::TestRemoteDSN(const CString& strServerURL, const CString& strDSN,
@@ -440,12 +424,8 @@ bool KcInternetSession::TestRemoteDSN(const CString& strServerURL, const CString
   if (!Canonicalize(strRequest, strCanonical) || !Canonicalize(strShown, strCanonicalShown))
     return false;
   Exchange exchange;
-  try {
-    if (!Open(exchange, strCanonical, strCanonicalShown, "GET", INTERNET_FLAG_TRANSFER_ASCII,
-              pstrError))
-      return false;
-    if (SendRequest(exchange.pFile.get(), true, pParent))
-      exchange.pFile->QueryInfoStatusCode(exchange.dwStatus);
+  return Guarded(pstrError, [&] {
+    if (!Get(exchange, strCanonical, strCanonicalShown, true, pParent, pstrError)) return false;
     if (IsSuccess(exchange.dwStatus)) return true;
     if (pstrError == nullptr) return false;
     if (exchange.dwStatus == HTTP_STATUS_DENIED) {
@@ -458,11 +438,7 @@ bool KcInternetSession::TestRemoteDSN(const CString& strServerURL, const CString
         *pstrError = strBody;
     }
     return false;
-  } catch (CInternetException* e) {
-    if (pstrError != nullptr) *pstrError = MessageOf(e);
-    e->Delete();
-    return false;
-  }
+  });
 }
 
 bool KcInternetSession::CheckJavaViewerSupport(const CString& strServerURL, CWnd* pParent,
@@ -473,20 +449,13 @@ bool KcInternetSession::CheckJavaViewerSupport(const CString& strServerURL, CWnd
   CString strCanonical;
   if (!Canonicalize(strRequest, strCanonical)) return false;
   Exchange exchange;
-  try {
-    if (!Open(exchange, strRequest, strRequest, "GET", INTERNET_FLAG_TRANSFER_ASCII, pstrError))
-      return false;
-    if (SendRequest(exchange.pFile.get(), true, pParent))
-      exchange.pFile->QueryInfoStatusCode(exchange.dwStatus);
+  return Guarded(pstrError, [&] {
+    if (!Get(exchange, strRequest, strRequest, true, pParent, pstrError)) return false;
     CString strValue;
     return IsSuccess(exchange.dwStatus) &&
            ReadHeader(exchange.pFile.get(), "SupportsJava:", strValue) &&
            strValue.CompareNoCase("true") == 0;
-  } catch (CInternetException* e) {
-    if (pstrError != nullptr) *pstrError = MessageOf(e);
-    e->Delete();
-    return false;
-  }
+  });
 }
 
 bool KcInternetSession::CheckKorIISServerVersion(const CString& strServerURL, CWnd* pParent,
@@ -498,20 +467,13 @@ bool KcInternetSession::CheckKorIISServerVersion(const CString& strServerURL, CW
   CString strCanonical;
   if (!Canonicalize(strRequest, strCanonical)) return false;
   Exchange exchange;
-  try {
-    if (!Open(exchange, strRequest, strRequest, "GET", INTERNET_FLAG_TRANSFER_ASCII, pstrError))
-      return false;
-    if (SendRequest(exchange.pFile.get(), true, pParent))
-      exchange.pFile->QueryInfoStatusCode(exchange.dwStatus);
+  return Guarded(pstrError, [&] {
+    if (!Get(exchange, strRequest, strRequest, true, pParent, pstrError)) return false;
     CString strValue;
     if (!IsSuccess(exchange.dwStatus) ||
         !ReadHeader(exchange.pFile.get(), "KorvaneServerMajorVersion:", strValue))
       return false;
     nMajorVersion = std::atoi(strValue);
     return true;
-  } catch (CInternetException* e) {
-    if (pstrError != nullptr) *pstrError = MessageOf(e);
-    e->Delete();
-    return false;
-  }
+  });
 }
