@@ -2,10 +2,13 @@
 #include <cstring>
 #include <string>
 
+#include "platform/inet/http_request.h"
 #include "platform/inet/url_request.h"
 #include "platform/inet/wininet.h"
 #include "platform/kernel/errors.h"
 
+using korvane::HttpConnection;
+using korvane::HttpRequest;
 using korvane::InternetSession;
 using korvane::UrlRequest;
 
@@ -97,8 +100,8 @@ HINTERNET InternetOpenUrlA(HINTERNET hInternet, LPCSTR lpszUrl, LPCSTR lpszHeade
 
 BOOL InternetReadFile(HINTERNET hFile, LPVOID lpBuffer, DWORD dwNumberOfBytesToRead,
                       LPDWORD lpdwNumberOfBytesRead) {
-  auto request = korvane::LookupHandleAs<UrlRequest>(hFile);
-  if (request == nullptr) return Fail(ERROR_INVALID_HANDLE);
+  auto request = korvane::TransferOfHandle(hFile);
+  if (request == nullptr) return FALSE;
   if (lpdwNumberOfBytesRead == nullptr || (lpBuffer == nullptr && dwNumberOfBytesToRead != 0))
     return Fail(ERROR_INVALID_PARAMETER);
   DWORD error = ERROR_SUCCESS;
@@ -109,8 +112,8 @@ BOOL InternetReadFile(HINTERNET hFile, LPVOID lpBuffer, DWORD dwNumberOfBytesToR
 
 BOOL HttpQueryInfoA(HINTERNET hRequest, DWORD dwInfoLevel, LPVOID lpBuffer,
                     LPDWORD lpdwBufferLength, LPDWORD) {
-  auto request = korvane::LookupHandleAs<UrlRequest>(hRequest);
-  if (request == nullptr) return Fail(ERROR_INVALID_HANDLE);
+  auto request = korvane::TransferOfHandle(hRequest);
+  if (request == nullptr) return FALSE;
   const bool asNumber = (dwInfoLevel & HTTP_QUERY_FLAG_NUMBER) != 0;
   std::string text;
   long long number = -1;
@@ -128,6 +131,9 @@ BOOL HttpQueryInfoA(HINTERNET hRequest, DWORD dwInfoLevel, LPVOID lpBuffer,
       text = request->ContentType();
       if (text.empty()) return Fail(ERROR_HTTP_HEADER_NOT_FOUND);
       return CopyText(text, lpBuffer, lpdwBufferLength);
+    case HTTP_QUERY_RAW_HEADERS_CRLF:
+      if (asNumber) return Fail(ERROR_INVALID_PARAMETER);
+      return CopyText(request->RawHeaders(), lpBuffer, lpdwBufferLength);
     default:
       return Fail(ERROR_INVALID_PARAMETER);
   }
@@ -141,7 +147,9 @@ BOOL HttpQueryInfoA(HINTERNET hRequest, DWORD dwInfoLevel, LPVOID lpBuffer,
 BOOL InternetCloseHandle(HINTERNET hInternet) {
   auto object = korvane::LookupHandle(hInternet);
   if (std::dynamic_pointer_cast<InternetSession>(object) == nullptr &&
-      std::dynamic_pointer_cast<UrlRequest>(object) == nullptr)
+      std::dynamic_pointer_cast<UrlRequest>(object) == nullptr &&
+      std::dynamic_pointer_cast<HttpConnection>(object) == nullptr &&
+      std::dynamic_pointer_cast<HttpRequest>(object) == nullptr)
     return Fail(ERROR_INVALID_HANDLE);
   korvane::RemoveHandle(hInternet);
   return TRUE;
@@ -155,4 +163,127 @@ BOOL InternetCanonicalizeUrlA(LPCSTR lpszUrl, LPSTR lpszBuffer, LPDWORD lpdwBuff
   DWORD error = ERROR_SUCCESS;
   if (!korvane::CanonicalWebUrl(lpszUrl, &canonical, &error)) return Fail(error);
   return CopyText(canonical, lpszBuffer, lpdwBufferLength);
+}
+
+HINTERNET InternetConnectA(HINTERNET hInternet, LPCSTR lpszServerName, WORD nServerPort,
+                           LPCSTR lpszUserName, LPCSTR lpszPassword, DWORD dwService, DWORD,
+                           DWORD_PTR) {
+  auto session = korvane::LookupHandleAs<InternetSession>(hInternet);
+  if (session == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  if (lpszServerName == nullptr || *lpszServerName == '\0' || dwService != INTERNET_SERVICE_HTTP) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  auto connection = std::make_shared<HttpConnection>(
+      session, lpszServerName, nServerPort, lpszUserName != nullptr ? lpszUserName : "",
+      lpszPassword != nullptr ? lpszPassword : "");
+  HANDLE handle = korvane::InsertHandle(connection);
+  if (handle == nullptr) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  return handle;
+}
+
+HINTERNET HttpOpenRequestA(HINTERNET hConnect, LPCSTR lpszVerb, LPCSTR lpszObjectName, LPCSTR,
+                           LPCSTR, LPCSTR*, DWORD dwFlags, DWORD_PTR) {
+  auto connection = korvane::LookupHandleAs<HttpConnection>(hConnect);
+  if (connection == nullptr) {
+    SetLastError(korvane::LookupHandle(hConnect) != nullptr ? ERROR_INTERNET_INCORRECT_HANDLE_TYPE
+                                                             : ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  const std::string verb = lpszVerb != nullptr && *lpszVerb != '\0' ? lpszVerb : "GET";
+  // The method goes into the request line as it stands: only a token.
+  if (verb.find_first_of(" \t\r\n") != std::string::npos) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  const std::string object = lpszObjectName != nullptr ? lpszObjectName : "/";
+  if (object.find_first_of(" \r\n") != std::string::npos) {
+    SetLastError(ERROR_INTERNET_INVALID_URL);
+    return nullptr;
+  }
+  auto request = std::make_shared<HttpRequest>(connection, verb, object,
+                                               (dwFlags & INTERNET_FLAG_SECURE) != 0);
+  HANDLE handle = korvane::InsertHandle(request);
+  if (handle == nullptr) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  return handle;
+}
+
+BOOL HttpSendRequestA(HINTERNET hRequest, LPCSTR lpszHeaders, DWORD dwHeadersLength,
+                      LPVOID lpOptional, DWORD dwOptionalLength) {
+  auto request = korvane::LookupHandleAs<HttpRequest>(hRequest);
+  if (request == nullptr) return Fail(ERROR_INVALID_HANDLE);
+  if (lpOptional == nullptr && dwOptionalLength != 0) return Fail(ERROR_INVALID_PARAMETER);
+  std::string headers;
+  if (lpszHeaders != nullptr)
+    headers = dwHeadersLength == static_cast<DWORD>(-1) ? std::string(lpszHeaders)
+                                                       : std::string(lpszHeaders, dwHeadersLength);
+  const std::string body = lpOptional != nullptr
+                               ? std::string(static_cast<const char*>(lpOptional), dwOptionalLength)
+                               : std::string();
+  DWORD error = ERROR_SUCCESS;
+  if (!request->Send(headers, body, lpOptional != nullptr, &error)) return Fail(error);
+  return TRUE;
+}
+
+BOOL InternetSetOptionA(HINTERNET hInternet, DWORD dwOption, LPVOID lpBuffer,
+                        DWORD dwBufferLength) {
+  if (lpBuffer == nullptr || dwBufferLength < sizeof(DWORD)) return Fail(ERROR_INVALID_PARAMETER);
+  DWORD value = 0;
+  std::memcpy(&value, lpBuffer, sizeof value);
+  auto object = korvane::LookupHandle(hInternet);
+  if (object == nullptr) return Fail(ERROR_INVALID_HANDLE);
+  if (dwOption == INTERNET_OPTION_SECURITY_FLAGS) {
+    auto request = std::dynamic_pointer_cast<HttpRequest>(object);
+    if (request == nullptr) return Fail(ERROR_INTERNET_INCORRECT_HANDLE_TYPE);
+    // Certificate checks are never switched off: the flags that ignore
+    // them trust only the certificate the user accepted when shown.
+    if ((value & ~SECURITY_FLAG_SECURE) == 0) return TRUE;
+    if (!request->TrustAcceptedCertificate()) return Fail(ERROR_INTERNET_SEC_CERT_ERRORS);
+    return TRUE;
+  }
+  auto session = std::dynamic_pointer_cast<InternetSession>(object);
+  if (session == nullptr) return Fail(ERROR_INTERNET_INCORRECT_HANDLE_TYPE);
+  korvane::InternetTimeouts timeouts = session->Settings().timeouts;
+  switch (dwOption) {
+    case INTERNET_OPTION_CONNECT_TIMEOUT:
+      timeouts.connect = value;
+      break;
+    case INTERNET_OPTION_SEND_TIMEOUT:
+      timeouts.send = value;
+      break;
+    case INTERNET_OPTION_RECEIVE_TIMEOUT:
+      timeouts.receive = value;
+      break;
+    default:
+      return Fail(ERROR_INVALID_PARAMETER);
+  }
+  session->SetTimeouts(timeouts);
+  return TRUE;
+}
+
+BOOL InternetQueryOptionA(HINTERNET hInternet, DWORD dwOption, LPVOID lpBuffer,
+                          LPDWORD lpdwBufferLength) {
+  auto object = korvane::LookupHandle(hInternet);
+  if (object == nullptr) return Fail(ERROR_INVALID_HANDLE);
+  if (dwOption == INTERNET_OPTION_SECURITY_FLAGS) {
+    auto request = std::dynamic_pointer_cast<HttpRequest>(object);
+    if (request == nullptr) return Fail(ERROR_INTERNET_INCORRECT_HANDLE_TYPE);
+    return CopyNumber(request->SecurityFlags(), lpBuffer, lpdwBufferLength);
+  }
+  auto session = std::dynamic_pointer_cast<InternetSession>(object);
+  if (session == nullptr) return Fail(ERROR_INTERNET_INCORRECT_HANDLE_TYPE);
+  const korvane::InternetTimeouts timeouts = session->Settings().timeouts;
+  switch (dwOption) {
+    case INTERNET_OPTION_CONNECT_TIMEOUT:
+      return CopyNumber(timeouts.connect, lpBuffer, lpdwBufferLength);
+    case INTERNET_OPTION_SEND_TIMEOUT:
+      return CopyNumber(timeouts.send, lpBuffer, lpdwBufferLength);
+    case INTERNET_OPTION_RECEIVE_TIMEOUT:
+      return CopyNumber(timeouts.receive, lpBuffer, lpdwBufferLength);
+    default:
+      return Fail(ERROR_INVALID_PARAMETER);
+  }
 }

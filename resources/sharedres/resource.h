@@ -217,5 +217,6 @@
 #include "controls.h"
 #include "dockui.h"
 #include "navigation_bar.h"
+#include "winext_services.h"
 
 #endif
