@@ -1,0 +1,141 @@
+// KcODBCWorkbookImport: the catalogue importer that fills a workbook from a
+// live ODBC connection. The studio fills the request (KcWorkbookImport),
+// hands over the connection's handles with SyncLogin, calls ImportItems and
+// clears the handles with UnSyncLogin. The importer picks its way by DBMS
+// type, version and two registry switches: the ODBC catalogue functions
+// (any driver; odbc_catalog_import.cpp), a DBMS's own system tables, or the
+// Calvera catalogue. It reports progress through a call-back on the
+// importing thread and polls the stop and cancel flags between steps.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "odbcscan/odbc_datatype_list.h"
+#include "workbook/workbook_import.h"
+
+// The three ways of reading a catalogue.
+enum class KeImportWay { ODBC_CATALOG, NATIVE, CALVERA };
+
+class KcODBCWorkbookImport : public KcWorkbookImport {
+ public:
+  static constexpr const char* kSettingsKey = "SOFTWARE\\Tessaro\\Korvane\\4.0";
+  // Result codes of ImportItems.
+  static constexpr unsigned short kResultStopped = 4;
+  static constexpr unsigned short kResultCancelled = 9;
+
+  KcODBCWorkbookImport(KcImpNotifyCallback callback, KcWorkbook* pWorkbook);
+  KcODBCWorkbookImport(const KcODBCWorkbookImport&) = delete;
+  KcODBCWorkbookImport& operator=(const KcODBCWorkbookImport&) = delete;
+  ~KcODBCWorkbookImport() override;
+
+  // Reads what the request asks; result becomes 4 when stopped, 9 when
+  // cancelled, and is left alone otherwise. True when the last step that
+  // gave a result succeeded.
+  bool ImportItems(unsigned short& result) override;
+  bool SyncLogin(void* hEnv, void* hDbc) override;
+  bool SyncLogin(KcWorkbookDatabase* pDatabase) override;
+  bool UnSyncLogin() override;
+  bool IsCUS() override { return m_bCUS; }
+
+  int GetDBMSVersion() const { return m_nDBMSVersion; }
+  const CString& GetDBMSName() const { return m_strDBMSName; }
+  KeDBMSType GetDBMSTypeInUse() const { return m_eDBMSTypeInUse; }
+  const CString& GetSystemOwner() const { return m_strSystemOwner; }
+
+  // Learns the DBMS from the driver where the request does not name it,
+  // settles the type in use and the universal-server flag, and answers the
+  // way the import takes.
+  KeImportWay ChooseImportWay();
+
+  // Sends one notification to the call-back, when there is one.
+  void StatusDialog(enumImpNotify notification, enumImpItemType itemType, unsigned long ulCount,
+                    const CString* pText1 = nullptr, const CString* pText2 = nullptr, const CString* pText3 = nullptr,
+                    bool bStep = false);
+
+  // A new data type (owned by the caller) for a physical code, or for an
+  // ODBC SQL type when bOdbcType; null when the list has none.
+  KcWorkbookDatatype* CreateDataType(int nCode, bool bOdbcType, long lExtendedId);
+  // Removes and deletes the tables without columns; the others keep order.
+  static void RemoveNoColTables(KcWorkbookTableList* pTables);
+  // The data type, precision, scale, width, "required" flag and interval
+  // qualifiers of a column read from the Calvera catalogue.
+  void ColumnDatatypeSetup(KcWorkbookColumn* pColumn, int nPhysicalCode, int nCalveraType, bool bExtended,
+                           long lExtendedId, int nLengthCode);
+
+  int MapDataType(short nSqlType) const;
+
+  // The ways.
+  bool ImportODBCItems(unsigned short& result);
+  bool ImportNativeItems(unsigned short& result);
+  bool ImportCalveraItems(unsigned short& result);
+
+  // The type list of the request, else the fallback list.
+  KcWorkbookDatatypeList* TypeListInUse();
+
+  // Steps of the ODBC catalogue way (odbc_catalog_import.cpp).
+  void GetSystemOwnerODBC();
+  bool OwnerSupported();
+  bool GetOwnerNamesODBC();
+  // 'TABLE', 'VIEW' and 'SYSTEM TABLE' as the request asks, joined by ",".
+  CString SetupTableTypesODBC() const;
+  bool GetTablesAndViewsODBC(bool bNamesOnly);
+  bool GetSystemTablesODBC();
+  bool GetRequestedTablesAndViewsODBC(bool bNamesOnly);
+  bool GetSynonymsODBC(bool bNamesOnly);
+  bool GetRequestedSynonymsODBC(bool bNamesOnly);
+  bool GetColumnNamesForTableODBC();
+  bool GetTableColumnsODBC(KcWorkbookTable* pTable);
+  void MapDataTypes(KcWorkbookColumn* pColumn, KcWorkbookTable* pTable, short nSqlType, const CString& strTypeName);
+  bool GetTablePrimaryKeysODBC(KcWorkbookTable* pTable);
+  bool GetIndexesODBC(KcWorkbookTable* pTable);
+  bool GetTableForeignKeysODBC(KcWorkbookTable* pTable, const KcWorkbookTableIndex& tables);
+  bool GetProceduresODBC();
+  bool GetOperatorsODBC();
+  bool GetBooleanFunctionsODBC();
+  bool GetGeneralFunctionsODBC();
+  bool GetAggregatesODBC();
+  bool GetDataTypesODBC(KcWorkbookDatatypeList* pList);
+  // Universal-server type names the driver reports; the Calvera way owns
+  // this rule, and until it lands no name is settled here.
+  bool AccountForCUSVariations(KcWorkbookColumn* pColumn, const CString& strTypeName);
+
+ private:
+  // A catalogue statement kept for the whole run of the ODBC way.
+  struct KeptStatement {
+    void* handle = nullptr;
+  };
+
+  bool AnySpecificTablesOrViews() const;
+  bool AnySpecificSynonyms() const;
+  // Reads the rows of an executed SQLTables statement into tables or names.
+  bool ReadTablesODBC(void* hStmt, bool bNamesOnly);
+  void* KeptHandle(KeptStatement& statement);
+  void FreeKeptStatements();
+
+  void SetupDBMSNameODBC();
+  void SetupDBMSVersionODBC();
+  bool RegistrySwitchSet(const char* pszName) const;
+  bool AmbraHasCLISchema();
+  // Writes 4 or 9 when the import was stopped or cancelled.
+  void WriteResultCode(unsigned short& result) const;
+
+  void* m_hEnv = nullptr;
+  void* m_hDbc = nullptr;
+  CString m_strSystemOwner;
+  CString m_strDBMSName;
+  KcWorkbook* m_pWorkbook = nullptr;
+  unsigned short m_nKeyCounter = 0;
+  bool m_bOwnerSupportKnown = false;
+  bool m_bOwnerSupported = false;
+  KeDBMSType m_eDBMSTypeInUse = GENERIC;
+  int m_nDBMSVersion = 0;
+  bool m_bCUS = false;
+  std::unique_ptr<KcODBCDatatypeList> m_pFallbackTypes;
+  KcImpNotifyCallback m_callback = nullptr;
+  KcImpItemInfo m_lastItem;
+  KeptStatement m_columnsStatement;
+  KeptStatement m_primaryKeysStatement;
+  KeptStatement m_foreignKeysStatement;
+  KeptStatement m_statisticsStatement;
+};
