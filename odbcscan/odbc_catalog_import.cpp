@@ -604,6 +604,7 @@ bool KcODBCWorkbookImport::ImportODBCItems(unsigned short& result) {
   }
   if (!bColumnsComplete) return finish(bResult);
   StatusDialog(IMPNOTIFY_PROGRESS_END, IMPITEM_TABLES_AND_COLUMNS, 0);
+  if (stopped()) return finish(bResult);
 
   if (IncludeForeignKeys()) {
     StatusDialog(IMPNOTIFY_PROGRESS_START, IMPITEM_FOREIGN_KEYS, static_cast<unsigned long>(pTables->GetCount()));
