@@ -120,14 +120,6 @@ void KcODBCWorkbookImport::FreeKeptStatements() {
   }
 }
 
-bool KcODBCWorkbookImport::AnySpecificTablesOrViews() const {
-  return !GetOwnersToImport().IsEmpty() || !GetTablesToImport().IsEmpty();
-}
-
-bool KcODBCWorkbookImport::AnySpecificSynonyms() const {
-  return !GetOwnersToImport().IsEmpty() || !GetSynonymsToImport().IsEmpty();
-}
-
 void KcODBCWorkbookImport::GetSystemOwnerODBC() {
   CatalogCursor cursor(m_hDbc);
   if (!cursor.Valid()) return;

@@ -96,6 +96,31 @@ class KcODBCWorkbookImport : public KcWorkbookImport {
   bool GetGeneralFunctionsODBC();
   bool GetAggregatesODBC();
   bool GetDataTypesODBC(KcWorkbookDatatypeList* pList);
+  // The catalogue SELECT texts of the system-table ways
+  // (catalog_queries.cpp). Each assigns (or, for the Add... restrictions,
+  // extends) sql and answers whether the DBMS has such a text. Names from
+  // the request enter the texts between single quotes with their quotes
+  // doubled; a request holding a name with a NUL character gets no text.
+  bool BuildTableColumnQuery(CString& sql, int nDBMS);
+  bool BuildTableColumnQueries(int nDBMS, CStringList& texts);
+  bool BuildTableViewNameQuery(CString& sql, int nDBMS);
+  bool BuildSynonymNameQuery(CString& sql, int nDBMS);
+  bool BuildLocalSynonymQuery(CString& sql, int nDBMS);
+  bool BuildLocalSynonymQueries(int nDBMS, CStringList& texts);
+  bool BuildRemoteSynonymQuery(CString& sql, int nDBMS, const KcTableInfo* pSynonym, bool bRemoteIsCUS);
+  bool BuildPrimaryKeyQuery(CString& sql, int nDBMS);
+  bool BuildForeignKeyQuery(CString& sql, int nDBMS);
+  bool BuildForeignKeyQueries(int nDBMS, CStringList& texts);
+  bool BuildForeignKeyQuerySQLServer(CString& sql);
+  bool BuildForeignKeyQueryRookwell1(CString& sql);
+  bool BuildForeignKeyQueryRookwell2(CString& sql);
+  bool BuildOwnerNameQuery(CString& sql, int nDBMS);
+  bool AddSpecificOnes(CString& sql, int nDBMS, const char* pszView, bool bAndMode);
+  bool AddSpecificTablesAndViews(CString& sql, int nDBMS, const char* pszView, int nFirst, int nLast);
+  bool AddSpecificOnesRookwellFK(CString& sql);
+  bool AnySpecificTablesOrViews() const;
+  bool AnySpecificSynonyms() const;
+
   // Universal-server type names the driver reports; the Calvera way owns
   // this rule, and until it lands no name is settled here.
   bool AccountForCUSVariations(KcWorkbookColumn* pColumn, const CString& strTypeName);
@@ -106,12 +131,20 @@ class KcODBCWorkbookImport : public KcWorkbookImport {
     void* handle = nullptr;
   };
 
-  bool AnySpecificTablesOrViews() const;
-  bool AnySpecificSynonyms() const;
   // Reads the rows of an executed SQLTables statement into tables or names.
   bool ReadTablesODBC(void* hStmt, bool bNamesOnly);
   void* KeptHandle(KeptStatement& statement);
   void FreeKeptStatements();
+
+  // Pieces of the catalogue texts.
+  bool RequestNamesAreSafe() const;
+  CString KindFilter(int nDBMS) const;
+  CString OwnerFilter(int nDBMS) const;
+  CString OracleOwnerCondition() const;
+  CString AmbraOwnerCondition() const;
+  CString RookwellOwnerCondition() const;
+  CString OracleKindView() const;
+  void OracleForeignKeyText(CString& sql, int nFirst, int nLast, bool bChosen);
 
   void SetupDBMSNameODBC();
   void SetupDBMSVersionODBC();
