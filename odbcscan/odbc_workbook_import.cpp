@@ -235,10 +235,8 @@ void KcODBCWorkbookImport::ColumnDatatypeSetup(KcWorkbookColumn* pColumn, int nP
   }
 }
 
-bool KcODBCWorkbookImport::ImportNativeItems(unsigned short& result) {
-  // The system-table readers are not part of this library yet: the DBMSs
-  // that have one are read through the ODBC catalogue functions instead.
+bool KcODBCWorkbookImport::ImportCalveraItems(unsigned short& result) {
+  // The Calvera catalogue reader is not part of this library yet: a Calvera
+  // server is read through the ODBC catalogue functions meanwhile.
   return ImportODBCItems(result);
 }
-
-bool KcODBCWorkbookImport::ImportCalveraItems(unsigned short& result) { return ImportODBCItems(result); }

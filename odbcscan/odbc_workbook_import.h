@@ -12,7 +12,31 @@
 #include <string>
 
 #include "odbcscan/odbc_datatype_list.h"
+#include "odbcscan/odbc_fetch.h"
 #include "workbook/workbook_import.h"
+
+// Encloses an Ambra name that holds a lower-case letter in double quotes,
+// unless it holds one already.
+CString QuoteLowerCaseName(const CString& strName);
+
+// One column pair of a foreign key read from system tables.
+class KcFKInfo : public CObject {
+ public:
+  CString m_strForeignOwner, m_strForeignTable, m_strForeignColumn;
+  CString m_strPrimaryOwner, m_strPrimaryTable, m_strPrimaryColumn;
+  CString m_strSequence;
+};
+class KcFKInfoList : public TPtrList<KcFKInfo> {};
+
+class KcODBCWorkbookImport;
+namespace korvane::odbcscan {
+// Builds the relations of foreign-key pair records read from system
+// tables, in order: a pair of sequence "1" starts a relation, the pairs
+// after it join it. With bRookwell tables are found by name alone and the
+// referencing table at every first pair.
+void BuildRelations(KcODBCWorkbookImport& importer, const KcFKInfoList& pairs, KcWorkbookTableList& tables,
+                    bool bRookwell);
+}  // namespace korvane::odbcscan
 
 // The three ways of reading a catalogue.
 enum class KeImportWay { ODBC_CATALOG, NATIVE, CALVERA };
@@ -121,6 +145,21 @@ class KcODBCWorkbookImport : public KcWorkbookImport {
   bool AnySpecificTablesOrViews() const;
   bool AnySpecificSynonyms() const;
 
+  // Steps of the system-table way (native_import.cpp) and its foreign-key
+  // readers (native_foreign_keys.cpp).
+  void NativeColumnDatatypeSetup(KcWorkbookColumn* pColumn, int nPhysicalCode, long lExtendedId);
+  bool GetNativePrimaryKeys(KcWorkbookTableList* pTables);
+  bool BuildNativeGetNamedDataTypes(CString& sql, const KcOwnerInfoList* pOwners);
+  bool GetNativeNamedDataTypes(const KcOwnerInfoList* pOwners, KcWorkbookDatatypeList* pTypes);
+  bool GetNativeDataTypes(const CString& sql, KcWorkbookDatatypeList* pTypes);
+  static enumTableType GetTableType(const CString& strType, int nDBMS);
+  static bool AreNullsAllowed(const CString& strNullable, int nDBMS);
+  static bool AreUpdatesAllowed(const CString& strText, int nDBMS);
+  bool GetNativeForeignKeys(KcWorkbookTableList* pTables);
+  bool GetNativeForeignKeysOracle(KcWorkbookTableList* pTables);
+  bool GetNativeForeignKeysSQLServer(KcWorkbookTableList* pTables);
+  bool GetNativeForeignKeysRookwell(KcWorkbookTableList* pTables);
+
   // Universal-server type names the driver reports; the Calvera way owns
   // this rule, and until it lands no name is settled here.
   bool AccountForCUSVariations(KcWorkbookColumn* pColumn, const CString& strTypeName);
@@ -135,6 +174,11 @@ class KcODBCWorkbookImport : public KcWorkbookImport {
   bool ReadTablesODBC(void* hStmt, bool bNamesOnly);
   void* KeptHandle(KeptStatement& statement);
   void FreeKeptStatements();
+
+  // Runs one statement of the system-table way into rows.
+  void RunNative(const CString& sql, KcODBCRecordList& rows);
+  void ReadNativeColumn(KcODBCRecordList& rows, int nRow, KcWorkbookTable* pTable, int nFirstColumn,
+                        bool bRookwellRule);
 
   // Pieces of the catalogue texts.
   bool RequestNamesAreSafe() const;
