@@ -330,6 +330,16 @@ bool KcODBCWorkbookImport::ImportNativeItems(unsigned short& result) {
     if (stopped()) return finish(bResult);
   }
 
+  if ((lItems & IMP_OPERATORS) != 0) {
+    StatusDialog(IMPNOTIFY_PHASE_START, IMPITEM_OPERATORS, 0);
+    bResult = GetOperators();
+    StatusDialog(IMPNOTIFY_PHASE_QUERIED, IMPITEM_OPERATORS, 0);
+  }
+  if ((lItems & IMP_BOOLEAN_FUNCTIONS) != 0) bResult = GetBooleanFunctions();
+  if ((lItems & IMP_GENERAL_FUNCTIONS) != 0) bResult = GetGeneralFunctions();
+  if ((lItems & IMP_AGGREGATES) != 0) bResult = GetAggregates();
+  if (stopped()) return finish(bResult);
+
   KcWorkbookTableList* pTables = GetTablesList();
   if ((lItems & (IMP_TABLES | IMP_VIEWS)) != 0 && pTables != nullptr) {
     StatusDialog(IMPNOTIFY_PHASE_START, IMPITEM_TABLES_AND_COLUMNS, 0);
@@ -497,6 +507,8 @@ bool KcODBCWorkbookImport::ImportNativeItems(unsigned short& result) {
       StatusDialog(IMPNOTIFY_PROGRESS_END, IMPITEM_REMOTE_SYNONYMS, 0);
     }
   }
+  if ((lItems & IMP_PROCEDURES) != 0 && GetProceduresList() != nullptr && !stopped())
+    bResult = GetProcedures(*GetProceduresList());
   if (!stopped()) StatusDialog(IMPNOTIFY_FINISH, IMPITEM_TABLES_AND_COLUMNS, 0);
   return finish(bResult);
 }

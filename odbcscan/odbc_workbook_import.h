@@ -160,6 +160,19 @@ class KcODBCWorkbookImport : public KcWorkbookImport {
   bool GetNativeForeignKeysSQLServer(KcWorkbookTableList* pTables);
   bool GetNativeForeignKeysRookwell(KcWorkbookTableList* pTables);
 
+  // Routines of the system-table way (routines_import.cpp): operators, the
+  // fixed aggregate tables and the Calvera universal server's aggregates,
+  // procedures, and the catalogue functions of Calvera and Ambra.
+  bool GetOperators();
+  bool GetAggregates();
+  bool BuildAggregateQuery(CString& sql, KeDBMSType eType);
+  bool GetProcedures(KcWorkbookProcedureList& procedures);
+  bool BuildProcedureQuery(CString& sql, int nDBMS);
+  bool GetBooleanFunctions();
+  bool BuildBooleanFunctionsQuery(CString& sql, KeDBMSType eType);
+  bool GetGeneralFunctions();
+  bool BuildGeneralFunctionsQuery(CString& sql, KeDBMSType eType);
+
   // Universal-server type names the driver reports; the Calvera way owns
   // this rule, and until it lands no name is settled here.
   bool AccountForCUSVariations(KcWorkbookColumn* pColumn, const CString& strTypeName);
@@ -175,6 +188,10 @@ class KcODBCWorkbookImport : public KcWorkbookImport {
   void* KeptHandle(KeptStatement& statement);
   void FreeKeptStatements();
 
+  // Reads catalogue function rows into a function list (notification 9
+  // or 10 per row); bMerge looks a function up before making it.
+  void ReadCatalogFunctions(const KcODBCRecordList& rows, KcWorkbookFunctionList& functions, bool bBoolean,
+                            bool bMerge);
   // Runs one statement of the system-table way into rows.
   void RunNative(const CString& sql, KcODBCRecordList& rows);
   void ReadNativeColumn(KcODBCRecordList& rows, int nRow, KcWorkbookTable* pTable, int nFirstColumn,

@@ -219,3 +219,95 @@ TEST(NativeImportTest, RookwellKeysByTableName) {
 }
 
 }  // namespace
+
+namespace {
+
+// An importer on a replayed connection, its DBMS learned from the driver.
+struct ReplayedImporter {
+  ReplayedImporter(const std::string& scriptText, long items, const char* owner, bool system) {
+    odbc = std::make_unique<ScopedOdbcConfig>(folder.Path());
+    ScopedOdbcConfig::AddDriver("Replay", KORVANE_OUTPUT_DIR "/odbc-replay/libodbc_replay_driver.so");
+    std::ofstream(folder.Path() + "/script.txt") << scriptText;
+    static int s_count = 0;
+    source = std::make_unique<TestSource>(*odbc, "routines" + std::to_string(++s_count),
+                                          "Driver=Replay\nSCRIPT=" + folder.Path() + "/script.txt");
+    importer.SetImportItems(items);
+    importer.SetOwnerForImport(owner);
+    importer.IncludeSystemObjects(system);
+    importer.SetBooleanFunctionsList(workbook.GetBooleanFunctionList());
+    importer.SetGeneralFunctionsList(workbook.GetGeneralFunctionList());
+    importer.SetAggregatesList(workbook.GetAggregateList());
+    importer.SetOperatorsList(workbook.GetOperatorList());
+    importer.SyncLogin(&source->Database());
+    importer.ChooseImportWay();
+  }
+  korvane::test::ScopedTestFolder folder;
+  std::unique_ptr<ScopedOdbcConfig> odbc;
+  std::unique_ptr<TestSource> source;
+  KcWorkbook workbook;
+  KcODBCWorkbookImport importer{nullptr, &workbook};
+};
+
+std::vector<std::string> Overloads(const KcWorkbookFunction* pFunction) {
+  std::vector<std::string> texts;
+  const KcWorkbookFunctionOverloadList* pList = pFunction->GetFunctionOverloadList();
+  for (POSITION position = pList->GetHeadPosition(); position != nullptr;)
+    texts.emplace_back(pList->GetNext(position)->GetText().GetString());
+  return texts;
+}
+
+TEST(NativeImportTest, CatalogueFunctionsAggregatesAndProcedures) {
+  {
+    // A universal server's overloads, sorted by their parameter texts.
+    Script script("Calvera Dynamic Server", "9.40");
+    script.Result("select owner, procname, paramtypes::lvarchar from CALVERA.sysprocedures where isproc = 'f' and not "
+                  "mode = 'P' and numargs = 2 and (owner = 'joe' or owner = 'calvera')",
+                  {{"joe", "addup", "int, int"}, {"joe", "addup", "float, float"}}, 3);
+    script.Result("select distinct name from CALVERA.sysaggregates", {{"median"}}, 1);
+    ReplayedImporter r(script.Text(), IMP_BOOLEAN_FUNCTIONS, "joe", true);
+    ASSERT_TRUE(r.importer.IsCUS());
+    EXPECT_TRUE(r.importer.GetBooleanFunctions());
+    ASSERT_EQ(r.workbook.GetBooleanFunctionList()->GetCount(), 1);
+    EXPECT_EQ(Overloads(r.workbook.GetBooleanFunctionList()->GetHead()),
+              (std::vector<std::string>{"addup(float, float)", "addup(int, int)"}));
+    EXPECT_TRUE(r.importer.GetAggregates());
+    EXPECT_EQ(r.workbook.GetAggregateList()->GetCount(), 9);
+    EXPECT_STREQ(r.workbook.GetAggregateList()->GetHead()->GetSQLText(), "median");
+  }
+  {
+    // Ambra's parameters arrive one a row.
+    Script script("Ambra", "7.2");
+    script.Result("SELECT F.FUNCSCHEMA, F.FUNCNAME, F.PARM_COUNT, P.ORDINAL, P.TYPENAME FROM SYSCAT.FUNCTIONS F, "
+                  "SYSCAT.FUNCPARMS P WHERE F.SPECIFICNAME = P.SPECIFICNAME AND F.CAST_FUNCTION = 'N' AND P.ROWTYPE = "
+                  "'P' AND F.PARM_COUNT = 2 AND F.FUNCSCHEMA != 'SYSFUN' ORDER BY F.FUNCSCHEMA, F.FUNCNAME, P.ORDINAL",
+                  {{"APP", "NEAR", "2", "1", "INTEGER"}, {"APP", "NEAR", "2", "2", "DOUBLE"}}, 5);
+    script.Result("SELECT DISTINCT T.PROCSCHEMA, T.PROCNAME FROM SYSCAT.PROCEDURES T WHERE T.PROCSCHEMA !='SYSALTURA' "
+                  "AND T.PROCSCHEMA != 'SYSCAT' ORDER BY 1, 2",
+                  {{"APP", "REFILL"}}, 2);
+    ReplayedImporter r(script.Text(), IMP_BOOLEAN_FUNCTIONS, "", false);
+    EXPECT_TRUE(r.importer.GetBooleanFunctions());
+    ASSERT_EQ(r.workbook.GetBooleanFunctionList()->GetCount(), 1);
+    EXPECT_EQ(Overloads(r.workbook.GetBooleanFunctionList()->GetHead()), (std::vector<std::string>{"NEAR(INTEGER, DOUBLE)"}));
+    KcWorkbookProcedureList procedures;
+    EXPECT_TRUE(r.importer.GetProcedures(procedures));
+    ASSERT_EQ(procedures.GetCount(), 1);
+    EXPECT_STREQ(procedures.GetHead()->GetName(), "REFILL");
+    while (!procedures.IsEmpty()) delete procedures.RemoveHead();
+  }
+  {
+    Script script("Microsoft SQL Server", "08.00");
+    ReplayedImporter r(script.Text(), IMP_PROCEDURES, "o'x", true);
+    CString sql;
+    ASSERT_TRUE(r.importer.BuildProcedureQuery(sql, MS_SQL));
+    EXPECT_STREQ(sql, "SELECT U.name, T.name FROM sysobjects T, sysusers U WHERE T.uid=U.uid AND (T.xtype='P' OR "
+                      "T.xtype='X')  AND (U.name='o''x' OR U.name = 'dbo') ORDER BY 1, 2");
+    EXPECT_FALSE(r.importer.GetBooleanFunctions());
+    EXPECT_FALSE(r.importer.GetGeneralFunctions());
+    EXPECT_TRUE(r.importer.GetOperators());
+    EXPECT_EQ(r.workbook.GetOperatorList()->GetCount(), 8);
+    EXPECT_TRUE(r.importer.GetAggregates());
+    EXPECT_EQ(r.workbook.GetAggregateList()->GetCount(), 9);
+  }
+}
+
+}  // namespace
