@@ -349,8 +349,12 @@ bool KcODBCWorkbookImport::GetTableForeignKeysODBC(KcWorkbookTable* pTable, cons
   void* hStmt = KeptHandle(m_foreignKeysStatement);
   if (hStmt == nullptr) return false;
   CatalogCursor cursor(hStmt, true);
+  // The keys are asked for by their referencing table: each relation is
+  // still read once, and a driver that finds a table's own keys directly
+  // (SQLite reads them from the table) is not made to search every table
+  // for references to it, which grew with the square of the tables.
   const std::string owner = Std(pTable->GetOwnerDirect()), name = Std(pTable->GetName());
-  if (!cursor.Ran(scan::ForeignKeys(hStmt, &owner, &name, nullptr, nullptr))) return false;
+  if (!cursor.Ran(scan::ForeignKeys(hStmt, nullptr, nullptr, &owner, &name))) return false;
 
   // The rows of one key: a composite key arrives as several rows of one
   // key name (or, without a name, a run that starts again at KEY_SEQ 1).
@@ -369,7 +373,7 @@ bool KcODBCWorkbookImport::GetTableForeignKeysODBC(KcWorkbookTable* pTable, cons
   bool bAnyRow = false;
   while (!WasImportStoppedOrCancelled() && cursor.Next()) {
     bAnyRow = true;
-    Relation row{cursor.Text(6), cursor.Text(7), cursor.Text(12), {}};
+    Relation row{cursor.Text(2), cursor.Text(3), cursor.Text(12), {}};
     const CString strPrimary = cursor.Text(4);
     const CString strForeign = cursor.Text(8);
     const long lSequence = cursor.Number(9);
@@ -382,12 +386,13 @@ bool KcODBCWorkbookImport::GetTableForeignKeysODBC(KcWorkbookTable* pTable, cons
   for (Relation& relation : relations) {
     std::stable_sort(relation.pairs.begin(), relation.pairs.end(),
                      [](const Pair& a, const Pair& b) { return a.sequence < b.sequence; });
-    KcWorkbookTable* pForeignTable = tables.FindTable(relation.owner, relation.table);
-    if (pForeignTable == nullptr) continue;
+    // The referenced table by its own owner and name.
+    KcWorkbookTable* pPrimaryTable = tables.FindTable(relation.owner, relation.table);
+    if (pPrimaryTable == nullptr) continue;
     std::vector<std::pair<KcWorkbookColumn*, KcWorkbookColumn*>> columns;
     for (const Pair& pair : relation.pairs) {
-      KcWorkbookColumn* pPrimary = pTable->FindColumn(pair.primary);
-      KcWorkbookColumn* pForeign = pForeignTable->FindColumn(pair.foreign);
+      KcWorkbookColumn* pPrimary = pPrimaryTable->FindColumn(pair.primary);
+      KcWorkbookColumn* pForeign = pTable->FindColumn(pair.foreign);
       if (pPrimary == nullptr || pForeign == nullptr) break;
       columns.emplace_back(pPrimary, pForeign);
     }
@@ -403,8 +408,8 @@ bool KcODBCWorkbookImport::GetTableForeignKeysODBC(KcWorkbookTable* pTable, cons
     SetKeyType(pReferenced);
     SetKeyType(pReferencing);
     if (!pReferenced->IsOneToOne() && !pReferencing->IsOneToOne()) pReferencing->SetOneToOne(true);
-    pTable->AddForeignKey(pReferenced);
-    pForeignTable->AddForeignKey(pReferencing);
+    pPrimaryTable->AddForeignKey(pReferenced);
+    pTable->AddForeignKey(pReferencing);
     m_nKeyCounter = static_cast<unsigned short>(m_nKeyCounter + 2);
   }
   return bAnyRow;
