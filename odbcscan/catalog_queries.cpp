@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "odbcscan/catalog_text.h"
 #include "odbcscan/odbc_workbook_import.h"
 
 namespace {
@@ -25,14 +26,8 @@ constexpr const char* kOracleLocalSynonymBase =
     "ALL_CATALOG T, ALL_TAB_COLUMNS C WHERE S.TABLE_OWNER=T.OWNER AND S.TABLE_NAME=T.TABLE_NAME AND "
     "T.OWNER=C.OWNER AND T.TABLE_NAME=C.TABLE_NAME";
 
-// The name as the inside of a single-quoted SQL literal.
-CString Lit(const CString& name) {
-  CString text = name;
-  text.Replace("'", "''");
-  return text;
-}
-
-bool HasNul(const CString& text) { return text.Find('\0') >= 0; }
+using korvane::odbcscan::HasNul;
+using korvane::odbcscan::Lit;
 
 // Oracle's tables-with-columns text by the catalogue view of the kinds asked.
 CString OracleColumnBase(const CString& view) {

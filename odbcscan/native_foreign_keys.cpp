@@ -7,20 +7,13 @@
 #include <memory>
 #include <vector>
 
+#include "odbcscan/catalog_text.h"
 #include "odbcscan/odbc_workbook_import.h"
 
 namespace {
 
-CString Cell(const KcODBCRecordList& rows, int nRow, int nColumn) {
-  CString text;
-  rows.GetData(nRow, nColumn, text);
-  text.TrimRight();
-  return text;
-}
-
-int Number(const KcODBCRecordList& rows, int nRow, int nColumn) {
-  return std::atoi(Cell(rows, nRow, nColumn).GetString());
-}
+using korvane::odbcscan::Cell;
+using korvane::odbcscan::Number;
 
 // A relation being built: the side on the referenced table P and the side
 // on the referencing table F, both attached when made.
@@ -156,13 +149,8 @@ bool KcODBCWorkbookImport::GetNativeForeignKeysOracle(KcWorkbookTableList* pTabl
   CStringList texts;
   if (pTables == nullptr || !BuildForeignKeyQueries(ORACLE, texts)) return true;
   std::vector<std::unique_ptr<KcODBCRecordList>> results;
-  long lTotal = 0;
-  for (POSITION position = texts.GetHeadPosition(); position != nullptr;) {
-    if (WasImportStoppedOrCancelled()) return true;
-    results.push_back(std::make_unique<KcODBCRecordList>());
-    RunNative(texts.GetNext(position), *results.back());
-    lTotal += results.back()->GetRowCount();
-  }
+  const long lTotal = RunNativeTexts(texts, results);
+  if (WasImportStoppedOrCancelled()) return true;
   StatusDialog(IMPNOTIFY_PROGRESS_START, IMPITEM_FOREIGN_KEYS, static_cast<unsigned long>(lTotal));
   KcFKInfoList pairs;
   for (const auto& pRows : results) {

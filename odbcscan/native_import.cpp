@@ -7,27 +7,14 @@
 #include <memory>
 #include <vector>
 
+#include "odbcscan/catalog_text.h"
 #include "odbcscan/odbc_workbook_import.h"
 
 namespace {
 
-// A value of the result with its trailing blanks removed.
-CString Cell(const KcODBCRecordList& rows, int nRow, int nColumn) {
-  CString text;
-  rows.GetData(nRow, nColumn, text);
-  text.TrimRight();
-  return text;
-}
-
-int Number(const KcODBCRecordList& rows, int nRow, int nColumn) {
-  return std::atoi(Cell(rows, nRow, nColumn).GetString());
-}
-
-CString Lit(const CString& name) {
-  CString text = name;
-  text.Replace("'", "''");
-  return text;
-}
+using korvane::odbcscan::Cell;
+using korvane::odbcscan::Lit;
+using korvane::odbcscan::Number;
 
 bool IsOneOfNoCase(const CString& text, std::initializer_list<const char*> names) {
   for (const char* name : names)
@@ -83,6 +70,17 @@ bool KcODBCWorkbookImport::AreUpdatesAllowed(const CString& strText, int nDBMS) 
 
 void KcODBCWorkbookImport::RunNative(const CString& sql, KcODBCRecordList& rows) {
   KcODBCFetch fetch(sql, &rows, m_hEnv, m_hDbc, m_eDBMSTypeInUse);
+}
+
+long KcODBCWorkbookImport::RunNativeTexts(const CStringList& texts,
+                                          std::vector<std::unique_ptr<KcODBCRecordList>>& results) {
+  long lTotal = 0;
+  for (POSITION position = texts.GetHeadPosition(); position != nullptr && !WasImportStoppedOrCancelled();) {
+    results.push_back(std::make_unique<KcODBCRecordList>());
+    RunNative(texts.GetNext(position), *results.back());
+    lTotal += results.back()->GetRowCount();
+  }
+  return lTotal;
 }
 
 void KcODBCWorkbookImport::NativeColumnDatatypeSetup(KcWorkbookColumn* pColumn, int nPhysicalCode, long lExtendedId) {
@@ -346,12 +344,7 @@ bool KcODBCWorkbookImport::ImportNativeItems(unsigned short& result) {
     CStringList texts;
     BuildTableColumnQueries(nDBMS, texts);
     std::vector<std::unique_ptr<KcODBCRecordList>> results;
-    long lTotal = 0;
-    for (POSITION position = texts.GetHeadPosition(); position != nullptr && !stopped();) {
-      results.push_back(std::make_unique<KcODBCRecordList>());
-      RunNative(texts.GetNext(position), *results.back());
-      lTotal += results.back()->GetRowCount();
-    }
+    const long lTotal = RunNativeTexts(texts, results);
     StatusDialog(IMPNOTIFY_PHASE_QUERIED, IMPITEM_TABLES_AND_COLUMNS, 0);
     if (stopped()) return finish(bResult);
     StatusDialog(IMPNOTIFY_PROGRESS_START, IMPITEM_TABLES_AND_COLUMNS, static_cast<unsigned long>(lTotal));
@@ -418,12 +411,7 @@ bool KcODBCWorkbookImport::ImportNativeItems(unsigned short& result) {
     if ((nDBMS == ORACLE || nDBMS == ROOKWELL) && BuildLocalSynonymQueries(nDBMS, texts)) {
       StatusDialog(IMPNOTIFY_PHASE_START, IMPITEM_SYNONYMS, 0);
       std::vector<std::unique_ptr<KcODBCRecordList>> results;
-      long lTotal = 0;
-      for (POSITION position = texts.GetHeadPosition(); position != nullptr && !stopped();) {
-        results.push_back(std::make_unique<KcODBCRecordList>());
-        RunNative(texts.GetNext(position), *results.back());
-        lTotal += results.back()->GetRowCount();
-      }
+      const long lTotal = RunNativeTexts(texts, results);
       StatusDialog(IMPNOTIFY_PHASE_QUERIED, IMPITEM_SYNONYMS, 0);
       StatusDialog(IMPNOTIFY_PROGRESS_START, IMPITEM_SYNONYMS, static_cast<unsigned long>(lTotal));
       CString strPreviousOwner, strPreviousName;

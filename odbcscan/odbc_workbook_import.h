@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "odbcscan/odbc_datatype_list.h"
 #include "odbcscan/odbc_fetch.h"
@@ -194,6 +195,9 @@ class KcODBCWorkbookImport : public KcWorkbookImport {
                             bool bMerge);
   // Runs one statement of the system-table way into rows.
   void RunNative(const CString& sql, KcODBCRecordList& rows);
+  // Runs every text into a result of its own, until stopped or cancelled;
+  // answers the number of rows of all results.
+  long RunNativeTexts(const CStringList& texts, std::vector<std::unique_ptr<KcODBCRecordList>>& results);
   void ReadNativeColumn(KcODBCRecordList& rows, int nRow, KcWorkbookTable* pTable, int nFirstColumn,
                         bool bRookwellRule);
 

@@ -8,24 +8,14 @@
 #include <span>
 #include <vector>
 
+#include "odbcscan/catalog_text.h"
 #include "odbcscan/odbc_workbook_import.h"
 
 namespace {
 
-CString Cell(const KcODBCRecordList& rows, int nRow, int nColumn) {
-  CString text;
-  rows.GetData(nRow, nColumn, text);
-  text.TrimRight();
-  return text;
-}
-
-CString Lit(const CString& name) {
-  CString text = name;
-  text.Replace("'", "''");
-  return text;
-}
-
-bool HasNul(const CString& text) { return text.Find('\0') >= 0; }
+using korvane::odbcscan::Cell;
+using korvane::odbcscan::HasNul;
+using korvane::odbcscan::Lit;
 
 constexpr const char* kOperators[] = {"=", "<", "<=", ">", ">=", "<>", "like", "is"};
 constexpr const char* kCalveraAggregates[] = {"AVG", "COUNT", "MAX", "MIN", "STDEV", "SUM", "RANGE", "VARIANCE"};
