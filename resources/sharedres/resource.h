@@ -218,5 +218,6 @@
 #include "dockui.h"
 #include "navigation_bar.h"
 #include "winext_services.h"
+#include "odbcscan.h"
 
 #endif

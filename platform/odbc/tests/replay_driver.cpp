@@ -520,7 +520,11 @@ REPLAY_EXPORT SQLRETURN SQLGetFunctions(SQLHDBC, SQLUSMALLINT function, SQLUSMAL
   if (function == SQL_API_ODBC3_ALL_FUNCTIONS) {
     std::memset(supported, 0xFF, SQL_API_ODBC3_ALL_FUNCTIONS_SIZE * sizeof(SQLUSMALLINT));
   } else if (function == SQL_API_ALL_FUNCTIONS) {
-    std::memset(supported, 0xFF, 100 * sizeof(SQLUSMALLINT));
+    // The ODBC 2 table: every function but the block-cursor ones this
+    // driver does not have.
+    for (int index = 0; index < 100; ++index) supported[index] = SQL_TRUE;
+    supported[SQL_API_SQLEXTENDEDFETCH] = SQL_FALSE;
+    supported[SQL_API_SQLSETPOS] = SQL_FALSE;
   } else {
     *supported = SQL_TRUE;
   }

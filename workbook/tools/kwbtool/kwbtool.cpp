@@ -8,6 +8,9 @@
 //                                             of the file, as a refresh does
 //   kwbtool infer <fixture.txt> <out.kwb>     the fixture with relations
 //                                             inferred from column names
+//   kwbtool import --dsn <name> ... <out.kwb> a workbook read from a live
+//                                             data source's catalogue
+//                                             (catalogue_import.h)
 //
 // Exit status: 0 done, 1 failed (the reason on standard error), 2 usage.
 #include <fstream>
@@ -17,6 +20,7 @@
 
 #include "datapak/studio_helpers.h"
 #include "workbook/inferred_relations.h"
+#include "workbook/tools/kwbtool/catalogue_import.h"
 #include "workbook/tools/kwbtool/workbook_text.h"
 #include "workbook/workbook_jov.h"
 
@@ -26,7 +30,8 @@ int Usage() {
   std::cerr << "usage: kwbtool build <fixture.txt> <out.kwb>\n"
                "       kwbtool dump <file.kwb>\n"
                "       kwbtool merge <file.kwb> <fixture.txt> <out.kwb>\n"
-               "       kwbtool infer <fixture.txt> <out.kwb>\n";
+               "       kwbtool infer <fixture.txt> <out.kwb>\n"
+               "       kwbtool import --dsn <name> [options] <out.kwb>\n";
   return 2;
 }
 
@@ -95,6 +100,7 @@ std::unique_ptr<KcWorkbookBase> Load(const std::string& path) {
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string command = argv[1];
+  if (command == "import") return korvane::workbook::RunCatalogueImport(argc, argv);
   ConsoleStudio studio;
   if (command == "build" && argc == 4) {
     KcWorkbook workbook;

@@ -241,6 +241,7 @@ void DumpColumn(const KcWorkbookColumn* pColumn, std::ostream& out, const std::s
   if (!pColumn->GetExtendedTypeName().IsEmpty()) out << " ext=" << Str(pColumn->GetExtendedTypeName());
   if (!pColumn->GetAlias().IsEmpty()) out << " alias=" << Str(pColumn->GetAlias());
   if (pColumn->IsPrimaryKey()) out << " pk";
+  if (pColumn->IsRequired()) out << " required";
   out << " width=" << pColumn->GetWidth() << " precision=" << pColumn->GetPrecision()
       << " scale=" << pColumn->GetScale() << "\n";
   if (const KcWorkbookColumnList* pChildren = pColumn->GetListColumns())

@@ -1,0 +1,43 @@
+// The driver-manager calls of the catalogue importer that korodbc does not
+// make (the ODBC 2 calls SQLExtendedFetch, SQLGetFunctions, SQLSetStmtOption,
+// SQLSetPos and the wide catalogue functions), with std types only, like
+// platform/odbc/odbc_calls.h: the driver manager's headers are included by
+// the implementation alone. A null text pointer passes a null argument
+// ("none"); any other passes the UTF-8 text converted to UTF-16.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace korvane::odbcscan {
+
+// SQLGetFunctions(SQL_API_ALL_FUNCTIONS): 100 flags.
+short GetAllFunctions(void* connection, unsigned short* flags100);
+// SQLGetFunctions for one function.
+short GetFunction(void* connection, unsigned short function, bool& supported);
+// SQLSetStmtOption (ODBC 2 statement options).
+short SetStatementOption(void* statement, unsigned short option, uint64_t value);
+// SQLExtendedFetch(SQL_FETCH_NEXT); rowStatus has room for the rowset.
+short ExtendedFetchNext(void* statement, uint64_t& rowsFetched, unsigned short* rowStatus);
+// SQLSetPos(row, SQL_POSITION, SQL_LOCK_NO_CHANGE): row is 1-based.
+short PositionOnRow(void* statement, uint64_t row);
+
+short Tables(void* statement, const std::string* owner, const std::string* table, const std::string* types);
+short Columns(void* statement, const std::string* owner, const std::string* table, const std::string* column);
+short PrimaryKeys(void* statement, const std::string* owner, const std::string* table);
+short ForeignKeys(void* statement, const std::string* pkOwner, const std::string* pkTable,
+                  const std::string* fkOwner, const std::string* fkTable);
+short Statistics(void* statement, const std::string* owner, const std::string* table, unsigned short unique,
+                 unsigned short accuracy);
+short Procedures(void* statement, const std::string* owner, const std::string* procedure);
+short GetTypeInfo(void* statement, short sqlType);
+
+// A whole text value of the current row (SQLGetData in pieces as wide text);
+// null when the value is NULL. Answers the driver manager's code of the
+// last piece (SQL_ERROR when a piece fails, SQL_NO_DATA when the column was
+// read already).
+short GetText(void* statement, unsigned short column, std::string& text, bool& isNull);
+// A whole number value of the current row (SQLGetData as SQL_C_SBIGINT).
+short GetNumber(void* statement, unsigned short column, int64_t& value, bool& isNull);
+
+}  // namespace korvane::odbcscan
