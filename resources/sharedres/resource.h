@@ -213,5 +213,6 @@
 #include "jov.h"
 #include "connections.h"
 #include "controls.h"
+#include "winext_views.h"
 
 #endif
