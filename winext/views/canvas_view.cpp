@@ -480,19 +480,38 @@ void KcCanvasView::OnSizeCanvas(UINT, int cx, int cy) {
 
 // --------------------------------------------------------------- clipboard
 
+namespace {
+
+// The application's wait cursor for the life of the object (none without
+// an application).
+class AppWaitCursor {
+ public:
+  AppWaitCursor() : m_app(AfxGetApp()) {
+    if (m_app != nullptr) m_app->BeginWaitCursor();
+  }
+  ~AppWaitCursor() {
+    if (m_app != nullptr) m_app->EndWaitCursor();
+  }
+  AppWaitCursor(const AppWaitCursor&) = delete;
+  AppWaitCursor& operator=(const AppWaitCursor&) = delete;
+
+ private:
+  CWinApp* m_app;
+};
+
+}  // namespace
+
 void KcCanvasView::CopyToClipboardAsEnhMetafile() {
-  AfxGetApp()->BeginWaitCursor();
+  AppWaitCursor wait;
   KcEnhancedViewToClipBoard copy(this, true, nullptr);
   copy.Copy();
-  AfxGetApp()->EndWaitCursor();
 }
 
 void KcCanvasView::CopySelectionToClipboardAsEnhMetafile(const TRefPtrList<KcGlyph>* glyphs,
                                                          COleDataSource* pDataSource, bool bFlag) {
-  AfxGetApp()->BeginWaitCursor();
+  AppWaitCursor wait;
   KcEnhancedViewToClipBoard copy(this, false, pDataSource);
   copy.CopySelection(glyphs, bFlag);
-  AfxGetApp()->EndWaitCursor();
 }
 
 HENHMETAFILE KcCanvasView::CreateEnhMetaFile() {
