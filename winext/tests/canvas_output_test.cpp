@@ -24,6 +24,7 @@
 #include "platform/user/message_box.h"
 #include "platform/user/modal_responder.h"
 #include "platform/user/message_queue.h"
+#include "winext/tests/clipboard_holder.h"
 #include "winext/tests/view_test_support.h"
 #include "winext/tests/winext_test_support.h"
 #include "winext/views/canvas_print_info.h"
@@ -287,6 +288,17 @@ TEST_F(OutputTest, OneGlyphCopiesAsItsBoxAndAnEmptyListAsTheWholeView) {
   copy = ReadClipboardBitmap();
   EXPECT_EQ(copy.width, 300);
   EXPECT_EQ(copy.height, 200);
+}
+
+TEST_F(OutputTest, ACopyThatTheClipboardRefusesAnswersFalse) {
+  MakeView(120, 80);
+  winext_test::HolderProcess holder("bare");
+  ASSERT_EQ(holder.ReadLine(), "open");
+  KcEnhancedViewToClipBoard copy(m_view, true, nullptr);
+  EXPECT_FALSE(copy.Copy());
+  holder.LetGo();
+  EXPECT_EQ(holder.ReadLine(), "closed");
+  EXPECT_TRUE(copy.Copy());
 }
 
 TEST_F(OutputTest, TheViewsMetafileIsDescribedView) {

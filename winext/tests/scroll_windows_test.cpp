@@ -249,4 +249,27 @@ TEST_F(Strip, AKeyboardContextMenuOpensAtClientSevenSeven) {
   EXPECT_EQ(watcher.shownAt, expected);
 }
 
+// A switcher window of the studio's kind: mode buttons beside the
+// horizontal scroll bar.
+class TestSwitcherWnd : public KcSwitcherScrollWnd {
+ public:
+  CRuntimeClass* GetSplitterScrollBarClass() override { return RUNTIME_CLASS(KcSwitcherScrollBar); }
+};
+
+TEST_F(Strip, ASwitcherStripHoldsModeButtonsThatPassRightClicksUp) {
+  TestSwitcherWnd switcher;
+  ASSERT_TRUE(switcher.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL,
+                              CRect(0, 0, 500, 200), &m_host, 2));
+  switcher.CreatePage(RUNTIME_CLASS(TestCanvasView), nullptr, KC_PAGE_ID, 0, TRUE);
+  switcher.MoveWindow(0, 0, 500, 201);
+  KcModeButtons* buttons = switcher.GetModeButtons();
+  ASSERT_NE(buttons, nullptr);
+  for (const char* mode : {"Design", "Run", "Structure"}) buttons->AddButton(1000, mode, -1);
+  buttons->SetCurMode(1);
+  switcher.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  EXPECT_FALSE(winext_test::SavePicture(switcher.GetSafeHwnd(), "switcher-strip").empty());
+  EXPECT_EQ(WindowRectIn(*buttons, *switcher.GetSplitterScrollBar()).Width(),
+            switcher.GetSplitterScrollBar()->GetControlBarSize());
+}
+
 }  // namespace

@@ -144,7 +144,9 @@ bool CacheAndSet(COleDataSource* given, CLIPFORMAT format, STGMEDIUM& medium) {
     if (source == nullptr) source = new COleDataSource;
     source->CacheData(format, &medium);
     source->SetClipboard();
-    return true;
+    // The clipboard now holds the source, or refused it (another process
+    // has it open); either way the creator's reference is gone.
+    return COleDataSource::GetClipboardOwner() == source;
   } catch (CException* e) {
     e->Delete();
     if (medium.tymed == TYMED_GDI)
