@@ -73,16 +73,8 @@ BOOL KcModeButtons::AddButton(UINT id, LPCTSTR text, int image) {
     label = text;
   else if (!label.LoadString(id))
     return FALSE;
-  auto* button = new KcModeButton(id, label, image);
-  try {
-    m_buttons.Add(button);
-  } catch (CMemoryException* e) {
-    e->Delete();
-    delete button;
-    return FALSE;
-  }
-  InvalidateIfVisible();
-  return TRUE;
+  const KcButtonItem item{id, label.GetString(), image};
+  return InsertItem(static_cast<int>(m_buttons.GetSize()), item);
 }
 
 BOOL KcModeButtons::InsertItem(int index, const KcButtonItem& item) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "gpk/tests/rendered_pdf_page.h"
 #include "gpk/tests/test_glyphs.h"
 #include "platform/afx/dc.h"
 #include "platform/afx/docview/print_preview.h"
@@ -32,6 +33,7 @@
 
 namespace {
 
+using gpk_test::PdfPageCount;
 using gpk_test::Ref;
 using gpk_test::TestBox;
 using winext_test::RecordingHost;
@@ -118,15 +120,6 @@ class Printing : public OutputTest {
     for (const auto& entry : std::filesystem::directory_iterator(m_folder))
       if (entry.path().extension() == ".pdf") return entry.path().string();
     return std::string();
-  }
-  static int PdfPageCount(const std::string& pdf) {
-    std::FILE* out = popen(("pdfinfo '" + pdf + "'").c_str(), "r");
-    if (out == nullptr) return 0;
-    int pages = 0;
-    char line[256];
-    while (std::fgets(line, sizeof line, out)) std::sscanf(line, "Pages: %d", &pages);
-    pclose(out);
-    return pages;
   }
 
   std::filesystem::path m_folder;

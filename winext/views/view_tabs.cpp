@@ -127,12 +127,16 @@ int KcViewTabs::AddTab(UINT id, LPCTSTR text, LONG data) {
     label = text;
   else if (!label.LoadString(id))
     return 0;
+  return InsertTab(static_cast<int>(m_pEntries->GetSize()), id, label, data);
+}
+
+int KcViewTabs::InsertTab(int position, UINT id, const CString& text, LONG data) {
   auto* tab = new KcViewTabCtrl;
   tab->id = id;
-  tab->text = label;
+  tab->text = text;
   tab->data = data;
   try {
-    m_pEntries->Add(tab);
+    m_pEntries->InsertAt(position, tab);
   } catch (CMemoryException* e) {
     e->Delete();
     delete tab;
@@ -143,20 +147,8 @@ int KcViewTabs::AddTab(UINT id, LPCTSTR text, LONG data) {
 }
 
 int KcViewTabs::InsertItem(int index, const tagTabItem& item) {
-  auto* tab = new KcViewTabCtrl;
-  tab->id = item.id;
-  tab->text = item.text != nullptr ? item.text : "";
-  tab->data = item.data;
-  const int position = GetFirstTabOffset() + std::clamp(index, 0, GetItemCount());
-  try {
-    m_pEntries->InsertAt(position, tab);
-  } catch (CMemoryException* e) {
-    e->Delete();
-    delete tab;
-    return 0;
-  }
-  InvalidateIfVisible();
-  return 1;
+  return InsertTab(GetFirstTabOffset() + std::clamp(index, 0, GetItemCount()), item.id,
+                   item.text != nullptr ? item.text : "", item.data);
 }
 
 int KcViewTabs::SetItem(int index, const tagTabItem& item) {

@@ -106,6 +106,8 @@ class KcViewTabs : public CWnd {
 
  protected:
   int GetCtrlFromID(UINT id) const;
+  // A new tab at `position` of the entry array; 0 when memory runs out.
+  int InsertTab(int position, UINT id, const CString& text, LONG data);
   void CreateScrollButtons(DWORD style);
   void AppendButton(UINT id, int image, bool visible);
   BOOL UpdateTabRects(DWORD style, CRect rect, BOOL adjust);
