@@ -28,6 +28,7 @@
 namespace {
 
 using gpk_test::NearColor;
+using gpk_test::PdfPageCount;
 using gpk_test::Ref;
 using gpk_test::RenderedPage;
 using gpk_test::RenderPdfPage;
@@ -95,17 +96,6 @@ void PrintJob(KcGraphicCanvas& canvas, CPrintInfo& info, CDC& dc, const std::str
   }
   canvas.OnEndPrinting(&dc, &info);
   ASSERT_GT(::EndDoc(dc.m_hDC), 0);
-}
-
-// What pdfinfo says of the document: its page count (0 when unreadable).
-int PdfPageCount(const std::string& pdf) {
-  std::FILE* out = popen(("pdfinfo '" + pdf + "'").c_str(), "r");
-  if (out == nullptr) return 0;
-  int pages = 0;
-  char line[256];
-  while (std::fgets(line, sizeof line, out)) std::sscanf(line, "Pages: %d", &pages);
-  pclose(out);
-  return pages;
 }
 
 struct Pixel {

@@ -1,10 +1,11 @@
 // A page of a printed PDF rendered back to pixels by pdftoppm, so that tests can
-// check what the printer drew. A PNG of the page is kept beside the test
+// check what the printer drew, and the page count pdfinfo reads. A PNG of the page is kept beside the test
 // pictures for people to look at.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -45,6 +46,17 @@ inline RenderedPage RenderPdfPage(const std::string& pdf, int page, int dpi,
   rendered.rgb.resize(static_cast<size_t>(rendered.width) * rendered.height * 3);
   file.read(reinterpret_cast<char*>(rendered.rgb.data()), static_cast<std::streamsize>(rendered.rgb.size()));
   return rendered;
+}
+
+// What pdfinfo says of the document: its page count (0 when unreadable).
+inline int PdfPageCount(const std::string& pdf) {
+  std::FILE* out = popen(("pdfinfo '" + pdf + "'").c_str(), "r");
+  if (out == nullptr) return 0;
+  int pages = 0;
+  char line[256];
+  while (std::fgets(line, sizeof line, out)) std::sscanf(line, "Pages: %d", &pages);
+  pclose(out);
+  return pages;
 }
 
 // Whether two colours differ by at most 8 in each channel (anti-aliased

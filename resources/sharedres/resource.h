@@ -219,5 +219,6 @@
 #include "navigation_bar.h"
 #include "winext_services.h"
 #include "odbcscan.h"
+#include "winext_views.h"
 
 #endif

@@ -69,7 +69,7 @@ KcInternetSession* KcInternetSession::SafeCreate(CString* pstrError) {
     if (pstrError != nullptr) *pstrError = MessageOf(e, kSessionErrorLength);
     e->Delete();
   } catch (const std::bad_alloc&) {
-    if (pstrError != nullptr) *pstrError = LoadWinextString(IDS_INET_OUT_OF_MEMORY);
+    if (pstrError != nullptr) *pstrError = LoadWinextString(IDS_INSUFFICIENT_MEMORY_CLOSE);
   }
   return nullptr;
 }

@@ -17,6 +17,8 @@ namespace winext_test {
 constexpr UINT kSplashBitmap = 30001;
 constexpr int kSplashWidth = 480;
 constexpr int kSplashHeight = 320;
+// The context menu of the test program's resources.
+constexpr int kContextMenu = 30002;
 
 // Saves the window as <build>/winext-pictures/<name>.png; the path, or ""
 // when it could not be written.
