@@ -10,7 +10,6 @@
 namespace korserver {
 namespace {
 
-using korvane::ole::CreateTypeLibrary;
 using korvane::ole::TypeDescription;
 using korvane::ole::TypeLibraryDescription;
 
@@ -122,8 +121,9 @@ constexpr TypeLibraryClass kClasses[] = {
     {&CLSID_DynamicLog, "DynamicLog", "IDynamicLog", nullptr},
 };
 
-// The file's part of the library: the event interfaces and the classes
-// with their source interfaces.
+// The whole library: the interfaces in table order (their functions in
+// slot order, the id being the slot), the event interfaces, the records,
+// the enumerations and the classes.
 TypeLibraryDescription Describe() {
   TypeLibraryDescription library;
   library.guid = LIBID_KORSERVERLib;
@@ -132,6 +132,28 @@ TypeLibraryDescription Describe() {
   library.lcid = kTypeLibraryLocale;
   library.name = kTypeLibraryName;
   library.doc = kTypeLibraryHelp;
+  const auto indexOf = [&library](const std::string& name) {
+    for (uint32_t i = 0; i < library.types.size(); ++i)
+      if (library.types[i].name == name) return i;
+    return static_cast<uint32_t>(library.types.size());
+  };
+  for (size_t i = 0; i < std::size(kInterfaces); ++i) {
+    const TypeLibraryInterface& entry = kInterfaces[i];
+    TypeDescription type;
+    type.kind = TKIND_INTERFACE;
+    type.guid = i == 0 ? IID_IWorldServer : KorServerInterfaceId(static_cast<uint8_t>(i + 1));
+    type.name = entry.name;
+    for (size_t slot = 0; slot < entry.methods.size(); ++slot) {
+      std::string name = entry.methods[slot];
+      WORD invokeKind = INVOKE_FUNC;
+      if (name.rfind("get_", 0) == 0) invokeKind = INVOKE_PROPERTYGET;
+      if (name.rfind("put_", 0) == 0) invokeKind = INVOKE_PROPERTYPUT;
+      if (invokeKind != INVOKE_FUNC) name = name.substr(4);
+      type.functions.push_back({static_cast<DISPID>(slot), invokeKind, VT_HRESULT, name, "", {}, 0});
+    }
+    if (std::string(entry.base) != "IUnknown") type.implemented.push_back({indexOf(entry.base), 0});
+    library.types.push_back(type);
+  }
   const IID* eventIds[] = {&DIID__IWorldEvents, &DIID__ISessionEvents, &DIID__IConnectionPoolEvents};
   for (size_t i = 0; i < std::size(kEventInterfaces); ++i) {
     TypeDescription type;
@@ -140,15 +162,33 @@ TypeLibraryDescription Describe() {
     type.name = kEventInterfaces[i];
     library.types.push_back(type);
   }
+  for (const TypeLibraryRecord& record : kRecords) {
+    TypeDescription type;
+    type.kind = TKIND_RECORD;
+    type.name = record.name;
+    type.size = record.size;
+    for (const TypeLibraryRecordField& field : record.fields)
+      type.variables.push_back({field.name, field.size == 4 ? VARTYPE{VT_UI4} : VARTYPE{VT_UI2},
+                                static_cast<int32_t>(field.offset)});
+    library.types.push_back(type);
+  }
+  for (const TypeLibraryEnum& enumeration : kEnums) {
+    TypeDescription type;
+    type.kind = TKIND_ENUM;
+    type.name = enumeration.name;
+    for (const TypeLibraryEnumMember& member : enumeration.members)
+      type.variables.push_back({member.name, VT_I4, member.value});
+    library.types.push_back(type);
+  }
   for (const TypeLibraryClass& entry : kClasses) {
     TypeDescription type;
     type.kind = TKIND_COCLASS;
     type.guid = *entry.clsid;
     type.name = entry.name;
     type.doc = std::string(entry.name) + " Class";
-    for (uint32_t i = 0; entry.sourceInterface != nullptr && i < std::size(kEventInterfaces); ++i)
-      if (std::string(entry.sourceInterface) == kEventInterfaces[i])
-        type.implemented.push_back({i, IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE});
+    type.implemented.push_back({indexOf(entry.defaultInterface), IMPLTYPEFLAG_FDEFAULT});
+    if (entry.sourceInterface != nullptr)
+      type.implemented.push_back({indexOf(entry.sourceInterface), IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE});
     library.types.push_back(type);
   }
   return library;
@@ -162,11 +202,13 @@ std::span<const TypeLibraryRecord> TypeLibraryRecords() { return kRecords; }
 std::span<const TypeLibraryEnum> TypeLibraryEnums() { return kEnums; }
 std::span<const TypeLibraryClass> TypeLibraryClasses() { return kClasses; }
 
+TypeLibraryDescription DescribeTypeLibrary() { return Describe(); }
+
 HRESULT RegisterKorServerTypeLibrary(const std::string& modulePath) {
   ITypeLib* pLibrary = nullptr;
-  HRESULT hr = CreateTypeLibrary(Describe(), &pLibrary);
-  if (FAILED(hr)) return hr;
   const std::u16string path = korvane::Utf8ToUtf16(modulePath);
+  HRESULT hr = LoadTypeLib(path.c_str(), &pLibrary);
+  if (FAILED(hr)) return hr;
   hr = RegisterTypeLib(pLibrary, path.c_str(), nullptr);
   pLibrary->Release();
   return hr;

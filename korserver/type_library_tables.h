@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/ole/com.h"
+#include "platform/ole/type_library.h"
 
 namespace korserver {
 
@@ -58,10 +59,13 @@ std::span<const TypeLibraryRecord> TypeLibraryRecords();
 std::span<const TypeLibraryEnum> TypeLibraryEnums();
 std::span<const TypeLibraryClass> TypeLibraryClasses();
 
-// Registers the library under its id, version and locale for the module's
-// path (the library file here holds the event interfaces and the classes;
-// the custom interfaces, records and enumerations live in these tables and
-// the header). UnregisterKorServerTypeLibrary removes that registration.
+// The library made from the tables, as the module registers it.
+korvane::ole::TypeLibraryDescription DescribeTypeLibrary();
+
+// Registers the library that the module at the path carries (its resource
+// TYPELIB 1, made from these tables when the module is built) under its id,
+// version and locale; UnregisterKorServerTypeLibrary removes that
+// registration.
 HRESULT RegisterKorServerTypeLibrary(const std::string& modulePath);
 HRESULT UnregisterKorServerTypeLibrary();
 

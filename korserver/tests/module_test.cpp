@@ -6,15 +6,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "korserver/korserver_interfaces.h"
+#include "korserver/object_map.h"
 #include "korserver/tests/korserver_test_support.h"
 #include "korserver/type_library_tables.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
 #include "platform/ole/connection_point.h"
 #include "platform/ole/marshal.h"
 #include "platform/ole/registration.h"
+#include "platform/ole/type_library.h"
 
 namespace {
 
@@ -67,7 +70,26 @@ TEST(KorServerModule, KorregWritesAndRemovesTheNineteenClasses) {
   EXPECT_EQ(ClassesRootText("KorvaneServer.WorldServer.3\\CLSID"), "{7CC53A66-4D5B-11D4-8261-00C04F6BCBA2}");
   EXPECT_FALSE(ClassesRootText("KorvaneServer.DynamicLog.2"));
   EXPECT_FALSE(ClassesRootText("KorvaneServer.DynamicLog"));
-  EXPECT_TRUE(ClassesRootText("TypeLib\\{4B53544C-0003-4B56-9000-000000000001}\\3.0"));
+  // The type library, registered from the module's own resource.
+  ITypeLib* library = nullptr;
+  ASSERT_EQ(LoadRegTypeLib(LIBID_KORSERVERLib, 3, 0, 1033, &library), S_OK);
+  EXPECT_EQ(library->GetTypeInfoCount(), 24u + 3u + 2u + 9u + 20u);
+  ITypeInfo* info = nullptr;
+  ASSERT_EQ(library->GetTypeInfoOfGuid(IID_IWorldServer, &info), S_OK);
+  TYPEATTR* attr = nullptr;
+  ASSERT_EQ(info->GetTypeAttr(&attr), S_OK);
+  EXPECT_EQ(attr->typekind, TKIND_INTERFACE);
+  EXPECT_EQ(attr->cFuncs, 13);
+  info->ReleaseTypeAttr(attr);
+  BSTR name = nullptr;
+  ASSERT_EQ(info->GetDocumentation(8, &name, nullptr, nullptr, nullptr), S_OK);  // slot 8: the flag written
+  EXPECT_EQ(korserver_test::Take(name), "OperateAsService");
+  info->Release();
+  TLIBATTR* libraryAttr = nullptr;
+  ASSERT_EQ(library->GetLibAttr(&libraryAttr), S_OK);
+  EXPECT_EQ(libraryAttr->lcid, 1033u);
+  library->ReleaseTLibAttr(libraryAttr);
+  library->Release();
 
   ASSERT_EQ(Korreg("unregister", korserver_test::ModulePath()), 0);
   EXPECT_FALSE(ClassesRootText("KorvaneServer.WorldServer.3"));
@@ -145,6 +167,21 @@ TEST_F(RegisteredServer, NothingIsCreatedWithoutTheSharedResources) {
                              reinterpret_cast<void**>(&server)),
             S_OK);
   EXPECT_EQ(server, nullptr);
+}
+
+// Registration runs the scripts in the order of the object map.
+TEST(KorServerModule, TheObjectMapKeepsTheRegistrationOrder) {
+  const WORD expected[] = {102, 103, 104, 105, 106, 107, 108, 110, 111, 112,
+                           113, 114, 115, 116, 118, 117, 119, 120, 121};
+  ASSERT_EQ(korserver::ObjectMap().size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    const korserver::ObjectMapEntry& entry = korserver::ObjectMap()[i];
+    EXPECT_EQ(entry.registrationResource, expected[i]) << i;
+    EXPECT_EQ(entry.create != nullptr, expected[i] == 106) << entry.className;
+    EXPECT_EQ(korvane::ole::StringFromGuid(*entry.clsid).substr(0, 9),
+              expected[i] == 106 ? "{7CC53A66" : "{4B535643")
+        << entry.className;
+  }
 }
 
 TEST(KorServerTypeLibrary, RecordsAndEnumerationsMatchTheirTables) {

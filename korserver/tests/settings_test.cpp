@@ -110,14 +110,19 @@ TEST_F(ServerSettings, AnUnreadableInteractionTimeoutIsLogged) {
   SetSettingNumber("Interaction Timeout", 20);
   KcWorldServer* server = NewServer();
   EXPECT_EQ(server->GetInteractionTimeout(true, false), 7200);
+  // A client's text is written as it stands (never as a format), with its
+  // passwords hidden.
+  EXPECT_EQ(server->LogInfo(u"Opened DSN=sales;UID=ann;PWD=hunter2; at 100%d"), S_OK);
   server->Release();
   std::ifstream file(logFile, std::ios::binary);
   const std::string bytes(std::istreambuf_iterator<char>(file), {});
   std::u16string units;
   for (size_t i = 0; i + 1 < bytes.size(); i += 2)
     units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
-  EXPECT_NE(korvane::Utf16ToUtf8(units).find("Failed to parse the inactivity time-out from the registry: \"20\"."),
-            std::string::npos);
+  const std::string text = korvane::Utf16ToUtf8(units);
+  EXPECT_NE(text.find("Failed to parse the inactivity time-out from the registry: \"20\"."), std::string::npos);
+  EXPECT_NE(text.find("Opened DSN=sales;UID=ann;PWD=********; at 100%d"), std::string::npos) << text;
+  EXPECT_EQ(text.find("hunter2"), std::string::npos);
   machine.SetIntValue(kProductRegistryKey, "Logging", 0);
   UpdateLoggingSettings();
 }
