@@ -8,47 +8,9 @@
 #include "korserver/object_map.h"
 #include "platform/afx/extension_module.h"
 #include "platform/kernel/module_entry.h"
+#include "platform/ole/static_class_factory.h"
 
 #define KORSERVER_EXPORT extern "C" __attribute__((visibility("default")))
-
-namespace korserver {
-namespace {
-
-// One class factory per creatable class, living as long as the module.
-class KcClassFactory final : public IClassFactory {
- public:
-  explicit KcClassFactory(CreateFunction create) : m_create(create) {}
-
-  HRESULT QueryInterface(REFIID riid, void** ppv) override {
-    if (ppv == nullptr) return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IClassFactory)) {
-      *ppv = static_cast<IClassFactory*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  // Cached for the module's life: references only keep the module loaded.
-  ULONG AddRef() override { return static_cast<ULONG>(++ModuleLockCount()); }
-  ULONG Release() override { return static_cast<ULONG>(--ModuleLockCount()); }
-  HRESULT CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppv) override {
-    return m_create(pUnkOuter, riid, ppv);
-  }
-  HRESULT LockServer(BOOL fLock) override {
-    if (fLock)
-      ++ModuleLockCount();
-    else
-      --ModuleLockCount();
-    return S_OK;
-  }
-
- private:
-  CreateFunction m_create;
-};
-
-}  // namespace
-}  // namespace korserver
 
 namespace {
 
@@ -93,10 +55,10 @@ KORSERVER_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID*
   if (ppv == nullptr) return E_POINTER;
   *ppv = nullptr;
   // One factory per class of the map, made once and kept with the module.
-  static const std::vector<std::unique_ptr<korserver::KcClassFactory>> factories = [] {
-    std::vector<std::unique_ptr<korserver::KcClassFactory>> made;
+  static const std::vector<std::unique_ptr<korvane::ole::StaticClassFactory>> factories = [] {
+    std::vector<std::unique_ptr<korvane::ole::StaticClassFactory>> made;
     for (const korserver::ObjectMapEntry& entry : korserver::ObjectMap())
-      made.push_back(entry.create != nullptr ? std::make_unique<korserver::KcClassFactory>(entry.create) : nullptr);
+      made.push_back(entry.create != nullptr ? std::make_unique<korvane::ole::StaticClassFactory>(korserver::ModuleLockCount(), entry.create) : nullptr);
     return made;
   }();
   for (size_t index = 0; index < korserver::ObjectMap().size(); ++index) {
