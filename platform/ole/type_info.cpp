@@ -62,6 +62,8 @@ class TypeInfoObject final : public ITypeInfo {
  private:
   const TypeDescription& Type() const;
   const TypeFunction* FindFunction(MEMBERID memid) const;
+  // The offset of an interface's first own slot in its table.
+  size_t FirstSlot() const;
 
   TypeLibraryObject* m_library;
   UINT m_index;
@@ -158,6 +160,18 @@ ULONG TypeInfoObject::Release() { return m_library->Release(); }
 
 const TypeDescription& TypeInfoObject::Type() const { return m_library->Description().types[m_index]; }
 
+size_t TypeInfoObject::FirstSlot() const {
+  // IUnknown's three slots, then each base's functions.
+  const auto& types = m_library->Description().types;
+  size_t slots = 3;
+  const TypeDescription* base = &Type();
+  for (size_t steps = 0; !base->implemented.empty() && steps < types.size(); ++steps) {
+    base = &types[base->implemented[0].typeIndex];
+    slots += base->functions.size();
+  }
+  return slots * sizeof(void*);
+}
+
 const TypeFunction* TypeInfoObject::FindFunction(MEMBERID memid) const {
   for (const TypeFunction& function : Type().functions)
     if (function.id == memid) return &function;
@@ -175,7 +189,11 @@ HRESULT TypeInfoObject::GetTypeAttr(TYPEATTR** ppTypeAttr) {
   attr->typekind = type.kind;
   attr->cFuncs = static_cast<WORD>(type.functions.size());
   attr->cImplTypes = static_cast<WORD>(type.implemented.size());
-  attr->cbSizeVft = type.kind == TKIND_DISPATCH ? static_cast<WORD>(7 * sizeof(void*)) : 0;
+  attr->cVars = static_cast<WORD>(type.variables.size());
+  attr->cbSizeInstance = type.size;
+  attr->cbSizeVft = type.kind == TKIND_DISPATCH    ? static_cast<WORD>(7 * sizeof(void*))
+                    : type.kind == TKIND_INTERFACE ? static_cast<WORD>(FirstSlot() + type.functions.size() * sizeof(void*))
+                                                   : 0;
   attr->cbAlignment = sizeof(void*);
   attr->wTypeFlags = type.flags;
   attr->wMajorVerNum = type.major;
@@ -192,7 +210,8 @@ HRESULT TypeInfoObject::GetFuncDesc(UINT index, FUNCDESC** ppFuncDesc) {
   const TypeFunction& function = type.functions[index];
   auto* desc = new FUNCDESC{};
   desc->memid = function.id;
-  desc->funckind = FUNC_DISPATCH;
+  desc->funckind = type.kind == TKIND_INTERFACE ? FUNC_PUREVIRTUAL : FUNC_DISPATCH;
+  if (type.kind == TKIND_INTERFACE) desc->oVft = static_cast<SHORT>(FirstSlot() + index * sizeof(void*));
   desc->invkind = static_cast<INVOKEKIND>(function.invokeKind);
   desc->callconv = CC_STDCALL;
   desc->cParams = static_cast<SHORT>(function.params.size());

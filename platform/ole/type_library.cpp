@@ -6,6 +6,8 @@
 
 #include "platform/kernel/codepage.h"
 #include "platform/kernel/crt_format.h"
+#include "platform/kernel/module.h"
+#include "platform/kernel/resources.h"
 #include "platform/ole/registration.h"
 
 namespace korvane::ole {
@@ -21,6 +23,7 @@ constexpr size_t kMinTypeBytes = 1 + 16 + 4 + 4 + 2 + 2 + 2 + 4;
 constexpr size_t kMinFunctionBytes = 4 + 2 + 2 + 4 + 4 + 2 + 2;
 constexpr size_t kMinParameterBytes = 2 + 4;
 constexpr size_t kMinImplementedBytes = 4 + 2;
+constexpr size_t kMinVariableBytes = 4 + 2 + 4;
 
 class Writer {
  public:
@@ -138,7 +141,7 @@ std::vector<BYTE> WriteTypeLibrary(const TypeLibraryDescription& library) {
     out.U16(type.flags);
     out.U16(type.major);
     out.U16(type.minor);
-    if (type.kind == TKIND_DISPATCH) {
+    if (type.kind == TKIND_DISPATCH || type.kind == TKIND_INTERFACE) {
       out.U32(static_cast<DWORD>(type.functions.size()));
       for (const TypeFunction& function : type.functions) {
         out.U32(static_cast<DWORD>(function.id));
@@ -153,11 +156,21 @@ std::vector<BYTE> WriteTypeLibrary(const TypeLibraryDescription& library) {
           out.Text(param.name);
         }
       }
-    } else {
+    }
+    if (type.kind == TKIND_COCLASS || type.kind == TKIND_INTERFACE) {
       out.U32(static_cast<DWORD>(type.implemented.size()));
       for (const ImplementedType& implemented : type.implemented) {
         out.U32(implemented.typeIndex);
         out.U16(implemented.flags);
+      }
+    }
+    if (type.kind == TKIND_RECORD) out.U32(type.size);
+    if (type.kind == TKIND_RECORD || type.kind == TKIND_ENUM) {
+      out.U32(static_cast<DWORD>(type.variables.size()));
+      for (const TypeVariable& variable : type.variables) {
+        out.Text(variable.name);
+        out.U16(variable.vt);
+        out.U32(static_cast<DWORD>(variable.value));
       }
     }
   }
@@ -181,7 +194,9 @@ bool ReadTypeLibrary(std::span<const BYTE> bytes, TypeLibraryDescription& librar
   for (DWORD t = 0; t < typeCount && in.ok(); ++t) {
     TypeDescription type;
     const BYTE kind = in.U8();
-    if (kind != TKIND_DISPATCH && kind != TKIND_COCLASS) return Fail(error, "a type of an unknown kind");
+    if (kind != TKIND_DISPATCH && kind != TKIND_INTERFACE && kind != TKIND_COCLASS && kind != TKIND_RECORD &&
+        kind != TKIND_ENUM)
+      return Fail(error, "a type of an unknown kind");
     type.kind = static_cast<TYPEKIND>(kind);
     type.guid = in.Guid();
     type.name = in.Text();
@@ -189,7 +204,7 @@ bool ReadTypeLibrary(std::span<const BYTE> bytes, TypeLibraryDescription& librar
     type.flags = in.U16();
     type.major = in.U16();
     type.minor = in.U16();
-    if (type.kind == TKIND_DISPATCH) {
+    if (type.kind == TKIND_DISPATCH || type.kind == TKIND_INTERFACE) {
       const DWORD functionCount = in.Count(kMinFunctionBytes);
       for (DWORD f = 0; f < functionCount && in.ok(); ++f) {
         TypeFunction function;
@@ -213,7 +228,8 @@ bool ReadTypeLibrary(std::span<const BYTE> bytes, TypeLibraryDescription& librar
         }
         type.functions.push_back(std::move(function));
       }
-    } else {
+    }
+    if (type.kind == TKIND_COCLASS || type.kind == TKIND_INTERFACE) {
       const DWORD implementedCount = in.Count(kMinImplementedBytes);
       for (DWORD i = 0; i < implementedCount && in.ok(); ++i) {
         ImplementedType implemented;
@@ -223,10 +239,32 @@ bool ReadTypeLibrary(std::span<const BYTE> bytes, TypeLibraryDescription& librar
         type.implemented.push_back(implemented);
       }
     }
+    if (type.kind == TKIND_INTERFACE && type.implemented.size() > 1) return Fail(error, "an interface with two bases");
+    if (type.kind == TKIND_RECORD) type.size = in.U32();
+    if (type.kind == TKIND_RECORD || type.kind == TKIND_ENUM) {
+      const DWORD variableCount = in.Count(kMinVariableBytes);
+      for (DWORD v = 0; v < variableCount && in.ok(); ++v) {
+        TypeVariable variable;
+        variable.name = in.Text();
+        variable.vt = in.U16();
+        variable.value = static_cast<int32_t>(in.U32());
+        type.variables.push_back(std::move(variable));
+      }
+    }
     read.types.push_back(std::move(type));
   }
   if (!in.ok()) return Fail(error, "a count or a length reaches past the end");
   if (in.Left() != 0) return Fail(error, "bytes follow the last type");
+  // An interface's bases are interfaces and never lead back to it.
+  for (const TypeDescription& type : read.types) {
+    if (type.kind != TKIND_INTERFACE) continue;
+    const TypeDescription* base = &type;
+    for (size_t steps = 0; !base->implemented.empty(); ++steps) {
+      base = &read.types[base->implemented[0].typeIndex];
+      if (base->kind != TKIND_INTERFACE || steps > read.types.size())
+        return Fail(error, "an interface's base is no interface or leads back to it");
+    }
+  }
   library = std::move(read);
   return true;
 }
@@ -236,18 +274,46 @@ bool ReadTypeLibrary(std::span<const BYTE> bytes, TypeLibraryDescription& librar
 using korvane::ole::ClassesRootSubkeys;
 using korvane::ole::ClassesRootText;
 
+namespace {
+
+// The library a module carries as its resource TYPELIB 1.
+bool ReadModuleTypeLibrary(const std::string& path, std::vector<BYTE>& bytes) {
+  const HMODULE hModule = LoadLibraryA(path.c_str());
+  if (hModule == nullptr) return false;
+  const HRSRC hResource = FindResourceA(hModule, MAKEINTRESOURCEA(1), "TYPELIB");
+  const HGLOBAL hData = hResource != nullptr ? LoadResource(hModule, hResource) : nullptr;
+  if (hData != nullptr) {
+    const auto* data = static_cast<const BYTE*>(LockResource(hData));
+    bytes.assign(data, data + SizeofResource(hModule, hResource));
+  }
+  FreeLibrary(hModule);
+  return hData != nullptr;
+}
+
+}  // namespace
+
 HRESULT LoadTypeLib(LPCOLESTR szFile, ITypeLib** pptlib) {
   if (szFile == nullptr || pptlib == nullptr) return E_INVALIDARG;
   *pptlib = nullptr;
   const std::string path = korvane::Utf16ToUtf8(std::u16string_view(szFile));
   std::ifstream file(path, std::ios::binary);
   if (!file) return TYPE_E_CANTLOADLIBRARY;
-  file.seekg(0, std::ios::end);
-  const std::streamoff size = file.tellg();
-  if (size < 0 || static_cast<unsigned long long>(size) > korvane::ole::kMaxFileBytes) return TYPE_E_INVDATAREAD;
-  file.seekg(0);
-  std::vector<BYTE> bytes(static_cast<size_t>(size));
-  if (!file.read(reinterpret_cast<char*>(bytes.data()), size)) return TYPE_E_CANTLOADLIBRARY;
+  // A shared library (ELF) holds its type library as a resource.
+  constexpr char kElf[] = {0x7F, 'E', 'L', 'F'};
+  char start[sizeof kElf] = {};
+  file.read(start, sizeof start);
+  std::vector<BYTE> bytes;
+  if (file.gcount() == sizeof start && std::memcmp(start, kElf, sizeof kElf) == 0) {
+    if (!ReadModuleTypeLibrary(path, bytes)) return TYPE_E_CANTLOADLIBRARY;
+  } else {
+    file.clear();
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    if (size < 0 || static_cast<unsigned long long>(size) > korvane::ole::kMaxFileBytes) return TYPE_E_INVDATAREAD;
+    file.seekg(0);
+    bytes.resize(static_cast<size_t>(size));
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), size)) return TYPE_E_CANTLOADLIBRARY;
+  }
   korvane::ole::TypeLibraryDescription library;
   if (!korvane::ole::ReadTypeLibrary(bytes, library, nullptr)) return TYPE_E_INVDATAREAD;
   return korvane::ole::CreateTypeLibrary(library, pptlib);

@@ -9,12 +9,18 @@
 //
 //   "KTLB" u16 format (1) GUID u16 major u16 minor u32 lcid u16 flags
 //   text name, text doc, u32 type count, the types:
-//     u8 kind (TKIND_DISPATCH or TKIND_COCLASS) GUID text name text doc
-//     u16 type flags u16 major u16 minor, then
+//     u8 kind (TKIND_DISPATCH, TKIND_INTERFACE, TKIND_COCLASS, TKIND_RECORD
+//     or TKIND_ENUM) GUID text name text doc u16 type flags u16 major u16 minor,
+//     then
 //     a dispatch interface: u32 function count, each function:
 //       i32 dispatch id, u16 invoke kind, u16 result type, text name, text doc,
 //       u16 parameter count, u16 optional count, each parameter: u16 type, text name
+//     an interface: its functions as a dispatch interface's (the id is the
+//       slot), then its base as a class's interfaces (none for IUnknown)
 //     a class: u32 interface count, each: u32 type index, u16 IMPLTYPEFLAG_s
+//     a record: u32 size in bytes, then its fields as an enumeration's
+//       constants (the value is the field's offset)
+//     an enumeration: u32 constant count, each: text name, u16 type, i32 value
 //
 // Libraries come from files a user can hand over, so the reader checks
 // every count and length against the bytes present and refuses the whole
@@ -54,6 +60,14 @@ struct TypeFunction {
   WORD optional = 0;  // the last parameters that may be left out
 };
 
+// A constant of an enumeration, or a field of a record (the value is its
+// offset).
+struct TypeVariable {
+  std::string name;
+  VARTYPE vt = VT_I4;
+  int32_t value = 0;
+};
+
 struct ImplementedType {
   uint32_t typeIndex = 0;  // a type of the same library
   WORD flags = 0;          // IMPLTYPEFLAG_
@@ -66,8 +80,10 @@ struct TypeDescription {
   std::string doc;
   WORD flags = 0;  // TYPEFLAG_
   WORD major = 0, minor = 0;
-  std::vector<TypeFunction> functions;         // a dispatch interface's
-  std::vector<ImplementedType> implemented;    // a class's
+  std::vector<TypeFunction> functions;         // a dispatch interface's or an interface's
+  std::vector<ImplementedType> implemented;    // a class's; an interface's base
+  std::vector<TypeVariable> variables;         // an enumeration's or a record's
+  DWORD size = 0;                              // a record's bytes
 };
 
 struct TypeLibraryDescription {
@@ -98,7 +114,8 @@ HRESULT CreateDispatchTypeInfo(REFIID iid, const std::string& name, std::vector<
 
 }  // namespace korvane::ole
 
-// Loads the type library file of the path (our format; at most 16 MiB).
+// Loads the type library file of the path (our format; at most 16 MiB), or
+// the resource TYPELIB 1 of the shared library of the path.
 HRESULT LoadTypeLib(LPCOLESTR szFile, ITypeLib** pptlib);
 // Loads the registered library of the id: the version's major number must
 // match and its minor be at least the one asked for (the highest such);

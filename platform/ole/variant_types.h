@@ -31,7 +31,9 @@ enum VARENUM : VARTYPE {
   VT_UI4 = 19,
   VT_I8 = 20,
   VT_VOID = 24,  // no value: a function's result in type information
+  VT_HRESULT = 25,  // a status: an interface function's result in type information
   VT_LPSTR = 30,
+  VT_LPWSTR = 31,
   // Modifiers combined with an element type.
   VT_VECTOR = 0x1000,
   VT_ARRAY = 0x2000,

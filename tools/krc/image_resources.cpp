@@ -56,6 +56,12 @@ std::vector<uint8_t> ImageResources::ReadNamedFile(TokenStream& tokens, SourceLo
   return ReadScriptFile(path, *where);
 }
 
+void ImageResources::FileResource(TokenStream& tokens, const std::string& type, uint16_t id, ResourceTable& table) {
+  SourceLocation where;
+  std::vector<uint8_t> file = ReadNamedFile(tokens, &where);
+  table.AddNamedType(type, id, 0, std::move(file), where);
+}
+
 void ImageResources::Bitmap(TokenStream& tokens, uint16_t id, ResourceTable& table) {
   SourceLocation where;
   std::vector<uint8_t> file = ReadNamedFile(tokens, &where);

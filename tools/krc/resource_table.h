@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -16,10 +17,15 @@ class ResourceTable {
  public:
   // A second resource with the same type, name and language is an error at `where`.
   void Add(uint16_t type, uint16_t name, uint16_t language, std::vector<uint8_t> data, const SourceLocation& where);
+  // A resource of a type named by a text (REGISTRY, TYPELIB), kept in upper case.
+  void AddNamedType(const std::string& type, uint16_t name, uint16_t language, std::vector<uint8_t> data,
+                    const SourceLocation& where);
   std::vector<uint8_t> Serialize() const;
 
  private:
-  using Key = std::tuple<uint16_t, uint16_t, uint16_t>;  // type, name, language
+  // Type name (empty for an integer type), type, name, language.
+  using Key = std::tuple<std::string, uint16_t, uint16_t, uint16_t>;
+  void AddKeyed(Key key, std::vector<uint8_t> data, const SourceLocation& where);
   struct Resource {
     std::vector<uint8_t> data;
     SourceLocation where;

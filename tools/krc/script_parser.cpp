@@ -25,7 +25,8 @@ bool IsDialogKeyword(const Token* token) {
 bool IsResourceKeyword(const Token* token) {
   if (token == nullptr) return false;
   for (const char* keyword :
-       {"MENU", "MENUEX", "ACCELERATORS", "TOOLBAR", "BITMAP", "ICON", "CURSOR", "VERSIONINFO", "DLGINIT"})
+       {"MENU", "MENUEX", "ACCELERATORS", "TOOLBAR", "BITMAP", "ICON", "CURSOR", "VERSIONINFO", "DLGINIT", "REGISTRY",
+        "TYPELIB"})
     if (token->IsKeyword(keyword)) return true;
   return false;
 }
@@ -97,6 +98,9 @@ void ScriptParser::ResourceStatement() {
     images_.Bitmap(tokens_, name, table_);
   } else if (keyword.IsKeyword("ICON") || keyword.IsKeyword("CURSOR")) {
     images_.Icon(tokens_, name, keyword.IsKeyword("CURSOR"), table_);
+  } else if (keyword.IsKeyword("REGISTRY") || keyword.IsKeyword("TYPELIB")) {
+    // Registrar scripts and type libraries: a file taken as it stands.
+    images_.FileResource(tokens_, keyword.IsKeyword("REGISTRY") ? "REGISTRY" : "TYPELIB", name, table_);
   } else {
     table_.Add(kVersionType, name, kNeutralLanguage, ParseVersionInfo(tokens_), where);
   }

@@ -14,6 +14,8 @@
 
 namespace {
 
+using korvane::ole::TypeDescription;
+using korvane::ole::TypeFunction;
 using korvane::ole::TypeLibraryDescription;
 using Bytes = std::vector<BYTE>;
 
@@ -166,7 +168,7 @@ TEST(TypeLibraryFile, RefusesDamagedFiles) {
       {"magic", 0, {'K', 'T', 'L', 'X'}},
       {"format", 4, {2, 0}},
       {"a type count past every limit", typeCount, {0xFF, 0xFF, 0xFF, 0x7F}},
-      {"a kind", typeCount + 4, {TKIND_ENUM}},
+      {"a kind", typeCount + 4, {TKIND_MODULE}},
       {"a name longer than the file", typeCount + 4 + 17, {0xFF, 0xFF, 0xFF, 0xFF}},
   };
   for (const Case& c : cases) {
@@ -183,6 +185,73 @@ TEST(TypeLibraryFile, RefusesDamagedFiles) {
   Bytes longer = good;
   longer.push_back(0);
   EXPECT_FALSE(korvane::ole::ReadTypeLibrary(longer, library, nullptr));
+}
+
+// Interfaces with a base, records and enumerations: written and read back,
+// their slots told by ITypeInfo, and a base that leads back refused.
+TEST(TypeLibraryFile, KeepsInterfacesRecordsAndEnumerations) {
+  TypeLibraryDescription library;
+  library.name = "Sample";
+  TypeDescription base;
+  base.kind = TKIND_INTERFACE;
+  base.name = "IBase";
+  base.functions = {TypeFunction{0, INVOKE_FUNC, VT_HRESULT, "First", "", {}, 0},
+                    TypeFunction{1, INVOKE_FUNC, VT_HRESULT, "Second", "", {}, 0}};
+  TypeDescription derived;
+  derived.kind = TKIND_INTERFACE;
+  derived.name = "IDerived";
+  derived.functions = {TypeFunction{0, INVOKE_PROPERTYGET, VT_HRESULT, "Count", "", {{VT_I4 | VT_BYREF, "pVal"}}, 0}};
+  derived.implemented = {{0, 0}};
+  TypeDescription record;
+  record.kind = TKIND_RECORD;
+  record.name = "tagPAIR";
+  record.size = 8;
+  record.variables = {{"m_first", VT_UI4, 0}, {"m_second", VT_UI4, 4}};
+  TypeDescription enumeration;
+  enumeration.kind = TKIND_ENUM;
+  enumeration.name = "COLOURS";
+  enumeration.variables = {{"RED", VT_I4, 1}, {"BLUE", VT_I4, -2}};
+  library.types = {base, derived, record, enumeration};
+
+  const Bytes bytes = korvane::ole::WriteTypeLibrary(library);
+  TypeLibraryDescription read;
+  std::string error;
+  ASSERT_TRUE(korvane::ole::ReadTypeLibrary(bytes, read, &error)) << error;
+  ASSERT_EQ(read.types.size(), 4u);
+  EXPECT_EQ(read.types[1].implemented.size(), 1u);
+  EXPECT_EQ(read.types[2].size, 8u);
+  EXPECT_EQ(read.types[2].variables[1].value, 4);
+  EXPECT_EQ(read.types[3].variables[1].name, "BLUE");
+  EXPECT_EQ(read.types[3].variables[1].value, -2);
+  EXPECT_EQ(korvane::ole::WriteTypeLibrary(read), bytes);
+
+  ITypeLib* typeLib = nullptr;
+  ASSERT_EQ(korvane::ole::CreateTypeLibrary(read, &typeLib), S_OK);
+  ITypeInfo* info = nullptr;
+  ASSERT_EQ(typeLib->GetTypeInfo(1, &info), S_OK);
+  FUNCDESC* desc = nullptr;
+  ASSERT_EQ(info->GetFuncDesc(0, &desc), S_OK);
+  EXPECT_EQ(desc->funckind, FUNC_PUREVIRTUAL);
+  EXPECT_EQ(desc->oVft, static_cast<SHORT>(5 * sizeof(void*)));  // after IUnknown and the base's two
+  info->ReleaseFuncDesc(desc);
+  info->Release();
+  ASSERT_EQ(typeLib->GetTypeInfo(2, &info), S_OK);
+  TYPEATTR* attr = nullptr;
+  ASSERT_EQ(info->GetTypeAttr(&attr), S_OK);
+  EXPECT_EQ(attr->typekind, TKIND_RECORD);
+  EXPECT_EQ(attr->cVars, 2);
+  EXPECT_EQ(attr->cbSizeInstance, 8u);
+  info->ReleaseTypeAttr(attr);
+  info->Release();
+  typeLib->Release();
+
+  // The base's base is the derived interface again.
+  TypeLibraryDescription looping = library;
+  looping.types[0].implemented = {{1, 0}};
+  EXPECT_FALSE(korvane::ole::ReadTypeLibrary(korvane::ole::WriteTypeLibrary(looping), read, &error));
+  TypeLibraryDescription notInterface = library;
+  notInterface.types[1].implemented = {{2, 0}};
+  EXPECT_FALSE(korvane::ole::ReadTypeLibrary(korvane::ole::WriteTypeLibrary(notInterface), read, &error));
 }
 
 TEST(TypeInfo, DescribesADispatchTableAsClientsReadIt) {

@@ -207,5 +207,31 @@ TEST(KrcDlgInit, FaultsNameTheirLine) {
   }
 }
 
+// Registrar scripts and type libraries are files taken as they stand, under
+// types named by text; a resource defined twice of one named type is refused.
+TEST(KrcFileResources, NamedTypesHoldTheFileAsItStands) {
+  ScriptFolder folder;
+  folder.Write("a.rgs", "HKCR\n{\n}\n");
+  folder.Write("b.tlb", std::string("KTLB\0\x01", 6));
+  CompiledScript compiled =
+      CompileScript(folder.Write("t.rc", "102 REGISTRY \"a.rgs\"\n1 typelib \"b.tlb\"\n"));
+  auto reader = korvane::ResourceTableReader::Open(std::span<const BYTE>(compiled.table));
+  ASSERT_TRUE(reader);
+  auto script = reader->Find(korvane::ResourceName::Text("registry"), korvane::ResourceName::Id(102), 0);
+  ASSERT_TRUE(script);
+  EXPECT_EQ(std::string(script->begin(), script->end()), "HKCR\n{\n}\n");
+  auto library = reader->Find(korvane::ResourceName::Text("TYPELIB"), korvane::ResourceName::Id(1), 0);
+  ASSERT_TRUE(library);
+  EXPECT_EQ(library->size(), 6u);
+  EXPECT_FALSE(reader->Find(korvane::ResourceName::Id(102), korvane::ResourceName::Id(102), 0));
+
+  try {
+    CompileScript(folder.Write("twice.rc", "5 REGISTRY \"a.rgs\"\n5 REGISTRY \"a.rgs\"\n"));
+    FAIL() << "a second REGISTRY 5 was accepted";
+  } catch (const CompileError& error) {
+    EXPECT_NE(std::string(error.what()).find("of type REGISTRY is defined twice"), std::string::npos) << error.what();
+  }
+}
+
 }  // namespace
 }  // namespace krc

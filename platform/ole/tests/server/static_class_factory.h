@@ -1,57 +1,24 @@
-// The class factory of a test server: a static object that lives as long as
-// its library, so holding it (or locking the server) counts as a lock of the
-// library, and every object is made by the function it was given.
+// The class factory of a test server: the server library's static factory
+// for a class that takes no outer unknown.
 #pragma once
 
 #include <atomic>
 #include <functional>
 #include <utility>
 
-#include "platform/ole/com.h"
+#include "platform/ole/static_class_factory.h"
 
 namespace korvane::test {
 
-class StaticClassFactory final : public IClassFactory {
+class StaticClassFactory final : public korvane::ole::StaticClassFactory {
  public:
   using Create = std::function<HRESULT(REFIID, void**)>;
 
-  StaticClassFactory(std::atomic<long>& locks, Create create) : m_locks(locks), m_create(std::move(create)) {}
-
-  HRESULT QueryInterface(REFIID riid, void** ppv) override {
-    if (ppv == nullptr) return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IClassFactory)) {
-      *ppv = static_cast<IClassFactory*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override {
-    ++m_locks;
-    return 2;
-  }
-  ULONG Release() override {
-    --m_locks;
-    return 1;
-  }
-  HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override {
-    if (ppv == nullptr) return E_POINTER;
-    *ppv = nullptr;
-    if (outer != nullptr) return CLASS_E_NOAGGREGATION;
-    return m_create(riid, ppv);
-  }
-  HRESULT LockServer(BOOL lock) override {
-    if (lock)
-      ++m_locks;
-    else
-      --m_locks;
-    return S_OK;
-  }
-
- private:
-  std::atomic<long>& m_locks;
-  Create m_create;
+  StaticClassFactory(std::atomic<long>& locks, Create create)
+      : korvane::ole::StaticClassFactory(locks, [create = std::move(create)](IUnknown* outer, REFIID riid,
+                                                                            void** ppv) {
+          return outer != nullptr ? CLASS_E_NOAGGREGATION : create(riid, ppv);
+        }) {}
 };
 
 }  // namespace korvane::test

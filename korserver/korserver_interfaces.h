@@ -1,0 +1,159 @@
+// The world data server's identifiers, enumerations, records and the
+// interfaces of the objects built so far. The same names and values make up
+// the type library's tables (korserver/type_library_tables.h); a test holds
+// the two together.
+//
+// Interfaces are custom interfaces on IUnknown. Strings come in as
+// zero-terminated UTF-16 texts and go out as BSTRs (SysAllocString) that the
+// caller frees.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/ole/com.h"
+#include "platform/ole/oleauto.h"
+
+// The viewer's ids of the world server class and its interface; the others
+// are fixed values of ours.
+inline constexpr CLSID CLSID_WorldServer = {
+    0x7CC53A66, 0x4D5B, 0x11D4, {0x82, 0x61, 0x00, 0xC0, 0x4F, 0x6B, 0xCB, 0xA2}};
+inline constexpr IID IID_IWorldServer = {
+    0x7CC53A65, 0x4D5B, 0x11D4, {0x82, 0x61, 0x00, 0xC0, 0x4F, 0x6B, 0xCB, 0xA2}};
+
+// Class ids of ours: {4B535643-0003-4B56-9000-000000000<resource id>}.
+constexpr CLSID KorServerClassId(uint8_t resourceId) {
+  return {0x4B535643, 0x0003, 0x4B56, {0x90, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, resourceId}};
+}
+// Interface ids of ours: {4B535649-0003-4B56-9000-0000000000<number>}.
+constexpr IID KorServerInterfaceId(uint8_t number) {
+  return {0x4B535649, 0x0003, 0x4B56, {0x90, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, number}};
+}
+
+inline constexpr GUID LIBID_KORSERVERLib = {
+    0x4B53544C, 0x0003, 0x4B56, {0x90, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01}};
+
+inline constexpr CLSID CLSID_WorldManager = KorServerClassId(102);
+inline constexpr CLSID CLSID_World = KorServerClassId(103);
+inline constexpr CLSID CLSID_SessionManager = KorServerClassId(104);
+inline constexpr CLSID CLSID_Session = KorServerClassId(105);
+inline constexpr CLSID CLSID_Account = KorServerClassId(107);
+inline constexpr CLSID CLSID_RequestContext = KorServerClassId(108);
+inline constexpr CLSID CLSID_SceneDirectory = KorServerClassId(110);
+inline constexpr CLSID CLSID_ConnectionPool = KorServerClassId(111);
+inline constexpr CLSID CLSID_RequestFile = KorServerClassId(112);
+inline constexpr CLSID CLSID_SelectRequest = KorServerClassId(113);
+inline constexpr CLSID CLSID_ExecuteRequest = KorServerClassId(114);
+inline constexpr CLSID CLSID_KorDbConnection = KorServerClassId(115);
+inline constexpr CLSID CLSID_Rowset = KorServerClassId(116);
+inline constexpr CLSID CLSID_Scene = KorServerClassId(117);
+inline constexpr CLSID CLSID_StockData = KorServerClassId(118);
+inline constexpr CLSID CLSID_Library = KorServerClassId(119);
+inline constexpr CLSID CLSID_Query = KorServerClassId(120);
+inline constexpr CLSID CLSID_DataSourceModel = KorServerClassId(121);
+inline constexpr CLSID CLSID_DynamicLog = KorServerClassId(124);
+
+// Interface ids, numbered in the type library's order (IWorldServer has the
+// viewer's id).
+inline constexpr IID IID_ISessionManager = KorServerInterfaceId(2);
+inline constexpr IID IID_IWorldManager = KorServerInterfaceId(5);
+inline constexpr IID IID_IDataSourceModel = KorServerInterfaceId(23);
+inline constexpr IID IID_IDynamicLog = KorServerInterfaceId(24);
+inline constexpr IID DIID__IWorldEvents = KorServerInterfaceId(25);
+inline constexpr IID DIID__ISessionEvents = KorServerInterfaceId(26);
+inline constexpr IID DIID__IConnectionPoolEvents = KorServerInterfaceId(27);
+
+enum ODBC_OPEN_FLAGS_ENUM { ODBC_OPEN_READWRITE = 0, ODBC_OPEN_READONLY = 1, ODBC_OPEN_USECURSORLIB = 2 };
+enum BEGIN_STATEMENT_BLOCK_ENUM { SUPPORT_DIRTY_READ = 1 };
+enum ROWSET_OPEN_OPTIONS {
+  ROWSET_NONE = 0,
+  ROWSET_READONLY = 4,
+  ROWSET_APPENDONLY = 8,
+  ROWSET_SKIPDELETEDRECORDS = 16,
+  ROWSET_NODIRTYFIELDCHECK = 32,
+  ROWSET_USEBOOKMARKS = 256,
+  ROWSET_USEMULTIROWFETCH = 512,
+  ROWSET_USERALLOCMULTIROWBUFFERS = 1024,
+  ROWSET_USEEXTENDEDFETCH = 2048,
+  ROWSET_EXECUTEDIRECT = 8192
+};
+// WATCHDOG_WORLD_TIMEOUT is 5, sharing its bits with the request and the
+// interaction flags, as published.
+enum WATCHDOGENUM {
+  WATCHDOG_DEFAULT_SETTINGS = 0,
+  WATCHDOG_REQUEST_TIMEOUT = 1,
+  WATCHDOG_SESSION_TIMEOUT = 2,
+  WATCHDOG_INTERACTION_TIMEOUT = 4,
+  WATCHDOG_WORLD_TIMEOUT = 5,
+  WATCHDOG_ALL_TIMEOUT = 15
+};
+enum FORMATENUM { FORMAT_BINARY = 0, FORMAT_XML = 1 };
+enum PLATFORMENUM { PLATFORM_WIN32 = 0, PLATFORM_WINCE = 1 };
+enum CONTENTENUM { CONTENT_BLOB = 0, CONTENT_ROW = 1, CONTENT_SET = 2 };
+enum DATAFORMATENUM { DATAFORMAT_ROWSET = 0, DATAFORMAT_CELLSET = 1 };
+enum DYNAMIC_LOGGING_TYPE { DL_CONNECTION = 0, DL_SESSION = 1, DL_REQUEST = 2 };
+
+// The format of a file handed to a client: m_size 76; no compression when
+// m_compression is all zero.
+struct tagFILEFORMAT {
+  uint32_t m_size;
+  uint16_t m_format;      // FORMATENUM
+  uint16_t m_platform;    // PLATFORMENUM
+  uint16_t m_dataformat;  // DATAFORMATENUM
+  uint16_t m_reserved;
+  int16_t m_compression[32];
+};
+static_assert(sizeof(tagFILEFORMAT) == 76);
+
+// Where and how a select request keeps its rows: m_size 16.
+struct tagRESULT_STORAGE {
+  uint32_t m_size;
+  uint16_t m_content;   // CONTENTENUM
+  uint16_t m_format;    // FORMATENUM
+  uint16_t m_platform;  // PLATFORMENUM
+  uint16_t m_reserved;
+  uint32_t m_packetSize;
+};
+static_assert(sizeof(tagRESULT_STORAGE) == 16);
+
+struct ISessionManager;
+struct IWorldManager;
+
+struct IDataSourceModel : IUnknown {
+  virtual HRESULT GetDataSourceType(BSTR* type) = 0;
+  virtual HRESULT SubstituteQueryParam(LPCWSTR inSql, LPCWSTR name, LPCWSTR type, LPCWSTR value, BSTR* outSql) = 0;
+  virtual HRESULT get_SupportsSpatialBounding(long* pVal) = 0;
+  virtual HRESULT CreateSpatialQuery(LPCWSTR origQuery, LPCWSTR overlapsSignature, double left, double top,
+                                     double right, double bottom, LPCWSTR indexColumn, BSTR* spatialQuery) = 0;
+
+ protected:
+  ~IDataSourceModel() = default;
+};
+
+struct IDynamicLog : IUnknown {
+  virtual HRESULT Info(DYNAMIC_LOGGING_TYPE type, LPCWSTR message) = 0;
+  virtual HRESULT Error(DYNAMIC_LOGGING_TYPE type, LPCWSTR message) = 0;
+  virtual HRESULT Warn(DYNAMIC_LOGGING_TYPE type, LPCWSTR message) = 0;
+  virtual HRESULT Debug(DYNAMIC_LOGGING_TYPE type, LPCWSTR message) = 0;
+
+ protected:
+  ~IDynamicLog() = default;
+};
+
+struct IWorldServer : IUnknown {
+  virtual HRESULT GetSessionManager(ISessionManager** ppManager) = 0;
+  virtual HRESULT GetWorldManager(IWorldManager** ppManager) = 0;
+  virtual HRESULT GetDataSourceModel(LPCWSTR type, LPCWSTR version, IDataSourceModel** ppModel) = 0;
+  virtual HRESULT StartWatchdog(unsigned flags) = 0;
+  virtual HRESULT StopWatchdog() = 0;
+  virtual HRESULT GetRemoteDSNs(BSTR* dsns) = 0;
+  virtual HRESULT TestRemoteDSN(LPCWSTR dsn, LPCWSTR userName, LPCWSTR password, BSTR* error) = 0;
+  virtual HRESULT get_OperateAsService(long* pVal) = 0;
+  virtual HRESULT put_OperateAsService(long value) = 0;
+  virtual HRESULT LogInfo(LPCWSTR text) = 0;
+  virtual HRESULT StartSnapshotLog() = 0;
+  virtual HRESULT StopSnapshotLog() = 0;
+  virtual HRESULT GetDynamicLog(IDynamicLog** ppLog) = 0;
+
+ protected:
+  ~IWorldServer() = default;
+};
