@@ -4,7 +4,10 @@
 
 #include "datapak/archive_bounds.h"
 #include "gpk/axes/axis_locator.h"
+#include "gpk/axes/cluster_locator.h"
 #include "gpk/axes/geometric_locators.h"
+#include "gpk/axes/inheritance_locator.h"
+#include "gpk/axes/org_locator.h"
 #include "gpk/links/pie_slice_locator.h"
 #include "gpk/links/table_locator.h"
 
@@ -91,6 +94,9 @@ KcLocator* KcLocator::CreateObject(KeLocatorType type) {
 
 KcLocator* KcLocator::CreateDrawingLocator(KeLocatorType type, KcGraphicCanvas* canvas) {
   switch (type) {
+    case CLUSTER_LOCATOR: return new (std::nothrow) KcClusterLocator(canvas);
+    case ORG_LOCATOR: return new (std::nothrow) KcOrgLocator(canvas);
+    case INHERITANCE_LOCATOR: return new (std::nothrow) KcInheritanceLocator(canvas);
     case PIE_SLICE_LOCATOR: return new (std::nothrow) KcPieSliceLocator(canvas);
     case TABLE_LOCATOR: return new (std::nothrow) KcTableLocator(canvas);
     case MATRIX_LOCATOR: return new (std::nothrow) KcMatrixLocator(canvas);

@@ -1,19 +1,13 @@
 #include "gpk/links/info_obj_factory.h"
 
-#include "datapak/archive_bounds.h"
 #include "gpk/canvas/gpk_module.h"
-#include "platform/ole/com.h"
 #include "resources/sharedres/resource.h"
 
 namespace {
 
 constexpr WORD kFactoryVersion = 0x0100;
 
-void ReadVersion(CArchive& ar) {
-  WORD version = 0;
-  ar >> version;
-  if (version != kFactoryVersion) AfxThrowUserException();
-}
+void ReadVersion(CArchive& ar) { korvane::ReadFactoryVersion(ar, kFactoryVersion); }
 
 }  // namespace
 
@@ -92,28 +86,11 @@ void KcBuiltInInfoObjFactory::StoreXML(KcXMLArchive& archive) const {
 // ------------------------------------------------------------------ add-in
 
 void KcAddInInfoObjFactory::Serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << kFactoryVersion << m_className << static_cast<BYTE>(m_classId ? 1 : 0);
-    if (m_classId) ar.Write(&*m_classId, sizeof(GUID));
-    return;
-  }
-  ReadVersion(ar);
-  korvane::ReadArchiveString(ar, m_className);
-  BYTE present = 0;
-  ar >> present;
-  m_classId.reset();
-  if (present == 0) return;
-  GUID classId{};
-  ar.EnsureRead(&classId, sizeof(GUID));
-  m_classId = classId;
+  if (ar.IsStoring())
+    ar << kFactoryVersion;
+  else
+    ReadVersion(ar);
+  m_class.Serialize(ar);
 }
 
-void KcAddInInfoObjFactory::StoreXML(KcXMLArchive& archive) const {
-  archive.Store("m_className", m_className);
-  if (!m_classId) return;
-  OLECHAR wide[39] = {};
-  const int written = StringFromGUID2(*m_classId, wide, 39);
-  CString text;
-  for (int i = 0; i + 1 < written; ++i) text += static_cast<char>(wide[i]);
-  archive.Store("CLSID", text);
-}
+void KcAddInInfoObjFactory::StoreXML(KcXMLArchive& archive) const { m_class.StoreXML(archive); }
