@@ -412,6 +412,8 @@ void KcOrgTree::UpdateLayout(KcPropertyContext* context) {
     if (item->GetItemObj() != nullptr) continue;
     if (KcGraphicObj* made = static_cast<KcCanvasTreeItem*>(item)->CreateItemObj()) made->Release();
   }
+  // The program's items get their boxes here: no data pass measures them.
+  for (KcTLItem* item = FindFirst(); item != nullptr; item = FindNext(item)) item->UpdateBoundingBox(context);
   KcLayeredLayout(kGap, kGap, 1.0, false).Run(this, context);
   for (KcTLItem* item = FindFirst(); item != nullptr; item = FindNext(item)) item->UpdateChildButton();
   UpdateConnections(context);
@@ -456,9 +458,8 @@ void KcOrgTree::UpdateConnections(KcPropertyContext* context) {
     value.SetBoolean(false);
     link->SetPropertyEx(context, name, KcRightAngleLinkObj::PipeStyleDispId, value);
     if (context != nullptr) link->OnPropertiesComplete(context);
+    // The link joined both objects' link lists when it was made.
     m_links->AddTail(link);
-    from->AddLink(link);
-    to->AddLink(link);
     link->Release();
   }
 }

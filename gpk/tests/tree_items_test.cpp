@@ -10,6 +10,9 @@
 #include "gpk/axes/canvas_tree.h"
 #include "gpk/axes/org_locator.h"
 #include "gpk/canvas/transforms.h"
+#include "gpk/links/link_obj_list.h"
+#include "gpk/links/right_angle_link_obj.h"
+#include "gpk/props/field_variant.h"
 #include "gpk/tests/collecting_context.h"
 #include "gpk/tests/locator_pass_driver.h"
 #include "gpk/tests/test_glyphs.h"
@@ -371,6 +374,66 @@ TEST(CanvasTreeTest, NameOrderAndClicks) {
   tree->OnClickItem(beta, static_cast<KeMouseButton>(0), true, false);
   EXPECT_TRUE(tree->GetSelectionList()->IsEmpty());
   EXPECT_EQ(tree->GetFocusItem(), beta);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OrgTreeTest, LinksRunFromParentsDownToChildren) {
+  Ref<KcGraphicCanvas> canvas = gpk_test::MakeTestCanvas(960, 720);
+  Ref<KcOrgTree> tree(new KcOrgTree(canvas));
+  tree->SetRedraw(false);
+  auto* root = new NamedItem(tree, "root");
+  tree->SetRoot(root);
+  root->Release();
+  for (const char* name : {"b", "a"}) {
+    auto* child = new NamedItem(tree, name);
+    root->AddSortedChild(child, nullptr, nullptr);
+    child->Release();
+  }
+  root->SetOpenState(true);
+  CollectingContext context;
+  tree->UpdateLayout(&context);
+  ASSERT_NE(root->GetItemObj(), nullptr);
+  KcLinkObjDLP* links = tree->get_links();
+  ASSERT_NE(links, nullptr);
+  ASSERT_EQ(links->GetCount(), 2);
+  for (POSITION position = links->GetHeadPosition(); position != nullptr;) {
+    KcLinkObj* link = links->GetNext(position);
+    EXPECT_EQ(link->GetFromObj(), root->GetItemObj());
+    KcFieldVariant value;
+    int number = 0;
+    ASSERT_TRUE(link->GetProperty(KcRightAngleLinkObj::FromAttachDispId, value));
+    ASSERT_TRUE(value.GetInt(number));
+    EXPECT_EQ(number, 7);
+    ASSERT_TRUE(link->GetProperty(KcRightAngleLinkObj::ToAttachDispId, value));
+    ASSERT_TRUE(value.GetInt(number));
+    EXPECT_EQ(number, 1);
+    bool pipes = true;
+    ASSERT_TRUE(link->GetProperty(KcRightAngleLinkObj::PipeStyleDispId, value));
+    ASSERT_TRUE(value.GetBoolean(pipes));
+    EXPECT_FALSE(pipes);
+    KcPropertyTarget* line = link->GetPropertyInterface(KcRightAngleLinkObj::LineStyleDispId);
+    ASSERT_NE(line, nullptr);
+    COLORREF colour = 1;
+    ASSERT_TRUE(line->GetProperty(100, value));
+    ASSERT_TRUE(value.GetColor(colour));
+    EXPECT_EQ(colour, 0u);
+    double width = 0;
+    ASSERT_TRUE(line->GetProperty(101, value));
+    ASSERT_TRUE(value.GetFloat(width));
+    EXPECT_DOUBLE_EQ(width, 2.0);
+  }
+  // The children stand one row below, centred under the root.
+  const KcWBox& a = root->GetFirstChild()->GetItemObj()->get_bbox();
+  const KcWBox& b = root->GetLastChild()->GetItemObj()->get_bbox();
+  EXPECT_NEAR((a.center().x + b.center().x) / 2, root->GetItemObj()->get_bbox().center().x, 1e-6);
+  EXPECT_LT(a.top(), root->GetItemObj()->get_bbox().bottom());
+  // A second layout replaces the links.
+  tree->UpdateLayout(&context);
+  EXPECT_EQ(tree->get_links()->GetCount(), 2);
+  EXPECT_EQ(root->GetItemObj()->get_links()->GetCount(), 2);
 }
 
 }  // namespace
