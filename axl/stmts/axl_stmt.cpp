@@ -115,6 +115,8 @@ KcAxlStmt* KcAxlStmt::CreateObject(int type) {
     case CreateComposite: return new KcStmtCreateComposite;
     case CreateRectGraph: return new KcStmtCreateRectGraph;
     case CreateAxis: return new KcStmtCreateAxis;
+    case CreateLocator: return new KcStmtCreateLocator;
+    case CreateInfoObj: return new KcStmtCreateInfoObj;
     case CreateConnection: return new KcStmtCreateConnection;
     case CreateControl: return new KcStmtCreateControl;
     case InitGraph: return new KcStmtInitGraph;
