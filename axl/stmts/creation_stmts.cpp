@@ -538,6 +538,42 @@ void KcStmtCreateInfoObj::Perform(KcAxlContext* ctx) {
   info->Release();
 }
 
+// --------------------------------------------------------- locator graphs
+
+void KcStmtCreateLocatorGraph::StoreXML(KcXMLArchive& archive) const {
+  archive.Store("m_resultId", m_resultId);
+  archive.Store("m_locatorId", m_locatorId);
+}
+
+void KcStmtCreateLocatorGraph::Perform(KcAxlContext* ctx) {
+  if (ctx == nullptr) return;
+  auto* locator = dynamic_cast<KcDrawingLocator*>(ctx->GetLocator(m_locatorId));
+  if (locator == nullptr) ctx->ReportMissingObject(m_locatorId);
+  auto* graph = new KcLocatorGraphObj(ctx->GetCanvas(), locator);
+  // The graph owns the locator's layout from now on.
+  if (locator != nullptr) ctx->RemoveLocator(locator);
+  ctx->PutGlyph(m_resultId, graph);
+  ctx->AddGraph(m_resultId, graph);
+  graph->Release();
+}
+
+void KcStmtCreateLocatorGraph::Layout(KcAxlContext* ctx) {
+  if (ctx == nullptr) return;
+  if (auto* locator = dynamic_cast<KcDrawingLocator*>(ctx->GetGlyph(m_locatorId))) ctx->RemoveLocator(locator);
+  if (auto* graph = dynamic_cast<KcGraphObj*>(ctx->GetGlyph(m_resultId))) ctx->AddGraph(m_resultId, graph);
+}
+
+void KcStmtCreateLocatorGraph::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    WriteVersion(ar);
+    ar << m_resultId << m_locatorId;
+    return;
+  }
+  ReadVersion(ar);
+  korvane::ReadArchiveString(ar, m_resultId);
+  korvane::ReadArchiveString(ar, m_locatorId);
+}
+
 // ------------------------------------------------------------------ graphs
 
 void KcStmtInitGraph::StoreXML(KcXMLArchive& archive) const { archive.Store("m_graphId", m_graphId); }

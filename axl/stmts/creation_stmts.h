@@ -16,6 +16,7 @@
 //   CreateAxis       256: name id, axis factory
 //   CreateConnection 256: link id, from id, to id
 //   CreateLocator    256: object id, locator factory
+//   CreateLocatorGraph 256: result id, locator id
 //   CreateInfoObj    256: object id, info-object factory
 //   CreateControl    256: object id, control factory
 //   InitGraph        256: graph id
@@ -242,6 +243,28 @@ class KcStmtCreateInfoObj : public TStmtCreateFromFactory<KcInfoObjFactory, KcAx
   // Makes the info object, names it and makes it the context's current one.
   void Perform(KcAxlContext* ctx) override;
   void Layout(KcAxlContext*) override {}
+};
+
+class KcStmtCreateLocatorGraph : public KcAxlStmt {
+ public:
+  KcStmtCreateLocatorGraph() = default;
+  KcStmtCreateLocatorGraph(const CString& resultId, const CString& locatorId)
+      : m_resultId(resultId), m_locatorId(locatorId) {}
+
+  void StoreXML(KcXMLArchive& archive) const override;
+  KeAxlStmtType GetType() const override { return CreateLocatorGraph; }
+  KcAxlStmt* Clone() const override { return new KcStmtCreateLocatorGraph(*this); }
+  // Makes a graph laid out by the drawing locator of the id (a missing one
+  // is reported and the graph made without), which leaves the context's
+  // locators, and registers the graph.
+  void Perform(KcAxlContext* ctx) override;
+  // Takes the locator out of the context's locators; re-enters the graph.
+  void Layout(KcAxlContext* ctx) override;
+  void Serialize(CArchive& ar) override;
+
+ private:
+  CString m_resultId;
+  CString m_locatorId;
 };
 
 class KcStmtCreateControl : public KcAxlStmt {

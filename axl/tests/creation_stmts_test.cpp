@@ -147,10 +147,28 @@ TEST(CreationStatements, LocatorsAndInfoObjectsFromFactories) {
   EXPECT_EQ(ctx.GetLocator("chart"), org);
 
   // The layout pass re-enters the drawing locator among the locators.
-  TestContext laying;
-  laying.SetLookupTable(ctx.ReleaseLookupTable());
-  KcStmtCreateLocator("Chart", ORG_LOCATOR).Layout(&laying);
-  EXPECT_EQ(laying.GetLocator("CHART"), org);
+  {
+    TestContext laying;
+    laying.SetLookupTable(ctx.ReleaseLookupTable());
+    KcStmtCreateLocator("Chart", ORG_LOCATOR).Layout(&laying);
+    EXPECT_EQ(laying.GetLocator("CHART"), org);
+    ctx.SetLookupTable(laying.ReleaseLookupTable());
+  }
+
+  // A locator graph takes the locator over: it leaves the context's
+  // locators and draws as the graph's child.
+  KcStmtCreateLocatorGraph("OrgGraph", "chart").Perform(&ctx);
+  auto* graph = dynamic_cast<KcLocatorGraphObj*>(ctx.GetGlyph("OrgGraph"));
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(graph->GetDrawingLocator(), org);
+  EXPECT_EQ(ctx.GetGraph("OrgGraph"), graph);
+  EXPECT_EQ(ctx.GetLocator("Chart"), nullptr);
+  EXPECT_EQ(static_cast<KcGraphicObj*>(org)->GetParent(), graph);
+  // A missing locator is reported; the graph is made without one.
+  KcStmtCreateLocatorGraph("Empty", "Nothing").Perform(&ctx);
+  ASSERT_EQ(ctx.errors.size(), 1u);
+  EXPECT_NE(ctx.errors[0].find("Nothing"), std::string::npos);
+  ASSERT_NE(dynamic_cast<KcLocatorGraphObj*>(ctx.GetGlyph("Empty")), nullptr);
 
   // An add-in factory makes no locator: the statement fails as out of memory.
   auto* addIn = new KcAddInDLFactory(CString("Gauge"));
@@ -213,6 +231,7 @@ TEST(CreationStatementRecords, TheIssuesBytes) {
   kinds.AddTail(new KcStmtCreateControl("Ok", ButtonObj));
   kinds.AddTail(new KcStmtCreateLocator("Org", ORG_LOCATOR));
   kinds.AddTail(new KcStmtCreateInfoObj("Slice", KcBuiltInInfoObjFactory::PieSliceInfo));
+  kinds.AddTail(new KcStmtCreateLocatorGraph("OrgGraph", "Org"));
   kinds.AddTail(new KcStmtInitGraph("Graph"));
   kinds.AddTail(new KcStmtCompleteGraph);
   kinds.AddTail(new KcStmtCompleteInfoObj("Info"));
@@ -220,7 +239,7 @@ TEST(CreationStatementRecords, TheIssuesBytes) {
   kinds.DeleteAll();
   KcAxlStmtDLP back;
   Load(all, [&](CArchive& ar) { back.Serialize(ar); });
-  EXPECT_EQ(back.GetCount(), 11);
+  EXPECT_EQ(back.GetCount(), 12);
   EXPECT_EQ(Store([&](CArchive& ar) { back.Serialize(ar); }), all);
   back.DeleteAll();
 
