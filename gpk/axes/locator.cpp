@@ -3,6 +3,7 @@
 #include <new>
 
 #include "datapak/archive_bounds.h"
+#include "gpk/props/typed_record.h"
 #include "gpk/axes/axis_locator.h"
 #include "gpk/axes/cluster_locator.h"
 #include "gpk/axes/geometric_locators.h"
@@ -107,26 +108,14 @@ KcLocator* KcLocator::CreateDrawingLocator(KeLocatorType type, KcGraphicCanvas* 
 }
 
 CArchive& operator<<(CArchive& ar, KcLocator* locator) {
-  const short type = locator != nullptr ? static_cast<short>(locator->GetType()) : -1;
-  ar << type;
-  if (locator != nullptr) locator->Serialize(ar);
+  korvane::WriteTypedRecord(ar, locator, locator != nullptr ? static_cast<short>(locator->GetType()) : 0);
   return ar;
 }
 
 CArchive& operator>>(CArchive& ar, KcLocator*& locator) {
   locator = nullptr;
-  short type = 0;
-  ar >> type;
-  if (type == -1) return ar;
-  KcLocator* made = KcLocator::CreateObject(static_cast<KeLocatorType>(type));
-  if (made == nullptr) AfxThrowUserException();
-  try {
-    made->Serialize(ar);
-  } catch (...) {
-    made->Release();
-    throw;
-  }
-  locator = made;
+  locator = korvane::ReadTypedRecord<KcLocator>(
+      ar, [](short type) { return KcLocator::CreateObject(static_cast<KeLocatorType>(type)); });
   return ar;
 }
 

@@ -5,6 +5,7 @@
 #include "gpk/axes/inheritance_locator.h"
 #include "gpk/axes/org_locator.h"
 #include "gpk/canvas/gpk_module.h"
+#include "gpk/props/typed_record.h"
 #include "gpk/links/pie_slice_locator.h"
 #include "gpk/links/table_locator.h"
 #include "resources/sharedres/resource.h"
@@ -58,26 +59,14 @@ KcLocatorFactory* KcLocatorFactory::CreateFactory(int type) {
 }
 
 CArchive& operator<<(CArchive& ar, KcLocatorFactory* factory) {
-  const short type = factory != nullptr ? static_cast<short>(factory->GetFactoryType()) : -1;
-  ar << type;
-  if (factory != nullptr) factory->Serialize(ar);
+  korvane::WriteTypedRecord(ar, factory,
+                            factory != nullptr ? static_cast<short>(factory->GetFactoryType()) : 0);
   return ar;
 }
 
 CArchive& operator>>(CArchive& ar, KcLocatorFactory*& factory) {
   factory = nullptr;
-  short type = 0;
-  ar >> type;
-  if (type == -1) return ar;
-  KcLocatorFactory* made = KcLocatorFactory::CreateFactory(type);
-  if (made == nullptr) AfxThrowUserException();
-  try {
-    made->Serialize(ar);
-  } catch (...) {
-    made->Release();
-    throw;
-  }
-  factory = made;
+  factory = korvane::ReadTypedRecord<KcLocatorFactory>(ar, &KcLocatorFactory::CreateFactory);
   return ar;
 }
 

@@ -1,6 +1,7 @@
 #include "gpk/links/info_obj_factory.h"
 
 #include "gpk/canvas/gpk_module.h"
+#include "gpk/props/typed_record.h"
 #include "resources/sharedres/resource.h"
 
 namespace {
@@ -26,26 +27,16 @@ KcInfoObjFactory* KcInfoObjFactory::CreateFactory(int type) {
 }
 
 CArchive& operator<<(CArchive& ar, KcInfoObjFactory* factory) {
-  const short type = factory != nullptr ? static_cast<short>(factory->GetFactoryType()) : -1;
-  ar << type;
-  if (factory != nullptr) factory->Serialize(ar);
+  korvane::WriteTypedRecord(ar, factory,
+                            factory != nullptr ? static_cast<short>(factory->GetFactoryType()) : 0);
   return ar;
 }
 
 CArchive& operator>>(CArchive& ar, KcInfoObjFactory*& factory) {
   factory = nullptr;
-  short type = 0;
-  ar >> type;
-  if (type == -1) return ar;
-  KcInfoObjFactory* made = KcInfoObjFactory::CreateFactory(type);
-  if (made == nullptr) AfxThrowUserException();
-  try {
-    made->Serialize(ar);
-  } catch (...) {
-    made->Release();
-    throw;
-  }
-  factory = made;
+  // The friend takes the protected creator's address for the reader.
+  KcInfoObjFactory* (*make)(int) = &KcInfoObjFactory::CreateFactory;
+  factory = korvane::ReadTypedRecord<KcInfoObjFactory>(ar, make);
   return ar;
 }
 
