@@ -351,7 +351,7 @@ bool KcBftnTreeOp::ComputeValue(KcAxlContext* ctx, bool* out, KeFieldType) const
   switch (m_op) {
     case HasParent: value = item->GetParent() != nullptr; break;
     case HasChildren: value = item->GetFirstChild() != nullptr; break;
-    case HasSiblings: value = item->GetPrevSibling() != nullptr || item->GetNextSibling() != nullptr; break;
+    case HasSiblings: value = item->GetPrevSib() != nullptr || item->GetNextSib() != nullptr; break;
     default: return false;
   }
   if (out != nullptr) *out = value;

@@ -721,13 +721,13 @@ bool KcNftnTreeOp1::ComputeValue(KcAxlContext* ctx, double* out, KeFieldType) co
   switch (m_op) {
     case ChildDepth: value = item->GetLevel(); break;
     case SiblingNumber:
-      for (const KcTLItem* before = item->GetPrevSibling(); before != nullptr; before = before->GetPrevSibling())
+      for (const KcTLItem* before = item->GetPrevSib(); before != nullptr; before = before->GetPrevSib())
         ++value;
       break;
     case SiblingCount: {
       const KcTLItem* first = item;
-      while (first->GetPrevSibling() != nullptr) first = first->GetPrevSibling();
-      for (; first != nullptr; first = first->GetNextSibling()) ++value;
+      while (first->GetPrevSib() != nullptr) first = first->GetPrevSib();
+      for (; first != nullptr; first = first->GetNextSib()) ++value;
       break;
     }
     default: return false;

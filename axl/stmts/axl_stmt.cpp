@@ -115,6 +115,9 @@ KcAxlStmt* KcAxlStmt::CreateObject(int type) {
     case CreateComposite: return new KcStmtCreateComposite;
     case CreateRectGraph: return new KcStmtCreateRectGraph;
     case CreateAxis: return new KcStmtCreateAxis;
+    case CreateLocator: return new KcStmtCreateLocator;
+    case CreateInfoObj: return new KcStmtCreateInfoObj;
+    case CreateLocatorGraph: return new KcStmtCreateLocatorGraph;
     case CreateConnection: return new KcStmtCreateConnection;
     case CreateControl: return new KcStmtCreateControl;
     case InitGraph: return new KcStmtInitGraph;

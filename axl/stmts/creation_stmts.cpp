@@ -6,6 +6,7 @@
 #include "axl/functions/owned_list.h"
 #include "axl/world/axl_context.h"
 #include "axl/world/graph_obj.h"
+#include "gpk/axes/drawing_locator.h"
 #include "datapak/archive_bounds.h"
 #include "gpk/links/connection_point_obj.h"
 #include "gpk/links/info_obj.h"
@@ -457,6 +458,120 @@ void KcStmtCreateControl::Serialize(CArchive& ar) {
   ar >> factory;
   Drop(m_factory);
   m_factory = factory;
+}
+
+// ------------------------------------------------- objects from factories
+
+template <class Factory, KcAxlStmt::KeAxlStmtType Type>
+TStmtCreateFromFactory<Factory, Type>::TStmtCreateFromFactory(const CString& objectId, Factory* factory)
+    : m_objectId(objectId), m_factory(factory) {
+  Hold(m_factory);
+}
+
+template <class Factory, KcAxlStmt::KeAxlStmtType Type>
+TStmtCreateFromFactory<Factory, Type>::TStmtCreateFromFactory(const TStmtCreateFromFactory& other)
+    : KcAxlStmt(other), m_objectId(other.m_objectId), m_factory(other.m_factory) {
+  Hold(m_factory);
+}
+
+template <class Factory, KcAxlStmt::KeAxlStmtType Type>
+TStmtCreateFromFactory<Factory, Type>::~TStmtCreateFromFactory() {
+  Drop(m_factory);
+}
+
+template <class Factory, KcAxlStmt::KeAxlStmtType Type>
+void TStmtCreateFromFactory<Factory, Type>::StoreXML(KcXMLArchive& archive) const {
+  archive.Store("m_objectId", m_objectId);
+  archive.Store("m_factory", static_cast<const KcXMLizer*>(m_factory));
+}
+
+template <class Factory, KcAxlStmt::KeAxlStmtType Type>
+void TStmtCreateFromFactory<Factory, Type>::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    WriteVersion(ar);
+    ar << m_objectId << m_factory;
+    return;
+  }
+  ReadVersion(ar);
+  korvane::ReadArchiveString(ar, m_objectId);
+  Factory* factory = nullptr;
+  ar >> factory;
+  Drop(m_factory);
+  m_factory = factory;
+}
+
+template class TStmtCreateFromFactory<KcLocatorFactory, KcAxlStmt::CreateLocator>;
+template class TStmtCreateFromFactory<KcInfoObjFactory, KcAxlStmt::CreateInfoObj>;
+
+KcStmtCreateLocator::KcStmtCreateLocator(const CString& objectId, KeLocatorType type) {
+  m_objectId = objectId;
+  Adopt(new KcBuiltInDLFactory(type));
+}
+
+void KcStmtCreateLocator::Perform(KcAxlContext* ctx) {
+  if (ctx == nullptr || m_factory == nullptr) return;
+  KcLocator* locator = m_factory->CreateLocator(ctx->GetCanvas());
+  if (locator == nullptr) AfxThrowMemoryException();
+  locator->SetName(m_objectId);
+  ctx->AddLocator(locator);
+  if (auto* drawing = dynamic_cast<KcDrawingLocator*>(locator)) ctx->PutGlyph(m_objectId, drawing);
+  locator->Release();
+}
+
+void KcStmtCreateLocator::Layout(KcAxlContext* ctx) {
+  if (ctx == nullptr) return;
+  if (auto* drawing = dynamic_cast<KcDrawingLocator*>(ctx->GetGlyph(m_objectId))) ctx->AddLocator(drawing);
+}
+
+KcStmtCreateInfoObj::KcStmtCreateInfoObj(const CString& objectId,
+                                         KcBuiltInInfoObjFactory::KeInfoObjType type) {
+  m_objectId = objectId;
+  Adopt(new KcBuiltInInfoObjFactory(type));
+}
+
+void KcStmtCreateInfoObj::Perform(KcAxlContext* ctx) {
+  if (ctx == nullptr || m_factory == nullptr) return;
+  KcInfoObj* info = m_factory->CreateInfoObj(ctx->GetCanvas());
+  if (info == nullptr) return;
+  info->SetName(m_objectId);
+  ctx->SetInfoObj(info);
+  info->Release();
+}
+
+// --------------------------------------------------------- locator graphs
+
+void KcStmtCreateLocatorGraph::StoreXML(KcXMLArchive& archive) const {
+  archive.Store("m_resultId", m_resultId);
+  archive.Store("m_locatorId", m_locatorId);
+}
+
+void KcStmtCreateLocatorGraph::Perform(KcAxlContext* ctx) {
+  if (ctx == nullptr) return;
+  auto* locator = dynamic_cast<KcDrawingLocator*>(ctx->GetLocator(m_locatorId));
+  if (locator == nullptr) ctx->ReportMissingObject(m_locatorId);
+  auto* graph = new KcLocatorGraphObj(ctx->GetCanvas(), locator);
+  // The graph owns the locator's layout from now on.
+  if (locator != nullptr) ctx->RemoveLocator(locator);
+  ctx->PutGlyph(m_resultId, graph);
+  ctx->AddGraph(m_resultId, graph);
+  graph->Release();
+}
+
+void KcStmtCreateLocatorGraph::Layout(KcAxlContext* ctx) {
+  if (ctx == nullptr) return;
+  if (auto* locator = dynamic_cast<KcDrawingLocator*>(ctx->GetGlyph(m_locatorId))) ctx->RemoveLocator(locator);
+  if (auto* graph = dynamic_cast<KcGraphObj*>(ctx->GetGlyph(m_resultId))) ctx->AddGraph(m_resultId, graph);
+}
+
+void KcStmtCreateLocatorGraph::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    WriteVersion(ar);
+    ar << m_resultId << m_locatorId;
+    return;
+  }
+  ReadVersion(ar);
+  korvane::ReadArchiveString(ar, m_resultId);
+  korvane::ReadArchiveString(ar, m_locatorId);
 }
 
 // ------------------------------------------------------------------ graphs

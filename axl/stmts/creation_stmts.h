@@ -15,6 +15,9 @@
 //   CreateRectGraph  256: result id, boundary id, axis-id list, locators
 //   CreateAxis       256: name id, axis factory
 //   CreateConnection 256: link id, from id, to id
+//   CreateLocator    256: object id, locator factory
+//   CreateLocatorGraph 256: result id, locator id
+//   CreateInfoObj    256: object id, info-object factory
 //   CreateControl    256: object id, control factory
 //   InitGraph        256: graph id
 //   CompleteGraph    256
@@ -27,6 +30,8 @@
 #include "axl/world/glyph_factory.h"
 #include "datapak/string_list.h"
 #include "gpk/axes/locator.h"
+#include "gpk/axes/locator_factory.h"
+#include "gpk/links/info_obj_factory.h"
 
 class KcStmtAlign : public KcAxlStmt {
  public:
@@ -180,6 +185,86 @@ class KcStmtCreateConnection : public KcAxlStmt {
   CString m_objectId;
   CString m_fromPtId;
   CString m_toPtId;
+};
+
+// What the statements that make one object from a shared factory have in
+// common: the object id, the factory (one reference), the record (version
+// 256, the id, the factory) and the XML members.
+template <class Factory, KcAxlStmt::KeAxlStmtType Type>
+class TStmtCreateFromFactory : public KcAxlStmt {
+ public:
+  TStmtCreateFromFactory() = default;
+  // Takes a reference to the factory.
+  TStmtCreateFromFactory(const CString& objectId, Factory* factory);
+  TStmtCreateFromFactory(const TStmtCreateFromFactory& other);
+  TStmtCreateFromFactory& operator=(const TStmtCreateFromFactory&) = delete;
+  ~TStmtCreateFromFactory() override;
+
+  void StoreXML(KcXMLArchive& archive) const override;
+  KeAxlStmtType GetType() const override { return Type; }
+  void Serialize(CArchive& ar) override;
+
+  Factory* GetFactory() const { return m_factory; }
+
+ protected:
+  // Adopts the creation reference of a new factory.
+  void Adopt(Factory* factory) { m_factory = factory; }
+
+  CString m_objectId;
+  Factory* m_factory = nullptr;
+};
+
+class KcStmtCreateLocator : public TStmtCreateFromFactory<KcLocatorFactory, KcAxlStmt::CreateLocator> {
+ public:
+  KcStmtCreateLocator() = default;
+  // A built-in factory of the type.
+  KcStmtCreateLocator(const CString& objectId, KeLocatorType type);
+  KcStmtCreateLocator(const CString& objectId, KcLocatorFactory* factory)
+      : TStmtCreateFromFactory(objectId, factory) {}
+
+  KcAxlStmt* Clone() const override { return new KcStmtCreateLocator(*this); }
+  // Makes the locator on the canvas (none raises the memory exception),
+  // names it, adds it to the context's locators and registers a drawing
+  // locator's glyph under the id.
+  void Perform(KcAxlContext* ctx) override;
+  // Re-enters a drawing locator among the context's locators.
+  void Layout(KcAxlContext* ctx) override;
+};
+
+class KcStmtCreateInfoObj : public TStmtCreateFromFactory<KcInfoObjFactory, KcAxlStmt::CreateInfoObj> {
+ public:
+  KcStmtCreateInfoObj() = default;
+  // A built-in factory of the type.
+  KcStmtCreateInfoObj(const CString& objectId, KcBuiltInInfoObjFactory::KeInfoObjType type);
+  KcStmtCreateInfoObj(const CString& objectId, KcInfoObjFactory* factory)
+      : TStmtCreateFromFactory(objectId, factory) {}
+
+  KcAxlStmt* Clone() const override { return new KcStmtCreateInfoObj(*this); }
+  // Makes the info object, names it and makes it the context's current one.
+  void Perform(KcAxlContext* ctx) override;
+  void Layout(KcAxlContext*) override {}
+};
+
+class KcStmtCreateLocatorGraph : public KcAxlStmt {
+ public:
+  KcStmtCreateLocatorGraph() = default;
+  KcStmtCreateLocatorGraph(const CString& resultId, const CString& locatorId)
+      : m_resultId(resultId), m_locatorId(locatorId) {}
+
+  void StoreXML(KcXMLArchive& archive) const override;
+  KeAxlStmtType GetType() const override { return CreateLocatorGraph; }
+  KcAxlStmt* Clone() const override { return new KcStmtCreateLocatorGraph(*this); }
+  // Makes a graph laid out by the drawing locator of the id (a missing one
+  // is reported and the graph made without), which leaves the context's
+  // locators, and registers the graph.
+  void Perform(KcAxlContext* ctx) override;
+  // Takes the locator out of the context's locators; re-enters the graph.
+  void Layout(KcAxlContext* ctx) override;
+  void Serialize(CArchive& ar) override;
+
+ private:
+  CString m_resultId;
+  CString m_locatorId;
 };
 
 class KcStmtCreateControl : public KcAxlStmt {

@@ -1,6 +1,7 @@
 // Control factories and the control object base: the kinds' table, the
 // factory records, one counted data binding, starting a control in a
-// context and raising its host window.
+// context and raising its host window, and an execution object destroying
+// the controls below it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "axl/controls/control_obj.h"
 #include "axl/tests/test_context.h"
 #include "axl/world/data_bind_obj.h"
+#include "axl/world/scene_obj.h"
 #include "gpk/canvas/std_canvas.h"
 #include "gpk/tests/archive_bytes.h"
 #include "gpk/tests/std_canvas_test_host.h"
@@ -160,6 +162,30 @@ TEST(ControlObjects, StartInAContextAndRaiseTheirWindow) {
   EXPECT_FALSE(first->GetHostWnd()->IsLive());
   first->Release();
   second->Release();
+}
+
+TEST(ControlObjects, AnExecutionObjectDestroysTheControlsBelowIt) {
+  gpk_test::CanvasHostWindow host(300, 200);
+  auto* canvas = new KcStdCanvas(host.wnd(), 0);
+  host.Show(canvas);
+  canvas->Release();
+  WindowingDisplayMgr display;
+  TestContext ctx(canvas);
+  ctx.SetDisplayMgr(&display);
+  auto* scene = new KcSceneObj("Scene", canvas);
+  auto* below = new PlainControl("Below", canvas, KcWBox(10, -60, 110, -10));
+  auto* other = new PlainControl("Other", canvas, KcWBox(50, -90, 150, -40));
+  ASSERT_TRUE(below->InitContext(&ctx));
+  ASSERT_TRUE(other->InitContext(&ctx));
+  below->SetParent(scene);
+  scene->DestroyDescendentControls();
+  EXPECT_FALSE(below->GetHostWnd()->IsLive());
+  EXPECT_TRUE(other->GetHostWnd()->IsLive());
+  other->DestroyControlSite();
+  below->SetParent(nullptr);
+  below->Release();
+  other->Release();
+  scene->Release();
 }
 
 }  // namespace

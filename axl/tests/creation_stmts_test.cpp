@@ -10,6 +10,7 @@
 #include "axl/tests/test_context.h"
 #include "axl/world/graph_obj.h"
 #include "axl/world/scene_obj.h"
+#include "gpk/axes/org_locator.h"
 #include "gpk/links/connection_point_obj.h"
 #include "gpk/links/right_angle_link_obj.h"
 #include "gpk/objects/composite_obj.h"
@@ -137,6 +138,61 @@ TEST(CreationStatements, ConnectorsNeedTwoPoints) {
   EXPECT_EQ(ctx.GetGlyph("Link"), nullptr);
 }
 
+TEST(CreationStatements, LocatorsAndInfoObjectsFromFactories) {
+  TestContext ctx;
+  KcStmtCreateLocator("Chart", ORG_LOCATOR).Perform(&ctx);
+  auto* org = dynamic_cast<KcOrgLocator*>(ctx.GetGlyph("Chart"));
+  ASSERT_NE(org, nullptr);
+  EXPECT_EQ(org->GetName(), "Chart");
+  EXPECT_EQ(ctx.GetLocator("chart"), org);
+
+  // The layout pass re-enters the drawing locator among the locators.
+  {
+    TestContext laying;
+    laying.SetLookupTable(ctx.ReleaseLookupTable());
+    KcStmtCreateLocator("Chart", ORG_LOCATOR).Layout(&laying);
+    EXPECT_EQ(laying.GetLocator("CHART"), org);
+    ctx.SetLookupTable(laying.ReleaseLookupTable());
+  }
+
+  // A locator graph takes the locator over: it leaves the context's
+  // locators and draws as the graph's child.
+  KcStmtCreateLocatorGraph("OrgGraph", "chart").Perform(&ctx);
+  auto* graph = dynamic_cast<KcLocatorGraphObj*>(ctx.GetGlyph("OrgGraph"));
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(graph->GetDrawingLocator(), org);
+  EXPECT_EQ(ctx.GetGraph("OrgGraph"), graph);
+  EXPECT_EQ(ctx.GetLocator("Chart"), nullptr);
+  EXPECT_EQ(static_cast<KcGraphicObj*>(org)->GetParent(), graph);
+  // A missing locator is reported; the graph is made without one.
+  KcStmtCreateLocatorGraph("Empty", "Nothing").Perform(&ctx);
+  ASSERT_EQ(ctx.errors.size(), 1u);
+  EXPECT_NE(ctx.errors[0].find("Nothing"), std::string::npos);
+  ASSERT_NE(dynamic_cast<KcLocatorGraphObj*>(ctx.GetGlyph("Empty")), nullptr);
+
+  // An add-in factory makes no locator: the statement fails as out of memory.
+  auto* addIn = new KcAddInDLFactory(CString("Gauge"));
+  KcStmtCreateLocator outside("Gauge", addIn);
+  addIn->Release();
+  bool raised = false;
+  try {
+    outside.Perform(&ctx);
+  } catch (CMemoryException* e) {
+    raised = true;
+    e->Delete();
+  }
+  EXPECT_TRUE(raised);
+
+  // An info object is current until it is completed and handed to the
+  // active locator.
+  KcStmtCreateInfoObj("Slice", KcBuiltInInfoObjFactory::PieSliceInfo).Perform(&ctx);
+  KcInfoObj* info = ctx.GetInfoObj("slice");
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->GetName(), "Slice");
+  KcStmtCompleteInfoObj("Slice").Perform(&ctx);
+  EXPECT_EQ(ctx.GetInfoObj("Slice"), nullptr);
+}
+
 TEST(CreationStatementRecords, TheIssuesBytes) {
   KcAxlStmtDLP list;
   list.AddTail(new KcStmtCreateGraphic("Box1", RectangleObj));
@@ -173,6 +229,9 @@ TEST(CreationStatementRecords, TheIssuesBytes) {
   kinds.AddTail(new KcStmtCreateRectGraph("Graph", "Plot", Ids({"X"}), nullptr));
   kinds.AddTail(new KcStmtCreateConnection("L", "P", "Q"));
   kinds.AddTail(new KcStmtCreateControl("Ok", ButtonObj));
+  kinds.AddTail(new KcStmtCreateLocator("Org", ORG_LOCATOR));
+  kinds.AddTail(new KcStmtCreateInfoObj("Slice", KcBuiltInInfoObjFactory::PieSliceInfo));
+  kinds.AddTail(new KcStmtCreateLocatorGraph("OrgGraph", "Org"));
   kinds.AddTail(new KcStmtInitGraph("Graph"));
   kinds.AddTail(new KcStmtCompleteGraph);
   kinds.AddTail(new KcStmtCompleteInfoObj("Info"));
@@ -180,7 +239,7 @@ TEST(CreationStatementRecords, TheIssuesBytes) {
   kinds.DeleteAll();
   KcAxlStmtDLP back;
   Load(all, [&](CArchive& ar) { back.Serialize(ar); });
-  EXPECT_EQ(back.GetCount(), 9);
+  EXPECT_EQ(back.GetCount(), 12);
   EXPECT_EQ(Store([&](CArchive& ar) { back.Serialize(ar); }), all);
   back.DeleteAll();
 

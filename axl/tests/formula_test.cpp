@@ -346,10 +346,10 @@ namespace {
 class TreeRows : public ::testing::Test {
  protected:
   TreeRows() {
-    for (KcTLItem** item : {&root, &a, &b, &c}) *item = new KcTLItem;
-    root->AddChild(a);
-    root->AddChild(b);
-    a->AddChild(c);
+    for (KcTLItem** item : {&root, &a, &b, &c}) *item = new KcStdTreeItem(nullptr);
+    root->AddChild(a, false);
+    root->AddChild(b, false);
+    a->AddChild(c, false);
   }
   ~TreeRows() override {
     if (row != nullptr) {

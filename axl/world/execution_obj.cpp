@@ -4,7 +4,10 @@
 #include <memory>
 #include <mutex>
 #include <unordered_set>
+#include <vector>
 
+#include "axl/controls/control_host_wnd.h"
+#include "axl/controls/control_obj.h"
 #include "axl/stmts/create_method.h"
 #include "axl/world/axl_context.h"
 #include "axl/world/axl_module.h"
@@ -456,7 +459,36 @@ void KcExecutionObj::RemoveDisplayObject(KcGraphicObj* object) {
   object->Release();
 }
 
+void KcExecutionObj::DestroyDescendentControls() {
+  KcGraphicCanvas* canvas = GetCanvas();
+  CWnd* window = canvas != nullptr ? canvas->GetHostWindow() : nullptr;
+  if (window == nullptr || window->GetSafeHwnd() == nullptr || !window->IsWindowVisible()) return;
+  // Built-in controls have no site object, so every control host window
+  // counts, with a site or without.
+  std::vector<KcControlObj*> controls;
+  ::EnumChildWindows(
+      window->GetSafeHwnd(),
+      [](HWND child, LPARAM data) -> BOOL {
+        auto* host = dynamic_cast<KcControlHostWnd*>(CWnd::FromHandlePermanent(child));
+        if (host != nullptr && host->GetControlObj() != nullptr) {
+          host->GetControlObj()->AddRef();
+          reinterpret_cast<std::vector<KcControlObj*>*>(data)->push_back(host->GetControlObj());
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&controls));
+  for (KcControlObj* control : controls) {
+    for (KcGlyph* up = control->GetParent(); up != nullptr; up = up->GetParent()) {
+      if (up != this) continue;
+      control->DestroyControlSite();
+      break;
+    }
+    control->Release();
+  }
+}
+
 void KcExecutionObj::ClearDisplayObjects() {
+  DestroyDescendentControls();
   for (POSITION position = m_displayList.get_objects().GetHeadPosition(); position != nullptr;) {
     KcGraphicObj* object = m_displayList.get_objects().GetNext(position);
     if (object != nullptr) object->SetParent(nullptr);

@@ -137,6 +137,10 @@ class KcExecutionObj : public KcGraphicObj, public KcViewerStateObserver {
   void AddDisplayObject(KcGraphicObj* object);
   void RemoveDisplayObject(KcGraphicObj* object);
   void ClearDisplayObjects();
+  // Destroys the sites of the controls hosted in the canvas window's child
+  // windows whose chain of parents holds this object; only while the canvas
+  // window is visible.
+  void DestroyDescendentControls();
   // Links built between the bounded object's children from its connection
   // points; missing ends are reported. True.
   bool UpdateConnections(KcAxlContext* ctx, KcBoundedObj* object);

@@ -1,5 +1,7 @@
 #include "axl/world/graph_obj.h"
 
+#include "gpk/axes/drawing_locator.h"
+
 #include "axl/world/axl_context.h"
 #include "gpk/canvas/graphic_canvas.h"
 
@@ -53,4 +55,25 @@ bool KcRectGraphObj::InitContext(KcAxlContext* ctx) {
     axis->SetPlotAreaDimensions(ctx, KcDimension(inches.width()), KcDimension(inches.height()));
   }
   return true;
+}
+
+// ------------------------------------------------------------ locator graphs
+
+namespace {
+
+KcGraphicObjDLP* LocatorChildren(KcDrawingLocator* locator) {
+  auto* children = new KcGraphicObjDLP;
+  if (locator != nullptr) children->AddTail(static_cast<KcGraphicObj*>(locator));
+  return children;
+}
+
+}  // namespace
+
+KcLocatorGraphObj::KcLocatorGraphObj(KcGraphicCanvas* canvas, KcDrawingLocator* locator)
+    : KcGraphObj(canvas, LocatorChildren(locator), nullptr, nullptr), m_locator(locator) {
+  if (m_locator != nullptr) m_locator->AddRef();
+}
+
+KcLocatorGraphObj::~KcLocatorGraphObj() {
+  if (m_locator != nullptr) m_locator->Release();
 }

@@ -65,6 +65,24 @@ class KcRectGraphObj : public KcGraphObj {
   KcLocatorDLP m_locators;
 };
 
+class KcDrawingLocator;
+
+// A graph laid out by a drawing locator: the locator's graphic object is its
+// one child, which draws, moves and hit-tests the rows' objects.
+class KcLocatorGraphObj : public KcGraphObj {
+ public:
+  // Holds a reference to the locator (which may be null).
+  KcLocatorGraphObj(KcGraphicCanvas* canvas, KcDrawingLocator* locator);
+
+  KcDrawingLocator* GetDrawingLocator() const { return m_locator; }
+
+ protected:
+  ~KcLocatorGraphObj() override;
+
+ private:
+  KcDrawingLocator* m_locator;
+};
+
 // Graphs in order, without references.
 class KcGraphObjDLP : public TPtrList<KcGraphObj> {};
 // Graphs by upper-cased name, one reference each.

@@ -5,8 +5,11 @@
 
 #include <cmath>
 
+#include "gpk/axes/item.h"
 #include "gpk/canvas/glyph.h"
+#include "gpk/canvas/transforms.h"
 #include "gpk/props/field_types.h"
+#include "gpk/objects/graphic_obj.h"
 #include "gpk/props/property_context.h"
 
 namespace korvane::layout {
@@ -38,6 +41,30 @@ inline void SetHitArea(KcGlyph* glyph, const KcWBox& box) {
   KcSBox area;
   glyph->GetCanvas()->Convert(box, area);
   glyph->SetHitTestArea(area);
+}
+
+// The elevation of an item drawn at x scale `scale` seen from the view
+// elevation: the view elevation over the scale, or the view elevation when
+// either is 0.
+inline double ScaledItemElevation(double scale, double elevation) {
+  if (scale == 0.0 || elevation == 0.0) return elevation;
+  return 100.0 / (scale * (100.0 / elevation));
+}
+
+// Sets the item's scale-and-translate transform to (x, y) inches and moves
+// its object by the world displacement between the old and the new place.
+inline void MoveItemTransform(KcItem* item, KcSTTransform* transform,
+                              KcPropertyContext* context, double x, double y) {
+  KcWPoint before(transform->GetXTranslation(), transform->GetYTranslation());
+  transform->SetXTranslation(x);
+  transform->SetYTranslation(y);
+  KcGraphicObj* object = item->GetItemObj();
+  if (object == nullptr || context == nullptr) return;
+  KcWPoint after(x, y);
+  context->TransformToWorld(object->GetCanvas(), &before, &before, false);
+  context->TransformToWorld(object->GetCanvas(), &after, &after, false);
+  after -= before;
+  object->Move(&after);
 }
 
 }  // namespace korvane::layout

@@ -328,9 +328,7 @@ KcSTTransform* KcStdListItem::GetSTTransform() const {
 }
 
 double KcStdListItem::GetItemElevation(double elevation) const {
-  const double scale = GetSTTransform()->GetXScale();
-  if (scale == 0.0 || elevation == 0.0) return elevation;
-  return 100.0 / (scale * (100.0 / elevation));
+  return korvane::layout::ScaledItemElevation(GetSTTransform()->GetXScale(), elevation);
 }
 
 void KcStdListItem::SetXTranslation(double x) { GetSTTransform()->SetXTranslation(x); }
@@ -339,15 +337,5 @@ void KcStdListItem::SetXScale(double scale) { GetSTTransform()->SetXScale(scale)
 void KcStdListItem::SetYScale(double scale) { GetSTTransform()->SetYScale(scale); }
 
 void KcStdListItem::MoveItemTo(KcPropertyContext* context, double x, double y) {
-  KcSTTransform* transform = GetSTTransform();
-  KcWPoint before(transform->GetXTranslation(), transform->GetYTranslation());
-  transform->SetXTranslation(x);
-  transform->SetYTranslation(y);
-  KcGraphicObj* object = GetItemObj();
-  if (object == nullptr || context == nullptr) return;
-  KcWPoint after(x, y);
-  context->TransformToWorld(object->GetCanvas(), &before, &before, false);
-  context->TransformToWorld(object->GetCanvas(), &after, &after, false);
-  after -= before;
-  object->Move(&after);
+  korvane::layout::MoveItemTransform(this, GetSTTransform(), context, x, y);
 }

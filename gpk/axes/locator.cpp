@@ -3,8 +3,12 @@
 #include <new>
 
 #include "datapak/archive_bounds.h"
+#include "gpk/props/typed_record.h"
 #include "gpk/axes/axis_locator.h"
+#include "gpk/axes/cluster_locator.h"
 #include "gpk/axes/geometric_locators.h"
+#include "gpk/axes/inheritance_locator.h"
+#include "gpk/axes/org_locator.h"
 #include "gpk/links/pie_slice_locator.h"
 #include "gpk/links/table_locator.h"
 
@@ -91,6 +95,9 @@ KcLocator* KcLocator::CreateObject(KeLocatorType type) {
 
 KcLocator* KcLocator::CreateDrawingLocator(KeLocatorType type, KcGraphicCanvas* canvas) {
   switch (type) {
+    case CLUSTER_LOCATOR: return new (std::nothrow) KcClusterLocator(canvas);
+    case ORG_LOCATOR: return new (std::nothrow) KcOrgLocator(canvas);
+    case INHERITANCE_LOCATOR: return new (std::nothrow) KcInheritanceLocator(canvas);
     case PIE_SLICE_LOCATOR: return new (std::nothrow) KcPieSliceLocator(canvas);
     case TABLE_LOCATOR: return new (std::nothrow) KcTableLocator(canvas);
     case MATRIX_LOCATOR: return new (std::nothrow) KcMatrixLocator(canvas);
@@ -101,26 +108,14 @@ KcLocator* KcLocator::CreateDrawingLocator(KeLocatorType type, KcGraphicCanvas* 
 }
 
 CArchive& operator<<(CArchive& ar, KcLocator* locator) {
-  const short type = locator != nullptr ? static_cast<short>(locator->GetType()) : -1;
-  ar << type;
-  if (locator != nullptr) locator->Serialize(ar);
+  korvane::WriteTypedRecord(ar, locator, locator != nullptr ? static_cast<short>(locator->GetType()) : 0);
   return ar;
 }
 
 CArchive& operator>>(CArchive& ar, KcLocator*& locator) {
   locator = nullptr;
-  short type = 0;
-  ar >> type;
-  if (type == -1) return ar;
-  KcLocator* made = KcLocator::CreateObject(static_cast<KeLocatorType>(type));
-  if (made == nullptr) AfxThrowUserException();
-  try {
-    made->Serialize(ar);
-  } catch (...) {
-    made->Release();
-    throw;
-  }
-  locator = made;
+  locator = korvane::ReadTypedRecord<KcLocator>(
+      ar, [](short type) { return KcLocator::CreateObject(static_cast<KeLocatorType>(type)); });
   return ar;
 }
 

@@ -115,7 +115,7 @@ class KcLocator : public KcXMLizer {
   // and for a failed allocation.
   static KcLocator* CreateObject(KeLocatorType type);
   // A new drawing locator of the type on the canvas (which may be null);
-  // null for a type that names no drawing locator built here.
+  // null for a type that names no drawing locator.
   static KcLocator* CreateDrawingLocator(KeLocatorType type, KcGraphicCanvas* canvas);
 
  protected:

@@ -1,10 +1,11 @@
-// Fuzz entry point of the archive records of axes, locators and info-object
-// factories: the first byte chooses the reader, the rest is its record.
+// Fuzz entry point of the archive records of axes, locators, locator lists,
+// and info-object and locator factories: the first byte chooses the reader, the rest is its record.
 #include <cstddef>
 #include <cstdint>
 
 #include "gpk/axes/axis_scale.h"
 #include "gpk/axes/locator.h"
+#include "gpk/axes/locator_factory.h"
 #include "gpk/links/info_obj_factory.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -32,6 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       case 3: {
         KcInfoObjFactory* factory = nullptr;
+        ar >> factory;
+        if (factory != nullptr) factory->Release();
+        break;
+      }
+      case 4: {
+        KcLocatorFactory* factory = nullptr;
         ar >> factory;
         if (factory != nullptr) factory->Release();
         break;

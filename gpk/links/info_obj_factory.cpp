@@ -1,19 +1,14 @@
 #include "gpk/links/info_obj_factory.h"
 
-#include "datapak/archive_bounds.h"
 #include "gpk/canvas/gpk_module.h"
-#include "platform/ole/com.h"
+#include "gpk/props/typed_record.h"
 #include "resources/sharedres/resource.h"
 
 namespace {
 
 constexpr WORD kFactoryVersion = 0x0100;
 
-void ReadVersion(CArchive& ar) {
-  WORD version = 0;
-  ar >> version;
-  if (version != kFactoryVersion) AfxThrowUserException();
-}
+void ReadVersion(CArchive& ar) { korvane::ReadFactoryVersion(ar, kFactoryVersion); }
 
 }  // namespace
 
@@ -32,26 +27,16 @@ KcInfoObjFactory* KcInfoObjFactory::CreateFactory(int type) {
 }
 
 CArchive& operator<<(CArchive& ar, KcInfoObjFactory* factory) {
-  const short type = factory != nullptr ? static_cast<short>(factory->GetFactoryType()) : -1;
-  ar << type;
-  if (factory != nullptr) factory->Serialize(ar);
+  korvane::WriteTypedRecord(ar, factory,
+                            factory != nullptr ? static_cast<short>(factory->GetFactoryType()) : 0);
   return ar;
 }
 
 CArchive& operator>>(CArchive& ar, KcInfoObjFactory*& factory) {
   factory = nullptr;
-  short type = 0;
-  ar >> type;
-  if (type == -1) return ar;
-  KcInfoObjFactory* made = KcInfoObjFactory::CreateFactory(type);
-  if (made == nullptr) AfxThrowUserException();
-  try {
-    made->Serialize(ar);
-  } catch (...) {
-    made->Release();
-    throw;
-  }
-  factory = made;
+  // The friend takes the protected creator's address for the reader.
+  KcInfoObjFactory* (*make)(int) = &KcInfoObjFactory::CreateFactory;
+  factory = korvane::ReadTypedRecord<KcInfoObjFactory>(ar, make);
   return ar;
 }
 
@@ -92,28 +77,11 @@ void KcBuiltInInfoObjFactory::StoreXML(KcXMLArchive& archive) const {
 // ------------------------------------------------------------------ add-in
 
 void KcAddInInfoObjFactory::Serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << kFactoryVersion << m_className << static_cast<BYTE>(m_classId ? 1 : 0);
-    if (m_classId) ar.Write(&*m_classId, sizeof(GUID));
-    return;
-  }
-  ReadVersion(ar);
-  korvane::ReadArchiveString(ar, m_className);
-  BYTE present = 0;
-  ar >> present;
-  m_classId.reset();
-  if (present == 0) return;
-  GUID classId{};
-  ar.EnsureRead(&classId, sizeof(GUID));
-  m_classId = classId;
+  if (ar.IsStoring())
+    ar << kFactoryVersion;
+  else
+    ReadVersion(ar);
+  m_class.Serialize(ar);
 }
 
-void KcAddInInfoObjFactory::StoreXML(KcXMLArchive& archive) const {
-  archive.Store("m_className", m_className);
-  if (!m_classId) return;
-  OLECHAR wide[39] = {};
-  const int written = StringFromGUID2(*m_classId, wide, 39);
-  CString text;
-  for (int i = 0; i + 1 < written; ++i) text += static_cast<char>(wide[i]);
-  archive.Store("CLSID", text);
-}
+void KcAddInInfoObjFactory::StoreXML(KcXMLArchive& archive) const { m_class.StoreXML(archive); }

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "datapak/xml_archive.h"
+#include "gpk/links/add_in_class.h"
 #include "gpk/links/info_obj.h"
 #include "platform/kernel/win_types.h"
 
@@ -83,8 +84,8 @@ class KcBuiltInInfoObjFactory : public KcInfoObjFactory {
 class KcAddInInfoObjFactory : public KcInfoObjFactory {
  public:
   KcAddInInfoObjFactory() = default;
-  explicit KcAddInInfoObjFactory(const CString& className) : m_className(className) {}
-  explicit KcAddInInfoObjFactory(const GUID& classId) : m_classId(classId) {}
+  explicit KcAddInInfoObjFactory(const CString& className) : m_class{className, {}} {}
+  explicit KcAddInInfoObjFactory(const GUID& classId) : m_class{CString(), classId} {}
   KcAddInInfoObjFactory(const KcAddInInfoObjFactory& other) = default;
 
   // Nothing is made and no outside component is contacted: null.
@@ -98,10 +99,9 @@ class KcAddInInfoObjFactory : public KcInfoObjFactory {
   CString GetDefaultName() const override { return "Info"; }
   // The class name, and the class id in its braced text form when present.
   void StoreXML(KcXMLArchive& archive) const override;
-  const CString& GetClassName() const { return m_className; }
-  const std::optional<GUID>& GetClassId() const { return m_classId; }
+  const CString& GetClassName() const { return m_class.className; }
+  const std::optional<GUID>& GetClassId() const { return m_class.classId; }
 
  private:
-  CString m_className;
-  std::optional<GUID> m_classId;
+  korvane::AddInClass m_class;
 };

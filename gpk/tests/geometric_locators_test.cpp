@@ -262,8 +262,9 @@ TEST(DrawingLocatorTest, TypesCreateTheirLocators) {
     bool made;
   };
   const Case cases[] = {{PIE_SLICE_LOCATOR, true}, {TABLE_LOCATOR, true}, {MATRIX_LOCATOR, true},
-                        {HORIZON_LOCATOR, true},   {SPIRAL_LOCATOR, true}, {CLUSTER_LOCATOR, false},
-                        {ORG_LOCATOR, false},      {CARTESIAN_AXIS_LOCATOR, false}};
+                        {HORIZON_LOCATOR, true},   {SPIRAL_LOCATOR, true}, {CLUSTER_LOCATOR, true},
+                        {ORG_LOCATOR, true},       {INHERITANCE_LOCATOR, true},
+                        {CARTESIAN_AXIS_LOCATOR, false}};
   Ref<KcGraphicCanvas> canvas = gpk_test::MakeTestCanvas(100, 100);
   for (const Case& c : cases) {
     KcLocator* made = KcLocator::CreateDrawingLocator(c.type, canvas);
@@ -271,7 +272,7 @@ TEST(DrawingLocatorTest, TypesCreateTheirLocators) {
     if (made == nullptr) continue;
     EXPECT_EQ(made->GetType(), c.type);
     EXPECT_TRUE(made->IsDrawingLocator());
-    EXPECT_TRUE(made->IsListLocator());
+    EXPECT_NE(made->IsListLocator(), made->IsTreeLocator());
     EXPECT_EQ(dynamic_cast<KcGraphicObj*>(made)->GetCanvas(), canvas.get());
     made->Release();
     KcLocator* read = KcLocator::CreateObject(c.type);

@@ -1,6 +1,7 @@
 #include "gpk/tests/locator_pass_driver.h"
 
 #include "gpk/axes/list_locator.h"
+#include "gpk/axes/tree_locator.h"
 #include "gpk/objects/bounded_obj.h"
 #include "gpk/objects/graphic_obj.h"
 
@@ -12,6 +13,11 @@ LocatorPassDriver::LocatorPassDriver(KcPropertyContext& context, double viewElev
 LocatorPassDriver::~LocatorPassDriver() {
   for (DriverRow& row : m_rows)
     if (row.item != nullptr) row.item->Release();
+}
+
+void LocatorPassDriver::SetTreeColumns(size_t keyColumn, size_t parentColumn) {
+  m_keyColumn = keyColumn;
+  m_parentColumn = parentColumn;
 }
 
 void LocatorPassDriver::SetDrawingLocator(KcDrawingLocator* locator) { m_drawing = locator; }
@@ -69,9 +75,23 @@ void LocatorPassDriver::RunInit(const InitMethod& method) {
       }
       m_elevation = m_viewElevation;
     }
-    // Tree locators lay out their forest here; list locators append an
-    // item for every row that has none.
-    if (!m_drawing->IsTreeLocator() && m_drawing->IsListLocator()) {
+    // Tree locators get their forest here; list locators append an item
+    // for every row that has none.
+    if (auto* tree = dynamic_cast<KcTreeLocator*>(m_drawing)) {
+      auto text = [](double value) {
+        CString key;
+        if (value >= 0) key.Format("%.0f", value);
+        return key;
+      };
+      std::vector<KcTreeRowKeys> keys;
+      for (size_t i = first; i < m_rows.size(); ++i)
+        keys.push_back({text(m_rows[i].values.at(m_keyColumn)), text(m_rows[i].values.at(m_parentColumn))});
+      std::vector<KcTLItem*> items = tree->BuildForest(keys, m_viewElevation);
+      for (size_t i = first; i < m_rows.size(); ++i) {
+        if (m_rows[i].item != nullptr) m_rows[i].item->Release();
+        m_rows[i].item = items[i - first];
+      }
+    } else if (m_drawing->IsListLocator()) {
       auto* list = static_cast<KcListLocator*>(m_drawing);
       for (size_t i = first; i < m_rows.size(); ++i) {
         DriverRow& row = m_rows[i];

@@ -5,7 +5,8 @@
 // item for a row without one, the item's transform pushed with the row,
 // rows the drawing locator does not show at 100 / the item's elevation
 // skipped, the create method's object attached to the item) and update,
-// then clearing and the end of data processing.
+// then clearing and the end of data processing. A tree locator's forest is
+// built from key and parent-key columns of the rows.
 //
 // Rows are tables of numbers; the initialisation, create and update methods
 // are callbacks run while their row is pushed on the context.
@@ -49,6 +50,10 @@ class LocatorPassDriver {
   void SetDrawingLocator(KcDrawingLocator* locator);
   void AddLocator(KcLocator* locator) { m_locators.push_back(locator); }
   void AddRows(const std::vector<std::vector<double>>& rows);
+  // With a tree locator, initialisation builds the forest from two columns
+  // of the rows: the row's key and its parent's key (each written as a
+  // whole number; a negative parent value means none).
+  void SetTreeColumns(size_t keyColumn, size_t parentColumn);
 
   // The passes over the rows added since the last initialisation.
   void RunInit(const InitMethod& method);
@@ -87,6 +92,8 @@ class LocatorPassDriver {
   KcLocator* m_active = nullptr;
   std::vector<DriverRow> m_rows;
   size_t m_firstNewRow = 0;
+  size_t m_keyColumn = 0;
+  size_t m_parentColumn = 1;
 };
 
 }  // namespace gpk_test

@@ -88,7 +88,7 @@ TEST(LocatorTest, CartesianRecordBytesAndOldVersions) {
 TEST(LocatorTest, DamagedRecordsRaiseTheUserException) {
   const Bytes damaged[] = {
       LE<short>(13),                                                   // unknown type
-      LE<short>(10),                                                   // no drawing locator
+      LE<short>(14),                                                   // unassigned type
       Cat({LE<short>(0), LocatorRecord(0x102, "")}),                   // locator version
       Cat({LE<short>(0), LocatorRecord(0x101, "A"), LE<WORD>(0x101)}),  // axis-locator version
       Cat({LE<short>(0), LocatorRecord(0x101, "A"), LE<WORD>(0x100), LE<WORD>(0x200)}),

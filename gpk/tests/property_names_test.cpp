@@ -6,7 +6,10 @@
 #include <set>
 #include <string>
 
+#include "gpk/axes/cluster_locator.h"
 #include "gpk/axes/geometric_locators.h"
+#include "gpk/axes/inheritance_locator.h"
+#include "gpk/axes/org_locator.h"
 #include "gpk/links/connection_point_obj.h"
 #include "gpk/links/info_obj.h"
 #include "gpk/links/pie_slice_locator.h"
@@ -74,6 +77,9 @@ TEST(PropertyNames, NoClassHasTwoNamesAlikeInAnyLetterCase) {
       {"KcCandleBarObj", KcCandleBarObj::GetClassInfoStatic()},
       {"KcAxesLabelsObj", KcAxesLabelsObj::GetClassInfoStatic()},
       {"KcHorizonLocator", KcHorizonLocator::GetClassInfoStatic()},
+      {"KcOrgLocator", KcOrgLocator::GetClassInfoStatic()},
+      {"KcInheritanceLocator", KcInheritanceLocator::GetClassInfoStatic()},
+      {"KcClusterLocator", KcClusterLocator::GetClassInfoStatic()},
       {"KcMatrixLocator", KcMatrixLocator::GetClassInfoStatic()},
       {"KcSpiralLocator", KcSpiralLocator::GetClassInfoStatic()},
       {"KcPieSliceObj", KcPieSliceObj::GetClassInfoStatic()},

@@ -208,6 +208,7 @@
 #include "gpk_lines.h"
 #include "gpk_axes.h"
 #include "gpk_lists.h"
+#include "gpk_trees.h"
 #include "rowsets.h"
 #include "winext.h"
 #include "winext_controls.h"
