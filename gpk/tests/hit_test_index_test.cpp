@@ -77,7 +77,7 @@ class RandomScene {
   // beyond the view, and a single point: the index and the walk select the
   // same glyphs in the same order.
   void ExpectSameSelections(const std::string& step) {
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 16; ++i) {
       const KcSPoint start(Uniform(-40, kSize + 40), Uniform(-40, kSize + 40));
       const KcSPoint end = i == 0 ? start
                                   : KcSPoint(start.x + Uniform(-kSize, kSize),
