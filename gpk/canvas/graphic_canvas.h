@@ -531,6 +531,8 @@ class KcGraphicCanvas {
   // The world box that Draw covers: the print rectangle's while printing,
   // else the visible area.
   KcWBox DrawingArea() const;
+  // The world area a rubber band's two device corners span.
+  KcWBox BandArea(const KcSPoint& start, const KcSPoint& end) const;
   // The device resolution becomes the context's when it gives one.
   void TakeDeviceResolution(CDC* dc);
 

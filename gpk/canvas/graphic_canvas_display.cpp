@@ -261,14 +261,18 @@ KcGlyph* KcGraphicCanvas::GetGlyphByWalk(const KcSPoint& point,
   return nullptr;
 }
 
-void KcGraphicCanvas::GetGlyphsWithinBoundary(const KcSPoint& start, const KcSPoint& end,
-                                              TRefPtrList<KcGlyph>* glyphs) const {
-  if (glyphs == nullptr) return;
+KcWBox KcGraphicCanvas::BandArea(const KcSPoint& start, const KcSPoint& end) const {
   KcWPoint corner1;
   KcWPoint corner2;
   Convert(start, corner1);
   Convert(end, corner2);
-  const KcWBox area(&corner1, &corner2);
+  return KcWBox(&corner1, &corner2);
+}
+
+void KcGraphicCanvas::GetGlyphsWithinBoundary(const KcSPoint& start, const KcSPoint& end,
+                                              TRefPtrList<KcGlyph>* glyphs) const {
+  if (glyphs == nullptr) return;
+  const KcWBox area = BandArea(start, end);
   KcGlyphGroupSelectVisitor visitor(area, glyphs);
   m_links->Traverse(&visitor);
   // The index leaves out only objects the selection would neither take nor
@@ -281,11 +285,7 @@ void KcGraphicCanvas::GetGlyphsWithinBoundary(const KcSPoint& start, const KcSPo
 void KcGraphicCanvas::GetGlyphsWithinBoundaryByWalk(const KcSPoint& start, const KcSPoint& end,
                                                     TRefPtrList<KcGlyph>* glyphs) const {
   if (glyphs == nullptr) return;
-  KcWPoint corner1;
-  KcWPoint corner2;
-  Convert(start, corner1);
-  Convert(end, corner2);
-  KcGlyphGroupSelectVisitor visitor(KcWBox(&corner1, &corner2), glyphs);
+  KcGlyphGroupSelectVisitor visitor(BandArea(start, end), glyphs);
   m_links->Traverse(&visitor);
   m_displayList->get_objects().Traverse(&visitor);
 }
