@@ -12,6 +12,10 @@
 //   as many objects under it. The counter "regions/point" tells how many
 //   regions a hit test built: the canvas tests boxes first, so only objects
 //   whose box holds the point get one.
+// - Area selection: 100 rubber bands of up to 240 x 160 device units over
+//   the flat scenes, through the canvas's hit-test index and through the
+//   plain walk of the display list. The counter "selected/band" tells how
+//   many glyphs a band took.
 // - Redraw after a selection change: the selection moves to another
 //   object, then the view is drawn again with the selection frames on top,
 //   in full, and (as a window repaints) for the boxes of the old and the
@@ -22,6 +26,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "gpk/canvas/display_list.h"
@@ -186,6 +191,39 @@ void BM_HitTestNested(benchmark::State& state) { HitTests(state, true); }
 void BM_HitTestFlatWalk(benchmark::State& state) { HitTests(state, false, true); }
 void BM_HitTestNestedWalk(benchmark::State& state) { HitTests(state, true, true); }
 
+constexpr int kBands = 100;
+
+// Through the index, or through the plain walk of the display list.
+void AreaSelections(benchmark::State& state, bool walk) {
+  const int count = state.range(0);
+  Scene scene(false, count);
+  g_state = 4242;
+  const CSize view = ViewSize(count);
+  std::vector<std::pair<KcSPoint, KcSPoint>> bands;
+  for (int i = 0; i < kBands; ++i) {
+    const KcSPoint start(Next(view.cx), Next(view.cy));
+    bands.emplace_back(start, KcSPoint(start.x + Next(240), start.y + Next(160)));
+  }
+  // The first selection builds the index; the runs measure answers.
+  scene.canvas->GetGlyph(bands.front().first);
+  long selected = 0;
+  for (auto _ : state) {
+    for (const auto& [start, end] : bands) {
+      TRefPtrList<KcGlyph> glyphs;
+      if (walk)
+        scene.canvas->GetGlyphsWithinBoundaryByWalk(start, end, &glyphs);
+      else
+        scene.canvas->GetGlyphsWithinBoundary(start, end, &glyphs);
+      selected += glyphs.GetCount();
+    }
+  }
+  state.counters["selected/band"] = selected / (static_cast<double>(state.iterations()) * kBands);
+  state.SetItemsProcessed(state.iterations() * kBands);
+}
+
+void BM_AreaSelectFlat(benchmark::State& state) { AreaSelections(state, false); }
+void BM_AreaSelectFlatWalk(benchmark::State& state) { AreaSelections(state, true); }
+
 // The baseline: the device rectangles scanned from the top for the first
 // that holds the point.
 void BM_RectangleScanBaseline(benchmark::State& state) {
@@ -312,6 +350,8 @@ void BM_CairoRedrawBaseline(benchmark::State& state) {
 BENCHMARK(BM_HitTestFlat)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HitTestFlatWalk)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RectangleScanBaseline)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AreaSelectFlat)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AreaSelectFlatWalk)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HitTestNested)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HitTestNestedWalk)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawAfterSelectionChange)->Unit(benchmark::kMillisecond);

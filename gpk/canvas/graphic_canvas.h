@@ -316,6 +316,10 @@ class KcGraphicCanvas {
   // sub-glyphs examined instead.
   void GetGlyphsWithinBoundary(const KcSPoint& start, const KcSPoint& end,
                                TRefPtrList<KcGlyph>* glyphs) const;
+  // The same glyphs by walking every object of the display list: the
+  // reference that the index is tested against.
+  void GetGlyphsWithinBoundaryByWalk(const KcSPoint& start, const KcSPoint& end,
+                                     TRefPtrList<KcGlyph>* glyphs) const;
   // A new list, owned by the caller, of the links meeting the box the two
   // points span (or whose selectable label meets it); null without memory.
   KcLinkObjDLP* get_links(const KcSPoint& start, const KcSPoint& end) const;
@@ -527,6 +531,8 @@ class KcGraphicCanvas {
   // The world box that Draw covers: the print rectangle's while printing,
   // else the visible area.
   KcWBox DrawingArea() const;
+  // The world area a rubber band's two device corners span.
+  KcWBox BandArea(const KcSPoint& start, const KcSPoint& end) const;
   // The device resolution becomes the context's when it gives one.
   void TakeDeviceResolution(CDC* dc);
 

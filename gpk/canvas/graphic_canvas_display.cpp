@@ -261,14 +261,31 @@ KcGlyph* KcGraphicCanvas::GetGlyphByWalk(const KcSPoint& point,
   return nullptr;
 }
 
-void KcGraphicCanvas::GetGlyphsWithinBoundary(const KcSPoint& start, const KcSPoint& end,
-                                              TRefPtrList<KcGlyph>* glyphs) const {
-  if (glyphs == nullptr) return;
+KcWBox KcGraphicCanvas::BandArea(const KcSPoint& start, const KcSPoint& end) const {
   KcWPoint corner1;
   KcWPoint corner2;
   Convert(start, corner1);
   Convert(end, corner2);
-  KcGlyphGroupSelectVisitor visitor(KcWBox(&corner1, &corner2), glyphs);
+  return KcWBox(&corner1, &corner2);
+}
+
+void KcGraphicCanvas::GetGlyphsWithinBoundary(const KcSPoint& start, const KcSPoint& end,
+                                              TRefPtrList<KcGlyph>* glyphs) const {
+  if (glyphs == nullptr) return;
+  const KcWBox area = BandArea(start, end);
+  KcGlyphGroupSelectVisitor visitor(area, glyphs);
+  m_links->Traverse(&visitor);
+  // The index leaves out only objects the selection would neither take nor
+  // look into; the others are traversed in list order as the walk does.
+  std::vector<KcGraphicObj*> candidates;
+  m_hitTestIndex->AreaCandidates(m_displayList->get_objects(), area, candidates);
+  for (KcGraphicObj* object : candidates) object->Traverse(&visitor);
+}
+
+void KcGraphicCanvas::GetGlyphsWithinBoundaryByWalk(const KcSPoint& start, const KcSPoint& end,
+                                                    TRefPtrList<KcGlyph>* glyphs) const {
+  if (glyphs == nullptr) return;
+  KcGlyphGroupSelectVisitor visitor(BandArea(start, end), glyphs);
   m_links->Traverse(&visitor);
   m_displayList->get_objects().Traverse(&visitor);
 }

@@ -73,6 +73,17 @@ void KcHitTestIndex::Candidates(const KcGraphicObjDLP& objects, const KcSPoint& 
   }
 }
 
+void KcHitTestIndex::AreaCandidates(const KcGraphicObjDLP& objects, const KcWBox& area,
+                                    std::vector<KcGraphicObj*>& candidates) {
+  if (m_stamp != g_changeStamp.load(std::memory_order_relaxed)) Refresh(objects);
+  candidates.clear();
+  for (KcGraphicObj* object : m_objects) {
+    if (object == nullptr || !object->Visible()) continue;
+    const KcWBox& box = object->get_bbox();
+    if (area.Overlaps(&box) || area.Contains(&box)) candidates.push_back(object);
+  }
+}
+
 void KcHitTestIndex::Refresh(const KcGraphicObjDLP& objects) {
   // Read the stamp first: a change while collecting leaves the index old.
   m_stamp = g_changeStamp.load(std::memory_order_relaxed);

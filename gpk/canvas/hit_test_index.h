@@ -16,12 +16,20 @@
 // each call NoteChange. Zoom and scroll change no box until the next
 // drawing sets it. An index whose stamp is old collects the objects' boxes
 // again before answering, and builds its tree again only when they differ.
+//
+// Area selection asks for world boxes, which objects change in place (moved,
+// resized, laid out) without telling anyone, so they are read afresh on
+// every query: the index serves it its table of the list's objects, kept
+// true by the same stamp, and rules out the objects that are hidden or whose
+// world box neither meets nor lies inside the area, the same tests the
+// selection makes before it looks at an object's children.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "gpk/canvas/screen_geometry.h"
+#include "gpk/canvas/world_geometry.h"
 
 class KcGraphicObj;
 class KcGraphicObjDLP;
@@ -37,6 +45,12 @@ class KcHitTestIndex {
   // references: the list holds them.
   void Candidates(const KcGraphicObjDLP& objects, const KcSPoint& point,
                   std::vector<KcGraphicObj*>& candidates);
+
+  // Fills `candidates` (cleared first) with the objects of the list that may
+  // hold glyphs selected by the world area, from the bottom of the list up:
+  // the visible objects whose world box meets the area or lies inside it.
+  void AreaCandidates(const KcGraphicObjDLP& objects, const KcWBox& area,
+                      std::vector<KcGraphicObj*>& candidates);
 
  private:
   // One object: its box and its place in the list (0 at the bottom).

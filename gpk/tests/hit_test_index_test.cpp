@@ -3,7 +3,8 @@
 // unselectable objects, are changed step by step (objects added, removed,
 // moved, resized, shown and hidden, links attached, the view zoomed and
 // scrolled, drawn in full, in part or not at all) and after every step both
-// must answer the same glyph and the same chain at every point tried.
+// must answer the same glyph and the same chain at every point tried, and
+// select the same glyphs in the same order for every rubber band tried.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -69,6 +70,27 @@ class RandomScene {
     }
     m_hits += hits;
     m_points += static_cast<int>(points.size());
+    ExpectSameSelections(step);
+  }
+
+  // Rubber bands of every size, dragged either way, inside, across and
+  // beyond the view, and a single point: the index and the walk select the
+  // same glyphs in the same order.
+  void ExpectSameSelections(const std::string& step) {
+    for (int i = 0; i < 16; ++i) {
+      const KcSPoint start(Uniform(-40, kSize + 40), Uniform(-40, kSize + 40));
+      const KcSPoint end = i == 0 ? start
+                                  : KcSPoint(start.x + Uniform(-kSize, kSize),
+                                             start.y + Uniform(-kSize, kSize));
+      TRefPtrList<KcGlyph> indexed;
+      TRefPtrList<KcGlyph> walked;
+      m_canvas->GetGlyphsWithinBoundary(start, end, &indexed);
+      m_canvas->GetGlyphsWithinBoundaryByWalk(start, end, &walked);
+      ASSERT_EQ(Chain(indexed), Chain(walked))
+          << step << " band " << start.x << "," << start.y << " to " << end.x << "," << end.y;
+      m_selected += indexed.IsEmpty() ? 0 : 1;
+      ++m_bands;
+    }
   }
 
   // One random change of the scene, named for the failure message.
@@ -131,6 +153,8 @@ class RandomScene {
 
   int Hits() const { return m_hits; }
   int Points() const { return m_points; }
+  int Selected() const { return m_selected; }
+  int Bands() const { return m_bands; }
 
  private:
   int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
@@ -211,11 +235,15 @@ class RandomScene {
   int m_named = 0;
   int m_hits = 0;
   int m_points = 0;
+  int m_selected = 0;
+  int m_bands = 0;
 };
 
 TEST(HitTestIndex, AnswersAsThePlainWalkThroughRandomChanges) {
   int hits = 0;
   int points = 0;
+  int selected = 0;
+  int bands = 0;
   for (unsigned seed = 1; seed <= 6; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     RandomScene scene(seed);
@@ -225,9 +253,13 @@ TEST(HitTestIndex, AnswersAsThePlainWalkThroughRandomChanges) {
     if (testing::Test::HasFatalFailure()) return;
     hits += scene.Hits();
     points += scene.Points();
+    selected += scene.Selected();
+    bands += scene.Bands();
   }
-  // The scenes are dense enough that many answers are real hits.
+  // The scenes are dense enough that many answers are real hits, and many
+  // bands select something.
   EXPECT_GT(hits, points / 4);
+  EXPECT_GT(selected, bands / 4);
 }
 
 }  // namespace
