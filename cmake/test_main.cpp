@@ -28,9 +28,17 @@ void PrepareTestEnvironment() {
   std::filesystem::create_directories(odbc);
   setenv("ODBCSYSINI", odbc.c_str(), 1);
   setenv("ODBCINI", (odbc + "/user-odbc.ini").c_str(), 1);
+  // The run-time folder (the clipboard, named mutexes, share modes): one of
+  // this process's own too, so tests that run at the same time never see
+  // each other's clipboard. Child processes inherit it and share it.
+  static const std::string runtime = home + "/run-" + std::to_string(getpid());
+  std::filesystem::create_directories(runtime);
+  std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   std::atexit([] {
     std::error_code ignored;
     std::filesystem::remove_all(odbc, ignored);
+    std::filesystem::remove_all(runtime, ignored);
   });
 }
 
