@@ -75,8 +75,10 @@ BOOL KcDynWizardPpg::OnInitDialog() {
   CPropertyPage::OnInitDialog();
   if (HWND hControl = ::GetDlgItem(m_hWnd, IDC_WIZARD_BITMAP)) {
     m_bitmapCtrl.SubclassWindow(hControl);
-    if (m_hBitmap != nullptr)
+    if (m_hBitmap != nullptr) {
       m_bitmapCtrl.SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_hBitmap));
+      m_hBitmap = nullptr;  // the control deleted it after taking its picture
+    }
   }
   return TRUE;
 }

@@ -12,6 +12,7 @@
 #include "datapak/ptr_list.h"
 #include "platform/afx/controls/standard_controls.h"
 #include "platform/afx/dialogs/property_sheet.h"
+#include "winext/views/adornments.h"
 
 class KcDynWizardPpg;
 
@@ -74,6 +75,7 @@ class KcDynWizardPpg : public CPropertyPage {
 
   CString m_strCaption;
   HBITMAP m_hBitmap = nullptr;
-  // The picture's control; a static that shows a bitmap given with STM_SETIMAGE.
-  CStatic m_bitmapCtrl;
+  // The picture's control, with magenta shown as the dialog's face. It takes
+  // the bitmap over when given it, so the page then no longer holds it.
+  KcTransparentBitmap m_bitmapCtrl;
 };
