@@ -36,17 +36,17 @@ std::string HttpRequest::Url() const {
 
 bool HttpRequest::Send(const std::string& headers, const std::string& body, bool hasBody,
                        DWORD* error) {
-  RequestSpec spec;
-  spec.url = Url();
-  spec.method = m_method;
-  spec.headers = HeaderLines(headers);
-  spec.body = body;
-  spec.hasBody = hasBody;
-  spec.user = m_connection->User();
-  spec.password = m_connection->Password();
-  if (m_secure) spec.pinnedKey = m_connection->Session()->PinnedKey(ServerKey());
+  RequestOrder order;
+  order.url = Url();
+  order.method = m_method;
+  order.headers = HeaderLines(headers);
+  order.body = body;
+  order.hasBody = hasBody;
+  order.user = m_connection->User();
+  order.password = m_connection->Password();
+  if (m_secure) order.pinnedKey = m_connection->Session()->PinnedKey(ServerKey());
   ServerCertificate certificate;
-  auto transfer = UrlRequest::Send(spec, m_connection->Session()->Settings(), error,
+  auto transfer = UrlRequest::Send(order, m_connection->Session()->Settings(), error,
                                    m_secure ? &certificate : nullptr);
   std::lock_guard<std::mutex> lock(m_mutex);
   m_transfer = transfer;

@@ -232,24 +232,24 @@ bool CanonicalWebUrl(const std::string& text, std::string* canonical, DWORD* err
 
 std::shared_ptr<UrlRequest> UrlRequest::Open(const std::string& url,
                                              const SessionSettings& settings, DWORD* error) {
-  RequestSpec spec;
-  if (!CanonicalWebUrl(url, &spec.url, error)) return nullptr;
-  return Send(spec, settings, error, nullptr);
+  RequestOrder order;
+  if (!CanonicalWebUrl(url, &order.url, error)) return nullptr;
+  return Send(order, settings, error, nullptr);
 }
 
-std::shared_ptr<UrlRequest> UrlRequest::Send(const RequestSpec& spec,
+std::shared_ptr<UrlRequest> UrlRequest::Send(const RequestOrder& order,
                                              const SessionSettings& settings, DWORD* error,
                                              ServerCertificate* certificate) {
   std::shared_ptr<UrlRequest> request(new UrlRequest(settings.limits, settings.timeouts));
-  if (request->Start(spec, settings, error)) return request;
+  if (request->Start(order, settings, error)) return request;
   if (certificate != nullptr && IsCertificateError(*error)) {
     *certificate = ServerCertificate();
-    ProbeServerCertificate(spec.url, settings, certificate);
+    ProbeServerCertificate(order.url, settings, certificate);
   }
   return nullptr;
 }
 
-bool UrlRequest::Start(const RequestSpec& spec, const SessionSettings& settings, DWORD* error) {
+bool UrlRequest::Start(const RequestOrder& order, const SessionSettings& settings, DWORD* error) {
   InitialiseCurlOnce();
   m_easy = curl_easy_init();
   m_multi = curl_multi_init();
@@ -257,7 +257,7 @@ bool UrlRequest::Start(const RequestSpec& spec, const SessionSettings& settings,
     *error = ERROR_NOT_ENOUGH_MEMORY;
     return false;
   }
-  curl_easy_setopt(m_easy, CURLOPT_URL, spec.url.c_str());
+  curl_easy_setopt(m_easy, CURLOPT_URL, order.url.c_str());
   curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, kWebProtocols);
   curl_easy_setopt(m_easy, CURLOPT_REDIR_PROTOCOLS_STR, kWebProtocols);
   curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 1L);
@@ -274,35 +274,35 @@ bool UrlRequest::Start(const RequestSpec& spec, const SessionSettings& settings,
   } else if (!settings.proxy.empty()) {
     curl_easy_setopt(m_easy, CURLOPT_PROXY, settings.proxy.c_str());
   }
-  if (spec.method == "HEAD") {
+  if (order.method == "HEAD") {
     curl_easy_setopt(m_easy, CURLOPT_NOBODY, 1L);  // a HEAD answer has no body to wait for
-  } else if (spec.method != "GET") {
-    curl_easy_setopt(m_easy, CURLOPT_CUSTOMREQUEST, spec.method.c_str());
+  } else if (order.method != "GET") {
+    curl_easy_setopt(m_easy, CURLOPT_CUSTOMREQUEST, order.method.c_str());
   }
-  if (spec.hasBody) {
-    m_body = spec.body;
+  if (order.hasBody) {
+    m_body = order.body;
     curl_easy_setopt(m_easy, CURLOPT_POSTFIELDS, m_body.data());
     curl_easy_setopt(m_easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_body.size()));
   }
   // curl adds headers of its own to a request with a body; an empty one
   // keeps them out, so that only what the caller gives is sent.
   m_headerList = curl_slist_append(m_headerList, "Expect:");
-  if (spec.hasBody && spec.method == "POST")
+  if (order.hasBody && order.method == "POST")
     m_headerList = curl_slist_append(m_headerList, "Content-Type:");
-  for (const std::string& line : spec.headers)
+  for (const std::string& line : order.headers)
     m_headerList = curl_slist_append(m_headerList, line.c_str());
   curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_headerList);
-  if (!spec.user.empty() || !spec.password.empty()) {
+  if (!order.user.empty() || !order.password.empty()) {
     curl_easy_setopt(m_easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
-    curl_easy_setopt(m_easy, CURLOPT_USERNAME, spec.user.c_str());
-    curl_easy_setopt(m_easy, CURLOPT_PASSWORD, spec.password.c_str());
+    curl_easy_setopt(m_easy, CURLOPT_USERNAME, order.user.c_str());
+    curl_easy_setopt(m_easy, CURLOPT_PASSWORD, order.password.c_str());
   }
-  if (!spec.pinnedKey.empty()) {
+  if (!order.pinnedKey.empty()) {
     // The user trusts exactly this key, whatever the certificate's name,
     // dates or issuer say.
     curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYPEER, 0L);
     curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYHOST, 0L);
-    curl_easy_setopt(m_easy, CURLOPT_PINNEDPUBLICKEY, spec.pinnedKey.c_str());
+    curl_easy_setopt(m_easy, CURLOPT_PINNEDPUBLICKEY, order.pinnedKey.c_str());
   }
   curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &UrlRequest::OnBody);
   curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);

@@ -78,7 +78,7 @@ class InternetSession final : public KernelObject {
 };
 
 // What one request sends.
-struct RequestSpec {
+struct RequestOrder {
   std::string url;  // canonical
   std::string method = "GET";
   std::vector<std::string> headers;  // whole lines, without line ends
@@ -96,7 +96,7 @@ class UrlRequest final : public KernelObject {
   // and handed back in `certificate` (when given).
   static std::shared_ptr<UrlRequest> Open(const std::string& url, const SessionSettings& settings,
                                           DWORD* error);
-  static std::shared_ptr<UrlRequest> Send(const RequestSpec& spec, const SessionSettings& settings,
+  static std::shared_ptr<UrlRequest> Send(const RequestOrder& order, const SessionSettings& settings,
                                           DWORD* error, ServerCertificate* certificate);
   ~UrlRequest() override;
   bool ClosesWithCloseHandle() const override { return false; }
@@ -115,7 +115,7 @@ class UrlRequest final : public KernelObject {
  private:
   UrlRequest(const DownloadLimits& limits, const InternetTimeouts& timeouts)
       : m_limits(limits), m_timeouts(timeouts) {}
-  bool Start(const RequestSpec& spec, const SessionSettings& settings, DWORD* error);
+  bool Start(const RequestOrder& order, const SessionSettings& settings, DWORD* error);
   // Runs the transfer until `ready` holds or it ends.
   template <class Ready>
   void Pump(Ready ready);
