@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "korserver/connection_pool.h"
 #include "korserver/korserver_interfaces.h"
 #include "korserver/type_library_tables.h"
 #include "korserver/world_server.h"
@@ -27,7 +28,7 @@ constexpr ObjectMapEntry kObjectMap[] = {
     {&CLSID_SceneDirectory, 110, "SceneDirectory", nullptr},
     // The pool, request file, requests and database connection are
     // creatable (and aggregatable) once their classes exist.
-    {&CLSID_ConnectionPool, 111, "ConnectionPool", nullptr},
+    {&CLSID_ConnectionPool, 111, "ConnectionPool", &KcConnectionPool::CreateInstance},
     {&CLSID_RequestFile, 112, "RequestFile", nullptr},
     {&CLSID_SelectRequest, 113, "SelectRequest", nullptr},
     {&CLSID_ExecuteRequest, 114, "ExecuteRequest", nullptr},
