@@ -35,6 +35,16 @@ bool KcGraphObj::CompleteGraph() {
 
 int KcGraphObj::GetLocators(int, KcLocatorDLP*) const { return 0; }
 
+KcLocator* KcGraphObj::GetLocator(const CString& key) const {
+  KcLocatorDLP locators;
+  GetLocators(-1, &locators);
+  for (POSITION position = locators.GetHeadPosition(); position != nullptr;) {
+    KcLocator* locator = locators.GetNext(position);
+    if (locator->GetTokenName().CompareNoCase(key) == 0) return locator;
+  }
+  return nullptr;
+}
+
 void KcGraphObj::WorldToGraphDrawing(const KcWBox& world, KcWBox& drawing) const {
   drawing = world;
   const KcWPoint shift(-m_plotCenter.x, -m_plotCenter.y);

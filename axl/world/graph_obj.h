@@ -33,6 +33,9 @@ class KcGraphObj : public KcCompositeObj {
   // Appends the graph's locators of the type (every type for -1), each with
   // a reference; their number.
   virtual int GetLocators(int type, KcLocatorDLP* list) const;
+  // The locator listed under the key (its token name, without regard to
+  // case), or null; no reference is added.
+  virtual KcLocator* GetLocator(const CString& key) const;
   // The centre of the plot area in world units.
   void GetPlotCenter(KcWPoint& center) const { center = m_plotCenter; }
   // A world box in the graph's drawing coordinates: relative to the plot
