@@ -316,3 +316,27 @@ struct IRequestContext : IUnknown {
  protected:
   ~IRequestContext() = default;
 };
+
+inline constexpr IID IID_IFileCache = KorServerInterfaceId(8);
+inline constexpr IID IID_IQuery = KorServerInterfaceId(13);
+
+struct IFileCache : IUnknown {
+  virtual HRESULT GetFile(tagFILEFORMAT* format, IRequestFile** file) = 0;
+  virtual HRESULT SetFile(IRequestFile* file) = 0;
+  virtual HRESULT IsCached(long* cached) = 0;
+
+ protected:
+  ~IFileCache() = default;
+};
+
+struct IQuery : IFileCache {
+  virtual HRESULT GetQueryName(BSTR* name) = 0;
+  virtual HRESULT GetConnectionName(BSTR* connName) = 0;
+  virtual HRESULT CreateSelectRequest(IDataSourceModel* model, LPCWSTR arguments, long allowLocalFormatting,
+                                      ISelectRequest** request, BSTR* errMsg) = 0;
+  virtual HRESULT get_SupportDirtyRead(long* pVal) = 0;
+  virtual HRESULT get_DefaultRowLimit(long* pVal) = 0;
+
+ protected:
+  ~IQuery() = default;
+};

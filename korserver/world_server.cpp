@@ -8,6 +8,7 @@
 #include "datapak/global_info.h"
 #include "datapak/temp_file.h"
 #include "korserver/data_source_model.h"
+#include "korserver/select_request.h"
 #include "korserver/server_settings.h"
 #include "korserver/text_conversions.h"
 #include "platform/kernel/sync.h"
@@ -451,8 +452,9 @@ bool KcWorldServer::GetDynamicLogFileName(CString& strPath) {
 
 void KcWorldServer::ReloadSettings() {
   UpdateLoggingSettings();
-  // Then the session manager's "Concurrent Users" and the packet folder,
-  // once they exist.
+  // The next result packet settles its folder again. Then the session
+  // manager's "Concurrent Users", once it exists.
+  ResetPacketFolder();
   GetPacketRowLimit(true);
   GetInteractionTimeout(true, true);
   GetSessionTimeout(true, true);
