@@ -514,7 +514,7 @@ HRESULT KcConnectionPool::InitPool(void* dataSourceInfo, LPCWSTR userName, LPCWS
     if (state.nKind == DBCONN_ODBC) {
       if (strName.IsEmpty()) return E_INVALIDARG;
       if (!DoesDataSourceExist(strName, true) && !DoesDataSourceExist(strName, false)) {
-        LOGINFO(LoadModuleString(IDS_DATA_SOURCE_NOT_DEFINED), strName);
+        LOGINFO(LoadModuleString(IDS_DATA_SOURCE_UNDEFINED), strName);
         return E_FAIL;
       }
     } else if (state.nKind == DBCONN_JOV) {

@@ -58,6 +58,15 @@ std::string RealModulePath(HINSTANCE hModule) {
 
 std::span<const ObjectMapEntry> ObjectMap() { return kObjectMap; }
 
+HRESULT CreateServerObject(const CLSID& clsid, REFIID riid, void** ppv) {
+  if (ppv == nullptr) return E_INVALIDARG;
+  *ppv = nullptr;
+  for (const ObjectMapEntry& entry : kObjectMap)
+    if (IsEqualGUID(*entry.clsid, clsid))
+      return entry.create != nullptr ? entry.create(nullptr, riid, ppv) : CLASS_E_CLASSNOTAVAILABLE;
+  return CLASS_E_CLASSNOTAVAILABLE;
+}
+
 HRESULT UpdateRegistration(HINSTANCE hModule, bool bRegister) {
   const std::string path = RealModulePath(hModule);
   if (path.empty()) return SELFREG_E_CLASS;

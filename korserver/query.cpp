@@ -55,25 +55,6 @@ void SetMessage(BSTR* errMsg, const CString& strText) {
   if (errMsg != nullptr) ToBstr(strText, errMsg);
 }
 
-// The compression name of a format record: its words as a wide text.
-std::u16string CompressionName(const tagFILEFORMAT& format) {
-  std::u16string name;
-  for (int16_t word : format.m_compression) {
-    if (word == 0) break;
-    name.push_back(static_cast<char16_t>(word));
-  }
-  return name;
-}
-
-bool SameNameIgnoringCase(const std::u16string& a, const std::u16string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 KcQuery* KcQuery::Create(const CString& strName) {
@@ -89,36 +70,10 @@ KcQuery* KcQuery::Create(const CString& strName) {
 KcQuery::KcQuery(const CString& strName) : m_strName(strName) {}
 
 KcQuery::~KcQuery() {
-  if (m_pFile != nullptr) m_pFile->Release();
   if (m_pQueryRes != nullptr) m_pQueryRes->Release();
 }
 
-HRESULT KcQuery::QueryInterface(REFIID riid, void** ppv) {
-  if (ppv != nullptr && IsEqualIID(riid, IID_IFileCache)) {
-    *ppv = static_cast<IFileCache*>(this);
-    AddRef();
-    return S_OK;
-  }
-  return KcComObject::QueryInterface(riid, ppv);
-}
-
-HRESULT KcQuery::GetFile(tagFILEFORMAT* format, IRequestFile** file) {
-  if (format == nullptr || file == nullptr || format->m_size != sizeof(tagFILEFORMAT) || format->m_reserved != 0)
-    return E_INVALIDARG;
-  *file = nullptr;
-  std::lock_guard<std::mutex> guard(m_lock);
-  if (m_pFile == nullptr) return STG_E_FILENOTFOUND;
-  tagFILEFORMAT cached = DefaultFileFormat();
-  const HRESULT hr = m_pFile->GetFormat(&cached);
-  if (FAILED(hr)) return hr;
-  const std::u16string cachedName = CompressionName(cached);
-  if (cached.m_format != format->m_format || cached.m_platform != format->m_platform ||
-      (!cachedName.empty() && !SameNameIgnoringCase(cachedName, CompressionName(*format))))
-    return E_FAIL;
-  m_pFile->AddRef();
-  *file = m_pFile;
-  return S_OK;
-}
+HRESULT KcQuery::GetFile(tagFILEFORMAT* format, IRequestFile** file) { return m_cache.GetFile(format, file); }
 
 HRESULT KcQuery::SetFile(IRequestFile* file) {
   if (file == nullptr) return E_INVALIDARG;
@@ -141,16 +96,22 @@ HRESULT KcQuery::SetFile(IRequestFile* file) {
     return E_FAIL;
   }
   m_pQueryRes = pQueryRes;
-  if (m_pFile != nullptr) return E_FAIL;
-  file->AddRef();
-  m_pFile = file;
-  return S_OK;
+  return m_cache.SetFile(file);
 }
 
-HRESULT KcQuery::IsCached(long* cached) {
-  if (cached == nullptr) return E_INVALIDARG;
-  std::lock_guard<std::mutex> guard(m_lock);
-  *cached = m_pFile != nullptr ? 1 : 0;
+HRESULT KcQuery::IsCached(long* cached) { return m_cache.IsCached(cached); }
+
+HRESULT KcQuery::MakeForWorld(const CString& strQueryName, KcQueryRes* pQueryRes, IQuery** ppQuery) {
+  if (ppQuery == nullptr) return E_INVALIDARG;
+  *ppQuery = nullptr;
+  KcQuery* pQuery = Create(strQueryName);
+  if (pQuery == nullptr) return E_OUTOFMEMORY;
+  const HRESULT hr = pQuery->SetQueryRes(pQueryRes);
+  if (FAILED(hr)) {
+    pQuery->Release();
+    return hr;
+  }
+  *ppQuery = pQuery;
   return S_OK;
 }
 

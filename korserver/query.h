@@ -15,6 +15,7 @@
 #include <string>
 
 #include "korserver/com_object.h"
+#include "korserver/file_cache.h"
 #include "korserver/korserver_interfaces.h"
 #include "platform/afx/afx.h"
 
@@ -28,8 +29,6 @@ class KcQuery final : public korserver::KcComObject<IQuery, IID_IQuery> {
  public:
   // A new query of that name with one reference; null when memory runs out.
   static KcQuery* Create(const CString& strName);
-
-  HRESULT QueryInterface(REFIID riid, void** ppv) override;
 
   // The file cache: the file the stored query was served from.
   HRESULT GetFile(tagFILEFORMAT* format, IRequestFile** file) override;
@@ -49,13 +48,20 @@ class KcQuery final : public korserver::KcComObject<IQuery, IID_IQuery> {
   // Gives the query its stored query (one reference taken); E_UNEXPECTED
   // when it has one.
   HRESULT SetQueryRes(KcQueryRes* pQueryRes);
+  // The world's maker of the queries it reads from a world file.
+  static HRESULT MakeForWorld(const CString& strQueryName, KcQueryRes* pQueryRes, IQuery** ppQuery);
+
+ protected:
+  void* FindInterface(REFIID riid) override {
+    return IsEqualIID(riid, IID_IFileCache) ? static_cast<IFileCache*>(this) : nullptr;
+  }
 
  private:
   explicit KcQuery(const CString& strName);
   ~KcQuery() override;
 
   std::mutex m_lock;
-  IRequestFile* m_pFile = nullptr;
+  KcFileCachePart m_cache;
   CString m_strName;
   KcQueryRes* m_pQueryRes = nullptr;
 };

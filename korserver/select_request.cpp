@@ -83,15 +83,6 @@ KcSelectRequest::~KcSelectRequest() {
     if (hEvent != nullptr) CloseHandle(hEvent);
 }
 
-HRESULT KcSelectRequest::QueryInterface(REFIID riid, void** ppv) {
-  if (ppv != nullptr && IsEqualIID(riid, IID_IRequest)) {
-    *ppv = static_cast<IRequest*>(this);
-    AddRef();
-    return S_OK;
-  }
-  return KcComObject::QueryInterface(riid, ppv);
-}
-
 HRESULT KcSelectRequest::WaitUntilComplete() {
   if (m_hComplete == nullptr) return E_FAIL;
   WaitForSingleObject(m_hComplete, INFINITE);
@@ -399,7 +390,7 @@ HRESULT KcSelectRequest::WaitForNextPacketRequest() {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_bSucceeded ? S_OK : E_FAIL;
   }
-  LOGINFO("%s", korserver::LoadModuleString(IDS_NEXT_PACKET_WAIT_TIMED_OUT));
+  LOGINFO("%s", korserver::LoadModuleString(IDS_PACKET_WAIT_TIMED_OUT));
   return E_FAIL;
 }
 

@@ -30,8 +30,6 @@ class KcSelectRequest final : public korserver::KcComObject<ISelectRequest, IID_
   // A new request with one reference; null when memory runs out.
   static KcSelectRequest* Create();
 
-  HRESULT QueryInterface(REFIID riid, void** ppv) override;
-
   HRESULT WaitUntilComplete() override;
   HRESULT SignalComplete(long success) override;
   HRESULT ProcessRequest(IConnection* connection) override;
@@ -60,6 +58,11 @@ class KcSelectRequest final : public korserver::KcComObject<ISelectRequest, IID_
   // Seconds the stream waits for the consumer to ask for the next packet (a
   // value not above 0 means 120).
   void SetNextPacketWait(long nSeconds);
+
+ protected:
+  void* FindInterface(REFIID riid) override {
+    return IsEqualIID(riid, IID_IRequest) ? static_cast<IRequest*>(this) : nullptr;
+  }
 
  private:
   KcSelectRequest();
