@@ -143,8 +143,6 @@ bool KcWorld::ReadWorldFile(const CString& strPath) {
       CString strKey = strQueryName;
       strKey.MakeUpper();
       if (strQueryName.IsEmpty() || m_queries.count(strKey) != 0) return false;
-      const KcWorldQueryMaker maker = g_queryMaker.load();
-      if (maker == nullptr) return false;
       KcQueryRes* pQueryRes = new KcQueryRes();
       try {
         pQueryRes->Serialize(ar);
@@ -152,8 +150,9 @@ bool KcWorld::ReadWorldFile(const CString& strPath) {
         pQueryRes->Release();
         throw;
       }
+      const KcWorldQueryMaker maker = g_queryMaker.load();
       IQuery* pQuery = nullptr;
-      const HRESULT hr = maker(strQueryName, pQueryRes, &pQuery);
+      const HRESULT hr = maker != nullptr ? maker(strQueryName, pQueryRes, &pQuery) : E_FAIL;
       pQueryRes->Release();
       if (FAILED(hr) || pQuery == nullptr) return false;
       m_queries.emplace(strKey, pQuery);

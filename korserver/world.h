@@ -12,7 +12,7 @@
 #include <memory>
 #include "korserver/com_object.h"
 #include "korserver/file_cache.h"
-#include "korserver/session_world_interfaces.h"
+#include "korserver/korserver_interfaces.h"
 #include "korserver/session_account.h"
 #include "platform/afx/afx.h"
 #include "platform/ole/connection_point.h"

@@ -61,6 +61,8 @@ TEST_F(Worlds, LoadByShape) {
   korserver_test::WriteWorldFile(m_folder.File("no_kwa.kor"), {{"q.qry", QueryBytes("q")}});
   korserver_test::WriteWorldFile(m_folder.File("bad_query.kor"), {{"w.kwa", kwa}, {"q.qry", "\x01\x02"}});
   std::filesystem::copy_file(m_folder.File("folder.kwa"), m_folder.File("x.txt"));
+  std::filesystem::copy_file(m_folder.File("world.kor"), m_folder.File("cut.kor"));
+  std::filesystem::resize_file(m_folder.File("cut.kor"), std::filesystem::file_size(m_folder.File("world.kor")) / 2);
   struct Case {
     const char* name;
     HRESULT expected;
@@ -68,7 +70,7 @@ TEST_F(Worlds, LoadByShape) {
       {"folder.kwa", S_OK},       {"world.kor", S_OK},      {"bare", S_OK},
       {"repository.kwa", S_OK},   {"no_settings.kwa", E_FAIL}, {"two_kwa.kor", E_FAIL},
       {"same_query.kor", E_FAIL}, {"no_kwa.kor", E_FAIL},   {"bad_query.kor", E_FAIL},
-      {"x.txt", E_FAIL},          {"missing.kwa", E_FAIL},
+      {"x.txt", E_FAIL},          {"missing.kwa", E_FAIL},  {"cut.kor", E_FAIL},
   };
   for (const Case& test : cases) {
     EXPECT_EQ(Load(m_folder.File(test.name)), test.expected) << test.name;
