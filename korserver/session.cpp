@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-#include "korserver/session_clock.h"
+#include "korserver/server_time.h"
 #include "korserver/text_conversions.h"
 #include "korserver/world.h"
 
@@ -15,7 +15,7 @@ KcSession* KcSession::Create(unsigned nSessionId, const CString& strClientAddres
   }
   pSession->m_nSessionId = nSessionId;
   pSession->m_strClientAddress = strClientAddress;
-  pSession->m_nLastAccessTime = pSession->m_nLastRequestTime = korserver::NowSeconds();
+  pSession->m_nLastAccessTime = pSession->m_nLastRequestTime = korserver::CurrentTime32();
   return pSession;
 }
 
@@ -249,7 +249,7 @@ void KcSession::CloseRequestsIdleSince(long nCutOff) {
 
 HRESULT KcSession::Touch() {
   std::lock_guard<std::recursive_mutex> guard(m_lock);
-  m_nLastAccessTime = korserver::NowSeconds();
+  m_nLastAccessTime = korserver::CurrentTime32();
   return S_OK;
 }
 
@@ -262,7 +262,7 @@ HRESULT KcSession::get_LastAccessTime(long* pVal) {
 
 HRESULT KcSession::UpdateRequestTime() {
   std::lock_guard<std::recursive_mutex> guard(m_lock);
-  m_nLastRequestTime = korserver::NowSeconds();
+  m_nLastRequestTime = korserver::CurrentTime32();
   return S_OK;
 }
 

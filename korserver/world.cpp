@@ -11,7 +11,7 @@
 #include "common/dblink/query_res.h"
 #include "common/dblink/world_access_file.h"
 #include "datapak/compound_file.h"
-#include "korserver/session_clock.h"
+#include "korserver/server_time.h"
 #include "korserver/text_conversions.h"
 #include "korserver/world_manager.h"
 
@@ -44,7 +44,7 @@ KcWorld* KcWorld::Create() {
     return nullptr;
   }
   // A world made and never touched can still expire.
-  pWorld->m_nLastAccessTime = korserver::NowSeconds();
+  pWorld->m_nLastAccessTime = korserver::CurrentTime32();
   return pWorld;
 }
 
@@ -143,8 +143,6 @@ bool KcWorld::ReadWorldFile(const CString& strPath) {
       CString strKey = strQueryName;
       strKey.MakeUpper();
       if (strQueryName.IsEmpty() || m_queries.count(strKey) != 0) return false;
-      const KcWorldQueryMaker maker = g_queryMaker.load();
-      if (maker == nullptr) return false;
       KcQueryRes* pQueryRes = new KcQueryRes();
       try {
         pQueryRes->Serialize(ar);
@@ -152,8 +150,9 @@ bool KcWorld::ReadWorldFile(const CString& strPath) {
         pQueryRes->Release();
         throw;
       }
+      const KcWorldQueryMaker maker = g_queryMaker.load();
       IQuery* pQuery = nullptr;
-      const HRESULT hr = maker(strQueryName, pQueryRes, &pQuery);
+      const HRESULT hr = maker != nullptr ? maker(strQueryName, pQueryRes, &pQuery) : E_FAIL;
       pQueryRes->Release();
       if (FAILED(hr) || pQuery == nullptr) return false;
       m_queries.emplace(strKey, pQuery);
@@ -263,7 +262,7 @@ void KcWorld::DecrementSessionCount() {
 
 HRESULT KcWorld::Touch() {
   std::lock_guard<std::recursive_mutex> guard(m_lock);
-  m_nLastAccessTime = korserver::NowSeconds();
+  m_nLastAccessTime = korserver::CurrentTime32();
   return S_OK;
 }
 

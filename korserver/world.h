@@ -10,9 +10,10 @@
 #include <mutex>
 
 #include <memory>
+#include "korserver/client_statements.h"
 #include "korserver/com_object.h"
 #include "korserver/file_cache.h"
-#include "korserver/session_world_interfaces.h"
+#include "korserver/korserver_interfaces.h"
 #include "korserver/session_account.h"
 #include "platform/afx/afx.h"
 #include "platform/ole/connection_point.h"
@@ -27,7 +28,9 @@ class KcWorldAccessFile;
 // one a world file that holds queries does not load.
 using KcWorldQueryMaker = HRESULT (*)(const CString& strQueryName, KcQueryRes* pQueryRes, IQuery** ppQuery);
 
-class KcWorld final : public korserver::KcComObject<IWorld, IID_IWorld>, public IPacketClient {
+class KcWorld final : public korserver::KcComObject<IWorld, IID_IWorld>,
+                      public IPacketClient,
+                      public KiClientStatementWorld {
  public:
   // A new world, not loaded, with one reference for the caller; null when
   // memory runs out.
@@ -74,7 +77,7 @@ class KcWorld final : public korserver::KcComObject<IWorld, IID_IWorld>, public 
   const CString& GetWorldName() const { return m_strWorldName; }
   // The real path the world manager keys the world by (whose value under
   // "Client Statements" says who may send statements to it).
-  CString GetRealPath() const { return m_strRealPath; }
+  CString GetRealPath() const override { return m_strRealPath; }
   const CString& GetWorldFolder() const { return m_strWorldFolder; }
   const CString& GetBaseName() const { return m_strBaseName; }
   long GetSessionCount() const { return m_nSessionCount.load(); }

@@ -13,7 +13,7 @@
 #include "korserver/query.h"
 #include "korserver/select_request.h"
 #include "korserver/server_settings.h"
-#include "korserver/session_clock.h"
+#include "korserver/server_time.h"
 #include "korserver/text_conversions.h"
 #include "korserver/world.h"
 #include "platform/kernel/sync.h"
@@ -335,12 +335,12 @@ void KcWorldServer::OnWatchdogTick() {
   if (m_bShuttingDown) return;
   std::lock_guard<std::mutex> guard(m_watchdogLock);
   const unsigned flags = m_nWatchdogFlags;
-  long nNow = korserver::NowSeconds();
+  long nNow = korserver::CurrentTime32();
   if ((flags & (WATCHDOG_SESSION_TIMEOUT | WATCHDOG_INTERACTION_TIMEOUT)) != 0) {
     m_sessionManager.ExpireSessions(nNow, (flags & WATCHDOG_SESSION_TIMEOUT) != 0 ? GetSessionTimeout(true, false) : -1,
                                     (flags & WATCHDOG_INTERACTION_TIMEOUT) != 0 ? GetInteractionTimeout(true, false)
                                                                                  : -1);
-    nNow = korserver::NowSeconds();
+    nNow = korserver::CurrentTime32();
   }
   const int nRequestTimeout = GetRequestTimeout(true, false);
   if ((flags & WATCHDOG_REQUEST_TIMEOUT) != 0 && nRequestTimeout > 0)

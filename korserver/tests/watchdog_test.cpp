@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "korserver/session_clock.h"
+#include "korserver/server_time.h"
 #include "korserver/tests/session_world_support.h"
 #include "korserver/watchdog.h"
 #include "korserver/world_server.h"
@@ -79,7 +79,7 @@ TEST_F(Watchdog, FlagsChooseTheExpiries) {
     ASSERT_EQ(Sessions().EndSession(leavingId, W("h").c_str()), S_OK);
     auto* context = new StubContext(busy);
     context->Open();
-    context->lastAccess = korserver::NowSeconds();
+    context->lastAccess = korserver::CurrentTime32();
 
     m_standIns.Clock().Advance(150 * 1000);
     idleAccess->UpdateRequestTime();

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "korserver/file_cache.h"
-#include "korserver/session_clock.h"
+#include "korserver/server_time.h"
 #include "korserver/tests/session_world_support.h"
 #include "korserver/world.h"
 #include "korserver/world_manager.h"
@@ -61,6 +61,8 @@ TEST_F(Worlds, LoadByShape) {
   korserver_test::WriteWorldFile(m_folder.File("no_kwa.kor"), {{"q.qry", QueryBytes("q")}});
   korserver_test::WriteWorldFile(m_folder.File("bad_query.kor"), {{"w.kwa", kwa}, {"q.qry", "\x01\x02"}});
   std::filesystem::copy_file(m_folder.File("folder.kwa"), m_folder.File("x.txt"));
+  std::filesystem::copy_file(m_folder.File("world.kor"), m_folder.File("cut.kor"));
+  std::filesystem::resize_file(m_folder.File("cut.kor"), std::filesystem::file_size(m_folder.File("world.kor")) / 2);
   struct Case {
     const char* name;
     HRESULT expected;
@@ -68,7 +70,7 @@ TEST_F(Worlds, LoadByShape) {
       {"folder.kwa", S_OK},       {"world.kor", S_OK},      {"bare", S_OK},
       {"repository.kwa", S_OK},   {"no_settings.kwa", E_FAIL}, {"two_kwa.kor", E_FAIL},
       {"same_query.kor", E_FAIL}, {"no_kwa.kor", E_FAIL},   {"bad_query.kor", E_FAIL},
-      {"x.txt", E_FAIL},          {"missing.kwa", E_FAIL},
+      {"x.txt", E_FAIL},          {"missing.kwa", E_FAIL},  {"cut.kor", E_FAIL},
   };
   for (const Case& test : cases) {
     EXPECT_EQ(Load(m_folder.File(test.name)), test.expected) << test.name;
@@ -153,7 +155,7 @@ TEST_F(Worlds, SessionCountsAndAccessTime) {
   ASSERT_EQ(Load(m_folder.File("w.kwa"), &world), S_OK);
   long made = 0;
   EXPECT_EQ(world->get_LastAccessTime(&made), S_OK);
-  EXPECT_EQ(made, korserver::NowSeconds());  // set when the world is made
+  EXPECT_EQ(made, korserver::CurrentTime32());  // set when the world is made
   EXPECT_FALSE(world->HasNoSessions());
   world->IncrementSessionCount();
   world->IncrementSessionCount();
@@ -234,6 +236,25 @@ TEST_F(Worlds, ItemNamesStayInsideTheWorldFolder) {
       EXPECT_EQ(path.Left(static_cast<int>(folder.size()) + 1), CString((folder + "/").c_str()));
     }
   }
+  world->Release();
+}
+
+// Statements of clients run only on worlds opened to them by their real path.
+TEST_F(Worlds, ClientStatementsFollowTheRealPath) {
+  korserver_test::WriteAccessFile(m_folder.File("w.kwa"), {});
+  KcWorld* world = nullptr;
+  ASSERT_EQ(Load(m_folder.File("w.kwa"), &world), S_OK);
+  CString error;
+  EXPECT_EQ(AllowClientStatements(*world, true, error), E_ACCESSDENIED);
+  HKEY hKey = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kClientStatementsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hKey,
+                            nullptr),
+            ERROR_SUCCESS);
+  const std::string real = std::filesystem::canonical(m_folder.File("w.kwa")).string();
+  RegSetValueExA(hKey, real.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>("named"), 6);
+  RegCloseKey(hKey);
+  EXPECT_EQ(AllowClientStatements(*world, true, error), S_OK);
+  EXPECT_EQ(AllowClientStatements(*world, false, error), E_ACCESSDENIED);
   world->Release();
 }
 
