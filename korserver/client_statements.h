@@ -8,6 +8,14 @@
 #include "platform/afx/afx.h"
 #include "platform/kernel/win_types.h"
 
+// Who may send statements of their own to a world's data sources.
+enum class KeClientStatements { kNone, kNamed, kAll };
+
+// The allowance of the world whose real path is given: the value of that
+// name under the world server's "Client Statements" key, "named" (named
+// log-ins) or "all" in any letter case; anything else allows none.
+KeClientStatements ClientStatementAllowance(const CString& strWorldRealPath);
+
 // What the check needs to know of a world.
 class KiClientStatementWorld {
  public:

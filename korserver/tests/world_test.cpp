@@ -246,6 +246,7 @@ TEST_F(Worlds, ClientStatementsFollowTheRealPath) {
   ASSERT_EQ(Load(m_folder.File("w.kwa"), &world), S_OK);
   CString error;
   EXPECT_EQ(AllowClientStatements(*world, true, error), E_ACCESSDENIED);
+  const char* kClientStatementsKey = "SOFTWARE\\Tessaro\\Korvane\\4.0\\World Server\\Client Statements";
   HKEY hKey = nullptr;
   ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kClientStatementsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hKey,
                             nullptr),
