@@ -17,6 +17,10 @@ namespace {
 
 bool Equal(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
+constexpr const char* kSessionTypes[] = {"Scene",     "Image",          "Library",   "Query",
+                                         "SpatialQuery", "NextPacket", "StopQuery", "ExecuteSQL",
+                                         "KeepAlive", "ClientActivity", "Logoff"};
+
 constexpr const char* kPublishingTypes[] = {"SupportsRemotePublishing", "CheckExistence", "CreateReplaceFile",
                                             "UnloadWorld",          "UnloadAllWorlds", "GetRemoteDSNs",
                                             "TestRemoteDSN"};
@@ -147,6 +151,17 @@ std::string RequestTypeOf(const KcKorwebRequest& request) {
   return request.target.Get("ReqType");
 }
 
+std::string CanonicalRequestType(const std::string& type) {
+  if (type.empty()) return "-";
+  for (const char* known : kSessionTypes)
+    if (Equal(type, known)) return known;
+  for (const char* known : kPublishingTypes)
+    if (Equal(type, known)) return known;
+  if (Equal(type, "Login")) return "Login";
+  if (Equal(type, "CompileXML")) return "CompileXML";
+  return "unknown";
+}
+
 KcKorwebDispatcher::KcKorwebDispatcher(KcWorldGateway& gateway, const KcWorldsFolder& worlds,
                                        const KcPublishers* publishers, const KcKorwebOptions& options)
     : m_gateway(gateway),
@@ -237,9 +252,6 @@ KcKorwebReply KcKorwebDispatcher::HandleExtension(KcKorwebRequest& request) {
   if (Equal(type, "CompileXML")) return Text(501, "Not implemented");
   if (IsPublishing(type)) return HandlePublishing(request, type);
   if (Equal(type, "Login")) return Login(request);
-  static const char* const kSessionTypes[] = {"Scene",     "Image",    "Library",        "Query",
-                                              "SpatialQuery", "NextPacket", "StopQuery",  "ExecuteSQL",
-                                              "KeepAlive", "ClientActivity", "Logoff"};
   for (const char* known : kSessionTypes)
     if (Equal(type, known)) return SessionRequest(request, known);
   return Text(400, "Unknown request type");
@@ -316,7 +328,9 @@ KcKorwebReply KcKorwebDispatcher::SessionRequest(KcKorwebRequest& request, const
     std::string error;
     const HRESULT result = m_gateway.CreateAnonymousSession(*worldPath, request.clientAddress, session, error);
     if (FAILED(result) || !session) {
-      if (!token.empty() && token != "-1") return Text(401, "The session has ended");
+      // A token whose session ended, on a world closed to anonymous users.
+      if (!token.empty() && token != "-1" && HttpStatusForResult(result) != 503)
+        return Text(401, "The session has ended");
       return Failure(result, error);
     }
     const std::optional<std::string> added = m_tokens.Add(session, request.clientAddress, *worldPath);

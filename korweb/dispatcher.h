@@ -64,8 +64,11 @@ struct KcKorwebOptions {
 int HttpStatusForResult(HRESULT result);
 // "Basic <base64 of name:password>" into its two parts; false when damaged.
 bool ParseBasicAuthorization(const std::string& header, std::string& userName, std::string& password);
-// The request's type for the log ("" when none).
+// The request's ReqType ("" when none).
 std::string RequestTypeOf(const KcKorwebRequest& request);
+// The known request type of that name in its own spelling, "-" for none
+// and "unknown" for another text (the log shows only these).
+std::string CanonicalRequestType(const std::string& type);
 
 class KcKorwebDispatcher {
  public:

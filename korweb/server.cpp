@@ -359,15 +359,16 @@ void KcKorwebServer::OnCompleted(void* state) {
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
                            std::chrono::steady_clock::now() - exchange->start)
                            .count();
-  // Names only: the path, never the query's values.
-  const std::string type = exchange->requestType.empty() ? "-" : exchange->requestType;
-  std::string safeType;
-  for (char c : type) safeType += (c >= 0x21 && c < 0x7F) ? c : '?';
+  // Names only: the path and the known request type, never a query value.
   std::string safePath;
   for (char c : exchange->path) safePath += (c >= 0x21 && c < 0x7F) ? c : '?';
-  fprintf(stderr, "korweb: %s %s %s %s %d %lld ms\n", exchange->request.clientAddress.c_str(),
-          exchange->request.method.c_str(), safePath.c_str(), safeType.c_str(), exchange->status,
-          static_cast<long long>(elapsed));
+  const std::string line = exchange->request.clientAddress + " " + exchange->request.method + " " + safePath + " " +
+                           CanonicalRequestType(exchange->requestType) + " " + std::to_string(exchange->status) +
+                           " " + std::to_string(elapsed) + " ms";
+  if (m_log)
+    m_log(line);
+  else
+    fprintf(stderr, "korweb: %s\n", line.c_str());
 }
 
 }  // namespace korweb

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -61,6 +62,8 @@ class KcKorwebServer {
   bool Secure() const { return m_secure; }
   // Where uploads are written before they move into place (the worlds folder).
   void SetUploadFolder(const std::string& folder) { m_uploadFolder = folder; }
+  // Where the log's lines go (standard error by default); set before Start.
+  void SetLog(std::function<void(const std::string&)> log) { m_log = std::move(log); }
 
   // The state of one connection's request; public for the callbacks.
   struct Exchange;
@@ -81,6 +84,7 @@ class KcKorwebServer {
   MHD_Daemon* m_daemon = nullptr;
   std::string m_certificate, m_key;
   std::string m_uploadFolder;
+  std::function<void(const std::string&)> m_log;
   int m_port = 0;
   bool m_secure = false;
   std::thread m_sweeper;
