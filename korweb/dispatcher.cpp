@@ -208,6 +208,19 @@ KcKorwebReply KcKorwebDispatcher::Failure(HRESULT result, const std::string& tex
   return Text(status, text.empty() ? std::string(fallback) : ForClients(text));
 }
 
+KcKorwebReply KcKorwebDispatcher::FileReply(HRESULT result, KcServedFile& file, const std::string& error) const {
+  if (FAILED(result)) {
+    if (file.fd >= 0) close(file.fd);
+    file.fd = -1;
+    return Failure(result, error);
+  }
+  KcKorwebReply reply;
+  reply.contentType = "application/octet-stream";
+  reply.file = file;
+  file.fd = -1;
+  return reply;
+}
+
 KcKorwebReply KcKorwebDispatcher::ServeFile(const std::string& path, const std::string& contentType) const {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat info;
@@ -385,14 +398,7 @@ KcKorwebReply KcKorwebDispatcher::WorldRequest(KcKorwebRequest& request, const s
     if (!IsPlainName(name)) return Text(400, "Bad item name");
     KcServedFile file;
     const HRESULT result = session.GetResourceFile(world, kind, name, itemType, file, error);
-    if (FAILED(result)) {
-      if (file.fd >= 0) close(file.fd);
-      return Failure(result, error);
-    }
-    KcKorwebReply reply;
-    reply.contentType = "application/octet-stream";
-    reply.file = file;
-    return reply;
+    return FileReply(result, file, error);
   }
   if (type == "Query" || type == "SpatialQuery") {
     const std::string query = target.Get("QueryName");
@@ -433,14 +439,8 @@ KcKorwebReply KcKorwebDispatcher::WorldRequest(KcKorwebRequest& request, const s
       reply.headers.emplace_back("Korvane-RequestId", "EOF");
       return reply;
     }
-    if (FAILED(result)) {
-      if (packet.fd >= 0) close(packet.fd);
-      return Failure(result, error);
-    }
-    KcKorwebReply reply;
-    reply.contentType = "application/octet-stream";
-    reply.file = packet;
-    reply.headers.emplace_back("Korvane-RequestId", std::to_string(requestId));
+    KcKorwebReply reply = FileReply(result, packet, error);
+    if (reply.status == 200) reply.headers.emplace_back("Korvane-RequestId", std::to_string(requestId));
     return reply;
   }
   // ExecuteSQL: only the statements the world's publisher allowed run here,
@@ -482,13 +482,7 @@ KcKorwebReply KcKorwebDispatcher::HandlePublishing(KcKorwebRequest& request, con
   if (Equal(type, "CheckExistence")) {
     const std::string name = target.Get("FileName");
     std::vector<std::string> segments = target.folder;
-    size_t start = 0;
-    while (true) {
-      const size_t end = name.find('\\', start);
-      segments.push_back(name.substr(start, end == std::string::npos ? std::string::npos : end - start));
-      if (end == std::string::npos) break;
-      start = end + 1;
-    }
+    for (std::string& part : SplitAtBackslashes(name)) segments.push_back(std::move(part));
     for (size_t i = target.folder.size(); i < segments.size(); ++i)
       if (!IsPlainName(segments[i])) return Text(400, "Bad file name");
     return m_worlds.ResolveFile(segments) ? Text(200, "") : Text(404, "Not found");

@@ -102,6 +102,9 @@ class KcKorwebDispatcher {
                              const std::string& world);
   KcKorwebReply Upload(KcKorwebRequest& request);
   KcKorwebReply ServeFile(const std::string& path, const std::string& contentType) const;
+  // The served file of a successful call (the reply takes its descriptor),
+  // else the failure (the descriptor is closed).
+  KcKorwebReply FileReply(HRESULT result, KcServedFile& file, const std::string& error) const;
   KcKorwebReply Failure(HRESULT result, const std::string& text) const;
   KcKorwebReply Text(int status, const std::string& text) const;
   std::string ForClients(const std::string& text) const;

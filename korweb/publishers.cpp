@@ -13,6 +13,8 @@
 #include <sstream>
 #include <vector>
 
+#include "korweb/request_target.h"
+
 namespace korweb {
 namespace {
 
@@ -22,13 +24,7 @@ constexpr size_t kHashBytes = 32;
 constexpr char kScheme[] = "pbkdf2-sha256";
 
 std::string ToHex(const std::string& bytes) {
-  static const char kDigits[] = "0123456789abcdef";
-  std::string text;
-  for (unsigned char byte : bytes) {
-    text += kDigits[byte >> 4];
-    text += kDigits[byte & 15];
-  }
-  return text;
+  return ToLowerHex(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
 bool FromHex(const std::string& text, std::string& bytes) {

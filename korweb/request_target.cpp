@@ -50,6 +50,28 @@ bool IsPlainName(std::string_view name) {
   return true;
 }
 
+std::vector<std::string> SplitAtBackslashes(const std::string& name) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (true) {
+    const size_t end = name.find('\\', start);
+    parts.push_back(name.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) return parts;
+    start = end + 1;
+  }
+}
+
+std::string ToLowerHex(const unsigned char* bytes, size_t size) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string text;
+  text.reserve(size * 2);
+  for (size_t i = 0; i < size; ++i) {
+    text += kDigits[bytes[i] >> 4];
+    text += kDigits[bytes[i] & 15];
+  }
+  return text;
+}
+
 bool ParseParameters(std::string_view query, std::vector<std::pair<std::string, std::string>>& out) {
   out.clear();
   size_t start = 0;

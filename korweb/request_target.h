@@ -38,6 +38,12 @@ bool PercentDecode(std::string_view in, std::string& out);
 // True when the text is a plain name (see above).
 bool IsPlainName(std::string_view name);
 
+// The parts of a name written "world\\item" (one part without a backslash).
+std::vector<std::string> SplitAtBackslashes(const std::string& name);
+
+// Bytes as lower-case hexadecimal digits.
+std::string ToLowerHex(const unsigned char* bytes, size_t size);
+
 // Splits "name=value&name=value" into decoded pairs (a part without "="
 // has an empty value; empty parts are skipped).
 bool ParseParameters(std::string_view query, std::vector<std::pair<std::string, std::string>>& out);

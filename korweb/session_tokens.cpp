@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "korweb/request_target.h"
 #include "platform/kernel/clock.h"
 
 namespace korweb {
@@ -20,13 +21,7 @@ std::string NewSessionToken() {
     }
     filled += static_cast<size_t>(got);
   }
-  static const char kDigits[] = "0123456789abcdef";
-  std::string token;
-  for (unsigned char byte : bytes) {
-    token += kDigits[byte >> 4];
-    token += kDigits[byte & 15];
-  }
-  return token;
+  return ToLowerHex(bytes, sizeof bytes);
 }
 
 bool IsSessionTokenForm(const std::string& text) {

@@ -84,14 +84,7 @@ std::optional<std::string> KcWorldsFolder::ResolveServedFile(const std::vector<s
 
 std::optional<std::string> KcWorldsFolder::PrepareUploadTarget(const std::vector<std::string>& folder,
                                                                const std::string& targetName) const {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (true) {
-    const size_t end = targetName.find('\\', start);
-    parts.push_back(targetName.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
+  const std::vector<std::string> parts = SplitAtBackslashes(targetName);
   if (parts.size() > 2) return std::nullopt;
   for (const std::string& part : parts)
     if (!IsPlainName(part)) return std::nullopt;
