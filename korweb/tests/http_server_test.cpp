@@ -1,6 +1,9 @@
 #include "korweb/server.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -147,7 +150,51 @@ TEST_F(KorwebHttp, SceneOverHttpGivesTheFileAndAToken) {
   EXPECT_EQ(Fetch(m_origin + "/w/notes.txt").status, 404);
   const Fetched tooLong = Fetch(m_origin + "/w/kserver?ReqType=KeepAlive&Pad=" + std::string(17 * 1024, 'x'));
   EXPECT_EQ(tooLong.status, 414);
+  FetchOptions bigHeaders;
+  for (int i = 0; i < 20; ++i) bigHeaders.headers.push_back("X-Pad-" + std::to_string(i) + ": " + std::string(1000, 'h'));
+  EXPECT_EQ(Fetch(m_origin + "/w/demo.kor", bigHeaders).status, 431);
   EXPECT_EQ(Log().find(token), std::string::npos) << Log();
+}
+
+// Bytes written straight to the server's socket; the reply's first line.
+std::string RawExchange(int port, const std::string& bytes) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return "no connection";
+  }
+  (void)!write(fd, bytes.data(), bytes.size());
+  shutdown(fd, SHUT_WR);
+  timeval wait{2, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  std::string reply;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(fd, buffer, sizeof buffer)) > 0) reply.append(buffer, static_cast<size_t>(n));
+  close(fd);
+  return reply.substr(0, reply.find("\r\n"));
+}
+
+TEST_F(KorwebHttp, DamagedRequestsAreRefusedAndTheServerGoesOn) {
+  Start();
+  const std::string damaged[] = {
+      "GARBAGE\r\n\r\n",
+      "GET /w/kserver?ReqType=Scene&WorldName=%zz HTTP/1.1\r\nHost: x\r\n\r\n",
+      "GET /w/kserver?ReqType=Login&WorldName=demo HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\n\r\nab",
+      "POST /w/kserver?ReqType=Login&WorldName=closed HTTP/1.1\r\nHost: x\r\nContent-Length: 9\r\n\r\nUser%Z=an",
+      "DELETE /w/demo.kor HTTP/1.1\r\nHost: x\r\n\r\n",
+      "GET /w/demo.kor HTTP/1.1\r\nHost: x\r\nBroken header line\r\n\r\n",
+  };
+  for (const std::string& bytes : damaged) {
+    const std::string line = RawExchange(m_http->Port(), bytes);
+    EXPECT_EQ(line.find(" 200 "), std::string::npos) << bytes << " gave " << line;
+  }
+  EXPECT_EQ(Fetch(m_origin + "/w/demo.kor").status, 200);
+  EXPECT_EQ(m_server->LogInAttempts(), 0);
 }
 
 TEST_F(KorwebHttp, LogInOverHttpOnlyWithAPostBodyAndTheLogKeepsNoSecret) {
