@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "datapak/ui_utilities.h"
+#include "helpers/password_scrambler.h"
 
 namespace korweb {
 namespace {
@@ -33,6 +34,16 @@ bool DecodeDollarForm(const std::string& in, std::string& out) {
   out.assign(decoded, static_cast<size_t>(count));
   free(decoded);
   return true;
+}
+
+// Clients send passwords through the stored-password scrambler; the world
+// data server hands them to the database as they are, so the clear text
+// goes on. A text not in the scrambled form is taken as it stands.
+std::string ClearPassword(const std::string& password) {
+  CString text(password.data(), static_cast<int>(password.size()));
+  CString data, version, charSet;
+  if (!ParseScrambledPassword(text, data, version, charSet) || !UnscramblePassword(text)) return password;
+  return std::string(text.GetString(), static_cast<size_t>(text.GetLength()));
 }
 
 bool ParseUnsigned(const std::string& text, unsigned& value) {
@@ -286,7 +297,8 @@ KcKorwebReply KcKorwebDispatcher::Login(KcKorwebRequest& request) {
   if (!worldPath) return Text(404, "No such world");
   std::shared_ptr<KcGatewaySession> session;
   std::string error;
-  const HRESULT result = m_gateway.CreateSession(*worldPath, request.clientAddress, userName, password, session, error);
+  const HRESULT result =
+      m_gateway.CreateSession(*worldPath, request.clientAddress, userName, ClearPassword(password), session, error);
   if (FAILED(result) || !session) {
     const int status = HttpStatusForResult(result);
     if (status == 500 || status == 403) return Text(401, "Failed to log in");
@@ -508,7 +520,8 @@ KcKorwebReply KcKorwebDispatcher::HandlePublishing(KcKorwebRequest& request, con
   const std::string dsn = target.Get("DSN");
   if (dsn.empty()) return Text(400, "No data source name");
   std::string error;
-  const HRESULT result = m_gateway.TestRemoteDSN(dsn, target.Get("UserName"), target.Get("Password"), error);
+  const HRESULT result =
+      m_gateway.TestRemoteDSN(dsn, target.Get("UserName"), ClearPassword(target.Get("Password")), error);
   if (result == E_ACCESSDENIED) return Text(401, error.empty() ? std::string("Failed to log in") : error);
   return FAILED(result) ? Failure(result, error) : Text(200, "");
 }

@@ -18,7 +18,8 @@
 namespace korweb {
 namespace {
 
-constexpr unsigned kIterations = 100000;
+constexpr unsigned kMinimumIterations = 1000;
+constexpr unsigned kMaximumIterations = 10000000;
 constexpr size_t kSaltBytes = 16;
 constexpr size_t kHashBytes = 32;
 constexpr char kScheme[] = "pbkdf2-sha256";
@@ -78,7 +79,7 @@ bool KcPublishers::ParseLine(const std::string& line, std::string& name, Entry& 
   char* end = nullptr;
   errno = 0;
   const unsigned long iterations = strtoul(parts[2].c_str(), &end, 10);
-  if (parts[2].empty() || *end != '\0' || errno != 0 || iterations < 1000 || iterations > 10000000) return false;
+  if (parts[2].empty() || *end != '\0' || errno != 0 || iterations < kMinimumIterations || iterations > kMaximumIterations) return false;
   if (!FromHex(parts[3], entry.salt) || !FromHex(parts[4], entry.hash) || entry.hash.size() != kHashBytes)
     return false;
   name = parts[0];
@@ -120,7 +121,11 @@ bool KcPublishers::Check(const std::string& userName, const std::string& passwor
 }
 
 bool KcPublishers::AddPublisher(const std::string& path, const std::string& userName, const std::string& password,
-                                std::string& reason) {
+                                std::string& reason, unsigned iterations) {
+  if (iterations < kMinimumIterations || iterations > kMaximumIterations) {
+    reason = "the number of rounds is out of range";
+    return false;
+  }
   if (!ValidName(userName)) {
     reason = "a publisher's name may not be empty or hold \":\" or a control character";
     return false;
@@ -146,12 +151,12 @@ bool KcPublishers::AddPublisher(const std::string& path, const std::string& user
     return false;
   }
   const std::string salt(reinterpret_cast<char*>(saltBytes), sizeof saltBytes);
-  const std::string hash = Derive(password, salt, kIterations);
+  const std::string hash = Derive(password, salt, iterations);
   if (hash.empty()) {
     reason = "the password's hash cannot be made";
     return false;
   }
-  kept.push_back(userName + ":" + kScheme + ":" + std::to_string(kIterations) + ":" + ToHex(salt) + ":" + ToHex(hash));
+  kept.push_back(userName + ":" + kScheme + ":" + std::to_string(iterations) + ":" + ToHex(salt) + ":" + ToHex(hash));
 
   std::string text;
   for (const std::string& line : kept) text += line + "\n";

@@ -22,8 +22,10 @@ class KcPublishers {
   // when missing; the file is rewritten whole, readable by its owner only.
   // False with a reason for a name holding ":" or a control character, an
   // empty password, or a file that cannot be read or written.
+  // The hash takes `iterations` rounds (1,000 to 10,000,000).
+  static constexpr unsigned kDefaultIterations = 100000;
   static bool AddPublisher(const std::string& path, const std::string& userName, const std::string& password,
-                           std::string& reason);
+                           std::string& reason, unsigned iterations = kDefaultIterations);
 
  private:
   struct Entry {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "helpers/password_scrambler.h"
 #include "korweb/tests/korweb_test_support.h"
 #include "platform/kernel/clock.h"
 
@@ -129,6 +130,19 @@ TEST_F(KorwebDispatch, PasswordsTravelOnlyOverHttpsOrInAPostBody) {
       EXPECT_EQ(m_server->LogInAttempts(), attempts);
     }
   }
+}
+
+TEST_F(KorwebDispatch, ScrambledPasswordsReachTheServerInTheClear) {
+  CString scrambled("clear pw");
+  ASSERT_TRUE(ScramblePassword(scrambled));
+  m_server->AddUser("cleo", "clear pw");
+  korweb::KcKorwebRequest request = Make("/w/kserver", "ReqType=Login&WorldName=closed", false, "POST");
+  request.form = {{"UserName", "cleo"}, {"Password", scrambled.GetString()}};
+  EXPECT_EQ(Dispatcher().Handle(request).status, 200);
+  request.form = {{"UserName", "cleo"}, {"Password", "clear pw"}};
+  EXPECT_EQ(Dispatcher().Handle(request).status, 200) << "a text not scrambled goes as it stands";
+  request.form = {{"UserName", "cleo"}, {"Password", "TSKS1Uzz"}};
+  EXPECT_EQ(Dispatcher().Handle(request).status, 401);
 }
 
 TEST_F(KorwebDispatch, QueriesComeInPacketsUntilTheLastOrEof) {

@@ -22,6 +22,9 @@ extern char** environ;
 namespace korweb_test {
 namespace {
 
+// Fewer rounds than a real file's keep the tests quick.
+constexpr unsigned kTestRounds = 1000;
+
 struct Fetched {
   long status = 0;
   std::string headers;
@@ -224,7 +227,7 @@ TEST_F(KorwebHttp, LogInOverHttpOnlyWithAPostBodyAndTheLogKeepsNoSecret) {
 
 TEST_F(KorwebHttp, HttpsCarriesPasswordsAndPublishing) {
   std::string reason;
-  ASSERT_TRUE(korweb::KcPublishers::AddPublisher(m_folder.File("publishers"), "pub", "letmein", reason));
+  ASSERT_TRUE(korweb::KcPublishers::AddPublisher(m_folder.File("publishers"), "pub", "letmein", reason, kTestRounds));
   ASSERT_TRUE(m_publishers.Load(m_folder.File("publishers"), reason));
   Start(true);
   EXPECT_EQ(Fetch(m_origin + "/w/kserver?ReqType=Login&WorldName=closed&UserName=ann&Password=TSKS1Usecret").status,

@@ -9,6 +9,9 @@
 namespace korweb_test {
 namespace {
 
+// Fewer rounds than a real file's keep the tests quick.
+constexpr unsigned kTestRounds = 1000;
+
 using korweb::KcKorwebReply;
 using korweb::KcPublishers;
 
@@ -21,8 +24,8 @@ TEST(KorwebPublishers, TheFileKeepsSaltedHashesOnly) {
   korvane::test::ScopedTestFolder folder;
   const std::string path = folder.File("publishers");
   std::string reason;
-  ASSERT_TRUE(KcPublishers::AddPublisher(path, "pub", "letmein", reason)) << reason;
-  ASSERT_TRUE(KcPublishers::AddPublisher(path, "other", "letmein", reason)) << reason;
+  ASSERT_TRUE(KcPublishers::AddPublisher(path, "pub", "letmein", reason, kTestRounds)) << reason;
+  ASSERT_TRUE(KcPublishers::AddPublisher(path, "other", "letmein", reason, kTestRounds)) << reason;
   const std::string text = ReadFile(path);
   EXPECT_EQ(text.find("letmein"), std::string::npos);
   struct stat info;
@@ -40,14 +43,18 @@ TEST(KorwebPublishers, TheFileKeepsSaltedHashesOnly) {
   EXPECT_FALSE(publishers.Check("nobody", "letmein"));
 
   // Adding a name again replaces its line.
-  ASSERT_TRUE(KcPublishers::AddPublisher(path, "pub", "changed", reason));
+  ASSERT_TRUE(KcPublishers::AddPublisher(path, "pub", "changed", reason, kTestRounds));
   ASSERT_TRUE(publishers.Load(path, reason));
   EXPECT_FALSE(publishers.Check("pub", "letmein"));
   EXPECT_TRUE(publishers.Check("pub", "changed"));
 
-  EXPECT_FALSE(KcPublishers::AddPublisher(path, "a:b", "x", reason));
-  EXPECT_FALSE(KcPublishers::AddPublisher(path, "", "x", reason));
-  EXPECT_FALSE(KcPublishers::AddPublisher(path, "c", "", reason));
+  EXPECT_FALSE(KcPublishers::AddPublisher(path, "a:b", "x", reason, kTestRounds));
+  EXPECT_FALSE(KcPublishers::AddPublisher(path, "", "x", reason, kTestRounds));
+  EXPECT_FALSE(KcPublishers::AddPublisher(path, "c", "", reason, kTestRounds));
+  EXPECT_FALSE(KcPublishers::AddPublisher(path, "c", "x", reason, 999));
+  // A publisher added without a count gets the full rounds.
+  ASSERT_TRUE(KcPublishers::AddPublisher(path, "full", "x", reason));
+  EXPECT_NE(ReadFile(path).find("full:pbkdf2-sha256:100000:"), std::string::npos);
 }
 
 TEST(KorwebPublishers, DamagedFilesAreRefused) {
@@ -79,7 +86,7 @@ class KorwebPublishing : public KorwebFixture {
  protected:
   void UsePublishers() {
     std::string reason;
-    ASSERT_TRUE(KcPublishers::AddPublisher(m_folder.File("publishers"), "pub", "letmein", reason));
+    ASSERT_TRUE(KcPublishers::AddPublisher(m_folder.File("publishers"), "pub", "letmein", reason, kTestRounds));
     ASSERT_TRUE(m_publishers.Load(m_folder.File("publishers"), reason));
   }
 
