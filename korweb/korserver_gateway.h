@@ -1,10 +1,9 @@
 // The gateway over KorServer in this process: the world server is created
-// by its class id (the registered module), and each call goes to the
-// interfaces its clients use, in their order (session manager, sessions,
-// worlds, request contexts). Where KorServer does not yet give an object
-// (GetSessionManager and GetWorldManager answer E_NOTIMPL until its
-// sessions and worlds exist), the call answers that result, which the web
-// server reports as 501.
+// by its class id (the registered module) with its watchdog running, and
+// each call goes to the interfaces its clients use, in their order: the
+// session manager makes and finds sessions, a session's world makes
+// request contexts for files, queries and statements, the world hands out
+// packets, the session closes requests, the manager ends sessions.
 #pragma once
 
 #include "korserver/korserver_interfaces.h"
@@ -17,10 +16,12 @@ class KcKorServerGateway final : public KcWorldGateway {
   KcKorServerGateway() = default;
   ~KcKorServerGateway() override;
 
-  // Creates the world server (the calling thread must have initialised
-  // the component runtime); the failure's result otherwise.
+  // Creates the world server and starts its watchdog (the calling thread
+  // must have initialised the component runtime); the failure's result
+  // otherwise.
   HRESULT Create();
-  // Releases the server after the shut-down calls.
+  // Stops the watchdog and the snapshot log, unloads the worlds and
+  // releases the server.
   void ShutDown();
 
   HRESULT CreateSession(const std::string& world, const std::string& clientAddress, const std::string& userName,
@@ -35,6 +36,10 @@ class KcKorServerGateway final : public KcWorldGateway {
   HRESULT UnloadAllWorlds() override;
 
  private:
+  // A named log-in with a user name and password, else an anonymous one.
+  HRESULT MakeSession(const std::string& world, const std::string& clientAddress, const std::string* userName,
+                      const std::string* password, std::shared_ptr<KcGatewaySession>& session);
+
   IWorldServer* m_pServer = nullptr;
 };
 

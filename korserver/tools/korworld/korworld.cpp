@@ -9,11 +9,15 @@
 //       (access file demo.kwa, the queries Orders and OrdersByCustomer, the
 //       image logo.png; no scenes yet).
 //   korworld allow-statements WORLD_FILE STATEMENT...
-//       Lets the world run these statements (ExecuteSQL): they are added to
-//       "<world file without extension>.statements".
+//       Lets the world run these statements (ExecuteSQL): the web server
+//       runs only the statements of "<world file without extension>
+//       .statements", to which they are added, and KorServer only on worlds
+//       opened to client statements, which this world then is (for every
+//       session).
 //   korworld fetch FOLDER_URL WORLD [--query NAME]
 //       Logs in anonymously by fetching a scene, runs a query packet by
-//       packet, keeps the session alive and logs off, printing each reply.
+//       packet, keeps the session alive and logs off, printing each reply;
+//       it fails when no session was made and ended.
 //
 // Exit status 0 on success, 1 when the operation failed, 2 for a bad command line.
 #include <curl/curl.h>
@@ -34,7 +38,10 @@
 #include "common/dblink/query_res.h"
 #include "common/dblink/world_access_file.h"
 #include "datapak/compound_file.h"
+#include "korserver/client_statements.h"
 #include "korserver/server_settings.h"
+#include "platform/kernel/errors.h"
+#include "platform/kernel/registry.h"
 
 namespace {
 
@@ -187,6 +194,17 @@ int AllowStatements(const std::vector<std::string>& words) {
     std::string line;
     while (std::getline(file, line)) known.insert(line);
   }
+  // KorServer keys the world by its real path.
+  const std::string realPath = std::filesystem::canonical(worldFile).string();
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kClientStatementsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                      nullptr) != ERROR_SUCCESS ||
+      RegSetValueExA(key, realPath.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>("all"), 4) != ERROR_SUCCESS) {
+    if (key) RegCloseKey(key);
+    std::fprintf(stderr, "korworld: cannot open the world to client statements\n");
+    return 1;
+  }
+  RegCloseKey(key);
   std::ofstream file(path, std::ios::app);
   for (size_t i = 2; i < words.size(); ++i) {
     if (words[i].find_first_of("\r\n") != std::string::npos) {
@@ -287,7 +305,8 @@ int Fetch(const std::vector<std::string>& words, const std::string& queryName) {
   if (!Send(base + "KeepAlive&SessionId=" + session, keepAlive) || !Send(base + "Logoff&SessionId=" + session, logoff))
     return 1;
   std::printf("KeepAlive: %s; Logoff: %s\n", Shown(keepAlive).c_str(), Shown(logoff).c_str());
-  return 0;
+  // The walk holds when the server made a session and ended it.
+  return keepAlive.status == 200 && logoff.status == 200 ? 0 : 1;
 }
 
 }  // namespace
