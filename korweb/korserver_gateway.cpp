@@ -97,12 +97,9 @@ class KcKorServerSession final : public KcGatewaySession {
   HRESULT GetResourceFile(const std::string& world, KcResourceKind kind, const std::string& name,
                           const std::string& type, KcServedFile& file, std::string& error) override {
     IWorld* pWorld = nullptr;
-    HRESULT result = m_session->GetWorld(Wide(world).c_str(), &pWorld);
-    if (FAILED(result)) return result;
     IRequestContext* context = nullptr;
-    BSTR message = nullptr;
-    result = pWorld->CreateResourceContext(m_session, &context, &message);
-    error = TakeText(message);
+    HRESULT result = OpenResourceContext(world, pWorld, context, error);
+    if (!pWorld) return result;
     IFileCache* cache = nullptr;
     if (SUCCEEDED(result)) {
       const std::u16string wideName = Wide(name), wideType = Wide(type);
@@ -137,12 +134,9 @@ class KcKorServerSession final : public KcGatewaySession {
   HRESULT OpenQuery(const std::string& world, const std::string& query, const std::string& arguments,
                     const KcSpatialBox* box, unsigned& requestId, std::string& error) override {
     IWorld* pWorld = nullptr;
-    HRESULT result = m_session->GetWorld(Wide(world).c_str(), &pWorld);
-    if (FAILED(result)) return result;
     IRequestContext* lookup = nullptr;
-    BSTR message = nullptr;
-    result = pWorld->CreateResourceContext(m_session, &lookup, &message);
-    error = TakeText(message);
+    HRESULT result = OpenResourceContext(world, pWorld, lookup, error);
+    if (!pWorld) return result;
     IQuery* pQuery = nullptr;
     if (SUCCEEDED(result)) {
       result = pWorld->GetQuery(lookup, Wide(query).c_str(), &pQuery);
@@ -152,7 +146,7 @@ class KcKorServerSession final : public KcGatewaySession {
     if (SUCCEEDED(result)) {
       tagFILEFORMAT format = BinaryFormat();
       const std::u16string wideArguments = Wide(arguments);
-      message = nullptr;
+      BSTR message = nullptr;
       if (box) {
         result = pWorld->CreateSpatialQueryContext(m_session, pQuery, box->left, box->top, box->right, box->bottom,
                                                    Wide(box->indexColumn).c_str(), wideArguments.c_str(), -1,
@@ -222,6 +216,21 @@ class KcKorServerSession final : public KcGatewaySession {
   }
 
  private:
+  // The session's world and a resource context on it (the world is null
+  // when the session has none of that name).
+  HRESULT OpenResourceContext(const std::string& world, IWorld*& pWorld, IRequestContext*& context,
+                              std::string& error) {
+    HRESULT result = m_session->GetWorld(Wide(world).c_str(), &pWorld);
+    if (FAILED(result)) {
+      pWorld = nullptr;
+      return result;
+    }
+    BSTR message = nullptr;
+    result = pWorld->CreateResourceContext(m_session, &context, &message);
+    error = TakeText(message);
+    return result;
+  }
+
   ISessionManager* m_manager;
   ISession* m_session;
   unsigned m_id = 0;
