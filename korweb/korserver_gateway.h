@@ -7,6 +7,11 @@
 #pragma once
 
 #include "korserver/korserver_interfaces.h"
+// KorServer's session and world interfaces are moving to a header of their
+// own; the gateway takes them from wherever this tree declares them.
+#if __has_include("korserver/session_world_interfaces.h")
+#include "korserver/session_world_interfaces.h"
+#endif
 #include "korweb/world_gateway.h"
 
 namespace korweb {
