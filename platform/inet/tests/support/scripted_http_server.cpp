@@ -30,6 +30,8 @@ std::string Export(int (*exporter)(void*, gnutls_x509_crt_fmt_t, void*, size_t*)
   return text;
 }
 
+}  // namespace
+
 // A self-signed certificate for "localhost", valid from an hour ago for a day.
 void MakeCertificate(std::string* keyPem, std::string* certificatePem, std::string* fingerprint) {
   gnutls_x509_privkey_t key;
@@ -73,7 +75,6 @@ void MakeCertificate(std::string* keyPem, std::string* certificatePem, std::stri
   gnutls_x509_privkey_deinit(key);
 }
 
-}  // namespace
 
 std::string LoggedRequest::Header(const std::string& name) const {
   for (const auto& [key, value] : headers)

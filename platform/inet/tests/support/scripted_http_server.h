@@ -39,6 +39,11 @@ struct LoggedRequest {
   bool HasHeader(const std::string& name) const;
 };
 
+// A self-signed certificate for "localhost" (ECDSA P-256), valid from an hour
+// ago for a day, as PEM texts, with its SHA-256 fingerprint as the prompt
+// shows it.
+void MakeCertificate(std::string* keyPem, std::string* certificatePem, std::string* fingerprint);
+
 class ScriptedHttpServer {
  public:
   explicit ScriptedHttpServer(bool https = false);

@@ -1,0 +1,556 @@
+#include "korweb/dispatcher.h"
+
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "datapak/ui_utilities.h"
+#include "helpers/password_scrambler.h"
+
+namespace korweb {
+namespace {
+
+bool Equal(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
+
+constexpr const char* kSessionTypes[] = {"Scene",     "Image",          "Library",   "Query",
+                                         "SpatialQuery", "NextPacket", "StopQuery", "ExecuteSQL",
+                                         "KeepAlive", "ClientActivity", "Logoff"};
+
+constexpr const char* kPublishingTypes[] = {"SupportsRemotePublishing", "CheckExistence", "CreateReplaceFile",
+                                            "UnloadWorld",          "UnloadAllWorlds", "GetRemoteDSNs",
+                                            "TestRemoteDSN"};
+
+// Decodes the clients' "$hh" form (statements, for the allowance check).
+bool DecodeDollarForm(const std::string& in, std::string& out) {
+  char* decoded = nullptr;
+  int count = 0;
+  if (KcUtils::DecodeCanonicalString(in.c_str(), &decoded, &count) != S_OK) return false;
+  out.assign(decoded, static_cast<size_t>(count));
+  free(decoded);
+  return true;
+}
+
+// Clients send passwords through the stored-password scrambler; the world
+// data server hands them to the database as they are, so the clear text
+// goes on. A text not in the scrambled form is taken as it stands.
+std::string ClearPassword(const std::string& password) {
+  CString text(password.data(), static_cast<int>(password.size()));
+  CString data, version, charSet;
+  if (!ParseScrambledPassword(text, data, version, charSet) || !UnscramblePassword(text)) return password;
+  return std::string(text.GetString(), static_cast<size_t>(text.GetLength()));
+}
+
+bool ParseUnsigned(const std::string& text, unsigned& value) {
+  if (text.empty() || text.size() > 10) return false;
+  unsigned long long number = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    number = number * 10 + static_cast<unsigned>(c - '0');
+  }
+  if (number > 0xFFFFFFFFull) return false;
+  value = static_cast<unsigned>(number);
+  return true;
+}
+
+bool ParseNumber(const std::string& text, double& value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  value = strtod(text.c_str(), &end);
+  return *end == '\0';
+}
+
+int Base64Value(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+') return 62;
+  if (c == '/') return 63;
+  return -1;
+}
+
+}  // namespace
+
+KcKorwebReply::KcKorwebReply(KcKorwebReply&& other) noexcept
+    : status(other.status),
+      headers(std::move(other.headers)),
+      contentType(std::move(other.contentType)),
+      body(std::move(other.body)),
+      file(other.file) {
+  other.file.fd = -1;
+}
+
+KcKorwebReply& KcKorwebReply::operator=(KcKorwebReply&& other) noexcept {
+  if (this != &other) {
+    if (file.fd >= 0) close(file.fd);
+    status = other.status;
+    headers = std::move(other.headers);
+    contentType = std::move(other.contentType);
+    body = std::move(other.body);
+    file = other.file;
+    other.file.fd = -1;
+  }
+  return *this;
+}
+
+KcKorwebReply::~KcKorwebReply() {
+  if (file.fd >= 0) close(file.fd);
+}
+
+int KcKorwebReply::ReleaseFile() {
+  const int fd = file.fd;
+  file.fd = -1;
+  return fd;
+}
+
+std::string KcKorwebReply::Header(const std::string& name) const {
+  for (const auto& [key, value] : headers)
+    if (strcasecmp(key.c_str(), name.c_str()) == 0) return value;
+  return std::string();
+}
+
+int HttpStatusForResult(HRESULT result) {
+  switch (result) {
+    case E_INVALIDARG:
+      return 400;
+    case E_ACCESSDENIED:
+      return 403;
+    case KORWEB_RPC_E_OUT_OF_RESOURCES:
+    case E_OUTOFMEMORY:
+      return 503;
+    case E_NOTIMPL:
+      return 501;
+    default:
+      return 500;
+  }
+}
+
+bool ParseBasicAuthorization(const std::string& header, std::string& userName, std::string& password) {
+  if (header.size() < 6 || strncasecmp(header.c_str(), "Basic ", 6) != 0) return false;
+  size_t start = 6;
+  while (start < header.size() && header[start] == ' ') ++start;
+  std::string decoded;
+  unsigned buffer = 0;
+  int bits = 0;
+  size_t i = start;
+  for (; i < header.size() && header[i] != '='; ++i) {
+    const int value = Base64Value(header[i]);
+    if (value < 0) return false;
+    buffer = (buffer << 6) | static_cast<unsigned>(value);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      decoded += static_cast<char>((buffer >> bits) & 0xFF);
+    }
+  }
+  for (; i < header.size(); ++i)
+    if (header[i] != '=') return false;
+  const size_t colon = decoded.find(':');
+  if (colon == std::string::npos) return false;
+  userName = decoded.substr(0, colon);
+  password = decoded.substr(colon + 1);
+  return true;
+}
+
+std::string RequestTypeOf(const KcKorwebRequest& request) {
+  if (request.target.kind != KcTargetKind::Extension) return std::string();
+  return request.target.Get("ReqType");
+}
+
+std::string CanonicalRequestType(const std::string& type) {
+  if (type.empty()) return "-";
+  for (const char* known : kSessionTypes)
+    if (Equal(type, known)) return known;
+  for (const char* known : kPublishingTypes)
+    if (Equal(type, known)) return known;
+  if (Equal(type, "Login")) return "Login";
+  if (Equal(type, "CompileXML")) return "CompileXML";
+  return "unknown";
+}
+
+KcKorwebDispatcher::KcKorwebDispatcher(KcWorldGateway& gateway, const KcWorldsFolder& worlds,
+                                       const KcPublishers* publishers, const KcKorwebOptions& options)
+    : m_gateway(gateway),
+      m_worlds(worlds),
+      m_publishers(publishers),
+      m_options(options),
+      m_tokens(options.sessionsPerAddress, options.sessionIdleMilliseconds) {}
+
+bool KcKorwebDispatcher::IsPublishing(const std::string& requestType) {
+  for (const char* type : kPublishingTypes)
+    if (Equal(requestType, type)) return true;
+  return false;
+}
+
+bool KcKorwebDispatcher::NeedsWorker(const KcKorwebRequest& request) {
+  const std::string type = RequestTypeOf(request);
+  return !type.empty() && !Equal(type, "CompileXML");
+}
+
+KcKorwebReply KcKorwebDispatcher::Text(int status, const std::string& text) const {
+  KcKorwebReply reply;
+  reply.status = status;
+  reply.body = text;
+  return reply;
+}
+
+std::string KcKorwebDispatcher::ForClients(const std::string& text) const {
+  // Paths reach clients relative to the worlds folder.
+  std::string out = text;
+  const std::string root = m_worlds.Root() + "/";
+  for (size_t at = out.find(root); at != std::string::npos; at = out.find(root, at)) out.erase(at, root.size());
+  return out;
+}
+
+KcKorwebReply KcKorwebDispatcher::Failure(HRESULT result, const std::string& text) const {
+  const int status = HttpStatusForResult(result);
+  static const char* const kDefaults[] = {"Bad request", "Forbidden", "Not implemented", "Server busy",
+                                          "The world data server failed"};
+  const char* fallback = status == 400   ? kDefaults[0]
+                         : status == 403 ? kDefaults[1]
+                         : status == 501 ? kDefaults[2]
+                         : status == 503 ? kDefaults[3]
+                                         : kDefaults[4];
+  return Text(status, text.empty() ? std::string(fallback) : ForClients(text));
+}
+
+KcKorwebReply KcKorwebDispatcher::FileReply(HRESULT result, KcServedFile& file, const std::string& error) const {
+  if (FAILED(result)) {
+    if (file.fd >= 0) close(file.fd);
+    file.fd = -1;
+    return Failure(result, error);
+  }
+  KcKorwebReply reply;
+  reply.contentType = "application/octet-stream";
+  reply.file = file;
+  file.fd = -1;
+  return reply;
+}
+
+KcKorwebReply KcKorwebDispatcher::ServeFile(const std::string& path, const std::string& contentType) const {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat info;
+  if (fd < 0 || fstat(fd, &info) != 0) {
+    if (fd >= 0) close(fd);
+    return Text(404, "Not found");
+  }
+  KcKorwebReply reply;
+  reply.contentType = contentType;
+  reply.file.fd = fd;
+  reply.file.size = static_cast<unsigned long long>(info.st_size);
+  return reply;
+}
+
+KcKorwebReply KcKorwebDispatcher::Handle(KcKorwebRequest& request) {
+  const KcRequestTarget& target = request.target;
+  switch (target.kind) {
+    case KcTargetKind::VersionProbe: {
+      KcKorwebReply reply = Text(200, "");
+      reply.headers.emplace_back("KorvaneServerMajorVersion", "4");
+      return reply;
+    }
+    case KcTargetKind::Extension:
+      if (!target.Find("ReqType")) {
+        KcKorwebReply reply = Text(200, "");
+        reply.headers.emplace_back("SupportsJava", "false");
+        return reply;
+      }
+      return HandleExtension(request);
+    case KcTargetKind::File:
+      break;
+  }
+  if (request.method != "GET" && request.method != "HEAD") return Text(405, "Method not allowed");
+  const std::optional<std::string> path = m_worlds.ResolveServedFile(target.folder, target.leaf);
+  if (!path) return Text(404, "Not found");
+  const bool html = !(path->size() > 4 && strcasecmp(path->c_str() + path->size() - 4, ".kor") == 0);
+  return ServeFile(*path, html ? "text/html; charset=utf-8" : "application/octet-stream");
+}
+
+KcKorwebReply KcKorwebDispatcher::HandleExtension(KcKorwebRequest& request) {
+  const std::string type = RequestTypeOf(request);
+  if (Equal(type, "CompileXML")) return Text(501, "Not implemented");
+  if (IsPublishing(type)) return HandlePublishing(request, type);
+  if (Equal(type, "Login")) return Login(request);
+  for (const char* known : kSessionTypes)
+    if (Equal(type, known)) return SessionRequest(request, known);
+  return Text(400, "Unknown request type");
+}
+
+KcKorwebReply KcKorwebDispatcher::Login(KcKorwebRequest& request) {
+  const KcRequestTarget& target = request.target;
+  // A password never travels in a plain http query: it is refused before
+  // any log-in is tried.
+  if (target.Find("Password") && !request.secure) return Text(403, "A password needs https or a POST body");
+  std::string world = target.Get("WorldName"), userName = target.Get("UserName"), password = target.Get("Password");
+  for (const auto& [name, value] : request.form) {
+    if (Equal(name, "WorldName")) world = value;
+    if (Equal(name, "UserName")) userName = value;
+    if (Equal(name, "Password")) password = value;
+  }
+  const std::optional<std::string> worldPath = m_worlds.ResolveWorld(target.folder, world);
+  if (!IsPlainName(world)) return Text(400, "Bad world name");
+  if (!worldPath) return Text(404, "No such world");
+  std::shared_ptr<KcGatewaySession> session;
+  std::string error;
+  const HRESULT result =
+      m_gateway.CreateSession(*worldPath, request.clientAddress, userName, ClearPassword(password), session, error);
+  if (FAILED(result) || !session) {
+    const int status = HttpStatusForResult(result);
+    if (status == 500 || status == 403) return Text(401, "Failed to log in");
+    return Failure(result, error);
+  }
+  const std::optional<std::string> token = m_tokens.Add(session, request.clientAddress, *worldPath);
+  if (!token) {
+    session->End();
+    return Text(503, "Too many sessions from this address");
+  }
+  KcKorwebReply reply = Text(200, "");
+  reply.headers.emplace_back("Korvane-SessionId", *token);
+  return reply;
+}
+
+KcKorwebReply KcKorwebDispatcher::SessionRequest(KcKorwebRequest& request, const std::string& type) {
+  const KcRequestTarget& target = request.target;
+  const std::string token = target.Get("SessionId");
+  const bool worldNamed = target.Find("WorldName") != nullptr;
+  std::shared_ptr<KcGatewaySession> session;
+  std::string world;
+  if (IsSessionTokenForm(token)) {
+    session = m_tokens.Find(token, request.clientAddress);
+    if (session) world = m_tokens.WorldOf(token);
+  }
+  if (type == "KeepAlive" || type == "ClientActivity" || type == "Logoff") {
+    if (!session) return Text(401, "No such session");
+    if (type == "Logoff") {
+      if (std::shared_ptr<KcGatewaySession> ended = m_tokens.Remove(token, request.clientAddress)) ended->End();
+      return Text(200, "");
+    }
+    HRESULT result = session->Touch();
+    if (SUCCEEDED(result) && type == "ClientActivity") result = session->UpdateRequestTime();
+    return FAILED(result) ? Failure(result, "") : Text(200, "");
+  }
+  if (type == "NextPacket" || type == "StopQuery") {
+    // A request id belongs to its session: no other session may read it.
+    if (!session) return Text(401, "No such session");
+    return WorldRequest(request, type, *session, world);
+  }
+  // The requests that name their world.
+  if (!worldNamed) return Text(400, "No world name");
+  const std::string worldName = target.Get("WorldName");
+  if (!IsPlainName(worldName)) return Text(400, "Bad world name");
+  const std::optional<std::string> worldPath = m_worlds.ResolveWorld(target.folder, worldName);
+  if (!worldPath) return Text(404, "No such world");
+  std::string newToken;
+  if (session && world != *worldPath) return Text(403, "The session belongs to another world");
+  if (!session) {
+    // No session, or one that has ended: an anonymous session, when the
+    // world lets anonymous users in.
+    std::string error;
+    const HRESULT result = m_gateway.CreateAnonymousSession(*worldPath, request.clientAddress, session, error);
+    if (FAILED(result) || !session) {
+      // A token whose session ended, on a world closed to anonymous users.
+      if (!token.empty() && token != "-1" && HttpStatusForResult(result) != 503)
+        return Text(401, "The session has ended");
+      return Failure(result, error);
+    }
+    const std::optional<std::string> added = m_tokens.Add(session, request.clientAddress, *worldPath);
+    if (!added) {
+      session->End();
+      return Text(503, "Too many sessions from this address");
+    }
+    newToken = *added;
+    world = *worldPath;
+  }
+  KcKorwebReply reply = WorldRequest(request, type, *session, world);
+  if (!newToken.empty()) reply.headers.emplace_back("Korvane-SessionId", newToken);
+  return reply;
+}
+
+bool KcKorwebDispatcher::StatementAllowed(const std::string& world, const std::string& statement) const {
+  // The statements a world allows are listed, one a line, in
+  // "<world file without its extension>.statements" beside the world file.
+  const size_t dot = world.rfind('.');
+  const size_t slash = world.rfind('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+  std::ifstream file(world.substr(0, dot) + ".statements");
+  std::string line;
+  while (file && std::getline(file, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line == statement) return true;
+  }
+  return false;
+}
+
+KcKorwebReply KcKorwebDispatcher::WorldRequest(KcKorwebRequest& request, const std::string& type,
+                                               KcGatewaySession& session, const std::string& world) {
+  const KcRequestTarget& target = request.target;
+  std::string error;
+  if (type == "Scene" || type == "Image" || type == "Library") {
+    KcResourceKind kind = KcResourceKind::Scene;
+    std::string name, itemType;
+    if (type == "Scene") {
+      name = target.Get("SceneName");
+    } else if (type == "Image") {
+      kind = KcResourceKind::Image;
+      const std::string full = target.Get("ImageName");
+      const size_t dot = full.rfind('.');
+      if (dot == std::string::npos) return Text(400, "The image name has no type");
+      name = full.substr(0, dot);
+      itemType = full.substr(dot + 1);
+    } else {
+      kind = KcResourceKind::Library;
+      name = target.Get("LibraryName");
+      itemType = "xfl";
+    }
+    if (!IsPlainName(name)) return Text(400, "Bad item name");
+    KcServedFile file;
+    const HRESULT result = session.GetResourceFile(world, kind, name, itemType, file, error);
+    return FileReply(result, file, error);
+  }
+  if (type == "Query" || type == "SpatialQuery") {
+    const std::string query = target.Get("QueryName");
+    if (query.empty()) return Text(400, "No query name");
+    KcSpatialBox box;
+    if (type == "SpatialQuery") {
+      if (!ParseNumber(target.Get("Left"), box.left) || !ParseNumber(target.Get("Top"), box.top) ||
+          !ParseNumber(target.Get("Right"), box.right) || !ParseNumber(target.Get("Bottom"), box.bottom))
+        return Text(400, "Bad box");
+      box.indexColumn = target.Get("IndexColumn");
+      if (box.indexColumn.empty()) return Text(400, "No index column");
+    }
+    unsigned requestId = 0;
+    const HRESULT result = session.OpenQuery(world, query, target.Get("Arguments"),
+                                             type == "SpatialQuery" ? &box : nullptr, requestId, error);
+    if (FAILED(result)) return Failure(result, error);
+    KcKorwebReply reply = Text(200, "");
+    reply.headers.emplace_back("Korvane-RequestId", std::to_string(requestId));
+    return reply;
+  }
+  if (type == "NextPacket" || type == "StopQuery") {
+    unsigned requestId = 0;
+    if (!ParseUnsigned(target.Get("RequestId"), requestId)) return Text(400, "Bad request id");
+    if (type == "StopQuery") {
+      const HRESULT result = session.CloseRequest(requestId);
+      return FAILED(result) ? Failure(result, "") : Text(200, "");
+    }
+    KcServedFile packet;
+    const HRESULT result =
+        session.GetNextDataPacket(world, requestId, m_options.nextPacketWaitMilliseconds, packet, error);
+    if (result == KORWEB_S_WAIT_TIMEOUT) {
+      if (packet.fd >= 0) close(packet.fd);
+      return Text(202, "");
+    }
+    if (result == S_FALSE || (SUCCEEDED(result) && packet.fd < 0)) {
+      if (packet.fd >= 0) close(packet.fd);
+      KcKorwebReply reply = Text(200, "");
+      reply.headers.emplace_back("Korvane-RequestId", "EOF");
+      return reply;
+    }
+    KcKorwebReply reply = FileReply(result, packet, error);
+    if (reply.status == 200) reply.headers.emplace_back("Korvane-RequestId", std::to_string(requestId));
+    return reply;
+  }
+  // ExecuteSQL: only the statements the world's publisher allowed run here,
+  // so no client can send the database a statement of its own.
+  const std::string connection = target.Get("ConnName");
+  std::string statement;
+  if (connection.empty() || !DecodeDollarForm(target.Get("Statement"), statement) || statement.empty())
+    return Text(400, "Bad statement");
+  if (!StatementAllowed(world, statement)) return Text(403, "This statement is not allowed on this server");
+  std::string result;
+  const HRESULT hr = session.ExecuteStatement(world, connection, statement, result);
+  if (FAILED(hr)) return Failure(hr, result);
+  return Text(200, result);
+}
+
+KcKorwebReply KcKorwebDispatcher::CheckPublisher(const KcKorwebRequest& request) const {
+  KcKorwebReply reply;
+  reply.status = 0;
+  if (!m_publishers) return Text(403, "403 Forbidden");
+  if (!request.secure) return Text(403, "Publishing to this server needs https");
+  std::string userName, password;
+  if (!ParseBasicAuthorization(request.authorization, userName, password) ||
+      !m_publishers->Check(userName, password)) {
+    reply = Text(401, "Unauthorized");
+    reply.headers.emplace_back("WWW-Authenticate", "Basic realm=\"Korvane publishing\", charset=\"UTF-8\"");
+  }
+  return reply;
+}
+
+KcKorwebReply KcKorwebDispatcher::HandlePublishing(KcKorwebRequest& request, const std::string& type) {
+  KcKorwebReply refusal = CheckPublisher(request);
+  if (refusal.status != 0) {
+    if (!request.uploadFile.empty()) unlink(request.uploadFile.c_str());
+    return refusal;
+  }
+  const KcRequestTarget& target = request.target;
+  if (Equal(type, "SupportsRemotePublishing")) return Text(200, "");
+  if (Equal(type, "CreateReplaceFile")) return Upload(request);
+  if (Equal(type, "CheckExistence")) {
+    const std::string name = target.Get("FileName");
+    std::vector<std::string> segments = target.folder;
+    for (std::string& part : SplitAtBackslashes(name)) segments.push_back(std::move(part));
+    for (size_t i = target.folder.size(); i < segments.size(); ++i)
+      if (!IsPlainName(segments[i])) return Text(400, "Bad file name");
+    return m_worlds.ResolveFile(segments) ? Text(200, "") : Text(404, "Not found");
+  }
+  if (Equal(type, "UnloadWorld")) {
+    const std::string worldName = target.Get("WorldName");
+    if (!IsPlainName(worldName)) return Text(400, "Bad world name");
+    const std::optional<std::string> world = m_worlds.ResolveWorld(target.folder, worldName);
+    if (!world) return Text(404, "No such world");
+    const HRESULT result = m_gateway.UnloadWorld(*world);
+    return FAILED(result) ? Failure(result, "") : Text(200, "");
+  }
+  if (Equal(type, "UnloadAllWorlds")) {
+    const HRESULT result = m_gateway.UnloadAllWorlds();
+    return FAILED(result) ? Failure(result, "") : Text(200, "");
+  }
+  if (Equal(type, "GetRemoteDSNs")) {
+    std::string names;
+    const HRESULT result = m_gateway.GetRemoteDSNs(names);
+    return FAILED(result) ? Failure(result, "") : Text(200, names);
+  }
+  // TestRemoteDSN
+  const std::string dsn = target.Get("DSN");
+  if (dsn.empty()) return Text(400, "No data source name");
+  std::string error;
+  const HRESULT result =
+      m_gateway.TestRemoteDSN(dsn, target.Get("UserName"), ClearPassword(target.Get("Password")), error);
+  if (result == E_ACCESSDENIED) return Text(401, error.empty() ? std::string("Failed to log in") : error);
+  return FAILED(result) ? Failure(result, error) : Text(200, "");
+}
+
+KcKorwebReply KcKorwebDispatcher::Upload(KcKorwebRequest& request) {
+  if (request.method != "POST" || request.uploadFile.empty()) {
+    if (!request.uploadFile.empty()) unlink(request.uploadFile.c_str());
+    return Text(400, "An upload is a POST of a name, a zero byte and the file");
+  }
+  const std::optional<std::string> target = m_worlds.PrepareUploadTarget(request.target.folder, request.uploadName);
+  if (!target) {
+    unlink(request.uploadFile.c_str());
+    return Text(400, "Bad target name");
+  }
+  if (rename(request.uploadFile.c_str(), target->c_str()) != 0) {
+    const int error = errno;
+    unlink(request.uploadFile.c_str());
+    return Text(500, std::string("The file cannot be written: ") + strerror(error));
+  }
+  request.uploadFile.clear();
+  return Text(200, "");
+}
+
+void KcKorwebDispatcher::SweepSessions() {
+  for (const std::shared_ptr<KcGatewaySession>& session : m_tokens.TakeExpired()) session->End();
+}
+
+void KcKorwebDispatcher::EndAllSessions() {
+  for (const std::shared_ptr<KcGatewaySession>& session : m_tokens.TakeAll()) session->End();
+}
+
+}  // namespace korweb

@@ -1,0 +1,177 @@
+// korweb: the world web server. It publishes a worlds folder over http or
+// https and answers the viewers' and the studio's "kserver" requests by
+// driving the world data server in this process.
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "korweb/dispatcher.h"
+#include "korweb/korserver_gateway.h"
+#include "korweb/server.h"
+#include "platform/ole/com.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: korweb --worlds DIR --listen ADDR:PORT [--tls-cert FILE --tls-key FILE]\n"
+    "              [--publishers FILE] [limits]\n"
+    "       korweb --add-publisher FILE NAME   (reads the password from standard input)\n"
+    "\n"
+    "limits (defaults in brackets):\n"
+    "  --max-head-bytes N        request line and headers [16384]\n"
+    "  --max-form-bytes N        POST forms [65536]\n"
+    "  --max-upload-bytes N      published files [268435456]\n"
+    "  --sessions-per-address N  [64]\n"
+    "  --workers N               threads that call the world data server [64]\n"
+    "  --connections N           [256]\n"
+    "  --idle-seconds N          keep-alive idle time [15]\n"
+    "  --session-idle-seconds N  a session token unused this long ends [1800]\n"
+    "\n"
+    "Publishing needs --publishers, https and a publisher's Basic credentials.\n"
+    "The log goes to standard error; SIGTERM or SIGINT stops the server.\n";
+
+bool ReadFile(const std::string& path, std::string& text) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  std::ostringstream stream;
+  stream << file.rdbuf();
+  text = stream.str();
+  return true;
+}
+
+bool ParseCount(const char* text, unsigned long long& value) {
+  char* end = nullptr;
+  if (!text || !*text) return false;
+  value = strtoull(text, &end, 10);
+  return *end == '\0' && value > 0;
+}
+
+int AddPublisher(const std::string& path, const std::string& name) {
+  std::string password;
+  if (isatty(STDIN_FILENO)) fprintf(stderr, "Password for %s: ", name.c_str());
+  std::getline(std::cin, password);
+  if (!password.empty() && password.back() == '\r') password.pop_back();
+  std::string reason;
+  if (!korweb::KcPublishers::AddPublisher(path, name, password, reason)) {
+    fprintf(stderr, "korweb: %s\n", reason.c_str());
+    return 1;
+  }
+  fprintf(stderr, "korweb: publisher %s written to %s\n", name.c_str(), path.c_str());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string worlds, listen, certificateFile, keyFile, publishersFile;
+  korweb::KcServerLimits limits;
+  korweb::KcKorwebOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    unsigned long long number = 0;
+    if (option == "--help" || option == "-h") {
+      fputs(kUsage, stdout);
+      return 0;
+    }
+    if (option == "--add-publisher") {
+      if (i + 2 >= argc) {
+        fputs(kUsage, stderr);
+        return 2;
+      }
+      return AddPublisher(argv[i + 1], argv[i + 2]);
+    }
+    if (!value) {
+      fprintf(stderr, "korweb: %s needs a value\n%s", option.c_str(), kUsage);
+      return 2;
+    }
+    ++i;
+    if (option == "--worlds") worlds = value;
+    else if (option == "--listen") listen = value;
+    else if (option == "--tls-cert") certificateFile = value;
+    else if (option == "--tls-key") keyFile = value;
+    else if (option == "--publishers") publishersFile = value;
+    else if (ParseCount(value, number) && option == "--max-head-bytes") limits.maxRequestHeadBytes = number;
+    else if (ParseCount(value, number) && option == "--max-form-bytes") limits.maxFormBytes = number;
+    else if (ParseCount(value, number) && option == "--max-upload-bytes") limits.maxUploadBytes = number;
+    else if (ParseCount(value, number) && option == "--sessions-per-address") options.sessionsPerAddress = number;
+    else if (ParseCount(value, number) && option == "--workers") limits.workers = number;
+    else if (ParseCount(value, number) && option == "--connections") limits.connections = number;
+    else if (ParseCount(value, number) && option == "--idle-seconds") limits.idleSeconds = static_cast<unsigned>(number);
+    else if (ParseCount(value, number) && option == "--session-idle-seconds")
+      options.sessionIdleMilliseconds = number * 1000;
+    else {
+      fprintf(stderr, "korweb: unknown option or bad value: %s %s\n%s", option.c_str(), value, kUsage);
+      return 2;
+    }
+  }
+  korweb::KcServerEndpoint endpoint;
+  if (worlds.empty() || listen.empty() || !korweb::ParseListenAddress(listen, endpoint.address, endpoint.port) ||
+      certificateFile.empty() != keyFile.empty()) {
+    fputs(kUsage, stderr);
+    return 2;
+  }
+  korweb::KcWorldsFolder folder;
+  if (!folder.Open(worlds)) {
+    fprintf(stderr, "korweb: %s is no folder\n", worlds.c_str());
+    return 1;
+  }
+  if (!certificateFile.empty() &&
+      (!ReadFile(certificateFile, endpoint.certificatePem) || !ReadFile(keyFile, endpoint.keyPem))) {
+    fprintf(stderr, "korweb: cannot read the certificate or its key\n");
+    return 1;
+  }
+  korweb::KcPublishers publishers;
+  if (!publishersFile.empty()) {
+    std::string reason;
+    if (!publishers.Load(publishersFile, reason)) {
+      fprintf(stderr, "korweb: %s\n", reason.c_str());
+      return 1;
+    }
+  }
+
+  // The signals are taken by sigwait below, never by a handler; every thread
+  // started from here on inherits the mask.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGTERM);
+  sigaddset(&stopSignals, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+
+  CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  korweb::KcKorServerGateway gateway;
+  const HRESULT created = gateway.Create();
+  if (FAILED(created))
+    fprintf(stderr, "korweb: the world data server cannot be created (0x%08X); only files are served\n",
+            static_cast<unsigned>(created));
+  {
+    korweb::KcKorwebDispatcher dispatcher(gateway, folder, publishersFile.empty() ? nullptr : &publishers, options);
+    korweb::KcKorwebServer server(dispatcher, limits);
+    server.SetUploadFolder(folder.Root());
+    std::string reason;
+    if (!server.Start(endpoint, reason)) {
+      fprintf(stderr, "korweb: %s\n", reason.c_str());
+      gateway.ShutDown();
+      CoUninitialize();
+      return 1;
+    }
+    fprintf(stderr, "korweb: serving %s on %s://%s:%d/\n", folder.Root().c_str(), server.Secure() ? "https" : "http",
+            endpoint.address.c_str(), server.Port());
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    fprintf(stderr, "korweb: stopping (%s)\n", received == SIGTERM ? "SIGTERM" : "SIGINT");
+    server.Stop();
+  }
+  gateway.ShutDown();
+  CoUninitialize();
+  fprintf(stderr, "korweb: stopped\n");
+  return 0;
+}

@@ -1,0 +1,57 @@
+// The target of a request to the world web server: the path's segments and
+// the query's parameters, each decoded once.
+//
+// Percent escapes ("%hh") are decoded once; "+" stays a plus sign (the
+// viewers write blanks as "%20" or in their own "$hh" form). A segment of
+// the path must be a plain name: not empty, not "." or "..", and without a
+// slash, a backslash, a zero byte or another control character, so that no
+// segment can leave the folder it names.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace korweb {
+
+enum class KcTargetKind {
+  Extension,     // ".../kserver": the requests with a ReqType
+  VersionProbe,  // ".../kserver.dll": the server's version
+  File,          // any other name: a file of the worlds folder
+};
+
+struct KcRequestTarget {
+  std::vector<std::string> folder;  // the segments before the last
+  std::string leaf;                 // the last segment
+  KcTargetKind kind = KcTargetKind::File;
+  std::vector<std::pair<std::string, std::string>> params;
+
+  // The first parameter of that name (any case), or null.
+  const std::string* Find(std::string_view name) const;
+  std::string Get(std::string_view name) const;
+};
+
+// Decodes "%hh" escapes; false on a "%" without two hexadecimal digits.
+bool PercentDecode(std::string_view in, std::string& out);
+
+// True when the text is a plain name (see above).
+bool IsPlainName(std::string_view name);
+
+// The parts of a name written "world\\item" (one part without a backslash).
+std::vector<std::string> SplitAtBackslashes(const std::string& name);
+
+// Bytes as lower-case hexadecimal digits.
+std::string ToLowerHex(const unsigned char* bytes, size_t size);
+
+// Splits "name=value&name=value" into decoded pairs (a part without "="
+// has an empty value; empty parts are skipped).
+bool ParseParameters(std::string_view query, std::vector<std::pair<std::string, std::string>>& out);
+
+// Parses a path ("/folder/.../leaf") and its query (without the "?").
+// False, with a short reason, when an escape is damaged or a segment is
+// not a plain name.
+bool ParseRequestTarget(std::string_view path, std::string_view query, KcRequestTarget& out,
+                        std::string& reason);
+
+}  // namespace korweb

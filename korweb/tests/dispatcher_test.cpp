@@ -1,0 +1,282 @@
+#include "korweb/dispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include "helpers/password_scrambler.h"
+#include "korweb/tests/korweb_test_support.h"
+#include "platform/kernel/clock.h"
+
+namespace korweb_test {
+namespace {
+
+using korweb::KcKorwebReply;
+
+constexpr char kScene[] = "ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=-1&Version=4.0";
+
+TEST(KorwebStatus, ResultsMapOntoStatusCodes) {
+  const struct {
+    HRESULT result;
+    int status;
+  } cases[] = {
+      {E_INVALIDARG, 400},  {E_ACCESSDENIED, 403}, {korweb::KORWEB_RPC_E_OUT_OF_RESOURCES, 503},
+      {E_OUTOFMEMORY, 503}, {E_NOTIMPL, 501},      {E_FAIL, 500},
+      {E_UNEXPECTED, 500},
+  };
+  for (const auto& c : cases) EXPECT_EQ(korweb::HttpStatusForResult(c.result), c.status) << std::hex << c.result;
+}
+
+TEST(KorwebStatus, BasicCredentialsAreDecoded) {
+  std::string user, password;
+  EXPECT_TRUE(korweb::ParseBasicAuthorization("Basic YW5uOnM6ZWNyZXQ=", user, password));
+  EXPECT_EQ(user, "ann");
+  EXPECT_EQ(password, "s:ecret");
+  for (const char* damaged : {"", "Basic", "Bearer YW5uOnNlY3JldA==", "Basic YW5u", "Basic YW5u*nNl", "Basic ==YW5u"})
+    EXPECT_FALSE(korweb::ParseBasicAuthorization(damaged, user, password)) << damaged;
+}
+
+using KorwebDispatch = KorwebFixture;
+
+TEST_F(KorwebDispatch, AnonymousSceneGivesTheFileAndATokenThatIsReused) {
+  KcKorwebReply first = Get("/w/kserver", kScene);
+  ASSERT_EQ(first.status, 200) << first.body;
+  EXPECT_EQ(FileBody(first), std::string(20 * 1024, 'S'));
+  const std::string token = first.Header("Korvane-SessionId");
+  EXPECT_TRUE(korweb::IsSessionTokenForm(token)) << token;
+  EXPECT_EQ(m_server->SessionsCreated(), 1);
+
+  KcKorwebReply again = Get("/w/kserver", std::string("ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=") +
+                                              token + "&Version=4.0");
+  EXPECT_EQ(again.status, 200);
+  EXPECT_EQ(again.Header("Korvane-SessionId"), "");
+  EXPECT_EQ(m_server->SessionsCreated(), 1);
+
+  // Images split at the last dot; libraries are "xfl".
+  EXPECT_EQ(FileBody(Get("/w/kserver", "ReqType=Image&WorldName=demo&ImageName=logo.png&SessionId=" + token)),
+            "PNGBYTES");
+  EXPECT_EQ(FileBody(Get("/w/kserver",
+                         "ReqType=Library&WorldName=demo&LibraryName=funcs&Protocol=200&SessionId=" + token)),
+            "XFL");
+  KcKorwebReply missing = Get("/w/kserver", "ReqType=Scene&WorldName=demo&SceneName=Nope&SessionId=" + token);
+  EXPECT_EQ(missing.status, 500);
+  EXPECT_EQ(missing.body.find(m_worldsPath), std::string::npos) << "paths are relative: " << missing.body;
+  EXPECT_NE(missing.body.find("w/Nope.scn"), std::string::npos) << missing.body;
+}
+
+TEST_F(KorwebDispatch, TokensAreBoundToTheirSessionObjectAndAddress) {
+  const std::string token = Get("/w/kserver", kScene).Header("Korvane-SessionId");
+  korweb::KcKorwebRequest elsewhere = Make("/w/kserver", "ReqType=KeepAlive&SessionId=" + token);
+  elsewhere.clientAddress = "10.0.0.2";
+  EXPECT_EQ(Dispatcher().Handle(elsewhere).status, 401);
+  EXPECT_EQ(Get("/w/kserver", "ReqType=KeepAlive&SessionId=" + token).status, 200);
+  EXPECT_EQ(Get("/w/kserver", "ReqType=ClientActivity&SessionId=" + token).status, 200);
+
+  // The server ends the session and hands its id to the next log-in: the
+  // old token never reaches the new session.
+  m_server->SetMaximumSessionId(1);
+  m_server->ExpireSession(1);
+  m_server->AddUser("bob", "pw");
+  korweb::KcKorwebRequest login = Make("/w/kserver", "ReqType=Login&WorldName=closed", false, "POST");
+  login.form = {{"UserName", "bob"}, {"Password", "pw"}};
+  KcKorwebReply bob = Dispatcher().Handle(login);
+  ASSERT_EQ(bob.status, 200);
+  ASSERT_EQ(m_server->LiveSessions(), 1u);
+  EXPECT_EQ(Get("/w/kserver", "ReqType=KeepAlive&SessionId=" + token).status, 401);
+  EXPECT_EQ(Dispatcher().Tokens().Count(), 1u);
+
+  // A dead token on a world open to anonymous users gets a new anonymous
+  // session; on a closed world it is refused.
+  KcKorwebReply renewed = Get("/w/kserver", "ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=" + token);
+  EXPECT_EQ(renewed.status, 503) << "the only id is bob's";
+  m_server->SetMaximumSessionId(100);
+  renewed = Get("/w/kserver", "ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=" + token);
+  EXPECT_EQ(renewed.status, 200);
+  EXPECT_NE(renewed.Header("Korvane-SessionId"), token);
+  EXPECT_TRUE(korweb::IsSessionTokenForm(renewed.Header("Korvane-SessionId")));
+  EXPECT_EQ(Get("/w/kserver", "ReqType=Scene&WorldName=closed&SceneName=Scene1&SessionId=" + token).status, 401);
+
+  // Logoff ends the session; its token is gone.
+  const std::string bobToken = bob.Header("Korvane-SessionId");
+  EXPECT_EQ(Get("/w/kserver", "ReqType=Logoff&SessionId=" + bobToken).status, 200);
+  EXPECT_EQ(Get("/w/kserver", "ReqType=KeepAlive&SessionId=" + bobToken).status, 401);
+}
+
+TEST_F(KorwebDispatch, PasswordsTravelOnlyOverHttpsOrInAPostBody) {
+  struct Case {
+    const char* method;
+    bool secure;
+    const char* query;
+    std::vector<std::pair<std::string, std::string>> form;
+    int status;
+  };
+  const Case cases[] = {
+      {"POST", false, "ReqType=Login&WorldName=closed", {{"UserName", "ann"}, {"Password", "TSKS1Usecret"}}, 200},
+      {"GET", false, "ReqType=Login&WorldName=closed&UserName=ann&Password=TSKS1Usecret&Version=4", {}, 403},
+      {"GET", true, "ReqType=Login&WorldName=closed&UserName=ann&Password=TSKS1Usecret&Version=4", {}, 200},
+      {"POST", false, "ReqType=Login&WorldName=closed", {{"UserName", "ann"}, {"Password", "wrong"}}, 401},
+      {"GET", true, "ReqType=Login&WorldName=nosuch&UserName=ann&Password=x", {}, 404},
+      {"GET", true, "ReqType=Login&WorldName=..%2fw%2fclosed&UserName=ann&Password=x", {}, 400},
+  };
+  for (const Case& c : cases) {
+    const int attempts = m_server->LogInAttempts();
+    korweb::KcKorwebRequest request = Make("/w/kserver", c.query, c.secure, c.method);
+    request.form = c.form;
+    KcKorwebReply reply = Dispatcher().Handle(request);
+    EXPECT_EQ(reply.status, c.status) << c.method << " " << c.query;
+    if (c.status == 200) {
+      EXPECT_TRUE(korweb::IsSessionTokenForm(reply.Header("Korvane-SessionId")));
+    }
+    // A refused password in a plain query never reaches the server.
+    if (c.status == 403) {
+      EXPECT_EQ(m_server->LogInAttempts(), attempts);
+    }
+  }
+}
+
+TEST_F(KorwebDispatch, ScrambledPasswordsReachTheServerInTheClear) {
+  CString scrambled("clear pw");
+  ASSERT_TRUE(ScramblePassword(scrambled));
+  m_server->AddUser("cleo", "clear pw");
+  korweb::KcKorwebRequest request = Make("/w/kserver", "ReqType=Login&WorldName=closed", false, "POST");
+  request.form = {{"UserName", "cleo"}, {"Password", scrambled.GetString()}};
+  EXPECT_EQ(Dispatcher().Handle(request).status, 200);
+  request.form = {{"UserName", "cleo"}, {"Password", "clear pw"}};
+  EXPECT_EQ(Dispatcher().Handle(request).status, 200) << "a text not scrambled goes as it stands";
+  request.form = {{"UserName", "cleo"}, {"Password", "TSKS1Uzz"}};
+  EXPECT_EQ(Dispatcher().Handle(request).status, 401);
+}
+
+TEST_F(KorwebDispatch, QueriesComeInPacketsUntilTheLastOrEof) {
+  const std::string token = Get("/w/kserver", kScene).Header("Korvane-SessionId");
+  const struct {
+    const char* query;
+    std::vector<std::string> replies;
+  } cases[] = {
+      {"Orders", {"rows 0-99 of 250", "rows 100-199 of 250", "rows 200-249 of 250 last", "EOF"}},
+      {"Pairs", {"rows 0-99 of 200", "rows 100-199 of 200 last", "EOF"}},
+  };
+  for (const auto& c : cases) {
+    KcKorwebReply opened = Get("/w/kserver", std::string("ReqType=Query&WorldName=demo&QueryName=") + c.query +
+                                                 "&Arguments=a$3D1$202$00$00&SessionId=" + token + "&Encoding=utf8u");
+    ASSERT_EQ(opened.status, 200) << opened.body;
+    const std::string id = opened.Header("Korvane-RequestId");
+    EXPECT_EQ(m_server->LastArguments(), "a$3D1$202$00$00");
+    for (const std::string& expected : c.replies) {
+      KcKorwebReply packet = Get("/w/kserver", "ReqType=NextPacket&RequestId=" + id + "&SessionId=" + token);
+      ASSERT_EQ(packet.status, 200);
+      if (expected == "EOF") {
+        EXPECT_EQ(packet.Header("Korvane-RequestId"), "EOF");
+        EXPECT_EQ(packet.file.fd, -1);
+        EXPECT_EQ(packet.body, "");
+      } else {
+        EXPECT_EQ(FileBody(packet), expected);
+      }
+    }
+  }
+  EXPECT_EQ(Get("/w/kserver", "ReqType=Query&WorldName=demo&QueryName=Orders&SessionId=" + token).Header(
+                "Korvane-RequestId"),
+            "3");
+  EXPECT_EQ(PacketFiles(), 1u);
+  EXPECT_EQ(Get("/w/kserver", "ReqType=StopQuery&RequestId=3&SessionId=" + token).status, 200);
+  EXPECT_EQ(PacketFiles(), 0u);
+
+  // Another session may not read a request of this one; bad ids are refused.
+  const std::string other = Get("/w/kserver", kScene).Header("Korvane-SessionId");
+  Get("/w/kserver", "ReqType=Query&WorldName=demo&QueryName=Orders&SessionId=" + token);
+  EXPECT_EQ(Get("/w/kserver", "ReqType=NextPacket&RequestId=4&SessionId=" + other).status, 400);
+  EXPECT_EQ(Get("/w/kserver", "ReqType=NextPacket&RequestId=x4&SessionId=" + token).status, 400);
+  EXPECT_EQ(Get("/w/kserver", "ReqType=NextPacket&RequestId=4&SessionId=-1").status, 401);
+  EXPECT_EQ(Get("/w/kserver", "ReqType=SpatialQuery&WorldName=demo&QueryName=Orders&Left=1&Top=x&Right=2&Bottom=0"
+                              "&IndexColumn=g&SessionId=" + token)
+                .status,
+            400);
+  EXPECT_EQ(Get("/w/kserver", "ReqType=SpatialQuery&WorldName=demo&QueryName=Orders&Left=0.5&Top=3&Right=1.23457e%2B06"
+                              "&Bottom=-2&IndexColumn=g&SessionId=" + token)
+                .status,
+            200);
+}
+
+TEST_F(KorwebDispatch, StatementsRunOnlyWhenTheWorldAllowsThem) {
+  const std::string token = Get("/w/kserver", kScene).Header("Korvane-SessionId");
+  const std::string query =
+      "ReqType=ExecuteSQL&WorldName=demo&ConnName=Demo&Statement=INSERT$20INTO$20T$20VALUES$20(1)&SessionId=" + token;
+  EXPECT_EQ(Get("/w/kserver", query).status, 403);
+  EXPECT_EQ(m_server->LastStatement(), "");
+  WriteFile(m_worldsPath + "/w/demo.statements", "DELETE FROM T\nINSERT INTO T VALUES (1)\n");
+  KcKorwebReply reply = Get("/w/kserver", query);
+  EXPECT_EQ(reply.status, 200);
+  EXPECT_EQ(reply.body, "1 row affected");
+  EXPECT_EQ(m_server->LastStatement(), "INSERT INTO T VALUES (1)");
+  EXPECT_EQ(Get("/w/kserver", "ReqType=ExecuteSQL&WorldName=demo&ConnName=Demo&Statement=INSERT$20INTO$20T$20VALUES"
+                              "$20(1);$20DROP$20TABLE$20T&SessionId=" + token)
+                .status,
+            403);
+  EXPECT_EQ(Get("/w/kserver", "ReqType=ExecuteSQL&WorldName=demo&ConnName=Demo&Statement=$2&SessionId=" + token).status,
+            400);
+}
+
+TEST_F(KorwebDispatch, NamesNeverLeaveTheWorldsFolder) {
+  std::filesystem::create_directories(m_folder.File("outside"));
+  WriteFile(m_folder.File("outside/secret.kor"), "SECRET");
+  std::filesystem::create_symlink(m_folder.File("outside/secret.kor"), m_worldsPath + "/w/link.kor");
+  std::filesystem::create_symlink(m_folder.File("outside"), m_worldsPath + "/out");
+  std::filesystem::create_symlink(m_worldsPath + "/w/notes.txt", m_worldsPath + "/w/notes.html");
+  const struct {
+    const char* path;
+    const char* query;
+    int status;
+  } cases[] = {
+      {"/w/demo.kor", "", 200},
+      {"/w/index.html", "", 200},
+      {"/w/notes.txt", "", 404},
+      {"/w/notes.html", "", 404},
+      {"/w/link.kor", "", 404},
+      {"/out/secret.kor", "", 404},
+      {"/w/kserver", "ReqType=Scene&WorldName=link&SceneName=Scene1&SessionId=-1", 404},
+      {"/out/kserver", "ReqType=Scene&WorldName=secret&SceneName=Scene1&SessionId=-1", 404},
+      {"/w/kserver", "ReqType=Scene&WorldName=../demo&SceneName=Scene1&SessionId=-1", 400},
+      {"/w/kserver", "ReqType=Scene&WorldName=demo&SceneName=..%2fdemo&SessionId=-1", 400},
+      {"/w/kserver", "ReqType=Nonsense&WorldName=demo", 400},
+      {"/w/kserver", "ReqType=CompileXML&Worldname=demo&URL=x", 501},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Get(c.path, c.query).status, c.status) << c.path << "?" << c.query;
+
+  KcKorwebReply probe = Get("/w/kserver", "");
+  EXPECT_EQ(probe.status, 200);
+  EXPECT_EQ(probe.Header("SupportsJava"), "false");
+  EXPECT_EQ(Get("/w/kserver.dll", "").Header("KorvaneServerMajorVersion"), "4");
+}
+
+TEST_F(KorwebDispatch, SessionsPerAddressAreLimited) {
+  m_options.sessionsPerAddress = 3;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Get("/w/kserver", kScene).status, 200);
+  KcKorwebReply refused = Get("/w/kserver", kScene);
+  EXPECT_EQ(refused.status, 503);
+  EXPECT_EQ(m_server->LiveSessions(), 3u) << "the refused session is ended";
+  korweb::KcKorwebRequest other = Make("/w/kserver", kScene);
+  other.clientAddress = "10.0.0.9";
+  EXPECT_EQ(Dispatcher().Handle(other).status, 200);
+}
+
+TEST_F(KorwebDispatch, IdleTokensEndTheirSessionsOnTheClock) {
+  auto clock = std::make_shared<korvane::ManualClock>();
+  korvane::SetClock(clock);
+  m_options.sessionIdleMilliseconds = 60000;
+  const std::string token = Get("/w/kserver", kScene).Header("Korvane-SessionId");
+  const std::string idle = Get("/w/kserver", kScene).Header("Korvane-SessionId");
+  Get("/w/kserver", "ReqType=Query&WorldName=demo&QueryName=Orders&SessionId=" + idle);
+  EXPECT_EQ(PacketFiles(), 1u);
+  clock->Advance(40000);
+  EXPECT_EQ(Get("/w/kserver", "ReqType=KeepAlive&SessionId=" + token).status, 200);
+  clock->Advance(30000);
+  Dispatcher().SweepSessions();
+  EXPECT_EQ(Dispatcher().Tokens().Count(), 1u);
+  EXPECT_EQ(m_server->LiveSessions(), 1u);
+  EXPECT_EQ(PacketFiles(), 0u);
+  EXPECT_EQ(Get("/w/kserver", "ReqType=KeepAlive&SessionId=" + idle).status, 401);
+  Dispatcher().EndAllSessions();
+  EXPECT_EQ(m_server->LiveSessions(), 0u);
+  korvane::SetClock(nullptr);
+}
+
+}  // namespace
+}  // namespace korweb_test
