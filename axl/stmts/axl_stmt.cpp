@@ -5,6 +5,7 @@
 #include "axl/functions/function.h"
 #include "axl/stmts/block_stmts.h"
 #include "axl/stmts/creation_stmts.h"
+#include "axl/stmts/navigation_stmts.h"
 #include "axl/stmts/property_stmts.h"
 #include "datapak/archive_bounds.h"
 #include "gpk/props/file_format_exception.h"
@@ -137,6 +138,13 @@ KcAxlStmt* KcAxlStmt::CreateObject(int type) {
     case SetDispatchDataProperty: return new KcStmtSetDispatchDataProperty;
     case SetMultiPolyProperty: return new KcStmtSetMultiPolyProperty;
     case SetStringListProperty: return new KcStmtSetStringListProperty;
+    case Jump: return new KcStmtJump;
+    case LaunchApp: return new KcStmtLaunchApp;
+    case EnterWormhole: return new KcStmtEnterWormhole;
+    case ExitWormhole: return new KcStmtExitWormhole;
+    case DisplayToolTip: return new KcStmtDisplayToolTip;
+    case PrintScene: return new KcStmtPrintScene;
+    case ShellExc: return new KcStmtShellExc;
     case SetImageProperty:
       // The image property has a number but no statement any more.
       KcFileFormatException::Throw(KcFileFormatException::oldVersion);
