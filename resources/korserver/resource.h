@@ -14,4 +14,6 @@
 #define IDS_SNAPSHOT_INTERVAL_UNREAD    230
 #define IDS_CLIENT_STATEMENT_REFUSED    231
 
+#include "data_resource.h"
+
 #endif
