@@ -6,6 +6,7 @@
 #include "axl/stmts/block_stmts.h"
 #include "axl/stmts/creation_stmts.h"
 #include "axl/stmts/navigation_stmts.h"
+#include "axl/stmts/script_stmt.h"
 #include "axl/stmts/sql_stmt.h"
 #include "axl/stmts/property_stmts.h"
 #include "datapak/archive_bounds.h"
@@ -147,6 +148,7 @@ KcAxlStmt* KcAxlStmt::CreateObject(int type) {
     case PrintScene: return new KcStmtPrintScene;
     case ShellExc: return new KcStmtShellExc;
     case ExecSql: return new KcStmtExecSql;
+    case ExecScript: return new KcStmtExecScript;
     case SetImageProperty:
       // The image property has a number but no statement any more.
       KcFileFormatException::Throw(KcFileFormatException::oldVersion);
