@@ -4,6 +4,7 @@
 
 #include "axl/world/axl_module.h"
 #include "datapak/ui_utilities.h"
+#include "gpk/props/property_context.h"
 #include "platform/afx/module_state.h"
 #include "platform/ole/connection_point.h"
 #include "platform/script/script_control.h"
@@ -199,6 +200,12 @@ void KcScriptHost::OnFailToLoadControls() {
 KcScriptObj::KcScriptObj(const CString& name, KcGraphicCanvas* canvas) : KcControlObj(name, canvas) {}
 
 KcControlHostWnd* KcScriptObj::CreateHostWnd() { return new KcScriptHost(this); }
+
+bool KcScriptObj::SetPropertyEx(KcPropertyContext* context, const CString& identifier, LONG dispId,
+                                KcFieldVariant&) {
+  if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
+  return false;
+}
 
 bool KcScriptObj::ClassObjectGetEventDispIds(CArray<DISPID, DISPID>& ids) {
   ids.Add(kEventError);

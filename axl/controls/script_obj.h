@@ -89,6 +89,10 @@ class KcScriptObj : public KcControlObj {
  public:
   KcScriptObj(const CString& name, KcGraphicCanvas* canvas);
   KcControlHostWnd* CreateHostWnd() override;
+  // A script object has no properties: every one is reported as unknown.
+  bool SetPropertyEx(KcPropertyContext* context, const CString& identifier, LONG dispId,
+                     KcFieldVariant& value) override;
+  bool GetProperty(LONG, KcFieldVariant&) override { return true; }
 
   // The events the object publishes: 3000 (error) and 3001 (time-out).
   static bool ClassObjectGetEventDispIds(CArray<DISPID, DISPID>& ids);

@@ -17,6 +17,7 @@
 #include "axl/tests/test_context.h"
 #include "gpk/props/event_data.h"
 #include "gpk/props/event_info.h"
+#include "gpk/props/field_variant.h"
 #include "gpk/tests/archive_bytes.h"
 #include "platform/kernel/clock.h"
 #include "platform/ole/com.h"
@@ -131,6 +132,15 @@ TEST(ScriptActionRecord, TheControlNameIsNotStored) {
   EXPECT_EQ(Store([&](CArchive& ar) { ar << back.get(); }), bytes);
   CString text;
   EXPECT_FALSE(back->Write("", text));
+
+  // A script object has no properties.
+  axl_test::TestContext ctx;
+  auto* object = new KcScriptObj("Script", nullptr);
+  KcFieldVariant value;
+  value.SetInt(1);
+  EXPECT_FALSE(object->SetPropertyEx(&ctx, "Script.Visible", 1, value));
+  EXPECT_EQ(ctx.errors.size(), 1u);
+  object->Release();
   EXPECT_EQ(std::string(KcStmtExecScript::WrapScript("a();", false)), "function KorvaneJFunc()\r\n{\r\na();\r\n}");
   EXPECT_EQ(std::string(KcStmtExecScript::WrapScript("a", true)), "Sub KorvaneVBSub()\r\na\r\nEnd Sub");
 }
