@@ -236,9 +236,9 @@ CString MakeServerConnectString(const CString& strDSN, const CString& strUser, c
   strConnect = "DSN=" + strDSN;
   if (!strUser.IsEmpty()) {
     strConnect += ";UID=" + QuoteConnectStringValue(strUser);
-    LOGINFO(LoadModuleString(IDS_CONNECT_STRING_WITH_USER), strDSN, strUser);
+    LOGINFO(LoadModuleString(IDS_CONNECT_DSN_USER), strDSN, strUser);
   } else {
-    LOGINFO(LoadModuleString(IDS_CONNECT_STRING), strDSN);
+    LOGINFO(LoadModuleString(IDS_CONNECT_DSN), strDSN);
   }
   if (!strPassword.IsEmpty()) strConnect += ";PWD=" + QuoteConnectStringValue(strPassword);
   strConnect += ";";
@@ -650,7 +650,7 @@ HRESULT KcRowset::GetCurrentRow(KcRow** ppRow) {
       if (!bFilled) {
         pInfo->Release();
         pRow->Release();
-        if (!strError.IsEmpty()) RecordError(IDS_ROW_READ_FAILED, SQL_ERROR, strError, CString());
+        if (!strError.IsEmpty()) RecordError(IDS_ROW_GET_FAILED, SQL_ERROR, strError, CString());
         return E_FAIL;
       }
       pRow->SetRowInfo(pInfo);
@@ -660,14 +660,14 @@ HRESULT KcRowset::GetCurrentRow(KcRow** ppRow) {
         m_pOdbcRowset != nullptr ? m_pOdbcRowset->InitRow(pRow, &strError) : m_pJovRowset->InitRow(pRow, &strError);
     if (!bRead) {
       pRow->Release();
-      RecordError(IDS_ROW_READ_FAILED, SQL_ERROR, strError, CString());
+      RecordError(IDS_ROW_GET_FAILED, SQL_ERROR, strError, CString());
       return E_FAIL;
     }
   } catch (CException* pException) {
     if (pRow != nullptr) pRow->Release();
     const DbError error = TakeException(pException);
     if (error.bMemory) return E_OUTOFMEMORY;
-    RecordError(IDS_ROW_READ_FAILED, error.nCode, error.strText, error.strState);
+    RecordError(IDS_ROW_GET_FAILED, error.nCode, error.strText, error.strState);
     return E_FAIL;
   }
   if (m_pFirstRow == nullptr) {

@@ -13,6 +13,18 @@
 #include "platform/ole/com.h"
 #include "platform/ole/oleauto.h"
 
+// Failures the server answers beyond the common ones (the storage codes
+// have the same text as the shell link object's).
+#ifndef STG_E_FILENOTFOUND
+#define STG_E_FILENOTFOUND (static_cast<HRESULT>(0x80030002u))
+#endif
+#ifndef STG_E_PATHNOTFOUND
+#define STG_E_PATHNOTFOUND (static_cast<HRESULT>(0x80030003u))
+#endif
+#ifndef RPC_E_OUT_OF_RESOURCES
+#define RPC_E_OUT_OF_RESOURCES (static_cast<HRESULT>(0x80010101u))
+#endif
+
 // The viewer's ids of the world server class and its interface; the others
 // are fixed values of ours.
 inline constexpr CLSID CLSID_WorldServer = {
@@ -315,4 +327,28 @@ struct IRequestContext : IUnknown {
 
  protected:
   ~IRequestContext() = default;
+};
+
+inline constexpr IID IID_IFileCache = KorServerInterfaceId(8);
+inline constexpr IID IID_IQuery = KorServerInterfaceId(13);
+
+struct IFileCache : IUnknown {
+  virtual HRESULT GetFile(tagFILEFORMAT* format, IRequestFile** file) = 0;
+  virtual HRESULT SetFile(IRequestFile* file) = 0;
+  virtual HRESULT IsCached(long* cached) = 0;
+
+ protected:
+  ~IFileCache() = default;
+};
+
+struct IQuery : IFileCache {
+  virtual HRESULT GetQueryName(BSTR* name) = 0;
+  virtual HRESULT GetConnectionName(BSTR* connName) = 0;
+  virtual HRESULT CreateSelectRequest(IDataSourceModel* model, LPCWSTR arguments, long allowLocalFormatting,
+                                      ISelectRequest** request, BSTR* errMsg) = 0;
+  virtual HRESULT get_SupportDirtyRead(long* pVal) = 0;
+  virtual HRESULT get_DefaultRowLimit(long* pVal) = 0;
+
+ protected:
+  ~IQuery() = default;
 };
