@@ -5,6 +5,7 @@
 #include <new>
 
 #include "axl/functions/number_functions.h"
+#include "axl/functions/value_map_res.h"
 #include "axl/world/axl_context.h"
 #include "axl/world/axl_module.h"
 #include "datapak/archive_bounds.h"
@@ -271,7 +272,7 @@ int KcSequenceRes::ResolveIndex(int index) const {
   }
 }
 
-bool KcSequenceRes::Evaluate(KcAxlContext* ctx, const KcFunctionDLP* args, KcFieldVariant* out) {
+bool KcExecRes::ComputeArgument(KcAxlContext* ctx, const KcFunctionDLP* args, double* x) const {
   const KcFunction* argument = args != nullptr && args->GetCount() == 1 ? args->GetHead() : nullptr;
   if (argument == nullptr || argument->GetDataType() != KcFunction::NumericFunction) {
     if (ctx != nullptr) {
@@ -281,20 +282,26 @@ bool KcSequenceRes::Evaluate(KcAxlContext* ctx, const KcFunctionDLP* args, KcFie
     }
     return false;
   }
+  return static_cast<const KcNftn*>(argument)->ComputeValue(ctx, x, kAnyFieldType);
+}
+
+void KcExecRes::ReportArgument(KcAxlContext* ctx, UINT messageId, double x) const {
+  if (ctx == nullptr) return;
+  CString message;
+  message.FormatMessage(LoadAxlString(messageId), korvane::CrtFormat("%lg", x).c_str(),
+                        static_cast<LPCTSTR>(GetName()));
+  ctx->ReportError(message);
+}
+
+bool KcSequenceRes::Evaluate(KcAxlContext* ctx, const KcFunctionDLP* args, KcFieldVariant* out) {
   double x = 0;
-  if (!static_cast<const KcNftn*>(argument)->ComputeValue(ctx, &x, kAnyFieldType)) return false;
+  if (!ComputeArgument(ctx, args, &x)) return false;
   // Whole numbers inside the 32-bit range only: anything else names no item.
   int item = -1;
   if (std::floor(x) == x && x >= -2147483648.0 && x <= 2147483647.0)
     item = ResolveIndex(static_cast<int>(x));
   if (item >= 0 && GetItem(item, out)) return true;
-  if (ctx != nullptr) {
-    CString message;
-    message.FormatMessage(LoadAxlString(IDS_ERR_INVALID_SEQUENCE_INDEX),
-                          korvane::CrtFormat("%lg", x).c_str(),
-                          static_cast<LPCTSTR>(GetName()));
-    ctx->ReportError(message);
-  }
+  ReportArgument(ctx, IDS_ERR_INVALID_SEQUENCE_INDEX, x);
   return false;
 }
 
@@ -487,6 +494,9 @@ CArchive& operator<<(CArchive& ar, const KcExecRes* resource) {
     case KcExecRes::SequenceRes:
       subtype = static_cast<const KcSequenceRes*>(resource)->GetSequenceType();
       break;
+    case KcExecRes::ValueMapRes:
+      subtype = static_cast<const KcValueMapRes*>(resource)->GetMapType();
+      break;
     case KcExecRes::StringMapRes:
       subtype = static_cast<const KcStringMapRes*>(resource)->GetMapType();
       break;
@@ -510,8 +520,8 @@ CArchive& operator>>(CArchive& ar, KcExecRes*& resource) {
   if (subtype == -1) return ar;
   KcExecRes* made = nullptr;
   if (type == KcExecRes::SequenceRes) made = KcSequenceRes::CreateSequence(subtype);
+  if (type == KcExecRes::ValueMapRes) made = KcValueMapRes::CreateValueMap(subtype);
   if (type == KcExecRes::StringMapRes) made = KcStringMapRes::CreateStringMap(subtype);
-  // Value maps have no class here yet: their records are refused.
   if (made == nullptr) AfxThrowUserException();
   std::unique_ptr<KcExecRes, void (*)(KcExecRes*)> read(made, [](KcExecRes* r) { r->Release(); });
   read->Serialize(ar);

@@ -1,8 +1,9 @@
 // Execution resources: a world's named tables that formulas call like a
 // function of one number. A sequence is an indexed list of colours, numbers
-// or texts; its index type says what an index outside the items gives. The
-// string map keeps its names, key strings and record but has no concrete
-// kind, so none is ever made or read.
+// or texts; its index type says what an index outside the items gives. Value
+// maps (value_map_res.h) map a number through break points. The string map
+// keeps its names, key strings and record but has no concrete kind, so none
+// is ever made or read.
 //
 // Archive forms (little-endian):
 //   list        version 256, 32-bit count, resource members
@@ -115,6 +116,11 @@ class KcExecRes : public KcXMLizer, public TAxlRefCounted<KcExecRes> {
   explicit KcExecRes(const CString& name) : m_name(name) {}
   KcExecRes(const KcExecRes& other) : KcXMLizer(other), TAxlRefCounted(other), m_name(other.m_name) {}
   void Copy(const KcExecRes& other) { m_name = other.m_name; }
+  // The number of the one number node of the argument list; 12020 for any
+  // other list, silence when the node fails.
+  bool ComputeArgument(KcAxlContext* ctx, const KcFunctionDLP* args, double* x) const;
+  // The message with the argument written with "%lg" and the name.
+  void ReportArgument(KcAxlContext* ctx, UINT messageId, double x) const;
 
  private:
   CString m_name;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "axl/functions/function_visitor.h"
+#include "axl/functions/variant_data_functions.h"
 #include "axl/world/axl_context.h"
 #include "datapak/archive_bounds.h"
 #include "gpk/props/field.h"
@@ -37,7 +38,7 @@ KcXftn* KcXftn::CreateObject(int kind) {
   switch (kind) {
     case Constant: return new KcXftnConstant;
     case Lookup: return new KcXftnLookup;
-    default: return nullptr;
+    default: return CreateDataKind(kind);
   }
 }
 

@@ -2,7 +2,7 @@
 // straight into the variant; the other families wrap them in their
 // conversion kinds, so a variant node is stored only in a member of its own
 // family. The constant and the lookup are built here; the query and cellset
-// kinds join with their own classes.
+// kinds are in variant_data_functions.h.
 #pragma once
 
 #include "axl/functions/function.h"

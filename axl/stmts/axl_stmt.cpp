@@ -7,6 +7,9 @@
 #include "axl/stmts/context_stmts.h"
 #include "axl/stmts/creation_stmts.h"
 #include "axl/stmts/data_stmts.h"
+#include "axl/stmts/navigation_stmts.h"
+#include "axl/stmts/script_stmt.h"
+#include "axl/stmts/sql_stmt.h"
 #include "axl/stmts/property_stmts.h"
 #include "datapak/archive_bounds.h"
 #include "gpk/props/file_format_exception.h"
@@ -151,6 +154,15 @@ KcAxlStmt* KcAxlStmt::CreateObject(int type) {
     case SetDispatchDataProperty: return new KcStmtSetDispatchDataProperty;
     case SetMultiPolyProperty: return new KcStmtSetMultiPolyProperty;
     case SetStringListProperty: return new KcStmtSetStringListProperty;
+    case Jump: return new KcStmtJump;
+    case LaunchApp: return new KcStmtLaunchApp;
+    case EnterWormhole: return new KcStmtEnterWormhole;
+    case ExitWormhole: return new KcStmtExitWormhole;
+    case DisplayToolTip: return new KcStmtDisplayToolTip;
+    case PrintScene: return new KcStmtPrintScene;
+    case ShellExc: return new KcStmtShellExc;
+    case ExecSql: return new KcStmtExecSql;
+    case ExecScript: return new KcStmtExecScript;
     case SetImageProperty:
       // The image property has a number but no statement any more.
       KcFileFormatException::Throw(KcFileFormatException::oldVersion);

@@ -262,6 +262,7 @@ class KcStmtSetVariable : public KcAxlStmt {
   bool Write(const CString& indent, CString& text) const override;
 
   const CString& GetName() const { return name; }
+  const KcFunction* GetFunction() const { return m_ftn; }
 
  private:
   CString name;

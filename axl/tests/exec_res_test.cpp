@@ -194,7 +194,7 @@ TEST(ExecutionResourceRecords, DamagedListsAreRefusedWithoutLeaks) {
   };
   const Bytes damaged[] = {
       with(1, 0x02),                                            // list version
-      with(6, 0x0B),                                            // a value map: no class here
+      with(6, 0x0B),                                            // a value map the bytes do not make
       with(6, 0x0C),                                            // string maps are never read
       with(8, 0x07),                                            // no such sequence type
       [&] {  // subtype -1: no resource inside a list

@@ -222,5 +222,6 @@
 #include "winext_services.h"
 #include "odbcscan.h"
 #include "winext_views.h"
+#include "axl_actions.h"
 
 #endif

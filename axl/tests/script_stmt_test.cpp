@@ -1,0 +1,148 @@
+// The script action in a hidden script host: the event's control reached
+// from JScript, failures shown once (syntax errors, time-outs, VBScript),
+// refreshing after a failure, and the record.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "axl/controls/script_obj.h"
+#include "axl/functions/boolean_functions.h"
+#include "axl/functions/number_functions.h"
+#include "axl/functions/string_functions.h"
+#include "axl/stmts/script_stmt.h"
+#include "axl/tests/test_context.h"
+#include "gpk/props/event_data.h"
+#include "gpk/props/event_info.h"
+#include "gpk/props/field_variant.h"
+#include "gpk/tests/archive_bytes.h"
+#include "platform/kernel/clock.h"
+#include "platform/ole/com.h"
+#include "platform/script/tests/test_object.h"
+#include "platform/user/modal_responder.h"
+
+namespace {
+
+using gpk_test::Bytes;
+using gpk_test::Load;
+using gpk_test::Store;
+
+class Boxes : public korvane::ModalResponder {
+ public:
+  std::optional<int> AnswerMessageBox(const korvane::MessageBoxQuery& box) override {
+    texts.push_back(box.text);
+    return IDOK;
+  }
+  std::vector<std::string> texts;
+};
+
+class RefreshCounter : public axl_test::RecordingDisplayMgr {
+ public:
+  bool RefreshScene() override {
+    ++refreshes;
+    return true;
+  }
+  int refreshes = 0;
+};
+
+class ScriptAction : public ::testing::Test {
+ protected:
+  ScriptAction() : scope(boxes) {
+    CoInitialize(nullptr);
+    ctx.SetDisplayMgr(&display);
+  }
+  ~ScriptAction() override { CoUninitialize(); }
+
+  void Run(const char* script, double type, bool refresh = false, const char* controlName = nullptr) {
+    KcStmtExecScript statement(new KcSftnConstant(CString(script)), new KcBftnConstant(refresh),
+                               new KcNftnConstant(type),
+                               controlName != nullptr ? new KcSftnConstant(CString(controlName)) : nullptr);
+    statement.Perform(&ctx);
+  }
+
+  Boxes boxes;
+  korvane::ScopedModalResponder scope;
+  RefreshCounter display;
+  axl_test::TestContext ctx;
+};
+
+TEST_F(ScriptAction, JScriptReachesTheEventsControl) {
+  script_test::TestObject button;
+  KcScriptEventData data(&button, nullptr);
+  KcEventInfo info;
+  info.m_eventData = &data;
+  ctx.SetEventInfo(&info);
+  for (double type : {0.0, 2.0, 1.5}) {
+    button.caption = "start";
+    Run("Button.Caption = 'clicked ' + Button.count;", type, false, "Button");
+    EXPECT_EQ(button.caption, "clicked 0") << type;
+  }
+  // Without a control name no object is added: the script fails to find it.
+  Run("Button.Caption = 'x';", 0);
+  EXPECT_EQ(button.caption, "clicked 0");
+  ctx.SetEventInfo(nullptr);
+  EXPECT_EQ(button.refs, 1u);
+  EXPECT_EQ(boxes.texts.size(), 1u);
+}
+
+TEST_F(ScriptAction, FailuresAreShownOnceAndTheSceneStillRefreshes) {
+  Run("var = ;", 0, true);
+  ASSERT_EQ(boxes.texts.size(), 1u);
+  EXPECT_EQ(boxes.texts[0].rfind("An error has occurred executing the script.", 0), 0u);
+  EXPECT_NE(boxes.texts[0].find("Error Number: 1002"), std::string::npos);
+  EXPECT_EQ(display.refreshes, 1);
+
+  // VBScript is not available: one box naming it.
+  boxes.texts.clear();
+  Run("MsgBox \"hi\"", 1);
+  ASSERT_EQ(boxes.texts.size(), 1u);
+  EXPECT_EQ(boxes.texts[0].rfind("An unknown error has occurred executing the script.", 0), 0u);
+  EXPECT_NE(boxes.texts[0].find("VBScript is not available"), std::string::npos);
+}
+
+TEST_F(ScriptAction, EndlessScriptsStopAtTheTimeLimit) {
+  auto clock = std::make_shared<korvane::ManualClock>();
+  korvane::SetClock(clock);
+  std::atomic<bool> done{false};
+  std::thread mover([&] {
+    while (!done) {
+      clock->Advance(500);
+      std::this_thread::yield();
+    }
+  });
+  Run("for (;;) {}", 0);
+  done = true;
+  mover.join();
+  korvane::SetClock(nullptr);
+  EXPECT_EQ(boxes.texts, (std::vector<std::string>{"Your script has timed out."}));
+}
+
+TEST(ScriptActionRecord, TheControlNameIsNotStored) {
+  KcStmtExecScript statement(new KcSftnConstant(CString("x()")), new KcBftnConstant(true),
+                             new KcNftnConstant(0.0), new KcSftnConstant(CString("Button")));
+  const Bytes bytes = Store([&](CArchive& ar) { ar << static_cast<const KcAxlStmt*>(&statement); });
+  KcAxlStmt* read = nullptr;
+  Load(bytes, [&](CArchive& ar) { ar >> read; });
+  std::unique_ptr<KcAxlStmt> back(read);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(static_cast<KcStmtExecScript*>(back.get())->GetControlName(), nullptr);
+  EXPECT_EQ(Store([&](CArchive& ar) { ar << back.get(); }), bytes);
+  CString text;
+  EXPECT_FALSE(back->Write("", text));
+
+  // A script object has no properties.
+  axl_test::TestContext ctx;
+  auto* object = new KcScriptObj("Script", nullptr);
+  KcFieldVariant value;
+  value.SetInt(1);
+  EXPECT_FALSE(object->SetPropertyEx(&ctx, "Script.Visible", 1, value));
+  EXPECT_EQ(ctx.errors.size(), 1u);
+  object->Release();
+  EXPECT_EQ(std::string(KcStmtExecScript::WrapScript("a();", false)), "function KorvaneJFunc()\r\n{\r\na();\r\n}");
+  EXPECT_EQ(std::string(KcStmtExecScript::WrapScript("a", true)), "Sub KorvaneVBSub()\r\na\r\nEnd Sub");
+}
+
+}  // namespace

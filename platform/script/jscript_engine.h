@@ -1,0 +1,89 @@
+// A JScript engine over Duktape, as the script control runs it.
+//
+// Code added is run at global level, so its functions become procedures that
+// Run calls by name. Automation objects added by name appear to scripts as
+// objects whose members (in any letter case) read, write and call through
+// IDispatch; numbers, texts, booleans and objects are converted both ways.
+//
+// Limits: every run stops once the process clock's tick count has moved past
+// the time limit since the call began (10 s unless set), and the engine's
+// heap never grows past its cap (64 MiB unless set). Scripts reach no file,
+// process, module or network: the engine offers none.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "platform/ole/dispatch.h"
+
+namespace korvane::script {
+
+// What the last failure was, in the fields the control's error object has.
+struct ScriptError {
+  long number = 0;
+  std::string source;
+  std::string description;
+  std::string text;  // the line of code at fault
+  long line = 0;
+  long column = 0;
+};
+
+class JScriptEngine {
+ public:
+  static constexpr unsigned long kDefaultTimeoutMs = 10000;
+  static constexpr size_t kDefaultHeapBytes = 64u << 20;
+
+  JScriptEngine();
+  ~JScriptEngine();
+  JScriptEngine(const JScriptEngine&) = delete;
+  JScriptEngine& operator=(const JScriptEngine&) = delete;
+
+  void SetTimeout(unsigned long milliseconds) { m_timeoutMs = milliseconds; }
+  unsigned long GetTimeout() const { return m_timeoutMs; }
+  void SetHeapLimit(size_t bytes) { m_heapLimit = bytes; }
+
+  // Compiles and runs the code at global level; false with the error set.
+  bool AddCode(const std::string& code);
+  // Calls the global function without arguments; false with the error set.
+  bool Run(const std::string& procedure);
+  // The value of an expression as a variant (the caller clears it).
+  bool Eval(const std::string& expression, VARIANT* result);
+  // Makes the object a global of that name; the engine keeps a reference
+  // until it is reset.
+  bool AddObject(const std::string& name, IDispatch* object);
+  // Forgets all code and objects.
+  void Reset();
+
+  const ScriptError& GetError() const { return m_error; }
+  void ClearError() { m_error = ScriptError(); }
+  // The last failure was the time limit.
+  bool TimedOut() const { return m_timedOut; }
+
+  // Duktape's hooks; not for callers.
+  struct Heap;
+  bool PastDeadline();
+  void* Allocate(size_t size);
+  void* Reallocate(void* block, size_t size);
+  void Free(void* block);
+
+ private:
+  bool StartHeap();
+  // Runs the compiled function on top of the stack, or fails with the error
+  // on top; records the failure.
+  bool Finish(int rc, const std::string& code);
+  void RecordError(const std::string& code);
+  void BeginCall();
+
+  std::unique_ptr<Heap> m_heap;
+  unsigned long m_timeoutMs = kDefaultTimeoutMs;
+  size_t m_heapLimit = kDefaultHeapBytes;
+  size_t m_heapBytes = 0;
+  unsigned long long m_callStart = 0;
+  bool m_inCall = false;
+  bool m_timedOut = false;
+  std::string m_code;  // all code added, for the text of an error's line
+  ScriptError m_error;
+};
+
+}  // namespace korvane::script
