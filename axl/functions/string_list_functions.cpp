@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "axl/functions/operand_kinds_impl.h"
 #include "axl/functions/shared_kinds_impl.h"
 #include "axl/world/axl_context.h"
 #include "datapak/archive_bounds.h"
@@ -29,6 +30,7 @@ KcLftn* KcLftn::CreateObject(int kind) {
     case Conditional: return new KcLftnConditional;
     case AddIn: return new KcLftnAddIn;
     case Variant: return new KcLftnVariant;
+    case TextSet: return new KcLftnTextSet;
     default: return nullptr;
   }
 }
@@ -131,3 +133,29 @@ template class TFtnLookup<KcLftn, KcLftn::Lookup>;
 template class TFtnConditional<KcLftn, KcLftn::Conditional>;
 template class TFtnAddIn<KcLftn, KcLftn::AddIn, true>;
 template class TFtnFromVariant<KcLftn, KcLftn::Variant>;
+template class TFtnNodeList<KcLftn, KcLftn::TextSet, KcSftnDLP>;
+
+namespace {
+
+void AppendEntry(KcStringDLP* out, const CString& text) {
+  if (out != nullptr) out->AddTail(new CString(text));
+}
+
+}  // namespace
+
+bool KcLftnTextSet::ComputeValue(KcAxlContext* ctx, KcStringDLP* out, KeFieldType) const {
+  for (POSITION position = m_list->GetHeadPosition(); position != nullptr;) {
+    const KcSftn* item = m_list->GetNext(position);
+    if (item == nullptr) break;
+    CString text;
+    if (!item->ComputeValue(ctx, &text, SFString)) return false;
+    text.Replace("\\n", "\n");
+    int start = 0;
+    for (int end = text.Find('\n'); end >= 0; end = text.Find('\n', start)) {
+      AppendEntry(out, text.Mid(start, end - start));
+      start = end + 1;
+    }
+    if (start < text.GetLength()) AppendEntry(out, text.Mid(start));
+  }
+  return true;
+}

@@ -2,7 +2,9 @@
 // kinds it shares with the other families (shared_kinds.h).
 #pragma once
 
+#include "axl/functions/operand_kinds.h"
 #include "axl/functions/shared_kinds.h"
+#include "axl/functions/string_functions.h"
 #include "datapak/string_list.h"
 
 class KcFieldVariant;
@@ -55,3 +57,22 @@ using KcLftnLookup = TFtnLookup<KcLftn, KcLftn::Lookup>;
 using KcLftnConditional = TFtnConditional<KcLftn, KcLftn::Conditional>;
 using KcLftnAddIn = TFtnAddIn<KcLftn, KcLftn::AddIn, true>;
 using KcLftnVariant = TFtnFromVariant<KcLftn, KcLftn::Variant>;
+
+extern template class TFtnNodeList<KcLftn, KcLftn::TextSet, KcSftnDLP>;
+
+// The texts of string nodes split at line breaks: each item's pairs of a
+// backslash and the letter n become line feeds, every line before a line
+// feed is an entry (an empty one too), and what follows the last line feed
+// is one when it is not empty. A failing item fails the node, leaving the
+// entries appended before it.
+class KcLftnTextSet : public TFtnNodeList<KcLftn, KcLftn::TextSet, KcSftnDLP> {
+ public:
+  using TFtnNodeList::TFtnNodeList;
+  const KcSftnDLP* getArgs() const { return m_list; }
+  KcLftn* Clone() const override { return new KcLftnTextSet(*this); }
+  // Always taken for a lookup and never for a constant, whatever the items.
+  bool ContainsLookupFunction() const override { return true; }
+  bool IsConstant() const override { return false; }
+  bool ComputeValue(KcAxlContext* ctx, KcStringDLP* out, KeFieldType wanted) const override;
+  CString* write() const override { return WriteJoined("StrToTextSet( ", ", ", " )"); }
+};
