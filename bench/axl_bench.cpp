@@ -17,6 +17,7 @@
 #include "axl/functions/number_functions.h"
 #include "axl/stmts/block_stmts.h"
 #include "axl/world/axl_context.h"
+#include "axl/world/data_bind_obj.h"
 #include "axl/world/viewer_state.h"
 #include "datapak/column_value.h"
 #include "datapak/row.h"
@@ -66,7 +67,7 @@ struct Scene {
     layout->Release();
     row->GetColumnValue(0)->SetStringValue("1.5");
     query = new KcQueryObj("Q", "", nullptr, "", nullptr, nullptr, nullptr, "", "");
-    data = new KcDataObj("D", query);
+    data = new KcDataBindObj("D", nullptr, query);
     rowContext = new KcRowContext(row, data);
     ctx.PushRowContext(rowContext, false);
   }

@@ -14,6 +14,7 @@
 #include "axl/functions/string_functions.h"
 #include "axl/functions/variant_functions.h"
 #include "axl/tests/test_context.h"
+#include "axl/world/data_bind_obj.h"
 #include "datapak/blob.h"
 #include "datapak/column_value.h"
 #include "datapak/row.h"
@@ -452,7 +453,7 @@ class SeriesRows : public ::testing::Test {
  protected:
   void SetUp() override {
     KcQueryObj* query = new KcQueryObj("Q", "", nullptr, "select", nullptr, nullptr, nullptr, "", "");
-    m_dataSet = new KcDataObj("DataSet", query);
+    m_dataSet = new KcDataBindObj("DataSet", nullptr, query);
     query->Release();
   }
   void TearDown() override {

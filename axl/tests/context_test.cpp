@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "axl/world/data_bind_obj.h"
 #include "axl/world/viewer_state.h"
 #include "axl/tests/test_context.h"
 #include "datapak/column_value.h"
@@ -84,7 +85,7 @@ class ContextTable : public ::testing::Test {
     layout->Release();
     row->GetColumnValue(0)->SetStringValue("9.5");
     KcQueryObj* query = new KcQueryObj("Q", "", nullptr, "select", nullptr, nullptr, nullptr, "", "");
-    dataSet = new KcDataObj("DataSet", query);
+    dataSet = new KcDataBindObj("DataSet", nullptr, query);
     query->Release();
     rowContext = new KcRowContext(row, dataSet);
     row->Release();

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "axl/world/axl_module.h"
-#include "axl/world/data_obj.h"
+#include "axl/world/data_bind_obj.h"
 #include "axl/world/data_request_mgr.h"
 #include "axl/world/query_obj.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
@@ -68,7 +68,7 @@ TEST(DataCache, RefiningARequestCutsWhatRecordedBoxesCover) {
 
 TEST(DataCache, DetachingHandsOutNothingAndDropsTheQuery) {
   KcQueryObj* query = NewQuery();
-  auto* dataObject = new KcDataObj("D", query);
+  auto* dataObject = new KcDataBindObj("D", nullptr, query);
   int finalReleases = 0;
   auto* cache = new TestCache(query, dataObject, &finalReleases);
 

@@ -1,13 +1,13 @@
 #include "axl/world/cellset_context.h"
 
-#include "gpk/axes/item.h"
+#include "datapak/cellset.h"
 
-KcCellsetContext::~KcCellsetContext() {
-  if (m_item != nullptr) m_item->Release();
+KcCellsetContext::KcCellsetContext(KcCellset* cellset, KcDataObj* dataObject)
+    : KcPlacedContext(dataObject), m_cellset(cellset) {
+  if (m_cellset != nullptr) m_cellset->AddRef();
 }
 
-void KcCellsetContext::SetItem(KcItem* item) {
-  if (item != nullptr) item->AddRef();
-  if (m_item != nullptr) m_item->Release();
-  m_item = item;
+KcCellsetContext::~KcCellsetContext() {
+  GetBoundedObjs().RemoveAll();
+  if (m_cellset != nullptr) m_cellset->Release();
 }

@@ -1,19 +1,76 @@
-// Data binding objects: what ties a control to a column of a data set. The
-// class starts with what a control keeps of it: the count and the name.
+// Data binding objects: what ties a control to a query. A binding makes no
+// glyphs of its own: it keeps every row delivered (or the delivered
+// cellset), tells when the fetch is complete, and lets its controls read the
+// rows between LockRows and UnlockRows on any thread.
+//
+// The binding holds its cellset with a reference and hands it out counted,
+// under the cellset lock, so a reader keeps a cellset alive while a host
+// thread replaces it.
 #pragma once
 
-#include "axl/world/ref_count.h"
-#include "platform/afx/afx.h"
+#include <atomic>
 
-class KcDataBindObj : public TAxlRefCounted<KcDataBindObj> {
+#include "axl/world/data_obj.h"
+#include "datapak/row.h"
+#include "platform/afx/sync_objects.h"
+
+class KcDataBindObj : public KcDataObj {
  public:
-  explicit KcDataBindObj(const CString& name) : m_name(name) {}
-  KcDataBindObj(const KcDataBindObj&) = delete;
-  KcDataBindObj& operator=(const KcDataBindObj&) = delete;
-  virtual ~KcDataBindObj() = default;
+  // No create method and no event methods.
+  KcDataBindObj(const CString& name, KcGraphicCanvas* canvas = nullptr, KcQueryObj* query = nullptr);
 
-  const CString& GetName() const { return m_name; }
+  // Captures the context; with a query and a request manager builds the
+  // cache (false when the host refuses one) and enables row processing;
+  // then asks for the data. The BindControl statement calls it.
+  bool InitBinding(KcAxlContext* ctx);
+  // False without a cache, a viewer state or a display manager, or when the
+  // host cannot start the fetch.
+  bool RequestData() override;
+
+  void LockRows() { m_rowsLock.Lock(); }
+  // The rows delivered so far; read them only between LockRows and
+  // UnlockRows.
+  const KcRowDLP* GetRows() const { return &m_rows; }
+  void UnlockRows() { m_rowsLock.Unlock(); }
+  void LockCellsets() { m_cellsetLock.Lock(); }
+  // The delivered cellset with a reference for the caller, or null.
+  KcCellset* GetCells();
+  void UnlockCellsets() { m_cellsetLock.Unlock(); }
+  // Whether the final delivery (or a cellset) arrived.
+  bool FetchComplete() const { return m_fetchComplete.load(); }
+
+  // ---------------------------------------------- host deliveries
+  void OnDataReceived(KcCellset* cellset, bool report, bool final) override;
+  void OnDataReceived(KcRowDLP* rows, bool report, bool final) override;
+  void ClearPendingRows() override;
+  void ClearPendingCellsets() override;
+
+  // Hands the event to the first execution object above the glyph.
+  bool OnEvent(KcGlyph* glyph, TRefPtrList<KcGlyph>* glyphs, KcEventInfo* info) override;
+
+  // ------------------------------------------------ inert for a binding
+  void ExecuteMethod(const CString&, KcEventMethod*, KcAxlContext*) override {}
+  void UpdateObjectProperties() override {}
+  void PerformDraw(KcDrawContext*) override {}
+  void ClearCompletedRows() override {}
+  void ClearChildItems() override {}
+  KcAxlContext* CreateAxlContext() override { return nullptr; }
+  bool IsVisible() override { return true; }
+  bool DataOverlapsViewArea() override { return true; }
+  bool ProcessPendingRows() override { return true; }
+  bool ProcessPendingCellsets() override { return true; }
+  bool WantIncrementalDataUpdates(int*) override { return false; }
+  bool BringToFront(KcBoundedObj*, KcGlyph*) override { return false; }
+
+ protected:
+  // Releases the rows and the cellset.
+  ~KcDataBindObj() override;
 
  private:
-  CString m_name;
+  CCriticalSection m_rowsLock;
+  KcRowDLP m_rows;
+  int m_incrementalCount = 0;
+  std::atomic<bool> m_fetchComplete{false};
+  CCriticalSection m_cellsetLock;
+  KcCellset* m_cellset = nullptr;
 };

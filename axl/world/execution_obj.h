@@ -113,6 +113,7 @@ class KcExecutionObj : public KcGraphicObj, public KcViewerStateObserver {
   // A change of level fills the event method table for the new level.
   virtual void SetLevelOfDetail(int level);
   KcDisplayMgr* GetDisplayMgr() const { return m_displayMgr; }
+  KcViewerState* GetViewerState() const { return m_viewerState; }
   KcIdentifierSetDLP* GetIdentifierSetStack() const { return m_identifierSets; }
   KcDisplayList* GetDisplayList() { return &m_displayList; }
   KcLinkObjDLP* GetLinks() { return &m_links; }
