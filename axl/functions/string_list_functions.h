@@ -7,7 +7,10 @@
 #include "axl/functions/string_functions.h"
 #include "datapak/string_list.h"
 
+class KcBftn;
+class KcDataBindObj;
 class KcFieldVariant;
+class KcNftn;
 
 class KcLftn : public TFtnFamily<KcLftn, KcStringDLP> {
  public:
@@ -75,4 +78,68 @@ class KcLftnTextSet : public TFtnNodeList<KcLftn, KcLftn::TextSet, KcSftnDLP> {
   bool IsConstant() const override { return false; }
   bool ComputeValue(KcAxlContext* ctx, KcStringDLP* out, KeFieldType wanted) const override;
   CString* write() const override { return WriteJoined("StrToTextSet( ", ", ", " )"); }
+};
+
+extern template class TFtnOperands<KcLftn, KcLftn::Field, KcSftn, KcSftn>;
+extern template class TFtnOperands<KcLftn, KcLftn::CellsetAxisDataList, KcSftn, KcNftn, KcNftn,
+                                   KcSftn, KcBftn>;
+extern template class TFtnOperands<KcLftn, KcLftn::CellsetDataList, KcSftn, KcNftn, KcNftn>;
+
+// The kinds that read a data binding object's rows or cellset: always taken
+// for a lookup, never for a constant. An object name that names no binding
+// is reported (12066).
+template <class Frame>
+class TLftnDataKind : public Frame {
+ public:
+  using Frame::Frame;
+  bool ContainsLookupFunction() const override { return true; }
+  bool IsConstant() const override { return false; }
+
+ protected:
+  // The binding of the name, or null after the report.
+  static KcDataBindObj* FindBinding(KcAxlContext* ctx, const CString& name);
+};
+
+// One column of the rows a data binding object has received, read under its
+// row lock; a field missing from the first row is reported (12007). The
+// field name "korodbc" (any case) gives itself without reading rows, and a
+// fetch that is not complete gives nothing.
+class KcLftnField
+    : public TLftnDataKind<TFtnOperands<KcLftn, KcLftn::Field, KcSftn, KcSftn>> {
+ public:
+  using TLftnDataKind::TLftnDataKind;
+  const KcSftn* GetQueryName() const { return GetOperand<0>(); }
+  const KcSftn* GetFieldName() const { return GetOperand<1>(); }
+  KcLftn* Clone() const override { return new KcLftnField(*this); }
+  bool ComputeValue(KcAxlContext* ctx, KcStringDLP* out, KeFieldType wanted) const override;
+  CString* write() const override { return WriteCall("field"); }
+};
+
+// The member captions along one axis of a binding's cellset: one member's
+// caption per position, or with member index -1 all of them joined by the
+// separator. With the unique switch each text comes once, in ascending
+// order of its UTF-16 code units.
+class KcLftnCellsetAxisDataList
+    : public TLftnDataKind<TFtnOperands<KcLftn, KcLftn::CellsetAxisDataList, KcSftn, KcNftn,
+                                        KcNftn, KcSftn, KcBftn>> {
+ public:
+  using TLftnDataKind::TLftnDataKind;
+  const KcSftn* GetQueryName() const { return GetOperand<0>(); }
+  KcLftn* Clone() const override { return new KcLftnCellsetAxisDataList(*this); }
+  void StoreXML(KcXMLArchive& archive) const override;
+  bool ComputeValue(KcAxlContext* ctx, KcStringDLP* out, KeFieldType wanted) const override;
+  CString* write() const override;
+};
+
+// The formatted values of the cells that share one position of one axis of
+// a two-axis cellset, along the other axis.
+class KcLftnCellsetDataList
+    : public TLftnDataKind<TFtnOperands<KcLftn, KcLftn::CellsetDataList, KcSftn, KcNftn, KcNftn>> {
+ public:
+  using TLftnDataKind::TLftnDataKind;
+  const KcSftn* GetQueryName() const { return GetOperand<0>(); }
+  KcLftn* Clone() const override { return new KcLftnCellsetDataList(*this); }
+  void StoreXML(KcXMLArchive& archive) const override;
+  bool ComputeValue(KcAxlContext* ctx, KcStringDLP* out, KeFieldType wanted) const override;
+  CString* write() const override { return WriteCall("cellsetdatalist"); }
 };

@@ -13,6 +13,7 @@
 #include "axl/world/crosstab_obj.h"
 #include "gpk/canvas/std_canvas.h"
 #include "gpk/links/table_cell_obj.h"
+#include "gpk/objects/brush_obj.h"
 #include "gpk/objects/graphic_obj_list.h"
 #include "gpk/props/field_variant.h"
 #include "gpk/tests/collecting_context.h"
@@ -241,6 +242,83 @@ TEST(Crosstab, RefusedValuesKeepTheOldOnes) {
   EXPECT_EQ(name, "Sales");
   EXPECT_FALSE(KcCrosstabObj::IsPlaceholderName("__DAT", &name));
   EXPECT_EQ(KcCrosstabObj::MakePlaceholderName("DS1"), "__DATA__DS1");
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 200;
+constexpr int kChannelTolerance = 48;
+
+bool Differs(COLORREF a, COLORREF b) {
+  return std::abs(GetRValue(a) - GetRValue(b)) > kChannelTolerance ||
+         std::abs(GetGValue(a) - GetGValue(b)) > kChannelTolerance ||
+         std::abs(GetBValue(a) - GetBValue(b)) > kChannelTolerance;
+}
+
+// A bevelled crosstab on a pale fill: a header cell spanning three columns,
+// a cell spanning two rows, and rows of coloured boxes.
+TEST(CrosstabPicture, ABevelledCrosstabDrawsAsItsGolden) {
+  gpk_test::CanvasHostWindow host(kWidth, kHeight);
+  auto* canvas = new KcStdCanvas(host.wnd(), 0);
+  host.Show(canvas);
+  canvas->Release();
+  const KcWRange horizontal(0, kWidth), vertical(0, kHeight);
+  canvas->reset(&horizontal, &vertical);
+
+  const COLORREF red = RGB(220, 40, 40), blue = RGB(40, 80, 220), green = RGB(60, 180, 90);
+  auto cell = [&](double width, double height, COLORREF fill, int columns = 1, int rows = 1) {
+    return MakeCell(canvas, width, height, columns, rows, fill);
+  };
+  std::vector<KcGraphicObj*> rows = {
+      MakeRow(canvas, {cell(120, 16, RGB(250, 200, 60), 3)}),
+      MakeRow(canvas, {cell(30, 50, blue, 1, 2), cell(40, 20, red), cell(40, 20, green)}),
+      MakeRow(canvas, {cell(40, 20, green), cell(50, 20, red)}),
+      MakeRow(canvas, {cell(30, 20, red), cell(40, 20, blue), cell(40, 20, green)}),
+  };
+  Ref<KcCrosstabObj> crosstab = MakeCrosstab(canvas, rows, [](KcCrosstabObj* c, CollectingContext& context) {
+    KcFieldVariant value;
+    double inch = 0;
+    c->GetCanvas()->InchesToWorldDim(1, &inch, false);
+    value.SetPoint(KcWPoint(kWidth / 2.0 / inch, (kHeight - 20) / inch));
+    c->SetPropertyEx(&context, "Crosstab", KcCrosstabObj::LocationDispId, value);
+    SetFloat(c, context, KcCrosstabObj::CellSpacingDispId, 3);
+    SetFloat(c, context, KcCrosstabObj::CellPaddingDispId, 2);
+    SetFloat(c, context, KcCrosstabObj::BorderWidthDispId, 3);
+    static_cast<KcBrushObj*>(c->GetPropertyInterface(KcCrosstabObj::FillStyleDispId))
+        ->SetForegroundColor(RGB(235, 240, 250));
+  });
+  ASSERT_TRUE(crosstab->IsLaidOut());
+  canvas->AddObj(crosstab);
+  host.wnd()->Invalidate();
+  host.wnd()->UpdateWindow();
+  const std::string written = std::string(KORVANE_BINARY_DIR) + "/axl_crosstab.png";
+  ASSERT_TRUE(korvane::SaveWindowAsPng(host.hwnd(), written.c_str()));
+
+  std::string error;
+  CBitmap golden;
+  golden.Attach(korvane::LoadImageFile(
+      (std::string(KORVANE_SOURCE_DIR) + "/axl/tests/data/axl_crosstab.png").c_str(), &error));
+  ASSERT_NE(golden.m_hObject, nullptr) << error;
+  CClientDC window(host.wnd());
+  CDC memory;
+  memory.CreateCompatibleDC(&window);
+  CGdiObject* old = memory.SelectObject(&golden);
+  int differing = 0;
+  int coloured = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const COLORREF shown = window.GetPixel(x, y);
+      differing += Differs(shown, memory.GetPixel(x, y)) ? 1 : 0;
+      coloured += shown != RGB(255, 255, 255) ? 1 : 0;
+    }
+  }
+  memory.SelectObject(old);
+  EXPECT_LE(differing, kWidth * kHeight / 100);
+  EXPECT_GT(coloured, kWidth * kHeight / 10);
+  canvas->RemoveObj(crosstab);
 }
 
 }  // namespace

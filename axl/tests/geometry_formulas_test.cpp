@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "axl/functions/blob_functions.h"
@@ -17,6 +18,9 @@
 #include "axl/functions/vertex_functions.h"
 #include "axl/tests/refused_read.h"
 #include "axl/tests/test_context.h"
+#include "axl/tests/test_host.h"
+#include "axl/world/data_bind_obj.h"
+#include "datapak/cellset.h"
 #include "gpk/props/field_variant.h"
 #include "gpk/tests/archive_bytes.h"
 #include "gpk/tests/regional_test_settings.h"
@@ -447,6 +451,131 @@ TEST(StringListFormulas, TextSetsSplitAtLineBreaks) {
   KcFieldVariant variant;
   ASSERT_TRUE(split.Evaluate(nullptr, &variant, kAnyFieldType));
   EXPECT_EQ(variant.GetType(), MFString);
+}
+
+// A context that knows one data binding object by the name "Q".
+class BindingContext : public TestContext {
+ public:
+  BindingContext() : binding(new KcDataBindObj("Q")) { PutGlyph("Q", binding); }
+  ~BindingContext() override { binding->Release(); }
+
+  std::vector<std::string> Evaluate(KcLftn* node, bool expected = true) {
+    std::unique_ptr<KcLftn> owned(node);
+    KcStringDLP out;
+    EXPECT_EQ(owned->ComputeValue(this, &out, kAnyFieldType), expected);
+    std::vector<std::string> entries = Entries(out);
+    korvane::DeleteStrings(out);
+    return entries;
+  }
+
+  KcDataBindObj* binding;
+};
+
+TEST(StringListFormulas, FieldListsReadTheBindingsRows) {
+  BindingContext ctx;
+  // Before the fetch completes: nothing, but korodbc gives itself.
+  EXPECT_TRUE(ctx.Evaluate(new KcLftnField(S("Q"), S("city"))).empty());
+  EXPECT_EQ(ctx.Evaluate(new KcLftnField(S("Q"), S("korodbc"))), std::vector<std::string>{"korodbc"});
+  std::unique_ptr<KcRowDLP> rows(axl_test::MakeRows({"city", "n"}, {{"Oslo", "1"}, {"Rome", "2"}}));
+  ctx.binding->OnDataReceived(rows.get(), true, true);
+  EXPECT_EQ(ctx.Evaluate(new KcLftnField(S("Q"), S("CITY"))), (std::vector<std::string>{"Oslo", "Rome"}));
+  EXPECT_TRUE(ctx.errors.empty());
+
+  // A missing field is reported once, and the rows are free again.
+  EXPECT_TRUE(ctx.Evaluate(new KcLftnField(S("Q"), S("country")), false).empty());
+  ASSERT_EQ(ctx.errors.size(), 1u);
+  EXPECT_EQ(ctx.errors[0], "Error: Field 'country' not present in query 'Q'");
+  std::thread other([&] {
+    ctx.binding->LockRows();
+    ctx.binding->UnlockRows();
+  });
+  other.join();
+  // An object that is no binding is reported by its name.
+  EXPECT_TRUE(ctx.Evaluate(new KcLftnField(S("Nowhere"), S("city")), false).empty());
+  ASSERT_EQ(ctx.errors.size(), 2u);
+  EXPECT_EQ(ctx.errors[1], "Error: Unknown query 'Nowhere' in property value");
+
+  KcLftnField field(S("Q"), new KcSftnLookup("f"));
+  CString text;
+  ASSERT_TRUE(field.Write(text));
+  EXPECT_EQ(text, "field(\"Q\", f)");
+  EXPECT_TRUE(field.ContainsLookupFunction());
+  EXPECT_FALSE(KcLftnField(S("Q"), S("f")).IsConstant());
+}
+
+// Axis 0: the positions (A, B), (b), (A, B), (C); axis 1: three positions;
+// the cell at (i, j) is formatted "i:j".
+KcCellset* MakeCellset() {
+  auto* cellset = new KcCellset;
+  auto axis = [&](const std::vector<std::vector<const char*>>& positions) {
+    auto* made = new KcAxis;
+    for (const auto& captions : positions) {
+      auto* position = new KcPosition;
+      for (const char* caption : captions) {
+        auto* member = new KcMember;
+        member->SetCaption(caption);
+        position->GetMembers()->AddTail(member);
+      }
+      made->GetPositions()->AddTail(position);
+    }
+    cellset->GetAxes()->AddTail(made);
+  };
+  axis({{"A", "B"}, {"b"}, {"A", "B"}, {"C"}});
+  axis({{"x"}, {"y"}, {"z"}});
+  cellset->CalcBounds();
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      auto* cell = new KcCell;
+      cell->SetFormattedValue((std::to_string(i) + ":" + std::to_string(j)).c_str());
+      cellset->SetCell(cell, i, j);
+    }
+  }
+  return cellset;
+}
+
+TEST(StringListFormulas, CellsetListsReadTheBindingsCellset) {
+  BindingContext ctx;
+  auto axisList = [](double axis, double member, const char* separator, bool unique) {
+    return new KcLftnCellsetAxisDataList(S("Q"), N(axis), N(member), S(separator),
+                                         new KcBftnConstant(unique));
+  };
+  using Entries = std::vector<std::string>;
+  // No cellset yet.
+  EXPECT_TRUE(ctx.Evaluate(axisList(0, -1, "/", false), false).empty());
+  KcCellset* cellset = MakeCellset();
+  ctx.binding->OnDataReceived(cellset, true, true);
+  cellset->Release();
+
+  EXPECT_EQ(ctx.Evaluate(axisList(0, -1, "/", false)), (Entries{"A/B", "b", "A/B", "C"}));
+  EXPECT_EQ(ctx.Evaluate(axisList(0, -1, "/", true)), (Entries{"A/B", "C", "b"}));
+  EXPECT_EQ(ctx.Evaluate(axisList(0, 1, "/", false)), (Entries{"B", "B"}));
+  EXPECT_EQ(ctx.Evaluate(axisList(1.7, 0, "", false)), (Entries{"x", "y", "z"}));
+  EXPECT_TRUE(ctx.Evaluate(axisList(0, -2, "/", false)).empty());
+  EXPECT_TRUE(ctx.Evaluate(axisList(2, 0, "/", false), false).empty());
+  EXPECT_TRUE(ctx.Evaluate(axisList(-0.5, 0, "/", false), false).empty());
+  EXPECT_TRUE(ctx.Evaluate(axisList(1e300, 0, "/", false), false).empty());
+
+  auto cells = [](const char* object, double axis, double position) {
+    return new KcLftnCellsetDataList(S(object), N(axis), N(position));
+  };
+  EXPECT_EQ(ctx.Evaluate(cells("Q", 1, 0)), (Entries{"0:0", "1:0", "2:0", "3:0"}));
+  EXPECT_EQ(ctx.Evaluate(cells("Q", 0, 3)), (Entries{"3:0", "3:1", "3:2"}));
+  EXPECT_TRUE(ctx.Evaluate(cells("Q", 1, 3), false).empty());
+  EXPECT_TRUE(ctx.Evaluate(cells("Q", 0, -1), false).empty());
+  // Axis 2 fails before the object is looked up: no report.
+  EXPECT_TRUE(ctx.Evaluate(cells("Nowhere", 2, 0), false).empty());
+  EXPECT_TRUE(ctx.errors.empty());
+
+  CString text;
+  std::unique_ptr<KcLftn> node(axisList(0, -1, "/", true));
+  ASSERT_TRUE(node->Write(text));
+  EXPECT_EQ(text, "cellsetaxisdatalist(\"Q\", 0, -1, \"/\",True)");
+  std::unique_ptr<KcLftn> copy = LoadMember<KcLftn>(StoreMember(node.get()));
+  ASSERT_TRUE(copy->Write(text));
+  EXPECT_EQ(text, "cellsetaxisdatalist(\"Q\", 0, -1, \"/\",True)");
+  std::unique_ptr<KcLftn> list(cells("Q", 1, 0));
+  ASSERT_TRUE(list->Write(text));
+  EXPECT_EQ(text, "cellsetdatalist(\"Q\", 1, 0)");
 }
 
 // ------------------------------------------------------------------- blobs
