@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "axl/tests/golden_picture.h"
 #include "axl/world/crosstab_obj.h"
 #include "gpk/canvas/std_canvas.h"
 #include "gpk/links/table_cell_obj.h"
@@ -19,7 +19,6 @@
 #include "gpk/tests/collecting_context.h"
 #include "gpk/tests/std_canvas_test_host.h"
 #include "gpk/tests/test_glyphs.h"
-#include "platform/afx/window_dcs.h"
 #include "platform/gdi/image_files.h"
 
 namespace {
@@ -250,14 +249,6 @@ namespace {
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 200;
-constexpr int kChannelTolerance = 48;
-
-bool Differs(COLORREF a, COLORREF b) {
-  return std::abs(GetRValue(a) - GetRValue(b)) > kChannelTolerance ||
-         std::abs(GetGValue(a) - GetGValue(b)) > kChannelTolerance ||
-         std::abs(GetBValue(a) - GetBValue(b)) > kChannelTolerance;
-}
-
 // A bevelled crosstab on a pale fill: a header cell spanning three columns,
 // a cell spanning two rows, and rows of coloured boxes.
 TEST(CrosstabPicture, ABevelledCrosstabDrawsAsItsGolden) {
@@ -297,27 +288,11 @@ TEST(CrosstabPicture, ABevelledCrosstabDrawsAsItsGolden) {
   const std::string written = std::string(KORVANE_BINARY_DIR) + "/axl_crosstab.png";
   ASSERT_TRUE(korvane::SaveWindowAsPng(host.hwnd(), written.c_str()));
 
-  std::string error;
-  CBitmap golden;
-  golden.Attach(korvane::LoadImageFile(
-      (std::string(KORVANE_SOURCE_DIR) + "/axl/tests/data/axl_crosstab.png").c_str(), &error));
-  ASSERT_NE(golden.m_hObject, nullptr) << error;
-  CClientDC window(host.wnd());
-  CDC memory;
-  memory.CreateCompatibleDC(&window);
-  CGdiObject* old = memory.SelectObject(&golden);
-  int differing = 0;
-  int coloured = 0;
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      const COLORREF shown = window.GetPixel(x, y);
-      differing += Differs(shown, memory.GetPixel(x, y)) ? 1 : 0;
-      coloured += shown != RGB(255, 255, 255) ? 1 : 0;
-    }
-  }
-  memory.SelectObject(old);
-  EXPECT_LE(differing, kWidth * kHeight / 100);
-  EXPECT_GT(coloured, kWidth * kHeight / 10);
+  const axl_test::PictureComparison picture = axl_test::CompareWithGolden(
+      host.wnd(), kWidth, kHeight, std::string(KORVANE_SOURCE_DIR) + "/axl/tests/data/axl_crosstab.png", 1);
+  ASSERT_TRUE(picture.loaded) << picture.error;
+  EXPECT_LE(picture.differing, kWidth * kHeight / 100);
+  EXPECT_GT(picture.coloured, kWidth * kHeight / 10);
   canvas->RemoveObj(crosstab);
 }
 
