@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "axl/functions/shared_kinds_impl.h"
+#include "axl/functions/string_functions.h"
 #include "axl/world/axl_context.h"
 #include "datapak/archive_bounds.h"
 
@@ -18,6 +19,7 @@ CString KcBlobFtn::szGetType(int kind) {
 
 KcBlobFtn* KcBlobFtn::CreateObject(int kind) {
   switch (kind) {
+    case File: return new KcBlobFtnFile;
     case Lookup: return new KcBlobFtnLookup;
     case Conditional: return new KcBlobFtnConditional;
     case AddIn: return new KcBlobFtnAddIn;
@@ -143,3 +145,19 @@ template class TFtnFamily<KcBlobFtn, KcBlob*>;
 template class TFtnLookup<KcBlobFtn, KcBlobFtn::Lookup>;
 template class TFtnConditional<KcBlobFtn, KcBlobFtn::Conditional>;
 template class TFtnAddIn<KcBlobFtn, KcBlobFtn::AddIn, true>;
+template class TFtnOneOperand<KcBlobFtn, KcBlobFtn::File, KcSftn>;
+
+bool KcBlobFtnFile::IsConstant() const { return m_operand != nullptr && m_operand->IsConstant(); }
+
+bool KcBlobFtnFile::ComputeValue(KcAxlContext* ctx, KcBlob** out, KeFieldType) const {
+  CString name;
+  if (m_operand == nullptr || !m_operand->ComputeValue(ctx, &name, SFPath)) return false;
+  auto* blob = new KcBlob(name, false);
+  if (out != nullptr) {
+    FreeValue(*out);
+    *out = blob;
+  } else {
+    blob->Release();
+  }
+  return true;
+}

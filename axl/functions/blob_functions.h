@@ -6,6 +6,7 @@
 #include "datapak/blob.h"
 
 class KcFieldVariant;
+class KcSftn;
 
 class KcBlobFtn : public TFtnFamily<KcBlobFtn, KcBlob*> {
  public:
@@ -51,3 +52,19 @@ CArchive& operator>>(CArchive& ar, KcBlobFtn*& node);
 using KcBlobFtnLookup = TFtnLookup<KcBlobFtn, KcBlobFtn::Lookup>;
 using KcBlobFtnConditional = TFtnConditional<KcBlobFtn, KcBlobFtn::Conditional>;
 using KcBlobFtnAddIn = TFtnAddIn<KcBlobFtn, KcBlobFtn::AddIn, true>;
+
+extern template class TFtnOneOperand<KcBlobFtn, KcBlobFtn::File, KcSftn>;
+
+// A blob on the file a text names, used as computed: not made absolute, not
+// searched for and not opened, so a missing file fails only when the blob's
+// bytes are read. The blob never deletes the file; each evaluation makes a
+// new one.
+class KcBlobFtnFile : public TFtnOneOperand<KcBlobFtn, KcBlobFtn::File, KcSftn> {
+ public:
+  using TFtnOneOperand::TFtnOneOperand;
+  KcBlobFtn* Clone() const override { return new KcBlobFtnFile(*this); }
+  // Without a name: neither constant nor holding a lookup.
+  bool IsConstant() const override;
+  bool ComputeValue(KcAxlContext* ctx, KcBlob** out, KeFieldType wanted) const override;
+  CString* write() const override { return WriteCall("file"); }
+};

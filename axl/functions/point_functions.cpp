@@ -2,7 +2,11 @@
 
 #include <memory>
 
+#include "axl/functions/number_functions.h"
+#include "axl/functions/operand_kinds_impl.h"
 #include "axl/functions/shared_kinds_impl.h"
+#include "axl/functions/string_functions.h"
+#include "axl/functions/vertex_functions.h"
 #include "axl/world/axl_context.h"
 #include "datapak/archive_bounds.h"
 #include "datapak/data_locale.h"
@@ -28,6 +32,9 @@ KcPftn* KcPftn::CreateObject(int kind) {
     case Conditional: return new KcPftnConditional;
     case AddIn: return new KcPftnAddIn;
     case VariantToPoint: return new KcPftnVariantToPoint;
+    case Point: return new KcPftnPoint;
+    case PolyCenter: return new KcPftnPolyCenter;
+    case SPoint: return new KcPftnSPoint;
     default: return nullptr;
   }
 }
@@ -132,3 +139,48 @@ template class TFtnLookup<KcPftn, KcPftn::Lookup>;
 template class TFtnConditional<KcPftn, KcPftn::Conditional>;
 template class TFtnAddIn<KcPftn, KcPftn::AddIn>;
 template class TFtnFromVariant<KcPftn, KcPftn::VariantToPoint>;
+template class TFtnOperands<KcPftn, KcPftn::Point, KcNftn, KcNftn>;
+template class TFtnOneOperand<KcPftn, KcPftn::PolyCenter, KcVftn>;
+template class TFtnOneOperand<KcPftn, KcPftn::SPoint, KcSftn>;
+
+// ------------------------------------------------------------- own kinds
+
+bool KcPftnPoint::ComputeValue(KcAxlContext* ctx, KcWPoint* out, KeFieldType) const {
+  double x = 0.0;
+  double y = 0.0;
+  if (GetX() == nullptr || !GetX()->ComputeValue(ctx, &x, kAnyFieldType)) return false;
+  if (GetY() == nullptr || !GetY()->ComputeValue(ctx, &y, kAnyFieldType)) return false;
+  if (out != nullptr) out->Set(x, y);
+  return true;
+}
+
+bool KcPftnPolyCenter::IsConstant() const {
+  return m_operand != nullptr && m_operand->IsConstant();
+}
+
+bool KcPftnPolyCenter::ComputeValue(KcAxlContext* ctx, KcWPoint* out, KeFieldType) const {
+  if (m_operand == nullptr) return false;
+  KcWPointArray vertices;
+  if (!m_operand->ComputeValue(ctx, &vertices, kAnyFieldType) || vertices.IsEmpty()) return false;
+  KcWBox box;
+  const KcWPoint center = vertices.GetBoundingBox(box) != 0 ? box.center() : KcWPoint(0, 0);
+  if (out != nullptr) *out = center;
+  return true;
+}
+
+bool KcPftnSPoint::ComputeValue(KcAxlContext* ctx, KcWPoint* out, KeFieldType) const {
+  KcFieldVariant variant;
+  if (m_operand == nullptr || !m_operand->Evaluate(ctx, &variant, SFVec2)) return false;
+  KcWPoint point;
+  if (!variant.GetPoint(point)) return false;
+  if (out != nullptr) *out = point;
+  return true;
+}
+
+void KcPftnDLP::StoreXML(KcXMLArchive& archive) const {
+  for (POSITION position = GetHeadPosition(); position != nullptr;) {
+    const KcPftn* node = GetNext(position);
+    if (node == nullptr) break;
+    archive.Store(node->szGetFunctionName(), node);
+  }
+}

@@ -2,10 +2,14 @@
 // kinds it shares with the other families (shared_kinds.h).
 #pragma once
 
+#include "axl/functions/operand_kinds.h"
 #include "axl/functions/shared_kinds.h"
 #include "gpk/canvas/world_geometry.h"
 
 class KcFieldVariant;
+class KcNftn;
+class KcSftn;
+class KcVftn;
 
 class KcPftn : public TFtnFamily<KcPftn, KcWPoint> {
  public:
@@ -54,3 +58,52 @@ using KcPftnLookup = TFtnLookup<KcPftn, KcPftn::Lookup>;
 using KcPftnConditional = TFtnConditional<KcPftn, KcPftn::Conditional>;
 using KcPftnAddIn = TFtnAddIn<KcPftn, KcPftn::AddIn>;
 using KcPftnVariantToPoint = TFtnFromVariant<KcPftn, KcPftn::VariantToPoint>;
+
+// Instantiated once, in the family's source.
+extern template class TFtnOperands<KcPftn, KcPftn::Point, KcNftn, KcNftn>;
+extern template class TFtnOneOperand<KcPftn, KcPftn::PolyCenter, KcVftn>;
+extern template class TFtnOneOperand<KcPftn, KcPftn::SPoint, KcSftn>;
+
+// The point of two numbers, x first.
+class KcPftnPoint : public TFtnOperands<KcPftn, KcPftn::Point, KcNftn, KcNftn> {
+ public:
+  using TFtnOperands::TFtnOperands;
+  const KcNftn* GetX() const { return GetOperand<0>(); }
+  const KcNftn* GetY() const { return GetOperand<1>(); }
+  KcPftn* Clone() const override { return new KcPftnPoint(*this); }
+  bool ComputeValue(KcAxlContext* ctx, KcWPoint* out, KeFieldType wanted) const override;
+  CString* write() const override { return WriteCall("pt"); }
+};
+
+// The centre of the bounding box of vertices (not their average); fails for
+// no vertices.
+class KcPftnPolyCenter : public TFtnOneOperand<KcPftn, KcPftn::PolyCenter, KcVftn> {
+ public:
+  using TFtnOneOperand::TFtnOneOperand;
+  const KcVftn* GetVertices() const { return GetOperand(); }
+  KcPftn* Clone() const override { return new KcPftnPolyCenter(*this); }
+  // Without vertices: neither constant nor holding a lookup.
+  bool IsConstant() const override;
+  bool ComputeValue(KcAxlContext* ctx, KcWPoint* out, KeFieldType wanted) const override;
+  CString* write() const override { return WriteCall("centerpoint"); }
+};
+
+// A text converted to a point; the string node reports a text that does not
+// convert.
+class KcPftnSPoint : public TFtnOneOperand<KcPftn, KcPftn::SPoint, KcSftn> {
+ public:
+  using TFtnOneOperand::TFtnOneOperand;
+  KcPftn* Clone() const override { return new KcPftnSPoint(*this); }
+  bool ComputeValue(KcAxlContext* ctx, KcWPoint* out, KeFieldType wanted) const override;
+  CString* write() const override { return WriteCall("spt"); }
+};
+
+// A list of point nodes; the node that holds it deletes the elements. Its
+// count is 32-bit.
+class KcPftnDLP : public TOwnedList<KcPftnDLP, KcPftn, int> {
+ public:
+  // One element per node, named by its szGetFunctionName.
+  void StoreXML(KcXMLArchive& archive) const override;
+};
+
+typedef TPtrListIterator<KcPftn> KcPftnDLPiter;

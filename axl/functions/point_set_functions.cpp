@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "axl/functions/operand_kinds_impl.h"
 #include "axl/functions/shared_kinds_impl.h"
+#include "axl/functions/string_functions.h"
 #include "axl/world/axl_context.h"
 #include "datapak/archive_bounds.h"
 #include "gpk/objects/multi_poly_converter.h"
@@ -40,6 +42,8 @@ KcMftn* KcMftn::CreateObject(int kind) {
     case Conditional: return new KcMftnConditional;
     case AddIn: return new KcMftnAddIn;
     case Variant: return new KcMftnVariant;
+    case PolySet: return new KcMftnPolySet;
+    case SPolySet: return new KcMftnSPolySet;
     default: return nullptr;
   }
 }
@@ -163,3 +167,95 @@ template class TFtnLookup<KcMftn, KcMftn::Lookup>;
 template class TFtnConditional<KcMftn, KcMftn::Conditional>;
 template class TFtnAddIn<KcMftn, KcMftn::AddIn>;
 template class TFtnFromVariant<KcMftn, KcMftn::Variant>;
+template class TFtnOneOperand<KcMftn, KcMftn::SPolySet, KcSftn>;
+template class TFtnNodeList<KcMftn, KcMftn::PolySet, KcVftnDLP>;
+
+bool KcMftn::TranslateMultiPoly(double, double) { return false; }
+bool KcMftn::GetMultiPolyBoundingBox(KcWBox&) const { return false; }
+bool KcMftn::ScaleMultiPoly(double, double, double, double) { return false; }
+bool KcMftn::HasConstantMultiPoly(KcWBox*) const { return false; }
+
+// --------------------------------------------------------------- constant
+
+template <class Change>
+void KcMftnConstant::EditPoints(Change change) {
+  KcWPointArrayDLP& set = MutableValue();
+  for (POSITION position = set.GetHeadPosition(); position != nullptr;) {
+    KcWPointArray* points = set.GetNext(position);
+    if (points == nullptr) break;
+    if (!points->IsEmpty()) change(&points->ElementAt(0), points->GetCount());
+  }
+}
+
+bool KcMftnConstant::TranslateMultiPoly(double dx, double dy) {
+  if (dx == 0 && dy == 0) return true;
+  EditPoints([dx, dy](KcWPoint* points, INT_PTR count) {
+    korvane::TranslatePoints(points, count, dx, dy);
+  });
+  return true;
+}
+
+bool KcMftnConstant::ScaleMultiPoly(double sx, double sy, double cx, double cy) {
+  if (sx == 1 && sy == 1) return true;
+  EditPoints([=](KcWPoint* points, INT_PTR count) {
+    korvane::ScalePoints(points, count, sx, sy, cx, cy);
+  });
+  return true;
+}
+
+bool KcMftnConstant::GetMultiPolyBoundingBox(KcWBox& box) const {
+  box.Set(0, 0, 0, 0);
+  GetValue().GetBoundingBox(box);
+  return true;
+}
+
+bool KcMftnConstant::HasConstantMultiPoly(KcWBox* box) const {
+  return box != nullptr && GetMultiPolyBoundingBox(*box);
+}
+
+// --------------------------------------------------------------- point sets
+
+bool KcMftnPolySet::ComputeValue(KcAxlContext* ctx, KcWPointArrayDLP* out, KeFieldType) const {
+  for (POSITION position = m_list->GetHeadPosition(); position != nullptr;) {
+    const KcVftn* node = m_list->GetNext(position);
+    if (node == nullptr) break;
+    std::unique_ptr<KcWPointArray> points;
+    try {
+      points = std::make_unique<KcWPointArray>();
+      if (!node->ComputeValue(ctx, points.get(), kAnyFieldType)) return false;
+      if (out != nullptr) out->AddTail(points.get());
+    } catch (CMemoryException* e) {
+      e->Delete();
+      if (ctx != nullptr) ctx->ReportOutOfMemory();
+      return false;
+    }
+    if (out != nullptr) points.release();
+  }
+  return true;
+}
+
+bool KcMftnSPolySet::ComputeValue(KcAxlContext* ctx, KcWPointArrayDLP* out, KeFieldType) const {
+  if (m_operand == nullptr) return false;
+  CString text;
+  if (!m_operand->ComputeValue(ctx, &text, SFString)) return false;
+  KcWPointArrayDLP* parsed = nullptr;
+  if (!KcMultiPolyConverter::StringToMultiPoly(text, parsed, nullptr)) {
+    if (ctx != nullptr) ctx->ReportCastError(text, MFMultiPoly);
+    return false;
+  }
+  while (parsed != nullptr && !parsed->IsEmpty()) {
+    KcWPointArray* points = parsed->RemoveHead();
+    if (out != nullptr)
+      out->AddTail(points);
+    else
+      delete points;
+  }
+  delete parsed;
+  return true;
+}
+
+CString* KcMftnSPolySet::write() const {
+  auto text = std::make_unique<CString>();
+  if (m_operand == nullptr || !m_operand->Write(*text)) return nullptr;
+  return text.release();
+}

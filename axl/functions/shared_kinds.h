@@ -91,6 +91,10 @@ class TFtnConstant : public Family {
   bool ComputeValue(KcAxlContext* ctx, Value* out, KeFieldType wanted) const override;
   CString* write() const override;
 
+ protected:
+  // For the kinds that edit their constant in place.
+  Value& MutableValue() { return m_value; }
+
  private:
   Value m_value;
 };

@@ -23,7 +23,8 @@ TEST(ObjectFactories, TypesMakeTheirObjects) {
   };
   const Case cases[] = {{6, "RectangleObj", true},  {11, "CompositeObj", true}, {25, "RightAngleCPObj", true},
                         {39, "CandleBarObj", true}, {0, "ArcObj", false},       {19, "NumericAxisObj", false},
-                        {98, "TableObj", false},    {15, "!!! error !!! invalid KeGlyphType value", false}};
+                        {98, "TableObj", false},    {112, "CrosstabObj", true}, {111, "CrosstabRowObj", true},
+                        {15, "!!! error !!! invalid KeGlyphType value", false}};
   for (const Case& c : cases) {
     KcObjectFactory factory(static_cast<KeGlyphType>(c.type));
     EXPECT_EQ(factory.szGetType(), c.name);

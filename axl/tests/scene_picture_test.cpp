@@ -7,12 +7,12 @@
 // for font noise.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "axl/stmts/creation_stmts.h"
 #include "axl/stmts/property_stmts.h"
+#include "axl/tests/golden_picture.h"
 #include "axl/tests/test_context.h"
 #include "axl/world/scene_obj.h"
 #include "gpk/canvas/std_canvas.h"
@@ -20,7 +20,6 @@
 #include "gpk/objects/brush_obj.h"
 #include "gpk/tests/archive_bytes.h"
 #include "gpk/tests/std_canvas_test_host.h"
-#include "platform/afx/window_dcs.h"
 #include "platform/gdi/image_files.h"
 #include "platform/user/painting.h"
 
@@ -77,14 +76,6 @@ KcAxlStmtDLP* StoredScene() {
   return read;
 }
 
-constexpr int kChannelTolerance = 48;
-
-bool Differs(COLORREF a, COLORREF b) {
-  return std::abs(GetRValue(a) - GetRValue(b)) > kChannelTolerance ||
-         std::abs(GetGValue(a) - GetGValue(b)) > kChannelTolerance ||
-         std::abs(GetBValue(a) - GetBValue(b)) > kChannelTolerance;
-}
-
 TEST(ScenePicture, AStoredSceneDrawsAsItsGolden) {
   gpk_test::CanvasHostWindow host(kWidth, kHeight);
   auto* canvas = new KcStdCanvas(host.wnd(), 0);
@@ -113,27 +104,11 @@ TEST(ScenePicture, AStoredSceneDrawsAsItsGolden) {
   const std::string written = std::string(KORVANE_BINARY_DIR) + "/axl_scene.png";
   ASSERT_TRUE(korvane::SaveWindowAsPng(host.hwnd(), written.c_str()));
 
-  std::string error;
-  CBitmap golden;
-  golden.Attach(korvane::LoadImageFile((std::string(KORVANE_SOURCE_DIR) + "/axl/tests/data/axl_scene.png").c_str(),
-                                       &error));
-  ASSERT_NE(golden.m_hObject, nullptr) << error;
-  CClientDC window(host.wnd());
-  CDC memory;
-  memory.CreateCompatibleDC(&window);
-  CGdiObject* old = memory.SelectObject(&golden);
-  int differing = 0;
-  int coloured = 0;
-  for (int y = 0; y < kHeight; y += 2) {
-    for (int x = 0; x < kWidth; x += 2) {
-      const COLORREF shown = window.GetPixel(x, y);
-      differing += Differs(shown, memory.GetPixel(x, y)) ? 1 : 0;
-      coloured += shown != RGB(255, 255, 255) ? 1 : 0;
-    }
-  }
-  memory.SelectObject(old);
-  EXPECT_LE(differing, kWidth * kHeight / 4 / 100);
-  EXPECT_GT(coloured, kWidth * kHeight / 4 / 20);  // the scene drew something
+  const axl_test::PictureComparison picture = axl_test::CompareWithGolden(
+      host.wnd(), kWidth, kHeight, std::string(KORVANE_SOURCE_DIR) + "/axl/tests/data/axl_scene.png", 2);
+  ASSERT_TRUE(picture.loaded) << picture.error;
+  EXPECT_LE(picture.differing, kWidth * kHeight / 4 / 100);
+  EXPECT_GT(picture.coloured, kWidth * kHeight / 4 / 20);  // the scene drew something
 
   canvas->RemoveObj(scene);
   scene->ClearDisplayObjects();

@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "axl/functions/owned_list.h"
+#include "axl/world/crosstab_obj.h"
 #include "gpk/links/connection_point_obj.h"
 #include "gpk/links/data_bar_obj.h"
 #include "gpk/links/interval_obj.h"
+#include "gpk/links/table_cell_obj.h"
 #include "gpk/objects/bounded_text_obj.h"
 #include "gpk/objects/composite_obj.h"
 #include "gpk/objects/ellipse_obj.h"
@@ -114,8 +116,10 @@ KcGlyph* KcObjectFactory::CreateGlyph(KcGraphicCanvas* canvas) {
     case 38: return new KcStockBarObj(canvas);
     case 39: return new KcCandleBarObj(canvas);
     case 40: return new KcMarkerObj(canvas);
-    // The option group, pie slice, table and crosstab types join with their
-    // classes.
+    case 110: return new KcCrosstabCellObj(canvas);
+    case 111: return new KcCrosstabRowObj(canvas);
+    case 112: return new KcCrosstabObj(canvas);
+    // The option group, pie slice and table types join with their classes.
     default: return nullptr;
   }
 }

@@ -37,6 +37,43 @@ struct Held {
 
 }  // namespace
 
+// ------------------------------------------------------------------- border
+
+void DrawGridBorder(KcDrawContext* context, KcGraphicCanvas* canvas, const KcSBox& area,
+                    const KcGridBorder& border, const KcBrushObj& fill) {
+  const LONG left = area.left();
+  const LONG top = area.top();
+  const LONG right = area.right();
+  const LONG bottom = area.bottom();
+  auto fillRect = [&](LONG l, LONG t, LONG r, LONG b) {
+    if (!fill.Filled() || canvas == nullptr) return;
+    Held<KcCanvasBrush> brush(canvas->GetBrush(fill.GetFillType(), fill.GetForegroundColor()));
+    Held<KcCanvasPen> pen(canvas->GetPen(kNoLine, 0.0, 0));
+    if (brush.p != nullptr && pen.p != nullptr) context->Rectangle(KcSBox(l, t, r + 1, b + 1), brush.p, pen.p);
+  };
+  switch (border.type) {
+    case KcTableCellObj::BorderSimple: {
+      if (canvas == nullptr) break;
+      Held<KcCanvasPen> pen(canvas->GetPen(static_cast<KeLineType>(0), border.width, border.line));
+      Held<KcCanvasBrush> brush(canvas->GetBrush(fill.GetFillType(), fill.GetForegroundColor()));
+      if (pen.p != nullptr && brush.p != nullptr)
+        context->Rectangle(KcSBox(left, top, right + 1, bottom + 1), brush.p, pen.p,
+                           fill.GetTransparency() != 0.0, fill.GetBackgroundColor());
+      break;
+    }
+    case KcTableCellObj::BorderBevel: {
+      const int a = canvas != nullptr ? canvas->PointsToLP(border.width * canvas->get_y_transform()) : 1;
+      context->FillSolidRect(left, top, a, bottom - a - top, border.highlight);
+      context->FillSolidRect(left, top, right - a - left, a, border.highlight);
+      context->FillSolidRect(right - a, top, a, bottom - top, border.shadow);
+      context->FillSolidRect(left, bottom - a, right - left, a, border.shadow);
+      fillRect(left + a, top + a, right - a, bottom - a);
+      break;
+    }
+    default: fillRect(left, top, right, bottom); break;
+  }
+}
+
 // --------------------------------------------------------------------- cell
 
 KcTableCellObj::KcTableCellObj(KcGraphicCanvas* canvas) : KcCompositeObj(canvas, nullptr) {
@@ -256,41 +293,10 @@ void KcTableCellObj::PerformDraw(KcDrawContext* context) {
   KcSBox area;
   if (m_canvas != nullptr) m_canvas->Convert(m_bbox, area);
   SetHitTestArea(area);
-  const KcBrushObj& fill = *GetBrushObj();
-  LONG left = area.left();
-  LONG top = area.top();
-  LONG right = area.right();
-  LONG bottom = area.bottom();
-  auto fillRect = [&](LONG l, LONG t, LONG r, LONG b) {
-    if (!fill.Filled() || m_canvas == nullptr) return;
-    Held<KcCanvasBrush> brush(m_canvas->GetBrush(fill.GetFillType(), fill.GetForegroundColor()));
-    Held<KcCanvasPen> pen(m_canvas->GetPen(kNoLine, 0.0, 0));
-    if (brush.p != nullptr && pen.p != nullptr) context->Rectangle(KcSBox(l, t, r + 1, b + 1), brush.p, pen.p);
-  };
-  switch (m_borderType.GetValue()) {
-    case BorderSimple: {
-      if (m_canvas == nullptr) break;
-      Held<KcCanvasPen> pen(m_canvas->GetPen(static_cast<KeLineType>(0), m_borderWidth,
-                                             m_borderColor.GetValue()));
-      Held<KcCanvasBrush> brush(m_canvas->GetBrush(fill.GetFillType(), fill.GetForegroundColor()));
-      if (pen.p != nullptr && brush.p != nullptr)
-        context->Rectangle(KcSBox(left, top, right + 1, bottom + 1), brush.p, pen.p,
-                           fill.GetTransparency() != 0.0, fill.GetBackgroundColor());
-      break;
-    }
-    case BorderBevel: {
-      const int a = m_canvas != nullptr ? m_canvas->PointsToLP(m_borderWidth * m_canvas->get_y_transform()) : 1;
-      const COLORREF upper = m_bevelUpperColor.GetValue();
-      const COLORREF lower = m_bevelLowerColor.GetValue();
-      context->FillSolidRect(left, top, a, bottom - a - top, upper);
-      context->FillSolidRect(left, top, right - a - left, a, upper);
-      context->FillSolidRect(right - a, top, a, bottom - top, lower);
-      context->FillSolidRect(left, bottom - a, right - left, a, lower);
-      fillRect(left + a, top + a, right - a, bottom - a);
-      break;
-    }
-    default: fillRect(left, top, right, bottom); break;
-  }
+  DrawGridBorder(context, m_canvas, area,
+                 {m_borderType.GetValue(), m_borderWidth, m_borderColor.GetValue(),
+                  m_bevelUpperColor.GetValue(), m_bevelLowerColor.GetValue()},
+                 *GetBrushObj());
   if (m_links != nullptr) m_links->Draw(context);
   if (m_children != nullptr) m_children->Draw(context);
 }

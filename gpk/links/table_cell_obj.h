@@ -22,7 +22,24 @@
 #include "gpk/props/int_field.h"
 #include "platform/afx/arrays.h"
 
+class KcBrushObj;
+class KcDrawContext;
 class KiClassInfo;
+
+// The border and fill of a grid or of one of its cells over a screen box:
+// none (the fill alone), a simple line of `width` points, or a bevel as wide
+// as `width` points at the canvas's scale, the highlight on the left and top
+// edges and the shadow on the right and bottom ones. Tables, crosstabs and
+// their cells draw their borders so.
+struct KcGridBorder {
+  int type;
+  double width;
+  COLORREF line;
+  COLORREF highlight;
+  COLORREF shadow;
+};
+void DrawGridBorder(KcDrawContext* context, KcGraphicCanvas* canvas, const KcSBox& area,
+                    const KcGridBorder& border, const KcBrushObj& fill);
 
 class KcTableCellObj : public KcCompositeObj {
  public:

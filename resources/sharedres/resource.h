@@ -223,5 +223,6 @@
 #include "odbcscan.h"
 #include "winext_views.h"
 #include "axl_actions.h"
+#include "axl_geometry.h"
 
 #endif

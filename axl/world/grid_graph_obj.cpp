@@ -1,0 +1,235 @@
+#include "axl/world/grid_graph_obj.h"
+
+#include <cmath>
+
+#include "axl/world/display_mgr.h"
+#include "gpk/axes/layout_support.h"
+#include "gpk/canvas/graphic_canvas.h"
+#include "gpk/links/link_obj_list.h"
+#include "gpk/links/table_cell_obj.h"
+#include "gpk/props/field_variant.h"
+#include "gpk/props/field_vector.h"
+#include "gpk/props/property_context.h"
+#include "resources/sharedres/resource.h"
+
+using korvane::layout::BadType;
+
+const char* const KcGridGraphObj::m_placeholderPrefix = "__DATA__";
+
+CString KcGridGraphObj::MakePlaceholderName(const CString& dataSetName) {
+  return CString(m_placeholderPrefix) + dataSetName;
+}
+
+bool KcGridGraphObj::IsPlaceholderName(const CString& name, CString* dataSetName) {
+  const CString prefix(m_placeholderPrefix);
+  if (name.GetLength() < prefix.GetLength() ||
+      name.Left(prefix.GetLength()).CompareNoCase(prefix) != 0)
+    return false;
+  if (dataSetName != nullptr) *dataSetName = name.Mid(prefix.GetLength());
+  return true;
+}
+
+KcGridGraphObj::KcGridGraphObj(KcGraphicCanvas* canvas)
+    : KcGraphObj(canvas, nullptr, nullptr, nullptr) {
+  SetFlag(FlagSelectable, true);
+  m_brush.SetForegroundColor(0xFFFFFF);
+  for (KcSFEnum* field : {&m_horzAlign, &m_borderType})
+    for (int value = 0; value <= 2; ++value) field->AddLegalValue(new KcEnumValue(value));
+}
+
+bool KcGridGraphObj::SetHorzAlignment(int value) {
+  if (value < AlignLeft || value > AlignCenter) return false;
+  return m_horzAlign.SetValue(value), true;
+}
+
+bool KcGridGraphObj::SetBorderType(int value) {
+  if (value < BorderNone || value > BorderBevel) return false;
+  return m_borderType.SetValue(value), true;
+}
+
+void KcGridGraphObj::OnPropertiesBegin(KcPropertyContext* context) {
+  KcGraphObj::OnPropertiesBegin(context);
+  m_laidOut = false;
+}
+
+bool KcGridGraphObj::SetPropertyEx(KcPropertyContext* context, const CString& identifier,
+                                   LONG dispId, KcFieldVariant& value) {
+  switch (dispId) {
+    case LocationDispId: {
+      KcWPoint point;
+      if (!value.GetPoint(point)) return BadType(this, context, identifier, dispId, value, SFVec2);
+      m_location.SetValue(&point);
+      return true;
+    }
+    case HorzAlignDispId:
+    case BorderTypeDispId: {
+      int integer = 0;
+      const bool stored = value.GetInt(integer) && (dispId == HorzAlignDispId
+                                                        ? SetHorzAlignment(integer)
+                                                        : SetBorderType(integer));
+      return stored || BadType(this, context, identifier, dispId, value, SFEnum);
+    }
+    case MinWidthDispId:
+    case MinHeightDispId:
+    case BorderWidthDispId:
+    case CellSpacingDispId:
+    case CellPaddingDispId: {
+      double number = 0.0;
+      if (!value.GetFloat(number)) return BadType(this, context, identifier, dispId, value, SFFloat);
+      GetClippedDouble(context, identifier, dispId, number, ClipNegativeToZero | ClipToShort, &number);
+      KcSFFloat* fields[] = {&m_minWidth, &m_minHeight, &m_borderWidth, &m_cellSpacing, &m_cellPadding};
+      fields[dispId - MinWidthDispId]->SetValue(number);
+      return true;
+    }
+    case VisibleDispId: {
+      bool visible = false;
+      if (!value.GetBoolean(visible)) return BadType(this, context, identifier, dispId, value, SFBool);
+      SetVisible(visible, false);
+      return true;
+    }
+    case BorderColorDispId:
+    case BevelShadowColorDispId:
+    case BevelHighlightColorDispId: {
+      COLORREF color = 0;
+      if (!value.GetColor(color)) return BadType(this, context, identifier, dispId, value, SFColor);
+      (dispId == BorderColorDispId        ? m_borderColor
+       : dispId == BevelShadowColorDispId ? m_shadowColor
+                                          : m_highlightColor)
+          .SetValue(color);
+      return true;
+    }
+    case FillStyleDispId: return BadType(this, context, identifier, dispId, value, CFInterface);
+    case ToolTipDispId: {
+      CString text;
+      if (!value.GetString(text)) return BadType(this, context, identifier, dispId, value, SFString);
+      SetToolTipText(text);
+      return true;
+    }
+    default: return korvane::layout::UnknownProperty(context, identifier, dispId);
+  }
+}
+
+bool KcGridGraphObj::GetProperty(LONG dispId, KcFieldVariant& value) {
+  switch (dispId) {
+    case LocationDispId: value.SetPoint(*m_location.GetValue()); return true;
+    case HorzAlignDispId: value.SetInt(m_horzAlign.GetValue()); return true;
+    case MinWidthDispId: value.SetFloat(m_minWidth.GetValue()); return true;
+    case MinHeightDispId: value.SetFloat(m_minHeight.GetValue()); return true;
+    case BorderWidthDispId: value.SetFloat(m_borderWidth.GetValue()); return true;
+    case CellSpacingDispId: value.SetFloat(m_cellSpacing.GetValue()); return true;
+    case CellPaddingDispId: value.SetFloat(m_cellPadding.GetValue()); return true;
+    case VisibleDispId: value.SetBoolean(Visible()); return true;
+    case BorderTypeDispId: value.SetInt(m_borderType.GetValue()); return true;
+    case BorderColorDispId: value.SetColor(m_borderColor.GetValue()); return true;
+    case BevelShadowColorDispId: value.SetColor(m_shadowColor.GetValue()); return true;
+    case BevelHighlightColorDispId: value.SetColor(m_highlightColor.GetValue()); return true;
+    case FillStyleDispId: value.SetPropertyTarget(GetBrushObj()); return true;
+    case ToolTipDispId: value.SetString(GetToolTipText()); return true;
+    default: return false;
+  }
+}
+
+KcPropertyTarget* KcGridGraphObj::GetPropertyInterface(LONG dispId) {
+  return dispId == FillStyleDispId ? GetBrushObj() : nullptr;
+}
+
+void KcGridGraphObj::LoadGridPropertySet(KcGridGraphObj* prototype, KcPropertyInfoDLP* list) {
+  static constexpr tagPROPINITDATA kRows[] = {
+      {IDS_PROP_LOCATION, LocationDispId, SFVec2, 0x1005},
+      {IDS_PROP_HORZ_ALIGNMENT, HorzAlignDispId, SFEnum, VT_I2},
+      {IDS_PROP_MIN_CELL_WIDTH, MinWidthDispId, SFFloat, VT_R8},
+      {IDS_PROP_MIN_CELL_HEIGHT, MinHeightDispId, SFFloat, VT_R8},
+      {IDS_PROP_BORDER_WIDTH, BorderWidthDispId, SFFloat, VT_R8},
+      {IDS_PROP_CELL_SPACING, CellSpacingDispId, SFFloat, VT_R8},
+      {IDS_PROP_CELL_PADDING, CellPaddingDispId, SFFloat, VT_R8},
+      {IDS_PROP_BORDER_TYPE, BorderTypeDispId, SFEnum, VT_I2},
+      {IDS_PROP_BORDER_COLOR, BorderColorDispId, SFColor, VT_I4},
+      {IDS_PROP_BEVEL_UPPER_COLOR, BevelShadowColorDispId, SFColor, VT_I4},
+      {IDS_PROP_BEVEL_LOWER_COLOR, BevelHighlightColorDispId, SFColor, VT_I4},
+      {IDS_PROP_TOOLTIP_TEXT, ToolTipDispId, SFString, VT_LPSTR},
+      {IDS_PROP_VISIBLE, VisibleDispId, SFBool, VT_BOOL},
+  };
+  KcSFEnum alignment(prototype->m_horzAlign.GetValue());
+  alignment.Populate(IDS_HORZ_ALIGNMENT_NAMES);
+  KcSFEnum border(prototype->m_borderType.GetValue());
+  border.Populate(IDS_BORDER_TYPE_NAMES);
+  KcSFBool visible(prototype->Visible());
+  KcFieldVector defaults;
+  defaults.SetFields(13, &prototype->m_location, &alignment, &prototype->m_minWidth,
+                     &prototype->m_minHeight, &prototype->m_borderWidth, &prototype->m_cellSpacing,
+                     &prototype->m_cellPadding, &border, &prototype->m_borderColor,
+                     &prototype->m_shadowColor, &prototype->m_highlightColor,
+                     &prototype->m_toolTipText, &visible);
+  LoadPropertyData(kRows, defaults, list);
+  GetBrushPropertySet(list, prototype->GetBrushObj(), FillStyleDispId, "FillStyle");
+  prototype->Release();
+}
+
+double KcGridGraphObj::SnapToPixels(double points) const {
+  if (m_canvas == nullptr) return points;
+  const double scale = m_canvas->get_y_transform();
+  return std::floor(m_canvas->PointsToDP(points) * scale + 0.5) / scale;
+}
+
+void KcGridGraphObj::OnPropertiesComplete(KcPropertyContext* context) {
+  KcGraphObj::OnPropertiesComplete(context);
+  m_worldLocation = *m_location.GetValue();
+  m_minWidthWorld = m_minWidth.GetValue();
+  m_minHeightWorld = m_minHeight.GetValue();
+  if (context != nullptr) {
+    context->TransformToWorld(m_canvas, m_location.GetValue(), &m_worldLocation, true);
+    context->TransformToWorld(m_canvas, m_minWidthWorld, &m_minWidthWorld);
+    context->TransformToWorld(m_canvas, m_minHeightWorld, &m_minHeightWorld);
+  }
+  m_borderWidthSnapped = m_borderWidth.GetValue();
+  if (m_canvas != nullptr) {
+    const double scale = m_canvas->get_y_transform();
+    m_borderWidthSnapped =
+        m_canvas->DPtoPoints(std::floor(m_canvas->PointsToDP(m_borderWidthSnapped * scale) + 0.5)) /
+        scale;
+  }
+  m_spacingWorld = SnapToPixels(m_cellSpacing.GetValue());
+  m_paddingWorld = SnapToPixels(m_cellPadding.GetValue());
+  m_laidOut = LayoutTable(true, nullptr, nullptr);
+  UpdateBoundingBox(m_canvas, 0);
+}
+
+int KcGridGraphObj::UpdateCompositeBox() {
+  if (!m_laidOut) return KcGraphObj::UpdateCompositeBox();
+  return 1;
+}
+
+void KcGridGraphObj::UpdateBoundingBox(KcGraphicCanvas* canvas, int full) {
+  if (!m_laidOut) KcGraphObj::UpdateBoundingBox(canvas, full);
+}
+
+KcShapeOutline* KcGridGraphObj::CreateShapeOutline() const { return KcGlyph::CreateShapeOutline(); }
+
+int KcGridGraphObj::GetRowSet(std::vector<KcGraphicObj*>& rows) const {
+  rows.clear();
+  if (m_children == nullptr) return 0;
+  for (POSITION position = m_children->GetHeadPosition(); position != nullptr;) {
+    KcGraphicObj* child = m_children->GetNext(position);
+    if (child == nullptr) continue;
+    if (child->Visible() && !child->Ignore()) rows.push_back(child);
+  }
+  return static_cast<int>(rows.size());
+}
+
+void KcGridGraphObj::OnDataProcessed(KcDataObj*) {
+  m_laidOut = LayoutTable(true, nullptr, nullptr);
+  if (GetParent() != nullptr && GetDisplayMgr() != nullptr)
+    GetDisplayMgr()->RefreshCanvas(m_canvas, false);
+}
+
+void KcGridGraphObj::PerformDraw(KcDrawContext* context) {
+  KcSBox area;
+  if (m_canvas != nullptr) m_canvas->Convert(m_bbox, area);
+  SetHitTestArea(area);
+  DrawGridBorder(context, m_canvas, area,
+                 {m_borderType.GetValue(), m_borderWidthSnapped, m_borderColor.GetValue(),
+                  m_highlightColor.GetValue(), m_shadowColor.GetValue()},
+                 *GetBrushObj());
+  if (m_links != nullptr) m_links->Draw(context);
+  if (m_children != nullptr) m_children->Draw(context);
+}
