@@ -4,6 +4,7 @@
 
 #include "axl/functions/function.h"
 #include "axl/stmts/block_stmts.h"
+#include "axl/stmts/create_wormhole_stmt.h"
 #include "axl/stmts/creation_stmts.h"
 #include "axl/stmts/property_stmts.h"
 #include "datapak/archive_bounds.h"
@@ -120,6 +121,7 @@ KcAxlStmt* KcAxlStmt::CreateObject(int type) {
     case CreateLocatorGraph: return new KcStmtCreateLocatorGraph;
     case CreateConnection: return new KcStmtCreateConnection;
     case CreateControl: return new KcStmtCreateControl;
+    case CreateWormhole: return new KcStmtCreateWormhole;
     case InitGraph: return new KcStmtInitGraph;
     case CompleteGraph: return new KcStmtCompleteGraph;
     case CompleteInfoObj: return new KcStmtCompleteInfoObj;

@@ -221,5 +221,6 @@
 #include "winext_services.h"
 #include "odbcscan.h"
 #include "winext_views.h"
+#include "wormhole.h"
 
 #endif
