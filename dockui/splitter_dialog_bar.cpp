@@ -25,6 +25,17 @@ CControlBar* RealBar(void* entry) {
   return reinterpret_cast<UINT_PTR>(entry) >= kFirstBarAddress ? static_cast<CControlBar*>(entry) : nullptr;
 }
 
+// The WMSZ_ corner of a corner hit-test code; 0 for anything else.
+UINT CornerOfHitTest(UINT hit) {
+  switch (hit) {
+    case HTTOPLEFT: return WMSZ_TOPLEFT;
+    case HTTOPRIGHT: return WMSZ_TOPRIGHT;
+    case HTBOTTOMLEFT: return WMSZ_BOTTOMLEFT;
+    case HTBOTTOMRIGHT: return WMSZ_BOTTOMRIGHT;
+    default: return 0;
+  }
+}
+
 bool IsHorzDockId(UINT id) { return id == AFX_IDW_DOCKBAR_TOP || id == AFX_IDW_DOCKBAR_BOTTOM; }
 bool IsVertDockId(UINT id) { return id == AFX_IDW_DOCKBAR_LEFT || id == AFX_IDW_DOCKBAR_RIGHT; }
 
@@ -326,6 +337,18 @@ CSize KcSplitterDialogBar::CalcDynamicLayout(int nLength, DWORD nMode) {
     return CDialogBar::CalcDynamicLayout(nLength, nMode);
   }
   if ((nMode & (LM_MRUWIDTH | LM_COMMIT)) != 0) return m_szFloat;
+  const UINT corner = IsFloating() && m_pDockContext != nullptr ? CornerOfHitTest(m_pDockContext->m_nHitTest) : 0;
+  if (corner != 0) {
+    // The size follows the cursor at the corner of the floating frame; the
+    // corner rule moves the dock context's drag rectangle too.
+    CRect& drag = m_pDockContext->m_rectFrameDragHorz;
+    const CornerSizing sizing = SizeAtCorner(corner, m_pDockContext->m_ptLast, drag,
+                                             CSize(m_cxMinWindow, m_cyMinWindow), m_cySmallCaption);
+    m_szFloat = sizing.size;
+    drag.top = sizing.dragTop;
+    drag.left = sizing.dragLeft;
+    return m_szFloat;
+  }
   if ((nMode & LM_LENGTHY) != 0) {
     m_szFloat.cy = nLength;
   } else {

@@ -237,6 +237,63 @@ TEST(SplitterDialogBarCorners, AFloatingBarFollowsTheCornerItIsSizedAt) {
   }
 }
 
+TEST_F(SplitterDialogBar, AFloatingBarFollowsTheCornerOfItsFrame) {
+  TestBar& first = m_frame->m_first;
+  first.SetBarStyle(first.GetBarStyle() | CBRS_SIZE_DYNAMIC);
+  m_frame->FloatControlBar(&first, CPoint(300, 200));
+  Pump();
+  ASSERT_TRUE(first.IsFloating());
+  CFrameWnd* floating = AfxGetParentFrame(&first);
+  ASSERT_NE(floating, nullptr);
+  // The bar lets its frame size at the corners too.
+  EXPECT_EQ(floating->GetStyle() & MFS_4THICKFRAME, 0u);
+  CRect before;
+  floating->GetWindowRect(&before);
+  const POINT corner{before.right - 2, before.bottom - 2};
+  ASSERT_EQ(floating->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(corner.x, corner.y)), HTBOTTOMRIGHT);
+
+  korvane::synthetic::MoveMouse(corner);
+  Pump();
+  korvane::synthetic::PressButton(MouseButton::Left);
+  const POINT to{corner.x + 60, corner.y + 40};
+  korvane::synthetic::MoveMouse(to);
+  korvane::synthetic::ReleaseButton(MouseButton::Left);
+  Pump();
+  const auto expected = KcSplitterDialogBar::SizeAtCorner(
+      WMSZ_BOTTOMRIGHT, CPoint(to), before, CSize(::GetSystemMetrics(SM_CXMIN), ::GetSystemMetrics(SM_CYMIN)),
+      ::GetSystemMetrics(SM_CYSMCAPTION));
+  EXPECT_EQ(first.m_szFloat, expected.size);
+  CRect after;
+  floating->GetWindowRect(&after);
+  EXPECT_EQ(after.TopLeft(), before.TopLeft());
+  EXPECT_GT(after.Width(), before.Width());
+  EXPECT_GT(after.Height(), before.Height());
+  EXPECT_EQ(first.m_pDockContext->m_nHitTest, static_cast<UINT>(HTNOWHERE)) << "sizing is over";
+}
+
+TEST_F(SplitterDialogBar, AFrameWithSidesOnlyAnswersACornerAsItsSide) {
+  auto* frame = new CMiniDockFrameWnd;
+  ASSERT_TRUE(frame->Create(m_frame, CBRS_ALIGN_TOP));
+  frame->ModifyStyle(0, WS_THICKFRAME | MFS_4THICKFRAME, SWP_FRAMECHANGED);
+  frame->SetWindowPos(nullptr, 100, 100, 200, 120, SWP_NOZORDER | SWP_NOACTIVATE);
+  CRect rect;
+  frame->GetWindowRect(&rect);
+  const struct {
+    POINT point;
+    LRESULT sides, corners;
+  } cases[] = {
+      {{rect.left + 1, rect.top + 1}, HTLEFT, HTTOPLEFT},
+      {{rect.right - 2, rect.bottom - 2}, HTRIGHT, HTBOTTOMRIGHT},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(frame->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(c.point.x, c.point.y)), c.sides);
+    frame->ModifyStyle(MFS_4THICKFRAME, 0);
+    EXPECT_EQ(frame->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(c.point.x, c.point.y)), c.corners);
+    frame->ModifyStyle(0, MFS_4THICKFRAME);
+  }
+  frame->DestroyWindow();
+}
+
 class SplitterDialogBarState : public SplitterDialogBar {
  protected:
   static bool Read(UINT id, LPCTSTR name, DWORD& value) {
