@@ -154,6 +154,26 @@ TEST_F(SplitterDialogBar, ABarShownAgainKeepsItsLength) {
   EXPECT_EQ(first.m_szVert.cy - 2 + second.m_szVert.cy - 2, RowLength()) << "the first absorbs the rest";
 }
 
+TEST_F(SplitterDialogBar, DelayedShowsOfARowTakeEffectTogetherAtTheNextLayout) {
+  TestBar& first = m_frame->m_first;
+  TestBar& second = m_frame->m_second;
+  m_frame->ShowControlBar(&second, FALSE, TRUE);
+  EXPECT_TRUE(second.IsWindowVisible()) << "only at the next layout";
+  // A layout that only measures leaves the bars alone.
+  CRect free;
+  m_frame->RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposQuery, &free, nullptr, TRUE);
+  EXPECT_TRUE(second.IsWindowVisible());
+  EXPECT_NE(second.m_nStateFlags & CControlBar::delayHide, 0u);
+  m_frame->RecalcLayout();
+  EXPECT_FALSE(second.IsWindowVisible());
+  EXPECT_EQ(second.m_nStateFlags & CControlBar::delayHide, 0u);
+  EXPECT_EQ(first.m_szVert.cy - 2, RowLength()) << "alone, the first bar takes the row";
+  m_frame->ShowControlBar(&second, TRUE, TRUE);
+  m_frame->RecalcLayout();
+  EXPECT_TRUE(second.IsWindowVisible());
+  EXPECT_EQ(first.m_szVert.cy - 2 + second.m_szVert.cy - 2, RowLength());
+}
+
 TEST_F(SplitterDialogBar, ARowWhoseMinimumsDoNotFitGivesTheBarARowOfItsOwn) {
   TestBar& first = m_frame->m_first;
   TestBar& second = m_frame->m_second;

@@ -170,6 +170,9 @@ class CDockBar : public CControlBar {
   // The bars: CControlBar pointers, null between rows, placeholder ids.
   CPtrArray m_arrBars;
   CRect m_rectLayout;  // the room the frame gave at the last layout
+  // The last layout only measured (the frame's query mode): bars are not
+  // moved, shown or hidden by it.
+  BOOL m_bLayoutQuery = FALSE;
 };
 
 // Drags, floats and docks a bar.
