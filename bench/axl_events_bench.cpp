@@ -39,12 +39,15 @@ class EventDisplayMgr : public axl_test::NullDisplayMgr {
   KcGlyph* box = nullptr;
 };
 
-// A statement that does nothing, so the methods cost only their dispatch.
+// Methods run, counted by their one statement.
+long g_methodsRun = 0;
+
+// A statement that only counts, so the methods cost their dispatch.
 class NoOpStmt : public KcAxlStmt {
  public:
   KeAxlStmtType GetType() const override { return StmtBlock; }
   KcAxlStmt* Clone() const override { return new NoOpStmt; }
-  void Perform(KcAxlContext*) override {}
+  void Perform(KcAxlContext*) override { ++g_methodsRun; }
   void Layout(KcAxlContext*) override {}
   void Serialize(CArchive&) override {}
 };
@@ -86,6 +89,7 @@ void BM_MouseEventsToEventMethods(benchmark::State& state) {
   host.wnd()->UpdateWindow();
 
   const KcSPoint point(70, 60);
+  g_methodsRun = 0;
   for (auto _ : state) {
     for (int i = 0; i < kEvents; i += 2) {
       canvas->OnMouseDown(LeftButton, MK_LBUTTON, point);
@@ -93,6 +97,8 @@ void BM_MouseEventsToEventMethods(benchmark::State& state) {
     }
   }
   state.SetItemsProcessed(state.iterations() * kEvents);
+  // Three methods per press and release: MouseDown, MouseUp and Click.
+  state.counters["methods_per_event"] = static_cast<double>(g_methodsRun) / (state.iterations() * kEvents);
   canvas->RemoveObj(scene);
   scene->ClearDisplayObjects();
   scene->Release();
