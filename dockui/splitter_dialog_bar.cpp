@@ -1,6 +1,7 @@
 #include "dockui/splitter_dialog_bar.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "client/korbench/shell/reg_key.h"
 #include "datapak/ui_utilities.h"
@@ -23,6 +24,17 @@ constexpr int kButtonSize = 11;
 
 CControlBar* RealBar(void* entry) {
   return reinterpret_cast<UINT_PTR>(entry) >= kFirstBarAddress ? static_cast<CControlBar*>(entry) : nullptr;
+}
+
+// The WMSZ_ corner of a corner hit-test code; 0 for anything else.
+UINT CornerOfHitTest(UINT hit) {
+  switch (hit) {
+    case HTTOPLEFT: return WMSZ_TOPLEFT;
+    case HTTOPRIGHT: return WMSZ_TOPRIGHT;
+    case HTBOTTOMLEFT: return WMSZ_BOTTOMLEFT;
+    case HTBOTTOMRIGHT: return WMSZ_BOTTOMRIGHT;
+    default: return 0;
+  }
 }
 
 bool IsHorzDockId(UINT id) { return id == AFX_IDW_DOCKBAR_TOP || id == AFX_IDW_DOCKBAR_BOTTOM; }
@@ -181,6 +193,7 @@ void KcSplitterDialogBar::GetRowSizingBars(KcSplitterDialogBarArray& arrSCBars) 
 CSize KcSplitterDialogBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
   if (bStretch) return bHorz ? CSize(32767, m_szHorz.cy) : CSize(m_szVert.cx, 32767);
   if (m_pDockBar != nullptr && m_pDockSite != nullptr) {
+    if (!m_pDockBar->m_bLayoutQuery) ApplyRowDelayedShows();
     CRect room = m_pDockBar->m_rectLayout;
     if (room.IsRectEmpty()) m_pDockSite->GetClientRect(&room);
     const int nLengthAvail = bHorz ? room.Width() + 2 : room.Height() - 2;
@@ -193,6 +206,29 @@ CSize KcSplitterDialogBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
   m_bParentSizing = FALSE;
   const CSize& size = bHorz ? m_szHorz : m_szVert;
   return CSize(std::max(m_szMin.cx, size.cx), std::max(m_szMin.cy, size.cy));
+}
+
+void KcSplitterDialogBar::ApplyRowDelayedShows() {
+  int nFirst = 0, nLast = 0, nThis = 0;
+  GetRowInfo(nFirst, nLast, nThis);
+  if (nThis < 0) return;
+  std::vector<KcSplitterDialogBar*> pending;
+  for (int i = nFirst; i <= nLast; ++i) {
+    CControlBar* pBar = RealBar(m_pDockBar->m_arrBars[i]);
+    if (pBar == nullptr || FindSizingBar(pBar) < 0) continue;
+    if ((pBar->m_nStateFlags & (delayShow | delayHide)) != 0) pending.push_back(static_cast<KcSplitterDialogBar*>(pBar));
+  }
+  if (pending.empty()) return;
+  HDWP hdwp = ::BeginDeferWindowPos(static_cast<int>(pending.size()));
+  for (KcSplitterDialogBar* pBar : pending) {
+    const bool show = (pBar->m_nStateFlags & delayShow) != 0;
+    pBar->m_nStateFlags &= ~(delayShow | delayHide);
+    if (hdwp != nullptr)
+      hdwp = ::DeferWindowPos(hdwp, pBar->m_hWnd, nullptr, 0, 0, 0, 0,
+                              SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE |
+                                  (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+  }
+  if (hdwp != nullptr) ::EndDeferWindowPos(hdwp);
 }
 
 BOOL KcSplitterDialogBar::NegociateSpace(int nLengthAvail, BOOL bHorz) {
@@ -326,6 +362,18 @@ CSize KcSplitterDialogBar::CalcDynamicLayout(int nLength, DWORD nMode) {
     return CDialogBar::CalcDynamicLayout(nLength, nMode);
   }
   if ((nMode & (LM_MRUWIDTH | LM_COMMIT)) != 0) return m_szFloat;
+  const UINT corner = IsFloating() && m_pDockContext != nullptr ? CornerOfHitTest(m_pDockContext->m_nHitTest) : 0;
+  if (corner != 0) {
+    // The size follows the cursor at the corner of the floating frame; the
+    // corner rule moves the dock context's drag rectangle too.
+    CRect& drag = m_pDockContext->m_rectFrameDragHorz;
+    const CornerSizing sizing = SizeAtCorner(corner, m_pDockContext->m_ptLast, drag,
+                                             CSize(m_cxMinWindow, m_cyMinWindow), m_cySmallCaption);
+    m_szFloat = sizing.size;
+    drag.top = sizing.dragTop;
+    drag.left = sizing.dragLeft;
+    return m_szFloat;
+  }
   if ((nMode & LM_LENGTHY) != 0) {
     m_szFloat.cy = nLength;
   } else {

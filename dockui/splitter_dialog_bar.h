@@ -120,6 +120,9 @@ class KcSplitterDialogBar : public CDialogBar {
   void GetRowSizingBars(KcSplitterDialogBarArray& arrSCBars);
   static int FindSizingBar(CControlBar* pBar);
   BOOL NegociateSpace(int nLengthAvail, BOOL bHorz);
+  // The delayed shows and hides of the row's sizing bars, in one batch of
+  // deferred window positions.
+  void ApplyRowDelayedShows();
 
   virtual void StartTracking(UINT nHitTest);
   virtual void StopTracking();

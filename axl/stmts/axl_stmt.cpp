@@ -5,6 +5,7 @@
 #include "axl/functions/function.h"
 #include "axl/stmts/block_stmts.h"
 #include "axl/stmts/context_stmts.h"
+#include "axl/stmts/create_wormhole_stmt.h"
 #include "axl/stmts/creation_stmts.h"
 #include "axl/stmts/data_stmts.h"
 #include "axl/stmts/navigation_stmts.h"
@@ -125,6 +126,7 @@ KcAxlStmt* KcAxlStmt::CreateObject(int type) {
     case CreateLocatorGraph: return new KcStmtCreateLocatorGraph;
     case CreateConnection: return new KcStmtCreateConnection;
     case CreateControl: return new KcStmtCreateControl;
+    case CreateWormhole: return new KcStmtCreateWormhole;
     case InitGraph: return new KcStmtInitGraph;
     case CompleteGraph: return new KcStmtCompleteGraph;
     case CompleteInfoObj: return new KcStmtCompleteInfoObj;

@@ -154,6 +154,26 @@ TEST_F(SplitterDialogBar, ABarShownAgainKeepsItsLength) {
   EXPECT_EQ(first.m_szVert.cy - 2 + second.m_szVert.cy - 2, RowLength()) << "the first absorbs the rest";
 }
 
+TEST_F(SplitterDialogBar, DelayedShowsOfARowTakeEffectTogetherAtTheNextLayout) {
+  TestBar& first = m_frame->m_first;
+  TestBar& second = m_frame->m_second;
+  m_frame->ShowControlBar(&second, FALSE, TRUE);
+  EXPECT_TRUE(second.IsWindowVisible()) << "only at the next layout";
+  // A layout that only measures leaves the bars alone.
+  CRect free;
+  m_frame->RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposQuery, &free, nullptr, TRUE);
+  EXPECT_TRUE(second.IsWindowVisible());
+  EXPECT_NE(second.m_nStateFlags & CControlBar::delayHide, 0u);
+  m_frame->RecalcLayout();
+  EXPECT_FALSE(second.IsWindowVisible());
+  EXPECT_EQ(second.m_nStateFlags & CControlBar::delayHide, 0u);
+  EXPECT_EQ(first.m_szVert.cy - 2, RowLength()) << "alone, the first bar takes the row";
+  m_frame->ShowControlBar(&second, TRUE, TRUE);
+  m_frame->RecalcLayout();
+  EXPECT_TRUE(second.IsWindowVisible());
+  EXPECT_EQ(first.m_szVert.cy - 2 + second.m_szVert.cy - 2, RowLength());
+}
+
 TEST_F(SplitterDialogBar, ARowWhoseMinimumsDoNotFitGivesTheBarARowOfItsOwn) {
   TestBar& first = m_frame->m_first;
   TestBar& second = m_frame->m_second;
@@ -235,6 +255,63 @@ TEST(SplitterDialogBarCorners, AFloatingBarFollowsTheCornerItIsSizedAt) {
     EXPECT_EQ(sizing.dragTop, c.top) << c.corner;
     EXPECT_EQ(sizing.dragLeft, c.left) << c.corner;
   }
+}
+
+TEST_F(SplitterDialogBar, AFloatingBarFollowsTheCornerOfItsFrame) {
+  TestBar& first = m_frame->m_first;
+  first.SetBarStyle(first.GetBarStyle() | CBRS_SIZE_DYNAMIC);
+  m_frame->FloatControlBar(&first, CPoint(300, 200));
+  Pump();
+  ASSERT_TRUE(first.IsFloating());
+  CFrameWnd* floating = AfxGetParentFrame(&first);
+  ASSERT_NE(floating, nullptr);
+  // The bar lets its frame size at the corners too.
+  EXPECT_EQ(floating->GetStyle() & MFS_4THICKFRAME, 0u);
+  CRect before;
+  floating->GetWindowRect(&before);
+  const POINT corner{before.right - 2, before.bottom - 2};
+  ASSERT_EQ(floating->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(corner.x, corner.y)), HTBOTTOMRIGHT);
+
+  korvane::synthetic::MoveMouse(corner);
+  Pump();
+  korvane::synthetic::PressButton(MouseButton::Left);
+  const POINT to{corner.x + 60, corner.y + 40};
+  korvane::synthetic::MoveMouse(to);
+  korvane::synthetic::ReleaseButton(MouseButton::Left);
+  Pump();
+  const auto expected = KcSplitterDialogBar::SizeAtCorner(
+      WMSZ_BOTTOMRIGHT, CPoint(to), before, CSize(::GetSystemMetrics(SM_CXMIN), ::GetSystemMetrics(SM_CYMIN)),
+      ::GetSystemMetrics(SM_CYSMCAPTION));
+  EXPECT_EQ(first.m_szFloat, expected.size);
+  CRect after;
+  floating->GetWindowRect(&after);
+  EXPECT_EQ(after.TopLeft(), before.TopLeft());
+  EXPECT_GT(after.Width(), before.Width());
+  EXPECT_GT(after.Height(), before.Height());
+  EXPECT_EQ(first.m_pDockContext->m_nHitTest, static_cast<UINT>(HTNOWHERE)) << "sizing is over";
+}
+
+TEST_F(SplitterDialogBar, AFrameWithSidesOnlyAnswersACornerAsItsSide) {
+  auto* frame = new CMiniDockFrameWnd;
+  ASSERT_TRUE(frame->Create(m_frame, CBRS_ALIGN_TOP));
+  frame->ModifyStyle(0, WS_THICKFRAME | MFS_4THICKFRAME, SWP_FRAMECHANGED);
+  frame->SetWindowPos(nullptr, 100, 100, 200, 120, SWP_NOZORDER | SWP_NOACTIVATE);
+  CRect rect;
+  frame->GetWindowRect(&rect);
+  const struct {
+    POINT point;
+    LRESULT sides, corners;
+  } cases[] = {
+      {{rect.left + 1, rect.top + 1}, HTLEFT, HTTOPLEFT},
+      {{rect.right - 2, rect.bottom - 2}, HTRIGHT, HTBOTTOMRIGHT},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(frame->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(c.point.x, c.point.y)), c.sides);
+    frame->ModifyStyle(MFS_4THICKFRAME, 0);
+    EXPECT_EQ(frame->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(c.point.x, c.point.y)), c.corners);
+    frame->ModifyStyle(0, MFS_4THICKFRAME);
+  }
+  frame->DestroyWindow();
 }
 
 class SplitterDialogBarState : public SplitterDialogBar {

@@ -224,5 +224,6 @@
 #include "winext_views.h"
 #include "axl_actions.h"
 #include "axl_geometry.h"
+#include "wormhole.h"
 
 #endif

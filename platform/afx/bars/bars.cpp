@@ -260,11 +260,15 @@ CSize CToolBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
 }
 
 CSize CToolBar::CalcDynamicLayout(int nLength, DWORD nMode) {
-  if (!IsFloating() || (m_dwStyle & CBRS_SIZE_DYNAMIC) == 0 || (nMode & LM_HORZ) == 0 || (nMode & LM_LENGTHY) != 0 ||
-      nLength <= 0)
+  if (!IsFloating() || (m_dwStyle & CBRS_SIZE_DYNAMIC) == 0 || (nMode & LM_HORZ) == 0 || nLength <= 0)
     return CControlBar::CalcDynamicLayout(nLength, nMode);
   CRect inside(0, 0, 0, 0);
   CalcInsideRect(inside, TRUE);
+  // A length in y keeps the rows as they are wrapped.
+  if ((nMode & LM_LENGTHY) != 0) {
+    if (m_nWrapWidth <= 0) return CControlBar::CalcDynamicLayout(nLength, nMode);
+    return SizeAround(Layout(TRUE, m_nWrapWidth), TRUE);
+  }
   // At least one button a row.
   const int nWrap = std::max(nLength - inside.left + inside.right, static_cast<int>(m_sizeButton.cx));
   if ((nMode & LM_COMMIT) != 0) m_nWrapWidth = nWrap;

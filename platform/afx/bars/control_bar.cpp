@@ -213,7 +213,10 @@ BOOL CControlBar::OnEraseBkgnd(CDC* pDC) {
 LRESULT CControlBar::OnSizeParent(WPARAM /*wParam*/, LPARAM lParam) {
   auto* pLayout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
   // A dock bar keeps the room the frame offers it, which its bars share.
-  if (IsDockBar()) static_cast<CDockBar*>(this)->m_rectLayout = pLayout->rect;
+  if (IsDockBar()) {
+    static_cast<CDockBar*>(this)->m_rectLayout = pLayout->rect;
+    static_cast<CDockBar*>(this)->m_bLayoutQuery = pLayout->hDWP == nullptr;
+  }
   const DWORD dwStyle = RecalcDelayShow(pLayout);
   if ((dwStyle & WS_VISIBLE) == 0 || (m_dwStyle & CBRS_ALIGN_ANY) == 0) return 0;
   CRect rect = pLayout->rect;

@@ -170,6 +170,9 @@ class CDockBar : public CControlBar {
   // The bars: CControlBar pointers, null between rows, placeholder ids.
   CPtrArray m_arrBars;
   CRect m_rectLayout;  // the room the frame gave at the last layout
+  // The last layout only measured (the frame's query mode): bars are not
+  // moved, shown or hidden by it.
+  BOOL m_bLayoutQuery = FALSE;
 };
 
 // Drags, floats and docks a bar.
@@ -203,6 +206,11 @@ class CDockContext {
   CRect m_rectMRUDockPos;
   DWORD m_dwMRUFloatStyle = 0;
   CPoint m_ptMRUFloatPos;
+  // While the floating frame is being sized: the hit-test code of the edge or
+  // corner dragged (HTNOWHERE otherwise); m_ptLast is then the cursor and
+  // m_rectFrameDragHorz the frame's rectangle, which a bar sized at a corner
+  // may move.
+  UINT m_nHitTest = HTNOWHERE;
 
  protected:
   BOOL m_bDragging = FALSE;
@@ -240,5 +248,8 @@ class CMiniDockFrameWnd : public CMiniFrameWnd {
   // size of the rows the bar lays its buttons in at the width asked for.
   afx_msg LRESULT OnSizingMessage(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnGetMinMaxInfoMessage(WPARAM wParam, LPARAM lParam);
+  // With MFS_4THICKFRAME the frame sizes at its sides only: a corner answers
+  // as the side beside it.
+  afx_msg LRESULT OnNcHitTest(CPoint point);
   DECLARE_MESSAGE_MAP()
 };

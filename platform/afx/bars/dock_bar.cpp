@@ -169,7 +169,10 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorzArg) {
     for (INT_PTR j = nRowStart; j < i; ++j) {
       CControlBar* pBar = BarAt(m_arrBars, j);
       if (pBar == nullptr || !pBar->IsVisible()) continue;
-      const CSize size = pBar->CalcDynamicLayout(-1, bHorz ? (LM_HORZ | LM_HORZDOCK) : LM_VERTDOCK);
+      // A floating bar that sizes itself keeps the size it was last given.
+      const bool bFloatingDynamic = m_bFloating && (pBar->m_dwStyle & CBRS_SIZE_DYNAMIC) != 0;
+      const CSize size = pBar->CalcDynamicLayout(
+          -1, bFloatingDynamic ? (LM_HORZ | LM_MRUWIDTH) : bHorz ? (LM_HORZ | LM_HORZDOCK) : LM_VERTDOCK);
       const CRect rect = bHorz ? CRect(CPoint(nAlong, nAcross), size) : CRect(CPoint(nAcross, nAlong), size);
       CRect current;
       pBar->GetWindowRect(&current);
@@ -354,6 +357,7 @@ ON_WM_NCLBUTTONDBLCLK()
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 ON_MESSAGE(WM_SIZING, OnSizingMessage)
 ON_MESSAGE(WM_GETMINMAXINFO, OnGetMinMaxInfoMessage)
+ON_WM_NCHITTEST()
 END_MESSAGE_MAP()
 
 CMiniDockFrameWnd::CMiniDockFrameWnd() : m_wndDockBar(TRUE) {}
@@ -425,6 +429,36 @@ LRESULT CMiniDockFrameWnd::OnGetMinMaxInfoMessage(WPARAM wParam, LPARAM lParam) 
   return result;
 }
 
+LRESULT CMiniDockFrameWnd::OnNcHitTest(CPoint point) {
+  const LRESULT hit = CMiniFrameWnd::OnNcHitTest(point);
+  if ((GetStyle() & MFS_4THICKFRAME) == 0) return hit;
+  switch (hit) {
+    case HTTOPLEFT:
+    case HTBOTTOMLEFT: return HTLEFT;
+    case HTTOPRIGHT:
+    case HTBOTTOMRIGHT: return HTRIGHT;
+    default: return hit;
+  }
+}
+
+namespace {
+
+UINT HitTestOfSizingEdge(WPARAM edge) {
+  switch (edge) {
+    case WMSZ_LEFT: return HTLEFT;
+    case WMSZ_RIGHT: return HTRIGHT;
+    case WMSZ_TOP: return HTTOP;
+    case WMSZ_TOPLEFT: return HTTOPLEFT;
+    case WMSZ_TOPRIGHT: return HTTOPRIGHT;
+    case WMSZ_BOTTOM: return HTBOTTOM;
+    case WMSZ_BOTTOMLEFT: return HTBOTTOMLEFT;
+    case WMSZ_BOTTOMRIGHT: return HTBOTTOMRIGHT;
+    default: return HTNOWHERE;
+  }
+}
+
+}  // namespace
+
 LRESULT CMiniDockFrameWnd::OnSizingMessage(WPARAM wParam, LPARAM lParam) {
   auto* pRect = reinterpret_cast<RECT*>(lParam);
   CControlBar* pBar = nullptr;
@@ -436,8 +470,22 @@ LRESULT CMiniDockFrameWnd::OnSizingMessage(WPARAM wParam, LPARAM lParam) {
   // The frame around its client area.
   CRect frame(0, 0, 0, 0);
   ::AdjustWindowRectEx(&frame, GetStyle(), FALSE, GetExStyle());
-  const int nWidth = (pRect->right - pRect->left) - frame.Width();
-  const CSize size = pBar->CalcDynamicLayout(nWidth, LM_HORZ | LM_COMMIT);
+  // The bar lays itself out for the length along the edge dragged (the
+  // height for the top and bottom edges); the dock context tells it which
+  // edge or corner moves, where the cursor is and the frame's rectangle.
+  const bool bLengthY = wParam == WMSZ_TOP || wParam == WMSZ_BOTTOM;
+  const int nLength = bLengthY ? (pRect->bottom - pRect->top) - frame.Height() : (pRect->right - pRect->left) - frame.Width();
+  const DWORD dwMode = LM_HORZ | (bLengthY ? LM_LENGTHY : 0);
+  CDockContext* pContext = pBar->m_pDockContext;
+  if (pContext != nullptr) {
+    pContext->m_nHitTest = HitTestOfSizingEdge(wParam);
+    ::GetCursorPos(&pContext->m_ptLast);
+    GetWindowRect(&pContext->m_rectFrameDragHorz);
+  }
+  const CSize size = pBar->CalcDynamicLayout(nLength, dwMode);
+  if (pContext != nullptr) pContext->m_nHitTest = HTNOWHERE;
+  // The bar keeps the layout it gave (a tool bar its wrap width).
+  pBar->CalcDynamicLayout(nLength, dwMode | LM_COMMIT);
   const int cx = size.cx + frame.Width(), cy = size.cy + frame.Height();
   // The edges being dragged give way; the others stay.
   const bool bLeft = wParam == WMSZ_LEFT || wParam == WMSZ_TOPLEFT || wParam == WMSZ_BOTTOMLEFT;

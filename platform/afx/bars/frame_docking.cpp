@@ -162,8 +162,10 @@ void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle) 
     pBar->m_pDockSite = this;
     pBar->SetOwner(this);
     pFrame->m_wndDockBar.DockControlBar(pBar);
-    // A bar that lays itself out at any width floats in a frame that sizes.
-    if ((pBar->m_dwStyle & CBRS_SIZE_DYNAMIC) != 0) pFrame->ModifyStyle(0, WS_THICKFRAME, SWP_FRAMECHANGED);
+    // A bar that lays itself out at any width floats in a frame that sizes,
+    // at its sides only until the bar allows the corners.
+    if ((pBar->m_dwStyle & CBRS_SIZE_DYNAMIC) != 0)
+      pFrame->ModifyStyle(0, WS_THICKFRAME | MFS_4THICKFRAME, SWP_FRAMECHANGED);
     RecalcLayout();
   }
   pFrame->SetWindowPos(nullptr, point.x, point.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -1,0 +1,438 @@
+#include "axl/world/wormhole_obj.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "axl/stmts/event_method.h"
+#include "axl/world/axl_context.h"
+#include "axl/world/display_mgr.h"
+#include "axl/world/identifier_set.h"
+#include "axl/world/scene_obj.h"
+#include "axl/world/wormhole_wnd.h"
+#include "gpk/canvas/graphic_canvas.h"
+#include "gpk/props/class_info.h"
+#include "gpk/props/field_variant.h"
+#include "gpk/props/field_vector.h"
+#include "gpk/props/property_context.h"
+#include "gpk/props/variable.h"
+#include "platform/afx/exceptions.h"
+#include "resources/sharedres/resource.h"
+
+namespace {
+
+template <class List>
+void AppendAll(List* to, const List* from) {
+  if (from == nullptr) return;
+  for (POSITION position = from->GetHeadPosition(); position != nullptr;) to->AddTail(from->GetNext(position));
+}
+
+}  // namespace
+
+// ----------------------------------------------------------------- portal
+
+KcPortalObj::KcPortalObj(const CString& name, KcGraphicCanvas* canvas) : KcControlObj(name, canvas) {
+  m_borderType.Populate(IDS_BORDER_STYLE_NAMES);
+}
+
+// --------------------------------------------------------------- wormhole
+
+KcWormholeObj::KcWormholeObj(const CString& name, KcGraphicCanvas* canvas, const CString& sceneName,
+                             KcEventMethod* createEvent)
+    : KcPortalObj(name, canvas),
+      m_sceneName(sceneName),
+      m_createEvent(createEvent),
+      m_savedRows(new KcRowContextDLP),
+      m_enclosing(new KcWormholeObjDLP),
+      m_savedSets(new KcIdentifierSetDLP) {
+  if (m_createEvent != nullptr) m_createEvent->AddRef();
+  m_scrollbarType.Populate(IDS_SCROLLBAR_TYPE_NAMES);
+}
+
+KcWormholeObj::~KcWormholeObj() {
+  if (m_scene != nullptr) m_scene->Release();
+  if (m_createEvent != nullptr) m_createEvent->Release();
+  delete m_savedRows;
+  delete m_enclosing;
+  delete m_savedSets;
+}
+
+KcControlHostWnd* KcWormholeObj::CreateHostWnd() { return new KcWormholeWnd(this); }
+
+KcWormholeWnd* KcWormholeObj::GetWormholeWnd() const { return static_cast<KcWormholeWnd*>(GetHostWnd()); }
+
+int KcWormholeObj::GetCurrentDepth() const { return static_cast<int>(m_enclosing->GetCount()); }
+
+double KcWormholeObj::GetCompositeElev() const {
+  const double zoom = GetZoomFactor();
+  if (!GetIndepViewingPlane()) {
+    double scale = m_outerElevation != 0 ? 100.0 / m_outerElevation : 0.0;
+    for (POSITION position = m_enclosing->GetHeadPosition(); position != nullptr;)
+      scale *= m_enclosing->GetNext(position)->GetZoomFactor();
+    scale *= zoom;
+    return scale != 0 ? 100.0 / scale : 0.0;
+  }
+  if (m_enclosing->IsEmpty()) return m_outerElevation + (1.0 / zoom - 1.0) * 100.0;
+  // The outermost wormhole adds its own share to the outer elevation; the
+  // ones inside it scale.
+  POSITION position = m_enclosing->GetHeadPosition();
+  const double e = m_outerElevation + (1.0 / m_enclosing->GetNext(position)->GetZoomFactor() - 1.0) * 100.0;
+  if (e <= 0) return 0.0;
+  double scale = 1.0 / (e * 0.01);
+  while (position != nullptr) scale *= m_enclosing->GetNext(position)->GetZoomFactor();
+  scale *= zoom;
+  return scale != 0 ? 100.0 / scale : 0.0;
+}
+
+bool KcWormholeObj::IsClientInView() const { return GetCurrentDepth() < GetDepthLimit(); }
+
+// ---------------------------------------------------------------- setters
+
+bool KcWormholeObj::SetDrawingCenter(const KcWPoint* point) {
+  if (point == nullptr) return false;
+  const KcWPoint& current = *m_drawingCenter.GetValue();
+  if (std::fabs(current.x - point->x) < 1e-9 && std::fabs(current.y - point->y) < 1e-9) return true;
+  m_drawingCenter.SetValue(point);
+  SetChanged();
+  return true;
+}
+
+bool KcWormholeObj::SetZoomFactor(double factor) {
+  if (!(factor > 0)) return false;
+  if (factor != GetZoomFactor()) {
+    m_zoomFactor.KcSFFloat::SetValue(factor);
+    SetChanged();
+  }
+  return true;
+}
+
+bool KcWormholeObj::SetDepthLimit(int limit) {
+  if (limit >= 0 && limit <= kMaxDepthLimit && limit != GetDepthLimit()) {
+    m_depthLimit.SetValue(limit);
+    SetChanged();
+  }
+  return true;
+}
+
+bool KcWormholeObj::OnSetVisible(bool visible) {
+  if (visible != Visible()) SetChanged();
+  SetVisible(visible, false);
+  return true;
+}
+
+bool KcWormholeObj::OnSetIndepViewingPlane(bool on) {
+  if (on != GetIndepViewingPlane()) {
+    m_indepViewingPlane.SetValue(on);
+    SetChanged();
+  }
+  return true;
+}
+
+void KcWormholeObj::SetSize(double width, double height) {
+  m_width.SetValue(width);
+  m_height.SetValue(height);
+}
+
+// -------------------------------------------------------- the inner scene
+
+bool KcWormholeObj::RequestWormholeScene() {
+  KcDisplayMgr* host = GetDisplayMgr();
+  ++m_requestId;
+  if (host == nullptr) return false;
+  if (m_requestPending) host->CancelSceneRequest(this, static_cast<DWORD>(m_requestId - 1));
+  m_requestPending = host->RequestWormholeScene(m_sceneName, this, static_cast<DWORD>(m_requestId));
+  return m_requestPending;
+}
+
+void KcWormholeObj::OnSceneUnAvailable(int requestId, const CString& /*message*/) {
+  if (requestId == m_requestId) m_requestPending = false;
+}
+
+void KcWormholeObj::OnSceneAvailable(KcSceneObj* scene, int requestId) {
+  if (requestId != m_requestId) return;
+  m_requestPending = false;
+  KcWormholeWnd* window = GetWormholeWnd();
+  if (scene == nullptr || window == nullptr || !window->IsLive() || window->GetCanvas() == nullptr) return;
+  scene->AddRef();
+  if (m_scene != nullptr) m_scene->Release();
+  m_scene = scene;
+  RunCreateEvent();
+  window->OnSceneCreate(m_scene);
+}
+
+void KcWormholeObj::RunCreateEvent() {
+  if (m_createEvent == nullptr) return;
+  KcAxlContext* ctx = CreateAxlContext(GetCanvas());
+  if (ctx == nullptr) return;
+  m_createEvent->Execute(ctx);
+  delete ctx;
+}
+
+KcAxlContext* KcWormholeObj::CreateAxlContext(KcGraphicCanvas* canvas) {
+  const double elevation = GetCompositeElev();
+  KcDisplayMgr* host = GetDisplayMgr();
+  if (elevation <= 0 || host == nullptr) return nullptr;
+  KcAxlContext* ctx = host->CreateAxlContext(canvas);
+  if (ctx == nullptr) return nullptr;
+  try {
+    if (m_scene != nullptr) ctx->SetExecutionObj(m_scene);
+    for (POSITION position = m_savedRows->GetHeadPosition(); position != nullptr;)
+      ctx->PushRowContext(m_savedRows->GetNext(position), false);
+    for (POSITION position = m_enclosing->GetHeadPosition(); position != nullptr;)
+      ctx->PushWormholeObj(m_enclosing->GetNext(position));
+    ctx->PushWormholeObj(this);
+    ctx->ClearIdentifierSetStack();
+    for (POSITION position = m_savedSets->GetHeadPosition(); position != nullptr;)
+      ctx->PushIdentifierSet(m_savedSets->GetNext(position));
+  } catch (CMemoryException* e) {
+    e->Delete();
+    delete ctx;
+    host->ReportOutOfMemory();
+    return nullptr;
+  }
+  ctx->SetElevation(elevation);
+  return ctx;
+}
+
+// --------------------------------------------------------- control object
+
+bool KcWormholeObj::InitContext(KcAxlContext* ctx) {
+  if (ctx == nullptr) return false;
+  try {
+    if (m_savedRows->IsEmpty()) AppendAll(m_savedRows, ctx->GetRowContextStack());
+    if (m_enclosing->IsEmpty()) AppendAll(m_enclosing, ctx->GetWormholeStack());
+    if (m_savedSets->IsEmpty()) AppendAll(m_savedSets, ctx->GetIdentifierSetStack());
+  } catch (CMemoryException* e) {
+    e->Delete();
+    if (ctx->GetDisplayMgr() != nullptr) ctx->GetDisplayMgr()->ReportOutOfMemory();
+    return false;
+  }
+  // The outer elevation: the viewer's when the view is observed, else the
+  // context's.
+  m_outerElevation = ctx->GetViewerState() != nullptr ? ctx->GetViewerState()->GetViewerElevation()
+                                                      : ctx->GetElevation();
+  return KcControlObj::InitContext(ctx);
+}
+
+void KcWormholeObj::DestroyControlSite() {
+  KcControlObj::DestroyControlSite();
+  ReleaseSavedLists();
+}
+
+void KcWormholeObj::ReleaseSavedLists() {
+  m_savedRows->RemoveAll();
+  m_enclosing->RemoveAll();
+  m_savedSets->RemoveAll();
+}
+
+bool KcWormholeObj::CreateControl() {
+  // Nested as deep as the limit, the wormhole shows no window.
+  if (!IsClientInView()) {
+    OnCreateDenied();
+    return false;
+  }
+  return KcControlObj::CreateControl();
+}
+
+void KcWormholeObj::OnWindowDestroyed() {
+  if (m_scene != nullptr) {
+    m_scene->Release();
+    m_scene = nullptr;
+  }
+}
+
+void KcWormholeObj::NotifyWindow(WPARAM code, LPARAM parameter) {
+  KcWormholeWnd* window = GetWormholeWnd();
+  if (window != nullptr && window->IsLive()) window->SendMessage(KcWormholeWnd::kUserNotifyMessage, code, parameter);
+}
+
+void KcWormholeObj::OnCameraChange(KcViewerState* state) {
+  KcControlObj::OnCameraChange(state);
+  if (state == nullptr) return;
+  const double elevation = state->GetViewerElevation();
+  if (elevation == m_outerElevation) return;
+  m_outerElevation = elevation;
+  if (m_enclosing->IsEmpty()) NotifyWindow(NotifyUpdatePosition);
+}
+
+void KcWormholeObj::OnVariableChange(KcViewerState*, KcVariableDLP* variables) {
+  if (m_createEvent == nullptr || m_scene == nullptr || variables == nullptr) return;
+  for (POSITION position = variables->GetHeadPosition(); position != nullptr;) {
+    KcVariable* variable = variables->GetNext(position);
+    if (variable != nullptr && m_createEvent->DependsOnIdentifierValue(variable->GetName())) {
+      RunCreateEvent();
+      NotifyWindow(NotifyRefresh);
+      return;
+    }
+  }
+}
+
+// ------------------------------------------------------------- properties
+
+void KcWormholeObj::OnPropertiesBegin(KcPropertyContext* context) { KcControlObj::OnPropertiesBegin(context); }
+
+bool KcWormholeObj::SetPropertyEx(KcPropertyContext* context, const CString& identifier, LONG dispId,
+                                  KcFieldVariant& value) {
+  KeFieldType expected = SFFloat;
+  switch (dispId) {
+    case LocationDispId:
+    case DrawingCenterDispId: {
+      expected = SFVec2;
+      KcWPoint point;
+      if (!value.GetPoint(point)) break;
+      if (dispId == DrawingCenterDispId) return SetDrawingCenter(&point);
+      SetLocation(point);
+      return true;
+    }
+    case WidthDispId:
+    case HeightDispId: {
+      double length = 0;
+      if (!value.GetFloat(length)) break;
+      GetClippedDouble(context, identifier, dispId, length, ClipNegativeToZero | ClipToShort, &length);
+      (dispId == WidthDispId ? m_width : m_height).SetValue(length);
+      return true;
+    }
+    case ZoomFactorDispId: {
+      double factor = 0;
+      if (!value.GetPercentage(factor) && !value.GetFloat(factor)) {
+        expected = SFPercentage;
+        break;
+      }
+      if (!GetClippedDouble(context, identifier, dispId, factor, ClipRefuseZero | ClipNegativeToZero | ClipToShort,
+                            &factor))
+        return false;
+      return SetZoomFactor(factor);
+    }
+    case DepthLimitDispId: {
+      int limit = 0;
+      if (!value.GetInt(limit)) {
+        expected = SFInt;
+        break;
+      }
+      double clipped = limit;
+      GetClippedDouble(context, identifier, dispId, limit, 0, kMaxDepthLimit, &clipped);
+      return SetDepthLimit(static_cast<int>(clipped));
+    }
+    case VisibleDispId:
+    case IndepViewingPlaneDispId:
+    case PassThroughEventsDispId:
+    case ControlBoolDispId: {
+      bool flag = false;
+      if (!value.GetBoolean(flag)) {
+        expected = SFBool;
+        break;
+      }
+      if (dispId == VisibleDispId) return OnSetVisible(flag);
+      if (dispId == IndepViewingPlaneDispId) return OnSetIndepViewingPlane(flag);
+      if (dispId == PassThroughEventsDispId) m_passThroughEvents.SetValue(flag);
+      return true;
+    }
+    case BorderTypeDispId:
+    case ScrollbarTypeDispId: {
+      int kind = 0;
+      KcSFEnum& field = dispId == BorderTypeDispId ? m_borderType : m_scrollbarType;
+      if (!value.GetInt(kind) || !field.SetValue(kind)) {
+        expected = SFEnum;
+        break;
+      }
+      return true;
+    }
+    case TitleDispId:
+    case ToolTipTextDispId: {
+      CString text;
+      if (!value.GetString(text)) {
+        expected = SFString;
+        break;
+      }
+      (dispId == TitleDispId ? m_title : m_toolTipText).SetValue(text);
+      if (dispId == ToolTipTextDispId) SetToolTipText(text);
+      return true;
+    }
+    case FontDispId:
+      // A font is set through its own properties.
+      expected = CFInterface;
+      break;
+    default:
+      if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
+      return false;
+  }
+  if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, dispId, value, expected);
+  return false;
+}
+
+void KcWormholeObj::OnPropertiesComplete(KcPropertyContext* context) {
+  KcControlObj::OnPropertiesComplete(context);
+  KcGraphicCanvas* canvas = GetCanvas();
+  if (canvas != nullptr) UpdateBoundingBox(canvas, 1);
+  if (m_changed && Visible()) NotifyWindow(NotifyRefresh);
+  m_changed = false;
+}
+
+bool KcWormholeObj::GetProperty(LONG dispId, KcFieldVariant& value) {
+  switch (dispId) {
+    case LocationDispId: value.SetPoint(*m_location.GetValue()); return true;
+    case WidthDispId: value.SetFloat(m_width.GetValue()); return true;
+    case HeightDispId: value.SetFloat(m_height.GetValue()); return true;
+    case ToolTipTextDispId: value.SetString(m_toolTipText.GetValue()); return true;
+    case VisibleDispId: value.SetBoolean(Visible()); return true;
+    case DrawingCenterDispId: value.SetPoint(*m_drawingCenter.GetValue()); return true;
+    case ZoomFactorDispId: value.SetPercentage(GetZoomFactor()); return true;
+    case PassThroughEventsDispId: value.SetBoolean(GetPassThroughEvents()); return true;
+    case IndepViewingPlaneDispId: value.SetBoolean(GetIndepViewingPlane()); return true;
+    case DepthLimitDispId: value.SetInt(GetDepthLimit()); return true;
+    case BorderTypeDispId: value.SetEnum(GetBorderType()); return true;
+    case ScrollbarTypeDispId: value.SetEnum(GetScrollbarType()); return true;
+    case TitleDispId: value.SetString(GetTitle()); return true;
+    default: return false;
+  }
+}
+
+bool KcWormholeObj::GetPropertyInfo(KcPropertyInfoDLP* list) {
+  GetPropertySet(list);
+  InitDefaultValues(list);
+  return true;
+}
+
+KiClassInfo* KcWormholeObj::GetClassInfo() { return GetClassInfoStatic(); }
+
+KiClassInfo* KcWormholeObj::GetClassInfoStatic() { return TClassInfoCache<KcWormholeObj>::Instance(); }
+
+void KcWormholeObj::GetPropertySet(KcPropertyInfoDLP* list) {
+  static constexpr tagPROPINITDATA kRows[] = {
+      {IDS_PROP_LOCATION, LocationDispId, SFVec2, VT_VECTOR | VT_R8},
+      {IDS_PROP_WIDTH, WidthDispId, SFFloat, VT_R8},
+      {IDS_PROP_HEIGHT, HeightDispId, SFFloat, VT_R8},
+      {IDS_PROP_TOOLTIP_TEXT, ToolTipTextDispId, SFString, VT_LPSTR},
+      {IDS_PROP_VISIBLE, VisibleDispId, SFBool, VT_BOOL},
+      {IDS_PROP_DRAWING_CENTER, DrawingCenterDispId, SFVec2, VT_VECTOR | VT_R8},
+      {IDS_PROP_ZOOM_FACTOR, ZoomFactorDispId, SFPercentage, VT_R8},
+      {IDS_PROP_PASS_THROUGH_EVENTS, PassThroughEventsDispId, SFBool, VT_BOOL},
+      {IDS_PROP_INDEP_VIEWING_PLANE, IndepViewingPlaneDispId, SFBool, VT_BOOL},
+      {IDS_PROP_DEPTH_LIMIT, DepthLimitDispId, SFInt, VT_I4},
+      {IDS_PROP_BORDER_TYPE, BorderTypeDispId, SFEnum, VT_I4},
+      {IDS_PROP_SCROLLBAR_TYPE, ScrollbarTypeDispId, SFEnum, VT_I4},
+      {IDS_PROP_WINDOW_TITLE, TitleDispId, SFString, VT_LPSTR},
+  };
+  auto* wormhole = new KcWormholeObj(CString(), nullptr, CString(), nullptr);
+  KcSFBool visible(wormhole->Visible());
+  KcFieldVector fields;
+  fields.SetFields(13, &wormhole->m_location, &wormhole->m_width, &wormhole->m_height, &wormhole->m_toolTipText,
+                   &visible, &wormhole->m_drawingCenter, &wormhole->m_zoomFactor, &wormhole->m_passThroughEvents,
+                   &wormhole->m_indepViewingPlane, &wormhole->m_depthLimit, &wormhole->m_borderType,
+                   &wormhole->m_scrollbarType, &wormhole->m_title);
+  LoadPropertyData(kRows, fields, list);
+  wormhole->Release();
+}
+
+// --------------------------------------------------------------- the glyph
+
+void KcWormholeObj::UpdateBoundingBox(KcGraphicCanvas* canvas, int /*full*/) {
+  if (canvas == nullptr) return;
+  // The location is the window's centre, in inches.
+  const KcWPoint centre = *m_location.GetValue();
+  const KcWPoint first(centre.x - m_width.GetValue() / 2.0, centre.y - m_height.GetValue() / 2.0);
+  const KcWPoint second(centre.x + m_width.GetValue() / 2.0, centre.y + m_height.GetValue() / 2.0);
+  KcWPoint a, b;
+  canvas->InchesToWorldPoint(&first, &a, true);
+  canvas->InchesToWorldPoint(&second, &b, true);
+  m_bbox = KcWBox(&a, &b);
+}
