@@ -452,9 +452,8 @@ bool KcODBCWorkbookImport::GetOperatorsODBC() {
 bool KcODBCWorkbookImport::GetBooleanFunctionsODBC() { return false; }
 
 bool KcODBCWorkbookImport::GetGeneralFunctionsODBC() {
-  // Access's function list belongs to the routine readers, which this
-  // library does not have yet; no other DBMS has one here.
-  return false;
+  // Only Access has a function list on this way: its fixed table.
+  return m_eDBMSTypeInUse == MS_ACCESS && GetSystemFunctionsAccess();
 }
 
 bool KcODBCWorkbookImport::GetAggregatesODBC() {

@@ -31,6 +31,7 @@ class KcFKInfoList : public TPtrList<KcFKInfo> {};
 
 class KcODBCWorkbookImport;
 namespace korvane::odbcscan {
+enum class KeSystemFunctions;
 // Builds the relations of foreign-key pair records read from system
 // tables, in order: a pair of sequence "1" starts a relation, the pairs
 // after it join it. With bRookwell tables are found by name alone and the
@@ -173,6 +174,14 @@ class KcODBCWorkbookImport : public KcWorkbookImport {
   bool BuildBooleanFunctionsQuery(CString& sql, KeDBMSType eType);
   bool GetGeneralFunctions();
   bool BuildGeneralFunctionsQuery(CString& sql, KeDBMSType eType);
+  // The fixed system-function tables, appended to the general functions.
+  bool GetSystemFunctionsCUS();
+  bool GetSystemFunctionsCDS();
+  bool GetSystemFunctionsOracle();
+  bool GetSystemFunctionsAmbra();
+  bool GetSystemFunctionsMSSQL();
+  bool GetSystemFunctionsAccess();
+  bool GetGeneralFunctionsRookwell();
 
   // Universal-server type names the driver reports; the Calvera way owns
   // this rule, and until it lands no name is settled here.
@@ -193,6 +202,8 @@ class KcODBCWorkbookImport : public KcWorkbookImport {
   // or 10 per row); bMerge looks a function up before making it.
   void ReadCatalogFunctions(const KcODBCRecordList& rows, KcWorkbookFunctionList& functions, bool bBoolean,
                             bool bMerge);
+  // Appends one fixed system-function table, with its notifications.
+  bool AppendSystemFunctions(korvane::odbcscan::KeSystemFunctions which);
   // Runs one statement of the system-table way into rows.
   void RunNative(const CString& sql, KcODBCRecordList& rows);
   // Runs every text into a result of its own, until stopped or cancelled;
