@@ -21,14 +21,14 @@ constexpr int kObjects = 10000;
 class BenchBox : public KcGraphicObj {
  public:
   BenchBox(KcGraphicCanvas* canvas, const KcWBox& box, COLORREF fill) : KcGraphicObj(canvas) {
-    m_bbox = box;
+    ChangeWorldBox() = box;
     m_corner = box.center();
     SetFillForegroundColor(fill);
   }
   bool GetProperty(LONG, KcFieldVariant&) override { return false; }
   void PerformDraw(KcDrawContext* context) override {
     KcSBox screen;
-    GetCanvas()->Convert(m_bbox, screen);
+    GetCanvas()->Convert(WorldBox(), screen);
     context->Rectangle(screen, *GetBrushObj(), *GetPenObj());
   }
 };

@@ -52,14 +52,14 @@ class BenchBox : public KcGraphicObj {
  public:
   BenchBox(KcGraphicCanvas* canvas, const KcWBox& box, bool ellipse, COLORREF fill)
       : KcGraphicObj(canvas), m_ellipse(ellipse) {
-    m_bbox = box;
+    ChangeWorldBox() = box;
     m_corner = box.center();
     SetFillForegroundColor(fill);
   }
   bool GetProperty(LONG, KcFieldVariant&) override { return false; }
   void PerformDraw(KcDrawContext* context) override {
     KcSBox screen;
-    GetCanvas()->Convert(m_bbox, screen);
+    GetCanvas()->Convert(WorldBox(), screen);
     if (m_ellipse)
       context->Ellipse(screen, *GetBrushObj(), *GetPenObj());
     else

@@ -29,7 +29,7 @@ constexpr int kCount = 10000;
 class End : public KcGraphicObj {
  public:
   End(KcGraphicCanvas* canvas, const KcWBox& box) : KcGraphicObj(canvas) {
-    m_bbox = box;
+    ChangeWorldBox() = box;
     m_corner = box.center();
   }
   bool GetProperty(LONG, KcFieldVariant&) override { return false; }

@@ -34,7 +34,7 @@ using gpk_test::LocatorPassDriver;
 class Box : public KcGraphicObj {
  public:
   Box(KcGraphicCanvas* canvas, const KcWBox& box) : KcGraphicObj(canvas) {
-    m_bbox = box;
+    ChangeWorldBox() = box;
     m_corner = box.center();
   }
   bool GetProperty(LONG, KcFieldVariant&) override { return false; }

@@ -578,11 +578,8 @@ bool KcODBCWorkbookImport::BuildRemoteSynonymQuery(CString& sql, int nDBMS, cons
                                &pSynonym->GetBaseName()})
     if (HasNul(*pText)) return false;
   if (nDBMS == CALVERA) {
-    // The remote prefix names a database (and server) and cannot be a
-    // literal: one holding anything but a plain identifier gets no text.
-    CString prefix = pSynonym->GetBaseDBName();
-    if (!pSynonym->GetBaseServerName().IsEmpty()) prefix += "@" + pSynonym->GetBaseServerName();
-    if (prefix.FindOneOf(" '\";:,()\t\r\n") >= 0) return false;
+    CString prefix;
+    if (!korvane::odbcscan::CalveraRemotePrefix(pSynonym->GetBaseServerName(), pSynonym->GetBaseDBName(), prefix)) return false;
     sql = bRemoteIsCUS ? "SELECT DISTINCT C.COLNAME,  C.COLTYPE, C.COLLENGTH, C.COLMIN, C.COLMAX, C.EXTENDED_ID, C.COLNO FROM "
                        : "SELECT DISTINCT C.COLNAME,  C.COLTYPE, C.COLLENGTH, C.COLMIN, C.COLMAX, C.COLNO FROM ";
     sql += prefix + ":calvera.SYSTABLES T, " + prefix + ":calvera.SYSCOLUMNS C " + "WHERE T.TABID=C.TABID AND ";

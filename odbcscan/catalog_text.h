@@ -30,4 +30,14 @@ inline CString Lit(const CString& name) {
 
 inline bool HasNul(const CString& text) { return text.Find('\0') >= 0; }
 
+// The prefix that names a Calvera database of this or another server
+// ("database" or "database@server"). It is an identifier, not a literal,
+// so a name holding anything but a plain identifier, or no database, gets
+// none.
+inline bool CalveraRemotePrefix(const CString& strServer, const CString& strDatabase, CString& prefix) {
+  prefix = strDatabase;
+  if (!strServer.IsEmpty()) prefix += "@" + strServer;
+  return !strDatabase.IsEmpty() && !HasNul(prefix) && prefix.FindOneOf(" '\";:,()\t\r\n") < 0;
+}
+
 }  // namespace korvane::odbcscan

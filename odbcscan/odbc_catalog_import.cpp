@@ -259,8 +259,6 @@ bool KcODBCWorkbookImport::GetColumnNamesForTableODBC() {
   return !cursor.Failed();
 }
 
-bool KcODBCWorkbookImport::AccountForCUSVariations(KcWorkbookColumn*, const CString&) { return false; }
-
 void KcODBCWorkbookImport::MapDataTypes(KcWorkbookColumn* pColumn, KcWorkbookTable*, short nSqlType,
                                         const CString& strTypeName) {
   const int nPhysical = MapDataType(nSqlType);
@@ -302,7 +300,7 @@ bool KcODBCWorkbookImport::GetTableColumnsODBC(KcWorkbookTable* pTable) {
     pColumn->SetName(strColumn);
     const bool bPrecisionFromSize = m_bCUS && (nSqlType == 2 || nSqlType == 3 || nSqlType == 6);
     pColumn->SetPrecision(static_cast<unsigned long>(bPrecisionFromSize ? lPrecision : lLength));
-    const bool bSettled = m_eDBMSTypeInUse == CALVERA && AccountForCUSVariations(pColumn, strTypeName);
+    const bool bSettled = m_eDBMSTypeInUse == CALVERA && AccountForCUSVariations(pColumn, strTypeName, m_pFallbackTypes.get(), GetDataTypesList());
     if (!bSettled) MapDataTypes(pColumn, pTable, nSqlType, strTypeName);
     if (pColumn->GetDataType() != nullptr && pColumn->GetDataType()->GetTypeGroup() == DTG_NUMERIC)
       pColumn->SetScale(static_cast<WORD>(lScale));
@@ -452,9 +450,8 @@ bool KcODBCWorkbookImport::GetOperatorsODBC() {
 bool KcODBCWorkbookImport::GetBooleanFunctionsODBC() { return false; }
 
 bool KcODBCWorkbookImport::GetGeneralFunctionsODBC() {
-  // Access's function list belongs to the routine readers, which this
-  // library does not have yet; no other DBMS has one here.
-  return false;
+  // Only Access has a function list on this way: its fixed table.
+  return m_eDBMSTypeInUse == MS_ACCESS && GetSystemFunctionsAccess();
 }
 
 bool KcODBCWorkbookImport::GetAggregatesODBC() {

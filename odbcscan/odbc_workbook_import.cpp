@@ -213,6 +213,21 @@ void KcODBCWorkbookImport::ColumnDatatypeSetup(KcWorkbookColumn* pColumn, int nP
       pColumn->SetDataType(pType->Copy(), true, true);
       pColumn->SetExtendedTypeName(pType->GetTypeName());
       bTyped = true;
+    } else if (const int nLow = nCalveraType & 0xFF; nLow >= 19 && nLow <= 23) {
+      // An unnamed set, multiset, list, row or collection: a type of the
+      // column's own, with its components from the attribute catalogue.
+      auto* pType = new KcWorkbookDatatype();
+      CString strTypeName;
+      calvera::ConvertCUSTypeCodeToTypeName(nCalveraType, strTypeName);
+      pType->SetPhysicalCode(nPhysicalCode);
+      pType->SetExtendedId(lExtendedId);
+      pType->SetTypeName(strTypeName);
+      pType->SetGenericCode(calvera::ConvertCUSPhyCodeToGenericCode(nCalveraType, nullptr));
+      pType->SetTypeGroup(calvera::ConvertCUSPhyCodeToTypeGroup(nCalveraType, nullptr));
+      pType->SetLong(pType->GetTypeGroup() == DTG_LONG);
+      GetComplexType(lExtendedId, pType);
+      pColumn->SetDataType(pType, true, false);
+      bTyped = true;
     }
   }
   if (!bTyped) takeType(CreateDataType(nPhysicalCode, false, lExtendedId));
@@ -233,10 +248,4 @@ void KcODBCWorkbookImport::ColumnDatatypeSetup(KcWorkbookColumn* pColumn, int nP
       pColumn->SetIntervalMin(end);
     }
   }
-}
-
-bool KcODBCWorkbookImport::ImportCalveraItems(unsigned short& result) {
-  // The Calvera catalogue reader is not part of this library yet: a Calvera
-  // server is read through the ODBC catalogue functions meanwhile.
-  return ImportODBCItems(result);
 }

@@ -31,6 +31,7 @@ class KcFKInfoList : public TPtrList<KcFKInfo> {};
 
 class KcODBCWorkbookImport;
 namespace korvane::odbcscan {
+enum class KeSystemFunctions;
 // Builds the relations of foreign-key pair records read from system
 // tables, in order: a pair of sequence "1" starts a relation, the pairs
 // after it join it. With bRookwell tables are found by name alone and the
@@ -38,6 +39,23 @@ namespace korvane::odbcscan {
 void BuildRelations(KcODBCWorkbookImport& importer, const KcFKInfoList& pairs, KcWorkbookTableList& tables,
                     bool bRookwell);
 }  // namespace korvane::odbcscan
+
+// A database of another server (or of this one) that a Calvera synonym
+// names, and whether it is a universal server.
+class KcRemoteDatabaseInfo : public CObject {
+ public:
+  KcRemoteDatabaseInfo(const CString& strServer, const CString& strDatabase, bool bCUS)
+      : m_strServerName(strServer), m_strDatabaseName(strDatabase), m_bCUS(bCUS) {}
+  CString m_strServerName;
+  CString m_strDatabaseName;
+  bool m_bCUS = false;
+};
+class KcRemoteDatabaseInfoList : public TPtrList<KcRemoteDatabaseInfo> {};
+
+// The first record of that server and database, ignoring case; null when
+// the list has none.
+KcRemoteDatabaseInfo* FindRemoteDatabaseInfo(const KcRemoteDatabaseInfoList& list, const CString& strServer,
+                                             const CString& strDatabase);
 
 // The three ways of reading a catalogue.
 enum class KeImportWay { ODBC_CATALOG, NATIVE, CALVERA };
@@ -173,10 +191,42 @@ class KcODBCWorkbookImport : public KcWorkbookImport {
   bool BuildBooleanFunctionsQuery(CString& sql, KeDBMSType eType);
   bool GetGeneralFunctions();
   bool BuildGeneralFunctionsQuery(CString& sql, KeDBMSType eType);
+  // The fixed system-function tables, appended to the general functions.
+  bool GetSystemFunctionsCUS();
+  bool GetSystemFunctionsCDS();
+  bool GetSystemFunctionsOracle();
+  bool GetSystemFunctionsAmbra();
+  bool GetSystemFunctionsMSSQL();
+  bool GetSystemFunctionsAccess();
+  bool GetGeneralFunctionsRookwell();
 
-  // Universal-server type names the driver reports; the Calvera way owns
-  // this rule, and until it lands no name is settled here.
-  bool AccountForCUSVariations(KcWorkbookColumn* pColumn, const CString& strTypeName);
+  // The Calvera catalogue way (calvera_import.cpp): named and complex
+  // types of the universal server, keys from constraints and index keys,
+  // remote synonyms.
+  bool GetNamedDataTypes(const KcOwnerInfoList* pOwners, KcWorkbookDatatypeList* pTypes);
+  bool BuildSQLGetNamedDataTypes(const KcOwnerInfoList* pOwners, CString& sql);
+  bool GetDataTypes(const CString& sql, KcWorkbookDatatypeList* pTypes);
+  bool GetComplexDataTypes(KcWorkbookDatatypeList* pTypes);
+  bool GetComplexType(long lExtendedId, KcWorkbookDatatype* pType);
+  bool GetComplexType(const CString& sql, KcWorkbookDatatype* pType);
+  static void BuildSQLGetComplexType(int nExtendedId, CString& sql);
+  static bool DoesExtendedTypeHaveSize(const KcWorkbookDatatype* pType) { return pType->GetExtendedId() == 0; }
+  bool GetTarnlinePrimaryForeignKeys(KcWorkbookTableList& tables, bool bForeignKeys);
+  bool BuildTarnlineSQLGetPrimaryKeys(const KcWorkbookTableList& tables, CString& sql);
+  void BuildTarnlineSQLGetForeignKeys(int nTableId, int nConstraintId, CString& sql);
+  bool GetTarnlineForeignKeys(KcWorkbookTableList& tables, KcWorkbookTable* pPrimaryTable, int nConstraintId,
+                              int nTableId);
+  static void SetTarnlinePrimaryKey(KcWorkbookTable* pTable, const CString& strKeys);
+  static void ParseCUSForeignKeys(const CString& strKeys, KcWorkbookKeyList* pKeys, KcWorkbookTable* pTable);
+  bool DetermineIfRemoteIsCUS(const CString& strServer, const CString& strDatabase);
+  bool DoesTableExist(const CString& strOwner, const CString& strTable);
+  // The text of the owner-name phase of the Calvera way.
+  CString CalveraOwnerNameQuery() const;
+  // Universal-server type names the driver reports (FLOAT, SMALLFLOAT,
+  // SERIAL, three DATETIME ranges), settled from the type list; a new
+  // serial type joins the list and, once, the new-type list.
+  static bool AccountForCUSVariations(KcWorkbookColumn* pColumn, const CString& strTypeName,
+                                      KcWorkbookDatatypeList* pTypes, KcWorkbookDatatypeList* pNewTypes);
 
  private:
   // A catalogue statement kept for the whole run of the ODBC way.
@@ -193,6 +243,8 @@ class KcODBCWorkbookImport : public KcWorkbookImport {
   // or 10 per row); bMerge looks a function up before making it.
   void ReadCatalogFunctions(const KcODBCRecordList& rows, KcWorkbookFunctionList& functions, bool bBoolean,
                             bool bMerge);
+  // Appends one fixed system-function table, with its notifications.
+  bool AppendSystemFunctions(korvane::odbcscan::KeSystemFunctions which);
   // Runs one statement of the system-table way into rows.
   void RunNative(const CString& sql, KcODBCRecordList& rows);
   // Runs every text into a result of its own, until stopped or cancelled;
@@ -210,6 +262,13 @@ class KcODBCWorkbookImport : public KcWorkbookImport {
   CString RookwellOwnerCondition() const;
   CString OracleKindView() const;
   void OracleForeignKeyText(CString& sql, int nFirst, int nLast, bool bChosen);
+
+  // One Calvera synonym, local or remote, as a table of type synonym.
+  KcWorkbookTable* NewSynonymTable(const CString& strOwner, const CString& strName);
+  void ReadCalveraColumn(KcODBCRecordList& rows, int nRow, KcWorkbookTable* pTable, int nName, int nType,
+                         int nLength, int nExtendedId, bool bCUS);
+  bool ReadComplexType(const CString& sql, KcWorkbookDatatype* pType, int nDepth);
+  bool ReadComplexType(long lExtendedId, KcWorkbookDatatype* pType, int nDepth);
 
   void SetupDBMSNameODBC();
   void SetupDBMSVersionODBC();

@@ -2,7 +2,8 @@
 // system-table way. The operators and aggregates come from fixed tables per
 // DBMS; procedures from the catalogues of Calvera, Microsoft SQL Server and
 // Sybase, Oracle and Ambra; functions from the catalogues of Calvera and
-// Ambra. Names from the request enter the texts as quoted literals.
+// Ambra, after the fixed system-function tables (system_functions.h). Names
+// from the request enter the texts as quoted literals.
 #include <algorithm>
 #include <cstdlib>
 #include <span>
@@ -10,6 +11,7 @@
 
 #include "odbcscan/catalog_text.h"
 #include "odbcscan/odbc_workbook_import.h"
+#include "odbcscan/system_functions.h"
 
 namespace {
 
@@ -276,20 +278,74 @@ bool KcODBCWorkbookImport::GetBooleanFunctions() {
   return true;
 }
 
+bool KcODBCWorkbookImport::AppendSystemFunctions(korvane::odbcscan::KeSystemFunctions which) {
+  KcWorkbookFunctionList* pFunctions = GetGeneralFunctionsList();
+  if (pFunctions == nullptr) return false;
+  const korvane::odbcscan::SystemFunctionTable table = korvane::odbcscan::GetSystemFunctionTable(which);
+  StatusDialog(IMPNOTIFY_PROGRESS_START, IMPITEM_GENERAL_FUNCTIONS, table.announced);
+  const CString strOwner;
+  KcWorkbookFunction* pCurrent = nullptr;
+  for (const korvane::odbcscan::SystemFunctionRow& row : table.rows) {
+    const CString strName = row.name;
+    if (pCurrent == nullptr || strName.CompareNoCase(pCurrent->GetName()) != 0) {
+      pCurrent = new KcWorkbookFunction(strOwner, strName);
+      pFunctions->AddTail(pCurrent);
+    }
+    pCurrent->AddFunctionOverload(new KcWorkbookFunctionOverload(row.syntax, row.result));
+    const CString strSyntax = row.syntax;
+    StatusDialog(IMPNOTIFY_GENERAL_FUNCTION, IMPITEM_GENERAL_FUNCTIONS, 0, &strOwner, &strName, &strSyntax, true);
+  }
+  StatusDialog(IMPNOTIFY_PROGRESS_END, IMPITEM_GENERAL_FUNCTIONS, 0);
+  return true;
+}
+
+bool KcODBCWorkbookImport::GetSystemFunctionsCUS() { return AppendSystemFunctions(korvane::odbcscan::KeSystemFunctions::CUS); }
+bool KcODBCWorkbookImport::GetSystemFunctionsCDS() { return AppendSystemFunctions(korvane::odbcscan::KeSystemFunctions::CDS); }
+bool KcODBCWorkbookImport::GetSystemFunctionsOracle() {
+  return AppendSystemFunctions(korvane::odbcscan::KeSystemFunctions::ORACLE);
+}
+bool KcODBCWorkbookImport::GetSystemFunctionsAmbra() {
+  return AppendSystemFunctions(korvane::odbcscan::KeSystemFunctions::AMBRA);
+}
+bool KcODBCWorkbookImport::GetSystemFunctionsMSSQL() {
+  return AppendSystemFunctions(korvane::odbcscan::KeSystemFunctions::MSSQL);
+}
+bool KcODBCWorkbookImport::GetSystemFunctionsAccess() {
+  return AppendSystemFunctions(korvane::odbcscan::KeSystemFunctions::ACCESS);
+}
+bool KcODBCWorkbookImport::GetGeneralFunctionsRookwell() {
+  return AppendSystemFunctions(korvane::odbcscan::KeSystemFunctions::ROOKWELL);
+}
+
 bool KcODBCWorkbookImport::GetGeneralFunctions() {
-  // The fixed system-function tables are not part of this library yet; the
-  // catalogue functions of Calvera and Ambra are read.
+  if (GetGeneralFunctionsList() == nullptr) return false;
+  // The fixed table of the DBMS first; Oracle, Access and Rookwell have
+  // nothing more, the others add what their catalogues list.
+  switch (m_eDBMSTypeInUse) {
+    case ROOKWELL: return GetGeneralFunctionsRookwell();
+    case CALVERA:
+      if (m_bCUS)
+        GetSystemFunctionsCUS();
+      else
+        GetSystemFunctionsCDS();
+      break;
+    case MS_SQL: GetSystemFunctionsMSSQL(); break;
+    case AMBRA: GetSystemFunctionsAmbra(); break;
+    case ORACLE: return GetSystemFunctionsOracle();
+    case MS_ACCESS: return GetSystemFunctionsAccess();
+    default: break;
+  }
+  const bool bMerge = !GetGeneralFunctionsList()->IsEmpty();
   CString sql;
-  if (GetGeneralFunctionsList() == nullptr || !BuildGeneralFunctionsQuery(sql, m_eDBMSTypeInUse)) return false;
+  if (!BuildGeneralFunctionsQuery(sql, m_eDBMSTypeInUse)) return false;
   StatusDialog(IMPNOTIFY_PHASE_START, IMPITEM_GENERAL_FUNCTIONS, 0);
   KcODBCRecordList rows;
   RunNative(sql, rows);
   StatusDialog(IMPNOTIFY_PHASE_QUERIED, IMPITEM_GENERAL_FUNCTIONS, 0);
   if (rows.GetRowCount() > 0) {
     StatusDialog(IMPNOTIFY_PROGRESS_START, IMPITEM_GENERAL_FUNCTIONS, static_cast<unsigned long>(rows.GetRowCount()));
-    ReadCatalogFunctions(rows, *GetGeneralFunctionsList(), false,
-                         m_eDBMSTypeInUse == CALVERA && !GetGeneralFunctionsList()->IsEmpty());
-    StatusDialog(IMPNOTIFY_PROGRESS_END, IMPITEM_GENERAL_FUNCTIONS, 0);
+    ReadCatalogFunctions(rows, *GetGeneralFunctionsList(), false, m_eDBMSTypeInUse == CALVERA && bMerge);
   }
+  StatusDialog(IMPNOTIFY_PROGRESS_END, IMPITEM_GENERAL_FUNCTIONS, 0);
   return true;
 }

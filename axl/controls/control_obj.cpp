@@ -62,7 +62,7 @@ bool KcControlObj::CreateControl() {
   if (m_hostWnd == nullptr || parent == nullptr || parent->GetSafeHwnd() == nullptr) return false;
   if (m_hostWnd->IsLive()) return true;
   KcSBox area;
-  canvas->Convert(m_bbox, area);
+  canvas->Convert(WorldBox(), area);
   const CRect rect(area.left(), area.top(), area.right(), area.bottom());
   if (!m_hostWnd->CreateEx(WS_EX_RIGHT | WS_EX_RTLREADING, nullptr, "", WS_CHILD | WS_CLIPSIBLINGS, rect,
                            parent, 0))

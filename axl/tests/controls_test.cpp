@@ -106,7 +106,7 @@ class WindowingDisplayMgr : public NullDisplayMgr {
 class PlainControl : public KcControlObj {
  public:
   PlainControl(const CString& name, KcGraphicCanvas* canvas, const KcWBox& box) : KcControlObj(name, canvas) {
-    m_bbox = box;
+    ChangeWorldBox() = box;
   }
 };
 

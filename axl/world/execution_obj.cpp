@@ -623,9 +623,9 @@ int KcExecutionObj::UpdateCompositeBox() {
   bool counted = false;
   auto include = [&](const KcWBox& box) {
     if (counted) {
-      m_bbox.include(&box);
+      ChangeWorldBox().include(&box);
     } else {
-      m_bbox = box;
+      ChangeWorldBox() = box;
       counted = true;
     }
   };
@@ -639,7 +639,7 @@ int KcExecutionObj::UpdateCompositeBox() {
     const KcWBox* box = link != nullptr ? link->get_bbox() : nullptr;
     if (box != nullptr) include(*box);
   }
-  m_corner = m_bbox.center();
+  m_corner = WorldBox().center();
   return counted ? 1 : 0;
 }
 
@@ -663,8 +663,8 @@ void KcExecutionObj::UpdateBoundingBox(KcGraphicCanvas*, int full) {
       counted = true;
     }
   }
-  m_bbox = counted ? box : KcWBox(0, 0, 0, 0);
-  m_corner = m_bbox.center();
+  ChangeWorldBox() = counted ? box : KcWBox(0, 0, 0, 0);
+  m_corner = WorldBox().center();
 }
 
 void KcExecutionObj::PerformDraw(KcDrawContext* context) {
@@ -674,7 +674,7 @@ void KcExecutionObj::PerformDraw(KcDrawContext* context) {
   m_displayList.Draw(context);
   UpdateBoundingBox(canvas, 0);
   KcSBox area;
-  canvas->Convert(m_bbox, area);
+  canvas->Convert(WorldBox(), area);
   SetHitTestArea(area);
 }
 

@@ -110,7 +110,7 @@ bool KcAxisObj::LayoutWith(CDC* dc, Make make) {
   auto visitor = make(dc);
   KcWBox box;
   if (visitor == nullptr || !visitor->ComputeBoundingBox(&box)) return false;
-  m_bbox = box;
+  ChangeWorldBox() = box;
   LayoutDone();
   return true;
 }
@@ -132,7 +132,7 @@ void KcAxisObj::DrawWith(KcDrawContext* context, Make make, Walk walk) {
   if (visitor == nullptr) return;
   if (LayoutIsStale() && !LayoutWith(context, make)) return;
   const KcWBox view = m_canvas->GetKorscopeArea();
-  if (m_bbox.Overlaps(&view) == FALSE) return;
+  if (WorldBox().Overlaps(&view) == FALSE) return;
   visitor->DrawAxisLine();
   walk(visitor.get());
 }

@@ -347,18 +347,18 @@ bool KcAxisObj::LayoutIsStale() const {
 void KcAxisObj::LayoutDone() {
   m_needsLayout = false;
   if (m_canvas != nullptr) m_layoutTransformId = m_canvas->GetTransformId();
-  m_corner = m_bbox.center();
+  m_corner = WorldBox().center();
 }
 
 void KcAxisObj::Move(const KcWPoint* offset) {
   if (offset == nullptr) return;
-  m_bbox.Offset(offset);
+  ChangeWorldBox().Offset(offset);
   m_corner.Offset(offset);
   m_worldCenter.Offset(offset);
 }
 
 bool KcAxisObj::Contains(const KcWPoint* point) const {
-  if (point == nullptr || !m_bbox.Contains(point)) return false;
+  if (point == nullptr || !WorldBox().Contains(point)) return false;
   if (m_hitRects.empty() || m_canvas == nullptr) return true;
   KcSPoint screen;
   m_canvas->Convert(*point, screen);
@@ -367,7 +367,7 @@ bool KcAxisObj::Contains(const KcWPoint* point) const {
 }
 
 bool KcAxisObj::Overlaps(const KcWBox* box) const {
-  return box != nullptr && m_bbox.Overlaps(box) != FALSE;
+  return box != nullptr && WorldBox().Overlaps(box) != FALSE;
 }
 
 KcSFEnum KcAxisObj::NamedEnumField(int value, UINT namesId) {

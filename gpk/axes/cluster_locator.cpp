@@ -107,7 +107,7 @@ void KcClusterLocator::PerformDraw(KcDrawContext* context) {
       object->ResetHitTestArea();
   }
   if (m_overlayLinks != nullptr) m_overlayLinks->Draw(context);
-  korvane::layout::SetHitArea(this, m_bbox);
+  korvane::layout::SetHitArea(this, WorldBox());
 }
 
 bool KcClusterLocator::SetPropertyEx(KcPropertyContext* context, const CString& identifier,

@@ -68,10 +68,10 @@ void KcZoomedListLocator::PerformDraw(KcDrawContext* context) {
   for (KcLLItem* item = start; item != nullptr; item = FindPrev(item)) {
     KcGraphicObj* object = item->GetItemObj();
     if (object == nullptr || !DrawItemObj(context, object)) continue;
-    Accumulate(m_bbox, started, object->get_bbox());
+    Accumulate(ChangeWorldBox(), started, object->get_bbox());
   }
-  m_corner = m_bbox.center();
-  korvane::layout::SetHitArea(this, m_bbox);
+  m_corner = WorldBox().center();
+  korvane::layout::SetHitArea(this, WorldBox());
 }
 
 bool KcZoomedListLocator::SetZoomBound(KcPropertyContext* context, const CString& identifier,
@@ -245,8 +245,8 @@ void KcMatrixLocator::OnDataProcessed() {
   m_extent.Offset(&extentOffset);
   const double width = std::max(started ? objects.width() : 0.0, m_extent.width());
   const double height = std::max(started ? objects.height() : 0.0, m_extent.height());
-  m_bbox = KcWBox(plot.left(), plot.top(), plot.left() + width, plot.top() - height);
-  m_corner = m_bbox.center();
+  ChangeWorldBox() = KcWBox(plot.left(), plot.top(), plot.left() + width, plot.top() - height);
+  m_corner = WorldBox().center();
 }
 
 void KcMatrixLocator::OnPropertiesComplete(KcPropertyContext* context) {
@@ -256,7 +256,7 @@ void KcMatrixLocator::OnPropertiesComplete(KcPropertyContext* context) {
 
 void KcMatrixLocator::PerformDraw(KcDrawContext* context) {
   KcListLocator::PerformDraw(context);
-  korvane::layout::SetHitArea(this, m_bbox);
+  korvane::layout::SetHitArea(this, WorldBox());
 }
 
 int KcMatrixLocator::UpdateCompositeBox() {
@@ -264,10 +264,10 @@ int KcMatrixLocator::UpdateCompositeBox() {
   const int answer = KcListLocator::UpdateCompositeBox();
   if (!m_layoutValid) return answer;
   if (answer != 0)
-    m_bbox.include(&m_extent);
+    ChangeWorldBox().include(&m_extent);
   else
-    m_bbox = m_extent;
-  m_corner = m_bbox.center();
+    ChangeWorldBox() = m_extent;
+  m_corner = WorldBox().center();
   return 1;
 }
 
@@ -392,10 +392,10 @@ int KcSpiralLocator::UpdateCompositeBox() {
   KcWBox plot;
   GetPlotAreaWorld(&plot);
   if (KcListLocator::UpdateCompositeBox() != 0)
-    m_bbox.include(&plot);
+    ChangeWorldBox().include(&plot);
   else
-    m_bbox = plot;
-  m_corner = m_bbox.center();
+    ChangeWorldBox() = plot;
+  m_corner = WorldBox().center();
   return 1;
 }
 

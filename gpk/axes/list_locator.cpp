@@ -193,10 +193,10 @@ void KcListLocator::PerformDraw(KcDrawContext* context) {
   for (KcLLItem* item = FindFirst(); item != nullptr; item = FindNext(item)) {
     KcGraphicObj* object = item->GetItemObj();
     if (object == nullptr || !DrawItemObj(context, object)) continue;
-    Accumulate(m_bbox, started, object->get_bbox());
+    Accumulate(ChangeWorldBox(), started, object->get_bbox());
   }
-  m_corner = m_bbox.center();
-  korvane::layout::SetHitArea(this, m_bbox);
+  m_corner = WorldBox().center();
+  korvane::layout::SetHitArea(this, WorldBox());
 }
 
 int KcListLocator::UpdateCompositeBox() {
@@ -205,9 +205,9 @@ int KcListLocator::UpdateCompositeBox() {
   for (KcLLItem* item = FindFirst(); item != nullptr; item = FindNext(item)) {
     KcGraphicObj* object = item->GetItemObj();
     if (object == nullptr || object->UpdateCompositeBox() == 0) continue;
-    Accumulate(m_bbox, started, object->get_bbox());
+    Accumulate(ChangeWorldBox(), started, object->get_bbox());
   }
-  m_corner = m_bbox.center();
+  m_corner = WorldBox().center();
   return started ? 1 : 0;
 }
 
@@ -215,7 +215,7 @@ void KcListLocator::UpdateBoundingBox(KcGraphicCanvas*, int) { UpdateCompositeBo
 
 void KcListLocator::Move(const KcWPoint* offset) {
   if (offset == nullptr) return;
-  m_bbox.Offset(offset);
+  ChangeWorldBox().Offset(offset);
   m_corner.Offset(offset);
   for (KcLLItem* item = FindFirst(); item != nullptr; item = FindNext(item))
     if (KcGraphicObj* object = item->GetItemObj()) object->Move(offset);

@@ -192,7 +192,7 @@ void KcTreeObj::PerformDraw(KcDrawContext* context) {
     if (context->OverlapsInvalidArea(&object->get_bbox())) object->PerformDraw(context);
   }
   if (m_overlayLinks != nullptr) m_overlayLinks->Draw(context);
-  korvane::layout::SetHitArea(this, m_bbox);
+  korvane::layout::SetHitArea(this, WorldBox());
 }
 
 int KcTreeObj::HitTest(const KcSPoint& point, int deep) {
@@ -232,15 +232,15 @@ int KcTreeObj::UpdateCompositeBox() {
   for (KcTLItem* item = FindFirst(); item != nullptr; item = FindNext(item)) {
     KcGraphicObj* object = item->GetItemObj();
     if (object == nullptr || object->UpdateCompositeBox() == 0) continue;
-    Accumulate(m_bbox, started, object->get_bbox());
+    Accumulate(ChangeWorldBox(), started, object->get_bbox());
   }
-  m_corner = m_bbox.center();
+  m_corner = WorldBox().center();
   return started ? 1 : 0;
 }
 
 void KcTreeObj::Move(const KcWPoint* offset) {
   if (offset == nullptr) return;
-  m_bbox.Offset(offset);
+  ChangeWorldBox().Offset(offset);
   m_corner.Offset(offset);
   for (KcTLItem* item = FindFirst(); item != nullptr; item = FindNext(item))
     if (KcGraphicObj* object = item->GetItemObj()) object->Move(offset);
@@ -394,8 +394,8 @@ void KcTreeObj::OnLayoutChange() {
 }
 
 bool KcTreeObj::BoxChanged(const KcWBox& before) const {
-  return before.left() != m_bbox.left() || before.right() != m_bbox.right() ||
-         before.top() != m_bbox.top() || before.bottom() != m_bbox.bottom();
+  return before.left() != WorldBox().left() || before.right() != WorldBox().right() ||
+         before.top() != WorldBox().top() || before.bottom() != WorldBox().bottom();
 }
 
 void KcTreeObj::AfterStateChange(const KcWBox& before) {
@@ -408,7 +408,7 @@ void KcTreeObj::AfterStateChange(const KcWBox& before) {
 
 bool KcTreeObj::OpenItem(KcTLItem* item, bool scroll) {
   if (item == nullptr) return false;
-  const KcWBox before = m_bbox;
+  const KcWBox before = WorldBox();
   if (!item->OnOpen()) return false;
   if (scroll) ScrollIntoView(item, kScrollMargin, kScrollMargin);
   AfterStateChange(before);
@@ -417,7 +417,7 @@ bool KcTreeObj::OpenItem(KcTLItem* item, bool scroll) {
 
 bool KcTreeObj::CloseItem(KcTLItem* item) {
   if (item == nullptr) return false;
-  const KcWBox before = m_bbox;
+  const KcWBox before = WorldBox();
   if (!item->OnClose()) return false;
   if (m_focus != nullptr && m_focus->GetParent() == item) SetFocusItem(item, false);
   std::vector<KcTLItem*> children;

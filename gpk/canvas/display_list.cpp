@@ -10,30 +10,30 @@ KcDisplayList& KcDisplayList::operator=(const KcDisplayList& other) {
   m_objects = other.m_objects;
   m_visible = other.m_visible;
   m_selectable = other.m_selectable;
-  KcHitTestIndex::NoteChange();
+  KcHitTestIndex::NoteListChange();
   return *this;
 }
 
 void KcDisplayList::Clear() {
   m_objects.RemoveAll();
-  KcHitTestIndex::NoteChange();
+  KcHitTestIndex::NoteListChange();
 }
 
 void KcDisplayList::AddObj(KcGraphicObj* object) {
   m_objects.AddTail(object);
-  KcHitTestIndex::NoteChange();
+  KcHitTestIndex::NoteListChange();
 }
 
 void KcDisplayList::Load(const KcGraphicObjDLP* objects) {
   if (objects == nullptr) return;
   for (POSITION position = objects->GetHeadPosition(); position != nullptr;)
     m_objects.AddTail(objects->GetNext(position));
-  KcHitTestIndex::NoteChange();
+  KcHitTestIndex::NoteListChange();
 }
 
 void KcDisplayList::RemoveObj(KcGraphicObj* object) {
   m_objects.Remove(object);
-  KcHitTestIndex::NoteChange();
+  KcHitTestIndex::NoteListChange();
 }
 
 bool KcDisplayList::ContainsObj(const KcGraphicObj* object) const {

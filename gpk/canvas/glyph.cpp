@@ -189,7 +189,7 @@ int KcGlyph::Intersects(const KcSBox& box) {
   m_canvas->Convert(KcSPoint(box.left(), box.top()), corner1);
   m_canvas->Convert(KcSPoint(box.right(), box.bottom()), corner2);
   const KcWBox world(&corner1, &corner2);
-  return m_bbox.Overlaps(&world) ? 1 : 0;
+  return WorldBox().Overlaps(&world) ? 1 : 0;
 }
 
 CRgn* KcGlyph::CreateRgn() { return nullptr; }
@@ -212,14 +212,14 @@ KcShapeOutline* KcGlyph::CreateShapeOutline() const {
   if (m_canvas == nullptr) return nullptr;
   // Scaled, as the outline is drawn back through the inch scale factors.
   KcWBox inches;
-  m_canvas->WorldBoxToInches(&m_bbox, &inches, true);
+  m_canvas->WorldBoxToInches(&WorldBox(), &inches, true);
   return new KcOutlineRect(inches);
 }
 
 void KcGlyph::DrawSelectionHighlight(unsigned flags, CDC* dc) const {
   if (m_canvas == nullptr) return;
   KcSBox box;
-  m_canvas->Convert(m_bbox, box);
+  m_canvas->Convert(WorldBox(), box);
   DrawSelectionRect(box, flags, dc);
 }
 
@@ -315,4 +315,9 @@ CString KcGlyph::getGlyphTypeName(KeGlyphType type) {
       return "crosstab";
   }
   return "!!! UnknownGlyphType !!! ";
+}
+
+KcWBox& KcGlyph::ChangeWorldBox() {
+  KcHitTestIndex::NoteWorldChange();
+  return m_bbox;
 }

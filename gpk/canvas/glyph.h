@@ -239,14 +239,18 @@ class KcGlyph : public KcPropertyTarget {
   ToolTipCB m_toolTipCB = nullptr;
   MouseEventCB m_mouseEventCB = nullptr;
   KcGlyphConnectionPoint m_connectionPoint;
-  // Kept up to date by the subclasses.
-  KcWBox m_bbox;
+  // The world box, kept up to date by the subclasses: read through
+  // WorldBox, changed only through ChangeWorldBox, which tells the hit-test
+  // index that world boxes moved before the caller writes.
+  const KcWBox& WorldBox() const { return m_bbox; }
+  KcWBox& ChangeWorldBox();
   KcSBox m_hitTestBox;
   LONG m_hitTestBoxSet = 0;
   KcSFString m_toolTipText;
 
  private:
   std::atomic<ULONG> m_refCount{1};
+  KcWBox m_bbox;
 };
 
 // Glyphs by name, holding one reference on each.

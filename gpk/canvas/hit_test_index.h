@@ -17,12 +17,14 @@
 // drawing sets it. An index whose stamp is old collects the objects' boxes
 // again before answering, and builds its tree again only when they differ.
 //
-// Area selection asks for world boxes, which objects change in place (moved,
-// resized, laid out) without telling anyone, so they are read afresh on
-// every query: the index serves it its table of the list's objects, kept
-// true by the same stamp, and rules out the objects that are hidden or whose
-// world box neither meets nor lies inside the area, the same tests the
-// selection makes before it looks at an object's children.
+// Area selection asks by world boxes, through a second tree over the
+// objects' world boxes. Glyphs change their world boxes only through
+// KcGlyph::ChangeWorldBox, which bumps a world stamp, and display lists bump
+// a list stamp (NoteListChange); the area tree is built again when either
+// moved, whatever drawing did to the device boxes. The tree rules out the
+// objects whose world box can neither meet nor lie inside the area (with the
+// world tolerance's margin); hidden objects and the exact tests of the
+// selection are left to the query, so the answers are those of the walk.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +40,11 @@ class KcHitTestIndex {
  public:
   // Marks every index out of date.
   static void NoteChange();
+  // The objects of a display list changed (added, removed, reordered):
+  // both the point and the area queries look again.
+  static void NoteListChange();
+  // A glyph's world box is about to change (KcGlyph::ChangeWorldBox).
+  static void NoteWorldChange();
 
   // Fills `candidates` (cleared first) with the objects of the list that may
   // be hit at the point, from the top of the list down; refreshes first when
@@ -64,8 +71,18 @@ class KcHitTestIndex {
     LONG left, top, right, bottom;
   };
 
+  // A world box by its lowest and highest values, and its place.
+  struct WorldEntry {
+    double left, top, right, bottom;
+    uint32_t order;
+  };
+  struct WorldNode {
+    double left, top, right, bottom;
+  };
+
   void Refresh(const KcGraphicObjDLP& objects);
   void Build();
+  void RefreshArea(const KcGraphicObjDLP& objects);
 
   uint64_t m_stamp = 0;
   // By place in the list; null entries stay null.
@@ -86,4 +103,13 @@ class KcHitTestIndex {
   };
   std::vector<uint32_t> m_found;
   std::vector<Step> m_stack;
+
+  // The area tree, its table of the list's objects and its stamps.
+  uint64_t m_areaListStamp = 0;
+  uint64_t m_areaWorldStamp = 0;
+  std::vector<KcGraphicObj*> m_areaObjects;
+  // Places of objects whose world box has no finite bounds, ascending.
+  std::vector<uint32_t> m_areaAlways;
+  std::vector<WorldEntry> m_worldLeaves;
+  std::vector<std::vector<WorldNode>> m_worldLevels;
 };

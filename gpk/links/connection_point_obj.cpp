@@ -31,7 +31,7 @@ bool IsLocation(int location) { return location >= AttachTopLeft && location <= 
 // ----------------------------------------------------------------- the base
 
 KcConnectionPointObj::KcConnectionPointObj(KcGraphicCanvas* canvas) : KcGraphicObj(canvas) {
-  m_bbox = KcWBox(0, 0, 0, 0);
+  ChangeWorldBox() = KcWBox(0, 0, 0, 0);
 }
 
 KcConnectionPointObj::~KcConnectionPointObj() {
@@ -53,7 +53,7 @@ void KcConnectionPointObj::HoldLink(KcLinkObj* link) {
 bool KcConnectionPointObj::SetWorldLocation(const KcWPoint* point) {
   if (point == nullptr) return false;
   m_corner = *point;
-  m_bbox = KcWBox(point, point);
+  ChangeWorldBox() = KcWBox(point, point);
   return true;
 }
 
@@ -63,16 +63,16 @@ bool KcConnectionPointObj::SetLocation(KcPropertyContext* context, const KcWPoin
   KcWPoint world = *point;
   if (context == nullptr || !context->TransformToWorld(m_canvas, point, &world, true))
     return false;
-  const double halfWidth = (m_bbox.right() - m_bbox.left()) / 2;
-  const double halfHeight = (m_bbox.upper() - m_bbox.lower()) / 2;
-  m_bbox.Set(world.x - halfWidth, world.y - halfHeight, world.x + halfWidth, world.y + halfHeight);
+  const double halfWidth = (WorldBox().right() - WorldBox().left()) / 2;
+  const double halfHeight = (WorldBox().upper() - WorldBox().lower()) / 2;
+  ChangeWorldBox().Set(world.x - halfWidth, world.y - halfHeight, world.x + halfWidth, world.y + halfHeight);
   m_corner = world;
   return true;
 }
 
 void KcConnectionPointObj::Move(const KcWPoint* offset) {
   if (offset == nullptr) return;
-  m_bbox.Offset(offset);
+  ChangeWorldBox().Offset(offset);
   m_corner.Set(m_corner.x + offset->x, m_corner.y + offset->y);
 }
 

@@ -24,7 +24,7 @@ constexpr tagPROPINITDATA kLabelSlotRow = {IDS_PROP_LABEL, KcDataBarObj::SlotDis
 
 void KcDataRectObj::PlaceDataBox(const KcWBox& box) {
   m_innerBox = box;
-  m_bbox = box;
+  ChangeWorldBox() = box;
   m_corner = box.center();
 }
 

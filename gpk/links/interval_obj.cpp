@@ -57,8 +57,8 @@ void KcIntervalObj::OnPropertiesComplete(KcPropertyContext* context) {
     context->TransformToWorld(m_canvas, &second, &second, true);
     for (KcWPoint& price : prices) context->TransformToWorld(m_canvas, &price, &price, false);
   }
-  m_bbox = KcWBox(&first, &second);
-  m_corner = m_bbox.center();
+  ChangeWorldBox() = KcWBox(&first, &second);
+  m_corner = WorldBox().center();
   m_centerX = (first.x + second.x) * 0.5;
   m_openY = prices[0].y;
   m_highY = prices[1].y;
@@ -68,7 +68,7 @@ void KcIntervalObj::OnPropertiesComplete(KcPropertyContext* context) {
 
 void KcIntervalObj::Move(const KcWPoint* offset) {
   if (offset == nullptr) return;
-  m_bbox.Offset(offset);
+  ChangeWorldBox().Offset(offset);
   m_corner.Offset(offset);
   // The cached positions move too, so the bar draws and hits where it is.
   m_centerX += offset->x;
@@ -81,7 +81,7 @@ void KcIntervalObj::Move(const KcWPoint* offset) {
 void KcIntervalObj::PerformDraw(KcDrawContext*) {
   if (m_canvas == nullptr) return;
   KcSBox box;
-  m_canvas->Convert(m_bbox, box);
+  m_canvas->Convert(WorldBox(), box);
   SetHitTestArea(box);
 }
 
@@ -89,8 +89,8 @@ void KcIntervalObj::DevicePoints(KcSPoint& low, KcSPoint& high, KcSPoint& open,
                                  KcSPoint& close) const {
   m_canvas->Convert(KcWPoint(m_centerX, m_lowY), low);
   m_canvas->Convert(KcWPoint(m_centerX, m_highY), high);
-  m_canvas->Convert(KcWPoint(m_bbox.left(), m_openY), open);
-  m_canvas->Convert(KcWPoint(m_bbox.right(), m_closeY), close);
+  m_canvas->Convert(KcWPoint(WorldBox().left(), m_openY), open);
+  m_canvas->Convert(KcWPoint(WorldBox().right(), m_closeY), close);
 }
 
 bool KcIntervalObj::SetIntervalProperty(KcPropertyContext* context, const CString& identifier,
@@ -422,8 +422,8 @@ KiClassInfo* KcCandleBarObj::GetClassInfoStatic() {
 KcSBox KcCandleBarObj::BodyBox() const {
   KcSPoint open;
   KcSPoint close;
-  m_canvas->Convert(KcWPoint(m_bbox.left(), m_openY), open);
-  m_canvas->Convert(KcWPoint(m_bbox.right(), m_closeY), close);
+  m_canvas->Convert(KcWPoint(WorldBox().left(), m_openY), open);
+  m_canvas->Convert(KcWPoint(WorldBox().right(), m_closeY), close);
   return KcSBox(&open, &close);
 }
 

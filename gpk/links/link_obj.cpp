@@ -253,9 +253,9 @@ void KcLinkObj::PlotLine(KcGraphicCanvas* canvas) {
 
 const KcWBox* KcLinkObj::get_bbox() {
   if (m_plotted == 0) PlotLine(m_canvas);
-  m_bbox = KcWBox(&m_fromWorld, &m_toWorld);
-  if (m_label != nullptr) m_bbox.include(&m_label->get_bbox());
-  return &m_bbox;
+  ChangeWorldBox() = KcWBox(&m_fromWorld, &m_toWorld);
+  if (m_label != nullptr) ChangeWorldBox().include(&m_label->get_bbox());
+  return &WorldBox();
 }
 
 int KcLinkObj::GetClientPoints(KcCPointArray& points) const {
@@ -291,7 +291,7 @@ void KcLinkObj::UpdateHitTestArea() {
   const KcSBox area(box.left() - half, box.top() - half, box.right() + width - half,
                     box.bottom() + width - half);
   SetHitTestArea(area);
-  m_canvas->Convert(area, m_bbox);
+  m_canvas->Convert(area, ChangeWorldBox());
 }
 
 // ------------------------------------------------------------------ drawing

@@ -219,9 +219,9 @@ void KcPieSliceLocator::OnDataProcessed() {
       }
     }
     object->UpdateCompositeBox();
-    Accumulate(m_bbox, started, object->get_bbox());
+    Accumulate(ChangeWorldBox(), started, object->get_bbox());
   }
-  m_corner = m_bbox.center();
+  m_corner = WorldBox().center();
 }
 
 // ------------------------------------------------------- graphic-object side
@@ -253,7 +253,7 @@ void KcPieSliceLocator::PerformDraw(KcDrawContext* context) {
   SortObjects(slices, others);
   slices.Draw(context);
   others.Draw(context);
-  korvane::layout::SetHitArea(this, m_bbox);
+  korvane::layout::SetHitArea(this, WorldBox());
 }
 
 bool KcPieSliceLocator::Traverse(KcGlyphVisitor* visitor) {

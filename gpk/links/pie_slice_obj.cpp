@@ -126,8 +126,8 @@ void KcPieSliceObj::UpdateCacheValues(KcPropertyContext* context) {
   else if (m_singleSlice && m_angleEnd - m_angleStart < 1e-6)
     m_angleEnd += TwoPi();
   const double r = std::max(m_radiusStart, m_radiusEnd);
-  m_bbox = KcWBox(m_center.x - r, m_center.y - r, m_center.x + r, m_center.y + r);
-  m_corner = m_bbox.center();
+  ChangeWorldBox() = KcWBox(m_center.x - r, m_center.y - r, m_center.x + r, m_center.y + r);
+  m_corner = WorldBox().center();
 }
 
 int KcPieSliceObj::GetPolygonPoints(KcCPointArray& points, bool computeBox) {
@@ -162,8 +162,8 @@ int KcPieSliceObj::GetPolygonPoints(KcCPointArray& points, bool computeBox) {
     if (computeBox) box.include(&world);
   }
   if (computeBox) {
-    m_bbox = box;
-    korvane::layout::SetHitArea(this, m_bbox);
+    ChangeWorldBox() = box;
+    korvane::layout::SetHitArea(this, WorldBox());
   }
   return count;
 }
@@ -172,7 +172,7 @@ void KcPieSliceObj::PerformDraw(KcDrawContext* context) {
   KcCPointArray points;
   if (GetPolygonPoints(points, true) <= 0) return;
   context->Polygon(&points, *GetBrushObj(), *GetPenObj());
-  korvane::layout::SetHitArea(this, m_bbox);
+  korvane::layout::SetHitArea(this, WorldBox());
 }
 
 CRgn* KcPieSliceObj::CreateRgn() {
@@ -186,7 +186,7 @@ CRgn* KcPieSliceObj::CreateRgn() {
 
 void KcPieSliceObj::Move(const KcWPoint* offset) {
   if (offset == nullptr) return;
-  m_bbox.Offset(offset);
+  ChangeWorldBox().Offset(offset);
   m_corner.Offset(offset);
   for (KcWPoint* point : {&m_center, &m_arcStart, &m_arcEnd, &m_arcCenter}) point->Offset(offset);
 }

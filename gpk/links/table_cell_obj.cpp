@@ -282,16 +282,16 @@ void KcTableCellObj::SetCellRect(const KcWBox& box, double inset) {
     for (POSITION position = m_children->GetHeadPosition(); position != nullptr;)
       if (KcGraphicObj* child = m_children->GetNext(position)) child->Move(&offset);
   }
-  m_bbox = box;
+  ChangeWorldBox() = box;
   m_corner = box.center();
   m_inset = inset;
   m_cellRectSet = true;
-  korvane::layout::SetHitArea(this, m_bbox);
+  korvane::layout::SetHitArea(this, WorldBox());
 }
 
 void KcTableCellObj::PerformDraw(KcDrawContext* context) {
   KcSBox area;
-  if (m_canvas != nullptr) m_canvas->Convert(m_bbox, area);
+  if (m_canvas != nullptr) m_canvas->Convert(WorldBox(), area);
   SetHitTestArea(area);
   DrawGridBorder(context, m_canvas, area,
                  {m_borderType.GetValue(), m_borderWidth, m_borderColor.GetValue(),
@@ -481,8 +481,8 @@ void KcTableRowObj::PositionCells(double left, double top, int row,
     }
     x = x2 + gap;
   }
-  m_bbox = KcWBox(left, top, x2, lowest);
-  m_corner = m_bbox.center();
+  ChangeWorldBox() = KcWBox(left, top, x2, lowest);
+  m_corner = WorldBox().center();
   m_positioned = true;
-  korvane::layout::SetHitArea(this, m_bbox);
+  korvane::layout::SetHitArea(this, WorldBox());
 }

@@ -122,17 +122,17 @@ int KcTableLocator::UpdateCompositeBox() {
   const int answer = KcListLocator::UpdateCompositeBox();
   if (!ExtentCounts()) return answer;
   if (answer != 0)
-    m_bbox.include(&m_extent);
+    ChangeWorldBox().include(&m_extent);
   else
-    m_bbox = m_extent;
-  m_corner = m_bbox.center();
+    ChangeWorldBox() = m_extent;
+  m_corner = WorldBox().center();
   return 1;
 }
 
 void KcTableLocator::PerformDraw(KcDrawContext* context) {
   KcListLocator::PerformDraw(context);
   if (!ExtentCounts()) return;
-  m_bbox.include(&m_extent);
-  m_corner = m_bbox.center();
-  korvane::layout::SetHitArea(this, m_bbox);
+  ChangeWorldBox().include(&m_extent);
+  m_corner = WorldBox().center();
+  korvane::layout::SetHitArea(this, WorldBox());
 }

@@ -341,7 +341,7 @@ void KcBoundedTextObj::Move(const KcWPoint* offset) {
   }
   KcGraphicObj::Move(offset);
   if (offset == nullptr) return;
-  m_bbox.Offset(offset);
+  ChangeWorldBox().Offset(offset);
   m_corner.Set(m_corner.x + offset->x, m_corner.y + offset->y);
   m_textBox.Offset(offset);
   m_worldLocation.Set(m_worldLocation.x + offset->x, m_worldLocation.y + offset->y);
@@ -350,8 +350,8 @@ void KcBoundedTextObj::Move(const KcWPoint* offset) {
 
 int KcBoundedTextObj::UpdateCompositeBox() {
   if (!Visible() || Ignore()) return 0;
-  m_bbox = m_textBox;
-  m_corner = m_bbox.center();
+  ChangeWorldBox() = m_textBox;
+  m_corner = WorldBox().center();
   return 1;
 }
 
@@ -375,10 +375,10 @@ void KcBoundedTextObj::PerformDraw(KcDrawContext* context) {
   if (m_border != nullptr) m_border->ResetHitTestArea();
   if (m_border != nullptr && m_border->Visible() && !m_border->Ignore()) {
     m_border->PerformDraw(context);
-    m_bbox = m_border->get_bbox();
-    m_bbox.include(&m_textBox);
+    ChangeWorldBox() = m_border->get_bbox();
+    ChangeWorldBox().include(&m_textBox);
   } else {
-    m_bbox = m_textBox;
+    ChangeWorldBox() = m_textBox;
   }
 
   const CRect clip = ToDevice(m_textBox);
@@ -411,8 +411,8 @@ void KcBoundedTextObj::PerformDraw(KcDrawContext* context) {
   if (oldFont != nullptr) context->SelectObject(oldFont);
   context->SetBkMode(oldMode);
   context->SetTextColor(oldColor);
-  m_corner = m_bbox.center();
-  SetHitTestArea(ToDevice(m_bbox));
+  m_corner = WorldBox().center();
+  SetHitTestArea(ToDevice(WorldBox()));
 }
 
 int KcBoundedTextObj::HitTest(const KcSPoint& point, int tolerance) {

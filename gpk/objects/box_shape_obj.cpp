@@ -69,25 +69,25 @@ void KcBoxShapeObj::OnPropertiesComplete(KcPropertyContext* context) {
 void KcBoxShapeObj::PlaceInnerBox(const KcWBox& box) {
   m_innerBox = box;
   if (Shadowed()) {
-    m_bbox = KcWBox(box.left(), box.upper(), box.right() + m_shadowOffset.x,
-                    box.lower() - m_shadowOffset.y);
+    ChangeWorldBox() = KcWBox(box.left(), box.upper(), box.right() + m_shadowOffset.x,
+                          box.lower() - m_shadowOffset.y);
   } else {
-    m_bbox = box;
+    ChangeWorldBox() = box;
   }
-  m_corner = m_bbox.center();
+  m_corner = WorldBox().center();
 }
 
 void KcBoxShapeObj::Move(const KcWPoint* offset) {
   KcGraphicObj::Move(offset);
   if (offset == nullptr) return;
   m_innerBox.Offset(offset);
-  m_bbox.Offset(offset);
+  ChangeWorldBox().Offset(offset);
   m_corner.Set(m_corner.x + offset->x, m_corner.y + offset->y);
 }
 
 bool KcBoxShapeObj::GetShadowSBox(KcSBox& box) const {
   if (m_canvas == nullptr) return false;
-  const KcWPoint shift(m_bbox.right() - m_innerBox.right(), m_bbox.lower() - m_innerBox.lower());
+  const KcWPoint shift(WorldBox().right() - m_innerBox.right(), WorldBox().lower() - m_innerBox.lower());
   KcWBox shadow = m_innerBox;
   shadow.Offset(&shift);
   m_canvas->Convert(shadow, box);

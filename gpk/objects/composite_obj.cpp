@@ -113,13 +113,13 @@ int KcCompositeObj::UpdateCompositeBox() {
     if (child == nullptr) break;
     if (child->UpdateCompositeBox() == 0) continue;
     if (counted) {
-      m_bbox.include(&child->get_bbox());
+      ChangeWorldBox().include(&child->get_bbox());
     } else {
-      m_bbox = child->get_bbox();
+      ChangeWorldBox() = child->get_bbox();
       counted = true;
     }
   }
-  m_corner = m_bbox.center();
+  m_corner = WorldBox().center();
   return counted ? 1 : 0;
 }
 
@@ -127,17 +127,17 @@ void KcCompositeObj::UpdateBoundingBox(KcGraphicCanvas*, int full) {
   if (full != 0) {
     UpdateCompositeBox();
   } else if (m_children != nullptr) {
-    m_children->ComputeBoundingBox(m_bbox);
-    m_corner = m_bbox.center();
+    m_children->ComputeBoundingBox(ChangeWorldBox());
+    m_corner = WorldBox().center();
   }
   if (m_canvas == nullptr) return;
   KcSBox area;
-  m_canvas->Convert(m_bbox, area);
+  m_canvas->Convert(WorldBox(), area);
   SetHitTestArea(area);
 }
 
 void KcCompositeObj::Move(const KcWPoint* offset) {
-  m_bbox.Offset(offset);
+  ChangeWorldBox().Offset(offset);
   m_corner.Offset(offset);
   if (m_children == nullptr) return;
   for (POSITION position = m_children->GetHeadPosition(); position != nullptr;) {

@@ -37,7 +37,7 @@ void KcEllipseObj::DrawShadow(KcDrawContext* context) {
 CRgn* KcEllipseObj::CreateRgn() {
   if (m_canvas == nullptr) return nullptr;
   KcSBox box;
-  m_canvas->Convert(m_bbox, box);
+  m_canvas->Convert(WorldBox(), box);
   auto region = std::make_unique<CRgn>();
   if (!region->CreateEllipticRgn(box.left(), box.top(), box.right(), box.bottom())) return nullptr;
   return region.release();
@@ -46,7 +46,7 @@ CRgn* KcEllipseObj::CreateRgn() {
 KcShapeOutline* KcEllipseObj::CreateShapeOutline() const {
   if (m_canvas == nullptr) return nullptr;
   KcWBox inches;
-  m_canvas->WorldBoxToInches(&m_bbox, &inches, true);
+  m_canvas->WorldBoxToInches(&WorldBox(), &inches, true);
   return new KcOutlineEllipse(inches);
 }
 

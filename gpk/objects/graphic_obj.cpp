@@ -32,7 +32,7 @@ void KcGraphicObj::CopyGraphicSettings(const KcGraphicObj& other) {
   m_flags = other.m_flags;
   m_pen = other.m_pen;
   m_brush = other.m_brush;
-  m_bbox = other.m_bbox;
+  ChangeWorldBox() = other.WorldBox();
   m_corner = other.m_corner;
   SetToolTipText(other.GetToolTipText());
 }
@@ -169,7 +169,7 @@ void KcGraphicObj::Move(const KcWPoint*) {}
 
 void KcGraphicObj::GetFullBoundingBox(KcWBox* box, bool withLinks) {
   UpdateBoundingBox(m_canvas, 0);
-  *box = m_bbox;
+  *box = WorldBox();
   if (!withLinks || m_links == nullptr) return;
   for (KcLinkObjDLPiter it(m_links); !it.IsDone(); it.Next()) {
     KcLinkObj* link = it.CurrentItem();
@@ -177,14 +177,14 @@ void KcGraphicObj::GetFullBoundingBox(KcWBox* box, bool withLinks) {
   }
 }
 
-double KcGraphicObj::GetBaseline(CDC*) const { return m_bbox.lower(); }
+double KcGraphicObj::GetBaseline(CDC*) const { return WorldBox().lower(); }
 
 bool KcGraphicObj::Contains(const KcWPoint* point) const {
-  return point != nullptr && m_bbox.Contains(point);
+  return point != nullptr && WorldBox().Contains(point);
 }
 
 bool KcGraphicObj::Overlaps(const KcWBox* box) const {
-  return box == nullptr || m_bbox.Overlaps(box);
+  return box == nullptr || WorldBox().Overlaps(box);
 }
 
 void KcGraphicObj::GetAttachPoint(KeAttachLoc location, KcSPoint& point, const CRgn* region) {
@@ -194,7 +194,7 @@ void KcGraphicObj::GetAttachPoint(KeAttachLoc location, KcSPoint& point, const C
     region = ownRegion.get();
   }
   KcWPoint world;
-  KcLinkObj::GetAttachPoint(location, m_bbox, world);
+  KcLinkObj::GetAttachPoint(location, WorldBox(), world);
   if (m_canvas == nullptr) return;
   KcSPoint attach;
   m_canvas->Convert(world, attach);
@@ -203,13 +203,13 @@ void KcGraphicObj::GetAttachPoint(KeAttachLoc location, KcSPoint& point, const C
     return;
   }
   KcSPoint centre;
-  m_canvas->Convert(m_bbox.center(), centre);
+  m_canvas->Convert(WorldBox().center(), centre);
   m_canvas->FindEdgeOfRegion(point, attach, centre, region);
 }
 
 void KcGraphicObj::GetAttachPoint(KeAttachLoc location, KcWPoint& point, const CRgn* region) {
   if (m_canvas == nullptr) {
-    KcLinkObj::GetAttachPoint(location, m_bbox, point);
+    KcLinkObj::GetAttachPoint(location, WorldBox(), point);
     return;
   }
   KcSPoint device;

@@ -163,7 +163,7 @@ class KcGraphicObj : public KcGlyph {
   COLORREF GetLineColor() const { return m_pen.GetLineColor(); }
   KeLineType GetLineType() const { return m_pen.GetLineType(); }
   double GetLineWidth() const { return m_pen.GetLineWidth(); }
-  KcWPoint GetCenterPoint() const { return m_bbox.center(); }
+  KcWPoint GetCenterPoint() const { return WorldBox().center(); }
   // May be null: made by the first AddLink.
   KcLinkObjDLP* get_links() const { return m_links; }
 

@@ -208,8 +208,8 @@ void KcLineObj::UpdateBoxs() {
   region->GetRgnBox(&rect);
   const KcSBox box(rect.left, rect.top, rect.right, rect.bottom);
   SetHitTestArea(box);
-  m_canvas->Convert(box, m_bbox);
-  m_corner = m_bbox.center();
+  m_canvas->Convert(box, ChangeWorldBox());
+  m_corner = WorldBox().center();
 }
 
 void KcLineObj::Move(const KcWPoint* offset) {
@@ -218,7 +218,7 @@ void KcLineObj::Move(const KcWPoint* offset) {
   m_endArrowhead->Move(offset);
   m_startWorld.Set(m_startWorld.x + offset->x, m_startWorld.y + offset->y);
   m_endWorld.Set(m_endWorld.x + offset->x, m_endWorld.y + offset->y);
-  m_bbox.Offset(offset);
+  ChangeWorldBox().Offset(offset);
   m_corner.Set(m_corner.x + offset->x, m_corner.y + offset->y);
 }
 

@@ -68,10 +68,10 @@ bool KcMarkerObj::SetLocation(KcPropertyContext* context, const KcWPoint& locati
   KcWPoint world = location;
   if (context != nullptr && m_canvas != nullptr)
     context->TransformToWorld(m_canvas, &location, &world, true);
-  const double halfWidth = m_bbox.width() / 2.0;
-  const double halfHeight = m_bbox.height() / 2.0;
+  const double halfWidth = WorldBox().width() / 2.0;
+  const double halfHeight = WorldBox().height() / 2.0;
   m_corner = world;
-  m_bbox.Set(world.x - halfWidth, world.y - halfHeight, world.x + halfWidth, world.y + halfHeight);
+  ChangeWorldBox().Set(world.x - halfWidth, world.y - halfHeight, world.x + halfWidth, world.y + halfHeight);
   return true;
 }
 
@@ -100,7 +100,7 @@ void KcMarkerObj::UpdateSize() {
     halfWidth /= m_canvas->get_x_transform();
     halfHeight /= m_canvas->get_y_transform();
   }
-  m_bbox.Set(m_corner.x - halfWidth, m_corner.y - halfHeight, m_corner.x + halfWidth,
+  ChangeWorldBox().Set(m_corner.x - halfWidth, m_corner.y - halfHeight, m_corner.x + halfWidth,
              m_corner.y + halfHeight);
 }
 
@@ -113,7 +113,7 @@ void KcMarkerObj::SetColor(COLORREF color) {
 void KcMarkerObj::Move(const KcWPoint* offset) {
   KcGraphicObj::Move(offset);
   if (offset == nullptr) return;
-  m_bbox.Offset(offset);
+  ChangeWorldBox().Offset(offset);
   m_corner.Set(m_corner.x + offset->x, m_corner.y + offset->y);
 }
 
@@ -236,7 +236,7 @@ void KcMarkerObj::DrawThinPlus(CDC* dc, const CRect& box) const {
 void KcMarkerObj::PerformDraw(KcDrawContext* context) {
   if (m_canvas == nullptr || context == nullptr) return;
   KcSBox device;
-  m_canvas->Convert(m_bbox, device);
+  m_canvas->Convert(WorldBox(), device);
   SetHitTestArea(device);
   const CRect box = device;
   TCanvasObjectRef<KcCanvasPen> pen(GetPen());
@@ -344,7 +344,7 @@ CRgn* KcMarkerObj::CreateThinPlusRgn(const CRect& box) const {
 CRgn* KcMarkerObj::CreateRgn() {
   if (m_canvas == nullptr) return nullptr;
   KcSBox device;
-  m_canvas->Convert(m_bbox, device);
+  m_canvas->Convert(WorldBox(), device);
   const CRect box = device;
   switch (m_shape) {
     case HollowCircle: case SolidCircle: return CreateCircleRgn(box);

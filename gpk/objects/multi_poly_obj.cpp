@@ -74,7 +74,7 @@ void KcMultiPolyCommon::UpdateLocation() {
   if (world != nullptr) world->GetBoundingBox(box);
   if (Shadowed())
     box.Set(box.left(), box.lower() - kShadowWorld, box.right() + kShadowWorld, box.upper());
-  m_bbox = box;
+  ChangeWorldBox() = box;
   m_corner = box.center();
 }
 
@@ -100,7 +100,7 @@ const KcCPointArray* KcMultiPolyCommon::GetPointsArray() const {
 void KcMultiPolyCommon::UpdateHitTestArea() {
   if (m_canvas == nullptr) return;
   KcSBox box;
-  m_canvas->Convert(m_bbox, box);
+  m_canvas->Convert(WorldBox(), box);
   SetHitTestArea(box);
 }
 
@@ -121,7 +121,7 @@ void KcMultiPolyCommon::Move(const KcWPoint* offset) {
     ForEachPoint(*moved, [&](KcWPoint& point) { point.Set(point.x + offset->x, point.y + offset->y); });
     m_world.SetValue(moved);
   }
-  m_bbox.Offset(offset);
+  ChangeWorldBox().Offset(offset);
   m_corner.Set(m_corner.x + offset->x, m_corner.y + offset->y);
 }
 
@@ -294,7 +294,7 @@ void KcMultiPolylineObj::DrawShadow(KcDrawContext* context) {
 void KcMultiPolylineObj::UpdateHitTestArea() {
   if (m_canvas == nullptr) return;
   KcSBox box;
-  m_canvas->Convert(m_bbox, box);
+  m_canvas->Convert(WorldBox(), box);
   const int margin = KcPolylineObj::GetPolylineHitMargin(m_canvas, GetLineWidth());
   box.Set(box.left() - margin, box.top() - margin, box.right() + margin, box.bottom() + margin);
   SetHitTestArea(box);

@@ -50,7 +50,7 @@ bool KcStdPanelObj::SetLocation(KcPropertyContext* context, const KcWPoint* loca
     return false;
   m_worldLocation = world;
   m_corner = world;
-  m_bbox = KcWBox(&world, &world);
+  ChangeWorldBox() = KcWBox(&world, &world);
   return true;
 }
 

@@ -72,9 +72,9 @@ KcPictureObj::KcPictureObj(KcGraphicCanvas* canvas, UINT listId, int width, int 
 KcPictureObj::~KcPictureObj() { ReleaseImages(); }
 
 void KcPictureObj::Init() {
-  m_bbox = KcWBox();
+  ChangeWorldBox() = KcWBox();
   UpdateBoundingBox(m_canvas, 0);
-  m_corner = m_bbox.center();
+  m_corner = WorldBox().center();
 }
 
 void KcPictureObj::ReleaseImages() {
@@ -94,10 +94,10 @@ bool KcPictureObj::SetImage(KcPicture* image) {
   if (m_canvas != nullptr) {
     const CSize size = GetImageSize(image);
     KcSPoint centre;
-    m_canvas->Convert(m_bbox.center(), centre);
+    m_canvas->Convert(WorldBox().center(), centre);
     const LONG left = centre.x - size.cx / 2;
     const LONG top = centre.y - size.cy / 2;
-    m_canvas->Convert(KcSBox(left, top, left + size.cx, top + size.cy), m_bbox);
+    m_canvas->Convert(KcSBox(left, top, left + size.cx, top + size.cy), ChangeWorldBox());
   }
   m_boxStale = true;
   return true;
@@ -139,7 +139,7 @@ CSize KcPictureObj::GetImageSize(KcPicture* image) const {
 bool KcPictureObj::IsImageOneToOne() const {
   if (m_canvas == nullptr) return false;
   KcSBox device;
-  m_canvas->Convert(m_bbox, device);
+  m_canvas->Convert(WorldBox(), device);
   const CSize size = GetImageSize();
   return std::abs(device.width() - size.cx) <= 1 && std::abs(device.height() - size.cy) <= 1;
 }
@@ -168,7 +168,7 @@ bool KcPictureObj::SetLocation(const KcWPoint& location) {
 
 bool KcPictureObj::SetWorldLocation(const KcWPoint& world) {
   m_corner = world;
-  m_bbox = KcWBox(&world, &world);
+  ChangeWorldBox() = KcWBox(&world, &world);
   m_boxStale = true;
   UpdateBoundingBox(m_canvas, 0);
   return true;
@@ -188,7 +188,7 @@ void KcPictureObj::UpdateBoundingBox(KcGraphicCanvas*, int) {
     width *= kMaxExtent / largest;
     height *= kMaxExtent / largest;
   }
-  m_bbox.Set(m_corner.x - width / 2, m_corner.y - height / 2, m_corner.x + width / 2,
+  ChangeWorldBox().Set(m_corner.x - width / 2, m_corner.y - height / 2, m_corner.x + width / 2,
              m_corner.y + height / 2);
   m_boxStale = false;
 }
@@ -196,7 +196,7 @@ void KcPictureObj::UpdateBoundingBox(KcGraphicCanvas*, int) {
 void KcPictureObj::Move(const KcWPoint* offset) {
   KcGraphicObj::Move(offset);
   if (offset == nullptr) return;
-  m_bbox.Offset(offset);
+  ChangeWorldBox().Offset(offset);
   m_corner.Set(m_corner.x + offset->x, m_corner.y + offset->y);
 }
 
@@ -228,7 +228,7 @@ void KcPictureObj::OnPropertiesComplete(KcPropertyContext* context) {
   KcWPoint world = *m_location.GetValue();
   if (context != nullptr) context->TransformToWorld(m_canvas, m_location.GetValue(), &world, true);
   m_corner = world;
-  m_bbox = KcWBox(&world, &world);
+  ChangeWorldBox() = KcWBox(&world, &world);
   m_boxStale = true;
   UpdateBoundingBox(m_canvas, 0);
 }
@@ -242,28 +242,28 @@ bool KcPictureObj::DrawZoomedBitmap(KcDrawContext* context, KcPicture* image,
   const LONG cx = pixels.cx;
   const LONG cy = pixels.cy;
   if (cx == 0 || cy == 0) return false;
-  if (m_bbox.width() == 0 || m_bbox.height() == 0 ||
+  if (WorldBox().width() == 0 || WorldBox().height() == 0 ||
       (device.Width() == cx && device.Height() == cy)) {
     image->BmpDraw(context, &device);
     return true;
   }
   const KcWBox visible = canvas->GetKorscopeArea();
   HGLOBAL dib = nullptr;
-  if (visible.Overlaps(&m_bbox))
+  if (visible.Overlaps(&WorldBox()))
     dib = KcPicture::DibFromBitmap(
         HandleFromOle<HBITMAP>(image->GetHandle()), BI_RGB, 0, nullptr);
   if (dib == nullptr) {
     image->BmpDraw(context, &device);
     return true;
   }
-  const double left = std::max(visible.left(), m_bbox.left());
-  const double right = std::min(visible.right(), m_bbox.right());
-  const double bottom = std::max(visible.lower(), m_bbox.lower());
-  const double top = std::min(visible.upper(), m_bbox.upper());
-  const double fx = (left - m_bbox.left()) / m_bbox.width();
-  const double fy = (bottom - m_bbox.lower()) / m_bbox.height();
-  const double fw = (right - left) / m_bbox.width();
-  const double fh = (top - bottom) / m_bbox.height();
+  const double left = std::max(visible.left(), WorldBox().left());
+  const double right = std::min(visible.right(), WorldBox().right());
+  const double bottom = std::max(visible.lower(), WorldBox().lower());
+  const double top = std::min(visible.upper(), WorldBox().upper());
+  const double fx = (left - WorldBox().left()) / WorldBox().width();
+  const double fy = (bottom - WorldBox().lower()) / WorldBox().height();
+  const double fw = (right - left) / WorldBox().width();
+  const double fh = (top - bottom) / WorldBox().height();
   const int sourceX = int(std::floor(cx * fx + 0.5));
   const int sourceY = int(std::floor(cy * fy + 0.5));
   // The window is rounded outwards but never reaches past the bitmap's
@@ -287,23 +287,23 @@ bool KcPictureObj::DrawZoomedPicture(KcDrawContext* context, KcPicture* image,
   const LONG cx = pixels.cx;
   if (cx == 0 || pixels.cy == 0) return false;
   const KcWBox visible = canvas->GetKorscopeArea();
-  LPPICTURE picture = visible.Overlaps(&m_bbox) ? image->GetPictureInterface() : nullptr;
+  LPPICTURE picture = visible.Overlaps(&WorldBox()) ? image->GetPictureInterface() : nullptr;
   if (picture == nullptr) {
     image->Draw(context, &device, &device);
     return true;
   }
   // Only the visible columns are rendered: the source window covers them
   // and the picture's whole height, the destination their part of the box.
-  const double left = std::max(visible.left(), m_bbox.left());
-  const double right = std::min(visible.right(), m_bbox.right());
-  const double fx = (left - m_bbox.left()) / m_bbox.width();
-  const double fw = (right - left) / m_bbox.width();
+  const double left = std::max(visible.left(), WorldBox().left());
+  const double right = std::min(visible.right(), WorldBox().right());
+  const double fx = (left - WorldBox().left()) / WorldBox().width();
+  const double fw = (right - left) / WorldBox().width();
   CSize sourceX(LONG(std::floor(cx * fx)), 0);
   CSize sourceWidth(LONG(std::min<double>(cx, std::ceil(cx * fw))), 0);
   context->DPtoHIMETRIC(&sourceX);
   context->DPtoHIMETRIC(&sourceWidth);
   KcSBox columns;
-  canvas->Convert(KcWBox(left, m_bbox.lower(), right, m_bbox.upper()), columns);
+  canvas->Convert(KcWBox(left, WorldBox().lower(), right, WorldBox().upper()), columns);
   const LONG height = image->GetHeight();
   const RECT bounds = device;
   const HRESULT rendered =
@@ -318,7 +318,7 @@ void KcPictureObj::PerformDraw(KcDrawContext* context) {
   if (context == nullptr || image == nullptr || context->GetCanvas() == nullptr) return;
   KcGraphicCanvas* canvas = context->GetCanvas();
   KcSBox box;
-  canvas->Convert(m_bbox, box);
+  canvas->Convert(WorldBox(), box);
   const CRect device = box;
   if (canvas->IsPrinting()) {
     image->Print(context, &device);

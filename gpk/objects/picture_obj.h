@@ -77,8 +77,8 @@ class KcPictureObj : public KcGraphicObj {
   bool ScaleHeight(double factor);
   bool SetLocation(const KcWPoint& location);
   bool SetWorldLocation(const KcWPoint& world);
-  double GetWidth() const { return m_bbox.width(); }
-  double GetHeight() const { return m_bbox.height(); }
+  double GetWidth() const { return WorldBox().width(); }
+  double GetHeight() const { return WorldBox().height(); }
   const CString& GetLoadedName() const { return m_loadedName; }
 
   static void GetPropertySet(KcPropertyInfoDLP* list);

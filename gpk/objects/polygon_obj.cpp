@@ -77,7 +77,7 @@ void KcPolygonObj::UpdateLocation() {
   }
   if (Shadowed())
     box.Set(box.left(), box.lower() - kShadowWorld, box.right() + kShadowWorld, box.upper());
-  m_bbox = box;
+  ChangeWorldBox() = box;
   m_corner = box.center();
 }
 
@@ -129,7 +129,7 @@ bool KcPolygonObj::GetShadowPoints(KcCPointArray& points) const {
 void KcPolygonObj::UpdateHitTestArea() {
   if (m_canvas == nullptr) return;
   KcSBox box;
-  m_canvas->Convert(m_bbox, box);
+  m_canvas->Convert(WorldBox(), box);
   const int margin = GetHitMargin();
   box.Set(box.left() - margin, box.top() - margin, box.right() + margin, box.bottom() + margin);
   SetHitTestArea(box);
@@ -146,7 +146,7 @@ void KcPolygonObj::Move(const KcWPoint* offset) {
     }
     m_world.SetValue(moved);
   }
-  m_bbox.Offset(offset);
+  ChangeWorldBox().Offset(offset);
   m_corner.Set(m_corner.x + offset->x, m_corner.y + offset->y);
 }
 

@@ -164,7 +164,7 @@ CRgn* KcRoundRectObj::CreateRgn() {
 KcShapeOutline* KcRoundRectObj::CreateShapeOutline() const {
   if (m_canvas == nullptr) return nullptr;
   KcWBox inches;
-  m_canvas->WorldBoxToInches(&m_bbox, &inches, true);
+  m_canvas->WorldBoxToInches(&WorldBox(), &inches, true);
   return new KcOutlineRoundRect(inches, GetRadiusInches());
 }
 

@@ -31,7 +31,7 @@ KcTextObj::KcTextObj(KcGraphicCanvas* canvas, const KcWPoint& world, const CStri
     : KcGraphicObj(canvas), m_anchor(TextAnchorUpperLeft), m_text(text),
       m_fontSize(m_font.GetSize()) {
   m_corner = world;
-  m_bbox = KcWBox(&world, &world);
+  ChangeWorldBox() = KcWBox(&world, &world);
   m_layoutValid = ComputeTextBox();
 }
 
@@ -79,7 +79,7 @@ void KcTextObj::SetLocation(KcPropertyContext* context, const KcWPoint& location
   KcWPoint world = location;
   if (context != nullptr) context->TransformToWorld(m_canvas, &location, &world, true);
   m_corner = world;
-  m_bbox = KcWBox(&world, &world);
+  ChangeWorldBox() = KcWBox(&world, &world);
   m_layoutValid = false;
 }
 
@@ -211,7 +211,7 @@ bool KcTextObj::ComputeTextBox() {
   double left = location.x;
   if (anchor % 3 == 1) left -= width / 2;
   if (anchor % 3 == 2) left -= width;
-  m_bbox = KcWBox(left, top, left + width, top - height);
+  ChangeWorldBox() = KcWBox(left, top, left + width, top - height);
   return true;
 }
 
@@ -221,7 +221,7 @@ void KcTextObj::UpdateBoundingBox(KcGraphicCanvas* canvas, int full) {
 }
 
 double KcTextObj::GetBaseline(CDC* dc) const {
-  if (m_canvas == nullptr) return m_bbox.upper();
+  if (m_canvas == nullptr) return WorldBox().upper();
   int ascent = m_ascent;
   if (dc != nullptr) {
     TCanvasObjectRef<KcCanvasFont> font(GetCreateFont());
@@ -231,7 +231,7 @@ double KcTextObj::GetBaseline(CDC* dc) const {
     if (oldFont != nullptr) dc->SelectObject(oldFont);
   }
   KcSPoint topLeft;
-  m_canvas->Convert(KcWPoint(m_bbox.left(), m_bbox.upper()), topLeft);
+  m_canvas->Convert(KcWPoint(WorldBox().left(), WorldBox().upper()), topLeft);
   KcWPoint baseline;
   m_canvas->Convert(KcSPoint(topLeft.x, topLeft.y + ascent), baseline);
   return baseline.y;
@@ -240,7 +240,7 @@ double KcTextObj::GetBaseline(CDC* dc) const {
 void KcTextObj::Move(const KcWPoint* offset) {
   KcGraphicObj::Move(offset);
   if (offset == nullptr) return;
-  m_bbox.Offset(offset);
+  ChangeWorldBox().Offset(offset);
   m_corner.Set(m_corner.x + offset->x, m_corner.y + offset->y);
 }
 
@@ -251,8 +251,8 @@ void KcTextObj::PerformDraw(KcDrawContext* context) {
   if (!m_layoutValid) m_layoutValid = ComputeTextBox();
   KcSPoint first;
   KcSPoint second;
-  m_canvas->Convert(KcWPoint(m_bbox.left(), m_bbox.upper()), first);
-  m_canvas->Convert(KcWPoint(m_bbox.right(), m_bbox.lower()), second);
+  m_canvas->Convert(KcWPoint(WorldBox().left(), WorldBox().upper()), first);
+  m_canvas->Convert(KcWPoint(WorldBox().right(), WorldBox().lower()), second);
   TCanvasObjectRef<KcCanvasFont> font(GetCreateFont());
   CFont* oldFont = font.get() != nullptr ? context->SelectObject(font.get()) : nullptr;
   TEXTMETRIC metrics{};

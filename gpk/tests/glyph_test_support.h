@@ -56,7 +56,7 @@ class TreeGlyph : public KcGlyph {
   bool Visible() const override { return true; }
   CRgn* CreateRgn() override { return m_makeRegion ? m_makeRegion() : nullptr; }
 
-  void SetBox(const KcWBox& box) { m_bbox = box; }
+  void SetBox(const KcWBox& box) { ChangeWorldBox() = box; }
   void SetRegionMaker(std::function<CRgn*()> maker) { m_makeRegion = std::move(maker); }
   // Runs in OnFinalRelease, when the count has reached 0.
   void SetFinalReleaseHook(std::function<void(TreeGlyph*)> hook) { m_onFinalRelease = hook; }

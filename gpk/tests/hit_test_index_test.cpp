@@ -5,8 +5,10 @@
 // scrolled, drawn in full, in part or not at all) and after every step both
 // must answer the same glyph and the same chain at every point tried, and
 // select the same glyphs in the same order for every rubber band tried.
+// A crowded scene checks area selection while world boxes change in place.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -28,8 +30,11 @@ class SizedBox : public TestBox {
  public:
   using TestBox::TestBox;
   void Resize(double dx, double dy) {
-    m_bbox = KcWBox(m_bbox.left(), m_bbox.lower(), m_bbox.right() + dx, m_bbox.upper() + dy);
+    const KcWBox box = WorldBox();
+    ChangeWorldBox() = KcWBox(box.left(), box.lower(), box.right() + dx, box.upper() + dy);
   }
+  // Any box at all: turned inside out, far away, not a number.
+  void Place(const KcWBox& box) { ChangeWorldBox() = box; }
 };
 
 std::vector<KcGlyph*> Chain(const TRefPtrList<KcGlyph>& chain) {
@@ -260,6 +265,77 @@ TEST(HitTestIndex, AnswersAsThePlainWalkThroughRandomChanges) {
   // bands select something.
   EXPECT_GT(hits, points / 4);
   EXPECT_GT(selected, bands / 4);
+}
+
+// Area selection in a crowded scene, whose tree has several levels: world
+// boxes are changed in place (resized, moved, turned inside out, sent far
+// away or made not a number, shown and hidden) between rubber bands, with no
+// drawing in between, and the index must select what the walk selects.
+TEST(HitTestIndex, AreaSelectionFollowsWorldBoxesChangedInPlace) {
+  std::mt19937 random(7);
+  auto uniform = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  Ref<KcGraphicCanvas> canvas = gpk_test::MakeTestCanvas(kSize, kSize);
+  std::vector<SizedBox*> boxes;
+  for (int i = 0; i < 3000; ++i) {
+    const double x = uniform(-20, kSize);
+    const double y = uniform(-20, kSize);
+    auto* box = new SizedBox(canvas, KcWBox(x, y, x + uniform(1, 12), y + uniform(1, 12)), TestBox::Rectangle);
+    box->SetGlyphName(("box" + std::to_string(i)).c_str());
+    if (uniform(0, 9) == 0) box->SetVisible(false, false);
+    canvas->AddObj(box);
+    boxes.push_back(box);
+    box->Release();
+  }
+  int selected = 0;
+  for (int step = 0; step < 120; ++step) {
+    SizedBox* box = boxes[static_cast<size_t>(uniform(0, static_cast<int>(boxes.size()) - 1))];
+    const KcWBox old = box->get_bbox();
+    std::string change;
+    switch (uniform(0, 6)) {
+      case 0:
+        box->Resize(uniform(-10, 40), uniform(-10, 40));
+        change = "resize";
+        break;
+      case 1: {
+        const KcWPoint offset(uniform(-100, 100), uniform(-100, 100));
+        box->Move(&offset);
+        change = "move";
+        break;
+      }
+      case 2:
+        box->Place(KcWBox(old.right(), old.upper(), old.left(), old.lower()));
+        change = "inside out";
+        break;
+      case 3:
+        box->Place(KcWBox(1e15, -1e15, 1e15 + 5, -1e15 + 5));
+        change = "far away";
+        break;
+      case 4:
+        box->Place(KcWBox(std::nan(""), old.lower(), old.right(), old.upper()));
+        change = "not a number";
+        break;
+      case 5:
+        box->SetVisible(!box->Visible(), false);
+        change = "show or hide";
+        break;
+      default:
+        box->Place(KcWBox(-1e300, -1e300, 1e300, 1e300));
+        change = "everywhere";
+        break;
+    }
+    for (int band = 0; band < 6; ++band) {
+      const KcSPoint start(uniform(-40, kSize + 40), uniform(-40, kSize + 40));
+      const KcSPoint end(start.x + uniform(-kSize / 2, kSize / 2), start.y + uniform(-kSize / 2, kSize / 2));
+      TRefPtrList<KcGlyph> indexed;
+      TRefPtrList<KcGlyph> walked;
+      canvas->GetGlyphsWithinBoundary(start, end, &indexed);
+      canvas->GetGlyphsWithinBoundaryByWalk(start, end, &walked);
+      ASSERT_EQ(Chain(indexed), Chain(walked)) << "step " << step << " " << change << " band " << start.x << ","
+                                               << start.y << " to " << end.x << "," << end.y;
+      selected += indexed.IsEmpty() ? 0 : 1;
+    }
+  }
+  EXPECT_GT(selected, 300);
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ class TestBox : public KcGraphicObj {
   // hit-test area is hit.
   TestBox(KcGraphicCanvas* canvas, const KcWBox& box, Shape shape = Rectangle)
       : KcGraphicObj(canvas), m_shape(shape) {
-    m_bbox = box;
+    ChangeWorldBox() = box;
     m_corner = box.center();
   }
   // A box with the given fill colour, for pictures that tell boxes apart.
@@ -75,7 +75,7 @@ class TestBox : public KcGraphicObj {
   bool GetProperty(LONG, KcFieldVariant&) override { return false; }
 
   void Move(const KcWPoint* offset) override {
-    m_bbox.Offset(offset);
+    ChangeWorldBox().Offset(offset);
     m_corner.Offset(offset);
     ++moves;
   }
@@ -85,7 +85,7 @@ class TestBox : public KcGraphicObj {
     KcGraphicCanvas* canvas = GetCanvas();
     if (canvas == nullptr) return;
     KcSBox screen;
-    canvas->Convert(m_bbox, screen);
+    canvas->Convert(WorldBox(), screen);
     context->Rectangle(screen, *GetBrushObj(), *GetPenObj());
     SetHitTestArea(screen);
   }

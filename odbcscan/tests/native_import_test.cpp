@@ -224,7 +224,9 @@ namespace {
 
 // An importer on a replayed connection, its DBMS learned from the driver.
 struct ReplayedImporter {
-  ReplayedImporter(const std::string& scriptText, long items, const char* owner, bool system) {
+  ReplayedImporter(const std::string& scriptText, long items, const char* owner, bool system,
+                   KcImpNotifyCallback callback = nullptr)
+      : importer(callback, &workbook) {
     odbc = std::make_unique<ScopedOdbcConfig>(folder.Path());
     ScopedOdbcConfig::AddDriver("Replay", KORVANE_OUTPUT_DIR "/odbc-replay/libodbc_replay_driver.so");
     std::ofstream(folder.Path() + "/script.txt") << scriptText;
@@ -245,7 +247,7 @@ struct ReplayedImporter {
   std::unique_ptr<ScopedOdbcConfig> odbc;
   std::unique_ptr<TestSource> source;
   KcWorkbook workbook;
-  KcODBCWorkbookImport importer{nullptr, &workbook};
+  KcODBCWorkbookImport importer;
 };
 
 std::vector<std::string> Overloads(const KcWorkbookFunction* pFunction) {
@@ -310,4 +312,148 @@ TEST(NativeImportTest, CatalogueFunctionsAggregatesAndProcedures) {
   }
 }
 
+// What the general-function phase announced and how many items it named.
+struct FunctionNotices {
+  unsigned long announced = 0;
+  int items = 0;
+  std::string firstItem;
+};
+FunctionNotices g_notices;
+
+void RecordFunctionNotice(enumImpNotify notification, void* pRecord) {
+  if (notification == IMPNOTIFY_PROGRESS_START) {
+    auto* pInfo = static_cast<KcImpProgStartInfo*>(pRecord);
+    if (pInfo->GetPhase() == IMPITEM_GENERAL_FUNCTIONS) g_notices.announced = pInfo->GetCount();
+  } else if (notification == IMPNOTIFY_GENERAL_FUNCTION) {
+    auto* pInfo = static_cast<KcImpItemInfo*>(pRecord);
+    if (g_notices.items++ == 0)
+      g_notices.firstItem = std::string("[") + pInfo->GetText1().GetString() + "] " + pInfo->GetText2().GetString() +
+                            " " + pInfo->GetText3().GetString();
+  }
+}
+
+int OverloadCount(const KcWorkbookFunctionList& functions) {
+  int nCount = 0;
+  for (POSITION position = functions.GetHeadPosition(); position != nullptr;)
+    nCount += functions.GetNext(position)->GetFunctionOverloadList()->GetCount();
+  return nCount;
+}
+
+// The overload's "text -> result" of the nth function named so.
+std::string OverloadOf(const KcWorkbookFunctionList& functions, const char* name, int nOverload, int nth = 0) {
+  for (POSITION position = functions.GetHeadPosition(); position != nullptr;) {
+    const KcWorkbookFunction* pFunction = functions.GetNext(position);
+    if (pFunction->GetName() != name || nth-- > 0) continue;
+    const KcWorkbookFunctionOverload* pOverload = pFunction->GetFunctionOverload(nOverload);
+    if (pOverload == nullptr) return "no overload";
+    return std::string(pOverload->GetText().GetString()) + " -> " + pOverload->GetReturnValue().GetString();
+  }
+  return "no function";
+}
+
+TEST(NativeImportTest, FixedSystemFunctionTables) {
+  struct Case {
+    const char* dbms;
+    const char* version;
+    const char* catalogue;  // the catalogue's function text, answered with no rows
+    bool result;
+    int functions, overloads;
+    unsigned long announced;
+    const char* first;           // the first item notification
+    const char* telling;         // a function of the table
+    int overload;                // and its overload
+    const char* tellingOverload;
+  };
+  const Case cases[] = {
+      {"Calvera Dynamic Server", "9.40",
+       "select owner, procname,  paramtypes::lvarchar from CALVERA.sysprocedures where isproc = 'f' and not mode = "
+       "'P' and not numargs = 2",
+       true, 58, 571, 573, "[] cardinality cardinality(set)", "dbinfo", 0,
+       "dbinfo(varchar,varchar) -> char"},
+      {"Calvera Dynamic Server", "7.31",
+       "select owner, procname from CALVERA.sysprocedures where not mode = 'P' and not numargs = 2", true, 53, 546,
+       546, "[] dbinfo dbinfo(varchar,varchar)", "equal", 19, "equal(byte,byte) -> boolean"},
+      {"Oracle", "08.01.0000", nullptr, true, 86, 89, 89, "[] ABS ABS(numeric)", "ADD_MONTHS", 0,
+       "ADD_MONTHS(date, numeric) -> date"},
+      {"Ambra", "7.2",
+       "SELECT F.FUNCSCHEMA, F.FUNCNAME, F.PARM_COUNT, P.ORDINAL, P.TYPENAME FROM SYSCAT.FUNCTIONS F, SYSCAT.FUNCPARMS "
+       "P WHERE F.SPECIFICNAME = P.SPECIFICNAME AND F.CAST_FUNCTION = 'N' AND P.ROWTYPE = 'P' AND F.PARM_COUNT != 2 "
+       "ORDER BY F.FUNCSCHEMA, F.FUNCNAME, P.ORDINAL",
+       true, 14, 14, 14, "[] CURRENT DATE CURRENT DATE", "CURRENT REFRESH AGE", 0,
+       "CURRENT REFRESH AGE -> decimal"},
+      {"Microsoft SQL Server", "08.00", nullptr, false, 144, 144, 144, "[] @@CONNECTIONS @@CONNECTIONS", "@@FETCH_STATUS ", 0,
+       "@@FETCH_STATUS -> integer"},
+      {"ACCESS", "4.0", nullptr, true, 42, 42, 42, "[] ASCII ASCII(character)", "RTRIM", 0, "RTRIM(character) -> number"},
+      {"Rookwell Warehouse", "3.1", nullptr, true, 40, 124, 124,
+       "[] CASE CASE expression WHEN expression THEN result ELSE result END", "IFNULL", 0,
+       "IFNULL(expression , substitute) -> expression | substitute"},
+      {"SQL Server", "11.0", nullptr, false, 0, 0, 0, "", "ABS", 0, "no function"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.dbms) + " " + c.version);
+    Script script(c.dbms, c.version);
+    if (c.catalogue != nullptr) script.Result(c.catalogue, {}, 5);
+    g_notices = FunctionNotices();
+    ReplayedImporter r(script.Text(), IMP_GENERAL_FUNCTIONS, "", true, RecordFunctionNotice);
+    EXPECT_EQ(r.importer.GetGeneralFunctions(), c.result);
+    const KcWorkbookFunctionList& functions = *r.workbook.GetGeneralFunctionList();
+    EXPECT_EQ(functions.GetCount(), c.functions);
+    EXPECT_EQ(OverloadCount(functions), c.overloads);
+    EXPECT_EQ(g_notices.announced, c.announced);
+    EXPECT_EQ(g_notices.items, c.overloads);
+    EXPECT_EQ(g_notices.firstItem, c.first);
+    EXPECT_EQ(OverloadOf(functions, c.telling, c.overload), c.tellingOverload);
+  }
+}
+
+TEST(NativeImportTest, TellingRowsOfTheFixedTables) {
+  {
+    Script script("Calvera Dynamic Server", "9.40");
+    ReplayedImporter r(script.Text(), IMP_GENERAL_FUNCTIONS, "", true);
+    r.importer.GetSystemFunctionsCUS();
+    const KcWorkbookFunctionList& functions = *r.workbook.GetGeneralFunctionList();
+    EXPECT_EQ(OverloadOf(functions, "cardinality", 0), "cardinality(set) -> integer");
+    EXPECT_EQ(functions.FindFunction("", "atan2")->GetFunctionOverloadList()->GetCount(), 13);
+    // minus comes twice, apart: eleven overloads, then two more.
+    EXPECT_EQ(OverloadOf(functions, "minus", 10), "minus(datetime,datetime) -> datetime");
+    EXPECT_EQ(OverloadOf(functions, "minus", 1, 1), "minus(date,date) -> integer");
+  }
+  {
+    Script script("Microsoft SQL Server", "08.00");
+    ReplayedImporter r(script.Text(), IMP_GENERAL_FUNCTIONS, "", true);
+    r.importer.GetSystemFunctionsMSSQL();
+    const KcWorkbookFunctionList& functions = *r.workbook.GetGeneralFunctionList();
+    EXPECT_EQ(OverloadOf(functions, "PATINDEX", 0, 1), "PATINDEX('%pattern%', expression) -> integer");
+    r.importer.GetSystemFunctionsAccess();
+    EXPECT_EQ(OverloadOf(functions, "RAND", 0, 1), "RAND([seed]) -> number");
+  }
+  {
+    Script script("Rookwell Warehouse", "3.1");
+    ReplayedImporter r(script.Text(), IMP_GENERAL_FUNCTIONS, "", true);
+    r.importer.GetGeneralFunctionsRookwell();
+    const KcWorkbookFunctionList& functions = *r.workbook.GetGeneralFunctionList();
+    EXPECT_EQ(OverloadOf(functions, "TRIM", 0), "TRIM(expression, 'Both' | 'Right' | 'Left') -> CHAR");
+    EXPECT_EQ(OverloadOf(functions, "INT", 1), "INT(DECIMAL) -> ");
+    EXPECT_EQ(OverloadOf(functions, "NTILE", 0), "NTILE(DECIMAL, INTEGER) -> INTEGER");
+    EXPECT_EQ(OverloadOf(functions, "CUME", 7), "CUME(TINYINT) -> DECIMAL");
+  }
+}
+
+TEST(NativeImportTest, CalveraCatalogueFunctionsMergeIntoTheFixedTable) {
+  Script script("Calvera Dynamic Server", "9.40");
+  script.Result("select owner, procname,  paramtypes::lvarchar from CALVERA.sysprocedures where isproc = 'f' and not "
+                "mode = 'P' and not numargs = 2",
+                {{"joe", "abs", "int8"}, {"", "ABS", "money, money"}, {"joe", "spin", ""}}, 3);
+  ReplayedImporter r(script.Text(), IMP_GENERAL_FUNCTIONS, "", true);
+  EXPECT_TRUE(r.importer.GetGeneralFunctions());
+  const KcWorkbookFunctionList& functions = *r.workbook.GetGeneralFunctionList();
+  // The row without an owner joins the table's abs; joe's abs and spin are new.
+  EXPECT_EQ(functions.GetCount(), 60);
+  EXPECT_EQ(OverloadOf(functions, "abs", 13), "ABS(money, money) -> ");
+  EXPECT_EQ(OverloadOf(functions, "abs", 0, 1), "abs(int8) -> ");
+  EXPECT_STREQ(functions.GetTail()->GetName(), "spin");
+  EXPECT_EQ(functions.GetTail()->GetFunctionOverloadList()->GetCount(), 0);
+}
+
 }  // namespace
+
