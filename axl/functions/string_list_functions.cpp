@@ -185,7 +185,7 @@ KcDataBindObj* TLftnDataKind<Frame>::FindBinding(KcAxlContext* ctx, const CStrin
   auto* binding = dynamic_cast<KcDataBindObj*>(ctx->GetGlyph(name));
   if (binding == nullptr) {
     CString message;
-    message.Format(LoadAxlString(IDS_ERR_UNKNOWN_QUERY_IN_VALUE), name.GetString());
+    message.Format(LoadAxlString(IDS_ERR_UNKNOWN_QUERY), name.GetString());
     ctx->ReportError(message);
   }
   return binding;
@@ -264,7 +264,7 @@ bool KcLftnField::ComputeValue(KcAxlContext* ctx, KcStringDLP* out, KeFieldType)
       column = row->GetColumnId(field);
       if (column < 0) {
         CString message;
-        message.FormatMessage(LoadAxlString(IDS_ERR_FIELD_NOT_IN_QUERY), field.GetString(),
+        message.FormatMessage(LoadAxlString(IDS_ERR_FIELD_NOT_PRESENT), field.GetString(),
                               object.GetString());
         ctx->ReportError(message);
         return false;

@@ -4,9 +4,6 @@
 #ifndef KORVANE_SHAREDRES_AXL_GEOMETRY_H
 #define KORVANE_SHAREDRES_AXL_GEOMETRY_H
 
-#define IDS_ERR_FIELD_NOT_IN_QUERY      12007
-#define IDS_ERR_UNKNOWN_QUERY_IN_VALUE  12066
-
 // Property names (members of the one property-name table).
 #define IDS_PROP_BORDER_WIDTH           31711
 #define IDS_PROP_CELL_SPACING           31712
