@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "korserver/server_time.h"
+#include "korserver/session_clock.h"
 #include "korserver/text_conversions.h"
 
 using korserver::FromWide;
@@ -18,7 +18,7 @@ KcRequestContext* KcRequestContext::Create() {
   return pContext;
 }
 
-KcRequestContext::KcRequestContext() : m_nLastAccessTime(korserver::CurrentTime32()) {}
+KcRequestContext::KcRequestContext() : m_nLastAccessTime(static_cast<int32_t>(korserver::NowSeconds())) {}
 
 KcRequestContext::~KcRequestContext() {
   for (IUnknown* pHeld : {m_pWorld, m_pAccount, static_cast<IUnknown*>(m_pRequest), static_cast<IUnknown*>(m_pPool)})
@@ -172,7 +172,7 @@ HRESULT KcRequestContext::ExecuteRequest(BSTR* result) {
 }
 
 HRESULT KcRequestContext::Touch() {
-  m_nLastAccessTime = korserver::CurrentTime32();
+  m_nLastAccessTime = static_cast<int32_t>(korserver::NowSeconds());
   return S_OK;
 }
 

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "datapak/blob.h"
-#include "korserver/server_time.h"
+#include "korserver/session_clock.h"
 #include "korserver/text_conversions.h"
 
 tagFILEFORMAT DefaultFileFormat() {
@@ -37,7 +37,7 @@ KcRequestFile* KcRequestFile::Create() {
 
 KcRequestFile::KcRequestFile()
     : m_format(DefaultFileFormat()),
-      m_nCreationTime(korserver::CurrentTime32()),
+      m_nCreationTime(static_cast<int32_t>(korserver::NowSeconds())),
       m_nLastTouchTime(m_nCreationTime) {}
 
 KcRequestFile::~KcRequestFile() { LetGoOfFile(); }
@@ -91,13 +91,13 @@ HRESULT KcRequestFile::GetFormat(tagFILEFORMAT* format) {
 HRESULT KcRequestFile::HasExpired(long* expired) {
   if (expired == nullptr) return E_INVALIDARG;
   std::lock_guard<std::mutex> guard(m_touchLock);
-  *expired = m_bDeleteOnRelease && korserver::CurrentTime32() >= m_nExpiryTime ? 1 : 0;
+  *expired = m_bDeleteOnRelease && static_cast<int32_t>(korserver::NowSeconds()) >= m_nExpiryTime ? 1 : 0;
   return S_OK;
 }
 
 HRESULT KcRequestFile::Touch() {
   std::lock_guard<std::mutex> guard(m_touchLock);
-  m_nLastTouchTime = korserver::CurrentTime32();
+  m_nLastTouchTime = static_cast<int32_t>(korserver::NowSeconds());
   return S_OK;
 }
 

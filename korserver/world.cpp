@@ -18,6 +18,8 @@
 
 namespace {
 
+// The success code of a packet wait that timed out.
+constexpr HRESULT kPacketWaitTimedOut = static_cast<HRESULT>(0x00040200);
 constexpr char kClientStatementsKey[] = "SOFTWARE\\Tessaro\\Korvane\\4.0\\World Server\\Client Statements";
 
 std::atomic<KcWorldQueryMaker> g_queryMaker{nullptr};
@@ -354,7 +356,48 @@ HRESULT KcWorld::GetQuery(IRequestContext*, LPCWSTR, IQuery** query) {
   return E_NOTIMPL;
 }
 
-HRESULT KcWorld::GetNextDataPacket(IRequestContext*, IRequestFile** file, unsigned) {
-  if (file != nullptr) *file = nullptr;
-  return E_NOTIMPL;
+HRESULT KcWorld::GetNextDataPacket(IRequestContext* context, IRequestFile** file, unsigned waitMillis) {
+  if (context == nullptr || file == nullptr) return E_INVALIDARG;
+  context->Touch();
+  Touch();
+  *file = nullptr;
+  IRequest* pRequest = nullptr;
+  HRESULT hr = context->GetRequest(&pRequest);
+  if (FAILED(hr)) return hr;
+  ISelectRequest* pSelect = nullptr;
+  hr = pRequest->QueryInterface(IID_ISelectRequest, reinterpret_cast<void**>(&pSelect));
+  pRequest->Release();
+  if (FAILED(hr)) return hr;
+  // No world lock is held while the consumer waits for its packet.
+  const HRESULT hrWait = pSelect->WaitForPacket(waitMillis);
+  if (FAILED(hrWait)) {
+    BSTR error = nullptr;
+    if (SUCCEEDED(pSelect->GetErrorMessage(&error)) && error != nullptr && error[0] != 0)
+      context->SetLastError(error);
+    SysFreeString(error);
+    pSelect->Release();
+    return hrWait;
+  }
+  if (hrWait == kPacketWaitTimedOut) {
+    pSelect->Release();
+    return hrWait;
+  }
+  if (hrWait == S_FALSE) CloseContextRequest(context);
+  hr = pSelect->GetResultFile(file);
+  if (FAILED(hr)) {
+    pSelect->Release();
+    return hr == E_OUTOFMEMORY ? hr : S_FALSE;
+  }
+  if (hrWait == S_OK) pSelect->RequestNextPacket();
+  pSelect->Release();
+  return S_OK;
+}
+
+void KcWorld::CloseContextRequest(IRequestContext* context) {
+  ISession* pSession = nullptr;
+  long nRequestId = 0;
+  if (context->GetSession(&pSession) == S_OK && pSession != nullptr) {
+    if (SUCCEEDED(context->get_RequestId(&nRequestId))) pSession->CloseRequest(nRequestId);
+    pSession->Release();
+  }
 }

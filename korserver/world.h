@@ -87,6 +87,9 @@ class KcWorld final : public korserver::KcComObject<IWorld, IID_IWorld>, public 
   // The cached query of that name (any letter case), with a reference; null
   // when there is none.
   IQuery* FindQuery(const CString& strQueryName);
+  // Closes the context's request in its session (which terminates and
+  // forgets the context); nothing when the context has no session.
+  static void CloseContextRequest(IRequestContext* context);
 
   // The path of a file named by a client inside the world folder. False
   // (E_INVALIDARG to the client) for a name holding "/", "\", a zero byte,

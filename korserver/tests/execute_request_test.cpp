@@ -21,6 +21,7 @@
 namespace {
 
 using korserver_test::DataPathTest;
+using korserver_test::RecordingSession;
 using korserver_test::Take;
 using korserver_test::W;
 
@@ -165,32 +166,6 @@ class HeldObject final : public IUnknown {
   ULONG AddRef() override { return ++refs; }
   ULONG Release() override { return --refs; }
   ULONG refs = 1;
-};
-
-// A session that records the requests closed on it.
-class RecordingSession final : public ISession {
- public:
-  HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
-  ULONG AddRef() override { return ++refs; }
-  ULONG Release() override { return --refs; }
-  HRESULT get_SessionId(unsigned*) override { return E_NOTIMPL; }
-  HRESULT get_Anonymous(long*) override { return E_NOTIMPL; }
-  HRESULT AttachWorld(IWorld*, IAccount*) override { return E_NOTIMPL; }
-  HRESULT DetachWorld(IWorld*) override { return E_NOTIMPL; }
-  HRESULT GetAccount(IWorld*, IAccount**) override { return E_NOTIMPL; }
-  HRESULT GetWorld(LPCWSTR, IWorld**) override { return E_NOTIMPL; }
-  HRESULT OpenRequest(IRequestContext*, long*) override { return E_NOTIMPL; }
-  HRESULT GetRequestContext(long, IRequestContext**) override { return E_NOTIMPL; }
-  HRESULT CloseRequest(long requestId) override {
-    closed.push_back(requestId);
-    return S_OK;
-  }
-  HRESULT Touch() override { return E_NOTIMPL; }
-  HRESULT get_LastAccessTime(long*) override { return E_NOTIMPL; }
-  HRESULT UpdateRequestTime() override { return E_NOTIMPL; }
-  HRESULT get_LastRequestTime(long*) override { return E_NOTIMPL; }
-  ULONG refs = 1;
-  std::vector<long> closed;
 };
 
 class ExecuteContextTest : public DataPathTest {
