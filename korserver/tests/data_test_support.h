@@ -24,12 +24,23 @@ class RecordingSession final : public ISession {
   ULONG AddRef() override { return ++refs; }
   ULONG Release() override { return --refs; }
   HRESULT get_SessionId(unsigned*) override { return E_NOTIMPL; }
-  HRESULT get_Anonymous(long*) override { return E_NOTIMPL; }
+  HRESULT get_Anonymous(long* pVal) override {
+    *pVal = anonymous;
+    return S_OK;
+  }
   HRESULT AttachWorld(IWorld*, IAccount*) override { return E_NOTIMPL; }
   HRESULT DetachWorld(IWorld*) override { return E_NOTIMPL; }
-  HRESULT GetAccount(IWorld*, IAccount**) override { return E_NOTIMPL; }
+  HRESULT GetAccount(IWorld*, IAccount** out) override {
+    *out = account;
+    if (account == nullptr) return E_FAIL;
+    account->AddRef();
+    return S_OK;
+  }
   HRESULT GetWorld(LPCWSTR, IWorld**) override { return E_NOTIMPL; }
-  HRESULT OpenRequest(IRequestContext*, long*) override { return E_NOTIMPL; }
+  HRESULT OpenRequest(IRequestContext*, long* id) override {
+    *id = ++lastId;
+    return S_OK;
+  }
   HRESULT GetRequestContext(long, IRequestContext**) override { return E_NOTIMPL; }
   HRESULT CloseRequest(long requestId) override {
     closed.push_back(requestId);
@@ -41,6 +52,9 @@ class RecordingSession final : public ISession {
   HRESULT get_LastRequestTime(long*) override { return E_NOTIMPL; }
   ULONG refs = 1;
   std::vector<long> closed;
+  long anonymous = 0;
+  IAccount* account = nullptr;  // not owned
+  long lastId = 0;
 };
 
 class DataPathTest : public korvane::test::DataSourceTest {
