@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "korserver/com_object.h"
-#include "korserver/korserver_interfaces.h"
+#include "korserver/session_world_interfaces.h"
 #include "platform/afx/afx.h"
 
 // The file-cache part every cache object carries: the cached request file

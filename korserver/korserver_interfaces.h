@@ -1,5 +1,5 @@
 // The world data server's identifiers, enumerations, records and the
-// interfaces of its objects. The same names and values make up
+// interfaces of the objects built so far. The same names and values make up
 // the type library's tables (korserver/type_library_tables.h); a test holds
 // the two together.
 //
@@ -21,7 +21,9 @@
 #ifndef STG_E_PATHNOTFOUND
 #define STG_E_PATHNOTFOUND (static_cast<HRESULT>(0x80030003u))
 #endif
+#ifndef RPC_E_OUT_OF_RESOURCES
 #define RPC_E_OUT_OF_RESOURCES (static_cast<HRESULT>(0x80010101u))
+#endif
 
 // The viewer's ids of the world server class and its interface; the others
 // are fixed values of ours.
@@ -65,26 +67,7 @@ inline constexpr CLSID CLSID_DynamicLog = KorServerClassId(124);
 // Interface ids, numbered in the type library's order (IWorldServer has the
 // viewer's id).
 inline constexpr IID IID_ISessionManager = KorServerInterfaceId(2);
-inline constexpr IID IID_ISession = KorServerInterfaceId(3);
-inline constexpr IID IID_IAccount = KorServerInterfaceId(4);
 inline constexpr IID IID_IWorldManager = KorServerInterfaceId(5);
-inline constexpr IID IID_IWorld = KorServerInterfaceId(6);
-inline constexpr IID IID_IPacketClient = KorServerInterfaceId(7);
-inline constexpr IID IID_IFileCache = KorServerInterfaceId(8);
-inline constexpr IID IID_ISceneDirectory = KorServerInterfaceId(9);
-inline constexpr IID IID_IScene = KorServerInterfaceId(10);
-inline constexpr IID IID_IStockData = KorServerInterfaceId(11);
-inline constexpr IID IID_ILibrary = KorServerInterfaceId(12);
-inline constexpr IID IID_IQuery = KorServerInterfaceId(13);
-inline constexpr IID IID_IRequestFile = KorServerInterfaceId(14);
-inline constexpr IID IID_IRequestContext = KorServerInterfaceId(15);
-inline constexpr IID IID_IRequest = KorServerInterfaceId(16);
-inline constexpr IID IID_ISelectRequest = KorServerInterfaceId(17);
-inline constexpr IID IID_IExecuteRequest = KorServerInterfaceId(18);
-inline constexpr IID IID_IConnectionPool = KorServerInterfaceId(19);
-inline constexpr IID IID_IConnection = KorServerInterfaceId(20);
-inline constexpr IID IID_IKorDbConnection = KorServerInterfaceId(21);
-inline constexpr IID IID_IRowset = KorServerInterfaceId(22);
 inline constexpr IID IID_IDataSourceModel = KorServerInterfaceId(23);
 inline constexpr IID IID_IDynamicLog = KorServerInterfaceId(24);
 inline constexpr IID DIID__IWorldEvents = KorServerInterfaceId(25);
@@ -144,273 +127,8 @@ struct tagRESULT_STORAGE {
 };
 static_assert(sizeof(tagRESULT_STORAGE) == 16);
 
-class KcDataSourceInfo;
-struct ISession;
-struct IWorld;
-struct IQuery;
-struct IRequest;
-struct ISelectRequest;
-struct IConnectionPool;
-struct IConnection;
-struct IRowset;
-struct IDataSourceModel;
-
-// Times are seconds since 1970. Every method answers an HRESULT but the
-// two session counters of a world.
-
-struct IRequestFile : IUnknown {
-  virtual HRESULT get_FileName(BSTR* fileName) = 0;
-  virtual HRESULT GetFormat(tagFILEFORMAT* format) = 0;
-  virtual HRESULT HasExpired(long* expired) = 0;
-  virtual HRESULT Touch() = 0;
-
- protected:
-  ~IRequestFile() = default;
-};
-
-struct IRequestContext : IUnknown {
-  virtual HRESULT TerminateRequest() = 0;
-  virtual HRESULT SetRequest(IRequest* request) = 0;
-  virtual HRESULT GetRequest(IRequest** request) = 0;
-  virtual HRESULT SetConnectionPool(IConnectionPool* pool) = 0;
-  virtual HRESULT GetConnectionPool(IConnectionPool** pool) = 0;
-  virtual HRESULT SetLastError(LPCWSTR lastError) = 0;
-  virtual HRESULT GetLastError(BSTR* lastError) = 0;
-  virtual HRESULT get_RequestId(long* pVal) = 0;
-  virtual HRESULT GetSession(ISession** session) = 0;
-  virtual HRESULT ExecuteRequest(BSTR* result) = 0;
-  virtual HRESULT Touch() = 0;
-  virtual HRESULT get_LastAccessTime(long* pVal) = 0;
-
- protected:
-  ~IRequestContext() = default;
-};
-
-struct IRequest : IUnknown {
-  virtual HRESULT WaitUntilComplete() = 0;
-  virtual HRESULT SignalComplete(long success) = 0;
-  virtual HRESULT ProcessRequest(IConnection* connection) = 0;
-  virtual HRESULT GetErrorMessage(BSTR* errMsg) = 0;
-  virtual HRESULT SetQueryGroup(LPCWSTR group) = 0;
-  virtual HRESULT GetQueryGroup(BSTR* group) = 0;
-
- protected:
-  ~IRequest() = default;
-};
-
-struct IPacketClient : IUnknown {
-  virtual HRESULT OnPacketStreamBegin(ISelectRequest* request) = 0;
-  virtual HRESULT OnPacketAvailable(ISelectRequest* request, IRequestFile* packet, long firstRow,
-                                    long packetRowCount) = 0;
-  virtual HRESULT OnPacketStreamComplete(ISelectRequest* request, HRESULT completionCode) = 0;
-
- protected:
-  ~IPacketClient() = default;
-};
-
-struct ISelectRequest : IRequest {
-  virtual HRESULT SetSelectStatement(LPCWSTR statement) = 0;
-  virtual HRESULT GetSelectStatement(BSTR* statement) = 0;
-  virtual HRESULT SetResultStorage(tagRESULT_STORAGE* storage) = 0;
-  virtual HRESULT SetPacketStreaming(long streamResults, IPacketClient* packetClient) = 0;
-  virtual HRESULT SetSupportDirtyRead(long support) = 0;
-  virtual HRESULT SetAllowLocalFormatting(long allow) = 0;
-  virtual HRESULT SetRowLimit(unsigned long rowLimit) = 0;
-  virtual HRESULT GetResultFile(IRequestFile** requestFile) = 0;
-  virtual HRESULT AddSetupStatement(LPCWSTR statement) = 0;
-  virtual HRESULT AddCleanupStatement(LPCWSTR statement) = 0;
-  virtual HRESULT RequestNextPacket() = 0;
-  virtual HRESULT WaitForPacket(unsigned long waitLimitMillis = 0xFFFFFFFF) = 0;
-
- protected:
-  ~ISelectRequest() = default;
-};
-
-struct IExecuteRequest : IRequest {
-  virtual HRESULT GetExecuteStatement(BSTR* statement) = 0;
-  virtual HRESULT SetExecuteStatement(LPCWSTR statement) = 0;
-  virtual HRESULT GetResult(BSTR* result) = 0;
-
- protected:
-  ~IExecuteRequest() = default;
-};
-
-struct IConnectionPool : IUnknown {
-  // dataSourceInfo is a KcDataSourceInfo.
-  virtual HRESULT InitPool(void* dataSourceInfo, LPCWSTR userName, LPCWSTR password, long maxConn) = 0;
-  virtual HRESULT AddRequest(IRequest* request) = 0;
-  virtual HRESULT RemoveRequest(IRequest* request) = 0;
-  virtual HRESULT GetDatabaseInfo(unsigned long* dbmsType, BSTR* dbmsName, BSTR* dbmsVersion) = 0;
-
- protected:
-  ~IConnectionPool() = default;
-};
-
-struct IConnection : IUnknown {
-  virtual HRESULT Close() = 0;
-  virtual HRESULT GetLastError(BSTR* lastError) = 0;
-  virtual HRESULT BeginStatementBlock(unsigned long flags) = 0;
-  virtual HRESULT EndStatementBlock(long commit) = 0;
-  virtual HRESULT ExecuteStatement(LPCWSTR statement) = 0;
-  virtual HRESULT OpenRowset(LPCWSTR query, unsigned long options, IRowset** rowset) = 0;
-  virtual HRESULT CloseRowset(IRowset* rowset) = 0;
-  virtual HRESULT IsConnected(long* connected) = 0;
-
- protected:
-  ~IConnection() = default;
-};
-
-struct IKorDbConnection : IConnection {
-  virtual HRESULT Open(LPCWSTR dsn, LPCWSTR userName, LPCWSTR password, unsigned long connType,
-                       unsigned long options, long supportsDirtyReads) = 0;
-
- protected:
-  ~IKorDbConnection() = default;
-};
-
-struct IRowset : IUnknown {
-  virtual HRESULT Open(LPCWSTR query, unsigned long options) = 0;
-  virtual HRESULT Close() = 0;
-  virtual HRESULT GetLastError(BSTR* lastError) = 0;
-  virtual HRESULT IsEOF(long* eof) = 0;
-  virtual HRESULT MoveNext() = 0;
-
- protected:
-  ~IRowset() = default;
-};
-
-// A cached file of a world: set once, handed out for a matching format.
-struct IFileCache : IUnknown {
-  virtual HRESULT GetFile(tagFILEFORMAT* format, IRequestFile** file) = 0;
-  virtual HRESULT SetFile(IRequestFile* file) = 0;
-  virtual HRESULT IsCached(long* cached) = 0;
-
- protected:
-  ~IFileCache() = default;
-};
-
-struct ISceneDirectory : IFileCache {
- protected:
-  ~ISceneDirectory() = default;
-};
-
-struct IScene : IFileCache {
-  virtual HRESULT GetSceneName(BSTR* name) = 0;
-
- protected:
-  ~IScene() = default;
-};
-
-struct IStockData : IFileCache {
-  virtual HRESULT GetName(BSTR* name) = 0;
-  virtual HRESULT GetType(BSTR* type) = 0;
-
- protected:
-  ~IStockData() = default;
-};
-
-struct ILibrary : IFileCache {
-  virtual HRESULT GetLibraryName(BSTR* name) = 0;
-  virtual HRESULT GetLibraryType(BSTR* type) = 0;
-
- protected:
-  ~ILibrary() = default;
-};
-
-struct IQuery : IFileCache {
-  virtual HRESULT GetQueryName(BSTR* name) = 0;
-  virtual HRESULT GetConnectionName(BSTR* connName) = 0;
-  virtual HRESULT CreateSelectRequest(IDataSourceModel* model, LPCWSTR arguments, long allowLocalFormatting,
-                                      ISelectRequest** request, BSTR* errMsg) = 0;
-  virtual HRESULT get_SupportDirtyRead(long* pVal) = 0;
-  virtual HRESULT get_DefaultRowLimit(long* pVal) = 0;
-
- protected:
-  ~IQuery() = default;
-};
-
-struct IAccount : IUnknown {
-  virtual HRESULT get_UserName(BSTR* userName) = 0;
-  virtual HRESULT get_Password(BSTR* password) = 0;
-  virtual HRESULT CreateConnectionPool(KcDataSourceInfo* dataSource, long maxConnections,
-                                       IConnectionPool** pool) = 0;
-  virtual HRESULT GetConnectionPool(KcDataSourceInfo* dataSource, IConnectionPool** pool) = 0;
-  virtual HRESULT get_Anonymous(long* pVal) = 0;
-  virtual HRESULT put_UserName(LPCWSTR userName) = 0;
-  virtual HRESULT put_Password(LPCWSTR password) = 0;
-
- protected:
-  ~IAccount() = default;
-};
-
-struct IWorld : IUnknown {
-  virtual HRESULT AttachAnonymousUser(IAccount** account) = 0;
-  virtual HRESULT AttachAuthenticatedUser(LPCWSTR userName, LPCWSTR authenticationType, IAccount** account) = 0;
-  virtual HRESULT AttachUser(LPCWSTR userName, LPCWSTR password, IAccount** account) = 0;
-  virtual HRESULT CreateResourceContext(ISession* session, IRequestContext** context, BSTR* errMsg) = 0;
-  virtual HRESULT CreateQueryContext(ISession* session, IQuery* query, LPCWSTR arguments, long maxRows,
-                                     tagFILEFORMAT* format, IRequestContext** context, BSTR* errMsg) = 0;
-  virtual HRESULT CreateSpatialQueryContext(ISession* session, IQuery* query, double left, double top, double right,
-                                            double bottom, LPCWSTR indexColumn, LPCWSTR arguments, long maxRows,
-                                            tagFILEFORMAT* format, IRequestContext** context, BSTR* errMsg) = 0;
-  virtual HRESULT CreateExecuteContext(ISession* session, LPCWSTR connectionName, LPCWSTR statement,
-                                       IRequestContext** context, BSTR* errMsg) = 0;
-  virtual HRESULT GetSceneDirectory(IRequestContext* context, ISceneDirectory** directory) = 0;
-  virtual HRESULT GetScene(IRequestContext* context, LPCWSTR sceneName, IScene** scene) = 0;
-  virtual HRESULT GetStockData(IRequestContext* context, LPCWSTR name, LPCWSTR type, IStockData** stockData) = 0;
-  virtual HRESULT GetLibrary(IRequestContext* context, LPCWSTR libraryName, LPCWSTR libraryType,
-                             ILibrary** library) = 0;
-  virtual HRESULT GetQuery(IRequestContext* context, LPCWSTR queryName, IQuery** query) = 0;
-  virtual HRESULT GetNextDataPacket(IRequestContext* context, IRequestFile** file, unsigned waitMillis) = 0;
-  virtual void IncrementSessionCount() = 0;
-  virtual void DecrementSessionCount() = 0;
-  virtual HRESULT Touch() = 0;
-  virtual HRESULT get_LastAccessTime(long* pVal) = 0;
-
- protected:
-  ~IWorld() = default;
-};
-
-struct IWorldManager : IUnknown {
-  virtual HRESULT GetWorld(LPCWSTR worldName, IWorld** world) = 0;
-  virtual HRESULT UnloadWorld(LPCWSTR worldName) = 0;
-  virtual HRESULT UnloadAllWorlds(unsigned* count) = 0;
-
- protected:
-  ~IWorldManager() = default;
-};
-
-struct ISession : IUnknown {
-  virtual HRESULT get_SessionId(unsigned* pVal) = 0;
-  virtual HRESULT get_Anonymous(long* pVal) = 0;
-  virtual HRESULT AttachWorld(IWorld* world, IAccount* account) = 0;
-  virtual HRESULT DetachWorld(IWorld* world) = 0;
-  virtual HRESULT GetAccount(IWorld* world, IAccount** account) = 0;
-  virtual HRESULT GetWorld(LPCWSTR worldName, IWorld** world) = 0;
-  virtual HRESULT OpenRequest(IRequestContext* context, long* requestId) = 0;
-  virtual HRESULT GetRequestContext(long requestId, IRequestContext** context) = 0;
-  virtual HRESULT CloseRequest(long requestId) = 0;
-  virtual HRESULT Touch() = 0;
-  virtual HRESULT get_LastAccessTime(long* pVal) = 0;
-  virtual HRESULT UpdateRequestTime() = 0;
-  virtual HRESULT get_LastRequestTime(long* pVal) = 0;
-
- protected:
-  ~ISession() = default;
-};
-
-struct ISessionManager : IUnknown {
-  virtual HRESULT GetSession(unsigned sessionId, LPCWSTR clientAddress, ISession** session) = 0;
-  virtual HRESULT CreateSession(LPCWSTR worldName, LPCWSTR clientAddress, LPCWSTR userName, LPCWSTR password,
-                                ISession** session) = 0;
-  virtual HRESULT CreateAnonymousSession(LPCWSTR worldName, LPCWSTR clientAddress, ISession** session) = 0;
-  virtual HRESULT CreateAuthenticatedSession(LPCWSTR worldName, LPCWSTR clientAddress, LPCWSTR userName,
-                                             LPCWSTR authenticationType, ISession** session) = 0;
-  virtual HRESULT EndSession(unsigned sessionId, LPCWSTR clientAddress) = 0;
-
- protected:
-  ~ISessionManager() = default;
-};
+struct ISessionManager;
+struct IWorldManager;
 
 struct IDataSourceModel : IUnknown {
   virtual HRESULT GetDataSourceType(BSTR* type) = 0;
@@ -450,4 +168,187 @@ struct IWorldServer : IUnknown {
 
  protected:
   ~IWorldServer() = default;
+};
+
+// The data path: database connections and rowsets, connection pools,
+// requests, request contexts and the files handed to clients.
+inline constexpr IID IID_ISession = KorServerInterfaceId(3);
+inline constexpr IID IID_IPacketClient = KorServerInterfaceId(7);
+inline constexpr IID IID_IRequestFile = KorServerInterfaceId(14);
+inline constexpr IID IID_IRequestContext = KorServerInterfaceId(15);
+inline constexpr IID IID_IRequest = KorServerInterfaceId(16);
+inline constexpr IID IID_ISelectRequest = KorServerInterfaceId(17);
+inline constexpr IID IID_IExecuteRequest = KorServerInterfaceId(18);
+inline constexpr IID IID_IConnectionPool = KorServerInterfaceId(19);
+inline constexpr IID IID_IConnection = KorServerInterfaceId(20);
+inline constexpr IID IID_IKorDbConnection = KorServerInterfaceId(21);
+inline constexpr IID IID_IRowset = KorServerInterfaceId(22);
+
+struct IWorld;
+struct IAccount;
+struct IRequestContext;
+struct ISelectRequest;
+
+struct IRowset : IUnknown {
+  virtual HRESULT Open(LPCWSTR query, unsigned long options) = 0;
+  virtual HRESULT Close() = 0;
+  virtual HRESULT GetLastError(BSTR* lastError) = 0;
+  virtual HRESULT IsEOF(long* eof) = 0;
+  virtual HRESULT MoveNext() = 0;
+
+ protected:
+  ~IRowset() = default;
+};
+
+struct IConnection : IUnknown {
+  virtual HRESULT Close() = 0;
+  virtual HRESULT GetLastError(BSTR* lastError) = 0;
+  virtual HRESULT BeginStatementBlock(unsigned long flags) = 0;
+  virtual HRESULT EndStatementBlock(long commit) = 0;
+  virtual HRESULT ExecuteStatement(LPCWSTR statement) = 0;
+  virtual HRESULT OpenRowset(LPCWSTR query, unsigned long options, IRowset** rowset) = 0;
+  virtual HRESULT CloseRowset(IRowset* rowset) = 0;
+  virtual HRESULT IsConnected(long* connected) = 0;
+
+ protected:
+  ~IConnection() = default;
+};
+
+struct IKorDbConnection : IConnection {
+  virtual HRESULT Open(LPCWSTR dsn, LPCWSTR userName, LPCWSTR password, unsigned long connType,
+                       unsigned long options, long supportsDirtyReads) = 0;
+
+ protected:
+  ~IKorDbConnection() = default;
+};
+
+struct IRequestFile : IUnknown {
+  virtual HRESULT get_FileName(BSTR* fileName) = 0;
+  virtual HRESULT GetFormat(tagFILEFORMAT* format) = 0;
+  virtual HRESULT HasExpired(long* expired) = 0;
+  virtual HRESULT Touch() = 0;
+
+ protected:
+  ~IRequestFile() = default;
+};
+
+struct IRequest : IUnknown {
+  virtual HRESULT WaitUntilComplete() = 0;
+  virtual HRESULT SignalComplete(long success) = 0;
+  virtual HRESULT ProcessRequest(IConnection* connection) = 0;
+  virtual HRESULT GetErrorMessage(BSTR* errMsg) = 0;
+  virtual HRESULT SetQueryGroup(LPCWSTR group) = 0;
+  virtual HRESULT GetQueryGroup(BSTR* group) = 0;
+
+ protected:
+  ~IRequest() = default;
+};
+
+struct IPacketClient : IUnknown {
+  virtual HRESULT OnPacketStreamBegin(ISelectRequest* request) = 0;
+  virtual HRESULT OnPacketAvailable(ISelectRequest* request, IRequestFile* packet, long firstRow,
+                                    long packetRowCount) = 0;
+  virtual HRESULT OnPacketStreamComplete(ISelectRequest* request, HRESULT completionCode) = 0;
+
+ protected:
+  ~IPacketClient() = default;
+};
+
+struct ISelectRequest : IRequest {
+  virtual HRESULT SetSelectStatement(LPCWSTR stmt) = 0;
+  virtual HRESULT GetSelectStatement(BSTR* stmt) = 0;
+  virtual HRESULT SetResultStorage(tagRESULT_STORAGE* storage) = 0;
+  virtual HRESULT SetPacketStreaming(long streamResults, IPacketClient* packetClient) = 0;
+  virtual HRESULT SetSupportDirtyRead(long support) = 0;
+  virtual HRESULT SetAllowLocalFormatting(long support) = 0;
+  virtual HRESULT SetRowLimit(unsigned long rowLimit) = 0;
+  virtual HRESULT GetResultFile(IRequestFile** requestFile) = 0;
+  virtual HRESULT AddSetupStatement(LPCWSTR stmt) = 0;
+  virtual HRESULT AddCleanupStatement(LPCWSTR stmt) = 0;
+  virtual HRESULT RequestNextPacket() = 0;
+  virtual HRESULT WaitForPacket(unsigned long waitLimitMillis = 0xFFFFFFFF) = 0;
+
+ protected:
+  ~ISelectRequest() = default;
+};
+
+struct IExecuteRequest : IRequest {
+  virtual HRESULT GetExecuteStatement(BSTR* stmt) = 0;
+  virtual HRESULT SetExecuteStatement(LPCWSTR stmt) = 0;
+  virtual HRESULT GetResult(BSTR* result) = 0;
+
+ protected:
+  ~IExecuteRequest() = default;
+};
+
+struct IConnectionPool : IUnknown {
+  // dataSourceInfo is a KcDataSourceInfo*.
+  virtual HRESULT InitPool(void* dataSourceInfo, LPCWSTR userName, LPCWSTR password, long maxConn) = 0;
+  virtual HRESULT AddRequest(IRequest* request) = 0;
+  virtual HRESULT RemoveRequest(IRequest* request) = 0;
+  virtual HRESULT GetDatabaseInfo(unsigned long* dbmsType, BSTR* dbmsName, BSTR* dbmsVersion) = 0;
+
+ protected:
+  ~IConnectionPool() = default;
+};
+
+struct ISession : IUnknown {
+  virtual HRESULT get_SessionId(unsigned* pVal) = 0;
+  virtual HRESULT get_Anonymous(long* pVal) = 0;
+  virtual HRESULT AttachWorld(IWorld* world, IAccount* account) = 0;
+  virtual HRESULT DetachWorld(IWorld* world) = 0;
+  virtual HRESULT GetAccount(IWorld* world, IAccount** account) = 0;
+  virtual HRESULT GetWorld(LPCWSTR worldName, IWorld** world) = 0;
+  virtual HRESULT OpenRequest(IRequestContext* context, long* requestId) = 0;
+  virtual HRESULT GetRequestContext(long requestId, IRequestContext** context) = 0;
+  virtual HRESULT CloseRequest(long requestId) = 0;
+  virtual HRESULT Touch() = 0;
+  virtual HRESULT get_LastAccessTime(long* pVal) = 0;
+  virtual HRESULT UpdateRequestTime() = 0;
+  virtual HRESULT get_LastRequestTime(long* pVal) = 0;
+
+ protected:
+  ~ISession() = default;
+};
+
+struct IRequestContext : IUnknown {
+  virtual HRESULT TerminateRequest() = 0;
+  virtual HRESULT SetRequest(IRequest* request) = 0;
+  virtual HRESULT GetRequest(IRequest** request) = 0;
+  virtual HRESULT SetConnectionPool(IConnectionPool* pool) = 0;
+  virtual HRESULT GetConnectionPool(IConnectionPool** pool) = 0;
+  virtual HRESULT SetLastError(LPCWSTR lastError) = 0;
+  virtual HRESULT GetLastError(BSTR* lastError) = 0;
+  virtual HRESULT get_RequestId(long* pVal) = 0;
+  virtual HRESULT GetSession(ISession** session) = 0;
+  virtual HRESULT ExecuteRequest(BSTR* result) = 0;
+  virtual HRESULT Touch() = 0;
+  virtual HRESULT get_LastAccessTime(long* pVal) = 0;
+
+ protected:
+  ~IRequestContext() = default;
+};
+
+inline constexpr IID IID_IFileCache = KorServerInterfaceId(8);
+inline constexpr IID IID_IQuery = KorServerInterfaceId(13);
+
+struct IFileCache : IUnknown {
+  virtual HRESULT GetFile(tagFILEFORMAT* format, IRequestFile** file) = 0;
+  virtual HRESULT SetFile(IRequestFile* file) = 0;
+  virtual HRESULT IsCached(long* cached) = 0;
+
+ protected:
+  ~IFileCache() = default;
+};
+
+struct IQuery : IFileCache {
+  virtual HRESULT GetQueryName(BSTR* name) = 0;
+  virtual HRESULT GetConnectionName(BSTR* connName) = 0;
+  virtual HRESULT CreateSelectRequest(IDataSourceModel* model, LPCWSTR arguments, long allowLocalFormatting,
+                                      ISelectRequest** request, BSTR* errMsg) = 0;
+  virtual HRESULT get_SupportDirtyRead(long* pVal) = 0;
+  virtual HRESULT get_DefaultRowLimit(long* pVal) = 0;
+
+ protected:
+  ~IQuery() = default;
 };

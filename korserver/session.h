@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "korserver/com_object.h"
-#include "korserver/korserver_interfaces.h"
+#include "korserver/session_world_interfaces.h"
 #include "korserver/session_account.h"
 #include "platform/afx/afx.h"
 #include "platform/ole/connection_point.h"

@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "korserver/com_object.h"
-#include "korserver/korserver_interfaces.h"
+#include "korserver/session_world_interfaces.h"
 #include "platform/afx/afx.h"
 
 namespace korserver {

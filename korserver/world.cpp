@@ -16,18 +16,15 @@
 #include "korserver/module_state.h"
 #include "korserver/request_context.h"
 #include "korserver/session_clock.h"
+#include "korserver/text_conversions.h"
 #include "korserver/world_manager.h"
 #include "platform/kernel/codepage.h"
 #include "resources/korserver/resource.h"
-#include "korserver/text_conversions.h"
-#include "platform/kernel/errors.h"
-#include "platform/kernel/registry.h"
 
 namespace {
 
 // The success code of a packet wait that timed out.
 constexpr HRESULT kPacketWaitTimedOut = static_cast<HRESULT>(0x00040200);
-constexpr char kClientStatementsKey[] = "SOFTWARE\\Tessaro\\Korvane\\4.0\\World Server\\Client Statements";
 
 std::atomic<KcWorldQueryMaker> g_queryMaker{nullptr};
 
@@ -44,32 +41,6 @@ void ReleaseAll(Map& map) {
 }
 
 }  // namespace
-
-KeClientStatements ClientStatementAllowance(const CString& strWorldRealPath) {
-  HKEY hKey = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kClientStatementsKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
-    return KeClientStatements::kNone;
-  // Value names are matched exactly: the registry ignores letter case, while
-  // a path in other case names another file.
-  CString strValue;
-  for (DWORD index = 0;; ++index) {
-    char name[PATH_MAX + 1] = {};
-    char value[64] = {};
-    DWORD nameLength = sizeof name;
-    DWORD type = 0;
-    DWORD size = sizeof value - 1;
-    const LONG result =
-        RegEnumValueA(hKey, index, name, &nameLength, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
-    if (result == ERROR_NO_MORE_ITEMS) break;
-    if (result != ERROR_SUCCESS || type != REG_SZ || strWorldRealPath != name) continue;
-    strValue = value;
-    break;
-  }
-  RegCloseKey(hKey);
-  if (strValue.CompareNoCase("named") == 0) return KeClientStatements::kNamed;
-  if (strValue.CompareNoCase("all") == 0) return KeClientStatements::kAll;
-  return KeClientStatements::kNone;
-}
 
 KcWorldQueryMaker KcWorld::SetQueryMaker(KcWorldQueryMaker maker) { return g_queryMaker.exchange(maker); }
 
@@ -116,6 +87,7 @@ HRESULT KcWorld::Load(const CString& strWorldName) {
 
 HRESULT KcWorld::LoadLocked(const CString& strWorldName) {
   m_strWorldName = strWorldName;
+  m_strRealPath = KcWorldManager::WorldKey(strWorldName);
   const int nSlash = std::max(strWorldName.ReverseFind('/'), strWorldName.ReverseFind('\\'));
   m_strWorldFolder = strWorldName.Left(nSlash + 1);
   const CString strFileName = strWorldName.Mid(nSlash + 1);
@@ -392,7 +364,7 @@ HRESULT KcWorld::CreateExecuteContext(ISession* session, LPCWSTR connectionName,
   long nAnonymous = 1;
   session->get_Anonymous(&nAnonymous);
   CString strRefusal;
-  if (FAILED(AllowClientStatements(KcWorldByPath(KcWorldManager::WorldKey(m_strWorldName)), nAnonymous == 0,
+  if (FAILED(AllowClientStatements(KcWorldByPath(GetRealPath()), nAnonymous == 0,
                                    strRefusal))) {
     SetMessage(errMsg, strRefusal);
     return E_ACCESSDENIED;

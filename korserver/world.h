@@ -12,7 +12,7 @@
 #include <memory>
 #include "korserver/com_object.h"
 #include "korserver/file_cache.h"
-#include "korserver/korserver_interfaces.h"
+#include "korserver/session_world_interfaces.h"
 #include "korserver/session_account.h"
 #include "platform/afx/afx.h"
 #include "platform/ole/connection_point.h"
@@ -27,14 +27,6 @@ class KcWorldAccessFile;
 // its own reference to the stored query. Set by the query class; without
 // one a world file that holds queries does not load.
 using KcWorldQueryMaker = HRESULT (*)(const CString& strQueryName, KcQueryRes* pQueryRes, IQuery** ppQuery);
-
-// Who may send statements of their own to a world's data sources.
-enum class KeClientStatements { kNone, kNamed, kAll };
-
-// The allowance of the world whose real path is given: the value of that
-// name under the world server's "Client Statements" key, "named" (named
-// log-ins) or "all" in any letter case; anything else allows none.
-KeClientStatements ClientStatementAllowance(const CString& strWorldRealPath);
 
 class KcWorld final : public korserver::KcComObject<IWorld, IID_IWorld>, public IPacketClient {
  public:
@@ -81,6 +73,9 @@ class KcWorld final : public korserver::KcComObject<IWorld, IID_IWorld>, public 
   // The name the world was asked for, its folder (ending in "/") and base
   // name.
   const CString& GetWorldName() const { return m_strWorldName; }
+  // The real path the world manager keys the world by (whose value under
+  // "Client Statements" says who may send statements to it).
+  CString GetRealPath() const { return m_strRealPath; }
   const CString& GetWorldFolder() const { return m_strWorldFolder; }
   const CString& GetBaseName() const { return m_strBaseName; }
   long GetSessionCount() const { return m_nSessionCount.load(); }
@@ -115,6 +110,7 @@ class KcWorld final : public korserver::KcComObject<IWorld, IID_IWorld>, public 
   bool m_bLoaded = false;
   HRESULT m_hrLoad = E_FAIL;
   CString m_strWorldName;
+  CString m_strRealPath;
   CString m_strWorldFolder;
   CString m_strBaseName;
   std::unique_ptr<KcWorldAccessFile> m_pAccessFile;

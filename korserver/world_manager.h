@@ -8,7 +8,7 @@
 #include <map>
 #include <mutex>
 
-#include "korserver/korserver_interfaces.h"
+#include "korserver/session_world_interfaces.h"
 #include "korserver/world.h"
 #include "platform/afx/afx.h"
 

@@ -8,6 +8,7 @@
 #include "datapak/global_info.h"
 #include "datapak/temp_file.h"
 #include "korserver/data_source_model.h"
+#include "korserver/db_connection.h"
 #include "korserver/object_map.h"
 #include "korserver/query.h"
 #include "korserver/select_request.h"
@@ -367,10 +368,8 @@ HRESULT KcWorldServer::GetRemoteDSNs(BSTR* dsns) {
 
 HRESULT KcWorldServer::TestRemoteDSN(LPCWSTR dsn, LPCWSTR userName, LPCWSTR password, BSTR* error) {
   if (error != nullptr) *error = nullptr;
-  IKorDbConnection* pConnection = nullptr;
-  if (FAILED(korserver::CreateServerObject(CLSID_KorDbConnection, IID_IKorDbConnection,
-                                           reinterpret_cast<void**>(&pConnection))))
-    return E_FAIL;
+  KcDbConnection* pConnection = KcDbConnection::Create();
+  if (pConnection == nullptr) return E_FAIL;
   const HRESULT hr = pConnection->Open(dsn, userName, password, 0, 0, 0);
   if (hr != S_OK && error != nullptr) pConnection->GetLastError(error);
   pConnection->Release();

@@ -144,7 +144,7 @@ class KcWorldServer final : public IWorldServer {
   std::recursive_mutex m_lock;  // the server lock
   IUnknown* m_pMarshaler = nullptr;
   std::map<int, KcDataSourceModel*> m_models;
-  bool m_bShuttingDown = false;
+  std::atomic<bool> m_bShuttingDown{false};  // read by the watchdog thread
   std::unique_ptr<KcSnapshotWriter> m_pSnapshotWriter;
   bool m_bSnapshotRunning = false;
   std::mutex m_snapshotLock;

@@ -1,6 +1,10 @@
 // Sessions, the session manager and accounts, over worlds of a test folder.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
+#include "korserver/server_log.h"
 #include "korserver/session.h"
 #include "korserver/session_account.h"
 #include "korserver/session_manager.h"
@@ -244,6 +248,39 @@ TEST_F(Sessions, NamedLoginsOpenTheirOwnPool) {
   EXPECT_EQ(anonymous, 0);
   session->Release();
   EXPECT_EQ(korserver_test::StubPool::s_logins.back(), "res:ann:3");
+}
+
+}  // namespace
+
+namespace {
+
+std::string FileText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+TEST_F(Sessions, LogInsAndEndsReachTheLogs) {
+  korserver_test::SetSetting("Dynamic Log File", m_folder.File("dynamic.log"));
+  korserver_test::SetSetting("Dynamic Session Logging", "YES");
+  const unsigned id = NewSession("10.0.0.9");
+  EXPECT_EQ(Manager()->EndSession(id, W("10.0.0.9").c_str()), S_OK);
+  const std::string dynamic = FileText(m_folder.File("dynamic.log"));
+  EXPECT_NE(dynamic.find(": Session starting. Id: 1, client IP: 10.0.0.9\n"), std::string::npos) << dynamic;
+  EXPECT_NE(dynamic.find(": Session ending. Id: 1\n"), std::string::npos) << dynamic;
+
+  // The snapshot line only when the count changed.
+  KcLog* snapshot = KcLog::GetLog("SessionSnapshotTest");
+  ASSERT_NE(snapshot, nullptr);
+  snapshot->SetFileName(m_folder.File("snapshot.log").c_str());
+  NewSession("10.0.0.9");
+  Manager()->WriteSnapshot(snapshot);
+  Manager()->WriteSnapshot(snapshot);
+  Manager()->EndAllSessions();
+  Manager()->WriteSnapshot(snapshot);
+  const std::string lines = FileText(m_folder.File("snapshot.log"));
+  EXPECT_NE(lines.find(": Session count: 1\n"), std::string::npos) << lines;
+  EXPECT_EQ(lines.find("Session count: 1", lines.find("Session count: 1") + 1), std::string::npos) << lines;
+  EXPECT_NE(lines.find(": Session count: 0\n"), std::string::npos) << lines;
 }
 
 }  // namespace

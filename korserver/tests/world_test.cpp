@@ -104,6 +104,7 @@ TEST_F(Worlds, KeyedByRealPath) {
   ASSERT_EQ(Load(m_folder.File("w.kwa"), &first), S_OK);
   ASSERT_EQ(Load(m_folder.File("sub/../w.kwa"), &second), S_OK);
   EXPECT_EQ(first, second);
+  EXPECT_EQ(first->GetRealPath(), CString(std::filesystem::canonical(m_folder.File("w.kwa")).c_str()));
   EXPECT_EQ(Load(m_folder.File("W.KWA")), E_FAIL);
   first->Release();
   second->Release();
@@ -234,27 +235,6 @@ TEST_F(Worlds, ItemNamesStayInsideTheWorldFolder) {
     }
   }
   world->Release();
-}
-
-TEST_F(Worlds, ClientStatementsByRealPath) {
-  const std::string key = "SOFTWARE\\Tessaro\\Korvane\\4.0\\World Server\\Client Statements";
-  HKEY hKey = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hKey, nullptr),
-            ERROR_SUCCESS);
-  const auto set = [&](const char* name, const char* value) {
-    RegSetValueExA(hKey, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), static_cast<DWORD>(strlen(value) + 1));
-  };
-  set("/srv/a.kor", "named");
-  set("/srv/b.kor", "ALL");
-  set("/srv/c.kor", "yes");
-  RegCloseKey(hKey);
-  struct Case {
-    const char* path;
-    KeClientStatements expected;
-  } cases[] = {{"/srv/a.kor", KeClientStatements::kNamed}, {"/srv/b.kor", KeClientStatements::kAll},
-               {"/srv/c.kor", KeClientStatements::kNone}, {"/srv/A.kor", KeClientStatements::kNone},
-               {"/srv/d.kor", KeClientStatements::kNone}};
-  for (const Case& test : cases) EXPECT_EQ(ClientStatementAllowance(test.path), test.expected) << test.path;
 }
 
 // A request file made for one format.
