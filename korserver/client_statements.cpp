@@ -1,7 +1,5 @@
 #include "korserver/client_statements.h"
 
-#include <climits>
-
 #include "common/dblink/db_conn.h"
 #include "datapak/query_utilities.h"
 #include "korserver/module_state.h"
@@ -13,37 +11,33 @@ namespace {
 
 constexpr char kClientStatementsKey[] = "SOFTWARE\\Tessaro\\Korvane\\4.0\\World Server\\Client Statements";
 
-}  // namespace
-
-KeClientStatements ClientStatementAllowance(const CString& strWorldRealPath) {
-  HKEY hKey = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kClientStatementsKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
-    return KeClientStatements::kNone;
-  // Value names are matched exactly: the registry ignores letter case, while
-  // a path in other case names another file.
-  CString strValue;
-  for (DWORD index = 0;; ++index) {
-    char name[PATH_MAX + 1] = {};
-    char value[64] = {};
-    DWORD nameLength = sizeof name;
-    DWORD type = 0;
-    DWORD size = sizeof value - 1;
-    const LONG result =
-        RegEnumValueA(hKey, index, name, &nameLength, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
-    if (result == ERROR_NO_MORE_ITEMS) break;
-    if (result != ERROR_SUCCESS || type != REG_SZ || strWorldRealPath != name) continue;
-    strValue = value;
-    break;
+// The text value of exactly that name (registry names ignore letter case,
+// while a path in other case names another file); empty when there is none.
+CString ValueNamedExactly(HKEY hKey, const CString& strName) {
+  for (DWORD nIndex = 0;; ++nIndex) {
+    char name[4096] = {};
+    DWORD nNameLength = sizeof name;
+    char data[256] = {};
+    DWORD nDataLength = sizeof data - 1;
+    DWORD nType = 0;
+    const LONG nResult = RegEnumValueA(hKey, nIndex, name, &nNameLength, nullptr, &nType,
+                                       reinterpret_cast<BYTE*>(data), &nDataLength);
+    if (nResult == ERROR_NO_MORE_ITEMS) return CString();
+    if (nResult != ERROR_SUCCESS || nType != REG_SZ) continue;
+    if (strName == CString(name, static_cast<int>(nNameLength))) return CString(data);
   }
-  RegCloseKey(hKey);
-  if (strValue.CompareNoCase("named") == 0) return KeClientStatements::kNamed;
-  if (strValue.CompareNoCase("all") == 0) return KeClientStatements::kAll;
-  return KeClientStatements::kNone;
 }
 
+}  // namespace
+
 HRESULT AllowClientStatements(const KiClientStatementWorld& world, bool bNamedSession, CString& strError) {
-  const KeClientStatements allowance = ClientStatementAllowance(world.GetRealPath());
-  if (allowance == KeClientStatements::kAll || (bNamedSession && allowance == KeClientStatements::kNamed))
+  CString strAllowed;
+  HKEY hKey = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kClientStatementsKey, 0, KEY_READ, &hKey) == ERROR_SUCCESS) {
+    strAllowed = ValueNamedExactly(hKey, world.GetRealPath());
+    RegCloseKey(hKey);
+  }
+  if (strAllowed.CompareNoCase("all") == 0 || (bNamedSession && strAllowed.CompareNoCase("named") == 0))
     return S_OK;
   strError = korserver::LoadModuleString(IDS_CLIENT_STATEMENT_REFUSED);
   return E_ACCESSDENIED;

@@ -1,20 +1,13 @@
 // Statements that clients send to a world's data sources. They run only on
-// worlds that the administrator opened to them (ClientStatementAllowance of
-// the world's real path: "named" for named log-ins, "all" for every
-// session). A client statement is one statement: a second one after ";"
-// (outside quotes and comments) is refused.
+// worlds that the administrator opened to them: HKLM "...\World
+// Server\Client Statements" holds a value named by the world's real path
+// (letter case kept), "named" for named log-ins or "all" (any letter case)
+// for every session. A client statement is one statement: a second one
+// after ";" (outside quotes and comments) is refused.
 #pragma once
 
 #include "platform/afx/afx.h"
 #include "platform/kernel/win_types.h"
-
-// Who may send statements of their own to a world's data sources.
-enum class KeClientStatements { kNone, kNamed, kAll };
-
-// The allowance of the world whose real path is given: the value of that
-// name under the world server's "Client Statements" key, "named" (named
-// log-ins) or "all" in any letter case; anything else allows none.
-KeClientStatements ClientStatementAllowance(const CString& strWorldRealPath);
 
 // What the check needs to know of a world.
 class KiClientStatementWorld {

@@ -11,11 +11,20 @@
 #include "common/dblink/query_res.h"
 #include "common/dblink/world_access_file.h"
 #include "datapak/compound_file.h"
+#include "korserver/client_statements.h"
+#include "korserver/execute_request.h"
+#include "korserver/module_state.h"
+#include "korserver/request_context.h"
 #include "korserver/server_time.h"
 #include "korserver/text_conversions.h"
 #include "korserver/world_manager.h"
+#include "platform/kernel/codepage.h"
+#include "resources/korserver/resource.h"
 
 namespace {
+
+// The success code of a packet wait that timed out.
+constexpr HRESULT kPacketWaitTimedOut = static_cast<HRESULT>(0x00040200);
 
 std::atomic<KcWorldQueryMaker> g_queryMaker{nullptr};
 
@@ -296,8 +305,114 @@ HRESULT KcWorld::CreateSpatialQueryContext(ISession*, IQuery*, double, double, d
   return CreateResourceContext(nullptr, context, errMsg);
 }
 
-HRESULT KcWorld::CreateExecuteContext(ISession*, LPCWSTR, LPCWSTR, IRequestContext** context, BSTR* errMsg) {
-  return CreateResourceContext(nullptr, context, errMsg);
+namespace {
+
+// A message of KorServer's table with up to two texts put in.
+CString ServerMessage(UINT nId, const CString& strFirst = CString(), const CString& strSecond = CString()) {
+  CString strText;
+  strText.Format(korserver::LoadModuleString(nId), LPCTSTR(strFirst), LPCTSTR(strSecond));
+  return strText;
+}
+
+void SetMessage(BSTR* errMsg, const CString& strText) {
+  if (errMsg != nullptr) korserver::ToBstr(strText, errMsg);
+}
+
+class KcWorldByPath final : public KiClientStatementWorld {
+ public:
+  explicit KcWorldByPath(const CString& strPath) : m_strPath(strPath) {}
+  CString GetRealPath() const override { return m_strPath; }
+
+ private:
+  CString m_strPath;
+};
+
+}  // namespace
+
+HRESULT KcWorld::PoolFor(IAccount* pAccount, KcDataSourceInfo* pInfo, IConnectionPool** ppPool, BSTR* errMsg) {
+  if (pAccount == nullptr || pInfo == nullptr || ppPool == nullptr) return E_INVALIDARG;
+  *ppPool = nullptr;
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  HRESULT hr = pAccount->GetConnectionPool(pInfo, ppPool);
+  if (hr == S_FALSE || *ppPool == nullptr) {
+    long nAnonymous = 0;
+    pAccount->get_Anonymous(&nAnonymous);
+    long nMaximum = 1;
+    if (m_pAccessFile != nullptr)
+      nMaximum = nAnonymous != 0 ? m_pAccessFile->GetMaxAnonymousConnections()
+                                 : m_pAccessFile->GetMaxNamedUserConnections();
+    if (nAnonymous != 0) {
+      pAccount->put_UserName(korvane::Utf8ToUtf16(pInfo->GetAnonymousUserName()).c_str());
+      pAccount->put_Password(korvane::Utf8ToUtf16(pInfo->GetAnonymousPassword()).c_str());
+    }
+    hr = pAccount->CreateConnectionPool(pInfo, nMaximum, ppPool);
+  }
+  if (FAILED(hr))
+    SetMessage(errMsg, hr == E_ACCESSDENIED ? ServerMessage(IDS_LOGIN_REFUSED)
+                                            : ServerMessage(IDS_DATA_SOURCE_UNAVAILABLE, pInfo->BuildHashName()));
+  return hr;
+}
+
+HRESULT KcWorld::CreateExecuteContext(ISession* session, LPCWSTR connectionName, LPCWSTR statement,
+                                      IRequestContext** context, BSTR* errMsg) {
+  if (errMsg != nullptr) *errMsg = nullptr;
+  if (context != nullptr) *context = nullptr;
+  if (session == nullptr || connectionName == nullptr || statement == nullptr || context == nullptr)
+    return E_INVALIDARG;
+  // Statements sent by clients run only where the world allows them.
+  long nAnonymous = 1;
+  session->get_Anonymous(&nAnonymous);
+  CString strRefusal;
+  if (FAILED(AllowClientStatements(KcWorldByPath(GetRealPath()), nAnonymous == 0,
+                                   strRefusal))) {
+    SetMessage(errMsg, strRefusal);
+    return E_ACCESSDENIED;
+  }
+  IAccount* pAccount = nullptr;
+  HRESULT hr = session->GetAccount(this, &pAccount);
+  if (FAILED(hr)) {
+    SetMessage(errMsg, ServerMessage(IDS_ACCOUNT_INVALID, m_strBaseName));
+    return hr;
+  }
+  const CString strConnection = korserver::FromWide(connectionName);
+  KcDataSourceInfo* pInfo = nullptr;
+  {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (m_pAccessFile != nullptr) pInfo = m_pAccessFile->GetDataSourceInfo(strConnection);
+  }
+  if (pInfo == nullptr) {
+    pAccount->Release();
+    SetMessage(errMsg, ServerMessage(IDS_CONNECTION_UNAVAILABLE, strConnection));
+    return E_FAIL;
+  }
+  IConnectionPool* pPool = nullptr;
+  hr = PoolFor(pAccount, pInfo, &pPool, errMsg);
+  KcExecuteRequest* pRequest = SUCCEEDED(hr) ? KcExecuteRequest::Create() : nullptr;
+  if (SUCCEEDED(hr) && pRequest == nullptr) hr = E_OUTOFMEMORY;
+  // The statement must be one statement (E_INVALIDARG otherwise).
+  if (SUCCEEDED(hr)) hr = pRequest->SetExecuteStatement(statement);
+  KcRequestContext* pContext = SUCCEEDED(hr) ? KcRequestContext::Create() : nullptr;
+  if (SUCCEEDED(hr) && pContext == nullptr) hr = E_OUTOFMEMORY;
+  if (hr == E_OUTOFMEMORY) SetMessage(errMsg, ServerMessage(IDS_OUT_OF_MEMORY));
+  if (SUCCEEDED(hr)) {
+    pContext->SetWorld(static_cast<IWorld*>(this));
+    pContext->SetAccount(pAccount);
+    pContext->SetSession(session);
+    pContext->SetRequest(pRequest);
+    pContext->SetConnectionPool(pPool);
+    long nRequestId = 0;
+    hr = session->OpenRequest(pContext, &nRequestId);
+    if (SUCCEEDED(hr)) {
+      pContext->SetRequestId(nRequestId);
+      pContext->AddRef();
+      *context = pContext;
+    }
+  }
+  if (pContext != nullptr) pContext->Release();
+  if (pRequest != nullptr) pRequest->Release();
+  if (pPool != nullptr) pPool->Release();
+  pAccount->Release();
+  return hr;
 }
 
 HRESULT KcWorld::GetSceneDirectory(IRequestContext*, ISceneDirectory** directory) {
@@ -325,7 +440,48 @@ HRESULT KcWorld::GetQuery(IRequestContext*, LPCWSTR, IQuery** query) {
   return E_NOTIMPL;
 }
 
-HRESULT KcWorld::GetNextDataPacket(IRequestContext*, IRequestFile** file, unsigned) {
-  if (file != nullptr) *file = nullptr;
-  return E_NOTIMPL;
+HRESULT KcWorld::GetNextDataPacket(IRequestContext* context, IRequestFile** file, unsigned waitMillis) {
+  if (context == nullptr || file == nullptr) return E_INVALIDARG;
+  context->Touch();
+  Touch();
+  *file = nullptr;
+  IRequest* pRequest = nullptr;
+  HRESULT hr = context->GetRequest(&pRequest);
+  if (FAILED(hr)) return hr;
+  ISelectRequest* pSelect = nullptr;
+  hr = pRequest->QueryInterface(IID_ISelectRequest, reinterpret_cast<void**>(&pSelect));
+  pRequest->Release();
+  if (FAILED(hr)) return hr;
+  // No world lock is held while the consumer waits for its packet.
+  const HRESULT hrWait = pSelect->WaitForPacket(waitMillis);
+  if (FAILED(hrWait)) {
+    BSTR error = nullptr;
+    if (SUCCEEDED(pSelect->GetErrorMessage(&error)) && error != nullptr && error[0] != 0)
+      context->SetLastError(error);
+    SysFreeString(error);
+    pSelect->Release();
+    return hrWait;
+  }
+  if (hrWait == kPacketWaitTimedOut) {
+    pSelect->Release();
+    return hrWait;
+  }
+  if (hrWait == S_FALSE) CloseContextRequest(context);
+  hr = pSelect->GetResultFile(file);
+  if (FAILED(hr)) {
+    pSelect->Release();
+    return hr == E_OUTOFMEMORY ? hr : S_FALSE;
+  }
+  if (hrWait == S_OK) pSelect->RequestNextPacket();
+  pSelect->Release();
+  return S_OK;
+}
+
+void KcWorld::CloseContextRequest(IRequestContext* context) {
+  ISession* pSession = nullptr;
+  long nRequestId = 0;
+  if (context->GetSession(&pSession) == S_OK && pSession != nullptr) {
+    if (SUCCEEDED(context->get_RequestId(&nRequestId))) pSession->CloseRequest(nRequestId);
+    pSession->Release();
+  }
 }

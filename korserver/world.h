@@ -18,6 +18,7 @@
 #include "platform/afx/afx.h"
 #include "platform/ole/connection_point.h"
 
+class KcDataSourceInfo;
 class KcQueryRes;
 // Held by pointer: its data-source header clashes with the connection
 // header that the world server includes.
@@ -85,6 +86,13 @@ class KcWorld final : public korserver::KcComObject<IWorld, IID_IWorld>,
   // The cached query of that name (any letter case), with a reference; null
   // when there is none.
   IQuery* FindQuery(const CString& strQueryName);
+  // Closes the context's request in its session (which terminates and
+  // forgets the context); nothing when the context has no session.
+  static void CloseContextRequest(IRequestContext* context);
+  // The account's pool of the data source, made when it has none (an
+  // anonymous account first takes the data source's anonymous login);
+  // strings 212 or 205 in errMsg on failure.
+  HRESULT PoolFor(IAccount* pAccount, KcDataSourceInfo* pInfo, IConnectionPool** ppPool, BSTR* errMsg);
 
   // The path of a file named by a client inside the world folder. False
   // (E_INVALIDARG to the client) for a name holding "/", "\", a zero byte,

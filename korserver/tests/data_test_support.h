@@ -6,15 +6,57 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "common/dblink/tests/data_source_fixture.h"
 #include "korserver/db_connection.h"
 #include "korserver/module_state.h"
+#include "korserver/session_world_interfaces.h"
 #include "korserver/tests/korserver_test_support.h"
 #include "platform/kernel/module.h"
 #include "platform/odbc/tests/postgres_harness.h"
 
 namespace korserver_test {
+
+// A session that records the requests closed on it.
+class RecordingSession final : public ISession {
+ public:
+  HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+  ULONG AddRef() override { return ++refs; }
+  ULONG Release() override { return --refs; }
+  HRESULT get_SessionId(unsigned*) override { return E_NOTIMPL; }
+  HRESULT get_Anonymous(long* pVal) override {
+    *pVal = anonymous;
+    return S_OK;
+  }
+  HRESULT AttachWorld(IWorld*, IAccount*) override { return E_NOTIMPL; }
+  HRESULT DetachWorld(IWorld*) override { return E_NOTIMPL; }
+  HRESULT GetAccount(IWorld*, IAccount** out) override {
+    *out = account;
+    if (account == nullptr) return E_FAIL;
+    account->AddRef();
+    return S_OK;
+  }
+  HRESULT GetWorld(LPCWSTR, IWorld**) override { return E_NOTIMPL; }
+  HRESULT OpenRequest(IRequestContext*, long* id) override {
+    *id = ++lastId;
+    return S_OK;
+  }
+  HRESULT GetRequestContext(long, IRequestContext**) override { return E_NOTIMPL; }
+  HRESULT CloseRequest(long requestId) override {
+    closed.push_back(requestId);
+    return S_OK;
+  }
+  HRESULT Touch() override { return E_NOTIMPL; }
+  HRESULT get_LastAccessTime(long*) override { return E_NOTIMPL; }
+  HRESULT UpdateRequestTime() override { return E_NOTIMPL; }
+  HRESULT get_LastRequestTime(long*) override { return E_NOTIMPL; }
+  ULONG refs = 1;
+  std::vector<long> closed;
+  long anonymous = 0;
+  IAccount* account = nullptr;  // not owned
+  long lastId = 0;
+};
 
 class DataPathTest : public korvane::test::DataSourceTest {
  protected:

@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
@@ -16,11 +18,15 @@
 #include "korserver/execute_request.h"
 #include "korserver/request_context.h"
 #include "korserver/request_file.h"
+#include "korserver/session_account.h"
+#include "korserver/world.h"
+#include "common/dblink/world_access_file.h"
 #include "korserver/tests/data_test_support.h"
 
 namespace {
 
 using korserver_test::DataPathTest;
+using korserver_test::RecordingSession;
 using korserver_test::Take;
 using korserver_test::W;
 
@@ -165,32 +171,6 @@ class HeldObject final : public IUnknown {
   ULONG AddRef() override { return ++refs; }
   ULONG Release() override { return --refs; }
   ULONG refs = 1;
-};
-
-// A session that records the requests closed on it.
-class RecordingSession final : public ISession {
- public:
-  HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
-  ULONG AddRef() override { return ++refs; }
-  ULONG Release() override { return --refs; }
-  HRESULT get_SessionId(unsigned*) override { return E_NOTIMPL; }
-  HRESULT get_Anonymous(long*) override { return E_NOTIMPL; }
-  HRESULT AttachWorld(IWorld*, IAccount*) override { return E_NOTIMPL; }
-  HRESULT DetachWorld(IWorld*) override { return E_NOTIMPL; }
-  HRESULT GetAccount(IWorld*, IAccount**) override { return E_NOTIMPL; }
-  HRESULT GetWorld(LPCWSTR, IWorld**) override { return E_NOTIMPL; }
-  HRESULT OpenRequest(IRequestContext*, long*) override { return E_NOTIMPL; }
-  HRESULT GetRequestContext(long, IRequestContext**) override { return E_NOTIMPL; }
-  HRESULT CloseRequest(long requestId) override {
-    closed.push_back(requestId);
-    return S_OK;
-  }
-  HRESULT Touch() override { return E_NOTIMPL; }
-  HRESULT get_LastAccessTime(long*) override { return E_NOTIMPL; }
-  HRESULT UpdateRequestTime() override { return E_NOTIMPL; }
-  HRESULT get_LastRequestTime(long*) override { return E_NOTIMPL; }
-  ULONG refs = 1;
-  std::vector<long> closed;
 };
 
 class ExecuteContextTest : public DataPathTest {
@@ -367,6 +347,75 @@ TEST_F(DataPathTest, ClientStatementsNeedTheWorldsValue) {
         << (test.setting != nullptr ? test.setting : "(none)") << " " << test.worldPath << " " << test.named;
     EXPECT_EQ(error.IsEmpty(), test.answer == S_OK);
   }
+}
+
+// A folder world whose connection "sales" is the test's SQLite data source,
+// asked for client statements by named and anonymous sessions.
+TEST_F(DataPathTest, AWorldRunsClientStatementsOnlyWhereAllowed) {
+  const std::string worldPath = folder.File("sales.kwa");
+  {
+    KcWorldAccessFile access;
+    access.SetStorageType(STORAGE_FILE);
+    access.SetMaxAnonymousConnections(1);
+    access.SetMaxNamedUserConnections(1);
+    auto* info = new KcDataSourceInfo();
+    info->SetConnName("sales");
+    info->SetName(m_sqlite.c_str());
+    info->SetAnonymousAccess(true);
+    access.AddDataSourceInfo(info);
+    CString error;
+    ASSERT_TRUE(access.WriteFile(worldPath.c_str(), &error)) << LPCTSTR(error);
+  }
+  KcDbConnection* setup = Connect(m_sqlite);
+  ASSERT_NE(setup, nullptr);
+  ASSERT_EQ(Run(setup, "create table T (a integer)"), S_OK);
+  KcWorld* world = KcWorld::Create();
+  ASSERT_EQ(world->Load(worldPath.c_str()), S_OK);
+  KcAccount* account = KcAccount::Create(false, "ann", "", worldPath.c_str());
+  RecordingSession named;
+  named.account = account;
+  RecordingSession anonymous;
+  anonymous.account = account;
+  anonymous.anonymous = 1;
+  const std::u16string insert = u"INSERT$20INTO$20T$20VALUES$20(1)";
+  IRequestContext* context = nullptr;
+  BSTR error = nullptr;
+
+  // Without the world's value nothing is opened.
+  EXPECT_EQ(world->CreateExecuteContext(&named, u"sales", insert.c_str(), &context, &error), E_ACCESSDENIED);
+  EXPECT_FALSE(Take(error).empty());
+  EXPECT_EQ(context, nullptr);
+  EXPECT_EQ(named.lastId, 0);
+
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Tessaro\\Korvane\\4.0\\World Server\\Client Statements", 0,
+                            nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  char resolved[PATH_MAX + 1] = {};
+  ASSERT_NE(realpath(worldPath.c_str(), resolved), nullptr);
+  RegSetValueExA(key, resolved, 0, REG_SZ, reinterpret_cast<const BYTE*>("named"), 6);
+  RegCloseKey(key);
+
+  EXPECT_EQ(world->CreateExecuteContext(&anonymous, u"sales", insert.c_str(), &context, &error), E_ACCESSDENIED);
+  SysFreeString(error);
+  EXPECT_EQ(world->CreateExecuteContext(&named, u"sales", u"delete from T; drop table T", &context, &error),
+            E_INVALIDARG);
+  EXPECT_EQ(world->CreateExecuteContext(&named, u"nowhere", insert.c_str(), &context, &error), E_FAIL);
+  EXPECT_NE(Take(error).find("nowhere"), std::string::npos);
+  ASSERT_EQ(world->CreateExecuteContext(&named, u"sales", insert.c_str(), &context, &error), S_OK);
+  // The statement runs only when the client asks.
+  EXPECT_EQ(Run(setup, "select count(*) from T"), S_OK);
+  EXPECT_EQ(std::string(setup->GetMessage()), std::string("0") + kStatementResultSeparator + "0");
+  BSTR result = nullptr;
+  EXPECT_EQ(context->ExecuteRequest(&result), S_OK);
+  SysFreeString(result);
+  EXPECT_EQ(named.closed, std::vector<long>{named.lastId});
+  context->Release();
+  EXPECT_EQ(Run(setup, "select count(*) from T"), S_OK);
+  EXPECT_EQ(std::string(setup->GetMessage()), std::string("0") + kStatementResultSeparator + "1");
+  setup->Release();
+  static_cast<IAccount*>(account)->Release();
+  static_cast<IWorld*>(world)->Release();
 }
 
 }  // namespace

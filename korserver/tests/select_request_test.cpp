@@ -26,10 +26,13 @@
 #include "korserver/select_request.h"
 #include "korserver/tests/data_test_support.h"
 #include "korserver/text_conversions.h"
+#include "korserver/request_context.h"
+#include "korserver/world.h"
 
 namespace {
 
 using korserver_test::DataPathTest;
+using korserver_test::RecordingSession;
 using korserver_test::SetSetting;
 using korserver_test::Take;
 using korserver_test::W;
@@ -481,6 +484,52 @@ TEST_F(SelectTest, SetupAndCleanupStatementsRunAroundTheSelect) {
   EXPECT_NE(Take(error).find("nowhere"), std::string::npos);
   broken->Release();
   failing->Release();
+}
+
+// The world hands the packets of a query context to its consumer one by
+// one and closes the request in its session after the last.
+TEST_F(SelectTest, TheWorldHandsOutPacketsUntilTheStreamEnds) {
+  KcWorld* world = KcWorld::Create();
+  RecordingSession session;
+  KcQuery* query = StoredQuery("select id from numbers order by id");
+  ISelectRequest* request = NewRequest(query);
+  tagRESULT_STORAGE storage{sizeof(tagRESULT_STORAGE), CONTENT_SET, FORMAT_BINARY, PLATFORM_WIN32, 0, 100};
+  ASSERT_EQ(request->SetResultStorage(&storage), S_OK);
+  ASSERT_EQ(request->SetPacketStreaming(1, static_cast<IPacketClient*>(world)), S_OK);
+  KcRequestContext* context = KcRequestContext::Create();
+  context->SetWorld(static_cast<IWorld*>(world));
+  context->SetSession(&session);
+  context->SetRequestId(7);
+  ASSERT_EQ(context->SetRequest(request), S_OK);
+  ASSERT_EQ(context->SetConnectionPool(m_pool), S_OK);
+  IRequestFile* file = nullptr;
+  EXPECT_EQ(world->GetNextDataPacket(context, nullptr, 0), E_INVALIDARG);
+  ASSERT_EQ(m_pool->AddRequest(request), S_OK);
+  std::vector<long> counts;
+  HRESULT hr;
+  while ((hr = world->GetNextDataPacket(context, &file, 20000)) == S_OK) {
+    KcRowDLP rows;
+    KcDataPacket packet(&rows);
+    KcDataPacket::KeFormat format;
+    BSTR name = nullptr;
+    file->get_FileName(&name);
+    EXPECT_TRUE(packet.ReadFile(Take(name).c_str(), &format, nullptr));
+    counts.push_back(packet.GetRowCount());
+    file->Release();
+    EXPECT_TRUE(session.closed.empty() || counts.size() == 3);
+  }
+  EXPECT_EQ(hr, S_FALSE);
+  EXPECT_EQ(file, nullptr);
+  EXPECT_EQ(counts, (std::vector<long>{100, 100, 50}));
+  // Closed once the last packet was out (a real session also terminates the
+  // context then, so later calls find no session to close it in).
+  ASSERT_FALSE(session.closed.empty());
+  EXPECT_EQ(session.closed.front(), 7);
+  context->Release();
+  request->Release();
+  query->Release();
+  static_cast<IWorld*>(world)->Release();
+  EXPECT_EQ(PacketFilesLeft(), 0u);
 }
 
 }  // namespace
