@@ -579,14 +579,7 @@ bool KcODBCWorkbookImport::ImportCalveraItems(unsigned short& result) {
     StatusDialog(IMPNOTIFY_PHASE_QUERIED, IMPITEM_COLUMN_NAMES, 0);
     if (stopped()) return finish(bResult);
   }
-  if ((lItems & IMP_OPERATORS) != 0) {
-    StatusDialog(IMPNOTIFY_PHASE_START, IMPITEM_OPERATORS, 0);
-    bResult = GetOperators();
-    StatusDialog(IMPNOTIFY_PHASE_QUERIED, IMPITEM_OPERATORS, 0);
-  }
-  if ((lItems & IMP_BOOLEAN_FUNCTIONS) != 0) bResult = GetBooleanFunctions();
-  if ((lItems & IMP_GENERAL_FUNCTIONS) != 0) bResult = GetGeneralFunctions();
-  if ((lItems & IMP_AGGREGATES) != 0) bResult = GetAggregates();
+  bResult = ImportRoutines(lItems, bResult);
   if (stopped()) return finish(bResult);
 
   KcWorkbookTableList* pTables = GetTablesList();

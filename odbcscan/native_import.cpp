@@ -242,6 +242,18 @@ bool KcODBCWorkbookImport::GetNativePrimaryKeys(KcWorkbookTableList* pTables) {
   return true;
 }
 
+bool KcODBCWorkbookImport::ImportRoutines(long lItems, bool bResult) {
+  if ((lItems & IMP_OPERATORS) != 0) {
+    StatusDialog(IMPNOTIFY_PHASE_START, IMPITEM_OPERATORS, 0);
+    bResult = GetOperators();
+    StatusDialog(IMPNOTIFY_PHASE_QUERIED, IMPITEM_OPERATORS, 0);
+  }
+  if ((lItems & IMP_BOOLEAN_FUNCTIONS) != 0) bResult = GetBooleanFunctions();
+  if ((lItems & IMP_GENERAL_FUNCTIONS) != 0) bResult = GetGeneralFunctions();
+  if ((lItems & IMP_AGGREGATES) != 0) bResult = GetAggregates();
+  return bResult;
+}
+
 bool KcODBCWorkbookImport::ImportNativeItems(unsigned short& result) {
   if (m_pWorkbook == nullptr) return false;
   unCancelImport();
@@ -328,14 +340,7 @@ bool KcODBCWorkbookImport::ImportNativeItems(unsigned short& result) {
     if (stopped()) return finish(bResult);
   }
 
-  if ((lItems & IMP_OPERATORS) != 0) {
-    StatusDialog(IMPNOTIFY_PHASE_START, IMPITEM_OPERATORS, 0);
-    bResult = GetOperators();
-    StatusDialog(IMPNOTIFY_PHASE_QUERIED, IMPITEM_OPERATORS, 0);
-  }
-  if ((lItems & IMP_BOOLEAN_FUNCTIONS) != 0) bResult = GetBooleanFunctions();
-  if ((lItems & IMP_GENERAL_FUNCTIONS) != 0) bResult = GetGeneralFunctions();
-  if ((lItems & IMP_AGGREGATES) != 0) bResult = GetAggregates();
+  bResult = ImportRoutines(lItems, bResult);
   if (stopped()) return finish(bResult);
 
   KcWorkbookTableList* pTables = GetTablesList();

@@ -184,6 +184,10 @@ class KcODBCWorkbookImport : public KcWorkbookImport {
   // procedures, and the catalogue functions of Calvera and Ambra.
   bool GetOperators();
   bool GetAggregates();
+  // The routine phases a request asks for (operators, boolean and general
+  // functions, aggregates), in that order; answers the last one's result,
+  // or bResult when none runs.
+  bool ImportRoutines(long lItems, bool bResult);
   bool BuildAggregateQuery(CString& sql, KeDBMSType eType);
   bool GetProcedures(KcWorkbookProcedureList& procedures);
   bool BuildProcedureQuery(CString& sql, int nDBMS);
