@@ -2,6 +2,7 @@
 // formulas, the message box, return values into scene and global parameters,
 // refreshing, and the records of both versions.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "axl/stmts/sql_stmt.h"
 #include "axl/tests/refused_read.h"
 #include "axl/tests/test_context.h"
+#include "axl/tests/test_host.h"
 #include "axl/world/data_request_mgr.h"
 #include "axl/world/viewer_state.h"
 #include "gpk/props/bool_field.h"
@@ -21,6 +23,7 @@
 #include "gpk/props/string_field.h"
 #include "gpk/props/variable.h"
 #include "gpk/tests/archive_bytes.h"
+#include "platform/kernel/tests/scoped_test_folder.h"
 #include "platform/user/modal_responder.h"
 
 namespace {
@@ -230,6 +233,72 @@ TEST(SqlAction, ReturnValuesGoToTheirParameters) {
   Statement(Text("select 1"), "", "Total", "global parameters", true).Perform(&ctx);
   EXPECT_EQ(std::string(ctx.Value("Total")), "1");
   EXPECT_EQ(ctx.host.parameterChanges.size(), 1u);
+}
+
+// Runs the statement on a SQLite file with the values bound to its markers,
+// as a host does; the result is "[*#*]" and the first column of the first
+// row, or the error.
+class SqliteRequests : public RecordingRequests {
+ public:
+  explicit SqliteRequests(std::string path) : m_path(std::move(path)) {}
+  bool ExecSql(KcAxlContext* ctx, const CString& connection, const CString& sql,
+               const KcSqlParamValueList& values) override {
+    RecordingRequests::ExecSql(ctx, connection, sql, values);
+    sqlite3* db = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    bool ok = sqlite3_open(m_path.c_str(), &db) == SQLITE_OK &&
+              sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK;
+    int index = 1;
+    for (POSITION position = values.GetHeadPosition(); ok && position != nullptr; ++index) {
+      const KcSqlParamValue* value = values.GetNext(position);
+      if (value->type == "number")
+        ok = sqlite3_bind_double(statement, index, atof(value->value)) == SQLITE_OK;
+      else
+        ok = sqlite3_bind_text(statement, index, value->value, value->value.GetLength(), SQLITE_TRANSIENT) ==
+             SQLITE_OK;
+    }
+    int step = ok ? sqlite3_step(statement) : SQLITE_ERROR;
+    ok = step == SQLITE_ROW || step == SQLITE_DONE;
+    if (step == SQLITE_ROW)
+      result = CString("[*#*]") + reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    else
+      result = ok ? "" : sqlite3_errmsg(db);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return ok;
+  }
+
+ private:
+  std::string m_path;
+};
+
+class SqliteHost : public SqlHost {
+ public:
+  explicit SqliteHost(const std::string& path) : sqlite(path) {}
+  KcDataRequestMgr* GetDataRequestMgr() override { return &sqlite; }
+  SqliteRequests sqlite;
+};
+
+TEST(SqlAction, ValuesReachSQLiteAsParameters) {
+  korvane::test::ScopedTestFolder folder;
+  axl_test::SqliteFile file(folder.Path() + "/shop.db", {"create table people(name text)"});
+  SqlContext ctx;
+  SqliteHost host(file.GetPath());
+  ctx.SetDisplayMgr(&host);
+  // The scene's Name holds a quote and SQL of its own: it is stored as a
+  // value and changes nothing else.
+  Statement(Join({Text("insert into people values ('"), Name(), Text("')")})).Perform(&ctx);
+  Statement(Join({Text("select count(*) from people where name = "), Name()}), "", "Amount", "", true)
+      .Perform(&ctx);
+  EXPECT_EQ(std::string(ctx.Value("Amount")), "1");
+  Statement(Join({Text("select name from people where name LIKE '%"), Name(), Text("%'")}), "", "Name", "", true)
+      .Perform(&ctx);
+  EXPECT_EQ(std::string(ctx.Value("Name")), "O'Brien");
+  EXPECT_EQ(host.sqlite.runs,
+            (std::vector<std::string>{"Shop: insert into people values (?) [text O'Brien]",
+                                      "Shop: select count(*) from people where name = ? [text O'Brien]",
+                                      "Shop: select name from people where name LIKE ? [text %O'Brien%]"}));
+  EXPECT_TRUE(ctx.errors.empty());
 }
 
 TEST(SqlAction, FirstVersionRecordsRunAndAreWrittenAsTheSecond) {
