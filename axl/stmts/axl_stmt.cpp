@@ -4,6 +4,7 @@
 
 #include "axl/functions/function.h"
 #include "axl/stmts/block_stmts.h"
+#include "axl/stmts/chart_stmts.h"
 #include "axl/stmts/context_stmts.h"
 #include "axl/stmts/creation_stmts.h"
 #include "axl/stmts/data_stmts.h"
@@ -129,6 +130,11 @@ KcAxlStmt* KcAxlStmt::CreateObject(int type) {
     case CreateDataSet: return new KcStmtCreateDataSet;
     case InitDataSet: return new KcStmtInitDataSet;
     case InitContext: return new KcStmtInitContext;
+    case CreateChart: return new KcStmtCreateChart;
+    case CreateChartDataSet: return new KcStmtCreateChartDataSet;
+    case CreateChartDataSeries: return new KcStmtCreateChartDataSeries;
+    case CreateChartDataPoint: return new KcStmtCreateChartDataPoint;
+    case CreateChartAxis_or_LastCreationStmt: return new KcStmtCreateChartAxis;
     case SetActiveLocator: return new KcStmtSetActiveLocator;
     case EndActiveLocator: return new KcStmtEndActiveLocator;
     case PanelClearTransforms: return new KcStmtPanelClearTransforms;

@@ -274,13 +274,7 @@ void KcDataSetObj::OnDataReceived(KcRowDLP* rows, bool report, bool final) {
         m_pendingRows.RemoveAll();
         return;
       }
-      if (!final) {
-        ++m_incrementalCount;
-      } else if (m_incrementalCount > 0) {
-        // Queued already from a batch.
-        --m_incrementalCount;
-        continue;
-      }
+      if (!KeepDeliveredRow(m_incrementalCount, final)) continue;
       KcRowContext* context = nullptr;
       try {
         context = new KcRowContext(row, this);
