@@ -129,6 +129,8 @@ KcAxlStmt* KcAxlStmt::CreateObject(int type) {
     case CreateQuery: return new KcStmtCreateQuery;
     case CreateDataSet: return new KcStmtCreateDataSet;
     case InitDataSet: return new KcStmtInitDataSet;
+    case CreateForm: return new KcStmtCreateForm;
+    case InitForm: return new KcStmtInitForm;
     case InitContext: return new KcStmtInitContext;
     case CreateChart: return new KcStmtCreateChart;
     case CreateChartDataSet: return new KcStmtCreateChartDataSet;
