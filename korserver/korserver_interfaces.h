@@ -13,6 +13,18 @@
 #include "platform/ole/com.h"
 #include "platform/ole/oleauto.h"
 
+// Failures the server answers beyond the common ones (the storage codes
+// have the same text as the shell link object's).
+#ifndef STG_E_FILENOTFOUND
+#define STG_E_FILENOTFOUND (static_cast<HRESULT>(0x80030002u))
+#endif
+#ifndef STG_E_PATHNOTFOUND
+#define STG_E_PATHNOTFOUND (static_cast<HRESULT>(0x80030003u))
+#endif
+#ifndef RPC_E_OUT_OF_RESOURCES
+#define RPC_E_OUT_OF_RESOURCES (static_cast<HRESULT>(0x80010101u))
+#endif
+
 // The viewer's ids of the world server class and its interface; the others
 // are fixed values of ours.
 inline constexpr CLSID CLSID_WorldServer = {
@@ -156,4 +168,187 @@ struct IWorldServer : IUnknown {
 
  protected:
   ~IWorldServer() = default;
+};
+
+// The data path: database connections and rowsets, connection pools,
+// requests, request contexts and the files handed to clients.
+inline constexpr IID IID_ISession = KorServerInterfaceId(3);
+inline constexpr IID IID_IPacketClient = KorServerInterfaceId(7);
+inline constexpr IID IID_IRequestFile = KorServerInterfaceId(14);
+inline constexpr IID IID_IRequestContext = KorServerInterfaceId(15);
+inline constexpr IID IID_IRequest = KorServerInterfaceId(16);
+inline constexpr IID IID_ISelectRequest = KorServerInterfaceId(17);
+inline constexpr IID IID_IExecuteRequest = KorServerInterfaceId(18);
+inline constexpr IID IID_IConnectionPool = KorServerInterfaceId(19);
+inline constexpr IID IID_IConnection = KorServerInterfaceId(20);
+inline constexpr IID IID_IKorDbConnection = KorServerInterfaceId(21);
+inline constexpr IID IID_IRowset = KorServerInterfaceId(22);
+
+struct IWorld;
+struct IAccount;
+struct IRequestContext;
+struct ISelectRequest;
+
+struct IRowset : IUnknown {
+  virtual HRESULT Open(LPCWSTR query, unsigned long options) = 0;
+  virtual HRESULT Close() = 0;
+  virtual HRESULT GetLastError(BSTR* lastError) = 0;
+  virtual HRESULT IsEOF(long* eof) = 0;
+  virtual HRESULT MoveNext() = 0;
+
+ protected:
+  ~IRowset() = default;
+};
+
+struct IConnection : IUnknown {
+  virtual HRESULT Close() = 0;
+  virtual HRESULT GetLastError(BSTR* lastError) = 0;
+  virtual HRESULT BeginStatementBlock(unsigned long flags) = 0;
+  virtual HRESULT EndStatementBlock(long commit) = 0;
+  virtual HRESULT ExecuteStatement(LPCWSTR statement) = 0;
+  virtual HRESULT OpenRowset(LPCWSTR query, unsigned long options, IRowset** rowset) = 0;
+  virtual HRESULT CloseRowset(IRowset* rowset) = 0;
+  virtual HRESULT IsConnected(long* connected) = 0;
+
+ protected:
+  ~IConnection() = default;
+};
+
+struct IKorDbConnection : IConnection {
+  virtual HRESULT Open(LPCWSTR dsn, LPCWSTR userName, LPCWSTR password, unsigned long connType,
+                       unsigned long options, long supportsDirtyReads) = 0;
+
+ protected:
+  ~IKorDbConnection() = default;
+};
+
+struct IRequestFile : IUnknown {
+  virtual HRESULT get_FileName(BSTR* fileName) = 0;
+  virtual HRESULT GetFormat(tagFILEFORMAT* format) = 0;
+  virtual HRESULT HasExpired(long* expired) = 0;
+  virtual HRESULT Touch() = 0;
+
+ protected:
+  ~IRequestFile() = default;
+};
+
+struct IRequest : IUnknown {
+  virtual HRESULT WaitUntilComplete() = 0;
+  virtual HRESULT SignalComplete(long success) = 0;
+  virtual HRESULT ProcessRequest(IConnection* connection) = 0;
+  virtual HRESULT GetErrorMessage(BSTR* errMsg) = 0;
+  virtual HRESULT SetQueryGroup(LPCWSTR group) = 0;
+  virtual HRESULT GetQueryGroup(BSTR* group) = 0;
+
+ protected:
+  ~IRequest() = default;
+};
+
+struct IPacketClient : IUnknown {
+  virtual HRESULT OnPacketStreamBegin(ISelectRequest* request) = 0;
+  virtual HRESULT OnPacketAvailable(ISelectRequest* request, IRequestFile* packet, long firstRow,
+                                    long packetRowCount) = 0;
+  virtual HRESULT OnPacketStreamComplete(ISelectRequest* request, HRESULT completionCode) = 0;
+
+ protected:
+  ~IPacketClient() = default;
+};
+
+struct ISelectRequest : IRequest {
+  virtual HRESULT SetSelectStatement(LPCWSTR stmt) = 0;
+  virtual HRESULT GetSelectStatement(BSTR* stmt) = 0;
+  virtual HRESULT SetResultStorage(tagRESULT_STORAGE* storage) = 0;
+  virtual HRESULT SetPacketStreaming(long streamResults, IPacketClient* packetClient) = 0;
+  virtual HRESULT SetSupportDirtyRead(long support) = 0;
+  virtual HRESULT SetAllowLocalFormatting(long support) = 0;
+  virtual HRESULT SetRowLimit(unsigned long rowLimit) = 0;
+  virtual HRESULT GetResultFile(IRequestFile** requestFile) = 0;
+  virtual HRESULT AddSetupStatement(LPCWSTR stmt) = 0;
+  virtual HRESULT AddCleanupStatement(LPCWSTR stmt) = 0;
+  virtual HRESULT RequestNextPacket() = 0;
+  virtual HRESULT WaitForPacket(unsigned long waitLimitMillis = 0xFFFFFFFF) = 0;
+
+ protected:
+  ~ISelectRequest() = default;
+};
+
+struct IExecuteRequest : IRequest {
+  virtual HRESULT GetExecuteStatement(BSTR* stmt) = 0;
+  virtual HRESULT SetExecuteStatement(LPCWSTR stmt) = 0;
+  virtual HRESULT GetResult(BSTR* result) = 0;
+
+ protected:
+  ~IExecuteRequest() = default;
+};
+
+struct IConnectionPool : IUnknown {
+  // dataSourceInfo is a KcDataSourceInfo*.
+  virtual HRESULT InitPool(void* dataSourceInfo, LPCWSTR userName, LPCWSTR password, long maxConn) = 0;
+  virtual HRESULT AddRequest(IRequest* request) = 0;
+  virtual HRESULT RemoveRequest(IRequest* request) = 0;
+  virtual HRESULT GetDatabaseInfo(unsigned long* dbmsType, BSTR* dbmsName, BSTR* dbmsVersion) = 0;
+
+ protected:
+  ~IConnectionPool() = default;
+};
+
+struct ISession : IUnknown {
+  virtual HRESULT get_SessionId(unsigned* pVal) = 0;
+  virtual HRESULT get_Anonymous(long* pVal) = 0;
+  virtual HRESULT AttachWorld(IWorld* world, IAccount* account) = 0;
+  virtual HRESULT DetachWorld(IWorld* world) = 0;
+  virtual HRESULT GetAccount(IWorld* world, IAccount** account) = 0;
+  virtual HRESULT GetWorld(LPCWSTR worldName, IWorld** world) = 0;
+  virtual HRESULT OpenRequest(IRequestContext* context, long* requestId) = 0;
+  virtual HRESULT GetRequestContext(long requestId, IRequestContext** context) = 0;
+  virtual HRESULT CloseRequest(long requestId) = 0;
+  virtual HRESULT Touch() = 0;
+  virtual HRESULT get_LastAccessTime(long* pVal) = 0;
+  virtual HRESULT UpdateRequestTime() = 0;
+  virtual HRESULT get_LastRequestTime(long* pVal) = 0;
+
+ protected:
+  ~ISession() = default;
+};
+
+struct IRequestContext : IUnknown {
+  virtual HRESULT TerminateRequest() = 0;
+  virtual HRESULT SetRequest(IRequest* request) = 0;
+  virtual HRESULT GetRequest(IRequest** request) = 0;
+  virtual HRESULT SetConnectionPool(IConnectionPool* pool) = 0;
+  virtual HRESULT GetConnectionPool(IConnectionPool** pool) = 0;
+  virtual HRESULT SetLastError(LPCWSTR lastError) = 0;
+  virtual HRESULT GetLastError(BSTR* lastError) = 0;
+  virtual HRESULT get_RequestId(long* pVal) = 0;
+  virtual HRESULT GetSession(ISession** session) = 0;
+  virtual HRESULT ExecuteRequest(BSTR* result) = 0;
+  virtual HRESULT Touch() = 0;
+  virtual HRESULT get_LastAccessTime(long* pVal) = 0;
+
+ protected:
+  ~IRequestContext() = default;
+};
+
+inline constexpr IID IID_IFileCache = KorServerInterfaceId(8);
+inline constexpr IID IID_IQuery = KorServerInterfaceId(13);
+
+struct IFileCache : IUnknown {
+  virtual HRESULT GetFile(tagFILEFORMAT* format, IRequestFile** file) = 0;
+  virtual HRESULT SetFile(IRequestFile* file) = 0;
+  virtual HRESULT IsCached(long* cached) = 0;
+
+ protected:
+  ~IFileCache() = default;
+};
+
+struct IQuery : IFileCache {
+  virtual HRESULT GetQueryName(BSTR* name) = 0;
+  virtual HRESULT GetConnectionName(BSTR* connName) = 0;
+  virtual HRESULT CreateSelectRequest(IDataSourceModel* model, LPCWSTR arguments, long allowLocalFormatting,
+                                      ISelectRequest** request, BSTR* errMsg) = 0;
+  virtual HRESULT get_SupportDirtyRead(long* pVal) = 0;
+  virtual HRESULT get_DefaultRowLimit(long* pVal) = 0;
+
+ protected:
+  ~IQuery() = default;
 };

@@ -6,7 +6,11 @@
 #include <iterator>
 #include <string_view>
 
+#include "korserver/connection_pool.h"
+#include "korserver/execute_request.h"
 #include "korserver/korserver_interfaces.h"
+#include "korserver/request_file.h"
+#include "korserver/select_request.h"
 #include "korserver/type_library_tables.h"
 #include "korserver/world_server.h"
 #include "platform/kernel/module.h"
@@ -27,10 +31,10 @@ constexpr ObjectMapEntry kObjectMap[] = {
     {&CLSID_SceneDirectory, 110, "SceneDirectory", nullptr},
     // The pool, request file, requests and database connection are
     // creatable (and aggregatable) once their classes exist.
-    {&CLSID_ConnectionPool, 111, "ConnectionPool", nullptr},
-    {&CLSID_RequestFile, 112, "RequestFile", nullptr},
-    {&CLSID_SelectRequest, 113, "SelectRequest", nullptr},
-    {&CLSID_ExecuteRequest, 114, "ExecuteRequest", nullptr},
+    {&CLSID_ConnectionPool, 111, "ConnectionPool", &KcConnectionPool::CreateInstance},
+    {&CLSID_RequestFile, 112, "RequestFile", &KcRequestFile::CreateInstance},
+    {&CLSID_SelectRequest, 113, "SelectRequest", &KcSelectRequest::CreateInstance},
+    {&CLSID_ExecuteRequest, 114, "ExecuteRequest", &KcExecuteRequest::CreateInstance},
     {&CLSID_KorDbConnection, 115, "KorDbConnection", nullptr},
     {&CLSID_Rowset, 116, "Rowset", nullptr},
     {&CLSID_StockData, 118, "StockData", nullptr},
@@ -53,6 +57,15 @@ std::string RealModulePath(HINSTANCE hModule) {
 }  // namespace
 
 std::span<const ObjectMapEntry> ObjectMap() { return kObjectMap; }
+
+HRESULT CreateServerObject(const CLSID& clsid, REFIID riid, void** ppv) {
+  if (ppv == nullptr) return E_INVALIDARG;
+  *ppv = nullptr;
+  for (const ObjectMapEntry& entry : kObjectMap)
+    if (IsEqualGUID(*entry.clsid, clsid))
+      return entry.create != nullptr ? entry.create(nullptr, riid, ppv) : CLASS_E_CLASSNOTAVAILABLE;
+  return CLASS_E_CLASSNOTAVAILABLE;
+}
 
 HRESULT UpdateRegistration(HINSTANCE hModule, bool bRegister) {
   const std::string path = RealModulePath(hModule);

@@ -21,6 +21,11 @@ struct ObjectMapEntry {
 
 std::span<const ObjectMapEntry> ObjectMap();
 
+// Makes an object of a creatable class of the map, as its class factory
+// would (no outer unknown); CLASS_E_CLASSNOTAVAILABLE for a class the
+// server alone makes or that is not built.
+HRESULT CreateServerObject(const CLSID& clsid, REFIID riid, void** ppv);
+
 // Registers or unregisters every class of the map, in map order, and the
 // type library; the module's absolute real path replaces %MODULE%. The
 // first failure is answered.

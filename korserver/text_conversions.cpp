@@ -12,6 +12,10 @@ CString FromWide(LPCWSTR text) {
   return CString(utf8.data(), static_cast<int>(utf8.size()));
 }
 
+std::u16string ToWide(const CString& text) {
+  return korvane::Utf8ToUtf16(std::string_view(LPCTSTR(text), text.GetLength()));
+}
+
 HRESULT ToBstr(const CString& text, BSTR* out) {
   const std::u16string wide = korvane::Utf8ToUtf16(std::string_view(LPCTSTR(text), text.GetLength()));
   *out = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));

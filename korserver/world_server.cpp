@@ -8,8 +8,14 @@
 #include "datapak/global_info.h"
 #include "datapak/temp_file.h"
 #include "korserver/data_source_model.h"
+#include "korserver/db_connection.h"
+#include "korserver/object_map.h"
+#include "korserver/query.h"
+#include "korserver/select_request.h"
 #include "korserver/server_settings.h"
+#include "korserver/session_clock.h"
 #include "korserver/text_conversions.h"
+#include "korserver/world.h"
 #include "platform/kernel/sync.h"
 #include "resources/korserver/resource.h"
 
@@ -164,8 +170,7 @@ void KcSnapshotWriter::Run() {
   while (nInterval > 0) {
     WaitForSingleObject(m_hStopEvent, static_cast<DWORD>(nInterval) * 1000u);
     if (m_bStop) break;
-    // The session count line comes with the session manager; then the
-    // connection count line.
+    m_pServer->GetSessionManagerObject().WriteSnapshot(m_pLog);
     WriteConnectionCountSnapshot(m_pLog);
   }
   m_pServer = nullptr;
@@ -193,6 +198,11 @@ KcWorldServer::KcWorldServer() : m_dynamicLog(this) {
   IsDynamicRequestLogging(false, true);
   IsDynamicSessionLogging(false, true);
   IsDynamicConnectionLogging(false, true);
+  m_sessionManager.ReadMaximum();
+  // Worlds make their stored queries as query objects, unless a maker of
+  // another kind was set.
+  if (const KcWorldQueryMaker previous = KcWorld::SetQueryMaker(&KcQuery::MakeForWorld); previous != nullptr)
+    KcWorld::SetQueryMaker(previous);
   {
     std::lock_guard<std::mutex> guard(g_currentLock);
     g_pCurrent = this;
@@ -203,8 +213,9 @@ KcWorldServer::KcWorldServer() : m_dynamicLog(this) {
 }
 
 HRESULT KcWorldServer::FinalConstruct() {
+  m_pWatchdog.reset(new (std::nothrow) KcWatchdog());
   m_pSnapshotWriter.reset(new (std::nothrow) KcSnapshotWriter());
-  if (m_pSnapshotWriter == nullptr) return E_OUTOFMEMORY;
+  if (m_pWatchdog == nullptr || m_pSnapshotWriter == nullptr) return E_OUTOFMEMORY;
   return CoCreateFreeThreadedMarshaler(static_cast<IWorldServer*>(this), &m_pMarshaler);
 }
 
@@ -249,7 +260,9 @@ ULONG KcWorldServer::Release() {
     models.swap(m_models);
   }
   for (auto& entry : models) entry.second->Release();
-  m_pSnapshotWriter->Stop(true);
+  // No lock that the threads take is held while they are awaited.
+  if (m_pWatchdog != nullptr) m_pWatchdog->Stop(true);
+  if (m_pSnapshotWriter != nullptr) m_pSnapshotWriter->Stop(true);
   if (m_pMarshaler != nullptr) m_pMarshaler->Release();
   m_pMarshaler = nullptr;
   delete this;
@@ -258,14 +271,21 @@ ULONG KcWorldServer::Release() {
 
 HRESULT KcWorldServer::GetSessionManager(ISessionManager** ppManager) {
   if (ppManager == nullptr) return E_INVALIDARG;
-  *ppManager = nullptr;
-  return E_NOTIMPL;
+  m_sessionManager.AddRef();
+  *ppManager = &m_sessionManager;
+  return S_OK;
 }
 
 HRESULT KcWorldServer::GetWorldManager(IWorldManager** ppManager) {
   if (ppManager == nullptr) return E_INVALIDARG;
-  *ppManager = nullptr;
-  return E_NOTIMPL;
+  m_worldManager.AddRef();
+  *ppManager = &m_worldManager;
+  return S_OK;
+}
+
+void KcWorldServer::ShutDownSessionsAndWorlds() {
+  m_sessionManager.EndAllSessions();
+  m_worldManager.UnloadAllWorlds(nullptr);
 }
 
 HRESULT KcWorldServer::GetDataSourceModel(LPCWSTR type, LPCWSTR version, IDataSourceModel** ppModel) {
@@ -286,9 +306,50 @@ HRESULT KcWorldServer::GetDataSourceModel(LPCWSTR type, LPCWSTR version, IDataSo
   return S_OK;
 }
 
-HRESULT KcWorldServer::StartWatchdog(unsigned /*flags*/) { return E_NOTIMPL; }
+HRESULT KcWorldServer::StartWatchdog(unsigned flags) {
+  std::lock_guard<std::mutex> guard(m_watchdogLock);
+  if (m_bWatchdogRunning) return E_UNEXPECTED;
+  m_nWatchdogFlags = flags != 0 ? flags : static_cast<unsigned>(WATCHDOG_ALL_TIMEOUT);
+  // Time-outs still unread are read now; "World Timeout" only here.
+  GetInteractionTimeout(false, false);
+  GetSessionTimeout(false, false);
+  GetRequestTimeout(false, false);
+  GetWorldTimeout(false, false);
+  if (!m_pWatchdog->Start(this)) return E_FAIL;
+  m_bWatchdogRunning = true;
+  return S_OK;
+}
 
-HRESULT KcWorldServer::StopWatchdog() { return E_NOTIMPL; }
+HRESULT KcWorldServer::StopWatchdog() {
+  {
+    std::lock_guard<std::mutex> guard(m_watchdogLock);
+    if (!m_bWatchdogRunning) return E_UNEXPECTED;
+    m_bWatchdogRunning = false;
+  }
+  // Awaited outside the watchdog lock, which a pass holds.
+  m_pWatchdog->Stop(true);
+  return S_OK;
+}
+
+void KcWorldServer::OnWatchdogTick() {
+  if (m_bShuttingDown) return;
+  std::lock_guard<std::mutex> guard(m_watchdogLock);
+  const unsigned flags = m_nWatchdogFlags;
+  long nNow = korserver::NowSeconds();
+  if ((flags & (WATCHDOG_SESSION_TIMEOUT | WATCHDOG_INTERACTION_TIMEOUT)) != 0) {
+    m_sessionManager.ExpireSessions(nNow, (flags & WATCHDOG_SESSION_TIMEOUT) != 0 ? GetSessionTimeout(true, false) : -1,
+                                    (flags & WATCHDOG_INTERACTION_TIMEOUT) != 0 ? GetInteractionTimeout(true, false)
+                                                                                 : -1);
+    nNow = korserver::NowSeconds();
+  }
+  const int nRequestTimeout = GetRequestTimeout(true, false);
+  if ((flags & WATCHDOG_REQUEST_TIMEOUT) != 0 && nRequestTimeout > 0)
+    m_sessionManager.ExpireRequests(nNow - nRequestTimeout);
+  // The world flag is 5: it shares its bits with the request and
+  // interaction flags.
+  const int nWorldTimeout = GetWorldTimeout(true, false);
+  if ((flags & WATCHDOG_WORLD_TIMEOUT) != 0 && nWorldTimeout > 0) m_worldManager.ExpireWorlds(nNow, nWorldTimeout);
+}
 
 HRESULT KcWorldServer::GetRemoteDSNs(BSTR* dsns) {
   if (dsns == nullptr) return E_INVALIDARG;
@@ -305,9 +366,14 @@ HRESULT KcWorldServer::GetRemoteDSNs(BSTR* dsns) {
   return ToBstr(strNames, dsns) == S_OK ? S_OK : E_OUTOFMEMORY;
 }
 
-HRESULT KcWorldServer::TestRemoteDSN(LPCWSTR, LPCWSTR, LPCWSTR, BSTR* error) {
+HRESULT KcWorldServer::TestRemoteDSN(LPCWSTR dsn, LPCWSTR userName, LPCWSTR password, BSTR* error) {
   if (error != nullptr) *error = nullptr;
-  return E_NOTIMPL;
+  KcDbConnection* pConnection = KcDbConnection::Create();
+  if (pConnection == nullptr) return E_FAIL;
+  const HRESULT hr = pConnection->Open(dsn, userName, password, 0, 0, 0);
+  if (hr != S_OK && error != nullptr) pConnection->GetLastError(error);
+  pConnection->Release();
+  return hr;
 }
 
 HRESULT KcWorldServer::get_OperateAsService(long* pVal) {
@@ -451,12 +517,16 @@ bool KcWorldServer::GetDynamicLogFileName(CString& strPath) {
 
 void KcWorldServer::ReloadSettings() {
   UpdateLoggingSettings();
-  // Then the session manager's "Concurrent Users" and the packet folder,
-  // once they exist.
+  m_sessionManager.ReadMaximum();
+  // The next result packet settles its folder again.
+  ResetPacketFolder();
   GetPacketRowLimit(true);
-  GetInteractionTimeout(true, true);
-  GetSessionTimeout(true, true);
-  GetRequestTimeout(true, true);
+  {
+    std::lock_guard<std::mutex> guard(m_watchdogLock);
+    GetInteractionTimeout(true, true);
+    GetSessionTimeout(true, true);
+    GetRequestTimeout(true, true);
+  }
   IsDynamicRequestLogging(true, true);
   IsDynamicSessionLogging(true, true);
   IsDynamicConnectionLogging(true, true);

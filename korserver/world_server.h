@@ -1,14 +1,9 @@
 // The world server object: the first object a client creates. It reads and
 // caches the server's settings, hands out one data-source model per kind of
 // DBMS, lists the machine's data sources, writes the database library log
-// for its clients, runs the snapshot log and holds the dynamic log.
-//
-// Still to come, each behind a hook named here: the session manager and
-// the world manager (GetSessionManager and GetWorldManager answer E_NOTIMPL
-// until they exist), the watchdog (StartWatchdog, StopWatchdog and the
-// per-minute ReloadSettings call), TestRemoteDSN (the server's database
-// connection object), and the release of sessions and worlds when a server
-// shuts down (ShutDownSessionsAndWorlds).
+// for its clients, runs the snapshot log and holds the dynamic log. It
+// contains the session manager and the world manager, and runs the
+// watchdog that expires idle sessions, requests and worlds.
 #pragma once
 
 #include <atomic>
@@ -21,6 +16,9 @@
 #include "korserver/com_object.h"
 #include "korserver/korserver_interfaces.h"
 #include "korserver/server_log.h"
+#include "korserver/session_manager.h"
+#include "korserver/watchdog.h"
+#include "korserver/world_manager.h"
 #include "platform/afx/afx.h"
 
 class KcDataSourceModel;
@@ -125,16 +123,20 @@ class KcWorldServer final : public IWorldServer {
 
   // The settings reload the watchdog runs once a minute.
   void ReloadSettings();
-  // The watchdog's pass; the watchdog (its own issue) calls it.
-  void OnWatchdogTick() {}
+  // The watchdog's pass, under the watchdog lock: by the watchdog flags,
+  // idle sessions end, untouched request contexts close and worlds without
+  // sessions unload. Nothing while the server shuts down.
+  void OnWatchdogTick();
+
+  KcSessionManager& GetSessionManagerObject() { return m_sessionManager; }
+  KcWorldManager& GetWorldManagerObject() { return m_worldManager; }
 
  private:
   KcWorldServer();
   ~KcWorldServer();
   HRESULT FinalConstruct();
-  // The release of every session and world of this server, done by the
-  // session and world managers when they exist.
-  void ShutDownSessionsAndWorlds() {}
+  // The release of every session and world of this server.
+  void ShutDownSessionsAndWorlds();
   int ReadTimeout(int& nCached, const char* pszName, int nDefault, bool bLock, bool bForce, UINT nFailureMessage);
   bool ReadSwitch(bool& bCached, const char* pszName, bool bLock, bool bRead);
 
@@ -142,11 +144,17 @@ class KcWorldServer final : public IWorldServer {
   std::recursive_mutex m_lock;  // the server lock
   IUnknown* m_pMarshaler = nullptr;
   std::map<int, KcDataSourceModel*> m_models;
-  bool m_bShuttingDown = false;
+  std::atomic<bool> m_bShuttingDown{false};  // read by the watchdog thread
   std::unique_ptr<KcSnapshotWriter> m_pSnapshotWriter;
   bool m_bSnapshotRunning = false;
   std::mutex m_snapshotLock;
   KcDynamicLog m_dynamicLog;
+  KcWorldManager m_worldManager{this};
+  KcSessionManager m_sessionManager{this};
+  std::unique_ptr<KcWatchdog> m_pWatchdog;
+  std::mutex m_watchdogLock;
+  bool m_bWatchdogRunning = false;
+  unsigned m_nWatchdogFlags = 0;
 
   int m_nPacketRowLimit = 0;
   int m_nInteractionTimeout = 0;

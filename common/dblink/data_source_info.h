@@ -11,11 +11,11 @@
 // 0x205: BYTE local formatting.
 #pragma once
 
+#include "common/dblink/db_conn_type.h"
 #include "common/dblink/ds_info.h"
 #include "datapak/ptr_list.h"
 #include "datapak/xml_archive.h"
 
-enum KeDbConnType : int { DBCONN_ODBC = 0, DBCONN_JOV = 1 };
 
 class KcDataSourceInfo : public KcXMLizer {
  public:

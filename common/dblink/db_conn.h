@@ -18,6 +18,7 @@
 #include <atomic>
 
 #include "common/dblink/conn_info.h"
+#include "common/dblink/db_conn_type.h"
 #include "common/dblink/dbms_type.h"
 #include "platform/afx/afx.h"
 #include "platform/afx/sync_objects.h"
@@ -30,7 +31,6 @@ class KcConnectStatusDlg;
 class KcDbConnOpenOptions;
 class KcOdbcDatabase;
 
-enum KeDbConnType : int { DBCONN_ODBC = 0, DBCONN_JOV = 1 };
 enum KeDbConnOpenType : int { DBCONNOPEN_ODBC = 0, DBCONNOPEN_JOV = 1 };
 // The kind of a KcLoggingInfo message; connect errors are kind 1.
 enum KeTypeofMessagesEnumDblink : int { DBLINK_MESSAGE_INFO = 0, DBLINK_MESSAGE_CONNECT_ERROR = 1 };

@@ -53,6 +53,7 @@ void CDatabase::AllocConnect(DWORD dwOptions) {
   const RETCODE code = odbc::AllocConnection(environment, &hdbc);
   if (!Check(code) || hdbc == nullptr) AfxThrowDBException(code == SQL_SUCCESS ? SQL_ERROR : code, nullptr, nullptr);
   m_hdbc = hdbc;
+  if (m_dwLoginTimeout != 0) odbc::SetConnectionAttribute(m_hdbc, SQL_ATTR_LOGIN_TIMEOUT, m_dwLoginTimeout);
   if ((dwOptions & useCursorLib) != 0) odbc::SetConnectionAttribute(m_hdbc, SQL_ATTR_ODBC_CURSORS, SQL_CUR_USE_ODBC);
 }
 

@@ -31,6 +31,9 @@ class CDatabase : public CObject {
   BOOL SupportsLocking() const { return m_bSupportsLocking; }
   // Statement time-out in seconds, set on each statement when not 0.
   void SetQueryTimeout(DWORD dwSeconds) { m_dwQueryTimeout = dwSeconds; }
+  // Login time-out in seconds, given to the connection before it connects
+  // when not 0.
+  void SetLoginTimeout(DWORD dwSeconds) { m_dwLoginTimeout = dwSeconds; }
 
   // Disconnects and frees the connection.
   virtual void Close();
@@ -69,6 +72,7 @@ class CDatabase : public CObject {
 
  private:
   DWORD m_dwQueryTimeout = 0;
+  DWORD m_dwLoginTimeout = 0;
   char m_chIDQuote = '"';
   BOOL m_bSupportsLocking = FALSE;
   bool m_bConnected = false;

@@ -101,6 +101,7 @@ constexpr intptr_t SQL_CONCUR_VALUES = 4;
 constexpr int SQL_ATTR_ODBC_CURSORS = 110;
 constexpr intptr_t SQL_CUR_USE_ODBC = 1;
 constexpr int SQL_ATTR_AUTOCOMMIT = 102;
+constexpr int SQL_ATTR_LOGIN_TIMEOUT = 103;
 constexpr intptr_t SQL_AUTOCOMMIT_OFF = 0;
 constexpr intptr_t SQL_AUTOCOMMIT_ON = 1;
 constexpr int SQL_ATTR_TXN_ISOLATION = 108;

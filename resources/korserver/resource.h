@@ -10,8 +10,11 @@
 #define IDS_MODEL_NOT_FOUND             207
 #define IDS_CONNECTION_UNAVAILABLE      209
 #define IDS_LOGIN_REFUSED               212
+#define IDS_SESSION_EXPIRED             221
 #define IDS_INTERACTION_TIMEOUT_UNREAD  229
 #define IDS_SNAPSHOT_INTERVAL_UNREAD    230
 #define IDS_CLIENT_STATEMENT_REFUSED    231
+
+#include "data_resource.h"
 
 #endif

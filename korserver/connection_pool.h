@@ -1,0 +1,69 @@
+// The connection pool of one data source for one account: its own
+// connection threads, each holding one open KcDbConnection and serving
+// queued requests one at a time. Requests of a query group are served by the
+// one thread of that group, the others by the shared threads, of which the
+// pool starts another only when none is idle and the maximum is not reached.
+// Each group and the shared work have a counting semaphore of queued requests.
+//
+// Connections are opened outside the pool lock, and every wait is bounded:
+// a connection that does not open within the login time-out counts as
+// failed, and a pool that goes waits for a running request for the query
+// time limit, then cancels its statement at the driver. A thread whose
+// connection is lost leaves the pool and, when requests of its group are
+// queued, a new thread takes its place at once. A request that runs past
+// the "Query Time Limit" is completed as failed and its statement cancelled.
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "common/dblink/data_source_info.h"
+#include "common/dblink/db_conn_pool.h"
+#include "korserver/korserver_interfaces.h"
+#include "platform/afx/afx.h"
+#include "platform/ole/connection_point.h"
+
+class KcDbConnection;
+
+namespace korserver {
+struct KcPoolState;
+struct KcPoolThread;
+}  // namespace korserver
+
+class KcConnectionPool final : public IConnectionPool {
+ public:
+  // The object map's creation function (no aggregation).
+  static HRESULT CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppv);
+  // A new pool with one reference; null when memory runs out.
+  static KcConnectionPool* Create();
+
+  HRESULT QueryInterface(REFIID riid, void** ppv) override;
+  ULONG AddRef() override { return ++m_nRefs; }
+  ULONG Release() override;
+
+  HRESULT InitPool(void* dataSourceInfo, LPCWSTR userName, LPCWSTR password, long maxConn) override;
+  HRESULT AddRequest(IRequest* request) override;
+  HRESULT RemoveRequest(IRequest* request) override;
+  HRESULT GetDatabaseInfo(unsigned long* dbmsType, BSTR* dbmsName, BSTR* dbmsVersion) override;
+
+  // What tests and the snapshot look at: the living threads, of a group
+  // ("" for the shared ones), and the queued requests.
+  int GetThreadCount() const;
+  int GetThreadCount(const CString& strGroup) const;
+  int GetQueuedCount() const;
+
+ private:
+  KcConnectionPool();
+  ~KcConnectionPool();
+
+  std::atomic<ULONG> m_nRefs{1};
+  IUnknown* m_pMarshaler = nullptr;
+  korvane::ole::ConnectionPointContainer m_container;
+  std::shared_ptr<korserver::KcPoolState> m_state;
+};
+
+// The process-wide running number of connection threads (the first is 1).
+long LastConnectionNumber();

@@ -1,0 +1,84 @@
+// Helpers of the KorServer data-path tests: a test with its own registry
+// and ODBC configuration, KorServer's string table loaded, and an SQLite
+// data source; and a PostgreSQL server shared by the tests of one suite.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/dblink/tests/data_source_fixture.h"
+#include "korserver/db_connection.h"
+#include "korserver/module_state.h"
+#include "korserver/tests/korserver_test_support.h"
+#include "platform/kernel/module.h"
+#include "platform/odbc/tests/postgres_harness.h"
+
+namespace korserver_test {
+
+class DataPathTest : public korvane::test::DataSourceTest {
+ protected:
+  void SetUp() override {
+    m_hModule = LoadLibraryA(ModulePath().c_str());
+    ASSERT_NE(m_hModule, nullptr);
+    korserver::SetModuleInstance(m_hModule);
+    m_sqlite = OwnDsn("KsLite");
+    AddSqlite(m_sqlite, false);
+  }
+  void TearDown() override {
+    korserver::SetModuleInstance(nullptr);
+    if (m_hModule != nullptr) FreeLibrary(m_hModule);
+  }
+
+  // An open connection to the data source; null (with a failure) when it
+  // does not open.
+  static KcDbConnection* Connect(const std::string& dsn, const std::string& user = "",
+                                 const std::string& password = "", long dirtyReads = 0) {
+    KcDbConnection* connection = KcDbConnection::Create();
+    const HRESULT hr = connection->Open(W(dsn).c_str(), W(user).c_str(), W(password).c_str(), 0, 0, dirtyReads);
+    if (hr != S_OK) {
+      BSTR error = nullptr;
+      connection->GetLastError(&error);
+      ADD_FAILURE() << "open " << dsn << ": " << Take(error);
+      connection->Release();
+      return nullptr;
+    }
+    return connection;
+  }
+  static HRESULT Run(IConnection* connection, const std::string& sql) {
+    return connection->ExecuteStatement(W(sql).c_str());
+  }
+
+  std::string m_sqlite;
+  HMODULE m_hModule = nullptr;
+};
+
+// The data-path tests that also want PostgreSQL: one server per suite.
+class PostgresDataPathTest : public DataPathTest {
+ protected:
+  static void SetUpTestSuite() {
+    s_server = new korvane::test::PostgresServer;
+    if (!s_server->Start()) s_error = s_server->Error();
+  }
+  static void TearDownTestSuite() {
+    delete s_server;
+    s_server = nullptr;
+  }
+  void SetUp() override {
+    DataPathTest::SetUp();
+    ASSERT_TRUE(s_error.empty()) << s_error;
+    m_postgres = OwnDsn("KsPg");
+    AddDataSource(false, m_postgres, korvane::test::ScopedOdbcConfig::kPostgresDriver,
+                  s_server->SocketDataSource(korvane::test::ScopedOdbcConfig::kPostgresDriver));
+    m_postgresTcp = OwnDsn("KsPgTcp");
+    AddDataSource(false, m_postgresTcp, korvane::test::ScopedOdbcConfig::kPostgresDriver,
+                  s_server->TcpDataSource(korvane::test::ScopedOdbcConfig::kPostgresDriver));
+  }
+
+  static inline korvane::test::PostgresServer* s_server = nullptr;
+  static inline std::string s_error;
+  std::string m_postgres;
+  std::string m_postgresTcp;
+};
+
+}  // namespace korserver_test
