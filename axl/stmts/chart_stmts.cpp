@@ -3,6 +3,7 @@
 #include "axl/functions/function.h"
 #include "axl/functions/function_visitor.h"
 #include "axl/stmts/create_method.h"
+#include "axl/stmts/data_stmts.h"
 #include "axl/stmts/event_method.h"
 #include "axl/world/axl_context.h"
 #include "axl/world/axl_module.h"
@@ -144,15 +145,8 @@ void KcStmtCreateChartDataSet::Layout(KcAxlContext* ctx) {
     Perform(ctx);
     return;
   }
-  KcQueryObj* current = nullptr;
-  dataObject->GetQuery(&current);
-  KcQueryObj* registered = nullptr;
-  if (ctx->GetQuery(m_queryName, &registered)) ctx->RemoveQuery(registered);
-  if (current != nullptr && registered != nullptr && !current->Equals(registered))
-    dataObject->ReplaceQueryObj(registered);
+  axl_stmts::RefreshQuery(ctx, dataObject, m_queryName);
   ctx->AddDataSet(dataObject);
-  if (current != nullptr) current->Release();
-  if (registered != nullptr) registered->Release();
 }
 
 bool KcStmtCreateChartDataSet::Traverse(KcFunctionVisitor* visitor) const {

@@ -22,23 +22,6 @@ constexpr WORD kQueryVersionWithLists = 0x0101;
 constexpr WORD kQueryVersion = 0x0102;
 constexpr WORD kDataSetVersion = 0x0101;
 
-KcStringDLP* OwnedList(KcStringDLP* list) { return list != nullptr ? list : new KcStringDLP; }
-
-void DeleteList(KcStringDLP*& list) {
-  if (list == nullptr) return;
-  korvane::DeleteStrings(*list);
-  delete list;
-  list = nullptr;
-}
-
-// Reads a string list record in place of the list held.
-void ReadList(CArchive& ar, KcStringDLP*& list) {
-  KcStringDLP* read = nullptr;
-  ar >> read;
-  DeleteList(list);
-  list = read != nullptr ? read : new KcStringDLP;
-}
-
 void ReadNameId(CArchive& ar, CString& nameId) {
   korvane::ExpectArchiveVersion(ar, kVersion);
   korvane::ReadArchiveString(ar, nameId);
@@ -50,6 +33,42 @@ void WriteNameId(CArchive& ar, const CString& nameId) {
 }
 
 }  // namespace
+
+namespace axl_stmts {
+
+KcStringDLP* OwnedList(KcStringDLP* list) { return list != nullptr ? list : new KcStringDLP; }
+
+void DeleteList(KcStringDLP*& list) {
+  if (list == nullptr) return;
+  korvane::DeleteStrings(*list);
+  delete list;
+  list = nullptr;
+}
+
+void ReadList(CArchive& ar, KcStringDLP*& list) {
+  KcStringDLP* read = nullptr;
+  ar >> read;
+  DeleteList(list);
+  list = read != nullptr ? read : new KcStringDLP;
+}
+
+bool RefreshQuery(KcAxlContext* ctx, KcDataObj* dataObject, const CString& queryName) {
+  KcQueryObj* current = nullptr;
+  dataObject->GetQuery(&current);
+  KcQueryObj* registered = nullptr;
+  if (ctx->GetQuery(queryName, &registered)) ctx->RemoveQuery(registered);
+  const bool replace = current != nullptr && registered != nullptr && !current->Equals(registered);
+  if (replace) dataObject->ReplaceQueryObj(registered);
+  if (current != nullptr) current->Release();
+  if (registered != nullptr) registered->Release();
+  return replace;
+}
+
+}  // namespace axl_stmts
+
+using axl_stmts::DeleteList;
+using axl_stmts::OwnedList;
+using axl_stmts::ReadList;
 
 // ------------------------------------------------------------- CreateQuery
 
@@ -216,15 +235,8 @@ void KcStmtCreateDataSet::Layout(KcAxlContext* ctx) {
     Perform(ctx);
     return;
   }
-  KcQueryObj* current = nullptr;
-  dataSet->GetQuery(&current);
-  KcQueryObj* registered = nullptr;
-  if (ctx->GetQuery(m_queryName, &registered)) ctx->RemoveQuery(registered);
-  if (current != nullptr && registered != nullptr && !current->Equals(registered))
-    dataSet->ReplaceQueryObj(registered);
+  axl_stmts::RefreshQuery(ctx, dataSet, m_queryName);
   ctx->AddDataSet(dataSet);
-  if (current != nullptr) current->Release();
-  if (registered != nullptr) registered->Release();
 }
 
 bool KcStmtCreateDataSet::Traverse(KcFunctionVisitor* visitor) const {
@@ -309,13 +321,7 @@ void KcStmtCreateForm::Layout(KcAxlContext* ctx) {
     Perform(ctx);
     return;
   }
-  KcQueryObj* current = nullptr;
-  form->GetQuery(&current);
-  KcQueryObj* registered = nullptr;
-  if (ctx->GetQuery(m_queryName, &registered)) ctx->RemoveQuery(registered);
-  if (current != nullptr && registered != nullptr && !current->Equals(registered)) form->ReplaceQueryObj(registered);
-  if (current != nullptr) current->Release();
-  if (registered != nullptr) registered->Release();
+  axl_stmts::RefreshQuery(ctx, form, m_queryName);
 }
 
 bool KcStmtCreateForm::Traverse(KcFunctionVisitor* visitor) const {

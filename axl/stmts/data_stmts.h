@@ -10,8 +10,23 @@
 #include "datapak/string_list.h"
 
 class KcCGMethod;
+class KcDataObj;
 class KcEventMethodDLP;
 class KcInitLocatorMethod;
+
+// What the data and context statements share.
+namespace axl_stmts {
+// The list itself, or a new empty one for null.
+KcStringDLP* OwnedList(KcStringDLP* list);
+// Deletes the strings and the list; null afterwards.
+void DeleteList(KcStringDLP*& list);
+// Reads a string list record in place of the list held.
+void ReadList(CArchive& ar, KcStringDLP*& list);
+// The layout pass over a data object that took a query over: the query
+// registered anew under the name leaves the context, and replaces the
+// object's when the two differ. Whether it replaced it.
+bool RefreshQuery(KcAxlContext* ctx, KcDataObj* dataObject, const CString& queryName);
+}  // namespace axl_stmts
 
 class KcStmtCreateQuery : public KcAxlStmt {
  public:

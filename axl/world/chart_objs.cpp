@@ -6,6 +6,7 @@
 #include "axl/world/axl_context.h"
 #include "axl/world/data_request_mgr.h"
 #include "axl/world/display_mgr.h"
+#include "axl/world/placed_push.h"
 #include "axl/world/query_obj.h"
 #include "datapak/row.h"
 #include "gpk/canvas/graphic_canvas.h"
@@ -323,14 +324,7 @@ KcAxlContext* KcChartDataObj::CreateAxlContext() {
 KcAxlContext* KcChartDataObj::CreateEventContext(KcRowContext* row, KcEventInfo* info) {
   KcAxlContext* ctx = KcDataObj::CreateEventContext(row, info);
   if (ctx == nullptr) return nullptr;
-  int index = -1;
-  int at = 0;
-  for (POSITION position = m_completedRows.GetHeadPosition(); position != nullptr; ++at)
-    if (m_completedRows.GetNext(position) == row) {
-      index = at;
-      break;
-    }
-  ctx->SetPointNumber(index);
+  ctx->SetPointNumber(IndexOfRow(m_completedRows, row));
   return ctx;
 }
 

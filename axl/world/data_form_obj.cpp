@@ -6,6 +6,7 @@
 #include "axl/world/axl_context.h"
 #include "axl/world/axl_module.h"
 #include "axl/world/display_mgr.h"
+#include "axl/world/placed_push.h"
 #include "axl/world/query_obj.h"
 #include "datapak/row.h"
 #include "gpk/canvas/graphic_canvas.h"
@@ -31,10 +32,6 @@ constexpr FormEvent kEvents[] = {
     {2, IDS_EVENT_AFTER_QUERY},
 };
 
-void Push(KcAxlContext* ctx, KcRowContext* row) { ctx->PushRowContext(row, true); }
-void Push(KcAxlContext* ctx, KcCellsetContext* cellset) { ctx->PushCellsetContext(cellset, true); }
-void Pop(KcAxlContext* ctx, KcRowContext*) { ctx->PopRowContext(true); }
-void Pop(KcAxlContext* ctx, KcCellsetContext*) { ctx->PopCellsetContext(true); }
 
 template <class Context>
 void ReleaseContext(Context*& context) {
@@ -174,7 +171,7 @@ bool KcDataFormObj::Show(Context*& pending, Context*& completed, CCriticalSectio
   if (displayMgr != nullptr) displayMgr->BeginRowProcessing(this, GetCanvas());
   Context* shown = completed;
   shown->AddRef();
-  Push(ctx.get(), shown);
+  PushPlaced(ctx.get(), shown);
   ctx->SetPointCount(1);
   bool result = false;
   if (KcBoundedObj* bounded = GetCreateMethod()->Execute(ctx.get())) {
@@ -190,7 +187,7 @@ bool KcDataFormObj::Show(Context*& pending, Context*& completed, CCriticalSectio
     result = true;
   }
   if (rows) FireAfterQuery();
-  Pop(ctx.get(), shown);
+  PopPlaced(ctx.get(), shown);
   shown->Release();
   ctx.reset();
   if (displayMgr != nullptr) {
