@@ -4,6 +4,7 @@
 
 #include "axl/functions/function.h"
 #include "axl/stmts/block_stmts.h"
+#include "axl/stmts/chart_stmts.h"
 #include "axl/stmts/context_stmts.h"
 #include "axl/stmts/create_wormhole_stmt.h"
 #include "axl/stmts/creation_stmts.h"
@@ -133,7 +134,14 @@ KcAxlStmt* KcAxlStmt::CreateObject(int type) {
     case CreateQuery: return new KcStmtCreateQuery;
     case CreateDataSet: return new KcStmtCreateDataSet;
     case InitDataSet: return new KcStmtInitDataSet;
+    case CreateForm: return new KcStmtCreateForm;
+    case InitForm: return new KcStmtInitForm;
     case InitContext: return new KcStmtInitContext;
+    case CreateChart: return new KcStmtCreateChart;
+    case CreateChartDataSet: return new KcStmtCreateChartDataSet;
+    case CreateChartDataSeries: return new KcStmtCreateChartDataSeries;
+    case CreateChartDataPoint: return new KcStmtCreateChartDataPoint;
+    case CreateChartAxis_or_LastCreationStmt: return new KcStmtCreateChartAxis;
     case SetActiveLocator: return new KcStmtSetActiveLocator;
     case EndActiveLocator: return new KcStmtEndActiveLocator;
     case PanelClearTransforms: return new KcStmtPanelClearTransforms;

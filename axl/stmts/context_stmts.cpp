@@ -2,6 +2,7 @@
 
 #include "axl/controls/control_obj.h"
 #include "axl/functions/function.h"
+#include "axl/stmts/data_stmts.h"
 #include "axl/world/axl_context.h"
 #include "axl/world/data_bind_obj.h"
 #include "axl/world/graph_obj.h"
@@ -13,23 +14,11 @@ namespace {
 
 constexpr WORD kVersion = 0x0100;
 
-KcStringDLP* OwnedList(KcStringDLP* list) { return list != nullptr ? list : new KcStringDLP; }
-
-void DeleteList(KcStringDLP*& list) {
-  if (list == nullptr) return;
-  korvane::DeleteStrings(*list);
-  delete list;
-  list = nullptr;
-}
-
-void ReadList(CArchive& ar, KcStringDLP*& list) {
-  KcStringDLP* read = nullptr;
-  ar >> read;
-  DeleteList(list);
-  list = read != nullptr ? read : new KcStringDLP;
-}
-
 }  // namespace
+
+using axl_stmts::DeleteList;
+using axl_stmts::OwnedList;
+using axl_stmts::ReadList;
 
 // ------------------------------------------------------------- locators
 
@@ -214,16 +203,7 @@ void KcStmtBindControl::Layout(KcAxlContext* ctx) {
   KcDataBindObj* binding = nullptr;
   if (control == nullptr || !control->GetDataBinding(&binding) || binding == nullptr) return;
   ctx->PutGlyph(m_queryId, binding);
-  KcQueryObj* current = nullptr;
-  binding->GetQuery(&current);
-  KcQueryObj* registered = nullptr;
-  if (ctx->GetQuery(m_queryId, &registered)) ctx->RemoveQuery(registered);
-  if (current != nullptr && registered != nullptr && !current->Equals(registered)) {
-    binding->ReplaceQueryObj(registered);
-    binding->InitBinding(ctx);
-  }
-  if (current != nullptr) current->Release();
-  if (registered != nullptr) registered->Release();
+  if (axl_stmts::RefreshQuery(ctx, binding, m_queryId)) binding->InitBinding(ctx);
   binding->Release();
 }
 

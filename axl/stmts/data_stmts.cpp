@@ -9,6 +9,7 @@
 #include "axl/stmts/create_method.h"
 #include "axl/stmts/event_method.h"
 #include "axl/world/axl_context.h"
+#include "axl/world/data_form_obj.h"
 #include "axl/world/data_set_obj.h"
 #include "axl/world/query_obj.h"
 #include "datapak/archive_bounds.h"
@@ -21,23 +22,6 @@ constexpr WORD kQueryVersionWithLists = 0x0101;
 constexpr WORD kQueryVersion = 0x0102;
 constexpr WORD kDataSetVersion = 0x0101;
 
-KcStringDLP* OwnedList(KcStringDLP* list) { return list != nullptr ? list : new KcStringDLP; }
-
-void DeleteList(KcStringDLP*& list) {
-  if (list == nullptr) return;
-  korvane::DeleteStrings(*list);
-  delete list;
-  list = nullptr;
-}
-
-// Reads a string list record in place of the list held.
-void ReadList(CArchive& ar, KcStringDLP*& list) {
-  KcStringDLP* read = nullptr;
-  ar >> read;
-  DeleteList(list);
-  list = read != nullptr ? read : new KcStringDLP;
-}
-
 void ReadNameId(CArchive& ar, CString& nameId) {
   korvane::ExpectArchiveVersion(ar, kVersion);
   korvane::ReadArchiveString(ar, nameId);
@@ -49,6 +33,42 @@ void WriteNameId(CArchive& ar, const CString& nameId) {
 }
 
 }  // namespace
+
+namespace axl_stmts {
+
+KcStringDLP* OwnedList(KcStringDLP* list) { return list != nullptr ? list : new KcStringDLP; }
+
+void DeleteList(KcStringDLP*& list) {
+  if (list == nullptr) return;
+  korvane::DeleteStrings(*list);
+  delete list;
+  list = nullptr;
+}
+
+void ReadList(CArchive& ar, KcStringDLP*& list) {
+  KcStringDLP* read = nullptr;
+  ar >> read;
+  DeleteList(list);
+  list = read != nullptr ? read : new KcStringDLP;
+}
+
+bool RefreshQuery(KcAxlContext* ctx, KcDataObj* dataObject, const CString& queryName) {
+  KcQueryObj* current = nullptr;
+  dataObject->GetQuery(&current);
+  KcQueryObj* registered = nullptr;
+  if (ctx->GetQuery(queryName, &registered)) ctx->RemoveQuery(registered);
+  const bool replace = current != nullptr && registered != nullptr && !current->Equals(registered);
+  if (replace) dataObject->ReplaceQueryObj(registered);
+  if (current != nullptr) current->Release();
+  if (registered != nullptr) registered->Release();
+  return replace;
+}
+
+}  // namespace axl_stmts
+
+using axl_stmts::DeleteList;
+using axl_stmts::OwnedList;
+using axl_stmts::ReadList;
 
 // ------------------------------------------------------------- CreateQuery
 
@@ -215,15 +235,8 @@ void KcStmtCreateDataSet::Layout(KcAxlContext* ctx) {
     Perform(ctx);
     return;
   }
-  KcQueryObj* current = nullptr;
-  dataSet->GetQuery(&current);
-  KcQueryObj* registered = nullptr;
-  if (ctx->GetQuery(m_queryName, &registered)) ctx->RemoveQuery(registered);
-  if (current != nullptr && registered != nullptr && !current->Equals(registered))
-    dataSet->ReplaceQueryObj(registered);
+  axl_stmts::RefreshQuery(ctx, dataSet, m_queryName);
   ctx->AddDataSet(dataSet);
-  if (current != nullptr) current->Release();
-  if (registered != nullptr) registered->Release();
 }
 
 bool KcStmtCreateDataSet::Traverse(KcFunctionVisitor* visitor) const {
@@ -256,6 +269,100 @@ void KcStmtCreateDataSet::Serialize(CArchive& ar) {
   if (m_method != nullptr) m_method->Release();
   m_method = method;
   m_eventMethodList->Serialize(ar);
+}
+
+// -------------------------------------------------------------- CreateForm
+
+KcStmtCreateForm::KcStmtCreateForm() : m_eventMethodList(new KcEventMethodDLP) {}
+
+KcStmtCreateForm::KcStmtCreateForm(const CString& nameId, const CString& queryName, KcCGMethod* method,
+                                   const KcEventMethodDLP* eventMethods)
+    : m_nameId(nameId),
+      m_queryName(queryName),
+      m_method(method),
+      m_eventMethodList(eventMethods != nullptr ? new KcEventMethodDLP(*eventMethods) : new KcEventMethodDLP) {
+  if (m_method != nullptr) m_method->AddRef();
+}
+
+KcStmtCreateForm::KcStmtCreateForm(const KcStmtCreateForm& other)
+    : KcAxlStmt(other),
+      m_nameId(other.m_nameId),
+      m_queryName(other.m_queryName),
+      m_method(other.m_method != nullptr ? other.m_method->Clone() : nullptr),
+      m_eventMethodList(other.m_eventMethodList->Clone()) {}
+
+KcStmtCreateForm::~KcStmtCreateForm() {
+  if (m_method != nullptr) m_method->Release();
+  delete m_eventMethodList;
+}
+
+void KcStmtCreateForm::StoreXML(KcXMLArchive& archive) const {
+  archive.Store("m_nameId", m_nameId);
+  archive.Store("m_queryName", m_queryName);
+  archive.Store("m_method", static_cast<const KcXMLizer*>(m_method));
+  archive.Store("m_eventMethodList", *m_eventMethodList);
+}
+
+void KcStmtCreateForm::Perform(KcAxlContext* ctx) {
+  if (ctx == nullptr) return;
+  KcQueryObj* query = nullptr;
+  ctx->GetQuery(m_queryName, &query);
+  auto* form = new KcDataFormObj(m_nameId, ctx->GetCanvas(), query, m_method, m_eventMethodList);
+  if (query != nullptr) ctx->RemoveQuery(query);
+  ctx->PutGlyph(m_nameId, form);
+  form->Release();
+  if (query != nullptr) query->Release();
+}
+
+void KcStmtCreateForm::Layout(KcAxlContext* ctx) {
+  if (ctx == nullptr) return;
+  auto* form = dynamic_cast<KcDataFormObj*>(ctx->GetGlyph(m_nameId));
+  if (form == nullptr) {
+    Perform(ctx);
+    return;
+  }
+  axl_stmts::RefreshQuery(ctx, form, m_queryName);
+}
+
+bool KcStmtCreateForm::Traverse(KcFunctionVisitor* visitor) const {
+  if (m_method != nullptr && !visitor->VisitCGMethod(m_method)) return false;
+  return m_eventMethodList->Traverse(visitor);
+}
+
+void KcStmtCreateForm::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    korvane::WriteArchiveWord(ar, kVersion);
+    ar << m_nameId << m_queryName;
+    ar << m_method;
+    m_eventMethodList->Serialize(ar);
+    return;
+  }
+  korvane::ExpectArchiveVersion(ar, kVersion);
+  korvane::ReadArchiveString(ar, m_nameId);
+  korvane::ReadArchiveString(ar, m_queryName);
+  KcCGMethod* method = nullptr;
+  ar >> method;
+  if (m_method != nullptr) m_method->Release();
+  m_method = method;
+  m_eventMethodList->Serialize(ar);
+}
+
+void KcStmtInitForm::StoreXML(KcXMLArchive& archive) const { archive.Store("m_nameId", m_nameId); }
+
+void KcStmtInitForm::Perform(KcAxlContext* ctx) {
+  if (ctx == nullptr) return;
+  auto* form = dynamic_cast<KcDataFormObj*>(ctx->GetGlyph(m_nameId));
+  if (form == nullptr) return;
+  ctx->PushExecutionObj();
+  form->InitContext(ctx);
+  ctx->PopExecutionObj();
+}
+
+void KcStmtInitForm::Serialize(CArchive& ar) {
+  if (ar.IsStoring())
+    WriteNameId(ar, m_nameId);
+  else
+    ReadNameId(ar, m_nameId);
 }
 
 // ------------------------------------------------- InitDataSet, InitContext

@@ -10,8 +10,23 @@
 #include "datapak/string_list.h"
 
 class KcCGMethod;
+class KcDataObj;
 class KcEventMethodDLP;
 class KcInitLocatorMethod;
+
+// What the data and context statements share.
+namespace axl_stmts {
+// The list itself, or a new empty one for null.
+KcStringDLP* OwnedList(KcStringDLP* list);
+// Deletes the strings and the list; null afterwards.
+void DeleteList(KcStringDLP*& list);
+// Reads a string list record in place of the list held.
+void ReadList(CArchive& ar, KcStringDLP*& list);
+// The layout pass over a data object that took a query over: the query
+// registered anew under the name leaves the context, and replaces the
+// object's when the two differ. Whether it replaced it.
+bool RefreshQuery(KcAxlContext* ctx, KcDataObj* dataObject, const CString& queryName);
+}  // namespace axl_stmts
 
 class KcStmtCreateQuery : public KcAxlStmt {
  public:
@@ -85,6 +100,50 @@ class KcStmtCreateDataSet : public KcAxlStmt {
   KcInitLocatorMethod* m_initLocatorMethod = nullptr;
   KcCGMethod* m_method = nullptr;
   KcEventMethodDLP* m_eventMethodList;
+};
+
+class KcStmtCreateForm : public KcAxlStmt {
+ public:
+  KcStmtCreateForm();
+  // Takes a reference to the method and the event-method list's methods.
+  KcStmtCreateForm(const CString& nameId, const CString& queryName, KcCGMethod* method,
+                   const KcEventMethodDLP* eventMethods);
+  KcStmtCreateForm(const KcStmtCreateForm& other);
+  KcStmtCreateForm& operator=(const KcStmtCreateForm&) = delete;
+  ~KcStmtCreateForm() override;
+
+  void StoreXML(KcXMLArchive& archive) const override;
+  KeAxlStmtType GetType() const override { return CreateForm; }
+  KcAxlStmt* Clone() const override { return new KcStmtCreateForm(*this); }
+  // Makes the form over the context's query; a form is no data set of the
+  // graph.
+  void Perform(KcAxlContext* ctx) override;
+  void Layout(KcAxlContext* ctx) override;
+  bool Traverse(KcFunctionVisitor* visitor) const override;
+  void Serialize(CArchive& ar) override;
+
+ private:
+  CString m_nameId;
+  CString m_queryName;
+  KcCGMethod* m_method = nullptr;
+  KcEventMethodDLP* m_eventMethodList;
+};
+
+// Starts the named form in the context, the execution object kept.
+class KcStmtInitForm : public KcAxlStmt {
+ public:
+  KcStmtInitForm() = default;
+  explicit KcStmtInitForm(const CString& nameId) : m_nameId(nameId) {}
+
+  void StoreXML(KcXMLArchive& archive) const override;
+  KeAxlStmtType GetType() const override { return InitForm; }
+  KcAxlStmt* Clone() const override { return new KcStmtInitForm(*this); }
+  void Perform(KcAxlContext* ctx) override;
+  void Layout(KcAxlContext* ctx) override { Perform(ctx); }
+  void Serialize(CArchive& ar) override;
+
+ private:
+  CString m_nameId;
 };
 
 // Starts the named data object of the context's data sets.

@@ -55,15 +55,8 @@ void KcDataBindObj::OnDataReceived(KcRowDLP* rows, bool report, bool final) {
     CSingleLock lock(&m_rowsLock, TRUE);
     for (POSITION position = rows->GetHeadPosition(); position != nullptr && IsRowProcessingEnabled();) {
       KcRow* row = rows->GetNext(position);
-      if (!final) {
-        ++m_incrementalCount;
-      } else if (m_incrementalCount > 0) {
-        // The final delivery repeats the rows of the batches.
-        --m_incrementalCount;
-        continue;
-      } else {
-        appendedByFinal = true;
-      }
+      if (!KeepDeliveredRow(m_incrementalCount, final)) continue;
+      appendedByFinal = appendedByFinal || final;
       m_rows.AddTail(row);
     }
     if (final) m_fetchComplete.store(true);

@@ -32,6 +32,16 @@ bool KcDataObj::IsUserInterfaceThread() {
   return app != nullptr && app->m_nThreadID == ::GetCurrentThreadId();
 }
 
+bool KcDataObj::KeepDeliveredRow(int& incrementalCount, bool final) {
+  if (!final) {
+    ++incrementalCount;
+    return true;
+  }
+  if (incrementalCount == 0) return true;
+  --incrementalCount;
+  return false;
+}
+
 bool KcDataObj::GetQuery(KcQueryObj** query) const {
   if (query == nullptr) return false;
   *query = m_query;

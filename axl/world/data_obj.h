@@ -96,6 +96,11 @@ class KcDataObj : public KcExecutionObj {
   void OnVariableChange(KcViewerState* state, KcVariableDLP* variables) override;
   void OnAxlContentChange(KcViewerState* state) override;
 
+  // Counts one delivered row against the rows of the incremental batches:
+  // a batch row counts up and is kept; the final delivery repeats the
+  // batches' rows, so it skips as many as were counted. Whether to keep it.
+  static bool KeepDeliveredRow(int& incrementalCount, bool final);
+
   // Whether the calling thread is the user-interface thread (the thread of
   // the application object); false without one.
   static bool IsUserInterfaceThread();

@@ -11,6 +11,7 @@
 #include "axl/world/axl_module.h"
 #include "axl/world/data_request_mgr.h"
 #include "axl/world/display_mgr.h"
+#include "axl/world/placed_push.h"
 #include "axl/world/graph_obj.h"
 #include "axl/world/query_obj.h"
 #include "axl/world/viewer_state.h"
@@ -50,10 +51,6 @@ constexpr tagPROPINITDATA kPropInitData[] = {
 const char kExecutionSuccessful[] = "Execution Successful";
 
 // The two kinds of placed context, pushed and popped alike.
-void Push(KcAxlContext* ctx, KcRowContext* row) { ctx->PushRowContext(row, true); }
-void Push(KcAxlContext* ctx, KcCellsetContext* cellset) { ctx->PushCellsetContext(cellset, true); }
-void Pop(KcAxlContext* ctx, KcRowContext*) { ctx->PopRowContext(true); }
-void Pop(KcAxlContext* ctx, KcCellsetContext*) { ctx->PopCellsetContext(true); }
 void SetSeries(KcAxlContext* ctx, const KcRowContextDLP* rows, bool append) { ctx->SetSeriesRowList(rows, append); }
 void SetSeries(KcAxlContext* ctx, const KcCellsetContextDLP* cellsets, bool append) {
   ctx->SetSeriesCellsetList(cellsets, append);
@@ -274,13 +271,7 @@ void KcDataSetObj::OnDataReceived(KcRowDLP* rows, bool report, bool final) {
         m_pendingRows.RemoveAll();
         return;
       }
-      if (!final) {
-        ++m_incrementalCount;
-      } else if (m_incrementalCount > 0) {
-        // Queued already from a batch.
-        --m_incrementalCount;
-        continue;
-      }
+      if (!KeepDeliveredRow(m_incrementalCount, final)) continue;
       KcRowContext* context = nullptr;
       try {
         context = new KcRowContext(row, this);
@@ -428,12 +419,12 @@ bool KcDataSetObj::PlaceBatch(KcAxlContext* ctx, List* batch, List* completed, b
       item->Release();
     }
     completed->AddTail(context);
-    Push(ctx, context);
+    PushPlaced(ctx, context);
     if (m_drawingLocator != nullptr) {
       m_drawingLocator->SetCurrentItem(context->GetItem());
       ctx->SetElevation(context->GetItem()->GetItemElevation(elevation));
       if (!m_drawingLocator->IsItemVisible(ctx, context->GetItem(), 100.0 / ctx->GetElevation())) {
-        Pop(ctx, context);
+        PopPlaced(ctx, context);
         ctx->SetElevation(elevation);
         continue;
       }
@@ -447,7 +438,7 @@ bool KcDataSetObj::PlaceBatch(KcAxlContext* ctx, List* batch, List* completed, b
       for (POSITION at = locators.GetHeadPosition(); at != nullptr;)
         locators.GetNext(at)->OnNewChild(ctx, context->GetItem());
     }
-    Pop(ctx, context);
+    PopPlaced(ctx, context);
     ctx->SetElevation(elevation);
   }
   for (POSITION position = locators.GetHeadPosition(); position != nullptr;)
@@ -503,9 +494,9 @@ bool KcDataSetObj::InitializeLocators(KcAxlContext* ctx, KcLocatorDLP* locators,
         if (!IsRowProcessingEnabled()) return false;
         auto* context = batch->GetNext(at);
         ctx->SetPointNumber(pointNumber);
-        Push(ctx, context);
+        PushPlaced(ctx, context);
         m_initLocatorMethod->Execute(ctx);
-        Pop(ctx, context);
+        PopPlaced(ctx, context);
       }
     }
     locator->OnCompleteInit(ctx);
@@ -903,14 +894,7 @@ KcAxlContext* KcDataSetObj::CreateAxlContext() {
 KcAxlContext* KcDataSetObj::CreateEventContext(KcRowContext* row, KcEventInfo* info) {
   KcAxlContext* ctx = KcDataObj::CreateEventContext(row, info);
   if (ctx == nullptr) return nullptr;
-  int index = -1;
-  int at = 0;
-  for (POSITION position = m_completedRows.GetHeadPosition(); position != nullptr; ++at)
-    if (m_completedRows.GetNext(position) == row) {
-      index = at;
-      break;
-    }
-  ctx->SetPointNumber(index);
+  ctx->SetPointNumber(IndexOfRow(m_completedRows, row));
   return ctx;
 }
 

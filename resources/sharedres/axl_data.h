@@ -8,6 +8,14 @@
 #define IDS_ERR_MISSING_CHILD_COLUMN        12016
 #define IDS_ERR_SAME_TREE_COLUMNS           12017
 #define IDS_ERR_UNKNOWN_TREE_COLUMN         12018
+#define IDS_EVENT_KEY_DOWN                  12221
+#define IDS_EVENT_KEY_PRESS                 12222
+#define IDS_EVENT_KEY_UP                    12223
+#define IDS_EVENT_MOUSE_DOWN                12224
+#define IDS_EVENT_MOUSE_MOVE                12225
+#define IDS_EVENT_MOUSE_UP                  12226
+#define IDS_EVENT_AFTER_QUERY               12245
+#define IDS_EVENT_BEFORE_QUERY              12257
 #define IDS_WARN_DUPLICATE_TREE_VALUES      12050
 #define IDS_WARN_MISSING_CHILD_VALUES       12051
 #define IDS_WARN_UNKNOWN_PARENT_VALUE       12052
