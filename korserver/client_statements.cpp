@@ -3,39 +3,12 @@
 #include "common/dblink/db_conn.h"
 #include "datapak/query_utilities.h"
 #include "korserver/module_state.h"
-#include "platform/kernel/errors.h"
-#include "platform/kernel/registry.h"
+#include "korserver/world.h"
 #include "resources/korserver/resource.h"
 
-namespace {
-
-// The value of exactly that name (registry names ignore letter case, world
-// paths do not); empty when there is none.
-CString ValueNamedExactly(HKEY hKey, const CString& strName) {
-  for (DWORD nIndex = 0;; ++nIndex) {
-    char name[4096] = {};
-    DWORD nNameLength = sizeof name;
-    char data[256] = {};
-    DWORD nDataLength = sizeof data - 1;
-    DWORD nType = 0;
-    if (RegEnumValueA(hKey, nIndex, name, &nNameLength, nullptr, &nType, reinterpret_cast<BYTE*>(data),
-                      &nDataLength) != ERROR_SUCCESS)
-      return CString();
-    if (nType == REG_SZ && strName == CString(name, static_cast<int>(nNameLength))) return CString(data);
-  }
-}
-
-}  // namespace
-
 HRESULT AllowClientStatements(const KiClientStatementWorld& world, bool bNamedSession, CString& strError) {
-  CString strAllowed;
-  HKEY hKey = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kClientStatementsKey, 0, KEY_READ, &hKey) == ERROR_SUCCESS) {
-    strAllowed = ValueNamedExactly(hKey, world.GetRealPath());
-    RegCloseKey(hKey);
-  }
-  strAllowed.Trim();
-  if (strAllowed.CompareNoCase("all") == 0 || (bNamedSession && strAllowed.CompareNoCase("named") == 0))
+  const KeClientStatements allowance = ClientStatementAllowance(world.GetRealPath());
+  if (allowance == KeClientStatements::kAll || (bNamedSession && allowance == KeClientStatements::kNamed))
     return S_OK;
   strError = korserver::LoadModuleString(IDS_CLIENT_STATEMENT_REFUSED);
   return E_ACCESSDENIED;

@@ -1,15 +1,12 @@
 // Statements that clients send to a world's data sources. They run only on
-// worlds that the administrator opened to them: HKLM "...\World
-// Server\Client Statements" holds a value named by the world's real path
-// (letter case kept), "named" for named log-ins or "all" for every session.
-// A client statement is one statement: a second one after ";" (outside
-// quotes and comments) is refused.
+// worlds that the administrator opened to them (ClientStatementAllowance of
+// the world's real path: "named" for named log-ins, "all" for every
+// session). A client statement is one statement: a second one after ";"
+// (outside quotes and comments) is refused.
 #pragma once
 
 #include "platform/afx/afx.h"
 #include "platform/kernel/win_types.h"
-
-inline constexpr char kClientStatementsKey[] = "SOFTWARE\\Tessaro\\Korvane\\4.0\\World Server\\Client Statements";
 
 // What the check needs to know of a world.
 class KiClientStatementWorld {

@@ -39,15 +39,6 @@ KcExecuteRequest::~KcExecuteRequest() {
   if (m_hComplete != nullptr) CloseHandle(m_hComplete);
 }
 
-HRESULT KcExecuteRequest::QueryInterface(REFIID riid, void** ppv) {
-  if (ppv != nullptr && IsEqualIID(riid, IID_IRequest)) {
-    *ppv = static_cast<IRequest*>(this);
-    AddRef();
-    return S_OK;
-  }
-  return KcComObject::QueryInterface(riid, ppv);
-}
-
 HRESULT KcExecuteRequest::WaitUntilComplete() {
   if (m_hComplete == nullptr) return E_FAIL;
   WaitForSingleObject(m_hComplete, INFINITE);

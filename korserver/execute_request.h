@@ -17,8 +17,6 @@ class KcExecuteRequest final : public korserver::KcComObject<IExecuteRequest, II
   // A new request with one reference; null when memory runs out.
   static KcExecuteRequest* Create();
 
-  HRESULT QueryInterface(REFIID riid, void** ppv) override;
-
   HRESULT WaitUntilComplete() override;
   HRESULT SignalComplete(long success) override;
   HRESULT ProcessRequest(IConnection* connection) override;
@@ -31,6 +29,11 @@ class KcExecuteRequest final : public korserver::KcComObject<IExecuteRequest, II
   // statement.
   HRESULT SetExecuteStatement(LPCWSTR stmt) override;
   HRESULT GetResult(BSTR* result) override;
+
+ protected:
+  void* FindInterface(REFIID riid) override {
+    return IsEqualIID(riid, IID_IRequest) ? static_cast<IRequest*>(this) : nullptr;
+  }
 
  private:
   KcExecuteRequest();

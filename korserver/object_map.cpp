@@ -10,6 +10,7 @@
 #include "korserver/execute_request.h"
 #include "korserver/korserver_interfaces.h"
 #include "korserver/request_file.h"
+#include "korserver/select_request.h"
 #include "korserver/type_library_tables.h"
 #include "korserver/world_server.h"
 #include "platform/kernel/module.h"
@@ -32,7 +33,7 @@ constexpr ObjectMapEntry kObjectMap[] = {
     // creatable (and aggregatable) once their classes exist.
     {&CLSID_ConnectionPool, 111, "ConnectionPool", &KcConnectionPool::CreateInstance},
     {&CLSID_RequestFile, 112, "RequestFile", &KcRequestFile::CreateInstance},
-    {&CLSID_SelectRequest, 113, "SelectRequest", nullptr},
+    {&CLSID_SelectRequest, 113, "SelectRequest", &KcSelectRequest::CreateInstance},
     {&CLSID_ExecuteRequest, 114, "ExecuteRequest", &KcExecuteRequest::CreateInstance},
     {&CLSID_KorDbConnection, 115, "KorDbConnection", nullptr},
     {&CLSID_Rowset, 116, "Rowset", nullptr},

@@ -13,9 +13,13 @@
 #include "datapak/compound_file.h"
 #include "korserver/server_time.h"
 #include "korserver/text_conversions.h"
+#include "platform/kernel/errors.h"
+#include "platform/kernel/registry.h"
 #include "korserver/world_manager.h"
 
 namespace {
+
+constexpr char kClientStatementsKey[] = "SOFTWARE\\Tessaro\\Korvane\\4.0\\World Server\\Client Statements";
 
 std::atomic<KcWorldQueryMaker> g_queryMaker{nullptr};
 
@@ -32,6 +36,32 @@ void ReleaseAll(Map& map) {
 }
 
 }  // namespace
+
+KeClientStatements ClientStatementAllowance(const CString& strWorldRealPath) {
+  HKEY hKey = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kClientStatementsKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+    return KeClientStatements::kNone;
+  // Value names are matched exactly: the registry ignores letter case, while
+  // a path in other case names another file.
+  CString strValue;
+  for (DWORD index = 0;; ++index) {
+    char name[PATH_MAX + 1] = {};
+    char value[64] = {};
+    DWORD nameLength = sizeof name;
+    DWORD type = 0;
+    DWORD size = sizeof value - 1;
+    const LONG result =
+        RegEnumValueA(hKey, index, name, &nameLength, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+    if (result == ERROR_NO_MORE_ITEMS) break;
+    if (result != ERROR_SUCCESS || type != REG_SZ || strWorldRealPath != name) continue;
+    strValue = value;
+    break;
+  }
+  RegCloseKey(hKey);
+  if (strValue.CompareNoCase("named") == 0) return KeClientStatements::kNamed;
+  if (strValue.CompareNoCase("all") == 0) return KeClientStatements::kAll;
+  return KeClientStatements::kNone;
+}
 
 KcWorldQueryMaker KcWorld::SetQueryMaker(KcWorldQueryMaker maker) { return g_queryMaker.exchange(maker); }
 

@@ -28,6 +28,15 @@ class KcWorldAccessFile;
 // one a world file that holds queries does not load.
 using KcWorldQueryMaker = HRESULT (*)(const CString& strQueryName, KcQueryRes* pQueryRes, IQuery** ppQuery);
 
+// Who may send statements of their own to a world's data sources.
+enum class KeClientStatements { kNone, kNamed, kAll };
+
+// The allowance of the world whose real path is given: the value of that
+// name (matched exactly) under the world server's "Client Statements" key,
+// "named" (named log-ins) or "all" in any letter case; anything else allows
+// none.
+KeClientStatements ClientStatementAllowance(const CString& strWorldRealPath);
+
 class KcWorld final : public korserver::KcComObject<IWorld, IID_IWorld>,
                       public IPacketClient,
                       public KiClientStatementWorld {

@@ -10,9 +10,12 @@
 #include "korserver/data_source_model.h"
 #include "korserver/db_connection.h"
 #include "korserver/object_map.h"
+#include "korserver/query.h"
+#include "korserver/select_request.h"
 #include "korserver/server_settings.h"
 #include "korserver/server_time.h"
 #include "korserver/text_conversions.h"
+#include "korserver/world.h"
 #include "platform/kernel/sync.h"
 #include "resources/korserver/resource.h"
 
@@ -196,6 +199,10 @@ KcWorldServer::KcWorldServer() : m_dynamicLog(this) {
   IsDynamicSessionLogging(false, true);
   IsDynamicConnectionLogging(false, true);
   m_sessionManager.ReadMaximum();
+  // Worlds make their stored queries as query objects, unless a maker of
+  // another kind was set.
+  if (const KcWorldQueryMaker previous = KcWorld::SetQueryMaker(&KcQuery::MakeForWorld); previous != nullptr)
+    KcWorld::SetQueryMaker(previous);
   {
     std::lock_guard<std::mutex> guard(g_currentLock);
     g_pCurrent = this;
@@ -511,7 +518,8 @@ bool KcWorldServer::GetDynamicLogFileName(CString& strPath) {
 void KcWorldServer::ReloadSettings() {
   UpdateLoggingSettings();
   m_sessionManager.ReadMaximum();
-  // The packet folder is settled again by the packets' own class.
+  // The next result packet settles its folder again.
+  ResetPacketFolder();
   GetPacketRowLimit(true);
   {
     std::lock_guard<std::mutex> guard(m_watchdogLock);

@@ -4,7 +4,9 @@
 
 #include "axl/functions/function.h"
 #include "axl/stmts/block_stmts.h"
+#include "axl/stmts/context_stmts.h"
 #include "axl/stmts/creation_stmts.h"
+#include "axl/stmts/data_stmts.h"
 #include "axl/stmts/property_stmts.h"
 #include "datapak/archive_bounds.h"
 #include "gpk/props/file_format_exception.h"
@@ -123,6 +125,18 @@ KcAxlStmt* KcAxlStmt::CreateObject(int type) {
     case InitGraph: return new KcStmtInitGraph;
     case CompleteGraph: return new KcStmtCompleteGraph;
     case CompleteInfoObj: return new KcStmtCompleteInfoObj;
+    case CreateQuery: return new KcStmtCreateQuery;
+    case CreateDataSet: return new KcStmtCreateDataSet;
+    case InitDataSet: return new KcStmtInitDataSet;
+    case InitContext: return new KcStmtInitContext;
+    case SetActiveLocator: return new KcStmtSetActiveLocator;
+    case EndActiveLocator: return new KcStmtEndActiveLocator;
+    case PanelClearTransforms: return new KcStmtPanelClearTransforms;
+    case PanelSetChildren: return new KcStmtPanelSetChildren;
+    case PanelRestoreTransforms: return new KcStmtPanelRestoreTransforms;
+    case BindControl: return new KcStmtBindControl;
+    case PushGlyphContext: return new KcStmtPushGlyphContext;
+    case PopGlyphContext: return new KcStmtPopGlyphContext;
     case StmtBlock: return new KcStmtBlock;
     case BeginProperties: return new KcStmtBeginProperties;
     case SetBooleanProperty: return new KcStmtSetBooleanProperty;

@@ -175,8 +175,30 @@ HostDisplayMgr::~HostDisplayMgr() {
   m_cellsetQueue.RemoveAll();
 }
 
+namespace {
+
+// Hands what it reports to the host, which outlives the passes' contexts.
+class HostContext : public TestContext {
+ public:
+  HostContext(KcGraphicCanvas* canvas, HostDisplayMgr* host) : TestContext(canvas), m_host(host) {}
+  using TestContext::ReportError;
+  void ReportError(const CString& message) override {
+    std::lock_guard<std::mutex> guard(m_host->lock);
+    m_host->errors.emplace_back(message);
+  }
+  void ReportWarning(const CString& message) override {
+    std::lock_guard<std::mutex> guard(m_host->lock);
+    m_host->warnings.emplace_back(message);
+  }
+
+ private:
+  HostDisplayMgr* m_host;
+};
+
+}  // namespace
+
 TestContext* HostDisplayMgr::NewContext(KcGraphicCanvas* canvas) const {
-  auto* ctx = new TestContext(canvas);
+  auto* ctx = new HostContext(canvas, const_cast<HostDisplayMgr*>(this));
   ctx->SetDisplayMgr(const_cast<HostDisplayMgr*>(this));
   if (viewerState != nullptr) ctx->SetViewerState(viewerState);
   return ctx;

@@ -104,7 +104,7 @@ class HostDisplayMgr : public RecordingDisplayMgr {
   explicit HostDisplayMgr(KcDataRequestMgr* requestMgr = nullptr) : m_requestMgr(requestMgr) {}
   ~HostDisplayMgr();
 
-  KcDataRequestMgr* GetDataRequestMgr() override { return m_requestMgr; }
+  KcDataRequestMgr* GetDataRequestMgr() override { return offline ? nullptr : m_requestMgr; }
   KcAxlContext* CreateAxlContext(KcGraphicCanvas* canvas) override;
 
   void QueuePendingRows(KcDataObj* dataObject) override;
@@ -139,7 +139,12 @@ class HostDisplayMgr : public RecordingDisplayMgr {
   std::vector<int> displayed;
   std::vector<std::string> issued;
   std::vector<std::string> queryErrors;
+  // What the contexts of the objects' passes reported.
+  std::vector<std::string> errors;
+  std::vector<std::string> warnings;
   KcViewerState* viewerState = nullptr;
+  // Without data access: objects get no cache and the test delivers itself.
+  bool offline = false;
 
  private:
   KcDataRequestMgr* m_requestMgr;

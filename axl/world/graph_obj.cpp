@@ -3,6 +3,7 @@
 #include "gpk/axes/drawing_locator.h"
 
 #include "axl/world/axl_context.h"
+#include "axl/world/data_set_obj.h"
 #include "gpk/canvas/graphic_canvas.h"
 
 KcGraphObj::KcGraphObj(KcGraphicCanvas* canvas, KcGraphicObjDLP* children, KcGraphicObj* boundary,
@@ -24,7 +25,46 @@ bool KcGraphObj::InitContext(KcAxlContext* ctx) {
   return true;
 }
 
-bool KcGraphObj::CompleteGraph() { return true; }
+bool KcGraphObj::CompleteGraph() {
+  // A data set may drop itself from the graph while it completes: walk a copy.
+  const KcDataObjDLP dataSets(m_dataSets);
+  for (POSITION position = dataSets.GetHeadPosition(); position != nullptr;)
+    if (auto* dataSet = dynamic_cast<KcDataSetObj*>(dataSets.GetNext(position))) dataSet->OnCompleteGraph(this);
+  return true;
+}
+
+int KcGraphObj::GetLocators(int, KcLocatorDLP*) const { return 0; }
+
+KcLocator* KcGraphObj::GetLocator(const CString& key) const {
+  KcLocatorDLP locators;
+  GetLocators(-1, &locators);
+  for (POSITION position = locators.GetHeadPosition(); position != nullptr;) {
+    KcLocator* locator = locators.GetNext(position);
+    if (locator->GetTokenName().CompareNoCase(key) == 0) return locator;
+  }
+  return nullptr;
+}
+
+void KcGraphObj::WorldToGraphDrawing(const KcWBox& world, KcWBox& drawing) const {
+  drawing = world;
+  const KcWPoint shift(-m_plotCenter.x, -m_plotCenter.y);
+  drawing.Offset(&shift);
+}
+
+namespace {
+
+int AppendLocators(const KcLocatorDLP& locators, int type, KcLocatorDLP* list) {
+  int count = 0;
+  for (POSITION position = locators.GetHeadPosition(); position != nullptr;) {
+    KcLocator* locator = locators.GetNext(position);
+    if (locator == nullptr || (type != -1 && locator->GetType() != type)) continue;
+    list->AddTail(locator);
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace
 
 void KcGraphObj::SetDataSets(const KcDataObjDLP* dataSets) {
   if (dataSets == nullptr) return;
@@ -72,6 +112,17 @@ KcGraphicObjDLP* LocatorChildren(KcDrawingLocator* locator) {
 KcLocatorGraphObj::KcLocatorGraphObj(KcGraphicCanvas* canvas, KcDrawingLocator* locator)
     : KcGraphObj(canvas, LocatorChildren(locator), nullptr, nullptr), m_locator(locator) {
   if (m_locator != nullptr) m_locator->AddRef();
+}
+
+int KcRectGraphObj::GetLocators(int type, KcLocatorDLP* list) const {
+  return list != nullptr ? AppendLocators(m_locators, type, list) : 0;
+}
+
+int KcLocatorGraphObj::GetLocators(int type, KcLocatorDLP* list) const {
+  if (list == nullptr || m_locator == nullptr) return 0;
+  if (type != -1 && m_locator->GetType() != type) return 0;
+  list->AddTail(m_locator);
+  return 1;
 }
 
 KcLocatorGraphObj::~KcLocatorGraphObj() {

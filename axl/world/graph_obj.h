@@ -14,6 +14,7 @@
 
 class KcAxlContext;
 class KcDisplayMgr;
+class KcDrawingLocator;
 
 class KcGraphObj : public KcCompositeObj {
  public:
@@ -26,12 +27,30 @@ class KcGraphObj : public KcCompositeObj {
   // Keeps a reference to each data set of the list.
   void SetDataSets(const KcDataObjDLP* dataSets);
 
+  // What the data sets ask of their graph.
+  // The locator that lays the rows out itself; null here.
+  virtual KcDrawingLocator* GetDrawingLocator() const { return nullptr; }
+  // Appends the graph's locators of the type (every type for -1), each with
+  // a reference; their number.
+  virtual int GetLocators(int type, KcLocatorDLP* list) const;
+  // The locator listed under the key (its token name, without regard to
+  // case), or null; no reference is added.
+  virtual KcLocator* GetLocator(const CString& key) const;
+  // The centre of the plot area in world units.
+  void GetPlotCenter(KcWPoint& center) const { center = m_plotCenter; }
+  // A world box in the graph's drawing coordinates: relative to the plot
+  // centre, where the data sets place their rows.
+  void WorldToGraphDrawing(const KcWBox& world, KcWBox& drawing) const;
+  // A data set placed or updated rows.
+  virtual void OnDataProcessed(KcDataObj*) {}
+
   KcGraphicObj* GetBoundary() const { return m_boundary; }
   const TRefPtrList<KcAxisObj>* GetAxes() const { return m_axes; }
   const KcDataObjDLP& GetDataSets() const { return m_dataSets; }
   KcDisplayMgr* GetDisplayMgr() const { return m_displayMgr; }
 
  protected:
+  void SetPlotCenter(const KcWPoint& center) { m_plotCenter = center; }
   // Adopts the child list and the axis list; holds a reference to the
   // boundary.
   KcGraphObj(KcGraphicCanvas* canvas, KcGraphicObjDLP* children, KcGraphicObj* boundary,
@@ -43,6 +62,7 @@ class KcGraphObj : public KcCompositeObj {
   KcGraphicObj* m_boundary;
   TRefPtrList<KcAxisObj>* m_axes;
   KcDataObjDLP m_dataSets;
+  KcWPoint m_plotCenter{0, 0};
 };
 
 // A graph laid out in a rectangle between its axes.
@@ -57,6 +77,7 @@ class KcRectGraphObj : public KcGraphObj {
   bool InitContext(KcAxlContext* ctx) override;
 
   const KcLocatorDLP& GetLocators() const { return m_locators; }
+  int GetLocators(int type, KcLocatorDLP* list) const override;
 
  protected:
   ~KcRectGraphObj() override = default;
@@ -74,7 +95,8 @@ class KcLocatorGraphObj : public KcGraphObj {
   // Holds a reference to the locator (which may be null).
   KcLocatorGraphObj(KcGraphicCanvas* canvas, KcDrawingLocator* locator);
 
-  KcDrawingLocator* GetDrawingLocator() const { return m_locator; }
+  KcDrawingLocator* GetDrawingLocator() const override { return m_locator; }
+  int GetLocators(int type, KcLocatorDLP* list) const override;
 
  protected:
   ~KcLocatorGraphObj() override;

@@ -178,7 +178,7 @@ TEST(KorServerModule, TheObjectMapKeepsTheRegistrationOrder) {
     const korserver::ObjectMapEntry& entry = korserver::ObjectMap()[i];
     EXPECT_EQ(entry.registrationResource, expected[i]) << i;
     // The world server and the classes of the data path are creatable.
-    const bool creatable = expected[i] == 106 || expected[i] == 111 || expected[i] == 112 || expected[i] == 114;
+    const bool creatable = expected[i] == 106 || expected[i] == 111 || expected[i] == 112 || expected[i] == 113 || expected[i] == 114;
     EXPECT_EQ(entry.create != nullptr, creatable) << entry.className;
     EXPECT_EQ(korvane::ole::StringFromGuid(*entry.clsid).substr(0, 9),
               expected[i] == 106 ? "{7CC53A66" : "{4B535643")

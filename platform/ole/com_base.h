@@ -24,6 +24,7 @@ inline bool IsEqualIID(REFIID a, REFIID b) { return IsEqualGUID(a, b); }
 
 // Failures of the storage and picture objects.
 #define STG_E_INVALIDFUNCTION (static_cast<HRESULT>(0x80030001u))
+#define STG_E_FILENOTFOUND (static_cast<HRESULT>(0x80030002u))
 #define STG_E_INSUFFICIENTMEMORY (static_cast<HRESULT>(0x80030008u))
 #define STG_E_INVALIDPOINTER (static_cast<HRESULT>(0x80030009u))
 #define STG_E_MEDIUMFULL (static_cast<HRESULT>(0x80030070u))

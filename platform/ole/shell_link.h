@@ -84,7 +84,6 @@ struct IShellLinkA : IUnknown {
 };
 typedef IShellLinkA IShellLink;
 
-#define STG_E_FILENOTFOUND (static_cast<HRESULT>(0x80030002u))
 #define STG_E_PATHNOTFOUND (static_cast<HRESULT>(0x80030003u))
 #define STG_E_ACCESSDENIED (static_cast<HRESULT>(0x80030005u))
 #define STG_E_INVALIDHEADER (static_cast<HRESULT>(0x800300FBu))

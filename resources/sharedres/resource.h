@@ -204,6 +204,7 @@
 #include "datasources.h"
 // The action language's texts.
 #include "axl.h"
+#include "axl_data.h"
 #include "gpk_shapes.h"
 #include "gpk_lines.h"
 #include "gpk_axes.h"

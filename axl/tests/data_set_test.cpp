@@ -1,0 +1,276 @@
+// Data sets fed by the test host: rows from SQLite files, delivered on the
+// host's worker threads and placed on the test's user-interface thread.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "axl/stmts/axl_stmt.h"
+#include "axl/stmts/create_method.h"
+#include "axl/tests/test_host.h"
+#include "axl/world/data_set_obj.h"
+#include "axl/world/graph_obj.h"
+#include "axl/world/query_obj.h"
+#include "axl/world/viewer_state.h"
+#include "gpk/axes/org_locator.h"
+#include "gpk/axes/tree_locator.h"
+#include "gpk/canvas/std_canvas.h"
+#include "gpk/objects/rectangle_obj.h"
+#include "gpk/props/field_variant.h"
+#include "gpk/tests/std_canvas_test_host.h"
+#include "platform/afx/win_app.h"
+#include "platform/kernel/tests/scoped_test_folder.h"
+
+namespace {
+
+using axl_test::HostDisplayMgr;
+using axl_test::MakeRows;
+using axl_test::SqliteFile;
+using axl_test::SqliteRequestMgr;
+
+// Makes one rectangle "Bar" per row, as wide as the row's "v" column.
+class BarStmt : public KcAxlStmt {
+ public:
+  explicit BarStmt(bool readWidth) : m_readWidth(readWidth) {}
+  KeAxlStmtType GetType() const override { return CreateRectGraph; }
+  KcAxlStmt* Clone() const override { return new BarStmt(*this); }
+  void Perform(KcAxlContext* ctx) override {
+    auto* bar = new KcRectangleObj(ctx->GetCanvas());
+    KcFieldVariant value;
+    double width = 1;
+    if (m_readWidth && ctx->GetIdentifierValue("v", SFFloat, &value)) value.GetFloat(width);
+    const double x = ctx->GetPointNumber() * 12.0;
+    bar->SetInnerBoxWorld(KcWBox(x, -100, x + 10, -100 + width));
+    ctx->PutGlyph("Bar", bar);
+    bar->Release();
+  }
+  void Layout(KcAxlContext*) override {}
+  void Serialize(CArchive&) override {}
+
+ private:
+  bool m_readWidth;
+};
+
+KcCGMethod* BarMethod(bool readWidth) {
+  auto* statements = new KcAxlStmtDLP;
+  statements->AddTail(new BarStmt(readWidth));
+  return new KcSimpleCGM("bars", statements, "Bar");
+}
+
+std::vector<std::string> Numbers(const char* table, int count) {
+  std::vector<std::string> statements = {"begin", std::string("create table ") + table + "(id text, parent text, v real)"};
+  for (int i = 1; i <= count; ++i)
+    statements.push_back(std::string("insert into ") + table + " values('" + std::to_string(i) + "', '" +
+                         std::to_string(i / 2) + "', " + std::to_string(i % 50) + ")");
+  statements.push_back("commit");
+  return statements;
+}
+
+// A headless canvas, the test host over a SQLite file, and an application
+// object that makes this thread the user-interface thread.
+class DataSets : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    canvas = new KcStdCanvas(window.wnd(), 0);
+    window.Show(canvas);
+    canvas->Release();
+    const KcWRange horizontal(0, 400), vertical(-300, 0);
+    canvas->reset(&horizontal, &vertical);
+    file = std::make_unique<SqliteFile>(folder.Path() + "/rows.db", Numbers("numbers", 1000));
+    requests = std::make_unique<SqliteRequestMgr>(file->GetPath());
+    host = std::make_unique<HostDisplayMgr>(requests.get());
+    viewerState = std::make_unique<KcViewerState>();
+    host->viewerState = viewerState.get();
+  }
+  void TearDown() override {
+    requests->WaitForFetches();
+    for (KcDataSetObj* dataSet : dataSets) {
+      dataSet->DetachFromGraph();
+      dataSet->Release();
+    }
+    for (KcGraphObj* graph : graphs) graph->Release();
+    viewerState.reset();
+    host.reset();
+    requests.reset();
+  }
+
+  // A data set of the query under a graph, initialised and completed.
+  KcDataSetObj* Make(const char* select, KcGraphObj* graph, bool withHost = true, const char* spatial = "") {
+    auto* query = new KcQueryObj("Numbers", "conn", nullptr, select, nullptr, nullptr, nullptr, spatial, "");
+    KcCGMethod* method = BarMethod(readWidth);
+    auto* dataSet = new KcDataSetObj("Bars", canvas, query, nullptr, method, nullptr);
+    method->Release();
+    query->Release();
+    host->offline = !withHost;
+    std::unique_ptr<axl_test::TestContext> ctx(host->NewContext(canvas));
+    EXPECT_TRUE(dataSet->InitContext(ctx.get()));
+    host->offline = false;
+    KcDataObjDLP list;
+    list.AddTail(dataSet);
+    graph->SetDataSets(&list);
+    graph->CompleteGraph();
+    dataSets.push_back(dataSet);
+    graphs.push_back(graph);
+    return dataSet;
+  }
+  KcGraphObj* RectGraph() { return new KcRectGraphObj(canvas, new KcGraphicObjDLP, nullptr, nullptr, nullptr); }
+  KcGraphObj* TreeGraph(const char* parent, const char* child) {
+    auto* tree = new KcOrgLocator(canvas);
+    tree->SetParentColumn(parent);
+    tree->SetChildColumn(child);
+    auto* graph = new KcLocatorGraphObj(canvas, tree);
+    tree->Release();
+    return graph;
+  }
+
+  CWinApp app{"DataSets"};
+  gpk_test::CanvasHostWindow window{400, 300};
+  KcStdCanvas* canvas = nullptr;
+  korvane::test::ScopedTestFolder folder;
+  std::unique_ptr<SqliteFile> file;
+  std::unique_ptr<SqliteRequestMgr> requests;
+  std::unique_ptr<HostDisplayMgr> host;
+  std::unique_ptr<KcViewerState> viewerState;
+  std::vector<KcDataSetObj*> dataSets;
+  std::vector<KcGraphObj*> graphs;
+  bool readWidth = true;
+};
+
+TEST_F(DataSets, AThousandRowsArePlacedInPassesOf256) {
+  KcDataSetObj* dataSet = Make("select id, v from numbers order by rowid", RectGraph());
+  requests->WaitForFetches();
+  ASSERT_EQ(requests->loads, 1);
+  // Ten batches of 100 came on the worker thread, then the whole result once
+  // more; the final delivery queued nothing new.
+  EXPECT_EQ(dataSet->GetPendingRowCount(), 1000);
+  const int queuedByHost = host->queuedRows;
+  EXPECT_EQ(queuedByHost, 10);
+
+  std::vector<int> passes;
+  for (int pass = 0; pass < 6 && host->DrainOnce() > 0; ++pass)
+    passes.push_back(static_cast<int>(dataSet->GetCompletedRows().GetCount()));
+  EXPECT_EQ(passes, (std::vector<int>{256, 512, 768, 1000}));
+  EXPECT_EQ(host->displayed, (std::vector<int>{256, 512, 768, 1000}));
+  // The data set asked the host to come back after each of the first three.
+  EXPECT_EQ(host->queuedRows - queuedByHost, 3);
+  EXPECT_EQ(host->itemsAdded, 1000);
+  EXPECT_EQ(dataSet->GetDisplayList()->get_objects().GetCount(), 1000);
+}
+
+TEST_F(DataSets, ATreeLocatorPlacesEveryRowInOnePass) {
+  KcDataSetObj* dataSet = Make("select id, parent, v from numbers order by rowid", TreeGraph("parent", "id"));
+  requests->WaitForFetches();
+  EXPECT_EQ(host->queuedRows, 1);  // no incremental batches for a tree
+  EXPECT_EQ(host->DrainOnce(), 1);
+  EXPECT_EQ(dataSet->GetCompletedRows().GetCount(), 1000);
+  EXPECT_EQ(host->DrainOnce(), 0);
+  EXPECT_EQ(host->queuedRows, 1);
+  // The parent value 0 names no row: the warning comes once for the two rows.
+  EXPECT_EQ(host->warnings, std::vector<std::string>{"Warning: Unknown parent node value '0'"});
+}
+
+TEST_F(DataSets, AFinalDeliverySkipsTheRowsOfItsBatches) {
+  KcDataSetObj* dataSet = Make("select id, v from numbers", RectGraph(), false);
+  std::vector<std::vector<const char*>> values;
+  for (int i = 0; i < 250; ++i) values.push_back({"x", "3"});
+  std::unique_ptr<KcRowDLP> all(MakeRows({"id", "v"}, values));
+  std::unique_ptr<KcRowDLP> first(MakeRows({"id", "v"}, std::vector<std::vector<const char*>>(values.begin(), values.begin() + 100)));
+  std::thread worker([&] {
+    dataSet->OnDataReceived(first.get(), true, false);
+    dataSet->OnDataReceived(all.get(), true, true);
+  });
+  worker.join();
+  EXPECT_EQ(dataSet->GetPendingRowCount(), 250);
+  // On the user-interface thread a delivery is placed at once.
+  std::unique_ptr<KcRowDLP> more(MakeRows({"id", "v"}, {{"y", "1"}}));
+  dataSet->OnDataReceived(more.get(), true, false);
+  EXPECT_EQ(dataSet->GetPendingRowCount(), 0);
+  EXPECT_EQ(dataSet->GetCompletedRows().GetCount(), 251);
+}
+
+TEST_F(DataSets, StatusPropertiesFollowTheQuery) {
+  KcDataSetObj* dataSet = Make("select id, v from numbers where id <= '2'", RectGraph());
+  requests->WaitForFetches();
+  host->Drain();
+  std::unique_ptr<axl_test::TestContext> ctx(host->NewContext(canvas));
+  ctx->PutGlyph("Bars", dataSet);
+  auto read = [&](const char* name) {
+    KcFieldVariant value;
+    EXPECT_TRUE(ctx->GetIdentifierValue(name, kAnyFieldType, &value)) << name;
+    CString text;
+    value.GetString(text);
+    return std::string(text);
+  };
+  const int rows = dataSet->GetRowCount();
+  EXPECT_GT(rows, 0);
+  EXPECT_EQ(read("Bars.RowCount"), std::to_string(rows));
+  EXPECT_EQ(read("Bars.StatusCode"), "0");
+  EXPECT_EQ(read("Bars.StatusText"), "Execution Successful");
+  EXPECT_TRUE(dataSet->IsQueryComplete());
+
+  dataSet->OnQueryError("Error: the table went away", true);
+  EXPECT_EQ(read("Bars.RowCount"), "0");
+  EXPECT_EQ(read("Bars.StatusCode"), "-1");
+  EXPECT_EQ(read("Bars.StatusText"), "Error: the table went away");
+  EXPECT_TRUE(dataSet->IsQueryComplete());
+  EXPECT_EQ(host->queryErrors, std::vector<std::string>{"Error: the table went away"});
+}
+
+TEST_F(DataSets, TreesReportWhatTheyCannotPlace) {
+  struct Case {
+    const char* what;
+    const char* parent;
+    const char* child;
+    std::vector<std::vector<const char*>> rows;
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+    int placed;
+  };
+  const Case cases[] = {
+      {"a duplicate child",
+       "p",
+       "c",
+       {{"a", ""}, {"b", "a"}, {"b", "a"}},
+       {},
+       {"Warning: Ignoring duplicate values found in column 'c'"},
+       2},
+      {"missing children",
+       "p",
+       "c",
+       {{"a", ""}, {nullptr, "a"}, {nullptr, "a"}},
+       {},
+       {"Warning: Ignoring 2 rows returned with missing child node values"},
+       1},
+      {"an unknown parent named by three rows",
+       "p",
+       "c",
+       {{"a", "zz"}, {"b", "zz"}, {"c", "zz"}},
+       {},
+       {"Warning: Unknown parent node value 'zz'"},
+       3},
+      {"a cycle",
+       "p",
+       "c",
+       {{"a", "b"}, {"b", "a"}, {"c", "a"}},
+       {},
+       {"Warning: Circular parent-child relationships found and will be eliminated"},
+       3},
+      {"names differing in case", "C", "c", {{"a", ""}}, {"Error: Parent node column 'C' is the same as child node column"}, {}, 0},
+  };
+  readWidth = false;
+  for (const Case& c : cases) {
+    host->errors.clear();
+    host->warnings.clear();
+    KcDataSetObj* dataSet = Make("select 1", TreeGraph(c.parent, c.child), false);
+    std::unique_ptr<KcRowDLP> rows(MakeRows({"c", "p"}, c.rows));
+    std::thread worker([&] { dataSet->OnDataReceived(rows.get(), true, true); });
+    worker.join();
+    host->Drain();
+    EXPECT_EQ(host->errors, c.errors) << c.what;
+    EXPECT_EQ(host->warnings, c.warnings) << c.what;
+    EXPECT_EQ(dataSet->GetCompletedRows().GetCount(), c.placed) << c.what;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+// The data set: the data object of a graph. It fetches its query's rows (or
+// cellsets) through the host and runs its create method once per row, so the
+// graph's locators place what each row makes. With a drawing locator (a tree,
+// a list or another layout that is a graphic object itself) it first runs
+// its locator-initialisation method per row, builds the locator's tree or
+// list of items, and hands the created glyphs to the locator. A spatial query
+// over a graph with one Cartesian axis locator fetches only what the view
+// shows.
+//
+// Rows arrive on a host thread and wait in the pending list under its lock;
+// the user-interface thread places them at most 256 per pass without a
+// drawing locator (and asks the host to come back for the rest), all at once
+// with one. Read-only status properties (row count, status code and text,
+// completion) are written and read under the object's lock, since deliveries
+// and errors set them on a host thread.
+#pragma once
+
+#include "axl/world/cellset_context.h"
+#include "axl/world/data_obj.h"
+#include "axl/world/row_context.h"
+#include "gpk/axes/locator.h"
+#include "gpk/axes/locator_notify_sink.h"
+#include "platform/afx/sync_objects.h"
+
+class KcCartesianAxisLocator;
+class KcDrawingLocator;
+class KcGraphObj;
+class KcInitLocatorMethod;
+class KcListLocator;
+class KcTreeLocator;
+
+class KcDataSetObj : public KcDataObj {
+ public:
+  enum : LONG {
+    VisibleDispId = 1,
+    NameDispId = 2,
+    RowCountDispId = 3,
+    StatusCodeDispId = 4,
+    StatusTextDispId = 5,
+    QueryCompleteDispId = 6,
+  };
+  // Rows placed per pass without a drawing locator.
+  static constexpr int kRowsPerPass = 256;
+  // Rows per delivery while a query runs, except for tree locators.
+  static constexpr int kIncrementalBatch = 100;
+
+  // The data set's side of its drawing locator's notifications.
+  class KcLocatorSink : public KiLocatorNotifySink {
+   public:
+    explicit KcLocatorSink(KcDataSetObj* owner) : m_owner(owner) {}
+    // Lays the locator out in a context of the data set: true when it did.
+    bool OnUpdateLayout(KcDrawingLocator* locator) override;
+    void OnItemStateChange(KcDrawingLocator* locator) override;
+    void OnExtentChange(KcDrawingLocator* locator) override;
+    void OnLayoutChange(KcDrawingLocator* locator) override;
+    void OnLocatorReleased(KcDrawingLocator* locator) override;
+
+    void Connect(KcDrawingLocator* locator);
+    void Disconnect(KcDrawingLocator* locator);
+    bool IsConnected() const { return m_connected; }
+
+   private:
+    KcDataSetObj* m_owner;
+    DWORD_PTR m_cookie = 0;
+    bool m_connected = false;
+  };
+
+  // Holds a reference to the locator-initialisation method.
+  KcDataSetObj(const CString& name, KcGraphicCanvas* canvas, KcQueryObj* query, KcInitLocatorMethod* initLocatorMethod,
+               KcCGMethod* createMethod, const KcEventMethodDLP* eventMethods);
+
+  // The graph's creation is complete: takes the graph, its drawing locator
+  // and the spatial mode the first time, then shows or hides what is placed.
+  void OnCompleteGraph(KcGraphObj* graph);
+  // Ends the work for the graph: no further rows are placed.
+  virtual void DetachFromGraph();
+  // An axis scale changed: the placed rows are updated.
+  virtual void OnAxisScaleChange();
+  virtual void ClearCompletedCellsets();
+
+  KcGraphObj* GetGraph() const { return m_graph; }
+  KcDrawingLocator* GetDrawingLocator() const { return m_drawingLocator; }
+  bool IsSpatial() const { return m_spatial; }
+  const KcRowContextDLP& GetCompletedRows() const { return m_completedRows; }
+  const KcCellsetContextDLP& GetCompletedCellsets() const { return m_completedCellsets; }
+  int GetPendingRowCount();
+  int GetItemsShown() const { return m_itemsShown; }
+
+  // ----------------------------------------------------- status
+  int GetRowCount();
+  int GetStatusCode();
+  CString GetStatusText();
+  bool IsQueryComplete();
+
+  // ----------------------------------------------- data object
+  bool InitContext(KcAxlContext* ctx) override;
+  bool IsVisible() override;
+  bool DataOverlapsViewArea() override { return true; }
+  bool WantIncrementalDataUpdates(int*) override { return false; }
+  void OnDataReceived(KcCellset* cellset, bool report, bool final) override;
+  void OnDataReceived(KcRowDLP* rows, bool report, bool final) override;
+  void OnQueryError(const CString& error, bool report) override;
+  void ClearPendingRows() override;
+  bool ProcessPendingRows() override;
+  void ClearPendingCellsets() override;
+  bool ProcessPendingCellsets() override;
+  void ClearCompletedRows() override;
+  void ClearChildItems() override;
+  bool RequestData() override;
+  bool BringToFront(KcBoundedObj* bounded, KcGlyph* glyph) override;
+
+  // ------------------------------------------ execution object
+  KcAxlContext* CreateAxlContext() override;
+  KcAxlContext* CreateEventContext(KcRowContext* row, KcEventInfo* info) override;
+  void ExecuteMethod(const CString& name, KcEventMethod* method, KcAxlContext* ctx) override;
+  bool OnEvent(KcGlyph* glyph, TRefPtrList<KcGlyph>* glyphs, KcEventInfo* info) override;
+  bool HasClickableEventMethod(KcGlyph* glyph) override;
+  void UpdateObjectProperties() override;
+  int UpdateCompositeBox() override;
+  void Move(const KcWPoint* offset) override;
+  void SetVisible(bool visible, bool recurse) override;
+  void PerformDraw(KcDrawContext* context) override;
+  void OnCameraChange(KcViewerState* state) override;
+
+  // ------------------------------------------------ properties
+  bool SetPropertyEx(KcPropertyContext* context, const CString& identifier, LONG dispId,
+                     KcFieldVariant& value) override;
+  bool GetProperty(LONG dispId, KcFieldVariant& value) override;
+  bool GetPropertyInfo(KcPropertyInfoDLP* list) override;
+  void OnPropertiesComplete(KcPropertyContext* context) override;
+  static void GetPropertySet(KcPropertyInfoDLP* list);
+
+ protected:
+  ~KcDataSetObj() override;
+  void OnFinalRelease() override;
+
+ private:
+  // Sets the status values under the object's lock.
+  void SetStatus(int rowCount, int code, const CString& text, bool complete);
+  // The spatial request: the visible area in data coordinates.
+  bool UpdateSpatialDataCache();
+  // Locator initialisation of a batch.
+  template <class List>
+  bool InitializeLocators(KcAxlContext* ctx, KcLocatorDLP* locators, List* batch);
+  bool InitializeDrawingLocator(KcAxlContext* ctx, KcRowContextDLP* batch);
+  bool InitializeListLocator(KcAxlContext* ctx, KcListLocator* locator, KcRowContextDLP* batch);
+  bool InitializeTreeLocator(KcAxlContext* ctx, KcTreeLocator* locator, KcRowContextDLP* batch);
+  // Links between consecutive rows' objects.
+  void UpdateConnections(KcAxlContext* ctx);
+  void DisconnectLinks();
+  // Takes the placed glyphs away while the data is out of view.
+  void HidePlacedGlyphs();
+  // Places a batch of row or cellset contexts; see ProcessPendingRows.
+  template <class Context, class List>
+  bool PlaceBatch(KcAxlContext* ctx, List* batch, List* completed, bool rows);
+
+  KcLocatorSink m_sink{this};
+  KcGraphObj* m_graph = nullptr;
+  bool m_visible = true;
+  int m_rowCount = 0;
+  int m_statusCode = 0;
+  CString m_statusText;
+  bool m_queryComplete = false;
+  KcRowContextDLP m_completedRows;
+  bool m_updatePending = false;
+  KcInitLocatorMethod* m_initLocatorMethod;
+  int m_itemsShown = 0;
+  bool m_spatial = false;
+  KcCartesianAxisLocator* m_spatialLocator = nullptr;
+  KcDrawingLocator* m_drawingLocator = nullptr;
+  CCriticalSection m_pendingRowsLock;
+  KcRowContextDLP m_pendingRows;
+  int m_incrementalCount = 0;
+  KcCellsetContextDLP m_completedCellsets;
+  CCriticalSection m_pendingCellsetsLock;
+  KcCellsetContextDLP m_pendingCellsets;
+};
+
+// Data sets holding one reference each.
+class KcDataSetObjDLP : public TRefPtrList<KcDataSetObj> {};
