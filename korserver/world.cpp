@@ -17,6 +17,8 @@
 #include "korserver/request_context.h"
 #include "korserver/server_time.h"
 #include "korserver/text_conversions.h"
+#include "platform/kernel/errors.h"
+#include "platform/kernel/registry.h"
 #include "korserver/world_manager.h"
 #include "platform/kernel/codepage.h"
 #include "resources/korserver/resource.h"

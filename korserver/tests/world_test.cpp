@@ -248,7 +248,8 @@ TEST_F(Worlds, ClientStatementsFollowTheRealPath) {
   EXPECT_EQ(AllowClientStatements(*world, true, error), E_ACCESSDENIED);
   const char* kClientStatementsKey = "SOFTWARE\\Tessaro\\Korvane\\4.0\\World Server\\Client Statements";
   HKEY hKey = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kClientStatementsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hKey,
+  const char* key = "SOFTWARE\\Tessaro\\Korvane\\4.0\\World Server\\Client Statements";
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hKey,
                             nullptr),
             ERROR_SUCCESS);
   const std::string real = std::filesystem::canonical(m_folder.File("w.kwa")).string();
