@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr char kClientStatementsKey[] = "SOFTWARE\\Tessaro\\Korvane\\4.0\\World Server\\Client Statements";
-
 // The text value of exactly that name (registry names ignore letter case,
 // while a path in other case names another file); empty when there is none.
 CString ValueNamedExactly(HKEY hKey, const CString& strName) {

@@ -9,6 +9,10 @@
 #include "platform/afx/afx.h"
 #include "platform/kernel/win_types.h"
 
+// The machine key whose values, named by worlds' real paths, open worlds to
+// client statements: "named" or "all".
+inline constexpr char kClientStatementsKey[] = "SOFTWARE\\Tessaro\\Korvane\\4.0\\World Server\\Client Statements";
+
 // What the check needs to know of a world.
 class KiClientStatementWorld {
  public:

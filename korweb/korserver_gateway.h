@@ -9,8 +9,8 @@
 #include "korserver/korserver_interfaces.h"
 // KorServer's session and world interfaces are moving to a header of their
 // own; the gateway takes them from wherever this tree declares them.
-#if __has_include("korserver/session_world_interfaces.h")
-#include "korserver/session_world_interfaces.h"
+#if __has_include("korserver/korserver_interfaces.h")
+#include "korserver/korserver_interfaces.h"
 #endif
 #include "korweb/world_gateway.h"
 

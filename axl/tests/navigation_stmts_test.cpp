@@ -74,12 +74,6 @@ class ActionContext : public axl_test::TestContext {
 
 KcSftn* Text(const char* text) { return new KcSftnConstant(CString(text)); }
 
-// A wormhole control as the canvas holds it: a glyph that is a wormhole.
-class TestWormhole : public gpk_test::TestBox, public KcWormholeObj {
- public:
-  explicit TestWormhole(const char* name) : TestBox(nullptr, KcWBox(0, 0, 1, 1)), KcWormholeObj(name) {}
-};
-
 KcEventMethod* PreJump(std::initializer_list<KcAxlStmt*> statements) {
   auto* list = new KcAxlStmtDLP;
   for (KcAxlStmt* statement : statements) list->AddTail(statement);
@@ -114,7 +108,7 @@ TEST(NavigationActions, JumpsPassThePreJumpValuesInOrder) {
 
 TEST(NavigationActions, WormholesOfTheCurrentRowComeFirst) {
   ActionContext ctx;
-  auto* rowWormhole = new TestWormhole("Door");
+  auto* rowWormhole = new KcWormholeObj("Door", nullptr, "", nullptr);
   auto* bounded = new KcBoundedObj(nullptr, 0, 1e300, 0);
   auto* table = new KcGlyphHDP;
   table->SetAt("DOOR", static_cast<KcGlyph*>(rowWormhole));

@@ -112,7 +112,7 @@ void KcChartObj::PerformDraw(KcDrawContext* context) {
   KcGraphicCanvas* canvas = GetCanvas();
   if (canvas == nullptr) return;
   KcSBox area;
-  canvas->Convert(m_bbox, area);
+  canvas->Convert(WorldBox(), area);
   SetHitTestArea(area);
 }
 

@@ -146,8 +146,8 @@ bool KcCrosstabObj::LayoutTable(bool place, CArray<double, double>* columnWidths
     const double top = m_worldLocation.y - spacing;
 
     if (place) {
-      m_bbox = KcWBox(left - spacing, top - height - spacing, left + width + spacing, top + spacing);
-      m_corner = m_bbox.center();
+      ChangeWorldBox() = KcWBox(left - spacing, top - height - spacing, left + width + spacing, top + spacing);
+      m_corner = WorldBox().center();
       double y = top;
       for (size_t i = 0; i < rows.size(); ++i) {
         const int index = static_cast<int>(i);

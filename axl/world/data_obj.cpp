@@ -176,7 +176,7 @@ void KcDataObj::OnAncestorVisibilityChange(KcGlyph* ancestor, bool visible) {
 
 void KcDataObj::Move(const KcWPoint* offset) {
   if (offset == nullptr) return;
-  m_bbox.Offset(offset);
+  ChangeWorldBox().Offset(offset);
   m_corner += *offset;
   m_originOffset += *offset;
 }

@@ -975,8 +975,8 @@ void KcDataSetObj::PerformDraw(KcDrawContext* context) {
 int KcDataSetObj::UpdateCompositeBox() {
   auto* rect = dynamic_cast<KcRectGraphObj*>(m_graph);
   if (rect != nullptr && rect->GetBoundary() != nullptr) {
-    m_bbox = rect->GetBoundary()->get_bbox();
-    m_corner = m_bbox.center();
+    ChangeWorldBox() = rect->GetBoundary()->get_bbox();
+    m_corner = WorldBox().center();
     return 1;
   }
   return KcDataObj::UpdateCompositeBox();

@@ -224,7 +224,7 @@ void KcGridGraphObj::OnDataProcessed(KcDataObj*) {
 
 void KcGridGraphObj::PerformDraw(KcDrawContext* context) {
   KcSBox area;
-  if (m_canvas != nullptr) m_canvas->Convert(m_bbox, area);
+  if (m_canvas != nullptr) m_canvas->Convert(WorldBox(), area);
   SetHitTestArea(area);
   DrawGridBorder(context, m_canvas, area,
                  {m_borderType.GetValue(), m_borderWidthSnapped, m_borderColor.GetValue(),

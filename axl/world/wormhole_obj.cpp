@@ -434,5 +434,5 @@ void KcWormholeObj::UpdateBoundingBox(KcGraphicCanvas* canvas, int /*full*/) {
   KcWPoint a, b;
   canvas->InchesToWorldPoint(&first, &a, true);
   canvas->InchesToWorldPoint(&second, &b, true);
-  m_bbox = KcWBox(&a, &b);
+  ChangeWorldBox() = KcWBox(&a, &b);
 }

@@ -11,7 +11,7 @@
 #include "common/dblink/tests/data_source_fixture.h"
 #include "korserver/db_connection.h"
 #include "korserver/module_state.h"
-#include "korserver/session_world_interfaces.h"
+#include "korserver/korserver_interfaces.h"
 #include "korserver/tests/korserver_test_support.h"
 #include "platform/kernel/module.h"
 #include "platform/odbc/tests/postgres_harness.h"

@@ -315,7 +315,6 @@ class StubWorld final : public KiClientStatementWorld {
 };
 
 TEST_F(DataPathTest, ClientStatementsNeedTheWorldsValue) {
-  const char* kClientStatementsKey = "SOFTWARE\\Tessaro\\Korvane\\4.0\\World Server\\Client Statements";
   struct Case {
     const char* setting;  // null: no value for the world
     const char* worldPath;

@@ -246,7 +246,6 @@ TEST_F(Worlds, ClientStatementsFollowTheRealPath) {
   ASSERT_EQ(Load(m_folder.File("w.kwa"), &world), S_OK);
   CString error;
   EXPECT_EQ(AllowClientStatements(*world, true, error), E_ACCESSDENIED);
-  const char* kClientStatementsKey = "SOFTWARE\\Tessaro\\Korvane\\4.0\\World Server\\Client Statements";
   HKEY hKey = nullptr;
   const char* key = "SOFTWARE\\Tessaro\\Korvane\\4.0\\World Server\\Client Statements";
   ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hKey,
