@@ -131,25 +131,25 @@ struct StubContext : Counted<IRequestContext, IID_IRequestContext> {
 
 // A world access file whose resource connection "res" has the given
 // settings (none when info is false).
-struct AccessFileSpec {
+struct AccessFileSettings {
   KeStorage storage = STORAGE_FILE;
   bool info = false;
   bool anonymous = true;
   bool authenticated = false;
 };
 
-inline std::unique_ptr<KcWorldAccessFile> MakeAccessFile(const AccessFileSpec& spec) {
+inline std::unique_ptr<KcWorldAccessFile> MakeAccessFile(const AccessFileSettings& settings) {
   auto file = std::make_unique<KcWorldAccessFile>();
-  file->SetStorageType(spec.storage);
+  file->SetStorageType(settings.storage);
   file->SetResourceConnName("res");
   file->SetMaxAnonymousConnections(2);
   file->SetMaxNamedUserConnections(3);
-  if (spec.info) {
+  if (settings.info) {
     auto* info = new KcDataSourceInfo();
     info->SetConnName("res");
     info->SetName("worlddsn");
-    info->SetAnonymousAccess(spec.anonymous);
-    info->SetAuthenticatedWebAccess(spec.authenticated);
+    info->SetAnonymousAccess(settings.anonymous);
+    info->SetAuthenticatedWebAccess(settings.authenticated);
     info->SetAnonymousUserName("guest");
     info->SetAnonymousPassword("");
     file->AddDataSourceInfo(info);
@@ -157,17 +157,17 @@ inline std::unique_ptr<KcWorldAccessFile> MakeAccessFile(const AccessFileSpec& s
   return file;
 }
 
-inline void WriteAccessFile(const std::string& path, const AccessFileSpec& spec) {
+inline void WriteAccessFile(const std::string& path, const AccessFileSettings& settings) {
   CString error;
-  ASSERT_TRUE(MakeAccessFile(spec)->WriteFile(path.c_str(), &error)) << LPCTSTR(error);
+  ASSERT_TRUE(MakeAccessFile(settings)->WriteFile(path.c_str(), &error)) << LPCTSTR(error);
 }
 
 inline CString Bytes(const korvane::test::Bytes& bytes) {
   return CString(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
 }
 
-inline CString AccessFileBytes(const AccessFileSpec& spec) {
-  auto file = MakeAccessFile(spec);
+inline CString AccessFileBytes(const AccessFileSettings& settings) {
+  auto file = MakeAccessFile(settings);
   return Bytes(korvane::test::Store([&](CArchive& ar) { file->Serialize(ar); }));
 }
 

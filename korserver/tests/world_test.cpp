@@ -18,7 +18,7 @@
 namespace {
 
 using korserver_test::AccessFileBytes;
-using korserver_test::AccessFileSpec;
+using korserver_test::AccessFileSettings;
 using korserver_test::QueryBytes;
 using korserver_test::W;
 
@@ -118,7 +118,7 @@ TEST_F(Worlds, KeyedByRealPath) {
 TEST_F(Worlds, AttachingFollowsTheAccessSettings) {
   struct Case {
     const char* file;
-    AccessFileSpec spec;
+    AccessFileSettings settings;
     HRESULT anonymous;
     HRESULT authenticated;
     HRESULT named;
@@ -131,7 +131,7 @@ TEST_F(Worlds, AttachingFollowsTheAccessSettings) {
       {"open.kwa", {STORAGE_FILE, true, true, false}, S_OK, S_OK, S_OK},
   };
   for (const Case& test : cases) {
-    korserver_test::WriteAccessFile(m_folder.File(test.file), test.spec);
+    korserver_test::WriteAccessFile(m_folder.File(test.file), test.settings);
     KcWorld* world = nullptr;
     ASSERT_EQ(Load(m_folder.File(test.file), &world), S_OK) << test.file;
     IAccount* account = nullptr;
