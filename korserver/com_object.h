@@ -1,6 +1,7 @@
 // What every object of the world data server shares: an atomic reference
 // count, the free-threaded marshaler (so that callers asking for IMarshal
-// see a free-threaded object), and the module's count of live objects that
+// see a free-threaded object; an apartment object such as the database
+// connection has none), and the module's count of live objects that
 // DllCanUnloadNow reads.
 //
 // An object may be made inside an outer object (aggregated): its interfaces
@@ -18,7 +19,7 @@
 
 namespace korserver {
 
-template <class Interface, const IID& kIid>
+template <class Interface, const IID& kIid, bool kFreeThreaded = true>
 class KcComObject : public Interface {
  public:
   HRESULT QueryInterface(REFIID riid, void** ppv) override {
@@ -40,25 +41,56 @@ class KcComObject : public Interface {
     if (ppv == nullptr) return E_INVALIDARG;
     *ppv = nullptr;
     if (pUnkOuter != nullptr && !IsEqualIID(riid, IID_IUnknown)) return CLASS_E_NOAGGREGATION;
-    T* pObject = new (std::nothrow) T();
-    if (pObject == nullptr) return E_OUTOFMEMORY;
-    pObject->m_pOuter = pUnkOuter;
-    HRESULT hr = pObject->CreateMarshaler();
-    if (SUCCEEDED(hr)) hr = pObject->InnerQueryInterface(riid, ppv);
+    T* pObject = nullptr;
+    HRESULT hr = Construct<T>(pUnkOuter, &pObject);
+    if (FAILED(hr)) return hr;
+    hr = pObject->InnerQueryInterface(riid, ppv);
     pObject->InnerRelease();
     return hr;
+  }
+
+  // The server's own way to make an object standing alone: one reference,
+  // or null when it cannot be made.
+  template <class T>
+  static T* CreateObject() {
+    T* pObject = nullptr;
+    return SUCCEEDED(Construct<T>(nullptr, &pObject)) ? pObject : nullptr;
   }
 
  protected:
   KcComObject() { ++ModuleLockCount(); }
   virtual ~KcComObject() { --ModuleLockCount(); }
-  // The object's final construction step; E_OUTOFMEMORY when the marshaler
-  // cannot be made. The marshaler answers for the controlling unknown.
-  HRESULT CreateMarshaler() { return CoCreateFreeThreadedMarshaler(ControllingUnknown(), &m_marshaler); }
+  // The object's first construction step; E_OUTOFMEMORY when the
+  // marshaler cannot be made. The marshaler answers for the controlling
+  // unknown.
+  HRESULT CreateMarshaler() {
+    if constexpr (kFreeThreaded)
+      return CoCreateFreeThreadedMarshaler(ControllingUnknown(), &m_marshaler);
+    else
+      return S_OK;
+  }
+  // The object's construction step after the marshaler: a failure ends the
+  // object before anyone holds it.
+  virtual HRESULT FinalConstruct() { return S_OK; }
   // Further interfaces of a derived class: the pointer for riid, or null.
   virtual void* FindInterface(REFIID /*riid*/) { return nullptr; }
 
  private:
+  template <class T>
+  static HRESULT Construct(IUnknown* pUnkOuter, T** ppObject) {
+    T* pObject = new (std::nothrow) T();
+    if (pObject == nullptr) return E_OUTOFMEMORY;
+    pObject->m_pOuter = pUnkOuter;
+    HRESULT hr = pObject->CreateMarshaler();
+    if (SUCCEEDED(hr)) hr = pObject->FinalConstruct();
+    if (FAILED(hr)) {
+      pObject->InnerRelease();
+      return hr;
+    }
+    *ppObject = pObject;
+    return S_OK;
+  }
+
   // The unknown an outer object holds: it alone counts this object's
   // references and answers its interfaces.
   struct InnerUnknown final : IUnknown {

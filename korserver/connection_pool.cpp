@@ -406,28 +406,12 @@ using korserver::KcPoolThread;
 long LastConnectionNumber() { return korserver::g_lastConnectionNumber.load(); }
 
 HRESULT KcConnectionPool::CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppv) {
-  if (ppv == nullptr) return E_POINTER;
-  *ppv = nullptr;
-  if (pUnkOuter != nullptr) return CLASS_E_NOAGGREGATION;
-  KcConnectionPool* pPool = Create();
-  if (pPool == nullptr) return E_OUTOFMEMORY;
-  const HRESULT hr = pPool->QueryInterface(riid, ppv);
-  pPool->Release();
-  return hr;
+  return KcComObject::CreateInstance<KcConnectionPool>(pUnkOuter, riid, ppv);
 }
 
-KcConnectionPool* KcConnectionPool::Create() {
-  auto* pPool = new (std::nothrow) KcConnectionPool();
-  if (pPool == nullptr) return nullptr;
-  if (pPool->m_state == nullptr || FAILED(CoCreateFreeThreadedMarshaler(pPool, &pPool->m_pMarshaler))) {
-    pPool->Release();
-    return nullptr;
-  }
-  return pPool;
-}
+KcConnectionPool* KcConnectionPool::Create() { return CreateObject<KcConnectionPool>(); }
 
-KcConnectionPool::KcConnectionPool() : m_container(this, {}) {
-  ++korserver::ModuleLockCount();
+KcConnectionPool::KcConnectionPool() {
   m_state.reset(new (std::nothrow) KcPoolState());
   // The shared work's semaphore exists from the start.
   if (m_state != nullptr && m_state->Semaphore("") == nullptr) m_state.reset();
@@ -464,34 +448,6 @@ KcConnectionPool::~KcConnectionPool() {
     m_state->threads.clear();
     m_state->pSettings.reset();
   }
-  if (m_pMarshaler != nullptr) m_pMarshaler->Release();
-  --korserver::ModuleLockCount();
-}
-
-HRESULT KcConnectionPool::QueryInterface(REFIID riid, void** ppv) {
-  if (ppv == nullptr) return E_POINTER;
-  if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IConnectionPool)) {
-    *ppv = static_cast<IConnectionPool*>(this);
-    AddRef();
-    return S_OK;
-  }
-  if (IsEqualIID(riid, IID_IConnectionPointContainer)) {
-    *ppv = static_cast<IConnectionPointContainer*>(&m_container);
-    AddRef();
-    return S_OK;
-  }
-  if (IsEqualIID(riid, IID_IMarshal) && m_pMarshaler != nullptr) return m_pMarshaler->QueryInterface(riid, ppv);
-  *ppv = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG KcConnectionPool::Release() {
-  const ULONG count = --m_nRefs;
-  if (count == 0) {
-    m_nRefs = 1;
-    delete this;
-  }
-  return count;
 }
 
 HRESULT KcConnectionPool::InitPool(void* dataSourceInfo, LPCWSTR userName, LPCWSTR password, long maxConn) {

@@ -22,6 +22,7 @@
 
 #include "common/dblink/data_source_info.h"
 #include "common/dblink/db_conn_pool.h"
+#include "korserver/com_object.h"
 #include "korserver/korserver_interfaces.h"
 #include "platform/afx/afx.h"
 #include "platform/ole/connection_point.h"
@@ -33,16 +34,13 @@ struct KcPoolState;
 struct KcPoolThread;
 }  // namespace korserver
 
-class KcConnectionPool final : public IConnectionPool {
+class KcConnectionPool final : public korserver::KcComObject<IConnectionPool, IID_IConnectionPool> {
  public:
-  // The object map's creation function (no aggregation).
+  // The object map's creation function; an outer unknown may hold the
+  // object (only IUnknown is then answered, the inner unknown).
   static HRESULT CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppv);
   // A new pool with one reference; null when memory runs out.
   static KcConnectionPool* Create();
-
-  HRESULT QueryInterface(REFIID riid, void** ppv) override;
-  ULONG AddRef() override { return ++m_nRefs; }
-  ULONG Release() override;
 
   HRESULT InitPool(void* dataSourceInfo, LPCWSTR userName, LPCWSTR password, long maxConn) override;
   HRESULT AddRequest(IRequest* request) override;
@@ -55,13 +53,20 @@ class KcConnectionPool final : public IConnectionPool {
   int GetThreadCount(const CString& strGroup) const;
   int GetQueuedCount() const;
 
- private:
-  KcConnectionPool();
-  ~KcConnectionPool();
+ protected:
+  // The pool's state could not be made: E_OUTOFMEMORY.
+  HRESULT FinalConstruct() override { return m_state != nullptr ? S_OK : E_OUTOFMEMORY; }
+  void* FindInterface(REFIID riid) override {
+    return IsEqualIID(riid, IID_IConnectionPointContainer) ? static_cast<IConnectionPointContainer*>(&m_container)
+                                                            : nullptr;
+  }
 
-  std::atomic<ULONG> m_nRefs{1};
-  IUnknown* m_pMarshaler = nullptr;
-  korvane::ole::ConnectionPointContainer m_container;
+ private:
+  friend class korserver::KcComObject<IConnectionPool, IID_IConnectionPool>;
+  KcConnectionPool();
+  ~KcConnectionPool() override;
+
+  korvane::ole::ConnectionPointContainer m_container{static_cast<IConnectionPool*>(this), {}};
   std::shared_ptr<korserver::KcPoolState> m_state;
 };
 

@@ -121,9 +121,13 @@ bool IsConnectionLostError(RETCODE nCode, const CString& strError, const CString
 // ---------------------------------------------------------------------------
 // KcDbConnection
 
-KcDbConnection* KcDbConnection::Create() { return new (std::nothrow) KcDbConnection(); }
+HRESULT KcDbConnection::CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppv) {
+  return KcComObject::CreateInstance<KcDbConnection>(pUnkOuter, riid, ppv);
+}
 
-KcDbConnection::KcDbConnection() { ++korserver::ModuleLockCount(); }
+KcDbConnection* KcDbConnection::Create() { return CreateObject<KcDbConnection>(); }
+
+KcDbConnection::KcDbConnection() = default;
 
 KcDbConnection::~KcDbConnection() {
   CloseAllRowsets();
@@ -140,37 +144,6 @@ KcDbConnection::~KcDbConnection() {
     }
     delete m_pDatabase;
   }
-  --korserver::ModuleLockCount();
-}
-
-KcDbConnection* KcDbConnection::FromInterface(IConnection* pConnection) {
-  if (pConnection == nullptr) return nullptr;
-  void* pOwn = nullptr;
-  if (FAILED(pConnection->QueryInterface(CLSID_KorDbConnection, &pOwn))) return nullptr;
-  return static_cast<KcDbConnection*>(pOwn);
-}
-
-HRESULT KcDbConnection::QueryInterface(REFIID riid, void** ppv) {
-  if (ppv == nullptr) return E_POINTER;
-  if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IConnection) || IsEqualIID(riid, IID_IKorDbConnection)) {
-    *ppv = static_cast<IKorDbConnection*>(this);
-    AddRef();
-    return S_OK;
-  }
-  // The class id answers the object itself, for the server's own callers;
-  // no reference is added.
-  if (IsEqualIID(riid, CLSID_KorDbConnection)) {
-    *ppv = this;
-    return S_OK;
-  }
-  *ppv = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG KcDbConnection::Release() {
-  const ULONG count = --m_nRefs;
-  if (count == 0) delete this;
-  return count;
 }
 
 HRESULT KcDbConnection::Open(LPCWSTR dsn, LPCWSTR userName, LPCWSTR password, unsigned long connType,

@@ -2,7 +2,8 @@
 // hands out. A connection wraps one database object of the database library
 // (ODBC or Jov) and keeps one message: the last error, or after a statement
 // the statement's result text. Both classes are used only by the thread that
-// made them, so their reference counts are plain.
+// made them (apartment objects: no free-threaded marshaler); the rowset's
+// reference count is plain.
 //
 // Every statement is given the server's "Query Time Limit" as its ODBC query
 // time-out, and the statement running on a connection can be cancelled at
@@ -17,6 +18,7 @@
 
 #include "common/dblink/dbms_type.h"
 #include "common/dblink/odbc_database.h"
+#include "korserver/com_object.h"
 #include "korserver/data_source_model.h"
 #include "korserver/korserver_interfaces.h"
 #include "platform/afx/afx.h"
@@ -55,16 +57,15 @@ bool IsConnectionLostError(RETCODE nCode, const CString& strError, const CString
 // with user and password brace-quoted when they hold ; { } or edge blanks.
 CString MakeServerConnectString(const CString& strDSN, const CString& strUser, const CString& strPassword);
 
-class KcDbConnection final : public IKorDbConnection {
+class KcDbConnection final : public korserver::KcComObject<IKorDbConnection, IID_IKorDbConnection, false> {
  public:
+  // The object map's creation function; an outer unknown may hold the
+  // object (only IUnknown is then answered, the inner unknown).
+  static HRESULT CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppv);
   // A new connection with one reference; null when memory runs out.
   static KcDbConnection* Create();
   // The server's own connection behind an interface, or null.
-  static KcDbConnection* FromInterface(IConnection* pConnection);
-
-  HRESULT QueryInterface(REFIID riid, void** ppv) override;
-  ULONG AddRef() override { return ++m_nRefs; }
-  ULONG Release() override;
+  static KcDbConnection* FromInterface(IConnection* pConnection) { return dynamic_cast<KcDbConnection*>(pConnection); }
 
   // connType 0 (ODBC) or 1 (Jov); any other is E_INVALIDARG.
   HRESULT Open(LPCWSTR dsn, LPCWSTR userName, LPCWSTR password, unsigned long connType, unsigned long options,
@@ -92,9 +93,15 @@ class KcDbConnection final : public IKorDbConnection {
   bool DirtyReadIsolationSet() const { return m_bDirtyReadSet; }
   const CString& GetMessage() const { return m_strMessage; }
 
+ protected:
+  void* FindInterface(REFIID riid) override {
+    return IsEqualIID(riid, IID_IConnection) ? static_cast<IConnection*>(this) : nullptr;
+  }
+
  private:
+  friend class korserver::KcComObject<IKorDbConnection, IID_IKorDbConnection, false>;
   KcDbConnection();
-  ~KcDbConnection();
+  ~KcDbConnection() override;
   HRESULT OpenOdbc(const CString& strUser, const CString& strPassword, unsigned long options,
                    long supportsDirtyReads);
   bool SetIsolation(intptr_t nLevel);
@@ -103,7 +110,6 @@ class KcDbConnection final : public IKorDbConnection {
   void LoseConnection(const CString& strError);
   void CloseAllRowsets();
 
-  ULONG m_nRefs = 1;
   KcOdbcDatabase* m_pDatabase = nullptr;  // a KcServerOdbcDatabase or a KcJovDatabase
   unsigned long m_nConnType = 0;
   bool m_bConnected = false;

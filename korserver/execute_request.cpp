@@ -13,25 +13,10 @@ using korserver::FromWide;
 using korserver::ToBstr;
 
 HRESULT KcExecuteRequest::CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppv) {
-  if (ppv == nullptr) return E_POINTER;
-  *ppv = nullptr;
-  if (pUnkOuter != nullptr) return CLASS_E_NOAGGREGATION;
-  KcExecuteRequest* pRequest = Create();
-  if (pRequest == nullptr) return E_OUTOFMEMORY;
-  const HRESULT hr = pRequest->QueryInterface(riid, ppv);
-  pRequest->Release();
-  return hr;
+  return KcComObject::CreateInstance<KcExecuteRequest>(pUnkOuter, riid, ppv);
 }
 
-KcExecuteRequest* KcExecuteRequest::Create() {
-  auto* pRequest = new (std::nothrow) KcExecuteRequest();
-  if (pRequest == nullptr) return nullptr;
-  if (FAILED(pRequest->CreateMarshaler())) {
-    pRequest->Release();
-    return nullptr;
-  }
-  return pRequest;
-}
+KcExecuteRequest* KcExecuteRequest::Create() { return CreateObject<KcExecuteRequest>(); }
 
 KcExecuteRequest::KcExecuteRequest() : m_hComplete(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
 

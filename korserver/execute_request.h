@@ -13,6 +13,8 @@
 
 class KcExecuteRequest final : public korserver::KcComObject<IExecuteRequest, IID_IExecuteRequest> {
  public:
+  // The object map's creation function; an outer unknown may hold the
+  // object (only IUnknown is then answered, the inner unknown).
   static HRESULT CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppv);
   // A new request with one reference; null when memory runs out.
   static KcExecuteRequest* Create();
@@ -36,6 +38,7 @@ class KcExecuteRequest final : public korserver::KcComObject<IExecuteRequest, II
   }
 
  private:
+  friend class korserver::KcComObject<IExecuteRequest, IID_IExecuteRequest>;
   KcExecuteRequest();
   ~KcExecuteRequest() override;
   // The connection's last error as the request's error message.

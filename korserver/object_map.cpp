@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "korserver/connection_pool.h"
+#include "korserver/db_connection.h"
 #include "korserver/execute_request.h"
 #include "korserver/korserver_interfaces.h"
 #include "korserver/request_file.h"
@@ -29,13 +30,13 @@ constexpr ObjectMapEntry kObjectMap[] = {
     {&CLSID_Account, 107, "Account", nullptr},
     {&CLSID_RequestContext, 108, "RequestContext", nullptr},
     {&CLSID_SceneDirectory, 110, "SceneDirectory", nullptr},
-    // The pool, request file, requests and database connection are
-    // creatable (and aggregatable) once their classes exist.
+    // The pool, request file, requests and database connection may be
+    // made inside an outer object.
     {&CLSID_ConnectionPool, 111, "ConnectionPool", &KcConnectionPool::CreateInstance},
     {&CLSID_RequestFile, 112, "RequestFile", &KcRequestFile::CreateInstance},
     {&CLSID_SelectRequest, 113, "SelectRequest", &KcSelectRequest::CreateInstance},
     {&CLSID_ExecuteRequest, 114, "ExecuteRequest", &KcExecuteRequest::CreateInstance},
-    {&CLSID_KorDbConnection, 115, "KorDbConnection", nullptr},
+    {&CLSID_KorDbConnection, 115, "KorDbConnection", &KcDbConnection::CreateInstance},
     {&CLSID_Rowset, 116, "Rowset", nullptr},
     {&CLSID_StockData, 118, "StockData", nullptr},
     {&CLSID_Scene, 117, "Scene", nullptr},

@@ -15,25 +15,10 @@ tagFILEFORMAT DefaultFileFormat() {
 }
 
 HRESULT KcRequestFile::CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppv) {
-  if (ppv == nullptr) return E_POINTER;
-  *ppv = nullptr;
-  if (pUnkOuter != nullptr) return CLASS_E_NOAGGREGATION;
-  KcRequestFile* pFile = Create();
-  if (pFile == nullptr) return E_OUTOFMEMORY;
-  const HRESULT hr = pFile->QueryInterface(riid, ppv);
-  pFile->Release();
-  return hr;
+  return KcComObject::CreateInstance<KcRequestFile>(pUnkOuter, riid, ppv);
 }
 
-KcRequestFile* KcRequestFile::Create() {
-  auto* pFile = new (std::nothrow) KcRequestFile();
-  if (pFile == nullptr) return nullptr;
-  if (FAILED(pFile->CreateMarshaler())) {
-    pFile->Release();
-    return nullptr;
-  }
-  return pFile;
-}
+KcRequestFile* KcRequestFile::Create() { return CreateObject<KcRequestFile>(); }
 
 KcRequestFile::KcRequestFile()
     : m_format(DefaultFileFormat()),

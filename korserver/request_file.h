@@ -14,7 +14,8 @@ class KcBlob;
 
 class KcRequestFile final : public korserver::KcComObject<IRequestFile, IID_IRequestFile> {
  public:
-  // The object map's creation function (no aggregation).
+  // The object map's creation function; an outer unknown may hold the
+  // object (only IUnknown is then answered, the inner unknown).
   static HRESULT CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppv);
   // A new file object with one reference: format m_size 76 and zeros, no
   // file name; null when memory runs out.
@@ -43,6 +44,7 @@ class KcRequestFile final : public korserver::KcComObject<IRequestFile, IID_IReq
   int32_t GetLastTouchTime() const;
 
  private:
+  friend class korserver::KcComObject<IRequestFile, IID_IRequestFile>;
   KcRequestFile();
   ~KcRequestFile() override;
   void LetGoOfFile();

@@ -51,25 +51,10 @@ void ResetPacketFolder() {
 }
 
 HRESULT KcSelectRequest::CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppv) {
-  if (ppv == nullptr) return E_POINTER;
-  *ppv = nullptr;
-  if (pUnkOuter != nullptr) return CLASS_E_NOAGGREGATION;
-  KcSelectRequest* pRequest = Create();
-  if (pRequest == nullptr) return E_OUTOFMEMORY;
-  const HRESULT hr = pRequest->QueryInterface(riid, ppv);
-  pRequest->Release();
-  return hr;
+  return KcComObject::CreateInstance<KcSelectRequest>(pUnkOuter, riid, ppv);
 }
 
-KcSelectRequest* KcSelectRequest::Create() {
-  auto* pRequest = new (std::nothrow) KcSelectRequest();
-  if (pRequest == nullptr) return nullptr;
-  if (FAILED(pRequest->CreateMarshaler())) {
-    pRequest->Release();
-    return nullptr;
-  }
-  return pRequest;
-}
+KcSelectRequest* KcSelectRequest::Create() { return CreateObject<KcSelectRequest>(); }
 
 KcSelectRequest::KcSelectRequest()
     : m_hComplete(CreateEventA(nullptr, TRUE, FALSE, nullptr)),

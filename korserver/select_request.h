@@ -26,6 +26,8 @@ void ResetPacketFolder();
 
 class KcSelectRequest final : public korserver::KcComObject<ISelectRequest, IID_ISelectRequest> {
  public:
+  // The object map's creation function; an outer unknown may hold the
+  // object (only IUnknown is then answered, the inner unknown).
   static HRESULT CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppv);
   // A new request with one reference; null when memory runs out.
   static KcSelectRequest* Create();
@@ -65,6 +67,7 @@ class KcSelectRequest final : public korserver::KcComObject<ISelectRequest, IID_
   }
 
  private:
+  friend class korserver::KcComObject<ISelectRequest, IID_ISelectRequest>;
   KcSelectRequest();
   ~KcSelectRequest() override;
   bool IsCancelled();

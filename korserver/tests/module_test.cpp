@@ -10,6 +10,7 @@
 #include <string>
 
 #include "korserver/korserver_interfaces.h"
+#include "korserver/module_state.h"
 #include "korserver/object_map.h"
 #include "korserver/tests/korserver_test_support.h"
 #include "korserver/type_library_tables.h"
@@ -143,6 +144,139 @@ TEST_F(RegisteredServer, CreatesTheWorldServerAlone) {
             CLASS_E_CLASSNOTAVAILABLE);
 }
 
+// An outer object that counts its own references, answers IUnknown itself
+// and passes every other interface on to the object inside it.
+struct CountingOuter : IUnknown {
+  HRESULT QueryInterface(REFIID riid, void** ppv) override {
+    if (IsEqualIID(riid, IID_IUnknown)) {
+      *ppv = static_cast<IUnknown*>(this);
+      AddRef();
+      return S_OK;
+    }
+    if (inner == nullptr) {
+      *ppv = nullptr;
+      return E_NOINTERFACE;
+    }
+    return inner->QueryInterface(riid, ppv);
+  }
+  ULONG AddRef() override { return ++refs; }
+  ULONG Release() override { return --refs; }
+  IUnknown* inner = nullptr;
+  ULONG refs = 1;
+};
+
+// The classes that may live inside an outer object: their own interface,
+// a further one and whether they answer IMarshal (the database connection
+// is an apartment object).
+struct AggregatedClass {
+  const char* name;
+  const CLSID* clsid;
+  const IID* main;
+  const IID* further;
+  bool marshals;
+};
+
+const AggregatedClass kAggregated[] = {
+    {"ConnectionPool", &CLSID_ConnectionPool, &IID_IConnectionPool, &IID_IConnectionPointContainer, true},
+    {"RequestFile", &CLSID_RequestFile, &IID_IRequestFile, &IID_IRequestFile, true},
+    {"SelectRequest", &CLSID_SelectRequest, &IID_ISelectRequest, &IID_IRequest, true},
+    {"ExecuteRequest", &CLSID_ExecuteRequest, &IID_IExecuteRequest, &IID_IRequest, true},
+    {"KorDbConnection", &CLSID_KorDbConnection, &IID_IKorDbConnection, &IID_IConnection, false},
+};
+
+// Made inside an outer object, each class answers every interface through
+// it: the outer object is the identity and counts the references handed
+// out, while the inner unknown alone counts the object's own and ends it.
+void ExpectAggregates(const AggregatedClass& type, korserver::CreateFunction create) {
+  SCOPED_TRACE(type.name);
+  CountingOuter outer;
+  void* refused = nullptr;
+  EXPECT_EQ(create(&outer, *type.main, &refused), CLASS_E_NOAGGREGATION);
+  EXPECT_EQ(refused, nullptr);
+  ASSERT_EQ(create(&outer, IID_IUnknown, reinterpret_cast<void**>(&outer.inner)), S_OK);
+  EXPECT_NE(outer.inner, static_cast<IUnknown*>(&outer));
+  EXPECT_EQ(outer.refs, 1u);
+
+  IUnknown* main = nullptr;
+  ASSERT_EQ(outer.QueryInterface(*type.main, reinterpret_cast<void**>(&main)), S_OK);
+  EXPECT_EQ(outer.refs, 2u);
+  IUnknown* identity = nullptr;
+  ASSERT_EQ(main->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity)), S_OK);
+  EXPECT_EQ(identity, static_cast<IUnknown*>(&outer));
+  EXPECT_EQ(outer.refs, 3u);
+  identity->Release();
+  IUnknown* further = nullptr;
+  ASSERT_EQ(main->QueryInterface(*type.further, reinterpret_cast<void**>(&further)), S_OK);
+  EXPECT_EQ(outer.refs, 3u);
+  EXPECT_EQ(further->AddRef(), 4u);
+  EXPECT_EQ(further->Release(), 3u);
+  IUnknown* marshal = nullptr;
+  EXPECT_EQ(main->QueryInterface(IID_IMarshal, reinterpret_cast<void**>(&marshal)),
+            type.marshals ? S_OK : E_NOINTERFACE);
+  if (marshal != nullptr) {
+    EXPECT_EQ(outer.refs, 4u);
+    marshal->Release();
+  }
+  further->Release();
+  main->Release();
+  EXPECT_EQ(outer.refs, 1u);
+
+  // The inner unknown answers itself for IUnknown and counts on its own.
+  IUnknown* innerAgain = nullptr;
+  ASSERT_EQ(outer.inner->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&innerAgain)), S_OK);
+  EXPECT_EQ(innerAgain, outer.inner);
+  EXPECT_EQ(innerAgain->Release(), 1u);
+  EXPECT_EQ(outer.refs, 1u);
+  EXPECT_EQ(outer.inner->Release(), 0u);
+}
+
+TEST(KorServerModule, TheDataPathClassesAggregate) {
+  for (const AggregatedClass& type : kAggregated) {
+    const long before = korserver::ModuleLockCount().load();
+    korserver::CreateFunction create = nullptr;
+    for (const korserver::ObjectMapEntry& entry : korserver::ObjectMap())
+      if (IsEqualGUID(*entry.clsid, *type.clsid)) create = entry.create;
+    ASSERT_NE(create, nullptr) << type.name;
+    ExpectAggregates(type, create);
+    EXPECT_EQ(korserver::ModuleLockCount().load(), before) << type.name;
+  }
+}
+
+// The same through COM and the registered module's class factories; the
+// classes also stand alone as their own identity.
+TEST_F(RegisteredServer, TheDataPathClassesAggregateThroughTheirFactories) {
+  static const AggregatedClass* current = nullptr;
+  const korserver::CreateFunction create = [](IUnknown* outer, REFIID riid, void** ppv) {
+    return CoCreateInstance(*current->clsid, outer, CLSCTX_INPROC_SERVER, riid, ppv);
+  };
+  for (const AggregatedClass& type : kAggregated) {
+    current = &type;
+    ExpectAggregates(type, create);
+    IUnknown* alone = nullptr;
+    ASSERT_EQ(CoCreateInstance(*type.clsid, nullptr, CLSCTX_INPROC_SERVER, *type.main,
+                               reinterpret_cast<void**>(&alone)),
+              S_OK)
+        << type.name;
+    IUnknown* identity = nullptr;
+    ASSERT_EQ(alone->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity)), S_OK);
+    EXPECT_EQ(identity, alone) << type.name;
+    identity->Release();
+    EXPECT_EQ(alone->Release(), 0u) << type.name;
+  }
+  // The pool's points are searched through the outer object.
+  CountingOuter outer;
+  ASSERT_EQ(CoCreateInstance(CLSID_ConnectionPool, &outer, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                             reinterpret_cast<void**>(&outer.inner)),
+            S_OK);
+  IConnectionPointContainer* container = nullptr;
+  ASSERT_EQ(outer.QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
+  IConnectionPoint* point = nullptr;
+  EXPECT_EQ(container->FindConnectionPoint(IID_IConnectionPool, &point), CONNECT_E_NOCONNECTION);
+  container->Release();
+  EXPECT_EQ(outer.refs, 1u);
+  outer.inner->Release();
+}
+
 // Without libsharedres.so beside it the module does not load, so nothing
 // of it can be created.
 TEST_F(RegisteredServer, NothingIsCreatedWithoutTheSharedResources) {
@@ -178,7 +312,7 @@ TEST(KorServerModule, TheObjectMapKeepsTheRegistrationOrder) {
     const korserver::ObjectMapEntry& entry = korserver::ObjectMap()[i];
     EXPECT_EQ(entry.registrationResource, expected[i]) << i;
     // The world server and the classes of the data path are creatable.
-    const bool creatable = expected[i] == 106 || expected[i] == 111 || expected[i] == 112 || expected[i] == 113 || expected[i] == 114;
+    const bool creatable = expected[i] == 106 || (expected[i] >= 111 && expected[i] <= 115);
     EXPECT_EQ(entry.create != nullptr, creatable) << entry.className;
     EXPECT_EQ(korvane::ole::StringFromGuid(*entry.clsid).substr(0, 9),
               expected[i] == 106 ? "{7CC53A66" : "{4B535643")
