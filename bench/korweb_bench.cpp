@@ -1,10 +1,13 @@
-// The world web server over loopback, in process, with the test's stand-in
-// for the world data server (KorServer's sessions are not there yet): log-in
-// and log-off pairs, KeepAlive, 20 KB Scene fetches beside plain GETs of the
-// same 20 KB and of 2 bytes (the HTTP layer alone), and the latency of
-// KeepAlive and Scene with 100 concurrent sessions (p50 and p99 in
-// microseconds). Each client is one libcurl handle on a kept-alive
-// connection.
+// The world web server over loopback, in process. With the test's stand-in
+// for the world data server (the HTTP and dispatch layers alone): log-in and
+// log-off pairs, KeepAlive, 20 KB Scene fetches beside plain GETs of the
+// same 20 KB and of 2 bytes, and the latency of KeepAlive and Scene with 100
+// concurrent sessions (p50 and p99 in microseconds). With KorServer itself
+// (registered in a KORVANE_HOME of the run's own, on korworld's sample and
+// its SQLite data source): a 1,000,000-row query fetched packet by packet
+// in packets of 100, 1,000 and 10,000 rows (rows/s and bytes/s), beside a
+// plain GET of the same bytes as one file. Each client is one libcurl handle
+// on a kept-alive connection.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -12,14 +15,23 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <sqlite3.h>
+
+#include "common/dblink/query_res.h"
+#include "korserver/server_settings.h"
 #include "korweb/dispatcher.h"
+#include "korweb/korserver_gateway.h"
 #include "korweb/server.h"
 #include "korweb/tests/fake_world_server.h"
+#include "platform/kernel/errors.h"
+#include "platform/kernel/registry.h"
+#include "platform/ole/com.h"
 
 namespace {
 
@@ -56,7 +68,15 @@ class Client {
     const size_t at = m_headers.find(name);
     return at == std::string::npos ? std::string() : m_headers.substr(at + name.size(), 32);
   }
+  std::string Header(const std::string& name) const {
+    const std::string wanted = name + ": ";
+    const size_t at = m_headers.find(wanted);
+    if (at == std::string::npos) return std::string();
+    const size_t end = m_headers.find('\r', at);
+    return m_headers.substr(at + wanted.size(), end - at - wanted.size());
+  }
   size_t BodySize() const { return m_body.size(); }
+  const std::string& Body() const { return m_body; }
 
  private:
   CURL* m_curl;
@@ -196,6 +216,177 @@ void BM_ConcurrentSessions100(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ConcurrentSessions100)->UseRealTime()->Iterations(3);
+
+// KorServer behind the web server, on a sample world whose database also
+// holds a table of 1,000,000 orders and a stored query over it.
+constexpr int kMillion = 1000000;
+
+struct KorServerWorld {
+  KorServerWorld() {
+    folder = std::filesystem::temp_directory_path() / ("korweb_bench_korserver." + std::to_string(getpid()));
+    std::filesystem::create_directories(folder / "home");
+    std::filesystem::create_directories(folder / "run");
+    setenv("KORVANE_HOME", (folder / "home").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (folder / "run").c_str(), 1);
+    const std::string bin = std::string(KORVANE_BINARY_DIR) + "/bin/";
+    const std::string demo = (folder / "demo").string();
+    if (std::system((bin + "korreg register " + bin + "libkorserver.so >/dev/null").c_str()) != 0 ||
+        std::system((bin + "korworld sample " + demo + " >/dev/null").c_str()) != 0) {
+      error = "korreg or korworld failed";
+      return;
+    }
+    setenv("ODBCSYSINI", (demo + "/odbc").c_str(), 1);
+    setenv("ODBCINI", (demo + "/odbc/odbc.ini").c_str(), 1);
+    if (!AddMillionRows(demo + "/data/demo.sqlite")) {
+      error = "cannot add the million rows";
+      return;
+    }
+    KcQueryRes* query = new KcQueryRes("Million", "Demo", nullptr, "SELECT OrderId, Customer, Amount, X, Y FROM Million",
+                                       nullptr, nullptr, false, -1, "");
+    CString text;
+    const bool written = query->WriteFile((demo + "/worlds/w/demo/Million.qry").c_str(), &text);
+    query->Release();
+    if (!written) {
+      error = "cannot write the query";
+      return;
+    }
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    worlds.Open(demo + "/worlds");
+    worldsFolder = demo + "/worlds/w";
+  }
+  ~KorServerWorld() {
+    Stop();
+    std::filesystem::remove_all(folder);
+  }
+
+  static bool AddMillionRows(const std::string& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return false;
+    const bool ok =
+        sqlite3_exec(db,
+                     "CREATE TABLE Million (OrderId INTEGER PRIMARY KEY, Customer TEXT, Amount REAL, X REAL, Y REAL);"
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) "
+                     "INSERT INTO Million SELECT i, 'Customer ' || (i % 8), (i * 37 % 10000) / 100.0, i % 100, "
+                     "i / 100 FROM n;",
+                     nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+  }
+
+  // A new world server that cuts its packets at `rows` (the setting is
+  // read when a server is made), with its dispatcher and web server.
+  bool Start(uint32_t rows) {
+    Stop();
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, korserver::kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
+      return false;
+    RegSetValueExA(key, "Data Packet Row Limit", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&rows), sizeof rows);
+    RegCloseKey(key);
+    gateway = std::make_unique<korweb::KcKorServerGateway>();
+    if (FAILED(gateway->Create())) return false;
+    dispatcher = std::make_unique<korweb::KcKorwebDispatcher>(*gateway, worlds, nullptr);
+    http = std::make_unique<korweb::KcKorwebServer>(*dispatcher);
+    http->SetLog([](const std::string&) {});
+    std::string reason;
+    if (!http->Start(korweb::KcServerEndpoint(), reason)) return false;
+    origin = "http://127.0.0.1:" + std::to_string(http->Port());
+    return true;
+  }
+  void Stop() {
+    if (http) http->Stop();
+    http.reset();
+    if (dispatcher) dispatcher->EndAllSessions();
+    dispatcher.reset();
+    if (gateway) gateway->ShutDown();
+    gateway.reset();
+  }
+
+  std::filesystem::path folder;
+  std::string error;
+  std::string worldsFolder;
+  korweb::KcWorldsFolder worlds;
+  std::unique_ptr<korweb::KcKorServerGateway> gateway;
+  std::unique_ptr<korweb::KcKorwebDispatcher> dispatcher;
+  std::unique_ptr<korweb::KcKorwebServer> http;
+  std::string origin;
+};
+
+KorServerWorld& TheKorServerWorld() {
+  static KorServerWorld world;
+  return world;
+}
+
+// The bytes of the last query run at each packet size, for the baseline.
+std::string& QueryBytes(int64_t rows) {
+  static std::map<int64_t, std::string> bytes;
+  return bytes[rows];
+}
+
+// One run is the whole query: Query, then NextPacket until "EOF".
+void BM_MillionRowQuery(benchmark::State& state) {
+  KorServerWorld& world = TheKorServerWorld();
+  if (!world.error.empty() || !world.Start(static_cast<uint32_t>(state.range(0)))) {
+    state.SkipWithError(world.error.empty() ? "KorServer did not start" : world.error.c_str());
+    return;
+  }
+  Client client;
+  size_t bytes = 0, packets = 0;
+  std::string& kept = QueryBytes(state.range(0));
+  for (auto _ : state) {
+    kept.clear();
+    client.Get(world.origin + "/w/kserver?ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=-1");
+    const std::string token = client.SessionId();
+    if (client.Get(world.origin + "/w/kserver?ReqType=Query&WorldName=demo&QueryName=Million&SessionId=" + token) !=
+        200) {
+      state.SkipWithError("the query was refused");
+      break;
+    }
+    const std::string next = world.origin + "/w/kserver?ReqType=NextPacket&RequestId=" +
+                             client.Header("Korvane-RequestId") + "&SessionId=" + token;
+    while (true) {
+      const long status = client.Get(next);
+      if (status == 202) continue;
+      if (status != 200 || client.Header("Korvane-RequestId") == "EOF") break;
+      bytes += client.BodySize();
+      kept += client.Body();
+      ++packets;
+    }
+    client.Get(world.origin + "/w/kserver?ReqType=Logoff&SessionId=" + token);
+  }
+  const double expected = static_cast<double>(kMillion) / static_cast<double>(state.range(0));
+  if (static_cast<double>(packets) != expected * static_cast<double>(state.iterations()))
+    state.SkipWithError("not every packet came");
+  state.SetItemsProcessed(state.iterations() * kMillion);
+  state.SetBytesProcessed(static_cast<int64_t>(bytes));
+  state.counters["packets"] = static_cast<double>(packets) / static_cast<double>(state.iterations());
+  world.Stop();
+}
+BENCHMARK(BM_MillionRowQuery)->Arg(100)->Arg(1000)->Arg(10000)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same bytes as one file, by a plain GET of the same web server.
+void BM_MillionRowBytesAsOneFile_Baseline(benchmark::State& state) {
+  KorServerWorld& world = TheKorServerWorld();
+  const std::string& bytes = QueryBytes(state.range(0));
+  if (bytes.empty() || !world.Start(static_cast<uint32_t>(state.range(0)))) {
+    state.SkipWithError("no query bytes to serve");
+    return;
+  }
+  std::ofstream(world.worldsFolder + "/million.kor", std::ios::binary) << bytes;
+  Client client;
+  size_t served = 0;
+  for (auto _ : state) {
+    if (client.Get(world.origin + "/w/million.kor") != 200) {
+      state.SkipWithError("fetch failed");
+      break;
+    }
+    served += client.BodySize();
+  }
+  state.SetItemsProcessed(state.iterations() * kMillion);
+  state.SetBytesProcessed(static_cast<int64_t>(served));
+  world.Stop();
+}
+BENCHMARK(BM_MillionRowBytesAsOneFile_Baseline)->Arg(100)->Arg(1000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

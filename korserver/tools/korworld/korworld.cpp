@@ -6,8 +6,8 @@
 //       odbc.ini with the data source "KorvaneDemo"), DIR/korvane.env (the
 //       environment a server of the sample needs), the world data server's
 //       settings, and the worlds folder DIR/worlds/w/: demo.kor and demo/
-//       (access file demo.kwa, the queries Orders and OrdersByCustomer, the
-//       image logo.png; no scenes yet).
+//       (access file demo.kwa, the scene Scene1, the queries Orders and
+//       OrdersByCustomer, the image logo.png).
 //   korworld allow-statements WORLD_FILE STATEMENT...
 //       Lets the world run these statements (ExecuteSQL): the web server
 //       runs only the statements of "<world file without extension>
@@ -110,6 +110,16 @@ const unsigned char kPixel[] = {
     0x0D, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0x00, 0x01, 0x00, 0x00, 0x05, 0x00, 0x01, 0x0D, 0x0A, 0x2D,
     0xB4, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
 
+// The scene file's head: its magic, version 512 and an empty library list.
+// The scene's own objects are the studio's to write; the sample scene has
+// none of them, so it shows how a scene travels, not what it draws.
+std::string SceneFileHead() {
+  std::string bytes = "KORSCENE";
+  bytes += std::string("\x00\x02", 2);          // version 512, little-endian
+  bytes += std::string("\x00\x00\x00\x00", 4);  // no libraries
+  return bytes;
+}
+
 int Sample(const std::string& folderText) {
   std::filesystem::create_directories(folderText);
   const std::string folder = std::filesystem::canonical(folderText).string();
@@ -162,11 +172,12 @@ int Sample(const std::string& folderText) {
                   "SELECT OrderId, Amount FROM Orders WHERE Customer = :Customer", params))
     return 1;
   std::ofstream(world + "/logo.png", std::ios::binary).write(reinterpret_cast<const char*>(kPixel), sizeof kPixel);
+  std::ofstream(world + "/Scene1.scn", std::ios::binary) << SceneFileHead();
 
   // The published world: the same files as entries of one compound file.
   KcCompoundFile published((folder + "/worlds/w/demo.kor").c_str());
   bool ok = published.OpenForWrite() && published.WriteHeader("RIRIRAVI", 0x0200);
-  for (const char* name : {"demo.kwa", "Orders.qry", "OrdersByCustomer.qry", "logo.png"}) {
+  for (const char* name : {"demo.kwa", "Scene1.scn", "Orders.qry", "OrdersByCustomer.qry", "logo.png"}) {
     const std::string bytes = ReadAll(world + "/" + name);
     ok = ok && published.WriteStream(name, CString(bytes.data(), static_cast<int>(bytes.size())));
   }

@@ -1,0 +1,474 @@
+// The web server over KorServer itself, in this process and over HTTP(S):
+// the registered module, korworld's sample world on SQLite (with two test
+// queries of 250 and 200 rows), and a world for named users whose data
+// source is a PostgreSQL server of the suite's own, so that a wrong
+// password is refused by a real log-in.
+//
+// KorServer keeps process-wide state (its current server, the folder of
+// its packet files, its cached settings), so the suite shares one folder,
+// one registry and one world server.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "common/dblink/data_source_admin.h"
+#include "common/dblink/data_source_info.h"
+#include "common/dblink/query_res.h"
+#include "common/dblink/world_access_file.h"
+#include "datapak/data_packet.h"
+#include "datapak/row.h"
+#include "helpers/password_scrambler.h"
+#include "korserver/server_settings.h"
+#include "korweb/korserver_gateway.h"
+#include "korweb/server.h"
+#include "korweb/tests/http_fetch.h"
+#include "korweb/tests/korweb_test_support.h"
+#include "platform/inet/tests/support/scripted_http_server.h"
+#include "platform/kernel/clock.h"
+#include "platform/kernel/errors.h"
+#include "platform/kernel/registry.h"
+#include "platform/odbc/tests/postgres_harness.h"
+#include "platform/odbc/tests/scoped_odbc_config.h"
+#include "platform/ole/com.h"
+
+namespace korweb_test {
+namespace {
+
+// KorServer's gateway, counting the log-ins that reach it and keeping the
+// sessions it made, so a test can ask KorServer whether they still live.
+class WatchedGateway final : public korweb::KcWorldGateway {
+ public:
+  explicit WatchedGateway(korweb::KcWorldGateway& inner) : m_inner(inner) {}
+
+  HRESULT CreateSession(const std::string& world, const std::string& clientAddress, const std::string& userName,
+                        const std::string& password, std::shared_ptr<korweb::KcGatewaySession>& session,
+                        std::string& error) override {
+    return Keep(m_inner.CreateSession(world, clientAddress, userName, password, session, error), session);
+  }
+  HRESULT CreateAnonymousSession(const std::string& world, const std::string& clientAddress,
+                                 std::shared_ptr<korweb::KcGatewaySession>& session, std::string& error) override {
+    return Keep(m_inner.CreateAnonymousSession(world, clientAddress, session, error), session);
+  }
+  HRESULT GetRemoteDSNs(std::string& names) override { return m_inner.GetRemoteDSNs(names); }
+  HRESULT TestRemoteDSN(const std::string& dsn, const std::string& userName, const std::string& password,
+                        std::string& error) override {
+    return m_inner.TestRemoteDSN(dsn, userName, password, error);
+  }
+  HRESULT UnloadWorld(const std::string& world) override { return m_inner.UnloadWorld(world); }
+  HRESULT UnloadAllWorlds() override { return m_inner.UnloadAllWorlds(); }
+
+  int LogIns() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return static_cast<int>(m_sessions.size()) + m_refused;
+  }
+  size_t LiveSessions() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    size_t live = 0;
+    for (const auto& session : m_sessions) live += session->IsAlive() ? 1 : 0;
+    return live;
+  }
+
+ private:
+  HRESULT Keep(HRESULT result, const std::shared_ptr<korweb::KcGatewaySession>& session) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (session)
+      m_sessions.push_back(session);
+    else
+      ++m_refused;
+    return result;
+  }
+
+  korweb::KcWorldGateway& m_inner;
+  std::mutex m_lock;
+  std::vector<std::shared_ptr<korweb::KcGatewaySession>> m_sessions;
+  int m_refused = 0;
+};
+
+bool WriteTestQuery(const std::string& path, const char* name, const char* select) {
+  KcQueryRes* query = new KcQueryRes(name, "Demo", nullptr, select, nullptr, nullptr, false, -1, "");
+  CString error;
+  const bool ok = query->WriteFile(path.c_str(), &error);
+  query->Release();
+  return ok;
+}
+
+// A world open to named users only, on the data source `dsn`.
+bool WriteNamedUsersWorld(const std::string& path, const char* dsn) {
+  KcWorldAccessFile access;
+  access.SetStorageType(STORAGE_FILE);
+  access.SetMaxAnonymousConnections(0);
+  access.SetMaxNamedUserConnections(4);
+  auto* settings = new KcDataSourceInfo();
+  settings->SetConnName("Pg");
+  settings->SetName(dsn);
+  settings->SetSystem(false);
+  settings->SetAnonymousAccess(false);
+  if (KcDsInfo* description = DescribeRegisteredDataSource(dsn, false)) settings->SetDsInfo(description);
+  access.AddDataSourceInfo(settings);
+  access.SetResourceConnName("Pg");
+  CString error;
+  return access.WriteFile(path.c_str(), &error);
+}
+
+void SetPacketRowLimit(uint32_t rows) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, korserver::kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                            nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(key, "Data Packet Row Limit", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&rows), sizeof rows);
+  RegCloseKey(key);
+}
+
+int RunCommand(const std::string& line) {
+  const int status = std::system(line.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The rows of a packet sent as a body: its first row, count, last flag and
+// the first column of its first and last rows.
+struct PacketRows {
+  long first = -1, count = -1;
+  bool last = false;
+  std::string firstValue, lastValue;
+};
+
+PacketRows ReadPacket(const std::string& bytes, const std::string& folder) {
+  const std::string path = folder + "/received.kpkt";
+  WriteFile(path, bytes);
+  KcRowDLP rows;
+  KcDataPacket packet(&rows);
+  KcDataPacket::KeFormat format;
+  CString error;
+  PacketRows read;
+  EXPECT_TRUE(packet.ReadFile(path.c_str(), &format, &error)) << error;
+  read.first = packet.GetFirstRow();
+  read.count = packet.GetRowCount();
+  read.last = packet.IsLastPacket();
+  if (!rows.IsEmpty()) {
+    CString value;
+    rows.GetHead()->GetColumnValue(0, value);
+    read.firstValue = value.GetString();
+    rows.GetTail()->GetColumnValue(0, value);
+    read.lastValue = value.GetString();
+  }
+  while (!rows.IsEmpty()) rows.RemoveHead()->Release();
+  std::filesystem::remove(path);
+  return read;
+}
+
+class KorwebOverKorServerHttp : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    char folder[] = "/tmp/korweb-korserver-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    s_folder = folder;
+    for (const char* name : {"KORVANE_HOME", "XDG_RUNTIME_DIR", "ODBCSYSINI", "ODBCINI"}) {
+      const char* value = std::getenv(name);
+      s_environment.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    std::filesystem::create_directories(s_folder + "/home");
+    std::filesystem::create_directories(s_folder + "/run");
+    setenv("KORVANE_HOME", (s_folder + "/home").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (s_folder + "/run").c_str(), 1);
+    const std::string bin = std::string(KORVANE_BINARY_DIR) + "/bin/";
+    ASSERT_EQ(RunCommand(bin + "korreg register " + bin + "libkorserver.so >/dev/null"), 0);
+    ASSERT_EQ(RunCommand(bin + "korworld sample " + Demo() + " >/dev/null"), 0);
+    setenv("ODBCSYSINI", (Demo() + "/odbc").c_str(), 1);
+    setenv("ODBCINI", (Demo() + "/odbc/odbc.ini").c_str(), 1);
+
+    s_postgres = new korvane::test::PostgresServer;
+    ASSERT_TRUE(s_postgres->Start()) << s_postgres->Error();
+    const char* driver = korvane::test::ScopedOdbcConfig::kPostgresDriver;
+    std::ofstream(Demo() + "/odbc/odbcinst.ini", std::ios::app)
+        << "\n[" << driver << "]\nDriver=" << korvane::test::InstalledOdbcDriverFile("psqlodbcw.so") << "\n";
+    std::ofstream(Demo() + "/odbc/odbc.ini", std::ios::app) << "\n[KorvanePg]\n" << s_postgres->TcpDataSource(driver);
+    std::filesystem::create_directories(Worlds() + "/w/closed");
+    ASSERT_TRUE(WriteNamedUsersWorld(Worlds() + "/w/closed/closed.kwa", "KorvanePg"));
+    ASSERT_TRUE(WriteTestQuery(Worlds() + "/w/demo/First250.qry", "First250",
+                               "SELECT OrderId, Customer FROM Orders WHERE OrderId <= 250 ORDER BY OrderId"));
+    ASSERT_TRUE(WriteTestQuery(Worlds() + "/w/demo/First200.qry", "First200",
+                               "SELECT OrderId, Customer FROM Orders WHERE OrderId <= 200 ORDER BY OrderId"));
+    SetPacketRowLimit(100);
+
+    ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+    s_korserver = new korweb::KcKorServerGateway;
+    ASSERT_EQ(s_korserver->Create(), S_OK);
+  }
+
+  static void TearDownTestSuite() {
+    if (s_korserver) {
+      s_korserver->ShutDown();
+      delete s_korserver;
+      s_korserver = nullptr;
+      CoUninitialize();
+    }
+    delete s_postgres;
+    s_postgres = nullptr;
+    for (const auto& [name, value] : s_environment) {
+      if (value)
+        setenv(name, value->c_str(), 1);
+      else
+        unsetenv(name);
+    }
+    s_environment.clear();
+    std::error_code ignored;
+    std::filesystem::remove_all(s_folder, ignored);
+  }
+
+  static std::string Demo() { return s_folder + "/demo"; }
+  static std::string Worlds() { return Demo() + "/worlds"; }
+
+  void SetUp() override {
+    ASSERT_NE(s_korserver, nullptr);
+    m_gateway = std::make_unique<WatchedGateway>(*s_korserver);
+    ASSERT_TRUE(m_worlds.Open(Worlds()));
+  }
+
+  void TearDown() override {
+    for (auto& server : m_servers) server->Stop();
+    m_servers.clear();
+    if (m_dispatcher) m_dispatcher->EndAllSessions();
+    korvane::SetClock(nullptr);
+  }
+
+  korweb::KcKorwebDispatcher& Dispatcher() {
+    if (!m_dispatcher) m_dispatcher = std::make_unique<korweb::KcKorwebDispatcher>(*m_gateway, m_worlds, nullptr, m_options);
+    return *m_dispatcher;
+  }
+
+  // A server over the dispatcher: its origin.
+  std::string Start(bool https = false) {
+    korweb::KcServerEndpoint endpoint;
+    if (https) {
+      std::string fingerprint;
+      korvane::testing::MakeCertificate(&endpoint.keyPem, &endpoint.certificatePem, &fingerprint);
+    }
+    auto server = std::make_unique<korweb::KcKorwebServer>(Dispatcher(), m_limits);
+    server->SetLog([this](const std::string& line) {
+      std::lock_guard<std::mutex> guard(m_logLock);
+      m_log += line + "\n";
+    });
+    std::string reason;
+    EXPECT_TRUE(server->Start(endpoint, reason)) << reason;
+    const std::string origin =
+        std::string(https ? "https" : "http") + "://127.0.0.1:" + std::to_string(server->Port());
+    m_servers.push_back(std::move(server));
+    return origin;
+  }
+
+  std::string Log() {
+    std::lock_guard<std::mutex> guard(m_logLock);
+    return m_log;
+  }
+
+  static size_t PacketFiles() {
+    size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Demo() + "/tmp"))
+      if (entry.path().filename().string().rfind("~kpkt", 0) == 0) ++count;
+    return count;
+  }
+
+  // A session's token, made by fetching the sample's scene anonymously.
+  std::string AnonymousToken(const std::string& origin) {
+    const Fetched scene = Fetch(origin + kScenePath);
+    EXPECT_EQ(scene.status, 200) << scene.body;
+    return scene.Header("Korvane-SessionId");
+  }
+
+  static constexpr char kScenePath[] =
+      "/w/kserver?ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=-1&Version=4.0";
+
+  static inline std::string s_folder;
+  static inline std::vector<std::pair<const char*, std::optional<std::string>>> s_environment;
+  static inline korvane::test::PostgresServer* s_postgres = nullptr;
+  static inline korweb::KcKorServerGateway* s_korserver = nullptr;
+
+  std::unique_ptr<WatchedGateway> m_gateway;
+  korweb::KcWorldsFolder m_worlds;
+  korweb::KcKorwebOptions m_options;
+  korweb::KcServerLimits m_limits;
+  std::unique_ptr<korweb::KcKorwebDispatcher> m_dispatcher;
+  std::vector<std::unique_ptr<korweb::KcKorwebServer>> m_servers;
+  std::mutex m_logLock;
+  std::string m_log;
+};
+
+TEST_F(KorwebOverKorServerHttp, ASceneComesWithATokenThatIsReused) {
+  const std::string origin = Start();
+  FetchOptions binary;
+  binary.headers = {"Encode: binary/WIN32"};
+  const Fetched first = Fetch(origin + kScenePath, binary);
+  ASSERT_EQ(first.status, 200) << first.body;
+  EXPECT_EQ(first.body, ReadFile(Worlds() + "/w/demo/Scene1.scn"));
+  EXPECT_EQ(first.body.substr(0, 8), "KORSCENE");
+  const std::string token = first.Header("Korvane-SessionId");
+  ASSERT_TRUE(korweb::IsSessionTokenForm(token)) << first.headers;
+  const Fetched again =
+      Fetch(origin + "/w/kserver?ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=" + token, binary);
+  EXPECT_EQ(again.status, 200);
+  EXPECT_EQ(again.Header("Korvane-SessionId"), "");
+  EXPECT_EQ(m_gateway->LogIns(), 1);
+  // The image and a missing scene, as KorServer answers them.
+  EXPECT_EQ(Fetch(origin + "/w/kserver?ReqType=Image&WorldName=demo&ImageName=logo.png&SessionId=" + token).body,
+            ReadFile(Worlds() + "/w/demo/logo.png"));
+  const Fetched missing =
+      Fetch(origin + "/w/kserver?ReqType=Scene&WorldName=demo&SceneName=Nowhere&SessionId=" + token);
+  EXPECT_GE(missing.status, 400);
+  EXPECT_EQ(missing.body.find(s_folder), std::string::npos) << missing.body;
+  EXPECT_EQ(Log().find(token), std::string::npos);
+}
+
+TEST_F(KorwebOverKorServerHttp, NamedLogInsReachThePasswordCheckOnlySafely) {
+  const std::string http = Start();
+  const std::string https = Start(true);
+  CString scrambled(korvane::test::PostgresServer::kPassword);
+  ASSERT_TRUE(ScramblePassword(scrambled));
+  FetchOptions form;
+  form.hasPost = true;
+  form.headers = {"Content-Type: application/x-www-form-urlencoded"};
+  form.post = std::string("UserName=ann&Password=") + scrambled.GetString();
+  const Fetched posted = Fetch(http + "/w/kserver?ReqType=Login&WorldName=closed", form);
+  ASSERT_EQ(posted.status, 200) << posted.body;
+  const std::string token = posted.Header("Korvane-SessionId");
+  EXPECT_TRUE(korweb::IsSessionTokenForm(token));
+
+  // A password in a plain-http query is refused before any log-in.
+  const int logIns = m_gateway->LogIns();
+  const std::string inQuery =
+      std::string("/w/kserver?ReqType=Login&WorldName=closed&UserName=ann&Password=") + scrambled.GetString();
+  EXPECT_EQ(Fetch(http + inQuery).status, 403);
+  EXPECT_EQ(m_gateway->LogIns(), logIns);
+  EXPECT_EQ(Fetch(https + inQuery).status, 200);
+  form.post = "UserName=ann&Password=wrong";
+  EXPECT_EQ(Fetch(http + "/w/kserver?ReqType=Login&WorldName=closed", form).status, 401);
+  // The world is closed to anonymous users.
+  EXPECT_EQ(Fetch(http + "/w/kserver?ReqType=Scene&WorldName=closed&SceneName=Scene1&SessionId=-1").status, 403);
+
+  const std::string log = Log();
+  for (const std::string& secret : {std::string(korvane::test::PostgresServer::kPassword),
+                                    std::string(scrambled.GetString()), token, std::string("wrong")})
+    EXPECT_EQ(log.find(secret), std::string::npos) << secret << " in " << log;
+}
+
+TEST_F(KorwebOverKorServerHttp, QueriesComeInPacketsUntilTheLastOrEof) {
+  const std::string origin = Start();
+  const std::string token = AnonymousToken(origin);
+  const struct {
+    const char* query;
+    std::vector<std::pair<long, long>> packets;  // first row and count
+    bool lastFlagged;
+  } cases[] = {
+      {"First250", {{0, 100}, {100, 100}, {200, 50}}, true},
+      // A row count that is a multiple of the packet size flags no packet
+      // last: the end comes as "EOF".
+      {"First200", {{0, 100}, {100, 100}}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.query);
+    const Fetched opened = Fetch(origin + "/w/kserver?ReqType=Query&WorldName=demo&QueryName=" + c.query +
+                                 "&Arguments=a$3D1$202$00$00&SessionId=" + token + "&Encoding=utf8u");
+    ASSERT_EQ(opened.status, 200) << opened.body;
+    const std::string id = opened.Header("Korvane-RequestId");
+    ASSERT_FALSE(id.empty());
+    for (size_t i = 0; i < c.packets.size(); ++i) {
+      const Fetched packet = Fetch(origin + "/w/kserver?ReqType=NextPacket&RequestId=" + id + "&SessionId=" + token);
+      ASSERT_EQ(packet.status, 200) << packet.body;
+      const PacketRows rows = ReadPacket(packet.body, s_folder);
+      EXPECT_EQ(rows.first, c.packets[i].first);
+      EXPECT_EQ(rows.count, c.packets[i].second);
+      EXPECT_EQ(rows.firstValue, std::to_string(c.packets[i].first + 1));
+      EXPECT_EQ(rows.lastValue, std::to_string(c.packets[i].first + c.packets[i].second));
+      EXPECT_EQ(rows.last, c.lastFlagged && i + 1 == c.packets.size());
+    }
+    if (!c.lastFlagged) {
+      const Fetched end = Fetch(origin + "/w/kserver?ReqType=NextPacket&RequestId=" + id + "&SessionId=" + token);
+      EXPECT_EQ(end.status, 200);
+      EXPECT_EQ(end.Header("Korvane-RequestId"), "EOF");
+      EXPECT_EQ(end.body, "");
+    }
+  }
+  // A query stopped half-way leaves no packet file.
+  const Fetched opened =
+      Fetch(origin + "/w/kserver?ReqType=Query&WorldName=demo&QueryName=Orders&SessionId=" + token);
+  ASSERT_EQ(opened.status, 200);
+  EXPECT_EQ(Fetch(origin + "/w/kserver?ReqType=NextPacket&RequestId=" + opened.Header("Korvane-RequestId") +
+                  "&SessionId=" + token)
+                .status,
+            200);
+  EXPECT_EQ(
+      Fetch(origin + "/w/kserver?ReqType=StopQuery&RequestId=" + opened.Header("Korvane-RequestId") + "&SessionId=" + token)
+          .status,
+      200);
+  const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (PacketFiles() != 0 && std::chrono::steady_clock::now() < patience)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(PacketFiles(), 0u);
+}
+
+TEST_F(KorwebOverKorServerHttp, StatementsRunOnlyOnceTheWorldAllowsThem) {
+  const std::string origin = Start();
+  const std::string token = AnonymousToken(origin);
+  const std::string statement = origin +
+                                "/w/kserver?ReqType=ExecuteSQL&WorldName=demo&ConnName=Demo&Statement=INSERT$20INTO$20T"
+                                "$20VALUES$20(1)&SessionId=" + token;
+  EXPECT_EQ(Fetch(statement).status, 403);
+  const std::string bin = std::string(KORVANE_BINARY_DIR) + "/bin/";
+  ASSERT_EQ(RunCommand(bin + "korworld allow-statements " + Worlds() + "/w/demo/demo.kwa 'INSERT INTO T VALUES (1)'"), 0);
+  const Fetched allowed = Fetch(statement);
+  EXPECT_EQ(allowed.status, 200) << allowed.body;
+  // Two statements in one are refused even where one of them is allowed.
+  EXPECT_EQ(Fetch(origin + "/w/kserver?ReqType=ExecuteSQL&WorldName=demo&ConnName=Demo&Statement=INSERT$20INTO$20T"
+                           "$20VALUES$20(1);$20DROP$20TABLE$20T&SessionId=" + token)
+                .status,
+            403);
+}
+
+TEST_F(KorwebOverKorServerHttp, AClientKilledMidPacketLeavesNothingBehind) {
+  auto clock = std::make_shared<korvane::ManualClock>();
+  korvane::SetClock(clock);
+  m_options.sessionIdleMilliseconds = 60000;
+  m_limits.workers = 2;
+  m_limits.sweepMilliseconds = 1000;
+  const std::string origin = Start();
+  const std::string token = AnonymousToken(origin);
+  const Fetched opened =
+      Fetch(origin + "/w/kserver?ReqType=Query&WorldName=demo&QueryName=Orders&SessionId=" + token);
+  ASSERT_EQ(opened.status, 200) << opened.body;
+  const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (PacketFiles() == 0 && std::chrono::steady_clock::now() < patience)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_GE(PacketFiles(), 1u);
+
+  // The client goes away in the middle of its packet.
+  FetchOptions impatient;
+  impatient.stopAfterBytes = 16;
+  const Fetched killed = Fetch(
+      origin + "/w/kserver?ReqType=NextPacket&RequestId=" + opened.Header("Korvane-RequestId") + "&SessionId=" + token,
+      impatient);
+  EXPECT_EQ(killed.code, CURLE_WRITE_ERROR);
+  EXPECT_EQ(m_gateway->LiveSessions(), 1u);
+
+  clock->Advance(65000);  // past the session's idle time
+  while ((Dispatcher().Tokens().Count() != 0 || PacketFiles() != 0 || m_gateway->LiveSessions() != 0) &&
+         std::chrono::steady_clock::now() < patience) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    clock->Advance(1000);
+  }
+  EXPECT_EQ(Dispatcher().Tokens().Count(), 0u);
+  EXPECT_EQ(m_gateway->LiveSessions(), 0u);
+  EXPECT_EQ(PacketFiles(), 0u);
+  // Both workers serve again.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Fetch(origin + kScenePath).status, 200);
+}
+
+}  // namespace
+}  // namespace korweb_test
