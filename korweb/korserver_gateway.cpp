@@ -44,9 +44,13 @@ HRESULT OpenRequestFile(IRequestFile*& file, KcServedFile& served, std::string& 
   BSTR name = nullptr;
   HRESULT result = file->get_FileName(&name);
   const std::string path = TakeText(name);
-  ReleaseNow(file);
-  if (FAILED(result)) return result;
+  if (FAILED(result)) {
+    ReleaseNow(file);
+    return result;
+  }
+  // A packet file goes with its request file: open it first.
   served.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ReleaseNow(file);
   struct stat info;
   if (served.fd < 0 || fstat(served.fd, &info) != 0) {
     if (served.fd >= 0) close(served.fd);

@@ -43,8 +43,9 @@
 namespace korweb_test {
 namespace {
 
-// KorServer's gateway, counting the log-ins that reach it and keeping the
-// sessions it made, so a test can ask KorServer whether they still live.
+// KorServer's gateway, counting the log-ins that reach it and watching the
+// sessions it made without holding them (a KorServer session ends its
+// requests when its last holder lets go).
 class WatchedGateway final : public korweb::KcWorldGateway {
  public:
   explicit WatchedGateway(korweb::KcWorldGateway& inner) : m_inner(inner) {}
@@ -70,10 +71,12 @@ class WatchedGateway final : public korweb::KcWorldGateway {
     std::lock_guard<std::mutex> guard(m_lock);
     return static_cast<int>(m_sessions.size()) + m_refused;
   }
+  // The sessions still held by the web server that KorServer still answers.
   size_t LiveSessions() {
     std::lock_guard<std::mutex> guard(m_lock);
     size_t live = 0;
-    for (const auto& session : m_sessions) live += session->IsAlive() ? 1 : 0;
+    for (const auto& watched : m_sessions)
+      if (const auto session = watched.lock()) live += session->IsAlive() ? 1 : 0;
     return live;
   }
 
@@ -89,7 +92,7 @@ class WatchedGateway final : public korweb::KcWorldGateway {
 
   korweb::KcWorldGateway& m_inner;
   std::mutex m_lock;
-  std::vector<std::shared_ptr<korweb::KcGatewaySession>> m_sessions;
+  std::vector<std::weak_ptr<korweb::KcGatewaySession>> m_sessions;
   int m_refused = 0;
 };
 
