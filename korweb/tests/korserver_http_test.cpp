@@ -200,6 +200,7 @@ class KorwebOverKorServerHttp : public ::testing::Test {
                                "SELECT OrderId, Customer FROM Orders WHERE OrderId <= 250 ORDER BY OrderId"));
     ASSERT_TRUE(WriteTestQuery(Worlds() + "/w/demo/First200.qry", "First200",
                                "SELECT OrderId, Customer FROM Orders WHERE OrderId <= 200 ORDER BY OrderId"));
+    WriteFile(Worlds() + "/w/demo/funcs.xfl", "XFL library bytes");
     SetPacketRowLimit(100);
 
     ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
@@ -320,9 +321,11 @@ TEST_F(KorwebOverKorServerHttp, ASceneComesWithATokenThatIsReused) {
   EXPECT_EQ(again.status, 200);
   EXPECT_EQ(again.Header("Korvane-SessionId"), "");
   EXPECT_EQ(m_gateway->LogIns(), 1);
-  // The image and a missing scene, as KorServer answers them.
+  // An image, a library and a missing scene, as KorServer answers them.
   EXPECT_EQ(Fetch(origin + "/w/kserver?ReqType=Image&WorldName=demo&ImageName=logo.png&SessionId=" + token).body,
             ReadFile(Worlds() + "/w/demo/logo.png"));
+  EXPECT_EQ(Fetch(origin + "/w/kserver?ReqType=Library&WorldName=demo&LibraryName=funcs&SessionId=" + token).body,
+            "XFL library bytes");
   const Fetched missing =
       Fetch(origin + "/w/kserver?ReqType=Scene&WorldName=demo&SceneName=Nowhere&SessionId=" + token);
   EXPECT_GE(missing.status, 400);

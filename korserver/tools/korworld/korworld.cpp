@@ -17,7 +17,8 @@
 //   korworld fetch FOLDER_URL WORLD [--query NAME]
 //       Logs in anonymously by fetching a scene, runs a query packet by
 //       packet, keeps the session alive and logs off, printing each reply;
-//       it fails when no session was made and ended.
+//       it fails unless the scene came, the query ran to its end and the
+//       session was made and ended.
 //
 // Exit status 0 on success, 1 when the operation failed, 2 for a bad command line.
 #include <curl/curl.h>
@@ -296,6 +297,7 @@ int Fetch(const std::vector<std::string>& words, const std::string& queryName) {
   if (session == "-1" && !query.Header("Korvane-SessionId").empty()) session = query.Header("Korvane-SessionId");
   std::printf("%s: %s, request %s\n", queryName.c_str(), Shown(query).c_str(),
               requestId.empty() ? "none" : requestId.c_str());
+  bool ended = false;
   if (query.status == 200 && !requestId.empty()) {
     size_t packets = 0, bytes = 0;
     while (true) {
@@ -306,18 +308,22 @@ int Fetch(const std::vector<std::string>& words, const std::string& queryName) {
         std::printf("NextPacket: %s\n", Shown(packet).c_str());
         break;
       }
-      if (packet.Header("Korvane-RequestId").find("EOF") != std::string::npos) break;
+      if (packet.Header("Korvane-RequestId").find("EOF") != std::string::npos) {
+        ended = true;
+        break;
+      }
       ++packets;
       bytes += packet.body.size();
     }
-    std::printf("packets: %zu, %zu bytes\n", packets, bytes);
+    std::printf("packets: %zu, %zu bytes%s\n", packets, bytes, ended ? ", to the end" : "");
   }
   Reply keepAlive, logoff;
   if (!Send(base + "KeepAlive&SessionId=" + session, keepAlive) || !Send(base + "Logoff&SessionId=" + session, logoff))
     return 1;
   std::printf("KeepAlive: %s; Logoff: %s\n", Shown(keepAlive).c_str(), Shown(logoff).c_str());
-  // The walk holds when the server made a session and ended it.
-  return keepAlive.status == 200 && logoff.status == 200 ? 0 : 1;
+  // The walk holds when the scene came with a session, the query's packets
+  // came to their end, and the session was kept and ended.
+  return scene.status == 200 && ended && keepAlive.status == 200 && logoff.status == 200 ? 0 : 1;
 }
 
 }  // namespace
