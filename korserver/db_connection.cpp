@@ -338,6 +338,7 @@ HRESULT KcDbConnection::RunStatement(const CString& strStatement) {
   auto* pServerDatabase = dynamic_cast<KcServerOdbcDatabase*>(m_pDatabase);
   const bool bBound = m_bHasParams;
   m_bHasParams = false;
+  if (bBound && RefusesBoundValues()) return E_FAIL;
   HRESULT hr = S_OK;
   try {
     if (IsStatement(strStatement, kBeginWork)) {
@@ -394,6 +395,14 @@ void KcDbConnection::SetBoundParams(const std::vector<KcBoundParam>& params) {
   m_bHasParams = !params.empty();
 }
 
+bool KcDbConnection::RefusesBoundValues() {
+  // Jov takes statement texts only: its values could only be pasted in.
+  if (dynamic_cast<KcJovDatabase*>(m_pDatabase) == nullptr) return false;
+  m_strMessage = Formatted(IDS_JOV_VALUES_UNBOUND, m_strDSN);
+  LOGINFO("%s", m_strMessage);
+  return true;
+}
+
 bool KcDbConnection::CancelStatement() {
   auto* pServerDatabase = dynamic_cast<KcServerOdbcDatabase*>(m_pDatabase);
   return pServerDatabase != nullptr && pServerDatabase->CancelRunningStatement();
@@ -411,6 +420,7 @@ HRESULT KcDbConnection::OpenRowset(LPCWSTR query, unsigned long options, IRowset
   const bool bBound = m_bHasParams;
   m_bHasParams = false;
   if (!m_bConnected) return E_FAIL;
+  if (bBound && RefusesBoundValues()) return E_FAIL;
   KcRowset* pRowset = KcRowset::Create(m_pDatabase, m_eDBMSType);
   if (pRowset == nullptr) return E_OUTOFMEMORY;
   if (m_pDatabase != nullptr) m_pDatabase->SetParams(bBound ? &m_params : nullptr);

@@ -9,7 +9,8 @@
 // time-out, and the statement running on a connection can be cancelled at
 // the driver from another thread (CancelStatement). Values bound to the "?"
 // markers of the next statement or rowset are given with SetBoundParams;
-// none is ever written into the statement's text.
+// none is ever written into the statement's text (a Jov connection, which
+// cannot bind them, refuses such a statement).
 #pragma once
 
 #include <atomic>
@@ -106,6 +107,9 @@ class KcDbConnection final : public korserver::KcComObject<IKorDbConnection, IID
                    long supportsDirtyReads);
   bool SetIsolation(intptr_t nLevel);
   HRESULT RunStatement(const CString& strStatement);
+  // True, with the message set, on a Jov connection, which cannot bind
+  // values: a statement with values is then not sent.
+  bool RefusesBoundValues();
   // The connection-lost message (string 211), logged; not connected.
   void LoseConnection(const CString& strError);
   void CloseAllRowsets();

@@ -54,6 +54,19 @@ bool KcRequestContext::IsTerminated() const {
   return m_bTerminated;
 }
 
+bool KcRequestContext::BelongsTo(IUnknown* pWorld) const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return pWorld != nullptr && m_pWorld == pWorld;
+}
+
+IAccount* KcRequestContext::GetAccount() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  IAccount* pAccount = nullptr;
+  if (m_pAccount != nullptr && FAILED(m_pAccount->QueryInterface(IID_IAccount, reinterpret_cast<void**>(&pAccount))))
+    pAccount = nullptr;
+  return pAccount;
+}
+
 HRESULT KcRequestContext::TerminateRequest() {
   std::lock_guard<std::mutex> guard(m_lock);
   m_pSession = nullptr;

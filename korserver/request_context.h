@@ -38,6 +38,10 @@ class KcRequestContext final : public korserver::KcComObject<IRequestContext, II
   void SetSession(ISession* pSession);
   void SetRequestId(long nRequestId);
   bool IsTerminated() const;
+  // Whether the context was made by that world.
+  bool BelongsTo(IUnknown* pWorld) const;
+  // The context's account with a reference; null when it has none.
+  IAccount* GetAccount() const;
 
  private:
   KcRequestContext();

@@ -412,6 +412,11 @@ HRESULT KcSelectRequest::SetBoundSelectStatement(const KcBoundStatement& stateme
   return S_OK;
 }
 
+KcBoundStatement KcSelectRequest::GetBoundSelectStatement() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_select;
+}
+
 HRESULT KcSelectRequest::GetSelectStatement(BSTR* stmt) {
   if (stmt == nullptr) return E_INVALIDARG;
   std::lock_guard<std::mutex> guard(m_lock);

@@ -55,6 +55,7 @@ class KcSelectRequest final : public korserver::KcComObject<ISelectRequest, IID_
 
   // The statements with their bound values, as a stored query makes them.
   HRESULT SetBoundSelectStatement(const KcBoundStatement& statement);
+  KcBoundStatement GetBoundSelectStatement();
   HRESULT AddBoundSetupStatement(const KcBoundStatement& statement);
   HRESULT AddBoundCleanupStatement(const KcBoundStatement& statement);
   // Seconds the stream waits for the consumer to ask for the next packet (a

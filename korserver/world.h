@@ -20,6 +20,7 @@
 
 class KcDataSourceInfo;
 class KcQueryRes;
+class KcRequestContext;
 // Held by pointer: its data-source header clashes with the connection
 // header that the world server includes.
 class KcWorldAccessFile;
@@ -103,11 +104,57 @@ class KcWorld final : public korserver::KcComObject<IWorld, IID_IWorld>,
   static KcWorldQueryMaker SetQueryMaker(KcWorldQueryMaker maker);
 
  private:
+  enum class KeItemKind { kDirectory, kScene, kStockData, kLibrary, kQuery };
+  // An item a client fetches: its kind, name and (stock data, libraries)
+  // type.
+  struct KsItem {
+    KeItemKind kind;
+    CString strName;
+    CString strType;
+  };
+  // The rectangle a spatial query is restricted to.
+  struct KsSpatialBounds {
+    double left, top, right, bottom;
+    LPCWSTR indexColumn;
+  };
+
   KcWorld();
   ~KcWorld() override;
   void* FindInterface(REFIID riid) override;
   HRESULT LoadLocked(const CString& strWorldName);
   bool ReadWorldFile(const CString& strPath);
+
+  // The requests (world_requests.cpp).
+  // A new context of the session, this world and the account; null when
+  // memory runs out.
+  KcRequestContext* NewContext(ISession* pSession, IAccount* pAccount);
+  // The session's account for this world; string 203 in errMsg without one.
+  HRESULT SessionAccount(ISession* pSession, IAccount** ppAccount, BSTR* errMsg);
+  // The world access file's settings of a connection, or null.
+  KcDataSourceInfo* ConnectionSettings(const CString& strConnection);
+  // A query context whose query is queued on its data source's pool,
+  // restricted to the bounds when there are some and the data source can.
+  HRESULT StartQuery(ISession* session, IQuery* query, const KsSpatialBounds* pBounds, LPCWSTR arguments,
+                     long maxRows, tagFILEFORMAT* format, IRequestContext** context, BSTR* errMsg);
+  static void BoundSpatially(ISelectRequest* pRequest, IDataSourceModel* pModel, KcDataSourceInfo* pInfo,
+                             const KsSpatialBounds& bounds);
+  // The account of a context this world made, with a reference; null (and
+  // string 203 as the context's last error) for any other context.
+  IAccount* CheckContext(IRequestContext* context);
+  // The cached item, or the item loaded into a new cache object and cached;
+  // nothing is cached when the load fails.
+  HRESULT FetchItem(IRequestContext* context, const KsItem& item, IFileCache** ppCache);
+  static CString CacheKey(const KsItem& item);
+  IFileCache* FindCached(const KsItem& item, const CString& strKey);
+  IFileCache* MakeCacheObject(const KsItem& item);
+  void KeepCached(const KsItem& item, const CString& strKey, IFileCache* pCache);
+  CString FileNameOf(const KsItem& item) const;
+  // The item's file in the world folder (string 204 when it cannot be
+  // opened); the file stays the world's.
+  HRESULT LoadFromFolder(IRequestContext* context, const CString& strFileName, IFileCache* pCache);
+  // The item's large object read from the repository by a select on the
+  // account's pool of the resource connection.
+  HRESULT LoadFromRepository(IRequestContext* context, IAccount* pAccount, const KsItem& item, IFileCache* pCache);
 
   std::recursive_mutex m_lock;
   bool m_bLoaded = false;
