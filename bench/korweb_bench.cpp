@@ -7,7 +7,10 @@
 // its SQLite data source): a 1,000,000-row query fetched packet by packet
 // in packets of 100, 1,000 and 10,000 rows (rows/s and bytes/s), beside a
 // plain GET of the same bytes as one file. Each client is one libcurl handle
-// on a kept-alive connection.
+// on a kept-alive connection. Where wrk is installed, it also drives
+// KeepAlive, the Scene fetches, the plain GETs and the one-file baseline
+// from 10 kept-alive connections for 5 seconds (requests/s and bytes/s as
+// wrk counts them).
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -15,6 +18,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -387,6 +391,77 @@ void BM_MillionRowBytesAsOneFile_Baseline(benchmark::State& state) {
   world.Stop();
 }
 BENCHMARK(BM_MillionRowBytesAsOneFile_Baseline)->Arg(100)->Arg(1000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// wrk against one URL: requests/s and bytes/s as it reports them, or false
+// when wrk is not there or gave no figures.
+bool RunWrk(const std::string& url, double& requestsPerSecond, double& bytesPerSecond) {
+  const std::string command = "wrk -t2 -c10 -d5s '" + url + "' 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return false;
+  std::string output;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+  if (pclose(pipe) != 0) return false;
+  const size_t requests = output.find("Requests/sec:");
+  const size_t transfer = output.find("Transfer/sec:");
+  if (requests == std::string::npos || transfer == std::string::npos) return false;
+  requestsPerSecond = std::strtod(output.c_str() + requests + 13, nullptr);
+  char* unit = nullptr;
+  bytesPerSecond = std::strtod(output.c_str() + transfer + 13, &unit);
+  const double scale = unit[0] == 'G' ? 1024.0 * 1024 * 1024 : unit[0] == 'M' ? 1024.0 * 1024 : unit[0] == 'K' ? 1024.0 : 1.0;
+  bytesPerSecond *= scale;
+  return true;
+}
+
+void WrkCase(benchmark::State& state, const std::string& url) {
+  for (auto _ : state) {
+    double requests = 0, bytes = 0;
+    if (!RunWrk(url, requests, bytes)) {
+      state.SkipWithError("wrk is not installed or failed");
+      return;
+    }
+    state.counters["requests_per_s"] = requests;
+    state.counters["bytes_per_s"] = bytes;
+  }
+}
+
+std::string FakeSessionToken() {
+  Client client;
+  client.Get(TheServer().origin + "/w/kserver?ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=-1");
+  return client.SessionId();
+}
+
+void BM_Wrk_KeepAlive(benchmark::State& state) {
+  WrkCase(state, TheServer().origin + "/w/kserver?ReqType=KeepAlive&SessionId=" + FakeSessionToken());
+}
+BENCHMARK(BM_Wrk_KeepAlive)->Iterations(1)->UseRealTime();
+
+void BM_Wrk_Scene20KB(benchmark::State& state) {
+  WrkCase(state, TheServer().origin + "/w/kserver?ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=" +
+                     FakeSessionToken());
+}
+BENCHMARK(BM_Wrk_Scene20KB)->Iterations(1)->UseRealTime();
+
+void BM_Wrk_PlainGet20KB_Baseline(benchmark::State& state) { WrkCase(state, TheServer().origin + "/w/same20k.kor"); }
+BENCHMARK(BM_Wrk_PlainGet20KB_Baseline)->Iterations(1)->UseRealTime();
+
+void BM_Wrk_PlainGet2B_Baseline(benchmark::State& state) { WrkCase(state, TheServer().origin + "/w/two.kor"); }
+BENCHMARK(BM_Wrk_PlainGet2B_Baseline)->Iterations(1)->UseRealTime();
+
+// The bytes of the 1,000-row packets' run as one file.
+void BM_Wrk_MillionRowBytesAsOneFile_Baseline(benchmark::State& state) {
+  KorServerWorld& world = TheKorServerWorld();
+  const std::string& bytes = QueryBytes(1000);
+  if (bytes.empty() || !world.Start(1000)) {
+    state.SkipWithError("no query bytes to serve");
+    return;
+  }
+  std::ofstream(world.worldsFolder + "/million.kor", std::ios::binary) << bytes;
+  WrkCase(state, world.origin + "/w/million.kor");
+  world.Stop();
+}
+BENCHMARK(BM_Wrk_MillionRowBytesAsOneFile_Baseline)->Iterations(1)->UseRealTime();
 
 }  // namespace
 
