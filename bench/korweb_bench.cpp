@@ -245,8 +245,9 @@ struct KorServerWorld {
       error = "cannot add the million rows";
       return;
     }
-    KcQueryRes* query = new KcQueryRes("Million", "Demo", nullptr, "SELECT OrderId, Customer, Amount, X, Y FROM Million",
-                                       nullptr, nullptr, false, -1, "");
+    KcQueryRes* query = new KcQueryRes("Million", "Demo", nullptr,
+                                       "SELECT OrderId, Customer, Amount, X, Y FROM Million", nullptr, nullptr, false,
+                                       -1, "");
     CString text;
     const bool written = query->WriteFile((demo + "/worlds/w/demo/Million.qry").c_str(), &text);
     query->Release();
@@ -366,7 +367,8 @@ void BM_MillionRowQuery(benchmark::State& state) {
   state.counters["packets"] = static_cast<double>(packets) / static_cast<double>(state.iterations());
   world.Stop();
 }
-BENCHMARK(BM_MillionRowQuery)->Arg(100)->Arg(1000)->Arg(10000)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MillionRowQuery)
+    ->Arg(100)->Arg(1000)->Arg(10000)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The same bytes as one file, by a plain GET of the same web server.
 void BM_MillionRowBytesAsOneFile_Baseline(benchmark::State& state) {
@@ -390,7 +392,8 @@ void BM_MillionRowBytesAsOneFile_Baseline(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(served));
   world.Stop();
 }
-BENCHMARK(BM_MillionRowBytesAsOneFile_Baseline)->Arg(100)->Arg(1000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MillionRowBytesAsOneFile_Baseline)
+    ->Arg(100)->Arg(1000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // wrk against one URL: requests/s and bytes/s as it reports them, or false
 // when wrk is not there or gave no figures.
@@ -409,8 +412,8 @@ bool RunWrk(const std::string& url, double& requestsPerSecond, double& bytesPerS
   requestsPerSecond = std::strtod(output.c_str() + requests + 13, nullptr);
   char* unit = nullptr;
   bytesPerSecond = std::strtod(output.c_str() + transfer + 13, &unit);
-  const double scale = unit[0] == 'G' ? 1024.0 * 1024 * 1024 : unit[0] == 'M' ? 1024.0 * 1024 : unit[0] == 'K' ? 1024.0 : 1.0;
-  bytesPerSecond *= scale;
+  const double kib = 1024.0;
+  bytesPerSecond *= unit[0] == 'G' ? kib * kib * kib : unit[0] == 'M' ? kib * kib : unit[0] == 'K' ? kib : 1.0;
   return true;
 }
 

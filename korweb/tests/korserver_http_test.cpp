@@ -245,7 +245,8 @@ class KorwebOverKorServerHttp : public ::testing::Test {
   }
 
   korweb::KcKorwebDispatcher& Dispatcher() {
-    if (!m_dispatcher) m_dispatcher = std::make_unique<korweb::KcKorwebDispatcher>(*m_gateway, m_worlds, nullptr, m_options);
+    if (!m_dispatcher)
+      m_dispatcher = std::make_unique<korweb::KcKorwebDispatcher>(*m_gateway, m_worlds, nullptr, m_options);
     return *m_dispatcher;
   }
 
@@ -410,10 +411,9 @@ TEST_F(KorwebOverKorServerHttp, QueriesComeInPacketsUntilTheLastOrEof) {
                   "&SessionId=" + token)
                 .status,
             200);
-  EXPECT_EQ(
-      Fetch(origin + "/w/kserver?ReqType=StopQuery&RequestId=" + opened.Header("Korvane-RequestId") + "&SessionId=" + token)
-          .status,
-      200);
+  const std::string stop =
+      "/w/kserver?ReqType=StopQuery&RequestId=" + opened.Header("Korvane-RequestId") + "&SessionId=" + token;
+  EXPECT_EQ(Fetch(origin + stop).status, 200);
   const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (PacketFiles() != 0 && std::chrono::steady_clock::now() < patience)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -428,7 +428,8 @@ TEST_F(KorwebOverKorServerHttp, StatementsRunOnlyOnceTheWorldAllowsThem) {
                                 "$20VALUES$20(1)&SessionId=" + token;
   EXPECT_EQ(Fetch(statement).status, 403);
   const std::string bin = std::string(KORVANE_BINARY_DIR) + "/bin/";
-  ASSERT_EQ(RunCommand(bin + "korworld allow-statements " + Worlds() + "/w/demo/demo.kwa 'INSERT INTO T VALUES (1)'"), 0);
+  ASSERT_EQ(
+      RunCommand(bin + "korworld allow-statements " + Worlds() + "/w/demo/demo.kwa 'INSERT INTO T VALUES (1)'"), 0);
   const Fetched allowed = Fetch(statement);
   EXPECT_EQ(allowed.status, 200) << allowed.body;
   // Two statements in one are refused even where one of them is allowed.
