@@ -433,15 +433,6 @@ void BM_PoolSpinUp(benchmark::State& state) {
 }
 
 BENCHMARK(BM_NativeSqlite)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PacketsFromMemory)
-    ->Args({10000, 1})
-    ->Args({10000, 100})
-    ->Args({100000, 100})
-    ->Args({100000, 10000})
-    ->Args({1000000, 100})
-    ->Args({1000000, 10000})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
 BENCHMARK(BM_PoolSpinUp)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Serve)
     ->Args({10000, 1, 1})
@@ -459,6 +450,18 @@ BENCHMARK(BM_Serve)
     ->UseRealTime();
 BENCHMARK(BM_ServePostgres)->Args({100, 1})->Args({10000, 1})->Args({1000, 16})->Unit(benchmark::kMillisecond)
     ->Iterations(1)->UseRealTime();
+
+// Last: the rows it holds in memory stay in the allocator's heap, which would
+// raise the peak RSS of every run after it.
+BENCHMARK(BM_PacketsFromMemory)
+    ->Args({10000, 1})
+    ->Args({10000, 100})
+    ->Args({100000, 100})
+    ->Args({100000, 10000})
+    ->Args({1000000, 100})
+    ->Args({1000000, 10000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 }  // namespace
 
