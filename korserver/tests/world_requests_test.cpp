@@ -501,7 +501,7 @@ TEST_F(WorldRequests, ShortWaitsAndEmptyResults) {
   LoadWorld("folder", STORAGE_FILE, Settings(m_sqlite));
   // A select that takes a while: a large recursive count.
   WriteQuery("Slow",
-             "with recursive n(i) as (select 0 union all select i + 1 from n where i < 3000000) "
+             "with recursive n(i) as (select 0 union all select i + 1 from n where i < 300000) "
              "select count(*) from n");
   WriteQuery("Empty", "select id from numbers where id < 0");
   IQuery* slow = Query("Slow");

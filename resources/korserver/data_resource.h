@@ -7,6 +7,6 @@
 #define IDS_QUERY_ARGUMENTS_UNREAD      206
 #define IDS_QUERY_PARAMETER_MISSING     208
 #define IDS_CONNECTION_LOST             211
-#define IDS_JOV_VALUES_UNBOUND          232
+#define IDS_JOV_VALUES_UNBOUND          239
 
 #endif
