@@ -157,9 +157,6 @@ class KcScriptHost : public KcControlHostWnd {
 
 class KcScriptObj : public KcControlObj {
  public:
-  // The control object's border type that a script object takes.
-  static constexpr int kBorderType = 4;
-
   KcScriptObj(const CString& name, KcGraphicCanvas* canvas);
   KcControlHostWnd* CreateHostWnd() override;
   // A script object has no properties: every one is reported as unknown.
