@@ -281,6 +281,8 @@ bool KcScriptHost::InitHostWnd(UINT resourceId) {
 
 int KcScriptHost::OnCreate(LPCREATESTRUCT lpcs) {
   if (CWnd::OnCreate(lpcs) == -1) return -1;
+  // The template names the control by class id: the class must be known.
+  RegisterScriptControlClass();
   if (!InitHostWnd(kTemplateId)) {
     OnFailToLoadControls();
     return -1;
