@@ -5,24 +5,31 @@
 // - a value map of 64 break points and a sequence of 64 items over 1,000,000
 //   numbers, beside std::upper_bound over the break points and indexing a
 //   vector;
-// - 1,000 one-line scripts each run in an engine of its own, as the script
-//   action runs them, beside 1,000 calls of the same function in one engine.
+// - 1,000 one-line scripts each run in an engine of its own, and 1,000 runs
+//   of the script action itself (a hidden host making the script control
+//   through the control container each time), beside 1,000 calls of the
+//   same function in one engine.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "axl/functions/boolean_functions.h"
 #include "axl/functions/number_functions.h"
 #include "axl/functions/string_functions.h"
 #include "axl/functions/value_map_res.h"
 #include "axl/functions/variant_data_functions.h"
+#include "axl/stmts/script_stmt.h"
+#include "axl/tests/test_context.h"
 #include "axl/world/axl_context.h"
 #include "axl/world/data_bind_obj.h"
 #include "datapak/column_value.h"
 #include "datapak/row.h"
 #include "datapak/row_info.h"
 #include "gpk/props/field_variant.h"
+#include "platform/afx/app/app_services.h"
+#include "platform/ole/com.h"
 #include "platform/script/jscript_engine.h"
 
 namespace {
@@ -174,6 +181,20 @@ void BM_ScriptRuns(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ScriptRuns)->Unit(benchmark::kMillisecond);
+
+void BM_ScriptStatementRuns(benchmark::State& state) {
+  CoInitialize(nullptr);
+  AfxEnableControlContainer();
+  axl_test::NullDisplayMgr display;
+  BenchContext ctx;
+  ctx.SetDisplayMgr(&display);
+  KcStmtExecScript statement(new KcSftnConstant(CString("var x = 1 + 2;")), new KcBftnConstant(false),
+                             new KcNftnConstant(0.0), nullptr);
+  for (auto _ : state)
+    for (int i = 0; i < 1000; ++i) statement.Perform(&ctx);
+  CoUninitialize();
+}
+BENCHMARK(BM_ScriptStatementRuns)->Unit(benchmark::kMillisecond);
 
 void BM_ScriptRunsBaseline(benchmark::State& state) {
   korvane::script::JScriptEngine engine;

@@ -1,26 +1,144 @@
 #include "axl/controls/script_obj.h"
 
-#include <atomic>
-
 #include "axl/world/axl_module.h"
 #include "datapak/ui_utilities.h"
+#include "gpk/canvas/draw_context.h"
+#include "gpk/canvas/graphic_canvas.h"
+#include "gpk/props/class_info.h"
 #include "gpk/props/property_context.h"
+#include "platform/afx/extension_module.h"
 #include "platform/afx/module_state.h"
-#include "platform/ole/connection_point.h"
+#include "platform/afx/ole/control_site.h"
+#include "platform/afx/ole/occ_manager.h"
+#include "platform/kernel/resources.h"
 #include "platform/script/script_control.h"
+#include "platform/user/dialog_template.h"
 #include "platform/user/message_box.h"
 #include "platform/user/window.h"
 #include "resources/sharedres/axl_actions.h"
 
 using namespace korvane::script;
 
+// -------------------------------------------------- the driven objects
+
+long CScriptError::GetNumber() {
+  long value = 0;
+  GetProperty(kDispErrorNumber, VT_I4, &value);
+  return value;
+}
+
+CString CScriptError::GetSource() {
+  CString value;
+  GetProperty(kDispErrorSource, VT_BSTR, &value);
+  return value;
+}
+
+CString CScriptError::GetDescription() {
+  CString value;
+  GetProperty(kDispErrorDescription, VT_BSTR, &value);
+  return value;
+}
+
+CString CScriptError::GetHelpFile() {
+  CString value;
+  GetProperty(kDispErrorHelpFile, VT_BSTR, &value);
+  return value;
+}
+
+long CScriptError::GetHelpContext() {
+  long value = 0;
+  GetProperty(kDispErrorHelpContext, VT_I4, &value);
+  return value;
+}
+
+CString CScriptError::GetText() {
+  CString value;
+  GetProperty(kDispErrorText, VT_BSTR, &value);
+  return value;
+}
+
+long CScriptError::GetLine() {
+  long value = 0;
+  GetProperty(kDispErrorLine, VT_I4, &value);
+  return value;
+}
+
+long CScriptError::GetColumn() {
+  long value = 0;
+  GetProperty(kDispErrorColumn, VT_I4, &value);
+  return value;
+}
+
+void CScriptError::Clear() { InvokeHelper(kDispErrorClear, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr); }
+
+namespace {
+
+long CollectionCount(COleDispatchDriver& collection) {
+  long count = 0;
+  collection.GetProperty(kDispCount, VT_I4, &count);
+  return count;
+}
+
+LPDISPATCH CollectionItem(COleDispatchDriver& collection, long index) {
+  static const BYTE params[] = VTS_I4;
+  LPDISPATCH item = nullptr;
+  collection.InvokeHelper(kDispItem, DISPATCH_METHOD | DISPATCH_PROPERTYGET, VT_DISPATCH, &item, params, index);
+  return item;
+}
+
+}  // namespace
+
+long CScriptModuleCollection::GetCount() { return CollectionCount(*this); }
+LPDISPATCH CScriptModuleCollection::GetItem(long index) { return CollectionItem(*this, index); }
+long CScriptProcedureCollection::GetCount() { return CollectionCount(*this); }
+LPDISPATCH CScriptProcedureCollection::GetItem(long index) { return CollectionItem(*this, index); }
+
 // ------------------------------------------------------- CScriptControl
+
+IMPLEMENT_DYNCREATE(CScriptControl, CWnd)
 
 CLSID CScriptControl::GetClsid() { return CLSID_ScriptControl; }
 
-BOOL CScriptControl::CreateControlObject() {
+BOOL CScriptControl::Create(LPCTSTR, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                            UINT nID, CCreateContext*) {
+  return Create(lpszWindowName, dwStyle, rect, pParentWnd, nID);
+}
+
+BOOL CScriptControl::Create(LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID,
+                            CFile* pPersist, BOOL bStorage, BSTR bstrLicKey) {
   RegisterScriptControlClass();
-  return m_control.CreateDispatch(GetClsid());
+  if (!CreateControl(GetClsid(), lpszWindowName, dwStyle, rect, pParentWnd, nID, pPersist, bStorage, bstrLicKey))
+    return FALSE;
+  return AttachDispatch();
+}
+
+BOOL CScriptControl::AttachToSite(UINT nID, CWnd* pParent) {
+  COleControlSite* site = pParent != nullptr && pParent->m_pCtrlCont != nullptr
+                              ? pParent->m_pCtrlCont->FindItem(nID)
+                              : nullptr;
+  if (site == nullptr || site->m_pWndCtrl != nullptr || !SubclassDlgItem(nID, pParent)) return FALSE;
+  site->m_pWndCtrl = this;
+  m_pCtrlSite = site;
+  if (AttachDispatch()) return TRUE;
+  DetachFromSite();
+  return FALSE;
+}
+
+void CScriptControl::DetachFromSite() {
+  m_control.ReleaseDispatch();
+  if (m_pCtrlSite != nullptr && m_pCtrlSite->m_pWndCtrl == this) m_pCtrlSite->m_pWndCtrl = nullptr;
+  m_pCtrlSite = nullptr;
+  if (m_hWnd != nullptr) UnsubclassWindow();
+}
+
+BOOL CScriptControl::AttachDispatch() {
+  LPUNKNOWN control = GetControlUnknown();
+  IDispatch* dispatch = nullptr;
+  if (control == nullptr ||
+      FAILED(control->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch))))
+    return FALSE;
+  m_control.AttachDispatch(dispatch, TRUE);
+  return TRUE;
 }
 
 CString CScriptControl::GetLanguage() {
@@ -33,6 +151,22 @@ void CScriptControl::SetLanguage(LPCTSTR language) {
   m_control.SetProperty(kDispLanguage, VT_BSTR, language != nullptr ? language : "");
 }
 
+long CScriptControl::GetState() {
+  long state = 0;
+  m_control.GetProperty(kDispState, VT_I4, &state);
+  return state;
+}
+
+void CScriptControl::SetState(long state) { m_control.SetProperty(kDispState, VT_I4, state); }
+
+long CScriptControl::GetSitehWnd() {
+  long window = 0;
+  m_control.GetProperty(kDispSitehWnd, VT_I4, &window);
+  return window;
+}
+
+void CScriptControl::SetSitehWnd(long window) { m_control.SetProperty(kDispSitehWnd, VT_I4, window); }
+
 long CScriptControl::GetTimeout() {
   long milliseconds = 0;
   m_control.GetProperty(kDispTimeout, VT_I4, &milliseconds);
@@ -41,9 +175,57 @@ long CScriptControl::GetTimeout() {
 
 void CScriptControl::SetTimeout(long milliseconds) { m_control.SetProperty(kDispTimeout, VT_I4, milliseconds); }
 
+BOOL CScriptControl::GetAllowUI() {
+  BOOL allow = FALSE;
+  m_control.GetProperty(kDispAllowUI, VT_BOOL, &allow);
+  return allow;
+}
+
+void CScriptControl::SetAllowUI(BOOL allow) { m_control.SetProperty(kDispAllowUI, VT_BOOL, allow); }
+
+BOOL CScriptControl::GetUseSafeSubset() {
+  BOOL safe = FALSE;
+  m_control.GetProperty(kDispUseSafeSubset, VT_BOOL, &safe);
+  return safe;
+}
+
+void CScriptControl::SetUseSafeSubset(BOOL safe) { m_control.SetProperty(kDispUseSafeSubset, VT_BOOL, safe); }
+
+CScriptModuleCollection CScriptControl::GetModules() {
+  LPDISPATCH modules = nullptr;
+  m_control.GetProperty(kDispModules, VT_DISPATCH, &modules);
+  return CScriptModuleCollection(modules);
+}
+
+CScriptError CScriptControl::GetError() {
+  LPDISPATCH error = nullptr;
+  m_control.GetProperty(kDispError, VT_DISPATCH, &error);
+  return CScriptError(error);
+}
+
+LPDISPATCH CScriptControl::GetCodeObject() {
+  LPDISPATCH code = nullptr;
+  m_control.GetProperty(kDispCodeObject, VT_DISPATCH, &code);
+  return code;
+}
+
+CScriptProcedureCollection CScriptControl::GetProcedures() {
+  LPDISPATCH procedures = nullptr;
+  m_control.GetProperty(kDispProcedures, VT_DISPATCH, &procedures);
+  return CScriptProcedureCollection(procedures);
+}
+
 void CScriptControl::AddCode(LPCTSTR code) {
   static const BYTE params[] = VTS_BSTR;
   m_control.InvokeHelper(kDispAddCode, DISPATCH_METHOD, VT_EMPTY, nullptr, params, code);
+}
+
+VARIANT CScriptControl::Eval(LPCTSTR expression) {
+  static const BYTE params[] = VTS_BSTR;
+  VARIANT result;
+  VariantInit(&result);
+  m_control.InvokeHelper(kDispEval, DISPATCH_METHOD, VT_VARIANT, &result, params, expression);
+  return result;
 }
 
 void CScriptControl::ExecuteStatement(LPCTSTR statement) {
@@ -51,7 +233,7 @@ void CScriptControl::ExecuteStatement(LPCTSTR statement) {
   m_control.InvokeHelper(kDispExecuteStatement, DISPATCH_METHOD, VT_EMPTY, nullptr, params, statement);
 }
 
-CString CScriptControl::Run(LPCTSTR procedure) {
+CString CScriptControl::Run(LPCTSTR procedure, VARIANT*, int) {
   static const BYTE params[] = VTS_BSTR;
   m_control.InvokeHelper(kDispRun, DISPATCH_METHOD, VT_EMPTY, nullptr, params, procedure);
   return CString();
@@ -64,126 +246,74 @@ void CScriptControl::AddObject(LPCTSTR name, LPDISPATCH object, BOOL addMembers)
 
 void CScriptControl::Reset() { m_control.InvokeHelper(kDispReset, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr); }
 
-LPDISPATCH CScriptControl::GetError() {
-  LPDISPATCH error = nullptr;
-  m_control.GetProperty(kDispError, VT_DISPATCH, &error);
-  return error;
-}
-
 // --------------------------------------------------------- KcScriptHost
-
-// Hears the control's events for its host.
-class KcScriptHost::EventSink final : public IDispatch {
- public:
-  explicit EventSink(KcScriptHost* host) : m_host(host) {}
-  HRESULT QueryInterface(REFIID riid, void** ppv) override {
-    if (ppv == nullptr) return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) ||
-        IsEqualIID(riid, DIID_DScriptControlSource)) {
-      *ppv = static_cast<IDispatch*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++m_refs; }
-  ULONG Release() override {
-    const ULONG count = --m_refs;
-    if (count == 0) delete this;
-    return count;
-  }
-  HRESULT GetTypeInfoCount(UINT* count) override {
-    if (count != nullptr) *count = 0;
-    return S_OK;
-  }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-    if (m_host == nullptr) return S_OK;
-    if (id == kEventError) m_host->OnScriptError();
-    if (id == kEventTimeout) m_host->OnScriptTimeout();
-    return S_OK;
-  }
-  void Detach() { m_host = nullptr; }
-
- private:
-  virtual ~EventSink() = default;
-
-  std::atomic<ULONG> m_refs{1};
-  KcScriptHost* m_host;
-};
 
 BEGIN_MESSAGE_MAP(KcScriptHost, KcControlHostWnd)
 ON_WM_CREATE()
 ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
+BEGIN_EVENTSINK_MAP(KcScriptHost, KcControlHostWnd)
+ON_EVENT(KcScriptHost, KcScriptHost::kControlId, 3000, OnScriptError, VTS_NONE)
+ON_EVENT(KcScriptHost, KcScriptHost::kControlId, 3001, OnScriptTimeout, VTS_NONE)
+END_EVENTSINK_MAP()
+
 KcScriptHost::KcScriptHost(KcScriptObj* owner) : KcControlHostWnd(owner) {}
 
-KcScriptHost::~KcScriptHost() { StopEvents(); }
+bool KcScriptHost::InitHostWnd(UINT resourceId) {
+  COccManager* manager = AfxGetOccManager();
+  if (manager == nullptr) return false;
+  LPCTSTR name = MAKEINTRESOURCE(resourceId);
+  HINSTANCE module = AfxFindResourceHandle(name, RT_DIALOG);
+  HRSRC resource = ::FindResourceA(module, name, RT_DIALOG);
+  if (resource == nullptr) return false;
+  const void* data = ::LockResource(::LoadResource(module, resource));
+  if (data == nullptr) return false;
+  const std::optional<korvane::user::DialogTemplate> dialog =
+      korvane::user::ReadDialogTemplate(data, ::SizeofResource(module, resource));
+  if (!dialog) return false;
+  AFX_OCC_DIALOG_INFO info;
+  if (!manager->PreCreateDialog(&info, *dialog)) return false;
+  const BOOL created = manager->CreateDlgControls(this, name, &info);
+  manager->PostCreateDialog(&info);
+  return created != FALSE;
+}
 
 int KcScriptHost::OnCreate(LPCREATESTRUCT lpcs) {
   if (CWnd::OnCreate(lpcs) == -1) return -1;
-  if (!m_scriptControl.CreateControlObject()) {
+  // The template names the control by class id: the class must be known.
+  RegisterScriptControlClass();
+  if (!InitHostWnd(kTemplateId)) {
     OnFailToLoadControls();
     return -1;
   }
-  IConnectionPointContainer* container = nullptr;
-  IDispatch* control = m_scriptControl.GetControlDispatch();
-  if (SUCCEEDED(control->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)))) {
-    if (SUCCEEDED(container->FindConnectionPoint(DIID_DScriptControlSource, &m_point))) {
-      m_sink = new EventSink(this);
-      if (FAILED(m_point->Advise(m_sink, &m_cookie))) StopEvents();
-    }
-    container->Release();
-  }
-  return 0;
+  return m_scriptControl.AttachToSite(kControlId, this) ? 0 : -1;
 }
 
 void KcScriptHost::OnDestroy() {
-  StopEvents();
-  m_scriptControl.ReleaseControl();
+  // The wrapper lets the control go before the container closes it.
+  m_scriptControl.DetachFromSite();
   CWnd::OnDestroy();
 }
 
-void KcScriptHost::StopEvents() {
-  if (m_point != nullptr) {
-    if (m_cookie != 0) m_point->Unadvise(m_cookie);
-    m_point->Release();
-    m_point = nullptr;
-    m_cookie = 0;
-  }
-  if (m_sink != nullptr) {
-    m_sink->Detach();
-    m_sink->Release();
-    m_sink = nullptr;
-  }
-}
-
 void KcScriptHost::OnScriptError() {
-  LPDISPATCH error = m_scriptControl.GetError();
-  if (error == nullptr) return;
-  COleDispatchDriver fields(error);
-  long number = 0;
-  long line = 0;
-  long column = 0;
-  CString source;
-  CString description;
-  CString text;
-  fields.GetProperty(kDispErrorNumber, VT_I4, &number);
-  fields.GetProperty(kDispErrorSource, VT_BSTR, &source);
-  fields.GetProperty(kDispErrorDescription, VT_BSTR, &description);
-  fields.GetProperty(kDispErrorText, VT_BSTR, &text);
-  fields.GetProperty(kDispErrorLine, VT_I4, &line);
-  fields.GetProperty(kDispErrorColumn, VT_I4, &column);
+  CScriptError error = m_scriptControl.GetError();
+  if (error.m_lpDispatch == nullptr) return;
+  const long number = error.GetNumber();
+  const CString source = error.GetSource();
+  const CString description = error.GetDescription();
+  error.GetHelpFile();
+  error.GetHelpContext();
+  const CString text = error.GetText();
+  const long line = error.GetLine();
+  const long column = error.GetColumn();
   CString message;
   message.Format(LoadAxlString(IDS_SCRIPT_ERROR), static_cast<int>(number), static_cast<LPCTSTR>(source),
                  static_cast<LPCTSTR>(description), static_cast<LPCTSTR>(text), static_cast<int>(line),
                  static_cast<int>(column));
   KcUtils::KorMessageBox(message, AfxGetAppName(), MB_ICONSTOP);
   m_errorReported = true;
-  fields.InvokeHelper(kDispErrorClear, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
+  error.Clear();
 }
 
 void KcScriptHost::OnScriptTimeout() {
@@ -201,19 +331,21 @@ KcScriptObj::KcScriptObj(const CString& name, KcGraphicCanvas* canvas) : KcContr
 
 KcControlHostWnd* KcScriptObj::CreateHostWnd() { return new KcScriptHost(this); }
 
+KiClassInfo* KcScriptObj::GetClassInfoStatic() { return TClassInfoCache<KcScriptObj>::Instance(); }
+
 bool KcScriptObj::SetPropertyEx(KcPropertyContext* context, const CString& identifier, LONG dispId,
                                 KcFieldVariant&) {
   if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
   return false;
 }
 
-bool KcScriptObj::ClassObjectGetEventDispIds(CArray<DISPID, DISPID>& ids) {
-  ids.Add(kEventError);
-  ids.Add(kEventTimeout);
+bool KcScriptObj::ClassObjectGetEventDispIds(CDWordArray& ids) {
+  ids.Add(static_cast<DWORD>(kEventError));
+  ids.Add(static_cast<DWORD>(kEventTimeout));
   return true;
 }
 
-bool KcScriptObj::ClassObjectGetEventName(DISPID id, CString& name) {
+bool KcScriptObj::ClassObjectGetEventName(LONG id, CString& name) {
   const UINT stringId = id == kEventError ? IDS_SCRIPT_EVENT_ERROR : id == kEventTimeout ? IDS_SCRIPT_EVENT_TIMEOUT : 0;
   if (stringId == 0) return false;
   name = LoadAxlString(stringId);
@@ -224,9 +356,23 @@ bool KcScriptObj::ClassObjectGetEventName(DISPID id, CString& name) {
   return false;
 }
 
-bool KcScriptObj::ClassObjectGetEventParams(DISPID id, CStringArray& names) {
-  names.RemoveAll();
+bool KcScriptObj::ClassObjectGetEventParams(LONG id, KcVariableDLP*) {
   return id == kEventError || id == kEventTimeout;
+}
+
+void KcScriptObj::PerformDraw(KcDrawContext* dc) {
+  if (dc == nullptr || !Visible()) return;
+  const KcDrawContext::KeDCTypeEnums type = dc->GetDCType();
+  const KcGraphicCanvas* canvas = GetCanvas();
+  const bool printing = canvas != nullptr && canvas->IsPrinting();
+  if ((!printing && type != KcDrawContext::MetafileDC && type != KcDrawContext::PrinterDC) ||
+      type == KcDrawContext::PaintDC) {
+    KcControlObj::PerformDraw(dc);
+    return;
+  }
+  auto* host = static_cast<KcScriptHost*>(GetHostWnd());
+  if (host != nullptr && host->IsLive())
+    host->PaintChildWindows(host->GetControlWnd()->GetSafeHwnd(), dc, CPoint(0, 0));
 }
 
 // ------------------------------------------------------ hidden hosts
@@ -239,7 +385,9 @@ bool CreateDynamicScript(const CString& name, KcScriptHost** host) {
     object->Release();
     return false;
   }
-  if (!window->CreateEx(0, nullptr, nullptr, WS_CHILD, 0, 0, 10, 10, ::GetDesktopWindow(), nullptr)) {
+  const DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
+  if (!window->CreateEx(KcScriptObj::GetExStyle(0), nullptr, nullptr, style & ~static_cast<DWORD>(WS_VISIBLE), 0, 0,
+                        10, 10, ::GetDesktopWindow(), nullptr)) {
     delete window;
     object->Release();
     return false;

@@ -17,8 +17,13 @@
 #include "axl/tests/test_context.h"
 #include "gpk/props/event_data.h"
 #include "gpk/props/event_info.h"
+#include "gpk/canvas/draw_context.h"
 #include "gpk/props/field_variant.h"
+#include "gpk/props/class_info.h"
 #include "gpk/tests/archive_bytes.h"
+#include "platform/afx/app/app_services.h"
+#include "platform/afx/ole/control_site.h"
+#include "platform/afx/ole/ole_exceptions.h"
 #include "platform/kernel/clock.h"
 #include "platform/ole/com.h"
 #include "platform/script/tests/test_object.h"
@@ -52,6 +57,7 @@ class ScriptAction : public ::testing::Test {
  protected:
   ScriptAction() : scope(boxes) {
     CoInitialize(nullptr);
+    AfxEnableControlContainer();
     ctx.SetDisplayMgr(&display);
   }
   ~ScriptAction() override { CoUninitialize(); }
@@ -143,6 +149,97 @@ TEST(ScriptActionRecord, TheControlNameIsNotStored) {
   object->Release();
   EXPECT_EQ(std::string(KcStmtExecScript::WrapScript("a();", false)), "function KorvaneJFunc()\r\n{\r\na();\r\n}");
   EXPECT_EQ(std::string(KcStmtExecScript::WrapScript("a", true)), "Sub KorvaneVBSub()\r\na\r\nEnd Sub");
+}
+
+TEST_F(ScriptAction, TheHostMakesTheControlFromItsTemplate) {
+  KcScriptHost* host = nullptr;
+  ASSERT_TRUE(CreateDynamicScript("Script", &host));
+  // A hidden child of the desktop holding the control, control 2049, made
+  // through the container with the template's state.
+  EXPECT_EQ(::GetParent(host->GetSafeHwnd()), ::GetDesktopWindow());
+  EXPECT_FALSE(::IsWindowVisible(host->GetSafeHwnd()));
+  ASSERT_NE(host->m_pCtrlCont, nullptr);
+  COleControlSite* site = host->m_pCtrlCont->FindItem(KcScriptHost::kControlId);
+  ASSERT_NE(site, nullptr);
+  CScriptControl* control = host->GetControlWnd();
+  EXPECT_EQ(control->GetSafeHwnd(), ::GetDlgItem(host->GetSafeHwnd(), KcScriptHost::kControlId));
+  EXPECT_EQ(control->GetControlUnknown(), site->GetControlUnknown());
+  EXPECT_EQ(control->GetTimeout(), 10000);
+  EXPECT_TRUE(control->GetAllowUI());
+  EXPECT_FALSE(control->GetUseSafeSubset());
+  EXPECT_EQ(std::string(control->GetLanguage()), "");
+
+  // The control's members through the wrapper.
+  control->SetLanguage("JScript");
+  control->AddCode("var seen = 0;\nfunction twice(n) { seen = n; return 2 * n; }");
+  CScriptModuleCollection modules = control->GetModules();
+  EXPECT_EQ(modules.GetCount(), 1);
+  CScriptProcedureCollection procedures = control->GetProcedures();
+  ASSERT_EQ(procedures.GetCount(), 1);
+  COleDispatchDriver procedure(procedures.GetItem(1));
+  long arguments = 0;
+  procedure.GetProperty(100, VT_I4, &arguments);
+  EXPECT_EQ(arguments, 1);
+  COleDispatchDriver code(control->GetCodeObject());
+  ASSERT_NE(code.m_lpDispatch, nullptr);
+  VARIANT result = control->Eval("twice(4)");
+  EXPECT_EQ(result.lVal, 8);
+  VariantClear(&result);
+
+  // The error event of the control reaches the host through the container:
+  // one box, and the flag.
+  bool thrown = false;
+  try {
+    control->AddCode("function (");
+  } catch (COleDispatchException* e) {
+    thrown = true;
+    e->Delete();
+  }
+  EXPECT_TRUE(thrown);
+  EXPECT_TRUE(host->IsErrorReported());
+  ASSERT_EQ(boxes.texts.size(), 1u);
+  EXPECT_NE(boxes.texts[0].find("Error Number: 1002"), std::string::npos);
+  EXPECT_TRUE(ReleaseDynamicScript(host));
+}
+
+TEST(ScriptObject, ClassInformationEventsAndDrawing) {
+  auto* object = new KcScriptObj("Script", nullptr);
+  ASSERT_NE(object->GetClassInfo(), nullptr);
+  EXPECT_EQ(object->GetClassInfo(), KcScriptObj::GetClassInfoStatic());
+  KcPropertyInfoDLP properties;
+  EXPECT_TRUE(object->GetClassInfo()->GetPropertySet(&properties));
+  EXPECT_TRUE(properties.IsEmpty());
+  EXPECT_TRUE(object->GetPropertyInfo(&properties));
+  EXPECT_TRUE(properties.IsEmpty());
+  EXPECT_EQ(object->GetPropertyInterface(1), nullptr);
+
+  CDWordArray ids;
+  EXPECT_TRUE(object->GetEventDispIds(ids));
+  ASSERT_EQ(ids.GetSize(), 2);
+  EXPECT_EQ(ids[0], 3000u);
+  EXPECT_EQ(ids[1], 3001u);
+  CString name;
+  EXPECT_TRUE(object->GetEventName(3000, name));
+  EXPECT_EQ(std::string(name), "Error");
+  EXPECT_TRUE(object->GetEventName(3001, name));
+  EXPECT_EQ(std::string(name), "Timeout");
+  EXPECT_FALSE(object->GetEventName(1, name));
+  EXPECT_TRUE(object->GetEventParams(3000, nullptr));
+  EXPECT_TRUE(object->GetEventParams(3001, nullptr));
+  EXPECT_FALSE(object->GetEventParams(-600, nullptr));
+  EXPECT_EQ(KcScriptObj::GetExStyle(WS_EX_CLIENTEDGE | WS_EX_TOPMOST), static_cast<DWORD>(WS_EX_TOPMOST));
+
+  // Drawing without a window or a context touches nothing.
+  object->PerformDraw(nullptr);
+  KcDrawContext printer(nullptr, nullptr);
+  object->PerformDraw(&printer);
+
+  KcScriptObjList list;
+  list.AddTail(object);
+  KcScriptObjList copy(list);
+  KcScriptObjListIter iter(&copy);
+  EXPECT_EQ(iter.Current(), object);
+  object->Release();
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // formulas, the message box, return values into scene and global parameters,
 // refreshing, and the records of both versions.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <memory>
 #include <string>
@@ -235,49 +234,24 @@ TEST(SqlAction, ReturnValuesGoToTheirParameters) {
   EXPECT_EQ(ctx.host.parameterChanges.size(), 1u);
 }
 
-// Runs the statement on a SQLite file with the values bound to its markers,
-// as a host does; the result is "[*#*]" and the first column of the first
-// row, or the error.
-class SqliteRequests : public RecordingRequests {
- public:
-  explicit SqliteRequests(std::string path) : m_path(std::move(path)) {}
-  bool ExecSql(KcAxlContext* ctx, const CString& connection, const CString& sql,
-               const KcSqlParamValueList& values) override {
-    RecordingRequests::ExecSql(ctx, connection, sql, values);
-    sqlite3* db = nullptr;
-    sqlite3_stmt* statement = nullptr;
-    bool ok = sqlite3_open(m_path.c_str(), &db) == SQLITE_OK &&
-              sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK;
-    int index = 1;
-    for (POSITION position = values.GetHeadPosition(); ok && position != nullptr; ++index) {
-      const KcSqlParamValue* value = values.GetNext(position);
-      if (value->type == "number")
-        ok = sqlite3_bind_double(statement, index, atof(value->value)) == SQLITE_OK;
-      else
-        ok = sqlite3_bind_text(statement, index, value->value, value->value.GetLength(), SQLITE_TRANSIENT) ==
-             SQLITE_OK;
-    }
-    int step = ok ? sqlite3_step(statement) : SQLITE_ERROR;
-    ok = step == SQLITE_ROW || step == SQLITE_DONE;
-    if (step == SQLITE_ROW)
-      result = CString("[*#*]") + reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-    else
-      result = ok ? "" : sqlite3_errmsg(db);
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return ok;
-  }
-
- private:
-  std::string m_path;
-};
-
+// The SQLite test host's request manager behind the scene's display manager.
 class SqliteHost : public SqlHost {
  public:
   explicit SqliteHost(const std::string& path) : sqlite(path) {}
   KcDataRequestMgr* GetDataRequestMgr() override { return &sqlite; }
-  SqliteRequests sqlite;
+  axl_test::SqliteRequestMgr sqlite;
 };
+
+// The first column of the first row of a query on the file, as text.
+std::string QueryText(const std::string& path, const char* sql) {
+  KcRowDLP rows;
+  CString error;
+  if (!axl_test::RunSelect(path, sql, &rows, &error)) return "error: " + std::string(error);
+  if (rows.IsEmpty()) return "no row";
+  CString text;
+  if (!rows.GetHead()->GetColumnValue(0, text)) return "null";
+  return std::string(text);
+}
 
 TEST(SqlAction, ValuesReachSQLiteAsParameters) {
   korvane::test::ScopedTestFolder folder;
@@ -294,7 +268,7 @@ TEST(SqlAction, ValuesReachSQLiteAsParameters) {
   Statement(Join({Text("select name from people where name LIKE '%"), Name(), Text("%'")}), "", "Name", "", true)
       .Perform(&ctx);
   EXPECT_EQ(std::string(ctx.Value("Name")), "O'Brien");
-  EXPECT_EQ(host.sqlite.runs,
+  EXPECT_EQ(host.sqlite.execRuns,
             (std::vector<std::string>{"Shop: insert into people values (?) [text O'Brien]",
                                       "Shop: select count(*) from people where name = ? [text O'Brien]",
                                       "Shop: select name from people where name LIKE ? [text %O'Brien%]"}));
@@ -328,6 +302,119 @@ TEST(SqlAction, FirstVersionRecordsRunAndAreWrittenAsTheSecond) {
       delete s;
     }));
   }
+}
+
+// The statement on the SQLite test host: what reaches the file, the message
+// box's three outcomes, return values and the first record version.
+class SqlOnTestHost : public ::testing::Test {
+ protected:
+  SqlOnTestHost()
+      : file(folder.Path() + "/shop.db",
+             {"create table people(name text, n integer)", "create table audit(what text)",
+              "insert into people values ('Ann', 1)"}),
+        host(file.GetPath()) {
+    ctx.SetDisplayMgr(&host);
+  }
+  std::string Query(const char* sql) { return QueryText(file.GetPath(), sql); }
+
+  korvane::test::ScopedTestFolder folder;
+  axl_test::SqliteFile file;
+  SqlContext ctx;
+  SqliteHost host;
+};
+
+TEST_F(SqlOnTestHost, TextAndBoundValuesByTable) {
+  struct Case {
+    const char* what;
+    std::function<KcSftn*()> sql;
+    const char* run;
+    const char* check;  // a query on the file afterwards
+    const char* holds;  // and its answer
+  };
+  const Case cases[] = {
+      {"a row value holding a quote is one value",
+       [] { return Join({Text("insert into people values ('"), Name(), Text("', 2)")}); },
+       "Shop: insert into people values (?, 2) [text O'Brien]", "select n from people where name = 'O''Brien'",
+       "2"},
+      {"a number and a boolean",
+       [] {
+         return Join({Text("update people set n = "), new KcSftnNumToStr(new KcNftnLookup(CString("Amount"))),
+                      Text(" where name = 'Ann' and 'False' = "),
+                      new KcSftnBoolToStr(new KcBftnLookup(CString("Flag")))});
+       },
+       "Shop: update people set n = ? where name = 'Ann' and 'False' = ? [number 7] [boolean False]",
+       "select n from people where name = 'Ann'", "7"},
+      {"a literal around a value binds the whole literal",
+       [] { return Join({Text("delete from people where name LIKE '%"), Name(), Text("%'")}); },
+       "Shop: delete from people where name LIKE ? [text %O'Brien%]", "select count(*) from people", "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host.sqlite.execRuns.clear();
+    Statement(c.sql()).Perform(&ctx);
+    EXPECT_EQ(host.sqlite.execRuns, (std::vector<std::string>{c.run}));
+    EXPECT_EQ(Query(c.check), c.holds);
+  }
+  // The quote changed nothing else: both tables are still there.
+  EXPECT_EQ(Query("select count(*) from audit"), "0");
+  EXPECT_TRUE(ctx.errors.empty());
+}
+
+TEST_F(SqlOnTestHost, TheMessageBoxShowsTheOutcome) {
+  struct Case {
+    const char* sql;
+    const char* format;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"select count(*) from people", "Got $(1)$*$Failed: $(1)", {"Got 1"}},
+      {"insert into audit values ('x')", "Done: $(1)$*$Failed: $(1)", {"Done: Execution successful."}},
+      {"select * from nowhere", "Got $(1)$*$Failed: $(1)", {"Failed: no such table: nowhere"}},
+      {"select count(*) from people", "Got $(1) without a separator", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    Boxes boxes;
+    korvane::ScopedModalResponder scope(boxes);
+    Statement(Text(c.sql), c.format).Perform(&ctx);
+    EXPECT_EQ(boxes.texts, c.shown);
+  }
+}
+
+TEST_F(SqlOnTestHost, ReturnValuesGoToTheirParameters) {
+  // An integer result reads into the float parameter.
+  Statement(Text("select 3"), "", "Amount", "", true).Perform(&ctx);
+  EXPECT_EQ(std::string(host.sqlite.GetExecSqlResult()), "0[*#*]3");
+  EXPECT_EQ(std::string(ctx.Value("Amount")), "3");
+
+  // A boolean parameter gets the outcome: true, then false after a failure,
+  // which refreshes nothing.
+  Statement(Text("insert into audit values ('y')"), "", "Flag", "", true, true).Perform(&ctx);
+  EXPECT_EQ(std::string(ctx.Value("Flag")), "True");
+  EXPECT_EQ(host.refreshes, 1);
+  Statement(Text("insert into nowhere values (1)"), "", "Flag", "", true, true).Perform(&ctx);
+  EXPECT_EQ(std::string(ctx.Value("Flag")), "False");
+  EXPECT_EQ(host.refreshes, 1);
+}
+
+TEST_F(SqlOnTestHost, FirstVersionRecordsRunAndAreWrittenAsTheSecond) {
+  KcStmtExecSql written("Shop", Text("delete from people"), new KcBftnConstant(true), nullptr, nullptr, nullptr,
+                        nullptr, nullptr);
+  const Bytes second = Store([&](CArchive& ar) { ar << static_cast<const KcAxlStmt*>(&written); });
+  Bytes first(second.begin(), second.end() - 10);
+  first[2] = 0x00;
+  KcAxlStmt* read = nullptr;
+  Load(first, [&](CArchive& ar) { ar >> read; });
+  std::unique_ptr<KcAxlStmt> statement(read);
+  ASSERT_NE(statement, nullptr);
+  statement->Perform(&ctx);
+  EXPECT_EQ(host.sqlite.execRuns, (std::vector<std::string>{"Shop: delete from people"}));
+  EXPECT_EQ(Query("select count(*) from people"), "0");
+  EXPECT_EQ(host.refreshes, 1);
+  const Bytes rewritten = Store([&](CArchive& ar) { ar << statement.get(); });
+  EXPECT_EQ(rewritten, second);
+  EXPECT_EQ(rewritten[2], 0x01);
+  EXPECT_EQ(rewritten[3], 0x01);
 }
 
 }  // namespace

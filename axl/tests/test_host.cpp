@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <stdexcept>
 
 #include "axl/world/query_obj.h"
@@ -156,6 +157,65 @@ void SqliteRequestMgr::Fetch(SqliteCache* cache, unsigned generation) {
   if (query != nullptr) query->Release();
   --cache->Pending();
   cache->Release();
+}
+
+namespace {
+
+// The statement's first value as a host reports it: a kind digit, the
+// separator and the text, cut to 49 characters.
+CString StatementResult(sqlite3_stmt* statement) {
+  int kind = 3;
+  switch (sqlite3_column_type(statement, 0)) {
+    case SQLITE_INTEGER: kind = 0; break;
+    case SQLITE_FLOAT: kind = 1; break;
+    case SQLITE_NULL: return {};
+    default: break;
+  }
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+  const std::string value = std::string(text != nullptr ? text : "").substr(0, 49);
+  CString result;
+  result.Format("%d[*#*]%s", kind, value.c_str());
+  return result;
+}
+
+bool BindValue(sqlite3_stmt* statement, int index, const KcSqlParamValue& value) {
+  if (value.type == "number") {
+    char* end = nullptr;
+    const double number = std::strtod(value.value, &end);
+    if (end != nullptr && *end == '\0' && !value.value.IsEmpty())
+      return sqlite3_bind_double(statement, index, number) == SQLITE_OK;
+  }
+  return sqlite3_bind_text(statement, index, value.value, value.value.GetLength(), SQLITE_TRANSIENT) == SQLITE_OK;
+}
+
+}  // namespace
+
+bool SqliteRequestMgr::ExecSql(KcAxlContext*, const CString& connectionName, const CString& sql,
+                               const KcSqlParamValueList& values) {
+  std::string call = std::string(connectionName) + ": " + std::string(sql);
+  for (POSITION position = values.GetHeadPosition(); position != nullptr;) {
+    const KcSqlParamValue* value = values.GetNext(position);
+    call += " [" + std::string(value->type) + " " + std::string(value->value) + "]";
+  }
+  execRuns.push_back(call);
+
+  m_execResult.Empty();
+  sqlite3* db = nullptr;
+  sqlite3_stmt* statement = nullptr;
+  bool ok = sqlite3_open(m_path.c_str(), &db) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, sql, sql.GetLength(), &statement, nullptr) == SQLITE_OK;
+  int index = 1;
+  for (POSITION position = values.GetHeadPosition(); ok && position != nullptr; ++index)
+    ok = BindValue(statement, index, *values.GetNext(position));
+  const int step = ok ? sqlite3_step(statement) : SQLITE_ERROR;
+  ok = step == SQLITE_ROW || step == SQLITE_DONE;
+  if (step == SQLITE_ROW)
+    m_execResult = StatementResult(statement);
+  else if (!ok)
+    m_execResult = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return ok;
 }
 
 void SqliteRequestMgr::WaitForFetches() {

@@ -76,22 +76,29 @@ class SqliteRequestMgr : public KcDataRequestMgr {
   void ReleaseDataCache(KcDataCache* cache) override;
   int LoadDataCache(KcDataCache* cache, const KcWBox* box) override;
   void CancelRequests(KcDataCache* cache) override;
-  CString GetExecSqlResult() override { return {}; }
-  bool ExecSql(KcAxlContext*, const CString&, const CString&, const KcSqlParamValueList&) override {
-    return false;
-  }
+  CString GetExecSqlResult() override { return m_execResult; }
+  // Runs the statement on the file with the values bound to its markers in
+  // order (numbers as numbers, everything else as text), as a host does. The
+  // result is the first column of the first row as "kind[*#*]value" (kind 0
+  // integer, 1 number, 3 text; at most 49 characters), empty without a row,
+  // or the error text on failure. Every call is kept in execRuns as
+  // "connection: sql [type value]...".
+  bool ExecSql(KcAxlContext* ctx, const CString& connectionName, const CString& sql,
+               const KcSqlParamValueList& values) override;
 
   // Waits for every fetch started so far.
   void WaitForFetches();
 
   int loads = 0;
   std::vector<KcWBox> boxes;
+  std::vector<std::string> execRuns;
   bool refuseCaches = false;
 
  private:
   void Fetch(SqliteCache* cache, unsigned generation);
 
   std::string m_path;
+  CString m_execResult;
   KcDataCacheDLP m_caches;
   std::mutex m_threadsLock;
   std::vector<std::thread> m_threads;

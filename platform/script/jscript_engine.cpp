@@ -381,7 +381,9 @@ bool JScriptEngine::AddCode(const std::string& code) {
   return Finish(duk_pcall(ctx, 0), code);
 }
 
-bool JScriptEngine::Run(const std::string& procedure) {
+bool JScriptEngine::Run(const std::string& procedure) { return Call(procedure, nullptr, 0, nullptr); }
+
+bool JScriptEngine::Call(const std::string& procedure, const VARIANT* args, size_t count, VARIANT* result) {
   if (!StartHeap()) return false;
   duk_context* ctx = m_heap->ctx;
   BeginCall();
@@ -394,7 +396,86 @@ bool JScriptEngine::Run(const std::string& procedure) {
     m_error.description = "There is no procedure named '" + procedure + "'";
     return false;
   }
-  return Finish(duk_pcall(ctx, 0), m_code);
+  for (size_t i = count; i-- > 0;) PushVariant(ctx, args[i]);
+  const int rc = duk_pcall(ctx, static_cast<duk_idx_t>(count));
+  if (rc == 0 && result != nullptr) ToVariant(ctx, -1, result);
+  return Finish(rc, m_code);
+}
+
+namespace {
+
+// Lists the global object's own enumerable functions (those that code
+// declared; the built-in ones are not enumerable).
+duk_ret_t ListProcedures(duk_context* ctx, void* udata) {
+  auto* list = static_cast<std::vector<korvane::script::ScriptProcedure>*>(udata);
+  duk_push_global_object(ctx);
+  duk_enum(ctx, -1, DUK_ENUM_OWN_PROPERTIES_ONLY);
+  while (duk_next(ctx, -1, 1)) {
+    if (duk_is_function(ctx, -1)) {
+      duk_get_prop_string(ctx, -1, "length");
+      list->push_back({duk_safe_to_string(ctx, -3), static_cast<long>(duk_get_int(ctx, -1))});
+      duk_pop(ctx);
+    }
+    duk_pop_2(ctx);
+  }
+  duk_pop_2(ctx);
+  return 0;
+}
+
+}  // namespace
+
+std::vector<korvane::script::ScriptProcedure> JScriptEngine::GetProcedures() {
+  std::vector<ScriptProcedure> list;
+  if (m_heap == nullptr) return list;
+  BeginCall();  // a getter on the global object runs under the time limit
+  const int rc = duk_safe_call(m_heap->ctx, ListProcedures, &list, 0, 1);
+  m_inCall = false;
+  duk_pop(m_heap->ctx);
+  if (rc != 0) list.clear();
+  return list;
+}
+
+namespace {
+
+struct GlobalRead {
+  const std::string* name;
+  VARIANT* result;
+  bool found = false;
+};
+
+// Reads a global (a getter may run, so under protection).
+duk_ret_t ReadGlobal(duk_context* ctx, void* udata) {
+  auto* read = static_cast<GlobalRead*>(udata);
+  duk_push_global_object(ctx);
+  read->found = duk_has_prop_lstring(ctx, -1, read->name->data(), read->name->size()) != 0;
+  if (read->found && read->result != nullptr) {
+    duk_get_prop_lstring(ctx, -1, read->name->data(), read->name->size());
+    ToVariant(ctx, -1, read->result);
+    duk_pop(ctx);
+  }
+  duk_pop(ctx);
+  return 0;
+}
+
+}  // namespace
+
+bool JScriptEngine::GetGlobal(const std::string& name, VARIANT* result) {
+  if (m_heap == nullptr) return false;
+  GlobalRead read{&name, result};
+  BeginCall();
+  const int rc = duk_safe_call(m_heap->ctx, ReadGlobal, &read, 0, 1);
+  m_inCall = false;
+  duk_pop(m_heap->ctx);
+  if (rc != 0 && result != nullptr) VariantClear(result);
+  return rc == 0 && read.found;
+}
+
+bool JScriptEngine::SetGlobal(const std::string& name, const VARIANT& value) {
+  if (!StartHeap()) return false;
+  duk_context* ctx = m_heap->ctx;
+  PushVariant(ctx, value);
+  duk_put_global_lstring(ctx, name.data(), name.size());
+  return true;
 }
 
 bool JScriptEngine::Eval(const std::string& expression, VARIANT* result) {

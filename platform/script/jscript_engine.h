@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ole/dispatch.h"
 
@@ -27,6 +28,12 @@ struct ScriptError {
   std::string text;  // the line of code at fault
   long line = 0;
   long column = 0;
+};
+
+// A function that code defined at global level.
+struct ScriptProcedure {
+  std::string name;
+  long numArgs = 0;
 };
 
 class JScriptEngine {
@@ -47,6 +54,16 @@ class JScriptEngine {
   bool AddCode(const std::string& code);
   // Calls the global function without arguments; false with the error set.
   bool Run(const std::string& procedure);
+  // Calls the global function with the arguments, given in automation's
+  // order (the last first); the result (when asked) is a variant the caller
+  // clears. False with the error set.
+  bool Call(const std::string& procedure, const VARIANT* args, size_t count, VARIANT* result);
+  // The global functions, in the order the engine lists them.
+  std::vector<ScriptProcedure> GetProcedures();
+  // A global's value (the caller clears it); false when there is none.
+  bool GetGlobal(const std::string& name, VARIANT* result);
+  // Sets a global; false when the engine cannot start.
+  bool SetGlobal(const std::string& name, const VARIANT& value);
   // The value of an expression as a variant (the caller clears it).
   bool Eval(const std::string& expression, VARIANT* result);
   // Makes the object a global of that name; the engine keeps a reference

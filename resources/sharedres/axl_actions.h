@@ -23,4 +23,8 @@
 #define IDS_SCRIPT_UNKNOWN_ERROR            30365
 #define IDS_SCRIPT_HOST_NOT_LOADED          30371
 
+// The script host's template: the script control, by class id.
+#define IDD_SCRIPT_HOST                     15383
+#define IDC_SCRIPT_CONTROL                  2049
+
 #endif
