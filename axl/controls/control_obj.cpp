@@ -8,6 +8,8 @@
 
 KcControlObj::KcControlObj(const CString& name, KcGraphicCanvas* canvas) : KcGraphicObj(canvas) {
   SetGlyphName(name);
+  m_font.SetBold(true);
+  m_font.SetSize(8.0);
 }
 
 KcControlObj::~KcControlObj() {

@@ -11,6 +11,8 @@
 
 #include "axl/controls/control_host_wnd.h"
 #include "axl/world/viewer_state.h"
+#include "platform/afx/sync_objects.h"
+#include "gpk/objects/font_obj.h"
 #include "gpk/objects/graphic_obj.h"
 
 class KcAxlContext;
@@ -49,8 +51,14 @@ class KcControlObj : public KcGraphicObj, public KcViewerStateObserver {
 
   KcControlHostWnd* GetHostWnd() const { return m_hostWnd.get(); }
   KcDisplayMgr* GetDisplayMgr() const { return m_displayMgr; }
+  // The lock of the kinds; the base never takes it.
+  CCriticalSection* GetCritSection() { return &m_lock; }
   bool IsRequestPending() const { return m_requestPending; }
   const CString& GetName() const { return GetGlyphName(); }
+  // The font of the control and of its title: bold, 8 points, following
+  // the zoom.
+  KcFontObj* GetFontObj() { return &m_font; }
+  const KcFontObj* GetFontObj() const { return &m_font; }
 
   // ---------------------------------------------------------- observer
   void OnDestroyViewerState(KcViewerState* state) override;
@@ -72,6 +80,8 @@ class KcControlObj : public KcGraphicObj, public KcViewerStateObserver {
  private:
   void StopObserving();
 
+  KcFontObj m_font;
+  CCriticalSection m_lock;
   std::unique_ptr<KcControlHostWnd> m_hostWnd;
   KcDisplayMgr* m_displayMgr = nullptr;
   KcViewerState* m_viewerState = nullptr;
