@@ -631,9 +631,18 @@ TEST_F(WormholeWindow, WindowsMadeInsideSendTheirInputToTheWormhole) {
   g_presses.clear();
   m_canvas->SetMouseEventCB(CountPress);
   window->GetCanvas()->SetMouseEventCB(CountPress);
-  // A child window covering the middle of the wormhole.
+  // A plain child window covering the middle of the wormhole: on its own it
+  // does nothing with a click.
+  static const ATOM registered = [] {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = &::DefWindowProcA;
+    windowClass.lpszClassName = "KorvaneWormholeTestChild";
+    return ::RegisterClassA(&windowClass);
+  }();
+  (void)registered;
   CWnd child;
-  ASSERT_TRUE(child.CreateEx(0, "STATIC", "", WS_CHILD | WS_VISIBLE, CRect(40, 20, 120, 80), window, 0));
+  ASSERT_TRUE(child.CreateEx(0, "KorvaneWormholeTestChild", "", WS_CHILD | WS_VISIBLE, CRect(40, 20, 120, 80),
+                             window, 0));
   CRect rect;
   child.GetWindowRect(&rect);
   korvane::synthetic::Click(rect.CenterPoint());
@@ -645,7 +654,8 @@ TEST_F(WormholeWindow, WindowsMadeInsideSendTheirInputToTheWormhole) {
   // Escape in the wormhole gives the focus back to the outer canvas window.
   window->SetFocus();
   window->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
-  EXPECT_EQ(CWnd::GetFocus(), m_outer.wnd());
+  ASSERT_NE(CWnd::GetFocus(), nullptr);
+  EXPECT_EQ(CWnd::GetFocus()->GetSafeHwnd(), m_outer.hwnd());
 }
 
 }  // namespace
