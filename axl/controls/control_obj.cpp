@@ -5,6 +5,8 @@
 #include "axl/world/axl_context.h"
 #include "axl/world/data_bind_obj.h"
 #include "axl/world/display_mgr.h"
+#include "axl/world/wormhole_obj.h"
+#include "axl/world/wormhole_wnd.h"
 
 KcControlObj::KcControlObj(const CString& name, KcGraphicCanvas* canvas) : KcGraphicObj(canvas) {
   SetGlyphName(name);
@@ -49,9 +51,20 @@ bool KcControlObj::UpdateContext(KcAxlContext* ctx) {
   return InitContext(ctx);
 }
 
+bool KcControlObj::IsClientInView() const {
+  KcGraphicCanvas* canvas = GetCanvas();
+  CWnd* window = canvas != nullptr ? canvas->GetHostWindow() : nullptr;
+  if (window == nullptr || !::IsWindow(window->GetSafeHwnd())) return false;
+  if (auto* wormholeWnd = dynamic_cast<KcWormholeWnd*>(window)) {
+    KcWormholeObj* wormhole = wormholeWnd->GetWormholeObj();
+    return wormhole == nullptr || wormhole->IsClientInView();
+  }
+  return true;
+}
+
 bool KcControlObj::RequestCreateWindow() {
   if (m_hostWnd == nullptr) return false;
-  if (m_hostWnd->IsLive() || m_requestPending) return true;
+  if (m_hostWnd->IsLive() || m_requestPending || !IsClientInView()) return true;
   if (m_displayMgr == nullptr) return false;
   m_requestPending = true;
   return m_displayMgr->RequestCreateWindow(this);

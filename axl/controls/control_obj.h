@@ -43,6 +43,10 @@ class KcControlObj : public KcGraphicObj, public KcViewerStateObserver {
   // child of the canvas window. False when it cannot.
   virtual bool CreateControl();
   void OnCreateDenied() { m_requestPending = false; }
+  // Whether the window may show: not without a live canvas window; on a
+  // wormhole's canvas, as that wormhole answers (so the depth limits of all
+  // enclosing wormholes apply).
+  virtual bool IsClientInView() const;
 
   // Keeps a reference to the new binding and releases the old one. True.
   bool BindToData(KcDataBindObj* binding);
@@ -62,7 +66,8 @@ class KcControlObj : public KcGraphicObj, public KcViewerStateObserver {
 
   // ---------------------------------------------------------- observer
   void OnDestroyViewerState(KcViewerState* state) override;
-  void OnCameraChange(KcViewerState*) override {}
+  // A control that has come into view asks for its window.
+  void OnCameraChange(KcViewerState*) override { RequestCreateWindow(); }
   void OnVariableChange(KcViewerState*, KcVariableDLP*) override {}
   void OnAxlContentChange(KcViewerState*) override { DestroyControlSite(); }
   void OnWormholeWndDestroyed(KcViewerState* state, KcGraphicCanvas* canvas) override;

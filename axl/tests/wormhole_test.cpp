@@ -191,7 +191,12 @@ TEST(WormholeObj, TheDepthLimitDecidesWhetherTheWindowShows) {
       ctx.PushWormholeObj(outer);
       outer->Release();
     }
-    KcWormholeObj* wormhole = NewWormhole();
+    // A control shows only on a canvas with a live window.
+    gpk_test::CanvasHostWindow window(100, 100);
+    auto* canvas = new KcStdCanvas(window.wnd(), 0);
+    window.Show(canvas);
+    canvas->Release();
+    KcWormholeObj* wormhole = NewWormhole(canvas);
     wormhole->InitContext(&ctx);
     wormhole->SetDepthLimit(c.limit);
     EXPECT_EQ(wormhole->IsClientInView(), c.shows);
@@ -584,6 +589,25 @@ TEST_F(WormholeWindow, AWormholeNeverShownStillPrints) {
       << "the background";
   EXPECT_EQ(memory.GetPixel(2, 2), RGB(0, 0, 0)) << "nothing outside the window's place";
   memory.SelectObject(old);
+}
+
+TEST_F(WormholeWindow, AControlInsideAsksForItsWindowOnlyWhileTheWormholeShows) {
+  ASSERT_TRUE(m_wormhole->InitContext(&m_ctx));
+  KcWormholeWnd* window = m_wormhole->GetWormholeWnd();
+  auto* control = new KcControlObj("Inner", window->GetCanvas());
+  EXPECT_TRUE(control->IsClientInView());
+  m_wormhole->SetDepthLimit(0);
+  EXPECT_FALSE(control->IsClientInView()) << "the wormhole's limit applies inside it";
+  TestContext inner(window->GetCanvas());
+  inner.SetDisplayMgr(&m_host);
+  EXPECT_TRUE(control->InitContext(&inner));
+  EXPECT_FALSE(control->IsRequestPending());
+  EXPECT_FALSE(control->GetHostWnd()->IsLive());
+  m_wormhole->SetDepthLimit(4);
+  control->OnCameraChange(nullptr);
+  EXPECT_TRUE(control->GetHostWnd()->IsLive()) << "a camera change brings it into view";
+  control->DestroyControlSite();
+  control->Release();
 }
 
 TEST_F(WormholeWindow, NestedAsDeepAsItsLimitItGetsNoWindow) {

@@ -95,7 +95,9 @@ double KcWormholeObj::GetCompositeElev() const {
   return scale != 0 ? 100.0 / scale : 0.0;
 }
 
-bool KcWormholeObj::IsClientInView() const { return GetCurrentDepth() < GetDepthLimit(); }
+bool KcWormholeObj::IsClientInView() const {
+  return GetCurrentDepth() < GetDepthLimit() && KcPortalObj::IsClientInView();
+}
 
 // ---------------------------------------------------------------- setters
 

@@ -139,8 +139,9 @@ class KcWormholeObj : public KcPortalObj {
   // wormholes and this one, and the saved identifier sets, at the composite
   // elevation; null when that elevation is 0 or less or the host gives none.
   virtual KcAxlContext* CreateAxlContext(KcGraphicCanvas* canvas);
-  // Whether the window should show: not when nested as deep as the limit.
-  bool IsClientInView() const;
+  // Whether the window should show: not when nested as deep as the limit,
+  // else as any control.
+  bool IsClientInView() const override;
 
   // ------------------------------------------------------ control object
   // Saves the context's row contexts, wormholes and identifier sets once.
