@@ -51,6 +51,12 @@ bool KcControlObj::UpdateContext(KcAxlContext* ctx) {
   return InitContext(ctx);
 }
 
+bool KcControlObj::IsVisibleEx() const {
+  for (const KcGlyph* glyph = this; glyph != nullptr; glyph = glyph->GetParent())
+    if (!glyph->Visible()) return false;
+  return true;
+}
+
 bool KcControlObj::IsClientInView() const {
   KcGraphicCanvas* canvas = GetCanvas();
   CWnd* window = canvas != nullptr ? canvas->GetHostWindow() : nullptr;
@@ -74,7 +80,7 @@ bool KcControlObj::CreateControl() {
   m_requestPending = false;
   KcGraphicCanvas* canvas = GetCanvas();
   CWnd* parent = canvas != nullptr ? canvas->GetHostWindow() : nullptr;
-  if (m_hostWnd == nullptr || parent == nullptr || parent->GetSafeHwnd() == nullptr) return false;
+  if (m_hostWnd == nullptr || parent == nullptr || parent->GetSafeHwnd() == nullptr || !IsVisibleEx()) return false;
   if (m_hostWnd->IsLive()) return true;
   KcSBox area;
   canvas->Convert(WorldBox(), area);

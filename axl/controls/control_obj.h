@@ -47,6 +47,8 @@ class KcControlObj : public KcGraphicObj, public KcViewerStateObserver {
   // wormhole's canvas, as that wormhole answers (so the depth limits of all
   // enclosing wormholes apply).
   virtual bool IsClientInView() const;
+  // Visible, and so is every ancestor.
+  bool IsVisibleEx() const;
 
   // Keeps a reference to the new binding and releases the old one. True.
   bool BindToData(KcDataBindObj* binding);

@@ -386,7 +386,7 @@ void KcWormholeObj::OnPropertiesComplete(KcPropertyContext* context) {
   KcControlObj::OnPropertiesComplete(context);
   KcGraphicCanvas* canvas = GetCanvas();
   if (canvas != nullptr) UpdateBoundingBox(canvas, 1);
-  if (m_changed && Visible()) NotifyWindow(NotifyRefresh);
+  if (m_changed && IsVisibleEx()) NotifyWindow(NotifyRefresh);
   m_changed = false;
 }
 
