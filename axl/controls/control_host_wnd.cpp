@@ -12,9 +12,11 @@ bool KcControlHostWnd::IsTabStop() const {
 
 void KcControlHostWnd::GetTabStopWindowList(CWnd* parent, TPtrList<KcControlHostWnd>* list) {
   if (parent == nullptr || list == nullptr || parent->GetSafeHwnd() == nullptr) return;
+  // A new child goes below its older siblings, so from the top of the Z
+  // order down the hosts come in the order they were made.
   for (CWnd* child = parent->GetTopWindow(); child != nullptr; child = child->GetNextWindow(GW_HWNDNEXT)) {
     auto* host = dynamic_cast<KcControlHostWnd*>(CWnd::FromHandlePermanent(child->GetSafeHwnd()));
-    if (host != nullptr && host->IsTabStop()) list->AddHead(host);
+    if (host != nullptr && host->IsTabStop()) list->AddTail(host);
   }
 }
 

@@ -37,8 +37,8 @@ class KcControlHostWnd : public CWnd {
   // one, and past either end to the canvas window. True for those keys.
   bool FilterNavigationMessage(UINT message, WPARAM wParam, LPARAM lParam);
   BOOL PreTranslateMessage(MSG* pMsg) override;
-  // The parent's host windows that are tab stops, from the bottom of the Z
-  // order to the top: the order in which they were made.
+  // The parent's host windows that are tab stops, in the order in which
+  // they were made (from the top of the Z order down).
   static void GetTabStopWindowList(CWnd* parent, TPtrList<KcControlHostWnd>* list);
 
  private:
