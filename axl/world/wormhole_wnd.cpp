@@ -433,8 +433,10 @@ void KcWormholeWnd::OnParentNotify(UINT message, LPARAM lParam) {
       // The input of the child's own control, or of the child itself.
       HWND target = ::GetWindow(child, GW_CHILD);
       if (target == nullptr) target = child;
-      for (const auto& hook : m_hooks)
-        if (hook->GetHookedWnd() == target) return CWnd::OnParentNotify(message, lParam);
+      const bool hooked = std::any_of(m_hooks.begin(), m_hooks.end(), [target](const auto& hook) {
+        return hook->GetHookedWnd() == target;
+      });
+      if (hooked) break;
       auto hook = std::make_unique<KcControlHook2>();
       hook->SetMessageWnd(this);
       if (hook->Install(target)) m_hooks.push_back(std::move(hook));
