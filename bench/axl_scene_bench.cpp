@@ -6,7 +6,14 @@
 // run registering its rectangle under the same name in the context; the
 // baseline makes the same rectangles in a plain loop through SetPropertyEx
 // with the same values and groups.
+//
+// A set-property statement resolves its target twice (once to record the
+// property's name for error texts, once to set it). BM_ResolveTargets times
+// one resolution of each of the ten statements' targets per rectangle: the
+// cost that one resolution instead of two would save.
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 #include "axl/functions/boolean_functions.h"
 #include "axl/functions/number_functions.h"
@@ -103,8 +110,32 @@ void BM_SetPropertyExRectangles(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
 }
 
+void BM_ResolveTargets(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  std::vector<KcPropertyPath*> paths;
+  for (const Setting& setting : kSettings) paths.push_back(Path(setting));
+  paths.push_back(new KcPropertyPath(KcBoxShapeObj::VisibleDispId));
+  BenchContext ctx;
+  auto* box = new KcRectangleObj(nullptr);
+  ctx.PutGlyph("Box", box);
+  box->Release();
+  const CString id("Box");
+  for (auto _ : state) {
+    for (int i = 0; i < count; ++i) {
+      for (const KcPropertyPath* path : paths) {
+        CString name;
+        LONG dispId = 0;
+        benchmark::DoNotOptimize(ctx.GetPropertyTarget(id, path, name, &dispId, nullptr));
+      }
+    }
+  }
+  for (KcPropertyPath* path : paths) delete path;
+  state.SetItemsProcessed(state.iterations() * count);
+}
+
 }  // namespace
 
 BENCHMARK(BM_CreateMethodRectangles)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetPropertyExRectangles)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResolveTargets)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -5,9 +5,13 @@
 #include "axl/world/axl_context.h"
 #include "axl/world/data_bind_obj.h"
 #include "axl/world/display_mgr.h"
+#include "axl/world/wormhole_obj.h"
+#include "axl/world/wormhole_wnd.h"
 
 KcControlObj::KcControlObj(const CString& name, KcGraphicCanvas* canvas) : KcGraphicObj(canvas) {
   SetGlyphName(name);
+  m_font.SetBold(true);
+  m_font.SetSize(8.0);
 }
 
 KcControlObj::~KcControlObj() {
@@ -47,9 +51,26 @@ bool KcControlObj::UpdateContext(KcAxlContext* ctx) {
   return InitContext(ctx);
 }
 
+bool KcControlObj::IsVisibleEx() const {
+  for (const KcGlyph* glyph = this; glyph != nullptr; glyph = glyph->GetParent())
+    if (!glyph->Visible()) return false;
+  return true;
+}
+
+bool KcControlObj::IsClientInView() const {
+  KcGraphicCanvas* canvas = GetCanvas();
+  CWnd* window = canvas != nullptr ? canvas->GetHostWindow() : nullptr;
+  if (window == nullptr || !::IsWindow(window->GetSafeHwnd())) return false;
+  if (auto* wormholeWnd = dynamic_cast<KcWormholeWnd*>(window)) {
+    KcWormholeObj* wormhole = wormholeWnd->GetWormholeObj();
+    return wormhole == nullptr || wormhole->IsClientInView();
+  }
+  return true;
+}
+
 bool KcControlObj::RequestCreateWindow() {
   if (m_hostWnd == nullptr) return false;
-  if (m_hostWnd->IsLive() || m_requestPending) return true;
+  if (m_hostWnd->IsLive() || m_requestPending || !IsClientInView()) return true;
   if (m_displayMgr == nullptr) return false;
   m_requestPending = true;
   return m_displayMgr->RequestCreateWindow(this);
@@ -59,7 +80,7 @@ bool KcControlObj::CreateControl() {
   m_requestPending = false;
   KcGraphicCanvas* canvas = GetCanvas();
   CWnd* parent = canvas != nullptr ? canvas->GetHostWindow() : nullptr;
-  if (m_hostWnd == nullptr || parent == nullptr || parent->GetSafeHwnd() == nullptr) return false;
+  if (m_hostWnd == nullptr || parent == nullptr || parent->GetSafeHwnd() == nullptr || !IsVisibleEx()) return false;
   if (m_hostWnd->IsLive()) return true;
   KcSBox area;
   canvas->Convert(WorldBox(), area);

@@ -11,6 +11,8 @@
 
 #include "axl/controls/control_host_wnd.h"
 #include "axl/world/viewer_state.h"
+#include "platform/afx/sync_objects.h"
+#include "gpk/objects/font_obj.h"
 #include "gpk/objects/graphic_obj.h"
 
 class KcAxlContext;
@@ -41,6 +43,12 @@ class KcControlObj : public KcGraphicObj, public KcViewerStateObserver {
   // child of the canvas window. False when it cannot.
   virtual bool CreateControl();
   void OnCreateDenied() { m_requestPending = false; }
+  // Whether the window may show: not without a live canvas window; on a
+  // wormhole's canvas, as that wormhole answers (so the depth limits of all
+  // enclosing wormholes apply).
+  virtual bool IsClientInView() const;
+  // Visible, and so is every ancestor.
+  bool IsVisibleEx() const;
 
   // Keeps a reference to the new binding and releases the old one. True.
   bool BindToData(KcDataBindObj* binding);
@@ -49,12 +57,19 @@ class KcControlObj : public KcGraphicObj, public KcViewerStateObserver {
 
   KcControlHostWnd* GetHostWnd() const { return m_hostWnd.get(); }
   KcDisplayMgr* GetDisplayMgr() const { return m_displayMgr; }
+  // The lock of the kinds; the base never takes it.
+  CCriticalSection* GetCritSection() { return &m_lock; }
   bool IsRequestPending() const { return m_requestPending; }
   const CString& GetName() const { return GetGlyphName(); }
+  // The font of the control and of its title: bold, 8 points, following
+  // the zoom.
+  KcFontObj* GetFontObj() { return &m_font; }
+  const KcFontObj* GetFontObj() const { return &m_font; }
 
   // ---------------------------------------------------------- observer
   void OnDestroyViewerState(KcViewerState* state) override;
-  void OnCameraChange(KcViewerState*) override {}
+  // A control that has come into view asks for its window.
+  void OnCameraChange(KcViewerState*) override { RequestCreateWindow(); }
   void OnVariableChange(KcViewerState*, KcVariableDLP*) override {}
   void OnAxlContentChange(KcViewerState*) override { DestroyControlSite(); }
   void OnWormholeWndDestroyed(KcViewerState* state, KcGraphicCanvas* canvas) override;
@@ -72,6 +87,8 @@ class KcControlObj : public KcGraphicObj, public KcViewerStateObserver {
  private:
   void StopObserving();
 
+  KcFontObj m_font;
+  CCriticalSection m_lock;
   std::unique_ptr<KcControlHostWnd> m_hostWnd;
   KcDisplayMgr* m_displayMgr = nullptr;
   KcViewerState* m_viewerState = nullptr;

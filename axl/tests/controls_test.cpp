@@ -4,10 +4,12 @@
 // the controls below it.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "axl/controls/control_factory.h"
+#include "axl/controls/control_host_wnd.h"
 #include "axl/tests/refused_read.h"
 #include "axl/controls/control_obj.h"
 #include "axl/tests/test_context.h"
@@ -16,6 +18,7 @@
 #include "gpk/canvas/std_canvas.h"
 #include "gpk/tests/archive_bytes.h"
 #include "gpk/tests/std_canvas_test_host.h"
+#include "platform/user/input.h"
 
 namespace {
 
@@ -186,6 +189,54 @@ TEST(ControlObjects, AnExecutionObjectDestroysTheControlsBelowIt) {
   below->Release();
   other->Release();
   scene->Release();
+}
+
+// Host windows on a canvas window, each holding one control window; Tab
+// moves the focus from control to control in the order the hosts were made,
+// passing over hidden and disabled ones, and past the last (or on Escape)
+// back to the canvas window.
+TEST(ControlHostWnd, TabAndEscapeMoveTheFocusBetweenControls) {
+  gpk_test::CanvasHostWindow canvasWindow(300, 200);
+  static const ATOM registered = [] {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = &::DefWindowProcA;
+    windowClass.lpszClassName = "KorvaneHostTestControl";
+    return ::RegisterClassA(&windowClass);
+  }();
+  (void)registered;
+  struct Host {
+    KcControlHostWnd host{nullptr};
+    CWnd control;
+  };
+  std::vector<std::unique_ptr<Host>> hosts;
+  for (int i = 0; i < 4; ++i) {
+    auto host = std::make_unique<Host>();
+    ASSERT_TRUE(host->host.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, CRect(10 + 60 * i, 10, 60 + 60 * i, 40),
+                                    canvasWindow.wnd(), 0));
+    ASSERT_TRUE(host->control.CreateEx(0, "KorvaneHostTestControl", "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 30),
+                                       &host->host, 0));
+    hosts.push_back(std::move(host));
+  }
+  hosts[1]->host.ShowWindow(SW_HIDE);
+  hosts[2]->control.EnableWindow(FALSE);
+
+  TPtrList<KcControlHostWnd> stops;
+  KcControlHostWnd::GetTabStopWindowList(canvasWindow.wnd(), &stops);
+  ASSERT_EQ(stops.GetCount(), 2);
+  EXPECT_EQ(stops.GetHead(), &hosts[0]->host);
+  EXPECT_EQ(stops.GetTail(), &hosts[3]->host);
+
+  auto focus = [] { return CWnd::GetFocus() != nullptr ? CWnd::GetFocus()->GetSafeHwnd() : nullptr; };
+  EXPECT_TRUE(hosts[0]->host.FilterNavigationMessage(WM_KEYDOWN, VK_TAB, 0));
+  EXPECT_EQ(focus(), hosts[3]->control.GetSafeHwnd());
+  EXPECT_TRUE(hosts[3]->host.FilterNavigationMessage(WM_KEYDOWN, VK_TAB, 0));
+  EXPECT_EQ(focus(), canvasWindow.hwnd()) << "past the last";
+  hosts[0]->control.SetFocus();
+  EXPECT_TRUE(hosts[0]->host.FilterNavigationMessage(WM_KEYDOWN, VK_ESCAPE, 0));
+  EXPECT_EQ(focus(), canvasWindow.hwnd());
+  EXPECT_FALSE(hosts[0]->host.FilterNavigationMessage(WM_KEYDOWN, 'A', 0));
+  EXPECT_FALSE(hosts[0]->host.FilterNavigationMessage(WM_KEYUP, VK_TAB, 0));
+  for (auto& host : hosts) host->host.DestroyWindow();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // unless it passes through.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,9 +20,13 @@
 #include "axl/stmts/property_stmts.h"
 #include "axl/tests/refused_read.h"
 #include "axl/tests/test_context.h"
+#include "axl/world/identifier_set.h"
+#include "axl/world/nav_state.h"
 #include "axl/world/scene_obj.h"
+#include "axl/world/viewer_state.h"
 #include "axl/world/wormhole_obj.h"
 #include "axl/world/wormhole_wnd.h"
+#include "gpk/canvas/draw_context.h"
 #include "gpk/canvas/std_canvas.h"
 #include "gpk/canvas/wormhole_canvas.h"
 #include "gpk/objects/box_shape_obj.h"
@@ -34,6 +39,7 @@
 #include "platform/afx/window_dcs.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/painting.h"
+#include "platform/user/input.h"
 #include "platform/user/synthetic_input.h"
 
 namespace {
@@ -185,7 +191,12 @@ TEST(WormholeObj, TheDepthLimitDecidesWhetherTheWindowShows) {
       ctx.PushWormholeObj(outer);
       outer->Release();
     }
-    KcWormholeObj* wormhole = NewWormhole();
+    // A control shows only on a canvas with a live window.
+    gpk_test::CanvasHostWindow window(100, 100);
+    auto* canvas = new KcStdCanvas(window.wnd(), 0);
+    window.Show(canvas);
+    canvas->Release();
+    KcWormholeObj* wormhole = NewWormhole(canvas);
     wormhole->InitContext(&ctx);
     wormhole->SetDepthLimit(c.limit);
     EXPECT_EQ(wormhole->IsClientInView(), c.shows);
@@ -247,11 +258,49 @@ TEST(WormholeObj, PropertiesAreCheckedAndReported) {
   EXPECT_EQ(names, (std::vector<std::string>{"Location", "Width", "Height", "ToolTipText", "Visible",
                                              "DrawingCenter", "ZoomFactor", "PassThroughEvents",
                                              "IndepViewingPlane", "DepthLimit", "BorderType", "ScrollbarType",
-                                             "Title"}));
+                                             "Title", "Font"}));
+  // The font group's members are the font's, with a new control's values.
+  KcPropertyInfo* font = set.FindInfo(KcWormholeObj::FontDispId);
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->GetFieldType(), CFInterface);
+  ASSERT_NE(font->GetChildren(), nullptr);
+  EXPECT_NE(font->GetChildren()->FindInfo(KcFontObj::SizeDispId), nullptr);
+  EXPECT_NE(font->GetChildren()->FindInfo(KcFontObj::ColorDispId), nullptr);
   LONG dispId = 0;
   ASSERT_TRUE(wormhole->GetPropertyDispId("depthlimit", &dispId));
   EXPECT_EQ(dispId, KcWormholeObj::DepthLimitDispId);
   wormhole->Release();
+}
+
+TEST(NavState, KeepsTheViewAndClonesAllButTheGlobalSet) {
+  KcViewerState viewer;
+  const KcWPoint a(2, -3), b(4, -1);
+  viewer.UpdateLocation(KcWBox(&a, &b), 250, false);
+  TestContext ctx;
+  ctx.SetViewerState(&viewer);
+  ctx.ClearIdentifierSetStack();
+  auto* globals = new KcVariableDLP;
+  auto* scene = new KcParameterSet("Scene1", KcIdentifierSet::SceneParameters, globals);
+  auto* global = new KcParameterSet("global", KcIdentifierSet::GlobalParameters, globals);
+  ctx.PushIdentifierSet(global);
+  ctx.PushIdentifierSet(scene);
+
+  auto* state = new KcNavState("Scene1", &ctx, true);
+  EXPECT_EQ(state->GetSceneName(), "Scene1");
+  EXPECT_TRUE(state->IsWormholeState());
+  EXPECT_DOUBLE_EQ(state->GetViewerLocation().x, 3);
+  EXPECT_DOUBLE_EQ(state->GetViewerLocation().y, -2);
+  EXPECT_DOUBLE_EQ(state->GetViewerElevation(), 250);
+  KcIdentifierSetDLP* sets = state->GetIdentifierSetStack();
+  ASSERT_EQ(sets->GetCount(), 2);
+  EXPECT_EQ(sets->GetHead(), global) << "the global set is shared";
+  EXPECT_NE(sets->GetTail(), scene) << "a scene's set is cloned";
+  EXPECT_EQ(sets->GetTail()->GetScopeName(), "Scene1");
+  state->Release();
+  ctx.SetViewerState(nullptr);
+  global->Release();
+  scene->Release();
+  delete globals;
 }
 
 // A host that records scene requests and can make the wormhole's window
@@ -302,21 +351,50 @@ KcPropertyPath* Path(LONG first, LONG second = -1) {
   return path;
 }
 
+TEST(WormholeObj, TheFontIsSetThroughItsGroup) {
+  KcWormholeObj* wormhole = NewWormhole();
+  EXPECT_TRUE(wormhole->GetFontObj()->GetBold());
+  EXPECT_DOUBLE_EQ(wormhole->GetFontObj()->GetSize(), 8.0);
+  EXPECT_EQ(wormhole->GetPropertyInterface(KcWormholeObj::FontDispId), wormhole->GetFontObj());
+  EXPECT_EQ(wormhole->GetPropertyInterface(8), nullptr) << "no fill group";
+
+  // A property statement reaches the font through the path 20.2.
+  TestContext ctx;
+  ctx.PutGlyph("Hole", wormhole);
+  KcStmtBeginProperties begin("Hole");
+  KcStmtSetNumericProperty size("Hole", Path(KcWormholeObj::FontDispId, KcFontObj::SizeDispId), kAnyFieldType,
+                                new KcNftnConstant(14.0));
+  KcStmtEndProperties end("Hole");
+  begin.Perform(&ctx);
+  size.Perform(&ctx);
+  end.Perform(&ctx);
+  EXPECT_TRUE(ctx.errors.empty()) << ctx.errors.front();
+  EXPECT_DOUBLE_EQ(wormhole->GetFontObj()->GetSize(), 14.0);
+  wormhole->Release();
+}
+
+// Statements making a rectangle of the width and height centred on the
+// point (inches), filled with the colour.
+void AddBox(KcAxlStmtDLP* statements, const CString& name, KcWPoint centre, double width, double height,
+            COLORREF colour) {
+  statements->AddTail(new KcStmtCreateGraphic(name, RectangleObj));
+  statements->AddTail(new KcStmtBeginProperties(name));
+  statements->AddTail(new KcStmtSetNumericProperty(name, Path(KcBoxShapeObj::WidthDispId), kAnyFieldType,
+                                                   new KcNftnConstant(width)));
+  statements->AddTail(new KcStmtSetNumericProperty(name, Path(KcBoxShapeObj::HeightDispId), kAnyFieldType,
+                                                   new KcNftnConstant(height)));
+  statements->AddTail(new KcStmtSetPointProperty(name, Path(KcBoxShapeObj::LocationDispId), kAnyFieldType,
+                                                 new KcPftnConstant(centre)));
+  statements->AddTail(new KcStmtSetNumericProperty(
+      name, Path(KcBoxShapeObj::FillStyleDispId, KcBrushObj::ForegroundColorDispId), kAnyFieldType,
+      new KcNftnConstant(static_cast<double>(colour))));
+  statements->AddTail(new KcStmtEndProperties(name));
+}
+
 // The inner scene: one green rectangle around the origin.
 KcSceneObj* InnerScene(KcGraphicCanvas* canvas) {
   auto* statements = new KcAxlStmtDLP;
-  statements->AddTail(new KcStmtCreateGraphic("Box", RectangleObj));
-  statements->AddTail(new KcStmtBeginProperties("Box"));
-  statements->AddTail(new KcStmtSetNumericProperty("Box", Path(KcBoxShapeObj::WidthDispId), kAnyFieldType,
-                                                   new KcNftnConstant(1.0)));
-  statements->AddTail(new KcStmtSetNumericProperty("Box", Path(KcBoxShapeObj::HeightDispId), kAnyFieldType,
-                                                   new KcNftnConstant(0.6)));
-  statements->AddTail(new KcStmtSetPointProperty("Box", Path(KcBoxShapeObj::LocationDispId), kAnyFieldType,
-                                                 new KcPftnConstant(KcWPoint(0, 0))));
-  statements->AddTail(new KcStmtSetNumericProperty(
-      "Box", Path(KcBoxShapeObj::FillStyleDispId, KcBrushObj::ForegroundColorDispId), kAnyFieldType,
-      new KcNftnConstant(static_cast<double>(RGB(40, 180, 60)))));
-  statements->AddTail(new KcStmtEndProperties("Box"));
+  AddBox(statements, "Box", KcWPoint(0, 0), 1.0, 0.6, RGB(40, 180, 60));
   auto* method = new KcSimpleCGM("Inner", statements, "Box");
   auto* scene = new KcSceneObj("Inner", canvas, method);
   method->Release();
@@ -386,6 +464,152 @@ TEST_F(WormholeWindow, TheWindowOwnsACanvasAndDrawsTheSceneItIsGiven) {
   EXPECT_EQ(m_wormhole->GetWormholeScene(), nullptr);
 }
 
+// Two rectangles side by side, left red and right blue, in a composite.
+KcSceneObj* TwoBoxScene(KcGraphicCanvas* canvas) {
+  auto* statements = new KcAxlStmtDLP;
+  AddBox(statements, "Left", KcWPoint(-0.5, 0), 0.6, 0.6, RGB(200, 30, 30));
+  AddBox(statements, "Right", KcWPoint(0.5, 0), 0.6, 0.6, RGB(30, 30, 200));
+  auto* parts = new KcStringDLP;
+  parts->AddTail(new CString("Left"));
+  parts->AddTail(new CString("Right"));
+  statements->AddTail(new KcStmtCreateComposite("Pair", parts, CompositeObj));
+  auto* method = new KcSimpleCGM("Inner", statements, "Pair");
+  auto* scene = new KcSceneObj("Inner", canvas, method);
+  method->Release();
+  return scene;
+}
+
+TEST_F(WormholeWindow, TheBackgroundIsTheScenesAndItsParametersReachItsContexts) {
+  ASSERT_TRUE(m_wormhole->InitContext(&m_ctx));
+  KcWormholeWnd* window = m_wormhole->GetWormholeWnd();
+  KcSceneObj* scene = InnerScene(window->GetCanvas());
+  scene->SetBkColor(RGB(250, 240, 200));
+  KcVariableDLP variables;
+  auto* depth = new KcVariable("Depth", false, SFInt);
+  variables.AddTail(depth);
+  depth->Release();
+  ASSERT_TRUE(scene->SetLocalVariables(&variables));
+  m_wormhole->OnSceneAvailable(scene, 0);
+  scene->Release();
+  window->Invalidate();
+  window->UpdateWindow();
+  CClientDC dc(window);
+  EXPECT_EQ(dc.GetPixel(2, 2), RGB(250, 240, 200));
+
+  std::unique_ptr<KcAxlContext> inner(m_wormhole->CreateAxlContext(window->GetCanvas()));
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(inner->GetExecutionObj(), scene);
+  auto* parameters = dynamic_cast<KcParameterSet*>(inner->GetIdentifierSetStack()->GetTail());
+  ASSERT_NE(parameters, nullptr) << "the scene's parameters are the innermost scope";
+  EXPECT_EQ(parameters->GetScopeName(), "Inner");
+  EXPECT_EQ(parameters->GetType(), KcIdentifierSet::SceneParameters);
+  EXPECT_EQ(parameters->GetParameter("depth"), scene->GetLocalVariables()->GetHead());
+  EXPECT_EQ(inner->GetWormholeStack()->GetTail(), m_wormhole);
+}
+
+// The point of the inner client point in the outer canvas window.
+KcSPoint OuterPoint(CWnd* outer, CWnd* inner, int x, int y) {
+  CPoint point(x, y);
+  inner->ClientToScreen(&point);
+  outer->ScreenToClient(&point);
+  return KcSPoint(point);
+}
+
+TEST_F(WormholeWindow, ToolTipsComeFromTheInnerGlyphAndCloseOnceWhenItChanges) {
+  ASSERT_TRUE(m_wormhole->InitContext(&m_ctx));
+  KcWormholeWnd* window = m_wormhole->GetWormholeWnd();
+  KcSceneObj* scene = TwoBoxScene(window->GetCanvas());
+  m_wormhole->OnSceneAvailable(scene, 0);
+  scene->Release();
+  window->Invalidate();
+  window->UpdateWindow();
+  ASSERT_TRUE(window->IsPopulated());
+  KcGlyph* left = scene->GetChildObj("Left");
+  KcGlyph* right = scene->GetChildObj("Right");
+  ASSERT_NE(left, nullptr);
+  ASSERT_NE(right, nullptr);
+  left->SetToolTipText("left box");
+  right->SetToolTipText("right box");
+
+  CRect client;
+  window->GetClientRect(&client);
+  const int middle = client.Height() / 2;
+  const KcSPoint overLeft = OuterPoint(m_outer.wnd(), window, client.Width() / 2 - 48, middle);
+  const KcSPoint overRight = OuterPoint(m_outer.wnd(), window, client.Width() / 2 + 48, middle);
+  CString text;
+  KcSBox area;
+  // Whatever an earlier query left remembered, the second query on a glyph
+  // answers.
+  m_wormhole->GetToolTip(overLeft, text, area);
+  ASSERT_TRUE(m_wormhole->GetToolTip(overLeft, text, area));
+  EXPECT_EQ(text, "left box");
+  EXPECT_TRUE(area.Contains(&overLeft)) << "the tip box is in outer coordinates";
+  EXPECT_FALSE(m_wormhole->GetToolTip(overRight, text, area)) << "the tip closes once";
+  ASSERT_TRUE(m_wormhole->GetToolTip(overRight, text, area));
+  EXPECT_EQ(text, "right box");
+  // The plain walk answers at once and remembers nothing.
+  ASSERT_TRUE(m_wormhole->GetToolTip2(overLeft, text, area));
+  EXPECT_EQ(text, "left box");
+  EXPECT_TRUE(m_wormhole->GetToolTip(overRight, text, area));
+
+  // Over the background no inner glyph has a tip.
+  const KcSPoint corner = OuterPoint(m_outer.wnd(), window, 3, 3);
+  EXPECT_FALSE(m_wormhole->GetToolTip2(corner, text, area));
+}
+
+TEST_F(WormholeWindow, AWormholeNeverShownStillPrints) {
+  ASSERT_TRUE(m_wormhole->InitContext(&m_ctx));
+  KcWormholeWnd* window = m_wormhole->GetWormholeWnd();
+  window->ShowWindow(SW_HIDE);  // as if scrolled out of view: never painted
+  KcSceneObj* scene = InnerScene(window->GetCanvas());
+  m_wormhole->OnSceneAvailable(scene, 0);
+  scene->Release();
+  ASSERT_FALSE(window->IsPopulated());
+
+  CClientDC screen(m_outer.wnd());
+  CDC memory;
+  CBitmap bitmap;
+  ASSERT_TRUE(memory.CreateCompatibleDC(&screen));
+  ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 300, 200));
+  CGdiObject* old = memory.SelectObject(&bitmap);
+  memory.FillSolidRect(0, 0, 300, 200, RGB(0, 0, 0));
+  memory.m_bPrinting = TRUE;
+  {
+    KcDrawContext dc(m_canvas, &memory);
+    ASSERT_EQ(dc.GetDCType(), KcDrawContext::PrinterDC);
+    m_wormhole->PerformDraw(&dc);
+  }
+  EXPECT_TRUE(window->IsPopulated());
+  KcSBox box;
+  m_canvas->Convert(m_wormhole->get_bbox(), box);
+  const int x = (box.left() + box.right()) / 2, y = (box.top() + box.bottom()) / 2;
+  EXPECT_EQ(memory.GetPixel(x, y), RGB(40, 180, 60)) << "the inner scene, centred";
+  EXPECT_EQ(memory.GetPixel(std::min(box.left(), box.right()) + 2, std::min(box.top(), box.bottom()) + 2),
+            RGB(255, 255, 255))
+      << "the background";
+  EXPECT_EQ(memory.GetPixel(2, 2), RGB(0, 0, 0)) << "nothing outside the window's place";
+  memory.SelectObject(old);
+}
+
+TEST_F(WormholeWindow, AControlInsideAsksForItsWindowOnlyWhileTheWormholeShows) {
+  ASSERT_TRUE(m_wormhole->InitContext(&m_ctx));
+  KcWormholeWnd* window = m_wormhole->GetWormholeWnd();
+  auto* control = new KcControlObj("Inner", window->GetCanvas());
+  EXPECT_TRUE(control->IsClientInView());
+  m_wormhole->SetDepthLimit(0);
+  EXPECT_FALSE(control->IsClientInView()) << "the wormhole's limit applies inside it";
+  TestContext inner(window->GetCanvas());
+  inner.SetDisplayMgr(&m_host);
+  EXPECT_TRUE(control->InitContext(&inner));
+  EXPECT_FALSE(control->IsRequestPending());
+  EXPECT_FALSE(control->GetHostWnd()->IsLive());
+  m_wormhole->SetDepthLimit(4);
+  control->OnCameraChange(nullptr);
+  EXPECT_TRUE(control->GetHostWnd()->IsLive()) << "a camera change brings it into view";
+  control->DestroyControlSite();
+  control->Release();
+}
+
 TEST_F(WormholeWindow, NestedAsDeepAsItsLimitItGetsNoWindow) {
   m_wormhole->SetDepthLimit(0);
   m_wormhole->InitContext(&m_ctx);
@@ -423,6 +647,39 @@ TEST_F(WormholeWindow, ClicksGoToTheOuterCanvasUnlessTheyPassThrough) {
   korvane::DispatchPendingMessages();
   EXPECT_EQ(g_presses[m_canvas], 1);
   EXPECT_EQ(g_presses[window->GetCanvas()], 1);
+}
+
+TEST_F(WormholeWindow, WindowsMadeInsideSendTheirInputToTheWormhole) {
+  ASSERT_TRUE(m_wormhole->InitContext(&m_ctx));
+  KcWormholeWnd* window = m_wormhole->GetWormholeWnd();
+  g_presses.clear();
+  m_canvas->SetMouseEventCB(CountPress);
+  window->GetCanvas()->SetMouseEventCB(CountPress);
+  // A plain child window covering the middle of the wormhole: on its own it
+  // does nothing with a click.
+  static const ATOM registered = [] {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = &::DefWindowProcA;
+    windowClass.lpszClassName = "KorvaneWormholeTestChild";
+    return ::RegisterClassA(&windowClass);
+  }();
+  (void)registered;
+  CWnd child;
+  ASSERT_TRUE(child.CreateEx(0, "KorvaneWormholeTestChild", "", WS_CHILD | WS_VISIBLE, CRect(40, 20, 120, 80),
+                             window, 0));
+  CRect rect;
+  child.GetWindowRect(&rect);
+  korvane::synthetic::Click(rect.CenterPoint());
+  korvane::DispatchPendingMessages();
+  EXPECT_EQ(g_presses[m_canvas], 1) << "through the wormhole window to the outer canvas";
+  EXPECT_EQ(g_presses[window->GetCanvas()], 0);
+  child.DestroyWindow();
+
+  // Escape in the wormhole gives the focus back to the outer canvas window.
+  window->SetFocus();
+  window->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+  ASSERT_NE(CWnd::GetFocus(), nullptr);
+  EXPECT_EQ(CWnd::GetFocus()->GetSafeHwnd(), m_outer.hwnd());
 }
 
 }  // namespace

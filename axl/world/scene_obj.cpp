@@ -1,5 +1,15 @@
 #include "axl/world/scene_obj.h"
 
+KcSceneObj::~KcSceneObj() { delete m_localVariables; }
+
+bool KcSceneObj::SetLocalVariables(const KcVariableDLP* variables) {
+  KcVariableDLP* clones = variables != nullptr ? variables->Clone() : new KcVariableDLP;
+  if (clones == nullptr) return false;
+  delete m_localVariables;
+  m_localVariables = clones;
+  return true;
+}
+
 KcGlyph* KcSceneObj::GetChildObj(const CString& name) const {
   const KcGraphicObjDLP& objects = const_cast<KcSceneObj*>(this)->GetDisplayList()->get_objects();
   for (POSITION position = objects.GetHeadPosition(); position != nullptr;) {

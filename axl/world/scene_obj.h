@@ -5,6 +5,7 @@
 #pragma once
 
 #include "axl/world/execution_obj.h"
+#include "gpk/props/color_field.h"
 
 class KcSceneObj : public KcExecutionObj {
  public:
@@ -13,6 +14,14 @@ class KcSceneObj : public KcExecutionObj {
       : KcExecutionObj(name, canvas, createMethod, eventMethods) {}
 
   const CString& GetName() const { return GetGlyphName(); }
+  // The colour the scene's background is painted with; white at first.
+  COLORREF GetBkColor() const { return m_bkColor.GetValue(); }
+  void SetBkColor(COLORREF color) { m_bkColor.SetValue(color); }
+  // The scene's parameters for this run: clones of the definition's
+  // variables, empty at first. Never null.
+  KcVariableDLP* GetLocalVariables() const { return m_localVariables; }
+  // Replaces them with clones of the variables; false when memory runs out.
+  bool SetLocalVariables(const KcVariableDLP* variables);
 
   // Runs the method when the name is the scene's or one of its displayed
   // objects' (without regard to case).
@@ -23,5 +32,9 @@ class KcSceneObj : public KcExecutionObj {
   KcGlyph* GetChildObj(const CString& name) const;
 
  protected:
-  ~KcSceneObj() override = default;
+  ~KcSceneObj() override;
+
+ private:
+  KcSFColor m_bkColor{RGB(255, 255, 255)};
+  KcVariableDLP* m_localVariables = new KcVariableDLP;
 };

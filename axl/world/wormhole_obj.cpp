@@ -9,7 +9,11 @@
 #include "axl/world/identifier_set.h"
 #include "axl/world/scene_obj.h"
 #include "axl/world/wormhole_wnd.h"
+#include "datapak/single_lock.h"
+#include "gpk/canvas/draw_context.h"
+#include "gpk/canvas/gpk_module.h"
 #include "gpk/canvas/graphic_canvas.h"
+#include "gpk/canvas/wormhole_canvas.h"
 #include "gpk/props/class_info.h"
 #include "gpk/props/field_variant.h"
 #include "gpk/props/field_vector.h"
@@ -24,6 +28,14 @@ template <class List>
 void AppendAll(List* to, const List* from) {
   if (from == nullptr) return;
   for (POSITION position = from->GetHeadPosition(); position != nullptr;) to->AddTail(from->GetNext(position));
+}
+
+// The inner glyph whose tip a wormhole answered last, in any wormhole of the
+// process: only compared, never followed. Tips are asked on the thread of
+// the windows.
+const void*& RememberedTipGlyph() {
+  static const void* glyph = nullptr;
+  return glyph;
 }
 
 }  // namespace
@@ -83,7 +95,9 @@ double KcWormholeObj::GetCompositeElev() const {
   return scale != 0 ? 100.0 / scale : 0.0;
 }
 
-bool KcWormholeObj::IsClientInView() const { return GetCurrentDepth() < GetDepthLimit(); }
+bool KcWormholeObj::IsClientInView() const {
+  return GetCurrentDepth() < GetDepthLimit() && KcPortalObj::IsClientInView();
+}
 
 // ---------------------------------------------------------------- setters
 
@@ -174,6 +188,7 @@ KcAxlContext* KcWormholeObj::CreateAxlContext(KcGraphicCanvas* canvas) {
   KcAxlContext* ctx = host->CreateAxlContext(canvas);
   if (ctx == nullptr) return nullptr;
   try {
+    KcSingleLock lock(GetCritSection(), true);
     if (m_scene != nullptr) ctx->SetExecutionObj(m_scene);
     for (POSITION position = m_savedRows->GetHeadPosition(); position != nullptr;)
       ctx->PushRowContext(m_savedRows->GetNext(position), false);
@@ -183,6 +198,13 @@ KcAxlContext* KcWormholeObj::CreateAxlContext(KcGraphicCanvas* canvas) {
     ctx->ClearIdentifierSetStack();
     for (POSITION position = m_savedSets->GetHeadPosition(); position != nullptr;)
       ctx->PushIdentifierSet(m_savedSets->GetNext(position));
+    if (m_scene != nullptr) {
+      // The inner scene's own parameters, under the scene's name.
+      auto* parameters =
+          new KcParameterSet(m_scene->GetName(), KcIdentifierSet::SceneParameters, m_scene->GetLocalVariables());
+      ctx->PushIdentifierSet(parameters);
+      parameters->Release();
+    }
   } catch (CMemoryException* e) {
     e->Delete();
     delete ctx;
@@ -360,10 +382,11 @@ bool KcWormholeObj::SetPropertyEx(KcPropertyContext* context, const CString& ide
 }
 
 void KcWormholeObj::OnPropertiesComplete(KcPropertyContext* context) {
+  GetFontObj()->OnPropertiesComplete(context);
   KcControlObj::OnPropertiesComplete(context);
   KcGraphicCanvas* canvas = GetCanvas();
   if (canvas != nullptr) UpdateBoundingBox(canvas, 1);
-  if (m_changed && Visible()) NotifyWindow(NotifyRefresh);
+  if (m_changed && IsVisibleEx()) NotifyWindow(NotifyRefresh);
   m_changed = false;
 }
 
@@ -384,6 +407,10 @@ bool KcWormholeObj::GetProperty(LONG dispId, KcFieldVariant& value) {
     case TitleDispId: value.SetString(GetTitle()); return true;
     default: return false;
   }
+}
+
+KcPropertyTarget* KcWormholeObj::GetPropertyInterface(LONG dispId) {
+  return dispId == FontDispId ? GetFontObj() : nullptr;
 }
 
 bool KcWormholeObj::GetPropertyInfo(KcPropertyInfoDLP* list) {
@@ -420,6 +447,8 @@ void KcWormholeObj::GetPropertySet(KcPropertyInfoDLP* list) {
                    &wormhole->m_indepViewingPlane, &wormhole->m_depthLimit, &wormhole->m_borderType,
                    &wormhole->m_scrollbarType, &wormhole->m_title);
   LoadPropertyData(kRows, fields, list);
+  // The font group last, its members with a new control's font values.
+  GetFontPropertySet(list, wormhole->GetFontObj(), FontDispId, LoadGpkString(IDS_PROP_WINDOW_FONT));
   wormhole->Release();
 }
 
@@ -435,4 +464,108 @@ void KcWormholeObj::UpdateBoundingBox(KcGraphicCanvas* canvas, int /*full*/) {
   canvas->InchesToWorldPoint(&first, &a, true);
   canvas->InchesToWorldPoint(&second, &b, true);
   ChangeWorldBox() = KcWBox(&a, &b);
+}
+
+// --------------------------------------------------------------- printing
+
+void KcWormholeObj::PerformDraw(KcDrawContext* dc) {
+  if (dc == nullptr || !Visible()) return;
+  const KcDrawContext::KeDCTypeEnums kind = dc->GetDCType();
+  if (kind == KcDrawContext::PaintDC) return;
+  KcGraphicCanvas* canvas = GetCanvas();
+  if ((canvas != nullptr && canvas->IsPrinting()) || kind == KcDrawContext::MetafileDC ||
+      kind == KcDrawContext::PrinterDC)
+    Print(dc);
+}
+
+void KcWormholeObj::Print(KcDrawContext* dc) {
+  KcWormholeWnd* window = GetWormholeWnd();
+  KcGraphicCanvas* canvas = GetCanvas();
+  if (dc == nullptr || canvas == nullptr || window == nullptr || !window->IsLive()) return;
+  // A wormhole scrolled out of view has not built its drawing yet.
+  window->LoadSceneForPrinting(dc);
+  KcSBox box;
+  canvas->Convert(WorldBox(), box);
+  CRect client(box.left(), box.top(), box.right(), box.bottom());
+  client.NormalizeRect();
+  // A sunken border's edge takes two units before the client area.
+  if (GetBorderType() == SunkenBorder) client.OffsetRect(2, 2);
+  const int saved = dc->SaveDC();
+  dc->IntersectClipRect(&client);
+  dc->OffsetViewportOrg(client.left, client.top);
+  window->EraseBackground(dc, CRect(0, 0, client.Width(), client.Height()));
+  if (window->IsPopulated()) window->Draw(dc);
+  dc->RestoreDC(saved);
+}
+
+// -------------------------------------------------------------- tool tips
+
+bool KcWormholeObj::GetInnerChain(const KcSPoint& point, KcSPoint& inner, TRefPtrList<KcGlyph>& chain) const {
+  KcWormholeWnd* window = GetWormholeWnd();
+  KcGraphicCanvas* canvas = GetCanvas();
+  CWnd* outer = canvas != nullptr ? canvas->GetHostWindow() : nullptr;
+  if (window == nullptr || !window->IsLive() || !window->IsWindowVisible() || window->GetCanvas() == nullptr ||
+      outer == nullptr || outer->GetSafeHwnd() == nullptr)
+    return false;
+  CPoint at(point.x, point.y);
+  outer->ClientToScreen(&at);
+  window->ScreenToClient(&at);
+  inner = KcSPoint(at);
+  window->GetCanvas()->GetGlyph(inner, &chain);
+  return !chain.IsEmpty();
+}
+
+bool KcWormholeObj::GetToolTip(const KcSPoint& point, CString& text, KcSBox& area) {
+  KcSPoint inner;
+  TRefPtrList<KcGlyph> chain;
+  if (!GetInnerChain(point, inner, chain)) return false;
+  const KcSPoint back(point.x - inner.x, point.y - inner.y);
+  const KcGlyph* owner = nullptr;
+  bool first = true;
+  // From the glyph under the point outwards.
+  for (POSITION position = chain.GetTailPosition(); position != nullptr && owner == nullptr;) {
+    KcGlyph* glyph = chain.GetPrev(position);
+    if (glyph == nullptr) continue;
+    if (dynamic_cast<KcWormholeObj*>(glyph) != nullptr) return GetToolTip2(point, text, area);
+    const bool passedOver = !first && dynamic_cast<KcSceneObj*>(glyph) != nullptr;
+    first = false;
+    if (passedOver) continue;
+    if (glyph->GetToolTip(inner, text, area)) {
+      area.Offset(&back);
+      owner = glyph;
+    } else if (KcGlyph::GetToolTip(point, text, area)) {
+      // This wormhole's own tip, already in outer coordinates.
+      owner = glyph;
+    }
+  }
+  if (owner == nullptr) return false;
+  const void*& remembered = RememberedTipGlyph();
+  if (remembered == owner) return true;
+  if (remembered != nullptr) {
+    remembered = nullptr;
+    return false;
+  }
+  remembered = owner;
+  return true;
+}
+
+bool KcWormholeObj::GetToolTip2(const KcSPoint& point, CString& text, KcSBox& area) {
+  KcSPoint inner;
+  TRefPtrList<KcGlyph> chain;
+  if (!GetInnerChain(point, inner, chain)) return false;
+  const KcSPoint back(point.x - inner.x, point.y - inner.y);
+  bool first = true;
+  for (POSITION position = chain.GetTailPosition(); position != nullptr;) {
+    KcGlyph* glyph = chain.GetPrev(position);
+    if (glyph == nullptr) continue;
+    const bool passedOver = !first && dynamic_cast<KcSceneObj*>(glyph) != nullptr;
+    first = false;
+    if (passedOver) continue;
+    // A nested wormhole answers through its own GetToolTip.
+    if (glyph->GetToolTip(inner, text, area)) {
+      area.Offset(&back);
+      return true;
+    }
+  }
+  return false;
 }

@@ -139,8 +139,9 @@ class KcWormholeObj : public KcPortalObj {
   // wormholes and this one, and the saved identifier sets, at the composite
   // elevation; null when that elevation is 0 or less or the host gives none.
   virtual KcAxlContext* CreateAxlContext(KcGraphicCanvas* canvas);
-  // Whether the window should show: not when nested as deep as the limit.
-  bool IsClientInView() const;
+  // Whether the window should show: not when nested as deep as the limit,
+  // else as any control.
+  bool IsClientInView() const override;
 
   // ------------------------------------------------------ control object
   // Saves the context's row contexts, wormholes and identifier sets once.
@@ -159,6 +160,8 @@ class KcWormholeObj : public KcPortalObj {
   void OnPropertiesComplete(KcPropertyContext* context) override;
   bool GetPropertyInfo(KcPropertyInfoDLP* list) override;
   bool GetProperty(LONG dispId, KcFieldVariant& value) override;
+  // The font group (dispatch id 20); null for any other id.
+  KcPropertyTarget* GetPropertyInterface(LONG dispId) override;
   KiClassInfo* GetClassInfo() override;
   static KiClassInfo* GetClassInfoStatic();
   // The published properties with the defaults of a new object.
@@ -167,6 +170,20 @@ class KcWormholeObj : public KcPortalObj {
   // ------------------------------------------------------------- the glyph
   void UpdateBoundingBox(KcGraphicCanvas* canvas, int full) override;
   bool Traverse(KcGlyphVisitor*) override { return true; }
+  // On a printer or metafile, Print; on the screen the window paints itself.
+  void PerformDraw(KcDrawContext* dc) override;
+  // Draws the inner scene into the context where the window lies on the
+  // outer canvas, loading the scene first when the window never showed it.
+  void Print(KcDrawContext* dc);
+
+  // ------------------------------------------------------------ tool tips
+  // The tip of the inner glyph under the point (outer canvas client
+  // coordinates), or this wormhole's own tip, with the box in outer
+  // coordinates. A tip moving to another glyph answers false once, so that
+  // the tip closes and reopens on the next query.
+  bool GetToolTip(const KcSPoint& point, CString& text, KcSBox& area) override;
+  // As GetToolTip, but only the inner glyphs' own tips and no closing step.
+  bool GetToolTip2(const KcSPoint& point, CString& text, KcSBox& area);
 
  protected:
   ~KcWormholeObj() override;
@@ -178,6 +195,9 @@ class KcWormholeObj : public KcPortalObj {
   // Runs the create event in a new context on the outer canvas.
   void RunCreateEvent();
   void ReleaseSavedLists();
+  // The point in the window's client coordinates and the chain of inner
+  // glyphs under it, the outermost first; false without a visible window.
+  bool GetInnerChain(const KcSPoint& point, KcSPoint& inner, TRefPtrList<KcGlyph>& chain) const;
   void SetChanged() { m_changed = true; }
 
   CString m_sceneName;

@@ -8,7 +8,9 @@
 #include "axl/world/display_mgr.h"
 #include "axl/world/scene_obj.h"
 #include "axl/world/wormhole_obj.h"
+#include "gpk/canvas/canvas_objects.h"
 #include "gpk/canvas/wormhole_canvas.h"
+#include "gpk/objects/brush_obj.h"
 #include "gpk/objects/bounded_obj.h"
 #include "platform/afx/dc.h"
 #include "platform/afx/docview/view.h"
@@ -34,6 +36,7 @@ ON_WM_RBUTTONDBLCLK()
 ON_WM_MOUSEMOVE()
 ON_WM_HSCROLL()
 ON_WM_VSCROLL()
+ON_WM_PARENTNOTIFY()
 ON_MESSAGE(WM_INITIALUPDATE, OnInitialUpdateMessage)
 ON_MESSAGE(KcWormholeWnd::kUserNotifyMessage, OnUserNotify)
 ON_MESSAGE(KcWormholeWnd::kRefreshImmediateMessage, OnRefreshImmediate)
@@ -44,6 +47,7 @@ KcWormholeWnd::KcWormholeWnd(KcWormholeObj* wormhole) : KcControlHostWnd(wormhol
 
 KcWormholeWnd::~KcWormholeWnd() {
   if (m_hWnd != nullptr && ::IsWindow(m_hWnd)) DestroyWindow();
+  DeleteHooks();
   ReleaseScene();
   if (m_canvas != nullptr) {
     m_canvas->DetachWindow();
@@ -85,8 +89,11 @@ void KcWormholeWnd::ReleaseScene() {
   m_scene = nullptr;
 }
 
+void KcWormholeWnd::DeleteHooks() { m_hooks.clear(); }
+
 void KcWormholeWnd::OnDestroy() {
   KcWormholeObj* wormhole = GetWormholeObj();
+  DeleteHooks();
   ReleaseScene();
   CWnd::OnDestroy();
   // The wormhole lets its scene go while the canvas the scene stands on is
@@ -239,14 +246,19 @@ void KcWormholeWnd::RefreshCanvas(CDC* pDC) {
   if (memory.CreateCompatibleDC(target) &&
       bitmap.CreateCompatibleBitmap(target, client.Width() + 1, client.Height() + 1)) {
     CGdiObject* old = memory.SelectObject(&bitmap);
-    OnEraseBkgnd(&memory);
+    EraseBackground(&memory, client);
     if (m_populated) Draw(&memory);
     target->BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
     memory.SelectObject(old);
     return;
   }
-  OnEraseBkgnd(target);
+  EraseBackground(target, client);
   if (m_populated) Draw(target);
+}
+
+void KcWormholeWnd::LoadSceneForPrinting(CDC*) {
+  KcWormholeObj* wormhole = GetWormholeObj();
+  if (!m_populated && wormhole != nullptr && wormhole->Visible()) m_populated = PopulateCanvas();
 }
 
 void KcWormholeWnd::OnPaint() {
@@ -262,9 +274,35 @@ void KcWormholeWnd::OnPaint() {
 BOOL KcWormholeWnd::OnEraseBkgnd(CDC* pDC) {
   CRect client;
   GetClientRect(&client);
-  // The inner scene has no colour of its own yet: the window is white.
-  pDC->FillSolidRect(&client, RGB(255, 255, 255));
+  EraseBackground(pDC, client);
   return TRUE;
+}
+
+void KcWormholeWnd::EraseBackground(CDC* pDC, const CRect& client) {
+  if (pDC == nullptr) return;
+  if (m_scene == nullptr) {
+    pDC->FillSolidRect(&client, RGB(255, 255, 255));
+    return;
+  }
+  const COLORREF colour = m_scene->GetBkColor();
+  auto* fill = dynamic_cast<KcBrushObj*>(m_scene->GetPropertyInterface(kSceneFillDispId));
+  KcGraphicCanvas* canvas = m_scene->GetCanvas();
+  if (fill != nullptr && canvas != nullptr) {
+    fill->SetForegroundColor(colour);
+    TCanvasObjectRef<KcCanvasBrush> brush(canvas->GetBrush(*fill));
+    TCanvasObjectRef<KcCanvasPen> pen(canvas->GetPen(LineNull, 0, colour));
+    if (brush.get() != nullptr && pen.get() != nullptr) {
+      CGdiObject* oldBrush = pDC->SelectObject(brush.get());
+      CGdiObject* oldPen = pDC->SelectObject(pen.get());
+      // One pixel larger to the right and bottom: a null pen leaves the
+      // rectangle's last row and column unpainted.
+      pDC->Rectangle(client.left, client.top, client.right + 1, client.bottom + 1);
+      pDC->SelectObject(oldPen);
+      pDC->SelectObject(oldBrush);
+      return;
+    }
+  }
+  pDC->FillSolidRect(&client, colour);
 }
 
 void KcWormholeWnd::OnSize(UINT nType, int cx, int cy) {
@@ -331,7 +369,7 @@ void KcWormholeWnd::PassToParent(UINT message, UINT nFlags, CPoint point) {
 
 void KcWormholeWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
   if (GetPassThroughEvents() && m_canvas != nullptr) {
-    m_canvas->OnKeyDown(nChar, nRepCnt, nFlags);
+    if (m_canvas->GetEnableGlyphEvents()) m_canvas->OnKeyDown(nChar, nRepCnt, nFlags);
     return;
   }
   if (CWnd* parent = GetParent()) parent->SendMessage(WM_KEYDOWN, nChar, MAKELPARAM(nRepCnt, nFlags));
@@ -375,4 +413,45 @@ void KcWormholeWnd::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
 void KcWormholeWnd::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
   if (m_canvas != nullptr) m_canvas->OnVScroll(nSBCode, nPos, pScrollBar);
   CWnd::OnVScroll(nSBCode, nPos, pScrollBar);
+}
+
+// ------------------------------------------------- filters and children
+
+LRESULT KcWormholeWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  KcControlObj* control = GetControlObj();
+  KcGraphicCanvas* outer = control != nullptr ? control->GetCanvas() : nullptr;
+  if (outer != nullptr && outer->FilterChildMessage(m_hWnd, message, wParam, lParam)) return 0;
+  if (FilterNavigationMessage(message, wParam, lParam)) return 0;
+  return KcControlHostWnd::WindowProc(message, wParam, lParam);
+}
+
+void KcWormholeWnd::OnParentNotify(UINT message, LPARAM lParam) {
+  switch (LOWORD(message)) {
+    case WM_CREATE: {
+      const HWND child = reinterpret_cast<HWND>(lParam);
+      if (GetPassThroughEvents() || child == nullptr || !::IsWindow(child)) break;
+      // The input of the child's own control, or of the child itself.
+      HWND target = ::GetWindow(child, GW_CHILD);
+      if (target == nullptr) target = child;
+      const bool hooked = std::any_of(m_hooks.begin(), m_hooks.end(), [target](const auto& hook) {
+        return hook->GetHookedWnd() == target;
+      });
+      if (hooked) break;
+      auto hook = std::make_unique<KcControlHook2>();
+      hook->SetMessageWnd(this);
+      if (hook->Install(target)) m_hooks.push_back(std::move(hook));
+      break;
+    }
+    case WM_DESTROY: {
+      const HWND child = reinterpret_cast<HWND>(lParam);
+      std::erase_if(m_hooks, [child](const std::unique_ptr<KcControlHook2>& hook) {
+        const HWND hooked = hook->GetHookedWnd();
+        return hooked == child || (hooked != nullptr && ::GetParent(hooked) == child);
+      });
+      break;
+    }
+    default:
+      break;
+  }
+  CWnd::OnParentNotify(message, lParam);
 }

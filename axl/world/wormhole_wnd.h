@@ -8,6 +8,10 @@
 // when the window is made and when it goes.
 #pragma once
 
+#include <memory>
+#include <vector>
+
+#include "axl/controls/control_hook.h"
 #include "axl/controls/control_host_wnd.h"
 #include "gpk/canvas/world_geometry.h"
 #include "platform/afx/message_map.h"
@@ -48,6 +52,15 @@ class KcWormholeWnd : public KcControlHostWnd {
   // given, through an off-screen bitmap.
   void RefreshCanvas(CDC* pDC);
   void Draw(CDC* pDC);
+  // Builds the drawing for printing when it was never shown, so that a
+  // wormhole out of view still prints. The context is not used.
+  void LoadSceneForPrinting(CDC* pDC);
+  // Paints the client rectangle with the scene's background: its fill group
+  // in the scene's background colour, else that colour; white without a
+  // scene.
+  void EraseBackground(CDC* pDC, const CRect& client);
+  // A wormhole shows no real control.
+  CWnd* GetControlWnd() const override { return nullptr; }
 
   // Sets the canvas's scale from the composite elevation; the world area
   // the window shows (all zero without a wormhole object).
@@ -60,6 +73,10 @@ class KcWormholeWnd : public KcControlHostWnd {
   KcWPoint GetCenter() const;
 
  protected:
+  // The outer canvas and the navigation filter see every message first; a
+  // message either takes is answered with 0.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  afx_msg void OnParentNotify(UINT message, LPARAM lParam);
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnDestroy();
   afx_msg void OnPaint();
@@ -90,6 +107,13 @@ class KcWormholeWnd : public KcControlHostWnd {
   void PassToParent(UINT message, UINT nFlags, CPoint point);
   void ApplyScale();
   void ReleaseScene();
+  void DeleteHooks();
+
+  // The scene's fill group.
+  static constexpr LONG kSceneFillDispId = 8;
+
+  // Hooks on windows made inside this one, each sending their input here.
+  std::vector<std::unique_ptr<KcControlHook2>> m_hooks;
 
   KcStdWormholeCanvas* m_canvas = nullptr;
   KcSceneObj* m_scene = nullptr;
