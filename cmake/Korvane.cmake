@@ -62,6 +62,8 @@ function(korvane_tests label)
   korvane_warnings(${exe})
   gtest_discover_tests(${exe}
     DISCOVERY_MODE PRE_TEST
+    # Listing a large sanitised test program can take seconds on a busy machine.
+    DISCOVERY_TIMEOUT 120
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     PROPERTIES LABELS ${label})
 endfunction()
