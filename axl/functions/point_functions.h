@@ -53,7 +53,15 @@ class KcPftn : public TFtnFamily<KcPftn, KcWPoint> {
 CArchive& operator<<(CArchive& ar, const KcPftn* node);
 CArchive& operator>>(CArchive& ar, KcPftn*& node);
 
-using KcPftnConstant = TFtnConstant<KcPftn, KcPftn::Constant>;
+// A constant point, whose coordinates can be read and its y edited.
+class KcPftnConstant : public TFtnConstant<KcPftn, KcPftn::Constant> {
+ public:
+  using TFtnConstant::TFtnConstant;
+  double GetX() const { return GetValue().x; }
+  double GetY() const { return GetValue().y; }
+  void SetY(double y) { MutableValue().y = y; }
+  KcPftn* Clone() const override { return new KcPftnConstant(*this); }
+};
 using KcPftnLookup = TFtnLookup<KcPftn, KcPftn::Lookup>;
 using KcPftnConditional = TFtnConditional<KcPftn, KcPftn::Conditional>;
 using KcPftnAddIn = TFtnAddIn<KcPftn, KcPftn::AddIn>;

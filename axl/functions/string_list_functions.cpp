@@ -126,6 +126,14 @@ CArchive& operator<<(CArchive& ar, const KcLftn* node) {
   return ar;
 }
 
+void KcLftnDLP::StoreXML(KcXMLArchive& archive) const {
+  for (POSITION position = GetHeadPosition(); position != nullptr;) {
+    const KcLftn* node = GetNext(position);
+    if (node == nullptr) break;
+    archive.Store(node->szGetFunctionName(), node);
+  }
+}
+
 CArchive& operator>>(CArchive& ar, KcLftn*& node) {
   node = nullptr;
   short kind = 0;

@@ -55,6 +55,16 @@ class KcLftn : public TFtnFamily<KcLftn, KcStringDLP> {
 CArchive& operator<<(CArchive& ar, const KcLftn* node);
 CArchive& operator>>(CArchive& ar, KcLftn*& node);
 
+// A list of string-list nodes; its holder deletes the elements. Its count
+// is 32-bit.
+class KcLftnDLP : public TOwnedList<KcLftnDLP, KcLftn, int> {
+ public:
+  // One element per node, named by its szGetFunctionName.
+  void StoreXML(KcXMLArchive& archive) const override;
+};
+
+typedef TPtrListIterator<KcLftn> KcLftnDLPiter;
+
 using KcLftnConstant = TFtnConstant<KcLftn, KcLftn::Constant>;
 using KcLftnLookup = TFtnLookup<KcLftn, KcLftn::Lookup>;
 using KcLftnConditional = TFtnConditional<KcLftn, KcLftn::Conditional>;

@@ -6,20 +6,30 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "axl/stmts/axl_stmt.h"
+#include "axl/stmts/create_method.h"
 #include "axl/tests/golden_picture.h"
+#include "axl/tests/test_host.h"
 #include "axl/world/crosstab_obj.h"
+#include "axl/world/data_set_obj.h"
+#include "axl/world/query_obj.h"
+#include "axl/world/viewer_state.h"
 #include "gpk/canvas/std_canvas.h"
 #include "gpk/links/table_cell_obj.h"
 #include "gpk/objects/brush_obj.h"
+#include "gpk/objects/composite_obj.h"
 #include "gpk/objects/graphic_obj_list.h"
 #include "gpk/props/field_variant.h"
 #include "gpk/tests/collecting_context.h"
 #include "gpk/tests/std_canvas_test_host.h"
 #include "gpk/tests/test_glyphs.h"
+#include "platform/afx/win_app.h"
 #include "platform/gdi/image_files.h"
+#include "platform/kernel/tests/scoped_test_folder.h"
 
 namespace {
 
@@ -243,6 +253,105 @@ TEST(Crosstab, RefusedValuesKeepTheOldOnes) {
   EXPECT_EQ(KcCrosstabObj::MakePlaceholderName("DS1"), "__DATA__DS1");
 }
 
+// A box named for the test, hidden when asked.
+KcGraphicObj* Named(KcGraphicCanvas* canvas, const char* name, bool visible = true) {
+  auto* box = new gpk_test::TestBox(canvas, KcWBox(0, 0, 10, 10));
+  box->SetGlyphName(name);
+  if (!visible) box->SetVisible(false, false);
+  return box;
+}
+
+// A data set without a query whose displayed objects are given.
+KcDataSetObj* ShowingDataSet(KcGraphicCanvas* canvas, const char* name, const std::vector<KcGraphicObj*>& shown) {
+  auto* dataSet = new KcDataSetObj(name, canvas, nullptr, nullptr, nullptr, nullptr);
+  for (KcGraphicObj* object : shown) {
+    dataSet->AddDisplayObject(object);
+    object->Release();
+  }
+  return dataSet;
+}
+
+std::vector<std::string> RowNames(const std::vector<KcGraphicObj*>& rows) {
+  std::vector<std::string> names;
+  for (KcGraphicObj* row : rows) names.emplace_back(row->GetGlyphName());
+  return names;
+}
+
+TEST(Crosstab, DataSetsPutTheirRowsWherePlaceholdersStand) {
+  Ref<KcGraphicCanvas> canvas = gpk_test::MakeTestCanvas(400, 400);
+  struct Case {
+    const char* what;
+    // Children in order; a name ending in '-' is hidden.
+    std::vector<std::string> children;
+    bool firstVisible;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {"a placeholder between static rows", {"A", "__DATA__DS1-", "B"}, true,
+       {"A", "row1", "box1", "B", "g1", "g2"}},
+      {"no placeholder: the data sets follow the static rows", {"A", "B"}, true,
+       {"A", "B", "row1", "box1", "g1", "g2"}},
+      {"a placeholder in another case, and one that names no data set",
+       {"A", "__data__ds2-", "__DATA__Nobody-", "B"}, true, {"A", "g1", "g2", "B", "row1", "box1"}},
+      {"a visible placeholder is a row of its own", {"A", "__DATA__DS1"}, true,
+       {"A", "__DATA__DS1", "row1", "box1", "g1", "g2"}},
+      {"a hidden data set gives no rows, placeholder or not", {"A", "__DATA__DS1-", "B"}, false,
+       {"A", "B", "g1", "g2"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<KcGraphicObj*> children;
+    for (const std::string& name : c.children) {
+      const bool hidden = name.back() == '-';
+      children.push_back(Named(canvas, (hidden ? name.substr(0, name.size() - 1) : name).c_str(), !hidden));
+    }
+    Ref<KcCrosstabObj> crosstab = MakeCrosstab(canvas, children);
+    // DS1 shows a crosstab row (a row itself, though a composite), a box and
+    // a hidden box; DS2 a plain composite, whose shown children count.
+    auto* row = MakeRow(canvas, {MakeCell(canvas, 10, 10)});
+    row->SetGlyphName("row1");
+    KcDataSetObj* first = ShowingDataSet(canvas, "DS1", {row, Named(canvas, "box1"), Named(canvas, "hidden1", false)});
+    auto* groupChildren = new KcGraphicObjDLP;
+    for (KcGraphicObj* object : {Named(canvas, "g1"), Named(canvas, "hidden2", false), Named(canvas, "g2")}) {
+      groupChildren->AddTail(object);
+      object->Release();
+    }
+    KcDataSetObj* second = ShowingDataSet(canvas, "DS2", {new KcCompositeObj(canvas, groupChildren)});
+    if (!c.firstVisible) first->SetVisible(false, false);
+    KcDataObjDLP dataSets;
+    dataSets.AddTail(first);
+    dataSets.AddTail(second);
+    crosstab->SetDataSets(&dataSets);
+    first->Release();
+    second->Release();
+
+    std::vector<KcGraphicObj*> rows;
+    EXPECT_EQ(crosstab->GetRowSet(rows), static_cast<int>(c.rows.size())) << c.what;
+    EXPECT_EQ(RowNames(rows), c.rows) << c.what;
+  }
+}
+
+TEST(Crosstab, GetDataRowsCountsWhatItAppends) {
+  Ref<KcGraphicCanvas> canvas = gpk_test::MakeTestCanvas(400, 400);
+  Ref<KcDataSetObj> dataSet(ShowingDataSet(canvas, "DS", {Named(canvas, "a"), Named(canvas, "b")}));
+  std::vector<KcGraphicObj*> rows = {nullptr};
+  int count = 5;
+  EXPECT_EQ(KcCrosstabObj::GetDataRows(dataSet, rows, count), 2);
+  EXPECT_EQ(count, 7);
+  EXPECT_EQ(rows.size(), 3u);
+  dataSet->SetVisible(false, false);
+  EXPECT_EQ(KcCrosstabObj::GetDataRows(dataSet, rows, count), 0);
+  EXPECT_EQ(count, 7);
+
+  // A grid's plot area is its own: centred at the origin, without a size.
+  Ref<KcCrosstabObj> crosstab = MakeCrosstab(canvas, {Named(canvas, "A")});
+  KcWPoint center(5, 5);
+  crosstab->GetPlotCenter(center);
+  EXPECT_EQ(center.x, 0);
+  EXPECT_EQ(center.y, 0);
+  EXPECT_EQ(crosstab->GetPlotAreaWidth().Inches(), 0);
+  EXPECT_EQ(crosstab->GetPlotAreaHeight().Inches(), 0);
+}
+
 }  // namespace
 
 namespace {
@@ -294,6 +403,136 @@ TEST(CrosstabPicture, ABevelledCrosstabDrawsAsItsGolden) {
   EXPECT_LE(picture.differing, kWidth * kHeight / 100);
   EXPECT_GT(picture.coloured, kWidth * kHeight / 10);
   canvas->RemoveObj(crosstab);
+}
+
+}  // namespace
+
+namespace {
+
+// Makes one crosstab row "Row" per query row: a swatch whose colour follows
+// the row number and a bar as wide as the row's "amount".
+class SalesRowStmt : public KcAxlStmt {
+ public:
+  KeAxlStmtType GetType() const override { return CreateRectGraph; }
+  KcAxlStmt* Clone() const override { return new SalesRowStmt(*this); }
+  void Perform(KcAxlContext* ctx) override {
+    static const COLORREF swatches[] = {RGB(230, 120, 30), RGB(140, 60, 170), RGB(30, 150, 150), RGB(200, 50, 90)};
+    KcFieldVariant value;
+    double amount = 1;
+    if (ctx->GetIdentifierValue("amount", SFFloat, &value)) value.GetFloat(amount);
+    KcGraphicCanvas* canvas = ctx->GetCanvas();
+    auto* row = MakeRow(canvas, {MakeCell(canvas, 14, 14, 1, 1, swatches[ctx->GetPointNumber() % 4]),
+                                 MakeCell(canvas, amount, 14, 1, 1, RGB(50, 90, 200))});
+    ctx->PutGlyph("Row", row);
+    row->Release();
+  }
+  void Layout(KcAxlContext*) override {}
+  void Serialize(CArchive&) override {}
+};
+
+constexpr int kDataWidth = 300;
+constexpr int kDataHeight = 220;
+
+// A bevelled crosstab whose header spans both columns, whose middle rows
+// come from a SQLite query through a data set named by a hidden
+// placeholder, and whose last row is static again.
+TEST(CrosstabPicture, RowsFromAQueryStandWhereThePlaceholderIs) {
+  CWinApp app("CrosstabPicture");
+  gpk_test::CanvasHostWindow host(kDataWidth, kDataHeight);
+  auto* canvas = new KcStdCanvas(host.wnd(), 0);
+  host.Show(canvas);
+  canvas->Release();
+  const KcWRange horizontal(0, kDataWidth), vertical(0, kDataHeight);
+  canvas->reset(&horizontal, &vertical);
+
+  korvane::test::ScopedTestFolder folder;
+  axl_test::SqliteFile file(folder.Path() + "/sales.db",
+                            {"create table sales(region text, amount real)",
+                             "insert into sales values('north', 60), ('south', 150), ('east', 40), ('west', 105)"});
+  axl_test::SqliteRequestMgr requests(file.GetPath());
+  axl_test::HostDisplayMgr display(&requests);
+  KcViewerState viewerState;
+  display.viewerState = &viewerState;
+
+  auto* header = MakeCell(canvas, 170, 16, 2, 1, RGB(250, 200, 60));
+  auto* total = MakeCell(canvas, 150, 14, 1, 1, RGB(90, 90, 90));
+  auto* placeholder = new gpk_test::TestBox(canvas, KcWBox(0, 0, 400, 400));
+  placeholder->SetGlyphName(KcCrosstabObj::MakePlaceholderName("Sales"));
+  placeholder->SetVisible(false, false);
+  Ref<KcCrosstabObj> crosstab = MakeCrosstab(
+      canvas,
+      {MakeRow(canvas, {header}), placeholder, MakeRow(canvas, {MakeCell(canvas, 14, 14, 1, 1, RGB(0, 0, 0)), total})},
+      [](KcCrosstabObj* c, CollectingContext& context) {
+        KcFieldVariant value;
+        double inch = 0;
+        c->GetCanvas()->InchesToWorldDim(1, &inch, false);
+        value.SetPoint(KcWPoint(kDataWidth / 2.0 / inch, (kDataHeight - 15) / inch));
+        c->SetPropertyEx(&context, "Crosstab", KcCrosstabObj::LocationDispId, value);
+        SetFloat(c, context, KcCrosstabObj::CellSpacingDispId, 3);
+        SetFloat(c, context, KcCrosstabObj::CellPaddingDispId, 2);
+        SetFloat(c, context, KcCrosstabObj::BorderWidthDispId, 3);
+        static_cast<KcBrushObj*>(c->GetPropertyInterface(KcCrosstabObj::FillStyleDispId))
+            ->SetForegroundColor(RGB(235, 240, 250));
+      });
+  ASSERT_TRUE(crosstab->IsLaidOut());
+
+  auto* statements = new KcAxlStmtDLP;
+  statements->AddTail(new SalesRowStmt);
+  auto* method = new KcSimpleCGM("rows", statements, "Row");
+  auto* query = new KcQueryObj("Sales", "conn", nullptr, "select region, amount from sales order by amount desc",
+                               nullptr, nullptr, nullptr, "", "");
+  auto* dataSet = new KcDataSetObj("Sales", canvas, query, nullptr, method, nullptr);
+  method->Release();
+  query->Release();
+  {
+    std::unique_ptr<axl_test::TestContext> ctx(display.NewContext(canvas));
+    ASSERT_TRUE(dataSet->InitContext(ctx.get()));
+  }
+  KcDataObjDLP dataSets;
+  dataSets.AddTail(dataSet);
+  crosstab->SetDataSets(&dataSets);
+  crosstab->CompleteGraph();
+  requests.WaitForFetches();
+  display.Drain();
+  EXPECT_TRUE(display.errors.empty());
+  ASSERT_EQ(dataSet->GetDisplayList()->get_objects().GetCount(), 4);
+  ASSERT_TRUE(crosstab->IsLaidOut());
+
+  // The header, the query's rows in its order (widest bar first), then the
+  // static last row; the columns fit the widest bar.
+  std::vector<KcGraphicObj*> rows;
+  ASSERT_EQ(crosstab->GetRowSet(rows), 6);
+  double above = header->get_bbox().bottom();
+  const double bars[] = {150, 105, 60, 40};
+  for (int i = 0; i < 4; ++i) {
+    auto* row = dynamic_cast<KcCrosstabRowObj*>(rows[1 + i]);
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->GetObjects()->GetCount(), 2);
+    auto* cell = dynamic_cast<KcCrosstabCellObj*>(row->GetObjects()->GetTail());
+    ASSERT_NE(cell, nullptr);
+    const KcWBox bar = cell->GetObjects()->GetHead()->get_bbox();
+    EXPECT_LT(bar.top(), above) << i;
+    above = bar.bottom();
+    EXPECT_DOUBLE_EQ(bar.width(), bars[i]) << i;
+  }
+  EXPECT_LT(total->get_bbox().top(), above);
+
+  canvas->AddObj(crosstab);
+  host.wnd()->Invalidate();
+  host.wnd()->UpdateWindow();
+  const std::string written = std::string(KORVANE_BINARY_DIR) + "/axl_crosstab_data.png";
+  ASSERT_TRUE(korvane::SaveWindowAsPng(host.hwnd(), written.c_str()));
+  const axl_test::PictureComparison picture =
+      axl_test::CompareWithGolden(host.wnd(), kDataWidth, kDataHeight,
+                                  std::string(KORVANE_SOURCE_DIR) + "/axl/tests/data/axl_crosstab_data.png", 1);
+  EXPECT_TRUE(picture.loaded) << picture.error;
+  EXPECT_LE(picture.differing, kDataWidth * kDataHeight / 100);
+  EXPECT_GT(picture.coloured, kDataWidth * kDataHeight / 10);
+  canvas->RemoveObj(crosstab);
+
+  requests.WaitForFetches();
+  dataSet->DetachFromGraph();
+  dataSet->Release();
 }
 
 }  // namespace

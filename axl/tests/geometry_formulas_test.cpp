@@ -291,6 +291,15 @@ TEST(PointFormulas, PointListRecord) {
   read.DeleteAll();
   list.DeleteAll();
 
+  // The constant's y is edited in place, and a copy keeps the edit.
+  KcPftnConstant constant(KcWPoint(1.5, -2));
+  constant.SetY(4);
+  std::unique_ptr<KcPftn> copy(constant.Clone());
+  ASSERT_TRUE(copy->ComputeValue(nullptr, &point, kAnyFieldType));
+  EXPECT_EQ(point.x, constant.GetX());
+  EXPECT_EQ(point.y, 4);
+  EXPECT_EQ(constant.GetY(), 4);
+
   // An empty list, a cut one and one claiming more points than it holds.
   KcPftnDLP none;
   gpk_test::Load({0x00, 0x01, 0x00, 0x00, 0x00, 0x00}, [&](CArchive& ar) { none.Serialize(ar); });
@@ -470,6 +479,40 @@ class BindingContext : public TestContext {
 
   KcDataBindObj* binding;
 };
+
+TEST(StringListFormulas, ListRecordCountsIn32Bits) {
+  KcLftnDLP list;
+  list.AddTail(new KcLftnLookup("names"));
+  auto* items = new KcSftnDLP;
+  items->AddTail(S("a"));
+  list.AddTail(new KcLftnTextSet(items));
+  const Bytes expected = gpk_test::Cat({{0x00, 0x01, 0x02, 0x00, 0x00, 0x00},
+                                        StoreMember<KcLftn>(list.GetHead()),
+                                        StoreMember<KcLftn>(list.GetTail())});
+  EXPECT_EQ(gpk_test::Store([&](CArchive& ar) { list.Serialize(ar); }), expected);
+  KcLftnDLP read;
+  gpk_test::Load(expected, [&](CArchive& ar) { read.Serialize(ar); });
+  ASSERT_EQ(read.GetCount(), 2);
+  EXPECT_EQ(read.GetHead()->GetType(), KcLftn::Lookup);
+  std::unique_ptr<KcLftnDLP> copy(read.Clone());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(gpk_test::Store([&](CArchive& ar) { copy->Serialize(ar); }), expected);
+  copy->DeleteAll();
+  read.DeleteAll();
+  list.DeleteAll();
+
+  const std::vector<Bytes> damaged = {
+      Bytes(expected.begin(), expected.end() - 2),
+      {0x00, 0x02, 0x00, 0x00, 0x00, 0x00},
+      {0x00, 0x01, 0xFF, 0xFF, 0xFF, 0x7F, 0x59, 0x1B},
+      {0x00, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x70},
+  };
+  for (const Bytes& bytes : damaged) {
+    KcLftnDLP refused;
+    EXPECT_TRUE(axl_test::IsRefused(bytes, [&](CArchive& ar) { refused.Serialize(ar); }));
+    EXPECT_TRUE(refused.IsEmpty());
+  }
+}
 
 TEST(StringListFormulas, FieldListsReadTheBindingsRows) {
   BindingContext ctx;

@@ -161,6 +161,7 @@ bool KcCrosstabObj::LayoutTable(bool place, CArray<double, double>* columnWidths
         }
         y -= heights[index] + spacing;
       }
+      UpdateDataSetBoxes();
     }
     if (columnWidths != nullptr) columnWidths->Copy(widths);
     if (rowHeights != nullptr) rowHeights->Copy(heights);

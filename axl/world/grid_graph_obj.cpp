@@ -1,9 +1,11 @@
 #include "axl/world/grid_graph_obj.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "axl/world/display_mgr.h"
 #include "gpk/axes/layout_support.h"
+#include "gpk/canvas/display_list.h"
 #include "gpk/canvas/graphic_canvas.h"
 #include "gpk/links/link_obj_list.h"
 #include "gpk/links/table_cell_obj.h"
@@ -208,12 +210,73 @@ KcShapeOutline* KcGridGraphObj::CreateShapeOutline() const { return KcGlyph::Cre
 int KcGridGraphObj::GetRowSet(std::vector<KcGraphicObj*>& rows) const {
   rows.clear();
   if (m_children == nullptr) return 0;
+  const KcDataObjDLP& dataSets = GetDataSets();
+  // The data sets a placeholder named, placed or not.
+  std::vector<CString> named;
+  int count = 0;
   for (POSITION position = m_children->GetHeadPosition(); position != nullptr;) {
     KcGraphicObj* child = m_children->GetNext(position);
     if (child == nullptr) continue;
-    if (child->Visible() && !child->Ignore()) rows.push_back(child);
+    if (child->Visible() && !child->Ignore()) {
+      rows.push_back(child);
+      ++count;
+      continue;
+    }
+    CString name;
+    if (!IsPlaceholderName(child->GetGlyphName(), &name)) continue;
+    named.push_back(name);
+    for (POSITION at = dataSets.GetHeadPosition(); at != nullptr;) {
+      KcDataObj* dataSet = dataSets.GetNext(at);
+      if (dataSet != nullptr && dataSet->GetName().CompareNoCase(name) == 0) {
+        GetDataRows(dataSet, rows, count);
+        break;
+      }
+    }
+  }
+  for (POSITION position = dataSets.GetHeadPosition(); position != nullptr;) {
+    KcDataObj* dataSet = dataSets.GetNext(position);
+    if (dataSet == nullptr) continue;
+    const bool placed = std::any_of(named.begin(), named.end(), [dataSet](const CString& name) {
+      return dataSet->GetName().CompareNoCase(name) == 0;
+    });
+    if (!placed) GetDataRows(dataSet, rows, count);
   }
   return static_cast<int>(rows.size());
+}
+
+int KcGridGraphObj::GetDataRows(KcDataObj* dataSet, std::vector<KcGraphicObj*>& rows, int& count) {
+  if (dataSet == nullptr || !dataSet->IsVisible()) return 0;
+  const size_t before = rows.size();
+  auto shown = [](const KcGraphicObj* object) { return object != nullptr && object->Visible() && !object->Ignore(); };
+  const KcGraphicObjDLP& objects = dataSet->GetDisplayList()->get_objects();
+  for (POSITION position = objects.GetHeadPosition(); position != nullptr;) {
+    KcGraphicObj* object = objects.GetNext(position);
+    if (!shown(object)) continue;
+    auto* composite = dynamic_cast<KcCompositeObj*>(object);
+    if (composite == nullptr || dynamic_cast<KcTableRowObj*>(object) != nullptr) {
+      rows.push_back(object);
+      continue;
+    }
+    if (KcGraphicObjDLP* children = composite->GetObjects())
+      for (POSITION at = children->GetHeadPosition(); at != nullptr;) {
+        KcGraphicObj* child = children->GetNext(at);
+        if (shown(child)) rows.push_back(child);
+      }
+  }
+  const int appended = static_cast<int>(rows.size() - before);
+  count += appended;
+  return appended;
+}
+
+void KcGridGraphObj::UpdateDataSetBoxes() const {
+  const KcDataObjDLP& dataSets = GetDataSets();
+  for (POSITION position = dataSets.GetHeadPosition(); position != nullptr;) {
+    KcDataObj* dataSet = dataSets.GetNext(position);
+    if (dataSet == nullptr) continue;
+    const KcGraphicObjDLP& objects = dataSet->GetDisplayList()->get_objects();
+    for (POSITION at = objects.GetHeadPosition(); at != nullptr;)
+      if (KcGraphicObj* object = objects.GetNext(at)) object->UpdateBoundingBox(nullptr, 0);
+  }
 }
 
 void KcGridGraphObj::OnDataProcessed(KcDataObj*) {
@@ -232,4 +295,7 @@ void KcGridGraphObj::PerformDraw(KcDrawContext* context) {
                  *GetBrushObj());
   if (m_links != nullptr) m_links->Draw(context);
   if (m_children != nullptr) m_children->Draw(context);
+  const KcDataObjDLP& dataSets = GetDataSets();
+  for (POSITION position = dataSets.GetHeadPosition(); position != nullptr;)
+    if (KcDataObj* dataSet = dataSets.GetNext(position)) dataSet->PerformDraw(context);
 }

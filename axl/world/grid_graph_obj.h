@@ -4,14 +4,16 @@
 // visibility, colours, fill group and tool tip), the values derived from
 // them when a property block completes (world anchor and sizes, and border,
 // spacing and padding snapped to whole device pixels at the canvas's scale),
-// the gathering of rows from children and placeholders, the laid-out flag
-// that keeps the layout's box against composite recomputations, and the
-// border drawing. Each kind lays its grid out itself (LayoutTable).
+// the gathering of rows from children, placeholders and data sets, the
+// laid-out flag that keeps the layout's box against composite
+// recomputations, the plot-area answers, and the border drawing. Each kind
+// lays its grid out itself (LayoutTable).
 #pragma once
 
 #include <vector>
 
 #include "axl/world/graph_obj.h"
+#include "gpk/objects/dimension.h"
 #include "gpk/props/color_field.h"
 #include "gpk/props/enum_field.h"
 #include "gpk/props/float_field.h"
@@ -67,12 +69,20 @@ class KcGridGraphObj : public KcGraphObj {
   void UpdateBoundingBox(KcGraphicCanvas* canvas, int full) override;
   // The box's outline, not the children's.
   KcShapeOutline* CreateShapeOutline() const override;
-  // The border and fill, then the links and the children.
+  // The border and fill, then the links, the children and the data sets.
   void PerformDraw(KcDrawContext* context) override;
 
-  // The rows in order: visible, not ignored children; placeholder children
-  // name data sets, whose rows then stand there. Answers the count.
+  // The rows in order: visible, not ignored children; a hidden or ignored
+  // child whose name is a placeholder name puts the rows of the data set of
+  // that name there; the data sets no placeholder names follow, in the
+  // graph's order. Answers the count.
   int GetRowSet(std::vector<KcGraphicObj*>& rows) const;
+  // Appends the rows the data set shows: nothing when it is not visible;
+  // otherwise each visible, not ignored object it displays, in order, with a
+  // plain composite giving its visible, not ignored children instead (one
+  // level; a table row stays a row). Adds the number appended to `count`
+  // and answers it.
+  static int GetDataRows(KcDataObj* dataSet, std::vector<KcGraphicObj*>& rows, int& count);
   // Lays the rows out; with `place` the rows and the grid's box are placed.
   // The widths and heights are copied when given. False when there are no
   // rows or memory runs out.
@@ -80,7 +90,13 @@ class KcGridGraphObj : public KcGraphObj {
                            CArray<double, double>* rowHeights) = 0;
   // Lays out again after a data set placed rows and asks the view to
   // refresh.
-  void OnDataProcessed(KcDataObj* dataObject);
+  void OnDataProcessed(KcDataObj* dataObject) override;
+
+  // A grid hangs under its anchor, not round the graph's location: it never
+  // moves the graph's plot centre, so GetPlotCenter answers (0, 0), and its
+  // plot area has no size of its own.
+  KcDimension GetPlotAreaWidth() const { return KcDimension(0.0); }
+  KcDimension GetPlotAreaHeight() const { return KcDimension(0.0); }
 
   double GetCellSpacingWorld() const { return m_spacingWorld; }
   double GetCellPaddingWorld() const { return m_paddingWorld; }
@@ -97,6 +113,8 @@ class KcGridGraphObj : public KcGraphObj {
   // Spacing and padding from points, snapped to whole device pixels at the
   // canvas's scale.
   double SnapToPixels(double points) const;
+  // After placing: every object the data sets display updates its box.
+  void UpdateDataSetBoxes() const;
 
   KcSFVec2 m_location;
   KcSFEnum m_horzAlign{AlignCenter};
