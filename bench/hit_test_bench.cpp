@@ -204,8 +204,12 @@ void AreaSelections(benchmark::State& state, bool walk) {
     const KcSPoint start(Next(view.cx), Next(view.cy));
     bands.emplace_back(start, KcSPoint(start.x + Next(240), start.y + Next(160)));
   }
-  // The first selection builds the index; the runs measure answers.
-  scene.canvas->GetGlyph(bands.front().first);
+  // The first selection builds the index (its area tree, which a hit test
+  // does not build); the runs measure answers.
+  {
+    TRefPtrList<KcGlyph> warmUp;
+    scene.canvas->GetGlyphsWithinBoundary(bands.front().first, bands.front().second, &warmUp);
+  }
   long selected = 0;
   for (auto _ : state) {
     for (const auto& [start, end] : bands) {

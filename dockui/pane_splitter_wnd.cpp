@@ -276,7 +276,7 @@ void KcPaneSplitterWnd::OnDrawSplitter(CDC* pDC, ESplitType nType, const CRect& 
   pDC->FillSolidRect(rect, face);
 }
 
-void KcPaneSplitterWnd::PaintSplitter(CDC* pDC) {
+void KcPaneSplitterWnd::DoPaint(CDC* pDC) {
   CRect inside;
   GetInsideRect(inside);
   const CRect vertBox = VertSplitBox(), horzBox = HorzSplitBox();
@@ -298,7 +298,7 @@ void KcPaneSplitterWnd::PaintSplitter(CDC* pDC) {
 
 void KcPaneSplitterWnd::OnPaint() {
   CPaintDC dc(this);
-  PaintSplitter(&dc);
+  DoPaint(&dc);
 }
 
 // ------------------------------------------------------------ KcControlBarPane

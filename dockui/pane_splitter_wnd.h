@@ -48,6 +48,8 @@ class KcPaneSplitterWnd : public CSplitterWnd {
 
  protected:
   afx_msg void OnPaint();
+  // Draws the split boxes that exist, then every splitter bar.
+  void DoPaint(CDC* pDC);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -55,7 +57,6 @@ class KcPaneSplitterWnd : public CSplitterWnd {
   // The split boxes where they are now; empty when there is none.
   CRect VertSplitBox() const;
   CRect HorzSplitBox() const;
-  void PaintSplitter(CDC* pDC);
 
   CWnd* m_pFirstPane = nullptr;
   CWnd* m_pLastPane = nullptr;

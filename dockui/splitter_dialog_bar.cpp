@@ -302,8 +302,15 @@ void KcSplitterDialogBar::AlignControlBars() {
   int nFirst = 0, nLast = 0, nThis = 0;
   GetRowInfo(nFirst, nLast, nThis);
   const BOOL bHorz = IsHorzDocked();
-  const bool bTop = m_nDockBarID == AFX_IDW_DOCKBAR_TOP;
+  // Neighbours overlap by 2 pixels; a horizontal row starts 2 pixels before
+  // the side's left, a vertical one 2 pixels above its top. This is where
+  // the dock bar's own layout puts them, so a row that is in place is not
+  // moved again (comparing a vertical bar's top with the position before
+  // the 2 pixels are taken off would move it on every layout, and every
+  // move asks for another). The rows' place across the side (2 pixels up in
+  // the top side) is the dock bar's.
   int nPos = bHorz ? -2 : 0;
+  bool bMoved = false;
   for (int i = nFirst; i <= nLast; ++i) {
     CControlBar* pBar = RealBar(m_pDockBar->m_arrBars[i]);
     if (pBar == nullptr || !pBar->IsVisible()) continue;
@@ -312,15 +319,18 @@ void KcSplitterDialogBar::AlignControlBars() {
     m_pDockBar->ScreenToClient(&rect);
     const int sizing = FindSizingBar(pBar);
     if (sizing >= 0) {
-      const CSize size = bHorz ? m_arrBars[sizing]->m_szHorz : m_arrBars[sizing]->m_szVert;
-      rect.right = rect.left + size.cx;
-      rect.bottom = rect.top + size.cy;
+      // The size its fixed layout gives the dock bar.
+      const KcSplitterDialogBar* pSizing = m_arrBars[sizing];
+      const CSize size = bHorz ? pSizing->m_szHorz : pSizing->m_szVert;
+      rect.right = rect.left + std::max(pSizing->m_szMin.cx, size.cx);
+      rect.bottom = rect.top + std::max(pSizing->m_szMin.cy, size.cy);
     }
-    if ((bHorz ? rect.left : rect.top) != nPos) {
+    const int nTarget = bHorz ? nPos : nPos - 2;
+    if ((bHorz ? rect.left : rect.top) != nTarget) {
       if (bHorz) {
-        rect.OffsetRect(nPos - rect.left, bTop ? -2 : 0);
+        rect.OffsetRect(nTarget - rect.left, 0);
       } else {
-        rect.OffsetRect(0, nPos - 2 - rect.top);
+        rect.OffsetRect(0, nTarget - rect.top);
       }
       pBar->MoveWindow(rect);
       if (pBar->m_pDockContext != nullptr) {
@@ -328,11 +338,12 @@ void KcSplitterDialogBar::AlignControlBars() {
         m_pDockBar->ClientToScreen(&screen);
         pBar->m_pDockContext->m_rectMRUDockPos = screen;
       }
+      bMoved = true;
     }
     nPos += (bHorz ? rect.Width() : rect.Height()) - 2;
   }
-  // The row is aligned from inside the dock bar's layout, which places the
-  // bars that moved; asking for another layout here would start the next.
+  // The frame lays its bars out again once the current layout is done.
+  if (bMoved && m_pDockSite != nullptr) m_pDockSite->DelayRecalcLayout();
 }
 
 // ------------------------------------------------------------ dynamic layout

@@ -4,6 +4,9 @@
 // is kept per bar in the user's registry.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "client/korbench/shell/reg_key.h"
 #include "dockui/splitter_dialog_bar.h"
 #include "dockui/tests/dockui_test_support.h"
@@ -221,6 +224,155 @@ TEST_F(SplitterDialogBar, TheTitleStringNamesTheBarAndResetTakesTheDockedLength)
   first.m_pDockContext->m_rectMRUDockPos.SetRect(0, 0, 150, 260);
   first.onResetState();
   EXPECT_EQ(first.m_szVert, CSize(150, 260));
+}
+
+// ------------------------------------------------------------- row geometry
+
+// A frame whose sizing bars share one row of one side, with the frame's
+// layouts counted.
+class RowFrame : public CMDIFrameWnd {
+ public:
+  TestBar m_bars[3];
+  int m_layouts = 0;
+
+  void RecalcLayout(BOOL bNotify = TRUE) override {
+    ++m_layouts;
+    CMDIFrameWnd::RecalcLayout(bNotify);
+  }
+  // Docks the first count bars in one row of the side, in order.
+  BOOL Build(UINT side, int count) {
+    if (!Create(nullptr, "Studio", WS_OVERLAPPEDWINDOW, CRect(30, 30, 830, 630))) return FALSE;
+    EnableDocking(CBRS_ALIGN_ANY);
+    const bool horz = side == AFX_IDW_DOCKBAR_TOP || side == AFX_IDW_DOCKBAR_BOTTOM;
+    for (int i = 0; i < count; ++i) {
+      if (!m_bars[i].Create(this, WS_CHILD | WS_VISIBLE | CBRS_LEFT, kFirstBarId + 20 + i)) return FALSE;
+      m_bars[i].EnableDocking(CBRS_ALIGN_ANY);
+      if (i == 0) {
+        DockControlBar(&m_bars[0], side);
+      } else {
+        // Half along the previous bar: after it, in its row.
+        CRect rect;
+        m_bars[i - 1].GetWindowRect(&rect);
+        rect.OffsetRect(horz ? rect.Width() / 2 : 0, horz ? 0 : rect.Height() / 2);
+        DockControlBar(&m_bars[i], side, &rect);
+      }
+      RecalcLayout();
+    }
+    return TRUE;
+  }
+};
+
+class SplitterDialogBarRows : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    m_app.m_pMainWnd = nullptr;
+    if (m_frame != nullptr) m_frame->DestroyWindow();
+    Pump();
+  }
+  void Pump() { dockui_test::Pump(m_app); }
+
+  CWinApp m_app{"Dockui"};
+  RowFrame* m_frame = nullptr;
+};
+
+TEST_F(SplitterDialogBarRows, BarsOfARowOverlapByTwoPixelsAndTheDockBarAgrees) {
+  void* const kPlaceholder = reinterpret_cast<void*>(static_cast<UINT_PTR>(0x4321));
+  const struct {
+    const char* name;
+    UINT side;
+    int count;
+    int hidden;        // the bar hidden, -1 for none
+    bool placeholder;  // a placeholder before the last bar
+  } cases[] = {
+      {"left_one", AFX_IDW_DOCKBAR_LEFT, 1, -1, false},
+      {"left_two", AFX_IDW_DOCKBAR_LEFT, 2, -1, false},
+      {"left_three", AFX_IDW_DOCKBAR_LEFT, 3, -1, false},
+      {"left_three_middle_hidden", AFX_IDW_DOCKBAR_LEFT, 3, 1, false},
+      {"left_three_placeholder", AFX_IDW_DOCKBAR_LEFT, 3, -1, true},
+      {"right_two", AFX_IDW_DOCKBAR_RIGHT, 2, -1, false},
+      {"top_one", AFX_IDW_DOCKBAR_TOP, 1, -1, false},
+      {"top_two", AFX_IDW_DOCKBAR_TOP, 2, -1, false},
+      {"top_three", AFX_IDW_DOCKBAR_TOP, 3, -1, false},
+      {"top_three_first_hidden", AFX_IDW_DOCKBAR_TOP, 3, 0, false},
+      {"bottom_three_placeholder", AFX_IDW_DOCKBAR_BOTTOM, 3, -1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_frame = new RowFrame;
+    ASSERT_TRUE(m_frame->Build(c.side, c.count));
+    m_app.m_pMainWnd = m_frame;
+    m_frame->ShowWindow(SW_SHOW);
+    auto* dock = static_cast<CDockBar*>(m_frame->GetDlgItem(static_cast<int>(c.side)));
+    ASSERT_NE(dock, nullptr);
+    if (c.placeholder) dock->m_arrBars.InsertAt(dock->FindBar(&m_frame->m_bars[c.count - 1]), kPlaceholder);
+    if (c.hidden >= 0) m_frame->ShowControlBar(&m_frame->m_bars[c.hidden], FALSE, FALSE);
+    m_frame->RecalcLayout();
+    Pump();
+    Pump();
+
+    const bool horz = c.side == AFX_IDW_DOCKBAR_TOP || c.side == AFX_IDW_DOCKBAR_BOTTOM;
+    std::vector<TestBar*> shown;
+    for (int i = 0; i < c.count; ++i) {
+      ASSERT_GE(dock->FindBar(&m_frame->m_bars[i]), 0);
+      if (i != c.hidden) shown.push_back(&m_frame->m_bars[i]);
+    }
+    // One row: no null between the first and the last bar.
+    for (int i = dock->FindBar(&m_frame->m_bars[0]); i < dock->FindBar(&m_frame->m_bars[c.count - 1]); ++i)
+      ASSERT_NE(dock->m_arrBars[i], nullptr) << "one row at " << i;
+
+    // End to end from 2 pixels before the side, each bar 2 pixels over the
+    // one before, 2 pixels up in the top side; every bar as long as its size.
+    int along = -2;
+    int thickness = -1;
+    for (TestBar* bar : shown) {
+      CRect rect;
+      bar->GetWindowRect(&rect);
+      dock->ScreenToClient(&rect);
+      const CSize size = horz ? bar->m_szHorz : bar->m_szVert;
+      EXPECT_EQ(rect.Size(), size);
+      EXPECT_EQ(horz ? rect.left : rect.top, along);
+      EXPECT_EQ(horz ? rect.top : rect.left, c.side == AFX_IDW_DOCKBAR_TOP ? -2 : 0);
+      if (thickness < 0) thickness = horz ? size.cy : size.cx;
+      EXPECT_EQ(horz ? size.cy : size.cx, thickness) << "one thickness";
+      along += (horz ? size.cx : size.cy) - 2;
+    }
+    // The row fills its length, the dock bar's width + 2 or height - 2: the
+    // last bar ends there (2 pixels past the side's right, 2 short of its
+    // bottom).
+    const CRect room = dock->m_rectLayout;
+    EXPECT_EQ(along + 2, horz ? room.Width() + 2 : room.Height() - 2);
+    // The dock bar ends where its row does across the side.
+    CRect side;
+    dock->GetClientRect(&side);
+    EXPECT_EQ(horz ? side.Height() : side.Width(), thickness + (c.side == AFX_IDW_DOCKBAR_TOP ? -2 : 0));
+
+    // The row is in place: laying the frame out again moves no bar and asks
+    // for no further layout.
+    std::vector<CRect> before;
+    for (TestBar* bar : shown) {
+      CRect rect;
+      bar->GetWindowRect(&rect);
+      before.push_back(rect);
+    }
+    m_frame->m_layouts = 0;
+    m_frame->RecalcLayout();
+    Pump();
+    Pump();
+    EXPECT_EQ(m_frame->m_layouts, 1) << "no layout asked after the layout";
+    for (size_t i = 0; i < shown.size(); ++i) {
+      CRect rect;
+      shown[i]->GetWindowRect(&rect);
+      EXPECT_EQ(rect, before[i]) << "bar " << i;
+    }
+    if (c.count == 3 && c.hidden < 0 && !c.placeholder) {
+      EXPECT_FALSE(dockui_test::SavePicture(m_frame->m_hWnd, std::string("docked_") + c.name).empty());
+    }
+
+    m_app.m_pMainWnd = nullptr;
+    m_frame->DestroyWindow();
+    Pump();
+    m_frame = nullptr;
+  }
 }
 
 TEST(SplitterDialogBarEdges, EdgeCodes) {

@@ -3,6 +3,7 @@
 #include "gpk/canvas/dc_scopes.h"
 #include "gpk/canvas/gradient_painter.h"
 #include "gpk/canvas/graphic_canvas.h"
+#include "gpk/canvas/world_tolerance.h"
 #include "gpk/objects/brush_obj.h"
 #include "gpk/objects/pen_obj.h"
 #include "platform/afx/window_dcs.h"
@@ -70,7 +71,12 @@ BOOL KcDrawContext::PointInInvalidArea(const KcWPoint* point) const {
 }
 
 BOOL KcDrawContext::OverlapsInvalidArea(const KcWBox* box) const {
-  return box != nullptr && m_invalidArea.Overlaps(box);
+  if (box == nullptr) return FALSE;
+  // KcWBox::Overlaps with its tests in line: a drawing pass asks this of
+  // every object, and for a thin exposed strip it is most of the pass.
+  const KcWBox& area = m_invalidArea;
+  return gteq(area.right(), box->left()) && lteq(area.left(), box->right()) &&
+         gteq(area.upper(), box->lower()) && lteq(area.lower(), box->upper());
 }
 
 KcPageSetup* KcDrawContext::GetPageSetupInfo() const {

@@ -4,6 +4,8 @@
 #include <cairo.h>
 
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/gdi/bitmap.h"
@@ -92,9 +94,27 @@ class Palette : public GdiObject {
 class Region : public GdiObject {
  public:
   explicit Region(RegionData data) : GdiObject(ObjectKind::Region), m_data(std::move(data)) {}
-  RegionData& Data() { return m_data; }
+  // An elliptic or round-rectangle region: its bands are made when anything
+  // but a point test first needs them, so that a region made to test one
+  // point (a hit test) costs one row.
+  explicit Region(const RoundRectRows& shape) : GdiObject(ObjectKind::Region), m_shape(shape) {}
+
+  RegionData& Data() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_shape) {
+      m_data = m_shape->Build();
+      m_shape.reset();
+    }
+    return m_data;
+  }
+  bool Contains(int x, int y) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_shape ? m_shape->Contains(x, y) : m_data.Contains(x, y);
+  }
 
  private:
+  std::mutex m_mutex;
+  std::optional<RoundRectRows> m_shape;
   RegionData m_data;
 };
 

@@ -183,27 +183,49 @@ RegionData RegionData::FromEllipse(int left, int top, int right, int bottom) {
 
 RegionData RegionData::FromRoundRect(int left, int top, int right, int bottom, int width,
                                      int height) {
+  return RoundRectRows(left, top, right, bottom, width, height).Build();
+}
+
+RoundRectRows::RoundRectRows(int left, int top, int right, int bottom, int width, int height) {
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
-  double a = std::min(std::abs(width), right - left) / 2.0;
-  double b = std::min(std::abs(height), bottom - top) / 2.0;
+  m_left = left;
+  m_top = top;
+  m_right = right;
+  m_bottom = bottom;
+  m_a = std::min(std::abs(width), right - left) / 2.0;
+  m_b = std::min(std::abs(height), bottom - top) / 2.0;
+  m_from = std::max<long>(top, -kRowLimit);
+  m_to = std::min<long>(bottom, kRowLimit);
+  m_middleTop = std::clamp<long>(static_cast<long>(std::ceil(top + m_b - 0.5)), m_from, m_to);
+  m_middleBottom = std::clamp<long>(static_cast<long>(std::ceil(bottom - m_b - 0.5)), m_middleTop, m_to);
+}
+
+Span RoundRectRows::CornerRow(int y) const {
+  const double yc = y + 0.5;
+  const double dy = yc < m_top + m_b ? m_top + m_b - yc : yc - (m_bottom - m_b);
+  const double halfWidth = EllipseHalfWidth(m_a, m_b, dy);
+  if (halfWidth < 0) return {0, 0};
+  return CentreSpan(m_left + m_a - halfWidth, m_right - m_a + halfWidth);
+}
+
+Span RoundRectRows::Row(int y) const {
+  if (y < m_from || y >= m_to) return {0, 0};
+  if (y >= m_middleTop && y < m_middleBottom) return CentreSpan(m_left, m_right);
+  return CornerRow(y);
+}
+
+RegionData RoundRectRows::Build() const {
   RegionBuilder builder;
   // Rows of the rounded corners one by one; the straight middle as one band.
-  auto row = [&](int y) {
-    double yc = y + 0.5;
-    double dy = yc < top + b ? top + b - yc : yc - (bottom - b);
-    double halfWidth = EllipseHalfWidth(a, b, dy);
-    if (halfWidth < 0) return;
-    Span span = CentreSpan(left + a - halfWidth, right - a + halfWidth);
-    if (span.right > span.left) builder.AddBand(y, y + 1, {span});
+  auto row = [&](long y) {
+    const Span span = CornerRow(static_cast<int>(y));
+    if (span.right > span.left) builder.AddBand(static_cast<int>(y), static_cast<int>(y) + 1, {span});
   };
-  long from = std::max<long>(top, -kRowLimit), to = std::min<long>(bottom, kRowLimit);
-  long middleTop = std::clamp<long>(static_cast<long>(std::ceil(top + b - 0.5)), from, to);
-  long middleBottom = std::clamp<long>(static_cast<long>(std::ceil(bottom - b - 0.5)), middleTop, to);
-  for (long y = from; y < middleTop; ++y) row(static_cast<int>(y));
-  builder.AddBand(static_cast<int>(middleTop), static_cast<int>(middleBottom),
-                  {CentreSpan(left, right)});
-  for (long y = middleBottom; y < to; ++y) row(static_cast<int>(y));
+  for (long y = m_from; y < m_middleTop; ++y) row(y);
+  builder.AddBand(static_cast<int>(m_middleTop), static_cast<int>(m_middleBottom),
+                  {CentreSpan(m_left, m_right)});
+  for (long y = m_middleBottom; y < m_to; ++y) row(y);
   return builder.Take();
 }
 

@@ -22,6 +22,34 @@ struct Band {
   std::vector<Span> spans;
 };
 
+class RegionData;
+
+// A box with its corners rounded by an ellipse (the whole ellipse when the
+// rounding is as large as the box), row by row: the pixels whose centres lie
+// inside it. RegionData::FromRoundRect is built from these rows, and a region
+// that only answers whether it holds a point reads the one row it needs.
+class RoundRectRows {
+ public:
+  RoundRectRows(int left, int top, int right, int bottom, int width, int height);
+  // The pixels of row y; an empty span (right <= left) when the row holds none.
+  Span Row(int y) const;
+  bool Contains(int x, int y) const {
+    const Span span = Row(y);
+    return span.left <= x && x < span.right;
+  }
+  RegionData Build() const;
+
+ private:
+  // The rows of a rounded corner, whose width follows the ellipse.
+  Span CornerRow(int y) const;
+
+  int m_left, m_top, m_right, m_bottom;
+  double m_a, m_b;  // the rounding's half-axes
+  // The rows scan-converted, [m_from, m_to); the straight middle rows,
+  // [m_middleTop, m_middleBottom), span the whole width.
+  long m_from, m_to, m_middleTop, m_middleBottom;
+};
+
 class RegionData {
  public:
   RegionData() = default;

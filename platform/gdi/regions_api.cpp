@@ -60,7 +60,7 @@ HRGN CreateRectRgnIndirect(const RECT* lprect) {
 }
 
 HRGN CreateEllipticRgn(int x1, int y1, int x2, int y2) {
-  return NewRegion(RegionData::FromEllipse(x1, y1, x2, y2));
+  return Register<HRGN>(std::make_shared<Region>(RoundRectRows(x1, y1, x2, y2, x2 - x1, y2 - y1)));
 }
 
 HRGN CreateEllipticRgnIndirect(const RECT* lprect) {
@@ -69,7 +69,7 @@ HRGN CreateEllipticRgnIndirect(const RECT* lprect) {
 }
 
 HRGN CreateRoundRectRgn(int x1, int y1, int x2, int y2, int w, int h) {
-  return NewRegion(RegionData::FromRoundRect(x1, y1, x2, y2, w, h));
+  return Register<HRGN>(std::make_shared<Region>(RoundRectRows(x1, y1, x2, y2, w, h)));
 }
 
 HRGN CreatePolygonRgn(const POINT* pptl, int cPoint, int iMode) {
@@ -121,7 +121,7 @@ BOOL EqualRgn(HRGN hrgn1, HRGN hrgn2) {
 
 BOOL PtInRegion(HRGN hrgn, int x, int y) {
   auto region = FindRegion(hrgn);
-  return region && region->Data().Contains(x, y) ? TRUE : FALSE;
+  return region && region->Contains(x, y) ? TRUE : FALSE;
 }
 
 BOOL RectInRegion(HRGN hrgn, const RECT* lprect) {

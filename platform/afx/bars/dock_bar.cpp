@@ -21,6 +21,8 @@ CControlBar* BarAt(const CPtrArray& bars, INT_PTR nIndex) {
 // How near a dragged bar must come to a side to dock there, in pixels.
 constexpr int kDockMargin = 8;
 constexpr int kMinFloatingClient = 8;  // the least client width and height of a floating frame
+// The borders by which neighbouring docked bars overlap.
+constexpr int kBarOverlap = 2;
 
 }  // namespace
 
@@ -159,12 +161,20 @@ BOOL CDockBar::RemoveControlBar(CControlBar* pBar, int nPosExclude, BOOL bPlaceH
 CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorzArg) {
   const bool bHorz = m_bFloating ? true : (m_dwStyle & CBRS_ORIENT_HORZ) != 0;
   (void)bHorzArg;
+  // Docked bars of a row overlap their neighbours by their 2-pixel borders,
+  // and the row starts 2 pixels before the side, so that borders meet once
+  // and the first bar's outer border is not drawn. In the top side the rows
+  // also sit 2 pixels up, under the frame's edge. A floating frame's bars
+  // keep their whole size.
+  const int nOverlap = m_bFloating ? 0 : kBarOverlap;
+  const int nAcrossShift = GetDlgCtrlID() == AFX_IDW_DOCKBAR_TOP ? -kBarOverlap : 0;
   int nAcross = 0;  // where the row starts, across the side
   int nLongest = 0;
   INT_PTR nRowStart = 1;
   for (INT_PTR i = 1; i < m_arrBars.GetSize(); ++i) {
     if (m_arrBars[i] != nullptr) continue;
-    int nAlong = 0;
+    int nAlong = -nOverlap;
+    int nEnd = 0;
     int nThickness = 0;
     for (INT_PTR j = nRowStart; j < i; ++j) {
       CControlBar* pBar = BarAt(m_arrBars, j);
@@ -173,20 +183,25 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorzArg) {
       const bool bFloatingDynamic = m_bFloating && (pBar->m_dwStyle & CBRS_SIZE_DYNAMIC) != 0;
       const CSize size = pBar->CalcDynamicLayout(
           -1, bFloatingDynamic ? (LM_HORZ | LM_MRUWIDTH) : bHorz ? (LM_HORZ | LM_HORZDOCK) : LM_VERTDOCK);
-      const CRect rect = bHorz ? CRect(CPoint(nAlong, nAcross), size) : CRect(CPoint(nAcross, nAlong), size);
+      const CPoint place = bHorz ? CPoint(nAlong, nAcross + nAcrossShift) : CPoint(nAcross, nAlong);
+      const CRect rect(place, size);
       CRect current;
       pBar->GetWindowRect(&current);
       ScreenToClient(&current);
       if (current != rect) pBar->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
                                               SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
       if ((pBar->m_nStateFlags & CControlBar::delayShow) != 0) pBar->m_nStateFlags &= ~CControlBar::delayShow;
-      nAlong += bHorz ? size.cx : size.cy;
+      const int nLength = bHorz ? size.cx : size.cy;
+      nEnd = nAlong + nLength;
+      nAlong += nLength - nOverlap;
       nThickness = std::max(nThickness, static_cast<int>(bHorz ? size.cy : size.cx));
     }
-    nLongest = std::max(nLongest, nAlong);
+    nLongest = std::max(nLongest, nEnd);
     nAcross += nThickness;
     nRowStart = i + 1;
   }
+  // The top side is as much shorter as its rows moved up.
+  if (nAcross > 0) nAcross = std::max(0, nAcross + nAcrossShift);
   if (bStretch) nLongest = 32767;
   return bHorz ? CSize(nLongest, nAcross) : CSize(nAcross, nLongest);
 }

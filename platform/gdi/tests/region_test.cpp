@@ -2,6 +2,7 @@
 // they are made from, their painting, and the clipping of contexts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/gdi/region_data.h"
@@ -118,6 +119,44 @@ TEST(RegionShapes, EllipsesAndRoundedRectanglesLoseTheirCorners) {
   EXPECT_TRUE(rounded.Contains(0, 10));
   EXPECT_FALSE(rounded.Contains(39, 19));
   EXPECT_TRUE(rounded.Contains(20, 19));
+}
+
+// Elliptic and rounded regions answer a point test from the one row they
+// need, before any band is made; the answers are those of the bands, and a
+// region changed afterwards answers from its new bands.
+TEST(RegionApi, RoundedRegionsAnswerPointsAsTheirBands) {
+  const struct {
+    int left, top, right, bottom, width, height;  // width -1: an ellipse
+  } cases[] = {
+      {0, 0, 10, 10, -1, -1},     {3, 7, 40, 19, -1, -1},  {40, 19, 3, 7, -1, -1},
+      {0, 0, 1, 1, -1, -1},       {5, 5, 5, 30, -1, -1},   {-20, -9, 17, 33, -1, -1},
+      {0, 0, 40, 20, 10, 10},     {0, 0, 40, 20, 60, 7},   {2, 1, 31, 29, -8, 13},
+      {0, 0, 400000, 3, -1, -1},
+  };
+  for (const auto& c : cases) {
+    const bool ellipse = c.width < 0;
+    const RegionData bands = ellipse ? RegionData::FromEllipse(c.left, c.top, c.right, c.bottom)
+                                     : RegionData::FromRoundRect(c.left, c.top, c.right, c.bottom,
+                                                                 c.width, c.height);
+    HRGN region = ellipse ? CreateEllipticRgn(c.left, c.top, c.right, c.bottom)
+                          : CreateRoundRectRgn(c.left, c.top, c.right, c.bottom, c.width, c.height);
+    ASSERT_NE(region, nullptr);
+    const int x0 = std::min(c.left, c.right) - 2, x1 = std::min(std::max(c.left, c.right), 60) + 2;
+    const int y0 = std::min(c.top, c.bottom) - 2, y1 = std::max(c.top, c.bottom) + 2;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        ASSERT_EQ(PtInRegion(region, x, y) != FALSE, bands.Contains(x, y))
+            << c.left << "," << c.top << "," << c.right << "," << c.bottom << " at " << x << "," << y;
+      }
+    }
+    // Read whole, then moved: the bands answer.
+    RECT box;
+    EXPECT_EQ(GetRgnBox(region, &box), bands.Complexity());
+    EXPECT_EQ(OffsetRgn(region, 1, 0), bands.IsEmpty() ? NULLREGION : bands.Complexity());
+    const int y = (y0 + y1) / 2;
+    for (int x = x0; x < x1; ++x) EXPECT_EQ(PtInRegion(region, x + 1, y) != FALSE, bands.Contains(x, y));
+    DeleteObject(region);
+  }
 }
 
 TEST(RegionApi, HandlesCombineOffsetAndCompare) {
