@@ -101,6 +101,25 @@ void ReadBody(RecordReader& in, const Prefix& prefix, CString& text) {
 
 }  // namespace
 
+Utf8TextPrefix ReadUtf8TextPrefix(RecordReader& in) {
+  const Prefix prefix = ReadPrefix(in, in.ReadByte());
+  // A CString counts its length in an int.
+  if (prefix.length > INT_MAX / 2) ThrowEndOfInput();
+  return {prefix.length, prefix.unicode};
+}
+
+bool IsUtf8KeptAsRead(std::string_view text) {
+  if (PlainAsciiPrefix(text.data(), text.size()) == text.size()) return true;
+  // Well-formed text without zero bytes stays as it was read.
+  return text.find('\0') == std::string_view::npos && IsWellFormedUtf8(text);
+}
+
+void ReadUtf8Body(RecordReader& in, const Utf8TextPrefix& prefix, CString& text) {
+  ReadBody(in, {prefix.length, prefix.unicode}, text);
+  const std::string_view view(text.GetString(), static_cast<size_t>(text.GetLength()));
+  if (!IsUtf8KeptAsRead(view)) text = KcUtils::UTFEIGHT2T(text);
+}
+
 void ReadUtf8Text(RecordReader& in, CString& text) {
   const BYTE first = in.ReadByte();
   if (first == 0) {
@@ -110,30 +129,27 @@ void ReadUtf8Text(RecordReader& in, CString& text) {
   const Prefix prefix = ReadPrefix(in, first);
   // A CString counts its length in an int.
   if (prefix.length > INT_MAX / 2) ThrowEndOfInput();
-  ReadBody(in, prefix, text);
-  const auto length = static_cast<size_t>(text.GetLength());
-  if (!prefix.unicode && PlainAsciiPrefix(text.GetString(), length) == length) return;
-  // Well-formed text without zero bytes stays as it was read.
-  const std::string_view view(text.GetString(), length);
-  if (view.find('\0') == std::string_view::npos && IsWellFormedUtf8(view)) return;
-  text = KcUtils::UTFEIGHT2T(text);
+  ReadUtf8Body(in, {prefix.length, prefix.unicode}, text);
 }
 
 void WriteUtf8Text(RecordWriter& out, const CString& text) {
-  const char* bytes = text.GetString();
-  const auto length = static_cast<size_t>(text.GetLength());
+  WriteUtf8Text(out, std::string_view(text.GetString(), static_cast<size_t>(text.GetLength())));
+}
+
+void WriteUtf8Text(RecordWriter& out, std::string_view text) {
+  const char* bytes = text.data();
+  const size_t length = text.size();
   const size_t plain = PlainAsciiPrefix(bytes, length);
   if (plain == length || bytes[plain] == '\0') {
     WriteArchiveString(out, bytes, plain);
     return;
   }
-  const std::string_view view(bytes, length);
-  const std::string_view upToZero = view.substr(0, view.find('\0'));
+  const std::string_view upToZero = text.substr(0, text.find('\0'));
   if (IsWellFormedUtf8(upToZero)) {
     WriteArchiveString(out, upToZero.data(), upToZero.size());
     return;
   }
-  const CString converted = KcUtils::T2UTFEIGHT(text);
+  const CString converted = KcUtils::T2UTFEIGHT(CString(text));
   WriteArchiveString(out, converted.GetString(), static_cast<size_t>(converted.GetLength()));
 }
 

@@ -12,6 +12,8 @@
 // A length is checked against the bytes left before room is made for it.
 #pragma once
 
+#include <string_view>
+
 #include "datapak/record_reader.h"
 #include "datapak/record_writer.h"
 #include "platform/afx/afx.h"
@@ -20,6 +22,19 @@ namespace korvane {
 
 void ReadUtf8Text(RecordReader& in, CString& text);
 void WriteUtf8Text(RecordWriter& out, const CString& text);
+void WriteUtf8Text(RecordWriter& out, std::string_view text);
+
+// ReadUtf8Text in two steps, for a reader that puts the bytes where it wants:
+// the prefix (its length in UTF-16 units for the marked Unicode form), then
+// the body, or the bytes of an unmarked body read by the caller and kept
+// when IsUtf8KeptAsRead (else decoded as ReadUtf8Text decodes them).
+struct Utf8TextPrefix {
+  DWORD length;
+  bool unicode;
+};
+Utf8TextPrefix ReadUtf8TextPrefix(RecordReader& in);
+void ReadUtf8Body(RecordReader& in, const Utf8TextPrefix& prefix, CString& text);
+bool IsUtf8KeptAsRead(std::string_view text);
 
 // Any bytes, as the archive's string operators read and write them.
 void ReadArchiveString(RecordReader& in, CString& text);
