@@ -16,12 +16,7 @@ namespace {
 
 constexpr WORD kUnicodeMarker = 0xFFFE;
 constexpr WORD kLongLength = 0xFFFF;
-constexpr uint64_t kHighBits = 0x8080808080808080ull;
-constexpr uint64_t kLowBits = 0x0101010101010101ull;
-
-// The bytes of a word that are zero or above 0x7F: their high bits. The lowest
-// marked byte is exact (marks above it may be false).
-uint64_t NotPlain(uint64_t word) { return (word | ((word - kLowBits) & ~word)) & kHighBits; }
+uint64_t NotPlain(uint64_t word) { return NotPlainAsciiBytes(word); }
 
 size_t FirstMarked(uint64_t marks) { return static_cast<size_t>(std::countr_zero(marks)) / 8; }
 
@@ -101,8 +96,8 @@ void ReadBody(RecordReader& in, const Prefix& prefix, CString& text) {
 
 }  // namespace
 
-Utf8TextPrefix ReadUtf8TextPrefix(RecordReader& in) {
-  const Prefix prefix = ReadPrefix(in, in.ReadByte());
+Utf8TextPrefix ReadUtf8TextPrefix(RecordReader& in, BYTE first) {
+  const Prefix prefix = ReadPrefix(in, first);
   // A CString counts its length in an int.
   if (prefix.length > INT_MAX / 2) ThrowEndOfInput();
   return {prefix.length, prefix.unicode};

@@ -12,6 +12,8 @@
 // A length is checked against the bytes left before room is made for it.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "datapak/record_reader.h"
@@ -32,9 +34,31 @@ struct Utf8TextPrefix {
   DWORD length;
   bool unicode;
 };
-Utf8TextPrefix ReadUtf8TextPrefix(RecordReader& in);
+// The prefix after its first byte.
+Utf8TextPrefix ReadUtf8TextPrefix(RecordReader& in, BYTE first);
 void ReadUtf8Body(RecordReader& in, const Utf8TextPrefix& prefix, CString& text);
 bool IsUtf8KeptAsRead(std::string_view text);
+
+// The bytes of an 8-byte word that are zero or above 0x7F: their high bits.
+// The lowest marked byte is exact; a byte above a zero byte may be marked
+// too.
+inline uint64_t NotPlainAsciiBytes(uint64_t word) {
+  constexpr uint64_t kHighBits = 0x8080808080808080ull;
+  constexpr uint64_t kLowBits = 0x0101010101010101ull;
+  return (word | ((word - kLowBits) & ~word)) & kHighBits;
+}
+
+// Whether the first `length` bytes (at most 15) of 16 readable bytes are
+// plain ASCII: none of them zero or above 0x7F.
+inline bool IsShortPlainAscii(const char* sixteen, size_t length) {
+  uint64_t low = 0;
+  uint64_t high = 0;
+  std::memcpy(&low, sixteen, sizeof low);
+  std::memcpy(&high, sixteen + sizeof low, sizeof high);
+  const uint64_t lowMask = length >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * length)) - 1;
+  const uint64_t highMask = length <= 8 ? 0 : (uint64_t{1} << (8 * (length - 8))) - 1;
+  return ((NotPlainAsciiBytes(low) & lowMask) | (NotPlainAsciiBytes(high) & highMask)) == 0;
+}
 
 // Any bytes, as the archive's string operators read and write them.
 void ReadArchiveString(RecordReader& in, CString& text);

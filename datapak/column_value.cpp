@@ -508,56 +508,80 @@ void KcColumnValue::LoadPayload(korvane::RecordReader& in, BYTE kind) {
   }
 }
 
-KcColumnValue* KcColumnValue::CreateFromRecord(korvane::RecordReader& in, korvane::ValueCarver& carver) {
+KcColumnValue* KcColumnValue::CreateFromRecord(korvane::RecordReader& in, korvane::ValueCarver& carver,
+                                               KcDataLocale* locale) {
   const BYTE kind = ReadHead(in);
-  if (kind != eStringType) {
-    KcColumnValue* value = ::new (carver.Carve(sizeof(KcColumnValue))) KcColumnValue();
+  KcColumnValue* value = nullptr;
+  if (kind == eStringType) {
+    value = CreateStringFromRecord(in, carver);
+  } else {
+    value = ::new (carver.Carve(sizeof(KcColumnValue))) KcColumnValue();
     try {
       value->LoadPayload(in, kind);
     } catch (...) {
       value->Release();
       throw;
     }
-    return value;
+    if (value->m_type == eRowType && value->m_row != nullptr) value->m_row->SetDataLocale(locale);
   }
-  const korvane::Utf8TextPrefix prefix = korvane::ReadUtf8TextPrefix(in);
-  if (prefix.unicode) {
-    KcColumnValue* value = ::new (carver.Carve(sizeof(KcColumnValue))) KcColumnValue();
-    try {
-      CString text;
-      korvane::ReadUtf8Body(in, prefix, text);
-      value->m_text.Assign(std::string_view(text.GetString(), static_cast<size_t>(text.GetLength())));
-      value->m_type = eStringType;
-    } catch (...) {
-      value->Release();
-      throw;
-    }
-    return value;
-  }
-  // The text lies inside the value when short, else right after it, in the
-  // same room.
+  value->m_locale = locale;  // the caller's reference
+  return value;
+}
+
+KcColumnValue* KcColumnValue::CreateStringFromRecord(korvane::RecordReader& in, korvane::ValueCarver& carver) {
+  constexpr size_t kInside = korvane::ValueText::kInsideCapacity;
+  const korvane::Utf8TextPrefix prefix = korvane::ReadUtf8TextPrefix(in, in.ReadByte());
   const size_t length = prefix.length;
-  in.Require(length);
-  const bool inside = length <= korvane::ValueText::kInsideCapacity;
+  if (!prefix.unicode) in.Require(length);
+  // A short text lies inside the value, a longer one right after it in the
+  // same room.
+  const bool inside = prefix.unicode || length <= kInside;
   void* room = carver.Carve(sizeof(KcColumnValue) + (inside ? 0 : length + 1));
   KcColumnValue* value = ::new (room) KcColumnValue();
   value->m_type = eStringType;
   try {
-    char* bytes = inside ? value->m_text.AssignNew(length) : static_cast<char*>(room) + sizeof(KcColumnValue);
-    in.Read(bytes, length);
-    bytes[length] = '\0';
-    const std::string_view text(bytes, length);
-    if (!korvane::IsUtf8KeptAsRead(text)) {
-      const CString converted = KcUtils::UTFEIGHT2T(CString(text));
-      value->m_text.Assign(std::string_view(converted.GetString(), static_cast<size_t>(converted.GetLength())));
-    } else if (!inside) {
-      value->m_text.Lend(bytes, length);
+    if (prefix.unicode) {
+      CString text;
+      korvane::ReadUtf8Body(in, prefix, text);
+      value->m_text.Assign(std::string_view(text.GetString(), static_cast<size_t>(text.GetLength())));
+      return value;
     }
+    if (inside) {
+      char* bytes = value->m_text.InsideRoom(length);
+      if (in.Buffered() > kInside) {
+        // Checked where it lies and copied with the bytes after it, which the
+        // room inside has space for.
+        const BYTE* source = in.Take(length);
+        const bool plain = korvane::IsShortPlainAscii(reinterpret_cast<const char*>(source), length);
+        std::memcpy(bytes, source, kInside + 1);
+        bytes[length] = '\0';
+        if (!plain) value->DecodeUnlessKept();
+        return value;
+      }
+      in.Read(bytes, length);
+      bytes[length] = '\0';
+      value->DecodeUnlessKept();
+      return value;
+    }
+    char* bytes = static_cast<char*>(room) + sizeof(KcColumnValue);
+    if (in.Buffered() >= length)
+      std::memcpy(bytes, in.Take(length), length);
+    else
+      in.Read(bytes, length);
+    bytes[length] = '\0';
+    value->m_text.Lend(bytes, length);
+    value->DecodeUnlessKept();
   } catch (...) {
     value->Release();
     throw;
   }
   return value;
+}
+
+void KcColumnValue::DecodeUnlessKept() {
+  if (korvane::IsUtf8KeptAsRead(m_text.View())) return;
+  const CString decoded = KcUtils::UTFEIGHT2T(CString(m_text.View()));
+  m_text.Assign(std::string_view(decoded.GetString(), static_cast<size_t>(decoded.GetLength())));
 }
 
 void KcColumnValue::ReleaseHeldAlone(KcColumnValue** values, INT_PTR count) {

@@ -58,10 +58,12 @@ class KcColumnValue final : public KcRefCounted {
   static void operator delete(void* value) noexcept;
   // Makes `count` null values in one allocation, each with its count 1.
   static void CreateValues(int count, KcColumnValue** values);
-  // A new value (its count 1) read from a value record, carved with its text.
-  // A damaged record raises the exception that LoadRecord raises, and
-  // nothing is left.
-  static KcColumnValue* CreateFromRecord(korvane::RecordReader& in, korvane::ValueCarver& carver);
+  // A new value (its count 1) read from a value record, carved with its text,
+  // with the locale (the caller has added the reference that the value
+  // takes). A damaged record raises the exception that LoadRecord raises, and
+  // nothing is left; the reference stays the caller's.
+  static KcColumnValue* CreateFromRecord(korvane::RecordReader& in, korvane::ValueCarver& carver,
+                                         KcDataLocale* locale);
   // Destroys the values of the slots that hold the only reference to theirs,
   // giving back their storage and their locale's references a step at a
   // time for a run of values that share them; those slots become null.
@@ -131,6 +133,11 @@ class KcColumnValue final : public KcRefCounted {
   static BYTE ReadHead(korvane::RecordReader& in);
   // The rest of a record of the kind, into a null value.
   void LoadPayload(korvane::RecordReader& in, BYTE kind);
+  // CreateFromRecord of a string value, after the kind.
+  static KcColumnValue* CreateStringFromRecord(korvane::RecordReader& in, korvane::ValueCarver& carver);
+  // The text read, kept as it is when it is plain or well-formed UTF-8 without
+  // zero bytes, else decoded as texts read from records are.
+  void DecodeUnlessKept();
   void SetBinaryString(const CString& text, BYTE subType, const void* binary, size_t size);
 
   KeType m_type = eNullType;

@@ -178,7 +178,15 @@ void KcDataPacket::Load(korvane::RecordReader& in, korvane::ValueCarver* carver)
     layout->LoadRecord(in);
     in.Require(static_cast<ULONGLONG>(rowCount) * kSmallestRowRecord);
     for (int index = 0; index < rowCount; ++index) {
-      KcRow* row = carver != nullptr ? KcRow::CreateFromRecord(in, *carver) : KcRow::CreateFromRecord(in);
+      if (carver != nullptr) {
+        KcRow* row = KcRow::CreateFromRecord(in, *carver, m_dataLocale);
+        const bool valuesRead = row->GetColumnCount() > 0;
+        row->SetRowInfo(layout);
+        if (!valuesRead) row->SetDataLocale(m_dataLocale);  // the null values of the layout
+        m_rows->TPtrList<KcRow>::AddTail(row);  // the list takes the creation reference
+        continue;
+      }
+      KcRow* row = KcRow::CreateFromRecord(in);
       row->SetRowInfo(layout);
       row->SetDataLocale(m_dataLocale);
       m_rows->TPtrList<KcRow>::AddTail(row);  // the list takes the creation reference

@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 
+#include "datapak/data_locale.h"
 #include "datapak/result_record.h"
 #include "datapak/row_info.h"
 #include "datapak/value_storage.h"
@@ -29,15 +30,20 @@ int KcRow::ReadHead(korvane::RecordReader& in) {
   return count;
 }
 
-KcRow* KcRow::CreateFromRecord(korvane::RecordReader& in, korvane::ValueCarver& carver) {
+KcRow* KcRow::CreateFromRecord(korvane::RecordReader& in, korvane::ValueCarver& carver,
+                               KcDataLocale* locale) {
   const int count = ReadHead(in);
   KcRow* row = ::new (carver.Carve(sizeof(KcRow))) KcRow();
+  // The references of the values to the locale, added in one step.
+  if (locale != nullptr && count > 0) locale->AddRefs(static_cast<ULONG>(count));
+  int made = 0;
   try {
     row->m_values.SetSize(count);
     // The vector takes over the first reference of each value.
     auto** slots = reinterpret_cast<KcColumnValue**>(row->m_values.GetData());
-    for (int index = 0; index < count; ++index) slots[index] = KcColumnValue::CreateFromRecord(in, carver);
+    for (; made < count; ++made) slots[made] = KcColumnValue::CreateFromRecord(in, carver, locale);
   } catch (...) {
+    if (locale != nullptr) locale->ReleaseRefs(static_cast<ULONG>(count - made));
     row->Release();
     throw;
   }

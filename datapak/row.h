@@ -35,8 +35,10 @@ class KcRow final : public KcRefCounted {
   // that LoadRecord raises, and nothing is left.
   static KcRow* CreateFromRecord(korvane::RecordReader& in);
   // The same with the row, its values and their texts carved out of the
-  // storage of the input the rows are read from.
-  static KcRow* CreateFromRecord(korvane::RecordReader& in, korvane::ValueCarver& carver);
+  // storage of the input the rows are read from, and the locale given to
+  // each value as SetDataLocale gives it.
+  static KcRow* CreateFromRecord(korvane::RecordReader& in, korvane::ValueCarver& carver,
+                                 KcDataLocale* locale);
 
   // Keeps the layout (not null); a row without values gets one null value per
   // column, a row with values keeps them.

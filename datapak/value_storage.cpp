@@ -90,17 +90,14 @@ void ValueStorage::Free(void* object) noexcept {
   GiveBack(block, 1);
 }
 
-void ValueStorage::Batch::Free(void* object) noexcept {
-  ValueBlock* block = BlockOf(object);
+void ValueStorage::Batch::FreeInOtherBlock(void* object, ValueBlock* block) noexcept {
   if (block == nullptr) {
     std::free(static_cast<char*>(object) - kPrefix);
     return;
   }
-  if (block != m_block) {
-    Flush();
-    m_block = block;
-  }
-  ++m_count;
+  Flush();
+  m_block = block;
+  m_count = 1;
 }
 
 void ValueStorage::Batch::Flush() noexcept {

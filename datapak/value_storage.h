@@ -49,10 +49,19 @@ class ValueStorage {
     ~Batch() { Flush(); }
 
     // The object is destroyed already.
-    void Free(void* object) noexcept;
+    void Free(void* object) noexcept {
+      ValueBlock* block = *reinterpret_cast<ValueBlock* const*>(static_cast<const char*>(object) - kAlignment);
+      if (block == m_block && block != nullptr) {
+        ++m_count;
+        return;
+      }
+      FreeInOtherBlock(object, block);
+    }
     void Flush() noexcept;
 
    private:
+    void FreeInOtherBlock(void* object, ValueBlock* block) noexcept;
+
     ValueBlock* m_block = nullptr;
     int m_count = 0;
   };

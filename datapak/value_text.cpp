@@ -51,11 +51,5 @@ void ValueText::Assign(std::string_view bytes) {
   if (!bytes.empty()) std::memcpy(to, bytes.data(), bytes.size());
 }
 
-void ValueText::Lend(const char* bytes, size_t length) {
-  FreeOwn();
-  m_bytes = bytes;
-  m_length = static_cast<uint32_t>(length);
-  m_where = Where::Lent;
-}
 
 }  // namespace korvane

@@ -34,7 +34,19 @@ class ValueText {
   // caller; as Assign.
   char* AssignNew(size_t length);
   // Bytes (followed by a zero byte) held by storage that outlives the text.
-  void Lend(const char* bytes, size_t length);
+  void Lend(const char* bytes, size_t length) {
+    FreeOwn();
+    m_bytes = bytes;
+    m_length = static_cast<uint32_t>(length);
+    m_where = Where::Lent;
+  }
+  // The room inside, all kInsideCapacity + 1 bytes of it, for a text of
+  // `length` bytes (at most kInsideCapacity) written by the caller with its
+  // zero byte, in place of an empty text.
+  char* InsideRoom(size_t length) {
+    m_length = static_cast<uint32_t>(length);
+    return m_inline;
+  }
   // Whether the bytes are an allocation of the text's own, which goes with it.
   bool OwnsAllocation() const { return m_where == Where::Own; }
 
