@@ -134,6 +134,18 @@ void WriteUtf8Text(RecordWriter& out, const CString& text) {
 void WriteUtf8Text(RecordWriter& out, std::string_view text) {
   const char* bytes = text.data();
   const size_t length = text.size();
+  if (length < 0xFF) {
+    // The common case: a short text, plain ASCII up to its end or its first
+    // zero byte, copied straight after its one-byte prefix while it is checked.
+    if (BYTE* to = out.Room(1 + length)) {
+      const size_t plain = CopyCountingPlainAscii(reinterpret_cast<char*>(to + 1), bytes, length);
+      if (plain == length || bytes[plain] == '\0') {
+        to[0] = static_cast<BYTE>(plain);
+        out.Advance(1 + plain);
+        return;
+      }
+    }
+  }
   const size_t plain = PlainAsciiPrefix(bytes, length);
   if (plain == length || bytes[plain] == '\0') {
     WriteArchiveString(out, bytes, plain);

@@ -425,6 +425,9 @@ void KcColumnValue::StoreRecord(korvane::RecordWriter& out) const {
   out.Write(head, sizeof head);
   switch (m_type) {
     case eStringType:
+      if (const char* inside = m_text.InsideBytes()) {
+        if (korvane::WriteShortPlainText(out, inside, static_cast<size_t>(m_text.GetLength()))) break;
+      }
       korvane::WriteUtf8Text(out, m_text.View());
       break;
     case eBlobType:
@@ -530,7 +533,9 @@ KcColumnValue* KcColumnValue::CreateFromRecord(korvane::RecordReader& in, korvan
 
 KcColumnValue* KcColumnValue::CreateStringFromRecord(korvane::RecordReader& in, korvane::ValueCarver& carver) {
   constexpr size_t kInside = korvane::ValueText::kInsideCapacity;
-  const korvane::Utf8TextPrefix prefix = korvane::ReadUtf8TextPrefix(in, in.ReadByte());
+  const BYTE first = in.ReadByte();
+  const korvane::Utf8TextPrefix prefix =
+      first < 0xFF ? korvane::Utf8TextPrefix{first, false} : korvane::ReadUtf8TextPrefix(in, first);
   const size_t length = prefix.length;
   if (!prefix.unicode) in.Require(length);
   // A short text lies inside the value, a longer one right after it in the
@@ -564,13 +569,16 @@ KcColumnValue* KcColumnValue::CreateStringFromRecord(korvane::RecordReader& in, 
       return value;
     }
     char* bytes = static_cast<char*>(room) + sizeof(KcColumnValue);
-    if (in.Buffered() >= length)
-      std::memcpy(bytes, in.Take(length), length);
-    else
+    bool plain = false;
+    if (in.Buffered() >= length) {
+      const char* source = reinterpret_cast<const char*>(in.Take(length));
+      plain = korvane::CopyCountingPlainAscii(bytes, source, length) == length;
+    } else {
       in.Read(bytes, length);
+    }
     bytes[length] = '\0';
     value->m_text.Lend(bytes, length);
-    value->DecodeUnlessKept();
+    if (!plain) value->DecodeUnlessKept();
   } catch (...) {
     value->Release();
     throw;

@@ -15,7 +15,7 @@ namespace korvane {
 
 class ValueText {
  public:
-  ValueText() { m_inline[0] = '\0'; }
+  ValueText() : m_inline{} {}
   ~ValueText() { FreeOwn(); }
   ValueText(const ValueText&) = delete;
   ValueText& operator=(const ValueText&) = delete;
@@ -47,6 +47,9 @@ class ValueText {
     m_length = static_cast<uint32_t>(length);
     return m_inline;
   }
+  // The text's bytes when they lie inside it, where kInsideCapacity + 1 bytes
+  // can be read; else null.
+  const char* InsideBytes() const { return m_where == Where::Inside ? m_inline : nullptr; }
   // Whether the bytes are an allocation of the text's own, which goes with it.
   bool OwnsAllocation() const { return m_where == Where::Own; }
 
