@@ -606,11 +606,13 @@ void KcColumnValue::ReleaseHeldAlone(KcColumnValue** values, INT_PTR count) {
       localeHolders = 0;
     }
     if (locale != nullptr) ++localeHolders;
-    value->m_locale = nullptr;
     // A value with nothing of its own to give back (no blob, row or text
-    // allocation) is not destroyed one by one: its room simply goes.
-    if (value->m_text.OwnsAllocation() || value->m_type == eBlobType || value->m_type == eRowType)
+    // allocation) is not destroyed one by one, nor written to: its room
+    // simply goes.
+    if (value->m_text.OwnsAllocation() || value->m_type == eBlobType || value->m_type == eRowType) {
+      value->m_locale = nullptr;  // given back above
       value->~KcColumnValue();
+    }
     storage.Free(value);
   }
   storage.Flush();
