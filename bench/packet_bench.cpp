@@ -6,8 +6,9 @@
 // MB/s (bytes). A second baseline makes the packet's 1,000 blob files with
 // the system calls alone (create exclusively, write 4 KB, close): the part of
 // a read that the file system decides; it reports files/s (items). The same
-// rows without their blobs make a packet that is read beside a memcpy of its
-// own bytes: the reader's speed with the file system left out.
+// rows without their blobs make a packet that is written, and read beside a
+// memcpy of its own bytes: the writer's and the reader's speed with the file
+// system left out.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -199,13 +200,14 @@ void BM_BlobFilesAlone(benchmark::State& state) {
 }
 
 void BM_WritePacket(benchmark::State& state) {
+  const bool blobs = state.range(0) != 0;
   const std::string file = RunFolder() + "/written.pkt";
-  KcDataPacket packet(&TheResult().Rows());
+  KcDataPacket packet(&TheResult(blobs).Rows());
   for (auto _ : state) {
     if (!packet.WriteFile(file.c_str(), true, 0, -1, KcDataPacket::eBinaryFormat, nullptr))
       state.SkipWithError("write failed");
   }
-  Report(state);
+  Report(state, blobs);
 }
 
 void BM_ReadPacket(benchmark::State& state) {
@@ -242,7 +244,7 @@ void BM_ReleaseReadRows(benchmark::State& state) {
 
 BENCHMARK(BM_MemcpyOfThePacket)->ArgName("blobs")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlobFilesAlone)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WritePacket)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WritePacket)->ArgName("blobs")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadPacket)
     ->ArgNames({"rewrite", "blobs"})
     ->Args({0, 1})

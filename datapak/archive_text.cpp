@@ -16,12 +16,7 @@ namespace {
 
 constexpr WORD kUnicodeMarker = 0xFFFE;
 constexpr WORD kLongLength = 0xFFFF;
-constexpr uint64_t kHighBits = 0x8080808080808080ull;
-constexpr uint64_t kLowBits = 0x0101010101010101ull;
-
-// The bytes of a word that are zero or above 0x7F: their high bits. The lowest
-// marked byte is exact (marks above it may be false).
-uint64_t NotPlain(uint64_t word) { return (word | ((word - kLowBits) & ~word)) & kHighBits; }
+uint64_t NotPlain(uint64_t word) { return NotPlainAsciiBytes(word); }
 
 size_t FirstMarked(uint64_t marks) { return static_cast<size_t>(std::countr_zero(marks)) / 8; }
 
@@ -101,6 +96,25 @@ void ReadBody(RecordReader& in, const Prefix& prefix, CString& text) {
 
 }  // namespace
 
+Utf8TextPrefix ReadUtf8TextPrefix(RecordReader& in, BYTE first) {
+  const Prefix prefix = ReadPrefix(in, first);
+  // A CString counts its length in an int.
+  if (prefix.length > INT_MAX / 2) ThrowEndOfInput();
+  return {prefix.length, prefix.unicode};
+}
+
+bool IsUtf8KeptAsRead(std::string_view text) {
+  if (PlainAsciiPrefix(text.data(), text.size()) == text.size()) return true;
+  // Well-formed text without zero bytes stays as it was read.
+  return text.find('\0') == std::string_view::npos && IsWellFormedUtf8(text);
+}
+
+void ReadUtf8Body(RecordReader& in, const Utf8TextPrefix& prefix, CString& text) {
+  ReadBody(in, {prefix.length, prefix.unicode}, text);
+  const std::string_view view(text.GetString(), static_cast<size_t>(text.GetLength()));
+  if (!IsUtf8KeptAsRead(view)) text = KcUtils::UTFEIGHT2T(text);
+}
+
 void ReadUtf8Text(RecordReader& in, CString& text) {
   const BYTE first = in.ReadByte();
   if (first == 0) {
@@ -110,30 +124,39 @@ void ReadUtf8Text(RecordReader& in, CString& text) {
   const Prefix prefix = ReadPrefix(in, first);
   // A CString counts its length in an int.
   if (prefix.length > INT_MAX / 2) ThrowEndOfInput();
-  ReadBody(in, prefix, text);
-  const auto length = static_cast<size_t>(text.GetLength());
-  if (!prefix.unicode && PlainAsciiPrefix(text.GetString(), length) == length) return;
-  // Well-formed text without zero bytes stays as it was read.
-  const std::string_view view(text.GetString(), length);
-  if (view.find('\0') == std::string_view::npos && IsWellFormedUtf8(view)) return;
-  text = KcUtils::UTFEIGHT2T(text);
+  ReadUtf8Body(in, {prefix.length, prefix.unicode}, text);
 }
 
 void WriteUtf8Text(RecordWriter& out, const CString& text) {
-  const char* bytes = text.GetString();
-  const auto length = static_cast<size_t>(text.GetLength());
+  WriteUtf8Text(out, std::string_view(text.GetString(), static_cast<size_t>(text.GetLength())));
+}
+
+void WriteUtf8Text(RecordWriter& out, std::string_view text) {
+  const char* bytes = text.data();
+  const size_t length = text.size();
+  if (length < 0xFF) {
+    // The common case: a short text, plain ASCII up to its end or its first
+    // zero byte, copied straight after its one-byte prefix while it is checked.
+    if (BYTE* to = out.Room(1 + length)) {
+      const size_t plain = CopyCountingPlainAscii(reinterpret_cast<char*>(to + 1), bytes, length);
+      if (plain == length || bytes[plain] == '\0') {
+        to[0] = static_cast<BYTE>(plain);
+        out.Advance(1 + plain);
+        return;
+      }
+    }
+  }
   const size_t plain = PlainAsciiPrefix(bytes, length);
   if (plain == length || bytes[plain] == '\0') {
     WriteArchiveString(out, bytes, plain);
     return;
   }
-  const std::string_view view(bytes, length);
-  const std::string_view upToZero = view.substr(0, view.find('\0'));
+  const std::string_view upToZero = text.substr(0, text.find('\0'));
   if (IsWellFormedUtf8(upToZero)) {
     WriteArchiveString(out, upToZero.data(), upToZero.size());
     return;
   }
-  const CString converted = KcUtils::T2UTFEIGHT(text);
+  const CString converted = KcUtils::T2UTFEIGHT(CString(text));
   WriteArchiveString(out, converted.GetString(), static_cast<size_t>(converted.GetLength()));
 }
 

@@ -12,6 +12,10 @@
 // A length is checked against the bytes left before room is made for it.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
 #include "datapak/record_reader.h"
 #include "datapak/record_writer.h"
 #include "platform/afx/afx.h"
@@ -20,9 +24,95 @@ namespace korvane {
 
 void ReadUtf8Text(RecordReader& in, CString& text);
 void WriteUtf8Text(RecordWriter& out, const CString& text);
+void WriteUtf8Text(RecordWriter& out, std::string_view text);
+
+// ReadUtf8Text in two steps, for a reader that puts the bytes where it wants:
+// the prefix (its length in UTF-16 units for the marked Unicode form), then
+// the body, or the bytes of an unmarked body read by the caller and kept
+// when IsUtf8KeptAsRead (else decoded as ReadUtf8Text decodes them).
+struct Utf8TextPrefix {
+  DWORD length;
+  bool unicode;
+};
+// The prefix after its first byte.
+Utf8TextPrefix ReadUtf8TextPrefix(RecordReader& in, BYTE first);
+void ReadUtf8Body(RecordReader& in, const Utf8TextPrefix& prefix, CString& text);
+bool IsUtf8KeptAsRead(std::string_view text);
+
+// The bytes of an 8-byte word that are zero or above 0x7F: their high bits.
+// The lowest marked byte is exact; a byte above a zero byte may be marked
+// too.
+inline uint64_t NotPlainAsciiBytes(uint64_t word) {
+  constexpr uint64_t kHighBits = 0x8080808080808080ull;
+  constexpr uint64_t kLowBits = 0x0101010101010101ull;
+  return (word | ((word - kLowBits) & ~word)) & kHighBits;
+}
+
+// Copies `length` bytes and answers how many at the start are plain ASCII:
+// neither zero nor above 0x7F.
+inline size_t CopyCountingPlainAscii(char* to, const char* from, size_t length) {
+  size_t at = 0;
+  for (; at + sizeof(uint64_t) <= length; at += sizeof(uint64_t)) {
+    uint64_t word = 0;
+    std::memcpy(&word, from + at, sizeof word);
+    std::memcpy(to + at, &word, sizeof word);
+    const uint64_t marks = NotPlainAsciiBytes(word);
+    if (marks != 0) {
+      const size_t next = at + sizeof word;
+      std::memcpy(to + next, from + next, length - next);
+      return at + static_cast<size_t>(__builtin_ctzll(marks)) / 8;
+    }
+  }
+  for (; at < length; ++at) {
+    const char c = from[at];
+    to[at] = c;
+    if (c == '\0' || (static_cast<unsigned char>(c) & 0x80) != 0) {
+      std::memcpy(to + at + 1, from + at + 1, length - at - 1);
+      return at;
+    }
+  }
+  return length;
+}
+
+// Whether the first `length` bytes (at most 15) of 16 readable bytes are
+// plain ASCII: none of them zero or above 0x7F.
+inline bool IsShortPlainAscii(const char* sixteen, size_t length) {
+  uint64_t low = 0;
+  uint64_t high = 0;
+  std::memcpy(&low, sixteen, sizeof low);
+  std::memcpy(&high, sixteen + sizeof low, sizeof high);
+  const uint64_t lowMask = length >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * length)) - 1;
+  const uint64_t highMask = length <= 8 ? 0 : (uint64_t{1} << (8 * (length - 8))) - 1;
+  return ((NotPlainAsciiBytes(low) & lowMask) | (NotPlainAsciiBytes(high) & highMask)) == 0;
+}
 
 // Any bytes, as the archive's string operators read and write them.
 void ReadArchiveString(RecordReader& in, CString& text);
 void WriteArchiveString(RecordWriter& out, const char* bytes, size_t length);
+
+// WriteUtf8Text of a text of at most 15 bytes followed by readable bytes up
+// to 16, in its common case: plain ASCII up to its end or its first zero
+// byte. False, with nothing written, in any other case.
+inline bool WriteShortPlainText(RecordWriter& out, const char* sixteen, size_t length) {
+  BYTE* to = out.Room(1 + 16);
+  if (to == nullptr) return false;
+  uint64_t low = 0;
+  uint64_t high = 0;
+  std::memcpy(&low, sixteen, sizeof low);
+  std::memcpy(&high, sixteen + sizeof low, sizeof high);
+  const uint64_t lowMarks = NotPlainAsciiBytes(low) & (length >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * length)) - 1);
+  const uint64_t highMarks = NotPlainAsciiBytes(high) & (length <= 8 ? 0 : (uint64_t{1} << (8 * (length - 8))) - 1);
+  size_t plain = length;
+  if (lowMarks != 0)
+    plain = static_cast<size_t>(__builtin_ctzll(lowMarks)) / 8;
+  else if (highMarks != 0)
+    plain = 8 + static_cast<size_t>(__builtin_ctzll(highMarks)) / 8;
+  if (plain != length && sixteen[plain] != '\0') return false;
+  to[0] = static_cast<BYTE>(plain);
+  std::memcpy(to + 1, &low, sizeof low);
+  std::memcpy(to + 1 + sizeof low, &high, sizeof high);
+  out.Advance(1 + plain);
+  return true;
+}
 
 }  // namespace korvane

@@ -16,6 +16,7 @@
 #include "datapak/result_record.h"
 #include "datapak/row.h"
 #include "datapak/shared_strings.h"
+#include "datapak/ui_utilities.h"
 #include "datapak/value_storage.h"
 #include "resources/sharedres/resource.h"
 
@@ -24,9 +25,10 @@ namespace {
 constexpr DWORD kNoBlob = 0xFFFFFFFFu;
 constexpr int kPrintableLength = 255;
 
+std::string_view UpToFirstZero(std::string_view text) { return text.substr(0, text.find('\0')); }
+
 std::string_view UpToFirstZero(const CString& text) {
-  const std::string_view view(text.GetString(), static_cast<size_t>(text.GetLength()));
-  return view.substr(0, view.find('\0'));
+  return UpToFirstZero(std::string_view(text.GetString(), static_cast<size_t>(text.GetLength())));
 }
 
 template <class T>
@@ -94,7 +96,7 @@ void KcColumnValue::SetStringValue(const char* text) {
   m_type = eStringType;
   // The characters, a zero byte and the sub type, written in place.
   const size_t length = std::strlen(text);
-  char* bytes = m_text.GetBufferSetLength(static_cast<int>(length + 2));
+  char* bytes = m_text.AssignNew(length + 2);
   std::memcpy(bytes, text, length);
   bytes[length] = '\0';
   bytes[length + 1] = static_cast<char>(eText);
@@ -104,10 +106,12 @@ void KcColumnValue::SetBinaryString(const CString& text, BYTE subType, const voi
                                     size_t size) {
   ReleasePayload();
   m_type = eStringType;
-  m_text = text;
-  m_text += '\0';
-  m_text += static_cast<char>(subType);
-  m_text += CString(static_cast<const char*>(binary), static_cast<int>(size));
+  const auto length = static_cast<size_t>(text.GetLength());
+  char* bytes = m_text.AssignNew(length + 2 + size);
+  std::memcpy(bytes, text.GetString(), length);
+  bytes[length] = '\0';
+  bytes[length + 1] = static_cast<char>(subType);
+  if (size > 0) std::memcpy(bytes + length + 2, binary, size);
 }
 
 void KcColumnValue::SetDBVariant(const CDBVariant& variant) {
@@ -179,7 +183,8 @@ void KcColumnValue::SetBlob(const CString& name, KcBlob* blob) {
   ReleasePayload();
   m_type = eBlobType;
   m_blob = blob;
-  m_text = FormatShared(IDS_BLOB_VALUE, name);
+  const CString literal = FormatShared(IDS_BLOB_VALUE, name);
+  m_text.Assign(std::string_view(literal.GetString(), static_cast<size_t>(literal.GetLength())));
 }
 
 void KcColumnValue::SetRow(KcRow* row) {
@@ -209,7 +214,7 @@ void KcColumnValue::SetRawData(const char* bytes, LONG count) {
     m_rawCount = 0;
     AfxThrowMemoryException();
   }
-  m_text = CString(bytes, static_cast<int>(count));
+  m_text.Assign(std::string_view(bytes, static_cast<size_t>(count)));
 }
 
 bool KcColumnValue::GetValue(CString& text) const {
@@ -217,7 +222,7 @@ bool KcColumnValue::GetValue(CString& text) const {
     text.Empty();
     return false;
   }
-  text = CString(UpToFirstZero(m_text));
+  text = CString(UpToFirstZero(m_text.View()));
   return true;
 }
 
@@ -236,17 +241,18 @@ bool KcColumnValue::GetRawData(const char** bytes, LONG* count) const {
 
 bool KcColumnValue::GetStringSubType(KeStringSubType* subType, CString* binary) const {
   if (m_type != eStringType) return false;
-  const int textLength = static_cast<int>(UpToFirstZero(m_text).size());
-  if (m_text.GetLength() <= textLength + 1) return false;
-  const auto code = static_cast<BYTE>(m_text.GetAt(textLength + 1));
+  const std::string_view whole = m_text.View();
+  const size_t textLength = UpToFirstZero(whole).size();
+  if (whole.size() <= textLength + 1) return false;
+  const auto code = static_cast<BYTE>(whole[textLength + 1]);
   if (code >= eBoolean && code <= eTimestamp) {
     if (subType != nullptr) *subType = static_cast<KeStringSubType>(code);
-    if (binary != nullptr) *binary = m_text.Mid(textLength + 2);
+    if (binary != nullptr) *binary = CString(whole.substr(textLength + 2));
     return true;
   }
   if (code == eText) {
     if (subType != nullptr) *subType = eText;
-    if (binary != nullptr) *binary = m_text.Left(textLength);
+    if (binary != nullptr) *binary = CString(whole.substr(0, textLength));
     return true;
   }
   return false;
@@ -332,7 +338,7 @@ bool KcColumnValue::GetFloatValue(double& value, const KcDataLocale* locale) con
     }
   }
   if (m_type != eStringType) return false;
-  const std::string_view text = UpToFirstZero(m_text);
+  const std::string_view text = UpToFirstZero(m_text.View());
   if (locale == nullptr) locale = m_locale;
   if (locale != nullptr) return locale->ParseDouble(std::string(text).c_str(), nullptr, &value);
   double number = 0;
@@ -359,15 +365,15 @@ CString KcColumnValue::GetPrintableValue() const {
       return FormatShared(IDS_ROW_VALUE, values);
     }
     case eRawType: {
-      const CString shown(UpToFirstZero(m_text.Left(kPrintableLength)));
+      const CString shown(UpToFirstZero(m_text.View().substr(0, kPrintableLength)));
       return FormatShared(IDS_RAWDATA_VALUE, shown);
     }
     case eBlobType: {
       CString contents;
       if (m_blob != nullptr && m_blob->GetFileContents(contents, nullptr)) {
         if (contents.Find('\0') < 0) return contents;
-        if (m_text.GetLength() > kPrintableLength && m_text.Left(6) == "BLOB('")
-          return m_text.Left(kPrintableLength);
+        if (m_text.GetLength() > kPrintableLength && m_text.View().substr(0, 6) == "BLOB('")
+          return CString(m_text.View().substr(0, kPrintableLength));
       }
       return m_text;
     }
@@ -380,7 +386,7 @@ CString KcColumnValue::GetPrintableValue() const {
         text.Format("%g", number);
         return text;
       }
-      return CString(UpToFirstZero(m_text));
+      return CString(UpToFirstZero(m_text.View()));
     }
     default:
       return CString();
@@ -419,7 +425,10 @@ void KcColumnValue::StoreRecord(korvane::RecordWriter& out) const {
   out.Write(head, sizeof head);
   switch (m_type) {
     case eStringType:
-      korvane::WriteUtf8Text(out, m_text);
+      if (const char* inside = m_text.InsideBytes()) {
+        if (korvane::WriteShortPlainText(out, inside, static_cast<size_t>(m_text.GetLength()))) break;
+      }
+      korvane::WriteUtf8Text(out, m_text.View());
       break;
     case eBlobType:
       if (m_blob == nullptr) {
@@ -443,25 +452,39 @@ void KcColumnValue::StoreRecord(korvane::RecordWriter& out) const {
 }
 
 void KcColumnValue::LoadRecord(korvane::RecordReader& in) {
+  const BYTE kind = ReadHead(in);
+  if (m_type != eNullType || !m_text.IsEmpty()) SetNull();  // a new value is null already
+  LoadPayload(in, kind);
+}
+
+BYTE KcColumnValue::ReadHead(korvane::RecordReader& in) {
   // The version word and the kind, in one read: a result holds a value per cell.
   const BYTE* head = in.Take(3);
   const BYTE kind = head[2];
   if (head[0] != (korvane::kResultRecordVersion & 0xFF) || head[1] != (korvane::kResultRecordVersion >> 8) ||
       kind > eRawType)
     AfxThrowUserException();
-  if (m_type != eNullType || !m_text.IsEmpty()) SetNull();  // a new value is null already
+  return kind;
+}
+
+void KcColumnValue::LoadPayload(korvane::RecordReader& in, BYTE kind) {
   switch (kind) {
-    case eStringType:
-      korvane::ReadUtf8Text(in, m_text);
+    case eStringType: {
+      CString text;
+      korvane::ReadUtf8Text(in, text);
+      m_text.Assign(std::string_view(text.GetString(), static_cast<size_t>(text.GetLength())));
       m_type = eStringType;
       break;
+    }
     case eBlobType: {
       const DWORD size = in.Read<DWORD>();
       m_type = eBlobType;
       if (size == kNoBlob) break;
       // The blob is released with the value when the literal is cut short.
       m_blob = new KcBlob(korvane::ReadBlobFileBytes(in, size), true);
-      korvane::ReadArchiveString(in, m_text);
+      CString literal;
+      korvane::ReadArchiveString(in, literal);
+      m_text.Assign(std::string_view(literal.GetString(), static_cast<size_t>(literal.GetLength())));
       break;
     }
     case eRowType: {
@@ -479,11 +502,119 @@ void KcColumnValue::LoadRecord(korvane::RecordReader& in) {
       m_rawCount = 0;
       if (count <= 0) break;
       in.Require(static_cast<ULONGLONG>(count));
-      in.ReadText(static_cast<size_t>(count), m_text);
+      in.Read(m_text.AssignNew(static_cast<size_t>(count)), static_cast<size_t>(count));
       m_rawCount = count;
       break;
     }
     default:
       break;
   }
+}
+
+KcColumnValue* KcColumnValue::CreateFromRecord(korvane::RecordReader& in, korvane::ValueCarver& carver,
+                                               KcDataLocale* locale) {
+  const BYTE kind = ReadHead(in);
+  KcColumnValue* value = nullptr;
+  if (kind == eStringType) {
+    value = CreateStringFromRecord(in, carver);
+  } else {
+    value = ::new (carver.Carve(sizeof(KcColumnValue))) KcColumnValue();
+    try {
+      value->LoadPayload(in, kind);
+    } catch (...) {
+      value->Release();
+      throw;
+    }
+    if (value->m_type == eRowType && value->m_row != nullptr) value->m_row->SetDataLocale(locale);
+  }
+  value->m_locale = locale;  // the caller's reference
+  return value;
+}
+
+KcColumnValue* KcColumnValue::CreateStringFromRecord(korvane::RecordReader& in, korvane::ValueCarver& carver) {
+  constexpr size_t kInside = korvane::ValueText::kInsideCapacity;
+  const BYTE first = in.ReadByte();
+  const korvane::Utf8TextPrefix prefix =
+      first < 0xFF ? korvane::Utf8TextPrefix{first, false} : korvane::ReadUtf8TextPrefix(in, first);
+  const size_t length = prefix.length;
+  if (!prefix.unicode) in.Require(length);
+  // A short text lies inside the value, a longer one right after it in the
+  // same room.
+  const bool inside = prefix.unicode || length <= kInside;
+  void* room = carver.Carve(sizeof(KcColumnValue) + (inside ? 0 : length + 1));
+  KcColumnValue* value = ::new (room) KcColumnValue();
+  value->m_type = eStringType;
+  try {
+    if (prefix.unicode) {
+      CString text;
+      korvane::ReadUtf8Body(in, prefix, text);
+      value->m_text.Assign(std::string_view(text.GetString(), static_cast<size_t>(text.GetLength())));
+      return value;
+    }
+    if (inside) {
+      char* bytes = value->m_text.InsideRoom(length);
+      if (in.Buffered() > kInside) {
+        // Checked where it lies and copied with the bytes after it, which the
+        // room inside has space for.
+        const BYTE* source = in.Take(length);
+        const bool plain = korvane::IsShortPlainAscii(reinterpret_cast<const char*>(source), length);
+        std::memcpy(bytes, source, kInside + 1);
+        bytes[length] = '\0';
+        if (!plain) value->DecodeUnlessKept();
+        return value;
+      }
+      in.Read(bytes, length);
+      bytes[length] = '\0';
+      value->DecodeUnlessKept();
+      return value;
+    }
+    char* bytes = static_cast<char*>(room) + sizeof(KcColumnValue);
+    bool plain = false;
+    if (in.Buffered() >= length) {
+      const char* source = reinterpret_cast<const char*>(in.Take(length));
+      plain = korvane::CopyCountingPlainAscii(bytes, source, length) == length;
+    } else {
+      in.Read(bytes, length);
+    }
+    bytes[length] = '\0';
+    value->m_text.Lend(bytes, length);
+    if (!plain) value->DecodeUnlessKept();
+  } catch (...) {
+    value->Release();
+    throw;
+  }
+  return value;
+}
+
+void KcColumnValue::DecodeUnlessKept() {
+  if (korvane::IsUtf8KeptAsRead(m_text.View())) return;
+  const CString decoded = KcUtils::UTFEIGHT2T(CString(m_text.View()));
+  m_text.Assign(std::string_view(decoded.GetString(), static_cast<size_t>(decoded.GetLength())));
+}
+
+void KcColumnValue::ReleaseHeldAlone(KcColumnValue** values, INT_PTR count) {
+  korvane::ValueStorage::Batch storage;
+  KcDataLocale* locale = nullptr;
+  ULONG localeHolders = 0;
+  for (INT_PTR index = 0; index < count; ++index) {
+    KcColumnValue* value = values[index];
+    if (value == nullptr || !value->IsHeldAlone()) continue;
+    values[index] = nullptr;
+    if (value->m_locale != locale) {
+      if (locale != nullptr) locale->ReleaseRefs(localeHolders);
+      locale = value->m_locale;
+      localeHolders = 0;
+    }
+    if (locale != nullptr) ++localeHolders;
+    // A value with nothing of its own to give back (no blob, row or text
+    // allocation) is not destroyed one by one, nor written to: its room
+    // simply goes.
+    if (value->m_text.OwnsAllocation() || value->m_type == eBlobType || value->m_type == eRowType) {
+      value->m_locale = nullptr;  // given back above
+      value->~KcColumnValue();
+    }
+    storage.Free(value);
+  }
+  storage.Flush();
+  if (locale != nullptr) locale->ReleaseRefs(localeHolders);
 }

@@ -22,6 +22,7 @@
 
 #include "datapak/ptr_vector.h"
 #include "datapak/ref_counted.h"
+#include "datapak/value_text.h"
 #include "platform/afx/afx.h"
 
 class CDBVariant;
@@ -32,9 +33,10 @@ class KcRow;
 namespace korvane {
 class RecordReader;
 class RecordWriter;
+class ValueCarver;
 }  // namespace korvane
 
-class KcColumnValue : public KcRefCounted {
+class KcColumnValue final : public KcRefCounted {
  public:
   enum KeType : int32_t { eNullType = 0, eStringType = 1, eBlobType = 2, eRowType = 3, eRawType = 4 };
   // The type codes of the database variant that a string value came from.
@@ -56,6 +58,16 @@ class KcColumnValue : public KcRefCounted {
   static void operator delete(void* value) noexcept;
   // Makes `count` null values in one allocation, each with its count 1.
   static void CreateValues(int count, KcColumnValue** values);
+  // A new value (its count 1) read from a value record, carved with its text,
+  // with the locale (the caller has added the reference that the value
+  // takes). A damaged record raises the exception that LoadRecord raises, and
+  // nothing is left; the reference stays the caller's.
+  static KcColumnValue* CreateFromRecord(korvane::RecordReader& in, korvane::ValueCarver& carver,
+                                         KcDataLocale* locale);
+  // Destroys the values of the slots that hold the only reference to theirs,
+  // giving back their storage and their locale's references a step at a
+  // time for a run of values that share them; those slots become null.
+  static void ReleaseHeldAlone(KcColumnValue** values, INT_PTR count);
 
   KeType GetType() const { return m_type; }
   bool IsNull() const { return m_type == eNullType; }
@@ -76,7 +88,7 @@ class KcColumnValue : public KcRefCounted {
   void SetRawData(const char* bytes, LONG count);
 
   // The whole text with its tail, for a string value; else null.
-  const CString* GetStringValue() const { return m_type == eStringType ? &m_text : nullptr; }
+  const korvane::ValueText* GetStringValue() const { return m_type == eStringType ? &m_text : nullptr; }
   // The text up to its first zero byte, for a string value.
   bool GetValue(CString& text) const;
   KcBlob* GetBlob() const { return m_type == eBlobType ? m_blob : nullptr; }
@@ -117,10 +129,19 @@ class KcColumnValue : public KcRefCounted {
 
  private:
   void ReleasePayload();
+  // The version word and the kind of a value record.
+  static BYTE ReadHead(korvane::RecordReader& in);
+  // The rest of a record of the kind, into a null value.
+  void LoadPayload(korvane::RecordReader& in, BYTE kind);
+  // CreateFromRecord of a string value, after the kind.
+  static KcColumnValue* CreateStringFromRecord(korvane::RecordReader& in, korvane::ValueCarver& carver);
+  // The text read, kept as it is when it is plain or well-formed UTF-8 without
+  // zero bytes, else decoded as texts read from records are.
+  void DecodeUnlessKept();
   void SetBinaryString(const CString& text, BYTE subType, const void* binary, size_t size);
 
   KeType m_type = eNullType;
-  CString m_text;
+  korvane::ValueText m_text;
   union {
     KcBlob* m_blob = nullptr;
     KcRow* m_row;

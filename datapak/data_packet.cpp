@@ -13,6 +13,7 @@
 #include "datapak/row.h"
 #include "datapak/row_info.h"
 #include "datapak/shared_strings.h"
+#include "datapak/value_storage.h"
 #include "platform/kernel/files.h"
 #include "resources/sharedres/resource.h"
 
@@ -100,7 +101,9 @@ bool KcDataPacket::ReadFile(const char* path, KeFormat* format, CString* error) 
         static_cast<size_t>(std::clamp<ULONGLONG>(file.GetLength(), kSmallestBuffer, kLargestBuffer));
     const std::unique_ptr<BYTE[]> buffer = NewBuffer(capacity);
     korvane::FileRecordReader in(file, buffer.get(), capacity);
-    Load(in);
+    // The rows, their values and texts in storage sized by the file.
+    korvane::ValueCarver carver(file.GetLength());
+    Load(in, &carver);
     if (format != nullptr) *format = eBinaryFormat;
     return true;
   } catch (CException* e) {
@@ -118,7 +121,7 @@ void KcDataPacket::Serialize(CArchive& ar) {
     out.Flush();
   } else {
     korvane::ArchiveRecordReader in(ar);
-    Load(in);
+    Load(in, nullptr);
   }
 }
 
@@ -149,7 +152,7 @@ void KcDataPacket::Store(korvane::RecordWriter& out) {
   for (LONG index = 0; index < rowCount; ++index) rows()->StoreRecord(out);
 }
 
-void KcDataPacket::Load(korvane::RecordReader& in) {
+void KcDataPacket::Load(korvane::RecordReader& in, korvane::ValueCarver* carver) {
   const BYTE* head = in.Take(kHeaderLength + sizeof(WORD));
   WORD version = 0;
   std::memcpy(&version, head + kHeaderLength, sizeof version);
@@ -175,6 +178,14 @@ void KcDataPacket::Load(korvane::RecordReader& in) {
     layout->LoadRecord(in);
     in.Require(static_cast<ULONGLONG>(rowCount) * kSmallestRowRecord);
     for (int index = 0; index < rowCount; ++index) {
+      if (carver != nullptr) {
+        KcRow* row = KcRow::CreateFromRecord(in, *carver, m_dataLocale);
+        const bool valuesRead = row->GetColumnCount() > 0;
+        row->SetRowInfo(layout);
+        if (!valuesRead) row->SetDataLocale(m_dataLocale);  // the null values of the layout
+        m_rows->TPtrList<KcRow>::AddTail(row);  // the list takes the creation reference
+        continue;
+      }
       KcRow* row = KcRow::CreateFromRecord(in);
       row->SetRowInfo(layout);
       row->SetDataLocale(m_dataLocale);

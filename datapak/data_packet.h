@@ -24,6 +24,7 @@ class KcRowDLP;
 namespace korvane {
 class RecordReader;
 class RecordWriter;
+class ValueCarver;
 }  // namespace korvane
 
 class KcDataPacket {
@@ -66,7 +67,8 @@ class KcDataPacket {
 
  private:
   void Store(korvane::RecordWriter& out);
-  void Load(korvane::RecordReader& in);
+  // Rows are carved out of the carver's storage when there is one.
+  void Load(korvane::RecordReader& in, korvane::ValueCarver* carver);
 
   KcRowDLP* m_rows;
   CString m_fileName;

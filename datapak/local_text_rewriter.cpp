@@ -65,7 +65,7 @@ KcLocalTextRewriter::KcLocalTextRewriter(const KcRowInfo& layout) {
 void KcLocalTextRewriter::Rewrite(KcRow& row) {
   for (const Column& column : m_columns) {
     KcColumnValue* value = row.GetColumnValue(column.index);
-    const CString* whole = value != nullptr ? value->GetStringValue() : nullptr;
+    const korvane::ValueText* whole = value != nullptr ? value->GetStringValue() : nullptr;
     if (whole == nullptr) continue;
     std::string_view text(whole->GetString(), static_cast<size_t>(whole->GetLength()));
     text = text.substr(0, text.find('\0'));

@@ -56,13 +56,15 @@ class RecordReader {
 
   static constexpr size_t kLargestTake = 64;
 
+  // How many bytes can be taken without fetching more.
+  size_t Buffered() const { return static_cast<size_t>(m_end - m_next); }
+
  protected:
   // The buffer needs room for kLargestTake bytes at least.
   RecordReader(BYTE* buffer, size_t capacity)
       : m_buffer(buffer), m_capacity(capacity), m_next(buffer), m_end(buffer) {}
   ~RecordReader() = default;
 
-  size_t Buffered() const { return static_cast<size_t>(m_end - m_next); }
   // Moves the unread bytes to the start of the buffer.
   void Compact();
 

@@ -38,6 +38,11 @@ class RecordWriter {
     *m_next++ = value;
   }
 
+  // Room for `count` bytes in the buffer, written by the caller and then
+  // handed on with Advance; null when the buffer has no such room left.
+  BYTE* Room(size_t count) { return count <= static_cast<size_t>(m_end - m_next) ? m_next : nullptr; }
+  void Advance(size_t count) { m_next += count; }
+
   // Hands the buffered bytes to the archive.
   void Flush();
 

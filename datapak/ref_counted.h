@@ -24,6 +24,15 @@ class KcRefCounted {
     if (count == 0) delete this;
     return static_cast<ULONG>(count);
   }
+  // Gives up the references of `count` holders in one step.
+  void ReleaseRefs(ULONG count) {
+    if (count == 0) return;
+    if (m_refCount.fetch_sub(static_cast<LONG>(count), std::memory_order_acq_rel) == static_cast<LONG>(count))
+      delete this;
+  }
+  // Whether the caller's reference is the only one: no other holder can then
+  // reach the object, and the caller may destroy it without counting down.
+  bool IsHeldAlone() const { return m_refCount.load(std::memory_order_acquire) == 1; }
 
  protected:
   KcRefCounted() = default;

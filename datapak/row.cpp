@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 
+#include "datapak/data_locale.h"
 #include "datapak/result_record.h"
 #include "datapak/row_info.h"
 #include "datapak/value_storage.h"
@@ -21,11 +22,36 @@ void* KcRow::operator new(std::size_t size) { return korvane::ValueStorage::Allo
 
 void KcRow::operator delete(void* row) noexcept { korvane::ValueStorage::Free(row); }
 
-KcRow* KcRow::CreateFromRecord(korvane::RecordReader& in) {
+int KcRow::ReadHead(korvane::RecordReader& in) {
   korvane::ReadResultRecordVersion(in);
   const auto count = in.Read<int32_t>();
   if (count < 0) AfxThrowUserException();
   in.Require(static_cast<ULONGLONG>(count) * kSmallestValueRecord);
+  return count;
+}
+
+KcRow* KcRow::CreateFromRecord(korvane::RecordReader& in, korvane::ValueCarver& carver,
+                               KcDataLocale* locale) {
+  const int count = ReadHead(in);
+  KcRow* row = ::new (carver.Carve(sizeof(KcRow))) KcRow();
+  // The references of the values to the locale, added in one step.
+  if (locale != nullptr && count > 0) locale->AddRefs(static_cast<ULONG>(count));
+  int made = 0;
+  try {
+    row->m_values.SetSize(count);
+    // The vector takes over the first reference of each value.
+    auto** slots = reinterpret_cast<KcColumnValue**>(row->m_values.GetData());
+    for (; made < count; ++made) slots[made] = KcColumnValue::CreateFromRecord(in, carver, locale);
+  } catch (...) {
+    if (locale != nullptr) locale->ReleaseRefs(static_cast<ULONG>(count - made));
+    row->Release();
+    throw;
+  }
+  return row;
+}
+
+KcRow* KcRow::CreateFromRecord(korvane::RecordReader& in) {
+  const int count = ReadHead(in);
   // Where the values go, on the stack for the rows of most results.
   constexpr int kSlotsOnStack = 64;
   void* slotsOnStack[kSlotsOnStack];
@@ -59,6 +85,9 @@ KcRow* KcRow::CreateFromRecord(korvane::RecordReader& in) {
 }
 
 KcRow::~KcRow() {
+  // Values that no one else holds go in a few steps; the vector releases
+  // the others.
+  KcColumnValue::ReleaseHeldAlone(reinterpret_cast<KcColumnValue**>(m_values.GetData()), m_values.GetSize());
   if (m_rowInfo != nullptr) m_rowInfo->Release();
 }
 
@@ -136,10 +165,7 @@ void KcRow::StoreRecord(korvane::RecordWriter& out) const {
 }
 
 void KcRow::LoadRecord(korvane::RecordReader& in) {
-  korvane::ReadResultRecordVersion(in);
-  const auto count = in.Read<int32_t>();
-  if (count < 0) AfxThrowUserException();
-  in.Require(static_cast<ULONGLONG>(count) * kSmallestValueRecord);
+  const int count = ReadHead(in);
   CreateNullValues(count);  // freed with the row when a record is damaged
   for (int index = 0; index < count; ++index) m_values.GetAt(index)->LoadRecord(in);
 }

@@ -20,9 +20,10 @@ class KcRowInfo;
 namespace korvane {
 class RecordReader;
 class RecordWriter;
+class ValueCarver;
 }  // namespace korvane
 
-class KcRow : public KcRefCounted {
+class KcRow final : public KcRefCounted {
  public:
   KcRow() = default;
 
@@ -33,6 +34,11 @@ class KcRow : public KcRefCounted {
   // its values share one allocation. A damaged record raises the exception
   // that LoadRecord raises, and nothing is left.
   static KcRow* CreateFromRecord(korvane::RecordReader& in);
+  // The same with the row, its values and their texts carved out of the
+  // storage of the input the rows are read from, and the locale given to
+  // each value as SetDataLocale gives it.
+  static KcRow* CreateFromRecord(korvane::RecordReader& in, korvane::ValueCarver& carver,
+                                 KcDataLocale* locale);
 
   // Keeps the layout (not null); a row without values gets one null value per
   // column, a row with values keeps them.
@@ -71,6 +77,9 @@ class KcRow : public KcRefCounted {
  private:
   // Replaces the values by `count` new null values.
   void CreateNullValues(int count);
+  // The version word and the value count of a row record, checked against
+  // the bytes left.
+  static int ReadHead(korvane::RecordReader& in);
 
   KcRowInfo* m_rowInfo = nullptr;
   KcColumnValueVector m_values;

@@ -1,12 +1,16 @@
 // Random packets read both ways: from the file through the packet reader's
 // large buffer and from an archive record by record must give the same rows,
-// value for value, and the texts that were written. A row and its values
-// share one block of memory, so the rows and values read are then released
-// in random order, some values outliving every row, which the sanitizers
-// watch.
+// value for value, and the texts that were written. Rows read from a file,
+// their values and texts are carved out of blocks shared by many rows; rows
+// read from an archive share one block with their values. The rows and values
+// read are then released in random order, some values outliving every row,
+// which the sanitizers watch. Damaged packets (cut, bytes changed) must give
+// the same rows both ways up to the damage.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -191,6 +195,73 @@ TEST(PacketReadPaths, FileAndArchiveReadTheSameRowsFromRandomPackets) {
     for (KcColumnValue* value : kept) {
       Describe(value);  // still readable after its row is gone
       value->Release();
+    }
+  }
+}
+
+// Drops the rows in random order, a few of their values kept past them.
+void ReleaseShuffled(KcRowDLP& read, std::mt19937& random) {
+  std::vector<KcColumnValue*> kept;
+  std::vector<KcRow*> rows;
+  KcRowDLPiter iter(&read);
+  while (KcRow* row = iter()) {
+    row->AddRef();
+    rows.push_back(row);
+    if (row->GetColumnCount() > 0 && random() % 16 == 0) {
+      KcColumnValue* value = row->GetColumnValue(static_cast<int>(random() % row->GetColumnCount()));
+      value->AddRef();
+      kept.push_back(value);
+    }
+  }
+  read.RemoveAll();
+  std::shuffle(rows.begin(), rows.end(), random);
+  for (KcRow* row : rows) row->Release();
+  for (KcColumnValue* value : kept) {
+    Describe(value);
+    value->Release();
+  }
+}
+
+std::vector<char> FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::vector<char>& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST(PacketReadPaths, DamagedRandomPacketsGiveTheSameRowsBothWays) {
+  datapak_test::ScopedTestFolder folder;
+  ASSERT_TRUE(KcTempFile::GetInstance()->SetTempFilePath(folder.Path().c_str()));
+  std::mt19937 random(99);
+  for (unsigned seed = 21; seed <= 28; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    RandomPacket written(seed);
+    const std::string sound = folder.File("sound.pkt");
+    KcDataPacket writer(&written.Rows());
+    ASSERT_TRUE(writer.WriteFile(sound.c_str(), true, 0, -1, KcDataPacket::eBinaryFormat, nullptr));
+    const std::vector<char> bytes = FileBytes(sound);
+    for (int variant = 0; variant < 24; ++variant) {
+      std::vector<char> damaged = bytes;
+      if (variant % 2 == 0) {
+        damaged.resize(random() % bytes.size());
+      } else {
+        for (int flips = 1 + static_cast<int>(random() % 3); flips > 0; --flips)
+          damaged[random() % damaged.size()] = static_cast<char>(random());
+      }
+      SCOPED_TRACE("variant " + std::to_string(variant));
+      const std::string path = folder.File("damaged.pkt");
+      WriteBytes(path, damaged);
+      KcRowDLP fromFile;
+      KcDataPacket reader(&fromFile);
+      const bool fileRead = reader.ReadFile(path.c_str(), nullptr, nullptr);
+      KcRowDLP fromArchive;
+      const bool archiveRead = ReadThroughArchive(path, &fromArchive);
+      EXPECT_EQ(fileRead, archiveRead);
+      EXPECT_EQ(Describe(fromFile), Describe(fromArchive));
+      ReleaseShuffled(fromFile, random);
+      ReleaseShuffled(fromArchive, random);
     }
   }
 }
