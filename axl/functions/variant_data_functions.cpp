@@ -231,7 +231,7 @@ bool KcXftnData::FindValue(KcAxlContext* ctx, KcDataBindObj* binding, const CStr
       if (column < 0) {
         missingColumn = true;
       } else if (row < count) {
-        const KcRow* chosen = rows->GetAt(rows->FindIndex(row < 0 ? count - 1 : row));
+        const KcRow* chosen = binding->RowAt(row < 0 ? count - 1 : row);
         if (chosen != nullptr) chosen->GetColumnValue(column, text);
       }
     }

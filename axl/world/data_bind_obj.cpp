@@ -58,6 +58,7 @@ void KcDataBindObj::OnDataReceived(KcRowDLP* rows, bool report, bool final) {
       if (!KeepDeliveredRow(m_incrementalCount, final)) continue;
       appendedByFinal = appendedByFinal || final;
       m_rows.AddTail(row);
+      m_rowIndex.push_back(row);
     }
     if (final) m_fetchComplete.store(true);
   }
@@ -82,6 +83,7 @@ void KcDataBindObj::OnDataReceived(KcCellset* cellset, bool report, bool final) 
 void KcDataBindObj::ClearPendingRows() {
   CSingleLock lock(&m_rowsLock, TRUE);
   m_rows.RemoveAll();
+  m_rowIndex.clear();
   m_incrementalCount = 0;
   m_fetchComplete.store(false);
 }

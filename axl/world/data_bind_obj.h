@@ -9,6 +9,7 @@
 #pragma once
 
 #include <atomic>
+#include <vector>
 
 #include "axl/world/data_obj.h"
 #include "datapak/row.h"
@@ -31,6 +32,12 @@ class KcDataBindObj : public KcDataObj {
   // The rows delivered so far; read them only between LockRows and
   // UnlockRows.
   const KcRowDLP* GetRows() const { return &m_rows; }
+  // The row at a zero-based index, or null outside the rows, in constant
+  // time (formulas read rows by number); also only between LockRows and
+  // UnlockRows.
+  const KcRow* RowAt(int index) const {
+    return index >= 0 && static_cast<size_t>(index) < m_rowIndex.size() ? m_rowIndex[static_cast<size_t>(index)] : nullptr;
+  }
   void UnlockRows() { m_rowsLock.Unlock(); }
   void LockCellsets() { m_cellsetLock.Lock(); }
   // The delivered cellset with a reference for the caller, or null.
@@ -69,6 +76,7 @@ class KcDataBindObj : public KcDataObj {
  private:
   CCriticalSection m_rowsLock;
   KcRowDLP m_rows;
+  std::vector<const KcRow*> m_rowIndex;  // m_rows in order, for RowAt
   int m_incrementalCount = 0;
   std::atomic<bool> m_fetchComplete{false};
   CCriticalSection m_cellsetLock;
