@@ -159,12 +159,16 @@ void BM_DataSetPlacesRows(benchmark::State& state) {
   const bool axis = state.range(2) != 0;
   Passes passes;
   double perRow = 0;
+  double glyphsPerRow = 0;
   for (auto _ : state) {
     KcGraphObj* graph = nullptr;
     if (axis) {
       graph = axl_test::AxisGraph(scene.canvas, 51, 100, 6, 4);
     } else {
+      // Room for every row's one-inch cell.
       auto* matrix = new KcMatrixLocator(scene.canvas);
+      const KcDimension side(count <= 10000 ? 100.0 : 320.0);
+      matrix->SetPlotAreaDimensions(nullptr, side, side);
       graph = new KcLocatorGraphObj(scene.canvas, matrix);
       matrix->Release();
     }
@@ -192,6 +196,7 @@ void BM_DataSetPlacesRows(benchmark::State& state) {
     state.SetIterationTime(Seconds(Clock::now() - start));
     perRow = static_cast<double>(HeapInUse() - heapBefore) / count;
     if (static_cast<int>(dataSet->GetCompletedRows().GetCount()) != count) state.SkipWithError("rows were not placed");
+    glyphsPerRow = static_cast<double>(dataSet->GetItemsShown()) / count;
 
     dataSet->DetachFromGraph();
     dataSet->Release();
@@ -203,6 +208,9 @@ void BM_DataSetPlacesRows(benchmark::State& state) {
   state.counters["last_pass_ms"] = passes.last * 1e3;
   state.counters["passes"] = passes.count;
   state.counters["bytes_per_row"] = perRow;
+  // Rows whose item the list shows get a glyph; the others stay placed
+  // without one.
+  state.counters["glyphs_per_row"] = glyphsPerRow;
 }
 
 double Column(KcRow* row, int index) {
