@@ -125,8 +125,10 @@ struct Scene {
   axl_test::HostDisplayMgr host;
 };
 
+// The scene, with the rows file made before any case is timed.
 Scene& TheScene() {
   static Scene scene;
+  RowsFile();
   return scene;
 }
 
