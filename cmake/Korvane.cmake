@@ -6,6 +6,17 @@ if(KORVANE_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# ThreadSanitizer cannot share a process with AddressSanitizer; the tsan preset
+# turns KORVANE_SANITIZE off and this on, for runs by hand of threaded cases.
+option(KORVANE_TSAN "Build with ThreadSanitizer (not with KORVANE_SANITIZE)" OFF)
+if(KORVANE_TSAN)
+  if(KORVANE_SANITIZE)
+    message(FATAL_ERROR "KORVANE_TSAN and KORVANE_SANITIZE cannot be on together")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 function(korvane_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   if(KORVANE_WERROR)

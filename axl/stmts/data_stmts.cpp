@@ -353,6 +353,7 @@ void KcStmtInitForm::Perform(KcAxlContext* ctx) {
   if (ctx == nullptr) return;
   auto* form = dynamic_cast<KcDataFormObj*>(ctx->GetGlyph(m_nameId));
   if (form == nullptr) return;
+  if (form->GetSceneObj() == nullptr) form->SetSceneObj(ctx->GetSceneObj());
   ctx->PushExecutionObj();
   form->InitContext(ctx);
   ctx->PopExecutionObj();

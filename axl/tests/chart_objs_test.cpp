@@ -12,6 +12,7 @@
 #include "axl/tests/test_host.h"
 #include "axl/world/chart_objs.h"
 #include "axl/world/viewer_state.h"
+#include "gpk/props/field_variant.h"
 #include "gpk/canvas/std_canvas.h"
 #include "gpk/tests/std_canvas_test_host.h"
 #include "platform/afx/win_app.h"
@@ -117,6 +118,43 @@ TEST_F(Charts, RefusedElementsAreReported) {
   // The chart server's own text is reported as it stands.
   EXPECT_EQ(host.errors[1], "Error: Unknown data type '9999': cannot create 'Bad'");
   EXPECT_EQ(ctx->GetGlyph("Bad"), nullptr);
+}
+
+TEST_F(Charts, ThePlotAreaFollowsTheChartsCentreAndSize) {
+  KcStmtCreateChart("Pie", 4).Perform(ctx.get());
+  auto* chart = dynamic_cast<KcChartObj*>(ctx->GetGlyph("Pie"));
+  ASSERT_NE(chart, nullptr);
+  // No properties yet: no plot area, and the chart has no box of its own.
+  EXPECT_TRUE(chart->GetWorldPlotArea().empty());
+  double inch = 0;
+  canvas->InchesToWorldDim(1, &inch, false);
+  chart->OnPropertiesBegin(ctx.get());
+  KcFieldVariant value;
+  value.SetPoint(KcWPoint(2, -1.5));
+  ASSERT_TRUE(chart->SetPropertyEx(ctx.get(), "Pie", 1, value));
+  value.SetFloat(2);
+  ASSERT_TRUE(chart->SetPropertyEx(ctx.get(), "Pie", 2, value));
+  value.SetFloat(1);
+  ASSERT_TRUE(chart->SetPropertyEx(ctx.get(), "Pie", 3, value));
+  chart->OnPropertiesComplete(ctx.get());
+  KcWPoint low, high;
+  const KcWPoint lowInches(1, -2), highInches(3, -1);
+  ctx->TransformToWorld(canvas, &lowInches, &low, false);
+  ctx->TransformToWorld(canvas, &highInches, &high, false);
+  const KcWBox expected(&low, &high);
+  EXPECT_EQ(chart->GetWorldPlotArea(), expected);
+  EXPECT_EQ(chart->get_bbox(), expected);
+  EXPECT_EQ(chart->GetCenterPoint(), expected.center());
+  EXPECT_EQ(chart->UpdateCompositeBox(), 1);
+  EXPECT_EQ(chart->get_bbox(), expected);
+
+  // The plot area moves with the chart.
+  const KcWPoint offset(10, -5);
+  chart->Move(&offset);
+  KcWBox moved = expected;
+  moved.Offset(&offset);
+  EXPECT_EQ(chart->GetWorldPlotArea(), moved);
+  EXPECT_EQ(chart->get_bbox(), moved);
 }
 
 }  // namespace

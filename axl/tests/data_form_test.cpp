@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "axl/stmts/create_method.h"
+#include "axl/stmts/data_stmts.h"
 #include "axl/tests/test_host.h"
 #include "axl/world/data_form_obj.h"
 #include "axl/world/query_obj.h"
@@ -14,9 +15,11 @@
 #include "axl/world/viewer_state.h"
 #include "gpk/canvas/std_canvas.h"
 #include "gpk/objects/rectangle_obj.h"
+#include "gpk/props/variable.h"
 #include "gpk/tests/std_canvas_test_host.h"
 #include "platform/afx/win_app.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
+#include "platform/user/modal_responder.h"
 
 namespace {
 
@@ -122,6 +125,75 @@ TEST_F(DataForms, NoRowsShowNothingAfterTheBeforeQueryEvent) {
   CString name;
   EXPECT_TRUE(form->GetEventName(KcDataFormObj::AfterQueryDispId, name));
   EXPECT_EQ(name, "AfterQuery");
+}
+
+TEST_F(DataForms, InitFormGivesTheFormTheContextsSceneOnce) {
+  form = new KcDataFormObj("Form", canvas, nullptr, nullptr, nullptr);
+  auto* other = new KcSceneObj("Other");
+  std::unique_ptr<axl_test::TestContext> ctx(host->NewContext(canvas));
+  ctx->PutGlyph("Form", form);
+  ctx->SetSceneObj(other);
+  KcStmtInitForm("form").Perform(ctx.get());
+  EXPECT_EQ(form->GetSceneObj(), other);
+  // A form that has its scene keeps it.
+  ctx->SetSceneObj(scene);
+  KcStmtInitForm("Form").Perform(ctx.get());
+  EXPECT_EQ(form->GetSceneObj(), other);
+
+  // The form's own contexts carry the scene while it lives, and no longer.
+  std::unique_ptr<KcAxlContext> own(form->CreateAxlContext());
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->GetSceneObj(), other);
+  other->Release();
+  own.reset(form->CreateAxlContext());
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->GetSceneObj(), nullptr);
+}
+
+// Answers every message box with OK and keeps its text.
+class Boxes : public korvane::ModalResponder {
+ public:
+  std::optional<int> AnswerMessageBox(const korvane::MessageBoxQuery& box) override {
+    texts.push_back(box.text);
+    return IDOK;
+  }
+  std::vector<std::string> texts;
+};
+
+TEST(DataFormEvents, TheClassNamesItsTenEventsAndTheirParameters) {
+  CDWordArray ids;
+  ASSERT_TRUE(KcDataFormObj::ClassObjectGetEventDispIds(ids));
+  ASSERT_EQ(ids.GetSize(), 10);
+  const struct {
+    LONG dispId;
+    const char* name;
+    int parameters;  // -1: no such event
+  } cases[] = {
+      {-600, "Click", 1},  {-601, "DblClick", 1}, {-602, nullptr, 2}, {-603, nullptr, 1},
+      {-605, nullptr, 4},  {-607, nullptr, 4},    {1, nullptr, 0},    {2, "AfterQuery", 0},
+      {3, nullptr, -1},
+  };
+  for (const auto& c : cases) {
+    CString name;
+    KcVariableDLP parameters;
+    const bool known = c.parameters >= 0;
+    EXPECT_EQ(KcDataFormObj::ClassObjectGetEventName(c.dispId, name), known) << c.dispId;
+    if (c.name != nullptr) {
+      EXPECT_EQ(name, c.name);
+    }
+    EXPECT_EQ(KcDataFormObj::ClassObjectGetEventParams(c.dispId, &parameters), known) << c.dispId;
+    if (known) {
+      EXPECT_EQ(static_cast<int>(parameters.GetCount()), c.parameters) << c.dispId;
+    }
+  }
+}
+
+TEST(DataFormEvents, AMissingEventNameIsShownAndFails) {
+  Boxes boxes;
+  korvane::ScopedModalResponder scope(boxes);
+  CString name;
+  EXPECT_FALSE(KcDataFormObj::LoadEventName(64999, name));
+  EXPECT_EQ(boxes.texts, std::vector<std::string>{"Error: Cannot load the text of string 64999"});
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "axl/world/graph_obj.h"
 #include "axl/world/query_obj.h"
 #include "axl/world/viewer_state.h"
+#include "gpk/axes/axis_locator.h"
+#include "gpk/axes/axis_scale.h"
 #include "gpk/axes/org_locator.h"
 #include "gpk/axes/tree_locator.h"
 #include "gpk/canvas/std_canvas.h"
@@ -115,6 +117,23 @@ class DataSets : public ::testing::Test {
     return dataSet;
   }
   KcGraphObj* RectGraph() { return new KcRectGraphObj(canvas, new KcGraphicObjDLP, nullptr, nullptr, nullptr); }
+  // A graph with one Cartesian axis locator "XY": both scales 0 .. 10 over
+  // a plot area 4 wide and 2 high around the origin.
+  KcGraphObj* AxisGraph() {
+    auto* locator = new KcCartesianAxisLocator("X", "Y");
+    auto* x = new KcLinearScale(0, 10);
+    auto* y = new KcLinearScale(0, 10);
+    locator->SetXScale(x, 0.0, 1.0);
+    locator->SetYScale(y, 0.0, 1.0);
+    x->Release();
+    y->Release();
+    locator->SetXScaleLength(4);
+    locator->SetYScaleLength(2);
+    KcLocatorDLP locators;
+    locators.AddTail(locator);
+    locator->Release();
+    return new KcRectGraphObj(canvas, new KcGraphicObjDLP, nullptr, nullptr, &locators);
+  }
   KcGraphObj* TreeGraph(const char* parent, const char* child) {
     auto* tree = new KcOrgLocator(canvas);
     tree->SetParentColumn(parent);
@@ -271,6 +290,37 @@ TEST_F(DataSets, TreesReportWhatTheyCannotPlace) {
     EXPECT_EQ(host->warnings, c.warnings) << c.what;
     EXPECT_EQ(dataSet->GetCompletedRows().GetCount(), c.placed) << c.what;
   }
+}
+
+TEST_F(DataSets, ASpatialDataSetAsksForWhatTheViewShows) {
+  // Far beyond both scales' upper limits: both corners clip to (10, 10), so
+  // the view holds one data point and nothing is asked for.
+  viewerState->UpdateLocation(KcWBox(50, 50, 80, 90), 100, false);
+  KcDataSetObj* dataSet = Make("select id, v from numbers", AxisGraph(), true, "geom");
+  ASSERT_TRUE(dataSet->IsSpatial());
+  EXPECT_FALSE(dataSet->RequestData());
+  EXPECT_EQ(requests->loads, 0);
+  EXPECT_TRUE(requests->boxes.empty());
+
+  // A camera moved across the middle of the plot area asks for its box in
+  // data coordinates, and so does every later request (no requested flag).
+  viewerState->UpdateLocation(KcWBox(-1, -0.5, 1, 0.5), 100, true);
+  EXPECT_EQ(requests->boxes.size(), 1u);
+  EXPECT_TRUE(dataSet->RequestData());
+  ASSERT_EQ(requests->boxes.size(), 2u);
+  EXPECT_EQ(requests->loads, 2);
+  const KcWBox& box = requests->boxes[0];
+  EXPECT_DOUBLE_EQ(box.left(), 2.5);
+  EXPECT_DOUBLE_EQ(box.right(), 7.5);
+  EXPECT_DOUBLE_EQ(box.lower(), 2.5);
+  EXPECT_DOUBLE_EQ(box.upper(), 7.5);
+
+  // Without the spatial column the same graph loads once, without a box.
+  KcDataSetObj* plain = Make("select id, v from numbers", AxisGraph());
+  EXPECT_FALSE(plain->IsSpatial());
+  plain->RequestData();
+  EXPECT_EQ(requests->boxes.size(), 2u);
+  EXPECT_EQ(requests->loads, 3);
 }
 
 }  // namespace

@@ -34,3 +34,4 @@ class KcCellsetContextDLP : public TRefPtrList<KcCellsetContext> {
     return FindPlacedContext(*this, glyph, bounded);
   }
 };
+using KcCellsetContextDLPiter = TRefPtrListIterator<KcCellsetContext>;

@@ -11,6 +11,7 @@
 #include "datapak/row.h"
 #include "gpk/canvas/graphic_canvas.h"
 #include "gpk/objects/bounded_obj.h"
+#include "gpk/props/field_variant.h"
 #include "plotsrv/axes/axis_elem.h"
 #include "plotsrv/elements/chart_elem.h"
 #include "plotsrv/elements/data_elem.h"
@@ -108,6 +109,10 @@ bool KcChartObj::CompleteGraph() {
 }
 
 void KcChartObj::PerformDraw(KcDrawContext* context) {
+  if (!GetWorldPlotArea().empty()) {
+    ChangeWorldBox() = GetWorldPlotArea();
+    m_corner = GetWorldPlotArea().center();
+  }
   if (m_chart != nullptr && context != nullptr) m_chart->PerformDraw(context);
   KcGraphicCanvas* canvas = GetCanvas();
   if (canvas == nullptr) return;
@@ -115,6 +120,49 @@ void KcChartObj::PerformDraw(KcDrawContext* context) {
   canvas->Convert(WorldBox(), area);
   SetHitTestArea(area);
 }
+
+void KcChartObj::Move(const KcWPoint* offset) {
+  if (offset == nullptr) return;
+  KcGraphObj::Move(offset);
+  OffsetWorldPlotArea(offset);
+}
+
+int KcChartObj::UpdateCompositeBox() {
+  const int children = KcGraphObj::UpdateCompositeBox();
+  const KcWBox& plotArea = GetWorldPlotArea();
+  if (plotArea.empty() || !Visible() || Ignore()) return children;
+  if (children != 0)
+    ChangeWorldBox().include(&plotArea);
+  else
+    ChangeWorldBox() = plotArea;
+  m_corner = WorldBox().center();
+  return 1;
+}
+
+namespace {
+
+// The first three properties of every chart class.
+constexpr LONG kCenterDispId = 1;
+constexpr LONG kWidthDispId = 2;
+constexpr LONG kHeightDispId = 3;
+
+double ElementNumber(KcChartElem* chart, LONG dispId) {
+  KcFieldVariant value;
+  double number = 0;
+  if (chart != nullptr && chart->GetProperty(dispId, value)) value.GetFloat(number);
+  return number;
+}
+
+}  // namespace
+
+bool KcChartObj::GetPlotLocation(KcWPoint& center) const {
+  KcFieldVariant value;
+  return m_chart != nullptr && m_chart->GetProperty(kCenterDispId, value) && value.GetPoint(center);
+}
+
+double KcChartObj::GetPlotAreaWidth() const { return ElementNumber(m_chart, kWidthDispId); }
+
+double KcChartObj::GetPlotAreaHeight() const { return ElementNumber(m_chart, kHeightDispId); }
 
 void KcChartObj::OnPropertiesBegin(KcPropertyContext* context) { KcChartElemProperties::Begin(m_chart, context); }
 
@@ -124,6 +172,9 @@ bool KcChartObj::SetPropertyEx(KcPropertyContext* context, const CString& identi
 }
 
 void KcChartObj::OnPropertiesComplete(KcPropertyContext* context) {
+  KcWPoint location;
+  if (GetPlotLocation(location))
+    UpdateWorldPlotArea(context, &location, GetPlotAreaWidth(), GetPlotAreaHeight());
   KcChartElemProperties::Complete(m_chart, context);
 }
 

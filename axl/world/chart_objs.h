@@ -84,12 +84,24 @@ class KcChartObj : public KcGraphObj {
 
   // Tells every chart data object that the chart is complete. True.
   bool CompleteGraph() override;
-  // The chart element draws the whole chart.
+  // The bounding box becomes the world plot area and the chart element
+  // draws the whole chart into it.
   void PerformDraw(KcDrawContext* context) override;
+  // The glyph, its children and the world plot area move together.
+  void Move(const KcWPoint* offset) override;
+  // The children's box extended by the world plot area, or the plot area
+  // alone without children.
+  int UpdateCompositeBox() override;
+  // The chart's centre, width and height (inches): the element's first three
+  // properties. False without a centre.
+  bool GetPlotLocation(KcWPoint& center) const;
+  double GetPlotAreaWidth() const;
+  double GetPlotAreaHeight() const;
 
   void OnPropertiesBegin(KcPropertyContext* context) override;
   bool SetPropertyEx(KcPropertyContext* context, const CString& identifier, LONG dispId,
                      KcFieldVariant& value) override;
+  // Updates the world plot area from the context, then the element.
   void OnPropertiesComplete(KcPropertyContext* context) override;
   bool GetProperty(LONG dispId, KcFieldVariant& value) override;
   KcPropertyTarget* GetPropertyInterface(LONG dispId) override;
@@ -120,6 +132,8 @@ class KcChartDataObj : public KcDataObj {
   // The chart is complete: incremental delivery the first time, then the
   // request when visible.
   void OnCompleteGraph();
+  // The chart element draws the points: nothing to draw here.
+  virtual void Draw(KcDrawContext*) {}
   // No further points are made.
   virtual void DetachFromGraph();
 

@@ -11,10 +11,16 @@
 #include "datapak/row.h"
 #include "gpk/canvas/graphic_canvas.h"
 #include "gpk/objects/bounded_obj.h"
+#include "axl/world/scene_obj.h"
+#include "datapak/ui_utilities.h"
+#include "gpk/props/event.h"
 #include "gpk/props/event_data.h"
 #include "gpk/props/event_info.h"
 #include "gpk/props/field_variant.h"
 #include "gpk/props/property_context.h"
+#include "platform/afx/module_state.h"
+#include "platform/user/message_box.h"
+#include "resources/sharedres/axl_actions.h"
 #include "resources/sharedres/resource.h"
 
 namespace {
@@ -243,9 +249,11 @@ void KcDataFormObj::UpdateObjectProperties() {
 
 KcAxlContext* KcDataFormObj::CreateAxlContext() {
   KcAxlContext* ctx = KcExecutionObj::CreateAxlContext();
+  if (ctx == nullptr) return nullptr;
   // The form places itself by its own origin offset.
-  if (ctx != nullptr)
-    while (ctx->GetTransformStack() != nullptr && !ctx->GetTransformStack()->IsEmpty()) ctx->PopTransform();
+  while (ctx->GetTransformStack() != nullptr && !ctx->GetTransformStack()->IsEmpty()) ctx->PopTransform();
+  // The scene is not counted: it is handed on only while it lives.
+  if (m_sceneObject != nullptr && KcExecutionObj::isValid(m_sceneObject)) ctx->SetSceneObj(m_sceneObject);
   return ctx;
 }
 
@@ -280,18 +288,55 @@ bool KcDataFormObj::OnEvent(KcGlyph* glyph, TRefPtrList<KcGlyph>* glyphs, KcEven
 
 // -------------------------------------------------------------- events
 
-bool KcDataFormObj::GetEventDispIds(CDWordArray& dispIds) const {
+bool KcDataFormObj::GetEventDispIds(CDWordArray& dispIds) const { return ClassObjectGetEventDispIds(dispIds); }
+
+bool KcDataFormObj::GetEventName(LONG dispId, CString& name) const { return ClassObjectGetEventName(dispId, name); }
+
+bool KcDataFormObj::GetEventParams(LONG dispId, KcVariableDLP* params) const {
+  return ClassObjectGetEventParams(dispId, params);
+}
+
+bool KcDataFormObj::ClassObjectGetEventDispIds(CDWordArray& dispIds) {
   for (const FormEvent& event : kEvents) dispIds.Add(static_cast<DWORD>(event.dispId));
   return true;
 }
 
-bool KcDataFormObj::GetEventName(LONG dispId, CString& name) const {
-  for (const FormEvent& event : kEvents) {
-    if (event.dispId != dispId) continue;
-    name = LoadAxlString(event.nameId);
-    return !name.IsEmpty();
-  }
+bool KcDataFormObj::ClassObjectGetEventName(LONG dispId, CString& name) {
+  for (const FormEvent& event : kEvents)
+    if (event.dispId == dispId) return LoadEventName(event.nameId, name);
   return false;
+}
+
+bool KcDataFormObj::LoadEventName(UINT stringId, CString& name) {
+  name = LoadAxlString(stringId);
+  if (!name.IsEmpty()) return true;
+  CString message;
+  message.Format(LoadAxlString(IDS_ERR_STRING_NOT_LOADED), static_cast<int>(stringId));
+  KcUtils::KorMessageBox(message, AfxGetAppName(), MB_OK);
+  return false;
+}
+
+bool KcDataFormObj::ClassObjectGetEventParams(LONG dispId, KcVariableDLP* params) {
+  if (params == nullptr) return false;
+  switch (dispId) {
+    case -600:
+    case -601:
+      return KcEvent::GetClickEventVars(params, 0);
+    case -602:
+    case -604:
+      return KcEvent::GetKeyUpDownEventVars(params, 0, 0);
+    case -603:
+      return KcEvent::GetKeyPressEventVars(params, 0);
+    case -605:
+    case -606:
+    case -607:
+      return KcEvent::GetMouseEventVars(params, 0, 0, KcWPoint(0, 0));
+    case BeforeQueryDispId:
+    case AfterQueryDispId:
+      return true;
+    default:
+      return false;
+  }
 }
 
 void KcDataFormObj::FireBeforeQuery() { FireEvent(BeforeQueryDispId); }

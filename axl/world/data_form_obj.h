@@ -9,6 +9,9 @@
 #include "axl/world/row_context.h"
 #include "platform/afx/sync_objects.h"
 
+class KcSceneObj;
+class KcVariableDLP;
+
 class KcDataFormObj : public KcDataObj {
  public:
   enum : LONG { VisibleDispId = 1, PositionDispId = 2, NameDispId = 3 };
@@ -18,6 +21,11 @@ class KcDataFormObj : public KcDataObj {
                 const KcEventMethodDLP* eventMethods);
 
   KcRowContext* GetCompletedRow() const { return m_completedRow; }
+  // The scene the form runs in, not counted: the InitForm statement gives it
+  // the context's scene once; the form's own contexts carry it while the
+  // scene lives.
+  KcSceneObj* GetSceneObj() const { return m_sceneObject; }
+  void SetSceneObj(KcSceneObj* scene) { m_sceneObject = scene; }
   KcCellsetContext* GetCompletedCellset() const { return m_completedCellset; }
   virtual void ClearCompletedCellsets();
 
@@ -47,6 +55,14 @@ class KcDataFormObj : public KcDataObj {
   void SetVisible(bool visible, bool recurse) override;
   bool GetEventDispIds(CDWordArray& dispIds) const override;
   bool GetEventName(LONG dispId, CString& name) const override;
+  bool GetEventParams(LONG dispId, KcVariableDLP* params) const override;
+  // The same for the class: the ten events, their names and parameters.
+  static bool ClassObjectGetEventDispIds(CDWordArray& dispIds);
+  static bool ClassObjectGetEventName(LONG dispId, CString& name);
+  static bool ClassObjectGetEventParams(LONG dispId, KcVariableDLP* params);
+  // An event's name from the string table; when it cannot be loaded a
+  // message box says which string is missing, and the result is false.
+  static bool LoadEventName(UINT stringId, CString& name);
 
   void FireBeforeQuery();
   void FireAfterQuery();
@@ -74,4 +90,5 @@ class KcDataFormObj : public KcDataObj {
   KcCellsetContext* m_completedCellset = nullptr;
   CCriticalSection m_pendingCellsetLock;
   KcCellsetContext* m_pendingCellset = nullptr;
+  KcSceneObj* m_sceneObject = nullptr;
 };

@@ -149,3 +149,4 @@ class TScopedRef {
 
 // Data objects holding one reference each.
 class KcDataObjDLP : public TRefPtrList<KcDataObj> {};
+using KcDataObjDLPiter = TRefPtrListIterator<KcDataObj>;

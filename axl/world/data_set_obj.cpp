@@ -968,7 +968,9 @@ void KcDataSetObj::SetVisible(bool visible, bool recurse) {
   if (GetDisplayMgr() != nullptr) GetDisplayMgr()->InvalidateCanvas(GetCanvas());
 }
 
-void KcDataSetObj::PerformDraw(KcDrawContext* context) {
+void KcDataSetObj::PerformDraw(KcDrawContext* context) { Draw(context); }
+
+void KcDataSetObj::Draw(KcDrawContext* context) {
   if (m_visible) KcDataObj::PerformDraw(context);
 }
 

@@ -72,6 +72,9 @@ class KcDataSetObj : public KcDataObj {
   // The graph's creation is complete: takes the graph, its drawing locator
   // and the spatial mode the first time, then shows or hides what is placed.
   void OnCompleteGraph(KcGraphObj* graph);
+  // What the graph draws of the data set: its objects, while the visible
+  // property is true.
+  virtual void Draw(KcDrawContext* context);
   // Ends the work for the graph: no further rows are placed.
   virtual void DetachFromGraph();
   // An axis scale changed: the placed rows are updated.
@@ -178,3 +181,4 @@ class KcDataSetObj : public KcDataObj {
 
 // Data sets holding one reference each.
 class KcDataSetObjDLP : public TRefPtrList<KcDataSetObj> {};
+using KcDataSetObjDLPiter = TRefPtrListIterator<KcDataSetObj>;

@@ -5,6 +5,7 @@
 #include "axl/world/axl_context.h"
 #include "axl/world/data_set_obj.h"
 #include "gpk/canvas/graphic_canvas.h"
+#include "gpk/props/property_context.h"
 
 KcGraphObj::KcGraphObj(KcGraphicCanvas* canvas, KcGraphicObjDLP* children, KcGraphicObj* boundary,
                        TRefPtrList<KcAxisObj>* axes)
@@ -49,6 +50,21 @@ void KcGraphObj::WorldToGraphDrawing(const KcWBox& world, KcWBox& drawing) const
   drawing = world;
   const KcWPoint shift(-m_plotCenter.x, -m_plotCenter.y);
   drawing.Offset(&shift);
+}
+
+void KcGraphObj::UpdateWorldPlotArea(KcPropertyContext* context, const KcWPoint* location, double width,
+                                     double height) {
+  if (context == nullptr || location == nullptr) return;
+  const KcWPoint corner1(location->x - width / 2, location->y - height / 2);
+  const KcWPoint corner2(location->x + width / 2, location->y + height / 2);
+  KcWPoint world1;
+  KcWPoint world2;
+  if (!context->TransformToWorld(GetCanvas(), &corner1, &world1, true) ||
+      !context->TransformToWorld(GetCanvas(), &corner2, &world2, true))
+    return;
+  m_worldPlotArea = KcWBox(&world1, &world2);
+  ChangeWorldBox() = m_worldPlotArea;
+  m_corner = m_worldPlotArea.center();
 }
 
 namespace {

@@ -44,6 +44,10 @@ class KcGraphObj : public KcCompositeObj {
   // A data set placed or updated rows.
   virtual void OnDataProcessed(KcDataObj*) {}
 
+  // The plot area in world units, as UpdateWorldPlotArea last made it;
+  // empty before.
+  const KcWBox& GetWorldPlotArea() const { return m_worldPlotArea; }
+
   KcGraphicObj* GetBoundary() const { return m_boundary; }
   const TRefPtrList<KcAxisObj>* GetAxes() const { return m_axes; }
   const KcDataObjDLP& GetDataSets() const { return m_dataSets; }
@@ -51,6 +55,13 @@ class KcGraphObj : public KcCompositeObj {
 
  protected:
   void SetPlotCenter(const KcWPoint& center) { m_plotCenter = center; }
+  // When a block of property settings completes: the plot area centred on
+  // the location (drawing units, inches) with the width and height, each
+  // corner converted to world units through the context, becomes the world
+  // plot area, the bounding box and its centre. Nothing without a location.
+  void UpdateWorldPlotArea(KcPropertyContext* context, const KcWPoint* location, double width, double height);
+  // The world plot area moves with the graph.
+  void OffsetWorldPlotArea(const KcWPoint* offset) { m_worldPlotArea.Offset(offset); }
   // Adopts the child list and the axis list; holds a reference to the
   // boundary.
   KcGraphObj(KcGraphicCanvas* canvas, KcGraphicObjDLP* children, KcGraphicObj* boundary,
@@ -63,6 +74,7 @@ class KcGraphObj : public KcCompositeObj {
   TRefPtrList<KcAxisObj>* m_axes;
   KcDataObjDLP m_dataSets;
   KcWPoint m_plotCenter{0, 0};
+  KcWBox m_worldPlotArea;
 };
 
 // A graph laid out in a rectangle between its axes.
