@@ -159,6 +159,22 @@ class WorldRequests : public DataPathTest {
     EXPECT_EQ(m_world->CreateResourceContext(&m_session, &context, &error), S_OK) << Take(error);
     return context;
   }
+  enum Kind { kDirectory, kScene, kStock, kLibrary };
+  // Asks the world for one item of the kind given; the world's answer.
+  HRESULT Fetch(IRequestContext* context, Kind kind, const std::string& name, const std::string& type,
+                IFileCache** cache) {
+    switch (kind) {
+      case kDirectory:
+        return m_world->GetSceneDirectory(context, reinterpret_cast<ISceneDirectory**>(cache));
+      case kScene:
+        return m_world->GetScene(context, W(name).c_str(), reinterpret_cast<IScene**>(cache));
+      case kStock:
+        return m_world->GetStockData(context, W(name).c_str(), W(type).c_str(), reinterpret_cast<IStockData**>(cache));
+      case kLibrary:
+        return m_world->GetLibrary(context, W(name).c_str(), W(type).c_str(), reinterpret_cast<ILibrary**>(cache));
+    }
+    return E_UNEXPECTED;
+  }
   IQuery* Query(const std::string& name) {
     IRequestContext* context = ResourceContext();
     IQuery* query = nullptr;
@@ -213,7 +229,6 @@ TEST_F(WorldRequests, AFolderWorldServesItsFilesAndCachesThem) {
   WriteFile("basefuncs.xfl", "library");
   std::filesystem::create_symlink(folder.File("outside.scn"), m_worldFolder + "out.scn");
   WriteFile("../outside.scn", "outside");
-  enum Kind { kDirectory, kScene, kStock, kLibrary };
   struct Case {
     Kind kind;
     std::string name;
@@ -240,23 +255,7 @@ TEST_F(WorldRequests, AFolderWorldServesItsFilesAndCachesThem) {
     long id = 0;
     context->get_RequestId(&id);
     IFileCache* cache = nullptr;
-    HRESULT hr = E_UNEXPECTED;
-    switch (test.kind) {
-      case kDirectory:
-        hr = m_world->GetSceneDirectory(context, reinterpret_cast<ISceneDirectory**>(&cache));
-        break;
-      case kScene:
-        hr = m_world->GetScene(context, W(test.name).c_str(), reinterpret_cast<IScene**>(&cache));
-        break;
-      case kStock:
-        hr = m_world->GetStockData(context, W(test.name).c_str(), W(test.type).c_str(),
-                                   reinterpret_cast<IStockData**>(&cache));
-        break;
-      case kLibrary:
-        hr = m_world->GetLibrary(context, W(test.name).c_str(), W(test.type).c_str(),
-                                 reinterpret_cast<ILibrary**>(&cache));
-        break;
-    }
+    const HRESULT hr = Fetch(context, test.kind, test.name, test.type, &cache);
     EXPECT_EQ(hr, test.answer);
     if (test.answer == S_OK) {
       ASSERT_NE(cache, nullptr);
@@ -605,7 +604,6 @@ TEST_F(RepositoryWorld, ItemsComeAsTheirLargeObjectsFiles) {
   Store("scene", "Map", sceneBytes);
   Store("image", "Logo", "\x89PNG");
   Store("library", "Funcs", "library bytes");
-  enum Kind { kDirectory, kScene, kStock, kLibrary };
   struct Case {
     Kind kind;
     const char* name;
@@ -627,23 +625,7 @@ TEST_F(RepositoryWorld, ItemsComeAsTheirLargeObjectsFiles) {
     SCOPED_TRACE(test.name);
     IRequestContext* context = ResourceContext();
     IFileCache* cache = nullptr;
-    HRESULT hr = E_UNEXPECTED;
-    switch (test.kind) {
-      case kDirectory:
-        hr = m_world->GetSceneDirectory(context, reinterpret_cast<ISceneDirectory**>(&cache));
-        break;
-      case kScene:
-        hr = m_world->GetScene(context, W(test.name).c_str(), reinterpret_cast<IScene**>(&cache));
-        break;
-      case kStock:
-        hr = m_world->GetStockData(context, W(test.name).c_str(), W(test.type).c_str(),
-                                   reinterpret_cast<IStockData**>(&cache));
-        break;
-      case kLibrary:
-        hr = m_world->GetLibrary(context, W(test.name).c_str(), W(test.type).c_str(),
-                                 reinterpret_cast<ILibrary**>(&cache));
-        break;
-    }
+    const HRESULT hr = Fetch(context, test.kind, test.name, test.type, &cache);
     EXPECT_EQ(hr, test.answer) << LastError(context);
     if (hr == S_OK) {
       EXPECT_EQ(Contents(CachedFileName(cache)), test.bytes);

@@ -32,6 +32,31 @@ class ScriptControl;
 
 const char kWindowClass[] = "KorvaneScriptControl";
 
+// The control's inner objects answer IUnknown and IDispatch only.
+HRESULT AnswerDispatchOnly(IDispatch* object, REFIID riid, void** ppv) {
+  if (ppv == nullptr) return E_POINTER;
+  if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IDispatch)) {
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+  }
+  *ppv = object;
+  object->AddRef();
+  return S_OK;
+}
+
+// An inner object that lives inside its control and counts with it.
+template <typename Derived>
+class ContainedDispatch : public korvane::ole::TableDispatch<Derived> {
+ public:
+  explicit ContainedDispatch(ScriptControl* owner) : m_owner(owner) {}
+  HRESULT QueryInterface(REFIID riid, void** ppv) override { return AnswerDispatchOnly(this, riid, ppv); }
+  ULONG AddRef() override;
+  ULONG Release() override;
+
+ protected:
+  ScriptControl* m_owner;
+};
+
 // One procedure of the procedures collection.
 class ProcedureObject final : public korvane::ole::TableDispatch<ProcedureObject> {
  public:
@@ -117,12 +142,9 @@ class CodeObject final : public IDispatch {
 };
 
 // The control's one module, "Global".
-class GlobalModule final : public korvane::ole::TableDispatch<GlobalModule> {
+class GlobalModule final : public ContainedDispatch<GlobalModule> {
  public:
-  explicit GlobalModule(ScriptControl* owner) : m_owner(owner) {}
-  HRESULT QueryInterface(REFIID riid, void** ppv) override;
-  ULONG AddRef() override;
-  ULONG Release() override;
+  using ContainedDispatch::ContainedDispatch;
   BSTR GetName() { return korvane::ole::BstrFromUtf8("Global"); }
   IDispatch* GetCodeObject();
   IDispatch* GetProcedures();
@@ -130,32 +152,24 @@ class GlobalModule final : public korvane::ole::TableDispatch<GlobalModule> {
  private:
   friend class korvane::ole::TableDispatch<GlobalModule>;
   static const DispatchTable& Table();
-  ScriptControl* m_owner;
 };
 
 // The modules collection: the global module, item 1.
-class ModuleCollection final : public korvane::ole::TableDispatch<ModuleCollection> {
+class ModuleCollection final : public ContainedDispatch<ModuleCollection> {
  public:
-  explicit ModuleCollection(ScriptControl* owner) : m_owner(owner) {}
-  HRESULT QueryInterface(REFIID riid, void** ppv) override;
-  ULONG AddRef() override;
-  ULONG Release() override;
+  using ContainedDispatch::ContainedDispatch;
   long GetCount() { return 1; }
   IDispatch* GetItem(long index);
 
  private:
   friend class korvane::ole::TableDispatch<ModuleCollection>;
   static const DispatchTable& Table();
-  ScriptControl* m_owner;
 };
 
 // The control's error object: the fields of the last failure.
-class ErrorObject final : public korvane::ole::TableDispatch<ErrorObject> {
+class ErrorObject final : public ContainedDispatch<ErrorObject> {
  public:
-  explicit ErrorObject(ScriptControl* owner) : m_owner(owner) {}
-  HRESULT QueryInterface(REFIID riid, void** ppv) override;
-  ULONG AddRef() override;
-  ULONG Release() override;
+  using ContainedDispatch::ContainedDispatch;
 
   long GetNumber();
   BSTR GetSource();
@@ -170,7 +184,6 @@ class ErrorObject final : public korvane::ole::TableDispatch<ErrorObject> {
  private:
   friend class korvane::ole::TableDispatch<ErrorObject>;
   static const DispatchTable& Table();
-  ScriptControl* m_owner;
 };
 
 // The persisted state, 40 bytes little-endian: the format version (1), the
@@ -605,19 +618,15 @@ class ScriptControl final : public korvane::ole::TableDispatch<ScriptControl>,
   bool m_safeSubset = false;
 };
 
-HRESULT ErrorObject::QueryInterface(REFIID riid, void** ppv) {
-  if (ppv == nullptr) return E_POINTER;
-  if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IDispatch)) {
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  *ppv = static_cast<IDispatch*>(this);
-  AddRef();
-  return S_OK;
+template <typename Derived>
+ULONG ContainedDispatch<Derived>::AddRef() {
+  return m_owner->AddRef();
 }
-// The error object lives inside its control and counts with it.
-ULONG ErrorObject::AddRef() { return m_owner->AddRef(); }
-ULONG ErrorObject::Release() { return m_owner->Release(); }
+template <typename Derived>
+ULONG ContainedDispatch<Derived>::Release() {
+  return m_owner->Release();
+}
+
 long ErrorObject::GetNumber() { return m_owner->LastError().number; }
 BSTR ErrorObject::GetSource() { return korvane::ole::BstrFromUtf8(m_owner->LastError().source); }
 BSTR ErrorObject::GetDescription() { return korvane::ole::BstrFromUtf8(m_owner->LastError().description); }
@@ -643,16 +652,7 @@ const DispatchTable& ErrorObject::Table() {
   return table;
 }
 
-HRESULT ProcedureObject::QueryInterface(REFIID riid, void** ppv) {
-  if (ppv == nullptr) return E_POINTER;
-  if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IDispatch)) {
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  *ppv = static_cast<IDispatch*>(this);
-  AddRef();
-  return S_OK;
-}
+HRESULT ProcedureObject::QueryInterface(REFIID riid, void** ppv) { return AnswerDispatchOnly(this, riid, ppv); }
 
 const DispatchTable& ProcedureObject::Table() {
   static const DispatchMember kMembers[] = {
@@ -665,16 +665,7 @@ const DispatchTable& ProcedureObject::Table() {
   return table;
 }
 
-HRESULT ProcedureCollection::QueryInterface(REFIID riid, void** ppv) {
-  if (ppv == nullptr) return E_POINTER;
-  if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IDispatch)) {
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  *ppv = static_cast<IDispatch*>(this);
-  AddRef();
-  return S_OK;
-}
+HRESULT ProcedureCollection::QueryInterface(REFIID riid, void** ppv) { return AnswerDispatchOnly(this, riid, ppv); }
 
 const DispatchTable& ProcedureCollection::Table() {
   static const DispatchMember kMembers[] = {
@@ -688,16 +679,7 @@ const DispatchTable& ProcedureCollection::Table() {
 
 // The code object, the module and the modules live inside their control
 // and count with it.
-HRESULT CodeObject::QueryInterface(REFIID riid, void** ppv) {
-  if (ppv == nullptr) return E_POINTER;
-  if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IDispatch)) {
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  *ppv = static_cast<IDispatch*>(this);
-  AddRef();
-  return S_OK;
-}
+HRESULT CodeObject::QueryInterface(REFIID riid, void** ppv) { return AnswerDispatchOnly(this, riid, ppv); }
 ULONG CodeObject::AddRef() { return m_owner->AddRef(); }
 ULONG CodeObject::Release() { return m_owner->Release(); }
 
@@ -746,18 +728,6 @@ HRESULT CodeObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* para
   return DISP_E_MEMBERNOTFOUND;
 }
 
-HRESULT GlobalModule::QueryInterface(REFIID riid, void** ppv) {
-  if (ppv == nullptr) return E_POINTER;
-  if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IDispatch)) {
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  *ppv = static_cast<IDispatch*>(this);
-  AddRef();
-  return S_OK;
-}
-ULONG GlobalModule::AddRef() { return m_owner->AddRef(); }
-ULONG GlobalModule::Release() { return m_owner->Release(); }
 IDispatch* GlobalModule::GetCodeObject() { return m_owner->GetCodeObject(); }
 IDispatch* GlobalModule::GetProcedures() { return m_owner->GetProcedures(); }
 
@@ -773,18 +743,6 @@ const DispatchTable& GlobalModule::Table() {
   return table;
 }
 
-HRESULT ModuleCollection::QueryInterface(REFIID riid, void** ppv) {
-  if (ppv == nullptr) return E_POINTER;
-  if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IDispatch)) {
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  *ppv = static_cast<IDispatch*>(this);
-  AddRef();
-  return S_OK;
-}
-ULONG ModuleCollection::AddRef() { return m_owner->AddRef(); }
-ULONG ModuleCollection::Release() { return m_owner->Release(); }
 IDispatch* ModuleCollection::GetItem(long index) {
   if (index != 1) throw DispatchError{DISP_E_BADINDEX, 0, "ScriptControl", "There is no module at that index"};
   return m_owner->GetGlobalModule();
