@@ -54,6 +54,13 @@ endfunction()
 # CTest under the label. The shared test main gives each test program its own
 # KORVANE_HOME and TMP inside the build tree, so no test touches the user's
 # settings.
+#
+# CTest runs the program as a few shards, <label>.<i>of<n>, each a process that
+# runs every n-th test: a sanitised process takes up to a second to start,
+# longer than most tests, so a process per test would spend most of a run
+# starting programs. Larger programs get more shards, up to eight, so that the
+# shards still spread over the machine's cores. Run one test by hand with the
+# program and --gtest_filter.
 function(korvane_tests label)
   cmake_parse_arguments(K "" "" "SOURCES;LIBS" ${ARGN})
   set(exe ${label}_tests)
@@ -71,10 +78,17 @@ function(korvane_tests label)
     KORVANE_BINARY_DIR="${CMAKE_BINARY_DIR}")
   target_link_libraries(${exe} PRIVATE ${K_LIBS} GTest::gtest GTest::gmock Threads::Threads)
   korvane_warnings(${exe})
-  gtest_discover_tests(${exe}
-    DISCOVERY_MODE PRE_TEST
-    # Listing a large sanitised test program can take seconds on a busy machine.
-    DISCOVERY_TIMEOUT 120
-    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-    PROPERTIES LABELS ${label})
+  list(LENGTH K_SOURCES files)
+  math(EXPR shards "(${files} + 7) / 8")
+  if(shards GREATER 8)
+    set(shards 8)
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(index RANGE ${last})
+    math(EXPR number "${index} + 1")
+    set(name ${label}.${number}of${shards})
+    add_test(NAME ${name} COMMAND ${exe} --korvane_shard=${index}/${shards}
+             WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    set_tests_properties(${name} PROPERTIES LABELS ${label})
+  endforeach()
 endfunction()

@@ -7,7 +7,9 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -42,10 +44,76 @@ void PrepareTestEnvironment() {
   });
 }
 
+// CTest runs a test program in a few shards rather than a process per test:
+// starting a sanitised program costs far more than most tests. The shard comes
+// as "--korvane_shard=<index>/<count>" and is taken out of the arguments before
+// GoogleTest sees them, so that death-test children, which re-run the program
+// with the saved arguments and a filter of their own, never see it. A shard
+// runs every count-th test, counted over all registered tests, unless a filter
+// was given. Returns false for a malformed argument.
+struct Shard {
+  int index = 0;
+  int count = 1;
+};
+
+bool TakeShardArgument(int* argc, char** argv, Shard* shard) {
+  static constexpr const char kFlag[] = "--korvane_shard=";
+  int kept = 1;
+  bool ok = true;
+  for (int i = 1; i < *argc; ++i) {
+    if (std::strncmp(argv[i], kFlag, sizeof kFlag - 1) != 0) {
+      argv[kept++] = argv[i];
+      continue;
+    }
+    const char* text = argv[i] + sizeof kFlag - 1;
+    char* end = nullptr;
+    const long index = std::strtol(text, &end, 10);
+    if (end == text || *end != '/') {
+      ok = false;
+      continue;
+    }
+    const char* countText = end + 1;
+    const long count = std::strtol(countText, &end, 10);
+    ok = ok && end != countText && *end == '\0' && count >= 1 && index >= 0 && index < count;
+    if (ok) {
+      shard->index = static_cast<int>(index);
+      shard->count = static_cast<int>(count);
+    }
+  }
+  *argc = kept;
+  argv[kept] = nullptr;
+  return ok;
+}
+
+// Narrows the filter to this shard's tests, when no filter was given.
+void SelectShard(const Shard& shard) {
+  if (shard.count == 1 || GTEST_FLAG_GET(filter) != "*") return;
+  const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
+  std::string filter;
+  int position = 0;
+  for (int s = 0; s < unit.total_test_suite_count(); ++s) {
+    const ::testing::TestSuite& suite = *unit.GetTestSuite(s);
+    for (int t = 0; t < suite.total_test_count(); ++t, ++position) {
+      if (position % shard.count != shard.index) continue;
+      const ::testing::TestInfo& test = *suite.GetTestInfo(t);
+      if (!filter.empty()) filter += ':';
+      filter += std::string(test.test_suite_name()) + '.' + test.name();
+    }
+  }
+  // A shard without tests runs none, rather than all of them.
+  GTEST_FLAG_SET(filter, filter.empty() ? std::string("-*") : filter);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   PrepareTestEnvironment();
+  Shard shard;
+  if (!TakeShardArgument(&argc, argv, &shard)) {
+    std::fprintf(stderr, "malformed --korvane_shard: give <index>/<count>, index below count\n");
+    return 2;
+  }
   ::testing::InitGoogleMock(&argc, argv);
+  SelectShard(shard);
   return RUN_ALL_TESTS();
 }

@@ -132,14 +132,16 @@ TEST(ModuleEntryAtStartUp, ARefusedAttachEndsTheProgramWithAClearError) {
 }
 
 TEST(ModuleEntryLoadedByHand, ARefusalWithoutALoadScopeIsReportedAndTheProcessGoesOn) {
-  ::testing::internal::CaptureStderr();
-  void* library = dlopen(KERNEL_TEST_MODULE_DIR "/libkortestrefusing.so", RTLD_NOW | RTLD_LOCAL);
-  const std::string output = ::testing::internal::GetCapturedStderr();
-  ASSERT_NE(library, nullptr);
+  // In a child process: a library loaded by hand may stay loaded after
+  // dlclose, and would then answer the other tests' loads without refusing.
+  const auto [status, output] = RunChild([] {
+    void* library = dlopen(KERNEL_TEST_MODULE_DIR "/libkortestrefusing.so", RTLD_NOW | RTLD_LOCAL);
+    _exit(library != nullptr ? 0 : 1);
+  });
+  EXPECT_EQ(status, 0) << "the library did not load";
   EXPECT_NE(output.find("libkortestrefusing.so: the library refused to initialise\n"), std::string::npos)
       << output;
   EXPECT_EQ(output.find("cannot start"), std::string::npos) << output;
-  dlclose(library);
 }
 
 TEST(ModuleEntryLoadedByLoadLibrary, ARefusalFailsTheLoad) {
