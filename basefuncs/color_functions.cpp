@@ -145,7 +145,7 @@ int32_t Luminance(const KcArguments& args, KcFunctionResult& result) {
   return KOR_ERROR_NONE;
 }
 
-constexpr KcImplementation kColors[] = {
+constexpr KcImplementation kColorFunctions[] = {
     {5000, Rgb},   {5001, ChannelValue<Red>}, {5002, ChannelValue<Green>}, {5003, ChannelValue<Blue>},
     {5004, Blend}, {5005, Darken},            {5006, Brighten},            {5007, Hsl},
     {5008, Hue},   {5009, Saturation},        {5010, Luminance},
@@ -153,6 +153,6 @@ constexpr KcImplementation kColors[] = {
 
 }  // namespace
 
-std::span<const KcImplementation> ColorImplementations() { return kColors; }
+std::span<const KcImplementation> ColorImplementations() { return kColorFunctions; }
 
 }  // namespace basefuncs

@@ -3,6 +3,7 @@
 #include <climits>
 #include <string>
 
+#include "datapak/archive_text.h"
 #include "platform/afx/exceptions.h"
 #include "platform/afx/file.h"
 #include "platform/kernel/codepage.h"
@@ -11,8 +12,7 @@ namespace korvane {
 
 namespace {
 
-constexpr BYTE kLongLength = 0xFF;
-constexpr WORD kUnicodeMarker = 0xFFFE;
+constexpr BYTE kLongByteLength = 0xFF;
 constexpr WORD kLength32 = 0xFFFF;
 
 ULONGLONG BytesAfterFilePosition(const CFile& file) {
@@ -33,7 +33,7 @@ ULONGLONG ReadLongLength(CArchive& ar, WORD wFirst) {
 ULONGLONG ReadLength(CArchive& ar) {
   BYTE bLength;
   ar >> bLength;
-  if (bLength != kLongLength) return bLength;
+  if (bLength != kLongByteLength) return bLength;
   WORD wLength;
   ar >> wLength;
   return ReadLongLength(ar, wLength);
@@ -60,7 +60,7 @@ void ReadArchiveString(CArchive& ar, CString& text) {
   ar >> bLength;
   ULONGLONG nLength = bLength;
   bool bUnicode = false;
-  if (bLength == kLongLength) {
+  if (bLength == kLongByteLength) {
     WORD wLength;
     ar >> wLength;
     bUnicode = wLength == kUnicodeMarker;

@@ -14,7 +14,6 @@ namespace korvane {
 
 namespace {
 
-constexpr WORD kUnicodeMarker = 0xFFFE;
 constexpr WORD kLongLength = 0xFFFF;
 uint64_t NotPlain(uint64_t word) { return NotPlainAsciiBytes(word); }
 

@@ -22,6 +22,9 @@
 
 namespace korvane {
 
+// The word before a string's length that says its characters are UTF-16.
+inline constexpr WORD kUnicodeMarker = 0xFFFE;
+
 void ReadUtf8Text(RecordReader& in, CString& text);
 void WriteUtf8Text(RecordWriter& out, const CString& text);
 void WriteUtf8Text(RecordWriter& out, std::string_view text);

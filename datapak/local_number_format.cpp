@@ -1,4 +1,5 @@
 #include "datapak/local_number_format.h"
+#include "platform/kernel/ascii.h"
 
 #include <algorithm>
 
@@ -16,7 +17,6 @@ constexpr UINT kGroupingLimit = 10000;
 
 constexpr std::string_view kNegativePatterns[] = {"(N)", "-N", "- N", "N-", "N -"};
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Appends the digits in groups from the decimal separator leftwards: the
 // digits of the grouping give the group sizes in turn, the last repeating,
@@ -66,12 +66,12 @@ bool LocalNumberFormat::Format(std::string_view text, std::string& local) const 
   const bool negative = !text.empty() && text[0] == '-';
   if (negative) ++at;
   const size_t integerStart = at;
-  while (at < text.size() && IsDigit(text[at])) ++at;
+  while (at < text.size() && IsAsciiDigit(text[at])) ++at;
   const std::string_view integer = text.substr(integerStart, at - integerStart);
   std::string_view decimals;
   if (at < text.size() && text[at] == '.') {
     const size_t decimalsStart = ++at;
-    while (at < text.size() && IsDigit(text[at])) ++at;
+    while (at < text.size() && IsAsciiDigit(text[at])) ++at;
     decimals = text.substr(decimalsStart, at - decimalsStart);
   }
   if (at != text.size() || (integer.empty() && decimals.empty()) || decimals.size() > kMostDecimals)

@@ -4,6 +4,7 @@
 #include "datapak/row_info.h"
 #include "helpers/locale_settings.h"
 #include "helpers/locale_text.h"
+#include "platform/kernel/ascii.h"
 
 namespace {
 
@@ -11,7 +12,6 @@ constexpr int kYear = 1;
 constexpr int kDay = 3;
 constexpr size_t kDateLength = 10;  // "2005-05-03"
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The date of a text that begins with a database date whose day ends the text
 // or is followed by a separator ("2005-05-03", "2005-05-03 14:07:09"), as
@@ -28,7 +28,7 @@ bool DatabaseDateKey(std::string_view text, uint32_t& key) {
       if (text[at] != '-') return false;
       continue;
     }
-    if (!IsDigit(text[at])) return false;
+    if (!korvane::IsAsciiDigit(text[at])) return false;
     key = key * 10 + static_cast<uint32_t>(text[at] - '0');
   }
   return true;

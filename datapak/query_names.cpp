@@ -4,6 +4,7 @@
 
 #include "datapak/query_utilities.h"
 #include "platform/afx/utf8_case.h"
+#include "platform/kernel/ascii.h"
 
 namespace {
 
@@ -15,8 +16,6 @@ std::string_view ViewOf(const CString& text) {
   return {text.GetString(), static_cast<std::size_t>(text.GetLength())};
 }
 
-bool IsAsciiLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
-bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 bool IsNonAscii(char ch) { return static_cast<unsigned char>(ch) >= 0x80; }
 
 // A regular identifier: what DBMSs read as a name without delimiters. Other
@@ -25,9 +24,9 @@ bool IsNonAscii(char ch) { return static_cast<unsigned char>(ch) >= 0x80; }
 bool IsRegularIdentifier(std::string_view name) {
   if (name.empty()) return false;
   const char first = name.front();
-  if (!IsAsciiLetter(first) && !IsNonAscii(first) && first != '_' && first != '#') return false;
+  if (!korvane::IsAsciiLetter(first) && !IsNonAscii(first) && first != '_' && first != '#') return false;
   for (char ch : name.substr(1))
-    if (!IsAsciiLetter(ch) && !IsNonAscii(ch) && !IsDigit(ch) && ch != '_' && ch != '$' &&
+    if (!korvane::IsAsciiLetter(ch) && !IsNonAscii(ch) && !korvane::IsAsciiDigit(ch) && ch != '_' && ch != '$' &&
         ch != '#' && ch != '@')
       return false;
   return true;
@@ -119,7 +118,7 @@ bool KcQueryUtilities::IsValidIdentifier(const CString& text) { return !text.IsE
 bool KcQueryUtilities::IsValidNumber(const CString& text) {
   if (text.IsEmpty()) return false;
   for (char ch : ViewOf(text))
-    if (!IsDigit(ch)) return false;
+    if (!korvane::IsAsciiDigit(ch)) return false;
   return true;
 }
 

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr char kDoubleQuote = '"';
-constexpr char kSingleQuote = '\'';
+constexpr char kQuote = '"';
+constexpr char kApostrophe = '\'';
 constexpr char kLineFeed = '\n';
 constexpr char kCarriageReturn = '\r';
 constexpr char kTab = '\t';
@@ -45,7 +45,7 @@ int MatchingQuote(const CString& text, int pos) {
   return -1;
 }
 
-char UpperAscii(char ch) {
+char UpperInLocale(char ch) {
   return static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
 }
 
@@ -72,8 +72,8 @@ int FindOutsideQuotesAndBrackets(const CString& text, int pos, Matches matches) 
 int KcQueryUtilities::FindCharactersPair(const CString& text, int pos) {
   if (pos < 0 || pos >= text.GetLength()) return 0;
   const char ch = text[pos];
-  if (ch == kDoubleQuote) return FindMatchingDoubleQuote(text, pos);
-  if (ch == kSingleQuote) return FindMatchingSingleQuote(text, pos);
+  if (ch == kQuote) return FindMatchingDoubleQuote(text, pos);
+  if (ch == kApostrophe) return FindMatchingSingleQuote(text, pos);
   if (const char closing = ClosingBracketOf(ch)) return FindMatchingCharacter(text, pos + 1, closing);
   if (IsClosingBracket(ch)) return pos;
   return 0;
@@ -99,7 +99,7 @@ int KcQueryUtilities::FindMatchingCharacter(const CString& text, int pos, char c
         if (awaited.empty()) return i;
       }
       ++i;
-    } else if (ch == kDoubleQuote || ch == kSingleQuote) {
+    } else if (ch == kQuote || ch == kApostrophe) {
       const int partner = MatchingQuote(text, i);
       if (partner < 0) return -1;
       i = partner + 1;
@@ -125,9 +125,9 @@ int KcQueryUtilities::FindWhiteCharPosition(const CString& text) {
 
 int KcQueryUtilities::FindKeywordPosition(const CString& text, const CString& keyword, int pos) {
   if (keyword.IsEmpty()) return -1;
-  const char first = UpperAscii(keyword[0]);
+  const char first = UpperInLocale(keyword[0]);
   return FindOutsideQuotesAndBrackets(text, pos, [&](int i) {
-    return UpperAscii(text[i]) == first && IsKeyword(text, keyword, i);
+    return UpperInLocale(text[i]) == first && IsKeyword(text, keyword, i);
   });
 }
 

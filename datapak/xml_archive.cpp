@@ -3,12 +3,12 @@
 #include <cerrno>
 
 #include "platform/kernel/crt_format.h"
+#include "platform/kernel/ascii.h"
 
 namespace {
 
 constexpr int kOpenTagBlockSize = 10;
 
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 }  // namespace
 
@@ -109,7 +109,7 @@ void KcXMLArchive::comment(const CString&) {}
 // leading non-letters and then without one leading "m_".
 CString KcXMLArchive::embellish(const CString& memberName) const {
   int start = 0;
-  while (start < memberName.GetLength() && !IsAsciiLetter(memberName[start])) ++start;
+  while (start < memberName.GetLength() && !korvane::IsAsciiLetter(memberName[start])) ++start;
   CString name = memberName.Mid(start);
   if (name.Left(2) == "m_") name = name.Mid(2);
   return m_prefix + name;

@@ -14,7 +14,7 @@ constexpr SYSTEMTIME kSample{1998, 12, 3, 30, 23, 33, 43, 0};
 
 enum PictureKind { DATE_TIME = 2, DATE_ONLY = 3, DATABASE_DATE = 4, DATABASE_DATE_TIME = 5, ORACLE = 6 };
 
-constexpr int kMaxDateText = 200;
+constexpr int kMaxPictureDateText = 200;
 constexpr LPCTSTR kTimeWhenUnknown = " %#H:%M:%S";
 
 bool IsDecember(const CString& strPiece) {
@@ -70,8 +70,8 @@ CString JoinCodes(const std::vector<CString>& codes, const CString& strSeparator
 // The time of kind 2 in strftime codes, or nothing when the time cannot be
 // formatted.
 bool TimePicture(CString& strPicture) {
-  char buffer[kMaxDateText];
-  if (GetTimeFormatA(GetLocaleLCID(), 0, &kSample, nullptr, buffer, kMaxDateText) == 0) return false;
+  char buffer[kMaxPictureDateText];
+  if (GetTimeFormatA(GetLocaleLCID(), 0, &kSample, nullptr, buffer, kMaxPictureDateText) == 0) return false;
   const CString separator = GetTimeSeparator();
   std::vector<CString> codes;
   for (CString piece : Split(CString(buffer), separator)) codes.push_back(TimeCode(piece.Trim()));
@@ -83,8 +83,8 @@ bool TimePicture(CString& strPicture) {
 
 CString BuildLocalePicture(int nKind) {
   InitLocaleSettings(false);
-  char buffer[kMaxDateText];
-  if (GetDateFormatA(GetLocaleLCID(), 0, &kSample, nullptr, buffer, kMaxDateText) == 0) return "%Y/%m/%d";
+  char buffer[kMaxPictureDateText];
+  if (GetDateFormatA(GetLocaleLCID(), 0, &kSample, nullptr, buffer, kMaxPictureDateText) == 0) return "%Y/%m/%d";
   CString date(buffer);
   StripDayName(date);
   const CString separator = GetDateSeparator();

@@ -11,7 +11,7 @@ namespace {
 
 using Q = KcQueryUtilities;
 
-CString Trimmed(const CString& strText) {
+CString TrimmedCopy(const CString& strText) {
   CString strCopy = strText;
   strCopy.TrimLeft();
   strCopy.TrimRight();
@@ -45,17 +45,17 @@ CString KcSqlToQueryModel::Clause(int nStart, int nEnd) const {
 }
 
 bool KcSqlToQueryModel::RemoveKeywordString(CString& strText, const CString& strKeyword) {
-  strText = Trimmed(strText);
+  strText = TrimmedCopy(strText);
   if (Q::FindKeywordPosition(strText, strKeyword, 0) != 0) return false;
-  strText = Trimmed(strText.Mid(strKeyword.GetLength()));
+  strText = TrimmedCopy(strText.Mid(strKeyword.GetLength()));
   return true;
 }
 
 bool KcSqlToQueryModel::BuildQueryModel() {
   if (m_pWorkbook == nullptr) return false;
-  m_strText = Trimmed(m_strText);
+  m_strText = TrimmedCopy(m_strText);
   if (m_strText.IsEmpty()) return true;
-  if (m_strText[m_strText.GetLength() - 1] == ';') m_strText = Trimmed(m_strText.Left(m_strText.GetLength() - 1));
+  if (m_strText[m_strText.GetLength() - 1] == ';') m_strText = TrimmedCopy(m_strText.Left(m_strText.GetLength() - 1));
   if (m_strText.IsEmpty()) return true;
   return InitializeClausesPositions() && BuildSelectModel() && BuildFromModel() && BuildWhereModel() &&
          BuildHavingModel() && BuildAggregateModel() && BuildOrderByModel();
@@ -121,15 +121,15 @@ bool KcSqlToQueryModel::BuildSelectModel() {
 }
 
 bool KcSqlToQueryModel::BuildColumnInfo(CString& strItem) {
-  strItem = Trimmed(strItem);
+  strItem = TrimmedCopy(strItem);
   if (strItem.IsEmpty()) return false;
   const int nAs = Q::FindKeywordPosition(strItem, "AS", 0);
   if (nAs <= 0) {
     m_pModel->AppendColumn(new KcQueryModelColumnInfo(strItem, CString(), nullptr, nullptr, true));
     return true;
   }
-  const CString strExpr = Trimmed(strItem.Left(nAs));
-  CString strAlias = Trimmed(strItem.Mid(nAs + 2));
+  const CString strExpr = TrimmedCopy(strItem.Left(nAs));
+  CString strAlias = TrimmedCopy(strItem.Mid(nAs + 2));
   if (strAlias.IsEmpty()) return false;
   Q::RemoveDelimiters(strAlias);
   m_pModel->AppendColumn(new KcQueryModelColumnInfo(strExpr, strAlias, nullptr, nullptr, true));
@@ -137,7 +137,7 @@ bool KcSqlToQueryModel::BuildColumnInfo(CString& strItem) {
 }
 
 bool KcSqlToQueryModel::BuildDistinctInfo(CString& strItem) {
-  strItem = Trimmed(strItem);
+  strItem = TrimmedCopy(strItem);
   if (Q::FindKeywordPosition(strItem, "DISTINCT", 0) == 0) {
     strItem = strItem.Mid(8);
     m_pModel->SetUniqueResults(true);
@@ -152,7 +152,7 @@ bool KcSqlToQueryModel::BuildFirstColumnInfo(CString& strItem) {
 bool KcSqlToQueryModel::TakeLeadingCount(const CString& strItem, const CString& strKeyword, CString& strRest,
                                          bool& bFound) {
   bFound = false;
-  strRest = Trimmed(strItem);
+  strRest = TrimmedCopy(strItem);
   if (Q::FindKeywordPosition(strRest, strKeyword, 0) != 0) return true;
   bFound = true;
   strRest = strRest.Mid(strKeyword.GetLength());
@@ -175,7 +175,7 @@ bool KcCalveraSqlToQueryModel::BuildFirstColumnInfo(CString& strItem) {
 
 bool KcAccessSqlToQueryModel::BuildFirstColumnInfo(CString& strItem) {
   BuildDistinctInfo(strItem);
-  strItem = Trimmed(strItem);
+  strItem = TrimmedCopy(strItem);
   if (strItem.IsEmpty()) return false;
   CString strRest;
   bool bFound = false;
@@ -190,20 +190,20 @@ bool KcSqlToQueryModel::BuildFromModel() {
 }
 
 bool KcSqlToQueryModel::BuildTableInfo(CString& strItem) {
-  strItem = Trimmed(strItem);
+  strItem = TrimmedCopy(strItem);
   if (strItem.IsEmpty()) return false;
   CString strName = strItem;
   CString strAlias;
   const int nAs = Q::FindKeywordPosition(strItem, "AS", 0);
   if (nAs > 0) {
-    strName = Trimmed(strItem.Left(nAs));
-    strAlias = Trimmed(strItem.Mid(nAs + 2));
+    strName = TrimmedCopy(strItem.Left(nAs));
+    strAlias = TrimmedCopy(strItem.Mid(nAs + 2));
     if (strAlias.IsEmpty()) return false;
   } else {
     const int nWhite = Q::FindWhiteCharPosition(strItem);
     if (nWhite > 0) {
-      strName = Trimmed(strItem.Left(nWhite));
-      strAlias = Trimmed(strItem.Mid(nWhite));
+      strName = TrimmedCopy(strItem.Left(nWhite));
+      strAlias = TrimmedCopy(strItem.Mid(nWhite));
     }
   }
   return BuildTableInfoModel(strName, strAlias);
@@ -230,12 +230,12 @@ bool KcSqlToQueryModel::BuildTableInfoModel(const CString& strName, const CStrin
 }
 
 bool KcSqlToQueryModel::BuildWhereModel() {
-  if (m_nWhereStart >= 0) m_pModel->SetRowFilterConstraint(Trimmed(Clause(m_nWhereStart, m_nWhereEnd)));
+  if (m_nWhereStart >= 0) m_pModel->SetRowFilterConstraint(TrimmedCopy(Clause(m_nWhereStart, m_nWhereEnd)));
   return true;
 }
 
 bool KcSqlToQueryModel::BuildHavingModel() {
-  if (m_nHavingStart >= 0) m_pModel->SetGroupingFilterConstraint(Trimmed(Clause(m_nHavingStart, m_nHavingEnd)));
+  if (m_nHavingStart >= 0) m_pModel->SetGroupingFilterConstraint(TrimmedCopy(Clause(m_nHavingStart, m_nHavingEnd)));
   return true;
 }
 
@@ -247,7 +247,7 @@ bool KcSqlToQueryModel::BuildAggregateModel() {
     return !m_pModel->BuildAggregateModel(pAggregates);
   }
   m_pModel->SetGroupingFlag(true);
-  for (CString strItem : SplitList(Trimmed(Clause(m_nGroupByStart, m_nGroupByEnd))))
+  for (CString strItem : SplitList(TrimmedCopy(Clause(m_nGroupByStart, m_nGroupByEnd))))
     if (!BuildGroupingInfo(strItem)) return false;
   return !m_pModel->BuildAggregateModel(pAggregates);
 }
@@ -264,7 +264,7 @@ KcQueryModelColumnInfo* KcSqlToQueryModel::FindNamedColumn(const CString& strIte
 }
 
 bool KcSqlToQueryModel::BuildGroupingInfo(CString& strItem) {
-  strItem = Trimmed(strItem);
+  strItem = TrimmedCopy(strItem);
   if (strItem.IsEmpty()) return false;
   KcQueryModelColumnInfo* pColumn = FindNamedColumn(strItem);
   if (pColumn == nullptr) return false;
@@ -295,7 +295,7 @@ void KcSqlToQueryModel::ParseOrderingExpression(const CString& strItem, CString&
 }
 
 bool KcSqlToQueryModel::BuildOrderingInfo(CString& strItem, int nNumber) {
-  strItem = Trimmed(strItem);
+  strItem = TrimmedCopy(strItem);
   if (strItem.IsEmpty()) return false;
   CString strExpr;
   CString strSortType;
@@ -331,7 +331,7 @@ bool KcTrailingLimitSqlToQueryModel::InitializeClausesPositions() {
 
 bool KcTrailingLimitSqlToQueryModel::BuildQueryModel() {
   if (!KcSqlToQueryModel::BuildQueryModel()) return false;
-  return m_nFetchStart < 0 || BuildMaxRecordInfo(Trimmed(Clause(m_nFetchStart, m_nFetchEnd)));
+  return m_nFetchStart < 0 || BuildMaxRecordInfo(TrimmedCopy(Clause(m_nFetchStart, m_nFetchEnd)));
 }
 
 bool KcAmbraSqlToQueryModel::BuildMaxRecordInfo(const CString& strContent) {
@@ -346,7 +346,7 @@ bool KcAmbraSqlToQueryModel::BuildMaxRecordInfo(const CString& strContent) {
     strText = strText.Mid(nWhite);
     if (!RemoveKeywordString(strText, "ROWS") && !RemoveKeywordString(strText, "ROW")) return false;
   }
-  if (Trimmed(strText).CompareNoCase("ONLY") != 0) return false;
+  if (TrimmedCopy(strText).CompareNoCase("ONLY") != 0) return false;
   m_pModel->SetMaxRecords(strMax);
   return true;
 }

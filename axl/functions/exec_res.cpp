@@ -15,11 +15,10 @@
 
 namespace {
 
-constexpr WORD kVersion = 0x0100;
 
 // Reads a 32-bit count whose entries take at least `entryBytes` each.
 int ReadVectorCount(CArchive& ar, ULONGLONG entryBytes) {
-  korvane::ExpectArchiveVersion(ar, kVersion);
+  korvane::ExpectArchiveVersion(ar, kAxlStoredVersion);
   DWORD count = 0;
   ar >> count;
   if (count > 0x7FFFFFFF) AfxThrowUserException();
@@ -74,7 +73,7 @@ KcFloatVectorRes* KcFloatVectorRes::Clone() const { return CloneVectorOf(*this);
 
 void KcFloatVectorRes::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    korvane::WriteArchiveWord(ar, kVersion);
+    korvane::WriteArchiveWord(ar, kAxlStoredVersion);
     ar << static_cast<DWORD>(GetSize());
     for (INT_PTR i = 0; i < GetSize(); ++i) ar << GetAt(i);
     return;
@@ -96,7 +95,7 @@ KcColorVectorRes* KcColorVectorRes::Clone() const { return CloneVectorOf(*this);
 
 void KcColorVectorRes::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    korvane::WriteArchiveWord(ar, kVersion);
+    korvane::WriteArchiveWord(ar, kAxlStoredVersion);
     ar << static_cast<DWORD>(GetSize());
     for (INT_PTR i = 0; i < GetSize(); ++i) ar << static_cast<DWORD>(GetAt(i));
     return;
@@ -156,7 +155,7 @@ KcStringVectorRes* KcStringVectorRes::Clone() const { return CloneVectorOf(*this
 
 void KcStringVectorRes::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    korvane::WriteArchiveWord(ar, kVersion);
+    korvane::WriteArchiveWord(ar, kAxlStoredVersion);
     ar << static_cast<DWORD>(GetSize());
     for (INT_PTR i = 0; i < GetSize(); ++i) {
       const CString* text = GetAt(i);
@@ -210,11 +209,11 @@ bool KcExecRes::GetArgTypes(CArray<KeFieldType, KeFieldType>* types, bool* flag)
 
 void KcExecRes::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    korvane::WriteArchiveWord(ar, kVersion);
+    korvane::WriteArchiveWord(ar, kAxlStoredVersion);
     ar << m_name;
     return;
   }
-  korvane::ExpectArchiveVersion(ar, kVersion);
+  korvane::ExpectArchiveVersion(ar, kAxlStoredVersion);
   korvane::ReadArchiveString(ar, m_name);
 }
 
@@ -308,11 +307,11 @@ bool KcSequenceRes::Evaluate(KcAxlContext* ctx, const KcFunctionDLP* args, KcFie
 void KcSequenceRes::Serialize(CArchive& ar) {
   KcExecRes::Serialize(ar);
   if (ar.IsStoring()) {
-    korvane::WriteArchiveWord(ar, kVersion);
+    korvane::WriteArchiveWord(ar, kAxlStoredVersion);
     ar << static_cast<BYTE>(m_indexType);
     return;
   }
-  korvane::ExpectArchiveVersion(ar, kVersion);
+  korvane::ExpectArchiveVersion(ar, kAxlStoredVersion);
   BYTE indexType = 0;
   ar >> indexType;
   m_indexType = static_cast<KeIndexType>(indexType);
@@ -320,9 +319,9 @@ void KcSequenceRes::Serialize(CArchive& ar) {
 
 void KcSequenceRes::SerializeItems(CArchive& ar, KcVectorRes& items) {
   if (ar.IsStoring())
-    korvane::WriteArchiveWord(ar, kVersion);
+    korvane::WriteArchiveWord(ar, kAxlStoredVersion);
   else
-    korvane::ExpectArchiveVersion(ar, kVersion);
+    korvane::ExpectArchiveVersion(ar, kAxlStoredVersion);
   items.Serialize(ar);
 }
 
@@ -476,9 +475,9 @@ void KcStringMapRes::StoreXML(KcXMLArchive& archive) const {
 void KcStringMapRes::Serialize(CArchive& ar) {
   KcExecRes::Serialize(ar);
   if (ar.IsStoring())
-    korvane::WriteArchiveWord(ar, kVersion);
+    korvane::WriteArchiveWord(ar, kAxlStoredVersion);
   else
-    korvane::ExpectArchiveVersion(ar, kVersion);
+    korvane::ExpectArchiveVersion(ar, kAxlStoredVersion);
   m_keyStrings.Serialize(ar);
 }
 
@@ -533,12 +532,12 @@ CArchive& operator>>(CArchive& ar, KcExecRes*& resource) {
 
 void KcExecResDLP::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    korvane::WriteArchiveWord(ar, kVersion);
+    korvane::WriteArchiveWord(ar, kAxlStoredVersion);
     ar << static_cast<DWORD>(GetCount());
     for (POSITION position = GetHeadPosition(); position != nullptr;) ar << GetNext(position);
     return;
   }
-  korvane::ExpectArchiveVersion(ar, kVersion);
+  korvane::ExpectArchiveVersion(ar, kAxlStoredVersion);
   DWORD count = 0;
   ar >> count;
   // Every member takes at least its two type words.

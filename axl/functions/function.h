@@ -27,6 +27,10 @@
 #include "platform/afx/afx.h"
 #include "platform/afx/exceptions.h"
 
+// The version word that stored statements and functions write before their
+// fields.
+inline constexpr WORD kAxlStoredVersion = 0x0100;
+
 class KcAxlContext;
 class KcFieldVariant;
 class KcFunctionVisitor;

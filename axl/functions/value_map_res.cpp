@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr WORD kVersion = 0x0100;
 
 // Runs a step that grows a vector; false when memory runs out.
 template <class Step>
@@ -153,12 +152,12 @@ bool KcValueMapRes::Evaluate(KcAxlContext* ctx, const KcFunctionDLP* args, KcFie
 void KcValueMapRes::Serialize(CArchive& ar) {
   KcExecRes::Serialize(ar);
   if (ar.IsStoring()) {
-    korvane::WriteArchiveWord(ar, kVersion);
+    korvane::WriteArchiveWord(ar, kAxlStoredVersion);
     m_breakPoints.Serialize(ar);
     ar << static_cast<BYTE>(m_continuous ? 1 : 0);
     return;
   }
-  korvane::ExpectArchiveVersion(ar, kVersion);
+  korvane::ExpectArchiveVersion(ar, kAxlStoredVersion);
   m_breakPoints.Serialize(ar);
   BYTE flag = 0;
   ar >> flag;
@@ -167,9 +166,9 @@ void KcValueMapRes::Serialize(CArchive& ar) {
 
 void KcValueMapRes::SerializeValues(CArchive& ar, KcVectorRes& values) {
   if (ar.IsStoring())
-    korvane::WriteArchiveWord(ar, kVersion);
+    korvane::WriteArchiveWord(ar, kAxlStoredVersion);
   else
-    korvane::ExpectArchiveVersion(ar, kVersion);
+    korvane::ExpectArchiveVersion(ar, kAxlStoredVersion);
   values.Serialize(ar);
 }
 

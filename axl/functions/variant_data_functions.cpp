@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr WORD kVersion = 0x0100;
 
 struct KindInfo {
   const char* text;  // the call name of the text form
@@ -146,13 +145,13 @@ bool KcXftnData::Traverse(KcFunctionVisitor* visitor) const {
 void KcXftnData::Serialize(CArchive& ar) {
   KcXftn::Serialize(ar);
   if (ar.IsStoring()) {
-    korvane::WriteArchiveWord(ar, kVersion);
+    korvane::WriteArchiveWord(ar, kAxlStoredVersion);
     ar << m_queryName;
     if (GetType() == FieldValue) ar << m_fieldName;
     for (int i = 0; i < GetNumberCount(); ++i) ar << m_numbers[i];
     return;
   }
-  korvane::ExpectArchiveVersion(ar, kVersion);
+  korvane::ExpectArchiveVersion(ar, kAxlStoredVersion);
   ar >> m_queryName;
   if (GetType() == FieldValue) ar >> m_fieldName;
   for (int i = 0; i < GetNumberCount(); ++i) ar >> m_numbers[i];

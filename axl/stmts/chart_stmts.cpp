@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr WORD kVersion = 0x0100;
 constexpr WORD kChartElementVersion = 0x0300;
 
 // Reports a refused element: the chart server's text, or 12068 with the name.
@@ -61,11 +60,11 @@ void KcStmtCreateChart::Layout(KcAxlContext* ctx) {
 
 void KcStmtCreateChart::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    korvane::WriteArchiveWord(ar, kVersion);
+    korvane::WriteArchiveWord(ar, kAxlStoredVersion);
     ar << m_objectId << static_cast<int32_t>(m_type);
     return;
   }
-  korvane::ExpectArchiveVersion(ar, kVersion);
+  korvane::ExpectArchiveVersion(ar, kAxlStoredVersion);
   korvane::ReadArchiveString(ar, m_objectId);
   int32_t type = 0;
   ar >> type;

@@ -10,12 +10,6 @@
 #include "datapak/archive_bounds.h"
 #include "gpk/objects/panel_obj.h"
 
-namespace {
-
-constexpr WORD kVersion = 0x0100;
-
-}  // namespace
-
 using axl_stmts::DeleteList;
 using axl_stmts::OwnedList;
 using axl_stmts::ReadList;
@@ -47,11 +41,11 @@ void KcStmtSetActiveLocator::Perform(KcAxlContext* ctx) {
 
 void KcStmtSetActiveLocator::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    korvane::WriteArchiveWord(ar, kVersion);
+    korvane::WriteArchiveWord(ar, kAxlStoredVersion);
     ar << *m_axisIds;
     return;
   }
-  korvane::ExpectArchiveVersion(ar, kVersion);
+  korvane::ExpectArchiveVersion(ar, kAxlStoredVersion);
   ReadList(ar, m_axisIds);
 }
 
@@ -64,20 +58,20 @@ void KcStmtEndActiveLocator::Perform(KcAxlContext* ctx) {
 
 void KcStmtEndActiveLocator::Serialize(CArchive& ar) {
   if (ar.IsStoring())
-    korvane::WriteArchiveWord(ar, kVersion);
+    korvane::WriteArchiveWord(ar, kAxlStoredVersion);
   else
-    korvane::ExpectArchiveVersion(ar, kVersion);
+    korvane::ExpectArchiveVersion(ar, kAxlStoredVersion);
 }
 
 // --------------------------------------------------------- named objects
 
 void KcStmtNamedObject::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    korvane::WriteArchiveWord(ar, kVersion);
+    korvane::WriteArchiveWord(ar, kAxlStoredVersion);
     ar << m_name;
     return;
   }
-  korvane::ExpectArchiveVersion(ar, kVersion);
+  korvane::ExpectArchiveVersion(ar, kAxlStoredVersion);
   korvane::ReadArchiveString(ar, m_name);
 }
 
@@ -165,11 +159,11 @@ void KcStmtPanelSetChildren::Layout(KcAxlContext* ctx) {
 
 void KcStmtPanelSetChildren::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    korvane::WriteArchiveWord(ar, kVersion);
+    korvane::WriteArchiveWord(ar, kAxlStoredVersion);
     ar << m_panelName << *m_objectIds;
     return;
   }
-  korvane::ExpectArchiveVersion(ar, kVersion);
+  korvane::ExpectArchiveVersion(ar, kAxlStoredVersion);
   korvane::ReadArchiveString(ar, m_panelName);
   ReadList(ar, m_objectIds);
 }
@@ -209,11 +203,11 @@ void KcStmtBindControl::Layout(KcAxlContext* ctx) {
 
 void KcStmtBindControl::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    korvane::WriteArchiveWord(ar, kVersion);
+    korvane::WriteArchiveWord(ar, kAxlStoredVersion);
     ar << m_objectId << m_queryId;
     return;
   }
-  korvane::ExpectArchiveVersion(ar, kVersion);
+  korvane::ExpectArchiveVersion(ar, kAxlStoredVersion);
   korvane::ReadArchiveString(ar, m_objectId);
   korvane::ReadArchiveString(ar, m_queryId);
 }

@@ -14,11 +14,10 @@
 
 namespace {
 
-constexpr WORD kVersion = 0x0100;
 constexpr WORD kCompositeVersion = 0x0101;
 
-void WriteVersion(CArchive& ar) { korvane::WriteArchiveWord(ar, kVersion); }
-void ReadVersion(CArchive& ar) { korvane::ExpectArchiveVersion(ar, kVersion); }
+void WriteVersion(CArchive& ar) { korvane::WriteArchiveWord(ar, kAxlStoredVersion); }
+void ReadVersion(CArchive& ar) { korvane::ExpectArchiveVersion(ar, kAxlStoredVersion); }
 
 // Registers the object under the id and lets go of the creator's reference.
 void Register(KcAxlContext* ctx, const CString& id, KcGlyph* glyph) {
@@ -230,7 +229,7 @@ void KcStmtCreateComposite::Serialize(CArchive& ar) {
     return;
   }
   const WORD version = korvane::ReadArchiveWord(ar);
-  if (version != kVersion && version != kCompositeVersion) AfxThrowUserException();
+  if (version != kAxlStoredVersion && version != kCompositeVersion) AfxThrowUserException();
   korvane::ReadArchiveString(ar, m_resultId);
   ReadIds(ar, m_objectIds);
   KcGlyphFactory* factory = nullptr;

@@ -17,18 +17,17 @@
 
 namespace {
 
-constexpr WORD kVersion = 0x0100;
 constexpr WORD kQueryVersionWithLists = 0x0101;
 constexpr WORD kQueryVersion = 0x0102;
 constexpr WORD kDataSetVersion = 0x0101;
 
 void ReadNameId(CArchive& ar, CString& nameId) {
-  korvane::ExpectArchiveVersion(ar, kVersion);
+  korvane::ExpectArchiveVersion(ar, kAxlStoredVersion);
   korvane::ReadArchiveString(ar, nameId);
 }
 
 void WriteNameId(CArchive& ar, const CString& nameId) {
-  korvane::WriteArchiveWord(ar, kVersion);
+  korvane::WriteArchiveWord(ar, kAxlStoredVersion);
   ar << nameId;
 }
 
@@ -148,7 +147,7 @@ void KcStmtCreateQuery::Serialize(CArchive& ar) {
     return;
   }
   const WORD version = korvane::ReadArchiveWord(ar);
-  if (version != kVersion && version != kQueryVersionWithLists && version != kQueryVersion) AfxThrowUserException();
+  if (version != kAxlStoredVersion && version != kQueryVersionWithLists && version != kQueryVersion) AfxThrowUserException();
   korvane::ReadArchiveString(ar, m_queryName);
   korvane::ReadArchiveString(ar, m_connName);
   korvane::ReadArchiveString(ar, m_selectStatement);
@@ -255,7 +254,7 @@ void KcStmtCreateDataSet::Serialize(CArchive& ar) {
     return;
   }
   const WORD version = korvane::ReadArchiveWord(ar);
-  if (version != kVersion && version != kDataSetVersion) AfxThrowUserException();
+  if (version != kAxlStoredVersion && version != kDataSetVersion) AfxThrowUserException();
   korvane::ReadArchiveString(ar, m_nameId);
   korvane::ReadArchiveString(ar, m_queryName);
   if (version >= kDataSetVersion) {
@@ -331,13 +330,13 @@ bool KcStmtCreateForm::Traverse(KcFunctionVisitor* visitor) const {
 
 void KcStmtCreateForm::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    korvane::WriteArchiveWord(ar, kVersion);
+    korvane::WriteArchiveWord(ar, kAxlStoredVersion);
     ar << m_nameId << m_queryName;
     ar << m_method;
     m_eventMethodList->Serialize(ar);
     return;
   }
-  korvane::ExpectArchiveVersion(ar, kVersion);
+  korvane::ExpectArchiveVersion(ar, kAxlStoredVersion);
   korvane::ReadArchiveString(ar, m_nameId);
   korvane::ReadArchiveString(ar, m_queryName);
   KcCGMethod* method = nullptr;

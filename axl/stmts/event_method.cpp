@@ -16,7 +16,6 @@ using axl_walks::TraverseAll;
 
 namespace {
 
-constexpr WORD kVersion = 0x0100;
 constexpr WORD kEventMethodVersion = 0x0101;
 
 void DeleteList(KcAxlStmtDLP*& statements) {
@@ -133,7 +132,7 @@ void KcEventMethod::Serialize(CArchive& ar) {
     return;
   }
   const WORD version = korvane::ReadArchiveWord(ar);
-  if (version != kVersion && version != kEventMethodVersion)
+  if (version != kAxlStoredVersion && version != kEventMethodVersion)
     KcFileFormatException::Throw(KcFileFormatException::unknownFormat);
   korvane::ReadArchiveString(ar, m_name);
   m_stmts->DeleteAll();
@@ -185,12 +184,12 @@ KcEventMethodDLP* KcEventMethodDLP::Clone() const {
 
 void KcEventMethodDLP::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    korvane::WriteArchiveWord(ar, kVersion);
+    korvane::WriteArchiveWord(ar, kAxlStoredVersion);
     ar << static_cast<int32_t>(GetCount());
     for (POSITION position = GetHeadPosition(); position != nullptr;) ar << GetNext(position);
     return;
   }
-  if (korvane::ReadArchiveWord(ar) != kVersion)
+  if (korvane::ReadArchiveWord(ar) != kAxlStoredVersion)
     KcFileFormatException::Throw(KcFileFormatException::unknownFormat);
   int32_t count = 0;
   ar >> count;
@@ -332,11 +331,11 @@ bool KcInitLocatorMethod::Copy(const KcInitLocatorMethod* other) {
 
 void KcInitLocatorMethod::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    korvane::WriteArchiveWord(ar, kVersion);
+    korvane::WriteArchiveWord(ar, kAxlStoredVersion);
     m_stmts->Serialize(ar);
     return;
   }
-  korvane::ExpectArchiveVersion(ar, kVersion);
+  korvane::ExpectArchiveVersion(ar, kAxlStoredVersion);
   m_stmts->DeleteAll();
   m_stmts->Serialize(ar);
 }

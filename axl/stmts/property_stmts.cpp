@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr WORD kVersion = 0x0100;
 constexpr WORD kSetPropertyVersion = 0x0101;
 
 }  // namespace
@@ -75,7 +74,7 @@ void KcStmtSetProperty::Serialize(CArchive& ar) {
     return;
   }
   const WORD version = korvane::ReadArchiveWord(ar);
-  if (version != kVersion && version != kSetPropertyVersion) AfxThrowUserException();
+  if (version != kAxlStoredVersion && version != kSetPropertyVersion) AfxThrowUserException();
   korvane::ReadArchiveString(ar, m_objectId);
   KcPropertyPath* path = nullptr;
   ar >> path;
@@ -116,11 +115,11 @@ void TStmtPropertiesBracket<Derived, Type>::Perform(KcAxlContext* ctx) {
 template <class Derived, KcAxlStmt::KeAxlStmtType Type>
 void TStmtPropertiesBracket<Derived, Type>::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    korvane::WriteArchiveWord(ar, kVersion);
+    korvane::WriteArchiveWord(ar, kAxlStoredVersion);
     ar << m_objectId;
     return;
   }
-  korvane::ExpectArchiveVersion(ar, kVersion);
+  korvane::ExpectArchiveVersion(ar, kAxlStoredVersion);
   korvane::ReadArchiveString(ar, m_objectId);
 }
 
@@ -159,11 +158,11 @@ bool KcStmtSetQueryParam::Traverse(KcFunctionVisitor* visitor) const {
 
 void KcStmtSetQueryParam::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    korvane::WriteArchiveWord(ar, kVersion);
+    korvane::WriteArchiveWord(ar, kAxlStoredVersion);
     ar << m_queryName << m_paramName << m_paramDataType << static_cast<const KcFunction*>(m_sftn);
     return;
   }
-  korvane::ExpectArchiveVersion(ar, kVersion);
+  korvane::ExpectArchiveVersion(ar, kAxlStoredVersion);
   korvane::ReadArchiveString(ar, m_queryName);
   korvane::ReadArchiveString(ar, m_paramName);
   korvane::ReadArchiveString(ar, m_paramDataType);
@@ -202,11 +201,11 @@ bool KcStmtSetVariable::Traverse(KcFunctionVisitor* visitor) const {
 
 void KcStmtSetVariable::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    korvane::WriteArchiveWord(ar, kVersion);
+    korvane::WriteArchiveWord(ar, kAxlStoredVersion);
     ar << name << m_ftn;
     return;
   }
-  korvane::ExpectArchiveVersion(ar, kVersion);
+  korvane::ExpectArchiveVersion(ar, kAxlStoredVersion);
   korvane::ReadArchiveString(ar, name);
   KcFunction* read = nullptr;
   ar >> read;

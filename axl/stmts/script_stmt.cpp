@@ -28,7 +28,6 @@ using korvane::axl::TraverseTrees;
 
 namespace {
 
-constexpr WORD kVersion = 0x0100;
 
 // The control that raised the event being handled, when it was one.
 IDispatch* EventControl(KcAxlContext* ctx) {
@@ -128,12 +127,12 @@ bool KcStmtExecScript::Traverse(KcFunctionVisitor* visitor) const {
 
 void KcStmtExecScript::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    korvane::WriteArchiveWord(ar, kVersion);
+    korvane::WriteArchiveWord(ar, kAxlStoredVersion);
     ar << static_cast<const KcFunction*>(m_sql) << static_cast<const KcFunction*>(m_refreshOnCompletion)
        << static_cast<const KcFunction*>(m_scriptType);
     return;
   }
-  korvane::ExpectArchiveVersion(ar, kVersion);
+  korvane::ExpectArchiveVersion(ar, kAxlStoredVersion);
   ReadFamilyMember(ar, m_sql);
   ReadFamilyMember(ar, m_refreshOnCompletion);
   ReadFamilyMember(ar, m_scriptType);

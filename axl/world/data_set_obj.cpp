@@ -39,7 +39,7 @@
 
 namespace {
 
-constexpr tagPROPINITDATA kPropInitData[] = {
+constexpr tagPROPINITDATA kDataSetObjPropInitData[] = {
     {IDS_PROP_MARKER_VISIBLE, KcDataSetObj::VisibleDispId, SFBool, VT_BOOL},
     {IDS_PROP_NAME, KcDataSetObj::NameDispId, SFString, VT_LPSTR},
     {IDS_PROP_ROW_COUNT, KcDataSetObj::RowCountDispId, SFInt, VT_I4},
@@ -1081,7 +1081,7 @@ void KcDataSetObj::GetPropertySet(KcPropertyInfoDLP* list) {
   KcSFBool complete(false);
   KcFieldVector defaults;
   defaults.SetFields(6, &visible, &name, &rowCount, &statusCode, &statusText, &complete);
-  LoadPropertyData(kPropInitData, defaults, list);
+  LoadPropertyData(kDataSetObjPropInitData, defaults, list);
 }
 
 // ------------------------------------------------------------ locator sink

@@ -18,11 +18,6 @@ namespace {
 
 constexpr LPCTSTR kStudioOptionsKey = "SOFTWARE\\Tessaro\\Korvane\\4.0\\Studio\\Options";
 
-CString LoadDblinkString(UINT nID) {
-  CString strText;
-  KcDblink::LoadStringW(nID, strText);
-  return strText;
-}
 
 // Which transaction call a statement of a block stands for, if any.
 KcDbConn::KeTransactionState TransactionStatement(const CString& strStatement) {

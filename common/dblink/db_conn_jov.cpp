@@ -16,11 +16,6 @@ namespace {
 // Attempts of one open, the stored login and the dialog's together.
 constexpr int kMaxAttempts = 5;
 
-CString LoadDblinkString(UINT nID) {
-  CString strText;
-  KcDblink::LoadStringW(nID, strText);
-  return strText;
-}
 
 }  // namespace
 

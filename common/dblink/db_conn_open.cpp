@@ -32,11 +32,6 @@ constexpr int kMaxAttempts = 5;
 // Whether the open's login facts are written to the log after a login.
 bool loginLogged = false;
 
-CString LoadDblinkString(UINT nID) {
-  CString strText;
-  KcDblink::LoadStringW(nID, strText);
-  return strText;
-}
 
 // A login setting: the application's profile "Options" (1 is on), else the
 // world data server's machine-wide options (any non-zero number is on).

@@ -12,12 +12,6 @@
 
 namespace {
 
-CString LoadDblinkString(UINT nID) {
-  CString strText;
-  KcDblink::LoadStringW(nID, strText);
-  return strText;
-}
-
 // Whether a statement is those words, with or without its ";".
 bool IsStatement(const CString& strStatement, LPCTSTR lpszWords) {
   CString strWord = strStatement;

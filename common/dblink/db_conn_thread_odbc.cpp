@@ -8,16 +8,6 @@
 #include "platform/odbc/odbc_calls.h"
 #include "resources/sharedres/connections.h"
 
-namespace {
-
-CString LoadDblinkString(UINT nID) {
-  CString strText;
-  KcDblink::LoadStringW(nID, strText);
-  return strText;
-}
-
-}  // namespace
-
 KcDbConnThreadODBC::KcDbConnThreadODBC(const KcDbConnInfoODBC* pInfo, KcDbConnPoolMgr* pPool)
     : KcDbConnThread(pPool, pInfo->Copy()) {}
 

@@ -59,3 +59,10 @@ class KcDblink {
   HINSTANCE m_hResourceLib = nullptr;
   CCriticalSection m_lock;
 };
+
+// String nID of the shared resource library; empty when there is none.
+inline CString LoadDblinkString(UINT nID) {
+  CString strText;
+  KcDblink::LoadStringW(nID, strText);
+  return strText;
+}

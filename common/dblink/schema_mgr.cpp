@@ -58,11 +58,6 @@ constexpr DWORD kValueBuffer = 8192;
 // Slots of the DBMS types that may have a schema.
 constexpr int kLoadSlots = 13;
 
-CString LoadDblinkString(UINT nID) {
-  CString strText;
-  KcDblink::LoadStringW(nID, strText);
-  return strText;
-}
 
 CString ProfileValue(const CString& strFile, const CString& strSection, const CString& strKey) {
   std::vector<char> buffer(kValueBuffer);

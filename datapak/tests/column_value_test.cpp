@@ -44,9 +44,9 @@ void ReadRecord(const Bytes& bytes, KcColumnValue* value) {
 }
 
 // Temporary files go to the test's own folder.
-class TempFolder : public datapak_test::ScopedTestFolder {
+class ValueTestFolder : public datapak_test::ScopedTestFolder {
  public:
-  TempFolder() { EXPECT_TRUE(KcTempFile::GetInstance()->SetTempFilePath(Path().c_str())); }
+  ValueTestFolder() { EXPECT_TRUE(KcTempFile::GetInstance()->SetTempFilePath(Path().c_str())); }
 };
 
 TEST(ColumnValue, StringValueKeepsItsSubTypeAfterTheText) {
@@ -194,7 +194,7 @@ TEST(ColumnValue, NestedRowPrintsItsValuesInQuotes) {
 }
 
 TEST(ColumnValue, RecordsByKind) {
-  TempFolder folder;
+  ValueTestFolder folder;
   Value null;
   EXPECT_EQ(Record(null.get()), (Bytes{0x00, 0x02, 0x00}));
 
@@ -263,7 +263,7 @@ TEST(ColumnValue, StringReadBackHasItsTextOnly) {
 }
 
 TEST(ColumnValue, BlobBytesTravelInTheRecordAndLandInANewTemporaryFile) {
-  TempFolder folder;
+  ValueTestFolder folder;
   const std::string bytes("hello\0world", 11);
   KcBlob* blob = KcBlob::CreateBlob(folder.File("source.bin").c_str(), CString(bytes), false, false);
   ASSERT_NE(blob, nullptr);
@@ -322,7 +322,7 @@ Bytes NestedRows(int depth) {
 }
 
 TEST(ColumnValue, DamagedRecordsFailAndLeaveNoFiles) {
-  TempFolder folder;
+  ValueTestFolder folder;
   struct Case {
     Bytes bytes;
     Failure failure;

@@ -11,20 +11,11 @@
 
 namespace {
 
+using datapak_test::SetInternational;
+
 using datapak_test::Bytes;
 
 // The user's regional settings, as "Control Panel\International" holds them.
-void SetInternational(const std::vector<std::pair<const char*, const char*>>& values) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, nullptr, 0,
-                            KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  for (const auto& [name, value] : values)
-    RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
-                   static_cast<DWORD>(std::string(value).size() + 1));
-  RegCloseKey(key);
-}
-
 // A locale built now, released when the test ends.
 struct Locale {
   Locale() : locale(new KcDataLocale()) {}

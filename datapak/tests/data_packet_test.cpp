@@ -19,32 +19,15 @@
 
 namespace {
 
+using datapak_test::FileBytes;
+using datapak_test::WriteFileBytes;
+using datapak_test::SetInternational;
+
 using datapak_test::AsString;
 using datapak_test::Bytes;
 using datapak_test::Cat;
 using datapak_test::LE;
 using datapak_test::Text;
-
-Bytes FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFileBytes(const std::string& path, const Bytes& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
-}
-
-void SetInternational(const std::vector<std::pair<const char*, const char*>>& values) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, nullptr, 0,
-                            KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            0);
-  for (const auto& [name, value] : values)
-    RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
-                   static_cast<DWORD>(std::string(value).size() + 1));
-  RegCloseKey(key);
-}
 
 // The regional settings under which packets are re-localised in these tests.
 // The helpers that rewrite the texts read them once per process, so every test

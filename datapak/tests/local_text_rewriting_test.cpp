@@ -25,20 +25,10 @@
 
 namespace {
 
+using datapak_test::SetInternational;
+
 using datapak_test::AsString;
 using Values = std::vector<std::pair<const char*, const char*>>;
-
-void SetInternational(const Values& values) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, nullptr, 0,
-                            KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            0);
-  for (const auto& [name, value] : values)
-    RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
-                   static_cast<DWORD>(std::string(value).size() + 1));
-  RegCloseKey(key);
-  ASSERT_TRUE(KcLocaleSettingsHolder(LOCALE_USER_DEFAULT).IsInitialized());
-}
 
 korvane::LocalNumberFormat FormatOfTheSettings() {
   return korvane::LocalNumberFormat(korvane::LocalNumberFormat::SettingsOf(

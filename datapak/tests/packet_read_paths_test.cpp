@@ -222,7 +222,7 @@ void ReleaseShuffled(KcRowDLP& read, std::mt19937& random) {
   }
 }
 
-std::vector<char> FileBytes(const std::string& path) {
+std::vector<char> FileChars(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
@@ -241,7 +241,7 @@ TEST(PacketReadPaths, DamagedRandomPacketsGiveTheSameRowsBothWays) {
     const std::string sound = folder.File("sound.pkt");
     KcDataPacket writer(&written.Rows());
     ASSERT_TRUE(writer.WriteFile(sound.c_str(), true, 0, -1, KcDataPacket::eBinaryFormat, nullptr));
-    const std::vector<char> bytes = FileBytes(sound);
+    const std::vector<char> bytes = FileChars(sound);
     for (int variant = 0; variant < 24; ++variant) {
       std::vector<char> damaged = bytes;
       if (variant % 2 == 0) {

@@ -27,6 +27,9 @@
 
 namespace {
 
+using datapak_test::FileBytes;
+using datapak_test::WriteFileBytes;
+
 using datapak_test::AsString;
 using datapak_test::Bytes;
 using datapak_test::Cat;
@@ -191,16 +194,6 @@ std::vector<Bytes> RecordsOf(const KcRowDLP& rows) {
   KcRowDLPiter iter(&rows);
   while (KcRow* row = iter()) records.push_back(Record(row));
   return records;
-}
-
-Bytes FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFileBytes(const std::string& path, const Bytes& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 TEST(RecordBuffers, PacketsLargerThanTheReadersBufferReadWhole) {

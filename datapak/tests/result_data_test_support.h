@@ -9,14 +9,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/afx/afx.h"
 #include "platform/afx/tests/archive_bytes.h"
+#include "platform/kernel/errors.h"
+#include "platform/kernel/registry.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
 
 namespace datapak_test {
@@ -31,6 +36,29 @@ using korvane::test::Text;
 
 inline std::string AsString(const CString& text) {
   return std::string(text.GetString(), static_cast<size_t>(text.GetLength()));
+}
+
+// The whole of a file, and a file written whole.
+inline Bytes FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteFileBytes(const std::string& path, const Bytes& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Sets values of the user's regional settings ("Control Panel\International").
+inline void SetInternational(const std::vector<std::pair<const char*, const char*>>& values) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, nullptr, 0,
+                            KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  for (const auto& [name, value] : values)
+    RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                   static_cast<DWORD>(std::string(value).size() + 1));
+  RegCloseKey(key);
 }
 
 }  // namespace datapak_test

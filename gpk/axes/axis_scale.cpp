@@ -14,7 +14,7 @@ constexpr WORD kKindVersion = 0x100;
 
 double FirstOfYear(int year) { return COleDateTime(year, 1, 1, 0, 0, 0); }
 
-double FirstOfMonth(int year, int month) {
+double ScaleFirstOfMonth(int year, int month) {
   if (month > 12) {
     month -= 12;
     ++year;
@@ -460,11 +460,11 @@ void KcDateTimeScale::RoundLimits() {
     newLower = FirstOfYear(lower.GetYear());
     newUpper = FirstOfYear(upper.GetYear() + 1);
   } else if (days >= 45) {
-    newLower = FirstOfMonth(lower.GetYear(), (lower.GetMonth() - 1) / 3 * 3 + 1);
-    newUpper = FirstOfMonth(upper.GetYear(), (upper.GetMonth() - 1) / 3 * 3 + 4);
+    newLower = ScaleFirstOfMonth(lower.GetYear(), (lower.GetMonth() - 1) / 3 * 3 + 1);
+    newUpper = ScaleFirstOfMonth(upper.GetYear(), (upper.GetMonth() - 1) / 3 * 3 + 4);
   } else if (days >= 15) {
-    newLower = FirstOfMonth(lower.GetYear(), lower.GetMonth());
-    newUpper = FirstOfMonth(upper.GetYear(), upper.GetMonth() + 1);
+    newLower = ScaleFirstOfMonth(lower.GetYear(), lower.GetMonth());
+    newUpper = ScaleFirstOfMonth(upper.GetYear(), upper.GetMonth() + 1);
   } else if (days >= 3) {
     newLower = DayStart(lower) - (lower.GetDayOfWeek() - 1);
     newUpper = DayStart(upper) + (8 - upper.GetDayOfWeek());

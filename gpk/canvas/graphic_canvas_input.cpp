@@ -15,7 +15,7 @@ namespace {
 
 // The key as it is now, not as of the message being handled: the state is
 // also asked between messages (timers, selection requests).
-bool IsKeyDown(int key) { return (GetAsyncKeyState(key) & 0x8000) != 0; }
+bool IsKeyDownNow(int key) { return (GetAsyncKeyState(key) & 0x8000) != 0; }
 
 bool IsRedirectedToHost(UINT message) {
   return message == WM_SETCURSOR || message == WM_KEYDOWN || message == WM_KEYUP ||
@@ -143,17 +143,17 @@ bool KcGraphicCanvas::FilterChildMessage(const MSG* message) {
 void KcGraphicCanvas::GetButtonState(KeMouseButton& button, UINT& flags) const {
   button = NoButton;
   flags = 0;
-  if (IsKeyDown(VK_SHIFT)) flags |= MK_SHIFT;
-  if (IsKeyDown(VK_CONTROL)) flags |= MK_CONTROL;
-  if (IsKeyDown(VK_LBUTTON)) {
+  if (IsKeyDownNow(VK_SHIFT)) flags |= MK_SHIFT;
+  if (IsKeyDownNow(VK_CONTROL)) flags |= MK_CONTROL;
+  if (IsKeyDownNow(VK_LBUTTON)) {
     flags |= MK_LBUTTON;
     button = LeftButton;
   }
-  if (IsKeyDown(VK_RBUTTON)) {
+  if (IsKeyDownNow(VK_RBUTTON)) {
     flags |= MK_RBUTTON;
     button = RightButton;
   }
-  if (IsKeyDown(VK_MBUTTON)) {
+  if (IsKeyDownNow(VK_MBUTTON)) {
     flags |= MK_MBUTTON;
     button = MiddleButton;
   }

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr tagPROPINITDATA kPropInitData[] = {
+constexpr tagPROPINITDATA kRightAngleLinkObjPropInitData[] = {
     {IDS_PROP_FROM_ATTACH_POINT, KcRightAngleLinkObj::FromAttachDispId, SFEnum, VT_I4},
     {IDS_PROP_TO_ATTACH_POINT, KcRightAngleLinkObj::ToAttachDispId, SFEnum, VT_I4},
     {IDS_PROP_PIPE_STYLE, KcRightAngleLinkObj::PipeStyleDispId, SFBool, VT_BOOL},
@@ -383,7 +383,7 @@ KcRightAngleLinkObj::KcPiping::~KcPiping() {
 // --------------------------------------------------------------- properties
 
 namespace {
-constexpr KcLinkObj::KcRoutedIds kRoutedIds = {
+constexpr KcLinkObj::KcRoutedIds kRightAngleRoutedIds = {
     KcRightAngleLinkObj::FromAttachDispId, KcRightAngleLinkObj::ToAttachDispId,
     KcRightAngleLinkObj::MinStubLengthDispId, KcRightAngleLinkObj::ToolTipDispId,
     KcRightAngleLinkObj::LineStyleDispId};
@@ -392,7 +392,7 @@ constexpr KcLinkObj::KcRoutedIds kRoutedIds = {
 bool KcRightAngleLinkObj::SetPropertyEx(KcPropertyContext* context, const CString& identifier,
                                         LONG dispId, KcFieldVariant& value) {
   if (const std::optional<bool> set =
-          SetRoutedProperty(kRoutedIds, m_stub, context, identifier, dispId, value))
+          SetRoutedProperty(kRightAngleRoutedIds, m_stub, context, identifier, dispId, value))
     return *set;
   if (dispId != PipeStyleDispId) {
     if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
@@ -412,7 +412,7 @@ bool KcRightAngleLinkObj::GetProperty(LONG dispId, KcFieldVariant& value) {
     value.SetBoolean(m_pipeStyle);
     return true;
   }
-  return GetRoutedProperty(kRoutedIds, m_stub, dispId, value);
+  return GetRoutedProperty(kRightAngleRoutedIds, m_stub, dispId, value);
 }
 
 KcPropertyTarget* KcRightAngleLinkObj::GetPropertyInterface(LONG dispId) {
@@ -436,7 +436,7 @@ void KcRightAngleLinkObj::GetPropertySet(KcPropertyInfoDLP* list) {
   KcSFString toolTip;
   KcFieldVector defaults;
   defaults.SetFields(5, &from, &to, &pipe, &stub, &toolTip);
-  LoadPropertyData(kPropInitData, defaults, list);
+  LoadPropertyData(kRightAngleLinkObjPropInitData, defaults, list);
   KcPenObj pen;
   SetLinkPenDefaults(pen);
   KcGraphicObj::GetPenPropertySet(list, &pen, LineStyleDispId, "LineStyle");

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr tagPROPINITDATA kPropInitData[] = {
+constexpr tagPROPINITDATA kSplineLinkObjPropInitData[] = {
     {IDS_PROP_FROM_ATTACH_POINT, KcSplineLinkObj::FromAttachDispId, SFEnum, VT_I4},
     {IDS_PROP_TO_ATTACH_POINT, KcSplineLinkObj::ToAttachDispId, SFEnum, VT_I4},
     {IDS_PROP_MIN_STUB_LENGTH, KcSplineLinkObj::MinStubLengthDispId, SFFloat, VT_R8},
@@ -95,7 +95,7 @@ void KcSplineLinkObj::Draw(KcDrawContext* context) {
 // --------------------------------------------------------------- properties
 
 namespace {
-constexpr KcLinkObj::KcRoutedIds kRoutedIds = {
+constexpr KcLinkObj::KcRoutedIds kSplineRoutedIds = {
     KcSplineLinkObj::FromAttachDispId, KcSplineLinkObj::ToAttachDispId,
     KcSplineLinkObj::MinStubLengthDispId, KcSplineLinkObj::ToolTipDispId,
     KcSplineLinkObj::LineStyleDispId};
@@ -104,14 +104,14 @@ constexpr KcLinkObj::KcRoutedIds kRoutedIds = {
 bool KcSplineLinkObj::SetPropertyEx(KcPropertyContext* context, const CString& identifier,
                                     LONG dispId, KcFieldVariant& value) {
   if (const std::optional<bool> set =
-          SetRoutedProperty(kRoutedIds, m_stub, context, identifier, dispId, value))
+          SetRoutedProperty(kSplineRoutedIds, m_stub, context, identifier, dispId, value))
     return *set;
   if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
   return false;
 }
 
 bool KcSplineLinkObj::GetProperty(LONG dispId, KcFieldVariant& value) {
-  return GetRoutedProperty(kRoutedIds, m_stub, dispId, value);
+  return GetRoutedProperty(kSplineRoutedIds, m_stub, dispId, value);
 }
 
 KcPropertyTarget* KcSplineLinkObj::GetPropertyInterface(LONG dispId) {
@@ -136,7 +136,7 @@ void KcSplineLinkObj::GetPropertySet(KcPropertyInfoDLP* list) {
   KcSFString toolTip;
   KcFieldVector defaults;
   defaults.SetFields(4, &from, &to, &stub, &toolTip);
-  LoadPropertyData(kPropInitData, defaults, list);
+  LoadPropertyData(kSplineLinkObjPropInitData, defaults, list);
   KcPenObj pen;
   SetLinkPenDefaults(pen);
   KcGraphicObj::GetPenPropertySet(list, &pen, LineStyleDispId, "LineStyle");

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr tagPROPINITDATA kPropInitData[] = {
+constexpr tagPROPINITDATA kArrowheadObjPropInitData[] = {
     {IDS_PROP_STYLE, KcArrowheadObj::StyleDispId, SFArrowheadStyleEnum, VT_I4},
     {IDS_PROP_SHADOW, KcArrowheadObj::ShadowedDispId, SFBool, VT_BOOL},
     {IDS_PROP_SHADOW_COLOR, KcArrowheadObj::ShadowColorDispId, SFColor, VT_I4},
@@ -455,7 +455,7 @@ void KcArrowheadObj::GetPropertySet(KcPropertyInfoDLP* list) {
   KcFieldVector defaults;
   defaults.SetFields(5, &arrowhead.m_style, &shadowed, &arrowhead.m_shadowColor, &visible,
                      &arrowhead.m_width);
-  LoadPropertyData(kPropInitData, defaults, list);
+  LoadPropertyData(kArrowheadObjPropInitData, defaults, list);
 }
 
 KiClassInfo* KcArrowheadObj::GetClassInfoStatic() {

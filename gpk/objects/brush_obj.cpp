@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr tagPROPINITDATA kPropInitData[] = {
+constexpr tagPROPINITDATA kBrushObjPropInitData[] = {
     {IDS_PROP_TYPE, KcBrushObj::FillTypeDispId, SFFillTypeEnum, VT_I2},
     {IDS_PROP_FOREGROUND_COLOR, KcBrushObj::ForegroundColorDispId, SFColor, VT_I4},
     {IDS_PROP_BACKGROUND_COLOR, KcBrushObj::BackgroundColorDispId, SFColor, VT_I4},
@@ -233,7 +233,7 @@ void KcBrushObj::GetPropertySet(KcPropertyInfoDLP* list) {
   defaults.SetFields(9, &fill.m_fillType, &fill.m_foregroundColor, &fill.m_backgroundColor,
                      &fill.m_transparent, &fill.m_filled, &fill.m_gradientType, &fill.m_anchorPoint,
                      &fill.m_tileType, &fill.m_imagePath);
-  LoadPropertyData(kPropInitData, defaults, list);
+  LoadPropertyData(kBrushObjPropInitData, defaults, list);
 }
 
 KiClassInfo* KcBrushObj::GetClassInfoStatic() { return TClassInfoCache<KcBrushObj>::Instance(); }

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr tagPROPINITDATA kPropInitData[] = {
+constexpr tagPROPINITDATA kCompositeObjPropInitData[] = {
     {IDS_PROP_VISIBLE, KcCompositeObj::VisibleDispId, SFBool, VT_BOOL},
     {IDS_PROP_SELECTABLE, KcCompositeObj::SelectableDispId, SFBool, VT_BOOL},
     {IDS_PROP_CHILDREN_SELECTABLE, KcCompositeObj::ChildrenSelectableDispId, SFBool, VT_BOOL},
@@ -273,7 +273,7 @@ void KcCompositeObj::GetPropertySet(KcPropertyInfoDLP* list) {
   KcFieldVector defaults;
   defaults.SetFields(5, &visible, &selectable, &group->m_childrenSelectable,
                      &group->m_backgroundSelectable, &group->m_toolTipText);
-  LoadPropertyData(kPropInitData, defaults, list);
+  LoadPropertyData(kCompositeObjPropInitData, defaults, list);
   group->Release();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/kernel/nls.h"
 #include "platform/kernel/profile.h"
 #include "resources/sharedres/resource.h"
+#include "platform/kernel/ascii.h"
 
 namespace {
 
@@ -20,7 +21,6 @@ constexpr KcDimension::Units kUnitOfName[] = {
     KcDimension::twips,       KcDimension::twips,
 };
 
-bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
 char RegionalDecimalSymbol() { return KcLocale::GetLocale()->GetDecimalSymbol(); }
 
@@ -61,9 +61,9 @@ int KcDimension::ParseDimension(const CString& text, Units defaultUnit, Units* f
 
   // The word after the number: the next run of characters that are not blanks.
   size_t wordStart = numberEnd;
-  while (wordStart < all.size() && IsBlank(all[wordStart])) ++wordStart;
+  while (wordStart < all.size() && korvane::IsAsciiSpace(all[wordStart])) ++wordStart;
   size_t wordEnd = wordStart;
-  while (wordEnd < all.size() && !IsBlank(all[wordEnd])) ++wordEnd;
+  while (wordEnd < all.size() && !korvane::IsAsciiSpace(all[wordEnd])) ++wordEnd;
 
   Units unit = defaultUnit;
   const bool named = wordEnd > wordStart;

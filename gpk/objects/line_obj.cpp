@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr tagPROPINITDATA kPropInitData[] = {
+constexpr tagPROPINITDATA kLineObjPropInitData[] = {
     {IDS_PROP_START_POINT, KcLineObj::StartPointDispId, SFVec2, VT_ARRAY | VT_R8},
     {IDS_PROP_END_POINT, KcLineObj::EndPointDispId, SFVec2, VT_ARRAY | VT_R8},
     {IDS_PROP_SHADOW, KcLineObj::ShadowedDispId, SFBool, VT_BOOL},
@@ -379,7 +379,7 @@ void KcLineObj::GetPropertySet(KcPropertyInfoDLP* list) {
   // Unset points have no default value: their rows give the field type only.
   defaults.SetFields(6, static_cast<KcField*>(nullptr), static_cast<KcField*>(nullptr), &shadowed, &line->m_shadowColor, &line->m_toolTipText,
                      &visible);
-  LoadPropertyData(kPropInitData, defaults, list);
+  LoadPropertyData(kLineObjPropInitData, defaults, list);
   GetPenPropertySet(list, &line->m_pen, LineStyleDispId, "LineStyle");
   GetEndPtArrowheadPropertySet(list, line->m_endArrowhead);
   GetStartPtArrowheadPropertySet(list, line->m_startArrowhead);

@@ -11,7 +11,7 @@ namespace {
 
 constexpr double kWidestLine = 8192.0;
 
-constexpr tagPROPINITDATA kPropInitData[] = {
+constexpr tagPROPINITDATA kPenObjPropInitData[] = {
     {IDS_PROP_TYPE, KcPenObj::LineTypeDispId, SFLineTypeEnum, VT_I4},
     {IDS_PROP_COLOR, KcPenObj::LineColorDispId, SFColor, VT_I4},
     {IDS_PROP_WIDTH, KcPenObj::LineWidthDispId, SFFloat, VT_R8},
@@ -98,7 +98,7 @@ void KcPenObj::GetPropertySet(KcPropertyInfoDLP* list) {
   KcPenObj pen;
   KcFieldVector defaults;
   defaults.SetFields(3, &pen.m_lineType, &pen.m_lineColor, &pen.m_lineWidth);
-  LoadPropertyData(kPropInitData, defaults, list);
+  LoadPropertyData(kPenObjPropInitData, defaults, list);
 }
 
 KiClassInfo* KcPenObj::GetClassInfoStatic() { return TClassInfoCache<KcPenObj>::Instance(); }

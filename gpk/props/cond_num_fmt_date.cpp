@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int kLastSerial = 2958465;  // 31 December 9999
-constexpr int kSecondsPerDay = 24 * 60 * 60;
+constexpr int kWholeSecondsPerDay = 24 * 60 * 60;
 const char kOutOfRangeText[] = "##########";
 
 }  // namespace
@@ -45,8 +45,8 @@ bool KcCondNumFmt::JulianToDateTime(double value, tagDATETIME& dateTime) {
   // midnight is midnight of the next day. (The last day has no time of day:
   // anything after its midnight is out of range.)
   int day = static_cast<int>(std::floor(serial));
-  int seconds = static_cast<int>(std::floor((serial - day) * kSecondsPerDay + 0.5));
-  if (seconds >= kSecondsPerDay) {
+  int seconds = static_cast<int>(std::floor((serial - day) * kWholeSecondsPerDay + 0.5));
+  if (seconds >= kWholeSecondsPerDay) {
     ++day;
     seconds = 0;
   }

@@ -7,16 +7,16 @@
 #include "datapak/data_locale.h"
 #include "gpk/props/date_time_field.h"
 #include "gpk/props/regional_settings.h"
+#include "platform/kernel/ascii.h"
 
 namespace {
 
-constexpr double kSecondsPerDay = 86400.0;
+constexpr double kReaderSecondsPerDay = 86400.0;
 
-bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-void SkipBlanks(const char*& at) {
-  while (IsBlank(*at)) ++at;
+void SkipDateBlanks(const char*& at) {
+  while (korvane::IsAsciiSpace(*at)) ++at;
 }
 
 // A run of decimal digits, at most nine; nothing when there is no digit.
@@ -47,7 +47,7 @@ COleDateTime MakeDateTime(int year, int month, int day, int hour, int minute, do
   const double whole = std::floor(seconds);
   COleDateTime date(year, month, day, hour, minute, static_cast<int>(whole));
   if (date.GetStatus() == COleDateTime::valid && seconds > whole) {
-    const double fraction = (seconds - whole) / kSecondsPerDay;
+    const double fraction = (seconds - whole) / kReaderSecondsPerDay;
     date.m_dt += date.m_dt >= 0 ? fraction : -fraction;
   }
   return date;
@@ -57,7 +57,7 @@ COleDateTime MakeDateTime(int year, int month, int day, int hour, int minute, do
 // hour and ':'; otherwise this form decides.
 std::optional<bool> ReadTimeOfToday(const char* at, COleDateTime* value,
                                     const KcDataLocale* locale) {
-  SkipBlanks(at);
+  SkipDateBlanks(at);
   std::optional<int> hour = ReadDecimal(at);
   if (!hour || *hour > 23 || *at != ':') return std::nullopt;
   ++at;
@@ -70,7 +70,7 @@ std::optional<bool> ReadTimeOfToday(const char* at, COleDateTime* value,
     if (!read) return false;
     seconds = *read;
   }
-  SkipBlanks(at);
+  SkipDateBlanks(at);
   CString marker(at);
   marker.MakeUpper();
   marker.TrimRight();
@@ -101,7 +101,7 @@ bool HasReadableYear(const CString& text, const KcLocale& regional) {
     yearAt = second + 1;
   }
   const char* at = text.GetString() + yearAt;
-  SkipBlanks(at);
+  SkipDateBlanks(at);
   if (!IsDigit(*at)) return false;
   const std::optional<int> year = ReadDecimal(at);
   return year && (*year <= 99 || (*year >= 1900 && *year <= 9999));
@@ -139,7 +139,7 @@ bool ReadRegionalDate(const CString& text, COleDateTime* value) {
   COleDateTime date;
   if (!date.ParseDateTime(whole, 0, LANG_USER_DEFAULT)) return false;
   if (fraction > 0.0) {
-    const double days = fraction / kSecondsPerDay;
+    const double days = fraction / kReaderSecondsPerDay;
     date.m_dt += date.m_dt >= 0 ? days : -days;
   }
   if (value != nullptr) *value = date;
@@ -148,7 +148,7 @@ bool ReadRegionalDate(const CString& text, COleDateTime* value) {
 
 // Form 3: year-month-day, then optionally hours, minutes and seconds.
 bool ReadYearMonthDay(const char* at, COleDateTime* value, const KcDataLocale* locale) {
-  SkipBlanks(at);
+  SkipDateBlanks(at);
   const std::optional<int> year = ReadDecimal(at);
   if (!year || *year < 1 || *year > 9999 || *at++ != '-') return false;
   const std::optional<int> month = ReadDecimal(at);
@@ -156,7 +156,7 @@ bool ReadYearMonthDay(const char* at, COleDateTime* value, const KcDataLocale* l
   const std::optional<int> day = ReadDecimal(at);
   if (!day || *day < 1 || *day > 31) return false;
 
-  SkipBlanks(at);
+  SkipDateBlanks(at);
   int hour = 0;
   int minute = 0;
   double seconds = 0.0;
@@ -173,7 +173,7 @@ bool ReadYearMonthDay(const char* at, COleDateTime* value, const KcDataLocale* l
         ++at;
         const std::optional<double> readSeconds = ReadSeconds(at, locale);
         if (!readSeconds) return false;
-        SkipBlanks(at);
+        SkipDateBlanks(at);
         if (*at != '\0') return false;
         seconds = *readSeconds;
       }

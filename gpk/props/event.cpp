@@ -13,7 +13,6 @@ constexpr UINT kEventNameIds[] = {IDS_EVENT_CLICK,     IDS_EVENT_DBLCLICK, IDS_E
                                   IDS_EVENT_MOUSEMOVE, IDS_EVENT_MOUSEUP,  IDS_EVENT_MOUSEOVER,
                                   IDS_EVENT_MOUSEOUT};
 
-bool IsKeyDown(int virtualKey) { return (GetKeyState(virtualKey) & 0x8000) != 0; }
 
 // Appends a new built-in variable holding the value; the list's reference
 // is its only one.

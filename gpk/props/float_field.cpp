@@ -12,10 +12,10 @@
 #include "gpk/props/exact_number_text.h"
 #include "gpk/props/money_text.h"
 #include "resources/sharedres/resource.h"
+#include "platform/kernel/ascii.h"
 
 namespace {
 
-bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
 // Reads a number at the start of the text, with the data locale when given;
 // the end position is the start when no number is there.
@@ -84,14 +84,14 @@ bool KcSFFloat::StringToFloat(const CString& text, double* value, const KcDataLo
   const char* at = start;
   const double number = ReadLeadingNumber(start, &at, locale);
   const bool numberRead = at != start;
-  while (IsBlank(*at)) ++at;
+  while (korvane::IsAsciiSpace(*at)) ++at;
   if (*at == '\0') {
     if (std::isinf(number)) return false;
     if (value != nullptr) *value = number;
     return true;
   }
   if (*at == '%') {
-    for (++at; IsBlank(*at);) ++at;
+    for (++at; korvane::IsAsciiSpace(*at);) ++at;
     if (!numberRead || *at != '\0' || std::isinf(number)) return false;
     if (value != nullptr) *value = number * 0.01;
     return true;

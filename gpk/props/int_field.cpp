@@ -6,10 +6,10 @@
 
 #include "gpk/canvas/gpk_module.h"
 #include "resources/sharedres/resource.h"
+#include "platform/kernel/ascii.h"
 
 namespace {
 
-bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
 int DigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -31,7 +31,7 @@ bool ReadDigits(const char*& at, int base, int64_t limit, int64_t& magnitude) {
 }
 
 bool OnlyBlanksLeft(const char* at) {
-  while (IsBlank(*at)) ++at;
+  while (korvane::IsAsciiSpace(*at)) ++at;
   return *at == '\0';
 }
 
@@ -68,7 +68,7 @@ void KcSFInt::StoreXML(KcXMLArchive& archive) const {
 bool KcSFInt::StringToInt(const CString& text, int* value) {
   constexpr int64_t kMaximum = std::numeric_limits<int>::max();
   const char* at = text.GetString();
-  while (IsBlank(*at)) ++at;
+  while (korvane::IsAsciiSpace(*at)) ++at;
 
   int base = 0;
   switch (*at) {

@@ -11,13 +11,13 @@
 #include "gpk/props/float_field.h"
 #include "gpk/props/packed_geometry.h"
 #include "resources/sharedres/resource.h"
+#include "platform/kernel/ascii.h"
 
 namespace {
 
-bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
-void SkipBlanks(const char*& at) {
-  while (IsBlank(*at)) ++at;
+void SkipPointBlanks(const char*& at) {
+  while (korvane::IsAsciiSpace(*at)) ++at;
 }
 
 // A coordinate right at the position, in the English data locale. The
@@ -89,24 +89,24 @@ bool KcSFVec2::SetSubFieldValue(const CString& name, const KcFieldVariant& value
 
 bool KcSFVec2::ParsePoint(const char* position, const char** end, KcWPoint* point) {
   const char* at = position;
-  SkipBlanks(at);
+  SkipPointBlanks(at);
   const bool keyword = strncasecmp(at, "POINT", 5) == 0;
   if (keyword) {
     at += 5;
-    SkipBlanks(at);
+    SkipPointBlanks(at);
   }
   if (*at++ != '(') return false;
-  SkipBlanks(at);
+  SkipPointBlanks(at);
   double x = 0.0;
   if (!ReadCoordinate(at, x)) return false;
-  SkipBlanks(at);
+  SkipPointBlanks(at);
   if (!keyword) {
     if (*at++ != ',') return false;
-    SkipBlanks(at);
+    SkipPointBlanks(at);
   }
   double y = 0.0;
   if (!ReadCoordinate(at, y)) return false;
-  SkipBlanks(at);
+  SkipPointBlanks(at);
   if (*at++ != ')') return false;
   if (end != nullptr) *end = at;
   if (point != nullptr) point->Set(x, y);
@@ -117,7 +117,7 @@ bool KcSFVec2::StringToPoint(const CString& text, KcWPoint* point) {
   const char* end = nullptr;
   KcWPoint read;
   if (!ParsePoint(text.GetString(), &end, &read)) return false;
-  SkipBlanks(end);
+  SkipPointBlanks(end);
   if (*end != '\0') return false;
   if (point != nullptr) *point = read;
   return true;

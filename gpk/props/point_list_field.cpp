@@ -18,10 +18,10 @@ namespace {
 // A point's record: its version word and two doubles.
 constexpr ULONGLONG kPointRecordSize = 2 + 8 + 8;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsPointListBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-const char* SkipBlanks(const char* at) {
-  while (IsBlank(*at)) ++at;
+const char* SkipListBlanks(const char* at) {
+  while (IsPointListBlank(*at)) ++at;
   return at;
 }
 
@@ -29,23 +29,23 @@ const char* SkipBlanks(const char* at) {
 // list; false when the text is not in that form.
 bool ReadPairs(const char* text, KcWPointDLP& points) {
   const KcDataLocale& english = *KcDataLocale::GetEnglishDataLocale();
-  const char* at = SkipBlanks(text);
+  const char* at = SkipListBlanks(text);
   if (*at != '(') return false;
   ++at;
   for (;;) {
     double x = 0.0;
     double y = 0.0;
     if (!english.ParseDouble(at, &at, &x)) return false;
-    at = SkipBlanks(at);
+    at = SkipListBlanks(at);
     if (*at != ',') return false;
     if (!english.ParseDouble(at + 1, &at, &y)) return false;
     points.AddTail(new KcWPoint(x, y));
-    at = SkipBlanks(at);
+    at = SkipListBlanks(at);
     const bool closed = *at == ')';
-    if (closed) at = SkipBlanks(at + 1);
+    if (closed) at = SkipListBlanks(at + 1);
     if (*at == '\0') return closed;
     if (*at != ',') return false;
-    at = SkipBlanks(at + 1);
+    at = SkipListBlanks(at + 1);
     if (closed) {
       if (*at != '(') return false;
       ++at;

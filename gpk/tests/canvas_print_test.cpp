@@ -24,6 +24,7 @@
 #include "platform/kernel/memory.h"
 #include "platform/user/user.h"
 #include "resources/sharedres/resource.h"
+#include "platform/gdi/tests/test_colors.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ using gpk_test::RenderedPage;
 using gpk_test::RenderPdfPage;
 using gpk_test::TestBox;
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+using korvane::test::kWhite;
 constexpr COLORREF kBackground = RGB(255, 250, 200);
 constexpr COLORREF kBoxColor = RGB(30, 60, 200);
 constexpr COLORREF kAboveColor = RGB(200, 40, 40);

@@ -20,16 +20,17 @@
 #include "platform/user/message_queue.h"
 #include "platform/user/painting.h"
 #include "platform/user/synthetic_input.h"
+#include "platform/gdi/tests/test_colors.h"
 
 namespace {
 
 using gpk_test::CanvasHostWindow;
 using gpk_test::TestBox;
 
-constexpr COLORREF kRed = RGB(220, 40, 40);
-constexpr COLORREF kBlue = RGB(40, 80, 220);
-constexpr COLORREF kGreen = RGB(40, 170, 60);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kSessionRed = RGB(220, 40, 40);
+constexpr COLORREF kSessionBlue = RGB(40, 80, 220);
+constexpr COLORREF kSessionGreen = RGB(40, 170, 60);
+using korvane::test::kWhite;
 
 // The glyphs of each area the owner was told of.
 std::vector<std::vector<KcGlyph*>> g_areas;
@@ -62,12 +63,12 @@ TEST(CanvasSession, MoveSelectAndAutoScroll) {
     const LONG width = canvas->GetViewWidth();
     const LONG height = canvas->GetViewHeight();
 
-    auto* mover = new TestBox(canvas, DeviceBox(20, 20, 120, 100), kRed);
+    auto* mover = new TestBox(canvas, DeviceBox(20, 20, 120, 100), kSessionRed);
     canvas->AddObj(mover);
     mover->Release();
     auto* children = new KcGraphicObjDLP;
-    for (auto [box, colour] : {std::pair{DeviceBox(200, 150, 260, 200), kBlue},
-                               std::pair{DeviceBox(280, 190, 340, 250), kGreen}}) {
+    for (auto [box, colour] : {std::pair{DeviceBox(200, 150, 260, 200), kSessionBlue},
+                               std::pair{DeviceBox(280, 190, 340, 250), kSessionGreen}}) {
       auto* child = new TestBox(canvas, box, colour);
       children->AddTail(child);
       child->Release();
@@ -157,8 +158,8 @@ TEST(CanvasSession, MoveSelectAndAutoScroll) {
       int y;
       COLORREF colour;
     };
-    for (const Probe& probe : {Probe{10, 190, kRed}, Probe{10, 60, kWhite}, Probe{170, 175, kBlue},
-                               Probe{250, 220, kGreen}, Probe{300, 120, kWhite},
+    for (const Probe& probe : {Probe{10, 190, kSessionRed}, Probe{10, 60, kWhite}, Probe{170, 175, kSessionBlue},
+                               Probe{250, 220, kSessionGreen}, Probe{300, 120, kWhite},
                                Probe{170, 100, kWhite}, Probe{170, 101, kWhite}, Probe{235, 40, kWhite},
                                Probe{236, 40, kWhite}}) {
       EXPECT_EQ(dc.GetPixel(probe.x, probe.y), probe.colour) << probe.x << ", " << probe.y;

@@ -12,15 +12,16 @@
 #include "gpk/objects/composite_obj.h"
 #include "gpk/tests/drawing_surface.h"
 #include "gpk/tests/test_glyphs.h"
+#include "platform/gdi/tests/test_colors.h"
 
 namespace {
 
 using gpk_test::Ref;
 using gpk_test::TestBox;
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+using korvane::test::kRed;
+using korvane::test::kBlue;
+using korvane::test::kWhite;
 
 // The names of the glyphs of a list, in order.
 std::vector<std::string> Names(const TRefPtrList<KcGlyph>& glyphs) {

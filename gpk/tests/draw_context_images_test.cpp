@@ -17,14 +17,15 @@
 #include "gpk/props/property_context.h"
 #include "gpk/tests/drawing_surface.h"
 #include "platform/gdi/surface_dc.h"
+#include "platform/gdi/tests/test_colors.h"
 
 namespace {
 
 using gpk_test::DrawingSurface;
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kRed = RGB(220, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 220);
+using korvane::test::kWhite;
+constexpr COLORREF kImageRed = RGB(220, 0, 0);
+constexpr COLORREF kImageBlue = RGB(0, 0, 220);
 const KcPenObj kNoLine(RGB(0, 0, 0), 0, LineNull);
 
 // Opens the protected image fills to the tests.
@@ -47,9 +48,9 @@ class ImageFills : public testing::Test {
               (std::string("image-fills-") + testing::UnitTest::GetInstance()->current_test_info()->name() +
                "-" + std::to_string(getpid()));
     std::filesystem::create_directories(m_world);
-    DrawingSurface tile(24, 16, kBlue);
+    DrawingSurface tile(24, 16, kImageBlue);
     const CRect left(0, 0, 12, 16);
-    CBrush red(kRed);
+    CBrush red(kImageRed);
     tile.dc().FillRect(&left, &red);
     ASSERT_TRUE(korvane::SaveDCAsPng(tile.dc().m_hDC, (m_world / "tile.png").c_str()));
     ASSERT_TRUE(KcWorldImageAccess::SetWorldFolder(&m_context, m_world.c_str()));
@@ -85,8 +86,8 @@ TEST_F(ImageFills, AnchoredImageIsDrawnOnceAtItsSize) {
   ASSERT_TRUE(fill.ImageFill());
   // The box (10, 10, 110, 70): centred, the picture spans (48, 32) to (72, 48).
   EXPECT_TRUE(context.Rectangle(KcSBox(10, 10, 110, 70), fill, kNoLine));
-  EXPECT_EQ(surface.At(50, 40), kRed);
-  EXPECT_EQ(surface.At(70, 40), kBlue);
+  EXPECT_EQ(surface.At(50, 40), kImageRed);
+  EXPECT_EQ(surface.At(70, 40), kImageBlue);
   EXPECT_EQ(surface.At(46, 40), kWhite);
   EXPECT_EQ(surface.At(60, 30), kWhite);
   EXPECT_EQ(surface.At(12, 12), kWhite);
@@ -94,8 +95,8 @@ TEST_F(ImageFills, AnchoredImageIsDrawnOnceAtItsSize) {
   surface.Fill(kWhite);
   EXPECT_TRUE(context.Rectangle(KcSBox(10, 10, 110, 70), ImageFill(AnchorLowerRight, TileNoRepeat),
                                 kNoLine));
-  EXPECT_EQ(surface.At(108, 68), kBlue);
-  EXPECT_EQ(surface.At(87, 55), kRed);
+  EXPECT_EQ(surface.At(108, 68), kImageBlue);
+  EXPECT_EQ(surface.At(87, 55), kImageRed);
   EXPECT_EQ(surface.At(60, 40), kWhite);
 }
 
@@ -105,9 +106,9 @@ TEST_F(ImageFills, TiledImagesCoverTheShapeAndStayInsideIt) {
   // Tiles from the upper left corner (10, 10), 24 x 16 each.
   EXPECT_TRUE(
       context.Ellipse(KcSBox(10, 10, 110, 70), ImageFill(AnchorUpperLeft, TileRepeat), kNoLine));
-  EXPECT_EQ(surface.At(69, 40), kRed);    // the tile from x = 58: red to 69 ...
-  EXPECT_EQ(surface.At(70, 40), kBlue);   // ... blue from 70
-  EXPECT_EQ(surface.At(60, 14), kRed);    // near the top, inside the ellipse
+  EXPECT_EQ(surface.At(69, 40), kImageRed);    // the tile from x = 58: red to 69 ...
+  EXPECT_EQ(surface.At(70, 40), kImageBlue);   // ... blue from 70
+  EXPECT_EQ(surface.At(60, 14), kImageRed);    // near the top, inside the ellipse
   EXPECT_EQ(surface.At(12, 12), kWhite);  // in the box, outside the ellipse
   EXPECT_EQ(surface.At(120, 40), kWhite);
 
@@ -115,9 +116,9 @@ TEST_F(ImageFills, TiledImagesCoverTheShapeAndStayInsideIt) {
   surface.Fill(kWhite);
   EXPECT_TRUE(context.Rectangle(KcSBox(10, 10, 110, 70), ImageFill(AnchorCenterLeft, TileRepeatX),
                                 kNoLine));
-  EXPECT_EQ(surface.At(11, 40), kRed);    // the anchored tile spans y 32 to 47
-  EXPECT_EQ(surface.At(105, 40), kBlue);  // the fourth tile, from x = 82
-  EXPECT_EQ(surface.At(107, 40), kRed);   // the fifth, from x = 106, cut at 110
+  EXPECT_EQ(surface.At(11, 40), kImageRed);    // the anchored tile spans y 32 to 47
+  EXPECT_EQ(surface.At(105, 40), kImageBlue);  // the fourth tile, from x = 82
+  EXPECT_EQ(surface.At(107, 40), kImageRed);   // the fifth, from x = 106, cut at 110
   EXPECT_EQ(surface.At(60, 30), kWhite);
   EXPECT_EQ(surface.At(60, 50), kWhite);
   EXPECT_EQ(surface.At(112, 40), kWhite);
@@ -144,8 +145,8 @@ TEST_F(ImageFills, StretchedImageCoversTheBoundsOfThePolygon) {
   KcCPointArray triangle;
   for (CPoint p : {CPoint(10, 10), CPoint(130, 10), CPoint(10, 90)}) triangle.Add(p);
   EXPECT_TRUE(context.ImageFillPolygon(&triangle, picture));
-  EXPECT_EQ(surface.At(20, 20), kRed);     // the left half of the stretched picture
-  EXPECT_EQ(surface.At(100, 15), kBlue);   // the right half
+  EXPECT_EQ(surface.At(20, 20), kImageRed);     // the left half of the stretched picture
+  EXPECT_EQ(surface.At(100, 15), kImageBlue);   // the right half
   EXPECT_EQ(surface.At(120, 80), kWhite);  // in the bounds, outside the triangle
 
   KcCanvasPenRef pen(m_canvas->GetSolidPen(0, RGB(0, 0, 0)));

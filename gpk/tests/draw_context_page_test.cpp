@@ -21,13 +21,14 @@
 #include "gpk/props/property_context.h"
 #include "gpk/tests/drawing_surface.h"
 #include "platform/gdi/surface_dc.h"
+#include "platform/gdi/tests/test_colors.h"
 
 namespace {
 
 constexpr int kPageWidth = 960;
 constexpr int kPageHeight = 1160;
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+using korvane::test::kWhite;
 constexpr COLORREF kInk = RGB(20, 20, 60);
 constexpr COLORREF kFrom = RGB(20, 40, 160);  // gradients start dark blue ...
 constexpr COLORREF kTo = RGB(255, 230, 120);  // ... and end light yellow

@@ -13,16 +13,17 @@
 #include "gpk/objects/pen_obj.h"
 #include "gpk/tests/drawing_surface.h"
 #include "platform/afx/window_dcs.h"
+#include "platform/gdi/tests/test_colors.h"
 
 namespace {
 
 using gpk_test::DrawingSurface;
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
-constexpr COLORREF kGreen = RGB(0, 128, 0);
-constexpr COLORREF kYellow = RGB(255, 255, 0);
+using korvane::test::kWhite;
+using korvane::test::kRed;
+using korvane::test::kBlue;
+constexpr COLORREF kDarkGreen = RGB(0, 128, 0);
+using korvane::test::kYellow;
 
 struct CanvasHolder {
   KcGraphicCanvas* canvas = new KcGraphicCanvas(nullptr);
@@ -199,10 +200,10 @@ TEST(DrawContext, GradientsOfSmallAndEqualColouredBoxesAreOneColour) {
   EXPECT_EQ(surface.At(40, 25), kRed);
   EXPECT_EQ(surface.At(41, 25), kWhite);
   // One colour both ends: the box in that colour, whatever the kind.
-  const KcBrushObj flat = Fill(FillGradient, kGreen, kGreen, false, GradientRectangular);
+  const KcBrushObj flat = Fill(FillGradient, kDarkGreen, kDarkGreen, false, GradientRectangular);
   EXPECT_TRUE(context.GradientFill(KcSBox(30, 210, 60, 240), flat));
   RECT flatArea{30, 210, 60, 240};
-  EXPECT_EQ(surface.Count(flatArea, kGreen), 30 * 30);
+  EXPECT_EQ(surface.Count(flatArea, kDarkGreen), 30 * 30);
   // An unknown kind paints nothing.
   KcBrushObj unknown = gradient;
   EXPECT_FALSE(unknown.SetGradientType(14));
@@ -267,7 +268,7 @@ TEST(DrawContext, HatchGapsShowTheFillBackgroundUnlessTransparent) {
 
 TEST(DrawContext, OutlinesFollowTheLineAttribute) {
   CanvasHolder canvas;
-  const KcPenObj greenLine(kGreen, 3, LineSolid);
+  const KcPenObj greenLine(kDarkGreen, 3, LineSolid);
   const RECT all{0, 0, 60, 60};
   {
     // Filled with a Null line: no outline.
@@ -275,7 +276,7 @@ TEST(DrawContext, OutlinesFollowTheLineAttribute) {
     KcDrawContext context(canvas, &surface.dc());
     EXPECT_TRUE(context.Ellipse(KcSBox(10, 10, 50, 50), Fill(FillSolid, kRed, kWhite), kNoLine));
     EXPECT_EQ(surface.At(30, 30), kRed);
-    EXPECT_EQ(surface.Count(all, kGreen), 0);
+    EXPECT_EQ(surface.Count(all, kDarkGreen), 0);
   }
   {
     // Not filled with a Null line: nothing visible, and the drawing's result.
@@ -287,7 +288,7 @@ TEST(DrawContext, OutlinesFollowTheLineAttribute) {
     EXPECT_EQ(surface.Count(all, kWhite), 60 * 60);
     // With a line: the outline alone.
     EXPECT_TRUE(context.Rectangle(KcSBox(10, 10, 50, 50), unfilled, greenLine));
-    EXPECT_EQ(surface.At(10, 30), kGreen);
+    EXPECT_EQ(surface.At(10, 30), kDarkGreen);
     EXPECT_EQ(surface.At(30, 30), kWhite);
   }
   {
@@ -297,8 +298,8 @@ TEST(DrawContext, OutlinesFollowTheLineAttribute) {
     EXPECT_TRUE(context.RoundRect(KcSBox(10, 10, 50, 50), 10, 10,
                                   Fill(FillGradient, kRed, kBlue, false, GradientVertical),
                                   greenLine));
-    EXPECT_EQ(surface.At(30, 10), kGreen);
-    EXPECT_EQ(surface.At(10, 30), kGreen);
+    EXPECT_EQ(surface.At(30, 10), kDarkGreen);
+    EXPECT_EQ(surface.At(10, 30), kDarkGreen);
     EXPECT_TRUE(Reddish(surface.At(15, 30)));
   }
 }
@@ -397,7 +398,7 @@ TEST(DrawContext, LeavesTheDeviceContextAsItFoundIt) {
   CanvasHolder canvas;
   DrawingSurface surface(200, 200);
   CDC& dc = surface.dc();
-  CPen pen(PS_SOLID, 1, kGreen);
+  CPen pen(PS_SOLID, 1, kDarkGreen);
   CBrush brush(kYellow);
   dc.SelectObject(&pen);
   dc.SelectObject(&brush);

@@ -8,6 +8,7 @@
 #include "gpk/tests/glyph_test_support.h"
 #include "platform/afx/window_dcs.h"
 #include "platform/afx/wnd.h"
+#include "platform/gdi/tests/test_colors.h"
 
 namespace {
 
@@ -15,8 +16,8 @@ using gpk_test::DrawingSurface;
 using gpk_test::Held;
 using gpk_test::TreeGlyph;
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
+using korvane::test::kWhite;
+using korvane::test::kBlack;
 constexpr unsigned kFrame1 = 1;
 constexpr unsigned kCorners = KcGlyph::SelectionCornerGrips;
 constexpr unsigned kMiddles = KcGlyph::SelectionMiddleGrips;

@@ -10,6 +10,7 @@
 #include "gpk/canvas/picture.h"
 #include "gpk/tests/picture_test_support.h"
 #include "platform/inet/tests/support/loopback_http_server.h"
+#include "platform/gdi/tests/test_colors.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ using gpk_test::PictureFolder;
 using korvane::testing::HttpResponse;
 using korvane::testing::LoopbackHttpServer;
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
+using korvane::test::kRed;
 
 HttpResponse Image(const PictureBytes& bytes) {
   HttpResponse response;

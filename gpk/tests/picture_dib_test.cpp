@@ -10,6 +10,7 @@
 #include "gpk/canvas/picture.h"
 #include "gpk/tests/picture_test_support.h"
 #include "platform/user/message_box.h"
+#include "platform/gdi/tests/test_colors.h"
 
 namespace {
 
@@ -18,9 +19,9 @@ using gpk_test::PictureBytes;
 using gpk_test::PictureCanvas;
 using gpk_test::PictureFolder;
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kGreen = RGB(0, 255, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
+using korvane::test::kRed;
+using korvane::test::kGreen;
+using korvane::test::kBlue;
 
 // The packed bitmap of the 2 x 2 BMP file (its bytes after the file header).
 HGLOBAL PackedBmp(size_t cut = 0) {

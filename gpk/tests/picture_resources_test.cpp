@@ -6,6 +6,7 @@
 #include "gpk/tests/picture_test_support.h"
 #include "platform/kernel/module.h"
 #include "platform/user/system_metrics.h"
+#include "platform/gdi/tests/test_colors.h"
 
 namespace {
 
@@ -16,10 +17,10 @@ using gpk_test::PictureCanvas;
 // The test library's bitmap: three images 4 x 3 (red, green, blue), each
 // with a magenta top-left pixel.
 constexpr UINT kStrip = 7001;
-constexpr COLORREF kMagenta = RGB(255, 0, 255);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kGreen = RGB(0, 255, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
+using korvane::test::kMagenta;
+using korvane::test::kRed;
+using korvane::test::kGreen;
+using korvane::test::kBlue;
 
 class PictureResources : public ::testing::Test {
  protected:

@@ -11,6 +11,7 @@
 #include "gpk/tests/picture_test_support.h"
 #include "platform/afx/dialogs/file_dialog.h"
 #include "platform/user/modal_responder.h"
+#include "platform/gdi/tests/test_colors.h"
 
 namespace {
 
@@ -28,10 +29,10 @@ using gpk_test::PictureFolder;
 using gpk_test::TwoColourMetafileFile;
 using gpk_test::TwoColourMetafileRecords;
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kGreen = RGB(0, 255, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
+using korvane::test::kWhite;
+using korvane::test::kRed;
+using korvane::test::kGreen;
+using korvane::test::kBlue;
 
 std::string CantLoad(const std::string& name) {
   return "Unable to load the picture file " + name + ". The file may have an invalid format.";

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr LPCTSTR kInternational = "Control Panel\\International";
-constexpr LPCTSTR kClientEnvironment = "Software\\Calvera\\Environment";
+constexpr LPCTSTR kInternationalKey = "Control Panel\\International";
+constexpr LPCTSTR kClientEnvironmentKey = "Software\\Calvera\\Environment";
 
 // Each test has its own registry, local time is UTC and today is
 // 15 June 2026, 10:00.
@@ -40,15 +40,15 @@ class RegionalText : public ::testing::Test {
 
   void Reload() { ASSERT_TRUE(KcLocaleSettingsHolder(LOCALE_USER_DEFAULT).IsInitialized()); }
   void UseGerman() {
-    m_user.SetStringValue(kInternational, "Locale", "00000407");
+    m_user.SetStringValue(kInternationalKey, "Locale", "00000407");
     Reload();
   }
   void SetInternational(LPCTSTR name, LPCTSTR value) {
-    m_user.SetStringValue(kInternational, name, value);
+    m_user.SetStringValue(kInternationalKey, name, value);
     Reload();
   }
   void SetClient(LPCTSTR name, LPCTSTR value) {
-    m_user.SetStringValue(kClientEnvironment, name, value);
+    m_user.SetStringValue(kClientEnvironmentKey, name, value);
     Reload();
   }
 
@@ -128,7 +128,7 @@ TEST_F(RegionalText, DatabaseDatesLocaliseInGermanAndEnglish) {
   for (const auto& c : cases) {
     EXPECT_EQ(LocalizeDateTimeText(c.in, c.first, c.last, c.keepForm), c.out) << c.in << " " << c.first;
   }
-  m_user.SetStringValue(kInternational, "Locale", "00000409");
+  m_user.SetStringValue(kInternationalKey, "Locale", "00000409");
   Reload();
   EXPECT_EQ(LocalizeDateTimeText("2005-05-03 14:07:09"), "5/3/2005 2:07:09 PM");
   EXPECT_EQ(LocalizeDateTimeText("1500-05-03 00:00:00"), "5/3/1500");
@@ -161,7 +161,7 @@ TEST_F(RegionalText, TypedDatesDelocalise) {
   EXPECT_EQ(DelocalizeOracleDateTimeText("30.12.1998 23:33:43"), "30.12.1998  11:33:43 PM");
   EXPECT_EQ(DelocalizeOracleDateTimeText("30.12.1998 09:00"), "30.12.1998  9:00:00 AM");
 
-  m_user.SetStringValue(kInternational, "Locale", "00000409");
+  m_user.SetStringValue(kInternationalKey, "Locale", "00000409");
   Reload();
   EXPECT_EQ(DelocalizeDateTimeText("Wednesday, December 30, 1998"), "1998/12/30 0:00:00");
   EXPECT_EQ(DelocalizeDateTimeText("Wed 12/30/1998 2:07 PM"), "1998/12/30 14:07:00");

@@ -1,4 +1,5 @@
 #include "platform/kernel/crt.h"
+#include "platform/kernel/ascii.h"
 
 #include <cerrno>
 #include <cstring>
@@ -8,8 +9,6 @@ namespace {
 
 thread_local CrtRandom t_random;
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 int DigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';

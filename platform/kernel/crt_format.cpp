@@ -1,3 +1,4 @@
+#include "platform/kernel/ascii.h"
 #include "platform/kernel/crt_format.h"
 
 #include <algorithm>
@@ -63,7 +64,6 @@ FormatArg::FormatArg(const char16_t* text)
 
 namespace {
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 
 // ---------------------------------------------------------------------------

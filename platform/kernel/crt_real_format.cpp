@@ -1,3 +1,4 @@
+#include "platform/kernel/ascii.h"
 #include "platform/kernel/crt_real_format.h"
 
 #include <algorithm>
@@ -12,7 +13,6 @@ namespace {
 // Significant digits the run time takes of a double before it rounds.
 constexpr int kSignificantDigits = 17;
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // A double as the run time's conversion sees it: its first 17 significant
 // digits, or the text of a special value ("1#INF"), and the number of digits

@@ -4,6 +4,7 @@
 
 #include "platform/kernel/codepage.h"
 #include "platform/kernel/registry.h"
+#include "platform/kernel/ascii.h"
 
 namespace korvane {
 namespace {
@@ -11,7 +12,6 @@ namespace {
 constexpr std::string_view kSignature = "KORVANE-REGISTRY 1";
 constexpr char kHexDigits[] = "0123456789abcdef";
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';

@@ -1,3 +1,4 @@
+#include "platform/kernel/ascii.h"
 #include "platform/kernel/resource_table_reader.h"
 
 #include <algorithm>
@@ -19,7 +20,6 @@ WORD ReadU16(std::span<const BYTE> bytes, size_t offset) {
   return static_cast<WORD>(bytes[offset] | bytes[offset + 1] << 8);
 }
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // One entry of the table, its fields as stored.
 struct Entry {

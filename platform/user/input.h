@@ -97,6 +97,8 @@
 // bit toggles with each press (the lock state of caps lock and num lock).
 SHORT GetKeyState(int nVirtKey);
 SHORT GetAsyncKeyState(int vKey);
+// Whether the key is down, as the thread's messages have seen it.
+inline bool IsKeyDown(int nVirtKey) { return (GetKeyState(nVirtKey) & 0x8000) != 0; }
 // The 256 key states of GetKeyState (0x80 down, 0x01 toggled).
 BOOL GetKeyboardState(LPBYTE lpKeyState);
 BOOL SetKeyboardState(LPBYTE lpKeyState);

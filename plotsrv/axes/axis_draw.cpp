@@ -16,7 +16,7 @@
 namespace {
 
 // Degrees to radians as the stored charts turn axis labels.
-constexpr double kRadiansPerDegree = 0.0175;
+constexpr double kAxisRadiansPerDegree = 0.0175;
 
 enum : int { PassTicks = 1, PassGrid = 2, PassLabels = 4, PassSecondRow = 8 };
 
@@ -303,7 +303,7 @@ void FlatTextAnchors(KcPath* path, const tagAXISPLANE& plane, int alignment, int
 // Labels of a two-dimensional plot, turned by the rotation (tenths of a
 // degree) in the plot's plane.
 void FlatPlotBlock(double h, int rotation, tagBlockExtent* block) {
-  const double theta = rotation * 0.1 * kRadiansPerDegree;
+  const double theta = rotation * 0.1 * kAxisRadiansPerDegree;
   block->baseline = {h * std::cos(theta), h * std::sin(theta), 0};
   block->up = {-h * std::sin(theta), h * std::cos(theta), 0};
 }

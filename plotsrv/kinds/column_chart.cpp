@@ -11,16 +11,16 @@
 
 namespace {
 
-constexpr VARTYPE kVectorOfDoubles = 0x1005;
-constexpr UINT kClipSize = KcPropertyTarget::ClipNegativeToZero | KcPropertyTarget::ClipToShort;
+constexpr VARTYPE kColumnVectorOfDoubles = 0x1005;
+constexpr UINT kColumnClipSize = KcPropertyTarget::ClipNegativeToZero | KcPropertyTarget::ClipToShort;
 constexpr UINT kNotNegative = KcPropertyTarget::ClipNegativeToZero;
 constexpr COLORREF kSilver = RGB(192, 192, 192);
 
 constexpr tagKINDPROPROW kChartRows[] = {
-    {IDS_PROP_LOCATION, 1, SFVec2, kVectorOfDoubles},
-    {IDS_PROP_WIDTH, 2, SFFloat, VT_R8, kClipSize},
-    {IDS_PROP_HEIGHT, 3, SFFloat, VT_R8, kClipSize},
-    {IDS_PROP_CHART_DEPTH, 4, SFFloat, VT_R8, kClipSize, 0, 0, 0, true},
+    {IDS_PROP_LOCATION, 1, SFVec2, kColumnVectorOfDoubles},
+    {IDS_PROP_WIDTH, 2, SFFloat, VT_R8, kColumnClipSize},
+    {IDS_PROP_HEIGHT, 3, SFFloat, VT_R8, kColumnClipSize},
+    {IDS_PROP_CHART_DEPTH, 4, SFFloat, VT_R8, kColumnClipSize, 0, 0, 0, true},
     {IDS_PROP_LIGHTING, 5, SFBool, VT_BOOL},
     {IDS_PROP_RESERVED_FLAG, 6, SFBool, VT_BOOL},
     {IDS_PROP_VISIBLE, 7, SFBool, VT_BOOL},
@@ -29,7 +29,7 @@ constexpr tagKINDPROPROW kChartRows[] = {
 
 constexpr tagKINDPROPROW kSeriesRows[] = {
     {IDS_PROP_LABEL, 1, SFString, VT_LPSTR},
-    {IDS_PROP_WIDTH_PERCENT, 2, SFPercentage, VT_R8, kClipSize},
+    {IDS_PROP_WIDTH_PERCENT, 2, SFPercentage, VT_R8, kColumnClipSize},
     {IDS_PROP_VISIBLE, 3, SFBool, VT_BOOL},
     {IDS_PROP_TOOLTIP_TEXT, 4, SFString, VT_LPSTR},
 };
@@ -37,7 +37,7 @@ constexpr tagKINDPROPROW kSeriesRows[] = {
 constexpr tagKINDPROPROW kPointRows[] = {
     {IDS_PROP_TEXT, 1, SFFloat, VT_R8, kNotNegative},
     {IDS_PROP_LABEL, 2, SFString, VT_LPSTR},
-    {IDS_PROP_WIDTH_PERCENT, 3, SFPercentage, VT_R8, kClipSize},
+    {IDS_PROP_WIDTH_PERCENT, 3, SFPercentage, VT_R8, kColumnClipSize},
     {IDS_PROP_VISIBLE, 4, SFBool, VT_BOOL},
     {IDS_PROP_FILL_STYLE, 6, CFInterface, VT_DISPATCH, 0, 0, 0, KcKindProperties::GroupFill},
     {IDS_PROP_LINE_STYLE, 7, CFInterface, VT_DISPATCH, 0, 0, 0, KcKindProperties::GroupLine},

@@ -24,7 +24,7 @@ namespace {
 constexpr double kQuarter = kPieTurn / 4;
 
 // A path that records texts, strokes, fills and boxes.
-class RecordingPath : public KcPath {
+class RecordingChartPath : public KcPath {
  public:
   using KcPath::KcPath;
   int TextOut(CFont* font, int x, int y, LPCTSTR text, int length, int breakExtra, int breakCount,
@@ -77,7 +77,7 @@ struct ChartFixture {
   KcGraphicCanvas* canvas = new KcGraphicCanvas(nullptr);
   gpk_test::DrawingSurface surface{400, 300};
   KcDrawContext context{canvas, &surface.dc()};
-  RecordingPath path{canvas, &context};
+  RecordingChartPath path{canvas, &context};
   gpk_test::CollectingContext properties;
   KcChartElem* chart;
   KcDataElem* data = nullptr;

@@ -14,13 +14,14 @@
 #include "plotsrv/draw/path.h"
 #include "plotsrv/elements/node_elem.h"
 #include "platform/kernel/crt.h"
+#include "platform/gdi/tests/test_colors.h"
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
+using korvane::test::kWhite;
+using korvane::test::kBlack;
 constexpr COLORREF kTeal = RGB(30, 150, 140);
-constexpr COLORREF kRed = RGB(200, 0, 0);
+constexpr COLORREF kDarkRed = RGB(200, 0, 0);
 
 // A path that records its strokes (points and sub-paths buffered, and the
 // result) and the fill colour of every ellipse.
@@ -181,11 +182,11 @@ TEST(PathEffects, ABevelSkipsAShapeThatIsNoRectangle) {
 TEST(PathEffects, AShadowFallsBesideTheShape) {
   PathFixture f;
   f.path.SetEffect(KcPath::EffectShadow);
-  f.path.SetShadowColor(kRed);
+  f.path.SetShadowColor(kDarkRed);
   f.path.SetLineType(0);
   f.path.Rectangle(150, 300, 1440, 1440);  // 10..96, 20..96 px; shadow 3 right, 3 up
-  EXPECT_EQ(f.surface.At(97, 50), kRed);
-  EXPECT_EQ(f.surface.At(50, 18), kRed);
+  EXPECT_EQ(f.surface.At(97, 50), kDarkRed);
+  EXPECT_EQ(f.surface.At(50, 18), kDarkRed);
   EXPECT_EQ(f.surface.At(50, 50), kTeal);
 }
 
@@ -332,12 +333,12 @@ TEST(PathBox, ShowsTheFacesTurnedToTheViewer) {
   path.m_transform.Set(position);
   const double lo = -0.4;
   const double hi = 0.4;
-  path.Box3d(&lo, &lo, &lo, &hi, &hi, &hi, kRed, kBlack, kTeal);
+  path.Box3d(&lo, &lo, &lo, &hi, &hi, &hi, kDarkRed, kBlack, kTeal);
   // Seen face-on from in front: the near face (z = 0.4), larger than the far
   // one under perspective, is drawn.
   bool nearFace = false;
   for (const auto& [color, width] : path.faces)
-    if (color == kRed) nearFace = width > 77;
+    if (color == kDarkRed) nearFace = width > 77;
   EXPECT_TRUE(nearFace);
   canvas->Release();
 }
@@ -372,34 +373,34 @@ CFont* MakeFont(CFont& font, int pixels) {
 TEST(PathText, DrawsTextWithAShadowUpAndRight) {
   PathFixture f;
   CFont none;
-  EXPECT_EQ(f.path.TextOut(&none, 0, 0, "x", -1, 0, 0, kBlack, kRed, true), 0);
+  EXPECT_EQ(f.path.TextOut(&none, 0, 0, "x", -1, 0, 0, kBlack, kDarkRed, true), 0);
   CFont font;
-  EXPECT_EQ(f.path.TextOut(MakeFont(font, 40), 10, 40, "HH", -1, 0, 0, kTeal, kRed, true), 1);
+  EXPECT_EQ(f.path.TextOut(MakeFont(font, 40), 10, 40, "HH", -1, 0, 0, kTeal, kDarkRed, true), 1);
   EXPECT_GT(f.Count(kTeal), 50);
-  EXPECT_GT(f.Count(kRed), 50);
+  EXPECT_GT(f.Count(kDarkRed), 50);
   // The shadow lies 180 twips (12 pixels) right and up: red shows above the
   // text's top.
-  EXPECT_GT(f.surface.Count(CRect(0, 0, 120, 40), kRed), 0);
+  EXPECT_GT(f.surface.Count(CRect(0, 0, 120, 40), kDarkRed), 0);
 }
 
 TEST(PathText, DrawsGlyphOutlinesFilledOrHollow) {
   PathFixture f;
   CFont font;
   CBrush brush(kTeal);
-  CPen pen(PS_SOLID, 1, kRed);
+  CPen pen(PS_SOLID, 1, kDarkRed);
   EXPECT_EQ(f.path.OutlineText(nullptr, MakeFont(font, 60), 10, 10, "H", -1, false, &brush, &pen), 1);
   const int filled = f.Count(kTeal);
   EXPECT_GT(filled, 200);
-  EXPECT_GT(f.Count(kRed), 50);
+  EXPECT_GT(f.Count(kDarkRed), 50);
   f.surface.Fill(kWhite);
   EXPECT_EQ(f.path.OutlineText(nullptr, &font, 10, 10, "H", -1, true, &brush, &pen), 1);
   EXPECT_EQ(f.Count(kTeal), 0);
-  EXPECT_GT(f.Count(kRed), 50);
+  EXPECT_GT(f.Count(kDarkRed), 50);
 }
 
 TEST(PathObjects, CanvasObjectsLiveAsLongAsThePath) {
   PathFixture f;
-  const KcPenObj red(kRed, 0, LineSolid);
+  const KcPenObj red(kDarkRed, 0, LineSolid);
   KcCanvasPen* pen = f.path.GetCanvasPen(red);
   ASSERT_NE(pen, nullptr);
   EXPECT_EQ(f.path.GetCanvasPen(red), pen);
@@ -409,7 +410,7 @@ TEST(PathObjects, CanvasObjectsLiveAsLongAsThePath) {
   f.path.MoveTo(0, 1440, false);
   f.path.LineTo(1440, 1440, false);
   f.path.StrokePath();
-  EXPECT_EQ(f.surface.At(48, 96), kRed);
+  EXPECT_EQ(f.surface.At(48, 96), kDarkRed);
   f.path.SelectCanvasPen(nullptr, nullptr);
   EXPECT_EQ(pen->GetRefCount(), held);
 }

@@ -7,12 +7,6 @@
 #include "platform/user/window_geometry.h"
 #include "resources/sharedres/winext.h"
 
-namespace {
-
-bool KeyDown(int key) { return (::GetKeyState(key) & 0x8000) != 0; }
-
-}  // namespace
-
 BEGIN_MESSAGE_MAP(KcCopyrightEdit, CEdit)
 ON_WM_CREATE()
 ON_WM_CHAR()
@@ -31,7 +25,7 @@ int KcCopyrightEdit::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 void KcCopyrightEdit::OnChar(UINT, UINT, UINT) {
-  if (KeyDown(VK_CONTROL) && KeyDown('C')) Default();
+  if (IsKeyDown(VK_CONTROL) && IsKeyDown('C')) Default();
 }
 
 void KcCopyrightEdit::OnLButtonDblClk(UINT, CPoint) {}
@@ -122,8 +116,8 @@ void KcAboutBox::PopulateCopyrightEdit() {
 }
 
 BOOL KcAboutBox::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg->message == WM_KEYDOWN && KeyDown(VK_CONTROL) && KeyDown(VK_SHIFT) && KeyDown('A') &&
-      KeyDown('L')) {
+  if (pMsg->message == WM_KEYDOWN && IsKeyDown(VK_CONTROL) && IsKeyDown(VK_SHIFT) && IsKeyDown('A') &&
+      IsKeyDown('L')) {
     DoEasterEgg();
     return TRUE;
   }

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr LPCTSTR kSettingsKey = "Software\\Tessaro\\Korvane\\Clipboard";
+constexpr LPCTSTR kClipboardSettingsKey = "Software\\Tessaro\\Korvane\\Clipboard";
 constexpr LPCTSTR kLockTimeoutValue = "LockTimeout";
 
 CProcessLocal<KcInterProcessClipboard> s_clipboard;
@@ -22,7 +22,7 @@ KcInterProcessClipboard::KcInterProcessClipboard()
   m_pMutex = std::make_unique<CMutex>(FALSE, MUTEX_NAME, m_pSecurityAttributes.get());
   m_pLock = std::make_unique<CSingleLock>(m_pMutex.get(), FALSE);
   if (CWnd* pMainWnd = AfxGetMainWnd()) m_hWndOwner = pMainWnd->GetSafeHwnd();
-  KcRegKey(HKEY_CURRENT_USER, kSettingsKey).QueryValue(kLockTimeoutValue, m_dwLockTimeout);
+  KcRegKey(HKEY_CURRENT_USER, kClipboardSettingsKey).QueryValue(kLockTimeoutValue, m_dwLockTimeout);
 }
 
 KcInterProcessClipboard::~KcInterProcessClipboard() {

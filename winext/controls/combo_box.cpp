@@ -18,7 +18,6 @@ namespace {
 constexpr char kDropDownClass[] = "KORCBDROPDOWN";
 constexpr int kDefaultDropDownHeight = 200;
 
-bool KeyDown(int nVirtKey) { return (::GetKeyState(nVirtKey) & 0x8000) != 0; }
 
 bool IsWithin(HWND hWnd, HWND hOuter) {
   return hWnd != nullptr && hOuter != nullptr && (hWnd == hOuter || ::IsChild(hOuter, hWnd));
@@ -167,7 +166,7 @@ BOOL KcComboBox::PreTranslateMessage(MSG* pMsg) {
       }
       break;
     case VK_DELETE:
-      if (!KeyDown(VK_SHIFT)) {
+      if (!IsKeyDown(VK_SHIFT)) {
         // Straight to the edit, never to an accelerator.
         ::TranslateMessage(pMsg);
         ::DispatchMessageA(pMsg);
@@ -424,7 +423,7 @@ BOOL KcComboBoxDropDownWnd::PreTranslateMessage(MSG* pMsg) {
     case VK_ESCAPE: Close(false, true); return TRUE;
     case VK_UP:
     case VK_DOWN:
-      if (!KeyDown(VK_MENU)) break;
+      if (!IsKeyDown(VK_MENU)) break;
       Close(false, true);
       return TRUE;
     case VK_TAB:

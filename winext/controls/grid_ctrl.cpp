@@ -21,7 +21,6 @@ constexpr int kHitZone = 2;       // pixels either side of a divider's last pixe
 constexpr int kTrackerWidth = 4;
 constexpr int kMinColumnWidth = 2;
 
-bool KeyDown(int nVirtKey) { return (::GetKeyState(nVirtKey) & 0x8000) != 0; }
 
 // Whether hWnd is pWnd or lies inside it.
 bool IsWithin(HWND hWnd, const CWnd* pWnd) {
@@ -47,8 +46,8 @@ BOOL TranslateEditorKey(KcGridCtrl* pGrid, MSG* pMsg, bool bArrowsStep, bool bLi
   if (pMsg->message == WM_KEYDOWN) {
     switch (pMsg->wParam) {
       case VK_TAB: {
-        if (KeyDown(VK_CONTROL)) return FALSE;
-        const bool bMoved = KeyDown(VK_SHIFT) ? pGrid->OnEditPrevItem() : pGrid->OnEditNextItem();
+        if (IsKeyDown(VK_CONTROL)) return FALSE;
+        const bool bMoved = IsKeyDown(VK_SHIFT) ? pGrid->OnEditPrevItem() : pGrid->OnEditNextItem();
         return bMoved ? TRUE : FALSE;
       }
       case VK_RETURN:
@@ -757,7 +756,7 @@ void KcGridCtrl::OnMouseMove(UINT nFlags, CPoint point) {
 void KcGridCtrl::OnSetFocus(CWnd* pOldWnd) {
   CListCtrl::OnSetFocus(pOldWnd);
   const bool bFromOutside = pOldWnd == nullptr || !IsWithin(pOldWnd->GetSafeHwnd(), this);
-  if (bFromOutside && !KeyDown(VK_LBUTTON) && m_nActiveRow >= 0 && m_nActiveCol >= 0 &&
+  if (bFromOutside && !IsKeyDown(VK_LBUTTON) && m_nActiveRow >= 0 && m_nActiveCol >= 0 &&
       m_nActiveRow < GetItemCount())
     OnClickItem(m_nActiveRow, m_nActiveCol, CPoint(0, 0));
 }

@@ -5,14 +5,15 @@
 #include <string>
 
 #include "platform/afx/handle_map.h"
+#include "platform/gdi/tests/test_colors.h"
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
-constexpr COLORREF kGreen = RGB(0, 128, 0);
+using korvane::test::kWhite;
+using korvane::test::kBlack;
+using korvane::test::kRed;
+using korvane::test::kBlue;
+constexpr COLORREF kDarkGreen = RGB(0, 128, 0);
 
 // A memory context with a white bitmap of its own.
 class MemoryDC : public CDC {
@@ -81,11 +82,11 @@ TEST(DeviceContexts, DragFramesInvertAndRestoreTheirPixels) {
   // Erasing it leaves every pixel as it was, on any colour.
   dc.DrawDragRect(nullptr, thick, &second, thick);
   for (int y = 0; y < 12; ++y) EXPECT_EQ(dc.Row(y, 0, 16, kBlack), "................") << y;
-  dc.FillSolidRect(CRect(0, 0, 16, 12), kGreen);
+  dc.FillSolidRect(CRect(0, 0, 16, 12), kDarkGreen);
   dc.DrawDragRect(&second, thick, nullptr, thick);
   EXPECT_EQ(dc.GetPixel(6, 3), RGB(255, 127, 255)) << "green inverted";
   dc.DrawDragRect(nullptr, thick, &second, thick);
-  EXPECT_EQ(dc.GetPixel(6, 3), kGreen);
+  EXPECT_EQ(dc.GetPixel(6, 3), kDarkGreen);
   EXPECT_EQ(CDC::GetHalftoneBrush(), CDC::GetHalftoneBrush()) << "one brush for the process";
 }
 
@@ -144,9 +145,9 @@ TEST(DeviceContexts, QueriesGoToTheAttributeHandleAndChangesToBoth) {
   preview.SetOutputDC(output);
   preview.SetAttribDC(attributes);
 
-  preview.SetTextColor(kGreen);
-  EXPECT_EQ(::GetTextColor(output), kGreen);
-  EXPECT_EQ(::GetTextColor(attributes), kGreen);
+  preview.SetTextColor(kDarkGreen);
+  EXPECT_EQ(::GetTextColor(output), kDarkGreen);
+  EXPECT_EQ(::GetTextColor(attributes), kDarkGreen);
   ::SetMapMode(attributes, MM_LOMETRIC);
   EXPECT_EQ(preview.GetMapMode(), MM_LOMETRIC);
   EXPECT_EQ(::GetMapMode(output), MM_TEXT);
@@ -291,10 +292,10 @@ TEST(DeviceContexts, MetafileContextsRecordAndPlayBack) {
 
 TEST(DrawingObjects, DescribeThemselvesAndFailCleanly) {
   CPen pen;
-  EXPECT_TRUE(pen.CreatePen(PS_DASH, 1, kGreen));
+  EXPECT_TRUE(pen.CreatePen(PS_DASH, 1, kDarkGreen));
   LOGPEN logPen{};
   ASSERT_EQ(pen.GetLogPen(&logPen), static_cast<int>(sizeof(LOGPEN)));
-  EXPECT_EQ(logPen.lopnColor, kGreen);
+  EXPECT_EQ(logPen.lopnColor, kDarkGreen);
   EXPECT_EQ(logPen.lopnStyle, static_cast<UINT>(PS_DASH));
   EXPECT_EQ(pen.GetObjectType(), static_cast<UINT>(OBJ_PEN));
 

@@ -46,7 +46,7 @@ constexpr UINT kDocumentCommand = 40002;
 constexpr UINT kAppCommand = 40003;
 
 // Answers message boxes and dialogs through functions and keeps what it saw.
-class Responder : public korvane::ModalResponder {
+class DocumentResponder : public korvane::ModalResponder {
  public:
   std::function<std::optional<int>(const korvane::MessageBoxQuery&)> box;
   std::function<std::optional<DialogAnswer>(const DialogQuery&)> dialog;
@@ -199,7 +199,7 @@ class DocumentView : public ::testing::Test {
   }
 
   korvane::test::ScopedTestFolder m_folder;
-  Responder m_responder;
+  DocumentResponder m_responder;
   korvane::ScopedModalResponder m_scope{m_responder};
   std::vector<std::string> m_calls;
   SceneApp m_app;

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "platform/gdi/tests/gdi_test_support.h"
+#include "platform/gdi/tests/test_colors.h"
 
 namespace korvane::gdi::test {
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
+using korvane::test::kWhite;
+using korvane::test::kBlack;
 
 struct RopCase {
   const char* name;

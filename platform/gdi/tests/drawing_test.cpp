@@ -5,14 +5,15 @@
 #include <vector>
 
 #include "platform/gdi/tests/gdi_test_support.h"
+#include "platform/gdi/tests/test_colors.h"
 
 namespace korvane::gdi::test {
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kYellow = RGB(255, 255, 0);
+using korvane::test::kWhite;
+using korvane::test::kBlack;
+using korvane::test::kRed;
+using korvane::test::kYellow;
 
 // Selects a new object and deletes it (after putting the old one back) at the
 // end of the scope.

@@ -10,32 +10,33 @@
 
 #include "platform/gdi/foreign_metafile.h"
 #include "platform/gdi/tests/gdi_test_support.h"
+#include "platform/gdi/tests/test_colors.h"
 
 namespace korvane::gdi::test {
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
-constexpr COLORREF kGreen = RGB(0, 255, 0);
+using korvane::test::kWhite;
+using korvane::test::kRed;
+using korvane::test::kBlue;
+using korvane::test::kGreen;
 
-class Bytes {
+class RecordBytes {
  public:
-  Bytes& U8(uint32_t v) {
+  RecordBytes& U8(uint32_t v) {
     m_bytes.push_back(static_cast<uint8_t>(v));
     return *this;
   }
-  Bytes& U16(uint32_t v) { return U8(v).U8(v >> 8); }
-  Bytes& U32(uint32_t v) { return U16(v & 0xFFFF).U16(v >> 16); }
-  Bytes& I16s(std::initializer_list<int> values) {
+  RecordBytes& U16(uint32_t v) { return U8(v).U8(v >> 8); }
+  RecordBytes& U32(uint32_t v) { return U16(v & 0xFFFF).U16(v >> 16); }
+  RecordBytes& I16s(std::initializer_list<int> values) {
     for (int v : values) U16(static_cast<uint32_t>(v));
     return *this;
   }
-  Bytes& I32s(std::initializer_list<int> values) {
+  RecordBytes& I32s(std::initializer_list<int> values) {
     for (int v : values) U32(static_cast<uint32_t>(v));
     return *this;
   }
-  Bytes& Append(const std::vector<uint8_t>& more) {
+  RecordBytes& Append(const std::vector<uint8_t>& more) {
     m_bytes.insert(m_bytes.end(), more.begin(), more.end());
     return *this;
   }
@@ -51,16 +52,16 @@ class Bytes {
 
 // One old-style record: its size in words, function and 16-bit parameters.
 std::vector<uint8_t> Wmf(uint16_t function, std::initializer_list<int> params) {
-  Bytes b;
+  RecordBytes b;
   b.U32(static_cast<uint32_t>(3 + params.size())).U16(function).I16s(params);
   return b.Get();
 }
 
 std::vector<uint8_t> WmfFile(const std::vector<std::vector<uint8_t>>& records) {
-  Bytes body;
+  RecordBytes body;
   for (const auto& record : records) body.Append(record);
   body.Append(Wmf(0x0000, {}));
-  Bytes file;
+  RecordBytes file;
   file.U16(1).U16(9).U16(0x300).U32(static_cast<uint32_t>((18 + body.Size()) / 2)).U16(4)
       .U32(16).U16(0);
   return file.Append(body.Get()).Get();
@@ -167,7 +168,7 @@ TEST(OldStyleMetafile, ConvertsToAnEnhancedMetafileOfThePictureSize) {
 }
 
 TEST(OldStyleMetafile, PlaceableHeaderGivesTheBoxAndUnits) {
-  Bytes file;
+  RecordBytes file;
   file.U32(kPlaceableMetafileKey).U16(0).I16s({-10, 0, 990, 500}).U16(1000).U32(0).U16(0);
   file.Append(WmfFile({WmfRectangle(0, 0, 10, 10)}));
   const std::vector<uint8_t>& bytes = file.Get();
@@ -194,28 +195,28 @@ TEST(OldStyleMetafile, PlaceableHeaderGivesTheBoxAndUnits) {
 
 // ------------------------------------------------------------- enhanced
 
-std::vector<uint8_t> Emr(uint32_t type, const Bytes& params) {
-  Bytes b;
+std::vector<uint8_t> Emr(uint32_t type, const RecordBytes& params) {
+  RecordBytes b;
   b.U32(type).U32(static_cast<uint32_t>(8 + params.Size()));
   return b.Append(params.Get()).Get();
 }
 std::vector<uint8_t> Emr(uint32_t type, std::initializer_list<int> params) {
-  Bytes p;
+  RecordBytes p;
   p.I32s(params);
   return Emr(type, p);
 }
 
 // A header of 88 bytes for a 1000 x 1000 pixel device of 254 mm (100 dots
 // per inch), with a one-inch frame and `handles` object slots.
-Bytes EmfHeader(uint16_t handles) {
-  Bytes h;
+RecordBytes EmfHeader(uint16_t handles) {
+  RecordBytes h;
   h.U32(1).U32(88).I32s({0, 0, 99, 99}).I32s({0, 0, 2540, 2540}).U32(0x464D4520).U32(0x10000)
       .U32(0).U32(0).U16(handles).U16(0).U32(0).U32(0).U32(0).I32s({1000, 1000}).I32s({254, 254});
   return h;
 }
 
 std::vector<uint8_t> EmfFile(const std::vector<std::vector<uint8_t>>& records, uint16_t handles = 3) {
-  Bytes file = EmfHeader(handles);
+  RecordBytes file = EmfHeader(handles);
   for (const auto& record : records) file.Append(record);
   file.Append(Emr(14, {0, 16, 20}));
   return file.Get();
@@ -229,11 +230,11 @@ const std::vector<uint8_t> kEmfNullPen = Emr(37, {static_cast<int>(0x80000000u |
 TEST(EnhancedMetafile, ForeignRecordsPlayAndKeepTheirBytes) {
   // A 2 x 2 bitmap, bottom-up: bottom row green and blue, top row red and
   // white; stretched over 40 x 40 pixels at (50, 50).
-  Bytes dib;
+  RecordBytes dib;
   dib.U32(40).I32s({2, 2}).U16(1).U16(32).U32(0).U32(16).I32s({0, 0}).U32(0).U32(0);
-  Bytes pixels;
+  RecordBytes pixels;
   pixels.U32(0x0000FF00).U32(0x000000FF).U32(0x00FF0000).U32(0x00FFFFFF);
-  Bytes stretch;
+  RecordBytes stretch;
   stretch.I32s({50, 50, 89, 89}).I32s({50, 50, 0, 0, 2, 2}).U32(80).U32(40).U32(120).U32(16)
       .U32(0).U32(0x00CC0020).I32s({40, 40});
   stretch.Append(dib.Get()).Append(pixels.Get());
@@ -242,7 +243,7 @@ TEST(EnhancedMetafile, ForeignRecordsPlayAndKeepTheirBytes) {
       EmfBrush(1, kRed), Emr(37, {1}), kEmfNullPen, Emr(43, {0, 0, 40, 40}),
       Emr(40, {1}), EmfBrush(1, kBlue), Emr(37, {1}),
       // A polygon of 16-bit points: bounds, count, points.
-      Emr(86, [] { Bytes p; p.I32s({0, 50, 40, 90}).U32(3).I16s({0, 50, 40, 50, 0, 90}); return p; }()),
+      Emr(86, [] { RecordBytes p; p.I32s({0, 50, 40, 90}).U32(3).I16s({0, 50, 40, 50, 0, 90}); return p; }()),
       Emr(9999, {1, 2, 3}),  // unknown: skipped
       Emr(81, stretch),
   });
@@ -273,7 +274,7 @@ TEST(EnhancedMetafile, ForeignRecordsPlayAndKeepTheirBytes) {
 }
 
 TEST(EnhancedMetafile, TextOfARecordIsDrawn) {
-  Bytes text;
+  RecordBytes text;
   // bounds, graphics mode, x and y scale, then the text: reference point,
   // count, offset from the record's start, options, rectangle, offset of
   // the advances.
@@ -318,12 +319,12 @@ TEST(EnhancedMetafile, DamagedBytesAreRefused) {
   cases.push_back({"record size not a multiple of four", oddSize});
   cases.push_back({"object slot beyond the table", EmfFile({EmfBrush(7, kRed)})});
   cases.push_back({"point count beyond the record",
-                   EmfFile({Emr(86, [] { Bytes p; p.I32s({0, 0, 0, 0}).U32(1000).I16s({1, 2}); return p; }())})});
+                   EmfFile({Emr(86, [] { RecordBytes p; p.I32s({0, 0, 0, 0}).U32(1000).I16s({1, 2}); return p; }())})});
   cases.push_back({"polygon counts that do not add up",
-                   EmfFile({Emr(91, [] { Bytes p; p.I32s({0, 0, 0, 0}).U32(1).U32(5).U32(3).I16s({0, 0, 1, 1, 2, 2}); return p; }())})});
+                   EmfFile({Emr(91, [] { RecordBytes p; p.I32s({0, 0, 0, 0}).U32(1).U32(5).U32(3).I16s({0, 0, 1, 1, 2, 2}); return p; }())})});
   cases.push_back({"text offset outside the record",
-                   EmfFile({Emr(84, [] { Bytes p; p.I32s({0, 0, 0, 0}).U32(1).U32(0).U32(0).I32s({0, 0}).U32(4).U32(5000).U32(0).I32s({0, 0, 0, 0}).U32(0); return p; }())})});
-  Bytes badDib;
+                   EmfFile({Emr(84, [] { RecordBytes p; p.I32s({0, 0, 0, 0}).U32(1).U32(0).U32(0).I32s({0, 0}).U32(4).U32(5000).U32(0).I32s({0, 0, 0, 0}).U32(0); return p; }())})});
+  RecordBytes badDib;
   badDib.I32s({0, 0, 1, 1}).I32s({0, 0, 0, 0, 2, 2}).U32(80).U32(40).U32(4000).U32(16).U32(0)
       .U32(0x00CC0020).I32s({4, 4});
   cases.push_back({"bitmap bits outside the record", EmfFile({Emr(81, badDib)})});

@@ -2,16 +2,17 @@
 #include <gtest/gtest.h>
 
 #include "platform/gdi/tests/gdi_test_support.h"
+#include "platform/gdi/tests/test_colors.h"
 
 namespace korvane::gdi::test {
 namespace {
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kGreen = RGB(0, 255, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kMagenta = RGB(255, 0, 255);
+using korvane::test::kRed;
+using korvane::test::kGreen;
+using korvane::test::kBlue;
+using korvane::test::kWhite;
+using korvane::test::kBlack;
+using korvane::test::kMagenta;
 
 // A 2 x 2 icon: red, (transparent); blue, green. Its mask's set bit makes the
 // top-right pixel transparent; the image is black there.

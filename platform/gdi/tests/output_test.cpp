@@ -14,12 +14,13 @@
 #include "platform/gdi/printer_output.h"
 #include "platform/gdi/tests/gdi_test_support.h"
 #include "platform/gdi/tests/test_page.h"
+#include "platform/gdi/tests/test_colors.h"
 
 namespace korvane::gdi::test {
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kRed = RGB(255, 0, 0);
+using korvane::test::kWhite;
+using korvane::test::kRed;
 
 bool Exists(const std::string& path) {
   struct stat st;

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "platform/gdi/tests/gdi_test_support.h"
+#include "platform/gdi/tests/test_colors.h"
 
 namespace korvane::gdi::test {
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+using korvane::test::kWhite;
 
 HFONT Font(const char* face, int height, int escapement = 0, int weight = FW_NORMAL) {
   return CreateFontA(height, 0, escapement, escapement, weight, 0, 0, 0, DEFAULT_CHARSET, 0, 0,

@@ -14,6 +14,7 @@
 #include "platform/kernel/clock.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/tests/kernel_test_support.h"
+#include "platform/kernel/tests/file_text.h"
 
 namespace {
 
@@ -28,12 +29,8 @@ constexpr DWORD SR = FILE_SHARE_READ;
 constexpr DWORD SW = FILE_SHARE_WRITE;
 constexpr DWORD SD = FILE_SHARE_DELETE;
 
-void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using korvane::test::ReadText;
+using korvane::test::WriteText;
 
 HANDLE Open(const std::string& path, DWORD access, DWORD share, DWORD disposition = OPEN_EXISTING,
             DWORD flags = FILE_ATTRIBUTE_NORMAL) {

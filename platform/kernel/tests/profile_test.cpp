@@ -8,6 +8,7 @@
 
 #include "platform/kernel/errors.h"
 #include "platform/kernel/tests/kernel_test_support.h"
+#include "platform/kernel/tests/file_text.h"
 
 namespace {
 
@@ -15,14 +16,8 @@ using korvane::testing::FinishChild;
 using korvane::testing::ScopedTestFolder;
 using korvane::testing::StartChild;
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+using korvane::test::ReadText;
+using korvane::test::WriteText;
 
 // The texts of a zero-separated list, as the listing forms give them.
 std::vector<std::string> ListOf(const char* buffer, DWORD length) {

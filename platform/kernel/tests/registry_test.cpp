@@ -11,6 +11,7 @@
 #include "platform/kernel/errors.h"
 #include "platform/kernel/registry_hive.h"
 #include "platform/kernel/tests/kernel_test_support.h"
+#include "platform/kernel/tests/file_text.h"
 
 namespace {
 
@@ -22,14 +23,8 @@ using korvane::testing::StartChild;
 std::string Bytes(const char* text, size_t size) { return std::string(text, size); }
 #define BYTES(literal) Bytes(literal, sizeof(literal) - 1)
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+using korvane::test::ReadText;
+using korvane::test::WriteText;
 
 struct StoredValue {
   std::string name;

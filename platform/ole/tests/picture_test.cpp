@@ -10,14 +10,15 @@
 #include "platform/gdi/tests/old_style_metafile_builder.h"
 #include "platform/kernel/memory.h"
 #include "platform/ole/picture.h"
+#include "platform/gdi/tests/test_colors.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
+using korvane::test::kWhite;
+using korvane::test::kRed;
+using korvane::test::kBlue;
 
 // 2 x 2, 24 bits, bottom-up: top row red, green; bottom row blue, white.
 const Bytes kBmp = {

@@ -30,7 +30,7 @@ namespace korvane::user {
 namespace {
 
 constexpr size_t kDefaultLimit = 0x7FFFFFFE;
-constexpr int kMargin = 2;
+constexpr int kEditMargin = 2;
 
 class EditState : public ControlState {
  public:
@@ -131,10 +131,10 @@ bool IsMultiLine(HWND hwnd) { return (StyleOf(hwnd) & ES_MULTILINE) != 0; }
 RECT FormatRect(HWND hwnd, int lineHeight) {
   RECT client;
   GetClientRect(hwnd, &client);
-  int right = std::max<int>(kMargin, client.right - kMargin);
-  if (IsMultiLine(hwnd)) return {kMargin, 1, right, std::max<int>(1, client.bottom - 1)};
+  int right = std::max<int>(kEditMargin, client.right - kEditMargin);
+  if (IsMultiLine(hwnd)) return {kEditMargin, 1, right, std::max<int>(1, client.bottom - 1)};
   int top = std::max<int>(0, (client.bottom - lineHeight) / 2);
-  return {kMargin, top, right, top + lineHeight};
+  return {kEditMargin, top, right, top + lineHeight};
 }
 
 // A line of the text: its characters are [start, end); the next line starts

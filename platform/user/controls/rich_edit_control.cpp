@@ -30,8 +30,7 @@ namespace {
 
 constexpr LONG kDefaultLimit = 32767;
 constexpr size_t kMostUndo = 100;
-constexpr int kMargin = 1;
-constexpr LONG kMaxIndentTwips = 31680;  // 22 inches
+constexpr int kRichEditMargin = 1;
 constexpr LONG kStreamChunk = 4096;
 
 struct Snapshot {
@@ -681,7 +680,7 @@ int WindowLineWidth(HWND hwnd, const RichEditState& s) {
   if (s.lineWidth > 1) return MulDiv(s.lineWidth, 96, 1440);
   RECT client;
   GetClientRect(hwnd, &client);
-  return std::max(1, static_cast<int>(client.right) - 2 * kMargin);
+  return std::max(1, static_cast<int>(client.right) - 2 * kRichEditMargin);
 }
 
 // The paragraph the window shows first.
@@ -761,7 +760,7 @@ LONG CharFromPoint(HWND hwnd, RichEditState& s, POINT point) {
   HDC hdc = GetDC(hwnd);
   const std::vector<VisualLine> lines =
       Layout(s, hdc, 96, WindowLineWidth(hwnd, s), WrapsInWindow(hwnd, s), TopParagraph(s));
-  int y = kMargin;
+  int y = kRichEditMargin;
   LONG found = Length(s);
   for (size_t n = 0; n < lines.size(); ++n) {
     Line measured;
@@ -769,7 +768,7 @@ LONG CharFromPoint(HWND hwnd, RichEditState& s, POINT point) {
     if (point.y < y + measured.height || n + 1 == lines.size()) {
       // A wrapped line ends before its last blank's successor.
       found = lines[n].paragraphEnd || lines[n].end == lines[n].start ? lines[n].end : lines[n].end - 1;
-      int x = kMargin + lines[n].x;
+      int x = kRichEditMargin + lines[n].x;
       for (LONG i = lines[n].start; i < lines[n].end; ++i) {
         const int w = CharWidth(s, hdc, i);
         if (point.x < x + w / 2) {
@@ -790,15 +789,15 @@ POINT PointOfChar(HWND hwnd, RichEditState& s, LONG at, int* height) {
   HDC hdc = GetDC(hwnd);
   const std::vector<VisualLine> lines =
       Layout(s, hdc, 96, WindowLineWidth(hwnd, s), WrapsInWindow(hwnd, s), TopParagraph(s));
-  int y = kMargin;
-  POINT point{kMargin, kMargin};
+  int y = kRichEditMargin;
+  POINT point{kRichEditMargin, kRichEditMargin};
   *height = LineHeight(nullptr);
   for (const VisualLine& line : lines) {
     Line measured;
     Pieces(s, hdc, Line{line.start, line.end, 0, 0}, 96, &measured);
     // At a break the caret starts the next line.
     if (at >= line.start && (at < line.end || (at == line.end && line.paragraphEnd))) {
-      int x = kMargin + line.x;
+      int x = kRichEditMargin + line.x;
       for (LONG i = line.start; i < at; ++i) x += CharWidth(s, hdc, i);
       point = {x, y};
       *height = measured.height;
@@ -820,7 +819,7 @@ void Paint(HWND hwnd, RichEditState& s, HDC hdc) {
   const LONG first = lines.empty() ? 0 : lines[TopParagraph(s)].start;
   const bool focused = GetFocus() == hwnd;
   const bool showSelection = !s.hideSelection && (focused || (StyleOf(hwnd) & ES_NOHIDESEL) || (s.options & ECO_NOHIDESEL));
-  RECT area{kMargin, kMargin, kMargin + WindowLineWidth(hwnd, s), client.bottom};
+  RECT area{kRichEditMargin, kRichEditMargin, kRichEditMargin + WindowLineWidth(hwnd, s), client.bottom};
   area.bottom += 1 << 12;  // lines below the window are clipped, not left out
   DrawLines(hwnd, s, hdc, area, first, true, 96, showSelection, WrapsInWindow(hwnd, s));
   if (focused && SelMin(s) == SelMax(s)) {
@@ -836,7 +835,7 @@ void Paint(HWND hwnd, RichEditState& s, HDC hdc) {
 LRESULT SetParaFormat(HWND hwnd, RichEditState& s, const PARAFORMAT* in) {
   if (!in || in->cbSize < sizeof(PARAFORMAT)) return FALSE;
   if ((in->dwMask & PFM_ALIGNMENT) && (in->wAlignment < PFA_LEFT || in->wAlignment > PFA_CENTER)) return FALSE;
-  const auto clamp = [](LONG twips) { return static_cast<int>(std::clamp<LONG>(twips, -kMaxIndentTwips, kMaxIndentTwips)); };
+  const auto clamp = [](LONG twips) { return static_cast<int>(std::clamp<LONG>(twips, -LONG{kMaxIndentTwips}, LONG{kMaxIndentTwips})); };
   const auto apply = [&](CharFormat f) {
     if (in->dwMask & PFM_ALIGNMENT) f.alignment = in->wAlignment;
     if (in->dwMask & PFM_STARTINDENT) f.startIndentTwips = clamp(in->dxStartIndent);

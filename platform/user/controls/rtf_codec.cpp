@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kDeepestGroup = 256;
 constexpr long kLargestParameter = 1L << 24;
-constexpr long kMaxIndentTwips = 31680;  // 22 inches
 
 // Windows-1252's characters 0x80 to 0x9F; the rest of the page is Latin-1.
 constexpr char16_t kCp1252High[32] = {

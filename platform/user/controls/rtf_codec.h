@@ -11,6 +11,9 @@
 
 namespace korvane::user {
 
+// The deepest paragraph indent either way, in twips (22 inches).
+inline constexpr long kMaxIndentTwips = 31680;
+
 struct CharFormat {
   bool bold = false;
   bool italic = false;

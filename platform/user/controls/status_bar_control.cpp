@@ -21,7 +21,7 @@ namespace korvane::user {
 namespace {
 
 constexpr int kMostParts = 256;
-constexpr int kBorder = 2;  // between parts, and above and below them
+constexpr int kPartBorder = 2;  // between parts, and above and below them
 
 struct Part {
   int right = -1;  // the right edge in client coordinates; -1: to the bar's end
@@ -38,7 +38,7 @@ class StatusBarState : public ControlState {
 };
 
 int BarHeight(const StatusBarState& state) {
-  return std::max(state.minHeight, LineHeight(state.font) + 2 * kBorder + 4);
+  return std::max(state.minHeight, LineHeight(state.font) + 2 * kPartBorder + 4);
 }
 
 // Sits at the bottom of the parent's client area, as wide as it.
@@ -55,11 +55,11 @@ void Place(HWND hwnd, const StatusBarState& state) {
 RECT PartRect(HWND hwnd, const StatusBarState& state, int index) {
   RECT client;
   GetClientRect(hwnd, &client);
-  if (state.simpleMode) return {0, kBorder, client.right, client.bottom};
-  int left = index == 0 ? 0 : state.parts[static_cast<size_t>(index - 1)].right + kBorder;
+  if (state.simpleMode) return {0, kPartBorder, client.right, client.bottom};
+  int left = index == 0 ? 0 : state.parts[static_cast<size_t>(index - 1)].right + kPartBorder;
   int right = state.parts[static_cast<size_t>(index)].right;
   if (right < 0 || right > client.right) right = static_cast<int>(client.right);
-  return {left, kBorder, std::max(left, right), client.bottom};
+  return {left, kPartBorder, std::max(left, right), client.bottom};
 }
 
 void PaintPart(HWND hwnd, HDC hdc, const Part& part, RECT r, int index) {
@@ -214,12 +214,12 @@ LRESULT CALLBACK StatusBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
       auto* borders = reinterpret_cast<int*>(lParam);
       if (borders == nullptr) return FALSE;
       borders[0] = 0;
-      borders[1] = kBorder;
-      borders[2] = kBorder;
+      borders[1] = kPartBorder;
+      borders[2] = kPartBorder;
       return TRUE;
     }
     case SB_SETMINHEIGHT:
-      state.minHeight = static_cast<int>(wParam) + 2 * kBorder;
+      state.minHeight = static_cast<int>(wParam) + 2 * kPartBorder;
       Place(hwnd, state);
       return 0;
     case SB_SIMPLE:

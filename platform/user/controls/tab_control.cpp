@@ -19,7 +19,7 @@
 namespace korvane::user {
 namespace {
 
-constexpr int kBorder = 2;       // the display area's frame inside the control
+constexpr int kTabBorder = 2;       // the display area's frame inside the control
 constexpr int kButtonGap = 3;    // between tabs drawn as buttons
 constexpr int kSelectedLift = 2; // the chosen tab stands this much taller
 
@@ -112,7 +112,7 @@ int TabsExtent(HWND hwnd, const TabState& state) {
 // area, otherwise the display area of a window at `r`.
 void AdjustRect(HWND hwnd, const TabState& state, bool larger, RECT* r) {
   const int tabs = TabsExtent(hwnd, state);
-  const int frame = IsButtons(hwnd) ? 0 : kBorder;
+  const int frame = IsButtons(hwnd) ? 0 : kTabBorder;
   const bool bottom = (StyleOf(hwnd) & TCS_BOTTOM) != 0;
   const int sign = larger ? -1 : 1;
   r->left += sign * frame;
@@ -181,7 +181,7 @@ void Paint(HWND hwnd, HDC hdc, const TabState& state) {
   if (!IsButtons(hwnd)) {
     RECT area = client;
     AdjustRect(hwnd, state, false, &area);
-    InflateRect(&area, kBorder, kBorder);
+    InflateRect(&area, kTabBorder, kTabBorder);
     DrawEdge(hdc, &area, EDGE_RAISED, BF_RECT);
   }
   std::vector<RECT> rects = Layout(hwnd, state, nullptr);

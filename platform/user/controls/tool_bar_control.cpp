@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kSeparatorWidth = 8;
 constexpr int kArrowWidth = 14;
-constexpr int kMargin = 2;
+constexpr int kToolBarMargin = 2;
 // The colour of tool bar bitmaps that shows the bar through.
 constexpr COLORREF kTransparentGrey = RGB(192, 192, 192);
 
@@ -62,17 +62,17 @@ void Layout(ToolBarState& state) {
   for (Button& button : state.buttons) {
     const TBBUTTON& b = button.data;
     if (b.fsState & TBSTATE_HIDDEN) {
-      button.rect = {x, kMargin, x, kMargin};
+      button.rect = {x, kToolBarMargin, x, kToolBarMargin};
       continue;
     }
     int width = IsSeparator(b) ? (b.iBitmap > 0 ? b.iBitmap : kSeparatorWidth)
                                : state.buttonSize.cx + (HasArrow(state, b) ? kArrowWidth : 0);
-    button.rect = {x, kMargin, x + width, kMargin + state.buttonSize.cy};
+    button.rect = {x, kToolBarMargin, x + width, kToolBarMargin + state.buttonSize.cy};
     x += width;
   }
 }
 
-int BarHeight(const ToolBarState& state) { return state.buttonSize.cy + 2 * kMargin + 2; }
+int BarHeight(const ToolBarState& state) { return state.buttonSize.cy + 2 * kToolBarMargin + 2; }
 
 void Place(HWND hwnd, const ToolBarState& state) {
   DWORD style = StyleOf(hwnd);

@@ -24,7 +24,7 @@ namespace {
 
 constexpr UINT_PTR kInitialTimer = 1;
 constexpr UINT_PTR kAutoPopTimer = 2;
-constexpr int kMargin = 3;
+constexpr int kTipMargin = 3;
 // The smallest tool record taken: the fields up to the tool's rectangle,
 // its module and its text (40 bytes where pointers are 4 bytes long).
 constexpr UINT kSmallestRecord = 40;
@@ -186,7 +186,7 @@ void Show(HWND tip, ToolTipState& state, int index) {
   DrawTextA(screen, text.c_str(), -1, &extent, TextFormat(tip, state) | DT_CALCRECT);
   SelectObject(screen, old);
   ReleaseDC(nullptr, screen);
-  SIZE size{extent.right + 2 * kMargin + 2, extent.bottom + 2 * kMargin + 2};
+  SIZE size{extent.right + 2 * kTipMargin + 2, extent.bottom + 2 * kTipMargin + 2};
   POINT at;
   if (index == state.tracking) {
     // A tracked tip sits at the given point, or beside it unless TTF_ABSOLUTE.
@@ -243,7 +243,7 @@ void Paint(HWND tip, HDC hdc, const ToolTipState& state) {
   HGDIOBJ old = SelectObject(hdc, state.font ? state.font : MessageFont());
   SetBkMode(hdc, TRANSPARENT);
   SetTextColor(hdc, GetSysColor(COLOR_INFOTEXT));
-  RECT text{kMargin, kMargin, client.right - kMargin, client.bottom - kMargin};
+  RECT text{kTipMargin, kTipMargin, client.right - kTipMargin, client.bottom - kTipMargin};
   DrawTextA(hdc, state.shownText.c_str(), -1, &text, TextFormat(tip, state));
   SelectObject(hdc, old);
 }

@@ -37,15 +37,14 @@ HACCEL NewTable(std::vector<ACCEL> entries) {
   return reinterpret_cast<HACCEL>(handle);
 }
 
-bool KeyIsDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
 // The entry the key message stands for, or null.
 const ACCEL* Match(const std::vector<ACCEL>& entries, const MSG& msg) {
   bool keyDown = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
   bool character = msg.message == WM_CHAR || msg.message == WM_SYSCHAR;
   if (!keyDown && !character) return nullptr;
-  BYTE modifiers = static_cast<BYTE>((KeyIsDown(VK_SHIFT) ? FSHIFT : 0) | (KeyIsDown(VK_CONTROL) ? FCONTROL : 0) |
-                                     ((KeyIsDown(VK_MENU) || (msg.lParam & (1 << 29))) ? FALT : 0));
+  BYTE modifiers = static_cast<BYTE>((IsKeyDown(VK_SHIFT) ? FSHIFT : 0) | (IsKeyDown(VK_CONTROL) ? FCONTROL : 0) |
+                                     ((IsKeyDown(VK_MENU) || (msg.lParam & (1 << 29))) ? FALT : 0));
   for (const ACCEL& entry : entries) {
     if (entry.fVirt & FVIRTKEY) {
       if (!keyDown || entry.key != static_cast<WORD>(msg.wParam)) continue;

@@ -22,7 +22,7 @@ class CommonDialogs : public UserTest {};
 
 // Answers dialogs through a function, message boxes with OK, and keeps what
 // it was asked.
-class Responder : public ModalResponder {
+class CommonDialogResponder : public ModalResponder {
  public:
   std::function<std::optional<DialogAnswer>(const DialogQuery&)> answer;
   std::vector<DialogQuery> dialogs;
@@ -178,7 +178,7 @@ TEST_F(CommonDialogs, ThePrintDialogTakesThePagesAndCopiesTheUserEnters) {
   HWND owner = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 500, 400});
   PRINTDLGA pd = NewPrintDlg(PD_RETURNDC | PD_NOSELECTION);
   pd.hwndOwner = owner;
-  Responder responder;
+  CommonDialogResponder responder;
   responder.answer = [](const DialogQuery& query) -> std::optional<DialogAnswer> {
     EXPECT_EQ(query.title, "Print");
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(query.window, IDC_PRINT_SELECTION)));
@@ -214,7 +214,7 @@ TEST_F(CommonDialogs, ThePrintDialogTakesThePagesAndCopiesTheUserEnters) {
 
 TEST_F(CommonDialogs, CancelChangesNothing) {
   PRINTDLGA pd = NewPrintDlg(PD_RETURNDC);
-  Responder responder;
+  CommonDialogResponder responder;
   responder.answer = [](const DialogQuery&) -> std::optional<DialogAnswer> {
     return DialogAnswer{{DialogControlValue::Text(IDC_PRINT_COPIES, "7")}, IDCANCEL};
   };
@@ -232,7 +232,7 @@ TEST_F(CommonDialogs, ThePrintSetupDialogChangesPaperAndOrientationInTheCallersB
   PRINTDLGA pd = NewPrintDlg(PD_PRINTSETUP | PD_RETURNIC);
   pd.hDevMode = defaults.hDevMode;
   pd.hDevNames = defaults.hDevNames;
-  Responder responder;
+  CommonDialogResponder responder;
   responder.answer = [](const DialogQuery& query) -> std::optional<DialogAnswer> {
     EXPECT_EQ(query.title, "Print Setup");
     SaveWindowAsPng(query.window, PicturePath("print_setup_dialog.png").c_str());
@@ -272,7 +272,7 @@ TEST_F(CommonDialogs, TheHookSeesTheCallersStructureAndMessagesFirst) {
   PAGESETUPDLGA psd = NewPageSetupDlg(PSD_ENABLEPAGESETUPHOOK | PSD_INTHOUSANDTHSOFINCHES | PSD_MARGINS);
   psd.lpfnPageSetupHook = RecordingHook;
   psd.rtMargin = {500, 500, 500, 500};
-  Responder responder;
+  CommonDialogResponder responder;
   responder.answer = [](const DialogQuery&) -> std::optional<DialogAnswer> { return DialogAnswer{{}, IDOK}; };
   ScopedModalResponder installed(responder);
   ASSERT_TRUE(PageSetupDlgA(&psd));
@@ -284,7 +284,7 @@ TEST_F(CommonDialogs, TheHookSeesTheCallersStructureAndMessagesFirst) {
 TEST_F(CommonDialogs, ThePageSetupDialogTakesMarginsPaperAndOrientation) {
   PAGESETUPDLGA psd = NewPageSetupDlg(PSD_MARGINS | PSD_INTHOUSANDTHSOFINCHES);
   psd.rtMargin = {500, 250, 500, 1250};
-  Responder responder;
+  CommonDialogResponder responder;
   responder.answer = [](const DialogQuery& query) -> std::optional<DialogAnswer> {
     EXPECT_EQ(query.title, "Page Setup");
     char text[64] = {};
@@ -330,7 +330,7 @@ TEST_F(CommonDialogs, ThePageSetupDialogTakesMarginsPaperAndOrientation) {
 
 TEST_F(CommonDialogs, WithoutAUnitThePageSetupDialogFollowsTheLocaleAndSaysWhichItUsed) {
   PAGESETUPDLGA psd = NewPageSetupDlg(0);
-  Responder responder;
+  CommonDialogResponder responder;
   std::string left;
   responder.answer = [&](const DialogQuery& query) -> std::optional<DialogAnswer> {
     char text[64] = {};
@@ -355,7 +355,7 @@ TEST_F(CommonDialogs, CallersTemplatesComeFromTheirModuleAndCarryTheirIds) {
   PAGESETUPDLGA psd = NewPageSetupDlg(PSD_ENABLEPAGESETUPTEMPLATE | PSD_INTHOUSANDTHSOFINCHES);
   psd.hInstance = resources;
   psd.lpPageSetupTemplateName = MAKEINTRESOURCE(IDD_PAGE_SETUP);
-  Responder responder;
+  CommonDialogResponder responder;
   std::vector<std::string> extras;
   responder.answer = [&](const DialogQuery& query) -> std::optional<DialogAnswer> {
     char text[64] = {};

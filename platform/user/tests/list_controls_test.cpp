@@ -9,7 +9,6 @@
 namespace korvane::user::test {
 namespace {
 
-LPARAM Addr(const void* p) { return reinterpret_cast<LPARAM>(p); }
 
 // A parent that records the WM_NOTIFY codes it gets and answers some.
 class ListControlsTest : public UserTest {

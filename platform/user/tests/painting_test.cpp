@@ -3,6 +3,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/image_files.h"
 #include "platform/user/tests/user_test_support.h"
+#include "platform/gdi/tests/test_colors.h"
 
 namespace korvane::user::test {
 namespace {
@@ -28,9 +29,9 @@ bool Same(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
+using korvane::test::kRed;
+using korvane::test::kWhite;
+using korvane::test::kBlue;
 
 TEST_F(Painting, InvalidationBuildsTheUpdateRegionAndValidationTakesFromIt) {
   HWND window = Make(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});

@@ -9,7 +9,6 @@
 namespace korvane::user::test {
 namespace {
 
-LPARAM Addr(const void* p) { return reinterpret_cast<LPARAM>(p); }
 
 class RangeControlsTest : public UserTest {
  protected:

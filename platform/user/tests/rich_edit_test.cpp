@@ -11,7 +11,6 @@
 namespace korvane::user::test {
 namespace {
 
-LPARAM Addr(const void* p) { return reinterpret_cast<LPARAM>(p); }
 
 // The bytes a stream reads from, or collects.
 struct Buffer {

@@ -88,4 +88,7 @@ class TemplateBuilder {
   WORD count_ = 0;
 };
 
+// A pointer as a message parameter.
+inline LPARAM Addr(const void* p) { return reinterpret_cast<LPARAM>(p); }
+
 }  // namespace korvane::user::test

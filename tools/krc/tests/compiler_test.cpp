@@ -16,7 +16,7 @@ namespace {
 
 using testing::ScriptFolder;
 
-std::vector<uint8_t> Bytes(std::initializer_list<std::vector<uint8_t>> parts) {
+std::vector<uint8_t> Concatenated(std::initializer_list<std::vector<uint8_t>> parts) {
   std::vector<uint8_t> out;
   for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
   return out;
@@ -27,7 +27,7 @@ std::vector<uint8_t> Zeros(size_t count) { return std::vector<uint8_t>(count, 0)
 TEST(KrcCompiledForm, StringTablesAreWrittenByteForByte) {
   ScriptFolder folder;
   auto script = folder.Write("t.rc", "STRINGTABLE\nBEGIN\n  17 \"bc\"\n  1 \"A\"\nEND\n");
-  std::vector<uint8_t> expected = Bytes({
+  std::vector<uint8_t> expected = Concatenated({
       {'K', 'R', 'E', 'S', 1, 0, 0, 0, 2, 0, 0, 0},
       // strings 0..15: type 6, name 1, neutral language, at 56, 33 bytes
       {6, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 56, 0, 0, 0, 33, 0, 0, 0},
