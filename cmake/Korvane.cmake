@@ -78,6 +78,15 @@ function(korvane_tests label)
     KORVANE_BINARY_DIR="${CMAKE_BINARY_DIR}")
   target_link_libraries(${exe} PRIVATE ${K_LIBS} GTest::gtest GTest::gmock Threads::Threads)
   korvane_warnings(${exe})
+  # A test source keeps its helpers in `namespace KORVANE_FILE_NAMESPACE`: an
+  # anonymous namespace in a normal build, and one named after the file in a
+  # unity build, which compiles a program's sources a batch at a time, where
+  # the helpers of different files would otherwise clash.
+  if(CMAKE_UNITY_BUILD)
+    set_target_properties(${exe} PROPERTIES UNITY_BUILD_UNIQUE_ID KORVANE_FILE_NAMESPACE)
+  else()
+    target_compile_definitions(${exe} PRIVATE KORVANE_FILE_NAMESPACE=)
+  endif()
   list(LENGTH K_SOURCES files)
   math(EXPR shards "(${files} + 7) / 8")
   if(shards GREATER 8)

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <string>
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 void PrepareTestEnvironment() {
   if (std::getenv("KORVANE_TEST_ENVIRONMENT") != nullptr) return;

@@ -25,7 +25,7 @@ constexpr unsigned short kOptionQueryTimeout = 0;
 constexpr unsigned short kOptionCursorType = 6;
 constexpr unsigned short kOptionConcurrency = 7;
 constexpr unsigned short kOptionRowsetSize = 9;
-constexpr unsigned short kFreeClose = 0;
+constexpr unsigned short kFetchFreeClose = 0;
 constexpr unsigned short kFreeDrop = 1;
 constexpr unsigned short kFreeUnbind = 2;
 constexpr unsigned short kInfoPosOperations = 79;
@@ -333,7 +333,7 @@ bool KcODBCFetch::ReadWholeValue(unsigned long ulRow, int nColumn, CString& strV
 
 void KcODBCFetch::DropStatement() {
   if (m_hStmt == nullptr) return;
-  odbc::FreeStatement(m_hStmt, kFreeClose);
+  odbc::FreeStatement(m_hStmt, kFetchFreeClose);
   odbc::FreeStatement(m_hStmt, kFreeUnbind);
   odbc::FreeStatement(m_hStmt, kFreeDrop);
   m_hStmt = nullptr;

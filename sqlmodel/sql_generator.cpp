@@ -10,7 +10,7 @@ namespace {
 
 constexpr LPCTSTR kStudioOptionsKey = "SOFTWARE\\Tessaro\\Korvane\\4.0\\Studio\\Options";
 
-CString Trimmed(const CString& strText) {
+CString TrimmedOfBlanks(const CString& strText) {
   CString strCopy = strText;
   strCopy.TrimLeft();
   strCopy.TrimRight();
@@ -165,7 +165,7 @@ bool KcQueryModelToSql::GetJoinClause(CString& strOut) {
 }
 
 bool KcQueryModelToSql::GetWhereClause(CString& strOut) {
-  CString strFilter = Trimmed(m_pModel->GetRowFilterConstraint());
+  CString strFilter = TrimmedOfBlanks(m_pModel->GetRowFilterConstraint());
   PrependParametersWithColon(strFilter);
   CString strJoins;
   GetJoinClause(strJoins);
@@ -192,7 +192,7 @@ void KcQueryModelToSql::BreakWhereClause(CString& strText) {
 }
 
 bool KcQueryModelToSql::GetHavingClause(CString& strOut) {
-  CString strHaving = Trimmed(m_pModel->GetGroupingFilterConstraint());
+  CString strHaving = TrimmedOfBlanks(m_pModel->GetGroupingFilterConstraint());
   strOut.Empty();
   if (strHaving.IsEmpty()) return true;
   PrependParametersWithColon(strHaving);

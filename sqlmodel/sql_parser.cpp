@@ -9,7 +9,7 @@ namespace {
 
 bool IsBlank(TCHAR c) { return c != '\0' && std::isspace(static_cast<unsigned char>(c)) != 0; }
 
-CString Trimmed(LPCTSTR lpszText) {
+CString TrimmedPart(LPCTSTR lpszText) {
   CString strText(lpszText != nullptr ? lpszText : "");
   strText.TrimLeft();
   strText.TrimRight();
@@ -91,7 +91,7 @@ bool KcSqlParser::IsPartitionChar(TCHAR c) const {
 }
 
 bool KcSqlParser::IsNumber(LPCTSTR lpszText, double* pValue) const {
-  const CString strText = Trimmed(lpszText);
+  const CString strText = TrimmedPart(lpszText);
   if (strText.IsEmpty()) return false;
   double value = 0.0;
   const char* end = nullptr;
@@ -101,7 +101,7 @@ bool KcSqlParser::IsNumber(LPCTSTR lpszText, double* pValue) const {
 }
 
 bool KcSqlParser::IsLiteral(LPCTSTR lpszText, CString* pInside) const {
-  const CString strText = Trimmed(lpszText);
+  const CString strText = TrimmedPart(lpszText);
   const int nLength = strText.GetLength();
   if (nLength < 2) return false;
   const TCHAR quote = strText[0];

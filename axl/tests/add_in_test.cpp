@@ -24,7 +24,7 @@
 #include "platform/kernel/tests/scoped_test_folder.h"
 #include "platform/user/message_box.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using axl_test::TestContext;
 

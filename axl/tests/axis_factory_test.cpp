@@ -9,7 +9,7 @@
 #include "gpk/tests/archive_bytes.h"
 #include "platform/user/message_box.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::Bytes;
 using gpk_test::Load;

@@ -17,7 +17,7 @@
 #include "gpk/tests/std_canvas_test_host.h"
 #include "platform/afx/win_app.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using axl_test::HostDisplayMgr;
 using axl_test::MakeRows;

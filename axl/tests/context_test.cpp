@@ -19,7 +19,7 @@
 #include "gpk/props/string_field.h"
 #include "gpk/tests/test_glyphs.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using axl_test::RecordingDisplayMgr;
 using axl_test::TestContext;

@@ -20,7 +20,7 @@
 #include "gpk/tests/std_canvas_test_host.h"
 #include "platform/user/input.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using axl_test::NullDisplayMgr;
 using axl_test::TestContext;

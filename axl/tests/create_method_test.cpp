@@ -11,7 +11,7 @@
 #include "gpk/objects/composite_obj.h"
 #include "platform/afx/mem_file.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using axl_test::TestContext;
 

@@ -17,7 +17,7 @@
 #include "gpk/objects/rectangle_obj.h"
 #include "gpk/tests/archive_bytes.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using axl_test::TestContext;
 using gpk_test::Bytes;

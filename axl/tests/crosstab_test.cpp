@@ -31,7 +31,7 @@
 #include "platform/gdi/image_files.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::CollectingContext;
 using gpk_test::Ref;
@@ -354,7 +354,7 @@ TEST(Crosstab, GetDataRowsCountsWhatItAppends) {
 
 }  // namespace
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 200;
@@ -407,7 +407,7 @@ TEST(CrosstabPicture, ABevelledCrosstabDrawsAsItsGolden) {
 
 }  // namespace
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // Makes one crosstab row "Row" per query row: a swatch whose colour follows
 // the row number and a bar as wide as the row's "amount".

@@ -21,7 +21,7 @@
 #include "platform/kernel/tests/scoped_test_folder.h"
 #include "platform/user/modal_responder.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // Makes one rectangle "Card".
 class CardStmt : public KcAxlStmt {

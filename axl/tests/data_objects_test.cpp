@@ -16,7 +16,7 @@
 #include "gpk/tests/test_glyphs.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using axl_test::HostDisplayMgr;
 using axl_test::MakeRows;

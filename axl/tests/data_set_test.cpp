@@ -24,7 +24,7 @@
 #include "platform/afx/win_app.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using axl_test::HostDisplayMgr;
 using axl_test::MakeRows;

@@ -19,7 +19,7 @@
 #include "gpk/tests/archive_bytes.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::Bytes;
 using gpk_test::Load;

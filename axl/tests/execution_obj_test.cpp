@@ -26,7 +26,7 @@
 #include "platform/user/message_queue.h"
 #include "platform/user/synthetic_input.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using axl_test::RecordingDisplayMgr;
 using axl_test::TestContext;

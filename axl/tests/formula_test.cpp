@@ -16,7 +16,7 @@
 #include "gpk/tests/regional_test_settings.h"
 #include "platform/afx/mem_file.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using axl_test::TestContext;
 
@@ -340,7 +340,7 @@ TEST(Formulas, RecordsRoundTrip) {
 
 }  // namespace
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // A tree root -> (a -> (c), b), with one of its items as the current row's.
 class TreeRows : public ::testing::Test {

@@ -26,7 +26,7 @@
 #include "gpk/tests/regional_test_settings.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using axl_test::TestContext;
 using gpk_test::Bytes;

@@ -14,7 +14,7 @@
 #include "platform/kernel/tests/scoped_test_folder.h"
 #include "resources/sharedres/axl.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 class TestCache : public KcDataCache {
  public:

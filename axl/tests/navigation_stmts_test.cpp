@@ -23,7 +23,7 @@
 #include "gpk/tests/test_glyphs.h"
 #include "platform/user/modal_responder.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::Bytes;
 using gpk_test::Load;

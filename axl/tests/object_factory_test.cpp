@@ -9,7 +9,7 @@
 #include "gpk/objects/rectangle_obj.h"
 #include "gpk/tests/archive_bytes.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::Bytes;
 using gpk_test::Load;

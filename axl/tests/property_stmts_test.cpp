@@ -18,7 +18,7 @@
 #include "gpk/props/file_format_exception.h"
 #include "gpk/tests/archive_bytes.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using axl_test::TestContext;
 using gpk_test::Bytes;

@@ -23,7 +23,7 @@
 #include "platform/gdi/image_files.h"
 #include "platform/user/painting.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using axl_test::TestContext;
 

@@ -29,7 +29,7 @@
 #include "platform/script/tests/test_object.h"
 #include "platform/user/modal_responder.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::Bytes;
 using gpk_test::Load;

@@ -25,7 +25,7 @@
 #include "platform/kernel/tests/scoped_test_folder.h"
 #include "platform/user/modal_responder.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::Bytes;
 using gpk_test::Load;

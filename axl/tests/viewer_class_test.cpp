@@ -11,7 +11,7 @@
 #include "axl/tests/refused_read.h"
 #include "gpk/tests/archive_bytes.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::Bytes;
 using gpk_test::Load;

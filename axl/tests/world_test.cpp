@@ -14,7 +14,7 @@
 #include "gpk/props/percentage_field.h"
 #include "gpk/tests/test_glyphs.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 KcQueryObj* NewQuery(const char* select = "select a from t", const char* group = "") {
   return new KcQueryObj("Q", "db", nullptr, select, nullptr, nullptr, nullptr, "", group);

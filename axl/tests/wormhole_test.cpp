@@ -42,7 +42,7 @@
 #include "platform/user/input.h"
 #include "platform/user/synthetic_input.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using axl_test::NullDisplayMgr;
 using axl_test::TestContext;

@@ -9,7 +9,7 @@
 #include "basefuncs/tests/basefuncs_library.h"
 
 namespace basefuncs_test {
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using xflhost::KcSeriesItem;
 

@@ -11,7 +11,7 @@
 #include "platform/kernel/codepage.h"
 
 namespace basefuncs_test {
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using Bytes = std::vector<uint8_t>;
 

@@ -12,7 +12,7 @@
 extern "C" size_t KorExtensionRecordSizesInC(void);
 
 namespace basefuncs_test {
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using Interface = BasefuncsLibrary;
 

@@ -13,7 +13,7 @@
 #include "platform/kernel/tests/scoped_test_folder.h"
 
 namespace basefuncs_test {
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 constexpr LPCTSTR kInternational = "Control Panel\\International";
 

@@ -9,7 +9,7 @@
 #include "platform/kernel/clock.h"
 
 namespace basefuncs_test {
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using MathFunctions = BasefuncsLibrary;
 

@@ -10,7 +10,7 @@
 #include "platform/kernel/clock.h"
 
 namespace basefuncs_test {
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using TextFunctions = BasefuncsLibrary;
 using SpatialFunctions = BasefuncsLibrary;

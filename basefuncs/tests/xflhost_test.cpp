@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 struct HostRun {
   int status;

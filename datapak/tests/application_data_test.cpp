@@ -8,7 +8,7 @@
 #include "datapak/layout_data.h"
 #include "result_data_test_support.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using datapak_test::Bytes;
 using datapak_test::Cat;

@@ -7,7 +7,7 @@
 #include "platform/afx/exceptions.h"
 #include "platform/afx/mem_file.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 struct BoundsCase {
   UINT nBufSize;       // the archive's buffer (at least 128)

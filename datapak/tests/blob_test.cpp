@@ -12,7 +12,7 @@
 #include "datapak/temp_file.h"
 #include "datapak/tests/result_data_test_support.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using datapak_test::AsString;
 using datapak_test::ScopedTestFolder;

@@ -6,7 +6,7 @@
 
 #include "datapak/containers.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // A reference-counted element that records its destruction.
 class Counted {

@@ -21,7 +21,7 @@
 #include "datapak/compound_file.h"
 #include "datapak/tests/damaged_input_support.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using datapak_test::AllocationProbe;
 using datapak_test::Bytes;

@@ -9,7 +9,7 @@
 #include "platform/kernel/errors.h"
 #include "platform/kernel/profile.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using datapak_test::SetInternational;
 

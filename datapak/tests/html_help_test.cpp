@@ -13,7 +13,7 @@
 #include "platform/kernel/shell_opener.h"
 #include "result_data_test_support.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using datapak_test::ScopedTestFolder;
 

@@ -23,7 +23,7 @@
 #include "helpers/locale_text.h"
 #include "platform/kernel/registry.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using datapak_test::SetInternational;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using Q = KcQueryUtilities;
 

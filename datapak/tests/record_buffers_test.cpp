@@ -25,7 +25,7 @@
 #include "datapak/tests/result_data_test_support.h"
 #include "datapak/ui_utilities.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using datapak_test::FileBytes;
 using datapak_test::WriteFileBytes;

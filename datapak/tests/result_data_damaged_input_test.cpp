@@ -26,7 +26,7 @@
 #include "datapak/tests/damaged_input_support.h"
 #include "datapak/tests/result_data_test_support.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using datapak_test::AllocationProbe;
 using datapak_test::Bytes;

@@ -8,7 +8,7 @@
 #include "datapak/row_info.h"
 #include "datapak/tests/result_data_test_support.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using datapak_test::AsString;
 using datapak_test::Bytes;

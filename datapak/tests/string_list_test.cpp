@@ -12,7 +12,7 @@
 #include "datapak/tests/result_data_test_support.h"
 #include "datapak/viewer_column_info.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using datapak_test::Bytes;
 using datapak_test::Cat;

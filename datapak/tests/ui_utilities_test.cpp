@@ -10,7 +10,7 @@
 #include "platform/kernel/registry.h"
 #include "platform/user/message_box.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using datapak_test::AsString;
 

@@ -8,7 +8,7 @@
 
 #include "datapak/value_text.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::ValueText;
 

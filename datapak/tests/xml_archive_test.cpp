@@ -8,7 +8,7 @@
 
 #include "datapak/xml_archive.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 const std::string kRootStart =

@@ -10,7 +10,7 @@
 #include "platform/user/common_dialog_ids.h"
 #include "resources/sharedres/dockui.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 class ColorComboBox : public ::testing::Test {
  protected:

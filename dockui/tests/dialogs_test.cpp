@@ -6,7 +6,7 @@
 #include "dockui/save_files_dlg.h"
 #include "dockui/tests/dockui_test_support.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 TEST(OptionListDlg, LineFeedsRoundTripThroughTheEdit) {
   const struct {

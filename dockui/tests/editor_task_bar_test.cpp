@@ -10,7 +10,7 @@
 #include "dockui/tests/dockui_test_support.h"
 #include "platform/user/synthetic_input.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 class TaskFrame : public CMDIFrameWnd {
  public:

@@ -12,7 +12,7 @@
 #include "platform/afx/frames/menu.h"
 #include "platform/user/synthetic_input.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using Button = KcFlatControlBar::KcButtonInfo;
 

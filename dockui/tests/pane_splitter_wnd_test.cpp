@@ -8,7 +8,7 @@
 #include "platform/user/synthetic_input.h"
 #include "platform/user/system_metrics.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 class PaneSplitter : public ::testing::Test {
  protected:

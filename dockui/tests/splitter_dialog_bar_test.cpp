@@ -14,7 +14,7 @@
 #include "platform/user/synthetic_input.h"
 #include "platform/user/system_metrics.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::synthetic::MouseButton;
 

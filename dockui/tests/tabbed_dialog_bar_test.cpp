@@ -11,7 +11,7 @@
 #include "platform/afx/docview/command_ids.h"
 #include "platform/user/synthetic_input.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 std::vector<std::string>* g_shows = nullptr;
 

@@ -8,7 +8,7 @@
 #include "platform/afx/docview/view.h"
 #include "platform/afx/exceptions.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 CCreateContext* g_seenContext = nullptr;
 

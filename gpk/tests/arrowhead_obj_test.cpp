@@ -15,7 +15,7 @@
 #include "gpk/tests/test_glyphs.h"
 #include "platform/afx/gdi_objects.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::MakeTestCanvas;
 using gpk_test::Ref;

@@ -7,7 +7,7 @@
 #include "gpk/props/property_info.h"
 #include "gpk/tests/collecting_context.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // The default of the property with the dispatch id in a fresh list.
 bool DefaultOf(KcAxesLabelsObj& labels, LONG dispId) {

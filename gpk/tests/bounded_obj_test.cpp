@@ -7,7 +7,7 @@
 #include "gpk/links/connection_point_obj.h"
 #include "gpk/tests/test_glyphs.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::MakeTestCanvas;
 using gpk_test::Ref;

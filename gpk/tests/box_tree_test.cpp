@@ -6,7 +6,7 @@
 #include "gpk/canvas/box_trees.h"
 #include "platform/kernel/crt.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // Collects what a search reports; answers -1 (remove) when asked to.
 template <class Box>

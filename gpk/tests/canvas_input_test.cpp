@@ -17,7 +17,7 @@
 #include "platform/user/synthetic_input.h"
 #include "platform/user/user.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::Ref;
 using gpk_test::TestBox;

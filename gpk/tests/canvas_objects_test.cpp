@@ -10,7 +10,7 @@
 #include "gpk/objects/font_obj.h"
 #include "gpk/objects/pen_obj.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // A canvas released at the end of the test.
 struct CanvasHolder {

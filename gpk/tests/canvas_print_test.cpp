@@ -26,7 +26,7 @@
 #include "resources/sharedres/resource.h"
 #include "platform/gdi/tests/test_colors.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::NearColor;
 using gpk_test::PdfPageCount;

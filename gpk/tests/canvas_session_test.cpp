@@ -22,7 +22,7 @@
 #include "platform/user/synthetic_input.h"
 #include "platform/gdi/tests/test_colors.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::CanvasHostWindow;
 using gpk_test::TestBox;

@@ -20,7 +20,7 @@
 #include "platform/user/input.h"
 #include "platform/user/user.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::Ref;
 using gpk_test::TestBox;

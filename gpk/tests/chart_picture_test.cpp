@@ -16,7 +16,7 @@
 #include "gpk/tests/drawing_surface.h"
 #include "gpk/tests/test_glyphs.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::ChartCanvas;
 using gpk_test::PlaceAxis;

@@ -7,7 +7,7 @@
 #include "gpk/objects/dimension.h"
 #include "gpk/tests/regional_test_settings.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::RegionalSettingsFolder;
 

@@ -14,7 +14,7 @@
 #include "gpk/tests/collecting_context.h"
 #include "gpk/tests/test_glyphs.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::CollectingContext;
 using gpk_test::MakeTestCanvas;

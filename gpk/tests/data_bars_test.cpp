@@ -10,7 +10,7 @@
 #include "gpk/tests/chart_test_support.h"
 #include "gpk/tests/test_glyphs.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::ChartCanvas;
 using gpk_test::PlotContext;

@@ -14,7 +14,7 @@
 #include "gpk/tests/test_glyphs.h"
 #include "platform/gdi/tests/test_colors.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::Ref;
 using gpk_test::TestBox;

@@ -19,7 +19,7 @@
 #include "platform/gdi/surface_dc.h"
 #include "platform/gdi/tests/test_colors.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::DrawingSurface;
 

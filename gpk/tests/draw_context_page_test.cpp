@@ -23,7 +23,7 @@
 #include "platform/gdi/surface_dc.h"
 #include "platform/gdi/tests/test_colors.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 constexpr int kPageWidth = 960;
 constexpr int kPageHeight = 1160;

@@ -15,7 +15,7 @@
 #include "platform/afx/window_dcs.h"
 #include "platform/gdi/tests/test_colors.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::DrawingSurface;
 

@@ -8,7 +8,7 @@
 #include "gpk/props/named_enum_fields.h"
 #include "gpk/tests/archive_bytes.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // The names of the legal values, in list order ("7" for an unnamed one).
 std::vector<std::string> LegalNames(const KcSFEnum& field) {

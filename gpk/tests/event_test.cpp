@@ -11,7 +11,7 @@
 #include "platform/user/input.h"
 #include "platform/user/window_messages.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // Presses the keys in the calling thread's keyboard state for the scope.
 class KeysDown {

@@ -13,7 +13,7 @@
 #include "gpk/tests/archive_bytes.h"
 #include "platform/kernel/clock.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::Bytes;
 

@@ -21,7 +21,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/crt_format.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::Bytes;
 using gpk_test::Cat;

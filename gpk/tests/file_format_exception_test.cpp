@@ -2,7 +2,7 @@
 
 #include "gpk/props/file_format_exception.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 KcFileFormatException* Raise(int cause) {
   try {

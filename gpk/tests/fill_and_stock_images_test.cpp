@@ -19,7 +19,7 @@
 #include "gpk/tests/xml_body.h"
 #include "platform/inet/tests/support/loopback_http_server.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::Bytes;
 using gpk_test::Cat;

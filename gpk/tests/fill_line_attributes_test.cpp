@@ -17,7 +17,7 @@
 #include "gpk/props/property_info.h"
 #include "gpk/tests/collecting_context.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::CollectingContext;
 using Texts = std::vector<std::string>;

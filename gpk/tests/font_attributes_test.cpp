@@ -17,7 +17,7 @@
 #include "gpk/tests/collecting_context.h"
 #include "platform/gdi/gdi.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::CollectingContext;
 using Texts = std::vector<std::string>;

@@ -9,7 +9,7 @@
 #include "gpk/canvas/glyph_connection_point.h"
 #include "gpk/tests/glyph_test_support.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // An owner that keeps the glyphs it made, by address.
 class GlyphOwner {

@@ -12,7 +12,7 @@
 #include "gpk/tests/glyph_test_support.h"
 #include "gpk/tests/test_glyphs.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::LoggingVisitor;
 using gpk_test::MakeLink;

@@ -10,7 +10,7 @@
 #include "platform/afx/wnd.h"
 #include "platform/gdi/tests/test_colors.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::DrawingSurface;
 using gpk_test::Held;

@@ -9,7 +9,7 @@
 #include "gpk/tests/glyph_test_support.h"
 #include "platform/afx/gdi_objects.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::Held;
 using gpk_test::LoggingSink;

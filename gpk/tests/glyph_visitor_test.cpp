@@ -8,7 +8,7 @@
 
 #include "gpk/tests/glyph_test_support.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::Held;
 using gpk_test::LoggingVisitor;

@@ -14,7 +14,7 @@
 #include "platform/kernel/paths.h"
 #include "resources/sharedres/resource.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 namespace fs = std::filesystem;
 

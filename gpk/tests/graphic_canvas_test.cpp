@@ -10,7 +10,7 @@
 
 #include "gpk/objects/dimension.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 struct CanvasHolder {
   KcGraphicCanvas* canvas = new KcGraphicCanvas(nullptr);

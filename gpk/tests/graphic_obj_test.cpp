@@ -18,7 +18,7 @@
 #include "gpk/props/property_info.h"
 #include "gpk/tests/test_glyphs.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::MakeLink;
 using gpk_test::MakeTestCanvas;

@@ -18,7 +18,7 @@
 #include "gpk/tests/drawing_surface.h"
 #include "gpk/tests/test_glyphs.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::Ref;
 using gpk_test::TestBox;

@@ -7,7 +7,7 @@
 
 #include "gpk/objects/brush_obj.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 const KcSBox kBox(10, 20, 110, 80);  // 100 x 60, centre (60, 50)
 const CRect kEverything(INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2);

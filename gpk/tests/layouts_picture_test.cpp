@@ -25,7 +25,7 @@
 #include "gpk/tests/locator_pass_driver.h"
 #include "gpk/tests/std_canvas_test_host.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::CollectingContext;
 using gpk_test::DriverRow;

@@ -19,7 +19,7 @@
 #include "gpk/tests/drawing_surface.h"
 #include "gpk/tests/std_canvas_test_host.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::CollectingContext;
 

@@ -9,7 +9,7 @@
 #include "gpk/tests/test_glyphs.h"
 #include "gpk/tests/xml_body.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::Bytes;
 using gpk_test::Cat;

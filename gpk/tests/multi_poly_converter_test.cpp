@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using Part = std::vector<std::pair<double, double>>;
 using Parts = std::vector<Part>;

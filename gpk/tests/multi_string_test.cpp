@@ -6,7 +6,7 @@
 #include "gpk/props/multi_string.h"
 #include "resources/sharedres/resource.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 std::vector<std::string> Items(const KcMultiString& list) {
   std::vector<std::string> items;

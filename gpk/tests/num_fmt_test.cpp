@@ -13,7 +13,7 @@
 #include "platform/kernel/errors.h"
 #include "platform/kernel/registry.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 struct Written {
   bool ok = false;

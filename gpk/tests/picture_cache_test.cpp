@@ -12,7 +12,7 @@
 #include "platform/inet/tests/support/loopback_http_server.h"
 #include "platform/gdi/tests/test_colors.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::CountOf;
 using gpk_test::HeldPicture;

@@ -12,7 +12,7 @@
 #include "platform/user/message_box.h"
 #include "platform/gdi/tests/test_colors.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::kBmp;
 using gpk_test::PictureBytes;

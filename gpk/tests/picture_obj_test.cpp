@@ -19,7 +19,7 @@
 #include "gpk/tests/picture_test_support.h"
 #include "gpk/tests/test_glyphs.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::CollectingContext;
 using gpk_test::MakeTestCanvas;

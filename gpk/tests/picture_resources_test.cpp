@@ -8,7 +8,7 @@
 #include "platform/user/system_metrics.h"
 #include "platform/gdi/tests/test_colors.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::CountOf;
 using gpk_test::HeldPicture;

@@ -14,7 +14,7 @@
 #include "helpers/tests/settings_folder.h"
 #include "resources/sharedres/resource.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 TEST(PlatformUtils, RoundingToIntegers) {
   const struct {

@@ -13,7 +13,7 @@
 #include "platform/gdi/gdi.h"
 #include "resources/sharedres/resource.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::CollectingContext;
 using Texts = std::vector<std::string>;

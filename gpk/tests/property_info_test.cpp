@@ -9,7 +9,7 @@
 #include "gpk/props/property_path.h"
 #include "gpk/tests/xml_body.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // A description held by the test; released at the end of the scope.
 struct Held {

@@ -38,7 +38,7 @@
 #include "gpk/props/class_info.h"
 #include "gpk/props/property_info.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 TEST(PropertyNames, NoClassHasTwoNamesAlikeInAnyLetterCase) {
   const struct {

@@ -21,7 +21,7 @@
 #include "gpk/tests/collecting_context.h"
 #include "resources/sharedres/resource.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::CollectingContext;
 using Texts = std::vector<std::string>;

@@ -7,7 +7,7 @@
 #include "gpk/tests/regional_test_settings.h"
 #include "platform/kernel/profile.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::RegionalSettingsFolder;
 

@@ -15,7 +15,7 @@
 #include "platform/user/bitmap_resources.h"
 #include "resources/sharedres/resource.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::MakeTestCanvas;
 using gpk_test::Ref;

@@ -25,7 +25,7 @@
 #include "gpk/tests/drawing_surface.h"
 #include "gpk/tests/test_glyphs.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::CollectingContext;
 using gpk_test::MakeTestCanvas;
@@ -360,7 +360,7 @@ TEST(Markers, ADefaultMarkerAndItsFigures) {
 
 }  // namespace
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::Load;
 using gpk_test::Store;

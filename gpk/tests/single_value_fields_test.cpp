@@ -31,7 +31,7 @@
 #include "gpk/tests/xml_body.h"
 #include "platform/gdi/gdi.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::Bytes;
 using gpk_test::Cat;

@@ -16,7 +16,7 @@
 #include "platform/user/message_queue.h"
 #include "platform/user/synthetic_input.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::CanvasHostWindow;
 using gpk_test::TestBox;

@@ -6,7 +6,7 @@
 #include "gpk/canvas/subclass_wnd.h"
 #include "platform/afx/wnd.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 constexpr UINT kAsk = WM_USER + 1;
 

@@ -15,7 +15,7 @@
 #include "gpk/tests/std_canvas_test_host.h"
 #include "gpk/tests/test_glyphs.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::CollectingContext;
 using gpk_test::MakeTestCanvas;

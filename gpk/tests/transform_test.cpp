@@ -6,7 +6,7 @@
 #include "gpk/canvas/transform_stack.h"
 #include "gpk/canvas/transforms.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // A list of new points, deleted with the fixture.
 struct PointList {

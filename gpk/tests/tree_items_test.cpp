@@ -17,7 +17,7 @@
 #include "gpk/tests/locator_pass_driver.h"
 #include "gpk/tests/test_glyphs.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::CollectingContext;
 using gpk_test::LocatorPassDriver;
@@ -378,7 +378,7 @@ TEST(CanvasTreeTest, NameOrderAndClicks) {
 
 }  // namespace
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 TEST(OrgTreeTest, LinksRunFromParentsDownToChildren) {
   Ref<KcGraphicCanvas> canvas = gpk_test::MakeTestCanvas(960, 720);

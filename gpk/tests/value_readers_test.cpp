@@ -17,7 +17,7 @@
 #include "gpk/tests/regional_test_settings.h"
 #include "platform/kernel/clock.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::RegionalSettingsFolder;
 

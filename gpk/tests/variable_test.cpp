@@ -11,7 +11,7 @@
 #include "gpk/tests/archive_bytes.h"
 #include "gpk/tests/xml_body.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::Bytes;
 using gpk_test::Cat;

@@ -6,7 +6,7 @@
 #include "gpk/canvas/world_vector.h"
 #include "gpk/tests/archive_bytes.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::Bytes;
 using gpk_test::Cat;

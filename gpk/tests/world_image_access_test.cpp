@@ -11,7 +11,7 @@
 #include "gpk/props/path_field.h"
 #include "gpk/tests/collecting_context.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 
 #include "gpk/tests/std_canvas_test_host.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::CanvasHostWindow;
 

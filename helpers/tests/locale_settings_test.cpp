@@ -10,7 +10,7 @@
 #include "helpers/registry.h"
 #include "helpers/tests/settings_folder.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 constexpr LPCTSTR kInternational = "Control Panel\\International";
 constexpr LPCTSTR kClientEnvironment = "Software\\Calvera\\Environment";

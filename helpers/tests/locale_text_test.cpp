@@ -11,7 +11,7 @@
 #include "helpers/tests/settings_folder.h"
 #include "platform/kernel/clock.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 constexpr LPCTSTR kInternationalKey = "Control Panel\\International";
 constexpr LPCTSTR kClientEnvironmentKey = "Software\\Calvera\\Environment";

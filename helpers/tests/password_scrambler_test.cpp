@@ -10,7 +10,7 @@
 #include "helpers/tests/settings_folder.h"
 #include "platform/kernel/errors.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 class Scrambler : public ::testing::Test {
  protected:

@@ -5,7 +5,7 @@
 #include "korserver/korserver_interfaces.h"
 #include "korserver/module_state.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // A small object of the server's kind.
 class KcTestFile final : public korserver::KcComObject<IRequestFile, IID_IRequestFile> {

@@ -14,7 +14,7 @@
 #include "korserver/text_conversions.h"
 #include "platform/kernel/sync.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korserver_test::DataPathTest;
 using korserver_test::PostgresDataPathTest;

@@ -6,7 +6,7 @@
 #include "korserver/data_source_model.h"
 #include "korserver/tests/korserver_test_support.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korserver_test::Take;
 using korserver_test::W;

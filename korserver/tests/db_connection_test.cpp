@@ -11,7 +11,7 @@
 #include "korserver/db_connection.h"
 #include "korserver/tests/data_test_support.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korserver_test::DataPathTest;
 using korserver_test::PostgresDataPathTest;

@@ -23,7 +23,7 @@
 #include "common/dblink/world_access_file.h"
 #include "korserver/tests/data_test_support.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korserver_test::DataPathTest;
 using korserver_test::RecordingSession;

@@ -19,7 +19,7 @@
 #include "korserver/tests/korserver_test_support.h"
 #include "platform/kernel/module.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korserver_test::Take;
 using korserver_test::W;

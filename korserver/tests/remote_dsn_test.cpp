@@ -5,7 +5,7 @@
 #include "korserver/tests/data_test_support.h"
 #include "korserver/world_server.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korserver_test::W;
 

@@ -29,7 +29,7 @@
 #include "korserver/request_context.h"
 #include "korserver/world.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korserver_test::DataPathTest;
 using korserver_test::RecordingSession;

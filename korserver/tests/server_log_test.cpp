@@ -13,7 +13,7 @@
 #include "platform/kernel/clock.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korserver_test::SetSetting;
 

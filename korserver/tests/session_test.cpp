@@ -11,7 +11,7 @@
 #include "korserver/tests/session_world_support.h"
 #include "korserver/world_server.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korserver_test::StubContext;
 using korserver_test::W;
@@ -252,7 +252,7 @@ TEST_F(Sessions, NamedLoginsOpenTheirOwnPool) {
 
 }  // namespace
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 std::string FileText(const std::string& path) {
   std::ifstream file(path, std::ios::binary);

@@ -17,7 +17,7 @@
 #include "platform/kernel/module.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korserver_test::SetSetting;
 using korserver_test::SetSettingNumber;

@@ -10,7 +10,7 @@
 #include "korserver/watchdog.h"
 #include "korserver/world_server.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korserver_test::StubContext;
 using korserver_test::W;

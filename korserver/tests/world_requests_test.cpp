@@ -32,7 +32,7 @@
 #include "korserver/world.h"
 #include "korserver/world_server.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korserver_test::DataPathTest;
 using korserver_test::RecordingSession;

@@ -15,7 +15,7 @@
 #include "korserver/world_server.h"
 #include "platform/ole/connection_point.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korserver_test::AccessFileBytes;
 using korserver_test::AccessFileSettings;

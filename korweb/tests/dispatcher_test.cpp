@@ -7,7 +7,7 @@
 #include "platform/kernel/clock.h"
 
 namespace korweb_test {
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korweb::KcKorwebReply;
 

@@ -21,7 +21,7 @@
 extern char** environ;
 
 namespace korweb_test {
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // Fewer rounds than a real file's keep the tests quick.
 constexpr unsigned kTestRounds = 1000;

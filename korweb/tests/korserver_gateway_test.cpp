@@ -9,7 +9,7 @@
 #include "platform/ole/com.h"
 
 namespace korweb_test {
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // KorServer itself, registered in the test's own registry and created by
 // its class id, behind the dispatcher: sessions, their tokens and their end.

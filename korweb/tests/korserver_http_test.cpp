@@ -41,7 +41,7 @@
 #include "platform/ole/com.h"
 
 namespace korweb_test {
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // KorServer's gateway, counting the log-ins that reach it and watching the
 // sessions it made without holding them (a KorServer session ends its

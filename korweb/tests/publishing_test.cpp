@@ -7,7 +7,7 @@
 #include "korweb/tests/korweb_test_support.h"
 
 namespace korweb_test {
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // Fewer rounds than a real file's keep the tests quick.
 constexpr unsigned kTestRounds = 1000;

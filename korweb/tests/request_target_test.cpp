@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace korweb {
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 struct TargetCase {
   const char* path;

@@ -6,7 +6,7 @@
 #include <future>
 
 namespace korweb {
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 TEST(KorwebWorkerPool, AFullQueueRefusesAndStopRunsWhatWasQueued) {
   KcWorkerPool pool(1, 1);

@@ -16,7 +16,7 @@
 #include "platform/odbc/tests/scoped_odbc_config.h"
 #include "workbook/tools/kwbtool/workbook_text.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::test::ScopedOdbcConfig;
 using korvane::test::TestSource;

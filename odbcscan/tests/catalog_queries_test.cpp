@@ -9,7 +9,7 @@
 
 #include "odbcscan/odbc_workbook_import.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // One request as the import wizard fills it.
 struct Request {

@@ -11,7 +11,7 @@
 #include "platform/odbc/tests/postgres_harness.h"
 #include "platform/odbc/tests/scoped_odbc_config.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::test::ProgramOutput;
 using korvane::test::RunProgram;

@@ -16,7 +16,7 @@
 #include "platform/odbc/tests/scoped_odbc_config.h"
 #include "workbook/tools/kwbtool/workbook_text.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::test::ScopedOdbcConfig;
 using korvane::test::TestSource;
@@ -220,7 +220,7 @@ TEST(NativeImportTest, RookwellKeysByTableName) {
 
 }  // namespace
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // An importer on a replayed connection, its DBMS learned from the driver.
 struct ReplayedImporter {

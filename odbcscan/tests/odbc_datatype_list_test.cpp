@@ -7,7 +7,7 @@
 
 #include "odbcscan/calvera_codes.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 namespace scan = korvane::odbcscan;
 

@@ -12,7 +12,7 @@
 #include "platform/odbc/tests/scoped_odbc_config.h"
 #include "workbook/workbook_database.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::test::CollectedMessages;
 using korvane::test::SqliteSource;

@@ -13,7 +13,7 @@
 #include "platform/odbc/database.h"
 #include "platform/odbc/tests/scoped_odbc_config.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::test::ScopedOdbcConfig;
 using korvane::test::ScopedTestFolder;

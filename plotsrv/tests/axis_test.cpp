@@ -7,7 +7,7 @@
 
 #include "plotsrv/tests/test_elements.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using plotsrv_test::TestAxis;
 

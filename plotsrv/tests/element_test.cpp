@@ -11,7 +11,7 @@
 #include "plotsrv/draw/path.h"
 #include "plotsrv/tests/test_elements.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using plotsrv_test::EventLog;
 using plotsrv_test::TestElement;

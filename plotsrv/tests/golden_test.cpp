@@ -12,7 +12,7 @@
 #include "platform/gdi/image_files.h"
 #include "plotsrv/demo/chart_scenes.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using plotsrv_scenes::Scene;
 

@@ -19,7 +19,7 @@
 #include "plotsrv/kinds/kind_classes.h"
 #include "plotsrv/kinds/pie_drawing.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 constexpr double kQuarter = kPieTurn / 4;
 

@@ -16,7 +16,7 @@
 #include "platform/kernel/crt.h"
 #include "platform/gdi/tests/test_colors.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::test::kWhite;
 using korvane::test::kBlack;
@@ -301,7 +301,7 @@ TEST(ViewTransform, FindsTheBackFacesOfARotatedCube) {
 
 }  // namespace
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // Records the device width of every face a box draws, by colour.
 class FaceRecordingPath : public KcPath {
@@ -345,7 +345,7 @@ TEST(PathBox, ShowsTheFacesTurnedToTheViewer) {
 
 }  // namespace
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 TEST(PathEdges, StrokesOnlyTheListedEdges) {
   PathFixture f;

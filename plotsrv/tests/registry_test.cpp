@@ -10,7 +10,7 @@
 #include "plotsrv/elements/plotsrv_app.h"
 #include "plotsrv/tests/test_elements.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 TEST(ElementTypeNames, NameEveryNumberOfTheTables) {
   const struct {

@@ -11,7 +11,7 @@
 #include "plotsrv/draw/render_object.h"
 #include "plotsrv/elements/node_elem.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 struct RenderFixture {
   KcGraphicCanvas* canvas = new KcGraphicCanvas(nullptr);

@@ -16,7 +16,7 @@
 #include "plotsrv/draw/path.h"
 #include "plotsrv/tests/test_elements.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // A path that records the texts it is asked to draw.
 class TextRecordingPath : public KcPath {
@@ -278,7 +278,7 @@ TEST(Label, ARotatedLabelTurnsItsBlock) {
 
 }  // namespace
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // A label in a plane on a 96-dpi bitmap and on a 600-dpi printer page: its
 // corners are device units of each, like a flat label's, so the plane's

@@ -12,7 +12,7 @@
 #include "plotsrv/elements/plotsrv_app.h"
 #include "plotsrv/tests/test_elements.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using plotsrv_test::EventLog;
 using plotsrv_test::TestAxis;
@@ -277,7 +277,7 @@ TEST(LegendData, HoldsAtMost128EntriesWithTheirOwnCopies) {
 
 }  // namespace
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 TEST(ChartElem, PerformDrawFitsThePlotAreaIntoTheChartBoxOnTheDevice) {
   auto* chart = new TestChart;
@@ -309,7 +309,7 @@ TEST(ChartElem, PerformDrawFitsThePlotAreaIntoTheChartBoxOnTheDevice) {
 
 }  // namespace
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 TEST(DataElem, MapsMissingDirectionsToThePlotAreasDefaults) {
   const struct {

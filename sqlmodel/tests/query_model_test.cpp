@@ -4,7 +4,7 @@
 
 #include "workbook/workbook_routines.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 TEST(QueryModelTest, FreshAndClearedModelsAreEmpty) {
   KcQueryModel model;

@@ -5,7 +5,7 @@
 #include "gpk/props/file_format_exception.h"
 #include "platform/afx/tests/archive_bytes.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::test::Bytes;
 using korvane::test::Cat;

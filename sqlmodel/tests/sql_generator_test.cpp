@@ -8,7 +8,7 @@
 #include "platform/kernel/tests/scoped_test_folder.h"
 #include "sqlmodel/tests/sales_fixture.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 const char kBody[] =
     "c.name,\n"

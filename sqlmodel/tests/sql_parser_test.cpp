@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 std::vector<std::string> Tokens(const char* text) {
   KcSqlParser parser;

@@ -4,7 +4,7 @@
 
 #include "sqlmodel/tests/sales_fixture.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 class SqlReaderTest : public ::testing::Test {
  protected:

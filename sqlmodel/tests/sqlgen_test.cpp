@@ -12,7 +12,7 @@
 #include "platform/odbc/tests/postgres_harness.h"
 #include "platform/odbc/tests/scoped_odbc_config.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using Output = korvane::test::ProgramOutput;
 

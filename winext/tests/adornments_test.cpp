@@ -15,7 +15,7 @@
 #include "winext/tests/view_test_support.h"
 #include "winext/tests/winext_test_support.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using winext_test::RecordingHost;
 

@@ -26,7 +26,7 @@
 #include "winext/app/splash_screen.h"
 #include "winext/tests/winext_test_support.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // A program of the suite: the test program's version block (product
 // 2.5.32.0, file version "2.50.FP3") unless another module is given.

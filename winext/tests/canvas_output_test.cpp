@@ -31,7 +31,7 @@
 #include "winext/views/canvas_print_info.h"
 #include "winext/views/view_to_clipboard.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::PdfPageCount;
 using gpk_test::Ref;

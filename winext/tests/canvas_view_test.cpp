@@ -16,7 +16,7 @@
 #include "winext/tests/view_test_support.h"
 #include "winext/tests/winext_test_support.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using gpk_test::Ref;
 using gpk_test::TestBox;

@@ -15,7 +15,7 @@
 #include "winext/tests/controls_test_support.h"
 #include "winext/tests/winext_test_support.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using winext_test::At;
 using winext_test::Pump;

@@ -16,7 +16,7 @@
 #include "winext/tests/data/controls_tests.h"
 #include "winext/tests/winext_test_support.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::DialogAnswer;
 using korvane::DialogQuery;

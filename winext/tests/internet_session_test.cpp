@@ -22,7 +22,7 @@
 #include "winext/app/internet_session.h"
 #include "winext/app/winext_module.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::testing::LoggedRequest;
 using korvane::testing::ScriptedHttpServer;

@@ -19,7 +19,7 @@
 #include "winext/app/application.h"
 #include "winext/tests/clipboard_holder.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using winext_test::HolderProcess;
 

@@ -19,7 +19,7 @@
 #include "winext/bars/navigation_tool_bar.h"
 #include "winext/tests/winext_test_support.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 constexpr UINT kPingMessage = WM_APP + 17;
 constexpr UINT kZoomChoice = 41001;

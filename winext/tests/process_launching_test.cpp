@@ -14,7 +14,7 @@
 #include "platform/ole/com.h"
 #include "winext/app/process_launching.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 const std::string kProbe = std::string(KORVANE_OUTPUT_DIR) + "/winext_launch_probe";
 

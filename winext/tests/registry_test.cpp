@@ -11,7 +11,7 @@
 #include "platform/kernel/tests/scoped_test_folder.h"
 #include "winext/app/registry_settings.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 constexpr LPCTSTR kKey = "Software\\Tessaro\\Korvane\\Tests";
 

@@ -15,7 +15,7 @@
 #include "winext/app/rtf_clipboard.h"
 #include "winext/app/winext_module.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // Puts the formats given on the clipboard, each as its text with a zero byte.
 void PutOnClipboard(const char* rtf, const char* text) {

@@ -18,7 +18,7 @@
 #include "winext/tests/winext_test_support.h"
 #include "winext/views/splitter_scroll_bar.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::synthetic::MouseButton;
 using winext_test::RecordingHost;

@@ -13,7 +13,7 @@
 #include "winext/tests/controls_test_support.h"
 #include "winext/tests/winext_test_support.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using winext_test::Pump;
 namespace synthetic = korvane::synthetic;

@@ -15,7 +15,7 @@
 #include "platform/user/synthetic_input.h"
 #include "winext/tests/winext_test_support.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::ManualClock;
 

@@ -18,7 +18,7 @@
 #include "winext/app/winext_module.h"
 #include "winext/app/world_login_dialog.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // A main frame with a message bar.
 class WaitCursorTest : public ::testing::Test {

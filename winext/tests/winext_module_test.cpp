@@ -14,7 +14,7 @@
 #include "platform/kernel/tests/scoped_test_folder.h"
 #include "resources/sharedres/winext.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 namespace fs = std::filesystem;
 

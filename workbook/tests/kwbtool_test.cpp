@@ -10,7 +10,7 @@
 #include "platform/kernel/tests/program_output.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using Output = korvane::test::ProgramOutput;
 
@@ -89,7 +89,7 @@ TEST_F(KwbtoolTest, BadInputIsReported) {
 
 }  // namespace
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // The workbook library refuses to load without the studio resource library
 // beside it, and says why; the program that links it does not start.

@@ -6,7 +6,7 @@
 
 #include "datapak/studio_helpers.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 class StopHelper : public KcDbmsHelper {
  public:

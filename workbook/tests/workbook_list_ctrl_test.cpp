@@ -7,7 +7,7 @@
 #include "platform/kernel/tests/scoped_test_folder.h"
 #include "platform/user/input.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 class WorkbookListCtrlTest : public ::testing::Test {
  protected:

@@ -4,7 +4,7 @@
 
 #include "platform/afx/tests/archive_bytes.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::test::Bytes;
 using korvane::test::Cat;

@@ -7,7 +7,7 @@
 #include "workbook/workbook_query.h"
 #include "workbook/workbook_routines.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::test::Bytes;
 using korvane::test::Cat;

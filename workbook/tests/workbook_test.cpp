@@ -16,7 +16,7 @@
 #include "workbook/tests/thrown.h"
 #include "workbook/workbook_jov.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::test::Bytes;
 using korvane::test::Cat;

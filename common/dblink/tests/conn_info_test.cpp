@@ -9,7 +9,7 @@
 #include "common/dblink/tests/data_source_fixture.h"
 #include "platform/afx/tests/archive_bytes.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::test::Bytes;
 using korvane::test::Cat;

@@ -17,7 +17,7 @@
 #include "datapak/row_info.h"
 #include "platform/afx/win_app.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::ScopedModalResponder;
 using korvane::test::ConnectionResponder;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 struct ParseCase {
   const char* input;

@@ -10,7 +10,7 @@
 #include "common/dblink/query_fetch.h"
 #include "platform/odbc/odbc_calls.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 TEST(ConnectStringTest, TheLoginGoesInAsTheOpenAsksAndValuesAreBraceQuoted) {
   struct Case {

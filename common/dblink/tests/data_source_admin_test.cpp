@@ -8,7 +8,7 @@
 #include "common/dblink/dsn_resolution.h"
 #include "common/dblink/tests/data_source_fixture.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::test::DataSourceTest;
 using korvane::test::ScopedOdbcConfig;

@@ -12,7 +12,7 @@
 #include "platform/user/user.h"
 #include "resources/sharedres/datasources.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::DialogAnswer;
 using korvane::DialogControlValue;

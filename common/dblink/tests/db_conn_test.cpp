@@ -17,7 +17,7 @@
 #include "platform/user/controls.h"
 #include "resources/sharedres/datasources.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::DialogAnswer;
 using korvane::DialogControlValue;

@@ -15,7 +15,7 @@
 #include "platform/kernel/resources.h"
 #include "resources/sharedres/resource.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 namespace fs = std::filesystem;
 

@@ -21,7 +21,7 @@
 #include "helpers/product_key.h"
 #include "helpers/registry.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::test::DataSourceTest;
 using korvane::test::ScopedOdbcConfig;

@@ -5,7 +5,7 @@
 #include "common/dblink/conn_info.h"
 #include "common/dblink/tests/data_source_fixture.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::test::DataSourceTest;
 

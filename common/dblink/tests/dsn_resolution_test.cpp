@@ -7,7 +7,7 @@
 #include "common/dblink/tests/data_source_fixture.h"
 #include "platform/afx/win_app.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::test::DataSourceTest;
 using korvane::test::ScopedOdbcConfig;

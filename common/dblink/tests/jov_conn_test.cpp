@@ -20,7 +20,7 @@
 #include "datapak/row_info.h"
 #include "platform/afx/win_app.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::DialogAnswer;
 using korvane::DialogQuery;

@@ -13,7 +13,7 @@
 #include "platform/user/message_box.h"
 #include "resources/sharedres/jov.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::test::JovServerTest;
 

@@ -16,7 +16,7 @@
 #include "datapak/row_info.h"
 #include "platform/odbc/db_exception.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::test::JovServerTest;
 

@@ -8,7 +8,7 @@
 #include "common/dblink/tests/run_program.h"
 #include "common/dblink/world_access_file.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::test::DataSourceTest;
 using korvane::test::ScopedOdbcConfig;

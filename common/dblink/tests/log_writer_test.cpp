@@ -18,7 +18,7 @@
 #include "platform/kernel/clock.h"
 #include "platform/kernel/codepage.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // Each test has its own machine settings; local time is UTC, and the clock
 // stands at 15 June 2026, 10:00:00.

@@ -11,7 +11,7 @@
 #include "common/dblink/tests/run_program.h"
 #include "helpers/registry.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::test::DataSourceTest;
 

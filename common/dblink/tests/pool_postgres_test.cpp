@@ -15,7 +15,7 @@
 #include "common/dblink/tests/data_source_fixture.h"
 #include "platform/odbc/tests/postgres_harness.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::test::DataSourceTest;
 using korvane::test::PostgresServer;

@@ -22,7 +22,7 @@
 #include "helpers/registry.h"
 #include "platform/odbc/tests/postgres_harness.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::test::DataSourceTest;
 using korvane::test::PostgresServer;

@@ -9,7 +9,7 @@
 #include "platform/afx/tests/archive_bytes.h"
 #include "platform/kernel/errors.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::test::Bytes;
 using korvane::test::DataSourceTest;

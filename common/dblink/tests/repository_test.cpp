@@ -20,7 +20,7 @@
 #include "platform/kernel/tests/scoped_test_folder.h"
 #include "platform/odbc/tests/postgres_harness.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::test::DataSourceTest;
 using korvane::test::PostgresServer;

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // The test provider beside this program knows the accounts named here.
 class SspiTest : public ::testing::Test {

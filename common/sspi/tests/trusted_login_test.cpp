@@ -10,7 +10,7 @@
 #include "common/dblink/tests/data_source_fixture.h"
 #include "platform/kernel/module.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::test::DataSourceTest;
 using korvane::test::ScopedOdbcConfig;

@@ -6,7 +6,7 @@
 #include "platform/afx/window_library.h"
 #include "platform/user/controls.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 TEST(AppServices, StartUpSwitchesSucceedAndKeepTheirManagers) {
   EXPECT_TRUE(AfxOleInit());

@@ -14,7 +14,7 @@ using afx_test::Concat;
 using afx_test::Load;
 using afx_test::Store;
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // Records may only hold fixed-width integers.
 template <class T>

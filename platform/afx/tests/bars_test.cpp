@@ -26,7 +26,7 @@
 #include "platform/user/painting.h"
 #include "platform/user/synthetic_input.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 std::vector<std::string>* g_log = nullptr;
 

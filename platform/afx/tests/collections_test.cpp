@@ -14,7 +14,7 @@ using afx_test::Bytes;
 using afx_test::Load;
 using afx_test::Store;
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 std::vector<std::string> Items(const CStringList& list) {
   std::vector<std::string> items;

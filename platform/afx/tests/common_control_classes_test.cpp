@@ -15,7 +15,7 @@
 #include "platform/user/modal_responder.h"
 #include "platform/afx/window_library.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 std::vector<std::string>* g_calls = nullptr;
 

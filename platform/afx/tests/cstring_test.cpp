@@ -16,7 +16,7 @@ static void PrintTo(const CString& string, std::ostream* os) {
   *os << '"' << std::string(string.GetString(), static_cast<std::size_t>(string.GetLength())) << '"';
 }
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // The bytes a CString holds, zero bytes included.
 std::string Bytes(const CString& string) {

@@ -9,7 +9,7 @@
 
 #include "platform/kernel/clock.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // Local time is UTC for these tests, so that conversions from UTC are exact.
 class UtcZone : public ::testing::Test {

@@ -7,7 +7,7 @@
 #include "platform/afx/handle_map.h"
 #include "platform/gdi/tests/test_colors.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::test::kWhite;
 using korvane::test::kBlack;

@@ -34,7 +34,7 @@
 #include "platform/user/painting.h"
 #include "platform/user/synthetic_input.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::DialogAnswer;
 using korvane::DialogControlValue;

@@ -9,7 +9,7 @@
 // The resource chain with real resource libraries is tested with Dblink,
 // which links itself into it.
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 TEST(ExtensionModules, RecordsAreFilledAndEndedAndMissingLibrariesAreReported) {
   AFX_EXTENSION_MODULE record;

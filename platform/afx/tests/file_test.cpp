@@ -20,7 +20,7 @@
 
 extern char** environ;
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // Started again as a child of a share-mode test, the program only opens the
 // file named in its environment with the flags given there, and exits with 0

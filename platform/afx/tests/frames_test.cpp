@@ -13,7 +13,7 @@
 #include "platform/user/message_queue.h"
 #include "platform/user/synthetic_input.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 constexpr UINT kWhichView = 41001;
 std::vector<std::string>* g_log = nullptr;

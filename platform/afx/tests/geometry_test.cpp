@@ -12,7 +12,7 @@ static std::ostream& operator<<(std::ostream& out, const CPoint& p) {
   return out << "(" << p.x << "," << p.y << ")";
 }
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 struct RectPairCase {
   CRect a;

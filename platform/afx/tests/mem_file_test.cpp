@@ -8,7 +8,7 @@
 
 #include "platform/afx/exceptions.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // Lets a test see the buffer behind a memory file.
 class InspectedMemFile : public CMemFile {

@@ -9,7 +9,7 @@
 #include "platform/afx/window_library.h"
 #include "platform/kernel/crt_format.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::CrtFormat;
 

@@ -5,7 +5,7 @@
 #include "platform/afx/exceptions.h"
 #include "platform/user/message_box.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 TEST(ModuleState, MessageBoxesCarryTheApplicationsName) {
   EXPECT_STREQ(AfxGetAppName(), "afx_tests");  // the program's name by default

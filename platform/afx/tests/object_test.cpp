@@ -54,7 +54,7 @@ class TestOther : public CObject {
 };
 IMPLEMENT_DYNCREATE(TestOther, CObject)
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 TEST(RuntimeClass, IsKindOfFollowsTheHierarchy) {
   TestRing ring;

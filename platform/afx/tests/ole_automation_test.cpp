@@ -14,7 +14,7 @@
 #include "platform/ole/control.h"
 #include "platform/ole/type_info.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // An automation class of the class library, created by its ProgID.
 class CTestAutomation : public CCmdTarget {

@@ -28,7 +28,7 @@
 #include "platform/user/window.h"
 #include "platform/afx/tests/data/afx_tests_resource.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 constexpr UINT kControlId = 100;
 

@@ -20,7 +20,7 @@
 
 extern char** environ;
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // A 2 x 2 packed DIB of 32-bit pixels.
 std::vector<BYTE> PackedDib() {

@@ -4,7 +4,7 @@
 
 #include "platform/afx/datetime.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // The built-in settings of the two locales, whatever the user's are.
 constexpr LCID kEnglish = 0x0409;

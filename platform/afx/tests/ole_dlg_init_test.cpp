@@ -8,7 +8,7 @@
 #include "platform/user/message_queue.h"
 #include "platform/user/window.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::afx::DlgInitRecord;
 using korvane::afx::ReadDlgInit;

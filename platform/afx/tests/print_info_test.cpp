@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 TEST(PrintInfo, PrintsEveryPageUnlessTheDialogChoseARange) {
   CPrintInfo info;

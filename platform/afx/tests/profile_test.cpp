@@ -10,7 +10,7 @@
 #include "platform/kernel/registry.h"
 #include "platform/kernel/tests/kernel_test_support.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // The raw registry value, or nothing.
 bool ReadRegistry(const char* path, const char* name, DWORD* pType, std::string* pData) {

@@ -18,7 +18,7 @@
 #include "platform/user/synthetic_input.h"
 #include "platform/user/modal_responder.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::DialogAnswer;
 using korvane::DialogControlValue;

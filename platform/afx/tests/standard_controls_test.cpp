@@ -13,7 +13,7 @@
 #include "platform/user/message_box.h"
 #include "platform/user/modal_responder.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 std::vector<std::string>* g_calls = nullptr;
 
@@ -172,7 +172,7 @@ TEST_F(StandardControls, DataExchangeReadsAndChecksNumbers) {
 
 }  // namespace
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 TEST_F(StandardControls, CommonControlClassesSendTheirMessages) {
   CProgressCtrl progress;

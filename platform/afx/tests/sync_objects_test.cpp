@@ -9,7 +9,7 @@
 #include "platform/kernel/errors.h"
 #include "platform/kernel/sync.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 TEST(SyncObjects, CriticalSectionIsRecursiveAndExcludesOtherThreads) {
   CCriticalSection section;

@@ -8,7 +8,7 @@
 
 #include "platform/afx/window_library.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // Two tools side by side: the left half and the right half of the window;
 // nothing below y 50.

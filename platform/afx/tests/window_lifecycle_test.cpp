@@ -9,7 +9,7 @@
 #include "platform/afx/handle_map.h"
 #include "platform/afx/window_library.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // Records the life of its window; the log outlives the object.
 class LifeRecorder : public CWnd {

@@ -5,7 +5,7 @@
 #include "platform/gdi/tests/test_colors.h"
 
 namespace korvane::gdi::test {
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::test::kRed;
 using korvane::test::kGreen;

@@ -12,7 +12,7 @@
 #include "platform/gdi/tests/gdi_test_support.h"
 
 namespace korvane::gdi::test {
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using Bytes = std::vector<uint8_t>;
 

@@ -8,7 +8,7 @@
 #include "platform/gdi/tests/gdi_test_support.h"
 
 namespace korvane::gdi::test {
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 struct MappingCase {
   const char* name;

@@ -10,7 +10,7 @@
 #include "platform/gdi/tests/test_colors.h"
 
 namespace korvane::gdi::test {
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::test::kWhite;
 using korvane::test::kRed;

@@ -12,7 +12,7 @@
 #include "platform/gdi/tests/gdi_test_support.h"
 
 namespace korvane::gdi::test {
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 uintptr_t Value(const void* handle) { return reinterpret_cast<uintptr_t>(handle); }
 

@@ -11,7 +11,7 @@
 #include "platform/gdi/tests/gdi_test_support.h"
 
 namespace korvane::gdi::test {
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 DEVMODEA Settings(short paper, short orientation) {
   DEVMODEA mode{};

@@ -9,7 +9,7 @@
 #include "platform/gdi/tests/gdi_test_support.h"
 
 namespace korvane::gdi::test {
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 std::vector<std::vector<LONG>> RectsOf(const RegionData& region) {
   std::vector<std::vector<LONG>> out;

@@ -7,7 +7,7 @@
 #include "platform/gdi/tests/test_page.h"
 
 namespace korvane::gdi::test {
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 TEST(TestPage, DrawsIntoAMemoryContext) {
   Canvas canvas(kTestPageWidth, kTestPageHeight);

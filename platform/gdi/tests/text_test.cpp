@@ -11,7 +11,7 @@
 #include "platform/gdi/tests/test_colors.h"
 
 namespace korvane::gdi::test {
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::test::kWhite;
 

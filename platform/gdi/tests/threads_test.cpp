@@ -8,7 +8,7 @@
 #include "platform/gdi/tests/test_page.h"
 
 namespace korvane::gdi::test {
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 std::vector<COLORREF> DrawPage() {
   Canvas canvas(kTestPageWidth, kTestPageHeight);

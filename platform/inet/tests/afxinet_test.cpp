@@ -13,7 +13,7 @@
 #include "platform/user/message_box.h"
 #include "platform/user/modal_responder.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::testing::ScriptedHttpServer;
 using korvane::testing::ScriptedReply;

@@ -12,7 +12,7 @@
 #include "platform/kernel/errors.h"
 #include "platform/kernel/registry.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::testing::HttpResponse;
 using korvane::testing::LoopbackHttpServer;

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 SYSTEMTIME Time(WORD year, WORD month, WORD day, WORD hour = 0, WORD minute = 0, WORD second = 0,
                 WORD millisecond = 0) {

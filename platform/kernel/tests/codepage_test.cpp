@@ -6,7 +6,7 @@
 
 #include "platform/kernel/errors.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 TEST(CodePages, TheAnsiCodePageIsUtf8) {
   EXPECT_EQ(GetACP(), 65001u);

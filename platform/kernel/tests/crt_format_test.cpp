@@ -13,7 +13,7 @@ using korvane::CrtFormatV;
 using korvane::FormatArg;
 using korvane::FormatInserts;
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 struct FormatCase {
   const char* format;

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 TEST(CrtRandom, GivesTheRunTimeSequence) {
   korvane::CrtRandom random(1);
@@ -90,7 +90,7 @@ TEST(CrtNumbers, ReadSixtyFourBitIntegers) {
 
 }  // namespace
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 TEST(MulDiv, RoundsHalfAwayFromZeroAndRefusesWhatCannotBe) {
   struct Case {

@@ -10,7 +10,7 @@
 
 #include "platform/kernel/errors.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 TEST(Environment, GetAndSetVariables) {
   ASSERT_TRUE(SetEnvironmentVariableA("KORVANE_TEST_VALUE", "blue"));

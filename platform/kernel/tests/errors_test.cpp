@@ -8,7 +8,7 @@
 
 #include "platform/kernel/memory.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 std::string SystemMessage(DWORD code, DWORD flags = 0) {
   char buffer[512];

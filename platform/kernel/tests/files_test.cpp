@@ -16,7 +16,7 @@
 #include "platform/kernel/tests/kernel_test_support.h"
 #include "platform/kernel/tests/file_text.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::testing::FinishChild;
 using korvane::testing::ProcessSignal;

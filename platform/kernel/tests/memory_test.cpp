@@ -6,7 +6,7 @@
 
 #include "platform/kernel/errors.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 TEST(GlobalMemory, FixedBlocksAreTheirOwnAddress) {
   HGLOBAL block = GlobalAlloc(GPTR, 16);

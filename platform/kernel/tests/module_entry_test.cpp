@@ -13,7 +13,7 @@
 #include "platform/kernel/errors.h"
 #include "platform/kernel/module.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // What the entry functions below were called with, in order.
 struct EntryCall {

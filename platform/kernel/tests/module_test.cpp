@@ -9,7 +9,7 @@
 #include "platform/kernel/errors.h"
 #include "platform/kernel/tests/kernel_test_support.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 const std::string kModuleFolder = KERNEL_TEST_MODULE_DIR;
 

@@ -12,7 +12,7 @@
 #include "platform/kernel/registry.h"
 #include "platform/kernel/tests/kernel_test_support.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 constexpr LCID kEnglish = 0x0409;
 constexpr LCID kGerman = 0x0407;

@@ -7,7 +7,7 @@
 
 #include "platform/kernel/tests/kernel_test_support.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 std::string Applied(const char* path, void (*operation)(LPSTR)) {
   char buffer[MAX_PATH];

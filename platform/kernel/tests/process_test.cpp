@@ -8,7 +8,7 @@
 #include "platform/kernel/process.h"
 #include "platform/kernel/sync.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 TEST(ProcessTest, CommandLinesSplitAtBlanksOutsideQuotes) {
   struct Case {

@@ -9,7 +9,7 @@
 #include "platform/kernel/resources.h"
 
 namespace korvane {
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // A table of four resources, written out byte for byte.
 const std::vector<BYTE> kTable = {

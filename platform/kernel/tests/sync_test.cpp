@@ -11,7 +11,7 @@
 #include "platform/kernel/errors.h"
 #include "platform/kernel/tests/kernel_test_support.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::testing::FinishChild;
 using korvane::testing::ProcessSignal;

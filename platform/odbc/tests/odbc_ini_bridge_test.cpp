@@ -11,7 +11,7 @@
 #include "platform/odbc/odbc.h"
 #include "platform/odbc/tests/scoped_odbc_config.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::test::ScopedOdbcConfig;
 using korvane::test::ScopedTestFolder;

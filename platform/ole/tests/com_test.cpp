@@ -9,7 +9,7 @@
 #include "platform/ole/registration.h"
 #include "platform/ole/tests/test_server_fixture.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::test::CallServerExport;
 using korvane::test::TestServerFixture;

@@ -9,7 +9,7 @@
 #include "platform/ole/dispatch_table.h"
 #include "platform/ole/tests/test_server_fixture.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::ole::BstrFromUtf8;
 using korvane::ole::Utf8FromBstr;

@@ -6,7 +6,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/ole/font.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 class SizeSink final : public IPropertyNotifySink {
  public:

@@ -12,7 +12,7 @@
 #include "platform/ole/picture.h"
 #include "platform/gdi/tests/test_colors.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using Bytes = std::vector<uint8_t>;
 

@@ -13,7 +13,7 @@
 #include "platform/ole/registration.h"
 
 namespace korvane::ole {
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 constexpr char kScript[] = R"(HKCR
 {

@@ -10,7 +10,7 @@
 #include "platform/ole/launcher_file.h"
 #include "platform/ole/shell_link.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 std::string ServerPath() { return std::string(std::getenv("KORVANE_BINARY_DIR")) + "/bin/libkorshelllink.so"; }
 

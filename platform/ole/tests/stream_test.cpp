@@ -7,7 +7,7 @@
 #include "platform/kernel/memory.h"
 #include "platform/ole/stream.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 LARGE_INTEGER Offset(LONGLONG value) {
   LARGE_INTEGER offset;

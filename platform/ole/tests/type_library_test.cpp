@@ -12,7 +12,7 @@
 #include "platform/ole/registration.h"
 #include "platform/ole/type_library.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::ole::TypeDescription;
 using korvane::ole::TypeFunction;

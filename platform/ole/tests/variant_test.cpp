@@ -6,7 +6,7 @@
 #include "platform/kernel/nls.h"
 #include "platform/ole/oleauto.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::ole::BstrFromUtf8;
 using korvane::ole::Utf8FromBstr;

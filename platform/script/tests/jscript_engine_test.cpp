@@ -11,7 +11,7 @@
 #include "platform/script/jscript_engine.h"
 #include "platform/script/tests/test_object.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using korvane::script::JScriptEngine;
 

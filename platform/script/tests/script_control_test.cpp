@@ -18,7 +18,7 @@
 #include "platform/script/script_control.h"
 #include "platform/script/tests/test_object.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using namespace korvane::script;
 

@@ -11,7 +11,7 @@
 #include "platform/user/tests/user_test_support.h"
 
 namespace korvane::user::test {
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 class ChooseResponder : public ModalResponder {
  public:

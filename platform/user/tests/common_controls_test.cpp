@@ -5,7 +5,7 @@
 #include "platform/user/tests/user_test_support.h"
 
 namespace korvane::user::test {
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 class CommonControlsTest : public UserTest {};
 
@@ -97,7 +97,7 @@ TEST_F(CommonControlsTest, ProgressBarsStepWithinTheirRange) {
 }  // namespace korvane::user::test
 
 namespace korvane::user::test {
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 class ToolBarTest : public UserTest {
  protected:

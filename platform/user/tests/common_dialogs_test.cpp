@@ -16,7 +16,7 @@
 #include "resources/sharedres/resource.h"
 
 namespace korvane::user::test {
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 class CommonDialogs : public UserTest {};
 

@@ -10,7 +10,7 @@
 #include "platform/user/tests/user_test_support.h"
 
 namespace korvane::user::test {
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 constexpr int kDraw = 100, kClear = 101, kCanvas = 102, kStatus = 103, kList = 104;
 

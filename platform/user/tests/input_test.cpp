@@ -4,7 +4,7 @@
 #include "platform/user/tests/user_test_support.h"
 
 namespace korvane::user::test {
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using synthetic::MouseButton;
 

@@ -9,7 +9,7 @@
 #include "platform/user/tests/user_test_support.h"
 
 namespace korvane::user::test {
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 class MenuTest : public UserTest {
  protected:

@@ -10,7 +10,7 @@
 #include "platform/user/tests/user_test_support.h"
 
 namespace korvane {
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // A responder that answers through a function, and remembers what it was asked.
 class FunctionResponder : public ModalResponder {

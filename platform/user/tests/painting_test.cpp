@@ -6,7 +6,7 @@
 #include "platform/gdi/tests/test_colors.h"
 
 namespace korvane::user::test {
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 class Painting : public UserTest {
  protected:

@@ -18,7 +18,7 @@
 #include "tools/krc/tests/data/test_images.h"
 #include "tools/krc/tests/data/test_strings.h"
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 class LoadedLibrary {
  public:
@@ -152,7 +152,7 @@ TEST(SharedResources, HoldTheBaseLibrarysStrings) {
 
 }  // namespace
 
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 // Images and the version of a compiled resource library, read back through
 // the window system and the version functions.

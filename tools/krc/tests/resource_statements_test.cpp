@@ -12,7 +12,7 @@
 #include "tools/krc/tests/script_folder.h"
 
 namespace krc {
-namespace {
+namespace KORVANE_FILE_NAMESPACE {
 
 using testing::ScriptFolder;
 
