@@ -65,7 +65,7 @@ int32_t Second(const KcArguments& args, KcFunctionResult& result) {
   return KOR_ERROR_NONE;
 }
 
-constexpr KcImplementation kDateTime[] = {
+constexpr KcImplementation kDateTimeFunctions[] = {
     {6000, Date},
     {6001, DateTime},
     {6002, Time},
@@ -83,6 +83,6 @@ constexpr KcImplementation kDateTime[] = {
 
 }  // namespace
 
-std::span<const KcImplementation> DateTimeImplementations() { return kDateTime; }
+std::span<const KcImplementation> DateTimeImplementations() { return kDateTimeFunctions; }
 
 }  // namespace basefuncs

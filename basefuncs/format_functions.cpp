@@ -27,7 +27,7 @@ int32_t CalveraInterval(const KcArguments& args, KcFunctionResult& result) {
   return KOR_ERROR_NONE;
 }
 
-constexpr KcImplementation kFormatting[] = {
+constexpr KcImplementation kFormattingFunctions[] = {
     {7000, Converted<LocalizeNumberText>},
     {7001, Converted<DelocalizeNumberText>},
     {7002, Converted<LocalizeTimestamp>},
@@ -41,6 +41,6 @@ constexpr KcImplementation kFormatting[] = {
 
 }  // namespace
 
-std::span<const KcImplementation> FormattingImplementations() { return kFormatting; }
+std::span<const KcImplementation> FormattingImplementations() { return kFormattingFunctions; }
 
 }  // namespace basefuncs

@@ -266,7 +266,7 @@ int32_t Sqrt(const KcArguments& args, KcFunctionResult& result) {
   return KOR_ERROR_NONE;
 }
 
-constexpr KcImplementation kMath[] = {
+constexpr KcImplementation kMathFunctions[] = {
     {1000, Plain<AbsValue>}, {1001, Acos},  {1002, Acosh}, {1003, Asin},
     {1004, Plain<AsinhDegrees>}, {1005, Plain<AtanDegrees>}, {1006, Atan2}, {1007, Atanh},
     {1008, Rounding<Ceil>},  {1009, Cos},   {1010, Cosh},  {1011, Plain<ToDegrees>},
@@ -295,6 +295,6 @@ int32_t SinDegrees(double x, double& result) {
   return KOR_ERROR_NONE;
 }
 
-std::span<const KcImplementation> MathImplementations() { return kMath; }
+std::span<const KcImplementation> MathImplementations() { return kMathFunctions; }
 
 }  // namespace basefuncs

@@ -111,7 +111,7 @@ int32_t SpanOf(const KcArguments& args, KcFunctionResult& result) {
   return KOR_ERROR_NONE;
 }
 
-constexpr KcImplementation kSpatial[] = {
+constexpr KcImplementation kSpatialFunctions[] = {
     {4000, CenterPoint},  {4001, TranslateFunction}, {4002, ScaleFunction}, {4003, ScaleInPlace},
     {4004, RotateFunction}, {4005, RotateInPlace},   {4006, MoveCenter},    {4007, SpanOf<Width>},
     {4008, SpanOf<Height>},
@@ -119,6 +119,6 @@ constexpr KcImplementation kSpatial[] = {
 
 }  // namespace
 
-std::span<const KcImplementation> SpatialImplementations() { return kSpatial; }
+std::span<const KcImplementation> SpatialImplementations() { return kSpatialFunctions; }
 
 }  // namespace basefuncs

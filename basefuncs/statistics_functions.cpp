@@ -116,7 +116,7 @@ int32_t StudentT(const KcArguments& args, KcFunctionResult& result) {
   return KOR_ERROR_NONE;
 }
 
-constexpr KcImplementation kStatistics[] = {
+constexpr KcImplementation kStatisticsFunctions[] = {
     {2004, Chi2},          {2005, Comb},         {2012, Perm},
     {2000, Bessel<j0, j1, jn>}, {2001, Bessel<y0, y1, yn>}, {2002, Beta}, {2003, IncompleteBetaFunction},
     {2006, Erf},           {2007, Erfc},         {2008, FDistribution}, {2009, GammaFunction},
@@ -125,6 +125,6 @@ constexpr KcImplementation kStatistics[] = {
 
 }  // namespace
 
-std::span<const KcImplementation> StatisticsImplementations() { return kStatistics; }
+std::span<const KcImplementation> StatisticsImplementations() { return kStatisticsFunctions; }
 
 }  // namespace basefuncs

@@ -191,7 +191,7 @@ int32_t Decrypt(const KcArguments& args, KcFunctionResult& result) {
   return DecryptText(args.Text(0), args.Integer(1), args.Text(2), result.text);
 }
 
-constexpr KcImplementation kText[] = {
+constexpr KcImplementation kTextFunctions[] = {
     {3000, Find},      {3001, FindNoCase}, {3002, Left},     {3003, Length},        {3004, LowerFunction},
     {3005, Mid},       {3006, Substitute}, {3007, Right},    {3008, Trim},          {3009, UpperFunction},
     {3010, Reverse},   {3011, Concat},     {3012, LineText}, {3013, LineCount},     {3014, Encrypt},
@@ -200,6 +200,6 @@ constexpr KcImplementation kText[] = {
 
 }  // namespace
 
-std::span<const KcImplementation> TextImplementations() { return kText; }
+std::span<const KcImplementation> TextImplementations() { return kTextFunctions; }
 
 }  // namespace basefuncs

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <string>
 
-namespace KORVANE_FILE_NAMESPACE {
+namespace {
 
 void PrepareTestEnvironment() {
   if (std::getenv("KORVANE_TEST_ENVIRONMENT") != nullptr) return;

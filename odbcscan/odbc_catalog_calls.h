@@ -11,6 +11,11 @@
 
 namespace korvane::odbcscan {
 
+// SQLFreeStmt options (SQL_CLOSE, SQL_DROP, SQL_UNBIND).
+inline constexpr unsigned short kFreeClose = 0;
+inline constexpr unsigned short kFreeDrop = 1;
+inline constexpr unsigned short kFreeUnbind = 2;
+
 // SQLGetFunctions(SQL_API_ALL_FUNCTIONS): 100 flags.
 short GetAllFunctions(void* connection, unsigned short* flags100);
 // SQLGetFunctions for one function.

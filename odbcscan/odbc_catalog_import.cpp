@@ -26,8 +26,6 @@ namespace scan = korvane::odbcscan;
 constexpr unsigned short kInfoOwnerUsage = 91;
 constexpr uint32_t kOwnerUsageDml = 1;
 constexpr unsigned short kApiPrimaryKeys = 65;
-constexpr unsigned short kFreeClose = 0;
-constexpr unsigned short kFreeDrop = 1;
 constexpr unsigned short kIndexUnique = 0;
 constexpr unsigned short kEnsure = 1;
 constexpr short kAllTypes = 0;
@@ -50,9 +48,9 @@ class CatalogCursor {
     if (m_hStmt == nullptr) return;
     if (m_bKept) {
       odbc::Cancel(m_hStmt);
-      odbc::FreeStatement(m_hStmt, kFreeClose);
+      odbc::FreeStatement(m_hStmt, scan::kFreeClose);
     } else {
-      odbc::FreeStatement(m_hStmt, kFreeDrop);
+      odbc::FreeStatement(m_hStmt, scan::kFreeDrop);
     }
   }
 
@@ -114,8 +112,8 @@ void KcODBCWorkbookImport::FreeKeptStatements() {
        {&m_columnsStatement, &m_primaryKeysStatement, &m_foreignKeysStatement, &m_statisticsStatement}) {
     if (pStatement->handle == nullptr) continue;
     odbc::Cancel(pStatement->handle);
-    odbc::FreeStatement(pStatement->handle, kFreeClose);
-    odbc::FreeStatement(pStatement->handle, kFreeDrop);
+    odbc::FreeStatement(pStatement->handle, scan::kFreeClose);
+    odbc::FreeStatement(pStatement->handle, scan::kFreeDrop);
     pStatement->handle = nullptr;
   }
 }
@@ -200,7 +198,7 @@ bool KcODBCWorkbookImport::GetTablesAndViewsODBC(bool bNamesOnly) {
   void* hStmt = nullptr;
   if (odbc::Succeeded(odbc::AllocStatement(m_hDbc, &hStmt))) {
     if (odbc::Succeeded(scan::Tables(hStmt, pOwner, nullptr, &types))) ReadTablesODBC(hStmt, bNamesOnly);
-    odbc::FreeStatement(hStmt, kFreeDrop);
+    odbc::FreeStatement(hStmt, scan::kFreeDrop);
   }
   if (IncludeSystemObjects() && !m_strSystemOwner.IsEmpty() && !GetOwnerForImport().IsEmpty() &&
       m_strSystemOwner != GetOwnerForImport())
@@ -214,7 +212,7 @@ bool KcODBCWorkbookImport::GetSystemTablesODBC() {
   const std::string owner = Std(m_strSystemOwner), types = "'SYSTEM TABLE'";
   bool bRead = false;
   if (odbc::Succeeded(scan::Tables(hStmt, &owner, nullptr, &types))) bRead = ReadTablesODBC(hStmt, false);
-  odbc::FreeStatement(hStmt, kFreeDrop);
+  odbc::FreeStatement(hStmt, scan::kFreeDrop);
   return bRead;
 }
 
@@ -224,7 +222,7 @@ bool KcODBCWorkbookImport::GetRequestedTablesAndViewsODBC(bool bNamesOnly) {
     void* hStmt = nullptr;
     if (!odbc::Succeeded(odbc::AllocStatement(m_hDbc, &hStmt))) return;
     if (odbc::Succeeded(scan::Tables(hStmt, pOwner, pTable, pTypes))) ReadTablesODBC(hStmt, bNamesOnly);
-    odbc::FreeStatement(hStmt, kFreeDrop);
+    odbc::FreeStatement(hStmt, scan::kFreeDrop);
   };
   for (POSITION position = GetOwnersToImport().GetHeadPosition(); position != nullptr;) {
     if (WasImportStoppedOrCancelled()) return true;

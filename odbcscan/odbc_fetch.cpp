@@ -25,9 +25,6 @@ constexpr unsigned short kOptionQueryTimeout = 0;
 constexpr unsigned short kOptionCursorType = 6;
 constexpr unsigned short kOptionConcurrency = 7;
 constexpr unsigned short kOptionRowsetSize = 9;
-constexpr unsigned short kFetchFreeClose = 0;
-constexpr unsigned short kFreeDrop = 1;
-constexpr unsigned short kFreeUnbind = 2;
 constexpr unsigned short kInfoPosOperations = 79;
 constexpr unsigned long kPosUpdate = 4;
 // Statements of the importer end after this many seconds.
@@ -238,7 +235,7 @@ bool KcODBCFetch::BindFetchResult() {
 
 void KcODBCFetch::UnBindFetchResult() {
   ReAllocateBindSpaceAndLengths();
-  if (m_hStmt != nullptr) odbc::FreeStatement(m_hStmt, kFreeUnbind);
+  if (m_hStmt != nullptr) odbc::FreeStatement(m_hStmt, scan::kFreeUnbind);
   m_bBound = false;
 }
 
@@ -333,9 +330,9 @@ bool KcODBCFetch::ReadWholeValue(unsigned long ulRow, int nColumn, CString& strV
 
 void KcODBCFetch::DropStatement() {
   if (m_hStmt == nullptr) return;
-  odbc::FreeStatement(m_hStmt, kFetchFreeClose);
-  odbc::FreeStatement(m_hStmt, kFreeUnbind);
-  odbc::FreeStatement(m_hStmt, kFreeDrop);
+  odbc::FreeStatement(m_hStmt, scan::kFreeClose);
+  odbc::FreeStatement(m_hStmt, scan::kFreeUnbind);
+  odbc::FreeStatement(m_hStmt, scan::kFreeDrop);
   m_hStmt = nullptr;
   m_bBound = false;
 }
