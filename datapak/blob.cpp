@@ -89,7 +89,17 @@ KcBlob* KcBlob::CreateTempBlob(const CString& bytes, bool /*flag*/) {
   if (!file.Write(bytes.GetString(), static_cast<size_t>(bytes.GetLength())) || !file.Keep())
     return nullptr;
   KcBlob* blob = new (std::nothrow) KcBlob(file.GetName(), true);
-  if (blob == nullptr) DeleteFileA(file.GetName());
+  if (blob == nullptr) {
+    DeleteFileA(file.GetName());
+    return nullptr;
+  }
+  blob->m_privateFile = true;
+  return blob;
+}
+
+KcBlob* KcBlob::AdoptTempFile(const CString& fileName) {
+  auto* blob = new KcBlob(fileName, true);
+  blob->m_privateFile = true;
   return blob;
 }
 

@@ -19,6 +19,9 @@ class KcBlob : public KcRefCounted {
   virtual bool GetFileName(CString& name) const;
 
   const CString& GetFileName() const { return m_fileName; }
+  // Whether the file is a temporary file made for this blob by this process:
+  // nobody else writes it, so it is read without the share-mode locks.
+  bool HasPrivateFile() const { return m_privateFile; }
   // The file's bytes (FileToBinaryString).
   bool GetFileContents(CString& bytes, CString* error) const;
 
@@ -28,6 +31,9 @@ class KcBlob : public KcRefCounted {
   static KcBlob* CreateBlob(const CString& fileName, const CString& bytes, bool flag, bool ownsFile);
   // The same for a new temporary file, which the blob owns.
   static KcBlob* CreateTempBlob(const CString& bytes, bool flag);
+  // A new blob owning a temporary file that this process has just made and
+  // written (exclusively, mode 0600, as korvane::TempBlobFile makes them).
+  static KcBlob* AdoptTempFile(const CString& fileName);
   // A new temporary name with the prefix "~kblob"; its file exists, empty.
   // False when no temporary file can be made.
   static bool CreateTempFileName(CString& name);
@@ -45,4 +51,5 @@ class KcBlob : public KcRefCounted {
 
   CString m_fileName;
   bool m_ownsFile;
+  bool m_privateFile = false;
 };

@@ -7,6 +7,8 @@
 #include "datapak/record_writer.h"
 #include "platform/afx/afx.h"
 
+class KcBlob;
+
 namespace korvane {
 
 // Writes the file's size (32 bits) and its bytes. A file that cannot be read,
@@ -14,6 +16,10 @@ namespace korvane {
 // exception.
 void WriteBlobFileBytes(RecordWriter& out, const CString& fileName);
 void WriteBlobFileBytes(CArchive& ar, const CString& fileName);
+// The same for the blob's file. A private file (KcBlob::HasPrivateFile) is
+// read straight into the record's buffer, without the share-mode locks: one
+// open, one status, one read per buffer's worth and one close.
+void WriteBlobFileBytes(RecordWriter& out, const KcBlob& blob);
 
 // Copies `count` bytes of the input into a new temporary blob file and gives
 // its name. A count larger than the input holds raises the end-of-file

@@ -435,7 +435,7 @@ void KcColumnValue::StoreRecord(korvane::RecordWriter& out) const {
         out.Put(kNoBlob);
         break;
       }
-      korvane::WriteBlobFileBytes(out, m_blob->GetFileName());
+      korvane::WriteBlobFileBytes(out, *m_blob);
       korvane::WriteArchiveString(out, m_text.GetString(), static_cast<size_t>(m_text.GetLength()));
       break;
     case eRowType:
@@ -481,7 +481,7 @@ void KcColumnValue::LoadPayload(korvane::RecordReader& in, BYTE kind) {
       m_type = eBlobType;
       if (size == kNoBlob) break;
       // The blob is released with the value when the literal is cut short.
-      m_blob = new KcBlob(korvane::ReadBlobFileBytes(in, size), true);
+      m_blob = KcBlob::AdoptTempFile(korvane::ReadBlobFileBytes(in, size));
       CString literal;
       korvane::ReadArchiveString(in, literal);
       m_text.Assign(std::string_view(literal.GetString(), static_cast<size_t>(literal.GetLength())));

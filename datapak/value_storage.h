@@ -70,7 +70,9 @@ class ValueStorage {
 // Carves the objects read from one input out of blocks of its own. No block
 // is larger than about twice the input, so that a damaged input whose counts
 // claim more than it holds never makes a large allocation; an object larger
-// than a block gets an allocation of its own. Objects are carved and given
+// than a block gets an allocation of its own. The blocks of a large input
+// (about 1 MB and more) are 2 MB blocks that go back to a pool, at most 128 MB
+// of them idle, and are carved again by later carvers without new page faults. Objects are carved and given
 // their prefix here; they may be released while carving goes on.
 class ValueCarver {
  public:
@@ -99,6 +101,8 @@ class ValueCarver {
   void CloseBlock() noexcept;
 
   std::size_t m_blockSize;
+  // Whether the blocks are the large ones kept for reuse.
+  bool m_pooled;
   ValueBlock* m_block = nullptr;
   char* m_next = nullptr;
   char* m_end = nullptr;

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "datapak/blob.h"
+#include "datapak/blob_stream.h"
+#include "datapak/record_writer.h"
 #include "datapak/temp_file.h"
 #include "datapak/tests/result_data_test_support.h"
 
@@ -182,6 +184,78 @@ TEST(Blob, AFailedWriteLeavesNoFileBehind) {
   }
   EXPECT_EQ(AsString(fileName), "untouched");
   EXPECT_TRUE(folder.FileNames().empty());
+}
+
+// The blob record (size and bytes) as the packet writer writes it, through a
+// record buffer of `capacity` bytes.
+std::string BlobRecord(const KcBlob& blob, size_t capacity) {
+  CMemFile memory;
+  {
+    CArchive ar(&memory, CArchive::store);
+    std::vector<BYTE> buffer(capacity);
+    korvane::RecordWriter out(ar, buffer.data(), buffer.size());
+    out.Write("<", 1);
+    korvane::WriteBlobFileBytes(out, blob);
+    out.Write(">", 1);
+    out.Flush();
+    ar.Close();
+  }
+  const auto length = static_cast<size_t>(memory.GetLength());
+  std::string bytes(length, '\0');
+  memory.SeekToBegin();
+  memory.Read(bytes.data(), static_cast<UINT>(length));
+  return bytes;
+}
+
+TEST(Blob, APrivateTemporaryFileGivesTheSameRecordAsAnyOtherFile) {
+  TempFolder folder;
+  for (const size_t size : {size_t{0}, size_t{5}, size_t{4096}, size_t{200000}}) {
+    std::string bytes(size, '\0');
+    for (size_t index = 0; index < size; ++index) bytes[index] = static_cast<char>(index * 7 % 251);
+    KcBlob* temporary = KcBlob::CreateTempBlob(CString(bytes.data(), static_cast<int>(size)), false);
+    ASSERT_NE(temporary, nullptr);
+    EXPECT_TRUE(temporary->HasPrivateFile());
+    WriteFileBytes(folder.File("named.bin"), bytes);
+    KcBlob* named = new KcBlob(folder.File("named.bin").c_str(), false);
+    EXPECT_FALSE(named->HasPrivateFile());
+
+    std::string expected = "<";
+    const auto count = static_cast<uint32_t>(size);
+    expected.append(reinterpret_cast<const char*>(&count), 4);
+    expected += bytes + ">";
+    for (const size_t capacity : {size_t{16}, size_t{4096}, size_t{256 * 1024}}) {
+      SCOPED_TRACE(testing::Message() << size << " bytes, buffer " << capacity);
+      EXPECT_EQ(BlobRecord(*temporary, capacity), expected);
+      EXPECT_EQ(BlobRecord(*named, capacity), expected);
+    }
+    temporary->Release();
+    named->Release();
+  }
+}
+
+bool RecordRaisesTheUserException(const KcBlob& blob) {
+  try {
+    BlobRecord(blob, 4096);
+  } catch (CUserException* e) {
+    e->Delete();
+    return true;
+  }
+  return false;
+}
+
+TEST(Blob, APrivateFileThatIsGoneOrNoFileRaisesTheUserException) {
+  TempFolder folder;
+  KcBlob* blob = KcBlob::CreateTempBlob("abc", false);
+  ASSERT_NE(blob, nullptr);
+  ASSERT_EQ(unlink(blob->GetFileName()), 0);
+  EXPECT_TRUE(RecordRaisesTheUserException(*blob));
+  blob->Release();
+
+  std::filesystem::create_directory(folder.File("~kblob9"));
+  KcBlob* folderBlob = KcBlob::AdoptTempFile(folder.File("~kblob9").c_str());
+  EXPECT_TRUE(RecordRaisesTheUserException(*folderBlob));
+  folderBlob->Release();  // an owned name that is a folder is not removed
+  EXPECT_TRUE(std::filesystem::is_directory(folder.File("~kblob9")));
 }
 
 }  // namespace

@@ -28,15 +28,16 @@ using datapak_test::AsString;
 
 class RandomPacket {
  public:
-  explicit RandomPacket(unsigned seed) : m_random(seed), m_layout(new KcRowInfo()) {
-    // Now and then a wide row.
-    const int columns = Uniform(0, 9) == 0 ? Uniform(200, 400) : Uniform(1, 16);
+  // `rowCount` rows of at most 16 columns, or when 0 a random count of rows
+  // that are now and then wide.
+  explicit RandomPacket(unsigned seed, int rowCount = 0) : m_random(seed), m_layout(new KcRowInfo()) {
+    const int columns = rowCount == 0 && Uniform(0, 9) == 0 ? Uniform(200, 400) : Uniform(1, 16);
     m_layout->SetColumnCount(columns);
     for (int index = 0; index < columns; ++index) {
       m_layout->GetColumnInfo(index)->SetColumnName(("C" + std::to_string(index)).c_str());
       m_layout->GetColumnInfo(index)->SetColumnType(12);
     }
-    for (int r = Uniform(1, columns > 100 ? 40 : 400); r > 0; --r) {
+    for (int r = rowCount > 0 ? rowCount : Uniform(1, columns > 100 ? 40 : 400); r > 0; --r) {
       KcRow* row = MakeRow(m_layout, 0);
       m_rows.AddTail(row);
       row->Release();
@@ -263,6 +264,49 @@ TEST(PacketReadPaths, DamagedRandomPacketsGiveTheSameRowsBothWays) {
       ReleaseShuffled(fromFile, random);
       ReleaseShuffled(fromArchive, random);
     }
+  }
+}
+
+// Packets of some megabytes are carved from the large blocks that go back to
+// a pool and are carved again by the next read: values kept from one read
+// must stay whole while the blocks around them are given back and reused.
+TEST(PacketReadPaths, LargePacketsReadAgainIntoReusedBlocksKeepTheValuesHeld) {
+  datapak_test::ScopedTestFolder folder;
+  ASSERT_TRUE(KcTempFile::GetInstance()->SetTempFilePath(folder.Path().c_str()));
+  {
+    const unsigned seed = 1;
+    RandomPacket written(seed, 15000);
+    const std::string path = folder.File("large.pkt");
+    KcDataPacket writer(&written.Rows());
+    ASSERT_TRUE(writer.WriteFile(path.c_str(), true, 0, -1, KcDataPacket::eBinaryFormat, nullptr));
+    ASSERT_GT(FileBytes(path).size(), 1500000u);
+
+    KcRowDLP fromArchive;
+    ASSERT_TRUE(ReadThroughArchive(path, &fromArchive));
+    const std::vector<std::string> expected = Describe(fromArchive);
+    std::vector<std::pair<KcColumnValue*, std::string>> kept;
+    for (int round = 0; round < 2; ++round) {
+      KcRowDLP fromFile;
+      KcDataPacket reader(&fromFile);
+      ASSERT_TRUE(reader.ReadFile(path.c_str(), nullptr, nullptr));
+      EXPECT_EQ(Describe(fromFile), expected);
+      std::vector<KcRow*> rows;
+      KcRowDLPiter iter(&fromFile);
+      while (KcRow* row = iter()) {
+        row->AddRef();
+        rows.push_back(row);
+        if (written.Uniform(0, 500) == 0) {
+          KcColumnValue* value = row->GetColumnValue(written.Uniform(0, row->GetColumnCount() - 1));
+          value->AddRef();
+          kept.emplace_back(value, Describe(value));
+        }
+      }
+      fromFile.RemoveAll();
+      std::shuffle(rows.begin(), rows.end(), std::mt19937(seed + round));
+      for (KcRow* row : rows) row->Release();
+      for (const auto& [value, description] : kept) EXPECT_EQ(Describe(value), description);
+    }
+    for (const auto& entry : kept) entry.first->Release();
   }
 }
 
