@@ -279,7 +279,7 @@ TEST(PacketReadPaths, LargePacketsReadAgainIntoReusedBlocksKeepTheValuesHeld) {
     const std::string path = folder.File("large.pkt");
     KcDataPacket writer(&written.Rows());
     ASSERT_TRUE(writer.WriteFile(path.c_str(), true, 0, -1, KcDataPacket::eBinaryFormat, nullptr));
-    ASSERT_GT(FileBytes(path).size(), 1500000u);
+    ASSERT_GT(FileChars(path).size(), 1500000u);
 
     KcRowDLP fromArchive;
     ASSERT_TRUE(ReadThroughArchive(path, &fromArchive));
