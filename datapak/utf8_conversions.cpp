@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string_view UpToFirstZero(std::string_view bytes) {
+std::string_view BytesUpToFirstZero(std::string_view bytes) {
   const size_t zero = bytes.find('\0');
   return zero == std::string_view::npos ? bytes : bytes.substr(0, zero);
 }
@@ -38,7 +38,7 @@ std::string_view ViewOf(const CString& text) {
 
 }  // namespace
 
-CString KcUtils::T2UTFEIGHT(const CString& text) { return AsUtf8(UpToFirstZero(ViewOf(text))); }
+CString KcUtils::T2UTFEIGHT(const CString& text) { return AsUtf8(BytesUpToFirstZero(ViewOf(text))); }
 
 std::unique_ptr<char[]> KcUtils::T2UTFEIGHT(const CString& text, int& length) {
   const CString utf8 = AsUtf8(ViewOf(text));
@@ -48,11 +48,11 @@ std::unique_ptr<char[]> KcUtils::T2UTFEIGHT(const CString& text, int& length) {
   return buffer;
 }
 
-CString KcUtils::UTFEIGHT2T(const CString& bytes) { return AsUtf8(UpToFirstZero(ViewOf(bytes))); }
+CString KcUtils::UTFEIGHT2T(const CString& bytes) { return AsUtf8(BytesUpToFirstZero(ViewOf(bytes))); }
 
 CString KcUtils::UTFEIGHT2T(const char* bytes, int length) {
   if (bytes == nullptr) return CString();
   const std::string_view view =
-      length < 0 ? std::string_view(bytes) : UpToFirstZero(std::string_view(bytes, static_cast<size_t>(length)));
+      length < 0 ? std::string_view(bytes) : BytesUpToFirstZero(std::string_view(bytes, static_cast<size_t>(length)));
   return AsUtf8(view);
 }

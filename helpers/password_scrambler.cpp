@@ -17,7 +17,7 @@ constexpr size_t kMaxBytes = 32767;
 constexpr char kPrefix[] = "TSKS";
 constexpr char kVersion = '1';
 
-bool Fail(DWORD error) {
+bool FailWithError(DWORD error) {
   SetLastError(error);
   return false;
 }
@@ -79,7 +79,7 @@ CString Utf16Text(const std::vector<BYTE>& bytes) {
 // otherwise.
 bool DecodeDigits(CString& strText, const CString& strDigits, bool utf16) {
   const std::optional<std::vector<BYTE>> scrambled = BytesFromDigits(strDigits);
-  if (!scrambled) return Fail(ERROR_INVALID_DATA);
+  if (!scrambled) return FailWithError(ERROR_INVALID_DATA);
   const std::optional<std::vector<BYTE>> bytes = Mix(*scrambled);
   if (!bytes) return false;
   strText = utf16 ? Utf16Text(*bytes) : SingleByteText(*bytes);
@@ -90,7 +90,7 @@ bool DecodeDigits(CString& strText, const CString& strDigits, bool utf16) {
 
 bool ScramblePassword(CString& strPassword) {
   const std::u16string units = strPassword.ToUtf16();
-  if (units.size() * 2 > kMaxBytes) return Fail(ERROR_INVALID_PARAMETER);
+  if (units.size() * 2 > kMaxBytes) return FailWithError(ERROR_INVALID_PARAMETER);
   std::vector<BYTE> bytes;
   for (char16_t unit : units) {
     bytes.push_back(static_cast<BYTE>(unit & 0xFF));
@@ -124,7 +124,7 @@ bool UnscramblePassword(CString& strText) {
 }
 
 bool UnscrambleLegacyPassword(CString& strText) {
-  if (static_cast<size_t>(strText.GetLength()) > kMaxBytes) return Fail(ERROR_INVALID_DATA);
+  if (static_cast<size_t>(strText.GetLength()) > kMaxBytes) return FailWithError(ERROR_INVALID_DATA);
   const BYTE* text = reinterpret_cast<const BYTE*>(strText.GetString());
   const std::optional<std::vector<BYTE>> bytes =
       Mix(std::vector<BYTE>(text, text + strText.GetLength()));

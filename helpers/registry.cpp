@@ -33,7 +33,7 @@ class OpenKey {
   LONG m_status;
 };
 
-bool Fail(LONG status) {
+bool FailWithStatus(LONG status) {
   SetLastError(static_cast<DWORD>(status));
   return false;
 }
@@ -74,17 +74,17 @@ HKEY KcRegistry::SetKey(HKEY hKey) {
 
 bool KcRegistry::GetValue(LPCTSTR lpszSubKey, LPCTSTR lpszName, KcRegVal& value) const {
   const OpenKey key(m_hKey, lpszSubKey, KEY_QUERY_VALUE);
-  if (key.Status() != ERROR_SUCCESS) return Fail(key.Status());
+  if (key.Status() != ERROR_SUCCESS) return FailWithStatus(key.Status());
   DWORD type = 0;
   DWORD size = 0;
   LONG status = RegQueryValueExA(key.Key(), lpszName, nullptr, &type, nullptr, &size);
-  if (status != ERROR_SUCCESS) return Fail(status);
+  if (status != ERROR_SUCCESS) return FailWithStatus(status);
   LPBYTE buffer = value.Alloc(size);
-  if (buffer == nullptr) return Fail(ERROR_NOT_ENOUGH_MEMORY);
+  if (buffer == nullptr) return FailWithStatus(ERROR_NOT_ENOUGH_MEMORY);
   status = RegQueryValueExA(key.Key(), lpszName, nullptr, &type, buffer, &size);
   if (status != ERROR_SUCCESS) {
     value.Free();
-    return Fail(status);
+    return FailWithStatus(status);
   }
   value.SetType(type);
   return true;
@@ -93,17 +93,17 @@ bool KcRegistry::GetValue(LPCTSTR lpszSubKey, LPCTSTR lpszName, KcRegVal& value)
 bool KcRegistry::GetIntValue(LPCTSTR lpszSubKey, LPCTSTR lpszName, DWORD& dwValue) const {
   KcRegVal value;
   if (!GetValue(lpszSubKey, lpszName, value)) return false;
-  return value.GetInt(dwValue) || Fail(ERROR_INVALID_DATA);
+  return value.GetInt(dwValue) || FailWithStatus(ERROR_INVALID_DATA);
 }
 
 bool KcRegistry::GetStringValue(LPCTSTR lpszSubKey, LPCTSTR lpszName, CString& strValue) const {
   KcRegVal value;
   if (!GetValue(lpszSubKey, lpszName, value)) return false;
-  return value.GetString(strValue) || Fail(ERROR_INVALID_DATA);
+  return value.GetString(strValue) || FailWithStatus(ERROR_INVALID_DATA);
 }
 
 bool KcRegistry::GetStringValue(LPCTSTR lpszSubKey, LPCTSTR lpszName, LPTSTR lpszBuffer, int nCount) const {
-  if (lpszBuffer == nullptr || nCount <= 0) return Fail(ERROR_INVALID_PARAMETER);
+  if (lpszBuffer == nullptr || nCount <= 0) return FailWithStatus(ERROR_INVALID_PARAMETER);
   KcRegVal value;
   if (!GetValue(lpszSubKey, lpszName, value)) return false;
   CString text;
@@ -112,7 +112,7 @@ bool KcRegistry::GetStringValue(LPCTSTR lpszSubKey, LPCTSTR lpszName, LPTSTR lps
     value.GetStringArray(texts);
     if (texts.GetSize() > 0) text = texts[0];
   } else if (!value.GetString(text)) {
-    return Fail(ERROR_INVALID_DATA);
+    return FailWithStatus(ERROR_INVALID_DATA);
   }
   int length = text.GetLength() < nCount - 1 ? text.GetLength() : nCount - 1;
   // Never cut a character of several bytes in two.
@@ -126,20 +126,20 @@ bool KcRegistry::GetStringValue(LPCTSTR lpszSubKey, LPCTSTR lpszName, LPTSTR lps
 bool KcRegistry::GetStringArrayValue(LPCTSTR lpszSubKey, LPCTSTR lpszName, CStringArray& astrValues) const {
   KcRegVal value;
   if (!GetValue(lpszSubKey, lpszName, value)) return false;
-  return value.GetStringArray(astrValues) || Fail(ERROR_INVALID_DATA);
+  return value.GetStringArray(astrValues) || FailWithStatus(ERROR_INVALID_DATA);
 }
 
 bool KcRegistry::GetBinaryValue(LPCTSTR lpszSubKey, LPCTSTR lpszName, BYTE* pData, DWORD dwSize) const {
   KcRegVal value;
   if (!GetValue(lpszSubKey, lpszName, value)) return false;
-  return value.GetBinary(pData, dwSize) || Fail(ERROR_INVALID_DATA);
+  return value.GetBinary(pData, dwSize) || FailWithStatus(ERROR_INVALID_DATA);
 }
 
 bool KcRegistry::SetValue(LPCTSTR lpszSubKey, LPCTSTR lpszName, const KcRegVal& value) const {
   const OpenKey key(m_hKey, lpszSubKey, KEY_WRITE, Missing::IsCreated);
-  if (key.Status() != ERROR_SUCCESS) return Fail(key.Status());
+  if (key.Status() != ERROR_SUCCESS) return FailWithStatus(key.Status());
   const LONG status = RegSetValueExA(key.Key(), lpszName, 0, value.GetType(), value.GetData(), value.GetSize());
-  return status == ERROR_SUCCESS || Fail(status);
+  return status == ERROR_SUCCESS || FailWithStatus(status);
 }
 
 bool KcRegistry::SetIntValue(LPCTSTR lpszSubKey, LPCTSTR lpszName, DWORD dwValue) const {
@@ -162,50 +162,50 @@ bool KcRegistry::SetStringArrayValue(LPCTSTR lpszSubKey, LPCTSTR lpszName,
 bool KcRegistry::DeleteValue(LPCTSTR lpszSubKey, LPCTSTR lpszName) const {
   if (lpszName == nullptr) return DeleteKeyTree(m_hKey, PathOrEmpty(lpszSubKey));
   const OpenKey key(m_hKey, lpszSubKey, KEY_SET_VALUE);
-  if (key.Status() != ERROR_SUCCESS) return Fail(key.Status());
+  if (key.Status() != ERROR_SUCCESS) return FailWithStatus(key.Status());
   const LONG status = RegDeleteValueA(key.Key(), lpszName);
-  return status == ERROR_SUCCESS || Fail(status);
+  return status == ERROR_SUCCESS || FailWithStatus(status);
 }
 
 bool KcRegistry::DeleteKeyTree(HKEY hParent, LPCTSTR lpszSubKey) const {
   {
     const OpenKey key(hParent, lpszSubKey, KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY);
-    if (key.Status() != ERROR_SUCCESS) return Fail(key.Status());
+    if (key.Status() != ERROR_SUCCESS) return FailWithStatus(key.Status());
     // Depth first, always the first sub-key; a sub-key that cannot be
     // deleted ends the deletion rather than being tried for ever.
     for (;;) {
       KeyCounts counts;
       LONG status = QueryCounts(key.Key(), counts);
-      if (status != ERROR_SUCCESS) return Fail(status);
+      if (status != ERROR_SUCCESS) return FailWithStatus(status);
       if (counts.subKeys == 0) break;
       CString name;
       status = SubKeyName(key.Key(), 0, counts.maxSubKeyLength, name);
-      if (status != ERROR_SUCCESS) return Fail(status);
+      if (status != ERROR_SUCCESS) return FailWithStatus(status);
       if (!DeleteKeyTree(key.Key(), name)) return false;
     }
   }
   const LONG status = RegDeleteKeyA(hParent, lpszSubKey);
-  return status == ERROR_SUCCESS || Fail(status);
+  return status == ERROR_SUCCESS || FailWithStatus(status);
 }
 
 bool KcRegistry::CreateKey(LPCTSTR lpszSubKey) const {
   const OpenKey key(m_hKey, lpszSubKey, KEY_WRITE, Missing::IsCreated);
-  return key.Status() == ERROR_SUCCESS || Fail(key.Status());
+  return key.Status() == ERROR_SUCCESS || FailWithStatus(key.Status());
 }
 
 bool KcRegistry::KeyExists(LPCTSTR lpszSubKey, HKEY hRoot) const {
   const OpenKey key(hRoot, lpszSubKey, KEY_READ);
-  return key.Status() == ERROR_SUCCESS || Fail(key.Status());
+  return key.Status() == ERROR_SUCCESS || FailWithStatus(key.Status());
 }
 
 bool KcRegistry::GetKeyInfo(LPCTSTR lpszSubKey, int* pnSubKeys, int* pnValues) const {
   if (pnSubKeys != nullptr) *pnSubKeys = 0;
   if (pnValues != nullptr) *pnValues = 0;
   const OpenKey key(m_hKey, lpszSubKey, KEY_READ);
-  if (key.Status() != ERROR_SUCCESS) return Fail(key.Status());
+  if (key.Status() != ERROR_SUCCESS) return FailWithStatus(key.Status());
   KeyCounts counts;
   const LONG status = QueryCounts(key.Key(), counts);
-  if (status != ERROR_SUCCESS) return Fail(status);
+  if (status != ERROR_SUCCESS) return FailWithStatus(status);
   if (pnSubKeys != nullptr) *pnSubKeys = static_cast<int>(counts.subKeys);
   if (pnValues != nullptr) *pnValues = static_cast<int>(counts.values);
   return counts.subKeys > 0 || counts.values > 0;
@@ -214,21 +214,21 @@ bool KcRegistry::GetKeyInfo(LPCTSTR lpszSubKey, int* pnSubKeys, int* pnValues) c
 bool KcRegistry::ConnectRemote(LPCTSTR lpszMachine, HKEY hRoot) {
   HKEY remote = nullptr;
   const LONG status = RegConnectRegistryA(lpszMachine, hRoot, &remote);
-  if (status != ERROR_SUCCESS) return Fail(status);
+  if (status != ERROR_SUCCESS) return FailWithStatus(status);
   m_hKey = remote;
   return true;
 }
 
 bool KcRegistry::Traverse(LPCTSTR lpszSubKey, int nFlags) {
   const OpenKey key(m_hKey, lpszSubKey, KEY_READ);
-  if (key.Status() != ERROR_SUCCESS) return Fail(key.Status());
+  if (key.Status() != ERROR_SUCCESS) return FailWithStatus(key.Status());
   return VisitKey(key.Key(), PathOrEmpty(lpszSubKey), 0, nFlags);
 }
 
 bool KcRegistry::VisitKey(HKEY hKey, const CString& strPath, WORD wDepth, int nFlags) {
   KeyCounts counts;
   const LONG status = QueryCounts(hKey, counts);
-  if (status != ERROR_SUCCESS) return Fail(status);
+  if (status != ERROR_SUCCESS) return FailWithStatus(status);
 
   // Indexes that fail are skipped; the counts read above bound the walk, so
   // that a key whose listing keeps failing cannot hold it for ever.

@@ -47,7 +47,7 @@ int SelectIndex(double index, INT_PTR count) {
 }
 
 template <class List>
-auto* ElementAt(const List* list, double index) {
+auto* ElementAtNumber(const List* list, double index) {
   using Element = decltype(list->GetAt(POSITION{}));
   if (list == nullptr) return static_cast<Element>(nullptr);
   const int at = SelectIndex(index, list->GetCount());
@@ -258,22 +258,22 @@ bool KcXftnData::FindCellsetValue(const KcCellset& cellset, const double* number
       out->SetInt(static_cast<int>(axes->GetHead()->GetPositions()->GetCount()));
       return true;
     case CellsetPositionCount: {
-      const KcAxis* axis = ElementAt(axes, numbers[0]);
+      const KcAxis* axis = ElementAtNumber(axes, numbers[0]);
       if (axis == nullptr) return false;
       out->SetInt(static_cast<int>(axis->GetPositions()->GetCount()));
       return true;
     }
     case CellsetAxisCount: out->SetInt(static_cast<int>(axisCount)); return true;
     case CellsetMemberCount: {
-      const KcAxis* axis = ElementAt(axes, numbers[0]);
+      const KcAxis* axis = ElementAtNumber(axes, numbers[0]);
       if (axis == nullptr || axis->GetPositions()->IsEmpty()) return false;
       out->SetInt(static_cast<int>(axis->GetPositions()->GetHead()->GetMembers()->GetCount()));
       return true;
     }
     case CellsetAxisDataAt: {
-      const KcAxis* axis = ElementAt(axes, numbers[0]);
-      const KcPosition* position = axis != nullptr ? ElementAt(axis->GetPositions(), numbers[1]) : nullptr;
-      const KcMember* member = position != nullptr ? ElementAt(position->GetMembers(), numbers[2]) : nullptr;
+      const KcAxis* axis = ElementAtNumber(axes, numbers[0]);
+      const KcPosition* position = axis != nullptr ? ElementAtNumber(axis->GetPositions(), numbers[1]) : nullptr;
+      const KcMember* member = position != nullptr ? ElementAtNumber(position->GetMembers(), numbers[2]) : nullptr;
       if (member == nullptr) return false;
       out->SetString(member->GetCaption());
       return true;

@@ -28,24 +28,24 @@ struct Header {
   bool core = false;
 };
 
-bool Fail(std::string* error, const char* reason) {
+bool RefuseBitmap(std::string* error, const char* reason) {
   *error = reason;
   return false;
 }
 
 bool ReadHeader(const uint8_t* data, size_t size, Header* h, std::string* error) {
-  if (size < 4) return Fail(error, "the bitmap header is cut short");
+  if (size < 4) return RefuseBitmap(error, "the bitmap header is cut short");
   h->size = U32(data);
   if (h->size == 12) {
-    if (size < 12) return Fail(error, "the bitmap header is cut short");
+    if (size < 12) return RefuseBitmap(error, "the bitmap header is cut short");
     h->core = true;
     h->width = U16(data + 4);
     h->height = U16(data + 6);
     h->bitCount = U16(data + 10);
     return true;
   }
-  if (h->size < 40 || h->size > 1024) return Fail(error, "the bitmap header has an unknown size");
-  if (size < h->size) return Fail(error, "the bitmap header is cut short");
+  if (h->size < 40 || h->size > 1024) return RefuseBitmap(error, "the bitmap header has an unknown size");
+  if (size < h->size) return RefuseBitmap(error, "the bitmap header is cut short");
   h->width = static_cast<int32_t>(U32(data + 4));
   h->height = static_cast<int32_t>(U32(data + 8));
   h->bitCount = U16(data + 14);
@@ -88,14 +88,14 @@ bool DecodeRle(const uint8_t* bits, size_t available, int width, int height, boo
       case 1:  // end of bitmap
         return true;
       case 2:  // delta
-        if (pos + 2 > available) return Fail(error, "the RLE data is cut short");
+        if (pos + 2 > available) return RefuseBitmap(error, "the RLE data is cut short");
         x += bits[pos];
         y += bits[pos + 1];
         pos += 2;
         break;
       default: {  // a run of literal pixels, padded to a 16-bit word
         size_t bytes = rle4 ? (value + 1) / 2 : value;
-        if (pos + bytes > available) return Fail(error, "the RLE data is cut short");
+        if (pos + bytes > available) return RefuseBitmap(error, "the RLE data is cut short");
         for (int i = 0; i < value; ++i) {
           uint8_t b = bits[pos + (rle4 ? i / 2 : i)];
           put(x + i, rle4 ? ((i & 1) ? b & 0x0F : b >> 4) : b);
@@ -105,7 +105,7 @@ bool DecodeRle(const uint8_t* bits, size_t available, int width, int height, boo
       }
     }
   }
-  return Fail(error, "the RLE data is cut short");
+  return RefuseBitmap(error, "the RLE data is cut short");
 }
 
 uint32_t Premultiply(uint32_t pixel, uint32_t alpha) {
@@ -130,7 +130,7 @@ bool DecodePackedDib(const uint8_t* data, size_t size, bool iconImage, DecodedIc
   if (!ReadHeader(data, size, &h, error)) return false;
   long long fullHeight = h.height < 0 ? -static_cast<long long>(h.height) : h.height;
   long long height = iconImage ? fullHeight / 2 : fullHeight;
-  if (!ImageSizeAllowed(h.width, height)) return Fail(error, "the bitmap's size is not allowed");
+  if (!ImageSizeAllowed(h.width, height)) return RefuseBitmap(error, "the bitmap's size is not allowed");
   bool topDown = h.height < 0;
   bool rle = h.compression == BI_RLE8 || h.compression == BI_RLE4;
   switch (h.bitCount) {
@@ -140,19 +140,19 @@ bool DecodePackedDib(const uint8_t* data, size_t size, bool iconImage, DecodedIc
     case 24:
       if (h.compression != BI_RGB && !(h.compression == BI_RLE8 && h.bitCount == 8) &&
           !(h.compression == BI_RLE4 && h.bitCount == 4)) {
-        return Fail(error, "the bitmap's compression is not supported");
+        return RefuseBitmap(error, "the bitmap's compression is not supported");
       }
       break;
     case 16:
     case 32:
       if (h.compression != BI_RGB && h.compression != BI_BITFIELDS) {
-        return Fail(error, "the bitmap's compression is not supported");
+        return RefuseBitmap(error, "the bitmap's compression is not supported");
       }
       break;
     default:
-      return Fail(error, "the bitmap's bits per pixel are not supported");
+      return RefuseBitmap(error, "the bitmap's bits per pixel are not supported");
   }
-  if (rle && (topDown || iconImage)) return Fail(error, "an RLE bitmap must be stored bottom-up");
+  if (rle && (topDown || iconImage)) return RefuseBitmap(error, "an RLE bitmap must be stored bottom-up");
 
   size_t offset = h.size;
   DibLayout layout;
@@ -163,7 +163,7 @@ bool DecodePackedDib(const uint8_t* data, size_t size, bool iconImage, DecodedIc
   layout.stride = DibStride(h.width, h.bitCount);
   if (h.compression == BI_BITFIELDS) {
     if (h.size == 40) {
-      if (size < offset + 12) return Fail(error, "the bit masks are cut short");
+      if (size < offset + 12) return RefuseBitmap(error, "the bit masks are cut short");
       for (int i = 0; i < 3; ++i) h.masks[i] = U32(data + offset + 4 * i);
       offset += 12;
     }
@@ -179,14 +179,14 @@ bool DecodePackedDib(const uint8_t* data, size_t size, bool iconImage, DecodedIc
     size_t entries = 1u << h.bitCount;
     if (!h.core && h.colorsUsed != 0 && h.colorsUsed < entries) entries = h.colorsUsed;
     size_t entrySize = h.core ? 3 : 4;
-    if (size < offset + entries * entrySize) return Fail(error, "the colour table is cut short");
+    if (size < offset + entries * entrySize) return RefuseBitmap(error, "the colour table is cut short");
     for (size_t i = 0; i < entries; ++i) {
       const uint8_t* q = data + offset + i * entrySize;
       layout.colors.push_back((q[2] << 16) | (q[1] << 8) | q[0]);
     }
     offset += entries * entrySize;
   }
-  if (!icon->image.pixels.empty()) return Fail(error, "the image was decoded already");
+  if (!icon->image.pixels.empty()) return RefuseBitmap(error, "the image was decoded already");
   DecodedImage& image = icon->image;
   image.width = h.width;
   image.height = static_cast<int>(height);
@@ -205,7 +205,7 @@ bool DecodePackedDib(const uint8_t* data, size_t size, bool iconImage, DecodedIc
       image.pixels[i] = indexes[i] < layout.colors.size() ? layout.colors[indexes[i]] : 0;
     }
   } else {
-    if (layout.ImageSize() > available) return Fail(error, "the bitmap's bits are cut short");
+    if (layout.ImageSize() > available) return RefuseBitmap(error, "the bitmap's bits are cut short");
     ReadDibRows(layout, bits, view, 0, image.height);
   }
 
@@ -242,7 +242,7 @@ bool DecodePackedDib(const uint8_t* data, size_t size, bool iconImage, DecodedIc
     size_t maskStride = DibStride(h.width, 1);
     size_t maskOffset = layout.ImageSize();
     if (maskOffset + maskStride * height > available) {
-      if (!image.hasAlpha) return Fail(error, "the icon's mask is cut short");
+      if (!image.hasAlpha) return RefuseBitmap(error, "the icon's mask is cut short");
       for (size_t i = 0; i < image.pixels.size(); ++i) icon->mask[i] = (image.pixels[i] >> 24) < 128;
     } else {
       for (int y = 0; y < image.height; ++y) {
@@ -270,7 +270,7 @@ bool DecodePackedDib(const uint8_t* data, size_t size, bool iconImage, DecodedIc
 }
 
 bool DecodeBmp(const uint8_t* data, size_t size, DecodedImage* image, std::string* error) {
-  if (size < 14 || data[0] != 'B' || data[1] != 'M') return Fail(error, "not a BMP file");
+  if (size < 14 || data[0] != 'B' || data[1] != 'M') return RefuseBitmap(error, "not a BMP file");
   uint32_t bitsOffset = U32(data + 10);
   Header h;
   if (!ReadHeader(data + 14, size - 14, &h, error)) return false;
@@ -281,7 +281,7 @@ bool DecodeBmp(const uint8_t* data, size_t size, DecodedImage* image, std::strin
   const uint8_t* dib = data + 14;
   size_t dibSize = size - 14;
   if (bitsOffset > 14 + h.size) {
-    if (bitsOffset >= size) return Fail(error, "the bitmap's bits are cut short");
+    if (bitsOffset >= size) return RefuseBitmap(error, "the bitmap's bits are cut short");
     size_t tableBytes = 0;
     if (h.bitCount <= 8) {
       size_t entries = 1u << h.bitCount;
@@ -292,7 +292,7 @@ bool DecodeBmp(const uint8_t* data, size_t size, DecodedImage* image, std::strin
     }
     size_t headerEnd = 14 + h.size + tableBytes;
     if (headerEnd > bitsOffset || headerEnd > size) {
-      return Fail(error, "the colour table is cut short");
+      return RefuseBitmap(error, "the colour table is cut short");
     }
     packed.assign(data + 14, data + headerEnd);
     packed.insert(packed.end(), data + bitsOffset, data + size);

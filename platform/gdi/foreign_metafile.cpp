@@ -48,7 +48,7 @@ class BoundedReader {
   bool m_ok = true;
 };
 
-bool Fail(std::string* reason, const std::string& text) {
+bool RefuseForeignMetafile(std::string* reason, const std::string& text) {
   if (reason != nullptr) *reason = text;
   return false;
 }
@@ -229,20 +229,20 @@ class OldStylePlayer : public PlayerBase {
     const uint16_t type = file.U16(0);
     const uint16_t headerWords = file.U16(2);
     if (!file.Ok() || size < kOldStyleHeaderSize)
-      return Fail(reason, "the metafile is shorter than its header");
+      return RefuseForeignMetafile(reason, "the metafile is shorter than its header");
     if ((type != 1 && type != 2) || headerWords != 9)
-      return Fail(reason, "the bytes are not an old-style metafile");
-    if (uint64_t{file.U32(6)} * 2 > size) return Fail(reason, "the metafile is cut short");
+      return RefuseForeignMetafile(reason, "the bytes are not an old-style metafile");
+    if (uint64_t{file.U32(6)} * 2 > size) return RefuseForeignMetafile(reason, "the metafile is cut short");
     size_t at = kOldStyleHeaderSize;
     while (at < size) {
       BoundedReader head(bits + at, size - at);
       const uint64_t bytes = static_cast<uint64_t>(head.U32(0)) * 2;
       const uint16_t function = head.U16(4);
       if (!head.Ok() || bytes < 6 || bytes > size - at)
-        return Fail(reason, "a record of the metafile runs past its end");
+        return RefuseForeignMetafile(reason, "a record of the metafile runs past its end");
       if (function == kMetaEof) return true;
       BoundedReader params(bits + at + 6, static_cast<size_t>(bytes) - 6);
-      if (!Record(function, params)) return Fail(reason, "a record of the metafile is damaged");
+      if (!Record(function, params)) return RefuseForeignMetafile(reason, "a record of the metafile is damaged");
       at += static_cast<size_t>(bytes);
     }
     // The end of the bytes ends a metafile without its closing record.
@@ -561,16 +561,16 @@ class EnhancedPlayer : public PlayerBase {
       const uint32_t type = head.U32(0);
       const uint32_t recordSize = head.U32(4);
       if (!head.Ok() || recordSize < 8 || recordSize % 4 != 0 || recordSize > size - at)
-        return Fail(reason, "a record of the metafile runs past its end");
+        return RefuseForeignMetafile(reason, "a record of the metafile runs past its end");
       if (first != (type == kEmrHeader))
-        return Fail(reason, "the metafile's header record is not its first");
+        return RefuseForeignMetafile(reason, "the metafile's header record is not its first");
       first = false;
       if (type == kEmrEof) return true;
       BoundedReader record(bytes + at, recordSize);
-      if (!Record(type, record)) return Fail(reason, "a record of the metafile is damaged");
+      if (!Record(type, record)) return RefuseForeignMetafile(reason, "a record of the metafile is damaged");
       at += recordSize;
     }
-    return Fail(reason, "the metafile ends without its closing record");
+    return RefuseForeignMetafile(reason, "the metafile ends without its closing record");
   }
 
  private:
@@ -884,13 +884,13 @@ bool ReadPlaceableHeader(const uint8_t* bytes, size_t size, PlaceableHeader* hea
                          std::string* reason) {
   BoundedReader r(bytes, size);
   if (r.U32(0) != kPlaceableMetafileKey || !r.Ok())
-    return Fail(reason, "the bytes have no placeable header");
+    return RefuseForeignMetafile(reason, "the bytes have no placeable header");
   header->bounds = {r.I16(6), r.I16(8), r.I16(10), r.I16(12)};
   header->unitsPerInch = r.U16(14);
-  if (!r.Has(0, kPlaceableHeaderSize)) return Fail(reason, "the placeable header is cut short");
+  if (!r.Has(0, kPlaceableHeaderSize)) return RefuseForeignMetafile(reason, "the placeable header is cut short");
   if (header->bounds.right == header->bounds.left || header->bounds.bottom == header->bounds.top)
-    return Fail(reason, "the placeable header gives an empty picture");
-  if (header->unitsPerInch == 0) return Fail(reason, "the placeable header gives no unit size");
+    return RefuseForeignMetafile(reason, "the placeable header gives an empty picture");
+  if (header->unitsPerInch == 0) return RefuseForeignMetafile(reason, "the placeable header gives no unit size");
   return true;
 }
 
@@ -909,12 +909,12 @@ bool LooksLikeEnhancedMetafile(const uint8_t* bytes, size_t size) {
 bool ReadEnhancedMetafileHeader(const uint8_t* bytes, size_t size, ENHMETAHEADER* header,
                                 std::string* description, std::string* reason) {
   if (!LooksLikeEnhancedMetafile(bytes, size))
-    return Fail(reason, "the bytes are not an enhanced metafile");
+    return RefuseForeignMetafile(reason, "the bytes are not an enhanced metafile");
   BoundedReader r(bytes, size);
   const uint32_t headerSize = r.U32(4);
   if (headerSize < kEnhancedHeaderMinimum || headerSize > size || headerSize % 4 != 0 ||
       r.U32(48) > size)
-    return Fail(reason, "the metafile's header does not fit its bytes");
+    return RefuseForeignMetafile(reason, "the metafile's header does not fit its bytes");
   BoundedReader h(bytes, headerSize);
   ENHMETAHEADER out{};
   out.iType = h.U32(0);
@@ -939,19 +939,19 @@ bool ReadEnhancedMetafileHeader(const uint8_t* bytes, size_t size, ENHMETAHEADER
   if (headerSize >= 108) out.szlMicrometers = {h.I32(100), h.I32(104)};
   if (out.szlDevice.cx <= 0 || out.szlDevice.cy <= 0 || out.szlMillimeters.cx <= 0 ||
       out.szlMillimeters.cy <= 0)
-    return Fail(reason, "the metafile's header gives no device size");
+    return RefuseForeignMetafile(reason, "the metafile's header gives no device size");
   const int64_t frameWidth = int64_t{out.rclFrame.right} - out.rclFrame.left;
   const int64_t frameHeight = int64_t{out.rclFrame.bottom} - out.rclFrame.top;
   if (frameWidth <= 0 || frameHeight <= 0)
-    return Fail(reason, "the metafile's header gives an empty frame");
+    return RefuseForeignMetafile(reason, "the metafile's header gives an empty frame");
   if (frameWidth > INT32_MAX || frameHeight > INT32_MAX)
-    return Fail(reason, "the metafile's frame is wider than 32 bits");
+    return RefuseForeignMetafile(reason, "the metafile's frame is wider than 32 bits");
   std::u16string units;
   if (out.nDescription > 0) {
     const uint8_t* text = out.nDescription <= headerSize / 2
                               ? h.Span(out.offDescription, size_t{out.nDescription} * 2)
                               : nullptr;
-    if (text == nullptr) return Fail(reason, "the metafile's description does not fit its header");
+    if (text == nullptr) return RefuseForeignMetafile(reason, "the metafile's description does not fit its header");
     for (size_t i = 0; i < out.nDescription; ++i)
       units.push_back(static_cast<char16_t>(text[i * 2] | (text[i * 2 + 1] << 8)));
   }

@@ -26,7 +26,7 @@ int ReadBytes(GifFileType* gif, GifByteType* buffer, int length) {
   return static_cast<int>(n);
 }
 
-bool Fail(GifFileType* gif, std::string* error, const std::string& reason) {
+bool RefuseGif(GifFileType* gif, std::string* error, const std::string& reason) {
   int code;
   if (gif) DGifCloseFile(gif, &code);
   *error = reason;
@@ -52,33 +52,33 @@ bool DecodeGif(const uint8_t* data, size_t size, DecodedImage* image, std::strin
   int transparent = -1;
   while (true) {
     GifRecordType type;
-    if (DGifGetRecordType(gif, &type) == GIF_ERROR) return Fail(gif, error, Reason(gif));
-    if (type == TERMINATE_RECORD_TYPE) return Fail(gif, error, "the GIF file holds no image");
+    if (DGifGetRecordType(gif, &type) == GIF_ERROR) return RefuseGif(gif, error, Reason(gif));
+    if (type == TERMINATE_RECORD_TYPE) return RefuseGif(gif, error, "the GIF file holds no image");
     if (type == EXTENSION_RECORD_TYPE) {
       int extensionCode;
       GifByteType* extension;
       if (DGifGetExtension(gif, &extensionCode, &extension) == GIF_ERROR) {
-        return Fail(gif, error, Reason(gif));
+        return RefuseGif(gif, error, Reason(gif));
       }
       if (extensionCode == GRAPHICS_EXT_FUNC_CODE && extension && extension[0] >= 4 &&
           (extension[1] & 1)) {
         transparent = extension[4];
       }
       while (extension) {
-        if (DGifGetExtensionNext(gif, &extension) == GIF_ERROR) return Fail(gif, error, Reason(gif));
+        if (DGifGetExtensionNext(gif, &extension) == GIF_ERROR) return RefuseGif(gif, error, Reason(gif));
       }
       continue;
     }
     if (type != IMAGE_DESC_RECORD_TYPE) continue;
-    if (DGifGetImageDesc(gif) == GIF_ERROR) return Fail(gif, error, Reason(gif));
+    if (DGifGetImageDesc(gif) == GIF_ERROR) return RefuseGif(gif, error, Reason(gif));
     const GifImageDesc& desc = gif->Image;
     int screenWidth = gif->SWidth > 0 ? gif->SWidth : desc.Width;
     int screenHeight = gif->SHeight > 0 ? gif->SHeight : desc.Height;
     if (!ImageSizeAllowed(screenWidth, screenHeight) || !ImageSizeAllowed(desc.Width, desc.Height)) {
-      return Fail(gif, error, "the GIF image's size is not allowed");
+      return RefuseGif(gif, error, "the GIF image's size is not allowed");
     }
     const ColorMapObject* colors = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
-    if (!colors) return Fail(gif, error, "the GIF image has no colour table");
+    if (!colors) return RefuseGif(gif, error, "the GIF image has no colour table");
     std::vector<GifPixelType> raster(static_cast<size_t>(desc.Width) * desc.Height);
     // Interlaced images arrive in four passes of rows.
     static const int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
@@ -88,7 +88,7 @@ bool DecodeGif(const uint8_t* data, size_t size, DecodedImage* image, std::strin
       for (int y = start; y < desc.Height; y += step) {
         if (DGifGetLine(gif, raster.data() + static_cast<size_t>(y) * desc.Width, desc.Width) ==
             GIF_ERROR) {
-          return Fail(gif, error, Reason(gif));
+          return RefuseGif(gif, error, Reason(gif));
         }
       }
     }

@@ -13,7 +13,7 @@ uint32_t U32(const uint8_t* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
-bool Fail(std::string* error, const char* reason) {
+bool RefuseIcon(std::string* error, const char* reason) {
   *error = reason;
   return false;
 }
@@ -32,12 +32,12 @@ struct Entry {
 
 bool DecodeIco(const uint8_t* data, size_t size, int desiredSize, DecodedIcon* icon,
                std::string* error) {
-  if (size < 6) return Fail(error, "the icon directory is cut short");
+  if (size < 6) return RefuseIcon(error, "the icon directory is cut short");
   uint16_t type = U16(data + 2);
   uint16_t count = U16(data + 4);
-  if (U16(data) != 0 || (type != 1 && type != 2)) return Fail(error, "not an icon or cursor file");
-  if (count == 0) return Fail(error, "the icon file holds no image");
-  if (size < 6 + 16 * static_cast<size_t>(count)) return Fail(error, "the icon directory is cut short");
+  if (U16(data) != 0 || (type != 1 && type != 2)) return RefuseIcon(error, "not an icon or cursor file");
+  if (count == 0) return RefuseIcon(error, "the icon file holds no image");
+  if (size < 6 + 16 * static_cast<size_t>(count)) return RefuseIcon(error, "the icon directory is cut short");
 
   // The entry to decode: nearest in size to the one asked for, else the
   // largest; the deeper colour wins between equal sizes.
@@ -53,7 +53,7 @@ bool DecodeIco(const uint8_t* data, size_t size, int desiredSize, DecodedIcon* i
                 U32(e + 8),
                 U32(e + 12)};
     if (entry.offset > size || entry.size > size - entry.offset || entry.size == 0) {
-      return Fail(error, "an icon image lies beyond the end of the file");
+      return RefuseIcon(error, "an icon image lies beyond the end of the file");
     }
     entries.push_back(entry);
   }

@@ -151,7 +151,7 @@ void WriteEof(std::vector<uint8_t>* bytes) {
   out.U32(kEofSize);
 }
 
-bool Fail(std::string* error, const std::string& reason) {
+bool RefuseMetafileBits(std::string* error, const std::string& reason) {
   if (error) *error = reason;
   return false;
 }
@@ -165,16 +165,16 @@ bool HasIntExtents(const RECTL& rect) {
 
 bool ReadHeader(const RecordReader& r, uint32_t totalSize, MetafileContent* content,
                 uint32_t* records, std::string* error) {
-  if (r.Size() < kHeaderSize) return Fail(error, "the metafile header is cut short");
-  if (r.U32(40) != ENHMETA_SIGNATURE) return Fail(error, "the metafile signature is missing");
-  if (r.U32(48) != totalSize) return Fail(error, "the metafile's size does not match its bytes");
+  if (r.Size() < kHeaderSize) return RefuseMetafileBits(error, "the metafile header is cut short");
+  if (r.U32(40) != ENHMETA_SIGNATURE) return RefuseMetafileBits(error, "the metafile signature is missing");
+  if (r.U32(48) != totalSize) return RefuseMetafileBits(error, "the metafile's size does not match its bytes");
   ENHMETAHEADER& h = content->header;
   h.iType = EMR_HEADER;
   h.nSize = sizeof(ENHMETAHEADER);
   h.rclBounds = r.Rect(8);
   h.rclFrame = r.Rect(24);
   if (!HasIntExtents(h.rclBounds) || !HasIntExtents(h.rclFrame))
-    return Fail(error, "the metafile's bounds or frame are out of range");
+    return RefuseMetafileBits(error, "the metafile's bounds or frame are out of range");
   h.dSignature = ENHMETA_SIGNATURE;
   h.nVersion = r.U32(44);
   h.nHandles = 1;
@@ -183,12 +183,12 @@ bool ReadHeader(const RecordReader& r, uint32_t totalSize, MetafileContent* cont
   h.szlMicrometers = r.Size(100);
   if (h.szlDevice.cx <= 0 || h.szlDevice.cy <= 0 || h.szlMillimeters.cx <= 0 ||
       h.szlMillimeters.cy <= 0)
-    return Fail(error, "the metafile's device size is not positive");
+    return RefuseMetafileBits(error, "the metafile's device size is not positive");
   *records = r.U32(52);
   const uint32_t units = r.U32(60), offset = r.U32(64);
   if (units == 0) return true;
   if (offset < kHeaderSize || offset > r.Size() || units > (r.Size() - offset) / 2)
-    return Fail(error, "the metafile description lies outside its header");
+    return RefuseMetafileBits(error, "the metafile description lies outside its header");
   std::u16string description(units, u'\0');
   for (uint32_t i = 0; i < units; ++i)
     description[i] = static_cast<char16_t>(r.U16(offset + 2 * i));
@@ -197,29 +197,29 @@ bool ReadHeader(const RecordReader& r, uint32_t totalSize, MetafileContent* cont
 }
 
 bool ReadImage(const RecordReader& r, MetafileImage* image, std::string* error) {
-  if (r.Size() < kImageRecordFixedSize) return Fail(error, "a picture record is cut short");
+  if (r.Size() < kImageRecordFixedSize) return RefuseMetafileBits(error, "a picture record is cut short");
   const uint32_t infoOffset = r.U32(48), infoSize = r.U32(52);
   const uint32_t bitsOffset = r.U32(56), bitsSize = r.U32(60);
   if (infoSize < kBitmapHeaderSize || infoOffset < kImageRecordFixedSize || infoOffset > r.Size() ||
       infoSize > r.Size() - infoOffset)
-    return Fail(error, "a picture's bitmap header lies outside its record");
+    return RefuseMetafileBits(error, "a picture's bitmap header lies outside its record");
   const uint32_t info = infoOffset;
   const LONG width = r.I32(info + 4), height = r.I32(info + 8);
   if (r.U32(info) != kBitmapHeaderSize || r.U16(info + 12) != 1 || r.U16(info + 14) != 32 ||
       r.U32(info + 16) != BI_RGB)
-    return Fail(error, "a picture is not a 32-bit uncompressed bitmap");
+    return RefuseMetafileBits(error, "a picture is not a 32-bit uncompressed bitmap");
   const long long rows = height < 0 ? -static_cast<long long>(height) : height;
   if (width <= 0 || rows == 0 || width * rows > kMaxMetafileRasterPixels)
-    return Fail(error, "a picture's size is not acceptable");
+    return RefuseMetafileBits(error, "a picture's size is not acceptable");
   if (r.I32(32) != 0 || r.I32(36) != 0 || r.I32(40) != width || r.I32(44) != rows)
-    return Fail(error, "a picture record shows part of its bitmap");
+    return RefuseMetafileBits(error, "a picture record shows part of its bitmap");
   const uint64_t needed = static_cast<uint64_t>(width) * rows * 4;
   if (bitsSize < needed || bitsOffset > r.Size() || needed > r.Size() - bitsOffset)
-    return Fail(error, "a picture's pixels lie outside its record");
+    return RefuseMetafileBits(error, "a picture's pixels lie outside its record");
   const LONG x = r.I32(24), y = r.I32(28), cx = r.I32(72), cy = r.I32(76);
   if (cx <= 0 || cy <= 0 || static_cast<long long>(x) + cx > INT32_MAX ||
       static_cast<long long>(y) + cy > INT32_MAX)
-    return Fail(error, "a picture's destination is not acceptable");
+    return RefuseMetafileBits(error, "a picture's destination is not acceptable");
   image->destination = {x, y, x + cx, y + cy};
   image->width = width;
   image->height = static_cast<int>(rows);
@@ -257,22 +257,22 @@ bool DecodeMetafileBits(const uint8_t* data, size_t size, MetafileContent* conte
                         std::string* error) {
   *content = MetafileContent{};
   if (data == nullptr || size < kHeaderSize + kEofSize || size > UINT32_MAX)
-    return Fail(error, "not a metafile: too short or too long");
+    return RefuseMetafileBits(error, "not a metafile: too short or too long");
   const uint32_t total = static_cast<uint32_t>(size);
   uint32_t at = 0, count = 0, announced = 0;
   bool ended = false;
   while (at < total) {
-    if (ended) return Fail(error, "records follow the end of the metafile");
-    if (total - at < 8) return Fail(error, "a metafile record is cut short");
+    if (ended) return RefuseMetafileBits(error, "records follow the end of the metafile");
+    if (total - at < 8) return RefuseMetafileBits(error, "a metafile record is cut short");
     const RecordReader head(data + at, 8);
     const uint32_t type = head.U32(0), length = head.U32(4);
     if (length < 8 || length % 4 != 0 || length > total - at)
-      return Fail(error, "a metafile record has a bad size");
+      return RefuseMetafileBits(error, "a metafile record has a bad size");
     const RecordReader record(data + at, length);
-    if (count == 0 && type != kHeaderType) return Fail(error, "the metafile header is missing");
+    if (count == 0 && type != kHeaderType) return RefuseMetafileBits(error, "the metafile header is missing");
     switch (type) {
       case kHeaderType:
-        if (count != 0) return Fail(error, "the metafile has a second header");
+        if (count != 0) return RefuseMetafileBits(error, "the metafile has a second header");
         if (!ReadHeader(record, total, content, &announced, error)) return false;
         break;
       case kStretchDibitsType: {
@@ -285,14 +285,14 @@ bool DecodeMetafileBits(const uint8_t* data, size_t size, MetafileContent* conte
         ended = true;
         break;
       default:
-        return Fail(error, "the metafile holds a record of type " + std::to_string(type) +
+        return RefuseMetafileBits(error, "the metafile holds a record of type " + std::to_string(type) +
                                ", which is not read");
     }
     at += length;
     ++count;
   }
-  if (!ended) return Fail(error, "the metafile has no end record");
-  if (announced != count) return Fail(error, "the metafile's record count does not match");
+  if (!ended) return RefuseMetafileBits(error, "the metafile has no end record");
+  if (announced != count) return RefuseMetafileBits(error, "the metafile's record count does not match");
   return true;
 }
 

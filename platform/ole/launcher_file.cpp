@@ -55,7 +55,7 @@ std::string Escape(std::string_view text) {
   return value;
 }
 
-std::string_view Trim(std::string_view text) {
+std::string_view TrimmedView(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
   return text;
@@ -63,7 +63,7 @@ std::string_view Trim(std::string_view text) {
 
 // Splits Exec into its first word and the rest.
 void SplitCommand(std::string_view command, std::string& target, std::string& arguments) {
-  command = Trim(command);
+  command = TrimmedView(command);
   size_t pos = 0;
   target.clear();
   if (!command.empty() && command[0] == '"') {
@@ -75,7 +75,7 @@ void SplitCommand(std::string_view command, std::string& target, std::string& ar
   } else {
     while (pos < command.size() && command[pos] != ' ' && command[pos] != '\t') target += command[pos++];
   }
-  arguments = std::string(Trim(command.substr(pos)));
+  arguments = std::string(TrimmedView(command.substr(pos)));
 }
 
 std::string QuoteIfNeeded(const std::string& word) {
@@ -104,7 +104,7 @@ bool ParseLauncherFile(std::string_view text, LauncherFile& link) {
   bool haveCommand = false;
   while (!text.empty()) {
     const size_t end = text.find('\n');
-    std::string_view line = Trim(text.substr(0, end));
+    std::string_view line = TrimmedView(text.substr(0, end));
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     if (line.empty() || line[0] == '#') continue;
     if (line[0] == '[') {
@@ -115,8 +115,8 @@ bool ParseLauncherFile(std::string_view text, LauncherFile& link) {
     if (!inEntry) continue;
     const size_t equals = line.find('=');
     if (equals == std::string_view::npos) continue;
-    const std::string_view key = Trim(line.substr(0, equals));
-    const std::string value = Unescape(Trim(line.substr(equals + 1)));
+    const std::string_view key = TrimmedView(line.substr(0, equals));
+    const std::string value = Unescape(TrimmedView(line.substr(equals + 1)));
     if (key == "Exec") {
       SplitCommand(value, read.target, read.arguments);
       haveCommand = true;

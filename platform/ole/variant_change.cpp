@@ -56,7 +56,7 @@ void CivilFromDays(long long z, int& y, int& m, int& d) {
   y = static_cast<int>(static_cast<long long>(yoe) + era * 400 + (m <= 2));
 }
 
-std::string LocaleText(LCID lcid, LCTYPE type, USHORT flags) {
+std::string LocaleTextForChange(LCID lcid, LCTYPE type, USHORT flags) {
   char buffer[64];
   const DWORD localeFlags = (flags & VARIANT_NOUSEROVERRIDE) != 0 ? LOCALE_NOUSEROVERRIDE : 0;
   const int length = GetLocaleInfoA(lcid, type | localeFlags, buffer, sizeof buffer);
@@ -87,8 +87,8 @@ bool EqualsIgnoringCase(const std::string& text, const char* word) {
 // given back in the C form ("-1234.5e3").
 HRESULT PlainNumber(const std::string& source, LCID lcid, USHORT flags, std::string& plain) {
   const std::string text = Trim(source);
-  const std::string decimal = LocaleText(lcid, LOCALE_SDECIMAL, flags);
-  const std::string thousands = LocaleText(lcid, LOCALE_STHOUSAND, flags);
+  const std::string decimal = LocaleTextForChange(lcid, LOCALE_SDECIMAL, flags);
+  const std::string thousands = LocaleTextForChange(lcid, LOCALE_STHOUSAND, flags);
   plain.clear();
   size_t pos = 0;
   if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) plain += text[pos++];
@@ -338,7 +338,7 @@ std::string DecimalText(const DECIMAL& d, LCID lcid, USHORT flags) {
 
 std::string WithDecimal(std::string text, LCID lcid, USHORT flags) {
   const size_t point = text.find('.');
-  if (point != std::string::npos) text.replace(point, 1, LocaleText(lcid, LOCALE_SDECIMAL, flags));
+  if (point != std::string::npos) text.replace(point, 1, LocaleTextForChange(lcid, LOCALE_SDECIMAL, flags));
   return text;
 }
 
