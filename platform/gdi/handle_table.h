@@ -80,11 +80,20 @@ class HandleTable {
 
 inline uintptr_t HandleValue(const void* handle) { return reinterpret_cast<uintptr_t>(handle); }
 
+// Whether an object of the table is a T. Types that own their kinds outright
+// specialise this beside their class, so that the hot lookups (contexts,
+// brushes, bitmaps, regions) read the kind stored with the object instead of
+// searching the type at run time; others ask the run-time type.
+template <class T>
+struct KindCheck {
+  static T* Cast(GdiObject* object) { return dynamic_cast<T*>(object); }
+};
+
 // The object behind a handle when it is of type T, else null.
 template <class T>
 std::shared_ptr<T> Lookup(const void* handle) {
   std::shared_ptr<GdiObject> object = HandleTable::Instance().Find(HandleValue(handle));
-  T* typed = dynamic_cast<T*>(object.get());
+  T* typed = object ? KindCheck<T>::Cast(object.get()) : nullptr;
   // The found reference moves into the answer: no second count change.
   return typed != nullptr ? std::shared_ptr<T>(std::move(object), typed) : nullptr;
 }

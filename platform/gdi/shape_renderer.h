@@ -61,6 +61,9 @@ class ShapeRenderer {
   void VisibleSteps(POINT a, POINT b, long long steps, long long* first, long long* last) const;
   void MergeScratch();
   const RegionData& Clip();
+  // Whether the clip holds device pixel (x, y); a clip of one box is tested
+  // without searching its bands.
+  bool ClipContains(int x, int y);
 
   DeviceContext& m_dc;
   cairo_t* m_cr = nullptr;
@@ -70,6 +73,8 @@ class ShapeRenderer {
   bool m_pixelsOpen = false;
   bool m_clipKnown = false;
   RegionData m_clip;
+  bool m_clipIsBox = false;
+  RECT m_clipBox{};
 };
 
 // Bounds of a set of device points, grown by a margin.
