@@ -275,19 +275,27 @@ void ShapeRenderer::ApplyVectorMix() {
   }
 }
 
-void ShapeRenderer::Fill(const PathBuilder& path, const Brush& brush, cairo_fill_rule_t rule) {
-  if (!m_cr || brush.IsNull()) return;
+bool ShapeRenderer::Fill(const PathBuilder& path, const Brush& brush, cairo_fill_rule_t rule,
+                         bool keepPath) {
+  if (!m_cr || brush.IsNull()) return false;
   cairo_new_path(m_cr);
   path(m_cr);
   cairo_set_fill_rule(m_cr, rule);
   SetSource(brush);
-  cairo_fill(m_cr);
+  if (keepPath) {
+    cairo_fill_preserve(m_cr);
+  } else {
+    cairo_fill(m_cr);
+  }
+  return true;
 }
 
 void ShapeRenderer::Stroke(const PathBuilder& path, const PenGeometry& pen) {
   if (!m_cr || !pen.visible) return;
-  cairo_new_path(m_cr);
-  path(m_cr);
+  if (path) {
+    cairo_new_path(m_cr);
+    path(m_cr);
+  }
   cairo_set_line_width(m_cr, pen.cosmetic ? 1.0 : pen.width);
   cairo_set_line_cap(m_cr, pen.cosmetic ? CAIRO_LINE_CAP_BUTT : pen.cap);
   cairo_set_line_join(m_cr, pen.cosmetic ? CAIRO_LINE_JOIN_MITER : pen.join);
