@@ -12,12 +12,17 @@ KcSelectedObjects::~KcSelectedObjects() {
 
 KcBackgroundScope::KcBackgroundScope(CDC& dc, BOOL transparent, COLORREF color)
     : m_dc(dc),
+      m_transparent(transparent),
+      m_color(color),
       m_oldColor(dc.SetBkColor(color)),
       m_oldMode(dc.SetBkMode(transparent ? TRANSPARENT : OPAQUE)) {}
 
 KcBackgroundScope::~KcBackgroundScope() {
-  m_dc.SetBkMode(m_oldMode);
-  m_dc.SetBkColor(m_oldColor);
+  // A setting that was already in force needs no second call to put it back
+  // (when output and attributes share one context, whose old value is known).
+  const bool oneContext = m_dc.m_hDC == m_dc.m_hAttribDC;
+  if (!oneContext || m_oldMode != (m_transparent ? TRANSPARENT : OPAQUE)) m_dc.SetBkMode(m_oldMode);
+  if (!oneContext || m_oldColor != m_color) m_dc.SetBkColor(m_oldColor);
 }
 
 KcClipScope::KcClipScope(CDC& dc, CRgn& region) : m_dc(dc) {

@@ -31,6 +31,8 @@ class KcBackgroundScope {
 
  private:
   CDC& m_dc;
+  BOOL m_transparent;
+  COLORREF m_color;
   COLORREF m_oldColor;
   int m_oldMode;
 };

@@ -32,6 +32,7 @@ void KcDrawContext::Init(KcGraphicCanvas* canvas, CDC* dc) {
   if (m_canvas != nullptr) {
     m_canvas->AddRef();
     m_canvas->GetKorscopeArea(m_invalidArea);
+    InvalidAreaChanged();
     m_passObjects = std::make_unique<KcDrawPassObjects>(m_canvas);
   }
   m_transforms = std::make_unique<KcTransformDLP>();
@@ -59,7 +60,14 @@ KcDrawContext::KeDCTypeEnums KcDrawContext::Classify(const CDC* dc) {
 // ----------------------------------------------------------------- state
 
 void KcDrawContext::SetInvalidRect(const KcWBox* area) {
-  if (area != nullptr) m_invalidArea = *area;
+  if (area == nullptr) return;
+  m_invalidArea = *area;
+  InvalidAreaChanged();
+}
+
+void KcDrawContext::InvalidAreaChanged() {
+  m_rightSlack = std::fabs(m_invalidArea.right()) * kWorldTolerance;
+  m_upperSlack = std::fabs(m_invalidArea.upper()) * kWorldTolerance;
 }
 
 void KcDrawContext::GetInvalidRect(KcWBox* area) const {
@@ -68,15 +76,6 @@ void KcDrawContext::GetInvalidRect(KcWBox* area) const {
 
 BOOL KcDrawContext::PointInInvalidArea(const KcWPoint* point) const {
   return point != nullptr && m_invalidArea.Contains(point);
-}
-
-BOOL KcDrawContext::OverlapsInvalidArea(const KcWBox* box) const {
-  if (box == nullptr) return FALSE;
-  // KcWBox::Overlaps with its tests in line: a drawing pass asks this of
-  // every object, and for a thin exposed strip it is most of the pass.
-  const KcWBox& area = m_invalidArea;
-  return gteq(area.right(), box->left()) && lteq(area.left(), box->right()) &&
-         gteq(area.upper(), box->lower()) && lteq(area.lower(), box->upper());
 }
 
 KcPageSetup* KcDrawContext::GetPageSetupInfo() const {

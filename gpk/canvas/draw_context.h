@@ -40,6 +40,7 @@
 #include "gpk/canvas/screen_geometry.h"
 #include "gpk/canvas/transform_stack.h"
 #include "gpk/canvas/world_geometry.h"
+#include "gpk/canvas/world_tolerance.h"
 #include "platform/afx/dc.h"
 
 class KcBrushObj;
@@ -81,7 +82,16 @@ class KcDrawContext : public CDC {
   void GetInvalidRect(KcWBox* area) const;
   // False for a null point or box.
   BOOL PointInInvalidArea(const KcWPoint* point) const;
-  BOOL OverlapsInvalidArea(const KcWBox* box) const;
+  // KcWBox::Overlaps written out in line: a drawing pass asks this of every
+  // object, and for a thin exposed strip it is most of the pass. The two
+  // tests whose tolerance comes from the area use its slack, computed once;
+  // each is gteq(area side, box side) as it stands.
+  BOOL OverlapsInvalidArea(const KcWBox* box) const {
+    if (box == nullptr) return FALSE;
+    const KcWBox& area = m_invalidArea;
+    return box->left() - area.right() <= m_rightSlack && lteq(area.left(), box->right()) &&
+           box->lower() - area.upper() <= m_upperSlack && lteq(area.lower(), box->upper());
+  }
   int GetPostPrint() const { return m_postPrint; }
   void SetPostPrint(int postPrint) { m_postPrint = postPrint; }
   KeDCTypeEnums GetDCType() const { return m_dcType; }
@@ -203,10 +213,14 @@ class KcDrawContext : public CDC {
   // The outline of the points: the polyline and the line closing it.
   BOOL Outline(const KcCPointArray* points, KcCanvasPen* pen);
   static KeDCTypeEnums Classify(const CDC* dc);
+  // Keeps the area's slack (its right and upper sides' tolerance) current.
+  void InvalidAreaChanged();
 
   KcGraphicCanvas* m_canvas = nullptr;
   std::unique_ptr<KcTransformDLP> m_transforms;
   KcWBox m_invalidArea;
+  double m_rightSlack = 0;
+  double m_upperSlack = 0;
   int m_postPrint = 0;
   KeDCTypeEnums m_dcType = NoDC;
   std::unique_ptr<KcDrawPassObjects> m_passObjects;

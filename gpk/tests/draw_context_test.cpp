@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "gpk/canvas/gradient_painter.h"
 #include "gpk/canvas/graphic_canvas.h"
 #include "gpk/canvas/transforms.h"
@@ -84,6 +87,47 @@ TEST(DrawContext, TellsTheKindOfDevice) {
   // The handle is borrowed: the surface's own wrapper still answers for it.
   EXPECT_EQ(buffered.m_hDC, surface.dc().m_hDC);
   EXPECT_EQ(CDC::FromHandle(surface.dc().m_hDC), &surface.dc());
+}
+
+// The drawing pass's overlap test answers as KcWBox::Overlaps does, at the
+// tolerance's edge, for NaN and huge sides, and after the area changes.
+TEST(DrawContext, OverlapTestAnswersAsTheBoxDoes) {
+  CanvasHolder canvas;
+  canvas->OnSize(0, 200, 100);
+  DrawingSurface surface(10, 10);
+  KcDrawContext context(canvas, &surface.dc());
+  const double nan = std::nan(""), huge = 1e300, tiny = 0x1p-48;
+  const std::vector<double> sides = {0.0,      -0.0,           1.0,  20.0,  20.0 * (1 + tiny),
+                                     20.0 * (1 + 2 * tiny),   -20.0, 1e15, 1e15 + 0.25,
+                                     huge,     -huge,          nan,  3.5,   1e-300};
+  std::vector<KcWBox> areas;
+  KcWBox first;
+  context.GetInvalidRect(&first);
+  areas.push_back(first);
+  areas.emplace_back(10, 10, 20, 20);
+  areas.emplace_back(-20, -1e15, 1e15, 20);
+  areas.emplace_back(1999.0, -1080.0, 2000.0, 0.0);
+  KcWBox open(1, 2, 3, 4);
+  open[2] = nan;
+  open[3] = -huge;
+  areas.push_back(open);
+  unsigned state = 7;
+  auto pick = [&] {
+    state = state * 1103515245u + 12345u;
+    return sides[(state >> 16) % sides.size()];
+  };
+  for (size_t a = 0; a < areas.size(); ++a) {
+    if (a > 0) context.SetInvalidRect(&areas[a]);
+    KcWBox area;
+    context.GetInvalidRect(&area);
+    for (int i = 0; i < 4000; ++i) {
+      KcWBox box;  // sides as they come: unordered, NaN or huge
+      for (int side = 0; side < 4; ++side) box[side] = pick();
+      ASSERT_EQ(context.OverlapsInvalidArea(&box) != FALSE, area.Overlaps(&box) != FALSE)
+          << "area " << a << " box " << box.left() << " " << box.lower() << " " << box.right()
+          << " " << box.upper();
+    }
+  }
 }
 
 TEST(DrawContext, HoldsTheCanvasAndItsInvalidArea) {

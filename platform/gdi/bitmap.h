@@ -82,4 +82,12 @@ class Bitmap : public GdiObject {
 constexpr int kMaxBitmapSide = 32767;
 constexpr long long kMaxBitmapPixels = 1LL << 28;
 
+// Bitmaps are the only objects of their kind.
+template <>
+struct KindCheck<Bitmap> {
+  static Bitmap* Cast(GdiObject* object) {
+    return object->Kind() == ObjectKind::Bitmap ? static_cast<Bitmap*>(object) : nullptr;
+  }
+};
+
 }  // namespace korvane::gdi

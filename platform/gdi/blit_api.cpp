@@ -154,8 +154,7 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc,
 }
 
 int FillRect(HDC hdc, const RECT* lprc, HBRUSH hbr) {
-  auto dc = LookupDC(hdc);
-  auto brush = LookupFillBrush(hbr);
+  auto [dc, brush] = LookupPair<DeviceContext, Brush>(hdc, ResolveFillBrush(hbr));
   if (!dc || !lprc || !brush) return 0;
   if (lprc->right <= lprc->left || lprc->bottom <= lprc->top) return 1;
   DrawScope scope(*dc);

@@ -186,8 +186,8 @@ void CairoPatternFill(DeviceContext& dc, uint8_t table, const Brush* brush, AddP
       break;
     default:
       if (!brush || brush->IsNull()) return;
-      if (brush->Style() == BS_SOLID) {
-        SetColor(cr, PixelFromColor(brush->Color()));
+      if (brush->SolidSource()) {
+        cairo_set_source(cr, brush->SolidSource());
       } else {
         cairo_pattern_t* pattern =
             brush->CreateSource(s.textColor, s.bkColor, s.bkMode == OPAQUE, s.brushOrg);

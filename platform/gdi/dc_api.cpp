@@ -14,8 +14,10 @@ using namespace korvane::gdi;
 
 namespace {
 
-template <class H>
-H HandleOf(const std::shared_ptr<GdiObject>& object) {
+// Takes the object's own pointer type, so that no converted copy (and no
+// reference-count change) is made.
+template <class H, class T>
+H HandleOf(const std::shared_ptr<T>& object) {
   return object ? reinterpret_cast<H>(object->Handle()) : nullptr;
 }
 
@@ -321,30 +323,36 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
   std::shared_ptr<GdiObject> object = HandleTable::Instance().Find(HandleValue(h));
   if (!dc || !object) return nullptr;
   DcState& state = dc->State();
-  if (auto pen = std::dynamic_pointer_cast<Pen>(object)) {
-    auto old = HandleOf<HGDIOBJ>(state.pen);
-    state.pen = pen;
-    return old;
+  // Each kind belongs to one class: pens (plain and extended), brushes,
+  // fonts, bitmaps and regions. The found reference moves into the state.
+  switch (object->Kind()) {
+    case ObjectKind::Pen:
+    case ObjectKind::ExtPen: {
+      auto old = HandleOf<HGDIOBJ>(state.pen);
+      state.pen = std::static_pointer_cast<Pen>(std::move(object));
+      return old;
+    }
+    case ObjectKind::Brush: {
+      auto old = HandleOf<HGDIOBJ>(state.brush);
+      state.brush = std::static_pointer_cast<Brush>(std::move(object));
+      return old;
+    }
+    case ObjectKind::Font: {
+      auto old = HandleOf<HGDIOBJ>(state.font);
+      state.font = std::static_pointer_cast<Font>(std::move(object));
+      return old;
+    }
+    case ObjectKind::Bitmap: {
+      auto old = HandleOf<HGDIOBJ>(state.bitmap);
+      return dc->SelectBitmap(std::static_pointer_cast<Bitmap>(std::move(object))) ? old : nullptr;
+    }
+    case ObjectKind::Region: {
+      int result = SelectClipRgn(hdc, static_cast<HRGN>(h));
+      return reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(result));
+    }
+    default:
+      return nullptr;
   }
-  if (auto brush = std::dynamic_pointer_cast<Brush>(object)) {
-    auto old = HandleOf<HGDIOBJ>(state.brush);
-    state.brush = brush;
-    return old;
-  }
-  if (auto font = std::dynamic_pointer_cast<Font>(object)) {
-    auto old = HandleOf<HGDIOBJ>(state.font);
-    state.font = font;
-    return old;
-  }
-  if (auto bitmap = std::dynamic_pointer_cast<Bitmap>(object)) {
-    auto old = HandleOf<HGDIOBJ>(state.bitmap);
-    return dc->SelectBitmap(bitmap) ? old : nullptr;
-  }
-  if (std::dynamic_pointer_cast<Region>(object)) {
-    int result = SelectClipRgn(hdc, static_cast<HRGN>(h));
-    return reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(result));
-  }
-  return nullptr;
 }
 
 HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {

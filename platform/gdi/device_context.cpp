@@ -143,6 +143,17 @@ POINT DeviceContext::ToLogical(POINT p) const {
 }
 
 RECT DeviceContext::ToDeviceRect(const RECT& logical) const {
+  const CoordinateMapping& m = m_state.mapping;
+  if (!IsMirrored() && m.WindowExt().cx == m.ViewportExt().cx &&
+      m.WindowExt().cy == m.ViewportExt().cy) {
+    // Scale 1 (nearly every call): the origins' shift alone, in integers, as
+    // ToDevice sums it, without a call per corner.
+    const int64_t dx = int64_t{m.ViewportOrg().x} - m.WindowOrg().x;
+    const int64_t dy = int64_t{m.ViewportOrg().y} - m.WindowOrg().y;
+    const LONG x0 = static_cast<LONG>(logical.left + dx), x1 = static_cast<LONG>(logical.right + dx);
+    const LONG y0 = static_cast<LONG>(logical.top + dy), y1 = static_cast<LONG>(logical.bottom + dy);
+    return {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+  }
   POINT a = ToDevice(logical.left, logical.top);
   POINT b = ToDevice(logical.right, logical.bottom);
   return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};

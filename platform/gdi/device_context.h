@@ -150,6 +150,21 @@ class DrawScope {
   DeviceContext& m_dc;
 };
 
+// Every context kind (display, memory, printer, metafile) is a DeviceContext.
+template <>
+struct KindCheck<DeviceContext> {
+  static DeviceContext* Cast(GdiObject* object) {
+    switch (object->Kind()) {
+      case ObjectKind::DeviceContext:
+      case ObjectKind::MemoryDC:
+      case ObjectKind::MetafileDC:
+        return static_cast<DeviceContext*>(object);
+      default:
+        return nullptr;
+    }
+  }
+};
+
 std::shared_ptr<DeviceContext> LookupDC(HDC hdc);
 
 // The 1 x 1 monochrome bitmap that a new memory context holds.

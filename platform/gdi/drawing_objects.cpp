@@ -58,7 +58,14 @@ EXTLOGPEN Pen::DescribeExtended() const {
 std::shared_ptr<Brush> Brush::Solid(COLORREF color) {
   std::shared_ptr<Brush> brush(new Brush(BS_SOLID));
   brush->m_color = color & kRgbMask;
+  brush->m_solidSource =
+      cairo_pattern_create_rgb(GetRValue(brush->m_color) / 255.0, GetGValue(brush->m_color) / 255.0,
+                               GetBValue(brush->m_color) / 255.0);
   return brush;
+}
+
+Brush::~Brush() {
+  if (m_solidSource) cairo_pattern_destroy(m_solidSource);
 }
 
 std::shared_ptr<Brush> Brush::Hatched(int hatch, COLORREF color) {

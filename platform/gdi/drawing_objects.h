@@ -50,12 +50,16 @@ class Brush : public GdiObject {
   // A pattern brush keeps its own copy of the bitmap's pixels (at most 8 x 8
   // are used, as GDI does for monochrome patterns; colour patterns tile whole).
   static std::shared_ptr<Brush> Pattern(const Bitmap& bitmap);
+  ~Brush() override;
 
   UINT Style() const { return m_style; }
   bool IsNull() const { return m_style == BS_NULL; }
   COLORREF Color() const { return m_color; }
   int Hatch() const { return m_hatch; }
   LOGBRUSH Describe() const;
+  // A solid brush's colour as a Cairo source, made once with the brush; null
+  // for other styles. Fills set it instead of making a source per call.
+  cairo_pattern_t* SolidSource() const { return m_solidSource; }
 
   // Whether a hatch line or pattern bit is set at (x, y) of the 8 x 8 cell.
   static bool HatchBit(int hatch, int x, int y);
@@ -76,6 +80,7 @@ class Brush : public GdiObject {
   explicit Brush(UINT style) : GdiObject(ObjectKind::Brush), m_style(style) {}
 
   UINT m_style;
+  cairo_pattern_t* m_solidSource = nullptr;
   COLORREF m_color = 0;
   int m_hatch = 0;
   std::shared_ptr<Bitmap> m_pattern;
@@ -116,6 +121,28 @@ class Region : public GdiObject {
   std::mutex m_mutex;
   std::optional<RoundRectRows> m_shape;
   RegionData m_data;
+};
+
+// Brushes, regions and palettes are the only objects of their kinds.
+template <>
+struct KindCheck<Brush> {
+  static Brush* Cast(GdiObject* object) {
+    return object->Kind() == ObjectKind::Brush ? static_cast<Brush*>(object) : nullptr;
+  }
+};
+
+template <>
+struct KindCheck<Region> {
+  static Region* Cast(GdiObject* object) {
+    return object->Kind() == ObjectKind::Region ? static_cast<Region*>(object) : nullptr;
+  }
+};
+
+template <>
+struct KindCheck<Palette> {
+  static Palette* Cast(GdiObject* object) {
+    return object->Kind() == ObjectKind::Palette ? static_cast<Palette*>(object) : nullptr;
+  }
 };
 
 }  // namespace korvane::gdi

@@ -54,6 +54,16 @@ std::shared_ptr<GdiObject> HandleTable::Find(uintptr_t handle) const {
   return m_slots[index].object;
 }
 
+std::pair<std::shared_ptr<GdiObject>, std::shared_ptr<GdiObject>> HandleTable::FindPair(
+    uintptr_t first, uintptr_t second) const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  size_t index;
+  std::pair<std::shared_ptr<GdiObject>, std::shared_ptr<GdiObject>> found;
+  if (Decode(first, &index)) found.first = m_slots[index].object;
+  if (Decode(second, &index)) found.second = m_slots[index].object;
+  return found;
+}
+
 std::shared_ptr<GdiObject> HandleTable::Remove(uintptr_t handle) {
   std::lock_guard<std::mutex> lock(m_mutex);
   size_t index;

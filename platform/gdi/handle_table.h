@@ -63,6 +63,10 @@ class HandleTable {
   // Enters the object and returns its new handle; 0 when the table is full.
   uintptr_t Add(std::shared_ptr<GdiObject> object, bool stock = false);
   std::shared_ptr<GdiObject> Find(uintptr_t handle) const;
+  // Two handles in one visit of the table (a context and what it draws with);
+  // null for each that is unknown.
+  std::pair<std::shared_ptr<GdiObject>, std::shared_ptr<GdiObject>> FindPair(uintptr_t first,
+                                                                             uintptr_t second) const;
   // Takes the object out of the table; null for an unknown handle.
   std::shared_ptr<GdiObject> Remove(uintptr_t handle);
 
@@ -80,13 +84,33 @@ class HandleTable {
 
 inline uintptr_t HandleValue(const void* handle) { return reinterpret_cast<uintptr_t>(handle); }
 
+// Whether an object of the table is a T. Types that own their kinds outright
+// specialise this beside their class, so that the hot lookups (contexts,
+// brushes, bitmaps, regions) read the kind stored with the object instead of
+// searching the type at run time; others ask the run-time type.
+template <class T>
+struct KindCheck {
+  static T* Cast(GdiObject* object) { return dynamic_cast<T*>(object); }
+};
+
 // The object behind a handle when it is of type T, else null.
 template <class T>
 std::shared_ptr<T> Lookup(const void* handle) {
   std::shared_ptr<GdiObject> object = HandleTable::Instance().Find(HandleValue(handle));
-  T* typed = dynamic_cast<T*>(object.get());
+  T* typed = object ? KindCheck<T>::Cast(object.get()) : nullptr;
   // The found reference moves into the answer: no second count change.
   return typed != nullptr ? std::shared_ptr<T>(std::move(object), typed) : nullptr;
+}
+
+// The objects behind two handles when they are of types A and B, found in one
+// visit of the table; each is null when its handle is unknown or of another kind.
+template <class A, class B>
+std::pair<std::shared_ptr<A>, std::shared_ptr<B>> LookupPair(const void* first, const void* second) {
+  auto [a, b] = HandleTable::Instance().FindPair(HandleValue(first), HandleValue(second));
+  A* typedA = a ? KindCheck<A>::Cast(a.get()) : nullptr;
+  B* typedB = b ? KindCheck<B>::Cast(b.get()) : nullptr;
+  return {typedA != nullptr ? std::shared_ptr<A>(std::move(a), typedA) : nullptr,
+          typedB != nullptr ? std::shared_ptr<B>(std::move(b), typedB) : nullptr};
 }
 
 // Enters a new object and returns its handle in the handle type H.

@@ -206,9 +206,22 @@ ShapeRenderer::~ShapeRenderer() {
 const RegionData& ShapeRenderer::Clip() {
   if (!m_clipKnown) {
     m_clip = RegionData::Combine(m_dc.EffectiveClip(), RegionData::FromRect(m_area), RGN_AND);
+    const std::vector<Band>& bands = m_clip.Bands();
+    m_clipIsBox = bands.size() == 1 && bands[0].spans.size() == 1;
+    if (m_clipIsBox) {
+      m_clipBox = {bands[0].spans[0].left, bands[0].top, bands[0].spans[0].right, bands[0].bottom};
+    }
     m_clipKnown = true;
   }
   return m_clip;
+}
+
+inline bool ShapeRenderer::ClipContains(int x, int y) {
+  const RegionData& clip = Clip();
+  if (m_clipIsBox) {
+    return x >= m_clipBox.left && x < m_clipBox.right && y >= m_clipBox.top && y < m_clipBox.bottom;
+  }
+  return clip.Contains(x, y);
 }
 
 void ShapeRenderer::SetColor(uint32_t color) {
@@ -217,6 +230,11 @@ void ShapeRenderer::SetColor(uint32_t color) {
 }
 
 void ShapeRenderer::SetSource(const Brush& brush) {
+  if (brush.SolidSource()) {
+    cairo_set_source(m_cr, brush.SolidSource());
+    ApplyVectorMix();
+    return;
+  }
   const DcState& s = m_dc.State();
   cairo_pattern_t* pattern =
       brush.CreateSource(s.textColor, s.bkColor, s.bkMode == OPAQUE, s.brushOrg);
@@ -257,19 +275,27 @@ void ShapeRenderer::ApplyVectorMix() {
   }
 }
 
-void ShapeRenderer::Fill(const PathBuilder& path, const Brush& brush, cairo_fill_rule_t rule) {
-  if (!m_cr || brush.IsNull()) return;
+bool ShapeRenderer::Fill(const PathBuilder& path, const Brush& brush, cairo_fill_rule_t rule,
+                         bool keepPath) {
+  if (!m_cr || brush.IsNull()) return false;
   cairo_new_path(m_cr);
   path(m_cr);
   cairo_set_fill_rule(m_cr, rule);
   SetSource(brush);
-  cairo_fill(m_cr);
+  if (keepPath) {
+    cairo_fill_preserve(m_cr);
+  } else {
+    cairo_fill(m_cr);
+  }
+  return true;
 }
 
 void ShapeRenderer::Stroke(const PathBuilder& path, const PenGeometry& pen) {
   if (!m_cr || !pen.visible) return;
-  cairo_new_path(m_cr);
-  path(m_cr);
+  if (path) {
+    cairo_new_path(m_cr);
+    path(m_cr);
+  }
   cairo_set_line_width(m_cr, pen.cosmetic ? 1.0 : pen.width);
   cairo_set_line_cap(m_cr, pen.cosmetic ? CAIRO_LINE_CAP_BUTT : pen.cap);
   cairo_set_line_join(m_cr, pen.cosmetic ? CAIRO_LINE_JOIN_MITER : pen.join);
@@ -289,11 +315,11 @@ void ShapeRenderer::Stroke(const PathBuilder& path, const PenGeometry& pen) {
   cairo_set_dash(m_cr, nullptr, 0, 0);
 }
 
-void ShapeRenderer::PutPixel(int x, int y, uint32_t color) {
+inline void ShapeRenderer::PutPixel(int x, int y, uint32_t color) {
   if (x < m_area.left || y < m_area.top || x >= m_area.right || y >= m_area.bottom) return;
   if (m_scratch) {
     m_pixels.Row(y - m_area.top)[x - m_area.left] = 0xFF000000u | color;
-  } else if (Clip().Contains(x, y)) {
+  } else if (ClipContains(x, y)) {
     uint32_t& p = m_pixels.Row(y)[x];
     p = (p & ~kRgbMask) | color;
   }
@@ -342,7 +368,8 @@ void ShapeRenderer::CosmeticLines(const POINT* points, size_t count, bool closed
       bool xMajor = std::llabs(dx) >= std::llabs(dy);
       long long major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
       long long along = (major < 0 ? -k : k);
-      long long across = (2 * k * std::llabs(minor) + steps) / (2 * steps);
+      // Level and upright lines (every box outline) never move across.
+      long long across = minor == 0 ? 0 : (2 * k * std::llabs(minor) + steps) / (2 * steps);
       if (minor < 0) across = -across;
       *x = a.x + (xMajor ? along : across);
       *y = a.y + (xMajor ? across : along);

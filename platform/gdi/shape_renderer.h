@@ -43,10 +43,14 @@ class ShapeRenderer {
   // False when nothing can show (R2_NOP, or the bounds lie outside the surface).
   bool Active() const { return m_cr != nullptr; }
 
-  // Fills the path with a brush (device units), by the given rule.
-  void Fill(const PathBuilder& path, const Brush& brush, cairo_fill_rule_t rule);
+  // Fills the path with a brush (device units), by the given rule. With
+  // `keepPath` the path stays for the Stroke that follows, when the brush
+  // fills (true is answered then).
+  bool Fill(const PathBuilder& path, const Brush& brush, cairo_fill_rule_t rule,
+            bool keepPath = false);
   // Strokes the path with the pen, which is not cosmetic, or any pen on a
   // surface without pixels (there a cosmetic pen is one device unit wide).
+  // An empty builder strokes the path that the last Fill kept.
   void Stroke(const PathBuilder& path, const PenGeometry& pen);
   // A polyline of a cosmetic pen: each segment leaves out its last point, a
   // closed figure joins the last point to the first. Styled pens keep their
@@ -61,6 +65,9 @@ class ShapeRenderer {
   void VisibleSteps(POINT a, POINT b, long long steps, long long* first, long long* last) const;
   void MergeScratch();
   const RegionData& Clip();
+  // Whether the clip holds device pixel (x, y); a clip of one box is tested
+  // without searching its bands.
+  bool ClipContains(int x, int y);
 
   DeviceContext& m_dc;
   cairo_t* m_cr = nullptr;
@@ -70,6 +77,8 @@ class ShapeRenderer {
   bool m_pixelsOpen = false;
   bool m_clipKnown = false;
   RegionData m_clip;
+  bool m_clipIsBox = false;
+  RECT m_clipBox{};
 };
 
 // Bounds of a set of device points, grown by a margin.

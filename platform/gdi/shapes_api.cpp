@@ -95,6 +95,8 @@ BOOL DrawBox(HDC hdc, const RECT& logical, BoxShape shape, int cornerWidth, int 
   double fx0 = d.left + inset, fy0 = d.top + inset, fx1 = d.right - inset, fy1 = d.bottom - inset;
   if (fx1 < fx0) fx0 = fx1 = (d.left + d.right) / 2.0;
   if (fy1 < fy0) fy0 = fy1 = (d.top + d.bottom) / 2.0;
+  // Rounded shapes with a pen fill and stroke one figure: it is built once.
+  bool figureKept = false;
   if (shape == BoxShape::Rectangle || !pen.visible) {
     renderer.Fill(
         [&](cairo_t* cr) {
@@ -102,14 +104,17 @@ BOOL DrawBox(HDC hdc, const RECT& logical, BoxShape shape, int cornerWidth, int 
         },
         brush, CAIRO_FILL_RULE_WINDING);
   } else {
-    renderer.Fill([&](cairo_t* cr) { AddShape(cr, shape, fx0, fy0, fx1, fy1, rx, ry); }, brush,
-                  CAIRO_FILL_RULE_WINDING);
+    figureKept =
+        renderer.Fill([&](cairo_t* cr) { AddShape(cr, shape, fx0, fy0, fx1, fy1, rx, ry); },
+                      brush, CAIRO_FILL_RULE_WINDING, true);
   }
   if (!pen.visible) return TRUE;
   if (shape == BoxShape::Rectangle && pen.cosmetic) {
     POINT corners[4] = {{d.left, d.top}, {d.right - 1, d.top}, {d.right - 1, d.bottom - 1},
                         {d.left, d.bottom - 1}};
     renderer.CosmeticLines(corners, 4, true, pen);
+  } else if (figureKept) {
+    renderer.Stroke({}, pen);
   } else {
     renderer.Stroke([&](cairo_t* cr) { AddShape(cr, shape, fx0, fy0, fx1, fy1, rx, ry); }, pen);
   }

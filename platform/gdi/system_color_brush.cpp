@@ -19,14 +19,16 @@ void SetSystemColorBrushSource(SystemColorBrushSource source) { g_source = sourc
 
 namespace gdi {
 
-std::shared_ptr<Brush> LookupFillBrush(HBRUSH brush) {
+HBRUSH ResolveFillBrush(HBRUSH brush) {
   const uintptr_t value = HandleValue(brush);
   const SystemColorBrushSource source = g_source;
   if (value >= 1 && value <= kLastSystemColorArgument && source != nullptr) {
-    return Lookup<Brush>(source(static_cast<int>(value) - 1));
+    return source(static_cast<int>(value) - 1);
   }
-  return Lookup<Brush>(brush);
+  return brush;
 }
+
+std::shared_ptr<Brush> LookupFillBrush(HBRUSH brush) { return Lookup<Brush>(ResolveFillBrush(brush)); }
 
 }  // namespace gdi
 }  // namespace korvane

@@ -22,6 +22,9 @@ class Brush;
 // The brush behind a brush argument: a real brush handle, or a system colour
 // index plus one (values 1 to 31) when a source is installed; null otherwise.
 std::shared_ptr<Brush> LookupFillBrush(HBRUSH brush);
+// The brush handle that a brush argument stands for (the system colour's brush
+// for an index plus one), for callers that look it up with other handles.
+HBRUSH ResolveFillBrush(HBRUSH brush);
 
 }  // namespace gdi
 }  // namespace korvane

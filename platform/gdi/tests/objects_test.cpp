@@ -66,6 +66,54 @@ TEST(Handles, KindsOfObjects) {
   EXPECT_TRUE(DeleteDC(display));
 }
 
+// Calls that take one kind of handle refuse every other kind, and selecting
+// each kind hands back the handle it replaced.
+TEST(Handles, EachCallTakesItsOwnKindOnly) {
+  HDC display = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+  HDC memory = CreateCompatibleDC(display);
+  LOGBRUSH solid{BS_SOLID, 0, 0};
+  LOGFONTA lf{};
+  LOGPALETTE palette{0x300, 1, {{1, 2, 3, 0}}};
+  const HGDIOBJ pen = CreatePen(PS_SOLID, 1, 0);
+  const HGDIOBJ extPen = ExtCreatePen(PS_GEOMETRIC | PS_DASH, 3, &solid, 0, nullptr);
+  const HGDIOBJ brush = CreateSolidBrush(RGB(9, 8, 7));
+  const HGDIOBJ font = CreateFontIndirectA(&lf);
+  const HGDIOBJ bitmap = CreateBitmap(2, 2, 1, 32, nullptr);
+  const HGDIOBJ region = CreateRectRgn(0, 0, 1, 1);
+  const HGDIOBJ hpal = CreatePalette(&palette);
+  const HGDIOBJ all[] = {pen, extPen, brush, font, bitmap, region, hpal, display, memory};
+  Canvas canvas(4, 4);
+  const RECT box{0, 0, 2, 2};
+  for (HGDIOBJ h : all) {
+    const DWORD type = GetObjectType(h);
+    EXPECT_EQ(FillRect(canvas.dc(), &box, static_cast<HBRUSH>(h)) != 0, h == brush) << type;
+    const bool isDC = h == display || h == memory;
+    EXPECT_EQ(SetBkColor(static_cast<HDC>(h), RGB(1, 1, 1)) != CLR_INVALID, isDC) << type;
+    RECT rgnBox{};
+    EXPECT_EQ(GetRgnBox(static_cast<HRGN>(h), &rgnBox) != 0, h == region) << type;
+  }
+  EXPECT_EQ(canvas.At(1, 1), RGB(9, 8, 7));
+
+  EXPECT_EQ(SelectObject(memory, pen), GetStockObject(BLACK_PEN));
+  EXPECT_EQ(SelectObject(memory, extPen), pen);
+  EXPECT_EQ(GetCurrentObject(memory, OBJ_PEN), extPen);
+  EXPECT_EQ(SelectObject(memory, brush), GetStockObject(WHITE_BRUSH));
+  EXPECT_EQ(SelectObject(memory, font), GetStockObject(SYSTEM_FONT));
+  const HGDIOBJ firstBitmap = GetCurrentObject(memory, OBJ_BITMAP);
+  EXPECT_EQ(SelectObject(memory, bitmap), firstBitmap);
+  EXPECT_EQ(Value(SelectObject(memory, region)), static_cast<uintptr_t>(SIMPLEREGION));
+  EXPECT_EQ(SelectObject(memory, hpal), nullptr);
+  EXPECT_EQ(SelectObject(memory, display), nullptr);
+  EXPECT_EQ(SelectObject(static_cast<HDC>(brush), pen), nullptr);
+  SelectObject(memory, GetStockObject(BLACK_PEN));
+  SelectObject(memory, GetStockObject(WHITE_BRUSH));
+  SelectObject(memory, GetStockObject(SYSTEM_FONT));
+  SelectObject(memory, firstBitmap);
+  for (HGDIOBJ h : {pen, extPen, brush, font, bitmap, region, hpal}) EXPECT_TRUE(DeleteObject(h));
+  EXPECT_TRUE(DeleteDC(memory));
+  EXPECT_TRUE(DeleteDC(display));
+}
+
 TEST(StockObjects, SharedAndNeverDeleted) {
   const int kinds[] = {WHITE_BRUSH, LTGRAY_BRUSH, GRAY_BRUSH, DKGRAY_BRUSH, BLACK_BRUSH,
                        NULL_BRUSH, WHITE_PEN, BLACK_PEN, NULL_PEN, OEM_FIXED_FONT,
