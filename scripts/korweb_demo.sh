@@ -23,6 +23,8 @@ source "$demo/korvane.env"
 "$build/bin/korworld" allow-statements "$demo/worlds/w/demo/demo.kwa" "INSERT INTO T VALUES (1)"
 
 log=$demo/korweb.log
+# A log left by an earlier run would give the old port before tee empties it.
+rm -f "$log"
 "$build/bin/korweb" --worlds "$demo/worlds" --listen "127.0.0.1:$port" 2> >(tee "$log" >&2) &
 server=$!
 stop() { kill -TERM "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; }
