@@ -82,8 +82,10 @@ function(korvane_tests label)
   # anonymous namespace in a normal build, and one named after the file in a
   # unity build, which compiles a program's sources a batch at a time, where
   # the helpers of different files would otherwise clash.
+  # With their helpers apart, test sources take larger batches than libraries.
   if(CMAKE_UNITY_BUILD)
-    set_target_properties(${exe} PROPERTIES UNITY_BUILD_UNIQUE_ID KORVANE_FILE_NAMESPACE)
+    set_target_properties(${exe} PROPERTIES UNITY_BUILD_UNIQUE_ID KORVANE_FILE_NAMESPACE
+                                            UNITY_BUILD_BATCH_SIZE 16)
   else()
     target_compile_definitions(${exe} PRIVATE KORVANE_FILE_NAMESPACE=)
   endif()

@@ -19,6 +19,8 @@
 
 namespace KORVANE_FILE_NAMESPACE {
 
+using datapak_test::InFreshProcess;
+
 using datapak_test::FileBytes;
 using datapak_test::WriteFileBytes;
 using datapak_test::SetInternational;
@@ -29,9 +31,8 @@ using datapak_test::Cat;
 using datapak_test::LE;
 using datapak_test::Text;
 
-// The regional settings under which packets are re-localised in these tests.
-// The helpers that rewrite the texts read them once per process, so every test
-// that reads with local formatting allowed uses these.
+// The regional settings under which packets are re-localised in these tests,
+// each run in a fresh process (the settings are read once per process).
 void UseGermanSettings() { SetInternational({{"Locale", "00000407"}}); }
 
 // A test folder for settings and temporary files.
@@ -203,56 +204,62 @@ const Table kRelocalised = {
     {"", "0,25", "2005-05-03", "2", "not a date", "03.05.2005"}};
 
 TEST(DataPacket, ReaderRewritesOnlyNumberAndDateColumnsInItsRegionalFormat) {
-  PacketFolder folder;
-  const std::string path = WriteMixedPacket(folder, "mixed.pkt");
-  UseGermanSettings();
+  InFreshProcess([] {
+    PacketFolder folder;
+    const std::string path = WriteMixedPacket(folder, "mixed.pkt");
+    UseGermanSettings();
 
-  KcRowDLP read;
-  KcDataPacket reader(&read);
-  ASSERT_TRUE(reader.ReadFile(path.c_str(), nullptr, nullptr));
-  EXPECT_TRUE(reader.AllowLocalFormatting());
-  EXPECT_EQ(Texts(read), kRelocalised);
+    KcRowDLP read;
+    KcDataPacket reader(&read);
+    ASSERT_TRUE(reader.ReadFile(path.c_str(), nullptr, nullptr));
+    EXPECT_TRUE(reader.AllowLocalFormatting());
+    EXPECT_EQ(Texts(read), kRelocalised);
 
-  // A viewer that shows a client/server world keeps the server's texts.
-  KcGlobalInfo::SetClientServerMode(true);
-  KcRowDLP kept;
-  KcDataPacket keeper(&kept);
-  EXPECT_TRUE(keeper.ReadFile(path.c_str(), nullptr, nullptr));
-  KcGlobalInfo::SetClientServerMode(false);
-  EXPECT_EQ(Texts(kept), kAsWritten);
+    // A viewer that shows a client/server world keeps the server's texts.
+    KcGlobalInfo::SetClientServerMode(true);
+    KcRowDLP kept;
+    KcDataPacket keeper(&kept);
+    EXPECT_TRUE(keeper.ReadFile(path.c_str(), nullptr, nullptr));
+    KcGlobalInfo::SetClientServerMode(false);
+    EXPECT_EQ(Texts(kept), kAsWritten);
+  });
 }
 
 TEST(DataPacket, OnlyTheNewRowsAreRewritten) {
-  PacketFolder folder;
-  const std::string path = WriteMixedPacket(folder, "mixed.pkt");
-  UseGermanSettings();
+  InFreshProcess([] {
+    PacketFolder folder;
+    const std::string path = WriteMixedPacket(folder, "mixed.pkt");
+    UseGermanSettings();
 
-  Rows earlier(kMixedColumns);
-  earlier.Add({"99.5", "1", "x", "1", "2001-01-01", "2001-01-01 10:00:00"});
-  KcDataPacket reader(&earlier.List());
-  ASSERT_TRUE(reader.ReadFile(path.c_str(), nullptr, nullptr));
-  Table expected = {{"99.5", "1", "x", "1", "2001-01-01", "2001-01-01 10:00:00"}};
-  expected.insert(expected.end(), kRelocalised.begin(), kRelocalised.end());
-  EXPECT_EQ(Texts(earlier.List()), expected);
+    Rows earlier(kMixedColumns);
+    earlier.Add({"99.5", "1", "x", "1", "2001-01-01", "2001-01-01 10:00:00"});
+    KcDataPacket reader(&earlier.List());
+    ASSERT_TRUE(reader.ReadFile(path.c_str(), nullptr, nullptr));
+    Table expected = {{"99.5", "1", "x", "1", "2001-01-01", "2001-01-01 10:00:00"}};
+    expected.insert(expected.end(), kRelocalised.begin(), kRelocalised.end());
+    EXPECT_EQ(Texts(earlier.List()), expected);
 
-  // Read once more into the same list: the rows rewritten before stay as they are.
-  ASSERT_TRUE(reader.ReadFile(path.c_str(), nullptr, nullptr));
-  expected.insert(expected.end(), kRelocalised.begin(), kRelocalised.end());
-  EXPECT_EQ(Texts(earlier.List()), expected);
+    // Read once more into the same list: the rows rewritten before stay as they are.
+    ASSERT_TRUE(reader.ReadFile(path.c_str(), nullptr, nullptr));
+    expected.insert(expected.end(), kRelocalised.begin(), kRelocalised.end());
+    EXPECT_EQ(Texts(earlier.List()), expected);
+  });
 }
 
 TEST(DataPacket, NoRewritingUnlessTheWriterAllowedIt) {
-  PacketFolder folder;
-  Rows written(kMixedColumns);
-  written.Add({"1234.5", "-7", "1234.5", "1234.5", "2005-05-03", "2005-05-03 14:07:09"});
-  KcDataPacket writer(&written.List());
-  const std::string path = folder.File("plain.pkt");
-  ASSERT_TRUE(writer.WriteFile(path.c_str(), true, 0, -1, KcDataPacket::eBinaryFormat, nullptr));
-  UseGermanSettings();
-  KcRowDLP read;
-  KcDataPacket reader(&read);
-  ASSERT_TRUE(reader.ReadFile(path.c_str(), nullptr, nullptr));
-  EXPECT_EQ(Texts(read), Table{kAsWritten[0]});
+  InFreshProcess([] {
+    PacketFolder folder;
+    Rows written(kMixedColumns);
+    written.Add({"1234.5", "-7", "1234.5", "1234.5", "2005-05-03", "2005-05-03 14:07:09"});
+    KcDataPacket writer(&written.List());
+    const std::string path = folder.File("plain.pkt");
+    ASSERT_TRUE(writer.WriteFile(path.c_str(), true, 0, -1, KcDataPacket::eBinaryFormat, nullptr));
+    UseGermanSettings();
+    KcRowDLP read;
+    KcDataPacket reader(&read);
+    ASSERT_TRUE(reader.ReadFile(path.c_str(), nullptr, nullptr));
+    EXPECT_EQ(Texts(read), Table{kAsWritten[0]});
+  });
 }
 
 Bytes PacketHead(WORD version, int32_t rowCount) {

@@ -25,6 +25,8 @@
 
 namespace KORVANE_FILE_NAMESPACE {
 
+using datapak_test::InFreshProcess;
+
 using datapak_test::SetInternational;
 
 using datapak_test::AsString;
@@ -85,11 +87,13 @@ TEST(LocalNumberFormat, WritesWhatTheRegionalConversionWrites) {
 }
 
 TEST(LocalNumberFormat, SettingsTheConversionRefusesAreLeftToIt) {
-  datapak_test::ScopedTestFolder folder;
-  SetInternational({{"Locale", "00000409"}, {"iNegNumber", "9"}});
-  std::string local;
-  EXPECT_FALSE(FormatOfTheSettings().Format("-1234.5", local));
-  EXPECT_EQ(LocalizeNumberText("-1234.5"), "-1234.5");
+  InFreshProcess([] {
+    datapak_test::ScopedTestFolder folder;
+    SetInternational({{"Locale", "00000409"}, {"iNegNumber", "9"}});
+    std::string local;
+    EXPECT_FALSE(FormatOfTheSettings().Format("-1234.5", local));
+    EXPECT_EQ(LocalizeNumberText("-1234.5"), "-1234.5");
+  });
 }
 
 // Packets read with local formatting rewrite each number and date text as the
@@ -97,60 +101,62 @@ TEST(LocalNumberFormat, SettingsTheConversionRefusesAreLeftToIt) {
 // read once per process, so this test, like the packet tests, uses the German
 // settings.
 TEST(LocalTextRewriting, PacketTextsAreWhatTheConversionsMake) {
-  datapak_test::ScopedTestFolder folder;
-  ASSERT_TRUE(KcTempFile::GetInstance()->SetTempFilePath(folder.Path().c_str()));
-  SetInternational({{"Locale", "00000407"}});
+  InFreshProcess([] {
+    datapak_test::ScopedTestFolder folder;
+    ASSERT_TRUE(KcTempFile::GetInstance()->SetTempFilePath(folder.Path().c_str()));
+    SetInternational({{"Locale", "00000407"}});
 
-  std::vector<std::string> numbers(std::begin(kPlainNumbers), std::end(kPlainNumbers));
-  numbers.insert(numbers.end(), std::begin(kOtherTexts), std::end(kOtherTexts));
-  const std::vector<std::string> dates = {
-      "2005-05-03",          "2005-05-03 14:07:09", "2005-05-03 00:00:00", "2005-05-03-01",
-      "2005-05-03.5",        "2005-05-03:7",        "2005-13-45",          "2005-13-45 10:00:00",
-      "2005-00-00",          "0099-05-03",          "0000-01-01",          "9999-12-31 23:59:59",
-      "2005-05-031",         "2005-05-03x",         "2005-05-03T10:00",    "2005-5-3",
-      "20050503",            "not a date",          "",                    "2004-02-29",
-      "2005-02-29",          "2005-05-03 14:07:09.123",
-  };
-  KcRowInfo* layout = new KcRowInfo();
-  layout->SetColumnCount(3);
-  layout->GetColumnInfo(0)->SetColumnType(3);
-  layout->GetColumnInfo(1)->SetColumnType(9);
-  layout->GetColumnInfo(2)->SetColumnType(11);
-  KcRowDLP written;
-  const size_t rows = std::max(numbers.size(), dates.size());
-  for (size_t index = 0; index < rows; ++index) {
-    KcRow* row = new KcRow();
-    row->SetRowInfo(layout);
-    row->GetColumnValue(0)->SetStringValue(numbers[index % numbers.size()].c_str());
-    row->GetColumnValue(1)->SetStringValue(dates[index % dates.size()].c_str());
-    row->GetColumnValue(2)->SetStringValue(dates[(index + 3) % dates.size()].c_str());
-    written.AddTail(row);
-    row->Release();
-  }
-  layout->Release();
-  KcDataPacket writer(&written);
-  writer.AllowLocalFormatting(true);
-  const std::string path = folder.File("texts.pkt");
-  ASSERT_TRUE(writer.WriteFile(path.c_str(), true, 0, -1, KcDataPacket::eBinaryFormat, nullptr));
-
-  KcRowDLP read;
-  KcDataPacket reader(&read);
-  ASSERT_TRUE(reader.ReadFile(path.c_str(), nullptr, nullptr));
-  ASSERT_EQ(read.GetCount(), static_cast<INT_PTR>(rows));
-  KcRowDLPiter iter(&read);
-  size_t index = 0;
-  while (KcRow* row = iter()) {
-    CString text;
-    const std::string& number = numbers[index % numbers.size()];
-    ASSERT_TRUE(row->GetColumnValue(0)->GetValue(text));
-    EXPECT_EQ(AsString(text), AsString(LocalizeNumberText(number.c_str()))) << number;
-    for (int column = 1; column <= 2; ++column) {
-      const std::string& date = dates[(index + (column == 2 ? 3 : 0)) % dates.size()];
-      ASSERT_TRUE(row->GetColumnValue(column)->GetValue(text));
-      EXPECT_EQ(AsString(text), AsString(LocalizeDateTimeText(date.c_str(), 1, 3, FALSE))) << date;
+    std::vector<std::string> numbers(std::begin(kPlainNumbers), std::end(kPlainNumbers));
+    numbers.insert(numbers.end(), std::begin(kOtherTexts), std::end(kOtherTexts));
+    const std::vector<std::string> dates = {
+        "2005-05-03",          "2005-05-03 14:07:09", "2005-05-03 00:00:00", "2005-05-03-01",
+        "2005-05-03.5",        "2005-05-03:7",        "2005-13-45",          "2005-13-45 10:00:00",
+        "2005-00-00",          "0099-05-03",          "0000-01-01",          "9999-12-31 23:59:59",
+        "2005-05-031",         "2005-05-03x",         "2005-05-03T10:00",    "2005-5-3",
+        "20050503",            "not a date",          "",                    "2004-02-29",
+        "2005-02-29",          "2005-05-03 14:07:09.123",
+    };
+    KcRowInfo* layout = new KcRowInfo();
+    layout->SetColumnCount(3);
+    layout->GetColumnInfo(0)->SetColumnType(3);
+    layout->GetColumnInfo(1)->SetColumnType(9);
+    layout->GetColumnInfo(2)->SetColumnType(11);
+    KcRowDLP written;
+    const size_t rows = std::max(numbers.size(), dates.size());
+    for (size_t index = 0; index < rows; ++index) {
+      KcRow* row = new KcRow();
+      row->SetRowInfo(layout);
+      row->GetColumnValue(0)->SetStringValue(numbers[index % numbers.size()].c_str());
+      row->GetColumnValue(1)->SetStringValue(dates[index % dates.size()].c_str());
+      row->GetColumnValue(2)->SetStringValue(dates[(index + 3) % dates.size()].c_str());
+      written.AddTail(row);
+      row->Release();
     }
-    ++index;
-  }
+    layout->Release();
+    KcDataPacket writer(&written);
+    writer.AllowLocalFormatting(true);
+    const std::string path = folder.File("texts.pkt");
+    ASSERT_TRUE(writer.WriteFile(path.c_str(), true, 0, -1, KcDataPacket::eBinaryFormat, nullptr));
+
+    KcRowDLP read;
+    KcDataPacket reader(&read);
+    ASSERT_TRUE(reader.ReadFile(path.c_str(), nullptr, nullptr));
+    ASSERT_EQ(read.GetCount(), static_cast<INT_PTR>(rows));
+    KcRowDLPiter iter(&read);
+    size_t index = 0;
+    while (KcRow* row = iter()) {
+      CString text;
+      const std::string& number = numbers[index % numbers.size()];
+      ASSERT_TRUE(row->GetColumnValue(0)->GetValue(text));
+      EXPECT_EQ(AsString(text), AsString(LocalizeNumberText(number.c_str()))) << number;
+      for (int column = 1; column <= 2; ++column) {
+        const std::string& date = dates[(index + (column == 2 ? 3 : 0)) % dates.size()];
+        ASSERT_TRUE(row->GetColumnValue(column)->GetValue(text));
+        EXPECT_EQ(AsString(text), AsString(LocalizeDateTimeText(date.c_str(), 1, 3, FALSE))) << date;
+      }
+      ++index;
+    }
+  });
 }
 
 }  // namespace
