@@ -23,6 +23,7 @@
 #include "platform/afx/tests/archive_bytes.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/registry.h"
+#include "platform/kernel/tests/international_settings.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
 
 namespace datapak_test {
@@ -65,15 +66,8 @@ inline void InFreshProcess(const std::function<void()>& body) {
 }
 
 // Sets values of the user's regional settings ("Control Panel\International").
-inline void SetInternational(const std::vector<std::pair<const char*, const char*>>& values) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, nullptr, 0,
-                            KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  for (const auto& [name, value] : values)
-    RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
-                   static_cast<DWORD>(std::string(value).size() + 1));
-  RegCloseKey(key);
+inline void SetInternational(const korvane::test::InternationalValues& values) {
+  korvane::test::WriteInternationalValues(values);
 }
 
 }  // namespace datapak_test

@@ -17,10 +17,11 @@
 #include "gpk/props/regional_settings.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/registry.h"
+#include "platform/kernel/tests/international_settings.h"
 
 namespace gpk_test {
 
-using InternationalValues = std::vector<std::pair<const char*, const char*>>;
+using InternationalValues = korvane::test::InternationalValues;
 
 // German settings as a user in Germany has them.
 inline const InternationalValues kGermanSettings = {
@@ -63,14 +64,7 @@ class RegionalSettingsFolder {
       KcLocale::ReInitialize();
       return;
     }
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, nullptr, 0,
-                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    for (const auto& [name, value] : values)
-      RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
-                     static_cast<DWORD>(std::string(value).size() + 1));
-    RegCloseKey(key);
+    korvane::test::WriteInternationalValues(values);
     KcLocale::ReInitialize();
   }
 
