@@ -156,6 +156,14 @@ class KcColumnValueVector : public TRefPtrVector<KcColumnValue> {
   KcColumnValue* GetColumn(int index) const {
     return index >= 0 && index < GetSize() ? GetAt(index) : nullptr;
   }
+
+  // Makes the empty vector hold `count` null slots in `slots`, room that the
+  // caller keeps as long as the vector lives (a row keeps its slots in its
+  // own room); the vector never frees it, and moves to room of its own when
+  // it grows past it.
+  void UseSlots(KcColumnValue** slots, int count) {
+    UseOutsideStorage(reinterpret_cast<void**>(slots), count);
+  }
 };
 
 using KcColumnValueVectoriter = TRefPtrVectorIterator<KcColumnValue>;

@@ -80,6 +80,10 @@ class KcRow final : public KcRefCounted {
   // The version word and the value count of a row record, checked against
   // the bytes left.
   static int ReadHead(korvane::RecordReader& in);
+  // A row read from a record keeps the slots of its values right after it,
+  // in its own room: the room of a row and `count` slots, and the slots.
+  static std::size_t RoomWithSlots(int count);
+  static KcColumnValue** SlotsAfter(KcRow* row);
 
   KcRowInfo* m_rowInfo = nullptr;
   KcColumnValueVector m_values;
