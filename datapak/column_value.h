@@ -22,6 +22,7 @@
 
 #include "datapak/ptr_vector.h"
 #include "datapak/ref_counted.h"
+#include "datapak/value_storage.h"
 #include "datapak/value_text.h"
 #include "platform/afx/afx.h"
 
@@ -64,10 +65,12 @@ class KcColumnValue final : public KcRefCounted {
   // nothing is left; the reference stays the caller's.
   static KcColumnValue* CreateFromRecord(korvane::RecordReader& in, korvane::ValueCarver& carver,
                                          KcDataLocale* locale);
-  // Destroys the values of the slots that hold the only reference to theirs,
-  // giving back their storage and their locale's references a step at a
-  // time for a run of values that share them; those slots become null.
-  static void ReleaseHeldAlone(KcColumnValue** values, INT_PTR count);
+  // Destroys the values of the slots that hold the only reference to theirs;
+  // those slots become null. Their room goes to `storage` and their
+  // references to locales to `locales`, which give them back a step at a
+  // time for a run of values that share a block or a locale.
+  static void ReleaseHeldAlone(KcColumnValue** values, INT_PTR count, korvane::ValueStorage::Batch& storage,
+                               korvane::ReleaseRun& locales);
 
   KeType GetType() const { return m_type; }
   bool IsNull() const { return m_type == eNullType; }

@@ -92,8 +92,44 @@ KcRow* KcRow::CreateFromRecord(korvane::RecordReader& in) {
 KcRow::~KcRow() {
   // Values that no one else holds go in a few steps; the vector releases
   // the others.
-  KcColumnValue::ReleaseHeldAlone(reinterpret_cast<KcColumnValue**>(m_values.GetData()), m_values.GetSize());
+  {
+    korvane::ValueStorage::Batch storage;
+    korvane::ReleaseRun locales;
+    KcColumnValue::ReleaseHeldAlone(reinterpret_cast<KcColumnValue**>(m_values.GetData()), m_values.GetSize(),
+                                    storage, locales);
+  }
   if (m_rowInfo != nullptr) m_rowInfo->Release();
+}
+
+void KcRow::DestroyHeldAlone(korvane::ValueStorage::Batch& storage, korvane::ReleaseRun& locales,
+                             korvane::ReleaseRun& layouts) {
+  auto** values = reinterpret_cast<KcColumnValue**>(m_values.GetData());
+  const INT_PTR count = m_values.GetSize();
+  KcColumnValue::ReleaseHeldAlone(values, count, storage, locales);
+  // The values that others hold too lose this row's reference.
+  for (INT_PTR index = 0; index < count; ++index) {
+    KcColumnValue* value = values[index];
+    values[index] = nullptr;
+    if (value != nullptr) value->Release();
+  }
+  layouts.Add(m_rowInfo);
+  m_rowInfo = nullptr;
+  this->~KcRow();
+  storage.Free(this);  // as operator delete would
+}
+
+void KcRowDLP::RemoveAll() {
+  korvane::ValueStorage::Batch storage;
+  korvane::ReleaseRun locales;
+  korvane::ReleaseRun layouts;
+  while (!IsEmpty()) {
+    KcRow* row = TPtrList<KcRow>::RemoveHead();
+    if (row == nullptr) continue;
+    if (row->IsHeldAlone())
+      row->DestroyHeldAlone(storage, locales, layouts);
+    else
+      row->Release();
+  }
 }
 
 void KcRow::SetRowInfo(KcRowInfo* rowInfo) {
