@@ -592,12 +592,15 @@ void KcColumnValue::DecodeUnlessKept() {
   m_text.Assign(std::string_view(decoded.GetString(), static_cast<size_t>(decoded.GetLength())));
 }
 
-void KcColumnValue::ReleaseHeldAlone(KcColumnValue** values, INT_PTR count,
-                                     korvane::ValueStorage::Batch& storage, korvane::ReleaseRun& locales) {
+void KcColumnValue::ReleaseValues(KcColumnValue* const* values, INT_PTR count,
+                                  korvane::ValueStorage::Batch& storage, korvane::ReleaseRun& locales) {
   for (INT_PTR index = 0; index < count; ++index) {
     KcColumnValue* value = values[index];
-    if (value == nullptr || !value->IsHeldAlone()) continue;
-    values[index] = nullptr;
+    if (value == nullptr) continue;
+    if (!value->IsHeldAlone()) {
+      value->Release();
+      continue;
+    }
     locales.Add(value->m_locale);
     // A value with nothing of its own to give back (no blob, row or text
     // allocation) is not destroyed one by one, nor written to: its room

@@ -90,28 +90,24 @@ KcRow* KcRow::CreateFromRecord(korvane::RecordReader& in) {
 }
 
 KcRow::~KcRow() {
-  // Values that no one else holds go in a few steps; the vector releases
-  // the others.
+  // Values that no one else holds go in a few steps, in one pass.
   {
     korvane::ValueStorage::Batch storage;
     korvane::ReleaseRun locales;
-    KcColumnValue::ReleaseHeldAlone(reinterpret_cast<KcColumnValue**>(m_values.GetData()), m_values.GetSize(),
-                                    storage, locales);
+    ReleaseValues(storage, locales);
   }
   if (m_rowInfo != nullptr) m_rowInfo->Release();
 }
 
+void KcRow::ReleaseValues(korvane::ValueStorage::Batch& storage, korvane::ReleaseRun& locales) {
+  KcColumnValue::ReleaseValues(reinterpret_cast<KcColumnValue* const*>(m_values.GetData()), m_values.GetSize(),
+                               storage, locales);
+  m_values.DropReleased();
+}
+
 void KcRow::DestroyHeldAlone(korvane::ValueStorage::Batch& storage, korvane::ReleaseRun& locales,
                              korvane::ReleaseRun& layouts) {
-  auto** values = reinterpret_cast<KcColumnValue**>(m_values.GetData());
-  const INT_PTR count = m_values.GetSize();
-  KcColumnValue::ReleaseHeldAlone(values, count, storage, locales);
-  // The values that others hold too lose this row's reference.
-  for (INT_PTR index = 0; index < count; ++index) {
-    KcColumnValue* value = values[index];
-    values[index] = nullptr;
-    if (value != nullptr) value->Release();
-  }
+  ReleaseValues(storage, locales);
   layouts.Add(m_rowInfo);
   m_rowInfo = nullptr;
   this->~KcRow();

@@ -84,6 +84,8 @@ class KcRow final : public KcRefCounted {
   // in its own room: the room of a row and `count` slots, and the slots.
   static std::size_t RoomWithSlots(int count);
   static KcColumnValue** SlotsAfter(KcRow* row);
+  // Gives up the row's reference on each value and empties the vector.
+  void ReleaseValues(korvane::ValueStorage::Batch& storage, korvane::ReleaseRun& locales);
   // Destroys the row, which the caller holds alone, as its last Release
   // would; its room, its values' room and its references to its layout and
   // locales go to the batches given (KcRowDLP::RemoveAll).
