@@ -592,20 +592,16 @@ void KcColumnValue::DecodeUnlessKept() {
   m_text.Assign(std::string_view(decoded.GetString(), static_cast<size_t>(decoded.GetLength())));
 }
 
-void KcColumnValue::ReleaseHeldAlone(KcColumnValue** values, INT_PTR count) {
-  korvane::ValueStorage::Batch storage;
-  KcDataLocale* locale = nullptr;
-  ULONG localeHolders = 0;
+void KcColumnValue::ReleaseValues(KcColumnValue* const* values, INT_PTR count,
+                                  korvane::ValueStorage::Batch& storage, korvane::ReleaseRun& locales) {
   for (INT_PTR index = 0; index < count; ++index) {
     KcColumnValue* value = values[index];
-    if (value == nullptr || !value->IsHeldAlone()) continue;
-    values[index] = nullptr;
-    if (value->m_locale != locale) {
-      if (locale != nullptr) locale->ReleaseRefs(localeHolders);
-      locale = value->m_locale;
-      localeHolders = 0;
+    if (value == nullptr) continue;
+    if (!value->IsHeldAlone()) {
+      value->Release();
+      continue;
     }
-    if (locale != nullptr) ++localeHolders;
+    locales.Add(value->m_locale);
     // A value with nothing of its own to give back (no blob, row or text
     // allocation) is not destroyed one by one, nor written to: its room
     // simply goes.
@@ -615,6 +611,4 @@ void KcColumnValue::ReleaseHeldAlone(KcColumnValue** values, INT_PTR count) {
     }
     storage.Free(value);
   }
-  storage.Flush();
-  if (locale != nullptr) locale->ReleaseRefs(localeHolders);
 }

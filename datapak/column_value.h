@@ -22,6 +22,7 @@
 
 #include "datapak/ptr_vector.h"
 #include "datapak/ref_counted.h"
+#include "datapak/value_storage.h"
 #include "datapak/value_text.h"
 #include "platform/afx/afx.h"
 
@@ -64,10 +65,13 @@ class KcColumnValue final : public KcRefCounted {
   // nothing is left; the reference stays the caller's.
   static KcColumnValue* CreateFromRecord(korvane::RecordReader& in, korvane::ValueCarver& carver,
                                          KcDataLocale* locale);
-  // Destroys the values of the slots that hold the only reference to theirs,
-  // giving back their storage and their locale's references a step at a
-  // time for a run of values that share them; those slots become null.
-  static void ReleaseHeldAlone(KcColumnValue** values, INT_PTR count);
+  // Gives up the reference of each slot (null slots hold none) and leaves
+  // the slots as they are, for the caller to drop unreleased. The values
+  // that no one else holds are destroyed; their room goes to `storage` and
+  // their references to locales to `locales`, which give them back a step
+  // at a time for a run of values that share a block or a locale.
+  static void ReleaseValues(KcColumnValue* const* values, INT_PTR count, korvane::ValueStorage::Batch& storage,
+                            korvane::ReleaseRun& locales);
 
   KeType GetType() const { return m_type; }
   bool IsNull() const { return m_type == eNullType; }
@@ -156,6 +160,17 @@ class KcColumnValueVector : public TRefPtrVector<KcColumnValue> {
   KcColumnValue* GetColumn(int index) const {
     return index >= 0 && index < GetSize() ? GetAt(index) : nullptr;
   }
+
+  // Makes the empty vector hold `count` null slots in `slots`, room that the
+  // caller keeps as long as the vector lives (a row keeps its slots in its
+  // own room); the vector never frees it, and moves to room of its own when
+  // it grows past it.
+  void UseSlots(KcColumnValue** slots, int count) {
+    UseOutsideStorage(reinterpret_cast<void**>(slots), count);
+  }
+  // Empties the vector without releasing anything: for a holder that has
+  // given up every slot's reference already (KcColumnValue::ReleaseValues).
+  void DropReleased() { CPtrArray::SetSize(0); }
 };
 
 using KcColumnValueVectoriter = TRefPtrVectorIterator<KcColumnValue>;

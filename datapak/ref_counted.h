@@ -41,3 +41,37 @@ class KcRefCounted {
  private:
   std::atomic<LONG> m_refCount{1};
 };
+
+namespace korvane {
+
+// Gives up references one holder after another, in one step for each run of
+// references to the same object (a locale or layout that many values or rows
+// share).
+class ReleaseRun {
+ public:
+  ReleaseRun() = default;
+  ReleaseRun(const ReleaseRun&) = delete;
+  ReleaseRun& operator=(const ReleaseRun&) = delete;
+  ~ReleaseRun() { Flush(); }
+
+  // One reference to the object (null: none) to give up.
+  void Add(KcRefCounted* object) noexcept {
+    if (object == nullptr) return;
+    if (object != m_object) {
+      Flush();
+      m_object = object;
+    }
+    ++m_count;
+  }
+  void Flush() noexcept {
+    if (m_object != nullptr) m_object->ReleaseRefs(m_count);
+    m_object = nullptr;
+    m_count = 0;
+  }
+
+ private:
+  KcRefCounted* m_object = nullptr;
+  ULONG m_count = 0;
+};
+
+}  // namespace korvane

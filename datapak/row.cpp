@@ -22,6 +22,15 @@ void* KcRow::operator new(std::size_t size) { return korvane::ValueStorage::Allo
 
 void KcRow::operator delete(void* row) noexcept { korvane::ValueStorage::Free(row); }
 
+std::size_t KcRow::RoomWithSlots(int count) {
+  static_assert(sizeof(KcRow) % alignof(KcColumnValue*) == 0);
+  return sizeof(KcRow) + static_cast<std::size_t>(count) * sizeof(KcColumnValue*);
+}
+
+KcColumnValue** KcRow::SlotsAfter(KcRow* row) {
+  return reinterpret_cast<KcColumnValue**>(reinterpret_cast<char*>(row) + sizeof(KcRow));
+}
+
 int KcRow::ReadHead(korvane::RecordReader& in) {
   korvane::ReadResultRecordVersion(in);
   const auto count = in.Read<int32_t>();
@@ -33,12 +42,14 @@ int KcRow::ReadHead(korvane::RecordReader& in) {
 KcRow* KcRow::CreateFromRecord(korvane::RecordReader& in, korvane::ValueCarver& carver,
                                KcDataLocale* locale) {
   const int count = ReadHead(in);
-  KcRow* row = ::new (carver.Carve(sizeof(KcRow))) KcRow();
+  // The row and the slots of its values in one room.
+  void* room = carver.Carve(RoomWithSlots(count));
+  KcRow* row = ::new (room) KcRow();
+  row->m_values.UseSlots(SlotsAfter(row), count);
   // The references of the values to the locale, added in one step.
   if (locale != nullptr && count > 0) locale->AddRefs(static_cast<ULONG>(count));
   int made = 0;
   try {
-    row->m_values.SetSize(count);
     // The vector takes over the first reference of each value.
     auto** slots = reinterpret_cast<KcColumnValue**>(row->m_values.GetData());
     for (; made < count; ++made) slots[made] = KcColumnValue::CreateFromRecord(in, carver, locale);
@@ -61,18 +72,12 @@ KcRow* KcRow::CreateFromRecord(korvane::RecordReader& in) {
     if (slotsOnHeap == nullptr) AfxThrowMemoryException();
   }
   void** slots = count > kSlotsOnStack ? slotsOnHeap.get() : slotsOnStack;
-  void* head = korvane::ValueStorage::AllocateBlock(sizeof(KcRow), sizeof(KcColumnValue), count, slots);
+  void* head = korvane::ValueStorage::AllocateBlock(RoomWithSlots(count), sizeof(KcColumnValue), count, slots);
   // Every object of the block is made before anything can fail, so that
   // releasing them all gives the block back.
   KcRow* row = ::new (head) KcRow();
   for (int index = 0; index < count; ++index) slots[index] = ::new (slots[index]) KcColumnValue();
-  try {
-    row->m_values.SetSize(count);
-  } catch (...) {
-    for (int index = 0; index < count; ++index) static_cast<KcColumnValue*>(slots[index])->Release();
-    row->Release();
-    throw;
-  }
+  row->m_values.UseSlots(SlotsAfter(row), count);
   // The vector takes over the first reference of each value.
   if (count > 0) std::memcpy(row->m_values.GetData(), slots, static_cast<size_t>(count) * sizeof(void*));
   try {
@@ -85,10 +90,42 @@ KcRow* KcRow::CreateFromRecord(korvane::RecordReader& in) {
 }
 
 KcRow::~KcRow() {
-  // Values that no one else holds go in a few steps; the vector releases
-  // the others.
-  KcColumnValue::ReleaseHeldAlone(reinterpret_cast<KcColumnValue**>(m_values.GetData()), m_values.GetSize());
+  // Values that no one else holds go in a few steps, in one pass.
+  {
+    korvane::ValueStorage::Batch storage;
+    korvane::ReleaseRun locales;
+    ReleaseValues(storage, locales);
+  }
   if (m_rowInfo != nullptr) m_rowInfo->Release();
+}
+
+void KcRow::ReleaseValues(korvane::ValueStorage::Batch& storage, korvane::ReleaseRun& locales) {
+  KcColumnValue::ReleaseValues(reinterpret_cast<KcColumnValue* const*>(m_values.GetData()), m_values.GetSize(),
+                               storage, locales);
+  m_values.DropReleased();
+}
+
+void KcRow::DestroyHeldAlone(korvane::ValueStorage::Batch& storage, korvane::ReleaseRun& locales,
+                             korvane::ReleaseRun& layouts) {
+  ReleaseValues(storage, locales);
+  layouts.Add(m_rowInfo);
+  m_rowInfo = nullptr;
+  this->~KcRow();
+  storage.Free(this);  // as operator delete would
+}
+
+void KcRowDLP::RemoveAll() {
+  korvane::ValueStorage::Batch storage;
+  korvane::ReleaseRun locales;
+  korvane::ReleaseRun layouts;
+  while (!IsEmpty()) {
+    KcRow* row = TPtrList<KcRow>::RemoveHead();
+    if (row == nullptr) continue;
+    if (row->IsHeldAlone())
+      row->DestroyHeldAlone(storage, locales, layouts);
+    else
+      row->Release();
+  }
 }
 
 void KcRow::SetRowInfo(KcRowInfo* rowInfo) {

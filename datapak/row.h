@@ -80,12 +80,38 @@ class KcRow final : public KcRefCounted {
   // The version word and the value count of a row record, checked against
   // the bytes left.
   static int ReadHead(korvane::RecordReader& in);
+  // A row read from a record keeps the slots of its values right after it,
+  // in its own room: the room of a row and `count` slots, and the slots.
+  static std::size_t RoomWithSlots(int count);
+  static KcColumnValue** SlotsAfter(KcRow* row);
+  // Gives up the row's reference on each value and empties the vector.
+  void ReleaseValues(korvane::ValueStorage::Batch& storage, korvane::ReleaseRun& locales);
+  // Destroys the row, which the caller holds alone, as its last Release
+  // would; its room, its values' room and its references to its layout and
+  // locales go to the batches given (KcRowDLP::RemoveAll).
+  void DestroyHeldAlone(korvane::ValueStorage::Batch& storage, korvane::ReleaseRun& locales,
+                        korvane::ReleaseRun& layouts);
+
+  friend class KcRowDLP;
 
   KcRowInfo* m_rowInfo = nullptr;
   KcColumnValueVector m_values;
 };
 
 // A list of rows holding one reference per row.
-class KcRowDLP : public TRefPtrList<KcRow> {};
+class KcRowDLP : public TRefPtrList<KcRow> {
+ public:
+  KcRowDLP() = default;
+  KcRowDLP(const KcRowDLP&) = default;
+  KcRowDLP& operator=(const KcRowDLP&) = default;
+  ~KcRowDLP() override { RemoveAll(); }
+
+  // Empties the list, releasing the rows from the head on. The rows that
+  // the list alone holds, with their values that no one else holds, give
+  // back their room and their references to layouts and locales a step at a
+  // time for each run that shares a block, a layout or a locale, instead of
+  // a step per row and per value.
+  void RemoveAll();
+};
 
 using KcRowDLPiter = TRefPtrListIterator<KcRow>;

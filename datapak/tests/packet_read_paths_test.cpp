@@ -223,6 +223,56 @@ void ReleaseShuffled(KcRowDLP& read, std::mt19937& random) {
   }
 }
 
+// Empties the list while some of its rows, and some values of the other
+// rows, are held elsewhere too: what is held must stay whole after the list
+// has given back everything else.
+void RemoveAllWhileSomeAreHeld(KcRowDLP& read, std::mt19937& random) {
+  std::vector<std::pair<KcRow*, std::string>> keptRows;
+  std::vector<std::pair<KcColumnValue*, std::string>> keptValues;
+  KcRowDLPiter iter(&read);
+  while (KcRow* row = iter()) {
+    if (random() % 4 == 0) {
+      row->AddRef();
+      keptRows.emplace_back(row, Describe(row));
+    } else if (row->GetColumnCount() > 0 && random() % 3 == 0) {
+      KcColumnValue* value = row->GetColumnValue(static_cast<int>(random() % row->GetColumnCount()));
+      value->AddRef();
+      keptValues.emplace_back(value, Describe(value));
+    }
+  }
+  read.RemoveAll();
+  EXPECT_TRUE(read.IsEmpty());
+  for (const auto& [row, description] : keptRows) EXPECT_EQ(Describe(row), description);
+  for (const auto& [value, description] : keptValues) EXPECT_EQ(Describe(value), description);
+  std::shuffle(keptRows.begin(), keptRows.end(), random);
+  for (const auto& entry : keptRows) entry.first->Release();
+  for (const auto& entry : keptValues) entry.first->Release();
+}
+
+TEST(PacketReadPaths, EmptyingTheListKeepsTheRowsAndValuesHeldElsewhere) {
+  datapak_test::ScopedTestFolder folder;
+  ASSERT_TRUE(KcTempFile::GetInstance()->SetTempFilePath(folder.Path().c_str()));
+  std::mt19937 random(7);
+  for (unsigned seed = 41; seed <= 47; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    RandomPacket written(seed, seed == 47 ? 15000 : 0);  // the last one large: pooled blocks
+    const std::string path = folder.File("held.pkt");
+    KcDataPacket writer(&written.Rows());
+    ASSERT_TRUE(writer.WriteFile(path.c_str(), true, 0, -1, KcDataPacket::eBinaryFormat, nullptr));
+    KcRowDLP fromFile;
+    KcDataPacket reader(&fromFile);
+    ASSERT_TRUE(reader.ReadFile(path.c_str(), nullptr, nullptr));
+    KcRowDLP fromArchive;
+    ASSERT_TRUE(ReadThroughArchive(path, &fromArchive));
+    ASSERT_EQ(Describe(fromFile), Describe(fromArchive));
+    RemoveAllWhileSomeAreHeld(fromFile, random);
+    RemoveAllWhileSomeAreHeld(fromArchive, random);
+    // A list read again after it was emptied reads the same rows.
+    ASSERT_TRUE(reader.ReadFile(path.c_str(), nullptr, nullptr));
+    EXPECT_EQ(Printable(fromFile), Printable(written.Rows()));
+  }
+}
+
 std::vector<char> FileChars(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

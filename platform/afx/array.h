@@ -4,7 +4,8 @@
 // none was given (0), max(4, min(1024, size / 8)) elements; the first allocation
 // is exactly the size asked for. Elements are constructed and destroyed as the
 // size changes and moved when the storage is reallocated. Failing memory raises
-// CMemoryException.
+// CMemoryException. A derived class may hand an empty array storage of its own
+// (UseOutsideStorage), which the array uses but never frees.
 #pragma once
 
 #include <algorithm>
@@ -136,6 +137,20 @@ class CArray : public CObject {
 
  protected:
   INT_PTR GetAllocatedSize() const { return m_nMaxSize; }
+
+  // Makes the empty array, which holds no storage yet, use nCount
+  // value-initialised elements in pStorage, which the caller keeps alive as
+  // long as the array uses it (until it is destroyed or moves its elements
+  // into storage of its own, which growing past nCount does). The array never
+  // frees it.
+  void UseOutsideStorage(TYPE* pStorage, INT_PTR nCount) {
+    ASSERT(m_pData == nullptr && m_nSize == 0 && nCount >= 0);
+    if (nCount == 0) return;
+    m_pData = pStorage;
+    m_nMaxSize = nCount;
+    m_bOutsideStorage = true;
+    ConstructRange(0, nCount);
+  }
   INT_PTR GetGrowBy() const { return m_nGrowBy; }
 
  private:
@@ -161,7 +176,8 @@ class CArray : public CObject {
       std::uninitialized_move(m_pData, m_pData + nKeep, pNewData);
     }
     std::destroy(m_pData, m_pData + m_nSize);
-    if (m_pData != nullptr) ::operator delete(m_pData, std::align_val_t(alignof(TYPE)));
+    if (m_pData != nullptr && !m_bOutsideStorage) ::operator delete(m_pData, std::align_val_t(alignof(TYPE)));
+    m_bOutsideStorage = false;
     m_pData = pNewData;
     m_nSize = nKeep;
     m_nMaxSize = nNewMax;
@@ -171,6 +187,8 @@ class CArray : public CObject {
   INT_PTR m_nSize = 0;
   INT_PTR m_nMaxSize = 0;
   INT_PTR m_nGrowBy = 0;
+  // Whether m_pData is the caller's (UseOutsideStorage).
+  bool m_bOutsideStorage = false;
 };
 
 // Writes or reads nCount elements. Numbers and other plain structures are stored

@@ -107,6 +107,7 @@ template <class BASE>
 class Inspected : public BASE {
  public:
   using BASE::GetAllocatedSize;
+  using BASE::UseOutsideStorage;
 };
 
 TEST(Arrays, GrowByTheClassLibrarysRule) {
@@ -140,6 +141,46 @@ TEST(Arrays, GrowByTheClassLibrarysRule) {
   EXPECT_EQ(fixedGrowth.GetAllocatedSize(), 101);
   fixedGrowth.FreeExtra();
   EXPECT_EQ(fixedGrowth.GetAllocatedSize(), 2);
+}
+
+// Storage handed to an array stays the caller's: the array constructs and
+// destroys its elements there but never frees it, and growing past it moves
+// the elements into storage of the array's own (the sanitizers watch both).
+TEST(Arrays, OutsideStorageIsUsedButNeverFreed) {
+  alignas(CString) unsigned char room[3 * sizeof(CString)];
+  auto* storage = reinterpret_cast<CString*>(room);
+  {
+    Inspected<CStringArray> array;
+    array.UseOutsideStorage(storage, 3);
+    EXPECT_EQ(array.GetSize(), 3);
+    EXPECT_EQ(array.GetData(), storage);
+    EXPECT_TRUE(array[2].IsEmpty());
+    array[0] = "a fairly long text that needs an allocation of its own";
+    array[2] = "c";
+    array.SetSize(2);  // shrinking keeps the storage
+    EXPECT_EQ(array.GetData(), storage);
+    EXPECT_EQ(array.GetAllocatedSize(), 3);
+    array.Add("b");  // back into the room still there
+    EXPECT_EQ(array.GetData(), storage);
+    array.Add("d");  // past it: the array's own storage
+    EXPECT_NE(array.GetData(), storage);
+    std::vector<std::string> items;
+    for (INT_PTR i = 0; i < array.GetSize(); ++i) items.emplace_back(array[i]);
+    EXPECT_EQ(items, (std::vector<std::string>{"a fairly long text that needs an allocation of its own", "", "b", "d"}));
+  }
+  {
+    Inspected<CStringArray> array;
+    array.UseOutsideStorage(storage, 2);
+    array[1] = "another text long enough to be allocated apart";
+    array.RemoveAll();  // destroys the elements in place, frees nothing
+    EXPECT_EQ(array.GetData(), nullptr);
+    array.Add("own");
+    EXPECT_NE(array.GetData(), storage);
+  }
+  Inspected<CPtrArray> empty;
+  empty.UseOutsideStorage(nullptr, 0);  // no elements: nothing to use
+  EXPECT_EQ(empty.GetSize(), 0);
+  EXPECT_EQ(empty.GetData(), nullptr);
 }
 
 TEST(Arrays, InsertRemoveAndGrowKeepElements) {
