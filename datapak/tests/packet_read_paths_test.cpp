@@ -158,6 +158,16 @@ bool ReadThroughArchive(const std::string& path, KcRowDLP* rows) {
   }
 }
 
+// Writes the rows to `path` as a binary packet and reads it back through the
+// reader's file path and through the archive.
+void WriteAndReadBothWays(KcRowDLP& rows, const std::string& path, KcDataPacket& reader,
+                          KcRowDLP* fromArchive) {
+  KcDataPacket writer(&rows);
+  ASSERT_TRUE(writer.WriteFile(path.c_str(), true, 0, -1, KcDataPacket::eBinaryFormat, nullptr));
+  ASSERT_TRUE(reader.ReadFile(path.c_str(), nullptr, nullptr));
+  ASSERT_TRUE(ReadThroughArchive(path, fromArchive));
+}
+
 TEST(PacketReadPaths, FileAndArchiveReadTheSameRowsFromRandomPackets) {
   datapak_test::ScopedTestFolder folder;
   ASSERT_TRUE(KcTempFile::GetInstance()->SetTempFilePath(folder.Path().c_str()));
@@ -165,14 +175,10 @@ TEST(PacketReadPaths, FileAndArchiveReadTheSameRowsFromRandomPackets) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     RandomPacket written(seed);
     const std::string path = folder.File("random" + std::to_string(seed) + ".pkt");
-    KcDataPacket writer(&written.Rows());
-    ASSERT_TRUE(writer.WriteFile(path.c_str(), true, 0, -1, KcDataPacket::eBinaryFormat, nullptr));
-
     KcRowDLP fromFile;
     KcDataPacket reader(&fromFile);
-    ASSERT_TRUE(reader.ReadFile(path.c_str(), nullptr, nullptr));
     KcRowDLP fromArchive;
-    ASSERT_TRUE(ReadThroughArchive(path, &fromArchive));
+    ASSERT_NO_FATAL_FAILURE(WriteAndReadBothWays(written.Rows(), path, reader, &fromArchive));
     ASSERT_EQ(fromFile.GetCount(), written.Rows().GetCount());
     EXPECT_EQ(Describe(fromFile), Describe(fromArchive));
     EXPECT_EQ(Printable(fromFile), Printable(written.Rows()));
@@ -257,13 +263,10 @@ TEST(PacketReadPaths, EmptyingTheListKeepsTheRowsAndValuesHeldElsewhere) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     RandomPacket written(seed, seed == 47 ? 15000 : 0);  // the last one large: pooled blocks
     const std::string path = folder.File("held.pkt");
-    KcDataPacket writer(&written.Rows());
-    ASSERT_TRUE(writer.WriteFile(path.c_str(), true, 0, -1, KcDataPacket::eBinaryFormat, nullptr));
     KcRowDLP fromFile;
     KcDataPacket reader(&fromFile);
-    ASSERT_TRUE(reader.ReadFile(path.c_str(), nullptr, nullptr));
     KcRowDLP fromArchive;
-    ASSERT_TRUE(ReadThroughArchive(path, &fromArchive));
+    ASSERT_NO_FATAL_FAILURE(WriteAndReadBothWays(written.Rows(), path, reader, &fromArchive));
     ASSERT_EQ(Describe(fromFile), Describe(fromArchive));
     RemoveAllWhileSomeAreHeld(fromFile, random);
     RemoveAllWhileSomeAreHeld(fromArchive, random);
