@@ -11,7 +11,7 @@
 
 namespace KORVANE_FILE_NAMESPACE {
 
-using datapak_test::SetInternational;
+using korvane::test::WriteInternationalValues;
 
 using datapak_test::Bytes;
 
@@ -45,7 +45,7 @@ TEST(DataLocale, LocalSymbolsComeFromTheUsersSettings) {
   };
   for (const Case& c : cases) {
     datapak_test::ScopedTestFolder folder;
-    SetInternational(c.values);
+    WriteInternationalValues(c.values);
     Locale locale;
     EXPECT_EQ(Symbols(locale.locale), c.symbols);
   }
@@ -53,7 +53,7 @@ TEST(DataLocale, LocalSymbolsComeFromTheUsersSettings) {
 
 TEST(DataLocale, FormatsWithTheDataDecimalSymbol) {
   datapak_test::ScopedTestFolder folder;
-  SetInternational({{"sDecimal", ","}, {"sThousand", "."}, {"sList", ";"}});
+  WriteInternationalValues({{"sDecimal", ","}, {"sThousand", "."}, {"sList", ";"}});
   Locale local;
   Locale english;
   english->SetToEnglish();
@@ -107,7 +107,7 @@ TEST(DataLocale, ParsesOneNumberAtTheStartOfAText) {
 
 TEST(DataLocale, ReadsNumbersOfOtherMachinesWithADecimalComma) {
   datapak_test::ScopedTestFolder folder;
-  SetInternational({{"sDecimal", ","}, {"sThousand", "."}, {"sList", ";"}});
+  WriteInternationalValues({{"sDecimal", ","}, {"sThousand", "."}, {"sList", ";"}});
   Locale english;
   english->SetToEnglish();
   // The comma that the English decimal point becomes here must not end the
@@ -129,7 +129,7 @@ TEST(DataLocale, ReadsNumbersOfOtherMachinesWithADecimalComma) {
 
 TEST(DataLocale, RecordHoldsTheThreeDataSymbols) {
   datapak_test::ScopedTestFolder folder;
-  SetInternational({{"sDecimal", ","}, {"sThousand", " "}, {"sList", ";"}});
+  WriteInternationalValues({{"sDecimal", ","}, {"sThousand", " "}, {"sList", ";"}});
   Locale locale;
   locale->SetToEnglish();
   EXPECT_EQ(datapak_test::Store([&](CArchive& ar) { locale->Serialize(ar); }),
@@ -170,7 +170,7 @@ TEST(DataLocale, InternationalSettingsFallBackToTheProfile) {
   WriteProfileStringA("intl", "sDecimal", ",");
   EXPECT_EQ(std::string(KcDataLocale::GetInternationalProfileString("sDecimal", "?", &result)), ",");
 
-  SetInternational({{"sList", ";"}});
+  WriteInternationalValues({{"sList", ";"}});
   const HKEY key = KcDataLocale::GetInternationalRegistryKey();
   ASSERT_NE(key, nullptr);
   EXPECT_EQ(std::string(KcDataLocale::GetInternationalProfileString(key, "sList", "?", &result)), ";");

@@ -23,7 +23,7 @@ using datapak_test::InFreshProcess;
 
 using datapak_test::FileBytes;
 using datapak_test::WriteFileBytes;
-using datapak_test::SetInternational;
+using korvane::test::WriteInternationalValues;
 
 using datapak_test::AsString;
 using datapak_test::Bytes;
@@ -33,7 +33,7 @@ using datapak_test::Text;
 
 // The regional settings under which packets are re-localised in these tests,
 // each run in a fresh process (the settings are read once per process).
-void UseGermanSettings() { SetInternational({{"Locale", "00000407"}}); }
+void UseGermanSettings() { WriteInternationalValues({{"Locale", "00000407"}}); }
 
 // A test folder for settings and temporary files.
 class PacketFolder : public datapak_test::ScopedTestFolder {
@@ -154,7 +154,7 @@ TEST(DataPacket, RowsTravelWithTheirLayoutAndFlags) {
 
 TEST(DataPacket, BlobsAndNumbersKeepTheirWritersLocale) {
   PacketFolder folder;
-  SetInternational({{"sDecimal", ","}, {"sList", ";"}, {"sThousand", "."}});
+  WriteInternationalValues({{"sDecimal", ","}, {"sList", ";"}, {"sThousand", "."}});
   Rows written({{"Amount", 12}, {"Picture", -4}});
   written.Add({"1,5", nullptr});
   KcBlob* blob = KcBlob::CreateTempBlob(CString("\x89PNG\0\1", 6), false);
@@ -164,7 +164,7 @@ TEST(DataPacket, BlobsAndNumbersKeepTheirWritersLocale) {
   const std::string path = folder.File("german.pkt");
   ASSERT_TRUE(writer.WriteFile(path.c_str(), true, 0, -1, KcDataPacket::eBinaryFormat, nullptr));
 
-  SetInternational({{"sDecimal", "."}, {"sList", ","}, {"sThousand", ","}});
+  WriteInternationalValues({{"sDecimal", "."}, {"sList", ","}, {"sThousand", ","}});
   KcRowDLP read;
   KcDataPacket reader(&read);
   ASSERT_TRUE(reader.ReadFile(path.c_str(), nullptr, nullptr));
@@ -268,7 +268,7 @@ Bytes PacketHead(WORD version, int32_t rowCount) {
 
 TEST(DataPacket, OlderVersionsRead) {
   PacketFolder folder;
-  SetInternational({{"sDecimal", ","}, {"sList", ";"}, {"sThousand", "."}});
+  WriteInternationalValues({{"sDecimal", ","}, {"sList", ";"}, {"sThousand", "."}});
   const Bytes layout = Cat({{0x00, 0x02}, LE<int32_t>(1), {0x00, 0x02, 0x01, 'A'}, LE<int16_t>(12),
                             LE<int32_t>(0), {0}});
   const Bytes row = Cat({{0x00, 0x02}, LE<int32_t>(1), {0x00, 0x02, 0x01, 0x01, 'x'}});

@@ -27,7 +27,7 @@ namespace KORVANE_FILE_NAMESPACE {
 
 using datapak_test::InFreshProcess;
 
-using datapak_test::SetInternational;
+using korvane::test::WriteInternationalValues;
 
 using datapak_test::AsString;
 using Values = std::vector<std::pair<const char*, const char*>>;
@@ -67,7 +67,7 @@ TEST(LocalNumberFormat, WritesWhatTheRegionalConversionWrites) {
       {{"Locale", "00000409"}, {"sCurrency", "."}},
   };
   for (size_t which = 0; which < settings.size(); ++which) {
-    SetInternational(settings[which]);
+    WriteInternationalValues(settings[which]);
     const korvane::LocalNumberFormat format = FormatOfTheSettings();
     const CString symbol(GetLocaleCurrencyFormat().lpCurrencySymbol);
     std::string local;
@@ -89,7 +89,7 @@ TEST(LocalNumberFormat, WritesWhatTheRegionalConversionWrites) {
 TEST(LocalNumberFormat, SettingsTheConversionRefusesAreLeftToIt) {
   InFreshProcess([] {
     datapak_test::ScopedTestFolder folder;
-    SetInternational({{"Locale", "00000409"}, {"iNegNumber", "9"}});
+    WriteInternationalValues({{"Locale", "00000409"}, {"iNegNumber", "9"}});
     std::string local;
     EXPECT_FALSE(FormatOfTheSettings().Format("-1234.5", local));
     EXPECT_EQ(LocalizeNumberText("-1234.5"), "-1234.5");
@@ -104,7 +104,7 @@ TEST(LocalTextRewriting, PacketTextsAreWhatTheConversionsMake) {
   InFreshProcess([] {
     datapak_test::ScopedTestFolder folder;
     ASSERT_TRUE(KcTempFile::GetInstance()->SetTempFilePath(folder.Path().c_str()));
-    SetInternational({{"Locale", "00000407"}});
+    WriteInternationalValues({{"Locale", "00000407"}});
 
     std::vector<std::string> numbers(std::begin(kPlainNumbers), std::end(kPlainNumbers));
     numbers.insert(numbers.end(), std::begin(kOtherTexts), std::end(kOtherTexts));

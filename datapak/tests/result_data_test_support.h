@@ -65,9 +65,4 @@ inline void InFreshProcess(const std::function<void()>& body) {
       ::testing::ExitedWithCode(0), "");
 }
 
-// Sets values of the user's regional settings ("Control Panel\International").
-inline void SetInternational(const korvane::test::InternationalValues& values) {
-  korvane::test::WriteInternationalValues(values);
-}
-
 }  // namespace datapak_test
