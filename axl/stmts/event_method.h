@@ -59,6 +59,8 @@ class KcEventMethod : public KcXMLizer {
   void Serialize(CArchive& ar);
 
   const CString& GetName() const { return m_name; }
+  // The studio names a compiled method after its object and event.
+  void SetName(const CString& name) { m_name = name; }
   // The name without the prefix up to its last ".", upper-cased.
   CString GetEventKey() const;
   KcAxlStmtDLP* GetAxlStmts() const { return m_stmts; }

@@ -5,6 +5,8 @@
 #include "gpk/props/field_types.h"
 
 enum KePropertyType : int {
+  // A value whose formula did not parse: it keeps its text and sets nothing.
+  PropertyInvalid = 0,
   PropertyNumber = 1,
   PropertyText = 2,
   PropertyBoolean = 3,

@@ -1,0 +1,22 @@
+#include "client/korbench/actions/calculation_context.h"
+
+#include "client/korbench/shell/output_sink.h"
+
+namespace {
+constexpr double kDesignElevation = 100.0;
+}  // namespace
+
+KcCalculationContext::KcCalculationContext() : KcAxlContext(nullptr, kDesignElevation) {}
+
+KcCalculationContext::~KcCalculationContext() = default;
+
+void KcCalculationContext::ReportError(const CString& text) {
+  ++m_errorCount;
+  if (m_reportErrors) korvane::studio::AddOutputMessage(text, OutputError);
+}
+
+KcViewerClass* KcCalculationContext::GetViewerClass(const CString&) { return nullptr; }
+KcExecRes* KcCalculationContext::GetResource(const CString&) { return nullptr; }
+bool KcCalculationContext::GetStockImageCookie(const CString&, DWORD&) { return false; }
+KcDbMgr* KcCalculationContext::GetDbMgr(const CString&) { return nullptr; }
+KcConnInfo* KcCalculationContext::GetConnInfo(const CString&) { return nullptr; }

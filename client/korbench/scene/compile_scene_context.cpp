@@ -1,0 +1,58 @@
+#include "client/korbench/scene/compile_scene_context.h"
+
+#include "client/korbench/shell/output_sink.h"
+#include "resources/sharedres/winext_services.h"
+
+KcCompileSceneContext::KcCompileSceneContext(int runMode, int purpose, KcAxlStmtDLP* statements)
+    : m_statements(statements), m_runMode(runMode), m_purpose(purpose) {
+  EnsureStatementList();
+}
+
+KcCompileSceneContext::~KcCompileSceneContext() {
+  if (m_ownsStatements && m_statements != nullptr) {
+    m_statements->DeleteAll();
+    delete m_statements;
+  }
+}
+
+void KcCompileSceneContext::EnsureStatementList() {
+  if (m_statements != nullptr) return;
+  m_statements = new KcAxlStmtDLP;
+  m_ownsStatements = true;
+}
+
+KcAxlStmtDLP* KcCompileSceneContext::TakeStatements() {
+  KcAxlStmtDLP* statements = m_statements;
+  m_statements = nullptr;
+  m_ownsStatements = false;
+  return statements;
+}
+
+bool KcCompileSceneContext::AddStatement(KcAxlStmt* statement) {
+  if (statement == nullptr) return false;
+  EnsureStatementList();
+  m_statements->AddTail(statement);
+  return true;
+}
+
+int KcCompileSceneContext::ReportWarning(const CString& text) {
+  if (m_parent != nullptr)
+    m_parent->ReportWarning(text);
+  else if (!text.IsEmpty())
+    korvane::studio::AddOutputMessage(text, OutputWarning);
+  return ++m_warningCount;
+}
+
+int KcCompileSceneContext::ReportError(const CString& text) {
+  if (m_parent != nullptr)
+    m_parent->ReportError(text);
+  else if (!text.IsEmpty())
+    korvane::studio::AddOutputMessage(text, OutputError);
+  return ++m_errorCount;
+}
+
+void KcCompileSceneContext::ReportOutOfMemory() {
+  CString text;
+  text.LoadString(IDS_INSUFFICIENT_MEMORY_CLOSE);
+  ReportError(text);
+}

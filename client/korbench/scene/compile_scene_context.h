@@ -1,0 +1,58 @@
+// KcCompileSceneContext: what a compile of scene design objects writes into.
+// Objects append statements of the action language to its list and report
+// warnings and errors to it; any error means the caller builds no method
+// from the statements. A context compiles either for the design canvas
+// (run mode 0) or for the run-time view and publishing (run mode 1).
+//
+// A nested compile (a table cell, a data set's template, an event method)
+// uses a second context with the outer one as parent: its reports go to the
+// parent and are counted on both. A context without a parent writes a
+// non-empty report to the studio's output (errors as kind 1, warnings as
+// kind 2).
+#pragma once
+
+#include "axl/stmts/axl_stmt.h"
+
+class KcCompileSceneContext {
+ public:
+  // Uses the list given (never deleting it) or makes one of its own.
+  KcCompileSceneContext(int runMode, int purpose, KcAxlStmtDLP* statements = nullptr);
+  KcCompileSceneContext(const KcCompileSceneContext&) = delete;
+  KcCompileSceneContext& operator=(const KcCompileSceneContext&) = delete;
+  // Deletes a list of its own that was not taken, with its statements.
+  virtual ~KcCompileSceneContext();
+  // Reports string 12001 (not enough memory) as an error.
+  virtual void ReportOutOfMemory();
+  // Each counts the report, forwards it to the parent or writes it to the
+  // output, and answers the new count; an empty text is counted only.
+  virtual int ReportWarning(const CString& text);
+  virtual int ReportError(const CString& text);
+
+  // Makes an empty list of its own when the context has none.
+  void EnsureStatementList();
+  // The list, which the caller owns from now on; the next statement starts
+  // a new one.
+  KcAxlStmtDLP* TakeStatements();
+  // Appends the statement (which the list's holder deletes); false, with
+  // nothing appended, for null.
+  bool AddStatement(KcAxlStmt* statement);
+  // Reports go to the parent from now on.
+  void AttachParent(KcCompileSceneContext* parent) { m_parent = parent; }
+
+  KcAxlStmtDLP* GetStatements() const { return m_statements; }
+  int GetRunMode() const { return m_runMode; }
+  bool IsRunMode() const { return m_runMode != 0; }
+  int GetPurpose() const { return m_purpose; }
+  int GetWarningCount() const { return m_warningCount; }
+  int GetErrorCount() const { return m_errorCount; }
+  KcCompileSceneContext* GetParent() const { return m_parent; }
+
+ private:
+  KcAxlStmtDLP* m_statements;
+  int m_runMode;
+  int m_purpose;
+  int m_warningCount = 0;
+  int m_errorCount = 0;
+  bool m_ownsStatements = false;
+  KcCompileSceneContext* m_parent = nullptr;
+};
