@@ -205,23 +205,11 @@ void KcMethodSourceDLP::Serialize(CArchive& ar) {
   if (version != 0x0100 && version != kSourceListVersion) ThrowSceneFormatError();
   LONG count = 0;
   ar >> count;
-  if (count > 0) korvane::RequireArchiveBytes(ar, 2ULL * static_cast<ULONGLONG>(count));
-  KcMethodSourceDLP read;
-  try {
-    for (LONG index = 0; index < count; ++index) {
-      std::unique_ptr<KcMethodSource> source(ReadMethodSourceRecord(ar));
-      if (source == nullptr || (version == 0x0100 && IsRetiredViewerEvent(source.get()))) continue;
-      read.AddTail(source.release());
-    }
-  } catch (...) {
-    read.DeleteAll();
-    throw;
-  }
-  while (!read.IsEmpty()) AddTail(read.RemoveHead());
-}
-
-void KcMethodSourceDLP::DeleteAll() {
-  while (!IsEmpty()) delete RemoveHead();
+  korvane::studio::AppendReadEntries(ar, count > 0 ? count : 0, *this, [version](CArchive& in) {
+    std::unique_ptr<KcMethodSource> source(ReadMethodSourceRecord(in));
+    if (source != nullptr && version == 0x0100 && IsRetiredViewerEvent(source.get())) source.reset();
+    return source.release();
+  });
 }
 
 // -------------------------------------------------------- name reference

@@ -23,7 +23,7 @@
 #pragma once
 
 #include "client/korbench/propsheet/param_setting.h"
-#include "datapak/ptr_list.h"
+#include "client/korbench/nodes/owning_list.h"
 #include "platform/afx/afx.h"
 
 class KcAction;
@@ -134,16 +134,12 @@ KcMethodSource* ReadMethodSourceRecord(CArchive& ar);
 
 // The method sources of one design object; its owner deletes them
 // (DeleteAll).
-class KcMethodSourceDLP : public TPtrList<KcMethodSource> {
+class KcMethodSourceDLP : public TOwningPtrList<KcMethodSource> {
  public:
-  KcMethodSourceDLP() = default;
-  KcMethodSourceDLP(const KcMethodSourceDLP&) = delete;
-  KcMethodSourceDLP& operator=(const KcMethodSourceDLP&) = delete;
   virtual ~KcMethodSourceDLP() = default;
 
   // Reading appends; a damaged record deletes what this read appended.
   virtual void Serialize(CArchive& ar);
-  void DeleteAll();
 };
 
 typedef TPtrListIterator<KcMethodSource> KcMethodSourceDLPiter;

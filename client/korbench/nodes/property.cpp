@@ -219,26 +219,13 @@ KcProperty* ReadPropertyRecord(CArchive& ar) {
 
 void KcPropertyDLP::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    if (GetCount() > 0xFFFF) AfxThrowArchiveException(CArchiveException::genericException);
     korvane::WriteArchiveWord(ar, kPropertyListVersion);
-    korvane::WriteArchiveWord(ar, static_cast<WORD>(GetCount()));
+    korvane::studio::WriteShortCount(ar, GetCount());
     for (POSITION position = GetHeadPosition(); position != nullptr;) WritePropertyRecord(ar, GetNext(position));
     return;
   }
   korvane::ExpectArchiveVersion(ar, kPropertyListVersion);
-  const WORD count = korvane::ReadArchiveWord(ar);
-  korvane::RequireArchiveBytes(ar, 2ULL * count);
-  KcPropertyDLP read;
-  try {
-    for (WORD index = 0; index < count; ++index) {
-      KcProperty* property = ReadPropertyRecord(ar);
-      if (property != nullptr) read.AddTail(property);
-    }
-  } catch (...) {
-    read.DeleteAll();
-    throw;
-  }
-  while (!read.IsEmpty()) AddTail(read.RemoveHead());
+  korvane::studio::AppendReadEntries(ar, korvane::ReadArchiveWord(ar), *this, ReadPropertyRecord);
 }
 
 KcPropertyDLP* KcPropertyDLP::Clone() const {
@@ -258,8 +245,4 @@ bool KcPropertyDLP::AppendClones(const KcPropertyDLP* other) {
     AddTail(copy);
   }
   return true;
-}
-
-void KcPropertyDLP::DeleteAll() {
-  while (!IsEmpty()) delete RemoveHead();
 }

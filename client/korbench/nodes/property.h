@@ -16,7 +16,7 @@
 // Any other version or tag raises the user exception.
 #pragma once
 
-#include "datapak/ptr_list.h"
+#include "client/korbench/nodes/owning_list.h"
 #include "gpk/canvas/point_arrays.h"
 #include "gpk/canvas/world_geometry.h"
 #include "gpk/props/property_type.h"
@@ -117,11 +117,8 @@ KcProperty* ReadPropertyRecord(CArchive& ar);
 
 // The properties of one design object, in the order they were set; its
 // owner deletes them (DeleteAll). It holds no empty entry.
-class KcPropertyDLP : public TPtrList<KcProperty> {
+class KcPropertyDLP : public TOwningPtrList<KcProperty> {
  public:
-  KcPropertyDLP() = default;
-  KcPropertyDLP(const KcPropertyDLP&) = delete;
-  KcPropertyDLP& operator=(const KcPropertyDLP&) = delete;
   virtual ~KcPropertyDLP() = default;
 
   // Reading appends; a damaged record deletes what this read appended. At
@@ -133,7 +130,6 @@ class KcPropertyDLP : public TPtrList<KcProperty> {
   // Appends a copy of every property of the other list; false when a copy
   // could not be made (those made before stay).
   virtual bool AppendClones(const KcPropertyDLP* other);
-  void DeleteAll();
 };
 
 typedef TPtrListIterator<KcProperty> KcPropertyDLPiter;

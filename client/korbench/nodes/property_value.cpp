@@ -533,27 +533,17 @@ void KcPropertyValueDLP::StoreXML(KcXMLArchive& archive) const {
 
 void KcPropertyValueDLP::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    if (GetCount() > 0xFFFF) AfxThrowArchiveException(CArchiveException::genericException);
     korvane::WriteArchiveWord(ar, kValueListVersion);
-    korvane::WriteArchiveWord(ar, static_cast<WORD>(GetCount()));
+    korvane::studio::WriteShortCount(ar, GetCount());
     for (POSITION position = GetHeadPosition(); position != nullptr;) WritePropertyValue(ar, GetNext(position));
     return;
   }
   korvane::ExpectArchiveVersion(ar, kValueListVersion);
-  const WORD count = korvane::ReadArchiveWord(ar);
-  korvane::RequireArchiveBytes(ar, 2ULL * count);
-  KcPropertyValueDLP read;
-  try {
-    for (WORD index = 0; index < count; ++index) {
-      KcPropertyValue* value = nullptr;
-      ReadPropertyValue(ar, value);
-      if (value != nullptr) read.AddTail(value);
-    }
-  } catch (...) {
-    read.DeleteAll();
-    throw;
-  }
-  while (!read.IsEmpty()) AddTail(read.RemoveHead());
+  korvane::studio::AppendReadEntries(ar, korvane::ReadArchiveWord(ar), *this, [](CArchive& in) {
+    KcPropertyValue* value = nullptr;
+    ReadPropertyValue(in, value);
+    return value;
+  });
 }
 
 KcPropertyValueDLP* KcPropertyValueDLP::Clone() const {
@@ -568,8 +558,4 @@ KcPropertyValueDLP* KcPropertyValueDLP::Clone() const {
     copy->AddTail(clone);
   }
   return copy.release();
-}
-
-void KcPropertyValueDLP::DeleteAll() {
-  while (!IsEmpty()) delete RemoveHead();
 }

@@ -27,7 +27,7 @@
 #include "axl/functions/string_functions.h"
 #include "axl/functions/string_list_functions.h"
 #include "axl/functions/vertex_functions.h"
-#include "datapak/ptr_list.h"
+#include "client/korbench/nodes/owning_list.h"
 #include "datapak/xml_archive.h"
 #include "gpk/props/property_type.h"
 
@@ -364,11 +364,8 @@ void WritePropertyValue(CArchive& ar, const KcPropertyValue* value);
 void ReadPropertyValue(CArchive& ar, KcPropertyValue*& value);
 
 // A list of values; its owner deletes them (DeleteAll).
-class KcPropertyValueDLP : public TPtrList<KcPropertyValue>, public KcXMLizer {
+class KcPropertyValueDLP : public TOwningPtrList<KcPropertyValue>, public KcXMLizer {
  public:
-  KcPropertyValueDLP() = default;
-  KcPropertyValueDLP(const KcPropertyValueDLP&) = delete;
-  KcPropertyValueDLP& operator=(const KcPropertyValueDLP&) = delete;
 
   // One element "property" per value.
   void StoreXML(KcXMLArchive& archive) const override;
@@ -377,5 +374,4 @@ class KcPropertyValueDLP : public TPtrList<KcPropertyValue>, public KcXMLizer {
   // A new list of copies; null, with nothing left allocated, when a copy
   // cannot be made.
   KcPropertyValueDLP* Clone() const;
-  void DeleteAll();
 };

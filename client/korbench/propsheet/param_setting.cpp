@@ -63,9 +63,8 @@ void KcParamSetting::Serialize(CArchive& ar) {
 
 void KcParamSettingDLP::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    if (GetCount() > 0xFFFF) AfxThrowArchiveException(CArchiveException::genericException);
     korvane::WriteArchiveWord(ar, kParamSettingListVersion);
-    korvane::WriteArchiveWord(ar, static_cast<WORD>(GetCount()));
+    korvane::studio::WriteShortCount(ar, GetCount());
     for (POSITION position = GetHeadPosition(); position != nullptr;) {
       korvane::WriteArchiveWord(ar, static_cast<WORD>(kSettingFollows));
       GetNext(position)->Serialize(ar);
@@ -73,23 +72,14 @@ void KcParamSettingDLP::Serialize(CArchive& ar) {
     return;
   }
   korvane::ExpectArchiveVersion(ar, kParamSettingListVersion);
-  const WORD count = korvane::ReadArchiveWord(ar);
-  korvane::RequireArchiveBytes(ar, 2ULL * count);
-  KcParamSettingDLP read;
-  try {
-    for (WORD index = 0; index < count; ++index) {
-      const SHORT tag = static_cast<SHORT>(korvane::ReadArchiveWord(ar));
-      if (tag == kNoSetting) continue;
-      if (tag != kSettingFollows) AfxThrowUserException();
-      auto setting = std::make_unique<KcParamSetting>();
-      setting->Serialize(ar);
-      read.AddTail(setting.release());
-    }
-  } catch (...) {
-    read.DeleteAll();
-    throw;
-  }
-  while (!read.IsEmpty()) AddTail(read.RemoveHead());
+  korvane::studio::AppendReadEntries(ar, korvane::ReadArchiveWord(ar), *this, [](CArchive& in) -> KcParamSetting* {
+    const SHORT tag = static_cast<SHORT>(korvane::ReadArchiveWord(in));
+    if (tag == kNoSetting) return nullptr;
+    if (tag != kSettingFollows) AfxThrowUserException();
+    auto setting = std::make_unique<KcParamSetting>();
+    setting->Serialize(in);
+    return setting.release();
+  });
 }
 
 KcParamSettingDLP* KcParamSettingDLP::Copy() const {
@@ -137,8 +127,4 @@ bool KcParamSettingDLP::Traverse(KcWorldFunctionVisitor* visitor) const {
   for (POSITION position = GetHeadPosition(); position != nullptr;)
     if (!GetNext(position)->Traverse(visitor)) return false;
   return true;
-}
-
-void KcParamSettingDLP::DeleteAll() {
-  while (!IsEmpty()) delete RemoveHead();
 }

@@ -10,7 +10,7 @@
 // Another version or entry tag raises the user exception.
 #pragma once
 
-#include "datapak/ptr_list.h"
+#include "client/korbench/nodes/owning_list.h"
 #include "gpk/props/property_type.h"
 #include "platform/afx/afx.h"
 
@@ -54,11 +54,8 @@ class KcParamSetting {
 
 // The settings of one holder, in order; whoever empties it deletes them
 // (DeleteAll). Deleting the list alone leaves them alive.
-class KcParamSettingDLP : public TPtrList<KcParamSetting> {
+class KcParamSettingDLP : public TOwningPtrList<KcParamSetting> {
  public:
-  KcParamSettingDLP() = default;
-  KcParamSettingDLP(const KcParamSettingDLP&) = delete;
-  KcParamSettingDLP& operator=(const KcParamSettingDLP&) = delete;
   virtual ~KcParamSettingDLP() = default;
 
   // Reading appends; a damaged record deletes what this read appended.
@@ -77,5 +74,4 @@ class KcParamSettingDLP : public TPtrList<KcParamSetting> {
   int CreateSetVariableStmts(KcAxlStmtDLP* statements, bool strict) const;
   // Each setting's Traverse, in order; false stops.
   bool Traverse(KcWorldFunctionVisitor* visitor) const;
-  void DeleteAll();
 };

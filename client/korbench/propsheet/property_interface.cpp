@@ -31,7 +31,3 @@ KcPropertyInterface* KcPropertyInterfaceDLP::FindByOwner(const KcPropertyBag* ob
   }
   return nullptr;
 }
-
-void KcPropertyInterfaceDLP::DeleteAll() {
-  while (!IsEmpty()) delete RemoveHead();
-}

@@ -3,7 +3,7 @@
 // the descriptions of its properties (one reference held on each).
 #pragma once
 
-#include "datapak/ptr_list.h"
+#include "client/korbench/nodes/owning_list.h"
 #include "gpk/props/property_info.h"
 
 class KcPropertyBag;
@@ -31,11 +31,10 @@ class KcPropertyInterface {
 
 // The interfaces the inspector offers; whoever fills it deletes them
 // (DeleteAll).
-class KcPropertyInterfaceDLP : public TPtrList<KcPropertyInterface> {
+class KcPropertyInterfaceDLP : public TOwningPtrList<KcPropertyInterface> {
  public:
   // The first interface of that name, compared without regard to case.
   KcPropertyInterface* Find(const CString& name) const;
   // The first interface that holds the object.
   KcPropertyInterface* FindByOwner(const KcPropertyBag* object) const;
-  void DeleteAll();
 };

@@ -36,19 +36,21 @@ bool KcCompileSceneContext::AddStatement(KcAxlStmt* statement) {
 }
 
 int KcCompileSceneContext::ReportWarning(const CString& text) {
-  if (m_parent != nullptr)
-    m_parent->ReportWarning(text);
-  else if (!text.IsEmpty())
-    korvane::studio::AddOutputMessage(text, OutputWarning);
+  Report(text, &KcCompileSceneContext::ReportWarning, OutputWarning);
   return ++m_warningCount;
 }
 
 int KcCompileSceneContext::ReportError(const CString& text) {
-  if (m_parent != nullptr)
-    m_parent->ReportError(text);
-  else if (!text.IsEmpty())
-    korvane::studio::AddOutputMessage(text, OutputError);
+  Report(text, &KcCompileSceneContext::ReportError, OutputError);
   return ++m_errorCount;
+}
+
+void KcCompileSceneContext::Report(const CString& text, int (KcCompileSceneContext::*parentReport)(const CString&),
+                                   int kind) {
+  if (m_parent != nullptr)
+    (m_parent->*parentReport)(text);
+  else if (!text.IsEmpty())
+    korvane::studio::AddOutputMessage(text, kind);
 }
 
 void KcCompileSceneContext::ReportOutOfMemory() {

@@ -48,6 +48,9 @@ class KcCompileSceneContext {
   KcCompileSceneContext* GetParent() const { return m_parent; }
 
  private:
+  // To the parent's report of the same kind, or to the output.
+  void Report(const CString& text, int (KcCompileSceneContext::*parentReport)(const CString&), int kind);
+
   KcAxlStmtDLP* m_statements;
   int m_runMode;
   int m_purpose;

@@ -18,19 +18,6 @@ namespace KORVANE_FILE_NAMESPACE {
 
 using namespace korbench_test;
 
-bool Refused(Bytes bytes, const std::function<void(CArchive&)>& read) {
-  try {
-    Load(std::move(bytes), read);
-  } catch (CUserException* e) {
-    e->Delete();
-    return true;
-  } catch (CArchiveException* e) {
-    e->Delete();
-    return true;
-  }
-  return false;
-}
-
 KcBuiltInMethod* MethodWithSetting(const char* name, KcPropertyValue* value) {
   auto* method = new KcBuiltInMethod(name);
   method->GetSettings().AddTail(new KcParamSetting("Level", PropertyNumber, value));
@@ -70,13 +57,13 @@ TEST(MethodSourceRecord, OlderListsDropTheViewerEventsByExactName) {
 TEST(MethodSourceRecord, UnknownVersionsAndKindsAreRefused) {
   KcMethodSourceDLP list;
   gpk_test::ExpectUnknownFormat({0x02, 0x01, 0, 0, 0, 0}, [&](CArchive& ar) { list.Serialize(ar); });
-  EXPECT_TRUE(Refused({0x01, 0x01, 0x01, 0, 0, 0, 0x02, 0x00}, [&](CArchive& ar) { list.Serialize(ar); }));
-  EXPECT_TRUE(Refused({0x01, 0x01, 0x01, 0, 0, 0, 0x00, 0x00, 0x03, 0x01},
+  EXPECT_TRUE(IsRefused({0x01, 0x01, 0x01, 0, 0, 0, 0x02, 0x00}, [&](CArchive& ar) { list.Serialize(ar); }));
+  EXPECT_TRUE(IsRefused({0x01, 0x01, 0x01, 0, 0, 0, 0x00, 0x00, 0x03, 0x01},
                       [&](CArchive& ar) { list.Serialize(ar); }));
-  EXPECT_TRUE(Refused({0x01, 0x01, 0x01, 0, 0, 0, 0x01, 0x00, 0x01, 0x01},
+  EXPECT_TRUE(IsRefused({0x01, 0x01, 0x01, 0, 0, 0, 0x01, 0x00, 0x01, 0x01},
                       [&](CArchive& ar) { list.Serialize(ar); }));
   // A count beyond the bytes left claims nothing.
-  EXPECT_TRUE(Refused({0x01, 0x01, 0xFF, 0xFF, 0xFF, 0x7F}, [&](CArchive& ar) { list.Serialize(ar); }));
+  EXPECT_TRUE(IsRefused({0x01, 0x01, 0xFF, 0xFF, 0xFF, 0x7F}, [&](CArchive& ar) { list.Serialize(ar); }));
   EXPECT_TRUE(list.IsEmpty());
 
   KcNameReference reference("Sales", "Orders");

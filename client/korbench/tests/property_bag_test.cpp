@@ -87,28 +87,13 @@ TEST(PropertyBagRecord, DamagedRecordsEndInAnExceptionAndLeakNothing) {
   tip->SetTipText(new KcStringPropValue("tip"));
   click->SetAction(tip);
   bag->AddMethodSource(click);
-  const Bytes whole = Written(bag.object);
-  for (size_t length = 0; length < whole.size(); ++length) {
+  ExpectEveryCutRefused(Written(bag.object), [](CArchive& ar) {
     TestObject read;
-    bool failed = false;
-    try {
-      ReadInto(&read, Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length)));
-    } catch (CException* e) {
-      failed = true;
-      e->Delete();
-    }
-    EXPECT_TRUE(failed) << length;
-  }
+    read.Serialize(ar);
+  });
   // A count far beyond the bytes that follow claims nothing.
   TestObject huge;
-  bool failed = false;
-  try {
-    ReadInto(&huge, {0x00, 0x02, 0x00, 0x01, 0xFF, 0xFF, 0x00, 0x00});
-  } catch (CArchiveException* e) {
-    failed = true;
-    e->Delete();
-  }
-  EXPECT_TRUE(failed);
+  EXPECT_TRUE(IsRefused({0x00, 0x02, 0x00, 0x01, 0xFF, 0xFF, 0x00, 0x00}, [&](CArchive& ar) { huge.Serialize(ar); }));
 }
 
 // A bag record of the version given holding one built-in Click method whose

@@ -20,10 +20,16 @@ Bytes Written(const KcPropertyValue* value) {
   return Store([&](CArchive& ar) { WritePropertyValue(ar, value); });
 }
 
-std::unique_ptr<KcPropertyValue> Read(Bytes bytes) {
+std::unique_ptr<KcPropertyValue> Read(CArchive& ar) {
   KcPropertyValue* value = nullptr;
-  Load(std::move(bytes), [&](CArchive& ar) { ReadPropertyValue(ar, value); });
+  ReadPropertyValue(ar, value);
   return std::unique_ptr<KcPropertyValue>(value);
+}
+
+std::unique_ptr<KcPropertyValue> Read(Bytes bytes) {
+  std::unique_ptr<KcPropertyValue> value;
+  Load(std::move(bytes), [&](CArchive& ar) { value = Read(ar); });
+  return value;
 }
 
 const Bytes kTwoAndAHalf = korbench_test::LE(2.5);
@@ -115,32 +121,15 @@ TEST(PropertyValueRecord, UnknownTagsAndVersionsAreRefused) {
   EXPECT_EQ(cause, KcFileFormatException::oldVersion);
 
   for (const Bytes& record : {Bytes{0x07, 0x00}, Bytes{0x0C, 0x00}, Bytes{0xFE, 0xFF},
-                              Bytes{0x01, 0x00, 0x02, 0x01}, Bytes{0x01, 0x00, 0x01, 0x01, 0x00, 0x03, 0x01}}) {
-    bool refused = false;
-    try {
-      Read(record);
-    } catch (CUserException* e) {
-      refused = e != nullptr;
-      e->Delete();
-    }
-    EXPECT_TRUE(refused) << record.size();
-  }
+                              Bytes{0x01, 0x00, 0x02, 0x01}, Bytes{0x01, 0x00, 0x01, 0x01, 0x00, 0x03, 0x01}})
+    EXPECT_TRUE(IsRefused(record, [](CArchive& ar) { Read(ar); })) << record.size();
 }
 
 TEST(PropertyValueRecord, CutRecordsLeakNothing) {
   KcStringPropValue value(new KcSftnLookup("Query1.Name"));
   value.SetText("=Query1.Name");
   const Bytes whole = Written(&value);
-  for (size_t length = 0; length < whole.size(); ++length) {
-    bool failed = false;
-    try {
-      Read(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length)));
-    } catch (CException* e) {
-      failed = true;
-      e->Delete();
-    }
-    EXPECT_TRUE(failed) << length;
-  }
+  ExpectEveryCutRefused(whole, [](CArchive& ar) { Read(ar); });
   EXPECT_EQ(std::string(Read(whole)->GetText()), "=Query1.Name");
 }
 
@@ -162,14 +151,7 @@ TEST(PropertyValueRecord, ValueListRoundTripsAndRefusesAnotherVersion) {
 
   Bytes other = bytes;
   other[0] = 0x01;
-  bool refused = false;
-  try {
-    Load(other, [&](CArchive& ar) { read.Serialize(ar); });
-  } catch (CUserException* e) {
-    refused = true;
-    e->Delete();
-  }
-  EXPECT_TRUE(refused);
+  EXPECT_TRUE(IsRefused(other, [&](CArchive& ar) { read.Serialize(ar); }));
 }
 
 TEST(PropertyValueText, ConstantsParseByType) {

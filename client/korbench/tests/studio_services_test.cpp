@@ -94,14 +94,7 @@ TEST(ParamSettings, RecordsFindAndStatements) {
 
   Bytes later = bytes;
   later[0] = 0x01;
-  bool refused = false;
-  try {
-    Load(later, [&](CArchive& ar) { read.Serialize(ar); });
-  } catch (CUserException* e) {
-    refused = true;
-    e->Delete();
-  }
-  EXPECT_TRUE(refused);
+  EXPECT_TRUE(IsRefused(later, [&](CArchive& ar) { read.Serialize(ar); }));
   settings.DeleteAll();
 }
 
@@ -118,16 +111,8 @@ TEST(Actions, RecordOfNoActionAndOfATip) {
   EXPECT_EQ(read->Compile(), nullptr);
   delete read;
 
-  for (const Bytes& record : {Bytes{0x06, 0x00, 0x02, 0x01}, Bytes{0x0A, 0x00, 0x00, 0x01}}) {
-    bool refused = false;
-    try {
-      Load(record, [&](CArchive& ar) { delete ReadAction(ar); });
-    } catch (CUserException* e) {
-      refused = true;
-      e->Delete();
-    }
-    EXPECT_TRUE(refused);
-  }
+  for (const Bytes& record : {Bytes{0x06, 0x00, 0x02, 0x01}, Bytes{0x0A, 0x00, 0x00, 0x01}})
+    EXPECT_TRUE(IsRefused(record, [](CArchive& ar) { delete ReadAction(ar); }));
 }
 
 TEST(CalculationContext, CountsAndWritesErrors) {
