@@ -37,7 +37,10 @@ bool KcPropertyBag::CompilePropertyStatements(const CString& objectName, const K
         CompilePropertyStatements(objectName, members, context);
       continue;
     }
-    const KcPropertyValue* value = GetPropertyValue(description);
+    // Both values live in the property; a description without one has none.
+    const KcProperty* property = FindProperty(description->GetPathName());
+    if (property == nullptr) continue;
+    const KcPropertyValue* value = property->GetValue();
     if (value != nullptr && value->GetType() == PropertyInvalid) {
       // The designer's formula did not parse: say so rather than drop the
       // property without a word.
@@ -48,7 +51,7 @@ bool KcPropertyBag::CompilePropertyStatements(const CString& objectName, const K
     } else if (value != nullptr && designView && value->ContainsLookupFunction()) {
       value = nullptr;
     }
-    if (value == nullptr) value = GetDefaultValue(description);
+    if (value == nullptr) value = property->GetDefaultValue();
     if (value == nullptr || value->GetType() == PropertyInvalid) continue;
     if (designView && description->GetParent() == nullptr && value->GetType() == PropertyBoolean &&
         description->GetName().CompareNoCase("Visible") == 0)

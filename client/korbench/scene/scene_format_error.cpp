@@ -1,6 +1,7 @@
 #include "client/korbench/scene/scene_format_error.h"
 
 #include "datapak/ui_utilities.h"
+#include "platform/afx/exceptions.h"
 #include "platform/afx/module_state.h"
 #include "platform/user/message_box.h"
 #include "resources/sharedres/resource.h"
