@@ -14,22 +14,16 @@
 #include "client/korbench/nodes/property_bag.h"
 #include "client/korbench/nodes/property_value.h"
 #include "client/korbench/scene/compile_scene_context.h"
+#include "client/korbench/tests/test_object.h"
 #include "gpk/props/property_info.h"
 
 namespace {
 
 // A design object whose class describes `count` numeric properties, ids
 // 1 to count.
-class BenchObject : public KcPropertyBag {
+class BenchObject : public korbench_test::TestObject {
  public:
   explicit BenchObject(int count) : m_count(count) {}
-  CString GetName() const override { return "Bench"; }
-  bool Accept(KcDrawingVisitor*) override { return true; }
-  void SetDocument(KcProjectDoc*) override {}
-  KcProjectDoc* GetDocument() const override { return nullptr; }
-  void SetOwner(KcPropertyBag*) override {}
-  KcPropertyBag* GetOwner() const override { return nullptr; }
-  KcPropertyBag* FindChild(const CString&) const override { return nullptr; }
   bool FillPropertyInfos(KcPropertyInfoDLP* infos) override {
     for (int id = 1; id <= m_count; ++id) {
       CString name;

@@ -19,6 +19,30 @@ class TOwningPtrList : public TPtrList<T> {
   void DeleteAll() {
     while (!this->IsEmpty()) delete this->RemoveHead();
   }
+
+  // Appends a copy (the element's Clone) of every element of the other
+  // list; false at the first copy that cannot be made (those before stay).
+  bool AppendCopies(const TPtrList<T>& other) {
+    for (POSITION position = other.GetHeadPosition(); position != nullptr;) {
+      T* copy = other.GetNext(position)->Clone();
+      if (copy == nullptr) return false;
+      this->AddTail(copy);
+    }
+    return true;
+  }
+
+  // A new list of copies; null, with nothing left allocated, when a copy
+  // cannot be made.
+  template <class List>
+  static List* CopyOf(const List& other) {
+    auto* copy = new List;
+    if (!copy->AppendCopies(other)) {
+      copy->DeleteAll();
+      delete copy;
+      return nullptr;
+    }
+    return copy;
+  }
 };
 
 namespace korvane::studio {

@@ -228,21 +228,6 @@ void KcPropertyDLP::Serialize(CArchive& ar) {
   korvane::studio::AppendReadEntries(ar, korvane::ReadArchiveWord(ar), *this, ReadPropertyRecord);
 }
 
-KcPropertyDLP* KcPropertyDLP::Clone() const {
-  auto copy = std::make_unique<KcPropertyDLP>();
-  if (!copy->AppendClones(this)) {
-    copy->DeleteAll();
-    return nullptr;
-  }
-  return copy.release();
-}
+KcPropertyDLP* KcPropertyDLP::Clone() const { return CopyOf(*this); }
 
-bool KcPropertyDLP::AppendClones(const KcPropertyDLP* other) {
-  if (other == nullptr) return true;
-  for (POSITION position = other->GetHeadPosition(); position != nullptr;) {
-    KcProperty* copy = other->GetNext(position)->Clone();
-    if (copy == nullptr) return false;
-    AddTail(copy);
-  }
-  return true;
-}
+bool KcPropertyDLP::AppendClones(const KcPropertyDLP* other) { return other == nullptr || AppendCopies(*other); }

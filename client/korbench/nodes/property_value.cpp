@@ -546,16 +546,4 @@ void KcPropertyValueDLP::Serialize(CArchive& ar) {
   });
 }
 
-KcPropertyValueDLP* KcPropertyValueDLP::Clone() const {
-  auto copy = std::make_unique<KcPropertyValueDLP>();
-  for (POSITION position = GetHeadPosition(); position != nullptr;) {
-    const KcPropertyValue* value = GetNext(position);
-    KcPropertyValue* clone = value != nullptr ? value->Clone() : nullptr;
-    if (value != nullptr && clone == nullptr) {
-      copy->DeleteAll();
-      return nullptr;
-    }
-    copy->AddTail(clone);
-  }
-  return copy.release();
-}
+KcPropertyValueDLP* KcPropertyValueDLP::Clone() const { return CopyOf(*this); }

@@ -82,24 +82,9 @@ void KcParamSettingDLP::Serialize(CArchive& ar) {
   });
 }
 
-KcParamSettingDLP* KcParamSettingDLP::Copy() const {
-  auto copy = std::make_unique<KcParamSettingDLP>();
-  if (!copy->Append(this)) {
-    copy->DeleteAll();
-    return nullptr;
-  }
-  return copy.release();
-}
+KcParamSettingDLP* KcParamSettingDLP::Copy() const { return CopyOf(*this); }
 
-bool KcParamSettingDLP::Append(const KcParamSettingDLP* other) {
-  if (other == nullptr) return true;
-  for (POSITION position = other->GetHeadPosition(); position != nullptr;) {
-    KcParamSetting* copy = other->GetNext(position)->Clone();
-    if (copy == nullptr) return false;
-    AddTail(copy);
-  }
-  return true;
-}
+bool KcParamSettingDLP::Append(const KcParamSettingDLP* other) { return other == nullptr || AppendCopies(*other); }
 
 KcParamSetting* KcParamSettingDLP::Find(const CString& name) const {
   for (POSITION position = GetHeadPosition(); position != nullptr;) {
