@@ -92,6 +92,12 @@
 #define AFX_IDP_FILE_NOT_FOUND 0xF104
 #define AFX_IDP_INVALID_FILENAME 0xF105
 #define AFX_IDP_FAILED_TO_LAUNCH_HELP 0xF106
+// 61728 to 61732: the prompts for a failed file read or write.
+#define AFX_IDP_FAILED_INVALID_FORMAT 0xF120
+#define AFX_IDP_FAILED_INVALID_PATH 0xF121
+#define AFX_IDP_FAILED_DISK_FULL 0xF122
+#define AFX_IDP_FAILED_ACCESS_READ 0xF123
+#define AFX_IDP_FAILED_ACCESS_WRITE 0xF124
 
 // Cursors of the class library's own resources.
 #define AFX_IDC_CONTEXTHELP 30977
