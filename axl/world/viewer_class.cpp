@@ -251,6 +251,19 @@ void KcViewerClassHDP::GetClasses(TRefPtrList<KcViewerClass>& classes) const {
   }
 }
 
+void KcViewerClassHDP::GetClassesInKeyOrder(TRefPtrList<KcViewerClass>& classes) const {
+  CSingleLock lock(&m_lock, TRUE);
+  std::vector<std::pair<CString, KcViewerClass*>> sorted;
+  for (POSITION position = GetStartPosition(); position != nullptr;) {
+    CString key;
+    KcViewerClass* viewerClass = nullptr;
+    GetNextAssoc(position, key, viewerClass);
+    sorted.emplace_back(key, viewerClass);
+  }
+  std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first.Compare(b.first) < 0; });
+  for (const auto& entry : sorted) classes.AddTail(entry.second);
+}
+
 bool KcViewerClassHDP::AddClass(KcViewerClass* viewerClass) {
   if (viewerClass == nullptr) return false;
   CSingleLock lock(&m_lock, TRUE);
@@ -317,7 +330,7 @@ void KcViewerClassHDP::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     korvane::WriteArchiveWord(ar, kDictionaryVersion);
     TRefPtrList<KcViewerClass> classes;
-    GetClasses(classes);
+    GetClassesInKeyOrder(classes);
     ar << static_cast<WORD>(classes.GetCount());
     for (POSITION position = classes.GetHeadPosition(); position != nullptr;)
       classes.GetNext(position)->Serialize(ar);
@@ -340,7 +353,7 @@ void KcViewerClassHDP::Serialize(CArchive& ar) {
 
 void KcViewerClassHDP::StoreXML(KcXMLArchive& archive) const {
   TRefPtrList<KcViewerClass> classes;
-  GetClasses(classes);
+  GetClassesInKeyOrder(classes);
   for (POSITION position = classes.GetHeadPosition(); position != nullptr;)
     archive.Store("viewer", *classes.GetNext(position));
 }

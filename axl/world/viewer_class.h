@@ -6,7 +6,8 @@
 // Archive forms (little-endian):
 //   class        version 257 (256 read), name, parent names (string list),
 //                from 257 a byte: built in
-//   dictionary   version 256, 16-bit count, the classes
+//   dictionary   version 256, 16-bit count, the classes in the order of
+//                their upper-cased names
 // In a version-256 record the class named exactly "Anonymous" is built in.
 // A parent link that would close a cycle is never followed twice: the deep
 // type test and the graph walk stop at a class already on their path.
@@ -115,6 +116,9 @@ class KcViewerClassHDP : public TRefStringHashDictionary<KcViewerClass>,
   bool TraverseViewerClass(KcViewerClassVisitor* visitor);
   // Every class, in the dictionary's order, with a reference each.
   void GetClasses(TRefPtrList<KcViewerClass>& classes) const;
+  // The same in the order of their keys, as files hold them, so that a
+  // dictionary written, read and written again gives the same bytes.
+  void GetClassesInKeyOrder(TRefPtrList<KcViewerClass>& classes) const;
 
  private:
   mutable CCriticalSection m_lock;
