@@ -39,5 +39,6 @@ class KcCrosstabObj : public KcGridGraphObj {
                    CArray<double, double>* rowHeights) override;
 
  protected:
+  KcTableRowObj* AsGridRow(KcGraphicObj* object) const override;
   ~KcCrosstabObj() override = default;
 };

@@ -4,9 +4,11 @@
 
 #include "axl/functions/owned_list.h"
 #include "axl/world/crosstab_obj.h"
+#include "axl/world/table_obj.h"
 #include "gpk/links/connection_point_obj.h"
 #include "gpk/links/data_bar_obj.h"
 #include "gpk/links/interval_obj.h"
+#include "gpk/links/pie_slice_obj.h"
 #include "gpk/links/table_cell_obj.h"
 #include "gpk/objects/bounded_text_obj.h"
 #include "gpk/objects/composite_obj.h"
@@ -116,10 +118,14 @@ KcGlyph* KcObjectFactory::CreateGlyph(KcGraphicCanvas* canvas) {
     case 38: return new KcStockBarObj(canvas);
     case 39: return new KcCandleBarObj(canvas);
     case 40: return new KcMarkerObj(canvas);
+    case 41: return new KcPieSliceObj(canvas);
+    case 96: return new KcTableCellObj(canvas);
+    case 97: return new KcTableRowObj(canvas);
+    case 98: return new KcTableObj(canvas);
     case 110: return new KcCrosstabCellObj(canvas);
     case 111: return new KcCrosstabRowObj(canvas);
     case 112: return new KcCrosstabObj(canvas);
-    // The option group, pie slice and table types join with their classes.
+    // The option group joins with its class.
     default: return nullptr;
   }
 }

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "axl/world/crosstab_obj.h"
 #include "axl/world/display_mgr.h"
 #include "gpk/axes/layout_support.h"
 #include "gpk/canvas/display_list.h"
+#include "gpk/canvas/draw_context.h"
 #include "gpk/canvas/graphic_canvas.h"
 #include "gpk/links/link_obj_list.h"
 #include "gpk/links/table_cell_obj.h"
@@ -285,17 +287,153 @@ void KcGridGraphObj::OnDataProcessed(KcDataObj*) {
     GetDisplayMgr()->RefreshCanvas(m_canvas, false);
 }
 
-void KcGridGraphObj::PerformDraw(KcDrawContext* context) {
-  KcSBox area;
-  if (m_canvas != nullptr) m_canvas->Convert(WorldBox(), area);
-  SetHitTestArea(area);
+void KcGridGraphObj::DrawTableBorder(KcDrawContext* context, const KcSBox& area) {
   DrawGridBorder(context, m_canvas, area,
                  {m_borderType.GetValue(), m_borderWidthSnapped, m_borderColor.GetValue(),
                   m_highlightColor.GetValue(), m_shadowColor.GetValue()},
                  *GetBrushObj());
+}
+
+void KcGridGraphObj::PerformDraw(KcDrawContext* context) {
+  KcSBox area;
+  if (m_canvas != nullptr) m_canvas->Convert(WorldBox(), area);
+  SetHitTestArea(area);
+  DrawTableBorder(context, area);
   if (m_links != nullptr) m_links->Draw(context);
   if (m_children != nullptr) m_children->Draw(context);
   const KcDataObjDLP& dataSets = GetDataSets();
   for (POSITION position = dataSets.GetHeadPosition(); position != nullptr;)
     if (KcDataObj* dataSet = dataSets.GetNext(position)) dataSet->PerformDraw(context);
+}
+
+namespace {
+
+// Spreads a sum over the first `count` widths and cuts the rest.
+void FoldExtraColumns(CArray<double, double>& widths, int count) {
+  if (widths.GetSize() <= count) return;
+  double extra = 0.0;
+  for (INT_PTR i = count; i < widths.GetSize(); ++i) extra += widths[i];
+  for (int i = 0; i < count; ++i) widths[i] += extra / count;
+  widths.SetSize(count);
+}
+
+// Stretches sizes so that, with the gaps between them, they span `wanted`.
+void Stretch(CArray<double, double>& sizes, double total, double wanted, double spacing) {
+  const double gaps = static_cast<double>(sizes.GetSize() - 1) * spacing;
+  if (total <= gaps) return;
+  const double factor = (wanted - gaps) / (total - gaps);
+  for (INT_PTR i = 0; i < sizes.GetSize(); ++i) sizes[i] *= factor;
+}
+
+}  // namespace
+
+bool KcGridGraphObj::LayoutGrid(bool place, CArray<double, double>* columnWidths,
+                                CArray<double, double>* rowHeights, KcDrawContext* context) {
+  try {
+    std::vector<KcGraphicObj*> rows;
+    if (GetRowSet(rows) == 0) return false;
+    const double spacing = m_spacingWorld;
+    const double padding = m_paddingWorld;
+    CArray<double, double> widths;
+    CArray<double, double> heights;
+    heights.SetSize(static_cast<INT_PTR>(rows.size()));
+    KcVirtualCellVec virtualCells;
+    double total = 0.0;
+    double widest = m_minWidthWorld;
+    int maxColumns = 0;
+    bool fullWidthRow = false;
+    CUIntArray occupied;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const int index = static_cast<int>(i);
+      double height = 0.0;
+      if (KcTableRowObj* row = AsGridRow(rows[i])) {
+        int column = 0;
+        KcGraphicObjDLP* cells = row->GetObjects();
+        for (POSITION position = cells != nullptr ? cells->GetHeadPosition() : nullptr;
+             position != nullptr;) {
+          auto* cell = dynamic_cast<KcTableCellObj*>(cells->GetNext(position));
+          if (cell == nullptr) {
+            ++column;
+            continue;
+          }
+          cell->SetBorderWidth(m_borderWidthSnapped);
+          const int columnSpan = std::max(1, cell->GetColumnSpan());
+          if (cell->GetRowSpan() > 1) {
+            const int real = column + virtualCells.CountAtOrBefore(index, column);
+            for (int down = 1; down < cell->GetRowSpan(); ++down)
+              for (int across = 0; across < columnSpan; ++across)
+                virtualCells.Add(index + down, real + across);
+          }
+          column += columnSpan;
+        }
+        virtualCells.GetColumns(index, occupied);
+        const int count = row->GetCellSizes(padding, &occupied, widths, height);
+        if (count < 1)
+          height = 0.0;
+        else
+          maxColumns = std::max(maxColumns, count);
+      } else {
+        const KcWBox& box = rows[i]->get_bbox();
+        height = box.height() + 2 * padding;
+        widest = std::max(widest, box.width() + 2 * padding);
+        fullWidthRow = true;
+      }
+      heights[index] = height;
+      total += height + spacing;
+    }
+    if (fullWidthRow && widths.GetSize() == 0) {
+      widths.Add(widest);
+      maxColumns = 1;
+    }
+    FoldExtraColumns(widths, maxColumns);
+
+    double width = -spacing;
+    for (INT_PTR c = 0; c < widths.GetSize(); ++c) width += widths[c] + spacing;
+    double height = total - spacing;
+    if (width < widest) {
+      Stretch(widths, width, widest, spacing);
+      width = widest;
+    }
+    if (height < m_minHeightWorld) {
+      Stretch(heights, height, m_minHeightWorld, spacing);
+      height = m_minHeightWorld;
+    }
+
+    double left = m_worldLocation.x + spacing;
+    if (m_horzAlign.GetValue() == AlignRight)
+      left = m_worldLocation.x - (width + spacing);
+    else if (m_horzAlign.GetValue() == AlignCenter)
+      left = m_worldLocation.x - width / 2;
+    double top = m_worldLocation.y - spacing;
+    // On a printer the grid stays where the table's box is.
+    if (context != nullptr && context->IsPrinting()) {
+      left = WorldBox().left() + spacing;
+      top = WorldBox().top() - spacing;
+    }
+
+    if (place || context != nullptr) {
+      ChangeWorldBox() = KcWBox(left - spacing, top - height - spacing, left + width + spacing, top + spacing);
+      m_corner = WorldBox().center();
+      double y = top;
+      for (size_t i = 0; i < rows.size(); ++i) {
+        const int index = static_cast<int>(i);
+        if (KcTableRowObj* row = AsGridRow(rows[i])) {
+          virtualCells.GetColumns(index, occupied);
+          row->PositionCells(left, y, index, widths, heights, &occupied, spacing, padding);
+        } else {
+          const KcWBox& box = rows[i]->get_bbox();
+          const KcWPoint offset(left + padding - box.left(), y - padding - box.top());
+          rows[i]->Move(&offset);
+        }
+        y -= heights[index] + spacing;
+      }
+      UpdateDataSetBoxes();
+    }
+    if (columnWidths != nullptr) columnWidths->Copy(widths);
+    if (rowHeights != nullptr) rowHeights->Copy(heights);
+    return true;
+  } catch (CMemoryException* e) {
+    e->Delete();
+    return false;
+  }
 }

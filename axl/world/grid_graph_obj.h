@@ -113,8 +113,24 @@ class KcGridGraphObj : public KcGraphObj {
   // Spacing and padding from points, snapped to whole device pixels at the
   // canvas's scale.
   double SnapToPixels(double points) const;
+  // The border of the grid round the screen box: none (the fill alone),
+  // simple (a pen of the border width and colour) or bevelled (highlight
+  // left and top, shadow right and bottom), filled when the fill is.
+  void DrawTableBorder(KcDrawContext* context, const KcSBox& area);
   // After placing: every object the data sets display updates its box.
   void UpdateDataSetBoxes() const;
+  // The row as a grid row of this kind, or null for a row that fills the
+  // whole width.
+  virtual KcTableRowObj* AsGridRow(KcGraphicObj* object) const = 0;
+  // The layout both kinds share: rows measured cell by cell (cells that span
+  // rows cover grid positions of the rows below), columns widened to the
+  // widest cell, extra columns folded into the first ones, the grid
+  // stretched to its minimum size and hung under the anchor by the
+  // alignment (on a printer, where the box already is). With `place` or a
+  // draw context the rows and the box are placed. False without rows or
+  // when memory runs out.
+  bool LayoutGrid(bool place, CArray<double, double>* columnWidths, CArray<double, double>* rowHeights,
+                  KcDrawContext* context);
 
   KcSFVec2 m_location;
   KcSFEnum m_horzAlign{AlignCenter};
