@@ -4,6 +4,7 @@
 
 #include "axl/world/glyph_factory.h"
 #include "axl/tests/refused_read.h"
+#include "axl/world/table_obj.h"
 #include "gpk/links/connection_point_obj.h"
 #include "gpk/objects/composite_obj.h"
 #include "gpk/objects/rectangle_obj.h"
@@ -23,7 +24,8 @@ TEST(ObjectFactories, TypesMakeTheirObjects) {
   };
   const Case cases[] = {{6, "RectangleObj", true},  {11, "CompositeObj", true}, {25, "RightAngleCPObj", true},
                         {39, "CandleBarObj", true}, {0, "ArcObj", false},       {19, "NumericAxisObj", false},
-                        {98, "TableObj", false},    {112, "CrosstabObj", true}, {111, "CrosstabRowObj", true},
+                        {98, "TableObj", true},     {97, "TableRowObj", true},  {96, "TableCellObj", true},
+                        {41, "PieSliceObj", true},  {112, "CrosstabObj", true}, {111, "CrosstabRowObj", true},
                         {15, "!!! error !!! invalid KeGlyphType value", false}};
   for (const Case& c : cases) {
     KcObjectFactory factory(static_cast<KeGlyphType>(c.type));
@@ -50,6 +52,13 @@ TEST(ObjectFactoryRecords, BytesAndDamage) {
   Load(rectangle, [&](CArchive& ar) { ar >> read; });
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(static_cast<KcObjectFactory*>(read)->GetGlyphType(), RectangleObj);
+  read->Release();
+  // A stored table factory makes a table again.
+  Load({0x00, 0x00, 0x00, 0x01, 0x62, 0x00, 0x00, 0x00}, [&](CArchive& ar) { ar >> read; });
+  ASSERT_NE(read, nullptr);
+  KcGlyph* table = read->CreateGlyph(nullptr);
+  EXPECT_NE(dynamic_cast<KcTableObj*>(table), nullptr);
+  if (table != nullptr) table->Release();
   read->Release();
 
   // Factory type 1 and a record of version 257 are refused.

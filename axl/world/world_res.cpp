@@ -508,7 +508,7 @@ bool KcStockDataRes::ReadFile(const CString& path, int type, KeFormat* format, C
   KcPicture* picture = new KcPicture;
   bool ok = false;
   try {
-    ok = picture->CreateFromFile(&file) != FALSE;
+    ok = picture->CreateFromFile(&file, error) != FALSE;
   } catch (CException* e) {
     CString message;
     if (error != nullptr && CreateErrorMessage(path, e, false, message)) *error = message;
