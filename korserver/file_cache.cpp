@@ -31,6 +31,8 @@ bool SameCompression(const int16_t (&left)[32], const int16_t (&right)[32]) {
 
 }  // namespace
 
+namespace korserver {
+
 KcFileCachePart::~KcFileCachePart() {
   if (m_pFile != nullptr) m_pFile->Release();
 }
@@ -121,3 +123,5 @@ KcLibrary* KcLibrary::Create(const CString& strLibraryName, const CString& strLi
 HRESULT KcLibrary::GetLibraryName(BSTR* name) { return NameCopy(m_strLibraryName, name); }
 
 HRESULT KcLibrary::GetLibraryType(BSTR* type) { return NameCopy(m_strLibraryType, type); }
+
+}  // namespace korserver

@@ -10,6 +10,11 @@
 #include "korserver/korserver_interfaces.h"
 #include "platform/afx/afx.h"
 
+// The cache classes live in KorServer's namespace: their names (KcScene,
+// KcStockData) are also the run-time world's, and both meet in one process
+// (the world web server, the viewer's local data server).
+namespace korserver {
+
 // The file-cache part every cache object carries: the cached request file
 // (or none) under the owner's lock.
 class KcFileCachePart {
@@ -35,7 +40,7 @@ class KcFileCachePart {
 
 // A cache object answering IFileCache through its file-cache part.
 template <class Interface, const IID& kIid>
-class KcFileCacheObject : public korserver::KcComObject<Interface, kIid> {
+class KcFileCacheObject : public KcComObject<Interface, kIid> {
  public:
   HRESULT GetFile(tagFILEFORMAT* format, IRequestFile** file) override { return m_cache.GetFile(format, file); }
   HRESULT SetFile(IRequestFile* file) override { return m_cache.SetFile(file); }
@@ -92,3 +97,5 @@ class KcLibrary final : public KcFileCacheObject<ILibrary, IID_ILibrary> {
   CString m_strLibraryName;
   CString m_strLibraryType;
 };
+
+}  // namespace korserver

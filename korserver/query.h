@@ -61,7 +61,7 @@ class KcQuery final : public korserver::KcComObject<IQuery, IID_IQuery> {
   ~KcQuery() override;
 
   std::mutex m_lock;
-  KcFileCachePart m_cache;
+  korserver::KcFileCachePart m_cache;
   CString m_strName;
   KcQueryRes* m_pQueryRes = nullptr;
 };

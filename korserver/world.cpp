@@ -46,7 +46,7 @@ KcWorldQueryMaker KcWorld::SetQueryMaker(KcWorldQueryMaker maker) { return g_que
 KcWorld* KcWorld::Create() {
   auto* pWorld = new (std::nothrow) KcWorld();
   if (pWorld == nullptr) return nullptr;
-  pWorld->m_pSceneDirectory = KcSceneDirectory::Create();
+  pWorld->m_pSceneDirectory = korserver::KcSceneDirectory::Create();
   if (pWorld->m_pSceneDirectory == nullptr || FAILED(pWorld->CreateMarshaler())) {
     pWorld->Release();
     return nullptr;

@@ -165,7 +165,7 @@ class KcWorld final : public korserver::KcComObject<IWorld, IID_IWorld>,
   CString m_strBaseName;
   std::unique_ptr<KcWorldAccessFile> m_pAccessFile;
   KcAccount* m_pAnonymousAccount = nullptr;
-  KcSceneDirectory* m_pSceneDirectory = nullptr;
+  korserver::KcSceneDirectory* m_pSceneDirectory = nullptr;
   std::map<CString, IScene*> m_scenes;
   std::map<CString, IQuery*> m_queries;
   std::map<CString, ILibrary*> m_libraries;

@@ -500,11 +500,11 @@ IFileCache* KcWorld::MakeCacheObject(const KsItem& item) {
       m_pSceneDirectory->AddRef();
       return m_pSceneDirectory;
     case KeItemKind::kScene:
-      return KcScene::Create(item.strName);
+      return korserver::KcScene::Create(item.strName);
     case KeItemKind::kStockData:
-      return KcStockData::Create(item.strName, item.strType);
+      return korserver::KcStockData::Create(item.strName, item.strType);
     case KeItemKind::kLibrary:
-      return KcLibrary::Create(item.strName, item.strType);
+      return korserver::KcLibrary::Create(item.strName, item.strType);
     case KeItemKind::kQuery:
       return KcQuery::Create(item.strName);
   }

@@ -280,7 +280,7 @@ tagFILEFORMAT Format(uint16_t platform, const char* compression = "") {
 }
 
 TEST(FileCaches, HandOutTheFileForItsFormat) {
-  KcScene* scene = KcScene::Create("Main");
+  korserver::KcScene* scene = korserver::KcScene::Create("Main");
   IRequestFile* file = nullptr;
   tagFILEFORMAT asked = Format(PLATFORM_WIN32);
   EXPECT_EQ(scene->GetFile(&asked, &file), STG_E_FILENOTFOUND);
@@ -315,7 +315,7 @@ TEST(FileCaches, HandOutTheFileForItsFormat) {
   EXPECT_EQ(scene->IsCached(&cached), S_OK);
   EXPECT_EQ(cached, 1);
   // A file without compression serves every compression asked for.
-  KcLibrary* library = KcLibrary::Create("basefuncs", "xfl");
+  korserver::KcLibrary* library = korserver::KcLibrary::Create("basefuncs", "xfl");
   auto* plain = new StubFile();
   plain->made = Format(PLATFORM_WINCE);
   library->SetFile(plain);
@@ -332,9 +332,9 @@ TEST(FileCaches, HandOutTheFileForItsFormat) {
 }
 
 TEST(FileCaches, NamesOfAtLeastTwoCharacters) {
-  KcScene* scene = KcScene::Create("Main");
-  KcScene* unnamed = KcScene::Create("M");
-  KcStockData* stock = KcStockData::Create("logo", "png");
+  korserver::KcScene* scene = korserver::KcScene::Create("Main");
+  korserver::KcScene* unnamed = korserver::KcScene::Create("M");
+  korserver::KcStockData* stock = korserver::KcStockData::Create("logo", "png");
   BSTR text = nullptr;
   ASSERT_EQ(scene->GetSceneName(&text), S_OK);
   EXPECT_EQ(korserver_test::Take(text), "Main");

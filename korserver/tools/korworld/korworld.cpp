@@ -5,9 +5,13 @@
 //       DIR/data/demo.sqlite (10,000 orders), DIR/odbc/ (odbcinst.ini and
 //       odbc.ini with the data source "KorvaneDemo"), DIR/korvane.env (the
 //       environment a server of the sample needs), the world data server's
-//       settings, and the worlds folder DIR/worlds/w/: demo.kor and demo/
-//       (access file demo.kwa, the scene Scene1, the queries Orders and
-//       OrdersByCustomer, the image logo.png).
+//       settings, and the worlds folder DIR/worlds/w/: demo.kor, which
+//       holds the globals demo.gbl (a world served by the web server), and
+//       demo/ (access file demo.kwa, the globals demo.gbl, the scenes Scene1
+//       (a table of the first 20 orders) and Customers (the customers with
+//       their order counts and totals), the queries Orders,
+//       OrdersByCustomer, FirstOrders and CustomerTotals, the image
+//       logo.png).
 //   korworld allow-statements WORLD_FILE STATEMENT...
 //       Lets the world run these statements (ExecuteSQL): the web server
 //       runs only the statements of "<world file without extension>
@@ -35,12 +39,14 @@
 #include <string>
 #include <vector>
 
+#include "axl/world/world_res.h"
 #include "common/dblink/data_source_admin.h"
 #include "common/dblink/query_res.h"
 #include "common/dblink/world_access_file.h"
 #include "datapak/compound_file.h"
 #include "korserver/client_statements.h"
 #include "korserver/server_settings.h"
+#include "korserver/tools/korworld/sample_scenes.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/registry.h"
 
@@ -111,14 +117,44 @@ const unsigned char kPixel[] = {
     0x0D, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0x00, 0x01, 0x00, 0x00, 0x05, 0x00, 0x01, 0x0D, 0x0A, 0x2D,
     0xB4, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
 
-// The scene file's head: its magic, version 512 and an empty library list.
-// The scene's own objects are the studio's to write; the sample scene has
-// none of them, so it shows how a scene travels, not what it draws.
-std::string SceneFileHead() {
-  std::string bytes = "KORSCENE";
-  bytes += std::string("\x00\x02", 2);          // version 512, little-endian
-  bytes += std::string("\x00\x00\x00\x00", 4);  // no libraries
-  return bytes;
+const KsSampleTable kScene1 = {
+    "Scene1", "First orders", "FirstOrders", "Demo",
+    "SELECT OrderId, Customer, Amount FROM Orders ORDER BY OrderId LIMIT 20",
+    {{"OrderId", "Order", 0.8}, {"Customer", "Customer", 1.2}, {"Amount", "Amount", 1.0}}};
+const KsSampleTable kCustomers = {
+    "Customers", "Customers", "CustomerTotals", "Demo",
+    "SELECT Customer, COUNT(*) AS Orders, SUM(Amount) AS Total FROM Orders GROUP BY Customer ORDER BY Customer",
+    {{"Customer", "Customer", 1.2}, {"Orders", "Orders", 0.8}, {"Total", "Total", 1.2}}};
+
+bool WriteScene(const std::string& path, const KsSampleTable& table) {
+  KcScene* scene = MakeSampleTableScene(table);
+  KcSceneRes resource(scene);
+  scene->Release();
+  CString error;
+  const bool ok = resource.WriteFile(path.c_str(), KcWorldRes::binary, false, &error);
+  if (!ok) std::fprintf(stderr, "korworld: %s: %s\n", path.c_str(), error.GetString());
+  return ok;
+}
+
+// The world's globals: its name, the initial scene, the two scenes and the
+// canonical names of its scenes, queries and image.
+bool WriteGlobals(const std::string& path) {
+  KcGlobalRes globals;
+  globals.SetWorldName("demo");
+  globals.SetInitialSceneName(kScene1.sceneName);
+  for (const KsSampleTable* table : {&kScene1, &kCustomers}) {
+    auto* info = new KcSceneInfo(table->sceneName, false, nullptr);
+    globals.GetDirectory()->AddTail(info);
+    info->Release();
+    globals.AddIdentifier(table->sceneName, KcGlobalRes::scene);
+  }
+  for (const char* query : {"Orders", "OrdersByCustomer", kScene1.queryName, kCustomers.queryName})
+    globals.AddIdentifier(query, KcGlobalRes::query);
+  globals.AddIdentifier("logo.png", KcGlobalRes::image);
+  CString error;
+  const bool ok = globals.WriteFile(path.c_str(), KcWorldRes::binary, false, &error);
+  if (!ok) std::fprintf(stderr, "korworld: %s: %s\n", path.c_str(), error.GetString());
+  return ok;
 }
 
 int Sample(const std::string& folderText) {
@@ -170,15 +206,20 @@ int Sample(const std::string& folderText) {
   params->AddTail(new KcQueryParamRes("Customer", "VARCHAR", true, "Ann"));
   if (!WriteQuery(world + "/Orders.qry", "Orders", "SELECT OrderId, Customer, Amount, X, Y FROM Orders", nullptr) ||
       !WriteQuery(world + "/OrdersByCustomer.qry", "OrdersByCustomer",
-                  "SELECT OrderId, Amount FROM Orders WHERE Customer = :Customer", params))
+                  "SELECT OrderId, Amount FROM Orders WHERE Customer = :Customer", params) ||
+      !WriteQuery(world + "/FirstOrders.qry", kScene1.queryName, kScene1.select, nullptr) ||
+      !WriteQuery(world + "/CustomerTotals.qry", kCustomers.queryName, kCustomers.select, nullptr))
     return 1;
   std::ofstream(world + "/logo.png", std::ios::binary).write(reinterpret_cast<const char*>(kPixel), sizeof kPixel);
-  std::ofstream(world + "/Scene1.scn", std::ios::binary) << SceneFileHead();
+  if (!WriteScene(world + "/Scene1.scn", kScene1) || !WriteScene(world + "/Customers.scn", kCustomers) ||
+      !WriteGlobals(world + "/demo.gbl"))
+    return 1;
 
-  // The published world: the same files as entries of one compound file.
+  // The published world holds the globals only: the viewer fetches its
+  // scenes, images and query results from the web server.
   KcCompoundFile published((folder + "/worlds/w/demo.kor").c_str());
   bool ok = published.OpenForWrite() && published.WriteHeader("RIRIRAVI", 0x0200);
-  for (const char* name : {"demo.kwa", "Scene1.scn", "Orders.qry", "OrdersByCustomer.qry", "logo.png"}) {
+  for (const char* name : {"demo.gbl"}) {
     const std::string bytes = ReadAll(world + "/" + name);
     ok = ok && published.WriteStream(name, CString(bytes.data(), static_cast<int>(bytes.size())));
   }
