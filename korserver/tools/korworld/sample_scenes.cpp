@@ -20,10 +20,11 @@
 
 namespace {
 
-constexpr double kRowHeight = 0.22;
+constexpr double kRowHeight = 0.2;
 constexpr COLORREF kHeaderFill = RGB(40, 70, 130);
 constexpr COLORREF kHeaderText = RGB(255, 255, 255);
 constexpr COLORREF kTableFill = RGB(236, 241, 250);
+constexpr COLORREF kCellFill = RGB(255, 255, 255);
 
 KcPropertyPath* Path(LONG first, LONG second = -1) {
   auto* path = new KcPropertyPath(first);
@@ -43,6 +44,9 @@ void AddText(KcAxlStmtDLP& list, const CString& id, KcSftn* text, double width, 
   Number(list, id, Path(KcBoundedTextObj::WidthDispId), width);
   Number(list, id, Path(KcBoundedTextObj::HeightDispId), kRowHeight);
   Number(list, id, Path(KcBoundedTextObj::FontDispId, KcTextFontObj::TextColorDispId), static_cast<double>(color));
+  // The cell draws the frame and the fill; the text's own box stays hidden.
+  list.AddTail(new KcStmtSetBooleanProperty(id, Path(KcBoundedTextObj::BorderDispId, KcBoxShapeObj::VisibleDispId),
+                                            kAnyFieldType, new KcBftnConstant(false)));
   list.AddTail(new KcStmtEndProperties(id));
 }
 
@@ -60,9 +64,8 @@ void AddRow(KcAxlStmtDLP& list, const CString& rowId, const KsSampleTable& table
     list.AddTail(new KcStmtCreateComposite(cell, parts, TableCellObj));
     list.AddTail(new KcStmtBeginProperties(cell));
     Number(list, cell, Path(KcTableCellObj::HorzAlignDispId), KcTableCellObj::AlignLeft);
-    if (header)
-      Number(list, cell, Path(KcTableCellObj::CellFillDispId, KcBrushObj::ForegroundColorDispId),
-             static_cast<double>(kHeaderFill));
+    Number(list, cell, Path(KcTableCellObj::CellFillDispId, KcBrushObj::ForegroundColorDispId),
+           static_cast<double>(header ? kHeaderFill : kCellFill));
     list.AddTail(new KcStmtEndProperties(cell));
     cells->AddTail(new CString(cell));
   }
@@ -81,7 +84,7 @@ KcScene* MakeSampleTableScene(const KsSampleTable& table) {
   AddText(*statements, "Title", new KcSftnConstant(table.title), 4.0, RGB(20, 30, 60));
   statements->AddTail(new KcStmtBeginProperties("Title"));
   statements->AddTail(new KcStmtSetPointProperty("Title", Path(KcBoundedTextObj::LocationDispId), kAnyFieldType,
-                                                 new KcPftnConstant(KcWPoint(2.3, 5.75))));
+                                                 new KcPftnConstant(KcWPoint(2.3, 6.4))));
   statements->AddTail(new KcStmtEndProperties("Title"));
 
   AddRow(*statements, "Header", table, true);
@@ -99,10 +102,10 @@ KcScene* MakeSampleTableScene(const KsSampleTable& table) {
   statements->AddTail(new KcStmtCreateComposite("Table", rows, TableObj));
   statements->AddTail(new KcStmtBeginProperties("Table"));
   statements->AddTail(new KcStmtSetPointProperty("Table", Path(KcGridGraphObj::LocationDispId), kAnyFieldType,
-                                                 new KcPftnConstant(KcWPoint(0.3, 5.45))));
+                                                 new KcPftnConstant(KcWPoint(0.3, 6.15))));
   Number(*statements, "Table", Path(KcGridGraphObj::HorzAlignDispId), KcGridGraphObj::AlignLeft);
   Number(*statements, "Table", Path(KcGridGraphObj::CellSpacingDispId), 1);
-  Number(*statements, "Table", Path(KcGridGraphObj::CellPaddingDispId), 2);
+  Number(*statements, "Table", Path(KcGridGraphObj::CellPaddingDispId), 1);
   Number(*statements, "Table", Path(KcGridGraphObj::FillStyleDispId, KcBrushObj::ForegroundColorDispId),
          static_cast<double>(kTableFill));
   statements->AddTail(new KcStmtEndProperties("Table"));
@@ -112,6 +115,7 @@ KcScene* MakeSampleTableScene(const KsSampleTable& table) {
   statements->AddTail(new KcStmtInitGraph("Table"));
   statements->AddTail(new KcStmtCreateDataSet(table.queryName, table.queryName, nullptr, rowMethod, nullptr));
   rowMethod->Release();
+  statements->AddTail(new KcStmtInitDataSet(table.queryName));
   statements->AddTail(new KcStmtCompleteGraph);
 
   auto* parts = new KcStringDLP;
