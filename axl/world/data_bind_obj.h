@@ -58,6 +58,7 @@ class KcDataBindObj : public KcDataObj {
   // ------------------------------------------------ inert for a binding
   void ExecuteMethod(const CString&, KcEventMethod*, KcAxlContext*) override {}
   void UpdateObjectProperties() override {}
+  virtual void ClearCompletedCellsets() {}
   void PerformDraw(KcDrawContext*) override {}
   void ClearCompletedRows() override {}
   void ClearChildItems() override {}

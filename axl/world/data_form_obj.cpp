@@ -372,6 +372,11 @@ void KcDataFormObj::Move(const KcWPoint* offset) {
     if (KcGraphicObj* object = objects.GetNext(position)) object->Move(offset);
 }
 
+void KcDataFormObj::OnSetVisibility(bool visible) {
+  m_visible = visible;
+  KcDataObj::OnSetVisibility(visible);
+}
+
 void KcDataFormObj::SetVisible(bool visible, bool recurse) {
   KcDataObj::SetVisible(visible, recurse);
   if (visible == m_visible) return;
@@ -390,7 +395,7 @@ bool KcDataFormObj::SetPropertyEx(KcPropertyContext* context, const CString& ide
   switch (dispId) {
     case VisibleDispId:
       if (!value.GetBoolean(flag)) break;
-      SetVisible(flag, false);
+      OnSetVisibility(flag);
       return true;
     case PositionDispId:
       expected = SFVec2;

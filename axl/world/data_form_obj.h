@@ -53,6 +53,8 @@ class KcDataFormObj : public KcDataObj {
   void PerformDraw(KcDrawContext* context) override;
   void Move(const KcWPoint* offset) override;
   void SetVisible(bool visible, bool recurse) override;
+  // The visible value and the glyph's flag, without asking for data.
+  void OnSetVisibility(bool visible) override;
   bool GetEventDispIds(CDWordArray& dispIds) const override;
   bool GetEventName(LONG dispId, CString& name) const override;
   bool GetEventParams(LONG dispId, KcVariableDLP* params) const override;

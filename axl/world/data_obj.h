@@ -53,6 +53,10 @@ class KcDataObj : public KcExecutionObj {
   // start the fetch (the next call asks again).
   virtual bool LoadDataCache();
   virtual bool IsVisible() = 0;
+  // The visible property set by a statement: the glyph's visible flag here
+  // (kinds with a visible value of their own keep it too); never a request
+  // for data.
+  virtual void OnSetVisibility(bool visible) { KcGraphicObj::SetVisible(visible, false); }
   virtual bool DataOverlapsViewArea() = 0;
   // Whether the create method makes something at the elevation of a new
   // context; false without a create method, a context or row processing.

@@ -968,6 +968,11 @@ void KcDataSetObj::SetVisible(bool visible, bool recurse) {
   if (GetDisplayMgr() != nullptr) GetDisplayMgr()->InvalidateCanvas(GetCanvas());
 }
 
+void KcDataSetObj::OnSetVisibility(bool visible) {
+  m_visible = visible;
+  KcDataObj::OnSetVisibility(visible);
+}
+
 void KcDataSetObj::PerformDraw(KcDrawContext* context) { Draw(context); }
 
 void KcDataSetObj::Draw(KcDrawContext* context) {
@@ -1015,8 +1020,7 @@ bool KcDataSetObj::SetPropertyEx(KcPropertyContext* context, const CString& iden
   switch (dispId) {
     case VisibleDispId:
       if (!value.GetBoolean(flag)) break;
-      m_visible = flag;
-      KcDataObj::SetVisible(flag, false);
+      OnSetVisibility(flag);
       return true;
     case NameDispId:
       expected = SFString;

@@ -122,6 +122,8 @@ class KcDataSetObj : public KcDataObj {
   int UpdateCompositeBox() override;
   void Move(const KcWPoint* offset) override;
   void SetVisible(bool visible, bool recurse) override;
+  // The visible value and the glyph's flag, without asking for data.
+  void OnSetVisibility(bool visible) override;
   void PerformDraw(KcDrawContext* context) override;
   void OnCameraChange(KcViewerState* state) override;
 

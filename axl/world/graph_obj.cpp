@@ -1,11 +1,16 @@
 #include "axl/world/graph_obj.h"
 
-#include "gpk/axes/drawing_locator.h"
-
 #include "axl/world/axl_context.h"
 #include "axl/world/data_set_obj.h"
+#include "axl/world/display_mgr.h"
+#include "gpk/axes/drawing_locator.h"
+#include "gpk/axes/layout_support.h"
 #include "gpk/canvas/graphic_canvas.h"
+#include "gpk/objects/box_shape_obj.h"
+#include "gpk/props/field_variant.h"
 #include "gpk/props/property_context.h"
+
+using korvane::layout::BadType;
 
 KcGraphObj::KcGraphObj(KcGraphicCanvas* canvas, KcGraphicObjDLP* children, KcGraphicObj* boundary,
                        TRefPtrList<KcAxisObj>* axes)
@@ -52,6 +57,52 @@ void KcGraphObj::WorldToGraphDrawing(const KcWBox& world, KcWBox& drawing) const
   drawing.Offset(&shift);
 }
 
+KcDataObj* KcGraphObj::GetDataSet(const CString& name) const {
+  for (POSITION position = m_dataSets.GetHeadPosition(); position != nullptr;) {
+    KcDataObj* dataSet = m_dataSets.GetNext(position);
+    if (dataSet != nullptr && dataSet->GetName() == name) return dataSet;
+  }
+  return nullptr;
+}
+
+void KcGraphObj::AddDataSet(KcDataObj* dataSet) {
+  if (dataSet == nullptr) return;
+  m_dataSets.AddTail(dataSet);
+  dataSet->SetParent(this);
+}
+
+void KcGraphObj::RemoveDataSet(KcDataObj* dataSet) {
+  if (dataSet == nullptr) return;
+  dataSet->SetParent(nullptr);
+  m_dataSets.Remove(dataSet);
+}
+
+KcLocator* KcGraphObj::GetAxisLocator(const CString& first, const CString& second) const {
+  KcLocator* locator = GetLocator(first + second);
+  return locator != nullptr && locator->IsAxisLocator() ? locator : nullptr;
+}
+
+bool KcGraphObj::SetLocation(KcPropertyContext*, const KcWPoint& point) {
+  m_location.SetValue(&point);
+  m_locationSet = true;
+  return true;
+}
+
+bool KcGraphObj::SetPlotAreaWidth(KcPropertyContext*, const KcDimension& width) {
+  m_plotAreaWidth.SetValue(width.Inches() < 0 ? 0.0 : width.Inches());
+  return true;
+}
+
+bool KcGraphObj::SetPlotAreaHeight(KcPropertyContext*, const KcDimension& height) {
+  m_plotAreaHeight.SetValue(height.Inches() < 0 ? 0.0 : height.Inches());
+  return true;
+}
+
+void KcGraphObj::UpdateWorldPlotArea(KcPropertyContext* context) {
+  if (!m_locationSet) return;
+  UpdateWorldPlotArea(context, m_location.GetValue(), m_plotAreaWidth.GetValue(), m_plotAreaHeight.GetValue());
+}
+
 void KcGraphObj::UpdateWorldPlotArea(KcPropertyContext* context, const KcWPoint* location, double width,
                                      double height) {
   if (context == nullptr || location == nullptr) return;
@@ -91,6 +142,8 @@ void KcGraphObj::SetDataSets(const KcDataObjDLP* dataSets) {
 KcRectGraphObj::KcRectGraphObj(KcGraphicCanvas* canvas, KcGraphicObjDLP* objects, KcGraphicObj* boundary,
                                TRefPtrList<KcAxisObj>* axes, const KcLocatorDLP* locators)
     : KcGraphObj(canvas, objects, boundary, axes) {
+  SetPlotAreaWidth(nullptr, 4.0);
+  SetPlotAreaHeight(nullptr, 3.0);
   if (locators == nullptr) return;
   for (POSITION position = locators->GetHeadPosition(); position != nullptr;)
     m_locators.AddTail(locators->GetNext(position));
@@ -100,18 +153,141 @@ bool KcRectGraphObj::InitContext(KcAxlContext* ctx) {
   if (!KcGraphObj::InitContext(ctx)) return false;
   KcGraphicObj* boundary = GetBoundary();
   KcGraphicCanvas* canvas = GetCanvas();
-  if (boundary == nullptr || canvas == nullptr || GetAxes() == nullptr) return true;
-  KcWBox inches;
-  const KcWBox box = boundary->get_bbox();
-  canvas->WorldBoxToInches(&box, &inches, false);
-  KcWPoint center = inches.center();
+  if (canvas == nullptr) return true;
+  KcWPoint center = GetLocation();
+  double width = GetPlotAreaWidthValue(), height = GetPlotAreaHeightValue();
+  if (HasLocation()) {
+    if (boundary != nullptr) {
+      // The boundary takes the graph's place and size.
+      boundary->OnPropertiesBegin(ctx);
+      KcFieldVariant value;
+      value.SetPoint(center);
+      boundary->SetPropertyEx(ctx, "", KcBoxShapeObj::LocationDispId, value);
+      value.SetFloat(width);
+      boundary->SetPropertyEx(ctx, "", KcBoxShapeObj::WidthDispId, value);
+      value.SetFloat(height);
+      boundary->SetPropertyEx(ctx, "", KcBoxShapeObj::HeightDispId, value);
+      boundary->OnPropertiesComplete(ctx);
+    }
+  } else if (boundary != nullptr) {
+    KcWBox inches;
+    const KcWBox box = boundary->get_bbox();
+    canvas->WorldBoxToInches(&box, &inches, false);
+    center = inches.center();
+    width = inches.width();
+    height = inches.height();
+  }
+  if (GetAxes() == nullptr) return true;
+  double sumX = 0, sumY = 0;
   for (POSITION position = GetAxes()->GetHeadPosition(); position != nullptr;) {
     KcAxisObj* axis = GetAxes()->GetNext(position);
     axis->SetPlotAreaCenter(ctx, &center);
-    axis->SetPlotAreaDimensions(ctx, KcDimension(inches.width()), KcDimension(inches.height()));
+    axis->SetPlotAreaDimensions(ctx, KcDimension(width), KcDimension(height));
+    axis->SetClipToPlotArea(true);
+    if (axis->GetAlignment() == X_AXIS) sumX += axis->GetLengthFraction();
+    if (axis->GetAlignment() == Y_AXIS) sumY += axis->GetLengthFraction();
+  }
+  double offsetX = 0, remainderY = 1;
+  bool staggerX = false, staggerY = false;
+  for (POSITION position = GetAxes()->GetHeadPosition(); position != nullptr;) {
+    KcAxisObj* axis = GetAxes()->GetNext(position);
+    if (axis->GetAlignment() == X_AXIS && sumX != 0) {
+      const double fraction = axis->GetLengthFraction() / sumX;
+      axis->SetLengthFraction(fraction);
+      axis->SetLengthShift(KcDimension(width * offsetX));
+      axis->SetStaggerSide(staggerX);
+      offsetX += fraction;
+      staggerX = !staggerX;
+    } else if (axis->GetAlignment() == Y_AXIS && sumY != 0) {
+      const double fraction = axis->GetLengthFraction() / sumY;
+      axis->SetLengthFraction(fraction);
+      remainderY -= fraction;
+      axis->SetLengthShift(KcDimension(height * remainderY));
+      axis->SetStaggerSide(staggerY);
+      staggerY = !staggerY;
+    }
+  }
+  for (POSITION position = GetAxes()->GetHeadPosition(); position != nullptr;) {
+    KcAxisObj* axis = GetAxes()->GetNext(position);
+    axis->UpdateBoundingBox(canvas, 0);
+    // The data of this run decides the limits afresh.
+    if (axis->GetScale() != nullptr) axis->GetScale()->ResetAutoScale();
   }
   return true;
 }
+
+void KcRectGraphObj::OnDataProcessed(KcDataObj* dataObject) {
+  if (GetAxes() == nullptr) return;
+  AddRef();
+  if (dataObject != nullptr) dataObject->AddRef();
+  bool changed = false, visibleChanged = false;
+  for (POSITION position = GetAxes()->GetHeadPosition(); position != nullptr;) {
+    KcAxisObj* axis = GetAxes()->GetNext(position);
+    bool limits = false;
+    if (axis->GetScale() == nullptr || !axis->GetScale()->PerformAutoscale(&limits) || !limits) continue;
+    changed = true;
+    visibleChanged = visibleChanged || axis->Visible();
+  }
+  if (changed) {
+    if (visibleChanged && GetDisplayMgr() != nullptr) GetDisplayMgr()->RefreshCanvas(GetCanvas(), false);
+    const KcDataObjDLP dataSets(GetDataSets());
+    for (POSITION position = dataSets.GetHeadPosition(); position != nullptr;)
+      if (auto* dataSet = dynamic_cast<KcDataSetObj*>(dataSets.GetNext(position))) dataSet->OnAxisScaleChange();
+  }
+  if (dataObject != nullptr) dataObject->Release();
+  Release();
+}
+
+bool KcRectGraphObj::SetPropertyEx(KcPropertyContext* context, const CString& identifier, LONG dispId,
+                                   KcFieldVariant& value) {
+  switch (dispId) {
+    case LocationDispId: {
+      KcWPoint point;
+      if (!value.GetPoint(point)) return BadType(this, context, identifier, dispId, value, SFVec2);
+      return SetLocation(context, point);
+    }
+    case PlotAreaWidthDispId:
+    case PlotAreaHeightDispId: {
+      double number = 0;
+      if (!value.GetFloat(number)) return BadType(this, context, identifier, dispId, value, SFFloat);
+      if (GetClippedDouble(context, identifier, dispId, number, ClipNegativeToZero | ClipToShort, &number))
+        dispId == PlotAreaWidthDispId ? SetPlotAreaWidth(context, number) : SetPlotAreaHeight(context, number);
+      return true;
+    }
+    case BoundaryDispId: return BadType(this, context, identifier, dispId, value, CFInterface);
+    case VisibleDispId: {
+      bool visible = false;
+      if (!value.GetBoolean(visible)) return BadType(this, context, identifier, dispId, value, SFBool);
+      SetVisible(visible, false);
+      return true;
+    }
+    case ToolTipDispId: {
+      CString text;
+      if (!value.GetString(text)) return BadType(this, context, identifier, dispId, value, SFString);
+      SetToolTipText(text);
+      return true;
+    }
+    default: return korvane::layout::UnknownProperty(context, identifier, dispId);
+  }
+}
+
+bool KcRectGraphObj::GetProperty(LONG dispId, KcFieldVariant& value) {
+  switch (dispId) {
+    case LocationDispId: value.SetPoint(GetLocation()); return true;
+    case PlotAreaWidthDispId: value.SetFloat(GetPlotAreaWidthValue()); return true;
+    case PlotAreaHeightDispId: value.SetFloat(GetPlotAreaHeightValue()); return true;
+    case BoundaryDispId: value.SetPropertyTarget(GetBoundary()); return true;
+    case VisibleDispId: value.SetBoolean(Visible()); return true;
+    case ToolTipDispId: value.SetString(GetToolTipText()); return true;
+    default: return false;
+  }
+}
+
+KcPropertyTarget* KcRectGraphObj::GetPropertyInterface(LONG dispId) {
+  return dispId == BoundaryDispId ? GetBoundary() : nullptr;
+}
+
+void KcRectGraphObj::OnPropertiesComplete(KcPropertyContext* context) { UpdateWorldPlotArea(context); }
 
 // ------------------------------------------------------------ locator graphs
 
@@ -128,7 +304,87 @@ KcGraphicObjDLP* LocatorChildren(KcDrawingLocator* locator) {
 KcLocatorGraphObj::KcLocatorGraphObj(KcGraphicCanvas* canvas, KcDrawingLocator* locator)
     : KcGraphObj(canvas, LocatorChildren(locator), nullptr, nullptr), m_locator(locator) {
   if (m_locator != nullptr) m_locator->AddRef();
+  SetPlotAreaWidth(nullptr, 3.0);
+  SetPlotAreaHeight(nullptr, 3.0);
 }
+
+bool KcLocatorGraphObj::SetPlotAreaRadius(KcPropertyContext* context, double radius) {
+  SetPlotAreaWidth(context, 2 * radius);
+  return SetPlotAreaHeight(context, 2 * radius);
+}
+
+void KcLocatorGraphObj::OnPropertiesBegin(KcPropertyContext* context) {
+  KcGraphObj::OnPropertiesBegin(context);
+  SetPlotAreaWidth(context, 0.0);
+  SetPlotAreaHeight(context, 0.0);
+}
+
+bool KcLocatorGraphObj::SetPropertyEx(KcPropertyContext* context, const CString& identifier, LONG dispId,
+                                      KcFieldVariant& value) {
+  switch (dispId) {
+    case LocationDispId: {
+      KcWPoint point;
+      if (!value.GetPoint(point)) return BadType(this, context, identifier, dispId, value, SFVec2);
+      return SetLocation(context, point);
+    }
+    case PlotAreaWidthDispId:
+    case PlotAreaHeightDispId:
+    case PlotAreaRadiusDispId: {
+      double number = 0;
+      if (!value.GetFloat(number)) return BadType(this, context, identifier, dispId, value, SFFloat);
+      if (!GetClippedDouble(context, identifier, dispId, number, ClipNegativeToZero | ClipToShort, &number))
+        return true;
+      if (dispId == PlotAreaWidthDispId) return SetPlotAreaWidth(context, number);
+      if (dispId == PlotAreaHeightDispId) return SetPlotAreaHeight(context, number);
+      return SetPlotAreaRadius(context, number);
+    }
+    case LocatorDispId: return BadType(this, context, identifier, dispId, value, CFInterface);
+    case VisibleDispId: {
+      bool visible = false;
+      if (!value.GetBoolean(visible)) return BadType(this, context, identifier, dispId, value, SFBool);
+      SetVisible(visible, false);
+      return true;
+    }
+    case ToolTipDispId: {
+      CString text;
+      if (!value.GetString(text)) return BadType(this, context, identifier, dispId, value, SFString);
+      SetToolTipText(text);
+      return true;
+    }
+    default: return korvane::layout::UnknownProperty(context, identifier, dispId);
+  }
+}
+
+bool KcLocatorGraphObj::GetProperty(LONG dispId, KcFieldVariant& value) {
+  const int flags = m_locator != nullptr ? m_locator->GetPlotAreaFlags() : 0;
+  switch (dispId) {
+    case LocationDispId: value.SetPoint(GetLocation()); return true;
+    case LocatorDispId:
+      value.SetPropertyTarget(m_locator != nullptr ? m_locator->GetPropertyTarget() : nullptr);
+      return true;
+    case PlotAreaWidthDispId:
+      if ((flags & KcDrawingLocator::PlotAreaWidth) == 0) return false;
+      value.SetFloat(GetPlotAreaWidthValue());
+      return true;
+    case PlotAreaHeightDispId:
+      if ((flags & KcDrawingLocator::PlotAreaHeight) == 0) return false;
+      value.SetFloat(GetPlotAreaHeightValue());
+      return true;
+    case PlotAreaRadiusDispId:
+      if ((flags & KcDrawingLocator::PlotAreaRadius) == 0) return false;
+      value.SetFloat(GetPlotAreaWidthValue() / 2);
+      return true;
+    case VisibleDispId: value.SetBoolean(Visible()); return true;
+    case ToolTipDispId: value.SetString(GetToolTipText()); return true;
+    default: return false;
+  }
+}
+
+KcPropertyTarget* KcLocatorGraphObj::GetPropertyInterface(LONG dispId) {
+  return dispId == LocatorDispId && m_locator != nullptr ? m_locator->GetPropertyTarget() : nullptr;
+}
+
+void KcLocatorGraphObj::OnPropertiesComplete(KcPropertyContext* context) { UpdateWorldPlotArea(context); }
 
 int KcRectGraphObj::GetLocators(int type, KcLocatorDLP* list) const {
   return list != nullptr ? AppendLocators(m_locators, type, list) : 0;

@@ -11,6 +11,9 @@
 #include "gpk/axes/axis_obj.h"
 #include "gpk/axes/locator.h"
 #include "gpk/objects/composite_obj.h"
+#include "gpk/objects/dimension.h"
+#include "gpk/props/float_field.h"
+#include "gpk/props/point_field.h"
 
 class KcAxlContext;
 class KcDisplayMgr;
@@ -19,6 +22,22 @@ class KcDrawingLocator;
 class KcGraphObj : public KcCompositeObj {
  public:
   const CString& GetName() const { return GetGlyphName(); }
+
+  // The first data set of exactly that name (case counts), or null.
+  KcDataObj* GetDataSet(const CString& name) const;
+  // Appends the data set with a reference; the graph becomes its parent.
+  void AddDataSet(KcDataObj* dataSet);
+  // The data set loses its parent and, when listed, its reference.
+  void RemoveDataSet(KcDataObj* dataSet);
+  const KcDataObjDLP* GetDataSetList() const { return &m_dataSets; }
+  // The locator of the two names joined, when it is an axis locator.
+  KcLocator* GetAxisLocator(const CString& first, const CString& second) const;
+  // The location (centre of the plot area, drawing units) and its size;
+  // (0, 0) while no location was set.
+  bool HasLocation() const { return m_locationSet; }
+  KcWPoint GetLocation() const { return m_locationSet ? *m_location.GetValue() : KcWPoint(0, 0); }
+  double GetPlotAreaWidthValue() const { return m_plotAreaWidth.GetValue(); }
+  double GetPlotAreaHeightValue() const { return m_plotAreaHeight.GetValue(); }
 
   // Takes the context's display manager and becomes its active graph.
   virtual bool InitContext(KcAxlContext* ctx);
@@ -54,6 +73,13 @@ class KcGraphObj : public KcCompositeObj {
   KcDisplayMgr* GetDisplayMgr() const { return m_displayMgr; }
 
  protected:
+  // Store the values; a negative size is stored as 0. True.
+  bool SetLocation(KcPropertyContext* context, const KcWPoint& point);
+  bool SetPlotAreaWidth(KcPropertyContext* context, const KcDimension& width);
+  bool SetPlotAreaHeight(KcPropertyContext* context, const KcDimension& height);
+  // The world plot area from the location and the size, when a location
+  // was set.
+  void UpdateWorldPlotArea(KcPropertyContext* context);
   void SetPlotCenter(const KcWPoint& center) { m_plotCenter = center; }
   // When a block of property settings completes: the plot area centred on
   // the location (drawing units, inches) with the width and height, each
@@ -75,18 +101,48 @@ class KcGraphObj : public KcCompositeObj {
   KcDataObjDLP m_dataSets;
   KcWPoint m_plotCenter{0, 0};
   KcWBox m_worldPlotArea;
+  KcSFVec2 m_location;
+  bool m_locationSet = false;
+  KcSFFloat m_plotAreaWidth{0.0};
+  KcSFFloat m_plotAreaHeight{0.0};
 };
 
 // A graph laid out in a rectangle between its axes.
 class KcRectGraphObj : public KcGraphObj {
  public:
-  // Adopts the object list, the axis list and the locators.
+  enum : LONG {
+    LocationDispId = 1,
+    PlotAreaWidthDispId = 2,
+    PlotAreaHeightDispId = 3,
+    BoundaryDispId = 4,
+    VisibleDispId = 5,
+    ToolTipDispId = 6,
+  };
+
+  // Adopts the object list, the axis list and the locators; the plot area
+  // is 4 by 3.
   KcRectGraphObj(KcGraphicCanvas* canvas, KcGraphicObjDLP* objects, KcGraphicObj* boundary,
                  TRefPtrList<KcAxisObj>* axes, const KcLocatorDLP* locators);
 
-  // Also lays each axis out over the boundary: the plot area is the
-  // boundary's box.
+  // Lays each axis out over the plot area: the graph's location and size
+  // when a location was set (the boundary takes them too), else the
+  // boundary's box. The X axes share the width from left to right and the Y
+  // axes the height from the top down, each by its length fraction over the
+  // sum of its direction's, neighbours alternating their stagger side.
   bool InitContext(KcAxlContext* ctx) override;
+  // Each axis scale autoscales to the data placed so far; when a limit
+  // changed, the canvas is refreshed (for a visible axis) and every data set
+  // places its objects on the new scales.
+  void OnDataProcessed(KcDataObj* dataObject) override;
+  // The data sets draw clipped to the boundary.
+  bool IsDataClipped() const { return GetBoundary() != nullptr; }
+  void GetPlotArea(KcWBox& box) const { box = GetWorldPlotArea(); }
+
+  bool SetPropertyEx(KcPropertyContext* context, const CString& identifier, LONG dispId,
+                     KcFieldVariant& value) override;
+  bool GetProperty(LONG dispId, KcFieldVariant& value) override;
+  KcPropertyTarget* GetPropertyInterface(LONG dispId) override;
+  void OnPropertiesComplete(KcPropertyContext* context) override;
 
   const KcLocatorDLP& GetLocators() const { return m_locators; }
   int GetLocators(int type, KcLocatorDLP* list) const override;
@@ -104,8 +160,32 @@ class KcDrawingLocator;
 // one child, which draws, moves and hit-tests the rows' objects.
 class KcLocatorGraphObj : public KcGraphObj {
  public:
-  // Holds a reference to the locator (which may be null).
+  enum : LONG {
+    LocationDispId = 1,
+    LocatorDispId = 2,
+    PlotAreaWidthDispId = 3,
+    PlotAreaHeightDispId = 4,
+    PlotAreaRadiusDispId = 5,
+    VisibleDispId = 6,
+    ToolTipDispId = 7,
+  };
+
+  // Holds a reference to the locator (which may be null); the plot area is
+  // 3 by 3.
   KcLocatorGraphObj(KcGraphicCanvas* canvas, KcDrawingLocator* locator);
+
+  // Width and height both twice the radius.
+  bool SetPlotAreaRadius(KcPropertyContext* context, double radius);
+  // Width and height start at 0 in every block, so that only the sizes the
+  // block sets stand.
+  void OnPropertiesBegin(KcPropertyContext* context) override;
+  bool SetPropertyEx(KcPropertyContext* context, const CString& identifier, LONG dispId,
+                     KcFieldVariant& value) override;
+  // The sizes only as far as the locator declares them (GetPlotAreaFlags);
+  // the radius is half the width.
+  bool GetProperty(LONG dispId, KcFieldVariant& value) override;
+  KcPropertyTarget* GetPropertyInterface(LONG dispId) override;
+  void OnPropertiesComplete(KcPropertyContext* context) override;
 
   KcDrawingLocator* GetDrawingLocator() const override { return m_locator; }
   int GetLocators(int type, KcLocatorDLP* list) const override;

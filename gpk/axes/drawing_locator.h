@@ -19,6 +19,9 @@ class KcDrawingLocator : public KcLocator, public KcGraphicObj {
   ULONG AddRef() override { return KcGlyph::AddRef(); }
   ULONG Release() override { return KcGlyph::Release(); }
   bool IsDrawingLocator() const override { return true; }
+  // The plot-area properties a locator uses, which its graph publishes.
+  enum : int { PlotAreaLocation = 1, PlotAreaWidth = 2, PlotAreaHeight = 4, PlotAreaRadius = 8 };
+  virtual int GetPlotAreaFlags() const { return PlotAreaLocation; }
   // Drops the current item, then disconnects and releases the links.
   void OnClearChildItems() override;
   // The item's box in inches follows its object.

@@ -89,6 +89,8 @@ class KcHorizonLocator : public KcZoomedListLocator {
 
 class KcMatrixLocator : public KcListLocator {
  public:
+  // Its graph publishes the location and width.
+  int GetPlotAreaFlags() const override { return PlotAreaLocation | PlotAreaWidth; }
   enum : LONG {
     FillByRowsDispId = 1,
     CellWidthDispId = 2,
@@ -142,6 +144,8 @@ class KcMatrixLocator : public KcListLocator {
 
 class KcSpiralLocator : public KcZoomedListLocator {
  public:
+  // Its graph publishes the location and radius.
+  int GetPlotAreaFlags() const override { return PlotAreaLocation | PlotAreaRadius; }
   enum : LONG {
     ScaleFactorDispId = 1,
     RadiusFactorDispId = 2,

@@ -69,6 +69,8 @@ class KcPieSliceItem : public KcLLItem {
 
 class KcPieSliceLocator : public KcListLocator {
  public:
+  // Its graph publishes the location and radius.
+  int GetPlotAreaFlags() const override { return PlotAreaLocation | PlotAreaRadius; }
   enum : LONG { ClockwiseDispId = 1, StartAngleDispId = 2, ExtraValueDispId = 3 };
 
   explicit KcPieSliceLocator(KcGraphicCanvas* canvas) : KcListLocator(canvas) {}
