@@ -82,6 +82,29 @@ KcLocator* KcGraphObj::GetAxisLocator(const CString& first, const CString& secon
   return locator != nullptr && locator->IsAxisLocator() ? locator : nullptr;
 }
 
+bool KcGraphObj::SetLocationProperty(KcPropertyContext* context, const CString& identifier, LONG dispId,
+                                     KcFieldVariant& value) {
+  KcWPoint point;
+  if (!value.GetPoint(point)) return BadType(this, context, identifier, dispId, value, SFVec2);
+  return SetLocation(context, point);
+}
+
+bool KcGraphObj::SetVisibleProperty(KcPropertyContext* context, const CString& identifier, LONG dispId,
+                                    KcFieldVariant& value) {
+  bool visible = false;
+  if (!value.GetBoolean(visible)) return BadType(this, context, identifier, dispId, value, SFBool);
+  SetVisible(visible, false);
+  return true;
+}
+
+bool KcGraphObj::SetToolTipProperty(KcPropertyContext* context, const CString& identifier, LONG dispId,
+                                    KcFieldVariant& value) {
+  CString text;
+  if (!value.GetString(text)) return BadType(this, context, identifier, dispId, value, SFString);
+  SetToolTipText(text);
+  return true;
+}
+
 bool KcGraphObj::SetLocation(KcPropertyContext*, const KcWPoint& point) {
   m_location.SetValue(&point);
   m_locationSet = true;
@@ -241,11 +264,7 @@ void KcRectGraphObj::OnDataProcessed(KcDataObj* dataObject) {
 bool KcRectGraphObj::SetPropertyEx(KcPropertyContext* context, const CString& identifier, LONG dispId,
                                    KcFieldVariant& value) {
   switch (dispId) {
-    case LocationDispId: {
-      KcWPoint point;
-      if (!value.GetPoint(point)) return BadType(this, context, identifier, dispId, value, SFVec2);
-      return SetLocation(context, point);
-    }
+    case LocationDispId: return SetLocationProperty(context, identifier, dispId, value);
     case PlotAreaWidthDispId:
     case PlotAreaHeightDispId: {
       double number = 0;
@@ -255,18 +274,8 @@ bool KcRectGraphObj::SetPropertyEx(KcPropertyContext* context, const CString& id
       return true;
     }
     case BoundaryDispId: return BadType(this, context, identifier, dispId, value, CFInterface);
-    case VisibleDispId: {
-      bool visible = false;
-      if (!value.GetBoolean(visible)) return BadType(this, context, identifier, dispId, value, SFBool);
-      SetVisible(visible, false);
-      return true;
-    }
-    case ToolTipDispId: {
-      CString text;
-      if (!value.GetString(text)) return BadType(this, context, identifier, dispId, value, SFString);
-      SetToolTipText(text);
-      return true;
-    }
+    case VisibleDispId: return SetVisibleProperty(context, identifier, dispId, value);
+    case ToolTipDispId: return SetToolTipProperty(context, identifier, dispId, value);
     default: return korvane::layout::UnknownProperty(context, identifier, dispId);
   }
 }
@@ -322,11 +331,7 @@ void KcLocatorGraphObj::OnPropertiesBegin(KcPropertyContext* context) {
 bool KcLocatorGraphObj::SetPropertyEx(KcPropertyContext* context, const CString& identifier, LONG dispId,
                                       KcFieldVariant& value) {
   switch (dispId) {
-    case LocationDispId: {
-      KcWPoint point;
-      if (!value.GetPoint(point)) return BadType(this, context, identifier, dispId, value, SFVec2);
-      return SetLocation(context, point);
-    }
+    case LocationDispId: return SetLocationProperty(context, identifier, dispId, value);
     case PlotAreaWidthDispId:
     case PlotAreaHeightDispId:
     case PlotAreaRadiusDispId: {
@@ -339,18 +344,8 @@ bool KcLocatorGraphObj::SetPropertyEx(KcPropertyContext* context, const CString&
       return SetPlotAreaRadius(context, number);
     }
     case LocatorDispId: return BadType(this, context, identifier, dispId, value, CFInterface);
-    case VisibleDispId: {
-      bool visible = false;
-      if (!value.GetBoolean(visible)) return BadType(this, context, identifier, dispId, value, SFBool);
-      SetVisible(visible, false);
-      return true;
-    }
-    case ToolTipDispId: {
-      CString text;
-      if (!value.GetString(text)) return BadType(this, context, identifier, dispId, value, SFString);
-      SetToolTipText(text);
-      return true;
-    }
+    case VisibleDispId: return SetVisibleProperty(context, identifier, dispId, value);
+    case ToolTipDispId: return SetToolTipProperty(context, identifier, dispId, value);
     default: return korvane::layout::UnknownProperty(context, identifier, dispId);
   }
 }

@@ -77,6 +77,14 @@ class KcGraphObj : public KcCompositeObj {
   bool SetLocation(KcPropertyContext* context, const KcWPoint& point);
   bool SetPlotAreaWidth(KcPropertyContext* context, const KcDimension& width);
   bool SetPlotAreaHeight(KcPropertyContext* context, const KcDimension& height);
+  // The property settings both graphs share: the value of the wrong type is
+  // reported and refused.
+  bool SetLocationProperty(KcPropertyContext* context, const CString& identifier, LONG dispId,
+                           KcFieldVariant& value);
+  bool SetVisibleProperty(KcPropertyContext* context, const CString& identifier, LONG dispId,
+                          KcFieldVariant& value);
+  bool SetToolTipProperty(KcPropertyContext* context, const CString& identifier, LONG dispId,
+                          KcFieldVariant& value);
   // The world plot area from the location and the size, when a location
   // was set.
   void UpdateWorldPlotArea(KcPropertyContext* context);

@@ -24,6 +24,28 @@ struct ReleaseRef {
   void operator()(T* object) const { object->Release(); }
 };
 
+// The record of a list of scenes or scene infos: version 256, a 32-bit
+// count, the records. Reading appends a new element per record; each
+// record takes at least `smallest` bytes.
+template <class Element, class List, class Make>
+void SerializeList(CArchive& ar, List& list, ULONGLONG smallest, Make make) {
+  if (ar.IsStoring()) {
+    korvane::WriteArchiveWord(ar, kListVersion);
+    ar << static_cast<int32_t>(list.GetCount());
+    for (POSITION position = list.GetHeadPosition(); position != nullptr;) list.GetNext(position)->Serialize(ar);
+    return;
+  }
+  korvane::ExpectArchiveVersion(ar, kListVersion);
+  int32_t count = 0;
+  ar >> count;
+  if (count > 0) korvane::RequireArchiveBytes(ar, static_cast<ULONGLONG>(count) * smallest);
+  for (int32_t i = 0; i < count; ++i) {
+    std::unique_ptr<Element, ReleaseRef<Element>> element(make());
+    element->Serialize(ar);
+    list.AddTail(element.get());
+  }
+}
+
 void ReleaseMethod(KcCGMethod*& method) {
   if (method != nullptr) method->Release();
   method = nullptr;
@@ -228,22 +250,8 @@ int KcSceneDLP::GetSceneIndex(const CString& name, bool byToken) const {
 }
 
 void KcSceneDLP::Serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    korvane::WriteArchiveWord(ar, kListVersion);
-    ar << static_cast<int32_t>(GetCount());
-    for (POSITION position = GetHeadPosition(); position != nullptr;) GetNext(position)->Serialize(ar);
-    return;
-  }
-  korvane::ExpectArchiveVersion(ar, kListVersion);
-  int32_t count = 0;
-  ar >> count;
   // A scene record takes at least its version, a name and a create method.
-  if (count > 0) korvane::RequireArchiveBytes(ar, static_cast<ULONGLONG>(count) * 5);
-  for (int32_t i = 0; i < count; ++i) {
-    std::unique_ptr<KcScene, ReleaseRef<KcScene>> scene(new KcScene);
-    scene->Serialize(ar);
-    AddTail(scene.get());
-  }
+  SerializeList<KcScene>(ar, *this, 5, [] { return new KcScene; });
 }
 
 KcSceneInfo* KcSceneInfoDLP::GetScene(const CString& name, bool byToken) const {
@@ -263,23 +271,9 @@ void KcSceneInfoDLP::GetVisibleScenes(KcSceneInfoDLP& visible) const {
 }
 
 void KcSceneInfoDLP::Serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    korvane::WriteArchiveWord(ar, kListVersion);
-    ar << static_cast<int32_t>(GetCount());
-    for (POSITION position = GetHeadPosition(); position != nullptr;) GetNext(position)->Serialize(ar);
-    return;
-  }
-  korvane::ExpectArchiveVersion(ar, kListVersion);
-  int32_t count = 0;
-  ar >> count;
-  // A scene-info record takes at least its version, a name, the flag and
-  // an empty viewpoint list.
-  if (count > 0) korvane::RequireArchiveBytes(ar, static_cast<ULONGLONG>(count) * 10);
-  for (int32_t i = 0; i < count; ++i) {
-    std::unique_ptr<KcSceneInfo, ReleaseRef<KcSceneInfo>> info(new KcSceneInfo);
-    info->Serialize(ar);
-    AddTail(info.get());
-  }
+  // A scene-info record takes at least its version, a name, the flag and an
+  // empty viewpoint list.
+  SerializeList<KcSceneInfo>(ar, *this, 10, [] { return new KcSceneInfo; });
 }
 
 void KcSceneInfoDLP::StoreXML(KcXMLArchive& archive) const {
