@@ -208,6 +208,72 @@ TEST_F(SplitterDialogBar, TheHideButtonRisesUnderTheMouseAndHidesTheBar) {
   EXPECT_FALSE(second.IsWindowVisible());
 }
 
+// A click on the gripper is no drag: the bar stays in its row with its size.
+// Double clicks there float it and, on its floating frame's caption, bring it
+// back into the row it came from.
+TEST_F(SplitterDialogBar, AGripperClickKeepsTheBarAndDoubleClicksGoThereAndBack) {
+  TestBar& first = m_frame->m_first;
+  TestBar& second = m_frame->m_second;
+  CDockBar* dock = LeftDockBar();
+  CRect before;
+  first.GetWindowRect(&before);
+  const CSize size = first.m_szVert;
+  // In the gripper strip at the top, left of the hide button.
+  const POINT gripper{before.left + 30, before.top + 9};
+  ASSERT_EQ(first.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(gripper.x, gripper.y)), HTCLIENT);
+  const auto inOneRow = [&] {
+    const int nFirst = dock->FindBar(&first), nSecond = dock->FindBar(&second);
+    return nFirst >= 0 && nSecond == nFirst + 1;
+  };
+
+  korvane::synthetic::Click(gripper);
+  Pump();
+  ASSERT_EQ(first.m_pDockBar, dock) << "still on the left";
+  EXPECT_TRUE(inOneRow());
+  EXPECT_EQ(first.m_szVert, size);
+  CRect after;
+  first.GetWindowRect(&after);
+  EXPECT_EQ(after, before);
+
+  korvane::synthetic::DoubleClick(gripper);
+  Pump();
+  ASSERT_TRUE(first.IsFloating());
+  CFrameWnd* floating = AfxGetParentFrame(&first);
+  ASSERT_NE(floating, nullptr);
+  CRect frame, client;
+  floating->GetWindowRect(&frame);
+  floating->GetClientRect(&client);
+  floating->ClientToScreen(&client);
+  const POINT caption{frame.left + 12, (frame.top + client.top) / 2};
+  ASSERT_EQ(floating->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(caption.x, caption.y)), HTCAPTION);
+  korvane::synthetic::DoubleClick(caption);
+  Pump();
+  ASSERT_EQ(first.m_pDockBar, dock) << "back on the left";
+  EXPECT_TRUE(inOneRow()) << "in its row, before the second bar";
+  first.GetWindowRect(&after);
+  EXPECT_EQ(after, before);
+}
+
+TEST_F(SplitterDialogBar, AClickOnAFloatingBarLeavesItFloating) {
+  TestBar& first = m_frame->m_first;
+  // Floating over the left side, where a drag would dock it.
+  CRect client;
+  m_frame->GetClientRect(&client);
+  m_frame->ClientToScreen(&client);
+  m_frame->FloatControlBar(&first, CPoint(client.left + 2, client.top + 120));
+  Pump();
+  ASSERT_TRUE(first.IsFloating());
+  CRect bar;
+  first.GetWindowRect(&bar);
+  // In the client area, inside the bar's 5-pixel border.
+  korvane::synthetic::Click(POINT{bar.left + 8, bar.CenterPoint().y});
+  Pump();
+  EXPECT_TRUE(first.IsFloating());
+  CRect after;
+  first.GetWindowRect(&after);
+  EXPECT_EQ(after, bar);
+}
+
 TEST_F(SplitterDialogBar, TheTitleStringNamesTheBarAndResetTakesTheDockedLength) {
   TestBar titled;
   titled.m_title = 17167;  // a string of the shared resources

@@ -184,8 +184,10 @@ class CDockContext {
   // Starts a drag at the screen point; the bar's mouse messages follow it.
   virtual void StartDrag(CPoint pt);
   void Move(CPoint pt);
-  // Ends the drag at the screen point: docks where the bar's rectangle meets
-  // a side that takes it, else floats there.
+  // Ends the drag: once the mouse has moved past the drag distance
+  // (SM_CXDRAG, SM_CYDRAG), docks where the bar's rectangle meets a side
+  // that takes it, else floats there; a press let go where it was (a click)
+  // leaves the bar as it is.
   void EndDrag(BOOL bAccept);
   // Docked bars float where they last floated, floating bars dock where they
   // last were.
@@ -214,7 +216,12 @@ class CDockContext {
 
  protected:
   BOOL m_bDragging = FALSE;
-  // The dock bar the drag rectangle meets, or null (float).
+  // The mouse has moved past the drag distance since the press: only then
+  // is the tracker drawn and the bar docked or floated.
+  BOOL m_bMoved = FALSE;
+  // The dock bar the drag rectangle meets, or null (float). The bar's own
+  // side is asked first, then the sides of its orientation, so that a short
+  // drag of a bar keeps it on its side.
   CDockBar* DockTarget(const CRect& rect) const;
 
  private:

@@ -1,5 +1,6 @@
 // Dock bars, the dock context's drags and the floating frames of bars.
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/afx/bars/control_bar.h"
 #include "platform/afx/window_dcs.h"
@@ -92,7 +93,8 @@ void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect) {
   const int nOld = FindBar(pBar);
   if (nOld >= 0) m_arrBars.RemoveAt(nOld);
   if (lpRect != nullptr && !m_bFloating) {
-    // The row whose band the rectangle's middle falls in, at the place along it.
+    // The row whose band the rectangle's middle falls in, before the first
+    // bar of the row whose middle lies beyond the rectangle's start.
     const bool bHorz = (m_dwStyle & CBRS_ORIENT_HORZ) != 0;
     const CRect target(*lpRect);
     const int nAcross = bHorz ? target.CenterPoint().y : target.CenterPoint().x;
@@ -117,7 +119,7 @@ void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect) {
           if (pEach == nullptr) continue;
           CRect rect;
           pEach->GetWindowRect(&rect);
-          if (nAlong < (bHorz ? rect.left : rect.top)) {
+          if (nAlong < (bHorz ? rect.CenterPoint().x : rect.CenterPoint().y)) {
             nInsert = j;
             break;
           }
@@ -238,12 +240,12 @@ void CDockContext::StartDrag(CPoint pt) {
     }
   }
   m_bDragging = TRUE;
+  m_bMoved = FALSE;
   m_pBar->SetCapture();
   if (::LockWindowUpdate(m_pDockSite->m_hWnd)) {
     m_hTrackerDC = ::GetDCEx(m_pDockSite->m_hWnd, nullptr, DCX_WINDOW | DCX_CACHE | DCX_LOCKWINDOWUPDATE);
     if (m_hTrackerDC == nullptr) ::LockWindowUpdate(nullptr);
   }
-  DrawTracker(FALSE);
 }
 
 void CDockContext::DrawTracker(BOOL bErase) {
@@ -281,7 +283,13 @@ void CDockContext::Move(CPoint pt) {
   m_rectFrameDragHorz.OffsetRect(offset);
   m_rectFrameDragVert.OffsetRect(offset);
   m_ptLast = pt;
-  DrawTracker(FALSE);
+  // The drag begins once the mouse has gone past the drag distance from
+  // where it was pressed (the drag rectangles moved with it).
+  const CSize moved = m_rectDragHorz.TopLeft() - m_rectLast.TopLeft();
+  if (!m_bMoved && (std::abs(moved.cx) > ::GetSystemMetrics(SM_CXDRAG) ||
+                    std::abs(moved.cy) > ::GetSystemMetrics(SM_CYDRAG)))
+    m_bMoved = TRUE;
+  if (m_bMoved) DrawTracker(FALSE);
 }
 
 CDockBar* CDockContext::DockTarget(const CRect& rect) const {
@@ -291,7 +299,16 @@ CDockBar* CDockContext::DockTarget(const CRect& rect) const {
   static const UINT kSides[] = {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT,
                                 AFX_IDW_DOCKBAR_RIGHT};
   static const DWORD kStyles[] = {CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT};
-  for (int i = 0; i < 4; ++i) {
+  // The bar's own side first, then the other side of its orientation, then
+  // the rest in the order above.
+  int order[4] = {0, 1, 2, 3};
+  const auto rank = [this](int i) {
+    if ((m_dwStyle & kStyles[i]) != 0) return 0;
+    const DWORD orientation = (kStyles[i] & CBRS_ORIENT_HORZ) != 0 ? CBRS_ORIENT_HORZ : CBRS_ORIENT_VERT;
+    return (m_dwStyle & orientation) != 0 ? 1 : 2;
+  };
+  std::stable_sort(order, order + 4, [&rank](int a, int b) { return rank(a) < rank(b); });
+  for (int i : order) {
     if ((m_dwDockStyle & kStyles[i]) == 0) continue;
     CWnd* pWnd = m_pDockSite->GetDlgItem(static_cast<int>(kSides[i]));
     if (pWnd == nullptr) continue;
@@ -330,7 +347,7 @@ void CDockContext::EndDrag(BOOL bAccept) {
     ::LockWindowUpdate(nullptr);
   }
   if (::GetCapture() == m_pBar->m_hWnd) ::ReleaseCapture();
-  if (!bAccept || m_pDockSite == nullptr) return;
+  if (!bAccept || !m_bMoved || m_pDockSite == nullptr) return;
   CDockBar* pTarget = DockTarget(m_rectDragHorz);
   if (pTarget != nullptr) {
     const CRect& rect = (pTarget->m_dwStyle & CBRS_ORIENT_HORZ) != 0 ? m_rectDragHorz : m_rectDragVert;
