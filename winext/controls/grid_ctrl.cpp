@@ -693,19 +693,22 @@ void KcGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
   CListCtrl::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
-void KcGridCtrl::PassPressToEditor(UINT message, UINT nFlags, CPoint point) {
-  if (m_pCurCellCtrl == nullptr) return;
+bool KcGridCtrl::PassPressToEditor(UINT message, UINT nFlags, CPoint point) {
+  if (m_pCurCellCtrl == nullptr) return false;
   CWnd* pEditor = m_pCurCellCtrl->GetWnd();
-  if (pEditor == nullptr || !pEditor->IsWindowVisible()) return;
+  if (pEditor == nullptr || !pEditor->IsWindowVisible()) return false;
   CPoint screen = point;
   ClientToScreen(&screen);
   const HWND hUnder = ::WindowFromPoint(screen);
-  if (hUnder == nullptr || !IsWithin(hUnder, pEditor)) return;
+  if (hUnder == nullptr || !IsWithin(hUnder, pEditor)) return false;
   CPoint local = screen;
   ::ScreenToClient(hUnder, &local);
   ::SendMessageA(hUnder, message, nFlags, MAKELPARAM(local.x, local.y));
+  return true;
 }
 
+// A press on a cell clicks it; one that no editor under the point takes is
+// the list's (which takes the focus, so typing then opens the row's editor).
 void KcGridCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
   if (m_bTracking || !SaveCurrentCellValue()) return;
   int nCol = -1;
@@ -716,8 +719,7 @@ void KcGridCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
   int nRow = -1;
   if (GetCellFromPoint(point, &nRow, &nCol)) {
     OnClickItem(nRow, nCol, point);
-    PassPressToEditor(WM_LBUTTONDOWN, nFlags, point);
-    return;
+    if (PassPressToEditor(WM_LBUTTONDOWN, nFlags, point)) return;
   }
   CListCtrl::OnLButtonDown(nFlags, point);
 }
@@ -727,8 +729,7 @@ void KcGridCtrl::OnRButtonDown(UINT nFlags, CPoint point) {
   int nRow = -1, nCol = -1;
   if (GetCellFromPoint(point, &nRow, &nCol)) {
     OnClickItem(nRow, nCol, point);
-    PassPressToEditor(WM_RBUTTONDOWN, nFlags, point);
-    return;
+    if (PassPressToEditor(WM_RBUTTONDOWN, nFlags, point)) return;
   }
   CListCtrl::OnRButtonDown(nFlags, point);
 }

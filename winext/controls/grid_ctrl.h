@@ -174,8 +174,9 @@ class KcGridCtrl : public CListCtrl {
   int ColumnLeft(int nCol) const;
   // The first pixel row below the header.
   int RowsTop() const;
-  // Passes a button press on to the open editor (or its child) under the point.
-  void PassPressToEditor(UINT message, UINT nFlags, CPoint point);
+  // Passes a button press on to the open editor (or its child) under the
+  // point; false when no editor lies there.
+  bool PassPressToEditor(UINT message, UINT nFlags, CPoint point);
   void StartTracking(int nCol, CPoint point);
   void TrackTo(CPoint point);
   void EndTracking(bool bKeep);

@@ -193,10 +193,11 @@ TEST_F(Grids, FocusMovingToCancelDoesNotValidate) {
 }
 
 TEST_F(Grids, ATypedCharacterOpensTheFirstEditableCellOfTheActiveRow) {
+  m_host.m_other.SetFocus();
   ClickCell(1, 0);  // a cell without an editor: the row becomes active
   EXPECT_FALSE(EditorOpen());
   EXPECT_EQ(Active(), std::make_pair(1, 0));
-  m_grid.SetFocus();
+  EXPECT_EQ(::GetFocus(), m_grid.GetSafeHwnd()) << "the click gave the grid the focus";
   synthetic::TapKey(VK_DOWN);  // another row is selected meanwhile
   Pump();
   synthetic::TypeText("x");
