@@ -74,10 +74,11 @@ def tab_piece(index, along, across):
         if along == lead:
             return BLACK
         return None
-    def ending(selected):
-        if along < trail:
+    def ending(selected, last_column=10):
+        edge = min(trail, last_column)
+        if along < edge:
             return body(selected)
-        if along == trail:
+        if along == edge:
             return BLACK
         return None
     background = BLACK if across == 0 else FACE
@@ -87,7 +88,9 @@ def tab_piece(index, along, across):
         2: [ending(False)],
         3: [ending(True)],
         4: [starting(False), ending(False)],
-        5: [ending(True), starting(False)],
+        # The selected tab's edge keeps off the last two columns, which are
+        # repeated along the plain tab that follows, as piece 4's are.
+        5: [ending(True, 8), starting(False)],
         6: [starting(True), ending(False)],
     }.get(index, [])
     for colour in layers:

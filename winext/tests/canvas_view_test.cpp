@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "gpk/tests/test_glyphs.h"
@@ -246,6 +247,17 @@ TEST_F(CanvasView, PictureOfATabbedViewWithItsScrollBars) {
   view().UpdateScrollBars();
   m_window.scroll.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   EXPECT_FALSE(winext_test::SavePicture(m_window.scroll.GetSafeHwnd(), "tabbed-canvas-view").empty());
+  // The tab after the selected one has a plain top edge: the strip's black
+  // line, then its light body, along all of its width that shows.
+  RECT r;
+  tabs->CtrlToRect(tabs->GetFirstTabOffset() + 2, &r);
+  CRect strip;
+  tabs->GetClientRect(&strip);
+  winext_test::WindowPixels pixels(*tabs);
+  for (int x = r.left; x < std::min(r.right, strip.right); ++x) {
+    EXPECT_EQ(pixels.At(x, r.top), RGB(0, 0, 0)) << x;
+    EXPECT_EQ(pixels.At(x, r.top + 1), RGB(224, 224, 224)) << x;
+  }
 }
 
 }  // namespace
