@@ -175,6 +175,31 @@ TEST_F(Rulers, PictureOfRulersRoundAView) {
   top.SetMarkPoint(42);
   m_host.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   EXPECT_FALSE(winext_test::SavePicture(m_host.GetSafeHwnd(), "rulers").empty());
+
+  // The left ruler's lowest label, "0", shows whole inside its tray: as many
+  // dark pixels as the same label in the middle of a ruler of the same size.
+  // Ticks are left out (they take the three columns round the middle), and
+  // so is the tray's edge.
+  KcRulerAdornment middle;
+  middle.Create(&m_host, 4, CAdornment::AlignVertical, ADORN_RIGHT | ADORN_BOTTOM);
+  middle.MoveWindow(600, 27, 27, 300);
+  middle.SetAxisExtent(-1, 1);
+  middle.SetVisibleExtent(-1, 1);
+  middle.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  const CRect tray = left.GetTrayRect();
+  ASSERT_EQ(middle.GetTrayRect(), tray);
+  const auto labelPixels = [&tray](KcRulerAdornment& ruler, int top, int bottom) {
+    winext_test::WindowPixels pixels(ruler);
+    const int centre = (tray.left + tray.right) / 2;
+    return pixels.DarkPixels(CRect(tray.left + 2, top, centre - 1, bottom)) +
+           pixels.DarkPixels(CRect(centre + 2, top, tray.right - 2, bottom));
+  };
+  AxisEnumerator map(&middle, nullptr, tray.top, tray.bottom);
+  int zero = 0;
+  ASSERT_TRUE(map.ValueToPixel(0, zero));
+  const int whole = labelPixels(middle, zero - 10, zero + 10);
+  EXPECT_GT(whole, 10);
+  EXPECT_EQ(labelPixels(left, tray.bottom - 20, tray.bottom), whole);
 }
 
 TEST(TransparentBitmap, MagentaCornersShowTheButtonFace) {

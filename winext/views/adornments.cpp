@@ -322,13 +322,20 @@ bool AxisDrawVisitor::Tick(double, int pixel) {
   return true;
 }
 
+// A label is centred on its pixel, but moved along the ruler as far as it
+// takes to lie inside the tray's clipping (one pixel in from each end), so
+// that the labels at the ends show whole.
 bool AxisDrawVisitor::Label(double value, int pixel) {
   const CString text = LabelText(value, m_bDateTime);
   const CSize extent = m_pDC->GetTextExtent(text);
-  if (m_bVertical)
-    m_pDC->TextOut(m_centreX - extent.cy / 2, pixel + extent.cx / 2, text);
-  else
-    m_pDC->TextOut(pixel - extent.cx / 2, m_centreY - extent.cy / 2, text);
+  if (m_bVertical) {
+    // The rotated text runs upwards from its origin.
+    const int y = std::max(std::min(pixel + extent.cx / 2, m_tray.bottom - 1), m_tray.top + 1 + extent.cx);
+    m_pDC->TextOut(m_centreX - extent.cy / 2, y, text);
+  } else {
+    const int x = std::min(std::max(pixel - extent.cx / 2, m_tray.left + 1), m_tray.right - 1 - extent.cx);
+    m_pDC->TextOut(x, m_centreY - extent.cy / 2, text);
+  }
   return true;
 }
 
