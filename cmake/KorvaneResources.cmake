@@ -32,5 +32,11 @@ function(korvane_resource_source variable name)
     DEPFILE ${source}.d
     COMMENT "Compiling resource script ${K_RC}"
     VERBATIM)
+  # Data only, built without sanitizers and outside unity batches: a program
+  # and a library it links (the class library) each define the table's
+  # symbols, and instrumented globals of one name would be taken for one
+  # global defined twice.
+  set_source_files_properties(${source} PROPERTIES COMPILE_OPTIONS "-fno-sanitize=all"
+    SKIP_UNITY_BUILD_INCLUSION ON)
   set(${variable} ${source} PARENT_SCOPE)
 endfunction()

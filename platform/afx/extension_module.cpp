@@ -68,8 +68,15 @@ class ResourceChain {
   std::vector<CDynLinkLibrary*> m_libraries;
 };
 
+// The class library's own module: its resources (resources/korafx/korafx.rc)
+// are the last of every search, so every program has them.
+HMODULE ClassLibraryModule() {
+  static const HMODULE module = korvane::ModuleFromAddress(reinterpret_cast<const void*>(&ClassLibraryModule));
+  return module;
+}
+
 // The current resource module first (by its own handle: null stands for the
-// program), then the chain.
+// program), then the chain, then the class library's own module.
 template <class Has>
 HINSTANCE FindInChain(Has has) {
   const HINSTANCE current = AfxGetResourceHandle() != nullptr ? AfxGetResourceHandle() : GetModuleHandleA(nullptr);
@@ -77,6 +84,7 @@ HINSTANCE FindInChain(Has has) {
   for (HMODULE module : ResourceChain::Instance().SearchOrder()) {
     if (has(module)) return module;
   }
+  if (const HMODULE own = ClassLibraryModule(); own != nullptr && has(own)) return own;
   return nullptr;
 }
 

@@ -47,7 +47,9 @@ class CDynLinkLibrary : public CObject {
 
 // The module that holds the resource: the current resource module when it
 // has it, else the first library of the chain that has it (system libraries
-// last), else the current resource module.
+// last), else the class library's own module when it has it (its strings:
+// prompts, the idle prompt, indicator names), else the current resource
+// module.
 HINSTANCE AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType);
 // The same for string resource nID; null when no module has it.
 HINSTANCE AfxFindStringResourceHandle(UINT nID);

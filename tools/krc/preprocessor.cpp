@@ -116,6 +116,9 @@ void Preprocessor::Directive(const std::string& line, const SourceLocation& wher
     Include(argument, where, path, depth);
   } else if (name == "define") {
     Define(argument, where);
+  } else if (name == "pragma" && argument == "once") {
+    // A header shared with C++: its symbols may be defined again with the
+    // same value, so reading it twice does no harm.
   } else {
     throw CompileError(where, "unknown directive '#" + name + "'");
   }

@@ -1,7 +1,8 @@
 // The class library's own texts: prompts, titles and filters that frames,
-// documents and the application show. A program's string resource with the
-// same id (found through the resource chain) takes precedence, so a program
-// can reword or translate them; otherwise the built-in English text serves.
+// documents and the application show. They are string resources of the class
+// library's own module (resources/korafx/korafx.rc), the last module of the
+// resource chain's search: a program's string resource with the same id
+// takes precedence, so a program can reword or translate them.
 #pragma once
 
 #include "platform/afx/cstring.h"

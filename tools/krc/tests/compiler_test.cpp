@@ -102,6 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "stringtable Discardable\r\n{\r\n 5 \"x\"\r\n}\r\n", 5, "x"},
         StringCase{"a header included twice", "#include \"inc/symbols.h\"\n#include \"inc/symbols.h\"\n"
                    "STRINGTABLE BEGIN BASE \"x\" END\n", 0x100, "x"},
+        StringCase{"#pragma once (of a header shared with C++) changes nothing",
+                   "#pragma once\nSTRINGTABLE BEGIN 5 \"x\" END\n", 5, "x"},
         StringCase{"ids at both ends", "STRINGTABLE BEGIN 0 \"low\" 65535 \"high\" END\n", 65535, "high"},
         StringCase{"several statements", "STRINGTABLE BEGIN 1 \"a\" END\nSTRINGTABLE BEGIN 2 \"b\" END\n", 2, "b"}));
 
