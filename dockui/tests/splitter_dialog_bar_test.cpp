@@ -11,6 +11,7 @@
 #include "dockui/splitter_dialog_bar.h"
 #include "dockui/tests/dockui_test_support.h"
 #include "platform/afx/docview/command_ids.h"
+#include "platform/afx/window_dcs.h"
 #include "platform/user/synthetic_input.h"
 #include "platform/user/system_metrics.h"
 
@@ -272,6 +273,50 @@ TEST_F(SplitterDialogBar, AClickOnAFloatingBarLeavesItFloating) {
   CRect after;
   first.GetWindowRect(&after);
   EXPECT_EQ(after, bar);
+}
+
+// A floating bar's caption shows its frame's activation: active while the
+// frame or the floating frame is the active window, inactive while another
+// window is.
+TEST_F(SplitterDialogBar, AFloatingBarsCaptionShowsItsFramesActivation) {
+  TestBar& first = m_frame->m_first;
+  m_frame->FloatControlBar(&first, CPoint(300, 200));
+  Pump();
+  CFrameWnd* floating = AfxGetParentFrame(&first);
+  ASSERT_NE(floating, nullptr);
+  auto* other = new CFrameWnd;  // deletes itself with its window
+  ASSERT_TRUE(other->Create(nullptr, "Other", WS_OVERLAPPEDWINDOW, CRect(700, 500, 900, 640)));
+  other->ShowWindow(SW_SHOWNOACTIVATE);
+  // A pixel of a caption between its left end and its buttons.
+  const auto caption = [](CWnd& window) {
+    CRect frame, client;
+    window.GetWindowRect(&frame);
+    window.GetClientRect(&client);
+    window.ClientToScreen(&client);
+    CWindowDC dc(&window);
+    return dc.GetPixel(frame.Width() / 3, (client.top - frame.top) / 2);
+  };
+  const COLORREF active = ::GetSysColor(COLOR_ACTIVECAPTION), inactive = ::GetSysColor(COLOR_INACTIVECAPTION);
+  const struct {
+    const char* name;
+    CWnd* activated;
+    COLORREF caption;
+  } steps[] = {
+      {"the frame", m_frame, active},           {"frame to floating frame", floating, active},
+      {"floating frame to another", other, inactive}, {"another to frame", m_frame, active},
+      {"frame to another", other, inactive},    {"another to floating frame", floating, active},
+      {"floating frame to frame", m_frame, active},   {"frame to floating frame again", floating, active},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.activated->SetActiveWindow();
+    Pump();
+    EXPECT_EQ(caption(*m_frame), step.caption);
+    EXPECT_EQ(caption(*floating), step.caption);
+  }
+  // Both captions active, the floating frame over the frame.
+  EXPECT_FALSE(dockui_test::SavePicture(m_frame->m_hWnd, "floating_bar_active").empty());
+  other->DestroyWindow();
 }
 
 TEST_F(SplitterDialogBar, TheTitleStringNamesTheBarAndResetTakesTheDockedLength) {

@@ -28,6 +28,7 @@
 //   ON_WM_NCLBUTTONDBLCLK, ON_WM_NCRBUTTONDOWN, ON_WM_NCRBUTTONUP
 //                       void On...(UINT nHitTest, CPoint)     (screen point)
 //   ON_WM_ACTIVATE      void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
+//   ON_WM_NCACTIVATE    BOOL OnNcActivate(BOOL bActive)
 //   ON_WM_ACTIVATEAPP   void OnActivateApp(BOOL bActive, DWORD dwThreadID)
 //   ON_WM_MOUSEACTIVATE int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message)
 //   ON_WM_CHILDACTIVATE void OnChildActivate()
@@ -166,6 +167,8 @@
   KOR_WINDOW_MESSAGE_ENTRY(WM_ACTIVATE,                                                       \
                            pThis->OnActivate(LOWORD(call.wParam), KOR_WINDOW_OF(call.lParam), \
                                              static_cast<BOOL>(HIWORD(call.wParam))))
+#define ON_WM_NCACTIVATE() \
+  KOR_WINDOW_MESSAGE_ENTRY(WM_NCACTIVATE, call.lResult = pThis->OnNcActivate(static_cast<BOOL>(call.wParam)))
 #define ON_WM_ACTIVATEAPP()                                                                     \
   KOR_WINDOW_MESSAGE_ENTRY(WM_ACTIVATEAPP, pThis->OnActivateApp(static_cast<BOOL>(call.wParam), \
                                                                 static_cast<DWORD>(call.lParam)))

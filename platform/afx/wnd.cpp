@@ -932,6 +932,7 @@ void CWnd::OnNcLButtonDblClk(UINT, CPoint) { Default(); }
 void CWnd::OnNcRButtonDown(UINT, CPoint) { Default(); }
 void CWnd::OnNcRButtonUp(UINT, CPoint) { Default(); }
 void CWnd::OnActivate(UINT, CWnd*, BOOL) { Default(); }
+BOOL CWnd::OnNcActivate(BOOL) { return static_cast<BOOL>(Default()); }
 void CWnd::OnActivateApp(BOOL, DWORD) { Default(); }
 int CWnd::OnMouseActivate(CWnd*, UINT, UINT) { return static_cast<int>(Default()); }
 void CWnd::OnChildActivate() { Default(); }

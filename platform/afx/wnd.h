@@ -374,6 +374,7 @@ class CWnd : public CCmdTarget {
   afx_msg void OnNcRButtonDown(UINT nHitTest, CPoint point);
   afx_msg void OnNcRButtonUp(UINT nHitTest, CPoint point);
   afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+  afx_msg BOOL OnNcActivate(BOOL bActive);
   afx_msg void OnActivateApp(BOOL bActive, DWORD dwThreadID);
   afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
   afx_msg void OnChildActivate();

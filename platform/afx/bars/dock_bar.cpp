@@ -397,8 +397,9 @@ CMiniDockFrameWnd::CMiniDockFrameWnd() : m_wndDockBar(TRUE) {}
 CMiniDockFrameWnd::~CMiniDockFrameWnd() = default;
 
 BOOL CMiniDockFrameWnd::Create(CWnd* pParent, DWORD dwBarStyle) {
-  if (!CMiniFrameWnd::CreateEx(0, nullptr, "", WS_POPUP | WS_CAPTION | WS_SYSMENU | MFS_MOVEFRAME,
-                               CRect(0, 0, 100, 60), pParent))
+  // The floating frame shows the dock site's activation on its caption.
+  const DWORD dwStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | MFS_MOVEFRAME | MFS_SYNCACTIVE;
+  if (!CMiniFrameWnd::CreateEx(0, nullptr, "", dwStyle, CRect(0, 0, 100, 60), pParent))
     return FALSE;
   return m_wndDockBar.Create(this, WS_CHILD | WS_VISIBLE | (dwBarStyle & CBRS_ALIGN_ANY),
                              AFX_IDW_DOCKBAR_FLOAT);

@@ -5,6 +5,7 @@
 #include "platform/afx/docview/document.h"
 #include "platform/afx/docview/library_strings.h"
 #include "platform/afx/frames/frame_menus.h"
+#include "platform/afx/frames/mdi_frames.h"
 #include "platform/afx/frames/menu.h"
 #include "platform/afx/win_app.h"
 
@@ -18,6 +19,7 @@ ON_WM_SIZE()
 ON_WM_SETFOCUS()
 ON_WM_ERASEBKGND()
 ON_WM_ACTIVATE()
+ON_WM_NCACTIVATE()
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
 ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
@@ -359,6 +361,42 @@ void CFrameWnd::EndModalState() {
   }
   delete[] m_phWndDisable;
   m_phWndDisable = nullptr;
+}
+
+// ------------------------------------------------------------- activation
+
+namespace {
+
+// A floating window of a frame: a mini frame it owns that shows its
+// activation.
+bool IsFloatingWindowOf(HWND hWnd, HWND hWndFrame) {
+  if (::GetWindow(hWnd, GW_OWNER) != hWndFrame) return false;
+  CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+  return pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CMiniFrameWnd)) &&
+         (pWnd->GetStyle() & MFS_SYNCACTIVE) != 0;
+}
+
+}  // namespace
+
+BOOL CFrameWnd::IsActiveWithFloatingWindows() const {
+  const HWND hWndActive = ::GetActiveWindow();
+  return hWndActive != nullptr && (hWndActive == m_hWnd || IsFloatingWindowOf(hWndActive, m_hWnd));
+}
+
+void CFrameWnd::NotifyFloatingWindows(BOOL bActive) {
+  for (HWND hWnd = ::GetWindow(::GetDesktopWindow(), GW_CHILD); hWnd != nullptr;
+       hWnd = ::GetWindow(hWnd, GW_HWNDNEXT)) {
+    if (IsFloatingWindowOf(hWnd, m_hWnd)) ::SendMessageA(hWnd, WM_NCACTIVATE, bActive, 0);
+  }
+}
+
+// The caption stays active while one of the frame's floating windows is the
+// active window, and the floating windows show what the frame shows.
+BOOL CFrameWnd::OnNcActivate(BOOL bActive) {
+  const BOOL bShown = bActive || IsActiveWithFloatingWindows();
+  const BOOL bResult = static_cast<BOOL>(DefWindowProc(WM_NCACTIVATE, bShown, 0));
+  NotifyFloatingWindows(bShown);
+  return bResult;
 }
 
 void CFrameWnd::ShowOwnedWindows(BOOL bShow) {

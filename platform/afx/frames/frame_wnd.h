@@ -152,6 +152,11 @@ class CFrameWnd : public CWnd {
   void LoadBarState(LPCTSTR lpszProfileName);
   DWORD m_dwDockStyle = 0;
   CRuntimeClass* m_pFloatingFrameClass = nullptr;
+  // Whether the active window is this frame or one of its floating windows:
+  // the mini frames it owns that show its activation (MFS_SYNCACTIVE).
+  BOOL IsActiveWithFloatingWindows() const;
+  // Shows the caption of each floating window active or inactive.
+  void NotifyFloatingWindows(BOOL bActive);
   // Runs the delayed layout at the next idle update.
   void DelayRecalcLayout(BOOL bNotify = TRUE);
   void DelayUpdateFrameTitle() { m_nIdleFlags |= idleTitle; }
@@ -193,6 +198,7 @@ class CFrameWnd : public CWnd {
   afx_msg void OnSetFocus(CWnd* pOldWnd);
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+  afx_msg BOOL OnNcActivate(BOOL bActive);
   afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);

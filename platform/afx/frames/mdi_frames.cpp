@@ -376,8 +376,35 @@ void CMDIChildWnd::OnChildActivate() { MDIActivate(); }
 
 // ---------------------------------------------------------- CMiniFrameWnd
 
+BEGIN_MESSAGE_MAP(CMiniFrameWnd, CFrameWnd)
+ON_WM_NCACTIVATE()
+ON_WM_ACTIVATE()
+END_MESSAGE_MAP()
+
 CMiniFrameWnd::CMiniFrameWnd() = default;
 CMiniFrameWnd::~CMiniFrameWnd() = default;
+
+BOOL CMiniFrameWnd::IsOwnerActive() const {
+  const HWND hWndOwner = ::GetWindow(m_hWnd, GW_OWNER);
+  if (hWndOwner == nullptr) return FALSE;
+  CWnd* pOwner = CWnd::FromHandlePermanent(hWndOwner);
+  if (pOwner != nullptr && pOwner->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+    return static_cast<CFrameWnd*>(pOwner)->IsActiveWithFloatingWindows();
+  const HWND hWndActive = ::GetActiveWindow();
+  return hWndActive == hWndOwner || hWndActive == m_hWnd;
+}
+
+BOOL CMiniFrameWnd::OnNcActivate(BOOL bActive) {
+  if ((GetStyle() & MFS_SYNCACTIVE) == 0) return CFrameWnd::OnNcActivate(bActive);
+  return static_cast<BOOL>(DefWindowProc(WM_NCACTIVATE, bActive || IsOwnerActive(), 0));
+}
+
+void CMiniFrameWnd::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
+  CFrameWnd::OnActivate(nState, pWndOther, bMinimized);
+  if ((GetStyle() & MFS_SYNCACTIVE) == 0) return;
+  if (const HWND hWndOwner = ::GetWindow(m_hWnd, GW_OWNER))
+    ::SendMessageA(hWndOwner, WM_NCACTIVATE, IsOwnerActive(), 0);
+}
 
 BOOL CMiniFrameWnd::Create(LPCTSTR lpClassName, LPCTSTR lpWindowName, DWORD dwStyle,
                            const RECT& rect, CWnd* pParentWnd, UINT nID) {
@@ -388,13 +415,17 @@ BOOL CMiniFrameWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWin
                              DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT /*nID*/) {
   m_strTitle = lpWindowName;
   // The mini frame's own styles become the window's: a small caption, and
-  // sizing borders when asked.
-  DWORD dwWindowStyle = dwStyle & ~static_cast<DWORD>(MFS_SYNCACTIVE | MFS_4THICKFRAME |
-                                                      MFS_THICKFRAME | MFS_MOVEFRAME |
-                                                      MFS_BLOCKSYSMENU);
+  // sizing borders when asked. MFS_SYNCACTIVE stays in the window's style,
+  // where the owner finds its floating windows.
+  DWORD dwWindowStyle = dwStyle & ~static_cast<DWORD>(MFS_4THICKFRAME | MFS_THICKFRAME |
+                                                      MFS_MOVEFRAME | MFS_BLOCKSYSMENU);
   if ((dwStyle & (MFS_THICKFRAME | MFS_4THICKFRAME)) != 0) dwWindowStyle |= WS_THICKFRAME;
   if ((dwWindowStyle & WS_CHILD) == 0) dwWindowStyle |= WS_POPUP;
-  return CWnd::CreateEx(dwExStyle | WS_EX_TOOLWINDOW, lpClassName, lpWindowName, dwWindowStyle,
-                        rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-                        pParentWnd != nullptr ? pParentWnd->GetSafeHwnd() : nullptr, nullptr);
+  if (!CWnd::CreateEx(dwExStyle | WS_EX_TOOLWINDOW, lpClassName, lpWindowName, dwWindowStyle,
+                      rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                      pParentWnd != nullptr ? pParentWnd->GetSafeHwnd() : nullptr, nullptr))
+    return FALSE;
+  // A floating window starts with its owner's activation.
+  if ((dwStyle & MFS_SYNCACTIVE) != 0) SendMessage(WM_NCACTIVATE, FALSE);
+  return TRUE;
 }

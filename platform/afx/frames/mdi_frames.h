@@ -114,6 +114,19 @@ class CMiniFrameWnd : public CFrameWnd {
               CWnd* pParentWnd = nullptr, UINT nID = 0);
   BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWindowName, DWORD dwStyle,
                 const RECT& rect, CWnd* pParentWnd = nullptr, UINT nID = 0);
+
+ protected:
+  // With MFS_SYNCACTIVE the caption shows the owner's activation: active
+  // while the owner or one of its floating windows is the active window; a
+  // change of the mini frame's own activation tells the owner, which shows
+  // the result on itself and on all its floating windows.
+  afx_msg BOOL OnNcActivate(BOOL bActive);
+  afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+
+ private:
+  BOOL IsOwnerActive() const;
+
+  DECLARE_MESSAGE_MAP()
 };
 
 // The mini frame's styles: the caption's thickness and the system menu.
