@@ -108,6 +108,21 @@ TEST_F(Wizards, ButtonsFollowThePlaceInTheList) {
   }
 }
 
+// A page made from a dialog's pop-up template is the sheet's child like any
+// other: it finds its wizard, which moves on from it.
+TEST_F(Wizards, APageFromAPopupTemplateFindsItsWizard) {
+  TestWizard wizard(0);
+  TestPage* pPopup = new TestPage(IDD_TEST_DIALOG_BASE);
+  wizard.Append(pPopup);
+  wizard.Append(new TestPage);
+  ASSERT_TRUE(wizard.Create());
+  EXPECT_EQ(pPopup->GetWizardDlg(), &wizard);
+  EXPECT_EQ(Buttons(wizard), DWORD{PSWIZB_NEXT});
+  wizard.PressButton(PSBTN_NEXT);
+  EXPECT_EQ(wizard.GetActivePage(), wizard.Step(1));
+  EXPECT_EQ(wizard.prepared, (std::vector<int>{0}));
+}
+
 TEST_F(Wizards, InsertingAPageAfterTheLastTurnsFinishIntoNext) {
   TestWizard wizard(3);
   ASSERT_TRUE(wizard.Create());

@@ -115,6 +115,20 @@ BOOL CPropertyPage::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 // ---------------------------------------------------------- CPropertySheet
 
+namespace {
+
+// A page's window, made from its template, becomes a hidden child of the
+// sheet whatever the template's style: a pop-up's caption and frame go and
+// the sheet becomes its parent.
+void MakeSheetChild(CPropertyPage* pPage, CPropertySheet* pSheet) {
+  pPage->ModifyStyle(WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_VISIBLE | WS_DISABLED, WS_CHILD);
+  pPage->ModifyStyleEx(WS_EX_DLGMODALFRAME, 0);
+  if (::GetParent(pPage->m_hWnd) != pSheet->m_hWnd) pPage->SetParent(pSheet);
+  pPage->ShowWindow(SW_HIDE);
+}
+
+}  // namespace
+
 BEGIN_MESSAGE_MAP(CPropertySheet, CWnd)
 ON_MESSAGE(PSM_SETWIZBUTTONS, OnSetWizButtons)
 ON_MESSAGE(PSM_PRESSBUTTON, OnPressButton)
@@ -148,10 +162,7 @@ void CPropertySheet::AddPage(CPropertyPage* pPage) {
   if (m_hWnd == nullptr) return;
   // A page added while the sheet runs (a wizard that grows) is made now, as
   // the sheet's first pages were, so that it can be shown.
-  if (pPage->m_hWnd == nullptr && pPage->Create(pPage->m_lpszTemplateName, this)) {
-    pPage->ModifyStyle(WS_POPUP | WS_CAPTION | WS_VISIBLE | WS_DISABLED, WS_CHILD);
-    pPage->ShowWindow(SW_HIDE);
-  }
+  if (pPage->m_hWnd == nullptr && pPage->Create(pPage->m_lpszTemplateName, this)) MakeSheetChild(pPage, this);
   LayoutSheet();
 }
 
@@ -205,7 +216,7 @@ void CPropertySheet::SetTitle(LPCTSTR lpszText, UINT /*nStyle*/) {
 }
 
 void CPropertySheet::SetWizardButtons(DWORD dwFlags) {
-  SendMessage(PSM_SETWIZBUTTONS, 0, static_cast<LPARAM>(dwFlags));
+  PostMessage(PSM_SETWIZBUTTONS, 0, static_cast<LPARAM>(dwFlags));
 }
 
 void CPropertySheet::SetFinishText(LPCTSTR lpszText) {
@@ -275,8 +286,7 @@ BOOL CPropertySheet::CreateSheetWindow(HWND hWndOwner, DWORD dwStyle) {
       DestroyWindow();
       return FALSE;
     }
-    pPage->ModifyStyle(WS_POPUP | WS_CAPTION | WS_VISIBLE | WS_DISABLED, WS_CHILD);
-    pPage->ShowWindow(SW_HIDE);
+    MakeSheetChild(pPage, this);
   }
   LayoutSheet();
   const int nStart = std::min(static_cast<int>(m_psh.nStartPage), GetPageCount() - 1);

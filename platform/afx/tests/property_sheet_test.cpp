@@ -57,7 +57,7 @@ class WizardPage : public CPropertyPage {
     // The last page offers Finish only from its second showing on.
     const DWORD dwFinish = m_nActivations++ == 0 ? PSWIZB_DISABLEDFINISH : PSWIZB_FINISH;
     dwFlags |= nIndex + 1 < pSheet->GetPageCount() ? PSWIZB_NEXT : dwFinish;
-    pSheet->PostMessage(PSM_SETWIZBUTTONS, 0, static_cast<LPARAM>(dwFlags));
+    pSheet->SetWizardButtons(dwFlags);
     g_events->push_back(korvane::CrtFormat("active %u", GetTemplateId()));
     return CPropertyPage::OnSetActive();
   }
@@ -154,6 +154,35 @@ TEST_F(PropertySheets, DisabledButtonsCannotBePressed) {
   m_responder.answers = {DialogAnswer{{}, ID_WIZBACK}, DialogAnswer{{}, IDCANCEL}};
   EXPECT_EQ(sheet.DoModal(), IDCANCEL);
   EXPECT_EQ(m_events, std::vector<std::string>{"active 2101"});
+}
+
+// The buttons are set by a posted message, so that a page setting them from
+// OnSetActive sees them change once the sheet has shown it; a page made
+// from a pop-up template is still a child of the sheet.
+TEST_F(PropertySheets, WizardButtonsArePostedAndAPopupTemplateMakesAChildPage) {
+  RecordingSheet sheet(IDS_WIZARD_TITLE);
+  WizardPage popup(IDD_WIZARD_POPUP);
+  WizardPage done(IDD_WIZARD_DONE);
+  sheet.AddPage(&popup);
+  sheet.AddPage(&done);
+  sheet.SetWizardMode();
+  ASSERT_TRUE(sheet.Create());
+  EXPECT_EQ(::GetParent(popup.m_hWnd), sheet.m_hWnd);
+  EXPECT_EQ(popup.GetStyle() & (WS_CHILD | WS_POPUP | WS_CAPTION), static_cast<DWORD>(WS_CHILD));
+  CRect page, area;
+  popup.GetWindowRect(&page);
+  sheet.GetWindowRect(&area);
+  EXPECT_TRUE(area.PtInRect(page.TopLeft())) << "inside the sheet";
+  korvane::DispatchPendingMessages();
+  ASSERT_EQ(sheet.flags, std::vector<DWORD>{PSWIZB_NEXT});
+
+  sheet.SetWizardButtons(PSWIZB_BACK | PSWIZB_FINISH);
+  MSG msg;
+  EXPECT_TRUE(::PeekMessageA(&msg, sheet.m_hWnd, PSM_SETWIZBUTTONS, PSM_SETWIZBUTTONS, PM_NOREMOVE));
+  EXPECT_EQ(sheet.flags.size(), 1u) << "not yet";
+  korvane::DispatchPendingMessages();
+  EXPECT_EQ(sheet.flags, (std::vector<DWORD>{PSWIZB_NEXT, PSWIZB_BACK | PSWIZB_FINISH}));
+  sheet.DestroyWindow();
 }
 
 class OptionsPage : public CPropertyPage {
