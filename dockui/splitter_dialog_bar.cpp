@@ -116,14 +116,13 @@ BOOL KcSplitterDialogBar::Create(CWnd* pParentWnd, UINT nStyle, UINT nID) {
 BOOL KcSplitterDialogBar::Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nID) {
   m_dwStyle = nStyle & CBRS_ALL;
   if (!CDialogBar::Create(pParentWnd, nIDTemplate, nStyle | WS_CLIPCHILDREN, nID)) return FALSE;
-  if (KcUtils::IsAppBiDiEnabled()) ModifyStyleEx(0, WS_EX_LAYOUTRTL);
   restoreFloatingLocation();
   m_szHorz = m_szVert = m_szFloat = m_sizeDefault;
   m_cyGripper = 12;
   const UINT title = GetTitleStringID();
   if (title != 0) {
     SetWindowText(LoadDockuiString(title));
-    m_dwContextHelpId = title;
+    SetWindowContextHelpId(title);
   }
   return TRUE;
 }

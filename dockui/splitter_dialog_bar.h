@@ -110,8 +110,6 @@ class KcSplitterDialogBar : public CDialogBar {
   int m_cyGripper = 0;
   DWORD m_dwSCBStyle = 0;  // the sizing edges: 1 left, 2 right, 4 top, 8 bottom
   KcSCBButton m_biHide;
-  // The context help id: the title string's number.
-  DWORD m_dwContextHelpId = 0;
 
  protected:
   void restoreFloatingLocation();

@@ -326,7 +326,7 @@ TEST_F(SplitterDialogBar, TheTitleStringNamesTheBarAndResetTakesTheDockedLength)
   CString text;
   titled.GetWindowText(text);
   EXPECT_EQ(text, CString("More Colors..."));
-  EXPECT_EQ(titled.m_dwContextHelpId, 17167u);
+  EXPECT_EQ(titled.GetWindowContextHelpId(), 17167u);
   titled.DestroyWindow();
   // Reset: a docked bar takes the length of the rectangle its dock context
   // remembers.

@@ -616,6 +616,12 @@ void CWnd::GetWindowText(CString& rString) const {
 
 int CWnd::GetWindowTextLength() const { return ::GetWindowTextLengthA(m_hWnd); }
 
+BOOL CWnd::SetWindowContextHelpId(DWORD dwContextHelpId) {
+  return ::SetWindowContextHelpId(m_hWnd, dwContextHelpId);
+}
+
+DWORD CWnd::GetWindowContextHelpId() const { return ::GetWindowContextHelpId(m_hWnd); }
+
 void CWnd::SetFont(CFont* pFont, BOOL bRedraw) {
   ::SendMessageA(m_hWnd, WM_SETFONT,
                  reinterpret_cast<WPARAM>(pFont != nullptr ? pFont->m_hObject : nullptr), bRedraw);

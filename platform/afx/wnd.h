@@ -208,6 +208,8 @@ class CWnd : public CCmdTarget {
   int GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const;
   void GetWindowText(CString& rString) const;
   int GetWindowTextLength() const;
+  BOOL SetWindowContextHelpId(DWORD dwContextHelpId);
+  DWORD GetWindowContextHelpId() const;
   void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
   CFont* GetFont() const;
 

@@ -268,6 +268,11 @@ BOOL SetPropA(HWND hWnd, LPCSTR lpString, HANDLE hData);
 HANDLE GetPropA(HWND hWnd, LPCSTR lpString);
 HANDLE RemovePropA(HWND hWnd, LPCSTR lpString);
 
+// The context help id kept with a window (0 until set): the help topic of
+// the window, which the help commands use in place of an id of their own.
+BOOL SetWindowContextHelpId(HWND hWnd, DWORD dwContextHelpId);
+DWORD GetWindowContextHelpId(HWND hWnd);
+
 // -------------------------------------------------------------- relations
 
 // A child's parent; for a top-level window with WS_POPUP its owner; else null.

@@ -588,6 +588,23 @@ HANDLE RemovePropA(HWND hWnd, LPCSTR lpString) {
   return data;
 }
 
+BOOL SetWindowContextHelpId(HWND hWnd, DWORD dwContextHelpId) {
+  UserGuard guard(UserLock());
+  Window* window = LookupWindow(hWnd);
+  if (!window) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  window->contextHelpId = dwContextHelpId;
+  return TRUE;
+}
+
+DWORD GetWindowContextHelpId(HWND hWnd) {
+  UserGuard guard(UserLock());
+  Window* window = LookupWindow(hWnd);
+  return window ? window->contextHelpId : 0;
+}
+
 // --------------------------------------------------------------- relations
 
 BOOL IsWindow(HWND hWnd) {

@@ -90,6 +90,7 @@ class Window {
   std::string text;
   std::vector<BYTE> extraBytes;
   LONG_PTR userData = 0;
+  DWORD contextHelpId = 0;  // SetWindowContextHelpId
   std::vector<WindowProperty> properties;
   HICON bigIcon = nullptr;
   HICON smallIcon = nullptr;

@@ -249,6 +249,16 @@ TEST_F(Strip, AKeyboardContextMenuOpensAtClientSevenSeven) {
   EXPECT_EQ(watcher.shownAt, expected);
 }
 
+// Help requests answer the window's context help id, kept by the window
+// system, above the control help base.
+TEST_F(Strip, HelpRequestsAnswerTheWindowsContextHelpId) {
+  TabbedViewWindow window(&m_host);
+  EXPECT_EQ(window.view->SendMessage(WM_HELPHITTEST, 0, 0), 0x50000);
+  ASSERT_TRUE(window.view->SetWindowContextHelpId(17001));
+  EXPECT_EQ(::GetWindowContextHelpId(window.view->GetSafeHwnd()), 17001u);
+  EXPECT_EQ(window.view->SendMessage(WM_HELPHITTEST, 0, 0), 0x50000 + 17001);
+}
+
 // A switcher window of the studio's kind: mode buttons beside the
 // horizontal scroll bar.
 class TestSwitcherWnd : public KcSwitcherScrollWnd {

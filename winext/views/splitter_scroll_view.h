@@ -19,11 +19,9 @@ class KcSplitterScrollView : public CView {
   virtual BOOL OnScroll(UINT nScrollCode, UINT nPos, BOOL bDoScroll = TRUE);
   virtual BOOL OnScrollBy(CSize sizeScroll, BOOL bDoScroll = TRUE);
   // The menu resource of the context menu at the point; 0 for none.
+  // Help requests answer the window's context help id
+  // (SetWindowContextHelpId) offset by the control help base.
   virtual int GetContextMenuId(const CPoint& point) const;
-  // The view's context help id, which help requests answer offset by the
-  // control help base.
-  void SetWindowContextHelpId(DWORD id) { m_dwContextHelpId = id; }
-  DWORD GetWindowContextHelpId() const { return m_dwContextHelpId; }
 
  protected:
   KcSplitterScrollView();
@@ -33,8 +31,6 @@ class KcSplitterScrollView : public CView {
   afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
   afx_msg LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
-
-  DWORD m_dwContextHelpId = 0;
 
   DECLARE_MESSAGE_MAP()
 };

@@ -179,7 +179,13 @@ TEST_F(Windows, WindowDataAndProperties) {
   EXPECT_EQ(GetPropA(window, MAKEINTATOM(0xC123)), &b);
   EXPECT_EQ(RemovePropA(window, "owner"), &a);
   EXPECT_EQ(GetPropA(window, "Owner"), nullptr);
+
+  EXPECT_EQ(GetWindowContextHelpId(window), 0u);
+  EXPECT_TRUE(SetWindowContextHelpId(window, 17167));
+  EXPECT_EQ(GetWindowContextHelpId(window), 17167u);
   DestroyWindow(window);
+  EXPECT_FALSE(SetWindowContextHelpId(window, 1));
+  EXPECT_EQ(GetWindowContextHelpId(window), 0u);
   EXPECT_TRUE(UnregisterClassA("KorvaneExtraBytes", nullptr));
 }
 
