@@ -63,6 +63,7 @@ BOOL KcConnectStatusDlg::OnInitDialog() {
 
 BEGIN_MESSAGE_MAP(KcKorvaneLoginDlg, CDialog)
 ON_WM_CONTEXTMENU()
+ON_WM_HELPINFO()
 ON_MESSAGE(WM_LOGIN_FORCE_FOCUS, ForceFocus)
 END_MESSAGE_MAP()
 
@@ -102,6 +103,8 @@ LRESULT KcKorvaneLoginDlg::ForceFocus(WPARAM, LPARAM lParam) {
 }
 
 void KcKorvaneLoginDlg::OnContextMenu(CWnd*, CPoint) {}
+
+BOOL KcKorvaneLoginDlg::OnHelpInfo(HELPINFO* pHelpInfo) { return CDialog::OnHelpInfo(pHelpInfo); }
 
 void KcKorvaneLoginDlg::OnOK() {
   Descriptor()->SetUserName(ControlText(m_hWnd, IDC_LOGIN_NAME));

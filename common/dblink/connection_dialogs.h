@@ -52,6 +52,8 @@ class KcKorvaneLoginDlg : public CDialog {
   // name, with its whole text selected.
   afx_msg LRESULT ForceFocus(WPARAM wParam, LPARAM lParam);
   afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+  // F1: the class library's help (the main window's help command).
+  afx_msg BOOL OnHelpInfo(HELPINFO* pHelpInfo);
   DECLARE_MESSAGE_MAP()
 
  private:

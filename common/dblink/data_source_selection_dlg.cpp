@@ -8,6 +8,7 @@
 
 BEGIN_MESSAGE_MAP(KcDataSourceSelectionDlg, CDialog)
 ON_WM_CONTEXTMENU()
+ON_WM_HELPINFO()
 ON_CONTROL(LBN_SELCHANGE, IDC_DATASOURCE_LIST, OnSelChangeDataSource)
 ON_CONTROL(LBN_DBLCLK, IDC_DATASOURCE_LIST, OnDblclkDataSource)
 END_MESSAGE_MAP()
@@ -29,6 +30,7 @@ int KcDataSourceSelectionDlg::CurrentSelection() const {
 BOOL KcDataSourceSelectionDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   if (KcUtils::IsAppBiDiEnabled()) ModifyStyleEx(0, WS_EX_LAYOUTRTL);
+  CenterWindow(AfxGetMainWnd());
   FillDataSources();
   const HWND hList = ListBox();
   const int nCount = static_cast<int>(::SendMessage(hList, LB_GETCOUNT, 0, 0));
@@ -92,6 +94,8 @@ void KcDataSourceSelectionDlg::OnCancel() {
 }
 
 void KcDataSourceSelectionDlg::OnContextMenu(CWnd*, CPoint) {}
+
+BOOL KcDataSourceSelectionDlg::OnHelpInfo(HELPINFO* pHelpInfo) { return CDialog::OnHelpInfo(pHelpInfo); }
 
 void KcDataSourceSelectionDlg::OnSelChangeDataSource() {
   ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), CurrentSelection() != LB_ERR);

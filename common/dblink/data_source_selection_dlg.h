@@ -20,6 +20,8 @@ class KcDataSourceSelectionDlg : public CDialog {
 
  protected:
   afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+  // F1: the class library's help (the main window's help command).
+  afx_msg BOOL OnHelpInfo(HELPINFO* pHelpInfo);
   afx_msg void OnSelChangeDataSource();
   afx_msg void OnDblclkDataSource();
   DECLARE_MESSAGE_MAP()

@@ -49,6 +49,7 @@
 //   ON_WM_HSCROLL, ON_WM_VSCROLL
 //                       void On...(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
 //   ON_WM_CONTEXTMENU   void OnContextMenu(CWnd* pWnd, CPoint pos) (screen point)
+//   ON_WM_HELPINFO      BOOL OnHelpInfo(HELPINFO* pHelpInfo)
 //   ON_WM_CTLCOLOR      HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 //                       (every WM_CTLCOLOR... message; nCtlColor is CTLCOLOR_...)
 //   ON_WM_DRAWITEM      void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT)
@@ -233,6 +234,8 @@
 #define ON_WM_CONTEXTMENU()                                                                 \
   KOR_WINDOW_MESSAGE_ENTRY(WM_CONTEXTMENU, pThis->OnContextMenu(KOR_WINDOW_OF(call.wParam), \
                                                                 KOR_PACKED_POINT(call.lParam)))
+#define ON_WM_HELPINFO() \
+  KOR_WINDOW_MESSAGE_ENTRY(WM_HELP, call.lResult = pThis->OnHelpInfo(reinterpret_cast<HELPINFO*>(call.lParam)))
 #define ON_WM_CTLCOLOR()                                                               \
   KOR_WINDOW_MESSAGE_ENTRY(WM_CTLCOLOR,                                                \
                            call.lResult = reinterpret_cast<LRESULT>(pThis->OnCtlColor( \

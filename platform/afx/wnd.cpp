@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/afx/docview/command_ids.h"
 #include "platform/afx/exceptions.h"
 #include "platform/afx/handle_map.h"
 #include "platform/afx/module_state.h"
@@ -652,6 +653,36 @@ BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int c
 
 void CWnd::BringWindowToTop() { ::BringWindowToTop(m_hWnd); }
 
+void CWnd::CenterWindow(CWnd* pAlternateOwner) {
+  CRect window;
+  GetWindowRect(&window);
+  CRect area;    // what the window is centred over
+  CRect bounds;  // where it must stay
+  if ((GetStyle() & WS_CHILD) != 0) {
+    const HWND hWndParent = ::GetParent(m_hWnd);
+    if (hWndParent == nullptr) return;
+    ::GetClientRect(hWndParent, &bounds);
+    area = bounds;
+    ::MapWindowPoints(nullptr, hWndParent, reinterpret_cast<LPPOINT>(&window), 2);
+  } else {
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &bounds, 0);
+    HWND hWndOver = pAlternateOwner != nullptr ? pAlternateOwner->m_hWnd : ::GetWindow(m_hWnd, GW_OWNER);
+    if (hWndOver == nullptr) {
+      CWnd* pMain = AfxGetMainWnd();
+      if (pMain != nullptr && pMain != this) hWndOver = pMain->m_hWnd;
+    }
+    area = bounds;
+    if (hWndOver != nullptr && ::IsWindowVisible(hWndOver) && !::IsIconic(hWndOver)) ::GetWindowRect(hWndOver, &area);
+  }
+  int x = area.left + (area.Width() - window.Width()) / 2;
+  int y = area.top + (area.Height() - window.Height()) / 2;
+  if ((GetStyle() & WS_CHILD) == 0) {
+    x = std::max(static_cast<int>(bounds.left), std::min(x, static_cast<int>(bounds.right) - window.Width()));
+    y = std::max(static_cast<int>(bounds.top), std::min(y, static_cast<int>(bounds.bottom) - window.Height()));
+  }
+  SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 BOOL CWnd::GetWindowPlacement(WINDOWPLACEMENT* lpwndpl) const {
   return ::GetWindowPlacement(m_hWnd, lpwndpl);
 }
@@ -969,6 +1000,16 @@ void CWnd::OnTimer(UINT_PTR) { Default(); }
 void CWnd::OnHScroll(UINT, UINT, CScrollBar*) { Default(); }
 void CWnd::OnVScroll(UINT, UINT, CScrollBar*) { Default(); }
 void CWnd::OnContextMenu(CWnd*, CPoint) { Default(); }
+
+BOOL CWnd::OnHelpInfo(HELPINFO*) {
+  CWnd* pMain = AfxGetMainWnd();
+  const bool bModifier = ::GetKeyState(VK_SHIFT) < 0 || ::GetKeyState(VK_CONTROL) < 0 || ::GetKeyState(VK_MENU) < 0;
+  if ((GetStyle() & WS_CHILD) == 0 && pMain != nullptr && pMain->m_hWnd != nullptr && !bModifier) {
+    pMain->SendMessage(WM_COMMAND, ID_HELP);
+    return TRUE;
+  }
+  return static_cast<BOOL>(Default());
+}
 HBRUSH CWnd::OnCtlColor(CDC*, CWnd*, UINT) { return reinterpret_cast<HBRUSH>(Default()); }
 void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT) { Default(); }
 void CWnd::OnSysCommand(UINT, LPARAM) { Default(); }

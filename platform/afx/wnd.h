@@ -220,6 +220,10 @@ class CWnd : public CCmdTarget {
   void MoveWindow(LPCRECT lpRect, BOOL bRepaint = TRUE);
   BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
   void BringWindowToTop();
+  // Centres a pop-up over the alternate owner, else its owner, else the main
+  // window (over the work area when none shows), kept inside the work area;
+  // a child in its parent's client area.
+  void CenterWindow(CWnd* pAlternateOwner = nullptr);
   BOOL GetWindowPlacement(WINDOWPLACEMENT* lpwndpl) const;
   BOOL SetWindowPlacement(const WINDOWPLACEMENT* lpwndpl);
   void ClientToScreen(LPPOINT lpPoint) const;
@@ -407,6 +411,10 @@ class CWnd : public CCmdTarget {
   afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   afx_msg void OnContextMenu(CWnd* pWnd, CPoint pos);
+  // F1 (WM_HELP): a top-level window asks the main window for help (its
+  // ID_HELP command) unless Shift, Ctrl or Alt is held; otherwise the
+  // window's default.
+  afx_msg BOOL OnHelpInfo(HELPINFO* pHelpInfo);
   afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
   afx_msg void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
   afx_msg void OnSysCommand(UINT nID, LPARAM lParam);

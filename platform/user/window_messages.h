@@ -329,6 +329,19 @@ struct STYLESTRUCT {
 };
 typedef STYLESTRUCT* LPSTYLESTRUCT;
 
+// WM_HELP: what the user asked help for (F1), a window or a menu item.
+struct HELPINFO {
+  UINT cbSize;
+  int iContextType;  // HELPINFO_WINDOW or HELPINFO_MENUITEM
+  int iCtrlId;
+  HANDLE hItemHandle;
+  DWORD_PTR dwContextId;  // the item's context help id
+  POINT MousePos;         // screen
+};
+typedef HELPINFO* LPHELPINFO;
+#define HELPINFO_WINDOW 0x0001
+#define HELPINFO_MENUITEM 0x0002
+
 // WM_NOTIFY: the header every notification begins with.
 struct NMHDR {
   HWND hwndFrom;

@@ -12,10 +12,25 @@
 
 #include "common/dblink/data_source_admin.h"
 #include "helpers/registry.h"
+#include "platform/afx/docview/command_ids.h"
+#include "platform/afx/frames/frame_wnd.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
 #include "platform/odbc/tests/scoped_odbc_config.h"
 
 namespace korvane::test {
+
+// A main window that counts the help it is asked for (its ID_HELP command).
+class HelpCountingFrame : public CFrameWnd {
+ public:
+  int helps = 0;
+
+ protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (LOWORD(wParam) != ID_HELP) return CFrameWnd::OnCommand(wParam, lParam);
+    ++helps;
+    return TRUE;
+  }
+};
 
 class DataSourceTest : public ::testing::Test {
  protected:

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <optional>
 
 #include "common/dblink/dblink.h"
 #include "common/dblink/tests/data_source_fixture.h"
+#include "platform/afx/win_app.h"
 #include "platform/user/controls.h"
 #include "platform/user/modal_responder.h"
 #include "platform/user/user.h"
@@ -125,6 +127,29 @@ TEST_F(SelectionDialogTest, AnEmptyListDisablesOkAndCancelTouchesNothing) {
   EXPECT_FALSE(shown.okEnabled);
   EXPECT_EQ(sentinel, chosen);
   EXPECT_TRUE(check) << "a hidden check box is never read";
+}
+
+TEST_F(SelectionDialogTest, TheDialogIsCentredOnTheMainWindowAndF1AsksItForHelp) {
+  CWinApp app("kortest");
+  auto* frame = new korvane::test::HelpCountingFrame;  // deletes itself with its window
+  const CRect main(40, 60, 700, 560);
+  ASSERT_TRUE(frame->Create(nullptr, "Studio", WS_OVERLAPPEDWINDOW, main));
+  frame->ShowWindow(SW_SHOWNOACTIVATE);
+  app.m_pMainWnd = frame;
+  KcDsInfo* chosen = nullptr;
+  KcDataSourceSelectionDlg dialog(nullptr, &chosen, "", nullptr, false, false);
+  CRect placed;
+  Show(dialog, [&](const DialogQuery& query) {
+    ::GetWindowRect(query.window, &placed);
+    HELPINFO help{sizeof(HELPINFO), HELPINFO_WINDOW, 0, query.window, 0, {0, 0}};
+    ::SendMessage(query.window, WM_HELP, 0, reinterpret_cast<LPARAM>(&help));
+    return DialogAnswer{{}, IDCANCEL};
+  });
+  EXPECT_LE(std::abs(placed.CenterPoint().x - main.CenterPoint().x), 1);
+  EXPECT_LE(std::abs(placed.CenterPoint().y - main.CenterPoint().y), 1);
+  EXPECT_EQ(frame->helps, 1);
+  app.m_pMainWnd = nullptr;
+  frame->DestroyWindow();
 }
 
 TEST_F(SelectionDialogTest, CancelStoresAShownCheckBox) {

@@ -14,6 +14,7 @@
 #include "common/dblink/log_writer.h"
 #include "common/dblink/odbc_database.h"
 #include "common/dblink/tests/connection_fixture.h"
+#include "platform/afx/win_app.h"
 #include "platform/user/controls.h"
 #include "resources/sharedres/datasources.h"
 
@@ -358,6 +359,28 @@ TEST_F(DialogTest, TheLoginDialogShowsTheDescriptorAndWritesItOnOkOnly) {
   EXPECT_EQ("Picked", shownSource);
   EXPECT_EQ("new", info.GetUserNameW());
   EXPECT_EQ("pw2", info.GetPassword());
+}
+
+// F1 in the login dialog asks the main window for help.
+TEST_F(DialogTest, TheLoginDialogPassesHelpToTheMainWindow) {
+  CWinApp app("kortest");
+  auto* frame = new korvane::test::HelpCountingFrame;  // deletes itself with its window
+  ASSERT_TRUE(frame->Create(nullptr, "Studio"));
+  app.m_pMainWnd = frame;
+  KcDbConnInfoODBC info("n", "", "", "", "");
+  KcDbConnOpenOptionsODBC options(&info);
+  ConnectionResponder responder;
+  responder.dialogs[IDD_KORVANE_LOGIN] = [&](const DialogQuery& query) {
+    HELPINFO help{sizeof(HELPINFO), HELPINFO_WINDOW, 0, query.window, 0, {0, 0}};
+    ::SendMessage(query.window, WM_HELP, 0, reinterpret_cast<LPARAM>(&help));
+    return DialogAnswer{{}, IDCANCEL};
+  };
+  ScopedModalResponder installed(responder);
+  KcKorvaneLoginDlg dialog(&options, nullptr);
+  EXPECT_EQ(IDCANCEL, Run(dialog));
+  EXPECT_EQ(frame->helps, 1);
+  app.m_pMainWnd = nullptr;
+  frame->DestroyWindow();
 }
 
 int g_callbacks = 0;
