@@ -40,7 +40,6 @@ void KcOptionListDlg::DoDataExchange(CDataExchange* pDX) {
 BOOL KcOptionListDlg::OnInitDialog() {
   m_options = ToEditLines(m_options);
   CDialog::OnInitDialog();
-  if (KcUtils::IsAppBiDiEnabled()) ModifyStyleEx(0, WS_EX_LAYOUTRTL);
   CFont* font = KcUtils::GetDefaultUIFont();
   SetFont(font);
   if (m_edit.GetSafeHwnd() != nullptr) m_edit.SetFont(font);

@@ -31,7 +31,6 @@ void KcSaveFilesDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL KcSaveFilesDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  if (KcUtils::IsAppBiDiEnabled()) ModifyStyleEx(0, WS_EX_LAYOUTRTL);
   CFont* font = KcUtils::GetDefaultUIFont();
   SetFont(font);
   m_list.SetFont(font);

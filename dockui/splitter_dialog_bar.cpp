@@ -47,9 +47,7 @@ bool IsVertDockId(UINT id) { return id == AFX_IDW_DOCKBAR_LEFT || id == AFX_IDW_
 KcSCBButton::KcSCBButton() : m_bPushed(FALSE), m_bRaised(FALSE) {}
 
 void KcSCBButton::Paint(CDC* pDC) {
-  CRect rect = GetRect();
-  // Mirrored, the frame sits 3 pixels right of the glyph's origin.
-  if (KcUtils::IsAppBiDiEnabled()) rect.OffsetRect(3, 0);
+  const CRect rect = GetRect();
   if (m_bPushed) {
     pDC->Draw3dRect(rect, ::GetSysColor(COLOR_BTNSHADOW), ::GetSysColor(COLOR_BTNHIGHLIGHT));
   } else if (m_bRaised) {
@@ -401,22 +399,21 @@ void KcSplitterDialogBar::OnNcCalcSize(BOOL /*bCalcValidRects*/, NCCALCSIZE_PARA
   const CRect window = rc;
   rc.DeflateRect(m_cxEdge, m_cxEdge);
   m_dwSCBStyle &= ~(kEdgeLeft | kEdgeRight | kEdgeTop | kEdgeBottom);
-  const bool rtl = KcUtils::IsAppBiDiEnabled();
   switch (m_nDockBarID) {
     case AFX_IDW_DOCKBAR_TOP:
-      m_dwSCBStyle |= kEdgeBottom | (rtl ? kEdgeLeft : 0);
-      if (rtl) rc.right -= m_cyGripper; else rc.left += m_cyGripper;
+      m_dwSCBStyle |= kEdgeBottom;
+      rc.left += m_cyGripper;
       break;
     case AFX_IDW_DOCKBAR_BOTTOM:
-      m_dwSCBStyle |= kEdgeTop | (rtl ? kEdgeLeft : 0);
-      if (rtl) rc.right -= m_cyGripper; else rc.left += m_cyGripper;
+      m_dwSCBStyle |= kEdgeTop;
+      rc.left += m_cyGripper;
       break;
     case AFX_IDW_DOCKBAR_LEFT:
-      m_dwSCBStyle |= rtl ? kEdgeLeft : kEdgeRight;
+      m_dwSCBStyle |= kEdgeRight;
       rc.top += m_cyGripper;
       break;
     case AFX_IDW_DOCKBAR_RIGHT:
-      m_dwSCBStyle |= rtl ? kEdgeRight : kEdgeLeft;
+      m_dwSCBStyle |= kEdgeLeft;
       rc.top += m_cyGripper;
       break;
     default:
@@ -430,8 +427,8 @@ void KcSplitterDialogBar::OnNcCalcSize(BOOL /*bCalcValidRects*/, NCCALCSIZE_PARA
       if (row[i] == this) nThis = i;
     if (nThis >= 0) {
       const bool horz = IsHorzDocked();
-      const DWORD leading = horz ? (rtl ? kEdgeRight : kEdgeLeft) : (rtl ? kEdgeBottom : kEdgeTop);
-      const DWORD trailing = horz ? (rtl ? kEdgeLeft : kEdgeRight) : (rtl ? kEdgeTop : kEdgeBottom);
+      const DWORD leading = horz ? kEdgeLeft : kEdgeTop;
+      const DWORD trailing = horz ? kEdgeRight : kEdgeBottom;
       if (nThis > 0) m_dwSCBStyle |= leading;
       if (nThis < row.GetSize() - 1) m_dwSCBStyle |= trailing;
     }
@@ -446,7 +443,6 @@ void KcSplitterDialogBar::OnNcCalcSize(BOOL /*bCalcValidRects*/, NCCALCSIZE_PARA
 
 void KcSplitterDialogBar::OnNcPaint() {
   CWindowDC dc(this);
-  if (KcUtils::IsAppBiDiEnabled()) dc.SetLayout(LAYOUT_RTL | LAYOUT_BITMAPORIENTATIONPRESERVED);
   CRect rcClient, rcBar;
   GetClientRect(&rcClient);
   ClientToScreen(&rcClient);
@@ -468,13 +464,9 @@ void KcSplitterDialogBar::NcPaintGripper(CDC* pDC, CRect rcClient) {
   const CRect button = m_biHide.GetRect();
   int shiftX = 0, shiftY = 0;
   if (IsHorzDocked()) {
-    if (KcUtils::IsAppBiDiEnabled()) {
-      gripper.SetRect(button.left - 3 + 7, button.top + 14, button.left + 7, gripper.bottom);
-    } else {
-      gripper.left -= m_cyGripper;
-      gripper.right = gripper.left + 3;
-      gripper.top = button.bottom + 3;
-    }
+    gripper.left -= m_cyGripper;
+    gripper.right = gripper.left + 3;
+    gripper.top = button.bottom + 3;
     shiftX = 3;
   } else {
     gripper.top -= m_cyGripper;
@@ -535,10 +527,6 @@ LRESULT KcSplitterDialogBar::OnNcHitTest(CPoint point) {
   }
   CRect button = m_biHide.GetRect();
   button.OffsetRect(rcBar.TopLeft());
-  if (KcUtils::IsAppBiDiEnabled()) {
-    const int shift = IsHorzDocked() ? rcBar.Width() - 5 - m_cyGripper : m_cyGripper + 5 - rcBar.Width();
-    button.OffsetRect(shift, 0);
-  }
   if (button.PtInRect(point)) return HTCLOSE;
   return HTCLIENT;
 }

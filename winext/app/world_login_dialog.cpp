@@ -34,7 +34,6 @@ BOOL KcWorldLoginDlg::OnInitDialog() {
   m_editPassword.SubclassDlgItem(IDC_WORLD_LOGIN_PASSWORD, this);
   m_staticResourceName.SubclassDlgItem(IDC_WORLD_LOGIN_RESOURCE, this);
   CDialog::OnInitDialog();
-  if (KcUtils::IsAppBiDiEnabled()) ModifyStyleEx(0, WS_EX_LAYOUTRTL);
   m_staticResourceName.SetWindowText(m_strResourceName);
   m_editPassword.SetPasswordChar('*');
   if (m_strUserName.IsEmpty()) {

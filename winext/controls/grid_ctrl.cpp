@@ -285,12 +285,10 @@ bool KcGridCtrl::CreateHalfToneBrush(CBrush& brush) {
 BOOL KcGridCtrl::PreCreateWindow(CREATESTRUCT& cs) {
   cs.style = (cs.style & ~LVS_TYPEMASK) | WS_CHILD | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL |
              LVS_NOLABELWRAP | LVS_OWNERDRAWFIXED;
-  if (KcUtils::IsAppBiDiEnabled()) cs.dwExStyle |= WS_EX_LAYOUTRTL;
   return CListCtrl::PreCreateWindow(cs);
 }
 
 bool KcGridCtrl::Initialize() {
-  // This build never lays out right to left, so the mirroring step adds nothing.
   if (m_bInitialized) return true;
   m_bInitialized = true;
   const DWORD dwWanted = LVS_REPORT | LVS_SINGLESEL | LVS_NOLABELWRAP | LVS_OWNERDRAWFIXED | WS_CLIPCHILDREN;

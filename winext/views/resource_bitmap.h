@@ -5,6 +5,5 @@
 #include "platform/afx/gdi_objects.h"
 
 // Loads bitmap `id` of the module of the resource chain that holds it into
-// `bitmap` (emptied first); mirrored when the interface reads right to left.
-// FALSE when no module holds it.
+// `bitmap` (emptied first). FALSE when no module holds it.
 BOOL LoadChainBitmap(CBitmap& bitmap, UINT id);
