@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "datapak/ui_utilities.h"
 #include "platform/afx/dc.h"
 #include "platform/afx/exceptions.h"
 #include "platform/afx/frames/frame_wnd.h"
@@ -71,6 +72,11 @@ bool KcComboBox::Create(CWnd* pParentWnd, UINT nID, DWORD dwStyle, DWORD dwExSty
     m_pEdit = DoCreateEditCtrl(this, IDC_KC_COMBO_EDIT);
     if (m_pEdit == nullptr) return false;
   }
+  // The combo draws in its dialog's font, else the default user-interface
+  // font, as its list and edit do.
+  CFont* pFont = pParentWnd->GetFont();
+  if (pFont == nullptr) pFont = KcUtils::GetDefaultUIFont();
+  if (pFont != nullptr) SetFont(pFont, FALSE);
   return true;
 }
 

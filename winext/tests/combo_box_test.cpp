@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "datapak/ui_utilities.h"
 #include "gpk/objects/color.h"
 #include "gpk/props/color_field.h"
 #include "platform/user/input.h"
@@ -155,6 +156,29 @@ TEST_F(ListCombos, ANonEditableComboShowsItsTextHighlightedWhileFocused) {
   m_host.m_other.SetFocus();
   Pump();
   EXPECT_EQ(highlighted(), 0);
+}
+
+// A closed combo draws in its dialog's font, else the default user-interface
+// font, as its list does.
+TEST_F(Combos, TheClosedComboDrawsInItsDialogsFontElseTheInterfaceFont) {
+  CFont dialogFont;
+  ASSERT_TRUE(dialogFont.CreatePointFont(100, "Courier New"));
+  // A parent that answers WM_GETFONT, as a dialog does.
+  CStatic withFont;
+  ASSERT_TRUE(withFont.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 200), &m_host, 7));
+  withFont.SetFont(&dialogFont, FALSE);
+  CFont* interfaceFont = KcUtils::GetDefaultUIFont();
+  ASSERT_NE(interfaceFont, nullptr);
+  for (CWnd* parent : {static_cast<CWnd*>(&m_host), static_cast<CWnd*>(&withFont)}) {
+    const HGDIOBJ expected = parent == &m_host ? interfaceFont->GetSafeHandle() : dialogFont.GetSafeHandle();
+    KcComboBoxList list;
+    ASSERT_TRUE(list.Create(parent, kComboId, WS_VISIBLE));
+    EXPECT_EQ(list.SendMessage(WM_GETFONT), reinterpret_cast<LRESULT>(expected));
+    EXPECT_EQ(list.GetDropDownList()->SendMessage(WM_GETFONT), reinterpret_cast<LRESULT>(expected));
+    KcComboBoxCalendar calendar;
+    ASSERT_TRUE(calendar.Create(parent, kComboId + 1, WS_VISIBLE));
+    EXPECT_EQ(calendar.SendMessage(WM_GETFONT), reinterpret_cast<LRESULT>(expected));
+  }
 }
 
 // A plain combo over a list control, editable.
