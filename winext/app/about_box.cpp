@@ -11,9 +11,15 @@ BEGIN_MESSAGE_MAP(KcCopyrightEdit, CEdit)
 ON_WM_CREATE()
 ON_WM_CHAR()
 ON_WM_LBUTTONDBLCLK()
+ON_MESSAGE(WM_SETTEXT, OnSetText)
 END_MESSAGE_MAP()
 
 KcCopyrightEdit::~KcCopyrightEdit() = default;
+
+LRESULT KcCopyrightEdit::OnSetText(WPARAM, LPARAM) {
+  if (m_strRemembered.IsEmpty()) GetWindowText(m_strRemembered);
+  return Default();
+}
 
 void KcCopyrightEdit::DoEasterEgg() {}
 

@@ -11,18 +11,27 @@
 // The about box's text: it can be selected and copied (Ctrl+C) but not
 // changed; double clicks do nothing. One made as a window of its own (not
 // bound to a dialog's control) is opaque and not read-only: only its
-// character filter keeps its text as it is.
+// character filter keeps its text as it is. The first text it had before a
+// text was set is remembered, for a derived edit's easter egg to bring back.
 class KcCopyrightEdit : public CEdit {
  public:
   KcCopyrightEdit() = default;
   ~KcCopyrightEdit() override;
 
   virtual void DoEasterEgg();
+  const CString& GetRememberedText() const { return m_strRemembered; }
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+  // While no text is remembered, the text being replaced is remembered
+  // first; then the new text is set.
+  afx_msg LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
+
+  CString m_strRemembered;
+  // Free for a derived edit's easter egg; 0 here.
+  DWORD m_dwEasterEggState = 0;
 
   DECLARE_MESSAGE_MAP()
 };

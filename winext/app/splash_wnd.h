@@ -53,6 +53,8 @@ class KcSplashWnd : public CWnd {
   void StartSplashing();
   // Stops the timers and leaves the scrolling state.
   void StopSplashing();
+  // Nothing: a stopped banner starts again only through StartSplashing.
+  void ResumeSplashing() {}
 
 
   virtual CRect SetBannerRect(const CRect& rect);

@@ -345,4 +345,26 @@ TEST(AboutBox, ACopyrightEditMadeOnItsOwnIsWritableYetTakesNoTyping) {
   parent.DestroyWindow();
 }
 
+// The first text replaced while nothing is remembered is kept: an empty one
+// remembers nothing, so the next replaced text is.
+TEST(AboutBox, ACopyrightEditRemembersTheFirstTextItReplaces) {
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, "Parent", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr));
+  KcCopyrightEdit edit;
+  ASSERT_TRUE(edit.Create(WS_CHILD | ES_MULTILINE, CRect(0, 0, 200, 100), &parent, 2044));
+  const struct {
+    const char* set;
+    const char* remembered;
+  } steps[] = {{"First", ""}, {"Second", "First"}, {"Third", "First"}};
+  for (const auto& step : steps) {
+    edit.SetWindowText(step.set);
+    EXPECT_EQ(edit.GetRememberedText(), CString(step.remembered)) << step.set;
+  }
+  CString text;
+  edit.GetWindowText(text);
+  EXPECT_EQ(text, CString("Third"));
+  edit.DestroyWindow();
+  parent.DestroyWindow();
+}
+
 }  // namespace
