@@ -619,29 +619,44 @@ TEST_F(SplitterDialogBarState, FloatingWritesItsRectangleDockedOnlyTheFlag) {
   EXPECT_FALSE(Read(kFirstBarId + 7, "Floating", value));
 }
 
-TEST_F(SplitterDialogBarState, ASavedRectanglePartlyOffTheWorkAreaGivesOnlyItsSize) {
+// A saved floating rectangle gives the bar its size; the bar goes to its
+// place only when the rectangle lies wholly inside the work area.
+TEST_F(SplitterDialogBarState, ASavedRectangleGivesItsSizeAndInsideTheWorkAreaItsPlace) {
   CRect work;
   ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  const struct {
+    const char* what;
+    CRect saved;
+    bool placed;
+  } cases[] = {
+      {"inside", CRect(work.left + 60, work.top + 40, work.left + 300, work.top + 340), true},
+      {"partly off", CRect(work.right - 100, work.top + 40, work.right + 140, work.top + 340), false},
+  };
   const UINT id = kFirstBarId + 5;
   CString key;
   key.Format("%s-%d", KcSplitterDialogBar::kBarMetricsKey, id);
-  {
-    KcRegKey reg(HKEY_CURRENT_USER, key);
-    reg.SetValue("Floating", 1);
-    reg.SetValue("l", static_cast<DWORD>(work.right - 100));
-    reg.SetValue("t", 40);
-    reg.SetValue("r", static_cast<DWORD>(work.right + 140));
-    reg.SetValue("b", 340);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      KcRegKey reg(HKEY_CURRENT_USER, key);
+      reg.SetValue("Floating", 1);
+      reg.SetValue("l", static_cast<DWORD>(c.saved.left));
+      reg.SetValue("t", static_cast<DWORD>(c.saved.top));
+      reg.SetValue("r", static_cast<DWORD>(c.saved.right));
+      reg.SetValue("b", static_cast<DWORD>(c.saved.bottom));
+    }
+    TestBar bar;
+    ASSERT_TRUE(bar.Create(m_frame, WS_CHILD | CBRS_LEFT, id));
+    EXPECT_EQ(bar.m_szFloat, CSize(240, 300));
+    EXPECT_EQ(bar.m_szHorz, CSize(240, 300));
+    // Not yet docked or floated: placed in its parent's client area.
+    CRect rect;
+    bar.GetWindowRect(&rect);
+    bar.GetParent()->ScreenToClient(&rect);
+    EXPECT_EQ(rect.TopLeft() == c.saved.TopLeft(), c.placed);
+    bar.DestroyWindow();
+    EXPECT_EQ(KcSplitterDialogBar::m_arrBars.GetSize(), 2);
   }
-  TestBar bar;
-  ASSERT_TRUE(bar.Create(m_frame, WS_CHILD | CBRS_LEFT, id));
-  EXPECT_EQ(bar.m_szFloat, CSize(240, 300));
-  EXPECT_EQ(bar.m_szHorz, CSize(240, 300));
-  CRect rect;
-  bar.GetWindowRect(&rect);
-  EXPECT_NE(rect.left, work.right - 100) << "not moved there";
-  bar.DestroyWindow();
-  EXPECT_EQ(KcSplitterDialogBar::m_arrBars.GetSize(), 2);
 }
 
 }  // namespace

@@ -203,8 +203,13 @@ TEST_F(Printing, APreviewPageIsDrawnOnePixelInsideItsFrame) {
   ASSERT_TRUE(page.CreateEx(0, nullptr, "preview", WS_POPUP | WS_VISIBLE, 0, 0, 460, 560, nullptr, nullptr));
   CDC printer;
   printer.CreateDC("WINSPOOL", "Any printer", nullptr, nullptr);
+  // Green where the page's picture is not copied (the window's background
+  // and the preview frame's fill), so that the page's own white shows.
+  const COLORREF green = RGB(0, 160, 0);
+  CBrush frameFill(green);  // outlives the context that selects it
   CClientDC output(&page);
-  output.FillSolidRect(0, 0, 460, 560, RGB(255, 255, 255));
+  output.FillSolidRect(0, 0, 460, 560, green);
+  output.SelectObject(&frameFill);
   CPreviewDC preview;
   preview.SetAttribDC(printer.m_hAttribDC);
   preview.SetOutputDC(output.m_hDC);
@@ -212,14 +217,30 @@ TEST_F(Printing, APreviewPageIsDrawnOnePixelInsideItsFrame) {
   preview.SetTopLeftOffset(CSize(0, 0));
   m_view->OnBeginPrinting(&preview, &info);
   m_view->OnPrint(&preview, &info);
+  // Where the page's corners and the pixels one in from them show.
+  const int width = layout.GetPageWidthScreenPix(), height = layout.GetPageHeightScreenPix();
+  POINT corners[] = {{0, 0}, {1, 1}, {width - 1, height - 1}, {width, height}};
+  ::LPtoDP(output.m_hDC, corners, 4);
   m_view->OnEndPrinting(&preview, &info);
   preview.ReleaseOutputDC();
   preview.ReleaseAttribDC();
+  ASSERT_GT(corners[1].x - corners[0].x, 0) << "a page pixel is at least a pixel of the preview";
+
+  // Along the page's middle row, the page's picture covers from one pixel
+  // in at the left to one pixel in at the right; the rest is the window's.
   winext_test::WindowPixels pixels(page);
+  const int y = (corners[0].y + corners[3].y) / 2;
+  int left = -1, right = -1;
+  for (int x = corners[0].x; x < corners[3].x; ++x) {
+    if (pixels.At(x, y) == green) continue;
+    if (left < 0) left = x;
+    right = x + 1;
+  }
+  EXPECT_EQ(left, corners[1].x);
+  EXPECT_EQ(right, corners[2].x);
   int boxPixels = 0;
-  for (int y = 0; y < 560; y += 2)
-    for (int x = 0; x < 460; x += 2) boxPixels += pixels.At(x, y) == RGB(200, 60, 40) ? 1 : 0;
-  EXPECT_GT(boxPixels, 100);
+  for (int x = corners[0].x; x < corners[3].x; ++x) boxPixels += pixels.At(x, y) == RGB(200, 60, 40) ? 1 : 0;
+  EXPECT_GT(boxPixels, 100) << "the box is on the page";
   winext_test::SavePicture(page.GetSafeHwnd(), "canvas-view-preview-page");
   page.DestroyWindow();
 }

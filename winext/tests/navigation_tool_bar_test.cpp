@@ -4,6 +4,7 @@
 // instance list, button states and the drop-down menus.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <chrono>
@@ -171,6 +172,28 @@ TEST_F(NavigationToolBar, EachPressOverTheCancelButtonCallsTheCallbacksOnce) {
   }
   EXPECT_EQ(first.calls, 3);
   EXPECT_EQ(second.calls, 3);
+}
+
+// Over the enabled cancel button the thread looks every 50 ms, so a press is
+// seen within 50 ms; elsewhere it looks every 200 ms. Real time: a busy
+// machine lengthens the waits, so the shortest of several counts.
+TEST_F(NavigationToolBar, OverTheCancelButtonTheThreadLooksEveryFiftyMilliseconds) {
+  HoverCancel();
+  std::chrono::steady_clock::duration shortest = std::chrono::hours(1);
+  // From the moment a look is seen to the moment the next one is.
+  unsigned long seen = Bar().GetCancelSamples();
+  ASSERT_TRUE(WaitFor([&] { return Bar().GetCancelSamples() > seen; }));
+  seen = Bar().GetCancelSamples();
+  auto at = std::chrono::steady_clock::now();
+  for (int sample = 0; sample < 5; ++sample) {
+    ASSERT_TRUE(WaitFor([&] { return Bar().GetCancelSamples() > seen; }));
+    const auto now = std::chrono::steady_clock::now();
+    if (Bar().GetCancelSamples() == seen + 1) shortest = std::min(shortest, now - at);
+    seen = Bar().GetCancelSamples();
+    at = now;
+  }
+  EXPECT_GE(shortest, std::chrono::milliseconds(40));
+  EXPECT_LE(shortest, std::chrono::milliseconds(120));
 }
 
 TEST_F(NavigationToolBar, APressBegunOutsideAndMovedInDoesNotCancel) {
