@@ -74,6 +74,44 @@ TEST_F(TextFunctions, PartsOfTexts) {
   EXPECT_EQ(IntegerOf("length", Texts({u""})), 0);
 }
 
+// Positions and lengths count characters: a surrogate pair (an emoji) is
+// one and is never cut; a combining mark is one of its own.
+TEST_F(TextFunctions, CharactersAreCodePoints) {
+  struct Case {
+    const char* name;
+    const char16_t* text;
+    std::initializer_list<int32_t> numbers;
+    const char16_t* expected;
+  };
+  const Case cases[] = {
+      {"left", u"😀ab", {1}, u"😀"},         {"left", u"😀ab", {2}, u"😀a"},
+      {"right", u"ab😀", {1}, u"😀"},        {"right", u"😀😀", {1}, u"😀"},
+      {"mid", u"a😀b😀", {1, 2}, u"😀b"},    {"mid", u"😀😀😀", {2, -1}, u"😀"},
+      {"mid", u"😀", {1, 1}, u""},           {"left", u"éx", {1}, u"e"},
+      {"right", u"xé", {1}, u"́"}, {"mid", u"éx", {1, 1}, u"́"},
+  };
+  for (const Case& c : cases) {
+    KcArgumentList args;
+    args.Text(c.text);
+    for (int32_t n : c.numbers) args.Integer(n);
+    EXPECT_EQ(TextOf(c.name, args), c.expected) << c.name;
+  }
+  EXPECT_EQ(IntegerOf("length", Texts({u"😀"})), 1);
+  EXPECT_EQ(IntegerOf("length", Texts({u"😀é"})), 3);
+  const struct {
+    const char16_t* sub;
+    const char16_t* text;
+    int32_t start;
+    int32_t expected;
+  } finds[] = {{u"b", u"😀b", 0, 1}, {u"b", u"😀b😀b", 2, 3}, {u"😀", u"a😀", 0, 1}, {u"", u"😀😀", 2, 2},
+               {u"x", u"😀", 2, -1}};
+  for (const auto& f : finds) {
+    KcArgumentList args;
+    args.Text(f.sub).Text(f.text).Integer(f.start);
+    EXPECT_EQ(IntegerOf("find", args), f.expected) << f.start;
+  }
+}
+
 TEST_F(TextFunctions, CaseTrimReverseAndConcat) {
   EXPECT_EQ(TextOf("upper", Texts({u"Grüße, straße"})), u"GRÜßE, STRAßE");
   EXPECT_EQ(TextOf("lower", Texts({u"ÄÖÜ ABC Ωμέγα"})), u"äöü abc ωμέγα");
