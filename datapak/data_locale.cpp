@@ -102,12 +102,13 @@ bool KcDataLocale::ParseDouble(const char* text, const char** end, double* value
   };
 
   // A number may follow a list separator, as the second coordinate of
-  // "(1.5, 2.5)" does; mapped, the data's list separator is the local one.
-  const char listSeparator = mapped ? m_localListSeparator : m_listSeparator;
+  // "(1.5, 2.5)" does. Delimiters are the data's own characters: the data's
+  // decimal symbol starts a number (".5") even where the local one is a comma.
   const char decimal = m_localDecimalSymbol;
   size_t start = 0;
-  while (at(start) != '\0' &&
-         (IsLeadingDelimiter(at(start)) || (at(start) == listSeparator && listSeparator != decimal)))
+  while (text[start] != '\0' &&
+         (IsLeadingDelimiter(text[start]) ||
+          (text[start] == m_listSeparator && m_listSeparator != m_decimalSymbol)))
     ++start;
   // Only the characters a number can take are looked at (blanks, a sign,
   // digits and decimal symbols, an exponent), so a number costs its own

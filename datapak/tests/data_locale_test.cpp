@@ -119,6 +119,8 @@ TEST(DataLocale, ReadsNumbersOfOtherMachinesWithADecimalComma) {
                                    {"1.5, 2.5)", true, 1.5, 3},
                                    {", 2.5)", true, 2.5, 5},
                                    {"1,234.5", true, 1, 1},
+                                   {".5", true, 0.5, 2},
+                                   {", .5)", true, 0.5, 4},
                                });
   Locale local;
   ExpectParses(local.locale, {
