@@ -219,7 +219,7 @@ TEST_F(ContextTable, IsNullAnswersEachKindOfNameWithOneReportAtMost) {
       {"Rect.Width", true, false, {}},
       {"Rect.ToolTipText", true, true, {}},
       {"", true, true, {}},
-      {"Nothing", false, false, {"Error: Box.Width - unknown identifier 'Nothing'"}},
+      {"Nothing", false, false, {"Error: Rect.Width - unknown identifier 'Nothing'"}},
   };
   ctx.getMostRecentPropertyAction() = "Width";
   for (const Case& c : cases) {

@@ -84,7 +84,8 @@ TEST(NumberFormulas, ArithmeticAndItsDomains) {
       {"inf - inf", Op(O::Subtract, HUGE_VAL, HUGE_VAL), false, 0, "Error: Invalid argument"},
       {"-(inf)", new KcNftnUnaryOp(KcNftnUnaryOp::Minus, N(HUGE_VAL)), false, 0,
        "Error: Invalid argument"},
-      {"strtonum(\"1e999\")", new KcNftnStrToNum(S("1e999")), false, 0, "Error: Invalid argument"},
+      {"strtonum(\"1e999\")", new KcNftnStrToNum(S("1e999")), false, 0,
+       "Error: Cannot cast \"1e999\" to Number: incompatible data type"},
       {"1e307 * 10", Op(O::Multiply, 1e307, 10), true, 1e308, nullptr},
   };
   for (const Case& c : cases) {

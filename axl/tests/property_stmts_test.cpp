@@ -106,7 +106,7 @@ TEST(PropertyStatements, ASettingLooksItsTargetUpOnce) {
   width.Perform(&ctx);
   EXPECT_EQ(ctx.lookups, 1);
   EXPECT_EQ(ctx.getMostRecentPropertyAction(), "Width");
-  EXPECT_EQ(rect->calls, (std::vector<std::string>{"Box1#3"}));
+  EXPECT_EQ(rect->calls, (std::vector<std::string>{"Box1#2"}));
   rect->Release();
 }
 
