@@ -60,6 +60,13 @@ TEST_F(TextFunctions, PartsOfTexts) {
       {"right", u"abcdef", {2}, u"ef"},    {"right", u"abc", {9}, u"abc"},     {"right", u"abc", {-2}, u""},
       {"mid", u"abcdef", {1, 3}, u"bcd"},  {"mid", u"abcdef", {4, -1}, u"ef"}, {"mid", u"abcdef", {4, 10}, u"ef"},
       {"mid", u"abc", {3, 1}, u""},        {"mid", u"abc", {7, 1}, u""},       {"mid", u"abc", {0, 0}, u""},
+      // Characters, not UTF-16 units: an emoji is never cut, a combining mark
+      // is a character of its own.
+      {"left", u"😀ab", {1}, u"😀"},         {"left", u"😀ab", {2}, u"😀a"},
+      {"right", u"ab😀", {1}, u"😀"},        {"right", u"😀😀", {1}, u"😀"},
+      {"mid", u"a😀b😀", {1, 2}, u"😀b"},    {"mid", u"😀😀😀", {2, -1}, u"😀"},
+      {"mid", u"😀", {1, 1}, u""},           {"left", u"e\u0301x", {1}, u"e"},
+      {"right", u"xe\u0301", {1}, u"\u0301"}, {"mid", u"e\u0301x", {1, 1}, u"\u0301"},
   };
   for (const Case& c : cases) {
     KcArgumentList args;
@@ -74,30 +81,11 @@ TEST_F(TextFunctions, PartsOfTexts) {
   EXPECT_EQ(IntegerOf("length", Texts({u""})), 0);
 }
 
-// Positions and lengths count characters: a surrogate pair (an emoji) is
-// one and is never cut; a combining mark is one of its own.
+// Lengths and positions count characters: a surrogate pair (an emoji) is
+// one, a combining mark one of its own.
 TEST_F(TextFunctions, CharactersAreCodePoints) {
-  struct Case {
-    const char* name;
-    const char16_t* text;
-    std::initializer_list<int32_t> numbers;
-    const char16_t* expected;
-  };
-  const Case cases[] = {
-      {"left", u"😀ab", {1}, u"😀"},         {"left", u"😀ab", {2}, u"😀a"},
-      {"right", u"ab😀", {1}, u"😀"},        {"right", u"😀😀", {1}, u"😀"},
-      {"mid", u"a😀b😀", {1, 2}, u"😀b"},    {"mid", u"😀😀😀", {2, -1}, u"😀"},
-      {"mid", u"😀", {1, 1}, u""},           {"left", u"éx", {1}, u"e"},
-      {"right", u"xé", {1}, u"́"}, {"mid", u"éx", {1, 1}, u"́"},
-  };
-  for (const Case& c : cases) {
-    KcArgumentList args;
-    args.Text(c.text);
-    for (int32_t n : c.numbers) args.Integer(n);
-    EXPECT_EQ(TextOf(c.name, args), c.expected) << c.name;
-  }
   EXPECT_EQ(IntegerOf("length", Texts({u"😀"})), 1);
-  EXPECT_EQ(IntegerOf("length", Texts({u"😀é"})), 3);
+  EXPECT_EQ(IntegerOf("length", Texts({u"😀e\u0301"})), 3);
   const struct {
     const char16_t* sub;
     const char16_t* text;
