@@ -1,5 +1,8 @@
-// Text functions (category 2). Texts are UTF-16 and positions count UTF-16
-// characters from 0. Letter case follows the platform's case mapping.
+// Text functions (category 2). Texts are UTF-16; positions and lengths count
+// characters (code points) from 0, so a surrogate pair is one character and
+// never cut, and a combining mark is a character of its own, as the action
+// language's length counts them. Letter case follows the platform's case
+// mapping.
 #include <algorithm>
 #include <vector>
 
@@ -13,6 +16,36 @@ namespace {
 
 using Text = std::u16string_view;
 
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// A surrogate pair's second unit: it starts no character.
+bool ContinuesCharacter(Text text, size_t unit) {
+  return unit > 0 && unit < text.size() && IsLowSurrogate(text[unit]) && IsHighSurrogate(text[unit - 1]);
+}
+
+// The number of characters of the text.
+size_t Characters(Text text) {
+  size_t count = 0;
+  for (size_t unit = 0; unit < text.size(); ++unit)
+    if (!ContinuesCharacter(text, unit)) ++count;
+  return count;
+}
+
+// The unit where the character of that number starts; the text's size for
+// a number at or past its end.
+size_t UnitOf(Text text, size_t character) {
+  size_t unit = 0;
+  for (size_t seen = 0; unit < text.size(); ++unit) {
+    if (ContinuesCharacter(text, unit)) continue;
+    if (seen++ == character) return unit;
+  }
+  return text.size();
+}
+
+// The number of the character at a unit that starts one.
+size_t CharacterAt(Text text, size_t unit) { return Characters(text.substr(0, unit)); }
+
 std::u16string Upper(Text text) {
   return korvane::Utf8ToUtf16(korvane::Utf8ToUpper(korvane::Utf16ToUtf8(text)));
 }
@@ -20,11 +53,14 @@ std::u16string Lower(Text text) {
   return korvane::Utf8ToUtf16(korvane::Utf8ToLower(korvane::Utf16ToUtf8(text)));
 }
 
-// The position of `sub` in `text` at or after `start`, or -1.
+// The character position of `sub` in `text` at or after the character
+// `start`, or -1. A match begins where a character does.
 int32_t FindFrom(Text sub, Text text, int32_t start) {
-  if (static_cast<size_t>(start) > text.size()) return -1;
-  const size_t at = text.find(sub, static_cast<size_t>(start));
-  return at == Text::npos ? -1 : static_cast<int32_t>(at);
+  if (static_cast<size_t>(start) > Characters(text)) return -1;
+  for (size_t at = text.find(sub, UnitOf(text, static_cast<size_t>(start))); at != Text::npos;
+       at = text.find(sub, at + 1))
+    if (!ContinuesCharacter(text, at)) return static_cast<int32_t>(CharacterAt(text, at));
+  return -1;
 }
 
 int32_t Find(const KcArguments& args, KcFunctionResult& result) {
@@ -41,22 +77,23 @@ int32_t FindNoCase(const KcArguments& args, KcFunctionResult& result) {
   return KOR_ERROR_NONE;
 }
 
-size_t Count(int32_t n, Text text) { return n < 0 ? 0 : std::min(static_cast<size_t>(n), text.size()); }
+// A count of characters, at most the text's.
+size_t Count(int32_t n, Text text) { return n < 0 ? 0 : std::min(static_cast<size_t>(n), Characters(text)); }
 
 int32_t Left(const KcArguments& args, KcFunctionResult& result) {
   const Text text = args.Text(0);
-  result.text = text.substr(0, Count(args.Integer(1), text));
+  result.text = text.substr(0, UnitOf(text, Count(args.Integer(1), text)));
   return KOR_ERROR_NONE;
 }
 
 int32_t Right(const KcArguments& args, KcFunctionResult& result) {
   const Text text = args.Text(0);
-  result.text = text.substr(text.size() - Count(args.Integer(1), text));
+  result.text = text.substr(UnitOf(text, Characters(text) - Count(args.Integer(1), text)));
   return KOR_ERROR_NONE;
 }
 
 int32_t Length(const KcArguments& args, KcFunctionResult& result) {
-  result.integer = static_cast<int32_t>(args.Text(0).size());
+  result.integer = static_cast<int32_t>(Characters(args.Text(0)));
   return KOR_ERROR_NONE;
 }
 
@@ -75,8 +112,9 @@ int32_t Mid(const KcArguments& args, KcFunctionResult& result) {
   const int32_t start = args.Integer(1);
   const int32_t count = args.Integer(2);
   if (start < 0) return KOR_ERROR_DOMAIN;
-  if (static_cast<size_t>(start) < text.size())
-    result.text = text.substr(static_cast<size_t>(start), count < 0 ? Text::npos : static_cast<size_t>(count));
+  const size_t from = UnitOf(text, static_cast<size_t>(start));
+  const Text rest = text.substr(from);
+  if (!rest.empty()) result.text = count < 0 ? rest : rest.substr(0, UnitOf(rest, static_cast<size_t>(count)));
   return KOR_ERROR_NONE;
 }
 
@@ -130,9 +168,6 @@ int32_t Trim(const KcArguments& args, KcFunctionResult& result) {
   result.text = text;
   return KOR_ERROR_NONE;
 }
-
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // Characters in reverse order; a surrogate pair stays one character.
 int32_t Reverse(const KcArguments& args, KcFunctionResult& result) {

@@ -91,7 +91,7 @@ void BM_EvaluateTree(benchmark::State& state) {
   std::unique_ptr<KcNftn> tree(BuildTree(0, kLeaves));
   for (auto _ : state) {
     double value = 0;
-    for (int i = 0; i < 10000; ++i) tree->ComputeValue(&scene.ctx, &value, kAnyFieldType);
+    for (int i = 0; i < 10000; ++i) tree->ComputeValue(&scene.ctx, &value);
     benchmark::DoNotOptimize(value);
   }
   state.SetItemsProcessed(state.iterations() * 10000);

@@ -71,7 +71,7 @@ void BM_VertexTransform(benchmark::State& state) {
   std::unique_ptr<KcVftn> node(Transform(static_cast<int>(state.range(0)), new KcVftnConstant(points)));
   KcWPointArray out;
   for (auto _ : state) {
-    node->ComputeValue(nullptr, &out, kAnyFieldType);
+    node->ComputeValue(nullptr, &out);
     benchmark::DoNotOptimize(out.GetData());
   }
   state.SetItemsProcessed(state.iterations() * kPoints);
@@ -131,7 +131,7 @@ void BM_StringToPointsSet(benchmark::State& state) {
   KcMftnSPolySet node(new KcSftnConstant(MultiPolygonText()));
   for (auto _ : state) {
     KcWPointArrayDLP out;
-    node.ComputeValue(nullptr, &out, kAnyFieldType);
+    node.ComputeValue(nullptr, &out);
     out.DeleteAll();
   }
   state.SetItemsProcessed(state.iterations() * 100000);
@@ -177,7 +177,7 @@ void BM_FieldList(benchmark::State& state) {
   KcLftnField node(new KcSftnConstant(CString("Q")), new KcSftnConstant(CString("v")));
   for (auto _ : state) {
     KcStringDLP out;
-    node.ComputeValue(&ctx, &out, kAnyFieldType);
+    node.ComputeValue(&ctx, &out);
     korvane::DeleteStrings(out);
   }
   binding->Release();
@@ -231,7 +231,7 @@ void BM_UniqueAxisList(benchmark::State& state) {
                                  new KcSftnConstant(CString("/")), new KcBftnConstant(true));
   for (auto _ : state) {
     KcStringDLP out;
-    node.ComputeValue(&ctx, &out, kAnyFieldType);
+    node.ComputeValue(&ctx, &out);
     korvane::DeleteStrings(out);
   }
   binding->Release();

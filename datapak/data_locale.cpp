@@ -7,6 +7,7 @@
 #include "datapak/crt_number.h"
 #include "datapak/ref_lock.h"
 #include "datapak/result_record.h"
+#include "platform/kernel/ascii.h"
 #include "platform/kernel/crt_format.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/nls.h"
@@ -89,37 +90,47 @@ bool KcDataLocale::ParseDouble(const char* text, const char** end, double* value
   if (end != nullptr) *end = text;
   if (text == nullptr) return false;
 
-  // With different decimal symbols the number is read from a copy of its first
-  // 63 characters in which each data symbol became the local one.
-  size_t length = std::strlen(text);
-  const char* work = text;
-  char mapped[64];
-  if (m_decimalSymbol != m_localDecimalSymbol) {
-    length = std::min<size_t>(length, sizeof mapped - 1);
-    for (size_t at = 0; at < length; ++at) {
-      const char c = text[at];
-      mapped[at] = c == m_decimalSymbol   ? m_localDecimalSymbol
-                   : c == m_listSeparator ? m_localListSeparator
-                   : c == m_digitGrouping ? m_localDigitGrouping
-                                          : c;
-    }
-    work = mapped;
-  }
+  // With different decimal symbols each data symbol reads as the local one.
+  const bool mapped = m_decimalSymbol != m_localDecimalSymbol;
+  const auto at = [&](size_t index) {
+    const char c = text[index];
+    if (!mapped) return c;
+    return c == m_decimalSymbol   ? m_localDecimalSymbol
+           : c == m_listSeparator ? m_localListSeparator
+           : c == m_digitGrouping ? m_localDigitGrouping
+                                  : c;
+  };
 
   // A number may follow a list separator, as the second coordinate of
-  // "(1.5, 2.5)" does; in the copy the data's list separator is the local one.
-  const char listSeparator = work == mapped ? m_localListSeparator : m_listSeparator;
+  // "(1.5, 2.5)" does. Delimiters are the data's own characters: the data's
+  // decimal symbol starts a number (".5") even where the local one is a comma.
   const char decimal = m_localDecimalSymbol;
   size_t start = 0;
-  while (start < length && (IsLeadingDelimiter(work[start]) ||
-                            (work[start] == listSeparator && listSeparator != decimal)))
+  while (text[start] != '\0' &&
+         (IsLeadingDelimiter(text[start]) ||
+          (text[start] == m_listSeparator && m_listSeparator != m_decimalSymbol)))
     ++start;
-  // The number ends after its last character. A comma that is the local
-  // decimal symbol belongs to the number, so "1.5" in English data still reads
-  // as 1.5 on a machine that writes "1,5".
+  // Only the characters a number can take are looked at (blanks, a sign,
+  // digits and decimal symbols, an exponent), so a number costs its own
+  // length, never the rest of a long text such as a map's point list. A
+  // comma that is the local decimal symbol belongs to the number, so "1.5"
+  // in English data still reads as 1.5 on a machine that writes "1,5".
+  size_t stop = start;
+  while (korvane::IsAsciiSpace(at(stop))) ++stop;
+  if (at(stop) == '+' || at(stop) == '-') ++stop;
+  while (korvane::IsAsciiDigit(at(stop)) || at(stop) == decimal) ++stop;
+  if (at(stop) != '\0' && std::strchr("eEdD", at(stop)) != nullptr) {
+    ++stop;
+    if (at(stop) == '+' || at(stop) == '-') ++stop;
+    while (korvane::IsAsciiDigit(at(stop))) ++stop;
+  }
+  std::string number;
+  if (mapped)
+    for (size_t index = start; index < stop; ++index) number += at(index);
+  const std::string_view digits =
+      mapped ? std::string_view(number) : std::string_view(text + start, stop - start);
   double read = 0.0;
-  const size_t count =
-      korvane::ReadCrtNumber(std::string_view(work + start, length - start), decimal, &read);
+  const size_t count = korvane::ReadCrtNumber(digits, decimal, &read);
   if (count == 0) return false;
   if (value != nullptr) *value = read;
   if (end != nullptr) *end = text + start + count;

@@ -103,15 +103,22 @@ void TFtnFamily<KcBlobFtn, KcBlob*>::ReadLookupVersion(CArchive& ar, WORD versio
   if (version != 0x0100) AfxThrowUserException();
 }
 
-bool KcBlobFtn::Evaluate(KcAxlContext* ctx, KcFieldVariant* out, KeFieldType wanted) const {
+bool TFtnComputeSlot<KcBlob*, KeComputeForm::Blob>::ComputeFor(KcAxlContext* ctx, KcBlob** out,
+                                                                KeFieldType) const {
+  KcBlob* blob = Value(ctx);
+  if (out != nullptr)
+    *out = blob;
+  else if (blob != nullptr)
+    blob->Release();
+  return blob != nullptr;
+}
+
+bool KcBlobFtn::Evaluate(KcAxlContext* ctx, KcFieldVariant* out, KeFieldType) const {
   // A blob is stored as it is: no conversion, no cast report.
-  KcBlob* blob = nullptr;
-  if (!ComputeValue(ctx, &blob, wanted) || blob == nullptr) {
-    FreeValue(blob);
-    return false;
-  }
+  KcBlob* blob = Value(ctx);
+  if (blob == nullptr) return false;
   out->SetBlob(blob);
-  FreeValue(blob);
+  blob->Release();
   return true;
 }
 
@@ -149,15 +156,8 @@ template class TFtnOneOperand<KcBlobFtn, KcBlobFtn::File, KcSftn>;
 
 bool KcBlobFtnFile::IsConstant() const { return m_operand != nullptr && m_operand->IsConstant(); }
 
-bool KcBlobFtnFile::ComputeValue(KcAxlContext* ctx, KcBlob** out, KeFieldType) const {
+KcBlob* KcBlobFtnFile::Value(KcAxlContext* ctx) const {
   CString name;
-  if (m_operand == nullptr || !m_operand->ComputeValue(ctx, &name, SFPath)) return false;
-  auto* blob = new KcBlob(name, false);
-  if (out != nullptr) {
-    FreeValue(*out);
-    *out = blob;
-  } else {
-    blob->Release();
-  }
-  return true;
+  if (m_operand == nullptr || !m_operand->ComputeValue(ctx, &name, SFPath)) return nullptr;
+  return new KcBlob(name, false);
 }

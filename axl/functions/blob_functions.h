@@ -22,6 +22,9 @@ class KcBlobFtn : public TFtnFamily<KcBlobFtn, KcBlob*> {
   static constexpr KeFieldType kFieldType = SFBlob;
   static constexpr WORD kFamilyVersion = 0x0100;
 
+  // The kind's blob (Value, in place of ComputeValue), holding one reference
+  // for the caller; null when it cannot be produced.
+  using TFtnComputeSlot<KcBlob*>::Value;
   // The blob as it is: no conversion, no cast report.
   bool Evaluate(KcAxlContext* ctx, KcFieldVariant* out, KeFieldType wanted) const override;
 
@@ -65,6 +68,6 @@ class KcBlobFtnFile : public TFtnOneOperand<KcBlobFtn, KcBlobFtn::File, KcSftn> 
   KcBlobFtn* Clone() const override { return new KcBlobFtnFile(*this); }
   // Without a name: neither constant nor holding a lookup.
   bool IsConstant() const override;
-  bool ComputeValue(KcAxlContext* ctx, KcBlob** out, KeFieldType wanted) const override;
+  KcBlob* Value(KcAxlContext* ctx) const override;
   CString* write() const override { return WriteCall("file"); }
 };

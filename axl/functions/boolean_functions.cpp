@@ -197,9 +197,9 @@ CString szGetKeRelOp(int op) {
   return kNames[op];
 }
 
-bool KcBftnNegateOp::ComputeValue(KcAxlContext* ctx, bool* out, KeFieldType) const {
+bool KcBftnNegateOp::ComputeValue(KcAxlContext* ctx, bool* out) const {
   bool value = false;
-  if (m_operand == nullptr || !m_operand->ComputeValue(ctx, &value, kAnyFieldType)) return false;
+  if (m_operand == nullptr || !m_operand->ComputeValue(ctx, &value)) return false;
   if (out != nullptr) *out = !value;
   return true;
 }
@@ -215,16 +215,16 @@ void KcBftnLogicalOp::StoreXML(KcXMLArchive& archive) const {
   StoreOperandsXML(archive);
 }
 
-bool KcBftnLogicalOp::ComputeValue(KcAxlContext* ctx, bool* out, KeFieldType) const {
+bool KcBftnLogicalOp::ComputeValue(KcAxlContext* ctx, bool* out) const {
   if (m_op != AND && m_op != OR) return false;
   bool left = false;
-  if (m_left == nullptr || !m_left->ComputeValue(ctx, &left, kAnyFieldType)) return false;
+  if (m_left == nullptr || !m_left->ComputeValue(ctx, &left)) return false;
   // The left operand decides: false for AND, true for OR.
   if (left == (m_op == OR)) {
     if (out != nullptr) *out = left;
     return true;
   }
-  return m_right != nullptr && m_right->ComputeValue(ctx, out, kAnyFieldType);
+  return m_right != nullptr && m_right->ComputeValue(ctx, out);
 }
 
 CString* KcBftnLogicalOp::write() const { return WriteJoined(m_op == AND ? " & " : " | "); }
@@ -234,11 +234,11 @@ void KcBftnRelationalOp::StoreXML(KcXMLArchive& archive) const {
   StoreOperandsXML(archive);
 }
 
-bool KcBftnRelationalOp::ComputeValue(KcAxlContext* ctx, bool* out, KeFieldType) const {
+bool KcBftnRelationalOp::ComputeValue(KcAxlContext* ctx, bool* out) const {
   double left = 0;
   double right = 0;
-  if (m_left == nullptr || !m_left->ComputeValue(ctx, &left, kAnyFieldType)) return false;
-  if (m_right == nullptr || !m_right->ComputeValue(ctx, &right, kAnyFieldType)) return false;
+  if (m_left == nullptr || !m_left->ComputeValue(ctx, &left)) return false;
+  if (m_right == nullptr || !m_right->ComputeValue(ctx, &right)) return false;
   switch (m_op) {
     case LT: if (out) *out = left < right; return true;
     case GT: if (out) *out = left > right; return true;
@@ -260,7 +260,7 @@ void KcBftnStringRelationalOp::StoreXML(KcXMLArchive& archive) const {
   StoreOperandsXML(archive);
 }
 
-bool KcBftnStringRelationalOp::ComputeValue(KcAxlContext* ctx, bool* out, KeFieldType) const {
+bool KcBftnStringRelationalOp::ComputeValue(KcAxlContext* ctx, bool* out) const {
   CString left;
   CString right;
   if (m_left == nullptr || !m_left->ComputeValue(ctx, &left, SFString)) return false;
@@ -280,7 +280,7 @@ bool KcBftnIsViewer::Traverse(KcFunctionVisitor* visitor) const {
   return m_operand == nullptr || m_operand->Traverse(visitor);
 }
 
-bool KcBftnIsViewer::ComputeValue(KcAxlContext* ctx, bool* out, KeFieldType) const {
+bool KcBftnIsViewer::ComputeValue(KcAxlContext* ctx, bool* out) const {
   if (ctx == nullptr) return false;
   CString asked;
   if (m_operand == nullptr || !m_operand->ComputeValue(ctx, &asked, SFString)) return false;
@@ -300,14 +300,14 @@ bool KcBftnIsViewer::ComputeValue(KcAxlContext* ctx, bool* out, KeFieldType) con
   return true;
 }
 
-bool KcBftnNumToBool::ComputeValue(KcAxlContext* ctx, bool* out, KeFieldType) const {
+bool KcBftnNumToBool::ComputeValue(KcAxlContext* ctx, bool* out) const {
   double value = 0;
-  if (m_operand == nullptr || !m_operand->ComputeValue(ctx, &value, kAnyFieldType)) return false;
+  if (m_operand == nullptr || !m_operand->ComputeValue(ctx, &value)) return false;
   if (out != nullptr) *out = value != 0;
   return true;
 }
 
-bool KcBftnIsNull::ComputeValue(KcAxlContext* ctx, bool* out, KeFieldType) const {
+bool KcBftnIsNull::ComputeValue(KcAxlContext* ctx, bool* out) const {
   if (ctx == nullptr) return false;
   CString name;
   if (m_operand == nullptr || !m_operand->ComputeValue(ctx, &name, SFString)) return false;
@@ -344,7 +344,7 @@ void KcBftnTreeOp::Serialize(CArchive& ar) {
   m_op = static_cast<KeTreeOp>(op);
 }
 
-bool KcBftnTreeOp::ComputeValue(KcAxlContext* ctx, bool* out, KeFieldType) const {
+bool KcBftnTreeOp::ComputeValue(KcAxlContext* ctx, bool* out) const {
   const KcTLItem* item = korvane::CurrentTreeItem(ctx, this);
   if (item == nullptr) return false;
   bool value = false;

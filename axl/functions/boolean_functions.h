@@ -75,7 +75,7 @@ class KcBftnNegateOp : public TFtnOneOperand<KcBftn, KcBftn::NegateOp, KcBftn> {
  public:
   using TFtnOneOperand::TFtnOneOperand;
   KcBftn* Clone() const override { return new KcBftnNegateOp(*this); }
-  bool ComputeValue(KcAxlContext* ctx, bool* out, KeFieldType wanted) const override;
+  bool ComputeValue(KcAxlContext* ctx, bool* out) const override;
   CString* write() const override;
 };
 
@@ -91,7 +91,7 @@ class KcBftnLogicalOp : public TFtnOperator<KcBftn, KcBftn::LogicalOp, KcBftn> {
   // "operation" ("AND" or "OR"), then the operands.
   void StoreXML(KcXMLArchive& archive) const override;
   KcBftn* Clone() const override { return new KcBftnLogicalOp(*this); }
-  bool ComputeValue(KcAxlContext* ctx, bool* out, KeFieldType wanted) const override;
+  bool ComputeValue(KcAxlContext* ctx, bool* out) const override;
   CString* write() const override;
 
  protected:
@@ -115,7 +115,7 @@ class KcBftnRelationalOp : public TFtnOperator<KcBftn, KcBftn::RelationalOp, KcN
   // "operation", then the operands.
   void StoreXML(KcXMLArchive& archive) const override;
   KcBftn* Clone() const override { return new KcBftnRelationalOp(*this); }
-  bool ComputeValue(KcAxlContext* ctx, bool* out, KeFieldType wanted) const override;
+  bool ComputeValue(KcAxlContext* ctx, bool* out) const override;
   CString* write() const override;
 
  protected:
@@ -133,7 +133,7 @@ class KcBftnStringRelationalOp : public TFtnOperator<KcBftn, KcBftn::StringRelat
   static CString szGetKeRelOp(int op) { return ::szGetKeRelOp(op); }
   void StoreXML(KcXMLArchive& archive) const override;
   KcBftn* Clone() const override { return new KcBftnStringRelationalOp(*this); }
-  bool ComputeValue(KcAxlContext* ctx, bool* out, KeFieldType wanted) const override;
+  bool ComputeValue(KcAxlContext* ctx, bool* out) const override;
   CString* write() const override;
 
  protected:
@@ -150,7 +150,7 @@ class KcBftnIsViewer : public TFtnOneOperand<KcBftn, KcBftn::IsViewer, KcSftn> {
   // The family's visit, the lookup of "ViewerClass", then the operand.
   bool Traverse(KcFunctionVisitor* visitor) const override;
   // 12011 when the running class is unknown; the node then yields false.
-  bool ComputeValue(KcAxlContext* ctx, bool* out, KeFieldType wanted) const override;
+  bool ComputeValue(KcAxlContext* ctx, bool* out) const override;
   CString* write() const override { return WriteCall("isviewer"); }
 };
 
@@ -159,7 +159,7 @@ class KcBftnNumToBool : public TFtnOneOperand<KcBftn, KcBftn::NumToBool, KcNftn>
  public:
   using TFtnOneOperand::TFtnOneOperand;
   KcBftn* Clone() const override { return new KcBftnNumToBool(*this); }
-  bool ComputeValue(KcAxlContext* ctx, bool* out, KeFieldType wanted) const override;
+  bool ComputeValue(KcAxlContext* ctx, bool* out) const override;
   CString* write() const override { return WriteCall("numtobool"); }
 };
 
@@ -171,7 +171,7 @@ class KcBftnIsNull : public TFtnOneOperand<KcBftn, KcBftn::IsNull, KcSftn> {
   KcBftn* Clone() const override { return new KcBftnIsNull(*this); }
   bool ContainsLookupFunction() const override { return true; }
   bool IsConstant() const override { return false; }
-  bool ComputeValue(KcAxlContext* ctx, bool* out, KeFieldType wanted) const override;
+  bool ComputeValue(KcAxlContext* ctx, bool* out) const override;
   CString* write() const override { return WriteCall("isnull"); }
 };
 
@@ -195,7 +195,7 @@ class KcBftnTreeOp : public KcBftn {
   bool IsConstant() const override { return false; }
   bool Traverse(KcFunctionVisitor* visitor) const override;
   void Serialize(CArchive& ar) override;
-  bool ComputeValue(KcAxlContext* ctx, bool* out, KeFieldType wanted) const override;
+  bool ComputeValue(KcAxlContext* ctx, bool* out) const override;
   CString* write() const override;
 
  private:

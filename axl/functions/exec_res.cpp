@@ -281,7 +281,7 @@ bool KcExecRes::ComputeArgument(KcAxlContext* ctx, const KcFunctionDLP* args, do
     }
     return false;
   }
-  return static_cast<const KcNftn*>(argument)->ComputeValue(ctx, x, kAnyFieldType);
+  return static_cast<const KcNftn*>(argument)->ComputeValue(ctx, x);
 }
 
 void KcExecRes::ReportArgument(KcAxlContext* ctx, UINT messageId, double x) const {

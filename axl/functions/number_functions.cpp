@@ -62,6 +62,15 @@ KcNftn* KcNftn::CreateObject(int kind) {
   }
 }
 
+bool KcNftn::FiniteResult(KcAxlContext* ctx, double result, double* out) {
+  if (!std::isfinite(result)) {
+    if (ctx != nullptr) ctx->ReportError(IDS_ERR_INVALID_ARGUMENT);
+    return false;
+  }
+  if (out != nullptr) *out = result;
+  return true;
+}
+
 template <>
 void TFtnFamily<KcNftn, double>::FreeValue([[maybe_unused]] Value& value) {
   
@@ -241,11 +250,11 @@ void KcNftnBinaryOp::Serialize(CArchive& ar) {
   ar >> m_right;
 }
 
-bool KcNftnBinaryOp::ComputeValue(KcAxlContext* ctx, double* out, KeFieldType) const {
+bool KcNftnBinaryOp::ComputeValue(KcAxlContext* ctx, double* out) const {
   double left = 0;
   double right = 0;
-  if (m_left == nullptr || !m_left->ComputeValue(ctx, &left, kAnyFieldType)) return false;
-  if (m_right == nullptr || !m_right->ComputeValue(ctx, &right, kAnyFieldType)) return false;
+  if (m_left == nullptr || !m_left->ComputeValue(ctx, &left)) return false;
+  if (m_right == nullptr || !m_right->ComputeValue(ctx, &right)) return false;
   double result = 0;
   switch (m_op) {
     case Multiply: result = left * right; break;
@@ -286,8 +295,7 @@ bool KcNftnBinaryOp::ComputeValue(KcAxlContext* ctx, double* out, KeFieldType) c
       result = std::pow(left, right);
       break;
   }
-  if (out != nullptr) *out = result;
-  return true;
+  return KcNftn::FiniteResult(ctx, result, out);
 }
 
 CString* KcNftnBinaryOp::write() const {
@@ -330,12 +338,11 @@ void KcNftnUnaryOp::Serialize(CArchive& ar) {
   ar >> m_operand;
 }
 
-bool KcNftnUnaryOp::ComputeValue(KcAxlContext* ctx, double* out, KeFieldType) const {
+bool KcNftnUnaryOp::ComputeValue(KcAxlContext* ctx, double* out) const {
   double value = 0;
-  if (m_operand == nullptr || !m_operand->ComputeValue(ctx, &value, kAnyFieldType)) return false;
+  if (m_operand == nullptr || !m_operand->ComputeValue(ctx, &value)) return false;
   if (m_op != Minus && m_op != Plus) return false;
-  if (out != nullptr) *out = m_op == Minus ? -value : value;
-  return true;
+  return KcNftn::FiniteResult(ctx, m_op == Minus ? -value : value, out);
 }
 
 CString* KcNftnUnaryOp::write() const {
@@ -346,18 +353,18 @@ CString* KcNftnUnaryOp::write() const {
 
 // ------------------------------------------------------ simple conversions
 
-bool KcNftnBoolToNum::ComputeValue(KcAxlContext* ctx, double* out, KeFieldType) const {
+bool KcNftnBoolToNum::ComputeValue(KcAxlContext* ctx, double* out) const {
   bool value = false;
-  if (m_operand == nullptr || !m_operand->ComputeValue(ctx, &value, kAnyFieldType)) return false;
+  if (m_operand == nullptr || !m_operand->ComputeValue(ctx, &value)) return false;
   if (out != nullptr) *out = value ? 1 : 0;
   return true;
 }
 
-bool KcNftnGroup::ComputeValue(KcAxlContext* ctx, double* out, KeFieldType) const {
-  return m_operand != nullptr && m_operand->ComputeValue(ctx, out, kAnyFieldType);
+bool KcNftnGroup::ComputeValue(KcAxlContext* ctx, double* out) const {
+  return m_operand != nullptr && m_operand->ComputeValue(ctx, out);
 }
 
-bool KcNftnStringLength::ComputeValue(KcAxlContext* ctx, double* out, KeFieldType) const {
+bool KcNftnStringLength::ComputeValue(KcAxlContext* ctx, double* out) const {
   CString text;
   if (m_operand == nullptr || !m_operand->ComputeValue(ctx, &text, SFString)) return false;
   // Characters, not bytes: continuation bytes of UTF-8 sequences do not count.
@@ -368,13 +375,12 @@ bool KcNftnStringLength::ComputeValue(KcAxlContext* ctx, double* out, KeFieldTyp
   return true;
 }
 
-bool KcNftnStrToNum::ComputeValue(KcAxlContext* ctx, double* out, KeFieldType) const {
+bool KcNftnStrToNum::ComputeValue(KcAxlContext* ctx, double* out) const {
   KcFieldVariant variant;
   if (m_operand == nullptr || !m_operand->Evaluate(ctx, &variant, SFFloat)) return false;
   double value = 0;
   if (!variant.GetFloat(value)) return false;
-  if (out != nullptr) *out = value;
-  return true;
+  return KcNftn::FiniteResult(ctx, value, out);
 }
 
 // ---------------------------------------------------------------- extremes
@@ -441,13 +447,13 @@ void TNftnExtreme<Kind>::Serialize(CArchive& ar) {
 }
 
 template <int Kind>
-bool TNftnExtreme<Kind>::ComputeValue(KcAxlContext* ctx, double* out, KeFieldType) const {
+bool TNftnExtreme<Kind>::ComputeValue(KcAxlContext* ctx, double* out) const {
   bool first = true;
   double extreme = 0;
   for (POSITION position = m_args->GetHeadPosition(); position != nullptr;) {
     const KcNftn* node = m_args->GetNext(position);
     double value = 0;
-    if (node == nullptr || !node->ComputeValue(ctx, &value, kAnyFieldType)) return false;
+    if (node == nullptr || !node->ComputeValue(ctx, &value)) return false;
     if (first || (Kind == KcNftn::Max ? value > extreme : value < extreme)) extreme = value;
     first = false;
   }
@@ -500,7 +506,7 @@ void KcNftnSequenceOp::Serialize(CArchive& ar) {
   m_op = static_cast<KeSequenceOp>(op);
 }
 
-bool KcNftnSequenceOp::ComputeValue(KcAxlContext* ctx, double* out, KeFieldType) const {
+bool KcNftnSequenceOp::ComputeValue(KcAxlContext* ctx, double* out) const {
   if (ctx == nullptr) return false;
   double value = 0;
   switch (m_op) {
@@ -598,7 +604,7 @@ void KcNftnUserFtn::Serialize(CArchive& ar) {
   m_args->Serialize(ar);
 }
 
-bool KcNftnUserFtn::ComputeValue(KcAxlContext* ctx, double* out, KeFieldType) const {
+bool KcNftnUserFtn::ComputeValue(KcAxlContext* ctx, double* out) const {
   CString name;
   if (m_name == nullptr || !m_name->ComputeValue(ctx, &name, SFString)) return false;
   if (m_cached == nullptr || m_cached->GetName().CompareNoCase(name) != 0) {
@@ -611,8 +617,7 @@ bool KcNftnUserFtn::ComputeValue(KcAxlContext* ctx, double* out, KeFieldType) co
   if (!m_cached->Evaluate(ctx, m_args, &value)) return false;
   double number = 0;
   if (!value.GetFloat(number)) return false;
-  if (out != nullptr) *out = number;
-  return true;
+  return KcNftn::FiniteResult(ctx, number, out);
 }
 
 CString* KcNftnUserFtn::write() const {
@@ -644,7 +649,7 @@ CString* KcNftnUserFtn::write() const {
 
 // -------------------------------------------------------------- series sum
 
-bool KcNftnSeriesSum::ComputeValue(KcAxlContext* ctx, double* out, KeFieldType) const {
+bool KcNftnSeriesSum::ComputeValue(KcAxlContext* ctx, double* out) const {
   if (ctx == nullptr) return false;
   KcRowContextDLP* stack = ctx->GetRowContextStack();
   KcRowContext* current = stack != nullptr ? stack->GetTail() : nullptr;
@@ -666,14 +671,13 @@ bool KcNftnSeriesSum::ComputeValue(KcAxlContext* ctx, double* out, KeFieldType) 
     if (row == nullptr) break;
     ctx->PushRowContext(row, false);
     double value = 0;
-    succeeded = m_operand->ComputeValue(ctx, &value, kAnyFieldType);
+    succeeded = m_operand->ComputeValue(ctx, &value);
     ctx->PopRowContext(false);
     sum += value;
   }
   ctx->PushRowContext(current, false);
   current->Release();
-  if (succeeded && out != nullptr) *out = sum;
-  return succeeded;
+  return succeeded && KcNftn::FiniteResult(ctx, sum, out);
 }
 
 // -------------------------------------------------------------- tree items
@@ -714,7 +718,7 @@ void KcNftnTreeOp1::Serialize(CArchive& ar) {
   m_op = static_cast<KeTreeOp1>(op);
 }
 
-bool KcNftnTreeOp1::ComputeValue(KcAxlContext* ctx, double* out, KeFieldType) const {
+bool KcNftnTreeOp1::ComputeValue(KcAxlContext* ctx, double* out) const {
   const KcTLItem* item = korvane::CurrentTreeItem(ctx, this);
   if (item == nullptr) return false;
   int value = 0;
@@ -764,11 +768,11 @@ void KcNftnTreeOp2::Serialize(CArchive& ar) {
   ar >> m_operand;
 }
 
-bool KcNftnTreeOp2::ComputeValue(KcAxlContext* ctx, double* out, KeFieldType) const {
+bool KcNftnTreeOp2::ComputeValue(KcAxlContext* ctx, double* out) const {
   const KcTLItem* item = korvane::CurrentTreeItem(ctx, this);
   if (item == nullptr) return false;
   bool all = false;
-  if (m_operand == nullptr || !m_operand->ComputeValue(ctx, &all, kAnyFieldType)) return false;
+  if (m_operand == nullptr || !m_operand->ComputeValue(ctx, &all)) return false;
   if (m_op != ChildCount) return false;
   if (out != nullptr) *out = item->GetChildCount(all);
   return true;

@@ -50,6 +50,11 @@ class KcNftn : public TFtnFamily<KcNftn, double> {
 
   // A new default node of the kind, or null for a kind without a class.
   static KcNftn* CreateObject(int kind);
+  // The one rule for the results of operators and functions: a result that
+  // is not a finite number (an overflow, or an operand that was none) is the
+  // invalid-argument error (12003), reported once; otherwise it is stored
+  // when `out` is not null. True for a finite result.
+  static bool FiniteResult(KcAxlContext* ctx, double result, double* out);
 
  protected:
   KcNftn() = default;
@@ -93,7 +98,7 @@ class KcNftnBinaryOp : public KcNftn {
   void Serialize(CArchive& ar) override;
   // Division by zero reports 12024 and fails; a remainder by a divisor that
   // truncates to 0 does the same; a power outside its domain reports 12003.
-  bool ComputeValue(KcAxlContext* ctx, double* out, KeFieldType wanted) const override;
+  bool ComputeValue(KcAxlContext* ctx, double* out) const override;
   CString* write() const override;
 
  private:
@@ -133,7 +138,7 @@ class KcNftnUnaryOp : public TFtnOneOperand<KcNftn, KcNftn::UnaryOp, KcNftn> {
   KcNftn* Clone() const override { return new KcNftnUnaryOp(*this); }
   // Version 256, the operator byte, the operand.
   void Serialize(CArchive& ar) override;
-  bool ComputeValue(KcAxlContext* ctx, double* out, KeFieldType wanted) const override;
+  bool ComputeValue(KcAxlContext* ctx, double* out) const override;
   CString* write() const override;
 
  private:
@@ -145,7 +150,7 @@ class KcNftnBoolToNum : public TFtnOneOperand<KcNftn, KcNftn::BoolToNum, KcBftn>
  public:
   using TFtnOneOperand::TFtnOneOperand;
   KcNftn* Clone() const override { return new KcNftnBoolToNum(*this); }
-  bool ComputeValue(KcAxlContext* ctx, double* out, KeFieldType wanted) const override;
+  bool ComputeValue(KcAxlContext* ctx, double* out) const override;
   CString* write() const override { return WriteCall("booltonum"); }
 };
 
@@ -154,7 +159,7 @@ class KcNftnGroup : public TFtnOneOperand<KcNftn, KcNftn::Group, KcNftn> {
  public:
   using TFtnOneOperand::TFtnOneOperand;
   KcNftn* Clone() const override { return new KcNftnGroup(*this); }
-  bool ComputeValue(KcAxlContext* ctx, double* out, KeFieldType wanted) const override;
+  bool ComputeValue(KcAxlContext* ctx, double* out) const override;
   CString* write() const override { return WriteCall(""); }
 };
 
@@ -178,7 +183,7 @@ class TNftnExtreme : public KcNftn {
   bool Traverse(KcFunctionVisitor* visitor) const override;
   void Serialize(CArchive& ar) override;
   // The first failing argument fails; an empty list fails with 0.
-  bool ComputeValue(KcAxlContext* ctx, double* out, KeFieldType wanted) const override;
+  bool ComputeValue(KcAxlContext* ctx, double* out) const override;
   CString* write() const override;
 
  private:
@@ -193,7 +198,7 @@ class KcNftnStringLength : public TFtnOneOperand<KcNftn, KcNftn::StringLength, K
  public:
   using TFtnOneOperand::TFtnOneOperand;
   KcNftn* Clone() const override { return new KcNftnStringLength(*this); }
-  bool ComputeValue(KcAxlContext* ctx, double* out, KeFieldType wanted) const override;
+  bool ComputeValue(KcAxlContext* ctx, double* out) const override;
   CString* write() const override { return WriteCall("length"); }
 };
 
@@ -215,7 +220,7 @@ class KcNftnSequenceOp : public KcNftn {
   bool IsConstant() const override { return false; }
   bool Traverse(KcFunctionVisitor* visitor) const override;
   void Serialize(CArchive& ar) override;
-  bool ComputeValue(KcAxlContext* ctx, double* out, KeFieldType wanted) const override;
+  bool ComputeValue(KcAxlContext* ctx, double* out) const override;
   CString* write() const override;
 
  private:
@@ -245,7 +250,7 @@ class KcNftnUserFtn : public KcNftn {
   bool IsConstant() const override;
   bool Traverse(KcFunctionVisitor* visitor) const override;
   void Serialize(CArchive& ar) override;
-  bool ComputeValue(KcAxlContext* ctx, double* out, KeFieldType wanted) const override;
+  bool ComputeValue(KcAxlContext* ctx, double* out) const override;
   CString* write() const override;
 
  private:
@@ -262,7 +267,7 @@ class KcNftnSeriesSum : public TFtnOneOperand<KcNftn, KcNftn::SeriesSum, KcNftn>
   bool ContainsLookupFunction() const override { return true; }
   bool IsConstant() const override { return false; }
   // 12023 without a current row or series rows.
-  bool ComputeValue(KcAxlContext* ctx, double* out, KeFieldType wanted) const override;
+  bool ComputeValue(KcAxlContext* ctx, double* out) const override;
   CString* write() const override { return WriteCall("seriessum"); }
 };
 
@@ -271,7 +276,7 @@ class KcNftnStrToNum : public TFtnOneOperand<KcNftn, KcNftn::StrToNum, KcSftn> {
  public:
   using TFtnOneOperand::TFtnOneOperand;
   KcNftn* Clone() const override { return new KcNftnStrToNum(*this); }
-  bool ComputeValue(KcAxlContext* ctx, double* out, KeFieldType wanted) const override;
+  bool ComputeValue(KcAxlContext* ctx, double* out) const override;
   CString* write() const override { return WriteCall("strtonum"); }
 };
 
@@ -300,7 +305,7 @@ class KcNftnTreeOp1 : public KcNftn {
   bool IsConstant() const override { return false; }
   bool Traverse(KcFunctionVisitor* visitor) const override;
   void Serialize(CArchive& ar) override;
-  bool ComputeValue(KcAxlContext* ctx, double* out, KeFieldType wanted) const override;
+  bool ComputeValue(KcAxlContext* ctx, double* out) const override;
   CString* write() const override;
 
  private:
@@ -322,7 +327,7 @@ class KcNftnTreeOp2 : public TFtnOneOperand<KcNftn, KcNftn::TreeOp2, KcBftn> {
   bool ContainsLookupFunction() const override { return true; }
   bool IsConstant() const override { return false; }
   void Serialize(CArchive& ar) override;
-  bool ComputeValue(KcAxlContext* ctx, double* out, KeFieldType wanted) const override;
+  bool ComputeValue(KcAxlContext* ctx, double* out) const override;
   CString* write() const override { return WriteCall("childcount"); }
 
  private:

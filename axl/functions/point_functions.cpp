@@ -145,11 +145,11 @@ template class TFtnOneOperand<KcPftn, KcPftn::SPoint, KcSftn>;
 
 // ------------------------------------------------------------- own kinds
 
-bool KcPftnPoint::ComputeValue(KcAxlContext* ctx, KcWPoint* out, KeFieldType) const {
+bool KcPftnPoint::ComputeValue(KcAxlContext* ctx, KcWPoint* out) const {
   double x = 0.0;
   double y = 0.0;
-  if (GetX() == nullptr || !GetX()->ComputeValue(ctx, &x, kAnyFieldType)) return false;
-  if (GetY() == nullptr || !GetY()->ComputeValue(ctx, &y, kAnyFieldType)) return false;
+  if (GetX() == nullptr || !GetX()->ComputeValue(ctx, &x)) return false;
+  if (GetY() == nullptr || !GetY()->ComputeValue(ctx, &y)) return false;
   if (out != nullptr) out->Set(x, y);
   return true;
 }
@@ -158,17 +158,17 @@ bool KcPftnPolyCenter::IsConstant() const {
   return m_operand != nullptr && m_operand->IsConstant();
 }
 
-bool KcPftnPolyCenter::ComputeValue(KcAxlContext* ctx, KcWPoint* out, KeFieldType) const {
+bool KcPftnPolyCenter::ComputeValue(KcAxlContext* ctx, KcWPoint* out) const {
   if (m_operand == nullptr) return false;
   KcWPointArray vertices;
-  if (!m_operand->ComputeValue(ctx, &vertices, kAnyFieldType) || vertices.IsEmpty()) return false;
+  if (!m_operand->ComputeValue(ctx, &vertices) || vertices.IsEmpty()) return false;
   KcWBox box;
   const KcWPoint center = vertices.GetBoundingBox(box) != 0 ? box.center() : KcWPoint(0, 0);
   if (out != nullptr) *out = center;
   return true;
 }
 
-bool KcPftnSPoint::ComputeValue(KcAxlContext* ctx, KcWPoint* out, KeFieldType) const {
+bool KcPftnSPoint::ComputeValue(KcAxlContext* ctx, KcWPoint* out) const {
   KcFieldVariant variant;
   if (m_operand == nullptr || !m_operand->Evaluate(ctx, &variant, SFVec2)) return false;
   KcWPoint point;

@@ -57,6 +57,7 @@ CArchive& operator>>(CArchive& ar, KcPftn*& node);
 class KcPftnConstant : public TFtnConstant<KcPftn, KcPftn::Constant> {
  public:
   using TFtnConstant::TFtnConstant;
+  KcPftnConstant(double x, double y) : TFtnConstant(KcWPoint(x, y)) {}
   double GetX() const { return GetValue().x; }
   double GetY() const { return GetValue().y; }
   void SetY(double y) { MutableValue().y = y; }
@@ -79,7 +80,7 @@ class KcPftnPoint : public TFtnOperands<KcPftn, KcPftn::Point, KcNftn, KcNftn> {
   const KcNftn* GetX() const { return GetOperand<0>(); }
   const KcNftn* GetY() const { return GetOperand<1>(); }
   KcPftn* Clone() const override { return new KcPftnPoint(*this); }
-  bool ComputeValue(KcAxlContext* ctx, KcWPoint* out, KeFieldType wanted) const override;
+  bool ComputeValue(KcAxlContext* ctx, KcWPoint* out) const override;
   CString* write() const override { return WriteCall("pt"); }
 };
 
@@ -92,7 +93,7 @@ class KcPftnPolyCenter : public TFtnOneOperand<KcPftn, KcPftn::PolyCenter, KcVft
   KcPftn* Clone() const override { return new KcPftnPolyCenter(*this); }
   // Without vertices: neither constant nor holding a lookup.
   bool IsConstant() const override;
-  bool ComputeValue(KcAxlContext* ctx, KcWPoint* out, KeFieldType wanted) const override;
+  bool ComputeValue(KcAxlContext* ctx, KcWPoint* out) const override;
   CString* write() const override { return WriteCall("centerpoint"); }
 };
 
@@ -102,7 +103,7 @@ class KcPftnSPoint : public TFtnOneOperand<KcPftn, KcPftn::SPoint, KcSftn> {
  public:
   using TFtnOneOperand::TFtnOneOperand;
   KcPftn* Clone() const override { return new KcPftnSPoint(*this); }
-  bool ComputeValue(KcAxlContext* ctx, KcWPoint* out, KeFieldType wanted) const override;
+  bool ComputeValue(KcAxlContext* ctx, KcWPoint* out) const override;
   CString* write() const override { return WriteCall("spt"); }
 };
 

@@ -177,6 +177,14 @@ bool KcMftn::HasConstantMultiPoly(KcWBox*) const { return false; }
 
 // --------------------------------------------------------------- constant
 
+KcMftnConstant::KcMftnConstant(KcWPointArrayDLP* list) {
+  if (list == nullptr) return;
+  for (POSITION position = list->GetHeadPosition(); position != nullptr;)
+    MutableValue().AddTail(list->GetNext(position));
+  list->RemoveAll();
+  delete list;
+}
+
 template <class Change>
 void KcMftnConstant::EditPoints(Change change) {
   KcWPointArrayDLP& set = MutableValue();
@@ -215,14 +223,14 @@ bool KcMftnConstant::HasConstantMultiPoly(KcWBox* box) const {
 
 // --------------------------------------------------------------- point sets
 
-bool KcMftnPolySet::ComputeValue(KcAxlContext* ctx, KcWPointArrayDLP* out, KeFieldType) const {
+bool KcMftnPolySet::ComputeValue(KcAxlContext* ctx, KcWPointArrayDLP* out) const {
   for (POSITION position = m_list->GetHeadPosition(); position != nullptr;) {
     const KcVftn* node = m_list->GetNext(position);
     if (node == nullptr) break;
     std::unique_ptr<KcWPointArray> points;
     try {
       points = std::make_unique<KcWPointArray>();
-      if (!node->ComputeValue(ctx, points.get(), kAnyFieldType)) return false;
+      if (!node->ComputeValue(ctx, points.get())) return false;
       if (out != nullptr) out->AddTail(points.get());
     } catch (CMemoryException* e) {
       e->Delete();
@@ -234,7 +242,7 @@ bool KcMftnPolySet::ComputeValue(KcAxlContext* ctx, KcWPointArrayDLP* out, KeFie
   return true;
 }
 
-bool KcMftnSPolySet::ComputeValue(KcAxlContext* ctx, KcWPointArrayDLP* out, KeFieldType) const {
+bool KcMftnSPolySet::ComputeValue(KcAxlContext* ctx, KcWPointArrayDLP* out) const {
   if (m_operand == nullptr) return false;
   CString text;
   if (!m_operand->ComputeValue(ctx, &text, SFString)) return false;

@@ -71,6 +71,8 @@ using KcMftnVariant = TFtnFromVariant<KcMftn, KcMftn::Variant>;
 class KcMftnConstant : public TFtnConstant<KcMftn, KcMftn::Constant> {
  public:
   using TFtnConstant::TFtnConstant;
+  // Takes over the list and the arrays in it; null makes an empty list.
+  explicit KcMftnConstant(KcWPointArrayDLP* list);
   const KcWPointArrayDLP& GetMultiPoly() const { return GetValue(); }
   KcMftn* Clone() const override { return new KcMftnConstant(*this); }
   bool TranslateMultiPoly(double dx, double dy) override;
@@ -93,7 +95,7 @@ class KcMftnPolySet : public TFtnNodeList<KcMftn, KcMftn::PolySet, KcVftnDLP> {
   KcMftn* Clone() const override { return new KcMftnPolySet(*this); }
   // Appends to out; a failing vertex node fails the node and leaves the
   // arrays appended before it.
-  bool ComputeValue(KcAxlContext* ctx, KcWPointArrayDLP* out, KeFieldType wanted) const override;
+  bool ComputeValue(KcAxlContext* ctx, KcWPointArrayDLP* out) const override;
   CString* write() const override { return WriteJoined("polyset(", ",", ")"); }
 };
 
@@ -106,7 +108,7 @@ class KcMftnSPolySet : public TFtnOneOperand<KcMftn, KcMftn::SPolySet, KcSftn> {
   using TFtnOneOperand::TFtnOneOperand;
   const KcSftn* GetFunction() const { return GetOperand(); }
   KcMftn* Clone() const override { return new KcMftnSPolySet(*this); }
-  bool ComputeValue(KcAxlContext* ctx, KcWPointArrayDLP* out, KeFieldType wanted) const override;
+  bool ComputeValue(KcAxlContext* ctx, KcWPointArrayDLP* out) const override;
   // The operand's own text.
   CString* write() const override;
 };

@@ -16,17 +16,64 @@
 #include "axl/functions/function.h"
 
 class KcBftn;
+class KcBlob;
 class KcFieldVariant;
 class KcXftn;
+
+// How a family's kinds compute: ComputeValue (context, out) in most
+// families; the string family's ComputeValue also takes the wanted field
+// type; the blob family's Value (context) answers a counted blob instead.
+enum class KeComputeForm { Plain, Wanted, Blob };
+template <class ValueT>
+inline constexpr KeComputeForm kComputeForm = KeComputeForm::Plain;
+template <>
+inline constexpr KeComputeForm kComputeForm<CString> = KeComputeForm::Wanted;
+template <>
+inline constexpr KeComputeForm kComputeForm<KcBlob*> = KeComputeForm::Blob;
+
+// The family's computation in its form. ComputeFor (context, out, wanted)
+// calls it in any family, passing the wanted field type where it is taken.
+template <class ValueT, KeComputeForm Form = kComputeForm<ValueT>>
+class TFtnComputeSlot : public KcFunction {
+ public:
+  // The kind's value; `out` may be null when only success matters.
+  virtual bool ComputeValue(KcAxlContext* ctx, ValueT* out) const = 0;
+  bool ComputeFor(KcAxlContext* ctx, ValueT* out, KeFieldType) const { return ComputeValue(ctx, out); }
+};
+
+template <class ValueT>
+class TFtnComputeSlot<ValueT, KeComputeForm::Wanted> : public KcFunction {
+ public:
+  // The kind's value, made for the wanted field type where the kind's rules
+  // say so; `out` may be null when only success matters.
+  virtual bool ComputeValue(KcAxlContext* ctx, ValueT* out, KeFieldType wanted) const = 0;
+  bool ComputeFor(KcAxlContext* ctx, ValueT* out, KeFieldType wanted) const {
+    return ComputeValue(ctx, out, wanted);
+  }
+};
+
+template <>
+class TFtnComputeSlot<KcBlob*, KeComputeForm::Blob> : public KcFunction {
+ public:
+  // The blob, holding one reference for the caller; null when it cannot be
+  // produced.
+  virtual KcBlob* Value(KcAxlContext* ctx) const = 0;
+  // Value into out (released when out is null); false for no blob.
+  bool ComputeFor(KcAxlContext* ctx, KcBlob** out, KeFieldType wanted) const;
+};
 
 // What the family bases share: copies, kind names, the text form through
 // `write`, the family version word and the evaluation protocol (compute,
 // store in the family's field type, convert to the wanted type, and report
 // a failed conversion once where the family reports it).
 template <class Self, class ValueT>
-class TFtnFamily : public KcFunction {
+class TFtnFamily : public TFtnComputeSlot<ValueT> {
  public:
   using Value = ValueT;
+  // The same type, for the shared kinds: the blob family's own Value is its
+  // computation.
+  using ValueType = ValueT;
+  using KeDataType = KcFunction::KeDataType;
 
   KeDataType GetDataType() const override { return Self::kDataType; }
   KePropertyType GetPropertyType() const override { return Self::kPropertyType; }
@@ -38,9 +85,6 @@ class TFtnFamily : public KcFunction {
   bool Evaluate(KcAxlContext* ctx, KcFieldVariant* out, KeFieldType wanted) const override;
 
   virtual Self* Clone() const = 0;
-  // The kind's value; `out` may be null when only success matters. The
-  // wanted field type is passed on where the family's rules say so.
-  virtual bool ComputeValue(KcAxlContext* ctx, Value* out, KeFieldType wanted) const = 0;
   // The text form in a new string that the caller deletes, or null.
   virtual CString* write() const = 0;
 
@@ -67,10 +111,42 @@ class TFtnFamily : public KcFunction {
   TFtnFamily() = default;
 };
 
-template <class Family, int Kind>
-class TFtnConstant : public Family {
+// The base of a shared kind: it overrides the family's computation with the
+// kind's Compute (context, out, wanted), passing the wanted field type where
+// the family takes one.
+template <class Family, class Kind, KeComputeForm = kComputeForm<typename Family::ValueType>>
+class TFtnComputeBy : public Family {
  public:
-  using Value = typename Family::Value;
+  bool ComputeValue(KcAxlContext* ctx, typename Family::ValueType* out) const override {
+    return static_cast<const Kind*>(this)->Compute(ctx, out, kAnyFieldType);
+  }
+};
+
+template <class Family, class Kind>
+class TFtnComputeBy<Family, Kind, KeComputeForm::Wanted> : public Family {
+ public:
+  bool ComputeValue(KcAxlContext* ctx, typename Family::ValueType* out,
+                    KeFieldType wanted) const override {
+    return static_cast<const Kind*>(this)->Compute(ctx, out, wanted);
+  }
+};
+
+template <class Family, class Kind>
+class TFtnComputeBy<Family, Kind, KeComputeForm::Blob> : public Family {
+ public:
+  KcBlob* Value(KcAxlContext* ctx) const override {
+    KcBlob* blob = nullptr;
+    if (static_cast<const Kind*>(this)->Compute(ctx, &blob, kAnyFieldType)) return blob;
+    Family::FreeValue(blob);
+    return nullptr;
+  }
+};
+
+template <class Family, int Kind>
+class TFtnConstant : public TFtnComputeBy<Family, TFtnConstant<Family, Kind>> {
+ public:
+  using Base = TFtnComputeBy<Family, TFtnConstant>;
+  using Value = typename Family::ValueType;
   using KeType = typename Family::KeType;
 
   TFtnConstant();
@@ -88,7 +164,8 @@ class TFtnConstant : public Family {
   bool IsConstant() const override { return true; }
   bool Traverse(KcFunctionVisitor* visitor) const override;
   void Serialize(CArchive& ar) override;
-  bool ComputeValue(KcAxlContext* ctx, Value* out, KeFieldType wanted) const override;
+  // The value, whatever is wanted.
+  bool Compute(KcAxlContext* ctx, Value* out, KeFieldType wanted) const;
   CString* write() const override;
 
  protected:
@@ -100,14 +177,15 @@ class TFtnConstant : public Family {
 };
 
 template <class Family, int Kind>
-class TFtnLookup : public Family {
+class TFtnLookup : public TFtnComputeBy<Family, TFtnLookup<Family, Kind>> {
  public:
-  using Value = typename Family::Value;
+  using Base = TFtnComputeBy<Family, TFtnLookup>;
+  using Value = typename Family::ValueType;
   using KeType = typename Family::KeType;
 
   TFtnLookup() = default;
   explicit TFtnLookup(const CString& identifier) : m_identifier(identifier) {}
-  TFtnLookup(const TFtnLookup& other) : Family(), m_identifier(other.m_identifier) {}
+  TFtnLookup(const TFtnLookup& other) : Base(), m_identifier(other.m_identifier) {}
 
   const CString& GetIdentifier() const { return m_identifier; }
   void SetIdentifier(const CString& identifier) { m_identifier = identifier; }
@@ -122,7 +200,9 @@ class TFtnLookup : public Family {
   bool Evaluate(KcAxlContext* ctx, KcFieldVariant* out, KeFieldType wanted) const override;
   bool GetLookupIdentifier(CString* name) const override;
   bool SetLookupIdentifier(const CString& name) override;
-  bool ComputeValue(KcAxlContext* ctx, Value* out, KeFieldType wanted) const override;
+  // The identifier's value in the family's field type (the string family's
+  // made for the wanted type).
+  bool Compute(KcAxlContext* ctx, Value* out, KeFieldType wanted) const;
   CString* write() const override;
 
  private:
@@ -130,9 +210,10 @@ class TFtnLookup : public Family {
 };
 
 template <class Family, int Kind>
-class TFtnConditional : public Family {
+class TFtnConditional : public TFtnComputeBy<Family, TFtnConditional<Family, Kind>> {
  public:
-  using Value = typename Family::Value;
+  using Base = TFtnComputeBy<Family, TFtnConditional>;
+  using Value = typename Family::ValueType;
   using KeType = typename Family::KeType;
 
   TFtnConditional() = default;
@@ -152,7 +233,8 @@ class TFtnConditional : public Family {
   bool IsConstant() const override;
   bool Traverse(KcFunctionVisitor* visitor) const override;
   void Serialize(CArchive& ar) override;
-  bool ComputeValue(KcAxlContext* ctx, Value* out, KeFieldType wanted) const override;
+  // The chosen operand's value, the wanted type passed on.
+  bool Compute(KcAxlContext* ctx, Value* out, KeFieldType wanted) const;
   CString* write() const override;
 
  private:
@@ -162,9 +244,10 @@ class TFtnConditional : public Family {
 };
 
 template <class Family, int Kind>
-class TFtnFromVariant : public Family {
+class TFtnFromVariant : public TFtnComputeBy<Family, TFtnFromVariant<Family, Kind>> {
  public:
-  using Value = typename Family::Value;
+  using Base = TFtnComputeBy<Family, TFtnFromVariant>;
+  using Value = typename Family::ValueType;
   using KeType = typename Family::KeType;
 
   TFtnFromVariant() = default;
@@ -182,7 +265,8 @@ class TFtnFromVariant : public Family {
   bool IsConstant() const override;
   bool Traverse(KcFunctionVisitor* visitor) const override;
   void Serialize(CArchive& ar) override;
-  bool ComputeValue(KcAxlContext* ctx, Value* out, KeFieldType wanted) const override;
+  // The variant operand's value in the family's type.
+  bool Compute(KcAxlContext* ctx, Value* out, KeFieldType wanted) const;
   CString* write() const override;
 
  private:
@@ -195,9 +279,10 @@ class KcAddInCore;
 // core. The string family writes the core's XML straight into the node's
 // element; the blob and string-list families wrap it in "addInFunction".
 template <class Family, int Kind, bool WrapsXML = false>
-class TFtnAddIn : public Family {
+class TFtnAddIn : public TFtnComputeBy<Family, TFtnAddIn<Family, Kind, WrapsXML>> {
  public:
-  using Value = typename Family::Value;
+  using Base = TFtnComputeBy<Family, TFtnAddIn>;
+  using Value = typename Family::ValueType;
   using KeType = typename Family::KeType;
 
   // An empty core, for reading.
@@ -219,7 +304,8 @@ class TFtnAddIn : public Family {
   // The point-set family evaluates straight into the caller's variant and
   // converts without a report.
   bool Evaluate(KcAxlContext* ctx, KcFieldVariant* out, KeFieldType wanted) const override;
-  bool ComputeValue(KcAxlContext* ctx, Value* out, KeFieldType wanted) const override;
+  // The call's result in the family's type.
+  bool Compute(KcAxlContext* ctx, Value* out, KeFieldType wanted) const;
   CString* write() const override;
 
  private:

@@ -44,7 +44,7 @@ template <class Self, class ValueT>
 bool TFtnFamily<Self, ValueT>::Evaluate(KcAxlContext* ctx, KcFieldVariant* out,
                                         KeFieldType wanted) const {
   Value value{};
-  const bool computed = ComputeValue(ctx, &value, wanted);
+  const bool computed = this->ComputeFor(ctx, &value, wanted);
   if (computed) Self::StoreVariant(*out, value);
   Self::FreeValue(value);
   if (!computed) return false;
@@ -73,7 +73,7 @@ TFtnConstant<Family, Kind>::TFtnConstant(const Value& value) : m_value() {
 }
 
 template <class Family, int Kind>
-TFtnConstant<Family, Kind>::TFtnConstant(const TFtnConstant& other) : Family(), m_value() {
+TFtnConstant<Family, Kind>::TFtnConstant(const TFtnConstant& other) : Base(), m_value() {
   Family::CopyValue(m_value, other.m_value);
 }
 
@@ -112,7 +112,7 @@ void TFtnConstant<Family, Kind>::Serialize(CArchive& ar) {
 }
 
 template <class Family, int Kind>
-bool TFtnConstant<Family, Kind>::ComputeValue(KcAxlContext*, Value* out, KeFieldType) const {
+bool TFtnConstant<Family, Kind>::Compute(KcAxlContext*, Value* out, KeFieldType) const {
   if (out != nullptr) Family::CopyValue(*out, m_value);
   return true;
 }
@@ -178,7 +178,7 @@ bool TFtnLookup<Family, Kind>::SetLookupIdentifier(const CString& name) {
 }
 
 template <class Family, int Kind>
-bool TFtnLookup<Family, Kind>::ComputeValue(KcAxlContext* ctx, Value* out,
+bool TFtnLookup<Family, Kind>::Compute(KcAxlContext* ctx, Value* out,
                                             KeFieldType wanted) const {
   if (ctx == nullptr) return false;
   KcFieldVariant variant;
@@ -203,7 +203,7 @@ TFtnConditional<Family, Kind>::TFtnConditional(KcBftn* condition, Family* thenVa
 
 template <class Family, int Kind>
 TFtnConditional<Family, Kind>::TFtnConditional(const TFtnConditional& other)
-    : Family(),
+    : Base(),
       m_condition(other.m_condition != nullptr ? other.m_condition->Clone() : nullptr),
       m_then(other.m_then != nullptr ? other.m_then->Clone() : nullptr),
       m_else(other.m_else != nullptr ? other.m_else->Clone() : nullptr) {}
@@ -264,13 +264,13 @@ void TFtnConditional<Family, Kind>::Serialize(CArchive& ar) {
 }
 
 template <class Family, int Kind>
-bool TFtnConditional<Family, Kind>::ComputeValue(KcAxlContext* ctx, Value* out,
+bool TFtnConditional<Family, Kind>::Compute(KcAxlContext* ctx, Value* out,
                                                  KeFieldType wanted) const {
   bool condition = false;
-  if (m_condition == nullptr || !m_condition->ComputeValue(ctx, &condition, kAnyFieldType))
+  if (m_condition == nullptr || !m_condition->ComputeValue(ctx, &condition))
     return false;
   const Family* chosen = condition ? m_then : m_else;
-  return chosen != nullptr && chosen->ComputeValue(ctx, out, wanted);
+  return chosen != nullptr && chosen->ComputeFor(ctx, out, wanted);
 }
 
 template <class Family, int Kind>
@@ -288,7 +288,7 @@ CString* TFtnConditional<Family, Kind>::write() const {
 
 template <class Family, int Kind>
 TFtnFromVariant<Family, Kind>::TFtnFromVariant(const TFtnFromVariant& other)
-    : Family(), m_variant(other.m_variant != nullptr ? other.m_variant->Clone() : nullptr) {}
+    : Base(), m_variant(other.m_variant != nullptr ? other.m_variant->Clone() : nullptr) {}
 
 template <class Family, int Kind>
 TFtnFromVariant<Family, Kind>::~TFtnFromVariant() {
@@ -334,7 +334,7 @@ void TFtnFromVariant<Family, Kind>::Serialize(CArchive& ar) {
 }
 
 template <class Family, int Kind>
-bool TFtnFromVariant<Family, Kind>::ComputeValue(KcAxlContext* ctx, Value* out,
+bool TFtnFromVariant<Family, Kind>::Compute(KcAxlContext* ctx, Value* out,
                                                  KeFieldType wanted) const {
   KcFieldVariant variant;
   if (m_variant == nullptr || !m_variant->Evaluate(ctx, &variant, Family::OperandWanted(wanted)))
@@ -359,7 +359,7 @@ TFtnAddIn<Family, Kind, WrapsXML>::TFtnAddIn() : m_core(new KcAddInCore) {}
 
 template <class Family, int Kind, bool WrapsXML>
 TFtnAddIn<Family, Kind, WrapsXML>::TFtnAddIn(const TFtnAddIn& other)
-    : Family(), m_core(other.m_core->Clone()) {}
+    : Base(), m_core(other.m_core->Clone()) {}
 
 template <class Family, int Kind, bool WrapsXML>
 TFtnAddIn<Family, Kind, WrapsXML>::~TFtnAddIn() {
@@ -418,13 +418,17 @@ bool TFtnAddIn<Family, Kind, WrapsXML>::Evaluate(KcAxlContext* ctx, KcFieldVaria
 }
 
 template <class Family, int Kind, bool WrapsXML>
-bool TFtnAddIn<Family, Kind, WrapsXML>::ComputeValue(KcAxlContext* ctx, Value* out,
+bool TFtnAddIn<Family, Kind, WrapsXML>::Compute(KcAxlContext* ctx, Value* out,
                                                       KeFieldType) const {
   KcFieldVariant variant;
   if (!m_core->Evaluate(ctx, &variant)) return false;
   Value local{};
-  const bool read = Family::ReadVariant(variant, out != nullptr ? *out : local);
+  Value& value = out != nullptr ? *out : local;
+  const bool read = Family::ReadVariant(variant, value);
   Family::FreeValue(local);
+  // A number from an extension function follows the number family's rule
+  // for results.
+  if constexpr (std::is_same_v<Value, double>) return read && Family::FiniteResult(ctx, value, out);
   return read;
 }
 

@@ -204,21 +204,21 @@ CString KcSftnNumToStr::NumberText(double value) {
 
 bool KcSftnNumToStr::ComputeValue(KcAxlContext* ctx, CString* out, KeFieldType) const {
   double value = 0;
-  if (m_operand == nullptr || !m_operand->ComputeValue(ctx, &value, kAnyFieldType)) return false;
+  if (m_operand == nullptr || !m_operand->ComputeValue(ctx, &value)) return false;
   if (out != nullptr) *out = NumberText(value);
   return true;
 }
 
 bool KcSftnBoolToStr::ComputeValue(KcAxlContext* ctx, CString* out, KeFieldType) const {
   bool value = false;
-  if (m_operand == nullptr || !m_operand->ComputeValue(ctx, &value, kAnyFieldType)) return false;
+  if (m_operand == nullptr || !m_operand->ComputeValue(ctx, &value)) return false;
   if (out != nullptr) *out = value ? "True" : "False";
   return true;
 }
 
 bool KcSftnPntToStr::ComputeValue(KcAxlContext* ctx, CString* out, KeFieldType) const {
   KcWPoint point;
-  if (m_operand == nullptr || !m_operand->ComputeValue(ctx, &point, kAnyFieldType)) return false;
+  if (m_operand == nullptr || !m_operand->ComputeValue(ctx, &point)) return false;
   if (out != nullptr) {
     const KcDataLocale* english = KcDataLocale::GetEnglishDataLocale();
     *out = "(" + english->FormatDouble(point.x) + "," + english->FormatDouble(point.y) + ")";
@@ -228,7 +228,7 @@ bool KcSftnPntToStr::ComputeValue(KcAxlContext* ctx, CString* out, KeFieldType) 
 
 bool KcSftnPntsToStr::ComputeValue(KcAxlContext* ctx, CString* out, KeFieldType) const {
   KcWPointArray points;
-  if (m_operand == nullptr || !m_operand->ComputeValue(ctx, &points, kAnyFieldType)) return false;
+  if (m_operand == nullptr || !m_operand->ComputeValue(ctx, &points)) return false;
   CString text;
   if (!KcMFVec2::PointsToString(&points, text)) return false;
   if (out != nullptr) *out = text;
@@ -237,7 +237,7 @@ bool KcSftnPntsToStr::ComputeValue(KcAxlContext* ctx, CString* out, KeFieldType)
 
 bool KcSftnPolySetToStr::ComputeValue(KcAxlContext* ctx, CString* out, KeFieldType) const {
   KcWPointArrayDLP set;
-  if (m_operand == nullptr || !m_operand->ComputeValue(ctx, &set, kAnyFieldType)) {
+  if (m_operand == nullptr || !m_operand->ComputeValue(ctx, &set)) {
     KcMftn::FreeValue(set);
     return false;
   }
@@ -251,7 +251,7 @@ bool KcSftnPolySetToStr::ComputeValue(KcAxlContext* ctx, CString* out, KeFieldTy
 
 bool KcSftnStringListToStr::ComputeValue(KcAxlContext* ctx, CString* out, KeFieldType) const {
   KcStringDLP list;
-  if (m_operand == nullptr || !m_operand->ComputeValue(ctx, &list, kAnyFieldType)) {
+  if (m_operand == nullptr || !m_operand->ComputeValue(ctx, &list)) {
     KcLftn::FreeValue(list);
     return false;
   }
@@ -409,7 +409,7 @@ bool KcSftnFormatNum::ComputeValue(KcAxlContext* ctx, CString* out, KeFieldType)
     return true;
   }
   double number = 0;
-  if (m_number == nullptr || !m_number->ComputeValue(ctx, &number, kAnyFieldType)) return false;
+  if (m_number == nullptr || !m_number->ComputeValue(ctx, &number)) return false;
   if (out != nullptr && !m_template->FormatNumber(*out, number)) *out = "ERR";
   return true;
 }

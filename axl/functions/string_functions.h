@@ -63,7 +63,14 @@ class KcSftn : public TFtnFamily<KcSftn, CString> {
 CArchive& operator<<(CArchive& ar, const KcSftn* node);
 CArchive& operator>>(CArchive& ar, KcSftn*& node);
 
-using KcSftnConstant = TFtnConstant<KcSftn, KcSftn::Constant>;
+// A constant text, which can be read and replaced.
+class KcSftnConstant : public TFtnConstant<KcSftn, KcSftn::Constant> {
+ public:
+  using TFtnConstant::TFtnConstant;
+  const CString& GetConstantValue() const { return GetValue(); }
+  void SetConstantValue(const CString& text) { SetValue(text); }
+  KcSftn* Clone() const override { return new KcSftnConstant(*this); }
+};
 using KcSftnLookup = TFtnLookup<KcSftn, KcSftn::Lookup>;
 using KcSftnConditional = TFtnConditional<KcSftn, KcSftn::Conditional>;
 using KcSftnAddIn = TFtnAddIn<KcSftn, KcSftn::AddIn>;

@@ -163,7 +163,7 @@ void AppendEntry(KcStringDLP* out, const CString& text) {
 
 }  // namespace
 
-bool KcLftnTextSet::ComputeValue(KcAxlContext* ctx, KcStringDLP* out, KeFieldType) const {
+bool KcLftnTextSet::ComputeValue(KcAxlContext* ctx, KcStringDLP* out) const {
   for (POSITION position = m_list->GetHeadPosition(); position != nullptr;) {
     const KcSftn* item = m_list->GetNext(position);
     if (item == nullptr) break;
@@ -206,7 +206,7 @@ bool TextOperand(const KcSftn* node, KcAxlContext* ctx, CString& text) {
 }
 
 bool NumberOperand(const KcNftn* node, KcAxlContext* ctx, double& value) {
-  return node != nullptr && node->ComputeValue(ctx, &value, kAnyFieldType);
+  return node != nullptr && node->ComputeValue(ctx, &value);
 }
 
 // A position along a list of `count`, when the number truncates into it.
@@ -250,7 +250,7 @@ class RowsLock {
 
 }  // namespace
 
-bool KcLftnField::ComputeValue(KcAxlContext* ctx, KcStringDLP* out, KeFieldType) const {
+bool KcLftnField::ComputeValue(KcAxlContext* ctx, KcStringDLP* out) const {
   CString object;
   CString field;
   if (!TextOperand(GetQueryName(), ctx, object) || !TextOperand(GetFieldName(), ctx, field))
@@ -308,7 +308,7 @@ CString* KcLftnCellsetAxisDataList::write() const {
                      texts[3] + "," + texts[4] + ")");
 }
 
-bool KcLftnCellsetAxisDataList::ComputeValue(KcAxlContext* ctx, KcStringDLP* out, KeFieldType) const {
+bool KcLftnCellsetAxisDataList::ComputeValue(KcAxlContext* ctx, KcStringDLP* out) const {
   CString object;
   double axisNumber = 0;
   double memberIndex = 0;
@@ -317,7 +317,7 @@ bool KcLftnCellsetAxisDataList::ComputeValue(KcAxlContext* ctx, KcStringDLP* out
   const KcBftn* unique = GetOperand<4>();
   if (!TextOperand(GetQueryName(), ctx, object) || !NumberOperand(GetOperand<1>(), ctx, axisNumber) ||
       !NumberOperand(GetOperand<2>(), ctx, memberIndex) || !TextOperand(GetOperand<3>(), ctx, separator) ||
-      unique == nullptr || !unique->ComputeValue(ctx, &uniqueOnly, kAnyFieldType))
+      unique == nullptr || !unique->ComputeValue(ctx, &uniqueOnly))
     return false;
   KcDataBindObj* binding = FindBinding(ctx, object);
   if (binding == nullptr) return false;
@@ -371,7 +371,7 @@ void KcLftnCellsetDataList::StoreXML(KcXMLArchive& archive) const {
       m_operands);
 }
 
-bool KcLftnCellsetDataList::ComputeValue(KcAxlContext* ctx, KcStringDLP* out, KeFieldType) const {
+bool KcLftnCellsetDataList::ComputeValue(KcAxlContext* ctx, KcStringDLP* out) const {
   CString object;
   double axisNumber = 0;
   double positionNumber = 0;

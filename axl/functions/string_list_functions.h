@@ -86,7 +86,7 @@ class KcLftnTextSet : public TFtnNodeList<KcLftn, KcLftn::TextSet, KcSftnDLP> {
   // Always taken for a lookup and never for a constant, whatever the items.
   bool ContainsLookupFunction() const override { return true; }
   bool IsConstant() const override { return false; }
-  bool ComputeValue(KcAxlContext* ctx, KcStringDLP* out, KeFieldType wanted) const override;
+  bool ComputeValue(KcAxlContext* ctx, KcStringDLP* out) const override;
   CString* write() const override { return WriteJoined("StrToTextSet( ", ", ", " )"); }
 };
 
@@ -121,7 +121,7 @@ class KcLftnField
   const KcSftn* GetQueryName() const { return GetOperand<0>(); }
   const KcSftn* GetFieldName() const { return GetOperand<1>(); }
   KcLftn* Clone() const override { return new KcLftnField(*this); }
-  bool ComputeValue(KcAxlContext* ctx, KcStringDLP* out, KeFieldType wanted) const override;
+  bool ComputeValue(KcAxlContext* ctx, KcStringDLP* out) const override;
   CString* write() const override { return WriteCall("field"); }
 };
 
@@ -137,7 +137,7 @@ class KcLftnCellsetAxisDataList
   const KcSftn* GetQueryName() const { return GetOperand<0>(); }
   KcLftn* Clone() const override { return new KcLftnCellsetAxisDataList(*this); }
   void StoreXML(KcXMLArchive& archive) const override;
-  bool ComputeValue(KcAxlContext* ctx, KcStringDLP* out, KeFieldType wanted) const override;
+  bool ComputeValue(KcAxlContext* ctx, KcStringDLP* out) const override;
   CString* write() const override;
 };
 
@@ -150,6 +150,6 @@ class KcLftnCellsetDataList
   const KcSftn* GetQueryName() const { return GetOperand<0>(); }
   KcLftn* Clone() const override { return new KcLftnCellsetDataList(*this); }
   void StoreXML(KcXMLArchive& archive) const override;
-  bool ComputeValue(KcAxlContext* ctx, KcStringDLP* out, KeFieldType wanted) const override;
+  bool ComputeValue(KcAxlContext* ctx, KcStringDLP* out) const override;
   CString* write() const override { return WriteCall("cellsetdatalist"); }
 };

@@ -187,7 +187,7 @@ bool KcXftnData::Evaluate(KcAxlContext* ctx, KcFieldVariant* out, KeFieldType wa
   if (GetType() == FieldValue && (m_fieldName == nullptr || !m_fieldName->ComputeValue(ctx, &fieldName, SFString)))
     return false;
   for (int i = 0; i < GetNumberCount(); ++i)
-    if (m_numbers[i] == nullptr || !m_numbers[i]->ComputeValue(ctx, &numbers[i], kAnyFieldType)) return false;
+    if (m_numbers[i] == nullptr || !m_numbers[i]->ComputeValue(ctx, &numbers[i])) return false;
 
   auto* binding = dynamic_cast<KcDataBindObj*>(ctx->GetGlyph(queryName));
   if (binding == nullptr) {

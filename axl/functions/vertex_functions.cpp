@@ -209,7 +209,7 @@ KcWPoint* PointData(KcWPointArray& points) { return points.IsEmpty() ? nullptr :
 // A number operand's value, `absent` when there is none.
 bool NumberOr(const KcNftn* node, KcAxlContext* ctx, double absent, double& value) {
   value = absent;
-  return node == nullptr || node->ComputeValue(ctx, &value, kAnyFieldType);
+  return node == nullptr || node->ComputeValue(ctx, &value);
 }
 
 // The vertex operand's points into out, or into a local array when the
@@ -226,7 +226,7 @@ class VertexTarget {
 };
 
 bool ComputeVertices(const KcVftn* node, KcAxlContext* ctx, KcWPointArray* out) {
-  return node != nullptr && node->ComputeValue(ctx, out, kAnyFieldType);
+  return node != nullptr && node->ComputeValue(ctx, out);
 }
 
 }  // namespace
@@ -257,14 +257,14 @@ bool KcVftnConstant::ScaleVertices(double sx, double sy, double cx, double cy) {
 
 // ------------------------------------------------------------- point list
 
-bool KcVftnPointList::ComputeValue(KcAxlContext* ctx, KcWPointArray* out, KeFieldType) const {
+bool KcVftnPointList::ComputeValue(KcAxlContext* ctx, KcWPointArray* out) const {
   VertexTarget target(out);
   (*target).SetSize(m_list->GetCount());
   INT_PTR index = 0;
   for (POSITION position = m_list->GetHeadPosition(); position != nullptr; ++index) {
     const KcPftn* point = m_list->GetNext(position);
     if (point == nullptr ||
-        !point->ComputeValue(ctx, &(*target).ElementAt(index), kAnyFieldType))
+        !point->ComputeValue(ctx, &(*target).ElementAt(index)))
       return false;
   }
   return true;
@@ -361,7 +361,7 @@ bool KcVftnPointList::ScaleVertices(double sx, double sy, double cx, double cy) 
 
 // ---------------------------------------------------------- transformations
 
-bool KcVftnTranslateXY::ComputeValue(KcAxlContext* ctx, KcWPointArray* out, KeFieldType) const {
+bool KcVftnTranslateXY::ComputeValue(KcAxlContext* ctx, KcWPointArray* out) const {
   VertexTarget target(out);
   double dx = 0;
   double dy = 0;
@@ -372,7 +372,7 @@ bool KcVftnTranslateXY::ComputeValue(KcAxlContext* ctx, KcWPointArray* out, KeFi
   return true;
 }
 
-bool KcVftnScaleXY::ComputeValue(KcAxlContext* ctx, KcWPointArray* out, KeFieldType) const {
+bool KcVftnScaleXY::ComputeValue(KcAxlContext* ctx, KcWPointArray* out) const {
   VertexTarget target(out);
   double sx = 1;
   double sy = 1;
@@ -385,22 +385,22 @@ bool KcVftnScaleXY::ComputeValue(KcAxlContext* ctx, KcWPointArray* out, KeFieldT
   return true;
 }
 
-bool KcVftnRotate::ComputeValue(KcAxlContext* ctx, KcWPointArray* out, KeFieldType) const {
+bool KcVftnRotate::ComputeValue(KcAxlContext* ctx, KcWPointArray* out) const {
   VertexTarget target(out);
   if (!ComputeVertices(GetVertices(), ctx, target.get())) return false;
   if (GetAngle() == nullptr) return true;
   double angle = 0;
-  if (!GetAngle()->ComputeValue(ctx, &angle, kAnyFieldType)) return false;
+  if (!GetAngle()->ComputeValue(ctx, &angle)) return false;
   if (angle != 0) korvane::RotatePoints(PointData(*target), (*target).GetCount(), angle);
   return true;
 }
 
-bool KcVftnMoveCenter::ComputeValue(KcAxlContext* ctx, KcWPointArray* out, KeFieldType) const {
+bool KcVftnMoveCenter::ComputeValue(KcAxlContext* ctx, KcWPointArray* out) const {
   if (GetVertices() == nullptr || GetCenter() == nullptr) return false;
   VertexTarget target(out);
   KcWPoint center;
   if (!ComputeVertices(GetVertices(), ctx, target.get()) ||
-      !GetCenter()->ComputeValue(ctx, &center, kAnyFieldType))
+      !GetCenter()->ComputeValue(ctx, &center))
     return false;
   KcWBox box;
   if ((*target).GetBoundingBox(box) == 0) return true;
@@ -410,7 +410,7 @@ bool KcVftnMoveCenter::ComputeValue(KcAxlContext* ctx, KcWPointArray* out, KeFie
   return true;
 }
 
-bool KcVftnSPoly::ComputeValue(KcAxlContext* ctx, KcWPointArray* out, KeFieldType) const {
+bool KcVftnSPoly::ComputeValue(KcAxlContext* ctx, KcWPointArray* out) const {
   if (m_operand == nullptr) return false;
   CString text;
   if (!m_operand->ComputeValue(ctx, &text, SFString)) return false;
@@ -420,7 +420,7 @@ bool KcVftnSPoly::ComputeValue(KcAxlContext* ctx, KcWPointArray* out, KeFieldTyp
   return false;
 }
 
-bool KcVftnWinding::ComputeValue(KcAxlContext* ctx, KcWPointArray* out, KeFieldType) const {
+bool KcVftnWinding::ComputeValue(KcAxlContext* ctx, KcWPointArray* out) const {
   VertexTarget target(out);
   if (!ComputeVertices(m_operand, ctx, target.get())) return false;
   KcWPoint* points = PointData(*target);

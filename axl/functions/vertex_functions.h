@@ -113,7 +113,7 @@ class KcVftnPointList : public TFtnNodeList<KcVftn, KcVftn::PointList, KcPftnDLP
   using TFtnNodeList::TFtnNodeList;
   const KcPftnDLP* GetPoints() const { return m_list; }
   KcVftn* Clone() const override { return new KcVftnPointList(*this); }
-  bool ComputeValue(KcAxlContext* ctx, KcWPointArray* out, KeFieldType wanted) const override;
+  bool ComputeValue(KcAxlContext* ctx, KcWPointArray* out) const override;
   CString* write() const override { return WriteJoined("poly(", ",", ")"); }
   // Constant when every element is a point constant or a point of two
   // number constants; the box spans their smallest and largest x and y,
@@ -147,7 +147,7 @@ class KcVftnTranslateXY
   const KcNftn* GetXt() const { return GetOperand<1>(); }
   const KcNftn* GetYt() const { return GetOperand<2>(); }
   KcVftn* Clone() const override { return new KcVftnTranslateXY(*this); }
-  bool ComputeValue(KcAxlContext* ctx, KcWPointArray* out, KeFieldType wanted) const override;
+  bool ComputeValue(KcAxlContext* ctx, KcWPointArray* out) const override;
   CString* write() const override { return WriteCall("translatexy"); }
 };
 
@@ -160,7 +160,7 @@ class KcVftnScaleXY : public TFtnOperands<KcVftn, KcVftn::ScaleXY, KcVftn, KcNft
   const KcNftn* GetXt() const { return GetOperand<1>(); }
   const KcNftn* GetYt() const { return GetOperand<2>(); }
   KcVftn* Clone() const override { return new KcVftnScaleXY(*this); }
-  bool ComputeValue(KcAxlContext* ctx, KcWPointArray* out, KeFieldType wanted) const override;
+  bool ComputeValue(KcAxlContext* ctx, KcWPointArray* out) const override;
   CString* write() const override { return WriteCall("scalexy"); }
 };
 
@@ -172,7 +172,7 @@ class KcVftnRotate : public TFtnOperands<KcVftn, KcVftn::Rotate, KcVftn, KcNftn>
   const KcVftn* GetVertices() const { return GetOperand<0>(); }
   const KcNftn* GetAngle() const { return GetOperand<1>(); }
   KcVftn* Clone() const override { return new KcVftnRotate(*this); }
-  bool ComputeValue(KcAxlContext* ctx, KcWPointArray* out, KeFieldType wanted) const override;
+  bool ComputeValue(KcAxlContext* ctx, KcWPointArray* out) const override;
   CString* write() const override { return WriteCall("rotateinplace"); }
 };
 
@@ -183,7 +183,7 @@ class KcVftnMoveCenter : public TFtnOperands<KcVftn, KcVftn::MoveCenter, KcVftn,
   const KcVftn* GetVertices() const { return GetOperand<0>(); }
   const KcPftn* GetCenter() const { return GetOperand<1>(); }
   KcVftn* Clone() const override { return new KcVftnMoveCenter(*this); }
-  bool ComputeValue(KcAxlContext* ctx, KcWPointArray* out, KeFieldType wanted) const override;
+  bool ComputeValue(KcAxlContext* ctx, KcWPointArray* out) const override;
   CString* write() const override { return WriteCall("movecenter"); }
 };
 
@@ -193,7 +193,7 @@ class KcVftnSPoly : public TFtnOneOperand<KcVftn, KcVftn::SPoly, KcSftn> {
  public:
   using TFtnOneOperand::TFtnOneOperand;
   KcVftn* Clone() const override { return new KcVftnSPoly(*this); }
-  bool ComputeValue(KcAxlContext* ctx, KcWPointArray* out, KeFieldType wanted) const override;
+  bool ComputeValue(KcAxlContext* ctx, KcWPointArray* out) const override;
   CString* write() const override { return WriteCall("spoly"); }
 };
 
@@ -203,6 +203,6 @@ class KcVftnWinding : public TFtnOneOperand<KcVftn, KcVftn::Winding, KcVftn> {
   using TFtnOneOperand::TFtnOneOperand;
   const KcVftn* GetVertices() const { return GetOperand(); }
   KcVftn* Clone() const override { return new KcVftnWinding(*this); }
-  bool ComputeValue(KcAxlContext* ctx, KcWPointArray* out, KeFieldType wanted) const override;
+  bool ComputeValue(KcAxlContext* ctx, KcWPointArray* out) const override;
   CString* write() const override { return WriteCall("rwinding"); }
 };

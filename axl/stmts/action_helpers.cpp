@@ -48,11 +48,11 @@ bool EvaluateText(KcAxlContext* ctx, const KcSftn* ftn, CString* out) {
 }
 
 bool EvaluateFlag(KcAxlContext* ctx, const KcBftn* ftn, bool* out) {
-  return ftn != nullptr && ftn->ComputeValue(ctx, out, SFBool);
+  return ftn != nullptr && ftn->ComputeValue(ctx, out);
 }
 
 bool EvaluateNumber(KcAxlContext* ctx, const KcNftn* ftn, double* out) {
-  return ftn != nullptr && ftn->ComputeValue(ctx, out, kAnyFieldType);
+  return ftn != nullptr && ftn->ComputeValue(ctx, out);
 }
 
 }  // namespace korvane::axl

@@ -35,7 +35,7 @@ KcAxlStmt* KcStmtConditionalExp::Clone() const {
 
 KcAxlStmt* KcStmtConditionalExp::ChooseClause(KcAxlContext* ctx) const {
   bool condition = false;
-  if (m_condition == nullptr || !m_condition->ComputeValue(ctx, &condition, kAnyFieldType))
+  if (m_condition == nullptr || !m_condition->ComputeValue(ctx, &condition))
     return nullptr;
   return condition ? m_then_clause : m_else_clause;
 }

@@ -55,7 +55,7 @@ KcNftn* ReadNumberTree(CArchive& ar) {
 // The value of a bound, or `fallback` when there is none or it fails.
 double BoundValue(const KcNftn* bound, KcAxlContext* ctx, double fallback) {
   double value = 0;
-  if (bound == nullptr || !bound->ComputeValue(ctx, &value, kAnyFieldType)) return fallback;
+  if (bound == nullptr || !bound->ComputeValue(ctx, &value)) return fallback;
   return value;
 }
 
@@ -86,7 +86,7 @@ class KcHasMoreDetailVisitor : public KcFunctionVisitor {
     const KcRangeStmt* last = segments != nullptr ? segments->GetTail() : nullptr;
     const KcNftn* bound = last != nullptr ? last->GetBound() : nullptr;
     double value = 0;
-    if (bound != nullptr && bound->IsConstant() && bound->ComputeValue(nullptr, &value, kAnyFieldType) &&
+    if (bound != nullptr && bound->IsConstant() && bound->ComputeValue(nullptr, &value) &&
         value < m_elevation) {
       m_found = true;
       return false;
@@ -514,7 +514,7 @@ KcRangeStmt* KcComplexCGM::GetActiveSegment(KcAxlContext* ctx, int* index, doubl
     double lowerBound = 0;
     if (next != nullptr) {
       lowerBound = BoundValue(next->GetBound(), ctx, 0);
-    } else if (m_downTo != nullptr && !m_downTo->ComputeValue(ctx, &lowerBound, kAnyFieldType)) {
+    } else if (m_downTo != nullptr && !m_downTo->ComputeValue(ctx, &lowerBound)) {
       return nullptr;
     }
     if (elevation > upperBound) return nullptr;

@@ -43,18 +43,16 @@ void KcStmtSetProperty::Perform(KcAxlContext* ctx) {
   if (ctx == nullptr || m_propPath == nullptr) return;
   CString name;
   LONG dispId = 0;
-  if (RecordsPropertyName()) {
-    if (KcPropertyTarget* target = ctx->GetPropertyTarget(m_objectId, m_propPath, name, &dispId, nullptr)) {
-      CString propertyName;
-      if (target->GetPropertyName(dispId, propertyName))
-        ctx->getMostRecentPropertyAction() = propertyName;
-    }
-  }
   bool setByAction = false;
+  // One lookup of the target serves the recorded name and the setting.
   KcPropertyTarget* target = ctx->GetPropertyTarget(m_objectId, m_propPath, name, &dispId, &setByAction);
   if (target == nullptr) {
     ctx->ReportMissingObject(m_objectId);
     return;
+  }
+  if (RecordsPropertyName()) {
+    CString propertyName;
+    if (target->GetPropertyName(dispId, propertyName)) ctx->getMostRecentPropertyAction() = propertyName;
   }
   // A value an event action gave the property outlives a new create pass.
   if (setByAction) return;

@@ -106,7 +106,10 @@ bool SplitSql(KcAxlContext* ctx, const KcSftn* sql, CString* text, KcSqlParamVal
     *refusal = IDS_ERR_SQL_WITHOUT_TEXT;
     return false;
   }
-  enum class Quote { None, Literal, Name } state = Quote::None;
+  // Where the text stands: plain SQL, a quoted literal or name, or a
+  // comment ("--" to the end of the line, "/*" to "*/"), in which quotes and
+  // markers mean nothing.
+  enum class Quote { None, Literal, Name, LineComment, BlockComment } state = Quote::None;
   CString out;
   CString literal;  // the text of an open literal, quotes undoubled
   bool literalHasValue = false;
@@ -128,6 +131,12 @@ bool SplitSql(KcAxlContext* ctx, const KcSftn* sql, CString* text, KcSqlParamVal
         *refusal = IDS_ERR_SQL_VALUE_IN_NAME;
         return false;
       }
+      // A marker inside a comment is no marker: the value would never be
+      // sent where it stands.
+      if (state == Quote::LineComment || state == Quote::BlockComment) {
+        *refusal = IDS_ERR_SQL_VALUE_IN_COMMENT;
+        return false;
+      }
       if (state == Quote::Literal) {
         literal += piece.text;
         literalHasValue = true;
@@ -140,14 +149,37 @@ bool SplitSql(KcAxlContext* ctx, const KcSftn* sql, CString* text, KcSqlParamVal
     const CString& chunk = piece.text;
     for (int i = 0; i < chunk.GetLength(); ++i) {
       const char c = chunk[i];
+      const char next = i + 1 < chunk.GetLength() ? chunk[i + 1] : '\0';
       switch (state) {
         case Quote::None:
           if (c == '\'') {
             state = Quote::Literal;
             literal.Empty();
             literalHasValue = false;
+          } else if (c == '?') {
+            // The driver would take it for a marker of a value never bound.
+            *refusal = IDS_ERR_SQL_QUESTION_MARK;
+            return false;
+          } else if ((c == '-' && next == '-') || (c == '/' && next == '*')) {
+            state = c == '-' ? Quote::LineComment : Quote::BlockComment;
+            out += c;
+            out += next;
+            ++i;
           } else {
             if (c == '"') state = Quote::Name;
+            out += c;
+          }
+          break;
+        case Quote::LineComment:
+          if (c == '\n' || c == '\r') state = Quote::None;
+          out += c;
+          break;
+        case Quote::BlockComment:
+          if (c == '*' && next == '/') {
+            out += "*/";
+            ++i;
+            state = Quote::None;
+          } else {
             out += c;
           }
           break;

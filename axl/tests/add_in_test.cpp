@@ -142,6 +142,28 @@ TEST(FunctionLibraries, TheStandardLibraryLoadsFromAxlsFolder) {
   EXPECT_EQ(bytes, expected);
 }
 
+// The standard library's length and the action language's own count the
+// same characters: a surrogate pair is one, a combining mark one of its own.
+TEST(FunctionLibraries, TheStandardLengthAgreesWithTheLanguagesOwn) {
+  KcFunctionLibraryDLP list;
+  ASSERT_EQ(list.LoadLibraries(), 1);
+  KcFunctionLibrary* standard = list.GetLibrary("basefuncs", false);
+  ASSERT_NE(standard, nullptr);
+  TestContext ctx;
+  for (const char* text : {"\xF0\x9F\x98\x80", "e\xCC\x81x", "a\xF0\x9F\x98\x80" "b\xC3\xA9"}) {
+    KcFieldVariant out;
+    ASSERT_TRUE(Call(standard, "length", 3003, {new KcSftnConstant(CString(text))}, {SFString})
+                    ->Evaluate(&ctx, &out));
+    double library = -1;
+    ASSERT_TRUE(out.GetFloat(library));
+    KcNftnStringLength own(new KcSftnConstant(CString(text)));
+    double language = -2;
+    ASSERT_TRUE(own.ComputeValue(&ctx, &language));
+    EXPECT_EQ(library, language) << text;
+  }
+  EXPECT_TRUE(ctx.errors.empty());
+}
+
 TEST(FunctionLibraries, AMissingLibraryIsReportedOncePerName) {
   korvane::MessageBoxRecorder boxes;
   KcFunctionLibraryDLP empty;

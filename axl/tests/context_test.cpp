@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+#include "axl/functions/boolean_functions.h"
+#include "axl/functions/string_functions.h"
 #include "axl/world/data_bind_obj.h"
 #include "axl/world/viewer_state.h"
 #include "axl/tests/test_context.h"
@@ -16,6 +18,7 @@
 #include "gpk/props/field_variant.h"
 #include "gpk/props/float_field.h"
 #include "gpk/props/percentage_field.h"
+#include "gpk/objects/rectangle_obj.h"
 #include "gpk/props/string_field.h"
 #include "gpk/tests/test_glyphs.h"
 
@@ -196,6 +199,42 @@ TEST_F(ContextTable, StepsAnswerAndReportAsARunDoes) {
     EXPECT_EQ(ctx.errors, step.errors) << step.what;
     EXPECT_EQ(ctx.warnings, step.warnings) << step.what;
   }
+}
+
+// isnull() evaluates its name once and reports an unknown one once.
+TEST_F(ContextTable, IsNullAnswersEachKindOfNameWithOneReportAtMost) {
+  KcRectangleObj* rectangle = new KcRectangleObj(nullptr);
+  ctx.PutGlyph("Rect", rectangle);
+  struct Case {
+    const char* name;
+    bool computed;
+    bool isNull;
+    std::vector<std::string> errors;
+  };
+  const Case cases[] = {
+      {"x", true, false, {}},
+      {"p", true, true, {}},
+      {"Q.Price", true, false, {}},
+      {"Q.Missing", true, true, {}},
+      {"Rect.Width", true, false, {}},
+      {"Rect.ToolTipText", true, true, {}},
+      {"", true, true, {}},
+      {"Nothing", false, false, {"Error: Rect.Width - unknown identifier 'Nothing'"}},
+  };
+  ctx.getMostRecentPropertyAction() = "Width";
+  for (const Case& c : cases) {
+    ctx.errors.clear();
+    ctx.warnings.clear();
+    KcBftnIsNull node(new KcSftnConstant(CString(c.name)));
+    bool isNull = !c.isNull;
+    EXPECT_EQ(node.ComputeValue(&ctx, &isNull), c.computed) << c.name;
+    if (c.computed) {
+      EXPECT_EQ(isNull, c.isNull) << c.name;
+    }
+    EXPECT_EQ(ctx.errors, c.errors) << c.name;
+    EXPECT_TRUE(ctx.warnings.empty()) << c.name;
+  }
+  rectangle->Release();
 }
 
 TEST_F(ContextTable, AssigningViewerVariablesMovesTheViewOnce) {

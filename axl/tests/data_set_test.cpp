@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "axl/stmts/axl_stmt.h"
 #include "axl/stmts/create_method.h"
@@ -20,6 +21,7 @@
 #include "gpk/canvas/std_canvas.h"
 #include "gpk/objects/rectangle_obj.h"
 #include "gpk/props/field_variant.h"
+#include "gpk/props/property_info.h"
 #include "gpk/tests/std_canvas_test_host.h"
 #include "platform/afx/win_app.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
@@ -234,6 +236,24 @@ TEST_F(DataSets, StatusPropertiesFollowTheQuery) {
   EXPECT_EQ(read("Bars.StatusText"), "Error: the table went away");
   EXPECT_TRUE(dataSet->IsQueryComplete());
   EXPECT_EQ(host->queryErrors, std::vector<std::string>{"Error: the table went away"});
+}
+
+// The published table: the counts travel as machine-sized integers
+// (VT_INT, 0x16), the flags as booleans and the texts as strings.
+TEST(DataSetTable, PublishesEachPropertyWithItsAutomationType) {
+  KcPropertyInfoDLP list;
+  KcDataSetObj::GetPropertySet(&list);
+  std::vector<std::pair<LONG, VARTYPE>> types;
+  for (POSITION position = list.GetHeadPosition(); position != nullptr;) {
+    const KcPropertyInfo* info = list.GetNext(position);
+    types.emplace_back(info->GetDispId(), info->GetVarType());
+  }
+  EXPECT_EQ(types, (std::vector<std::pair<LONG, VARTYPE>>{{1, VT_BOOL},
+                                                           {2, VT_LPSTR},
+                                                           {3, 0x16},
+                                                           {4, 0x16},
+                                                           {5, VT_LPSTR},
+                                                           {6, VT_BOOL}}));
 }
 
 TEST_F(DataSets, TreesReportWhatTheyCannotPlace) {

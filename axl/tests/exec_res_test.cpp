@@ -39,7 +39,7 @@ bool CallSequence(ResourceContext& ctx, const char* name, double index, double* 
   auto* args = new KcFunctionDLP;
   args->AddTail(new KcNftnConstant(index));
   KcNftnUserFtn call(new KcSftnConstant(CString(name)), args);
-  return call.ComputeValue(&ctx, out, kAnyFieldType);
+  return call.ComputeValue(&ctx, out);
 }
 
 TEST(ExecutionResources, SequencesPickItemsByTheirIndexType) {

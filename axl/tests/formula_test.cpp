@@ -40,7 +40,7 @@ NumberResult Compute(KcNftn* node) {
   std::unique_ptr<KcNftn> owned(node);
   TestContext ctx;
   NumberResult result{false, -12345, {}};
-  result.computed = owned->ComputeValue(&ctx, &result.value, kAnyFieldType);
+  result.computed = owned->ComputeValue(&ctx, &result.value);
   result.errors = ctx.errors;
   return result;
 }
@@ -72,6 +72,21 @@ TEST(NumberFormulas, ArithmeticAndItsDomains) {
       {"booltonum(true)", new KcNftnBoolToNum(B(true)), true, 1, nullptr},
       {"length(\"h\u00e9!\")", new KcNftnStringLength(S("h\xC3\xA9!")), true, 3, nullptr},
       {"strtonum(\"2.5\")", new KcNftnStrToNum(S("2.5")), true, 2.5, nullptr},
+      // One rule for every result: one that is not a finite number is the
+      // invalid-argument error, as the remainder of an infinity always was.
+      {"1e308 * 10", Op(O::Multiply, 1e308, 10), false, 0, "Error: Invalid argument"},
+      {"-1e308 - 1e308", Op(O::Subtract, -1e308, 1e308), false, 0, "Error: Invalid argument"},
+      {"1e308 + 1e308", Op(O::Add, 1e308, 1e308), false, 0, "Error: Invalid argument"},
+      {"1e308 / 1e-10", Op(O::Divide, 1e308, 1e-10), false, 0, "Error: Invalid argument"},
+      {"POWER(10, 400)", Op(O::Power, 10, 400), false, 0, "Error: Invalid argument"},
+      {"inf % 2", Op(O::Remainder, HUGE_VAL, 2), false, 0, "Error: Invalid argument"},
+      {"inf + 1", Op(O::Add, HUGE_VAL, 1), false, 0, "Error: Invalid argument"},
+      {"inf - inf", Op(O::Subtract, HUGE_VAL, HUGE_VAL), false, 0, "Error: Invalid argument"},
+      {"-(inf)", new KcNftnUnaryOp(KcNftnUnaryOp::Minus, N(HUGE_VAL)), false, 0,
+       "Error: Invalid argument"},
+      {"strtonum(\"1e999\")", new KcNftnStrToNum(S("1e999")), false, 0,
+       "Error: Cannot cast \"1e999\" to Number: incompatible data type"},
+      {"1e307 * 10", Op(O::Multiply, 1e307, 10), true, 1e308, nullptr},
   };
   for (const Case& c : cases) {
     const NumberResult result = Compute(c.node);
@@ -121,14 +136,14 @@ TEST(NumberFormulas, SequenceAndSeriesNeedTheirContext) {
   ctx.SetPointNumber(3);
   ctx.SetPointCount(8);
   double value = 0;
-  EXPECT_TRUE(KcNftnSequenceOp(KcNftnSequenceOp::PointNumber).ComputeValue(&ctx, &value, kAnyFieldType));
+  EXPECT_TRUE(KcNftnSequenceOp(KcNftnSequenceOp::PointNumber).ComputeValue(&ctx, &value));
   EXPECT_EQ(value, 3);
-  EXPECT_TRUE(KcNftnSequenceOp(KcNftnSequenceOp::PointCount).ComputeValue(&ctx, &value, kAnyFieldType));
+  EXPECT_TRUE(KcNftnSequenceOp(KcNftnSequenceOp::PointCount).ComputeValue(&ctx, &value));
   EXPECT_EQ(value, 8);
-  EXPECT_FALSE(KcNftnSequenceOp().ComputeValue(nullptr, &value, kAnyFieldType));
+  EXPECT_FALSE(KcNftnSequenceOp().ComputeValue(nullptr, &value));
 
   KcNftnSeriesSum sum(N(1));
-  EXPECT_FALSE(sum.ComputeValue(&ctx, &value, kAnyFieldType));
+  EXPECT_FALSE(sum.ComputeValue(&ctx, &value));
   ASSERT_EQ(ctx.errors.size(), 1u);
   EXPECT_EQ(ctx.errors[0],
             "Error: Invalid scene context for evaluating function seriessum(1) - no data element rows "
@@ -204,7 +219,7 @@ TEST(StringFormulas, AnInvalidTemplateReportsOnceAndGivesErr) {
 bool Truth(KcBftn* node, TestContext& ctx, bool* computed = nullptr) {
   std::unique_ptr<KcBftn> owned(node);
   bool value = false;
-  const bool ok = owned->ComputeValue(&ctx, &value, kAnyFieldType);
+  const bool ok = owned->ComputeValue(&ctx, &value);
   if (computed != nullptr) *computed = ok;
   return value;
 }
@@ -370,13 +385,13 @@ class TreeRows : public ::testing::Test {
   double Number(KcNftn* node) {
     std::unique_ptr<KcNftn> owned(node);
     double value = -1;
-    EXPECT_TRUE(owned->ComputeValue(&ctx, &value, kAnyFieldType));
+    EXPECT_TRUE(owned->ComputeValue(&ctx, &value));
     return value;
   }
   bool Has(KcBftnTreeOp::KeTreeOp op) {
     KcBftnTreeOp node(op);
     bool value = false;
-    EXPECT_TRUE(node.ComputeValue(&ctx, &value, kAnyFieldType));
+    EXPECT_TRUE(node.ComputeValue(&ctx, &value));
     return value;
   }
 
@@ -408,13 +423,13 @@ TEST_F(TreeRows, TreeFormulasReadTheCurrentItem) {
 
 TEST_F(TreeRows, WithoutATreeItemTheFormulaReports) {
   KcNftnTreeOp1 depth(KcNftnTreeOp1::ChildDepth);
-  EXPECT_FALSE(depth.ComputeValue(&ctx, nullptr, kAnyFieldType));
+  EXPECT_FALSE(depth.ComputeValue(&ctx, nullptr));
   KcBftnTreeOp parent(KcBftnTreeOp::HasParent);
-  EXPECT_FALSE(parent.ComputeValue(&ctx, nullptr, kAnyFieldType));
+  EXPECT_FALSE(parent.ComputeValue(&ctx, nullptr));
   ASSERT_EQ(ctx.errors.size(), 2u);
   EXPECT_EQ(ctx.errors[0], "Error: No child-parent relationship active for evaluating function 'childdepth()'");
   EXPECT_EQ(ctx.errors[1], "Error: No child-parent relationship active for evaluating function 'hasparent()'");
-  EXPECT_FALSE(depth.ComputeValue(nullptr, nullptr, kAnyFieldType));
+  EXPECT_FALSE(depth.ComputeValue(nullptr, nullptr));
   EXPECT_EQ(ctx.errors.size(), 2u);
 }
 

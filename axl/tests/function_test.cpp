@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "axl/functions/blob_functions.h"
 #include "axl/functions/boolean_functions.h"
 #include "axl/functions/function_visitor.h"
 #include "axl/functions/number_functions.h"
@@ -244,7 +245,7 @@ TEST(FunctionEvaluation, BinaryOperatorsFollowTheirRules) {
   for (const Case& c : cases) {
     KcNftnBinaryOp node(c.op, new KcNftnConstant(c.left), new KcNftnConstant(c.right));
     double result = 0;
-    EXPECT_EQ(node.ComputeValue(nullptr, &result, kAnyFieldType), c.computed) << c.op;
+    EXPECT_EQ(node.ComputeValue(nullptr, &result), c.computed) << c.op;
     if (c.computed) {
       EXPECT_EQ(result, c.result) << c.op;
     }
@@ -307,6 +308,44 @@ TEST(FunctionLists, ACopyThatFailsLeavesNothingBehind) {
   EXPECT_EQ(copy->GetCount(), 2);
   copy->DeleteAll();
   list.DeleteAll();
+}
+
+// The constants' forms: a point from x and y, a text read and replaced, a
+// point set that takes over its list (null makes an empty one); the blob
+// family's Value answers a counted blob in place of ComputeValue.
+TEST(FunctionForms, ConstantsAndBlobsInTheirOwnForms) {
+  KcPftnConstant point(1.5, -2);
+  KcWPoint computed;
+  ASSERT_TRUE(point.ComputeValue(nullptr, &computed));
+  EXPECT_EQ(computed.x, 1.5);
+  EXPECT_EQ(computed.y, -2);
+
+  KcSftnConstant text(CString("before"));
+  EXPECT_EQ(text.GetConstantValue(), "before");
+  text.SetConstantValue("after");
+  CString value;
+  ASSERT_TRUE(text.ComputeValue(nullptr, &value, SFString));
+  EXPECT_EQ(value, "after");
+  std::unique_ptr<KcSftn> copy(text.Clone());
+  EXPECT_EQ(static_cast<KcSftnConstant*>(copy.get())->GetConstantValue(), "after");
+
+  auto* parts = new KcWPointArrayDLP;
+  auto* part = new KcWPointArray;
+  part->Add(KcWPoint(1, 2));
+  parts->AddTail(part);
+  KcMftnConstant taken(parts);
+  ASSERT_EQ(taken.GetMultiPoly().GetCount(), 1);
+  EXPECT_EQ(taken.GetMultiPoly().GetHead(), part);
+  KcMftnConstant empty(static_cast<KcWPointArrayDLP*>(nullptr));
+  EXPECT_TRUE(empty.GetMultiPoly().IsEmpty());
+
+  KcBlobFtnFile file(new KcSftnConstant(CString("a.bin")));
+  KcBlob* blob = file.Value(nullptr);
+  ASSERT_NE(blob, nullptr);
+  EXPECT_EQ(blob->GetFileName(), "a.bin");
+  blob->Release();
+  KcBlobFtnFile none(nullptr);
+  EXPECT_EQ(none.Value(nullptr), nullptr);
 }
 
 TEST(FunctionText, SharedKindsWriteTheirFormulas) {

@@ -119,14 +119,14 @@ TEST(VertexFormulas, TransformationsByTable) {
     std::unique_ptr<KcVftn> node(c.node);
     TestContext ctx;
     KcWPointArray out;
-    ASSERT_TRUE(node->ComputeValue(&ctx, &out, kAnyFieldType)) << c.name;
+    ASSERT_TRUE(node->ComputeValue(&ctx, &out)) << c.name;
     EXPECT_EQ(ToPoints(out), c.expected) << c.name;
     EXPECT_TRUE(ctx.errors.empty()) << c.name;
     // The record gives back the same node.
     std::unique_ptr<KcVftn> copy = LoadMember<KcVftn>(StoreMember(node.get()));
     ASSERT_NE(copy, nullptr) << c.name;
     KcWPointArray again;
-    ASSERT_TRUE(copy->ComputeValue(&ctx, &again, kAnyFieldType)) << c.name;
+    ASSERT_TRUE(copy->ComputeValue(&ctx, &again)) << c.name;
     EXPECT_EQ(ToPoints(again), c.expected) << c.name;
   }
 }
@@ -157,13 +157,13 @@ TEST(VertexFormulas, TextsAndFailures) {
   TestContext ctx;
   KcVftnSPoly bad(S("no points"));
   KcWPointArray out;
-  EXPECT_FALSE(bad.ComputeValue(&ctx, &out, kAnyFieldType));
+  EXPECT_FALSE(bad.ComputeValue(&ctx, &out));
   ASSERT_EQ(ctx.errors.size(), 1u);
   // A move without its point fails; so does a failing angle.
   KcVftnMoveCenter noPoint(Poly({{0, 0}}), nullptr);
-  EXPECT_FALSE(noPoint.ComputeValue(&ctx, &out, kAnyFieldType));
+  EXPECT_FALSE(noPoint.ComputeValue(&ctx, &out));
   KcVftnRotate failingAngle(Poly({{0, 0}}), new KcNftnLookup("nowhere"));
-  EXPECT_FALSE(failingAngle.ComputeValue(&ctx, &out, kAnyFieldType));
+  EXPECT_FALSE(failingAngle.ComputeValue(&ctx, &out));
 
   // Kind 4005 does not exist.
   EXPECT_EQ(KcVftn::CreateObject(4005), nullptr);
@@ -186,7 +186,7 @@ TEST(VertexFormulas, ConstantVerticesAreEditedInPlace) {
   ASSERT_TRUE(list.TranslateVertices(1, 1));
   ASSERT_TRUE(list.ScaleVertices(2, 2, 0, 0));
   KcWPointArray out;
-  ASSERT_TRUE(list.ComputeValue(nullptr, &out, kAnyFieldType));
+  ASSERT_TRUE(list.ComputeValue(nullptr, &out));
   EXPECT_EQ(ToPoints(out), (Points{{4, 6}, {12, 0}}));
 
   // A lookup among the points: nothing moves, and the answer is false.
@@ -198,7 +198,7 @@ TEST(VertexFormulas, ConstantVerticesAreEditedInPlace) {
   EXPECT_FALSE(withLookup.TranslateVertices(5, 5));
   EXPECT_FALSE(withLookup.ScaleVertices(2, 2, 0, 0));
   LookupContext ctx;
-  ASSERT_TRUE(withLookup.ComputeValue(&ctx, &out, kAnyFieldType));
+  ASSERT_TRUE(withLookup.ComputeValue(&ctx, &out));
   EXPECT_EQ(ToPoints(out), (Points{{1, 2}, {7, 8}}));
 
   std::unique_ptr<KcVftn> constant(Poly({{1, 1}, {3, 5}}));
@@ -206,7 +206,7 @@ TEST(VertexFormulas, ConstantVerticesAreEditedInPlace) {
   EXPECT_EQ(box, KcWBox(1, 1, 3, 5));
   ASSERT_TRUE(constant->TranslateVertices(-1, 0));
   ASSERT_TRUE(constant->ScaleVertices(1, 2, 0, 1));
-  ASSERT_TRUE(constant->ComputeValue(nullptr, &out, kAnyFieldType));
+  ASSERT_TRUE(constant->ComputeValue(nullptr, &out));
   EXPECT_EQ(ToPoints(out), (Points{{0, 1}, {2, 9}}));
   std::unique_ptr<KcVftn> none(Poly({}));
   box.Set(1, 1, 2, 2);
@@ -240,7 +240,7 @@ TEST(PointFormulas, CentresPointsAndTexts) {
   for (const Case& c : cases) {
     std::unique_ptr<KcPftn> node(c.node);
     KcWPoint out(-9, -9);
-    EXPECT_EQ(node->ComputeValue(nullptr, &out, kAnyFieldType), c.computed) << c.name;
+    EXPECT_EQ(node->ComputeValue(nullptr, &out), c.computed) << c.name;
     if (c.computed) {
       EXPECT_DOUBLE_EQ(out.x, c.x) << c.name;
       EXPECT_DOUBLE_EQ(out.y, c.y) << c.name;
@@ -255,7 +255,7 @@ TEST(PointFormulas, CentresPointsAndTexts) {
   TestContext ctx;
   KcPftnSPoint bad(S("nowhere"));
   KcWPoint out;
-  EXPECT_FALSE(bad.ComputeValue(&ctx, &out, kAnyFieldType));
+  EXPECT_FALSE(bad.ComputeValue(&ctx, &out));
   EXPECT_EQ(ctx.errors.size(), 1u);
 
   // The constant writes the English decimal symbol under any settings.
@@ -286,7 +286,7 @@ TEST(PointFormulas, PointListRecord) {
   gpk_test::Load(expected, [&](CArchive& ar) { read.Serialize(ar); });
   ASSERT_EQ(read.GetCount(), 1);
   KcWPoint point;
-  ASSERT_TRUE(read.GetHead()->ComputeValue(nullptr, &point, kAnyFieldType));
+  ASSERT_TRUE(read.GetHead()->ComputeValue(nullptr, &point));
   EXPECT_DOUBLE_EQ(point.y, -2);
   read.DeleteAll();
   list.DeleteAll();
@@ -295,7 +295,7 @@ TEST(PointFormulas, PointListRecord) {
   KcPftnConstant constant(KcWPoint(1.5, -2));
   constant.SetY(4);
   std::unique_ptr<KcPftn> copy(constant.Clone());
-  ASSERT_TRUE(copy->ComputeValue(nullptr, &point, kAnyFieldType));
+  ASSERT_TRUE(copy->ComputeValue(nullptr, &point));
   EXPECT_EQ(point.x, constant.GetX());
   EXPECT_EQ(point.y, 4);
   EXPECT_EQ(constant.GetY(), 4);
@@ -334,7 +334,7 @@ TEST(PointSetFormulas, OldConstantRecords) {
         gpk_test::Cat({kind, Bytes(head.begin() + 2, head.end()), text}));
     ASSERT_NE(two, nullptr);
     KcWPointArrayDLP out;
-    ASSERT_TRUE(two->ComputeValue(nullptr, &out, kAnyFieldType));
+    ASSERT_TRUE(two->ComputeValue(nullptr, &out));
     EXPECT_EQ(out.GetCount(), 2);
     out.DeleteAll();
   }
@@ -355,19 +355,19 @@ TEST(PointSetFormulas, SetsFromVerticesAndText) {
   vertices->AddTail(Poly({{1, 1}}));
   vertices->AddTail(new KcVftnLookup("missing"));
   KcMftnPolySet failing(vertices);
-  EXPECT_FALSE(failing.ComputeValue(&ctx, &out, kAnyFieldType));
+  EXPECT_FALSE(failing.ComputeValue(&ctx, &out));
   ASSERT_EQ(out.GetCount(), 1);
   EXPECT_EQ(ToPoints(*out.GetHead()), (Points{{1, 1}}));
 
   KcMftnSPolySet parsed(S("MULTIPOLYGON(((0 0,1 0,1 1,0 0)),((2 2,3 2,3 3,2 2)),((4 4,5 4,5 5,4 4)))"));
-  ASSERT_TRUE(parsed.ComputeValue(&ctx, &out, kAnyFieldType));
+  ASSERT_TRUE(parsed.ComputeValue(&ctx, &out));
   ASSERT_EQ(out.GetCount(), 4);
   EXPECT_EQ(ToPoints(*out.GetHead()), (Points{{1, 1}}));
   out.DeleteAll();
 
   TestContext reports;
   KcMftnSPolySet bad(S("MULTIPOLYGON(("));
-  EXPECT_FALSE(bad.ComputeValue(&reports, &out, kAnyFieldType));
+  EXPECT_FALSE(bad.ComputeValue(&reports, &out));
   EXPECT_EQ(reports.errors.size(), 1u);
 
   CString text;
@@ -431,7 +431,7 @@ TEST(StringListFormulas, TextSetsSplitAtLineBreaks) {
     for (const char* item : c.items) items->AddTail(S(item));
     KcLftnTextSet node(items);
     KcStringDLP out;
-    ASSERT_TRUE(node.ComputeValue(nullptr, &out, kAnyFieldType));
+    ASSERT_TRUE(node.ComputeValue(nullptr, &out));
     EXPECT_EQ(Entries(out), c.entries) << c.items.front();
     korvane::DeleteStrings(out);
   }
@@ -442,7 +442,7 @@ TEST(StringListFormulas, TextSetsSplitAtLineBreaks) {
   items->AddTail(new KcSftnLookup("missing"));
   KcLftnTextSet failing(items);
   KcStringDLP out;
-  EXPECT_FALSE(failing.ComputeValue(nullptr, &out, kAnyFieldType));
+  EXPECT_FALSE(failing.ComputeValue(nullptr, &out));
   EXPECT_EQ(Entries(out), std::vector<std::string>{"kept"});
   korvane::DeleteStrings(out);
   CString text;
@@ -471,7 +471,7 @@ class BindingContext : public TestContext {
   std::vector<std::string> Evaluate(KcLftn* node, bool expected = true) {
     std::unique_ptr<KcLftn> owned(node);
     KcStringDLP out;
-    EXPECT_EQ(owned->ComputeValue(this, &out, kAnyFieldType), expected);
+    EXPECT_EQ(owned->ComputeValue(this, &out), expected);
     std::vector<std::string> entries = Entries(out);
     korvane::DeleteStrings(out);
     return entries;
@@ -631,8 +631,8 @@ TEST(BlobFormulas, FileBlobsKeepTheNameAndNeverOwnTheFile) {
   std::fputs("xyz", file);
   std::fclose(file);
   KcBlobFtnFile relative(S("pictures/../a.png"));
-  KcBlob* blob = nullptr;
-  ASSERT_TRUE(relative.ComputeValue(nullptr, &blob, kAnyFieldType));
+  KcBlob* blob = relative.Value(nullptr);
+  ASSERT_NE(blob, nullptr);
   EXPECT_EQ(blob->GetFileName(), "pictures/../a.png");
   CString bytes;
   CString error;

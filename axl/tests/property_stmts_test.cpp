@@ -86,6 +86,30 @@ TEST_F(PropertyFixture, PathsReachPropertyGroupsOrReportTheObjectMissing) {
   }
 }
 
+// A context that counts its object lookups by name.
+class CountingContext : public TestContext {
+ public:
+  KcGlyph* GetGlyph(const CString& name) override {
+    ++lookups;
+    return TestContext::GetGlyph(name);
+  }
+  int lookups = 0;
+};
+
+// A setting finds its target once, for the recorded name and the value.
+TEST(PropertyStatements, ASettingLooksItsTargetUpOnce) {
+  CountingContext ctx;
+  auto* rect = new RecordingRect;
+  ctx.PutGlyph("Box1", rect);
+  KcStmtSetNumericProperty width("Box1", Path({KcBoxShapeObj::WidthDispId}), kAnyFieldType,
+                                 new KcNftnConstant(3.0));
+  width.Perform(&ctx);
+  EXPECT_EQ(ctx.lookups, 1);
+  EXPECT_EQ(ctx.getMostRecentPropertyAction(), "Width");
+  EXPECT_EQ(rect->calls, (std::vector<std::string>{"Box1#2"}));
+  rect->Release();
+}
+
 TEST_F(PropertyFixture, AValueAnEventSetOutlivesTheCreatePass) {
   auto* executionObject = new KcSceneObj("Scene");
   ctx.SetExecutionObj(executionObject);

@@ -3,7 +3,9 @@
 // refreshing after a failure, and the record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -124,6 +126,61 @@ TEST_F(ScriptAction, EndlessScriptsStopAtTheTimeLimit) {
   mover.join();
   korvane::SetClock(nullptr);
   EXPECT_EQ(boxes.texts, (std::vector<std::string>{"Your script has timed out."}));
+}
+
+// The system's clock running ten times as fast: the default time limit of
+// 10 s passes after one second of real time.
+class FastClock : public korvane::Clock {
+ public:
+  static constexpr ULONGLONG kSpeed = 10;
+  ULONGLONG Now() const override { return m_system.Now(); }
+  ULONGLONG TickCount() const override { return m_system.TickCount() * kSpeed; }
+  void WaitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable_any& cv,
+                 ULONGLONG deadline, std::chrono::steady_clock::time_point realLimit) override {
+    const ULONGLONG now = TickCount();
+    if (deadline != korvane::kNoDeadline) {
+      if (deadline <= now) return;
+      realLimit = std::min(realLimit, std::chrono::steady_clock::now() +
+                                          std::chrono::milliseconds((deadline - now) / kSpeed + 1));
+    }
+    if (realLimit == std::chrono::steady_clock::time_point::max())
+      cv.wait(lock);
+    else
+      cv.wait_until(lock, realLimit);
+  }
+
+ private:
+  korvane::SystemClock m_system;
+};
+
+// Scripts that catch their own failures still stop at the limit, on real
+// time: a catching loop under heap pressure, an endless catching push, and a
+// loop whose finally swallows the stop. Each ends within half a second of
+// real time after its limit, with one box saying why.
+TEST_F(ScriptAction, ScriptsThatCatchTheirFailuresStillStop) {
+  const struct {
+    const char* what;
+    const char* script;
+  } cases[] = {
+      {"heap pressure", "var a = []; for (;;) { try { a.push(new Array(100000).join('y') + a.length); } catch (e) {} }"},
+      {"catching push", "var s = []; for (;;) { try { s.push('x' + s.length); } catch (e) {} }"},
+      {"finally", "for (;;) { try { for (;;) {} } finally { continue; } }"},
+  };
+  korvane::SetClock(std::make_shared<FastClock>());
+  for (const auto& c : cases) {
+    boxes.texts.clear();
+    const auto start = std::chrono::steady_clock::now();
+    Run(c.script, 0);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, std::chrono::milliseconds(1500)) << c.what;
+    ASSERT_EQ(boxes.texts.size(), 1u) << c.what;
+    const std::string& box = boxes.texts[0];
+    EXPECT_TRUE(box == "Your script has timed out." ||
+                (box.find("Error Number: 7\r\n") != std::string::npos &&
+                 box.find("Description: Out of memory") != std::string::npos))
+        << c.what << ": " << box;
+  }
+  korvane::SetClock(nullptr);
 }
 
 TEST(ScriptActionRecord, TheControlNameIsNotStored) {

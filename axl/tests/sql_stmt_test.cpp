@@ -142,6 +142,15 @@ TEST(SqlAction, ValuesAreBoundNeverSpliced) {
        },
        "Shop: update t set a = ?, f = ? [number 7] [boolean False]"},
       {"constant text only", [] { return Text("delete from t"); }, "Shop: delete from t"},
+      {"quotes inside a block comment open nothing",
+       [] { return Join({Text("select 1 /* it's */ , "), Name()}); },
+       "Shop: select 1 /* it's */ , ? [text O'Brien]"},
+      {"quotes inside a line comment open nothing",
+       [] { return Join({Text("select 1 -- it's\n , "), Name()}); },
+       "Shop: select 1 -- it's\n , ? [text O'Brien]"},
+      {"a question mark in quotes or comments is text",
+       [] { return Join({Text("select '?' /* ? */ from t where n = "), Name()}); },
+       "Shop: select '?' /* ? */ from t where n = ? [text O'Brien]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -151,13 +160,26 @@ TEST(SqlAction, ValuesAreBoundNeverSpliced) {
     EXPECT_TRUE(ctx.errors.empty());
   }
 
-  // A value inside a quoted name, or no SQL text at all, never runs.
-  for (KcSftn* sql : {Join({Text("select \""), Name(), Text("\" from t")}), Name(),
-                      Join({Text("select 'x"), Name()})}) {
+  // A value inside a quoted name or a comment, a constant question mark
+  // outside quotes, or no SQL text at all never runs, with a text that says
+  // why.
+  const struct {
+    KcSftn* sql;
+    const char* says;
+  } refused[] = {
+      {Join({Text("select \""), Name(), Text("\" from t")}), "quoted name"},
+      {Name(), "no statement text"},
+      {Join({Text("select 'x"), Name()}), "quoted name"},
+      {Join({Text("select 1 -- "), Name()}), "part of a comment"},
+      {Join({Text("select 1 /* "), Name(), Text(" */")}), "part of a comment"},
+      {Join({Text("select * from t where a = ? and n = "), Name()}), "question mark"},
+  };
+  for (const auto& r : refused) {
     SqlContext ctx;
-    Statement(sql).Perform(&ctx);
-    EXPECT_TRUE(ctx.host.requests.runs.empty());
-    EXPECT_EQ(ctx.errors.size(), 1u);
+    Statement(r.sql).Perform(&ctx);
+    EXPECT_TRUE(ctx.host.requests.runs.empty()) << r.says;
+    ASSERT_EQ(ctx.errors.size(), 1u) << r.says;
+    EXPECT_NE(ctx.errors[0].find(r.says), std::string::npos) << ctx.errors[0];
   }
 }
 

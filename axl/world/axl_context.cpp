@@ -406,21 +406,18 @@ bool KcAxlContext::IsIdentifierNull(const CString& name, bool* found) {
       }
     }
   }
-  KcFieldVariant text;
-  if (GetIdentifierValue(name, SFString, &text)) {
-    CString value;
-    if (text.GetString(value) && value.IsEmpty()) {
-      isFound = true;
-      return true;
-    }
-  }
+  // A property is null when its value reads as empty text; the name is
+  // looked up once, so an unknown one is reported once.
   KcPropertyTarget* target = nullptr;
   LONG dispId = 0;
   CString propertyName;
   if (GetPropertyTargetEx(name, &target, nullptr, &dispId) &&
       target->GetPropertyName(dispId, propertyName)) {
     isFound = true;
-    return false;
+    KcFieldVariant value;
+    CString text;
+    return target->GetProperty(dispId, value) && value.ConvertTo(SFString) && value.GetString(text) &&
+           text.IsEmpty();
   }
   ReportUnknownIdentifier(name);
   return false;

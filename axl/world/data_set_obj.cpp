@@ -39,11 +39,14 @@
 
 namespace {
 
+// The automation type of the counts: a machine-sized integer (VT_INT).
+constexpr VARTYPE kVariantInt = 0x16;
+
 constexpr tagPROPINITDATA kDataSetObjPropInitData[] = {
     {IDS_PROP_MARKER_VISIBLE, KcDataSetObj::VisibleDispId, SFBool, VT_BOOL},
     {IDS_PROP_NAME, KcDataSetObj::NameDispId, SFString, VT_LPSTR},
-    {IDS_PROP_ROW_COUNT, KcDataSetObj::RowCountDispId, SFInt, VT_I4},
-    {IDS_PROP_STATUS_CODE, KcDataSetObj::StatusCodeDispId, SFInt, VT_I4},
+    {IDS_PROP_ROW_COUNT, KcDataSetObj::RowCountDispId, SFInt, kVariantInt},
+    {IDS_PROP_STATUS_CODE, KcDataSetObj::StatusCodeDispId, SFInt, kVariantInt},
     {IDS_PROP_STATUS_TEXT, KcDataSetObj::StatusTextDispId, SFString, VT_LPSTR},
     {IDS_PROP_QUERY_COMPLETE, KcDataSetObj::QueryCompleteDispId, SFBool, VT_BOOL},
 };

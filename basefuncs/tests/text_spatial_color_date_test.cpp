@@ -60,6 +60,13 @@ TEST_F(TextFunctions, PartsOfTexts) {
       {"right", u"abcdef", {2}, u"ef"},    {"right", u"abc", {9}, u"abc"},     {"right", u"abc", {-2}, u""},
       {"mid", u"abcdef", {1, 3}, u"bcd"},  {"mid", u"abcdef", {4, -1}, u"ef"}, {"mid", u"abcdef", {4, 10}, u"ef"},
       {"mid", u"abc", {3, 1}, u""},        {"mid", u"abc", {7, 1}, u""},       {"mid", u"abc", {0, 0}, u""},
+      // Characters, not UTF-16 units: an emoji is never cut, a combining mark
+      // is a character of its own.
+      {"left", u"😀ab", {1}, u"😀"},         {"left", u"😀ab", {2}, u"😀a"},
+      {"right", u"ab😀", {1}, u"😀"},        {"right", u"😀😀", {1}, u"😀"},
+      {"mid", u"a😀b😀", {1, 2}, u"😀b"},    {"mid", u"😀😀😀", {2, -1}, u"😀"},
+      {"mid", u"😀", {1, 1}, u""},           {"left", u"e\u0301x", {1}, u"e"},
+      {"right", u"xe\u0301", {1}, u"\u0301"}, {"mid", u"e\u0301x", {1, 1}, u"\u0301"},
   };
   for (const Case& c : cases) {
     KcArgumentList args;
@@ -72,6 +79,25 @@ TEST_F(TextFunctions, PartsOfTexts) {
   EXPECT_EQ(ErrorOf("mid", negative), KOR_ERROR_DOMAIN);
   EXPECT_EQ(IntegerOf("length", Texts({u"Grüße"})), 5);
   EXPECT_EQ(IntegerOf("length", Texts({u""})), 0);
+}
+
+// Lengths and positions count characters: a surrogate pair (an emoji) is
+// one, a combining mark one of its own.
+TEST_F(TextFunctions, CharactersAreCodePoints) {
+  EXPECT_EQ(IntegerOf("length", Texts({u"😀"})), 1);
+  EXPECT_EQ(IntegerOf("length", Texts({u"😀e\u0301"})), 3);
+  const struct {
+    const char16_t* sub;
+    const char16_t* text;
+    int32_t start;
+    int32_t expected;
+  } finds[] = {{u"b", u"😀b", 0, 1}, {u"b", u"😀b😀b", 2, 3}, {u"😀", u"a😀", 0, 1}, {u"", u"😀😀", 2, 2},
+               {u"x", u"😀", 2, -1}};
+  for (const auto& f : finds) {
+    KcArgumentList args;
+    args.Text(f.sub).Text(f.text).Integer(f.start);
+    EXPECT_EQ(IntegerOf("find", args), f.expected) << f.start;
+  }
 }
 
 TEST_F(TextFunctions, CaseTrimReverseAndConcat) {

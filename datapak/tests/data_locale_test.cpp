@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -117,6 +119,8 @@ TEST(DataLocale, ReadsNumbersOfOtherMachinesWithADecimalComma) {
                                    {"1.5, 2.5)", true, 1.5, 3},
                                    {", 2.5)", true, 2.5, 5},
                                    {"1,234.5", true, 1, 1},
+                                   {".5", true, 0.5, 2},
+                                   {", .5)", true, 0.5, 4},
                                });
   Locale local;
   ExpectParses(local.locale, {
@@ -125,6 +129,26 @@ TEST(DataLocale, ReadsNumbersOfOtherMachinesWithADecimalComma) {
                                  {"; 2)", true, 2, 3},
                                  {"1.5", true, 1, 1},
                              });
+}
+
+// A number costs its own characters: the text after it is never measured,
+// here a buffer with no terminator after "2.5 x", with the data's symbols as
+// the machine's and mapped onto a machine with a decimal comma.
+TEST(DataLocale, ReadsOnlyTheCharactersOfTheNumber) {
+  for (const bool comma : {false, true}) {
+    datapak_test::ScopedTestFolder folder;
+    if (comma) WriteInternationalValues({{"sDecimal", ","}, {"sThousand", "."}, {"sList", ";"}});
+    Locale english;
+    english->SetToEnglish();
+    const std::string text = ", 2.5 x";
+    const auto buffer = std::make_unique<char[]>(text.size());
+    std::memcpy(buffer.get(), text.data(), text.size());
+    const char* end = nullptr;
+    double value = 0;
+    EXPECT_TRUE(english->ParseDouble(buffer.get(), &end, &value)) << comma;
+    EXPECT_EQ(value, 2.5) << comma;
+    EXPECT_EQ(end - buffer.get(), 5) << comma;
+  }
 }
 
 TEST(DataLocale, RecordHoldsTheThreeDataSymbols) {

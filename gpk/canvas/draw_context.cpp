@@ -181,14 +181,14 @@ BOOL KcDrawContext::Polygon(const KcCPointArray* points, KcCanvasBrush* brush, K
 
 BOOL KcDrawContext::PolyPolygon(const KcMultiPolygonData* data, KcCanvasBrush* brush,
                                 KcCanvasPen* pen) {
-  if (data == nullptr || data->GetPolygonCount() < 1) return FALSE;
+  if (data == nullptr || data->GetPartCount() < 1 || data->GetPoints() == nullptr) return FALSE;
   KcSelectedObjects selected(*this, brush, pen);
   const int oldMode = SetPolyFillMode(data->GetPolyFillMode());
-  const POINT* points = data->GetPoints().GetData();
+  const POINT* points = data->GetPoints();
   const BOOL result =
-      data->GetPolygonCount() == 1
-          ? CDC::Polygon(points, data->GetPolygonCounts()[0])
-          : CDC::PolyPolygon(points, data->GetPolygonCounts(), data->GetPolygonCount());
+      data->GetPartCount() == 1
+          ? CDC::Polygon(points, data->GetPartCounts()[0])
+          : CDC::PolyPolygon(points, data->GetPartCounts(), data->GetPartCount());
   SetPolyFillMode(oldMode);
   return result;
 }
@@ -207,12 +207,11 @@ BOOL KcDrawContext::Polyline(const KcCPointArray* points, KcCanvasPen* pen) {
 }
 
 BOOL KcDrawContext::PolyPolyline(const KcMultiPolylineData* data, KcCanvasPen* pen) {
-  if (data == nullptr || data->GetPolylineCount() < 1) return FALSE;
+  if (data == nullptr || data->GetPartCount() < 1 || data->GetPoints() == nullptr) return FALSE;
   KcSelectedObjects selected(*this, nullptr, pen);
-  const POINT* points = data->GetPoints().GetData();
-  if (data->GetPolylineCount() == 1)
-    return CDC::Polyline(points, static_cast<int>(data->GetPolylineCounts()[0]));
-  return CDC::PolyPolyline(points, data->GetPolylineCounts(), data->GetPolylineCount());
+  const POINT* points = data->GetPoints();
+  if (data->GetPartCount() == 1) return CDC::Polyline(points, data->GetPartCounts()[0]);
+  return CDC::PolyPolyline(points, data->GetPolylineCounts(), data->GetPartCount());
 }
 
 BOOL KcDrawContext::Line(const KcSPoint& from, const KcSPoint& to, KcCanvasPen* pen) {

@@ -88,7 +88,7 @@ class KcDrawContext::PolyPolygonShape : public AttributedShape {
   BOOL Draw(KcDrawContext& dc, KcCanvasBrush* brush, KcCanvasPen* pen) const override {
     return dc.PolyPolygon(&m_data, brush, pen);
   }
-  bool BuildRegion(CRgn& region) const override { return m_data.CreateRgn(&region); }
+  bool BuildRegion(CRgn& region) const override { return m_data.CreateRegion(&region); }
   bool GradientBox(const CRgn& region, KcSBox& box) const override {
     CRect bounds;
     if (region.GetRgnBox(&bounds) == ERROR) return false;

@@ -1,59 +1,82 @@
 #include "gpk/canvas/multi_poly_data.h"
 
-namespace {
+#include <new>
 
-void Append(KcCPointArray& to, const KcCPointArray& points) {
-  for (INT_PTR i = 0; i < points.GetSize(); ++i) to.Add(points[i]);
-}
+#include "gpk/canvas/graphic_canvas.h"
 
-// The number of points of each part, or nothing when they do not add up to
-// the total or there are no parts.
-template <class Count>
-std::vector<Count> PartCounts(const KcWPointArrayDLP& parts, INT_PTR total) {
-  std::vector<Count> counts;
-  INT_PTR sum = 0;
-  for (POSITION position = parts.GetHeadPosition(); position != nullptr;) {
-    const KcWPointArray* part = parts.GetNext(position);
-    if (part == nullptr) break;
-    counts.push_back(static_cast<Count>(part->GetSize()));
-    sum += part->GetSize();
+bool KcMultiPolyPolyData::AllocateCounts(int parts) {
+  if (parts <= 0) return false;
+  try {
+    m_counts.assign(static_cast<size_t>(parts), 0);
+  } catch (const std::bad_alloc&) {
+    m_counts.clear();
+    return false;
   }
-  if (sum != total) counts.clear();
-  return counts;
-}
-
-}  // namespace
-
-bool KcMultiPolygonData::SetParts(const KcCPointArray& points, const KcWPointArrayDLP& parts) {
-  std::vector<INT> counts = PartCounts<INT>(parts, points.GetSize());
-  if (counts.empty()) return false;
-  m_points = points;
-  m_counts = std::move(counts);
   return true;
 }
 
-bool KcMultiPolylineData::SetParts(const KcCPointArray& points, const KcWPointArrayDLP& parts) {
-  std::vector<DWORD> counts = PartCounts<DWORD>(parts, points.GetSize());
-  if (counts.empty()) return false;
+bool KcMultiPolyPolyData::InitFromParts(const KcWPointArrayDLP* parts, const KcCPointArray* points) {
+  if (parts == nullptr || points == nullptr) return false;
+  if (!AllocateCounts(static_cast<int>(parts->GetCount()))) return false;
+  size_t filled = 0;
+  INT_PTR total = 0;
+  for (POSITION position = parts->GetHeadPosition(); position != nullptr; ++filled) {
+    const KcWPointArray* part = parts->GetNext(position);
+    if (part == nullptr) break;
+    m_counts[filled] = static_cast<INT>(part->GetSize());
+    total += part->GetSize();
+  }
+  m_counts.resize(filled);
+  if (m_counts.empty() || total > points->GetSize()) {
+    m_counts.clear();
+    m_points = nullptr;
+    return false;
+  }
   m_points = points;
-  m_counts = std::move(counts);
   return true;
 }
 
-void KcMultiPolygonData::AddPolygon(const KcCPointArray& points) {
-  Append(m_points, points);
+void KcMultiPolyPolyData::AddPart(const KcCPointArray& points) {
+  if (m_points != &m_ownPoints) {
+    m_counts.clear();
+    m_ownPoints.SetSize(0);
+    m_points = &m_ownPoints;
+  }
+  for (INT_PTR i = 0; i < points.GetSize(); ++i) m_ownPoints.Add(points[i]);
   m_counts.push_back(static_cast<INT>(points.GetSize()));
 }
 
-bool KcMultiPolygonData::CreateRgn(CRgn* region) const {
-  if (region == nullptr || m_counts.empty()) return false;
-  if (m_counts.size() == 1)
-    return region->CreatePolygonRgn(m_points.GetData(), m_counts[0], WINDING) != FALSE;
-  return region->CreatePolyPolygonRgn(m_points.GetData(), m_counts.data(), GetPolygonCount(),
+const POINT* KcMultiPolyPolyData::GetPoints() const {
+  return m_points != nullptr && m_points->GetSize() > 0 ? m_points->GetData() : nullptr;
+}
+
+bool KcMultiPolygonData::CreateRegion(CRgn* region) const {
+  if (region == nullptr || GetPartCount() == 0 || GetPoints() == nullptr) return false;
+  if (GetPartCount() == 1)
+    return region->CreatePolygonRgn(GetPoints(), GetPartCounts()[0], WINDING) != FALSE;
+  return region->CreatePolyPolygonRgn(GetPoints(), GetPartCounts(), GetPartCount(),
                                       m_polyFillMode) != FALSE;
 }
 
-void KcMultiPolylineData::AddPolyline(const KcCPointArray& points) {
-  Append(m_points, points);
-  m_counts.push_back(static_cast<DWORD>(points.GetSize()));
+void InchesToDevicePoints(KcGraphicCanvas* canvas, const KcWPointArrayDLP* inches,
+                          KcCPointArray* points, int offsetX, int offsetY) {
+  if (canvas == nullptr || inches == nullptr || points == nullptr) return;
+  try {
+    points->SetSize(inches->GetTotalNumberOfPts());
+  } catch (CMemoryException* e) {
+    e->Delete();
+    return;
+  } catch (const std::bad_alloc&) {
+    return;
+  }
+  INT_PTR index = 0;
+  for (POSITION position = inches->GetHeadPosition(); position != nullptr;) {
+    const KcWPointArray* part = inches->GetNext(position);
+    if (part == nullptr) break;
+    for (INT_PTR i = 0; i < part->GetSize() && index < points->GetSize(); ++i, ++index) {
+      KcSPoint device;
+      canvas->InchesToSPoint(part->GetAt(i), device);
+      (*points)[index] = CPoint(device.x + offsetX, device.y + offsetY);
+    }
+  }
 }

@@ -437,8 +437,12 @@ void KcRightAngleLinkObj::GetPropertySet(KcPropertyInfoDLP* list) {
   KcFieldVector defaults;
   defaults.SetFields(5, &from, &to, &pipe, &stub, &toolTip);
   LoadPropertyData(kRightAngleLinkObjPropInitData, defaults, list);
+  // The pen of a new link without a canvas: light grey, 6 points wide (on a
+  // canvas a new link's pen is 6 of its device units).
   KcPenObj pen;
   SetLinkPenDefaults(pen);
+  pen.SetLineColor(kDefaultPipeColor);
+  pen.SetLineWidth(kMinPipeWidth);
   KcGraphicObj::GetPenPropertySet(list, &pen, LineStyleDispId, "LineStyle");
 }
 

@@ -319,17 +319,10 @@ bool KcLineObj::SetPropertyEx(KcPropertyContext* context, const CString& identif
 
 bool KcLineObj::GetProperty(LONG dispId, KcFieldVariant& value) {
   switch (dispId) {
-    case StartPointDispId:
-    case EndPointDispId: {
-      const bool set = dispId == StartPointDispId ? m_startSet : m_endSet;
-      if (!set) {
-        value.Clear();
-        return true;
-      }
-      value.SetPoint(dispId == StartPointDispId ? *m_startInches.GetValue()
-                                                : *m_endInches.GetValue());
-      return true;
-    }
+    // An unset point reads as the empty point (0, 0), a value that can be
+    // set again.
+    case StartPointDispId: value.SetPoint(GetStartPointInches()); return true;
+    case EndPointDispId: value.SetPoint(GetEndPointInches()); return true;
     case StartArrowheadDispId: value.SetPropertyTarget(m_startArrowhead); return true;
     case EndArrowheadDispId: value.SetPropertyTarget(m_endArrowhead); return true;
     default: return GetShapeCommonProperty(*this, m_shadowColor, kLineIds, dispId, value);

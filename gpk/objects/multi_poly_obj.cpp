@@ -59,6 +59,8 @@ void KcMultiPolyCommon::SetMultiPoly(KcPropertyContext* context, KcWPointArrayDL
   if (parts == nullptr) return;
   delete m_cache;
   m_cache = nullptr;
+  ++m_worldVersion;
+  m_pointsKey = PointsKey();
   m_inches.SetValue(*parts);
   if (context != nullptr) {
     ForEachPoint(*parts, [&](KcWPoint& point) {
@@ -90,7 +92,19 @@ void KcMultiPolyCommon::UpdateCache() {
     return;
   }
   m_cache->m_points.SetSize(0);
-  if (!m_canvas->Convert(world, m_cache->m_points)) ResetHitTestArea();
+  PointsKey key;
+  key.world = m_worldVersion;
+  const KcWPoint viewpoint = m_canvas->GetKorscopepoint();
+  key.viewX = viewpoint.x;
+  key.viewY = viewpoint.y;
+  m_canvas->GetPixelSize(true, &key.zoomX, &key.zoomY);
+  m_canvas->GetInchScaleFactors(&key.inchX, &key.inchY);
+  if (m_canvas->Convert(world, m_cache->m_points)) {
+    m_pointsKey = key;
+  } else {
+    m_pointsKey = PointsKey();
+    ResetHitTestArea();
+  }
 }
 
 const KcCPointArray* KcMultiPolyCommon::GetPointsArray() const {
@@ -120,6 +134,7 @@ void KcMultiPolyCommon::Move(const KcWPoint* offset) {
     auto* moved = new KcWPointArrayDLP(world);
     ForEachPoint(*moved, [&](KcWPoint& point) { point.Set(point.x + offset->x, point.y + offset->y); });
     m_world.SetValue(moved);
+    ++m_worldVersion;
   }
   ChangeWorldBox().Offset(offset);
   m_corner.Set(m_corner.x + offset->x, m_corner.y + offset->y);
@@ -189,22 +204,27 @@ KcMultiPolygonObj::KcMultiPolygonObj(KcGraphicCanvas* canvas)
                         DispIds{ToolTipDispId, ShadowedDispId, ShadowColorDispId, VisibleDispId,
                                 LineStyleDispId, FillStyleDispId}) {}
 
+KcMultiPolygonObj::~KcMultiPolygonObj() = default;
+
+bool KcMultiPolygonObj::GetMultiPolyData(KcMultiPolygonData* data,
+                                         const KcCPointArray* points) const {
+  if (data == nullptr) return false;
+  return data->InitFromParts(m_world.GetValue(), points != nullptr ? points : GetPointsArray());
+}
+
 void KcMultiPolygonObj::PerformDraw(KcDrawContext* context) {
   UpdateCache();
-  const KcCPointArray* points = GetPointsArray();
-  const KcWPointArrayDLP* world = m_world.GetValue();
-  if (context == nullptr || points == nullptr || world == nullptr) return;
+  if (context == nullptr || GetPointsArray() == nullptr || m_world.GetValue() == nullptr) return;
   if (Shadowed()) DrawShadow(context);
-  KcMultiPolygonData data(WINDING);
-  if (data.SetParts(*points, *world)) context->PolyPolygon(&data, m_brush, m_pen);
+  KcMultiPolygonData data;
+  if (GetMultiPolyData(&data)) context->PolyPolygon(&data, m_brush, m_pen);
   UpdateHitTestArea();
 }
 
 void KcMultiPolygonObj::DrawShadow(KcDrawContext* context) {
   KcCPointArray shadow;
-  const KcWPointArrayDLP* world = m_world.GetValue();
-  KcMultiPolygonData data(WINDING);
-  if (world == nullptr || !GetShadowPoints(shadow) || !data.SetParts(shadow, *world)) return;
+  KcMultiPolygonData data;
+  if (!GetShadowPoints(shadow) || !GetMultiPolyData(&data, &shadow)) return;
   TCanvasObjectRef<KcCanvasPen> pen(
       m_canvas->GetPen(m_pen.GetLineType(), m_pen.GetLineWidth(), m_shadowColor.GetValue()));
   TCanvasObjectRef<KcCanvasBrush> brush(
@@ -213,12 +233,10 @@ void KcMultiPolygonObj::DrawShadow(KcDrawContext* context) {
 }
 
 CRgn* KcMultiPolygonObj::CreateRgn() {
-  const KcCPointArray* points = GetPointsArray();
-  const KcWPointArrayDLP* world = m_world.GetValue();
-  KcMultiPolygonData data(WINDING);
-  if (points == nullptr || world == nullptr || !data.SetParts(*points, *world)) return nullptr;
+  KcMultiPolygonData data;
+  if (!GetMultiPolyData(&data)) return nullptr;
   auto region = std::make_unique<CRgn>();
-  if (!data.CreateRgn(region.get())) return nullptr;
+  if (!data.CreateRegion(region.get())) return nullptr;
   return region.release();
 }
 
@@ -229,8 +247,11 @@ int KcMultiPolygonObj::HitTest(const KcSPoint& point, int) {
     return -1;
   }
   if (!area.Contains(&point)) return 0;
-  std::unique_ptr<CRgn> region(CreateRgn());
-  return region != nullptr && region->PtInRegion(point.x, point.y) ? 1 : 0;
+  if (m_hitRegion == nullptr || !(m_hitRegionKey == GetPointsKey())) {
+    m_hitRegion.reset(CreateRgn());
+    m_hitRegionKey = GetPointsKey();
+  }
+  return m_hitRegion != nullptr && m_hitRegion->PtInRegion(point.x, point.y) ? 1 : 0;
 }
 
 KcShapeOutline* KcMultiPolygonObj::CreateShapeOutline() const {
@@ -274,7 +295,7 @@ void KcMultiPolylineObj::PerformDraw(KcDrawContext* context) {
   if (context == nullptr || points == nullptr || world == nullptr) return;
   if (Shadowed()) DrawShadow(context);
   KcMultiPolylineData data;
-  if (data.SetParts(*points, *world)) {
+  if (data.InitFromParts(world, points)) {
     TCanvasObjectRef<KcCanvasPen> pen(GetPen());
     context->PolyPolyline(&data, pen);
   }
@@ -285,7 +306,7 @@ void KcMultiPolylineObj::DrawShadow(KcDrawContext* context) {
   KcCPointArray shadow;
   const KcWPointArrayDLP* world = m_world.GetValue();
   KcMultiPolylineData data;
-  if (world == nullptr || !GetShadowPoints(shadow) || !data.SetParts(shadow, *world)) return;
+  if (!GetShadowPoints(shadow) || !data.InitFromParts(world, &shadow)) return;
   TCanvasObjectRef<KcCanvasPen> pen(
       m_canvas->GetPen(m_pen.GetLineType(), m_pen.GetLineWidth(), m_shadowColor.GetValue()));
   if (pen.get() != nullptr) context->PolyPolyline(&data, pen);

@@ -11,6 +11,7 @@
 // width of a part, never between parts.
 #pragma once
 
+#include <memory>
 #include <span>
 
 #include "gpk/objects/graphic_obj.h"
@@ -18,6 +19,7 @@
 #include "gpk/props/color_field.h"
 #include "gpk/props/point_set_field.h"
 
+class CRgn;
 class KcMultiPolygonData;
 
 class KcMultiPolyCommon : public KcGraphicObj {
@@ -57,6 +59,14 @@ class KcMultiPolyCommon : public KcGraphicObj {
   // The dispatch ids of one class's shared properties; the multi-polyline
   // has no fill group.
   using DispIds = KcShapeCommonIds;
+  // What the cached device points were converted from: the world set's
+  // version and the canvas's viewpoint and scales. Equal keys mean equal
+  // points, so what is built from the points can be kept.
+  struct PointsKey {
+    unsigned world = 0;
+    double viewX = 0, viewY = 0, zoomX = 0, zoomY = 0, inchX = 0, inchY = 0;
+    bool operator==(const PointsKey&) const = default;
+  };
 
   KcMultiPolyCommon(KcGraphicCanvas* canvas, bool filled, const DispIds& ids);
   ~KcMultiPolyCommon() override;
@@ -65,6 +75,8 @@ class KcMultiPolyCommon : public KcGraphicObj {
   bool GetShadowPoints(KcCPointArray& points) const;
   // The world parts back in inches, or null without a canvas.
   KcWPointArrayDLP* PartsInInches() const;
+  // The key of the cached device points; a default key before any update.
+  const PointsKey& GetPointsKey() const { return m_pointsKey; }
   // The rows with the values of a new object as defaults.
   static void LoadMultiPolyProperties(std::span<const tagPROPINITDATA> rows,
                                       KcMultiPolyCommon* shape, KcPropertyInfoDLP* list);
@@ -76,6 +88,8 @@ class KcMultiPolyCommon : public KcGraphicObj {
  private:
   static constexpr LONG kPartsDispId = 1;
   const DispIds m_ids;
+  unsigned m_worldVersion = 0;  // moved on at every change of the world set
+  PointsKey m_pointsKey;
 };
 
 class KcMultiPolygonObj : public KcMultiPolyCommon {
@@ -94,18 +108,27 @@ class KcMultiPolygonObj : public KcMultiPolyCommon {
 
   bool GetPropertyInfo(KcPropertyInfoDLP* list) override;
   KiClassInfo* GetClassInfo() override;
-  // -1 (and the hit-test area made) without one; else by the parts' region.
+  // -1 (and the hit-test area made) without one; else by the parts' region,
+  // which is built once for the cached device points and kept until they
+  // change (another set, a move, a new viewpoint or scale).
   int HitTest(const KcSPoint& point, int tolerance) override;
   CRgn* CreateRgn() override;
   KcShapeOutline* CreateShapeOutline() const override;
   void PerformDraw(KcDrawContext* context) override;
+  // Binds the data to the device points (the cached ones when none are
+  // given) and the world set's part sizes; false without either.
+  bool GetMultiPolyData(KcMultiPolygonData* data, const KcCPointArray* points = nullptr) const;
 
   static void GetPropertySet(KcPropertyInfoDLP* list);
   static KiClassInfo* GetClassInfoStatic();
 
  protected:
-  ~KcMultiPolygonObj() override = default;
+  ~KcMultiPolygonObj() override;
   virtual void DrawShadow(KcDrawContext* context);
+
+ private:
+  std::unique_ptr<CRgn> m_hitRegion;
+  PointsKey m_hitRegionKey;
 };
 
 class KcMultiPolylineObj : public KcMultiPolyCommon {

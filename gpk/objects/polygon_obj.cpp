@@ -225,9 +225,13 @@ bool KcPolygonObj::SetPropertyEx(KcPropertyContext* context, const CString& iden
 bool KcPolygonObj::GetProperty(LONG dispId, KcFieldVariant& value) {
   if (dispId != VerticesDispId)
     return GetShapeCommonProperty(*this, m_shadowColor, kPolygonIds, dispId, value);
+  // No vertices read as the empty list, the published default, which can be
+  // set again.
   const KcWPointArray* vertices = m_inches.GetValue();
-  if (vertices == nullptr || vertices->GetSize() == 0) return false;
-  value.SetPointList(*vertices);
+  if (vertices != nullptr)
+    value.SetPointList(*vertices);
+  else
+    value.SetPointList(new KcWPointArray);
   return true;
 }
 

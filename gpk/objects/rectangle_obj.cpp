@@ -80,6 +80,7 @@ KiClassInfo* KcRectangleObj::GetClassInfoStatic() {
 
 KcRoundRectObj::KcRoundRectObj(KcGraphicCanvas* canvas) : KcRectangleObj(canvas) {
   m_toolTipDispId = RoundRectToolTipDispId;
+  SetRadius(nullptr, KcDimension(kDefaultRadiusInches));
 }
 
 bool KcRoundRectObj::SetRadius(KcPropertyContext* context, const KcDimension& radius) {

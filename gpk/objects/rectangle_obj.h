@@ -36,8 +36,9 @@ class KcRectangleObj : public KcBoxShapeObj {
 class KcRoundRectObj : public KcRectangleObj {
  public:
   enum : LONG { RadiusDispId = 15, RoundRectToolTipDispId = 16 };
+  static constexpr double kDefaultRadiusInches = 0.1;
 
-  // A corner radius of 0.1 world units.
+  // A corner radius of 0.1 inch on the canvas.
   explicit KcRoundRectObj(KcGraphicCanvas* canvas);
 
   bool SetPropertyEx(KcPropertyContext* context, const CString& identifier, LONG dispId,
@@ -67,5 +68,5 @@ class KcRoundRectObj : public KcRectangleObj {
   void DrawShadow(KcDrawContext* context) override;
 
  private:
-  KcSFFloat m_radius{0.1};
+  KcSFFloat m_radius{kDefaultRadiusInches};
 };

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "gpk/canvas/graphic_canvas.h"
+#include "gpk/canvas/multi_poly_data.h"
 #include "platform/afx/exceptions.h"
 
 namespace {
@@ -74,21 +75,20 @@ void KcOutlineMultiPoly::GetBoundingBox(KcWBox& box) const {
 void KcOutlineMultiPoly::DrawParts(KcGraphicCanvas* canvas, CDC* dc,
                                    const KcOutlineStretch* stretch, CPoint offset) const {
   if (canvas == nullptr || m_parts.IsEmpty()) return;
-  std::vector<POINT> screen;
-  std::vector<int> counts;
-  screen.reserve(size_t(m_parts.GetTotalNumberOfPts()));
-  for (POSITION position = m_parts.GetHeadPosition(); position != nullptr;) {
-    const KcWPointArray* part = m_parts.GetNext(position);
-    if (part == nullptr) break;
-    for (INT_PTR index = 0; index < part->GetSize(); ++index) {
-      KcSPoint device;
-      const KcWPoint& point = part->GetAt(index);
-      canvas->InchesToSPoint(stretch != nullptr ? stretch->Map(point) : point, device);
-      screen.push_back(POINT{device.x + offset.x, device.y + offset.y});
+  KcWPointArrayDLP stretched;
+  if (stretch != nullptr) {
+    if (!stretched.Copy(&m_parts)) return;
+    for (POSITION position = stretched.GetHeadPosition(); position != nullptr;) {
+      KcWPointArray* part = stretched.GetNext(position);
+      for (INT_PTR index = 0; index < part->GetSize(); ++index)
+        part->ElementAt(index) = stretch->Map(part->GetAt(index));
     }
-    counts.push_back(int(part->GetSize()));
   }
-  XorParts(canvas, dc, screen.data(), counts);
+  const KcWPointArrayDLP& parts = stretch != nullptr ? stretched : m_parts;
+  KcCPointArray screen;
+  InchesToDevicePoints(canvas, &parts, &screen, offset.x, offset.y);
+  XorParts(canvas, dc, parts, screen);
+  stretched.DeleteAll();
 }
 
 void KcOutlineMultiPoly::Draw(KcGraphicCanvas* canvas, CDC* dc, CPoint offset) const {
@@ -106,17 +106,24 @@ KcShapeOutline* KcOutlineMultiPolyline::Clone() const {
   return NewOrNull([this] { return new KcOutlineMultiPolyline(&GetParts()); });
 }
 
-void KcOutlineMultiPolyline::XorParts(KcGraphicCanvas* canvas, CDC* dc, const POINT* points,
-                                      const std::vector<int>& counts) const {
-  const std::vector<DWORD> polylineCounts(counts.begin(), counts.end());
-  canvas->XorRubberMultiPolyline(dc, points, polylineCounts.data(), int(polylineCounts.size()));
+void KcOutlineMultiPolyline::XorParts(KcGraphicCanvas* canvas, CDC* dc,
+                                      const KcWPointArrayDLP& parts,
+                                      const KcCPointArray& points) const {
+  KcMultiPolylineData data;
+  if (!data.InitFromParts(&parts, &points)) return;
+  canvas->XorRubberMultiPolyline(dc, data.GetPoints(), data.GetPolylineCounts(),
+                                 data.GetPartCount());
 }
 
 KcShapeOutline* KcOutlineMultiPolygon::Clone() const {
   return NewOrNull([this] { return new KcOutlineMultiPolygon(&GetParts()); });
 }
 
-void KcOutlineMultiPolygon::XorParts(KcGraphicCanvas* canvas, CDC* dc, const POINT* points,
-                                     const std::vector<int>& counts) const {
-  canvas->XorRubberMultiPolygon(dc, points, counts.data(), int(counts.size()), WINDING);
+void KcOutlineMultiPolygon::XorParts(KcGraphicCanvas* canvas, CDC* dc,
+                                     const KcWPointArrayDLP& parts,
+                                     const KcCPointArray& points) const {
+  KcMultiPolygonData data;
+  if (!data.InitFromParts(&parts, &points)) return;
+  canvas->XorRubberMultiPolygon(dc, data.GetPoints(), data.GetPartCounts(), data.GetPartCount(),
+                                data.GetPolyFillMode());
 }

@@ -7,7 +7,6 @@
 // data has it: an outline read back has a radius of 0.
 #pragma once
 
-#include <vector>
 
 #include "gpk/canvas/point_arrays.h"
 #include "gpk/objects/outline_rect.h"
@@ -75,9 +74,9 @@ class KcOutlineMultiPoly : public KcShapeOutline {
   explicit KcOutlineMultiPoly(const KcWPointArrayDLP* parts) : m_parts(parts) {}
   ~KcOutlineMultiPoly() override { m_parts.DeleteAll(); }
 
-  // Draws the device points of every part, with one count per part.
-  virtual void XorParts(KcGraphicCanvas* canvas, CDC* dc, const POINT* points,
-                        const std::vector<int>& counts) const = 0;
+  // Draws the parts' device points, bound with one count per part.
+  virtual void XorParts(KcGraphicCanvas* canvas, CDC* dc, const KcWPointArrayDLP& parts,
+                        const KcCPointArray& points) const = 0;
 
  private:
   void DrawParts(KcGraphicCanvas* canvas, CDC* dc, const KcOutlineStretch* stretch,
@@ -95,8 +94,8 @@ class KcOutlineMultiPolyline : public KcOutlineMultiPoly {
   KcShapeOutline* Clone() const override;
 
  protected:
-  void XorParts(KcGraphicCanvas* canvas, CDC* dc, const POINT* points,
-                const std::vector<int>& counts) const override;
+  void XorParts(KcGraphicCanvas* canvas, CDC* dc, const KcWPointArrayDLP& parts,
+                const KcCPointArray& points) const override;
 };
 
 class KcOutlineMultiPolygon : public KcOutlineMultiPoly {
@@ -108,6 +107,6 @@ class KcOutlineMultiPolygon : public KcOutlineMultiPoly {
   KcShapeOutline* Clone() const override;
 
  protected:
-  void XorParts(KcGraphicCanvas* canvas, CDC* dc, const POINT* points,
-                const std::vector<int>& counts) const override;
+  void XorParts(KcGraphicCanvas* canvas, CDC* dc, const KcWPointArrayDLP& parts,
+                const KcCPointArray& points) const override;
 };

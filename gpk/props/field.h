@@ -73,8 +73,11 @@ class KcField : public KcXMLizer {
   // with the output unchanged, when the value has no text form.
   bool GetExpression(CString& text) const;
 
-  // Identity: value equality is Equals.
-  bool operator==(const KcField& other) const { return this == &other; }
+  // No == of fields: a comparison says what it compares (Equals, the values
+  // through the getters, or the fields' addresses). A field of a value type
+  // converts to its value, so without this a != b would compare values or
+  // pointers unawares.
+  bool operator==(const KcField& other) const = delete;
 
  protected:
   KcField() = default;

@@ -41,8 +41,8 @@ class KcPropertyInfo : public KcXMLizer {
   LONG AddRef();
   // Deletes the description when the count reaches 0.
   LONG Release();
-  // Identity.
-  bool operator==(const KcPropertyInfo& other) const { return this == &other; }
+  // No == of descriptions: compare their addresses or their members.
+  bool operator==(const KcPropertyInfo& other) const = delete;
 
   const CString& GetName() const { return m_name; }
   LONG GetDispId() const { return m_dispId; }

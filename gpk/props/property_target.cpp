@@ -198,9 +198,12 @@ bool KcPropertyTarget::GetClippedDouble(KcPropertyContext* context, const CStrin
     ReportErrorText(context, message);
     return false;
   }
-  if ((flags & ClipNegativeToZero) != 0 && !(value >= 0.0)) {
+  if ((flags & ClipNegativeToZero) != 0 && !(value >= 0.0 && std::isfinite(value))) {
+    // NaN and the infinities are no amounts either; the warning says which.
     CString message;
-    message.Format(LoadGpkString(IDS_WARN_NEGATIVE_CLIPPED), GetFullPropName(identifier, dispId));
+    message.Format(LoadGpkString(value < 0.0 && std::isfinite(value) ? IDS_WARN_NEGATIVE_CLIPPED
+                                                                      : IDS_WARN_NONFINITE_CLIPPED),
+                   GetFullPropName(identifier, dispId));
     ReportErrorText(context, message);
     value = 0.0;
   }

@@ -55,7 +55,7 @@ class KcPropertyTarget {
   // The flags of the flag form of GetClippedDouble.
   enum : UINT {
     ClipRefuseZero = 1,      // 0 is refused with an error
-    ClipNegativeToZero = 2,  // a negative value becomes 0 after a warning
+    ClipNegativeToZero = 2,  // a negative value, NaN or an infinity becomes 0 after a warning
     ClipToShort = 4,         // the value is clipped to -32768..32767 after an error
   };
 

@@ -137,14 +137,18 @@ TEST(DateTimeAxisTest, DrawsLabelsInTwoRows) {
     axis->DrawAll(&draw, 0);
   }
   std::vector<std::pair<std::string, LONG>> labels;
-  for (const auto& rect : axis->GetHitRects())
-    if (rect->GetKind() == KcAxisHitRect::Label)
-      labels.emplace_back(std::string(static_cast<KcAxisHitLabelRect&>(*rect).GetText()), rect->top());
+  // The axis's box, on the device, holds every label of both rows.
+  KcSBox box;
+  canvas.get()->Convert(axis->get_bbox(), box);
+  for (const auto& rect : axis->GetHitRects()) {
+    if (rect->GetKind() != KcAxisHitRect::Label) continue;
+    labels.emplace_back(std::string(static_cast<KcAxisHitLabelRect&>(*rect).GetText()), rect->top());
+    EXPECT_TRUE(box.Contains(rect.get())) << labels.back().first;
+  }
   ASSERT_GE(labels.size(), 2u);
   EXPECT_EQ(labels[0].first, "Dec 30");
   EXPECT_EQ(labels[1].first, "2000");
   EXPECT_GT(labels[1].second, labels[0].second);
-  EXPECT_TRUE(axis->get_bbox().Contains(&axis->get_bbox()));
 }
 
 }  // namespace

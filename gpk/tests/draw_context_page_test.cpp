@@ -193,7 +193,7 @@ void DrawScene(KcGraphicCanvas* canvas, KcDrawContext& context, KcCanvasFont* fo
           4, KcWPoint(square.left(), square.upper()), KcWPoint(square.right(), square.upper()),
           KcWPoint(square.right(), square.lower()), KcWPoint(square.left(), square.lower()));
       canvas->Convert(corners, points);
-      data.AddPolygon(points);
+      data.AddPart(points);
     }
     context.PolyPolygon(&data, Fill(FillCrossHatch, kHatch, kGap), line);
   }

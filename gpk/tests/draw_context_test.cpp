@@ -383,8 +383,8 @@ TEST(DrawContext, DrawsPolyPolygonsWithTheirFillMode) {
     DrawingSurface surface(80, 80);
     KcDrawContext context(canvas, &surface.dc());
     KcMultiPolygonData data(c.mode);
-    data.AddPolygon(outer);
-    data.AddPolygon(inner);
+    data.AddPart(outer);
+    data.AddPart(inner);
     EXPECT_TRUE(context.PolyPolygon(&data, Fill(FillSolid, kRed, kWhite), kNoLine));
     EXPECT_EQ(surface.At(20, 20), kRed);
     EXPECT_EQ(surface.At(40, 40), c.hole ? kWhite : kRed);
@@ -404,7 +404,7 @@ TEST(DrawContext, DrawsPolyPolygonsWithTheirFillMode) {
   EXPECT_FALSE(context.PolyPolygon(&empty, nullptr, nullptr));
   EXPECT_FALSE(context.PolyPolygon(nullptr, Fill(FillSolid, kRed, kWhite), kNoLine));
   CRgn region;
-  EXPECT_FALSE(empty.CreateRgn(&region));
+  EXPECT_FALSE(empty.CreateRegion(&region));
 }
 
 TEST(DrawContext, LinesWithCachedPens) {
@@ -423,13 +423,13 @@ TEST(DrawContext, LinesWithCachedPens) {
   line.Add(CPoint(10, 40));
   line.Add(CPoint(70, 40));
   KcMultiPolylineData one;
-  one.AddPolyline(line);
+  one.AddPart(line);
   EXPECT_TRUE(context.PolyPolyline(&one, pen));
   EXPECT_EQ(surface.At(60, 40), kBlue);
   KcMultiPolylineData two;
-  two.AddPolyline(line);
+  two.AddPart(line);
   line[0].y = line[1].y = 60;
-  two.AddPolyline(line);
+  two.AddPart(line);
   EXPECT_TRUE(context.PolyPolyline(&two, pen));
   EXPECT_EQ(surface.At(60, 60), kBlue);
   EXPECT_FALSE(context.PolyPolyline(nullptr, pen));
@@ -459,7 +459,7 @@ TEST(DrawContext, LeavesTheDeviceContextAsItFoundIt) {
   KcCPointArray square;
   for (CPoint p : {CPoint(10, 150), CPoint(40, 150), CPoint(40, 180), CPoint(10, 180)})
     square.Add(p);
-  data.AddPolygon(square);
+  data.AddPart(square);
   for (int kind = GradientHorizontal; kind <= GradientVerticalBalanced; ++kind) {
     const KcBrushObj gradient = Fill(FillGradient, kRed, kBlue, false, kind);
     context.Rectangle(KcSBox(10, 10, 60, 60), gradient, dashed);

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <concepts>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "gpk/props/date_time_field.h"
 #include "gpk/props/field.h"
+#include "gpk/props/float_field.h"
 #include "gpk/props/image_field.h"
 #include "gpk/props/int_field.h"
+#include "gpk/props/point_field.h"
+#include "gpk/props/property_info.h"
 #include "gpk/props/named_enum_fields.h"
 #include "gpk/props/string_field.h"
 #include "gpk/tests/archive_bytes.h"
@@ -104,13 +108,20 @@ TEST(FieldTypes, SubFieldsAreAskedOfAType) {
   EXPECT_EQ(number.CreateSubField("X"), nullptr);
 }
 
+// Fields and descriptions have no == of their own: a comparison says what
+// it compares (Equals, the values, or the addresses), so two fields of
+// equal values never compare unequal by identity.
+static_assert(!std::equality_comparable<KcField>);
+static_assert(!std::equality_comparable<KcSFInt>);
+static_assert(!std::equality_comparable<KcSFFloat>);
+static_assert(!std::equality_comparable<KcSFVec2>);
+static_assert(!std::equality_comparable<KcPropertyInfo>);
+
 TEST(FieldTypes, ValueEqualityIsNotIdentity) {
   KcSFInt seven(7);
   KcSFInt otherSeven(7);
   KcSFEnum enumSeven(7);
   EXPECT_TRUE(seven.Equals(&otherSeven));
-  EXPECT_FALSE(seven == otherSeven);
-  EXPECT_TRUE(seven == seven);
   EXPECT_FALSE(seven.Equals(&enumSeven));  // another type number
   EXPECT_FALSE(seven.Equals(nullptr));
 }

@@ -142,11 +142,15 @@ TEST(LineObj, ALineCompletedWithAnUnsetPointKeepsItsGeometry) {
   EXPECT_EQ(line->GetStartPointWorld().x, 0.0);
   EXPECT_EQ(line->GetEndPointWorld().x, 0.0);
   EXPECT_FALSE(KcLineObj::IsShown(Arrowhead(*line, KcLineObj::EndArrowheadDispId)));
+  EXPECT_EQ(line->CreateShapeOutline(), nullptr);
+  // The unset point reads as the empty point, which can be written back.
   KcFieldVariant end;
   ASSERT_TRUE(line->GetProperty(KcLineObj::EndPointDispId, end));
-  KcWPoint point;
-  EXPECT_FALSE(end.GetPoint(point));
-  EXPECT_EQ(line->CreateShapeOutline(), nullptr);
+  KcWPoint point(7, 7);
+  ASSERT_TRUE(end.GetPoint(point));
+  EXPECT_EQ(point.x, 0.0);
+  EXPECT_EQ(point.y, 0.0);
+  EXPECT_TRUE(line->SetPropertyEx(&context, "Line", KcLineObj::EndPointDispId, end));
 }
 
 TEST(LineObj, ArrowheadGroupsHideWhatTheLineSets) {

@@ -153,7 +153,6 @@ TEST(TextListField, EqualityCopiesAndNames) {
   EXPECT_FALSE(field.Equals(nullptr));
   KcMFVec2 otherType;
   EXPECT_FALSE(KcMFString().Equals(&otherType));
-  EXPECT_FALSE(field == sameTexts);
 
   const std::unique_ptr<KcField> clone(field.Clone());
   field.SetValue(CString("changed"));

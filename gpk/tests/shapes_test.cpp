@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gpk/canvas/draw_context.h"
+#include "gpk/canvas/multi_poly_data.h"
 #include "gpk/objects/ellipse_obj.h"
 #include "gpk/objects/marker_obj.h"
 #include "gpk/objects/multi_poly_obj.h"
@@ -233,6 +234,115 @@ TEST(Shapes, HitTestsByTable) {
       {"circle marker centre", circleMarker, device(2, 2), 1},
   };
   for (const auto& c : cases) EXPECT_EQ(c.object->HitTest(c.point, 0), c.hit) << c.what;
+}
+
+// The drawing data of a point set: the device points bound, one count per
+// part, never reaching past the points; the region of the parts; inches to
+// device points through the canvas.
+TEST(MultiPolyData, BindsCountsAndMakesRegions) {
+  KcWPointArrayDLP parts;
+  parts.AddTail(Points({{0, 0}, {40, 0}, {40, 40}, {0, 40}}));
+  parts.AddTail(Points({{10, 10}, {10, 30}, {30, 30}, {30, 10}}));
+  KcCPointArray points;
+  for (const CPoint p : {CPoint(0, 0), CPoint(40, 0), CPoint(40, 40), CPoint(0, 40), CPoint(10, 10),
+                         CPoint(10, 30), CPoint(30, 30), CPoint(30, 10)})
+    points.Add(p);
+  KcMultiPolygonData data;
+  EXPECT_EQ(data.GetPolyFillMode(), WINDING);
+  EXPECT_EQ(data.GetPoints(), nullptr);
+  ASSERT_TRUE(data.InitFromParts(&parts, &points));
+  EXPECT_EQ(data.GetPoints(), points.GetData());
+  ASSERT_EQ(data.GetPartCount(), 2);
+  EXPECT_EQ(data.GetPartCounts()[0], 4);
+  EXPECT_EQ(data.GetPartCounts()[1], 4);
+  CRgn region;
+  ASSERT_TRUE(data.CreateRegion(&region));
+  EXPECT_TRUE(region.PtInRegion(5, 5));
+  EXPECT_FALSE(region.PtInRegion(20, 20));  // the inner ring turns the other way: a hole
+  EXPECT_FALSE(data.CreateRegion(nullptr));
+
+  // Counts that would reach past the points, and missing arguments, bind
+  // nothing.
+  KcCPointArray fewer;
+  fewer = points;
+  fewer.SetSize(7);
+  EXPECT_FALSE(data.InitFromParts(&parts, &fewer));
+  EXPECT_EQ(data.GetPartCount(), 0);
+  EXPECT_EQ(data.GetPoints(), nullptr);
+  EXPECT_FALSE(data.InitFromParts(nullptr, &points));
+  EXPECT_FALSE(data.InitFromParts(&parts, nullptr));
+  EXPECT_FALSE(data.AllocateCounts(0));
+  CRgn none;
+  EXPECT_FALSE(data.CreateRegion(&none));
+
+  Ref<KcGraphicCanvas> canvas = MakeTestCanvas(200, 200);
+  KcCPointArray device;
+  InchesToDevicePoints(canvas, &parts, &device, 3, -2);
+  ASSERT_EQ(device.GetSize(), 8);
+  KcSPoint expected;
+  canvas->InchesToSPoint(KcWPoint(40, 40), expected);
+  EXPECT_EQ(device[2], CPoint(expected.x + 3, expected.y - 2));
+  InchesToDevicePoints(nullptr, &parts, &device, 0, 0);
+  EXPECT_EQ(device.GetSize(), 8);
+  parts.DeleteAll();
+}
+
+// A multi-polygon counts the regions it builds.
+class CountingMultiPolygon : public KcMultiPolygonObj {
+ public:
+  using KcMultiPolygonObj::KcMultiPolygonObj;
+  CRgn* CreateRgn() override {
+    ++regions;
+    return KcMultiPolygonObj::CreateRgn();
+  }
+  int regions = 0;
+};
+
+// Hit tests build the parts' region once for the drawn points, and again
+// only when the points change (another view, or other parts).
+TEST(MultiPolygonHits, TheRegionIsBuiltOncePerDrawnPoints) {
+  Ref<KcGraphicCanvas> canvas = MakeTestCanvas(300, 300);
+  gpk_test::DrawingSurface surface(300, 300);
+  CollectingContext context;
+  const double inch = WorldPerInch(canvas);
+  auto* rings = new KcWPointArrayDLP;
+  rings->AddTail(Points({{1, 1}, {2, 1}, {2, 2}, {1, 2}}));
+  Ref<CountingMultiPolygon> shape(new CountingMultiPolygon(canvas));
+  shape->SetMultiPoly(&context, rings);
+  shape->OnPropertiesComplete(&context);
+  DrawAll(canvas, surface, {shape});
+  auto device = [&](double x, double y) {
+    KcSPoint point;
+    canvas->Convert(KcWPoint(x * inch, y * inch), point);
+    return point;
+  };
+  shape->regions = 0;
+  for (int i = 0; i < 100; ++i) {
+    EXPECT_EQ(shape->HitTest(device(1.5, 1.5), 0), 1);
+    EXPECT_EQ(shape->HitTest(device(0.5, 0.5), 0), 0);
+  }
+  EXPECT_EQ(shape->regions, 1);
+  // Drawing again at the same view keeps it.
+  DrawAll(canvas, surface, {shape});
+  EXPECT_EQ(shape->HitTest(device(1.5, 1.5), 0), 1);
+  EXPECT_EQ(shape->regions, 1);
+  // A pan moves the points: the region is built again, where they are now.
+  KcWPoint viewpoint = canvas->GetKorscopepoint();
+  viewpoint.x -= 0.25 * inch;
+  canvas->SetKorscopepoint(&viewpoint);
+  DrawAll(canvas, surface, {shape});
+  EXPECT_EQ(shape->HitTest(device(1.5, 1.5), 0), 1);
+  EXPECT_EQ(shape->HitTest(device(2.4, 1.5), 0), 0);
+  EXPECT_EQ(shape->regions, 2);
+  // Other parts: again.
+  auto* moved = new KcWPointArrayDLP;
+  moved->AddTail(Points({{3, 1}, {4, 1}, {4, 2}, {3, 2}}));
+  shape->SetMultiPoly(&context, moved);
+  shape->OnPropertiesComplete(&context);
+  DrawAll(canvas, surface, {shape});
+  EXPECT_EQ(shape->HitTest(device(1.5, 1.5), 0), 0);
+  EXPECT_EQ(shape->HitTest(device(3.5, 1.5), 0), 1);
+  EXPECT_EQ(shape->regions, 3);
 }
 
 TEST(Shapes, PolygonVerticesTakeTheTransformWhenSetAndReadBackInInches) {

@@ -1,7 +1,8 @@
 // Writes trees.png, the tree layouts for people to look at: an organisation
 // chart with child buttons, the same chart after a scripted press on one
 // button closed its family, an indented outline, and the same rings seen
-// from two elevations, each laid out through the passes of a data set.
+// from two elevations, each laid out through the passes of a data set. Each
+// box has connection points, so each child is linked to its parent.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -9,9 +10,12 @@
 #include "gpk/axes/cluster_locator.h"
 #include "gpk/axes/inheritance_locator.h"
 #include "gpk/axes/org_locator.h"
+#include "gpk/axes/tree_locator.h"
 #include "gpk/canvas/draw_context.h"
 #include "gpk/canvas/glyph_connection_point.h"
 #include "gpk/canvas/transforms.h"
+#include "gpk/links/connection_point_obj.h"
+#include "gpk/objects/bounded_obj.h"
 #include "gpk/objects/composite_obj.h"
 #include "gpk/objects/ellipse_obj.h"
 #include "gpk/objects/rectangle_obj.h"
@@ -49,9 +53,27 @@ KcBoundedObj* Boxed(KcGraphicCanvas* canvas, KcPropertyContext& context, double 
   auto* children = new KcGraphicObjDLP;
   children->AddTail(shape);
   shape->Release();
+  // The links to the parent: from a point on the top edge to the parent's
+  // plain target on its bottom edge. The points belong to the composite, so
+  // they move with it.
+  auto* link = new KcStraightCPObj(canvas);
+  auto* target = new KcSimpleConnPtObj(canvas);
+  const std::pair<KcConnectionPointObj*, double> points[] = {{link, height / 2}, {target, -height / 2}};
+  for (const auto& [point, y] : points) {
+    point->OnPropertiesBegin(&context);
+    value.SetPoint(KcWPoint(0, y));
+    point->SetPropertyEx(&context, "Point", KcStraightCPObj::LocationDispId, value);
+    point->OnPropertiesComplete(&context);
+    children->AddTail(point);
+  }
   auto* group = new KcCompositeObj(canvas, children);
   group->UpdateCompositeBox();
-  return LocatorPassDriver::Bound(group);
+  KcBoundedObj* bounded = LocatorPassDriver::Bound(group);
+  for (const auto& [point, y] : points) {
+    bounded->AddConnectionPoint(point);
+    point->Release();
+  }
+  return bounded;
 }
 
 // Rows (key, parent): a root, three children, two grandchildren under each
@@ -168,6 +190,20 @@ TEST(TreesPicture, WritesTheTreeLayouts) {
   canvas->Convert(pressed[0]->GetChildButton()->get_bbox(), button);
   RECT area = button;
   EXPECT_GT(surface.Count(area, RGB(0, 0, 0)), 0);
+
+  // Each chart links every child to its parent: a child's box with its links
+  // reaches out of its own box, towards its parent.
+  for (KcDrawingLocator* locator : locators) {
+    auto* tree = static_cast<KcTreeLocator*>(locator);
+    KcTLItem* child = tree->FindNext(tree->FindFirst());
+    ASSERT_NE(child, nullptr);
+    KcWBox alone;
+    KcWBox linked;
+    ASSERT_TRUE(tree->GetItemBoundingBox(child, alone, false));
+    ASSERT_TRUE(tree->GetItemBoundingBox(child, linked, true));
+    EXPECT_TRUE(linked.upper() > alone.upper() || linked.lower() < alone.lower() ||
+                linked.left() < alone.left() || linked.right() > alone.right());
+  }
 
   for (KcDrawingLocator* locator : locators) locator->Release();
   canvas->Release();

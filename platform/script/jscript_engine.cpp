@@ -17,6 +17,12 @@ extern "C" int korvane_script_timed_out(void* udata) {
   return udata != nullptr && static_cast<JScriptEngine*>(udata)->PastDeadline() ? 1 : 0;
 }
 
+// The hooks of duktape/korvane_duktape.cpp: interrupt the running thread at
+// its next instruction; hold garbage collection off and let it run again.
+extern "C" void korvane_script_interrupt_now(duk_context* ctx);
+extern "C" int korvane_script_hold_collection(duk_context* ctx);
+extern "C" void korvane_script_release_collection(duk_context* ctx);
+
 struct JScriptEngine::Heap {
   duk_context* ctx = nullptr;
 };
@@ -32,6 +38,14 @@ constexpr long kUndefinedIdentifier = 5009;
 constexpr long kUncaughtException = 5022;
 constexpr long kTimedOut = 5030;
 constexpr long kNoProcedure = 5006;
+constexpr long kOutOfMemory = 7;
+
+// Duktape tries an allocation once and again after each of up to ten
+// garbage collections; this many refusals in a row mean it failed for good.
+constexpr int kRefusalsOfAFailedAllocation = 11;
+// The clock is read at every this many allocations, and at every large one.
+constexpr unsigned kAllocationsPerClockCheck = 64;
+constexpr size_t kLargeAllocation = 64u << 10;
 
 void* DukAlloc(void* udata, duk_size_t size) { return static_cast<JScriptEngine*>(udata)->Allocate(size); }
 void* DukRealloc(void* udata, void* block, duk_size_t size) {
@@ -287,13 +301,47 @@ bool JScriptEngine::StartHeap() {
 
 bool JScriptEngine::PastDeadline() {
   if (!m_inCall) return false;
+  if (m_condemned != Condemned::No) return true;
   if (korvane::CurrentClock()->TickCount() - m_callStart < m_timeoutMs) return false;
-  m_timedOut = true;
+  Condemn(Condemned::TimedOut);
   return true;
 }
 
+void JScriptEngine::Condemn(Condemned why) {
+  m_condemned = why;
+  m_timedOut = why == Condemned::TimedOut;
+  if (m_heap != nullptr && m_heap->ctx != nullptr) korvane_script_interrupt_now(m_heap->ctx);
+}
+
+bool JScriptEngine::MayAllocate(size_t size, size_t freed) {
+  if (m_inCall) {
+    if (m_condemned != Condemned::No) {
+      // Each refusal would cost Duktape ten collections of the whole heap.
+      if (!m_holdingCollection && m_heap != nullptr)
+        m_holdingCollection = korvane_script_hold_collection(m_heap->ctx) != 0;
+      return false;
+    }
+    // Native work (joining, copying) runs no instructions, so the clock is
+    // read here too: a run that allocates is stopped at its deadline even
+    // between two of the interpreter's checks.
+    if (++m_allocationsSinceCheck >= kAllocationsPerClockCheck || size >= kLargeAllocation) {
+      m_allocationsSinceCheck = 0;
+      if (PastDeadline()) return false;
+    }
+  }
+  if (m_heapBytes - freed + size <= m_heapLimit) {
+    m_refusals = 0;
+    return true;
+  }
+  // Duktape collects before it asks again, which takes long on a full heap:
+  // the deadline is read at every refusal.
+  if (m_inCall && !PastDeadline() && ++m_refusals >= kRefusalsOfAFailedAllocation)
+    Condemn(Condemned::OutOfMemory);
+  return false;
+}
+
 void* JScriptEngine::Allocate(size_t size) {
-  if (m_heapBytes + size > m_heapLimit) return nullptr;
+  if (!MayAllocate(size, 0)) return nullptr;
   auto* raw = static_cast<char*>(std::malloc(size + kHeader));
   if (raw == nullptr) return nullptr;
   std::memcpy(raw, &size, sizeof size);
@@ -310,7 +358,7 @@ void* JScriptEngine::Reallocate(void* block, size_t size) {
     Free(block);
     return nullptr;
   }
-  if (m_heapBytes - old + size > m_heapLimit) return nullptr;
+  if (size > old && !MayAllocate(size, old)) return nullptr;
   auto* grown = static_cast<char*>(std::realloc(raw, size + kHeader));
   if (grown == nullptr) return nullptr;
   std::memcpy(grown, &size, sizeof size);
@@ -330,6 +378,9 @@ void JScriptEngine::Free(void* block) {
 void JScriptEngine::BeginCall() {
   m_error = ScriptError();
   m_timedOut = false;
+  m_condemned = Condemned::No;
+  m_refusals = 0;
+  m_allocationsSinceCheck = 0;
   m_callStart = korvane::CurrentClock()->TickCount();
   m_inCall = true;
 }
@@ -337,10 +388,16 @@ void JScriptEngine::BeginCall() {
 void JScriptEngine::RecordError(const std::string& code) {
   duk_context* ctx = m_heap->ctx;
   m_error = ScriptError();
-  if (m_timedOut) {
+  if (m_condemned == Condemned::TimedOut) {
     m_error.number = kTimedOut;
     m_error.source = "JScript runtime error";
     m_error.description = "The script ran past its time limit";
+    return;
+  }
+  if (m_condemned == Condemned::OutOfMemory) {
+    m_error.number = kOutOfMemory;
+    m_error.source = "JScript runtime error";
+    m_error.description = "Out of memory";
     return;
   }
   std::string name;
@@ -363,8 +420,16 @@ void JScriptEngine::RecordError(const std::string& code) {
   m_error.text = LineOf(code, m_error.line);
 }
 
-bool JScriptEngine::Finish(int rc, const std::string& code) {
+void JScriptEngine::EndCall() {
   m_inCall = false;
+  if (m_holdingCollection) {
+    korvane_script_release_collection(m_heap->ctx);
+    m_holdingCollection = false;
+  }
+}
+
+bool JScriptEngine::Finish(int rc, const std::string& code) {
+  EndCall();
   if (rc != 0) RecordError(code);
   duk_pop(m_heap->ctx);
   return rc == 0;
@@ -389,7 +454,7 @@ bool JScriptEngine::Call(const std::string& procedure, const VARIANT* args, size
   BeginCall();
   duk_get_global_lstring(ctx, procedure.data(), procedure.size());
   if (!duk_is_function(ctx, -1)) {
-    m_inCall = false;
+    EndCall();
     duk_pop(ctx);
     m_error.number = kNoProcedure;
     m_error.source = "JScript runtime error";
@@ -429,7 +494,7 @@ std::vector<korvane::script::ScriptProcedure> JScriptEngine::GetProcedures() {
   if (m_heap == nullptr) return list;
   BeginCall();  // a getter on the global object runs under the time limit
   const int rc = duk_safe_call(m_heap->ctx, ListProcedures, &list, 0, 1);
-  m_inCall = false;
+  EndCall();
   duk_pop(m_heap->ctx);
   if (rc != 0) list.clear();
   return list;
@@ -464,7 +529,7 @@ bool JScriptEngine::GetGlobal(const std::string& name, VARIANT* result) {
   GlobalRead read{&name, result};
   BeginCall();
   const int rc = duk_safe_call(m_heap->ctx, ReadGlobal, &read, 0, 1);
-  m_inCall = false;
+  EndCall();
   duk_pop(m_heap->ctx);
   if (rc != 0 && result != nullptr) VariantClear(result);
   return rc == 0 && read.found;

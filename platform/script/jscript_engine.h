@@ -7,8 +7,12 @@
 //
 // Limits: every run stops once the process clock's tick count has moved past
 // the time limit since the call began (10 s unless set), and the engine's
-// heap never grows past its cap (64 MiB unless set). Scripts reach no file,
-// process, module or network: the engine offers none.
+// heap never grows past its cap (64 MiB unless set). A run that reaches its
+// deadline, or an allocation that still fails at the cap after the garbage
+// collections, condemns the run: from then on every allocation fails and
+// every instruction raises the stop, so no try, catch or finally of the
+// script keeps it going. Scripts reach no file, process, module or network:
+// the engine offers none.
 #pragma once
 
 #include <cstddef>
@@ -74,7 +78,8 @@ class JScriptEngine {
 
   const ScriptError& GetError() const { return m_error; }
   void ClearError() { m_error = ScriptError(); }
-  // The last failure was the time limit.
+  // The last failure was the time limit (a run stopped at the heap cap
+  // fails with "Out of memory" instead).
   bool TimedOut() const { return m_timedOut; }
 
   // Duktape's hooks; not for callers.
@@ -85,12 +90,21 @@ class JScriptEngine {
   void Free(void* block);
 
  private:
+  enum class Condemned { No, TimedOut, OutOfMemory };
+
+  // Stops the run for good.
+  void Condemn(Condemned why);
+  // Whether the heap may grow by size - freed bytes; reads the clock now and
+  // then, counts refusals at the cap and condemns the run as they say.
+  bool MayAllocate(size_t size, size_t freed);
   bool StartHeap();
   // Runs the compiled function on top of the stack, or fails with the error
   // on top; records the failure.
   bool Finish(int rc, const std::string& code);
   void RecordError(const std::string& code);
   void BeginCall();
+  // The run is over: the limits no longer apply, collection runs again.
+  void EndCall();
 
   std::unique_ptr<Heap> m_heap;
   unsigned long m_timeoutMs = kDefaultTimeoutMs;
@@ -99,6 +113,10 @@ class JScriptEngine {
   unsigned long long m_callStart = 0;
   bool m_inCall = false;
   bool m_timedOut = false;
+  Condemned m_condemned = Condemned::No;
+  int m_refusals = 0;
+  bool m_holdingCollection = false;
+  unsigned m_allocationsSinceCheck = 0;
   std::string m_code;  // all code added, for the text of an error's line
   ScriptError m_error;
 };

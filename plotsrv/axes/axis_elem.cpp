@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 void KcAxisElem::SetValueExtent(double lo, double hi) {
   if (!m_extentValid) {
@@ -59,9 +60,13 @@ void KcAxisElem::SetLinearLimits() {
   switch (m_axisKind) {
     case ValueAxis:
       if (range != 0) {
-        const double step = DecadeStep(range);
-        if (m_autoMinimum) m_minimum = std::floor(m_minimum / step) * step;
-        if (m_autoMaximum) m_maximum = std::ceil(m_maximum / step) * step;
+        // A range past the largest double is measured by halves; a limit
+        // whose rounding overflows keeps its value.
+        const double step =
+            std::isfinite(range) ? DecadeStep(range) : 2 * DecadeStep(m_maximum / 2 - m_minimum / 2);
+        const auto rounded = [](double limit, double to) { return std::isfinite(to) ? to : limit; };
+        if (m_autoMinimum) m_minimum = rounded(m_minimum, std::floor(m_minimum / step) * step);
+        if (m_autoMaximum) m_maximum = rounded(m_maximum, std::ceil(m_maximum / step) * step);
         if (m_autoMajor) m_majorStep = step;
       }
       break;
@@ -95,6 +100,8 @@ void KcAxisElem::SetLogLimits() {
   double newMaximum = 10.0;
   if (hi != 0) {
     newMaximum = std::pow(10.0, std::ceil(std::log10(hi)));
+    // Past the last finite decade the maximum stays the data's own.
+    if (!std::isfinite(newMaximum)) newMaximum = hi;
     newMinimum = lo == 0 ? newMaximum * 0.001 : std::pow(10.0, std::floor(std::log10(lo)));
   }
   if (m_autoMinimum) m_minimum = newMinimum;
@@ -106,10 +113,11 @@ void KcAxisElem::SetLogLimits() {
 double KcAxisElem::dMap(double value) const {
   double fraction = 0.0;
   if (m_scaling == ScalingLog) {
-    if (value > 0 && m_minimum > 0 && m_maximum > 0)
+    if (value > 0 && m_minimum > 0 && m_maximum > 0 && m_maximum.GetValue() != m_minimum.GetValue())
       fraction = std::log10(value / m_minimum) / std::log10(m_maximum / m_minimum);
-  } else if (m_maximum != m_minimum) {
-    fraction = (value - m_minimum) / (m_maximum - m_minimum);
+  } else if (m_maximum.GetValue() != m_minimum.GetValue()) {
+    // Halves keep a range past the largest double finite.
+    fraction = (value / 2 - m_minimum / 2) / (m_maximum / 2 - m_minimum / 2);
   }
   return m_reverse ? m_startPos + m_length * (1 - fraction) : m_startPos + m_length * fraction;
 }
@@ -140,7 +148,10 @@ int KcAxisElem::EnumMinorTicks(KfTickCallback callback, intptr_t callerValue) co
 
 int KcAxisElem::MajorLinearCount() const {
   if (m_majorStep == 0) return 1;
-  return std::max(1, static_cast<int>((m_maximum - m_minimum) / m_majorStep + 1.001));
+  const double count = (m_maximum / m_majorStep - m_minimum / m_majorStep) + 1.001;
+  // A count that is no number, or past what an int holds, walks one tick.
+  if (!(count < static_cast<double>(std::numeric_limits<int>::max()))) return 1;
+  return std::max(1, static_cast<int>(count));
 }
 
 namespace {
@@ -202,8 +213,9 @@ void KcAxisElem::LogDecades(double* first, double* hi) const {
   if (lo > top) std::swap(lo, top);
   if (lo <= 0) lo = 1.0;
   if (top <= lo) top = lo * 1.001;
-  double decade = std::pow(10.0, std::ceil(std::log10(lo)));
-  if (decade != lo) decade /= 10;
+  const double power = std::ceil(std::log10(lo));
+  double decade = std::pow(10.0, power);
+  if (decade != lo) decade = std::isfinite(decade) ? decade / 10 : std::pow(10.0, power - 1);
   *first = decade;
   *hi = top;
 }
@@ -213,7 +225,9 @@ int KcAxisElem::EnumMajorLogTicks(KfTickCallback callback, intptr_t callerValue)
   double decade = 0.0;
   double hi = 0.0;
   LogDecades(&decade, &hi);
-  for (; decade <= 2 * hi; decade *= 10)
+  // The walk ends at the last finite decade, also for a maximum near the
+  // largest double (whose double is infinite).
+  for (; decade / 2 <= hi && std::isfinite(decade); decade *= 10)
     if (!sink.Put(decade, 10 * decade, true)) return sink.Stopped();
   return sink.Finished();
 }
@@ -223,10 +237,10 @@ int KcAxisElem::EnumMinorLogTicks(KfTickCallback callback, intptr_t callerValue)
   double decade = 0.0;
   double hi = 0.0;
   LogDecades(&decade, &hi);
-  for (; decade <= 2 * hi; decade *= 10)
+  for (; decade / 2 <= hi && std::isfinite(decade); decade *= 10)
     // d, 2d ... 9d, each a multiple of d: adding d nine times would leave
     // 10d a rounding error short and give the decade a tenth tick.
-    for (int k = 1; k <= 9; ++k)
+    for (int k = 1; k <= 9 && std::isfinite(k * decade); ++k)
       if (!sink.Put(k * decade, (k + 1) * decade, false)) return sink.Stopped();
   return sink.Finished();
 }

@@ -95,7 +95,7 @@ bool KcAxisCls::FillAxisPropertySet(KcPropertyInfoDLP* list) {
   KcXValueAxisElem* defaults = new KcXValueAxisElem;
   KcFieldVector fields;
   fields.SetFields(2, &defaults->VisibleField(), &defaults->TextField());
-  const bool loaded = KcPropertyTarget::LoadPropertyData(kRows, fields, list);
+  const bool loaded = KcElementCls::LoadChartPropertyData(kRows, fields, list);
   defaults->Release();
   return loaded;
 }

@@ -141,7 +141,10 @@ KcChartElem* Doughnut(KcGraphicCanvas* canvas, SilentContext& context) {
   return chart;
 }
 
-KcChartElem* Columns(KcGraphicCanvas* canvas, SilentContext& context) {
+// A column chart with its X, Y and Z axes (the category axes between ticks
+// unless `defaultKinds`) and one series per row of values.
+KcChartElem* ColumnChart(KcGraphicCanvas* canvas, SilentContext& context,
+                         const std::vector<std::vector<double>>& values, bool defaultKinds) {
   KcChartElem* chart = KcPlotsrvApp::GetLib().CreateChart(106, "columns", canvas, nullptr);
   PlaceChart(chart, context);
   // Room for the turned box and its labels.
@@ -150,7 +153,7 @@ KcChartElem* Columns(KcGraphicCanvas* canvas, SilentContext& context) {
   chart->OnPropertiesComplete(&context);
   for (const int type : {204, 205, 203}) {
     KcAxisElem* axis = chart->CreateAxisElem(type, "axis", canvas, nullptr);
-    if (type != 203) axis->SetAxisKind(2);
+    if (type != 203 && !defaultKinds) axis->SetAxisKind(2);
     auto* font = static_cast<KcFontObj*>(axis->GetPropertyInterface(9));
     font->SetFaceName("DejaVu Sans");
     font->SetSize(8);
@@ -160,17 +163,45 @@ KcChartElem* Columns(KcGraphicCanvas* canvas, SilentContext& context) {
   KcDataElem* data = chart->CreateDataElem(303, "data", canvas, nullptr);
   const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May"};
   const char* rows[] = {"2024", "2025", "2026"};
-  for (int s = 0; s < 3; ++s) {
+  for (size_t s = 0; s < values.size(); ++s) {
     KcSeriesElem* series = data->CreateSeriesElem("s", canvas, nullptr);
-    Set(series, 1, Text(rows[s]), context);
-    for (int i = 0; i < 5; ++i) {
+    Set(series, 1, Text(rows[s % 3]), context);
+    for (size_t i = 0; i < values[s].size(); ++i) {
       KcPointElem* point = series->CreatePointElem("p", canvas, nullptr);
-      Set(point, 1, Float(10 + 7 * i + 12 * s - (i == 3 ? 15 : 0)), context);
-      Set(point, 2, Text(months[i]), context);
+      Set(point, 1, Float(values[s][i]), context);
+      Set(point, 2, Text(months[i % 5]), context);
       point->Release();
     }
     series->Release();
   }
+  data->Release();
+  return chart;
+}
+
+KcChartElem* Columns(KcGraphicCanvas* canvas, SilentContext& context) {
+  std::vector<std::vector<double>> values(3);
+  for (int s = 0; s < 3; ++s)
+    for (int i = 0; i < 5; ++i) values[s].push_back(10 + 7 * i + 12 * s - (i == 3 ? 15 : 0));
+  return ColumnChart(canvas, context, values, false);
+}
+
+// A 3-D pie of three slices whose sum overflows: the first two share most of
+// the turn equally.
+KcChartElem* HugePie(KcGraphicCanvas* canvas, SilentContext& context) {
+  KcChartElem* chart = KcPlotsrvApp::GetLib().CreateChart(104, "huge", canvas, nullptr);
+  PlaceChart(chart, context);
+  Set(chart, 9, Bool(true), context);  // lighting
+  chart->OnPropertiesComplete(&context);
+  KcDataElem* data = chart->CreateDataElem(302, "data", canvas, nullptr);
+  KcSeriesElem* series = data->CreateSeriesElem("s", canvas, nullptr);
+  const double values[] = {9e307, 9e307, 1e307};
+  for (size_t i = 0; i < 3; ++i) {
+    KcPointElem* slice = series->CreatePointElem("p", canvas, nullptr);
+    Set(slice, 1, Float(values[i]), context);
+    StyleSlice(slice, 8, 9, 13, kColors[i]);
+    slice->Release();
+  }
+  series->Release();
   data->Release();
   return chart;
 }
@@ -181,15 +212,26 @@ std::string SceneName(Scene scene) {
   switch (scene) {
     case Scene::PieMatrix: return "pie_matrix";
     case Scene::Doughnut: return "doughnut";
+    case Scene::ZeroColumns: return "zero_columns";
+    case Scene::OneSeriesColumns: return "one_series_columns";
+    case Scene::HugePie: return "huge_pie";
     default: return "columns";
   }
 }
 
 void DrawScene(Scene scene, KcGraphicCanvas* canvas, CDC& dc) {
   SilentContext context;
-  KcChartElem* chart = scene == Scene::PieMatrix  ? PieMatrix(canvas, context)
-                       : scene == Scene::Doughnut ? Doughnut(canvas, context)
-                                                  : Columns(canvas, context);
+  KcChartElem* chart = nullptr;
+  switch (scene) {
+    case Scene::PieMatrix: chart = PieMatrix(canvas, context); break;
+    case Scene::Doughnut: chart = Doughnut(canvas, context); break;
+    case Scene::ZeroColumns:
+      chart = ColumnChart(canvas, context, {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}, false);
+      break;
+    case Scene::OneSeriesColumns: chart = ColumnChart(canvas, context, {{4, 9, 6, 12, 3}}, true); break;
+    case Scene::HugePie: chart = HugePie(canvas, context); break;
+    default: chart = Columns(canvas, context); break;
+  }
   KcDrawContext drawContext(canvas, &dc);
   chart->PerformDraw(&drawContext);
   chart->Release();

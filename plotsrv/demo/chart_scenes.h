@@ -5,7 +5,11 @@
 //
 // - a 2-D pie matrix of four series, labels kept apart with leader lines;
 // - a nested 3-D doughnut of three rings, outlined and lit;
-// - a 3-D column chart of three series with its X, Y and Z axes.
+// - a 3-D column chart of three series with its X, Y and Z axes;
+// and three edge cases: a column chart whose values are all zero (flat
+// columns over a "0" axis), a one-series column chart on category axes of
+// their default kind, and a 3-D pie whose values sum past the largest
+// double.
 #pragma once
 
 #include <string>
@@ -15,7 +19,7 @@ class KcGraphicCanvas;
 
 namespace plotsrv_scenes {
 
-enum class Scene { PieMatrix, Doughnut, Columns };
+enum class Scene { PieMatrix, Doughnut, Columns, ZeroColumns, OneSeriesColumns, HugePie };
 
 // The scenes' picture size at 96 dpi (6.667 by 5 inches).
 inline constexpr int kWidth = 640;

@@ -1,7 +1,7 @@
-// Draws the chart server's three demonstration charts (a 2-D pie matrix
-// with moved labels and leader lines, a nested 3-D doughnut lit and
-// outlined, a 3-D column chart with its X, Y and Z axes) on a 96-dpi screen
-// bitmap and on a 600-dpi printer page:
+// Draws the chart server's demonstration charts (a 2-D pie matrix with
+// moved labels and leader lines, a nested 3-D doughnut lit and outlined, a
+// 3-D column chart with its X, Y and Z axes, and the edge cases of
+// chart_scenes.h) on a 96-dpi screen bitmap and on a 600-dpi printer page:
 //
 //   plotsrv_render <folder>   writes <folder>/<chart>_screen.png for each
 //                             chart and <folder>/charts_page.pdf (one page
@@ -18,7 +18,8 @@ namespace {
 
 using plotsrv_scenes::Scene;
 
-constexpr Scene kScenes[] = {Scene::PieMatrix, Scene::Doughnut, Scene::Columns};
+constexpr Scene kScenes[] = {Scene::PieMatrix,   Scene::Doughnut,         Scene::Columns,
+                             Scene::ZeroColumns, Scene::OneSeriesColumns, Scene::HugePie};
 
 bool DrawScreen(Scene scene, const std::string& png) {
   KcGraphicCanvas* canvas = new KcGraphicCanvas(nullptr);

@@ -22,6 +22,9 @@ constexpr int kEdgeIndexStep = 256;
 constexpr int kMaxCommonPoints = 4;
 
 // Steps of a sweep: F = ceil(sweep / (2 pi / segments)) + 1.
+// A wedge's angles must be numbers: an arc of no steps has no first point.
+bool FiniteArc(double start, double sweep) { return std::isfinite(start) && std::isfinite(sweep); }
+
 int SweepSteps(double sweep, int segments) {
   const double step = kTwoPi / std::max(segments, 3);
   return static_cast<int>(std::ceil(std::fabs(sweep) / step)) + 1;
@@ -428,6 +431,7 @@ void Cap(Builder& solid, int centre, const std::vector<int>& arc, bool open, int
 bool KcRenderObject::AddWedge(KcPath* path, double cx, double cy, double z, double rx, double ry,
                               double height, double start, double sweep, KcCanvasBrush* top,
                               KcCanvasBrush* side, KcCanvasPen* pen, bool fill, int segments) {
+  if (!FiniteArc(start, sweep)) return false;
   try {
     SolidBuilder solid;
     const int steps = SweepSteps(sweep, segments);
@@ -463,6 +467,7 @@ bool KcRenderObject::AddRingWedge(KcPath* path, double cx, double cy, double z, 
                                   double start, double sweep, KcCanvasBrush* top,
                                   KcCanvasBrush* side, KcCanvasPen* pen, bool fill,
                                   int segments) {
+  if (!FiniteArc(start, sweep)) return false;
   if (!fill && (pen == nullptr || pen->GetPenStyle() == PS_NULL)) return true;
   if (innerRx <= 0 && innerRy <= 0)
     return AddWedge(path, cx, cy, z, outerRx, outerRy, height, start, sweep, top, side, pen, fill,
@@ -512,6 +517,7 @@ bool KcRenderObject::AddBevelledWedge(KcPath* path, double cx, double cy, double
                                       double ry, double height, double start, double sweep,
                                       bool radialBevel, KcCanvasBrush* top, KcCanvasBrush* side,
                                       KcCanvasPen* pen, bool fill, int segments) {
+  if (!FiniteArc(start, sweep)) return false;
   if (height <= 0)
     return AddWedge(path, cx, cy, z, rx, ry, height, start, sweep, top, side, pen, fill, segments);
   try {

@@ -64,6 +64,8 @@ class KcRenderObject {
 
   bool AddBox(KcPath* path, double x1, double y1, double z1, double x2, double y2, double z2,
               KcCanvasBrush* brush, KcCanvasPen* pen, bool fill);
+  // The wedges refuse (false, nothing added) a start or sweep that is not a
+  // finite number.
   bool AddWedge(KcPath* path, double cx, double cy, double z, double rx, double ry, double height,
                 double start, double sweep, KcCanvasBrush* top, KcCanvasBrush* side,
                 KcCanvasPen* pen, bool fill, int segments);

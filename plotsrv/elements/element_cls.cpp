@@ -1,5 +1,39 @@
 #include "plotsrv/elements/element_cls.h"
 
+#include <vector>
+
+#include "gpk/canvas/gpk_module.h"
+#include "gpk/props/property_target.h"
+#include "resources/sharedres/chart_kinds.h"
+#include "resources/sharedres/resource.h"
+
+namespace {
+
+// The graphics library's name string of a number, and the chart elements'
+// own name of it.
+struct ChartName {
+  UINT library;
+  UINT chart;
+};
+
+constexpr ChartName kChartNames[] = {
+    {IDS_PROP_LOCATION, IDS_PROP_CHART_CENTER},
+    {IDS_PROP_TOOLTIP_TEXT, IDS_PROP_CHART_CAPTION},
+    {IDS_PROP_TEXT, IDS_PROP_CHART_VALUE},
+    {IDS_PROP_SHADOW_COLOR, IDS_PROP_CHART_RESERVED_COLOR},
+};
+
+}  // namespace
+
+bool KcElementCls::LoadChartPropertyData(std::span<const tagPROPINITDATA> table,
+                                         const KcFieldVector& defaults, KcPropertyInfoDLP* list) {
+  std::vector<tagPROPINITDATA> rows(table.begin(), table.end());
+  for (tagPROPINITDATA& row : rows)
+    for (const ChartName& name : kChartNames)
+      if (row.nameStringId == name.library) row.nameStringId = name.chart;
+  return KcPropertyTarget::LoadPropertyData(rows, defaults, list);
+}
+
 KcElementCls::~KcElementCls() { ClearCache(); }
 
 bool KcElementCls::InitSet() {
@@ -30,6 +64,17 @@ bool KcElementCls::InitNameLookup() {
     CString key(info->GetName());
     key.MakeUpper();
     m_byName.SetAt(key, info);
+  }
+  // The library's names of the renamed numbers answer as well, unless the
+  // class publishes that name itself.
+  for (const ChartName& name : kChartNames) {
+    CString own = LoadGpkString(name.chart);
+    CString library = LoadGpkString(name.library);
+    own.MakeUpper();
+    library.MakeUpper();
+    KcPropertyInfo* info = nullptr;
+    KcPropertyInfo* taken = nullptr;
+    if (m_byName.Lookup(own, info) && !m_byName.Lookup(library, taken)) m_byName.SetAt(library, info);
   }
   m_nameLookupBuilt = true;
   return true;

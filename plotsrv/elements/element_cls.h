@@ -13,11 +13,19 @@
 // the point type) and points (KcPointCls).
 //
 // FillPropertySet of a publishing class builds a default element of the
-// class, hands its fields to KcPropertyTarget::LoadPropertyData in the order
-// of the class's static table (whose first rows are the element's, see
+// class, hands its fields to LoadChartPropertyData in the order of the
+// class's static table (whose first rows are the element's, see
 // ElementPropertyRows) and appends its font, fill and line groups with
 // KcGraphicObj's group functions.
+//
+// Names: a chart element publishes its own names for four numbers that the
+// graphics library names otherwise (Center for Location, Caption for
+// ToolTipText, Value for Text, ReservedColor for ShadowColor). The number
+// stays the key; a name lookup answers the element's name and accepts the
+// library's as well.
 #pragma once
+
+#include <span>
 
 #include "datapak/string_hash_dictionary.h"
 #include "gpk/props/class_info.h"
@@ -25,7 +33,9 @@
 #include "plotsrv/elements/add_ref_impl.h"
 
 class KcElement;
+class KcFieldVector;
 class KcGraphicCanvas;
+struct tagPROPINITDATA;
 
 class KcElementCls : public KcAddRefImpl, public KiClassInfo {
  public:
@@ -43,9 +53,14 @@ class KcElementCls : public KcAddRefImpl, public KiClassInfo {
   virtual KcElement* CreateElement(const CString& name, KcGraphicCanvas* canvas) = 0;
 
   bool GetPropertyName(LONG dispId, CString& name) override;
+  // The element's own name or the library's name of the same number.
   bool GetPropertyDispId(const CString& name, LONG* dispId) override;
   bool GetPropertySet(KcPropertyInfoDLP* list) override;
   KcPropertyInfo* GetProperyInfo(LONG dispId) override;
+
+  // KcPropertyTarget::LoadPropertyData with the chart elements' own names.
+  static bool LoadChartPropertyData(std::span<const tagPROPINITDATA> table,
+                                    const KcFieldVector& defaults, KcPropertyInfoDLP* list);
 
  protected:
   ~KcElementCls() override;

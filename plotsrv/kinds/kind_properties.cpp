@@ -16,6 +16,7 @@
 #include "gpk/props/property_context.h"
 #include "gpk/props/string_field.h"
 #include "plotsrv/elements/element.h"
+#include "plotsrv/elements/element_cls.h"
 
 namespace KcKindProperties {
 
@@ -127,7 +128,7 @@ bool Fill(KiKindFields* fields, std::span<const tagKINDPROPROW> rows, KcProperty
   KcFieldVector defaults;
   const auto flush = [&]() {
     if (pending.empty()) return true;
-    const bool loaded = KcPropertyTarget::LoadPropertyData(pending, defaults, list);
+    const bool loaded = KcElementCls::LoadChartPropertyData(pending, defaults, list);
     pending.clear();
     defaults.SetSize(0);
     return loaded;

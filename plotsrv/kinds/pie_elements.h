@@ -10,6 +10,8 @@
 // space (-0.5 to +0.5, y up).
 #pragma once
 
+#include <cmath>
+
 #include "gpk/objects/brush_obj.h"
 #include "gpk/objects/font_obj.h"
 #include "gpk/objects/pen_obj.h"
@@ -27,6 +29,11 @@ class KcSliceElem;
 
 // The full turn of the pie code.
 inline constexpr double kPieTurn = 6.28318537;
+
+// A slice's value as it counts in its pie: a value that is not a finite
+// positive number counts as 0 (the setters never store one; the check keeps
+// a value set otherwise out of the sums).
+inline double SliceShare(double value) { return std::isfinite(value) && value > 0 ? value : 0; }
 
 // ------------------------------------------------------------------ charts
 

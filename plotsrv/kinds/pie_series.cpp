@@ -160,7 +160,7 @@ double KcPieElem::ComputeTotal() {
   GetVisibleSlices(&slices);
   m_total = 0;
   for (POSITION position = slices.GetHeadPosition(); position != nullptr;)
-    m_total += slices.GetNext(position)->GetValue();
+    m_total += SliceShare(slices.GetNext(position)->GetValue());
   return m_total;
 }
 
@@ -181,9 +181,22 @@ void KcPieElem::ComputeSliceAngles(KcPieDrawing* drawing) {
   double a = m_startAngle;
   if (a < 0) a += kPieTurn;
   const bool clockwise = drawing == nullptr || drawing->IsClockwise();
+  // Values whose sum overflows are measured against the largest of them, so
+  // that every share of the turn stays finite.
+  double scale = 1;
+  if (!std::isfinite(m_total)) {
+    scale = 0;
+    for (POSITION position = slices.GetHeadPosition(); position != nullptr;)
+      scale = std::max(scale, SliceShare(slices.GetNext(position)->GetValue()));
+  }
+  double total = 0;
+  for (POSITION position = slices.GetHeadPosition(); position != nullptr;)
+    total += SliceShare(slices.GetNext(position)->GetValue()) / (scale != 0 ? scale : 1);
   for (POSITION position = slices.GetHeadPosition(); position != nullptr;) {
     KcSliceElem* slice = slices.GetNext(position);
-    const double sweep = m_total != 0 ? slice->GetValue() * kPieTurn / m_total : kPieTurn / n;
+    const double share = SliceShare(slice->GetValue()) / (scale != 0 ? scale : 1);
+    double sweep = total != 0 ? share / total * kPieTurn : kPieTurn / n;
+    if (!std::isfinite(sweep)) sweep = 0;
     if (clockwise) {
       slice->m_start = a;
       a += sweep;

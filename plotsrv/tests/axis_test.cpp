@@ -137,6 +137,60 @@ TEST(AxisMapping, MapsIntoPlotSpace) {
   EXPECT_EQ(hi, 0.5);
 }
 
+// Equal limits (0 to 0 for all-zero data, or set so) leave no range to
+// divide: every value maps to the axis's start.
+TEST(AxisMapping, EqualLimitsMapToTheStart) {
+  for (const bool log : {false, true}) {
+    for (const double limit : {0.0, 5.0}) {
+      if (log && limit == 0) continue;
+      AxisHolder axis;
+      if (log) axis->SetScaling(KcAxisElem::ScalingLog);
+      axis->SetLimits(limit, limit);
+      EXPECT_EQ(axis->dMap(limit), -0.5) << limit << (log ? " log" : "");
+      EXPECT_EQ(axis->dMap(limit + 1), -0.5) << limit << (log ? " log" : "");
+    }
+  }
+}
+
+// Limits near the largest double: rounding keeps them finite, mapping keeps
+// its fractions, and the tick walks end at the last finite decade.
+TEST(AxisScaling, HugeValuesStayFinite) {
+  AxisHolder axis;
+  axis->SetValidMinMax(false);
+  axis->SetValueExtent(0, 1.7e308);
+  axis->SetLinearLimits();
+  EXPECT_EQ(axis->GetMinValue(), 0);
+  EXPECT_TRUE(std::isfinite(axis->GetMaxValue()));
+  EXPECT_GE(axis->GetMaxValue(), 1.7e308);
+  EXPECT_NEAR(axis->dMap(axis->GetMaxValue() / 2), 0, 1e-12);
+  EXPECT_GT(axis->EnumMajorTicks(nullptr, 0), 1);
+
+  axis->SetValidMinMax(false);
+  axis->SetValueExtent(-1.7e308, 1.7e308);
+  axis->SetLinearLimits();
+  EXPECT_TRUE(std::isfinite(axis->GetMinValue()));
+  EXPECT_TRUE(std::isfinite(axis->GetMaxValue()));
+  EXPECT_NEAR(axis->dMap(0), 0, 1e-12);
+
+  std::vector<tagTICKINFO> ticks;
+  g_ticks = &ticks;
+  g_stopAt = 0;
+  axis->SetScaling(KcAxisElem::ScalingLog);
+  axis->SetValidMinMax(false);
+  axis->SetValueExtent(1e300, 1.7e308);
+  axis->SetLogLimits();
+  EXPECT_TRUE(std::isfinite(axis->GetMaxValue()));
+  EXPECT_EQ(axis->EnumMajorTicks(Record, 0), 1);
+  ASSERT_FALSE(ticks.empty());
+  EXPECT_EQ(ticks.front().dValue, 1e300);
+  EXPECT_DOUBLE_EQ(ticks.back().dValue, 1e308);
+  ticks.clear();
+  EXPECT_EQ(axis->EnumMinorTicks(Record, 0), 1);
+  for (const tagTICKINFO& tick : ticks) EXPECT_TRUE(std::isfinite(tick.dValue));
+  EXPECT_DOUBLE_EQ(ticks.back().dValue, 1e308);
+  g_ticks = nullptr;
+}
+
 TEST(PlotArea, TakesTheRotationAndFlagsOfItsType) {
   const struct {
     int type;

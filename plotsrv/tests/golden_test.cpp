@@ -1,9 +1,12 @@
 // The three demonstration charts against their golden pictures: each is
 // drawn on a 96-dpi bitmap, written to the build folder for people to look
-// at, and compared with the picture in tests/data pixel by pixel with a
-// tolerance for font and antialiasing noise.
+// at, and compared with the picture in tests/data tile by tile: a title or
+// label that moves or goes missing changes its own tile far past the
+// tolerance for font and antialiasing noise. The edge-case charts are
+// written too and checked by what they must show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -18,10 +21,9 @@ using plotsrv_scenes::Scene;
 
 // A pixel differs when a channel is off by more than this.
 constexpr int kChannelTolerance = 48;
-// At most this share of the pixels may differ; every second pixel of every
-// second row is compared.
-constexpr double kDifferingShare = 0.01;
-constexpr int kStep = 2;
+// Tiles of this size may each have at most this share of differing pixels.
+constexpr int kTile = 16;
+constexpr double kDifferingShare = 0.08;
 
 bool Differs(COLORREF a, COLORREF b) {
   return std::abs(GetRValue(a) - GetRValue(b)) > kChannelTolerance ||
@@ -29,15 +31,20 @@ bool Differs(COLORREF a, COLORREF b) {
          std::abs(GetBValue(a) - GetBValue(b)) > kChannelTolerance;
 }
 
+// The scene drawn on a white 96-dpi picture, also saved for people.
+void Draw(Scene scene, gpk_test::DrawingSurface& surface) {
+  KcGraphicCanvas* canvas = new KcGraphicCanvas(nullptr);
+  plotsrv_scenes::DrawScene(scene, canvas, surface.dc());
+  canvas->Release();
+  surface.Save("plotsrv_" + plotsrv_scenes::SceneName(scene) + ".png");
+}
+
 class GoldenPicture : public testing::TestWithParam<Scene> {};
 
-TEST_P(GoldenPicture, MatchesWithinTolerance) {
+TEST_P(GoldenPicture, MatchesTileByTile) {
   const std::string name = plotsrv_scenes::SceneName(GetParam());
   gpk_test::DrawingSurface surface(plotsrv_scenes::kWidth, plotsrv_scenes::kHeight);
-  KcGraphicCanvas* canvas = new KcGraphicCanvas(nullptr);
-  plotsrv_scenes::DrawScene(GetParam(), canvas, surface.dc());
-  canvas->Release();
-  surface.Save("plotsrv_" + name + ".png");
+  Draw(GetParam(), surface);
 
   std::string error;
   const std::string golden = std::string(KORVANE_SOURCE_DIR) + "/plotsrv/tests/data/" + name + ".png";
@@ -47,13 +54,23 @@ TEST_P(GoldenPicture, MatchesWithinTolerance) {
   CDC memory;
   memory.CreateCompatibleDC(&surface.dc());
   CGdiObject* old = memory.SelectObject(&bitmap);
-  int differing = 0;
-  int compared = 0;
-  for (int y = 0; y < plotsrv_scenes::kHeight; y += kStep)
-    for (int x = 0; x < plotsrv_scenes::kWidth; x += kStep, ++compared)
-      differing += Differs(surface.At(x, y), memory.GetPixel(x, y)) ? 1 : 0;
+  int worst = 0;
+  CPoint worstAt;
+  for (int top = 0; top < plotsrv_scenes::kHeight; top += kTile) {
+    for (int left = 0; left < plotsrv_scenes::kWidth; left += kTile) {
+      int differing = 0;
+      for (int y = top; y < std::min(top + kTile, plotsrv_scenes::kHeight); ++y)
+        for (int x = left; x < std::min(left + kTile, plotsrv_scenes::kWidth); ++x)
+          differing += Differs(surface.At(x, y), memory.GetPixel(x, y)) ? 1 : 0;
+      if (differing > worst) {
+        worst = differing;
+        worstAt = CPoint(left, top);
+      }
+    }
+  }
   memory.SelectObject(old);
-  EXPECT_LE(differing, static_cast<int>(compared * kDifferingShare)) << name;
+  EXPECT_LE(worst, static_cast<int>(kTile * kTile * kDifferingShare))
+      << name << ": the tile at " << worstAt.x << "," << worstAt.y;
   const int total = plotsrv_scenes::kWidth * plotsrv_scenes::kHeight;
   // The chart drew something.
   EXPECT_LT(surface.Count(CRect(0, 0, plotsrv_scenes::kWidth, plotsrv_scenes::kHeight),
@@ -67,5 +84,27 @@ INSTANTIATE_TEST_SUITE_P(Charts, GoldenPicture,
                          [](const testing::TestParamInfo<Scene>& info) {
                            return plotsrv_scenes::SceneName(info.param);
                          });
+
+// The pixels that are neither white nor nearly so.
+int Painted(gpk_test::DrawingSurface& surface) {
+  int painted = 0;
+  for (int y = 0; y < plotsrv_scenes::kHeight; ++y)
+    for (int x = 0; x < plotsrv_scenes::kWidth; ++x) {
+      const COLORREF c = surface.At(x, y);
+      painted += GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 230 ? 1 : 0;
+    }
+  return painted;
+}
+
+// Each edge case draws a chart: flat zero columns over their axes, the
+// columns of one series on default category axes, a pie whose values sum
+// past the largest double.
+TEST(EdgeCharts, DrawTheirCharts) {
+  for (const Scene scene : {Scene::ZeroColumns, Scene::OneSeriesColumns, Scene::HugePie}) {
+    gpk_test::DrawingSurface surface(plotsrv_scenes::kWidth, plotsrv_scenes::kHeight);
+    Draw(scene, surface);
+    EXPECT_GT(Painted(surface), 4000) << plotsrv_scenes::SceneName(scene);
+  }
+}
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "gpk/props/field_variant.h"
 #include "gpk/tests/collecting_context.h"
 #include "gpk/tests/drawing_surface.h"
+#include "gpk/tests/regional_test_settings.h"
 #include "plotsrv/axes/axis_kinds.h"
 #include "plotsrv/axes/plot_area_elem.h"
 #include "plotsrv/draw/path.h"
@@ -50,6 +51,15 @@ class RecordingChartPath : public KcPath {
     quads.push_back({KcVec3d{p1[0], p1[1], p1[2]}, KcVec3d{p3[0], p3[1], p3[2]}});
     return KcPath::Quad3d(p1, p2, p3, p4);
   }
+  void MoveTo(int x, int y, bool includeInBounds) override {
+    from2d = {x, y};
+    KcPath::MoveTo(x, y, includeInBounds);
+  }
+  int LineTo(int x, int y, bool includeInBounds) override {
+    segments.push_back({from2d, {x, y}});
+    from2d = {x, y};
+    return KcPath::LineTo(x, y, includeInBounds);
+  }
   using KcPath::LineTo3d;
   using KcPath::MoveTo3d;
   void MoveTo3d(const KcVec3d& point, int boundsMode) override {
@@ -69,6 +79,9 @@ class RecordingChartPath : public KcPath {
   std::vector<std::pair<KcVec3d, KcVec3d>> quads;
   std::vector<std::pair<KcVec3d, KcVec3d>> lines;
   KcVec3d from;
+  // Two-dimensional segments (twips), as leader lines are drawn.
+  std::vector<std::pair<POINT, POINT>> segments;
+  POINT from2d{0, 0};
 };
 
 // A chart of the type on a 96-dpi bitmap, with a recording path whose
@@ -209,6 +222,47 @@ TEST(ChartKinds, PropertySetsFollowTheTables) {
   EXPECT_TRUE(PropertyIds(303).empty());
 }
 
+// Every class answers the names its table publishes and leads each name to
+// its number and back; the chart elements' own names stand for numbers the
+// graphics library names otherwise, and the library's names still find them.
+TEST(ChartKinds, EveryClassRoundTripsItsOwnNames) {
+  for (const int type : {201, 202, 203, 204, 205, 4, 301, 401, 501, 104, 302, 402, 502, 106, 303,
+                         403, 503}) {
+    TAddRefPtr<KcElementCls> cls(KcPlotsrvApp::GetLib().GetClassObject(type));
+    KcPropertyInfoDLP list;
+    cls->GetPropertySet(&list);
+    for (POSITION position = list.GetHeadPosition(); position != nullptr;) {
+      const KcPropertyInfo* info = list.GetNext(position);
+      LONG dispId = -1;
+      ASSERT_TRUE(cls->GetPropertyDispId(info->GetName(), &dispId)) << type << " " << info->GetName();
+      EXPECT_EQ(dispId, info->GetDispId()) << type << " " << info->GetName();
+      CString name;
+      ASSERT_TRUE(cls->GetPropertyName(dispId, name)) << type;
+      EXPECT_EQ(name, info->GetName()) << type;
+    }
+  }
+  const struct {
+    int type;
+    const char* own;
+    const char* library;
+    LONG dispId;
+  } kRenamed[] = {{501, "Value", "Text", 1},    {502, "Value", "Text", 1},
+                  {503, "Value", "Text", 1},    {501, "Caption", "ToolTipText", 5},
+                  {104, "Center", "Location", 1}, {106, "Caption", "ToolTipText", 8},
+                  {502, "ReservedColor", "ShadowColor", 10}, {201, "Caption", "ToolTipText", 11}};
+  for (const auto& c : kRenamed) {
+    TAddRefPtr<KcElementCls> cls(KcPlotsrvApp::GetLib().GetClassObject(c.type));
+    CString name;
+    ASSERT_TRUE(cls->GetPropertyName(c.dispId, name));
+    EXPECT_EQ(std::string(name), c.own) << c.type;
+    for (const char* asked : {c.own, c.library}) {
+      LONG dispId = -1;
+      EXPECT_TRUE(cls->GetPropertyDispId(asked, &dispId)) << c.type << " " << asked;
+      EXPECT_EQ(dispId, c.dispId) << c.type << " " << asked;
+    }
+  }
+}
+
 TEST(ChartKinds, SettersClipRefuseAndReport) {
   ChartFixture f(4);
   f.Data(301);
@@ -235,7 +289,24 @@ TEST(ChartKinds, SettersClipRefuseAndReport) {
   std::vector<std::string> reports = f.properties.errors;
   reports.insert(reports.end(), f.properties.warnings.begin(), f.properties.warnings.end());
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_NE(reports[0].find("'p"), std::string::npos) << reports[0];
+  // The slice's own name of the property: Value, not the library's Text.
+  EXPECT_NE(reports[0].find("'p.Value'"), std::string::npos) << reports[0];
+  EXPECT_NE(reports[0].find("negative"), std::string::npos) << reports[0];
+  // Infinities and NaN are no amounts either: 0, with a warning that says so.
+  for (const double bad : {HUGE_VAL, -HUGE_VAL, std::nan("")}) {
+    f.properties.errors.clear();
+    f.properties.warnings.clear();
+    EXPECT_TRUE(f.Set(slice, 1, bad));
+    ASSERT_TRUE(slice->GetProperty(1, value));
+    number = -1;
+    value.GetFloat(number);
+    EXPECT_EQ(number, 0) << bad;
+    reports = f.properties.errors;
+    reports.insert(reports.end(), f.properties.warnings.begin(), f.properties.warnings.end());
+    ASSERT_EQ(reports.size(), 1u) << bad;
+    EXPECT_NE(reports[0].find("not a finite number"), std::string::npos) << reports[0];
+    EXPECT_NE(reports[0].find("'p.Value'"), std::string::npos) << reports[0];
+  }
   // Width 40000 stores 32767 with an error.
   f.properties.errors.clear();
   EXPECT_TRUE(f.Set(f.chart, 2, 40000));
@@ -279,7 +350,10 @@ TEST(ChartKinds, AxisTypesByKindAndAlignment) {
   EXPECT_EQ(Cls::GetAxisType(Cls::TypeLabel, Cls::AlignZ), -1);
 }
 
+// Before its properties complete an axis writes "%lg" with ".", after it
+// through its number format ("General", in the regional decimal symbol).
 TEST(ChartKinds, ValueAxisLabelsUseTheFormatOnceComplete) {
+  gpk_test::RegionalSettingsFolder settings(gpk_test::kGermanSettings);
   ChartFixture f(4);
   KcAxisElem* axis = f.chart->CreateAxisElem(201, "x", f.canvas, nullptr);
   auto* value = dynamic_cast<KcValueAxisElem*>(axis);
@@ -296,6 +370,7 @@ TEST(ChartKinds, ValueAxisLabelsUseTheFormatOnceComplete) {
   EXPECT_EQ(text(1200), "1200");
   axis->OnPropertiesComplete(&f.properties);
   EXPECT_NE(value->GetNumberFormat(), nullptr);
+  EXPECT_EQ(text(0.5), "0,5");
   EXPECT_EQ(text(1200), "1200");
   // Value axes take kind 0 only; category axes 1 and 2.
   EXPECT_FALSE(axis->SetAxisKind(1));
@@ -587,11 +662,50 @@ TEST(ChartKinds, OverlappingLabelsMoveOutAndGetLeaders) {
   KcPie2dDrawing drawing(static_cast<KcPieData*>(f.data));
   static_cast<KcPieData*>(f.data)->LayoutSeries(&f.path, static_cast<KcPieChartElem*>(f.chart),
                                                 f.chart->GetPlotArea());
+  // Where the second label would stand without the search.
+  auto* second = static_cast<KcSliceElem*>(series->GetPointList()->GetTail());
+  series->ComputeTotal();
+  series->ComputeSliceAngles(&drawing);
+  int anchorX = 0, anchorY = 0, v = 0, h = 0;
+  second->GetLabelAnchor(&f.path, &drawing, &anchorX, &anchorY, &v, &h);
   ASSERT_TRUE(series->Draw(&f.path, &drawing));
   ASSERT_EQ(drawing.m_labelRects.size(), 2u);
   CRectArray first;
   first.push_back(drawing.m_labelRects[0]);
   EXPECT_FALSE(first.Intersects(drawing.m_labelRects[1]));
+  // The moved label stepped outward along its slice's middle: farther from
+  // the pie's centre than its anchor.
+  int cx = 0, cy = 0;
+  f.path.m_transform.Project(second->m_centerX, second->m_centerY, second->m_centerZ, &cx, &cy,
+                             nullptr);
+  f.path.TwipsToDevice(cx, cy, &cx, &cy);
+  const RECT& moved = drawing.m_labelRects[1];
+  const auto distance = [&](double x, double y) { return std::hypot(x - cx, y - cy); };
+  EXPECT_GT(distance((moved.left + moved.right) / 2.0, (moved.top + moved.bottom) / 2.0),
+            distance(anchorX, anchorY) + 1);
+  // Only the moved label has a leader: from the rim at the slice's middle to
+  // its label.
+  const auto leaders = [&](const KcSliceElem* slice) {
+    int rx = 0, ry = 0;
+    f.path.m_transform.Project(slice->m_centerX + slice->m_radiusX * std::sin(slice->MiddleAngle()),
+                               slice->m_centerY + slice->m_radiusY * std::cos(slice->MiddleAngle()),
+                               slice->m_centerZ, &rx, &ry, nullptr);
+    std::vector<POINT> ends;
+    for (const auto& [from, to] : f.path.segments)
+      if (from.x == rx && from.y == ry) ends.push_back(to);
+    return ends;
+  };
+  EXPECT_TRUE(leaders(static_cast<KcSliceElem*>(series->GetPointList()->GetHead())).empty());
+  const std::vector<POINT> ends = leaders(second);
+  ASSERT_EQ(ends.size(), 1u);
+  // The label's edges in the path's twips, as the leader's end is drawn.
+  int left = 0, top = 0, right = 0, bottom = 0;
+  f.path.DeviceToTwips(moved.left, moved.top, &left, &top);
+  f.path.DeviceToTwips(moved.right, moved.bottom, &right, &bottom);
+  const POINT end = ends[0];
+  EXPECT_TRUE(std::min(left, right) <= end.x && end.x <= std::max(left, right) &&
+              std::min(top, bottom) <= end.y && end.y <= std::max(top, bottom))
+      << end.x << "," << end.y << " against " << left << "," << top << " " << right << "," << bottom;
   // Rectangles that only touch do not intersect.
   CRectArray square;
   square.push_back(RECT{0, 0, 10, 10});
@@ -604,11 +718,23 @@ TEST(ChartKinds, OverlappingLabelsMoveOutAndGetLeaders) {
 TEST(ChartKinds, SolidPiesDrawFarthestFirstAndAOneSlicePieIsACylinder) {
   ChartFixture f(104);
   f.Data(302);
+  // A matrix of two rows: the rows lie at different depths, and the nearer
+  // row's pies come first in the list.
   f.Series({1});
   f.Series({1, 2});
+  f.Series({3});
+  f.Series({4});
   auto* data = static_cast<KcPieData*>(f.data);
   data->LayoutSeries(&f.path, static_cast<KcPieChartElem*>(f.chart), f.chart->GetPlotArea());
   KcPie3dDrawing drawing(data);
+  // Rows turned upside down, so that the list starts with the nearer row.
+  std::vector<int> before;
+  for (POSITION p = data->GetSeriesList()->GetHeadPosition(); p != nullptr;) {
+    auto* s = static_cast<KcPieElem*>(data->GetSeriesList()->GetNext(p));
+    s->m_centerY = -s->m_centerY;
+    before.push_back(f.path.m_transform.ProjectDepth(s->m_centerX, s->m_centerY, s->m_centerZ));
+  }
+  ASSERT_FALSE(std::is_sorted(before.begin(), before.end()));
   drawing.SortSeriesByDepth(&f.path);
   std::vector<int> depths;
   for (POSITION p = drawing.GetSeries().GetHeadPosition(); p != nullptr;) {
@@ -616,6 +742,7 @@ TEST(ChartKinds, SolidPiesDrawFarthestFirstAndAOneSlicePieIsACylinder) {
     depths.push_back(f.path.m_transform.ProjectDepth(s->m_centerX, s->m_centerY, s->m_centerZ));
   }
   EXPECT_TRUE(std::is_sorted(depths.begin(), depths.end()));
+  EXPECT_LT(depths.front(), depths.back());
   // The one-slice series is a cylinder: 40 side bands and two caps, culled.
   KcPieElem* single = f.PieSeries(0);
   ASSERT_TRUE(single->Draw(&f.path, &drawing));
@@ -678,6 +805,75 @@ TEST(ChartKinds, ColumnsAreMappedThroughTheAxesIntoThePlotBox) {
   x->Release();
   y->Release();
   z->Release();
+}
+
+// All-zero values scale the value axis to 0..0: every column is a flat box
+// at the floor and the axis shows its one label, "0".
+TEST(ChartKinds, AllZeroColumnsStandFlatOverTheirZeroLabel) {
+  ChartFixture f(106);
+  f.Data(303);
+  f.Series({0, 0, 0});
+  f.Series({0, 0, 0});
+  std::vector<KcAxisElem*> axes;
+  for (const int type : {204, 205, 203}) axes.push_back(f.chart->CreateAxisElem(type, "a", f.canvas, nullptr));
+  axes[0]->SetAxisKind(2);
+  axes[1]->SetAxisKind(2);
+  f.chart->DoDraw(&f.path);
+  ASSERT_EQ(f.path.boxes.size(), 6u);
+  for (const auto& box : f.path.boxes) {
+    for (const double c : box) EXPECT_TRUE(std::isfinite(c));
+    EXPECT_EQ(box[2], box[5]);
+  }
+  EXPECT_NE(std::find(f.path.texts.begin(), f.path.texts.end(), "0"), f.path.texts.end());
+  for (KcAxisElem* axis : axes) axis->Release();
+}
+
+// One series on category axes of their default kind: the Y axis spans one
+// category (0..0), which maps to its start, and the columns are drawn.
+TEST(ChartKinds, OneSeriesOnDefaultCategoryAxesDrawsItsColumns) {
+  ChartFixture f(106);
+  f.Data(303);
+  f.Series({1, 2, 3});
+  std::vector<KcAxisElem*> axes;
+  for (const int type : {204, 205, 203}) axes.push_back(f.chart->CreateAxisElem(type, "a", f.canvas, nullptr));
+  f.chart->DoDraw(&f.path);
+  ASSERT_EQ(f.path.boxes.size(), 3u);
+  for (const auto& box : f.path.boxes) {
+    for (const double c : box) EXPECT_TRUE(std::isfinite(c));
+    EXPECT_LT(box[0], box[3]);  // as wide as a category allows
+    EXPECT_LT(box[2], box[5]);  // as high as the value
+    // At the start of the one-category Y axis (its far end: the axis runs
+    // reversed).
+    EXPECT_EQ(std::fabs(box[1]), 0.5);
+  }
+  for (KcAxisElem* axis : axes) axis->Release();
+}
+
+// A pie whose values sum past the largest double draws without failing:
+// the overflowing values share the turn in their proportions; an infinity
+// is stored as 0.
+TEST(ChartKinds, PiesOfHugeValuesShareTheTurn) {
+  for (const int type : {4, 104}) {
+    ChartFixture f(type);
+    f.Data(type == 4 ? 301 : 302);
+    f.Series({9e307, 9e307, 4.5e307});
+    KcPieElem* series = f.PieSeries(0);
+    auto* third = static_cast<KcSliceElem*>(series->GetPointList()->GetTail());
+    f.chart->DoDraw(&f.path);
+    std::vector<double> sweeps;
+    for (POSITION p = series->GetPointList()->GetHeadPosition(); p != nullptr;)
+      sweeps.push_back(static_cast<KcSliceElem*>(series->GetPointList()->GetNext(p))->m_sweep);
+    EXPECT_NEAR(sweeps[0], kPieTurn * 0.4, 1e-9) << type;
+    EXPECT_NEAR(sweeps[1], kPieTurn * 0.4, 1e-9) << type;
+    EXPECT_NEAR(sweeps[2], kPieTurn * 0.2, 1e-9) << type;
+    EXPECT_FALSE(f.path.fills.empty()) << type;
+    // An infinity is refused by the setter and counts as nothing.
+    f.Set(third, 1, HUGE_VAL);
+    f.chart->DoDraw(&f.path);
+    EXPECT_EQ(third->m_sweep, 0) << type;
+    EXPECT_NEAR(static_cast<KcSliceElem*>(series->GetPointList()->GetHead())->m_sweep,
+                kPieTurn / 2, 1e-9);
+  }
 }
 
 TEST(ChartKinds, AHeldSeriesOutlivesItsReleasedDataSet) {

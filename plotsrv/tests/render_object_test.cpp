@@ -1,6 +1,7 @@
 // The solid renderer: faces and culling, solids, ordering and shading.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "gpk/canvas/canvas_objects.h"
@@ -107,13 +108,28 @@ TEST(RenderObject, LightingIsCheckedAndScaled) {
   f.renderer.AddBox(&f.path, -0.3, -0.3, -0.3, 0.3, 0.3, 0.3, f.red, f.pen, true);
   for (int i = 0; i < f.renderer.GetFaceCount(); ++i)
     EXPECT_EQ(f.renderer.ShadeFace(f.renderer.GetFace(i)), RGB(200, 0, 0));
-  // Weights summing above 1 are scaled: 0.6, 0.6, 0.3 behave as 0.4, 0.4,
-  // 0.2, so a face gets a colour between black and white.
+  // Weights summing above 1 are scaled: 0.6, 0.6, 0.3 shade every face as
+  // 0.4, 0.4, 0.2 do.
   KcLightParams heavy;
   heavy.ambient = 0.6;
   heavy.diffuse = 0.6;
   heavy.specular = 0.3;
-  EXPECT_TRUE(f.renderer.SetLighting(&f.path, heavy));
+  KcLightParams scaled = heavy;
+  scaled.ambient = 0.4;
+  scaled.diffuse = 0.4;
+  scaled.specular = 0.2;
+  ASSERT_TRUE(f.renderer.SetLighting(&f.path, scaled));
+  std::vector<COLORREF> expected;
+  for (int i = 0; i < f.renderer.GetFaceCount(); ++i)
+    expected.push_back(f.renderer.ShadeFace(f.renderer.GetFace(i)));
+  ASSERT_TRUE(f.renderer.SetLighting(&f.path, heavy));
+  std::vector<COLORREF> shaded;
+  for (int i = 0; i < f.renderer.GetFaceCount(); ++i)
+    shaded.push_back(f.renderer.ShadeFace(f.renderer.GetFace(i)));
+  EXPECT_EQ(shaded, expected);
+  // The faces differ in shade, so unscaled weights would show.
+  EXPECT_NE(std::count(expected.begin(), expected.end(), expected.front()),
+            static_cast<long>(expected.size()));
 }
 
 TEST(RenderObject, ShadingNeverOverflowsTheChannels) {

@@ -16,6 +16,8 @@
 #define IDS_ERR_VERB_REFUSED                12322
 #define IDS_ERR_SQL_VALUE_IN_NAME           12323
 #define IDS_ERR_SQL_WITHOUT_TEXT            12324
+#define IDS_ERR_SQL_VALUE_IN_COMMENT        12325
+#define IDS_ERR_SQL_QUESTION_MARK           12326
 #define IDS_GLOBAL_PARAMETERS               30352
 #define IDS_SCRIPT_ERROR                    30362
 #define IDS_SCRIPT_TIMEOUT                  30363

@@ -1,7 +1,8 @@
 // Symbols of the chart kinds' texts in the shared resource library
 // (chart_kinds.rc): the messages of the 3-D pie chart's option
-// reconciliation ("%1" the chart's name) and the property names of the pie
-// and column chart elements that no other library names.
+// reconciliation ("%1" the chart's name), the property names of the pie
+// and column chart elements that no other library names, and the elements'
+// own names of four properties that the graphics library names otherwise.
 #ifndef KORVANE_SHAREDRES_CHART_KINDS_H
 #define KORVANE_SHAREDRES_CHART_KINDS_H
 
@@ -34,5 +35,12 @@
 #define IDS_PROP_TITLE_POSITION         31850
 #define IDS_PROP_TITLE_GAP              31851
 #define IDS_PROP_TITLE_FONT             31852
+
+// The chart elements' own names of properties whose numbers the graphics
+// library names otherwise (Location, ToolTipText, Text, ShadowColor).
+#define IDS_PROP_CHART_CENTER           31853
+#define IDS_PROP_CHART_CAPTION          31854
+#define IDS_PROP_CHART_VALUE            31855
+#define IDS_PROP_CHART_RESERVED_COLOR   31856
 
 #endif

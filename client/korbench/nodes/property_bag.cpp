@@ -457,7 +457,7 @@ bool KcPropertyBag::GetBooleanState(const KcPropertyInfo* info, int* state) {
     if (function == nullptr || !function->IsConstant()) return true;
     KcCalculationContext context;
     bool flag = false;
-    if (function->ComputeValue(&context, &flag, kAnyFieldType) && context.GetErrorCount() == 0) *state = flag;
+    if (function->ComputeValue(&context, &flag) && context.GetErrorCount() == 0) *state = flag;
     return true;
   }
   if (const auto* field = dynamic_cast<const KcSFBool*>(info->GetDefaultValue())) {

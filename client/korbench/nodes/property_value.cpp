@@ -180,7 +180,7 @@ bool TFunctionPropValue<Family, Constant, SetStmt, ToString, Newest>::GetFormula
 template <class Family, class Constant, class SetStmt, class ToString, WORD Newest>
 bool TFunctionPropValue<Family, Constant, SetStmt, ToString, Newest>::ComputeValue(KcAxlContext* context,
                                                                                  Value* result) const {
-  return m_function != nullptr && m_function->ComputeValue(context, result, kAnyFieldType);
+  return m_function != nullptr && m_function->ComputeFor(context, result, kAnyFieldType);
 }
 
 template <class Family, class Constant, class SetStmt, class ToString, WORD Newest>
@@ -354,7 +354,7 @@ void KcPointPropValue::ConvertOlderRecord(WORD) {
     return;
   }
   KcWPoint point;
-  if (m_function->IsConstant() && m_function->ComputeValue(nullptr, &point, kAnyFieldType)) SetConstant(point);
+  if (m_function->IsConstant() && m_function->ComputeValue(nullptr, &point)) SetConstant(point);
 }
 
 // --------------------------------------------------------------- vertices

@@ -79,12 +79,22 @@ TEST(JScriptEngine, EndlessLoopsStopAtTheTimeLimit) {
   EXPECT_TRUE(engine.Run("Quick"));
 }
 
+// A run that reaches the cap ends with "Out of memory", also when the script
+// catches every failure; the engine stays usable.
 TEST(JScriptEngine, TheHeapIsCapped) {
-  JScriptEngine engine;
-  engine.SetHeapLimit(4u << 20);
-  ASSERT_TRUE(engine.AddCode("function Grow() { var a = []; for (var i = 0; i < 1e8; ++i) a.push('x' + i); }"));
-  EXPECT_FALSE(engine.Run("Grow"));
-  EXPECT_FALSE(engine.TimedOut());
+  for (const char* grow : {"function Grow() { var a = []; for (var i = 0; i < 1e8; ++i) a.push('x' + i); }",
+                           "function Grow() { var a = []; for (;;) { try { a.push('x' + a.length); } catch (e) {} } }"}) {
+    JScriptEngine engine;
+    engine.SetHeapLimit(4u << 20);
+    ASSERT_TRUE(engine.AddCode(grow));
+    EXPECT_FALSE(engine.Run("Grow"));
+    EXPECT_FALSE(engine.TimedOut());
+    EXPECT_EQ(engine.GetError().number, 7);
+    EXPECT_EQ(engine.GetError().description, "Out of memory");
+    EXPECT_EQ(engine.GetError().source, "JScript runtime error");
+    ASSERT_TRUE(engine.AddCode("function Quick() { return 1; }"));
+    EXPECT_TRUE(engine.Run("Quick"));
+  }
 }
 
 }  // namespace
