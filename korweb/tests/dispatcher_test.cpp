@@ -76,6 +76,7 @@ TEST_F(KorwebDispatch, TokensAreBoundToTheirSessionObjectAndAddress) {
   m_server->ExpireSession(1);
   m_server->AddUser("bob", "pw");
   korweb::KcKorwebRequest login = Make("/w/kserver", "ReqType=Login&WorldName=closed", false, "POST");
+  login.plainLoginAllowed = true;
   login.form = {{"UserName", "bob"}, {"Password", "pw"}};
   KcKorwebReply bob = Dispatcher().Handle(login);
   ASSERT_EQ(bob.status, 200);
@@ -100,25 +101,32 @@ TEST_F(KorwebDispatch, TokensAreBoundToTheirSessionObjectAndAddress) {
   EXPECT_EQ(Get("/w/kserver", "ReqType=KeepAlive&SessionId=" + bobToken).status, 401);
 }
 
-TEST_F(KorwebDispatch, PasswordsTravelOnlyOverHttpsOrInAPostBody) {
+// Over plain http a password comes only in a POST body, and only to a
+// loopback listener or a server told to allow it.
+TEST_F(KorwebDispatch, PasswordsTravelOnlyOverHttpsOrInAPostBodyToALoopbackListener) {
   struct Case {
     const char* method;
     bool secure;
+    bool plainAllowed;
     const char* query;
     std::vector<std::pair<std::string, std::string>> form;
     int status;
   };
   const Case cases[] = {
-      {"POST", false, "ReqType=Login&WorldName=closed", {{"UserName", "ann"}, {"Password", "TSKS1Usecret"}}, 200},
-      {"GET", false, "ReqType=Login&WorldName=closed&UserName=ann&Password=TSKS1Usecret&Version=4", {}, 403},
-      {"GET", true, "ReqType=Login&WorldName=closed&UserName=ann&Password=TSKS1Usecret&Version=4", {}, 200},
-      {"POST", false, "ReqType=Login&WorldName=closed", {{"UserName", "ann"}, {"Password", "wrong"}}, 401},
-      {"GET", true, "ReqType=Login&WorldName=nosuch&UserName=ann&Password=x", {}, 404},
-      {"GET", true, "ReqType=Login&WorldName=..%2fw%2fclosed&UserName=ann&Password=x", {}, 400},
+      {"POST", false, true, "ReqType=Login&WorldName=closed", {{"UserName", "ann"}, {"Password", "TSKS1Usecret"}}, 200},
+      {"POST", false, false, "ReqType=Login&WorldName=closed", {{"UserName", "ann"}, {"Password", "TSKS1Usecret"}}, 403},
+      {"POST", true, false, "ReqType=Login&WorldName=closed", {{"UserName", "ann"}, {"Password", "TSKS1Usecret"}}, 200},
+      {"GET", false, true, "ReqType=Login&WorldName=closed&UserName=ann&Password=TSKS1Usecret&Version=4", {}, 403},
+      {"GET", true, false, "ReqType=Login&WorldName=closed&UserName=ann&Password=TSKS1Usecret&Version=4", {}, 200},
+      {"POST", false, true, "ReqType=Login&WorldName=closed", {{"UserName", "ann"}, {"Password", "wrong"}}, 401},
+      {"GET", true, false, "ReqType=Login&WorldName=nosuch&UserName=ann&Password=x", {}, 404},
+      {"GET", true, false, "ReqType=Login&WorldName=..%2fw%2fclosed&UserName=ann&Password=x", {}, 400},
+      {"GET", true, false, "ReqType=Login&WorldName=.closed&UserName=ann&Password=x", {}, 400},
   };
   for (const Case& c : cases) {
     const int attempts = m_server->LogInAttempts();
     korweb::KcKorwebRequest request = Make("/w/kserver", c.query, c.secure, c.method);
+    request.plainLoginAllowed = c.plainAllowed;
     request.form = c.form;
     KcKorwebReply reply = Dispatcher().Handle(request);
     EXPECT_EQ(reply.status, c.status) << c.method << " " << c.query;
@@ -136,7 +144,7 @@ TEST_F(KorwebDispatch, ScrambledPasswordsReachTheServerInTheClear) {
   CString scrambled("clear pw");
   ASSERT_TRUE(ScramblePassword(scrambled));
   m_server->AddUser("cleo", "clear pw");
-  korweb::KcKorwebRequest request = Make("/w/kserver", "ReqType=Login&WorldName=closed", false, "POST");
+  korweb::KcKorwebRequest request = Make("/w/kserver", "ReqType=Login&WorldName=closed", true, "POST");
   request.form = {{"UserName", "cleo"}, {"Password", scrambled.GetString()}};
   EXPECT_EQ(Dispatcher().Handle(request).status, 200);
   request.form = {{"UserName", "cleo"}, {"Password", "clear pw"}};
@@ -201,7 +209,14 @@ TEST_F(KorwebDispatch, StatementsRunOnlyWhenTheWorldAllowsThem) {
       "ReqType=ExecuteSQL&WorldName=demo&ConnName=Demo&Statement=INSERT$20INTO$20T$20VALUES$20(1)&SessionId=" + token;
   EXPECT_EQ(Get("/w/kserver", query).status, 403);
   EXPECT_EQ(m_server->LastStatement(), "");
-  WriteFile(m_worldsPath + "/w/demo.statements", "DELETE FROM T\nINSERT INTO T VALUES (1)\n");
+  // Allowances beside the world, where an upload could put them, count for
+  // nothing; only the server's own file allows.
+  WriteFile(m_worldsPath + "/w/demo.statements", "INSERT INTO T VALUES (1)\n");
+  EXPECT_EQ(Get("/w/kserver", query).status, 403);
+  std::string reason;
+  ASSERT_TRUE(korweb::KcStatementAllowances(m_options.statementsFile)
+                  .Allow(m_worlds.Root() + "/w/demo.kor", {"DELETE FROM T", "INSERT INTO T VALUES (1)"}, reason))
+      << reason;
   KcKorwebReply reply = Get("/w/kserver", query);
   EXPECT_EQ(reply.status, 200);
   EXPECT_EQ(reply.body, "1 row affected");

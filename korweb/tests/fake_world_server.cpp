@@ -190,8 +190,8 @@ HRESULT FakeSession::OpenQuery(const std::string& world, const std::string& quer
   std::lock_guard<std::mutex> guard(m_server.m_lock);
   auto found = m_server.m_queries.find(query);
   if (found == m_server.m_queries.end()) {
-    error = "no query " + query;
-    return E_INVALIDARG;
+    error = "No such query";
+    return korweb::KORWEB_E_NOT_FOUND;
   }
   m_server.m_lastArguments = arguments;
   FakeWorldServer::Request request;

@@ -211,7 +211,7 @@ TEST_F(KorwebHttp, AClientKilledMidPacketLeavesNothingBehind) {
       impatient);
   EXPECT_EQ(killed.code, CURLE_OPERATION_TIMEDOUT);
   const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  // The sweeper and the worker both wait on the clock.
+  // The sweeper and the packet waits both wait on the clock.
   while (clock->WaitingThreads() < 2 && std::chrono::steady_clock::now() < patience)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   clock->Advance(20000);   // the packet's wait runs out
@@ -238,7 +238,8 @@ TEST(KorwebProgram, ServesUntilSigtermAndStopsCleanly) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const char* argv[] = {program.c_str(), "--worlds", worldsFolder.c_str(), "--listen", listen.c_str(), nullptr};
+  const char* argv[] = {program.c_str(), "--worlds",       worldsFolder.c_str(), "--listen",
+                        listen.c_str(),  "--log-requests", nullptr};
   pid_t pid = 0;
   ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, const_cast<char**>(argv), environ), 0);
   posix_spawn_file_actions_destroy(&actions);
