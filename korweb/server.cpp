@@ -5,6 +5,8 @@
 #include <microhttpd.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <strings.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -269,7 +271,8 @@ bool KcKorwebServer::Start(const KcServerEndpoint& endpoint, std::string& reason
       static_cast<unsigned>(m_limits.connectionsPerAddress), MHD_OPTION_CONNECTION_TIMEOUT, m_limits.idleSeconds,
       MHD_OPTION_CONNECTION_MEMORY_LIMIT, memory, MHD_OPTION_NOTIFY_COMPLETED, &CompletedHandler, this,
       MHD_OPTION_NOTIFY_CONNECTION, &ConnectionHandler, this, MHD_OPTION_URI_LOG_CALLBACK, &UriHandler, this,
-      MHD_OPTION_UNESCAPE_CALLBACK, &KeepEscapes, nullptr, MHD_OPTION_ARRAY, m_secure ? tls : none, MHD_OPTION_END);
+      MHD_OPTION_UNESCAPE_CALLBACK, &KeepEscapes, nullptr, MHD_OPTION_SIGPIPE_HANDLED_BY_APP, 1, MHD_OPTION_ARRAY,
+      m_secure ? tls : none, MHD_OPTION_END);
   const MHD_DaemonInfo* epoll = m_daemon ? MHD_get_daemon_info(m_daemon, MHD_DAEMON_INFO_EPOLL_FD) : nullptr;
   m_wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   if (!m_daemon || !epoll || m_wake < 0) {
@@ -330,6 +333,12 @@ void KcKorwebServer::Stop() {
 }
 
 void KcKorwebServer::EventLoop() {
+  // SIGPIPE stays blocked on this thread, so files go out with sendfile and
+  // a client that went away never kills the process.
+  sigset_t pipe;
+  sigemptyset(&pipe);
+  sigaddset(&pipe, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
   const MHD_DaemonInfo* info = MHD_get_daemon_info(m_daemon, MHD_DAEMON_INFO_EPOLL_FD);
   pollfd waits[2] = {{info->epoll_fd, POLLIN, 0}, {m_wake, POLLIN, 0}};
   // Deadlines are looked at this often at least.
