@@ -92,6 +92,10 @@ HRESULT FakeWorldServer::CreateSession(const std::string& world, const std::stri
                                        const std::string& userName, const std::string& password,
                                        std::shared_ptr<korweb::KcGatewaySession>& session, std::string& error) {
   ++m_logInAttempts;
+  if (FAILED(m_logInFailure)) {
+    error = m_logInFailureText;
+    return m_logInFailure;
+  }
   auto user = m_users.find(userName);
   if (user == m_users.end() || user->second != password) {
     error = "user authentication failed, the login is refused";
