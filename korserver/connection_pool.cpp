@@ -234,7 +234,32 @@ IRequest* TakeRequest(KcPoolState& state, const CString& strGroup) {
   return nullptr;
 }
 
-HRESULT StartThread(const std::shared_ptr<KcPoolState>& state, const CString& strGroup);
+HRESULT StartThread(const std::shared_ptr<KcPoolState>& state, const CString& strGroup, CString* pError = nullptr);
+
+// After a connection for the group failed to open: when no thread serves
+// the group and none is being started, its queued requests would wait for
+// ever. They leave the queue and complete as failed with the connection's
+// error (requests of the server's own; others stay queued).
+void FailUnservedRequests(KcPoolState& state, const CString& strGroup, const CString& strError) {
+  std::vector<IRequest*> failed;
+  {
+    std::lock_guard<std::mutex> guard(state.lock);
+    if (state.bShuttingDown || state.HasThreadFor(strGroup)) return;
+    for (auto it = state.queue.begin(); it != state.queue.end();) {
+      if (QueryGroupOf(*it) == strGroup && dynamic_cast<KiUnservedRequest*>(*it) != nullptr) {
+        failed.push_back(*it);
+        it = state.queue.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  // The queue's references pass to here.
+  for (IRequest* pRequest : failed) {
+    dynamic_cast<KiUnservedRequest*>(pRequest)->FailUnserved(strError);
+    pRequest->Release();
+  }
+}
 
 void ServeRequests(const std::shared_ptr<KcPoolState>& state, const std::shared_ptr<KcPoolThread>& self,
                    KcDbConnection* pConnection) {
@@ -275,7 +300,8 @@ void ServeRequests(const std::shared_ptr<KcPoolState>& state, const std::shared_
       if (bReplace) state->startingGroups.push_back(self->strGroup);
     }
     if (bReplace) {
-      StartThread(state, self->strGroup);
+      CString strError;
+      if (FAILED(StartThread(state, self->strGroup, &strError))) FailUnservedRequests(*state, self->strGroup, strError);
       KcSemInfo* pInfo = nullptr;
       {
         std::lock_guard<std::mutex> guard(state->lock);
@@ -335,7 +361,7 @@ void ThreadProcedure(std::shared_ptr<KcPoolState> state, std::shared_ptr<KcPoolT
 // Starts a connection thread of the group and waits (bounded) until it has
 // tried to open its connection; called outside the pool lock with the group
 // entered in the starting groups, which it leaves.
-HRESULT StartThread(const std::shared_ptr<KcPoolState>& state, const CString& strGroup) {
+HRESULT StartThread(const std::shared_ptr<KcPoolState>& state, const CString& strGroup, CString* pError) {
   const auto leaveStarting = [&] {
     std::lock_guard<std::mutex> guard(state->lock);
     const auto it = std::find(state->startingGroups.begin(), state->startingGroups.end(), strGroup);
@@ -375,10 +401,12 @@ HRESULT StartThread(const std::shared_ptr<KcPoolState>& state, const CString& st
   if (WaitForSingleObject(thread->hStarted, kLoginTimeoutMs + kStartMarginMs) != WAIT_OBJECT_0) {
     thread->abandoned = true;
     leaveStarting();
+    if (pError != nullptr) *pError = "The connection to data source '" + strDSN + "' did not open in time.";
     return E_ACCESSDENIED;
   }
   if (!thread->connected) {
     leaveStarting();
+    if (pError != nullptr) *pError = thread->strLastError;
     return E_ACCESSDENIED;
   }
   {
@@ -522,7 +550,10 @@ HRESULT KcConnectionPool::AddRequest(IRequest* request) {
   }
   // The new connection opens outside the lock; its answer does not change
   // AddRequest's.
-  if (bStart) korserver::StartThread(m_state, strGroup);
+  // A request that no connection can serve fails now, with the reason.
+  CString strError;
+  if (bStart && FAILED(korserver::StartThread(m_state, strGroup, &strError)))
+    korserver::FailUnservedRequests(*m_state, strGroup, strError);
   ReleaseSemaphore(hSemaphore, 1, nullptr);
   return S_OK;
 }

@@ -440,10 +440,13 @@ KcKorwebReply KcKorwebDispatcher::NextPacket(KcKorwebRequest& request,
                                              const std::string& world) {
   unsigned requestId = 0;
   if (!ParseUnsigned(request.target.Get("RequestId"), requestId)) return Text(400, "Bad request id");
-  // A polled request is asked for once, when it first comes.
+  // A polled request waits a moment when it first comes (the packet is
+  // usually being written), and not at all when it is asked again.
+  const unsigned wait = !request.pollPacket   ? m_options.nextPacketWaitMilliseconds
+                        : request.packetAsked ? 0
+                                              : m_options.firstPacketPollMilliseconds;
   if (!request.packetAsked) m_queries.Asked(session.get(), requestId);
   request.packetAsked = true;
-  const unsigned wait = request.pollPacket ? 0 : m_options.nextPacketWaitMilliseconds;
   KcServedFile packet;
   std::string error;
   const HRESULT result = session->GetNextDataPacket(world, requestId, wait, packet, error);

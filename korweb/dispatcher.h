@@ -68,6 +68,10 @@ struct KcKorwebOptions {
   // A token unused this long is dropped and its session ended.
   unsigned long long sessionIdleMilliseconds = 30ull * 60 * 1000;
   unsigned nextPacketWaitMilliseconds = 20000;
+  // A NextPacket asked for by the server (KcKorwebRequest::pollPacket)
+  // first waits this long on its worker; a packet not ready by then waits
+  // in the server's packet waits, holding no worker.
+  unsigned firstPacketPollMilliseconds = 25;
   // Open queries: per session (one more closes the session's oldest), per
   // client address (one more is refused with 503), and how long a query
   // may go without a packet asked for before it is closed.

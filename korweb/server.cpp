@@ -570,6 +570,8 @@ void KcKorwebServer::RunOnWorker(void* connectionHandle, Exchange& exchange) {
 void KcKorwebServer::Finish(void* connectionHandle, Exchange& exchange, KcKorwebReply reply) {
   exchange.reply = std::make_unique<KcKorwebReply>(std::move(reply));
   MHD_resume_connection(static_cast<MHD_Connection*>(connectionHandle));
+  // libmicrohttpd wakes no external event loop for a resumed connection.
+  eventfd_write(m_wake, 1);
 }
 
 int KcKorwebServer::Answer(void* connectionHandle, Exchange& exchange, KcKorwebReply reply) {
