@@ -4,7 +4,7 @@
 # the resource library it loads; nothing else), and runs korweb on the sample
 # world at http://127.0.0.1:PORT/ (scripts/korweb_demo.sh) until Ctrl-C.
 #   scripts/run.sh [PORT]     (default: $KORVANE_PORT, else 8642)
-# A first build on two cores takes about 25 minutes (see README.md); later
+# A first build on two cores takes about 12 minutes (see README.md); later
 # runs build only what changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
