@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/afx/archive.h"
+#include "platform/afx/exceptions.h"
 #include "platform/kernel/win_types.h"
 
 namespace korvane {
@@ -17,5 +18,16 @@ void RequireArchiveBytes(CArchive& ar, ULONGLONG nBytes);
 // platform/afx/archive.h), as operator>> does, but with its length checked
 // against the bytes that remain before the text is allocated.
 void ReadArchiveString(CArchive& ar, CString& text);
+
+// A number read from a record for an enumeration whose values run from
+// `first` to `last`: that value, or a damaged record
+// (CArchiveException::genericException) for any other number, so that no
+// value outside the enumeration is ever held.
+template <typename E>
+E ArchiveEnumValue(long long value, E first, E last) {
+  if (value < static_cast<long long>(first) || value > static_cast<long long>(last))
+    AfxThrowArchiveException(CArchiveException::genericException);
+  return static_cast<E>(value);
+}
 
 }  // namespace korvane

@@ -9,6 +9,7 @@
 #include "common/dblink/log_writer.h"
 #include "korserver/db_connection.h"
 #include "korserver/module_state.h"
+#include "korserver/server_log.h"
 #include "korserver/text_conversions.h"
 #include "korserver/world_server.h"
 #include "platform/kernel/codepage.h"
@@ -35,12 +36,40 @@ constexpr DWORD kLoginTimeoutMs = 30000;
 constexpr DWORD kIdleSliceMs = 1000;
 std::atomic<long> g_lastConnectionNumber{0};
 
-// One line of the dynamic log of the current world server, when there is one.
+constexpr char kConnectionLogMutex[] = "KCCONNECTIONPOOL_LOG_LOCK";
+
+// One line of the dynamic log of the current world server, when there is
+// one. The log is looked up under the named mutex (waits of at most 30 s
+// that keep the thread's messages flowing; a lookup that cannot get the
+// mutex logs nothing) and then kept. It is kept while its server is the
+// current one, not for the process: its references are the server's, and
+// one held for the process would keep a server that has ended.
 void LogConnection(const CString& strLine) {
+  static std::mutex keptLock;
+  static const KcWorldServer* pKeptServer = nullptr;  // compared only; no reference is held
+  static IDynamicLog* pKeptLog = nullptr;
   KcWorldServer* pServer = nullptr;
   if (FAILED(GetWorldServer(&pServer))) return;
   IDynamicLog* pLog = nullptr;
-  if (SUCCEEDED(pServer->GetDynamicLog(&pLog)) && pLog != nullptr) {
+  {
+    std::lock_guard<std::mutex> guard(keptLock);
+    if (pKeptServer == pServer && pKeptLog != nullptr) {
+      pLog = pKeptLog;  // the log of the server held above
+      pLog->AddRef();
+    }
+  }
+  if (pLog == nullptr) {
+    static const HANDLE hMutex = CreateMutexA(nullptr, FALSE, kConnectionLogMutex);
+    if (hMutex != nullptr && korserver::WaitForMutexKeepingMessages(hMutex)) {
+      if (SUCCEEDED(pServer->GetDynamicLog(&pLog)) && pLog != nullptr) {
+        std::lock_guard<std::mutex> guard(keptLock);
+        pKeptServer = pServer;
+        pKeptLog = pLog;
+      }
+      ReleaseMutex(hMutex);
+    }
+  }
+  if (pLog != nullptr) {
     const std::u16string line = korvane::Utf8ToUtf16(std::string_view(strLine, strLine.GetLength()));
     pLog->Info(DL_CONNECTION, line.c_str());
     pLog->Release();

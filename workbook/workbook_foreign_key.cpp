@@ -1,3 +1,4 @@
+#include "datapak/archive_bounds.h"
 #include "workbook/load_context.h"
 #include "workbook/record_io.h"
 #include "workbook/workbook_table.h"
@@ -190,7 +191,7 @@ void KcWorkbookForeignKey::Serialize(CArchive& ar) {
   if (wVersion >= 0x0101) {
     int nType = 0;
     ar >> nType;
-    m_type = static_cast<KeFKType>(nType);
+    m_type = korvane::ArchiveEnumValue(nType, FK_IMPORTED, FK_INFERRED);
   }
 
   const CString strKey =

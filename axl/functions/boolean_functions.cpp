@@ -341,7 +341,7 @@ void KcBftnTreeOp::Serialize(CArchive& ar) {
   korvane::ExpectArchiveVersion(ar, 0x0100);
   BYTE op = 0;
   ar >> op;
-  m_op = static_cast<KeTreeOp>(op);
+  m_op = korvane::ArchiveEnumValue(op, HasParent, HasSiblings);
 }
 
 bool KcBftnTreeOp::ComputeValue(KcAxlContext* ctx, bool* out, KeFieldType) const {

@@ -314,7 +314,7 @@ void KcSequenceRes::Serialize(CArchive& ar) {
   korvane::ExpectArchiveVersion(ar, kAxlStoredVersion);
   BYTE indexType = 0;
   ar >> indexType;
-  m_indexType = static_cast<KeIndexType>(indexType);
+  m_indexType = korvane::ArchiveEnumValue(indexType, OutOfBounds_FAIL, OutOfBounds_CLIP);
 }
 
 void KcSequenceRes::SerializeItems(CArchive& ar, KcVectorRes& items) {

@@ -326,7 +326,7 @@ void KcNftnUnaryOp::Serialize(CArchive& ar) {
   korvane::ExpectArchiveVersion(ar, 0x0100);
   BYTE op = 0;
   ar >> op;
-  m_op = static_cast<KeUnaryOp>(op);
+  m_op = korvane::ArchiveEnumValue(op, Minus, Plus);
   ar >> m_operand;
 }
 
@@ -497,7 +497,7 @@ void KcNftnSequenceOp::Serialize(CArchive& ar) {
   korvane::ExpectArchiveVersion(ar, 0x0100);
   BYTE op = 0;
   ar >> op;
-  m_op = static_cast<KeSequenceOp>(op);
+  m_op = korvane::ArchiveEnumValue(op, PointNumber, PointCount);
 }
 
 bool KcNftnSequenceOp::ComputeValue(KcAxlContext* ctx, double* out, KeFieldType) const {

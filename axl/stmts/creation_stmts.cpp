@@ -105,7 +105,7 @@ void KcStmtAlign::Serialize(CArchive& ar) {
   ReadVersion(ar);
   short kind = 0;
   ar >> kind;
-  m_op = static_cast<KeAlignType>(kind);
+  m_op = korvane::ArchiveEnumValue(kind, CC, LR);
   korvane::ReadArchiveString(ar, m_fixedObjectId);
   korvane::ReadArchiveString(ar, m_movingObjectId);
   BYTE valid = 0;

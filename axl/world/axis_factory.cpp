@@ -75,8 +75,8 @@ void KcAxisFactory::Serialize(CArchive& ar) {
   short alignment = 0;
   BYTE location = 0;
   ar >> alignment >> location >> m_crossover;
-  m_alignment = static_cast<KeAxisAlignment>(alignment);
-  m_location = static_cast<KeAxisLocation>(location);
+  m_alignment = korvane::ArchiveEnumValue(alignment, OTHER_ALIGNMENT, Z_AXIS);
+  m_location = korvane::ArchiveEnumValue(location, DEFAULT_LOCATION, CROSSOVER_AT);
   if (m_scale != nullptr) {
     m_scale->Release();
     m_scale = nullptr;
