@@ -333,6 +333,30 @@ std::string& QueryBytes(int64_t rows) {
   return bytes[rows];
 }
 
+// One whole query through the web server: a session, Query, NextPacket
+// until "EOF", Logoff. False when the query was refused; the bytes and
+// packets received are added up (and the packets' bytes kept, when asked).
+bool QueryOverHttp(Client& client, const std::string& origin, const std::string& query, size_t& bytes,
+                   size_t& packets, std::string* kept = nullptr) {
+  client.Get(origin + "/w/kserver?ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=-1");
+  const std::string token = client.SessionId();
+  if (client.Get(origin + "/w/kserver?ReqType=Query&WorldName=demo&QueryName=" + query + "&SessionId=" + token) !=
+      200)
+    return false;
+  const std::string next = origin + "/w/kserver?ReqType=NextPacket&RequestId=" + client.Header("Korvane-RequestId") +
+                           "&SessionId=" + token;
+  while (true) {
+    const long status = client.Get(next);
+    if (status == 202) continue;
+    if (status != 200 || client.Header("Korvane-RequestId") == "EOF") break;
+    bytes += client.BodySize();
+    if (kept) *kept += client.Body();
+    ++packets;
+  }
+  client.Get(origin + "/w/kserver?ReqType=Logoff&SessionId=" + token);
+  return true;
+}
+
 // One run is the whole query: Query, then NextPacket until "EOF".
 void BM_MillionRowQuery(benchmark::State& state) {
   KorServerWorld& world = TheKorServerWorld();
@@ -345,24 +369,10 @@ void BM_MillionRowQuery(benchmark::State& state) {
   std::string& kept = QueryBytes(state.range(0));
   for (auto _ : state) {
     kept.clear();
-    client.Get(world.origin + "/w/kserver?ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=-1");
-    const std::string token = client.SessionId();
-    if (client.Get(world.origin + "/w/kserver?ReqType=Query&WorldName=demo&QueryName=Million&SessionId=" + token) !=
-        200) {
+    if (!QueryOverHttp(client, world.origin, "Million", bytes, packets, &kept)) {
       state.SkipWithError("the query was refused");
       break;
     }
-    const std::string next = world.origin + "/w/kserver?ReqType=NextPacket&RequestId=" +
-                             client.Header("Korvane-RequestId") + "&SessionId=" + token;
-    while (true) {
-      const long status = client.Get(next);
-      if (status == 202) continue;
-      if (status != 200 || client.Header("Korvane-RequestId") == "EOF") break;
-      bytes += client.BodySize();
-      kept += client.Body();
-      ++packets;
-    }
-    client.Get(world.origin + "/w/kserver?ReqType=Logoff&SessionId=" + token);
   }
   const double expected = static_cast<double>(kMillion) / static_cast<double>(state.range(0));
   if (static_cast<double>(packets) != expected * static_cast<double>(state.iterations()))
@@ -496,24 +506,12 @@ void RunQueryOverHttp(benchmark::State& state, const char* query, int64_t rows) 
     return;
   }
   Client client;
-  size_t bytes = 0;
+  size_t bytes = 0, packets = 0;
   for (auto _ : state) {
-    client.Get(world.origin + "/w/kserver?ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=-1");
-    const std::string token = client.SessionId();
-    if (client.Get(world.origin + "/w/kserver?ReqType=Query&WorldName=demo&QueryName=" + query +
-                   "&SessionId=" + token) != 200) {
+    if (!QueryOverHttp(client, world.origin, query, bytes, packets)) {
       state.SkipWithError("the query was refused");
       break;
     }
-    const std::string next = world.origin + "/w/kserver?ReqType=NextPacket&RequestId=" +
-                             client.Header("Korvane-RequestId") + "&SessionId=" + token;
-    while (true) {
-      const long status = client.Get(next);
-      if (status == 202) continue;
-      if (status != 200 || client.Header("Korvane-RequestId") == "EOF") break;
-      bytes += client.BodySize();
-    }
-    client.Get(world.origin + "/w/kserver?ReqType=Logoff&SessionId=" + token);
   }
   state.SetItemsProcessed(state.iterations() * rows);
   state.SetBytesProcessed(static_cast<int64_t>(bytes));

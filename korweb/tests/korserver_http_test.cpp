@@ -282,6 +282,18 @@ class KorwebOverKorServerHttp : public ::testing::Test {
     return count;
   }
 
+  // A log-in form of the PostgreSQL server's user, its password scrambled
+  // as the viewers send it.
+  static FetchOptions PostgresLogInForm() {
+    CString scrambled(korvane::test::PostgresServer::kPassword);
+    EXPECT_TRUE(ScramblePassword(scrambled));
+    FetchOptions form;
+    form.hasPost = true;
+    form.headers = {"Content-Type: application/x-www-form-urlencoded"};
+    form.post = std::string("UserName=ann&Password=") + scrambled.GetString();
+    return form;
+  }
+
   // A session's token, made by fetching the sample's scene anonymously.
   std::string AnonymousToken(const std::string& origin) {
     const Fetched scene = Fetch(origin + kScenePath);
@@ -648,13 +660,7 @@ TEST_F(KorwebOverKorServerHttp, APostgresServerStoppedMidQueryAndStartedAgain) {
   ASSERT_TRUE(WriteTestQuery(Worlds() + "/w/series/Series.qry", "Series",
                              "SELECT n FROM generate_series(1, 100000) AS n", "Pg"));
   const std::string origin = Start();
-  CString scrambled(korvane::test::PostgresServer::kPassword);
-  ASSERT_TRUE(ScramblePassword(scrambled));
-  FetchOptions form;
-  form.hasPost = true;
-  form.headers = {"Content-Type: application/x-www-form-urlencoded"};
-  form.post = std::string("UserName=ann&Password=") + scrambled.GetString();
-  const Fetched login = Fetch(origin + "/w/kserver?ReqType=Login&WorldName=series", form);
+  const Fetched login = Fetch(origin + "/w/kserver?ReqType=Login&WorldName=series", PostgresLogInForm());
   ASSERT_EQ(login.status, 200) << login.body;
   const std::string token = login.Header("Korvane-SessionId");
   const std::string open = origin + "/w/kserver?ReqType=Query&WorldName=series&QueryName=Series&SessionId=" + token;
