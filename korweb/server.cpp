@@ -68,6 +68,11 @@ class KcKorwebServer::PacketWaits {
   void Park(void* connection, Exchange& exchange) {
     {
       std::lock_guard<std::mutex> guard(m_lock);
+      if (m_stopping) {
+        // Parked after the waits ended: answered at once ("ask again").
+        m_server.Finish(connection, exchange, m_server.m_dispatcher.PacketWaitEnded(exchange.request));
+        return;
+      }
       const auto now = std::chrono::steady_clock::now();
       m_parked.push_back(Parked{connection, &exchange, m_clock->TickCount() + m_wait, now + kFirstRetry, kFirstRetry});
     }
@@ -313,11 +318,11 @@ void KcKorwebServer::Stop() {
   m_sweepWake.notify_all();
   if (m_sweeper.joinable()) m_sweeper.join();
   // Ending the sessions ends the waits of running requests; the workers and
-  // the packet waits then answer every suspended connection before the
-  // daemon goes.
+  // then the packet waits (which take what the workers parked) answer every
+  // suspended connection before the daemon goes.
   m_dispatcher.EndAllSessions();
-  m_packetWaits->Stop();
   m_pool->Stop();
+  m_packetWaits->Stop();
   m_dispatcher.EndAllSessions();
   m_eventsStop = true;
   eventfd_write(m_wake, 1);
