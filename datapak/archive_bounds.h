@@ -5,7 +5,6 @@
 #pragma once
 
 #include "platform/afx/archive.h"
-#include "platform/afx/exceptions.h"
 #include "platform/kernel/win_types.h"
 
 namespace korvane {
@@ -19,15 +18,13 @@ void RequireArchiveBytes(CArchive& ar, ULONGLONG nBytes);
 // against the bytes that remain before the text is allocated.
 void ReadArchiveString(CArchive& ar, CString& text);
 
-// A number read from a record for an enumeration whose values run from
-// `first` to `last`: that value, or a damaged record
-// (CArchiveException::genericException) for any other number, so that no
-// value outside the enumeration is ever held.
+// True when a number read from a record lies among the values, from
+// `first` to `last`, of an enumeration. A reader refuses any other number as
+// a damaged record before it casts, so that no value outside the
+// enumeration is ever held.
 template <typename E>
-E ArchiveEnumValue(long long value, E first, E last) {
-  if (value < static_cast<long long>(first) || value > static_cast<long long>(last))
-    AfxThrowArchiveException(CArchiveException::genericException);
-  return static_cast<E>(value);
+bool InEnumRange(long long value, E first, E last) {
+  return value >= static_cast<long long>(first) && value <= static_cast<long long>(last);
 }
 
 }  // namespace korvane

@@ -191,7 +191,8 @@ void KcWorkbookForeignKey::Serialize(CArchive& ar) {
   if (wVersion >= 0x0101) {
     int nType = 0;
     ar >> nType;
-    m_type = korvane::ArchiveEnumValue(nType, FK_IMPORTED, FK_INFERRED);
+    if (!korvane::InEnumRange(nType, FK_IMPORTED, FK_INFERRED)) AfxThrowUserException();
+    m_type = static_cast<KeFKType>(nType);
   }
 
   const CString strKey =

@@ -341,7 +341,8 @@ void KcBftnTreeOp::Serialize(CArchive& ar) {
   korvane::ExpectArchiveVersion(ar, 0x0100);
   BYTE op = 0;
   ar >> op;
-  m_op = korvane::ArchiveEnumValue(op, HasParent, HasSiblings);
+  if (!korvane::InEnumRange(op, HasParent, HasSiblings)) AfxThrowUserException();
+  m_op = static_cast<KeTreeOp>(op);
 }
 
 bool KcBftnTreeOp::ComputeValue(KcAxlContext* ctx, bool* out, KeFieldType) const {

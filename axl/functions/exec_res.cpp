@@ -314,7 +314,8 @@ void KcSequenceRes::Serialize(CArchive& ar) {
   korvane::ExpectArchiveVersion(ar, kAxlStoredVersion);
   BYTE indexType = 0;
   ar >> indexType;
-  m_indexType = korvane::ArchiveEnumValue(indexType, OutOfBounds_FAIL, OutOfBounds_CLIP);
+  if (!korvane::InEnumRange(indexType, OutOfBounds_FAIL, OutOfBounds_CLIP)) AfxThrowUserException();
+  m_indexType = static_cast<KeIndexType>(indexType);
 }
 
 void KcSequenceRes::SerializeItems(CArchive& ar, KcVectorRes& items) {

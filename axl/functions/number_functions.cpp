@@ -326,7 +326,8 @@ void KcNftnUnaryOp::Serialize(CArchive& ar) {
   korvane::ExpectArchiveVersion(ar, 0x0100);
   BYTE op = 0;
   ar >> op;
-  m_op = korvane::ArchiveEnumValue(op, Minus, Plus);
+  if (!korvane::InEnumRange(op, Minus, Plus)) AfxThrowUserException();
+  m_op = static_cast<KeUnaryOp>(op);
   ar >> m_operand;
 }
 
@@ -497,7 +498,8 @@ void KcNftnSequenceOp::Serialize(CArchive& ar) {
   korvane::ExpectArchiveVersion(ar, 0x0100);
   BYTE op = 0;
   ar >> op;
-  m_op = korvane::ArchiveEnumValue(op, PointNumber, PointCount);
+  if (!korvane::InEnumRange(op, PointNumber, PointCount)) AfxThrowUserException();
+  m_op = static_cast<KeSequenceOp>(op);
 }
 
 bool KcNftnSequenceOp::ComputeValue(KcAxlContext* ctx, double* out, KeFieldType) const {

@@ -105,7 +105,8 @@ void KcStmtAlign::Serialize(CArchive& ar) {
   ReadVersion(ar);
   short kind = 0;
   ar >> kind;
-  m_op = korvane::ArchiveEnumValue(kind, CC, LR);
+  if (!korvane::InEnumRange(kind, CC, LR)) AfxThrowUserException();
+  m_op = static_cast<KeAlignType>(kind);
   korvane::ReadArchiveString(ar, m_fixedObjectId);
   korvane::ReadArchiveString(ar, m_movingObjectId);
   BYTE valid = 0;

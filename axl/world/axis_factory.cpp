@@ -75,8 +75,11 @@ void KcAxisFactory::Serialize(CArchive& ar) {
   short alignment = 0;
   BYTE location = 0;
   ar >> alignment >> location >> m_crossover;
-  m_alignment = korvane::ArchiveEnumValue(alignment, OTHER_ALIGNMENT, Z_AXIS);
-  m_location = korvane::ArchiveEnumValue(location, DEFAULT_LOCATION, CROSSOVER_AT);
+  if (!korvane::InEnumRange(alignment, OTHER_ALIGNMENT, Z_AXIS) ||
+      !korvane::InEnumRange(location, DEFAULT_LOCATION, CROSSOVER_AT))
+    ReportUnknownFileFormat();
+  m_alignment = static_cast<KeAxisAlignment>(alignment);
+  m_location = static_cast<KeAxisLocation>(location);
   if (m_scale != nullptr) {
     m_scale->Release();
     m_scale = nullptr;

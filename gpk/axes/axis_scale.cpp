@@ -252,7 +252,9 @@ CArchive& operator<<(CArchive& ar, const KcAxisScale& scale) {
 CArchive& operator>>(CArchive& ar, KcAxisScale*& scale) {
   WORD kind = 0;
   ar >> kind;
-  scale = KcAxisScale::CreateScale(korvane::ArchiveEnumValue(static_cast<short>(kind), OTHER_SCALE, MODULAR));
+  const short value = static_cast<short>(kind);
+  if (!korvane::InEnumRange(value, OTHER_SCALE, MODULAR)) ReportUnknownFileFormat();
+  scale = KcAxisScale::CreateScale(static_cast<KeScaleType>(value));
   if (scale == nullptr) ReportUnknownFileFormat();
   try {
     scale->Serialize(ar);

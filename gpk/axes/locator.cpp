@@ -116,7 +116,9 @@ CArchive& operator>>(CArchive& ar, KcLocator*& locator) {
   locator = nullptr;
   locator = korvane::ReadTypedRecord<KcLocator>(
       ar, [](short type) {
-        return KcLocator::CreateObject(korvane::ArchiveEnumValue(type, CARTESIAN_AXIS_LOCATOR, SPIRAL_LOCATOR));
+        return korvane::InEnumRange(type, CARTESIAN_AXIS_LOCATOR, SPIRAL_LOCATOR)
+                   ? KcLocator::CreateObject(static_cast<KeLocatorType>(type))
+                   : nullptr;
       });
   return ar;
 }

@@ -103,7 +103,8 @@ void KcPageSetup::Serialize(CArchive& ar) {
   BYTE landscape = 0;
   double left = 0, right = 0, top = 0, bottom = 0;
   ar >> viewType >> landscape >> left >> right >> top >> bottom;
-  m_viewType = korvane::ArchiveEnumValue(viewType, DEFAULT, DATASHEET);
+  if (!korvane::InEnumRange(viewType, DEFAULT, DATASHEET)) ReportUnknownFileFormat();
+  m_viewType = static_cast<KeViewType>(viewType);
   m_landscape = landscape != 0;
   m_leftMargin = left;
   m_rightMargin = right;
