@@ -17,9 +17,7 @@ cmake --preset dev -B build/fuzz -DKORVANE_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCM
   -DCMAKE_UNITY_BUILD=ON -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 >/dev/null
 mapfile -t fuzzers < <(cut -d' ' -f1 build/fuzz/fuzzers.txt)
 ((${#fuzzers[@]} > 0)) || { echo "fuzz: no fuzzer was configured (is libFuzzer missing?)" >&2; exit 1; }
-# The replays too: their dependencies bring what a fuzzer loads at run time
-# (the extension function plug-in, resource libraries).
-cmake --build build/fuzz --target "${fuzzers[@]}" "${fuzzers[@]/%_fuzzer/_replay}"
+cmake --build build/fuzz --target "${fuzzers[@]}"
 ((seconds > 0)) || { echo "fuzz: built ${#fuzzers[@]} fuzzers in build/fuzz/bin"; exit 0; }
 (($# > 0)) && fuzzers=("$@")
 
