@@ -6,11 +6,14 @@
 // (registered in a KORVANE_HOME of the run's own, on korworld's sample and
 // its SQLite data source): a 1,000,000-row query fetched packet by packet
 // in packets of 100, 1,000 and 10,000 rows (rows/s and bytes/s), beside a
-// plain GET of the same bytes as one file. Each client is one libcurl handle
-// on a kept-alive connection. Where wrk is installed, it also drives
-// KeepAlive, the Scene fetches, the plain GETs and the one-file baseline
-// from 10 kept-alive connections for 5 seconds (requests/s and bytes/s as
-// wrk counts them).
+// plain GET of the same bytes as one file, and the 10,000-row and the
+// 1,000,000-row query in packets of 1,000 beside the same packets read from
+// KorServer in this process (its gateway, no HTTP). Each client is one
+// libcurl handle on a kept-alive connection. Where wrk is installed, it also
+// drives KeepAlive, the Scene fetches, the plain GETs and the one-file
+// baseline from 10 kept-alive connections for 5 seconds, and the version
+// probe and a 20 KB world file from 64, 127, 128, 129, 256 and 1,000
+// connections for 3 seconds (requests/s and bytes/s as wrk counts them).
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -26,6 +29,7 @@
 #include <vector>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include "common/dblink/query_res.h"
 #include "korserver/server_settings.h"
@@ -103,7 +107,8 @@ struct Server {
     options.sessionsPerAddress = 100000;
     dispatcher = std::make_unique<korweb::KcKorwebDispatcher>(*fake, worlds, nullptr, options);
     korweb::KcServerLimits limits;
-    limits.connections = 512;
+    limits.connections = 1100;
+    limits.connectionsPerAddress = 1100;
     http = std::make_unique<korweb::KcKorwebServer>(*dispatcher, limits);
     http->SetLog([](const std::string&) {});
     std::string reason;
@@ -328,6 +333,30 @@ std::string& QueryBytes(int64_t rows) {
   return bytes[rows];
 }
 
+// One whole query through the web server: a session, Query, NextPacket
+// until "EOF", Logoff. False when the query was refused; the bytes and
+// packets received are added up (and the packets' bytes kept, when asked).
+bool QueryOverHttp(Client& client, const std::string& origin, const std::string& query, size_t& bytes,
+                   size_t& packets, std::string* kept = nullptr) {
+  client.Get(origin + "/w/kserver?ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=-1");
+  const std::string token = client.SessionId();
+  if (client.Get(origin + "/w/kserver?ReqType=Query&WorldName=demo&QueryName=" + query + "&SessionId=" + token) !=
+      200)
+    return false;
+  const std::string next = origin + "/w/kserver?ReqType=NextPacket&RequestId=" + client.Header("Korvane-RequestId") +
+                           "&SessionId=" + token;
+  while (true) {
+    const long status = client.Get(next);
+    if (status == 202) continue;
+    if (status != 200 || client.Header("Korvane-RequestId") == "EOF") break;
+    bytes += client.BodySize();
+    if (kept) *kept += client.Body();
+    ++packets;
+  }
+  client.Get(origin + "/w/kserver?ReqType=Logoff&SessionId=" + token);
+  return true;
+}
+
 // One run is the whole query: Query, then NextPacket until "EOF".
 void BM_MillionRowQuery(benchmark::State& state) {
   KorServerWorld& world = TheKorServerWorld();
@@ -340,24 +369,10 @@ void BM_MillionRowQuery(benchmark::State& state) {
   std::string& kept = QueryBytes(state.range(0));
   for (auto _ : state) {
     kept.clear();
-    client.Get(world.origin + "/w/kserver?ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=-1");
-    const std::string token = client.SessionId();
-    if (client.Get(world.origin + "/w/kserver?ReqType=Query&WorldName=demo&QueryName=Million&SessionId=" + token) !=
-        200) {
+    if (!QueryOverHttp(client, world.origin, "Million", bytes, packets, &kept)) {
       state.SkipWithError("the query was refused");
       break;
     }
-    const std::string next = world.origin + "/w/kserver?ReqType=NextPacket&RequestId=" +
-                             client.Header("Korvane-RequestId") + "&SessionId=" + token;
-    while (true) {
-      const long status = client.Get(next);
-      if (status == 202) continue;
-      if (status != 200 || client.Header("Korvane-RequestId") == "EOF") break;
-      bytes += client.BodySize();
-      kept += client.Body();
-      ++packets;
-    }
-    client.Get(world.origin + "/w/kserver?ReqType=Logoff&SessionId=" + token);
   }
   const double expected = static_cast<double>(kMillion) / static_cast<double>(state.range(0));
   if (static_cast<double>(packets) != expected * static_cast<double>(state.iterations()))
@@ -397,8 +412,10 @@ BENCHMARK(BM_MillionRowBytesAsOneFile_Baseline)
 
 // wrk against one URL: requests/s and bytes/s as it reports them, or false
 // when wrk is not there or gave no figures.
-bool RunWrk(const std::string& url, double& requestsPerSecond, double& bytesPerSecond) {
-  const std::string command = "wrk -t2 -c10 -d5s '" + url + "' 2>&1";
+bool RunWrk(const std::string& url, double& requestsPerSecond, double& bytesPerSecond, int connections = 10,
+            int seconds = 5) {
+  const std::string command = "wrk -t2 -c" + std::to_string(connections) + " -d" + std::to_string(seconds) + "s '" +
+                              url + "' 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return false;
   std::string output;
@@ -417,10 +434,10 @@ bool RunWrk(const std::string& url, double& requestsPerSecond, double& bytesPerS
   return true;
 }
 
-void WrkCase(benchmark::State& state, const std::string& url) {
+void WrkCase(benchmark::State& state, const std::string& url, int connections = 10, int seconds = 5) {
   for (auto _ : state) {
     double requests = 0, bytes = 0;
-    if (!RunWrk(url, requests, bytes)) {
+    if (!RunWrk(url, requests, bytes, connections, seconds)) {
       state.SkipWithError("wrk is not installed or failed");
       return;
     }
@@ -465,6 +482,87 @@ void BM_Wrk_MillionRowBytesAsOneFile_Baseline(benchmark::State& state) {
   world.Stop();
 }
 BENCHMARK(BM_Wrk_MillionRowBytesAsOneFile_Baseline)->Iterations(1)->UseRealTime();
+
+// Busy connections: libmicrohttpd's own epoll thread stalled at exactly 128
+// (and at every multiple), answering under a hundred requests a second.
+void BM_Wrk_VersionProbeConnections(benchmark::State& state) {
+  WrkCase(state, TheServer().origin + "/w/kserver.dll?", static_cast<int>(state.range(0)), 3);
+}
+BENCHMARK(BM_Wrk_VersionProbeConnections)
+    ->Arg(64)->Arg(127)->Arg(128)->Arg(129)->Arg(256)->Arg(1000)->Iterations(1)->UseRealTime();
+
+void BM_Wrk_WorldFile20KBConnections(benchmark::State& state) {
+  WrkCase(state, TheServer().origin + "/w/same20k.kor", static_cast<int>(state.range(0)), 3);
+}
+BENCHMARK(BM_Wrk_WorldFile20KBConnections)
+    ->Arg(64)->Arg(127)->Arg(128)->Arg(129)->Arg(256)->Arg(1000)->Iterations(1)->UseRealTime();
+
+// A stored query through the web server (Query, then NextPacket to "EOF"),
+// and the same packets read from KorServer in this process.
+void RunQueryOverHttp(benchmark::State& state, const char* query, int64_t rows) {
+  KorServerWorld& world = TheKorServerWorld();
+  if (!world.error.empty() || !world.Start(1000)) {
+    state.SkipWithError(world.error.empty() ? "KorServer did not start" : world.error.c_str());
+    return;
+  }
+  Client client;
+  size_t bytes = 0, packets = 0;
+  for (auto _ : state) {
+    if (!QueryOverHttp(client, world.origin, query, bytes, packets)) {
+      state.SkipWithError("the query was refused");
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * rows);
+  state.SetBytesProcessed(static_cast<int64_t>(bytes));
+  world.Stop();
+}
+
+void RunQueryInProcess(benchmark::State& state, const char* query, int64_t rows) {
+  KorServerWorld& world = TheKorServerWorld();
+  if (!world.error.empty() || !world.Start(1000)) {
+    state.SkipWithError(world.error.empty() ? "KorServer did not start" : world.error.c_str());
+    return;
+  }
+  const std::string worldFile = world.worldsFolder + "/demo/demo.kwa";
+  size_t bytes = 0;
+  for (auto _ : state) {
+    std::shared_ptr<korweb::KcGatewaySession> session;
+    std::string error;
+    if (FAILED(world.gateway->CreateAnonymousSession(worldFile, "127.0.0.1", session, error)) || !session) {
+      state.SkipWithError("no session");
+      break;
+    }
+    unsigned id = 0;
+    if (FAILED(session->OpenQuery(worldFile, query, "", nullptr, id, error))) {
+      state.SkipWithError("the query was refused");
+      break;
+    }
+    char buffer[65536];
+    while (true) {
+      korweb::KcServedFile packet;
+      const HRESULT result = session->GetNextDataPacket(worldFile, id, 20000, packet, error);
+      if (result == korweb::KORWEB_S_WAIT_TIMEOUT) continue;
+      if (result != S_OK || packet.fd < 0) break;
+      ssize_t n;
+      while ((n = read(packet.fd, buffer, sizeof buffer)) > 0) bytes += static_cast<size_t>(n);
+      close(packet.fd);
+    }
+    session->End();
+  }
+  state.SetItemsProcessed(state.iterations() * rows);
+  state.SetBytesProcessed(static_cast<int64_t>(bytes));
+  world.Stop();
+}
+
+void BM_Query10kRowsOverHttp(benchmark::State& state) { RunQueryOverHttp(state, "Orders", 10000); }
+BENCHMARK(BM_Query10kRowsOverHttp)->UseRealTime()->Unit(benchmark::kMillisecond);
+void BM_Query10kRowsInProcess_Baseline(benchmark::State& state) { RunQueryInProcess(state, "Orders", 10000); }
+BENCHMARK(BM_Query10kRowsInProcess_Baseline)->UseRealTime()->Unit(benchmark::kMillisecond);
+void BM_Query1MRowsOverHttp(benchmark::State& state) { RunQueryOverHttp(state, "Million", kMillion); }
+BENCHMARK(BM_Query1MRowsOverHttp)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_Query1MRowsInProcess_Baseline(benchmark::State& state) { RunQueryInProcess(state, "Million", kMillion); }
+BENCHMARK(BM_Query1MRowsInProcess_Baseline)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

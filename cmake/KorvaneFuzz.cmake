@@ -28,6 +28,10 @@
 #   mkdir -p /tmp/<name> && build/fuzz/bin/<name>_fuzzer -max_total_time=3600 \
 #         -rss_limit_mb=2048 /tmp/<name> <folder>/fuzz/corpus/<reader>
 #
+# scripts/fuzz.sh does all of this: it configures build/fuzz with clang,
+# builds every <name>_fuzzer and, given a number of seconds, runs each for
+# that long (build/fuzz/fuzzers.txt lists each fuzzer with its corpus).
+#
 # A crash leaves crash-<hash> in the working folder; <name>_replay crash-<hash>
 # replays it in any build, and a small input that shows it belongs in the
 # committed corpus.
@@ -49,6 +53,8 @@ if(KORVANE_FUZZ)
   unset(CMAKE_REQUIRED_LINK_OPTIONS)
   if(KORVANE_HAS_LIBFUZZER)
     add_compile_options(-fsanitize=fuzzer-no-link)
+    # Each fuzzer and its corpus, a line each, for scripts/fuzz.sh.
+    file(WRITE ${CMAKE_BINARY_DIR}/fuzzers.txt "")
   else()
     message(WARNING "KORVANE_FUZZ is on, but ${CMAKE_CXX_COMPILER} has no libFuzzer "
                     "(-fsanitize=fuzzer): only the corpus replays are built. "
@@ -94,5 +100,6 @@ function(korvane_fuzzer name)
     target_compile_options(${fuzzer} PRIVATE -fsanitize=fuzzer)
     target_link_options(${fuzzer} PRIVATE -fsanitize=fuzzer)
     korvane_warnings(${fuzzer})
+    file(APPEND ${CMAKE_BINARY_DIR}/fuzzers.txt "${fuzzer} ${corpus}\n")
   endif()
 endfunction()

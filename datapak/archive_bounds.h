@@ -18,4 +18,13 @@ void RequireArchiveBytes(CArchive& ar, ULONGLONG nBytes);
 // against the bytes that remain before the text is allocated.
 void ReadArchiveString(CArchive& ar, CString& text);
 
+// True when a number read from a record lies among the values, from
+// `first` to `last`, of an enumeration. A reader refuses any other number as
+// a damaged record before it casts, so that no value outside the
+// enumeration is ever held.
+template <typename E>
+bool InEnumRange(long long value, E first, E last) {
+  return value >= static_cast<long long>(first) && value <= static_cast<long long>(last);
+}
+
 }  // namespace korvane

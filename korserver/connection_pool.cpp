@@ -9,6 +9,7 @@
 #include "common/dblink/log_writer.h"
 #include "korserver/db_connection.h"
 #include "korserver/module_state.h"
+#include "korserver/server_log.h"
 #include "korserver/text_conversions.h"
 #include "korserver/world_server.h"
 #include "platform/kernel/codepage.h"
@@ -35,12 +36,40 @@ constexpr DWORD kLoginTimeoutMs = 30000;
 constexpr DWORD kIdleSliceMs = 1000;
 std::atomic<long> g_lastConnectionNumber{0};
 
-// One line of the dynamic log of the current world server, when there is one.
+constexpr char kConnectionLogMutex[] = "KCCONNECTIONPOOL_LOG_LOCK";
+
+// One line of the dynamic log of the current world server, when there is
+// one. The log is looked up under the named mutex (waits of at most 30 s
+// that keep the thread's messages flowing; a lookup that cannot get the
+// mutex logs nothing) and then kept. It is kept while its server is the
+// current one, not for the process: its references are the server's, and
+// one held for the process would keep a server that has ended.
 void LogConnection(const CString& strLine) {
+  static std::mutex keptLock;
+  static const KcWorldServer* pKeptServer = nullptr;  // compared only; no reference is held
+  static IDynamicLog* pKeptLog = nullptr;
   KcWorldServer* pServer = nullptr;
   if (FAILED(GetWorldServer(&pServer))) return;
   IDynamicLog* pLog = nullptr;
-  if (SUCCEEDED(pServer->GetDynamicLog(&pLog)) && pLog != nullptr) {
+  {
+    std::lock_guard<std::mutex> guard(keptLock);
+    if (pKeptServer == pServer && pKeptLog != nullptr) {
+      pLog = pKeptLog;  // the log of the server held above
+      pLog->AddRef();
+    }
+  }
+  if (pLog == nullptr) {
+    static const HANDLE hMutex = CreateMutexA(nullptr, FALSE, kConnectionLogMutex);
+    if (hMutex != nullptr && korserver::WaitForMutexKeepingMessages(hMutex)) {
+      if (SUCCEEDED(pServer->GetDynamicLog(&pLog)) && pLog != nullptr) {
+        std::lock_guard<std::mutex> guard(keptLock);
+        pKeptServer = pServer;
+        pKeptLog = pLog;
+      }
+      ReleaseMutex(hMutex);
+    }
+  }
+  if (pLog != nullptr) {
     const std::u16string line = korvane::Utf8ToUtf16(std::string_view(strLine, strLine.GetLength()));
     pLog->Info(DL_CONNECTION, line.c_str());
     pLog->Release();
@@ -234,7 +263,32 @@ IRequest* TakeRequest(KcPoolState& state, const CString& strGroup) {
   return nullptr;
 }
 
-HRESULT StartThread(const std::shared_ptr<KcPoolState>& state, const CString& strGroup);
+HRESULT StartThread(const std::shared_ptr<KcPoolState>& state, const CString& strGroup, CString* pError = nullptr);
+
+// After a connection for the group failed to open: when no thread serves
+// the group and none is being started, its queued requests would wait for
+// ever. They leave the queue and complete as failed with the connection's
+// error (requests of the server's own; others stay queued).
+void FailUnservedRequests(KcPoolState& state, const CString& strGroup, const CString& strError) {
+  std::vector<IRequest*> failed;
+  {
+    std::lock_guard<std::mutex> guard(state.lock);
+    if (state.bShuttingDown || state.HasThreadFor(strGroup)) return;
+    for (auto it = state.queue.begin(); it != state.queue.end();) {
+      if (QueryGroupOf(*it) == strGroup && dynamic_cast<KiUnservedRequest*>(*it) != nullptr) {
+        failed.push_back(*it);
+        it = state.queue.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  // The queue's references pass to here.
+  for (IRequest* pRequest : failed) {
+    dynamic_cast<KiUnservedRequest*>(pRequest)->FailUnserved(strError);
+    pRequest->Release();
+  }
+}
 
 void ServeRequests(const std::shared_ptr<KcPoolState>& state, const std::shared_ptr<KcPoolThread>& self,
                    KcDbConnection* pConnection) {
@@ -275,7 +329,8 @@ void ServeRequests(const std::shared_ptr<KcPoolState>& state, const std::shared_
       if (bReplace) state->startingGroups.push_back(self->strGroup);
     }
     if (bReplace) {
-      StartThread(state, self->strGroup);
+      CString strError;
+      if (FAILED(StartThread(state, self->strGroup, &strError))) FailUnservedRequests(*state, self->strGroup, strError);
       KcSemInfo* pInfo = nullptr;
       {
         std::lock_guard<std::mutex> guard(state->lock);
@@ -335,7 +390,7 @@ void ThreadProcedure(std::shared_ptr<KcPoolState> state, std::shared_ptr<KcPoolT
 // Starts a connection thread of the group and waits (bounded) until it has
 // tried to open its connection; called outside the pool lock with the group
 // entered in the starting groups, which it leaves.
-HRESULT StartThread(const std::shared_ptr<KcPoolState>& state, const CString& strGroup) {
+HRESULT StartThread(const std::shared_ptr<KcPoolState>& state, const CString& strGroup, CString* pError) {
   const auto leaveStarting = [&] {
     std::lock_guard<std::mutex> guard(state->lock);
     const auto it = std::find(state->startingGroups.begin(), state->startingGroups.end(), strGroup);
@@ -375,10 +430,12 @@ HRESULT StartThread(const std::shared_ptr<KcPoolState>& state, const CString& st
   if (WaitForSingleObject(thread->hStarted, kLoginTimeoutMs + kStartMarginMs) != WAIT_OBJECT_0) {
     thread->abandoned = true;
     leaveStarting();
+    if (pError != nullptr) *pError = "The connection to data source '" + strDSN + "' did not open in time.";
     return E_ACCESSDENIED;
   }
   if (!thread->connected) {
     leaveStarting();
+    if (pError != nullptr) *pError = thread->strLastError;
     return E_ACCESSDENIED;
   }
   {
@@ -522,7 +579,10 @@ HRESULT KcConnectionPool::AddRequest(IRequest* request) {
   }
   // The new connection opens outside the lock; its answer does not change
   // AddRequest's.
-  if (bStart) korserver::StartThread(m_state, strGroup);
+  // A request that no connection can serve fails now, with the reason.
+  CString strError;
+  if (bStart && FAILED(korserver::StartThread(m_state, strGroup, &strError)))
+    korserver::FailUnservedRequests(*m_state, strGroup, strError);
   ReleaseSemaphore(hSemaphore, 1, nullptr);
   return S_OK;
 }

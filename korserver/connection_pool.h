@@ -32,6 +32,17 @@ class KcDbConnection;
 namespace korserver {
 struct KcPoolState;
 struct KcPoolThread;
+
+// A request of the server's own that a pool can fail without running it:
+// when no connection can be opened for it, it completes as failed with the
+// connection's error, instead of waiting for a connection that never comes.
+class KiUnservedRequest {
+ public:
+  virtual void FailUnserved(const CString& strError) = 0;
+
+ protected:
+  ~KiUnservedRequest() = default;
+};
 }  // namespace korserver
 
 class KcConnectionPool final : public korserver::KcComObject<IConnectionPool, IID_IConnectionPool> {

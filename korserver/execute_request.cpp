@@ -31,6 +31,14 @@ HRESULT KcExecuteRequest::WaitUntilComplete() {
   return m_bSucceeded ? S_OK : E_FAIL;
 }
 
+void KcExecuteRequest::FailUnserved(const CString& strError) {
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_strError = strError;
+  }
+  SignalComplete(0);
+}
+
 HRESULT KcExecuteRequest::SignalComplete(long success) {
   if (m_hComplete == nullptr) return E_FAIL;
   std::lock_guard<std::mutex> guard(m_lock);

@@ -8,10 +8,12 @@
 #include <mutex>
 
 #include "korserver/com_object.h"
+#include "korserver/connection_pool.h"
 #include "korserver/korserver_interfaces.h"
 #include "platform/afx/afx.h"
 
-class KcExecuteRequest final : public korserver::KcComObject<IExecuteRequest, IID_IExecuteRequest> {
+class KcExecuteRequest final : public korserver::KcComObject<IExecuteRequest, IID_IExecuteRequest>,
+                               public korserver::KiUnservedRequest {
  public:
   // The object map's creation function; an outer unknown may hold the
   // object (only IUnknown is then answered, the inner unknown).
@@ -21,6 +23,7 @@ class KcExecuteRequest final : public korserver::KcComObject<IExecuteRequest, II
 
   HRESULT WaitUntilComplete() override;
   HRESULT SignalComplete(long success) override;
+  void FailUnserved(const CString& strError) override;
   HRESULT ProcessRequest(IConnection* connection) override;
   HRESULT GetErrorMessage(BSTR* errMsg) override;
   HRESULT SetQueryGroup(LPCWSTR group) override;

@@ -94,6 +94,14 @@ HRESULT KcSelectRequest::SignalComplete(long success) {
   return hr;
 }
 
+void KcSelectRequest::FailUnserved(const CString& strError) {
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_strError = strError;
+  }
+  SignalComplete(0);
+}
+
 bool KcSelectRequest::IsCancelled() {
   std::lock_guard<std::mutex> guard(m_lock);
   return m_bCancelled;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "korserver/com_object.h"
+#include "korserver/connection_pool.h"
 #include "korserver/data_source_model.h"
 #include "korserver/korserver_interfaces.h"
 #include "platform/afx/afx.h"
@@ -24,7 +25,8 @@ class KcDbConnection;
 // reload makes the next packet settle it again.
 void ResetPacketFolder();
 
-class KcSelectRequest final : public korserver::KcComObject<ISelectRequest, IID_ISelectRequest> {
+class KcSelectRequest final : public korserver::KcComObject<ISelectRequest, IID_ISelectRequest>,
+                              public korserver::KiUnservedRequest {
  public:
   // The object map's creation function; an outer unknown may hold the
   // object (only IUnknown is then answered, the inner unknown).
@@ -34,6 +36,7 @@ class KcSelectRequest final : public korserver::KcComObject<ISelectRequest, IID_
 
   HRESULT WaitUntilComplete() override;
   HRESULT SignalComplete(long success) override;
+  void FailUnserved(const CString& strError) override;
   HRESULT ProcessRequest(IConnection* connection) override;
   HRESULT GetErrorMessage(BSTR* errMsg) override;
   HRESULT SetQueryGroup(LPCWSTR group) override;

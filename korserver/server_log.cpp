@@ -39,9 +39,9 @@ bool DispatchWaitingMessages() {
   return any;
 }
 
-// Waits for the mutex, keeping the thread's messages flowing: each message
-// that arrives starts a new 30-second wait.
-bool WaitKeepingMessages(HANDLE hMutex) {
+}  // namespace
+
+bool korserver::WaitForMutexKeepingMessages(HANDLE hMutex) {
   ULONGLONG deadline = GetTickCount64() + kLogMapWaitMs;
   for (;;) {
     const DWORD result = WaitForSingleObject(hMutex, kMessageSliceMs);
@@ -51,8 +51,6 @@ bool WaitKeepingMessages(HANDLE hMutex) {
     if (GetTickCount64() >= deadline) return false;
   }
 }
-
-}  // namespace
 
 CString FormatLogTime() {
   SYSTEMTIME now;
@@ -65,7 +63,7 @@ CString FormatLogTime() {
 
 KcLog* KcLog::GetLog(const CString& strName) {
   static HANDLE hMutex = CreateMutexA(nullptr, FALSE, kLogMapMutex);
-  if (hMutex == nullptr || !WaitKeepingMessages(hMutex)) return nullptr;
+  if (hMutex == nullptr || !korserver::WaitForMutexKeepingMessages(hMutex)) return nullptr;
   auto& table = LogTable();
   auto& entry = table[std::string(LPCTSTR(strName), strName.GetLength())];
   if (!entry) entry.reset(new KcLog());

@@ -49,3 +49,10 @@ class KcLog {
 
 // The line prefix of the current local time.
 CString FormatLogTime();
+
+namespace korserver {
+// Waits for a named mutex of the logs while keeping the thread's window
+// messages flowing: each message that arrives starts a new 30-second wait;
+// false when the wait ran out or failed.
+bool WaitForMutexKeepingMessages(HANDLE hMutex);
+}  // namespace korserver

@@ -21,6 +21,14 @@ KcWatchdog::~KcWatchdog() {
   if (m_hDoneEvent != nullptr) CloseHandle(m_hDoneEvent);
 }
 
+ULONG KcWatchdog::AddRef() { return ++m_nRefCount; }
+
+ULONG KcWatchdog::Release() {
+  const ULONG nCount = --m_nRefCount;
+  if (nCount == 0) delete this;  // the destructor stops and awaits the thread
+  return nCount;
+}
+
 bool KcWatchdog::Start(KcWorldServer* pServer) {
   std::lock_guard<std::mutex> guard(m_lock);
   if (pServer == nullptr || m_hStopEvent == nullptr || m_hDoneEvent == nullptr) return false;
@@ -57,12 +65,14 @@ void KcWatchdog::Stop(bool bWait) {
 
 void KcWatchdog::Run() {
   KcWorldServer* pServer = m_pServer;
+  m_dwThreadId = GetCurrentThreadId();
   for (;;) {
     for (int nPass = 0; nPass < kPassesPerReload; ++nPass) {
       WaitForSingleObject(m_hStopEvent, kPassInterval);
       // The flag is looked at after every wait, woken or timed out.
       if (m_bStop) {
         m_pServer = nullptr;
+        m_dwThreadId = 0;
         SetEvent(m_hDoneEvent);
         return;
       }

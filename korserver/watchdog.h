@@ -2,7 +2,9 @@
 // wakes every 10 seconds (on the process's replaceable clock) and has its
 // server run one pass (idle sessions ended, untouched requests closed,
 // unused worlds unloaded); after every sixth pass it has the server read
-// its settings again.
+// its settings again. It is reference counted (one reference for its
+// server when it is made); when the last goes it is stopped, awaited, and
+// its events are closed.
 #pragma once
 
 #include <atomic>
@@ -18,10 +20,15 @@ class KcWatchdog {
   static constexpr DWORD kPassInterval = 10 * 1000;  // milliseconds
   static constexpr int kPassesPerReload = 6;
 
+  // A stopped watchdog with one reference.
   KcWatchdog();
-  ~KcWatchdog();
   KcWatchdog(const KcWatchdog&) = delete;
   KcWatchdog& operator=(const KcWatchdog&) = delete;
+
+  ULONG AddRef();
+  ULONG Release();
+  // The id of the running thread; 0 while stopped.
+  DWORD GetThreadId() const { return m_dwThreadId; }
 
   // False when the thread runs, for no server, or when the thread cannot
   // be started. A thread stopped without waiting must have ended.
@@ -31,6 +38,7 @@ class KcWatchdog {
   void Stop(bool bWait);
 
  private:
+  ~KcWatchdog();
   void Run();
 
   std::mutex m_lock;
@@ -38,5 +46,7 @@ class KcWatchdog {
   HANDLE m_hStopEvent = nullptr;  // manual reset, clear
   HANDLE m_hDoneEvent = nullptr;  // manual reset, signalled while no thread runs
   std::thread m_thread;
+  std::atomic<DWORD> m_dwThreadId{0};
   std::atomic<bool> m_bStop{true};
+  std::atomic<ULONG> m_nRefCount{1};
 };

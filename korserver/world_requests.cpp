@@ -423,10 +423,21 @@ HRESULT KcWorld::GetScene(IRequestContext* context, LPCWSTR sceneName, IScene** 
   return hr;
 }
 
+// Stock data is the world's images: its stock images (.img) and files of
+// the image types. Any other item (the access file, queries, statements,
+// other worlds) is no stock data, whatever a client names.
+namespace {
+bool IsStockDataType(const CString& strType) {
+  for (const char* pszType : {"img", "bmp", "gif", "jpg", "jpeg", "png", "ico", "wmf", "emf"})
+    if (strType.CompareNoCase(pszType) == 0) return true;
+  return false;
+}
+}  // namespace
+
 HRESULT KcWorld::GetStockData(IRequestContext* context, LPCWSTR name, LPCWSTR type, IStockData** stockData) {
   if (stockData != nullptr) *stockData = nullptr;
   if (context == nullptr || stockData == nullptr || name == nullptr || name[0] == 0 || type == nullptr ||
-      type[0] == 0)
+      type[0] == 0 || !IsStockDataType(korserver::FromWide(type)))
     return E_INVALIDARG;
   IFileCache* pCache = nullptr;
   const HRESULT hr =

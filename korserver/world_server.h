@@ -151,7 +151,10 @@ class KcWorldServer final : public IWorldServer {
   KcDynamicLog m_dynamicLog;
   KcWorldManager m_worldManager{this};
   KcSessionManager m_sessionManager{this};
-  std::unique_ptr<KcWatchdog> m_pWatchdog;
+  struct KsReleaseWatchdog {
+    void operator()(KcWatchdog* pWatchdog) const { pWatchdog->Release(); }
+  };
+  std::unique_ptr<KcWatchdog, KsReleaseWatchdog> m_pWatchdog;
   std::mutex m_watchdogLock;
   bool m_bWatchdogRunning = false;
   unsigned m_nWatchdogFlags = 0;

@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 
 #include "datapak/ui_utilities.h"
 #include "helpers/password_scrambler.h"
+#include "korweb/index_page.h"
 
 namespace korweb {
 namespace {
@@ -62,7 +64,15 @@ bool ParseNumber(const std::string& text, double& value) {
   if (text.empty()) return false;
   char* end = nullptr;
   value = strtod(text.c_str(), &end);
-  return *end == '\0';
+  return *end == '\0' && std::isfinite(value);
+}
+
+// The item types an Image request may name: the world's stock images and
+// files of the image types, never its access file, queries or other files.
+bool IsImageType(const std::string& type) {
+  for (const char* known : {"img", "bmp", "gif", "jpg", "jpeg", "png", "ico", "wmf", "emf"})
+    if (strcasecmp(type.c_str(), known) == 0) return true;
+  return false;
 }
 
 int Base64Value(char c) {
@@ -81,7 +91,8 @@ KcKorwebReply::KcKorwebReply(KcKorwebReply&& other) noexcept
       headers(std::move(other.headers)),
       contentType(std::move(other.contentType)),
       body(std::move(other.body)),
-      file(other.file) {
+      file(other.file),
+      pending(other.pending) {
   other.file.fd = -1;
 }
 
@@ -93,6 +104,7 @@ KcKorwebReply& KcKorwebReply::operator=(KcKorwebReply&& other) noexcept {
     contentType = std::move(other.contentType);
     body = std::move(other.body);
     file = other.file;
+    pending = other.pending;
     other.file.fd = -1;
   }
   return *this;
@@ -125,6 +137,8 @@ int HttpStatusForResult(HRESULT result) {
       return 503;
     case E_NOTIMPL:
       return 501;
+    case KORWEB_E_NOT_FOUND:
+      return 404;
     default:
       return 500;
   }
@@ -179,7 +193,9 @@ KcKorwebDispatcher::KcKorwebDispatcher(KcWorldGateway& gateway, const KcWorldsFo
       m_worlds(worlds),
       m_publishers(publishers),
       m_options(options),
-      m_tokens(options.sessionsPerAddress, options.sessionIdleMilliseconds) {}
+      m_tokens(options.sessionsPerAddress, options.sessionIdleMilliseconds),
+      m_queries(options.queriesPerSession, options.queriesPerAddress, options.queryIdleMilliseconds),
+      m_statements(options.statementsFile.empty() ? KcStatementAllowances::DefaultFile() : options.statementsFile) {}
 
 bool KcKorwebDispatcher::IsPublishing(const std::string& requestType) {
   for (const char* type : kPublishingTypes)
@@ -212,6 +228,7 @@ KcKorwebReply KcKorwebDispatcher::Failure(HRESULT result, const std::string& tex
   static const char* const kDefaults[] = {"Bad request", "Forbidden", "Not implemented", "Server busy",
                                           "The world data server failed"};
   const char* fallback = status == 400   ? kDefaults[0]
+                         : status == 404 ? "Not found"
                          : status == 403 ? kDefaults[1]
                          : status == 501 ? kDefaults[2]
                          : status == 503 ? kDefaults[3]
@@ -261,6 +278,8 @@ KcKorwebReply KcKorwebDispatcher::Handle(KcKorwebRequest& request) {
         return reply;
       }
       return HandleExtension(request);
+    case KcTargetKind::Index:
+      return Index(request);
     case KcTargetKind::File:
       break;
   }
@@ -269,6 +288,13 @@ KcKorwebReply KcKorwebDispatcher::Handle(KcKorwebRequest& request) {
   if (!path) return Text(404, "Not found");
   const bool html = !(path->size() > 4 && strcasecmp(path->c_str() + path->size() - 4, ".kor") == 0);
   return ServeFile(*path, html ? "text/html; charset=utf-8" : "application/octet-stream");
+}
+
+KcKorwebReply KcKorwebDispatcher::Index(const KcKorwebRequest& request) const {
+  if (request.method != "GET" && request.method != "HEAD") return Text(405, "Method not allowed");
+  KcKorwebReply reply = Text(200, IndexPage(m_worlds, request.target.folder));
+  reply.contentType = "text/html; charset=utf-8";
+  return reply;
 }
 
 KcKorwebReply KcKorwebDispatcher::HandleExtension(KcKorwebRequest& request) {
@@ -283,15 +309,21 @@ KcKorwebReply KcKorwebDispatcher::HandleExtension(KcKorwebRequest& request) {
 
 KcKorwebReply KcKorwebDispatcher::Login(KcKorwebRequest& request) {
   const KcRequestTarget& target = request.target;
-  // A password never travels in a plain http query: it is refused before
-  // any log-in is tried.
-  if (target.Find("Password") && !request.secure) return Text(403, "A password needs https or a POST body");
+  // A password never travels in a plain http query, and over plain http
+  // at all only to a loopback listener or where the server allows it: it
+  // is refused before any log-in is tried.
+  if (target.Find("Password") && !request.secure) return Text(403, "A password needs https");
   std::string world = target.Get("WorldName"), userName = target.Get("UserName"), password = target.Get("Password");
+  bool formPassword = false;
   for (const auto& [name, value] : request.form) {
     if (Equal(name, "WorldName")) world = value;
     if (Equal(name, "UserName")) userName = value;
-    if (Equal(name, "Password")) password = value;
+    if (Equal(name, "Password")) {
+      password = value;
+      formPassword = true;
+    }
   }
+  if (formPassword && !request.secure && !request.plainLoginAllowed) return Text(403, "A password needs https");
   const std::optional<std::string> worldPath = m_worlds.ResolveWorld(target.folder, world);
   if (!IsPlainName(world)) return Text(400, "Bad world name");
   if (!worldPath) return Text(404, "No such world");
@@ -300,9 +332,10 @@ KcKorwebReply KcKorwebDispatcher::Login(KcKorwebRequest& request) {
   const HRESULT result =
       m_gateway.CreateSession(*worldPath, request.clientAddress, userName, ClearPassword(password), session, error);
   if (FAILED(result) || !session) {
-    const int status = HttpStatusForResult(result);
-    if (status == 500 || status == 403) return Text(401, "Failed to log in");
-    return Failure(result, error);
+    // Only a refused authentication is 401; a world that does not load or
+    // a database that does not answer is the server's failure.
+    if (result == E_ACCESSDENIED) return Text(401, "Failed to log in");
+    return Failure(FAILED(result) ? result : E_FAIL, error);
   }
   const std::optional<std::string> token = m_tokens.Add(session, request.clientAddress, *worldPath);
   if (!token) {
@@ -327,7 +360,7 @@ KcKorwebReply KcKorwebDispatcher::SessionRequest(KcKorwebRequest& request, const
   if (type == "KeepAlive" || type == "ClientActivity" || type == "Logoff") {
     if (!session) return Text(401, "No such session");
     if (type == "Logoff") {
-      if (std::shared_ptr<KcGatewaySession> ended = m_tokens.Remove(token, request.clientAddress)) ended->End();
+      if (std::shared_ptr<KcGatewaySession> ended = m_tokens.Remove(token, request.clientAddress)) EndSession(ended);
       return Text(200, "");
     }
     HRESULT result = session->Touch();
@@ -337,7 +370,7 @@ KcKorwebReply KcKorwebDispatcher::SessionRequest(KcKorwebRequest& request, const
   if (type == "NextPacket" || type == "StopQuery") {
     // A request id belongs to its session: no other session may read it.
     if (!session) return Text(401, "No such session");
-    return WorldRequest(request, type, *session, world);
+    return WorldRequest(request, type, session, world);
   }
   // The requests that name their world.
   if (!worldNamed) return Text(400, "No world name");
@@ -366,28 +399,108 @@ KcKorwebReply KcKorwebDispatcher::SessionRequest(KcKorwebRequest& request, const
     newToken = *added;
     world = *worldPath;
   }
-  KcKorwebReply reply = WorldRequest(request, type, *session, world);
+  KcKorwebReply reply = WorldRequest(request, type, session, world);
   if (!newToken.empty()) reply.headers.emplace_back("Korvane-SessionId", newToken);
   return reply;
 }
 
-bool KcKorwebDispatcher::StatementAllowed(const std::string& world, const std::string& statement) const {
-  // The statements a world allows are listed, one a line, in
-  // "<world file without its extension>.statements" beside the world file.
-  const size_t dot = world.rfind('.');
-  const size_t slash = world.rfind('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-  std::ifstream file(world.substr(0, dot) + ".statements");
-  std::string line;
-  while (file && std::getline(file, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty() && line == statement) return true;
+KcKorwebReply KcKorwebDispatcher::OpenQuery(KcKorwebRequest& request, const std::string& type,
+                                            const std::shared_ptr<KcGatewaySession>& session,
+                                            const std::string& world) {
+  const KcRequestTarget& target = request.target;
+  const std::string query = target.Get("QueryName");
+  if (query.empty()) return Text(400, "No query name");
+  if (!IsPlainName(query)) return Text(400, "Bad query name");
+  KcSpatialBox box;
+  if (type == "SpatialQuery") {
+    if (!ParseNumber(target.Get("Left"), box.left) || !ParseNumber(target.Get("Top"), box.top) ||
+        !ParseNumber(target.Get("Right"), box.right) || !ParseNumber(target.Get("Bottom"), box.bottom))
+      return Text(400, "Bad box");
+    box.indexColumn = target.Get("IndexColumn");
+    if (box.indexColumn.empty()) return Text(400, "No index column");
   }
-  return false;
+  // No client holds the server's connections with queries it left open.
+  std::vector<KcOpenQueries::Held> closeFirst;
+  if (!m_queries.Admit(session, request.clientAddress, closeFirst))
+    return Text(503, "Too many open queries from this address: finish or stop one first");
+  for (const KcOpenQueries::Held& oldest : closeFirst) oldest.first->CloseRequest(oldest.second);
+  unsigned requestId = 0;
+  std::string error;
+  const HRESULT result = session->OpenQuery(world, query, target.Get("Arguments"),
+                                            type == "SpatialQuery" ? &box : nullptr, requestId, error);
+  if (FAILED(result)) return Failure(result, error);
+  m_queries.Opened(session, request.clientAddress, requestId);
+  KcKorwebReply reply = Text(200, "");
+  reply.headers.emplace_back("Korvane-RequestId", std::to_string(requestId));
+  return reply;
+}
+
+KcKorwebReply KcKorwebDispatcher::NextPacket(KcKorwebRequest& request,
+                                             const std::shared_ptr<KcGatewaySession>& session,
+                                             const std::string& world) {
+  unsigned requestId = 0;
+  if (!ParseUnsigned(request.target.Get("RequestId"), requestId)) return Text(400, "Bad request id");
+  // A polled request waits a moment when it first comes (the packet is
+  // usually being written), and not at all when it is asked again.
+  const unsigned wait = !request.pollPacket   ? m_options.nextPacketWaitMilliseconds
+                        : request.packetAsked ? 0
+                                              : m_options.firstPacketPollMilliseconds;
+  if (!request.packetAsked) m_queries.Asked(session.get(), requestId);
+  request.packetAsked = true;
+  KcServedFile packet;
+  std::string error;
+  const HRESULT result = session->GetNextDataPacket(world, requestId, wait, packet, error);
+  if (result == KORWEB_S_WAIT_TIMEOUT) {
+    if (packet.fd >= 0) close(packet.fd);
+    if (request.pollPacket) {
+      KcKorwebReply reply = Text(202, "");
+      reply.pending = true;
+      return reply;
+    }
+    m_queries.Answered(session.get(), requestId);
+    return Text(202, "");
+  }
+  if (result == S_FALSE || (SUCCEEDED(result) && packet.fd < 0)) {
+    if (packet.fd >= 0) close(packet.fd);
+    m_queries.Finished(session.get(), requestId);
+    KcKorwebReply reply = Text(200, "");
+    reply.headers.emplace_back("Korvane-RequestId", "EOF");
+    return reply;
+  }
+  if (FAILED(result))
+    m_queries.Finished(session.get(), requestId);
+  else
+    m_queries.Answered(session.get(), requestId);
+  KcKorwebReply reply = FileReply(result, packet, error);
+  if (reply.status == 200) reply.headers.emplace_back("Korvane-RequestId", std::to_string(requestId));
+  return reply;
+}
+
+KcKorwebReply KcKorwebDispatcher::PacketWaitEnded(const KcKorwebRequest& request) {
+  std::string world;
+  unsigned requestId = 0;
+  if (std::shared_ptr<KcGatewaySession> session = SessionOf(request, world);
+      session && ParseUnsigned(request.target.Get("RequestId"), requestId))
+    m_queries.Answered(session.get(), requestId);
+  return Text(202, "");
+}
+
+std::shared_ptr<KcGatewaySession> KcKorwebDispatcher::SessionOf(const KcKorwebRequest& request, std::string& world) {
+  const std::string token = request.target.Get("SessionId");
+  if (!IsSessionTokenForm(token)) return nullptr;
+  std::shared_ptr<KcGatewaySession> session = m_tokens.Find(token, request.clientAddress);
+  if (session) world = m_tokens.WorldOf(token);
+  return session;
+}
+
+void KcKorwebDispatcher::EndSession(const std::shared_ptr<KcGatewaySession>& session) {
+  m_queries.ForgetSession(session.get());
+  session->End();
 }
 
 KcKorwebReply KcKorwebDispatcher::WorldRequest(KcKorwebRequest& request, const std::string& type,
-                                               KcGatewaySession& session, const std::string& world) {
+                                               const std::shared_ptr<KcGatewaySession>& session,
+                                               const std::string& world) {
   const KcRequestTarget& target = request.target;
   std::string error;
   if (type == "Scene" || type == "Image" || type == "Library") {
@@ -402,6 +515,7 @@ KcKorwebReply KcKorwebDispatcher::WorldRequest(KcKorwebRequest& request, const s
       if (dot == std::string::npos) return Text(400, "The image name has no type");
       name = full.substr(0, dot);
       itemType = full.substr(dot + 1);
+      if (!IsImageType(itemType)) return Text(400, "Not an image");
     } else {
       kind = KcResourceKind::Library;
       name = target.Get("LibraryName");
@@ -409,51 +523,17 @@ KcKorwebReply KcKorwebDispatcher::WorldRequest(KcKorwebRequest& request, const s
     }
     if (!IsPlainName(name)) return Text(400, "Bad item name");
     KcServedFile file;
-    const HRESULT result = session.GetResourceFile(world, kind, name, itemType, file, error);
+    const HRESULT result = session->GetResourceFile(world, kind, name, itemType, file, error);
     return FileReply(result, file, error);
   }
-  if (type == "Query" || type == "SpatialQuery") {
-    const std::string query = target.Get("QueryName");
-    if (query.empty()) return Text(400, "No query name");
-    KcSpatialBox box;
-    if (type == "SpatialQuery") {
-      if (!ParseNumber(target.Get("Left"), box.left) || !ParseNumber(target.Get("Top"), box.top) ||
-          !ParseNumber(target.Get("Right"), box.right) || !ParseNumber(target.Get("Bottom"), box.bottom))
-        return Text(400, "Bad box");
-      box.indexColumn = target.Get("IndexColumn");
-      if (box.indexColumn.empty()) return Text(400, "No index column");
-    }
-    unsigned requestId = 0;
-    const HRESULT result = session.OpenQuery(world, query, target.Get("Arguments"),
-                                             type == "SpatialQuery" ? &box : nullptr, requestId, error);
-    if (FAILED(result)) return Failure(result, error);
-    KcKorwebReply reply = Text(200, "");
-    reply.headers.emplace_back("Korvane-RequestId", std::to_string(requestId));
-    return reply;
-  }
-  if (type == "NextPacket" || type == "StopQuery") {
+  if (type == "Query" || type == "SpatialQuery") return OpenQuery(request, type, session, world);
+  if (type == "NextPacket") return NextPacket(request, session, world);
+  if (type == "StopQuery") {
     unsigned requestId = 0;
     if (!ParseUnsigned(target.Get("RequestId"), requestId)) return Text(400, "Bad request id");
-    if (type == "StopQuery") {
-      const HRESULT result = session.CloseRequest(requestId);
-      return FAILED(result) ? Failure(result, "") : Text(200, "");
-    }
-    KcServedFile packet;
-    const HRESULT result =
-        session.GetNextDataPacket(world, requestId, m_options.nextPacketWaitMilliseconds, packet, error);
-    if (result == KORWEB_S_WAIT_TIMEOUT) {
-      if (packet.fd >= 0) close(packet.fd);
-      return Text(202, "");
-    }
-    if (result == S_FALSE || (SUCCEEDED(result) && packet.fd < 0)) {
-      if (packet.fd >= 0) close(packet.fd);
-      KcKorwebReply reply = Text(200, "");
-      reply.headers.emplace_back("Korvane-RequestId", "EOF");
-      return reply;
-    }
-    KcKorwebReply reply = FileReply(result, packet, error);
-    if (reply.status == 200) reply.headers.emplace_back("Korvane-RequestId", std::to_string(requestId));
-    return reply;
+    m_queries.Finished(session.get(), requestId);
+    const HRESULT result = session->CloseRequest(requestId);
+    return FAILED(result) ? Failure(result, "") : Text(200, "");
   }
   // ExecuteSQL: only the statements the world's publisher allowed run here,
   // so no client can send the database a statement of its own.
@@ -461,9 +541,9 @@ KcKorwebReply KcKorwebDispatcher::WorldRequest(KcKorwebRequest& request, const s
   std::string statement;
   if (connection.empty() || !DecodeDollarForm(target.Get("Statement"), statement) || statement.empty())
     return Text(400, "Bad statement");
-  if (!StatementAllowed(world, statement)) return Text(403, "This statement is not allowed on this server");
+  if (!m_statements.Allowed(world, statement)) return Text(403, "This statement is not allowed on this server");
   std::string result;
-  const HRESULT hr = session.ExecuteStatement(world, connection, statement, result);
+  const HRESULT hr = session->ExecuteStatement(world, connection, statement, result);
   if (FAILED(hr)) return Failure(hr, result);
   return Text(200, result);
 }
@@ -546,11 +626,13 @@ KcKorwebReply KcKorwebDispatcher::Upload(KcKorwebRequest& request) {
 }
 
 void KcKorwebDispatcher::SweepSessions() {
-  for (const std::shared_ptr<KcGatewaySession>& session : m_tokens.TakeExpired()) session->End();
+  for (const std::shared_ptr<KcGatewaySession>& session : m_tokens.TakeExpired()) EndSession(session);
+  // Queries nobody asks for any more give their connections back.
+  for (const KcOpenQueries::Held& idle : m_queries.TakeIdle()) idle.first->CloseRequest(idle.second);
 }
 
 void KcKorwebDispatcher::EndAllSessions() {
-  for (const std::shared_ptr<KcGatewaySession>& session : m_tokens.TakeAll()) session->End();
+  for (const std::shared_ptr<KcGatewaySession>& session : m_tokens.TakeAll()) EndSession(session);
 }
 
 }  // namespace korweb

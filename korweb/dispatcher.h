@@ -14,9 +14,11 @@
 #include <utility>
 #include <vector>
 
+#include "korweb/open_queries.h"
 #include "korweb/publishers.h"
 #include "korweb/request_target.h"
 #include "korweb/session_tokens.h"
+#include "korweb/statement_allowances.h"
 #include "korweb/world_gateway.h"
 #include "korweb/worlds_folder.h"
 
@@ -25,6 +27,13 @@ namespace korweb {
 struct KcKorwebRequest {
   std::string method = "GET";
   bool secure = false;  // received over https
+  // A password may come over plain http: the listener is a loopback
+  // address, or the server was told to allow it.
+  bool plainLoginAllowed = false;
+  // NextPacket: answer at once; when no packet is ready yet the reply is
+  // pending and the server asks again (PacketWaitEnded when it gives up).
+  bool pollPacket = false;
+  bool packetAsked = false;  // the dispatcher counted the ask already
   std::string clientAddress;
   KcRequestTarget target;
   // The parameters of a POST form body (application/x-www-form-urlencoded).
@@ -43,6 +52,7 @@ struct KcKorwebReply {
   std::string contentType = "text/plain; charset=utf-8";
   std::string body;
   KcServedFile file;  // when file.fd >= 0 the body is that file (the reply owns it)
+  bool pending = false;  // no packet yet (see KcKorwebRequest::pollPacket)
 
   KcKorwebReply() = default;
   KcKorwebReply(KcKorwebReply&& other) noexcept;
@@ -58,6 +68,18 @@ struct KcKorwebOptions {
   // A token unused this long is dropped and its session ended.
   unsigned long long sessionIdleMilliseconds = 30ull * 60 * 1000;
   unsigned nextPacketWaitMilliseconds = 20000;
+  // A NextPacket asked for by the server (KcKorwebRequest::pollPacket)
+  // first waits this long on its worker; a packet not ready by then waits
+  // in the server's packet waits, holding no worker.
+  unsigned firstPacketPollMilliseconds = 25;
+  // Open queries: per session (one more closes the session's oldest), per
+  // client address (one more is refused with 503), and how long a query
+  // may go without a packet asked for before it is closed.
+  size_t queriesPerSession = 4;
+  size_t queriesPerAddress = 16;
+  unsigned long long queryIdleMilliseconds = 15000;
+  // Where the statement allowances are kept (empty: the default file).
+  std::string statementsFile;
 };
 
 // The status of a failed call of the world data server.
@@ -78,6 +100,8 @@ class KcKorwebDispatcher {
                      const KcKorwebOptions& options = KcKorwebOptions());
 
   KcKorwebReply Handle(KcKorwebRequest& request);
+  // The answer to a polled NextPacket whose wait ran out (202).
+  KcKorwebReply PacketWaitEnded(const KcKorwebRequest& request);
 
   // True for the requests that run on the worker pool (those that call the
   // world data server); the others are answered at once.
@@ -87,19 +111,30 @@ class KcKorwebDispatcher {
   KcKorwebReply CheckPublisher(const KcKorwebRequest& request) const;
   static bool IsPublishing(const std::string& requestType);
 
-  // Ends the sessions of tokens gone idle or dead; the server runs it now
-  // and then. EndAllSessions at shut-down.
+  // Ends the sessions of tokens gone idle or dead and closes the queries
+  // gone idle; the server runs it every second or so. EndAllSessions at
+  // shut-down.
   void SweepSessions();
   void EndAllSessions();
   KcSessionTokens& Tokens() { return m_tokens; }
+  KcOpenQueries& OpenQueries() { return m_queries; }
+  unsigned PacketWaitMilliseconds() const { return m_options.nextPacketWaitMilliseconds; }
 
  private:
   KcKorwebReply HandleExtension(KcKorwebRequest& request);
   KcKorwebReply HandlePublishing(KcKorwebRequest& request, const std::string& type);
   KcKorwebReply Login(KcKorwebRequest& request);
+  KcKorwebReply Index(const KcKorwebRequest& request) const;
+  KcKorwebReply OpenQuery(KcKorwebRequest& request, const std::string& type,
+                          const std::shared_ptr<KcGatewaySession>& session, const std::string& world);
+  KcKorwebReply NextPacket(KcKorwebRequest& request, const std::shared_ptr<KcGatewaySession>& session,
+                           const std::string& world);
+  // The session of the request's token, for the requests that need one.
+  std::shared_ptr<KcGatewaySession> SessionOf(const KcKorwebRequest& request, std::string& world);
+  void EndSession(const std::shared_ptr<KcGatewaySession>& session);
   KcKorwebReply SessionRequest(KcKorwebRequest& request, const std::string& type);
-  KcKorwebReply WorldRequest(KcKorwebRequest& request, const std::string& type, KcGatewaySession& session,
-                             const std::string& world);
+  KcKorwebReply WorldRequest(KcKorwebRequest& request, const std::string& type,
+                             const std::shared_ptr<KcGatewaySession>& session, const std::string& world);
   KcKorwebReply Upload(KcKorwebRequest& request);
   KcKorwebReply ServeFile(const std::string& path, const std::string& contentType) const;
   // The served file of a successful call (the reply takes its descriptor),
@@ -108,13 +143,14 @@ class KcKorwebDispatcher {
   KcKorwebReply Failure(HRESULT result, const std::string& text) const;
   KcKorwebReply Text(int status, const std::string& text) const;
   std::string ForClients(const std::string& text) const;
-  bool StatementAllowed(const std::string& world, const std::string& statement) const;
 
   KcWorldGateway& m_gateway;
   const KcWorldsFolder& m_worlds;
   const KcPublishers* m_publishers;
   KcKorwebOptions m_options;
   KcSessionTokens m_tokens;
+  KcOpenQueries m_queries;
+  KcStatementAllowances m_statements;
 };
 
 }  // namespace korweb

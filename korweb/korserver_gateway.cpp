@@ -1,5 +1,6 @@
 #include "korweb/korserver_gateway.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,6 +63,19 @@ HRESULT OpenRequestFile(IRequestFile*& file, KcServedFile& served, std::string& 
   return S_OK;
 }
 
+// A failed fetch of an item that has no file beside the world file, where
+// the world data server looks for it: "not found", named without a path.
+HRESULT MissingItem(HRESULT result, const std::string& world, const std::string& fileName, const char* what,
+                    std::string& error) {
+  const size_t slash = world.rfind('/');
+  struct stat info;
+  if (!FAILED(result) || slash == std::string::npos ||
+      stat((world.substr(0, slash + 1) + fileName).c_str(), &info) == 0 || errno != ENOENT)
+    return result;
+  error = std::string("No such ") + what;
+  return KORWEB_E_NOT_FOUND;
+}
+
 std::string ContextError(IRequestContext* context) {
   BSTR text = nullptr;
   if (!context || FAILED(context->GetLastError(&text))) return std::string();
@@ -120,7 +134,14 @@ class KcKorServerSession final : public KcGatewaySession {
         result = pWorld->GetLibrary(context, wideName.c_str(), wideType.c_str(), &library);
         cache = library;
       }
-      if (FAILED(result)) error = ContextError(context);
+      if (FAILED(result)) {
+        error = ContextError(context);
+        result = MissingItem(result, world, name + "." + (kind == KcResourceKind::Scene ? "scn" : type),
+                             kind == KcResourceKind::Scene   ? "scene"
+                             : kind == KcResourceKind::Image ? "image"
+                                                             : "library",
+                             error);
+      }
     }
     if (SUCCEEDED(result) && cache) {
       tagFILEFORMAT format = BinaryFormat();
@@ -144,7 +165,10 @@ class KcKorServerSession final : public KcGatewaySession {
     IQuery* pQuery = nullptr;
     if (SUCCEEDED(result)) {
       result = pWorld->GetQuery(lookup, Wide(query).c_str(), &pQuery);
-      if (FAILED(result)) error = ContextError(lookup);
+      if (FAILED(result)) {
+        error = ContextError(lookup);
+        result = MissingItem(result, world, query + ".qry", "query", error);
+      }
     }
     IRequestContext* context = nullptr;
     if (SUCCEEDED(result)) {

@@ -21,7 +21,7 @@ namespace {
 
 const char kUsage[] =
     "usage: korweb --worlds DIR --listen ADDR:PORT [--tls-cert FILE --tls-key FILE]\n"
-    "              [--publishers FILE] [limits]\n"
+    "              [--publishers FILE] [--log-requests] [--allow-plain-login] [limits]\n"
     "       korweb --add-publisher FILE NAME   (reads the password from standard input)\n"
     "\n"
     "limits (defaults in brackets):\n"
@@ -31,11 +31,20 @@ const char kUsage[] =
     "  --sessions-per-address N  [64]\n"
     "  --workers N               threads that call the world data server [64]\n"
     "  --connections N           [256]\n"
+    "  --connections-per-address N  from one client address [32]\n"
     "  --idle-seconds N          keep-alive idle time [15]\n"
+    "  --head-seconds N          a request's line and headers must come within [10]\n"
+    "  --form-seconds N          a POST form must come within [60]\n"
     "  --session-idle-seconds N  a session token unused this long ends [1800]\n"
+    "  --queries-per-session N   open queries; one more closes the oldest [4]\n"
+    "  --queries-per-address N   open queries; one more is refused [16]\n"
+    "  --query-idle-seconds N    a query nobody asks a packet of this long is closed [15]\n"
     "\n"
-    "Publishing needs --publishers, https and a publisher's Basic credentials.\n"
-    "The log goes to standard error; SIGTERM or SIGINT stops the server.\n";
+    "Password log-ins over plain http are refused unless the listener is a\n"
+    "loopback address or --allow-plain-login is given. Publishing needs\n"
+    "--publishers, https and a publisher's Basic credentials.\n"
+    "The log goes to standard error (a line per request with --log-requests);\n"
+    "SIGTERM or SIGINT stops the server.\n";
 
 bool ReadFile(const std::string& path, std::string& text) {
   std::ifstream file(path, std::ios::binary);
@@ -72,6 +81,7 @@ int AddPublisher(const std::string& path, const std::string& name) {
 int main(int argc, char** argv) {
   std::string worlds, listen, certificateFile, keyFile, publishersFile;
   korweb::KcServerLimits limits;
+  limits.logRequests = false;
   korweb::KcKorwebOptions options;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
@@ -80,6 +90,10 @@ int main(int argc, char** argv) {
     if (option == "--help" || option == "-h") {
       fputs(kUsage, stdout);
       return 0;
+    }
+    if (option == "--log-requests" || option == "--allow-plain-login") {
+      (option == "--log-requests" ? limits.logRequests : limits.allowPlainLogin) = true;
+      continue;
     }
     if (option == "--add-publisher") {
       if (i + 2 >= argc) {
@@ -104,7 +118,14 @@ int main(int argc, char** argv) {
     else if (ParseCount(value, number) && option == "--sessions-per-address") options.sessionsPerAddress = number;
     else if (ParseCount(value, number) && option == "--workers") limits.workers = number;
     else if (ParseCount(value, number) && option == "--connections") limits.connections = number;
+    else if (ParseCount(value, number) && option == "--connections-per-address") limits.connectionsPerAddress = number;
     else if (ParseCount(value, number) && option == "--idle-seconds") limits.idleSeconds = static_cast<unsigned>(number);
+    else if (ParseCount(value, number) && option == "--head-seconds") limits.headSeconds = static_cast<unsigned>(number);
+    else if (ParseCount(value, number) && option == "--form-seconds") limits.formSeconds = static_cast<unsigned>(number);
+    else if (ParseCount(value, number) && option == "--queries-per-session") options.queriesPerSession = number;
+    else if (ParseCount(value, number) && option == "--queries-per-address") options.queriesPerAddress = number;
+    else if (ParseCount(value, number) && option == "--query-idle-seconds")
+      options.queryIdleMilliseconds = number * 1000;
     else if (ParseCount(value, number) && option == "--session-idle-seconds")
       options.sessionIdleMilliseconds = number * 1000;
     else {
@@ -123,6 +144,9 @@ int main(int argc, char** argv) {
     fprintf(stderr, "korweb: %s is no folder\n", worlds.c_str());
     return 1;
   }
+  // Uploads that a killed server left half-written.
+  if (const size_t removed = folder.RemoveLeftoverUploads())
+    fprintf(stderr, "korweb: removed %zu unfinished upload%s\n", removed, removed == 1 ? "" : "s");
   if (!certificateFile.empty() &&
       (!ReadFile(certificateFile, endpoint.certificatePem) || !ReadFile(keyFile, endpoint.keyPem))) {
     fprintf(stderr, "korweb: cannot read the certificate or its key\n");

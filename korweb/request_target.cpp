@@ -44,7 +44,7 @@ bool PercentDecode(std::string_view in, std::string& out) {
 }
 
 bool IsPlainName(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
+  if (name.empty() || name[0] == '.') return false;
   for (unsigned char c : name)
     if (c < 0x20 || c == 0x7F || c == '/' || c == '\\') return false;
   return true;
@@ -98,13 +98,16 @@ bool ParseRequestTarget(std::string_view path, std::string_view query, KcRequest
     reason = "the path does not begin with a slash";
     return false;
   }
+  // A trailing slash names the folder itself.
+  const bool index = path.back() == '/';
+  const std::string_view names = path.substr(1, path.size() - (index ? 2 : 1));
   std::vector<std::string> segments;
-  size_t start = 1;
-  while (start <= path.size()) {
-    size_t end = path.find('/', start);
-    if (end == std::string_view::npos) end = path.size();
+  size_t start = 0;
+  while (path.size() > 1 && start <= names.size()) {
+    size_t end = names.find('/', start);
+    if (end == std::string_view::npos) end = names.size();
     std::string segment;
-    if (!PercentDecode(path.substr(start, end - start), segment)) {
+    if (!PercentDecode(names.substr(start, end - start), segment)) {
       reason = "a damaged escape in the path";
       return false;
     }
@@ -115,15 +118,20 @@ bool ParseRequestTarget(std::string_view path, std::string_view query, KcRequest
     segments.push_back(std::move(segment));
     start = end + 1;
   }
-  out.leaf = std::move(segments.back());
-  segments.pop_back();
-  out.folder = std::move(segments);
-  if (strcasecmp(out.leaf.c_str(), "kserver") == 0)
-    out.kind = KcTargetKind::Extension;
-  else if (strcasecmp(out.leaf.c_str(), "kserver.dll") == 0)
-    out.kind = KcTargetKind::VersionProbe;
-  else
-    out.kind = KcTargetKind::File;
+  if (index) {
+    out.folder = std::move(segments);
+    out.kind = KcTargetKind::Index;
+  } else {
+    out.leaf = std::move(segments.back());
+    segments.pop_back();
+    out.folder = std::move(segments);
+    if (strcasecmp(out.leaf.c_str(), "kserver") == 0)
+      out.kind = KcTargetKind::Extension;
+    else if (strcasecmp(out.leaf.c_str(), "kserver.dll") == 0)
+      out.kind = KcTargetKind::VersionProbe;
+    else
+      out.kind = KcTargetKind::File;
+  }
   if (!ParseParameters(query, out.params)) {
     reason = "a damaged escape in the query";
     return false;

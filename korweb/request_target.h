@@ -3,9 +3,10 @@
 //
 // Percent escapes ("%hh") are decoded once; "+" stays a plus sign (the
 // viewers write blanks as "%20" or in their own "$hh" form). A segment of
-// the path must be a plain name: not empty, not "." or "..", and without a
-// slash, a backslash, a zero byte or another control character, so that no
-// segment can leave the folder it names.
+// the path must be a plain name: not empty, not beginning with "." (so
+// neither "." nor ".." nor a hidden file), and without a slash, a backslash,
+// a zero byte or another control character, so that no segment can leave
+// the folder it names. A path that ends with "/" names a folder's index.
 #pragma once
 
 #include <string>
@@ -19,6 +20,7 @@ enum class KcTargetKind {
   Extension,     // ".../kserver": the requests with a ReqType
   VersionProbe,  // ".../kserver.dll": the server's version
   File,          // any other name: a file of the worlds folder
+  Index,         // ".../": the worlds of a folder (the leaf is empty)
 };
 
 struct KcRequestTarget {

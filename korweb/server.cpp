@@ -4,10 +4,16 @@
 #include <fcntl.h>
 #include <microhttpd.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <strings.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +25,9 @@ namespace korweb {
 
 struct KcKorwebServer::Exchange {
   KcKorwebRequest request;
-  std::string path;
+  std::string path;   // the path as it came, undecoded
+  std::string query;  // the query as it came, without its "?"
+  bool begun = false;
   std::string requestType;
   // A reply decided before the body was read, or made by a worker.
   std::unique_ptr<KcKorwebReply> reply;
@@ -38,40 +46,152 @@ struct KcKorwebServer::Exchange {
   }
 };
 
+// One open connection: its socket and the time by which its request's head
+// (or form body) must have come; none while a request is handled.
+struct KcKorwebServer::Connection {
+  MHD_Connection* connection = nullptr;
+  int fd = -1;
+  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+};
+
+// The NextPacket requests whose packets are not ready yet. One thread asks
+// again for each, soon at first and then less often (from 1 to 50 ms), until
+// a packet or the end comes or the wait (on the replaceable clock) runs out;
+// none of them holds a worker meanwhile.
+class KcKorwebServer::PacketWaits {
+ public:
+  PacketWaits(KcKorwebServer& server, unsigned waitMilliseconds) : m_server(server), m_wait(waitMilliseconds) {
+    m_thread = std::thread([this] { Run(); });
+  }
+  ~PacketWaits() { Stop(); }
+
+  void Park(void* connection, Exchange& exchange) {
+    {
+      std::lock_guard<std::mutex> guard(m_lock);
+      if (m_stopping) {
+        // Parked after the waits ended: answered at once ("ask again").
+        m_server.Finish(connection, exchange, m_server.m_dispatcher.PacketWaitEnded(exchange.request));
+        return;
+      }
+      const auto now = std::chrono::steady_clock::now();
+      m_parked.push_back(Parked{connection, &exchange, m_clock->TickCount() + m_wait, now + kFirstRetry, kFirstRetry});
+    }
+    m_changed.notify_all();
+  }
+
+  // Answers every parked request ("202": ask again) and ends the thread.
+  void Stop() {
+    {
+      std::lock_guard<std::mutex> guard(m_lock);
+      m_stopping = true;
+    }
+    m_changed.notify_all();
+    if (m_thread.joinable()) m_thread.join();
+  }
+
+ private:
+  static constexpr std::chrono::milliseconds kFirstRetry{1};
+  static constexpr std::chrono::milliseconds kLastRetry{50};
+  struct Parked {
+    void* connection;
+    Exchange* exchange;
+    ULONGLONG deadline;  // ticks of the clock
+    std::chrono::steady_clock::time_point retry;
+    std::chrono::milliseconds spacing;
+  };
+
+  void Run() {
+    std::unique_lock<std::mutex> guard(m_lock);
+    while (true) {
+      if (m_stopping) break;
+      if (m_parked.empty()) {
+        m_changed.wait(guard);
+        continue;
+      }
+      ULONGLONG deadline = korvane::kNoDeadline;
+      auto retry = std::chrono::steady_clock::time_point::max();
+      for (const Parked& parked : m_parked) {
+        deadline = std::min(deadline, parked.deadline);
+        retry = std::min(retry, parked.retry);
+      }
+      if (m_clock->TickCount() < deadline && std::chrono::steady_clock::now() < retry)
+        m_clock->WaitUntil(guard, m_changed, deadline, retry);
+      if (m_stopping) break;
+      // Those due are taken out and asked again without the lock.
+      const ULONGLONG ticks = m_clock->TickCount();
+      const auto now = std::chrono::steady_clock::now();
+      std::vector<Parked> due;
+      for (auto it = m_parked.begin(); it != m_parked.end();) {
+        if (it->deadline <= ticks || it->retry <= now) {
+          due.push_back(*it);
+          it = m_parked.erase(it);
+        } else {
+          ++it;
+        }
+      }
+      guard.unlock();
+      std::vector<Parked> again;
+      for (Parked& parked : due) {
+        if (parked.deadline <= ticks) {
+          m_server.Finish(parked.connection, *parked.exchange,
+                          m_server.m_dispatcher.PacketWaitEnded(parked.exchange->request));
+          continue;
+        }
+        KcKorwebReply reply = m_server.m_dispatcher.Handle(parked.exchange->request);
+        if (!reply.pending) {
+          m_server.Finish(parked.connection, *parked.exchange, std::move(reply));
+          continue;
+        }
+        parked.spacing = std::min(parked.spacing * 2, kLastRetry);
+        parked.retry = std::chrono::steady_clock::now() + parked.spacing;
+        again.push_back(parked);
+      }
+      guard.lock();
+      m_parked.insert(m_parked.end(), again.begin(), again.end());
+    }
+    std::vector<Parked> left;
+    left.swap(m_parked);
+    guard.unlock();
+    for (Parked& parked : left)
+      m_server.Finish(parked.connection, *parked.exchange, m_server.m_dispatcher.PacketWaitEnded(parked.exchange->request));
+  }
+
+  KcKorwebServer& m_server;
+  unsigned m_wait;
+  std::shared_ptr<korvane::Clock> m_clock = korvane::CurrentClock();
+  std::mutex m_lock;
+  std::condition_variable_any m_changed;
+  std::vector<Parked> m_parked;
+  bool m_stopping = false;
+  std::thread m_thread;
+};
+
 namespace {
 
-MHD_Result AccessHandler(void* cls, MHD_Connection* connection, const char* url, const char* method,
+MHD_Result AccessHandler(void* cls, MHD_Connection* connection, const char* /*url*/, const char* method,
                          const char* /*version*/, const char* uploadData, size_t* uploadDataSize, void** state) {
-  return static_cast<MHD_Result>(static_cast<KcKorwebServer*>(cls)->OnRequest(connection, url, method, uploadData,
-                                                                               uploadDataSize, state));
+  return static_cast<MHD_Result>(
+      static_cast<KcKorwebServer*>(cls)->OnRequest(connection, method, uploadData, uploadDataSize, state));
 }
 
-void CompletedHandler(void* cls, MHD_Connection*, void** state, MHD_RequestTerminationCode) {
-  static_cast<KcKorwebServer*>(cls)->OnCompleted(*state);
+void CompletedHandler(void* cls, MHD_Connection* connection, void** state, MHD_RequestTerminationCode) {
+  static_cast<KcKorwebServer*>(cls)->OnCompleted(connection, *state);
   *state = nullptr;
 }
 
-// The path and the query stay as they came: the dispatcher decodes them once.
-size_t KeepEscapes(void*, MHD_Connection*, char* text) { return strlen(text); }
+void* UriHandler(void* cls, const char* uri, MHD_Connection*) { return static_cast<KcKorwebServer*>(cls)->OnUri(uri); }
 
-struct QueryCollector {
-  std::string query;
-  size_t headerBytes = 0;
-};
-
-MHD_Result CollectArgument(void* cls, MHD_ValueKind, const char* key, const char* value) {
-  std::string& query = static_cast<QueryCollector*>(cls)->query;
-  if (!query.empty()) query += '&';
-  query += key ? key : "";
-  if (value) {
-    query += '=';
-    query += value;
-  }
-  return MHD_YES;
+void ConnectionHandler(void* cls, MHD_Connection* connection, void** socketState,
+                       MHD_ConnectionNotificationCode code) {
+  static_cast<KcKorwebServer*>(cls)->OnConnection(connection, socketState, code == MHD_CONNECTION_NOTIFY_STARTED);
 }
 
+// libmicrohttpd's own decoding of the path is left out: the request's raw
+// target (OnUri) is decoded once by ParseRequestTarget.
+size_t KeepEscapes(void*, MHD_Connection*, char* text) { return strlen(text); }
+
 MHD_Result CountHeader(void* cls, MHD_ValueKind, const char* key, const char* value) {
-  static_cast<QueryCollector*>(cls)->headerBytes += (key ? strlen(key) : 0) + (value ? strlen(value) : 0) + 4;
+  *static_cast<size_t*>(cls) += (key ? strlen(key) : 0) + (value ? strlen(value) : 0) + 4;
   return MHD_YES;
 }
 
@@ -96,6 +216,11 @@ bool WriteAll(int fd, const char* data, size_t size) {
     size -= static_cast<size_t>(n);
   }
   return true;
+}
+
+KcKorwebServer::Connection* ConnectionOf(MHD_Connection* connection) {
+  const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+  return info ? static_cast<KcKorwebServer::Connection*>(info->socket_context) : nullptr;
 }
 
 }  // namespace
@@ -129,11 +254,12 @@ bool KcKorwebServer::Start(const KcServerEndpoint& endpoint, std::string& reason
     reason = "not an IPv4 address: " + endpoint.address;
     return false;
   }
+  m_loopback = (ntohl(address.sin_addr.s_addr) >> 24) == 127;
   m_secure = !endpoint.certificatePem.empty();
   m_certificate = endpoint.certificatePem;
   m_key = endpoint.keyPem;
-  m_pool = std::make_unique<KcWorkerPool>(m_limits.workers, m_limits.workers * 4);
-  unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG;
+  // No internal thread: EventLoop drives the epoll set (see server.h).
+  unsigned flags = MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG;
   if (m_secure) flags |= MHD_USE_TLS;
   // The memory of a connection holds its request line and headers; the
   // server itself refuses what is longer than the limits with 414 or 431.
@@ -146,18 +272,31 @@ bool KcKorwebServer::Start(const KcServerEndpoint& endpoint, std::string& reason
   MHD_OptionItem none[] = {{MHD_OPTION_END, 0, nullptr}};
   m_daemon = MHD_start_daemon(
       flags, 0, nullptr, nullptr, &AccessHandler, this, MHD_OPTION_SOCK_ADDR, &address,
-      MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(m_limits.connections), MHD_OPTION_CONNECTION_TIMEOUT,
-      m_limits.idleSeconds, MHD_OPTION_CONNECTION_MEMORY_LIMIT, memory, MHD_OPTION_NOTIFY_COMPLETED,
-      &CompletedHandler, this, MHD_OPTION_UNESCAPE_CALLBACK, &KeepEscapes, nullptr, MHD_OPTION_ARRAY,
+      MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(m_limits.connections), MHD_OPTION_PER_IP_CONNECTION_LIMIT,
+      static_cast<unsigned>(m_limits.connectionsPerAddress), MHD_OPTION_CONNECTION_TIMEOUT, m_limits.idleSeconds,
+      MHD_OPTION_CONNECTION_MEMORY_LIMIT, memory, MHD_OPTION_NOTIFY_COMPLETED, &CompletedHandler, this,
+      MHD_OPTION_NOTIFY_CONNECTION, &ConnectionHandler, this, MHD_OPTION_URI_LOG_CALLBACK, &UriHandler, this,
+      MHD_OPTION_UNESCAPE_CALLBACK, &KeepEscapes, nullptr, MHD_OPTION_SIGPIPE_HANDLED_BY_APP, 1, MHD_OPTION_ARRAY,
       m_secure ? tls : none, MHD_OPTION_END);
-  if (!m_daemon) {
+  const MHD_DaemonInfo* epoll = m_daemon ? MHD_get_daemon_info(m_daemon, MHD_DAEMON_INFO_EPOLL_FD) : nullptr;
+  m_wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (!m_daemon || !epoll || m_wake < 0) {
     reason = "cannot listen on " + endpoint.address + ":" + std::to_string(endpoint.port) +
              (m_secure ? " (or the certificate or key is damaged)" : "");
-    m_pool.reset();
+    if (m_daemon) MHD_stop_daemon(m_daemon);
+    m_daemon = nullptr;
+    if (m_wake >= 0) close(m_wake);
+    m_wake = -1;
     return false;
   }
   const MHD_DaemonInfo* info = MHD_get_daemon_info(m_daemon, MHD_DAEMON_INFO_BIND_PORT);
   m_port = info ? info->port : endpoint.port;
+  m_pool = std::make_unique<KcWorkerPool>(m_limits.workers, m_limits.workers * 4);
+  m_packetWaits = std::make_unique<PacketWaits>(*this, m_dispatcher.PacketWaitMilliseconds());
+  m_quiesce = false;
+  m_quiesced = false;
+  m_eventsStop = false;
+  m_events = std::thread([this] { EventLoop(); });
   {
     std::lock_guard<std::mutex> guard(m_sweepLock);
     m_stopping = false;
@@ -168,21 +307,79 @@ bool KcKorwebServer::Start(const KcServerEndpoint& endpoint, std::string& reason
 
 void KcKorwebServer::Stop() {
   if (!m_daemon) return;
-  MHD_quiesce_daemon(m_daemon);
+  // The event thread stops accepting; the open connections go on.
+  m_quiesce = true;
+  eventfd_write(m_wake, 1);
+  while (!m_quiesced) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   {
     std::lock_guard<std::mutex> guard(m_sweepLock);
     m_stopping = true;
   }
   m_sweepWake.notify_all();
   if (m_sweeper.joinable()) m_sweeper.join();
-  // Ending the sessions ends the waits of running requests; the workers then
-  // answer every suspended connection before the daemon goes.
+  // Ending the sessions ends the waits of running requests; the workers and
+  // then the packet waits (which take what the workers parked) answer every
+  // suspended connection before the daemon goes.
   m_dispatcher.EndAllSessions();
   m_pool->Stop();
+  m_packetWaits->Stop();
   m_dispatcher.EndAllSessions();
+  m_eventsStop = true;
+  eventfd_write(m_wake, 1);
+  if (m_events.joinable()) m_events.join();
   MHD_stop_daemon(m_daemon);
   m_daemon = nullptr;
+  if (m_listenSocket >= 0) close(m_listenSocket);
+  m_listenSocket = -1;
+  close(m_wake);
+  m_wake = -1;
+  m_packetWaits.reset();
   m_pool.reset();
+}
+
+void KcKorwebServer::EventLoop() {
+  // SIGPIPE stays blocked on this thread, so files go out with sendfile and
+  // a client that went away never kills the process.
+  sigset_t pipe;
+  sigemptyset(&pipe);
+  sigaddset(&pipe, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+  const MHD_DaemonInfo* info = MHD_get_daemon_info(m_daemon, MHD_DAEMON_INFO_EPOLL_FD);
+  pollfd waits[2] = {{info->epoll_fd, POLLIN, 0}, {m_wake, POLLIN, 0}};
+  // Deadlines are looked at this often at least.
+  constexpr int kDeadlineSliceMs = 100;
+  while (!m_eventsStop) {
+    if (m_quiesce && !m_quiesced) {
+      const MHD_socket listening = MHD_quiesce_daemon(m_daemon);
+      if (listening != MHD_INVALID_SOCKET) m_listenSocket = listening;
+      m_quiesced = true;
+    }
+    MHD_UNSIGNED_LONG_LONG timeout = 0;
+    int wait = kDeadlineSliceMs;
+    if (MHD_get_timeout(m_daemon, &timeout) == MHD_YES && timeout < static_cast<MHD_UNSIGNED_LONG_LONG>(wait))
+      wait = static_cast<int>(timeout);
+    if (poll(waits, 2, wait) > 0 && (waits[1].revents & POLLIN)) {
+      eventfd_t ignored;
+      eventfd_read(m_wake, &ignored);
+    }
+    // libmicrohttpd takes what is ready without waiting (MHD_run never
+    // blocks), however many connections are busy.
+    MHD_run(m_daemon);
+    EnforceDeadlines();
+  }
+}
+
+void KcKorwebServer::EnforceDeadlines() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now < m_nextDeadlineCheck) return;
+  m_nextDeadlineCheck = now + std::chrono::milliseconds(100);
+  for (Connection* connection : m_connections) {
+    if (connection->deadline > now) continue;
+    // The connection is libmicrohttpd's: shutting its socket down makes it
+    // close the connection at its next read.
+    connection->deadline = std::chrono::steady_clock::time_point::max();
+    shutdown(connection->fd, SHUT_RDWR);
+  }
 }
 
 void KcKorwebServer::SweepLoop() {
@@ -199,27 +396,55 @@ void KcKorwebServer::SweepLoop() {
   }
 }
 
-int KcKorwebServer::Begin(void* connectionHandle, const char* url, const char* method, Exchange& exchange) {
+void* KcKorwebServer::OnUri(const char* uri) {
+  auto exchange = std::make_unique<Exchange>();
+  const char* question = strchr(uri, '?');
+  exchange->path.assign(uri, question ? static_cast<size_t>(question - uri) : strlen(uri));
+  if (question) exchange->query = question + 1;
+  return exchange.release();
+}
+
+void KcKorwebServer::OnConnection(void* connectionHandle, void** socketState, bool started) {
+  MHD_Connection* connection = static_cast<MHD_Connection*>(connectionHandle);
+  if (started) {
+    auto* state = new Connection;
+    state->connection = connection;
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+    state->fd = info ? info->connect_fd : -1;
+    state->deadline = std::chrono::steady_clock::now() + std::chrono::seconds(m_limits.headSeconds);
+    if (state->fd < 0) state->deadline = std::chrono::steady_clock::time_point::max();
+    m_connections.push_back(state);
+    *socketState = state;
+    return;
+  }
+  auto* state = static_cast<Connection*>(*socketState);
+  if (!state) return;
+  m_connections.erase(std::remove(m_connections.begin(), m_connections.end(), state), m_connections.end());
+  delete state;
+  *socketState = nullptr;
+}
+
+int KcKorwebServer::Begin(void* connectionHandle, const char* method, Exchange& exchange) {
   MHD_Connection* connection = static_cast<MHD_Connection*>(connectionHandle);
   KcKorwebRequest& request = exchange.request;
+  exchange.begun = true;
   request.method = method;
   request.secure = m_secure;
+  request.plainLoginAllowed = m_loopback || m_limits.allowPlainLogin;
   request.clientAddress = ClientAddress(connection);
-  exchange.path = url;
-  QueryCollector collected;
-  MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, &CollectArgument, &collected);
-  MHD_get_connection_values(connection, MHD_HEADER_KIND, &CountHeader, &collected);
+  size_t headerBytes = 0;
+  MHD_get_connection_values(connection, MHD_HEADER_KIND, &CountHeader, &headerBytes);
   auto refuse = [&exchange](int status, const char* text) {
     exchange.reply = std::make_unique<KcKorwebReply>();
     exchange.reply->status = status;
     exchange.reply->body = text;
     return MHD_YES;
   };
-  if (strlen(url) + collected.query.size() + 1 > m_limits.maxRequestHeadBytes)
+  if (exchange.path.size() + exchange.query.size() + 1 > m_limits.maxRequestHeadBytes)
     return refuse(414, "The address is too long");
-  if (collected.headerBytes > m_limits.maxRequestHeadBytes) return refuse(431, "The headers are too long");
+  if (headerBytes > m_limits.maxRequestHeadBytes) return refuse(431, "The headers are too long");
   std::string reason;
-  if (!ParseRequestTarget(url, collected.query, request.target, reason)) return refuse(400, "Bad request");
+  if (!ParseRequestTarget(exchange.path, exchange.query, request.target, reason)) return refuse(400, "Bad request");
   exchange.requestType = RequestTypeOf(request);
   if (const char* authorization = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "Authorization"))
     request.authorization = authorization;
@@ -250,7 +475,6 @@ int KcKorwebServer::Begin(void* connectionHandle, const char* url, const char* m
   exchange.body = Exchange::Body::Form;
   return MHD_YES;
 }
-
 bool KcKorwebServer::Receive(Exchange& exchange, const char* data, size_t size) {
   exchange.bodyBytes += size;
   if (exchange.body == Exchange::Body::Form) {
@@ -273,19 +497,24 @@ bool KcKorwebServer::Receive(Exchange& exchange, const char* data, size_t size) 
   return WriteAll(exchange.uploadFd, data, size);
 }
 
-int KcKorwebServer::OnRequest(void* connectionHandle, const char* url, const char* method, const char* uploadData,
+int KcKorwebServer::OnRequest(void* connectionHandle, const char* method, const char* uploadData,
                               size_t* uploadDataSize, void** state) {
   MHD_Connection* connection = static_cast<MHD_Connection*>(connectionHandle);
-  if (*state == nullptr) {
-    auto exchange = std::make_unique<Exchange>();
-    const int result = Begin(connection, url, method, *exchange);
-    *state = exchange.release();
+  if (*state == nullptr) *state = OnUri("");  // never without the target's callback; a bad request then
+  Exchange& exchange = *static_cast<Exchange*>(*state);
+  if (!exchange.begun) {
+    // The head is in: a form body has its own deadline, anything else none
+    // while it is handled.
+    Connection* tracked = ConnectionOf(connection);
+    const int result = Begin(connection, method, exchange);
+    if (tracked)
+      tracked->deadline = exchange.body == Exchange::Body::Form && !exchange.reply
+                              ? std::chrono::steady_clock::now() + std::chrono::seconds(m_limits.formSeconds)
+                              : std::chrono::steady_clock::time_point::max();
     // A refusal decided from the head goes out before any body is read.
-    Exchange& begun = *static_cast<Exchange*>(*state);
-    if (begun.reply) return Answer(connection, begun, std::move(*begun.reply));
+    if (exchange.reply) return Answer(connection, exchange, std::move(*exchange.reply));
     return result;
   }
-  Exchange& exchange = *static_cast<Exchange*>(*state);
   if (*uploadDataSize > 0) {
     const size_t size = *uploadDataSize;
     *uploadDataSize = 0;
@@ -293,6 +522,7 @@ int KcKorwebServer::OnRequest(void* connectionHandle, const char* url, const cha
     // A body past its limit (with no length announced) closes the connection.
     return Receive(exchange, uploadData, size) ? MHD_YES : MHD_NO;
   }
+  if (Connection* tracked = ConnectionOf(connection)) tracked->deadline = std::chrono::steady_clock::time_point::max();
   if (exchange.reply) return Answer(connection, exchange, std::move(*exchange.reply));
 
   KcKorwebRequest& request = exchange.request;
@@ -314,24 +544,39 @@ int KcKorwebServer::OnRequest(void* connectionHandle, const char* url, const cha
     }
   }
   if (!KcKorwebDispatcher::NeedsWorker(request)) return Answer(connection, exchange, m_dispatcher.Handle(request));
+  RunOnWorker(connection, exchange);
+  return MHD_YES;
+}
 
+void KcKorwebServer::RunOnWorker(void* connectionHandle, Exchange& exchange) {
+  MHD_Connection* connection = static_cast<MHD_Connection*>(connectionHandle);
   // The world data server's calls block: the request runs on a worker while
-  // its connection waits, suspended, holding no thread.
+  // its connection waits, suspended, holding no thread. A NextPacket asks
+  // once; while its packet is not ready it waits in the packet waits.
   MHD_suspend_connection(connection);
   exchange.suspended = true;
+  exchange.request.pollPacket = true;
   Exchange* pending = &exchange;
   const bool queued = m_pool->Submit([this, connection, pending] {
     KcKorwebReply reply = m_dispatcher.Handle(pending->request);
-    pending->reply = std::make_unique<KcKorwebReply>(std::move(reply));
-    MHD_resume_connection(connection);
+    if (reply.pending)
+      m_packetWaits->Park(connection, *pending);
+    else
+      Finish(connection, *pending, std::move(reply));
   });
   if (!queued) {
-    pending->reply = std::make_unique<KcKorwebReply>();
-    pending->reply->status = 503;
-    pending->reply->body = "Server busy";
-    MHD_resume_connection(connection);
+    KcKorwebReply busy;
+    busy.status = 503;
+    busy.body = "Server busy";
+    Finish(connection, exchange, std::move(busy));
   }
-  return MHD_YES;
+}
+
+void KcKorwebServer::Finish(void* connectionHandle, Exchange& exchange, KcKorwebReply reply) {
+  exchange.reply = std::make_unique<KcKorwebReply>(std::move(reply));
+  MHD_resume_connection(static_cast<MHD_Connection*>(connectionHandle));
+  // libmicrohttpd wakes no external event loop for a resumed connection.
+  eventfd_write(m_wake, 1);
 }
 
 int KcKorwebServer::Answer(void* connectionHandle, Exchange& exchange, KcKorwebReply reply) {
@@ -353,9 +598,14 @@ int KcKorwebServer::Answer(void* connectionHandle, Exchange& exchange, KcKorwebR
   return queued;
 }
 
-void KcKorwebServer::OnCompleted(void* state) {
+void KcKorwebServer::OnCompleted(void* connectionHandle, void* state) {
+  // The connection may carry a next request: its head has a deadline again,
+  // after the idle time that keeps the connection open.
+  if (Connection* tracked = ConnectionOf(static_cast<MHD_Connection*>(connectionHandle)))
+    tracked->deadline = std::chrono::steady_clock::now() + std::chrono::seconds(m_limits.idleSeconds) +
+                        std::chrono::seconds(m_limits.headSeconds);
   std::unique_ptr<Exchange> exchange(static_cast<Exchange*>(state));
-  if (!exchange) return;
+  if (!exchange || !exchange->begun || !m_limits.logRequests) return;
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
                            std::chrono::steady_clock::now() - exchange->start)
                            .count();

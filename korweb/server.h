@@ -1,22 +1,33 @@
 // The world web server's HTTP side, over libmicrohttpd (with GnuTLS for
-// https). Its epoll thread carries all input and output, so idle keep-alive
-// connections hold no thread. A request that calls the world data server
-// suspends its connection and runs on the bounded worker pool; files go
-// out from their descriptors. Connection, memory, idle, size and session
-// limits are the options'.
+// https). One event thread of our own drives libmicrohttpd's epoll set and
+// carries all input and output, so idle keep-alive connections hold no
+// thread. (libmicrohttpd's own epoll thread takes events in batches of 128
+// and, when a batch comes back full, waits again with the full time-out
+// before it handles them: with exactly 128 busy connections every request
+// waited for it. Our thread waits on the set itself and has libmicrohttpd
+// handle whatever is ready without waiting.) A request that calls the world
+// data server suspends its connection and runs on the bounded worker pool;
+// a NextPacket whose packet is not ready yet waits, holding no worker, in
+// the packet waits and is asked again until its packet comes or its wait
+// ends. Files go out from their descriptors. A request's head must arrive
+// within its deadline and a form body within its own, however slowly the
+// bytes trickle in; connections per client address, connections, memory,
+// idle time, sizes and sessions are limited by the options.
 //
-// The log (standard error) names the client, the method, the path, the
-// request type, the status and the time taken: never a query value, a
-// token, a credential or a body.
+// The log (standard error, with logRequests) names the client, the method,
+// the path, the request type, the status and the time taken: never a query
+// value, a token, a credential or a body.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "korweb/dispatcher.h"
 #include "korweb/worker_pool.h"
@@ -31,9 +42,21 @@ struct KcServerLimits {
   unsigned long long maxUploadBytes = 256ull * 1024 * 1024;
   size_t workers = 64;
   size_t connections = 256;
+  size_t connectionsPerAddress = 32;
   unsigned idleSeconds = 15;
-  // How often idle sessions are looked for, in milliseconds of the clock.
-  unsigned long long sweepMilliseconds = 60 * 1000;
+  // A request's line and headers must have come this long after the
+  // connection opened (or after its previous request was answered, plus
+  // the idle time); a form body this long after its head.
+  unsigned headSeconds = 10;
+  unsigned formSeconds = 60;
+  // How often idle sessions and queries are looked for, in milliseconds of
+  // the clock.
+  unsigned long long sweepMilliseconds = 1000;
+  // Password log-ins over plain http to a listener that is not a loopback
+  // address (refused unless this is set).
+  bool allowPlainLogin = false;
+  // One log line per request (start and stop lines are the program's).
+  bool logRequests = true;
 };
 
 struct KcServerEndpoint {
@@ -65,23 +88,45 @@ class KcKorwebServer {
   // Where the log's lines go (standard error by default); set before Start.
   void SetLog(std::function<void(const std::string&)> log) { m_log = std::move(log); }
 
-  // The state of one connection's request; public for the callbacks.
+  // The state of one connection's request and of one connection; public
+  // for the callbacks.
   struct Exchange;
-  // Called by libmicrohttpd.
-  int OnRequest(void* connection, const char* url, const char* method, const char* uploadData,
-                size_t* uploadDataSize, void** state);
-  void OnCompleted(void* state);
+  struct Connection;
+  class PacketWaits;
+  // Called by libmicrohttpd on the event thread.
+  void* OnUri(const char* uri);
+  int OnRequest(void* connection, const char* method, const char* uploadData, size_t* uploadDataSize,
+                void** state);
+  void OnCompleted(void* connection, void* state);
+  void OnConnection(void* connection, void** socketState, bool started);
 
  private:
+  void EventLoop();
+  void EnforceDeadlines();
   void SweepLoop();
-  int Begin(void* connection, const char* url, const char* method, Exchange& exchange);
+  int Begin(void* connection, const char* method, Exchange& exchange);
   bool Receive(Exchange& exchange, const char* data, size_t size);
   int Answer(void* connection, Exchange& exchange, KcKorwebReply reply);
+  // Runs the request on a worker; the connection is suspended meanwhile.
+  void RunOnWorker(void* connection, Exchange& exchange);
+  // The worker's answer (or a parked NextPacket's), and the connection goes on.
+  void Finish(void* connection, Exchange& exchange, KcKorwebReply reply);
 
   KcKorwebDispatcher& m_dispatcher;
   KcServerLimits m_limits;
   std::unique_ptr<KcWorkerPool> m_pool;
+  std::unique_ptr<PacketWaits> m_packetWaits;
   MHD_Daemon* m_daemon = nullptr;
+  int m_listenSocket = -1;
+  bool m_loopback = false;
+  // The event thread and what it is told: quiesce (stop accepting), stop.
+  std::thread m_events;
+  int m_wake = -1;  // an eventfd
+  std::atomic<bool> m_quiesce{false}, m_eventsStop{false};
+  std::atomic<bool> m_quiesced{false};
+  // The open connections, with their deadlines (event thread only).
+  std::vector<Connection*> m_connections;
+  std::chrono::steady_clock::time_point m_nextDeadlineCheck;
   std::string m_certificate, m_key;
   std::string m_uploadFolder;
   std::function<void(const std::string&)> m_log;

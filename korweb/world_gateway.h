@@ -19,6 +19,9 @@ namespace korweb {
 inline constexpr HRESULT KORWEB_S_WAIT_TIMEOUT = static_cast<HRESULT>(0x00040200);
 // The server has no room for another session or request.
 inline constexpr HRESULT KORWEB_RPC_E_OUT_OF_RESOURCES = static_cast<HRESULT>(0x80010101u);
+// The item (a scene, image, library or query) does not exist
+// (HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)).
+inline constexpr HRESULT KORWEB_E_NOT_FOUND = static_cast<HRESULT>(0x80070002u);
 
 enum class KcResourceKind { Scene, Image, Library };
 

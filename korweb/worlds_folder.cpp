@@ -1,7 +1,11 @@
 #include "korweb/worlds_folder.h"
 
+#include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <climits>
 #include <cstdlib>
@@ -26,6 +30,22 @@ bool IsRegularFile(const std::string& path) {
 bool HasExtension(const std::string& name, const char* extension) {
   const size_t length = strlen(extension);
   return name.size() > length && strcasecmp(name.c_str() + name.size() - length, extension) == 0;
+}
+
+// The names in a folder, sorted (none when it cannot be read).
+std::vector<std::string> FolderEntries(const std::string& path) {
+  std::vector<std::string> names;
+  DIR* folder = opendir(path.c_str());
+  if (!folder) return names;
+  while (const dirent* entry = readdir(folder)) names.emplace_back(entry->d_name);
+  closedir(folder);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 }  // namespace
@@ -114,6 +134,68 @@ std::optional<std::string> KcWorldsFolder::PrepareUploadTarget(const std::vector
   // An existing entry at the target must be a regular file, never a link.
   if (lstat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return std::nullopt;
   return target;
+}
+
+std::vector<KcWorldsFolder::KsWorld> KcWorldsFolder::ListWorlds(const std::vector<std::string>& folder) const {
+  std::vector<KsWorld> worlds;
+  const auto pathOf = [this](const std::vector<std::string>& segments) {
+    std::string path = m_root;
+    for (const std::string& segment : segments) path += "/" + segment;
+    return path;
+  };
+  for (const std::string& segment : folder)
+    if (!IsPlainName(segment)) return worlds;
+  const std::optional<std::string> real = RealPath(pathOf(folder));
+  if (!real || (*real != m_root && !Inside(*real)) || !IsFolder(*real)) return worlds;
+
+  // A folder's worlds: "<name>.kor" files and "<name>/<name>.kwa" folders.
+  const auto collect = [&](const std::vector<std::string>& at) {
+    std::vector<std::string> names;
+    for (const std::string& entry : FolderEntries(pathOf(at)))
+      if (IsPlainName(entry)) names.push_back(entry);
+    for (const std::string& entry : names) {
+      const bool published = HasExtension(entry, ".kor");
+      const std::string name = published ? entry.substr(0, entry.size() - 4) : entry;
+      // A world with both forms is listed once, at its .kor file.
+      if (!published && std::find(names.begin(), names.end(), entry + ".kor") != names.end()) continue;
+      std::vector<std::string> access = at;
+      access.insert(access.end(), {name, name + ".kwa"});
+      const bool hasFolder = ResolveFile(access).has_value();
+      if (!published && !hasFolder) continue;
+      KsWorld world{at, name, published, {}};
+      if (hasFolder) {
+        access.pop_back();
+        for (const std::string& item : FolderEntries(pathOf(access)))
+          if (IsPlainName(item) && HasExtension(item, ".qry")) world.queries.push_back(item.substr(0, item.size() - 4));
+      }
+      worlds.push_back(std::move(world));
+    }
+  };
+  collect(folder);
+  for (const std::string& entry : FolderEntries(*real)) {
+    std::vector<std::string> below = folder;
+    below.push_back(entry);
+    if (IsPlainName(entry) && IsFolder(*real + "/" + entry) && !ResolveWorld(folder, entry)) collect(below);
+  }
+  return worlds;
+}
+
+size_t KcWorldsFolder::RemoveLeftoverUploads() const {
+  static const char kPrefix[] = ".korweb-upload-";
+  size_t removed = 0;
+  std::vector<std::string> folders = {m_root};
+  // The root and the folders inside it, links not followed.
+  for (size_t i = 0; i < folders.size(); ++i) {
+    for (const std::string& entry : FolderEntries(folders[i])) {
+      if (entry == "." || entry == "..") continue;
+      const std::string path = folders[i] + "/" + entry;
+      struct stat info;
+      if (lstat(path.c_str(), &info) != 0) continue;
+      if (S_ISDIR(info.st_mode)) folders.push_back(path);
+      else if (S_ISREG(info.st_mode) && entry.rfind(kPrefix, 0) == 0 && unlink(path.c_str()) == 0) ++removed;
+    }
+  }
+  return removed;
 }
 
 std::string KcWorldsFolder::Relative(const std::string& path) const {

@@ -35,6 +35,21 @@ class KcWorldsFolder {
   std::optional<std::string> PrepareUploadTarget(const std::vector<std::string>& folder,
                                                  const std::string& targetName) const;
 
+  // The worlds of a folder of the root and of the folders right below it,
+  // by folder and name: a world is "<name>/<name>.kwa" (its queries are
+  // the .qry files beside it) or "<name>.kor". Hidden names are skipped.
+  struct KsWorld {
+    std::vector<std::string> folder;
+    std::string name;
+    bool published = false;  // "<name>.kor" exists
+    std::vector<std::string> queries;
+  };
+  std::vector<KsWorld> ListWorlds(const std::vector<std::string>& folder) const;
+
+  // Removes the upload files (".korweb-upload-*") that a server killed in
+  // the middle of an upload left in the folders of the root; the count.
+  size_t RemoveLeftoverUploads() const;
+
   // The path as clients may see it: relative to the root.
   std::string Relative(const std::string& path) const;
 

@@ -2,11 +2,12 @@
 # Runs the world web server on the sample world from a built tree:
 #   scripts/korweb_demo.sh BUILD_DIR PORT [--check]
 # It registers KorServer (in KORVANE_HOME, by default BUILD_DIR/demo/home),
-# has korworld fill BUILD_DIR/demo with the sample, starts korweb on
-# 127.0.0.1:PORT (0: any free port), walks the sample world with korworld
-# fetch and prints curl lines to try. Without --check korweb keeps serving
-# until SIGINT or SIGTERM; with --check it stops at once, and the exit
-# status says whether the walk went through.
+# has korworld make the sample in BUILD_DIR/demo (an existing sample is kept;
+# `korworld sample --force` makes it anew), starts korweb on 127.0.0.1:PORT
+# (0: any free port), walks the sample world with korworld fetch and prints
+# lines to try, last. Without --check korweb keeps serving until SIGINT or
+# SIGTERM; with --check it stops at once, and the exit status says whether
+# the walk went through.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 port=$2
@@ -41,18 +42,26 @@ done
 [[ -n "$origin" ]] || { echo "korweb_demo: korweb did not start" >&2; exit 1; }
 
 walked=0
-"$build/bin/korworld" fetch "$origin/w/" demo || walked=$?
-cat <<LINES
-
-Try (the world "demo" is in $demo/worlds/w):
-  curl -s -D - -o /dev/null '$origin/w/demo.kor'
-  curl -s -D - '$origin/w/kserver.dll?'
-  curl -s -D - -H 'Encode: binary/WIN32' '$origin/w/kserver?ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=-1&Version=4.0'
-  curl -s -D - '$origin/w/kserver?ReqType=Query&WorldName=demo&QueryName=Orders&SessionId=-1&Encoding=utf8u'
-  curl -s -D - --data 'UserName=ann&Password=secret' '$origin/w/kserver?ReqType=Login&WorldName=demo'
-LINES
+"$build/bin/korworld" fetch "$origin/w/" demo >"$demo/fetch.log" 2>&1 || walked=$?
 if [[ "$check" == "--check" ]]; then
+  cat "$demo/fetch.log"
   exit "$walked"
 fi
-echo "korweb serves on $origin; stop it with Ctrl-C."
+[[ $walked -eq 0 ]] || { echo "korweb_demo: the walk of the sample world failed:" >&2; cat "$demo/fetch.log" >&2; }
+w=$origin/w
+cat <<LINES
+
+korweb serves the sample world "demo" (in $demo/worlds/w) on $origin/; stop it with Ctrl-C.
+Its database is SQLite, which knows no users: a log-in with any user name and password passes.
+
+Try:
+  open $origin/ in a browser: the worlds, their queries and example requests
+  $build/bin/korworld fetch $w/ demo          (a scene, a query's packets to the end, log-off)
+  curl -s -o /dev/null -D - '$w/demo.kor'
+  curl -s -D - -o scene.scn '$w/kserver?ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=-1&Version=4.0'
+  curl -s -D - --data 'UserName=demo&Password=demo' '$w/kserver?ReqType=Login&WorldName=demo'
+  curl -s -D - '$w/kserver?ReqType=Query&WorldName=demo&QueryName=Orders&SessionId=SESSION_ID'
+  curl -s -D - -o packet.kpkt '$w/kserver?ReqType=NextPacket&RequestId=REQUEST_ID&SessionId=SESSION_ID'
+(SESSION_ID and REQUEST_ID are the Korvane-SessionId and Korvane-RequestId headers of the answers before.)
+LINES
 wait "$server"

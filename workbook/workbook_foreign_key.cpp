@@ -1,3 +1,4 @@
+#include "datapak/archive_bounds.h"
 #include "workbook/load_context.h"
 #include "workbook/record_io.h"
 #include "workbook/workbook_table.h"
@@ -190,6 +191,7 @@ void KcWorkbookForeignKey::Serialize(CArchive& ar) {
   if (wVersion >= 0x0101) {
     int nType = 0;
     ar >> nType;
+    if (!korvane::InEnumRange(nType, FK_IMPORTED, FK_INFERRED)) AfxThrowUserException();
     m_type = static_cast<KeFKType>(nType);
   }
 

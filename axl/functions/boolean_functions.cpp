@@ -341,6 +341,7 @@ void KcBftnTreeOp::Serialize(CArchive& ar) {
   korvane::ExpectArchiveVersion(ar, 0x0100);
   BYTE op = 0;
   ar >> op;
+  if (!korvane::InEnumRange(op, HasParent, HasSiblings)) AfxThrowUserException();
   m_op = static_cast<KeTreeOp>(op);
 }
 

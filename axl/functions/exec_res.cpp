@@ -314,6 +314,7 @@ void KcSequenceRes::Serialize(CArchive& ar) {
   korvane::ExpectArchiveVersion(ar, kAxlStoredVersion);
   BYTE indexType = 0;
   ar >> indexType;
+  if (!korvane::InEnumRange(indexType, OutOfBounds_FAIL, OutOfBounds_CLIP)) AfxThrowUserException();
   m_indexType = static_cast<KeIndexType>(indexType);
 }
 

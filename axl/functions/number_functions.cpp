@@ -334,6 +334,7 @@ void KcNftnUnaryOp::Serialize(CArchive& ar) {
   korvane::ExpectArchiveVersion(ar, 0x0100);
   BYTE op = 0;
   ar >> op;
+  if (!korvane::InEnumRange(op, Minus, Plus)) AfxThrowUserException();
   m_op = static_cast<KeUnaryOp>(op);
   ar >> m_operand;
 }
@@ -503,6 +504,7 @@ void KcNftnSequenceOp::Serialize(CArchive& ar) {
   korvane::ExpectArchiveVersion(ar, 0x0100);
   BYTE op = 0;
   ar >> op;
+  if (!korvane::InEnumRange(op, PointNumber, PointCount)) AfxThrowUserException();
   m_op = static_cast<KeSequenceOp>(op);
 }
 

@@ -105,6 +105,7 @@ void KcStmtAlign::Serialize(CArchive& ar) {
   ReadVersion(ar);
   short kind = 0;
   ar >> kind;
+  if (!korvane::InEnumRange(kind, CC, LR)) AfxThrowUserException();
   m_op = static_cast<KeAlignType>(kind);
   korvane::ReadArchiveString(ar, m_fixedObjectId);
   korvane::ReadArchiveString(ar, m_movingObjectId);

@@ -75,6 +75,9 @@ void KcAxisFactory::Serialize(CArchive& ar) {
   short alignment = 0;
   BYTE location = 0;
   ar >> alignment >> location >> m_crossover;
+  if (!korvane::InEnumRange(alignment, OTHER_ALIGNMENT, Z_AXIS) ||
+      !korvane::InEnumRange(location, DEFAULT_LOCATION, CROSSOVER_AT))
+    ReportUnknownFileFormat();
   m_alignment = static_cast<KeAxisAlignment>(alignment);
   m_location = static_cast<KeAxisLocation>(location);
   if (m_scale != nullptr) {

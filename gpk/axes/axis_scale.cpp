@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 
+#include "datapak/archive_bounds.h"
 #include "gpk/canvas/format_error.h"
 #include "gpk/canvas/gpk_module.h"
 #include "resources/sharedres/gpk_axes.h"
@@ -251,7 +252,9 @@ CArchive& operator<<(CArchive& ar, const KcAxisScale& scale) {
 CArchive& operator>>(CArchive& ar, KcAxisScale*& scale) {
   WORD kind = 0;
   ar >> kind;
-  scale = KcAxisScale::CreateScale(static_cast<KeScaleType>(static_cast<short>(kind)));
+  const short value = static_cast<short>(kind);
+  if (!korvane::InEnumRange(value, OTHER_SCALE, MODULAR)) ReportUnknownFileFormat();
+  scale = KcAxisScale::CreateScale(static_cast<KeScaleType>(value));
   if (scale == nullptr) ReportUnknownFileFormat();
   try {
     scale->Serialize(ar);

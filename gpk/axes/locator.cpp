@@ -115,7 +115,11 @@ CArchive& operator<<(CArchive& ar, KcLocator* locator) {
 CArchive& operator>>(CArchive& ar, KcLocator*& locator) {
   locator = nullptr;
   locator = korvane::ReadTypedRecord<KcLocator>(
-      ar, [](short type) { return KcLocator::CreateObject(static_cast<KeLocatorType>(type)); });
+      ar, [](short type) {
+        return korvane::InEnumRange(type, CARTESIAN_AXIS_LOCATOR, SPIRAL_LOCATOR)
+                   ? KcLocator::CreateObject(static_cast<KeLocatorType>(type))
+                   : nullptr;
+      });
   return ar;
 }
 

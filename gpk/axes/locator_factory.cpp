@@ -4,6 +4,7 @@
 #include "gpk/axes/geometric_locators.h"
 #include "gpk/axes/inheritance_locator.h"
 #include "gpk/axes/org_locator.h"
+#include "gpk/canvas/format_error.h"
 #include "gpk/canvas/gpk_module.h"
 #include "gpk/props/typed_record.h"
 #include "gpk/links/pie_slice_locator.h"
@@ -34,9 +35,9 @@ const BuiltInType kBuiltInTypes[] = {
     {SPIRAL_LOCATOR, "SpiralLocator", IDS_LOCATOR_NAME_SPIRAL, &KcSpiralLocator::GetPropertySet},
 };
 
-const BuiltInType* FindType(KeLocatorType type) {
+const BuiltInType* FindType(LONG type) {
   for (const BuiltInType& entry : kBuiltInTypes)
-    if (entry.type == type) return &entry;
+    if (static_cast<LONG>(entry.type) == type) return &entry;
   return nullptr;
 }
 
@@ -99,7 +100,11 @@ void KcBuiltInDLFactory::Serialize(CArchive& ar) {
   korvane::ReadFactoryVersion(ar, kFactoryVersion);
   LONG type = 0;
   ar >> type;
-  m_type = static_cast<KeLocatorType>(type);
+  // Only a built-in type is a locator type; any other number is a damaged
+  // record (and no value of the enumeration).
+  const BuiltInType* entry = FindType(type);
+  if (entry == nullptr) ReportUnknownFileFormat();
+  m_type = entry->type;
 }
 
 bool KcBuiltInDLFactory::GetPropertySet(KcPropertyInfoDLP* list) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "datapak/archive_bounds.h"
 #include "gpk/canvas/format_error.h"
 #include "gpk/canvas/page_setup_dialogs.h"
 #include "platform/afx/exceptions.h"
@@ -102,6 +103,7 @@ void KcPageSetup::Serialize(CArchive& ar) {
   BYTE landscape = 0;
   double left = 0, right = 0, top = 0, bottom = 0;
   ar >> viewType >> landscape >> left >> right >> top >> bottom;
+  if (!korvane::InEnumRange(viewType, DEFAULT, DATASHEET)) ReportUnknownFileFormat();
   m_viewType = static_cast<KeViewType>(viewType);
   m_landscape = landscape != 0;
   m_leftMargin = left;

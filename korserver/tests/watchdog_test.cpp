@@ -114,6 +114,22 @@ TEST_F(Watchdog, StartAndStopInTurn) {
   EXPECT_EQ(m_server->StopWatchdog(), S_OK);
 }
 
+// The watchdog counts its references, knows its thread's id while it runs,
+// and stops with its last reference.
+TEST_F(Watchdog, CountsReferencesAndKnowsItsThread) {
+  KcWatchdog* watchdog = new KcWatchdog();
+  EXPECT_EQ(watchdog->GetThreadId(), 0u);
+  EXPECT_EQ(watchdog->AddRef(), 2u);
+  ASSERT_TRUE(watchdog->Start(m_server));
+  const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (watchdog->GetThreadId() == 0 && std::chrono::steady_clock::now() < patience)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_NE(watchdog->GetThreadId(), 0u);
+  EXPECT_NE(watchdog->GetThreadId(), GetCurrentThreadId());
+  EXPECT_EQ(watchdog->Release(), 1u);
+  EXPECT_EQ(watchdog->Release(), 0u);  // stops the thread and waits for it
+}
+
 // Sessions that expired leave their worlds as ended ones do: the world
 // without sessions unloads at the pass after the world time-out.
 TEST_F(Watchdog, WorldsOfExpiredSessionsUnload) {

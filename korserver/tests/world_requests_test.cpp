@@ -248,6 +248,9 @@ TEST_F(WorldRequests, AFolderWorldServesItsFilesAndCachesThem) {
       {kScene, "out", "", E_INVALIDARG, ""},
       {kScene, "", "", E_INVALIDARG, ""},
       {kLibrary, "basefuncs", "", E_INVALIDARG, ""},
+      // Stock data is images only: never the access file or a query.
+      {kStock, "folder", "kwa", E_INVALIDARG, ""},
+      {kStock, "Orders", "qry", E_INVALIDARG, ""},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name + "." + test.type);

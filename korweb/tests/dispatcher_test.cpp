@@ -76,6 +76,7 @@ TEST_F(KorwebDispatch, TokensAreBoundToTheirSessionObjectAndAddress) {
   m_server->ExpireSession(1);
   m_server->AddUser("bob", "pw");
   korweb::KcKorwebRequest login = Make("/w/kserver", "ReqType=Login&WorldName=closed", false, "POST");
+  login.plainLoginAllowed = true;
   login.form = {{"UserName", "bob"}, {"Password", "pw"}};
   KcKorwebReply bob = Dispatcher().Handle(login);
   ASSERT_EQ(bob.status, 200);
@@ -100,25 +101,32 @@ TEST_F(KorwebDispatch, TokensAreBoundToTheirSessionObjectAndAddress) {
   EXPECT_EQ(Get("/w/kserver", "ReqType=KeepAlive&SessionId=" + bobToken).status, 401);
 }
 
-TEST_F(KorwebDispatch, PasswordsTravelOnlyOverHttpsOrInAPostBody) {
+// Over plain http a password comes only in a POST body, and only to a
+// loopback listener or a server told to allow it.
+TEST_F(KorwebDispatch, PasswordsTravelOnlyOverHttpsOrInAPostBodyToALoopbackListener) {
   struct Case {
     const char* method;
     bool secure;
+    bool plainAllowed;
     const char* query;
     std::vector<std::pair<std::string, std::string>> form;
     int status;
   };
   const Case cases[] = {
-      {"POST", false, "ReqType=Login&WorldName=closed", {{"UserName", "ann"}, {"Password", "TSKS1Usecret"}}, 200},
-      {"GET", false, "ReqType=Login&WorldName=closed&UserName=ann&Password=TSKS1Usecret&Version=4", {}, 403},
-      {"GET", true, "ReqType=Login&WorldName=closed&UserName=ann&Password=TSKS1Usecret&Version=4", {}, 200},
-      {"POST", false, "ReqType=Login&WorldName=closed", {{"UserName", "ann"}, {"Password", "wrong"}}, 401},
-      {"GET", true, "ReqType=Login&WorldName=nosuch&UserName=ann&Password=x", {}, 404},
-      {"GET", true, "ReqType=Login&WorldName=..%2fw%2fclosed&UserName=ann&Password=x", {}, 400},
+      {"POST", false, true, "ReqType=Login&WorldName=closed", {{"UserName", "ann"}, {"Password", "TSKS1Usecret"}}, 200},
+      {"POST", false, false, "ReqType=Login&WorldName=closed", {{"UserName", "ann"}, {"Password", "TSKS1Usecret"}}, 403},
+      {"POST", true, false, "ReqType=Login&WorldName=closed", {{"UserName", "ann"}, {"Password", "TSKS1Usecret"}}, 200},
+      {"GET", false, true, "ReqType=Login&WorldName=closed&UserName=ann&Password=TSKS1Usecret&Version=4", {}, 403},
+      {"GET", true, false, "ReqType=Login&WorldName=closed&UserName=ann&Password=TSKS1Usecret&Version=4", {}, 200},
+      {"POST", false, true, "ReqType=Login&WorldName=closed", {{"UserName", "ann"}, {"Password", "wrong"}}, 401},
+      {"GET", true, false, "ReqType=Login&WorldName=nosuch&UserName=ann&Password=x", {}, 404},
+      {"GET", true, false, "ReqType=Login&WorldName=..%2fw%2fclosed&UserName=ann&Password=x", {}, 400},
+      {"GET", true, false, "ReqType=Login&WorldName=.closed&UserName=ann&Password=x", {}, 400},
   };
   for (const Case& c : cases) {
     const int attempts = m_server->LogInAttempts();
     korweb::KcKorwebRequest request = Make("/w/kserver", c.query, c.secure, c.method);
+    request.plainLoginAllowed = c.plainAllowed;
     request.form = c.form;
     KcKorwebReply reply = Dispatcher().Handle(request);
     EXPECT_EQ(reply.status, c.status) << c.method << " " << c.query;
@@ -136,7 +144,7 @@ TEST_F(KorwebDispatch, ScrambledPasswordsReachTheServerInTheClear) {
   CString scrambled("clear pw");
   ASSERT_TRUE(ScramblePassword(scrambled));
   m_server->AddUser("cleo", "clear pw");
-  korweb::KcKorwebRequest request = Make("/w/kserver", "ReqType=Login&WorldName=closed", false, "POST");
+  korweb::KcKorwebRequest request = Make("/w/kserver", "ReqType=Login&WorldName=closed", true, "POST");
   request.form = {{"UserName", "cleo"}, {"Password", scrambled.GetString()}};
   EXPECT_EQ(Dispatcher().Handle(request).status, 200);
   request.form = {{"UserName", "cleo"}, {"Password", "clear pw"}};
@@ -201,7 +209,14 @@ TEST_F(KorwebDispatch, StatementsRunOnlyWhenTheWorldAllowsThem) {
       "ReqType=ExecuteSQL&WorldName=demo&ConnName=Demo&Statement=INSERT$20INTO$20T$20VALUES$20(1)&SessionId=" + token;
   EXPECT_EQ(Get("/w/kserver", query).status, 403);
   EXPECT_EQ(m_server->LastStatement(), "");
-  WriteFile(m_worldsPath + "/w/demo.statements", "DELETE FROM T\nINSERT INTO T VALUES (1)\n");
+  // Allowances beside the world, where an upload could put them, count for
+  // nothing; only the server's own file allows.
+  WriteFile(m_worldsPath + "/w/demo.statements", "INSERT INTO T VALUES (1)\n");
+  EXPECT_EQ(Get("/w/kserver", query).status, 403);
+  std::string reason;
+  ASSERT_TRUE(korweb::KcStatementAllowances(m_options.statementsFile)
+                  .Allow(m_worlds.Root() + "/w/demo.kor", {"DELETE FROM T", "INSERT INTO T VALUES (1)"}, reason))
+      << reason;
   KcKorwebReply reply = Get("/w/kserver", query);
   EXPECT_EQ(reply.status, 200);
   EXPECT_EQ(reply.body, "1 row affected");
@@ -275,6 +290,92 @@ TEST_F(KorwebDispatch, IdleTokensEndTheirSessionsOnTheClock) {
   EXPECT_EQ(Get("/w/kserver", "ReqType=KeepAlive&SessionId=" + idle).status, 401);
   Dispatcher().EndAllSessions();
   EXPECT_EQ(m_server->LiveSessions(), 0u);
+  korvane::SetClock(nullptr);
+}
+
+// Only a refused authentication is 401: a world that does not load or a
+// database that does not answer is the server's failure, with its text.
+TEST_F(KorwebDispatch, LogInFailuresOtherThanRefusalsAreTheServers) {
+  korweb::KcKorwebRequest request = Make("/w/kserver", "ReqType=Login&WorldName=closed", true, "POST");
+  request.form = {{"UserName", "ann"}, {"Password", "TSKS1Usecret"}};
+  m_server->FailLogIns(E_FAIL, "Data source 'Pg' is unavailable or was not found.");
+  KcKorwebReply down = Dispatcher().Handle(request);
+  EXPECT_EQ(down.status, 500);
+  EXPECT_EQ(down.body, "Data source 'Pg' is unavailable or was not found.");
+  m_server->FailLogIns(E_ACCESSDENIED, "user authentication failed, the login is refused");
+  EXPECT_EQ(Dispatcher().Handle(request).status, 401);
+  m_server->FailLogIns(S_OK, "");
+  EXPECT_EQ(Dispatcher().Handle(request).status, 200);
+}
+
+TEST_F(KorwebDispatch, HiddenNamesOtherItemTypesAndBoxesThatAreNoNumbersAreRefused) {
+  const std::string token = Get("/w/kserver", kScene).Header("Korvane-SessionId");
+  WriteFile(m_worldsPath + "/w/.hidden.png", "PNG");
+  const struct {
+    const char* query;
+    int status;
+  } cases[] = {
+      {"ReqType=Scene&WorldName=.demo&SceneName=Scene1", 400},
+      {"ReqType=Image&WorldName=demo&ImageName=.hidden.png", 400},
+      {"ReqType=Image&WorldName=demo&ImageName=demo.kor", 400},
+      {"ReqType=Image&WorldName=demo&ImageName=demo.statements", 400},
+      {"ReqType=Image&WorldName=demo&ImageName=Orders.qry", 400},
+      {"ReqType=Image&WorldName=demo&ImageName=logo.PNG", 200},
+      {"ReqType=Query&WorldName=demo&QueryName=.Orders", 400},
+      {"ReqType=Query&WorldName=demo&QueryName=NoSuchQuery", 404},
+      {"ReqType=SpatialQuery&WorldName=demo&QueryName=Orders&IndexColumn=X&Left=0&Top=0&Right=nan&Bottom=1", 400},
+      {"ReqType=SpatialQuery&WorldName=demo&QueryName=Orders&IndexColumn=X&Left=-inf&Top=0&Right=1&Bottom=1", 400},
+      {"ReqType=SpatialQuery&WorldName=demo&QueryName=Orders&IndexColumn=X&Left=0&Top=1e999&Right=1&Bottom=1", 400},
+      {"ReqType=SpatialQuery&WorldName=demo&QueryName=Orders&IndexColumn=X&Left=0&Top=0&Right=1.23457e+06&Bottom=1",
+       200},
+  };
+  WriteFile(m_worldsPath + "/w/logo.PNG", "PNGBYTES");
+  for (const auto& c : cases) {
+    KcKorwebReply reply = Get("/w/kserver", std::string(c.query) + "&SessionId=" + token);
+    EXPECT_EQ(reply.status, c.status) << c.query << ": " << reply.body;
+    EXPECT_EQ(reply.body.find(m_worldsPath), std::string::npos) << reply.body;
+  }
+}
+
+// No client holds the world data server's connections with queries it
+// left open: a session's fifth closes its first, an address's seventeenth is
+// refused, and a query nobody asks a packet of is closed after the idle time.
+TEST_F(KorwebDispatch, OpenQueriesAreCappedAndIdleOnesClosed) {
+  auto clock = std::make_shared<korvane::ManualClock>();
+  korvane::SetClock(clock);
+  m_options.queriesPerSession = 4;
+  m_options.queriesPerAddress = 6;
+  m_options.queryIdleMilliseconds = 15000;
+  const std::string first = Get("/w/kserver", kScene).Header("Korvane-SessionId");
+  std::vector<std::string> ids;
+  for (int i = 0; i < 5; ++i) {
+    KcKorwebReply opened = Get("/w/kserver", "ReqType=Query&WorldName=demo&QueryName=Orders&SessionId=" + first);
+    ASSERT_EQ(opened.status, 200);
+    ids.push_back(opened.Header("Korvane-RequestId"));
+  }
+  EXPECT_EQ(Dispatcher().OpenQueries().Count(), 4u);
+  EXPECT_EQ(PacketFiles(), 4u) << "the oldest was closed";
+  EXPECT_EQ(Get("/w/kserver", "ReqType=NextPacket&RequestId=" + ids[0] + "&SessionId=" + first).status, 400);
+  const std::string second = Get("/w/kserver", kScene).Header("Korvane-SessionId");
+  const std::string open = "ReqType=Query&WorldName=demo&QueryName=Orders&SessionId=" + second;
+  EXPECT_EQ(Get("/w/kserver", open).status, 200);
+  EXPECT_EQ(Get("/w/kserver", open).status, 200);
+  KcKorwebReply refused = Get("/w/kserver", open);
+  EXPECT_EQ(refused.status, 503);
+  EXPECT_NE(refused.body.find("open queries"), std::string::npos) << refused.body;
+  korweb::KcKorwebRequest elsewhere = Make("/w/kserver", kScene);
+  elsewhere.clientAddress = "10.0.0.7";
+  EXPECT_EQ(Dispatcher().Handle(elsewhere).status, 200);
+
+  // The queries asked for stay; the others go after the idle time.
+  clock->Advance(10000);
+  EXPECT_EQ(Get("/w/kserver", "ReqType=NextPacket&RequestId=" + ids[4] + "&SessionId=" + first).status, 200);
+  clock->Advance(6000);
+  Dispatcher().SweepSessions();
+  EXPECT_EQ(Dispatcher().OpenQueries().Count(), 1u);
+  EXPECT_EQ(PacketFiles(), 1u);
+  EXPECT_EQ(Get("/w/kserver", "ReqType=NextPacket&RequestId=" + ids[4] + "&SessionId=" + first).status, 200);
+  EXPECT_EQ(Get("/w/kserver", "ReqType=NextPacket&RequestId=" + ids[3] + "&SessionId=" + first).status, 400);
   korvane::SetClock(nullptr);
 }
 

@@ -92,6 +92,10 @@ HRESULT FakeWorldServer::CreateSession(const std::string& world, const std::stri
                                        const std::string& userName, const std::string& password,
                                        std::shared_ptr<korweb::KcGatewaySession>& session, std::string& error) {
   ++m_logInAttempts;
+  if (FAILED(m_logInFailure)) {
+    error = m_logInFailureText;
+    return m_logInFailure;
+  }
   auto user = m_users.find(userName);
   if (user == m_users.end() || user->second != password) {
     error = "user authentication failed, the login is refused";
@@ -190,8 +194,8 @@ HRESULT FakeSession::OpenQuery(const std::string& world, const std::string& quer
   std::lock_guard<std::mutex> guard(m_server.m_lock);
   auto found = m_server.m_queries.find(query);
   if (found == m_server.m_queries.end()) {
-    error = "no query " + query;
-    return E_INVALIDARG;
+    error = "No such query";
+    return korweb::KORWEB_E_NOT_FOUND;
   }
   m_server.m_lastArguments = arguments;
   FakeWorldServer::Request request;

@@ -62,6 +62,12 @@ class FakeWorldServer final : public korweb::KcWorldGateway {
   void AddStalledQuery(const std::string& name) { m_queries[name] = -1; }
   void SetMaximumSessionId(unsigned maximum) { m_maximumId = maximum; }
   void SetDataSources(std::string names) { m_dataSources = std::move(names); }
+  // Every log-in fails with this result and text (a world that does not
+  // load, a database that does not answer); S_OK ends it.
+  void FailLogIns(HRESULT result, std::string text) {
+    m_logInFailure = result;
+    m_logInFailureText = std::move(text);
+  }
 
   // What happened.
   int SessionsCreated() const { return m_sessionsCreated; }
@@ -115,6 +121,8 @@ class FakeWorldServer final : public korweb::KcWorldGateway {
   std::string m_lastArguments, m_lastStatement, m_lastDsn;
   std::atomic<int> m_sessionsCreated{0}, m_logInAttempts{0}, m_unloads{0};
   int m_packetSerial = 0;
+  HRESULT m_logInFailure = S_OK;
+  std::string m_logInFailureText;
 };
 
 }  // namespace korweb_test

@@ -47,6 +47,7 @@ struct FetchOptions {
   long timeoutMs = 20000;
   // The client goes away once this many body bytes came (0: never).
   size_t stopAfterBytes = 0;
+  std::string fromAddress;  // the local address to connect from ("": any)
 };
 
 struct BodySink {
@@ -70,6 +71,7 @@ inline Fetched Fetch(const std::string& url, const FetchOptions& options = Fetch
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 0L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 0L);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, options.timeoutMs);
+  if (!options.fromAddress.empty()) curl_easy_setopt(curl, CURLOPT_INTERFACE, options.fromAddress.c_str());
   BodySink sink{&fetched.body, options.stopAfterBytes};
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &AppendBody);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);

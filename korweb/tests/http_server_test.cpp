@@ -10,7 +10,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <poll.h>
+#include <sys/resource.h>
+
 #include <chrono>
+#include <set>
 #include <thread>
 
 #include "korweb/tests/http_fetch.h"
@@ -211,7 +215,7 @@ TEST_F(KorwebHttp, AClientKilledMidPacketLeavesNothingBehind) {
       impatient);
   EXPECT_EQ(killed.code, CURLE_OPERATION_TIMEDOUT);
   const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  // The sweeper and the worker both wait on the clock.
+  // The sweeper and the packet waits both wait on the clock.
   while (clock->WaitingThreads() < 2 && std::chrono::steady_clock::now() < patience)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   clock->Advance(20000);   // the packet's wait runs out
@@ -228,9 +232,216 @@ TEST_F(KorwebHttp, AClientKilledMidPacketLeavesNothingBehind) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Fetch(m_origin + kScenePath).status, 200);
 }
 
+// The head's parts: tags in order, each closed (void elements aside), under
+// a doctype; false with what is wrong.
+bool WellFormedHtml(const std::string& page, std::string& wrong) {
+  if (page.rfind("<!DOCTYPE html>", 0) != 0) {
+    wrong = "no doctype";
+    return false;
+  }
+  static const std::set<std::string> kVoid = {"meta", "br", "hr", "img", "link", "input"};
+  std::vector<std::string> open;
+  for (size_t at = page.find('<', 1); at != std::string::npos; at = page.find('<', at + 1)) {
+    const size_t end = page.find('>', at);
+    if (end == std::string::npos) {
+      wrong = "a tag without its end";
+      return false;
+    }
+    const bool closing = page[at + 1] == '/';
+    const size_t nameStart = at + (closing ? 2 : 1);
+    const std::string name = page.substr(nameStart, page.find_first_of(" >", nameStart) - nameStart);
+    if (kVoid.count(name)) continue;
+    if (!closing) {
+      open.push_back(name);
+    } else if (open.empty() || open.back() != name) {
+      wrong = "</" + name + "> closes " + (open.empty() ? std::string("nothing") : "<" + open.back() + ">");
+      return false;
+    } else {
+      open.pop_back();
+    }
+  }
+  if (!open.empty()) wrong = "<" + open.back() + "> is never closed";
+  return open.empty();
+}
+
+TEST_F(KorwebHttp, FoldersAnswerAnIndexOfTheirWorlds) {
+  WriteFile(m_worldsPath + "/w/walk/walk.kwa", "ACCESS");
+  WriteFile(m_worldsPath + "/w/walk/Trail.qry", "QUERY");
+  WriteFile(m_worldsPath + "/w/walk/.Hidden.qry", "QUERY");
+  WriteFile(m_worldsPath + "/w/<b>.kor", "KORWORLD");
+  Start();
+  for (const char* path : {"/", "/w/"}) {
+    const Fetched index = Fetch(m_origin + path);
+    ASSERT_EQ(index.status, 200) << path;
+    EXPECT_EQ(index.Header("Content-Type"), "text/html; charset=utf-8");
+    std::string wrong;
+    EXPECT_TRUE(WellFormedHtml(index.body, wrong)) << path << ": " << wrong << "\n" << index.body;
+    for (const char* shown : {"<h2>demo</h2>", "href=\"/w/demo.kor\"", "<h2>walk</h2>", "Trail:",
+                              "QueryName=Trail&amp;SessionId=-1", "ReqType=NextPacket", "ReqType=Login",
+                              "<h2>&lt;b&gt;</h2>", "href=\"/w/%3Cb%3E.kor\""})
+      EXPECT_NE(index.body.find(shown), std::string::npos) << path << " lacks " << shown << "\n" << index.body;
+    EXPECT_EQ(index.body.find("Hidden"), std::string::npos);
+  }
+  EXPECT_EQ(Fetch(m_origin + "/nowhere/").body.find("<h2>"), std::string::npos);
+  EXPECT_EQ(Fetch(m_origin + "//").status, 400);
+}
+
+// libmicrohttpd's own argument parsing turned "+" into a blank; the raw
+// target is decoded once, "+" kept.
+TEST_F(KorwebHttp, APlusInAValueStaysAPlus) {
+  WriteFile(m_worldsPath + "/w/a+b.png", "PLUS");
+  Start();
+  const std::string token = Fetch(m_origin + kScenePath).Header("Korvane-SessionId");
+  const Fetched image = Fetch(m_origin + "/w/kserver?ReqType=Image&WorldName=demo&ImageName=a+b.png&SessionId=" + token);
+  EXPECT_EQ(image.status, 200) << image.body;
+  EXPECT_EQ(image.body, "PLUS");
+  const Fetched box = Fetch(m_origin +
+                            "/w/kserver?ReqType=SpatialQuery&WorldName=demo&QueryName=Orders&IndexColumn=X&Left=0&"
+                            "Top=0&Right=1.23457e+06&Bottom=1&SessionId=" + token);
+  EXPECT_EQ(box.status, 200) << box.body;
+}
+
+// A NextPacket whose packet is not ready waits holding no worker: with two
+// workers and six such waits, a scene still comes at once.
+TEST_F(KorwebHttp, AwaitedPacketsHoldNoWorker) {
+  m_limits.workers = 2;
+  m_options.nextPacketWaitMilliseconds = 2000;
+  Start();
+  std::vector<std::string> nexts;
+  for (int session = 0; session < 2; ++session) {
+    const std::string token = Fetch(m_origin + kScenePath).Header("Korvane-SessionId");
+    for (int query = 0; query < 3; ++query) {
+      const Fetched opened =
+          Fetch(m_origin + "/w/kserver?ReqType=Query&WorldName=demo&QueryName=Stalled&SessionId=" + token);
+      ASSERT_EQ(opened.status, 200);
+      nexts.push_back(m_origin + "/w/kserver?ReqType=NextPacket&RequestId=" + opened.Header("Korvane-RequestId") +
+                      "&SessionId=" + token);
+    }
+  }
+  std::vector<long> statuses(nexts.size());
+  std::vector<std::thread> waiting;
+  for (size_t i = 0; i < nexts.size(); ++i)
+    waiting.emplace_back([&, i] { statuses[i] = Fetch(nexts[i]).status; });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const auto asked = std::chrono::steady_clock::now();
+  EXPECT_EQ(Fetch(m_origin + kScenePath).status, 200);
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(1000));
+  for (std::thread& thread : waiting) thread.join();
+  for (long status : statuses) EXPECT_EQ(status, 202);
+}
+
+// A socket of our own: connected to the server, not blocking.
+int OpenSocket(int port) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  return fd;
+}
+
+// Sends `head` and then `drip` a byte every 200 ms until the server closes
+// the connection or 6 s passed: how long it stayed open.
+std::chrono::milliseconds Trickle(int port, const std::string& head, const std::string& drip) {
+  const int fd = OpenSocket(port);
+  pollfd ready{fd, POLLOUT, 0};
+  poll(&ready, 1, 2000);
+  const auto start = std::chrono::steady_clock::now();
+  (void)!send(fd, head.data(), head.size(), MSG_NOSIGNAL);
+  for (size_t i = 0; std::chrono::steady_clock::now() - start < std::chrono::seconds(6); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    char byte;
+    if (recv(fd, &byte, 1, MSG_DONTWAIT) == 0) break;
+    if (send(fd, &drip[i % drip.size()], 1, MSG_NOSIGNAL) < 0 && errno != EAGAIN) break;
+  }
+  close(fd);
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+}
+
+// A byte a second kept the connection's idle time from running out: a
+// request's head and a form now have deadlines of their own, and others are
+// answered meanwhile.
+TEST_F(KorwebHttp, SlowHeadsAndFormsAreCutAtTheirDeadlines) {
+  m_limits.headSeconds = 1;
+  m_limits.formSeconds = 1;
+  Start();
+  std::chrono::milliseconds head{0}, form{0};
+  std::thread slowHead([&] { head = Trickle(m_http->Port(), "GET /w/demo.kor HTTP/1.1\r\nHost: x\r\n", "X-Slow: a\r\n"); });
+  std::thread slowForm([&] {
+    form = Trickle(m_http->Port(),
+                   "POST /w/kserver?ReqType=Login&WorldName=closed HTTP/1.1\r\nHost: x\r\n"
+                   "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 100\r\n\r\n",
+                   "UserName=ann&");
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const auto asked = std::chrono::steady_clock::now();
+  EXPECT_EQ(Fetch(m_origin + "/w/demo.kor").status, 200);
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(1000));
+  slowHead.join();
+  slowForm.join();
+  EXPECT_LT(head, std::chrono::milliseconds(3000));
+  EXPECT_LT(form, std::chrono::milliseconds(3000));
+  EXPECT_EQ(m_server->LogInAttempts(), 0);
+}
+
+// 2,000 idle sockets from one address take at most its share of the
+// connections; a client at another address is answered at once.
+TEST_F(KorwebHttp, IdleSocketsFromOneAddressLockNobodyOut) {
+  rlimit files{};
+  getrlimit(RLIMIT_NOFILE, &files);
+  const rlim_t wanted = 2200;
+  if (files.rlim_cur < wanted && files.rlim_max >= wanted) {
+    files.rlim_cur = wanted;
+    setrlimit(RLIMIT_NOFILE, &files);
+  }
+  ASSERT_GE(files.rlim_cur, wanted) << "too few file descriptors for the test";
+  Start();
+  std::vector<int> idle;
+  for (int i = 0; i < 2000; ++i) idle.push_back(OpenSocket(m_http->Port()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  FetchOptions elsewhere;
+  elsewhere.fromAddress = "127.0.0.2";
+  elsewhere.timeoutMs = 5000;
+  const auto asked = std::chrono::steady_clock::now();
+  const Fetched answered = Fetch(m_origin + "/w/demo.kor", elsewhere);
+  EXPECT_EQ(answered.status, 200) << curl_easy_strerror(answered.code);
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(1000));
+  for (int fd : idle) close(fd);
+}
+
+// Over plain http a password reaches only a loopback listener, unless the
+// server is told to allow it.
+TEST_F(KorwebHttp, PlainHttpLogInsNeedALoopbackListener) {
+  FetchOptions form;
+  form.hasPost = true;
+  form.post = "UserName=ann&Password=TSKS1Usecret";
+  form.headers = {"Content-Type: application/x-www-form-urlencoded"};
+  for (const bool allowed : {false, true}) {
+    m_limits.allowPlainLogin = allowed;
+    korweb::KcServerEndpoint everywhere;
+    everywhere.address = "0.0.0.0";
+    korweb::KcKorwebServer server(Dispatcher(), m_limits);
+    server.SetLog([](const std::string&) {});
+    std::string reason;
+    ASSERT_TRUE(server.Start(everywhere, reason)) << reason;
+    const Fetched login =
+        Fetch("http://127.0.0.1:" + std::to_string(server.Port()) + "/w/kserver?ReqType=Login&WorldName=closed", form);
+    EXPECT_EQ(login.status, allowed ? 200 : 403) << login.body;
+    if (!allowed) {
+      EXPECT_EQ(login.body, "A password needs https");
+    }
+    server.Stop();
+  }
+  EXPECT_EQ(m_server->LogInAttempts(), 1);
+}
+
 TEST(KorwebProgram, ServesUntilSigtermAndStopsCleanly) {
   korvane::test::ScopedTestFolder folder;
   WriteFile(folder.File("worlds/w/demo.kor"), "KORWORLD");
+  // Uploads a killed server left half-written go when it starts again.
+  WriteFile(folder.File("worlds/.korweb-upload-AbC123"), "half");
+  WriteFile(folder.File("worlds/w/.korweb-upload-XyZ789"), "half");
   const std::string program = std::string(KORVANE_BINARY_DIR) + "/bin/korweb";
   const std::string listen = "127.0.0.1:0";  // any free port; the log names it
   const std::string worldsFolder = folder.File("worlds");
@@ -238,7 +449,8 @@ TEST(KorwebProgram, ServesUntilSigtermAndStopsCleanly) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const char* argv[] = {program.c_str(), "--worlds", worldsFolder.c_str(), "--listen", listen.c_str(), nullptr};
+  const char* argv[] = {program.c_str(), "--worlds",       worldsFolder.c_str(), "--listen",
+                        listen.c_str(),  "--log-requests", nullptr};
   pid_t pid = 0;
   ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, const_cast<char**>(argv), environ), 0);
   posix_spawn_file_actions_destroy(&actions);
@@ -263,6 +475,9 @@ TEST(KorwebProgram, ServesUntilSigtermAndStopsCleanly) {
   const std::string text = ReadFile(log);
   EXPECT_NE(text.find("korweb: stopping (SIGTERM)"), std::string::npos) << text;
   EXPECT_NE(text.find("GET /w/demo.kor - 200"), std::string::npos) << text;
+  EXPECT_NE(text.find("removed 2 unfinished uploads"), std::string::npos) << text;
+  EXPECT_FALSE(std::filesystem::exists(folder.File("worlds/.korweb-upload-AbC123")));
+  EXPECT_FALSE(std::filesystem::exists(folder.File("worlds/w/.korweb-upload-XyZ789")));
 }
 
 }  // namespace

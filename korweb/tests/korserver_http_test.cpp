@@ -96,8 +96,8 @@ class WatchedGateway final : public korweb::KcWorldGateway {
   int m_refused = 0;
 };
 
-bool WriteTestQuery(const std::string& path, const char* name, const char* select) {
-  KcQueryRes* query = new KcQueryRes(name, "Demo", nullptr, select, nullptr, nullptr, false, -1, "");
+bool WriteTestQuery(const std::string& path, const char* name, const char* select, const char* connection = "Demo") {
+  KcQueryRes* query = new KcQueryRes(name, connection, nullptr, select, nullptr, nullptr, false, -1, "");
   CString error;
   const bool ok = query->WriteFile(path.c_str(), &error);
   query->Release();
@@ -280,6 +280,18 @@ class KorwebOverKorServerHttp : public ::testing::Test {
     for (const auto& entry : std::filesystem::directory_iterator(Demo() + "/tmp"))
       if (entry.path().filename().string().rfind("~kpkt", 0) == 0) ++count;
     return count;
+  }
+
+  // A log-in form of the PostgreSQL server's user, its password scrambled
+  // as the viewers send it.
+  static FetchOptions PostgresLogInForm() {
+    CString scrambled(korvane::test::PostgresServer::kPassword);
+    EXPECT_TRUE(ScramblePassword(scrambled));
+    FetchOptions form;
+    form.hasPost = true;
+    form.headers = {"Content-Type: application/x-www-form-urlencoded"};
+    form.post = std::string("UserName=ann&Password=") + scrambled.GetString();
+    return form;
   }
 
   // A session's token, made by fetching the sample's scene anonymously.
@@ -475,6 +487,220 @@ TEST_F(KorwebOverKorServerHttp, AClientKilledMidPacketLeavesNothingBehind) {
   EXPECT_EQ(PacketFiles(), 0u);
   // Both workers serve again.
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Fetch(origin + kScenePath).status, 200);
+}
+
+// The page at "/" and "/w/" lists the sample world and its queries, with an
+// example of a log-in, a query and its packets.
+TEST_F(KorwebOverKorServerHttp, TheIndexListsTheSampleWorldAndItsQueries) {
+  const std::string origin = Start();
+  for (const char* path : {"/", "/w/"}) {
+    const Fetched index = Fetch(origin + path);
+    ASSERT_EQ(index.status, 200) << path;
+    EXPECT_EQ(index.body.rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_NE(index.body.find("</html>"), std::string::npos);
+    for (const char* shown : {"<h2>demo</h2>", "href=\"/w/demo.kor\"", "Orders:", "OrdersByCustomer:",
+                              "ReqType=Login&amp;WorldName=demo", "ReqType=Query&amp;WorldName=demo&amp;QueryName=Orders",
+                              "ReqType=NextPacket&amp;RequestId="})
+      EXPECT_NE(index.body.find(shown), std::string::npos) << path << " lacks " << shown << "\n" << index.body;
+  }
+}
+
+// Image requests named any file of the world: its access file, its
+// queries, the statement allowances beside it.
+TEST_F(KorwebOverKorServerHttp, ImageRequestsServeImagesOnly) {
+  const std::string origin = Start();
+  const std::string token = AnonymousToken(origin);
+  WriteFile(Worlds() + "/w/demo/demo.statements", "INSERT INTO T VALUES (1)\n");
+  for (const char* item : {"demo.kwa", "Orders.qry", "demo.statements", "demo.kor"}) {
+    const Fetched refused =
+        Fetch(origin + "/w/kserver?ReqType=Image&WorldName=demo&ImageName=" + item + "&SessionId=" + token);
+    EXPECT_EQ(refused.status, 400) << item;
+    EXPECT_EQ(refused.body.find("KorvaneDemo"), std::string::npos) << item;
+  }
+  EXPECT_EQ(Fetch(origin + "/w/kserver?ReqType=Image&WorldName=demo&ImageName=logo.png&SessionId=" + token).body,
+            ReadFile(Worlds() + "/w/demo/logo.png"));
+  std::filesystem::remove(Worlds() + "/w/demo/demo.statements");
+}
+
+TEST_F(KorwebOverKorServerHttp, AMissingQueryIsNotFoundAndNamesNoPath) {
+  const std::string origin = Start();
+  const std::string token = AnonymousToken(origin);
+  const Fetched missing =
+      Fetch(origin + "/w/kserver?ReqType=Query&WorldName=demo&QueryName=NoSuchQuery&SessionId=" + token);
+  EXPECT_EQ(missing.status, 404);
+  EXPECT_EQ(missing.body, "No such query");
+  const Fetched scene = Fetch(origin + "/w/kserver?ReqType=Scene&WorldName=demo&SceneName=Nowhere&SessionId=" + token);
+  EXPECT_EQ(scene.status, 404);
+  EXPECT_EQ(scene.body.find("w/demo"), std::string::npos) << scene.body;
+}
+
+// Queries left open held the world's connections (four for anonymous users)
+// until the server's two-minute request time-out: a fresh query waited
+// minutes in 20-second 202s. Open queries are capped and idle ones closed
+// within seconds, so after 200 abandoned ones a fresh 10,000-row query runs
+// at once.
+TEST_F(KorwebOverKorServerHttp, AfterTwoHundredAbandonedQueriesAFreshOneRunsAtOnce) {
+  auto clock = std::make_shared<korvane::ManualClock>();
+  korvane::SetClock(clock);
+  const std::string origin = Start();
+  // Five sessions leave 40 queries each: each session keeps its last four
+  // open, and the address at most sixteen.
+  int opened = 0, refused = 0;
+  for (int session = 0; session < 5; ++session) {
+    const std::string token = AnonymousToken(origin);
+    for (int i = 0; i < 40; ++i) {
+      const Fetched query =
+          Fetch(origin + "/w/kserver?ReqType=Query&WorldName=demo&QueryName=Orders&SessionId=" + token);
+      (query.status == 200 ? opened : refused) += 1;
+      EXPECT_TRUE(query.status == 200 || query.status == 503) << query.status << " " << query.body;
+    }
+  }
+  EXPECT_EQ(opened, 160);
+  EXPECT_EQ(refused, 40);
+  EXPECT_EQ(Dispatcher().OpenQueries().Count(), 16u);
+  // Nobody asks for their packets: the idle time passes.
+  clock->Advance(16000);
+  const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (Dispatcher().OpenQueries().Count() != 0 && std::chrono::steady_clock::now() < patience) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    clock->Advance(1000);
+  }
+  ASSERT_EQ(Dispatcher().OpenQueries().Count(), 0u);
+
+  const auto started = std::chrono::steady_clock::now();
+  const std::string token = AnonymousToken(origin);
+  const Fetched query =
+      Fetch(origin + "/w/kserver?ReqType=Query&WorldName=demo&QueryName=Orders&SessionId=" + token);
+  ASSERT_EQ(query.status, 200) << query.body;
+  const std::string next = origin + "/w/kserver?ReqType=NextPacket&RequestId=" + query.Header("Korvane-RequestId") +
+                           "&SessionId=" + token;
+  // The packets come over one kept-alive connection, as a viewer asks.
+  CURL* curl = curl_easy_init();
+  std::string body, headers;
+  curl_easy_setopt(curl, CURLOPT_URL, next.c_str());
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Append);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Append);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &headers);
+  long rows = 0;
+  for (int packets = 0; packets < 200; ++packets) {
+    body.clear();
+    headers.clear();
+    long status = 0;
+    ASSERT_EQ(curl_easy_perform(curl), CURLE_OK);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    ASSERT_EQ(status, 200) << body;
+    if (headers.find("Korvane-RequestId: EOF") != std::string::npos) break;
+    const PacketRows read = ReadPacket(body, s_folder);
+    rows += read.count;
+    if (read.last) break;
+  }
+  curl_easy_cleanup(curl);
+  EXPECT_EQ(rows, 10000);
+  // About a second in a release build; the sanitised build on a busy
+  // machine takes longer. It took minutes while abandoned queries held the
+  // connections.
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
+
+// A database that cannot be read answers 500 with the driver's text, never
+// an endless run of 202s.
+TEST_F(KorwebOverKorServerHttp, ADamagedDatabaseAnswersItsErrorNotEndlessWaits) {
+  const std::string broken = s_folder + "/broken.sqlite";
+  WriteFile(broken, std::string(4096, 'x'));
+  std::ofstream(Demo() + "/odbc/odbc.ini", std::ios::app)
+      << "\n[KorvaneBroken]\nDriver=SQLite3\nDatabase=" << broken << "\n";
+  std::filesystem::create_directories(Worlds() + "/w/broken");
+  KcWorldAccessFile access;
+  access.SetStorageType(STORAGE_FILE);
+  access.SetMaxAnonymousConnections(2);
+  auto* settings = new KcDataSourceInfo();
+  settings->SetConnName("Demo");
+  settings->SetName("KorvaneBroken");
+  settings->SetSystem(false);
+  settings->SetAnonymousAccess(true);
+  access.AddDataSourceInfo(settings);
+  access.SetResourceConnName("Demo");
+  CString error;
+  ASSERT_TRUE(access.WriteFile((Worlds() + "/w/broken/broken.kwa").c_str(), &error)) << error;
+  ASSERT_TRUE(WriteTestQuery(Worlds() + "/w/broken/Rows.qry", "Rows", "SELECT OrderId FROM Orders"));
+  WriteFile(Worlds() + "/w/broken/Scene1.scn", "KORSCENE");
+
+  const std::string origin = Start();
+  const Fetched scene = Fetch(origin + "/w/kserver?ReqType=Scene&WorldName=broken&SceneName=Scene1&SessionId=-1");
+  ASSERT_EQ(scene.status, 200) << scene.body;
+  const std::string token = scene.Header("Korvane-SessionId");
+  const Fetched query = Fetch(origin + "/w/kserver?ReqType=Query&WorldName=broken&QueryName=Rows&SessionId=" + token);
+  Fetched answer = query;
+  if (query.status == 200) {
+    const std::string next = origin + "/w/kserver?ReqType=NextPacket&RequestId=" +
+                             query.Header("Korvane-RequestId") + "&SessionId=" + token;
+    for (int i = 0; i < 3; ++i) {
+      answer = Fetch(next);
+      if (answer.status != 202) break;
+    }
+  }
+  EXPECT_EQ(answer.status, 500) << answer.body;
+  EXPECT_NE(answer.body.find("not a database"), std::string::npos) << answer.body;
+}
+
+// A PostgreSQL server that stops in the middle of a query: the query ends
+// with the driver's text, a query while it is down too, and once it is back
+// the next query runs.
+TEST_F(KorwebOverKorServerHttp, APostgresServerStoppedMidQueryAndStartedAgain) {
+  const char* driver = korvane::test::ScopedOdbcConfig::kPostgresDriver;
+  korvane::test::PostgresServer server;
+  ASSERT_TRUE(server.Start()) << server.Error();
+  // The data source fetches rows a hundred at a time, so the query still
+  // reads from the server after its first packets.
+  std::ofstream(Demo() + "/odbc/odbc.ini", std::ios::app)
+      << "\n[KorvanePgSeries]\n" << server.TcpDataSource(driver) << "UseDeclareFetch=1\nFetch=100\n";
+  std::filesystem::create_directories(Worlds() + "/w/series");
+  ASSERT_TRUE(WriteNamedUsersWorld(Worlds() + "/w/series/series.kwa", "KorvanePgSeries"));
+  ASSERT_TRUE(WriteTestQuery(Worlds() + "/w/series/Series.qry", "Series",
+                             "SELECT n FROM generate_series(1, 100000) AS n", "Pg"));
+  const std::string origin = Start();
+  const Fetched login = Fetch(origin + "/w/kserver?ReqType=Login&WorldName=series", PostgresLogInForm());
+  ASSERT_EQ(login.status, 200) << login.body;
+  const std::string token = login.Header("Korvane-SessionId");
+  const std::string open = origin + "/w/kserver?ReqType=Query&WorldName=series&QueryName=Series&SessionId=" + token;
+  const auto nextOf = [&](const Fetched& opened) {
+    return origin + "/w/kserver?ReqType=NextPacket&RequestId=" + opened.Header("Korvane-RequestId") +
+           "&SessionId=" + token;
+  };
+  // A packet's wait ends in a 202; a query that fails answers 500 soon.
+  const auto settle = [&](const std::string& next) {
+    Fetched answer;
+    for (int i = 0; i < 4; ++i) {
+      answer = Fetch(next);
+      if (answer.status != 202) break;
+    }
+    return answer;
+  };
+  const Fetched running = Fetch(open);
+  ASSERT_EQ(running.status, 200) << running.body;
+  EXPECT_EQ(settle(nextOf(running)).status, 200);
+
+  server.StopServer();
+  Fetched stopped;
+  for (int i = 0; i < 20 && stopped.status != 500; ++i) stopped = settle(nextOf(running));
+  EXPECT_EQ(stopped.status, 500) << stopped.body;
+  EXPECT_FALSE(stopped.body.empty());
+  const Fetched whileDown = Fetch(open);
+  const Fetched downAnswer = whileDown.status == 200 ? settle(nextOf(whileDown)) : whileDown;
+  EXPECT_EQ(downAnswer.status, 500) << downAnswer.body;
+  EXPECT_FALSE(downAnswer.body.empty());
+
+  ASSERT_TRUE(server.StartServer()) << server.Error();
+  const Fetched again = Fetch(open);
+  ASSERT_EQ(again.status, 200) << again.body;
+  const Fetched packet = settle(nextOf(again));
+  EXPECT_EQ(packet.status, 200) << packet.body;
+  EXPECT_EQ(ReadPacket(packet.body, s_folder).firstValue, "1");
+  EXPECT_EQ(Fetch(origin + "/w/kserver?ReqType=StopQuery&RequestId=" + again.Header("Korvane-RequestId") +
+                  "&SessionId=" + token)
+                .status,
+            200);
 }
 
 }  // namespace

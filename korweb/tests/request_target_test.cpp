@@ -34,7 +34,13 @@ TEST(RequestTarget, PathsSplitIntoPlainNamesDecodedOnce) {
       {"/w/a%2", "", false, KcTargetKind::File, {}, ""},
       {"/w/a%zz", "", false, KcTargetKind::File, {}, ""},
       {"w/kserver", "", false, KcTargetKind::File, {}, ""},
-      {"/", "", false, KcTargetKind::File, {}, ""},
+      {"/", "", true, KcTargetKind::Index, {}, ""},
+      {"/w/", "", true, KcTargetKind::Index, {"w"}, ""},
+      {"//", "", false, KcTargetKind::File, {}, ""},
+      {"/w//", "", false, KcTargetKind::File, {}, ""},
+      // Hidden names are no plain names.
+      {"/w/.demo.kwa", "", false, KcTargetKind::File, {}, ""},
+      {"/.w/demo.kor", "", false, KcTargetKind::File, {}, ""},
       {"/w/kserver", "a=%4", false, KcTargetKind::File, {}, ""},
   };
   for (const TargetCase& c : cases) {

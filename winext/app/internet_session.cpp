@@ -182,32 +182,38 @@ bool KcInternetSession::GetResponse(CHttpFile* pFile, DWORD& dwStatusCode, CStri
   }
 }
 
-int KcInternetSession::FindTag(const CString& strText, LPCTSTR lpszTag, CString* pstrTag) {
-  const std::string text(strText.GetString(), static_cast<size_t>(strText.GetLength()));
+namespace {
+
+// True when the tag that opens at `nPos` (its "<") is named `lpszTag`: the
+// name followed by ">" or by a blank and, later, a ">" (`nClose`).
+bool IsTagNamed(std::string_view text, size_t nPos, size_t nClose, LPCTSTR lpszTag) {
   const size_t nName = std::strlen(lpszTag);
+  const size_t nAfter = nPos + 1 + nName;
+  if (nAfter > text.size() || strncasecmp(text.data() + nPos + 1, lpszTag, nName) != 0) return false;
+  const char chNext = nAfter < text.size() ? text[nAfter] : '\0';
+  return chNext == '>' ||
+         (nClose != std::string_view::npos && (chNext == ' ' || chNext == '\t' || chNext == '\r' || chNext == '\n'));
+}
+
+}  // namespace
+
+int KcInternetSession::FindTag(const CString& strText, LPCTSTR lpszTag, CString* pstrTag) {
+  const std::string_view text(strText.GetString(), static_cast<size_t>(strText.GetLength()));
   size_t nPos = 0;
-  while ((nPos = text.find('<', nPos)) != std::string::npos) {
+  while ((nPos = text.find('<', nPos)) != std::string_view::npos) {
     const size_t nClose = text.find('>', nPos + 1);
-    const size_t nAfter = nPos + 1 + nName;
-    if (nAfter <= text.size() && strncasecmp(text.c_str() + nPos + 1, lpszTag, nName) == 0) {
-      const char chNext = nAfter < text.size() ? text[nAfter] : '\0';
-      const bool bMatch = chNext == '>' || (nClose != std::string::npos &&
-                                            (chNext == ' ' || chNext == '\t' || chNext == '\r' ||
-                                             chNext == '\n'));
-      if (bMatch) {
-        if (pstrTag != nullptr)
-          *pstrTag = CString(text.c_str() + nPos, static_cast<int>(nClose - nPos + 1));
-        return static_cast<int>(nPos);
-      }
+    if (IsTagNamed(text, nPos, nClose, lpszTag)) {
+      if (pstrTag != nullptr) *pstrTag = CString(text.data() + nPos, static_cast<int>(nClose - nPos + 1));
+      return static_cast<int>(nPos);
     }
-    if (nClose == std::string::npos) break;
+    if (nClose == std::string_view::npos) break;
     nPos = nClose + 1;
   }
   return -1;
 }
 
 CString KcInternetSession::StripTags(const CString& strText) {
-  const std::string text(strText.GetString(), static_cast<size_t>(strText.GetLength()));
+  const std::string_view text(strText.GetString(), static_cast<size_t>(strText.GetLength()));
   std::string plain;
   size_t nPos = 0;
   while (nPos < text.size()) {
@@ -230,12 +236,31 @@ CString KcInternetSession::ExtractHtmlBody(const CString& strHtml) {
     const int nEnd = FindTag(strText, "/body", nullptr);
     if (nEnd >= 0) strText = strText.Left(nEnd);
   }
-  for (LPCTSTR lpszBreak : {"br", "p"}) {
-    int nTag;
-    while ((nTag = FindTag(strText, lpszBreak, &strTag)) >= 0)
-      strText = strText.Left(nTag) + "\r\n" + strText.Mid(nTag + strTag.GetLength());
+  // Every "br" and "p" tag becomes a line break, in one pass over the tags
+  // (a search from the start for each tag made long replies cost the
+  // square of their length).
+  const std::string_view text(strText.GetString(), static_cast<size_t>(strText.GetLength()));
+  std::string broken;
+  broken.reserve(text.size());
+  size_t nPos = 0;
+  while (nPos < text.size()) {
+    const size_t nOpen = text.find('<', nPos);
+    if (nOpen == std::string_view::npos) break;
+    const size_t nClose = text.find('>', nOpen + 1);
+    const bool bBreak = IsTagNamed(text, nOpen, nClose, "br") || IsTagNamed(text, nOpen, nClose, "p");
+    broken.append(text, nPos, nOpen - nPos);
+    if (nClose == std::string_view::npos) {
+      nPos = nOpen;
+      break;
+    }
+    if (bBreak)
+      broken += "\r\n";
+    else
+      broken.append(text, nOpen, nClose - nOpen + 1);
+    nPos = nClose + 1;
   }
-  return StripTags(strText);
+  if (nPos < text.size()) broken.append(text, nPos, std::string_view::npos);
+  return StripTags(CString(broken.data(), static_cast<int>(broken.size())));
 }
 
 CHttpConnection* KcInternetSession::GetAsciiConnection(const CString& strURL, CString& strObject,

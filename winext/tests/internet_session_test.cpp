@@ -129,6 +129,10 @@ TEST(InternetSessionUrlTest, ExtractHtmlBodyKeepsTheBodysText) {
       {"<bodyx>no body tag</bodyx>", "no body tag"},
       {"text <unclosed", "text "},
       {"403 Forbidden", "403 Forbidden"},
+      // A tag that swallows the next one is one tag; a break in an unclosed
+      // tag is no break.
+      {"a<br <p>b<x<br>c<p", "a\r\nbc"},
+      {"<p\t>x<P>", "\r\nx\r\n"},
   };
   for (const Case& c : cases) EXPECT_STREQ(KcInternetSession::ExtractHtmlBody(c.html), c.text);
   CString tag;

@@ -1,7 +1,7 @@
 // korworld: sample worlds for the world web server, the statements a world
 // allows, and a client that walks a world's requests.
 //
-//   korworld sample DIR
+//   korworld sample [--force] DIR
 //       DIR/data/demo.sqlite (10,000 orders), DIR/odbc/ (odbcinst.ini and
 //       odbc.ini with the data source "KorvaneDemo"), DIR/korvane.env (the
 //       environment a server of the sample needs), the world data server's
@@ -11,13 +11,14 @@
 //       (a table of the first 20 orders) and Customers (the customers with
 //       their order counts and totals), the queries Orders,
 //       OrdersByCustomer, FirstOrders and CustomerTotals, the image
-//       logo.png).
+//       logo.png). A sample already there is kept (its settings are written
+//       again); --force writes it anew.
 //   korworld allow-statements WORLD_FILE STATEMENT...
 //       Lets the world run these statements (ExecuteSQL): the web server
-//       runs only the statements of "<world file without extension>
-//       .statements", to which they are added, and KorServer only on worlds
-//       opened to client statements, which this world then is (for every
-//       session).
+//       runs only the statements of its allowances file in its settings
+//       folder (see korweb/statement_allowances.h), to which they are added,
+//       and KorServer only on worlds opened to client statements, which this
+//       world then is (for every session).
 //   korworld fetch FOLDER_URL WORLD [--query NAME]
 //       Logs in anonymously by fetching a scene, runs a query packet by
 //       packet, keeps the session alive and logs off, printing each reply;
@@ -35,7 +36,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -47,6 +47,7 @@
 #include "korserver/client_statements.h"
 #include "korserver/server_settings.h"
 #include "korserver/tools/korworld/sample_scenes.h"
+#include "korweb/statement_allowances.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/registry.h"
 
@@ -54,7 +55,7 @@ namespace {
 
 int Usage() {
   std::fputs(
-      "usage: korworld sample DIR\n"
+      "usage: korworld sample [--force] DIR\n"
       "       korworld allow-statements WORLD_FILE STATEMENT...\n"
       "       korworld fetch FOLDER_URL WORLD [--query NAME]\n",
       stderr);
@@ -157,7 +158,7 @@ bool WriteGlobals(const std::string& path) {
   return ok;
 }
 
-int Sample(const std::string& folderText) {
+int Sample(const std::string& folderText, bool force) {
   std::filesystem::create_directories(folderText);
   const std::string folder = std::filesystem::canonical(folderText).string();
   const std::string world = folder + "/worlds/w/demo";
@@ -165,7 +166,11 @@ int Sample(const std::string& folderText) {
     std::filesystem::create_directories(sub);
 
   const std::string database = folder + "/data/demo.sqlite";
-  if (!MakeDatabase(database)) {
+  // A sample made before keeps its world and database (and what a person
+  // changed in them); only its settings are written again.
+  const bool keep = !force && std::filesystem::exists(database) && std::filesystem::exists(world + "/demo.kwa") &&
+                    std::filesystem::exists(folder + "/worlds/w/demo.kor");
+  if (!keep && !MakeDatabase(database)) {
     std::fprintf(stderr, "korworld: cannot write %s\n", database.c_str());
     return 1;
   }
@@ -183,6 +188,11 @@ int Sample(const std::string& folderText) {
   if (!korserver::WriteSettingText("Temp File Download Directory", folder + "/tmp/")) {
     std::fprintf(stderr, "korweb: cannot write the world data server's settings\n");
     return 1;
+  }
+  if (keep) {
+    std::printf("korworld: keeping the sample in %s (korworld sample --force %s writes it anew)\n", folder.c_str(),
+                folder.c_str());
+    return 0;
   }
 
   KcWorldAccessFile access;
@@ -234,20 +244,11 @@ int Sample(const std::string& folderText) {
 
 int AllowStatements(const std::vector<std::string>& words) {
   const std::string& worldFile = words[1];
-  const size_t dot = worldFile.rfind('.');
-  const size_t slash = worldFile.rfind('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || !std::filesystem::exists(worldFile)) {
+  if (!std::filesystem::is_regular_file(worldFile)) {
     std::fprintf(stderr, "korworld: %s is no world file\n", worldFile.c_str());
     return 1;
   }
-  const std::string path = worldFile.substr(0, dot) + ".statements";
-  std::set<std::string> known;
-  {
-    std::ifstream file(path);
-    std::string line;
-    while (std::getline(file, line)) known.insert(line);
-  }
-  // KorServer keys the world by its real path.
+  // KorServer and the web server key the world by its real path.
   const std::string realPath = std::filesystem::canonical(worldFile).string();
   HKEY key = nullptr;
   if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kClientStatementsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
@@ -258,15 +259,13 @@ int AllowStatements(const std::vector<std::string>& words) {
     return 1;
   }
   RegCloseKey(key);
-  std::ofstream file(path, std::ios::app);
-  for (size_t i = 2; i < words.size(); ++i) {
-    if (words[i].find_first_of("\r\n") != std::string::npos) {
-      std::fprintf(stderr, "korworld: a statement is one line\n");
-      return 1;
-    }
-    if (known.insert(words[i]).second) file << words[i] << "\n";
+  std::string reason;
+  const korweb::KcStatementAllowances allowances;
+  if (!allowances.Allow(realPath, std::vector<std::string>(words.begin() + 2, words.end()), reason)) {
+    std::fprintf(stderr, "korworld: %s\n", reason.c_str());
+    return 1;
   }
-  return file ? 0 : 1;
+  return 0;
 }
 
 struct Reply {
@@ -372,14 +371,17 @@ int Fetch(const std::vector<std::string>& words, const std::string& queryName) {
 int main(int argc, char** argv) {
   std::vector<std::string> words;
   std::string queryName = "Orders";
+  bool force = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--query") == 0 && i + 1 < argc)
       queryName = argv[++i];
+    else if (std::strcmp(argv[i], "--force") == 0)
+      force = true;
     else
       words.emplace_back(argv[i]);
   }
   if (words.empty()) return Usage();
-  if (words[0] == "sample" && words.size() == 2) return Sample(words[1]);
+  if (words[0] == "sample" && words.size() == 2) return Sample(words[1], force);
   if (words[0] == "allow-statements" && words.size() >= 3) return AllowStatements(words);
   if (words[0] == "fetch" && words.size() == 3) {
     curl_global_init(CURL_GLOBAL_DEFAULT);

@@ -67,10 +67,7 @@ class PostgresServer {
       return Fail("initdb failed: " + ReadLog());
     std::ofstream(m_data + "/pg_hba.conf", std::ios::trunc)
         << "local all all peer\nhost all all 127.0.0.1/32 scram-sha-256\n";
-    m_pid = Spawn({Binary("postgres"), "-D", m_data, "-p", std::to_string(m_port), "-k", m_folder, "-c",
-                   "listen_addresses=127.0.0.1", "-c", "fsync=off"});
-    if (m_pid <= 0) return Fail("the server did not start");
-    if (!WaitReady()) return Fail("the server did not become ready: " + ReadLog());
+    if (!StartServer()) return false;
     std::vector<std::string> statements = {"create role " + std::string(kPasswordUser) + " login password '" +
                                                kPassword + "'"};
     if (m_clientUser != m_serverUser) {
@@ -87,14 +84,27 @@ class PostgresServer {
     return true;
   }
 
-  // Fast shutdown by the server's process id, then the folder goes.
-  void Stop() {
+  // Stops the server (fast shutdown) and keeps its cluster, for a test of
+  // a server that goes away; StartServer starts it again on its port.
+  void StopServer() {
     if (m_pid > 0) {
       kill(m_pid, SIGINT);
       int status = 0;
       waitpid(m_pid, &status, 0);
       m_pid = -1;
     }
+  }
+  bool StartServer() {
+    m_pid = Spawn({Binary("postgres"), "-D", m_data, "-p", std::to_string(m_port), "-k", m_folder, "-c",
+                   "listen_addresses=127.0.0.1", "-c", "fsync=off"});
+    if (m_pid <= 0) return Fail("the server did not start");
+    if (!WaitReady()) return Fail("the server did not become ready: " + ReadLog());
+    return true;
+  }
+
+  // Fast shutdown by the server's process id, then the folder goes.
+  void Stop() {
+    StopServer();
     if (!m_folder.empty()) {
       std::error_code ignored;
       std::filesystem::remove_all(m_folder, ignored);

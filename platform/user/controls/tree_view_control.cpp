@@ -507,8 +507,9 @@ void SortChildren(HWND hwnd, TreeViewState& state, Node* parent, bool recurse, P
     for (auto& child : children) keyed.push_back({TextOf(hwnd, state, child.get()), child.get()});
     std::vector<std::unique_ptr<Node>> sorted;
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return CompareNoCase(a.first, b.first) < 0; });
-    for (auto& [text, node] : keyed) {
-      auto found = std::find_if(children.begin(), children.end(), [&](const auto& p) { return p.get() == node; });
+    for (auto& entry : keyed) {
+      Node* node = entry.second;
+      auto found = std::find_if(children.begin(), children.end(), [node](const auto& p) { return p.get() == node; });
       sorted.push_back(std::move(*found));
     }
     children = std::move(sorted);
