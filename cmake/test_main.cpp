@@ -23,6 +23,10 @@ void PrepareTestEnvironment() {
   setenv("KORVANE_SOURCE_DIR", KORVANE_SOURCE_DIR, 1);
   setenv("KORVANE_BINARY_DIR", KORVANE_BINARY_DIR, 1);
   setenv("KORVANE_TEST_ENVIRONMENT", "1", 1);
+  // Tests never show windows on the user's screen: the window system runs
+  // headless whatever DISPLAY says. Tests of the screen start an X server of
+  // their own and take this away for the child that uses it.
+  setenv("KORVANE_HEADLESS", "1", 1);
   // The ODBC driver manager's files: a folder of this process's own, never
   // the machine's (the driver manager keeps the first system folder it sees
   // for the life of the process).

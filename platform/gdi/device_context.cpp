@@ -1,6 +1,7 @@
 #include "platform/gdi/device_context.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace korvane::gdi {
 
@@ -9,11 +10,21 @@ namespace {
 constexpr int kUnbounded = 1 << 26;
 }  // namespace
 
+namespace {
+std::atomic<DisplayDeviceSource> g_displaySource{nullptr};
+}  // namespace
+
+void SetDisplayDeviceSource(DisplayDeviceSource source) { g_displaySource = source; }
+
 DeviceInfo DeviceInfo::Display() {
+  DisplayDeviceSource source = g_displaySource.load();
+  DisplayDevice device = source ? source() : DisplayDevice{};
   DeviceInfo info;
   info.technology = DT_RASDISPLAY;
-  info.width = 1280;
-  info.height = 1024;
+  info.width = device.width;
+  info.height = device.height;
+  info.dpiX = device.dpi;
+  info.dpiY = device.dpi;
   return info;
 }
 

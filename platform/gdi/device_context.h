@@ -35,8 +35,20 @@ struct DeviceInfo {
   int offsetY = 0;
   int bitsPixel = 32;
 
+  // The screen: its size and resolution as the display source gives them.
   static DeviceInfo Display();
 };
+
+// The screen's size in pixels and its resolution. The window system installs
+// the source from its display back end; without one the screen is
+// 1280 by 1024 at 96 pixels per inch.
+struct DisplayDevice {
+  int width = 1280;
+  int height = 1024;
+  int dpi = 96;
+};
+using DisplayDeviceSource = DisplayDevice (*)();
+void SetDisplayDeviceSource(DisplayDeviceSource source);
 
 // The attributes of a context that SaveDC keeps.
 struct DcState {

@@ -18,6 +18,7 @@
 #include "platform/kernel/errors.h"
 #include "platform/kernel/memory.h"
 #include "platform/kernel/sync.h"
+#include "platform/user/display/display_backend.h"
 #include "platform/user/user_errors.h"
 
 namespace korvane {
@@ -102,6 +103,7 @@ struct ClipboardState {
   HWND openWindow = nullptr;
   HWND owner = nullptr;
   ClipboardContents contents;   // while open: what the store holds
+  DWORD openedSequence = 0;     // the contents' sequence when opened
   std::vector<GivenHandle> given;  // handles the clipboard owns, freed at the next open
 };
 
@@ -185,6 +187,14 @@ ClipboardContents ReadStore() {
     return {};
   }
   return *contents;
+}
+
+// What the clipboard holds now: the store, or what another program put on
+// the display's clipboard since.
+ClipboardContents CurrentContents() {
+  ClipboardContents contents = ReadStore();
+  if (std::optional<ClipboardContents> foreign = user::Display().ForeignClipboard(contents.sequence)) return *foreign;
+  return contents;
 }
 
 bool WriteStore(const ClipboardContents& contents) {
@@ -385,7 +395,8 @@ BOOL OpenClipboard(HWND hWndNewOwner) {
   state.openThread = GetCurrentThreadId();
   state.openWindow = hWndNewOwner;
   FreeGiven();
-  state.contents = ReadStore();
+  state.contents = CurrentContents();
+  state.openedSequence = state.contents.sequence;
   return TRUE;
 }
 
@@ -393,6 +404,8 @@ BOOL CloseClipboard() {
   ClipboardState& state = State();
   std::lock_guard guard(state.mutex);
   if (!RequireOpen()) return FALSE;
+  // Other programs on the display may now ask for what was put on it.
+  if (state.contents.sequence != state.openedSequence) user::Display().ClipboardChanged(state.contents);
   ::close(state.lockFile);
   state.lockFile = -1;
   state.openThread = 0;
@@ -473,7 +486,7 @@ HANDLE GetClipboardData(UINT uFormat) {
 BOOL IsClipboardFormatAvailable(UINT format) {
   ClipboardState& state = State();
   std::lock_guard guard(state.mutex);
-  ClipboardContents contents = OpenedHere() ? state.contents : ReadStore();
+  ClipboardContents contents = OpenedHere() ? state.contents : CurrentContents();
   std::vector<UINT> formats = FormatsOf(contents);
   return std::find(formats.begin(), formats.end(), format) != formats.end();
 }
@@ -481,7 +494,7 @@ BOOL IsClipboardFormatAvailable(UINT format) {
 int CountClipboardFormats() {
   ClipboardState& state = State();
   std::lock_guard guard(state.mutex);
-  return static_cast<int>(FormatsOf(OpenedHere() ? state.contents : ReadStore()).size());
+  return static_cast<int>(FormatsOf(OpenedHere() ? state.contents : CurrentContents()).size());
 }
 
 UINT EnumClipboardFormats(UINT format) {

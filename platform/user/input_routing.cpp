@@ -74,7 +74,7 @@ std::optional<MSG> RouteMouse(MessageQueue& queue, const InputEvent& event) {
     HWND focus = GetFocus() ? GetFocus() : GetActiveWindow();
     if (!focus) return std::nullopt;
     WPARAM wParam = MAKEWPARAM(MouseKeyFlags(event.keyState), static_cast<SHORT>(event.wheelDelta));
-    return MSG{focus, WM_MOUSEWHEEL, wParam, MAKELPARAM(event.point.x, event.point.y), event.time, event.point};
+    return MSG{focus, static_cast<UINT>(event.horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL), wParam, MAKELPARAM(event.point.x, event.point.y), event.time, event.point};
   }
   Target target;
   if (capture) {
@@ -153,7 +153,13 @@ std::optional<MSG> RouteKey(MessageQueue& queue, const InputEvent& event) {
   if (alt) lParam |= 1u << 29;
   if (!down || event.repeat) lParam |= 1u << 30;
   if (!down) lParam |= 1u << 31;
-  return MSG{target, message, event.virtualKey, static_cast<LPARAM>(lParam), event.time, event.point};
+  MSG msg{target, message, event.virtualKey, static_cast<LPARAM>(lParam), event.time, event.point};
+  if (down && event.typed) {
+    queue.typed = MessageQueue::TypedKey{msg.wParam, msg.lParam, msg.time, event.text};
+  } else if (down) {
+    queue.typed.reset();
+  }
+  return msg;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/kernel/clock.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/sync.h"
+#include "platform/user/display/display_backend.h"
 #include "platform/user/input_state.h"
 #include "platform/user/keyboard_layout.h"
 #include "platform/user/message_queue.h"
@@ -147,6 +148,7 @@ bool TakeTimer(MessageQueue& queue, const Filter& filter, bool remove, MSG* out)
 
 // One pass over the kinds of message in their order.
 bool TakeOne(MessageQueue& queue, const Filter& filter, bool remove, MSG* out) {
+  RunThreadTasks(queue);
   if (filter.TakesKind(QS_SENDMESSAGE) && HasIncomingSent(queue)) HandleIncomingSent(queue);
   return TakePosted(queue, filter, remove, out) || TakeInput(queue, filter, remove, out) ||
          TakeQuit(queue, filter, remove, out) || TakePaint(queue, filter, out) ||
@@ -159,8 +161,10 @@ void NoteRetrieved(MessageQueue& queue, const MSG& msg) {
 }
 
 // Waits until something arrives after `seen`, a timer falls due, or a message
-// is sent to the thread.
+// is sent to the thread; the screen shows the thread's windows as they are
+// before it sleeps.
 void WaitForMore(MessageQueue& queue, unsigned seen) {
+  Display().Present(queue);
   std::unique_lock lock(queue.mutex);
   auto clock = CurrentClock();
   for (;;) {
@@ -313,6 +317,15 @@ void PostQuitMessage(int nExitCode) {
 BOOL TranslateMessage(const MSG* lpMsg) {
   if (!lpMsg || (lpMsg->message != WM_KEYDOWN && lpMsg->message != WM_SYSKEYDOWN)) return FALSE;
   UINT charMessage = lpMsg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+  const std::optional<MessageQueue::TypedKey>& typed = CurrentQueue().typed;
+  if (typed && typed->key == lpMsg->wParam && typed->lParam == lpMsg->lParam && typed->time == lpMsg->time) {
+    // A display's keyboard layout typed this text (UTF-8, a byte a message).
+    std::string text = typed->text;
+    for (char byte : text) {
+      PostToQueue(CurrentQueue(), MakeMessage(lpMsg->hwnd, charMessage, static_cast<unsigned char>(byte), lpMsg->lParam));
+    }
+    return TRUE;
+  }
   if (lpMsg->wParam == VK_PACKET) {
     auto byte = static_cast<unsigned char>((lpMsg->lParam >> 16) & 0xFF);
     PostToQueue(CurrentQueue(), MakeMessage(lpMsg->hwnd, charMessage, byte, lpMsg->lParam));
@@ -385,6 +398,7 @@ int DispatchPendingMessages() {
     DispatchMessageA(&msg);
     ++count;
   }
+  user::Display().Present(user::CurrentQueue());
   return count;
 }
 

@@ -3,6 +3,7 @@
 // responder answers it; without an answer it takes its default button and
 // its text goes to standard error in one line.
 #include "platform/user/message_box.h"
+#include "platform/user/display/display_backend.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -290,6 +291,7 @@ int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
       if (round > 0) return false;
       std::optional<int> chosen;
       if (ModalResponder* responder = CurrentModalResponder()) chosen = responder->AnswerMessageBox(query);
+      if (!chosen && !IsHeadless()) return false;  // on a screen the person answers
       int button = buttons->Default(uType);
       if (chosen && buttons->Has(*chosen)) {
         button = *chosen;

@@ -6,6 +6,7 @@
 
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
+#include "platform/user/display/display_backend.h"
 #include "platform/user/message_box.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/modal_responder.h"
@@ -117,6 +118,8 @@ bool AnswerAsDialog(const ModalLoop& loop, int round) {
     }
     return true;
   }
+  // On a screen a person answers what the responder leaves.
+  if (!IsHeadless()) return false;
   if (round == 0) {
     int id = DefaultButtonOf(dialog);
     Log(dialog, loop.templateId, "button " + std::to_string(id) + " (default button)");
@@ -132,8 +135,6 @@ bool AnswerAsDialog(const ModalLoop& loop, int round) {
 }
 
 }  // namespace
-
-bool IsHeadless() { return true; }
 
 ModalLoopEnd RunModalLoop(const ModalLoop& loop) {
   bool shown = false;
@@ -161,11 +162,13 @@ ModalLoopEnd RunModalLoop(const ModalLoop& loop) {
       continue;
     }
     if (loop.idle && loop.idle(idleCount++)) continue;
-    if (IsHeadless()) {
+    // Headless, the responder or the default answers; on a screen a test's
+    // responder still answers, and otherwise the loop waits for the user.
+    if (IsHeadless() || CurrentModalResponder()) {
       bool acted = loop.answer ? loop.answer(round) : AnswerAsDialog(loop, round);
       ++round;
-      if (!acted) return ModalLoopEnd::Abandoned;
-      continue;
+      if (acted) continue;
+      if (IsHeadless()) return ModalLoopEnd::Abandoned;
     }
     WaitMessage();
   }

@@ -13,10 +13,11 @@
 
 namespace korvane {
 
-// Whether no display shows the windows. The window system runs headless
-// (there is no display back end yet); then a modal loop that runs out of
-// messages is answered by the scripted responder instead of waiting for a
-// person.
+// Whether no display shows the windows (platform/user/display/
+// display_backend.h). Headless, a modal loop that runs out of messages is
+// answered by the scripted responder or takes its default; on a screen only
+// a responder that a test installed answers, and otherwise the loop waits for
+// the person.
 bool IsHeadless();
 
 enum class ModalLoopEnd {

@@ -12,6 +12,7 @@
 #include "platform/gdi/surface_dc.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/sync.h"
+#include "platform/user/display/display_backend.h"
 #include "platform/user/input.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/paint_state.h"
@@ -306,10 +307,14 @@ BOOL LockWindowUpdate(HWND hWndLock) {
 int ReleaseDC(HWND, HDC hDC) {
   {
     UserGuard guard(UserLock());
-    if (WindowContexts().erase(hDC) == 0) {
+    auto given = WindowContexts().find(hDC);
+    if (given == WindowContexts().end()) {
       SetLastError(ERROR_DC_NOT_FOUND);
       return 0;
     }
+    // What the context drew reaches the screen at the thread's next wait.
+    if (Window* window = LookupWindow(given->second)) DamageWindow(*window);
+    WindowContexts().erase(given);
   }
   DeleteDC(hDC);
   return 1;
@@ -423,7 +428,10 @@ int ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, const RECT*
     moved.Offset(dx, dy);
     moved = RegionData::Combine(moved, area, RGN_AND);
     uncovered = RegionData::Combine(area, moved, RGN_DIFF);
-    if (IsVisibleOnScreen(*window)) MoveClientPixels(*window, area.Box(), dx, dy);
+    if (IsVisibleOnScreen(*window)) {
+      MoveClientPixels(*window, area.Box(), dx, dy);
+      DamageClientArea(*window, area.Box());
+    }
     // The part of the update region inside the scrolled area moves with the pixels.
     RegionData inside = RegionData::Combine(window->updateRegion, scrolled, RGN_AND);
     RegionData outside = RegionData::Combine(window->updateRegion, scrolled, RGN_DIFF);

@@ -2,6 +2,7 @@
 
 #include "platform/kernel/clock.h"
 #include "platform/kernel/sync.h"
+#include "platform/user/input_entry.h"
 #include "platform/user/input_state.h"
 #include "platform/user/keyboard_layout.h"
 #include "platform/user/window_geometry.h"
@@ -196,3 +197,52 @@ void TypeText(std::string_view text) {
 }
 
 }  // namespace korvane::synthetic
+
+namespace korvane::user {
+
+void EnterMouseMove(POINT screen) { synthetic::MoveMouse(screen); }
+
+void EnterButton(int button, bool down, POINT screen) {
+  Input().cursor = Pack(screen);
+  InputEvent event{down ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp};
+  event.button = button;
+  {
+    UserGuard guard(UserLock());
+    synthetic::SetKey(Input(), static_cast<UINT>(button), down);
+  }
+  synthetic::Send(event);
+}
+
+void EnterWheel(int delta, bool horizontal, POINT screen) {
+  Input().cursor = Pack(screen);
+  InputEvent event{InputEvent::Kind::Wheel};
+  event.wheelDelta = delta;
+  event.horizontal = horizontal;
+  synthetic::Send(event);
+}
+
+void EnterKey(const KeyInput& key, bool down) {
+  InputEvent event{down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp};
+  event.virtualKey = key.virtualKey;
+  event.scanCode = key.scanCode;
+  event.extended = key.extended;
+  event.typed = true;
+  size_t length = std::min(key.text.size(), sizeof(event.text) - 1);
+  std::copy_n(key.text.data(), length, event.text);
+  if (key.virtualKey == VK_PACKET && length > 0) event.character = static_cast<unsigned char>(key.text[0]);
+  {
+    UserGuard guard(UserLock());
+    InputState& input = Input();
+    UINT state = key.stateKey ? key.stateKey : key.virtualKey;
+    event.repeat = down && (input.asyncKeys[state & 0xFF] & 0x80);
+    if (key.virtualKey != VK_PACKET) synthetic::SetKey(input, state, down);
+  }
+  synthetic::Send(event);
+}
+
+void ReleaseAllKeys() {
+  UserGuard guard(UserLock());
+  for (BYTE& state : Input().asyncKeys) state &= 0x01;
+}
+
+}  // namespace korvane::user

@@ -3,16 +3,27 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/gdi/device_context.h"
 #include "platform/gdi/drawing_objects.h"
 #include "platform/gdi/handle_table.h"
 #include "platform/gdi/system_color_brush.h"
 #include "platform/kernel/errors.h"
+#include "platform/user/display/display_backend.h"
 #include "platform/user/ui_fonts.h"
 
 namespace {
 
-constexpr int kScreenWidth = 1280;
-constexpr int kScreenHeight = 1024;
+korvane::user::DisplayMetrics Screen() { return korvane::user::Display().Screen(); }
+
+// The drawing layer's screen contexts take their size and resolution from
+// the display back end as well.
+const bool g_displayDeviceInstalled = [] {
+  korvane::gdi::SetDisplayDeviceSource([] {
+    korvane::user::DisplayMetrics screen = Screen();
+    return korvane::gdi::DisplayDevice{screen.width, screen.height, screen.dpi};
+  });
+  return true;
+}();
 
 // The classic colour scheme, by COLOR_ index.
 constexpr COLORREF kColors[] = {
@@ -54,13 +65,21 @@ constexpr int kColorCount = static_cast<int>(sizeof(kColors) / sizeof(kColors[0]
 
 int GetSystemMetrics(int nIndex) {
   switch (nIndex) {
-    case SM_CXSCREEN: case SM_CXFULLSCREEN: case SM_CXVIRTUALSCREEN: case SM_CXMAXIMIZED:
-      return kScreenWidth;
-    case SM_CYSCREEN: case SM_CYVIRTUALSCREEN: case SM_CYMAXIMIZED:
-      return kScreenHeight;
-    case SM_CYFULLSCREEN: return kScreenHeight - 18;
-    case SM_CXMAXTRACK: return kScreenWidth + 12;
-    case SM_CYMAXTRACK: return kScreenHeight + 12;
+    case SM_CXSCREEN: case SM_CYSCREEN: case SM_CXFULLSCREEN: case SM_CYFULLSCREEN:
+    case SM_CXVIRTUALSCREEN: case SM_CYVIRTUALSCREEN: case SM_CXMAXIMIZED: case SM_CYMAXIMIZED:
+    case SM_CXMAXTRACK: case SM_CYMAXTRACK: {
+      korvane::user::DisplayMetrics screen = Screen();
+      switch (nIndex) {
+        case SM_CXFULLSCREEN: return screen.workArea.right - screen.workArea.left;
+        case SM_CYFULLSCREEN: return screen.workArea.bottom - screen.workArea.top - 18;
+        case SM_CXMAXIMIZED: return screen.workArea.right - screen.workArea.left;
+        case SM_CYMAXIMIZED: return screen.workArea.bottom - screen.workArea.top;
+        case SM_CXMAXTRACK: return screen.width + 12;
+        case SM_CYMAXTRACK: return screen.height + 12;
+        case SM_CXSCREEN: case SM_CXVIRTUALSCREEN: return screen.width;
+        default: return screen.height;
+      }
+    }
     case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVSCROLL: case SM_CXHSCROLL:
     case SM_CYVTHUMB: case SM_CXHTHUMB:
       return 16;
@@ -119,7 +138,7 @@ BOOL SystemParametersInfoA(UINT uiAction, UINT, PVOID pvParam, UINT) {
   }
   switch (uiAction) {
     case SPI_GETWORKAREA:
-      *static_cast<RECT*>(pvParam) = {0, 0, kScreenWidth, kScreenHeight};
+      *static_cast<RECT*>(pvParam) = Screen().workArea;
       return TRUE;
     case SPI_GETICONTITLELOGFONT:
       *static_cast<LOGFONTA*>(pvParam) = korvane::user::MessageLogFont();

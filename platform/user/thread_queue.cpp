@@ -48,6 +48,8 @@ void EndQueue(const std::shared_ptr<MessageQueue>& queue) {
     queue->posted.clear();
     queue->input.clear();
     queue->timers.clear();
+    queue->tasks.clear();
+    queue->tasksWaiting = false;
   }
   for (auto& sent : pending) {
     std::lock_guard lock(sent->sender->mutex);
@@ -138,6 +140,32 @@ void HandleIncomingSent(MessageQueue& queue) {
     sent->result = result;
     sent->done = true;
     sent->sender->wake.notify_all();
+  }
+}
+
+bool RunOnThread(MessageQueue& queue, std::function<void()> task) {
+  std::lock_guard lock(queue.mutex);
+  if (!queue.alive) return false;
+  queue.tasks.push_back(std::move(task));
+  queue.tasksWaiting = true;
+  queue.Notify(QS_SENDMESSAGE);
+  return true;
+}
+
+void RunThreadTasks(MessageQueue& queue) {
+  while (queue.tasksWaiting.load(std::memory_order_acquire)) {
+    std::function<void()> task;
+    {
+      std::lock_guard lock(queue.mutex);
+      if (queue.tasks.empty()) {
+        queue.tasksWaiting = false;
+        return;
+      }
+      task = std::move(queue.tasks.front());
+      queue.tasks.pop_front();
+      queue.tasksWaiting = !queue.tasks.empty();
+    }
+    task();
   }
 }
 

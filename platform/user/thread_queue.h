@@ -8,8 +8,11 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/user/input.h"
@@ -41,6 +44,12 @@ struct InputEvent {
   bool extended = false;
   bool repeat = false;     // a key pressed again while down
   unsigned char character = 0;  // a byte of a VK_PACKET character
+  bool horizontal = false;      // a wheel turned sideways
+  // A key of a display: the UTF-8 text its keyboard layout types (empty for
+  // a dead key or one that types nothing), given by TranslateMessage in
+  // place of the US layout's character.
+  bool typed = false;
+  char text[16]{};
   DWORD time = 0;
   BYTE keyState[256]{};
 };
@@ -95,6 +104,7 @@ class MessageQueue {
   std::deque<InputEvent> input;
   std::deque<std::shared_ptr<SentMessage>> incoming;
   std::vector<Timer> timers;
+  std::deque<std::function<void()>> tasks;  // work the display back end hands the thread
   bool quitPosted = false;
   int quitCode = 0;
   bool paintHint = false;  // a window of the thread may need painting
@@ -103,6 +113,7 @@ class MessageQueue {
   bool waiting = false;    // the thread sleeps in a wait for the queue
   std::atomic<unsigned> changes{0};  // counts arrivals, so that a waiter sees something new
   std::atomic<bool> sentWaiting{false};  // `incoming` is not empty
+  std::atomic<bool> tasksWaiting{false};  // `tasks` is not empty
   DWORD changedKinds = 0;  // QS_ bits that arrived since GetQueueStatus last asked
 
   // ---- guarded by the window system's lock
@@ -125,6 +136,15 @@ class MessageQueue {
   DWORD mouseWatchFlags = 0;
   UINT hoverTime = 0;
   POINT hoverStart{};
+  // What the keyboard layout typed with the last key press routed, when its
+  // event carried the text (keys of a display): TranslateMessage gives it.
+  struct TypedKey {
+    WPARAM key = 0;
+    LPARAM lParam = 0;
+    DWORD time = 0;
+    std::string text;
+  };
+  std::optional<TypedKey> typed;
 
   // Wakes the thread (the caller holds `mutex`).
   void Notify(DWORD kinds) {
@@ -160,5 +180,13 @@ inline bool HasIncomingSent(const MessageQueue& queue) {
 
 // Handles the messages sent to the calling thread from other threads.
 void HandleIncomingSent(MessageQueue& queue);
+
+// Hands a task to a thread: it runs on that thread inside its next
+// GetMessage or PeekMessage, before the messages are looked at, as a sent
+// message is handled (never returned to the message loop). False when the
+// thread has ended.
+bool RunOnThread(MessageQueue& queue, std::function<void()> task);
+// Runs the tasks handed to the calling thread.
+void RunThreadTasks(MessageQueue& queue);
 
 }  // namespace korvane::user

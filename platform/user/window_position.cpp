@@ -5,6 +5,7 @@
 
 #include "platform/kernel/errors.h"
 #include "platform/kernel/sync.h"
+#include "platform/user/display/display_backend.h"
 #include "platform/user/frame_layout.h"
 #include "platform/user/input.h"
 #include "platform/user/message_queue.h"
@@ -79,6 +80,14 @@ Outcome Apply(Window& window, const WINDOWPOS& pos, const RECT& newWindow, const
   outcome.shown = !wasVisible && isVisible;
   outcome.hidden = wasVisible && !isVisible;
   if (outcome.hidden) ChangeUpdateRegion(window, nullptr, RDW_VALIDATE | RDW_ALLCHILDREN | RDW_NOFRAME | RDW_NOINTERNALPAINT);
+  // A child that moved, came or went changes its top-level window's pixels
+  // where it was and where it is.
+  if (window.IsChild() && window.parent && (wasVisible || isVisible) &&
+      (!SameRect(oldWindow, newWindow) || outcome.shown || outcome.hidden)) {
+    Window* parentWindow = window.parent;
+    DamageClientArea(*parentWindow, oldWindow);
+    DamageClientArea(*parentWindow, newWindow);
+  }
   if (pos.flags & SWP_NOREDRAW) return outcome;
 
   Window* parent = window.IsChild() ? window.parent : nullptr;

@@ -213,6 +213,17 @@ cairo_surface_t* ComposeWindow(Window& window, bool clientOnly) {
   return result;
 }
 
+void ComposeWindowInto(Window& window, cairo_surface_t* target, const RECT& area) {
+  cairo_t* cr = cairo_create(target);
+  cairo_rectangle(cr, area.left, area.top, area.right - area.left, area.bottom - area.top);
+  cairo_clip(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  DrawWindowInto(cr, window, {0, 0});
+  cairo_destroy(cr);
+  cairo_surface_flush(target);
+}
+
 cairo_surface_t* ComposeScreenOver(Window& window) {
   cairo_surface_t* result = ComposeWindow(window, false);
   Window* desktop = Desktop();

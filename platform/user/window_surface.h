@@ -31,6 +31,10 @@ void MoveClientPixels(Window& window, const RECT& area, int dx, int dy);
 // A new RGB image of the window (or its client area) with its visible
 // children, each clipped to its parent's client area, and the caret.
 cairo_surface_t* ComposeWindow(Window& window, bool clientOnly);
+// Draws the window as ComposeWindow composes it into `target` (the window's
+// top-left corner at the target's origin), only inside `area` (window
+// coordinates): how a display shows the part of a window that changed.
+void ComposeWindowInto(Window& window, cairo_surface_t* target, const RECT& area);
 // What the screen shows over a top-level window: the window composed with
 // its children, and over it every visible top-level window above it in the
 // Z order (floating tool frames, popups), cut to the window's rectangle.

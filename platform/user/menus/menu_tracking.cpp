@@ -374,7 +374,8 @@ class MenuTracker {
                        reinterpret_cast<LPARAM>(levels_.empty() ? nullptr : levels_.back().window));
         continue;
       }
-      if (!IsHeadless()) {
+      // On a screen the person answers, unless a test's responder does.
+      if (!IsHeadless() && (CurrentModalResponder() == nullptr || round >= kMostRounds)) {
         WaitMessage();
         continue;
       }
@@ -397,6 +398,7 @@ class MenuTracker {
     }
     MSG pending;
     if (responder != nullptr && round < kMostRounds && PeekMessageA(&pending, nullptr, 0, 0, PM_NOREMOVE)) return;
+    if (!IsHeadless()) return;
     Log("dismissed (no answer)");
     Cancel();
   }
