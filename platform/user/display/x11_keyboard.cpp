@@ -187,6 +187,11 @@ TranslatedKey X11Keyboard::Translate(xcb_keycode_t keycode, uint16_t state, bool
         break;
     }
   }
+  // Shift+Tab types a tab, as on the keyboards the system was written for.
+  if (keysym == XKB_KEY_ISO_Left_Tab) {
+    key.text = "\t";
+    return key;
+  }
   char text[64];
   int length = xkb_state_key_get_utf8(state_, keycode, text, sizeof text);
   if (length > 0 && static_cast<size_t>(length) < sizeof text) key.text.assign(text, static_cast<size_t>(length));

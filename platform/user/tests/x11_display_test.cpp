@@ -9,14 +9,18 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -50,15 +54,50 @@ void SyncAndDisconnect(xcb_connection_t* connection) {
   xcb_disconnect(connection);
 }
 
-// An Xvfb of the test's own, on the first free display number.
+// An Xvfb of the test's own (kept as it is when a client leaves), on a free
+// display number. Numbers are tried
+// from one that depends on the process, since other users' servers may hold
+// the low ones (their sockets need not be visible here); a server that cannot
+// listen on its number ends at once, and the next number is tried.
 class XServer {
  public:
   bool Start(const char* size) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      int number = 200 + static_cast<int>((getpid() * 7 + attempt * 13) % 3000);
+      if (!AbstractSocketFree(number) || !StartOn(number, size)) continue;
+      // Clients reach the server by its abstract socket first: it must be ours.
+      xcb_connection_t* connection = xcb_connect(display_.c_str(), nullptr);
+      bool answers = !xcb_connection_has_error(connection);
+      xcb_disconnect(connection);
+      if (answers) return true;
+      Stop();
+    }
+    return false;
+  }
+
+  // Whether no server listens on the number's abstract socket, which is
+  // shared with other users' servers that the file system does not show.
+  static bool AbstractSocketFree(int number) {
+    int probe = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (probe < 0) return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::string name = "/tmp/.X11-unix/X" + std::to_string(number);
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    bool free = ::bind(probe, reinterpret_cast<sockaddr*>(&address), length) == 0;
+    ::close(probe);
+    return free;
+  }
+
+  bool StartOn(int number, const char* size) {
     int pipe[2];
     if (::pipe(pipe) != 0) return false;
     std::string fd = std::to_string(pipe[1]);
+    std::string display = ":" + std::to_string(number);
     std::string screen = std::string(size) + "x24";
-    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", screen.c_str(), nullptr};
+    const char* argv[] = {"Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset",
+                          "-screen", "0", screen.c_str(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, pipe[0]);
@@ -72,11 +111,14 @@ class XServer {
       return false;
     }
     // Xvfb writes its display number once it listens.
-    char number[16] = {};
-    ssize_t got = ::read(pipe[0], number, sizeof number - 1);
+    char written[16] = {};
+    ssize_t got = ::read(pipe[0], written, sizeof written - 1);
     ::close(pipe[0]);
-    if (got <= 0) return false;
-    display_ = ":" + std::string(number, std::strcspn(number, "\n"));
+    if (got <= 0) {
+      Stop();
+      return false;
+    }
+    display_ = display;
     return true;
   }
   ~XServer() { Stop(); }
@@ -349,6 +391,14 @@ class ScreenCases : public ::testing::Test {
     Xdotool("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 1");
   }
 
+  // The commands of menu items (WM_COMMAND without a control).
+  std::vector<UINT> MenuCommands() const {
+    std::vector<UINT> out;
+    for (const MSG& m : recorded.messages)
+      if (m.message == WM_COMMAND && m.lParam == 0) out.push_back(LOWORD(m.wParam));
+    return out;
+  }
+
   std::vector<MSG> Of(UINT message) const {
     std::vector<MSG> out;
     for (const MSG& m : recorded.messages)
@@ -431,15 +481,17 @@ TEST_F(ScreenCases, MenuOpensAsOverrideRedirectWindowAndChoosesByKeys) {
     }
     Xdotool("key Down Return");
   });
-  bool chosen = PumpUntil([&] { return !Of(WM_COMMAND).empty(); });
+  bool chosen = PumpUntil([&] { return !MenuCommands().empty(); });
   hand.join();
   ASSERT_TRUE(opened);
   EXPECT_TRUE(overrideRedirect);
   EXPECT_GE(menuTop.load(), file.y);
   ASSERT_TRUE(chosen);
-  EXPECT_EQ(LOWORD(Of(WM_COMMAND).front().wParam), 101);
+  EXPECT_EQ(MenuCommands().front(), 101u);
 
-  // Open again; a click outside it, on the frame's client area, closes it.
+  // Open again (after the double-click time, so that the press is a new
+  // click); a click outside it, on the frame's client area, closes it.
+  PumpFor(static_cast<int>(GetDoubleClickTime()) + 100);
   recorded.messages.clear();
   std::atomic<bool> closed{false};
   std::thread again([&] {
@@ -457,7 +509,7 @@ TEST_F(ScreenCases, MenuOpensAsOverrideRedirectWindowAndChoosesByKeys) {
   });
   again.join();
   EXPECT_TRUE(closed);
-  EXPECT_TRUE(Of(WM_COMMAND).empty());
+  EXPECT_TRUE(MenuCommands().empty());
 }
 
 TEST_F(ScreenCases, TypedTextReachesTheEditInTheUsersLayout) {
@@ -491,16 +543,23 @@ TEST_F(ScreenCases, KeysWithModifiersArriveAsSyntheticOnesDo) {
   ASSERT_NE(XWindowOf(frame), 0u);
   PumpFor(200);
   SetFocus(frame);
+  // F10 enters the menu bar, and Escape leaves it again.
   struct Case {
     const char* xdotool;
     UINT key;
     UINT modifier;  // 0: none
+    UINT then;      // a key pressed after, 0: none
   };
-  const Case cases[] = {{"shift+Tab", VK_TAB, VK_SHIFT}, {"ctrl+a", 'A', VK_CONTROL}, {"F10", VK_F10, 0}};
+  const Case cases[] = {{"shift+Tab", VK_TAB, VK_SHIFT, 0}, {"ctrl+a", 'A', VK_CONTROL, 0},
+                        {"F10 Escape", VK_F10, 0, VK_ESCAPE}};
+  // The presses and the characters they type; the order of releases is the
+  // hand's.
   auto keyMessages = [&] {
     std::vector<std::pair<UINT, WPARAM>> out;
     for (const MSG& m : recorded.messages) {
-      if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) out.emplace_back(m.message, m.wParam);
+      if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN || m.message == WM_CHAR || m.message == WM_SYSCHAR) {
+        out.emplace_back(m.message, m.wParam);
+      }
     }
     return out;
   };
@@ -512,8 +571,10 @@ TEST_F(ScreenCases, KeysWithModifiersArriveAsSyntheticOnesDo) {
     } else {
       synthetic::TapKey(c.key);
     }
+    if (c.then) synthetic::TapKey(c.then);
     PumpFor(100);
     auto expected = keyMessages();
+    ASSERT_FALSE(expected.empty());
     recorded.messages.clear();
     ShellInBackground(std::string("xdotool key ") + c.xdotool);
     PumpUntil([&] { return keyMessages().size() >= expected.size(); }, 3000);
@@ -566,7 +627,8 @@ TEST_F(ScreenCases, ClipboardMeetsOtherProgramsSelections) {
   EXPECT_EQ(Shell("xclip -o -selection clipboard"), "Grüße");
 
   // Another program's text for the edit.
-  Shell("printf 'from xclip' | xclip -i -selection clipboard");
+  // xclip stays to answer for its selection: it keeps no pipe of ours.
+  Shell("printf 'from xclip' | xclip -i -selection clipboard > /dev/null 2>&1");
   SetWindowTextA(edit, "");
   SendMessageA(edit, WM_PASTE, 0, 0);
   char text[64] = {};
@@ -586,7 +648,7 @@ TEST_F(ScreenCases, ClipboardMeetsOtherProgramsSelections) {
   std::string pngPath = PicturePath("screen_clipboard_in.png");
   cairo_surface_write_to_png(picture, pngPath.c_str());
   cairo_surface_destroy(picture);
-  Shell("xclip -i -selection clipboard -t image/png " + pngPath);
+  Shell("xclip -i -selection clipboard -t image/png " + pngPath + " > /dev/null 2>&1");
   ASSERT_TRUE(OpenClipboard(frame));
   HANDLE dib = GetClipboardData(CF_DIB);
   ASSERT_NE(dib, nullptr);
@@ -709,40 +771,64 @@ TEST_F(ScreenCases, ScreenSizeAndResolutionComeFromTheServer) {
   EXPECT_EQ(work.right, 1920);
 }
 
-// How late GetMessage returns after something arrives for it.
+// How late GetMessage returns after something arrives for it: the middle of
+// five tries, so that a busy machine's stray delay does not count.
 TEST_F(ScreenCases, GetMessageWakesForXEventsPostsAndTimers) {
   HWND frame = MakeFrame();
   xcb_window_t xid = XWindowOf(frame);
   ASSERT_NE(xid, 0u);
   PumpFor(300);
   DWORD self = GetCurrentThreadId();
-  auto lateness = [&](const std::function<void()>& cause, UINT wanted) {
-    std::atomic<Clock::time_point> caused{};
-    std::thread other([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      caused = Clock::now();
-      cause();
-    });
+  auto waitFor = [](UINT wanted) {
     MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-      if (msg.message == wanted) break;
-      DispatchMessageA(&msg);
-    }
-    auto late = Clock::now() - caused.load();
-    other.join();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(late).count();
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0 && msg.message != wanted) DispatchMessageA(&msg);
   };
-  RECT client;
-  GetWindowRect(frame, &client);
-  EXPECT_LT(lateness([&] {
-              xcb_warp_pointer(view.connection(), XCB_NONE, view.root(), 0, 0, 0, 0,
-                               static_cast<int16_t>(client.left + 200), static_cast<int16_t>(client.top + 200));
-              xcb_flush(view.connection());
-            }, WM_MOUSEMOVE), 20);
-  EXPECT_LT(lateness([&] { PostThreadMessageA(self, WM_USER + 1, 0, 0); }, WM_USER + 1), 20);
-  SetTimer(frame, 7, 100, nullptr);
-  EXPECT_LT(lateness([] {}, WM_TIMER), 20);
-  KillTimer(frame, 7);
+  // `cause` runs on another thread after a while, and returns when it was due.
+  auto middleLateness = [&](const std::function<Clock::time_point(int)>& cause, UINT wanted) {
+    std::vector<long> late;
+    for (int i = 0; i < 5; ++i) {
+      std::atomic<Clock::time_point> caused{};
+      std::thread other([&] { caused = cause(i); });
+      waitFor(wanted);
+      auto now = Clock::now();
+      other.join();
+      late.push_back(static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(now - caused.load()).count()));
+    }
+    std::sort(late.begin(), late.end());
+    return late[2];
+  };
+  RECT rect;
+  GetWindowRect(frame, &rect);
+  EXPECT_LT(middleLateness(
+                [&](int i) {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                  auto now = Clock::now();
+                  xcb_warp_pointer(view.connection(), XCB_NONE, view.root(), 0, 0, 0, 0,
+                                   static_cast<int16_t>(rect.left + 100 + i * 10), static_cast<int16_t>(rect.top + 200));
+                  xcb_flush(view.connection());
+                  return now;
+                },
+                WM_MOUSEMOVE),
+            20);
+  EXPECT_LT(middleLateness(
+                [&](int) {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                  auto now = Clock::now();
+                  PostThreadMessageA(self, WM_USER + 1, 0, 0);
+                  return now;
+                },
+                WM_USER + 1),
+            20);
+  std::vector<long> timerLate;
+  for (int i = 0; i < 5; ++i) {
+    auto due = Clock::now() + std::chrono::milliseconds(50);
+    SetTimer(frame, 7, 50, nullptr);
+    waitFor(WM_TIMER);
+    KillTimer(frame, 7);
+    timerLate.push_back(static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - due).count()));
+  }
+  std::sort(timerLate.begin(), timerLate.end());
+  EXPECT_LT(timerLate[2], 20);
 }
 
 TEST_F(ScreenCases, NoConnectionWhenHeadlessIsAsked) {
