@@ -264,6 +264,11 @@ class XView {
     free(reply);
     return pixels;
   }
+  // Gives a key code keysyms of its own (without and with shift).
+  void BindKey(xcb_keycode_t keycode, std::vector<xcb_keysym_t> keysyms) {
+    xcb_change_keyboard_mapping(connection_, 1, keycode, static_cast<uint8_t>(keysyms.size()), keysyms.data());
+    free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+  }
   void SendDeleteWindow(xcb_window_t window) {
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
@@ -518,6 +523,11 @@ TEST_F(ScreenCases, TypedTextReachesTheEditInTheUsersLayout) {
   PumpFor(200);
   ClickAt(At(edit, 5, 5));
   ASSERT_TRUE(PumpUntil([&] { return GetFocus() == edit; }));
+  // "ö" on a key of its own, which the US layout lacks: it types no key code
+  // the system knows (VK_PACKET). xdotool would bind a key for it only while
+  // it types, too briefly for a keymap read after the change.
+  view.BindKey(248, {0x00F6, 0x00D6});
+  PumpFor(200);
   ShellInBackground("xdotool type --delay 20 'Hello, Wörld!'");
   char text[64] = {};
   EXPECT_TRUE(PumpUntil([&] {
