@@ -86,7 +86,8 @@ struct Snapshot {
 enum Atom {
   kWmProtocols, kWmDeleteWindow, kWmTakeFocus, kNetWmPing, kNetWmName, kUtf8String, kNetWmWindowType,
   kTypeNormal, kTypeDialog, kTypeDropDownMenu, kTypePopupMenu, kTypeTooltip, kTypeCombo, kNetWmIcon,
-  kNetWmPid, kMotifWmHints, kNetWorkArea, kResourceManager, kAtomCount
+  kNetWmPid, kMotifWmHints, kNetWorkArea, kResourceManager, kNetWmState, kStateMaximizedVert,
+  kStateMaximizedHorz, kStateHidden, kWmState, kAtomCount
 };
 
 constexpr const char* kAtomNames[kAtomCount] = {
@@ -94,7 +95,8 @@ constexpr const char* kAtomNames[kAtomCount] = {
     "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_DIALOG",
     "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", "_NET_WM_WINDOW_TYPE_POPUP_MENU", "_NET_WM_WINDOW_TYPE_TOOLTIP",
     "_NET_WM_WINDOW_TYPE_COMBO", "_NET_WM_ICON", "_NET_WM_PID", "_MOTIF_WM_HINTS", "_NET_WORKAREA",
-    "RESOURCE_MANAGER"};
+    "RESOURCE_MANAGER", "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
+    "_NET_WM_STATE_HIDDEN", "WM_STATE"};
 
 // Xft.dpi from the server's resource database text, or 0.
 int DpiOfResources(const std::string& resources) {
@@ -258,6 +260,8 @@ class X11Display final : public DisplayBackend {
   void HandleEvent(xcb_generic_event_t* event);
   void HandleConfigure(const xcb_configure_notify_event_t& event);
   void HandleClientMessage(const xcb_client_message_event_t& event);
+  void HandleWindowState(xcb_window_t window);
+  std::vector<uint32_t> WindowProperty(xcb_window_t window, xcb_atom_t property, xcb_atom_t type);
   void ConnectionLost();
 
   xcb_connection_t* connection_;
@@ -555,6 +559,11 @@ void X11Display::HandleEvent(xcb_generic_event_t* event) {
     case XCB_MAPPING_NOTIFY:
       keyboard_.Load(connection_);
       return;
+    case XCB_PROPERTY_NOTIFY: {
+      auto& property = *reinterpret_cast<xcb_property_notify_event_t*>(event);
+      if (property.atom == atoms_[kNetWmState] || property.atom == atoms_[kWmState]) HandleWindowState(property.window);
+      return;
+    }
     case XCB_KEY_PRESS:
     case XCB_KEY_RELEASE: {
       auto& key = *reinterpret_cast<xcb_key_press_event_t*>(event);
@@ -664,6 +673,39 @@ void X11Display::HandleClientMessage(const xcb_client_message_event_t& event) {
   } else if (protocol == atoms_[kWmDeleteWindow]) {
     RunOnWindowThread(event.window, [](HWND hwnd) { PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0); });
   }
+}
+
+std::vector<uint32_t> X11Display::WindowProperty(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection_, xcb_get_property(connection_, 0, window, property, type, 0, 64), nullptr);
+  std::vector<uint32_t> values;
+  if (reply && reply->format == 32) {
+    const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+    values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+  }
+  free(reply);
+  return values;
+}
+
+// The window manager maximised, minimised or restored a window: its style
+// and WM_SIZE follow (a resize that comes with it gives its own WM_SIZE).
+void X11Display::HandleWindowState(xcb_window_t window) {
+  std::vector<uint32_t> state = WindowProperty(window, atoms_[kNetWmState], XCB_ATOM_ATOM);
+  auto has = [&](Atom atom) { return std::find(state.begin(), state.end(), atoms_[atom]) != state.end(); };
+  std::vector<uint32_t> icccm = WindowProperty(window, atoms_[kWmState], atoms_[kWmState]);
+  bool minimized = has(kStateHidden) || (!icccm.empty() && icccm[0] == 3);  // IconicState
+  bool maximized = has(kStateMaximizedVert) && has(kStateMaximizedHorz);
+  RunOnWindowThread(window, [minimized, maximized](HWND hwnd) {
+    auto style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+    DWORD wanted = (style & ~(WS_MINIMIZE | WS_MAXIMIZE)) | (minimized ? WS_MINIMIZE : 0) |
+                   (maximized && !minimized ? WS_MAXIMIZE : 0);
+    if (wanted == style) return;
+    SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(wanted));
+    RECT client;
+    GetClientRect(hwnd, &client);
+    WPARAM kind = minimized ? SIZE_MINIMIZED : maximized ? SIZE_MAXIMIZED : SIZE_RESTORED;
+    SendMessageA(hwnd, WM_SIZE, kind, minimized ? 0 : MAKELPARAM(client.right, client.bottom));
+  });
 }
 
 // The server is gone: every thread with windows ends its loops.

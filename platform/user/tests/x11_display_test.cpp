@@ -729,6 +729,29 @@ TEST_F(ScreenCases, WindowManagersDoingsComeBackAsMessages) {
   EXPECT_EQ(rect.right - rect.left, 640);
   EXPECT_EQ(rect.bottom - rect.top, 480);
   EXPECT_GT(recorded.paints, 0);
+  // A window manager's maximising and minimising (played here by the test).
+  struct StateCase {
+    std::vector<const char*> states;
+    WPARAM kind;
+  };
+  const StateCase states[] = {{{"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"}, SIZE_MAXIMIZED},
+                              {{"_NET_WM_STATE_HIDDEN"}, SIZE_MINIMIZED},
+                              {{}, SIZE_RESTORED}};
+  for (const StateCase& c : states) {
+    recorded.messages.clear();
+    std::vector<xcb_atom_t> atoms;
+    for (const char* name : c.states) atoms.push_back(view.Atom(name));
+    xcb_change_property(view.connection(), XCB_PROP_MODE_REPLACE, xid, view.Atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
+                        static_cast<uint32_t>(atoms.size()), atoms.data());
+    xcb_flush(view.connection());
+    EXPECT_TRUE(PumpUntil([&] {
+      for (const MSG& m : Of(WM_SIZE))
+        if (m.wParam == c.kind) return true;
+      return false;
+    })) << c.kind;
+  }
+  EXPECT_FALSE(IsZoomed(frame) || IsIconic(frame));
+
   view.SendDeleteWindow(xid);
   EXPECT_TRUE(PumpUntil([&] { return !Of(WM_CLOSE).empty(); }));
 }
