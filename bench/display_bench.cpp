@@ -5,19 +5,12 @@
 // repainted edit seen by GetImage), its median and 99th percentile, beside an
 // empty round trip to the server.
 #include <benchmark/benchmark.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +19,8 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/sync.h"
+#include "platform/user/tests/x_server.h"
 #include "platform/user/user.h"
 
 extern char** environ;
@@ -38,52 +33,11 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr UINT kRepaintIn = WM_USER + 1;  // wParam: the colour to fill with
 
-pid_t g_server = 0;
 xcb_connection_t* g_view = nullptr;
 std::atomic<HWND> g_frame{nullptr};
 std::atomic<HWND> g_edit{nullptr};
 std::atomic<DWORD> g_guiThread{0};
 COLORREF g_fill = RGB(255, 255, 255);
-
-bool AbstractSocketFree(int number) {
-  int probe = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::string name = "/tmp/.X11-unix/X" + std::to_string(number);
-  std::memcpy(address.sun_path + 1, name.data(), name.size());
-  bool free = ::bind(probe, reinterpret_cast<sockaddr*>(&address),
-                     static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size())) == 0;
-  ::close(probe);
-  return free;
-}
-
-// Starts an Xvfb of the benchmark's own; its display name, or empty.
-std::string StartServer() {
-  for (int attempt = 0; attempt < 20; ++attempt) {
-    int number = 4000 + static_cast<int>((getpid() + attempt * 17) % 2000);
-    if (!AbstractSocketFree(number)) continue;
-    int pipe[2];
-    if (::pipe(pipe) != 0) return {};
-    std::string display = ":" + std::to_string(number);
-    std::string fd = std::to_string(pipe[1]);
-    const char* argv[] = {"Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset",
-                          "-screen", "0", "1920x1080x24", nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, pipe[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    int spawned = posix_spawnp(&g_server, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipe[1]);
-    char written[16] = {};
-    bool ready = spawned == 0 && ::read(pipe[0], written, sizeof written - 1) > 0;
-    ::close(pipe[0]);
-    if (ready) return display;
-    if (spawned == 0) ::waitpid(g_server, nullptr, 0);
-    g_server = 0;
-  }
-  return {};
-}
 
 LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kRepaintIn) {
@@ -211,11 +165,12 @@ BENCHMARK(BM_KeyToScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterati
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string display = StartServer();
-  if (display.empty()) {
+  korvane::test::XvfbServer server;
+  if (!server.Start("1920x1080", 4000)) {
     std::fprintf(stderr, "display_bench: Xvfb did not start\n");
     return 1;
   }
+  const std::string& display = server.display();
   setenv("DISPLAY", display.c_str(), 1);
   unsetenv("KORVANE_HEADLESS");
   g_view = xcb_connect(display.c_str(), nullptr);
@@ -231,7 +186,5 @@ int main(int argc, char** argv) {
   PostThreadMessageA(g_guiThread, WM_QUIT, 0, 0);
   windows.join();
   xcb_disconnect(g_view);
-  ::kill(g_server, SIGTERM);
-  ::waitpid(g_server, nullptr, 0);
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gdi/gdi_types.h"
 #include "platform/gdi/image_decoders.h"
 #include "platform/kernel/codepage.h"
 #include "platform/user/clipboard.h"

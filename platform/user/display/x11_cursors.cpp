@@ -4,6 +4,7 @@
 #include <xcb/xcb_cursor.h>
 #include <xcb/xfixes.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 

@@ -6,11 +6,7 @@
 // with xdotool, xclip and setxkbmap, and look at it through an xcb connection
 // of their own.
 #include <cairo.h>
-#include <fcntl.h>
-#include <signal.h>
 #include <spawn.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -20,7 +16,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -35,6 +30,7 @@
 #include "platform/user/clipboard.h"
 #include "platform/user/display/display_backend.h"
 #include "platform/user/tests/user_test_support.h"
+#include "platform/user/tests/x_server.h"
 #include "platform/user/user.h"
 
 extern char** environ;
@@ -54,96 +50,12 @@ void SyncAndDisconnect(xcb_connection_t* connection) {
   xcb_disconnect(connection);
 }
 
-// An Xvfb of the test's own (kept as it is when a client leaves), on a free
-// display number. Numbers are tried
-// from one that depends on the process, since other users' servers may hold
-// the low ones (their sockets need not be visible here); a server that cannot
-// listen on its number ends at once, and the next number is tried.
-class XServer {
- public:
-  bool Start(const char* size) {
-    for (int attempt = 0; attempt < 20; ++attempt) {
-      int number = 200 + static_cast<int>((getpid() * 7 + attempt * 13) % 3000);
-      if (!AbstractSocketFree(number) || !StartOn(number, size)) continue;
-      // Clients reach the server by its abstract socket first: it must be ours.
-      xcb_connection_t* connection = xcb_connect(display_.c_str(), nullptr);
-      bool answers = !xcb_connection_has_error(connection);
-      xcb_disconnect(connection);
-      if (answers) return true;
-      Stop();
-    }
-    return false;
-  }
-
-  // Whether no server listens on the number's abstract socket, which is
-  // shared with other users' servers that the file system does not show.
-  static bool AbstractSocketFree(int number) {
-    int probe = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    if (probe < 0) return false;
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::string name = "/tmp/.X11-unix/X" + std::to_string(number);
-    std::memcpy(address.sun_path + 1, name.data(), name.size());
-    socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-    bool free = ::bind(probe, reinterpret_cast<sockaddr*>(&address), length) == 0;
-    ::close(probe);
-    return free;
-  }
-
-  bool StartOn(int number, const char* size) {
-    int pipe[2];
-    if (::pipe(pipe) != 0) return false;
-    std::string fd = std::to_string(pipe[1]);
-    std::string display = ":" + std::to_string(number);
-    std::string screen = std::string(size) + "x24";
-    const char* argv[] = {"Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset",
-                          "-screen", "0", screen.c_str(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, pipe[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipe[1]);
-    if (spawned != 0) {
-      ::close(pipe[0]);
-      pid_ = 0;
-      return false;
-    }
-    // Xvfb writes its display number once it listens.
-    char written[16] = {};
-    ssize_t got = ::read(pipe[0], written, sizeof written - 1);
-    ::close(pipe[0]);
-    if (got <= 0) {
-      Stop();
-      return false;
-    }
-    display_ = display;
-    return true;
-  }
-  ~XServer() { Stop(); }
-  void Stop() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-      pid_ = 0;
-    }
-  }
-  const std::string& display() const { return display_; }
-  pid_t pid() const { return pid_; }
-
- private:
-  pid_t pid_ = 0;
-  std::string display_;
-};
-
 // Runs ScreenCases.<name> in a child on a new server; its exit status.
 // `resources` goes into the server's resource database (RESOURCE_MANAGER)
 // before the child starts.
-int RunOnScreen(const std::string& name, const char* size = "1280x1024", bool headless = false,
-                const std::string& resources = "") {
-  XServer server;
-  if (!server.Start(size)) {
+int RunOnScreen(const std::string& name, const char* size, bool headless, const std::string& resources) {
+  korvane::test::XvfbServer server;
+  if (!server.Start(size, 200)) {
     ADD_FAILURE() << "Xvfb did not start";
     return -1;
   }
@@ -263,6 +175,27 @@ class XView {
     }
     free(reply);
     return pixels;
+  }
+  // Writes what the screen shows in the rectangle as a PNG file.
+  void SaveScreen(const std::string& path, const RECT& area) {
+    int width = area.right - area.left;
+    int height = area.bottom - area.top;
+    auto* reply = xcb_get_image_reply(
+        connection_,
+        xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, screen_->root, static_cast<int16_t>(area.left),
+                      static_cast<int16_t>(area.top), static_cast<uint16_t>(width), static_cast<uint16_t>(height), ~0u),
+        nullptr);
+    if (!reply) return;
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_surface_flush(picture);
+    for (int y = 0; y < height; ++y) {
+      std::memcpy(cairo_image_surface_get_data(picture) + y * cairo_image_surface_get_stride(picture),
+                  xcb_get_image_data(reply) + y * width * 4, static_cast<size_t>(width) * 4);
+    }
+    cairo_surface_mark_dirty(picture);
+    cairo_surface_write_to_png(picture, path.c_str());
+    cairo_surface_destroy(picture);
+    free(reply);
   }
   // Gives a key code keysyms of its own (without and with shift).
   void BindKey(xcb_keycode_t keycode, std::vector<xcb_keysym_t> keysyms) {
@@ -480,6 +413,9 @@ TEST_F(ScreenCases, MenuOpensAsOverrideRedirectWindowAndChoosesByKeys) {
         GetWindowRect(menu, &r);
         menuTop = r.top;
         overrideRedirect = view.OverrideRedirect(Display().NativeWindowOf(menu));
+        RECT shot;
+        GetWindowRect(frame, &shot);
+        view.SaveScreen(PicturePath("screen_menu_open.png"), shot);
         opened = true;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -606,6 +542,10 @@ TEST_F(ScreenCases, ComboBoxDropsItsListAndTakesAClickedItem) {
   xcb_window_t listWindow = XWindowOf(list);
   ASSERT_NE(listWindow, 0u);
   EXPECT_TRUE(view.OverrideRedirect(listWindow));
+  PumpFor(200);
+  RECT shot;
+  GetWindowRect(frame, &shot);
+  view.SaveScreen(PicturePath("screen_combo_dropped.png"), shot);
   RECT item;
   ASSERT_NE(SendMessageA(list, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&item)), LB_ERR);
   POINT third = At(list, item.left + 10, (item.top + item.bottom) / 2);
@@ -885,43 +825,36 @@ TEST_F(ScreenCases, LostConnectionEndsTheLoopWithQuit) {
   EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
 }
 
-// The parent side: one server per case.
-TEST(OnScreen, FrameIsOneXWindowShowingWhatPrintWindowComposes) {
-  EXPECT_EQ(RunOnScreen("FrameIsOneXWindowShowingWhatPrintWindowComposes"), 0);
+// The parent side: each case on a server of its own.
+struct ScreenRun {
+  const char* name;
+  const char* size;
+  bool headless;
+  const char* resources;  // for the server's resource database
+};
+
+class OnScreen : public ::testing::TestWithParam<ScreenRun> {};
+
+TEST_P(OnScreen, RunsOnAServerOfItsOwn) {
+  const ScreenRun& run = GetParam();
+  EXPECT_EQ(RunOnScreen(run.name, run.size, run.headless, run.resources), 0);
 }
-TEST(OnScreen, MenuOpensAsOverrideRedirectWindowAndChoosesByKeys) {
-  EXPECT_EQ(RunOnScreen("MenuOpensAsOverrideRedirectWindowAndChoosesByKeys"), 0);
-}
-TEST(OnScreen, TypedTextReachesTheEditInTheUsersLayout) {
-  EXPECT_EQ(RunOnScreen("TypedTextReachesTheEditInTheUsersLayout"), 0);
-}
-TEST(OnScreen, KeysWithModifiersArriveAsSyntheticOnesDo) {
-  EXPECT_EQ(RunOnScreen("KeysWithModifiersArriveAsSyntheticOnesDo"), 0);
-}
-TEST(OnScreen, ComboBoxDropsItsListAndTakesAClickedItem) {
-  EXPECT_EQ(RunOnScreen("ComboBoxDropsItsListAndTakesAClickedItem"), 0);
-}
-TEST(OnScreen, ClipboardMeetsOtherProgramsSelections) {
-  EXPECT_EQ(RunOnScreen("ClipboardMeetsOtherProgramsSelections"), 0);
-}
-TEST(OnScreen, WindowManagersDoingsComeBackAsMessages) {
-  EXPECT_EQ(RunOnScreen("WindowManagersDoingsComeBackAsMessages"), 0);
-}
-TEST(OnScreen, CursorsShowTheThemesAndTheirOwnImages) {
-  EXPECT_EQ(RunOnScreen("CursorsShowTheThemesAndTheirOwnImages"), 0);
-}
-TEST(OnScreen, ScreenSizeAndResolutionComeFromTheServer) {
-  EXPECT_EQ(RunOnScreen("ScreenSizeAndResolutionComeFromTheServer", "1920x1080", false, "Xft.dpi:\t120\n"), 0);
-}
-TEST(OnScreen, GetMessageWakesForXEventsPostsAndTimers) {
-  EXPECT_EQ(RunOnScreen("GetMessageWakesForXEventsPostsAndTimers"), 0);
-}
-TEST(OnScreen, NoConnectionWhenHeadlessIsAsked) {
-  EXPECT_EQ(RunOnScreen("NoConnectionWhenHeadlessIsAsked", "1280x1024", true), 0);
-}
-TEST(OnScreen, LostConnectionEndsTheLoopWithQuit) {
-  EXPECT_EQ(RunOnScreen("LostConnectionEndsTheLoopWithQuit"), 0);
-}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OnScreen,
+    ::testing::Values(ScreenRun{"FrameIsOneXWindowShowingWhatPrintWindowComposes", "1280x1024", false, ""},
+                      ScreenRun{"MenuOpensAsOverrideRedirectWindowAndChoosesByKeys", "1280x1024", false, ""},
+                      ScreenRun{"TypedTextReachesTheEditInTheUsersLayout", "1280x1024", false, ""},
+                      ScreenRun{"KeysWithModifiersArriveAsSyntheticOnesDo", "1280x1024", false, ""},
+                      ScreenRun{"ComboBoxDropsItsListAndTakesAClickedItem", "1280x1024", false, ""},
+                      ScreenRun{"ClipboardMeetsOtherProgramsSelections", "1280x1024", false, ""},
+                      ScreenRun{"WindowManagersDoingsComeBackAsMessages", "1280x1024", false, ""},
+                      ScreenRun{"CursorsShowTheThemesAndTheirOwnImages", "1280x1024", false, ""},
+                      ScreenRun{"ScreenSizeAndResolutionComeFromTheServer", "1920x1080", false, "Xft.dpi:\t120\n"},
+                      ScreenRun{"GetMessageWakesForXEventsPostsAndTimers", "1280x1024", false, ""},
+                      ScreenRun{"NoConnectionWhenHeadlessIsAsked", "1280x1024", true, ""},
+                      ScreenRun{"LostConnectionEndsTheLoopWithQuit", "1280x1024", false, ""}),
+    [](const ::testing::TestParamInfo<ScreenRun>& info) { return std::string(info.param.name); });
 
 }  // namespace KORVANE_FILE_NAMESPACE
 
