@@ -18,7 +18,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -804,6 +803,24 @@ TEST_F(ScreenCases, GetMessageWakesForXEventsPostsAndTimers) {
   EXPECT_LT(timerLate[2], 20);
 }
 
+// On a screen a message box waits for the person (Escape: Cancel, not the
+// default OK); a test's responder still answers it.
+TEST_F(ScreenCases, ModalLoopsWaitForThePersonUnlessAResponderAnswers) {
+  HWND frame = MakeFrame();
+  ASSERT_NE(XWindowOf(frame), 0u);
+  PumpFor(200);
+  ShellInBackground("sleep 0.5; xdotool key Escape");
+  auto start = Clock::now();
+  EXPECT_EQ(MessageBoxA(frame, "Keep the changes?", "Screen", MB_OKCANCEL), IDCANCEL);
+  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(400));
+
+  struct SaysNo : ModalResponder {
+    std::optional<int> AnswerMessageBox(const MessageBoxQuery&) override { return IDNO; }
+  } responder;
+  ScopedModalResponder scoped(responder);
+  EXPECT_EQ(MessageBoxA(frame, "Keep the changes?", "Screen", MB_YESNO), IDNO);
+}
+
 TEST_F(ScreenCases, NoConnectionWhenHeadlessIsAsked) {
   EXPECT_TRUE(IsHeadless());
   HWND frame = MakeFrame();
@@ -852,6 +869,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenRun{"CursorsShowTheThemesAndTheirOwnImages", "1280x1024", false, ""},
                       ScreenRun{"ScreenSizeAndResolutionComeFromTheServer", "1920x1080", false, "Xft.dpi:\t120\n"},
                       ScreenRun{"GetMessageWakesForXEventsPostsAndTimers", "1280x1024", false, ""},
+                      ScreenRun{"ModalLoopsWaitForThePersonUnlessAResponderAnswers", "1280x1024", false, ""},
                       ScreenRun{"NoConnectionWhenHeadlessIsAsked", "1280x1024", true, ""},
                       ScreenRun{"LostConnectionEndsTheLoopWithQuit", "1280x1024", false, ""}),
     [](const ::testing::TestParamInfo<ScreenRun>& info) { return std::string(info.param.name); });
