@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "platform/user/menus/menu_layout.h"
+#include "platform/user/rect.h"
 #include "platform/user/system_metrics.h"
 
 namespace korvane::user {
 namespace {
 
 bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
-bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 }  // namespace
 
@@ -103,7 +103,7 @@ FrameLayout LayoutFrame(const Window& window) {
   if ((window.style & WS_HSCROLL) && layout.client.bottom < edges.bottom) {
     layout.horizontalBar = {layout.client.left, layout.client.bottom, layout.client.right, edges.bottom};
   }
-  if (!Empty(layout.verticalBar) && !Empty(layout.horizontalBar)) {
+  if (!IsRectEmpty(&layout.verticalBar) && !IsRectEmpty(&layout.horizontalBar)) {
     layout.sizeBox = {layout.client.right, layout.client.bottom, edges.right, edges.bottom};
   }
   return layout;

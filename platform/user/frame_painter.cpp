@@ -15,7 +15,6 @@
 namespace korvane::user {
 namespace {
 
-bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 void PaintOuterFrame(HDC hdc, const FrameLayout& layout) {
   if (layout.frame == 0) return;
@@ -33,14 +32,14 @@ void PaintOuterFrame(HDC hdc, const FrameLayout& layout) {
 }
 
 void PaintCaption(HDC hdc, const FrameLayout& layout, const char* text, bool active) {
-  if (Empty(layout.caption)) return;
+  if (IsRectEmpty(&layout.caption)) return;
   RECT caption = layout.caption;
   FillRect(hdc, &caption, GetSysColorBrush(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
   RECT textArea = caption;
   textArea.left += 4;
-  if (!Empty(layout.minimizeButton)) {
+  if (!IsRectEmpty(&layout.minimizeButton)) {
     textArea.right = layout.minimizeButton.left - 2;
-  } else if (!Empty(layout.closeButton)) {
+  } else if (!IsRectEmpty(&layout.closeButton)) {
     textArea.right = layout.closeButton.left - 2;
   }
   HGDIOBJ oldFont = SelectObject(hdc, CaptionFont());
@@ -51,7 +50,7 @@ void PaintCaption(HDC hdc, const FrameLayout& layout, const char* text, bool act
   SetBkMode(hdc, oldMode);
   SelectObject(hdc, oldFont);
   auto button = [&](RECT r, UINT kind) {
-    if (!Empty(r)) DrawFrameControl(hdc, &r, DFC_CAPTION, kind);
+    if (!IsRectEmpty(&r)) DrawFrameControl(hdc, &r, DFC_CAPTION, kind);
   };
   button(layout.closeButton, DFCS_CAPTIONCLOSE);
   button(layout.maximizeButton, DFCS_CAPTIONMAX);
@@ -91,18 +90,18 @@ void PaintFrame(HWND hwnd, HDC hdc) {
   }
   PaintOuterFrame(hdc, layout);
   PaintCaption(hdc, layout, text.c_str(), active);
-  if (menu != nullptr && !Empty(layout.menuBar)) PaintMenuBar(hdc, menu, layout.menuBar);
+  if (menu != nullptr && !IsRectEmpty(&layout.menuBar)) PaintMenuBar(hdc, menu, layout.menuBar);
   PaintEdges(hdc, layout, exStyle);
   bool enabled = !(style & WS_DISABLED);
-  if (!Empty(layout.verticalBar)) {
+  if (!IsRectEmpty(&layout.verticalBar)) {
     PaintScrollBar(hdc, LayoutScrollBar(layout.verticalBar, true, vertical), vertical,
                    enabled && vertical.disabledArrows != ESB_DISABLE_BOTH);
   }
-  if (!Empty(layout.horizontalBar)) {
+  if (!IsRectEmpty(&layout.horizontalBar)) {
     PaintScrollBar(hdc, LayoutScrollBar(layout.horizontalBar, false, horizontal), horizontal,
                    enabled && horizontal.disabledArrows != ESB_DISABLE_BOTH);
   }
-  if (!Empty(layout.sizeBox)) {
+  if (!IsRectEmpty(&layout.sizeBox)) {
     RECT box = layout.sizeBox;
     if (layout.thick) {
       DrawFrameControl(hdc, &box, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
