@@ -69,6 +69,19 @@ BOOL Stretch(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc
   return TRUE;
 }
 
+// Whether a logical rectangle covers nothing: its right edge is not right
+// of its left one and its bottom not below its top, in the directions the
+// mapping gives them (in the metric modes y grows upwards, so a rectangle
+// there runs from a top above to a lower bottom).
+bool IsEmptyOnDevice(const DeviceContext& dc, const RECT& rect) {
+  const CoordinateMapping& m = dc.State().mapping;
+  const bool flipX = (m.WindowExt().cx < 0) != (m.ViewportExt().cx < 0);
+  const bool flipY = (m.WindowExt().cy < 0) != (m.ViewportExt().cy < 0);
+  const LONG width = flipX ? rect.left - rect.right : rect.right - rect.left;
+  const LONG height = flipY ? rect.top - rect.bottom : rect.bottom - rect.top;
+  return width <= 0 || height <= 0;
+}
+
 }  // namespace
 
 BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
@@ -156,7 +169,7 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc,
 int FillRect(HDC hdc, const RECT* lprc, HBRUSH hbr) {
   auto [dc, brush] = LookupPair<DeviceContext, Brush>(hdc, ResolveFillBrush(hbr));
   if (!dc || !lprc || !brush) return 0;
-  if (lprc->right <= lprc->left || lprc->bottom <= lprc->top) return 1;
+  if (IsEmptyOnDevice(*dc, *lprc)) return 1;
   DrawScope scope(*dc);
   PatternFill(*dc, dc->ToDeviceRect(*lprc), brush.get(), PATCOPY);
   return 1;
@@ -166,7 +179,7 @@ int FrameRect(HDC hdc, const RECT* lprc, HBRUSH hbr) {
   auto dc = LookupDC(hdc);
   auto brush = LookupFillBrush(hbr);
   if (!dc || !lprc || !brush) return 0;
-  if (lprc->right <= lprc->left || lprc->bottom <= lprc->top) return 1;
+  if (IsEmptyOnDevice(*dc, *lprc)) return 1;
   DrawScope scope(*dc);
   RECT outer = dc->ToDeviceRect(*lprc);
   // The border is one logical unit wide, and at least one pixel.
