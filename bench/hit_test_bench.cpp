@@ -16,6 +16,10 @@
 //   the flat scenes, through the canvas's hit-test index and through the
 //   plain walk of the display list. The counter "selected/band" tells how
 //   many glyphs a band took.
+// - The first hit test after a change, through the index and by the walk:
+//   after the view scrolled by one device unit and was drawn again, after a
+//   zoom step and a redraw, and while a small canvas of 10 objects redraws
+//   between the hit tests on the big one. Only the hit test is timed.
 // - Redraw after a selection change: the selection moves to another
 //   object, then the view is drawn again with the selection frames on top,
 //   in full, and (as a window repaints) for the boxes of the old and the
@@ -24,13 +28,16 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <chrono>
 #include <cmath>
+#include <string>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "gpk/canvas/display_list.h"
 #include "bench/bench_surface.h"
+#include "bench/instruction_count.h"
 #include "gpk/canvas/draw_context.h"
 #include "gpk/canvas/graphic_canvas.h"
 #include "gpk/objects/composite_obj.h"
@@ -171,10 +178,14 @@ void HitTests(benchmark::State& state, bool nested, bool walk = false) {
   Scene scene(nested, count);
   const std::vector<KcSPoint> points = MakePoints(count);
   long hits = 0;
-  // The first hit test builds the index; the runs measure answers.
+  // The first hit tests build the index; the runs measure answers.
+  scene.canvas->GetGlyph(points.front());
   scene.canvas->GetGlyph(points.front());
   g_regions = 0;
+  InstructionCount instructions(std::string(nested ? "HitTestNested" : "HitTestFlat") + (walk ? "Walk/" : "/") +
+                                std::to_string(count));
   for (auto _ : state) {
+    InstructionCount::Region region(instructions);
     for (const KcSPoint& point : points) {
       KcGlyph* hit = walk ? scene.canvas->GetGlyphByWalk(point) : scene.canvas->GetGlyph(point);
       hits += hit != nullptr ? 1 : 0;
@@ -211,7 +222,10 @@ void AreaSelections(benchmark::State& state, bool walk) {
     scene.canvas->GetGlyphsWithinBoundary(bands.front().first, bands.front().second, &warmUp);
   }
   long selected = 0;
+  InstructionCount instructions(std::string(walk ? "AreaSelectFlatWalk/" : "AreaSelectFlat/") +
+                                std::to_string(count));
   for (auto _ : state) {
+    InstructionCount::Region region(instructions);
     for (const auto& [start, end] : bands) {
       TRefPtrList<KcGlyph> glyphs;
       if (walk)
@@ -238,7 +252,9 @@ void BM_RectangleScanBaseline(benchmark::State& state) {
                        static_cast<int>(box.right()), static_cast<int>(-box.lower()));
   const std::vector<KcSPoint> points = MakePoints(count);
   long hits = 0;
+  InstructionCount instructions("RectangleScanBaseline/" + std::to_string(count));
   for (auto _ : state) {
+    InstructionCount::Region region(instructions);
     for (const KcSPoint& point : points) {
       for (auto rect = rects.rbegin(); rect != rects.rend(); ++rect) {
         if (point.x >= rect->left && point.x <= rect->right && point.y >= rect->top &&
@@ -349,6 +365,70 @@ void BM_CairoRedrawBaseline(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kObjects);
 }
 
+// What happens between two hit tests on the big canvas.
+enum class Between {
+  Scroll,       // the view scrolls by one device unit and is drawn again
+  Zoom,         // the view zooms in or out by a step and is drawn again
+  OtherCanvas,  // a canvas of 10 objects is drawn again
+};
+
+// The first hit test after each change, through the index or by the walk;
+// only the hit test is timed (and counted).
+void HitAfterChange(benchmark::State& state, Between between, bool walk, const char* name) {
+  const int count = state.range(0);
+  Scene scene(false, count);
+  Scene other(false, 10);
+  const std::vector<KcSPoint> points = MakePoints(count);
+  // The index is built while the scene stands still, as before a change.
+  scene.canvas->GetGlyph(points.front());
+  scene.canvas->GetGlyph(points.front());
+  InstructionCount instructions(std::string(name) + (walk ? "Walk/" : "/") + std::to_string(count));
+  long hits = 0;
+  size_t next = 0;
+  bool forth = true;
+  for (auto _ : state) {
+    switch (between) {
+      case Between::Scroll: {
+        KcWPoint viewpoint = scene.canvas->GetKorscopepoint();
+        viewpoint.x += (forth ? 1.0 : -1.0) / scene.canvas->get_x_transform();
+        scene.canvas->SetKorscopepoint(&viewpoint);
+        scene.Redraw();
+        break;
+      }
+      case Between::Zoom:
+        scene.canvas->set_transforms(forth ? 1.25 : 1.0, forth ? 1.25 : 1.0);
+        scene.Redraw();
+        break;
+      case Between::OtherCanvas:
+        other.Redraw();
+        break;
+    }
+    forth = !forth;
+    const KcSPoint& point = points[next++ % points.size()];
+    const auto start = std::chrono::steady_clock::now();
+    KcGlyph* hit;
+    {
+      InstructionCount::Region region(instructions);
+      hit = walk ? scene.canvas->GetGlyphByWalk(point) : scene.canvas->GetGlyph(point);
+    }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    state.SetIterationTime(took.count());
+    hits += hit != nullptr ? 1 : 0;
+  }
+  state.counters["hits/point"] = hits / static_cast<double>(state.iterations());
+}
+
+void BM_HitAfterScroll(benchmark::State& state) { HitAfterChange(state, Between::Scroll, false, "HitAfterScroll"); }
+void BM_HitAfterScrollWalk(benchmark::State& state) { HitAfterChange(state, Between::Scroll, true, "HitAfterScroll"); }
+void BM_HitAfterZoom(benchmark::State& state) { HitAfterChange(state, Between::Zoom, false, "HitAfterZoom"); }
+void BM_HitAfterZoomWalk(benchmark::State& state) { HitAfterChange(state, Between::Zoom, true, "HitAfterZoom"); }
+void BM_HitWhileOtherCanvasDraws(benchmark::State& state) {
+  HitAfterChange(state, Between::OtherCanvas, false, "HitWhileOtherCanvasDraws");
+}
+void BM_HitWhileOtherCanvasDrawsWalk(benchmark::State& state) {
+  HitAfterChange(state, Between::OtherCanvas, true, "HitWhileOtherCanvasDraws");
+}
+
 }  // namespace
 
 BENCHMARK(BM_HitTestFlat)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
@@ -356,6 +436,13 @@ BENCHMARK(BM_HitTestFlatWalk)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(bench
 BENCHMARK(BM_RectangleScanBaseline)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AreaSelectFlat)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AreaSelectFlatWalk)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// A redraw of 100,000 objects takes a while: a fixed number of changes.
+BENCHMARK(BM_HitAfterScroll)->Arg(10000)->Arg(100000)->Iterations(40)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HitAfterScrollWalk)->Arg(10000)->Arg(100000)->Iterations(40)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HitAfterZoom)->Arg(10000)->Arg(100000)->Iterations(40)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HitAfterZoomWalk)->Arg(10000)->Arg(100000)->Iterations(40)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HitWhileOtherCanvasDraws)->Arg(10000)->Arg(100000)->Iterations(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HitWhileOtherCanvasDrawsWalk)->Arg(10000)->Arg(100000)->Iterations(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HitTestNested)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HitTestNestedWalk)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawAfterSelectionChange)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,6 @@
 #include "gpk/canvas/display_list.h"
 
 #include "gpk/canvas/display_list_visitors.h"
-#include "gpk/canvas/hit_test_index.h"
 
 KcDisplayList::KcDisplayList(const KcDisplayList& other)
     : m_objects(other.m_objects), m_visible(other.m_visible), m_selectable(other.m_selectable) {}
@@ -10,30 +9,30 @@ KcDisplayList& KcDisplayList::operator=(const KcDisplayList& other) {
   m_objects = other.m_objects;
   m_visible = other.m_visible;
   m_selectable = other.m_selectable;
-  KcHitTestIndex::NoteListChange();
+  ++m_changes;
   return *this;
 }
 
 void KcDisplayList::Clear() {
   m_objects.RemoveAll();
-  KcHitTestIndex::NoteListChange();
+  ++m_changes;
 }
 
 void KcDisplayList::AddObj(KcGraphicObj* object) {
   m_objects.AddTail(object);
-  KcHitTestIndex::NoteListChange();
+  ++m_changes;
 }
 
 void KcDisplayList::Load(const KcGraphicObjDLP* objects) {
   if (objects == nullptr) return;
   for (POSITION position = objects->GetHeadPosition(); position != nullptr;)
     m_objects.AddTail(objects->GetNext(position));
-  KcHitTestIndex::NoteListChange();
+  ++m_changes;
 }
 
 void KcDisplayList::RemoveObj(KcGraphicObj* object) {
   m_objects.Remove(object);
-  KcHitTestIndex::NoteListChange();
+  ++m_changes;
 }
 
 bool KcDisplayList::ContainsObj(const KcGraphicObj* object) const {

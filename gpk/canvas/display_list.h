@@ -6,6 +6,8 @@
 // hit-test indexes (hit_test_index.h).
 #pragma once
 
+#include <cstdint>
+
 #include "gpk/objects/graphic_obj_list.h"
 
 class KcDrawContext;
@@ -36,6 +38,9 @@ class KcDisplayList {
   void GetControlObjects(KcGraphicObjDLP* controls) const;
 
   const KcGraphicObjDLP& get_objects() const { return m_objects; }
+  // How many times the list's objects changed (added, removed, reordered,
+  // replaced): the hit-test index looks again when the count moved.
+  uint64_t GetChangeCount() const { return m_changes; }
 
   void SetVisible(bool visible) { m_visible = visible; }
   bool Visible() const { return m_visible; }
@@ -44,6 +49,7 @@ class KcDisplayList {
 
  private:
   KcGraphicObjDLP m_objects;
+  uint64_t m_changes = 0;
   bool m_visible = true;
   bool m_selectable = true;
 };

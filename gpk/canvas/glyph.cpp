@@ -1,7 +1,6 @@
 #include "gpk/canvas/glyph.h"
 
 #include "gpk/canvas/glyph_visitor.h"
-#include "gpk/canvas/hit_test_index.h"
 #include "gpk/objects/outline_rect.h"
 #include "platform/afx/gdi_objects.h"
 #include "platform/user/window_messages.h"
@@ -151,12 +150,12 @@ void KcGlyph::OnAncestorVisibilityChange(KcGlyph* ancestor, bool visible) {
 }
 
 void KcGlyph::ResetHitTestArea() {
-  if (m_hitTestBoxSet != 0) KcHitTestIndex::NoteChange();
+  if (m_hitTestBoxSet != 0 && m_canvas != nullptr) m_canvas->NoteHitTestBox(this, nullptr);
   m_hitTestBoxSet = 0;
 }
 
 void KcGlyph::SetHitTestArea(const KcSBox& box) {
-  if (m_hitTestBoxSet == 0 || !(m_hitTestBox == box)) KcHitTestIndex::NoteChange();
+  if ((m_hitTestBoxSet == 0 || !(m_hitTestBox == box)) && m_canvas != nullptr) m_canvas->NoteHitTestBox(this, &box);
   m_hitTestBox = box;
   m_hitTestBoxSet = 1;
 }
@@ -318,6 +317,6 @@ CString KcGlyph::getGlyphTypeName(KeGlyphType type) {
 }
 
 KcWBox& KcGlyph::ChangeWorldBox() {
-  KcHitTestIndex::NoteWorldChange();
+  if (m_canvas != nullptr) m_canvas->NoteWorldBoxChange();
   return m_bbox;
 }

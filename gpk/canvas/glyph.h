@@ -169,8 +169,9 @@ class KcGlyph : public KcPropertyTarget {
   virtual void OnAncestorVisibilityChange(KcGlyph* ancestor, bool visible);
 
   // ---------------------------------------------------------- hit testing
-  // Both tell the hit-test indexes when the box changes (hit_test_index.h);
-  // an override calls them, and the box is written through them only.
+  // Both tell the canvas's hit-test index when the box changes
+  // (hit_test_index.h); an override calls them, and the box is written
+  // through them only.
   virtual void ResetHitTestArea();
   virtual void SetHitTestArea(const KcSBox& box);
   // Copies the box out when it is set; answers whether it is set.

@@ -270,6 +270,15 @@ class KcGraphicCanvas {
   bool GetUnusedControlId(UINT* id) { return m_controlIds.Take(id); }
   void ReleaseControlId(UINT id) { m_controlIds.Give(id); }
 
+  // ---------------------------------------------------- the hit-test index
+  // What the canvas's glyphs tell its index (hit_test_index.h): a glyph's
+  // hit-test box set (null: reset), a change the index does not follow box
+  // by box (an object gained a link), a world box about to change.
+  void NoteHitTestBox(const KcGlyph* glyph, const KcSBox* box);
+  void NoteHitTestChange();
+  void NoteWorldBoxChange();
+  const KcHitTestIndex* GetHitTestIndex() const { return m_hitTestIndex; }
+
   // ---------------------------------- objects, links and the selection
   KcDisplayList* GetDisplayList() const { return m_displayList; }
   // Forward to the display list.
@@ -475,6 +484,9 @@ class KcGraphicCanvas {
   ObjectFilterCB m_objectFilter = nullptr;
 
  private:
+  // Reads the view transform, to map the boxes it set.
+  friend class KcHitTestIndex;
+
   double ToWorldX(double inches, bool scaled) const;
   double ToWorldY(double inches, bool scaled) const;
   double ToInchesX(double world, bool scaled) const;
@@ -527,7 +539,7 @@ class KcGraphicCanvas {
   static KcDisplayList* NewDisplayList();
   static KcLinkObjDLP* NewLinkList();
   static TRefPtrList<KcGlyph>* NewSelectionList();
-  static KcHitTestIndex* NewHitTestIndex();
+  KcHitTestIndex* NewHitTestIndex() const;
   // The world box that Draw covers: the print rectangle's while printing,
   // else the visible area.
   KcWBox DrawingArea() const;
@@ -539,6 +551,8 @@ class KcGraphicCanvas {
   // The links' part of GetGlyph: the topmost link, or label of one, under
   // the point.
   KcGlyph* GetLinkGlyph(const KcSPoint& point, TRefPtrList<KcGlyph>* chain) const;
+  // The display list's part of the plain walk.
+  KcGlyph* WalkDisplayList(const KcSPoint& point, const KcWPoint& world, TRefPtrList<KcGlyph>* chain) const;
 
   KcDisplayList* m_displayList = NewDisplayList();
   KcHitTestIndex* m_hitTestIndex = NewHitTestIndex();

@@ -114,7 +114,13 @@ KcLinkObjDLP* KcGraphicCanvas::NewLinkList() { return new KcLinkObjDLP; }
 
 TRefPtrList<KcGlyph>* KcGraphicCanvas::NewSelectionList() { return new TRefPtrList<KcGlyph>; }
 
-KcHitTestIndex* KcGraphicCanvas::NewHitTestIndex() { return new KcHitTestIndex; }
+KcHitTestIndex* KcGraphicCanvas::NewHitTestIndex() const { return new KcHitTestIndex(this); }
+
+void KcGraphicCanvas::NoteHitTestBox(const KcGlyph* glyph, const KcSBox* box) { m_hitTestIndex->NoteBox(glyph, box); }
+
+void KcGraphicCanvas::NoteHitTestChange() { m_hitTestIndex->NoteChange(); }
+
+void KcGraphicCanvas::NoteWorldBoxChange() { m_hitTestIndex->NoteWorldChange(); }
 
 KcGraphicCanvas::~KcGraphicCanvas() {
   delete m_hitTestIndex;
@@ -239,9 +245,21 @@ KcGlyph* KcGraphicCanvas::GetGlyph(const KcSPoint& point, TRefPtrList<KcGlyph>* 
   // The index leaves out only objects whose box rules them out; the others
   // come from the top down and are tested as the walk tests them.
   std::vector<KcGraphicObj*> candidates;
-  m_hitTestIndex->Candidates(m_displayList->get_objects(), point, candidates);
+  if (!m_hitTestIndex->Candidates(*m_displayList, point, world, candidates))
+    return WalkDisplayList(point, world, chain);
   for (KcGraphicObj* object : candidates) {
     if (!MayBeHit(object, point, world)) continue;
+    if (KcGlyph* hit = object->HitTestDeep(&point, HitTestAll, chain)) return hit;
+  }
+  return nullptr;
+}
+
+KcGlyph* KcGraphicCanvas::WalkDisplayList(const KcSPoint& point, const KcWPoint& world,
+                                          TRefPtrList<KcGlyph>* chain) const {
+  const KcGraphicObjDLP& objects = m_displayList->get_objects();
+  for (POSITION position = objects.GetTailPosition(); position != nullptr;) {
+    KcGraphicObj* object = objects.GetPrev(position);
+    if (object == nullptr || !MayBeHit(object, point, world)) continue;
     if (KcGlyph* hit = object->HitTestDeep(&point, HitTestAll, chain)) return hit;
   }
   return nullptr;
@@ -252,13 +270,7 @@ KcGlyph* KcGraphicCanvas::GetGlyphByWalk(const KcSPoint& point,
   if (KcGlyph* hit = GetLinkGlyph(point, chain)) return hit;
   KcWPoint world;
   Convert(point, world);
-  const KcGraphicObjDLP& objects = m_displayList->get_objects();
-  for (POSITION position = objects.GetTailPosition(); position != nullptr;) {
-    KcGraphicObj* object = objects.GetPrev(position);
-    if (object == nullptr || !MayBeHit(object, point, world)) continue;
-    if (KcGlyph* hit = object->HitTestDeep(&point, HitTestAll, chain)) return hit;
-  }
-  return nullptr;
+  return WalkDisplayList(point, world, chain);
 }
 
 KcWBox KcGraphicCanvas::BandArea(const KcSPoint& start, const KcSPoint& end) const {
@@ -278,7 +290,7 @@ void KcGraphicCanvas::GetGlyphsWithinBoundary(const KcSPoint& start, const KcSPo
   // The index leaves out only objects the selection would neither take nor
   // look into; the others are traversed in list order as the walk does.
   std::vector<KcGraphicObj*> candidates;
-  m_hitTestIndex->AreaCandidates(m_displayList->get_objects(), area, candidates);
+  m_hitTestIndex->AreaCandidates(*m_displayList, area, candidates);
   for (KcGraphicObj* object : candidates) object->Traverse(&visitor);
 }
 

@@ -1,66 +1,95 @@
-// A spatial index over the top-level objects of a display list, by the
-// device hit-test box each object kept from its last drawing. It answers
+// A spatial index over the top-level objects of a canvas's display list, by
+// the device hit-test box each object kept from its last drawing. It answers
 // which objects may lie under a device point, topmost first, so that a hit
 // test looks at a few objects instead of walking the whole list.
 //
 // The index only rules objects out: an object whose box does not hold the
 // point cannot be hit there, because the canvas tests that box before any
-// deeper test. Objects it cannot rule out that way (no box, or links that
-// reach beyond the box) are always answered. The caller still makes every
-// test it made without the index, so the answers and their order are those
-// of the plain walk.
+// deeper test; an object without a box is hit only inside its world box
+// (KcGraphicObj::Contains and its overrides stay inside it), so those are
+// looked up by their world boxes. Objects with links, which reach beyond
+// their boxes, are always answered. The caller still makes every test it
+// made without the index, so the answers and their order are those of the
+// plain walk.
 //
-// The index stays true through one process-wide change stamp: a display
-// list that gains, loses or reorders objects, a top-level glyph whose
-// hit-test box is set, changed or reset, and an object that gains a link
-// each call NoteChange. Zoom and scroll change no box until the next
-// drawing sets it. An index whose stamp is old collects the objects' boxes
-// again before answering, and builds its tree again only when they differ.
+// Each canvas has its own index, told of its own changes only: a redraw of
+// another canvas costs it nothing. It follows box changes one by one as the
+// canvas's glyphs report them (NoteBox). A scroll or zoom moves every box
+// alike: the index keeps its tree and records, per view transform under
+// which boxes were set, how that transform maps the boxes of the tree onto
+// the new ones; a box that lies where its mapping puts it (within the
+// device rounding of both transforms) is found by querying the tree with
+// the point mapped back and widened by that rounding. A box that lies
+// elsewhere is answered always from then on; a reset one (drawing resets
+// every box, and sets again those it draws) is looked up by its world box
+// until it is set again. Changes it cannot follow box by box (the list's
+// objects change, a link is attached, more than a quarter of the boxes went
+// their own way) make it stale: it then answers by the plain walk, and
+// builds its tree again once a hit test finds that nothing changed since the
+// one before, that is once the scene holds still.
 //
 // Area selection asks by world boxes, through a second tree over the
 // objects' world boxes. Glyphs change their world boxes only through
-// KcGlyph::ChangeWorldBox, which bumps a world stamp, and display lists bump
-// a list stamp (NoteListChange); the area tree is built again when either
-// moved, whatever drawing did to the device boxes. The tree rules out the
-// objects whose world box can neither meet nor lie inside the area (with the
-// world tolerance's margin); hidden objects and the exact tests of the
+// KcGlyph::ChangeWorldBox, which tells their canvas (NoteWorldChange), and
+// the display list counts its changes; the area tree is built again when
+// either moved, whatever drawing did to the device boxes. The tree rules out
+// the objects whose world box can neither meet nor lie inside the area (with
+// the world tolerance's margin); hidden objects and the exact tests of the
 // selection are left to the query, so the answers are those of the walk.
+//
+// A glyph reports to the canvas it was made for; the index follows the
+// glyphs of that canvas's own display list.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "gpk/canvas/screen_geometry.h"
 #include "gpk/canvas/world_geometry.h"
 
+class KcDisplayList;
+class KcGlyph;
+class KcGraphicCanvas;
 class KcGraphicObj;
-class KcGraphicObjDLP;
 
 class KcHitTestIndex {
  public:
-  // Marks every index out of date.
-  static void NoteChange();
-  // The objects of a display list changed (added, removed, reordered):
-  // both the point and the area queries look again.
-  static void NoteListChange();
-  // A glyph's world box is about to change (KcGlyph::ChangeWorldBox).
-  static void NoteWorldChange();
+  explicit KcHitTestIndex(const KcGraphicCanvas* canvas) : m_canvas(canvas) {}
+  KcHitTestIndex(const KcHitTestIndex&) = delete;
+  KcHitTestIndex& operator=(const KcHitTestIndex&) = delete;
+
+  // A glyph of the canvas set its hit-test box (null: reset it).
+  void NoteBox(const KcGlyph* glyph, const KcSBox* box);
+  // A change the index does not follow box by box: an object gained a link.
+  void NoteChange();
+  // A glyph of the canvas is about to change its world box.
+  void NoteWorldChange() { ++m_worldChanges; }
 
   // Fills `candidates` (cleared first) with the objects of the list that may
-  // be hit at the point, from the top of the list down; refreshes first when
-  // anything changed since the last call. Objects are held without
-  // references: the list holds them.
-  void Candidates(const KcGraphicObjDLP& objects, const KcSPoint& point,
+  // be hit at the point, from the top of the list down, and answers true;
+  // false (and no candidates) when the caller is to walk the list itself.
+  // Objects are held without references: the list holds them.
+  // `world` is the point in world units, as the walk tests objects without
+  // a device box.
+  bool Candidates(const KcDisplayList& list, const KcSPoint& point, const KcWPoint& world,
                   std::vector<KcGraphicObj*>& candidates);
 
   // Fills `candidates` (cleared first) with the objects of the list that may
   // hold glyphs selected by the world area, from the bottom of the list up:
   // the visible objects whose world box meets the area or lies inside it.
-  void AreaCandidates(const KcGraphicObjDLP& objects, const KcWBox& area,
-                      std::vector<KcGraphicObj*>& candidates);
+  void AreaCandidates(const KcDisplayList& list, const KcWBox& area, std::vector<KcGraphicObj*>& candidates);
+
+  // How many objects the last hit test had to look at (all of them when it
+  // walked), and how many times the point tree was built.
+  size_t LastExamined() const { return m_lastExamined; }
+  size_t Builds() const { return m_builds; }
 
  private:
-  // One object: its box and its place in the list (0 at the bottom).
+  // One boxed object: its box when the tree was built and its place in the
+  // list (0 at the bottom).
   struct Entry {
     LONG left, top, right, bottom;
     uint32_t order;
@@ -70,6 +99,21 @@ class KcHitTestIndex {
   struct Node {
     LONG left, top, right, bottom;
   };
+  // A view transform under which boxes were set, and how it maps the boxes
+  // of the tree: device x' = ax * x + cx, y' = ay * y + cy, within a
+  // rounding of |a| + 2 device units. The exact mapping stands for the
+  // boxes not set since the tree was built (until none is left).
+  struct Mapping {
+    double scaleX, scaleY, viewX, viewY;
+    double ax, cx, ay, cy;
+    bool exact;
+    uint32_t count;  // the entries whose boxes it maps
+  };
+  // An entry's state: the mapping of its box, or one of these.
+  static constexpr uint8_t kAlways = 0xFF;  // links (or listed twice): always answered
+  static constexpr uint8_t kMoved = 0xFE;   // its box went its own way
+  static constexpr uint8_t kReset = 0xFD;   // it has no device box: found by its world box
+  static constexpr size_t kMappings = 6;
 
   // A world box by its lowest and highest values, and its place.
   struct WorldEntry {
@@ -80,33 +124,70 @@ class KcHitTestIndex {
     double left, top, right, bottom;
   };
 
-  void Refresh(const KcGraphicObjDLP& objects);
-  void Build();
-  void RefreshArea(const KcGraphicObjDLP& objects);
+  void Build(const KcDisplayList& list);
+  void MakeStale() { m_stale = true; }
+  // Whether so many boxes are asked always that the walk is as good.
+  bool TooManyAlone() const;
+  // The mapping of the canvas's current transform, made when missing; null
+  // when there is no room for another or the transform does not map.
+  Mapping* CurrentMapping(uint8_t& id);
+  static bool Maps(const Mapping& mapping, const Entry& tree, const KcSBox& box);
+  // Appends the entries of the mapping whose boxes may hold the point.
+  void Search(const Mapping& mapping, uint8_t id, const KcSPoint& point);
+  // Appends the objects without a device box whose world box may hold the
+  // point; false when the walk is to answer.
+  bool AddResetByWorld(const KcDisplayList& list, const KcWPoint& world);
+  void RefreshArea(const KcDisplayList& list);
 
-  uint64_t m_stamp = 0;
-  // By place in the list; null entries stay null.
+  const KcGraphicCanvas* m_canvas;
+
+  // The point tree and what it knows of the list.
+  bool m_stale = true;
+  uint64_t m_listChanges = 0;
+  // Every change the index heard of; a stale index builds its tree when two
+  // hit tests in a row see the same count.
+  uint64_t m_events = 0;
+  uint64_t m_eventsAtStaleQuery = ~uint64_t{0};
+  // By place in the list: the object (null entries stay null), its box in
+  // the tree (when it is in the tree) and its state.
   std::vector<KcGraphicObj*> m_objects;
+  std::vector<Entry> m_boxes;
+  std::vector<bool> m_inTree;
+  std::vector<uint8_t> m_states;
+  // The places of the objects followed box by box, by glyph.
+  std::unordered_map<const KcGlyph*, uint32_t> m_places;
   // The boxed objects as collected, in list order; compared with the next
-  // collection to tell whether the tree must be built again.
+  // collection to tell whether the tree must be packed again.
   std::vector<Entry> m_collected;
-  // Places of the objects that are always candidates, ascending.
+  // Places of the objects that are always answered, and of those whose box
+  // went its own way.
   std::vector<uint32_t> m_always;
+  std::vector<uint32_t> m_moved;
+  // Places of objects without a device box (some may have one again by
+  // now), and how many still have none.
+  std::vector<uint32_t> m_reset;
+  size_t m_resetCount = 0;
+  std::vector<Mapping> m_mappings;
+  // The transform the tree was built under.
+  Mapping m_tree{};
   // The tree: the leaves (entries in packing order) and the levels of nodes
   // above them, each node covering kFanOut items of the level below.
   std::vector<Entry> m_leaves;
   std::vector<std::vector<Node>> m_levels;
   // Scratch space of a query: the places found, and (level, node) pairs
   // still to visit.
-  struct Step {
-    size_t level, index;
-  };
   std::vector<uint32_t> m_found;
-  std::vector<Step> m_stack;
+  std::vector<std::pair<size_t, size_t>> m_stack;
+  size_t m_lastExamined = 0;
+  size_t m_builds = 0;
 
-  // The area tree, its table of the list's objects and its stamps.
-  uint64_t m_areaListStamp = 0;
-  uint64_t m_areaWorldStamp = 0;
+  // The area tree, its table of the list's objects and the changes it saw.
+  bool m_areaBuilt = false;
+  uint64_t m_worldChanges = 0;
+  uint64_t m_areaListChanges = 0;
+  uint64_t m_areaWorldChanges = 0;
+  // The world changes at the last hit test that asked the world tree.
+  uint64_t m_worldChangesAtQuery = ~uint64_t{0};
   std::vector<KcGraphicObj*> m_areaObjects;
   // Places of objects whose world box has no finite bounds, ascending.
   std::vector<uint32_t> m_areaAlways;

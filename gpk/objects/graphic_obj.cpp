@@ -4,7 +4,6 @@
 
 #include "gpk/canvas/draw_context.h"
 #include "gpk/canvas/glyph_object_visitors.h"
-#include "gpk/canvas/hit_test_index.h"
 #include "gpk/links/link_obj_list.h"
 #include "platform/afx/gdi_objects.h"
 #include "platform/afx/window_dcs.h"
@@ -271,7 +270,7 @@ void KcGraphicObj::AddLink(KcLinkObj* link) {
   if (m_links == nullptr) m_links = new KcLinkObjDLP;
   m_links->AddTail(link);
   // An object with links is hit along them, beyond its own box.
-  KcHitTestIndex::NoteChange();
+  if (GetCanvas() != nullptr) GetCanvas()->NoteHitTestChange();
 }
 
 void KcGraphicObj::RemoveLink(KcLinkObj* link) {

@@ -6,6 +6,10 @@
 // must answer the same glyph and the same chain at every point tried, and
 // select the same glyphs in the same order for every rubber band tried.
 // A crowded scene checks area selection while world boxes change in place.
+// Scenes deep enough for several levels of the tree check that the index
+// rules objects out (it looks at few of them), that scrolling and zooming
+// move its queries instead of building it again, and that another canvas's
+// drawing leaves it alone.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +18,7 @@
 #include <vector>
 
 #include "gpk/canvas/draw_context.h"
+#include "gpk/canvas/hit_test_index.h"
 #include "gpk/objects/composite_obj.h"
 #include "gpk/tests/drawing_surface.h"
 #include "gpk/tests/test_glyphs.h"
@@ -336,6 +341,163 @@ TEST(HitTestIndex, AreaSelectionFollowsWorldBoxesChangedInPlace) {
     }
   }
   EXPECT_GT(selected, 300);
+}
+
+// A scene of small boxes spread over a large view: thousands of objects, so
+// that the point tree has several levels.
+class DeepScene {
+ public:
+  static constexpr LONG kWidth = 1200;
+  static constexpr LONG kHeight = 900;
+
+  explicit DeepScene(int count, unsigned seed = 11)
+      : m_random(seed), m_canvas(gpk_test::MakeTestCanvas(kWidth, kHeight)) {
+    for (int i = 0; i < count; ++i) {
+      const double x = Uniform(0, kWidth - 20);
+      const double y = Uniform(0, kHeight - 20);
+      auto* box = new TestBox(m_canvas, KcWBox(x, y, x + Uniform(2, 18), y + Uniform(2, 18)),
+                              i % 3 == 0 ? TestBox::Ellipse : TestBox::Rectangle);
+      m_canvas->AddObj(box);
+      box->Release();
+    }
+    Draw();
+    m_count = count;
+  }
+
+  KcGraphicCanvas* canvas() const { return m_canvas; }
+  const KcHitTestIndex& index() const { return *m_canvas->GetHitTestIndex(); }
+
+  void Draw() {
+    m_surface.Fill(RGB(255, 255, 255));
+    m_canvas->Draw(&m_surface.dc());
+  }
+  void Scroll(double dx, double dy) {
+    KcWPoint viewpoint = m_canvas->GetKorscopepoint();
+    viewpoint.x += dx / m_canvas->get_x_transform();
+    viewpoint.y -= dy / m_canvas->get_y_transform();
+    m_canvas->SetKorscopepoint(&viewpoint);
+  }
+  // Draws only a strip of the view, as a window repaints what a scroll
+  // uncovered.
+  void DrawStrip(LONG top, LONG height) {
+    KcWBox world;
+    m_canvas->Convert(KcSBox(0, top, kWidth, top + height), world);
+    KcDrawContext context(m_canvas, &m_surface.dc());
+    context.SetInvalidRect(&world);
+    m_canvas->DrawAll(&context);
+  }
+
+  // Hit tests at random points, each answered as the walk answers; the mean
+  // number of objects the index looked at.
+  double ExpectSameAnswers(const std::string& step, int points = 150) {
+    size_t examined = 0;
+    for (int i = 0; i < points; ++i) {
+      const KcSPoint point(Uniform(0, kWidth), Uniform(0, kHeight));
+      TRefPtrList<KcGlyph> indexed;
+      TRefPtrList<KcGlyph> walked;
+      KcGlyph* byIndex = m_canvas->GetGlyph(point, &indexed);
+      examined += index().LastExamined();
+      KcGlyph* byWalk = m_canvas->GetGlyphByWalk(point, &walked);
+      EXPECT_EQ(byIndex, byWalk) << step << " at " << point.x << "," << point.y;
+      EXPECT_EQ(Chain(indexed), Chain(walked)) << step << " at " << point.x << "," << point.y;
+      if (testing::Test::HasFailure()) break;
+    }
+    return static_cast<double>(examined) / points;
+  }
+
+  int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
+  int Count() const { return m_count; }
+
+ private:
+  std::mt19937 m_random;
+  Ref<KcGraphicCanvas> m_canvas;
+  gpk_test::DrawingSurface m_surface{kWidth, kHeight};
+  int m_count = 0;
+};
+
+// A changed scene is answered by the walk until it holds still for one hit
+// test; then the tree is built, and each hit test looks at a few objects.
+TEST(HitTestIndex, RulesOutMostObjectsOnceTheSceneHoldsStill) {
+  DeepScene scene(4000);
+  const KcSPoint point(600, 450);
+  scene.canvas()->GetGlyph(point);
+  EXPECT_EQ(scene.index().LastExamined(), 4000u) << "a new index walks";
+  EXPECT_EQ(scene.index().Builds(), 0u);
+  scene.canvas()->GetGlyph(point);
+  EXPECT_EQ(scene.index().Builds(), 1u) << "nothing changed since: built";
+  const double examined = scene.ExpectSameAnswers("built");
+  EXPECT_LT(examined, 40.0) << "of 4000 objects";
+  EXPECT_EQ(scene.index().Builds(), 1u);
+
+  // A new object makes it walk again, then build once more.
+  auto* added = new TestBox(scene.canvas(), KcWBox(10, 10, 30, 30));
+  scene.canvas()->AddObj(added);
+  added->Release();
+  scene.Draw();
+  scene.canvas()->GetGlyph(point);
+  EXPECT_EQ(scene.index().LastExamined(), 4001u);
+  scene.canvas()->GetGlyph(point);
+  EXPECT_EQ(scene.index().Builds(), 2u);
+  EXPECT_LT(scene.ExpectSameAnswers("built again"), 40.0);
+}
+
+// Scrolling and zooming move every box alike: the index maps its queries
+// instead of building its tree again, whether the whole view is drawn again
+// or only the strip a scroll uncovered.
+TEST(HitTestIndex, FollowsScrollsAndZoomsWithoutBuildingAgain) {
+  DeepScene scene(3000);
+  const KcSPoint point(100, 100);
+  scene.canvas()->GetGlyph(point);
+  scene.canvas()->GetGlyph(point);
+  ASSERT_EQ(scene.index().Builds(), 1u);
+  for (int step = 0; step < 12 && !testing::Test::HasFailure(); ++step) {
+    std::string what;
+    switch (step % 4) {
+      case 0:
+        scene.Scroll(1, 0);
+        scene.Draw();
+        what = "scrolled by a unit";
+        break;
+      case 1:
+        scene.Scroll(-37, 23);
+        scene.Draw();
+        what = "scrolled";
+        break;
+      case 2:
+        scene.canvas()->set_transforms(step % 8 == 2 ? 1.25 : 0.8, step % 8 == 2 ? 1.25 : 0.8);
+        scene.Draw();
+        what = "zoomed";
+        break;
+      default:
+        // Half the boxes set under the new transform, half under the old.
+        scene.Scroll(0, 5);
+        scene.DrawStrip(0, DeepScene::kHeight / 2);
+        what = "scrolled, half drawn";
+        break;
+    }
+    const double examined = scene.ExpectSameAnswers(what);
+    EXPECT_LT(examined, 60.0) << what;
+    EXPECT_EQ(scene.index().Builds(), 1u) << what;
+  }
+}
+
+// Each canvas has an index of its own: another canvas drawing, or changing
+// its objects, neither stales this one nor makes it look at more objects.
+TEST(HitTestIndex, AnotherCanvasLeavesTheIndexAlone) {
+  DeepScene big(3000);
+  DeepScene small(10);
+  const KcSPoint point(300, 300);
+  big.canvas()->GetGlyph(point);
+  big.canvas()->GetGlyph(point);
+  ASSERT_EQ(big.index().Builds(), 1u);
+  for (int round = 0; round < 5; ++round) {
+    small.Draw();
+    auto* box = new TestBox(small.canvas(), KcWBox(round, round, round + 5, round + 5));
+    small.canvas()->AddObj(box);
+    box->Release();
+    EXPECT_LT(big.ExpectSameAnswers("the other canvas changed", 40), 40.0);
+  }
+  EXPECT_EQ(big.index().Builds(), 1u);
 }
 
 }  // namespace
