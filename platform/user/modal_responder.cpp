@@ -15,6 +15,8 @@ std::optional<DialogAnswer> ModalResponder::AnswerDialog(const DialogQuery&) { r
 
 std::optional<UINT> ModalResponder::AnswerPopupMenu(const PopupMenuQuery&) { return std::nullopt; }
 
+std::optional<DragDropAnswer> ModalResponder::AnswerDragDrop(const DragDropQuery&) { return std::nullopt; }
+
 ScopedModalResponder::ScopedModalResponder(ModalResponder& responder) : previous_(g_responder.exchange(&responder)) {}
 
 ScopedModalResponder::~ScopedModalResponder() { g_responder.store(previous_); }

@@ -62,6 +62,17 @@ struct PopupMenuQuery {
   int round;         // 0 the first time
 };
 
+// A drag as a responder sees it, each time the drag loop runs dry
+// (DoDragDrop of platform/ole/drag_drop.h).
+struct DragDropQuery {
+  POINT cursor;  // where the drag is, in screen coordinates
+  HWND target;   // the window whose drop target is under it, or null
+  DWORD effect;  // the effect that target answered (DROPEFFECT_...)
+  int round;     // 0 the first time
+};
+
+enum class DragDropAnswer { Drop, Cancel };
+
 struct DialogAnswer {
   // Set first, in order.
   std::vector<DialogControlValue> values;
@@ -90,6 +101,10 @@ class ModalResponder {
   // responder that posted input itself (synthetic clicks or keys) declines,
   // and the menu handles that input.
   virtual std::optional<UINT> AnswerPopupMenu(const PopupMenuQuery& menu);
+  // Whether to drop where the drag is or cancel it, or nullopt to decline.
+  // A responder that posted input itself (synthetic moves and a release)
+  // declines, and the drag follows that input.
+  virtual std::optional<DragDropAnswer> AnswerDragDrop(const DragDropQuery& drag);
 };
 
 // Installs a responder for every thread while it lives, then puts back the one
