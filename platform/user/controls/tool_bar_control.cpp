@@ -1,8 +1,11 @@
-// The tool bar: a row of buttons showing images of an image list, with
-// separators (whose width can make room for a control placed over them),
-// check and check-group buttons, drop-down buttons that tell the owner
-// (TBN_DROPDOWN), button states (enabled, checked, pressed, hidden), placed
-// at the top of its parent.
+// The tool bar: a row of buttons showing images of an image list (a hot
+// list for the button under the mouse, a disabled list for disabled
+// buttons), with separators (whose width can make room for a control placed
+// over them), check and check-group buttons, drop-down buttons that tell the
+// owner (TBN_DROPDOWN), button states (enabled, checked, pressed, hidden),
+// placed at the top of its parent. With TBSTYLE_TOOLTIPS it makes a tool tip
+// control with one tool per button, whose text it asks the owner for
+// (TTN_GETDISPINFO with the button's command id).
 #include <algorithm>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include "platform/user/painting.h"
 #include "platform/user/rect.h"
 #include "platform/user/system_metrics.h"
+#include "platform/user/tool_tips.h"
 #include "platform/user/window_geometry.h"
 
 namespace korvane::user {
@@ -41,6 +45,13 @@ class ToolBarState : public ControlState {
   SIZE bitmapSize{16, 15};
   HIMAGELIST images = nullptr;
   bool ownsImages = false;
+  HIMAGELIST hotImages = nullptr;
+  HIMAGELIST disabledImages = nullptr;
+  int indent = 0;         // room before the first button
+  int hot = -1;           // the button under the mouse
+  HWND tips = nullptr;    // the tool tip control
+  bool ownsTips = false;
+  std::vector<UINT_PTR> tools;  // the tools given to it (the buttons' commands)
   DWORD extendedStyle = 0;
   HWND notify = nullptr;  // TB_SETPARENT; else the parent
   int pressed = -1;       // the button held down
@@ -58,7 +69,7 @@ bool HasArrow(const ToolBarState& state, const TBBUTTON& b) {
 HWND NotifyTarget(HWND hwnd, const ToolBarState& state) { return state.notify ? state.notify : GetParent(hwnd); }
 
 void Layout(ToolBarState& state) {
-  int x = 0;
+  int x = state.indent;
   for (Button& button : state.buttons) {
     const TBBUTTON& b = button.data;
     if (b.fsState & TBSTATE_HIDDEN) {
@@ -84,8 +95,32 @@ void Place(HWND hwnd, const ToolBarState& state) {
   SetWindowPos(hwnd, nullptr, 0, top, parent.right, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// One tool per button (not separators) over its rectangle.
+void UpdateTools(HWND hwnd, ToolBarState& state) {
+  if (state.tips == nullptr) return;
+  for (const UINT_PTR id : state.tools) {
+    TOOLINFOA tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = hwnd;
+    tool.uId = id;
+    SendMessageA(state.tips, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+  state.tools.clear();
+  for (const Button& button : state.buttons) {
+    if (IsSeparator(button.data) || (button.data.fsState & TBSTATE_HIDDEN)) continue;
+    TOOLINFOA tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = hwnd;
+    tool.uId = static_cast<UINT_PTR>(button.data.idCommand);
+    tool.rect = button.rect;
+    tool.lpszText = LPSTR_TEXTCALLBACKA;
+    if (SendMessageA(state.tips, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool))) state.tools.push_back(tool.uId);
+  }
+}
+
 void Changed(HWND hwnd, ToolBarState& state) {
   Layout(state);
+  UpdateTools(hwnd, state);
   InvalidateRect(hwnd, nullptr, TRUE);
 }
 
@@ -137,11 +172,15 @@ void Paint(HWND hwnd, HDC hdc, const ToolBarState& state) {
         FillRect(hdc, &line, GetSysColorBrush(COLOR_BTNTEXT));
       }
     }
-    if (state.images && b.iBitmap >= 0 && b.iBitmap < ImageList_GetImageCount(state.images)) {
+    const bool enabled = (b.fsState & TBSTATE_ENABLED) != 0;
+    HIMAGELIST images = !enabled && state.disabledImages        ? state.disabledImages
+                        : static_cast<int>(i) == state.hot && state.hotImages ? state.hotImages
+                                                                 : state.images;
+    if (images && b.iBitmap >= 0 && b.iBitmap < ImageList_GetImageCount(images)) {
       int x = (face.left + face.right - state.bitmapSize.cx) / 2 + (down ? 1 : 0);
       int y = (face.top + face.bottom - state.bitmapSize.cy) / 2 + (down ? 1 : 0);
-      bool enabled = (b.fsState & TBSTATE_ENABLED) != 0;
-      ImageList_Draw(state.images, b.iBitmap, hdc, x, y, ILD_TRANSPARENT | (enabled ? 0 : ILD_BLEND50));
+      const bool faded = !enabled && images != state.disabledImages;
+      ImageList_Draw(images, b.iBitmap, hdc, x, y, ILD_TRANSPARENT | (faded ? ILD_BLEND50 : 0));
     }
   }
 }
@@ -257,8 +296,45 @@ LRESULT CALLBACK ToolBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
   LRESULT result;
   if (HandleFontMessage(hwnd, state, message, wParam, lParam, &result)) return result;
   switch (message) {
-    case WM_CREATE: Place(hwnd, state); return 0;
-    case WM_SIZE: Layout(state); return 0;
+    case WM_CREATE:
+      if (StyleOf(hwnd) & TBSTYLE_TOOLTIPS) {
+        state.tips = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, hwnd,
+                                     nullptr, nullptr, nullptr);
+        state.ownsTips = state.tips != nullptr;
+      }
+      Place(hwnd, state);
+      return 0;
+    case WM_DESTROY:
+      if (state.ownsTips && IsWindow(state.tips)) DestroyWindow(state.tips);
+      state.tips = nullptr;
+      return 0;
+    case WM_NOTIFY:
+      // A tip's text comes from the owner, asked with the button's command.
+      if (lParam != 0 && reinterpret_cast<const NMHDR*>(lParam)->hwndFrom == state.tips)
+        return SendMessageA(NotifyTarget(hwnd, state), WM_NOTIFY, wParam, lParam);
+      return 0;
+    case WM_MOUSEMOVE: {
+      POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      if (state.tips != nullptr) {
+        MSG relayed{hwnd, message, wParam, lParam, 0, {}};
+        GetCursorPos(&relayed.pt);
+        SendMessageA(state.tips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+      }
+      const int hot = state.pressed < 0 ? HitTest(state, point) : state.hot;
+      if (hot != state.hot) {
+        if (state.hotImages) {
+          if (state.hot >= 0 && state.hot < static_cast<int>(state.buttons.size()))
+            InvalidateRect(hwnd, &state.buttons[static_cast<size_t>(state.hot)].rect, TRUE);
+          if (hot >= 0) InvalidateRect(hwnd, &state.buttons[static_cast<size_t>(hot)].rect, TRUE);
+        }
+        state.hot = hot;
+      }
+      return 0;
+    }
+    case WM_SIZE:
+      Layout(state);
+      UpdateTools(hwnd, state);
+      return 0;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
       PAINTSTRUCT ps;
@@ -321,6 +397,28 @@ LRESULT CALLBACK ToolBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       return reinterpret_cast<LRESULT>(old);
     }
     case TB_GETIMAGELIST: return reinterpret_cast<LRESULT>(state.images);
+    case TB_SETHOTIMAGELIST:
+    case TB_SETDISABLEDIMAGELIST: {
+      HIMAGELIST& list = message == TB_SETHOTIMAGELIST ? state.hotImages : state.disabledImages;
+      HIMAGELIST old = list;
+      list = reinterpret_cast<HIMAGELIST>(lParam);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return reinterpret_cast<LRESULT>(old);
+    }
+    case TB_GETHOTIMAGELIST: return reinterpret_cast<LRESULT>(state.hotImages);
+    case TB_GETDISABLEDIMAGELIST: return reinterpret_cast<LRESULT>(state.disabledImages);
+    case TB_SETINDENT:
+      state.indent = static_cast<int>(wParam);
+      Changed(hwnd, state);
+      return TRUE;
+    case TB_GETTOOLTIPS: return reinterpret_cast<LRESULT>(state.tips);
+    case TB_SETTOOLTIPS:
+      if (state.ownsTips && IsWindow(state.tips) && state.tips != reinterpret_cast<HWND>(wParam))
+        DestroyWindow(state.tips);
+      state.tips = reinterpret_cast<HWND>(wParam);
+      state.ownsTips = false;
+      UpdateTools(hwnd, state);
+      return 0;
     case TB_ADDBUTTONSA:
       return InsertButtons(hwnd, state, -1, static_cast<int>(wParam), reinterpret_cast<const TBBUTTON*>(lParam));
     case TB_INSERTBUTTONA:
