@@ -192,7 +192,9 @@ typedef TPMPARAMS* LPTPMPARAMS;
 // posted to the owner as WM_COMMAND, or with TPM_RETURNCMD returned instead
 // (0 when none). A scripted responder (korvane::ModalResponder::AnswerPopupMenu)
 // answers the menu when the loop runs dry; with none, the menu is cancelled
-// and logged, so a headless run never blocks.
+// and logged, so a headless run never blocks. TrackPopupMenuEx's TPMPARAMS
+// names a rectangle the menu keeps clear of: a menu that would cover it
+// goes beside it (below or above it with TPM_VERTICAL).
 BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd,
                     const RECT* prcRect);
 BOOL TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd, LPTPMPARAMS lptpm);

@@ -1,5 +1,6 @@
 #include "platform/user/menus/menu_tracking.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "platform/user/modal_loop.h"
 #include "platform/user/modal_responder.h"
 #include "platform/user/painting.h"
+#include "platform/user/rect.h"
 #include "platform/user/system_metrics.h"
 #include "platform/user/window.h"
 #include "platform/user/window_geometry.h"
@@ -28,6 +30,21 @@ namespace {
 constexpr char kMenuClass[] = "#32768";
 // An answer that leaves the menu open is asked again at most this often.
 constexpr int kMostRounds = 20;
+
+// A popup of `size` at `at` moved clear of the rectangle, when it meets it:
+// beside it (or, with TPM_VERTICAL, below or above it), on the side where
+// the screen has room.
+POINT Beside(const RECT& exclude, POINT at, SIZE size, UINT flags, int screenWidth, int screenHeight) {
+  const RECT popup{at.x, at.y, at.x + size.cx, at.y + size.cy};
+  RECT overlap;
+  if (!IntersectRect(&overlap, &popup, &exclude)) return at;
+  if (flags & TPM_VERTICAL) {
+    at.y = exclude.bottom + size.cy <= screenHeight ? exclude.bottom : std::max<LONG>(0, exclude.top - size.cy);
+  } else {
+    at.x = exclude.right + size.cx <= screenWidth ? exclude.right : std::max<LONG>(0, exclude.left - size.cx);
+  }
+  return at;
+}
 
 struct ItemFacts {
   bool valid = false;
@@ -85,6 +102,7 @@ class MenuTracker {
     int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
     at.x = std::max<LONG>(0, std::min<LONG>(at.x, screenWidth - size.cx));
     at.y = std::max<LONG>(0, std::min<LONG>(at.y, screenHeight - size.cy));
+    if (levels_.empty() && exclude_) at = Beside(*exclude_, at, size, align, screenWidth, screenHeight);
     HWND window = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kMenuClass, "", WS_POPUP,
                                   at.x, at.y, size.cx, size.cy, owner_, nullptr, nullptr, nullptr);
     if (window == nullptr) return;
@@ -410,6 +428,9 @@ class MenuTracker {
     SendMessageA(owner_, WM_EXITMENULOOP, fromBar_ ? FALSE : TRUE, 0);
   }
 
+  // The rectangle the first popup keeps clear of (TPMPARAMS).
+  void Exclude(const RECT& rect) { exclude_ = rect; }
+
   HWND owner() const { return owner_; }
   UINT chosen() const { return chosen_; }
   const std::vector<Level>& levels() const { return levels_; }
@@ -462,6 +483,7 @@ class MenuTracker {
   std::vector<Level> levels_;
   bool done_ = false;
   UINT chosen_ = 0;
+  std::optional<RECT> exclude_;
 };
 
 thread_local MenuTracker* tTracker = nullptr;
@@ -512,9 +534,10 @@ LRESULT CALLBACK MenuWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
   }
 }
 
-UINT Track(HMENU menu, UINT flags, int x, int y, HWND owner) {
+UINT Track(HMENU menu, UINT flags, int x, int y, HWND owner, const RECT* exclude) {
   MenuTracker tracker(owner, flags, false, nullptr);
   TrackerScope scope(tracker);
+  if (exclude != nullptr) tracker.Exclude(*exclude);
   tracker.Begin(menu);
   tracker.Open(menu, {x, y}, flags, 0);
   if (!tracker.levels().empty()) {
@@ -584,7 +607,7 @@ void TrackMenuBar(HWND window, int item, bool byKeyboard) {
 
 using namespace korvane::user;
 
-BOOL TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd, LPTPMPARAMS) {
+BOOL TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd, LPTPMPARAMS lptpm) {
   if (!IsMenu(hMenu)) {
     SetLastError(ERROR_INVALID_MENU_HANDLE);
     return FALSE;
@@ -594,7 +617,8 @@ BOOL TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd, LPTPMPA
     return FALSE;
   }
   if (tTracker != nullptr && !(uFlags & TPM_RECURSE)) return FALSE;
-  UINT chosen = Track(hMenu, uFlags, x, y, hwnd);
+  const RECT* exclude = lptpm != nullptr && lptpm->cbSize >= sizeof(TPMPARAMS) ? &lptpm->rcExclude : nullptr;
+  UINT chosen = Track(hMenu, uFlags, x, y, hwnd, exclude);
   if (uFlags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
   if (chosen != 0) PostMessageA(hwnd, WM_COMMAND, chosen, 0);
   return TRUE;
