@@ -1,8 +1,14 @@
 // Controls and their sites: what a container drives in a control
 // (IOleObject, IOleInPlaceObject, IOleInPlaceActiveObject, IViewObject2,
-// IPersistStreamInit, IOleControl) and what the control asks of its site (IOleClientSite,
-// IOleInPlaceSite, IOleControlSite, the ambient properties through the
-// site's IDispatch).
+// IPersistStreamInit, IOleControl, IQuickActivate) and what the control asks
+// of its site (IOleClientSite, IOleInPlaceSite, IOleControlSite, the ambient
+// properties through the site's IDispatch).
+//
+// A control that offers IQuickActivate is hooked up in one call: the
+// container hands over its client site, the sink of the control's events
+// and the ambient properties it starts with (QACONTAINER); the control
+// answers its misc status and the cookie of the event connection it made
+// (QACONTROL).
 //
 // Only what containers here use is declared: a control runs as a window of
 // its own inside the container's window (DoVerb with OLEIVERB_INPLACEACTIVATE
@@ -162,6 +168,60 @@ struct CONTROLINFO {
   HACCEL hAccel;
   USHORT cAccel;
   DWORD dwFlags;
+};
+
+inline constexpr IID IID_IQuickActivate = {
+    0xCF51ED10, 0x62FE, 0x11CF, {0xBF, 0x86, 0x00, 0xA0, 0xC9, 0x03, 0x48, 0x36}};
+
+// QACONTAINER's ambient flags.
+#define QACONTAINER_SHOWHATCHING 0x0001
+#define QACONTAINER_SHOWGRABHANDLES 0x0002
+#define QACONTAINER_USERMODE 0x0004
+#define QACONTAINER_DISPLAYASDEFAULT 0x0008
+#define QACONTAINER_UIDEAD 0x0010
+#define QACONTAINER_AUTOCLIP 0x0020
+#define QACONTAINER_MESSAGEREFLECT 0x0040
+#define QACONTAINER_SUPPORTSMNEMONICS 0x0080
+
+struct IAdviseSink;
+struct IFont;
+struct IPropertyNotifySink;
+
+struct QACONTAINER {
+  ULONG cbSize;
+  IOleClientSite* pClientSite;
+  IAdviseSink* pAdviseSink;
+  IPropertyNotifySink* pPropertyNotifySink;
+  IUnknown* pUnkEventSink;  // the sink of the control's default events
+  DWORD dwAmbientFlags;
+  ULONG colorFore;  // OLE_COLOR
+  ULONG colorBack;
+  IFont* pFont;
+  IUnknown* pUndoMgr;
+  DWORD dwAppearance;
+  LONG lcid;
+  HANDLE hpal;
+  IUnknown* pBindHost;
+  IOleControlSite* pOleControlSite;
+  IUnknown* pServiceProvider;
+};
+
+struct QACONTROL {
+  ULONG cbSize;
+  DWORD dwMiscStatus;
+  DWORD dwViewStatus;
+  DWORD dwEventCookie;  // the connection of the event sink, 0 when none was made
+  DWORD dwPropNotifyCookie;
+  DWORD dwPointerActivationPolicy;
+};
+
+struct IQuickActivate : IUnknown {
+  virtual HRESULT QuickActivate(QACONTAINER* pQaContainer, QACONTROL* pQaControl) = 0;
+  virtual HRESULT SetContentExtent(SIZE* pSizel) = 0;
+  virtual HRESULT GetContentExtent(SIZE* pSizel) = 0;
+
+ protected:
+  ~IQuickActivate() = default;
 };
 
 struct IOleControl : IUnknown {

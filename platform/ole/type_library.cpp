@@ -2,7 +2,9 @@
 #include "platform/ole/type_library.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "platform/kernel/codepage.h"
 #include "platform/kernel/crt_format.h"
@@ -277,10 +279,10 @@ using korvane::ole::ClassesRootText;
 namespace {
 
 // The library a module carries as its resource TYPELIB 1.
-bool ReadModuleTypeLibrary(const std::string& path, std::vector<BYTE>& bytes) {
+bool ReadModuleTypeLibrary(const std::string& path, WORD index, std::vector<BYTE>& bytes) {
   const HMODULE hModule = LoadLibraryA(path.c_str());
   if (hModule == nullptr) return false;
-  const HRSRC hResource = FindResourceA(hModule, MAKEINTRESOURCEA(1), "TYPELIB");
+  const HRSRC hResource = FindResourceA(hModule, MAKEINTRESOURCEA(index), "TYPELIB");
   const HGLOBAL hData = hResource != nullptr ? LoadResource(hModule, hResource) : nullptr;
   if (hData != nullptr) {
     const auto* data = static_cast<const BYTE*>(LockResource(hData));
@@ -295,7 +297,18 @@ bool ReadModuleTypeLibrary(const std::string& path, std::vector<BYTE>& bytes) {
 HRESULT LoadTypeLib(LPCOLESTR szFile, ITypeLib** pptlib) {
   if (szFile == nullptr || pptlib == nullptr) return E_INVALIDARG;
   *pptlib = nullptr;
-  const std::string path = korvane::Utf16ToUtf8(std::u16string_view(szFile));
+  std::string path = korvane::Utf16ToUtf8(std::u16string_view(szFile));
+  // "library\2": the library's TYPELIB resource 2, when no file has that name.
+  WORD index = 1;
+  const size_t separator = path.rfind('\\');
+  if (separator != std::string::npos && separator + 1 < path.size() && separator + 6 > path.size() &&
+      path.find_first_not_of("0123456789", separator + 1) == std::string::npos &&
+      !std::filesystem::exists(path)) {
+    const unsigned long number = std::stoul(path.substr(separator + 1));
+    if (number == 0 || number > 0xFFFF) return TYPE_E_CANTLOADLIBRARY;
+    index = static_cast<WORD>(number);
+    path.resize(separator);
+  }
   std::ifstream file(path, std::ios::binary);
   if (!file) return TYPE_E_CANTLOADLIBRARY;
   // A shared library (ELF) holds its type library as a resource.
@@ -304,7 +317,9 @@ HRESULT LoadTypeLib(LPCOLESTR szFile, ITypeLib** pptlib) {
   file.read(start, sizeof start);
   std::vector<BYTE> bytes;
   if (file.gcount() == sizeof start && std::memcmp(start, kElf, sizeof kElf) == 0) {
-    if (!ReadModuleTypeLibrary(path, bytes)) return TYPE_E_CANTLOADLIBRARY;
+    if (!ReadModuleTypeLibrary(path, index, bytes)) return TYPE_E_CANTLOADLIBRARY;
+  } else if (index != 1) {
+    return TYPE_E_CANTLOADLIBRARY;  // only a library holds numbered type libraries
   } else {
     file.clear();
     file.seekg(0, std::ios::end);

@@ -115,7 +115,9 @@ HRESULT CreateDispatchTypeInfo(REFIID iid, const std::string& name, std::vector<
 }  // namespace korvane::ole
 
 // Loads the type library file of the path (our format; at most 16 MiB), or
-// the resource TYPELIB 1 of the shared library of the path.
+// the resource TYPELIB 1 of the shared library of the path. A path ending in
+// a backslash and a number ("/opt/lib/libctl.so\2") that names no file
+// names the library's TYPELIB resource of that number.
 HRESULT LoadTypeLib(LPCOLESTR szFile, ITypeLib** pptlib);
 // Loads the registered library of the id: the version's major number must
 // match and its minor be at least the one asked for (the highest such);

@@ -1,7 +1,9 @@
 // Type libraries: the file's bytes, damaged files refused, type information
-// as clients read it, and registration by id and version.
+// as clients read it, registration by id and version, and the type
+// libraries a control library holds as resources, loaded by path and index.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "platform/kernel/registry.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
 #include "platform/ole/registration.h"
+#include "platform/ole/tests/server/test_server_ids.h"
 #include "platform/ole/type_library.h"
 
 namespace KORVANE_FILE_NAMESPACE {
@@ -392,6 +395,51 @@ TEST(TypeLibraryRegistration, RegistersLoadsByVersionAndUnregisters) {
   std::ofstream(path, std::ios::binary) << "KTLB";
   EXPECT_EQ(LoadTypeLib(widePath.c_str(), &typeLib), TYPE_E_INVDATAREAD);
   EXPECT_EQ(LoadTypeLib(u"/nonexistent/counter.ktlb", &typeLib), TYPE_E_CANTLOADLIBRARY);
+}
+
+// The tests' server library holds the counter's type library as TYPELIB 1
+// and the control's as TYPELIB 2.
+TEST(TypeLibraryResource, ALibrarysTypeLibrariesLoadByPathAndIndex) {
+  const std::string library = std::string(std::getenv("KORVANE_BINARY_DIR")) + "/bin/libkortestserver.so";
+  const struct {
+    std::string suffix;
+    HRESULT result;
+    const char* name;
+  } cases[] = {
+      {"", S_OK, "TESTCOUNTERLib"},
+      {"\\1", S_OK, "TESTCOUNTERLib"},
+      {"\\2", S_OK, "TESTCONTROLLib"},
+      {"\\3", TYPE_E_CANTLOADLIBRARY, nullptr},
+      {"\\0", TYPE_E_CANTLOADLIBRARY, nullptr},
+      {"\\70000", TYPE_E_CANTLOADLIBRARY, nullptr},
+  };
+  for (const auto& c : cases) {
+    const std::u16string path = korvane::Utf8ToUtf16(library + c.suffix);
+    ITypeLib* typeLib = nullptr;
+    ASSERT_EQ(LoadTypeLib(path.c_str(), &typeLib), c.result) << c.suffix;
+    if (typeLib == nullptr) continue;
+    BSTR name = nullptr;
+    ASSERT_EQ(typeLib->GetDocumentation(-1, &name, nullptr, nullptr, nullptr), S_OK);
+    EXPECT_EQ(korvane::ole::Utf8FromBstr(name), c.name) << c.suffix;
+    SysFreeString(name);
+    // The control's interface describes its members.
+    if (c.suffix == "\\2") {
+      ITypeInfo* info = nullptr;
+      ASSERT_EQ(typeLib->GetTypeInfoOfGuid(DIID_TestControlEvents, &info), S_OK);
+      info->Release();
+    }
+    typeLib->Release();
+  }
+  // A file of our format holds one library, without numbers.
+  korvane::test::ScopedTestFolder folder;
+  const std::string file = folder.Path() + "/counter.ktlb";
+  const Bytes bytes = korvane::ole::WriteTypeLibrary(SampleLibrary());
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  ITypeLib* typeLib = nullptr;
+  EXPECT_EQ(LoadTypeLib(korvane::Utf8ToUtf16(file + "\\2").c_str(), &typeLib), TYPE_E_CANTLOADLIBRARY);
+  ASSERT_EQ(LoadTypeLib(korvane::Utf8ToUtf16(file + "\\1").c_str(), &typeLib), S_OK);
+  typeLib->Release();
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // 1) in a frame on a pale yellow ground, keeps the caption in its stream
 // (a 32-bit length and the UTF-8 bytes) and fires Click (DISPID_CLICK) when
 // the left button comes up over it, or when the space bar is offered to it
-// as an accelerator.
+// as an accelerator. It takes quick activation, and tells whether that gave
+// it the container's user mode (UserMode, dispatch id 2).
 #include <atomic>
 #include <cstring>
 #include <string>
@@ -33,7 +34,8 @@ class TestControl final : public IDispatch,
                           public IViewObject2,
                           public IPersistStreamInit,
                           public IOleControl,
-                          public IProvideClassInfo2 {
+                          public IProvideClassInfo2,
+                          public IQuickActivate {
  public:
   TestControl()
       : m_events(static_cast<IDispatch*>(this), DIID_TestControlEvents),
@@ -53,6 +55,7 @@ class TestControl final : public IDispatch,
     else if (IsEqualIID(riid, IID_IOleControl)) *ppv = static_cast<IOleControl*>(this);
     else if (IsEqualIID(riid, IID_IProvideClassInfo) || IsEqualIID(riid, IID_IProvideClassInfo2))
       *ppv = static_cast<IProvideClassInfo2*>(this);
+    else if (IsEqualIID(riid, IID_IQuickActivate)) *ppv = static_cast<IQuickActivate*>(this);
     else if (IsEqualIID(riid, IID_IConnectionPointContainer))
       *ppv = static_cast<IConnectionPointContainer*>(&m_container);
     else {
@@ -230,7 +233,22 @@ class TestControl final : public IDispatch,
     return S_OK;
   }
 
+  // IQuickActivate: the client site, the event sink and the ambient
+  // properties at once.
+  HRESULT QuickActivate(QACONTAINER* pQaContainer, QACONTROL* pQaControl) override {
+    if (pQaContainer == nullptr || pQaControl == nullptr) return E_POINTER;
+    SetClientSite(pQaContainer->pClientSite);
+    m_userMode = (pQaContainer->dwAmbientFlags & QACONTAINER_USERMODE) != 0;
+    GetMiscStatus(DVASPECT_CONTENT, &pQaControl->dwMiscStatus);
+    pQaControl->dwEventCookie = 0;
+    if (pQaContainer->pUnkEventSink != nullptr) m_events.Advise(pQaContainer->pUnkEventSink, &pQaControl->dwEventCookie);
+    return S_OK;
+  }
+  HRESULT SetContentExtent(SIZE* pSizel) override { return SetExtent(DVASPECT_CONTENT, pSizel); }
+  HRESULT GetContentExtent(SIZE* pSizel) override { return GetExtent(DVASPECT_CONTENT, pSizel); }
+
   BSTR GetCaption() { return korvane::ole::BstrFromUtf8(m_caption); }
+  VARIANT_BOOL GetUserMode() { return m_userMode ? VARIANT_TRUE : VARIANT_FALSE; }
   void SetCaption(const char* caption) {
     m_caption = caption;
     m_dirty = true;
@@ -301,8 +319,9 @@ class TestControl final : public IDispatch,
     static const DispatchMember kMembers[] = {
         {1, "Caption", DISPATCH_PROPERTYGET, VT_BSTR, VTS_NONE, &DispatchCall<&TestControl::GetCaption, IDispatch>::Call},
         {1, "Caption", DISPATCH_PROPERTYPUT, VT_EMPTY, VTS_BSTR, &DispatchCall<&TestControl::SetCaption, IDispatch>::Call},
+        {2, "UserMode", DISPATCH_PROPERTYGET, VT_BOOL, VTS_NONE, &DispatchCall<&TestControl::GetUserMode, IDispatch>::Call},
     };
-    static const DispatchTable table(kMembers, 2);
+    static const DispatchTable table(kMembers, 3);
     return table;
   }
 
@@ -315,6 +334,7 @@ class TestControl final : public IDispatch,
   SIZE m_extent = {2540, 1270};
   bool m_dirty = false;
   int m_frozen = 0;
+  bool m_userMode = false;
 };
 
 }  // namespace
