@@ -1,17 +1,54 @@
 #include "platform/afx/image_list.h"
 
 #include "platform/afx/extension_module.h"
+#include "platform/afx/handle_map.h"
 #include "platform/kernel/resources.h"
 #include "platform/user/bitmap_resources.h"
 
 IMPLEMENT_DYNAMIC(CImageList, CObject)
 
+namespace {
+
+CObject* MakeTemporaryImageList(void* handle) {
+  auto* list = new CImageList;
+  list->m_hImageList = static_cast<HIMAGELIST>(handle);
+  return list;
+}
+
+void ForgetImageList(CObject* wrapper) { static_cast<CImageList*>(wrapper)->m_hImageList = nullptr; }
+
+korvane::afx::HandleMap& ImageListMap() {
+  // Never destroyed: lists may still go away while the process exits.
+  static korvane::afx::HandleMap& map =
+      *new korvane::afx::HandleMap({MakeTemporaryImageList, ForgetImageList});
+  return map;
+}
+
+}  // namespace
+
 CImageList::~CImageList() { DeleteImageList(); }
+
+CImageList* CImageList::FromHandle(HIMAGELIST hImageList) {
+  return static_cast<CImageList*>(ImageListMap().FromHandle(hImageList));
+}
+
+BOOL CImageList::Attach(HIMAGELIST hImageList) {
+  if (m_hImageList != nullptr || hImageList == nullptr) return FALSE;
+  m_hImageList = hImageList;
+  ImageListMap().SetPermanent(hImageList, this);
+  return TRUE;
+}
+
+HIMAGELIST CImageList::Detach() {
+  HIMAGELIST hImageList = m_hImageList;
+  if (hImageList != nullptr) ImageListMap().RemovePermanent(hImageList, this);
+  m_hImageList = nullptr;
+  return hImageList;
+}
 
 BOOL CImageList::Create(int cx, int cy, UINT nFlags, int nInitial, int nGrow) {
   if (m_hImageList != nullptr) return FALSE;
-  m_hImageList = ImageList_Create(cx, cy, nFlags, nInitial, nGrow);
-  return m_hImageList != nullptr;
+  return Attach(ImageList_Create(cx, cy, nFlags, nInitial, nGrow));
 }
 
 BOOL CImageList::Create(UINT nBitmapID, int cx, int nGrow, COLORREF crMask) {
@@ -31,9 +68,16 @@ BOOL CImageList::Create(UINT nBitmapID, int cx, int nGrow, COLORREF crMask) {
 
 BOOL CImageList::DeleteImageList() {
   if (m_hImageList == nullptr) return FALSE;
-  ImageList_Destroy(m_hImageList);
-  m_hImageList = nullptr;
+  ImageList_Destroy(Detach());
   return TRUE;
+}
+
+HICON CImageList::ExtractIcon(int nImage) {
+  return m_hImageList != nullptr ? ImageList_GetIcon(m_hImageList, nImage, ILD_NORMAL) : nullptr;
+}
+
+int CImageList::Replace(int nImage, HICON hIcon) {
+  return m_hImageList != nullptr ? ImageList_ReplaceIcon(m_hImageList, nImage, hIcon) : -1;
 }
 
 int CImageList::Add(CBitmap* pbmImage, COLORREF crMask) {

@@ -19,6 +19,13 @@ class CImageList : public CObject {
 
   operator HIMAGELIST() const { return m_hImageList; }
   HIMAGELIST GetSafeHandle() const { return m_hImageList; }
+  // The object that holds the list, else a temporary wrapper of the calling
+  // thread (platform/afx/handle_map.h); null for null.
+  static CImageList* FromHandle(HIMAGELIST hImageList);
+  // Takes over the list (FALSE when this object holds one already), and
+  // gives it up without destroying it.
+  BOOL Attach(HIMAGELIST hImageList);
+  HIMAGELIST Detach();
 
   // An empty list of cx x cy images (ILC_ flags), with room for nInitial
   // images and growing by nGrow. FALSE when this object holds a list already
@@ -37,4 +44,8 @@ class CImageList : public CObject {
   // Draws image nImage at the point in the context's logical units (ILD_
   // styles).
   BOOL Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle);
+  // The image as a new icon, which the caller destroys; and an image
+  // replaced by an icon (-1 appends it): the image's index, or -1.
+  HICON ExtractIcon(int nImage);
+  int Replace(int nImage, HICON hIcon);
 };

@@ -16,7 +16,7 @@ BEGIN_MESSAGE_MAP(KcNavigationToolBar, CToolBar)
 ON_WM_CREATE()
 ON_WM_DESTROY()
 ON_WM_SIZE()
-ON_NOTIFY_REFLECT_EX(TBN_DROPDOWN_CODE, OnDropDown)
+ON_NOTIFY_REFLECT_EX(TBN_DROPDOWN, OnDropDown)
 END_MESSAGE_MAP()
 
 TPtrList<KcNavigationToolBar> KcNavigationToolBar::m_instanceList;
@@ -171,7 +171,7 @@ BOOL KcNavigationToolBar::OnChildNotify(UINT message, WPARAM wParam, LPARAM lPar
 }
 
 BOOL KcNavigationToolBar::OnDropDown(NMHDR* pNotify, LRESULT* pResult) {
-  const auto* dropDown = reinterpret_cast<const NMTOOLBARDROPDOWN*>(pNotify);
+  const auto* dropDown = reinterpret_cast<const NMTOOLBAR*>(pNotify);
   CWnd* mainWnd = AfxGetMainWnd();
   if (mainWnd == nullptr) return FALSE;
   CMenu menu;

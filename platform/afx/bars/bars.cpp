@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/afx/controls/tool_bar_ctrl.h"
 #include "platform/afx/dialog.h"
 #include "platform/afx/docview/library_strings.h"
 #include "platform/afx/extension_module.h"
@@ -15,7 +16,6 @@ IMPLEMENT_DYNAMIC(CDialogBar, CControlBar)
 
 namespace {
 
-constexpr int kSeparatorWidth = 8;
 constexpr int kDropDownArrowWidth = 12;
 constexpr WORD kToolBarResourceType = 241;
 
@@ -78,7 +78,8 @@ CToolBar::CToolBar() {
 }
 
 CToolBar::~CToolBar() {
-  if (m_hbmImageWell != nullptr) ::DeleteObject(m_hbmImageWell);
+  if (m_hOwnImageList != nullptr) ImageList_Destroy(m_hOwnImageList);
+  if (m_pToolBarCtrl != nullptr) m_pToolBarCtrl->m_hWnd = nullptr;
 }
 
 BOOL CToolBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
@@ -92,7 +93,9 @@ BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD /*dwCtrlStyle*/, DWORD dwStyle, 
     m_cxRightBorder = rcBorders.right;
     m_cyBottomBorder = rcBorders.bottom;
   }
-  return CreateBar(nullptr, dwStyle, pParentWnd, nID);
+  if (!CreateBar(nullptr, dwStyle, pParentWnd, nID)) return FALSE;
+  if ((dwStyle & CBRS_TOOLTIPS) != 0) EnableToolTips(TRUE);
+  return TRUE;
 }
 
 void CToolBar::SetSizes(SIZE sizeButton, SIZE sizeImage) {
@@ -102,10 +105,24 @@ void CToolBar::SetSizes(SIZE sizeButton, SIZE sizeImage) {
 }
 
 BOOL CToolBar::SetBitmap(HBITMAP hbmImageWell) {
-  if (m_hbmImageWell != nullptr) ::DeleteObject(m_hbmImageWell);
-  m_hbmImageWell = hbmImageWell;
+  if (hbmImageWell == nullptr) return FALSE;
+  // The strip becomes the bar's own image list, its pixels as they are.
+  BITMAP info{};
+  ::GetObject(hbmImageWell, sizeof info, &info);
+  const int nImages = m_sizeImage.cx > 0 ? std::max<int>(info.bmWidth / m_sizeImage.cx, 1) : 1;
+  HIMAGELIST hImageList = ImageList_Create(m_sizeImage.cx, m_sizeImage.cy, ILC_COLOR24, nImages, 4);
+  const bool added = hImageList != nullptr && ImageList_Add(hImageList, hbmImageWell, nullptr) >= 0;
+  ::DeleteObject(hbmImageWell);
+  if (!added) {
+    if (hImageList != nullptr) ImageList_Destroy(hImageList);
+    return FALSE;
+  }
+  // The bar's earlier list goes; a caller's list drawn so far gives way.
+  if (m_hOwnImageList != nullptr) ImageList_Destroy(m_hOwnImageList);
+  m_hOwnImageList = hImageList;
+  m_hImageList = hImageList;
   if (m_hWnd != nullptr) Invalidate();
-  return hbmImageWell != nullptr;
+  return TRUE;
 }
 
 BOOL CToolBar::LoadBitmap(UINT nIDResource) {
@@ -200,6 +217,7 @@ std::vector<CRect> CToolBar::Layout(BOOL bHorz, int nWrapWidth) const {
   CRect inside(0, 0, 0, 0);
   CalcInsideRect(inside, bHorz);
   CPoint point = inside.TopLeft();
+  if (bHorz) point.x += m_nIndent;
   for (const Button& button : m_buttons) {
     CSize size = m_sizeButton;
     if ((button.nStyle & TBBS_HIDDEN) != 0) {
@@ -280,9 +298,6 @@ void CToolBar::DoPaint(CDC* pDC) {
   const std::vector<CRect> rects = Layout(IsHorz() || IsFloating());
   const COLORREF highlight = ::GetSysColor(COLOR_BTNHIGHLIGHT);
   const COLORREF shadow = ::GetSysColor(COLOR_BTNSHADOW);
-  CDC imageDC;
-  imageDC.CreateCompatibleDC(pDC);
-  HGDIOBJ hOld = m_hbmImageWell != nullptr ? ::SelectObject(imageDC.m_hDC, m_hbmImageWell) : nullptr;
   for (size_t i = 0; i < rects.size(); ++i) {
     const Button& button = m_buttons[i];
     const CRect& rect = rects[i];
@@ -308,10 +323,9 @@ void CToolBar::DoPaint(CDC* pDC) {
     const int nShift = bDown ? 1 : 0;
     const int x = face.left + (face.Width() - m_sizeImage.cx) / 2 + nShift;
     const int y = face.top + (face.Height() - m_sizeImage.cy) / 2 + nShift;
-    if (m_hbmImageWell != nullptr) {
-      pDC->BitBlt(x, y, m_sizeImage.cx, m_sizeImage.cy, &imageDC, button.iImage * m_sizeImage.cx, 0, SRCCOPY);
-    }
-    if ((button.nStyle & TBBS_DISABLED) != 0) {
+    const HIMAGELIST hImages = ImagesFor(i);
+    if (hImages != nullptr) ImageList_Draw(hImages, button.iImage, pDC->GetSafeHdc(), x, y, ILD_TRANSPARENT);
+    if ((button.nStyle & TBBS_DISABLED) != 0 && hImages != m_hImageListDisabled) {
       // Disabled buttons are faded: every other pixel takes the face colour.
       const COLORREF faceColour = ::GetSysColor(COLOR_BTNFACE);
       for (int py = 0; py < m_sizeImage.cy; ++py) {
@@ -326,7 +340,13 @@ void CToolBar::DoPaint(CDC* pDC) {
       for (int row = 0; row < 3; ++row) pDC->FillSolidRect(cx - 2 + row, cy - 1 + row, 5 - 2 * row, 1, 0);
     }
   }
-  if (hOld != nullptr) ::SelectObject(imageDC.m_hDC, hOld);
+}
+
+HIMAGELIST CToolBar::ImagesFor(size_t nIndex) const {
+  const Button& button = m_buttons[nIndex];
+  if ((button.nStyle & TBBS_DISABLED) != 0 && m_hImageListDisabled != nullptr) return m_hImageListDisabled;
+  if (static_cast<int>(nIndex) == m_iHot && m_hImageListHot != nullptr) return m_hImageListHot;
+  return m_hImageList;
 }
 
 void CToolBar::OnLButtonDown(UINT nFlags, CPoint point) {
@@ -341,11 +361,15 @@ void CToolBar::OnLButtonDown(UINT nFlags, CPoint point) {
   GetItemRect(nIndex, &rect);
   if ((button.nStyle & TBBS_DROPDOWN) != 0 && point.x >= rect.right - kDropDownArrowWidth) {
     // The arrow: the owner shows its menu.
-    NMTOOLBARDROPDOWN notify{};
+    NMTOOLBAR notify{};
     notify.hdr.hwndFrom = m_hWnd;
     notify.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
-    notify.hdr.code = TBN_DROPDOWN_CODE;
+    notify.hdr.code = TBN_DROPDOWN;
     notify.iItem = static_cast<int>(button.nID);
+    notify.tbButton.iBitmap = button.iImage;
+    notify.tbButton.idCommand = static_cast<int>(button.nID);
+    notify.tbButton.fsStyle = static_cast<BYTE>(button.nStyle & 0xFF);
+    notify.tbButton.dwData = button.dwData;
     notify.rcButton = rect;
     CWnd* pOwner = GetOwner();
     if (pOwner != nullptr)
@@ -359,6 +383,20 @@ void CToolBar::OnLButtonDown(UINT nFlags, CPoint point) {
 
 void CToolBar::OnMouseMove(UINT nFlags, CPoint point) {
   if (m_iButtonCapture < 0) {
+    // The button under the mouse shows its hot image.
+    const int nHot = HitTest(point);
+    if (nHot != m_iHot && m_hImageListHot != nullptr) {
+      CRect rect;
+      if (m_iHot >= 0) {
+        GetItemRect(m_iHot, &rect);
+        InvalidateRect(&rect);
+      }
+      if (nHot >= 0) {
+        GetItemRect(nHot, &rect);
+        InvalidateRect(&rect);
+      }
+    }
+    m_iHot = nHot;
     CControlBar::OnMouseMove(nFlags, point);
     return;
   }

@@ -7,12 +7,26 @@
 // buttons and indicator panes are disabled when nothing handles their
 // command, checked and labelled by the update handlers. Buttons and dialog
 // bar controls command the frame that owns the bar; a drop-down button's
-// arrow sends the owner TBN_DROPDOWN.
+// arrow sends the owner TBN_DROPDOWN (an NMTOOLBAR).
+//
+// A tool bar also answers the tool bar control's messages (TB_...), so that
+// GetToolBarCtrl gives a CToolBarCtrl over the bar itself: buttons inserted
+// or deleted, their states, styles and data, the normal, hot and disabled
+// image lists, the indent, the extended style and the tool tip control.
+// Its images are an image list: the bitmap of SetBitmap and LoadToolBar
+// becomes one (the bar's own), or the caller's list is drawn. With
+// CBRS_TOOLTIPS each button is a tool whose tip is the part after "\n" of
+// its command's string resource (the bar's owner may answer TTN_NEEDTEXT
+// instead).
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/afx/bars/control_bar.h"
+#include "platform/user/common_controls.h"
+
+class CToolBarCtrl;
 
 #define ID_SEPARATOR 0
 #define ID_INDICATOR_EXT 0xE700
@@ -35,8 +49,6 @@
 #define TBBS_INDETERMINATE 0x0800
 #define TBBS_HIDDEN 0x1000
 
-// The notification of a drop-down button's arrow (WM_NOTIFY to the owner).
-#define TBN_DROPDOWN_CODE (0U - 700U - 10U)
 
 // The status bar's pane styles.
 #define SBPS_NORMAL 0x0000
@@ -45,13 +57,6 @@
 #define SBPS_OWNERDRAW 0x1000
 #define SBPS_DISABLED 0x04000000
 #define SBPS_STRETCH 0x08000000
-
-// What a drop-down button tells its owner.
-struct NMTOOLBARDROPDOWN {
-  NMHDR hdr;
-  int iItem;     // the button's command id
-  RECT rcButton; // the button, in the bar's client coordinates
-};
 
 class CToolBar : public CControlBar {
   DECLARE_DYNAMIC(CToolBar)
@@ -85,6 +90,12 @@ class CToolBar : public CControlBar {
   // The button (index) under a client point, -1 for none.
   int HitTest(CPoint point) const;
 
+  // A CToolBarCtrl over this bar's window (the bar keeps it; it never owns
+  // the window).
+  CToolBarCtrl& GetToolBarCtrl() const;
+  // Each button is a tool: its rectangle, its command id, its tip asked for.
+  int OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
+
   CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
   // A floating bar with CBRS_SIZE_DYNAMIC asked for a width (LM_HORZ): its
   // buttons in rows that fit it, and with LM_COMMIT the rows it keeps.
@@ -93,11 +104,22 @@ class CToolBar : public CControlBar {
   void DoPaint(CDC* pDC) override;
 
  protected:
+  // A separator's width unless it is given one.
+  static constexpr int kSeparatorWidth = 8;
+
   struct Button {
     UINT nID;
     UINT nStyle;
     int iImage;
+    DWORD_PTR dwData = 0;
   };
+  // The tool bar control's messages, and the tips' TTN_NEEDTEXT.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // One TB_ message; false for a message that is not one.
+  bool OnToolBarMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  // The image list a button draws from: hot while the mouse is over it,
+  // the disabled list while disabled, else the normal one.
+  HIMAGELIST ImagesFor(size_t nIndex) const;
   // The buttons' rectangles at the current orientation; a floating bar's
   // rows wrap at the width it was sized to.
   std::vector<CRect> Layout(BOOL bHorz) const;
@@ -115,9 +137,20 @@ class CToolBar : public CControlBar {
   std::vector<Button> m_buttons;
   CSize m_sizeButton{23, 22};
   CSize m_sizeImage{16, 15};
-  HBITMAP m_hbmImageWell = nullptr;
+  // The images drawn (the bar's own list or the caller's), and the bar's
+  // own list, made from its bitmaps, which lives as long as the bar.
+  HIMAGELIST m_hImageList = nullptr;
+  HIMAGELIST m_hOwnImageList = nullptr;
+  HIMAGELIST m_hImageListHot = nullptr;
+  HIMAGELIST m_hImageListDisabled = nullptr;
+  DWORD m_dwExStyle = 0;   // TBSTYLE_EX_
+  int m_nIndent = 0;       // room before the first button
+  HWND m_hWndTips = nullptr;  // TB_SETTOOLTIPS; else the thread's tool tip control
+  int m_iHot = -1;         // the button under the mouse
   int m_iButtonCapture = -1;
   int m_nWrapWidth = 0;  // floating: the width its rows wrap at, 0 for one row
+  // Lent by GetToolBarCtrl.
+  std::unique_ptr<CToolBarCtrl> m_pToolBarCtrl;
 
   DECLARE_MESSAGE_MAP()
 };

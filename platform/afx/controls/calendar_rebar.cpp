@@ -107,6 +107,8 @@ BOOL CReBarCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT 
   return CreateControlWindow(this, REBARCLASSNAME, dwStyle, rect, pParentWnd, nID);
 }
 UINT CReBarCtrl::GetBandCount() const { return static_cast<UINT>(SendToControl(this, RB_GETBANDCOUNT)); }
+BOOL CReBarCtrl::GetBarInfo(REBARINFO* prbi) const { return static_cast<BOOL>(SendToControl(this, RB_GETBARINFO, 0, AddressOf(prbi))); }
+BOOL CReBarCtrl::SetBarInfo(REBARINFO* prbi) { return static_cast<BOOL>(SendToControl(this, RB_SETBARINFO, 0, AddressOf(prbi))); }
 BOOL CReBarCtrl::InsertBand(UINT uIndex, REBARBANDINFO* prbbi) { return static_cast<BOOL>(SendToControl(this, RB_INSERTBAND, uIndex, AddressOf(prbbi))); }
 BOOL CReBarCtrl::DeleteBand(UINT uBand) { return static_cast<BOOL>(SendToControl(this, RB_DELETEBAND, uBand)); }
 BOOL CReBarCtrl::GetBandInfo(UINT uBand, REBARBANDINFO* prbbi) const { return static_cast<BOOL>(SendToControl(this, RB_GETBANDINFO, uBand, AddressOf(prbbi))); }

@@ -45,6 +45,9 @@ class CReBarCtrl : public CWnd {
   ~CReBarCtrl() override;
   virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
   UINT GetBandCount() const;
+  // The rebar's own settings (its image list).
+  BOOL GetBarInfo(REBARINFO* prbi) const;
+  BOOL SetBarInfo(REBARINFO* prbi);
   BOOL InsertBand(UINT uIndex, REBARBANDINFO* prbbi);
   BOOL DeleteBand(UINT uBand);
   BOOL GetBandInfo(UINT uBand, REBARBANDINFO* prbbi) const;

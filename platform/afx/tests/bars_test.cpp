@@ -180,7 +180,7 @@ class DemoFrame : public CMDIFrameWnd {
   }
   afx_msg void OnUpdateRefresh(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
   afx_msg void OnDropDown(NMHDR* pNMHDR, LRESULT* pResult) {
-    Log("frame: drop-down " + std::to_string(reinterpret_cast<NMTOOLBARDROPDOWN*>(pNMHDR)->iItem));
+    Log("frame: drop-down " + std::to_string(reinterpret_cast<NMTOOLBAR*>(pNMHDR)->iItem));
     *pResult = 0;
   }
   afx_msg void OnBarButton() { Log("frame: dialog bar apply"); }
@@ -191,7 +191,7 @@ class DemoFrame : public CMDIFrameWnd {
 IMPLEMENT_DYNCREATE(DemoFrame, CMDIFrameWnd)
 BEGIN_MESSAGE_MAP(DemoFrame, CMDIFrameWnd)
 ON_WM_CREATE()
-ON_NOTIFY(TBN_DROPDOWN_CODE, AFX_IDW_TOOLBAR, OnDropDown)
+ON_NOTIFY(TBN_DROPDOWN, AFX_IDW_TOOLBAR, OnDropDown)
 ON_COMMAND(IDC_BAR_BUTTON, OnBarButton)
 ON_COMMAND(ID_DEMO_BOLD, OnBold)
 END_MESSAGE_MAP()
