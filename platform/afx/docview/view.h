@@ -25,6 +25,7 @@
 
 class CDocTemplate;
 class CDocument;
+class COleDataObject;
 class CFrameWnd;
 class CView;
 
@@ -58,6 +59,27 @@ class CView : public CWnd {
   // Sets the context up before drawing: when printing, pInfo's page.
   virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr);
   virtual BOOL IsSelected(const CObject* pDocItem) const;
+
+  // ------------------------------------------------------------- scrolling
+  // A scroll by a code (MAKEWORD of the horizontal and the vertical bar's
+  // SB_ code, 0xFF for none) at a thumb position, and a scroll by an amount
+  // in device units; with bDoScroll FALSE only whether it would scroll. The
+  // base has nothing to scroll: FALSE.
+  virtual BOOL OnScroll(UINT nScrollCode, UINT nPos, BOOL bDoScroll = TRUE);
+  virtual BOOL OnScrollBy(CSize sizeScroll, BOOL bDoScroll = TRUE);
+
+  // ----------------------------------------------------------- drag and drop
+  // What a COleDropTarget registered for the view passes on (points in
+  // client coordinates). The base takes no drop: no effect, FALSE, and -1
+  // from OnDropEx (OnDrop decides).
+  virtual DWORD OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+  virtual DWORD OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+  virtual void OnDragLeave();
+  virtual BOOL OnDrop(COleDataObject* pDataObject, DWORD dropEffect, CPoint point);
+  virtual DWORD OnDropEx(COleDataObject* pDataObject, DWORD dropDefault, DWORD dropList, CPoint point);
+  // In the scroll inset of a view that can scroll: the scroll effect with
+  // the copy (Ctrl held) or move effect; elsewhere none.
+  virtual DWORD OnDragScroll(DWORD dwKeyState, CPoint point);
 
   // -------------------------------------------------------------- printing
   // Asks the printer and pages (FALSE stops the job); the base shows nothing

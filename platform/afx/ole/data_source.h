@@ -1,6 +1,6 @@
 // COleDataSource: data offered to other programs in several formats, put
-// on the clipboard; COleDataObject: data read from the clipboard or another
-// data object.
+// on the clipboard or dragged; COleDataObject: data read from the clipboard,
+// a drop or another data object.
 //
 // A data source is made on the heap. Cached data belongs to the source;
 // delayed formats are rendered when asked for (OnRenderData, and from it
@@ -13,6 +13,9 @@
 
 #include "platform/afx/cmd_target.h"
 #include "platform/ole/data_object.h"
+#include "platform/ole/drag_drop.h"
+
+class COleDropSource;
 
 class COleDataSource : public CCmdTarget {
   DECLARE_DYNAMIC(COleDataSource)
@@ -33,6 +36,14 @@ class COleDataSource : public CCmdTarget {
   static COleDataSource* GetClipboardOwner();
 
   LPDATAOBJECT GetIDataObject(BOOL bAddRef);
+
+  // Drags the source's data (platform/afx/ole/drop_target.h): waits for the
+  // drag to start (the mouse leaving the start rectangle, the drag distance
+  // around the press by default), then runs the drag loop with the drop
+  // source (a plain one when null). The effect of the drop, or
+  // DROPEFFECT_NONE when it did not start or was cancelled.
+  DWORD DoDragDrop(DWORD dwEffects = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK,
+                   LPCRECT lpRectStartDrag = nullptr, COleDropSource* pDropSource = nullptr);
 
   // Fills the medium of a delayed format; FALSE when it cannot.
   virtual BOOL OnRenderData(LPFORMATETC lpFormatEtc, LPSTGMEDIUM lpStgMedium);
