@@ -18,6 +18,7 @@
 #include "platform/afx/thread_state.h"
 #include "platform/afx/win_thread.h"
 #include "platform/kernel/sync.h"
+#include "platform/user/drag_list.h"
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
@@ -330,6 +331,8 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
       return FALSE;
   } else if (ReflectOwnerDraw(message, wParam, lParam, &lResult)) {
     // The control drew, measured, compared or deleted its own item.
+  } else if (ReflectDragList(message, wParam, lParam, &lResult)) {
+    // A drag list's object followed its own drag.
   } else {
     const bool controlColour = message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC;
     const AFX_MSGMAP_ENTRY* pEntry = FindMessageEntry(controlColour ? WM_CTLCOLOR : message);
@@ -386,6 +389,13 @@ BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
 }
 
 BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }
+
+bool CWnd::ReflectDragList(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  static const UINT dragListMessage = ::RegisterWindowMessageA(DRAGLISTMSGSTRING);
+  if (message != dragListMessage || lParam == 0) return false;
+  CWnd* pList = CWnd::FromHandlePermanent(reinterpret_cast<const DRAGLISTINFO*>(lParam)->hWnd);
+  return pList != nullptr && pList->OnChildNotify(message, wParam, lParam, pResult);
+}
 
 bool CWnd::ReflectOwnerDraw(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   // The owner-draw messages name their control by id; a menu's are the window's own.

@@ -432,6 +432,9 @@ class CWnd : public CCmdTarget {
   // The owner-draw messages (WM_DRAWITEM ...) for a control with an object
   // go to the control's OnChildNotify first; true when it took the message.
   bool ReflectOwnerDraw(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+  // A drag list's notification (platform/user/drag_list.h) goes to the list
+  // box's object first; true when it took it.
+  bool ReflectDragList(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
   // Closes the hosted controls and deletes their container.
   void DestroyControlContainer();
   // Closes the control this window stands for (its site goes with it).
