@@ -236,8 +236,17 @@ HRESULT COleControlSite::CreateControl(CWnd* pWndCtrl, REFCLSID clsid, LPCTSTR l
   HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
                                 reinterpret_cast<void**>(&m_pObject));
   if (FAILED(hr)) return hr;
-  m_pObject->GetMiscStatus(DVASPECT_CONTENT, &m_dwMiscStatus);
-  m_pObject->SetClientSite(static_cast<IOleClientSite*>(m_pSink));
+  // The sink of the control's default events answers to their interface.
+  IProvideClassInfo2* info = nullptr;
+  if (SUCCEEDED(m_pObject->QueryInterface(IID_IProvideClassInfo2, reinterpret_cast<void**>(&info)))) {
+    if (FAILED(info->GetGUID(GUIDKIND_DEFAULT_SOURCE_DISP_IID, &m_iidEvents))) m_iidEvents = IID{};
+    info->Release();
+  }
+  hr = QuickActivate();
+  if (FAILED(hr)) {
+    DestroyControl();
+    return hr;
+  }
 
   IPersistStreamInit* persist = nullptr;
   if (SUCCEEDED(m_pObject->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&persist)))) {
@@ -260,15 +269,8 @@ HRESULT COleControlSite::CreateControl(CWnd* pWndCtrl, REFCLSID clsid, LPCTSTR l
   SIZE extent = {HimetricFromPixels(m_rect.right - m_rect.left), HimetricFromPixels(m_rect.bottom - m_rect.top)};
   m_pObject->SetExtent(DVASPECT_CONTENT, &extent);
 
-  // The control's events go to the container window's sink map.
-  IProvideClassInfo2* info = nullptr;
-  if (SUCCEEDED(m_pObject->QueryInterface(IID_IProvideClassInfo2, reinterpret_cast<void**>(&info)))) {
-    if (SUCCEEDED(info->GetGUID(GUIDKIND_DEFAULT_SOURCE_DISP_IID, &m_iidEvents)))
-      AfxConnectionAdvise(m_pObject, m_iidEvents, m_pSink->Events(), FALSE, &m_dwEventSink);
-    info->Release();
-  }
-
-  hr = QuickActivate();
+  hr = m_pObject->DoVerb(OLEIVERB_INPLACEACTIVATE, static_cast<IOleClientSite*>(m_pSink),
+                         m_pCtrlCont->m_pWnd->GetSafeHwnd(), &m_rect);
   if (FAILED(hr)) {
     DestroyControl();
     return hr;
@@ -293,8 +295,49 @@ HRESULT COleControlSite::CreateControl(CWnd* pWndCtrl, REFCLSID clsid, LPCTSTR l
 }
 
 HRESULT COleControlSite::QuickActivate() {
-  return m_pObject->DoVerb(OLEIVERB_INPLACEACTIVATE, static_cast<IOleClientSite*>(m_pSink),
-                           m_pCtrlCont->m_pWnd->GetSafeHwnd(), &m_rect);
+  m_bQuickActivated = FALSE;
+  IQuickActivate* quick = nullptr;
+  if (SUCCEEDED(m_pObject->QueryInterface(IID_IQuickActivate, reinterpret_cast<void**>(&quick)))) {
+    QACONTAINER container{};
+    container.cbSize = sizeof container;
+    container.pClientSite = static_cast<IOleClientSite*>(m_pSink);
+    container.pOleControlSite = static_cast<IOleControlSite*>(m_pSink);
+    container.pUnkEventSink = IsEqualIID(m_iidEvents, IID{}) ? nullptr : m_pSink->Events();
+    container.dwAmbientFlags = QACONTAINER_USERMODE | QACONTAINER_AUTOCLIP | QACONTAINER_MESSAGEREFLECT;
+    container.colorFore = GetSysColor(COLOR_BTNTEXT);
+    container.colorBack = GetSysColor(COLOR_BTNFACE);
+    container.lcid = static_cast<LONG>(GetUserDefaultLCID());
+    QACONTROL control{};
+    control.cbSize = sizeof control;
+    const HRESULT hr = quick->QuickActivate(&container, &control);
+    quick->Release();
+    if (SUCCEEDED(hr)) {
+      m_dwMiscStatus = control.dwMiscStatus;
+      m_dwEventSink = control.dwEventCookie;
+      m_bQuickActivated = TRUE;
+      return S_OK;
+    }
+    // A control that refuses it is hooked up the other way.
+  }
+  m_pObject->GetMiscStatus(DVASPECT_CONTENT, &m_dwMiscStatus);
+  m_pObject->SetClientSite(static_cast<IOleClientSite*>(m_pSink));
+  // The control's events go to the container window's sink map.
+  if (!IsEqualIID(m_iidEvents, IID{}))
+    AfxConnectionAdvise(m_pObject, m_iidEvents, m_pSink->Events(), FALSE, &m_dwEventSink);
+  return S_OK;
+}
+
+void COleControlSite::BindProperty(DISPID dwDispID, CWnd* pWndDSC, LPCTSTR lpszFieldName) {
+  DataBinding binding{dwDispID, pWndDSC != nullptr ? static_cast<UINT>(pWndDSC->GetDlgCtrlID()) : 0,
+                      CString(lpszFieldName != nullptr ? lpszFieldName : ""), nullptr};
+  if (pWndDSC != nullptr && m_pCtrlCont != nullptr) binding.pDataSourceSite = m_pCtrlCont->FindItem(binding.nDataSourceID);
+  for (DataBinding& existing : m_bindings) {
+    if (existing.dispid == dwDispID) {
+      existing = binding;
+      return;
+    }
+  }
+  m_bindings.push_back(binding);
 }
 
 BOOL COleControlSite::DestroyControl() {

@@ -1,18 +1,26 @@
 // The control container of a window: COleControlContainer keeps the sites
 // of the controls a window hosts, COleControlSite hosts one control.
 //
-// A site creates the control by class id, gives it its client site, loads
-// its state from a persist stream (or starts it new), sets its extent from
-// the pixel rectangle and activates it in place, so that the control's window
-// sits at that rectangle in the container window's client area. The site
-// answers the control's ambient properties (user mode, colours, font,
-// display name, locale), and passes the control's events (its default
-// source interface) to the container window's event sink map under the
-// control's id, unless events are frozen.
+// A site creates the control by class id and quick-activates it
+// (QuickActivate: the client site, the sink of its default events and its
+// misc status, in one call through IQuickActivate when the control offers
+// it, else one by one), loads its state from a persist stream (or starts it
+// new), sets its extent from the pixel rectangle and activates it in place,
+// so that the control's window sits at that rectangle in the container
+// window's client area. The site answers the control's ambient properties
+// (user mode, colours, font, display name, locale), and passes the control's
+// events (its default source interface) to the container window's event
+// sink map under the control's id, unless events are frozen.
+//
+// A site keeps the control's data bindings: properties bound to fields of
+// a data source control of the same container, as a dialog template gave
+// them (COccManager::CreateDlgControls) or BindProperty set them.
+// COccManager::BindControls finds each binding's data source control.
 #pragma once
 
 #include <vector>
 
+#include "platform/afx/cstring.h"
 #include "platform/afx/cmd_target.h"
 #include "platform/afx/file.h"
 #include "platform/afx/ole/dispatch_driver.h"
@@ -76,9 +84,31 @@ class COleControlSite : public CCmdTarget {
   // Passes an event of the control to the container window's sink map,
   // through the site manager when there is one.
   BOOL OnEvent(DISPID dispid, DISPPARAMS* pDispParams);
-  // Activates the control in place at the site's rectangle, in the
-  // container window; a derived site may prepare the control first.
+  // Hooks the new control up to the site: through IQuickActivate when the
+  // control offers it (the client site, the event sink and the ambient
+  // properties in one call), else SetClientSite, the misc status and the
+  // connection of the event sink one by one. A derived site may prepare the
+  // control first.
   virtual HRESULT QuickActivate();
+  // Whether the control took the one-call way.
+  BOOL IsQuickActivated() const { return m_bQuickActivated; }
+
+  // ---------------------------------------------------------- data bindings
+  // A property of the control (DISPID_UNKNOWN: its default bound property)
+  // bound to a field of the data source control with the id.
+  struct DataBinding {
+    DISPID dispid;
+    UINT nDataSourceID;
+    CString strField;
+    // The data source control's site, once COccManager::BindControls found
+    // it in the container; null before and when there is none.
+    COleControlSite* pDataSourceSite = nullptr;
+  };
+  const std::vector<DataBinding>& GetDataBindings() const { return m_bindings; }
+  // Binds the property to the data source control's window (a control of
+  // the same container) and field; replaces a binding of that property.
+  void BindProperty(DISPID dwDispID, CWnd* pWndDSC, LPCTSTR lpszFieldName = nullptr);
+  void SetDataBindings(std::vector<DataBinding> bindings) { m_bindings = std::move(bindings); }
 
   COleControlContainer* m_pCtrlCont;
   CWnd* m_pWndCtrl = nullptr;
@@ -93,6 +123,8 @@ class COleControlSite : public CCmdTarget {
   IID m_iidEvents{};
   DWORD m_dwEventSink = 0;
   int m_nFreezeEvents = 0;
+  BOOL m_bQuickActivated = FALSE;
+  std::vector<DataBinding> m_bindings;
 
  private:
   class Sink;

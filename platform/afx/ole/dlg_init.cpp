@@ -62,6 +62,36 @@ bool PersistedStream(const DlgInitRecord& record, std::span<const BYTE>& stream)
   return true;
 }
 
+bool ReadDataBindings(const DlgInitRecord& record, std::vector<DlgDataBinding>& bindings) {
+  bindings.clear();
+  if (record.message != WM_OCC_LOADFROMSTREAM_EX && record.message != WM_OCC_LOADFROMSTORAGE_EX) return true;
+  const std::span<const BYTE> data(record.data);
+  if (data.size() < 4) return false;
+  const DWORD header = Dword(data.data());
+  if (header > data.size() - 4) return false;
+  const std::span<const BYTE> info = data.subspan(4, header);
+  if (info.empty()) return true;
+  if (info.size() < 2) return false;
+  const WORD count = Word(info.data());
+  size_t pos = 2;
+  std::vector<DlgDataBinding> read;
+  for (WORD i = 0; i < count; ++i) {
+    if (info.size() - pos < 8) return false;
+    DlgDataBinding binding;
+    binding.dispid = static_cast<LONG>(Dword(info.data() + pos));
+    binding.dataSourceId = Word(info.data() + pos + 4);
+    const WORD length = Word(info.data() + pos + 6);
+    pos += 8;
+    if (length > info.size() - pos) return false;
+    binding.field.assign(reinterpret_cast<const char*>(info.data() + pos), length);
+    pos += length;
+    read.push_back(std::move(binding));
+  }
+  if (pos != info.size()) return false;  // bytes after the last binding
+  bindings = std::move(read);
+  return true;
+}
+
 BOOL ExecuteDlgInitStrings(HWND hDlg, const std::vector<DlgInitRecord>& records) {
   BOOL all = TRUE;
   for (const DlgInitRecord& record : records) {

@@ -46,6 +46,21 @@ bool ReadDlgInit(std::span<const BYTE> bytes, std::vector<DlgInitRecord>& record
 // message.
 bool PersistedStream(const DlgInitRecord& record, std::span<const BYTE>& stream);
 
+// A control's property bound to a field of a data source control.
+struct DlgDataBinding {
+  LONG dispid = 0;  // DISPID_UNKNOWN (-1): the control's default bound property
+  WORD dataSourceId = 0;
+  std::string field;
+};
+
+// The data bindings of an extended state record (WM_OCC_..._EX): its
+// extended header (a 32-bit byte count and that many bytes) holds a 16-bit
+// count and for each binding a 32-bit dispatch id, the 16-bit id of the data
+// source control, a 16-bit byte count and the field's name in UTF-8; an
+// empty header holds none. Other records hold none. False when the header
+// is cut, reaches past the data or holds bytes after its last binding.
+bool ReadDataBindings(const DlgInitRecord& record, std::vector<DlgDataBinding>& bindings);
+
 // Sends the string records to the dialog's list and combo boxes; the
 // control state records are left to the control container. FALSE when a
 // string record names no control or holds no terminated text.

@@ -137,7 +137,22 @@ BOOL COccManager::CreateDlgControls(CWnd* pWndParent, std::span<const BYTE> dlgI
     ok = createNext(0, nullptr, 0);
   }
   if (pWndParent->m_pCtrlCont != nullptr) pWndParent->m_pCtrlCont->FreezeAllEvents(FALSE);
-  return ok ? TRUE : FALSE;
+  if (!ok) return FALSE;
+  BindControls(pWndParent);
+  return TRUE;
+}
+
+void COccManager::BindControls(CWnd* pWndParent) {
+  COleControlContainer* pContainer = pWndParent != nullptr ? pWndParent->m_pCtrlCont : nullptr;
+  if (pContainer == nullptr) return;
+  for (COleControlSite* pSite : pContainer->m_sites) {
+    std::vector<COleControlSite::DataBinding> bindings = pSite->GetDataBindings();
+    for (COleControlSite::DataBinding& binding : bindings) {
+      COleControlSite* pSource = pContainer->FindItem(binding.nDataSourceID);
+      binding.pDataSourceSite = pSource != pSite ? pSource : nullptr;
+    }
+    pSite->SetDataBindings(std::move(bindings));
+  }
 }
 
 HWND COccManager::CreateDlgControl(CWnd* pWndParent, HWND hwAfter, BOOL /*bDialogEx*/,
@@ -150,6 +165,8 @@ HWND COccManager::CreateDlgControl(CWnd* pWndParent, HWND hwAfter, BOOL /*bDialo
   korvane::afx::DlgInitRecord record;
   record.message = nMsg;
   if (lpData != nullptr) record.data.assign(lpData, lpData + cb);
+  std::vector<korvane::afx::DlgDataBinding> bindings;
+  if (!korvane::afx::ReadDataBindings(record, bindings)) return nullptr;  // a damaged header
   std::span<const BYTE> stream;
   const bool hasStream = korvane::afx::PersistedStream(record, stream);
   if (!hasStream && (nMsg == WM_OCC_LOADFROMSTREAM_EX || nMsg == WM_OCC_LOADFROMSTORAGE ||
@@ -164,6 +181,10 @@ HWND COccManager::CreateDlgControl(CWnd* pWndParent, HWND hwAfter, BOOL /*bDialo
     return nullptr;
   // The dialog sees no event before all its controls are there.
   pSite->FreezeEvents(TRUE);
+  std::vector<COleControlSite::DataBinding> siteBindings;
+  for (const korvane::afx::DlgDataBinding& binding : bindings)
+    siteBindings.push_back({binding.dispid, binding.dataSourceId, CString(binding.field), nullptr});
+  pSite->SetDataBindings(std::move(siteBindings));
   const HWND hWnd = pSite->GetControlWindow();
   if (hWnd != nullptr)
     ::SetWindowPos(hWnd, hwAfter == nullptr ? HWND_TOP : hwAfter, 0, 0, 0, 0,

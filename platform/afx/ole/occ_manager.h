@@ -14,8 +14,9 @@
 // dialog window exists, CreateDlgControls walks the dialog's DLGINIT
 // records: each control-state record (WM_OCC_...) takes the next control
 // entry and creates that control, placed in the Z order after the plain
-// items before it, with its persisted state; its events stay frozen until
-// all are made.
+// items before it, with its persisted state and the data bindings of an
+// extended record, which its site keeps; its events stay frozen until all
+// are made, and then the controls are bound (BindControls).
 #pragma once
 
 #include <optional>
@@ -69,6 +70,10 @@ class COccManager : public CNoTrackObject {
   // The same from DLGINIT bytes. Damaged records make nothing (FALSE).
   virtual BOOL CreateDlgControls(CWnd* pWndParent, std::span<const BYTE> dlgInit,
                                  AFX_OCC_DIALOG_INFO* pOccDialogInfo);
+
+  // Finds the data source control of each data binding of the window's
+  // controls among its controls (COleControlSite::DataBinding).
+  static void BindControls(CWnd* pWndParent);
 
   // The class id of a control class named in a template ("{...}" or a
   // registered ProgID), or nothing for a window class.

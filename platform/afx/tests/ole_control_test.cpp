@@ -89,6 +89,12 @@ TEST_F(OleControl, SitsAtItsRectangleWithItsStoredCaptionAndReportsClicks) {
   ASSERT_NE(site, nullptr);
   EXPECT_EQ(m_container.FindItem(kControlId), site);
   EXPECT_NE(site->GetMiscStatus() & OLEMISC_ACTIVATEWHENVISIBLE, 0u);
+  // The control offers quick activation: the site took that way, and the
+  // control saw the container's user mode there.
+  EXPECT_TRUE(site->IsQuickActivated());
+  BOOL userMode = FALSE;
+  site->GetProperty(2, VT_BOOL, &userMode);
+  EXPECT_TRUE(userMode);
 
   HWND control = site->GetControlWindow();
   ASSERT_NE(control, nullptr);
@@ -334,8 +340,29 @@ TEST_F(OleDialogControls, AProgIdNamesTheControlAndAControlWithoutStateStartsNew
   dialog.DestroyWindow();
 }
 
+TEST_F(OleDialogControls, AControlCreatedWithADataBindingReportsItFromItsSite) {
+  CControlDialog dialog(IDD_OCC_BOUND);
+  ASSERT_TRUE(dialog.Create(IDD_OCC_BOUND));
+  COleControlSite* site = dialog.m_pCtrlCont->FindItem(IDC_OCC_CONTROL);
+  COleControlSite* source = dialog.m_pCtrlCont->FindItem(IDC_OCC_SOURCE);
+  ASSERT_NE(site, nullptr);
+  ASSERT_NE(source, nullptr);
+  ASSERT_EQ(site->GetDataBindings().size(), 1u);
+  const COleControlSite::DataBinding& binding = site->GetDataBindings().front();
+  EXPECT_EQ(binding.dispid, 1);
+  EXPECT_EQ(binding.nDataSourceID, static_cast<UINT>(IDC_OCC_SOURCE));
+  EXPECT_EQ(binding.strField, CString("Name"));
+  EXPECT_EQ(binding.pDataSourceSite, source) << "bound to the data source's site";
+  EXPECT_TRUE(source->GetDataBindings().empty());
+  // The stream after the binding header holds the control's state.
+  char text[64];
+  GetWindowTextA(site->GetControlWindow(), text, sizeof text);
+  EXPECT_STREQ(text, "Unnamed");
+  dialog.DestroyWindow();
+}
+
 TEST_F(OleDialogControls, DamagedOrSurplusStateRefusesTheDialog) {
-  for (UINT id : {IDD_OCC_BROKEN, IDD_OCC_SURPLUS}) {
+  for (UINT id : {IDD_OCC_BROKEN, IDD_OCC_SURPLUS, IDD_OCC_BAD_BINDING}) {
     CControlDialog dialog(id);
     EXPECT_FALSE(dialog.Create(id)) << id;
     EXPECT_EQ(dialog.GetSafeHwnd(), nullptr) << id;
