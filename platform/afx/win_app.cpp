@@ -71,6 +71,14 @@ CWinApp::CWinApp(LPCTSTR lpszAppName) {
   Replace(m_pszProfileName, (program + ".ini").c_str());
 }
 
+CWinApp::CWinApp(LPCTSTR lpszAppName, LibraryApplication) : m_bLibraryApplication(TRUE) {
+  m_bAutoDelete = FALSE;
+  const std::string program = ProgramName();
+  Replace(m_pszExeName, program.c_str());
+  Replace(m_pszAppName, lpszAppName != nullptr ? lpszAppName : program.c_str());
+  Replace(m_pszProfileName, (program + ".ini").c_str());
+}
+
 CWinApp::~CWinApp() {
   DeleteDocuments();
   AFX_MODULE_STATE* pModuleState = AfxGetModuleState();
@@ -92,7 +100,8 @@ int CWinApp::Run() {
 }
 
 int CWinApp::ExitInstance() {
-  SaveStdProfileSettings();
+  // A library's own object leaves the program's settings to the program.
+  if (!m_bLibraryApplication) SaveStdProfileSettings();
   return static_cast<int>(m_msgCur.wParam);
 }
 

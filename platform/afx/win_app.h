@@ -3,7 +3,10 @@
 //
 // One application object exists per process; AfxGetApp finds it. Its names
 // are the application's own strings, allocated with malloc: a program that
-// replaces one frees the old string and stores a strdup'ed one.
+// replaces one frees the old string and stores a strdup'ed one. A shared
+// library may have an application object of its own besides
+// (platform/afx/app/library_app.h), made with the library constructor: it
+// is neither AfxGetApp's nor a thread's, and leaves the profile alone.
 //
 // The profile: after SetRegistryKey("Maker") the values live in the current
 // user's registry under "Software\Maker\<profile name>\<section>" (the
@@ -38,6 +41,9 @@ class CWinApp : public CWinThread {
  public:
   // The application's name; null takes the program's file name.
   explicit CWinApp(LPCTSTR lpszAppName = nullptr);
+  // A shared library's own application object (the tag says so).
+  struct LibraryApplication {};
+  CWinApp(LPCTSTR lpszAppName, LibraryApplication);
   ~CWinApp() override;
 
   LPCTSTR m_pszAppName = nullptr;
@@ -78,6 +84,9 @@ class CWinApp : public CWinThread {
   // start from and change. They belong to the application, which frees them.
   HGLOBAL m_hDevMode = nullptr;
   HGLOBAL m_hDevNames = nullptr;
+
+  // Whether this is a shared library's own application object.
+  BOOL IsLibraryApplication() const { return m_bLibraryApplication; }
   // Hands the application's printer blocks to the print dialog's structure,
   // taking the default printer's settings the first time. FALSE when there
   // is no printer.
@@ -159,6 +168,8 @@ class CWinApp : public CWinThread {
  private:
   // Deletes the document manager and the recent-file list.
   void DeleteDocuments();
+
+  BOOL m_bLibraryApplication = FALSE;
 
   DECLARE_MESSAGE_MAP()
 };
