@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
+#include "platform/afx/controls/calendar_rebar.h"
+#include "platform/afx/controls/tool_bar_ctrl.h"
 #include "platform/afx/win_thread.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/crt.h"
@@ -176,6 +179,30 @@ void KcUtils::CreateMirroredImageList(CImageList* list, CWnd* window) {
     if (mirrored != nullptr) DestroyIcon(mirrored);
     if (icon != nullptr) DestroyIcon(icon);
   }
+}
+
+void KcUtils::CreateMirroredToolBarCtrl(CToolBarCtrl& bar) {
+  using Getter = CImageList* (CToolBarCtrl::*)() const;
+  using Setter = CImageList* (CToolBarCtrl::*)(CImageList*);
+  const std::pair<Getter, Setter> lists[] = {{&CToolBarCtrl::GetImageList, &CToolBarCtrl::SetImageList},
+                                             {&CToolBarCtrl::GetHotImageList, &CToolBarCtrl::SetHotImageList},
+                                             {&CToolBarCtrl::GetDisabledImageList,
+                                              &CToolBarCtrl::SetDisabledImageList}};
+  for (const auto& [get, set] : lists) {
+    CImageList* list = (bar.*get)();
+    if (list == nullptr) continue;
+    CreateMirroredImageList(list, &bar);
+    (bar.*set)(list);
+  }
+}
+
+void KcUtils::CreateMirroredReBarCtrl(CReBarCtrl& bar) {
+  REBARINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = RBIM_IMAGELIST;
+  if (!bar.GetBarInfo(&info) || info.himl == nullptr) return;
+  CreateMirroredImageList(CImageList::FromHandle(info.himl), &bar);
+  bar.SetBarInfo(&info);
 }
 
 void KcUtils::SetDefaultUIFontFace(const CString& face) {

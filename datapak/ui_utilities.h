@@ -13,6 +13,9 @@
 #include "platform/afx/wnd.h"
 #include "platform/kernel/win_types.h"
 
+class CReBarCtrl;
+class CToolBarCtrl;
+
 class KcUtils {
  public:
   KcUtils() = default;
@@ -52,6 +55,11 @@ class KcUtils {
   // Mirrors every image of the list in place.
   static void CreateMirroredImageList(CImageList* list);
   static void CreateMirroredImageList(CImageList* list, CWnd* window);
+  // Mirrors the tool bar's image list, hot image list and disabled image
+  // list, each it has, in place with the bar's own window, and gives each
+  // back to the bar; the rebar's one image list likewise.
+  static void CreateMirroredToolBarCtrl(CToolBarCtrl& bar);
+  static void CreateMirroredReBarCtrl(CReBarCtrl& bar);
 
   // The text as UTF-8, up to its first zero byte. Bytes that are not UTF-8
   // become U+FFFD.

@@ -6,6 +6,9 @@
 
 #include "datapak/tests/result_data_test_support.h"
 #include "datapak/ui_utilities.h"
+#include "platform/afx/controls/calendar_rebar.h"
+#include "platform/afx/controls/tool_bar_ctrl.h"
+#include "platform/afx/window_dcs.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/registry.h"
 #include "platform/user/message_box.h"
@@ -157,6 +160,69 @@ TEST(UserInterfaceFont, FaceComesFromTheSettingOrFallsBackToTahoma) {
   KcUtils::SetDefaultUIFontFace(CString('F', 40));
   EXPECT_EQ(AsString(KcUtils::GetDefaultUIFontFace()), "Tahoma");
   EXPECT_EQ(AsString(StoredFontFace()), "Tahoma");
+}
+
+// An image list of one 16 x 16 image, red on its left half and blue on its
+// right; and the colours at the image's left and right edge.
+struct HalfAndHalf {
+  CImageList list;
+  HalfAndHalf() {
+    list.Create(16, 16, ILC_COLOR24, 1, 0);
+    CClientDC screen(nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap image;
+    image.CreateCompatibleBitmap(&screen, 16, 16);
+    CBitmap* pOld = dc.SelectObject(&image);
+    dc.FillSolidRect(0, 0, 8, 16, RGB(255, 0, 0));
+    dc.FillSolidRect(8, 0, 8, 16, RGB(0, 0, 255));
+    dc.SelectObject(pOld);
+    list.Add(&image, CLR_NONE);
+  }
+  std::pair<COLORREF, COLORREF> Edges() {
+    CClientDC screen(nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap canvas;
+    canvas.CreateCompatibleBitmap(&screen, 16, 16);
+    CBitmap* pOld = dc.SelectObject(&canvas);
+    list.Draw(&dc, 0, CPoint(0, 0), ILD_NORMAL);
+    const std::pair<COLORREF, COLORREF> edges{dc.GetPixel(1, 8), dc.GetPixel(14, 8)};
+    dc.SelectObject(pOld);
+    return edges;
+  }
+};
+
+TEST(Mirroring, ToolBarAndRebarImageListsAreMirroredInPlace) {
+  CWnd owner;
+  ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, 0, 0, 300, 100, nullptr, nullptr));
+  CToolBarCtrl bar;
+  ASSERT_TRUE(bar.Create(WS_VISIBLE, CRect(0, 0, 0, 0), &owner, 1));
+  HalfAndHalf normal, hot;
+  bar.SetImageList(&normal.list);
+  bar.SetHotImageList(&hot.list);
+  const std::pair<COLORREF, COLORREF> redThenBlue{RGB(255, 0, 0), RGB(0, 0, 255)};
+  ASSERT_EQ(normal.Edges(), redThenBlue);
+  KcUtils::CreateMirroredToolBarCtrl(bar);
+  const std::pair<COLORREF, COLORREF> blueThenRed{RGB(0, 0, 255), RGB(255, 0, 0)};
+  EXPECT_EQ(normal.Edges(), blueThenRed);
+  EXPECT_EQ(hot.Edges(), blueThenRed);
+  EXPECT_EQ(bar.GetImageList(), &normal.list) << "handed back to the bar";
+  EXPECT_EQ(bar.GetDisabledImageList(), nullptr);
+
+  CReBarCtrl rebar;
+  ASSERT_TRUE(rebar.Create(WS_VISIBLE, CRect(0, 40, 300, 70), &owner, 2));
+  HalfAndHalf bands;
+  REBARINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = RBIM_IMAGELIST;
+  info.himl = bands.list;
+  ASSERT_TRUE(rebar.SetBarInfo(&info));
+  KcUtils::CreateMirroredReBarCtrl(rebar);
+  EXPECT_EQ(bands.Edges(), blueThenRed);
+  bar.DestroyWindow();
+  rebar.DestroyWindow();
+  owner.DestroyWindow();
 }
 
 }  // namespace
