@@ -162,33 +162,39 @@ TEST(UserInterfaceFont, FaceComesFromTheSettingOrFallsBackToTahoma) {
   EXPECT_EQ(AsString(StoredFontFace()), "Tahoma");
 }
 
+// Runs `draw` on a memory context over a new 16 x 16 bitmap, which it
+// answers.
+template <class Draw>
+void OnSixteenSquare(CBitmap& bitmap, Draw draw) {
+  CClientDC screen(nullptr);
+  CDC dc;
+  dc.CreateCompatibleDC(&screen);
+  bitmap.CreateCompatibleBitmap(&screen, 16, 16);
+  CBitmap* pOld = dc.SelectObject(&bitmap);
+  draw(dc);
+  dc.SelectObject(pOld);
+}
+
 // An image list of one 16 x 16 image, red on its left half and blue on its
 // right; and the colours at the image's left and right edge.
 struct HalfAndHalf {
   CImageList list;
   HalfAndHalf() {
     list.Create(16, 16, ILC_COLOR24, 1, 0);
-    CClientDC screen(nullptr);
-    CDC dc;
-    dc.CreateCompatibleDC(&screen);
     CBitmap image;
-    image.CreateCompatibleBitmap(&screen, 16, 16);
-    CBitmap* pOld = dc.SelectObject(&image);
-    dc.FillSolidRect(0, 0, 8, 16, RGB(255, 0, 0));
-    dc.FillSolidRect(8, 0, 8, 16, RGB(0, 0, 255));
-    dc.SelectObject(pOld);
+    OnSixteenSquare(image, [](CDC& dc) {
+      dc.FillSolidRect(0, 0, 8, 16, RGB(255, 0, 0));
+      dc.FillSolidRect(8, 0, 8, 16, RGB(0, 0, 255));
+    });
     list.Add(&image, CLR_NONE);
   }
   std::pair<COLORREF, COLORREF> Edges() {
-    CClientDC screen(nullptr);
-    CDC dc;
-    dc.CreateCompatibleDC(&screen);
+    std::pair<COLORREF, COLORREF> edges;
     CBitmap canvas;
-    canvas.CreateCompatibleBitmap(&screen, 16, 16);
-    CBitmap* pOld = dc.SelectObject(&canvas);
-    list.Draw(&dc, 0, CPoint(0, 0), ILD_NORMAL);
-    const std::pair<COLORREF, COLORREF> edges{dc.GetPixel(1, 8), dc.GetPixel(14, 8)};
-    dc.SelectObject(pOld);
+    OnSixteenSquare(canvas, [&](CDC& dc) {
+      list.Draw(&dc, 0, CPoint(0, 0), ILD_NORMAL);
+      edges = {dc.GetPixel(1, 8), dc.GetPixel(14, 8)};
+    });
     return edges;
   }
 };

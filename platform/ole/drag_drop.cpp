@@ -48,7 +48,9 @@ HWND MakeDragWindow() {
     return RegisterClassA(&windowClass) != 0;
   }();
   if (!registered) return nullptr;
-  return CreateWindowExA(0, kDragWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  // Shown (without size or activation), so the modal loop shows nothing.
+  return CreateWindowExA(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, kDragWindowClass, "", WS_POPUP | WS_VISIBLE, 0, 0, 0,
+                         0, nullptr, nullptr, nullptr, nullptr);
 }
 
 // The registered target under the screen point: the window there or its
@@ -81,27 +83,16 @@ class DragLoop {
     const DWORD at = GetMessagePos();
     m_cursor = {static_cast<SHORT>(LOWORD(at)), static_cast<SHORT>(HIWORD(at))};
     Turn(false);
-    int round = 0;
-    while (m_result == S_OK) {
-      MSG msg;
-      if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-          PostQuitMessage(static_cast<int>(msg.wParam));
-          Cancel();
-          break;
-        }
-        if (!Take(msg)) {
-          TranslateMessage(&msg);
-          DispatchMessageA(&msg);
-        }
-        continue;
-      }
-      if (!korvane::IsHeadless()) {
-        WaitMessage();
-        continue;
-      }
-      Answer(round++);
-    }
+    korvane::ModalLoop loop;
+    loop.window = m_window;
+    loop.ended = [this] { return m_result != S_OK; };
+    loop.pretranslate = [this](MSG& msg) { return Take(msg); };
+    loop.answer = [this](int round) {
+      Answer(round);
+      return true;
+    };
+    // WM_QUIT ends the drag; the loop posts it again for the outer loop.
+    if (m_result == S_OK && korvane::RunModalLoop(loop) != korvane::ModalLoopEnd::Ended) Cancel();
     if (GetCapture() == m_window) ReleaseCapture();
     DestroyWindow(m_window);
     effect = m_result == DRAGDROP_S_DROP ? m_effect : DROPEFFECT_NONE;

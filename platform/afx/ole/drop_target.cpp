@@ -26,6 +26,19 @@ constexpr BYTE kNoScroll = 0xFF;
 // The copy effect with Ctrl held, else the move effect.
 DROPEFFECT KeyedEffect(DWORD keys) { return (keys & MK_CONTROL) != 0 ? DROPEFFECT_COPY : DROPEFFECT_MOVE; }
 
+// The one interface a part answers besides IUnknown.
+template <class Interface>
+HRESULT QueryPart(Interface* part, REFIID riid, REFIID iid, void** ppv) {
+  if (ppv == nullptr) return E_POINTER;
+  if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, iid)) {
+    *ppv = part;
+    part->AddRef();
+    return S_OK;
+  }
+  *ppv = nullptr;
+  return E_NOINTERFACE;
+}
+
 CView* ViewOf(CWnd* pWnd) {
   return pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CView)) ? static_cast<CView*>(pWnd) : nullptr;
 }
@@ -64,14 +77,7 @@ COleDropSource::COleDropSource() = default;
 COleDropSource::~COleDropSource() = default;
 
 HRESULT COleDropSource::XDropSource::QueryInterface(REFIID riid, void** ppv) {
-  if (ppv == nullptr) return E_POINTER;
-  if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDropSource)) {
-    *ppv = static_cast<IDropSource*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *ppv = nullptr;
-  return E_NOINTERFACE;
+  return QueryPart<IDropSource>(this, riid, IID_IDropSource, ppv);
 }
 
 SCODE COleDropSource::QueryContinueDrag(BOOL bEscapePressed, DWORD dwKeyState) {
@@ -149,14 +155,7 @@ COleDropTarget::COleDropTarget() = default;
 COleDropTarget::~COleDropTarget() { Revoke(); }
 
 HRESULT COleDropTarget::XDropTarget::QueryInterface(REFIID riid, void** ppv) {
-  if (ppv == nullptr) return E_POINTER;
-  if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDropTarget)) {
-    *ppv = static_cast<IDropTarget*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *ppv = nullptr;
-  return E_NOINTERFACE;
+  return QueryPart<IDropTarget>(this, riid, IID_IDropTarget, ppv);
 }
 
 BOOL COleDropTarget::Register(CWnd* pWnd) {
@@ -273,7 +272,7 @@ HRESULT COleDropTarget::XDropTarget::DragLeave() {
   return S_OK;
 }
 
-HRESULT COleDropTarget::XDropTarget::Drop(IDataObject* pDataObj, DWORD grfKeyState, POINTL pt, DWORD* pdwEffect) {
+HRESULT COleDropTarget::XDropTarget::Drop(IDataObject* pDataObj, DWORD /*grfKeyState*/, POINTL pt, DWORD* pdwEffect) {
   if (pDataObj == nullptr || pdwEffect == nullptr) return E_INVALIDARG;
   COleDropTarget& target = *m_owner;
   const DWORD allowed = *pdwEffect;
@@ -286,7 +285,6 @@ HRESULT COleDropTarget::XDropTarget::Drop(IDataObject* pDataObj, DWORD grfKeySta
   COleDataObject data;
   data.Attach(pDataObj, FALSE);
   // The effect the last move over the window answered.
-  (void)grfKeyState;
   const DROPEFFECT dropDefault = target.m_lastEffect & allowed;
   DROPEFFECT effect = target.OnDropEx(pWnd, &data, dropDefault, allowed, point);
   if (effect == static_cast<DROPEFFECT>(-1))

@@ -98,15 +98,9 @@ LRESULT CALLBACK DragListProc(HWND hLB, UINT message, WPARAM wParam, LPARAM lPar
       return CallWindowProcA(previous, hLB, message, wParam, MAKELPARAM(state.pressed.x, state.pressed.y));
     case WM_RBUTTONDOWN:
     case WM_CANCELMODE:
-      if (state.dragging) {
-        POINT screen;
-        GetCursorPos(&screen);
-        EndDrag(hLB, state, DL_CANCELDRAG, screen);
-        return 0;
-      }
-      break;
     case WM_KEYDOWN:
-      if (state.dragging && wParam == VK_ESCAPE) {
+      // The right button, Escape or a cancel ends the drag without a drop.
+      if (state.dragging && (message != WM_KEYDOWN || wParam == VK_ESCAPE)) {
         POINT screen;
         GetCursorPos(&screen);
         EndDrag(hLB, state, DL_CANCELDRAG, screen);
