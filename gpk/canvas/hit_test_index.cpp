@@ -244,7 +244,9 @@ bool KcHitTestIndex::Candidates(const KcDisplayList& list, const KcSPoint& point
     if (m_mappings[id].count > 0) Search(m_mappings[id], static_cast<uint8_t>(id), point);
   m_found.insert(m_found.end(), m_always.begin(), m_always.end());
   m_found.insert(m_found.end(), m_moved.begin(), m_moved.end());
-  if (m_resetCount > 0 && !AddResetByWorld(list, world)) {
+  const bool worldStill = m_worldChanges == m_worldChangesAtQuery;
+  m_worldChangesAtQuery = m_worldChanges;
+  if (m_resetCount > 0 && !AddResetByWorld(list, world, worldStill)) {
     m_lastExamined = static_cast<size_t>(list.get_objects().GetCount());
     return false;
   }
@@ -257,14 +259,12 @@ bool KcHitTestIndex::Candidates(const KcDisplayList& list, const KcSPoint& point
   return true;
 }
 
-bool KcHitTestIndex::AddResetByWorld(const KcDisplayList& list, const KcWPoint& world) {
+bool KcHitTestIndex::AddResetByWorld(const KcDisplayList& list, const KcWPoint& world, bool still) {
   // The world tree answers where the world boxes stand: when they moved
   // since it was built, it is built again once they stood still from one
   // hit test to the next; meanwhile every reset object is asked, or, for
   // more than a quarter of the objects, the walk answers.
-  const bool fresh = m_areaBuilt && m_areaListChanges == list.GetChangeCount() && m_areaWorldChanges == m_worldChanges;
-  const bool still = m_worldChanges == m_worldChangesAtQuery;
-  m_worldChangesAtQuery = m_worldChanges;
+  const bool fresh = AreaFresh(list);
   if (!fresh && still) RefreshArea(list);
   if (!fresh && !still) {
     if (m_resetCount > std::max<size_t>(32, m_objects.size() / 4)) return false;
@@ -365,6 +365,9 @@ void KcHitTestIndex::Build(const KcDisplayList& list) {
   }
   std::sort(m_always.begin(), m_always.end());
   std::erase_if(m_reset, [this](uint32_t place) { return m_states[place] != kReset; });
+  // The scene holds still: the world tree is made now too, for the objects
+  // without a device box, now or after a redraw.
+  if (!AreaFresh(list)) RefreshArea(list);
   const KcWPoint view = m_canvas->GetKorscopepoint();
   m_tree = Mapping{m_canvas->ScaleX(), m_canvas->ScaleY(), view.x, view.y, 1.0, 0.0, 1.0, 0.0, true,
                    static_cast<uint32_t>(collected.size())};
@@ -377,10 +380,13 @@ void KcHitTestIndex::Build(const KcDisplayList& list) {
 
 // ------------------------------------------------------------ area selection
 
+bool KcHitTestIndex::AreaFresh(const KcDisplayList& list) const {
+  return m_areaBuilt && m_areaListChanges == list.GetChangeCount() && m_areaWorldChanges == m_worldChanges;
+}
+
 void KcHitTestIndex::AreaCandidates(const KcDisplayList& list, const KcWBox& area,
                                     std::vector<KcGraphicObj*>& candidates) {
-  if (!m_areaBuilt || m_areaListChanges != list.GetChangeCount() || m_areaWorldChanges != m_worldChanges)
-    RefreshArea(list);
+  if (!AreaFresh(list)) RefreshArea(list);
   candidates.clear();
   m_found.clear();
   // The area by its lowest and highest values, widened by the tolerance of

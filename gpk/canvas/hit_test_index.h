@@ -136,7 +136,11 @@ class KcHitTestIndex {
   void Search(const Mapping& mapping, uint8_t id, const KcSPoint& point);
   // Appends the objects without a device box whose world box may hold the
   // point; false when the walk is to answer.
-  bool AddResetByWorld(const KcDisplayList& list, const KcWPoint& world);
+  // `still`: the world boxes did not change since the last hit test.
+  bool AddResetByWorld(const KcDisplayList& list, const KcWPoint& world, bool still);
+  // Whether the world tree holds the list's objects as their world boxes
+  // stand.
+  bool AreaFresh(const KcDisplayList& list) const;
   void RefreshArea(const KcDisplayList& list);
 
   const KcGraphicCanvas* m_canvas;
@@ -186,7 +190,7 @@ class KcHitTestIndex {
   uint64_t m_worldChanges = 0;
   uint64_t m_areaListChanges = 0;
   uint64_t m_areaWorldChanges = 0;
-  // The world changes at the last hit test that asked the world tree.
+  // The world changes at the last hit test.
   uint64_t m_worldChangesAtQuery = ~uint64_t{0};
   std::vector<KcGraphicObj*> m_areaObjects;
   // Places of objects whose world box has no finite bounds, ascending.
