@@ -87,10 +87,7 @@ class DragLoop {
     loop.window = m_window;
     loop.ended = [this] { return m_result != S_OK; };
     loop.pretranslate = [this](MSG& msg) { return Take(msg); };
-    loop.answer = [this](int round) {
-      Answer(round);
-      return true;
-    };
+    loop.answer = [this](int round) { return Answer(round); };
     // WM_QUIT ends the drag; the loop posts it again for the outer loop.
     if (m_result == S_OK && korvane::RunModalLoop(loop) != korvane::ModalLoopEnd::Ended) Cancel();
     if (GetCapture() == m_window) ReleaseCapture();
@@ -171,7 +168,8 @@ class DragLoop {
     m_result = DRAGDROP_S_CANCEL;
   }
 
-  void Answer(int round) {
+  // Whether the responder (or, headless, the loop's default) acted.
+  bool Answer(int round) {
     korvane::ModalResponder* responder = korvane::CurrentModalResponder();
     std::optional<korvane::DragDropAnswer> answer;
     if (responder != nullptr && round < kMostRounds)
@@ -181,12 +179,15 @@ class DragLoop {
         Drop(KeyState());
       else
         Cancel();
-      return;
+      return true;
     }
     MSG pending;
-    if (responder != nullptr && round < kMostRounds && PeekMessageA(&pending, nullptr, 0, 0, PM_NOREMOVE)) return;
+    if (responder != nullptr && round < kMostRounds && PeekMessageA(&pending, nullptr, 0, 0, PM_NOREMOVE)) return true;
+    // On a screen the person goes on dragging.
+    if (!korvane::IsHeadless()) return false;
     std::fputs("drag and drop: cancelled (no answer)\n", stderr);
     Cancel();
+    return true;
   }
 
   IDataObject* m_data;

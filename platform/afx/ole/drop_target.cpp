@@ -7,6 +7,7 @@
 #include "platform/user/message_queue.h"
 #include "platform/user/modal_loop.h"
 #include "platform/user/system_metrics.h"
+#include "platform/user/timers.h"
 
 IMPLEMENT_DYNAMIC(COleDropSource, CCmdTarget)
 IMPLEMENT_DYNAMIC(COleDropTarget, CCmdTarget)
@@ -96,6 +97,8 @@ BOOL COleDropSource::OnBeginDrag(CWnd* pWnd) {
   m_dwButtonCancel = m_dwButtonDrop == MK_LBUTTON ? MK_RBUTTON : MK_LBUTTON;
   const DWORD started = GetTickCount();
   pWnd->SetCapture();
+  // A thread timer wakes the wait when the button is held still.
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, kDragDelay, nullptr);
   while (!m_bDragStarted) {
     if (CWnd::GetCapture() != pWnd) break;
     MSG msg;
@@ -105,6 +108,7 @@ BOOL COleDropSource::OnBeginDrag(CWnd* pWnd) {
       if (!m_bDragStarted) WaitMessage();
       continue;
     }
+    if (msg.message == WM_TIMER && msg.hwnd == nullptr && msg.wParam == timer) continue;
     if (msg.message == WM_QUIT) {
       PostQuitMessage(static_cast<int>(msg.wParam));
       break;
@@ -121,6 +125,7 @@ BOOL COleDropSource::OnBeginDrag(CWnd* pWnd) {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
+  if (timer != 0) ::KillTimer(nullptr, timer);
   if (CWnd::GetCapture() == pWnd) ReleaseCapture();
   return m_bDragStarted;
 }
