@@ -1,4 +1,4 @@
-// Linked into every test and corpus-replay program. Fontconfig, Pango and
+// Linked into every test and corpus-replay program, and into korscope. Fontconfig, Pango and
 // Cairo keep their font caches for the life of the process; LeakSanitizer is
 // told not to report them.
 extern "C" const char* __lsan_default_suppressions() {

@@ -125,8 +125,10 @@ KcScene* MakeSampleTableScene(const KsSampleTable& table) {
   auto* create = new KcSimpleCGM("create", statements, "Drawing");
 
   auto* viewpoints = new KcViewpointDLP;
+  // The viewer centres its view here: the middle of the title and a table
+  // of 20 rows.
   auto* home = new KcViewpoint("Default", true);
-  home->SetLocation(3.0, 3.0);
+  home->SetLocation(1.9, 3.9);
   viewpoints->AddTail(home);
   home->Release();
   auto* scene = new KcScene(table.sceneName, true, nullptr, create, nullptr, nullptr, viewpoints);

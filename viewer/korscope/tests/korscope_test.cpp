@@ -1,0 +1,195 @@
+// korscope: the world addresses it makes of what it is given, its command
+// line, and the main road: korworld's sample world served by a korweb on
+// the loopback, opened by korscope from the address of its page and saved
+// as a PNG picture whose table of orders is looked at.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "platform/afx/dc.h"
+#include "platform/gdi/image_files.h"
+#include "platform/kernel/tests/scoped_test_folder.h"
+#include "viewer/korscope/world_address.h"
+
+extern char** environ;
+
+namespace KORVANE_FILE_NAMESPACE {
+
+std::string Bin() { return std::string(KORVANE_BINARY_DIR) + "/bin/"; }
+
+std::string FileText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+struct ProgramRun {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs korscope with the words, its standard output and error kept.
+ProgramRun Korscope(const std::string& folder, const std::string& words) {
+  ProgramRun run;
+  const std::string out = folder + "/korscope.out", err = folder + "/korscope.err";
+  const int status = std::system((Bin() + "korscope " + words + " >" + out + " 2>" + err).c_str());
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = FileText(out);
+  run.err = FileText(err);
+  return run;
+}
+
+TEST(WorldAddress, WebAddressesAndTheirWorldFiles) {
+  struct Case {
+    const char* given;
+    bool web;
+    const char* worldFile;
+  };
+  const Case cases[] = {
+      {"http://www.htmlhelp.com/x.htm", true, "http://www.htmlhelp.com/x.kor"},
+      {"https://host:8443/w/demo.html", true, "https://host:8443/w/demo.kor"},
+      {"HTTP://host/w/demo", true, "HTTP://host/w/demo.kor"},
+      {"www.example.com/w/demo.htm", true, "http://www.example.com/w/demo.kor"},
+      {"http://htm.example.com/w/a.kor?x=1", true, "http://htm.example.com/w/a.kor?x=1"},
+      {"http://host/w/page.htm?from=a.htm", true, "http://host/w/page.kor?from=a.htm"},
+      {"http://host/w/demo.htmx", true, "http://host/w/demo.htmx"},
+      {"http://host/", true, ""},
+      {"http://host", true, ""},
+      {"http://", false, ""},
+      {"ftp://host/demo.kor", false, ""},
+      {"/worlds/demo.kor", false, ""},
+      {"", false, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(korscope::IsWebAddress(c.given), c.web) << c.given;
+    EXPECT_EQ(korscope::WorldFileAddress(c.given), c.worldFile) << c.given;
+  }
+  std::string folder, world;
+  ASSERT_TRUE(korscope::SplitWorldAddress("http://127.0.0.1:9/w/demo.htm", folder, world));
+  EXPECT_EQ(folder, "http://127.0.0.1:9/w/");
+  EXPECT_EQ(world, "demo");
+  EXPECT_FALSE(korscope::SplitWorldAddress("http://127.0.0.1:9/", folder, world));
+}
+
+TEST(KorscopeProgram, CommandLinesAndWorldsThatFail) {
+  korvane::test::ScopedTestFolder folder;
+  const ProgramRun help = Korscope(folder.Path(), "--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--png"), std::string::npos);
+  EXPECT_NE(help.out.find("--print"), std::string::npos);
+
+  struct Case {
+    const char* words;
+    int status;
+  };
+  for (const Case& c : {Case{"--size 0x5 w.kor --png o.png", 2}, Case{"--frobnicate", 2}, Case{"a.kor b.kor", 2},
+                        Case{"--timeout x a.kor --png o.png", 2}, Case{"--png o.png", 2}}) {
+    EXPECT_EQ(Korscope(folder.Path(), c.words).status, c.status) << c.words;
+  }
+  // No display and no --png: nothing to show on.
+  EXPECT_EQ(Korscope(folder.Path(), "w.kor").status, 2);
+
+  const std::string png = folder.Path() + "/out.png";
+  const std::string missing = folder.Path() + "/missing.kor";
+  const ProgramRun local = Korscope(folder.Path(), missing + " --png " + png);
+  EXPECT_EQ(local.status, 1);
+  EXPECT_NE(local.err.find("korscope: Error: Failed to load '" + missing + "'"), std::string::npos) << local.err;
+  EXPECT_FALSE(std::filesystem::exists(png));
+
+  const ProgramRun web = Korscope(folder.Path(), "http://127.0.0.1:9/w/demo.htm --png " + png);
+  EXPECT_EQ(web.status, 1);
+  EXPECT_NE(web.err.find("Error: Failed to load 'http://127.0.0.1:9/w/demo.kor'"), std::string::npos) << web.err;
+  EXPECT_FALSE(std::filesystem::exists(png));
+}
+
+// korweb on the sample world, on a free loopback port, for one test.
+class LoopbackKorweb {
+ public:
+  explicit LoopbackKorweb(const std::string& demo) : m_log(demo + "/korweb.log") {
+    const std::string worlds = demo + "/worlds";
+    const std::string command =
+        "exec " + Bin() + "korweb --worlds " + worlds + " --listen 127.0.0.1:0 2>" + m_log;
+    const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+    if (posix_spawn(&m_pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) m_pid = 0;
+    for (int i = 0; i < 300 && m_pid != 0 && m_origin.empty(); ++i) {
+      const std::string log = FileText(m_log);
+      const size_t at = log.find(" on http://127.0.0.1:");
+      const size_t end = at == std::string::npos ? at : log.find('/', at + 20);
+      if (end != std::string::npos) m_origin = log.substr(at + 4, end - at - 4);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  ~LoopbackKorweb() {
+    if (m_pid == 0) return;
+    kill(m_pid, SIGTERM);
+    int status = 0;
+    waitpid(m_pid, &status, 0);
+  }
+  // "http://127.0.0.1:PORT", empty when korweb did not start.
+  const std::string& Origin() const { return m_origin; }
+  std::string Log() const { return FileText(m_log); }
+
+ private:
+  std::string m_log;
+  pid_t m_pid = 0;
+  std::string m_origin;
+};
+
+// The bands of rows (runs of pixel rows holding dark pixels) in the part of
+// the picture below `top`, inside the window's borders.
+int DarkBands(CDC& dc, int width, int height, int top) {
+  constexpr int kBorder = 10;
+  int bands = 0;
+  bool inBand = false;
+  for (int y = top; y < height - kBorder; ++y) {
+    bool dark = false;
+    for (int x = kBorder; x < width - kBorder && !dark; ++x) {
+      const COLORREF pixel = dc.GetPixel(x, y);
+      dark = GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) < 3 * 100;
+    }
+    if (dark && !inBand) ++bands;
+    inBand = dark;
+  }
+  return bands;
+}
+
+TEST(KorscopeProgram, ShowsTheSampleWorldFromKorwebAsAPicture) {
+  korvane::test::ScopedTestFolder folder;
+  const std::string demo = folder.Path() + "/demo";
+  ASSERT_EQ(std::system((Bin() + "korreg register " + Bin() + "libkorserver.so >/dev/null").c_str()), 0);
+  ASSERT_EQ(std::system((Bin() + "korworld sample " + demo + " >/dev/null").c_str()), 0);
+  setenv("ODBCSYSINI", (demo + "/odbc").c_str(), 1);
+  setenv("ODBCINI", (demo + "/odbc/odbc.ini").c_str(), 1);
+  LoopbackKorweb korweb(demo);
+  ASSERT_FALSE(korweb.Origin().empty()) << korweb.Log();
+
+  const std::string png = folder.Path() + "/demo.png";
+  const ProgramRun run = Korscope(folder.Path(), korweb.Origin() + "/w/demo.htm --png " + png + " --size 800x600");
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::string error;
+  CBitmap picture;
+  picture.Attach(korvane::LoadImageFile(png.c_str(), &error));
+  ASSERT_NE(picture.m_hObject, nullptr) << error;
+  BITMAP info{};
+  picture.GetBitmap(&info);
+  EXPECT_EQ(info.bmWidth, 800);
+  EXPECT_EQ(info.bmHeight, 600);
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CGdiObject* old = dc.SelectObject(&picture);
+  // Below the caption: the title, the table's header and the first 20
+  // orders, each a band of dark pixels (two bands when no rows came).
+  EXPECT_GE(DarkBands(dc, 800, 600, 40), 22);
+  dc.SelectObject(old);
+}
+
+}  // namespace

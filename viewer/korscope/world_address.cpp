@@ -1,0 +1,68 @@
+#include "viewer/korscope/world_address.h"
+
+#include <strings.h>
+
+namespace korscope {
+
+namespace {
+
+bool StartsWith(const std::string& text, const char* prefix) {
+  const size_t length = std::char_traits<char>::length(prefix);
+  return text.size() >= length && strncasecmp(text.c_str(), prefix, length) == 0;
+}
+
+bool EndsWith(const std::string& text, const char* suffix) {
+  const size_t length = std::char_traits<char>::length(suffix);
+  return text.size() >= length && strcasecmp(text.c_str() + text.size() - length, suffix) == 0;
+}
+
+// Where the server part of the address begins.
+size_t ServerStart(const std::string& address) {
+  const size_t scheme = address.find("://");
+  return scheme == std::string::npos ? 0 : scheme + 3;
+}
+
+}  // namespace
+
+bool IsWebAddress(const std::string& text) {
+  if (!StartsWith(text, "http:") && !StartsWith(text, "https:") && !StartsWith(text, "www.")) return false;
+  const size_t server = ServerStart(text);
+  if (StartsWith(text, "www.") ? server != 0 : server == 0) return false;
+  const size_t end = text.find_first_of("/?#:", server);
+  return (end == std::string::npos ? text.size() : end) > server;
+}
+
+std::string WorldFileAddress(const std::string& address) {
+  if (!IsWebAddress(address)) return std::string();
+  std::string full = StartsWith(address, "www.") ? "http://" + address : address;
+  const size_t pathStart = full.find('/', ServerStart(full));
+  const size_t pathEnd = full.find_first_of("?#", ServerStart(full));
+  if (pathStart == std::string::npos || (pathEnd != std::string::npos && pathEnd < pathStart)) return std::string();
+  std::string path = full.substr(pathStart, pathEnd == std::string::npos ? std::string::npos : pathEnd - pathStart);
+  const size_t lastSlash = path.rfind('/');
+  std::string segment = path.substr(lastSlash + 1);
+  if (segment.empty()) return std::string();
+  if (EndsWith(segment, ".htm"))
+    segment.replace(segment.size() - 4, 4, ".kor");
+  else if (EndsWith(segment, ".html"))
+    segment.replace(segment.size() - 5, 5, ".kor");
+  else if (segment.find('.') == std::string::npos)
+    segment += ".kor";
+  return full.substr(0, pathStart) + path.substr(0, lastSlash + 1) + segment +
+         (pathEnd == std::string::npos ? std::string() : full.substr(pathEnd));
+}
+
+bool SplitWorldAddress(const std::string& address, std::string& folder, std::string& world) {
+  const std::string file = WorldFileAddress(address);
+  if (file.empty()) return false;
+  const size_t cut = file.find_first_of("?#", ServerStart(file));
+  const std::string path = file.substr(0, cut);
+  const size_t slash = path.rfind('/');
+  folder = path.substr(0, slash + 1);
+  world = path.substr(slash + 1);
+  const size_t dot = world.rfind('.');
+  if (dot != std::string::npos) world.erase(dot);
+  return !world.empty();
+}
+
+}  // namespace korscope

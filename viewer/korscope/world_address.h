@@ -1,0 +1,24 @@
+// What korscope makes of the world it is given: a path, or a web address
+// (http, https or www) whose last segment names the world's file. A web
+// address of a published page (its last segment ending ".htm" or ".html")
+// or of a world without an extension names the world file ".kor" beside it;
+// only the last segment changes, so a server name holding "htm" stays.
+#pragma once
+
+#include <string>
+
+namespace korscope {
+
+// Begins with "http:", "https:" or "www." (any case) and names a server.
+bool IsWebAddress(const std::string& text);
+
+// The world file's address: "http://" in front of a "www." address, and the
+// last segment (before any query or fragment) ending ".kor". Empty when the
+// address names no file after its server.
+std::string WorldFileAddress(const std::string& address);
+
+// Splits a world file's address into its folder ("http://host:port/w/") and
+// the world's name ("demo" for ".../demo.kor"); false when it names no file.
+bool SplitWorldAddress(const std::string& address, std::string& folder, std::string& world);
+
+}  // namespace korscope
