@@ -1,7 +1,8 @@
 // korscope: the world addresses it makes of what it is given, its command
 // line, and the main road: korworld's sample world served by a korweb on
-// the loopback, opened by korscope from the address of its page and saved
-// as a PNG picture whose table of orders is looked at.
+// the loopback, opened by korscope from the address of its page, saved as a
+// PNG picture whose table of orders is looked at, and shown in a window on
+// an Xvfb.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -19,6 +20,7 @@
 #include "platform/afx/dc.h"
 #include "platform/gdi/image_files.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
+#include "platform/user/tests/x_server.h"
 #include "viewer/korscope/world_address.h"
 
 extern char** environ;
@@ -190,6 +192,24 @@ TEST(KorscopeProgram, ShowsTheSampleWorldFromKorwebAsAPicture) {
   // orders, each a band of dark pixels (two bands when no rows came).
   EXPECT_GE(DarkBands(dc, 800, 600, 40), 22);
   dc.SelectObject(old);
+
+  // On a screen: a window titled with the world, until it is closed.
+  korvane::test::XvfbServer screen;
+  ASSERT_TRUE(screen.Start("1280x1024", 700));
+  const std::string command = "DISPLAY=" + screen.display() + " KORVANE_HEADLESS=0 exec " + Bin() + "korscope " +
+                              korweb.Origin() + "/w/demo.htm 2>" + folder.Path() + "/screen.err";
+  const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+  pid_t viewer = 0;
+  ASSERT_EQ(posix_spawn(&viewer, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+  const std::string search = "DISPLAY=" + screen.display() + " xdotool search --name '^demo - Korscope$' >/dev/null";
+  bool shown = false;
+  for (int i = 0; i < 100 && !shown; ++i) {
+    shown = std::system(search.c_str()) == 0;
+    if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_TRUE(shown) << FileText(folder.Path() + "/screen.err");
+  kill(viewer, SIGTERM);
+  waitpid(viewer, nullptr, 0);
 }
 
 }  // namespace
