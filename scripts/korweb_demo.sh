@@ -4,10 +4,11 @@
 # It registers KorServer (in KORVANE_HOME, by default BUILD_DIR/demo/home),
 # has korworld make the sample in BUILD_DIR/demo (an existing sample is kept;
 # `korworld sample --force` makes it anew), starts korweb on 127.0.0.1:PORT
-# (0: any free port), walks the sample world with korworld fetch and prints
-# lines to try, last. Without --check korweb keeps serving until SIGINT or
-# SIGTERM; with --check it stops at once, and the exit status says whether
-# the walk went through.
+# (0: any free port), walks the sample world with korworld fetch, has
+# korscope (when built) save the world's first scene as BUILD_DIR/demo/demo.png
+# and prints lines to try, last. Without --check korweb keeps serving until
+# SIGINT or SIGTERM; with --check it stops at once, and the exit status says
+# whether the walk and the picture went through.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 port=$2
@@ -43,11 +44,20 @@ done
 
 walked=0
 "$build/bin/korworld" fetch "$origin/w/" demo >"$demo/fetch.log" 2>&1 || walked=$?
+# The viewer's road: korscope opens the world from its page's address and
+# saves its first scene (when korscope is built in this tree).
+shown=0
+if [[ -x "$build/bin/korscope" ]]; then
+  "$build/bin/korscope" "$origin/w/demo.htm" --png "$demo/demo.png" --size 800x600 >"$demo/korscope.log" 2>&1 || shown=$?
+fi
 if [[ "$check" == "--check" ]]; then
   cat "$demo/fetch.log"
-  exit "$walked"
+  [[ $shown -eq 0 ]] || { echo "korweb_demo: korscope failed ($shown):" >&2; cat "$demo/korscope.log" >&2; }
+  [[ $walked -ne 0 ]] && exit "$walked"
+  exit "$shown"
 fi
 [[ $walked -eq 0 ]] || { echo "korweb_demo: the walk of the sample world failed:" >&2; cat "$demo/fetch.log" >&2; }
+[[ $shown -eq 0 ]] || { echo "korweb_demo: korscope failed:" >&2; cat "$demo/korscope.log" >&2; }
 w=$origin/w
 cat <<LINES
 
@@ -55,6 +65,7 @@ korweb serves the sample world "demo" (in $demo/worlds/w) on $origin/; stop it w
 Its database is SQLite, which knows no users: a log-in with any user name and password passes.
 
 Try:
+  $build/bin/korscope $w/demo.htm      (the world in a window; headless it was saved as $demo/demo.png)
   open $origin/ in a browser: the worlds, their queries and example requests
   $build/bin/korworld fetch $w/ demo          (a scene, a query's packets to the end, log-off)
   curl -s -o /dev/null -D - '$w/demo.kor'
