@@ -1,10 +1,9 @@
 // Monikers and bind contexts.
 //
 // A moniker names an object: a file by its path, a document on the web by
-// its address. A container gives an object the moniker of the document it
-// shows (IOleClientSite::GetMoniker), and the object reads its display name
-// to learn where it lives. A bind context carries what one naming operation
-// needs: the objects bound while it runs, let go together at its end.
+// its address; an object reads its display name to learn where it lives. A
+// bind context carries what one naming operation needs: the objects bound
+// while it runs, let go together at its end.
 #pragma once
 
 #include "platform/ole/oleauto.h"
