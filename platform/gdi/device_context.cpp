@@ -127,7 +127,8 @@ void DeviceContext::ApplyClip() {
   cairo_set_matrix(m_cr, &m_baseMatrix);
   if (m_state.clip) {
     cairo_new_path(m_cr);
-    for (const RECT& r : m_state.clip->Rects()) {
+    for (const RECT& rect : m_state.clip->Rects()) {
+      const RECT r = RectWithinReach(rect);
       cairo_rectangle(m_cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
     }
     if (m_state.clip->IsEmpty()) cairo_rectangle(m_cr, 0, 0, 0, 0);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -140,6 +141,16 @@ cairo_surface_t* RecordingOf(const MetafileContent& content) {
   return recording;
 }
 
+// A device's size in millimetres and in micrometres, each at most what a
+// LONG holds: the reference device of another program's metafile is as
+// large as its header says.
+LONG Millimetres(int pixels, int dotsPerInch) {
+  return static_cast<LONG>(std::min(std::round(pixels * 25.4 / dotsPerInch), 1.0 * INT32_MAX));
+}
+LONG Micrometres(LONG millimetres) {
+  return static_cast<LONG>(std::min<int64_t>(int64_t{millimetres} * 1000, INT32_MAX));
+}
+
 class MetafileContext : public DeviceContext {
  public:
   MetafileContext(const DeviceInfo& reference, const RECT* frame, std::string description)
@@ -186,9 +197,9 @@ class MetafileContext : public DeviceContext {
     header.nDescription = static_cast<DWORD>(m_description.size());
     header.offDescription = m_description.empty() ? 0 : sizeof(ENHMETAHEADER);
     header.szlDevice = {info.width, info.height};
-    header.szlMillimeters = {static_cast<LONG>(std::lround(info.width * 25.4 / info.dpiX)),
-                             static_cast<LONG>(std::lround(info.height * 25.4 / info.dpiY))};
-    header.szlMicrometers = {header.szlMillimeters.cx * 1000, header.szlMillimeters.cy * 1000};
+    header.szlMillimeters = {Millimetres(info.width, info.dpiX), Millimetres(info.height, info.dpiY)};
+    header.szlMicrometers = {Micrometres(header.szlMillimeters.cx),
+                             Micrometres(header.szlMillimeters.cy)};
     return std::make_shared<EnhMetafile>(recording, header, m_description);
   }
 
