@@ -136,7 +136,9 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc,
   auto dc = LookupDC(hdc);
   if (!dc || !lpbmi || !lpvBits || cLines == 0) return 0;
   const BITMAPINFOHEADER& header = lpbmi->bmiHeader;
-  if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biHeight == 0) return 0;
+  if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biHeight == 0 ||
+      header.biHeight == INT32_MIN)
+    return 0;
   int fullHeight = std::abs(header.biHeight);
   if (StartScan >= static_cast<UINT>(fullHeight)) return 0;
   cLines = std::min<UINT>(cLines, fullHeight - StartScan);
@@ -155,17 +157,16 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc,
   }
   DrawScope scope(*dc);
   // Rows of the whole picture, counted from its top, that the band holds.
-  int bandTop = topDown ? static_cast<int>(StartScan)
-                        : fullHeight - static_cast<int>(StartScan) - static_cast<int>(cLines);
-  int sourceTop = topDown ? ySrc : fullHeight - ySrc - static_cast<int>(h);
+  const LONG bandTop =
+      topDown ? HeldInLong(StartScan) : HeldInLong(int64_t{fullHeight} - StartScan - cLines);
+  const LONG sourceTop = topDown ? ySrc : HeldInLong(int64_t{fullHeight} - ySrc - h);
   POINT d0 = dc->ToDevice(xDest, yDest);
-  POINT d1 = dc->ToDevice(xDest + static_cast<int>(w), yDest + static_cast<int>(h));
-  POINT size{d1.x - d0.x, d1.y - d0.y};
+  POINT d1 = dc->ToDevice(AddCoordinates(xDest, w), AddCoordinates(yDest, h));
   SourceImage image;
   image.pixels = PixelView{pixels.data(), width, height, width};
-  POINT s0{xSrc, sourceTop - bandTop};
-  TransferPixels(*dc, d0, {d0.x + size.x, d0.y + size.y}, image, s0,
-                 {s0.x + static_cast<int>(w), s0.y + static_cast<int>(h)}, SRCCOPY);
+  POINT s0{xSrc, HeldInLong(int64_t{sourceTop} - bandTop)};
+  TransferPixels(*dc, d0, d1, image, s0, {AddCoordinates(s0.x, w), AddCoordinates(s0.y, h)},
+                 SRCCOPY);
   return static_cast<int>(cLines);
 }
 

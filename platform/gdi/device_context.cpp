@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/gdi/device_reach.h"
+
 namespace korvane::gdi {
 
 namespace {
@@ -162,8 +164,8 @@ RECT DeviceContext::ToDeviceRect(const RECT& logical) const {
     // ToDevice sums it, without a call per corner.
     const int64_t dx = int64_t{m.ViewportOrg().x} - m.WindowOrg().x;
     const int64_t dy = int64_t{m.ViewportOrg().y} - m.WindowOrg().y;
-    const LONG x0 = static_cast<LONG>(logical.left + dx), x1 = static_cast<LONG>(logical.right + dx);
-    const LONG y0 = static_cast<LONG>(logical.top + dy), y1 = static_cast<LONG>(logical.bottom + dy);
+    const LONG x0 = AddCoordinates(logical.left, dx), x1 = AddCoordinates(logical.right, dx);
+    const LONG y0 = AddCoordinates(logical.top, dy), y1 = AddCoordinates(logical.bottom, dy);
     return {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
   }
   POINT a = ToDevice(logical.left, logical.top);

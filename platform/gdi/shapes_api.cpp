@@ -285,6 +285,52 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
   return ColorFromPixel(pixels.Row(p.y)[p.x]);
 }
 
+namespace {
+
+// A corner of a shaded triangle: its device point and colour.
+struct ShadedCorner {
+  FigurePoint at;
+  double rgb[3];
+};
+
+// A mesh pattern shading the part `within` (the triangle cut at the reach)
+// as the triangle of `corners` shades it: colour runs linearly across a
+// triangle, so a point's colour is its corners' colours weighed by its
+// barycentric coordinates, and the part is a fan of triangles from its
+// first point.
+cairo_pattern_t* ShadedTriangles(const ShadedCorner (&corners)[3], const Figure& within) {
+  cairo_pattern_t* pattern = cairo_pattern_create_mesh();
+  const FigurePoint& a = corners[0].at;
+  const FigurePoint& b = corners[1].at;
+  const FigurePoint& c = corners[2].at;
+  const double area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+  if (area == 0 || within.size() < 3) return pattern;
+  auto colorAt = [&](const FigurePoint& p, int channel) {
+    const double wb = ((p.x - a.x) * (c.y - a.y) - (c.x - a.x) * (p.y - a.y)) / area;
+    const double wc = ((b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y)) / area;
+    const double mixed = (1 - wb - wc) * corners[0].rgb[channel] + wb * corners[1].rgb[channel] +
+                         wc * corners[2].rgb[channel];
+    return std::clamp(mixed, 0.0, 1.0);
+  };
+  for (size_t i = 1; i + 1 < within.size(); ++i) {
+    const FigurePoint fan[3] = {within[0], within[i], within[i + 1]};
+    cairo_mesh_pattern_begin_patch(pattern);
+    cairo_mesh_pattern_move_to(pattern, fan[0].x, fan[0].y);
+    cairo_mesh_pattern_line_to(pattern, fan[1].x, fan[1].y);
+    cairo_mesh_pattern_line_to(pattern, fan[2].x, fan[2].y);
+    // The fourth corner of the patch is its first again.
+    for (unsigned corner = 0; corner < 4; ++corner) {
+      const FigurePoint& p = fan[corner % 3];
+      cairo_mesh_pattern_set_corner_color_rgb(pattern, corner, colorAt(p, 0), colorAt(p, 1),
+                                              colorAt(p, 2));
+    }
+    cairo_mesh_pattern_end_patch(pattern);
+  }
+  return pattern;
+}
+
+}  // namespace
+
 BOOL GradientFill(HDC hdc, PTRIVERTEX pVertex, ULONG nVertex, PVOID pMesh, ULONG nMesh,
                   ULONG ulMode) {
   auto dc = LookupDC(hdc);
@@ -304,32 +350,21 @@ BOOL GradientFill(HDC hdc, PTRIVERTEX pVertex, ULONG nVertex, PVOID pMesh, ULONG
     cairo_new_path(cr);
     if (ulMode == GRADIENT_FILL_TRIANGLE) {
       const GRADIENT_TRIANGLE& t = static_cast<const GRADIENT_TRIANGLE*>(pMesh)[m];
-      ULONG index[3] = {t.Vertex1, t.Vertex2, t.Vertex3};
       if (t.Vertex1 >= nVertex || t.Vertex2 >= nVertex || t.Vertex3 >= nVertex) {
         ok = false;
         break;
       }
-      pattern = cairo_pattern_create_mesh();
-      cairo_mesh_pattern_begin_patch(pattern);
+      ShadedCorner corners[3];
+      const ULONG index[3] = {t.Vertex1, t.Vertex2, t.Vertex3};
       for (int i = 0; i < 3; ++i) {
         const TRIVERTEX& v = pVertex[index[i]];
-        POINT p = dc->ToDevice(v.x, v.y);
-        if (i == 0) {
-          cairo_mesh_pattern_move_to(pattern, p.x, p.y);
-        } else {
-          cairo_mesh_pattern_line_to(pattern, p.x, p.y);
-        }
-        cairo_mesh_pattern_set_corner_color_rgb(pattern, i, (v.Red >> 8) / 255.0,
-                                                (v.Green >> 8) / 255.0, (v.Blue >> 8) / 255.0);
-        if (i == 0) cairo_move_to(cr, p.x, p.y);
-        else cairo_line_to(cr, p.x, p.y);
+        const POINT p = dc->ToDevice(v.x, v.y);
+        corners[i] = {{static_cast<double>(p.x), static_cast<double>(p.y)},
+                      {(v.Red >> 8) / 255.0, (v.Green >> 8) / 255.0, (v.Blue >> 8) / 255.0}};
       }
-      const TRIVERTEX& first = pVertex[index[0]];
-      cairo_mesh_pattern_set_corner_color_rgb(pattern, 3, (first.Red >> 8) / 255.0,
-                                              (first.Green >> 8) / 255.0,
-                                              (first.Blue >> 8) / 255.0);
-      cairo_mesh_pattern_end_patch(pattern);
-      cairo_close_path(cr);
+      const Figure within = FillWithinReach({corners[0].at, corners[1].at, corners[2].at});
+      pattern = ShadedTriangles(corners, within);
+      AddFigure(cr, within, true);
     } else {
       const GRADIENT_RECT& r = static_cast<const GRADIENT_RECT*>(pMesh)[m];
       if (r.UpperLeft >= nVertex || r.LowerRight >= nVertex) {
@@ -347,8 +382,9 @@ BOOL GradientFill(HDC hdc, PTRIVERTEX pVertex, ULONG nVertex, PVOID pMesh, ULONG
       }
       color(pattern, 0, a);
       color(pattern, 1, b);
-      cairo_rectangle(cr, std::min(pa.x, pb.x), std::min(pa.y, pb.y), std::abs(pb.x - pa.x),
-                      std::abs(pb.y - pa.y));
+      const RECT box = RectWithinReach(
+          {std::min(pa.x, pb.x), std::min(pa.y, pb.y), std::max(pa.x, pb.x), std::max(pa.y, pb.y)});
+      cairo_rectangle(cr, box.left, box.top, box.right - box.left, box.bottom - box.top);
     }
     cairo_set_source(cr, pattern);
     cairo_fill(cr);
