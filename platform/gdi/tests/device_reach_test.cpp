@@ -213,9 +213,8 @@ const std::vector<uint8_t> kTallEllipse = FromHex(
     "00004c000000000000000000000000000000000000000000000000000000480049000e00000014000000000000"
     "001000000014000000");
 
-TEST(DeviceReach, MetafilesTheFuzzersCraftedAreReadAndPlayedAtOnce) {
+TEST(DeviceReach, AMetafileOfAHugeReferenceDeviceIsRead) {
   ASSERT_EQ(kHugeReferenceDevice.size(), 256u);
-  ASSERT_EQ(kTallEllipse.size(), 324u);
   HENHMETAFILE wide =
       SetEnhMetaFileBits(static_cast<UINT>(kHugeReferenceDevice.size()), kHugeReferenceDevice.data());
   ASSERT_NE(wide, nullptr);
@@ -223,7 +222,10 @@ TEST(DeviceReach, MetafilesTheFuzzersCraftedAreReadAndPlayedAtOnce) {
   ASSERT_TRUE(GetEnhMetaFileHeader(wide, sizeof header, &header));
   EXPECT_EQ(header.szlMicrometers.cx, 0x0A0A0A0A) << "the file's own header is kept";
   DeleteEnhMetaFile(wide);
+}
 
+TEST(DeviceReach, AMetafileOfAnEllipseFifteenMillionUnitsTallPlaysAtOnce) {
+  ASSERT_EQ(kTallEllipse.size(), 324u);
   HENHMETAFILE tall = SetEnhMetaFileBits(static_cast<UINT>(kTallEllipse.size()), kTallEllipse.data());
   ASSERT_NE(tall, nullptr);
   Canvas canvas(32, 32);
