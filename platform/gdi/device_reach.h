@@ -1,13 +1,15 @@
 // How far drawing reaches from the device origin. Cairo keeps device
 // coordinates in 24.8 fixed point, so a point beyond 2^23 units wraps
-// around: a path through it is drawn in the wrong place, and Cairo's scan
-// conversion can run away on it (a damaged metafile's ellipse fifteen
-// million units tall took gigabytes). Geometry is therefore cut at
-// kDeviceReach before Cairo sees it, leaving room within Cairo's range for
-// pen widths around it. Shapes keep their exact course within the reach
+// around and a path through it is drawn in the wrong place; and Cairo's
+// scan conversion of a recording played into a surface takes time and
+// memory that grow with the height of what it draws, however little of it
+// shows (a damaged metafile's sliver of an ellipse ten million units tall
+// took gigabytes). Geometry is therefore cut at kDeviceReach, 2^16 units,
+// before Cairo sees it. Shapes keep their exact course within the reach
 // (polygons are clipped, an ellipse follows its true curve); nothing beyond
-// it is drawn, and no surface could show it: image surfaces are at most
-// 32767 pixels, and a recording could not hold it.
+// it is drawn. No surface shows it: image surfaces are at most 32767
+// pixels, a 600 dpi page is some 7000, and 2^16 units of a recording's
+// reference device are 68 cm at 96 dpi.
 #pragma once
 
 #include <cairo.h>
@@ -19,7 +21,7 @@
 
 namespace korvane::gdi {
 
-constexpr double kDeviceReach = 1 << 22;
+constexpr double kDeviceReach = 1 << 16;
 // Pens are at most this wide, so that a stroke along a cut path, its joins
 // and caps stay within Cairo's range.
 constexpr double kMaxPenWidth = kDeviceReach / 16;

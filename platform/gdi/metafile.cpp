@@ -344,7 +344,8 @@ BOOL PlayEnhMetaFile(HDC hdc, HENHMETAFILE hmf, const RECT* lprect) {
   POINT b = dc->ToDevice(lprect->right, lprect->bottom);
   cairo_save(cr);
   cairo_translate(cr, a.x, a.y);
-  cairo_scale(cr, (b.x - a.x) / frameWidth, (b.y - a.y) / frameHeight);
+  cairo_scale(cr, (static_cast<double>(b.x) - a.x) / frameWidth,
+              (static_cast<double>(b.y) - a.y) / frameHeight);
   cairo_translate(cr, -frameLeft, -frameTop);
   cairo_set_source_surface(cr, metafile->Recording(), 0, 0);
   cairo_paint(cr);

@@ -224,17 +224,26 @@ TEST(DeviceReach, AMetafileOfAHugeReferenceDeviceIsRead) {
   DeleteEnhMetaFile(wide);
 }
 
-TEST(DeviceReach, AMetafileOfAnEllipseFifteenMillionUnitsTallPlaysAtOnce) {
+TEST(DeviceReach, MetafilesOfEllipsesMillionsOfUnitsTallPlayAtOnce) {
   ASSERT_EQ(kTallEllipse.size(), 324u);
-  HENHMETAFILE tall = SetEnhMetaFileBits(static_cast<UINT>(kTallEllipse.size()), kTallEllipse.data());
-  ASSERT_NE(tall, nullptr);
-  Canvas canvas(32, 32);
-  const RECT target{0, 0, 32, 32};
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_TRUE(PlayEnhMetaFile(canvas.dc(), tall, &target));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-  EXPECT_EQ(canvas.At(0, 0), kWhite) << "above the rectangle and the ellipse";
-  DeleteEnhMetaFile(tall);
+  // The fuzzer's next find: the same ellipse reaching from -1,241,513,944
+  // to 15,335,424, so that a sliver of it crosses the whole reach.
+  const std::vector<uint8_t> taller = [] {
+    std::vector<uint8_t> bits = kTallEllipse;
+    bits[183] = 0xB6;
+    return bits;
+  }();
+  for (const std::vector<uint8_t>* bits : {&kTallEllipse, &taller}) {
+    HENHMETAFILE tall = SetEnhMetaFileBits(static_cast<UINT>(bits->size()), bits->data());
+    ASSERT_NE(tall, nullptr);
+    Canvas canvas(32, 32);
+    const RECT target{0, 0, 32, 32};
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(PlayEnhMetaFile(canvas.dc(), tall, &target));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(canvas.At(0, 0), kWhite) << "above the rectangle and the ellipse";
+    DeleteEnhMetaFile(tall);
+  }
 }
 
 // Cutting figures at the reach keeps what lies within it.
