@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/gdi/device_context.h"
+#include "platform/gdi/device_reach.h"
 #include "platform/gdi/foreign_metafile.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/metafile_bits.h"
@@ -160,7 +161,10 @@ class MetafileContext : public DeviceContext {
       m_frame = *frame;
       m_hasFrame = true;
     }
-    cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+    // Bounded by the reach: nothing beyond it is drawn, and Cairo plays an
+    // unbounded recording at a cost that grows with what it holds.
+    const cairo_rectangle_t reach{-kDeviceReach, -kDeviceReach, 2 * kDeviceReach, 2 * kDeviceReach};
+    cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &reach);
     BindSurface(recording, reference.width, reference.height);
     cairo_surface_destroy(recording);
   }

@@ -246,6 +246,31 @@ TEST(DeviceReach, MetafilesOfEllipsesMillionsOfUnitsTallPlayAtOnce) {
   }
 }
 
+// The fuzzer's old-style metafile (after its placeable header): a triangle
+// and two polygons whose outlines, converted at 38 device units to the
+// logical unit, run out to the reach; the unbounded recording they were
+// stroked into took more than 2 GB to play.
+const std::vector<uint8_t> kOutlinesToTheReach = FromHex(
+    "010009000003620000000400100000000000050000000b0200000000050000000c036400640007000000fc0200"
+    "00ff0000000000040000002d01000008000000fa0200000100000000000000040000002d010100070000001b04"
+    "320032000a000a000700000018045a005a003c003c000a000000240303000a0028001e00280014203c00070000"
+    "0021050200484946000a0004000000f0010000120000003805020003000300000063706f70000000000a001400"
+    "14001e00140014001e00030000000000");
+
+TEST(DeviceReach, AConvertedOldStyleMetafileOfOutlinesToTheReachPlaysAtOnce) {
+  ASSERT_EQ(kOutlinesToTheReach.size(), 196u);
+  const METAFILEPICT picture{MM_ANISOTROPIC, 1000, 1000, nullptr};
+  HENHMETAFILE converted = SetWinMetaFileBits(static_cast<UINT>(kOutlinesToTheReach.size()),
+                                              kOutlinesToTheReach.data(), nullptr, &picture);
+  ASSERT_NE(converted, nullptr);
+  Canvas canvas(32, 32);
+  const RECT target{0, 0, 32, 32};
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(PlayEnhMetaFile(canvas.dc(), converted, &target));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  DeleteEnhMetaFile(converted);
+}
+
 // Cutting figures at the reach keeps what lies within it.
 TEST(DeviceReach, FiguresAreCutAtTheReachKeepingTheirCourseWithin) {
   const double far = kDeviceReach * 4;
