@@ -80,8 +80,8 @@ bool IsEmptyOnDevice(const DeviceContext& dc, const RECT& rect) {
   const CoordinateMapping& m = dc.State().mapping;
   const bool flipX = (m.WindowExt().cx < 0) != (m.ViewportExt().cx < 0);
   const bool flipY = (m.WindowExt().cy < 0) != (m.ViewportExt().cy < 0);
-  const LONG width = flipX ? rect.left - rect.right : rect.right - rect.left;
-  const LONG height = flipY ? rect.top - rect.bottom : rect.bottom - rect.top;
+  const int64_t width = flipX ? int64_t{rect.left} - rect.right : int64_t{rect.right} - rect.left;
+  const int64_t height = flipY ? int64_t{rect.top} - rect.bottom : int64_t{rect.bottom} - rect.top;
   return width <= 0 || height <= 0;
 }
 

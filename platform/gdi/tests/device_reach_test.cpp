@@ -84,6 +84,12 @@ const std::vector<ReachCase>& ReachCases() {
       {"a pattern fill starting past the surface with a sum that overflows",
        [](HDC dc) { PatBlt(dc, 2000000000, 0, 2000000000, 40, PATCOPY); },
        {{0, 20, kWhite}, {39, 20, kWhite}}},
+      {"a rectangle fill from one end of the coordinates to the other",
+       [](HDC dc) {
+         const RECT all{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+         FillRect(dc, &all, static_cast<HBRUSH>(GetCurrentObject(dc, OBJ_BRUSH)));
+       },
+       {{0, 0, kRed}, {39, 39, kRed}}},
       {"an origin moved past the largest coordinate",
        [](HDC dc) {
          OffsetViewportOrgEx(dc, 2000000000, 0, nullptr);
