@@ -1,10 +1,13 @@
 // Block transfers and rectangle fills: PatBlt, BitBlt, StretchBlt,
 // StretchDIBits, SetDIBitsToDevice, FillRect, FrameRect and InvertRect.
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "platform/gdi/block_transfer.h"
+#include "platform/gdi/device_reach.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/system_color_brush.h"
 
@@ -21,7 +24,7 @@ bool IsMonochromeSource(const DeviceContext& dc) {
 void DestinationCorners(const DeviceContext& dc, int x, int y, int w, int h, DWORD rop, POINT* d0,
                         POINT* d1) {
   *d0 = dc.ToDevice(x, y);
-  *d1 = dc.ToDevice(x + w, y + h);
+  *d1 = dc.ToDevice(AddCoordinates(x, w), AddCoordinates(y, h));
   bool keep = (rop & NOMIRRORBITMAP) || (dc.State().layout & LAYOUT_BITMAPORIENTATIONPRESERVED);
   if (dc.IsMirrored() && keep) std::swap(d0->x, d1->x);
 }
@@ -47,12 +50,12 @@ BOOL Stretch(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc
   PixelView pixels = source->Pixels();
   if (!pixels.data) return FALSE;
   POINT s0 = source->ToDevice(xSrc, ySrc);
-  POINT s1 = source->ToDevice(xSrc + wSrc, ySrc + hSrc);
+  POINT s1 = source->ToDevice(AddCoordinates(xSrc, wSrc), AddCoordinates(ySrc, hSrc));
   // A transfer within one surface reads from a copy, so that overlapping
   // areas move whole; a plain copy that only shifts pixels (a scroll) orders
   // its reads itself and needs none.
-  const bool shiftOnly = (rop & 0x00FFFFFFu) == SRCCOPY && d1.x - d0.x == s1.x - s0.x &&
-                         d1.y - d0.y == s1.y - s0.y && d1.x > d0.x && d1.y > d0.y;
+  const bool shiftOnly = (rop & 0x00FFFFFFu) == SRCCOPY && int64_t{d1.x} - d0.x == int64_t{s1.x} - s0.x &&
+                         int64_t{d1.y} - d0.y == int64_t{s1.y} - s0.y && d1.x > d0.x && d1.y > d0.y;
   std::vector<uint32_t> copy;
   if (source->Surface() == dest->Surface() && !shiftOnly) {
     copy.resize(static_cast<size_t>(pixels.width) * pixels.height);
@@ -77,8 +80,8 @@ bool IsEmptyOnDevice(const DeviceContext& dc, const RECT& rect) {
   const CoordinateMapping& m = dc.State().mapping;
   const bool flipX = (m.WindowExt().cx < 0) != (m.ViewportExt().cx < 0);
   const bool flipY = (m.WindowExt().cy < 0) != (m.ViewportExt().cy < 0);
-  const LONG width = flipX ? rect.left - rect.right : rect.right - rect.left;
-  const LONG height = flipY ? rect.top - rect.bottom : rect.bottom - rect.top;
+  const int64_t width = flipX ? int64_t{rect.left} - rect.right : int64_t{rect.right} - rect.left;
+  const int64_t height = flipY ? int64_t{rect.top} - rect.bottom : int64_t{rect.bottom} - rect.top;
   return width <= 0 || height <= 0;
 }
 
@@ -89,7 +92,7 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
   if (!dc) return FALSE;
   if (Rop3UsesSource(Rop3Table(rop))) return FALSE;
   DrawScope scope(*dc);
-  RECT box = dc->ToDeviceRect({x, y, x + w, y + h});
+  RECT box = dc->ToDeviceRect({x, y, AddCoordinates(x, w), AddCoordinates(y, h)});
   PatternFill(*dc, box, dc->State().brush.get(), rop);
   return TRUE;
 }
@@ -119,12 +122,12 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, 
   POINT d0, d1;
   DestinationCorners(*dc, xDest, yDest, DestWidth, DestHeight, rop, &d0, &d1);
   // The source origin of a bottom-up DIB is its lower-left corner.
-  int top = topDown ? ySrc : height - ySrc - SrcHeight;
+  const LONG top = topDown ? ySrc : HeldInLong(int64_t{height} - ySrc - SrcHeight);
   SourceImage image;
   image.pixels = PixelView{pixels.data(), width, height, width};
-  TransferPixels(*dc, d0, d1, image, {xSrc, top}, {xSrc + SrcWidth, top + SrcHeight},
-                 rop & 0x00FFFFFFu);
-  return std::abs(SrcHeight);
+  TransferPixels(*dc, d0, d1, image, {xSrc, top},
+                 {AddCoordinates(xSrc, SrcWidth), AddCoordinates(top, SrcHeight)}, rop & 0x00FFFFFFu);
+  return HeldInLong(std::llabs(int64_t{SrcHeight}));
 }
 
 int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc,
@@ -133,7 +136,9 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc,
   auto dc = LookupDC(hdc);
   if (!dc || !lpbmi || !lpvBits || cLines == 0) return 0;
   const BITMAPINFOHEADER& header = lpbmi->bmiHeader;
-  if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biHeight == 0) return 0;
+  if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biHeight == 0 ||
+      header.biHeight == INT32_MIN)
+    return 0;
   int fullHeight = std::abs(header.biHeight);
   if (StartScan >= static_cast<UINT>(fullHeight)) return 0;
   cLines = std::min<UINT>(cLines, fullHeight - StartScan);
@@ -152,17 +157,16 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc,
   }
   DrawScope scope(*dc);
   // Rows of the whole picture, counted from its top, that the band holds.
-  int bandTop = topDown ? static_cast<int>(StartScan)
-                        : fullHeight - static_cast<int>(StartScan) - static_cast<int>(cLines);
-  int sourceTop = topDown ? ySrc : fullHeight - ySrc - static_cast<int>(h);
+  const LONG bandTop =
+      topDown ? HeldInLong(StartScan) : HeldInLong(int64_t{fullHeight} - StartScan - cLines);
+  const LONG sourceTop = topDown ? ySrc : HeldInLong(int64_t{fullHeight} - ySrc - h);
   POINT d0 = dc->ToDevice(xDest, yDest);
-  POINT d1 = dc->ToDevice(xDest + static_cast<int>(w), yDest + static_cast<int>(h));
-  POINT size{d1.x - d0.x, d1.y - d0.y};
+  POINT d1 = dc->ToDevice(AddCoordinates(xDest, w), AddCoordinates(yDest, h));
   SourceImage image;
   image.pixels = PixelView{pixels.data(), width, height, width};
-  POINT s0{xSrc, sourceTop - bandTop};
-  TransferPixels(*dc, d0, {d0.x + size.x, d0.y + size.y}, image, s0,
-                 {s0.x + static_cast<int>(w), s0.y + static_cast<int>(h)}, SRCCOPY);
+  POINT s0{xSrc, HeldInLong(int64_t{sourceTop} - bandTop)};
+  TransferPixels(*dc, d0, d1, image, s0, {AddCoordinates(s0.x, w), AddCoordinates(s0.y, h)},
+                 SRCCOPY);
   return static_cast<int>(cLines);
 }
 

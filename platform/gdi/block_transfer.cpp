@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/gdi/device_reach.h"
+
 namespace korvane::gdi {
 
 namespace {
@@ -27,11 +29,14 @@ void SetColor(cairo_t* cr, uint32_t pixel) {
                        (pixel & 0xFF) / 255.0);
 }
 
+void AddRectangle(cairo_t* cr, const RECT& rect) {
+  const RECT r = RectWithinReach(rect);
+  cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
 void AddRegionPath(cairo_t* cr, const RegionData& region) {
   for (const Band& band : region.Bands()) {
-    for (const Span& span : band.spans) {
-      cairo_rectangle(cr, span.left, band.top, span.right - span.left, band.bottom - band.top);
-    }
+    for (const Span& span : band.spans) AddRectangle(cr, {span.left, band.top, span.right, band.bottom});
   }
 }
 
@@ -105,19 +110,25 @@ cairo_operator_t VectorOperator(uint8_t table) {
   }
 }
 
-// The source rectangle as an RGB24 surface in the destination's colours.
-cairo_surface_t* SourceSurface(const DeviceContext& dc, const SourceImage& source, int x0, int y0,
-                               int width, int height, bool invert) {
+// The source pixels of `area` (which lies within the source) as a surface
+// in the destination's colours; null when Cairo cannot make it.
+cairo_surface_t* SourceSurface(const DeviceContext& dc, const SourceImage& source, const RECT& area,
+                               bool invert) {
+  const int width = area.right - area.left, height = area.bottom - area.top;
   cairo_surface_t* surface = cairo_image_surface_create(
       source.alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return nullptr;
+  }
   cairo_surface_flush(surface);
   uint32_t* data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface));
   int stride = cairo_image_surface_get_stride(surface) / 4;
   uint32_t text = PixelFromColor(dc.State().textColor), bk = PixelFromColor(dc.State().bkColor);
   for (int y = 0; y < height; ++y) {
+    const uint32_t* row = source.pixels.Row(area.top + y) + area.left;
     for (int x = 0; x < width; ++x) {
-      int sx = x0 + x, sy = y0 + y;
-      uint32_t p = source.pixels.Contains(sx, sy) ? source.pixels.Row(sy)[sx] : 0;
+      uint32_t p = row[x];
       if (source.monochrome) p = (p & kRgbMask) ? bk : text;
       if (invert) p ^= kRgbMask;
       data[y * stride + x] = source.alpha ? p : (0xFF000000u | p);
@@ -131,19 +142,24 @@ void VectorTransfer(DeviceContext& dc, POINT d0, POINT d1, const SourceImage& so
                     POINT s1, uint8_t table, bool alpha) {
   cairo_t* cr = dc.Cairo();
   if (!cr) return;
-  int sx0 = std::min(s0.x, s1.x), sy0 = std::min(s0.y, s1.y);
-  int sw = std::abs(s1.x - s0.x), sh = std::abs(s1.y - s0.y);
-  if (sw == 0 || sh == 0) return;
-  cairo_surface_t* image = SourceSurface(dc, source, sx0, sy0, sw, sh, table == 0x33);
+  if (s0.x == s1.x || s0.y == s1.y || d0.x == d1.x || d0.y == d1.y) return;
+  // Only the source's own pixels are drawn: a destination pixel that stands
+  // for none stays as it is, as on image surfaces.
+  const RECT area = Intersect(RECT{std::min(s0.x, s1.x), std::min(s0.y, s1.y), std::max(s0.x, s1.x),
+                                   std::max(s0.y, s1.y)},
+                              RECT{0, 0, source.pixels.width, source.pixels.height});
+  if (area.right <= area.left || area.bottom <= area.top) return;
+  cairo_surface_t* image = SourceSurface(dc, source, area, table == 0x33);
+  if (!image) return;
   cairo_save(cr);
-  cairo_rectangle(cr, std::min(d0.x, d1.x), std::min(d0.y, d1.y), std::abs(d1.x - d0.x),
-                  std::abs(d1.y - d0.y));
+  AddRectangle(cr, {std::min(d0.x, d1.x), std::min(d0.y, d1.y), std::max(d0.x, d1.x),
+                    std::max(d0.y, d1.y)});
   cairo_clip(cr);
   cairo_translate(cr, d0.x, d0.y);
-  cairo_scale(cr, static_cast<double>(d1.x - d0.x) / (s1.x - s0.x),
-              static_cast<double>(d1.y - d0.y) / (s1.y - s0.y));
+  cairo_scale(cr, (static_cast<double>(d1.x) - d0.x) / (static_cast<double>(s1.x) - s0.x),
+              (static_cast<double>(d1.y) - d0.y) / (static_cast<double>(s1.y) - s0.y));
   cairo_translate(cr, -s0.x, -s0.y);
-  cairo_set_source_surface(cr, image, sx0, sy0);
+  cairo_set_source_surface(cr, image, area.left, area.top);
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
   cairo_set_operator(cr, alpha ? CAIRO_OPERATOR_OVER : VectorOperator(table));
   cairo_paint(cr);
@@ -214,9 +230,7 @@ void PatternFill(DeviceContext& dc, const RECT& area, const Brush* brush, DWORD 
   const int left = std::min(area.left, area.right), right = std::max(area.left, area.right);
   const int top = std::min(area.top, area.bottom), bottom = std::max(area.top, area.bottom);
   if (right <= left || bottom <= top) return;
-  CairoPatternFill(dc, table, brush, [&](cairo_t* cr) {
-    cairo_rectangle(cr, left, top, right - left, bottom - top);
-  });
+  CairoPatternFill(dc, table, brush, [&](cairo_t* cr) { AddRectangle(cr, {left, top, right, bottom}); });
 }
 
 void PatternFill(DeviceContext& dc, const RegionData& area, const Brush* brush, DWORD rop) {
@@ -355,10 +369,13 @@ void TransferPixels(DeviceContext& dc, POINT d0, POINT d1, const SourceImage& so
 
   PixelView dest = dc.Pixels();
   const PixelView& src = source.pixels;
-  const bool unscaled = d1.x - d0.x == s1.x - s0.x && d1.y - d0.y == s1.y - s0.y && d1.x > d0.x &&
-                        d1.y > d0.y;
+  const bool unscaled = int64_t{d1.x} - d0.x == int64_t{s1.x} - s0.x &&
+                        int64_t{d1.y} - d0.y == int64_t{s1.y} - s0.y && d1.x > d0.x && d1.y > d0.y;
   if (table == 0xCC && unscaled && source.monochrome == destMono) {
-    CopyShiftedPixels(dest, src, region, s0.x - d0.x, s0.y - d0.y);
+    // A shift past every pixel of both surfaces copies nothing.
+    const int64_t shiftX = int64_t{s0.x} - d0.x, shiftY = int64_t{s0.y} - d0.y;
+    if (std::llabs(shiftX) <= 2 * kMaxBitmapSide && std::llabs(shiftY) <= 2 * kMaxBitmapSide)
+      CopyShiftedPixels(dest, src, region, static_cast<int>(shiftX), static_cast<int>(shiftY));
     dc.PixelsChanged();
     return;
   }

@@ -1,13 +1,19 @@
 #include "platform/gdi/coordinate_mapping.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/gdi/device_reach.h"
+
 namespace korvane::gdi {
 
 namespace {
-LONG Round(double value) { return static_cast<LONG>(std::lround(value)); }
+// The nearest LONG: coordinates mapped beyond what one holds stop at its end.
+LONG Round(double value) {
+  return static_cast<LONG>(std::lround(std::clamp<double>(value, INT32_MIN, INT32_MAX)));
+}
 }  // namespace
 
 void CoordinateMapping::SetMapMode(int mode, int dpiX, int dpiY) {
@@ -90,17 +96,17 @@ POINT CoordinateMapping::ToDevice(POINT p) const {
   // Equal extents scale by exactly 1, and the sum of the origins in integers
   // is what rounding the sum in doubles gives.
   const LONG x = m_windowExt.cx == m_viewportExt.cx
-                     ? static_cast<LONG>(int64_t{p.x} - m_windowOrg.x + m_viewportOrg.x)
+                     ? HeldInLong(int64_t{p.x} - m_windowOrg.x + m_viewportOrg.x)
                      : Round(DeviceX(p.x));
   const LONG y = m_windowExt.cy == m_viewportExt.cy
-                     ? static_cast<LONG>(int64_t{p.y} - m_windowOrg.y + m_viewportOrg.y)
+                     ? HeldInLong(int64_t{p.y} - m_windowOrg.y + m_viewportOrg.y)
                      : Round(DeviceY(p.y));
   return {x, y};
 }
 
 POINT CoordinateMapping::ToLogical(POINT p) const {
-  double x = (p.x - m_viewportOrg.x) / ScaleX() + m_windowOrg.x;
-  double y = (p.y - m_viewportOrg.y) / ScaleY() + m_windowOrg.y;
+  double x = (static_cast<double>(p.x) - m_viewportOrg.x) / ScaleX() + m_windowOrg.x;
+  double y = (static_cast<double>(p.y) - m_viewportOrg.y) / ScaleY() + m_windowOrg.y;
   return {Round(x), Round(y)};
 }
 

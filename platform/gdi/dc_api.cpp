@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/gdi/device_context.h"
+#include "platform/gdi/device_reach.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/printer_context.h"
 #include "platform/kernel/errors.h"
@@ -278,7 +279,7 @@ BOOL OffsetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
   if (!dc) return FALSE;
   POINT org = dc->State().mapping.ViewportOrg();
   if (lppt) *lppt = org;
-  dc->State().mapping.SetViewportOrg(org.x + x, org.y + y);
+  dc->State().mapping.SetViewportOrg(AddCoordinates(org.x, x), AddCoordinates(org.y, y));
   return TRUE;
 }
 
@@ -287,7 +288,7 @@ BOOL OffsetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
   if (!dc) return FALSE;
   POINT org = dc->State().mapping.WindowOrg();
   if (lppt) *lppt = org;
-  dc->State().mapping.SetWindowOrg(org.x + x, org.y + y);
+  dc->State().mapping.SetWindowOrg(AddCoordinates(org.x, x), AddCoordinates(org.y, y));
   return TRUE;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/gdi/device_reach.h"
+
 namespace korvane::gdi {
 
 namespace {
@@ -127,7 +129,8 @@ void DeviceContext::ApplyClip() {
   cairo_set_matrix(m_cr, &m_baseMatrix);
   if (m_state.clip) {
     cairo_new_path(m_cr);
-    for (const RECT& r : m_state.clip->Rects()) {
+    for (const RECT& rect : m_state.clip->Rects()) {
+      const RECT r = RectWithinReach(rect);
       cairo_rectangle(m_cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
     }
     if (m_state.clip->IsEmpty()) cairo_rectangle(m_cr, 0, 0, 0, 0);
@@ -161,8 +164,8 @@ RECT DeviceContext::ToDeviceRect(const RECT& logical) const {
     // ToDevice sums it, without a call per corner.
     const int64_t dx = int64_t{m.ViewportOrg().x} - m.WindowOrg().x;
     const int64_t dy = int64_t{m.ViewportOrg().y} - m.WindowOrg().y;
-    const LONG x0 = static_cast<LONG>(logical.left + dx), x1 = static_cast<LONG>(logical.right + dx);
-    const LONG y0 = static_cast<LONG>(logical.top + dy), y1 = static_cast<LONG>(logical.bottom + dy);
+    const LONG x0 = AddCoordinates(logical.left, dx), x1 = AddCoordinates(logical.right, dx);
+    const LONG y0 = AddCoordinates(logical.top, dy), y1 = AddCoordinates(logical.bottom, dy);
     return {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
   }
   POINT a = ToDevice(logical.left, logical.top);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/gdi/device_reach.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/packed_dib.h"
 #include "platform/kernel/codepage.h"
@@ -130,7 +131,7 @@ class PlayerBase {
     GetObjectA(bitmap, sizeof size, &size);
     HDC memory = CreateCompatibleDC(m_dc);
     HGDIOBJ old = SelectObject(memory, bitmap);
-    const int sourceTop = size.bmHeight - source.top - source.bottom;
+    const LONG sourceTop = HeldInLong(int64_t{size.bmHeight} - source.top - source.bottom);
     StretchBlt(m_dc, destination.left, destination.top, destination.right, destination.bottom,
                memory, source.left, sourceTop, source.right, source.bottom, rop);
     SelectObject(memory, old);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/gdi/device_context.h"
+#include "platform/gdi/device_reach.h"
 #include "platform/gdi/foreign_metafile.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/metafile_bits.h"
@@ -140,6 +142,16 @@ cairo_surface_t* RecordingOf(const MetafileContent& content) {
   return recording;
 }
 
+// A device's size in millimetres and in micrometres, each at most what a
+// LONG holds: the reference device of another program's metafile is as
+// large as its header says.
+LONG Millimetres(int pixels, int dotsPerInch) {
+  return static_cast<LONG>(std::min(std::round(pixels * 25.4 / dotsPerInch), 1.0 * INT32_MAX));
+}
+LONG Micrometres(LONG millimetres) {
+  return static_cast<LONG>(std::min<int64_t>(int64_t{millimetres} * 1000, INT32_MAX));
+}
+
 class MetafileContext : public DeviceContext {
  public:
   MetafileContext(const DeviceInfo& reference, const RECT* frame, std::string description)
@@ -149,7 +161,10 @@ class MetafileContext : public DeviceContext {
       m_frame = *frame;
       m_hasFrame = true;
     }
-    cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+    // Bounded by the reach: nothing beyond it is drawn, and Cairo plays an
+    // unbounded recording at a cost that grows with what it holds.
+    const cairo_rectangle_t reach{-kDeviceReach, -kDeviceReach, 2 * kDeviceReach, 2 * kDeviceReach};
+    cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &reach);
     BindSurface(recording, reference.width, reference.height);
     cairo_surface_destroy(recording);
   }
@@ -186,9 +201,9 @@ class MetafileContext : public DeviceContext {
     header.nDescription = static_cast<DWORD>(m_description.size());
     header.offDescription = m_description.empty() ? 0 : sizeof(ENHMETAHEADER);
     header.szlDevice = {info.width, info.height};
-    header.szlMillimeters = {static_cast<LONG>(std::lround(info.width * 25.4 / info.dpiX)),
-                             static_cast<LONG>(std::lround(info.height * 25.4 / info.dpiY))};
-    header.szlMicrometers = {header.szlMillimeters.cx * 1000, header.szlMillimeters.cy * 1000};
+    header.szlMillimeters = {Millimetres(info.width, info.dpiX), Millimetres(info.height, info.dpiY)};
+    header.szlMicrometers = {Micrometres(header.szlMillimeters.cx),
+                             Micrometres(header.szlMillimeters.cy)};
     return std::make_shared<EnhMetafile>(recording, header, m_description);
   }
 
@@ -333,7 +348,8 @@ BOOL PlayEnhMetaFile(HDC hdc, HENHMETAFILE hmf, const RECT* lprect) {
   POINT b = dc->ToDevice(lprect->right, lprect->bottom);
   cairo_save(cr);
   cairo_translate(cr, a.x, a.y);
-  cairo_scale(cr, (b.x - a.x) / frameWidth, (b.y - a.y) / frameHeight);
+  cairo_scale(cr, (static_cast<double>(b.x) - a.x) / frameWidth,
+              (static_cast<double>(b.y) - a.y) / frameHeight);
   cairo_translate(cr, -frameLeft, -frameTop);
   cairo_set_source_surface(cr, metafile->Recording(), 0, 0);
   cairo_paint(cr);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/gdi/device_reach.h"
+
 namespace korvane::gdi {
 
 namespace {
@@ -69,14 +71,6 @@ void SetCairoColor(cairo_t* cr, uint32_t color) {
                        (color & 0xFF) / 255.0);
 }
 
-RECT Intersect(const RECT& a, const RECT& b) {
-  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-         std::min(a.bottom, b.bottom)};
-  if (r.right < r.left) r.right = r.left;
-  if (r.bottom < r.top) r.bottom = r.top;
-  return r;
-}
-
 // Walks the pixels of a styled cosmetic line.
 class LineStyle {
  public:
@@ -135,7 +129,7 @@ PenGeometry PenGeometry::Of(const DeviceContext& dc) {
     return g;
   }
   double width = pen.Width() == 0 && !pen.IsExtended() ? 1.0 : pen.Width() * scale;
-  g.width = std::max(1.0, width);
+  g.width = std::clamp(width, 1.0, kMaxPenWidth);
   g.cosmetic = std::lround(width) <= 1;
   g.insideFrame = style == PS_INSIDEFRAME;
   if (pen.IsExtended()) {
@@ -162,7 +156,10 @@ RECT PointBounds(const POINT* points, size_t count, int margin) {
     r.right = std::max(r.right, points[i].x);
     r.bottom = std::max(r.bottom, points[i].y);
   }
-  return {r.left - margin, r.top - margin, r.right + 1 + margin, r.bottom + 1 + margin};
+  r = GrowRect(r, margin);
+  if (r.right < INT32_MAX) ++r.right;
+  if (r.bottom < INT32_MAX) ++r.bottom;
+  return r;
 }
 
 ShapeRenderer::ShapeRenderer(DeviceContext& dc, const RECT& bounds) : m_dc(dc) {
@@ -330,13 +327,7 @@ void ShapeRenderer::CosmeticLines(const POINT* points, size_t count, bool closed
   if (!m_cr || !pen.visible || count == 0) return;
   // Pixel-exact lines unless the surface has no pixels or smooth edges were asked for.
   if (!m_dc.HasPixels() || m_dc.State().antialias) {
-    Stroke(
-        [&](cairo_t* cr) {
-          cairo_move_to(cr, points[0].x + 0.5, points[0].y + 0.5);
-          for (size_t i = 1; i < count; ++i) cairo_line_to(cr, points[i].x + 0.5, points[i].y + 0.5);
-          if (closed) cairo_close_path(cr);
-        },
-        pen);
+    Stroke([&](cairo_t* cr) { AddPointsWithinReach(cr, points, count, 0.5, closed, false); }, pen);
     return;
   }
   if (!m_pixelsOpen) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/gdi/device_context.h"
+#include "platform/gdi/device_reach.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/shape_renderer.h"
 
@@ -56,8 +57,17 @@ void AddRoundRect(cairo_t* cr, double x0, double y0, double x1, double y1, doubl
   cairo_close_path(cr);
 }
 
+// Adds the shape's figure, to fill or to stroke its outline; a shape
+// reaching beyond what Cairo holds is cut at the reach.
 void AddShape(cairo_t* cr, BoxShape shape, double x0, double y0, double x1, double y1,
-              double rx, double ry) {
+              double rx, double ry, bool fill) {
+  if (!WithinReach(x0, y0, x1, y1)) {
+    const Figure figure = shape == BoxShape::Ellipse
+                              ? EllipseFigure(x0, y0, x1, y1)
+                              : RoundRectFigure(x0, y0, x1, y1, shape == BoxShape::RoundRect ? rx : 0, ry);
+    AddFigureWithinReach(cr, figure, true, fill);
+    return;
+  }
   switch (shape) {
     case BoxShape::Rectangle:
       cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
@@ -85,7 +95,7 @@ BOOL DrawBox(HDC hdc, const RECT& logical, BoxShape shape, int cornerWidth, int 
   double ry = dc->State().mapping.DeviceLengthY(cornerHeight) / 2;
   PenGeometry pen = PenGeometry::Of(*dc);
   int margin = pen.visible ? static_cast<int>(std::ceil(pen.width)) : 0;
-  ShapeRenderer renderer(*dc, {d.left - margin, d.top - margin, d.right + margin, d.bottom + margin});
+  ShapeRenderer renderer(*dc, GrowRect(d, margin));
   if (!renderer.Active()) return TRUE;
 
   const Brush& brush = *dc->State().brush;
@@ -95,18 +105,19 @@ BOOL DrawBox(HDC hdc, const RECT& logical, BoxShape shape, int cornerWidth, int 
   double fx0 = d.left + inset, fy0 = d.top + inset, fx1 = d.right - inset, fy1 = d.bottom - inset;
   if (fx1 < fx0) fx0 = fx1 = (d.left + d.right) / 2.0;
   if (fy1 < fy0) fy0 = fy1 = (d.top + d.bottom) / 2.0;
-  // Rounded shapes with a pen fill and stroke one figure: it is built once.
+  // Rounded shapes with a pen fill and stroke one figure: it is built once,
+  // unless it is cut at the reach (its outline is cut apart).
   bool figureKept = false;
   if (shape == BoxShape::Rectangle || !pen.visible) {
     renderer.Fill(
         [&](cairo_t* cr) {
-          AddShape(cr, shape, d.left, d.top, d.right - 1, d.bottom - 1, rx, ry);
+          AddShape(cr, shape, d.left, d.top, d.right - 1, d.bottom - 1, rx, ry, true);
         },
         brush, CAIRO_FILL_RULE_WINDING);
   } else {
     figureKept =
-        renderer.Fill([&](cairo_t* cr) { AddShape(cr, shape, fx0, fy0, fx1, fy1, rx, ry); },
-                      brush, CAIRO_FILL_RULE_WINDING, true);
+        renderer.Fill([&](cairo_t* cr) { AddShape(cr, shape, fx0, fy0, fx1, fy1, rx, ry, true); },
+                      brush, CAIRO_FILL_RULE_WINDING, WithinReach(fx0, fy0, fx1, fy1));
   }
   if (!pen.visible) return TRUE;
   if (shape == BoxShape::Rectangle && pen.cosmetic) {
@@ -116,7 +127,8 @@ BOOL DrawBox(HDC hdc, const RECT& logical, BoxShape shape, int cornerWidth, int 
   } else if (figureKept) {
     renderer.Stroke({}, pen);
   } else {
-    renderer.Stroke([&](cairo_t* cr) { AddShape(cr, shape, fx0, fy0, fx1, fy1, rx, ry); }, pen);
+    renderer.Stroke([&](cairo_t* cr) { AddShape(cr, shape, fx0, fy0, fx1, fy1, rx, ry, false); },
+                    pen);
   }
   return TRUE;
 }
@@ -125,12 +137,6 @@ std::vector<POINT> ToDevicePoints(const DeviceContext& dc, const POINT* points, 
   std::vector<POINT> out(count);
   for (size_t i = 0; i < count; ++i) out[i] = dc.ToDevice(points[i]);
   return out;
-}
-
-void AddPolygonPath(cairo_t* cr, const POINT* points, size_t count, double offset) {
-  if (count == 0) return;
-  cairo_move_to(cr, points[0].x + offset, points[0].y + offset);
-  for (size_t i = 1; i < count; ++i) cairo_line_to(cr, points[i].x + offset, points[i].y + offset);
 }
 
 // The outline of one polygon or polyline with the pen.
@@ -142,11 +148,7 @@ void Outline(ShapeRenderer& renderer, const PenGeometry& pen, const POINT* point
     return;
   }
   renderer.Stroke(
-      [&](cairo_t* cr) {
-        AddPolygonPath(cr, points, count, 0.5);
-        if (closed) cairo_close_path(cr);
-      },
-      pen);
+      [&](cairo_t* cr) { AddPointsWithinReach(cr, points, count, 0.5, closed, false); }, pen);
 }
 
 BOOL DrawPolygons(HDC hdc, const POINT* apt, const INT* counts, int polygons) {
@@ -167,8 +169,7 @@ BOOL DrawPolygons(HDC hdc, const POINT* apt, const INT* counts, int polygons) {
       [&](cairo_t* cr) {
         size_t start = 0;
         for (int i = 0; i < polygons; ++i) {
-          AddPolygonPath(cr, points.data() + start, counts[i], 0);
-          cairo_close_path(cr);
+          AddPointsWithinReach(cr, points.data() + start, counts[i], 0, true, true);
           start += counts[i];
         }
       },
@@ -261,7 +262,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     return color;
   }
   cairo_t* cr = dc->Cairo();
-  if (!cr) return CLR_INVALID;
+  if (!cr || !WithinReach(p.x, p.y, p.x, p.y)) return CLR_INVALID;
   cairo_save(cr);
   cairo_rectangle(cr, p.x, p.y, 1, 1);
   cairo_set_source_rgb(cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0,
@@ -284,6 +285,52 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
   return ColorFromPixel(pixels.Row(p.y)[p.x]);
 }
 
+namespace {
+
+// A corner of a shaded triangle: its device point and colour.
+struct ShadedCorner {
+  FigurePoint at;
+  double rgb[3];
+};
+
+// A mesh pattern shading the part `within` (the triangle cut at the reach)
+// as the triangle of `corners` shades it: colour runs linearly across a
+// triangle, so a point's colour is its corners' colours weighed by its
+// barycentric coordinates, and the part is a fan of triangles from its
+// first point.
+cairo_pattern_t* ShadedTriangles(const ShadedCorner (&corners)[3], const Figure& within) {
+  cairo_pattern_t* pattern = cairo_pattern_create_mesh();
+  const FigurePoint& a = corners[0].at;
+  const FigurePoint& b = corners[1].at;
+  const FigurePoint& c = corners[2].at;
+  const double area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+  if (area == 0 || within.size() < 3) return pattern;
+  auto colorAt = [&](const FigurePoint& p, int channel) {
+    const double wb = ((p.x - a.x) * (c.y - a.y) - (c.x - a.x) * (p.y - a.y)) / area;
+    const double wc = ((b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y)) / area;
+    const double mixed = (1 - wb - wc) * corners[0].rgb[channel] + wb * corners[1].rgb[channel] +
+                         wc * corners[2].rgb[channel];
+    return std::clamp(mixed, 0.0, 1.0);
+  };
+  for (size_t i = 1; i + 1 < within.size(); ++i) {
+    const FigurePoint fan[3] = {within[0], within[i], within[i + 1]};
+    cairo_mesh_pattern_begin_patch(pattern);
+    cairo_mesh_pattern_move_to(pattern, fan[0].x, fan[0].y);
+    cairo_mesh_pattern_line_to(pattern, fan[1].x, fan[1].y);
+    cairo_mesh_pattern_line_to(pattern, fan[2].x, fan[2].y);
+    // The fourth corner of the patch is its first again.
+    for (unsigned corner = 0; corner < 4; ++corner) {
+      const FigurePoint& p = fan[corner % 3];
+      cairo_mesh_pattern_set_corner_color_rgb(pattern, corner, colorAt(p, 0), colorAt(p, 1),
+                                              colorAt(p, 2));
+    }
+    cairo_mesh_pattern_end_patch(pattern);
+  }
+  return pattern;
+}
+
+}  // namespace
+
 BOOL GradientFill(HDC hdc, PTRIVERTEX pVertex, ULONG nVertex, PVOID pMesh, ULONG nMesh,
                   ULONG ulMode) {
   auto dc = LookupDC(hdc);
@@ -303,32 +350,21 @@ BOOL GradientFill(HDC hdc, PTRIVERTEX pVertex, ULONG nVertex, PVOID pMesh, ULONG
     cairo_new_path(cr);
     if (ulMode == GRADIENT_FILL_TRIANGLE) {
       const GRADIENT_TRIANGLE& t = static_cast<const GRADIENT_TRIANGLE*>(pMesh)[m];
-      ULONG index[3] = {t.Vertex1, t.Vertex2, t.Vertex3};
       if (t.Vertex1 >= nVertex || t.Vertex2 >= nVertex || t.Vertex3 >= nVertex) {
         ok = false;
         break;
       }
-      pattern = cairo_pattern_create_mesh();
-      cairo_mesh_pattern_begin_patch(pattern);
+      ShadedCorner corners[3];
+      const ULONG index[3] = {t.Vertex1, t.Vertex2, t.Vertex3};
       for (int i = 0; i < 3; ++i) {
         const TRIVERTEX& v = pVertex[index[i]];
-        POINT p = dc->ToDevice(v.x, v.y);
-        if (i == 0) {
-          cairo_mesh_pattern_move_to(pattern, p.x, p.y);
-        } else {
-          cairo_mesh_pattern_line_to(pattern, p.x, p.y);
-        }
-        cairo_mesh_pattern_set_corner_color_rgb(pattern, i, (v.Red >> 8) / 255.0,
-                                                (v.Green >> 8) / 255.0, (v.Blue >> 8) / 255.0);
-        if (i == 0) cairo_move_to(cr, p.x, p.y);
-        else cairo_line_to(cr, p.x, p.y);
+        const POINT p = dc->ToDevice(v.x, v.y);
+        corners[i] = {{static_cast<double>(p.x), static_cast<double>(p.y)},
+                      {(v.Red >> 8) / 255.0, (v.Green >> 8) / 255.0, (v.Blue >> 8) / 255.0}};
       }
-      const TRIVERTEX& first = pVertex[index[0]];
-      cairo_mesh_pattern_set_corner_color_rgb(pattern, 3, (first.Red >> 8) / 255.0,
-                                              (first.Green >> 8) / 255.0,
-                                              (first.Blue >> 8) / 255.0);
-      cairo_mesh_pattern_end_patch(pattern);
-      cairo_close_path(cr);
+      const Figure within = FillWithinReach({corners[0].at, corners[1].at, corners[2].at});
+      pattern = ShadedTriangles(corners, within);
+      AddFigure(cr, within, true);
     } else {
       const GRADIENT_RECT& r = static_cast<const GRADIENT_RECT*>(pMesh)[m];
       if (r.UpperLeft >= nVertex || r.LowerRight >= nVertex) {
@@ -346,8 +382,9 @@ BOOL GradientFill(HDC hdc, PTRIVERTEX pVertex, ULONG nVertex, PVOID pMesh, ULONG
       }
       color(pattern, 0, a);
       color(pattern, 1, b);
-      cairo_rectangle(cr, std::min(pa.x, pb.x), std::min(pa.y, pb.y), std::abs(pb.x - pa.x),
-                      std::abs(pb.y - pa.y));
+      const RECT box = RectWithinReach(
+          {std::min(pa.x, pb.x), std::min(pa.y, pb.y), std::max(pa.x, pb.x), std::max(pa.y, pb.y)});
+      cairo_rectangle(cr, box.left, box.top, box.right - box.left, box.bottom - box.top);
     }
     cairo_set_source(cr, pattern);
     cairo_fill(cr);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/gdi/device_reach.h"
+
 namespace korvane::gdi {
 
 namespace {
@@ -116,7 +118,7 @@ bool OutputText(DeviceContext& dc, POINT reference, UINT options, const RECT* re
   cairo_save(cr);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   if (rect) {
-    RECT box = dc.ToDeviceRect(*rect);
+    const RECT box = RectWithinReach(dc.ToDeviceRect(*rect));
     if (options & ETO_OPAQUE) {
       cairo_rectangle(cr, box.left, box.top, box.right - box.left, box.bottom - box.top);
       SetColor(cr, s.bkColor);
@@ -127,23 +129,26 @@ bool OutputText(DeviceContext& dc, POINT reference, UINT options, const RECT* re
       cairo_clip(cr);
     }
   }
-  cairo_translate(cr, origin.x, origin.y);
-  cairo_rotate(cr, -font->Escapement());
-  cairo_translate(cr, std::round(ox), oy);
-  if (s.bkMode == OPAQUE && width > 0) {
-    cairo_rectangle(cr, 0, 0, width, metrics.height);
-    SetColor(cr, s.bkColor);
-    cairo_fill(cr);
-  }
-  SetColor(cr, s.textColor);
-  if (whole) {
-    whole->Draw(cr);
-  } else {
-    for (const Glyph& glyph : glyphs) {
-      cairo_save(cr);
-      cairo_translate(cr, glyph.x, glyph.y);
-      TextLine(*font, text.substr(glyph.start, glyph.length)).Draw(cr);
-      cairo_restore(cr);
+  // Text set beyond the reach shows nowhere.
+  if (WithinReach(origin.x, origin.y, origin.x, origin.y)) {
+    cairo_translate(cr, origin.x, origin.y);
+    cairo_rotate(cr, -font->Escapement());
+    cairo_translate(cr, std::round(ox), oy);
+    if (s.bkMode == OPAQUE && width > 0) {
+      cairo_rectangle(cr, 0, 0, width, metrics.height);
+      SetColor(cr, s.bkColor);
+      cairo_fill(cr);
+    }
+    SetColor(cr, s.textColor);
+    if (whole) {
+      whole->Draw(cr);
+    } else {
+      for (const Glyph& glyph : glyphs) {
+        cairo_save(cr);
+        cairo_translate(cr, glyph.x, glyph.y);
+        TextLine(*font, text.substr(glyph.start, glyph.length)).Draw(cr);
+        cairo_restore(cr);
+      }
     }
   }
   cairo_restore(cr);
