@@ -5,7 +5,9 @@
 #include "axl/stmts/event_method.h"
 #include "client/korbench/actions/calculation_context.h"
 #include "client/korbench/actions/display_tool_tip_action.h"
+#include "client/korbench/design/drawing_visitor.h"
 #include "client/korbench/nodes/property_value.h"
+#include "client/korbench/project/project_doc.h"
 #include "client/korbench/propsheet/property_interface.h"
 #include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/scene/scene_format_error.h"
@@ -577,6 +579,14 @@ CString KcPropertyBag::MakeObjectPath(const KcPropertyBagDLP& objects, bool with
     path += withoutBlanks ? RemoveWhiteSpace(name) : name;
   }
   return path;
+}
+
+bool KcPropertyBag::TraversePath(KcPropertyBagDLP* objects) {
+  KcProjectDoc* document = GetDocument();
+  if (document == nullptr) return false;
+  KcTraversePathVisitor visitor(this, objects);
+  document->ForEachDrawing(&visitor);
+  return visitor.IsFound();
 }
 
 CString KcPropertyBag::StripTrailingDigits(const CString& name) {

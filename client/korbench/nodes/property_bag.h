@@ -41,8 +41,8 @@ class KcPropertyInterfaceDLP;
 class KcSftn;
 class KcWorldFunctionVisitor;
 
-// A list of design objects that does not own them.
-class KcPropertyBagDLP : public TPtrList<KcPropertyBag> {};
+// A list of design objects holding one reference on each.
+class KcPropertyBagDLP : public TRefPtrList<KcPropertyBag> {};
 
 class KcPropertyBag {
  public:
@@ -210,6 +210,10 @@ class KcPropertyBag {
   static CString MakeObjectPath(const KcPropertyBagDLP& objects, bool withoutBlanks);
   // The name without its trailing decimal digits.
   static CString StripTrailingDigits(const CString& name);
+  // The design objects on the way from the scene down to this object, found
+  // by a path visitor over every scene of the project (each with a
+  // reference); false without a document or when the object is not found.
+  bool TraversePath(KcPropertyBagDLP* objects);
 
   // ------------------------------------------------------- property block
   // Appends the object's property block to the context: begin-properties,

@@ -27,6 +27,7 @@
 #define ID_EDIT_PASTE 0xE125
 #define ID_EDIT_SELECT_ALL 0xE12A
 #define ID_EDIT_UNDO 0xE12B
+#define ID_EDIT_REDO 0xE12C
 
 // Commands of the window menu.
 #define ID_WINDOW_NEW 0xE130

@@ -1,0 +1,186 @@
+#include "client/korbench/design/drawing_cmd.h"
+
+#include "client/korbench/design/update_hints.h"
+#include "client/korbench/project/project_doc.h"
+#include "client/korbench/propsheet/new_scene_dlg.h"
+#include "client/korbench/shell/component_doc.h"
+#include "client/korbench/shell/studio_dialogs.h"
+#include "resources/korbenchres/resource.h"
+
+IMPLEMENT_DYNAMIC(KcDrawingCmd, KcProjectDocCmd)
+
+// --------------------------------------------------------------- KcDrawingCmd
+
+KcDrawingCmd::KcDrawingCmd(KcProjectDoc* document, KcDrawing* drawing, UINT nameId, bool modifies)
+    : KcProjectDocCmd(document, nameId, modifies) {
+  SetDrawing(drawing);
+}
+
+KcDrawingCmd::~KcDrawingCmd() { SetDrawing(nullptr); }
+
+void KcDrawingCmd::SetDrawing(KcDrawing* drawing) {
+  if (drawing != nullptr) drawing->AddRef();
+  if (m_drawing != nullptr) m_drawing->Release();
+  m_drawing = drawing;
+}
+
+CDocument* KcDrawingCmd::GetDocument() const { return m_drawing != nullptr ? m_drawing->GetComponentDoc() : nullptr; }
+
+CDocument* KcDrawingCmd::GetFlagDocument() const {
+  return m_drawing != nullptr ? GetDocument() : static_cast<CDocument*>(GetProjectDoc());
+}
+
+void KcDrawingCmd::SaveFlagOfFlagDocument() {
+  if (CDocument* document = GetFlagDocument()) SetSavedModifiedFlag(document->IsModified());
+}
+
+void KcDrawingCmd::FlagOn() const {
+  if (CDocument* document = GetFlagDocument()) document->SetModifiedFlag(TRUE);
+}
+
+void KcDrawingCmd::FlagBack() const {
+  if (CDocument* document = GetFlagDocument()) document->SetModifiedFlag(GetSavedModifiedFlag());
+}
+
+void KcDrawingCmd::BroadcastHint(int hint, CObject* hintObject) const {
+  if (KcProjectDoc* project = GetProjectDoc()) project->UpdateAllViewsAndFrames(nullptr, hint, hintObject);
+}
+
+// --------------------------------------------------------- KcInsertDrawingCmd
+
+KcInsertDrawingCmd::KcInsertDrawingCmd(KcProjectDoc* document, const CString& proposedName, bool ask)
+    : KcDrawingCmd(document, nullptr, IDS_CMD_NEW_SCENE, true), m_proposedName(proposedName), m_ask(ask) {}
+
+KcInsertDrawingCmd::KcInsertDrawingCmd(KcProjectDoc* document, KcDrawing* drawing, bool ask)
+    : KcDrawingCmd(document, drawing, IDS_CMD_NEW_SCENE, true), m_ask(ask) {}
+
+bool KcInsertDrawingCmd::Do() {
+  if (!KcProjectDocCmd::Do()) return false;
+  KcProjectDoc* project = GetProjectDoc();
+  if (GetDrawing() == nullptr) {
+    CString proposed = m_proposedName;
+    if (proposed.IsEmpty()) proposed.LoadString(IDS_SCENE_NAME_BASE);
+    KcNewSceneDlg dialog(project);
+    dialog.m_name = project->MakeUniqueDrawingName(proposed);
+    if (dialog.DoModal() != IDOK) return false;
+    m_proposedName = dialog.m_name;
+    KcDrawing* drawing = project->CreateDrawing(m_proposedName);
+    SetDrawing(drawing);
+    if (drawing != nullptr) drawing->Release();
+  } else if (m_ask && !project->RenameDrawingDialog(GetDrawing(), true)) {
+    return false;
+  }
+  if (GetDrawing() == nullptr || !project->AddDrawing(GetDrawing())) return false;
+  KcHintInsAxlDrawing hint(project, GetDrawing(), nullptr);
+  BroadcastHint(HintDrawingsInsertedDeleted, &hint);
+  return EnableRedo();
+}
+
+bool KcInsertDrawingCmd::Undo() {
+  if (!KcDocCommand::Undo()) return false;
+  GetProjectDoc()->RemoveDrawing(GetDrawing());
+  KcHintInsAxlDrawing hint(GetProjectDoc(), nullptr, GetDrawing());
+  BroadcastHint(HintDrawingsInsertedDeleted, &hint);
+  return true;
+}
+
+bool KcInsertDrawingCmd::Redo() {
+  if (!KcDocCommand::Redo() || !GetProjectDoc()->AddDrawing(GetDrawing())) return false;
+  KcHintInsAxlDrawing hint(GetProjectDoc(), GetDrawing(), nullptr);
+  BroadcastHint(HintDrawingsInsertedDeleted, &hint);
+  return true;
+}
+
+KcCommand* KcInsertDrawingCmd::CreateRepeatCommand() {
+  if (GetDrawing() == nullptr) return nullptr;
+  auto* repeat = new KcInsertDrawingCmd(GetProjectDoc(), GetDrawing()->GetName(), false);
+  if (repeat->Do()) return repeat;
+  repeat->Release();
+  return nullptr;
+}
+
+// --------------------------------------------------------- KcRenameDrawingCmd
+
+KcRenameDrawingCmd::KcRenameDrawingCmd(KcDrawing* drawing, const CString& newName)
+    : KcDrawingCmd(drawing->GetDocument(), drawing, IDS_CMD_RENAME_SCENE, true),
+      m_newName(newName),
+      m_componentModified(drawing->GetComponentDoc() != nullptr && drawing->GetComponentDoc()->IsModified()) {}
+
+bool KcRenameDrawingCmd::EnableUndo() {
+  if (!IsUndoable() && GetDrawing() != nullptr) {
+    m_nameBefore = GetDrawing()->GetName();
+    if (!m_nameBefore.IsEmpty()) SetFlag(Undoable);
+  }
+  return IsUndoable();
+}
+
+bool KcRenameDrawingCmd::EnableRedo() {
+  if ((GetFlags() & Redoable) == 0 && GetDrawing() != nullptr) {
+    m_nameAfter = GetDrawing()->GetName();
+    if (!m_nameAfter.IsEmpty()) SetFlag(Redoable);
+  }
+  return (GetFlags() & Redoable) != 0;
+}
+
+bool KcRenameDrawingCmd::Do() {
+  if (!KcProjectDocCmd::Do() || GetDrawing() == nullptr) return false;
+  KcProjectDoc* project = GetProjectDoc();
+  CString newName = m_newName;
+  if (newName.IsEmpty()) {
+    KcRenameDrawingDlg dialog(GetDrawing());
+    if (dialog.DoModal() != IDOK) return false;
+    newName = dialog.m_name;
+  } else if (!project->CheckDrawingName(GetDrawing(), newName, true)) {
+    return false;
+  }
+  const CString previousName = GetDrawing()->GetName();
+  if (!project->RenameNode(GetDrawing(), newName)) return false;
+  if (CDocument* component = GetDocument()) component->SetModifiedFlag(TRUE);
+  KcHintRenameDrawing hint(previousName, GetDrawing());
+  BroadcastHint(HintDrawingRenamed, &hint);
+  return EnableRedo();
+}
+
+bool KcRenameDrawingCmd::Undo() {
+  if (!KcDocCommand::Undo()) return false;
+  GetProjectDoc()->RenameNode(GetDrawing(), m_nameBefore);
+  if (CDocument* component = GetDocument()) component->SetModifiedFlag(m_componentModified);
+  KcHintRenameDrawing hint(m_nameAfter, GetDrawing());
+  BroadcastHint(HintDrawingRenamed, &hint);
+  return true;
+}
+
+bool KcRenameDrawingCmd::Redo() {
+  if (!KcDocCommand::Redo()) return false;
+  GetProjectDoc()->RenameNode(GetDrawing(), m_nameAfter);
+  if (CDocument* component = GetDocument()) component->SetModifiedFlag(TRUE);
+  KcHintRenameDrawing hint(m_nameBefore, GetDrawing());
+  BroadcastHint(HintDrawingRenamed, &hint);
+  return true;
+}
+
+// --------------------------------------------------------- KcDeleteDrawingCmd
+
+KcDeleteDrawingCmd::KcDeleteDrawingCmd(KcDrawing* drawing)
+    : KcDrawingCmd(drawing->GetDocument(), drawing, IDS_CMD_DELETE_SCENE, true) {}
+
+bool KcDeleteDrawingCmd::Do() {
+  if (!KcProjectDocCmd::Do() || !GetProjectDoc()->RemoveDrawing(GetDrawing())) return false;
+  KcHintInsAxlDrawing hint(GetProjectDoc(), nullptr, GetDrawing());
+  BroadcastHint(HintDrawingsInsertedDeleted, &hint);
+  return EnableRedo();
+}
+
+bool KcDeleteDrawingCmd::Undo() {
+  if (!KcDocCommand::Undo() || !GetProjectDoc()->AddDrawing(GetDrawing())) return false;
+  KcHintInsAxlDrawing hint(GetProjectDoc(), GetDrawing(), nullptr);
+  BroadcastHint(HintDrawingsInsertedDeleted, &hint);
+  return true;
+}
+
+bool KcDeleteDrawingCmd::Redo() {
+  if (!KcDocCommand::Redo() || !GetProjectDoc()->RemoveDrawing(GetDrawing())) return false;
+  KcHintInsAxlDrawing hint(GetProjectDoc(), nullptr, GetDrawing());
+  BroadcastHint(HintDrawingsInsertedDeleted, &hint);
+  return true;
+}

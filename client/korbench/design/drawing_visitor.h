@@ -1,0 +1,131 @@
+// Drawing visitors: walks over the design model of scenes. A scene, each of
+// its levels of detail and every node accept a KcDrawingVisitor: they push
+// themselves on the visitor's stacks, call the visit operation of their
+// kind, walk what they hold while the answers are true, and pop themselves.
+// A visit answers whether the walk goes on (below and after the object);
+// false stops the whole walk.
+//
+// The visit operations forward along the node-class hierarchy by default,
+// so a visitor overrides only the kinds it cares about:
+//
+//   VisitDrawing, VisitLevel, VisitNode          -> VisitPropertyBag (true)
+//   VisitLink, VisitLogicNode, VisitShapeNode    -> VisitNode
+//   VisitGroupNode, VisitAxisNode, VisitDataNode,
+//     VisitWormholeNode, VisitGraphicNode,
+//     VisitControlNode                           -> VisitShapeNode
+//   VisitCompositeNode, VisitGraphNode, VisitPanelNode, VisitOptionGroupNode,
+//     VisitTableCellNode, VisitTableRowNode,
+//     VisitCrosstabCellNode, VisitCrosstabRowNode -> VisitGroupNode
+//   VisitTableNode, VisitCrosstabNode            -> VisitGraphNode
+//
+// Links and logic nodes only call their visit, without pushing; shape nodes
+// push themselves on the node stack. Nodes that embed scenes walk them only
+// in a non-zero traversal mode (a wormhole's destination also needs
+// ShouldVisitDestination and is never entered while on the scene stack).
+#pragma once
+
+#include "datapak/ptr_list.h"
+#include "platform/kernel/win_types.h"
+
+class KcDrawing;
+class KcDrawingLevel;
+class KcDrawingNode;
+class KcPropertyBag;
+class KcPropertyBagDLP;
+class KcShapeNode;
+
+class KcDrawingVisitor {
+ public:
+  explicit KcDrawingVisitor(BYTE traversalMode);
+  KcDrawingVisitor(const KcDrawingVisitor&) = delete;
+  KcDrawingVisitor& operator=(const KcDrawingVisitor&) = delete;
+  // Releases what the stacks still hold.
+  virtual ~KcDrawingVisitor();
+
+  virtual BYTE GetTraversalMode() const { return m_traversalMode; }
+  // Whether a wormhole node's destination scene is walked; false here.
+  virtual bool ShouldVisitDestination(KcShapeNode* wormhole);
+  virtual bool VisitPropertyBag(KcPropertyBag* object);
+
+  virtual bool VisitDrawing(KcDrawing* drawing);
+  virtual bool VisitLevel(KcDrawingLevel* level);
+  virtual bool VisitNode(KcDrawingNode* node);
+  virtual bool VisitLink(KcDrawingNode* link);
+  virtual bool VisitLogicNode(KcDrawingNode* node);
+  virtual bool VisitShapeNode(KcShapeNode* node);
+  virtual bool VisitGroupNode(KcShapeNode* node);
+  virtual bool VisitAxisNode(KcShapeNode* node);
+  virtual bool VisitDataNode(KcShapeNode* node);
+  virtual bool VisitWormholeNode(KcShapeNode* node);
+  virtual bool VisitGraphicNode(KcShapeNode* node);
+  virtual bool VisitControlNode(KcShapeNode* node);
+  virtual bool VisitCompositeNode(KcShapeNode* node);
+  virtual bool VisitGraphNode(KcShapeNode* node);
+  virtual bool VisitPanelNode(KcShapeNode* node);
+  virtual bool VisitOptionGroupNode(KcShapeNode* node);
+  virtual bool VisitTableCellNode(KcShapeNode* node);
+  virtual bool VisitTableRowNode(KcShapeNode* node);
+  virtual bool VisitTableNode(KcShapeNode* node);
+  virtual bool VisitCrosstabNode(KcShapeNode* node);
+  virtual bool VisitCrosstabCellNode(KcShapeNode* node);
+  virtual bool VisitCrosstabRowNode(KcShapeNode* node);
+
+  // The newest entry of each stack, or null.
+  virtual KcDrawing* GetCurrentDrawing() const;
+  virtual KcDrawingLevel* GetCurrentLevel() const;
+  virtual KcShapeNode* GetCurrentNode() const;
+  // Append with a reference.
+  virtual void PushDrawing(KcDrawing* drawing);
+  virtual void PushLevel(KcDrawingLevel* level);
+  virtual void PushNode(KcShapeNode* node);
+  // Remove and release the newest entry, when there is one.
+  virtual void PopDrawing();
+  virtual void PopLevel();
+  virtual void PopNode();
+
+  const TRefPtrList<KcDrawing>& GetDrawingStack() const { return m_drawings; }
+  const TRefPtrList<KcDrawingLevel>& GetLevelStack() const { return m_levels; }
+  const TRefPtrList<KcShapeNode>& GetNodeStack() const { return m_nodes; }
+  // Whether the scene is on the scene stack.
+  bool IsDrawingOnStack(const KcDrawing* drawing) const { return m_drawings.Find(drawing) != nullptr; }
+
+ private:
+  TRefPtrList<KcDrawing> m_drawings;
+  TRefPtrList<KcDrawingLevel> m_levels;
+  TRefPtrList<KcShapeNode> m_nodes;
+  BYTE m_traversalMode;
+};
+
+// The base of the visitors that need the path from a scene down to one
+// design object: the walk stops at the target, and the path then holds the
+// chain from the scene through the level (for a scene-level node, the
+// scene's first level) and the node's ancestors down to the target. A
+// missing target leaves found clear and the path empty.
+class KcTraversePathVisitor : public KcDrawingVisitor {
+ public:
+  // The path list is the caller's, or (null) one of the visitor's own.
+  KcTraversePathVisitor(KcPropertyBag* target, KcPropertyBagDLP* path);
+  ~KcTraversePathVisitor() override;
+
+  // At the target: found, and the walk stops.
+  bool VisitPropertyBag(KcPropertyBag* object) override;
+  void PushDrawing(KcDrawing* drawing) override;
+  void PushLevel(KcDrawingLevel* level) override;
+  void PushNode(KcShapeNode* node) override;
+  void PopDrawing() override;
+  void PopLevel() override;
+  void PopNode() override;
+
+  bool IsFound() const { return m_found; }
+  KcPropertyBag* GetTarget() const { return m_target; }
+  KcPropertyBagDLP* GetPath() const { return m_path; }
+
+ private:
+  void AppendToPath(KcPropertyBag* object);
+  void DropNewestFromPath();
+
+  KcPropertyBag* m_target;
+  KcPropertyBagDLP* m_path;
+  bool m_ownsPath;
+  bool m_found = false;
+};

@@ -1,0 +1,336 @@
+#include "client/korbench/project/project_doc.h"
+
+#include "axl/functions/exec_res.h"
+#include "axl/world/viewer_class.h"
+#include "axl/world/world_app.h"
+#include "client/korbench/design/project_doc_cmd.h"
+#include "client/korbench/design/update_hints.h"
+#include "client/korbench/shell/component_doc.h"
+#include "datapak/ui_utilities.h"
+#include "gpk/objects/stock_data.h"
+#include "gpk/objects/stock_data_store.h"
+#include "gpk/props/string_field.h"
+#include "platform/afx/docview/command_ids.h"
+#include "platform/afx/docview/library_strings.h"
+#include "platform/afx/exceptions.h"
+#include "platform/afx/file.h"
+#include "platform/afx/module_state.h"
+#include "platform/user/message_box.h"
+#include "resources/korbenchres/resource.h"
+#include "resources/sharedres/winext_services.h"
+
+IMPLEMENT_DYNCREATE(KcProjectDoc, CDocument)
+
+BEGIN_MESSAGE_MAP(KcProjectDoc, CDocument)
+END_MESSAGE_MAP()
+
+namespace {
+
+// The process's drag-source project (user-interface thread only).
+KcProjectDoc* g_dragSourceDoc = nullptr;
+
+}  // namespace
+
+void ShowOutOfMemoryMessage() {
+  CString text;
+  text.LoadString(IDS_INSUFFICIENT_MEMORY_CLOSE);
+  KcUtils::KorMessageBox(text, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+bool IsUntitledName(const CString& name) {
+  const CString untitled = korvane::afx::LibraryString(AFX_IDS_UNTITLED);
+  return !untitled.IsEmpty() && name.Left(untitled.GetLength()).CompareNoCase(untitled) == 0;
+}
+
+bool IsValidFileName(const CString& name) { return !name.IsEmpty() && name.FindOneOf("\\/:*?\"<>|") < 0; }
+
+// ------------------------------------------------------------------ lifetime
+
+KcProjectDoc::KcProjectDoc()
+    : m_viewerClasses(new KcViewerClassHDP),
+      m_execResources(new KcExecResDLP),
+      m_stockData(new KcStockDataDLP),
+      m_stockItems(new KcStockItemDLP) {
+  m_undoMgr.SetDocument(this);
+  m_bAutoDelete = FALSE;
+  g_dragSourceDoc = nullptr;
+}
+
+KcProjectDoc::~KcProjectDoc() {
+  ClearUndoHistory();
+  while (!m_componentDocs.IsEmpty()) {
+    KcComponentDoc* componentDoc = m_componentDocs.RemoveHead();
+    componentDoc->SetProject(nullptr);
+    componentDoc->Release();
+  }
+  ReleaseStockItems();
+  delete m_stockItems;
+  m_dragNodes.RemoveAll();
+  if (m_dragDrawing != nullptr) m_dragDrawing->Release();
+  while (!m_drawings.IsEmpty()) {
+    KcDrawing* drawing = m_drawings.RemoveHead();
+    drawing->SetDocument(nullptr);
+    drawing->Release();
+  }
+  m_globalParameters.RemoveAll();
+  m_viewerClasses->Release();
+  delete m_execResources;
+  m_connections.DeleteAll();
+  delete m_stockData;
+  if (m_compiledWorld != nullptr) m_compiledWorld->Release();
+  if (g_dragSourceDoc == this) g_dragSourceDoc = nullptr;
+}
+
+BOOL KcProjectDoc::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  if (m_undoMgr.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+  return CDocument::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+void KcProjectDoc::ReleaseStockItems() {
+  m_stockItems->UnregisterAll();
+  while (!m_stockItems->IsEmpty()) delete m_stockItems->RemoveHead();
+}
+
+void KcProjectDoc::DeleteContents() {
+  CSingleLock componentLock(&m_componentLock, TRUE);
+  ClearUndoHistory();
+  CSingleLock stockLock(&m_stockLock, TRUE);
+  ReleaseStockItems();
+  while (!m_componentDocs.IsEmpty()) {
+    KcComponentDoc* componentDoc = m_componentDocs.RemoveHead();
+    componentDoc->SetProject(nullptr);
+    componentDoc->Release();
+  }
+  // The scenes die last, against an already empty document.
+  KcDrawingDLP drawings = m_drawings;
+  m_drawings.RemoveAll();
+  for (POSITION position = drawings.GetHeadPosition(); position != nullptr;)
+    drawings.GetNext(position)->SetDocument(nullptr);
+  m_globalParameters.RemoveAll();
+  m_viewerClasses->RemoveAll();
+  m_execResources->RemoveAll();
+  m_connections.DeleteAll();
+  m_stockData->RemoveAll();
+  if (g_dragSourceDoc == this) g_dragSourceDoc = nullptr;
+  SetDragSource(nullptr, nullptr);
+  if (m_compiledWorld != nullptr) {
+    m_compiledWorld->Release();
+    m_compiledWorld = nullptr;
+  }
+  m_pseudoCodeText.Empty();
+  m_workspaceStateRead = 0;
+  m_externalChangePending = 0;
+  m_converted = 0;
+  m_changedDuringLoad = 0;
+  CDocument::DeleteContents();
+}
+
+BOOL KcProjectDoc::OnNewDocument() {
+  if (!CDocument::OnNewDocument()) return FALSE;
+  KcDrawing* drawing = CreateDrawing(CString());
+  const bool added = drawing != nullptr && AddDrawing(drawing);
+  if (added && drawing->GetComponentDoc() != nullptr) drawing->GetComponentDoc()->SetModifiedFlag(FALSE);
+  if (drawing != nullptr) drawing->Release();
+  if (!added) return FALSE;
+  m_projectName = m_strTitle;
+  m_fromRepository = 0;
+  SetModifiedFlag(FALSE);
+
+  CString defaultClass;
+  defaultClass.LoadString(IDS_ROOT_VIEWER_CLASS);
+  const struct {
+    const char* name;
+    KeFieldType type;
+  } builtIns[] = {{"ViewerX", SFFloat}, {"ViewerY", SFFloat}, {"ViewerZoom", SFPercentage}, {"ViewerClass", SFString}};
+  for (const auto& builtIn : builtIns) {
+    auto* parameter = new KcVariable(builtIn.name, true, builtIn.type);
+    if (builtIn.type == SFString) parameter->SetDefaultValue(new KcSFString(defaultClass));
+    AddParameter(nullptr, parameter);
+    parameter->Release();
+  }
+  KcViewerClass* viewerClass = CreateViewerClass(defaultClass, true);
+  AddViewerClass(viewerClass, nullptr);
+  viewerClass->Release();
+  KcResColorSequence* sequence = CreateColorSequence(CString());
+  if (sequence == nullptr) return FALSE;
+  AddExecRes(sequence);
+  sequence->Release();
+
+  SetModifiedFlag(FALSE);
+  UpdateAllViewsAndFrames(nullptr, HintDocumentLoaded, this);
+  return TRUE;
+}
+
+// -------------------------------------------------------------- modification
+
+void KcProjectDoc::SetModifiedFlag(BOOL modified) {
+  ReleaseCompiledWorld();
+  m_bModified = modified;
+}
+
+void KcProjectDoc::OnComponentModified(KcComponentDoc*) { ReleaseCompiledWorld(); }
+
+void KcProjectDoc::ClearModifiedFlags() {
+  SetModifiedFlag(FALSE);
+  for (POSITION position = m_componentDocs.GetHeadPosition(); position != nullptr;)
+    m_componentDocs.GetNext(position)->SetModifiedFlag(FALSE);
+  ClearUndoHistory();
+}
+
+bool KcProjectDoc::IsCleanUntitled() {
+  if (IsModified() || !m_strPathName.IsEmpty()) return false;
+  KcDrawing* first = m_drawings.GetHead();
+  return first == nullptr || first->GetComponentDoc() == nullptr || !first->GetComponentDoc()->IsModified();
+}
+
+// ------------------------------------------------------------ compiled world
+
+void KcProjectDoc::SetCompiledWorld(KcWorldApp* world) {
+  if (world != nullptr) world->AddRef();
+  if (m_compiledWorld != nullptr) m_compiledWorld->Release();
+  m_compiledWorld = world;
+}
+
+void KcProjectDoc::ReleaseCompiledWorld() {
+  if (m_compiledWorld != nullptr) {
+    m_compiledWorld->Release();
+    m_compiledWorld = nullptr;
+  }
+  m_pseudoCodeText.Empty();
+  UpdateAllViewsAndFrames(nullptr, HintWorldReleased, this);
+}
+
+void KcProjectDoc::DiscardWorldApp() {
+  KcWorldApp* world = m_compiledWorld;
+  m_compiledWorld = nullptr;
+  m_pseudoCodeText.Empty();
+  KcHintSceneDoc hint(this, world);
+  UpdateAllViewsAndFrames(nullptr, HintWorldReplaced, &hint);
+  if (world != nullptr) world->Release();
+}
+
+// ------------------------------------------------------------------ commands
+
+bool KcProjectDoc::ExecuteCommand(KcProjectDocCmd* command) {
+  if (command == nullptr) return false;
+  const bool done = command->Do();
+  if (done) RecordCommand(command);
+  command->Release();
+  return done;
+}
+
+bool KcProjectDoc::RecordCommand(KcProjectDocCmd* command) { return m_undoMgr.AddCommand(command); }
+
+void KcProjectDoc::ClearUndoHistory() { m_undoMgr.FlushCommands(); }
+
+void KcProjectDoc::UpdateAllViewsAndFrames(CView* sender, LPARAM hint, CObject* hintObject) {
+  if (GetFirstViewPosition() != nullptr) UpdateAllViews(sender, hint, hintObject);
+}
+
+// ------------------------------------------------------- component documents
+
+KcComponentDoc* KcProjectDoc::CreateComponentDoc() {
+  CSingleLock lock(&m_componentLock, TRUE);
+  auto* componentDoc = static_cast<KcComponentDoc*>(GetComponentDocTemplate()->CreateNewDocument());
+  if (componentDoc == nullptr) {
+    korvane::afx::LibraryPrompt(AFX_IDP_FAILED_TO_CREATE_DOC, nullptr, MB_OK);
+    return nullptr;
+  }
+  m_componentDocs.AddTail(componentDoc);
+  componentDoc->SetProject(this);
+  componentDoc->AddRef();
+  return componentDoc;
+}
+
+void KcProjectDoc::RemoveComponentDoc(KcComponentDoc* componentDoc) {
+  CSingleLock lock(&m_componentLock, TRUE);
+  if (componentDoc == nullptr || !m_componentDocs.Remove(componentDoc)) return;
+  componentDoc->SetProject(nullptr);
+  componentDoc->Release();
+}
+
+// ------------------------------------------------------------ title and files
+
+void KcProjectDoc::UpdateTitle() {
+  if (m_strPathName.IsEmpty())
+    SetTitle(m_projectName);
+  else
+    SetTitle(m_strPathName.Mid(m_strPathName.ReverseFind('/') + 1));
+}
+
+CString KcProjectDoc::MakeFrameTitle(const CString& item) const {
+  static constexpr int kLongest = 80;
+  static constexpr int kShortened = 77;
+  CString base = m_strTitle;
+  if (base.Right(4).CompareNoCase(".KPX") == 0) base = base.Left(base.GetLength() - 4);
+  CString shown = item;
+  const int dot = item.ReverseFind('.');
+  if (base.GetLength() + item.GetLength() > kLongest && dot >= 0) {
+    const CString suffix = item.Mid(dot + 1);
+    if (base.GetLength() + suffix.GetLength() <= kShortened) {
+      CString format;
+      format.LoadString(IDS_FRAME_TITLE_SHORTENED);
+      shown.FormatMessage(format, LPCTSTR(item.Left(kShortened - base.GetLength() - suffix.GetLength())),
+                          LPCTSTR(suffix));
+    }
+  }
+  CString format;
+  format.LoadString(IDS_FRAME_TITLE);
+  CString caption;
+  caption.FormatMessage(format, LPCTSTR(base), LPCTSTR(shown));
+  return caption;
+}
+
+DWORD KcProjectDoc::GetFileWriteTime(const CString& path) {
+  CFileStatus status;
+  if (!CFile::GetStatus(path, status)) return 0;
+  return static_cast<DWORD>(status.m_mtime.GetTime());
+}
+
+void KcProjectDoc::CollectExternalChanges(CStringList* changedPaths, bool record) {
+  const DWORD current = GetFileWriteTime(m_strPathName);
+  if (current <= m_projectFileTime) return;
+  if (changedPaths != nullptr) changedPaths->AddTail(m_strPathName);
+  if (record) m_projectFileTime = current;
+}
+
+int KcProjectDoc::CheckExternalChanges(CStringList* changedPaths) {
+  CSingleLock lock(&m_componentLock, TRUE);
+  if (m_strPathName.IsEmpty()) return 0;
+  if (m_externalChangePending != 0 && changedPaths == nullptr) return 1;
+  CStringList changed;
+  CollectExternalChanges(&changed, false);
+  if (changedPaths != nullptr)
+    for (POSITION position = changed.GetHeadPosition(); position != nullptr;) changedPaths->AddTail(changed.GetNext(position));
+  if (!changed.IsEmpty()) m_externalChangePending = 1;
+  return static_cast<int>(changed.GetCount());
+}
+
+void KcProjectDoc::AcknowledgeExternalChanges() {
+  CSingleLock lock(&m_componentLock, TRUE);
+  if (!m_strPathName.IsEmpty()) CollectExternalChanges(nullptr, true);
+  m_externalChangePending = 0;
+}
+
+void KcProjectDoc::OnIdle() {
+  if (m_externalChangePending != 0) AcknowledgeExternalChanges();
+}
+
+// ---------------------------------------------------------------- drag state
+
+void KcProjectDoc::SetDragSource(KcDrawing* drawing, const KcDrawingNodeDLP* nodes) {
+  if (drawing != nullptr) drawing->AddRef();
+  if (m_dragDrawing != nullptr) m_dragDrawing->Release();
+  m_dragDrawing = drawing;
+  m_dragNodes.RemoveAll();
+  if (nodes != nullptr) m_dragNodes = *nodes;
+}
+
+void KcProjectDoc::SetDragSourceDoc(KcProjectDoc* document, bool isSource) {
+  if (isSource)
+    g_dragSourceDoc = document;
+  else if (g_dragSourceDoc == document)
+    g_dragSourceDoc = nullptr;
+}
+
+KcProjectDoc* KcProjectDoc::GetDragSourceDoc() { return g_dragSourceDoc; }

@@ -1,0 +1,376 @@
+// The project's operations: those that build an undoable command and run
+// it, the basic operations the commands call, the dialogs run for the
+// document, and search and traversal.
+#include "axl/functions/exec_res.h"
+#include "axl/world/viewer_class.h"
+#include "client/korbench/design/drawing_cmd.h"
+#include "client/korbench/design/parameter_cmds.h"
+#include "client/korbench/design/viewpoint_cmds.h"
+#include "client/korbench/nodes/method_source.h"
+#include "client/korbench/project/all_drawings_visitor.h"
+#include "client/korbench/project/project_doc.h"
+#include "client/korbench/project/unique_name.h"
+#include "client/korbench/shell/component_doc.h"
+#include "client/korbench/shell/studio_dialogs.h"
+#include "datapak/ui_utilities.h"
+#include "gpk/canvas/platform_utils.h"
+#include "platform/afx/exceptions.h"
+#include "platform/afx/module_state.h"
+#include "platform/user/message_box.h"
+#include "resources/korbenchres/resource.h"
+#include "resources/sharedres/axl_world.h"
+
+namespace {
+
+// Runs a command that makes an object and answers the object (which the
+// project now holds), or null when the command failed.
+template <class Command, class Base, class Object>
+Object* ExecuteAndTake(KcProjectDoc* document, Command* command, Object* (Base::*made)() const) {
+  command->AddRef();
+  Object* object = document->ExecuteCommand(command) ? (command->*made)() : nullptr;
+  command->Release();
+  return object;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ scene commands
+
+KcDrawing* KcProjectDoc::InsertNewDrawing(const CString& name, bool open) {
+  return ExecuteAndTake(this, new KcInsertDrawingCmd(this, name, open), &KcDrawingCmd::GetDrawing);
+}
+
+bool KcProjectDoc::InsertDrawing(KcDrawing* drawing, bool open) {
+  return ExecuteCommand(new KcInsertDrawingCmd(this, drawing, open));
+}
+
+bool KcProjectDoc::DeleteDrawing(KcDrawing* drawing) { return ExecuteCommand(new KcDeleteDrawingCmd(drawing)); }
+
+bool KcProjectDoc::RenameDrawing(KcDrawing* drawing, const CString& newName) {
+  return ExecuteCommand(new KcRenameDrawingCmd(drawing, newName));
+}
+
+// ----------------------------------------------- parameter and viewpoint commands
+
+KcVariable* KcProjectDoc::InsertParameter(KcDrawing* drawing, const CString& name, bool open) {
+  return ExecuteAndTake(this, new KcInsertParameterCmd(this, drawing, name, open), &KcParameterCmd::GetParameter);
+}
+
+bool KcProjectDoc::InsertParameter(KcDrawing* drawing, KcVariable* parameter, bool open) {
+  return ExecuteCommand(new KcInsertParameterCmd(this, parameter, drawing, open));
+}
+
+bool KcProjectDoc::DeleteParameter(KcDrawing* drawing, KcVariable* parameter) {
+  return ExecuteCommand(new KcDeleteParameterCmd(this, drawing, parameter));
+}
+
+bool KcProjectDoc::EditParameterName(KcDrawing* drawing, KcVariable* parameter, const CString& name) {
+  return ExecuteCommand(new KcRenameParameterCmd(this, drawing, parameter, name));
+}
+
+bool KcProjectDoc::EditParameter(KcDrawing* drawing, KcVariable* parameter) {
+  return ExecuteCommand(new KcEditPropertiesParameterCmd(this, drawing, parameter));
+}
+
+KcViewpoint* KcProjectDoc::InsertViewpoint(KcDrawing* drawing, const CString& name, bool open) {
+  return ExecuteAndTake(this, new KcInsertViewpointCmd(drawing, name, open), &KcViewpointCmd::GetViewpoint);
+}
+
+bool KcProjectDoc::InsertViewpoint(KcDrawing* drawing, KcViewpoint* viewpoint, bool open) {
+  return ExecuteCommand(new KcInsertViewpointCmd(drawing, viewpoint, open));
+}
+
+bool KcProjectDoc::DeleteViewpoint(KcDrawing* drawing, KcViewpoint* viewpoint) {
+  return ExecuteCommand(new KcDeleteViewpointCmd(drawing, viewpoint));
+}
+
+bool KcProjectDoc::RenameViewpoint(KcDrawing* drawing, KcViewpoint* viewpoint, const CString& name) {
+  return ExecuteCommand(new KcRenameViewpointCmd(drawing, viewpoint, name));
+}
+
+bool KcProjectDoc::EditViewpointProperties(KcDrawing* drawing, KcViewpoint* viewpoint) {
+  return ExecuteCommand(new KcEditPropertiesViewpointCmd(drawing, viewpoint));
+}
+
+// ---------------------------------------------------------- basic operations
+
+KcDrawing* KcProjectDoc::CreateDrawing(const CString& base) {
+  CString nameBase = base;
+  if (nameBase.IsEmpty()) nameBase.LoadString(IDS_SCENE_NAME_BASE);
+  auto* drawing = new KcDrawing(MakeUniqueDrawingName(nameBase));
+  CString home;
+  home.LoadString(IDS_DEFAULT_VIEWPOINT);
+  auto* viewpoint = new KcViewpoint(home, true);
+  drawing->AddViewpoint(viewpoint);
+  viewpoint->Release();
+  drawing->SetDocument(this);
+  return drawing;
+}
+
+bool KcProjectDoc::AddDrawing(KcDrawing* drawing) {
+  if (drawing == nullptr) return false;
+  KcDrawing* other = FindDrawing(drawing->GetName(), true);
+  if (other != nullptr && other != drawing) return false;
+  if (RemoveWhiteSpace(drawing->GetName()).IsEmpty()) {
+    CString format;
+    format.LoadString(IDS_NAME_NOT_IDENTIFIER);
+    CString text;
+    text.Format(format, LPCTSTR(drawing->GetName()));
+    KcUtils::KorMessageBox(text, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  if (m_drawings.Find(drawing) != nullptr) return false;
+  try {
+    m_drawings.AddTail(drawing);
+  } catch (CMemoryException* e) {
+    e->Delete();
+    ShowOutOfMemoryMessage();
+    return false;
+  }
+  if (drawing->GetComponentDoc() == nullptr) {
+    KcComponentDoc* componentDoc = CreateComponentDoc();
+    if (componentDoc == nullptr) {
+      m_drawings.Remove(drawing);
+      return false;
+    }
+    componentDoc->SetDrawing(drawing);
+    componentDoc->Release();
+  }
+  drawing->SetDocument(this);
+  return true;
+}
+
+bool KcProjectDoc::RemoveDrawing(KcDrawing* drawing) {
+  if (drawing == nullptr) return false;
+  drawing->AddRef();
+  m_drawings.Remove(drawing);
+  drawing->SetDocument(nullptr);
+  drawing->Release();
+  return true;
+}
+
+bool KcProjectDoc::RenameNode(KcDrawing* drawing, const CString& name) {
+  if (drawing->GetName() == name) return true;
+  KcDrawing* other = FindDrawing(name, true);
+  if (other != nullptr && other != drawing) return false;
+  drawing->SetName(name);
+  return true;
+}
+
+KcDrawingLevel* KcProjectDoc::AddLevel(KcDrawing* drawing, int index) {
+  KcDrawingLevel* level = nullptr;
+  try {
+    level = new KcDrawingLevel(drawing);
+  } catch (CMemoryException* e) {
+    e->Delete();
+    ShowOutOfMemoryMessage();
+    return nullptr;
+  }
+  drawing->InsertLevel(level, drawing->GetLevelAt(index), true);
+  level->Release();
+  SetModifiedFlag(TRUE);
+  return level;
+}
+
+bool KcProjectDoc::RemoveLevel(KcDrawing* drawing, KcDrawingLevel* level) {
+  if (drawing->GetLevelCount() < 2) return false;
+  drawing->RemoveLevel(level, true);
+  return true;
+}
+
+bool KcProjectDoc::InsertLevel(KcDrawing* drawing, KcDrawingLevel* level, KcDrawingLevel* before) {
+  drawing->InsertLevel(level, before, true);
+  return true;
+}
+
+KcMethodSource* KcProjectDoc::CreateBuiltInMethod(const CString& event, bool builtIn) {
+  if (builtIn) return new KcBuiltInMethod(event);
+  return new KcUserDefinedMethod(event);
+}
+
+KcVariable* KcProjectDoc::FindGlobalParameter(const CString& name) {
+  CSingleLock lock(&m_globalParameters.GetCriticalSection(), TRUE);
+  return m_globalParameters.GetVariable(name);
+}
+
+KcVariable* KcProjectDoc::NewParameter(KcDrawing* drawing, const CString& name) {
+  CString base = name;
+  if (base.IsEmpty()) base.LoadString(IDS_PARAMETER_NAME_BASE);
+  CString unique;
+  if (drawing != nullptr)
+    drawing->MakeUniqueParameterName(unique, base, nullptr);
+  else
+    MakeUniqueName(unique, base, nullptr,
+                   [this](const CString& candidate) { return FindGlobalParameter(candidate) == nullptr; });
+  return new KcVariable(unique, false, SFInt);
+}
+
+bool KcProjectDoc::AddParameter(KcDrawing* drawing, KcVariable* parameter) {
+  if (drawing != nullptr) return drawing->AddParameter(parameter);
+  CSingleLock lock(&m_globalParameters.GetCriticalSection(), TRUE);
+  if (parameter == nullptr || m_globalParameters.GetVariable(parameter->GetName()) != nullptr) return false;
+  try {
+    m_globalParameters.AddTail(parameter);
+  } catch (CMemoryException* e) {
+    e->Delete();
+    ShowOutOfMemoryMessage();
+    return false;
+  }
+  return true;
+}
+
+bool KcProjectDoc::RemoveParameter(KcDrawing* drawing, KcVariable* parameter) {
+  if (drawing != nullptr) {
+    drawing->RemoveParameter(parameter);
+    return true;
+  }
+  CSingleLock lock(&m_globalParameters.GetCriticalSection(), TRUE);
+  for (POSITION position = m_globalParameters.GetHeadPosition(); position != nullptr;) {
+    KcVariable* entry = m_globalParameters.GetNext(position);
+    if (entry == parameter || entry->GetName().CompareNoCase(parameter->GetName()) == 0) {
+      m_globalParameters.Remove(entry);
+      break;
+    }
+  }
+  return true;
+}
+
+bool KcProjectDoc::RenameParameter(KcDrawing* drawing, KcVariable* parameter, const CString& name) {
+  if (drawing != nullptr) return drawing->RenameParameter(parameter, name);
+  CSingleLock lock(&m_globalParameters.GetCriticalSection(), TRUE);
+  if (m_globalParameters.Find(parameter) == nullptr) return false;
+  const KcVariable* other = m_globalParameters.GetVariable(name);
+  if (other != nullptr && other != parameter) return false;
+  parameter->SetName(name);
+  return true;
+}
+
+KcViewpoint* KcProjectDoc::NewViewpoint(KcDrawing* drawing, const CString& name) {
+  return drawing->CreateViewpoint(name);
+}
+
+KcViewerClass* KcProjectDoc::CreateViewerClass(const CString& name, bool builtIn) {
+  CString base = name;
+  if (base.IsEmpty()) base.LoadString(IDS_ROOT_VIEWER_CLASS);
+  CString unique;
+  MakeUniqueName(unique, base, nullptr,
+                 [this](const CString& candidate) { return m_viewerClasses->GetClass(candidate) == nullptr; });
+  return new KcViewerClass(unique, m_viewerClasses, builtIn);
+}
+
+bool KcProjectDoc::AddViewerClass(KcViewerClass* viewerClass, KcViewerClass* parent) {
+  if (viewerClass == nullptr) return false;
+  if (m_viewerClasses->GetClass(viewerClass->GetName()) != nullptr) {
+    if (parent == nullptr) return false;
+    viewerClass->AddParentClass(parent->GetName());
+    return true;
+  }
+  try {
+    m_viewerClasses->AddClass(viewerClass);
+  } catch (CMemoryException* e) {
+    e->Delete();
+    ShowOutOfMemoryMessage();
+    return false;
+  }
+  if (parent != nullptr) viewerClass->AddParentClass(parent->GetName());
+  return true;
+}
+
+bool KcProjectDoc::RemoveViewerClass(KcViewerClass* viewerClass, KcViewerClass* parent) {
+  if (parent != nullptr) {
+    viewerClass->RemoveParentClass(parent->GetName());
+    if (!viewerClass->IsRootClass()) return true;
+  }
+  m_viewerClasses->RemoveClass(viewerClass);
+  return true;
+}
+
+bool KcProjectDoc::SetViewerClassName(KcViewerClass* viewerClass, const CString& name) {
+  return viewerClass->SetName(name);
+}
+
+KcResColorSequence* KcProjectDoc::CreateColorSequence(const CString& name) {
+  CString base = name;
+  if (base.IsEmpty()) base.LoadString(IDS_COLOR_SEQUENCE_NAME_BASE);
+  CString unique;
+  MakeUniqueName(unique, base, nullptr, [this](const CString& candidate) { return FindExecRes(candidate) == nullptr; });
+  try {
+    auto* sequence = new KcResColorSequence(unique);
+    sequence->InitDefault();
+    return sequence;
+  } catch (CMemoryException* e) {
+    e->Delete();
+    ShowOutOfMemoryMessage();
+    return nullptr;
+  }
+}
+
+KcExecRes* KcProjectDoc::FindExecRes(const CString& name) const {
+  for (POSITION position = m_execResources->GetHeadPosition(); position != nullptr;) {
+    KcExecRes* resource = m_execResources->GetNext(position);
+    if (resource->GetName().CompareNoCase(name) == 0) return resource;
+  }
+  return nullptr;
+}
+
+bool KcProjectDoc::AddExecRes(KcExecRes* resource) {
+  if (resource == nullptr || FindExecRes(resource->GetName()) != nullptr) return false;
+  try {
+    m_execResources->AddTail(resource);
+  } catch (CMemoryException* e) {
+    e->Delete();
+    ShowOutOfMemoryMessage();
+    return false;
+  }
+  SetModifiedFlag(TRUE);
+  return true;
+}
+
+bool KcProjectDoc::AddConnInfo(KcDbConnInfo* info) {
+  if (info == nullptr || GetConnInfo(info->GetName()) != nullptr) return false;
+  m_connections.AddTail(info);
+  return true;
+}
+
+// ------------------------------------------------------------------- dialogs
+
+bool KcProjectDoc::RenameDrawingDialog(KcDrawing* drawing, bool isNew) {
+  KcRenameDrawingDlg dialog(drawing);
+  if (dialog.DoModal() != IDOK) return false;
+  if (dialog.m_name != drawing->GetName() && !RenameNode(drawing, dialog.m_name)) return false;
+  if (!isNew) SetModifiedFlag(TRUE);
+  return true;
+}
+
+bool KcProjectDoc::EditParameterProperties(KcDrawing* drawing, KcVariable* parameter, bool isNew) {
+  KcVariableDlg dialog(drawing != nullptr ? drawing->GetParameters() : &m_globalParameters, parameter,
+                       drawing == nullptr);
+  if (dialog.DoModal() != IDOK) return false;
+  if (!isNew) SetModifiedFlag(TRUE);
+  return true;
+}
+
+// ------------------------------------------------------- search and traversal
+
+KcDrawing* KcProjectDoc::FindDrawing(const CString& name, bool nested) {
+  const CString searched = RemoveWhiteSpace(name);
+  if (!nested) return m_drawings.FindByName(searched);
+  KcDrawingDLP all;
+  GetAllDrawings(&all);
+  return all.FindByName(searched);
+}
+
+bool KcProjectDoc::ForEachDrawing(KcDrawingVisitor* visitor) {
+  for (POSITION position = m_drawings.GetHeadPosition(); position != nullptr;)
+    if (!m_drawings.GetNext(position)->Accept(visitor)) return false;
+  return true;
+}
+
+void KcProjectDoc::GetAllDrawings(KcDrawingDLP* drawings) {
+  KcGetAllDrawingsVisitor visitor(drawings);
+  ForEachDrawing(&visitor);
+}
+
+bool KcProjectDoc::ForEachViewerClass(KcViewerClassVisitor* visitor) {
+  return m_viewerClasses != nullptr && m_viewerClasses->TraverseViewerClass(visitor);
+}

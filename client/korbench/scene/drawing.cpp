@@ -1,0 +1,306 @@
+#include "client/korbench/scene/drawing.h"
+
+#include "axl/world/scene_obj.h"
+#include "client/korbench/design/drawing_visitor.h"
+#include "client/korbench/project/project_doc.h"
+#include "client/korbench/project/unique_name.h"
+#include "client/korbench/shell/component_doc.h"
+#include "client/korbench/shell/studio_dialogs.h"
+#include "gpk/props/string_field.h"
+#include "platform/afx/sync_objects.h"
+#include "resources/korbenchres/resource.h"
+
+// Stops at the other scene; a wormhole's destination is walked only when
+// wormholes are followed.
+class KcContainsDrawingVisitor : public KcDrawingVisitor {
+ public:
+  KcContainsDrawingVisitor(KcDrawing* target, bool followWormholes)
+      : KcDrawingVisitor(0), m_target(target), m_followWormholes(followWormholes) {}
+
+  bool ShouldVisitDestination(KcShapeNode*) override { return m_followWormholes; }
+  bool VisitDrawing(KcDrawing* drawing) override {
+    if (drawing != m_target) return true;
+    m_found = true;
+    return false;
+  }
+  bool IsFound() const { return m_found; }
+
+ private:
+  KcDrawing* m_target;
+  bool m_followWormholes;
+  bool m_found = false;
+};
+
+KcDrawing::KcDrawing() : KcPropertyBag(IDS_SCENE_KIND) {}
+
+KcDrawing::KcDrawing(const CString& name) : KcPropertyBag(IDS_SCENE_KIND), m_name(name) {
+  auto* level = new KcDrawingLevel(this);
+  AppendLevel(level, false);
+  level->Release();
+}
+
+KcDrawing::~KcDrawing() {
+  while (!m_levels.IsEmpty()) {
+    KcDrawingLevel* level = m_levels.RemoveHead();
+    level->SetDrawing(nullptr);
+    level->Release();
+  }
+  m_sceneNodes.RemoveAll();
+}
+
+void KcDrawing::OnFinalRelease() {
+  const KcDrawingObserverDLP observers = m_observers;
+  for (POSITION position = observers.GetHeadPosition(); position != nullptr;) {
+    KcDrawingObserver* observer = observers.GetNext(position);
+    if (m_observers.Find(observer) != nullptr) observer->OnDrawingDestroyed(this);
+  }
+}
+
+bool KcDrawing::Accept(KcDrawingVisitor* visitor) {
+  visitor->PushDrawing(this);
+  bool goOn = visitor->VisitDrawing(this);
+  for (POSITION position = m_levels.GetHeadPosition(); goOn && position != nullptr;)
+    goOn = m_levels.GetNext(position)->Accept(visitor);
+  visitor->PopDrawing();
+  return goOn;
+}
+
+void KcDrawing::SetDocument(KcProjectDoc* document) {
+  for (POSITION position = m_levels.GetHeadPosition(); position != nullptr;)
+    m_levels.GetNext(position)->SetDocument(document);
+  for (POSITION position = m_sceneNodes.GetHeadPosition(); position != nullptr;)
+    m_sceneNodes.GetNext(position)->SetDocument(document);
+  KcProjectDoc* oldDocument = m_document;
+  m_document = document;
+  if (document != nullptr || oldDocument == nullptr) return;
+  // An observer may remove itself or close its frame: each is told only
+  // while it is still registered.
+  const KcDrawingObserverDLP observers = m_observers;
+  for (POSITION position = observers.GetHeadPosition(); position != nullptr;) {
+    KcDrawingObserver* observer = observers.GetNext(position);
+    if (m_observers.Find(observer) != nullptr) observer->OnDrawingRemoved(this, oldDocument);
+  }
+}
+
+void KcDrawing::SetOwner(KcPropertyBag* owner) {
+  m_owner = owner;
+  for (POSITION position = m_sceneNodes.GetHeadPosition(); position != nullptr;)
+    m_sceneNodes.GetNext(position)->SetOwner(owner);
+  for (POSITION position = m_levels.GetHeadPosition(); position != nullptr;)
+    m_levels.GetNext(position)->SetOwner(owner);
+}
+
+KcPropertyBag* KcDrawing::FindChild(const CString& name) const {
+  CString format;
+  if (!format.LoadString(IDS_LEVEL_NAME_FORMAT)) return nullptr;
+  for (const CString& pattern : {format, CString("LOD%d")}) {
+    for (int i = 0; i < GetLevelCount(); ++i) {
+      CString levelName;
+      levelName.Format(pattern, i + 1);
+      if (levelName.CompareNoCase(name) == 0) return GetLevelAt(i);
+    }
+  }
+  return nullptr;
+}
+
+bool KcDrawing::FillPropertyInfos(KcPropertyInfoDLP* infos) {
+  if (infos == nullptr) return false;
+  KcSceneObj::GetPropertySet(infos);
+  if (KcPropertyInfo* adHocJumps = infos->FindInfo(KcSceneObj::AllowAdHocJumpsDispId))
+    adHocJumps->SetSupportDynamicValues(false);
+  return true;
+}
+
+bool KcDrawing::AddOwnPropertyInfos(KcPropertyInfoDLP* infos) {
+  if (infos == nullptr) return false;
+  const KcSFString name(m_name);
+  auto* info = new KcPropertyInfo("Name", -1, name, VT_BSTR);
+  info->SetSupportDynamicValues(false);
+  infos->AddTail(info);
+  info->Release();
+  return true;
+}
+
+CString KcDrawing::GetObjectName() const { return MakeObjectName(m_name); }
+
+void KcDrawing::SetName(const CString& name) {
+  if (name == m_name) return;
+  const CString oldName = m_name;
+  m_name = name;
+  const KcDrawingObserverDLP observers = m_observers;
+  for (POSITION position = observers.GetHeadPosition(); position != nullptr;) {
+    KcDrawingObserver* observer = observers.GetNext(position);
+    if (m_observers.Find(observer) != nullptr) observer->OnDrawingRenamed(this, oldName);
+  }
+}
+
+// ------------------------------------------------------------------- levels
+
+KcDrawingLevel* KcDrawing::GetLevelAt(int index) const {
+  if (index < 0) return nullptr;
+  const POSITION position = m_levels.FindIndex(index);
+  return position != nullptr ? m_levels.GetAt(position) : nullptr;
+}
+
+void KcDrawing::GetLevels(KcDrawingLevelDLP* levels) const {
+  for (POSITION position = m_levels.GetHeadPosition(); position != nullptr;) levels->AddTail(m_levels.GetNext(position));
+}
+
+bool KcDrawing::AppendLevel(KcDrawingLevel* level, bool notify) { return InsertLevel(level, nullptr, notify); }
+
+bool KcDrawing::InsertLevel(KcDrawingLevel* level, KcDrawingLevel* before, bool notify) {
+  if (level == nullptr || m_levels.Find(level) != nullptr) return false;
+  const POSITION beforePosition = before != nullptr ? m_levels.Find(before) : nullptr;
+  if (beforePosition != nullptr)
+    m_levels.InsertBefore(beforePosition, level);
+  else
+    m_levels.AddTail(level);
+  level->SetDrawing(this);
+  level->SetDocument(m_document);
+  level->SetOwner(m_owner);
+  if (notify) {
+    KcDrawingLevelDLP added;
+    added.AddTail(level);
+    const KcDrawingObserverDLP observers = m_observers;
+    for (POSITION position = observers.GetHeadPosition(); position != nullptr;)
+      observers.GetNext(position)->OnLevelsAdded(this, &added);
+  }
+  return true;
+}
+
+void KcDrawing::RemoveLevel(KcDrawingLevel* level, bool notify) {
+  if (level == nullptr || m_levels.Find(level) == nullptr) return;
+  KcDrawingLevelDLP removed;
+  removed.AddTail(level);
+  level->SetDrawing(nullptr);
+  m_levels.Remove(level);
+  if (!notify) return;
+  const KcDrawingObserverDLP observers = m_observers;
+  for (POSITION position = observers.GetHeadPosition(); position != nullptr;)
+    observers.GetNext(position)->OnLevelsRemoved(this, &removed);
+}
+
+bool KcDrawing::AddSceneNode(KcDrawingNode* node) {
+  if (node == nullptr || m_sceneNodes.Find(node) != nullptr) return false;
+  m_sceneNodes.AddTail(node);
+  node->SetDocument(m_document);
+  node->SetOwner(m_owner);
+  return true;
+}
+
+// --------------------------------------------------------------- parameters
+
+KcVariable* KcDrawing::GetParameter(const CString& name) {
+  CSingleLock lock(&m_parameters.GetCriticalSection(), TRUE);
+  return m_parameters.GetVariable(name);
+}
+
+bool KcDrawing::AddParameter(KcVariable* parameter) {
+  CSingleLock lock(&m_parameters.GetCriticalSection(), TRUE);
+  if (parameter == nullptr || m_parameters.GetVariable(parameter->GetName()) != nullptr) return false;
+  m_parameters.AddTail(parameter);
+  return true;
+}
+
+void KcDrawing::RemoveParameter(KcVariable* parameter) {
+  CSingleLock lock(&m_parameters.GetCriticalSection(), TRUE);
+  for (POSITION position = m_parameters.GetHeadPosition(); position != nullptr;) {
+    KcVariable* entry = m_parameters.GetNext(position);
+    if (entry == parameter || entry->GetName().CompareNoCase(parameter->GetName()) == 0) {
+      m_parameters.Remove(entry);
+      return;
+    }
+  }
+}
+
+bool KcDrawing::RenameParameter(KcVariable* parameter, const CString& newName) {
+  CSingleLock lock(&m_parameters.GetCriticalSection(), TRUE);
+  if (m_parameters.GetVariable(parameter->GetName()) == nullptr) return false;
+  KcVariable* other = m_parameters.GetVariable(newName);
+  if (other != nullptr && other != parameter) return false;
+  parameter->SetName(newName);
+  return true;
+}
+
+void KcDrawing::MakeUniqueParameterName(CString& name, const CString& base, const CStringList* usedNames) {
+  CSingleLock lock(&m_parameters.GetCriticalSection(), TRUE);
+  MakeUniqueName(name, base, usedNames,
+                 [this](const CString& candidate) { return m_parameters.GetVariable(candidate) == nullptr; });
+}
+
+// --------------------------------------------------------------- viewpoints
+
+bool KcDrawing::AddViewpoint(KcViewpoint* viewpoint) {
+  if (viewpoint == nullptr || m_viewpoints.GetViewpoint(viewpoint->GetName()) != nullptr) return false;
+  m_viewpoints.AddTail(viewpoint);
+  return true;
+}
+
+void KcDrawing::RemoveViewpoint(KcViewpoint* viewpoint) {
+  for (POSITION position = m_viewpoints.GetHeadPosition(); position != nullptr;) {
+    KcViewpoint* entry = m_viewpoints.GetNext(position);
+    if (entry == viewpoint || entry->GetName().CompareNoCase(viewpoint->GetName()) == 0) {
+      m_viewpoints.Remove(entry);
+      return;
+    }
+  }
+}
+
+bool KcDrawing::RenameViewpoint(KcViewpoint* viewpoint, const CString& newName) {
+  if (m_viewpoints.GetViewpoint(viewpoint->GetName()) == nullptr) return false;
+  KcViewpoint* other = m_viewpoints.GetViewpoint(newName);
+  if (other != nullptr && other != viewpoint) return false;
+  viewpoint->SetName(newName);
+  return true;
+}
+
+void KcDrawing::MakeUniqueViewpointName(CString& name, const CString& base, const CStringList* usedNames) const {
+  MakeUniqueName(name, base, usedNames,
+                 [this](const CString& candidate) { return m_viewpoints.GetViewpoint(candidate) == nullptr; });
+}
+
+KcViewpoint* KcDrawing::CreateViewpoint(const CString& name) {
+  CString base = name;
+  if (base.IsEmpty()) {
+    base.LoadString(IDS_VIEWPOINT_KIND);
+    base += "%d";
+  }
+  CString unique;
+  MakeUniqueViewpointName(unique, base, nullptr);
+  return new KcViewpoint(unique, false);
+}
+
+bool KcDrawing::IsViewpointNameFree(KcViewpoint* viewpoint, const CString& newName, bool showMessage) {
+  KcViewpoint* other = m_viewpoints.GetViewpoint(newName);
+  const bool duplicate = other != nullptr && other != viewpoint;
+  const CString ownerName =
+      viewpoint != nullptr && m_viewpoints.Find(viewpoint) != nullptr ? viewpoint->GetName() : CString();
+  if (m_document != nullptr)
+    return m_document->ValidateName(ownerName, newName, IDS_VIEWPOINT_KIND, duplicate, showMessage);
+  return !duplicate && !newName.IsEmpty();
+}
+
+bool KcDrawing::EditViewpoint(KcViewpoint* viewpoint, bool isNew) {
+  KcViewpointDlg dialog(this, viewpoint, nullptr);
+  if (dialog.DoModal() != IDOK) return false;
+  if (!isNew && m_componentDoc != nullptr) m_componentDoc->SetModifiedFlag(TRUE);
+  return true;
+}
+
+bool KcDrawing::ContainsDrawing(KcDrawing* other, bool followWormholes) {
+  if (other == this) return true;
+  KcContainsDrawingVisitor visitor(other, followWormholes);
+  Accept(&visitor);
+  return visitor.IsFound();
+}
+
+// ----------------------------------------------------------------- the list
+
+KcDrawing* KcDrawingDLP::FindByName(const CString& name) const {
+  const CString objectName = MakeObjectName(name);
+  for (POSITION position = GetHeadPosition(); position != nullptr;) {
+    KcDrawing* drawing = GetNext(position);
+    if (drawing->GetObjectName().CompareNoCase(objectName) == 0) return drawing;
+  }
+  return nullptr;
+}

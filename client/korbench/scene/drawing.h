@@ -1,0 +1,165 @@
+// KcDrawing: the design-time model of one scene of a world: a design object
+// with the scene's name, its viewpoints and parameters, the nodes that
+// belong to the scene as a whole, its levels of detail in order, and the
+// observers (frames and views) that follow it. The project document keeps
+// its scenes in a KcDrawingDLP; a scene is stored in a component document
+// of its own.
+//
+// Everything runs on the user-interface thread, except that the parameter
+// list is always used under its own critical section.
+//
+// So far a scene has no record, transition points, compile, clipboard paste
+// or data-template questions; the scene model adds them.
+#pragma once
+
+#include "axl/world/viewpoint.h"
+#include "client/korbench/scene/drawing_level.h"
+#include "gpk/props/variable.h"
+
+class KcComponentDoc;
+class KcDrawing;
+
+// Told of a scene's changes; the scene does not own its observers.
+class KcDrawingObserver {
+ public:
+  virtual ~KcDrawingObserver() = default;
+  // The scene left its project document.
+  virtual void OnDrawingRemoved(KcDrawing* drawing, KcProjectDoc* oldDocument) = 0;
+  // The scene's last reference went.
+  virtual void OnDrawingDestroyed(KcDrawing* drawing) = 0;
+  virtual void OnDrawingRenamed(KcDrawing* drawing, const CString& oldName) = 0;
+  virtual void OnLevelsAdded(KcDrawing* drawing, KcDrawingLevelDLP* levels) = 0;
+  virtual void OnLevelsRemoved(KcDrawing* drawing, KcDrawingLevelDLP* levels) = 0;
+  virtual void OnLevelsReordered(KcDrawing* drawing) = 0;
+};
+
+class KcDrawingObserverDLP : public TPtrList<KcDrawingObserver> {};
+
+class KcDrawing : public KcPropertyBag {
+ public:
+  // An empty scene: no level, no document.
+  KcDrawing();
+  // A scene of that name with one empty level.
+  explicit KcDrawing(const CString& name);
+  KcDrawing(const KcDrawing&) = delete;
+  KcDrawing& operator=(const KcDrawing&) = delete;
+
+  CString GetName() const override { return m_name; }
+  // Pushes itself, visits itself and, when that answered true, lets each
+  // level accept the visitor in order; pops itself. False when the visit or
+  // a level answered false.
+  bool Accept(KcDrawingVisitor* visitor) override;
+  // Hands the document to every level and scene-level node first. Leaving a
+  // document tells the observers registered then (and still registered when
+  // their turn comes) OnDrawingRemoved.
+  void SetDocument(KcProjectDoc* document) override;
+  KcProjectDoc* GetDocument() const override { return m_document; }
+  void SetOwner(KcPropertyBag* owner) override;
+  KcPropertyBag* GetOwner() const override { return m_owner; }
+  // A level by its ordinal name: "Level 2" (string 17162), else "LOD2",
+  // case ignored.
+  KcPropertyBag* FindChild(const CString& name) const override;
+  // The run-time scene object's descriptions; "allow ad hoc jumps" (6)
+  // takes no formulas.
+  bool FillPropertyInfos(KcPropertyInfoDLP* infos) override;
+  // The scene's own description: "Name" (dispatch id -1), the current name,
+  // no formulas.
+  bool AddOwnPropertyInfos(KcPropertyInfoDLP* infos) override;
+  // Tells every observer OnDrawingDestroyed.
+  void OnFinalRelease() override;
+
+  // The component document that stores the scene.
+  virtual void SetComponentDoc(KcComponentDoc* componentDoc) { m_componentDoc = componentDoc; }
+  KcComponentDoc* GetComponentDoc() const { return m_componentDoc; }
+
+  // The name with all white space removed: the name compiled statements,
+  // formulas and scene look-ups use.
+  CString GetObjectName() const;
+  // A changed name tells every observer OnDrawingRenamed.
+  void SetName(const CString& name);
+
+  void AddObserver(KcDrawingObserver* observer) { m_observers.AddTail(observer); }
+  void RemoveObserver(KcDrawingObserver* observer) { m_observers.Remove(observer); }
+
+  // ---------------------------------------------------------------- levels
+  int GetLevelCount() const { return static_cast<int>(m_levels.GetCount()); }
+  // From 0; null past the end.
+  KcDrawingLevel* GetLevelAt(int index) const;
+  // Appends every level with a reference.
+  void GetLevels(KcDrawingLevelDLP* levels) const;
+  // False for null or a level already in the scene; the level takes the
+  // scene, its document and its owner. With notify the observers hear
+  // OnLevelsAdded.
+  bool AppendLevel(KcDrawingLevel* level, bool notify);
+  // Ahead of `before`; appended when `before` is not a level of the scene.
+  bool InsertLevel(KcDrawingLevel* level, KcDrawingLevel* before, bool notify);
+  // Nothing for a level not in the scene; with notify the observers hear
+  // OnLevelsRemoved.
+  void RemoveLevel(KcDrawingLevel* level, bool notify);
+
+  // ------------------------------------------------------ scene-level nodes
+  const KcDrawingNodeDLP& GetSceneNodes() const { return m_sceneNodes; }
+  // False for null or a node already there; the node takes the scene's
+  // document and owner.
+  bool AddSceneNode(KcDrawingNode* node);
+  void RemoveSceneNode(KcDrawingNode* node) { m_sceneNodes.Remove(node); }
+
+  // ------------------------------------------------------------ parameters
+  KcVariableDLP* GetParameters() { return &m_parameters; }
+  // By name, case ignored; no reference added.
+  KcVariable* GetParameter(const CString& name);
+  // False for null or a name a parameter has.
+  bool AddParameter(KcVariable* parameter);
+  // The first entry that is the parameter or has its name (case ignored).
+  void RemoveParameter(KcVariable* parameter);
+  // False when the parameter is not in the list or another has the name.
+  bool RenameParameter(KcVariable* parameter, const CString& newName);
+  // The project's unique-name rule; a candidate is taken when a parameter
+  // of the scene or a used name has it.
+  void MakeUniqueParameterName(CString& name, const CString& base, const CStringList* usedNames);
+
+  // ------------------------------------------------------------ viewpoints
+  KcViewpointDLP* GetViewpoints() { return &m_viewpoints; }
+  KcViewpoint* GetViewpoint(const CString& name) const { return m_viewpoints.GetViewpoint(name); }
+  bool AddViewpoint(KcViewpoint* viewpoint);
+  void RemoveViewpoint(KcViewpoint* viewpoint);
+  bool RenameViewpoint(KcViewpoint* viewpoint, const CString& newName);
+  void MakeUniqueViewpointName(CString& name, const CString& base, const CStringList* usedNames) const;
+  // A new viewpoint (not built in, not added) named uniquely from the name,
+  // or from string 17118 followed by "%d" when the name is empty.
+  KcViewpoint* CreateViewpoint(const CString& name);
+  // The project document's check of the name for a viewpoint (17118), which
+  // shows its message when asked; true without a document when no other
+  // viewpoint has the name.
+  bool IsViewpointNameFree(KcViewpoint* viewpoint, const CString& newName, bool showMessage);
+  // The viewpoint dialog; on OK for a viewpoint that is not new the
+  // component document is marked modified. Whether OK was chosen.
+  bool EditViewpoint(KcViewpoint* viewpoint, bool isNew);
+
+  // Whether the scene is the other scene or walks it (through wormholes
+  // only when asked).
+  bool ContainsDrawing(KcDrawing* other, bool followWormholes);
+
+ protected:
+  ~KcDrawing() override;
+
+ private:
+  KcDrawingObserverDLP m_observers;
+  KcProjectDoc* m_document = nullptr;
+  KcPropertyBag* m_owner = nullptr;
+  KcComponentDoc* m_componentDoc = nullptr;
+  CString m_name;
+  KcViewpointDLP m_viewpoints;
+  KcVariableDLP m_parameters;
+  KcDrawingNodeDLP m_sceneNodes;
+  KcDrawingLevelDLP m_levels;
+};
+
+class KcDrawingDLP : public TRefPtrList<KcDrawing> {
+ public:
+  // The scene whose name equals the name when blanks are ignored in both
+  // (and case), or null.
+  KcDrawing* FindByName(const CString& name) const;
+};
+
+typedef TRefPtrListIterator<KcDrawing> KcDrawingDLPiter;

@@ -1,0 +1,55 @@
+// Small dialogs of the studio that the project's operations run: renaming a
+// scene (KcRenameDrawingDlg), a parameter's name, type and default value
+// (KcVariableDlg) and a viewpoint's name and description (KcViewpointDlg).
+// Each writes what was typed back into its object only on OK.
+#pragma once
+
+#include "platform/afx/dialog.h"
+
+class KcDrawing;
+class KcVariable;
+class KcVariableDLP;
+class KcViewpoint;
+
+class KcRenameDrawingDlg : public CDialog {
+ public:
+  // The name field starts with the scene's name.
+  explicit KcRenameDrawingDlg(KcDrawing* drawing, CWnd* parent = nullptr);
+  void DoDataExchange(CDataExchange* pDX) override;
+
+  CString m_name;
+};
+
+class KcVariableDlg : public CDialog {
+ public:
+  // The parameter list (scene or global) that the name must be free in.
+  KcVariableDlg(KcVariableDLP* parameters, KcVariable* parameter, bool global, CWnd* parent = nullptr);
+  BOOL OnInitDialog() override;
+  // Refuses an empty name, a name another parameter of the list has and a
+  // default value its type cannot hold (each with a message); otherwise
+  // writes name, type and default value into the parameter.
+  void OnOK() override;
+
+  bool IsGlobal() const { return m_global; }
+
+ private:
+  KcVariableDLP* m_parameters;
+  KcVariable* m_parameter;
+  bool m_global;
+};
+
+class KcViewpointDlg : public CDialog {
+ public:
+  // The scene whose other viewpoints the name must not take.
+  KcViewpointDlg(KcDrawing* drawing, KcViewpoint* viewpoint, CWnd* parent = nullptr);
+  void DoDataExchange(CDataExchange* pDX) override;
+  // An empty name is refused (a beep), a taken one by the scene's check;
+  // otherwise name and description go to the viewpoint.
+  void OnOK() override;
+
+ private:
+  KcDrawing* m_drawing;
+  KcViewpoint* m_viewpoint;
+  CString m_name;
+  CString m_description;
+};
