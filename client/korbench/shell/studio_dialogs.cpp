@@ -8,7 +8,6 @@
 #include "datapak/ui_utilities.h"
 #include "gpk/props/field.h"
 #include "gpk/props/variable.h"
-#include "platform/afx/controls/standard_controls.h"
 #include "platform/afx/module_state.h"
 #include "platform/afx/sync_objects.h"
 #include "platform/user/dialog.h"
@@ -63,12 +62,12 @@ BOOL KcVariableDlg::OnInitDialog() {
   CString value;
   if (m_parameter->GetDefaultValue() != nullptr) m_parameter->GetDefaultValue()->GetValue(value);
   ::SetDlgItemTextA(GetSafeHwnd(), IDC_PARAMETER_VALUE, value);
-  if (auto* types = static_cast<CComboBox*>(GetDlgItem(IDC_PARAMETER_TYPE_BOX))) {
-    for (KeFieldType type : kParameterTypes) {
-      const int index = static_cast<int>(::SendMessage(types->GetSafeHwnd(), CB_ADDSTRING, 0,
-                                                       reinterpret_cast<LPARAM>(LPCTSTR(KcField::TypeToTypeName(type)))));
-      if (type == m_parameter->GetDataType()) ::SendMessage(types->GetSafeHwnd(), CB_SETCURSEL, index, 0);
-    }
+  for (KeFieldType type : kParameterTypes) {
+    const CString typeName = KcField::TypeToTypeName(type);
+    const LRESULT index = ::SendDlgItemMessage(GetSafeHwnd(), IDC_PARAMETER_TYPE_BOX, CB_ADDSTRING, 0,
+                                               reinterpret_cast<LPARAM>(LPCTSTR(typeName)));
+    if (type == m_parameter->GetDataType())
+      ::SendDlgItemMessage(GetSafeHwnd(), IDC_PARAMETER_TYPE_BOX, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
   }
   return TRUE;
 }

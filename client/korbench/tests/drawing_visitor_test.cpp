@@ -1,0 +1,208 @@
+// Drawing visitors over test node classes: the default forwarding of the
+// visit operations, the walk of a scene, and the path visitor.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "client/korbench/design/drawing_visitor.h"
+#include "client/korbench/nodes/shape_node.h"
+#include "client/korbench/scene/drawing.h"
+#include "client/korbench/tests/project_test_support.h"
+
+namespace KORVANE_FILE_NAMESPACE {
+
+// A basic shape.
+class TestGraphicNode : public KcShapeNode {
+ public:
+  explicit TestGraphicNode(const char* name) { SetName(name); }
+  bool FillPropertyInfos(KcPropertyInfoDLP*) override { return true; }
+
+ protected:
+  bool VisitWith(KcDrawingVisitor* visitor) override { return visitor->VisitGraphicNode(this); }
+};
+
+// A group: pushes itself, visits itself and walks its children.
+class TestGroupNode : public KcShapeNode {
+ public:
+  explicit TestGroupNode(const char* name) { SetName(name); }
+  bool IsGroup() const override { return true; }
+  bool FillPropertyInfos(KcPropertyInfoDLP*) override { return true; }
+  bool Accept(KcDrawingVisitor* visitor) override {
+    visitor->PushNode(this);
+    bool goOn = visitor->VisitGroupNode(this);
+    for (POSITION position = children.GetHeadPosition(); goOn && position != nullptr;)
+      goOn = children.GetNext(position)->Accept(visitor);
+    visitor->PopNode();
+    return goOn;
+  }
+  void Add(KcDrawingNode* child) {
+    children.AddTail(child);
+    child->Release();
+  }
+
+  KcDrawingNodeDLP children;
+};
+
+// Links and logic nodes only visit, without pushing.
+class TestLinkNode : public KcDrawingNode {
+ public:
+  explicit TestLinkNode(const char* name) { SetName(name); }
+  bool IsLink() const override { return true; }
+  bool FillPropertyInfos(KcPropertyInfoDLP*) override { return true; }
+  bool Accept(KcDrawingVisitor* visitor) override { return visitor->VisitLink(this); }
+};
+
+class TestLogicNode : public KcDrawingNode {
+ public:
+  explicit TestLogicNode(const char* name) { SetName(name); }
+  bool IsLogic() const override { return true; }
+  bool FillPropertyInfos(KcPropertyInfoDLP*) override { return true; }
+  bool Accept(KcDrawingVisitor* visitor) override { return visitor->VisitLogicNode(this); }
+};
+
+// Notes every node that reaches VisitShapeNode or VisitNode.
+class ShapeNotes : public KcDrawingVisitor {
+ public:
+  ShapeNotes() : KcDrawingVisitor(0) {}
+  bool VisitShapeNode(KcShapeNode* node) override {
+    shapes.emplace_back(node->GetName());
+    return true;
+  }
+  std::vector<std::string> shapes;
+};
+
+class NodeNotes : public ShapeNotes {
+ public:
+  bool VisitNode(KcDrawingNode* node) override {
+    nodes.emplace_back(node->GetName());
+    return true;
+  }
+  std::vector<std::string> nodes;
+};
+
+// Scene1 with the scene-level shape Title; its level holds Rect, the group
+// Box (holding Inner), the link Wire and the logic node Locator.
+class VisitedScene {
+ public:
+  VisitedScene() : scene(new KcDrawing("Scene1")) {
+    title = new TestGraphicNode("Title");
+    scene->AddSceneNode(title);
+    title->Release();
+    KcDrawingLevel* level = scene->GetLevelAt(0);
+    for (KcDrawingNode* node : {static_cast<KcDrawingNode*>(new TestGraphicNode("Rect")),
+                                static_cast<KcDrawingNode*>(box = new TestGroupNode("Box")),
+                                static_cast<KcDrawingNode*>(new TestLinkNode("Wire")),
+                                static_cast<KcDrawingNode*>(new TestLogicNode("Locator"))}) {
+      level->AddNode(node);
+      node->Release();
+    }
+    box->Add(inner = new TestGraphicNode("Inner"));
+  }
+  ~VisitedScene() { scene->Release(); }
+  VisitedScene(const VisitedScene&) = delete;
+  VisitedScene& operator=(const VisitedScene&) = delete;
+
+  KcDrawing* scene;
+  TestGraphicNode* title;
+  TestGroupNode* box;
+  TestGraphicNode* inner;
+};
+
+std::vector<std::string> NamesOf(const KcPropertyBagDLP& path) {
+  std::vector<std::string> names;
+  for (POSITION position = path.GetHeadPosition(); position != nullptr;)
+    names.emplace_back(path.GetNext(position)->GetName());
+  return names;
+}
+
+TEST(DrawingVisitor, VisitsForwardAlongTheNodeClasses) {
+  TestGraphicNode node("N");
+  typedef bool (KcDrawingVisitor::*ShapeVisit)(KcShapeNode*);
+  const ShapeVisit shapeVisits[] = {
+      &KcDrawingVisitor::VisitGroupNode,       &KcDrawingVisitor::VisitAxisNode,
+      &KcDrawingVisitor::VisitDataNode,        &KcDrawingVisitor::VisitWormholeNode,
+      &KcDrawingVisitor::VisitGraphicNode,     &KcDrawingVisitor::VisitControlNode,
+      &KcDrawingVisitor::VisitCompositeNode,   &KcDrawingVisitor::VisitGraphNode,
+      &KcDrawingVisitor::VisitPanelNode,       &KcDrawingVisitor::VisitOptionGroupNode,
+      &KcDrawingVisitor::VisitTableCellNode,   &KcDrawingVisitor::VisitTableRowNode,
+      &KcDrawingVisitor::VisitTableNode,       &KcDrawingVisitor::VisitCrosstabNode,
+      &KcDrawingVisitor::VisitCrosstabCellNode, &KcDrawingVisitor::VisitCrosstabRowNode,
+  };
+  for (ShapeVisit visit : shapeVisits) {
+    NodeNotes notes;
+    EXPECT_TRUE((notes.*visit)(&node));
+    EXPECT_EQ(notes.shapes.size(), 1u);
+    EXPECT_TRUE(notes.nodes.empty());
+  }
+  NodeNotes notes;
+  notes.VisitLink(&node);
+  notes.VisitLogicNode(&node);
+  EXPECT_TRUE(notes.shapes.empty());
+  EXPECT_EQ(notes.nodes.size(), 2u);
+  // A node pushed twice is held twice, and the stacks let go of it.
+  ShapeNotes stacks;
+  stacks.PushNode(&node);
+  EXPECT_EQ(stacks.GetCurrentNode(), &node);
+  stacks.PopNode();
+  stacks.PopNode();
+  EXPECT_EQ(stacks.GetCurrentNode(), nullptr);
+}
+
+TEST(DrawingVisitor, AShapeVisitorSeesShapesButNotLinksOrLogicNodes) {
+  VisitedScene visited;
+  ShapeNotes notes;
+  EXPECT_TRUE(visited.scene->Accept(&notes));
+  EXPECT_EQ(notes.shapes, (std::vector<std::string>{"Title", "Rect", "Box", "Inner"}));
+  EXPECT_EQ(notes.GetCurrentDrawing(), nullptr);
+  EXPECT_EQ(notes.GetCurrentLevel(), nullptr);
+}
+
+TEST(DrawingVisitor, ThePathLeadsFromTheSceneToTheTarget) {
+  VisitedScene visited;
+  const struct {
+    KcPropertyBag* target;
+    bool found;
+    std::vector<std::string> path;
+  } cases[] = {
+      {visited.scene, true, {"Scene1"}},
+      {visited.inner, true, {"Scene1", "Level 1", "Box", "Inner"}},
+      {visited.title, true, {"Scene1", "Level 1", "Title"}},
+      {visited.scene->GetLevelAt(0), true, {"Scene1", "Level 1"}},
+  };
+  for (const auto& c : cases) {
+    KcTraversePathVisitor visitor(c.target, nullptr);
+    EXPECT_FALSE(visited.scene->Accept(&visitor));
+    EXPECT_EQ(visitor.IsFound(), c.found);
+    EXPECT_EQ(NamesOf(*visitor.GetPath()), c.path);
+  }
+  // A target the scene does not hold: the walk ends with nothing found.
+  TestGraphicNode stranger("Stranger");
+  KcPropertyBagDLP path;
+  KcTraversePathVisitor visitor(&stranger, &path);
+  EXPECT_TRUE(visited.scene->Accept(&visitor));
+  EXPECT_FALSE(visitor.IsFound());
+  EXPECT_TRUE(path.IsEmpty());
+}
+
+using ProjectPath = korbench_test::ProjectFixture;
+
+TEST_F(ProjectPath, TraversePathWalksTheProjectsScenes) {
+  ASSERT_TRUE(made);
+  KcDrawing* second = document->InsertNewDrawing("Second", false);
+  ASSERT_NE(second, nullptr);
+  auto* node = new TestGraphicNode("Rect");
+  second->GetLevelAt(0)->AddNode(node);
+  node->Release();
+  KcPropertyBagDLP path;
+  EXPECT_TRUE(node->TraversePath(&path));
+  EXPECT_EQ(NamesOf(path), (std::vector<std::string>{"Second", "Level 1", "Rect"}));
+  TestGraphicNode outside("Outside");
+  EXPECT_FALSE(outside.TraversePath(nullptr));
+
+  KcDrawingDLP all;
+  document->GetAllDrawings(&all);
+  EXPECT_EQ(all.GetCount(), 2);
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE

@@ -1,0 +1,264 @@
+// korproj: a world project made and changed headless, through the project
+// document's undoable operations.
+//
+//   korproj new [--dump]     makes a new world; --dump prints it
+//   korproj script FILE      makes a new world and runs FILE on it, one
+//                            operation per line:
+//       insert-scene [NAME]            delete-scene S       rename-scene S NEW
+//       insert-viewpoint S [NAME]      delete-viewpoint S V rename-viewpoint S V NEW
+//       insert-parameter S|- [NAME]    delete-parameter S|- P
+//       rename-parameter S|- P NEW     undo   redo   repeat   dump
+//     S names a scene, "-" the world's global parameters. A word may be
+//     written in double quotes ("" is the empty name). Empty lines and lines
+//     beginning with "#" are skipped.
+//
+// Each operation prints, in the order they happen, "hint N CLASS" for every
+// update hint the world's views get (CLASS the hint object's class, "-"
+// for none), "message TEXT" for every message box, "beep" for every beep,
+// and then "ok" or "failed". Dialogs and message boxes take their default
+// answers. The dump:
+//   world NAME
+//   scene NAME levels N viewpoints V1,V2        per scene
+//   parameter [SCENE.]NAME FIELDTYPE builtin|user   globals, then each scene's
+//   viewerclass NAME
+//   resource NAME
+//   modified 0|1
+//
+// Exit status: 0 done (whatever the operations answered), 1 the file cannot
+// be read, 2 usage.
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "axl/functions/exec_res.h"
+#include "axl/world/viewer_class.h"
+#include "client/korbench/design/command.h"
+#include "client/korbench/project/project_doc.h"
+#include "platform/afx/docview/view.h"
+#include "platform/afx/module_state.h"
+#include "platform/kernel/module.h"
+#include "platform/user/message_box.h"
+#include "platform/user/modal_responder.h"
+
+namespace {
+
+int Usage() {
+  std::cerr << "usage: korproj new [--dump]\n"
+               "       korproj script FILE\n";
+  return 2;
+}
+
+std::string Str(const CString& text) { return std::string(text.GetString(), static_cast<size_t>(text.GetLength())); }
+
+// Prints every hint the document broadcasts to its views.
+class KcRecordingView : public CView {
+ public:
+  void OnDraw(CDC*) override {}
+  void OnUpdate(CView*, LPARAM hint, CObject* hintObject) override {
+    std::cout << "hint " << hint << " "
+              << (hintObject != nullptr ? hintObject->GetRuntimeClass()->m_lpszClassName : "-") << "\n";
+  }
+};
+
+// Prints every message box and answers each box and dialog by default.
+class KcDefaultAnswers : public korvane::ModalResponder {
+ public:
+  std::optional<int> AnswerMessageBox(const korvane::MessageBoxQuery& box) override {
+    std::string text = box.text;
+    for (char& ch : text)
+      if (ch == '\n' || ch == '\r') ch = ' ';
+    std::cout << "message " << text << "\n";
+    static const std::vector<std::vector<int>> kButtons = {
+        {IDOK}, {IDOK, IDCANCEL}, {IDABORT, IDRETRY, IDIGNORE}, {IDYES, IDNO, IDCANCEL}, {IDYES, IDNO}, {IDRETRY, IDCANCEL}};
+    const size_t set = box.type & MB_TYPEMASK;
+    if (set >= kButtons.size()) return std::nullopt;
+    const size_t index = (box.type & MB_DEFMASK) >> 8;
+    return kButtons[set][index < kButtons[set].size() ? index : 0];
+  }
+  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery&) override {
+    return korvane::DialogAnswer{};
+  }
+};
+
+// The words of a line: blank-separated, a word in double quotes as it is.
+std::vector<std::string> SplitWords(const std::string& line) {
+  std::vector<std::string> words;
+  size_t at = 0;
+  while (at < line.size()) {
+    if (line[at] == ' ' || line[at] == '\t') {
+      ++at;
+      continue;
+    }
+    if (line[at] == '"') {
+      const size_t end = line.find('"', at + 1);
+      words.push_back(line.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1));
+      at = end == std::string::npos ? line.size() : end + 1;
+      continue;
+    }
+    const size_t end = line.find_first_of(" \t", at);
+    words.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    at = end == std::string::npos ? line.size() : end;
+  }
+  return words;
+}
+
+class KcProjectScript {
+ public:
+  KcProjectScript() : m_library(LoadLibraryA("korbenchres.dll")) {
+    if (m_library != nullptr) AfxSetResourceHandle(m_library);
+    m_scope.emplace(m_answers);
+    m_document = new KcProjectDoc;
+    m_document->SetTitle("World1");
+    m_made = m_document->OnNewDocument() != FALSE;
+    m_document->AddView(&m_view);
+  }
+  ~KcProjectScript() {
+    m_document->RemoveView(&m_view);
+    m_document->DeleteContents();
+    delete m_document;
+    GetStudioCommandMgr()->AddCommand(nullptr);
+    m_scope.reset();
+    if (m_library != nullptr) FreeLibrary(m_library);
+  }
+  KcProjectScript(const KcProjectScript&) = delete;
+  KcProjectScript& operator=(const KcProjectScript&) = delete;
+
+  bool IsMade() const { return m_made; }
+
+  void Dump() const {
+    std::cout << "world " << Str(m_document->GetProjectName()) << "\n";
+    const KcDrawingDLP& drawings = m_document->GetDrawings();
+    for (POSITION position = drawings.GetHeadPosition(); position != nullptr;) {
+      KcDrawing* drawing = drawings.GetNext(position);
+      std::string viewpoints;
+      KcViewpointDLP* list = drawing->GetViewpoints();
+      for (POSITION at = list->GetHeadPosition(); at != nullptr;)
+        viewpoints += (viewpoints.empty() ? "" : ",") + Str(list->GetNext(at)->GetName());
+      std::cout << "scene " << Str(drawing->GetName()) << " levels " << drawing->GetLevelCount() << " viewpoints "
+                << viewpoints << "\n";
+    }
+    DumpParameters(std::string(), m_document->GetGlobalParameters());
+    for (POSITION position = drawings.GetHeadPosition(); position != nullptr;) {
+      KcDrawing* drawing = drawings.GetNext(position);
+      DumpParameters(Str(drawing->GetName()) + ".", drawing->GetParameters());
+    }
+    TRefPtrList<KcViewerClass> classes;
+    m_document->GetViewerClasses()->GetClassesInKeyOrder(classes);
+    for (POSITION position = classes.GetHeadPosition(); position != nullptr;)
+      std::cout << "viewerclass " << Str(classes.GetNext(position)->GetName()) << "\n";
+    const KcExecResDLP* resources = m_document->GetExecResources();
+    for (POSITION position = resources->GetHeadPosition(); position != nullptr;)
+      std::cout << "resource " << Str(resources->GetNext(position)->GetName()) << "\n";
+    std::cout << "modified " << (m_document->IsModified() ? 1 : 0) << "\n";
+  }
+
+  // Runs one line; false for a line it does not know.
+  void Run(const std::vector<std::string>& words) {
+    korvane::MessageBoxRecorder recorder;
+    const bool done = RunOperation(words);
+    for (size_t beep = 0; beep < recorder.Beeps().size(); ++beep) std::cout << "beep\n";
+    std::cout << (done ? "ok" : "failed") << "\n";
+  }
+
+ private:
+  static void DumpParameters(const std::string& prefix, KcVariableDLP* parameters) {
+    CSingleLock lock(&parameters->GetCriticalSection(), TRUE);
+    for (POSITION position = parameters->GetHeadPosition(); position != nullptr;) {
+      const KcVariable* parameter = parameters->GetNext(position);
+      std::cout << "parameter " << prefix << Str(parameter->GetName()) << " " << parameter->GetDataType() << " "
+                << (parameter->IsBuiltIn() ? "builtin" : "user") << "\n";
+    }
+  }
+
+  KcDrawing* Scene(const std::string& name) const { return m_document->FindDrawing(name.c_str(), false); }
+
+  bool RunOperation(const std::vector<std::string>& words) {
+    const std::string& op = words[0];
+    const auto word = [&](size_t index) { return index < words.size() ? CString(words[index].c_str()) : CString(); };
+    KcCommandMgr* history = GetStudioCommandMgr();
+    KcDocUndoMgr* manager = m_document->GetUndoMgr();
+    if (op == "dump") {
+      Dump();
+      return true;
+    }
+    if (op == "undo") {
+      KcCommand* command = history->FindUndoCommand(manager);
+      return command != nullptr && history->Undo(command);
+    }
+    if (op == "redo") {
+      KcCommand* command = history->FindRedoCommand(manager);
+      return command != nullptr && history->Redo(command);
+    }
+    if (op == "repeat") {
+      KcCommand* command = history->FindRepeatCommand(manager);
+      return command != nullptr && history->Repeat(command);
+    }
+    if (op == "insert-scene") return m_document->InsertNewDrawing(word(1), false) != nullptr;
+    if (words.size() < 2) return false;
+    KcDrawing* drawing = words[1] == "-" ? nullptr : Scene(words[1]);
+    const bool global = words[1] == "-";
+    if (op == "insert-parameter" && (global || drawing != nullptr))
+      return m_document->InsertParameter(drawing, word(2), false) != nullptr;
+    if (op == "delete-parameter" || op == "rename-parameter") {
+      if (!global && drawing == nullptr) return false;
+      KcVariable* parameter = drawing != nullptr ? drawing->GetParameter(word(2))
+                                                 : m_document->GetGlobalParameters()->GetVariable(word(2));
+      if (parameter == nullptr) return false;
+      if (op == "delete-parameter") return m_document->DeleteParameter(drawing, parameter);
+      return m_document->EditParameterName(drawing, parameter, word(3));
+    }
+    if (drawing == nullptr) return false;
+    if (op == "delete-scene") return m_document->DeleteDrawing(drawing);
+    if (op == "rename-scene") return words.size() >= 3 && m_document->RenameDrawing(drawing, word(2));
+    if (op == "insert-viewpoint") return m_document->InsertViewpoint(drawing, word(2), false) != nullptr;
+    if (op == "delete-viewpoint" || op == "rename-viewpoint") {
+      KcViewpoint* viewpoint = drawing->GetViewpoint(word(2));
+      if (viewpoint == nullptr) return false;
+      if (op == "delete-viewpoint") return m_document->DeleteViewpoint(drawing, viewpoint);
+      return m_document->RenameViewpoint(drawing, viewpoint, word(3));
+    }
+    return false;
+  }
+
+  HINSTANCE m_library;
+  KcDefaultAnswers m_answers;
+  std::optional<korvane::ScopedModalResponder> m_scope;
+  KcRecordingView m_view;
+  KcProjectDoc* m_document;
+  bool m_made = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage();
+  const std::string command = argv[1];
+  if (command == "new") {
+    if (argc > 3 || (argc == 3 && std::string(argv[2]) != "--dump")) return Usage();
+    KcProjectScript script;
+    if (!script.IsMade()) {
+      std::cout << "failed\n";
+      return 0;
+    }
+    if (argc == 3) script.Dump();
+    std::cout << "ok\n";
+    return 0;
+  }
+  if (command != "script" || argc != 3) return Usage();
+  std::ifstream file(argv[2]);
+  if (!file) {
+    std::cerr << "korproj: cannot read " << argv[2] << "\n";
+    return 1;
+  }
+  KcProjectScript script;
+  std::string line;
+  while (std::getline(file, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::vector<std::string> words = SplitWords(line);
+    if (words.empty() || words[0][0] == '#') continue;
+    script.Run(words);
+  }
+  return 0;
+}
