@@ -37,7 +37,10 @@ class KcComponentDoc;
 class KcDrawingVisitor;
 class KcExecRes;
 class KcExecResDLP;
+class KcAction;
+class KcBuiltInMethod;
 class KcMethodSource;
+class KcParamSettingDLP;
 class KcProjectDocCmd;
 class KcResColorSequence;
 class KcStockDataDLP;
@@ -197,6 +200,9 @@ class KcProjectDoc : public CDocument {
   bool InsertLevel(KcDrawing* drawing, KcDrawingLevel* level, KcDrawingLevel* before);
   // A built-in or user-defined event method source named after the event.
   KcMethodSource* CreateBuiltInMethod(const CString& event, bool builtIn);
+  // Deletes the method's settings, moves the given ones into it in order
+  // (the list is left empty) and makes the action its main action.
+  bool SetBuiltInMethodActions(KcBuiltInMethod* method, KcParamSettingDLP* settings, KcAction* action);
   // A new parameter (SFInt, not built in) named uniquely from the name or
   // 17359, in the scene's parameters or the global ones; not yet added.
   KcVariable* NewParameter(KcDrawing* drawing, const CString& name);

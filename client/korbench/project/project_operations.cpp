@@ -188,6 +188,14 @@ KcMethodSource* KcProjectDoc::CreateBuiltInMethod(const CString& event, bool bui
   return new KcUserDefinedMethod(event);
 }
 
+bool KcProjectDoc::SetBuiltInMethodActions(KcBuiltInMethod* method, KcParamSettingDLP* settings, KcAction* action) {
+  KcParamSettingDLP& held = method->GetSettings();
+  held.DeleteAll();
+  if (settings != nullptr)
+    while (!settings->IsEmpty()) held.AddTail(settings->RemoveHead());
+  return method->SetAction(action);
+}
+
 KcVariable* KcProjectDoc::FindGlobalParameter(const CString& name) {
   CSingleLock lock(&m_globalParameters.GetCriticalSection(), TRUE);
   return m_globalParameters.GetVariable(name);

@@ -11,7 +11,9 @@
 #include "axl/functions/exec_res.h"
 #include "axl/world/viewer_class.h"
 #include "axl/world/world_app.h"
+#include "client/korbench/actions/display_tool_tip_action.h"
 #include "client/korbench/design/update_hints.h"
+#include "client/korbench/nodes/method_source.h"
 #include "client/korbench/project/unique_name.h"
 #include "client/korbench/shell/component_doc.h"
 #include "client/korbench/tests/project_test_support.h"
@@ -312,6 +314,29 @@ TEST_F(Project, BasicLevelOperations) {
   EXPECT_TRUE(document->RemoveLevel(scene, scene->GetLevelAt(0)));
   EXPECT_EQ(std::string(second->GetName()), "Level 1");
   EXPECT_EQ(scene->GetLevelCount(), 1);
+}
+
+TEST_F(Project, BuiltInMethodsTakeTheirSettingsAndAction) {
+  KcMethodSource* source = document->CreateBuiltInMethod("OnClick", true);
+  ASSERT_TRUE(source->IsBuiltIn());
+  auto* method = static_cast<KcBuiltInMethod*>(source);
+  EXPECT_EQ(std::string(method->GetName()), "OnClick");
+  method->GetSettings().AddTail(new KcParamSetting("Old", PropertyNumber, nullptr));
+  KcParamSettingDLP settings;
+  settings.AddTail(new KcParamSetting("A", PropertyNumber, nullptr));
+  settings.AddTail(new KcParamSetting("B", PropertyText, nullptr));
+  auto* action = new KcActionDisplayToolTip;
+  EXPECT_TRUE(document->SetBuiltInMethodActions(method, &settings, action));
+  EXPECT_TRUE(settings.IsEmpty());
+  ASSERT_EQ(method->GetSettings().GetCount(), 2);
+  EXPECT_EQ(std::string(method->GetSettings().GetHead()->GetName()), "A");
+  EXPECT_EQ(std::string(method->GetSettings().GetTail()->GetName()), "B");
+  EXPECT_EQ(method->GetAction(), action);
+  delete method;
+
+  KcMethodSource* user = document->CreateBuiltInMethod("OnOpen", false);
+  EXPECT_FALSE(user->IsBuiltIn());
+  delete user;
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
