@@ -51,6 +51,14 @@ bool KcCommand::EnableRedo() {
   return true;
 }
 
+bool KcCommand::KeepNameState(WORD flag, const CString& name, CString& kept) {
+  if ((m_flags & flag) == 0) {
+    kept = name;
+    if (!kept.IsEmpty()) SetFlag(flag);
+  }
+  return (m_flags & flag) != 0;
+}
+
 bool KcCommand::BeginDo() {
   if ((m_flags & Done) != 0) return false;
   if ((m_flags & Undoable) == 0 && !EnableUndo()) {

@@ -78,6 +78,10 @@ class KcCommand : public CObject {
  protected:
   ~KcCommand() override = default;
   void SetFlag(WORD flag) { m_flags |= flag; }
+  // The undo or redo state of a rename: while the flag (Undoable or
+  // Redoable) is clear the name is kept, and a name that is not empty sets
+  // the flag. Answers the flag.
+  bool KeepNameState(WORD flag, const CString& name, CString& kept);
 
  private:
   void FormatMenuText(UINT formatId, CString& text) const;

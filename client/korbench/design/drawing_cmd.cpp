@@ -107,19 +107,13 @@ KcRenameDrawingCmd::KcRenameDrawingCmd(KcDrawing* drawing, const CString& newNam
       m_componentModified(drawing->GetComponentDoc() != nullptr && drawing->GetComponentDoc()->IsModified()) {}
 
 bool KcRenameDrawingCmd::EnableUndo() {
-  if (!IsUndoable() && GetDrawing() != nullptr) {
-    m_nameBefore = GetDrawing()->GetName();
-    if (!m_nameBefore.IsEmpty()) SetFlag(Undoable);
-  }
-  return IsUndoable();
+  if (GetDrawing() == nullptr) return IsUndoable();
+  return KeepNameState(Undoable, GetDrawing()->GetName(), m_nameBefore);
 }
 
 bool KcRenameDrawingCmd::EnableRedo() {
-  if ((GetFlags() & Redoable) == 0 && GetDrawing() != nullptr) {
-    m_nameAfter = GetDrawing()->GetName();
-    if (!m_nameAfter.IsEmpty()) SetFlag(Redoable);
-  }
-  return (GetFlags() & Redoable) != 0;
+  if (GetDrawing() == nullptr) return (GetFlags() & Redoable) != 0;
+  return KeepNameState(Redoable, GetDrawing()->GetName(), m_nameAfter);
 }
 
 bool KcRenameDrawingCmd::Do() {

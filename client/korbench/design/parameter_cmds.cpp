@@ -113,21 +113,9 @@ KcRenameParameterCmd::KcRenameParameterCmd(KcProjectDoc* document, KcDrawing* dr
                                            const CString& newName)
     : KcParameterCmd(document, drawing, parameter, IDS_CMD_RENAME_PARAMETER), m_newName(newName) {}
 
-bool KcRenameParameterCmd::EnableUndo() {
-  if (!IsUndoable()) {
-    m_nameBefore = GetParameter()->GetName();
-    if (!m_nameBefore.IsEmpty()) SetFlag(Undoable);
-  }
-  return IsUndoable();
-}
+bool KcRenameParameterCmd::EnableUndo() { return KeepNameState(Undoable, GetParameter()->GetName(), m_nameBefore); }
 
-bool KcRenameParameterCmd::EnableRedo() {
-  if ((GetFlags() & Redoable) == 0) {
-    m_nameAfter = GetParameter()->GetName();
-    if (!m_nameAfter.IsEmpty()) SetFlag(Redoable);
-  }
-  return (GetFlags() & Redoable) != 0;
-}
+bool KcRenameParameterCmd::EnableRedo() { return KeepNameState(Redoable, GetParameter()->GetName(), m_nameAfter); }
 
 bool KcRenameParameterCmd::Do() {
   if (!KcProjectDocCmd::Do()) return false;

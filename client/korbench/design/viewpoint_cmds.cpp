@@ -110,21 +110,9 @@ bool KcDeleteViewpointCmd::Redo() {
 KcRenameViewpointCmd::KcRenameViewpointCmd(KcDrawing* drawing, KcViewpoint* viewpoint, const CString& newName)
     : KcViewpointCmd(drawing, viewpoint, IDS_CMD_RENAME_VIEWPOINT), m_newName(newName) {}
 
-bool KcRenameViewpointCmd::EnableUndo() {
-  if (!IsUndoable()) {
-    m_nameBefore = GetViewpoint()->GetName();
-    if (!m_nameBefore.IsEmpty()) SetFlag(Undoable);
-  }
-  return IsUndoable();
-}
+bool KcRenameViewpointCmd::EnableUndo() { return KeepNameState(Undoable, GetViewpoint()->GetName(), m_nameBefore); }
 
-bool KcRenameViewpointCmd::EnableRedo() {
-  if ((GetFlags() & Redoable) == 0) {
-    m_nameAfter = GetViewpoint()->GetName();
-    if (!m_nameAfter.IsEmpty()) SetFlag(Redoable);
-  }
-  return (GetFlags() & Redoable) != 0;
-}
+bool KcRenameViewpointCmd::EnableRedo() { return KeepNameState(Redoable, GetViewpoint()->GetName(), m_nameAfter); }
 
 bool KcRenameViewpointCmd::Do() {
   if (!KcProjectDocCmd::Do()) return false;
