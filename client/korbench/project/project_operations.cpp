@@ -19,15 +19,23 @@
 #include "platform/user/message_box.h"
 #include "resources/korbenchres/resource.h"
 #include "resources/sharedres/axl_world.h"
+#include "winext/app/wait_cursor.h"
 
 namespace {
+
+// Runs the command under the wait cursor, with the busy text (30316) in the
+// main frame's message bar while it runs.
+bool ExecuteWaiting(KcProjectDoc* document, KcProjectDocCmd* command) {
+  KcWaitCursor wait;
+  return document->ExecuteCommand(command);
+}
 
 // Runs a command that makes an object and answers the object (which the
 // project now holds), or null when the command failed.
 template <class Command, class Base, class Object>
 Object* ExecuteAndTake(KcProjectDoc* document, Command* command, Object* (Base::*made)() const) {
   command->AddRef();
-  Object* object = document->ExecuteCommand(command) ? (command->*made)() : nullptr;
+  Object* object = ExecuteWaiting(document, command) ? (command->*made)() : nullptr;
   command->Release();
   return object;
 }
@@ -41,13 +49,13 @@ KcDrawing* KcProjectDoc::InsertNewDrawing(const CString& name, bool open) {
 }
 
 bool KcProjectDoc::InsertDrawing(KcDrawing* drawing, bool open) {
-  return ExecuteCommand(new KcInsertDrawingCmd(this, drawing, open));
+  return ExecuteWaiting(this, new KcInsertDrawingCmd(this, drawing, open));
 }
 
-bool KcProjectDoc::DeleteDrawing(KcDrawing* drawing) { return ExecuteCommand(new KcDeleteDrawingCmd(drawing)); }
+bool KcProjectDoc::DeleteDrawing(KcDrawing* drawing) { return ExecuteWaiting(this, new KcDeleteDrawingCmd(drawing)); }
 
 bool KcProjectDoc::RenameDrawing(KcDrawing* drawing, const CString& newName) {
-  return ExecuteCommand(new KcRenameDrawingCmd(drawing, newName));
+  return ExecuteWaiting(this, new KcRenameDrawingCmd(drawing, newName));
 }
 
 // ----------------------------------------------- parameter and viewpoint commands
@@ -57,19 +65,19 @@ KcVariable* KcProjectDoc::InsertParameter(KcDrawing* drawing, const CString& nam
 }
 
 bool KcProjectDoc::InsertParameter(KcDrawing* drawing, KcVariable* parameter, bool open) {
-  return ExecuteCommand(new KcInsertParameterCmd(this, parameter, drawing, open));
+  return ExecuteWaiting(this, new KcInsertParameterCmd(this, parameter, drawing, open));
 }
 
 bool KcProjectDoc::DeleteParameter(KcDrawing* drawing, KcVariable* parameter) {
-  return ExecuteCommand(new KcDeleteParameterCmd(this, drawing, parameter));
+  return ExecuteWaiting(this, new KcDeleteParameterCmd(this, drawing, parameter));
 }
 
 bool KcProjectDoc::EditParameterName(KcDrawing* drawing, KcVariable* parameter, const CString& name) {
-  return ExecuteCommand(new KcRenameParameterCmd(this, drawing, parameter, name));
+  return ExecuteWaiting(this, new KcRenameParameterCmd(this, drawing, parameter, name));
 }
 
 bool KcProjectDoc::EditParameter(KcDrawing* drawing, KcVariable* parameter) {
-  return ExecuteCommand(new KcEditPropertiesParameterCmd(this, drawing, parameter));
+  return ExecuteWaiting(this, new KcEditPropertiesParameterCmd(this, drawing, parameter));
 }
 
 KcViewpoint* KcProjectDoc::InsertViewpoint(KcDrawing* drawing, const CString& name, bool open) {
@@ -77,19 +85,19 @@ KcViewpoint* KcProjectDoc::InsertViewpoint(KcDrawing* drawing, const CString& na
 }
 
 bool KcProjectDoc::InsertViewpoint(KcDrawing* drawing, KcViewpoint* viewpoint, bool open) {
-  return ExecuteCommand(new KcInsertViewpointCmd(drawing, viewpoint, open));
+  return ExecuteWaiting(this, new KcInsertViewpointCmd(drawing, viewpoint, open));
 }
 
 bool KcProjectDoc::DeleteViewpoint(KcDrawing* drawing, KcViewpoint* viewpoint) {
-  return ExecuteCommand(new KcDeleteViewpointCmd(drawing, viewpoint));
+  return ExecuteWaiting(this, new KcDeleteViewpointCmd(drawing, viewpoint));
 }
 
 bool KcProjectDoc::RenameViewpoint(KcDrawing* drawing, KcViewpoint* viewpoint, const CString& name) {
-  return ExecuteCommand(new KcRenameViewpointCmd(drawing, viewpoint, name));
+  return ExecuteWaiting(this, new KcRenameViewpointCmd(drawing, viewpoint, name));
 }
 
 bool KcProjectDoc::EditViewpointProperties(KcDrawing* drawing, KcViewpoint* viewpoint) {
-  return ExecuteCommand(new KcEditPropertiesViewpointCmd(drawing, viewpoint));
+  return ExecuteWaiting(this, new KcEditPropertiesViewpointCmd(drawing, viewpoint));
 }
 
 // ---------------------------------------------------------- basic operations

@@ -18,7 +18,12 @@
 #include "client/korbench/shell/component_doc.h"
 #include "client/korbench/tests/project_test_support.h"
 #include "gpk/props/field.h"
+#include "platform/afx/bars/bars.h"
+#include "platform/afx/frames/frame_wnd.h"
+#include "platform/afx/win_app.h"
 #include "resources/korbenchres/resource.h"
+#include "resources/sharedres/winext_services.h"
+#include "winext/app/winext_module.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -314,6 +319,50 @@ TEST_F(Project, BasicLevelOperations) {
   EXPECT_TRUE(document->RemoveLevel(scene, scene->GetLevelAt(0)));
   EXPECT_EQ(std::string(second->GetName()), "Level 1");
   EXPECT_EQ(scene->GetLevelCount(), 1);
+}
+
+// Keeps the main frame's message-bar text at every hint.
+class StatusAtHints : public korbench_test::HintRecorder {
+ public:
+  explicit StatusAtHints(CStatusBar* bar) : m_bar(bar) {}
+  void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override {
+    HintRecorder::OnUpdate(sender, hint, hintObject);
+    CString text;
+    m_bar->GetWindowText(text);
+    texts.emplace_back(text);
+  }
+  std::vector<std::string> texts;
+
+ private:
+  CStatusBar* m_bar;
+};
+
+TEST_F(Project, OperationsRunTheirCommandsUnderTheWaitCursor) {
+  CWinApp app("korbench_tests");
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Studio"));
+  CStatusBar bar;
+  static const UINT kIndicators[] = {ID_SEPARATOR};
+  ASSERT_TRUE(bar.Create(frame));
+  ASSERT_TRUE(bar.SetIndicators(kIndicators, 1));
+  app.m_pMainWnd = frame;
+  CString idle;
+  idle.LoadString(AFX_IDS_IDLEMESSAGE);
+  frame->SetMessageText(idle);
+
+  StatusAtHints status(&bar);
+  document->AddView(&status);
+  ASSERT_NE(document->InsertParameter(nullptr, CString(), false), nullptr);
+  document->RemoveView(&status);
+  ASSERT_FALSE(status.texts.empty());
+  const std::string busy(LoadWinextString(IDS_APP_BUSY));
+  for (const std::string& text : status.texts) EXPECT_EQ(text, busy);
+  CString after;
+  bar.GetWindowText(after);
+  EXPECT_STREQ(after, idle);
+
+  app.m_pMainWnd = nullptr;
+  frame->DestroyWindow();
 }
 
 TEST_F(Project, BuiltInMethodsTakeTheirSettingsAndAction) {
