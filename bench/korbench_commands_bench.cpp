@@ -9,6 +9,7 @@
 //   of 3 levels of 100 nodes, beside plain loops over the same lists.
 #include <benchmark/benchmark.h>
 
+#include "client/korbench/design/command.h"
 #include "client/korbench/design/drawing_visitor.h"
 #include "client/korbench/design/undo_mgr.h"
 #include "client/korbench/nodes/shape_node.h"
