@@ -11,4 +11,54 @@
 #define IDS_WB_INFER_START              51908
 #define IDS_WB_INFER_DONE               51909
 
+// Queries and their parameters.
+#define IDS_QUERY_PARAMETERS_UNDETERMINED 17700
+#define IDS_QUERY_NOT_VALID             17703
+#define IDS_QUERY_PARAMETER_TYPE_UNDEFINED 17717
+#define IDS_QUERY_PARAMETER_NO_DEFAULT  17724
+#define IDS_PARAMETER_NAME_USED         17740
+#define IDS_QUERY_NAME_REFUSED          17741
+#define IDS_USE_DEFAULT_DATA_TYPE       17853
+#define IDS_NULL_DEFAULT                17311
+#define IDS_DEFAULT_TEXT_DATA_TYPE      17327
+#define IDS_SUPPLY_A_VALUE              15312
+
+// Open databases and their catalogues.
+#define IDS_CATALOGUE_LOAD_FAILED       17227
+#define IDS_LOADING_CATALOGUE           17325
+#define IDS_CATALOGUE_LOADED            17326
+#define IDS_ALREADY_CONNECTED           22002
+#define IDS_DBMS_CONNECTING_TO          51565
+#define IDS_DBMS_CONNECTED              51567
+#define IDS_DBMS_CONNECTION_CLOSED      51569
+#define IDS_DBMS_CONNECT_FAILED_TO      51601
+#define IDS_DBMS_CONNECTED_TO           51602
+#define IDS_DBMS_CONNECTING             51603
+#define IDS_DBMS_CONNECT_FAILED         51604
+#define IDS_BACKGROUND_WORK_RUNNING     51877
+#define IDS_CATALOGUE_LOAD_CANCELLED    51880
+#define IDS_DATA_SOURCE_REPLACED        51881
+
+// The data-request manager.
+#define IDS_UNKNOWN_CONNECTION          17590
+#define IDS_INVALID_DATABASE_CONNECTION 17591
+#define IDS_CONNECTION_DATA_SOURCE_NOT_OPEN 17606
+#define IDS_EXECUTION_SUCCEEDED_STATEMENT 30429
+
+// Dialogs.
+#ifndef IDC_STATIC
+#define IDC_STATIC                      (-1)
+#endif
+#define IDD_PARAMETER_ING               17021
+#define IDC_PARAMETER_TYPE              7015
+#define IDC_PARAMETER_NAME              7061
+#define IDC_PARAMETER_DEFAULT           7062
+#define IDC_PARAMETER_DESCRIPTION       7075
+#define IDC_PARAMETER_HAS_DEFAULT       7193
+#define IDD_CATALOG_IS_LOADING          21304
+#define IDD_CREATE_WORKBOOK_TABLE       30008
+#define IDD_WORKBOOK_LOAD_REQUEST       30031
+#define IDD_TERMINATE_STATUS            30064
+#define IDC_TERMINATE_STATUS_TEXT       1000
+
 #endif

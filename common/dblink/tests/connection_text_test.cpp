@@ -243,6 +243,14 @@ TEST(QueryFetchTest, StatementSetsAndSharedStatements) {
   other.Append(new CString("set a;set b;"));
   EXPECT_EQ(fetch->GetStatementSet(), KcQueryFetch::StaticGetStatementSet(&other, "select 1", nullptr));
   EXPECT_FALSE(fetch->SameStatements(&other, "select 1", nullptr));
+  // The same statements with other bound values are another fetch.
+  KcSelectParams values;
+  values.select.AddInteger(1);
+  fetch->SetParams(&values);
+  EXPECT_FALSE(fetch->SameStatements(&setup, "select 1", nullptr));
+  EXPECT_TRUE(fetch->SameStatements(&setup, "select 1", nullptr, &values));
+  values.select.AddText("x");
+  EXPECT_FALSE(fetch->SameStatements(&setup, "select 1", nullptr, &values));
 
   KcRowDLP two, three;
   for (int i = 0; i < 2; ++i) {
