@@ -56,22 +56,23 @@ void KcQuery::RemoveObserver(KcQueryObserver* pObserver) { m_pObservers->Remove(
 
 template <class Tell>
 void KcQuery::TellObservers(KcQueryObserver* pExcept, Tell tell) {
-  // An observer may remove itself or others, or drop the last reference it
-  // holds: a copy is walked, and only observers still registered are told.
-  // The query lives until the walk ends.
+  // An observer may remove itself or others: a copy is walked, and only
+  // observers still registered are told.
   const KcQueryObserverDLP copy(*m_pObservers);
-  ++m_nRefCount;
   for (POSITION position = copy.GetHeadPosition(); position != nullptr;) {
     KcQueryObserver* pObserver = copy.GetNext(position);
     if (pObserver == pExcept || m_pObservers->Find(pObserver) == nullptr) continue;
     tell(pObserver);
   }
-  if (--m_nRefCount == 0) OnFinalRelease();
 }
 
 void KcQuery::NotifyChanged(KcQueryObserver* pExcept, bool bChanged, bool bInvalidateDiagram) {
   if (bInvalidateDiagram && m_pDiagram != nullptr) m_pDiagram->SetValid(false);
+  // An observer told may drop the last reference it holds: the query lives
+  // until every observer was told.
+  AddRef();
   TellObservers(pExcept, [this, bChanged](KcQueryObserver* pObserver) { pObserver->OnQueryModified(this, bChanged); });
+  Release();
 }
 
 void KcQuery::SetDocument(KcProjectDoc* pDocument) {
@@ -82,6 +83,7 @@ void KcQuery::SetDocument(KcProjectDoc* pDocument) {
   KcProjectDoc* pOld = m_pDocument;
   if (pOld == nullptr) return;
   m_pDocument = nullptr;
+  AddRef();
   TellObservers(nullptr, [this, pOld](KcQueryObserver* pObserver) {
     try {
       pObserver->OnRemoveQueryFromDocument(this, pOld);
@@ -91,13 +93,16 @@ void KcQuery::SetDocument(KcProjectDoc* pDocument) {
       pException->Delete();
     }
   });
+  Release();
 }
 
 bool KcQuery::SetName(const CString& strName) {
   if (strName == m_strName) return false;
   const CString strOld = m_strName;
   m_strName = strName;
+  AddRef();
   TellObservers(nullptr, [this, &strOld](KcQueryObserver* pObserver) { pObserver->OnQueryRenamed(this, strOld); });
+  Release();
   return true;
 }
 
