@@ -17,6 +17,7 @@
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/shell/main_frame.h"
 #include "common/dblink/db_conn_open_options.h"
+#include "common/dblink/db_mgr.h"
 #include "common/dblink/tests/data_source_fixture.h"
 #include "datapak/row.h"
 
@@ -124,7 +125,27 @@ class StudioDataTest : public korvane::test::DataSourceTest {
   KcDbRequestMgr& Requests() { return *m_app->GetDbRequestMgr(); }
 
   // A SQLite data source of the test's own, made with the statements.
-  std::string AddSqliteWith(const std::string& base, const std::vector<std::string>& statements);
+  std::string AddSqliteWith(const std::string& base, const std::vector<std::string>& statements) {
+    const std::string dsn = OwnDsn(base);
+    AddSqlite(dsn, false);
+    RunStatements(dsn, statements);
+    return dsn;
+  }
+  // Runs the statements on the data source through a manager of its own.
+  static void RunStatements(const std::string& dsn, const std::vector<std::string>& statements) {
+    KcDbConnInfoODBC info("setup", dsn.c_str(), "", "", "");
+    KcDbConnOpenOptionsODBC options(&info);
+    options.selectDataSource = false;
+    options.promptForLogin = false;
+    options.useOwnLoginDialog = false;
+    KcDbMgr manager;
+    ASSERT_TRUE(manager.OpenDB(&options, 1)) << dsn;
+    for (const std::string& statement : statements) {
+      CString result;
+      EXPECT_TRUE(manager.ExecStatement(statement.c_str(), &result)) << statement << ": " << result;
+    }
+    manager.CloseDB();
+  }
   // Opens the data source as the studio's connect does, without prompts;
   // with the catalogue workbook and its load when asked.
   KcDbms* Open(const std::string& dsn, bool catalogue, CString* error = nullptr) {
@@ -135,9 +156,13 @@ class StudioDataTest : public korvane::test::DataSourceTest {
     options.useOwnLoginDialog = false;
     options.callerFlag2 = !catalogue;
     options.callerFlag3 = false;
+    // Headless: no progress dialog to cancel the connect.
+    options.canCancelConnect = false;
     CString text;
     options.errorText = error != nullptr ? error : &text;
-    return m_app->OpenDbms(&options);
+    KcDbms* dbms = m_app->OpenDbms(&options);
+    if (dbms == nullptr && error == nullptr) ADD_FAILURE() << dsn << ": " << text.GetString();
+    return dbms;
   }
   // Handles the studio's messages until the condition holds (at most a minute).
   static bool PumpUntil(const std::function<bool()>& done) { return PumpStudioMessages(done, 60000); }

@@ -242,6 +242,8 @@ KcDbms* OpenDataSource(KcKorbenchApp& app, KcDbConnInfoODBC& info, bool bCatalog
   options.useOwnLoginDialog = false;
   options.callerFlag2 = !bCatalogue;
   options.callerFlag3 = false;
+  // A headless connect shows no progress dialog (whose default is Cancel).
+  options.canCancelConnect = false;
   CString strError;
   options.errorText = &strError;
   KcDbms* pDbms = app.OpenDbms(&options);
