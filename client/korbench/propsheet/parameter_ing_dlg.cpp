@@ -52,12 +52,15 @@ BOOL KcParameterIngDlg::OnInitDialog() {
   if (CFont* pFont = KcUtils::GetDefaultUIFont())
     for (int nID : {IDC_PARAMETER_NAME, IDC_PARAMETER_TYPE, IDC_PARAMETER_DESCRIPTION, IDC_PARAMETER_DEFAULT})
       if (CWnd* pControl = GetDlgItem(nID)) pControl->SetFont(pFont);
+  m_nameEdit.SubclassDlgItem(IDC_PARAMETER_NAME, this);
+  m_typeBox.SubclassDlgItem(IDC_PARAMETER_TYPE, this);
+  m_defaultEdit.SubclassDlgItem(IDC_PARAMETER_DEFAULT, this);
   m_strFirstName = m_strName;
   SetControlText(this, IDC_PARAMETER_NAME, m_strName);
   SetControlText(this, IDC_PARAMETER_DESCRIPTION, m_strDescription);
   SetControlText(this, IDC_PARAMETER_DEFAULT, m_strDefault);
   ::CheckDlgButton(GetSafeHwnd(), IDC_PARAMETER_HAS_DEFAULT, m_bHasDefault ? BST_CHECKED : BST_UNCHECKED);
-  auto* pTypes = static_cast<CComboBox*>(GetDlgItem(IDC_PARAMETER_TYPE));
+  CComboBox* pTypes = &m_typeBox;
   if (m_pDbms != nullptr) {
     KcStringDLP names;
     m_pDbms->GetDataTypes(&names);
@@ -80,14 +83,12 @@ BOOL KcParameterIngDlg::OnInitDialog() {
 
 void KcParameterIngDlg::OnHasDefaultClicked() {
   if (::IsDlgButtonChecked(GetSafeHwnd(), IDC_PARAMETER_HAS_DEFAULT) != BST_CHECKED) return;
-  auto* pDefault = static_cast<CEdit*>(GetDlgItem(IDC_PARAMETER_DEFAULT));
-  pDefault->SetSel(0, -1);
-  pDefault->SetFocus();
+  m_defaultEdit.SetSel(0, -1);
+  m_defaultEdit.SetFocus();
 }
 
 void KcParameterIngDlg::OnDefaultChanged() {
-  CWnd* pDefault = GetDlgItem(IDC_PARAMETER_DEFAULT);
-  if (pDefault != nullptr && GetFocus() == pDefault)
+  if (::GetFocus() == m_defaultEdit.GetSafeHwnd())
     ::CheckDlgButton(GetSafeHwnd(), IDC_PARAMETER_HAS_DEFAULT, BST_CHECKED);
 }
 
@@ -99,7 +100,7 @@ void KcParameterIngDlg::OnOK() {
   m_bHasDefault = ::IsDlgButtonChecked(GetSafeHwnd(), IDC_PARAMETER_HAS_DEFAULT) == BST_CHECKED;
   if (m_strName.IsEmpty()) {
     KcUtils::KorMessageBox(LoadStudioString(IDS_SUPPLY_A_VALUE), AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
-    GetDlgItem(IDC_PARAMETER_NAME)->SetFocus();
+    m_nameEdit.SetFocus();
     return;
   }
   if (m_pQuery != nullptr && m_strName.CompareNoCase(m_strFirstName) != 0) {
@@ -108,16 +109,15 @@ void KcParameterIngDlg::OnOK() {
       CString strMessage;
       strMessage.Format(LoadStudioString(IDS_PARAMETER_NAME_USED), LPCTSTR(m_strName));
       KcUtils::KorMessageBox(strMessage, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
-      auto* pName = static_cast<CEdit*>(GetDlgItem(IDC_PARAMETER_NAME));
-      pName->SetSel(0, -1);
-      pName->SetFocus();
+      m_nameEdit.SetSel(0, -1);
+      m_nameEdit.SetFocus();
       return;
     }
   }
   if (m_strType.IsEmpty()) {
     if (KcUtils::KorMessageBox(LoadStudioString(IDS_USE_DEFAULT_DATA_TYPE), AfxGetAppName(),
                                MB_YESNO | MB_ICONQUESTION) != IDYES) {
-      GetDlgItem(IDC_PARAMETER_TYPE)->SetFocus();
+      m_typeBox.SetFocus();
       return;
     }
     m_strType = LoadStudioString(IDS_DEFAULT_TEXT_DATA_TYPE);

@@ -5,6 +5,7 @@
 // until every check passes.
 #pragma once
 
+#include "platform/afx/controls/standard_controls.h"
 #include "winext/controls/dialog_base.h"
 
 class KcDbms;
@@ -44,4 +45,7 @@ class KcParameterIngDlg : public KcIngredientDlg {
   CString m_strDescription;
   BOOL m_bHasDefault;
   CString m_strDefault;
+  CEdit m_nameEdit;
+  CComboBox m_typeBox;
+  CEdit m_defaultEdit;
 };

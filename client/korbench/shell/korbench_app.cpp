@@ -27,9 +27,10 @@ KcKorbenchApp::~KcKorbenchApp() {
   delete m_pWorkbookTree;
   m_pWorkbookTree = nullptr;
   if (m_pMainFrame != nullptr) {
+    // No longer the main window first: its end would post the thread's quit.
+    m_pMainWnd = nullptr;
     if (m_pMainFrame->GetSafeHwnd() != nullptr) m_pMainFrame->DestroyWindow();
     delete m_pMainFrame;
-    m_pMainWnd = nullptr;
   }
 }
 
