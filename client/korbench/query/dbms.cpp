@@ -458,14 +458,15 @@ bool KcDbms::StartCatalogThread() {
   return false;
 }
 
+KcLoadCatalogThread* KcDbms::GetRunningThread() {
+  CSingleLock lock(&m_threadLock, TRUE);
+  if (m_pThread != nullptr) m_pThread->AddRef();
+  return m_pThread;
+}
+
 void KcDbms::WaitForCatalog() {
-  KcLoadCatalogThread* pThread = nullptr;
-  {
-    CSingleLock lock(&m_threadLock, TRUE);
-    pThread = m_pThread;
-    if (pThread == nullptr) return;
-    pThread->AddRef();
-  }
+  KcLoadCatalogThread* pThread = GetRunningThread();
+  if (pThread == nullptr) return;
   KcWaitCursor wait(IDS_APP_BUSY);
   pThread->WaitUntilEnded();
   pThread->Release();
@@ -473,13 +474,8 @@ void KcDbms::WaitForCatalog() {
 
 void KcDbms::StopCatalogThread(bool bShowDialog) {
   if (!IsLoadingCatalog()) return;
-  KcLoadCatalogThread* pThread = nullptr;
-  {
-    CSingleLock lock(&m_threadLock, TRUE);
-    pThread = m_pThread;
-    if (pThread == nullptr) return;
-    pThread->AddRef();
-  }
+  KcLoadCatalogThread* pThread = GetRunningThread();
+  if (pThread == nullptr) return;
   KcWaitCursor wait(IDS_APP_BUSY);
   // The import stops at its next check, so the dialog waits only that long.
   m_bCancelRequested = true;

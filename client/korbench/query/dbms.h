@@ -142,6 +142,8 @@ class KcDbms : public KcQueryExprCatalogInfo, public KcDbmsHelper {
   // Stops the thread for a close: the cancel request set, the thread told
   // to end, and waited for; under a prompt the user may choose Retry later.
   bool StopForClose(bool bPrompt);
+  // The load's thread with a reference for the caller, or null.
+  KcLoadCatalogThread* GetRunningThread();
   // Ends the load on its thread; see OnCatalogLoaded.
   void FinishLoad(bool bStopped, bool bImported);
   // The connection's catalogue workbook and its load, after an open.

@@ -819,28 +819,17 @@ bool KcQuery::ParseNumber(const CString& strText, int nPos, int& nEnd, CString& 
   return true;
 }
 
-bool KcQuery::ParseDateTimeQualifier(const CString& strText, int nPos, int& nEnd, CString& strOut) {
-  const KcSqlToken from = ClassifyToken(strText, nPos);
-  if (from.cls != KeSqlTokenClass::Word || !IsQualifierWord(from.text)) return false;
-  const KcSqlToken to = ClassifyToken(strText, from.end);
-  if (!IsTokenWord(to, "TO")) return false;
-  const KcSqlToken last = ClassifyToken(strText, to.end);
-  if (last.cls != KeSqlTokenClass::Word || !IsQualifierWord(last.text)) return false;
-  nEnd = last.end;
-  if (last.text.CompareNoCase("FRACTION") == 0) {
-    const int nSize = ParseSizeForm(strText, nEnd, 1, 1);
-    if (nSize >= 0) nEnd = nSize;
-  }
-  strOut = strText.Mid(from.start, nEnd - from.start);
-  return true;
-}
-
-bool KcQuery::ParseIntervalQualifier(const CString& strText, int nPos, int& nEnd, CString& strOut) {
+// "first TO last" of qualifier words, a size form allowed after the first
+// (interval qualifiers only) and after a last FRACTION.
+static bool ParseQualifierRange(const CString& strText, int nPos, bool bSizeAfterFirst, int& nEnd,
+                                CString& strOut) {
   const KcSqlToken from = ClassifyToken(strText, nPos);
   if (from.cls != KeSqlTokenClass::Word || !IsQualifierWord(from.text)) return false;
   int nCursor = from.end;
-  const int nSize = ParseSizeForm(strText, nCursor, 1, 1);
-  if (nSize >= 0) nCursor = nSize;
+  if (bSizeAfterFirst) {
+    const int nSize = ParseSizeForm(strText, nCursor, 1, 1);
+    if (nSize >= 0) nCursor = nSize;
+  }
   const KcSqlToken to = ClassifyToken(strText, nCursor);
   if (!IsTokenWord(to, "TO")) return false;
   const KcSqlToken last = ClassifyToken(strText, to.end);
@@ -852,6 +841,14 @@ bool KcQuery::ParseIntervalQualifier(const CString& strText, int nPos, int& nEnd
   }
   strOut = strText.Mid(from.start, nEnd - from.start);
   return true;
+}
+
+bool KcQuery::ParseDateTimeQualifier(const CString& strText, int nPos, int& nEnd, CString& strOut) {
+  return ParseQualifierRange(strText, nPos, false, nEnd, strOut);
+}
+
+bool KcQuery::ParseIntervalQualifier(const CString& strText, int nPos, int& nEnd, CString& strOut) {
+  return ParseQualifierRange(strText, nPos, true, nEnd, strOut);
 }
 
 bool KcQuery::ParseDateTimeValue(const CString& strText, int nPos, int& nEnd, CString& strOut) {

@@ -178,17 +178,8 @@ int KcQueryCache::IssueRequest(const KcWBox* pArea) {
   }
   const KcSelectParams* pParams = params.IsEmpty() ? nullptr : &params;
   KcQueryFetch* pFetch = m_pManager->FindPendingFetch(m_pDbMgr, &setup, strSelect, &cleanup, pParams);
-  if (pFetch != nullptr) {
-    {
-      CSingleLock lock(&m_lock, TRUE);
-      m_pending.AddTail(pFetch);
-      m_bBusy = true;
-    }
-    const bool bJoined = m_pManager->JoinFetch(this, pFetch);
-    if (!bJoined) LeavePending(pFetch, false, false);
-    pFetch->Release();
-    if (!bJoined) return -1;
-  } else {
+  const bool bJoin = pFetch != nullptr;
+  if (!bJoin) {
     KcHeld<KcQueryObj> query;
     const CString strGroup = GetQueryObj(query.Out()) ? query->GetQueryGroup() : CString();
     if (m_pDbMgr->GetConnType() == DBCONN_ODBC)
@@ -197,16 +188,16 @@ int KcQueryCache::IssueRequest(const KcWBox* pArea) {
     else
       pFetch = new KcQueryFetchJov(m_pDbMgr, &setup, strSelect, &cleanup, strGroup);
     pFetch->SetParams(pParams);
-    {
-      CSingleLock lock(&m_lock, TRUE);
-      m_pending.AddTail(pFetch);
-      m_bBusy = true;
-    }
-    const bool bStarted = m_pManager->StartFetch(this, pFetch);
-    if (!bStarted) LeavePending(pFetch, false, false);
-    pFetch->Release();
-    if (!bStarted) return -1;
   }
+  {
+    CSingleLock lock(&m_lock, TRUE);
+    m_pending.AddTail(pFetch);
+    m_bBusy = true;
+  }
+  const bool bGoing = bJoin ? m_pManager->JoinFetch(this, pFetch) : m_pManager->StartFetch(this, pFetch);
+  if (!bGoing) LeavePending(pFetch, false, false);
+  pFetch->Release();
+  if (!bGoing) return -1;
   if (!m_bFullFetchIssued) {
     CSingleLock lock(&m_lock, TRUE);
     LockRequestTree();

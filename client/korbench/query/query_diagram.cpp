@@ -166,12 +166,18 @@ void KcQueryDiagramObj::SerializeGrid(CArchive& ar) {
 void KcQueryDiagramObj::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << kRecordVersion;
-    m_boxes.Serialize(ar);
-    m_lines.Serialize(ar);
-    SerializeGrid(ar);
-    m_aggregates.Serialize(ar);
-    m_operators.Serialize(ar);
-    m_datatypes.Serialize(ar);
+  } else {
+    WORD wVersion = 0;
+    ar >> wVersion;
+    if (wVersion != kRecordVersion) RefuseDiagramRecord();
+  }
+  m_boxes.Serialize(ar);
+  m_lines.Serialize(ar);
+  SerializeGrid(ar);
+  m_aggregates.Serialize(ar);
+  m_operators.Serialize(ar);
+  m_datatypes.Serialize(ar);
+  if (ar.IsStoring()) {
     ar << static_cast<int32_t>(m_extent.cx) << static_cast<int32_t>(m_extent.cy)
        << static_cast<int32_t>(m_parameterListSize.cx) << static_cast<int32_t>(m_parameterListSize.cy)
        << m_strDescription << m_strMaxRecords;
@@ -180,15 +186,6 @@ void KcQueryDiagramObj::Serialize(CArchive& ar) {
       ar << static_cast<BYTE>(bFlag ? 1 : 0);
     return;
   }
-  WORD wVersion = 0;
-  ar >> wVersion;
-  if (wVersion != kRecordVersion) RefuseDiagramRecord();
-  m_boxes.Serialize(ar);
-  m_lines.Serialize(ar);
-  SerializeGrid(ar);
-  m_aggregates.Serialize(ar);
-  m_operators.Serialize(ar);
-  m_datatypes.Serialize(ar);
   ReadSize(ar, m_extent);
   ReadSize(ar, m_parameterListSize);
   korvane::ReadArchiveString(ar, m_strDescription);
