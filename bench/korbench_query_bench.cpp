@@ -23,16 +23,13 @@
 #include "axl/tests/test_context.h"
 #include "axl/world/data_bind_obj.h"
 #include "axl/world/query_obj.h"
+#include "bench/rowset_rows.h"
 #include "client/korbench/design/design_axl_context.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/query/db_request_mgr.h"
 #include "client/korbench/query/dbms.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "common/dblink/db_conn_open_options.h"
-#include "common/dblink/odbc_database.h"
-#include "common/dblink/odbc_dbms_rowsets.h"
-#include "datapak/row.h"
-#include "datapak/row_info.h"
 #include "platform/afx/module_state.h"
 #include "platform/kernel/module.h"
 #include "platform/odbc/tests/postgres_harness.h"
@@ -211,19 +208,8 @@ Clock::duration ReadThroughRowset(const char* connect, KeDBMSType type) {
   const Clock::time_point start = Clock::now();
   KcOdbcDatabase database;
   database.CustomOpenEx(connect, CDatabase::noOdbcDialog);
-  std::unique_ptr<KcOdbcRowset> rowset(CreateRowset(type, &database, nullptr));
-  rowset->Open(CRecordset::forwardOnly, kSelect, CRecordset::readOnly);
-  auto* info = new KcRowInfo;
-  rowset->InitRowInfo(info);
   KcRowDLP rows;
-  for (; !rowset->IsEOF(); rowset->MoveNext()) {
-    auto* row = new KcRow;
-    row->SetRowInfo(info);
-    rowset->InitRow(row);
-    rows.AddTail(row);
-    row->Release();
-  }
-  info->Release();
+  ReadRowsThroughRowset(&database, type, kSelect, &rows);
   return Clock::now() - start;
 }
 

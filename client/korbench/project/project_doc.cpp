@@ -39,12 +39,20 @@ bool KcProjectDoc::AddQuery(KcQuery* pQuery) {
   }
   m_queries.AddTail(pQuery);
   pQuery->SetDocument(this);
+  BindQuery(pQuery);
+  return true;
+}
+
+void KcProjectDoc::BindQuery(KcQuery* pQuery) {
   KcKorbenchApp* pApp = GetStudioApp();
   const auto* pInfo = static_cast<const KcDbConnInfoDataSource*>(GetConnInfo(pQuery->GetConnectionName()));
-  if (pApp != nullptr && pInfo != nullptr) {
-    if (KcDbms* pDbms = pApp->GetDbmsManager()->FindDbmsByDataSource(pInfo->GetDSN(), true)) pQuery->SetDbms(pDbms);
-  }
-  return true;
+  if (pApp == nullptr || pInfo == nullptr) return;
+  KcDbms* pDbms = pApp->GetDbmsManager()->FindDbmsByDataSource(pInfo->GetDSN(), true);
+  if (pDbms != nullptr && pDbms != pQuery->GetDbms()) pQuery->SetDbms(pDbms);
+}
+
+void KcProjectDoc::RebindQueries() {
+  for (POSITION position = m_queries.GetHeadPosition(); position != nullptr;) BindQuery(m_queries.GetNext(position));
 }
 
 bool KcProjectDoc::RemoveQuery(KcQuery* pQuery) {

@@ -54,8 +54,15 @@ class KcProjectDoc : public CDocument {
   void ClearUndoHistory() {}
   // Queries bound to the database are bound to none.
   void ForgetDbms(KcDbms* pDbms);
+  // Binds every query not yet bound to the open database of its
+  // connection, when one is open (a connect made after the queries came).
+  void RebindQueries();
 
  private:
+  // Binds the query to the open database of its connection's data source,
+  // unless it is bound to that one already.
+  void BindQuery(KcQuery* pQuery);
+
   KcQueryDLP m_queries;
   KcDbConnInfoDLP m_connections;
   bool m_bDatasheetRowLimitOn = true;

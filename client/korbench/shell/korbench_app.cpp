@@ -67,6 +67,11 @@ KcDbms* KcKorbenchApp::OpenDbms(KcDbConnOpenOptions* pOptions) {
   return pDbms;
 }
 
+void KcKorbenchApp::RebindAllWorldQueries() {
+  for (POSITION position = m_projects.GetHeadPosition(); position != nullptr;)
+    m_projects.GetNext(position)->RebindQueries();
+}
+
 void KcKorbenchApp::ForgetDbms(KcDbms* pDbms) {
   for (POSITION position = m_projects.GetHeadPosition(); position != nullptr;)
     m_projects.GetNext(position)->ForgetDbms(pDbms);

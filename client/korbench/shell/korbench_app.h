@@ -59,6 +59,9 @@ class KcKorbenchApp : public CWinApp {
   void ForgetDbms(KcDbms* pDbms);
   // Forgets the database and closes it through the manager.
   void DisconnectDbms(KcDbms* pDbms);
+  // Every open world project binds its queries to the open databases of
+  // their connections (after a database opened or its catalogue loaded).
+  void RebindAllWorldQueries();
   // Whether a workbook is open for the data source (case ignored): a
   // workbook of the tree of that data source, or a connection catalogue
   // whose database has it.

@@ -33,7 +33,10 @@ void KcMainFrame::PostFrameAction(WPARAM wCode, LPARAM lObject) {
     KcWorkbookBase* pWorkbook = pDbms->GetCatalogWorkbookDirect();
     CString strMessage;
     if (wCode == FrameActionCatalogLoaded) {
-      if (pWorkbook != nullptr) pApp->GetWorkbookTree()->OnCatalogLoaded(pWorkbook);
+      if (pWorkbook != nullptr) {
+        pApp->GetWorkbookTree()->OnCatalogLoaded(pWorkbook);
+        pApp->RebindAllWorldQueries();
+      }
       strMessage.Format(LoadStudioString(IDS_CATALOGUE_LOADED), LPCTSTR(pDbms->GetExtName()));
       AddOutputMessage(strMessage, OutputInformation);
     } else {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "client/korbench/project/project_doc.h"
 #include "client/korbench/query/dbms.h"
 #include "client/korbench/shell/terminate_status_dlg.h"
 #include "client/korbench/tests/studio_data_support.h"
@@ -66,10 +67,19 @@ class DbmsTest : public StudioDataTest {
 
 TEST_F(DbmsTest, ConnectingLoadsTheCatalogueInTheBackground) {
   const std::string dsn = Tables(3);
+  // A world whose query names the data source before it is open.
+  KcProjectDoc world;
+  world.AddConnInfo(new KcDbConnInfoODBC("Sales", dsn.c_str(), "", "", ""));
+  auto* query = new KcQuery("Q");
+  query->SetConnectionName("Sales");
+  ASSERT_TRUE(world.AddQuery(query));
+  query->Release();
   KcDbms* dbms = Open(dsn, true);
   ASSERT_NE(dbms, nullptr);
   ASSERT_TRUE(WaitForCode());
   EXPECT_EQ(codes, (std::vector<int>{FrameActionCatalogLoaded}));
+  // The loaded catalogue bound the world's query to the database.
+  EXPECT_EQ(query->GetDbms(), dbms);
   EXPECT_TRUE(dbms->IsCatalogLoaded());
   auto* workbook = static_cast<KcWorkbook*>(dbms->GetCatalogWorkbook());
   ASSERT_NE(workbook, nullptr);

@@ -280,12 +280,9 @@ int RunOpen(const KcFetchOptions& options) {
 
 std::mutex g_printLock;
 
-void PrintLine(int nObject, const std::string& text) {
-  std::lock_guard<std::mutex> lock(g_printLock);
-  std::cout << nObject << " " << text << std::endl;
-}
-
-// A data object that prints what the host delivers.
+// A data object that prints what the host delivers. Deliveries come on the
+// fetch and connection threads, even before LoadDataCache returns: a line
+// that comes before the object's "load" line waits for it.
 class KcPrintingDataObject : public KcDataBindObj {
  public:
   KcPrintingDataObject(int nNumber, int nBatch, KcQueryObj* pQuery)
@@ -295,26 +292,41 @@ class KcPrintingDataObject : public KcDataBindObj {
   int GetNumber() const { return m_nNumber; }
   bool Ended() const { return m_bEnded; }
   void MarkEnded() { m_bEnded = true; }
+  // Prints "K load R", then the lines that came before it.
+  void PrintLoad(int nRequest) {
+    std::lock_guard<std::mutex> lock(g_printLock);
+    std::cout << m_nNumber << " load " << nRequest << std::endl;
+    m_bLoadPrinted = true;
+    for (const std::string& line : m_early) std::cout << m_nNumber << " " << line << std::endl;
+    m_early.clear();
+  }
+  void Print(const std::string& text) {
+    std::lock_guard<std::mutex> lock(g_printLock);
+    if (m_bLoadPrinted)
+      std::cout << m_nNumber << " " << text << std::endl;
+    else
+      m_early.push_back(text);
+  }
 
   bool WantIncrementalDataUpdates(int* pnRows) override {
     *pnRows = m_nBatch;
     return m_nBatch > 0;
   }
   void OnIssueQuery(const CString& strSql, bool bReport) override {
-    PrintLine(m_nNumber, std::string("issue ") + (bReport ? "1" : "0"));
+    Print(std::string("issue ") + (bReport ? "1" : "0"));
     KcDataBindObj::OnIssueQuery(strSql, bReport);
   }
   void OnDataReceived(KcRowDLP* pRows, bool bReport, bool bFinal) override {
     const std::string count = std::to_string(pRows != nullptr ? pRows->GetCount() : 0);
-    PrintLine(m_nNumber, bFinal ? "final " + count + (bReport ? " 1" : " 0") : "batch " + count);
+    Print(bFinal ? "final " + count + (bReport ? " 1" : " 0") : "batch " + count);
     if (bFinal) m_bEnded = true;
   }
   void OnQueryError(const CString& strError, bool bReport) override {
-    PrintLine(m_nNumber, std::string("error ") + (bReport ? "1 " : "0 ") + OneLine(strError));
+    Print(std::string("error ") + (bReport ? "1 " : "0 ") + OneLine(strError));
     m_bEnded = true;
   }
   void OnQueryCanceled(bool bReport) override {
-    PrintLine(m_nNumber, std::string("cancelled ") + (bReport ? "1" : "0"));
+    Print(std::string("cancelled ") + (bReport ? "1" : "0"));
     m_bEnded = true;
   }
 
@@ -322,6 +334,8 @@ class KcPrintingDataObject : public KcDataBindObj {
   int m_nNumber;
   int m_nBatch;
   std::atomic<bool> m_bEnded{false};
+  bool m_bLoadPrinted = false;  // under g_printLock
+  std::vector<std::string> m_early;
 };
 
 // The view that shows the objects: the host's request manager, and the
@@ -331,7 +345,7 @@ class KcPrintingDisplayMgr : public axl_test::NullDisplayMgr {
   explicit KcPrintingDisplayMgr(KcDataRequestMgr* pManager) : m_pManager(pManager) {}
   KcDataRequestMgr* GetDataRequestMgr() override { return m_pManager; }
   void OnQueryWarning(KcDataObj* pDataObject, const CString& strText) override {
-    PrintLine(static_cast<KcPrintingDataObject*>(pDataObject)->GetNumber(), "warning " + OneLine(strText));
+    static_cast<KcPrintingDataObject*>(pDataObject)->Print("warning " + OneLine(strText));
   }
 
  private:
@@ -360,7 +374,7 @@ int RunFetch(const KcFetchOptions& options) {
     objects.push_back(pObject);
     pObject->InitBinding(&context);
     const int nRequest = app.GetDbRequestMgr()->LoadDataCache(pObject->GetCache(), nullptr);
-    PrintLine(nObject, "load " + std::to_string(nRequest));
+    pObject->PrintLoad(nRequest);
     if (nRequest < 0) pObject->MarkEnded();
   }
   const auto start = std::chrono::steady_clock::now();
@@ -380,8 +394,9 @@ int RunFetch(const KcFetchOptions& options) {
           cancelled[i] = true;
           const int nObject = options.cancels[i].first;
           if (nObject < 1 || nObject > static_cast<int>(objects.size())) continue;
-          app.GetDbRequestMgr()->CancelRequests(objects[static_cast<size_t>(nObject) - 1]->GetCache());
-          PrintLine(nObject, "cancel threads " + std::to_string(app.GetDbRequestMgr()->GetFetchThreadCount()));
+          KcPrintingDataObject* pObject = objects[static_cast<size_t>(nObject) - 1];
+          app.GetDbRequestMgr()->CancelRequests(pObject->GetCache());
+          pObject->Print("cancel threads " + std::to_string(app.GetDbRequestMgr()->GetFetchThreadCount()));
         }
         bool bCancelsDone = true;
         for (const bool bDone : cancelled) bCancelsDone = bCancelsDone && bDone;
