@@ -137,7 +137,8 @@ void KcODBCFetch::SetFetchOptions() {
 
 bool KcODBCFetch::ExecuteFetch() {
   if (!AllocateStatement()) return false;
-  if (odbc::ExecDirect(m_hStmt, std::string(m_strSql.GetString(), m_strSql.GetLength())) == odbc::kError) {
+  if (odbc::ExecDirect(m_hStmt, std::string(m_strSql.GetString(), m_strSql.GetLength()),
+                      odbc::ConnectionTextForm(m_hDbc)) == odbc::kError) {
     PostError();
     DropStatement();
     return false;
@@ -177,7 +178,7 @@ bool KcODBCFetch::DescribeResults() {
     short nScale = 0;
     short nNullable = 0;
     if (!odbc::Succeeded(odbc::DescribeCol(m_hStmt, column, name, KcODBCColumn::kMaxNameChars + 1, nType, size,
-                                           nScale, nNullable))) {
+                                           nScale, nNullable, odbc::ConnectionTextForm(m_hDbc)))) {
       PostError();
       break;
     }

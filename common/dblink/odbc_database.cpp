@@ -249,7 +249,7 @@ void KcOdbcDatabase::ExecuteSQL(LPCTSTR lpszSQL, CString& strResult) {
     OnSetOptions(hstmt);
     BindParameters(hstmt);
     do {
-      code = odbc::ExecDirect(hstmt, lpszSQL != nullptr ? lpszSQL : "");
+      code = odbc::ExecDirect(hstmt, lpszSQL != nullptr ? lpszSQL : "", odbc::ConnectionTextForm(m_hdbc));
     } while (code == SQL_STILL_EXECUTING);
     if (code == SQL_NEED_DATA) code = SendDataAtExecution(hstmt);
     if (!Check(code)) ThrowDBException(code, hstmt);

@@ -65,12 +65,13 @@ void KcOdbcRowset::CheckOdbcError(RETCODE nRetCode, HSTMT hstmt) {
 void KcOdbcRowset::CustomPrepareAndExecute() {
   const bool direct = (m_dwOptions & executeDirect) != 0;
   const std::string sql(m_strSQL, m_strSQL.GetLength());
+  const odbc::TextForm form = odbc::ConnectionTextForm(m_pDatabase->m_hdbc);
   RETCODE code;
   // Values bound to the select's markers, when the database has any.
   m_pDatabase->BindParameters(m_hstmt);
   for (;;) {
     do {
-      code = direct ? odbc::ExecDirect(m_hstmt, sql) : odbc::Prepare(m_hstmt, sql);
+      code = direct ? odbc::ExecDirect(m_hstmt, sql, form) : odbc::Prepare(m_hstmt, sql, form);
     } while (code == SQL_STILL_EXECUTING);
     if (m_pDatabase->Check(code)) break;
     // A driver that refuses the concurrency asked for is asked again with
@@ -114,6 +115,7 @@ void KcOdbcRowset::AllocAndCacheFieldInfo() {
   m_nResultCols = columns;
   if (columns <= 0) return;
   m_rgODBCFieldInfos.assign(static_cast<size_t>(columns), CODBCFieldInfo());
+  const odbc::TextForm form = odbc::ConnectionTextForm(m_pDatabase->m_hdbc);
   for (short n = 1; n <= columns; ++n) {
     CODBCFieldInfo& info = m_rgODBCFieldInfos[static_cast<size_t>(n - 1)];
     std::string name;
@@ -122,7 +124,8 @@ void KcOdbcRowset::AllocAndCacheFieldInfo() {
     short scale = 0;
     short nullable = 0;
     do {
-      code = odbc::DescribeCol(m_hstmt, static_cast<unsigned short>(n), name, 256, type, precision, scale, nullable);
+      code = odbc::DescribeCol(m_hstmt, static_cast<unsigned short>(n), name, 256, type, precision, scale, nullable,
+                                form);
     } while (code == SQL_STILL_EXECUTING);
     if (!m_pDatabase->Check(code)) m_pDatabase->ThrowDBException(code, m_hstmt);
     if (name.empty())

@@ -540,7 +540,8 @@ bool KcSchemaMgr::DoesTableExist(KcSchemaMgr*, CDatabase* pDatabase, const CStri
   for (const CString& strName : {strTable, strUpper, strLower}) {
     void* hstmt = nullptr;
     if (!pDatabase->Check(odbc::AllocStatement(pDatabase->m_hdbc, &hstmt)) || hstmt == nullptr) return false;
-    const short nCode = odbc::Tables(hstmt, owner, std::string(strName.GetString(), strName.GetLength()));
+    const short nCode = odbc::Tables(hstmt, owner, std::string(strName.GetString(), strName.GetLength()),
+                                    odbc::ConnectionTextForm(pDatabase->m_hdbc));
     const bool bCalled = nCode == SQL_SUCCESS || nCode == SQL_SUCCESS_WITH_INFO;
     const short nFetched = bCalled ? odbc::FetchNext(hstmt) : SQL_ERROR;
     bFound = nFetched == SQL_SUCCESS || nFetched == SQL_SUCCESS_WITH_INFO;
