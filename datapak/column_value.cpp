@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <new>
 #include <string>
 #include <string_view>
@@ -42,6 +43,20 @@ CString FormatShared(UINT id, const CString& insert) {
   CString text;
   text.Format(LoadSharedString(id), insert);
   return text;
+}
+
+// NaN and the infinities in the texts that SetDBVariant writes for them.
+bool ReadSpecialNumber(std::string_view text, double& value) {
+  if (text == "NaN") {
+    value = std::numeric_limits<double>::quiet_NaN();
+  } else if (text == "Infinity") {
+    value = std::numeric_limits<double>::infinity();
+  } else if (text == "-Infinity") {
+    value = -std::numeric_limits<double>::infinity();
+  } else {
+    return false;
+  }
+  return true;
 }
 
 bool IsSpaceOnly(std::string_view text) {
@@ -137,12 +152,11 @@ void KcColumnValue::SetDBVariant(const CDBVariant& variant) {
       SetBinaryString(text, eLong, &variant.m_lVal, sizeof(int32_t));
       return;
     case DBVT_SINGLE:
-      text.Format("%g", static_cast<double>(variant.m_fltVal));
-      SetBinaryString(text, eSingle, &variant.m_fltVal, sizeof(float));
+      SetBinaryString(CString(korvane::ExactNumberText(variant.m_fltVal)), eSingle, &variant.m_fltVal, sizeof(float));
       return;
     case DBVT_DOUBLE:
-      text.Format("%g", variant.m_dblVal);
-      SetBinaryString(text, eDouble, &variant.m_dblVal, sizeof(double));
+      SetBinaryString(CString(korvane::ExactNumberText(variant.m_dblVal)), eDouble, &variant.m_dblVal,
+                      sizeof(double));
       return;
     case DBVT_DATE: {
       if (variant.m_pdate == nullptr) return;
@@ -339,6 +353,7 @@ bool KcColumnValue::GetFloatValue(double& value, const KcDataLocale* locale) con
   }
   if (m_type != eStringType) return false;
   const std::string_view text = UpToFirstZero(m_text.View());
+  if (ReadSpecialNumber(text, value)) return true;
   if (locale == nullptr) locale = m_locale;
   if (locale != nullptr) return locale->ParseDouble(std::string(text).c_str(), nullptr, &value);
   double number = 0;
@@ -378,13 +393,14 @@ CString KcColumnValue::GetPrintableValue() const {
       return m_text;
     }
     case eStringType: {
+      // A real shows the text that reads back to it, from its binary form.
       KeStringSubType subType = eText;
+      CString binary;
+      float single = 0;
       double number = 0;
-      if (GetStringSubType(&subType, nullptr) && (subType == eSingle || subType == eDouble) &&
-          GetFloatValue(number, nullptr)) {
-        CString text;
-        text.Format("%g", number);
-        return text;
+      if (GetStringSubType(&subType, &binary)) {
+        if (subType == eSingle && ReadBinary(binary, single)) return CString(korvane::ExactNumberText(single));
+        if (subType == eDouble && ReadBinary(binary, number)) return CString(korvane::ExactNumberText(number));
       }
       return CString(UpToFirstZero(m_text.View()));
     }

@@ -161,14 +161,17 @@ std::string DriverLibrary(const std::string& connect) {
 TextForm DriverTextForm(const std::string& connect) {
   const std::string library = DriverLibrary(connect);
   if (library.empty()) return TextForm::Wide;
-  void* module = dlopen(library.c_str(), RTLD_LAZY | RTLD_LOCAL);
+  // The driver manager loads the library to connect anyway; it stays loaded
+  // (a driver that is loaded and unloaded again can leak what it set up).
+  constexpr int kMode = RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE;
+  void* module = dlopen(library.c_str(), kMode);
   if (module == nullptr && library.find('/') == std::string::npos) {
     // A bare file name: the driver manager looks in its own driver folder.
     Dl_info manager = {};
     if (dladdr(reinterpret_cast<void*>(&SQLAllocHandle), &manager) != 0 && manager.dli_fname != nullptr) {
       std::string folder = manager.dli_fname;
       folder.erase(folder.rfind('/') + 1);
-      module = dlopen((folder + "odbc/" + library).c_str(), RTLD_LAZY | RTLD_LOCAL);
+      module = dlopen((folder + "odbc/" + library).c_str(), kMode);
     }
   }
   if (module == nullptr) return TextForm::Wide;

@@ -2,7 +2,12 @@
 // suite starts in a temporary folder.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -14,6 +19,7 @@
 #include "common/dblink/tests/run_program.h"
 #include "datapak/blob.h"
 #include "datapak/column_value.h"
+#include "datapak/data_packet.h"
 #include "datapak/global_info.h"
 #include "datapak/row.h"
 #include "datapak/row_info.h"
@@ -160,6 +166,81 @@ TEST_F(PostgresTest, ASelectGivesTypedRowsLocalisedOnlyWhenAllowed) {
   }
   KcRegistry(HKEY_CURRENT_USER).SetStringValue("Control Panel\\International", "Locale", "00000409");
   ASSERT_TRUE(KcLocaleSettingsHolder(LOCALE_USER_DEFAULT).IsInitialized());
+}
+
+TEST_F(PostgresTest, RealsReadBackWithEveryDigitThroughARowAndAPacket) {
+  KcOdbcDatabase database;
+  ASSERT_EQ(SQL_SUCCESS, database.CustomOpenEx(("DSN=" + m_peer).c_str(), CDatabase::noOdbcDialog));
+  Run(database, "drop table if exists reals_t");
+  Run(database, "create table reals_t (id serial primary key, x float8, y float4)");
+  // The values that six digits lose, the extremes, NaN and the infinities,
+  // then random bit patterns of every finite double, in their 17-digit text.
+  std::vector<std::string> literals = {"100029.5", "123456789.123", "1e300", "5e-324", "'-0'", "'NaN'",
+                                       "'Infinity'", "'-Infinity'"};
+  std::mt19937_64 random(53);
+  while (literals.size() < 100000) {
+    const uint64_t bits = random();
+    double number = 0;
+    std::memcpy(&number, &bits, sizeof number);
+    if (!std::isfinite(number)) continue;
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", number);
+    literals.push_back(text);
+  }
+  for (size_t first = 0; first < literals.size(); first += 2000) {
+    std::string sql = "insert into reals_t (x, y) values ";
+    for (size_t i = first; i < first + 2000 && i < literals.size(); ++i)
+      sql += (i > first ? ",(" : "(") + literals[i] + ", " + (i >= 4 && i < 8 ? literals[i] : "0.1") + ")";
+    Run(database, sql);
+  }
+  std::unique_ptr<KcOdbcRowset> rowset(CreateRowset(POSTGRESQL, &database, nullptr));
+  ASSERT_TRUE(rowset->Open(CRecordset::forwardOnly, "select x, y from reals_t order by id", CRecordset::readOnly));
+  KcRowInfo* info = new KcRowInfo;
+  ASSERT_TRUE(rowset->InitRowInfo(info));
+  KcRowDLP rows;
+  std::vector<std::string> special;
+  size_t index = 0;
+  const auto same = [](const std::string& literal, double number) {
+    const std::string text = literal[0] == '\'' ? literal.substr(1, literal.size() - 2) : literal;
+    if (text == "NaN") return std::isnan(number);
+    const double expected = text == "Infinity"    ? std::numeric_limits<double>::infinity()
+                            : text == "-Infinity" ? -std::numeric_limits<double>::infinity()
+                                                  : std::strtod(text.c_str(), nullptr);
+    return std::memcmp(&expected, &number, sizeof number) == 0;
+  };
+  for (; !rowset->IsEOF(); rowset->MoveNext(), ++index) {
+    KcRow* row = new KcRow;
+    row->SetRowInfo(info);
+    ASSERT_TRUE(rowset->InitRow(row));
+    rows.AddTail(row);
+    row->Release();
+    double number = 0;
+    ASSERT_TRUE(row->GetColumnValue(0)->GetFloatValue(number, nullptr));
+    ASSERT_TRUE(same(literals[index], number)) << literals[index] << " read as " << row->GetColumnValue(0)->GetPrintableValue();
+    if (index < 8) special.emplace_back(row->GetColumnValue(0)->GetPrintableValue());
+  }
+  info->Release();
+  ASSERT_EQ(literals.size(), index);
+  // A float4 shows the digits of a single, not of the double it widens to.
+  EXPECT_EQ("0.1", rows.GetTail()->GetColumnValue(1)->GetPrintableValue());
+  EXPECT_EQ(std::vector<std::string>({"100029.5", "123456789.123", "1e+300", "5e-324", "-0", "NaN", "Infinity", "-Infinity"}),
+            special);
+
+  const std::string path = folder.File("reals.pak");
+  KcDataPacket writer(&rows);
+  CString error;
+  ASSERT_TRUE(writer.WriteFile(path.c_str(), true, 0, -1, KcDataPacket::eBinaryFormat, &error)) << error;
+  KcRowDLP read;
+  KcDataPacket reader(&read);
+  ASSERT_TRUE(reader.ReadFile(path.c_str(), nullptr, &error)) << error;
+  index = 0;
+  for (POSITION position = read.GetHeadPosition(); position != nullptr; ++index) {
+    const KcRow* row = read.GetNext(position);
+    double number = 0;
+    ASSERT_TRUE(row->GetColumnValue(0)->GetFloatValue(number, nullptr)) << index;
+    ASSERT_TRUE(same(literals[index], number)) << literals[index] << ": " << row->GetColumnValue(0)->GetPrintableValue();
+  }
+  EXPECT_EQ(literals.size(), index);
 }
 
 }  // namespace

@@ -130,10 +130,10 @@ TEST_P(UnicodeTextTest, NamesWithAccentsCjkAndAnEmojiSurviveASelect) {
 }
 
 TEST_P(UnicodeTextTest, TheDriversMessagesKeepTheirText) {
-  std::unique_ptr<KcOdbcRowset> rowset(CreateRowset(GetParam(), &m_database, nullptr));
+  CString result;
   try {
-    rowset->Open(CRecordset::forwardOnly, ("select * from \"N\xC3\xB6" + kTable + "\"").c_str(), CRecordset::readOnly);
-    FAIL() << "opened";
+    m_database.ExecuteSQL(("select * from \"N\xC3\xB6" + kTable + "\"").c_str(), result);
+    FAIL() << "ran";
   } catch (CDBException* e) {
     EXPECT_NE(-1, e->m_strError.Find(("N\xC3\xB6" + kTable).c_str())) << e->m_strError;
     e->Delete();
