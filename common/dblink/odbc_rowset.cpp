@@ -265,7 +265,9 @@ SWORD KcOdbcRowset::GetDefaultFieldType(SWORD nSQLType) {
     case SQL_TYPE_TIMESTAMP:
       return SQL_C_TIMESTAMP;
     default:
-      return 0;
+      // Identifiers (SQL_GUID), intervals and the types of one DBMS alone
+      // (addresses, documents, arrays) arrive as the driver's text of them.
+      return SQL_C_WCHAR;
   }
 }
 

@@ -66,7 +66,8 @@ class KcOdbcRowset : public CRecordset {
   virtual void CustomGetLongBinaryDataAndCleanup(short nIndex, SQLLEN nActualSize, CLongBinary& value,
                                                  SQLLEN nBufferLength, SWORD nSQLType);
   virtual void CustomPrepareAndExecute();
-  // The C type that reads an SQL type (0: no buffer for it).
+  // The C type that reads an SQL type: wide text for any type without a
+  // C type of its own (0, no buffer, is left to the DBMS's members).
   virtual SWORD GetDefaultFieldType(SWORD nSQLType);
   // Makes the variant ready for a C type: its kind and buffer; the length
   // passed to the driver. Null for a C type without a buffer.

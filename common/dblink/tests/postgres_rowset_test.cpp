@@ -243,4 +243,29 @@ TEST_F(PostgresTest, RealsReadBackWithEveryDigitThroughARowAndAPacket) {
   EXPECT_EQ(literals.size(), index);
 }
 
+TEST_F(PostgresTest, TypesWithoutACTypeArriveAsTheirText) {
+  KcOdbcDatabase database;
+  ASSERT_EQ(SQL_SUCCESS, database.CustomOpenEx(("DSN=" + m_peer).c_str(), CDatabase::noOdbcDialog));
+  std::unique_ptr<KcOdbcRowset> rowset(CreateRowset(POSTGRESQL, &database, nullptr));
+  ASSERT_TRUE(rowset->Open(CRecordset::forwardOnly,
+                           "select 'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11'::uuid, interval '1 day 02:03:04', "
+                           "'192.168.0.1'::inet, '{\"a\": [1, 2]}'::json, array[1, 2, 3], null::uuid",
+                           CRecordset::readOnly));
+  KcRowInfo* info = new KcRowInfo;
+  ASSERT_TRUE(rowset->InitRowInfo(info));
+  KcRow* row = new KcRow;
+  row->SetRowInfo(info);
+  CString error;
+  ASSERT_TRUE(rowset->InitRow(row, &error)) << error;
+  std::vector<std::string> texts;
+  for (int i = 0; i < 5; ++i) texts.emplace_back(row->GetColumnValue(i)->GetPrintableValue());
+  // The driver writes an identifier's hexadecimal digits in upper case.
+  EXPECT_EQ(std::vector<std::string>({"A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11", "1 day 02:03:04", "192.168.0.1",
+                                      "{\"a\": [1, 2]}", "{1,2,3}"}),
+            texts);
+  EXPECT_TRUE(row->GetColumnValue(5)->IsNull());
+  row->Release();
+  info->Release();
+}
+
 }  // namespace
