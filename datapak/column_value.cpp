@@ -1,5 +1,6 @@
 #include "datapak/column_value.h"
 
+#include <charconv>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -27,10 +28,6 @@ constexpr DWORD kNoBlob = 0xFFFFFFFFu;
 constexpr int kPrintableLength = 255;
 
 std::string_view UpToFirstZero(std::string_view text) { return text.substr(0, text.find('\0')); }
-
-std::string_view UpToFirstZero(const CString& text) {
-  return UpToFirstZero(std::string_view(text.GetString(), static_cast<size_t>(text.GetLength())));
-}
 
 template <class T>
 bool ReadBinary(const CString& binary, T& value) {
@@ -117,20 +114,22 @@ void KcColumnValue::SetStringValue(const char* text) {
   bytes[length + 1] = static_cast<char>(eText);
 }
 
-void KcColumnValue::SetBinaryString(const CString& text, BYTE subType, const void* binary,
-                                    size_t size) {
+void KcColumnValue::SetBinaryString(std::string_view text, BYTE subType, const void* binary, size_t size) {
   ReleasePayload();
   m_type = eStringType;
-  const auto length = static_cast<size_t>(text.GetLength());
+  const size_t length = text.size();
   char* bytes = m_text.AssignNew(length + 2 + size);
-  std::memcpy(bytes, text.GetString(), length);
+  std::memcpy(bytes, text.data(), length);
   bytes[length] = '\0';
   bytes[length + 1] = static_cast<char>(subType);
   if (size > 0) std::memcpy(bytes + length + 2, binary, size);
 }
 
 void KcColumnValue::SetDBVariant(const CDBVariant& variant) {
-  CString text;
+  char number[16];
+  const auto decimal = [&number](int value) {
+    return std::string_view(number, static_cast<size_t>(std::to_chars(number, number + sizeof number, value).ptr - number));
+  };
   switch (variant.m_dwType) {
     case DBVT_NULL:
       SetNull();
@@ -141,22 +140,20 @@ void KcColumnValue::SetDBVariant(const CDBVariant& variant) {
       return;
     }
     case DBVT_UCHAR:
-      SetBinaryString(CString(static_cast<char>(variant.m_chVal)), eUnsignedChar, &variant.m_chVal, 1);
+      SetBinaryString(std::string_view(reinterpret_cast<const char*>(&variant.m_chVal), 1), eUnsignedChar,
+                      &variant.m_chVal, 1);
       return;
     case DBVT_SHORT:
-      text.Format("%d", variant.m_iVal);
-      SetBinaryString(text, eShort, &variant.m_iVal, sizeof(int16_t));
+      SetBinaryString(decimal(variant.m_iVal), eShort, &variant.m_iVal, sizeof(int16_t));
       return;
     case DBVT_LONG:
-      text.Format("%d", variant.m_lVal);
-      SetBinaryString(text, eLong, &variant.m_lVal, sizeof(int32_t));
+      SetBinaryString(decimal(variant.m_lVal), eLong, &variant.m_lVal, sizeof(int32_t));
       return;
     case DBVT_SINGLE:
-      SetBinaryString(CString(korvane::ExactNumberText(variant.m_fltVal)), eSingle, &variant.m_fltVal, sizeof(float));
+      SetBinaryString(korvane::ExactNumberText(variant.m_fltVal), eSingle, &variant.m_fltVal, sizeof(float));
       return;
     case DBVT_DOUBLE:
-      SetBinaryString(CString(korvane::ExactNumberText(variant.m_dblVal)), eDouble, &variant.m_dblVal,
-                      sizeof(double));
+      SetBinaryString(korvane::ExactNumberText(variant.m_dblVal), eDouble, &variant.m_dblVal, sizeof(double));
       return;
     case DBVT_DATE: {
       if (variant.m_pdate == nullptr) return;
@@ -168,24 +165,26 @@ void KcColumnValue::SetDBVariant(const CDBVariant& variant) {
       std::memcpy(binary, &year, 2);
       std::memcpy(binary + 2, parts, 10);
       std::memcpy(binary + 12, &fraction, 4);
+      CString text;
       text.Format("%d/%d/%d", date.month, date.day, date.year);
-      SetBinaryString(text, eTimestamp, binary, sizeof binary);
+      SetBinaryString(std::string_view(text.GetString(), text.GetLength()), eTimestamp, binary, sizeof binary);
       return;
     }
-    case DBVT_STRING: {
-      if (variant.m_pstring == nullptr) return;
-      const CString& string = *variant.m_pstring;
-      const int textLength = static_cast<int>(UpToFirstZero(string).size());
-      if (string.GetLength() > textLength + 1) {
-        SetRawData(string.GetString(), string.GetLength());
-        return;
-      }
-      SetBinaryString(string, eText, nullptr, 0);
+    case DBVT_STRING:
+      if (variant.m_pstring != nullptr)
+        SetFetchedText(std::string_view(variant.m_pstring->GetString(), variant.m_pstring->GetLength()));
       return;
-    }
     default:
       return;
   }
+}
+
+void KcColumnValue::SetFetchedText(std::string_view text) {
+  if (text.size() > UpToFirstZero(text).size() + 1) {
+    SetRawData(text.data(), static_cast<LONG>(text.size()));
+    return;
+  }
+  SetBinaryString(text, eText, nullptr, 0);
 }
 
 void KcColumnValue::SetBlob(const CString& name, KcBlob* blob) {

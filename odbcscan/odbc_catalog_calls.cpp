@@ -63,10 +63,6 @@ short ExtendedFetchNext(void* statement, uint64_t& rowsFetched, unsigned short* 
   return code;
 }
 
-short PositionOnRow(void* statement, uint64_t row) {
-  return SQLSetPos(statement, static_cast<SQLSETPOSIROW>(row), SQL_POSITION, SQL_LOCK_NO_CHANGE);
-}
-
 short Tables(void* statement, const std::string* owner, const std::string* table, const std::string* types,
              TextForm form) {
   if (form == TextForm::Narrow) {

@@ -1,6 +1,6 @@
 // The driver-manager calls of the catalogue importer that korodbc does not
-// make (the ODBC 2 calls SQLExtendedFetch, SQLGetFunctions, SQLSetStmtOption,
-// SQLSetPos and the wide catalogue functions), with std types only, like
+// make (the ODBC 2 calls SQLExtendedFetch, SQLGetFunctions, SQLSetStmtOption
+// and the wide catalogue functions), with std types only, like
 // platform/odbc/odbc_calls.h: the driver manager's headers are included by
 // the implementation alone. A null text pointer passes a null argument
 // ("none"); any other passes the UTF-8 text, converted to UTF-16 for the wide
@@ -28,8 +28,6 @@ short GetFunction(void* connection, unsigned short function, bool& supported);
 short SetStatementOption(void* statement, unsigned short option, uint64_t value);
 // SQLExtendedFetch(SQL_FETCH_NEXT); rowStatus has room for the rowset.
 short ExtendedFetchNext(void* statement, uint64_t& rowsFetched, unsigned short* rowStatus);
-// SQLSetPos(row, SQL_POSITION, SQL_LOCK_NO_CHANGE): row is 1-based.
-short PositionOnRow(void* statement, uint64_t row);
 
 using odbc::TextForm;
 

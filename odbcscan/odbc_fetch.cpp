@@ -314,7 +314,7 @@ bool KcODBCFetch::ReadWholeValue(unsigned long ulRow, int nColumn, CString& strV
   const int slotBytes = m_slotBytes[nColumn - 1];
   std::string text;
   bool isNull = false;
-  const bool bPositioned = m_nRowsetSize == 1 || odbc::Succeeded(scan::PositionOnRow(m_hStmt, ulRow + 1));
+  const bool bPositioned = m_nRowsetSize == 1 || odbc::Succeeded(odbc::PositionOnRow(m_hStmt, ulRow + 1));
   if (bPositioned && odbc::Succeeded(scan::GetText(m_hStmt, static_cast<unsigned short>(nColumn), text, isNull))) {
     strValue = CString(text.c_str());
     return true;

@@ -346,7 +346,7 @@ void KcOdbcDatabase::BindParameters(HSTMT hstmt) {
         std::error_code error;
         const auto nSize = std::filesystem::file_size(std::string(value.text.GetString(), value.text.GetLength()),
                                                        error);
-        if (error) AfxThrowFileException(CFileException::fileNotFound, -1, value.text);
+        if (error) AfxThrowFileException(CFileException::OsErrorToException(error.value()), -1, value.text);
         value.indicator = SQL_LEN_DATA_AT_EXEC(static_cast<SQLLEN>(nSize));
         // The token handed back at execution is the value's own address.
         code = odbc::BindParameter(hstmt, nNumber, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_VARBINARY,
@@ -369,7 +369,7 @@ RETCODE KcOdbcDatabase::SendDataAtExecution(HSTMT hstmt) {
     std::ifstream file(std::string(pValue->text.GetString(), pValue->text.GetLength()), std::ios::binary);
     if (!file) {
       odbc::Cancel(hstmt);
-      AfxThrowFileException(CFileException::fileNotFound, -1, pValue->text);
+      AfxThrowFileException(CFileException::OsErrorToException(errno), -1, pValue->text);
     }
     std::vector<char> buffer(1 << 20);
     bool bSent = false;

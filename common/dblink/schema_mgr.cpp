@@ -98,9 +98,12 @@ CString ExceptionText(CException* pException) {
   if (auto* pDB = dynamic_cast<CDBException*>(pException); pDB != nullptr) {
     strText = pDB->m_strError;
     if (!pDB->m_strStateNativeOrigin.IsEmpty()) strText += pDB->m_strStateNativeOrigin;
-  } else {
-    strText = LoadDblinkString(IDS_OUT_OF_MEMORY);
+  } else if (dynamic_cast<CMemoryException*>(pException) == nullptr) {
+    // A file value that cannot be read names the file and the reason.
+    TCHAR szText[512] = {};
+    if (pException->GetErrorMessage(szText, sizeof szText)) strText = szText;
   }
+  if (strText.IsEmpty()) strText = LoadDblinkString(IDS_OUT_OF_MEMORY);
   return strText;
 }
 

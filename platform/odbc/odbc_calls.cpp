@@ -147,6 +147,10 @@ short SetStatementAttribute(void* statement, int attribute, intptr_t value) {
   return SQLSetStmtAttrW(statement, attribute, reinterpret_cast<SQLPOINTER>(value), SQL_IS_INTEGER);
 }
 
+short SetStatementPointer(void* statement, int attribute, void* pointer) {
+  return SQLSetStmtAttrW(statement, attribute, pointer, SQL_IS_POINTER);
+}
+
 short GetStatementAttribute(void* statement, int attribute, intptr_t& value) {
   SQLULEN number = 0;
   const SQLRETURN code = SQLGetStmtAttrW(statement, attribute, &number, SQL_IS_INTEGER, nullptr);
@@ -216,6 +220,10 @@ short BindCol(void* statement, unsigned short column, short cType, void* buffer,
 }
 
 short FetchNext(void* statement) { return SQLFetch(statement); }
+
+short PositionOnRow(void* statement, uint64_t row) {
+  return SQLSetPos(statement, static_cast<SQLSETPOSIROW>(row), SQL_POSITION, SQL_LOCK_NO_CHANGE);
+}
 
 short GetData(void* statement, unsigned short column, short cType, void* buffer, int64_t length,
               int64_t* indicator) {

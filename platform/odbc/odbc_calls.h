@@ -50,6 +50,8 @@ short AllocStatement(void* connection, void** statement);
 short FreeStatement(void* statement, unsigned short option);
 short Cancel(void* statement);
 short SetStatementAttribute(void* statement, int attribute, intptr_t value);
+// A statement attribute that is a pointer (the rows fetched, row statuses).
+short SetStatementPointer(void* statement, int attribute, void* pointer);
 short GetStatementAttribute(void* statement, int attribute, intptr_t& value);
 short ExecDirect(void* statement, const std::string& sql, TextForm form);
 short Prepare(void* statement, const std::string& sql, TextForm form);
@@ -62,6 +64,9 @@ short ColAttributeNumber(void* statement, unsigned short column, unsigned short 
 short BindCol(void* statement, unsigned short column, short cType, void* buffer, int64_t length,
               int64_t* indicator);
 short FetchNext(void* statement);
+// SQLSetPos(row, SQL_POSITION): the row of the fetched array (from 1) that
+// SQLGetData reads.
+short PositionOnRow(void* statement, uint64_t row);
 short GetData(void* statement, unsigned short column, short cType, void* buffer, int64_t length,
               int64_t* indicator);
 // SQLBindParameter: direction 1 input, 2 input-output, 4 output.
