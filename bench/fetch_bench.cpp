@@ -11,12 +11,14 @@
 //   KorServer       the world data server in this process draining the
 //                   stored query as result packets of 10,000 rows;
 //   KorwebQuery     the same through korweb's query requests over HTTP.
-// Each run reports its wall time and the peak resident size it reached
-// (peak_rss_mb). Medians of interleaved runs:
+// Each run reports its wall time and the process's peak resident size
+// (peak_rss_mb: the kernel's mark is reset before the run, but memory that
+// earlier runs left to the allocator counts; for the peak of one road alone,
+// run it alone with --benchmark_filter under /usr/bin/time -v). Medians of
+// interleaved runs:
 //   fetch_bench --benchmark_repetitions=8 --benchmark_enable_random_interleaving=true
 //               --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -27,31 +29,24 @@
 #include <vector>
 
 #include "bench/http_client.h"
+#include "bench/sample_world.h"
 #include "common/dblink/data_source_admin.h"
 #include "common/dblink/odbc_database.h"
 #include "common/dblink/odbc_dbms_rowsets.h"
-#include "common/dblink/query_res.h"
 #include "common/dblink/world_access_file.h"
 #include "datapak/row.h"
 #include "datapak/row_info.h"
-#include "korserver/server_settings.h"
-#include "korweb/dispatcher.h"
-#include "korweb/korserver_gateway.h"
-#include "korweb/server.h"
-#include "platform/kernel/errors.h"
-#include "platform/kernel/registry.h"
 #include "platform/odbc/odbc_calls.h"
 #include "platform/odbc/tests/postgres_harness.h"
 #include "platform/odbc/tests/scoped_odbc_config.h"
-#include "platform/ole/com.h"
 
 namespace {
 
 using korvane::bench::Client;
 
-constexpr int kRows = 1000000;
+constexpr int kRows = korvane::bench::SampleWorld::kMillion;
 constexpr int kPacketRows = 10000;
-constexpr const char* kSqliteSelect = "SELECT OrderId, Customer, Amount, X, Y FROM Million";
+constexpr const char* kSqliteSelect = korvane::bench::SampleWorld::kMillionSelect;
 constexpr const char* kPostgresSelect = "select orderid, customer, amount, x, y from million";
 
 // The peak resident size of one run: the kernel's high-water mark is reset
@@ -69,25 +64,9 @@ double PeakRssMb() {
 // a PostgreSQL server starts, the same table there; both as stored queries
 // of the sample world, served by KorServer behind korweb.
 struct Setup {
-  Setup() {
-    folder = std::filesystem::temp_directory_path() / ("korvane-fetch-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder / "home");
-    std::filesystem::create_directories(folder / "run");
-    setenv("KORVANE_HOME", (folder / "home").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (folder / "run").c_str(), 1);
-    const std::string bin = std::string(KORVANE_BINARY_DIR) + "/bin/";
-    demo = (folder / "demo").string();
-    if (std::system((bin + "korreg register " + bin + "libkorserver.so >/dev/null").c_str()) != 0 ||
-        std::system((bin + "korworld sample " + demo + " >/dev/null").c_str()) != 0) {
-      error = "korreg or korworld failed";
-      return;
-    }
-    setenv("ODBCSYSINI", (demo + "/odbc").c_str(), 1);
-    setenv("ODBCINI", (demo + "/odbc/odbc.ini").c_str(), 1);
-    sqliteFile = demo + "/data/demo.sqlite";
-    world = demo + "/worlds/w/demo";
-    if (!AddSqliteMillion() || !WriteQuery("Million", "Demo", kSqliteSelect)) {
-      error = "cannot add the million rows";
+  Setup() : sample("korvane-fetch-bench") {
+    if (!sample.Error().empty()) {
+      error = sample.Error();
       return;
     }
     if (postgres.Start() && AddPostgresMillion()) {
@@ -95,38 +74,17 @@ struct Setup {
     } else {
       postgresError = postgres.Error().empty() ? "cannot fill PostgreSQL" : postgres.Error();
     }
-    StartServers();
+    if (!sample.Start(kPacketRows)) error = "KorServer or korweb did not start";
   }
   ~Setup() {
-    if (http) http->Stop();
-    http.reset();
-    if (dispatcher) dispatcher->EndAllSessions();
-    dispatcher.reset();
-    if (gateway) gateway->ShutDown();
-    gateway.reset();
+    sample.Stop();
     postgres.Stop();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
-
-  bool AddSqliteMillion() const {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(sqliteFile.c_str(), &db) != SQLITE_OK) return false;
-    const bool ok =
-        sqlite3_exec(db,
-                     "CREATE TABLE Million (OrderId INTEGER PRIMARY KEY, Customer TEXT, Amount REAL, X REAL, Y REAL);"
-                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) "
-                     "INSERT INTO Million SELECT i, 'Customer ' || (i % 8), (i * 37 % 10000) / 100.0, i % 100, "
-                     "i / 100 FROM n;",
-                     nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
   }
 
   bool AddPostgresMillion() {
-    std::ofstream(demo + "/odbc/odbcinst.ini", std::ios::app)
+    std::ofstream(sample.Folder() + "/odbc/odbcinst.ini", std::ios::app)
         << "\n[PostgreSQL Unicode]\nDriver=" << korvane::test::InstalledOdbcDriverFile("psqlodbcw.so") << "\n";
-    std::ofstream(demo + "/odbc/odbc.ini", std::ios::app)
+    std::ofstream(sample.Folder() + "/odbc/odbc.ini", std::ios::app)
         << "\n[PgMillion]\n" << postgres.SocketDataSource("PostgreSQL Unicode");
     try {
       KcOdbcDatabase database;
@@ -144,67 +102,24 @@ struct Setup {
       return false;
     }
     // The sample world gets the server as a second data source.
-    KcWorldAccessFile access;
+    const std::string access = sample.WorldFolder() + "/demo.kwa";
+    KcWorldAccessFile file;
     CString text;
-    if (!access.ReadFile((world + "/demo.kwa").c_str(), &text)) return false;
+    if (!file.ReadFile(access.c_str(), &text)) return false;
     auto* settings = new KcDataSourceInfo();
     settings->SetConnName("Pg");
     settings->SetName("PgMillion");
     settings->SetAnonymousAccess(true);
     if (KcDsInfo* description = DescribeRegisteredDataSource("PgMillion", false)) settings->SetDsInfo(description);
-    access.AddDataSourceInfo(settings);
-    return access.WriteFile((world + "/demo.kwa").c_str(), &text) && WriteQuery("PgMillion", "Pg", kPostgresSelect);
+    file.AddDataSourceInfo(settings);
+    return file.WriteFile(access.c_str(), &text) && sample.WriteQuery("PgMillion", "Pg", kPostgresSelect);
   }
 
-  bool WriteQuery(const char* name, const char* connection, const char* select) const {
-    auto* query = new KcQueryRes(name, connection, nullptr, select, nullptr, nullptr, false, -1, "");
-    CString text;
-    const bool written = query->WriteFile((world + "/" + name + ".qry").c_str(), &text);
-    query->Release();
-    return written;
-  }
-
-  // KorServer cuts its packets at kPacketRows (read when the server is
-  // made), behind korweb on a loopback port.
-  void StartServers() {
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, korserver::kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                        nullptr) == ERROR_SUCCESS) {
-      const uint32_t rows = kPacketRows;
-      RegSetValueExA(key, "Data Packet Row Limit", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&rows), sizeof rows);
-      RegCloseKey(key);
-    }
-    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    worlds.Open(demo + "/worlds");
-    gateway = std::make_unique<korweb::KcKorServerGateway>();
-    if (FAILED(gateway->Create())) {
-      error = "KorServer did not start";
-      return;
-    }
-    dispatcher = std::make_unique<korweb::KcKorwebDispatcher>(*gateway, worlds, nullptr);
-    http = std::make_unique<korweb::KcKorwebServer>(*dispatcher);
-    http->SetLog([](const std::string&) {});
-    std::string reason;
-    if (!http->Start(korweb::KcServerEndpoint(), reason)) {
-      error = "korweb did not start: " + reason;
-      return;
-    }
-    origin = "http://127.0.0.1:" + std::to_string(http->Port());
-  }
-
-  std::filesystem::path folder;
-  std::string demo;
-  std::string world;
-  std::string sqliteFile;
+  korvane::bench::SampleWorld sample;
   std::string error;
   korvane::test::PostgresServer postgres;
   bool withPostgres = false;
   std::string postgresError;
-  korweb::KcWorldsFolder worlds;
-  std::unique_ptr<korweb::KcKorServerGateway> gateway;
-  std::unique_ptr<korweb::KcKorwebDispatcher> dispatcher;
-  std::unique_ptr<korweb::KcKorwebServer> http;
-  std::string origin;
 };
 
 Setup& TheSetup() {
@@ -240,7 +155,7 @@ void Native(benchmark::State& state, const std::string& command) {
 
 void BM_SqliteNative(benchmark::State& state) {
   if (!Ready(state, false)) return;
-  Native(state, "sqlite3 " + TheSetup().sqliteFile + " '" + kSqliteSelect + "'");
+  Native(state, "sqlite3 " + TheSetup().sample.Database() + " '" + kSqliteSelect + "'");
 }
 
 void BM_PostgresNative(benchmark::State& state) {
@@ -321,13 +236,13 @@ void BM_PostgresRowset(benchmark::State& state) {
 // A session of KorServer in this process drains the stored query.
 void KorServer(benchmark::State& state, const char* query) {
   Setup& setup = TheSetup();
-  const std::string worldFile = setup.world + "/demo.kwa";
+  const std::string worldFile = setup.sample.WorldFolder() + "/demo.kwa";
   int64_t rows = 0;
   for (auto _ : state) {
     std::shared_ptr<korweb::KcGatewaySession> session;
     std::string error;
     unsigned request = 0;
-    if (FAILED(setup.gateway->CreateAnonymousSession(worldFile, "127.0.0.1", session, error)) ||
+    if (FAILED(setup.sample.Gateway().CreateAnonymousSession(worldFile, "127.0.0.1", session, error)) ||
         FAILED(session->OpenQuery(worldFile, query, "", nullptr, request, error))) {
       state.SkipWithError(("the query did not open: " + error).c_str());
       return;
@@ -363,14 +278,14 @@ void KorwebQuery(benchmark::State& state, const char* query) {
   Client client;
   int64_t rows = 0;
   for (auto _ : state) {
-    client.Get(setup.origin + "/w/kserver?ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=-1");
+    client.Get(setup.sample.Origin() + "/w/kserver?ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=-1");
     const std::string token = client.SessionId();
-    if (client.Get(setup.origin + "/w/kserver?ReqType=Query&WorldName=demo&QueryName=" + query +
+    if (client.Get(setup.sample.Origin() + "/w/kserver?ReqType=Query&WorldName=demo&QueryName=" + query +
                    "&SessionId=" + token) != 200) {
       state.SkipWithError("the query was refused");
       return;
     }
-    const std::string next = setup.origin + "/w/kserver?ReqType=NextPacket&RequestId=" +
+    const std::string next = setup.sample.Origin() + "/w/kserver?ReqType=NextPacket&RequestId=" +
                              client.Header("Korvane-RequestId") + "&SessionId=" + token;
     int64_t packets = 0;
     for (;;) {
@@ -379,7 +294,7 @@ void KorwebQuery(benchmark::State& state, const char* query) {
       if (status != 200 || client.Header("Korvane-RequestId") == "EOF") break;
       ++packets;
     }
-    client.Get(setup.origin + "/w/kserver?ReqType=Logoff&SessionId=" + token);
+    client.Get(setup.sample.Origin() + "/w/kserver?ReqType=Logoff&SessionId=" + token);
     if (packets != kRows / kPacketRows) state.SkipWithError("not every packet came");
     rows += kRows;
   }

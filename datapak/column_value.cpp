@@ -149,12 +149,18 @@ void KcColumnValue::SetDBVariant(const CDBVariant& variant) {
     case DBVT_LONG:
       SetBinaryString(decimal(variant.m_lVal), eLong, &variant.m_lVal, sizeof(int32_t));
       return;
-    case DBVT_SINGLE:
-      SetBinaryString(korvane::ExactNumberText(variant.m_fltVal), eSingle, &variant.m_fltVal, sizeof(float));
+    case DBVT_SINGLE: {
+      char real[korvane::kExactNumberChars];
+      SetBinaryString(std::string_view(real, korvane::WriteExactNumber(variant.m_fltVal, real)), eSingle,
+                      &variant.m_fltVal, sizeof(float));
       return;
-    case DBVT_DOUBLE:
-      SetBinaryString(korvane::ExactNumberText(variant.m_dblVal), eDouble, &variant.m_dblVal, sizeof(double));
+    }
+    case DBVT_DOUBLE: {
+      char real[korvane::kExactNumberChars];
+      SetBinaryString(std::string_view(real, korvane::WriteExactNumber(variant.m_dblVal, real)), eDouble,
+                      &variant.m_dblVal, sizeof(double));
       return;
+    }
     case DBVT_DATE: {
       if (variant.m_pdate == nullptr) return;
       const TIMESTAMP_STRUCT& date = *variant.m_pdate;

@@ -25,5 +25,10 @@ size_t ReadCrtNumber(std::string_view text, char decimal, double* value);
 std::string ExactNumberText(double value);
 // The same for a single-precision value, read back as a float.
 std::string ExactNumberText(float value);
+// The same texts written into `out`, which has room for kExactNumberChars;
+// their length.
+constexpr size_t kExactNumberChars = 32;
+size_t WriteExactNumber(double value, char* out);
+size_t WriteExactNumber(float value, char* out);
 
 }  // namespace korvane

@@ -19,9 +19,9 @@
 #include "common/dblink/odbc_database.h"
 #include "common/dblink/odbc_dbms_rowsets.h"
 #include "common/dblink/tests/data_source_fixture.h"
+#include "common/dblink/tests/result_packet_support.h"
 #include "datapak/blob.h"
 #include "datapak/column_value.h"
-#include "datapak/data_packet.h"
 #include "datapak/global_info.h"
 #include "datapak/row.h"
 #include "datapak/row_info.h"
@@ -173,20 +173,33 @@ TEST_F(OdbcRowsetTest, RealsReadBackAsTheDatabaseHoldsThemThroughARowAndAPacket)
   EXPECT_EQ(std::string("100029.5"), std::string(rows.GetHead()->GetColumnValue(0)->GetPrintableValue()));
 
   // A result packet keeps the values' texts alone, which read back the same.
-  const std::string path = folder.File("reals.pak");
-  KcDataPacket writer(&rows);
-  CString error;
-  ASSERT_TRUE(writer.WriteFile(path.c_str(), true, 0, -1, KcDataPacket::eBinaryFormat, &error)) << error;
-  KcRowDLP read;
-  KcDataPacket reader(&read);
-  ASSERT_TRUE(reader.ReadFile(path.c_str(), nullptr, &error)) << error;
-  ASSERT_EQ(static_cast<INT_PTR>(expected.size()), read.GetCount());
-  size_t index = 0;
-  for (POSITION position = read.GetHeadPosition(); position != nullptr; ++index) {
-    const KcRow* row = read.GetNext(position);
-    double number = 0;
-    ASSERT_TRUE(row->GetColumnValue(0)->GetFloatValue(number, nullptr)) << index;
-    ASSERT_TRUE(SameReal(expected[index], number)) << index << ": " << row->GetColumnValue(0)->GetPrintableValue();
+  const auto carried = korvane::test::RealsThroughAPacket(rows, 0, folder.File("reals.pak"));
+  ASSERT_EQ(expected.size(), carried.size());
+  for (size_t index = 0; index < expected.size(); ++index)
+    ASSERT_TRUE(carried[index] && SameReal(expected[index], *carried[index])) << index;
+}
+
+TEST_F(OdbcRowsetTest, ColumnsOfAFixedSizeComeInBlocksWithEveryRowInOrder) {
+  Exec("create table t (id integer, ratio real, small smallint)");
+  Exec("begin");
+  for (int first = 1; first <= 1500; first += 500) {
+    std::string sql = "insert into t values ";
+    for (int i = first; i < first + 500; ++i)
+      sql += (i > first ? ",(" : "(") + std::to_string(i) + ", " + std::to_string(i) + ".25, " +
+             (i % 7 == 0 ? std::string("null") : std::to_string(i % 100)) + ")";
+    Exec(sql);
+  }
+  Exec("commit");
+  auto rowset = Open("select id, ratio, small from t order by id");
+  // A fetch brings several rows, the last block only some.
+  EXPECT_GT(rowset->GetBlockRows(), 1u);
+  EXPECT_NE(0u, 1500 % rowset->GetBlockRows());
+  const ReadResult result = ReadAll(*rowset);
+  ASSERT_EQ(1500u, result.rows.size());
+  for (int i = 1; i <= 1500; ++i) {
+    const std::vector<std::string> expected = {std::to_string(i), std::to_string(i) + ".25",
+                                               i % 7 == 0 ? std::string("<null>") : std::to_string(i % 100)};
+    ASSERT_EQ(expected, result.rows[static_cast<size_t>(i - 1)]) << i;
   }
 }
 

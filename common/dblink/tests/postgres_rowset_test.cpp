@@ -16,10 +16,10 @@
 #include "common/dblink/odbc_dbms_rowsets.h"
 #include "common/dblink/schema_mgr.h"
 #include "common/dblink/tests/data_source_fixture.h"
+#include "common/dblink/tests/result_packet_support.h"
 #include "common/dblink/tests/run_program.h"
 #include "datapak/blob.h"
 #include "datapak/column_value.h"
-#include "datapak/data_packet.h"
 #include "datapak/global_info.h"
 #include "datapak/row.h"
 #include "datapak/row_info.h"
@@ -226,21 +226,10 @@ TEST_F(PostgresTest, RealsReadBackWithEveryDigitThroughARowAndAPacket) {
   EXPECT_EQ(std::vector<std::string>({"100029.5", "123456789.123", "1e+300", "5e-324", "-0", "NaN", "Infinity", "-Infinity"}),
             special);
 
-  const std::string path = folder.File("reals.pak");
-  KcDataPacket writer(&rows);
-  CString error;
-  ASSERT_TRUE(writer.WriteFile(path.c_str(), true, 0, -1, KcDataPacket::eBinaryFormat, &error)) << error;
-  KcRowDLP read;
-  KcDataPacket reader(&read);
-  ASSERT_TRUE(reader.ReadFile(path.c_str(), nullptr, &error)) << error;
-  index = 0;
-  for (POSITION position = read.GetHeadPosition(); position != nullptr; ++index) {
-    const KcRow* row = read.GetNext(position);
-    double number = 0;
-    ASSERT_TRUE(row->GetColumnValue(0)->GetFloatValue(number, nullptr)) << index;
-    ASSERT_TRUE(same(literals[index], number)) << literals[index] << ": " << row->GetColumnValue(0)->GetPrintableValue();
-  }
-  EXPECT_EQ(literals.size(), index);
+  // A result packet keeps the values' texts alone, which read back the same.
+  const auto carried = korvane::test::RealsThroughAPacket(rows, 0, folder.File("reals.pak"));
+  ASSERT_EQ(literals.size(), carried.size());
+  for (size_t i = 0; i < literals.size(); ++i) ASSERT_TRUE(carried[i] && same(literals[i], *carried[i])) << literals[i];
 }
 
 TEST_F(PostgresTest, TypesWithoutACTypeArriveAsTheirText) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -153,6 +154,30 @@ TEST(SchemaManager, WithoutAConnectionNothingIsKnownAndSqlTextModeNeedsNone) {
   EXPECT_EQ("NULL", params.Describe(2));
   KcDBProjectDLP list;
   EXPECT_FALSE(text.GetProjectList(&list, &error));
+}
+
+// A process reads a DBMS's schema file once, whichever of its managers
+// asks first, and looks for it again while it is missing. The probe runs
+// beside a copy of the library, where the test puts the files.
+TEST(SchemaLoadTest, AProcessReadsItsSchemaOnceAndLooksAgainWhileItIsMissing) {
+  ScopedTestFolder folder;
+  for (const char* file : {"dblink_schema_probe", "libdblink.so", "libsharedres.so"})
+    std::filesystem::copy_file(std::string(KORVANE_OUTPUT_DIR "/") + file, folder.File(file));
+  const std::string head = "[KORPROJECTS2]\nName=korprojects2\n[GET_FROM_KORPROJECTS2]\nSQL1=select ";
+  std::ofstream(folder.File("a.ini")) << head << "content from korprojects2 where name_key = ?\n";
+  std::ofstream(folder.File("b.ini")) << head << "'b' from korprojects2 where name_key = ?\n";
+  const korvane::test::ProgramOutput run = korvane::test::RunProgram(
+      folder.File("dblink_schema_probe"), folder.File("a.ini") + " " + folder.File("b.ini"));
+  ASSERT_EQ(0, run.status) << run.text;
+  std::istringstream lines(run.text);
+  std::string missing, first, again;
+  std::getline(lines, missing);
+  std::getline(lines, first);
+  std::getline(lines, again);
+  EXPECT_EQ(0u, missing.find("missing ")) << run.text;
+  EXPECT_NE(std::string::npos, missing.find(folder.File("SQLite.INI"))) << run.text;
+  EXPECT_EQ("first select content from korprojects2 where name_key = ?", first);
+  EXPECT_EQ("again select content from korprojects2 where name_key = ?", again);
 }
 
 // The repository on one DBMS: SQLite in a file of the test's folder or
