@@ -48,11 +48,13 @@ class DataSourceTest : public ::testing::Test {
     for (const Entry& entry : entries) text += "\n[" + entry.dsn + "]\n" + entry.settings;
     std::ofstream(system ? odbc.SystemFile() : odbc.UserFile(), std::ios::trunc) << text;
   }
-  // A SQLite data source as the programs write them: rows stepped to, not
-  // read whole first.
+  // The SQLite data sources the programs write step through rows (rather
+  // than read a result whole first); the driver then types a computed
+  // column as text, which tests of other behaviour do not expect.
+  static constexpr const char* kStepApi = "StepAPI=1\n";
   void AddSqlite(const std::string& dsn, bool system, const std::string& extra = "") {
     AddDataSource(system, dsn, ScopedOdbcConfig::kSqliteDriver,
-                  "Driver=SQLite3\nDatabase=" + folder.File(dsn + ".db") + "\nStepAPI=1\n" + extra);
+                  "Driver=SQLite3\nDatabase=" + folder.File(dsn + ".db") + "\n" + extra);
   }
   void AddPostgres(const std::string& dsn, bool system, const std::string& server, const std::string& database) {
     AddDataSource(system, dsn, ScopedOdbcConfig::kPostgresDriver,

@@ -47,7 +47,7 @@ class OdbcRowsetTest : public DataSourceTest {
  protected:
   void SetUp() override {
     KcTempFile::GetInstance()->SetTempFilePath(folder.File("tmp/").c_str());
-    AddSqlite(OwnDsn("Sales"), false);
+    AddSqlite(OwnDsn("Sales"), false, kStepApi);
     ASSERT_EQ(SQL_SUCCESS, m_database.CustomOpenEx(("DSN=" + OwnDsn("Sales")).c_str(), CDatabase::noOdbcDialog));
   }
   void TearDown() override { KcGlobalInfo::SetClientServerMode(false); }

@@ -196,7 +196,7 @@ class RepositoryTest : public DataSourceTest, public ::testing::WithParamInterfa
     KcTempFile::GetInstance()->SetTempFilePath(folder.File("tmp/").c_str());
     m_dsn = OwnDsn("Repo");
     if (GetParam() == SQLITE) {
-      AddSqlite(m_dsn, false);
+      AddSqlite(m_dsn, false, kStepApi);
     } else {
       if (s_server == nullptr) {
         s_server = new PostgresServer;

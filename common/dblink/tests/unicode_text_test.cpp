@@ -44,7 +44,7 @@ class UnicodeTextTest : public DataSourceTest, public ::testing::WithParamInterf
     KcTempFile::GetInstance()->SetTempFilePath(folder.File("tmp/").c_str());
     m_dsn = OwnDsn("Text");
     if (GetParam() == SQLITE) {
-      AddSqlite(m_dsn, false);
+      AddSqlite(m_dsn, false, kStepApi);
     } else {
       if (s_server->Pid() <= 0) {
         ASSERT_TRUE(s_server->Start()) << s_server->Error();
