@@ -1,5 +1,6 @@
 #include "platform/odbc/odbc_calls.h"
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 
@@ -262,46 +263,46 @@ short PutData(void* statement, const void* data, int64_t length) {
 
 namespace {
 
-// The records through the narrow call: messages and states in UTF-8.
-void AppendNarrowDiagnostics(SQLSMALLINT type, SQLHANDLE handle, std::vector<Diagnostic>& list) {
+// The text of a diagnostic field, up to its zero.
+std::string FieldText(const SQLCHAR* text, size_t units) {
+  const auto* begin = reinterpret_cast<const char*>(text);
+  return std::string(begin, std::find(begin, begin + units, '\0'));
+}
+std::string FieldText(const SQLWCHAR* text, size_t units) { return FromWide(text, units); }
+
+// The records of a handle through one form of SQLGetDiagRec (`get`, called
+// with the record number, state, native error, message buffer, its size and
+// the length), a message buffer grown when a message did not fit.
+template <class Unit, class Get>
+void AppendRecords(Get get, std::vector<Diagnostic>& list) {
   for (SQLSMALLINT record = 1; record < 64; ++record) {
-    SQLCHAR state[6] = {};
+    Unit state[6] = {};
     SQLINTEGER native = 0;
-    std::vector<SQLCHAR> message(4096, 0);
+    std::vector<Unit> message(4096 / sizeof(Unit), 0);
     SQLSMALLINT length = 0;
-    SQLRETURN code = SQLGetDiagRec(type, handle, record, state, &native, message.data(),
-                                   static_cast<SQLSMALLINT>(message.size()), &length);
+    SQLRETURN code = get(record, state, &native, message.data(), static_cast<SQLSMALLINT>(message.size()), &length);
     if (code == SQL_SUCCESS_WITH_INFO && length >= static_cast<SQLSMALLINT>(message.size())) {
       message.assign(static_cast<size_t>(length) + 1, 0);
-      code = SQLGetDiagRec(type, handle, record, state, &native, message.data(),
-                           static_cast<SQLSMALLINT>(message.size()), &length);
+      code = get(record, state, &native, message.data(), static_cast<SQLSMALLINT>(message.size()), &length);
     }
     if (!SQL_SUCCEEDED(code)) return;
-    list.push_back(Diagnostic{reinterpret_cast<const char*>(state), native,
-                              reinterpret_cast<const char*>(message.data())});
+    list.push_back(Diagnostic{FieldText(state, 5), native, FieldText(message.data(), message.size())});
   }
 }
 
+// A narrow form's records carry UTF-8 unchanged.
 void AppendDiagnostics(SQLSMALLINT type, SQLHANDLE handle, TextForm form, std::vector<Diagnostic>& list) {
   if (handle == nullptr) return;
   if (form == TextForm::Narrow) {
-    AppendNarrowDiagnostics(type, handle, list);
-    return;
-  }
-  for (SQLSMALLINT record = 1; record < 64; ++record) {
-    SQLWCHAR state[6] = {};
-    SQLINTEGER native = 0;
-    std::vector<SQLWCHAR> message(1024, 0);
-    SQLSMALLINT length = 0;
-    SQLRETURN code = SQLGetDiagRecW(type, handle, record, state, &native, message.data(),
-                                    static_cast<SQLSMALLINT>(message.size()), &length);
-    if (code == SQL_SUCCESS_WITH_INFO && length >= static_cast<SQLSMALLINT>(message.size())) {
-      message.assign(static_cast<size_t>(length) + 1, 0);
-      code = SQLGetDiagRecW(type, handle, record, state, &native, message.data(),
-                            static_cast<SQLSMALLINT>(message.size()), &length);
-    }
-    if (!SQL_SUCCEEDED(code)) return;
-    list.push_back(Diagnostic{FromWide(state, 5), native, FromWide(message.data(), message.size())});
+    AppendRecords<SQLCHAR>(
+        [&](SQLSMALLINT record, SQLCHAR* state, SQLINTEGER* native, SQLCHAR* message, SQLSMALLINT size,
+            SQLSMALLINT* length) { return SQLGetDiagRec(type, handle, record, state, native, message, size, length); },
+        list);
+  } else {
+    AppendRecords<SQLWCHAR>(
+        [&](SQLSMALLINT record, SQLWCHAR* state, SQLINTEGER* native, SQLWCHAR* message, SQLSMALLINT size,
+            SQLSMALLINT* length) { return SQLGetDiagRecW(type, handle, record, state, native, message, size, length); },
+        list);
   }
 }
 
