@@ -65,6 +65,12 @@ std::string GetDataSourceSetting(const std::string& dsn, const std::string& key,
 // SQLGetInfo texts of a connection (the driver manager's connection handle):
 // false when the call fails. Info types: 6 SQL_DRIVER_NAME, 7 SQL_DRIVER_VER,
 // 13 SQL_SERVER_NAME, 16 SQL_DATABASE_NAME, 17 SQL_DBMS_NAME.
+// Read in the connection's text form.
 bool GetInfoText(void* connection, unsigned short infoType, std::string& text, int maxUnits = 255);
+
+// The library of the driver a connect string names, as the driver manager
+// finds it: DRIVER= (a driver of odbcinst.ini, or a library path), else the
+// Driver of the data source DSN= names. Empty when neither leads to one.
+std::string DriverLibrary(const std::string& connect);
 
 }  // namespace korvane::odbc
