@@ -20,6 +20,7 @@
 #include "axl/stmts/property_stmts.h"
 #include "axl/tests/refused_read.h"
 #include "axl/tests/test_context.h"
+#include "axl/tests/test_controls.h"
 #include "axl/world/identifier_set.h"
 #include "axl/world/nav_state.h"
 #include "axl/world/scene_obj.h"
@@ -312,7 +313,7 @@ class WormholeHost : public NullDisplayMgr {
     return true;
   }
   void CancelSceneRequest(KcWormholeObj*, DWORD id) override { cancels.push_back(static_cast<int>(id)); }
-  bool RequestCreateWindow(KcControlObj* control) override { return control->CreateControl(); }
+  bool RequestCreateWindow(KcCanvasCtrl* control) override { return control->CreateCanvasControl(); }
   KcAxlContext* CreateAxlContext(KcGraphicCanvas* canvas) override {
     auto* ctx = new TestContext(canvas);
     ctx->SetDisplayMgr(this);
@@ -411,9 +412,11 @@ class WormholeWindow : public ::testing::Test {
     m_canvas->reset(&horizontal, &vertical);
     m_ctx.SetDisplayMgr(&m_host);
     m_wormhole = NewWormhole(m_canvas);
+    m_wormhole->OnPropertiesBegin(&m_ctx);
     m_wormhole->SetLocation(KcWPoint(1.5, -1.0));
-    m_wormhole->SetSize(2.0, 1.2);
-    m_wormhole->UpdateBoundingBox(m_canvas, 1);
+    m_wormhole->SetWidth(2.0);
+    m_wormhole->SetHeight(1.2);
+    m_wormhole->OnPropertiesComplete(&m_ctx);
   }
   void TearDown() override {
     m_wormhole->DestroyControlSite();
@@ -580,13 +583,11 @@ TEST_F(WormholeWindow, AWormholeNeverShownStillPrints) {
     m_wormhole->PerformDraw(&dc);
   }
   EXPECT_TRUE(window->IsPopulated());
-  KcSBox box;
-  m_canvas->Convert(m_wormhole->get_bbox(), box);
-  const int x = (box.left() + box.right()) / 2, y = (box.top() + box.bottom()) / 2;
-  EXPECT_EQ(memory.GetPixel(x, y), RGB(40, 180, 60)) << "the inner scene, centred";
-  EXPECT_EQ(memory.GetPixel(std::min(box.left(), box.right()) + 2, std::min(box.top(), box.bottom()) + 2),
-            RGB(255, 255, 255))
-      << "the background";
+  CRect client;
+  m_wormhole->GetClientRect(client);
+  EXPECT_EQ(memory.GetPixel(client.CenterPoint().x, client.CenterPoint().y), RGB(40, 180, 60))
+      << "the inner scene, centred";
+  EXPECT_EQ(memory.GetPixel(client.left + 2, client.top + 2), RGB(255, 255, 255)) << "the background";
   EXPECT_EQ(memory.GetPixel(2, 2), RGB(0, 0, 0)) << "nothing outside the window's place";
   memory.SelectObject(old);
 }
@@ -594,7 +595,7 @@ TEST_F(WormholeWindow, AWormholeNeverShownStillPrints) {
 TEST_F(WormholeWindow, AControlInsideAsksForItsWindowOnlyWhileTheWormholeShows) {
   ASSERT_TRUE(m_wormhole->InitContext(&m_ctx));
   KcWormholeWnd* window = m_wormhole->GetWormholeWnd();
-  auto* control = new KcControlObj("Inner", window->GetCanvas());
+  auto* control = new axl_test::TestControl("Inner", window->GetCanvas());
   EXPECT_TRUE(control->IsClientInView());
   m_wormhole->SetDepthLimit(0);
   EXPECT_FALSE(control->IsClientInView()) << "the wormhole's limit applies inside it";
@@ -602,10 +603,10 @@ TEST_F(WormholeWindow, AControlInsideAsksForItsWindowOnlyWhileTheWormholeShows) 
   inner.SetDisplayMgr(&m_host);
   EXPECT_TRUE(control->InitContext(&inner));
   EXPECT_FALSE(control->IsRequestPending());
-  EXPECT_FALSE(control->GetHostWnd()->IsLive());
+  EXPECT_FALSE(control->GetControlHostWnd()->IsLive());
   m_wormhole->SetDepthLimit(4);
   control->OnCameraChange(nullptr);
-  EXPECT_TRUE(control->GetHostWnd()->IsLive()) << "a camera change brings it into view";
+  EXPECT_TRUE(control->GetControlHostWnd()->IsLive()) << "a camera change brings it into view";
   control->DestroyControlSite();
   control->Release();
 }
