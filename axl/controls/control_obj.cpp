@@ -813,6 +813,19 @@ bool KcControlObj::DrawControlBorder(CDC* dc) {
   return true;
 }
 
+bool KcControlObj::FitTabTitle(CDC* dc, const CString& title, int width, CString& text) {
+  if (dc->GetTextExtent(title).cx <= width) {
+    text = title;
+    return true;
+  }
+  const CString cut = "..." + title;
+  int fit = 0;
+  ::GetTextExtentExPoint(dc->m_hAttribDC, cut, cut.GetLength(), width, &fit, nullptr, nullptr);
+  if (fit < 4) return false;
+  text = title.Left(fit - 3) + "...";
+  return true;
+}
+
 void KcControlObj::DrawTabText(CDC* dc, const CRect& rect) {
   if (dc == nullptr || m_title.IsEmpty()) return;
   TCanvasObjectRef<KcCanvasFont> font(GetCreateTabFont());
@@ -820,18 +833,8 @@ void KcControlObj::DrawTabText(CDC* dc, const CRect& rect) {
   const CSize extent = dc->GetTextExtent(m_title);
   CRect narrowed = rect;
   narrowed.DeflateRect(extent.cy / 5, 0);
-  CString text = m_title;
-  bool draw = true;
-  if (narrowed.Width() < extent.cx) {
-    const CString cut = "..." + m_title;
-    int fit = 0;
-    ::GetTextExtentExPoint(dc->m_hAttribDC, cut, cut.GetLength(), narrowed.Width(), &fit, nullptr, nullptr);
-    if (fit < 4)
-      draw = false;
-    else
-      text = m_title.Left(fit - 3) + "...";
-  }
-  if (draw) {
+  CString text;
+  if (FitTabTitle(dc, m_title, narrowed.Width(), text)) {
     const COLORREF oldColour = dc->SetTextColor(GetFontColor());
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     const UINT oldAlign = dc->SetTextAlign(TA_LEFT | TA_TOP);

@@ -167,6 +167,10 @@ class KcControlObj : public KcGraphicObj {
   // The title in the font and font colour, cut with "..." to fit; nothing
   // when fewer than four characters fit.
   virtual void DrawTabText(CDC* dc, const CRect& rect);
+  // The title as it fits the width in the context's font: whole, or its
+  // first characters followed by "..." as wide as the part of "..." and the
+  // title that fits; false when fewer than four characters of that fit.
+  static bool FitTabTitle(CDC* dc, const CString& title, int width, CString& text);
   // The kind of the context: a drawing context's own, a client, metafile,
   // paint or printing context, another class-library context, or none.
   virtual KeDCTypesEnum GetDCType(CDC* dc) const;
