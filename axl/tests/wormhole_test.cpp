@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,11 +26,13 @@
 #include "axl/tests/test_controls.h"
 #include "axl/world/identifier_set.h"
 #include "axl/world/nav_state.h"
+#include "axl/world/print_area.h"
 #include "axl/world/scene_obj.h"
 #include "axl/world/viewer_state.h"
 #include "axl/world/wormhole_obj.h"
 #include "axl/world/wormhole_wnd.h"
 #include "gpk/canvas/draw_context.h"
+#include "gpk/canvas/page_setup.h"
 #include "gpk/canvas/std_canvas.h"
 #include "gpk/canvas/wormhole_canvas.h"
 #include "gpk/objects/box_shape_obj.h"
@@ -37,7 +42,9 @@
 #include "gpk/props/property_info.h"
 #include "gpk/tests/archive_bytes.h"
 #include "gpk/tests/std_canvas_test_host.h"
+#include "platform/afx/print_dialogs.h"
 #include "platform/afx/window_dcs.h"
+#include "platform/kernel/memory.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/painting.h"
 #include "platform/user/input.h"
@@ -590,6 +597,91 @@ TEST_F(WormholeWindow, AWormholeNeverShownStillPrints) {
   EXPECT_EQ(memory.GetPixel(client.left + 2, client.top + 2), RGB(255, 255, 255)) << "the background";
   EXPECT_EQ(memory.GetPixel(2, 2), RGB(0, 0, 0)) << "nothing outside the window's place";
   memory.SelectObject(old);
+}
+
+TEST_F(WormholeWindow, AWormholeOutOfViewAndATabbedControlPrintToThePdf) {
+  ASSERT_TRUE(m_wormhole->InitContext(&m_ctx));
+  KcWormholeWnd* window = m_wormhole->GetWormholeWnd();
+  window->ShowWindow(SW_HIDE);  // scrolled out of view: never painted
+  KcSceneObj* scene = InnerScene(window->GetCanvas());
+  m_wormhole->OnSceneAvailable(scene, 0);
+  scene->Release();
+  auto* control = new axl_test::TestControl("Tabbed", m_canvas, KcControlObj::TabbedBorder);
+  control->SetTitle("Orders");
+  control->PlaceAt(KcWBox(20, -180, 120, -140));
+  ASSERT_TRUE(control->InitContext(&m_ctx));
+  m_canvas->AddObj(m_wormhole);
+  m_canvas->AddObj(control);
+
+  CPrintDialog dialog(FALSE);
+  ASSERT_TRUE(dialog.GetDefaults());
+  KcPageSetup* pageSetup = new KcPageSetup;
+  KcPrintArea area(m_canvas, pageSetup);
+  ASSERT_TRUE(area.Initialize(&dialog, false));
+  ASSERT_EQ(area.GetNumPages(), 1);
+  const std::string pdf = std::string(KORVANE_BINARY_DIR) + "/axl_wormhole_print.pdf";
+  std::remove(pdf.c_str());
+  CDC printer;
+  ASSERT_TRUE(printer.Attach(dialog.m_pd.hDC));
+  DOCINFOA doc{sizeof(DOCINFOA), "Wormhole", pdf.c_str(), nullptr, 0};
+  ASSERT_GT(printer.StartDoc(&doc), 0);
+  EXPECT_TRUE(area.PrintPages(&printer));
+  ASSERT_GT(printer.EndDoc(), 0);
+  printer.Detach();
+  EXPECT_TRUE(window->IsPopulated()) << "loaded for printing";
+
+  // The page at 96 dots per inch: the print area's top left at the margin.
+  const std::string ppm = std::string(KORVANE_BINARY_DIR) + "/axl_wormhole_print";
+  ASSERT_EQ(std::system(("pdftoppm -r 96 -singlefile '" + pdf + "' '" + ppm + "'").c_str()), 0);
+  ASSERT_EQ(std::system(("pdftoppm -r 96 -singlefile -png '" + pdf + "' '" + ppm + "'").c_str()), 0);
+  std::ifstream file(ppm + ".ppm", std::ios::binary);
+  std::string magic;
+  int width = 0, height = 0, maximum = 0;
+  file >> magic >> width >> height >> maximum;
+  file.get();
+  std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
+  file.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+  auto count = [&](COLORREF colour) {
+    int found = 0;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+      found += std::abs(rgb[i] - GetRValue(colour)) < 40 && std::abs(rgb[i + 1] - GetGValue(colour)) < 40 &&
+               std::abs(rgb[i + 2] - GetBValue(colour)) < 40;
+    return found;
+  };
+  EXPECT_GT(count(RGB(40, 180, 60)), 100) << "the inner scene's rectangle";
+  // The rectangle sits in the middle of the wormhole's white background: on
+  // its middle row the frame is as far to the left as to the right.
+  auto at = [&](int x, int y) {
+    const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+    return RGB(p[0], p[1], p[2]);
+  };
+  int left = width, right = -1, top = height, bottom = -1;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (at(x, y) == RGB(40, 180, 60) || (std::abs(GetGValue(at(x, y)) - 180) < 30 && GetRValue(at(x, y)) < 90)) {
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  ASSERT_GE(right, left);
+  const int row = (top + bottom) / 2;
+  // The white run beside the rectangle's outline, going by `step`.
+  auto whiteRun = [&](int x, int step) {
+    while (x >= 0 && x < width && at(x, row) != RGB(255, 255, 255)) x += step;
+    int run = 0;
+    for (; x >= 0 && x < width && at(x, row) == RGB(255, 255, 255); x += step) ++run;
+    return run;
+  };
+  const int before = whiteRun(left, -1), after = whiteRun(right, 1);
+  EXPECT_GT(before, 10);
+  EXPECT_NEAR(before, after, 6) << "centred in the wormhole (the frame has white edges)";
+
+  m_canvas->RemoveObj(control);
+  m_canvas->RemoveObj(m_wormhole);
+  control->DestroyControlSite();
+  control->Release();
+  pageSetup->Release();
+  ::DeleteDC(dialog.m_pd.hDC);
+  ::GlobalFree(dialog.m_pd.hDevMode);
+  ::GlobalFree(dialog.m_pd.hDevNames);
 }
 
 TEST_F(WormholeWindow, AControlInsideAsksForItsWindowOnlyWhileTheWormholeShows) {

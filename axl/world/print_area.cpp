@@ -7,6 +7,7 @@
 #include "axl/world/scene_obj.h"
 #include "axl/world/table_obj.h"
 #include "axl/world/wormhole_obj.h"
+#include "axl/world/wormhole_wnd.h"
 #include "gpk/canvas/display_list.h"
 #include "gpk/canvas/draw_context.h"
 #include "gpk/canvas/graphic_canvas.h"
@@ -452,6 +453,7 @@ bool KcPrintArea::PrintPages(CDC* printer) {
   const CPoint unprintable(printer->GetDeviceCaps(PHYSICALOFFSETX), printer->GetDeviceCaps(PHYSICALOFFSETY));
   const CPoint origin(m_pageSetup != nullptr ? static_cast<int>(m_pageSetup->LeftMargin().Inches() * dpiX) : 0,
                       m_pageSetup != nullptr ? static_cast<int>(m_pageSetup->TopMargin().Inches() * dpiY) : 0);
+  LoadWormholes(m_canvas, printer);
   m_canvas->OnBeginPrinting(printer, nullptr);
   bool done = true;
   for (int page = 1; page <= m_pages && done; ++page) {
@@ -477,6 +479,22 @@ bool KcPrintArea::PrintPages(CDC* printer) {
   }
   m_canvas->OnEndPrinting(printer, nullptr);
   return done;
+}
+
+void KcPrintArea::LoadWormholes(KcGraphicCanvas* canvas, CDC* printer) {
+  KcDisplayList* list = canvas != nullptr ? canvas->GetDisplayList() : nullptr;
+  if (list == nullptr) return;
+  KcWormholeObjDLP wormholes;
+  KcGetWormholeGraphicVisitor visitor(&wormholes);
+  const KcGraphicObjDLP& objects = list->get_objects();
+  for (POSITION position = objects.GetHeadPosition(); position != nullptr;) {
+    if (KcGraphicObj* graphic = objects.GetNext(position)) graphic->Traverse(&visitor);
+  }
+  for (POSITION position = wormholes.GetHeadPosition(); position != nullptr;) {
+    KcWormholeObj* wormhole = wormholes.GetNext(position);
+    if (KcWormholeWnd* window = wormhole != nullptr ? wormhole->GetWormholeWnd() : nullptr)
+      window->LoadSceneForPrinting(printer);
+  }
 }
 
 // ------------------------------------------------------------------- visitors

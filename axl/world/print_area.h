@@ -72,8 +72,11 @@ class KcPrintArea {
 
   // Empties the canvas's move offsets and table borders, freeing them.
   static void ClearCanvasMaps(KcGraphicCanvas* canvas);
+  // Lets every wormhole on the canvas build its drawing, so that those never
+  // shown print too.
+  static void LoadWormholes(KcGraphicCanvas* canvas, CDC* printer);
   // Prints every page onto the printer context, which the caller has begun
-  // a document on: each page maps its world box onto the printable area
+  // a document on, after LoadWormholes: each page maps its world box onto the printable area
   // inside the margins at the canvas's inch scale. False when a page fails.
   bool PrintPages(CDC* printer);
 

@@ -463,7 +463,8 @@ void KcWormholeObj::Print(KcDrawContext* dc) {
   }
   const int saved = dc->SaveDC();
   dc->IntersectClipRect(&client);
-  dc->OffsetViewportOrg(client.left, client.top);
+  // In logical units, so that a printer's scaled mapping places it too.
+  dc->OffsetWindowOrg(-client.left, -client.top);
   window->EraseBackground(dc, CRect(0, 0, client.Width(), client.Height()));
   if (window->IsPopulated()) window->Draw(dc);
   dc->RestoreDC(saved);
