@@ -47,19 +47,7 @@ bool HasScheme(const CString& text) {
   return i >= 2 && i < text.GetLength() && text[i] == ':' && isalpha(static_cast<unsigned char>(text[0]));
 }
 
-class InternetHandle {
- public:
-  explicit InternetHandle(HINTERNET handle) : m_handle(handle) {}
-  ~InternetHandle() {
-    if (m_handle != nullptr) InternetCloseHandle(m_handle);
-  }
-  InternetHandle(const InternetHandle&) = delete;
-  InternetHandle& operator=(const InternetHandle&) = delete;
-  operator HINTERNET() const { return m_handle; }
-
- private:
-  HINTERNET m_handle;
-};
+using korvane::inet::InternetHandle;
 
 }  // namespace
 
