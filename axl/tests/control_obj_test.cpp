@@ -11,7 +11,11 @@
 #include "axl/controls/control_tab.h"
 #include "axl/tests/test_context.h"
 #include "axl/tests/test_controls.h"
+#include "axl/stmts/create_method.h"
 #include "axl/world/scene_obj.h"
+#include "gpk/objects/composite_obj.h"
+#include "gpk/objects/graphic_obj_list.h"
+#include "gpk/props/property_info.h"
 #include "gpk/canvas/std_canvas.h"
 #include "gpk/props/event_info.h"
 #include "gpk/tests/std_canvas_test_host.h"
@@ -275,6 +279,70 @@ TEST_F(ControlOnCanvas, ShiftTabGoesBackAndSkipsWhatCannotTakeTheFocus) {
   korvane::synthetic::ReleaseKey(VK_SHIFT);
   korvane::DispatchPendingMessages();
   for (auto& window : inner) window->DestroyWindow();
+}
+
+// A control with one property, "Value" (dispatch id 7).
+class ValueControl : public TestControl {
+ public:
+  using TestControl::TestControl;
+  bool GetPropertyInfo(KcPropertyInfoDLP* list) override {
+    auto* info = new KcPropertyInfo("Value", 7, SFInt, VT_I4);
+    list->AddTail(info);
+    info->Release();
+    return true;
+  }
+};
+
+// A create method whose statements read only the named identifier.
+class ReadingMethod : public KcSimpleCGM {
+ public:
+  explicit ReadingMethod(const CString& reads) : KcSimpleCGM("Create", nullptr, ""), m_reads(reads) {}
+  bool DependsOnIdentifierValue(const CString& name) override {
+    asked.push_back(std::string(name));
+    return name.CompareNoCase(m_reads) == 0;
+  }
+  std::vector<std::string> asked;
+
+ private:
+  CString m_reads;
+};
+
+class RefreshCounter : public NullDisplayMgr {
+ public:
+  void RefreshCanvas(KcGraphicCanvas*, bool reread) override { refreshes += reread ? 1 : 0; }
+  int refreshes = 0;
+};
+
+TEST(ControlProperties, AChangeTwoLevelsDownRefreshesWhenAFormulaReadsItsDottedPath) {
+  struct Case {
+    const char* reads;
+    int refreshes;
+  };
+  for (const Case& c : {Case{"Panel.Input.Value", 1}, Case{"Input.Value", 0}, Case{"Panel.Input", 0}}) {
+    auto* method = new ReadingMethod(c.reads);
+    auto* scene = new KcSceneObj("Scene", nullptr, method);
+    RefreshCounter display;
+    TestContext ctx(nullptr);
+    ctx.SetDisplayMgr(&display);
+    ASSERT_TRUE(scene->InitExecutionObj(&ctx));
+    auto* panel = new KcCompositeObj(nullptr, nullptr);
+    panel->SetGlyphName("Panel");
+    scene->AddDisplayObject(panel);
+    auto* control = new ValueControl("Input", nullptr);
+    KcGraphicObjDLP children;
+    children.AddTail(control);
+    panel->SetChildObjects(&children);
+    control->OnPropertyChange(7);
+    EXPECT_EQ(display.refreshes, c.refreshes) << c.reads;
+    EXPECT_EQ(method->asked, std::vector<std::string>{"Panel.Input.Value"});
+    control->OnPropertyChange(99);  // no such property: nothing asked
+    EXPECT_EQ(method->asked.size(), 1u);
+    control->Release();
+    panel->Release();
+    scene->ClearDisplayObjects();
+    scene->Release();
+    method->Release();
+  }
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

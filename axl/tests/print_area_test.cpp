@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "axl/tests/print_job.h"
 #include "axl/world/print_area.h"
 #include "axl/world/scene_obj.h"
 #include "axl/world/table_obj.h"
@@ -19,10 +20,7 @@
 #include "gpk/tests/collecting_context.h"
 #include "gpk/tests/rendered_pdf_page.h"
 #include "gpk/tests/test_glyphs.h"
-#include "platform/afx/dc.h"
-#include "platform/afx/print_dialogs.h"
 #include "platform/gdi/tests/test_colors.h"
-#include "platform/kernel/memory.h"
 
 // The pictures of printed pages go beside the build's other pictures.
 std::string gpk_test::PicturePath(const std::string& name) { return std::string(KORVANE_BINARY_DIR) + "/" + name; }
@@ -45,7 +43,7 @@ class PrintScene : public ::testing::Test {
     m_scene->AddDisplayObject(m_composite);
     m_composite->Release();
     m_canvas->InchesToWorldDim(1, &m_inch, false);
-    ASSERT_TRUE(m_dialog.GetDefaults());
+    ASSERT_TRUE(m_printer.ready);
   }
   void TearDown() override {
     KcPrintArea::ClearCanvasMaps(m_canvas);
@@ -53,9 +51,6 @@ class PrintScene : public ::testing::Test {
     m_canvas->RemoveObj(m_scene);
     m_scene->Release();
     m_pageSetup->Release();
-    if (m_dialog.m_pd.hDC != nullptr) ::DeleteDC(m_dialog.m_pd.hDC);
-    ::GlobalFree(m_dialog.m_pd.hDevMode);
-    ::GlobalFree(m_dialog.m_pd.hDevNames);
   }
 
   // A box from (x1, y1) to (x2, y2) inches.
@@ -80,7 +75,8 @@ class PrintScene : public ::testing::Test {
   KcCompositeObj* m_composite = nullptr;
   KcGraphicObjDLP m_children;
   KcPageSetup* m_pageSetup = new KcPageSetup;
-  CPrintDialog m_dialog{FALSE};
+  axl_test::DefaultPrinter m_printer;
+  CPrintDialog& m_dialog = m_printer.dialog;
   double m_inch = 0;
 };
 
@@ -227,13 +223,7 @@ TEST_F(PrintScene, AJobPrintsEachPageToThePdf) {
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   const std::string pdf = (folder / "scene.pdf").string();
-  CDC printer;
-  ASSERT_TRUE(printer.Attach(m_dialog.m_pd.hDC));
-  DOCINFOA doc{sizeof(DOCINFOA), "Scene", pdf.c_str(), nullptr, 0};
-  ASSERT_GT(printer.StartDoc(&doc), 0);
-  ASSERT_TRUE(area.PrintPages(&printer));
-  ASSERT_GT(printer.EndDoc(), 0);
-  printer.Detach();
+  axl_test::PrintToPdf(area, m_printer, pdf);
   ASSERT_EQ(gpk_test::PdfPageCount(pdf), 4);
 
   // At 20 dots per inch the printable area starts half an inch in: (10, 10).

@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,12 +21,13 @@
 #include "axl/stmts/property_stmts.h"
 #include "axl/tests/refused_read.h"
 #include "axl/tests/test_context.h"
+#include "axl/tests/print_job.h"
 #include "axl/tests/test_controls.h"
 #include "axl/world/identifier_set.h"
 #include "axl/world/nav_state.h"
-#include "axl/world/print_area.h"
 #include "axl/world/scene_obj.h"
 #include "axl/world/viewer_state.h"
+#include "axl/world/viewpoint.h"
 #include "axl/world/wormhole_obj.h"
 #include "axl/world/wormhole_wnd.h"
 #include "gpk/canvas/draw_context.h"
@@ -41,10 +40,9 @@
 #include "gpk/props/file_format_exception.h"
 #include "gpk/props/property_info.h"
 #include "gpk/tests/archive_bytes.h"
+#include "gpk/tests/rendered_pdf_page.h"
 #include "gpk/tests/std_canvas_test_host.h"
-#include "platform/afx/print_dialogs.h"
 #include "platform/afx/window_dcs.h"
-#include "platform/kernel/memory.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/painting.h"
 #include "platform/user/input.h"
@@ -613,55 +611,31 @@ TEST_F(WormholeWindow, AWormholeOutOfViewAndATabbedControlPrintToThePdf) {
   m_canvas->AddObj(m_wormhole);
   m_canvas->AddObj(control);
 
-  CPrintDialog dialog(FALSE);
-  ASSERT_TRUE(dialog.GetDefaults());
+  axl_test::DefaultPrinter printer;
+  ASSERT_TRUE(printer.ready);
   KcPageSetup* pageSetup = new KcPageSetup;
   KcPrintArea area(m_canvas, pageSetup);
-  ASSERT_TRUE(area.Initialize(&dialog, false));
+  ASSERT_TRUE(area.Initialize(&printer.dialog, false));
   ASSERT_EQ(area.GetNumPages(), 1);
   const std::string pdf = std::string(KORVANE_BINARY_DIR) + "/axl_wormhole_print.pdf";
   std::remove(pdf.c_str());
-  CDC printer;
-  ASSERT_TRUE(printer.Attach(dialog.m_pd.hDC));
-  DOCINFOA doc{sizeof(DOCINFOA), "Wormhole", pdf.c_str(), nullptr, 0};
-  ASSERT_GT(printer.StartDoc(&doc), 0);
-  EXPECT_TRUE(area.PrintPages(&printer));
-  ASSERT_GT(printer.EndDoc(), 0);
-  printer.Detach();
+  axl_test::PrintToPdf(area, printer, pdf);
   EXPECT_TRUE(window->IsPopulated()) << "loaded for printing";
 
-  // The page at 96 dots per inch: the print area's top left at the margin.
-  const std::string ppm = std::string(KORVANE_BINARY_DIR) + "/axl_wormhole_print";
-  ASSERT_EQ(std::system(("pdftoppm -r 96 -singlefile '" + pdf + "' '" + ppm + "'").c_str()), 0);
-  ASSERT_EQ(std::system(("pdftoppm -r 96 -singlefile -png '" + pdf + "' '" + ppm + "'").c_str()), 0);
-  std::ifstream file(ppm + ".ppm", std::ios::binary);
-  std::string magic;
-  int width = 0, height = 0, maximum = 0;
-  file >> magic >> width >> height >> maximum;
-  file.get();
-  std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
-  file.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
-  auto count = [&](COLORREF colour) {
-    int found = 0;
-    for (size_t i = 0; i + 2 < rgb.size(); i += 3)
-      found += std::abs(rgb[i] - GetRValue(colour)) < 40 && std::abs(rgb[i + 1] - GetGValue(colour)) < 40 &&
-               std::abs(rgb[i + 2] - GetBValue(colour)) < 40;
-    return found;
-  };
-  EXPECT_GT(count(RGB(40, 180, 60)), 100) << "the inner scene's rectangle";
-  // The rectangle sits in the middle of the wormhole's white background: on
-  // its middle row the frame is as far to the left as to the right.
-  auto at = [&](int x, int y) {
-    const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-    return RGB(p[0], p[1], p[2]);
-  };
+  // The page at 96 dots per inch.
+  const gpk_test::RenderedPage page = gpk_test::RenderPdfPage(pdf, 1, 96, "axl_wormhole_print.png");
+  const int width = page.width, height = page.height;
+  auto at = [&](int x, int y) { return page.At(x, y); };
+  // The inner scene's rectangle sits in the middle of the wormhole's white
+  // background: on its middle row the frame is as far to the left as to the
+  // right.
   int left = width, right = -1, top = height, bottom = -1;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      if (at(x, y) == RGB(40, 180, 60) || (std::abs(GetGValue(at(x, y)) - 180) < 30 && GetRValue(at(x, y)) < 90)) {
+      if (gpk_test::NearColor(at(x, y), RGB(40, 180, 60))) {
         left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
       }
-  ASSERT_GE(right, left);
+  ASSERT_GT(right - left, 10) << "the inner scene's rectangle";
   const int row = (top + bottom) / 2;
   // The white run beside the rectangle's outline, going by `step`.
   auto whiteRun = [&](int x, int step) {
@@ -679,9 +653,29 @@ TEST_F(WormholeWindow, AWormholeOutOfViewAndATabbedControlPrintToThePdf) {
   control->DestroyControlSite();
   control->Release();
   pageSetup->Release();
-  ::DeleteDC(dialog.m_pd.hDC);
-  ::GlobalFree(dialog.m_pd.hDevMode);
-  ::GlobalFree(dialog.m_pd.hDevNames);
+}
+
+TEST_F(WormholeWindow, AViewpointCentresItsPointAtItsScale) {
+  ASSERT_TRUE(m_wormhole->InitContext(&m_ctx));
+  KcWormholeWnd* window = m_wormhole->GetWormholeWnd();
+  KcSceneObj* scene = InnerScene(window->GetCanvas());
+  m_wormhole->OnSceneAvailable(scene, 0);
+  scene->Release();
+  KcViewpoint viewpoint("Corner", false);
+  viewpoint.SetLocation(2.0, 3.0);
+  viewpoint.SetElevation(50);
+  window->SetViewpoint(viewpoint);
+  KcStdWormholeCanvas* canvas = window->GetCanvas();
+  EXPECT_DOUBLE_EQ(canvas->get_x_transform(), 2.0);
+  EXPECT_DOUBLE_EQ(canvas->get_y_transform(), 2.0);
+  const KcWPoint inches(2.0, 3.0);
+  KcWPoint point;
+  canvas->InchesToWorldPoint(&inches, &point, false);
+  const KcWPoint centre = window->GetCenter();
+  KcWPoint pixel;
+  canvas->InchesToWorldDim(1.0 / 96, &pixel.x, false);
+  EXPECT_NEAR(centre.x, point.x, 2 * pixel.x) << "within a pixel or two";
+  EXPECT_NEAR(centre.y, point.y, 2 * pixel.x);
 }
 
 TEST_F(WormholeWindow, AControlInsideAsksForItsWindowOnlyWhileTheWormholeShows) {

@@ -41,7 +41,9 @@ class KcPrintArea {
   // nothing. Breaks once on stay on. The flag splits tables between rows.
   void SetInsertObjectBreaks(KeAxis axis, bool splitTables);
   // The print area (the selection's when asked) and the pages under the wait
-  // cursor; false without a dialog or canvas, or when a step fails.
+  // cursor; false without a dialog or canvas, or when a step fails. The
+  // dialog's device mode takes the page setup's orientation and paper, and
+  // its printer context (m_pd.hDC) is made anew for them.
   bool Initialize(CPrintDialog* dialog, bool selectionOnly);
   bool Paginate();
 
