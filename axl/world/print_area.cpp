@@ -134,16 +134,24 @@ bool KcPrintArea::CalcPrintPageDimensions() {
   LPDEVMODEA mode = m_dialog->GetDevMode();
   if (mode == nullptr) return false;
   const bool landscape = m_pageSetup != nullptr && m_pageSetup->IsLandscape();
+  const DEVMODEA before = *mode;
   mode->dmFields |= DM_ORIENTATION;
   mode->dmOrientation = landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
   if (m_pageSetup != nullptr) {
     mode->dmFields |= DM_PAPERSIZE;
     mode->dmPaperSize = m_pageSetup->GetPaperSize();
   }
+  // The printer context is made again only when the settings changed (a
+  // growing print area computes the pages again with the same printer).
+  const bool same = before.dmFields == mode->dmFields && before.dmOrientation == mode->dmOrientation &&
+                    before.dmPaperSize == mode->dmPaperSize;
   ::GlobalUnlock(m_dialog->m_pd.hDevMode);
-  if (m_dialog->m_pd.hDC != nullptr) ::DeleteDC(m_dialog->m_pd.hDC);
-  m_dialog->m_pd.hDC = nullptr;
-  HDC printer = m_dialog->CreatePrinterDC();
+  if (!same || m_dialog->m_pd.hDC == nullptr) {
+    if (m_dialog->m_pd.hDC != nullptr) ::DeleteDC(m_dialog->m_pd.hDC);
+    m_dialog->m_pd.hDC = nullptr;
+    m_dialog->CreatePrinterDC();
+  }
+  HDC printer = m_dialog->m_pd.hDC;
   if (printer == nullptr) return false;
   m_dpiX = ::GetDeviceCaps(printer, LOGPIXELSX);
   m_dpiY = ::GetDeviceCaps(printer, LOGPIXELSY);
