@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/ole/control.h"
+
 namespace korvane::kit3d {
 
 namespace {

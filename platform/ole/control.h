@@ -234,6 +234,8 @@ struct IOleControl : IUnknown {
   ~IOleControl() = default;
 };
 
+#define STG_E_READFAULT (static_cast<HRESULT>(0x8003001Eu))
+
 // Draws the object's content (IViewObject2) into the context.
 HRESULT OleDraw(LPUNKNOWN pUnknown, DWORD dwAspect, HDC hdcDraw, LPCRECT lprcBounds);
 
