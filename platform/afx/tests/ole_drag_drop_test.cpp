@@ -4,12 +4,20 @@
 // reads both at the drop and answers move, or copy while Ctrl is held, and
 // the source hears that effect. A drag the scripted responder drops, one it
 // cancels and one that nobody answers; a view's drop target passes the drag
-// to the view and scrolls it from its inset.
+// to the view and scrolls it from its inset. Between two programs on an X
+// server of the test's own: the same drags from one process to the other.
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/afx/docview/scroll_view.h"
@@ -20,9 +28,13 @@
 #include "platform/kernel/memory.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
 #include "platform/user/clipboard.h"
+#include "platform/user/display/display_backend.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/modal_responder.h"
 #include "platform/user/synthetic_input.h"
+#include "platform/user/tests/x_server.h"
+
+extern char** environ;
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -287,6 +299,127 @@ TEST(OleDropTarget, PassesADragToTheViewAndScrollsItFromTheInset) {
   target.Revoke();
   pFrame->DestroyWindow();
   korvane::SetClock(nullptr);
+}
+
+// ------------------------------------------------ between two programs
+//
+// The parent starts an Xvfb and two children of this program on it: the
+// target ("drop target", at 400,100) takes drops with ShapesTarget; the
+// source ("drag source", at 0,0) drags its text and shapes there with the
+// pointer of the server (xdotool, through XTEST) and hears the effect: a
+// move, a copy with Ctrl held, and nothing for a drag that passes over the
+// target and is let go over the bare screen.
+
+const char* DragChild() { return std::getenv("KORVANE_DRAG_CHILD"); }
+
+// Runs OleDragDropChild.<name> on the display; the child, or 0.
+pid_t StartDragChild(const std::string& name, const std::string& display) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (std::strncmp(*e, "KORVANE_HEADLESS=", 17) != 0 && std::strncmp(*e, "DISPLAY=", 8) != 0) env.emplace_back(*e);
+  }
+  env.push_back("DISPLAY=" + display);
+  env.push_back("KORVANE_DRAG_CHILD=" + name);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string filter = "--gtest_filter=OleDragDropChild." + name;
+  char program[] = "/proc/self/exe";
+  char* argv[] = {program, filter.data(), nullptr};
+  pid_t pid = 0;
+  return posix_spawn(&pid, program, nullptr, nullptr, argv, envp.data()) == 0 ? pid : 0;
+}
+
+int ExitOf(pid_t pid) {
+  int status = 0;
+  if (pid == 0 || ::waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Handles messages until the condition holds; false after the time.
+bool PumpUntil(const std::function<bool()>& done, int milliseconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (std::chrono::steady_clock::now() < end) {
+    korvane::DispatchPendingMessages();
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return done();
+}
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[256];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
+  ::pclose(pipe);
+  return out;
+}
+
+TEST(OleDragDropBetweenPrograms, TextAndAPrivateFormatReachTheOtherProgramWhoseEffectComesBack) {
+  if (DragChild() != nullptr) GTEST_SKIP() << "the parent of the children";
+  if (std::system("command -v Xvfb > /dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
+  korvane::test::XvfbServer server;
+  ASSERT_TRUE(server.Start("1024x768", 300));
+  const pid_t target = StartDragChild("Target", server.display());
+  const pid_t source = StartDragChild("Source", server.display());
+  EXPECT_EQ(ExitOf(source), 0);
+  EXPECT_EQ(ExitOf(target), 0);
+}
+
+TEST(OleDragDropChild, Target) {
+  if (DragChild() == nullptr || std::strcmp(DragChild(), "Target") != 0) GTEST_SKIP() << "runs in a child";
+  korvane::test::ScopedTestFolder folder;
+  CWnd window;
+  ASSERT_TRUE(window.CreateEx(0, nullptr, "drop target", WS_POPUP | WS_VISIBLE, 400, 100, 300, 200, nullptr, nullptr));
+  ShapesTarget target;
+  ASSERT_TRUE(target.Register(&window));
+  PumpUntil([&] { return target.m_events.size() >= 6; }, 60000);
+  EXPECT_EQ(target.m_events, (std::vector<std::string>{"enter", "drop 2 at 120,60", "enter", "drop 1 at 120,60",
+                                                       "enter", "leave"}));
+  EXPECT_EQ(target.m_text, "dragged text");
+  EXPECT_EQ(target.m_shapes, "3 shapes");
+  target.Revoke();
+  window.DestroyWindow();
+}
+
+TEST(OleDragDropChild, Source) {
+  if (DragChild() == nullptr || std::strcmp(DragChild(), "Source") != 0) GTEST_SKIP() << "runs in a child";
+  korvane::test::ScopedTestFolder folder;
+  SourceWindow window;
+  ASSERT_TRUE(window.CreateEx(0, nullptr, "drag source", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
+  window.SetForegroundWindow();
+  ASSERT_TRUE(PumpUntil([&] { return korvane::user::Display().NativeWindowOf(window.m_hWnd) != 0; }, 10000));
+  ASSERT_TRUE(PumpUntil([] { return !Shell("xdotool search --name '^drop target$' 2>/dev/null").empty(); }, 20000))
+      << "the target's window never came";
+  // The keyboard comes here, as the person would see to.
+  Shell("xdotool search --name '^drag source$' windowfocus --sync 2>&1");
+  struct Case {
+    const char* keys;  // held through the drag
+    const char* press;
+    const char* release;
+    DROPEFFECT effect;
+  };
+  const Case cases[] = {
+      {"", "100 100", "520 160", DROPEFFECT_MOVE},
+      {"ctrl", "150 120", "520 160", DROPEFFECT_COPY},
+      {"", "60 60", "800 500", DROPEFFECT_NONE},  // over the target, then away
+  };
+  for (const Case& drag : cases) {
+    window.m_result.reset();
+    std::string keys = drag.keys;
+    std::string script = "xdotool " + (keys.empty() ? "" : "keydown " + keys + " ") + "mousemove " + drag.press +
+                         " mousedown 1 sleep 0.2 mousemove_relative 30 20 sleep 0.2 mousemove 500 150 sleep 0.3 " +
+                         "mousemove " + drag.release + " sleep 0.3 mouseup 1" + (keys.empty() ? "" : " keyup " + keys);
+    std::thread person([script] { Shell(script + " 2>&1"); });
+    EXPECT_TRUE(PumpUntil([&] { return window.m_result.has_value(); }, 20000)) << script;
+    person.join();
+    EXPECT_EQ(window.m_result.value_or(99), drag.effect) << script;
+    PumpUntil([] { return false; }, 600);  // past the double-click time
+  }
+  window.DestroyWindow();
 }
 
 }  // namespace
