@@ -10,6 +10,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +63,7 @@ std::string TextOf(COleDataObject* pData, CLIPFORMAT format) {
 class SourceWindow : public CWnd {
  public:
   std::optional<DROPEFFECT> m_result;
+  COleDropSource* m_dropSource = nullptr;  // null: the library's own
 
  protected:
   afx_msg void OnLButtonDown(UINT, CPoint) {
@@ -71,7 +73,7 @@ class SourceWindow : public CWnd {
     const char shapes[] = "3 shapes";
     pSource->CacheGlobalData(static_cast<CLIPFORMAT>(::RegisterClipboardFormatA(kShapesFormat)),
                              BlockOf(shapes, sizeof shapes));
-    m_result = pSource->DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE);
+    m_result = pSource->DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE, nullptr, m_dropSource);
     pSource->InternalRelease();
   }
   DECLARE_MESSAGE_MAP()
@@ -385,10 +387,23 @@ TEST(OleDragDropChild, Target) {
   window.DestroyWindow();
 }
 
+// Tells the effects the drag loop shows, to the person's thread.
+class WatchedDropSource : public COleDropSource {
+ public:
+  static constexpr DWORD kNothingYet = 0xFFFFFFFF;
+  std::atomic<DWORD> m_shown{kNothingYet};
+  SCODE GiveFeedback(DROPEFFECT dropEffect) override {
+    m_shown = dropEffect & ~DROPEFFECT_SCROLL;
+    return COleDropSource::GiveFeedback(dropEffect);
+  }
+};
+
 TEST(OleDragDropChild, Source) {
   if (DragChild() == nullptr || std::strcmp(DragChild(), "Source") != 0) GTEST_SKIP() << "runs in a child";
   korvane::test::ScopedTestFolder folder;
   SourceWindow window;
+  WatchedDropSource dropSource;
+  window.m_dropSource = &dropSource;
   ASSERT_TRUE(window.CreateEx(0, nullptr, "drag source", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
   window.SetForegroundWindow();
   ASSERT_TRUE(PumpUntil([&] { return korvane::user::Display().NativeWindowOf(window.m_hWnd) != 0; }, 10000));
@@ -397,26 +412,37 @@ TEST(OleDragDropChild, Source) {
   // The keyboard comes here, as the person would see to.
   Shell("xdotool search --name '^drag source$' windowfocus --sync 2>&1");
   struct Case {
-    const char* keys;  // held through the drag
-    const char* press;
-    const char* release;
-    DROPEFFECT effect;
+    std::string keys;  // held through the drag
+    std::string press;
+    DROPEFFECT over;  // shown over the target
+    std::string release;
+    DROPEFFECT effect;  // the source hears
   };
   const Case cases[] = {
-      {"", "100 100", "520 160", DROPEFFECT_MOVE},
-      {"ctrl", "150 120", "520 160", DROPEFFECT_COPY},
-      {"", "60 60", "800 500", DROPEFFECT_NONE},  // over the target, then away
+      {"", "100 100", DROPEFFECT_MOVE, "520 160", DROPEFFECT_MOVE},
+      {"ctrl", "150 120", DROPEFFECT_COPY, "520 160", DROPEFFECT_COPY},
+      {"", "60 60", DROPEFFECT_MOVE, "800 500", DROPEFFECT_NONE},  // over the target, then away
   };
   for (const Case& drag : cases) {
     window.m_result.reset();
-    std::string keys = drag.keys;
-    std::string script = "xdotool " + (keys.empty() ? "" : "keydown " + keys + " ") + "mousemove " + drag.press +
-                         " mousedown 1 sleep 0.2 mousemove_relative 30 20 sleep 0.2 mousemove 500 150 sleep 0.3 " +
-                         "mousemove " + drag.release + " sleep 0.3 mouseup 1" + (keys.empty() ? "" : " keyup " + keys);
-    std::thread person([script] { Shell(script + " 2>&1"); });
-    EXPECT_TRUE(PumpUntil([&] { return window.m_result.has_value(); }, 20000)) << script;
+    dropSource.m_shown = WatchedDropSource::kNothingYet;
+    // The person goes on when the drag shows what the step should show.
+    auto until = [&](DWORD shown) {
+      for (int i = 0; i < 2000 && dropSource.m_shown != shown; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    };
+    std::thread person([&] {
+      Shell("xdotool " + (drag.keys.empty() ? "" : "keydown " + drag.keys + " ") + "mousemove " + drag.press +
+            " mousedown 1 sleep 0.1 mousemove_relative 30 20");
+      until(DROPEFFECT_NONE);  // started, over the source
+      Shell("xdotool mousemove 500 150");
+      until(drag.over);
+      Shell("xdotool mousemove " + drag.release);
+      until(drag.effect);
+      Shell("xdotool mouseup 1" + (drag.keys.empty() ? "" : " keyup " + drag.keys));
+    });
+    EXPECT_TRUE(PumpUntil([&] { return window.m_result.has_value(); }, 60000)) << drag.press;
     person.join();
-    EXPECT_EQ(window.m_result.value_or(99), drag.effect) << script;
+    EXPECT_EQ(window.m_result.value_or(99), drag.effect) << drag.press;
     PumpUntil([] { return false; }, 600);  // past the double-click time
   }
   window.DestroyWindow();
