@@ -46,7 +46,7 @@ void BM_Kit3DColumns(benchmark::State& state) {
   chart->QueryInterface(IID_IViewObject2, reinterpret_cast<void**>(&view));
   BenchSurface surface(kWidth, kHeight);
   const RECT bounds{0, 0, kWidth, kHeight};
-  for (auto _ : state) view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, surface.dc.GetSafeHdc(), &bounds);
+  for (auto _ : state) view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, surface.dc.GetSafeHdc(), &bounds, nullptr);
   state.counters["charts/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 

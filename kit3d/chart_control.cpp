@@ -563,7 +563,7 @@ HRESULT ChartControl::SetObjectRects(LPCRECT lprcPosRect, LPCRECT) {
   return S_OK;
 }
 
-HRESULT ChartControl::Draw(DWORD, LONG, void*, void*, HDC, HDC hdcDraw, LPCRECT lprcBounds) {
+HRESULT ChartControl::Draw(DWORD, LONG, void*, void*, HDC, HDC hdcDraw, LPCRECT lprcBounds, LPCRECT) {
   if (hdcDraw == nullptr || lprcBounds == nullptr) return E_INVALIDARG;
   ChartDrawing drawing;
   drawing.Draw(m_model, hdcDraw, *lprcBounds);

@@ -98,7 +98,7 @@ class ChartControl final : public IDualChart,
 
   // IViewObject2.
   HRESULT Draw(DWORD dwDrawAspect, LONG lindex, void* pvAspect, void* ptd, HDC hdcTargetDev, HDC hdcDraw,
-               LPCRECT lprcBounds) override;
+               LPCRECT lprcBounds, LPCRECT lprcWBounds) override;
   HRESULT GetExtent(DWORD dwDrawAspect, LONG lindex, void* ptd, SIZE* lpsizel) override;
 
   // IPersistStreamInit.
