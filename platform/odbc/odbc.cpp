@@ -158,6 +158,21 @@ std::string DriverLibrary(const std::string& connect) {
   return drivers.Value(driver, "Driver");
 }
 
+std::string ConnectStringForDriver(const std::string& connect) {
+  const std::string library = DriverLibrary(connect);
+  const size_t slash = library.rfind('/');
+  if (library.find("psqlodbc", slash == std::string::npos ? 0 : slash) == std::string::npos) return connect;
+  if (!ConnectValue(connect, "UseDeclareFetch").empty()) return connect;
+  const std::string dsn = ConnectValue(connect, "DSN");
+  if (!dsn.empty() && !GetDataSourceSetting(dsn, "UseDeclareFetch", "", 16).empty()) return connect;
+  std::string result = connect;
+  if (!result.empty() && result.back() != ';') result += ';';
+  result += "UseDeclareFetch=1;";
+  if (ConnectValue(connect, "Fetch").empty() && (dsn.empty() || GetDataSourceSetting(dsn, "Fetch", "", 16).empty()))
+    result += "Fetch=" + std::to_string(kRowsPerCursorFetch) + ";";
+  return result;
+}
+
 TextForm DriverTextForm(const std::string& connect) {
   const std::string library = DriverLibrary(connect);
   if (library.empty()) return TextForm::Wide;

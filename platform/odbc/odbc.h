@@ -73,4 +73,16 @@ bool GetInfoText(void* connection, unsigned short infoType, std::string& text, i
 // Driver of the data source DSN= names. Empty when neither leads to one.
 std::string DriverLibrary(const std::string& connect);
 
+// psqlODBC reads a whole result into memory before the first row unless its
+// UseDeclareFetch option is on; with it a select runs through a cursor and
+// rows come kRowsPerCursorFetch at a time, so a large result reads in memory
+// of its own size, whatever the row count.
+constexpr int kRowsPerCursorFetch = 1000;
+
+// The connect string to hand the driver: for a connection to psqlODBC whose
+// connect string and data source leave UseDeclareFetch unsaid, the string
+// with "UseDeclareFetch=1;Fetch=<kRowsPerCursorFetch>" added; otherwise the
+// string as it is.
+std::string ConnectStringForDriver(const std::string& connect);
+
 }  // namespace korvane::odbc

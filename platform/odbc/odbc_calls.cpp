@@ -90,9 +90,10 @@ short GetConnectionAttribute(void* connection, int attribute, uint32_t& value) {
 
 short EndTransaction(void* connection, short completion) { return SQLEndTran(SQL_HANDLE_DBC, connection, completion); }
 
-short DriverConnect(void* connection, void* window, const std::string& connect, std::string& completed,
+short DriverConnect(void* connection, void* window, const std::string& given, std::string& completed,
                     int outUnits, unsigned short completion) {
-  const TextForm form = DriverTextForm(connect);
+  const TextForm form = DriverTextForm(given);
+  const std::string connect = ConnectStringForDriver(given);
   SQLRETURN code;
   if (form == TextForm::Narrow) {
     std::vector<SQLCHAR> out(static_cast<size_t>(outUnits) * 4 + 1, 0);

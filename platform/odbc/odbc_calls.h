@@ -39,7 +39,8 @@ short GetConnectionAttribute(void* connection, int attribute, uint32_t& value);
 short EndTransaction(void* connection, short completion);
 // SQLDriverConnect with the text as SQL_NTS and an output buffer of
 // `outUnits` UTF-16 units; `completed` takes the driver's connect string.
-// The call of the driver's text form, which the connection keeps.
+// The call of the driver's text form, which the connection keeps; psqlODBC
+// gets its rows through a cursor (odbc.h's ConnectStringForDriver).
 short DriverConnect(void* connection, void* window, const std::string& connect, std::string& completed,
                     int outUnits, unsigned short completion);
 // A 16-bit or 32-bit number of SQLGetInfoW.
