@@ -259,37 +259,49 @@ TEST_F(PostgresTest, TypesWithoutACTypeArriveAsTheirText) {
 }
 
 // psqlODBC reads a select through a cursor, a thousand rows a fetch, rather
-// than the whole result before the first row: while the
-// rows are read the connection's statement on the server declares a cursor
-// and fetches from it.
+// than the whole result before the first row: while the rows are read the
+// connection's statement on the server declares a cursor and fetches from it.
+// A data source that turns the option off keeps it off.
 TEST_F(PostgresTest, ALargeResultComesThroughACursorAThousandRowsAFetch) {
-  KcOdbcDatabase database;
-  ASSERT_EQ(SQL_SUCCESS, database.CustomOpenEx(("DSN=" + m_peer).c_str(), CDatabase::noOdbcDialog));
-  KcOdbcDatabase watcher;
-  ASSERT_EQ(SQL_SUCCESS, watcher.CustomOpenEx(("DSN=" + m_peer).c_str(), CDatabase::noOdbcDialog));
-  constexpr int kRows = 20000;
-  std::unique_ptr<KcOdbcRowset> rowset(CreateRowset(POSTGRESQL, &database, nullptr));
-  ASSERT_TRUE(rowset->Open(CRecordset::forwardOnly,
-                           ("select n, repeat('x', 200) from generate_series(1, " + std::to_string(kRows) + ") n").c_str(),
-                           CRecordset::readOnly));
-  KcRowInfo* info = new KcRowInfo;
-  ASSERT_TRUE(rowset->InitRowInfo(info));
-  int count = 0;
-  double last = 0;
-  for (; !rowset->IsEOF(); rowset->MoveNext(), ++count) {
-    KcRow* row = new KcRow;
-    row->SetRowInfo(info);
-    ASSERT_TRUE(rowset->InitRow(row));
-    row->GetColumnValue(0)->GetFloatValue(last, nullptr);
-    row->Release();
-    if (count == 0) {
-      EXPECT_EQ("0[*#*]1", Run(watcher, "select cast(count(*) as integer) from pg_stat_activity "
-                                        "where pid <> pg_backend_pid() and query ilike '%declare %cursor%fetch 1000 in %'"));
+  struct Case {
+    const char* setting;
+    const char* cursors;
+  };
+  const Case cases[] = {{"", "0[*#*]1"}, {"UseDeclareFetch=0\n", "0[*#*]0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    const std::string dsn = OwnDsn(*c.setting != 0 ? "PgOff" : "PgOn");
+    AddDataSource(false, dsn, ScopedOdbcConfig::kPostgresDriver,
+                  s_server->SocketDataSource(ScopedOdbcConfig::kPostgresDriver) + c.setting);
+    KcOdbcDatabase database;
+    ASSERT_EQ(SQL_SUCCESS, database.CustomOpenEx(("DSN=" + dsn).c_str(), CDatabase::noOdbcDialog));
+    KcOdbcDatabase watcher;
+    ASSERT_EQ(SQL_SUCCESS, watcher.CustomOpenEx(("DSN=" + m_peer).c_str(), CDatabase::noOdbcDialog));
+    constexpr int kRows = 20000;
+    std::unique_ptr<KcOdbcRowset> rowset(CreateRowset(POSTGRESQL, &database, nullptr));
+    ASSERT_TRUE(rowset->Open(CRecordset::forwardOnly,
+                             ("select n, repeat('x', 200) from generate_series(1, " + std::to_string(kRows) + ") n")
+                                 .c_str(),
+                             CRecordset::readOnly));
+    KcRowInfo* info = new KcRowInfo;
+    ASSERT_TRUE(rowset->InitRowInfo(info));
+    int count = 0;
+    double last = 0;
+    for (; !rowset->IsEOF(); rowset->MoveNext(), ++count) {
+      KcRow* row = new KcRow;
+      row->SetRowInfo(info);
+      ASSERT_TRUE(rowset->InitRow(row));
+      row->GetColumnValue(0)->GetFloatValue(last, nullptr);
+      row->Release();
+      if (count == 0) {
+        EXPECT_EQ(c.cursors, Run(watcher, "select cast(count(*) as integer) from pg_stat_activity where pid <> "
+                                          "pg_backend_pid() and query ilike '%declare %cursor%fetch 1000 in %'"));
+      }
     }
+    info->Release();
+    EXPECT_EQ(kRows, count);
+    EXPECT_EQ(kRows, static_cast<int>(last));
   }
-  info->Release();
-  EXPECT_EQ(kRows, count);
-  EXPECT_EQ(kRows, static_cast<int>(last));
 }
 
 }  // namespace
