@@ -9,6 +9,7 @@
 
 #include "axl/world/table_obj.h"
 #include "gpk/links/table_cell_obj.h"
+#include "gpk/objects/brush_obj.h"
 #include "gpk/objects/graphic_obj_list.h"
 #include "gpk/props/field_variant.h"
 #include "gpk/tests/collecting_context.h"
@@ -91,6 +92,11 @@ TEST(Table, TwoColumnsHangUnderTheAnchor) {
   EXPECT_NEAR(widths[1], 5, 1e-9);
 }
 
+// The table's fill, the target of its fill-style group.
+KcBrushObj* Fill(KcTableObj* table) {
+  return dynamic_cast<KcBrushObj*>(table->GetPropertyInterface(KcTableObj::FillStyleDispId));
+}
+
 // What a table reads back: each published property as text (the fill group
 // as its foreground colour), the derived values, the laid-out flag and the
 // box.
@@ -100,7 +106,7 @@ std::vector<std::string> Settings(KcTableObj* table) {
     KcFieldVariant value;
     CString text;
     if (dispId == KcTableObj::FillStyleDispId)
-      text.Format("%06lx", static_cast<unsigned long>(table->GetBrushObj()->GetForegroundColor()));
+      text.Format("%06lx", static_cast<unsigned long>(Fill(table)->GetForegroundColor()));
     else if (!table->GetProperty(dispId, value) || !value.GetString(text))
       text = "?";
     texts.push_back(std::to_string(dispId) + "=" + std::string(text));
@@ -138,7 +144,7 @@ Ref<KcTableObj> SetTable(KcGraphicCanvas* canvas) {
   set(KcTableObj::BevelHighlightColorDispId);
   value.SetString("Orders");
   set(KcTableObj::ToolTipDispId);
-  table->GetBrushObj()->SetForegroundColor(0x00FF00);
+  Fill(table)->SetForegroundColor(0x00FF00);
   table->OnPropertiesComplete(&context);
   value.SetBoolean(false);
   set(KcTableObj::VisibleDispId);
@@ -173,7 +179,7 @@ TEST(Table, ACopyIsEqualAndIndependent) {
     changed->SetPropertyEx(&context, "Table", KcTableObj::BorderColorDispId, value);
     value.SetString("Copy");
     changed->SetPropertyEx(&context, "Table", KcTableObj::ToolTipDispId, value);
-    changed->GetBrushObj()->SetForegroundColor(0x0000FF);
+    Fill(changed)->SetForegroundColor(0x0000FF);
     changed->OnPropertiesComplete(&context);
     EXPECT_NE(Settings(changed), settings);
   }
