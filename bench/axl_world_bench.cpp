@@ -41,13 +41,10 @@
 #include "axl/world/data_set_obj.h"
 #include "axl/world/query_obj.h"
 #include "axl/world/table_obj.h"
-#include "axl/world/viewer_state.h"
 #include "axl/world/world_res.h"
+#include "bench/axl_host_scene.h"
 #include "datapak/row.h"
 #include "gpk/axes/numeric_axis_obj.h"
-#include "gpk/canvas/std_canvas.h"
-#include "gpk/tests/std_canvas_test_host.h"
-#include "platform/afx/win_app.h"
 #include "gpk/links/table_cell_obj.h"
 #include "gpk/objects/graphic_obj_list.h"
 #include "gpk/props/field_variant.h"
@@ -217,28 +214,10 @@ BENCHMARK(PlainCompositesInBatches)->Unit(benchmark::kMillisecond)->Iterations(1
 
 // ------------------------------------------------------------------ graphs
 
-// A headless canvas window with the world origin in its middle, the test
-// host's display manager (drained here, pass by pass) and this thread as the
-// user-interface thread.
-struct GraphScene {
-  GraphScene() {
-    canvas = new KcStdCanvas(window.wnd(), 0);
-    window.Show(canvas);
-    canvas->Release();
-    const KcWRange horizontal(-400, 400), vertical(-300, 300);
-    canvas->reset(&horizontal, &vertical);
-    host.viewerState = &viewerState;
-    host.offline = true;
-  }
-  CWinApp app{"AxlWorldBench"};
-  gpk_test::CanvasHostWindow window{800, 600};
-  KcStdCanvas* canvas = nullptr;
-  KcViewerState viewerState;
-  axl_test::HostDisplayMgr host;
-};
+using GraphScene = axl_bench::HostScene;
 
 GraphScene& TheGraphScene() {
-  static GraphScene scene;
+  static GraphScene scene("AxlWorldBench");
   return scene;
 }
 
