@@ -201,8 +201,8 @@ void BM_DataSetPlacesRows(benchmark::State& state) {
 }
 
 double Column(KcRow* row, int index) {
-  const CString* text = row->GetColumnValue(index)->GetStringValue();
-  return text != nullptr ? std::atof(*text) : 0;
+  const korvane::ValueText* text = row->GetColumnValue(index)->GetStringValue();
+  return text != nullptr ? std::atof(text->GetString()) : 0;
 }
 
 // The baseline: the same rows, the same bars, the same ten values, through
