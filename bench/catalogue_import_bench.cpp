@@ -103,7 +103,7 @@ class Environment {
       if (i % 500 == 499 || i == n - 1) {
         void* statement = nullptr;
         korvane::odbc::AllocStatement(database.GetHDBC(), &statement);
-        korvane::odbc::ExecDirect(statement, batch);
+        korvane::odbc::ExecDirect(statement, batch, korvane::odbc::ConnectionTextForm(database.GetHDBC()));
         korvane::odbc::FreeStatement(statement, 1);
         batch = "SET search_path TO " + schema + ";";
       }
@@ -175,7 +175,8 @@ void RunBareWalk(benchmark::State& state, const std::string& dsn, const char* ow
     korvane::odbc::AllocStatement(database.GetHDBC(), &statement);
     const std::string types = "TABLE";
     const std::string ownerText = owner;
-    korvane::odbcscan::Tables(statement, *owner != '\0' ? &ownerText : nullptr, nullptr, &types);
+    korvane::odbcscan::Tables(statement, *owner != '\0' ? &ownerText : nullptr, nullptr, &types,
+                              korvane::odbc::ConnectionTextForm(database.GetHDBC()));
     std::vector<std::string> names;
     while (korvane::odbc::Succeeded(korvane::odbc::FetchNext(statement))) {
       std::string name;
@@ -186,7 +187,8 @@ void RunBareWalk(benchmark::State& state, const std::string& dsn, const char* ow
     korvane::odbc::FreeStatement(statement, 0);
     long rows = 0;
     for (const std::string& name : names) {
-      korvane::odbcscan::Columns(statement, *owner != '\0' ? &ownerText : nullptr, &name, nullptr);
+      korvane::odbcscan::Columns(statement, *owner != '\0' ? &ownerText : nullptr, &name, nullptr,
+                                 korvane::odbc::ConnectionTextForm(database.GetHDBC()));
       while (korvane::odbc::Succeeded(korvane::odbc::FetchNext(statement))) {
         std::string column;
         bool isNull = false;

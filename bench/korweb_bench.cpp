@@ -28,11 +28,10 @@
 #include <thread>
 #include <vector>
 
-#include <sqlite3.h>
 #include <unistd.h>
 
-#include "common/dblink/query_res.h"
-#include "korserver/server_settings.h"
+#include "bench/http_client.h"
+#include "bench/sample_world.h"
 #include "korweb/dispatcher.h"
 #include "korweb/korserver_gateway.h"
 #include "korweb/server.h"
@@ -43,53 +42,7 @@
 
 namespace {
 
-size_t Collect(char* data, size_t size, size_t count, void* out) {
-  static_cast<std::string*>(out)->append(data, size * count);
-  return size * count;
-}
-
-class Client {
- public:
-  Client() : m_curl(curl_easy_init()) {
-    curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &Collect);
-    curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, &m_body);
-    curl_easy_setopt(m_curl, CURLOPT_HEADERFUNCTION, &Collect);
-    curl_easy_setopt(m_curl, CURLOPT_HEADERDATA, &m_headers);
-  }
-  ~Client() { curl_easy_cleanup(m_curl); }
-
-  long Get(const std::string& url, const std::string* post = nullptr) {
-    m_body.clear();
-    m_headers.clear();
-    curl_easy_setopt(m_curl, CURLOPT_URL, url.c_str());
-    if (post) {
-      curl_easy_setopt(m_curl, CURLOPT_POSTFIELDS, post->c_str());
-    } else {
-      curl_easy_setopt(m_curl, CURLOPT_HTTPGET, 1L);
-    }
-    long status = 0;
-    if (curl_easy_perform(m_curl) == CURLE_OK) curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status);
-    return status;
-  }
-  std::string SessionId() const {
-    const std::string name = "Korvane-SessionId: ";
-    const size_t at = m_headers.find(name);
-    return at == std::string::npos ? std::string() : m_headers.substr(at + name.size(), 32);
-  }
-  std::string Header(const std::string& name) const {
-    const std::string wanted = name + ": ";
-    const size_t at = m_headers.find(wanted);
-    if (at == std::string::npos) return std::string();
-    const size_t end = m_headers.find('\r', at);
-    return m_headers.substr(at + wanted.size(), end - at - wanted.size());
-  }
-  size_t BodySize() const { return m_body.size(); }
-  const std::string& Body() const { return m_body; }
-
- private:
-  CURL* m_curl;
-  std::string m_body, m_headers;
-};
+using korvane::bench::Client;
 
 struct Server {
   Server() {
@@ -226,104 +179,13 @@ void BM_ConcurrentSessions100(benchmark::State& state) {
 }
 BENCHMARK(BM_ConcurrentSessions100)->UseRealTime()->Iterations(3);
 
-// KorServer behind the web server, on a sample world whose database also
-// holds a table of 1,000,000 orders and a stored query over it.
-constexpr int kMillion = 1000000;
+// KorServer behind the web server, on korworld's sample world whose
+// database also holds a table of 1,000,000 orders and a stored query over it.
+using korvane::bench::SampleWorld;
+constexpr int kMillion = SampleWorld::kMillion;
 
-struct KorServerWorld {
-  KorServerWorld() {
-    folder = std::filesystem::temp_directory_path() / ("korweb_bench_korserver." + std::to_string(getpid()));
-    std::filesystem::create_directories(folder / "home");
-    std::filesystem::create_directories(folder / "run");
-    setenv("KORVANE_HOME", (folder / "home").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (folder / "run").c_str(), 1);
-    const std::string bin = std::string(KORVANE_BINARY_DIR) + "/bin/";
-    const std::string demo = (folder / "demo").string();
-    if (std::system((bin + "korreg register " + bin + "libkorserver.so >/dev/null").c_str()) != 0 ||
-        std::system((bin + "korworld sample " + demo + " >/dev/null").c_str()) != 0) {
-      error = "korreg or korworld failed";
-      return;
-    }
-    setenv("ODBCSYSINI", (demo + "/odbc").c_str(), 1);
-    setenv("ODBCINI", (demo + "/odbc/odbc.ini").c_str(), 1);
-    if (!AddMillionRows(demo + "/data/demo.sqlite")) {
-      error = "cannot add the million rows";
-      return;
-    }
-    KcQueryRes* query = new KcQueryRes("Million", "Demo", nullptr,
-                                       "SELECT OrderId, Customer, Amount, X, Y FROM Million", nullptr, nullptr, false,
-                                       -1, "");
-    CString text;
-    const bool written = query->WriteFile((demo + "/worlds/w/demo/Million.qry").c_str(), &text);
-    query->Release();
-    if (!written) {
-      error = "cannot write the query";
-      return;
-    }
-    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    worlds.Open(demo + "/worlds");
-    worldsFolder = demo + "/worlds/w";
-  }
-  ~KorServerWorld() {
-    Stop();
-    std::filesystem::remove_all(folder);
-  }
-
-  static bool AddMillionRows(const std::string& path) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return false;
-    const bool ok =
-        sqlite3_exec(db,
-                     "CREATE TABLE Million (OrderId INTEGER PRIMARY KEY, Customer TEXT, Amount REAL, X REAL, Y REAL);"
-                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) "
-                     "INSERT INTO Million SELECT i, 'Customer ' || (i % 8), (i * 37 % 10000) / 100.0, i % 100, "
-                     "i / 100 FROM n;",
-                     nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
-  }
-
-  // A new world server that cuts its packets at `rows` (the setting is
-  // read when a server is made), with its dispatcher and web server.
-  bool Start(uint32_t rows) {
-    Stop();
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, korserver::kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                        nullptr) != ERROR_SUCCESS)
-      return false;
-    RegSetValueExA(key, "Data Packet Row Limit", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&rows), sizeof rows);
-    RegCloseKey(key);
-    gateway = std::make_unique<korweb::KcKorServerGateway>();
-    if (FAILED(gateway->Create())) return false;
-    dispatcher = std::make_unique<korweb::KcKorwebDispatcher>(*gateway, worlds, nullptr);
-    http = std::make_unique<korweb::KcKorwebServer>(*dispatcher);
-    http->SetLog([](const std::string&) {});
-    std::string reason;
-    if (!http->Start(korweb::KcServerEndpoint(), reason)) return false;
-    origin = "http://127.0.0.1:" + std::to_string(http->Port());
-    return true;
-  }
-  void Stop() {
-    if (http) http->Stop();
-    http.reset();
-    if (dispatcher) dispatcher->EndAllSessions();
-    dispatcher.reset();
-    if (gateway) gateway->ShutDown();
-    gateway.reset();
-  }
-
-  std::filesystem::path folder;
-  std::string error;
-  std::string worldsFolder;
-  korweb::KcWorldsFolder worlds;
-  std::unique_ptr<korweb::KcKorServerGateway> gateway;
-  std::unique_ptr<korweb::KcKorwebDispatcher> dispatcher;
-  std::unique_ptr<korweb::KcKorwebServer> http;
-  std::string origin;
-};
-
-KorServerWorld& TheKorServerWorld() {
-  static KorServerWorld world;
+SampleWorld& TheKorServerWorld() {
+  static SampleWorld world("korweb_bench_korserver");
   return world;
 }
 
@@ -359,9 +221,9 @@ bool QueryOverHttp(Client& client, const std::string& origin, const std::string&
 
 // One run is the whole query: Query, then NextPacket until "EOF".
 void BM_MillionRowQuery(benchmark::State& state) {
-  KorServerWorld& world = TheKorServerWorld();
-  if (!world.error.empty() || !world.Start(static_cast<uint32_t>(state.range(0)))) {
-    state.SkipWithError(world.error.empty() ? "KorServer did not start" : world.error.c_str());
+  SampleWorld& world = TheKorServerWorld();
+  if (!world.Error().empty() || !world.Start(static_cast<uint32_t>(state.range(0)))) {
+    state.SkipWithError(world.Error().empty() ? "KorServer did not start" : world.Error().c_str());
     return;
   }
   Client client;
@@ -369,7 +231,7 @@ void BM_MillionRowQuery(benchmark::State& state) {
   std::string& kept = QueryBytes(state.range(0));
   for (auto _ : state) {
     kept.clear();
-    if (!QueryOverHttp(client, world.origin, "Million", bytes, packets, &kept)) {
+    if (!QueryOverHttp(client, world.Origin(), "Million", bytes, packets, &kept)) {
       state.SkipWithError("the query was refused");
       break;
     }
@@ -387,17 +249,17 @@ BENCHMARK(BM_MillionRowQuery)
 
 // The same bytes as one file, by a plain GET of the same web server.
 void BM_MillionRowBytesAsOneFile_Baseline(benchmark::State& state) {
-  KorServerWorld& world = TheKorServerWorld();
+  SampleWorld& world = TheKorServerWorld();
   const std::string& bytes = QueryBytes(state.range(0));
   if (bytes.empty() || !world.Start(static_cast<uint32_t>(state.range(0)))) {
     state.SkipWithError("no query bytes to serve");
     return;
   }
-  std::ofstream(world.worldsFolder + "/million.kor", std::ios::binary) << bytes;
+  std::ofstream(world.WorldsFolder() + "/million.kor", std::ios::binary) << bytes;
   Client client;
   size_t served = 0;
   for (auto _ : state) {
-    if (client.Get(world.origin + "/w/million.kor") != 200) {
+    if (client.Get(world.Origin() + "/w/million.kor") != 200) {
       state.SkipWithError("fetch failed");
       break;
     }
@@ -471,14 +333,14 @@ BENCHMARK(BM_Wrk_PlainGet2B_Baseline)->Iterations(1)->UseRealTime();
 
 // The bytes of the 1,000-row packets' run as one file.
 void BM_Wrk_MillionRowBytesAsOneFile_Baseline(benchmark::State& state) {
-  KorServerWorld& world = TheKorServerWorld();
+  SampleWorld& world = TheKorServerWorld();
   const std::string& bytes = QueryBytes(1000);
   if (bytes.empty() || !world.Start(1000)) {
     state.SkipWithError("no query bytes to serve");
     return;
   }
-  std::ofstream(world.worldsFolder + "/million.kor", std::ios::binary) << bytes;
-  WrkCase(state, world.origin + "/w/million.kor");
+  std::ofstream(world.WorldsFolder() + "/million.kor", std::ios::binary) << bytes;
+  WrkCase(state, world.Origin() + "/w/million.kor");
   world.Stop();
 }
 BENCHMARK(BM_Wrk_MillionRowBytesAsOneFile_Baseline)->Iterations(1)->UseRealTime();
@@ -501,14 +363,14 @@ BENCHMARK(BM_Wrk_WorldFile20KBConnections)
 // and the same packets read from KorServer in this process.
 void RunQueryOverHttp(benchmark::State& state, const char* query, int64_t rows) {
   KorServerWorld& world = TheKorServerWorld();
-  if (!world.error.empty() || !world.Start(1000)) {
-    state.SkipWithError(world.error.empty() ? "KorServer did not start" : world.error.c_str());
+  if (!world.Error().empty() || !world.Start(1000)) {
+    state.SkipWithError(world.Error().empty() ? "KorServer did not start" : world.Error().c_str());
     return;
   }
   Client client;
   size_t bytes = 0, packets = 0;
   for (auto _ : state) {
-    if (!QueryOverHttp(client, world.origin, query, bytes, packets)) {
+    if (!QueryOverHttp(client, world.Origin(), query, bytes, packets)) {
       state.SkipWithError("the query was refused");
       break;
     }
@@ -520,16 +382,16 @@ void RunQueryOverHttp(benchmark::State& state, const char* query, int64_t rows) 
 
 void RunQueryInProcess(benchmark::State& state, const char* query, int64_t rows) {
   KorServerWorld& world = TheKorServerWorld();
-  if (!world.error.empty() || !world.Start(1000)) {
-    state.SkipWithError(world.error.empty() ? "KorServer did not start" : world.error.c_str());
+  if (!world.Error().empty() || !world.Start(1000)) {
+    state.SkipWithError(world.Error().empty() ? "KorServer did not start" : world.Error().c_str());
     return;
   }
-  const std::string worldFile = world.worldsFolder + "/demo/demo.kwa";
+  const std::string worldFile = world.WorldsFolder() + "/demo/demo.kwa";
   size_t bytes = 0;
   for (auto _ : state) {
     std::shared_ptr<korweb::KcGatewaySession> session;
     std::string error;
-    if (FAILED(world.gateway->CreateAnonymousSession(worldFile, "127.0.0.1", session, error)) || !session) {
+    if (FAILED(world.Gateway().CreateAnonymousSession(worldFile, "127.0.0.1", session, error)) || !session) {
       state.SkipWithError("no session");
       break;
     }

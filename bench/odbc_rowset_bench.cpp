@@ -151,7 +151,7 @@ void ReadPlain(benchmark::State& state, const char* connect) {
     database.CustomOpenEx(connect, CDatabase::noOdbcDialog);
     void* statement = nullptr;
     korvane::odbc::AllocStatement(database.m_hdbc, &statement);
-    korvane::odbc::ExecDirect(statement, kSelect);
+    korvane::odbc::ExecDirect(statement, kSelect, korvane::odbc::ConnectionTextForm(database.m_hdbc));
     std::vector<char16_t> text(512);
     std::vector<char> bytes(512);
     while (korvane::odbc::FetchNext(statement) == SQL_SUCCESS) {

@@ -1,7 +1,9 @@
 #include "datapak/column_value.h"
 
+#include <charconv>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <new>
 #include <string>
 #include <string_view>
@@ -27,10 +29,6 @@ constexpr int kPrintableLength = 255;
 
 std::string_view UpToFirstZero(std::string_view text) { return text.substr(0, text.find('\0')); }
 
-std::string_view UpToFirstZero(const CString& text) {
-  return UpToFirstZero(std::string_view(text.GetString(), static_cast<size_t>(text.GetLength())));
-}
-
 template <class T>
 bool ReadBinary(const CString& binary, T& value) {
   if (binary.GetLength() < static_cast<int>(sizeof(T))) return false;
@@ -42,6 +40,20 @@ CString FormatShared(UINT id, const CString& insert) {
   CString text;
   text.Format(LoadSharedString(id), insert);
   return text;
+}
+
+// NaN and the infinities in the texts that SetDBVariant writes for them.
+bool ReadSpecialNumber(std::string_view text, double& value) {
+  if (text == "NaN") {
+    value = std::numeric_limits<double>::quiet_NaN();
+  } else if (text == "Infinity") {
+    value = std::numeric_limits<double>::infinity();
+  } else if (text == "-Infinity") {
+    value = -std::numeric_limits<double>::infinity();
+  } else {
+    return false;
+  }
+  return true;
 }
 
 bool IsSpaceOnly(std::string_view text) {
@@ -102,20 +114,22 @@ void KcColumnValue::SetStringValue(const char* text) {
   bytes[length + 1] = static_cast<char>(eText);
 }
 
-void KcColumnValue::SetBinaryString(const CString& text, BYTE subType, const void* binary,
-                                    size_t size) {
+void KcColumnValue::SetBinaryString(std::string_view text, BYTE subType, const void* binary, size_t size) {
   ReleasePayload();
   m_type = eStringType;
-  const auto length = static_cast<size_t>(text.GetLength());
+  const size_t length = text.size();
   char* bytes = m_text.AssignNew(length + 2 + size);
-  std::memcpy(bytes, text.GetString(), length);
+  std::memcpy(bytes, text.data(), length);
   bytes[length] = '\0';
   bytes[length + 1] = static_cast<char>(subType);
   if (size > 0) std::memcpy(bytes + length + 2, binary, size);
 }
 
 void KcColumnValue::SetDBVariant(const CDBVariant& variant) {
-  CString text;
+  char number[16];
+  const auto decimal = [&number](int value) {
+    return std::string_view(number, static_cast<size_t>(std::to_chars(number, number + sizeof number, value).ptr - number));
+  };
   switch (variant.m_dwType) {
     case DBVT_NULL:
       SetNull();
@@ -126,24 +140,27 @@ void KcColumnValue::SetDBVariant(const CDBVariant& variant) {
       return;
     }
     case DBVT_UCHAR:
-      SetBinaryString(CString(static_cast<char>(variant.m_chVal)), eUnsignedChar, &variant.m_chVal, 1);
+      SetBinaryString(std::string_view(reinterpret_cast<const char*>(&variant.m_chVal), 1), eUnsignedChar,
+                      &variant.m_chVal, 1);
       return;
     case DBVT_SHORT:
-      text.Format("%d", variant.m_iVal);
-      SetBinaryString(text, eShort, &variant.m_iVal, sizeof(int16_t));
+      SetBinaryString(decimal(variant.m_iVal), eShort, &variant.m_iVal, sizeof(int16_t));
       return;
     case DBVT_LONG:
-      text.Format("%d", variant.m_lVal);
-      SetBinaryString(text, eLong, &variant.m_lVal, sizeof(int32_t));
+      SetBinaryString(decimal(variant.m_lVal), eLong, &variant.m_lVal, sizeof(int32_t));
       return;
-    case DBVT_SINGLE:
-      text.Format("%g", static_cast<double>(variant.m_fltVal));
-      SetBinaryString(text, eSingle, &variant.m_fltVal, sizeof(float));
+    case DBVT_SINGLE: {
+      char real[korvane::kExactNumberChars];
+      SetBinaryString(std::string_view(real, korvane::WriteExactNumber(variant.m_fltVal, real)), eSingle,
+                      &variant.m_fltVal, sizeof(float));
       return;
-    case DBVT_DOUBLE:
-      text.Format("%g", variant.m_dblVal);
-      SetBinaryString(text, eDouble, &variant.m_dblVal, sizeof(double));
+    }
+    case DBVT_DOUBLE: {
+      char real[korvane::kExactNumberChars];
+      SetBinaryString(std::string_view(real, korvane::WriteExactNumber(variant.m_dblVal, real)), eDouble,
+                      &variant.m_dblVal, sizeof(double));
       return;
+    }
     case DBVT_DATE: {
       if (variant.m_pdate == nullptr) return;
       const TIMESTAMP_STRUCT& date = *variant.m_pdate;
@@ -154,24 +171,26 @@ void KcColumnValue::SetDBVariant(const CDBVariant& variant) {
       std::memcpy(binary, &year, 2);
       std::memcpy(binary + 2, parts, 10);
       std::memcpy(binary + 12, &fraction, 4);
+      CString text;
       text.Format("%d/%d/%d", date.month, date.day, date.year);
-      SetBinaryString(text, eTimestamp, binary, sizeof binary);
+      SetBinaryString(std::string_view(text.GetString(), text.GetLength()), eTimestamp, binary, sizeof binary);
       return;
     }
-    case DBVT_STRING: {
-      if (variant.m_pstring == nullptr) return;
-      const CString& string = *variant.m_pstring;
-      const int textLength = static_cast<int>(UpToFirstZero(string).size());
-      if (string.GetLength() > textLength + 1) {
-        SetRawData(string.GetString(), string.GetLength());
-        return;
-      }
-      SetBinaryString(string, eText, nullptr, 0);
+    case DBVT_STRING:
+      if (variant.m_pstring != nullptr)
+        SetFetchedText(std::string_view(variant.m_pstring->GetString(), variant.m_pstring->GetLength()));
       return;
-    }
     default:
       return;
   }
+}
+
+void KcColumnValue::SetFetchedText(std::string_view text) {
+  if (text.size() > UpToFirstZero(text).size() + 1) {
+    SetRawData(text.data(), static_cast<LONG>(text.size()));
+    return;
+  }
+  SetBinaryString(text, eText, nullptr, 0);
 }
 
 void KcColumnValue::SetBlob(const CString& name, KcBlob* blob) {
@@ -339,6 +358,7 @@ bool KcColumnValue::GetFloatValue(double& value, const KcDataLocale* locale) con
   }
   if (m_type != eStringType) return false;
   const std::string_view text = UpToFirstZero(m_text.View());
+  if (ReadSpecialNumber(text, value)) return true;
   if (locale == nullptr) locale = m_locale;
   if (locale != nullptr) return locale->ParseDouble(std::string(text).c_str(), nullptr, &value);
   double number = 0;
@@ -378,13 +398,14 @@ CString KcColumnValue::GetPrintableValue() const {
       return m_text;
     }
     case eStringType: {
+      // A real shows the text that reads back to it, from its binary form.
       KeStringSubType subType = eText;
+      CString binary;
+      float single = 0;
       double number = 0;
-      if (GetStringSubType(&subType, nullptr) && (subType == eSingle || subType == eDouble) &&
-          GetFloatValue(number, nullptr)) {
-        CString text;
-        text.Format("%g", number);
-        return text;
+      if (GetStringSubType(&subType, &binary)) {
+        if (subType == eSingle && ReadBinary(binary, single)) return CString(korvane::ExactNumberText(single));
+        if (subType == eDouble && ReadBinary(binary, number)) return CString(korvane::ExactNumberText(number));
       }
       return CString(UpToFirstZero(m_text.View()));
     }

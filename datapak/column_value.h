@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "datapak/ptr_vector.h"
 #include "datapak/ref_counted.h"
@@ -83,6 +84,9 @@ class KcColumnValue final : public KcRefCounted {
   // with their binary form, a text with a zero byte inside becomes raw bytes,
   // a null variant a null value; any other type leaves the value as it was.
   void SetDBVariant(const CDBVariant& variant);
+  // A fetched text as SetDBVariant takes it: raw bytes when it holds a zero
+  // byte before its last one, else a text of sub type 8.
+  void SetFetchedText(std::string_view text);
   // A blob value with the literal "BLOB('name')"; a null blob makes the value null.
   void SetBlob(const CString& name, KcBlob* blob);
   // A nested row; a null row makes the value null.
@@ -142,7 +146,7 @@ class KcColumnValue final : public KcRefCounted {
   // The text read, kept as it is when it is plain or well-formed UTF-8 without
   // zero bytes, else decoded as texts read from records are.
   void DecodeUnlessKept();
-  void SetBinaryString(const CString& text, BYTE subType, const void* binary, size_t size);
+  void SetBinaryString(std::string_view text, BYTE subType, const void* binary, size_t size);
 
   KeType m_type = eNullType;
   korvane::ValueText m_text;

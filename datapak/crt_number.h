@@ -1,9 +1,11 @@
 // Numbers read as the Windows C run time's text-to-double conversion reads
 // them: blanks, a sign, digits with one decimal symbol, and an exponent after
 // "e" or "d". Infinities, NaNs and hexadecimal forms are not numbers here.
+// And the text of a number that keeps its value.
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace korvane {
@@ -12,5 +14,21 @@ namespace korvane {
 // number of characters read (0 when there is no number); `value` receives the
 // number when one was read.
 size_t ReadCrtNumber(std::string_view text, char decimal, double* value);
+
+// The text of a number read from a database or a file, which reads back to
+// the same number: the fewest significant digits that do (up to 17 for a
+// double, 9 for a float) in the C run time's "%g" form, fixed or with a
+// three-digit exponent as "%g" at a precision of six (or of the digits, when
+// there are more) would write them, "." as the decimal symbol: 0.25,
+// 1234567, 1e+006, 5e-324. NaN and the infinities are "NaN", "Infinity" and
+// "-Infinity".
+std::string ExactNumberText(double value);
+// The same for a single-precision value, read back as a float.
+std::string ExactNumberText(float value);
+// The same texts written into `out`, which has room for kExactNumberChars;
+// their length.
+constexpr size_t kExactNumberChars = 32;
+size_t WriteExactNumber(double value, char* out);
+size_t WriteExactNumber(float value, char* out);
 
 }  // namespace korvane

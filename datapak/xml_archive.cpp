@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "datapak/crt_number.h"
 #include "platform/kernel/crt_format.h"
 #include "platform/kernel/ascii.h"
 
@@ -66,7 +67,7 @@ void KcXMLArchive::Store(const CString& name, LONG value) {
 }
 
 void KcXMLArchive::Store(const CString& name, float value) {
-  WriteElement(name, korvane::CrtFormat("%g", static_cast<double>(value)).c_str());
+  WriteElement(name, korvane::ExactNumberText(value).c_str());
 }
 
 void KcXMLArchive::Store(const CString& name, double value) {

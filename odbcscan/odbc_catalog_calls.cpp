@@ -12,7 +12,7 @@ namespace korvane::odbcscan {
 
 namespace {
 
-// A UTF-16 argument of one call, or null for "none".
+// A UTF-16 argument of one wide call, or null for "none".
 class Argument {
  public:
   explicit Argument(const std::string* text) : m_present(text != nullptr) {
@@ -24,6 +24,19 @@ class Argument {
  private:
   bool m_present;
   std::u16string m_text;
+};
+
+// A UTF-8 argument of one narrow call, or null for "none".
+class NarrowArgument {
+ public:
+  explicit NarrowArgument(const std::string* text) : m_text(text) {}
+  SQLCHAR* get() const {
+    return m_text != nullptr ? reinterpret_cast<SQLCHAR*>(const_cast<char*>(m_text->c_str())) : nullptr;
+  }
+  SQLSMALLINT length() const { return m_text != nullptr ? static_cast<SQLSMALLINT>(m_text->size()) : 0; }
+
+ private:
+  const std::string* m_text;
 };
 
 }  // namespace
@@ -50,44 +63,69 @@ short ExtendedFetchNext(void* statement, uint64_t& rowsFetched, unsigned short* 
   return code;
 }
 
-short PositionOnRow(void* statement, uint64_t row) {
-  return SQLSetPos(statement, static_cast<SQLSETPOSIROW>(row), SQL_POSITION, SQL_LOCK_NO_CHANGE);
-}
-
-short Tables(void* statement, const std::string* owner, const std::string* table, const std::string* types) {
+short Tables(void* statement, const std::string* owner, const std::string* table, const std::string* types,
+             TextForm form) {
+  if (form == TextForm::Narrow) {
+    const NarrowArgument o(owner), t(table), y(types);
+    return SQLTables(statement, nullptr, 0, o.get(), o.length(), t.get(), t.length(), y.get(), y.length());
+  }
   Argument o(owner), t(table), y(types);
   return SQLTablesW(statement, nullptr, 0, o.get(), o.length(), t.get(), t.length(), y.get(), y.length());
 }
 
-short Columns(void* statement, const std::string* owner, const std::string* table, const std::string* column) {
+short Columns(void* statement, const std::string* owner, const std::string* table, const std::string* column,
+              TextForm form) {
+  if (form == TextForm::Narrow) {
+    const NarrowArgument o(owner), t(table), c(column);
+    return SQLColumns(statement, nullptr, 0, o.get(), o.length(), t.get(), t.length(), c.get(), c.length());
+  }
   Argument o(owner), t(table), c(column);
   return SQLColumnsW(statement, nullptr, 0, o.get(), o.length(), t.get(), t.length(), c.get(), c.length());
 }
 
-short PrimaryKeys(void* statement, const std::string* owner, const std::string* table) {
+short PrimaryKeys(void* statement, const std::string* owner, const std::string* table, TextForm form) {
+  if (form == TextForm::Narrow) {
+    const NarrowArgument o(owner), t(table);
+    return SQLPrimaryKeys(statement, nullptr, 0, o.get(), o.length(), t.get(), t.length());
+  }
   Argument o(owner), t(table);
   return SQLPrimaryKeysW(statement, nullptr, 0, o.get(), o.length(), t.get(), t.length());
 }
 
 short ForeignKeys(void* statement, const std::string* pkOwner, const std::string* pkTable,
-                  const std::string* fkOwner, const std::string* fkTable) {
+                  const std::string* fkOwner, const std::string* fkTable, TextForm form) {
+  if (form == TextForm::Narrow) {
+    const NarrowArgument po(pkOwner), pt(pkTable), fo(fkOwner), ft(fkTable);
+    return SQLForeignKeys(statement, nullptr, 0, po.get(), po.length(), pt.get(), pt.length(), nullptr, 0, fo.get(),
+                          fo.length(), ft.get(), ft.length());
+  }
   Argument po(pkOwner), pt(pkTable), fo(fkOwner), ft(fkTable);
   return SQLForeignKeysW(statement, nullptr, 0, po.get(), po.length(), pt.get(), pt.length(), nullptr, 0, fo.get(),
                          fo.length(), ft.get(), ft.length());
 }
 
 short Statistics(void* statement, const std::string* owner, const std::string* table, unsigned short unique,
-                 unsigned short accuracy) {
+                 unsigned short accuracy, TextForm form) {
+  if (form == TextForm::Narrow) {
+    const NarrowArgument o(owner), t(table);
+    return SQLStatistics(statement, nullptr, 0, o.get(), o.length(), t.get(), t.length(), unique, accuracy);
+  }
   Argument o(owner), t(table);
   return SQLStatisticsW(statement, nullptr, 0, o.get(), o.length(), t.get(), t.length(), unique, accuracy);
 }
 
-short Procedures(void* statement, const std::string* owner, const std::string* procedure) {
+short Procedures(void* statement, const std::string* owner, const std::string* procedure, TextForm form) {
+  if (form == TextForm::Narrow) {
+    const NarrowArgument o(owner), p(procedure);
+    return SQLProcedures(statement, nullptr, 0, o.get(), o.length(), p.get(), p.length());
+  }
   Argument o(owner), p(procedure);
   return SQLProceduresW(statement, nullptr, 0, o.get(), o.length(), p.get(), p.length());
 }
 
-short GetTypeInfo(void* statement, short sqlType) { return SQLGetTypeInfoW(statement, sqlType); }
+short GetTypeInfo(void* statement, short sqlType, TextForm form) {
+  return form == TextForm::Narrow ? SQLGetTypeInfo(statement, sqlType) : SQLGetTypeInfoW(statement, sqlType);
+}
 
 short GetText(void* statement, unsigned short column, std::string& text, bool& isNull) {
   std::u16string whole;

@@ -1,13 +1,17 @@
 // The driver-manager calls of the catalogue importer that korodbc does not
-// make (the ODBC 2 calls SQLExtendedFetch, SQLGetFunctions, SQLSetStmtOption,
-// SQLSetPos and the wide catalogue functions), with std types only, like
+// make (the ODBC 2 calls SQLExtendedFetch, SQLGetFunctions, SQLSetStmtOption
+// and the wide catalogue functions), with std types only, like
 // platform/odbc/odbc_calls.h: the driver manager's headers are included by
 // the implementation alone. A null text pointer passes a null argument
-// ("none"); any other passes the UTF-8 text converted to UTF-16.
+// ("none"); any other passes the UTF-8 text, converted to UTF-16 for the wide
+// calls or unchanged through the narrow ones, as the connection's text form
+// asks (a driver without wide entry points gets the narrow calls).
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "platform/odbc/odbc_calls.h"
 
 namespace korvane::odbcscan {
 
@@ -24,18 +28,20 @@ short GetFunction(void* connection, unsigned short function, bool& supported);
 short SetStatementOption(void* statement, unsigned short option, uint64_t value);
 // SQLExtendedFetch(SQL_FETCH_NEXT); rowStatus has room for the rowset.
 short ExtendedFetchNext(void* statement, uint64_t& rowsFetched, unsigned short* rowStatus);
-// SQLSetPos(row, SQL_POSITION, SQL_LOCK_NO_CHANGE): row is 1-based.
-short PositionOnRow(void* statement, uint64_t row);
 
-short Tables(void* statement, const std::string* owner, const std::string* table, const std::string* types);
-short Columns(void* statement, const std::string* owner, const std::string* table, const std::string* column);
-short PrimaryKeys(void* statement, const std::string* owner, const std::string* table);
+using odbc::TextForm;
+
+short Tables(void* statement, const std::string* owner, const std::string* table, const std::string* types,
+             TextForm form);
+short Columns(void* statement, const std::string* owner, const std::string* table, const std::string* column,
+              TextForm form);
+short PrimaryKeys(void* statement, const std::string* owner, const std::string* table, TextForm form);
 short ForeignKeys(void* statement, const std::string* pkOwner, const std::string* pkTable,
-                  const std::string* fkOwner, const std::string* fkTable);
+                  const std::string* fkOwner, const std::string* fkTable, TextForm form);
 short Statistics(void* statement, const std::string* owner, const std::string* table, unsigned short unique,
-                 unsigned short accuracy);
-short Procedures(void* statement, const std::string* owner, const std::string* procedure);
-short GetTypeInfo(void* statement, short sqlType);
+                 unsigned short accuracy, TextForm form);
+short Procedures(void* statement, const std::string* owner, const std::string* procedure, TextForm form);
+short GetTypeInfo(void* statement, short sqlType, TextForm form);
 
 // A whole text value of the current row (SQLGetData in pieces as wide text);
 // null when the value is NULL. Answers the driver manager's code of the

@@ -101,6 +101,8 @@ const std::string* Pattern(const CString& text, std::string& storage) {
 
 }  // namespace
 
+korvane::odbc::TextForm KcODBCWorkbookImport::Form() const { return odbc::ConnectionTextForm(m_hDbc); }
+
 void* KcODBCWorkbookImport::KeptHandle(KeptStatement& statement) {
   if (statement.handle == nullptr && !odbc::Succeeded(odbc::AllocStatement(m_hDbc, &statement.handle)))
     statement.handle = nullptr;
@@ -122,7 +124,7 @@ void KcODBCWorkbookImport::GetSystemOwnerODBC() {
   CatalogCursor cursor(m_hDbc);
   if (!cursor.Valid()) return;
   const std::string owner = "%", types = "'SYSTEM TABLE'";
-  if (!cursor.Ran(scan::Tables(cursor.Handle(), &owner, nullptr, &types))) return;
+  if (!cursor.Ran(scan::Tables(cursor.Handle(), &owner, nullptr, &types, Form()))) return;
   if (WasImportStoppedOrCancelled()) return;
   m_strSystemOwner = cursor.Next() ? cursor.Text(2) : CString();
 }
@@ -142,7 +144,7 @@ bool KcODBCWorkbookImport::GetOwnerNamesODBC() {
   CatalogCursor cursor(m_hDbc);
   if (pOwners == nullptr || !cursor.Valid()) return false;
   const std::string owner = "%";
-  if (!cursor.Ran(scan::Tables(cursor.Handle(), &owner, nullptr, nullptr))) return false;
+  if (!cursor.Ran(scan::Tables(cursor.Handle(), &owner, nullptr, nullptr, Form()))) return false;
   while (!WasImportStoppedOrCancelled() && cursor.Next()) {
     const CString strOwner = cursor.Text(2);
     if (pOwners->FindOwner(strOwner) == nullptr) pOwners->AddTail(new KcOwnerInfo(strOwner));
@@ -197,7 +199,7 @@ bool KcODBCWorkbookImport::GetTablesAndViewsODBC(bool bNamesOnly) {
   const std::string* pOwner = Pattern(GetOwnerForImport(), ownerStorage);
   void* hStmt = nullptr;
   if (odbc::Succeeded(odbc::AllocStatement(m_hDbc, &hStmt))) {
-    if (odbc::Succeeded(scan::Tables(hStmt, pOwner, nullptr, &types))) ReadTablesODBC(hStmt, bNamesOnly);
+    if (odbc::Succeeded(scan::Tables(hStmt, pOwner, nullptr, &types, Form()))) ReadTablesODBC(hStmt, bNamesOnly);
     odbc::FreeStatement(hStmt, scan::kFreeDrop);
   }
   if (IncludeSystemObjects() && !m_strSystemOwner.IsEmpty() && !GetOwnerForImport().IsEmpty() &&
@@ -211,7 +213,7 @@ bool KcODBCWorkbookImport::GetSystemTablesODBC() {
   if (!odbc::Succeeded(odbc::AllocStatement(m_hDbc, &hStmt))) return false;
   const std::string owner = Std(m_strSystemOwner), types = "'SYSTEM TABLE'";
   bool bRead = false;
-  if (odbc::Succeeded(scan::Tables(hStmt, &owner, nullptr, &types))) bRead = ReadTablesODBC(hStmt, false);
+  if (odbc::Succeeded(scan::Tables(hStmt, &owner, nullptr, &types, Form()))) bRead = ReadTablesODBC(hStmt, false);
   odbc::FreeStatement(hStmt, scan::kFreeDrop);
   return bRead;
 }
@@ -221,7 +223,7 @@ bool KcODBCWorkbookImport::GetRequestedTablesAndViewsODBC(bool bNamesOnly) {
   auto run = [&](const std::string* pOwner, const std::string* pTable, const std::string* pTypes) {
     void* hStmt = nullptr;
     if (!odbc::Succeeded(odbc::AllocStatement(m_hDbc, &hStmt))) return;
-    if (odbc::Succeeded(scan::Tables(hStmt, pOwner, pTable, pTypes))) ReadTablesODBC(hStmt, bNamesOnly);
+    if (odbc::Succeeded(scan::Tables(hStmt, pOwner, pTable, pTypes, Form()))) ReadTablesODBC(hStmt, bNamesOnly);
     odbc::FreeStatement(hStmt, scan::kFreeDrop);
   };
   for (POSITION position = GetOwnersToImport().GetHeadPosition(); position != nullptr;) {
@@ -247,7 +249,7 @@ bool KcODBCWorkbookImport::GetColumnNamesForTableODBC() {
   CatalogCursor cursor(m_hDbc);
   if (pNames == nullptr || !cursor.Valid()) return false;
   const std::string owner = Std(GetOwnerForTable()), table = Std(GetTableForColumn());
-  if (!cursor.Ran(scan::Columns(cursor.Handle(), owner.empty() ? nullptr : &owner, &table, nullptr))) return false;
+  if (!cursor.Ran(scan::Columns(cursor.Handle(), owner.empty() ? nullptr : &owner, &table, nullptr, Form()))) return false;
   while (!WasImportStoppedOrCancelled() && cursor.Next()) {
     auto* pInfo = new KcWBColumnInfo();
     pInfo->SetName(cursor.Text(4));
@@ -281,7 +283,7 @@ bool KcODBCWorkbookImport::GetTableColumnsODBC(KcWorkbookTable* pTable) {
   if (hStmt == nullptr) return false;
   CatalogCursor cursor(hStmt, true);
   const std::string owner = Std(pTable->GetOwnerDirect()), name = Std(pTable->GetName());
-  if (!cursor.Ran(scan::Columns(hStmt, owner.empty() ? nullptr : &owner, &name, nullptr))) return false;
+  if (!cursor.Ran(scan::Columns(hStmt, owner.empty() ? nullptr : &owner, &name, nullptr, Form()))) return false;
   while (cursor.Next()) {
     const CString strColumn = cursor.Text(4);
     if (strColumn.IsEmpty()) continue;
@@ -313,7 +315,7 @@ bool KcODBCWorkbookImport::GetTablePrimaryKeysODBC(KcWorkbookTable* pTable) {
   if (hStmt == nullptr) return false;
   CatalogCursor cursor(hStmt, true);
   const std::string owner = Std(pTable->GetOwnerDirect()), name = Std(pTable->GetName());
-  if (!cursor.Ran(scan::PrimaryKeys(hStmt, &owner, &name))) return false;
+  if (!cursor.Ran(scan::PrimaryKeys(hStmt, &owner, &name, Form()))) return false;
   while (cursor.Next()) {
     KcWorkbookColumn* pColumn = pTable->FindColumn(cursor.Text(4));
     const long lSequence = cursor.Number(5);
@@ -329,7 +331,7 @@ bool KcODBCWorkbookImport::GetIndexesODBC(KcWorkbookTable* pTable) {
   if (hStmt == nullptr) return false;
   CatalogCursor cursor(hStmt, true);
   const std::string name = Std(pTable->GetName());
-  if (!cursor.Ran(scan::Statistics(hStmt, nullptr, &name, kIndexUnique, kEnsure))) return false;
+  if (!cursor.Ran(scan::Statistics(hStmt, nullptr, &name, kIndexUnique, kEnsure, Form()))) return false;
   while (cursor.Next()) {
     const CString strColumn = cursor.Text(9);
     if (strColumn.IsEmpty()) continue;
@@ -350,7 +352,7 @@ bool KcODBCWorkbookImport::GetTableForeignKeysODBC(KcWorkbookTable* pTable, cons
   // (SQLite reads them from the table) is not made to search every table
   // for references to it, which grew with the square of the tables.
   const std::string owner = Std(pTable->GetOwnerDirect()), name = Std(pTable->GetName());
-  if (!cursor.Ran(scan::ForeignKeys(hStmt, nullptr, nullptr, &owner, &name))) return false;
+  if (!cursor.Ran(scan::ForeignKeys(hStmt, nullptr, nullptr, &owner, &name, Form()))) return false;
 
   // The rows of one key: a composite key arrives as several rows of one
   // key name (or, without a name, a run that starts again at KEY_SEQ 1).
@@ -419,7 +421,7 @@ bool KcODBCWorkbookImport::GetProceduresODBC() {
   std::string ownerStorage;
   const std::string* pOwner =
       Pattern(!GetOwnerForTable().IsEmpty() ? GetOwnerForTable() : GetOwnerForImport(), ownerStorage);
-  if (!cursor.Ran(scan::Procedures(cursor.Handle(), pOwner, nullptr))) return true;
+  if (!cursor.Ran(scan::Procedures(cursor.Handle(), pOwner, nullptr, Form()))) return true;
   CString strPrevious;
   bool bFirst = true;
   while (!WasImportCancelled() && cursor.Next()) {
@@ -469,7 +471,7 @@ bool KcODBCWorkbookImport::GetAggregatesODBC() {
 bool KcODBCWorkbookImport::GetDataTypesODBC(KcWorkbookDatatypeList* pList) {
   if (pList == nullptr) return false;
   CatalogCursor cursor(m_hDbc);
-  if (!cursor.Valid() || !cursor.Ran(scan::GetTypeInfo(cursor.Handle(), kAllTypes))) return false;
+  if (!cursor.Valid() || !cursor.Ran(scan::GetTypeInfo(cursor.Handle(), kAllTypes, Form()))) return false;
   while (cursor.Next()) {
     auto* pType = new KcWorkbookDatatype();
     pType->SetTypeName(cursor.Text(1));

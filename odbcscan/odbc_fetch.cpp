@@ -137,7 +137,8 @@ void KcODBCFetch::SetFetchOptions() {
 
 bool KcODBCFetch::ExecuteFetch() {
   if (!AllocateStatement()) return false;
-  if (odbc::ExecDirect(m_hStmt, std::string(m_strSql.GetString(), m_strSql.GetLength())) == odbc::kError) {
+  if (odbc::ExecDirect(m_hStmt, std::string(m_strSql.GetString(), m_strSql.GetLength()),
+                      odbc::ConnectionTextForm(m_hDbc)) == odbc::kError) {
     PostError();
     DropStatement();
     return false;
@@ -177,7 +178,7 @@ bool KcODBCFetch::DescribeResults() {
     short nScale = 0;
     short nNullable = 0;
     if (!odbc::Succeeded(odbc::DescribeCol(m_hStmt, column, name, KcODBCColumn::kMaxNameChars + 1, nType, size,
-                                           nScale, nNullable))) {
+                                           nScale, nNullable, odbc::ConnectionTextForm(m_hDbc)))) {
       PostError();
       break;
     }
@@ -313,7 +314,7 @@ bool KcODBCFetch::ReadWholeValue(unsigned long ulRow, int nColumn, CString& strV
   const int slotBytes = m_slotBytes[nColumn - 1];
   std::string text;
   bool isNull = false;
-  const bool bPositioned = m_nRowsetSize == 1 || odbc::Succeeded(scan::PositionOnRow(m_hStmt, ulRow + 1));
+  const bool bPositioned = m_nRowsetSize == 1 || odbc::Succeeded(odbc::PositionOnRow(m_hStmt, ulRow + 1));
   if (bPositioned && odbc::Succeeded(scan::GetText(m_hStmt, static_cast<unsigned short>(nColumn), text, isNull))) {
     strValue = CString(text.c_str());
     return true;

@@ -14,6 +14,7 @@
 
 #include "odbcscan/odbc_datatype_list.h"
 #include "odbcscan/odbc_fetch.h"
+#include "platform/odbc/odbc_calls.h"
 #include "workbook/workbook_import.h"
 
 // Encloses an Ambra name that holds a lower-case letter in double quotes,
@@ -280,6 +281,8 @@ class KcODBCWorkbookImport : public KcWorkbookImport {
   bool AmbraHasCLISchema();
   // Writes 4 or 9 when the import was stopped or cancelled.
   void WriteResultCode(unsigned short& result) const;
+  // How the catalogue calls pass their names to the connection's driver.
+  korvane::odbc::TextForm Form() const;
 
   void* m_hEnv = nullptr;
   void* m_hDbc = nullptr;

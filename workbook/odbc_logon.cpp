@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/odbc/odbc_calls.h"
+
 namespace korvane::workbook {
 
 namespace {
@@ -47,26 +49,22 @@ void* Connect(void* hEnv, const std::string& connectString, std::string& complet
     error = hEnv != nullptr ? Diagnostics(SQL_HANDLE_ENV, hEnv) : std::string("no ODBC environment");
     return nullptr;
   }
-  std::vector<SQLCHAR> input(connectString.begin(), connectString.end());
-  input.push_back(0);
-  SQLCHAR output[512] = {};
-  SQLSMALLINT outputLength = 0;
-  const SQLRETURN ret =
-      SQLDriverConnect(hDbc, nullptr, input.data(), SQL_NTS, output, sizeof output, &outputLength, SQL_DRIVER_NOPROMPT);
+  // The platform's connect passes the text in the driver's own form and
+  // keeps that form for the catalogue calls on the connection.
+  const SQLRETURN ret = korvane::odbc::DriverConnect(hDbc, nullptr, connectString, completed, 511, SQL_DRIVER_NOPROMPT);
   if (!SQL_SUCCEEDED(ret)) {
     error = Diagnostics(SQL_HANDLE_DBC, hDbc);
-    SQLFreeHandle(SQL_HANDLE_DBC, hDbc);
+    korvane::odbc::FreeConnection(hDbc);
     return nullptr;
   }
-  completed = reinterpret_cast<const char*>(output);
   return hDbc;
 }
 
 void Disconnect(void* hDbc) {
   if (hDbc == nullptr) return;
-  SQLDisconnect(hDbc);
+  korvane::odbc::Disconnect(hDbc);
   std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  SQLFreeHandle(SQL_HANDLE_DBC, hDbc);
+  korvane::odbc::FreeConnection(hDbc);
 }
 
 }  // namespace korvane::workbook

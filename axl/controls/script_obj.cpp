@@ -258,42 +258,19 @@ ON_EVENT(KcScriptHost, KcScriptHost::kControlId, 3000, OnScriptError, VTS_NONE)
 ON_EVENT(KcScriptHost, KcScriptHost::kControlId, 3001, OnScriptTimeout, VTS_NONE)
 END_EVENTSINK_MAP()
 
-KcScriptHost::KcScriptHost(KcScriptObj* owner) : KcControlHostWnd(owner) {}
-
-bool KcScriptHost::InitHostWnd(UINT resourceId) {
-  COccManager* manager = AfxGetOccManager();
-  if (manager == nullptr) return false;
-  LPCTSTR name = MAKEINTRESOURCE(resourceId);
-  HINSTANCE module = AfxFindResourceHandle(name, RT_DIALOG);
-  HRSRC resource = ::FindResourceA(module, name, RT_DIALOG);
-  if (resource == nullptr) return false;
-  const void* data = ::LockResource(::LoadResource(module, resource));
-  if (data == nullptr) return false;
-  const std::optional<korvane::user::DialogTemplate> dialog =
-      korvane::user::ReadDialogTemplate(data, ::SizeofResource(module, resource));
-  if (!dialog) return false;
-  AFX_OCC_DIALOG_INFO info;
-  if (!manager->PreCreateDialog(&info, *dialog)) return false;
-  const BOOL created = manager->CreateDlgControls(this, name, &info);
-  manager->PostCreateDialog(&info);
-  return created != FALSE;
-}
+KcScriptHost::KcScriptHost(KcScriptObj* owner) : KcControlHostWnd(owner, kTemplateId) {}
 
 int KcScriptHost::OnCreate(LPCREATESTRUCT lpcs) {
-  if (CWnd::OnCreate(lpcs) == -1) return -1;
   // The template names the control by class id: the class must be known.
   RegisterScriptControlClass();
-  if (!InitHostWnd(kTemplateId)) {
-    OnFailToLoadControls();
-    return -1;
-  }
+  if (KcControlHostWnd::OnCreate(lpcs) == -1) return -1;
   return m_scriptControl.AttachToSite(kControlId, this) ? 0 : -1;
 }
 
 void KcScriptHost::OnDestroy() {
   // The wrapper lets the control go before the container closes it.
   m_scriptControl.DetachFromSite();
-  CWnd::OnDestroy();
+  KcControlHostWnd::OnDestroy();
 }
 
 void KcScriptHost::OnScriptError() {
@@ -327,7 +304,7 @@ void KcScriptHost::OnFailToLoadControls() {
 
 // ---------------------------------------------------------- KcScriptObj
 
-KcScriptObj::KcScriptObj(const CString& name, KcGraphicCanvas* canvas) : KcControlObj(name, canvas) {}
+KcScriptObj::KcScriptObj(const CString& name, KcGraphicCanvas* canvas) : KcControlObj(name, canvas, TabbedBorder) {}
 
 KcControlHostWnd* KcScriptObj::CreateHostWnd() { return new KcScriptHost(this); }
 
@@ -361,18 +338,15 @@ bool KcScriptObj::ClassObjectGetEventParams(LONG id, KcVariableDLP*) {
 }
 
 void KcScriptObj::PerformDraw(KcDrawContext* dc) {
-  if (dc == nullptr || !Visible()) return;
+  if (dc == nullptr || !PreDrawControl(dc)) return;
   const KcDrawContext::KeDCTypeEnums type = dc->GetDCType();
   const KcGraphicCanvas* canvas = GetCanvas();
   const bool printing = canvas != nullptr && canvas->IsPrinting();
   if ((!printing && type != KcDrawContext::MetafileDC && type != KcDrawContext::PrinterDC) ||
-      type == KcDrawContext::PaintDC) {
+      type == KcDrawContext::PaintDC)
     KcControlObj::PerformDraw(dc);
-    return;
-  }
-  auto* host = static_cast<KcScriptHost*>(GetHostWnd());
-  if (host != nullptr && host->IsLive())
-    host->PaintChildWindows(host->GetControlWnd()->GetSafeHwnd(), dc, CPoint(0, 0));
+  else
+    Print(dc);
 }
 
 // ------------------------------------------------------ hidden hosts
@@ -398,7 +372,7 @@ bool CreateDynamicScript(const CString& name, KcScriptHost** host) {
 }
 
 bool ReleaseDynamicScript(KcScriptHost* host) {
-  KcControlObj* object = host->GetControlObj();
+  KcControlObj* object = host->GetSiteObj();
   host->DestroyWindow();
   delete host;
   if (object != nullptr) object->Release();

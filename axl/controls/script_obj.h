@@ -126,25 +126,21 @@ class KcScriptHost : public KcControlHostWnd {
 
   explicit KcScriptHost(KcScriptObj* owner);
 
-  CScriptControl* GetControlWnd() { return &m_scriptControl; }
-  UINT GetDlgResID() const { return kTemplateId; }
+  CWnd* GetControlWnd() const override { return const_cast<CScriptControl*>(&m_scriptControl); }
+  CScriptControl* GetScriptControl() { return &m_scriptControl; }
   // An error or time-out was shown to the user for the current run.
   bool IsErrorReported() const { return m_errorReported; }
-  void OnInitialUpdate() override {}
   // The script control shows nothing when printed.
-  void PaintChildWindows(HWND, CDC*, CPoint) {}
+  void PaintChildWindows(HWND, CDC*, CPoint) override {}
 
   // The control's events.
   void OnScriptError();
   void OnScriptTimeout();
   // The template's control could not be made: 30371.
-  virtual void OnFailToLoadControls();
+  void OnFailToLoadControls() override;
 
  protected:
-  // Creates the ActiveX controls of the dialog template as children
-  // through the control container's manager; false without a manager, a
-  // readable template or its controls.
-  bool InitHostWnd(UINT resourceId);
+  // The base makes the template's control; the wrapper is attached to it.
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnDestroy();
   DECLARE_MESSAGE_MAP()
@@ -183,10 +179,12 @@ class KcScriptObj : public KcControlObj {
   // True, with no parameters, for 3000 and 3001.
   static bool ClassObjectGetEventParams(LONG id, KcVariableDLP* params);
 
-  // Off the screen (printing, a metafile or a printer context, other than
-  // a paint context) the host paints its control into the context; on the
-  // screen the windows paint themselves. Nothing while hidden.
+  // The border and tab first; off the screen (printing, a metafile or a
+  // printer context, other than a paint context) the control prints, on
+  // the screen the windows paint themselves.
   void PerformDraw(KcDrawContext* dc) override;
+  // The control object's extended style, without the client edge.
+  DWORD GetExWindowStyle() const override { return GetExStyle(KcControlObj::GetExWindowStyle()); }
   // The control object's extended style, without the client edge.
   static DWORD GetExStyle(DWORD controlExStyle) { return controlExStyle & ~static_cast<DWORD>(WS_EX_CLIENTEDGE); }
 };

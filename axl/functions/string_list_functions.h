@@ -49,6 +49,37 @@ class KcLftn : public TFtnFamily<KcLftn, KcStringDLP> {
   KcLftn() = default;
 };
 
+// The family's rules, specialised in its source; declared here so that no
+// source instantiates the general ones first.
+template <>
+void TFtnFamily<KcLftn, KcStringDLP>::FreeValue(Value& value);
+template <>
+KeFieldType TFtnFamily<KcLftn, KcStringDLP>::OperandWanted(KeFieldType wanted);
+template <>
+bool TFtnFamily<KcLftn, KcStringDLP>::ReadVariant(const KcFieldVariant& variant, Value& value);
+template <>
+void TFtnFamily<KcLftn, KcStringDLP>::CopyValue(Value& to, const Value& from);
+template <>
+bool TFtnFamily<KcLftn, KcStringDLP>::VisitFamily(KcFunctionVisitor* visitor, const KcLftn* node);
+template <>
+bool TFtnFamily<KcLftn, KcStringDLP>::VisitConstantValue(KcFunctionVisitor* visitor, const Value& value);
+template <>
+bool TFtnFamily<KcLftn, KcStringDLP>::VisitLookupName(KcFunctionVisitor* visitor, const CString& identifier);
+template <>
+void TFtnFamily<KcLftn, KcStringDLP>::WriteConstant(CArchive& ar, const Value& value);
+template <>
+void TFtnFamily<KcLftn, KcStringDLP>::ReadConstant(CArchive& ar, Value& value);
+template <>
+bool TFtnFamily<KcLftn, KcStringDLP>::ConstantText(const Value& value, CString& text);
+template <>
+void TFtnFamily<KcLftn, KcStringDLP>::StoreConstantXML(KcXMLArchive& archive, const Value& value);
+template <>
+void TFtnFamily<KcLftn, KcStringDLP>::WriteLookupVersion(CArchive& ar);
+template <>
+void TFtnFamily<KcLftn, KcStringDLP>::ReadLookupVersion(CArchive& ar, WORD version, CString& identifier);
+template <>
+void TFtnFamily<KcLftn, KcStringDLP>::StoreVariant(KcFieldVariant& out, const Value& value);
+
 // A member of this family: the 16-bit kind (-1 for none) and the record.
 // Reading an unknown kind raises the user exception; a node whose record
 // fails is deleted and the pointer left null.

@@ -96,7 +96,7 @@ void KcStmtExecScript::Perform(KcAxlContext* ctx) {
   // 1 (or a value that is no number) asks for VBScript.
   const bool vbScript = type == 1 || std::isnan(type);
   try {
-    CScriptControl* control = host->GetControlWnd();
+    CScriptControl* control = host->GetScriptControl();
     control->SetLanguage("");
     control->SetLanguage(vbScript ? "VBScript" : "JScript");
     control->AddCode(WrapScript(script, vbScript));

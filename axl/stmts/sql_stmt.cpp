@@ -33,8 +33,8 @@ using korvane::axl::TraverseTrees;
 
 namespace {
 
-constexpr WORD kVersion256 = 0x0100;
-constexpr WORD kVersion257 = 0x0101;
+constexpr WORD kSqlVersion256 = 0x0100;
+constexpr WORD kSqlVersion257 = 0x0101;
 const char kResultMarker[] = "[*#*]";
 const char kPartSeparator[] = "$*$";
 const char kOutcomeInsert[] = "$(1)";
@@ -394,7 +394,7 @@ bool KcStmtExecSql::Traverse(KcFunctionVisitor* visitor) const {
 
 void KcStmtExecSql::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    korvane::WriteArchiveWord(ar, kVersion257);
+    korvane::WriteArchiveWord(ar, kSqlVersion257);
     ar << m_connName;
     for (const KcFunction* ftn : std::initializer_list<const KcFunction*>{
              m_sql, m_refreshOnCompletion, m_displayResultMsgBox, m_sqlReturnParam, m_returnParamType,
@@ -403,11 +403,11 @@ void KcStmtExecSql::Serialize(CArchive& ar) {
     return;
   }
   const WORD version = korvane::ReadArchiveWord(ar);
-  if (version != kVersion256 && version != kVersion257) AfxThrowUserException();
+  if (version != kSqlVersion256 && version != kSqlVersion257) AfxThrowUserException();
   korvane::ReadArchiveString(ar, m_connName);
   ReadOptional(ar, m_sql);
   ReadOptional(ar, m_refreshOnCompletion);
-  if (version == kVersion256) return;
+  if (version == kSqlVersion256) return;
   ReadOptional(ar, m_displayResultMsgBox);
   ReadOptional(ar, m_sqlReturnParam);
   ReadOptional(ar, m_returnParamType);

@@ -13,6 +13,7 @@
 #include "axl/tests/refused_read.h"
 #include "axl/controls/control_obj.h"
 #include "axl/tests/test_context.h"
+#include "axl/tests/test_controls.h"
 #include "axl/world/data_bind_obj.h"
 #include "axl/world/scene_obj.h"
 #include "gpk/canvas/std_canvas.h"
@@ -97,19 +98,19 @@ TEST(ControlFactoryRecords, BytesAndDamage) {
 // A display manager that makes the window of a control at once.
 class WindowingDisplayMgr : public NullDisplayMgr {
  public:
-  bool RequestCreateWindow(KcControlObj* control) override {
+  bool RequestCreateWindow(KcCanvasCtrl* control) override {
     ++requests;
-    return control->CreateControl();
+    return control->CreateCanvasControl();
   }
-  void CancelCreateWindow(KcControlObj*) override { ++cancels; }
+  void CancelCreateWindow(KcCanvasCtrl*) override { ++cancels; }
   int requests = 0;
   int cancels = 0;
 };
 
-class PlainControl : public KcControlObj {
+class PlainControl : public axl_test::TestControl {
  public:
-  PlainControl(const CString& name, KcGraphicCanvas* canvas, const KcWBox& box) : KcControlObj(name, canvas) {
-    ChangeWorldBox() = box;
+  PlainControl(const CString& name, KcGraphicCanvas* canvas, const KcWBox& box) : TestControl(name, canvas) {
+    PlaceAt(box);
   }
 };
 
@@ -130,24 +131,24 @@ TEST(ControlObjects, StartInAContextAndRaiseTheirWindow) {
   auto* second = new PlainControl("Second", canvas, KcWBox(50, -90, 150, -40));
   ASSERT_TRUE(first->InitContext(&ctx));
   ASSERT_TRUE(second->InitContext(&ctx));
-  ASSERT_TRUE(first->GetHostWnd()->IsLive());
+  ASSERT_TRUE(first->GetControlHostWnd()->IsLive());
   EXPECT_EQ(display.requests, 2);
   EXPECT_TRUE(first->UpdateContext(&ctx));  // the window lives: no new request
   EXPECT_EQ(display.requests, 2);
   CRect placed;
-  first->GetHostWnd()->GetWindowRect(&placed);
+  first->GetControlHostWnd()->GetWindowRect(&placed);
   host.wnd()->ScreenToClient(&placed);
   EXPECT_EQ(placed, CRect(10, 10, 110, 60));
 
   // Raising the topmost child changes nothing; raising the other puts it
   // directly behind the topmost one.
   const HWND top = host.wnd()->GetTopWindow()->GetSafeHwnd();
-  PlainControl* upper = top == first->GetHostWnd()->GetSafeHwnd() ? first : second;
+  PlainControl* upper = top == first->GetControlHostWnd()->GetSafeHwnd() ? first : second;
   PlainControl* lower = upper == first ? second : first;
   EXPECT_TRUE(upper->BringToTop());
   EXPECT_TRUE(lower->BringToTop());
   EXPECT_EQ(host.wnd()->GetTopWindow()->GetSafeHwnd(), top);
-  EXPECT_EQ(::GetWindow(top, GW_HWNDNEXT), lower->GetHostWnd()->GetSafeHwnd());
+  EXPECT_EQ(::GetWindow(top, GW_HWNDNEXT), lower->GetControlHostWnd()->GetSafeHwnd());
 
   // One counted binding.
   auto* binding = new KcDataBindObj("Price");
@@ -162,7 +163,7 @@ TEST(ControlObjects, StartInAContextAndRaiseTheirWindow) {
   EXPECT_FALSE(first->GetDataBinding(&got));
 
   first->DestroyControlSite();
-  EXPECT_FALSE(first->GetHostWnd()->IsLive());
+  EXPECT_FALSE(first->GetControlHostWnd()->IsLive());
   first->Release();
   second->Release();
 }
@@ -182,8 +183,8 @@ TEST(ControlObjects, AnExecutionObjectDestroysTheControlsBelowIt) {
   ASSERT_TRUE(other->InitContext(&ctx));
   below->SetParent(scene);
   scene->DestroyDescendentControls();
-  EXPECT_FALSE(below->GetHostWnd()->IsLive());
-  EXPECT_TRUE(other->GetHostWnd()->IsLive());
+  EXPECT_FALSE(below->GetControlHostWnd()->IsLive());
+  EXPECT_TRUE(other->GetControlHostWnd()->IsLive());
   other->DestroyControlSite();
   below->SetParent(nullptr);
   below->Release();
@@ -205,7 +206,7 @@ TEST(ControlHostWnd, TabAndEscapeMoveTheFocusBetweenControls) {
   }();
   (void)registered;
   struct Host {
-    KcControlHostWnd host{nullptr};
+    axl_test::TestHostWnd host{nullptr};
     CWnd control;
   };
   std::vector<std::unique_ptr<Host>> hosts;

@@ -8,6 +8,7 @@
 #include "axl/controls/control_obj.h"
 #include "axl/stmts/context_stmts.h"
 #include "axl/stmts/data_stmts.h"
+#include "axl/tests/test_controls.h"
 #include "axl/tests/test_host.h"
 #include "axl/world/data_bind_obj.h"
 #include "axl/world/data_set_obj.h"
@@ -236,9 +237,9 @@ TEST(DataStatements, DataSetsTakeTheirQueryOverAndKeepItWhileItIsEqual) {
   EXPECT_EQ(ctx.GetDataSets()->GetCount(), 4);
 }
 
-class BindableControl : public KcControlObj {
+class BindableControl : public axl_test::TestControl {
  public:
-  explicit BindableControl(KcGraphicCanvas* canvas) : KcControlObj("Grid", canvas) {}
+  explicit BindableControl(KcGraphicCanvas* canvas) : TestControl("Grid", canvas) {}
 };
 
 TEST(DataStatements, ABindingStartsAgainOnlyForAChangedQuery) {

@@ -218,7 +218,7 @@ TEST_F(ScriptAction, TheHostMakesTheControlFromItsTemplate) {
   ASSERT_NE(host->m_pCtrlCont, nullptr);
   COleControlSite* site = host->m_pCtrlCont->FindItem(KcScriptHost::kControlId);
   ASSERT_NE(site, nullptr);
-  CScriptControl* control = host->GetControlWnd();
+  CScriptControl* control = host->GetScriptControl();
   EXPECT_EQ(control->GetSafeHwnd(), ::GetDlgItem(host->GetSafeHwnd(), KcScriptHost::kControlId));
   EXPECT_EQ(control->GetControlUnknown(), site->GetControlUnknown());
   EXPECT_EQ(control->GetTimeout(), 10000);

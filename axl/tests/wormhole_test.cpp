@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,13 +21,17 @@
 #include "axl/stmts/property_stmts.h"
 #include "axl/tests/refused_read.h"
 #include "axl/tests/test_context.h"
+#include "axl/tests/print_job.h"
+#include "axl/tests/test_controls.h"
 #include "axl/world/identifier_set.h"
 #include "axl/world/nav_state.h"
 #include "axl/world/scene_obj.h"
 #include "axl/world/viewer_state.h"
+#include "axl/world/viewpoint.h"
 #include "axl/world/wormhole_obj.h"
 #include "axl/world/wormhole_wnd.h"
 #include "gpk/canvas/draw_context.h"
+#include "gpk/canvas/page_setup.h"
 #include "gpk/canvas/std_canvas.h"
 #include "gpk/canvas/wormhole_canvas.h"
 #include "gpk/objects/box_shape_obj.h"
@@ -35,6 +40,7 @@
 #include "gpk/props/file_format_exception.h"
 #include "gpk/props/property_info.h"
 #include "gpk/tests/archive_bytes.h"
+#include "gpk/tests/rendered_pdf_page.h"
 #include "gpk/tests/std_canvas_test_host.h"
 #include "platform/afx/window_dcs.h"
 #include "platform/user/message_queue.h"
@@ -312,7 +318,7 @@ class WormholeHost : public NullDisplayMgr {
     return true;
   }
   void CancelSceneRequest(KcWormholeObj*, DWORD id) override { cancels.push_back(static_cast<int>(id)); }
-  bool RequestCreateWindow(KcControlObj* control) override { return control->CreateControl(); }
+  bool RequestCreateWindow(KcCanvasCtrl* control) override { return control->CreateCanvasControl(); }
   KcAxlContext* CreateAxlContext(KcGraphicCanvas* canvas) override {
     auto* ctx = new TestContext(canvas);
     ctx->SetDisplayMgr(this);
@@ -411,9 +417,11 @@ class WormholeWindow : public ::testing::Test {
     m_canvas->reset(&horizontal, &vertical);
     m_ctx.SetDisplayMgr(&m_host);
     m_wormhole = NewWormhole(m_canvas);
+    m_wormhole->OnPropertiesBegin(&m_ctx);
     m_wormhole->SetLocation(KcWPoint(1.5, -1.0));
-    m_wormhole->SetSize(2.0, 1.2);
-    m_wormhole->UpdateBoundingBox(m_canvas, 1);
+    m_wormhole->SetWidth(2.0);
+    m_wormhole->SetHeight(1.2);
+    m_wormhole->OnPropertiesComplete(&m_ctx);
   }
   void TearDown() override {
     m_wormhole->DestroyControlSite();
@@ -580,21 +588,100 @@ TEST_F(WormholeWindow, AWormholeNeverShownStillPrints) {
     m_wormhole->PerformDraw(&dc);
   }
   EXPECT_TRUE(window->IsPopulated());
-  KcSBox box;
-  m_canvas->Convert(m_wormhole->get_bbox(), box);
-  const int x = (box.left() + box.right()) / 2, y = (box.top() + box.bottom()) / 2;
-  EXPECT_EQ(memory.GetPixel(x, y), RGB(40, 180, 60)) << "the inner scene, centred";
-  EXPECT_EQ(memory.GetPixel(std::min(box.left(), box.right()) + 2, std::min(box.top(), box.bottom()) + 2),
-            RGB(255, 255, 255))
-      << "the background";
+  CRect client;
+  m_wormhole->GetClientRect(client);
+  EXPECT_EQ(memory.GetPixel(client.CenterPoint().x, client.CenterPoint().y), RGB(40, 180, 60))
+      << "the inner scene, centred";
+  EXPECT_EQ(memory.GetPixel(client.left + 2, client.top + 2), RGB(255, 255, 255)) << "the background";
   EXPECT_EQ(memory.GetPixel(2, 2), RGB(0, 0, 0)) << "nothing outside the window's place";
   memory.SelectObject(old);
+}
+
+TEST_F(WormholeWindow, AWormholeOutOfViewAndATabbedControlPrintToThePdf) {
+  ASSERT_TRUE(m_wormhole->InitContext(&m_ctx));
+  KcWormholeWnd* window = m_wormhole->GetWormholeWnd();
+  window->ShowWindow(SW_HIDE);  // scrolled out of view: never painted
+  KcSceneObj* scene = InnerScene(window->GetCanvas());
+  m_wormhole->OnSceneAvailable(scene, 0);
+  scene->Release();
+  auto* control = new axl_test::TestControl("Tabbed", m_canvas, KcControlObj::TabbedBorder);
+  control->SetTitle("Orders");
+  control->PlaceAt(KcWBox(20, -180, 120, -140));
+  ASSERT_TRUE(control->InitContext(&m_ctx));
+  m_canvas->AddObj(m_wormhole);
+  m_canvas->AddObj(control);
+
+  axl_test::DefaultPrinter printer;
+  ASSERT_TRUE(printer.ready);
+  KcPageSetup* pageSetup = new KcPageSetup;
+  KcPrintArea area(m_canvas, pageSetup);
+  ASSERT_TRUE(area.Initialize(&printer.dialog, false));
+  ASSERT_EQ(area.GetNumPages(), 1);
+  const std::string pdf = std::string(KORVANE_BINARY_DIR) + "/axl_wormhole_print.pdf";
+  std::remove(pdf.c_str());
+  axl_test::PrintToPdf(area, printer, pdf);
+  EXPECT_TRUE(window->IsPopulated()) << "loaded for printing";
+
+  // The page at 96 dots per inch.
+  const gpk_test::RenderedPage page = gpk_test::RenderPdfPage(pdf, 1, 96, "axl_wormhole_print.png");
+  const int width = page.width, height = page.height;
+  auto at = [&](int x, int y) { return page.At(x, y); };
+  // The inner scene's rectangle sits in the middle of the wormhole's white
+  // background: on its middle row the frame is as far to the left as to the
+  // right.
+  int left = width, right = -1, top = height, bottom = -1;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (gpk_test::NearColor(at(x, y), RGB(40, 180, 60))) {
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  ASSERT_GT(right - left, 10) << "the inner scene's rectangle";
+  const int row = (top + bottom) / 2;
+  // The white run beside the rectangle's outline, going by `step`.
+  auto whiteRun = [&](int x, int step) {
+    while (x >= 0 && x < width && at(x, row) != RGB(255, 255, 255)) x += step;
+    int run = 0;
+    for (; x >= 0 && x < width && at(x, row) == RGB(255, 255, 255); x += step) ++run;
+    return run;
+  };
+  const int before = whiteRun(left, -1), after = whiteRun(right, 1);
+  EXPECT_GT(before, 10);
+  EXPECT_NEAR(before, after, 6) << "centred in the wormhole (the frame has white edges)";
+
+  m_canvas->RemoveObj(control);
+  m_canvas->RemoveObj(m_wormhole);
+  control->DestroyControlSite();
+  control->Release();
+  pageSetup->Release();
+}
+
+TEST_F(WormholeWindow, AViewpointCentresItsPointAtItsScale) {
+  ASSERT_TRUE(m_wormhole->InitContext(&m_ctx));
+  KcWormholeWnd* window = m_wormhole->GetWormholeWnd();
+  KcSceneObj* scene = InnerScene(window->GetCanvas());
+  m_wormhole->OnSceneAvailable(scene, 0);
+  scene->Release();
+  KcViewpoint viewpoint("Corner", false);
+  viewpoint.SetLocation(2.0, 3.0);
+  viewpoint.SetElevation(50);
+  window->SetViewpoint(viewpoint);
+  KcStdWormholeCanvas* canvas = window->GetCanvas();
+  EXPECT_DOUBLE_EQ(canvas->get_x_transform(), 2.0);
+  EXPECT_DOUBLE_EQ(canvas->get_y_transform(), 2.0);
+  const KcWPoint inches(2.0, 3.0);
+  KcWPoint point;
+  canvas->InchesToWorldPoint(&inches, &point, false);
+  const KcWPoint centre = window->GetCenter();
+  KcWPoint pixel;
+  canvas->InchesToWorldDim(1.0 / 96, &pixel.x, false);
+  EXPECT_NEAR(centre.x, point.x, 2 * pixel.x) << "within a pixel or two";
+  EXPECT_NEAR(centre.y, point.y, 2 * pixel.x);
 }
 
 TEST_F(WormholeWindow, AControlInsideAsksForItsWindowOnlyWhileTheWormholeShows) {
   ASSERT_TRUE(m_wormhole->InitContext(&m_ctx));
   KcWormholeWnd* window = m_wormhole->GetWormholeWnd();
-  auto* control = new KcControlObj("Inner", window->GetCanvas());
+  auto* control = new axl_test::TestControl("Inner", window->GetCanvas());
   EXPECT_TRUE(control->IsClientInView());
   m_wormhole->SetDepthLimit(0);
   EXPECT_FALSE(control->IsClientInView()) << "the wormhole's limit applies inside it";
@@ -602,10 +689,10 @@ TEST_F(WormholeWindow, AControlInsideAsksForItsWindowOnlyWhileTheWormholeShows) 
   inner.SetDisplayMgr(&m_host);
   EXPECT_TRUE(control->InitContext(&inner));
   EXPECT_FALSE(control->IsRequestPending());
-  EXPECT_FALSE(control->GetHostWnd()->IsLive());
+  EXPECT_FALSE(control->GetControlHostWnd()->IsLive());
   m_wormhole->SetDepthLimit(4);
   control->OnCameraChange(nullptr);
-  EXPECT_TRUE(control->GetHostWnd()->IsLive()) << "a camera change brings it into view";
+  EXPECT_TRUE(control->GetControlHostWnd()->IsLive()) << "a camera change brings it into view";
   control->DestroyControlSite();
   control->Release();
 }

@@ -16,10 +16,11 @@
 // object's row processing.
 #pragma once
 
+#include "axl/world/world_origin.h"
 #include "platform/afx/afx.h"
 
 class KcAxlContext;
-class KcControlObj;
+class KcCanvasCtrl;
 class KcDataCache;
 class KcDataObj;
 class KcDataRequestMgr;
@@ -44,12 +45,13 @@ class KcDisplayMgr {
   virtual bool RequestWormholeScene(const CString& sceneName, KcWormholeObj* wormhole,
                                     DWORD requestKey) = 0;
   virtual void CancelSceneRequest(KcWormholeObj* wormhole, DWORD requestKey) = 0;
-  // A control's host window must be made on the user-interface thread; false
-  // when the host is closing.
-  virtual bool RequestCreateWindow(KcControlObj* control) = 0;
-  virtual void CancelCreateWindow(KcControlObj* control) = 0;
-  // At once on the user-interface thread, queued otherwise.
-  virtual bool DestroyCanvasCtrl(KcControlObj* control) = 0;
+  // A control's window must be made on the user-interface thread: the host
+  // queues the canvas control (once) and later calls its
+  // CreateCanvasControl there. While closing it calls CreationDenied and
+  // answers false.
+  virtual bool RequestCreateWindow(KcCanvasCtrl* control) = 0;
+  // Takes the canvas control out of the queue.
+  virtual void CancelCreateWindow(KcCanvasCtrl* control) = 0;
   // Keeps the glyph (one reference, each glyph once) among the pending ones.
   virtual bool AddPendingGlyph(KcGlyph* glyph) = 0;
   // A query was issued (direct SQL passes no data object).
@@ -109,6 +111,10 @@ class KcDisplayMgr {
   virtual void ShowStatusText(const CString& text) = 0;
   virtual void SetClickableCursor(KcGraphicCanvas* canvas, bool clickable) = 0;
   virtual void KillViewTimer(UINT_PTR timerId) = 0;
+  // Where the shown world came from: it decides which paths its controls
+  // may open (world_path_gate.h). A host that does not say shows a world
+  // from the web.
+  virtual KeWorldOrigin GetWorldOrigin() { return WebWorld; }
 
  protected:
   KcDisplayMgr() = default;

@@ -470,9 +470,9 @@ void KcExecutionObj::DestroyDescendentControls() {
       window->GetSafeHwnd(),
       [](HWND child, LPARAM data) -> BOOL {
         auto* host = dynamic_cast<KcControlHostWnd*>(CWnd::FromHandlePermanent(child));
-        if (host != nullptr && host->GetControlObj() != nullptr) {
-          host->GetControlObj()->AddRef();
-          reinterpret_cast<std::vector<KcControlObj*>*>(data)->push_back(host->GetControlObj());
+        if (host != nullptr && host->GetSiteObj() != nullptr) {
+          host->GetSiteObj()->AddRef();
+          reinterpret_cast<std::vector<KcControlObj*>*>(data)->push_back(host->GetSiteObj());
         }
         return TRUE;
       },

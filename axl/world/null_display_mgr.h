@@ -12,9 +12,8 @@ class KcNullDisplayMgr : public KcDisplayMgr {
   KcAxlContext* CreateAxlContext(KcGraphicCanvas*) override { return nullptr; }
   bool RequestWormholeScene(const CString&, KcWormholeObj*, DWORD) override { return false; }
   void CancelSceneRequest(KcWormholeObj*, DWORD) override {}
-  bool RequestCreateWindow(KcControlObj*) override { return false; }
-  void CancelCreateWindow(KcControlObj*) override {}
-  bool DestroyCanvasCtrl(KcControlObj*) override { return false; }
+  bool RequestCreateWindow(KcCanvasCtrl*) override { return false; }
+  void CancelCreateWindow(KcCanvasCtrl*) override {}
   bool AddPendingGlyph(KcGlyph*) override { return false; }
   void OnIssueQuery(KcDataObj*, const CString&, const CString&) override {}
   void OnQueryError(KcDataObj*, const CString&) override {}

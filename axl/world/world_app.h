@@ -19,6 +19,7 @@
 
 #include <atomic>
 
+#include "axl/world/world_origin.h"
 #include "axl/world/world_res.h"
 #include "gpk/objects/stock_data.h"
 #include "gpk/objects/stock_data_store.h"
@@ -32,7 +33,10 @@ class KcVariable;
 class KcWorldApp {
  public:
   // Where the world came from: it decides which paths its controls may open.
-  enum KeWorldOrigin : int { LocalFile = 0, Web = 1, StudioProject = 2 };
+  using KeWorldOrigin = ::KeWorldOrigin;
+  static constexpr KeWorldOrigin LocalFile = LocalFileWorld;
+  static constexpr KeWorldOrigin Web = WebWorld;
+  static constexpr KeWorldOrigin StudioProject = StudioWorld;
 
   KcWorldApp();
   // The stock-data list becomes the world's; the globals hold the variables,

@@ -42,9 +42,8 @@ const void*& RememberedTipGlyph() {
 
 // ----------------------------------------------------------------- portal
 
-KcPortalObj::KcPortalObj(const CString& name, KcGraphicCanvas* canvas) : KcControlObj(name, canvas) {
-  m_borderType.Populate(IDS_BORDER_STYLE_NAMES);
-}
+KcPortalObj::KcPortalObj(const CString& name, KcGraphicCanvas* canvas)
+    : KcControlObj(name, canvas, TabbedBorder) {}
 
 // --------------------------------------------------------------- wormhole
 
@@ -57,7 +56,8 @@ KcWormholeObj::KcWormholeObj(const CString& name, KcGraphicCanvas* canvas, const
       m_enclosing(new KcWormholeObjDLP),
       m_savedSets(new KcIdentifierSetDLP) {
   if (m_createEvent != nullptr) m_createEvent->AddRef();
-  m_scrollbarType.Populate(IDS_SCROLLBAR_TYPE_NAMES);
+  m_width.SetValue(1.0);
+  m_height.SetValue(1.0);
 }
 
 KcWormholeObj::~KcWormholeObj() {
@@ -70,7 +70,7 @@ KcWormholeObj::~KcWormholeObj() {
 
 KcControlHostWnd* KcWormholeObj::CreateHostWnd() { return new KcWormholeWnd(this); }
 
-KcWormholeWnd* KcWormholeObj::GetWormholeWnd() const { return static_cast<KcWormholeWnd*>(GetHostWnd()); }
+KcWormholeWnd* KcWormholeObj::GetWormholeWnd() const { return static_cast<KcWormholeWnd*>(GetControlHostWnd()); }
 
 int KcWormholeObj::GetCurrentDepth() const { return static_cast<int>(m_enclosing->GetCount()); }
 
@@ -139,11 +139,6 @@ bool KcWormholeObj::OnSetIndepViewingPlane(bool on) {
     SetChanged();
   }
   return true;
-}
-
-void KcWormholeObj::SetSize(double width, double height) {
-  m_width.SetValue(width);
-  m_height.SetValue(height);
 }
 
 // -------------------------------------------------------- the inner scene
@@ -302,16 +297,14 @@ bool KcWormholeObj::SetPropertyEx(KcPropertyContext* context, const CString& ide
       KcWPoint point;
       if (!value.GetPoint(point)) break;
       if (dispId == DrawingCenterDispId) return SetDrawingCenter(&point);
-      SetLocation(point);
-      return true;
+      return SetLocation(point);
     }
     case WidthDispId:
     case HeightDispId: {
       double length = 0;
       if (!value.GetFloat(length)) break;
       GetClippedDouble(context, identifier, dispId, length, ClipNegativeToZero | ClipToShort, &length);
-      (dispId == WidthDispId ? m_width : m_height).SetValue(length);
-      return true;
+      return dispId == WidthDispId ? SetWidth(length) : SetHeight(length);
     }
     case ZoomFactorDispId: {
       double factor = 0;
@@ -351,8 +344,7 @@ bool KcWormholeObj::SetPropertyEx(KcPropertyContext* context, const CString& ide
     case BorderTypeDispId:
     case ScrollbarTypeDispId: {
       int kind = 0;
-      KcSFEnum& field = dispId == BorderTypeDispId ? m_borderType : m_scrollbarType;
-      if (!value.GetInt(kind) || !field.SetValue(kind)) {
+      if (!value.GetInt(kind) || !(dispId == BorderTypeDispId ? SetBorderType(kind) : SetScrollbarType(kind))) {
         expected = SFEnum;
         break;
       }
@@ -365,8 +357,9 @@ bool KcWormholeObj::SetPropertyEx(KcPropertyContext* context, const CString& ide
         expected = SFString;
         break;
       }
-      (dispId == TitleDispId ? m_title : m_toolTipText).SetValue(text);
-      if (dispId == ToolTipTextDispId) SetToolTipText(text);
+      if (dispId == TitleDispId) return SetTitle(text);
+      m_toolTipText.SetValue(text);
+      SetToolTipText(text);
       return true;
     }
     case FontDispId:
@@ -384,17 +377,15 @@ bool KcWormholeObj::SetPropertyEx(KcPropertyContext* context, const CString& ide
 void KcWormholeObj::OnPropertiesComplete(KcPropertyContext* context) {
   GetFontObj()->OnPropertiesComplete(context);
   KcControlObj::OnPropertiesComplete(context);
-  KcGraphicCanvas* canvas = GetCanvas();
-  if (canvas != nullptr) UpdateBoundingBox(canvas, 1);
   if (m_changed && IsVisibleEx()) NotifyWindow(NotifyRefresh);
   m_changed = false;
 }
 
 bool KcWormholeObj::GetProperty(LONG dispId, KcFieldVariant& value) {
   switch (dispId) {
-    case LocationDispId: value.SetPoint(*m_location.GetValue()); return true;
-    case WidthDispId: value.SetFloat(m_width.GetValue()); return true;
-    case HeightDispId: value.SetFloat(m_height.GetValue()); return true;
+    case LocationDispId: value.SetPoint(GetLocation()); return true;
+    case WidthDispId: value.SetFloat(GetWidth()); return true;
+    case HeightDispId: value.SetFloat(GetHeight()); return true;
     case ToolTipTextDispId: value.SetString(m_toolTipText.GetValue()); return true;
     case VisibleDispId: value.SetBoolean(Visible()); return true;
     case DrawingCenterDispId: value.SetPoint(*m_drawingCenter.GetValue()); return true;
@@ -441,58 +432,39 @@ void KcWormholeObj::GetPropertySet(KcPropertyInfoDLP* list) {
   };
   auto* wormhole = new KcWormholeObj(CString(), nullptr, CString(), nullptr);
   KcSFBool visible(wormhole->Visible());
+  KcSFEnum borderType(wormhole->GetBorderType());
+  GetBorderEnumValues(&borderType, true);
+  KcSFEnum scrollbarType(wormhole->GetScrollbarType());
+  GetScrollbarEnumValues(&scrollbarType);
+  KcSFString title(wormhole->GetTitle());
   KcFieldVector fields;
   fields.SetFields(13, &wormhole->m_location, &wormhole->m_width, &wormhole->m_height, &wormhole->m_toolTipText,
                    &visible, &wormhole->m_drawingCenter, &wormhole->m_zoomFactor, &wormhole->m_passThroughEvents,
-                   &wormhole->m_indepViewingPlane, &wormhole->m_depthLimit, &wormhole->m_borderType,
-                   &wormhole->m_scrollbarType, &wormhole->m_title);
+                   &wormhole->m_indepViewingPlane, &wormhole->m_depthLimit, &borderType, &scrollbarType, &title);
   LoadPropertyData(kRows, fields, list);
   // The font group last, its members with a new control's font values.
   GetFontPropertySet(list, wormhole->GetFontObj(), FontDispId, LoadGpkString(IDS_PROP_WINDOW_FONT));
   wormhole->Release();
 }
 
-// --------------------------------------------------------------- the glyph
-
-void KcWormholeObj::UpdateBoundingBox(KcGraphicCanvas* canvas, int /*full*/) {
-  if (canvas == nullptr) return;
-  // The location is the window's centre, in inches.
-  const KcWPoint centre = *m_location.GetValue();
-  const KcWPoint first(centre.x - m_width.GetValue() / 2.0, centre.y - m_height.GetValue() / 2.0);
-  const KcWPoint second(centre.x + m_width.GetValue() / 2.0, centre.y + m_height.GetValue() / 2.0);
-  KcWPoint a, b;
-  canvas->InchesToWorldPoint(&first, &a, true);
-  canvas->InchesToWorldPoint(&second, &b, true);
-  ChangeWorldBox() = KcWBox(&a, &b);
-}
-
 // --------------------------------------------------------------- printing
-
-void KcWormholeObj::PerformDraw(KcDrawContext* dc) {
-  if (dc == nullptr || !Visible()) return;
-  const KcDrawContext::KeDCTypeEnums kind = dc->GetDCType();
-  if (kind == KcDrawContext::PaintDC) return;
-  KcGraphicCanvas* canvas = GetCanvas();
-  if ((canvas != nullptr && canvas->IsPrinting()) || kind == KcDrawContext::MetafileDC ||
-      kind == KcDrawContext::PrinterDC)
-    Print(dc);
-}
 
 void KcWormholeObj::Print(KcDrawContext* dc) {
   KcWormholeWnd* window = GetWormholeWnd();
-  KcGraphicCanvas* canvas = GetCanvas();
-  if (dc == nullptr || canvas == nullptr || window == nullptr || !window->IsLive()) return;
+  if (dc == nullptr || GetCanvas() == nullptr || window == nullptr || !window->IsLive()) return;
   // A wormhole scrolled out of view has not built its drawing yet.
   window->LoadSceneForPrinting(dc);
-  KcSBox box;
-  canvas->Convert(WorldBox(), box);
-  CRect client(box.left(), box.top(), box.right(), box.bottom());
-  client.NormalizeRect();
-  // A sunken border's edge takes two units before the client area.
-  if (GetBorderType() == SunkenBorder) client.OffsetRect(2, 2);
+  CRect client;
+  GetClientRect(client);
+  if (GetBorderType() == SunkenBorder) {
+    int unitX = 1, unitY = 1, borderX = 0, borderY = 0;
+    GetBorderSize(unitX, unitY, borderX, borderY);
+    client.OffsetRect(borderX, borderY);
+  }
   const int saved = dc->SaveDC();
   dc->IntersectClipRect(&client);
-  dc->OffsetViewportOrg(client.left, client.top);
+  // In logical units, so that a printer's scaled mapping places it too.
+  dc->OffsetWindowOrg(-client.left, -client.top);
   window->EraseBackground(dc, CRect(0, 0, client.Width(), client.Height()));
   if (window->IsPopulated()) window->Draw(dc);
   dc->RestoreDC(saved);

@@ -43,12 +43,9 @@ class KcWormholeObjDLP : public TRefPtrList<KcWormholeObj> {
 
 typedef TRefPtrListIterator<KcWormholeObj> KcWormholeObjDLPiter;
 
-// The base of control objects that show another scene.
+// The base of control objects that show another scene; tabbed by default.
 class KcPortalObj : public KcControlObj {
  public:
-  // Border types of the window.
-  enum KeBorderType : int { NoBorder = 0, SingleBorder = 1, SunkenBorder = 2, RaisedBorder = 3, TabbedBorder = 4 };
-
   KcPortalObj(const CString& name, KcGraphicCanvas* canvas);
 
   // The host's answer to the request with the id: the inner scene object,
@@ -56,13 +53,8 @@ class KcPortalObj : public KcControlObj {
   virtual void OnSceneAvailable(KcSceneObj* scene, int requestId) = 0;
   virtual void OnSceneUnAvailable(int requestId, const CString& message) = 0;
 
-  int GetBorderType() const { return m_borderType.GetValue(); }
-
  protected:
   ~KcPortalObj() override = default;
-  KcControlHostWnd* CreateHostWnd() override = 0;
-
-  KcSFEnum m_borderType{TabbedBorder};
 };
 
 class KcWormholeObj : public KcPortalObj {
@@ -102,8 +94,6 @@ class KcWormholeObj : public KcPortalObj {
   int GetDepthLimit() const { return m_depthLimit.GetValue(); }
   bool GetPassThroughEvents() const { return m_passThroughEvents.GetValue(); }
   bool GetIndepViewingPlane() const { return m_indepViewingPlane.GetValue(); }
-  int GetScrollbarType() const { return m_scrollbarType.GetValue(); }
-  const CString& GetTitle() const { return m_title.GetValue(); }
   // The number of enclosing wormholes.
   int GetCurrentDepth() const;
   // The elevation at which the inner scene is drawn.
@@ -126,8 +116,6 @@ class KcWormholeObj : public KcPortalObj {
   bool SetDepthLimit(int limit);
   bool OnSetVisible(bool visible);
   bool OnSetIndepViewingPlane(bool on);
-  void SetLocation(const KcWPoint& location) { m_location.SetValue(&location); }
-  void SetSize(double width, double height);
 
   // ------------------------------------------------------- the inner scene
   // Asks the host for the scene under a new id, cancelling a pending one.
@@ -167,14 +155,10 @@ class KcWormholeObj : public KcPortalObj {
   // The published properties with the defaults of a new object.
   static void GetPropertySet(KcPropertyInfoDLP* list);
 
-  // ------------------------------------------------------------- the glyph
-  void UpdateBoundingBox(KcGraphicCanvas* canvas, int full) override;
-  bool Traverse(KcGlyphVisitor*) override { return true; }
-  // On a printer or metafile, Print; on the screen the window paints itself.
-  void PerformDraw(KcDrawContext* dc) override;
+  // ------------------------------------------------------------- printing
   // Draws the inner scene into the context where the window lies on the
   // outer canvas, loading the scene first when the window never showed it.
-  void Print(KcDrawContext* dc);
+  void Print(KcDrawContext* dc) override;
 
   // ------------------------------------------------------------ tool tips
   // The tip of the inner glyph under the point (outer canvas client
@@ -201,17 +185,12 @@ class KcWormholeObj : public KcPortalObj {
   void SetChanged() { m_changed = true; }
 
   CString m_sceneName;
-  KcSFVec2 m_location;
-  KcSFFloat m_width{1.0};
-  KcSFFloat m_height{1.0};
   KcSFString m_toolTipText;
   KcSFVec2 m_drawingCenter;
   KcSFPercentage m_zoomFactor{1.0};
   KcSFInt m_depthLimit{4};
   KcSFBool m_indepViewingPlane{true};
   KcSFBool m_passThroughEvents{false};
-  KcSFEnum m_scrollbarType{0};
-  KcSFString m_title;
   KcSceneObj* m_scene = nullptr;
   KcEventMethod* m_createEvent = nullptr;
   int m_requestId = -1;

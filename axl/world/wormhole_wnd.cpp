@@ -7,6 +7,7 @@
 #include "axl/world/axl_context.h"
 #include "axl/world/display_mgr.h"
 #include "axl/world/scene_obj.h"
+#include "axl/world/viewpoint.h"
 #include "axl/world/wormhole_obj.h"
 #include "gpk/canvas/canvas_objects.h"
 #include "gpk/canvas/wormhole_canvas.h"
@@ -43,7 +44,7 @@ ON_MESSAGE(KcWormholeWnd::kRefreshImmediateMessage, OnRefreshImmediate)
 ON_MESSAGE(KcWormholeWnd::kRefreshDelayedMessage, OnRefreshDelayed)
 END_MESSAGE_MAP()
 
-KcWormholeWnd::KcWormholeWnd(KcWormholeObj* wormhole) : KcControlHostWnd(wormhole) {}
+KcWormholeWnd::KcWormholeWnd(KcWormholeObj* wormhole) : KcControlHostWnd(wormhole, 0) {}
 
 KcWormholeWnd::~KcWormholeWnd() {
   if (m_hWnd != nullptr && ::IsWindow(m_hWnd)) DestroyWindow();
@@ -56,7 +57,7 @@ KcWormholeWnd::~KcWormholeWnd() {
   }
 }
 
-KcWormholeObj* KcWormholeWnd::GetWormholeObj() const { return dynamic_cast<KcWormholeObj*>(GetControlObj()); }
+KcWormholeObj* KcWormholeWnd::GetWormholeObj() const { return dynamic_cast<KcWormholeObj*>(GetSiteObj()); }
 
 bool KcWormholeWnd::GetPassThroughEvents() const {
   KcWormholeObj* wormhole = GetWormholeObj();
@@ -66,10 +67,10 @@ bool KcWormholeWnd::GetPassThroughEvents() const {
 // ------------------------------------------------------------- lifetime
 
 int KcWormholeWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
-  if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
+  if (KcControlHostWnd::OnCreate(lpCreateStruct) == -1) return -1;
   KcWormholeObj* wormhole = GetWormholeObj();
   short bars = 0;
-  short border = KcPortalObj::TabbedBorder;
+  short border = KcControlObj::TabbedBorder;
   if (wormhole != nullptr) {
     const int kind = wormhole->GetScrollbarType();
     bars = kind >= 1 && kind <= 3 ? static_cast<short>(kind) : 0;
@@ -95,7 +96,9 @@ void KcWormholeWnd::OnDestroy() {
   KcWormholeObj* wormhole = GetWormholeObj();
   DeleteHooks();
   ReleaseScene();
+  UninstallHook();
   CWnd::OnDestroy();
+  FreePendingEvents();
   // The wormhole lets its scene go while the canvas the scene stands on is
   // still there; the host hears of the canvas first.
   if (wormhole != nullptr) wormhole->AddRef();
@@ -159,6 +162,16 @@ void KcWormholeWnd::SetCenter(const KcWPoint& center) {
     if (bottom != vertical.get_lower_bound() || top != vertical.get_upper_bound()) m_canvas->SetVScrollRange(KcWRange(bottom, top));
   }
   m_canvas->SetKorscopepoint(&viewpoint);
+}
+
+void KcWormholeWnd::SetViewpoint(const KcViewpoint& viewpoint) {
+  if (m_canvas == nullptr) return;
+  m_elevation = viewpoint.GetElevation();
+  const KcWPoint inches(viewpoint.GetX().Inches(), viewpoint.GetY().Inches());
+  KcWPoint centre;
+  m_canvas->InchesToWorldPoint(&inches, &centre, true);
+  ApplyScale();
+  SetCenter(centre);
 }
 
 KcWPoint KcWormholeWnd::GetCenter() const {
@@ -418,7 +431,7 @@ void KcWormholeWnd::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
 // ------------------------------------------------- filters and children
 
 LRESULT KcWormholeWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  KcControlObj* control = GetControlObj();
+  KcControlObj* control = GetSiteObj();
   KcGraphicCanvas* outer = control != nullptr ? control->GetCanvas() : nullptr;
   if (outer != nullptr && outer->FilterChildMessage(m_hWnd, message, wParam, lParam)) return 0;
   if (FilterNavigationMessage(message, wParam, lParam)) return 0;

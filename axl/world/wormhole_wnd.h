@@ -18,6 +18,7 @@
 
 class CDC;
 class KcSceneObj;
+class KcViewpoint;
 class KcStdWormholeCanvas;
 class KcWormholeObj;
 
@@ -71,6 +72,9 @@ class KcWormholeWnd : public KcControlHostWnd {
   // ranges to hold the view.
   void SetCenter(const KcWPoint& center);
   KcWPoint GetCenter() const;
+  // Shows the viewpoint: its elevation becomes the window's (the scale is
+  // 100 / elevation) and its location (inches) the centre.
+  void SetViewpoint(const KcViewpoint& viewpoint);
 
  protected:
   // The outer canvas and the navigation filter see every message first; a

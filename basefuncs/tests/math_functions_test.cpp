@@ -156,9 +156,10 @@ TEST_F(MathFunctions, CombinationsPermutationsAndChiSquare) {
 }
 
 TEST_F(MathFunctions, SpecialFunctionsAreReachedByTheirIds) {
-  EXPECT_DOUBLE_EQ(NumberOf(2000, KcArgumentList().Integer(0).Number(1)), j0(1));
-  EXPECT_DOUBLE_EQ(NumberOf(2000, KcArgumentList().Integer(3).Number(2)), jn(3, 2));
-  EXPECT_DOUBLE_EQ(NumberOf(2001, KcArgumentList().Integer(1).Number(2)), y1(2));
+  // Values of the tables of Bessel functions: J0(1), J3(2), Y1(2).
+  EXPECT_NEAR(NumberOf(2000, KcArgumentList().Integer(0).Number(1)), 0.7651976865579666, 1e-15);
+  EXPECT_NEAR(NumberOf(2000, KcArgumentList().Integer(3).Number(2)), 0.1289432494744021, 1e-15);
+  EXPECT_NEAR(NumberOf(2001, KcArgumentList().Integer(1).Number(2)), -0.1070324315409375, 1e-15);
   EXPECT_NEAR(NumberOf(2002, Numbers({2, 3})), 1.0 / 12, 1e-7);
   EXPECT_NEAR(NumberOf(2003, Numbers({2, 3, 0.4})), 0.5248, 1e-6);
   EXPECT_NEAR(NumberOf(2003, Numbers({2, 3, 0.9})), 0.9963, 1e-6);

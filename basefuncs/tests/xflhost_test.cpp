@@ -73,4 +73,22 @@ TEST(Xflhost, PrintsHelpAndEvaluates) {
   EXPECT_EQ(run.status, 2);
 }
 
+TEST(Xflhost, PrintsItsUsageForAnOptionAndReachesFunctionsByTheirIds) {
+  HostRun run = Xflhost("--help");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.output.rfind("usage: xflhost", 0), 0u) << run.output;
+  // The Bessel functions are reached by id alone: J3(2), Y1(2).
+  run = Xflhost("eval 2000 3 2.0");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output, "0.128943249474402\n");
+  run = Xflhost("eval 2001 1 2.0");
+  EXPECT_EQ(run.output, "-0.107032431540938\n");
+  run = Xflhost("eval 2001 -2 1.0");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output.rfind("Error: \"2001\" - ", 0), 0u) << run.output;
+  // A listed function's id reads its arguments as the signature says.
+  run = Xflhost("eval 1021 2 10");
+  EXPECT_EQ(run.output, "1024\n") << "power by its id";
+}
+
 }  // namespace

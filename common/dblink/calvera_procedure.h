@@ -31,7 +31,7 @@ class KcCalveraProcedure {
   RETCODE Call(const char* sql, bool check = true) {
     RETCODE code;
     do {
-      code = korvane::odbc::ExecDirect(m_hstmt, sql);
+      code = korvane::odbc::ExecDirect(m_hstmt, sql, korvane::odbc::ConnectionTextForm(m_rowset.m_pDatabase->m_hdbc));
     } while (code == SQL_STILL_EXECUTING);
     if (check) m_rowset.CheckOdbcError(code, m_hstmt);
     return code;

@@ -148,6 +148,23 @@ bool DoesDataSourceExist(const CString& strDSN, bool bSystem) {
   return registry.KeyExists(DataSourceKey(strDSN), RootOf(bSystem));
 }
 
+namespace {
+
+// The SQLite driver hands rows over as SQLite steps to them only with its
+// StepAPI option on; without it, it reads a whole result into memory before
+// the first row. The SQLite data sources written here turn it on, unless
+// they say otherwise.
+void TurnStepApiOn(KcRegistry& registry, const CString& strDSN) {
+  CString strDriver, strStep;
+  if (!registry.GetStringValue(DataSourceKey(strDSN), "Driver", strDriver) ||
+      MapDriverToDBMSType(strDriver, true, nullptr, false) != SQLITE)
+    return;
+  if (!registry.GetStringValue(DataSourceKey(strDSN), "StepAPI", strStep))
+    registry.SetStringValue(DataSourceKey(strDSN), "StepAPI", "1");
+}
+
+}  // namespace
+
 bool CloneDataSource(const KcDsInfo* pSource, const CString& strNewDSN, const CString& strNewDatabase) {
   if (pSource == nullptr || !IsValidDSN(pSource->GetName()) || !IsValidDSN(strNewDSN)) return false;
   const HKEY hRoot = RootOf(pSource->GetSystem());
@@ -162,6 +179,7 @@ bool CloneDataSource(const KcDsInfo* pSource, const CString& strNewDSN, const CS
   copier.SetNewDSKeyName(DataSourceKey(strNewDSN));
   copier.SetNewDBName(strNewDatabase);
   copier.Traverse(DataSourceKey(pSource->GetName()), KcRegistry::TRAVERSE_VALUES | KcRegistry::TRAVERSE_KEYS);
+  TurnStepApiOn(registry, strNewDSN);
   return true;
 }
 
@@ -247,6 +265,7 @@ bool CreateDataSourceODBC(KcDbConnInfoODBC& info, CString& strMessage) {
     FormatDataSourceMessage(strMessage, IDS_DSN_NOT_WRITTEN, {strDSN});
     return false;
   }
+  TurnStepApiOn(writer, strDSN);
   if (eType == CALVERA) {
     CString strServer;
     pImage->GetSimpleValue("Server", strServer);

@@ -11,14 +11,6 @@
 #include "platform/kernel/debug_output.h"
 #include "resources/sharedres/connections.h"
 
-namespace {
-
-// Attempts of one open, the stored login and the dialog's together.
-constexpr int kMaxAttempts = 5;
-
-
-}  // namespace
-
 // One run of KcDbConnJov::Open.
 class KcDbConnOpenJov {
  public:
@@ -129,7 +121,7 @@ bool KcDbConnOpenJov::Run() {
       if (!bAttempted || m_options.workerThreadOpen) return Fail(strServerError);
       ReportConnectFailure(m_pParent, m_options.parentWindow, strServerError);
       m_conn.m_strConnectError = strServerError;
-      if (m_nAttempts >= kMaxAttempts) return Fail(strServerError);
+      if (m_nAttempts >= kMaxOpenAttempts) return Fail(strServerError);
       ReplaceDatabase();
     }
     bAsk = false;

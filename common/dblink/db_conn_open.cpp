@@ -26,8 +26,6 @@ constexpr LPCTSTR kSetConnectAttrPhrase = "Driver's SQLSetConnectAttr failed";
 // reads through it, and the connection layer reads forward only, which
 // needs no cursor library: the open asks for none.
 constexpr DWORD kNoCursorLibrary = CDatabase::useCursorLib;
-// Attempts of one open, whichever way they are retried.
-constexpr int kMaxAttempts = 5;
 
 // Whether the open's login facts are written to the log after a login.
 bool loginLogged = false;
@@ -297,8 +295,8 @@ KcDbConnOpenODBC::Step KcDbConnOpenODBC::ConnectCancellable() {
     // Cancelled: the connect goes on alone and takes its database object with it.
     m_conn.TerminateConnect(false);
     m_conn.DropConnectThread();
-    if (m_nAttempts < kMaxAttempts && m_bDriverForced) return Step::Connect;
-    if (m_nAttempts < kMaxAttempts && m_bLoginShown) return Step::Login;
+    if (m_nAttempts < kMaxOpenAttempts && m_bDriverForced) return Step::Connect;
+    if (m_nAttempts < kMaxOpenAttempts && m_bLoginShown) return Step::Login;
     delete m_conn.m_pDatabase;
     m_conn.m_pDatabase = nullptr;
     m_options.cancelled = true;
@@ -332,7 +330,7 @@ KcDbConnOpenODBC::Step KcDbConnOpenODBC::Retry(const CString& strMessage) {
     return Step::Fail;
   }
   ReportConnectFailure(m_pParent, m_options.parentWindow, strMessage);
-  if (m_nAttempts >= kMaxAttempts) {
+  if (m_nAttempts >= kMaxOpenAttempts) {
     if (m_options.errorText != nullptr) *m_options.errorText = strMessage;
     return Step::Fail;
   }

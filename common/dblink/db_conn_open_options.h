@@ -10,6 +10,10 @@
 
 #include "common/dblink/db_conn.h"
 
+// Attempts of one open, the stored login and the dialogs together, however
+// they are retried.
+inline constexpr int kMaxOpenAttempts = 5;
+
 class CWnd;
 
 class KcDbConnOpenOptions {

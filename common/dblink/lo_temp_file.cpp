@@ -2,12 +2,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <new>
+#include <vector>
 
 #include "common/dblink/dblink.h"
 #include "common/dblink/log_writer.h"
 #include "common/dblink/odbc_dbms_rowsets.h"
 #include "datapak/temp_blob_file.h"
+#include "platform/odbc/odbc_calls.h"
 #include "resources/sharedres/rowsets.h"
 
 namespace {
@@ -60,6 +63,48 @@ KcLOTempFile* KcLOTempFile::Load(const void* pBytes, LONG nLength, CString* pErr
   if (nLength > 0 && pBytes == nullptr) return nullptr;
   korvane::TempBlobFile file;
   if (!file.IsOpen() || (nLength > 0 && !file.Write(pBytes, static_cast<size_t>(nLength))) || !file.Keep()) {
+    ReportWriteFailure(file.GetName(), pError);
+    return nullptr;
+  }
+  auto* blob = new (std::nothrow) KcLOTempFile(CString(), file.GetName());
+  if (blob == nullptr) unlink(file.GetName());
+  return blob;
+}
+
+KcLOTempFile* KcLOTempFile::Stream(CDatabase* pDatabase, HSTMT hstmt, unsigned short nColumn, bool& bNull,
+                                   CString* pError) {
+  bNull = false;
+  korvane::TempBlobFile file;
+  if (!file.IsOpen()) {
+    ReportWriteFailure(file.GetName(), pError);
+    return nullptr;
+  }
+  std::vector<char> piece(kPieceBytes);
+  for (bool first = true;; first = false) {
+    SQLLEN indicator = 0;
+    RETCODE code;
+    do {
+      code = korvane::odbc::GetData(hstmt, nColumn, SQL_C_BINARY, piece.data(), static_cast<int64_t>(piece.size()),
+                                    &indicator);
+    } while (code == SQL_STILL_EXECUTING);
+    // After the last piece the driver has no more data.
+    if (code == SQL_NO_DATA && !first) break;
+    if (code != SQL_SUCCESS && code != SQL_SUCCESS_WITH_INFO) pDatabase->ThrowDBException(code, hstmt);
+    if (indicator == SQL_NULL_DATA) {
+      bNull = true;
+      return nullptr;
+    }
+    // A piece that did not hold the rest filled the buffer.
+    const size_t count = code == SQL_SUCCESS_WITH_INFO || indicator == SQL_NO_TOTAL
+                             ? piece.size()
+                             : std::min(static_cast<size_t>(indicator), piece.size());
+    if (count > 0 && !file.Write(piece.data(), count)) {
+      ReportWriteFailure(file.GetName(), pError);
+      return nullptr;
+    }
+    if (code == SQL_SUCCESS) break;
+  }
+  if (!file.Keep()) {
     ReportWriteFailure(file.GetName(), pError);
     return nullptr;
   }

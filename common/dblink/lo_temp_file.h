@@ -6,6 +6,7 @@
 #pragma once
 
 #include "datapak/blob.h"
+#include "platform/odbc/database.h"
 #include "platform/odbc/long_binary.h"
 
 #include <cstdint>
@@ -26,6 +27,14 @@ class KcLOTempFile : public KcBlob {
   // The bytes in a new file; none, with the reason in pError, when the file
   // cannot be written.
   static KcLOTempFile* Load(const void* pBytes, LONG nLength, CString* pError);
+  // The binary value of a column (from 1) of the statement's current row,
+  // read with SQLGetData in pieces of kPieceBytes straight into a new file,
+  // so that no copy of the whole value is made; none for a null value (with
+  // bNull set) or, with the reason in pError, when the file cannot be
+  // written. Driver errors raise the database's exception.
+  static KcLOTempFile* Stream(CDatabase* pDatabase, HSTMT hstmt, unsigned short nColumn, bool& bNull,
+                              CString* pError);
+  static constexpr size_t kPieceBytes = 1 << 20;
   // Two lower-case hexadecimal digits per byte.
   static void BinaryToStr(const CLongBinary& value, CString& strText);
 

@@ -1,6 +1,9 @@
 #include "common/dblink/odbc_database.h"
 
+#include <strings.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -85,6 +88,62 @@ void storeResult(SWORD nSQLType, const char16_t* buffer, CString& strResult) {
 }
 
 std::u16string Wide(const CString& text) { return korvane::Utf8ToUtf16(std::string_view(text, text.GetLength())); }
+
+// The SQLite driver's StepAPI option (which hands rows over as SQLite steps
+// to them) takes a statement that begins with WITH for a select: one that
+// changes data and gives no rows is never run. Such a statement runs on a
+// connection of its own without the option.
+constexpr const char* kWithInTransaction =
+    "A statement that begins with WITH and changes data cannot run inside a transaction on a SQLite data source "
+    "with StepAPI on";
+
+// The connect string's StepAPI part, from its key to its ";" (or the end);
+// -1 when it has none.
+int StepApiPart(const CString& strConnect, int& nEnd) {
+  CString upper = strConnect;
+  upper.MakeUpper();
+  for (int start = 0; start < upper.GetLength();) {
+    int end = upper.Find(';', start);
+    if (end < 0) end = upper.GetLength();
+    CString part = upper.Mid(start, end - start);
+    part.TrimLeft();
+    if (part.Left(8) == "STEPAPI=") {
+      nEnd = end;
+      return start;
+    }
+    start = end + 1;
+  }
+  return -1;
+}
+
+// Whether a completed connect string turns StepAPI on.
+bool StepsThroughRows(const CString& strConnect) {
+  int nEnd = 0;
+  const int nStart = StepApiPart(strConnect, nEnd);
+  if (nStart < 0) return false;
+  CString value = strConnect.Mid(nStart, nEnd - nStart);
+  value = value.Mid(value.Find('=') + 1);
+  value.Trim();
+  return !value.IsEmpty() && value != "0";
+}
+
+// Whether the statement's first word (after blanks and comments) is WITH.
+bool BeginsWithWith(const char* pszSQL) {
+  const char* p = pszSQL;
+  for (;;) {
+    while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') ++p;
+    if (p[0] == '-' && p[1] == '-') {
+      while (*p != '\0' && *p != '\n') ++p;
+    } else if (p[0] == '/' && p[1] == '*') {
+      const char* end = std::strstr(p + 2, "*/");
+      if (end == nullptr) return false;
+      p = end + 2;
+    } else {
+      break;
+    }
+  }
+  return strncasecmp(p, "with", 4) == 0 && !(std::isalnum(static_cast<unsigned char>(p[4])) || p[4] == '_');
+}
 
 }  // namespace
 
@@ -249,7 +308,7 @@ void KcOdbcDatabase::ExecuteSQL(LPCTSTR lpszSQL, CString& strResult) {
     OnSetOptions(hstmt);
     BindParameters(hstmt);
     do {
-      code = odbc::ExecDirect(hstmt, lpszSQL != nullptr ? lpszSQL : "");
+      code = odbc::ExecDirect(hstmt, lpszSQL != nullptr ? lpszSQL : "", odbc::ConnectionTextForm(m_hdbc));
     } while (code == SQL_STILL_EXECUTING);
     if (code == SQL_NEED_DATA) code = SendDataAtExecution(hstmt);
     if (!Check(code)) ThrowDBException(code, hstmt);
@@ -258,6 +317,12 @@ void KcOdbcDatabase::ExecuteSQL(LPCTSTR lpszSQL, CString& strResult) {
       code = odbc::NumResultCols(hstmt, columns);
     } while (code == SQL_STILL_EXECUTING);
     if (!Check(code)) ThrowDBException(code, hstmt);
+    if (columns == 0 && lpszSQL != nullptr && StepsThroughRows(m_strConnect) && BeginsWithWith(lpszSQL)) {
+      odbc::FreeStatement(hstmt, SQL_DROP);
+      hstmt = nullptr;
+      ExecuteWithoutSteps(lpszSQL, strResult);
+      return;
+    }
     if (columns >= 1) {
       int64_t type = 0;
       odbc::ColAttributeNumber(hstmt, 1, SQL_DESC_TYPE, type);
@@ -271,11 +336,26 @@ void KcOdbcDatabase::ExecuteSQL(LPCTSTR lpszSQL, CString& strResult) {
       storeResult(static_cast<SWORD>(type), buffer, strResult);
     }
   } catch (CException*) {
-    odbc::Cancel(hstmt);
-    odbc::FreeStatement(hstmt, SQL_DROP);
+    if (hstmt != nullptr) {
+      odbc::Cancel(hstmt);
+      odbc::FreeStatement(hstmt, SQL_DROP);
+    }
     throw;
   }
   odbc::FreeStatement(hstmt, SQL_DROP);
+}
+
+void KcOdbcDatabase::ExecuteWithoutSteps(LPCTSTR lpszSQL, CString& strResult) {
+  uint32_t autocommit = SQL_AUTOCOMMIT_ON;
+  if (Check(odbc::GetConnectionAttribute(m_hdbc, SQL_ATTR_AUTOCOMMIT, autocommit)) && autocommit == SQL_AUTOCOMMIT_OFF)
+    ThrowDBError(SQL_ERROR, kWithInTransaction);
+  int nEnd = 0;
+  const int nStart = StepApiPart(m_strConnect, nEnd);
+  const CString strConnect = m_strConnect.Left(nStart) + "StepAPI=0" + m_strConnect.Mid(nEnd);
+  KcOdbcDatabase companion;
+  companion.SetParams(m_pParams);
+  companion.CustomOpenEx(strConnect, noOdbcDialog);
+  companion.ExecuteSQL(lpszSQL, strResult);
 }
 
 void KcSqlParams::AddText(const CString& strText) {
@@ -408,7 +488,7 @@ void KcOdbcDatabase::BindParameters(HSTMT hstmt) {
         std::error_code error;
         const auto nSize = std::filesystem::file_size(std::string(value.text.GetString(), value.text.GetLength()),
                                                        error);
-        if (error) AfxThrowFileException(CFileException::fileNotFound, -1, value.text);
+        if (error) AfxThrowFileException(CFileException::OsErrorToException(error.value()), -1, value.text);
         value.indicator = SQL_LEN_DATA_AT_EXEC(static_cast<SQLLEN>(nSize));
         // The token handed back at execution is the value's own address.
         code = odbc::BindParameter(hstmt, nNumber, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_VARBINARY,
@@ -431,7 +511,7 @@ RETCODE KcOdbcDatabase::SendDataAtExecution(HSTMT hstmt) {
     std::ifstream file(std::string(pValue->text.GetString(), pValue->text.GetLength()), std::ios::binary);
     if (!file) {
       odbc::Cancel(hstmt);
-      AfxThrowFileException(CFileException::fileNotFound, -1, pValue->text);
+      AfxThrowFileException(CFileException::OsErrorToException(errno), -1, pValue->text);
     }
     std::vector<char> buffer(1 << 20);
     bool bSent = false;

@@ -100,6 +100,8 @@ class KcOdbcDatabase : public CDatabase {
   // Runs the statement and puts the statement result text of its first
   // value into strResult (untouched for a statement without result
   // columns; emptied for a first column that is not a number, date or text).
+  // On a SQLite data source with StepAPI on, a statement that begins with
+  // WITH and gives no rows runs on a connection without the option.
   void ExecuteSQL(LPCTSTR lpszSQL, CString& strResult);
 
  private:
@@ -108,6 +110,10 @@ class KcOdbcDatabase : public CDatabase {
   RETCODE TrustedConnect(const CString& strDomain, const CString& strUser, const CString& strPassword,
                          unsigned short nCompletion, CString& strCompleted, CString& strError);
   RETCODE DriverConnect(unsigned short nCompletion, CString& strCompleted);
+  // Runs a statement on a connection of its own like this one but without
+  // the SQLite driver's StepAPI, which would skip it; refused inside a
+  // transaction, which that connection could not join.
+  void ExecuteWithoutSteps(LPCTSTR lpszSQL, CString& strResult);
 
   KcSqlParams* m_pParams = nullptr;
 };

@@ -34,6 +34,7 @@ class KcOdbcGenericDBMSRowset : public KcOdbcRowset {
  public:
   explicit KcOdbcGenericDBMSRowset(CDatabase* pDatabase) : KcOdbcRowset(pDatabase) {}
   KeDBMSType GetDBMSType() const override { return GENERIC; }
+  bool ReadsStandardWay() const override { return true; }
   void GetFieldValue(short nIndex, CDBVariant& varValue, short nFieldType, BOOL* pbIsNull) override;
   bool InitRow(KcRow* pRow, CString* pError = nullptr) override { return StandardInitRow(pRow, pError); }
 };

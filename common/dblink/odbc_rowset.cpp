@@ -43,6 +43,11 @@ BOOL KcOdbcRowset::Open(UINT nOpenType, LPCTSTR lpszSQL, DWORD dwOptions) {
     ApplyQueryTimeout();
     CustomPrepareAndExecute();
     AllocAndCacheFieldInfo();
+    if (ReadsStandardWay()) {
+      m_readings.clear();
+      for (short n = 0; n < m_nResultCols; ++n) m_readings.push_back(StandardReading(n, 0));
+      m_block.Bind(m_pDatabase, m_hstmt, m_rgODBCFieldInfos, m_readings);
+    }
     MoveFirst();
     m_bBOF = m_bEOF;
   } catch (CException*) {
@@ -51,6 +56,14 @@ BOOL KcOdbcRowset::Open(UINT nOpenType, LPCTSTR lpszSQL, DWORD dwOptions) {
   }
   return TRUE;
 }
+
+void KcOdbcRowset::Close() {
+  if (m_hstmt != nullptr) m_block.Unbind(m_hstmt);
+  m_readings.clear();
+  CRecordset::Close();
+}
+
+RETCODE KcOdbcRowset::FetchNextRow() { return m_block.FetchNext(m_hstmt); }
 
 void KcOdbcRowset::ApplyQueryTimeout() {
   DWORD seconds = 0;
@@ -65,12 +78,13 @@ void KcOdbcRowset::CheckOdbcError(RETCODE nRetCode, HSTMT hstmt) {
 void KcOdbcRowset::CustomPrepareAndExecute() {
   const bool direct = (m_dwOptions & executeDirect) != 0;
   const std::string sql(m_strSQL, m_strSQL.GetLength());
+  const odbc::TextForm form = odbc::ConnectionTextForm(m_pDatabase->m_hdbc);
   RETCODE code;
   // Values bound to the select's markers, when the database has any.
   m_pDatabase->BindParameters(m_hstmt);
   for (;;) {
     do {
-      code = direct ? odbc::ExecDirect(m_hstmt, sql) : odbc::Prepare(m_hstmt, sql);
+      code = direct ? odbc::ExecDirect(m_hstmt, sql, form) : odbc::Prepare(m_hstmt, sql, form);
     } while (code == SQL_STILL_EXECUTING);
     if (m_pDatabase->Check(code)) break;
     // A driver that refuses the concurrency asked for is asked again with
@@ -114,6 +128,7 @@ void KcOdbcRowset::AllocAndCacheFieldInfo() {
   m_nResultCols = columns;
   if (columns <= 0) return;
   m_rgODBCFieldInfos.assign(static_cast<size_t>(columns), CODBCFieldInfo());
+  const odbc::TextForm form = odbc::ConnectionTextForm(m_pDatabase->m_hdbc);
   for (short n = 1; n <= columns; ++n) {
     CODBCFieldInfo& info = m_rgODBCFieldInfos[static_cast<size_t>(n - 1)];
     std::string name;
@@ -122,7 +137,8 @@ void KcOdbcRowset::AllocAndCacheFieldInfo() {
     short scale = 0;
     short nullable = 0;
     do {
-      code = odbc::DescribeCol(m_hstmt, static_cast<unsigned short>(n), name, 256, type, precision, scale, nullable);
+      code = odbc::DescribeCol(m_hstmt, static_cast<unsigned short>(n), name, 256, type, precision, scale, nullable,
+                                form);
     } while (code == SQL_STILL_EXECUTING);
     if (!m_pDatabase->Check(code)) m_pDatabase->ThrowDBException(code, m_hstmt);
     if (name.empty())
@@ -199,6 +215,42 @@ bool KcOdbcRowset::StandardInitRow(KcRow* pRow, CString* pError) {
 }
 
 bool KcOdbcRowset::StandardFillColumn(short nIndex, CDBVariant& varValue, KcColumnValue* pValue, CString* pError) {
+  if (m_block.IsBound(nIndex)) {
+    switch (m_block.Read(nIndex, varValue, m_boundText)) {
+      case KcOdbcRowBlock::KeBound::Null:
+        pValue->SetNull();
+        return true;
+      case KcOdbcRowBlock::KeBound::Variant:
+        pValue->SetDBVariant(varValue);
+        return true;
+      case KcOdbcRowBlock::KeBound::Text:
+        if (KcGlobalInfo::IsClientServerMode() && m_bAllowLocalFormatting) {
+          CString text(m_boundText.data(), static_cast<int>(m_boundText.size()));
+          LocaliseText(m_readings[static_cast<size_t>(nIndex)], text);
+          m_boundText.assign(text.GetString(), static_cast<size_t>(text.GetLength()));
+        }
+        pValue->SetFetchedText(m_boundText);
+        return true;
+      case KcOdbcRowBlock::KeBound::TooLong:
+        break;  // read again whole
+    }
+  }
+  const RETCODE positioned = m_block.PositionForGetData(m_hstmt);
+  if (!m_pDatabase->Check(positioned)) m_pDatabase->ThrowDBException(positioned, m_hstmt);
+  if (!m_readings.empty() && m_readings[static_cast<size_t>(nIndex)].nCType == SQL_C_BINARY) {
+    // Binary values go to their blob file piece by piece.
+    bool bNull = false;
+    KcLOTempFile* blob =
+        KcLOTempFile::Stream(m_pDatabase, m_hstmt, static_cast<unsigned short>(nIndex + 1), bNull, pError);
+    if (bNull) {
+      pValue->SetNull();
+      return true;
+    }
+    if (blob == nullptr) return false;
+    pValue->SetBlob(blob->GetFileName(), blob);
+    blob->Release();
+    return true;
+  }
   BOOL isNull = FALSE;
   GetFieldValue(nIndex, varValue, 0, &isNull);
   if (isNull) {
@@ -262,7 +314,9 @@ SWORD KcOdbcRowset::GetDefaultFieldType(SWORD nSQLType) {
     case SQL_TYPE_TIMESTAMP:
       return SQL_C_TIMESTAMP;
     default:
-      return 0;
+      // Identifiers (SQL_GUID), intervals and the types of one DBMS alone
+      // (addresses, documents, arrays) arrive as the driver's text of them.
+      return SQL_C_WCHAR;
   }
 }
 
@@ -361,18 +415,19 @@ void KcOdbcRowset::ReadColumn(short nIndex, CDBVariant& varValue, const KcFieldR
   }
   if (reading.nCType == SQL_C_WCHAR) {
     customGetLongCharDataAndCleanup(nIndex, indicator, varValue);
-    if (KcGlobalInfo::IsClientServerMode() && m_bAllowLocalFormatting) {
-      CString& text = *varValue.m_pstring;
-      CString local = text;
-      if (reading.nReadType == SQL_NUMERIC || reading.nReadType == SQL_DECIMAL)
-        local = LocalizeNumberText(text);
-      else if (reading.bDate)
-        local = LocalizeDateTimeText(text, 1, reading.bTime ? 6 : 3, FALSE);
-      if (local != text) text = local;
-    }
+    if (KcGlobalInfo::IsClientServerMode() && m_bAllowLocalFormatting) LocaliseText(reading, *varValue.m_pstring);
   } else if (reading.nCType == SQL_C_BINARY) {
     CustomGetLongBinaryDataAndCleanup(nIndex, indicator, *varValue.m_pbinary, length, reading.nReadType);
   }
+}
+
+void KcOdbcRowset::LocaliseText(const KcFieldReading& reading, CString& text) const {
+  CString local = text;
+  if (reading.nReadType == SQL_NUMERIC || reading.nReadType == SQL_DECIMAL)
+    local = LocalizeNumberText(text);
+  else if (reading.bDate)
+    local = LocalizeDateTimeText(text, 1, reading.bTime ? 6 : 3, FALSE);
+  if (local != text) text = local;
 }
 
 void KcOdbcRowset::customGetLongCharDataAndCleanup(short nIndex, SQLLEN nIndicator, CDBVariant& varValue) {

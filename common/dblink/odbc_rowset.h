@@ -8,13 +8,17 @@
 //
 // The class is abstract: one subclass per DBMS (odbc_dbms_rowsets.h) says how
 // a column is read (GetFieldValue) and how a row is filled (InitRow); the
-// standard steps here are what the generic one uses and the others vary.
+// standard steps here are what the generic one uses and the others vary. A
+// rowset that reads every column the standard way binds the columns it can
+// and fetches blocks of rows (odbc_row_block.h).
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/dblink/dbms_type.h"
+#include "common/dblink/odbc_row_block.h"
 #include "datapak/db_variant.h"
 #include "platform/odbc/recordset.h"
 
@@ -22,24 +26,22 @@ class KcColumnValue;
 class KcRow;
 class KcRowInfo;
 
-// How one column is read: the SQL type the reading treats it as, the C type
-// asked of the driver, and whether it is a date column (with a time).
-struct KcFieldReading {
-  SWORD nReadType = 0;
-  SWORD nCType = 0;
-  bool bDate = false;
-  bool bTime = false;
-};
-
 class KcOdbcRowset : public CRecordset {
  public:
   explicit KcOdbcRowset(CDatabase* pDatabase);
   ~KcOdbcRowset() override;
 
   // Opens the statement (the connection threads pass forwardOnly and
-  // readOnly), sets the query time-out, executes, describes the columns and
-  // moves to the first row. Exceptions close the rowset and pass on.
+  // readOnly), sets the query time-out, executes, describes the columns,
+  // binds them when the rowset reads the standard way, and moves to the
+  // first row. Exceptions close the rowset and pass on.
   BOOL Open(UINT nOpenType, LPCTSTR lpszSQL, DWORD dwOptions) override;
+  void Close() override;
+  // Whether every column is read the standard way, so that columns can be
+  // bound and rows fetched in blocks.
+  virtual bool ReadsStandardWay() const { return false; }
+  // Rows a fetch brings: more than one when the columns are bound in blocks.
+  SQLULEN GetBlockRows() const { return m_block.GetBlockRows(); }
 
   bool AllowLocalFormatting() const { return m_bAllowLocalFormatting; }
   void AllowLocalFormatting(bool bAllow) { m_bAllowLocalFormatting = bAllow; }
@@ -66,7 +68,8 @@ class KcOdbcRowset : public CRecordset {
   virtual void CustomGetLongBinaryDataAndCleanup(short nIndex, SQLLEN nActualSize, CLongBinary& value,
                                                  SQLLEN nBufferLength, SWORD nSQLType);
   virtual void CustomPrepareAndExecute();
-  // The C type that reads an SQL type (0: no buffer for it).
+  // The C type that reads an SQL type: wide text for any type without a
+  // C type of its own (0, no buffer, is left to the DBMS's members).
   virtual SWORD GetDefaultFieldType(SWORD nSQLType);
   // Makes the variant ready for a C type: its kind and buffer; the length
   // passed to the driver. Null for a C type without a buffer.
@@ -78,6 +81,10 @@ class KcOdbcRowset : public CRecordset {
   // The standard reading of a column: the reading type and C type of the
   // column's SQL type (dates as text).
   KcFieldReading StandardReading(short nIndex, short nFieldType);
+  // The next row from the block of bound rows, else SQLFetch.
+  RETCODE FetchNextRow() override;
+  // Number and date texts in the user's format, where that is allowed.
+  void LocaliseText(const KcFieldReading& reading, CString& text) const;
   // Reads a column as the reading says, completes long text and binary data
   // and localises number and date text when that is allowed.
   void ReadColumn(short nIndex, CDBVariant& varValue, const KcFieldReading& reading, BOOL* pbIsNull);
@@ -105,6 +112,10 @@ class KcOdbcRowset : public CRecordset {
   static void TakeError(CException* pException, CString* pError);
 
   bool m_bAllowLocalFormatting = false;
+  // The bound columns and their block of rows; the standard readings.
+  KcOdbcRowBlock m_block;
+  std::vector<KcFieldReading> m_readings;
+  std::string m_boundText;
   // The UTF-16 buffer of the text column being read, and the units of it
   // that its first read was given.
   std::u16string m_textBuffer;

@@ -372,7 +372,7 @@ int KcRegistryForCloneDS::OnValueHit(LPCTSTR lpszKeyPath, LPCTSTR lpszValueName,
   if (strName.CompareNoCase("Password") == 0) return 1;
   if (strName.CompareNoCase("Description") == 0) {
     SetValue(strTarget, strName, KcRegVal(CString()));
-  } else if (strName.CompareNoCase("Database") == 0 || strName.CompareNoCase("DBQ") == 0) {
+  } else if (!m_strDatabase.IsEmpty() && (strName.CompareNoCase("Database") == 0 || strName.CompareNoCase("DBQ") == 0)) {
     SetValue(strTarget, strName, KcRegVal(m_strDatabase));
   } else {
     SetValue(strTarget, strName, value);

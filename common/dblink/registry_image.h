@@ -159,7 +159,7 @@ class KcRegistryClone : public KcRegistry {
 
 // Copies a data source's key tree to another key of the same root:
 // "Password" is left out, "Description" becomes empty, "Database" and "DBQ"
-// become the new database name.
+// become the new database name when one is given (else keep their value).
 class KcRegistryForCloneDS : public KcRegistry {
  public:
   KcRegistryForCloneDS() : KcRegistry(HKEY_CURRENT_USER) {}

@@ -31,6 +31,15 @@ void AddOptional(KcSqlParams& params, const CString* pText) {
 }
 void AddFile(KcSqlParams& params, KcBlob* pFile) { params.AddFile(pFile != nullptr ? pFile->GetFileName() : CString()); }
 
+// Whether a stored item has a name: blanks alone name nothing.
+bool HasName(const CString& strName, CString* pError) {
+  CString strTrimmed = strName;
+  strTrimmed.Trim();
+  if (!strTrimmed.IsEmpty()) return true;
+  if (pError != nullptr) KcDblink::LoadStringW(IDS_REPOSITORY_NAME_EMPTY, *pError);
+  return false;
+}
+
 // The leading decimal digits of a text, 0 when there are none.
 long LeadingNumber(const CString& strText) { return std::strtol(strText, nullptr, 10); }
 
@@ -144,6 +153,7 @@ bool KcSchemaMgr::GetWorkbookInfo(const CString& strName, CString* p1, CString* 
 
 bool KcSchemaMgr::StoreItem(KeKorTable eTable, KeSchemaInfoType eKind, const CString& strName,
                             const CString* pDescription, KcBlob* pFile, CString* pError) {
+  if (eKind == INSERT_INTO && !HasName(strName, pError)) return false;
   KcSqlParams params;
   if (eKind == INSERT_INTO) {
     AddName(params, strName);
@@ -157,6 +167,7 @@ bool KcSchemaMgr::StoreItem(KeKorTable eTable, KeSchemaInfoType eKind, const CSt
 
 bool KcSchemaMgr::RenameItem(KeKorTable eTable, const CString& strOldName, const CString& strNewName,
                              CString* pError) {
+  if (!HasName(strNewName, pError)) return false;
   KcSqlParams params;
   AddName(params, strNewName);
   AddKey(params, strNewName);
@@ -365,6 +376,7 @@ bool KcSchemaMgr::GetPublishedWorldId(const CString& strName, long* pnId, CStrin
 
 bool KcSchemaMgr::InsertPublishedWorld(const CString& strName, const CString* pProject, const CString* pDescription,
                                        KcBlob* pProjectFile, KcBlob* pFile1, KcBlob* pFile2, CString* pError) {
+  if (!HasName(strName, pError)) return false;
   KcSqlParams params;
   AddName(params, strName);
   AddKey(params, strName);
@@ -444,6 +456,7 @@ bool KcSchemaMgr::GetPartInfo(KeKorTable eTable, const CString& strWorld, const 
 
 bool KcSchemaMgr::InsertPart(KeKorTable eTable, const CString* pWorld, long nWorldId, const CString& strName,
                              KcBlob* pFile, CString* pError) {
+  if (!HasName(strName, pError)) return false;
   KcSqlParams params;
   if (pWorld != nullptr)
     AddKey(params, *pWorld);
@@ -550,6 +563,7 @@ bool KcSchemaMgr::GetLibraryId(const CString& strName, long* pnId, CString* pErr
 }
 
 bool KcSchemaMgr::InsertLibrary(const CString& strName, KcBlob* pFile, const CString* pVersion, CString* pError) {
+  if (!HasName(strName, pError)) return false;
   KcSqlParams params;
   AddName(params, strName);
   AddKey(params, strName);

@@ -98,9 +98,12 @@ CString ExceptionText(CException* pException) {
   if (auto* pDB = dynamic_cast<CDBException*>(pException); pDB != nullptr) {
     strText = pDB->m_strError;
     if (!pDB->m_strStateNativeOrigin.IsEmpty()) strText += pDB->m_strStateNativeOrigin;
-  } else {
-    strText = LoadDblinkString(IDS_OUT_OF_MEMORY);
+  } else if (dynamic_cast<CMemoryException*>(pException) == nullptr) {
+    // A file value that cannot be read names the file and the reason.
+    TCHAR szText[512] = {};
+    if (pException->GetErrorMessage(szText, sizeof szText)) strText = szText;
   }
+  if (strText.IsEmpty()) strText = LoadDblinkString(IDS_OUT_OF_MEMORY);
   return strText;
 }
 
@@ -540,7 +543,8 @@ bool KcSchemaMgr::DoesTableExist(KcSchemaMgr*, CDatabase* pDatabase, const CStri
   for (const CString& strName : {strTable, strUpper, strLower}) {
     void* hstmt = nullptr;
     if (!pDatabase->Check(odbc::AllocStatement(pDatabase->m_hdbc, &hstmt)) || hstmt == nullptr) return false;
-    const short nCode = odbc::Tables(hstmt, owner, std::string(strName.GetString(), strName.GetLength()));
+    const short nCode = odbc::Tables(hstmt, owner, std::string(strName.GetString(), strName.GetLength()),
+                                    odbc::ConnectionTextForm(pDatabase->m_hdbc));
     const bool bCalled = nCode == SQL_SUCCESS || nCode == SQL_SUCCESS_WITH_INFO;
     const short nFetched = bCalled ? odbc::FetchNext(hstmt) : SQL_ERROR;
     bFound = nFetched == SQL_SUCCESS || nFetched == SQL_SUCCESS_WITH_INFO;

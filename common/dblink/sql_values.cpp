@@ -9,6 +9,7 @@
 #include "common/dblink/db_mgr.h"
 #include "common/dblink/dblink.h"
 #include "common/dblink/odbc_database.h"
+#include "datapak/crt_number.h"
 #include "datapak/data_locale.h"
 #include "resources/sharedres/connections.h"
 
@@ -300,13 +301,15 @@ bool KcDbMgr::FindPredicate(const CString& strSQL, int* pnStart, int* pnEnd, CSt
 
 bool KcDbMgr::CreateSpatialCriteria(const CString& strSignature, const CString& strColumn, double x1, double y1,
                                     double x2, double y2, CString& strCriteria) {
-  const KcDataLocale* pLocale = KcDataLocale::GetEnglishDataLocale();
+  // The corners in the text that reads back to each, with ".": six digits
+  // would move a corner of a wide area.
+  const auto number = [](double value) { return CString(korvane::ExactNumberText(value)); };
   struct Placeholder {
     LPCTSTR name;
     CString value;
   } placeholders[] = {
-      {"left%", pLocale->FormatDouble(x1 < x2 ? x1 : x2)},   {"bottom%", pLocale->FormatDouble(y1 < y2 ? y1 : y2)},
-      {"right%", pLocale->FormatDouble(x1 < x2 ? x2 : x1)},  {"top%", pLocale->FormatDouble(y1 < y2 ? y2 : y1)},
+      {"left%", number(x1 < x2 ? x1 : x2)},  {"bottom%", number(y1 < y2 ? y1 : y2)},
+      {"right%", number(x1 < x2 ? x2 : x1)}, {"top%", number(y1 < y2 ? y2 : y1)},
       {"col%", strColumn},
   };
   CString strText = strSignature;

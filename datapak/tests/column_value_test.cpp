@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -76,8 +80,7 @@ TEST(ColumnValue, DatabaseVariantsKeepTheirBinaryForm) {
       {"long", [](CDBVariant& v) { v.m_dwType = DBVT_LONG, v.m_lVal = 42; }, "42", 42},
       {"short", [](CDBVariant& v) { v.m_dwType = DBVT_SHORT, v.m_iVal = -7; }, "-7", -7},
       {"bool", [](CDBVariant& v) { v.m_dwType = DBVT_BOOL, v.m_boolVal = TRUE; }, "t", 1},
-      {"double", [](CDBVariant& v) { v.m_dwType = DBVT_DOUBLE, v.m_dblVal = 1234567.0; },
-       "1.23457e+006", 1234567.0},
+      {"double", [](CDBVariant& v) { v.m_dwType = DBVT_DOUBLE, v.m_dblVal = 1234567.0; }, "1234567", 1234567.0},
       {"single", [](CDBVariant& v) { v.m_dwType = DBVT_SINGLE, v.m_fltVal = 0.25f; }, "0.25", 0.25},
       {"date",
        [](CDBVariant& v) {
@@ -104,6 +107,66 @@ TEST(ColumnValue, DatabaseVariantsKeepTheirBinaryForm) {
     double number = 0;
     EXPECT_TRUE(value->GetFloatValue(number, nullptr)) << c.name;
     EXPECT_NEAR(number, c.number, 1e-9) << c.name;
+  }
+}
+
+// Reals keep every digit: their text reads back to the same number, so a
+// value that crossed a record (which keeps the text alone) is still it.
+TEST(ColumnValue, RealsKeepTheirValueThroughTheirText) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double number;
+    const char* text;
+  } doubles[] = {
+      {100029.5, "100029.5"},
+      {123456789.123, "123456789.123"},
+      {1e300, "1e+300"},
+      {5e-324, "5e-324"},
+      {-0.0, "-0"},
+      {0.25, "0.25"},
+      {1e6, "1e+006"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {-1.7976931348623157e308, "-1.7976931348623157e+308"},
+      {0.000123456789, "0.000123456789"},
+      {std::numeric_limits<double>::quiet_NaN(), "NaN"},
+      {inf, "Infinity"},
+      {-inf, "-Infinity"},
+  };
+  for (const auto& c : doubles) {
+    CDBVariant variant;
+    variant.m_dwType = DBVT_DOUBLE;
+    variant.m_dblVal = c.number;
+    Value written;
+    written->SetDBVariant(variant);
+    EXPECT_EQ(AsString(written->GetPrintableValue()), c.text);
+    Value read;
+    ReadRecord(Record(written.get()), read.get());
+    EXPECT_EQ(AsString(*read->GetStringValue()), c.text);
+    double number = 0;
+    ASSERT_TRUE(read->GetFloatValue(number, nullptr)) << c.text;
+    if (std::isnan(c.number)) {
+      EXPECT_TRUE(std::isnan(number));
+    } else {
+      EXPECT_EQ(number, c.number) << c.text;
+      EXPECT_EQ(std::signbit(number), std::signbit(c.number)) << c.text;
+    }
+  }
+  // Singles are written to read back as the same single, not as the double
+  // they widen to.
+  const struct {
+    float number;
+    const char* text;
+  } singles[] = {{0.1f, "0.1"}, {123456789.0f, "1.2345679e+008"}, {16777217.0f, "16777216"}, {3.4028235e38f, "3.4028235e+038"}};
+  for (const auto& c : singles) {
+    CDBVariant variant;
+    variant.m_dwType = DBVT_SINGLE;
+    variant.m_fltVal = c.number;
+    Value written;
+    written->SetDBVariant(variant);
+    EXPECT_EQ(AsString(written->GetPrintableValue()), c.text);
+    double number = 0;
+    ASSERT_TRUE(written->GetFloatValue(number, nullptr));
+    EXPECT_EQ(static_cast<float>(std::strtod(c.text, nullptr)), c.number) << c.text;
   }
 }
 

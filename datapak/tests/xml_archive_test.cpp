@@ -101,7 +101,7 @@ TEST(XMLArchive, ValueForms) {
       {[](KcXMLArchive& a) { a.Store("v", static_cast<LONG>(-5)); }, "-5"},
       {[](KcXMLArchive& a) { a.Store("v", 0.1f); }, "0.1"},
       {[](KcXMLArchive& a) { a.Store("v", 1e20f); }, "1e+020"},
-      {[](KcXMLArchive& a) { a.Store("v", 123456789.0f); }, "1.23457e+008"},
+      {[](KcXMLArchive& a) { a.Store("v", 123456789.0f); }, "1.2345679e+008"},
       {[](KcXMLArchive& a) { a.Store("v", 1.5); }, "  1.500000000e+000"},
       {[](KcXMLArchive& a) { a.Store("v", -2.25); }, " -2.250000000e+000"},
       {[](KcXMLArchive& a) { a.Store("v", 0.0); }, "  0.000000000e+000"},

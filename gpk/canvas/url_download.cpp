@@ -10,19 +10,7 @@ namespace {
 // Downloads are copied in chunks of this many bytes.
 constexpr DWORD kChunkBytes = 10000;
 
-class InternetHandle {
- public:
-  explicit InternetHandle(HINTERNET handle) : m_handle(handle) {}
-  ~InternetHandle() {
-    if (m_handle != nullptr) InternetCloseHandle(m_handle);
-  }
-  InternetHandle(const InternetHandle&) = delete;
-  InternetHandle& operator=(const InternetHandle&) = delete;
-  operator HINTERNET() const { return m_handle; }
-
- private:
-  HINTERNET m_handle;
-};
+using korvane::inet::InternetHandle;
 
 bool SucceededStatus(HINTERNET request) {
   DWORD status = 0, size = sizeof status;

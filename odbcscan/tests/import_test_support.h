@@ -60,7 +60,7 @@ class SqliteSource : public TestSource {
   SqliteSource(const ScopedOdbcConfig& odbc, const std::string& folder, const std::string& name)
       : TestSource(odbc, name,
                    std::string("Driver=") + ScopedOdbcConfig::kSqliteDriver + "\nDatabase=" + folder + "/" + name +
-                       ".db") {}
+                       ".db\nStepAPI=1") {}
 
   static std::string NextName() {
     static int s_count = 0;

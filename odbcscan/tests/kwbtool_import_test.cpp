@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/dblink/odbc_database.h"
 #include "platform/kernel/tests/program_output.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
 #include "platform/odbc/tests/postgres_harness.h"
@@ -71,6 +72,40 @@ void ExpectWorkbook(const std::string& dump, const std::string& owner) {
   EXPECT_NE(dump.find("tables 5 columns 14 keys 4"), std::string::npos) << dump;
 }
 
+// Two tables named with an accent, CJK and emoji (U+1F600 and U+1F3D9, two
+// UTF-16 units each), the second referring to the first.
+const char* const kNamedSchema[] = {
+    "CREATE TABLE \"\xC3\x9Cn\xC3\xAF\xE6\x97\xA5\xE6\x9C\xAC\" (\"\xC3\x87od\xC3\xA9\xF0\x9F\x98\x80\" INTEGER PRIMARY KEY, "
+    "\"\xE5\x90\x8D\xE5\x89\x8D\" VARCHAR(40))",
+    "CREATE TABLE \"St\xC3\xA4" "dte\xF0\x9F\x8F\x99\" (id INTEGER PRIMARY KEY, \"\xC3\x9C_ref\" INTEGER REFERENCES "
+    "\"\xC3\x9Cn\xC3\xAF\xE6\x97\xA5\xE6\x9C\xAC\"(\"\xC3\x87od\xC3\xA9\xF0\x9F\x98\x80\"))",
+};
+
+// Imports the named schema from the data source and checks the dump.
+void ExpectNamedSchema(const std::string& dsn, const std::string& options, const std::string& out,
+                       const std::string& owner) {
+  {
+    KcOdbcDatabase database;
+    ASSERT_EQ(database.CustomOpenEx(("DSN=" + dsn).c_str(), CDatabase::noOdbcDialog), 0);
+    CString ignored;
+    for (const char* statement : kNamedSchema) database.ExecuteSQL(statement, ignored);
+  }
+  const ProgramOutput imported = Kwbtool("import --dsn " + dsn + " " + options + " --items tables,keys " + out);
+  ASSERT_EQ(imported.status, 0) << imported.text;
+  const std::string table = owner + "\xC3\x9Cn\xC3\xAF\xE6\x97\xA5\xE6\x9C\xAC";
+  const std::string cities = owner + "St\xC3\xA4" "dte\xF0\x9F\x8F\x99";
+  for (const std::string& line : {
+           "  table " + table + " table",
+           std::string("    column \xC3\x87od\xC3\xA9\xF0\x9F\x98\x80 type=INTEGER code=3 pk"),
+           std::string("    column \xE5\x90\x8D\xE5\x89\x8D type=VARCHAR code=8"),
+           "  table " + cities + " table",
+           std::string("    column \xC3\x9C_ref type=INTEGER code=3"),
+           "    key type=0 " + table + "(\xC3\x87od\xC3\xA9\xF0\x9F\x98\x80) -> " + cities +
+               "(\xC3\x9C_ref) one-to-many",
+       })
+    EXPECT_NE(imported.text.find(line), std::string::npos) << "missing: " << line << "\n" << imported.text;
+}
+
 TEST(KwbtoolImportTest, SqliteSchema) {
   korvane::test::ScopedTestFolder folder;
   ScopedOdbcConfig odbc(folder.Path());
@@ -96,6 +131,12 @@ TEST(KwbtoolImportTest, SqliteSchema) {
   EXPECT_NE(owners.text.find("answered false"), std::string::npos) << owners.text;
   EXPECT_EQ(owners.text.find("owner "), std::string::npos) << owners.text;
 
+  // Names beyond ASCII, which the SQLite driver takes only through the
+  // narrow calls.
+  odbc.AddUser(std::string("[named]\nDriver=") + ScopedOdbcConfig::kSqliteDriver + "\nDatabase=" + folder.Path() +
+               "/named.db\n");
+  ExpectNamedSchema("named", "", folder.Path() + "/named.kwb", "");
+
   EXPECT_EQ(Kwbtool("import --dsn lite --items tables,nonsense " + out).status, 2);
   EXPECT_EQ(Kwbtool("import --items tables " + out).status, 2);
   EXPECT_EQ(Kwbtool("import --dsn nosuch " + out).status, 1);
@@ -116,6 +157,8 @@ TEST(KwbtoolImportTest, PostgresSchema) {
   ASSERT_EQ(imported.status, 0) << imported.text;
   EXPECT_NE(imported.text.find("dbms=POSTGRESQL"), std::string::npos) << imported.text;
   ExpectWorkbook(imported.text, "public.");
+
+  ExpectNamedSchema("pg", "--owner public", folder.Path() + "/named.kwb", "public.");
 
   // PostgreSQL names owners: the owner names are listed.
   const ProgramOutput owners = Kwbtool("import --dsn pg --items owners " + folder.Path() + "/owners.kwb");

@@ -210,3 +210,22 @@ inline BOOL HttpQueryInfo(HINTERNET request, DWORD level, LPVOID buffer, LPDWORD
 inline BOOL InternetCanonicalizeUrl(LPCSTR url, LPSTR buffer, LPDWORD length, DWORD flags) {
   return InternetCanonicalizeUrlA(url, buffer, length, flags);
 }
+
+namespace korvane::inet {
+
+// Closes the Internet handle it holds when it goes.
+class InternetHandle {
+ public:
+  explicit InternetHandle(HINTERNET handle) : m_handle(handle) {}
+  ~InternetHandle() {
+    if (m_handle != nullptr) InternetCloseHandle(m_handle);
+  }
+  InternetHandle(const InternetHandle&) = delete;
+  InternetHandle& operator=(const InternetHandle&) = delete;
+  operator HINTERNET() const { return m_handle; }
+
+ private:
+  HINTERNET m_handle;
+};
+
+}  // namespace korvane::inet

@@ -1,10 +1,13 @@
 #include "platform/odbc/odbc.h"
 
-#include <algorithm>
+#include <dlfcn.h>
+#include <strings.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
+#include "platform/odbc/odbc_calls.h"
 #include "platform/odbc/odbc_ini_files.h"
 #include "platform/odbc/odbc_wide.h"
 
@@ -14,13 +17,6 @@ namespace {
 std::string SystemFolder() {
   const char* folder = std::getenv("ODBCSYSINI");
   return folder != nullptr && *folder != '\0' ? std::string(folder) : std::string("/etc");
-}
-
-// The text, cut to at most `units` UTF-16 units.
-std::string LimitUnits(std::string text, int units) {
-  const std::u16string wide = ToUtf16(text);
-  if (units < 0 || wide.size() <= static_cast<size_t>(units)) return text;
-  return ToUtf8(std::u16string_view(wide).substr(0, static_cast<size_t>(units)));
 }
 
 }  // namespace
@@ -87,6 +83,15 @@ std::string GetDataSourceSetting(const std::string& dsn, const std::string& key,
 
 bool GetInfoText(void* connection, unsigned short infoType, std::string& text, int maxUnits) {
   if (connection == nullptr || maxUnits <= 0) return false;
+  if (ConnectionTextForm(connection) == TextForm::Narrow) {
+    std::vector<SQLCHAR> buffer(static_cast<size_t>(std::max(maxUnits * 4, 4096)) + 1, 0);
+    SQLSMALLINT length = 0;
+    const SQLRETURN code =
+        SQLGetInfo(connection, infoType, buffer.data(), static_cast<SQLSMALLINT>(buffer.size()), &length);
+    if (!SQL_SUCCEEDED(code)) return false;
+    text = LimitUnits(reinterpret_cast<const char*>(buffer.data()), maxUnits);
+    return true;
+  }
   // The driver manager converts a narrow driver's answer into the buffer
   // without stopping at its end, so the buffer takes any path-long text
   // (a SQLite database name) and the answer is cut afterwards.
@@ -97,6 +102,97 @@ bool GetInfoText(void* connection, unsigned short infoType, std::string& text, i
   if (!SQL_SUCCEEDED(code)) return false;
   text = FromWide(buffer.data(), static_cast<size_t>(maxUnits));
   return true;
+}
+
+namespace {
+
+// The value of a key of a connect string ("DSN", "DRIVER"), its braces
+// taken off; empty when the string has none.
+std::string ConnectValue(const std::string& connect, const char* key) {
+  size_t start = 0;
+  while (start < connect.size()) {
+    const size_t equals = connect.find('=', start);
+    if (equals == std::string::npos) break;
+    std::string name = connect.substr(start, equals - start);
+    name.erase(0, name.find_first_not_of(' '));
+    name.erase(name.find_last_not_of(' ') + 1);
+    size_t end = equals + 1;
+    std::string value;
+    if (end < connect.size() && connect[end] == '{') {
+      // A braced value runs to its closing brace; "}}" is a brace inside it.
+      for (++end; end < connect.size(); ++end) {
+        if (connect[end] == '}') {
+          if (end + 1 < connect.size() && connect[end + 1] == '}') {
+            value += '}';
+            ++end;
+            continue;
+          }
+          ++end;
+          break;
+        }
+        value += connect[end];
+      }
+      end = connect.find(';', end);
+    } else {
+      end = connect.find(';', end);
+      value = connect.substr(equals + 1, end == std::string::npos ? std::string::npos : end - equals - 1);
+    }
+    if (strcasecmp(name.c_str(), key) == 0) return value;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return std::string();
+}
+
+}  // namespace
+
+std::string DriverLibrary(const std::string& connect) {
+  std::string driver = ConnectValue(connect, "DRIVER");
+  if (driver.empty()) {
+    const std::string dsn = ConnectValue(connect, "DSN");
+    if (dsn.empty()) return std::string();
+    driver = GetDataSourceSetting(dsn, "Driver", "", 4096);
+  }
+  if (driver.empty() || driver.find('/') != std::string::npos) return driver;
+  const IniFile drivers(DriverFile(), IniScope::System);
+  return drivers.Value(driver, "Driver");
+}
+
+std::string ConnectStringForDriver(const std::string& connect) {
+  const std::string library = DriverLibrary(connect);
+  const size_t slash = library.rfind('/');
+  if (library.find("psqlodbc", slash == std::string::npos ? 0 : slash) == std::string::npos) return connect;
+  if (!ConnectValue(connect, "UseDeclareFetch").empty()) return connect;
+  const std::string dsn = ConnectValue(connect, "DSN");
+  if (!dsn.empty() && !GetDataSourceSetting(dsn, "UseDeclareFetch", "", 16).empty()) return connect;
+  std::string result = connect;
+  if (!result.empty() && result.back() != ';') result += ';';
+  result += "UseDeclareFetch=1;";
+  if (ConnectValue(connect, "Fetch").empty() && (dsn.empty() || GetDataSourceSetting(dsn, "Fetch", "", 16).empty()))
+    result += "Fetch=" + std::to_string(kRowsPerCursorFetch) + ";";
+  return result;
+}
+
+TextForm DriverTextForm(const std::string& connect) {
+  const std::string library = DriverLibrary(connect);
+  if (library.empty()) return TextForm::Wide;
+  // The driver manager loads the library to connect anyway; it stays loaded
+  // (a driver that is loaded and unloaded again can leak what it set up).
+  constexpr int kMode = RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE;
+  void* module = dlopen(library.c_str(), kMode);
+  if (module == nullptr && library.find('/') == std::string::npos) {
+    // A bare file name: the driver manager looks in its own driver folder.
+    Dl_info manager = {};
+    if (dladdr(reinterpret_cast<void*>(&SQLAllocHandle), &manager) != 0 && manager.dli_fname != nullptr) {
+      std::string folder = manager.dli_fname;
+      folder.erase(folder.rfind('/') + 1);
+      module = dlopen((folder + "odbc/" + library).c_str(), kMode);
+    }
+  }
+  if (module == nullptr) return TextForm::Wide;
+  const bool wide = dlsym(module, "SQLDriverConnectW") != nullptr && dlsym(module, "SQLExecDirectW") != nullptr;
+  dlclose(module);
+  return wide ? TextForm::Wide : TextForm::Narrow;
 }
 
 }  // namespace korvane::odbc

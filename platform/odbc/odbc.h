@@ -65,6 +65,24 @@ std::string GetDataSourceSetting(const std::string& dsn, const std::string& key,
 // SQLGetInfo texts of a connection (the driver manager's connection handle):
 // false when the call fails. Info types: 6 SQL_DRIVER_NAME, 7 SQL_DRIVER_VER,
 // 13 SQL_SERVER_NAME, 16 SQL_DATABASE_NAME, 17 SQL_DBMS_NAME.
+// Read in the connection's text form.
 bool GetInfoText(void* connection, unsigned short infoType, std::string& text, int maxUnits = 255);
+
+// The library of the driver a connect string names, as the driver manager
+// finds it: DRIVER= (a driver of odbcinst.ini, or a library path), else the
+// Driver of the data source DSN= names. Empty when neither leads to one.
+std::string DriverLibrary(const std::string& connect);
+
+// psqlODBC reads a whole result into memory before the first row unless its
+// UseDeclareFetch option is on; with it a select runs through a cursor and
+// rows come kRowsPerCursorFetch at a time, so a large result reads in memory
+// of its own size, whatever the row count.
+constexpr int kRowsPerCursorFetch = 1000;
+
+// The connect string to hand the driver: for a connection to psqlODBC whose
+// connect string and data source leave UseDeclareFetch unsaid, the string
+// with "UseDeclareFetch=1;Fetch=<kRowsPerCursorFetch>" added; otherwise the
+// string as it is.
+std::string ConnectStringForDriver(const std::string& connect);
 
 }  // namespace korvane::odbc

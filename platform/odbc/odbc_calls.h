@@ -14,6 +14,21 @@ namespace korvane::odbc {
 // the driver manager cannot make it.
 void* SharedEnvironment();
 
+// How texts (SQL, names, messages) cross a connection's driver. A driver
+// without wide (W) entry points, such as Debian's SQLite driver, gets every
+// wide call narrowed by the driver manager, each UTF-16 unit cut to one byte;
+// its texts go through the narrow calls as UTF-8, unchanged. Values read
+// with SQL_C_WCHAR are the driver's own conversion and need no such care.
+enum class TextForm : unsigned char { Wide, Narrow };
+
+// The form of the driver a connect string names: narrow when its library
+// (odbc.h's DriverLibrary) exports no wide entry points (SQLDriverConnectW,
+// SQLExecDirectW), wide when it does or cannot be found or loaded.
+TextForm DriverTextForm(const std::string& connect);
+// The form of a connection that DriverConnect connected, kept until the
+// connection is disconnected or freed here; wide for any other.
+TextForm ConnectionTextForm(void* connection);
+
 short AllocConnection(void* environment, void** connection);
 void FreeConnection(void* connection);
 short Disconnect(void* connection);
@@ -22,8 +37,10 @@ short SetConnectionAttribute(void* connection, int attribute, intptr_t value);
 short GetConnectionAttribute(void* connection, int attribute, uint32_t& value);
 // SQLEndTran on the connection: 0 commit, 1 roll back.
 short EndTransaction(void* connection, short completion);
-// SQLDriverConnectW with the text as SQL_NTS and an output buffer of
+// SQLDriverConnect with the text as SQL_NTS and an output buffer of
 // `outUnits` UTF-16 units; `completed` takes the driver's connect string.
+// The call of the driver's text form, which the connection keeps; psqlODBC
+// gets its rows through a cursor (odbc.h's ConnectStringForDriver).
 short DriverConnect(void* connection, void* window, const std::string& connect, std::string& completed,
                     int outUnits, unsigned short completion);
 // A 16-bit or 32-bit number of SQLGetInfoW.
@@ -34,27 +51,32 @@ short AllocStatement(void* connection, void** statement);
 short FreeStatement(void* statement, unsigned short option);
 short Cancel(void* statement);
 short SetStatementAttribute(void* statement, int attribute, intptr_t value);
+// A statement attribute that is a pointer (the rows fetched, row statuses).
+short SetStatementPointer(void* statement, int attribute, void* pointer);
 short GetStatementAttribute(void* statement, int attribute, intptr_t& value);
-short ExecDirect(void* statement, const std::string& sql);
-short Prepare(void* statement, const std::string& sql);
+short ExecDirect(void* statement, const std::string& sql, TextForm form);
+short Prepare(void* statement, const std::string& sql, TextForm form);
 short Execute(void* statement);
 short NumResultCols(void* statement, short& count);
-// SQLDescribeColW: the name at most `nameUnits` UTF-16 units.
+// SQLDescribeCol: the name at most `nameUnits` UTF-16 units.
 short DescribeCol(void* statement, unsigned short column, std::string& name, int nameUnits, short& sqlType,
-                  uint64_t& precision, short& scale, short& nullable);
+                  uint64_t& precision, short& scale, short& nullable, TextForm form);
 short ColAttributeNumber(void* statement, unsigned short column, unsigned short field, int64_t& value);
 short BindCol(void* statement, unsigned short column, short cType, void* buffer, int64_t length,
               int64_t* indicator);
 short FetchNext(void* statement);
+// SQLSetPos(row, SQL_POSITION): the row of the fetched array (from 1) that
+// SQLGetData reads.
+short PositionOnRow(void* statement, uint64_t row);
 short GetData(void* statement, unsigned short column, short cType, void* buffer, int64_t length,
               int64_t* indicator);
 // SQLBindParameter: direction 1 input, 2 input-output, 4 output.
 short BindParameter(void* statement, unsigned short number, short direction, short cType, short sqlType,
                     uint64_t columnSize, short digits, void* buffer, int64_t length, int64_t* indicator);
 short MoreResults(void* statement);
-// SQLTablesW on a table name, with an owner (schema) when it is not empty;
+// SQLTables on a table name, with an owner (schema) when it is not empty;
 // no catalog and no table type.
-short Tables(void* statement, const std::string& owner, const std::string& table);
+short Tables(void* statement, const std::string& owner, const std::string& table, TextForm form);
 // SQLParamData: the next parameter that waits for its data at execution
 // (SQL_NEED_DATA, with its buffer pointer in token), else the statement's end.
 short ParamData(void* statement, void** token);
@@ -67,7 +89,8 @@ struct Diagnostic {
   int32_t native = 0;
   std::string message;
 };
-// The diagnostic records of a statement (when given), then of its connection.
+// The diagnostic records of a statement (when given), then of its connection,
+// read in the connection's text form (wide without a connection).
 std::vector<Diagnostic> Diagnostics(void* connection, void* statement);
 
 }  // namespace korvane::odbc

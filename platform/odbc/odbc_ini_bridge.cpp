@@ -84,10 +84,16 @@ class DataSourceProvider final : public RegistryProvider {
         if (path == ini.Path()) key.SubkeyNamed(name);
       }
     }
-    // Sections the driver manager does not list by name.
+    // Every section is a data source, listed or not (odbcinst -i -s writes
+    // no list): the list names each with its driver's name.
     RegistryKey& list = key.SubkeyNamed(kListSection);
-    if (list.values.empty()) {
-      for (auto& [name, text] : ini.Entries(std::string(kListSection))) list.values.push_back(StringValue(name, text));
+    for (const std::string& section : ini.Sections()) {
+      if (RegistryNamesEqual(section, kListSection) || list.FindValue(section) != nullptr) continue;
+      std::string driver = ini.Value(section, "Driver");
+      for (const auto& installed : drivers) {
+        if (!installed.second.empty() && installed.second == driver) driver = installed.first;
+      }
+      list.values.push_back(StringValue(section, driver));
     }
   }
 

@@ -12,4 +12,8 @@ namespace korvane::odbc {
 std::u16string ToUtf16(std::string_view text);
 std::string ToUtf8(std::u16string_view text);
 
+// The text, cut to at most `units` UTF-16 units (whole characters); the text
+// itself when it is no longer.
+std::string LimitUnits(std::string text, int units);
+
 }  // namespace korvane::odbc

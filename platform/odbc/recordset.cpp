@@ -60,7 +60,7 @@ void CRecordset::FetchRow() {
   }
   RETCODE code;
   do {
-    code = odbc::FetchNext(m_hstmt);
+    code = FetchNextRow();
   } while (code == SQL_STILL_EXECUTING);
   if (code == SQL_NO_DATA) {
     m_bEOF = TRUE;
@@ -69,6 +69,8 @@ void CRecordset::FetchRow() {
   if (!m_pDatabase->Check(code)) m_pDatabase->ThrowDBException(code, m_hstmt);
   m_bEOF = FALSE;
 }
+
+RETCODE CRecordset::FetchNextRow() { return odbc::FetchNext(m_hstmt); }
 
 SQLLEN CRecordset::GetData(CDatabase* pdb, HSTMT hstmt, short nFieldIndex, short nFieldType, LPVOID pvData,
                            SQLLEN nLen, short /*nSQLType*/) {

@@ -80,6 +80,9 @@ class CRecordset : public CObject {
   virtual void OnSetOptions(HSTMT hstmt);
   // Fetches the first row.
   void MoveFirst();
+  // The driver call behind each move: SQLFetch. A recordset that fetches
+  // blocks of rows answers from its block.
+  virtual RETCODE FetchNextRow();
 
   BOOL m_bOpen = FALSE;
 

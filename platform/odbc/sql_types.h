@@ -96,6 +96,13 @@ constexpr intptr_t SQL_CONCUR_READ_ONLY = 1;
 constexpr intptr_t SQL_CONCUR_LOCK = 2;
 constexpr intptr_t SQL_CONCUR_ROWVER = 3;
 constexpr intptr_t SQL_CONCUR_VALUES = 4;
+// Row arrays: the rows of a fetch, the count fetched and each row's status.
+constexpr int SQL_ATTR_ROW_STATUS_PTR = 25;
+constexpr int SQL_ATTR_ROWS_FETCHED_PTR = 26;
+constexpr int SQL_ATTR_ROW_ARRAY_SIZE = 27;
+constexpr unsigned short SQL_ROW_SUCCESS = 0;
+constexpr unsigned short SQL_ROW_SUCCESS_WITH_INFO = 6;
+constexpr unsigned short SQL_ROW_ERROR = 5;
 
 // Connection attributes.
 constexpr int SQL_ATTR_ODBC_CURSORS = 110;
@@ -130,6 +137,13 @@ constexpr unsigned short SQL_IDENTIFIER_QUOTE_CHAR = 29;
 constexpr uint32_t SQL_SCCO_LOCK = 2;
 constexpr unsigned short SQL_TXN_CAPABLE = 46;
 constexpr uint32_t SQL_TC_NONE = 0;
+// What SQLGetData may read: columns before the last bound one, in any
+// order, from a row array, bound columns.
+constexpr unsigned short SQL_GETDATA_EXTENSIONS = 81;
+constexpr uint32_t SQL_GD_ANY_COLUMN = 1;
+constexpr uint32_t SQL_GD_ANY_ORDER = 2;
+constexpr uint32_t SQL_GD_BLOCK = 4;
+constexpr uint32_t SQL_GD_BOUND = 8;
 
 // SQLColAttribute fields.
 constexpr unsigned short SQL_DESC_TYPE = 1002;

@@ -27,6 +27,7 @@ inline bool IsEqualIID(REFIID a, REFIID b) { return IsEqualGUID(a, b); }
 #define STG_E_FILENOTFOUND (static_cast<HRESULT>(0x80030002u))
 #define STG_E_INSUFFICIENTMEMORY (static_cast<HRESULT>(0x80030008u))
 #define STG_E_INVALIDPOINTER (static_cast<HRESULT>(0x80030009u))
+#define STG_E_READFAULT (static_cast<HRESULT>(0x8003001Eu))
 #define STG_E_MEDIUMFULL (static_cast<HRESULT>(0x80030070u))
 // The bytes are not a picture of a format the picture loader reads.
 #define CTL_E_INVALIDPICTURE (static_cast<HRESULT>(0x800A01E1u))

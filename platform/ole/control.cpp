@@ -7,7 +7,7 @@ HRESULT OleDraw(LPUNKNOWN pUnknown, DWORD dwAspect, HDC hdcDraw, LPCRECT lprcBou
   if (pUnknown == nullptr || lprcBounds == nullptr) return E_INVALIDARG;
   IViewObject2* view = nullptr;
   if (FAILED(pUnknown->QueryInterface(IID_IViewObject2, reinterpret_cast<void**>(&view)))) return E_NOINTERFACE;
-  const HRESULT hr = view->Draw(dwAspect, -1, nullptr, nullptr, nullptr, hdcDraw, lprcBounds);
+  const HRESULT hr = view->Draw(dwAspect, -1, nullptr, nullptr, nullptr, hdcDraw, lprcBounds, nullptr);
   view->Release();
   return hr;
 }

@@ -10,6 +10,11 @@
 // answers its misc status and the cookie of the event connection it made
 // (QACONTROL).
 //
+// Members that not every control or site needs (a site's monikers and
+// container, an object's clipboard data, a site's user-interface
+// deactivation, freezing a view) answer E_NOTIMPL unless the object gives
+// its own.
+//
 // Only what containers here use is declared: a control runs as a window of
 // its own inside the container's window (DoVerb with OLEIVERB_INPLACEACTIVATE
 // or OLEIVERB_SHOW makes it at the rectangle given, in the parent's client
@@ -67,8 +72,26 @@ inline constexpr IID IID_IOleControlSite = {
 // The stock click event.
 #define DISPID_CLICK (-600)
 
+struct IMoniker;
+struct IOleContainer;
+
+// Which moniker a site gives (GetMoniker).
+#define OLEGETMONIKER_ONLYIFTHERE 1
+#define OLEWHICHMK_CONTAINER 1
+#define OLEWHICHMK_OBJREL 2
+#define OLEWHICHMK_OBJFULL 3
+
 struct IOleClientSite : IUnknown {
   virtual HRESULT SaveObject() = 0;
+  virtual HRESULT GetMoniker(DWORD, DWORD, IMoniker** ppmk) {
+    if (ppmk != nullptr) *ppmk = nullptr;
+    return E_NOTIMPL;
+  }
+  // The container that holds the site, with a reference for the caller.
+  virtual HRESULT GetContainer(IOleContainer** ppContainer) {
+    if (ppContainer != nullptr) *ppContainer = nullptr;
+    return E_NOTIMPL;
+  }
   virtual HRESULT ShowObject() = 0;
   virtual HRESULT OnShowWindow(BOOL fShow) = 0;
   virtual HRESULT RequestNewObjectLayout() = 0;
@@ -90,6 +113,7 @@ struct IOleInPlaceSite : IOleWindow {
   virtual HRESULT OnInPlaceDeactivate() = 0;
   // The control's rectangle changed (parent's client coordinates).
   virtual HRESULT OnPosRectChange(LPCRECT lprcPosRect) = 0;
+  virtual HRESULT OnUIDeactivate(BOOL) { return E_NOTIMPL; }
 
  protected:
   ~IOleInPlaceSite() = default;
@@ -112,6 +136,11 @@ struct IOleObject : IUnknown {
   virtual HRESULT GetMiscStatus(DWORD dwAspect, DWORD* pdwStatus) = 0;
   virtual HRESULT SetExtent(DWORD dwDrawAspect, SIZE* psizel) = 0;  // HIMETRIC
   virtual HRESULT GetExtent(DWORD dwDrawAspect, SIZE* psizel) = 0;
+  // The object's content as a data object, with a reference for the caller.
+  virtual HRESULT GetClipboardData(DWORD, IDataObject** ppDataObject) {
+    if (ppDataObject != nullptr) *ppDataObject = nullptr;
+    return E_NOTIMPL;
+  }
 
  protected:
   ~IOleObject() = default;
@@ -140,10 +169,24 @@ struct IOleInPlaceActiveObject : IOleWindow {
   ~IOleInPlaceActiveObject() = default;
 };
 
-struct IViewObject2 : IUnknown {
+struct IViewObject : IUnknown {
   // Draws the aspect into the context, filling the bounds (logical units).
+  // Drawing into a metafile, lprcWBounds gives the metafile's extent (null
+  // otherwise).
   virtual HRESULT Draw(DWORD dwDrawAspect, LONG lindex, void* pvAspect, void* ptd, HDC hdcTargetDev, HDC hdcDraw,
-                       LPCRECT lprcBounds) = 0;
+                       LPCRECT lprcBounds, LPCRECT lprcWBounds) = 0;
+  // Keeps the aspect as it is now until Unfreeze with the cookie given.
+  virtual HRESULT Freeze(DWORD, LONG, void*, DWORD* pdwFreeze) {
+    if (pdwFreeze != nullptr) *pdwFreeze = 0;
+    return E_NOTIMPL;
+  }
+  virtual HRESULT Unfreeze(DWORD) { return E_NOTIMPL; }
+
+ protected:
+  ~IViewObject() = default;
+};
+
+struct IViewObject2 : IViewObject {
   virtual HRESULT GetExtent(DWORD dwDrawAspect, LONG lindex, void* ptd, SIZE* lpsizel) = 0;
 
  protected:
@@ -233,8 +276,6 @@ struct IOleControl : IUnknown {
  protected:
   ~IOleControl() = default;
 };
-
-#define STG_E_READFAULT (static_cast<HRESULT>(0x8003001Eu))
 
 // Draws the object's content (IViewObject2) into the context.
 HRESULT OleDraw(LPUNKNOWN pUnknown, DWORD dwAspect, HDC hdcDraw, LPCRECT lprcBounds);

@@ -279,4 +279,52 @@ struct DispatchCall<Member, Base> {
   }
 };
 
+// The thunks of a dual interface's own members, so that its virtual table
+// and its dispatch table run the same code: a member answers an HRESULT,
+// which the call passes on. DualCall<&I::Member> gives every row argument to
+// the member; DualOut<&I::Member> gives all but its last parameter, a
+// pointer to the result, which the row's result is made from when the
+// member succeeds.
+template <auto Member>
+struct DualCall;
+
+template <class C, class... A, HRESULT (C::*Member)(A...)>
+struct DualCall<Member> {
+  static HRESULT Call(void* object, VARIANT* args, VARTYPE, VARIANT*) {
+    return Run(static_cast<C*>(object), args, std::index_sequence_for<A...>{});
+  }
+
+ private:
+  template <size_t... I>
+  static HRESULT Run(C* target, [[maybe_unused]] VARIANT* args, std::index_sequence<I...>) {
+    std::tuple<DispatchValue<DispatchKey<A>>...> values{DispatchValue<DispatchKey<A>>(args[I])...};
+    return (target->*Member)(std::get<I>(values).Get()...);
+  }
+};
+
+template <auto Member>
+struct DualOut;
+
+template <class C, class... A, HRESULT (C::*Member)(A...)>
+struct DualOut<Member> {
+  static HRESULT Call(void* object, VARIANT* args, VARTYPE resultType, VARIANT* result) {
+    return Run(static_cast<C*>(object), args, resultType, result, std::make_index_sequence<sizeof...(A) - 1>{});
+  }
+
+ private:
+  using Out = std::remove_pointer_t<std::tuple_element_t<sizeof...(A) - 1, std::tuple<A...>>>;
+
+  template <size_t... I>
+  static HRESULT Run(C* target, [[maybe_unused]] VARIANT* args, VARTYPE resultType, VARIANT* result,
+                     std::index_sequence<I...>) {
+    using Inputs = std::tuple<A...>;
+    std::tuple<DispatchValue<DispatchKey<std::tuple_element_t<I, Inputs>>>...> values{
+        DispatchValue<DispatchKey<std::tuple_element_t<I, Inputs>>>(args[I])...};
+    Out out{};
+    const HRESULT hr = (target->*Member)(std::get<I>(values).Get()..., &out);
+    if (SUCCEEDED(hr)) DispatchValue<Out>::Put(out, resultType, *result);
+    return hr;
+  }
+};
+
 }  // namespace korvane::ole

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/ole/drag_drop_foreign.h"
 #include "platform/user/drag_cursors.h"
 #include "platform/user/input.h"
 #include "platform/user/message_queue.h"
@@ -53,16 +54,10 @@ HWND MakeDragWindow() {
                          0, nullptr, nullptr, nullptr, nullptr);
 }
 
-// The registered target under the screen point: the window there or its
-// nearest ancestor with one; else another program's, through the route.
+// The registered target under the screen point; else another program's,
+// through the route.
 IDropTarget* TargetAt(POINT screen, HWND& window) {
-  for (HWND at = WindowFromPoint(screen); at != nullptr; at = GetAncestor(at, GA_PARENT)) {
-    if (IDropTarget* target = korvane::ole::RegisteredDropTarget(at)) {
-      window = at;
-      return target;
-    }
-  }
-  window = nullptr;
+  if (IDropTarget* target = korvane::ole::RegisteredDropTargetAt(screen, window)) return target;
   std::lock_guard<std::mutex> lock(g_routeLock);
   return g_route != nullptr ? g_route->TargetAt(screen) : nullptr;
 }
@@ -207,6 +202,7 @@ HRESULT RegisterDragDrop(HWND hwnd, LPDROPTARGET pDropTarget) {
   if (!IsWindow(hwnd)) return DRAGDROP_E_INVALIDHWND;
   if (pDropTarget == nullptr) return E_INVALIDARG;
   if (GetPropA(hwnd, kTargetProperty) != nullptr) return DRAGDROP_E_ALREADYREGISTERED;
+  korvane::ole::MeetOtherProgramsDrags();
   pDropTarget->AddRef();
   if (!SetPropA(hwnd, kTargetProperty, static_cast<HANDLE>(pDropTarget))) {
     pDropTarget->Release();
@@ -227,6 +223,7 @@ HRESULT DoDragDrop(LPDATAOBJECT pDataObj, LPDROPSOURCE pDropSource, DWORD dwOKEf
   if (pdwEffect != nullptr) *pdwEffect = DROPEFFECT_NONE;
   if (pDataObj == nullptr || pDropSource == nullptr || dwOKEffects == DROPEFFECT_NONE || pdwEffect == nullptr)
     return E_INVALIDARG;
+  korvane::ole::MeetOtherProgramsDrags();
   pDataObj->AddRef();
   pDropSource->AddRef();
   DWORD effect = DROPEFFECT_NONE;
@@ -248,6 +245,17 @@ IDropTarget* RegisteredDropTarget(HWND hwnd) {
   auto* target = static_cast<IDropTarget*>(GetPropA(hwnd, kTargetProperty));
   if (target != nullptr) target->AddRef();
   return target;
+}
+
+IDropTarget* RegisteredDropTargetAt(POINT screen, HWND& window) {
+  for (HWND at = WindowFromPoint(screen); at != nullptr; at = GetAncestor(at, GA_PARENT)) {
+    if (IDropTarget* target = RegisteredDropTarget(at)) {
+      window = at;
+      return target;
+    }
+  }
+  window = nullptr;
+  return nullptr;
 }
 
 DropTargetRoute* SetDropTargetRoute(DropTargetRoute* route) {

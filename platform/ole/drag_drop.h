@@ -19,11 +19,15 @@
 // declines. Unanswered, the drag is cancelled and one line goes to standard
 // error, so nothing waits for a person.
 //
-// Targets of other processes are reached through a DropTargetRoute that a
-// display back end installs (drag and drop between programs over the X
-// server's protocol); without one, drags stay in the process. Drops coming
-// in from other processes reach the targets registered here
-// (RegisteredDropTarget).
+// Targets of other processes are reached through a DropTargetRoute. On a
+// display that meets other programs (the X server's XDND protocol,
+// platform/user/display/foreign_drags.h) the first registration or drag
+// installs one over it (platform/ole/drag_drop_foreign.h): a drag leaving
+// the process's windows goes on over the other program's window, and the
+// effect it answers at the drop is the drag's. Drags coming in from other
+// programs reach the targets registered here (RegisteredDropTargetAt), with
+// a data object that reads the other program's formats at need; headless,
+// drags stay in the process.
 #pragma once
 
 #include "platform/gdi/gdi_types.h"
@@ -89,6 +93,10 @@ namespace korvane::ole {
 
 // The target registered for the window, with a reference, or null.
 IDropTarget* RegisteredDropTarget(HWND hwnd);
+
+// The registered target under the screen point (the window there or its
+// nearest ancestor with one), with a reference and its window, or null.
+IDropTarget* RegisteredDropTargetAt(POINT screen, HWND& window);
 
 // Where a drag finds targets outside the process. A display back end that
 // speaks a drag-and-drop protocol with other programs installs one.

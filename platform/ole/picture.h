@@ -1,8 +1,9 @@
 // The picture object: one bitmap, icon or enhanced metafile with its size in
 // HIMETRIC units (hundredths of a millimetre), which renders itself into a
 // device context. IPicture is its working interface and IPictureDisp its
-// automation face (its properties reach automation clients through the
-// automation layer; here it answers QueryInterface).
+// automation face, a dispatch interface with the standard ids: the handle
+// (0, DISPID_PICT_HANDLE, as VT_I4), its type (3), width and height (4, 5,
+// HIMETRIC), all read-only.
 //
 // The picture loader (OleLoadPicture) reads BMP, PNG, JPEG, GIF (its first
 // frame), icon and cursor files, enhanced metafiles (the byte form of
@@ -13,6 +14,7 @@
 #pragma once
 
 #include "platform/gdi/gdi_types.h"
+#include "platform/ole/dispatch.h"
 #include "platform/ole/stream.h"
 
 inline constexpr IID IID_IPicture = {
@@ -79,7 +81,12 @@ struct IPicture : IUnknown {
 };
 typedef IPicture* LPPICTURE;
 
-struct IPictureDisp : IUnknown {
+#define DISPID_PICT_HANDLE 0
+#define DISPID_PICT_TYPE 3
+#define DISPID_PICT_WIDTH 4
+#define DISPID_PICT_HEIGHT 5
+
+struct IPictureDisp : IDispatch {
  protected:
   ~IPictureDisp() = default;
 };

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "platform/gdi/gdi.h"
+#include "platform/ole/dispatch_table.h"
 
 namespace korvane::ole {
 
@@ -165,7 +166,7 @@ HRESULT PictureObject::QueryInterface(REFIID riid, void** ppvObject) {
   if (ppvObject == nullptr) return E_POINTER;
   if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IPicture)) {
     *ppvObject = static_cast<IPicture*>(this);
-  } else if (IsEqualIID(riid, IID_IPictureDisp)) {
+  } else if (IsEqualIID(riid, IID_IPictureDisp) || IsEqualIID(riid, IID_IDispatch)) {
     *ppvObject = static_cast<IPictureDisp*>(this);
   } else {
     *ppvObject = nullptr;
@@ -173,6 +174,45 @@ HRESULT PictureObject::QueryInterface(REFIID riid, void** ppvObject) {
   }
   AddRef();
   return S_OK;
+}
+
+// The dispatch table of IPictureDisp: the IPicture getters by their ids.
+class PictureObject::Properties {
+ public:
+  static const DispatchTable& Table() {
+    static const DispatchMember kMembers[] = {
+        {DISPID_PICT_HANDLE, "Handle", DISPATCH_PROPERTYGET, VT_I4, VTS_NONE,
+         &DualOut<&PictureObject::get_Handle>::Call},
+        {DISPID_PICT_TYPE, "Type", DISPATCH_PROPERTYGET, VT_I2, VTS_NONE, &DualOut<&PictureObject::get_Type>::Call},
+        {DISPID_PICT_WIDTH, "Width", DISPATCH_PROPERTYGET, VT_I4, VTS_NONE,
+         &DualOut<&PictureObject::get_Width>::Call},
+        {DISPID_PICT_HEIGHT, "Height", DISPATCH_PROPERTYGET, VT_I4, VTS_NONE,
+         &DualOut<&PictureObject::get_Height>::Call},
+    };
+    static const DispatchTable table(kMembers, sizeof kMembers / sizeof kMembers[0]);
+    return table;
+  }
+};
+
+HRESULT PictureObject::GetTypeInfoCount(UINT* pctinfo) {
+  if (pctinfo == nullptr) return E_POINTER;
+  *pctinfo = 0;
+  return S_OK;
+}
+
+HRESULT PictureObject::GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo) {
+  if (ppTInfo != nullptr) *ppTInfo = nullptr;
+  return DISP_E_BADINDEX;
+}
+
+HRESULT PictureObject::GetIDsOfNames(REFIID, LPOLESTR* rgszNames, UINT cNames, LCID, DISPID* rgDispId) {
+  return Properties::Table().GetIDsOfNames(rgszNames, cNames, rgDispId);
+}
+
+HRESULT PictureObject::Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
+                              VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) {
+  return Properties::Table().Invoke(this, dispIdMember, riid, lcid, wFlags, pDispParams, pVarResult, pExcepInfo,
+                                    puArgErr);
 }
 
 ULONG PictureObject::AddRef() { return m_refCount.fetch_add(1, std::memory_order_relaxed) + 1; }

@@ -48,7 +48,16 @@ class PictureObject final : public IPicture, public IPictureDisp {
   HRESULT SaveAsFile(LPSTREAM pStream, BOOL fSaveMemCopy, LONG* pCbSize) override;
   HRESULT get_Attributes(DWORD* pDwAttr) override;
 
+  // IPictureDisp: the picture's properties by dispatch id.
+  HRESULT GetTypeInfoCount(UINT* pctinfo) override;
+  HRESULT GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) override;
+  HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid, DISPID* rgDispId) override;
+  HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
+                 VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override;
+
  private:
+  class Properties;
+
   PictureObject(SHORT type, void* handle, bool owned, std::vector<uint8_t> original);
   ~PictureObject();
 

@@ -8,20 +8,14 @@
 
 #include "platform/kernel/files.h"
 #include "platform/ole/com.h"
+#include "platform/ole/storage.h"
 
 inline constexpr CLSID CLSID_ShellLink = {
     0x00021401, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 inline constexpr IID IID_IShellLinkA = {
     0x000214EE, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
-inline constexpr IID IID_IPersist = {
-    0x0000010C, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 inline constexpr IID IID_IPersistFile = {
     0x0000010B, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
-
-// Modes of IPersistFile::Load.
-#define STGM_READ 0x00000000u
-#define STGM_WRITE 0x00000001u
-#define STGM_READWRITE 0x00000002u
 
 // GetPath flags.
 #define SLGP_SHORTPATH 0x1
@@ -31,13 +25,6 @@ inline constexpr IID IID_IPersistFile = {
 struct ITEMIDLIST;
 typedef ITEMIDLIST* LPITEMIDLIST;
 typedef const ITEMIDLIST* LPCITEMIDLIST;
-
-struct IPersist : IUnknown {
-  virtual HRESULT GetClassID(CLSID* pClassID) = 0;
-
- protected:
-  ~IPersist() = default;
-};
 
 struct IPersistFile : IPersist {
   // S_OK when the object changed since it was loaded or saved.

@@ -310,7 +310,7 @@ class ScriptControl final : public korvane::ole::TableDispatch<ScriptControl>,
   }
 
   // IViewObject2: a running script control shows nothing.
-  HRESULT Draw(DWORD, LONG, void*, void*, HDC, HDC hdcDraw, LPCRECT bounds) override {
+  HRESULT Draw(DWORD, LONG, void*, void*, HDC, HDC hdcDraw, LPCRECT bounds, LPCRECT) override {
     return hdcDraw == nullptr || bounds == nullptr ? E_INVALIDARG : S_OK;
   }
   HRESULT GetExtent(DWORD, LONG, void*, SIZE* lpsizel) override { return GetExtent(DVASPECT_CONTENT, lpsizel); }

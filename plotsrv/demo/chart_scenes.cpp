@@ -237,4 +237,12 @@ void DrawScene(Scene scene, KcGraphicCanvas* canvas, CDC& dc) {
   chart->Release();
 }
 
+void DrawColumnChart(const std::vector<std::vector<double>>& values, KcGraphicCanvas* canvas, CDC& dc) {
+  SilentContext context;
+  KcChartElem* chart = ColumnChart(canvas, context, values, false);
+  KcDrawContext drawContext(canvas, &dc);
+  chart->PerformDraw(&drawContext);
+  chart->Release();
+}
+
 }  // namespace plotsrv_scenes

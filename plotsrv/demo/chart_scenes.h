@@ -13,6 +13,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class CDC;
 class KcGraphicCanvas;
@@ -29,5 +30,8 @@ inline constexpr int kHeight = 480;
 // context, which shows the whole picture.
 void DrawScene(Scene scene, KcGraphicCanvas* canvas, CDC& dc);
 std::string SceneName(Scene scene);
+// Builds and draws a 3-D column chart of one series per row of values, as
+// the Columns scene is built (the benchmarks' column chart of any size).
+void DrawColumnChart(const std::vector<std::vector<double>>& values, KcGraphicCanvas* canvas, CDC& dc);
 
 }  // namespace plotsrv_scenes

@@ -97,6 +97,12 @@ TEST(SqlgenTest, RefusalsAndTheWorkedParseExample) {
             "sort | 2 | descending | 1\n");
   std::ofstream(sql, std::ios::trunc) << "SELECT c.name, COUNT(*) FROM sales.customers c";
   EXPECT_EQ(Shell(Sqlgen("--dialect CALVERA parse " + kSalesWorkbook + " " + sql)).status, 1);
+  for (const char* blank : {"", " \n\t\n"}) {
+    std::ofstream(sql, std::ios::trunc) << blank;
+    out = Shell(Sqlgen("--dialect CALVERA parse " + kSalesWorkbook + " " + sql));
+    EXPECT_EQ(out.status, 1);
+    EXPECT_NE(out.text.find("nothing to parse"), std::string::npos) << out.text;
+  }
   std::ofstream(sql, std::ios::trunc) << "max | 10; DROP TABLE x\ntable | | t |\ncolumn | a\n";
   EXPECT_EQ(Shell(Sqlgen("--dialect SQLITE model " + sql)).status, 1);
   EXPECT_EQ(Shell(Sqlgen("--dialect NOSUCH model " + sql)).status, 2);

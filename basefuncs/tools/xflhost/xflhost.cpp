@@ -3,16 +3,26 @@
 //   xflhost [<library>]                            the version record, the
 //                                                  categories and the signatures
 //   xflhost [<library>] help <function>            the function's help
-//   xflhost [<library>] eval <function> <arg>...   evaluates a function
+//   xflhost [<library>] eval <function> <arg>...   evaluates a function; a
+//                                                  function given by its id
+//                                                  (the special functions
+//                                                  2000 to 2013, reached by id
+//                                                  alone) takes its arguments
+//                                                  as numbers when they have a
+//                                                  decimal point or an
+//                                                  exponent, else as integers
 //   xflhost [<library>] aggregate <function> <item>...
 //                                                  evaluates an aggregate over a
 //                                                  series; an item is its
 //                                                  arguments separated by
 //                                                  commas, or "bad"
 //
-// The library defaults to basefuncsu.xfl beside the program. Exit status: 0
-// done, 1 the function failed, 2 a usage or loading error.
+// The library defaults to basefuncsu.xfl beside the program; a first word
+// beginning with "-" (--help) prints the usage. Exit status: 0 done, 1 the
+// function failed, 2 a usage or loading error.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -28,7 +38,12 @@ using xflhost::KcExtensionHost;
 int Usage() {
   std::fputs(
       "usage: xflhost [<library>] [help <function> | eval <function> <argument>... |\n"
-      "               aggregate <function> <item>...]\n",
+      "               aggregate <function> <item>...]\n"
+      "  without a command: the library's version, categories and functions\n"
+      "  <function>: a name, or an id (2000 and on: the functions reached by id alone,\n"
+      "              whose arguments are numbers with a \".\" or an exponent, else integers)\n"
+      "  an aggregate item: its arguments separated by commas, or \"bad\"\n"
+      "  the library defaults to basefuncsu.xfl beside xflhost\n",
       stderr);
   return 2;
 }
@@ -77,8 +92,34 @@ int Help(const KcExtensionHost& host, const char* name) {
   return 0;
 }
 
+bool IsId(const char* word) {
+  return *word != '\0' && std::strspn(word, "0123456789") == std::strlen(word) && std::strlen(word) <= 9;
+}
+
+// The signature of a function given by its id: the library's when it lists
+// the id, else one that types each argument by its form.
+KOR_FNC_SIGNATURE_INFO SignatureOfId(const KcExtensionHost& host, const char* id, int argc, char** argv) {
+  const auto number = static_cast<uint32_t>(std::strtoul(id, nullptr, 10));
+  for (const KOR_FNC_SIGNATURE_INFO& listed : host.Signatures())
+    if (listed.dwFunctionId == number) return listed;
+  KOR_FNC_SIGNATURE_INFO function{};
+  function.dwFunctionId = number;
+  const std::u16string name = korvane::Utf8ToUtf16(id);
+  std::copy(name.begin(), name.end(), function.szName);
+  function.bResultType = KOR_TYPE_NUMBER;
+  function.bArgCount = static_cast<uint8_t>(argc);
+  for (int i = 0; i < function.bArgCount; ++i)
+    function.abArgTypes[i] = std::strpbrk(argv[i], ".eE") != nullptr ? KOR_TYPE_NUMBER : KOR_TYPE_INTEGER;
+  return function;
+}
+
 int Eval(const KcExtensionHost& host, const char* name, int argc, char** argv) {
-  const KOR_FNC_SIGNATURE_INFO* function = Find(host, name);
+  KOR_FNC_SIGNATURE_INFO byId{};
+  if (IsId(name)) {
+    if (argc > KOR_FNC_MAX_ARGUMENTS) return Usage();
+    byId = SignatureOfId(host, name, argc, argv);
+  }
+  const KOR_FNC_SIGNATURE_INFO* function = IsId(name) ? &byId : Find(host, name);
   if (function == nullptr) return 2;
   xflhost::KcArgumentList args;
   for (int i = 0; i < argc; ++i) {
@@ -138,6 +179,7 @@ int Aggregate(const KcExtensionHost& host, const char* name, int argc, char** ar
 int main(int argc, char** argv) {
   int at = 1;
   std::string library = "basefuncsu.xfl";
+  if (at < argc && argv[at][0] == '-') return Usage();
   if (at < argc && !IsCommand(argv[at])) library = argv[at++];
   std::string message;
   std::unique_ptr<KcExtensionHost> host = KcExtensionHost::Load(library, message);

@@ -214,6 +214,10 @@ TEST(SqlValueTest, SpatialCriteriaNarrowASelectOnAnIdentifierOnly) {
   ASSERT_TRUE(KcDbMgr::CreateSpatialCriteria("Overlap('(%left%,%bottom%,%right%,%top%)'::sp2box, %col%::sp2box) %x%",
                                              "geo", 5, 1.5, -2, 3, criteria));
   EXPECT_EQ("Overlap('(-2,1.5,5,3)'::sp2box, geo::sp2box) %x%", criteria);
+  // Corners keep every digit.
+  ASSERT_TRUE(KcDbMgr::CreateSpatialCriteria("%left%,%bottom%", "geo", 2345678.125, -0.000123456789, 2345679, 1,
+                                             criteria));
+  EXPECT_EQ("2345678.125,-0.000123456789", criteria);
 
   KcDbMgr manager;
   CString narrowed;

@@ -48,6 +48,10 @@ class DataSourceTest : public ::testing::Test {
     for (const Entry& entry : entries) text += "\n[" + entry.dsn + "]\n" + entry.settings;
     std::ofstream(system ? odbc.SystemFile() : odbc.UserFile(), std::ios::trunc) << text;
   }
+  // The SQLite data sources the programs write step through rows (rather
+  // than read a result whole first); the driver then types a computed
+  // column as text, which tests of other behaviour do not expect.
+  static constexpr const char* kStepApi = "StepAPI=1\n";
   void AddSqlite(const std::string& dsn, bool system, const std::string& extra = "") {
     AddDataSource(system, dsn, ScopedOdbcConfig::kSqliteDriver,
                   "Driver=SQLite3\nDatabase=" + folder.File(dsn + ".db") + "\n" + extra);

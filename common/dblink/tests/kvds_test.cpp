@@ -47,6 +47,33 @@ TEST_F(KvdsTest, ACloneIsADataSourceThatIsqlConnectsTo) {
   EXPECT_EQ(1, Kvds("clone Nothing Other").status);
 }
 
+TEST_F(KvdsTest, ACloneWithoutANewDatabaseKeepsTheSourcesDatabase) {
+  AddSqlite("Sales", false);
+  ASSERT_EQ(0, Kvds("clone Sales Sales1").status);
+  const std::string ini = ScopedOdbcConfig::ReadFile(odbc.UserFile());
+  const size_t copy = ini.find("[Sales1]");
+  ASSERT_NE(std::string::npos, copy) << ini;
+  EXPECT_NE(std::string::npos, ini.find("Database=" + folder.File("Sales.db"), copy)) << ini;
+}
+
+// A data source that is only a section, as "odbcinst -i -s" writes it,
+// with no [ODBC Data Sources] list naming it.
+TEST_F(KvdsTest, ASectionAloneIsADataSourceToListCloneAndDelete) {
+  odbc.AddUser("[Solo]\nDriver=" + std::string(ScopedOdbcConfig::kSqliteDriver) + "\nDatabase=" +
+               folder.File("solo.db") + "\n");
+  EXPECT_NE(std::string::npos, Kvds("list").text.find("Solo\tSQLITE\tuser"));
+  ASSERT_EQ(0, Kvds("clone Solo Duo").status);
+  std::string ini = ScopedOdbcConfig::ReadFile(odbc.UserFile());
+  EXPECT_NE(std::string::npos, ini.find("Duo=" + std::string(ScopedOdbcConfig::kSqliteDriver))) << ini;
+  EXPECT_NE(std::string::npos, ini.find("Database=" + folder.File("solo.db"), ini.find("[Duo]"))) << ini;
+  // The copy of a SQLite data source steps through its rows.
+  EXPECT_NE(std::string::npos, ini.find("StepAPI=1", ini.find("[Duo]"))) << ini;
+  ASSERT_EQ(0, Kvds("delete Solo").status);
+  ini = ScopedOdbcConfig::ReadFile(odbc.UserFile());
+  EXPECT_EQ(std::string::npos, ini.find("[Solo]")) << ini;
+  EXPECT_NE(std::string::npos, ini.find("[Duo]")) << ini;
+}
+
 TEST_F(KvdsTest, DeleteAndUnique) {
   AddSqlite("Sales", false);
   AddSqlite("Sales1", false);

@@ -18,9 +18,9 @@ using korvane::test::DataSourceTest;
 class OdbcDatabaseTest : public DataSourceTest {
  protected:
   // An open database on a new SQLite data source.
-  std::unique_ptr<KcOdbcDatabase> OpenSqlite() {
+  std::unique_ptr<KcOdbcDatabase> OpenSqlite(const std::string& extra = "") {
     const std::string dsn = OwnDsn("Sales");
-    AddSqlite(dsn, false);
+    AddSqlite(dsn, false, extra);
     auto database = std::make_unique<KcOdbcDatabase>();
     EXPECT_EQ(SQL_SUCCESS, database->CustomOpenEx(("DSN=" + dsn).c_str(), CDatabase::noOdbcDialog));
     return database;
@@ -48,6 +48,28 @@ TEST_F(OdbcDatabaseTest, ExecuteSqlAnswersTheKindAndTheFirstValue) {
       {"select name from t where id = 99", "3[*#*]"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.result, Run(*database, c.sql)) << c.sql;
+}
+
+// The SQLite driver with StepAPI on takes a statement that begins with WITH
+// for a select, and never runs one that only changes data: such a statement
+// runs on a connection without the option, outside transactions only.
+TEST_F(OdbcDatabaseTest, AWithStatementThatChangesDataRunsWhereTheDriverStepsThroughRows) {
+  auto database = OpenSqlite(kStepApi);
+  Run(*database, "create table t (id integer)");
+  EXPECT_EQ("untouched", Run(*database, " /* ten */ WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                        "WHERE i < 10) INSERT INTO t SELECT i FROM n"));
+  EXPECT_EQ("3[*#*]10", Run(*database, "select count(*) from t"));  // a computed column is text here
+  EXPECT_EQ("3[*#*]3", Run(*database, "with x(a) as (select 3) select a from x"));
+  ASSERT_TRUE(database->BeginTrans());
+  try {
+    Run(*database, "with x(a) as (select 11) insert into t select a from x");
+    FAIL() << "ran inside the transaction";
+  } catch (CDBException* e) {
+    EXPECT_NE(-1, e->m_strError.Find("inside a transaction")) << e->m_strError;
+    e->Delete();
+  }
+  database->Rollback();
+  EXPECT_EQ("3[*#*]10", Run(*database, "select count(*) from t"));
 }
 
 TEST_F(OdbcDatabaseTest, ALongFirstValueIsCutTo49Characters) {

@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -13,6 +19,7 @@
 #include "common/dblink/odbc_database.h"
 #include "common/dblink/odbc_dbms_rowsets.h"
 #include "common/dblink/tests/data_source_fixture.h"
+#include "common/dblink/tests/result_packet_support.h"
 #include "datapak/blob.h"
 #include "datapak/column_value.h"
 #include "datapak/global_info.h"
@@ -22,6 +29,7 @@
 #include "helpers/locale_settings.h"
 #include "helpers/product_key.h"
 #include "helpers/registry.h"
+#include "platform/odbc/odbc_calls.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -39,7 +47,7 @@ class OdbcRowsetTest : public DataSourceTest {
  protected:
   void SetUp() override {
     KcTempFile::GetInstance()->SetTempFilePath(folder.File("tmp/").c_str());
-    AddSqlite(OwnDsn("Sales"), false);
+    AddSqlite(OwnDsn("Sales"), false, kStepApi);
     ASSERT_EQ(SQL_SUCCESS, m_database.CustomOpenEx(("DSN=" + OwnDsn("Sales")).c_str(), CDatabase::noOdbcDialog));
   }
   void TearDown() override { KcGlobalInfo::SetClientServerMode(false); }
@@ -102,6 +110,97 @@ TEST_F(OdbcRowsetTest, ASelectGivesTypedRows) {
             result.rows[0]);
   EXPECT_EQ((std::vector<std::string>{"2", "<null>", "<null>", "<null>", "<null>", "<null>", "<null>"}),
             result.rows[1]);
+}
+
+// The same number, the sign of zero included.
+bool SameReal(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b)); }
+
+TEST_F(OdbcRowsetTest, RealsReadBackAsTheDatabaseHoldsThemThroughARowAndAPacket) {
+  // The values that six digits lose, the extremes, and random doubles from
+  // 1e-100 to 1e100, bound as doubles. The SQLite driver hands a real over
+  // through SQLite's text of it, which has 15 significant digits, so the
+  // random values have no more; and SQLite's own 17-digit text of a real
+  // beyond about 1e150 can be an ulp off. (PostgreSQL's test reads random
+  // doubles of every magnitude with all 17 digits.)
+  const double inf = std::numeric_limits<double>::infinity();
+  std::vector<double> values = {100029.5, 123456789.123, 1e300, 5e-324, -0.0, inf, -inf};
+  std::mt19937_64 random(53);
+  std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+  std::uniform_int_distribution<int> exponent(-100, 100);
+  while (values.size() < 100000) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.15g", mantissa(random) * std::pow(10.0, exponent(random)));
+    values.push_back(std::strtod(text, nullptr));
+  }
+  Exec("create table t (id integer primary key, x real)");
+  void* statement = nullptr;
+  ASSERT_EQ(SQL_SUCCESS, korvane::odbc::AllocStatement(m_database.m_hdbc, &statement));
+  ASSERT_EQ(SQL_SUCCESS, korvane::odbc::Prepare(statement, "insert into t (x) values (?)",
+                                                korvane::odbc::ConnectionTextForm(m_database.m_hdbc)));
+  double bound = 0;
+  int64_t indicator = 0;
+  ASSERT_EQ(SQL_SUCCESS, korvane::odbc::BindParameter(statement, 1, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0,
+                                                      &bound, 8, &indicator));
+  m_database.BeginTrans();
+  for (const double value : values) {
+    bound = value;
+    ASSERT_EQ(SQL_SUCCESS, korvane::odbc::Execute(statement));
+  }
+  m_database.CommitTrans();
+  korvane::odbc::FreeStatement(statement, SQL_DROP);
+
+  // Each value beside SQLite's own 17-digit text of it.
+  auto rowset = Open("select x, printf('%!.17g', x) from t order by id");
+  KcRowInfo* info = new KcRowInfo;
+  ASSERT_TRUE(rowset->InitRowInfo(info));
+  KcRowDLP rows;
+  std::vector<double> expected;
+  for (; !rowset->IsEOF(); rowset->MoveNext()) {
+    KcRow* row = new KcRow;
+    row->SetRowInfo(info);
+    ASSERT_TRUE(rowset->InitRow(row));
+    CString text;
+    row->GetColumnValue(1)->GetValue(text);
+    expected.push_back(std::strtod(text, nullptr));
+    double number = 0;
+    ASSERT_TRUE(row->GetColumnValue(0)->GetFloatValue(number, nullptr));
+    ASSERT_TRUE(SameReal(expected.back(), number)) << text << " read as " << row->GetColumnValue(0)->GetPrintableValue();
+    rows.AddTail(row);
+    row->Release();
+  }
+  info->Release();
+  ASSERT_EQ(values.size(), expected.size());
+  EXPECT_EQ(std::string("100029.5"), std::string(rows.GetHead()->GetColumnValue(0)->GetPrintableValue()));
+
+  // A result packet keeps the values' texts alone, which read back the same.
+  const auto carried = korvane::test::RealsThroughAPacket(rows, 0, folder.File("reals.pak"));
+  ASSERT_EQ(expected.size(), carried.size());
+  for (size_t index = 0; index < expected.size(); ++index)
+    ASSERT_TRUE(carried[index] && SameReal(expected[index], *carried[index])) << index;
+}
+
+TEST_F(OdbcRowsetTest, ColumnsOfAFixedSizeComeInBlocksWithEveryRowInOrder) {
+  Exec("create table t (id integer, ratio real, small smallint)");
+  Exec("begin");
+  for (int first = 1; first <= 1500; first += 500) {
+    std::string sql = "insert into t values ";
+    for (int i = first; i < first + 500; ++i)
+      sql += (i > first ? ",(" : "(") + std::to_string(i) + ", " + std::to_string(i) + ".25, " +
+             (i % 7 == 0 ? std::string("null") : std::to_string(i % 100)) + ")";
+    Exec(sql);
+  }
+  Exec("commit");
+  auto rowset = Open("select id, ratio, small from t order by id");
+  // A fetch brings several rows, the last block only some.
+  EXPECT_GT(rowset->GetBlockRows(), 1u);
+  EXPECT_NE(0u, 1500 % rowset->GetBlockRows());
+  const ReadResult result = ReadAll(*rowset);
+  ASSERT_EQ(1500u, result.rows.size());
+  for (int i = 1; i <= 1500; ++i) {
+    const std::vector<std::string> expected = {std::to_string(i), std::to_string(i) + ".25",
+                                               i % 7 == 0 ? std::string("<null>") : std::to_string(i % 100)};
+    ASSERT_EQ(expected, result.rows[static_cast<size_t>(i - 1)]) << i;
+  }
 }
 
 TEST_F(OdbcRowsetTest, LongTextArrivesWhole) {

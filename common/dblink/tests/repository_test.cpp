@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -155,6 +156,30 @@ TEST(SchemaManager, WithoutAConnectionNothingIsKnownAndSqlTextModeNeedsNone) {
   EXPECT_FALSE(text.GetProjectList(&list, &error));
 }
 
+// A process reads a DBMS's schema file once, whichever of its managers
+// asks first, and looks for it again while it is missing. The probe runs
+// beside a copy of the library, where the test puts the files.
+TEST(SchemaLoadTest, AProcessReadsItsSchemaOnceAndLooksAgainWhileItIsMissing) {
+  ScopedTestFolder folder;
+  for (const char* file : {"dblink_schema_probe", "libdblink.so", "libsharedres.so"})
+    std::filesystem::copy_file(std::string(KORVANE_OUTPUT_DIR "/") + file, folder.File(file));
+  const std::string head = "[KORPROJECTS2]\nName=korprojects2\n[GET_FROM_KORPROJECTS2]\nSQL1=select ";
+  std::ofstream(folder.File("a.ini")) << head << "content from korprojects2 where name_key = ?\n";
+  std::ofstream(folder.File("b.ini")) << head << "'b' from korprojects2 where name_key = ?\n";
+  const korvane::test::ProgramOutput run = korvane::test::RunProgram(
+      folder.File("dblink_schema_probe"), folder.File("a.ini") + " " + folder.File("b.ini"));
+  ASSERT_EQ(0, run.status) << run.text;
+  std::istringstream lines(run.text);
+  std::string missing, first, again;
+  std::getline(lines, missing);
+  std::getline(lines, first);
+  std::getline(lines, again);
+  EXPECT_EQ(0u, missing.find("missing ")) << run.text;
+  EXPECT_NE(std::string::npos, missing.find(folder.File("SQLite.INI"))) << run.text;
+  EXPECT_EQ("first select content from korprojects2 where name_key = ?", first);
+  EXPECT_EQ("again select content from korprojects2 where name_key = ?", again);
+}
+
 // The repository on one DBMS: SQLite in a file of the test's folder or
 // PostgreSQL on a server the suite starts.
 const KeKorTable kTables[] = {RIRIRAVIS, KORPROJECTS2, KORWORKBOOKS2, RIRIRAVIS2,    KORSCENES2,
@@ -171,7 +196,7 @@ class RepositoryTest : public DataSourceTest, public ::testing::WithParamInterfa
     KcTempFile::GetInstance()->SetTempFilePath(folder.File("tmp/").c_str());
     m_dsn = OwnDsn("Repo");
     if (GetParam() == SQLITE) {
-      AddSqlite(m_dsn, false);
+      AddSqlite(m_dsn, false, kStepApi);
     } else {
       if (s_server == nullptr) {
         s_server = new PostgresServer;
@@ -372,7 +397,6 @@ TEST_P(RepositoryTest, PublishedWorldsKeepTheirPartsAndSharedLibrariesOutliveThe
 }
 
 TEST_P(RepositoryTest, AFailingPostSqlLeavesTheRepositoryAsItWas) {
-  if (GetParam() != SQLITE) GTEST_SKIP() << "the schema is replaced for SQLite only";
   CString error;
   ASSERT_TRUE(m_schema->CreateTable(KORPROJECTS2, &error)) << error;
   const std::string path = folder.File("failing.ini");
@@ -381,7 +405,7 @@ TEST_P(RepositoryTest, AFailingPostSqlLeavesTheRepositoryAsItWas) {
                          "SQL1=insert into korprojects2 (name, name_key, description, content) values (?, ?, ?, ?)\n"
                          "PostSQL1_1=insert into nosuchtable values (1)\n"
                          "[EXISTS_IN_KORPROJECTS2]\nSQL1=select count(*) from korprojects2 where name_key = ?\n";
-  KcSchemaInfoList* failing = KcSchemaMgr::ReadSchemaFile(path.c_str(), SQLITE, error);
+  KcSchemaInfoList* failing = KcSchemaMgr::ReadSchemaFile(path.c_str(), GetParam(), error);
   ASSERT_NE(nullptr, failing) << error;
   KcSchemaMgr::SetSchema(failing);
   KcBlob* blob = new KcBlob(File("p", "x").c_str(), false);
@@ -389,9 +413,68 @@ TEST_P(RepositoryTest, AFailingPostSqlLeavesTheRepositoryAsItWas) {
   blob->Release();
   EXPECT_NE(-1, error.Find("nosuchtable")) << error;
   EXPECT_FALSE(m_schema->ProjectExists("Alpha"));
-  KcSchemaInfoList* installed = KcSchemaMgr::ReadSchemaFile(KcSchemaMgr::midirpath("SQLite.INI"), SQLITE, error);
+  const char* file = GetParam() == SQLITE ? "SQLite.INI" : "PostgreSQL.INI";
+  KcSchemaInfoList* installed = KcSchemaMgr::ReadSchemaFile(KcSchemaMgr::midirpath(file), GetParam(), error);
   ASSERT_NE(nullptr, installed) << error;
   KcSchemaMgr::SetSchema(installed);
+}
+
+// Bad input to kvrepo stores nothing and says why.
+TEST_P(RepositoryTest, KvrepoRefusesMissingFilesAndEmptyNamesAndListsItsCommands) {
+  ASSERT_EQ(0, Kvrepo("init").status);
+  const std::string file = File("p.kpj", "project");
+  struct Case {
+    std::string arguments;
+    std::string message;
+  } cases[] = {
+      {"put-project P " + folder.File("no/such/file"), "no/such/file: No such file or directory"},
+      {"put-project P " + folder.Path(), ": not a file"},
+      {"put-project '' " + file, "without a name"},
+      {"put-workbook '  ' " + file, "without a name"},
+      {"publish '' " + file, "need a name"},
+      {"publish W " + file + " scene:S=" + folder.File("gone"), "gone: No such file or directory"},
+      {"publish W " + file + " scene:=" + file, "need a name"},
+  };
+  for (const Case& c : cases) {
+    const korvane::test::ProgramOutput out = Kvrepo(c.arguments);
+    EXPECT_EQ(1, out.status) << c.arguments << "\n" << out.text;
+    EXPECT_NE(std::string::npos, out.text.find(c.message)) << c.arguments << "\n" << out.text;
+  }
+  EXPECT_EQ("", Kvrepo("list-projects").text);
+  EXPECT_EQ("", Kvrepo("list-workbooks").text);
+  EXPECT_EQ("", Kvrepo("list-worlds").text);
+  // The library refuses what the program checks: a missing file names
+  // itself, and a name of blanks alone is none.
+  KcBlob* missing = new KcBlob(folder.File("missing.kpj").c_str(), false);
+  CString error;
+  EXPECT_FALSE(m_schema->InsertProject("P", nullptr, missing, &error));
+  missing->Release();
+  EXPECT_NE(-1, error.Find("missing.kpj")) << error;
+  EXPECT_FALSE(m_schema->RenameProject("P", " ", &error));
+  EXPECT_EQ("Cannot save an item without a name in the database", error);
+
+  const korvane::test::ProgramOutput usage = korvane::test::RunProgram(KORVANE_OUTPUT_DIR "/kvrepo", "");
+  EXPECT_EQ(2, usage.status);
+  for (const char* command : {"publish", "get-scene", "delete-world", "list-worlds", "--text-mode"})
+    EXPECT_NE(std::string::npos, usage.text.find(command)) << command << "\n" << usage.text;
+}
+
+// Project lists give their dates to the second, and a value of several
+// pieces (1 MB each) comes back whole.
+TEST_P(RepositoryTest, ListsGiveDatesToTheSecondAndLargeProjectsComeBackWhole) {
+  ASSERT_EQ(0, Kvrepo("init").status);
+  std::string bytes(2500000, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 131) >> 3);
+  ASSERT_EQ(0, Kvrepo("put-project Large " + File("large.kpj", bytes)).status);
+  const korvane::test::ProgramOutput list = Kvrepo("list-projects");
+  ASSERT_EQ(0, list.status) << list.text;
+  const size_t tab = list.text.rfind('\t');
+  ASSERT_NE(std::string::npos, tab) << list.text;
+  const std::string date = list.text.substr(tab + 1);
+  EXPECT_EQ(20u, date.size()) << date;  // "yyyy-mm-dd hh:mm:ss" and the line break
+  EXPECT_EQ(std::string::npos, date.find('.')) << date;
+  ASSERT_EQ(0, Kvrepo("get-project large " + folder.File("out.kpj")).status);
+  EXPECT_TRUE(bytes == Bytes(folder.File("out.kpj")));
 }
 
 TEST_P(RepositoryTest, TextModeGivesTheStatementWithItsMarkersAndTheValuesItBinds) {

@@ -177,7 +177,7 @@ int Sample(const std::string& folderText, bool force) {
   std::ofstream(folder + "/odbc/odbcinst.ini", std::ios::trunc)
       << "[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=" << DriverFile() << "\n";
   std::ofstream(folder + "/odbc/odbc.ini", std::ios::trunc)
-      << "[KorvaneDemo]\nDriver=SQLite3\nDescription=Korvane demo orders\nDatabase=" << database << "\n";
+      << "[KorvaneDemo]\nDriver=SQLite3\nDescription=Korvane demo orders\nDatabase=" << database << "\nStepAPI=1\n";
   // The data source is the machine's as the driver manager sees it with
   // these files, for this process and for a server started with them.
   setenv("ODBCSYSINI", (folder + "/odbc").c_str(), 1);

@@ -4,12 +4,21 @@
 // reads both at the drop and answers move, or copy while Ctrl is held, and
 // the source hears that effect. A drag the scripted responder drops, one it
 // cancels and one that nobody answers; a view's drop target passes the drag
-// to the view and scrolls it from its inset.
+// to the view and scrolls it from its inset. Between two programs on an X
+// server of the test's own: the same drags from one process to the other.
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/afx/docview/scroll_view.h"
@@ -20,9 +29,13 @@
 #include "platform/kernel/memory.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
 #include "platform/user/clipboard.h"
+#include "platform/user/display/display_backend.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/modal_responder.h"
 #include "platform/user/synthetic_input.h"
+#include "platform/user/tests/x_server.h"
+
+extern char** environ;
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -50,6 +63,7 @@ std::string TextOf(COleDataObject* pData, CLIPFORMAT format) {
 class SourceWindow : public CWnd {
  public:
   std::optional<DROPEFFECT> m_result;
+  COleDropSource* m_dropSource = nullptr;  // null: the library's own
 
  protected:
   afx_msg void OnLButtonDown(UINT, CPoint) {
@@ -59,7 +73,7 @@ class SourceWindow : public CWnd {
     const char shapes[] = "3 shapes";
     pSource->CacheGlobalData(static_cast<CLIPFORMAT>(::RegisterClipboardFormatA(kShapesFormat)),
                              BlockOf(shapes, sizeof shapes));
-    m_result = pSource->DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE);
+    m_result = pSource->DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE, nullptr, m_dropSource);
     pSource->InternalRelease();
   }
   DECLARE_MESSAGE_MAP()
@@ -287,6 +301,151 @@ TEST(OleDropTarget, PassesADragToTheViewAndScrollsItFromTheInset) {
   target.Revoke();
   pFrame->DestroyWindow();
   korvane::SetClock(nullptr);
+}
+
+// ------------------------------------------------ between two programs
+//
+// The parent starts an Xvfb and two children of this program on it: the
+// target ("drop target", at 400,100) takes drops with ShapesTarget; the
+// source ("drag source", at 0,0) drags its text and shapes there with the
+// pointer of the server (xdotool, through XTEST) and hears the effect: a
+// move, a copy with Ctrl held, and nothing for a drag that passes over the
+// target and is let go over the bare screen.
+
+const char* DragChild() { return std::getenv("KORVANE_DRAG_CHILD"); }
+
+// Runs OleDragDropChild.<name> on the display; the child, or 0.
+pid_t StartDragChild(const std::string& name, const std::string& display) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (std::strncmp(*e, "KORVANE_HEADLESS=", 17) != 0 && std::strncmp(*e, "DISPLAY=", 8) != 0) env.emplace_back(*e);
+  }
+  env.push_back("DISPLAY=" + display);
+  env.push_back("KORVANE_DRAG_CHILD=" + name);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string filter = "--gtest_filter=OleDragDropChild." + name;
+  char program[] = "/proc/self/exe";
+  char* argv[] = {program, filter.data(), nullptr};
+  pid_t pid = 0;
+  return posix_spawn(&pid, program, nullptr, nullptr, argv, envp.data()) == 0 ? pid : 0;
+}
+
+int ExitOf(pid_t pid) {
+  int status = 0;
+  if (pid == 0 || ::waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Handles messages until the condition holds; false after the time.
+bool PumpUntil(const std::function<bool()>& done, int milliseconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (std::chrono::steady_clock::now() < end) {
+    korvane::DispatchPendingMessages();
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return done();
+}
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[256];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
+  ::pclose(pipe);
+  return out;
+}
+
+TEST(OleDragDropBetweenPrograms, TextAndAPrivateFormatReachTheOtherProgramWhoseEffectComesBack) {
+  if (DragChild() != nullptr) GTEST_SKIP() << "the parent of the children";
+  if (std::system("command -v Xvfb > /dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
+  korvane::test::XvfbServer server;
+  ASSERT_TRUE(server.Start("1024x768", 300));
+  const pid_t target = StartDragChild("Target", server.display());
+  const pid_t source = StartDragChild("Source", server.display());
+  EXPECT_EQ(ExitOf(source), 0);
+  EXPECT_EQ(ExitOf(target), 0);
+}
+
+TEST(OleDragDropChild, Target) {
+  if (DragChild() == nullptr || std::strcmp(DragChild(), "Target") != 0) GTEST_SKIP() << "runs in a child";
+  korvane::test::ScopedTestFolder folder;
+  CWnd window;
+  ASSERT_TRUE(window.CreateEx(0, nullptr, "drop target", WS_POPUP | WS_VISIBLE, 400, 100, 300, 200, nullptr, nullptr));
+  ShapesTarget target;
+  ASSERT_TRUE(target.Register(&window));
+  PumpUntil([&] { return target.m_events.size() >= 6; }, 60000);
+  EXPECT_EQ(target.m_events, (std::vector<std::string>{"enter", "drop 2 at 120,60", "enter", "drop 1 at 120,60",
+                                                       "enter", "leave"}));
+  EXPECT_EQ(target.m_text, "dragged text");
+  EXPECT_EQ(target.m_shapes, "3 shapes");
+  target.Revoke();
+  window.DestroyWindow();
+}
+
+// Tells the effects the drag loop shows, to the person's thread.
+class WatchedDropSource : public COleDropSource {
+ public:
+  static constexpr DWORD kNothingYet = 0xFFFFFFFF;
+  std::atomic<DWORD> m_shown{kNothingYet};
+  SCODE GiveFeedback(DROPEFFECT dropEffect) override {
+    m_shown = dropEffect & ~DROPEFFECT_SCROLL;
+    return COleDropSource::GiveFeedback(dropEffect);
+  }
+};
+
+TEST(OleDragDropChild, Source) {
+  if (DragChild() == nullptr || std::strcmp(DragChild(), "Source") != 0) GTEST_SKIP() << "runs in a child";
+  korvane::test::ScopedTestFolder folder;
+  SourceWindow window;
+  WatchedDropSource dropSource;
+  window.m_dropSource = &dropSource;
+  ASSERT_TRUE(window.CreateEx(0, nullptr, "drag source", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
+  window.SetForegroundWindow();
+  ASSERT_TRUE(PumpUntil([&] { return korvane::user::Display().NativeWindowOf(window.m_hWnd) != 0; }, 10000));
+  ASSERT_TRUE(PumpUntil([] { return !Shell("xdotool search --name '^drop target$' 2>/dev/null").empty(); }, 20000))
+      << "the target's window never came";
+  // The keyboard comes here, as the person would see to.
+  Shell("xdotool search --name '^drag source$' windowfocus --sync 2>&1");
+  struct Case {
+    std::string keys;  // held through the drag
+    std::string press;
+    DROPEFFECT over;  // shown over the target
+    std::string release;
+    DROPEFFECT effect;  // the source hears
+  };
+  const Case cases[] = {
+      {"", "100 100", DROPEFFECT_MOVE, "520 160", DROPEFFECT_MOVE},
+      {"ctrl", "150 120", DROPEFFECT_COPY, "520 160", DROPEFFECT_COPY},
+      {"", "60 60", DROPEFFECT_MOVE, "800 500", DROPEFFECT_NONE},  // over the target, then away
+  };
+  for (const Case& drag : cases) {
+    window.m_result.reset();
+    dropSource.m_shown = WatchedDropSource::kNothingYet;
+    // The person goes on when the drag shows what the step should show.
+    auto until = [&](DWORD shown) {
+      for (int i = 0; i < 2000 && dropSource.m_shown != shown; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    };
+    std::thread person([&] {
+      Shell("xdotool " + (drag.keys.empty() ? "" : "keydown " + drag.keys + " ") + "mousemove " + drag.press +
+            " mousedown 1 sleep 0.1 mousemove_relative 30 20");
+      until(DROPEFFECT_NONE);  // started, over the source
+      Shell("xdotool mousemove 500 150");
+      until(drag.over);
+      Shell("xdotool mousemove " + drag.release);
+      until(drag.effect);
+      Shell("xdotool mouseup 1" + (drag.keys.empty() ? "" : " keyup " + drag.keys));
+    });
+    EXPECT_TRUE(PumpUntil([&] { return window.m_result.has_value(); }, 60000)) << drag.press;
+    person.join();
+    EXPECT_EQ(window.m_result.value_or(99), drag.effect) << drag.press;
+    PumpUntil([] { return false; }, 600);  // past the double-click time
+  }
+  window.DestroyWindow();
 }
 
 }  // namespace

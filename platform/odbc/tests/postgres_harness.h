@@ -125,6 +125,8 @@ class PostgresServer {
 
   const std::string& Error() const { return m_error; }
   int Port() const { return m_port; }
+  // The folder of the server's socket (a client's host name for it).
+  const std::string& SocketFolder() const { return m_folder; }
   pid_t Pid() const { return m_pid; }
 
  private:

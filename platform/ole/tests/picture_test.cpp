@@ -243,6 +243,34 @@ TEST(PictureObject, MadeFromHandlesOwnedOrNot) {
   EXPECT_EQ(d.attributes, 0u);
   IStream* none = nullptr;
   EXPECT_EQ(picture->QueryInterface(IID_IStream, reinterpret_cast<void**>(&none)), E_NOINTERFACE);
+  // The automation face reads the handle as a 32-bit integer by id 0 and
+  // the size by name.
+  struct Read {
+    DISPID id;
+    VARTYPE type;
+    LONG value;
+  };
+  const Read reads[] = {{DISPID_PICT_HANDLE, VT_I4, static_cast<LONG>(OleHandleOf(bitmap))},
+                        {DISPID_PICT_TYPE, VT_I2, PICTYPE_BITMAP},
+                        {DISPID_PICT_WIDTH, VT_I4, 106},
+                        {DISPID_PICT_HEIGHT, VT_I4, 79}};
+  for (const Read& read : reads) {
+    DISPPARAMS none_args{nullptr, nullptr, 0, 0};
+    VARIANT value;
+    VariantInit(&value);
+    EXPECT_EQ(dispatch->Invoke(read.id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none_args, &value, nullptr, nullptr),
+              S_OK);
+    EXPECT_EQ(value.vt, read.type) << read.id;
+    EXPECT_EQ(read.type == VT_I2 ? value.iVal : value.lVal, read.value) << read.id;
+  }
+  OLECHAR height[] = u"HEIGHT";
+  LPOLESTR names[] = {height};
+  DISPID id = 0;
+  EXPECT_EQ(dispatch->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK);
+  EXPECT_EQ(id, DISPID_PICT_HEIGHT);
+  DISPPARAMS put{nullptr, nullptr, 0, 0};
+  EXPECT_EQ(dispatch->Invoke(DISPID_PICT_HANDLE, IID_NULL, 0, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr, nullptr),
+            DISP_E_MEMBERNOTFOUND);
   picture->Release();
   dispatch->Release();
   EXPECT_EQ(GetObjectType(bitmap), static_cast<DWORD>(OBJ_BITMAP)) << "not owned: still there";

@@ -30,6 +30,7 @@ struct ClipboardContents;
 
 namespace korvane::user {
 
+class ForeignDrags;
 class MessageQueue;
 class Window;
 
@@ -70,6 +71,10 @@ class DisplayBackend {
   // Korvane processes holds the current contents (`storeSequence` is its
   // sequence number).
   virtual std::optional<ClipboardContents> ForeignClipboard(DWORD storeSequence) = 0;
+
+  // Drag and drop with other programs (platform/user/display/
+  // foreign_drags.h), or null where there are none to meet.
+  virtual ForeignDrags* Drags() { return nullptr; }
 };
 
 // The back end of this process, chosen at the first call.

@@ -62,15 +62,34 @@ xcb_atom_t X11Clipboard::Intern(const char* name) {
 }
 
 void X11Clipboard::Own(const ClipboardContents& contents) {
-  {
-    std::lock_guard lock(mutex_);
-    owned_ = contents;
-    owning_ = true;
-  }
   uint32_t sequence = contents.sequence;
   xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, sequenceAtom_, XCB_ATOM_CARDINAL, 32, 1, &sequence);
-  xcb_set_selection_owner(connection_, window_, clipboard_, XCB_CURRENT_TIME);
+  OwnSelection(clipboard_, contents, {});
+}
+
+void X11Clipboard::OwnSelection(xcb_atom_t selection, const ClipboardContents& contents,
+                                std::vector<std::pair<xcb_atom_t, UINT>> named) {
+  {
+    std::lock_guard lock(mutex_);
+    held_[selection] = {contents, std::move(named)};
+  }
+  xcb_set_selection_owner(connection_, window_, selection, XCB_CURRENT_TIME);
   xcb_flush(connection_);
+}
+
+void X11Clipboard::Disown(xcb_atom_t selection) {
+  {
+    std::lock_guard lock(mutex_);
+    if (held_.erase(selection) == 0) return;
+  }
+  xcb_set_selection_owner(connection_, XCB_NONE, selection, XCB_CURRENT_TIME);
+  xcb_flush(connection_);
+}
+
+std::optional<std::vector<uint8_t>> X11Clipboard::ReadSelection(xcb_atom_t selection, xcb_atom_t target) {
+  std::lock_guard reading(readMutex_);
+  xcb_atom_t type = XCB_ATOM_NONE;
+  return Convert(selection, target, &type);
 }
 
 std::optional<ClipboardContents> X11Clipboard::ReadForeign(DWORD storeSequence) {
@@ -89,10 +108,10 @@ std::optional<ClipboardContents> X11Clipboard::ReadForeign(DWORD storeSequence) 
   if (ours) return std::nullopt;
   {
     std::lock_guard lock(mutex_);
-    owning_ = false;
+    held_.erase(clipboard_);
   }
   xcb_atom_t type = XCB_ATOM_NONE;
-  std::optional<std::vector<uint8_t>> offered = Convert(targets_, &type);
+  std::optional<std::vector<uint8_t>> offered = Convert(clipboard_, targets_, &type);
   std::vector<xcb_atom_t> targets;
   if (offered && type == XCB_ATOM_ATOM) {
     targets.resize(offered->size() / 4);
@@ -102,7 +121,7 @@ std::optional<ClipboardContents> X11Clipboard::ReadForeign(DWORD storeSequence) 
   std::optional<std::string> text;
   for (xcb_atom_t target : {utf8_, textPlain_, xcb_atom_t{XCB_ATOM_STRING}}) {
     if (!offers(target)) continue;
-    std::optional<std::vector<uint8_t>> bytes = Convert(target, &type);
+    std::optional<std::vector<uint8_t>> bytes = Convert(clipboard_, target, &type);
     if (!bytes) continue;
     if (target == XCB_ATOM_STRING) {
       // Latin-1.
@@ -114,7 +133,7 @@ std::optional<ClipboardContents> X11Clipboard::ReadForeign(DWORD storeSequence) 
     break;
   }
   std::optional<std::vector<uint8_t>> png;
-  if (offers(png_)) png = Convert(png_, &type);
+  if (offers(png_)) png = Convert(clipboard_, png_, &type);
   ClipboardContents contents = ContentsFromSelection(text, png);
   contents.sequence = storeSequence;
   return contents;
@@ -133,12 +152,12 @@ bool X11Clipboard::WaitForNewValue(std::unique_lock<std::mutex>& lock) {
   return true;
 }
 
-std::optional<std::vector<uint8_t>> X11Clipboard::Convert(xcb_atom_t target, xcb_atom_t* type) {
+std::optional<std::vector<uint8_t>> X11Clipboard::Convert(xcb_atom_t selection, xcb_atom_t target, xcb_atom_t* type) {
   std::unique_lock lock(mutex_);
   notifies_.clear();
   newValues_ = 0;
   xcb_delete_property(connection_, window_, transferAtom_);
-  xcb_convert_selection(connection_, window_, clipboard_, target, transferAtom_, XCB_CURRENT_TIME);
+  xcb_convert_selection(connection_, window_, selection, target, transferAtom_, XCB_CURRENT_TIME);
   xcb_flush(connection_);
   xcb_selection_notify_event_t notify;
   if (!WaitForNotify(lock, &notify) || notify.property == XCB_NONE) return std::nullopt;
@@ -186,7 +205,7 @@ bool X11Clipboard::HandleEvent(const xcb_generic_event_t* event) {
       const auto& clear = *reinterpret_cast<const xcb_selection_clear_event_t*>(event);
       if (clear.owner != window_) return false;
       std::lock_guard lock(mutex_);
-      owning_ = false;
+      held_.erase(clear.selection);
       return true;
     }
     case XCB_PROPERTY_NOTIFY: {
@@ -226,21 +245,26 @@ void X11Clipboard::SendNextPiece(Transfer& transfer) {
 
 bool X11Clipboard::Serve(const xcb_selection_request_event_t& request, xcb_atom_t target) {
   std::lock_guard lock(mutex_);
-  if (!owning_) return false;
+  auto held = held_.find(request.selection);
+  if (held == held_.end()) return false;
+  const ClipboardContents& owned = held->second.contents;
+  const std::vector<std::pair<xcb_atom_t, UINT>>& named = held->second.named;
   xcb_atom_t type = target;
   std::vector<uint8_t> data;
+  auto isNamed = [&](const std::pair<xcb_atom_t, UINT>& each) { return each.first == target; };
   if (target == targets_) {
     std::vector<xcb_atom_t> offered{targets_};
-    if (SelectionText(owned_)) {
+    if (SelectionText(owned)) {
       offered.insert(offered.end(), {utf8_, textPlain_, xcb_atom_t{XCB_ATOM_STRING}});
     }
-    if (SelectionPng(owned_)) offered.push_back(png_);
+    if (SelectionPng(owned)) offered.push_back(png_);
+    for (const auto& [atom, format] : named) offered.push_back(atom);
     xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request.requestor, request.property, XCB_ATOM_ATOM, 32,
                         static_cast<uint32_t>(offered.size()), offered.data());
     return true;
   }
   if (target == utf8_ || target == textPlain_ || target == XCB_ATOM_STRING) {
-    std::optional<std::string> text = SelectionText(owned_);
+    std::optional<std::string> text = SelectionText(owned);
     if (!text) return false;
     if (target == XCB_ATOM_STRING) {
       // Latin-1, with '?' for what it cannot hold.
@@ -249,9 +273,14 @@ bool X11Clipboard::Serve(const xcb_selection_request_event_t& request, xcb_atom_
       data.assign(text->begin(), text->end());
     }
   } else if (target == png_) {
-    std::optional<std::vector<uint8_t>> png = SelectionPng(owned_);
+    std::optional<std::vector<uint8_t>> png = SelectionPng(owned);
     if (!png) return false;
     data = std::move(*png);
+  } else if (auto name = std::find_if(named.begin(), named.end(), isNamed); name != named.end()) {
+    auto bytes = std::find_if(owned.formats.begin(), owned.formats.end(),
+                              [&](const auto& format) { return format.first == name->second; });
+    if (bytes == owned.formats.end()) return false;
+    data.assign(bytes->second.begin(), bytes->second.end());
   } else {
     return false;
   }
@@ -281,7 +310,7 @@ void X11Clipboard::Answer(const xcb_selection_request_event_t& request) {
   xcb_atom_t property = request.property == XCB_NONE ? request.target : request.property;
   xcb_selection_request_event_t asked = request;
   asked.property = property;
-  bool served = request.selection == clipboard_ && request.owner == window_ && Serve(asked, request.target);
+  bool served = request.owner == window_ && Serve(asked, request.target);
   notify.property = served ? property : XCB_NONE;
   xcb_send_event(connection_, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&notify));
   xcb_flush(connection_);

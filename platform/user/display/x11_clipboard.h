@@ -8,6 +8,10 @@
 // the store's: the store holds the contents, all formats. Another program's
 // selection is read instead (its UTF8_STRING or STRING, its image/png), at
 // most 64 MiB and each answer within 2 s (none: nothing).
+//
+// Other selections are held and read the same way: a drag to another program
+// holds XdndSelection with the drag's formats (platform/user/display/
+// x11_drag_drop.h), whose targets read it.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -32,13 +36,30 @@ class X11Clipboard {
 
   // Takes the selection for the contents (any thread).
   void Own(const ClipboardContents& contents);
+  // Takes another selection for the contents: text and pictures as for the
+  // clipboard, and each of `named` (a target and the format it gives) as
+  // the format's bytes. Disown lets it go.
+  void OwnSelection(xcb_atom_t selection, const ClipboardContents& contents,
+                    std::vector<std::pair<xcb_atom_t, UINT>> named);
+  void Disown(xcb_atom_t selection);
+  // Another program's selection as `target` (a window thread; waits for the
+  // owner's answers, at most 64 MiB, each within 2 s).
+  std::optional<std::vector<uint8_t>> ReadSelection(xcb_atom_t selection, xcb_atom_t target);
   // Another program's contents, or nothing when the store has them (a window
   // thread; waits for the owner's answers).
   std::optional<ClipboardContents> ReadForeign(DWORD storeSequence);
   // An event of the selections (the display thread); false for others.
   bool HandleEvent(const xcb_generic_event_t* event);
 
+  // The hidden window that owns and reads the selections.
+  xcb_window_t window() const { return window_; }
+  xcb_atom_t Intern(const char* name);
+
  private:
+  struct Held {  // a selection this process owns
+    ClipboardContents contents;
+    std::vector<std::pair<xcb_atom_t, UINT>> named;
+  };
   struct Transfer {  // an INCR answer going out in pieces
     xcb_window_t requestor;
     xcb_atom_t property;
@@ -47,12 +68,11 @@ class X11Clipboard {
     size_t sent = 0;
   };
 
-  xcb_atom_t Intern(const char* name);
   void Answer(const xcb_selection_request_event_t& request);
   bool Serve(const xcb_selection_request_event_t& request, xcb_atom_t target);
   void SendNextPiece(Transfer& transfer);
   // Asks the owner for the selection as `target`; its bytes and type.
-  std::optional<std::vector<uint8_t>> Convert(xcb_atom_t target, xcb_atom_t* type);
+  std::optional<std::vector<uint8_t>> Convert(xcb_atom_t selection, xcb_atom_t target, xcb_atom_t* type);
   std::optional<std::vector<uint8_t>> ReadIncrementally();
   // Waits for the owner's answer to our window (the lock held).
   bool WaitForNotify(std::unique_lock<std::mutex>& lock, xcb_selection_notify_event_t* notify);
@@ -65,8 +85,7 @@ class X11Clipboard {
 
   std::mutex mutex_;  // guards what follows
   std::condition_variable arrived_;
-  ClipboardContents owned_;
-  bool owning_ = false;
+  std::map<xcb_atom_t, Held> held_;  // by selection
   std::deque<xcb_selection_notify_event_t> notifies_;
   unsigned newValues_ = 0;  // new values of our transfer property
   std::vector<Transfer> transfers_;

@@ -20,6 +20,7 @@
 #include "platform/user/clipboard.h"
 #include "platform/user/display/x11_clipboard.h"
 #include "platform/user/display/x11_cursors.h"
+#include "platform/user/display/x11_drag_drop.h"
 #include "platform/user/display/x11_keyboard.h"
 #include "platform/user/input.h"
 #include "platform/user/input_entry.h"
@@ -144,6 +145,14 @@ class X11Display final : public DisplayBackend {
     keyboard_.Load(connection_);
     cursors_ = std::make_unique<X11Cursors>(connection_, screen_);
     clipboard_ = std::make_unique<X11Clipboard>(connection_, screen_);
+    drags_ = std::make_unique<X11DragDrop>(
+        connection_, screen_, *clipboard_,
+        [this](xcb_window_t xid) -> HWND {
+          std::lock_guard lock(mutex_);
+          ShownWindow* shown = ShownByXid(xid);
+          return shown ? shown->hwnd : nullptr;
+        },
+        [this](xcb_window_t xid, std::function<void(HWND)> task) { RunOnWindowThread(xid, std::move(task)); });
     xcb_flush(connection_);
     std::thread([this] { RunEvents(); }).detach();
   }
@@ -171,6 +180,7 @@ class X11Display final : public DisplayBackend {
     if (lost_) return std::nullopt;
     return clipboard_->ReadForeign(storeSequence);
   }
+  ForeignDrags* Drags() override { return lost_ ? nullptr : drags_.get(); }
 
  private:
   void InternAtoms() {
@@ -272,6 +282,7 @@ class X11Display final : public DisplayBackend {
   X11Keyboard keyboard_;  // the display thread's alone
   std::unique_ptr<X11Cursors> cursors_;
   std::unique_ptr<X11Clipboard> clipboard_;
+  std::unique_ptr<X11DragDrop> drags_;
   std::atomic<bool> lost_{false};
 
   // Guards what follows; taken after the window system's lock, never before.
@@ -316,6 +327,7 @@ void X11Display::CreateXWindow(ShownWindow& shown, const Snapshot& snap) {
     uint32_t pid = static_cast<uint32_t>(getpid());
     SetProperty(shown.xid, atoms_[kNetWmPid], XCB_ATOM_CARDINAL, 32, 1, &pid);
     if (snap.icon) SetIcon(shown.xid, snap.icon);
+    drags_->MarkAware(shown.xid);
   }
   xcb_atom_t type = TypeAtom(snap.kind);
   SetProperty(shown.xid, atoms_[kNetWmWindowType], XCB_ATOM_ATOM, 32, 1, &type);
@@ -376,12 +388,11 @@ void X11Display::Present(MessageQueue& queue) {
   std::vector<Snapshot> tops;
   HCURSOR shape;
   HWND foreground;
-  xcb_window_t wantGrab = 0;
+  HWND grabFor = nullptr;
   {
     UserGuard guard(UserLock());
     shape = Input().showCount >= 0 ? Input().shape : nullptr;
     foreground = Input().foreground;
-    HWND grabFor = nullptr;
     if (Window* capture = LookupWindow(queue.capture)) grabFor = TopLevelOf(capture)->handle;
     for (Window* top : Desktop()->children) {
       if (top->queue.get() != &queue || !top->IsAlive()) continue;
@@ -435,10 +446,6 @@ void X11Display::Present(MessageQueue& queue) {
       if (IsEmptyRect(area)) continue;
       if (Window* window = LookupWindow(snap.hwnd)) ComposeWindowInto(*window, shown.picture, area);
       shown.toDraw = UnionOf(shown.toDraw, area);
-    }
-    if (grabFor) {
-      auto shown = shown_.find(grabFor);
-      if (shown != shown_.end()) wantGrab = shown->second->xid;
     }
   }
 
@@ -501,7 +508,10 @@ void X11Display::Present(MessageQueue& queue) {
     xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, focus->second->xid, XCB_CURRENT_TIME);
     focused_ = foreground;
   }
-  // The capture and open menus hold the pointer.
+  // The capture and open menus hold the pointer (a window made just now,
+  // such as a drag's, included).
+  xcb_window_t wantGrab = 0;
+  if (auto shown = shown_.find(grabFor); grabFor && shown != shown_.end()) wantGrab = shown->second->xid;
   xcb_window_t& grab = grabs_[thread];
   if (grab != wantGrab) {
     if (grab) xcb_ungrab_pointer(connection_, XCB_CURRENT_TIME);
@@ -661,6 +671,7 @@ void X11Display::HandleConfigure(const xcb_configure_notify_event_t& event) {
 }
 
 void X11Display::HandleClientMessage(const xcb_client_message_event_t& event) {
+  if (drags_->HandleClientMessage(event)) return;
   if (event.type != atoms_[kWmProtocols] || event.format != 32) return;
   xcb_atom_t protocol = event.data.data32[0];
   if (protocol == atoms_[kNetWmPing]) {

@@ -17,11 +17,9 @@
 //   input_entry.h), the window manager's moves and sizes, closes, focus
 //   changes and the pointer leaving as tasks on the window's thread.
 // - The clipboard meets the CLIPBOARD selection (platform/user/display/
-//   x11_clipboard.h).
-//
-// XDND drag and drop can sit on this: the X window of a top-level window is
-// found by NativeWindowOf, and the display thread hands client
-// messages and selections of other kinds to handlers it knows.
+//   x11_clipboard.h), drag and drop with other programs the XDND protocol
+//   (platform/user/display/x11_drag_drop.h): the display thread hands the
+//   selections' events and the protocol's client messages to them.
 #pragma once
 
 #include <memory>

@@ -577,11 +577,16 @@ TEST_F(ScreenCases, ClipboardMeetsOtherProgramsSelections) {
 
   // Another program's text for the edit.
   // xclip stays to answer for its selection: it keeps no pipe of ours.
+  // xclip takes the selection from a child it forks, and our display thread
+  // hears that it lost the selection a moment later: paste until it shows.
   Shell("printf 'from xclip' | xclip -i -selection clipboard > /dev/null 2>&1");
-  SetWindowTextA(edit, "");
-  SendMessageA(edit, WM_PASTE, 0, 0);
   char text[64] = {};
-  GetWindowTextA(edit, text, sizeof text);
+  PumpUntil([&] {
+    SetWindowTextA(edit, "");
+    SendMessageA(edit, WM_PASTE, 0, 0);
+    GetWindowTextA(edit, text, sizeof text);
+    return std::strcmp(text, "from xclip") == 0;
+  });
   EXPECT_STREQ(text, "from xclip");
 
   // A picture both ways: image/png in, CF_DIB of the same pixels, and out.
@@ -598,6 +603,7 @@ TEST_F(ScreenCases, ClipboardMeetsOtherProgramsSelections) {
   cairo_surface_write_to_png(picture, pngPath.c_str());
   cairo_surface_destroy(picture);
   Shell("xclip -i -selection clipboard -t image/png " + pngPath + " > /dev/null 2>&1");
+  PumpUntil([] { return IsClipboardFormatAvailable(CF_DIB) != FALSE; });
   ASSERT_TRUE(OpenClipboard(frame));
   HANDLE dib = GetClipboardData(CF_DIB);
   ASSERT_NE(dib, nullptr);

@@ -229,6 +229,10 @@ int main(int argc, char** argv) {
       std::cerr << "sqlgen: cannot read " << argv[5] << "\n";
       return 1;
     }
+    if (Trim(sql).empty()) {
+      std::cerr << "sqlgen: there is nothing to parse: " << argv[5] << " holds no SQL text\n";
+      return 1;
+    }
     KcQueryModel model;
     if (!model.BuildQueryModel(type, workbook.get(), Text(sql))) {
       std::cerr << "sqlgen: the SQL text does not read as a query of this workbook\n";

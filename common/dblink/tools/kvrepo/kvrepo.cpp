@@ -26,8 +26,15 @@
 //     then one line per value it binds, in order.
 //
 // The login is the data source's own; one direct connection carries every
-// operation. Exit status 0 on success, 1 when an
-// operation failed (its text on standard error), 2 for a bad command line.
+// operation. Input files are checked before anything is stored, and items
+// need names. Exit status 0 on success, 1 when an operation failed (its text,
+// or the file and the system's reason, on standard error), 2 for a bad
+// command line (with the usage).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -44,9 +51,19 @@ int Usage() {
   std::fputs(
       "usage: kvrepo --dsn <data source> <command> [arguments]\n"
       "       kvrepo --text-mode --dbms <SQLite|PostgreSQL> <command> [arguments]\n"
-      "commands: init, put-<kind> <name> <file>, update-<kind> <name> <file>, get-<kind> <name> <file>,\n"
-      "          rename-<kind> <name> <new name>, delete-<kind> <name>, list-<kind>s\n"
-      "          (kind: project or workbook)\n",
+      "commands:\n"
+      "  init\n"
+      "  put-<kind> <name> <file>          update-<kind> <name> <file>\n"
+      "  get-<kind> <name> <out file>      rename-<kind> <name> <new name>\n"
+      "  delete-<kind> <name>              list-<kind>s\n"
+      "      (kind: project or workbook)\n"
+      "  publish <world> <world file> [<kind>:<name>=<file>] ...\n"
+      "      (kind: scene, query, image or library)\n"
+      "  get-scene <world> <scene> <out file>\n"
+      "  delete-world <world>\n"
+      "  list-worlds\n"
+      "--text-mode prints the statement a command would run, with its \"?\" markers, and the\n"
+      "values it binds, without a data source (and without the out file of a get).\n",
       stderr);
   return 2;
 }
@@ -57,6 +74,45 @@ int Fail(const CString& strError, const char* what) {
 }
 
 int WriteBlob(KcBlob* pBlob, const std::string& path);
+
+// A file that cannot be read or written, with the system's reason.
+int FailFile(const std::string& path) {
+  std::fprintf(stderr, "kvrepo: %s: %s\n", path.c_str(), std::strerror(errno));
+  return 1;
+}
+
+bool IsBlank(const std::string& name) { return name.find_first_not_of(" \t") == std::string::npos; }
+
+int FailName() {
+  std::fputs("kvrepo: a world and each of its parts need a name\n", stderr);
+  return 1;
+}
+
+// Whether an input file can be read; else its name and the reason, with
+// nothing stored.
+bool CanRead(const std::string& path) {
+  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) {
+    FailFile(path);
+    return false;
+  }
+  struct stat status {};
+  const bool file = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+  close(descriptor);
+  if (!file) std::fprintf(stderr, "kvrepo: %s: not a file\n", path.c_str());
+  return file;
+}
+
+bool WriteAll(int descriptor, const char* bytes, size_t count) {
+  while (count > 0) {
+    const ssize_t written = write(descriptor, bytes, count);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes += written;
+    count -= static_cast<size_t>(written);
+  }
+  return true;
+}
 
 const KeKorTable kTables[] = {KORPROJECTS2, KORWORKBOOKS2, RIRIRAVIS2,    KORSCENES2,
                               KORQUERIES2,  KORCONTENT2,   KORLIBRARIES2, KORLIBREFS2};
@@ -97,6 +153,7 @@ int RunCommand(KcSchemaMgr& schema, const std::string& verb, bool bWorkbook, con
   }
   if (verb == "put" || verb == "update") {
     if (!need(2)) return Usage();
+    if (!bTextMode && !CanRead(args[1])) return 1;
     auto* pBlob = new KcBlob(args[1].c_str(), false);
     const CString strName = args[0].c_str();
     bool bDone = false;
@@ -107,7 +164,7 @@ int RunCommand(KcSchemaMgr& schema, const std::string& verb, bool bWorkbook, con
       bDone = bWorkbook ? schema.UpdateWorkbook(strName, nullptr, pBlob, &strError)
                         : schema.UpdateProject(strName, nullptr, pBlob, &strError);
     pBlob->Release();
-    return bDone || bTextMode ? 0 : Fail(strError, "the item could not be stored");
+    return bDone || (bTextMode && strError.IsEmpty()) ? 0 : Fail(strError, "the item could not be stored");
   }
   if (verb == "get") {
     if (!need(bTextMode ? 1 : 2)) return Usage();
@@ -123,7 +180,7 @@ int RunCommand(KcSchemaMgr& schema, const std::string& verb, bool bWorkbook, con
     if (!need(2)) return Usage();
     const bool bDone = bWorkbook ? schema.RenameWorkbook(args[0].c_str(), args[1].c_str(), &strError)
                                  : schema.RenameProject(args[0].c_str(), args[1].c_str(), &strError);
-    return bDone ? 0 : Fail(strError, "the item could not be renamed");
+    return bDone || (bTextMode && strError.IsEmpty()) ? 0 : Fail(strError, "the item could not be renamed");
   }
   if (verb == "delete") {
     if (!need(1)) return Usage();
@@ -135,21 +192,52 @@ int RunCommand(KcSchemaMgr& schema, const std::string& verb, bool bWorkbook, con
 }
 
 int WriteBlob(KcBlob* pBlob, const std::string& path) {
-  CString strBytes, strError;
-  const bool bRead = pBlob->GetFileContents(strBytes, &strError);
+  // The value's file is copied a piece at a time: a large item is never
+  // held in memory whole. The blob's file goes with the blob.
+  const std::string source(pBlob->GetFileName().GetString(), pBlob->GetFileName().GetLength());
+  const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
   pBlob->Release();
-  if (!bRead) return Fail(strError, "the item could not be read");
-  FILE* out = std::fopen(path.c_str(), "wb");
-  if (out == nullptr) return Fail(CString(), "the output file cannot be written");
-  const size_t nWritten = std::fwrite(strBytes.GetString(), 1, static_cast<size_t>(strBytes.GetLength()), out);
-  const bool bClosed = std::fclose(out) == 0;
-  return nWritten == static_cast<size_t>(strBytes.GetLength()) && bClosed
-             ? 0
-             : Fail(CString(), "the output file cannot be written");
+  if (in < 0) return FailFile(source);
+  const int out = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (out < 0) {
+    const int status = FailFile(path);
+    close(in);
+    return status;
+  }
+  std::vector<char> piece(1 << 20);
+  bool copied = true;
+  for (;;) {
+    const ssize_t count = read(in, piece.data(), piece.size());
+    if (count == 0) break;
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0 || !WriteAll(out, piece.data(), static_cast<size_t>(count))) {
+      copied = false;
+      break;
+    }
+  }
+  const int error = errno;
+  close(in);
+  if (close(out) != 0 && copied) copied = false;
+  if (copied) return 0;
+  errno = error;
+  return FailFile(path);
 }
 
 int Publish(KcSchemaMgr& schema, const std::vector<std::string>& args) {
   if (args.size() < 2) return Usage();
+  // The world and every part are named and readable before anything is
+  // stored.
+  if (IsBlank(args[0])) return FailName();
+  if (!CanRead(args[1])) return 1;
+  for (size_t i = 2; i < args.size(); ++i) {
+    const size_t colon = args[i].find(':');
+    const size_t equals = args[i].find('=', colon == std::string::npos ? 0 : colon);
+    if (colon == std::string::npos || equals == std::string::npos) return Usage();
+    const std::string kind = args[i].substr(0, colon);
+    if (kind != "scene" && kind != "query" && kind != "image" && kind != "library") return Usage();
+    if (IsBlank(args[i].substr(colon + 1, equals - colon - 1))) return FailName();
+    if (!CanRead(args[i].substr(equals + 1))) return 1;
+  }
   const CString strWorld = args[0].c_str();
   CString strError;
   const bool bExists = schema.PublishedWorldExists(strWorld);

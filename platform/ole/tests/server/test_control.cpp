@@ -162,7 +162,7 @@ class TestControl final : public IDispatch,
   }
 
   // IViewObject2.
-  HRESULT Draw(DWORD, LONG, void*, void*, HDC, HDC hdcDraw, LPCRECT bounds) override {
+  HRESULT Draw(DWORD, LONG, void*, void*, HDC, HDC hdcDraw, LPCRECT bounds, LPCRECT) override {
     if (hdcDraw == nullptr || bounds == nullptr) return E_INVALIDARG;
     DrawContent(hdcDraw, *bounds);
     return S_OK;

@@ -1,0 +1,71 @@
+// Drawing the chart model through the chart server's drawing path, and
+// finding what lies under a point of the picture drawn.
+//
+// The plot is the chart server's cube (-0.5 to +0.5 on each axis) seen
+// through its view transform: categories run along X, values up Y and the
+// series labels along Z, the first at the front. Rotation r turns the cube
+// about Y by r - 270 degrees (270 looks at the front), Elevation tilts it
+// about X (90 looks down), Zoom is a percentage of the size at which the
+// turned cube fits the plot's rectangle, the offset moves it by a share of
+// that rectangle, and ProjectionType 0 adds perspective.
+//
+// What is drawn, back to front: the background and its frame; the floor
+// (wall 4) and of the side walls the two that stand behind the plot as it
+// is seen (left or right, back or front), with grid lines at the value
+// axis's major ticks; the columns of the bar series, farther rows and
+// columns first, each a box of BarSize per cent of its cell from 0 to its
+// value on the value axis's scale (automatic limits and ticks of the chart
+// server's value axis); the labels: the value axes' numbers by their
+// LabelFormat beside the vertical edges of their sides (0 front left, 1
+// back right, 2 front right, 3 back left), the categories along the front
+// of the floor and the series labels along its right side, in the plane
+// their text's rotations give (as glyph outlines) or flat with Use2DText,
+// and the data labels above their columns; then the legend. With lighting
+// the faces are shaded by the first light source; without it every face
+// shows its fill colour exactly. A column takes its point's own fill when
+// it has one, else appearance z of its series (z its series label), else
+// appearance 0.
+#pragma once
+
+#include <vector>
+
+#include "kit3d/chart_model.h"
+#include "platform/kernel/win_types.h"
+
+namespace korvane::kit3d {
+
+// What lies at a point of the picture.
+struct ChartHit {
+  enum Kind { None, Background, Label, Data, Wall, LegendData, Legend, Axis };
+  Kind kind = None;
+  // Label: the item index; Data: x, y, z of the point; Wall: its number;
+  // LegendData: row and column; Axis: its number.
+  int a = 0;
+  int b = 0;
+  int c = 0;
+};
+
+class ChartDrawing {
+ public:
+  // Draws the model into the context over the bounds (logical units) and
+  // keeps where each part went.
+  void Draw(const ChartModel& model, HDC dc, const RECT& bounds);
+  // The topmost part at the point (the context's logical units); Background
+  // inside the bounds, None outside or before any drawing.
+  ChartHit HitTest(POINT point) const;
+  // How many columns the last drawing drew.
+  int ColumnCount() const { return m_columns; }
+
+ private:
+  struct Region {
+    std::vector<POINT> outline;  // a convex polygon
+    ChartHit hit;
+  };
+  friend class ChartPainter;
+
+  RECT m_bounds{0, 0, 0, 0};
+  std::vector<Region> m_regions;  // in drawing order
+  int m_columns = 0;
+};
+
+}  // namespace korvane::kit3d

@@ -1,0 +1,1067 @@
+#include "kit3d/chart_parts.h"
+
+#include <atomic>
+#include <utility>
+
+#include "kit3d/chart_control.h"
+#include "kit3d/test_hooks.h"
+#include "platform/ole/dispatch_table.h"
+
+namespace korvane::kit3d {
+
+namespace {
+
+using korvane::ole::DispatchMember;
+using korvane::ole::DispatchTable;
+using korvane::ole::DualCall;
+using korvane::ole::DualOut;
+
+// ----------------------------------------------------------- conversions
+// Between the interfaces' types and the model's.
+
+void Store(bool& m, VARIANT_BOOL v) { m = v != 0; }
+void Store(int32_t& m, LONG v) { m = v; }
+void Store(uint32_t& m, LONG v) { m = static_cast<uint32_t>(v); }
+void Store(float& m, FLOAT v) { m = v; }
+void Store(std::string& m, BSTR v) { m = korvane::ole::Utf8FromBstr(v); }
+
+HRESULT Give(VARIANT_BOOL* out, bool m) {
+  *out = m ? VARIANT_TRUE : VARIANT_FALSE;
+  return S_OK;
+}
+HRESULT Give(LONG* out, int32_t m) {
+  *out = m;
+  return S_OK;
+}
+HRESULT Give(LONG* out, uint32_t m) {
+  *out = static_cast<LONG>(m);
+  return S_OK;
+}
+HRESULT Give(FLOAT* out, float m) {
+  *out = m;
+  return S_OK;
+}
+HRESULT Give(DOUBLE* out, double m) {
+  *out = m;
+  return S_OK;
+}
+HRESULT Give(BSTR* out, const std::string& m) {
+  *out = korvane::ole::BstrFromUtf8(m);
+  return *out != nullptr ? S_OK : E_OUTOFMEMORY;
+}
+
+std::string Describe(VARIANT_BOOL v) { return DescribeValue(v); }
+std::string Describe(LONG v) { return DescribeValue(v); }
+std::string Describe(FLOAT v) { return DescribeValue(v); }
+std::string Describe(DOUBLE v) { return DescribeValue(v); }
+std::string Describe(BSTR v) { return DescribeValue(korvane::ole::Utf8FromBstr(v)); }
+
+std::string Indexed(const char* name, LONG index) { return std::string(name) + "(" + std::to_string(index) + ")"; }
+
+// ------------------------------------------------------------------ Part
+
+// The base of every part: the control (one reference), the part's path and
+// its finder. Derived gives the dispatch table as a static Table() over its
+// own members.
+template <class Derived, class Interface, class Target>
+class Part : public Interface {
+ public:
+  Part(ChartControl* control, std::string path, Finder<Target> find)
+      : m_control(control), m_path(std::move(path)), m_find(std::move(find)) {
+    m_control->AddRef();
+  }
+  Part(const Part&) = delete;
+  Part& operator=(const Part&) = delete;
+
+  HRESULT QueryInterface(REFIID riid, void** ppv) override {
+    if (ppv == nullptr) return E_POINTER;
+    *ppv = nullptr;
+    if (TestHooks::Refuses(riid)) return E_NOINTERFACE;
+    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, Interface::kIid))
+      *ppv = static_cast<Interface*>(this);
+    else
+      *ppv = OtherInterface(riid);
+    if (*ppv == nullptr) return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+  }
+  ULONG AddRef() override { return ++m_refs; }
+  ULONG Release() override {
+    const ULONG count = --m_refs;
+    if (count == 0) delete this;
+    return count;
+  }
+  HRESULT GetTypeInfoCount(UINT* pctinfo) override {
+    if (pctinfo == nullptr) return E_POINTER;
+    *pctinfo = 0;
+    return S_OK;
+  }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo) override {
+    if (ppTInfo != nullptr) *ppTInfo = nullptr;
+    return DISP_E_BADINDEX;
+  }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
+    return Derived::Table().GetIDsOfNames(names, count, ids);
+  }
+  HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                 EXCEPINFO* excep, UINT* argErr) override {
+    return Derived::Table().Invoke(static_cast<Derived*>(this), id, riid, lcid, flags, params, result, excep,
+                                   argErr);
+  }
+
+ protected:
+  virtual ~Part() { m_control->Release(); }
+  // An interface beside the part's own, or null.
+  virtual void* OtherInterface(REFIID) { return nullptr; }
+
+  Target* Find(bool write) { return m_find(m_control->Model(), write); }
+
+  // A read: the hooks, then f(target).
+  template <class F>
+  HRESULT Read(const char* member, F&& f) {
+    const HRESULT hr = TestHooks::Enter(member);
+    if (hr != S_OK) return hr;
+    Target* target = Find(false);
+    if (target == nullptr) return kPartGone;
+    return f(*target);
+  }
+  // A put or a call: the hooks, f(target), then its transcript line (the
+  // member and what describe() gives) and the control's repaint.
+  template <class D, class F>
+  HRESULT Change(const char* member, D&& describe, F&& f) {
+    HRESULT hr = TestHooks::Enter(member);
+    if (hr != S_OK) return hr;
+    Target* target = Find(true);
+    if (target == nullptr) return kPartGone;
+    hr = f(*target);
+    if (FAILED(hr)) return hr;
+    if (TestHooks::Recording()) TestHooks::Record(ChildPath(member) + describe());
+    m_control->Changed();
+    return hr;
+  }
+  template <class V, class M>
+  HRESULT ReadField(const char* member, M Target::*field, V* out) {
+    if (out == nullptr) return E_POINTER;
+    return Read(member, [&](Target& target) { return Give(out, target.*field); });
+  }
+  template <class V, class M>
+  HRESULT WriteField(const char* member, M Target::*field, V value) {
+    return Change(
+        member, [&] { return " = " + Describe(value); },
+        [&](Target& target) {
+          Store(target.*field, value);
+          return S_OK;
+        });
+  }
+  // A sub-object: the hooks and the part's own place, then make().
+  template <class I, class Make>
+  HRESULT Child(const char* member, I** out, Make&& make) {
+    if (out == nullptr) return E_POINTER;
+    *out = nullptr;
+    const HRESULT hr = Read(member, [](Target&) { return S_OK; });
+    if (FAILED(hr)) return hr;
+    *out = make();
+    return *out != nullptr ? S_OK : E_OUTOFMEMORY;
+  }
+  std::string ChildPath(const std::string& name) const { return m_path.empty() ? name : m_path + "." + name; }
+  // The finder of a place inside the target: pick(target, write).
+  template <class T, class Pick>
+  Finder<T> Sub(Pick pick) const {
+    Finder<Target> parent = m_find;
+    return [parent, pick](ChartModel& model, bool write) -> T* {
+      Target* target = parent(model, write);
+      return target != nullptr ? pick(*target, write) : nullptr;
+    };
+  }
+
+  ChartControl* m_control;
+  std::string m_path;
+  Finder<Target> m_find;
+
+ private:
+  std::atomic<ULONG> m_refs{1};
+};
+
+// A scalar property over a field of the target.
+#define KIT3D_FIELD(VType, Name, field)                                                     \
+  HRESULT get_##Name(VType* value) override { return this->ReadField(#Name, &Target::field, value); } \
+  HRESULT put_##Name(VType value) override { return this->WriteField(#Name, &Target::field, value); }
+
+#define KIT3D_ROW_GET(id, Name, vt) {id, #Name, DISPATCH_PROPERTYGET, vt, VTS_NONE, &DualOut<&Self::get_##Name>::Call}
+#define KIT3D_ROW_PUT(id, Name, vts) {id, #Name, DISPATCH_PROPERTYPUT, VT_EMPTY, vts, &DualCall<&Self::put_##Name>::Call}
+#define KIT3D_ROW_PROP(id, Name, vt, vts) KIT3D_ROW_GET(id, Name, vt), KIT3D_ROW_PUT(id, Name, vts)
+#define KIT3D_ROW_AT(id, Name)                                                                     \
+  {id, #Name, DISPATCH_METHOD | DISPATCH_PROPERTYGET, VT_DISPATCH, VTS_I4, &DualOut<&Self::get_##Name>::Call}
+#define KIT3D_TABLE(...)                                                          \
+  static const DispatchTable& Table() {                                           \
+    static const DispatchMember kMembers[] = {__VA_ARGS__};                       \
+    static const DispatchTable table(kMembers, sizeof kMembers / sizeof kMembers[0]); \
+    return table;                                                                 \
+  }
+
+// ------------------------------------------------------ fills, materials
+
+class FillPart final : public Part<FillPart, IDualFillEffect, FillEffect> {
+ public:
+  using Self = FillPart;
+  using Target = FillEffect;
+  using Part::Part;
+
+  HRESULT get_Type(LONG* value) override { return ReadField("Type", &FillEffect::type, value); }
+  KIT3D_FIELD(LONG, Color, color)
+  HRESULT raw_SetSolidColor(LONG color) override {
+    return Change(
+        "SetSolidColor", [&] { return "(" + Describe(color) + ")"; },
+        [&](FillEffect& fill) {
+          fill.type = FillEffect::Solid;
+          fill.color = static_cast<COLORREF>(color);
+          return S_OK;
+        });
+  }
+  HRESULT raw_SetGradient(LONG style, LONG from, LONG to) override {
+    return Change(
+        "SetGradient", [&] { return "(" + Describe(style) + ", " + Describe(from) + ", " + Describe(to) + ")"; },
+        [&](FillEffect& fill) {
+          fill.type = FillEffect::Gradient;
+          fill.gradientStyle = style;
+          fill.color = static_cast<COLORREF>(from);
+          fill.gradientColor = static_cast<COLORREF>(to);
+          return S_OK;
+        });
+  }
+  KIT3D_TABLE(KIT3D_ROW_GET(1, Type, VT_I4), KIT3D_ROW_PROP(2, Color, VT_I4, VTS_I4),
+              {3, "SetSolidColor", DISPATCH_METHOD, VT_EMPTY, VTS_I4, &DualCall<&Self::raw_SetSolidColor>::Call},
+              {4, "SetGradient", DISPATCH_METHOD, VT_EMPTY, VTS_I4 VTS_I4 VTS_I4,
+               &DualCall<&Self::raw_SetGradient>::Call})
+};
+
+class MaterialPart final : public Part<MaterialPart, IDualMaterial, Material> {
+ public:
+  using Self = MaterialPart;
+  using Target = Material;
+  using Part::Part;
+
+  KIT3D_FIELD(LONG, AmbientColor, ambient)
+  KIT3D_FIELD(LONG, DiffuseColor, diffuse)
+  KIT3D_FIELD(LONG, SpecularColor, specular)
+  KIT3D_FIELD(LONG, EmissiveColor, emissive)
+  KIT3D_FIELD(FLOAT, Shininess, shininess)
+  HRESULT raw_SetAmbientDiffuseColor(LONG color) override {
+    return Change(
+        "SetAmbientDiffuseColor", [&] { return "(" + Describe(color) + ")"; },
+        [&](Material& m) {
+          m.ambient = m.diffuse = static_cast<COLORREF>(color);
+          return S_OK;
+        });
+  }
+  HRESULT raw_SetAllColors(LONG color) override {
+    return Change(
+        "SetAllColors", [&] { return "(" + Describe(color) + ")"; },
+        [&](Material& m) {
+          m.ambient = m.diffuse = m.specular = m.emissive = static_cast<COLORREF>(color);
+          return S_OK;
+        });
+  }
+  KIT3D_TABLE(KIT3D_ROW_PROP(1, AmbientColor, VT_I4, VTS_I4), KIT3D_ROW_PROP(2, DiffuseColor, VT_I4, VTS_I4),
+              KIT3D_ROW_PROP(3, SpecularColor, VT_I4, VTS_I4), KIT3D_ROW_PROP(4, EmissiveColor, VT_I4, VTS_I4),
+              KIT3D_ROW_PROP(5, Shininess, VT_R4, VTS_R4),
+              {6, "SetAmbientDiffuseColor", DISPATCH_METHOD, VT_EMPTY, VTS_I4,
+               &DualCall<&Self::raw_SetAmbientDiffuseColor>::Call},
+              {7, "SetAllColors", DISPATCH_METHOD, VT_EMPTY, VTS_I4, &DualCall<&Self::raw_SetAllColors>::Call})
+};
+
+// ------------------------------------------------------------------ text
+
+class TextPart final : public Part<TextPart, IDualTextEx, TextStyle> {
+ public:
+  using Self = TextPart;
+  using Target = TextStyle;
+  using Part::Part;
+
+  KIT3D_FIELD(VARIANT_BOOL, Use2DText, use2DText)
+  KIT3D_FIELD(FLOAT, Extrusion, extrusion)
+  HRESULT get_FillEffect(IDualFillEffect** value) override {
+    return Child("FillEffect", value, [&] {
+      return new FillPart(m_control, ChildPath("FillEffect"),
+                          Sub<FillEffect>([](TextStyle& t, bool) { return &t.fill; }));
+    });
+  }
+  HRESULT get_Material(IDualMaterial** value) override {
+    return Child("Material", value, [&] {
+      return new MaterialPart(m_control, ChildPath("Material"),
+                              Sub<Material>([](TextStyle& t, bool) { return &t.material; }));
+    });
+  }
+  HRESULT get_Font(IFontDisp** value) override {
+    if (value == nullptr) return E_POINTER;
+    *value = nullptr;
+    const HRESULT hr = Read("Font", [](TextStyle&) { return S_OK; });
+    if (FAILED(hr)) return hr;
+    return m_control->FontOf(ChildPath("Font"), m_find, value);
+  }
+  KIT3D_FIELD(VARIANT_BOOL, HasBackPlane, hasBackPlane)
+  KIT3D_FIELD(FLOAT, RotateAroundXAxis, rotateX)
+  KIT3D_FIELD(FLOAT, RotateAroundYAxis, rotateY)
+  KIT3D_FIELD(FLOAT, RotateAroundZAxis, rotateZ)
+  KIT3D_FIELD(FLOAT, OriginDistance, originDistance)
+  KIT3D_TABLE(KIT3D_ROW_PROP(1, Use2DText, VT_BOOL, VTS_BOOL), KIT3D_ROW_PROP(2, Extrusion, VT_R4, VTS_R4),
+              KIT3D_ROW_GET(3, FillEffect, VT_DISPATCH), KIT3D_ROW_GET(4, Material, VT_DISPATCH),
+              KIT3D_ROW_GET(5, Font, VT_DISPATCH), KIT3D_ROW_PROP(6, HasBackPlane, VT_BOOL, VTS_BOOL),
+              KIT3D_ROW_PROP(7, RotateAroundXAxis, VT_R4, VTS_R4), KIT3D_ROW_PROP(8, RotateAroundYAxis, VT_R4, VTS_R4),
+              KIT3D_ROW_PROP(9, RotateAroundZAxis, VT_R4, VTS_R4), KIT3D_ROW_PROP(10, OriginDistance, VT_R4, VTS_R4))
+};
+
+// ------------------------------------------------------------ axes, walls
+
+class AxisPart final : public Part<AxisPart, IDualAxis, Axis> {
+ public:
+  using Self = AxisPart;
+  using Target = Axis;
+  using Part::Part;
+
+  KIT3D_FIELD(VARIANT_BOOL, ShowLabels, showLabels)
+  KIT3D_FIELD(LONG, Mode, mode)
+  KIT3D_FIELD(LONG, Style, style)
+  KIT3D_FIELD(BSTR, LabelFormat, labelFormat)
+  HRESULT get_LabelText(IDualTextEx** value) override {
+    return Child("LabelText", value, [&] {
+      return new TextPart(m_control, ChildPath("LabelText"),
+                          Sub<TextStyle>([](Axis& a, bool) { return &a.labelText; }));
+    });
+  }
+  KIT3D_TABLE(KIT3D_ROW_PROP(1, ShowLabels, VT_BOOL, VTS_BOOL), KIT3D_ROW_PROP(2, Mode, VT_I4, VTS_I4),
+              KIT3D_ROW_PROP(3, Style, VT_I4, VTS_I4), KIT3D_ROW_PROP(4, LabelFormat, VT_BSTR, VTS_BSTR),
+              KIT3D_ROW_GET(5, LabelText, VT_DISPATCH))
+};
+
+class WallPart final : public Part<WallPart, IDualChartWall, Wall> {
+ public:
+  using Self = WallPart;
+  using Target = Wall;
+  using Part::Part;
+
+  KIT3D_FIELD(FLOAT, Width, width)
+  KIT3D_FIELD(VARIANT_BOOL, Visible, visible)
+  HRESULT get_FillEffect(IDualFillEffect** value) override {
+    return Child("FillEffect", value, [&] {
+      return new FillPart(m_control, ChildPath("FillEffect"), Sub<FillEffect>([](Wall& w, bool) { return &w.fill; }));
+    });
+  }
+  KIT3D_TABLE(KIT3D_ROW_PROP(1, Width, VT_R4, VTS_R4), KIT3D_ROW_PROP(2, Visible, VT_BOOL, VTS_BOOL),
+              KIT3D_ROW_GET(3, FillEffect, VT_DISPATCH))
+};
+
+// ---------------------------------------------------------------- labels
+
+class LabelPart final : public Part<LabelPart, IDualChartLabel, std::string> {
+ public:
+  using Self = LabelPart;
+  using Part::Part;
+
+  HRESULT get_Text(BSTR* value) override {
+    if (value == nullptr) return E_POINTER;
+    return Read("Text", [&](std::string& text) { return Give(value, text); });
+  }
+  HRESULT put_Text(BSTR value) override {
+    return Change(
+        "Text", [&] { return " = " + Describe(value); },
+        [&](std::string& text) {
+          Store(text, value);
+          return S_OK;
+        });
+  }
+  KIT3D_TABLE(KIT3D_ROW_PROP(0, Text, VT_BSTR, VTS_BSTR))
+};
+
+// A list of the model, its items found by index at each call.
+template <class T>
+Finder<T> ItemOf(const Finder<std::vector<T>>& list, LONG index) {
+  return [list, index](ChartModel& model, bool write) -> T* {
+    std::vector<T>* items = list(model, write);
+    if (items == nullptr || index < 0 || static_cast<size_t>(index) >= items->size()) return nullptr;
+    return &(*items)[static_cast<size_t>(index)];
+  };
+}
+
+template <class T>
+HRESULT CountOf(const std::vector<T>& items, LONG* value) {
+  *value = static_cast<LONG>(items.size());
+  return S_OK;
+}
+
+class LabelsPart final : public Part<LabelsPart, IDualChartLabelCollection, std::vector<std::string>> {
+ public:
+  using Self = LabelsPart;
+  using Part::Part;
+
+  HRESULT get_Count(LONG* value) override {
+    if (value == nullptr) return E_POINTER;
+    return Read("Count", [&](std::vector<std::string>& labels) { return CountOf(labels, value); });
+  }
+  HRESULT get_Item(LONG index, IDualChartLabel** value) override {
+    if (value == nullptr) return E_POINTER;
+    *value = nullptr;
+    const HRESULT hr = Read("Item", [&](std::vector<std::string>& labels) {
+      return index >= 0 && static_cast<size_t>(index) < labels.size() ? S_OK : E_INVALIDARG;
+    });
+    if (FAILED(hr)) return hr;
+    *value = new LabelPart(m_control, Indexed(m_path.c_str(), index), ItemOf(m_find, index));
+    return S_OK;
+  }
+  HRESULT raw_Add(BSTR text, LONG position, LONG* index) override {
+    if (index == nullptr) return E_POINTER;
+    return Change(
+        "Add", [&] { return "(" + Describe(text) + ", " + Describe(position) + ")"; },
+        [&](std::vector<std::string>& labels) {
+          if (labels.size() >= static_cast<size_t>(kMaxItems)) return E_OUTOFMEMORY;
+          const size_t at = position < 0 || static_cast<size_t>(position) > labels.size()
+                                ? labels.size()
+                                : static_cast<size_t>(position);
+          labels.insert(labels.begin() + static_cast<std::ptrdiff_t>(at), korvane::ole::Utf8FromBstr(text));
+          *index = static_cast<LONG>(at);
+          return S_OK;
+        });
+  }
+  HRESULT raw_RemoveAll() override {
+    return Change(
+        "RemoveAll", [] { return std::string("()"); },
+        [](std::vector<std::string>& labels) {
+          labels.clear();
+          return S_OK;
+        });
+  }
+  KIT3D_TABLE(KIT3D_ROW_GET(1, Count, VT_I4), KIT3D_ROW_AT(0, Item),
+              {2, "Add", DISPATCH_METHOD, VT_I4, VTS_BSTR VTS_I4, &DualOut<&Self::raw_Add>::Call},
+              {3, "RemoveAll", DISPATCH_METHOD, VT_EMPTY, VTS_NONE, &DualCall<&Self::raw_RemoveAll>::Call})
+};
+
+// ---------------------------------------------------------------- points
+
+class PointPart final : public Part<PointPart, IDualDataPoint, DataPoint> {
+ public:
+  using Self = PointPart;
+  using Part::Part;
+
+  HRESULT get_Value(DOUBLE* value) override { return ReadValue("Value", 0, value); }
+  HRESULT put_Value(DOUBLE value) override { return WriteValue("Value", 0, value); }
+  HRESULT get_SecondValue(DOUBLE* value) override { return ReadValue("SecondValue", 1, value); }
+  HRESULT put_SecondValue(DOUBLE value) override { return WriteValue("SecondValue", 1, value); }
+  HRESULT get_ThirdValue(DOUBLE* value) override { return ReadValue("ThirdValue", 2, value); }
+  HRESULT put_ThirdValue(DOUBLE value) override { return WriteValue("ThirdValue", 2, value); }
+  HRESULT get_FourthValue(DOUBLE* value) override { return ReadValue("FourthValue", 3, value); }
+  HRESULT put_FourthValue(DOUBLE value) override { return WriteValue("FourthValue", 3, value); }
+  HRESULT get_FifthValue(DOUBLE* value) override { return ReadValue("FifthValue", 4, value); }
+  HRESULT put_FifthValue(DOUBLE value) override { return WriteValue("FifthValue", 4, value); }
+  HRESULT get_Label(BSTR* value) override { return ReadField("Label", &DataPoint::label, value); }
+  HRESULT put_Label(BSTR value) override { return WriteField("Label", &DataPoint::label, value); }
+  HRESULT get_FillEffect(IDualFillEffect** value) override {
+    // Written through, the point's own fill is set and wins over its
+    // appearance.
+    return Child("FillEffect", value, [&] {
+      return new FillPart(m_control, ChildPath("FillEffect"), Sub<FillEffect>([](DataPoint& p, bool write) {
+                            if (write) p.hasFill = true;
+                            return &p.fill;
+                          }));
+    });
+  }
+  KIT3D_TABLE(KIT3D_ROW_PROP(0, Value, VT_R8, VTS_R8), KIT3D_ROW_PROP(1, SecondValue, VT_R8, VTS_R8),
+              KIT3D_ROW_PROP(2, ThirdValue, VT_R8, VTS_R8), KIT3D_ROW_PROP(3, FourthValue, VT_R8, VTS_R8),
+              KIT3D_ROW_PROP(4, FifthValue, VT_R8, VTS_R8), KIT3D_ROW_PROP(5, Label, VT_BSTR, VTS_BSTR),
+              KIT3D_ROW_GET(6, FillEffect, VT_DISPATCH))
+
+ private:
+  HRESULT ReadValue(const char* member, int n, DOUBLE* value) {
+    if (value == nullptr) return E_POINTER;
+    return Read(member, [&](DataPoint& p) { return Give(value, p.values[static_cast<size_t>(n)]); });
+  }
+  HRESULT WriteValue(const char* member, int n, DOUBLE value) {
+    return Change(
+        member, [&] { return " = " + Describe(value); },
+        [&](DataPoint& p) {
+          p.values[static_cast<size_t>(n)] = value;
+          return S_OK;
+        });
+  }
+};
+
+// ---------------------------------------------------------------- series
+
+class OptionsPart final : public Part<OptionsPart, IDualDataLabelOptions, Series> {
+ public:
+  using Self = OptionsPart;
+  using Target = Series;
+  using Part::Part;
+
+  KIT3D_FIELD(VARIANT_BOOL, Switch1, switch1)
+  KIT3D_FIELD(VARIANT_BOOL, Switch2, switch2)
+  KIT3D_FIELD(VARIANT_BOOL, Switch3, switch3)
+  KIT3D_TABLE(KIT3D_ROW_PROP(1, Switch1, VT_BOOL, VTS_BOOL), KIT3D_ROW_PROP(2, Switch2, VT_BOOL, VTS_BOOL),
+              KIT3D_ROW_PROP(3, Switch3, VT_BOOL, VTS_BOOL))
+};
+
+class LinesPart final : public Part<LinesPart, IDualLineProperties, Series> {
+ public:
+  using Self = LinesPart;
+  using Target = Series;
+  using Part::Part;
+
+  KIT3D_FIELD(VARIANT_BOOL, EnableLines, enableLines)
+  KIT3D_FIELD(LONG, Color, lineColor)
+  KIT3D_TABLE(KIT3D_ROW_PROP(1, EnableLines, VT_BOOL, VTS_BOOL), KIT3D_ROW_PROP(2, Color, VT_I4, VTS_I4))
+};
+
+class AppearancePart final : public Part<AppearancePart, IDualAppearance, Appearance> {
+ public:
+  using Self = AppearancePart;
+  using Target = Appearance;
+  using Part::Part;
+
+  KIT3D_FIELD(BSTR, Name, name)
+  HRESULT get_FillEffect(IDualFillEffect** value) override {
+    return Child("FillEffect", value, [&] {
+      return new FillPart(m_control, ChildPath("FillEffect"),
+                          Sub<FillEffect>([](Appearance& a, bool) { return &a.fill; }));
+    });
+  }
+  HRESULT get_Material(IDualMaterial** value) override {
+    return Child("Material", value, [&] {
+      return new MaterialPart(m_control, ChildPath("Material"),
+                              Sub<Material>([](Appearance& a, bool) { return &a.material; }));
+    });
+  }
+  KIT3D_TABLE(KIT3D_ROW_PROP(0, Name, VT_BSTR, VTS_BSTR), KIT3D_ROW_GET(1, FillEffect, VT_DISPATCH),
+              KIT3D_ROW_GET(2, Material, VT_DISPATCH))
+};
+
+class AppearancesPart final : public Part<AppearancesPart, IDualAppearanceCollection, std::vector<Appearance>> {
+ public:
+  using Self = AppearancesPart;
+  using Part::Part;
+
+  HRESULT get_Count(LONG* value) override {
+    if (value == nullptr) return E_POINTER;
+    return Read("Count", [&](std::vector<Appearance>& items) { return CountOf(items, value); });
+  }
+  HRESULT get_Item(LONG index, IDualAppearance** value) override {
+    if (value == nullptr) return E_POINTER;
+    *value = nullptr;
+    const HRESULT hr = Read("Item", [&](std::vector<Appearance>& items) {
+      return index >= 0 && static_cast<size_t>(index) < items.size() ? S_OK : E_INVALIDARG;
+    });
+    if (FAILED(hr)) return hr;
+    *value = new AppearancePart(m_control, Indexed(m_path.c_str(), index), ItemOf(m_find, index));
+    return S_OK;
+  }
+  HRESULT raw_Add(BSTR name, LONG* index) override {
+    if (index == nullptr) return E_POINTER;
+    return Change(
+        "Add", [&] { return "(" + Describe(name) + ")"; },
+        [&](std::vector<Appearance>& items) {
+          if (items.size() >= static_cast<size_t>(kMaxItems)) return E_OUTOFMEMORY;
+          items.push_back(Appearance{korvane::ole::Utf8FromBstr(name), {}, {}});
+          *index = static_cast<LONG>(items.size() - 1);
+          return S_OK;
+        });
+  }
+  KIT3D_TABLE(KIT3D_ROW_GET(1, Count, VT_I4), KIT3D_ROW_AT(0, Item),
+              {2, "Add", DISPATCH_METHOD, VT_I4, VTS_BSTR, &DualOut<&Self::raw_Add>::Call})
+};
+
+// A series: its common settings (IDualSeries) and, for a bar series, its
+// bar settings (IDualBarSeries), on one object.
+class SeriesPart final : public Part<SeriesPart, IDualSeries, Series>, public IDualBarSeries {
+ public:
+  using Self = SeriesPart;
+  using Target = Series;
+  using Base = Part<SeriesPart, IDualSeries, Series>;
+  using Base::Base;
+
+  HRESULT QueryInterface(REFIID riid, void** ppv) override { return Base::QueryInterface(riid, ppv); }
+  ULONG AddRef() override { return Base::AddRef(); }
+  ULONG Release() override { return Base::Release(); }
+  HRESULT GetTypeInfoCount(UINT* pctinfo) override { return Base::GetTypeInfoCount(pctinfo); }
+  HRESULT GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override {
+    return Base::GetTypeInfo(index, lcid, info);
+  }
+  HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override {
+    return Base::GetIDsOfNames(riid, names, count, lcid, ids);
+  }
+  HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                 EXCEPINFO* excep, UINT* argErr) override {
+    return Base::Invoke(id, riid, lcid, flags, params, result, excep, argErr);
+  }
+
+  // IDualSeries.
+  HRESULT get_SeriesType(LONG* value) override { return ReadField("SeriesType", &Series::type, value); }
+  HRESULT get_DataLabelOptions(IDualDataLabelOptions** value) override {
+    return Child("DataLabelOptions", value,
+                 [&] { return new OptionsPart(m_control, ChildPath("DataLabelOptions"), m_find); });
+  }
+  HRESULT get_Appearances(IDualAppearanceCollection** value) override {
+    return Child("Appearances", value, [&] {
+      return new AppearancesPart(m_control, ChildPath("Appearances"),
+                                 Sub<std::vector<Appearance>>([](Series& s, bool) { return &s.appearances; }));
+    });
+  }
+  KIT3D_FIELD(BSTR, DataLabelFormat, dataLabelFormat)
+  HRESULT get_DataLabelText(IDualTextEx** value) override {
+    return Child("DataLabelText", value, [&] {
+      return new TextPart(m_control, ChildPath("DataLabelText"),
+                          Sub<TextStyle>([](Series& s, bool) { return &s.dataLabelText; }));
+    });
+  }
+  KIT3D_FIELD(VARIANT_BOOL, ShowDataLabels, showDataLabels)
+  HRESULT get_Lines(IDualLineProperties** value) override {
+    return Child("Lines", value, [&] { return new LinesPart(m_control, ChildPath("Lines"), m_find); });
+  }
+  KIT3D_FIELD(LONG, LegendType, legendType)
+
+  // IDualBarSeries: the same object.
+  HRESULT get_Series(IDualSeries** value) override {
+    return Child("Series", value, [&] {
+      AddRef();
+      return static_cast<IDualSeries*>(this);
+    });
+  }
+  KIT3D_FIELD(FLOAT, BarSize, barSize)
+
+  KIT3D_TABLE(KIT3D_ROW_GET(1, SeriesType, VT_I4), KIT3D_ROW_GET(2, DataLabelOptions, VT_DISPATCH),
+              KIT3D_ROW_GET(3, Appearances, VT_DISPATCH), KIT3D_ROW_PROP(4, DataLabelFormat, VT_BSTR, VTS_BSTR),
+              KIT3D_ROW_GET(5, DataLabelText, VT_DISPATCH), KIT3D_ROW_PROP(6, ShowDataLabels, VT_BOOL, VTS_BOOL),
+              KIT3D_ROW_GET(7, Lines, VT_DISPATCH), KIT3D_ROW_PROP(8, LegendType, VT_I4, VTS_I4),
+              KIT3D_ROW_GET(20, Series, VT_DISPATCH), KIT3D_ROW_PROP(21, BarSize, VT_R4, VTS_R4))
+
+ protected:
+  // A bar series answers IDualBarSeries.
+  void* OtherInterface(REFIID riid) override {
+    if (!IsEqualIID(riid, IID_IDualBarSeries)) return nullptr;
+    Series* series = Find(false);
+    return series != nullptr && series->type == 0 ? static_cast<IDualBarSeries*>(this) : nullptr;
+  }
+};
+
+class SeriesCollectionPart final : public Part<SeriesCollectionPart, IDualSeriesCollection, std::vector<Series>> {
+ public:
+  using Self = SeriesCollectionPart;
+  using Part::Part;
+
+  HRESULT get_Count(LONG* value) override {
+    if (value == nullptr) return E_POINTER;
+    return Read("Count", [&](std::vector<Series>& series) { return CountOf(series, value); });
+  }
+  HRESULT get_Item(LONG index, IDualSeries** value) override {
+    if (value == nullptr) return E_POINTER;
+    *value = nullptr;
+    const HRESULT hr = Read("Item", [&](std::vector<Series>& series) {
+      return index >= 0 && static_cast<size_t>(index) < series.size() ? S_OK : E_INVALIDARG;
+    });
+    if (FAILED(hr)) return hr;
+    *value = new SeriesPart(m_control, Indexed("Series", index), ItemOf(m_find, index));
+    return S_OK;
+  }
+  HRESULT raw_Add(LONG seriesType, IDispatch** series) override {
+    if (series == nullptr) return E_POINTER;
+    *series = nullptr;
+    LONG index = 0;
+    const HRESULT hr = Change(
+        "Add", [&] { return "(" + Describe(seriesType) + ")"; },
+        [&](std::vector<Series>& list) {
+          if (seriesType < 0) return E_INVALIDARG;
+          if (list.size() >= static_cast<size_t>(kMaxItems)) return E_OUTOFMEMORY;
+          Series added;
+          added.type = seriesType;
+          list.push_back(std::move(added));
+          index = static_cast<LONG>(list.size() - 1);
+          return S_OK;
+        });
+    if (FAILED(hr)) return hr;
+    *series = static_cast<IDualSeries*>(new SeriesPart(m_control, Indexed("Series", index), ItemOf(m_find, index)));
+    return S_OK;
+  }
+  HRESULT raw_RemoveAll() override {
+    return Change(
+        "RemoveAll", [] { return std::string("()"); },
+        [](std::vector<Series>& list) {
+          list.clear();
+          return S_OK;
+        });
+  }
+  KIT3D_TABLE(KIT3D_ROW_GET(1, Count, VT_I4), KIT3D_ROW_AT(0, Item),
+              {2, "Add", DISPATCH_METHOD, VT_DISPATCH, VTS_I4, &DualOut<&Self::raw_Add>::Call},
+              {3, "RemoveAll", DISPATCH_METHOD, VT_EMPTY, VTS_NONE, &DualCall<&Self::raw_RemoveAll>::Call})
+};
+
+// ---------------------------------------------------------------- legend
+
+class LegendItemPart final : public Part<LegendItemPart, IDualLegendItem, LegendItem> {
+ public:
+  using Self = LegendItemPart;
+  using Target = LegendItem;
+  using Part::Part;
+
+  KIT3D_FIELD(BSTR, Text, text)
+  HRESULT get_FillEffect(IDualFillEffect** value) override {
+    return Child("FillEffect", value, [&] {
+      return new FillPart(m_control, ChildPath("FillEffect"),
+                          Sub<FillEffect>([](LegendItem& i, bool) { return &i.fill; }));
+    });
+  }
+  KIT3D_TABLE(KIT3D_ROW_PROP(0, Text, VT_BSTR, VTS_BSTR), KIT3D_ROW_GET(1, FillEffect, VT_DISPATCH))
+};
+
+class LegendItemsPart final : public Part<LegendItemsPart, IDualLegendItemCollection, std::vector<LegendItem>> {
+ public:
+  using Self = LegendItemsPart;
+  using Part::Part;
+
+  HRESULT get_Count(LONG* value) override {
+    if (value == nullptr) return E_POINTER;
+    return Read("Count", [&](std::vector<LegendItem>& items) { return CountOf(items, value); });
+  }
+  HRESULT get_Item(LONG index, IDualLegendItem** value) override {
+    if (value == nullptr) return E_POINTER;
+    *value = nullptr;
+    const HRESULT hr = Read("Item", [&](std::vector<LegendItem>& items) {
+      return index >= 0 && static_cast<size_t>(index) < items.size() ? S_OK : E_INVALIDARG;
+    });
+    if (FAILED(hr)) return hr;
+    *value = new LegendItemPart(m_control, Indexed(m_path.c_str(), index), ItemOf(m_find, index));
+    return S_OK;
+  }
+  HRESULT raw_Add(IDualLegendItem** item) override {
+    if (item == nullptr) return E_POINTER;
+    *item = nullptr;
+    LONG index = 0;
+    const HRESULT hr = Change(
+        "Add", [] { return std::string("()"); },
+        [&](std::vector<LegendItem>& items) {
+          if (items.size() >= static_cast<size_t>(kMaxItems)) return E_OUTOFMEMORY;
+          items.emplace_back();
+          index = static_cast<LONG>(items.size() - 1);
+          return S_OK;
+        });
+    if (FAILED(hr)) return hr;
+    *item = new LegendItemPart(m_control, Indexed(m_path.c_str(), index), ItemOf(m_find, index));
+    return S_OK;
+  }
+  HRESULT raw_RemoveAll() override {
+    return Change(
+        "RemoveAll", [] { return std::string("()"); },
+        [](std::vector<LegendItem>& items) {
+          items.clear();
+          return S_OK;
+        });
+  }
+  KIT3D_TABLE(KIT3D_ROW_GET(1, Count, VT_I4), KIT3D_ROW_AT(0, Item),
+              {2, "Add", DISPATCH_METHOD, VT_DISPATCH, VTS_NONE, &DualOut<&Self::raw_Add>::Call},
+              {3, "RemoveAll", DISPATCH_METHOD, VT_EMPTY, VTS_NONE, &DualCall<&Self::raw_RemoveAll>::Call})
+};
+
+class LegendPart final : public Part<LegendPart, IDualChartLegend, Legend> {
+ public:
+  using Self = LegendPart;
+  using Target = Legend;
+  using Part::Part;
+
+  KIT3D_FIELD(LONG, Mode, mode)
+  KIT3D_FIELD(LONG, Style, style)
+  KIT3D_FIELD(LONG, Placement, placement)
+  HRESULT get_Items(IDualLegendItemCollection** value) override {
+    return Child("Items", value, [&] {
+      return new LegendItemsPart(m_control, ChildPath("Items"),
+                                 Sub<std::vector<LegendItem>>([](Legend& l, bool) { return &l.items; }));
+    });
+  }
+  KIT3D_TABLE(KIT3D_ROW_PROP(1, Mode, VT_I4, VTS_I4), KIT3D_ROW_PROP(2, Style, VT_I4, VTS_I4),
+              KIT3D_ROW_PROP(3, Placement, VT_I4, VTS_I4), KIT3D_ROW_GET(4, Items, VT_DISPATCH))
+};
+
+// ------------------------------------------------ view, frame and lights
+
+class ViewPart final : public Part<ViewPart, IDual3DView, View> {
+ public:
+  using Self = ViewPart;
+  using Target = View;
+  using Part::Part;
+
+  KIT3D_FIELD(FLOAT, Rotation, rotation)
+  KIT3D_FIELD(FLOAT, Elevation, elevation)
+  KIT3D_FIELD(FLOAT, Zoom, zoom)
+  KIT3D_FIELD(LONG, ProjectionType, projection)
+  KIT3D_FIELD(FLOAT, OffsetX, offsetX)
+  KIT3D_FIELD(FLOAT, OffsetY, offsetY)
+  KIT3D_TABLE(KIT3D_ROW_PROP(1, Rotation, VT_R4, VTS_R4), KIT3D_ROW_PROP(2, Elevation, VT_R4, VTS_R4),
+              KIT3D_ROW_PROP(3, Zoom, VT_R4, VTS_R4), KIT3D_ROW_PROP(4, ProjectionType, VT_I4, VTS_I4),
+              KIT3D_ROW_PROP(5, OffsetX, VT_R4, VTS_R4), KIT3D_ROW_PROP(6, OffsetY, VT_R4, VTS_R4))
+};
+
+class FramePart final : public Part<FramePart, IDualFrameProperties, Frame> {
+ public:
+  using Self = FramePart;
+  using Target = Frame;
+  using Part::Part;
+
+  KIT3D_FIELD(LONG, OuterStyle, outerStyle)
+  KIT3D_FIELD(LONG, InnerStyle, innerStyle)
+  KIT3D_FIELD(LONG, BevelWidth, bevelWidth)
+  KIT3D_FIELD(VARIANT_BOOL, HasBorder, hasBorder)
+  KIT3D_TABLE(KIT3D_ROW_PROP(1, OuterStyle, VT_I4, VTS_I4), KIT3D_ROW_PROP(2, InnerStyle, VT_I4, VTS_I4),
+              KIT3D_ROW_PROP(3, BevelWidth, VT_I4, VTS_I4), KIT3D_ROW_PROP(4, HasBorder, VT_BOOL, VTS_BOOL))
+};
+
+class BackgroundPart final : public Part<BackgroundPart, IDualBackground, ChartModel> {
+ public:
+  using Self = BackgroundPart;
+  using Part::Part;
+
+  HRESULT get_Frame(IDualFrameProperties** value) override {
+    return Child("Frame", value, [&] {
+      return new FramePart(m_control, ChildPath("Frame"), Sub<Frame>([](ChartModel& m, bool) { return &m.frame; }));
+    });
+  }
+  HRESULT get_FillEffect(IDualFillEffect** value) override {
+    return Child("FillEffect", value, [&] {
+      return new FillPart(m_control, ChildPath("FillEffect"),
+                          Sub<FillEffect>([](ChartModel& m, bool) { return &m.background; }));
+    });
+  }
+  KIT3D_TABLE(KIT3D_ROW_GET(1, Frame, VT_DISPATCH), KIT3D_ROW_GET(2, FillEffect, VT_DISPATCH))
+};
+
+class LightModelPart final : public Part<LightModelPart, IDualLightModel, ChartModel> {
+ public:
+  using Self = LightModelPart;
+  using Target = ChartModel;
+  using Part::Part;
+
+  KIT3D_FIELD(VARIANT_BOOL, EnableLighting, lighting)
+  HRESULT raw_SetLightScheme(LONG scheme) override {
+    return Change(
+        "SetLightScheme", [&] { return "(" + Describe(scheme) + ")"; },
+        [&](ChartModel& m) {
+          m.lightScheme = scheme;
+          return S_OK;
+        });
+  }
+  KIT3D_TABLE(KIT3D_ROW_PROP(1, EnableLighting, VT_BOOL, VTS_BOOL),
+              {2, "SetLightScheme", DISPATCH_METHOD, VT_EMPTY, VTS_I4, &DualCall<&Self::raw_SetLightScheme>::Call})
+};
+
+class LightPart final : public Part<LightPart, IDualLightSource, LightSource> {
+ public:
+  using Self = LightPart;
+  using Target = LightSource;
+  using Part::Part;
+
+  KIT3D_FIELD(FLOAT, PositionX, x)
+  KIT3D_FIELD(FLOAT, PositionY, y)
+  KIT3D_FIELD(FLOAT, PositionZ, z)
+  KIT3D_TABLE(KIT3D_ROW_PROP(1, PositionX, VT_R4, VTS_R4), KIT3D_ROW_PROP(2, PositionY, VT_R4, VTS_R4),
+              KIT3D_ROW_PROP(3, PositionZ, VT_R4, VTS_R4))
+};
+
+class LightsPart final : public Part<LightsPart, IDualLightSourceCollection, std::vector<LightSource>> {
+ public:
+  using Self = LightsPart;
+  using Part::Part;
+
+  HRESULT get_Count(LONG* value) override {
+    if (value == nullptr) return E_POINTER;
+    return Read("Count", [&](std::vector<LightSource>& lights) { return CountOf(lights, value); });
+  }
+  HRESULT get_GetAt(LONG index, IDualLightSource** value) override {
+    if (value == nullptr) return E_POINTER;
+    *value = nullptr;
+    const HRESULT hr = Read("GetAt", [&](std::vector<LightSource>& lights) {
+      return index >= 0 && static_cast<size_t>(index) < lights.size() ? S_OK : E_INVALIDARG;
+    });
+    if (FAILED(hr)) return hr;
+    *value = new LightPart(m_control, Indexed(m_path.c_str(), index), ItemOf(m_find, index));
+    return S_OK;
+  }
+  KIT3D_TABLE(KIT3D_ROW_GET(1, Count, VT_I4), KIT3D_ROW_AT(0, GetAt))
+};
+
+class EventManagerPart final : public Part<EventManagerPart, IDualEventManager, EventManager> {
+ public:
+  using Self = EventManagerPart;
+  using Target = EventManager;
+  using Part::Part;
+
+  HRESULT get_LMouseButtonClick(LONG* value) override { return ReadResponse("LMouseButtonClick", 0, value); }
+  HRESULT put_LMouseButtonClick(LONG value) override { return WriteResponse("LMouseButtonClick", 0, value); }
+  HRESULT get_LMouseButtonDoubleClick(LONG* value) override {
+    return ReadResponse("LMouseButtonDoubleClick", 1, value);
+  }
+  HRESULT put_LMouseButtonDoubleClick(LONG value) override {
+    return WriteResponse("LMouseButtonDoubleClick", 1, value);
+  }
+  HRESULT get_RMouseButtonClick(LONG* value) override { return ReadResponse("RMouseButtonClick", 2, value); }
+  HRESULT put_RMouseButtonClick(LONG value) override { return WriteResponse("RMouseButtonClick", 2, value); }
+  HRESULT get_RMouseButtonDoubleClick(LONG* value) override {
+    return ReadResponse("RMouseButtonDoubleClick", 3, value);
+  }
+  HRESULT put_RMouseButtonDoubleClick(LONG value) override {
+    return WriteResponse("RMouseButtonDoubleClick", 3, value);
+  }
+  HRESULT get_MouseMove(LONG* value) override { return ReadResponse("MouseMove", 4, value); }
+  HRESULT put_MouseMove(LONG value) override { return WriteResponse("MouseMove", 4, value); }
+  KIT3D_FIELD(LONG, MouseMode, mouseMode)
+  KIT3D_TABLE(KIT3D_ROW_PROP(kDispEventLButtonClick, LMouseButtonClick, VT_I4, VTS_I4),
+              KIT3D_ROW_PROP(kDispEventLButtonDoubleClick, LMouseButtonDoubleClick, VT_I4, VTS_I4),
+              KIT3D_ROW_PROP(kDispEventRButtonClick, RMouseButtonClick, VT_I4, VTS_I4),
+              KIT3D_ROW_PROP(kDispEventRButtonDoubleClick, RMouseButtonDoubleClick, VT_I4, VTS_I4),
+              KIT3D_ROW_PROP(kDispEventMouseMove, MouseMove, VT_I4, VTS_I4),
+              KIT3D_ROW_PROP(kDispEventMouseMode, MouseMode, VT_I4, VTS_I4))
+
+ private:
+  HRESULT ReadResponse(const char* member, int action, LONG* value) {
+    if (value == nullptr) return E_POINTER;
+    return Read(member, [&](EventManager& e) { return Give(value, e.responses[static_cast<size_t>(action)]); });
+  }
+  HRESULT WriteResponse(const char* member, int action, LONG value) {
+    return Change(
+        member, [&] { return " = " + Describe(value); },
+        [&](EventManager& e) {
+          e.responses[static_cast<size_t>(action)] = value;
+          return S_OK;
+        });
+  }
+};
+
+// ----------------------------------------------------------- mouse state
+
+class MouseStatePart final : public korvane::ole::TableDispatch<MouseStatePart>, public IDualMouseState {
+ public:
+  using Self = MouseStatePart;
+  explicit MouseStatePart(const MouseValues& values) : m_values(values) {}
+
+  HRESULT QueryInterface(REFIID riid, void** ppv) override {
+    if (ppv == nullptr) return E_POINTER;
+    *ppv = nullptr;
+    if (TestHooks::Refuses(riid)) return E_NOINTERFACE;
+    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, IID_IDualMouseState))
+      *ppv = static_cast<IDualMouseState*>(this);
+    else
+      return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+  }
+  ULONG AddRef() override { return ++m_refs; }
+  ULONG Release() override {
+    const ULONG count = --m_refs;
+    if (count == 0) delete this;
+    return count;
+  }
+  HRESULT GetTypeInfoCount(UINT* pctinfo) override { return TableDispatch::GetTypeInfoCount(pctinfo); }
+  HRESULT GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override {
+    return TableDispatch::GetTypeInfo(index, lcid, info);
+  }
+  HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override {
+    return TableDispatch::GetIDsOfNames(riid, names, count, lcid, ids);
+  }
+  HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                 EXCEPINFO* excep, UINT* argErr) override {
+    return Table().Invoke(this, id, riid, lcid, flags, params, result, excep, argErr);
+  }
+
+  HRESULT get_MouseAction(LONG* value) override { return Number(m_values.action, value); }
+  HRESULT get_MouseX(LONG* value) override { return Number(m_values.x, value); }
+  HRESULT get_MouseY(LONG* value) override { return Number(m_values.y, value); }
+  HRESULT get_HWND(LONG* value) override { return Number(m_values.window, value); }
+  HRESULT get_LeftAlt(VARIANT_BOOL* value) override { return Key(0, value); }
+  HRESULT get_RightAlt(VARIANT_BOOL* value) override { return Key(1, value); }
+  HRESULT get_LeftShift(VARIANT_BOOL* value) override { return Key(2, value); }
+  HRESULT get_RightShift(VARIANT_BOOL* value) override { return Key(3, value); }
+  HRESULT get_LeftControl(VARIANT_BOOL* value) override { return Key(4, value); }
+  HRESULT get_RightControl(VARIANT_BOOL* value) override { return Key(5, value); }
+  HRESULT get_Alt(VARIANT_BOOL* value) override { return Key(6, value); }
+  HRESULT get_Shift(VARIANT_BOOL* value) override { return Key(7, value); }
+  HRESULT get_Control(VARIANT_BOOL* value) override { return Key(8, value); }
+
+  KIT3D_TABLE(KIT3D_ROW_GET(0, MouseAction, VT_I4), KIT3D_ROW_GET(1, MouseX, VT_I4), KIT3D_ROW_GET(2, MouseY, VT_I4),
+              KIT3D_ROW_GET(3, HWND, VT_I4), KIT3D_ROW_GET(4, LeftAlt, VT_BOOL), KIT3D_ROW_GET(5, RightAlt, VT_BOOL),
+              KIT3D_ROW_GET(6, LeftShift, VT_BOOL), KIT3D_ROW_GET(7, RightShift, VT_BOOL),
+              KIT3D_ROW_GET(8, LeftControl, VT_BOOL), KIT3D_ROW_GET(9, RightControl, VT_BOOL),
+              KIT3D_ROW_GET(10, Alt, VT_BOOL), KIT3D_ROW_GET(11, Shift, VT_BOOL), KIT3D_ROW_GET(12, Control, VT_BOOL))
+
+ private:
+  ~MouseStatePart() = default;
+  HRESULT Number(LONG number, LONG* value) {
+    if (value == nullptr) return E_POINTER;
+    const HRESULT hr = TestHooks::Enter("MouseState");
+    if (hr != S_OK) return hr;
+    *value = number;
+    return S_OK;
+  }
+  HRESULT Key(int index, VARIANT_BOOL* value) {
+    if (value == nullptr) return E_POINTER;
+    *value = m_values.keys[index] ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+  }
+
+  std::atomic<ULONG> m_refs{1};
+  MouseValues m_values;
+};
+
+}  // namespace
+
+// ------------------------------------------------------ the control's own
+
+IDualAxis* NewAxisPart(ChartControl* control, int index) {
+  return new AxisPart(control, Indexed("Axis", index),
+                      [index](ChartModel& m, bool) { return &m.axes[static_cast<size_t>(index)]; });
+}
+
+IDualChartWall* NewWallPart(ChartControl* control, int index) {
+  return new WallPart(control, Indexed("Wall", index),
+                      [index](ChartModel& m, bool) { return &m.walls[static_cast<size_t>(index)]; });
+}
+
+IDualChartLabelCollection* NewLabelsPart(ChartControl* control, LabelKind kind) {
+  static const char* const kNames[] = {"CategoryLabels", "ValueLabels", "SeriesLabels"};
+  return new LabelsPart(control, kNames[kind],
+                        [kind](ChartModel& m, bool) { return &m.labels[static_cast<size_t>(kind)]; });
+}
+
+IDualDataPoint* NewPointPart(ChartControl* control, const PointKey& key) {
+  const std::string path = "DataPoint(" + std::to_string(key[0]) + "," + std::to_string(key[1]) + "," +
+                           std::to_string(key[2]) + ")";
+  return new PointPart(control, path, [key](ChartModel& m, bool write) -> DataPoint* {
+    if (!write) return const_cast<DataPoint*>(&m.PointAt(key));
+    if (!m.points.contains(key) && m.points.size() >= static_cast<size_t>(kMaxItems)) return nullptr;
+    return &m.points[key];
+  });
+}
+
+IDualSeriesCollection* NewSeriesCollectionPart(ChartControl* control) {
+  return new SeriesCollectionPart(control, "SeriesCollection", [](ChartModel& m, bool) { return &m.series; });
+}
+
+IDualChartLegend* NewLegendPart(ChartControl* control) {
+  return new LegendPart(control, "Legend", [](ChartModel& m, bool) { return &m.legend; });
+}
+
+IDual3DView* NewViewPart(ChartControl* control) {
+  return new ViewPart(control, "View3D", [](ChartModel& m, bool) { return &m.view; });
+}
+
+IDualBackground* NewBackgroundPart(ChartControl* control) {
+  return new BackgroundPart(control, "Background", [](ChartModel& m, bool) { return &m; });
+}
+
+IDualLightModel* NewLightModelPart(ChartControl* control) {
+  return new LightModelPart(control, "LightModel", [](ChartModel& m, bool) { return &m; });
+}
+
+IDualLightSourceCollection* NewLightsPart(ChartControl* control) {
+  return new LightsPart(control, "LightSources", [](ChartModel& m, bool) { return &m.lights; });
+}
+
+IDualEventManager* NewEventManagerPart(ChartControl* control) {
+  return new EventManagerPart(control, "EventManager", [](ChartModel& m, bool) { return &m.events; });
+}
+
+IDualMouseState* NewMouseState(const MouseValues& values) { return new MouseStatePart(values); }
+
+}  // namespace korvane::kit3d

@@ -1,0 +1,30 @@
+#include "kit3d/kit3d.h"
+
+#include <atomic>
+#include <mutex>
+
+#include "kit3d/chart_control.h"
+#include "platform/ole/static_class_factory.h"
+
+namespace korvane::kit3d {
+
+HRESULT CreateChartControl(REFIID riid, void** ppv) { return ChartControl::Create(riid, ppv); }
+
+}  // namespace korvane::kit3d
+
+namespace {
+
+std::atomic<long> g_kit3dLocks{0};
+
+}  // namespace
+
+void RegisterKit3DClasses() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    static korvane::ole::StaticClassFactory chart(g_kit3dLocks, [](IUnknown* outer, REFIID riid, void** ppv) {
+      return outer != nullptr ? CLASS_E_NOAGGREGATION : korvane::kit3d::CreateChartControl(riid, ppv);
+    });
+    DWORD cookie = 0;
+    CoRegisterClassObject(CLSID_N3dChart, &chart, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie);
+  });
+}

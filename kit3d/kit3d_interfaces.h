@@ -1,0 +1,553 @@
+// The dual interfaces of the Korvane 3D kit's chart control. Each is an
+// IDispatch whose virtual members are the early-bound calls (HRESULT
+// get_Name/put_Name for properties, raw_Name for methods) and whose dispatch
+// table answers the same members by dispatch id and by name.
+//
+// Beside each raw member sits a thin wrapper that raises a
+// korvane::ole::ComError (the result code and the interface's id) when the
+// call fails: GetName/PutName for properties, Name for methods; texts pass as
+// UTF-8 and interface results as counted pointers (korvane::ole::ComPtr),
+// whose use while empty raises E_POINTER. Booleans pass as -1 and 0, angles,
+// lengths and sizes as floats, values as doubles, colours as red + 256 x
+// green + 65536 x blue.
+//
+// Dispatch ids are the kit's own except where callers name them: Picture is
+// 32 on IDualChart, the event manager's mouse responses are 0 to 4 and its
+// MouseMode 5, and the mouse state's members are 0 to 12.
+#pragma once
+
+#include <string>
+
+#include "platform/ole/com_ptr.h"
+#include "platform/ole/dispatch.h"
+#include "platform/ole/font.h"
+#include "platform/ole/picture.h"
+
+// ------------------------------------------------------------ declaring
+// A scalar property: the raw get and put and their wrappers.
+#define KIT3D_PROPERTY(Type, Name)                                                \
+  virtual HRESULT get_##Name(Type* value) = 0;                                    \
+  virtual HRESULT put_##Name(Type value) = 0;                                     \
+  Type Get##Name() {                                                              \
+    Type value{};                                                                 \
+    korvane::ole::ComCheck(get_##Name(&value), kIid);                             \
+    return value;                                                                 \
+  }                                                                               \
+  void Put##Name(Type value) { korvane::ole::ComCheck(put_##Name(value), kIid); }
+
+// A scalar property that is only read.
+#define KIT3D_READ_PROPERTY(Type, Name)                   \
+  virtual HRESULT get_##Name(Type* value) = 0;            \
+  Type Get##Name() {                                      \
+    Type value{};                                         \
+    korvane::ole::ComCheck(get_##Name(&value), kIid);     \
+    return value;                                         \
+  }
+
+// A text property; the wrappers speak UTF-8.
+#define KIT3D_TEXT_PROPERTY(Name)                                                     \
+  virtual HRESULT get_##Name(BSTR* value) = 0;                                        \
+  virtual HRESULT put_##Name(BSTR value) = 0;                                         \
+  std::string Get##Name() {                                                           \
+    BSTR value = nullptr;                                                             \
+    korvane::ole::ComCheck(get_##Name(&value), kIid);                                 \
+    std::string text = korvane::ole::Utf8FromBstr(value);                            \
+    SysFreeString(value);                                                             \
+    return text;                                                                      \
+  }                                                                                   \
+  void Put##Name(const std::string& text) {                                           \
+    BSTR value = korvane::ole::BstrFromUtf8(text);                                    \
+    if (value == nullptr) throw korvane::ole::ComError(E_OUTOFMEMORY, kIid);          \
+    const HRESULT hr = put_##Name(value);                                             \
+    SysFreeString(value);                                                             \
+    korvane::ole::ComCheck(hr, kIid);                                                 \
+  }
+
+// A sub-object, with a new reference for the caller.
+#define KIT3D_OBJECT(Interface, Name)                                   \
+  virtual HRESULT get_##Name(Interface** value) = 0;                    \
+  korvane::ole::ComPtr<Interface> Get##Name() {                         \
+    korvane::ole::ComPtr<Interface> value;                              \
+    korvane::ole::ComCheck(get_##Name(&value), kIid);                   \
+    return value;                                                       \
+  }
+
+// A sub-object chosen by an index.
+#define KIT3D_OBJECT_AT(Interface, Name)                                \
+  virtual HRESULT get_##Name(LONG index, Interface** value) = 0;        \
+  korvane::ole::ComPtr<Interface> Get##Name(LONG index) {               \
+    korvane::ole::ComPtr<Interface> value;                              \
+    korvane::ole::ComCheck(get_##Name(index, &value), kIid);            \
+    return value;                                                       \
+  }
+
+// A method without arguments or result.
+#define KIT3D_METHOD(Name)                                               \
+  virtual HRESULT raw_##Name() = 0;                                      \
+  void Name() { korvane::ole::ComCheck(raw_##Name(), kIid); }
+
+// A method with one argument and no result.
+#define KIT3D_METHOD1(Name, Type)                                                  \
+  virtual HRESULT raw_##Name(Type value) = 0;                                      \
+  void Name(Type value) { korvane::ole::ComCheck(raw_##Name(value), kIid); }
+
+#define KIT3D_IID(a, b, c, d0, d1, d2, d3, d4, d5, d6, d7) \
+  {a, b, c, {d0, d1, d2, d3, d4, d5, d6, d7}}
+
+// The kit's own interface ids: one family, told apart by the first word.
+#define KIT3D_OWN_IID(n) KIT3D_IID(0x6B330000 + (n), 0x4B33, 0x4453, 0x9C, 0x21, 0x4B, 0x33, 0x44, 0x53, 0x00, 0x01)
+
+inline constexpr IID IID_IDualFillEffect = KIT3D_IID(0xD257B8E0, 0x3520, 0x11D3, 0xA5, 0x0F, 0x52, 0x54, 0x00, 0xE8, 0xE9, 0xBD);
+inline constexpr IID IID_IDualMaterial = KIT3D_IID(0x20B4AAAA, 0x1CFE, 0x11AB, 0xA5, 0x27, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00);
+inline constexpr IID IID_IDualTextEx = KIT3D_IID(0x69623682, 0x3B8D, 0x11D3, 0x95, 0x04, 0x52, 0x54, 0x00, 0xE6, 0x1E, 0xDC);
+inline constexpr IID IID_IDual3DView = KIT3D_IID(0x20B4A665, 0x1CE5, 0x11D3, 0xA5, 0x27, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00);
+inline constexpr IID IID_IDualFrameProperties = KIT3D_IID(0xB01637D4, 0x9790, 0x11D3, 0xBA, 0x63, 0x59, 0x84, 0x00, 0xE6, 0x1E, 0xDC);
+inline constexpr IID IID_IDualBackground = KIT3D_IID(0xD257B8E0, 0x3520, 0x11D3, 0xA5, 0x0F, 0x52, 0x54, 0x00, 0xE8, 0xE9, 0xAD);
+inline constexpr IID IID_IDualLightModel = KIT3D_IID(0x20B4A665, 0x1CE5, 0x11D3, 0xAA, 0xDF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00);
+inline constexpr IID IID_IDualLightSource = KIT3D_IID(0xD257B8E0, 0x3520, 0x11D3, 0xA5, 0x0F, 0x53, 0x44, 0x00, 0xE8, 0xE9, 0xAD);
+inline constexpr IID IID_IDualLightSourceCollection = KIT3D_IID(0x00817510, 0x1B50, 0x11D3, 0xAB, 0xCE, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00);
+inline constexpr IID IID_IDualEventManager = KIT3D_IID(0x50CCAA81, 0x9487, 0x11D3, 0xBA, 0x59, 0x52, 0x54, 0x00, 0xE6, 0x1E, 0xDC);
+inline constexpr IID IID_IDualMouseState = KIT3D_IID(0x12CF2C26, 0x9525, 0x11D3, 0xA6, 0x11, 0x52, 0x54, 0x00, 0xE8, 0xE9, 0xBC);
+inline constexpr IID IID_IDualChart = KIT3D_IID(0xF37753B2, 0x38B2, 0x11D3, 0x94, 0xFE, 0x52, 0x54, 0x00, 0xE6, 0x1E, 0xDC);
+inline constexpr IID IID_IDualAxis = KIT3D_OWN_IID(1);
+inline constexpr IID IID_IDualChartWall = KIT3D_OWN_IID(2);
+inline constexpr IID IID_IDualChartLabel = KIT3D_OWN_IID(3);
+inline constexpr IID IID_IDualChartLabelCollection = KIT3D_OWN_IID(4);
+inline constexpr IID IID_IDualDataPoint = KIT3D_OWN_IID(5);
+inline constexpr IID IID_IDualDataLabelOptions = KIT3D_OWN_IID(6);
+inline constexpr IID IID_IDualLineProperties = KIT3D_OWN_IID(7);
+inline constexpr IID IID_IDualAppearance = KIT3D_OWN_IID(8);
+inline constexpr IID IID_IDualAppearanceCollection = KIT3D_OWN_IID(9);
+inline constexpr IID IID_IDualSeries = KIT3D_OWN_IID(10);
+inline constexpr IID IID_IDualBarSeries = KIT3D_OWN_IID(11);
+inline constexpr IID IID_IDualSeriesCollection = KIT3D_OWN_IID(12);
+inline constexpr IID IID_IDualLegendItem = KIT3D_OWN_IID(13);
+inline constexpr IID IID_IDualLegendItemCollection = KIT3D_OWN_IID(14);
+inline constexpr IID IID_IDualChartLegend = KIT3D_OWN_IID(15);
+// The chart control's events (a dispatch interface the control calls).
+inline constexpr IID DIID_DN3dChartEvents = KIT3D_OWN_IID(16);
+
+// -------------------------------------------------------------- leaves
+
+// A fill: solid (type 0, one colour) or a gradient (type 1) of a style
+// from one colour to another. Color reads and sets the first colour.
+struct IDualFillEffect : IDispatch {
+  static constexpr const IID& kIid = IID_IDualFillEffect;
+  KIT3D_READ_PROPERTY(LONG, Type)
+  KIT3D_PROPERTY(LONG, Color)
+  KIT3D_METHOD1(SetSolidColor, LONG)
+  virtual HRESULT raw_SetGradient(LONG style, LONG from, LONG to) = 0;
+  void SetGradient(LONG style, LONG from, LONG to) { korvane::ole::ComCheck(raw_SetGradient(style, from, to), kIid); }
+
+ protected:
+  ~IDualFillEffect() = default;
+};
+
+struct IDualMaterial : IDispatch {
+  static constexpr const IID& kIid = IID_IDualMaterial;
+  KIT3D_PROPERTY(LONG, AmbientColor)
+  KIT3D_PROPERTY(LONG, DiffuseColor)
+  KIT3D_PROPERTY(LONG, SpecularColor)
+  KIT3D_PROPERTY(LONG, EmissiveColor)
+  KIT3D_PROPERTY(FLOAT, Shininess)
+  // Ambient and diffuse at once; all four colours at once.
+  KIT3D_METHOD1(SetAmbientDiffuseColor, LONG)
+  KIT3D_METHOD1(SetAllColors, LONG)
+
+ protected:
+  ~IDualMaterial() = default;
+};
+
+// A text of the chart drawn in three dimensions (or flat with Use2DText),
+// turned about the three axes (degrees) and set off from its anchor by
+// OriginDistance; Font is the standard font object.
+struct IDualTextEx : IDispatch {
+  static constexpr const IID& kIid = IID_IDualTextEx;
+  KIT3D_PROPERTY(VARIANT_BOOL, Use2DText)
+  KIT3D_PROPERTY(FLOAT, Extrusion)
+  KIT3D_OBJECT(IDualFillEffect, FillEffect)
+  KIT3D_OBJECT(IDualMaterial, Material)
+  KIT3D_OBJECT(IFontDisp, Font)
+  KIT3D_PROPERTY(VARIANT_BOOL, HasBackPlane)
+  KIT3D_PROPERTY(FLOAT, RotateAroundXAxis)
+  KIT3D_PROPERTY(FLOAT, RotateAroundYAxis)
+  KIT3D_PROPERTY(FLOAT, RotateAroundZAxis)
+  KIT3D_PROPERTY(FLOAT, OriginDistance)
+
+ protected:
+  ~IDualTextEx() = default;
+};
+
+// Rotation 270 looks at the front; Elevation 90 looks down; Zoom is a
+// percentage of the size that fits the window; the offset moves the
+// picture (fractions of the window).
+struct IDual3DView : IDispatch {
+  static constexpr const IID& kIid = IID_IDual3DView;
+  KIT3D_PROPERTY(FLOAT, Rotation)
+  KIT3D_PROPERTY(FLOAT, Elevation)
+  KIT3D_PROPERTY(FLOAT, Zoom)
+  // 0 perspective, 1 orthogonal.
+  KIT3D_PROPERTY(LONG, ProjectionType)
+  KIT3D_PROPERTY(FLOAT, OffsetX)
+  KIT3D_PROPERTY(FLOAT, OffsetY)
+
+ protected:
+  ~IDual3DView() = default;
+};
+
+// The frame around the control: styles 0 none, 1 raised, 2 sunken.
+struct IDualFrameProperties : IDispatch {
+  static constexpr const IID& kIid = IID_IDualFrameProperties;
+  KIT3D_PROPERTY(LONG, OuterStyle)
+  KIT3D_PROPERTY(LONG, InnerStyle)
+  KIT3D_PROPERTY(LONG, BevelWidth)
+  KIT3D_PROPERTY(VARIANT_BOOL, HasBorder)
+
+ protected:
+  ~IDualFrameProperties() = default;
+};
+
+struct IDualBackground : IDispatch {
+  static constexpr const IID& kIid = IID_IDualBackground;
+  KIT3D_OBJECT(IDualFrameProperties, Frame)
+  KIT3D_OBJECT(IDualFillEffect, FillEffect)
+
+ protected:
+  ~IDualBackground() = default;
+};
+
+// Without lighting every face shows its fill colour exactly.
+struct IDualLightModel : IDispatch {
+  static constexpr const IID& kIid = IID_IDualLightModel;
+  KIT3D_PROPERTY(VARIANT_BOOL, EnableLighting)
+  // 0 standard white light from the first source.
+  KIT3D_METHOD1(SetLightScheme, LONG)
+
+ protected:
+  ~IDualLightModel() = default;
+};
+
+struct IDualLightSource : IDispatch {
+  static constexpr const IID& kIid = IID_IDualLightSource;
+  KIT3D_PROPERTY(FLOAT, PositionX)
+  KIT3D_PROPERTY(FLOAT, PositionY)
+  KIT3D_PROPERTY(FLOAT, PositionZ)
+
+ protected:
+  ~IDualLightSource() = default;
+};
+
+struct IDualLightSourceCollection : IDispatch {
+  static constexpr const IID& kIid = IID_IDualLightSourceCollection;
+  KIT3D_READ_PROPERTY(LONG, Count)
+  KIT3D_OBJECT_AT(IDualLightSource, GetAt)
+
+ protected:
+  ~IDualLightSourceCollection() = default;
+};
+
+// What the control does with each mouse action (0 nothing, 1 its own
+// handling, 2 fire the event) and its mouse mode (0 disabled, 1 track ball,
+// 2 zoom, 3 offset, 4 events).
+struct IDualEventManager : IDispatch {
+  static constexpr const IID& kIid = IID_IDualEventManager;
+  KIT3D_PROPERTY(LONG, LMouseButtonClick)
+  KIT3D_PROPERTY(LONG, LMouseButtonDoubleClick)
+  KIT3D_PROPERTY(LONG, RMouseButtonClick)
+  KIT3D_PROPERTY(LONG, RMouseButtonDoubleClick)
+  KIT3D_PROPERTY(LONG, MouseMove)
+  KIT3D_PROPERTY(LONG, MouseMode)
+
+ protected:
+  ~IDualEventManager() = default;
+};
+
+// The mouse at an event: the action (0 left click, 1 left double click, 2
+// right click, 3 right double click, 4 move), the point in the control's
+// client area, the control's window and the modifier keys.
+struct IDualMouseState : IDispatch {
+  static constexpr const IID& kIid = IID_IDualMouseState;
+  KIT3D_READ_PROPERTY(LONG, MouseAction)
+  KIT3D_READ_PROPERTY(LONG, MouseX)
+  KIT3D_READ_PROPERTY(LONG, MouseY)
+  KIT3D_READ_PROPERTY(LONG, HWND)
+  KIT3D_READ_PROPERTY(VARIANT_BOOL, LeftAlt)
+  KIT3D_READ_PROPERTY(VARIANT_BOOL, RightAlt)
+  KIT3D_READ_PROPERTY(VARIANT_BOOL, LeftShift)
+  KIT3D_READ_PROPERTY(VARIANT_BOOL, RightShift)
+  KIT3D_READ_PROPERTY(VARIANT_BOOL, LeftControl)
+  KIT3D_READ_PROPERTY(VARIANT_BOOL, RightControl)
+  KIT3D_READ_PROPERTY(VARIANT_BOOL, Alt)
+  KIT3D_READ_PROPERTY(VARIANT_BOOL, Shift)
+  KIT3D_READ_PROPERTY(VARIANT_BOOL, Control)
+
+ protected:
+  ~IDualMouseState() = default;
+};
+
+// ------------------------------------------------------------ the chart
+
+// Axis 0 left, 1 back, 2 right, 3 front (the value axes on those sides), 4
+// the categories, 5 the series. Mode and Style are kept for the chart
+// types; LabelFormat formats the value labels (label_format.h).
+struct IDualAxis : IDispatch {
+  static constexpr const IID& kIid = IID_IDualAxis;
+  KIT3D_PROPERTY(VARIANT_BOOL, ShowLabels)
+  KIT3D_PROPERTY(LONG, Mode)
+  KIT3D_PROPERTY(LONG, Style)
+  KIT3D_TEXT_PROPERTY(LabelFormat)
+  KIT3D_OBJECT(IDualTextEx, LabelText)
+
+ protected:
+  ~IDualAxis() = default;
+};
+
+// Wall 0 left, 1 back, 2 right, 3 front, 4 the floor; Width is its
+// thickness as a share of the plot.
+struct IDualChartWall : IDispatch {
+  static constexpr const IID& kIid = IID_IDualChartWall;
+  KIT3D_PROPERTY(FLOAT, Width)
+  KIT3D_PROPERTY(VARIANT_BOOL, Visible)
+  KIT3D_OBJECT(IDualFillEffect, FillEffect)
+
+ protected:
+  ~IDualChartWall() = default;
+};
+
+struct IDualChartLabel : IDispatch {
+  static constexpr const IID& kIid = IID_IDualChartLabel;
+  KIT3D_TEXT_PROPERTY(Text)
+
+ protected:
+  ~IDualChartLabel() = default;
+};
+
+// The category, value or series labels: indexes from 0; Add puts the text
+// at the position (-1 or past the end: at the end) and answers its index.
+struct IDualChartLabelCollection : IDispatch {
+  static constexpr const IID& kIid = IID_IDualChartLabelCollection;
+  KIT3D_READ_PROPERTY(LONG, Count)
+  KIT3D_OBJECT_AT(IDualChartLabel, Item)
+  virtual HRESULT raw_Add(BSTR text, LONG position, LONG* index) = 0;
+  LONG Add(const std::string& text, LONG position) {
+    BSTR value = korvane::ole::BstrFromUtf8(text);
+    if (value == nullptr) throw korvane::ole::ComError(E_OUTOFMEMORY, kIid);
+    LONG index = 0;
+    const HRESULT hr = raw_Add(value, position, &index);
+    SysFreeString(value);
+    korvane::ole::ComCheck(hr, kIid);
+    return index;
+  }
+  KIT3D_METHOD(RemoveAll)
+
+ protected:
+  ~IDualChartLabelCollection() = default;
+};
+
+// One data point, addressed by (category label, value label, series
+// label). A point's own FillEffect, once set, wins over its series'
+// appearance. Value to FifthValue are the values the chart types use; Label
+// is the text %L shows.
+struct IDualDataPoint : IDispatch {
+  static constexpr const IID& kIid = IID_IDualDataPoint;
+  KIT3D_PROPERTY(DOUBLE, Value)
+  KIT3D_PROPERTY(DOUBLE, SecondValue)
+  KIT3D_PROPERTY(DOUBLE, ThirdValue)
+  KIT3D_PROPERTY(DOUBLE, FourthValue)
+  KIT3D_PROPERTY(DOUBLE, FifthValue)
+  KIT3D_TEXT_PROPERTY(Label)
+  KIT3D_OBJECT(IDualFillEffect, FillEffect)
+
+ protected:
+  ~IDualDataPoint() = default;
+};
+
+struct IDualDataLabelOptions : IDispatch {
+  static constexpr const IID& kIid = IID_IDualDataLabelOptions;
+  KIT3D_PROPERTY(VARIANT_BOOL, Switch1)
+  KIT3D_PROPERTY(VARIANT_BOOL, Switch2)
+  KIT3D_PROPERTY(VARIANT_BOOL, Switch3)
+
+ protected:
+  ~IDualDataLabelOptions() = default;
+};
+
+struct IDualLineProperties : IDispatch {
+  static constexpr const IID& kIid = IID_IDualLineProperties;
+  KIT3D_PROPERTY(VARIANT_BOOL, EnableLines)
+  KIT3D_PROPERTY(LONG, Color)
+
+ protected:
+  ~IDualLineProperties() = default;
+};
+
+struct IDualAppearance : IDispatch {
+  static constexpr const IID& kIid = IID_IDualAppearance;
+  KIT3D_TEXT_PROPERTY(Name)
+  KIT3D_OBJECT(IDualFillEffect, FillEffect)
+  KIT3D_OBJECT(IDualMaterial, Material)
+
+ protected:
+  ~IDualAppearance() = default;
+};
+
+// A series starts with one appearance; Add appends one of the name and
+// answers its index.
+struct IDualAppearanceCollection : IDispatch {
+  static constexpr const IID& kIid = IID_IDualAppearanceCollection;
+  KIT3D_READ_PROPERTY(LONG, Count)
+  KIT3D_OBJECT_AT(IDualAppearance, Item)
+  virtual HRESULT raw_Add(BSTR name, LONG* index) = 0;
+  LONG Add(const std::string& name) {
+    BSTR value = korvane::ole::BstrFromUtf8(name);
+    if (value == nullptr) throw korvane::ole::ComError(E_OUTOFMEMORY, kIid);
+    LONG index = 0;
+    const HRESULT hr = raw_Add(value, &index);
+    SysFreeString(value);
+    korvane::ole::ComCheck(hr, kIid);
+    return index;
+  }
+
+ protected:
+  ~IDualAppearanceCollection() = default;
+};
+
+// The settings every series has. DataLabelFormat formats the data labels
+// (label_format.h) that ShowDataLabels shows.
+struct IDualSeries : IDispatch {
+  static constexpr const IID& kIid = IID_IDualSeries;
+  KIT3D_READ_PROPERTY(LONG, SeriesType)
+  KIT3D_OBJECT(IDualDataLabelOptions, DataLabelOptions)
+  KIT3D_OBJECT(IDualAppearanceCollection, Appearances)
+  KIT3D_TEXT_PROPERTY(DataLabelFormat)
+  KIT3D_OBJECT(IDualTextEx, DataLabelText)
+  KIT3D_PROPERTY(VARIANT_BOOL, ShowDataLabels)
+  KIT3D_OBJECT(IDualLineProperties, Lines)
+  KIT3D_PROPERTY(LONG, LegendType)
+
+ protected:
+  ~IDualSeries() = default;
+};
+
+// A bar series (series type 0): its columns take BarSize per cent of their
+// cell.
+struct IDualBarSeries : IDispatch {
+  static constexpr const IID& kIid = IID_IDualBarSeries;
+  KIT3D_OBJECT(IDualSeries, Series)
+  KIT3D_PROPERTY(FLOAT, BarSize)
+
+ protected:
+  ~IDualBarSeries() = default;
+};
+
+// Add makes a series of the type (0 bar) and answers it as IDispatch, to be
+// asked for its type's interface.
+struct IDualSeriesCollection : IDispatch {
+  static constexpr const IID& kIid = IID_IDualSeriesCollection;
+  KIT3D_READ_PROPERTY(LONG, Count)
+  KIT3D_OBJECT_AT(IDualSeries, Item)
+  virtual HRESULT raw_Add(LONG seriesType, IDispatch** series) = 0;
+  korvane::ole::ComPtr<IDispatch> Add(LONG seriesType) {
+    korvane::ole::ComPtr<IDispatch> series;
+    korvane::ole::ComCheck(raw_Add(seriesType, &series), kIid);
+    return series;
+  }
+  KIT3D_METHOD(RemoveAll)
+
+ protected:
+  ~IDualSeriesCollection() = default;
+};
+
+struct IDualLegendItem : IDispatch {
+  static constexpr const IID& kIid = IID_IDualLegendItem;
+  KIT3D_TEXT_PROPERTY(Text)
+  KIT3D_OBJECT(IDualFillEffect, FillEffect)
+
+ protected:
+  ~IDualLegendItem() = default;
+};
+
+struct IDualLegendItemCollection : IDispatch {
+  static constexpr const IID& kIid = IID_IDualLegendItemCollection;
+  KIT3D_READ_PROPERTY(LONG, Count)
+  KIT3D_OBJECT_AT(IDualLegendItem, Item)
+  virtual HRESULT raw_Add(IDualLegendItem** item) = 0;
+  korvane::ole::ComPtr<IDualLegendItem> Add() {
+    korvane::ole::ComPtr<IDualLegendItem> item;
+    korvane::ole::ComCheck(raw_Add(&item), kIid);
+    return item;
+  }
+  KIT3D_METHOD(RemoveAll)
+
+ protected:
+  ~IDualLegendItemCollection() = default;
+};
+
+// Mode 0 hidden, 1 automatic (one entry per series label), 2 manual (the
+// items); Placement 0 bottom, 1 corner, 2 top, 3 right, 4 left, 5 manual.
+struct IDualChartLegend : IDispatch {
+  static constexpr const IID& kIid = IID_IDualChartLegend;
+  KIT3D_PROPERTY(LONG, Mode)
+  KIT3D_PROPERTY(LONG, Style)
+  KIT3D_PROPERTY(LONG, Placement)
+  KIT3D_OBJECT(IDualLegendItemCollection, Items)
+
+ protected:
+  ~IDualChartLegend() = default;
+};
+
+struct IDualChart : IDispatch {
+  static constexpr const IID& kIid = IID_IDualChart;
+  // While FALSE the control holds its repaints; TRUE shows the changes.
+  KIT3D_PROPERTY(VARIANT_BOOL, EnableRedraw)
+  KIT3D_OBJECT_AT(IDualAxis, Axis)
+  KIT3D_OBJECT(IDualSeriesCollection, SeriesCollection)
+  KIT3D_OBJECT(IDualChartLabelCollection, CategoryLabels)
+  KIT3D_OBJECT(IDualChartLabelCollection, ValueLabels)
+  KIT3D_OBJECT(IDualChartLabelCollection, SeriesLabels)
+  virtual HRESULT get_DataPoint(LONG x, LONG y, LONG z, IDualDataPoint** point) = 0;
+  korvane::ole::ComPtr<IDualDataPoint> GetDataPoint(LONG x, LONG y, LONG z) {
+    korvane::ole::ComPtr<IDualDataPoint> point;
+    korvane::ole::ComCheck(get_DataPoint(x, y, z, &point), kIid);
+    return point;
+  }
+  KIT3D_OBJECT_AT(IDualChartWall, Wall)
+  KIT3D_OBJECT(IDual3DView, View3D)
+  KIT3D_OBJECT(IDualBackground, Background)
+  KIT3D_OBJECT(IDualLightSourceCollection, LightSources)
+  KIT3D_OBJECT(IDualLightModel, LightModel)
+  KIT3D_OBJECT(IDualEventManager, EventManager)
+  KIT3D_OBJECT(IDualChartLegend, Legend)
+  // The picture of the chart as drawn now: a bitmap of the window's size
+  // (400 x 300 pixels without a window) that the caller owns.
+  KIT3D_OBJECT(IPictureDisp, Picture)
+
+ protected:
+  ~IDualChart() = default;
+};
+
+// Dispatch ids that callers use by number.
+enum Kit3DDispId : DISPID {
+  kDispChartPicture = 32,
+  kDispEventLButtonClick = 0,
+  kDispEventLButtonDoubleClick = 1,
+  kDispEventRButtonClick = 2,
+  kDispEventRButtonDoubleClick = 3,
+  kDispEventMouseMove = 4,
+  kDispEventMouseMode = 5,
+};
+
+// The control's events (DIID_DN3dChartEvents), each with the mouse state as
+// its last argument (IDispatch, IDualMouseState): 50 BackgroundMouse, 51
+// LabelMouse (item index), 52 DataMouse (x, y, z of the point), 53
+// ChartWallMouse (wall), 54 LegendDataMouse (row, column), 55 LegendMouse,
+// 56 AxisMouse (axis).
+enum Kit3DEventId : DISPID {
+  kEventBackgroundMouse = 50,
+  kEventLabelMouse = 51,
+  kEventDataMouse = 52,
+  kEventChartWallMouse = 53,
+  kEventLegendDataMouse = 54,
+  kEventLegendMouse = 55,
+  kEventAxisMouse = 56,
+};
