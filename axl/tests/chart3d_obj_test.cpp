@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "axl/charts3d/column3d_obj.h"
+#include "axl/components/binary_string.h"
 #include "axl/controls/control_factory.h"
 #include "axl/tests/test_context.h"
 #include "axl/tests/test_host.h"
@@ -26,7 +27,10 @@
 #include "gpk/props/property_info.h"
 #include "gpk/tests/std_canvas_test_host.h"
 #include "kit3d/test_hooks.h"
+#include "platform/afx/extension_module.h"
+#include "platform/afx/ole/dlg_init.h"
 #include "platform/afx/ole/occ_manager.h"
+#include "platform/kernel/resources.h"
 #include "platform/ole/com.h"
 #include "platform/user/message_queue.h"
 
@@ -172,6 +176,44 @@ TEST_F(Chart3D, TheHostMakesTheKitsControlFromItsTemplateAndFiresInitialization)
   ASSERT_NE(dynamic_cast<KcColumn3DObj*>(made), nullptr);
   EXPECT_EQ(static_cast<KcColumn3DObj*>(made)->GetDefaultChartStyle(), KcChart3DObj::ColumnStyle);
   made->Release();
+}
+
+TEST_F(Chart3D, TheTemplateHoldsAFreshChartsState) {
+  Start();  // the shared resources are linked by now
+  HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCE(KcChart3DHost::kTemplateId), RT_DLGINIT);
+  HRSRC resource = ::FindResourceA(module, MAKEINTRESOURCE(KcChart3DHost::kTemplateId), RT_DLGINIT);
+  ASSERT_NE(resource, nullptr);
+  const auto* data = static_cast<const BYTE*>(::LockResource(::LoadResource(module, resource)));
+  std::vector<korvane::afx::DlgInitRecord> records;
+  ASSERT_TRUE(korvane::afx::ReadDlgInit({data, ::SizeofResource(module, resource)}, records, nullptr));
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].controlId, KcChart3DHost::kControlId);
+  EXPECT_EQ(records[0].message, WM_OCC_LOADFROMSTREAM);
+  EXPECT_EQ(records[0].data, (std::vector<BYTE>{0x4B, 0x33, 0x44, 0x53, 1, 0, 1, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(Chart3D, ASavedStateIsRestoredAtCreationUnlessScriptsOwnTheLook) {
+  KcColumn3DObj* source = Start();
+  ComPtr<IDualChart> control = source->GetChartControl();
+  ASSERT_TRUE(control);
+  control->GetView3D()->PutRotation(300);
+  control->GetCategoryLabels()->Add("Saved", -1);
+  CString state;
+  ASSERT_TRUE(DispatchToData(control.Get(), state));
+
+  for (const bool scriptMode : {false, true}) {
+    auto* chart = new KcColumn3DObj("Restored", m_canvas);
+    chart->SetDispatchData(nullptr, KcSFString(state));
+    chart->SetScriptMode(KcSFBool(scriptMode));
+    m_scene->events.clear();
+    ASSERT_TRUE(chart->InitContext(&m_ctx));
+    m_charts.push_back(chart);
+    ComPtr<IDualChart> restored = chart->GetChartControl();
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->GetView3D()->GetRotation(), scriptMode ? 270.0f : 300.0f) << scriptMode;
+    EXPECT_EQ(restored->GetCategoryLabels()->GetCount(), scriptMode ? 0 : 1) << scriptMode;
+    EXPECT_EQ(m_scene->Ids(), std::vector<LONG>{KcChart3DObj::Initialization}) << scriptMode;
+  }
 }
 
 TEST_F(Chart3D, ThreeRowsFillTheColumnChartAsTheGoldenTranscriptSays) {
