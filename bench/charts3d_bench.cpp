@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "axl/charts3d/chart_data.h"
+#include "bench/chart_rows.h"
 #include "axl/charts3d/column3d_obj.h"
 #include "axl/tests/test_context.h"
 #include "axl/world/data_bind_obj.h"
@@ -30,26 +31,6 @@ class MakingDisplayMgr : public axl_test::NullDisplayMgr {
   bool RequestCreateWindow(KcCanvasCtrl* control) override { return control->CreateCanvasControl(); }
 };
 
-// Rows of (row key, column key, value): the keys run through `keys` texts
-// on each axis.
-std::unique_ptr<KcRowDLP> MakeRows(int count, int keys) {
-  auto rows = std::make_unique<KcRowDLP>();
-  auto* layout = new KcRowInfo;
-  layout->SetColumnCount(3);
-  const char* names[] = {"r", "c", "v"};
-  for (int i = 0; i < 3; ++i) layout->GetColumnInfo(i)->SetColumnName(names[i]);
-  for (int n = 0; n < count; ++n) {
-    auto* row = new KcRow;
-    row->SetRowInfo(layout);
-    row->GetColumnValue(0)->SetStringValue(("K" + std::to_string(n % keys)).c_str());
-    row->GetColumnValue(1)->SetStringValue(("K" + std::to_string((n / keys) % keys)).c_str());
-    row->GetColumnValue(2)->SetStringValue(std::to_string(n % 97 * 0.25).c_str());
-    rows->AddTail(row);
-    row->Release();
-  }
-  layout->Release();
-  return rows;
-}
 
 // A hidden column chart with its control, and a binding holding the rows
 // as the context's most recent glyph.
@@ -76,7 +57,7 @@ class ChartScene {
     chart->InitContext(&m_ctx);
     binding = new KcDataBindObj("Data");
     binding->EnableRowProcessing(true);
-    const auto made = MakeRows(rows, keys);
+    const auto made = chart_bench::MakeRows(rows, keys);
     binding->OnDataReceived(made.get(), false, true);
     m_ctx.PutGlyph("Data", binding);
   }
@@ -109,16 +90,7 @@ void BM_SetValue(benchmark::State& state) {
 }
 
 // The baseline: the rows' conversion alone.
-void BM_ConvertRowsAlone(benchmark::State& state) {
-  const auto rows = MakeRows(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  const korvane::charts3d::ChartFields fields{"r", "c", "v", false};
-  for (auto _ : state) {
-    KcCellset* cellset = korvane::charts3d::ConvertRowsetToCellset(rows.get(), fields);
-    benchmark::DoNotOptimize(cellset);
-    cellset->Release();
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
-}
+void BM_ConvertRowsAlone(benchmark::State& state) { chart_bench::ConvertRows(state); }
 
 // How long a delivering thread waits for the binding's rows while a fill
 // runs: a thread takes and drops the lock in a loop during each SetValue,
@@ -148,14 +120,9 @@ void BM_BindingLockWait(benchmark::State& state) {
   state.counters["longest wait ms"] = longest;
 }
 
-void RowArgs(benchmark::internal::Benchmark* bench) {
-  for (int count : {10000, 100000})
-    for (int keys : {10, 100, 1000}) bench->Args({count, keys});
-}
-
 }  // namespace
 
-BENCHMARK(BM_SetValue)->Apply(RowArgs)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConvertRowsAlone)->Apply(RowArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetValue)->Apply(chart_bench::RowArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertRowsAlone)->Apply(chart_bench::RowArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BindingLockWait)->Args({100000, 100})->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 #include "axl/charts3d/chart3d_obj.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "axl/charts3d/chart_data.h"
 #include "axl/charts3d/chart_format.h"
@@ -624,24 +625,22 @@ void KcChart3DObj::FireEvent(KeEventDispIds id, IDispatch* control, KcVariableDL
   }
 }
 
-void KcChart3DObj::PostMouseEvent(KeEventDispIds id, KcVariableDLP* params) {
+void KcChart3DObj::PostMouseEvent(KeEventDispIds id, std::initializer_list<LONG> own, const MouseValues& mouse) {
   KcChart3DHost* host = GetChart3DHost();
   ComPtr<IDualChart> chart = GetChartControl();
   if (host == nullptr || !chart) return;
-  host->GenerateEvent(CustomEvent, id, new KcScriptEventData(chart.Get(), params));
+  const EventEntry* entry = FindEvent(id);
+  KcVariableDLP params;
+  int n = 0;
+  for (const LONG value : own) AppendInt(&params, entry->params[n++], value);
+  korvane::charts3d::CreateMouseEventParams(&params, mouse);
+  host->GenerateEvent(CustomEvent, id, new KcScriptEventData(chart.Get(), &params));
 }
 
-void KcChart3DObj::FireBackgroundMouse(const MouseValues& mouse) {
-  KcVariableDLP params;
-  korvane::charts3d::CreateMouseEventParams(&params, mouse);
-  PostMouseEvent(BackgroundMouse, &params);
-}
+void KcChart3DObj::FireBackgroundMouse(const MouseValues& mouse) { PostMouseEvent(BackgroundMouse, {}, mouse); }
 
 void KcChart3DObj::FireLabelMouse(LONG itemIndex, const MouseValues& mouse) {
-  KcVariableDLP params;
-  AppendInt(&params, "ItemIndex", itemIndex);
-  korvane::charts3d::CreateMouseEventParams(&params, mouse);
-  PostMouseEvent(LabelMouse, &params);
+  PostMouseEvent(LabelMouse, {itemIndex}, mouse);
 }
 
 void KcChart3DObj::FireDataMouse(LONG x, LONG y, LONG z, const MouseValues& mouse) {
@@ -657,12 +656,14 @@ void KcChart3DObj::FireDataMouseClick(LONG x, LONG y, LONG z, const MouseValues&
 }
 
 void KcChart3DObj::FireDataEvent(KeEventDispIds id, LONG x, LONG y, LONG z, const MouseValues& mouse) {
+  KcChart3DHost* host = GetChart3DHost();
   ComPtr<IDualChart> chart = GetChartControl();
-  if (!chart) return;
+  if (host == nullptr || !chart) return;
   CString xData, yData, pointValue;
   GetXData(x, xData);
   GetYData(y, yData);
   if (ComPtr<IDualDataPoint> point = chart->GetDataPoint(x, y, z)) pointValue.Format("%f", point->GetValue());
+  // The indexes, the mouse state, then the texts.
   KcVariableDLP params;
   AppendInt(&params, "XIndex", x);
   AppendInt(&params, "YIndex", y);
@@ -671,36 +672,20 @@ void KcChart3DObj::FireDataEvent(KeEventDispIds id, LONG x, LONG y, LONG z, cons
   AppendText(&params, "XData", xData);
   AppendText(&params, "YData", yData);
   AppendText(&params, "PointValue", pointValue);
-  PostMouseEvent(id, &params);
+  host->GenerateEvent(CustomEvent, id, new KcScriptEventData(chart.Get(), &params));
 }
 
 void KcChart3DObj::FireChartWallMouse(LONG wall, const MouseValues& mouse) {
-  KcVariableDLP params;
-  AppendInt(&params, "ChartWall", wall);
-  korvane::charts3d::CreateMouseEventParams(&params, mouse);
-  PostMouseEvent(ChartWallMouse, &params);
+  PostMouseEvent(ChartWallMouse, {wall}, mouse);
 }
 
 void KcChart3DObj::FireLegendDataMouse(LONG row, LONG column, const MouseValues& mouse) {
-  KcVariableDLP params;
-  AppendInt(&params, "Row", row);
-  AppendInt(&params, "Column", column);
-  korvane::charts3d::CreateMouseEventParams(&params, mouse);
-  PostMouseEvent(LegendDataMouse, &params);
+  PostMouseEvent(LegendDataMouse, {row, column}, mouse);
 }
 
-void KcChart3DObj::FireLegendMouse(const MouseValues& mouse) {
-  KcVariableDLP params;
-  korvane::charts3d::CreateMouseEventParams(&params, mouse);
-  PostMouseEvent(LegendMouse, &params);
-}
+void KcChart3DObj::FireLegendMouse(const MouseValues& mouse) { PostMouseEvent(LegendMouse, {}, mouse); }
 
-void KcChart3DObj::FireAxisMouse(LONG axis, const MouseValues& mouse) {
-  KcVariableDLP params;
-  AppendInt(&params, "ChartAxis", axis);
-  korvane::charts3d::CreateMouseEventParams(&params, mouse);
-  PostMouseEvent(AxisMouse, &params);
-}
+void KcChart3DObj::FireAxisMouse(LONG axis, const MouseValues& mouse) { PostMouseEvent(AxisMouse, {axis}, mouse); }
 
 // ------------------------------------------------------------- the host
 

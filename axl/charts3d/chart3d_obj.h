@@ -24,6 +24,7 @@
 #pragma once
 
 #include <atomic>
+#include <initializer_list>
 
 #include "axl/controls/control_host_wnd.h"
 #include "axl/controls/control_obj.h"
@@ -262,9 +263,9 @@ class KcChart3DObj : public KcControlObj {
   static CString PositionCaption(const KcPosition* position);
 
  private:
-  // Makes the event data and hands it to the host; the list is the
-  // event's parameters with their values.
-  void PostMouseEvent(KeEventDispIds id, KcVariableDLP* params);
+  // Posts a mouse event through the host: its own integers (named as the
+  // event table names them), then the mouse state.
+  void PostMouseEvent(KeEventDispIds id, std::initializer_list<LONG> own, const MouseValues& mouse);
   // The data events' parameters.
   void FireDataEvent(KeEventDispIds id, LONG x, LONG y, LONG z, const MouseValues& mouse);
   bool GetAxisData(int axis, int index, CString& text);
