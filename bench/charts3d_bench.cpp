@@ -1,6 +1,7 @@
 // The 3D chart objects' road of data: a column chart's SetValue taking a
 // binding's 10,000 and 100,000 rows over 10, 100 and 1,000 keys into the
-// kit's control, with the chart's window hidden so that nothing is drawn,
+// kit's control, with no drawing (the control only marks its window for
+// repainting, and the benchmark never lets the window paint),
 // beside ConvertRowsetToCellset alone on the same rows (the part of
 // SetValue that runs under the binding's lock, which the third benchmark
 // times as another thread sees it: how long a delivery waits for the lock).
@@ -32,7 +33,7 @@ class MakingDisplayMgr : public axl_test::NullDisplayMgr {
 };
 
 
-// A hidden column chart with its control, and a binding holding the rows
+// A column chart with its control, and a binding holding the rows
 // as the context's most recent glyph.
 class ChartScene {
  public:
@@ -49,7 +50,6 @@ class ChartScene {
     chart->SetLocation(KcWPoint(3, -2.5));
     chart->SetWidth(5);
     chart->SetHeight(4);
-    chart->SetVisibility(false);
     chart->SetRowField(nullptr, KcSFString("r"));
     chart->SetColumnField(nullptr, KcSFString("c"));
     chart->SetValueField(nullptr, KcSFString("v"));
