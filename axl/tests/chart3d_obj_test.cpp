@@ -27,7 +27,9 @@
 #include "gpk/props/property_info.h"
 #include "gpk/tests/std_canvas_test_host.h"
 #include "kit3d/test_hooks.h"
+#include "platform/afx/dc.h"
 #include "platform/afx/extension_module.h"
+#include "platform/afx/gdi_objects.h"
 #include "platform/afx/ole/dlg_init.h"
 #include "platform/afx/ole/occ_manager.h"
 #include "platform/kernel/resources.h"
@@ -366,6 +368,39 @@ TEST_F(Chart3D, ClicksOnADataPointReachTheSceneAfterTheLoopTurns) {
   ::SendMessageA(window, WM_LBUTTONDOWN, 0, MAKELPARAM(2, 2));
   korvane::DispatchPendingMessages();
   EXPECT_EQ(m_scene->Ids(), std::vector<LONG>{KcChart3DObj::BackgroundMouse});
+}
+
+TEST_F(Chart3D, APrintingContextGetsTheControlsPictureAtTheControlsPlace) {
+  KcColumn3DObj* chart = Start();
+  Bind(kThreeRows);
+  ASSERT_TRUE(chart->SetValue(&m_ctx, KcSFString("field")));
+  constexpr COLORREF kTarget = RGB(20, 200, 60);
+  ComPtr<IDualChart> control = chart->GetChartControl();
+  control->GetLightModel()->PutEnableLighting(VARIANT_FALSE);
+  control->GetDataPoint(1, 0, 1)->GetFillEffect()->SetSolidColor(kTarget);
+  CDC screen;
+  screen.CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+  CDC dc;
+  dc.CreateCompatibleDC(&screen);
+  CBitmap bitmap;
+  bitmap.CreateCompatibleBitmap(&screen, 400, 300);
+  HGDIOBJ old = dc.SelectObject(bitmap.m_hObject);
+  dc.PatBlt(0, 0, 400, 300, WHITENESS);
+  KcChart3DHost* host = chart->GetChart3DHost();
+  const HWND window = host->GetControlWnd()->GetSafeHwnd();
+
+  dc.m_bPrinting = TRUE;
+  host->PaintChildWindows(window, &dc, CPoint(0, 0));
+  EXPECT_EQ(dc.GetWindowOrg(), CPoint(0, 0)) << "the origin is put back";
+  CRect client;
+  chart->GetClientRect(client);
+  int found = 0, outside = 0;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x)
+      if (dc.GetPixel(x, y) == kTarget) (client.PtInRect(CPoint(x, y)) ? found : outside)++;
+  EXPECT_GT(found, 20) << "the chart's column in the control's rectangle";
+  EXPECT_EQ(outside, 0);
+  dc.SelectObject(old);
 }
 
 TEST_F(Chart3D, PropertiesAreClippedTypedAndPublished) {
