@@ -35,6 +35,7 @@
 #include "platform/kernel/resources.h"
 #include "platform/ole/com.h"
 #include "platform/user/message_queue.h"
+#include "platform/user/painting.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -172,6 +173,9 @@ TEST_F(Chart3D, TheHostMakesTheKitsControlFromItsTemplateAndFiresInitialization)
   EXPECT_EQ(m_scene->Ids(), std::vector<LONG>{KcChart3DObj::Initialization});
   EXPECT_EQ(chart->GetExWindowStyle(), 0x1u) << "the tabbed border's style without the client edge";
 
+  // Axl registered the kit's chart class when it loaded.
+  EXPECT_TRUE(IsNevron3DChartInstalled());
+
   // The factory makes the column chart for its type.
   KcBuiltInCtrlFactory factory(Column3DObj);
   KcControlObj* made = factory.CreateControl("Made", nullptr);
@@ -231,6 +235,10 @@ TEST_F(Chart3D, ThreeRowsFillTheColumnChartAsTheGoldenTranscriptSays) {
   EXPECT_EQ(std::string(chart->GetValue().GetValue()), "field");
   EXPECT_EQ(m_scene->Ids(), std::vector<LONG>{KcChart3DObj::AfterQuery});
   EXPECT_TRUE(m_ctx.errors.empty());
+  // The chart as a person sees it.
+  korvane::DispatchPendingMessages();
+  EXPECT_TRUE(korvane::SaveWindowAsPng(chart->GetChart3DHost()->GetControlWnd()->GetSafeHwnd(),
+                                       (std::string(KORVANE_OUTPUT_DIR) + "/axl-column3d-three-rows.png").c_str()));
 
   // The labels of the point's axes, as the data events read them.
   CString text;
@@ -240,6 +248,40 @@ TEST_F(Chart3D, ThreeRowsFillTheColumnChartAsTheGoldenTranscriptSays) {
   EXPECT_EQ(std::string(text), "North");
   EXPECT_FALSE(chart->GetXData(2, text)) << "an index equal to the label count";
   EXPECT_FALSE(chart->GetYData(-1, text));
+}
+
+TEST_F(Chart3D, SwappedAxesAndTheDefaultLookChangeWhatTheControlIsTold) {
+  struct Case {
+    const char* what;
+    bool swap, formatting, script, hide;
+    std::vector<std::string> present, absent;
+  };
+  const Case cases[] = {
+      {"swapped", true, true, false, false,
+       {"CategoryLabels.Add(\"East\", -1)\n", "SeriesLabels.Add(\"Q2\", -1)\n",
+        "Series(0).Appearances.Add(\"column1\")\n", "DataPoint(1,0,1).Value = 20\n"},
+       {"column2"}},
+      {"no default look", false, false, false, false,
+       {"Legend.Items.RemoveAll()\n", "ValueLabels.Add(\"dummy\", 0)\n", "DataPoint(1,0,1).Value = 20\n"},
+       {"SetSolidColor", "Appearances.Add", "Legend.Style", "View3D", "EventManager"}},
+      {"scripts own the look", false, true, true, false, {"DataPoint(0,0,2).Value = 5\n"}, {"SetSolidColor", "View3D"}},
+      {"labels hidden", false, true, false, true, {"Series(0).DataLabelFormat = \"\"\n"}, {}},
+  };
+  KcColumn3DObj* chart = Start();
+  Bind(kThreeRows);
+  for (const Case& c : cases) {
+    chart->SetSwapAxes(KcSFBool(c.swap));
+    chart->SetDefaultFormatting(KcSFBool(c.formatting));
+    chart->SetScriptMode(KcSFBool(c.script));
+    chart->SetHideLabels(KcSFBool(c.hide));
+    m_scene->events.clear();
+    TestHooks::StartTranscript();
+    ASSERT_TRUE(chart->SetValue(&m_ctx, KcSFString("field"))) << c.what;
+    const std::string transcript = TestHooks::StopTranscript();
+    for (const std::string& line : c.present) EXPECT_NE(transcript.find(line), std::string::npos) << c.what << ": " << line;
+    for (const std::string& text : c.absent) EXPECT_EQ(transcript.find(text), std::string::npos) << c.what << ": " << text;
+    EXPECT_EQ(m_scene->Ids(), std::vector<LONG>{KcChart3DObj::AfterQuery}) << c.what;
+  }
 }
 
 TEST_F(Chart3D, AFailingControlCallEndsTheFillWithOneReport) {
