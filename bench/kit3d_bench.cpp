@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "axl/charts3d/chart_data.h"
+#include "bench/chart_rows.h"
 #include "bench/bench_surface.h"
 #include "datapak/cellset.h"
 #include "datapak/row.h"
@@ -63,41 +64,12 @@ void BM_PlotsrvColumns(benchmark::State& state) {
   state.counters["charts/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// Rows of (row key, column key, value): the keys run through `keys` texts
-// on each axis.
-std::unique_ptr<KcRowDLP> MakeRows(int count, int keys) {
-  auto rows = std::make_unique<KcRowDLP>();
-  auto* layout = new KcRowInfo;
-  layout->SetColumnCount(3);
-  const char* names[] = {"r", "c", "v"};
-  for (int i = 0; i < 3; ++i) layout->GetColumnInfo(i)->SetColumnName(names[i]);
-  for (int n = 0; n < count; ++n) {
-    auto* row = new KcRow;
-    row->SetRowInfo(layout);
-    row->GetColumnValue(0)->SetStringValue(("K" + std::to_string(n % keys)).c_str());
-    row->GetColumnValue(1)->SetStringValue(("K" + std::to_string((n / keys) % keys)).c_str());
-    row->GetColumnValue(2)->SetStringValue(std::to_string(n % 97 * 0.25).c_str());
-    rows->AddTail(row);
-    row->Release();
-  }
-  layout->Release();
-  return rows;
-}
 
-void BM_ConvertRowsetToCellset(benchmark::State& state) {
-  const auto rows = MakeRows(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  const korvane::charts3d::ChartFields fields{"r", "c", "v", false};
-  for (auto _ : state) {
-    KcCellset* cellset = korvane::charts3d::ConvertRowsetToCellset(rows.get(), fields);
-    benchmark::DoNotOptimize(cellset);
-    cellset->Release();
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
-}
+void BM_ConvertRowsetToCellset(benchmark::State& state) { chart_bench::ConvertRows(state); }
 
 // The baseline: the same three texts read from every row.
 void BM_ReadRowTexts(benchmark::State& state) {
-  const auto rows = MakeRows(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  const auto rows = chart_bench::MakeRows(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   for (auto _ : state) {
     size_t length = 0;
     KcRowDLPiter next(rows.get());
@@ -113,15 +85,10 @@ void BM_ReadRowTexts(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void RowArgs(benchmark::internal::Benchmark* bench) {
-  for (int count : {10000, 100000})
-    for (int keys : {10, 100, 1000}) bench->Args({count, keys});
-}
-
 }  // namespace
 
 BENCHMARK(BM_Kit3DColumns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlotsrvColumns)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConvertRowsetToCellset)->Apply(RowArgs)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadRowTexts)->Apply(RowArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertRowsetToCellset)->Apply(chart_bench::RowArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRowTexts)->Apply(chart_bench::RowArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

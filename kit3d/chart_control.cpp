@@ -230,6 +230,8 @@ HRESULT ChartControl::QueryInterface(REFIID riid, void** ppv) {
     *ppv = static_cast<IViewObject2*>(this);
   else if (IsEqualIID(riid, IID_IPersistStreamInit))
     *ppv = static_cast<IPersistStreamInit*>(this);
+  else if (IsEqualIID(riid, IID_IPersistStorage))
+    *ppv = static_cast<IPersistStorage*>(this);
   else if (IsEqualIID(riid, IID_IOleControl))
     *ppv = static_cast<IOleControl*>(this);
   else if (IsEqualIID(riid, IID_IProvideClassInfo) || IsEqualIID(riid, IID_IProvideClassInfo2))
@@ -630,6 +632,40 @@ HRESULT ChartControl::InitNew() {
   Repaint();
   return S_OK;
 }
+
+// -------------------------------------------------------- IPersistStorage
+
+namespace {
+
+constexpr OLECHAR kContentsStream[] = u"Contents";
+
+}  // namespace
+
+HRESULT ChartControl::InitNew(IStorage*) { return InitNew(); }
+
+HRESULT ChartControl::Load(IStorage* pStg) {
+  if (pStg == nullptr) return E_POINTER;
+  IStream* stream = nullptr;
+  HRESULT hr = pStg->OpenStream(kContentsStream, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream);
+  if (FAILED(hr)) return hr;
+  hr = Load(stream);
+  stream->Release();
+  return hr;
+}
+
+HRESULT ChartControl::Save(IStorage* pStgSave, BOOL) {
+  if (pStgSave == nullptr) return E_POINTER;
+  IStream* stream = nullptr;
+  HRESULT hr = pStgSave->CreateStream(kContentsStream, STGM_CREATE | STGM_WRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &stream);
+  if (FAILED(hr)) return hr;
+  hr = Save(stream, TRUE);
+  stream->Release();
+  return hr;
+}
+
+HRESULT ChartControl::SaveCompleted(IStorage*) { return S_OK; }
+
+HRESULT ChartControl::HandsOffStorage() { return S_OK; }
 
 // ------------------------------------------------------ control, class info
 

@@ -6,8 +6,9 @@
 //   its window paints, when a container draws it through IViewObject2 and
 //   when it is asked for its Picture. While EnableRedraw is FALSE a change
 //   does not repaint the window; setting it TRUE again does.
-// - Its state travels through IPersistStreamInit (state_format.h); a state
-//   that is refused leaves the model as it was.
+// - Its state travels through IPersistStreamInit (state_format.h), and
+//   through IPersistStorage as the same bytes in the storage's stream
+//   "Contents"; a state that is refused leaves the model as it was.
 // - The mouse, by the event manager's MouseMode: 1 track ball (a drag turns
 //   the view: rotation with x, elevation with y, a degree a pixel), 2 zoom
 //   (a drag up zooms in, a per cent a pixel), 3 offset (a drag moves the
@@ -35,6 +36,7 @@
 #include "kit3d/kit3d_interfaces.h"
 #include "platform/ole/connection_point.h"
 #include "platform/ole/control.h"
+#include "platform/ole/storage.h"
 
 namespace korvane::ole {
 class DispatchTable;
@@ -47,6 +49,7 @@ class ChartControl final : public IDualChart,
                            public IOleInPlaceObject,
                            public IViewObject2,
                            public IPersistStreamInit,
+                           public IPersistStorage,
                            public IOleControl,
                            public IProvideClassInfo2 {
  public:
@@ -108,6 +111,13 @@ class ChartControl final : public IDualChart,
   HRESULT Save(LPSTREAM pStm, BOOL fClearDirty) override;
   HRESULT GetSizeMax(ULARGE_INTEGER* pCbSize) override;
   HRESULT InitNew() override;
+
+  // IPersistStorage: the state in the stream "Contents".
+  HRESULT InitNew(IStorage* pStg) override;
+  HRESULT Load(IStorage* pStg) override;
+  HRESULT Save(IStorage* pStgSave, BOOL fSameAsLoad) override;
+  HRESULT SaveCompleted(IStorage* pStgNew) override;
+  HRESULT HandsOffStorage() override;
 
   // IOleControl.
   HRESULT GetControlInfo(CONTROLINFO* pCI) override;

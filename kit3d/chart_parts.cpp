@@ -23,6 +23,7 @@ void Store(bool& m, VARIANT_BOOL v) { m = v != 0; }
 void Store(int32_t& m, LONG v) { m = v; }
 void Store(uint32_t& m, LONG v) { m = static_cast<uint32_t>(v); }
 void Store(float& m, FLOAT v) { m = v; }
+void Store(double& m, DOUBLE v) { m = v; }
 void Store(std::string& m, BSTR v) { m = korvane::ole::Utf8FromBstr(v); }
 
 HRESULT Give(VARIANT_BOOL* out, bool m) {
@@ -139,17 +140,36 @@ class Part : public Interface {
     m_control->Changed();
     return hr;
   }
-  template <class V, class M>
-  HRESULT ReadField(const char* member, M Target::*field, V* out) {
+  // A property over a place of the target that pick(target) gives.
+  template <class V, class Pick>
+  HRESULT ReadThrough(const char* member, V* out, Pick pick) {
     if (out == nullptr) return E_POINTER;
-    return Read(member, [&](Target& target) { return Give(out, target.*field); });
+    return Read(member, [&](Target& target) { return Give(out, pick(target)); });
   }
-  template <class V, class M>
-  HRESULT WriteField(const char* member, M Target::*field, V value) {
+  template <class V, class Pick>
+  HRESULT WriteThrough(const char* member, V value, Pick pick) {
     return Change(
         member, [&] { return " = " + Describe(value); },
         [&](Target& target) {
-          Store(target.*field, value);
+          Store(pick(target), value);
+          return S_OK;
+        });
+  }
+  template <class V, class M>
+  HRESULT ReadField(const char* member, M Target::*field, V* out) {
+    return ReadThrough(member, out, [field](Target& target) -> M& { return target.*field; });
+  }
+  template <class V, class M>
+  HRESULT WriteField(const char* member, M Target::*field, V value) {
+    return WriteThrough(member, value, [field](Target& target) -> M& { return target.*field; });
+  }
+  // A method of one value: its transcript line is "Name(value)".
+  template <class V, class F>
+  HRESULT Call1(const char* member, V value, F&& f) {
+    return Change(
+        member, [&] { return "(" + Describe(value) + ")"; },
+        [&](Target& target) {
+          f(target);
           return S_OK;
         });
   }
@@ -162,6 +182,12 @@ class Part : public Interface {
     if (FAILED(hr)) return hr;
     *out = make();
     return *out != nullptr ? S_OK : E_OUTOFMEMORY;
+  }
+  // A sub-object of part class P over the place of the target that
+  // pick(target, write) gives, on the path of the member.
+  template <class P, class T, class I, class Pick>
+  HRESULT SubObject(const char* member, I** out, Pick pick) {
+    return Child(member, out, [&] { return new P(m_control, ChildPath(member), Sub<T>(pick)); });
   }
   std::string ChildPath(const std::string& name) const { return m_path.empty() ? name : m_path + "." + name; }
   // The finder of a place inside the target: pick(target, write).
@@ -210,13 +236,10 @@ class FillPart final : public Part<FillPart, IDualFillEffect, FillEffect> {
   HRESULT get_Type(LONG* value) override { return ReadField("Type", &FillEffect::type, value); }
   KIT3D_FIELD(LONG, Color, color)
   HRESULT raw_SetSolidColor(LONG color) override {
-    return Change(
-        "SetSolidColor", [&] { return "(" + Describe(color) + ")"; },
-        [&](FillEffect& fill) {
-          fill.type = FillEffect::Solid;
-          fill.color = static_cast<COLORREF>(color);
-          return S_OK;
-        });
+    return Call1("SetSolidColor", color, [&](FillEffect& fill) {
+      fill.type = FillEffect::Solid;
+      fill.color = static_cast<COLORREF>(color);
+    });
   }
   HRESULT raw_SetGradient(LONG style, LONG from, LONG to) override {
     return Change(
@@ -247,20 +270,13 @@ class MaterialPart final : public Part<MaterialPart, IDualMaterial, Material> {
   KIT3D_FIELD(LONG, EmissiveColor, emissive)
   KIT3D_FIELD(FLOAT, Shininess, shininess)
   HRESULT raw_SetAmbientDiffuseColor(LONG color) override {
-    return Change(
-        "SetAmbientDiffuseColor", [&] { return "(" + Describe(color) + ")"; },
-        [&](Material& m) {
-          m.ambient = m.diffuse = static_cast<COLORREF>(color);
-          return S_OK;
-        });
+    return Call1("SetAmbientDiffuseColor", color,
+                 [&](Material& m) { m.ambient = m.diffuse = static_cast<COLORREF>(color); });
   }
   HRESULT raw_SetAllColors(LONG color) override {
-    return Change(
-        "SetAllColors", [&] { return "(" + Describe(color) + ")"; },
-        [&](Material& m) {
-          m.ambient = m.diffuse = m.specular = m.emissive = static_cast<COLORREF>(color);
-          return S_OK;
-        });
+    return Call1("SetAllColors", color, [&](Material& m) {
+      m.ambient = m.diffuse = m.specular = m.emissive = static_cast<COLORREF>(color);
+    });
   }
   KIT3D_TABLE(KIT3D_ROW_PROP(1, AmbientColor, VT_I4, VTS_I4), KIT3D_ROW_PROP(2, DiffuseColor, VT_I4, VTS_I4),
               KIT3D_ROW_PROP(3, SpecularColor, VT_I4, VTS_I4), KIT3D_ROW_PROP(4, EmissiveColor, VT_I4, VTS_I4),
@@ -281,16 +297,10 @@ class TextPart final : public Part<TextPart, IDualTextEx, TextStyle> {
   KIT3D_FIELD(VARIANT_BOOL, Use2DText, use2DText)
   KIT3D_FIELD(FLOAT, Extrusion, extrusion)
   HRESULT get_FillEffect(IDualFillEffect** value) override {
-    return Child("FillEffect", value, [&] {
-      return new FillPart(m_control, ChildPath("FillEffect"),
-                          Sub<FillEffect>([](TextStyle& t, bool) { return &t.fill; }));
-    });
+    return SubObject<FillPart, FillEffect>("FillEffect", value, [](TextStyle& t, bool) { return &t.fill; });
   }
   HRESULT get_Material(IDualMaterial** value) override {
-    return Child("Material", value, [&] {
-      return new MaterialPart(m_control, ChildPath("Material"),
-                              Sub<Material>([](TextStyle& t, bool) { return &t.material; }));
-    });
+    return SubObject<MaterialPart, Material>("Material", value, [](TextStyle& t, bool) { return &t.material; });
   }
   HRESULT get_Font(IFontDisp** value) override {
     if (value == nullptr) return E_POINTER;
@@ -324,10 +334,7 @@ class AxisPart final : public Part<AxisPart, IDualAxis, Axis> {
   KIT3D_FIELD(LONG, Style, style)
   KIT3D_FIELD(BSTR, LabelFormat, labelFormat)
   HRESULT get_LabelText(IDualTextEx** value) override {
-    return Child("LabelText", value, [&] {
-      return new TextPart(m_control, ChildPath("LabelText"),
-                          Sub<TextStyle>([](Axis& a, bool) { return &a.labelText; }));
-    });
+    return SubObject<TextPart, TextStyle>("LabelText", value, [](Axis& a, bool) { return &a.labelText; });
   }
   KIT3D_TABLE(KIT3D_ROW_PROP(1, ShowLabels, VT_BOOL, VTS_BOOL), KIT3D_ROW_PROP(2, Mode, VT_I4, VTS_I4),
               KIT3D_ROW_PROP(3, Style, VT_I4, VTS_I4), KIT3D_ROW_PROP(4, LabelFormat, VT_BSTR, VTS_BSTR),
@@ -343,9 +350,7 @@ class WallPart final : public Part<WallPart, IDualChartWall, Wall> {
   KIT3D_FIELD(FLOAT, Width, width)
   KIT3D_FIELD(VARIANT_BOOL, Visible, visible)
   HRESULT get_FillEffect(IDualFillEffect** value) override {
-    return Child("FillEffect", value, [&] {
-      return new FillPart(m_control, ChildPath("FillEffect"), Sub<FillEffect>([](Wall& w, bool) { return &w.fill; }));
-    });
+    return SubObject<FillPart, FillEffect>("FillEffect", value, [](Wall& w, bool) { return &w.fill; });
   }
   KIT3D_TABLE(KIT3D_ROW_PROP(1, Width, VT_R4, VTS_R4), KIT3D_ROW_PROP(2, Visible, VT_BOOL, VTS_BOOL),
               KIT3D_ROW_GET(3, FillEffect, VT_DISPATCH))
@@ -359,16 +364,10 @@ class LabelPart final : public Part<LabelPart, IDualChartLabel, std::string> {
   using Part::Part;
 
   HRESULT get_Text(BSTR* value) override {
-    if (value == nullptr) return E_POINTER;
-    return Read("Text", [&](std::string& text) { return Give(value, text); });
+    return ReadThrough("Text", value, [](std::string& text) -> std::string& { return text; });
   }
   HRESULT put_Text(BSTR value) override {
-    return Change(
-        "Text", [&] { return " = " + Describe(value); },
-        [&](std::string& text) {
-          Store(text, value);
-          return S_OK;
-        });
+    return WriteThrough("Text", value, [](std::string& text) -> std::string& { return text; });
   }
   KIT3D_TABLE(KIT3D_ROW_PROP(0, Text, VT_BSTR, VTS_BSTR))
 };
@@ -383,56 +382,93 @@ Finder<T> ItemOf(const Finder<std::vector<T>>& list, LONG index) {
   };
 }
 
-template <class T>
-HRESULT CountOf(const std::vector<T>& items, LONG* value) {
-  *value = static_cast<LONG>(items.size());
-  return S_OK;
-}
-
-class LabelsPart final : public Part<LabelsPart, IDualChartLabelCollection, std::vector<std::string>> {
+// A collection of the model: Count, the item at an index as a part of
+// class ItemPart (on the path base(index)), adding and removing all.
+template <class Derived, class Interface, class Item, class ItemPart>
+class ListPart : public Part<Derived, Interface, std::vector<Item>> {
  public:
-  using Self = LabelsPart;
-  using Part::Part;
+  using Items = std::vector<Item>;
+  using Part<Derived, Interface, Items>::Part;
 
-  HRESULT get_Count(LONG* value) override {
+ protected:
+  HRESULT CountItems(LONG* value) {
     if (value == nullptr) return E_POINTER;
-    return Read("Count", [&](std::vector<std::string>& labels) { return CountOf(labels, value); });
+    return this->Read("Count", [&](Items& items) {
+      *value = static_cast<LONG>(items.size());
+      return S_OK;
+    });
   }
-  HRESULT get_Item(LONG index, IDualChartLabel** value) override {
+  template <class I>
+  HRESULT ItemAt(const char* member, LONG index, I** value, const char* base = nullptr) {
     if (value == nullptr) return E_POINTER;
     *value = nullptr;
-    const HRESULT hr = Read("Item", [&](std::vector<std::string>& labels) {
-      return index >= 0 && static_cast<size_t>(index) < labels.size() ? S_OK : E_INVALIDARG;
+    const HRESULT hr = this->Read(member, [&](Items& items) {
+      return index >= 0 && static_cast<size_t>(index) < items.size() ? S_OK : E_INVALIDARG;
     });
     if (FAILED(hr)) return hr;
-    *value = new LabelPart(m_control, Indexed(m_path.c_str(), index), ItemOf(m_find, index));
+    *value = NewItem(index, base);
     return S_OK;
   }
+  // The item at `position` (-1 or past the end: at the end); its index
+  // into *index. The transcript line is "Add" and what describe() gives.
+  template <class D>
+  HRESULT InsertItem(D&& describe, LONG position, Item item, LONG* index) {
+    return this->Change("Add", describe, [&](Items& items) {
+      if (items.size() >= static_cast<size_t>(kMaxItems)) return E_OUTOFMEMORY;
+      const size_t at = position < 0 || static_cast<size_t>(position) > items.size() ? items.size()
+                                                                                    : static_cast<size_t>(position);
+      items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), std::move(item));
+      *index = static_cast<LONG>(at);
+      return S_OK;
+    });
+  }
+  // A new item at the end, handed out as its part.
+  template <class D>
+  HRESULT AppendItem(D&& describe, Item item, ItemPart** out, const char* base = nullptr) {
+    *out = nullptr;
+    LONG index = 0;
+    const HRESULT hr = InsertItem(describe, -1, std::move(item), &index);
+    if (SUCCEEDED(hr)) *out = NewItem(index, base);
+    return hr;
+  }
+  HRESULT RemoveItems() {
+    return this->Change(
+        "RemoveAll", [] { return std::string("()"); },
+        [](Items& items) {
+          items.clear();
+          return S_OK;
+        });
+  }
+  ItemPart* NewItem(LONG index, const char* base = nullptr) {
+    return new ItemPart(this->m_control, Indexed(base != nullptr ? base : this->m_path.c_str(), index),
+                        ItemOf(this->m_find, index));
+  }
+};
+
+// The members every collection has alike, and their rows.
+#define KIT3D_LIST_COUNT_ITEM(ItemInterface, Item, base)                                              \
+  HRESULT get_Count(LONG* value) override { return CountItems(value); }                               \
+  HRESULT get_##Item(LONG index, ItemInterface** value) override { return ItemAt(#Item, index, value, base); }
+#define KIT3D_LIST_REMOVE_ALL \
+  HRESULT raw_RemoveAll() override { return RemoveItems(); }
+#define KIT3D_ROWS_COUNT_ITEM(Item) KIT3D_ROW_GET(1, Count, VT_I4), KIT3D_ROW_AT(0, Item)
+#define KIT3D_ROW_REMOVE_ALL {3, "RemoveAll", DISPATCH_METHOD, VT_EMPTY, VTS_NONE, &DualCall<&Self::raw_RemoveAll>::Call}
+
+class LabelsPart final : public ListPart<LabelsPart, IDualChartLabelCollection, std::string, LabelPart> {
+ public:
+  using Self = LabelsPart;
+  using ListPart::ListPart;
+
+  KIT3D_LIST_COUNT_ITEM(IDualChartLabel, Item, nullptr)
   HRESULT raw_Add(BSTR text, LONG position, LONG* index) override {
     if (index == nullptr) return E_POINTER;
-    return Change(
-        "Add", [&] { return "(" + Describe(text) + ", " + Describe(position) + ")"; },
-        [&](std::vector<std::string>& labels) {
-          if (labels.size() >= static_cast<size_t>(kMaxItems)) return E_OUTOFMEMORY;
-          const size_t at = position < 0 || static_cast<size_t>(position) > labels.size()
-                                ? labels.size()
-                                : static_cast<size_t>(position);
-          labels.insert(labels.begin() + static_cast<std::ptrdiff_t>(at), korvane::ole::Utf8FromBstr(text));
-          *index = static_cast<LONG>(at);
-          return S_OK;
-        });
+    return InsertItem([&] { return "(" + Describe(text) + ", " + Describe(position) + ")"; }, position,
+                      korvane::ole::Utf8FromBstr(text), index);
   }
-  HRESULT raw_RemoveAll() override {
-    return Change(
-        "RemoveAll", [] { return std::string("()"); },
-        [](std::vector<std::string>& labels) {
-          labels.clear();
-          return S_OK;
-        });
-  }
-  KIT3D_TABLE(KIT3D_ROW_GET(1, Count, VT_I4), KIT3D_ROW_AT(0, Item),
+  KIT3D_LIST_REMOVE_ALL
+  KIT3D_TABLE(KIT3D_ROWS_COUNT_ITEM(Item),
               {2, "Add", DISPATCH_METHOD, VT_I4, VTS_BSTR VTS_I4, &DualOut<&Self::raw_Add>::Call},
-              {3, "RemoveAll", DISPATCH_METHOD, VT_EMPTY, VTS_NONE, &DualCall<&Self::raw_RemoveAll>::Call})
+              KIT3D_ROW_REMOVE_ALL)
 };
 
 // ---------------------------------------------------------------- points
@@ -470,18 +506,11 @@ class PointPart final : public Part<PointPart, IDualDataPoint, DataPoint> {
               KIT3D_ROW_GET(6, FillEffect, VT_DISPATCH))
 
  private:
-  HRESULT ReadValue(const char* member, int n, DOUBLE* value) {
-    if (value == nullptr) return E_POINTER;
-    return Read(member, [&](DataPoint& p) { return Give(value, p.values[static_cast<size_t>(n)]); });
+  static auto ValueAt(size_t n) {
+    return [n](DataPoint& p) -> double& { return p.values[n]; };
   }
-  HRESULT WriteValue(const char* member, int n, DOUBLE value) {
-    return Change(
-        member, [&] { return " = " + Describe(value); },
-        [&](DataPoint& p) {
-          p.values[static_cast<size_t>(n)] = value;
-          return S_OK;
-        });
-  }
+  HRESULT ReadValue(const char* member, size_t n, DOUBLE* value) { return ReadThrough(member, value, ValueAt(n)); }
+  HRESULT WriteValue(const char* member, size_t n, DOUBLE value) { return WriteThrough(member, value, ValueAt(n)); }
 };
 
 // ---------------------------------------------------------------- series
@@ -518,52 +547,28 @@ class AppearancePart final : public Part<AppearancePart, IDualAppearance, Appear
 
   KIT3D_FIELD(BSTR, Name, name)
   HRESULT get_FillEffect(IDualFillEffect** value) override {
-    return Child("FillEffect", value, [&] {
-      return new FillPart(m_control, ChildPath("FillEffect"),
-                          Sub<FillEffect>([](Appearance& a, bool) { return &a.fill; }));
-    });
+    return SubObject<FillPart, FillEffect>("FillEffect", value, [](Appearance& a, bool) { return &a.fill; });
   }
   HRESULT get_Material(IDualMaterial** value) override {
-    return Child("Material", value, [&] {
-      return new MaterialPart(m_control, ChildPath("Material"),
-                              Sub<Material>([](Appearance& a, bool) { return &a.material; }));
-    });
+    return SubObject<MaterialPart, Material>("Material", value, [](Appearance& a, bool) { return &a.material; });
   }
   KIT3D_TABLE(KIT3D_ROW_PROP(0, Name, VT_BSTR, VTS_BSTR), KIT3D_ROW_GET(1, FillEffect, VT_DISPATCH),
               KIT3D_ROW_GET(2, Material, VT_DISPATCH))
 };
 
-class AppearancesPart final : public Part<AppearancesPart, IDualAppearanceCollection, std::vector<Appearance>> {
+class AppearancesPart final
+    : public ListPart<AppearancesPart, IDualAppearanceCollection, Appearance, AppearancePart> {
  public:
   using Self = AppearancesPart;
-  using Part::Part;
+  using ListPart::ListPart;
 
-  HRESULT get_Count(LONG* value) override {
-    if (value == nullptr) return E_POINTER;
-    return Read("Count", [&](std::vector<Appearance>& items) { return CountOf(items, value); });
-  }
-  HRESULT get_Item(LONG index, IDualAppearance** value) override {
-    if (value == nullptr) return E_POINTER;
-    *value = nullptr;
-    const HRESULT hr = Read("Item", [&](std::vector<Appearance>& items) {
-      return index >= 0 && static_cast<size_t>(index) < items.size() ? S_OK : E_INVALIDARG;
-    });
-    if (FAILED(hr)) return hr;
-    *value = new AppearancePart(m_control, Indexed(m_path.c_str(), index), ItemOf(m_find, index));
-    return S_OK;
-  }
+  KIT3D_LIST_COUNT_ITEM(IDualAppearance, Item, nullptr)
   HRESULT raw_Add(BSTR name, LONG* index) override {
     if (index == nullptr) return E_POINTER;
-    return Change(
-        "Add", [&] { return "(" + Describe(name) + ")"; },
-        [&](std::vector<Appearance>& items) {
-          if (items.size() >= static_cast<size_t>(kMaxItems)) return E_OUTOFMEMORY;
-          items.push_back(Appearance{korvane::ole::Utf8FromBstr(name), {}, {}});
-          *index = static_cast<LONG>(items.size() - 1);
-          return S_OK;
-        });
+    return InsertItem([&] { return "(" + Describe(name) + ")"; }, -1,
+                      Appearance{korvane::ole::Utf8FromBstr(name), {}, {}}, index);
   }
-  KIT3D_TABLE(KIT3D_ROW_GET(1, Count, VT_I4), KIT3D_ROW_AT(0, Item),
+  KIT3D_TABLE(KIT3D_ROWS_COUNT_ITEM(Item),
               {2, "Add", DISPATCH_METHOD, VT_I4, VTS_BSTR, &DualOut<&Self::raw_Add>::Call})
 };
 
@@ -598,17 +603,11 @@ class SeriesPart final : public Part<SeriesPart, IDualSeries, Series>, public ID
                  [&] { return new OptionsPart(m_control, ChildPath("DataLabelOptions"), m_find); });
   }
   HRESULT get_Appearances(IDualAppearanceCollection** value) override {
-    return Child("Appearances", value, [&] {
-      return new AppearancesPart(m_control, ChildPath("Appearances"),
-                                 Sub<std::vector<Appearance>>([](Series& s, bool) { return &s.appearances; }));
-    });
+    return SubObject<AppearancesPart, std::vector<Appearance>>("Appearances", value, [](Series& s, bool) { return &s.appearances; });
   }
   KIT3D_FIELD(BSTR, DataLabelFormat, dataLabelFormat)
   HRESULT get_DataLabelText(IDualTextEx** value) override {
-    return Child("DataLabelText", value, [&] {
-      return new TextPart(m_control, ChildPath("DataLabelText"),
-                          Sub<TextStyle>([](Series& s, bool) { return &s.dataLabelText; }));
-    });
+    return SubObject<TextPart, TextStyle>("DataLabelText", value, [](Series& s, bool) { return &s.dataLabelText; });
   }
   KIT3D_FIELD(VARIANT_BOOL, ShowDataLabels, showDataLabels)
   HRESULT get_Lines(IDualLineProperties** value) override {
@@ -640,55 +639,28 @@ class SeriesPart final : public Part<SeriesPart, IDualSeries, Series>, public ID
   }
 };
 
-class SeriesCollectionPart final : public Part<SeriesCollectionPart, IDualSeriesCollection, std::vector<Series>> {
+class SeriesCollectionPart final
+    : public ListPart<SeriesCollectionPart, IDualSeriesCollection, Series, SeriesPart> {
  public:
   using Self = SeriesCollectionPart;
-  using Part::Part;
+  using ListPart::ListPart;
 
-  HRESULT get_Count(LONG* value) override {
-    if (value == nullptr) return E_POINTER;
-    return Read("Count", [&](std::vector<Series>& series) { return CountOf(series, value); });
-  }
-  HRESULT get_Item(LONG index, IDualSeries** value) override {
-    if (value == nullptr) return E_POINTER;
-    *value = nullptr;
-    const HRESULT hr = Read("Item", [&](std::vector<Series>& series) {
-      return index >= 0 && static_cast<size_t>(index) < series.size() ? S_OK : E_INVALIDARG;
-    });
-    if (FAILED(hr)) return hr;
-    *value = new SeriesPart(m_control, Indexed("Series", index), ItemOf(m_find, index));
-    return S_OK;
-  }
+  KIT3D_LIST_COUNT_ITEM(IDualSeries, Item, "Series")
   HRESULT raw_Add(LONG seriesType, IDispatch** series) override {
     if (series == nullptr) return E_POINTER;
     *series = nullptr;
-    LONG index = 0;
-    const HRESULT hr = Change(
-        "Add", [&] { return "(" + Describe(seriesType) + ")"; },
-        [&](std::vector<Series>& list) {
-          if (seriesType < 0) return E_INVALIDARG;
-          if (list.size() >= static_cast<size_t>(kMaxItems)) return E_OUTOFMEMORY;
-          Series added;
-          added.type = seriesType;
-          list.push_back(std::move(added));
-          index = static_cast<LONG>(list.size() - 1);
-          return S_OK;
-        });
-    if (FAILED(hr)) return hr;
-    *series = static_cast<IDualSeries*>(new SeriesPart(m_control, Indexed("Series", index), ItemOf(m_find, index)));
-    return S_OK;
+    if (seriesType < 0) return E_INVALIDARG;
+    Series added;
+    added.type = seriesType;
+    SeriesPart* part = nullptr;
+    const HRESULT hr = AppendItem([&] { return "(" + Describe(seriesType) + ")"; }, std::move(added), &part, "Series");
+    *series = static_cast<IDualSeries*>(part);
+    return hr;
   }
-  HRESULT raw_RemoveAll() override {
-    return Change(
-        "RemoveAll", [] { return std::string("()"); },
-        [](std::vector<Series>& list) {
-          list.clear();
-          return S_OK;
-        });
-  }
-  KIT3D_TABLE(KIT3D_ROW_GET(1, Count, VT_I4), KIT3D_ROW_AT(0, Item),
+  KIT3D_LIST_REMOVE_ALL
+  KIT3D_TABLE(KIT3D_ROWS_COUNT_ITEM(Item),
               {2, "Add", DISPATCH_METHOD, VT_DISPATCH, VTS_I4, &DualOut<&Self::raw_Add>::Call},
-              {3, "RemoveAll", DISPATCH_METHOD, VT_EMPTY, VTS_NONE, &DualCall<&Self::raw_RemoveAll>::Call})
+              KIT3D_ROW_REMOVE_ALL)
 };
 
 // ---------------------------------------------------------------- legend
@@ -701,60 +673,29 @@ class LegendItemPart final : public Part<LegendItemPart, IDualLegendItem, Legend
 
   KIT3D_FIELD(BSTR, Text, text)
   HRESULT get_FillEffect(IDualFillEffect** value) override {
-    return Child("FillEffect", value, [&] {
-      return new FillPart(m_control, ChildPath("FillEffect"),
-                          Sub<FillEffect>([](LegendItem& i, bool) { return &i.fill; }));
-    });
+    return SubObject<FillPart, FillEffect>("FillEffect", value, [](LegendItem& i, bool) { return &i.fill; });
   }
   KIT3D_TABLE(KIT3D_ROW_PROP(0, Text, VT_BSTR, VTS_BSTR), KIT3D_ROW_GET(1, FillEffect, VT_DISPATCH))
 };
 
-class LegendItemsPart final : public Part<LegendItemsPart, IDualLegendItemCollection, std::vector<LegendItem>> {
+class LegendItemsPart final
+    : public ListPart<LegendItemsPart, IDualLegendItemCollection, LegendItem, LegendItemPart> {
  public:
   using Self = LegendItemsPart;
-  using Part::Part;
+  using ListPart::ListPart;
 
-  HRESULT get_Count(LONG* value) override {
-    if (value == nullptr) return E_POINTER;
-    return Read("Count", [&](std::vector<LegendItem>& items) { return CountOf(items, value); });
-  }
-  HRESULT get_Item(LONG index, IDualLegendItem** value) override {
-    if (value == nullptr) return E_POINTER;
-    *value = nullptr;
-    const HRESULT hr = Read("Item", [&](std::vector<LegendItem>& items) {
-      return index >= 0 && static_cast<size_t>(index) < items.size() ? S_OK : E_INVALIDARG;
-    });
-    if (FAILED(hr)) return hr;
-    *value = new LegendItemPart(m_control, Indexed(m_path.c_str(), index), ItemOf(m_find, index));
-    return S_OK;
-  }
+  KIT3D_LIST_COUNT_ITEM(IDualLegendItem, Item, nullptr)
   HRESULT raw_Add(IDualLegendItem** item) override {
     if (item == nullptr) return E_POINTER;
-    *item = nullptr;
-    LONG index = 0;
-    const HRESULT hr = Change(
-        "Add", [] { return std::string("()"); },
-        [&](std::vector<LegendItem>& items) {
-          if (items.size() >= static_cast<size_t>(kMaxItems)) return E_OUTOFMEMORY;
-          items.emplace_back();
-          index = static_cast<LONG>(items.size() - 1);
-          return S_OK;
-        });
-    if (FAILED(hr)) return hr;
-    *item = new LegendItemPart(m_control, Indexed(m_path.c_str(), index), ItemOf(m_find, index));
-    return S_OK;
+    LegendItemPart* part = nullptr;
+    const HRESULT hr = AppendItem([] { return std::string("()"); }, LegendItem{}, &part);
+    *item = part;
+    return hr;
   }
-  HRESULT raw_RemoveAll() override {
-    return Change(
-        "RemoveAll", [] { return std::string("()"); },
-        [](std::vector<LegendItem>& items) {
-          items.clear();
-          return S_OK;
-        });
-  }
-  KIT3D_TABLE(KIT3D_ROW_GET(1, Count, VT_I4), KIT3D_ROW_AT(0, Item),
+  KIT3D_LIST_REMOVE_ALL
+  KIT3D_TABLE(KIT3D_ROWS_COUNT_ITEM(Item),
               {2, "Add", DISPATCH_METHOD, VT_DISPATCH, VTS_NONE, &DualOut<&Self::raw_Add>::Call},
-              {3, "RemoveAll", DISPATCH_METHOD, VT_EMPTY, VTS_NONE, &DualCall<&Self::raw_RemoveAll>::Call})
+              KIT3D_ROW_REMOVE_ALL)
 };
 
 class LegendPart final : public Part<LegendPart, IDualChartLegend, Legend> {
@@ -767,10 +708,7 @@ class LegendPart final : public Part<LegendPart, IDualChartLegend, Legend> {
   KIT3D_FIELD(LONG, Style, style)
   KIT3D_FIELD(LONG, Placement, placement)
   HRESULT get_Items(IDualLegendItemCollection** value) override {
-    return Child("Items", value, [&] {
-      return new LegendItemsPart(m_control, ChildPath("Items"),
-                                 Sub<std::vector<LegendItem>>([](Legend& l, bool) { return &l.items; }));
-    });
+    return SubObject<LegendItemsPart, std::vector<LegendItem>>("Items", value, [](Legend& l, bool) { return &l.items; });
   }
   KIT3D_TABLE(KIT3D_ROW_PROP(1, Mode, VT_I4, VTS_I4), KIT3D_ROW_PROP(2, Style, VT_I4, VTS_I4),
               KIT3D_ROW_PROP(3, Placement, VT_I4, VTS_I4), KIT3D_ROW_GET(4, Items, VT_DISPATCH))
@@ -815,15 +753,10 @@ class BackgroundPart final : public Part<BackgroundPart, IDualBackground, ChartM
   using Part::Part;
 
   HRESULT get_Frame(IDualFrameProperties** value) override {
-    return Child("Frame", value, [&] {
-      return new FramePart(m_control, ChildPath("Frame"), Sub<Frame>([](ChartModel& m, bool) { return &m.frame; }));
-    });
+    return SubObject<FramePart, Frame>("Frame", value, [](ChartModel& m, bool) { return &m.frame; });
   }
   HRESULT get_FillEffect(IDualFillEffect** value) override {
-    return Child("FillEffect", value, [&] {
-      return new FillPart(m_control, ChildPath("FillEffect"),
-                          Sub<FillEffect>([](ChartModel& m, bool) { return &m.background; }));
-    });
+    return SubObject<FillPart, FillEffect>("FillEffect", value, [](ChartModel& m, bool) { return &m.background; });
   }
   KIT3D_TABLE(KIT3D_ROW_GET(1, Frame, VT_DISPATCH), KIT3D_ROW_GET(2, FillEffect, VT_DISPATCH))
 };
@@ -836,12 +769,7 @@ class LightModelPart final : public Part<LightModelPart, IDualLightModel, ChartM
 
   KIT3D_FIELD(VARIANT_BOOL, EnableLighting, lighting)
   HRESULT raw_SetLightScheme(LONG scheme) override {
-    return Change(
-        "SetLightScheme", [&] { return "(" + Describe(scheme) + ")"; },
-        [&](ChartModel& m) {
-          m.lightScheme = scheme;
-          return S_OK;
-        });
+    return Call1("SetLightScheme", scheme, [&](ChartModel& m) { m.lightScheme = scheme; });
   }
   KIT3D_TABLE(KIT3D_ROW_PROP(1, EnableLighting, VT_BOOL, VTS_BOOL),
               {2, "SetLightScheme", DISPATCH_METHOD, VT_EMPTY, VTS_I4, &DualCall<&Self::raw_SetLightScheme>::Call})
@@ -860,26 +788,13 @@ class LightPart final : public Part<LightPart, IDualLightSource, LightSource> {
               KIT3D_ROW_PROP(3, PositionZ, VT_R4, VTS_R4))
 };
 
-class LightsPart final : public Part<LightsPart, IDualLightSourceCollection, std::vector<LightSource>> {
+class LightsPart final : public ListPart<LightsPart, IDualLightSourceCollection, LightSource, LightPart> {
  public:
   using Self = LightsPart;
-  using Part::Part;
+  using ListPart::ListPart;
 
-  HRESULT get_Count(LONG* value) override {
-    if (value == nullptr) return E_POINTER;
-    return Read("Count", [&](std::vector<LightSource>& lights) { return CountOf(lights, value); });
-  }
-  HRESULT get_GetAt(LONG index, IDualLightSource** value) override {
-    if (value == nullptr) return E_POINTER;
-    *value = nullptr;
-    const HRESULT hr = Read("GetAt", [&](std::vector<LightSource>& lights) {
-      return index >= 0 && static_cast<size_t>(index) < lights.size() ? S_OK : E_INVALIDARG;
-    });
-    if (FAILED(hr)) return hr;
-    *value = new LightPart(m_control, Indexed(m_path.c_str(), index), ItemOf(m_find, index));
-    return S_OK;
-  }
-  KIT3D_TABLE(KIT3D_ROW_GET(1, Count, VT_I4), KIT3D_ROW_AT(0, GetAt))
+  KIT3D_LIST_COUNT_ITEM(IDualLightSource, GetAt, nullptr)
+  KIT3D_TABLE(KIT3D_ROWS_COUNT_ITEM(GetAt))
 };
 
 class EventManagerPart final : public Part<EventManagerPart, IDualEventManager, EventManager> {
@@ -915,17 +830,14 @@ class EventManagerPart final : public Part<EventManagerPart, IDualEventManager, 
               KIT3D_ROW_PROP(kDispEventMouseMode, MouseMode, VT_I4, VTS_I4))
 
  private:
-  HRESULT ReadResponse(const char* member, int action, LONG* value) {
-    if (value == nullptr) return E_POINTER;
-    return Read(member, [&](EventManager& e) { return Give(value, e.responses[static_cast<size_t>(action)]); });
+  static auto ResponseTo(size_t action) {
+    return [action](EventManager& e) -> int32_t& { return e.responses[action]; };
   }
-  HRESULT WriteResponse(const char* member, int action, LONG value) {
-    return Change(
-        member, [&] { return " = " + Describe(value); },
-        [&](EventManager& e) {
-          e.responses[static_cast<size_t>(action)] = value;
-          return S_OK;
-        });
+  HRESULT ReadResponse(const char* member, size_t action, LONG* value) {
+    return ReadThrough(member, value, ResponseTo(action));
+  }
+  HRESULT WriteResponse(const char* member, size_t action, LONG value) {
+    return WriteThrough(member, value, ResponseTo(action));
   }
 };
 

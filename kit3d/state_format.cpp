@@ -37,80 +37,64 @@ constexpr size_t kLegendItemBytes = 4 + kFillBytes;
 constexpr size_t kAppearanceBytes = 4 + kFillBytes + kMaterialBytes;
 constexpr size_t kPointBytes = 12 + 8 * kPointValues + 4 + 1 + kFillBytes;
 
+// The records' layouts are written once, as templates over the stream: a
+// Writer puts each field of a const model, a Reader takes each field into
+// the model. Both speak the same field forms.
+
 // ------------------------------------------------------------- writing
 
 class Writer {
  public:
-  void U8(uint8_t v) { m_bytes.push_back(v); }
-  void Bool(bool v) { U8(v ? 1 : 0); }
-  void U16(uint16_t v) { Put(v, 2); }
-  void U32(uint32_t v) { Put(v, 4); }
-  void I16(int16_t v) { U16(static_cast<uint16_t>(v)); }
-  void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
-  void I64(int64_t v) { Put(static_cast<uint64_t>(v), 8); }
-  void F32(float v) {
+  void Flag(bool v) { U8(v ? 1 : 0); }
+  void Short(int16_t v) { Put(static_cast<uint16_t>(v), 2); }
+  void Word(uint16_t v) { Put(v, 2); }
+  void Int(int32_t v) { Put(static_cast<uint32_t>(v), 4); }
+  void Colour(uint32_t v) { Put(v, 4); }
+  void Long(int64_t v) { Put(static_cast<uint64_t>(v), 8); }
+  void Float(float v) {
     uint32_t bits;
     std::memcpy(&bits, &v, 4);
-    U32(bits);
+    Put(bits, 4);
   }
-  void F64(double v) {
+  void Double(double v) {
     uint64_t bits;
     std::memcpy(&bits, &v, 8);
     Put(bits, 8);
   }
   void Text(const std::string& text) {
-    U32(static_cast<uint32_t>(text.size()));
+    Put(text.size(), 4);
     m_bytes.insert(m_bytes.end(), text.begin(), text.end());
   }
-  void Fill(const FillEffect& fill) {
-    I32(fill.type);
-    U32(fill.color);
-    U32(fill.gradientColor);
-    I32(fill.gradientStyle);
+  // A count, then each item through f.
+  template <class T, class F>
+  void List(const std::vector<T>& items, size_t, F&& f) {
+    Put(items.size(), 4);
+    for (const T& item : items) f(item);
   }
-  void MaterialOf(const Material& m) {
-    U32(m.ambient);
-    U32(m.diffuse);
-    U32(m.specular);
-    U32(m.emissive);
-    F32(m.shininess);
-  }
-  void Font(const FontState& font) {
-    Text(font.name);
-    I64(font.size);
-    Bool(font.bold);
-    Bool(font.italic);
-    Bool(font.underline);
-    Bool(font.strikethrough);
-    I16(font.charset);
-  }
-  void Style(const TextStyle& text) {
-    Bool(text.use2DText);
-    F32(text.extrusion);
-    Fill(text.fill);
-    MaterialOf(text.material);
-    Font(text.font);
-    Bool(text.hasBackPlane);
-    F32(text.rotateX);
-    F32(text.rotateY);
-    F32(text.rotateZ);
-    F32(text.originDistance);
-  }
+  void U8(uint8_t v) { m_bytes.push_back(v); }
 
   // A record: its tag, then its length once its bytes are written.
-  size_t Begin(uint16_t tag) {
-    U16(tag);
-    U32(0);
+  template <class F>
+  void Record(uint16_t tag, F&& body) {
+    Word(tag);
+    Put(0, 4);
     ++m_records;
-    return m_bytes.size();
-  }
-  void End(size_t start) {
+    const size_t start = m_bytes.size();
+    body();
     const auto length = static_cast<uint32_t>(m_bytes.size() - start);
     for (int i = 0; i < 4; ++i) m_bytes[start - 4 + i] = static_cast<uint8_t>(length >> (8 * i));
   }
-
-  std::vector<uint8_t>& Bytes() { return m_bytes; }
-  uint32_t Records() const { return m_records; }
+  void Header(StateKind kind) {
+    for (const uint8_t byte : kMagic) U8(byte);
+    Word(kStateVersion);
+    Word(kind);
+    Put(0, 4);
+  }
+  // The bytes, with the record count in the header.
+  std::vector<uint8_t> Finish() {
+    for (int i = 0; i < 4; ++i) m_bytes[8 + i] = static_cast<uint8_t>(m_records >> (8 * i));
+    return std::move(m_bytes);
+  }
 
  private:
   void Put(uint64_t v, int count) {
@@ -132,49 +116,46 @@ class Reader {
   size_t Left() const { return m_size - m_at; }
   void Fail() { m_ok = false; }
 
-  uint8_t U8() { return static_cast<uint8_t>(Get(1)); }
-  bool Bool() {
-    const uint8_t v = U8();
-    if (v > 1) Fail();
-    return v != 0;
+  void Flag(bool& v) {
+    const uint64_t byte = Get(1);
+    if (byte > 1) Fail();
+    v = byte != 0;
   }
-  uint16_t U16() { return static_cast<uint16_t>(Get(2)); }
-  uint32_t U32() { return static_cast<uint32_t>(Get(4)); }
-  int16_t I16() { return static_cast<int16_t>(U16()); }
-  int32_t I32() { return static_cast<int32_t>(U32()); }
-  int64_t I64() { return static_cast<int64_t>(Get(8)); }
-  float F32() {
-    const uint32_t bits = U32();
-    float v;
+  void Short(int16_t& v) { v = static_cast<int16_t>(Get(2)); }
+  void Word(uint16_t& v) { v = static_cast<uint16_t>(Get(2)); }
+  void Int(int32_t& v) { v = static_cast<int32_t>(static_cast<uint32_t>(Get(4))); }
+  void Colour(uint32_t& v) { v = static_cast<uint32_t>(Get(4)); }
+  void Long(int64_t& v) { v = static_cast<int64_t>(Get(8)); }
+  // Every float of the state must be a finite number.
+  void Float(float& v) {
+    const auto bits = static_cast<uint32_t>(Get(4));
     std::memcpy(&v, &bits, 4);
-    return v;
-  }
-  // A float that must be a finite number.
-  float Finite() {
-    const float v = F32();
     if (!std::isfinite(v)) Fail();
-    return v;
   }
-  double F64() {
+  void Double(double& v) {
     const uint64_t bits = Get(8);
-    double v;
     std::memcpy(&v, &bits, 8);
-    return v;
   }
-  std::string Text() {
-    const uint32_t length = U32();
+  void Text(std::string& text) {
+    const auto length = static_cast<uint32_t>(Get(4));
     if (!m_ok || length > Left()) {
       Fail();
-      return {};
+      text.clear();
+      return;
     }
-    std::string text(reinterpret_cast<const char*>(m_data + m_at), length);
+    text.assign(reinterpret_cast<const char*>(m_data + m_at), length);
     m_at += length;
-    return text;
   }
   // A count of items of at least `itemBytes` each, which the bytes left
-  // must be able to hold.
+  // must be able to hold; then each item through f.
+  template <class T, class F>
+  void List(std::vector<T>& items, size_t itemBytes, F&& f) {
+    const uint32_t count = Count(itemBytes);
+    items.assign(count, T{});
+    for (T& item : items) f(item);
+  }
   uint32_t Count(size_t itemBytes) {
-    const uint32_t count = U32();
+    const auto count = static_cast<uint32_t>(Get(4));
     if (!m_ok || count > kMaxItems || static_cast<uint64_t>(count) * itemBytes > Left()) {
       Fail();
       return 0;
@@ -190,51 +171,6 @@ class Reader {
     Reader sub(m_data + m_at, length);
     m_at += length;
     return sub;
-  }
-
-  FillEffect Fill() {
-    FillEffect fill;
-    fill.type = I32();
-    fill.color = U32();
-    fill.gradientColor = U32();
-    fill.gradientStyle = I32();
-    if (fill.type != FillEffect::Solid && fill.type != FillEffect::Gradient) Fail();
-    return fill;
-  }
-  Material MaterialOf() {
-    Material m;
-    m.ambient = U32();
-    m.diffuse = U32();
-    m.specular = U32();
-    m.emissive = U32();
-    m.shininess = Finite();
-    return m;
-  }
-  FontState Font() {
-    FontState font;
-    font.name = Text();
-    font.size = I64();
-    font.bold = Bool();
-    font.italic = Bool();
-    font.underline = Bool();
-    font.strikethrough = Bool();
-    font.charset = I16();
-    if (font.size < 0) Fail();
-    return font;
-  }
-  TextStyle Style() {
-    TextStyle text;
-    text.use2DText = Bool();
-    text.extrusion = Finite();
-    text.fill = Fill();
-    text.material = MaterialOf();
-    text.font = Font();
-    text.hasBackPlane = Bool();
-    text.rotateX = Finite();
-    text.rotateY = Finite();
-    text.rotateZ = Finite();
-    text.originDistance = Finite();
-    return text;
   }
 
  private:
@@ -255,102 +191,184 @@ class Reader {
   bool m_ok = true;
 };
 
+// A field that only a reader checks.
+void Check(Writer&, bool) {}
+void Check(Reader& r, bool valid) {
+  if (!valid) r.Fail();
+}
+
+// -------------------------------------------------- the shared layouts
+// S is Writer or Reader; F, M, ... the const or plain model types.
+
+template <class S, class F>
+void FillFields(S& s, F& fill) {
+  s.Int(fill.type);
+  s.Colour(fill.color);
+  s.Colour(fill.gradientColor);
+  s.Int(fill.gradientStyle);
+  Check(s, fill.type == FillEffect::Solid || fill.type == FillEffect::Gradient);
+}
+
+template <class S, class M>
+void MaterialFields(S& s, M& m) {
+  s.Colour(m.ambient);
+  s.Colour(m.diffuse);
+  s.Colour(m.specular);
+  s.Colour(m.emissive);
+  s.Float(m.shininess);
+}
+
+template <class S, class F>
+void FontFields(S& s, F& font) {
+  s.Text(font.name);
+  s.Long(font.size);
+  s.Flag(font.bold);
+  s.Flag(font.italic);
+  s.Flag(font.underline);
+  s.Flag(font.strikethrough);
+  s.Short(font.charset);
+  Check(s, font.size >= 0);
+}
+
+template <class S, class T>
+void StyleFields(S& s, T& text) {
+  s.Flag(text.use2DText);
+  s.Float(text.extrusion);
+  FillFields(s, text.fill);
+  MaterialFields(s, text.material);
+  FontFields(s, text.font);
+  s.Flag(text.hasBackPlane);
+  s.Float(text.rotateX);
+  s.Float(text.rotateY);
+  s.Float(text.rotateZ);
+  s.Float(text.originDistance);
+}
+
+template <class S, class V>
+void ViewFields(S& s, V& view) {
+  s.Float(view.rotation);
+  s.Float(view.elevation);
+  s.Float(view.zoom);
+  s.Int(view.projection);
+  s.Float(view.offsetX);
+  s.Float(view.offsetY);
+}
+
+template <class S, class F>
+void FrameFields(S& s, F& frame) {
+  s.Int(frame.outerStyle);
+  s.Int(frame.innerStyle);
+  s.Int(frame.bevelWidth);
+  s.Flag(frame.hasBorder);
+}
+
+template <class S, class M>
+void LightingFields(S& s, M& model) {
+  s.Flag(model.lighting);
+  s.Int(model.lightScheme);
+  s.List(model.lights, kLightBytes, [&](auto& light) {
+    s.Float(light.x);
+    s.Float(light.y);
+    s.Float(light.z);
+  });
+}
+
+template <class S, class E>
+void EventFields(S& s, E& events) {
+  s.Int(events.mouseMode);
+  for (auto& response : events.responses) s.Int(response);
+}
+
+template <class S, class L>
+void LegendFields(S& s, L& legend) {
+  s.Int(legend.mode);
+  s.Int(legend.style);
+  s.Int(legend.placement);
+  s.List(legend.items, kLegendItemBytes, [&](auto& item) {
+    s.Text(item.text);
+    FillFields(s, item.fill);
+  });
+}
+
+template <class S, class W>
+void WallFields(S& s, W& wall) {
+  s.Float(wall.width);
+  s.Flag(wall.visible);
+  FillFields(s, wall.fill);
+}
+
+template <class S, class A>
+void AxisFields(S& s, A& axis) {
+  s.Flag(axis.showLabels);
+  s.Int(axis.mode);
+  s.Int(axis.style);
+  s.Text(axis.labelFormat);
+  StyleFields(s, axis.labelText);
+}
+
+template <class S, class L>
+void LabelFields(S& s, L& labels) {
+  s.List(labels, 4, [&](auto& label) { s.Text(label); });
+}
+
+template <class S, class T>
+void SeriesFields(S& s, T& series) {
+  s.Int(series.type);
+  s.Flag(series.switch1);
+  s.Flag(series.switch2);
+  s.Flag(series.switch3);
+  s.List(series.appearances, kAppearanceBytes, [&](auto& appearance) {
+    s.Text(appearance.name);
+    FillFields(s, appearance.fill);
+    MaterialFields(s, appearance.material);
+  });
+  s.Text(series.dataLabelFormat);
+  StyleFields(s, series.dataLabelText);
+  s.Flag(series.showDataLabels);
+  s.Flag(series.enableLines);
+  s.Colour(series.lineColor);
+  s.Float(series.barSize);
+  s.Int(series.legendType);
+}
+
+template <class S, class P>
+void PointFields(S& s, P& point) {
+  for (auto& value : point.values) s.Double(value);
+  s.Text(point.label);
+  s.Flag(point.hasFill);
+  FillFields(s, point.fill);
+}
+
 // One record into the model; false refuses the state.
 bool ReadRecord(uint16_t tag, Reader& r, ChartModel& model) {
   switch (tag) {
-    case TagView:
-      model.view.rotation = r.Finite();
-      model.view.elevation = r.Finite();
-      model.view.zoom = r.Finite();
-      model.view.projection = r.I32();
-      model.view.offsetX = r.Finite();
-      model.view.offsetY = r.Finite();
-      break;
-    case TagFrame:
-      model.frame.outerStyle = r.I32();
-      model.frame.innerStyle = r.I32();
-      model.frame.bevelWidth = r.I32();
-      model.frame.hasBorder = r.Bool();
-      break;
-    case TagBackground: model.background = r.Fill(); break;
-    case TagLighting: {
-      model.lighting = r.Bool();
-      model.lightScheme = r.I32();
-      const uint32_t count = r.Count(kLightBytes);
-      model.lights.assign(count, LightSource{});
-      for (LightSource& light : model.lights) {
-        light.x = r.Finite();
-        light.y = r.Finite();
-        light.z = r.Finite();
-      }
-      break;
-    }
-    case TagEvents:
-      model.events.mouseMode = r.I32();
-      for (int32_t& response : model.events.responses) response = r.I32();
-      break;
-    case TagLegend: {
-      model.legend.mode = r.I32();
-      model.legend.style = r.I32();
-      model.legend.placement = r.I32();
-      const uint32_t count = r.Count(kLegendItemBytes);
-      model.legend.items.assign(count, LegendItem{});
-      for (LegendItem& item : model.legend.items) {
-        item.text = r.Text();
-        item.fill = r.Fill();
-      }
-      break;
-    }
-    case TagWall: {
-      const uint16_t index = r.U16();
-      if (index >= kWallCount) return false;
-      Wall& wall = model.walls[index];
-      wall.width = r.Finite();
-      wall.visible = r.Bool();
-      wall.fill = r.Fill();
-      break;
-    }
-    case TagAxis: {
-      const uint16_t index = r.U16();
-      if (index >= kAxisCount) return false;
-      Axis& axis = model.axes[index];
-      axis.showLabels = r.Bool();
-      axis.mode = r.I32();
-      axis.style = r.I32();
-      axis.labelFormat = r.Text();
-      axis.labelText = r.Style();
-      break;
-    }
+    case TagView: ViewFields(r, model.view); break;
+    case TagFrame: FrameFields(r, model.frame); break;
+    case TagBackground: FillFields(r, model.background); break;
+    case TagLighting: LightingFields(r, model); break;
+    case TagEvents: EventFields(r, model.events); break;
+    case TagLegend: LegendFields(r, model.legend); break;
+    case TagWall:
+    case TagAxis:
     case TagLabels: {
-      const uint16_t kind = r.U16();
-      if (kind > SeriesLabels) return false;
-      const uint32_t count = r.Count(4);
-      std::vector<std::string>& labels = model.labels[kind];
-      labels.assign(count, std::string());
-      for (std::string& label : labels) label = r.Text();
+      uint16_t index = 0;
+      r.Word(index);
+      if (tag == TagWall) {
+        if (index >= kWallCount) return false;
+        WallFields(r, model.walls[index]);
+      } else if (tag == TagAxis) {
+        if (index >= kAxisCount) return false;
+        AxisFields(r, model.axes[index]);
+      } else {
+        if (index > SeriesLabels) return false;
+        LabelFields(r, model.labels[index]);
+      }
       break;
     }
     case TagSeries: {
       if (model.series.size() >= kMaxItems) return false;
       Series series;
-      series.type = r.I32();
-      series.switch1 = r.Bool();
-      series.switch2 = r.Bool();
-      series.switch3 = r.Bool();
-      const uint32_t count = r.Count(kAppearanceBytes);
-      series.appearances.assign(count, Appearance{});
-      for (Appearance& appearance : series.appearances) {
-        appearance.name = r.Text();
-        appearance.fill = r.Fill();
-        appearance.material = r.MaterialOf();
-      }
-      series.dataLabelFormat = r.Text();
-      series.dataLabelText = r.Style();
-      series.showDataLabels = r.Bool();
-      series.enableLines = r.Bool();
-      series.lineColor = r.U32();
-      series.barSize = r.Finite();
-      series.legendType = r.I32();
+      SeriesFields(r, series);
       model.series.push_back(std::move(series));
       break;
     }
@@ -358,15 +376,11 @@ bool ReadRecord(uint16_t tag, Reader& r, ChartModel& model) {
       const uint32_t count = r.Count(kPointBytes);
       model.points.clear();
       for (uint32_t i = 0; i < count && r.Ok(); ++i) {
-        PointKey key{r.I32(), r.I32(), r.I32()};
+        PointKey key{};
+        for (int32_t& index : key) r.Int(index);
         for (const int32_t index : key)
           if (index < 0 || index >= kMaxItems) return false;
-        DataPoint point;
-        for (double& value : point.values) value = r.F64();
-        point.label = r.Text();
-        point.hasFill = r.Bool();
-        point.fill = r.Fill();
-        model.points[key] = std::move(point);
+        PointFields(r, model.points[key]);
       }
       break;
     }
@@ -379,134 +393,43 @@ bool ReadRecord(uint16_t tag, Reader& r, ChartModel& model) {
 
 std::vector<uint8_t> EmptyState(StateKind kind) {
   Writer w;
-  for (const uint8_t byte : kMagic) w.U8(byte);
-  w.U16(kStateVersion);
-  w.U16(kind);
-  w.U32(0);
-  return std::move(w.Bytes());
+  w.Header(kind);
+  return w.Finish();
 }
 
 std::vector<uint8_t> SaveChartState(const ChartModel& model) {
   Writer w;
-  for (const uint8_t byte : kMagic) w.U8(byte);
-  w.U16(kStateVersion);
-  w.U16(StateChart);
-  w.U32(0);
-
-  size_t r = w.Begin(TagView);
-  w.F32(model.view.rotation);
-  w.F32(model.view.elevation);
-  w.F32(model.view.zoom);
-  w.I32(model.view.projection);
-  w.F32(model.view.offsetX);
-  w.F32(model.view.offsetY);
-  w.End(r);
-
-  r = w.Begin(TagFrame);
-  w.I32(model.frame.outerStyle);
-  w.I32(model.frame.innerStyle);
-  w.I32(model.frame.bevelWidth);
-  w.Bool(model.frame.hasBorder);
-  w.End(r);
-
-  r = w.Begin(TagBackground);
-  w.Fill(model.background);
-  w.End(r);
-
-  r = w.Begin(TagLighting);
-  w.Bool(model.lighting);
-  w.I32(model.lightScheme);
-  w.U32(static_cast<uint32_t>(model.lights.size()));
-  for (const LightSource& light : model.lights) {
-    w.F32(light.x);
-    w.F32(light.y);
-    w.F32(light.z);
-  }
-  w.End(r);
-
-  r = w.Begin(TagEvents);
-  w.I32(model.events.mouseMode);
-  for (const int32_t response : model.events.responses) w.I32(response);
-  w.End(r);
-
-  r = w.Begin(TagLegend);
-  w.I32(model.legend.mode);
-  w.I32(model.legend.style);
-  w.I32(model.legend.placement);
-  w.U32(static_cast<uint32_t>(model.legend.items.size()));
-  for (const LegendItem& item : model.legend.items) {
-    w.Text(item.text);
-    w.Fill(item.fill);
-  }
-  w.End(r);
-
-  for (uint16_t index = 0; index < kWallCount; ++index) {
-    const Wall& wall = model.walls[index];
-    r = w.Begin(TagWall);
-    w.U16(index);
-    w.F32(wall.width);
-    w.Bool(wall.visible);
-    w.Fill(wall.fill);
-    w.End(r);
-  }
-
-  for (uint16_t index = 0; index < kAxisCount; ++index) {
-    const Axis& axis = model.axes[index];
-    r = w.Begin(TagAxis);
-    w.U16(index);
-    w.Bool(axis.showLabels);
-    w.I32(axis.mode);
-    w.I32(axis.style);
-    w.Text(axis.labelFormat);
-    w.Style(axis.labelText);
-    w.End(r);
-  }
-
-  for (uint16_t kind = 0; kind < model.labels.size(); ++kind) {
-    r = w.Begin(TagLabels);
-    w.U16(kind);
-    w.U32(static_cast<uint32_t>(model.labels[kind].size()));
-    for (const std::string& label : model.labels[kind]) w.Text(label);
-    w.End(r);
-  }
-
-  for (const Series& series : model.series) {
-    r = w.Begin(TagSeries);
-    w.I32(series.type);
-    w.Bool(series.switch1);
-    w.Bool(series.switch2);
-    w.Bool(series.switch3);
-    w.U32(static_cast<uint32_t>(series.appearances.size()));
-    for (const Appearance& appearance : series.appearances) {
-      w.Text(appearance.name);
-      w.Fill(appearance.fill);
-      w.MaterialOf(appearance.material);
+  w.Header(StateChart);
+  w.Record(TagView, [&] { ViewFields(w, model.view); });
+  w.Record(TagFrame, [&] { FrameFields(w, model.frame); });
+  w.Record(TagBackground, [&] { FillFields(w, model.background); });
+  w.Record(TagLighting, [&] { LightingFields(w, model); });
+  w.Record(TagEvents, [&] { EventFields(w, model.events); });
+  w.Record(TagLegend, [&] { LegendFields(w, model.legend); });
+  for (uint16_t index = 0; index < kWallCount; ++index)
+    w.Record(TagWall, [&] {
+      w.Word(index);
+      WallFields(w, model.walls[index]);
+    });
+  for (uint16_t index = 0; index < kAxisCount; ++index)
+    w.Record(TagAxis, [&] {
+      w.Word(index);
+      AxisFields(w, model.axes[index]);
+    });
+  for (uint16_t kind = 0; kind < model.labels.size(); ++kind)
+    w.Record(TagLabels, [&] {
+      w.Word(kind);
+      LabelFields(w, model.labels[kind]);
+    });
+  for (const Series& series : model.series) w.Record(TagSeries, [&] { SeriesFields(w, series); });
+  w.Record(TagPoints, [&] {
+    w.Colour(static_cast<uint32_t>(model.points.size()));
+    for (const auto& [key, point] : model.points) {
+      for (const int32_t index : key) w.Int(index);
+      PointFields(w, point);
     }
-    w.Text(series.dataLabelFormat);
-    w.Style(series.dataLabelText);
-    w.Bool(series.showDataLabels);
-    w.Bool(series.enableLines);
-    w.U32(series.lineColor);
-    w.F32(series.barSize);
-    w.I32(series.legendType);
-    w.End(r);
-  }
-
-  r = w.Begin(TagPoints);
-  w.U32(static_cast<uint32_t>(model.points.size()));
-  for (const auto& [key, point] : model.points) {
-    for (const int32_t index : key) w.I32(index);
-    for (const double value : point.values) w.F64(value);
-    w.Text(point.label);
-    w.Bool(point.hasFill);
-    w.Fill(point.fill);
-  }
-  w.End(r);
-
-  std::vector<uint8_t>& bytes = w.Bytes();
-  const uint32_t records = w.Records();
-  for (int i = 0; i < 4; ++i) bytes[8 + i] = static_cast<uint8_t>(records >> (8 * i));
-  return std::move(bytes);
+  });
+  return w.Finish();
 }
 
 HRESULT LoadChartState(const uint8_t* data, size_t size, ChartModel& model) {
@@ -514,16 +437,20 @@ HRESULT LoadChartState(const uint8_t* data, size_t size, ChartModel& model) {
       std::memcmp(data, kMagic, sizeof kMagic) != 0)
     return STG_E_READFAULT;
   Reader r(data + 4, size - 4);
-  const uint16_t version = r.U16();
-  const uint16_t kind = r.U16();
-  const uint32_t records = r.U32();
+  uint16_t version = 0, kind = 0;
+  uint32_t records = 0;
+  r.Word(version);
+  r.Word(kind);
+  r.Colour(records);
   if (version != kStateVersion || kind != StateChart) return STG_E_READFAULT;
   // Every record takes its six header bytes at least.
   if (static_cast<uint64_t>(records) * 6 > r.Left()) return STG_E_READFAULT;
   ChartModel read;
   for (uint32_t i = 0; i < records; ++i) {
-    const uint16_t tag = r.U16();
-    const uint32_t length = r.U32();
+    uint16_t tag = 0;
+    uint32_t length = 0;
+    r.Word(tag);
+    r.Colour(length);
     Reader record = r.Sub(length);
     if (!r.Ok()) return STG_E_READFAULT;
     if (!ReadRecord(tag, record, read)) return STG_E_READFAULT;

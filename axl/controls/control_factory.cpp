@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "axl/charts3d/column3d_obj.h"
 #include "axl/controls/control_obj.h"
 #include "axl/functions/owned_list.h"
 #include "axl/world/axl_module.h"
@@ -95,8 +96,9 @@ CString KcBuiltInCtrlFactory::szGetControlType(int type) {
   return kind != nullptr ? kind->name : "!!! error !!! invalid KeControlType value";
 }
 
-KcControlObj* KcBuiltInCtrlFactory::CreateControl(const CString&, KcGraphicCanvas*) {
+KcControlObj* KcBuiltInCtrlFactory::CreateControl(const CString& name, KcGraphicCanvas* canvas) {
   // The control kinds join with their own classes.
+  if (m_controlType == Column3DObj) return new KcColumn3DObj(name, canvas);
   return nullptr;
 }
 

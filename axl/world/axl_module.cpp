@@ -1,6 +1,7 @@
 #include "axl/world/axl_module.h"
 
 #include "gpk/canvas/resource_links.h"
+#include "kit3d/kit3d.h"
 #include "platform/kernel/module_entry.h"
 
 namespace {
@@ -21,6 +22,8 @@ HINSTANCE GetAxlModule() { return s_hAxlModule; }
 BOOL WINAPI AxlEntry(HINSTANCE hInstance, DWORD dwReason, LPVOID) {
   if (dwReason == DLL_PROCESS_ATTACH) {
     s_hAxlModule = hInstance;
+    // The 3D chart objects' control is the kit's, made by class id.
+    RegisterKit3DClasses();
     return s_axlResources.Attach(hInstance) ? TRUE : FALSE;
   }
   if (dwReason == DLL_PROCESS_DETACH) {

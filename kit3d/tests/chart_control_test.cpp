@@ -11,6 +11,7 @@
 #include "kit3d/tests/kit3d_test_support.h"
 #include "platform/kernel/memory.h"
 #include "platform/ole/control.h"
+#include "platform/ole/storage.h"
 #include "platform/ole/stream.h"
 #include "platform/user/message_queue.h"
 
@@ -231,6 +232,44 @@ TEST(Kit3DState, AFilledChartRoundTripsByteForByte) {
   EXPECT_EQ(SaveThrough(copy.Get()), saved);
   EXPECT_EQ(copy->GetDataPoint(2, 0, 1)->GetLabel(), "peak");
   EXPECT_EQ(copy->GetCategoryLabels()->GetCount(), 4);
+}
+
+TEST(Kit3DState, AStorageHoldsTheStateInItsContentsStream) {
+  ComPtr<IDualChart> chart = kit3d_test::NewChart();
+  Fill(chart.Get());
+  ComPtr<IPersistStorage> persist;
+  ASSERT_EQ(chart->QueryInterface(IID_IPersistStorage, reinterpret_cast<void**>(&persist)), S_OK);
+  ComPtr<ILockBytes> bytes;
+  ASSERT_EQ(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes), S_OK);
+  ComPtr<IStorage> storage;
+  ASSERT_EQ(StgCreateDocfileOnILockBytes(bytes.Get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &storage),
+            S_OK);
+  ASSERT_EQ(persist->Save(storage.Get(), FALSE), S_OK);
+
+  // The stream holds the very bytes the stream persistence writes.
+  ComPtr<IStream> contents;
+  ASSERT_EQ(storage->OpenStream(u"Contents", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &contents), S_OK);
+  const std::vector<uint8_t> saved = SaveThrough(chart.Get());
+  std::vector<uint8_t> stored(saved.size() + 1);
+  ULONG read = 0;
+  contents->Read(stored.data(), static_cast<ULONG>(stored.size()), &read);
+  stored.resize(read);
+  EXPECT_EQ(stored, saved);
+  contents.Release();
+
+  ComPtr<IDualChart> copy = kit3d_test::NewChart();
+  ComPtr<IPersistStorage> copyPersist;
+  ASSERT_EQ(copy->QueryInterface(IID_IPersistStorage, reinterpret_cast<void**>(&copyPersist)), S_OK);
+  ASSERT_EQ(copyPersist->Load(storage.Get()), S_OK);
+  EXPECT_EQ(SaveThrough(copy.Get()), saved);
+
+  // A storage without the stream loads nothing.
+  ComPtr<ILockBytes> emptyBytes;
+  CreateILockBytesOnHGlobal(nullptr, TRUE, &emptyBytes);
+  ComPtr<IStorage> empty;
+  StgCreateDocfileOnILockBytes(emptyBytes.Get(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &empty);
+  EXPECT_NE(copyPersist->Load(empty.Get()), S_OK);
+  EXPECT_EQ(SaveThrough(copy.Get()), saved);
 }
 
 TEST(Kit3DState, DamagedStatesAreRefusedAndLeaveTheChartAsItWas) {

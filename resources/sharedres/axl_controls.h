@@ -34,9 +34,10 @@
 
 // The browser component's own texts.
 #define IDS_BROWSER_OPEN_IN_BROWSER         12276
-#define IDS_BROWSER_STATUS_OPENING          12277
-#define IDS_BROWSER_STATUS_DONE             12278
-#define IDS_BROWSER_STATUS_FAILED           12279
+// (12277 to 12279 are the 3D chart's event names.)
+#define IDS_BROWSER_STATUS_OPENING          12280
+#define IDS_BROWSER_STATUS_DONE             12281
+#define IDS_BROWSER_STATUS_FAILED           12282
 
 // The web browser host's template: the browser component, by class id,
 // with its initial state.

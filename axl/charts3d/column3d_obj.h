@@ -1,0 +1,27 @@
+// The 3D column chart: one bar series whose categories are one axis of the
+// cellset and whose data rows (the control's series labels) are the other;
+// every cell is the value of one column, each data row has its colour,
+// appearance and manual legend entry, and the default formatting gives the
+// chart its look.
+#pragma once
+
+#include "axl/charts3d/chart3d_obj.h"
+
+class KcColumn3DObj : public KcChart3DObj {
+ public:
+  KcColumn3DObj(const CString& name, KcGraphicCanvas* canvas) : KcChart3DObj(name, canvas) {}
+
+  KeChartStyle GetDefaultChartStyle() override { return ColumnStyle; }
+  // Axis 0 (x) the categories, axis 1 (y) the data rows.
+  KeAxisDataType GetAxisDataType(int axis) const override;
+  using KcChart3DObj::DoChart;
+  // Fills the control from a two-axis cellset (see the header comment).
+  void DoChart(KcCellset* cellset, KcPropertyContext* context) override;
+
+ protected:
+  ~KcColumn3DObj() override = default;
+};
+
+// Column charts, not owned.
+using KcColumn3DObjList = TPtrList<KcColumn3DObj>;
+using KcColumn3DObjListIter = TPtrListIterator<KcColumn3DObj>;

@@ -1,0 +1,554 @@
+// The 3D chart objects on a canvas window: the column chart filling the 3D
+// kit's control from a binding's rows (checked against a golden transcript
+// of the control calls), a failing control call in the middle of a fill,
+// the chart's mouse events, the properties with their clipping and the
+// event table.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "axl/charts3d/column3d_obj.h"
+#include "axl/components/binary_string.h"
+#include "axl/controls/control_factory.h"
+#include "axl/tests/test_context.h"
+#include "axl/tests/test_host.h"
+#include "axl/world/data_bind_obj.h"
+#include "axl/world/scene_obj.h"
+#include "datapak/row.h"
+#include "gpk/canvas/std_canvas.h"
+#include "gpk/props/event_data.h"
+#include "gpk/props/event_info.h"
+#include "gpk/props/field_variant.h"
+#include "gpk/props/property_info.h"
+#include "gpk/tests/std_canvas_test_host.h"
+#include "kit3d/test_hooks.h"
+#include "platform/afx/dc.h"
+#include "platform/afx/extension_module.h"
+#include "platform/afx/gdi_objects.h"
+#include "platform/afx/ole/dlg_init.h"
+#include "platform/afx/ole/occ_manager.h"
+#include "platform/kernel/resources.h"
+#include "platform/ole/com.h"
+#include "platform/user/message_queue.h"
+#include "platform/user/painting.h"
+
+namespace KORVANE_FILE_NAMESPACE {
+
+using axl_test::NullDisplayMgr;
+using axl_test::TestContext;
+using korvane::kit3d::TestHooks;
+using korvane::ole::ComPtr;
+
+// Makes each window at once.
+class WindowHost : public NullDisplayMgr {
+ public:
+  bool RequestCreateWindow(KcCanvasCtrl* control) override { return control->CreateCanvasControl(); }
+};
+
+// A scene that keeps the events that reach it, with their parameters as
+// name=value texts.
+class EventScene : public KcSceneObj {
+ public:
+  struct Heard {
+    LONG id;
+    std::vector<std::string> params;
+  };
+  explicit EventScene(KcGraphicCanvas* canvas) : KcSceneObj("Scene", canvas) {}
+  bool OnEvent(KcGlyph*, TRefPtrList<KcGlyph>*, KcEventInfo* info) override {
+    Heard heard{info->m_dispId, {}};
+    if (auto* data = dynamic_cast<KcCustomEventData*>(info->m_eventData)) {
+      for (POSITION at = data->GetParamList()->GetHeadPosition(); at != nullptr;) {
+        KcVariable* variable = data->GetParamList()->GetNext(at);
+        CString text;
+        if (variable->GetValue() != nullptr) variable->GetValue()->GetValue(text);
+        heard.params.push_back(std::string(variable->GetName()) + "=" + std::string(text));
+      }
+    }
+    events.push_back(heard);
+    if (onEvent) onEvent();
+    return true;
+  }
+  std::vector<LONG> Ids() const {
+    std::vector<LONG> ids;
+    for (const Heard& heard : events) ids.push_back(heard.id);
+    return ids;
+  }
+  std::vector<Heard> events;
+  std::function<void()> onEvent;
+};
+
+// A binding whose rows a test hands over.
+KcDataBindObj* BindingWith(const std::vector<std::vector<const char*>>& values) {
+  auto* binding = new KcDataBindObj("Sales");
+  binding->EnableRowProcessing(true);
+  KcRowDLP* rows = axl_test::MakeRows({"region", "quarter", "amount"}, values);
+  binding->OnDataReceived(rows, false, true);
+  delete rows;
+  return binding;
+}
+
+class Chart3D : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CoInitialize(nullptr);
+    AfxEnableControlContainer();
+    m_canvas = new KcStdCanvas(m_window.wnd(), 0);
+    m_window.Show(m_canvas);
+    m_canvas->Release();
+    const KcWRange horizontal(0, 400), vertical(-300, 0);
+    m_canvas->reset(&horizontal, &vertical);
+    m_scene = new EventScene(m_canvas);
+    m_ctx.SetDisplayMgr(&m_host);
+    m_ctx.SetExecutionObj(m_scene);
+  }
+  void TearDown() override {
+    TestHooks::Reset();
+    for (KcChart3DObj* chart : m_charts) {
+      chart->DestroyControlSite();
+      chart->Release();
+    }
+    if (m_binding != nullptr) m_binding->Release();
+    m_scene->Release();
+    CoUninitialize();
+  }
+
+  // A column chart of 4 by 3 inches on the canvas, its window made.
+  KcColumn3DObj* Start() {
+    auto* chart = new KcColumn3DObj("Chart", m_canvas);
+    chart->SetLocation(KcWPoint(2.1, -1.6));
+    chart->SetWidth(3.6);
+    chart->SetHeight(2.6);
+    chart->SetRowField(nullptr, KcSFString("region"));
+    chart->SetColumnField(nullptr, KcSFString("quarter"));
+    chart->SetValueField(nullptr, KcSFString("amount"));
+    chart->OnPropertiesComplete(nullptr);
+    EXPECT_TRUE(chart->InitContext(&m_ctx));
+    m_charts.push_back(chart);
+    return chart;
+  }
+  // The binding as the context's most recent glyph, as the field formula
+  // leaves it.
+  void Bind(const std::vector<std::vector<const char*>>& values) {
+    if (m_binding != nullptr) m_binding->Release();
+    m_binding = BindingWith(values);
+    m_ctx.PutGlyph("Sales", m_binding);
+  }
+
+  gpk_test::CanvasHostWindow m_window{400, 300};
+  KcStdCanvas* m_canvas = nullptr;
+  EventScene* m_scene = nullptr;
+  WindowHost m_host;
+  TestContext m_ctx{nullptr};
+  KcDataBindObj* m_binding = nullptr;
+  std::vector<KcChart3DObj*> m_charts;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+const std::vector<std::vector<const char*>> kThreeRows = {
+    {"East", "Q1", "10"}, {"West", "Q2", "20"}, {"North", "Q1", "5"}};
+
+TEST_F(Chart3D, TheHostMakesTheKitsControlFromItsTemplateAndFiresInitialization) {
+  KcColumn3DObj* chart = Start();
+  KcChart3DHost* host = chart->GetChart3DHost();
+  ASSERT_NE(host, nullptr);
+  ASSERT_TRUE(host->IsLive());
+  ASSERT_NE(host->GetControlWnd(), nullptr);
+  EXPECT_EQ(host->GetControlWnd()->GetSafeHwnd(), ::GetDlgItem(host->GetSafeHwnd(), KcChart3DHost::kControlId));
+  IDualChart* dispatch = host->GetDispatch();
+  ASSERT_NE(dispatch, nullptr);
+  EXPECT_EQ(dispatch->GetView3D()->GetRotation(), 270.0f) << "a fresh chart from the template's state";
+  host->ReleaseDispatch(dispatch);
+  EXPECT_EQ(host->GetChart3DObj(), chart);
+  EXPECT_EQ(m_scene->Ids(), std::vector<LONG>{KcChart3DObj::Initialization});
+  EXPECT_EQ(chart->GetExWindowStyle(), 0x1u) << "the tabbed border's style without the client edge";
+
+  // Axl registered the kit's chart class when it loaded.
+  EXPECT_TRUE(IsNevron3DChartInstalled());
+
+  // The factory makes the column chart for its type.
+  KcBuiltInCtrlFactory factory(Column3DObj);
+  KcControlObj* made = factory.CreateControl("Made", nullptr);
+  ASSERT_NE(dynamic_cast<KcColumn3DObj*>(made), nullptr);
+  EXPECT_EQ(static_cast<KcColumn3DObj*>(made)->GetDefaultChartStyle(), KcChart3DObj::ColumnStyle);
+  made->Release();
+}
+
+TEST_F(Chart3D, TheTemplateHoldsAFreshChartsState) {
+  Start();  // the shared resources are linked by now
+  HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCE(KcChart3DHost::kTemplateId), RT_DLGINIT);
+  HRSRC resource = ::FindResourceA(module, MAKEINTRESOURCE(KcChart3DHost::kTemplateId), RT_DLGINIT);
+  ASSERT_NE(resource, nullptr);
+  const auto* data = static_cast<const BYTE*>(::LockResource(::LoadResource(module, resource)));
+  std::vector<korvane::afx::DlgInitRecord> records;
+  ASSERT_TRUE(korvane::afx::ReadDlgInit({data, ::SizeofResource(module, resource)}, records, nullptr));
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].controlId, KcChart3DHost::kControlId);
+  EXPECT_EQ(records[0].message, WM_OCC_LOADFROMSTREAM);
+  EXPECT_EQ(records[0].data, (std::vector<BYTE>{0x4B, 0x33, 0x44, 0x53, 1, 0, 1, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(Chart3D, ASavedStateIsRestoredAtCreationUnlessScriptsOwnTheLook) {
+  KcColumn3DObj* source = Start();
+  ComPtr<IDualChart> control = source->GetChartControl();
+  ASSERT_TRUE(control);
+  control->GetView3D()->PutRotation(300);
+  control->GetCategoryLabels()->Add("Saved", -1);
+  CString state;
+  ASSERT_TRUE(DispatchToData(control.Get(), state));
+
+  for (const bool scriptMode : {false, true}) {
+    auto* chart = new KcColumn3DObj("Restored", m_canvas);
+    chart->SetDispatchData(nullptr, KcSFString(state));
+    chart->SetScriptMode(KcSFBool(scriptMode));
+    m_scene->events.clear();
+    ASSERT_TRUE(chart->InitContext(&m_ctx));
+    m_charts.push_back(chart);
+    ComPtr<IDualChart> restored = chart->GetChartControl();
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->GetView3D()->GetRotation(), scriptMode ? 270.0f : 300.0f) << scriptMode;
+    EXPECT_EQ(restored->GetCategoryLabels()->GetCount(), scriptMode ? 0 : 1) << scriptMode;
+    EXPECT_EQ(m_scene->Ids(), std::vector<LONG>{KcChart3DObj::Initialization}) << scriptMode;
+  }
+}
+
+TEST_F(Chart3D, ThreeRowsFillTheColumnChartAsTheGoldenTranscriptSays) {
+  KcColumn3DObj* chart = Start();
+  Bind(kThreeRows);
+  m_scene->events.clear();
+  TestHooks::StartTranscript();
+  ASSERT_TRUE(chart->SetValue(&m_ctx, KcSFString("field")));
+  const std::string transcript = TestHooks::StopTranscript();
+  const std::string golden = ReadFile(std::string(KORVANE_SOURCE_DIR) + "/axl/tests/data/column3d_transcript.txt");
+  EXPECT_EQ(transcript, golden);
+  if (transcript != golden) std::ofstream(std::string(KORVANE_OUTPUT_DIR) + "/column3d_transcript.txt") << transcript;
+  EXPECT_EQ(std::string(chart->GetValue().GetValue()), "field");
+  EXPECT_EQ(m_scene->Ids(), std::vector<LONG>{KcChart3DObj::AfterQuery});
+  EXPECT_TRUE(m_ctx.errors.empty());
+  // The chart as a person sees it.
+  korvane::DispatchPendingMessages();
+  EXPECT_TRUE(korvane::SaveWindowAsPng(chart->GetChart3DHost()->GetControlWnd()->GetSafeHwnd(),
+                                       (std::string(KORVANE_OUTPUT_DIR) + "/axl-column3d-three-rows.png").c_str()));
+
+  // The labels of the point's axes, as the data events read them.
+  CString text;
+  EXPECT_TRUE(chart->GetXData(1, text));
+  EXPECT_EQ(std::string(text), "Q2");
+  EXPECT_TRUE(chart->GetYData(2, text));
+  EXPECT_EQ(std::string(text), "North");
+  EXPECT_FALSE(chart->GetXData(2, text)) << "an index equal to the label count";
+  EXPECT_FALSE(chart->GetYData(-1, text));
+}
+
+TEST_F(Chart3D, SwappedAxesAndTheDefaultLookChangeWhatTheControlIsTold) {
+  struct Case {
+    const char* what;
+    bool swap, formatting, script, hide;
+    std::vector<std::string> present, absent;
+  };
+  const Case cases[] = {
+      {"swapped", true, true, false, false,
+       {"CategoryLabels.Add(\"East\", -1)\n", "SeriesLabels.Add(\"Q2\", -1)\n",
+        "Series(0).Appearances.Add(\"column1\")\n", "DataPoint(1,0,1).Value = 20\n"},
+       {"column2"}},
+      {"no default look", false, false, false, false,
+       {"Legend.Items.RemoveAll()\n", "ValueLabels.Add(\"dummy\", 0)\n", "DataPoint(1,0,1).Value = 20\n"},
+       {"SetSolidColor", "Appearances.Add", "Legend.Style", "View3D", "EventManager"}},
+      {"scripts own the look", false, true, true, false, {"DataPoint(0,0,2).Value = 5\n"}, {"SetSolidColor", "View3D"}},
+      {"labels hidden", false, true, false, true, {"Series(0).DataLabelFormat = \"\"\n"}, {}},
+  };
+  KcColumn3DObj* chart = Start();
+  Bind(kThreeRows);
+  for (const Case& c : cases) {
+    chart->SetSwapAxes(KcSFBool(c.swap));
+    chart->SetDefaultFormatting(KcSFBool(c.formatting));
+    chart->SetScriptMode(KcSFBool(c.script));
+    chart->SetHideLabels(KcSFBool(c.hide));
+    m_scene->events.clear();
+    TestHooks::StartTranscript();
+    ASSERT_TRUE(chart->SetValue(&m_ctx, KcSFString("field"))) << c.what;
+    const std::string transcript = TestHooks::StopTranscript();
+    for (const std::string& line : c.present) EXPECT_NE(transcript.find(line), std::string::npos) << c.what << ": " << line;
+    for (const std::string& text : c.absent) EXPECT_EQ(transcript.find(text), std::string::npos) << c.what << ": " << text;
+    EXPECT_EQ(m_scene->Ids(), std::vector<LONG>{KcChart3DObj::AfterQuery}) << c.what;
+  }
+}
+
+TEST_F(Chart3D, AFailingControlCallEndsTheFillWithOneReport) {
+  KcColumn3DObj* chart = Start();
+  Bind(kThreeRows);
+  m_scene->events.clear();
+  TestHooks::FailCall("DataPoint", 5);
+  TestHooks::StartTranscript();
+  EXPECT_FALSE(chart->SetValue(&m_ctx, KcSFString("first")));
+  const std::string transcript = TestHooks::StopTranscript();
+  ASSERT_EQ(m_ctx.errors.size(), 1u);
+  EXPECT_NE(m_ctx.errors[0].find("0x80004005"), std::string::npos) << m_ctx.errors[0];
+  EXPECT_NE(transcript.find("DataPoint(1,0,0).Value = 0\n"), std::string::npos) << "the fourth point was sent";
+  EXPECT_EQ(transcript.find("DataPoint(1,0,1)"), std::string::npos) << "nothing after the failure";
+  const std::string lastLine = "EnableRedraw = -1\n";
+  ASSERT_GE(transcript.size(), lastLine.size());
+  EXPECT_EQ(transcript.substr(transcript.size() - lastLine.size()), lastLine);
+  EXPECT_TRUE(m_scene->events.empty()) << "no AfterQuery";
+  EXPECT_EQ(std::string(chart->GetValue().GetValue()), "") << "the value is not stored";
+  EXPECT_FALSE(chart->IsBusy());
+
+  TestHooks::Reset();
+  EXPECT_TRUE(chart->SetValue(&m_ctx, KcSFString("second")));
+  EXPECT_EQ(m_scene->Ids(), std::vector<LONG>{KcChart3DObj::AfterQuery});
+  EXPECT_EQ(m_ctx.errors.size(), 1u);
+}
+
+TEST_F(Chart3D, ASetValueFromAnEventHandlerDuringAFillAnswersFalse) {
+  KcColumn3DObj* chart = Start();
+  Bind(kThreeRows);
+  std::vector<bool> inner;
+  m_scene->onEvent = [&] { inner.push_back(chart->SetValue(&m_ctx, KcSFString("inner"))); };
+  EXPECT_TRUE(chart->SetValue(&m_ctx, KcSFString("outer")));
+  m_scene->onEvent = nullptr;
+  EXPECT_EQ(inner, std::vector<bool>{false}) << "AfterQuery runs inside the fill";
+  EXPECT_EQ(std::string(chart->GetValue().GetValue()), "outer");
+}
+
+TEST_F(Chart3D, ValuesWithoutAControlOrDataAreOnlyStored) {
+  // Before the window exists.
+  auto* early = new KcColumn3DObj("Early", m_canvas);
+  Bind(kThreeRows);
+  EXPECT_TRUE(early->SetValue(&m_ctx, KcSFString("v")));
+  EXPECT_EQ(std::string(early->GetValue().GetValue()), "v");
+  early->Release();
+
+  // A most recent glyph that is no binding, and fields missing from the rows.
+  KcColumn3DObj* chart = Start();
+  m_scene->events.clear();
+  m_ctx.PutGlyph("Scene", m_scene);
+  EXPECT_TRUE(chart->SetValue(&m_ctx, KcSFString("a")));
+  Bind(kThreeRows);
+  chart->SetValueField(nullptr, KcSFString(""));
+  EXPECT_TRUE(chart->SetValue(&m_ctx, KcSFString("b")));
+  EXPECT_EQ(std::string(chart->GetValue().GetValue()), "b");
+  EXPECT_TRUE(m_scene->events.empty()) << "no fill, no AfterQuery";
+}
+
+// Where a colour shows on the window: the middle of its pixels.
+bool FindColour(HWND window, COLORREF colour, POINT* where) {
+  RECT client;
+  ::GetClientRect(window, &client);
+  const int width = client.right, height = client.bottom;
+  HDC screen = ::GetDC(nullptr);
+  HDC memory = ::CreateCompatibleDC(screen);
+  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
+  ::ReleaseDC(nullptr, screen);
+  HGDIOBJ old = ::SelectObject(memory, bitmap);
+  ::PrintWindow(window, memory, 0);
+  // The middle of the pixels of the colour.
+  long sumX = 0, sumY = 0, count = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (::GetPixel(memory, x, y) == colour) {
+        sumX += x;
+        sumY += y;
+        ++count;
+      }
+  const bool found = count > 0;
+  if (found) *where = POINT{static_cast<LONG>(sumX / count), static_cast<LONG>(sumY / count)};
+  ::SelectObject(memory, old);
+  ::DeleteObject(bitmap);
+  ::DeleteDC(memory);
+  return found;
+}
+
+TEST_F(Chart3D, ClicksOnADataPointReachTheSceneAfterTheLoopTurns) {
+  KcColumn3DObj* chart = Start();
+  Bind({{"A", "X", "1"}, {"A", "Y", "2"}, {"B", "X", "4"}, {"B", "Y", "3"}});
+  ASSERT_TRUE(chart->SetValue(&m_ctx, KcSFString("field")));
+  constexpr COLORREF kTarget = RGB(220, 20, 160);
+  ComPtr<IDualChart> control = chart->GetChartControl();
+  ASSERT_TRUE(control);
+  control->GetLightModel()->PutEnableLighting(VARIANT_FALSE);
+  control->GetDataPoint(1, 0, 1)->GetFillEffect()->SetSolidColor(kTarget);
+  KcFieldVariant mode;
+  mode.SetEnum(4);
+  ASSERT_TRUE(chart->SetPropertyEx(&m_ctx, "Chart", KcChart3DObj::MouseModeDispId, mode));
+  chart->ApplyOverrides();
+  korvane::DispatchPendingMessages();
+  HWND window = chart->GetChart3DHost()->GetControlWnd()->GetSafeHwnd();
+  POINT at{};
+  ASSERT_TRUE(FindColour(window, kTarget, &at));
+  m_scene->events.clear();
+
+  ::SendMessageA(window, WM_RBUTTONDOWN, 0, MAKELPARAM(at.x, at.y));
+  EXPECT_TRUE(m_scene->events.empty()) << "not inside the control's own event";
+  korvane::DispatchPendingMessages();
+  ASSERT_EQ(m_scene->Ids(), std::vector<LONG>{KcChart3DObj::DataMouse});
+  const std::vector<std::string>& params = m_scene->events[0].params;
+  ASSERT_EQ(params.size(), 19u);
+  EXPECT_EQ(params[0], "XIndex=1");
+  EXPECT_EQ(params[1], "YIndex=0");
+  EXPECT_EQ(params[2], "ZIndex=1");
+  EXPECT_EQ(params[3], "MouseAction=2");
+  EXPECT_EQ(params[4], "MouseX=" + std::to_string(at.x));
+  EXPECT_EQ(params[16], "XData=Y");
+  EXPECT_EQ(params[17], "YData=A") << "the y index (the value label, 0) read in the series labels";
+  EXPECT_EQ(params[18], "PointValue=3.000000");
+
+  m_scene->events.clear();
+  ::SendMessageA(window, WM_LBUTTONDOWN, 0, MAKELPARAM(at.x, at.y));
+  korvane::DispatchPendingMessages();
+  EXPECT_EQ(m_scene->Ids(), std::vector<LONG>{KcChart3DObj::DataMouseClick}) << "a left click is its own event";
+  m_scene->events.clear();
+  ::SendMessageA(window, WM_LBUTTONDOWN, 0, MAKELPARAM(2, 2));
+  korvane::DispatchPendingMessages();
+  EXPECT_EQ(m_scene->Ids(), std::vector<LONG>{KcChart3DObj::BackgroundMouse});
+}
+
+TEST_F(Chart3D, APrintingContextGetsTheControlsPictureAtTheControlsPlace) {
+  KcColumn3DObj* chart = Start();
+  Bind(kThreeRows);
+  ASSERT_TRUE(chart->SetValue(&m_ctx, KcSFString("field")));
+  constexpr COLORREF kTarget = RGB(20, 200, 60);
+  ComPtr<IDualChart> control = chart->GetChartControl();
+  control->GetLightModel()->PutEnableLighting(VARIANT_FALSE);
+  control->GetDataPoint(1, 0, 1)->GetFillEffect()->SetSolidColor(kTarget);
+  CDC screen;
+  screen.CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+  CDC dc;
+  dc.CreateCompatibleDC(&screen);
+  CBitmap bitmap;
+  bitmap.CreateCompatibleBitmap(&screen, 400, 300);
+  HGDIOBJ old = dc.SelectObject(bitmap.m_hObject);
+  dc.PatBlt(0, 0, 400, 300, WHITENESS);
+  KcChart3DHost* host = chart->GetChart3DHost();
+  const HWND window = host->GetControlWnd()->GetSafeHwnd();
+
+  dc.m_bPrinting = TRUE;
+  host->PaintChildWindows(window, &dc, CPoint(0, 0));
+  EXPECT_EQ(dc.GetWindowOrg(), CPoint(0, 0)) << "the origin is put back";
+  CRect client;
+  chart->GetClientRect(client);
+  int found = 0, outside = 0;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x)
+      if (dc.GetPixel(x, y) == kTarget) (client.PtInRect(CPoint(x, y)) ? found : outside)++;
+  EXPECT_GT(found, 20) << "the chart's column in the control's rectangle";
+  EXPECT_EQ(outside, 0);
+  dc.SelectObject(old);
+}
+
+TEST_F(Chart3D, PropertiesAreClippedTypedAndPublished) {
+  KcColumn3DObj* chart = Start();
+  struct Case {
+    LONG dispId;
+    double value;
+    double stored;
+    size_t reports;
+  };
+  const Case cases[] = {
+      {KcChart3DObj::RotationDispId, -10, 0, 1},
+      {KcChart3DObj::ZoomDispId, 40000, 32767, 1},
+      {KcChart3DObj::ElevationDispId, 35, 35, 0},
+  };
+  for (const Case& c : cases) {
+    TestContext ctx;
+    KcFieldVariant value;
+    value.SetFloat(c.value);
+    EXPECT_TRUE(chart->SetPropertyEx(&ctx, "Chart", c.dispId, value));
+    KcFieldVariant read;
+    ASSERT_TRUE(chart->GetProperty(c.dispId, read));
+    double stored = -1;
+    ASSERT_TRUE(read.GetFloat(stored));
+    EXPECT_EQ(stored, c.stored) << c.dispId;
+    EXPECT_EQ(ctx.errors.size(), c.reports) << c.dispId;
+  }
+  {
+    TestContext ctx;
+    KcFieldVariant value;
+    value.SetFloat(-10);
+    chart->SetPropertyEx(&ctx, "Chart", KcChart3DObj::RotationDispId, value);
+    value.SetFloat(40000);
+    chart->SetPropertyEx(&ctx, "Chart", KcChart3DObj::ZoomDispId, value);
+    ASSERT_EQ(ctx.errors.size(), 2u);
+    EXPECT_NE(ctx.errors[0].find("Warning: Clipping negative value for property 'Chart.Rotation' to 0"),
+              std::string::npos)
+        << ctx.errors[0];
+    EXPECT_NE(ctx.errors[1].find("Value must be less than or equal to 32767"), std::string::npos) << ctx.errors[1];
+  }
+
+  // The groups are set through their members; unknown ids are reported.
+  TestContext ctx;
+  KcFieldVariant flag;
+  flag.SetBoolean(false);
+  EXPECT_FALSE(chart->SetPropertyEx(&ctx, "Chart", KcChart3DObj::AxesLabelsDispId, flag));
+  EXPECT_FALSE(chart->SetPropertyEx(&ctx, "Chart", KcChart3DObj::FontDispId, flag));
+  EXPECT_FALSE(chart->SetPropertyEx(&ctx, "Chart", 77, flag));
+  EXPECT_EQ(ctx.errors.size(), 3u);
+  EXPECT_EQ(chart->GetPropertyInterface(KcChart3DObj::AxesLabelsDispId), chart->GetAxesLabels());
+  EXPECT_TRUE(chart->GetPropertyInterface(KcChart3DObj::AxesLabelsDispId)
+                  ->SetPropertyEx(&ctx, "Chart.AxesLabels", KcAxesLabelsObj::BackDispId, flag));
+  EXPECT_FALSE(chart->GetAxesLabels()->GetBack());
+
+  // The ids outside the published set answer too.
+  for (LONG id : {KcChart3DObj::ScriptModeDispId, KcChart3DObj::DefaultFormattingDispId, KcChart3DObj::AboutDataDispId,
+                  KcChart3DObj::DispatchDataDispId}) {
+    KcFieldVariant read;
+    EXPECT_TRUE(chart->GetProperty(id, read)) << id;
+  }
+  KcPropertyInfoDLP list;
+  KcChart3DObj::GetPropertySet(&list);
+  EXPECT_EQ(list.GetCount(), 25);
+  ASSERT_NE(list.FindInfo(KcChart3DObj::ValueDispId), nullptr);
+  EXPECT_FALSE(list.FindInfo(KcChart3DObj::ValueDispId)->IsPublic());
+  EXPECT_EQ(list.FindInfo(KcChart3DObj::ScriptModeDispId), nullptr);
+  ASSERT_NE(list.FindInfo(KcChart3DObj::AxesLabelsDispId), nullptr);
+  ASSERT_NE(list.FindInfo(KcChart3DObj::AxesLabelsDispId)->GetChildren(), nullptr);
+  EXPECT_EQ(list.FindInfo(KcChart3DObj::AxesLabelsDispId)->GetChildren()->GetCount(), 6);
+  LONG id = 0;
+  EXPECT_TRUE(KcChart3DObj::GetClassInfoStatic() != nullptr);
+  EXPECT_TRUE(chart->GetPropertyDispId("mousemode", &id));
+  EXPECT_EQ(id, KcChart3DObj::MouseModeDispId);
+}
+
+TEST(Chart3DEvents, TheTableNamesAndDescribesTheEvents) {
+  CDWordArray ids;
+  ASSERT_TRUE(KcChart3DObj::ClassObjectGetEventDispIds(ids));
+  std::vector<LONG> listed;
+  for (INT_PTR i = 0; i < ids.GetSize(); ++i) listed.push_back(static_cast<LONG>(ids[i]));
+  EXPECT_EQ(listed, (std::vector<LONG>{-1, -2, 50, 51, 52, 105, 53, 54, 55, 56}));
+  const struct {
+    LONG id;
+    const char* name;
+    size_t params;
+    const char* first;
+  } cases[] = {
+      {-1, "Initialization", 0, nullptr},       {-2, "AfterQuery", 0, nullptr},
+      {55, "LegendMouse", 13, "MouseAction"},   {52, "DataMouse", 19, "XIndex"},
+      {105, "DataMouseClick", 19, "XIndex"},   {54, "LegendDataMouse", 15, "Row"},
+  };
+  for (const auto& c : cases) {
+    CString name;
+    ASSERT_TRUE(KcChart3DObj::ClassObjectGetEventName(c.id, name)) << c.id;
+    EXPECT_EQ(std::string(name), c.name);
+    KcVariableDLP params;
+    ASSERT_TRUE(KcChart3DObj::ClassObjectGetEventParams(c.id, &params));
+    EXPECT_EQ(static_cast<size_t>(params.GetCount()), c.params) << c.id;
+    if (c.first != nullptr) {
+      EXPECT_EQ(std::string(params.GetHead()->GetName()), c.first);
+    }
+  }
+  KcVariableDLP none;
+  EXPECT_FALSE(KcChart3DObj::ClassObjectGetEventParams(57, &none));
+  CString name;
+  EXPECT_FALSE(KcChart3DObj::ClassObjectGetEventName(57, name));
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE

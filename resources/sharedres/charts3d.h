@@ -1,0 +1,54 @@
+// Symbols of the 3D chart objects' texts and dialog in the shared resource
+// library (charts3d.rc). The names of the properties and events that other
+// objects share (location, size, visibility, border, title, font, the
+// axes-labels group, AfterQuery) are defined with those objects.
+#ifndef KORVANE_SHAREDRES_CHARTS3D_H
+#define KORVANE_SHAREDRES_CHARTS3D_H
+
+// The chart host's template: the 3D chart control, by class id, with its
+// initial state.
+#define IDD_CHART3D_HOST                    300
+#define IDC_CHART3D_CONTROL                 302
+
+#define IDS_ERR_CHART3D_NOT_LOADED          30324
+#define IDS_ERR_CHART3D_QUERY_INTERFACE     30366
+#define IDS_ERR_CHART3D_CONTROL_CALL        30374
+
+// The legal values of the chart's enumerations.
+#define IDS_PROJECTION_TYPE_NAMES           30320
+#define IDS_MOUSE_MODE_NAMES                30321
+#define IDS_LEGEND_MODE_NAMES               30356
+#define IDS_LEGEND_PLACEMENT_NAMES          30357
+#define IDS_LEGEND_TYPE_NAMES               30358
+
+// Property names (members of the one property-name table).
+#define IDS_PROP_CHART_QUERY                31710
+#define IDS_PROP_MOUSE_MODE                 31725
+#define IDS_PROP_LEGEND_MODE                31726
+#define IDS_PROP_LEGEND_PLACEMENT           31727
+#define IDS_PROP_LEGEND_TYPE                31728
+#define IDS_PROP_PROJECTION_TYPE            31729
+#define IDS_PROP_CHART_ZOOM                 31730
+#define IDS_PROP_CHART_ELEVATION            31731
+#define IDS_PROP_CHART_ROTATION             31732
+#define IDS_PROP_OVERRIDES                  31733
+#define IDS_PROP_HIDE_LABELS                31734
+#define IDS_PROP_AXES_LABELS                31735
+#define IDS_PROP_COLOR_SEQ                  31748
+#define IDS_PROP_SWAP_AXES                  31749
+#define IDS_PROP_ROW_FIELD                  31755
+#define IDS_PROP_VALUE_FIELD                31756
+#define IDS_PROP_COLUMN_FIELD               31757
+
+// Event names.
+#define IDS_EVENT_INITIALIZATION            12244
+#define IDS_EVENT_BACKGROUND_MOUSE          12246
+#define IDS_EVENT_LABEL_MOUSE               12247
+#define IDS_EVENT_LEGEND_DATA_MOUSE         12248
+#define IDS_EVENT_CHART_WALL_MOUSE          12253
+#define IDS_EVENT_AXIS_MOUSE                12254
+#define IDS_EVENT_DATA_MOUSE                12277
+#define IDS_EVENT_DATA_MOUSE_CLICK          12278
+#define IDS_EVENT_LEGEND_MOUSE              12279
+
+#endif
