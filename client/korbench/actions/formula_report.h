@@ -1,0 +1,30 @@
+// What kvformula prints for a typed value: the value's tag, the kind of its
+// tree's root, its value when it is a constant that evaluates, and one line
+// per message the parser reported. Names are left unresolved.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "gpk/objects/dimension.h"
+#include "gpk/props/field_types.h"
+
+namespace korvane::studio {
+
+struct KsFormulaReportOptions {
+  KeFieldType fieldType = SFFloat;
+  KcDimension::Units units = KcDimension::inches;
+  bool allowFormulas = true;
+  bool allowQuery = false;
+};
+
+// The field type of a kvformula type name (number, integer, color,
+// percent, string, boolean, point, vertices, multipoly, stringlist, blob);
+// false for another name.
+bool FormulaFieldTypeByName(const std::string& name, KeFieldType& type);
+
+// Prints "tag N", "root F", "value V" and "error ID TEXT" lines; false when
+// the value is invalid.
+bool ReportFormula(const KsFormulaReportOptions& options, const std::string& text, std::ostream& out);
+
+}  // namespace korvane::studio
