@@ -31,3 +31,34 @@ KcPropertyInterface* KcPropertyInterfaceDLP::FindByOwner(const KcPropertyBag* ob
   }
   return nullptr;
 }
+
+KcPropertyInterface* KcPropertyInterfaceDLP::FindBestMatch(const CStringArray& parts, int& matched) const {
+  KcPropertyInterface* best = nullptr;
+  matched = 0;
+  const int count = static_cast<int>(parts.GetSize());
+  for (POSITION position = GetHeadPosition(); position != nullptr && matched < count;) {
+    KcPropertyInterface* entry = GetNext(position);
+    // The entry's own name, part by part, against the leading parts.
+    const CString& name = entry->GetName();
+    int part = 0;
+    int at = 0;
+    while (part < count) {
+      int dot = name.Find('.', at);
+      const CString piece = dot < 0 ? name.Mid(at) : name.Mid(at, dot - at);
+      if (piece.CompareNoCase(parts[part]) != 0) break;
+      ++part;
+      if (dot < 0) break;
+      at = dot + 1;
+      // A name longer than the formula's parts does not match.
+      if (part == count) {
+        part = 0;
+        break;
+      }
+    }
+    if (part > matched) {
+      matched = part;
+      best = entry;
+    }
+  }
+  return best;
+}
