@@ -16,6 +16,8 @@
 #include "axl/stmts/sql_stmt.h"
 #include "client/korbench/actions/action_kinds.h"
 #include "client/korbench/actions/formula_parser.h"
+#include "client/korbench/nodes/method_source.h"
+#include "client/korbench/nodes/shape_node.h"
 #include "client/korbench/nodes/property_value.h"
 #include "client/korbench/propsheet/param_setting.h"
 #include "client/korbench/tests/studio_test_support.h"
@@ -264,6 +266,129 @@ TEST(ActionCompile, ValuesMissingOrOfAnotherKindGiveNothing) {
   auto sql = FullAction(KcAction::ExecSql);
   static_cast<KcActionExecSql*>(sql.get())->SetMessageText(nullptr);
   EXPECT_EQ(sql->Compile(), nullptr);
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
+
+namespace KORVANE_FILE_NAMESPACE {
+
+// Records what a walk meets; answers false from the given step on.
+class StepVisitor : public KcWorldFunctionVisitor {
+ public:
+  bool VisitPropertyValue(KcPropertyValue* value) override { return Note("value " + std::string(value->GetText())); }
+  bool VisitParamSetting(KcParamSetting* setting) override { return Note("setting " + std::string(setting->GetName())); }
+  bool VisitAction(KcAction* action) override { return Note("action " + std::to_string(action->GetType())); }
+
+  std::vector<std::string> seen;
+  size_t stopAt = 1000;
+
+ private:
+  bool Note(const std::string& what) {
+    seen.push_back(what);
+    return seen.size() < stopAt;
+  }
+};
+
+TEST(ActionTraverse, ValuesInTheOrderOfTheirKind) {
+  struct Case {
+    int kind;
+    std::vector<std::string> seen;
+  };
+  const Case cases[] = {
+      {KcAction::Jump, {"action 1", "value Scene2", "value =\"View\" + n", "setting Year", "value =2000 + 1",
+                        "setting Who", "value me"}},
+      {KcAction::ExecSql, {"action 5", "value delete from t", "value True", "value False",
+                           "value $(1)$*$SQL Error: $(1)", "value Result", "value Global Parameters", "value True"}},
+      {KcAction::ExecScript, {"action 7", "value x = 1", "value 2", "value Ctl", "value False"}},
+      {KcAction::PrintScene, {"action 8"}},
+  };
+  for (const Case& c : cases) {
+    const std::unique_ptr<KcAction> action = FullAction(c.kind);
+    StepVisitor all;
+    EXPECT_TRUE(action->Traverse(&all));
+    EXPECT_EQ(all.seen, c.seen) << c.kind;
+    StepVisitor stopping;
+    stopping.stopAt = 2;
+    EXPECT_EQ(action->Traverse(&stopping), c.seen.size() < 2) << c.kind;
+    EXPECT_EQ(stopping.seen.size(), std::min<size_t>(2, c.seen.size()));
+  }
+}
+
+TEST(ActionConversion, OlderStatementsBecomeActions) {
+  // A jump whose pre-jump method assigns two parameters.
+  auto* assignments = new KcAxlStmtDLP;
+  assignments->AddTail(new KcStmtSetVariable("Year", new KcNftnConstant(2001.0)));
+  assignments->AddTail(new KcStmtSetVariable("Who", new KcSftnConstant("me")));
+  KcStmtJump jump(new KcSftnConstant("Scene2"), new KcSftnConstant("Default"),
+                  new KcEventMethod("Configuration", assignments, -1));
+  std::unique_ptr<KcAction> action(CreateAction(KcAction::Jump));
+  ASSERT_TRUE(action->InitFromStatement(&jump, ""));
+  const KcParamSettingDLP* settings = static_cast<KcActionJump*>(action.get())->GetSettings();
+  ASSERT_EQ(settings->GetCount(), 2);
+  EXPECT_EQ(std::string(settings->GetHead()->GetName()), "Year");
+  EXPECT_EQ(settings->GetHead()->GetType(), PropertyNumber);
+  EXPECT_EQ(Written(std::unique_ptr<KcAxlStmt>(action->Compile()).get()),
+            "Jump(\"Scene2\", \"Default\")\r\n\tYear = 2001\r\n\tWho = \"me\"");
+
+  // A script statement.
+  KcStmtExecScript script(new KcSftnConstant("x = 1"), new KcBftnConstant(true), new KcNftnConstant(1.0));
+  std::unique_ptr<KcAction> scripted(CreateAction(KcAction::ExecScript));
+  ASSERT_TRUE(scripted->InitFromStatement(&script, ""));
+  EXPECT_NE(std::unique_ptr<KcAxlStmt>(scripted->Compile()), nullptr);
+
+  // SQL: the second source text is the SQL's; with one piece it has none.
+  const auto sqlStatement = [] {
+    return KcStmtExecSql("Sales", new KcSftnConstant("select 1"), new KcBftnConstant(true), new KcBftnConstant(false),
+                         new KcSftnConstant("R"), new KcSftnConstant("S"), new KcBftnConstant(false),
+                         new KcSftnConstant("M"));
+  };
+  const KcStmtExecSql sql = sqlStatement();
+  std::unique_ptr<KcAction> withText(CreateAction(KcAction::ExecSql));
+  ASSERT_TRUE(withText->InitFromStatement(&sql, "first|typed sql||"));
+  auto* sqlAction = static_cast<KcActionExecSql*>(withText.get());
+  EXPECT_EQ(std::string(sqlAction->GetConnectionName()), "Sales");
+  EXPECT_EQ(std::string(sqlAction->GetSql()->GetText()), "typed sql");
+  std::unique_ptr<KcAction> onePiece(CreateAction(KcAction::ExecSql));
+  ASSERT_TRUE(onePiece->InitFromStatement(&sql, "first||"));
+  EXPECT_EQ(std::string(static_cast<KcActionExecSql*>(onePiece.get())->GetSql()->GetText()), "select 1");
+
+  // Launch: the first piece is the command line's text.
+  KcStmtLaunchApp launch(new KcSftnConstant("notepad"), new KcBftnConstant(false));
+  std::unique_ptr<KcAction> launched(CreateAction(KcAction::LaunchApp));
+  ASSERT_TRUE(launched->InitFromStatement(&launch, "=\"note\" + \"pad\"||"));
+  EXPECT_EQ(std::string(static_cast<KcActionLaunchApp*>(launched.get())->GetCommandLine()->GetText()),
+            "=\"note\" + \"pad\"");
+
+  // A statement of another kind converts nothing.
+  KcStmtPrintScene print;
+  EXPECT_TRUE(std::unique_ptr<KcAction>(CreateAction(KcAction::PrintScene))->InitFromStatement(&print, ""));
+  for (int kind : {1, 2, 3, 4, 5, 7, 9})
+    EXPECT_FALSE(std::unique_ptr<KcAction>(CreateAction(kind))->InitFromStatement(&print, "")) << kind;
+}
+
+// A shape without properties.
+class PlainShape : public KcShapeNode {
+ public:
+  bool FillPropertyInfos(KcPropertyInfoDLP*) override { return true; }
+};
+
+TEST(WorldFunctionVisitor, NodesLetTheirFormulasBeWalkedFirst) {
+  auto* node = new PlainShape;
+  // Without formulas the node is passed on to the path visitor.
+  StepVisitor plain;
+  EXPECT_TRUE(plain.VisitNode(node));
+  EXPECT_TRUE(plain.seen.empty());
+
+  auto* click = new KcBuiltInMethod("Click");
+  click->SetAction(FullAction(KcAction::ShellExc).release());
+  node->AddMethodSource(click);
+  StepVisitor all;
+  EXPECT_TRUE(all.VisitNode(node));
+  EXPECT_EQ(all.seen, (std::vector<std::string>{"action 9", "value a.txt", "value Open"}));
+  StepVisitor stopping;
+  stopping.stopAt = 1;
+  EXPECT_FALSE(stopping.VisitNode(node));
+  node->Release();
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
