@@ -15,6 +15,7 @@
 #include "axl/stmts/script_stmt.h"
 #include "axl/stmts/sql_stmt.h"
 #include "client/korbench/actions/action_kinds.h"
+#include "client/korbench/actions/calculation_context.h"
 #include "client/korbench/actions/formula_parser.h"
 #include "client/korbench/nodes/method_source.h"
 #include "client/korbench/nodes/shape_node.h"
@@ -389,6 +390,31 @@ TEST(WorldFunctionVisitor, NodesLetTheirFormulasBeWalkedFirst) {
   stopping.stopAt = 1;
   EXPECT_FALSE(stopping.VisitNode(node));
   node->Release();
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
+
+namespace KORVANE_FILE_NAMESPACE {
+
+TEST(CalculationContext, ConstantsNotesAndLibraries) {
+  korbench_test::OutputRecorder output;
+  KcCalculationContext context;
+  const std::unique_ptr<KcPropertyValue> comparison(Formula("=3 > 2", SFBool));
+  bool flag = false;
+  ASSERT_TRUE(static_cast<KcBooleanPropValue*>(comparison.get())->ComputeValue(&context, &flag));
+  EXPECT_TRUE(flag);
+  EXPECT_EQ(context.GetErrorCount(), 0);
+  EXPECT_TRUE(output.lines.empty());
+
+  context.ReportNote("first");
+  context.SetReportNotes(false);
+  context.ReportNote("second");
+  EXPECT_EQ(context.GetNoteCount(), 2);
+  EXPECT_EQ(context.GetErrorCount(), 0);
+  ASSERT_EQ(output.lines.size(), 1u);
+  EXPECT_EQ(output.lines[0], std::make_pair(std::string("first"), static_cast<int>(OutputWarning)));
+  // Only the standard library is found by name, and the tests register none.
+  EXPECT_EQ(context.GetFunctionLibrary("Lib"), nullptr);
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
