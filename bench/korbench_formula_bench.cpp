@@ -244,3 +244,4 @@ void BM_BuiltByHand(benchmark::State& state) {
 BENCHMARK(BM_ScanOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseResolveBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuiltByHand)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -114,6 +114,8 @@ TEST_F(FormulaResolver, NamesByKindAndOrder) {
       {"Where.x", true, NameVariable, "x", ""},
       {"Rect1", true, NameItem, "", ""},
       {"group1.rect2", true, NameItem, "", ""},
+      {"Group1.Rect3", true, NameUnresolved, "", ""},
+      {"Group1", true, NameUnresolved, "", ""},
       {"Rect1.width", true, NameProperty, "Width", ""},
       {"Rect1.Fill.Color", true, NameProperty, "Color", ""},
       {"Rect1.Position.x", true, NameProperty, "x", ""},
