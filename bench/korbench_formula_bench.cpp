@@ -21,6 +21,7 @@
 #include "client/korbench/actions/formula_name_resolver.h"
 #include "client/korbench/nodes/property_value.h"
 #include "client/korbench/propsheet/property_interface.h"
+#include "client/korbench/scene/column.h"
 #include "gpk/props/property_info.h"
 #include "gpk/props/variable.h"
 
@@ -61,7 +62,9 @@ struct World {
     for (int i = 0; i < kColumns; ++i) {
       CString name;
       name.Format("Column%d", i);
-      columns.Add(name);
+      auto* reference = new KcColumn(name, name);
+      columns.AddTail(reference);
+      reference->Release();
     }
   }
   ~World() {
@@ -72,7 +75,7 @@ struct World {
   KcFunctionLibraryDLP libraries;
   KcPropertyInterfaceDLP items;
   KcVariableDLP variables;
-  CStringArray columns;
+  KcColumnDLP columns;
 };
 
 World& TheWorld() {

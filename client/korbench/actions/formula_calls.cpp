@@ -19,6 +19,7 @@
 #include "client/korbench/actions/formula_parser.h"
 #include "client/korbench/actions/formula_text.h"
 #include "client/korbench/nodes/property_bag.h"
+#include "client/korbench/scene/column.h"
 #include "gpk/props/property_info.h"
 #include "gpk/props/variable.h"
 #include "resources/korbenchres/resource.h"
@@ -155,6 +156,9 @@ void KcFunctionParser::ReleaseResolvedObject(KeNameKind kind, KcResolvedObject& 
       break;
     case NameProperty:
       if (object.property != nullptr) object.property->Release();
+      break;
+    case NameColumn:
+      if (object.column != nullptr) object.column->Release();
       break;
     case NameVariable:
       if (object.variable != nullptr) object.variable->Release();

@@ -3,6 +3,8 @@
 #include "axl/functions/exec_res.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/propsheet/property_interface.h"
+#include "client/korbench/query/query.h"
+#include "client/korbench/scene/column.h"
 #include "client/korbench/scene/drawing.h"
 #include "gpk/props/field.h"
 #include "gpk/props/property_info.h"
@@ -49,7 +51,7 @@ KcPropertyInfo* FindInfoNoCase(const KcPropertyInfoDLP* infos, const CString& na
 using namespace formula_resolver_rules;
 
 KcFormulaNameResolver::KcFormulaNameResolver(KcFunctionParserSite* site, KcProjectDoc* project,
-                                             const KcPropertyInterfaceDLP* items, const CStringArray* columns,
+                                             const KcPropertyInterfaceDLP* items, const KcColumnDLP* columns,
                                              const KcVariableDLP* variables)
     : m_site(site), m_project(project), m_items(items), m_columns(columns), m_variables(variables) {}
 
@@ -87,6 +89,19 @@ bool KcFormulaNameResolver::Resolve(const CString& name, KcResolvedObject& objec
       kind = NameVariable;
       return true;
     }
+    // An output column of a query; further parts are ignored.
+    if (KcQuery* query = m_project->FindQuery(parts[0])) {
+      KcColumnDLP queryColumns;
+      if (query->GetColumnNames(&queryColumns, false)) {
+        queryColumns.RemoveUnnamed();
+        if (KcColumn* column = queryColumns.Find(parts[1])) {
+          column->AddRef();
+          object.column = column;
+          kind = NameColumn;
+          return true;
+        }
+      }
+    }
   }
 
   if (m_items != nullptr) {
@@ -112,11 +127,11 @@ bool KcFormulaNameResolver::Resolve(const CString& name, KcResolvedObject& objec
   }
 
   if (m_columns != nullptr) {
-    for (INT_PTR i = 0; i < m_columns->GetSize(); ++i) {
-      if ((*m_columns)[i].CompareNoCase(parts[0]) == 0) {
-        kind = NameColumn;
-        return true;
-      }
+    if (KcColumn* column = m_columns->Find(parts[0])) {
+      column->AddRef();
+      object.column = column;
+      kind = NameColumn;
+      return true;
     }
   }
 

@@ -1,6 +1,7 @@
 // KcFormulaNameResolver: what a (possibly dotted) formula name denotes in
 // the project being edited, built by a parser site for one question: a
 // global parameter ("global.Year"), a variable of a scene ("Scene2.Speed"),
+// an output column of a query ("Orders.Amount"),
 // a design object or one of its properties or a part of one
 // ("Rect1.Position.x"), a column or variable of the site's own context, or
 // a world resource called as a function. A name nothing knows is valid and
@@ -10,16 +11,16 @@
 #include "client/korbench/actions/formula_parser.h"
 #include "gpk/props/field_types.h"
 
+class KcColumnDLP;
 class KcProjectDoc;
 class KcPropertyInterfaceDLP;
 class KcVariableDLP;
 
 class KcFormulaNameResolver {
  public:
-  // Stores the five; any but the site may be null. The columns of the
-  // site's context are their names.
+  // Stores the five; any but the site may be null.
   KcFormulaNameResolver(KcFunctionParserSite* site, KcProjectDoc* project, const KcPropertyInterfaceDLP* items,
-                        const CStringArray* columns, const KcVariableDLP* variables);
+                        const KcColumnDLP* columns, const KcVariableDLP* variables);
 
   // False for an invalid name (after reporting 17750 or 17752 where they
   // apply); otherwise the kind and the object, with a reference the caller
@@ -39,6 +40,6 @@ class KcFormulaNameResolver {
   KcFunctionParserSite* m_site;
   KcProjectDoc* m_project;
   const KcPropertyInterfaceDLP* m_items;
-  const CStringArray* m_columns;
+  const KcColumnDLP* m_columns;
   const KcVariableDLP* m_variables;
 };

@@ -24,6 +24,7 @@
 #include "platform/afx/maps.h"
 
 class KcBftn;
+class KcColumn;
 class KcBlobFtn;
 class KcExecRes;
 class KcFunctionInfo;
@@ -88,10 +89,10 @@ enum KeNameKind : int {
 
 // The object a resolved name hands over, with one reference that the
 // parser releases (ReleaseResolvedObject): the member of the name's kind.
-// A column carries no object yet.
 struct KcResolvedObject {
   KcPropertyBag* item = nullptr;
   KcPropertyInfo* property = nullptr;
+  KcColumn* column = nullptr;
   KcVariable* variable = nullptr;
   KcExecRes* resource = nullptr;
 };

@@ -11,6 +11,9 @@
 #include "client/korbench/actions/formula_name_resolver.h"
 #include "client/korbench/nodes/property_value.h"
 #include "client/korbench/propsheet/property_interface.h"
+#include "client/korbench/query/query.h"
+#include "client/korbench/query/query_diagram.h"
+#include "client/korbench/scene/column.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/tests/project_test_support.h"
 #include "gpk/props/variable.h"
@@ -20,7 +23,7 @@ namespace KORVANE_FILE_NAMESPACE {
 // A site that asks a resolver of the fixture's world for every name.
 class ResolverSite : public KcFunctionParserSite {
  public:
-  ResolverSite(KcProjectDoc* project, const KcPropertyInterfaceDLP* items, const CStringArray* columns,
+  ResolverSite(KcProjectDoc* project, const KcPropertyInterfaceDLP* items, const KcColumnDLP* columns,
                const KcVariableDLP* variables)
       : m_project(project), m_items(items), m_columns(columns), m_variables(variables) {}
   bool GetParseOptions(DWORD& options) override {
@@ -40,7 +43,7 @@ class ResolverSite : public KcFunctionParserSite {
  private:
   KcProjectDoc* m_project;
   const KcPropertyInterfaceDLP* m_items;
-  const CStringArray* m_columns;
+  const KcColumnDLP* m_columns;
   const KcVariableDLP* m_variables;
 };
 
@@ -66,7 +69,15 @@ class FormulaResolver : public korbench_test::ProjectFixture {
     auto* where = new KcVariable("Where", false, SFVec2);
     variables.AddTail(where);
     where->Release();
-    columns.Add("Amount");
+    auto* amount = new KcColumn("Amount", "amount");
+    columns.AddTail(amount);
+    amount->Release();
+    // The query Orders, whose column Amount wins over the item Orders.
+    auto* orders = new KcQuery("Orders");
+    orders->SetSql("select Amount, Region from Orders");
+    orders->GetDiagram()->SetValid(false);
+    document->AddQuery(orders);
+    orders->Release();
 
     KcPropertyInfoDLP infos;
     for (KcPropertyInfo* info : {Info("Width", SFFloat), Info("Position", SFVec2), Info("Secret", SFFloat, false)}) {
@@ -91,7 +102,7 @@ class FormulaResolver : public korbench_test::ProjectFixture {
   KcVariable* sceneSpeed = nullptr;
   KcVariable* currentSpeed = nullptr;
   KcVariableDLP variables;
-  CStringArray columns;
+  KcColumnDLP columns;
   KcPropertyInterfaceDLP items;
 };
 
@@ -119,13 +130,15 @@ TEST_F(FormulaResolver, NamesByKindAndOrder) {
       {"Rect1.width", true, NameProperty, "Width", ""},
       {"Rect1.Fill.Color", true, NameProperty, "Color", ""},
       {"Rect1.Position.x", true, NameProperty, "x", ""},
-      {"Orders.Amount", false, NameUnresolved, "", "Error: unknown property Amount of item Orders."},
+      {"Orders.Amount", true, NameColumn, "Amount", ""},
+      {"orders.region.x", true, NameColumn, "Region", ""},
+      {"Orders.Nothing", false, NameUnresolved, "", "Error: unknown property Nothing of item Orders."},
       {"Rect1.Nonsense", false, NameUnresolved, "", "Error: unknown property Nonsense of item Rect1."},
       {"Rect1.Secret", false, NameUnresolved, "", "Error: unknown property Secret of item Rect1."},
       {"Rect1.Fill.Nothing", false, NameUnresolved, "", "Error: unknown property Fill.Nothing of item Rect1."},
       {"Speed.foo", false, NameUnresolved, "", "Error: unknown member foo of parameter Speed."},
       {"Scene2.Speed.x.y", false, NameUnresolved, "", "Error: unknown member x of parameter Scene2.Speed."},
-      {"Amount", true, NameColumn, "", ""},
+      {"Amount", true, NameColumn, "Amount", ""},
       {resourceName, true, NameUserFunction, "", ""},
       {"Foo", true, NameUnresolved, "", ""},
       {"a..b", false, NameUnresolved, "", ""},
@@ -146,6 +159,9 @@ TEST_F(FormulaResolver, NamesByKindAndOrder) {
     }
     if (kind == NameProperty) {
       EXPECT_EQ(std::string(object.property->GetName()), c.objectName);
+    }
+    if (kind == NameColumn) {
+      EXPECT_EQ(std::string(object.column->GetEffectiveName()), c.objectName);
     }
     if (kind == NameUserFunction) {
       EXPECT_EQ(object.resource->GetName(), resourceName);
