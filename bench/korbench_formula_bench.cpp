@@ -19,6 +19,7 @@
 #include "axl/functions/variant_functions.h"
 #include "client/korbench/actions/formula_catalogue.h"
 #include "client/korbench/actions/formula_name_resolver.h"
+#include "client/korbench/actions/formula_report.h"
 #include "client/korbench/nodes/property_value.h"
 #include "client/korbench/propsheet/property_interface.h"
 #include "client/korbench/scene/column.h"
@@ -83,20 +84,14 @@ World& TheWorld() {
   return world;
 }
 
-class ResolvingSite : public KcFunctionParserSite {
+class ResolvingSite : public KcUnresolvedNamesSite {
  public:
-  bool GetParseOptions(DWORD& options) override {
-    options = 1024;
-    return true;
-  }
   bool ResolveName(const CString& name, KcResolvedObject& object, KeNameKind& kind) override {
     World& world = TheWorld();
     KcFormulaNameResolver resolver(this, nullptr, &world.items, &world.columns, &world.variables);
     return resolver.Resolve(name, object, kind);
   }
   void ReportError(const CString&) override { ++errors; }
-  void BeginParse() override {}
-  void EndParse() override {}
 
   int errors = 0;
 };

@@ -138,8 +138,10 @@ bool KcFunctionParser::ExpandConstants(CString& text, KeFieldType fieldType) con
       continue;
     }
     const bool color = fieldType == SFColor;
+    CString key = color ? text : text.Mid(start, end - start);
+    if (color) key.Trim();
     CString replacement;
-    if (!m_constants.Lookup(Upper(color ? text : text.Mid(start, end - start)), replacement)) {
+    if (!m_constants.Lookup(Upper(key), replacement)) {
       start = end;
       continue;
     }

@@ -7,25 +7,25 @@
 #include "client/korbench/actions/formula_parser.h"
 #include "client/korbench/nodes/property_value.h"
 
+bool KcUnresolvedNamesSite::GetParseOptions(DWORD& options) {
+  options = 1024;
+  return true;
+}
+
+bool KcUnresolvedNamesSite::ResolveName(const CString&, KcResolvedObject&, KeNameKind& kind) {
+  kind = NameUnresolved;
+  return true;
+}
+
 namespace formula_report_rules {
 
-// Every name is unresolved; every message is printed with its id.
-class KcPrintingSite : public KcFunctionParserSite {
+// Every message is printed with its id.
+class KcPrintingSite : public KcUnresolvedNamesSite {
  public:
   KcPrintingSite(const KcFunctionParser& parser, std::ostream& out) : m_parser(parser), m_out(out) {}
-  bool GetParseOptions(DWORD& options) override {
-    options = 1024;
-    return true;
-  }
-  bool ResolveName(const CString&, KcResolvedObject&, KeNameKind& kind) override {
-    kind = NameUnresolved;
-    return true;
-  }
   void ReportError(const CString& text) override {
     m_out << "error " << m_parser.GetReportingId() << " " << text.GetString() << "\n";
   }
-  void BeginParse() override {}
-  void EndParse() override {}
 
  private:
   const KcFunctionParser& m_parser;

@@ -6,8 +6,21 @@
 #include <ostream>
 #include <string>
 
+#include "client/korbench/actions/formula_parser.h"
 #include "gpk/objects/dimension.h"
 #include "gpk/props/field_types.h"
+
+// A site without a project: every name is valid and unresolved (looked up
+// at run time), messages are dropped, the options are the studio's (1024).
+// Tools and tests derive from it for what they answer differently.
+class KcUnresolvedNamesSite : public KcFunctionParserSite {
+ public:
+  bool GetParseOptions(DWORD& options) override;
+  bool ResolveName(const CString& name, KcResolvedObject& object, KeNameKind& kind) override;
+  void ReportError(const CString&) override {}
+  void BeginParse() override {}
+  void EndParse() override {}
+};
 
 namespace korvane::studio {
 

@@ -9,25 +9,19 @@
 
 #include "client/korbench/actions/calculation_context.h"
 #include "client/korbench/actions/formula_parser.h"
+#include "client/korbench/actions/formula_report.h"
 #include "client/korbench/nodes/property_value.h"
 
 namespace {
 
-// Names are unresolved, except that "item" names an item (refused) and any
-// name beginning with "r" a resource-less user function.
-class FuzzSite : public KcFunctionParserSite {
+// Names are unresolved, except that "item" names an item (refused) and a
+// name beginning with "#" is invalid.
+class FuzzSite : public KcUnresolvedNamesSite {
  public:
-  bool GetParseOptions(DWORD& options) override {
-    options = 1024;
-    return true;
-  }
   bool ResolveName(const CString& name, KcResolvedObject&, KeNameKind& kind) override {
     kind = name.CompareNoCase("item") == 0 ? NameItem : NameUnresolved;
     return !name.IsEmpty() && name[0] != '#';
   }
-  void ReportError(const CString&) override {}
-  void BeginParse() override {}
-  void EndParse() override {}
 };
 
 constexpr KeFieldType kFieldTypes[] = {SFFloat, SFInt,  SFColor,     SFPercentage, SFString, SFBool,

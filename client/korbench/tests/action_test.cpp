@@ -17,6 +17,7 @@
 #include "client/korbench/actions/action_kinds.h"
 #include "client/korbench/actions/calculation_context.h"
 #include "client/korbench/actions/formula_parser.h"
+#include "client/korbench/actions/formula_report.h"
 #include "client/korbench/nodes/method_source.h"
 #include "client/korbench/nodes/shape_node.h"
 #include "client/korbench/nodes/property_value.h"
@@ -37,20 +38,7 @@ KcPropertyValue* Number(double number) { return new KcNumericPropValue(number); 
 
 // A formula value parsed as the studio parses it (names unresolved).
 KcPropertyValue* Formula(const char* text, KeFieldType type) {
-  class UnresolvedSite : public KcFunctionParserSite {
-   public:
-    bool GetParseOptions(DWORD& options) override {
-      options = 1024;
-      return true;
-    }
-    bool ResolveName(const CString&, KcResolvedObject&, KeNameKind& kind) override {
-      kind = NameUnresolved;
-      return true;
-    }
-    void ReportError(const CString&) override {}
-    void BeginParse() override {}
-    void EndParse() override {}
-  } site;
+  KcUnresolvedNamesSite site;
   KcFunctionParser parser;
   parser.SetSite(&site);
   return parser.ParsePropertyValue("Value", text, type, true, false);

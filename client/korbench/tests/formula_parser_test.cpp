@@ -44,12 +44,8 @@ std::string Lines(const std::string& report, const std::string& word) {
 }
 
 // Answers names from a table; records what it is told.
-class TableSite : public KcFunctionParserSite {
+class TableSite : public KcUnresolvedNamesSite {
  public:
-  bool GetParseOptions(DWORD& options) override {
-    options = 1024;
-    return true;
-  }
   bool ResolveName(const CString& name, KcResolvedObject& object, KeNameKind& kind) override {
     kind = NameUnresolved;
     if (name.CompareNoCase("Width") == 0) {

@@ -9,6 +9,7 @@
 #include "axl/functions/exec_res.h"
 #include "axl/functions/number_functions.h"
 #include "client/korbench/actions/formula_name_resolver.h"
+#include "client/korbench/actions/formula_report.h"
 #include "client/korbench/nodes/property_value.h"
 #include "client/korbench/propsheet/property_interface.h"
 #include "client/korbench/query/query.h"
@@ -21,22 +22,16 @@
 namespace KORVANE_FILE_NAMESPACE {
 
 // A site that asks a resolver of the fixture's world for every name.
-class ResolverSite : public KcFunctionParserSite {
+class ResolverSite : public KcUnresolvedNamesSite {
  public:
   ResolverSite(KcProjectDoc* project, const KcPropertyInterfaceDLP* items, const KcColumnDLP* columns,
                const KcVariableDLP* variables)
       : m_project(project), m_items(items), m_columns(columns), m_variables(variables) {}
-  bool GetParseOptions(DWORD& options) override {
-    options = 1024;
-    return true;
-  }
   bool ResolveName(const CString& name, KcResolvedObject& object, KeNameKind& kind) override {
     KcFormulaNameResolver resolver(this, m_project, m_items, m_columns, m_variables);
     return resolver.Resolve(name, object, kind);
   }
   void ReportError(const CString& text) override { errors.emplace_back(text.GetString()); }
-  void BeginParse() override {}
-  void EndParse() override {}
 
   std::vector<std::string> errors;
 
