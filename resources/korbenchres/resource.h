@@ -126,4 +126,57 @@
 #define IDD_TERMINATE_STATUS            30064
 #define IDC_TERMINATE_STATUS_TEXT       1000
 
+// The formula language: its messages, categories and function help.
+#define IDS_FORMULA_ARGUMENTS_MISSING   17544
+#define IDS_FORMULA_NOT_VALID           17546
+#define IDS_FORMULA_ERROR_FRAME         17547
+#define IDS_FORMULA_UNEXPECTED_ARGUMENT 17549
+#define IDS_FORMULA_ITEM_NAME           17571
+#define IDS_FORMULA_QUERY_FUNCTION      17588
+#define IDS_FORMULA_NO_DELIMITER        17605
+#define IDS_FORMULA_BRACKETS            17706
+#define IDS_FORMULA_WRONG_TYPE          17709
+#define IDS_FORMULA_MUST_BE_CONSTANT    17731
+#define IDS_FORMULA_UNKNOWN_PROPERTY    17750
+#define IDS_FORMULA_ARGUMENT_NOT_CONSTANT 17751
+#define IDS_FORMULA_UNKNOWN_MEMBER      17752
+#define IDS_FUNCTION_CATEGORIES         17985
+#define IDS_HELP_STRTONUM               19199
+#define IDS_HELP_MIN                    19200
+#define IDS_HELP_MAX                    19201
+#define IDS_HELP_ISVIEWER               19202
+#define IDS_HELP_STOCKIMAGE             19203
+#define IDS_HELP_NUMTOSTR               19205
+#define IDS_HELP_BOOLTOSTR              19206
+#define IDS_HELP_PTTOSTR                19207
+#define IDS_HELP_POLYTOSTR              19208
+#define IDS_HELP_BOOLTONUM              19209
+#define IDS_HELP_FORMATNUM              19210
+#define IDS_HELP_NUMTOBOOL              19211
+#define IDS_HELP_IF                     19212
+#define IDS_HELP_HASPARENT              19213
+#define IDS_HELP_HASCHILDREN            19214
+#define IDS_HELP_HASSIBLINGS            19215
+#define IDS_HELP_CHILDDEPTH             19216
+#define IDS_HELP_SIBLINGNUMBER          19217
+#define IDS_HELP_SIBLINGCOUNT           19218
+#define IDS_HELP_CHILDCOUNT             19219
+#define IDS_HELP_POINTNUMBER            19220
+#define IDS_HELP_POINTCOUNT             19221
+#define IDS_HELP_POLYSETTOSTR           19222
+#define IDS_HELP_FIELD                  19223
+#define IDS_HELP_FIELDVALUE             19224
+#define IDS_HELP_ISNULL                 19225
+#define IDS_HELP_PT                     19230
+#define IDS_HELP_SPT                    19231
+#define IDS_HELP_POLY                   19232
+#define IDS_HELP_SPOLY                  19233
+#define IDS_HELP_POLYSET                19234
+#define IDS_HELP_SPOLYSET               19235
+#define IDS_HELP_RWINDING               19236
+#define IDS_HELP_STRTOTEXTSET           19250
+// Event actions.
+#define IDS_PRE_JUMP_METHOD             17152
+#define IDS_GLOBAL_PARAMETERS_SCOPE     51860
+
 #endif

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "axl/functions/function.h"
+#include "client/korbench/actions/action_kinds.h"
 #include "client/korbench/actions/display_tool_tip_action.h"
 
 namespace {
@@ -16,7 +17,15 @@ void KcAction::ReadVersion(CArchive& ar) { korvane::ExpectArchiveVersion(ar, kAc
 
 KcAction* CreateAction(int kind) {
   switch (kind) {
+    case KcAction::Jump: return new KcActionJump;
+    case KcAction::LaunchApp: return new KcActionLaunchApp;
+    case KcAction::EnterWormhole: return new KcActionEnterWormhole;
+    case KcAction::ExitWormhole: return new KcActionExitWormhole;
+    case KcAction::ExecSql: return new KcActionExecSql;
     case KcAction::DisplayToolTip: return new KcActionDisplayToolTip;
+    case KcAction::ExecScript: return new KcActionExecScript;
+    case KcAction::PrintScene: return new KcActionPrintScene;
+    case KcAction::ShellExc: return new KcActionShellExc;
     default: return nullptr;
   }
 }

@@ -1,5 +1,7 @@
 #include "client/korbench/actions/calculation_context.h"
 
+#include "axl/functions/function_library.h"
+#include "client/korbench/actions/formula_catalogue.h"
 #include "client/korbench/shell/output_sink.h"
 
 namespace {
@@ -20,3 +22,13 @@ KcExecRes* KcCalculationContext::GetResource(const CString&) { return nullptr; }
 bool KcCalculationContext::GetStockImageCookie(const CString&, DWORD&) { return false; }
 KcDbMgr* KcCalculationContext::GetDbMgr(const CString&) { return nullptr; }
 KcDbConnInfo* KcCalculationContext::GetConnInfo(const CString&) { return nullptr; }
+
+KcFunctionLibrary* KcCalculationContext::GetFunctionLibrary(const CString& name) {
+  KcFunctionLibraryDLP* libraries = KcFunctionLibraryMgr::GetFunctionLibraries();
+  return libraries != nullptr ? libraries->GetLibrary(name, true) : nullptr;
+}
+
+void KcCalculationContext::ReportNote(const CString& text) {
+  ++m_noteCount;
+  if (m_reportNotes) korvane::studio::AddOutputMessage(text, OutputWarning);
+}

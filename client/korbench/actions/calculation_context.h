@@ -19,10 +19,17 @@ class KcCalculationContext : public KcAxlContext {
   KcViewerClass* GetViewerClass(const CString& name) override;
   KcExecRes* GetResource(const CString& name) override;
   bool GetStockImageCookie(const CString& name, DWORD& cookie) override;
+  // The extension library of that name from the studio's registered list.
+  KcFunctionLibrary* GetFunctionLibrary(const CString& name) override;
   KcDbMgr* GetDbMgr(const CString& connection) override;
   KcDbConnInfo* GetConnInfo(const CString& connection) override;
 
+  // Counts a note and, while notes are reported, writes it out (kind 2).
+  virtual void ReportNote(const CString& text);
+
   int GetErrorCount() const { return m_errorCount; }
+  int GetNoteCount() const { return m_noteCount; }
+  void SetReportNotes(bool report) { m_reportNotes = report; }
   // Whether errors go to the output as well as being counted (they do from
   // the start).
   void SetReportErrors(bool report) { m_reportErrors = report; }
@@ -30,4 +37,6 @@ class KcCalculationContext : public KcAxlContext {
  private:
   int m_errorCount = 0;
   bool m_reportErrors = true;
+  int m_noteCount = 0;
+  bool m_reportNotes = true;
 };

@@ -37,4 +37,9 @@ class KcPropertyInterfaceDLP : public TOwningPtrList<KcPropertyInterface> {
   KcPropertyInterface* Find(const CString& name) const;
   // The first interface that holds the object.
   KcPropertyInterface* FindByOwner(const KcPropertyBag* object) const;
+  // The interface whose name, itself split at ".", equals the most leading
+  // parts (without regard to case), the first one on a tie; one matching
+  // every part ends the search. Null when no name matches; `matched`
+  // receives the number of parts matched.
+  KcPropertyInterface* FindBestMatch(const CStringArray& parts, int& matched) const;
 };

@@ -15,6 +15,7 @@
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/tests/studio_test_support.h"
 #include "common/dblink/query_res.h"
+#include "platform/user/controls.h"
 #include "platform/user/modal_responder.h"
 #include "resources/korbenchres/resource.h"
 

@@ -1,5 +1,16 @@
 #include "client/korbench/worldtree/world_function_visitor.h"
 
+#include "client/korbench/scene/drawing_node.h"
+
+KcWorldFunctionVisitor::KcWorldFunctionVisitor() : KcTraversePathVisitor(nullptr, nullptr) {}
+
+KcWorldFunctionVisitor::~KcWorldFunctionVisitor() = default;
+
+bool KcWorldFunctionVisitor::VisitNode(KcDrawingNode* node) {
+  if (node != nullptr && !node->TraverseFunctions(this)) return false;
+  return KcTraversePathVisitor::VisitNode(node);
+}
+
 bool KcWorldFunctionVisitor::VisitProperty(KcProperty*) { return true; }
 bool KcWorldFunctionVisitor::VisitPropertyValue(KcPropertyValue*) { return true; }
 bool KcWorldFunctionVisitor::VisitMethodSource(KcMethodSource*) { return true; }
