@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "axl/controls/button_obj.h"
+#include "axl/controls/check_box_obj.h"
 #include "axl/controls/control_obj.h"
 #include "axl/functions/owned_list.h"
 #include "axl/world/axl_module.h"
@@ -95,12 +97,22 @@ CString KcBuiltInCtrlFactory::szGetControlType(int type) {
   return kind != nullptr ? kind->name : "!!! error !!! invalid KeControlType value";
 }
 
-KcControlObj* KcBuiltInCtrlFactory::CreateControl(const CString&, KcGraphicCanvas*) {
-  // The control kinds join with their own classes.
-  return nullptr;
+KcControlObj* KcBuiltInCtrlFactory::CreateControl(const CString& name, KcGraphicCanvas* canvas) {
+  switch (m_controlType) {
+    case ButtonObj: return new KcButtonObj(name, canvas);
+    case CheckBoxObj: return new KcCheckBoxObj(name, canvas);
+    default: return nullptr;
+  }
 }
 
-bool KcBuiltInCtrlFactory::GetPropertySet(KcPropertyInfoDLP*) { return false; }
+bool KcBuiltInCtrlFactory::GetPropertySet(KcPropertyInfoDLP* list) {
+  if (list == nullptr) return false;
+  switch (m_controlType) {
+    case ButtonObj: KcButtonObj::GetPropertySet(list); return true;
+    case CheckBoxObj: KcCheckBoxObj::GetPropertySet(list); return true;
+    default: return false;
+  }
+}
 
 LONG KcBuiltInCtrlFactory::GetLocationPropId() {
   const ControlKind* kind = KindOf(m_controlType);

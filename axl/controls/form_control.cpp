@@ -1,0 +1,192 @@
+#include "axl/controls/form_control.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "axl/controls/button_obj.h"
+#include "axl/controls/control_host_wnd.h"
+#include "axl/controls/control_obj.h"
+#include "axl/world/data_form_obj.h"
+#include "gpk/canvas/graphic_canvas.h"
+#include "gpk/objects/font_obj.h"
+#include "gpk/props/event.h"
+#include "gpk/props/event_data.h"
+#include "gpk/props/field_variant.h"
+#include "gpk/props/property_context.h"
+#include "gpk/props/property_target.h"
+#include "platform/afx/dc.h"
+#include "platform/afx/gdi_objects.h"
+#include "platform/afx/wnd.h"
+#include "platform/user/input.h"
+#include "resources/sharedres/axl_data.h"
+#include "resources/sharedres/axl_forms.h"
+#include "resources/sharedres/resource.h"
+
+namespace {
+
+// Shift, Ctrl and Alt as the events number them: from a mouse message's
+// flags for the first two, the keyboard for Alt.
+short MouseShift(WPARAM flags) {
+  short shift = 0;
+  if ((flags & MK_SHIFT) != 0) shift |= 1;
+  if ((flags & MK_CONTROL) != 0) shift |= 2;
+  if ((::GetKeyState(VK_MENU) & 0x8000) != 0) shift |= 4;
+  return shift;
+}
+
+// The buttons held, as a mask (1 left, 2 right, 4 middle).
+short HeldButtons(WPARAM flags) {
+  short buttons = 0;
+  if ((flags & MK_LBUTTON) != 0) buttons |= 1;
+  if ((flags & MK_RBUTTON) != 0) buttons |= 2;
+  if ((flags & MK_MBUTTON) != 0) buttons |= 4;
+  return buttons;
+}
+
+void RaiseCustom(KcControlHostWnd* host, LONG dispId, KcVariableDLP* parameters) {
+  host->GenerateEvent(CustomEvent, dispId, new KcCustomEventData(parameters));
+}
+
+}  // namespace
+
+KcControlHostWnd* KcFormControl::HostOf(CWnd* window) {
+  if (window == nullptr || window->GetSafeHwnd() == nullptr) return nullptr;
+  return dynamic_cast<KcControlHostWnd*>(CWnd::FromHandlePermanent(::GetParent(window->GetSafeHwnd())));
+}
+
+bool KcFormControl::FilterMessage(CWnd* window, UINT message, WPARAM wParam, LPARAM lParam) {
+  KcControlHostWnd* host = HostOf(window);
+  if (host == nullptr) return false;
+  KcControlObj* site = host->GetSiteObj();
+  KcGraphicCanvas* canvas = site != nullptr ? site->GetCanvas() : nullptr;
+  if (canvas != nullptr && canvas->FilterChildMessage(window->GetSafeHwnd(), message, wParam, lParam)) return true;
+  return host->FilterNavigationMessage(message, wParam, lParam);
+}
+
+void KcFormControl::RaiseBeforeDefault(CWnd* window, UINT message, WPARAM wParam, LPARAM lParam, int* lastReleased) {
+  KcControlHostWnd* host = HostOf(window);
+  if (host == nullptr) return;
+  const LONG x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+  short button = 0;
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: button = 1; break;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK: button = 2; break;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK: button = 4; break;
+    case WM_LBUTTONUP: button = -1; break;
+    case WM_RBUTTONUP: button = -2; break;
+    case WM_MBUTTONUP: button = -4; break;
+    case WM_MOUSEMOVE:
+      host->GenerateMouseMoveEvent(HeldButtons(wParam), MouseShift(wParam), x, y, MouseMoveDispId);
+      return;
+    case WM_KEYDOWN: {
+      KcVariableDLP parameters;
+      KcEvent::GetKeyUpDownEventVars(&parameters, static_cast<int>(wParam), KcEvent::GetShiftKeyState());
+      RaiseCustom(host, KeyDownDispId, &parameters);
+      return;
+    }
+    case WM_CHAR: {
+      KcVariableDLP parameters;
+      KcEvent::GetKeyPressEventVars(&parameters, static_cast<int>(wParam));
+      RaiseCustom(host, KeyPressDispId, &parameters);
+      return;
+    }
+    default: return;
+  }
+  if (button > 0) {
+    host->GenerateMouseDownEvent(button, MouseShift(wParam), x, y, MouseDownDispId);
+    return;
+  }
+  if (lastReleased != nullptr) *lastReleased = -button;
+  host->GenerateMouseUpEvent(static_cast<short>(-button), MouseShift(wParam), x, y, MouseUpDispId);
+}
+
+void KcFormControl::RaiseAfterDefault(CWnd* window, UINT message, WPARAM wParam) {
+  KcControlHostWnd* host = HostOf(window);
+  if (host == nullptr) return;
+  switch (message) {
+    case WM_KEYUP: {
+      KcVariableDLP parameters;
+      KcEvent::GetKeyUpDownEventVars(&parameters, static_cast<int>(wParam), KcEvent::GetShiftKeyState());
+      RaiseCustom(host, KeyUpDispId, &parameters);
+      break;
+    }
+    case WM_SETFOCUS: host->GenerateEvent(CustomEvent, GotFocusDispId, nullptr); break;
+    case WM_KILLFOCUS: host->GenerateEvent(CustomEvent, LostFocusDispId, nullptr); break;
+    default: break;
+  }
+}
+
+bool KcFormControl::GetStandardEventName(LONG dispId, CString& name) {
+  struct Event {
+    LONG dispId;
+    UINT nameId;
+  };
+  static constexpr Event kEvents[] = {
+      {ClickDispId, IDS_EVENT_CLICK},           {DblClickDispId, IDS_EVENT_DBLCLICK},
+      {KeyDownDispId, IDS_EVENT_KEY_DOWN},      {KeyPressDispId, IDS_EVENT_KEY_PRESS},
+      {KeyUpDispId, IDS_EVENT_KEY_UP},          {MouseDownDispId, IDS_EVENT_MOUSE_DOWN},
+      {MouseMoveDispId, IDS_EVENT_MOUSE_MOVE},  {MouseUpDispId, IDS_EVENT_MOUSE_UP},
+      {GotFocusDispId, IDS_EVENT_GOT_FOCUS},    {LostFocusDispId, IDS_EVENT_LOST_FOCUS},
+  };
+  for (const Event& event : kEvents)
+    if (event.dispId == dispId) return KcDataFormObj::LoadEventName(event.nameId, name);
+  return false;
+}
+
+bool KcFormControl::GetStandardEventParams(LONG dispId, KcVariableDLP* params) {
+  if (params == nullptr) return false;
+  switch (dispId) {
+    case ClickDispId:
+    case DblClickDispId: return KcEvent::GetClickEventVars(params, 0);
+    case KeyDownDispId:
+    case KeyUpDispId: return KcEvent::GetKeyUpDownEventVars(params, 0, 0);
+    case KeyPressDispId: return KcEvent::GetKeyPressEventVars(params, 0);
+    case MouseDownDispId:
+    case MouseMoveDispId:
+    case MouseUpDispId: return KcEvent::GetMouseEventVars(params, 0, 0, KcWPoint(0, 0));
+    case GotFocusDispId:
+    case LostFocusDispId: return true;
+    default: return false;
+  }
+}
+
+bool KcFormControl::GetLogFont(const KcFontObj& font, const KcGraphicCanvas* canvas, LOGFONTA* logFont) {
+  if (logFont == nullptr || !font.GetLogFont(logFont)) return false;
+  const int size = font.GetSizeDP(canvas);
+  logFont->lfHeight = -std::abs(canvas != nullptr ? canvas->PointsToLP(size) : size);
+  return true;
+}
+
+void KcFormControl::ReplaceFont(CWnd* window, CFont& font, const LOGFONTA& logFont) {
+  if (font.GetSafeHandle() != nullptr) font.DeleteObject();
+  if (font.CreateFontIndirect(&logFont) && window != nullptr && window->GetSafeHwnd() != nullptr)
+    window->SetFont(&font, FALSE);
+}
+
+CPoint KcFormControl::GetPrintOffset(const KcControlObj* control, CWnd* window, CDC* dc) {
+  if (dc != nullptr && dc->IsPrinting() && control != nullptr) {
+    CRect client;
+    control->GetClientRect(client);
+    return client.TopLeft();
+  }
+  CPoint origin(0, 0);
+  KcGraphicCanvas* canvas = control != nullptr ? control->GetCanvas() : nullptr;
+  CWnd* canvasWindow = canvas != nullptr ? canvas->GetHostWindow() : nullptr;
+  if (window != nullptr && window->GetSafeHwnd() != nullptr && canvasWindow != nullptr &&
+      canvasWindow->GetSafeHwnd() != nullptr)
+    ::MapWindowPoints(window->GetSafeHwnd(), canvasWindow->GetSafeHwnd(), &origin, 1);
+  return origin;
+}
+
+void KcFormControl::ClickDefaultButtons(CWnd* canvasWindow) {
+  if (canvasWindow == nullptr || canvasWindow->GetSafeHwnd() == nullptr) return;
+  for (CWnd* child = canvasWindow->GetTopWindow(); child != nullptr; child = child->GetNextWindow(GW_HWNDNEXT)) {
+    auto* host = dynamic_cast<KcButtonHost*>(CWnd::FromHandlePermanent(child->GetSafeHwnd()));
+    if (host == nullptr) continue;
+    KcButtonObj* button = host->GetButtonObj();
+    if (button != nullptr && button->IsDefaultButton()) host->GenerateClickEvent(ClickDispId, 0);
+  }
+}

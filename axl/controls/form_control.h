@@ -1,0 +1,86 @@
+// What the form controls (push button, check box, option button, text box,
+// rich text, combo box, list box, sliders) share: the window side's routing
+// of input into scene events, the standard events' names and parameters,
+// the size rows' clipping, the font a control window gets, the print
+// offset of a control window, and the Enter key's walk over the default
+// buttons of a canvas window.
+//
+// A form control's window offers every message first to the canvas's
+// child-message filter, then to its host's keyboard navigation (Tab,
+// Shift+Tab, Escape); a message either takes is answered 0 and fires no
+// event. Key down, key press and the mouse events fire before the window's
+// default handling, key up and the focus events after it.
+#pragma once
+
+#include "gpk/props/variable.h"
+#include "platform/afx/afx.h"
+#include "platform/gdi/gdi_types.h"
+
+class CDC;
+class CFont;
+class CWnd;
+class KcControlHostWnd;
+class KcControlObj;
+class KcFieldVariant;
+class KcFontObj;
+class KcGraphicCanvas;
+class KcPropertyContext;
+class KcPropertyTarget;
+
+class KcFormControl {
+ public:
+  // The dispatch ids of the events the form controls share.
+  enum : LONG {
+    ClickDispId = -600,
+    DblClickDispId = -601,
+    KeyDownDispId = -602,
+    KeyPressDispId = -603,
+    KeyUpDispId = -604,
+    MouseDownDispId = -605,
+    MouseMoveDispId = -606,
+    MouseUpDispId = -607,
+    GotFocusDispId = 1,
+    LostFocusDispId = 2,
+  };
+
+  KcFormControl() = delete;
+
+  // The host of a control window: its parent window when that is a host.
+  static KcControlHostWnd* HostOf(CWnd* window);
+
+  // The canvas's filter, then the host's navigation; true when either took
+  // the message.
+  static bool FilterMessage(CWnd* window, UINT message, WPARAM wParam, LPARAM lParam);
+  // Key down, key press and the mouse events of the message, raised
+  // through the window's host; a button going up is written to
+  // *lastReleased (1 left, 2 right, 4 middle) first.
+  static void RaiseBeforeDefault(CWnd* window, UINT message, WPARAM wParam, LPARAM lParam, int* lastReleased);
+  // Key up and the focus events of the message.
+  static void RaiseAfterDefault(CWnd* window, UINT message, WPARAM wParam);
+
+  // The name of a shared event id (a string that cannot be loaded is shown,
+  // 1016, and answers false); false for another id.
+  static bool GetStandardEventName(LONG dispId, CString& name);
+  // The parameters of a shared event id (mouse events at a zero point):
+  // Click and DblClick "Button", keys "KeyCode" and "Shift" or "KeyAscii",
+  // mouse events "Button", "Shift", "X" and "Y", focus events none. False
+  // for another id.
+  static bool GetStandardEventParams(LONG dispId, KcVariableDLP* params);
+
+  // The font's record at its device height on the canvas (negative, in
+  // logical units); false when the font gives none.
+  static bool GetLogFont(const KcFontObj& font, const KcGraphicCanvas* canvas, LOGFONTA* logFont);
+
+  // The window takes a font made from the record, without redrawing; the
+  // font it had before is deleted.
+  static void ReplaceFont(CWnd* window, CFont& font, const LOGFONTA& logFont);
+
+  // Where a control window's picture starts in a context: on a printer the
+  // corner of the control's client rectangle, else the window's origin in
+  // the canvas window.
+  static CPoint GetPrintOffset(const KcControlObj* control, CWnd* window, CDC* dc);
+
+  // Clicks (Click with Button 0) every push button of the canvas window
+  // that is a default button, enabled or not.
+  static void ClickDefaultButtons(CWnd* canvasWindow);
+};

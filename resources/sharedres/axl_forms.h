@@ -1,0 +1,31 @@
+// Symbols of the form controls' texts and bitmaps in the shared resource
+// library (axl_forms.rc): push button, check box, option button and group,
+// text box, rich text, combo box, list box and sliders.
+#ifndef KORVANE_SHAREDRES_AXL_FORMS_H
+#define KORVANE_SHAREDRES_AXL_FORMS_H
+
+// Property names (members of the one property-name table). "Value" and
+// "Font" are the names the table already holds (31855 and 31721).
+#define IDS_PROP_ENABLED                    31859
+#define IDS_PROP_CAPTION                    31875
+#define IDS_PROP_DEFAULT_BUTTON             31876
+#define IDS_PROP_BUTTON_IMAGE               31877
+#define IDS_PROP_IMAGE_FOCUS                31878
+#define IDS_PROP_IMAGE_DOWN                 31879
+#define IDS_PROP_IMAGE_DISABLED             31880
+
+// Events of the form controls.
+#define IDS_EVENT_GOT_FOCUS                 12235
+#define IDS_EVENT_LOST_FOCUS                12236
+
+// The names of a check box's values.
+#define IDS_CHECK_VALUE_NAMES               12213
+
+// The check box's glyphs: nine 12 by 12 images, value (i mod 3) in the
+// kind (i div 3): normal, pressed, disabled.
+#define IDB_CHECK_BOX_GLYPHS                15326
+// The option button's glyphs: six 12 by 12 images on magenta, not selected
+// and selected in the kinds normal, pressed, disabled.
+#define IDB_OPTION_BUTTON_GLYPHS            15327
+
+#endif
