@@ -5,6 +5,7 @@
 #include "axl/controls/button_obj.h"
 #include "axl/controls/check_box_obj.h"
 #include "axl/controls/control_obj.h"
+#include "axl/controls/slider_obj.h"
 #include "axl/functions/owned_list.h"
 #include "axl/world/axl_module.h"
 #include "resources/sharedres/controls.h"
@@ -101,6 +102,8 @@ KcControlObj* KcBuiltInCtrlFactory::CreateControl(const CString& name, KcGraphic
   switch (m_controlType) {
     case ButtonObj: return new KcButtonObj(name, canvas);
     case CheckBoxObj: return new KcCheckBoxObj(name, canvas);
+    case HorzSliderObj: return new KcHorzSliderObj(name, canvas);
+    case VertSliderObj: return new KcVertSliderObj(name, canvas);
     default: return nullptr;
   }
 }
@@ -110,6 +113,8 @@ bool KcBuiltInCtrlFactory::GetPropertySet(KcPropertyInfoDLP* list) {
   switch (m_controlType) {
     case ButtonObj: KcButtonObj::GetPropertySet(list); return true;
     case CheckBoxObj: KcCheckBoxObj::GetPropertySet(list); return true;
+    case HorzSliderObj: KcHorzSliderObj::GetPropertySet(list); return true;
+    case VertSliderObj: KcVertSliderObj::GetPropertySet(list); return true;
     default: return false;
   }
 }

@@ -226,6 +226,8 @@ class KcControlObj : public KcGraphicObj {
   // Visible, and so is every ancestor.
   bool IsVisibleEx() const;
   bool IsRequestPending() const { return m_windowPending; }
+  // Between OnPropertiesBegin and OnPropertiesComplete.
+  bool IsInPropertyBatch() const { return m_inPropertyBatch; }
   const KcWPoint& GetLocation() const { return *m_location.GetValue(); }
   double GetWidth() const { return m_width.GetValue(); }
   double GetHeight() const { return m_height.GetValue(); }

@@ -14,9 +14,29 @@
 #define IDS_PROP_IMAGE_DOWN                 31879
 #define IDS_PROP_IMAGE_DISABLED             31880
 
+// The sliders' properties.
+#define IDS_PROP_RANGE_MIN                  31881
+#define IDS_PROP_RANGE_MAX                  31882
+#define IDS_PROP_LINE_SIZE                  31883
+#define IDS_PROP_PAGE_SIZE                  31884
+#define IDS_PROP_DISPLAY_TOOL_TIP           31885
+#define IDS_PROP_SHOW_TICKS                 31886
+#define IDS_PROP_TICK_SIDE                  31887
+#define IDS_PROP_TICK_FREQUENCY             31888
+
 // Events of the form controls.
 #define IDS_EVENT_GOT_FOCUS                 12235
 #define IDS_EVENT_LOST_FOCUS                12236
+#define IDS_EVENT_CHANGE                    12237
+#define IDS_EVENT_END_CHANGE                12238
+
+// The sides of a slider's ticks, vertical and horizontal.
+#define IDS_TICK_SIDE_NAMES_VERT            12214
+#define IDS_TICK_SIDE_NAMES_HORZ            12215
+
+// Repairs of a batch of settings.
+#define IDS_ERR_ILLEGAL_VALUE               12043
+#define IDS_ERR_NOT_ABOVE_ZERO              12045
 
 // The names of a check box's values.
 #define IDS_CHECK_VALUE_NAMES               12213
