@@ -6,6 +6,7 @@
 #include "axl/controls/check_box_obj.h"
 #include "axl/controls/control_obj.h"
 #include "axl/controls/slider_obj.h"
+#include "axl/controls/text_box_obj.h"
 #include "axl/functions/owned_list.h"
 #include "axl/world/axl_module.h"
 #include "resources/sharedres/controls.h"
@@ -101,6 +102,7 @@ CString KcBuiltInCtrlFactory::szGetControlType(int type) {
 KcControlObj* KcBuiltInCtrlFactory::CreateControl(const CString& name, KcGraphicCanvas* canvas) {
   switch (m_controlType) {
     case ButtonObj: return new KcButtonObj(name, canvas);
+    case TextBoxObj: return new KcTextBoxObj(name, canvas);
     case CheckBoxObj: return new KcCheckBoxObj(name, canvas);
     case HorzSliderObj: return new KcHorzSliderObj(name, canvas);
     case VertSliderObj: return new KcVertSliderObj(name, canvas);
@@ -112,6 +114,7 @@ bool KcBuiltInCtrlFactory::GetPropertySet(KcPropertyInfoDLP* list) {
   if (list == nullptr) return false;
   switch (m_controlType) {
     case ButtonObj: KcButtonObj::GetPropertySet(list); return true;
+    case TextBoxObj: KcTextBoxObj::GetPropertySet(list); return true;
     case CheckBoxObj: KcCheckBoxObj::GetPropertySet(list); return true;
     case HorzSliderObj: KcHorzSliderObj::GetPropertySet(list); return true;
     case VertSliderObj: KcVertSliderObj::GetPropertySet(list); return true;

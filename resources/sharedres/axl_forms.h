@@ -24,11 +24,23 @@
 #define IDS_PROP_TICK_SIDE                  31887
 #define IDS_PROP_TICK_FREQUENCY             31888
 
+// The text box's properties ("Text" and "BorderType" are the table's
+// 31646 and 31682).
+#define IDS_PROP_ALIGNMENT                  31889
+#define IDS_PROP_MULTI_LINE                 31890
+#define IDS_PROP_SHOW_SCROLLBARS            31891
+#define IDS_PROP_ALLOW_TABS                 31892
+#define IDS_PROP_PASSWORD                   31918
+#define IDS_ALIGNMENT_NAMES                 12211
+#define IDS_SHOW_SCROLLBARS_NAMES           12212
+#define IDS_WARN_TABS_WITHOUT_LINES         12067
+
 // Events of the form controls.
 #define IDS_EVENT_GOT_FOCUS                 12235
 #define IDS_EVENT_LOST_FOCUS                12236
 #define IDS_EVENT_CHANGE                    12237
 #define IDS_EVENT_END_CHANGE                12238
+#define IDS_EVENT_TEXT_SET                  12108
 
 // The sides of a slider's ticks, vertical and horizontal.
 #define IDS_TICK_SIDE_NAMES_VERT            12214
