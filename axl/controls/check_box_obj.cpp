@@ -296,46 +296,22 @@ void KcCheckBox::Draw(CDC* dc, CRect rect, int kind) {
   KcCheckBoxObj* box = host != nullptr ? host->GetCheckBoxObj() : nullptr;
   CBitmap* strip = GetGlyphStrip();
   if (dc == nullptr || box == nullptr || strip == nullptr || box->GetCanvas() == nullptr) return;
-  const bool mirrored = KcUtils::IsAppBiDiEnabled();
-
-  // The background.
-  dc->SetBkColor(box->GetBkgdColor());
-  dc->ExtTextOut(rect.left, rect.top, ETO_OPAQUE | (mirrored ? ETO_RTLREADING : 0), &rect, CString(), nullptr);
-
-  // The glyph of the shown value in the kind.
   CDC memory;
   if (!memory.CreateCompatibleDC(dc)) return;
   CBitmap* old = memory.SelectObject(strip);
-  const int source = kGlyphSize * m_shown + (kind == KcButton::StatePressed ? 36 : 0) +
-                     (kind == KcButton::StateDisabled ? 72 : 0);
-  const double scale = box->GetFontObj()->GetFixedSize() ? 1.0 : box->GetCanvas()->get_y_transform();
-  int side = static_cast<int>(kGlyphSize * scale);
-  const int gap = static_cast<int>(6 * scale);
-  const int top = rect.top + (rect.Height() - side) / 2 + 1;
-  side = std::max(side, 1);
-  if (side == kGlyphSize)
-    dc->BitBlt(rect.left, top, side, side, &memory, source, 0, SRCCOPY);
-  else
-    dc->StretchBlt(rect.left, top, side, side, &memory, source, 0, kGlyphSize, kGlyphSize, SRCCOPY);
+  KcFormControl::GlyphCaption what;
+  what.strip = &memory;
+  what.sourceX = kGlyphSize * m_shown + (kind == KcButton::StatePressed ? 36 : 0) +
+                 (kind == KcButton::StateDisabled ? 72 : 0);
+  what.scale = box->GetFontObj()->GetFixedSize() ? 1.0 : box->GetCanvas()->get_y_transform();
+  what.background = box->GetBkgdColor();
+  GetWindowText(what.text);
+  what.font = host->GetFont();
+  what.textColour = kind == KcButton::StateDisabled ? RGB(0x7F, 0x7F, 0x7F) : box->GetFontObj()->GetColor();
+  what.focus = ::GetFocus() == m_hWnd;
+  what.mirrored = KcUtils::IsAppBiDiEnabled();
+  KcFormControl::DrawGlyphAndCaption(dc, rect, what);
   memory.SelectObject(old);
-  rect.left += side + gap;
-
-  // The caption.
-  CString text;
-  GetWindowText(text);
-  if (rect.Width() <= 0 || text.IsEmpty()) return;
-  CFont* oldFont = host->GetFont()->GetSafeHandle() != nullptr ? dc->SelectObject(host->GetFont()) : nullptr;
-  dc->SetBkMode(TRANSPARENT);
-  dc->SetTextColor(kind == KcButton::StateDisabled ? RGB(0x7F, 0x7F, 0x7F) : box->GetFontObj()->GetColor());
-  dc->SetTextAlign(TA_LEFT | TA_TOP);
-  const CSize extent = dc->GetTextExtent(text);
-  const int y = (rect.bottom - extent.cy - rect.top) / 2 + 1;
-  dc->ExtTextOut(rect.left, y, ETO_CLIPPED, &rect, text, nullptr);
-  if (CWnd::GetFocus() != nullptr && CWnd::GetFocus()->GetSafeHwnd() == m_hWnd) {
-    const CRect focus(rect.left, y, rect.right, rect.bottom);
-    ::DrawFocusRect(dc->GetSafeHdc(), &focus);
-  }
-  if (oldFont != nullptr) dc->SelectObject(oldFont);
 }
 
 // -------------------------------------------------------------- the host

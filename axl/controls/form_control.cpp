@@ -1,5 +1,6 @@
 #include "axl/controls/form_control.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -18,6 +19,7 @@
 #include "platform/afx/gdi_objects.h"
 #include "platform/afx/wnd.h"
 #include "platform/user/input.h"
+#include "platform/user/painting.h"
 #include "resources/sharedres/axl_data.h"
 #include "resources/sharedres/axl_forms.h"
 #include "resources/sharedres/resource.h"
@@ -164,6 +166,34 @@ void KcFormControl::ReplaceFont(CWnd* window, CFont& font, const LOGFONTA& logFo
   if (font.GetSafeHandle() != nullptr) font.DeleteObject();
   if (font.CreateFontIndirect(&logFont) && window != nullptr && window->GetSafeHwnd() != nullptr)
     window->SetFont(&font, FALSE);
+}
+
+void KcFormControl::DrawGlyphAndCaption(CDC* dc, CRect rect, const GlyphCaption& what) {
+  constexpr int kGlyph = 12;
+  dc->SetBkColor(what.background);
+  dc->ExtTextOut(rect.left, rect.top, ETO_OPAQUE | (what.mirrored ? ETO_RTLREADING : 0), &rect, CString(), nullptr);
+  int side = static_cast<int>(kGlyph * what.scale);
+  const int gap = static_cast<int>(6 * what.scale);
+  const int top = rect.top + (rect.Height() - side) / 2 + 1;
+  side = std::max(side, 1);
+  if (side == kGlyph)
+    dc->BitBlt(rect.left, top, side, side, what.strip, what.sourceX, 0, SRCCOPY);
+  else
+    dc->StretchBlt(rect.left, top, side, side, what.strip, what.sourceX, 0, kGlyph, kGlyph, SRCCOPY);
+  rect.left += side + gap;
+  if (rect.Width() <= 0 || what.text.IsEmpty()) return;
+  CFont* oldFont = what.font != nullptr && what.font->GetSafeHandle() != nullptr ? dc->SelectObject(what.font) : nullptr;
+  dc->SetBkMode(TRANSPARENT);
+  dc->SetTextColor(what.textColour);
+  dc->SetTextAlign(TA_LEFT | TA_TOP);
+  const CSize extent = dc->GetTextExtent(what.text);
+  const int y = (rect.bottom - extent.cy - rect.top) / 2 + 1;
+  dc->ExtTextOut(rect.left, y, ETO_CLIPPED, &rect, what.text, nullptr);
+  if (what.focus) {
+    const CRect focus(rect.left, y, rect.right, rect.bottom);
+    ::DrawFocusRect(dc->GetSafeHdc(), &focus);
+  }
+  if (oldFont != nullptr) dc->SelectObject(oldFont);
 }
 
 CPoint KcFormControl::GetPrintOffset(const KcControlObj* control, CWnd* window, CDC* dc) {

@@ -75,6 +75,23 @@ class KcFormControl {
   // font it had before is deleted.
   static void ReplaceFont(CWnd* window, CFont& font, const LOGFONTA& logFont);
 
+  // A 12 by 12 glyph of the strip (from `sourceX`) at the rectangle's left,
+  // `scale` times as large, then a gap of half a glyph and the caption in
+  // the font and colour, with a focus rectangle when asked; the background
+  // first. The rectangle's left ends after the gap.
+  struct GlyphCaption {
+    CDC* strip = nullptr;
+    int sourceX = 0;
+    double scale = 1.0;
+    COLORREF background = 0;
+    CString text;
+    CFont* font = nullptr;
+    COLORREF textColour = 0;
+    bool focus = false;
+    bool mirrored = false;
+  };
+  static void DrawGlyphAndCaption(CDC* dc, CRect rect, const GlyphCaption& what);
+
   // Where a control window's picture starts in a context: on a printer the
   // corner of the control's client rectangle, else the window's origin in
   // the canvas window.
