@@ -5,6 +5,7 @@
 #include "axl/controls/button_obj.h"
 #include "axl/controls/check_box_obj.h"
 #include "axl/controls/control_obj.h"
+#include "axl/controls/option_button_obj.h"
 #include "axl/controls/slider_obj.h"
 #include "axl/controls/text_box_obj.h"
 #include "axl/functions/owned_list.h"
@@ -104,6 +105,7 @@ KcControlObj* KcBuiltInCtrlFactory::CreateControl(const CString& name, KcGraphic
     case ButtonObj: return new KcButtonObj(name, canvas);
     case TextBoxObj: return new KcTextBoxObj(name, canvas);
     case CheckBoxObj: return new KcCheckBoxObj(name, canvas);
+    case OptionButtonObj: return new KcOptionButtonObj(name, canvas);
     case HorzSliderObj: return new KcHorzSliderObj(name, canvas);
     case VertSliderObj: return new KcVertSliderObj(name, canvas);
     default: return nullptr;
@@ -116,6 +118,7 @@ bool KcBuiltInCtrlFactory::GetPropertySet(KcPropertyInfoDLP* list) {
     case ButtonObj: KcButtonObj::GetPropertySet(list); return true;
     case TextBoxObj: KcTextBoxObj::GetPropertySet(list); return true;
     case CheckBoxObj: KcCheckBoxObj::GetPropertySet(list); return true;
+    case OptionButtonObj: KcOptionButtonObj::GetPropertySet(list); return true;
     case HorzSliderObj: KcHorzSliderObj::GetPropertySet(list); return true;
     case VertSliderObj: KcVertSliderObj::GetPropertySet(list); return true;
     default: return false;
