@@ -10,8 +10,10 @@
          (grey, the dot grey when disabled)
 """
 import os
-import struct
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_view_bitmaps import write_bmp  # noqa: E402
 
 WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
@@ -23,20 +25,6 @@ MAGENTA = (255, 0, 255)
 # The check mark, as (x, y) pixels of a 12 x 12 image.
 CHECK = [(3, 5), (3, 6), (3, 7), (4, 6), (4, 7), (4, 8), (5, 7), (5, 8), (5, 9), (6, 6), (6, 7), (6, 8),
          (7, 5), (7, 6), (7, 7), (8, 4), (8, 5), (8, 6)]
-
-
-def write_bmp(path, pixels):
-    height = len(pixels)
-    width = len(pixels[0])
-    stride = (width * 3 + 3) & ~3
-    rows = b""
-    for row in reversed(pixels):
-        data = b"".join(struct.pack("BBB", b, g, r) for (r, g, b) in row)
-        rows += data + b"\0" * (stride - len(data))
-    header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
-    with open(path, "wb") as out:
-        out.write(b"BM" + struct.pack("<IHHI", 14 + len(header) + len(rows), 0, 0, 54))
-        out.write(header + rows)
 
 
 def check_box_strip():

@@ -185,28 +185,14 @@ void KcCheckBoxObj::OnPropertiesComplete(KcPropertyContext* context) {
 
 // ------------------------------------------------------------ the window
 
-BEGIN_MESSAGE_MAP(KcCheckBox, CButton)
+BEGIN_MESSAGE_MAP(KcCheckBox, KcGlyphButton)
 ON_CONTROL_REFLECT(BN_CLICKED, OnClicked)
-ON_CONTROL_REFLECT(BN_DOUBLECLICKED, OnDoubleClicked)
-ON_WM_PAINT()
-ON_WM_ERASEBKGND()
-ON_WM_CREATE()
-ON_MESSAGE(WM_PRINT, OnPrint)
 END_MESSAGE_MAP()
 
 CBitmap* KcCheckBox::GetGlyphStrip() {
   static const std::unique_ptr<CBitmap> strip = [] {
     auto bitmap = std::make_unique<CBitmap>();
-    LPCTSTR name = MAKEINTRESOURCE(IDB_CHECK_BOX_GLYPHS);
-    const HINSTANCE module = AfxFindResourceHandle(name, RT_BITMAP);
-    HBITMAP handle = module != nullptr ? ::LoadBitmapA(module, name) : nullptr;
-    if (handle != nullptr && KcUtils::IsAppBiDiEnabled()) {
-      if (HBITMAP mirrored = KcUtils::CreateMirroredBitmap(handle, nullptr)) {
-        ::DeleteObject(handle);
-        handle = mirrored;
-      }
-    }
-    if (handle != nullptr) bitmap->Attach(handle);
+    if (HBITMAP handle = LoadStrip(IDB_CHECK_BOX_GLYPHS)) bitmap->Attach(handle);
     return bitmap;
   }();
   return strip->GetSafeHandle() != nullptr ? strip.get() : nullptr;
@@ -214,81 +200,23 @@ CBitmap* KcCheckBox::GetGlyphStrip() {
 
 BOOL KcCheckBox::PreCreateWindow(CREATESTRUCT& cs) {
   if (KcUtils::IsAppBiDiEnabled()) cs.dwExStyle |= WS_EX_RIGHT | WS_EX_RTLREADING;
-  return CButton::PreCreateWindow(cs);
-}
-
-int KcCheckBox::OnCreate(LPCREATESTRUCT lpcs) {
-  if (CButton::OnCreate(lpcs) == -1) return -1;
-  ApplyMirroredExStyle(this);
-  return 0;
-}
-
-LRESULT KcCheckBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (KcFormControl::FilterMessage(this, message, wParam, lParam)) return 0;
-  KcFormControl::RaiseBeforeDefault(this, message, wParam, lParam, &m_lastReleased);
-  const LRESULT result = CButton::WindowProc(message, wParam, lParam);
-  KcFormControl::RaiseAfterDefault(this, message, wParam);
-  return result;
+  return KcGlyphButton::PreCreateWindow(cs);
 }
 
 void KcCheckBox::OnClicked() {
   m_shown = m_shown == 0 ? 1 : 0;
   Invalidate(FALSE);
-  if (CWnd::GetFocus() != this && (CWnd::GetFocus() == nullptr || CWnd::GetFocus()->GetSafeHwnd() != m_hWnd))
-    return;
+  if (::GetFocus() != m_hWnd) return;
   if (KcControlHostWnd* host = KcFormControl::HostOf(this)) {
     host->GenerateClickEvent(KcFormControl::ClickDispId, static_cast<short>(m_lastReleased));
     host->OnChildPropertyChange(KcCheckBoxObj::ValueDispId);
   }
 }
 
-void KcCheckBox::OnDoubleClicked() {
-  if (KcControlHostWnd* host = KcFormControl::HostOf(this)) host->GenerateDblClickEvent(KcFormControl::DblClickDispId);
-}
-
-BOOL KcCheckBox::OnEraseBkgnd(CDC* dc) {
-  auto* host = dynamic_cast<KcCheckBoxHost*>(KcFormControl::HostOf(this));
+COLORREF KcCheckBox::GetBackground() const {
+  auto* host = dynamic_cast<KcCheckBoxHost*>(KcFormControl::HostOf(const_cast<KcCheckBox*>(this)));
   KcCheckBoxObj* box = host != nullptr ? host->GetCheckBoxObj() : nullptr;
-  CRect client;
-  GetClientRect(&client);
-  dc->FillSolidRect(&client, box != nullptr ? box->GetBkgdColor() : RGB(255, 255, 255));
-  return TRUE;
-}
-
-void KcCheckBox::DrawItem(LPDRAWITEMSTRUCT item) {
-  if (item == nullptr) return;
-  int kind = KcButton::StateNormal;
-  if ((item->itemState & ODS_SELECTED) != 0)
-    kind = KcButton::StatePressed;
-  else if ((item->itemState & ODS_DISABLED) != 0)
-    kind = KcButton::StateDisabled;
-  Draw(CDC::FromHandle(item->hDC), item->rcItem, kind);
-}
-
-// The window's kind: pushed draws pressed, a disabled window disabled.
-static int CheckBoxWindowKind(const CButton* window) {
-  if ((window->GetState() & BST_PUSHED) != 0) return KcButton::StatePressed;
-  return window->IsWindowEnabled() ? KcButton::StateNormal : KcButton::StateDisabled;
-}
-
-void KcCheckBox::OnPaint() {
-  CPaintDC dc(this);
-  CRect client;
-  GetClientRect(&client);
-  Draw(&dc, client, CheckBoxWindowKind(this));
-}
-
-LRESULT KcCheckBox::OnPrint(WPARAM wParam, LPARAM lParam) {
-  CDC* dc = PrintDCFromMessage(wParam, lParam);
-  if (dc == nullptr) return 1;
-  auto* host = dynamic_cast<KcCheckBoxHost*>(KcFormControl::HostOf(this));
-  const CPoint offset = KcFormControl::GetPrintOffset(host != nullptr ? host->GetCheckBoxObj() : nullptr, this, dc);
-  const CPoint origin = dc->OffsetWindowOrg(-offset.x, -offset.y);
-  CRect client;
-  GetClientRect(&client);
-  Draw(dc, client, CheckBoxWindowKind(this));
-  dc->SetWindowOrg(origin);
-  return 1;
+  return box != nullptr ? box->GetBkgdColor() : RGB(255, 255, 255);
 }
 
 void KcCheckBox::Draw(CDC* dc, CRect rect, int kind) {

@@ -13,6 +13,7 @@
 
 #include "axl/controls/control_host_wnd.h"
 #include "axl/controls/control_obj.h"
+#include "axl/controls/form_control.h"
 #include "gpk/props/color_field.h"
 #include "gpk/props/string_field.h"
 #include "platform/afx/controls/standard_controls.h"
@@ -79,35 +80,27 @@ class KcCheckBoxObj : public KcControlObj {
   KcSFColor m_bkgdColor{RGB(255, 255, 255)};
 };
 
-class KcCheckBox : public CButton {
+class KcCheckBox : public KcGlyphButton {
  public:
   // The glyph's pixels at zoom 1.
   static constexpr int kGlyphSize = 12;
 
   int GetShownValue() const { return m_shown; }
   void SetShownValue(int value) { m_shown = value; }
-  int GetLastReleasedButton() const { return m_lastReleased; }
   // Background, glyph and caption into the rectangle; the kind is the
   // button drawing state (1 pressed, 3 disabled, else normal).
-  void Draw(CDC* dc, CRect rect, int kind);
-  void DrawItem(LPDRAWITEMSTRUCT item) override;
+  void Draw(CDC* dc, CRect rect, int kind) override;
   // The shared strip of bitmap 15326, loaded once; null when missing.
   static CBitmap* GetGlyphStrip();
 
  protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  COLORREF GetBackground() const override;
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   afx_msg void OnClicked();
-  afx_msg void OnDoubleClicked();
-  afx_msg void OnPaint();
-  afx_msg BOOL OnEraseBkgnd(CDC* dc);
-  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
-  afx_msg LRESULT OnPrint(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
   int m_shown = 0;
-  int m_lastReleased = 0;
 };
 
 class KcCheckBoxHost : public KcControlHostWnd {

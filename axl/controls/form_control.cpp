@@ -15,7 +15,11 @@
 #include "gpk/props/field_variant.h"
 #include "gpk/props/property_context.h"
 #include "gpk/props/property_target.h"
+#include "datapak/ui_utilities.h"
 #include "platform/afx/dc.h"
+#include "platform/afx/extension_module.h"
+#include "platform/afx/window_dcs.h"
+#include "platform/user/bitmap_resources.h"
 #include "platform/afx/gdi_objects.h"
 #include "platform/afx/wnd.h"
 #include "platform/user/input.h"
@@ -219,4 +223,87 @@ void KcFormControl::ClickDefaultButtons(CWnd* canvasWindow) {
     KcButtonObj* button = host->GetButtonObj();
     if (button != nullptr && button->IsDefaultButton()) host->GenerateClickEvent(ClickDispId, 0);
   }
+}
+
+// ------------------------------------------------------ glyph buttons
+
+HBITMAP KcGlyphButton::LoadStrip(UINT resourceId) {
+  LPCTSTR name = MAKEINTRESOURCE(resourceId);
+  const HINSTANCE module = AfxFindResourceHandle(name, RT_BITMAP);
+  HBITMAP handle = module != nullptr ? ::LoadBitmapA(module, name) : nullptr;
+  if (handle != nullptr && KcUtils::IsAppBiDiEnabled()) {
+    if (HBITMAP mirrored = KcUtils::CreateMirroredBitmap(handle, nullptr)) {
+      ::DeleteObject(handle);
+      handle = mirrored;
+    }
+  }
+  return handle;
+}
+
+BEGIN_MESSAGE_MAP(KcGlyphButton, CButton)
+ON_CONTROL_REFLECT(BN_DOUBLECLICKED, OnDoubleClicked)
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
+ON_WM_CREATE()
+ON_MESSAGE(WM_PRINT, OnPrint)
+END_MESSAGE_MAP()
+
+LRESULT KcGlyphButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (KcFormControl::FilterMessage(this, message, wParam, lParam)) return 0;
+  KcFormControl::RaiseBeforeDefault(this, message, wParam, lParam, &m_lastReleased);
+  const LRESULT result = CButton::WindowProc(message, wParam, lParam);
+  KcFormControl::RaiseAfterDefault(this, message, wParam);
+  return result;
+}
+
+int KcGlyphButton::OnCreate(LPCREATESTRUCT lpcs) {
+  if (CButton::OnCreate(lpcs) == -1) return -1;
+  ApplyMirroredExStyle(this);
+  return 0;
+}
+
+void KcGlyphButton::OnDoubleClicked() {
+  if (KcControlHostWnd* host = KcFormControl::HostOf(this)) host->GenerateDblClickEvent(KcFormControl::DblClickDispId);
+}
+
+BOOL KcGlyphButton::OnEraseBkgnd(CDC* dc) {
+  CRect client;
+  GetClientRect(&client);
+  dc->FillSolidRect(&client, GetBackground());
+  return TRUE;
+}
+
+void KcGlyphButton::DrawItem(LPDRAWITEMSTRUCT item) {
+  if (item == nullptr) return;
+  int kind = KcButton::StateNormal;
+  if ((item->itemState & ODS_SELECTED) != 0)
+    kind = KcButton::StatePressed;
+  else if ((item->itemState & ODS_DISABLED) != 0)
+    kind = KcButton::StateDisabled;
+  Draw(CDC::FromHandle(item->hDC), item->rcItem, kind);
+}
+
+int KcGlyphButton::GetWindowKind() const {
+  if ((GetState() & BST_PUSHED) != 0) return KcButton::StatePressed;
+  return IsWindowEnabled() ? KcButton::StateNormal : KcButton::StateDisabled;
+}
+
+void KcGlyphButton::OnPaint() {
+  CPaintDC dc(this);
+  CRect client;
+  GetClientRect(&client);
+  Draw(&dc, client, GetWindowKind());
+}
+
+LRESULT KcGlyphButton::OnPrint(WPARAM wParam, LPARAM lParam) {
+  CDC* dc = PrintDCFromMessage(wParam, lParam);
+  if (dc == nullptr) return 1;
+  KcControlHostWnd* host = KcFormControl::HostOf(this);
+  const CPoint offset = KcFormControl::GetPrintOffset(host != nullptr ? host->GetSiteObj() : nullptr, this, dc);
+  const CPoint origin = dc->OffsetWindowOrg(-offset.x, -offset.y);
+  CRect client;
+  GetClientRect(&client);
+  Draw(dc, client, GetWindowKind());
+  dc->SetWindowOrg(origin);
+  return 1;
 }

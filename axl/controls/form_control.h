@@ -14,6 +14,7 @@
 
 #include "gpk/props/variable.h"
 #include "platform/afx/afx.h"
+#include "platform/afx/controls/standard_controls.h"
 #include "platform/gdi/gdi_types.h"
 
 class CDC;
@@ -100,4 +101,35 @@ class KcFormControl {
   // Clicks (Click with Button 0) every push button of the canvas window
   // that is a default button, enabled or not.
   static void ClickDefaultButtons(CWnd* canvasWindow);
+};
+
+// The window of an owner-drawn glyph button (check box, option button): the
+// form controls' routing and events around the button's handling, DblClick,
+// the background, and drawing through the kind's Draw on WM_DRAWITEM,
+// WM_PAINT and WM_PRINT with the kind 1 pressed, 3 disabled, else normal.
+class KcGlyphButton : public CButton {
+ public:
+  // The glyph strip of the bitmap resource, mirrored when the application
+  // runs mirrored; null when missing. The caller owns it.
+  static HBITMAP LoadStrip(UINT resourceId);
+
+  virtual void Draw(CDC* dc, CRect rect, int kind) = 0;
+  void DrawItem(LPDRAWITEMSTRUCT item) override;
+  int GetLastReleasedButton() const { return m_lastReleased; }
+
+ protected:
+  // The colour the window is erased with.
+  virtual COLORREF GetBackground() const = 0;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  afx_msg void OnDoubleClicked();
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC* dc);
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg LRESULT OnPrint(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
+  int m_lastReleased = 0;
+
+ private:
+  int GetWindowKind() const;
 };

@@ -184,30 +184,23 @@ void KcOptionButtonObj::OnPropertiesComplete(KcPropertyContext* context) {
 
 // ------------------------------------------------------------ the window
 
-BEGIN_MESSAGE_MAP(KcOptionButton, CButton)
+BEGIN_MESSAGE_MAP(KcOptionButton, KcGlyphButton)
 ON_CONTROL_REFLECT(BN_CLICKED, OnClicked)
-ON_CONTROL_REFLECT(BN_DOUBLECLICKED, OnDoubleClicked)
-ON_WM_PAINT()
-ON_WM_ERASEBKGND()
-ON_MESSAGE(WM_PRINT, OnPrint)
 END_MESSAGE_MAP()
 
 CBitmap* KcOptionButton::GetGlyphStrip() {
   static const std::unique_ptr<CBitmap> strip = [] {
     auto bitmap = std::make_unique<CBitmap>();
-    LPCTSTR name = MAKEINTRESOURCE(IDB_OPTION_BUTTON_GLYPHS);
-    const HINSTANCE module = AfxFindResourceHandle(name, RT_BITMAP);
-    HBITMAP handle = module != nullptr ? ::LoadBitmapA(module, name) : nullptr;
-    if (handle != nullptr && KcUtils::IsAppBiDiEnabled()) {
-      if (HBITMAP mirrored = KcUtils::CreateMirroredBitmap(handle, nullptr)) {
-        ::DeleteObject(handle);
-        handle = mirrored;
-      }
-    }
-    if (handle != nullptr) bitmap->Attach(handle);
+    if (HBITMAP handle = LoadStrip(IDB_OPTION_BUTTON_GLYPHS)) bitmap->Attach(handle);
     return bitmap;
   }();
   return strip->GetSafeHandle() != nullptr ? strip.get() : nullptr;
+}
+
+COLORREF KcOptionButton::GetBackground() const {
+  auto* host = dynamic_cast<KcOptionButtonHost*>(KcFormControl::HostOf(const_cast<KcOptionButton*>(this)));
+  KcOptionButtonObj* button = host != nullptr ? host->GetOptionButtonObj() : nullptr;
+  return button != nullptr ? button->GetBkgdColor() : RGB(255, 255, 255);
 }
 
 bool KcOptionButton::PrepareBitmap(COLORREF background) {
@@ -252,11 +245,7 @@ LRESULT KcOptionButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     Invalidate(FALSE);
     return 0;
   }
-  if (KcFormControl::FilterMessage(this, message, wParam, lParam)) return 0;
-  KcFormControl::RaiseBeforeDefault(this, message, wParam, lParam, &m_lastReleased);
-  const LRESULT result = CButton::WindowProc(message, wParam, lParam);
-  KcFormControl::RaiseAfterDefault(this, message, wParam);
-  return result;
+  return KcGlyphButton::WindowProc(message, wParam, lParam);
 }
 
 void KcOptionButton::OnClicked() {
@@ -291,56 +280,6 @@ void KcOptionButton::OnClicked() {
   if (::GetFocus() != m_hWnd) return;
   host->GenerateClickEvent(KcFormControl::ClickDispId, static_cast<short>(m_lastReleased));
   for (KcOptionButtonHost* other : changed) other->OnChildPropertyChange(KcOptionButtonObj::ValueDispId);
-}
-
-void KcOptionButton::OnDoubleClicked() {
-  if (KcControlHostWnd* host = KcFormControl::HostOf(this)) host->GenerateDblClickEvent(KcFormControl::DblClickDispId);
-}
-
-BOOL KcOptionButton::OnEraseBkgnd(CDC* dc) {
-  auto* host = dynamic_cast<KcOptionButtonHost*>(KcFormControl::HostOf(this));
-  KcOptionButtonObj* button = host != nullptr ? host->GetOptionButtonObj() : nullptr;
-  CRect client;
-  GetClientRect(&client);
-  dc->FillSolidRect(&client, button != nullptr ? button->GetBkgdColor() : RGB(255, 255, 255));
-  return TRUE;
-}
-
-void KcOptionButton::DrawItem(LPDRAWITEMSTRUCT item) {
-  if (item == nullptr) return;
-  int kind = KcButton::StateNormal;
-  if ((item->itemState & ODS_SELECTED) != 0)
-    kind = KcButton::StatePressed;
-  else if ((item->itemState & ODS_DISABLED) != 0)
-    kind = KcButton::StateDisabled;
-  Draw(CDC::FromHandle(item->hDC), item->rcItem, kind);
-}
-
-// The window's kind: pushed draws pressed, a disabled window disabled.
-static int OptionButtonWindowKind(const CButton* window) {
-  if ((window->GetState() & BST_PUSHED) != 0) return KcButton::StatePressed;
-  return window->IsWindowEnabled() ? KcButton::StateNormal : KcButton::StateDisabled;
-}
-
-void KcOptionButton::OnPaint() {
-  CPaintDC dc(this);
-  CRect client;
-  GetClientRect(&client);
-  Draw(&dc, client, OptionButtonWindowKind(this));
-}
-
-LRESULT KcOptionButton::OnPrint(WPARAM wParam, LPARAM lParam) {
-  CDC* dc = PrintDCFromMessage(wParam, lParam);
-  if (dc == nullptr) return 1;
-  auto* host = dynamic_cast<KcOptionButtonHost*>(KcFormControl::HostOf(this));
-  const CPoint offset =
-      KcFormControl::GetPrintOffset(host != nullptr ? host->GetOptionButtonObj() : nullptr, this, dc);
-  const CPoint origin = dc->OffsetWindowOrg(-offset.x, -offset.y);
-  CRect client;
-  GetClientRect(&client);
-  Draw(dc, client, OptionButtonWindowKind(this));
-  dc->SetWindowOrg(origin);
-  return 1;
 }
 
 void KcOptionButton::Draw(CDC* dc, CRect rect, int kind) {

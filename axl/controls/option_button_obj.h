@@ -12,6 +12,7 @@
 
 #include "axl/controls/control_host_wnd.h"
 #include "axl/controls/control_obj.h"
+#include "axl/controls/form_control.h"
 #include "gpk/props/color_field.h"
 #include "gpk/props/string_field.h"
 #include "platform/afx/controls/standard_controls.h"
@@ -78,24 +79,21 @@ class KcOptionButtonObj : public KcControlObj {
   KcSFColor m_bkgdColor{RGB(255, 255, 255)};
 };
 
-class KcOptionButton : public CButton {
+class KcOptionButton : public KcGlyphButton {
  public:
   static constexpr int kGlyphSize = 12;
 
   bool IsSelected() const { return m_selected; }
   void SetSelected(bool selected) { m_selected = selected; }
-  void Draw(CDC* dc, CRect rect, int kind);
-  void DrawItem(LPDRAWITEMSTRUCT item) override;
+  void Draw(CDC* dc, CRect rect, int kind) override;
   // The shared strip of bitmap 15327, loaded once; null when missing.
   static CBitmap* GetGlyphStrip();
 
  protected:
+  COLORREF GetBackground() const override;
+  // BM_GETCHECK and BM_SETCHECK answer the selected state.
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   afx_msg void OnClicked();
-  afx_msg void OnDoubleClicked();
-  afx_msg void OnPaint();
-  afx_msg BOOL OnEraseBkgnd(CDC* dc);
-  afx_msg LRESULT OnPrint(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -105,7 +103,6 @@ class KcOptionButton : public CButton {
   CBitmap m_bitmap;
   COLORREF m_preparedFor = 0xFFFFFFFF;
   bool m_selected = false;
-  int m_lastReleased = 0;
 };
 
 class KcOptionButtonHost : public KcControlHostWnd {
