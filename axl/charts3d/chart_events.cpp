@@ -3,6 +3,7 @@
 #include "gpk/props/bool_field.h"
 #include "gpk/props/int_field.h"
 #include "gpk/props/variable.h"
+#include "platform/ole/dispatch.h"
 #include "platform/ole/oleauto.h"
 
 namespace korvane::charts3d {

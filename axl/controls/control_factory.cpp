@@ -3,7 +3,12 @@
 #include <memory>
 
 #include "axl/charts3d/column3d_obj.h"
+#include "axl/controls/button_obj.h"
+#include "axl/controls/check_box_obj.h"
 #include "axl/controls/control_obj.h"
+#include "axl/controls/option_button_obj.h"
+#include "axl/controls/slider_obj.h"
+#include "axl/controls/text_box_obj.h"
 #include "axl/functions/owned_list.h"
 #include "axl/world/axl_module.h"
 #include "resources/sharedres/controls.h"
@@ -97,12 +102,31 @@ CString KcBuiltInCtrlFactory::szGetControlType(int type) {
 }
 
 KcControlObj* KcBuiltInCtrlFactory::CreateControl(const CString& name, KcGraphicCanvas* canvas) {
-  // The control kinds join with their own classes.
-  if (m_controlType == Column3DObj) return new KcColumn3DObj(name, canvas);
-  return nullptr;
+  switch (m_controlType) {
+    case ButtonObj: return new KcButtonObj(name, canvas);
+    case TextBoxObj: return new KcTextBoxObj(name, canvas);
+    case CheckBoxObj: return new KcCheckBoxObj(name, canvas);
+    case OptionButtonObj: return new KcOptionButtonObj(name, canvas);
+    case HorzSliderObj: return new KcHorzSliderObj(name, canvas);
+    case VertSliderObj: return new KcVertSliderObj(name, canvas);
+    case Column3DObj: return new KcColumn3DObj(name, canvas);
+    default: return nullptr;
+  }
 }
 
-bool KcBuiltInCtrlFactory::GetPropertySet(KcPropertyInfoDLP*) { return false; }
+bool KcBuiltInCtrlFactory::GetPropertySet(KcPropertyInfoDLP* list) {
+  if (list == nullptr) return false;
+  switch (m_controlType) {
+    case ButtonObj: KcButtonObj::GetPropertySet(list); return true;
+    case TextBoxObj: KcTextBoxObj::GetPropertySet(list); return true;
+    case CheckBoxObj: KcCheckBoxObj::GetPropertySet(list); return true;
+    case OptionButtonObj: KcOptionButtonObj::GetPropertySet(list); return true;
+    case HorzSliderObj: KcHorzSliderObj::GetPropertySet(list); return true;
+    case VertSliderObj: KcVertSliderObj::GetPropertySet(list); return true;
+    case Column3DObj: KcChart3DObj::GetPropertySet(list); return true;
+    default: return false;
+  }
+}
 
 LONG KcBuiltInCtrlFactory::GetLocationPropId() {
   const ControlKind* kind = KindOf(m_controlType);

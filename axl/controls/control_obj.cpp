@@ -16,6 +16,7 @@
 #include "gpk/canvas/graphic_canvas.h"
 #include "gpk/props/enum_field.h"
 #include "gpk/props/multi_string.h"
+#include "gpk/props/field_variant.h"
 #include "gpk/props/property_context.h"
 #include "platform/afx/dc.h"
 #include "platform/afx/window_dcs.h"
@@ -216,10 +217,32 @@ bool KcControlObj::IsClientInView() const {
 // ------------------------------------------------------------- geometry
 
 void KcControlObj::ComputeBox(KcPropertyContext* context) {
-  KcGraphicCanvas* canvas = GetCanvas();
   const KcWPoint& centre = GetLocation();
   const double w = GetWidth(), h = GetHeight();
-  KcWPoint first(centre.x - w / 2, centre.y - h / 2), second(centre.x + w / 2, centre.y + h / 2);
+  ComputeBoxBetween(context, KcWPoint(centre.x - w / 2, centre.y - h / 2), KcWPoint(centre.x + w / 2, centre.y + h / 2));
+}
+
+void KcControlObj::PlaceAtCorner(KcPropertyContext* context) {
+  const KcWPoint& corner = GetLocation();
+  ComputeBoxBetween(context, KcWPoint(corner.x, corner.y - GetHeight()), KcWPoint(corner.x + GetWidth(), corner.y));
+  UpdateBoundingBox(GetCanvas(), 0);
+  UpdateLayout(true);
+  m_inPropertyBatch = false;
+}
+
+bool KcControlObj::SetClippedSize(KcPropertyContext* context, const CString& identifier, LONG dispId,
+                                  KcFieldVariant& value, bool width) {
+  double length = 0;
+  if (!value.GetFloat(length)) {
+    if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, dispId, value, SFFloat);
+    return false;
+  }
+  GetClippedDouble(context, identifier, dispId, length, ClipNegativeToZero | ClipToShort, &length);
+  return width ? SetWidth(length) : SetHeight(length);
+}
+
+void KcControlObj::ComputeBoxBetween(KcPropertyContext* context, KcWPoint first, KcWPoint second) {
+  KcGraphicCanvas* canvas = GetCanvas();
   KcWPoint a = first, b = second;
   if (canvas != nullptr) {
     if (context != nullptr) {

@@ -226,6 +226,8 @@ class KcControlObj : public KcGraphicObj {
   // Visible, and so is every ancestor.
   bool IsVisibleEx() const;
   bool IsRequestPending() const { return m_windowPending; }
+  // Between OnPropertiesBegin and OnPropertiesComplete.
+  bool IsInPropertyBatch() const { return m_inPropertyBatch; }
   const KcWPoint& GetLocation() const { return *m_location.GetValue(); }
   double GetWidth() const { return m_width.GetValue(); }
   double GetHeight() const { return m_height.GetValue(); }
@@ -299,6 +301,15 @@ class KcControlObj : public KcGraphicObj {
   // The box from location, width and height through the context's
   // transforms (without a context, through the canvas alone).
   void ComputeBox(KcPropertyContext* context);
+  // The form controls' completion of a batch: the box with the location as
+  // its top-left corner (y up), the layout, and the batch closed; the
+  // base's own completion does not run.
+  void PlaceAtCorner(KcPropertyContext* context);
+  // A Width or Height row of a form control: the number clipped (negative
+  // to 0 with 12054, above 32767 to 32767 with 12060) and set; a value that
+  // is not a number is reported, false.
+  bool SetClippedSize(KcPropertyContext* context, const CString& identifier, LONG dispId, KcFieldVariant& value,
+                      bool width);
   void SetAppearanceChanged() { m_appearanceChanged = true; }
   // Places the control at a box of world units, as the properties would.
   void SetBox(const KcWBox& box) { m_box = box; }
@@ -308,6 +319,9 @@ class KcControlObj : public KcGraphicObj {
   KcSFFloat m_height{0.0};
 
  private:
+  // The box between the two points (inches) through the context's
+  // transforms, or the canvas's without a context.
+  void ComputeBoxBetween(KcPropertyContext* context, KcWPoint first, KcWPoint second);
   void StopObserving();
   // The canvas window, or null without a live one.
   CWnd* GetCanvasWindow() const;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "axl/controls/option_group_obj.h"
 #include "axl/functions/owned_list.h"
 #include "axl/world/crosstab_obj.h"
 #include "axl/world/table_obj.h"
@@ -103,6 +104,7 @@ KcGlyph* KcObjectFactory::CreateGlyph(KcGraphicCanvas* canvas) {
     case 9: return new KcLineObj(canvas);
     case 10: return new KcStdPanelObj(canvas);
     case 11: return new KcCompositeObj(canvas, nullptr);
+    case 12: return new KcOptionGroupObj(canvas);
     case 13: return new KcMultiPolygonObj(canvas);
     case 14: return new KcMultiPolylineObj(canvas);
     case 23: return new KcSimpleConnPtObj(canvas);
@@ -125,7 +127,6 @@ KcGlyph* KcObjectFactory::CreateGlyph(KcGraphicCanvas* canvas) {
     case 110: return new KcCrosstabCellObj(canvas);
     case 111: return new KcCrosstabRowObj(canvas);
     case 112: return new KcCrosstabObj(canvas);
-    // The option group joins with its class.
     default: return nullptr;
   }
 }

@@ -29,6 +29,8 @@ BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce);
 #define NM_SETFOCUS (NM_FIRST - 7)
 #define NM_KILLFOCUS (NM_FIRST - 8)
 #define NM_CUSTOMDRAW (NM_FIRST - 12)
+// A control that held the mouse let it go (a trackbar after a drag).
+#define NM_RELEASEDCAPTURE (NM_FIRST - 16)
 
 // Placement styles of bars: at the top or bottom of the parent, sized to
 // its width when the parent is resized (WM_SIZE passed on to the bar).

@@ -147,6 +147,8 @@ typedef NMUPDOWN* LPNMUPDOWN;
 #define TBS_ENABLESELRANGE 0x0020u
 #define TBS_FIXEDLENGTH 0x0040u
 #define TBS_NOTHUMB 0x0080u
+// The position shows in a tip beside the thumb while it is dragged.
+#define TBS_TOOLTIPS 0x0100u
 
 #define TBM_GETPOS (WM_USER)
 #define TBM_GETRANGEMIN (WM_USER + 1)

@@ -1,6 +1,7 @@
 // The trackbar: a thumb that slides along a channel between a minimum and a
 // maximum, with tick marks, a selected range, and line and page steps. Each
-// move is told to the parent with WM_HSCROLL (or WM_VSCROLL when vertical).
+// move is told to the parent with WM_HSCROLL (or WM_VSCROLL when vertical);
+// the end of a drag also with NM_RELEASEDCAPTURE.
 #include <algorithm>
 #include <set>
 
@@ -217,6 +218,10 @@ LRESULT CALLBACK TrackbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       if (!state.dragging) return 0;
       state.dragging = false;
       ReleaseCapture();
+      {
+        NMHDR header{};
+        SendNotify(hwnd, &header, NM_RELEASEDCAPTURE);
+      }
       Notify(hwnd, state, TB_THUMBPOSITION);
       Notify(hwnd, state, TB_ENDTRACK);
       return 0;

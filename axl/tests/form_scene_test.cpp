@@ -1,0 +1,53 @@
+// One scene with a control of each built kind, shown at zoom 1 and 2 and
+// written to axl_form_scene_zoom1.png and axl_form_scene_zoom2.png for
+// people to look at.
+#include <gtest/gtest.h>
+
+#include "axl/controls/button_obj.h"
+#include "axl/controls/check_box_obj.h"
+#include "axl/controls/option_button_obj.h"
+#include "axl/controls/slider_obj.h"
+#include "axl/controls/text_box_obj.h"
+#include "axl/tests/form_controls_test.h"
+#include "platform/user/painting.h"
+
+namespace KORVANE_FILE_NAMESPACE {
+
+class FormScene : public axl_test::FormControlTest {};
+
+TEST_F(FormScene, OneOfEachShowsAtZoomOneAndTwo) {
+  auto* button = Place<KcButtonObj>(10, -10, 90, 28, KcButtonObj::LocationDispId, KcButtonObj::WidthDispId,
+                                    KcButtonObj::HeightDispId);
+  Batch(button, [&] { SetProperty(button, KcButtonObj::CaptionDispId, Text("Button")); });
+  auto* check = Place<KcCheckBoxObj>(110, -10, 90, 24, KcCheckBoxObj::LocationDispId, KcCheckBoxObj::WidthDispId,
+                                     KcCheckBoxObj::HeightDispId);
+  Batch(check, [&] {
+    SetProperty(check, KcCheckBoxObj::CaptionDispId, Text("Check"));
+    SetProperty(check, KcCheckBoxObj::ValueDispId, Integer(1));
+  });
+  auto* option = Place<KcOptionButtonObj>(200, -10, 90, 24, KcOptionButtonObj::LocationDispId,
+                                          KcOptionButtonObj::WidthDispId, KcOptionButtonObj::HeightDispId);
+  Batch(option, [&] {
+    SetProperty(option, KcOptionButtonObj::CaptionDispId, Text("Option"));
+    SetProperty(option, KcOptionButtonObj::ValueDispId, Flag(true));
+  });
+  auto* text = Place<KcTextBoxObj>(10, -50, 180, 24, KcTextBoxObj::LocationDispId, KcTextBoxObj::WidthDispId,
+                                   KcTextBoxObj::HeightDispId);
+  Batch(text, [&] { SetProperty(text, KcTextBoxObj::TextDispId, Text("Some text")); });
+  auto* slider = Place<KcHorzSliderObj>(10, -90, 200, 40, KcSliderObj::LocationDispId, KcSliderObj::WidthDispId,
+                                        KcSliderObj::HeightDispId);
+  Batch(slider, [&] { SetProperty(slider, KcSliderObj::ValueDispId, Integer(4)); });
+  for (KcControlObj* control : m_controls) ASSERT_TRUE(control->GetControlHostWnd()->IsLive());
+  m_window.wnd()->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  EXPECT_TRUE(korvane::SaveWindowAsPng(m_window.hwnd(), "axl_form_scene_zoom1.png"));
+
+  m_canvas->set_transforms(2.0, 2.0);
+  for (KcControlObj* control : m_controls) {
+    control->OnCameraChange(nullptr);
+    Batch(control, [] {});
+  }
+  m_window.wnd()->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  EXPECT_TRUE(korvane::SaveWindowAsPng(m_window.hwnd(), "axl_form_scene_zoom2.png"));
+}
+
+}  // namespace
