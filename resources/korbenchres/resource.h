@@ -157,6 +157,9 @@
 #define IDD_CREATE_WORKBOOK_TABLE       30008
 #define IDD_WORKBOOK_LOAD_REQUEST       30031
 #define IDD_TERMINATE_STATUS            30064
+// The save-files dialog (dockui/save_files_dlg.h) and its list.
+#define IDD_SAVE_FILES                  21303
+#define IDC_SAVE_FILE_LIST              8270
 #define IDC_TERMINATE_STATUS_TEXT       1000
 
 #endif

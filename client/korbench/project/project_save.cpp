@@ -23,6 +23,7 @@
 #include "platform/afx/file.h"
 #include "platform/afx/module_state.h"
 #include "platform/afx/win_app.h"
+#include "platform/kernel/files.h"
 #include "resources/korbenchres/resource.h"
 
 namespace {
@@ -179,7 +180,7 @@ bool KcProjectDoc::SaveComponentFiles(const TPtrList<KcComponentDoc>& docs, bool
   const CString folder = GetFolderOfPath(m_strPathName);
   for (const KsComponentState& state : before) {
     const CString& path = targets.GetNext(target);
-    CFile::Rename(written.GetNext(from), path);
+    ::MoveFileExA(written.GetNext(from), path, MOVEFILE_REPLACE_EXISTING);
     state.doc->TakeWrittenPath(path);
     if (!state.path.IsEmpty() && state.path.CompareNoCase(path) != 0 && state.inside &&
         GetFolderOfPath(state.path).CompareNoCase(folder) == 0)

@@ -96,6 +96,11 @@ BOOL KcWorkspaceDoc::DoSave(LPCTSTR lpszPathName, BOOL bReplace) {
   return TRUE;
 }
 
+void KcWorkspaceDoc::ReportSaveLoadException(LPCTSTR lpszPathName, CException* e, BOOL bSaving, UINT nIDPDefault) {
+  if (e != nullptr && e->IsKindOf(RUNTIME_CLASS(CUserException))) return;
+  CDocument::ReportSaveLoadException(lpszPathName, e, bSaving, nIDPDefault);
+}
+
 bool KcWorkspaceDoc::SaveAs(const CString& path) {
   const CString previous = m_strPathName;
   m_strPathName = path;

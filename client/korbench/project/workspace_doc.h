@@ -41,6 +41,8 @@ class KcWorkspaceDoc : public CDocument {
   // when complete); with replace on the path becomes its own (no
   // recent-file entry).
   BOOL DoSave(LPCTSTR lpszPathName, BOOL bReplace = TRUE) override;
+  // A user exception (whose reason was shown) stays silent.
+  void ReportSaveLoadException(LPCTSTR lpszPathName, CException* e, BOOL bSaving, UINT nIDPDefault) override;
 
   bool Save() { return DoFileSave() != FALSE; }
   // The path is set and the workspace saved; on failure the previous path

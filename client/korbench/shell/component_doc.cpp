@@ -426,6 +426,7 @@ bool KcComponentDoc::CheckLoadedKind(int kind, const KcComponentInfo& info) {
 bool KcComponentDoc::LoadDrawing(const KcComponentInfo& info, KcDrawing** drawing) {
   if (!OpenComponentFile(info) || !CheckLoadedKind(KindScene, info) || m_drawing == nullptr) return false;
   if (m_drawing->GetName() != info.m_name) m_drawing->SetName(info.m_name);
+  UpdatePlacementFlags();
   if (drawing != nullptr) GetDrawing(drawing);
   return true;
 }
@@ -433,6 +434,7 @@ bool KcComponentDoc::LoadDrawing(const KcComponentInfo& info, KcDrawing** drawin
 bool KcComponentDoc::LoadQuery(const KcComponentInfo& info, KcQuery** query) {
   if (!OpenComponentFile(info) || !CheckLoadedKind(KindQuery, info) || m_query == nullptr) return false;
   if (m_query->GetName() != info.m_name) m_query->SetName(info.m_name);
+  UpdatePlacementFlags();
   if (query != nullptr) GetQuery(query);
   return true;
 }
