@@ -138,7 +138,7 @@ bool KcProjectDoc::SaveComponentFiles(const TPtrList<KcComponentDoc>& docs, bool
     const CString target = doc->BuildUniquePath(claimed);
     claimed.AddTail(target);
     const CString temporary = target + ".saving";
-    if (!doc->WriteFile(temporary)) {
+    if (!doc->ConfirmOverwrite(target) || !doc->WriteFile(temporary)) {
       failed = true;
       break;
     }

@@ -236,15 +236,18 @@ void KcComponentDoc::Serialize(CArchive& ar) {
   }
 }
 
+bool KcComponentDoc::ConfirmOverwrite(const CString& target) const {
+  CTime onDisk;
+  if (target.IsEmpty() || target.CompareNoCase(m_strPathName) != 0 || m_fileTime.GetTime() == 0 ||
+      !GetFileWriteTime(target, onDisk) || onDisk <= m_fileTime)
+    return true;
+  return KcUtils::KorMessageBox(LoadFormatted(IDS_FILE_CHANGED_ON_DISK, target), AfxGetAppName(),
+                                MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
 BOOL KcComponentDoc::DoSave(LPCTSTR lpszPathName, BOOL bReplace) {
   const CString target = lpszPathName != nullptr ? CString(lpszPathName) : m_strPathName;
-  CTime onDisk;
-  if (!target.IsEmpty() && target.CompareNoCase(m_strPathName) == 0 && m_fileTime.GetTime() != 0 &&
-      GetFileWriteTime(target, onDisk) && onDisk > m_fileTime) {
-    if (KcUtils::KorMessageBox(LoadFormatted(IDS_FILE_CHANGED_ON_DISK, target), AfxGetAppName(),
-                               MB_YESNO | MB_ICONQUESTION) != IDYES)
-      return FALSE;
-  }
+  if (!ConfirmOverwrite(target)) return FALSE;
   if (!CDocument::DoSave(lpszPathName, bReplace)) return FALSE;
   GetFileWriteTime(bReplace ? m_strPathName : target, m_fileTime);
   return TRUE;

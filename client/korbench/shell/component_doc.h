@@ -139,6 +139,10 @@ class KcComponentDoc : public CDocument {
   // flags stay); false, the partial file removed, after the class library's
   // message when it cannot be written.
   bool WriteFile(const CString& path);
+  // False when the target is the document's own file, written on disk
+  // since the document read or wrote it, and the user does not agree to
+  // write over it.
+  bool ConfirmOverwrite(const CString& target) const;
   // Takes the path as its own after a file was written there by WriteFile:
   // unmodified, file time and placement flags updated.
   void TakeWrittenPath(const CString& path);

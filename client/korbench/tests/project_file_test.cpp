@@ -2,6 +2,7 @@
 // workspace file and its records (publish profiles, window states, the
 // navigation layout), opening damaged and older files, and saving without
 // losing the files that were there.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "axl/functions/value_map_res.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/publish_profile.h"
 #include "client/korbench/project/workspace_doc.h"
@@ -16,6 +18,7 @@
 #include "client/korbench/shell/persistent_state.h"
 #include "client/korbench/tests/project_test_support.h"
 #include "client/korbench/worldtree/nav_tree_info.h"
+#include "gpk/objects/stock_image.h"
 #include "platform/afx/exceptions.h"
 #include "platform/afx/mem_file.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
@@ -120,6 +123,69 @@ TEST_F(ProjectFiles, ANewWorldIsWrittenByteForByteAndSavedAsAgainIdentically) {
   EXPECT_TRUE(answers.boxes.empty());
 }
 
+TEST_F(ProjectFiles, AWorldOfEveryKindOfContentIsSavedAsAgainIdentically) {
+  ASSERT_NE(document->InsertNewDrawing("Plan", false), nullptr);
+  for (const char* name : {"Conn1", "Conn2"}) {
+    auto* connection = new KcDbConnInfoODBC;
+    connection->SetName(name);
+    connection->SetDSN(CString("Dsn") + name);
+    connection->SetUserName("ann");
+    ASSERT_TRUE(document->AddConnInfo(connection));
+  }
+  for (const char* name : {"Sales", "Stock"}) {
+    auto* query = new KcQuery(name);
+    query->SetConnectionName(std::string(name) == "Sales" ? "Conn1" : "Conn2");
+    query->SetSql("SELECT 1");
+    ASSERT_TRUE(document->AddQuery(query));
+    auto* queryDoc = document->CreateComponentDoc();
+    queryDoc->SetQuery(query);
+    queryDoc->Release();
+    query->Release();
+  }
+  auto* image = new KcStockImage("Logo", nullptr);
+  ASSERT_TRUE(document->AddStockData(image));
+  image->Release();
+  auto* colors = new KcResColorValueMap("Heat");
+  ASSERT_TRUE(document->AddExecRes(colors));
+  colors->Release();
+  KcWorkspaceDoc* workspace = document->GetWorkspace();
+  workspace->SetStartScene("Plan");
+  workspace->SetRowLimit(250);
+  auto* profile = new KcPublishProfile;
+  profile->name = "Web";
+  profile->testAction = 2;
+  workspace->GetPublishProfiles()->AddTail(profile);
+  for (int kind = 0; kind < 4; ++kind) {
+    KcPersistentStateEx* state = KcPersistentStateEx::CreateByKind(kind);
+    workspace->GetWindowStates()->AddTail(state);
+    state->Release();
+  }
+  KcPropertyBagDLP path;
+  path.AddTail(Scene("Plan"));
+  workspace->GetNavTreeInfo()->CreateItemInfo(path)->SetOffset(KcWPoint(0.5, 0.25));
+  ASSERT_TRUE(SaveWorld());
+
+  bool opened = false;
+  KcProjectDoc* again = Open(Path("world/demo.kpx"), &opened);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(again->GetQueries()->GetCount(), 2);
+  EXPECT_EQ(again->GetConnections()->GetCount(), 2);
+  EXPECT_NE(again->FindStockData("logo"), nullptr);
+  EXPECT_NE(again->FindExecRes("Heat"), nullptr);
+  EXPECT_EQ(again->GetWorkspace()->GetWindowStates()->GetCount(), 4);
+  EXPECT_EQ(again->GetNavTreeInfo()->GetRecords().GetCount(), 1);
+  EXPECT_EQ(again->GetDatasheetRowLimit(), 250u);
+  std::filesystem::create_directories(Path("copy"));
+  CString target = Path("copy/demo.kpx").c_str();
+  ASSERT_TRUE(again->DoSaveAs("demo", target, false));
+  delete again;
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(Path("world"))) files.push_back(entry.path().filename());
+  EXPECT_EQ(files.size(), 7u) << "project, workspace, two scenes, two queries and an image";
+  for (const std::string& file : files)
+    EXPECT_EQ(ReadBytes(Path("copy/" + file)), ReadBytes(Path("world/" + file))) << file;
+}
+
 TEST_F(ProjectFiles, DamagedProjectFilesEndTheOpenWithTheirMessages) {
   const struct {
     const char* name;
@@ -209,6 +275,35 @@ TEST_F(ProjectFiles, ASavedRenameWritesTheNewFileAndDropsTheOldOne) {
   ASSERT_TRUE(opened);
   EXPECT_NE(third->FindDrawing("Plan", false), nullptr);
   delete third;
+}
+
+TEST_F(ProjectFiles, ASaveOverFilesChangedOnDiskAsksFirstAndNoWritesNothing) {
+  ASSERT_TRUE(SaveWorld());
+  bool opened = false;
+  KcProjectDoc* again = Open(Path("world/demo.kpx"), &opened);
+  ASSERT_TRUE(opened);
+  again->FindDrawing("Scene1", false)->GetComponentDoc()->SetModifiedFlag(TRUE);
+  again->SetModifiedFlag(TRUE);
+  const auto later = std::filesystem::last_write_time(Path("world/Scene1.kcx")) + std::chrono::seconds(100);
+  std::filesystem::last_write_time(Path("world/Scene1.kcx"), later);
+  std::filesystem::last_write_time(Path("world/demo.kpx"), later);
+  const Bytes scene = ReadBytes(Path("world/Scene1.kcx"));
+  answers.boxButtons = {IDNO};
+  EXPECT_FALSE(again->SaveAllFiles(false));
+  ASSERT_EQ(answers.boxes.size(), 1u);
+  EXPECT_EQ(answers.boxes[0], "The file " + Path("world/Scene1.kcx") + " was changed on disk since it was read. Write over it?");
+  EXPECT_EQ(ReadBytes(Path("world/Scene1.kcx")), scene);
+  EXPECT_EQ(std::filesystem::last_write_time(Path("world/Scene1.kcx")), later);
+
+  // Yes to the component, No to the project file.
+  answers.boxes.clear();
+  answers.boxButtons = {IDYES, IDNO};
+  EXPECT_FALSE(again->SaveAllFiles(false));
+  ASSERT_EQ(answers.boxes.size(), 2u);
+  EXPECT_EQ(answers.boxes[1], "The file " + Path("world/demo.kpx") + " was changed on disk since it was read. Write over it?");
+  EXPECT_EQ(std::filesystem::last_write_time(Path("world/demo.kpx")), later);
+  EXPECT_TRUE(again->IsModified());
+  delete again;
 }
 
 TEST_F(ProjectFiles, SaveAsRefusesAFolderHoldingAWorldAndAnExistingFile) {
