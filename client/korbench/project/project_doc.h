@@ -139,7 +139,11 @@ class KcProjectDoc : public CDocument {
   // --------------------------------------------------- saving and closing
   // project_save.cpp.
   BOOL SaveModified() override;
+  // A converted world asks (18507) and is saved as a new world in a folder
+  // of its own; any other saves its changed files.
   BOOL DoFileSave() override;
+  // Hint 29, then the frames close and the document deletes itself.
+  void OnCloseDocument() override;
   // Empty path: save-as through the dialog; else every changed file.
   BOOL DoSave(LPCTSTR lpszPathName, BOOL bReplace = TRUE) override;
   // The changed components (under new names when their names changed), the

@@ -316,7 +316,7 @@ BOOL KcProjectDoc::OnOpenDocument(LPCTSTR lpszPathName) {
   CheckConnectionsAfterLoad();
   m_fromRepository = 0;
   m_projectName = GetPathFileName(path, true);
-  SetPathName(path, FALSE);
+  SetPathName(path);
   UpdateTitle();
   UpdateAllViewsAndFrames(nullptr, HintDocumentLoaded, this);
   RebindQueries();

@@ -19,6 +19,7 @@
 #include "dockui/save_files_dlg.h"
 #include "platform/afx/app/app_services.h"
 #include "platform/afx/dialogs/file_dialog.h"
+#include "platform/afx/docview/doc_template.h"
 #include "platform/afx/docview/library_strings.h"
 #include "platform/afx/file.h"
 #include "platform/afx/module_state.h"
@@ -80,7 +81,26 @@ BOOL KcProjectDoc::OnSaveDocument(LPCTSTR lpszPathName) {
   return TRUE;
 }
 
-BOOL KcProjectDoc::DoFileSave() { return DoSave(m_strPathName); }
+BOOL KcProjectDoc::DoFileSave() {
+  if (m_converted == 0) return DoSave(m_strPathName);
+  // A world of an earlier release is saved in the current format, in a
+  // folder of its own.
+  if (AskOrTell(IDS_SAVE_CONVERTED_WORLD, m_projectName, MB_YESNO | MB_ICONQUESTION) != IDYES) return FALSE;
+  CString path;
+  if (!SaveChangedWorkbooks() || !DoSaveAs(m_projectName, path, true)) return FALSE;
+  SetPathName(path);
+  m_projectFileTime = GetFileWriteTime(path);
+  UpdateAllViewsAndFrames(nullptr, HintProjectSaved, this);
+  return TRUE;
+}
+
+void KcProjectDoc::OnCloseDocument() {
+  UpdateAllViewsAndFrames(nullptr, HintProjectClosing, this);
+  if (m_pDocTemplate != nullptr) m_pDocTemplate->RemoveDocument(this);
+  CDocument::OnCloseDocument();
+  // The studio manages the document's life: it goes with its frames.
+  delete this;
+}
 
 BOOL KcProjectDoc::DoSave(LPCTSTR lpszPathName, BOOL bReplace) {
   CSingleLock lock(&m_componentLock, TRUE);

@@ -19,6 +19,7 @@
 #include "client/korbench/tests/project_test_support.h"
 #include "client/korbench/worldtree/nav_tree_info.h"
 #include "gpk/objects/stock_image.h"
+#include "platform/afx/dialogs/file_dialog.h"
 #include "platform/afx/exceptions.h"
 #include "platform/afx/mem_file.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
@@ -515,10 +516,19 @@ TEST_F(ProjectFiles, OlderBodiesOpenAndAreConvertedWhateverTheExtension) {
     EXPECT_FALSE(old->GetWorkspace()->IsAutoCompile());
     EXPECT_EQ(old->GetWorkspace()->GetRowLimit(), version >= 0x109 ? -5 : 1000);
     EXPECT_EQ(old->GetPublishProfiles()->GetCount(), version == 0x113 ? 1 : 0);
-    CString target = Path(name + "/new/w.kpx").c_str();
     std::filesystem::create_directories(Path(name + "/new"));
-    EXPECT_TRUE(old->DoSaveAs("w", target, false));
+    // Saving asks first (No writes nothing), then asks for the new folder.
+    answers.boxButtons = {IDNO};
+    EXPECT_FALSE(old->DoFileSave());
+    EXPECT_FALSE(std::filesystem::exists(Path(name + "/new/w.kpx")));
+    answers.boxButtons = {IDYES};
+    answers.dialogAnswers.push_back(
+        korvane::DialogAnswer{{korvane::DialogControlValue::Text(edt1, Path(name + "/new/w.kpx"))}, IDOK});
+    EXPECT_TRUE(old->DoFileSave());
+    EXPECT_EQ(answers.boxes.front(),
+              "The world w was made by an earlier release. Save it in the current file format, in a folder of its own?");
     EXPECT_FALSE(old->IsConverted());
+    EXPECT_EQ(std::string(old->GetPathName()), Path(name + "/new/w.kpx"));
     delete old;
     KcProjectDoc* saved = Open(Path(name + "/new/w.kpx"), &opened);
     EXPECT_TRUE(opened);
