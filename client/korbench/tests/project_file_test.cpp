@@ -242,10 +242,13 @@ TEST_F(ProjectFiles, AFailedComponentWriteKeepsEveryFileAndEveryChange) {
   bool opened = false;
   KcProjectDoc* again = Open(Path("world/demo.kpx"), &opened);
   ASSERT_TRUE(opened);
-  ASSERT_NE(again->InsertNewDrawing("Second", false), nullptr);
-  // A name too long for a file name: its component cannot be written.
+  // The first scene is written under a new name, then the second, whose
+  // name is too long for a file name, cannot be written.
+  KcDrawing* second = again->InsertNewDrawing("Second", false);
+  ASSERT_NE(second, nullptr);
+  ASSERT_TRUE(again->RenameNode(second, CString(std::string(300, 'x').c_str())));
   KcDrawing* scene = again->FindDrawing("Scene1", false);
-  ASSERT_TRUE(again->RenameNode(scene, CString(std::string(300, 'x').c_str())));
+  ASSERT_TRUE(again->RenameNode(scene, "Plan"));
   scene->GetComponentDoc()->SetModifiedFlag(TRUE);
   std::vector<Bytes> before;
   for (const char* file : {"demo.kpx", "demo.kwx", "Scene1.kcx"}) before.push_back(ReadBytes(Path(std::string("world/") + file)));
