@@ -9,6 +9,7 @@
 
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/shell/component_info.h"
 #include "client/korbench/project/unique_name.h"
 #include "client/korbench/project/workspace_doc.h"
 #include "client/korbench/query/dbms.h"
@@ -17,6 +18,7 @@
 #include "common/dblink/ds_info.h"
 #include "datapak/ui_utilities.h"
 #include "platform/afx/module_state.h"
+#include "platform/afx/win_app.h"
 #include "resources/korbenchres/resource.h"
 
 namespace {
@@ -207,4 +209,43 @@ void KcProjectDoc::CheckConnectionsAfterLoad() {
   // 5. Undefined data sources first, then those with a known DBMS.
   ReportDataSources(untyped, IDS_DATA_SOURCE_NOT_DEFINED, IDS_DATA_SOURCES_NOT_DEFINED);
   ReportDataSources(typed, IDS_DATA_SOURCE_NOT_FOUND, IDS_DATA_SOURCES_NOT_FOUND);
+}
+
+void KcProjectDoc::PreparePublishProfile(KcPublishProfile* profile) {
+  KcDbConnInfoDLP* copies = profile->connections;
+  // 1. The profile keeps its copy (with the login entered for it) while it
+  // names the same data source; otherwise it takes the project's anew.
+  for (POSITION position = m_connections.GetHeadPosition(); position != nullptr;) {
+    const KcDbConnInfo* connection = m_connections.GetNext(position);
+    KcDbConnInfo* copy = copies->GetConnInfo(connection->GetName());
+    if (copy != nullptr) {
+      const KcDbConnInfoDataSource* ours = AsOdbc(const_cast<KcDbConnInfo*>(connection));
+      const KcDbConnInfoDataSource* theirs = AsOdbc(copy);
+      if (ours == nullptr || theirs == nullptr || ours->GetDSN().CompareNoCase(theirs->GetDSN()) == 0) continue;
+      copies->Remove(copy);
+      delete copy;
+    }
+    copies->AddTail(connection->Copy());
+  }
+  // 2. Connections the project no longer has go.
+  for (POSITION position = copies->GetHeadPosition(); position != nullptr;) {
+    KcDbConnInfo* copy = copies->GetNext(position);
+    if (GetConnInfo(copy->GetName()) != nullptr) continue;
+    copies->Remove(copy);
+    delete copy;
+  }
+  // 3. A saved world publishes beside the studio's worlds folder.
+  if (profile->outputPath.IsEmpty() && !m_projectName.IsEmpty() && !IsUntitledName(m_projectName)) {
+    CString folder;
+    if (CWinApp* app = AfxGetApp()) folder = app->GetProfileString("Settings", "PathToWorlds");
+    if (!folder.IsEmpty() && folder.Right(1) != "/" && folder.Right(1) != "\\") folder += "/";
+    profile->outputPath = folder + GetPathFileName(m_projectName, true) + ".kor";
+  }
+  // 4, 5. The page title and the start scene.
+  if (profile->pageTitle.IsEmpty()) profile->pageTitle = m_projectName;
+  if (profile->startScene.IsEmpty()) {
+    profile->startScene = m_workspace->GetStartScene();
+    if (m_drawings.FindByName(profile->startScene) == nullptr)
+      profile->startScene = m_drawings.IsEmpty() ? CString() : m_drawings.GetHead()->GetName();
+  }
 }

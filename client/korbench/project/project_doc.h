@@ -67,6 +67,8 @@ class KcViewerClassVisitor;
 class KcWorldApp;
 class KcWorkspaceDoc;
 class KcStockImage;
+class KcStockData;
+class KcPublishProfile;
 class KcPublishProfileDLP;
 class KcNavTreeInfo;
 
@@ -156,8 +158,8 @@ class KcProjectDoc : public CDocument {
   // is the target. On failure everything written is deleted and every
   // document gets back its path and flags.
   bool DoSaveAs(const CString& suggestedName, CString& outputPath, bool prompt);
-  // The workspace collects its window states before a save (workbooks join
-  // with the workbook documents).
+  // The step before every save that offers the changed workbooks of the
+  // queries; true while the studio has no workbook documents.
   bool SaveChangedWorkbooks();
 
   // ---------------------------------------------------------- connections
@@ -175,6 +177,12 @@ class KcProjectDoc : public CDocument {
   // Deletes the old list's connections and takes the new ones (the list
   // object too).
   void SetConnInfoList(KcDbConnInfoDLP* connections);
+  // Brings a profile up to date before the publish wizard shows it: its
+  // connections follow the project's (keeping the login of one that still
+  // names the same data source), the output path lies in the worlds folder
+  // under the project's name, the page title is the project's name and the
+  // start scene one of the project's.
+  void PreparePublishProfile(KcPublishProfile* profile);
   // A new connection named uniquely from 17353: a copy of the database's
   // descriptor, else an empty one of the kind; appended, the modified flag
   // set directly.
@@ -188,6 +196,12 @@ class KcProjectDoc : public CDocument {
   KcStockImage* FindStockData(const CString& name);
   // Appends every image with a reference.
   bool CopyStockDataList(KcStockDataDLP* list);
+  // Unregisters the image's stock item, takes the image out (releasing the
+  // list's reference) and marks the project modified.
+  bool RemoveStockData(KcStockData* image);
+  // The id of the registered stock item of that name; an image not yet
+  // registered is registered first. False when no image has the name.
+  bool GetStockItemId(const CString& name, DWORD& id);
   // The image component document holding the image (a reference for the
   // caller when asked); false when none.
   bool FindImageComponent(KcStockImage* image, KcComponentDoc** componentDoc);

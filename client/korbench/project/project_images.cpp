@@ -3,6 +3,7 @@
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/shell/component_doc.h"
 #include "gpk/objects/stock_data.h"
+#include "gpk/objects/stock_data_store.h"
 #include "gpk/objects/stock_image.h"
 
 KcStockImage* KcProjectDoc::FindStockData(const CString& name) {
@@ -48,4 +49,29 @@ bool KcProjectDoc::FindImageComponent(KcStockImage* image, KcComponentDoc** comp
     *componentDoc = doc;
   }
   return true;
+}
+
+bool KcProjectDoc::RemoveStockData(KcStockData* image) {
+  if (image == nullptr) return false;
+  {
+    CSingleLock lock(&m_stockLock, TRUE);
+    if (KcStockItem* item = m_stockItems->GetStockItem(image->GetName())) {
+      item->Unregister();
+      m_stockItems->Remove(item);
+      delete item;
+    }
+    m_stockData->Remove(image);
+  }
+  SetModifiedFlag(TRUE);
+  return true;
+}
+
+bool KcProjectDoc::GetStockItemId(const CString& name, DWORD& id) {
+  CSingleLock lock(&m_stockLock, TRUE);
+  if (const KcStockItem* item = m_stockItems->GetStockItem(name)) {
+    id = item->GetCookie();
+    return true;
+  }
+  KcStockImage* image = FindStockData(name);
+  return image != nullptr && m_stockItems->RegisterStockData(image, &id) != nullptr;
 }

@@ -63,10 +63,7 @@ struct KsComponentState {
 
 }  // namespace
 
-bool KcProjectDoc::SaveChangedWorkbooks() {
-  // The windows' states are gathered by the frames when they exist.
-  return true;
-}
+bool KcProjectDoc::SaveChangedWorkbooks() { return true; }
 
 BOOL KcProjectDoc::OnSaveDocument(LPCTSTR lpszPathName) {
   const CString path = lpszPathName;

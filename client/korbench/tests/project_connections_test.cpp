@@ -10,6 +10,8 @@
 #include "client/korbench/project/workspace_doc.h"
 #include "client/korbench/tests/project_test_support.h"
 #include "common/dblink/ds_info.h"
+#include "platform/afx/docview/command_ids.h"
+#include "platform/afx/docview/library_strings.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
 #include "platform/odbc/tests/scoped_odbc_config.h"
 
@@ -98,6 +100,42 @@ TEST_F(ProjectConnections, TheMachinesDataSourcesDecideTheFlagAndTheMessages) {
   EXPECT_EQ(answers.boxes[0],
             "The data sources are not defined on this machine. Set them up, or remap the connections:\n"
             "KorNowhere\nKorAlsoNowhere\n");
+}
+
+TEST_F(ProjectConnections, APreparedProfileFollowsTheProjectsConnectionsAndNames) {
+  AddConnection("A", "KorA", "", false);
+  AddConnection("B", "KorB", "", false);
+  AddConnection("C", "KorC", "", false);
+  KcPublishProfile profile;
+  const auto addCopy = [&profile](const char* name, const char* dsn) {
+    auto* copy = new KcDbConnInfoODBC;
+    copy->SetName(name);
+    copy->SetDSN(dsn);
+    copy->SetUserName("ann");
+    profile.connections->AddTail(copy);
+  };
+  addCopy("A", "kora");
+  addCopy("B", "KorOther");
+  addCopy("Z", "KorZ");
+  document->GetWorkspace()->SetStartScene("Nowhere");
+
+  document->PreparePublishProfile(&profile);
+  ASSERT_EQ(profile.connections->GetCount(), 3);
+  EXPECT_EQ(profile.GetConnection("A")->GetUserNameW(), "ann") << "the same data source keeps its login";
+  EXPECT_EQ(profile.GetConnection("B")->GetUserNameW(), "") << "another data source loses it";
+  EXPECT_NE(profile.GetConnection("C"), nullptr);
+  EXPECT_EQ(profile.GetConnection("Z"), nullptr);
+  EXPECT_EQ(profile.outputPath, "World1.kor");
+  EXPECT_EQ(profile.pageTitle, "World1");
+  EXPECT_EQ(profile.startScene, "Scene1");
+
+  KcPublishProfile untitled;
+  document->SetTitle("Untitled");
+  KcProjectDoc fresh;
+  fresh.SetTitle(korvane::afx::LibraryString(AFX_IDS_UNTITLED) + "3");
+  ASSERT_TRUE(fresh.OnNewDocument());
+  fresh.PreparePublishProfile(&untitled);
+  EXPECT_TRUE(untitled.outputPath.IsEmpty()) << "a world never saved gets no output path";
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

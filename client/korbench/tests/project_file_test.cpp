@@ -337,6 +337,27 @@ TEST_F(ProjectFiles, AnAbortedStoreKeepsThePreviousProjectFile) {
   EXPECT_EQ(ReadBytes(Path("world/demo.kpx")), before);
 }
 
+TEST_F(ProjectFiles, AnImageLivesInAComponentAndItsStockItemGoesWithIt) {
+  auto* image = new KcStockImage("Logo", nullptr);
+  ASSERT_TRUE(document->AddStockData(image));
+  EXPECT_FALSE(document->AddStockData(image)) << "a name in use";
+  KcComponentDoc* component = nullptr;
+  ASSERT_TRUE(document->FindImageComponent(image, &component));
+  EXPECT_EQ(component->GetComponentName(), "Logo");
+  EXPECT_TRUE(component->IsInProject());
+  DWORD id = 0;
+  DWORD again = 0;
+  ASSERT_TRUE(document->GetStockItemId("LOGO", id));
+  ASSERT_TRUE(document->GetStockItemId("logo", again));
+  EXPECT_EQ(id, again) << "registered once";
+  EXPECT_FALSE(document->GetStockItemId("Other", again));
+  ASSERT_TRUE(document->RemoveStockData(image));
+  EXPECT_EQ(document->FindStockData("Logo"), nullptr);
+  EXPECT_FALSE(component->IsInProject()) << "the component is set aside at the next save";
+  component->Release();
+  image->Release();
+}
+
 // ------------------------------------------------------------ component files
 
 class ComponentFiles : public ProjectFiles {};
