@@ -67,6 +67,39 @@
 #define IDS_COMPONENT_KIND_NAMES        18508
 #define IDS_PARAMETER_VALUE_NOT_VALID   18992
 
+// Project, workspace and component files.
+#define IDS_PROJECT_SAVING              17148
+#define IDS_PROJECT_OPENED              17150
+#define IDS_PROJECT_SAVED_AS            17188
+#define IDS_PROJECT_FILE_FILTER         18517
+#define IDS_DEFAULT_PROFILE_NAME        17364
+#define IDS_PROJECT_INVALID_FORMAT      17567
+#define IDS_INVALID_WORLD_NAME          17805
+#define IDS_SAVE_CHANGES_TO_WORLD       17851
+#define IDS_COMPONENT_FILE_FILTER       18501
+#define IDS_BROWSE_FOR_COMPONENT        18502
+#define IDS_COMPONENT_BAD_FILE_NAME     18503
+#define IDS_COMPONENT_UNEXPECTED_KIND   18504
+#define IDS_REMOVE_COMPONENT_FROM_WORLD 18506
+#define IDS_SAVE_CONVERTED_WORLD        18507
+#define IDS_PROJECT_FILE_READ_ONLY      18510
+#define IDS_PROJECT_FILE_EXISTS         18511
+#define IDS_SAVE_LIST_PROJECT           18512
+#define IDS_SAVE_LIST_COMPONENT         18514
+#define IDS_WORKSPACE_FORMAT_UNKNOWN    18515
+#define IDS_FILE_CHANGED_ON_DISK        18516
+#define IDS_COMPONENT_UNKNOWN_ELEMENT   22001
+#define IDS_PROJECT_STORE_FAILED        30368
+#define IDS_STORE_SCENE_NOT_FOUND       30369
+#define IDS_STORE_QUERY_NOT_FOUND       30370
+#define IDS_STORE_IMAGE_NOT_FOUND       30371
+#define IDS_WORLD_EXISTS_IN_FOLDER      30372
+#define IDS_WORKSPACE_READ_ONLY         30376
+#define IDS_DATA_SOURCE_NOT_FOUND       51883
+#define IDS_DATA_SOURCES_NOT_FOUND      51884
+#define IDS_DATA_SOURCE_NOT_DEFINED     51926
+#define IDS_DATA_SOURCES_NOT_DEFINED    51927
+
 // The dialogs of scenes, parameters and viewpoints.
 #ifndef IDC_STATIC
 #define IDC_STATIC                      (-1)
@@ -124,6 +157,9 @@
 #define IDD_CREATE_WORKBOOK_TABLE       30008
 #define IDD_WORKBOOK_LOAD_REQUEST       30031
 #define IDD_TERMINATE_STATUS            30064
+// The save-files dialog (dockui/save_files_dlg.h) and its list.
+#define IDD_SAVE_FILES                  21303
+#define IDC_SAVE_FILE_LIST              8270
 #define IDC_TERMINATE_STATUS_TEXT       1000
 
 // The formula language: its messages, categories and function help.

@@ -1,5 +1,7 @@
 #include "client/korbench/project/project_doc.h"
 
+#include "client/korbench/project/workspace_doc.h"
+
 #include "axl/functions/exec_res.h"
 #include "axl/world/viewer_class.h"
 #include "axl/world/world_app.h"
@@ -51,7 +53,8 @@ KcProjectDoc::KcProjectDoc()
     : m_viewerClasses(new KcViewerClassHDP),
       m_execResources(new KcExecResDLP),
       m_stockData(new KcStockDataDLP),
-      m_stockItems(new KcStockItemDLP) {
+      m_stockItems(new KcStockItemDLP),
+      m_workspace(new KcWorkspaceDoc(this)) {
   m_undoMgr.SetDocument(this);
   m_bAutoDelete = FALSE;
   g_dragSourceDoc = nullptr;
@@ -83,6 +86,7 @@ KcProjectDoc::~KcProjectDoc() {
   delete m_stockData;
   if (m_compiledWorld != nullptr) m_compiledWorld->Release();
   if (g_dragSourceDoc == this) g_dragSourceDoc = nullptr;
+  delete m_workspace;
 }
 
 BOOL KcProjectDoc::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
@@ -127,6 +131,9 @@ void KcProjectDoc::DeleteContents() {
   m_externalChangePending = 0;
   m_converted = 0;
   m_changedDuringLoad = 0;
+  m_workspaceStateRead = 0;
+  m_workspace->DeleteContents();
+  m_workspace->SetPathName(CString(), FALSE);
   CDocument::DeleteContents();
 }
 

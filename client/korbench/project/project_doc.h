@@ -25,9 +25,16 @@
 // that a connect or a loaded catalogue can bind the queries made before it
 // (RebindQueries) and a closed database unbinds them (ForgetDbms).
 //
-// The project file, saving, the workspace, publishing and frames join with
-// their issues; so far a project is made in memory (OnNewDocument) and
-// changed through its operations.
+// On disk a project is a folder: the project file (".kpx", project_file.cpp)
+// lists one component file (".kcx") per scene, query and global image and
+// holds the world-wide definitions; the workspace file (".kwx",
+// KcWorkspaceDoc) beside it holds the designer's settings. Saving writes
+// the changed components first, then the workspace, then the project file;
+// every file is written new beside the old one and renamed over it when
+// complete, so a failed save leaves every file that was there
+// (project_save.cpp). After a load the connections are reconciled with the
+// queries, the publish profiles and the machine's data sources
+// (project_connections.cpp).
 #pragma once
 
 #include <functional>
@@ -41,6 +48,7 @@
 
 class CView;
 class KcComponentDoc;
+class KcComponentInfo;
 class KcDbms;
 class KcDrawingVisitor;
 class KcExecRes;
@@ -57,6 +65,12 @@ class KcViewerClass;
 class KcViewerClassHDP;
 class KcViewerClassVisitor;
 class KcWorldApp;
+class KcWorkspaceDoc;
+class KcStockImage;
+class KcStockData;
+class KcPublishProfile;
+class KcPublishProfileDLP;
+class KcNavTreeInfo;
 
 class KcComponentDocDLP : public TPtrList<KcComponentDoc> {};
 
@@ -71,6 +85,8 @@ class KcProjectDoc : public CDocument {
   DECLARE_DYNCREATE(KcProjectDoc)
  public:
   static constexpr WORD kDefaultFileVersion = 0x111;
+  static constexpr DWORD kFileMagic = 0x31415927;
+  static constexpr WORD kFileVersion = 0x300;
 
   // Every list empty, the undo manager bound to the document, auto-delete
   // off; registered with the studio's application, when there is one.
@@ -93,6 +109,102 @@ class KcProjectDoc : public CDocument {
   // ViewerZoom and ViewerClass, the built-in viewer class and a colour
   // sequence; unmodified; hint 30.
   BOOL OnNewDocument() override;
+
+  // ----------------------------------------------------- the project file
+  // Writes version 0x300 (every component saved under a name first, else
+  // 30368 and 30369, 30370 or 30371 and the store ends) or reads 0x300 and
+  // the older bodies 0x108 to 0x113 (project_file.cpp).
+  void Serialize(CArchive& ar) override;
+  // Reads the project, converts an older body into component documents,
+  // reads the workspace beside it (or starts a new one), reconciles the
+  // connections; hint 30.
+  BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
+  // Writes the project file (new beside the old, renamed over it).
+  BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
+  // A user exception (whose reason was shown) stays silent.
+  void ReportSaveLoadException(LPCTSTR lpszPathName, CException* e, BOOL bSaving, UINT nIDPDefault) override;
+  // One component document per scene, query and image of a project read
+  // from an older body; all unmodified; the converted flag set.
+  bool ConvertToComponentFiles();
+  // Reads a repository image of an older project file under the world name
+  // (17805 for an invalid one; 61697 then false for an unreadable image).
+  bool LoadFromRepositoryImage(const CString& name, const BYTE* image, UINT length);
+  bool IsConverted() const { return m_converted != 0; }
+  // A component file was found elsewhere: the open ends modified.
+  void MarkComponentsRelocated() { m_changedDuringLoad = 1; }
+  KcWorkspaceDoc* GetWorkspace() const { return m_workspace; }
+  KcPublishProfileDLP* GetPublishProfiles() const;
+  KcNavTreeInfo* GetNavTreeInfo() const;
+  // "kwx" in place of the extension of the project path.
+  static CString MakeWorkspacePath(const CString& projectPath);
+
+  // --------------------------------------------------- saving and closing
+  // project_save.cpp.
+  BOOL SaveModified() override;
+  // A converted world asks (18507) and is saved as a new world in a folder
+  // of its own; any other saves its changed files.
+  BOOL DoFileSave() override;
+  // Hint 29, then the frames close and the document deletes itself.
+  void OnCloseDocument() override;
+  // Empty path: save-as through the dialog; else every changed file.
+  BOOL DoSave(LPCTSTR lpszPathName, BOOL bReplace = TRUE) override;
+  // The changed components (under new names when their names changed), the
+  // workspace, then the project file when it changed or a component path
+  // did. With ask, the save-files dialog chooses. On failure every
+  // document stays modified.
+  bool SaveAllFiles(bool ask);
+  // The whole world into a new folder: refused (30372) when the folder holds
+  // a ".kpx", (18511) when the file exists. Without prompt the output path
+  // is the target. On failure everything written is deleted and every
+  // document gets back its path and flags.
+  bool DoSaveAs(const CString& suggestedName, CString& outputPath, bool prompt);
+  // The step before every save that offers the changed workbooks of the
+  // queries; true while the studio has no workbook documents.
+  bool SaveChangedWorkbooks();
+
+  // ---------------------------------------------------------- connections
+  // project_connections.cpp.
+  // Profiles take the project connections' strings; queries of one DSN and
+  // user share one connection; a query's missing connection is made; the
+  // connections no query or repository profile names are removed (hint 18).
+  void TidyConnections();
+  // Logins for empty user names and passwords, then the machine's data
+  // sources: a DSN defined the other way flips the system flag; one defined
+  // nowhere is reported (51926/51927, 51883/51884).
+  void CheckConnectionsAfterLoad();
+  // A query of the project names the connection (case ignored).
+  bool IsConnectionUsed(const CString& name) const;
+  // Deletes the old list's connections and takes the new ones (the list
+  // object too).
+  void SetConnInfoList(KcDbConnInfoDLP* connections);
+  // Brings a profile up to date before the publish wizard shows it: its
+  // connections follow the project's (keeping the login of one that still
+  // names the same data source), the output path lies in the worlds folder
+  // under the project's name, the page title is the project's name and the
+  // start scene one of the project's.
+  void PreparePublishProfile(KcPublishProfile* profile);
+  // A new connection named uniquely from 17353: a copy of the database's
+  // descriptor, else an empty one of the kind; appended, the modified flag
+  // set directly.
+  KcDbConnInfo* AddConnInfoForDbms(KcDbms* database, int kind);
+
+  // ---------------------------------------------------------- global images
+  // Refuses null and a name in use; appends with a reference; a component
+  // document is made for an image no component holds yet; modified.
+  bool AddStockData(KcStockImage* image);
+  // The image of that name (case ignored), or null; under the stock lock.
+  KcStockImage* FindStockData(const CString& name);
+  // Appends every image with a reference.
+  bool CopyStockDataList(KcStockDataDLP* list);
+  // Unregisters the image's stock item, takes the image out (releasing the
+  // list's reference) and marks the project modified.
+  bool RemoveStockData(KcStockData* image);
+  // The id of the registered stock item of that name; an image not yet
+  // registered is registered first. False when no image has the name.
+  bool GetStockItemId(const CString& name, DWORD& id);
+  // The image component document holding the image (a reference for the
+  // caller when asked); false when none.
+  bool FindImageComponent(KcStockImage* image, KcComponentDoc** componentDoc);
 
   // --------------------------------------------------------- modification
   // A component document's flag was set: the compiled world goes.
@@ -285,10 +397,11 @@ class KcProjectDoc : public CDocument {
   // Binds every query not yet bound to the open database of its
   // connection, when one is open (a connect made after the queries came).
   void RebindQueries();
-  bool IsDatasheetRowLimitOn() const { return m_datasheetRowLimitOn; }
-  void SetDatasheetRowLimitOn(bool on) { m_datasheetRowLimitOn = on; }
-  DWORD GetDatasheetRowLimit() const { return m_datasheetRowLimit; }
-  void SetDatasheetRowLimit(DWORD limit) { m_datasheetRowLimit = limit; }
+  // The workspace's data-sheet row limit.
+  bool IsDatasheetRowLimitOn() const;
+  void SetDatasheetRowLimitOn(bool on);
+  DWORD GetDatasheetRowLimit() const;
+  void SetDatasheetRowLimit(DWORD limit);
 
   // ---------------------------------------------------------------- names
   // Empty: a beep, false. Kinds 104 and 103: blank after white-space
@@ -328,8 +441,6 @@ class KcProjectDoc : public CDocument {
   KcExecResDLP* m_execResources;
   KcDbConnInfoDLP m_connections;
   KcQueryDLP m_queries;
-  bool m_datasheetRowLimitOn = true;
-  DWORD m_datasheetRowLimit = 1000;
   KcStockDataDLP* m_stockData;
   WORD m_fileVersion = kDefaultFileVersion;
   CString m_projectName;
@@ -348,4 +459,14 @@ class KcProjectDoc : public CDocument {
   KcDrawing* m_dragDrawing = nullptr;
   KcDrawingNodeDLP m_dragNodes;
   KcDocUndoMgr m_undoMgr;
+  KcWorkspaceDoc* m_workspace;
+
+  // project_file.cpp
+  void StoreComponents(CArchive& ar, int kind, UINT missingId);
+  void LoadCurrentBody(CArchive& ar);
+  void LoadOlderBody(CArchive& ar, WORD version);
+  bool LoadComponent(const KcComponentInfo& info, int kind, const CString& projectPath);
+  // project_save.cpp
+  bool SaveComponentFiles(const TPtrList<KcComponentDoc>& docs, bool projectListed, bool& projectJoins);
+  KcComponentDoc* FindItemComponent(int kind, void* item) const;
 };

@@ -2,6 +2,7 @@
 // operations with the hints, messages and answers it prints.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -46,9 +47,52 @@ TEST(Korproj, ANewWorld) {
             "parameter ViewerClass 8 builtin\n"
             "viewerclass Anonymous\n"
             "resource ColorSeq1\n"
+            "component Scene1 \n"
+            "workspace autocompile 1 rowlimit 1 1000 startscene  profiles 0 states 0\n"
             "modified 0\n"
             "ok\n");
   EXPECT_EQ(Korproj("new"), "ok\n");
+}
+
+// The output without its hint lines.
+std::string WithoutHints(const std::string& output) {
+  std::string kept;
+  size_t at = 0;
+  while (at < output.size()) {
+    const size_t end = output.find('\n', at);
+    const std::string line = output.substr(at, end == std::string::npos ? std::string::npos : end - at + 1);
+    if (line.rfind("hint ", 0) != 0) kept += line;
+    at = end == std::string::npos ? output.size() : end + 1;
+  }
+  return kept;
+}
+
+// The bytes of a file.
+std::string FileBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+TEST(Korproj, NewOpenSaveAsAndConvertWorkOnFiles) {
+  const std::string folder = std::string(std::getenv("TMP")) + "/korproj_files_" + std::to_string(getpid());
+  std::filesystem::remove_all(folder);
+  EXPECT_EQ(WithoutHints(Korproj("new " + folder + "/a/demo.kpx")), "ok\n");
+  EXPECT_EQ(FileBytes(folder + "/a/demo.kwx"),
+            std::string("\x08\x04\x02\x00\x00\x01\x01\x01\xE8\x03\x00\x00\x00\x01\x00\x00\x00\x01\x00\x00\x00\x00"
+                        "\x00\x00\x01\x00\x00\x01\x01\x00\x00\x00\x00",
+                        33));
+  EXPECT_EQ(FileBytes(folder + "/a/Scene1.kcx").substr(0, 8), std::string("\x03\x02\x01\x00\x00\x01\x05\x00", 8));
+  const std::string dump = Korproj("open " + folder + "/a/demo.kpx --dump");
+  EXPECT_NE(dump.find("world demo\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("component Scene1 Scene1.kcx\n"), std::string::npos) << dump;
+  EXPECT_EQ(WithoutHints(Korproj("save " + folder + "/a/demo.kpx")), "ok\n");
+  EXPECT_EQ(WithoutHints(Korproj("saveas " + folder + "/a/demo.kpx " + folder + "/b/demo.kpx")), "ok\n");
+  for (const char* file : {"demo.kpx", "demo.kwx", "Scene1.kcx"})
+    EXPECT_EQ(FileBytes(folder + "/b/" + file), FileBytes(folder + "/a/" + file)) << file;
+  EXPECT_EQ(WithoutHints(Korproj("saveas " + folder + "/a/demo.kpx " + folder + "/b/other.kpx")),
+            "message A world already exists in this folder. Enter a new location.\nfailed\n");
+  EXPECT_EQ(Korproj("open " + folder + "/missing.kpx").substr(0, 8), "message ");
+  std::filesystem::remove_all(folder);
 }
 
 TEST(Korproj, ScenesAndViewpoints) {
@@ -97,6 +141,10 @@ TEST(Korproj, ScenesAndViewpoints) {
             "parameter ViewerClass 8 builtin\n"
             "viewerclass Anonymous\n"
             "resource ColorSeq1\n"
+            "component Scene1 \n"
+            "component Sales \n"
+            "component Sales2 \n"
+            "workspace autocompile 1 rowlimit 1 1000 startscene  profiles 0 states 0\n"
             "modified 1\n"
             "ok\n");
 }
@@ -124,6 +172,8 @@ TEST(Korproj, Parameters) {
             "parameter Scene1.Limit 6 user\n"
             "viewerclass Anonymous\n"
             "resource ColorSeq1\n"
+            "component Scene1 \n"
+            "workspace autocompile 1 rowlimit 1 1000 startscene  profiles 0 states 0\n"
             "modified 0\n"
             "ok\n"
             "hint 39 KcProjectDoc\n"
@@ -152,6 +202,8 @@ TEST(Korproj, Parameters) {
             "parameter Scene1.Limit 6 user\n"
             "viewerclass Anonymous\n"
             "resource ColorSeq1\n"
+            "component Scene1 \n"
+            "workspace autocompile 1 rowlimit 1 1000 startscene  profiles 0 states 0\n"
             "modified 1\n"
             "ok\n");
 }

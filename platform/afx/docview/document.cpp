@@ -10,6 +10,7 @@
 #include "platform/afx/exceptions.h"
 #include "platform/afx/file.h"
 #include "platform/afx/frames/frame_wnd.h"
+#include "platform/kernel/files.h"
 #include "platform/afx/win_app.h"
 #include "platform/kernel/crt_format.h"
 
@@ -141,7 +142,9 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName) {
     Serialize(saveArchive);
     saveArchive.Close();
     file.Close();
-    CFile::Rename(strTemp, lpszPathName);
+    // The new file takes the old one's place in one step.
+    if (!::MoveFileExA(strTemp, lpszPathName, MOVEFILE_REPLACE_EXISTING))
+      CFileException::ThrowOsError(static_cast<LONG>(::GetLastError()), lpszPathName);
   } catch (CException* e) {
     file.Abort();
     ::unlink(strTemp);

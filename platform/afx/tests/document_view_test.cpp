@@ -258,6 +258,15 @@ TEST_F(DocumentView, SaveModifiedFollowsTheAnswer) {
   std::ifstream saved(path, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
   EXPECT_EQ(bytes, std::string("\x07" "changed"));
+
+  // Saving again replaces the file that is there.
+  pDoc->m_text = "again";
+  ASSERT_TRUE(pDoc->OnSaveDocument(CString(path.c_str())));
+  std::ifstream again(path, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()),
+            std::string("\x05" "again"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.Path()), std::filesystem::directory_iterator()), 1)
+      << "no temporary file stays behind";
 }
 
 TEST_F(DocumentView, FileDialogOpensADocumentIntoTheFrame) {

@@ -1,7 +1,13 @@
-// korproj: a world project made and changed headless, through the project
-// document's undoable operations.
+// korproj: a world project made, opened, saved and changed headless,
+// through the project document's operations.
 //
-//   korproj new [--dump]     makes a new world; --dump prints it
+//   korproj new [OUT.kpx] [--dump]  makes a new world (saved as OUT.kpx with
+//                                   its workspace and component files)
+//   korproj open P.kpx [--dump]     opens a world
+//   korproj save P.kpx              opens a world and saves it
+//   korproj saveas P.kpx OUT.kpx    opens a world and saves it elsewhere
+//   korproj convert OLD OUT.kpx     opens an older project and saves it in
+//                                   the current format in a new folder
 //   korproj script FILE      makes a new world and runs FILE on it, one
 //                            operation per line:
 //       insert-scene [NAME]            delete-scene S       rename-scene S NEW
@@ -22,10 +28,16 @@
 //   parameter [SCENE.]NAME FIELDTYPE builtin|user   globals, then each scene's
 //   viewerclass NAME
 //   resource NAME
+//   query NAME CONNECTION
+//   image NAME
+//   connection NAME DSN USER
+//   component NAME PATH                          per component document
+//   workspace autocompile A rowlimit B N startscene S profiles P states W
 //   modified 0|1
 //
 // Exit status: 0 done (whatever the operations answered), 1 the file cannot
-// be read, 2 usage.
+// be read, or opening or saving the world failed, 2 usage.
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -36,6 +48,9 @@
 #include "axl/world/viewer_class.h"
 #include "client/korbench/design/command.h"
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/project/workspace_doc.h"
+#include "client/korbench/shell/component_doc.h"
+#include "gpk/objects/stock_data.h"
 #include "platform/afx/docview/view.h"
 #include "platform/afx/module_state.h"
 #include "platform/kernel/module.h"
@@ -45,7 +60,11 @@
 namespace {
 
 int Usage() {
-  std::cerr << "usage: korproj new [--dump]\n"
+  std::cerr << "usage: korproj new [OUT.kpx] [--dump]\n"
+               "       korproj open P.kpx [--dump]\n"
+               "       korproj save P.kpx\n"
+               "       korproj saveas P.kpx OUT.kpx\n"
+               "       korproj convert OLD OUT.kpx\n"
                "       korproj script FILE\n";
   return 2;
 }
@@ -106,12 +125,17 @@ std::vector<std::string> SplitWords(const std::string& line) {
 
 class KcProjectScript {
  public:
-  KcProjectScript() : m_library(LoadLibraryA("korbenchres.dll")) {
+  // A new world, or the world opened from the path.
+  explicit KcProjectScript(const char* path = nullptr) : m_library(LoadLibraryA("korbenchres.dll")) {
     if (m_library != nullptr) AfxSetResourceHandle(m_library);
     m_scope.emplace(m_answers);
     m_document = new KcProjectDoc;
-    m_document->SetTitle("World1");
-    m_made = m_document->OnNewDocument() != FALSE;
+    if (path == nullptr) {
+      m_document->SetTitle("World1");
+      m_made = m_document->OnNewDocument() != FALSE;
+    } else {
+      m_made = m_document->OnOpenDocument(path) != FALSE;
+    }
     m_document->AddView(&m_view);
   }
   ~KcProjectScript() {
@@ -126,6 +150,16 @@ class KcProjectScript {
   KcProjectScript& operator=(const KcProjectScript&) = delete;
 
   bool IsMade() const { return m_made; }
+  KcProjectDoc* GetDocument() const { return m_document; }
+  // Saves the world under the path, in a new folder.
+  bool SaveAs(const char* path) {
+    // The folder of the new world is made when missing.
+    std::error_code ignored;
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
+    CString target = path;
+    return m_document->DoSaveAs(m_document->GetProjectName(), target, false);
+  }
 
   void Dump() const {
     std::cout << "world " << Str(m_document->GetProjectName()) << "\n";
@@ -151,6 +185,34 @@ class KcProjectScript {
     const KcExecResDLP* resources = m_document->GetExecResources();
     for (POSITION position = resources->GetHeadPosition(); position != nullptr;)
       std::cout << "resource " << Str(resources->GetNext(position)->GetName()) << "\n";
+    KcQueryDLP* queries = m_document->GetQueries();
+    for (POSITION position = queries->GetHeadPosition(); position != nullptr;) {
+      const KcQuery* query = queries->GetNext(position);
+      std::cout << "query " << Str(query->GetName()) << " " << Str(query->GetConnectionName()) << "\n";
+    }
+    const KcStockDataDLP* images = m_document->GetStockData();
+    for (POSITION position = images->GetHeadPosition(); position != nullptr;)
+      std::cout << "image " << Str(images->GetNext(position)->GetName()) << "\n";
+    KcDbConnInfoDLP* connections = m_document->GetConnections();
+    for (POSITION position = connections->GetHeadPosition(); position != nullptr;) {
+      const KcDbConnInfo* connection = connections->GetNext(position);
+      const CString dsn = connection->GetType() == DBCONNINFO_ODBC
+                              ? static_cast<const KcDbConnInfoDataSource*>(connection)->GetDSN()
+                              : CString();
+      std::cout << "connection " << Str(connection->GetName()) << " " << Str(dsn) << " "
+                << Str(connection->GetUserNameW()) << "\n";
+    }
+    const KcComponentDocDLP& components = m_document->GetComponentDocs();
+    for (POSITION position = components.GetHeadPosition(); position != nullptr;) {
+      const KcComponentDoc* component = components.GetNext(position);
+      std::cout << "component " << Str(component->GetComponentName()) << " " << Str(component->GetRelativePath())
+                << "\n";
+    }
+    const KcWorkspaceDoc* workspace = m_document->GetWorkspace();
+    std::cout << "workspace autocompile " << workspace->IsAutoCompile() << " rowlimit " << workspace->IsRowLimitOn()
+              << " " << workspace->GetRowLimit() << " startscene " << Str(workspace->GetStartScene()) << " profiles "
+              << workspace->GetPublishProfiles()->GetCount() << " states " << workspace->GetWindowStates()->GetCount()
+              << "\n";
     std::cout << "modified " << (m_document->IsModified() ? 1 : 0) << "\n";
   }
 
@@ -232,20 +294,36 @@ class KcProjectScript {
 
 }  // namespace
 
+// new [OUT] [--dump], open P [--dump], save P, saveas P OUT, convert OLD OUT.
+int RunFileCommand(const std::string& command, std::vector<std::string> words) {
+  bool dump = false;
+  if (!words.empty() && words.back() == "--dump" && (command == "new" || command == "open")) {
+    dump = true;
+    words.pop_back();
+  }
+  const size_t wanted = command == "new" ? (words.size() <= 1 ? words.size() : 99)
+                        : command == "open" || command == "save" ? 1
+                                                                 : 2;
+  if (words.size() != wanted) return Usage();
+  std::optional<KcProjectScript> script;
+  if (command == "new")
+    script.emplace();
+  else
+    script.emplace(words[0].c_str());
+  bool done = script->IsMade();
+  if (done && command == "new" && words.size() == 1) done = script->SaveAs(words[0].c_str());
+  if (done && command == "save") done = script->GetDocument()->DoFileSave() != FALSE;
+  if (done && (command == "saveas" || command == "convert")) done = script->SaveAs(words[1].c_str());
+  if (done && dump) script->Dump();
+  std::cout << (done ? "ok" : "failed") << "\n";
+  return done ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string command = argv[1];
-  if (command == "new") {
-    if (argc > 3 || (argc == 3 && std::string(argv[2]) != "--dump")) return Usage();
-    KcProjectScript script;
-    if (!script.IsMade()) {
-      std::cout << "failed\n";
-      return 0;
-    }
-    if (argc == 3) script.Dump();
-    std::cout << "ok\n";
-    return 0;
-  }
+  if (command == "new" || command == "open" || command == "save" || command == "saveas" || command == "convert")
+    return RunFileCommand(command, std::vector<std::string>(argv + 2, argv + argc));
   if (command != "script" || argc != 3) return Usage();
   std::ifstream file(argv[2]);
   if (!file) {

@@ -1,0 +1,384 @@
+// Saving a project: the changed component files, the workspace and the
+// project file, so that no failure loses a file that was there. Component
+// files are first written beside their targets; only when every one is
+// complete do the workspace and the project file (each written new and
+// renamed over the old) follow, and the new component files take their
+// places. Old component files go only when they lay in the project folder.
+#include <unistd.h>
+
+#include <glob.h>
+
+#include <vector>
+
+#include "client/korbench/project/project_doc.h"
+#include "client/korbench/project/workspace_doc.h"
+#include "client/korbench/design/update_hints.h"
+#include "client/korbench/shell/component_doc.h"
+#include "datapak/temp_file.h"
+#include "datapak/ui_utilities.h"
+#include "dockui/save_files_dlg.h"
+#include "platform/afx/app/app_services.h"
+#include "platform/afx/dialogs/file_dialog.h"
+#include "platform/afx/docview/doc_template.h"
+#include "platform/afx/docview/library_strings.h"
+#include "platform/afx/file.h"
+#include "platform/afx/module_state.h"
+#include "platform/afx/win_app.h"
+#include "platform/kernel/files.h"
+#include "resources/korbenchres/resource.h"
+
+namespace {
+
+int AskOrTell(UINT id, const CString& insert, UINT style) {
+  CString format;
+  format.LoadString(id);
+  CString text;
+  text.FormatMessage(format, LPCTSTR(insert));
+  return KcUtils::KorMessageBox(text, AfxGetAppName(), style);
+}
+
+bool IsReadOnlyFile(const CString& path) {
+  CFileStatus status;
+  return !path.IsEmpty() && CFile::GetStatus(path, status) && (status.m_attribute & CFile::readOnly) != 0;
+}
+
+// Whether the folder holds a file matching "*.kpx" (letter case ignored).
+bool FolderHoldsProject(const CString& folder) {
+  glob_t found{};
+  const CString pattern = (folder.IsEmpty() ? CString("./") : folder) + "*.[kK][pP][xX]";
+  const bool any = glob(pattern, 0, nullptr, &found) == 0 && found.gl_pathc > 0;
+  globfree(&found);
+  return any;
+}
+
+// A component document's path, placement flags and modified flag, as they
+// were before a save.
+struct KsComponentState {
+  KcComponentDoc* doc;
+  CString path;
+  bool inside;
+  bool named;
+  bool modified;
+};
+
+}  // namespace
+
+bool KcProjectDoc::SaveChangedWorkbooks() { return true; }
+
+BOOL KcProjectDoc::OnSaveDocument(LPCTSTR lpszPathName) {
+  const CString path = lpszPathName;
+  // A project file written on disk since it was read is not written over
+  // unasked.
+  const DWORD onDisk = GetFileWriteTime(path);
+  if (m_projectFileTime != 0 && onDisk > m_projectFileTime && path.CompareNoCase(m_strPathName) == 0 &&
+      AskOrTell(IDS_FILE_CHANGED_ON_DISK, path, MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return FALSE;
+  if (!CDocument::OnSaveDocument(path)) return FALSE;
+  m_projectFileTime = GetFileWriteTime(path);
+  return TRUE;
+}
+
+BOOL KcProjectDoc::DoFileSave() {
+  if (m_converted == 0) return DoSave(m_strPathName);
+  // A world of an earlier release is saved in the current format, in a
+  // folder of its own.
+  if (AskOrTell(IDS_SAVE_CONVERTED_WORLD, m_projectName, MB_YESNO | MB_ICONQUESTION) != IDYES) return FALSE;
+  CString path;
+  if (!SaveChangedWorkbooks() || !DoSaveAs(m_projectName, path, true)) return FALSE;
+  SetPathName(path);
+  m_projectFileTime = GetFileWriteTime(path);
+  UpdateAllViewsAndFrames(nullptr, HintProjectSaved, this);
+  return TRUE;
+}
+
+void KcProjectDoc::OnCloseDocument() {
+  UpdateAllViewsAndFrames(nullptr, HintProjectClosing, this);
+  if (m_pDocTemplate != nullptr) m_pDocTemplate->RemoveDocument(this);
+  CDocument::OnCloseDocument();
+  // The studio manages the document's life: it goes with its frames.
+  delete this;
+}
+
+BOOL KcProjectDoc::DoSave(LPCTSTR lpszPathName, BOOL bReplace) {
+  CSingleLock lock(&m_componentLock, TRUE);
+  if (!SaveChangedWorkbooks()) return FALSE;
+  if (lpszPathName == nullptr || *lpszPathName == '\0') {
+    CString path;
+    if (!DoSaveAs(CString(), path, true)) return FALSE;
+    if (bReplace) SetPathName(path, FALSE);
+    m_projectFileTime = GetFileWriteTime(path);
+    UpdateAllViewsAndFrames(nullptr, HintProjectSaved, this);
+    return TRUE;
+  }
+  return SaveAllFiles(false) ? TRUE : FALSE;
+}
+
+BOOL KcProjectDoc::SaveModified() {
+  CSingleLock lock(&m_componentLock, TRUE);
+  if (IsCleanUntitled()) return TRUE;
+  const auto saveAs = [this](const CString& name) {
+    CString path;
+    if (!SaveChangedWorkbooks() || !DoSaveAs(name, path, true)) return FALSE;
+    SetPathName(path, FALSE);
+    m_projectFileTime = GetFileWriteTime(path);
+    UpdateAllViewsAndFrames(nullptr, HintProjectSaved, this);
+    return TRUE;
+  };
+  if (m_converted != 0) {
+    const int answer = AskOrTell(IDS_SAVE_CONVERTED_WORLD, m_projectName, MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDCANCEL) return FALSE;
+    if (answer == IDNO) {
+      ClearModifiedFlags();
+      return TRUE;
+    }
+    return saveAs(m_projectName);
+  }
+  if (m_strPathName.IsEmpty()) {
+    const CString name = m_strTitle.IsEmpty() ? korvane::afx::LibraryString(AFX_IDS_UNTITLED) : m_strTitle;
+    const int answer = AskOrTell(IDS_SAVE_CHANGES_TO_WORLD, name, MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDCANCEL) return FALSE;
+    if (answer == IDNO) return TRUE;
+    return saveAs(name);
+  }
+  return SaveChangedWorkbooks() && SaveAllFiles(true) ? TRUE : FALSE;
+}
+
+bool KcProjectDoc::SaveComponentFiles(const TPtrList<KcComponentDoc>& docs, bool projectListed, bool& projectJoins) {
+  // Phase one: every component file is written beside its target.
+  CStringList claimed;
+  std::vector<KsComponentState> before;
+  CStringList targets;
+  CStringList written;
+  bool failed = false;
+  for (POSITION position = docs.GetHeadPosition(); position != nullptr && !failed;) {
+    KcComponentDoc* doc = docs.GetNext(position);
+    const CString target = doc->BuildUniquePath(claimed);
+    claimed.AddTail(target);
+    const CString temporary = target + ".saving";
+    if (!doc->ConfirmOverwrite(target) || !doc->WriteFile(temporary)) {
+      failed = true;
+      break;
+    }
+    before.push_back({doc, doc->GetPathName(), doc->IsInsideProjectFolder(), doc->IsNamedAfterComponent(), true});
+    targets.AddTail(target);
+    written.AddTail(temporary);
+  }
+  const auto dropWritten = [&written] {
+    for (POSITION position = written.GetHeadPosition(); position != nullptr;) ::unlink(written.GetNext(position));
+  };
+  if (failed) {
+    dropWritten();
+    return false;
+  }
+  // Phase two: the documents take their new paths, so that the project
+  // file names them; the workspace and the project file are written.
+  POSITION target = targets.GetHeadPosition();
+  for (const KsComponentState& state : before) {
+    const CString& path = targets.GetNext(target);
+    if (path.CompareNoCase(state.path) != 0 && !projectListed) projectJoins = true;
+    state.doc->TakeWrittenPath(path);
+  }
+  const bool writeProject = projectListed || projectJoins;
+  bool done = m_workspace->Save();
+  if (done && writeProject) done = OnSaveDocument(m_strPathName) != FALSE;
+  if (!done) {
+    for (const KsComponentState& state : before) {
+      state.doc->SetPathName(state.path, FALSE);
+      state.doc->SetPlacementFlags(state.inside, state.named);
+      state.doc->SetModifiedFlag(TRUE);
+    }
+    dropWritten();
+    return false;
+  }
+  // Phase three: the new files take their places; old files left behind by
+  // a new name go when they lay in the project folder.
+  POSITION from = written.GetHeadPosition();
+  target = targets.GetHeadPosition();
+  const CString folder = GetFolderOfPath(m_strPathName);
+  for (const KsComponentState& state : before) {
+    const CString& path = targets.GetNext(target);
+    ::MoveFileExA(written.GetNext(from), path, MOVEFILE_REPLACE_EXISTING);
+    state.doc->TakeWrittenPath(path);
+    if (!state.path.IsEmpty() && state.path.CompareNoCase(path) != 0 && state.inside &&
+        GetFolderOfPath(state.path).CompareNoCase(folder) == 0)
+      ::unlink(state.path);
+  }
+  return true;
+}
+
+bool KcProjectDoc::SaveAllFiles(bool ask) {
+  CSingleLock lock(&m_componentLock, TRUE);
+  TPtrList<KcComponentDoc> toSave;
+  TPtrList<KcComponentDoc> discarded;
+  TPtrList<KcComponentDoc> setAside;
+  bool projectListed = IsModified() || !KcTempFile::FileExists(m_strPathName);
+  bool projectDiscarded = false;
+  for (POSITION position = m_componentDocs.GetHeadPosition(); position != nullptr;) {
+    KcComponentDoc* doc = m_componentDocs.GetNext(position);
+    doc->SetFolderFromPath(m_strPathName);
+    if (!doc->IsInProject())
+      setAside.AddTail(doc);
+    else if (doc->IsModified() || doc->GetPathName().IsEmpty() || !KcTempFile::FileExists(doc->GetPathName()))
+      toSave.AddTail(doc);
+  }
+  if (!projectListed && toSave.IsEmpty()) return m_workspace->Save();
+  if (ask) {
+    KcSaveFilesDlg dialog(AfxGetMainWnd());
+    TPtrList<KcComponentDoc> offered;
+    if (projectListed) {
+      CString format;
+      format.LoadString(IDS_SAVE_LIST_PROJECT);
+      CString line;
+      line.FormatMessage(format, LPCTSTR(m_strTitle));
+      dialog.m_filesToOffer.AddTail(new CString(line));
+      offered.AddTail(nullptr);
+    }
+    for (POSITION position = toSave.GetHeadPosition(); position != nullptr;) {
+      KcComponentDoc* doc = toSave.GetNext(position);
+      CString format;
+      format.LoadString(IDS_SAVE_LIST_COMPONENT);
+      CString line;
+      line.FormatMessage(format, LPCTSTR(doc->GetComponentName()), LPCTSTR(doc->GetComponentTypeName()));
+      dialog.m_filesToOffer.AddTail(new CString(line));
+      offered.AddTail(doc);
+    }
+    const INT_PTR answer = dialog.DoModal();
+    if (answer == IDNO) return true;
+    if (answer != IDYES) return false;
+    // Lines left unchecked are discarded.
+    POSITION doc = offered.GetHeadPosition();
+    for (POSITION line = dialog.m_filesToOffer.GetHeadPosition(); line != nullptr;) {
+      const CString* text = dialog.m_filesToOffer.GetNext(line);
+      KcComponentDoc* offeredDoc = offered.GetNext(doc);
+      bool chosen = false;
+      for (POSITION at = dialog.m_filesChosen.GetHeadPosition(); at != nullptr && !chosen;)
+        chosen = *dialog.m_filesChosen.GetNext(at) == *text;
+      if (chosen) continue;
+      if (offeredDoc == nullptr) {
+        projectListed = false;
+        projectDiscarded = true;
+      } else {
+        toSave.Remove(offeredDoc);
+        discarded.AddTail(offeredDoc);
+      }
+    }
+  }
+  if (projectListed && IsReadOnlyFile(m_strPathName)) {
+    AskOrTell(IDS_PROJECT_FILE_READ_ONLY, m_strPathName, MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  CWaitCursor wait;
+  ClearUndoHistory();
+  for (POSITION position = discarded.GetHeadPosition(); position != nullptr;)
+    discarded.GetNext(position)->SetModifiedFlag(FALSE);
+  if (projectDiscarded) m_bModified = FALSE;
+  const CString folder = GetFolderOfPath(m_strPathName);
+  for (POSITION position = setAside.GetHeadPosition(); position != nullptr;) {
+    KcComponentDoc* doc = setAside.GetNext(position);
+    // Only a file in the project folder goes with its component.
+    if (!doc->GetPathName().IsEmpty() && GetFolderOfPath(doc->GetPathName()).CompareNoCase(folder) == 0)
+      ::unlink(doc->GetPathName());
+    RemoveComponentDoc(doc);
+  }
+  bool projectJoins = false;
+  const bool saved = SaveComponentFiles(toSave, projectListed, projectJoins);
+  if (!saved) {
+    for (POSITION position = toSave.GetHeadPosition(); position != nullptr;) toSave.GetNext(position)->SetModifiedFlag(TRUE);
+    for (POSITION position = discarded.GetHeadPosition(); position != nullptr;)
+      discarded.GetNext(position)->SetModifiedFlag(TRUE);
+    if (projectListed || projectDiscarded) m_bModified = TRUE;
+  }
+  return saved;
+}
+
+bool KcProjectDoc::DoSaveAs(const CString& suggestedName, CString& outputPath, bool prompt) {
+  CSingleLock lock(&m_componentLock, TRUE);
+  CString target = outputPath;
+  for (;;) {
+    if (prompt) {
+      CString name = suggestedName;
+      if (!name.IsEmpty()) {
+        if (name.ReverseFind('.') >= 0) name = name.Left(name.ReverseFind('.'));
+      } else {
+        name = m_strTitle;
+        const int cut = name.FindOneOf("#%;/\\.");
+        if (cut >= 0) name = name.Left(cut);
+      }
+      name += ".kpx";
+      CString filter;
+      filter.LoadString(IDS_PROJECT_FILE_FILTER);
+      CFileDialog dialog(FALSE, "kpx", name, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, filter, AfxGetMainWnd());
+      if (dialog.DoModal() != IDOK) return false;
+      target = dialog.GetPathName();
+    }
+    UINT refusal = 0;
+    if (KcTempFile::FileExists(target))
+      refusal = IDS_PROJECT_FILE_EXISTS;
+    else if (FolderHoldsProject(GetFolderOfPath(target)))
+      refusal = IDS_WORLD_EXISTS_IN_FOLDER;
+    if (refusal == 0) break;
+    AskOrTell(refusal, target, MB_OK | MB_ICONEXCLAMATION);
+    if (!prompt) return false;
+  }
+  const CString workspacePath = MakeWorkspacePath(target);
+  CWaitCursor wait;
+  ClearUndoHistory();
+  for (POSITION position = m_componentDocs.GetHeadPosition(); position != nullptr;) {
+    KcComponentDoc* doc = m_componentDocs.GetNext(position);
+    if (!doc->IsInProject()) RemoveComponentDoc(doc);
+  }
+  for (POSITION position = GetPublishProfiles()->GetHeadPosition(); position != nullptr;)
+    GetPublishProfiles()->GetNext(position)->outputPath.Empty();
+
+  std::vector<KsComponentState> before;
+  CStringList claimed;
+  bool done = true;
+  for (POSITION position = m_componentDocs.GetHeadPosition(); position != nullptr && done;) {
+    KcComponentDoc* doc = m_componentDocs.GetNext(position);
+    before.push_back({doc, doc->GetPathName(), doc->IsInsideProjectFolder(), doc->IsNamedAfterComponent(),
+                      doc->IsModified() != FALSE});
+    doc->SetPlacementFlags(true, true);
+    doc->SetFolderFromPath(target);
+    const CString path = doc->BuildUniquePath(claimed);
+    claimed.AddTail(path);
+    if (doc->WriteFile(path))
+      doc->TakeWrittenPath(path);
+    else
+      done = false;
+  }
+  const bool workspaceModified = m_workspace->IsModified() != FALSE;
+  const CString workspaceBefore = m_workspace->GetPathName();
+  const CString pathBefore = m_strPathName;
+  bool workspaceWritten = false;
+  if (done) done = workspaceWritten = m_workspace->SaveAs(workspacePath);
+  if (done) {
+    m_strPathName = target;
+    done = OnSaveDocument(target) != FALSE;
+    if (!done) m_strPathName = pathBefore;
+  }
+  if (!done) {
+    for (const KsComponentState& state : before) {
+      if (!state.doc->GetPathName().IsEmpty() && state.doc->GetPathName() != state.path) ::unlink(state.doc->GetPathName());
+      state.doc->SetPathName(state.path, FALSE);
+      state.doc->SetPlacementFlags(state.inside, state.named);
+      state.doc->SetFolderFromPath(pathBefore);
+      state.doc->SetModifiedFlag(state.modified);
+    }
+    if (workspaceWritten) {
+      ::unlink(workspacePath);
+      m_workspace->SetPathName(workspaceBefore, FALSE);
+    }
+    m_workspace->SetModifiedFlag(workspaceModified);
+    return false;
+  }
+  outputPath = target;
+  m_projectName = GetPathFileName(target, true);
+  m_fromRepository = 0;
+  m_converted = 0;
+  SetTitle(GetPathFileName(target, false));
+  if (CWinApp* app = AfxGetApp()) {
+    app->WriteProfileString("Settings", "PathToStorage", "FileSystem");
+    app->WriteProfileString("Settings", "PathToWorlds", GetFolderOfPath(target));
+  }
+  return true;
+}

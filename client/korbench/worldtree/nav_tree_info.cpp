@@ -1,0 +1,217 @@
+#include "client/korbench/worldtree/nav_tree_info.h"
+
+#include <new>
+
+#include "client/korbench/project/project_doc.h"
+#include "client/korbench/project/record_bounds.h"
+#include "datapak/ui_utilities.h"
+#include "platform/afx/module_state.h"
+#include "resources/sharedres/resource.h"
+
+namespace {
+
+// Shows 15226 and ends the load.
+[[noreturn]] void RefuseLayoutVersion() {
+  CString text;
+  text.LoadString(IDS_ERR_UNKNOWN_FILE_FORMAT);
+  KcUtils::KorMessageBox(text, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
+  AfxThrowUserException();
+}
+
+void ReadVersion(CArchive& ar, WORD expected) {
+  WORD version = 0;
+  ar >> version;
+  if (version != expected) RefuseLayoutVersion();
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------- steps
+
+KcNavItemInfo::KcNavPathItem::KcNavPathItem(KcPropertyBag* object) {
+  if (object == nullptr) return;
+  object->AddRef();
+  m_object = object;
+  m_name = object->GetName();
+}
+
+KcNavItemInfo::KcNavPathItem::KcNavPathItem(const KcNavPathItem& other) : m_name(other.GetName()) {
+  SetObject(other.m_object);
+}
+
+KcNavItemInfo::KcNavPathItem::~KcNavPathItem() {
+  if (m_object != nullptr) m_object->Release();
+}
+
+CString KcNavItemInfo::KcNavPathItem::GetName() const { return m_object != nullptr ? m_object->GetName() : m_name; }
+
+void KcNavItemInfo::KcNavPathItem::SetObject(KcPropertyBag* object) {
+  if (object != nullptr) object->AddRef();
+  if (m_object != nullptr) m_object->Release();
+  m_object = object;
+}
+
+void KcNavItemInfo::KcNavPathItem::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    // The current name: a scene renamed while the project was open keeps
+    // its layout.
+    ar << kRecordVersion << GetName();
+    return;
+  }
+  ReadVersion(ar, kRecordVersion);
+  ar >> m_name;
+}
+
+// ----------------------------------------------------------------- records
+
+KcNavItemInfo::KcNavItemInfo() : m_items(new TPtrList<KcNavItem>) {}
+
+KcNavItemInfo::KcNavItemInfo(const KcPropertyBagDLP& path) : KcNavItemInfo() { SetPath(&path); }
+
+KcNavItemInfo::KcNavItemInfo(const KcNavItemInfo& other) : KcNavItemInfo() { CopyFrom(other); }
+
+KcNavItemInfo::~KcNavItemInfo() {
+  delete m_items;
+  DeletePath();
+}
+
+ULONG KcNavItemInfo::Release() {
+  const ULONG count = --m_refCount;
+  if (count == 0) delete this;
+  return count;
+}
+
+void KcNavItemInfo::DeletePath() {
+  while (!m_path.IsEmpty()) delete m_path.RemoveHead();
+}
+
+void KcNavItemInfo::SetPath(const KcPropertyBagDLP* path) {
+  DeletePath();
+  if (path == nullptr) return;
+  for (POSITION position = path->GetHeadPosition(); position != nullptr;)
+    m_path.AddTail(new KcNavPathItem(path->GetNext(position)));
+}
+
+void KcNavItemInfo::CopyFrom(const KcNavItemInfo& other) {
+  if (this == &other) return;
+  m_offset = other.m_offset;
+  DeletePath();
+  for (POSITION position = other.m_path.GetHeadPosition(); position != nullptr;)
+    m_path.AddTail(new KcNavPathItem(*other.m_path.GetNext(position)));
+}
+
+CString KcNavItemInfo::GetPathString() const {
+  CString path;
+  bool first = true;
+  for (POSITION position = m_path.GetHeadPosition(); position != nullptr; first = false) {
+    if (!first) path += ".";
+    path += m_path.GetNext(position)->GetName();
+  }
+  return path;
+}
+
+bool KcNavItemInfo::ResolvePath(KcProjectDoc* document) {
+  KcPropertyBag* previous = nullptr;
+  for (POSITION position = m_path.GetHeadPosition(); position != nullptr;) {
+    KcNavPathItem* step = m_path.GetNext(position);
+    KcPropertyBag* found = previous == nullptr ? (document != nullptr ? document->FindDrawing(step->GetName(), false)
+                                                                      : nullptr)
+                                               : previous->FindChild(step->GetName());
+    if (found == nullptr) return false;
+    step->SetObject(found);
+    previous = found;
+  }
+  return true;
+}
+
+bool KcNavItemInfo::GetPathObjects(KcPropertyBagDLP* objects) const {
+  for (POSITION position = m_path.GetHeadPosition(); position != nullptr;)
+    if (m_path.GetNext(position)->GetObject() == nullptr) return false;
+  if (objects != nullptr)
+    for (POSITION position = m_path.GetHeadPosition(); position != nullptr;)
+      objects->AddTail(m_path.GetNext(position)->GetObject());
+  return true;
+}
+
+void KcNavItemInfo::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << kRecordVersion << static_cast<DWORD>(m_path.GetCount());
+    for (POSITION position = m_path.GetHeadPosition(); position != nullptr;) m_path.GetNext(position)->Serialize(ar);
+    m_offset.Serialize(ar);
+    return;
+  }
+  ReadVersion(ar, kRecordVersion);
+  DWORD count = 0;
+  ar >> count;
+  // A step takes at least its version and an empty name.
+  CheckCountFits(ar, count, 3);
+  for (DWORD index = 0; index < count; ++index) {
+    auto* step = new KcNavPathItem;
+    m_path.AddTail(step);
+    step->Serialize(ar);
+  }
+  m_offset.Serialize(ar);
+}
+
+// ------------------------------------------------------------------ layout
+
+KcNavTreeInfo::KcNavTreeInfo(KcProjectDoc* document)
+    : m_document(document), m_records(new TRefPtrList<KcNavItemInfo>) {}
+
+KcNavTreeInfo::~KcNavTreeInfo() { delete m_records; }
+
+void KcNavTreeInfo::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << kLayoutVersion << static_cast<DWORD>(m_records->GetCount());
+    for (POSITION position = m_records->GetHeadPosition(); position != nullptr;)
+      m_records->GetNext(position)->Serialize(ar);
+    return;
+  }
+  ReadVersion(ar, kLayoutVersion);
+  DWORD count = 0;
+  ar >> count;
+  // A record takes at least its version, a count and a point record.
+  CheckCountFits(ar, count, 24);
+  for (DWORD index = 0; index < count; ++index) {
+    auto* record = new KcNavItemInfo;
+    try {
+      record->Serialize(ar);
+    } catch (...) {
+      record->Release();
+      throw;
+    }
+    m_records->AddTail(record);
+    record->Release();
+  }
+}
+
+void KcNavTreeInfo::DropUnresolved() {
+  TRefPtrList<KcNavItemInfo> unresolved;
+  for (POSITION position = m_records->GetHeadPosition(); position != nullptr;) {
+    KcNavItemInfo* record = m_records->GetNext(position);
+    if (!record->ResolvePath(m_document)) unresolved.AddTail(record);
+  }
+  for (POSITION position = unresolved.GetHeadPosition(); position != nullptr;)
+    m_records->Remove(unresolved.GetNext(position));
+}
+
+KcNavItemInfo* KcNavTreeInfo::FindItemInfo(const KcPropertyBagDLP& path) const {
+  const CString wanted = KcPropertyBag::MakeObjectPath(path, false);
+  for (POSITION position = m_records->GetHeadPosition(); position != nullptr;) {
+    KcNavItemInfo* record = m_records->GetNext(position);
+    if (record->GetPathString().CompareNoCase(wanted) == 0) return record;
+  }
+  return nullptr;
+}
+
+KcNavItemInfo* KcNavTreeInfo::CreateItemInfo(const KcPropertyBagDLP& path) {
+  try {
+    auto* record = new KcNavItemInfo(path);
+    m_records->AddTail(record);
+    record->Release();
+    return record;
+  } catch (const std::bad_alloc&) {
+    ShowOutOfMemoryMessage();
+    return nullptr;
+  }
+}

@@ -1,0 +1,117 @@
+// The layout of a project's navigation-structure view: one record
+// (KcNavItemInfo) per element whose box the designer moved, identified by
+// the path of named world objects from a scene down to the element, with
+// the stored offset (inches) and the navigation items showing it now. The
+// project's workspace keeps the list (KcNavTreeInfo) and stores it in the
+// workspace file.
+//
+// Records: layout WORD 0x100, DWORD count, the records; record WORD 0x100,
+// DWORD step count, the steps, the offset as a KcWPoint record; step WORD
+// 0x100 and the step's current name (the bound object's, else the kept
+// one), so a scene renamed while the project was open keeps its layout. A version other than 0x100 shows 15226 and ends the load;
+// records read before stay.
+#pragma once
+
+#include "client/korbench/nodes/property_bag.h"
+#include "datapak/ptr_list.h"
+#include "gpk/canvas/world_geometry.h"
+
+class KcNavItem;
+class KcProjectDoc;
+
+class KcNavItemInfo {
+ public:
+  static constexpr WORD kRecordVersion = 0x100;
+
+  // One step of the path: a kept name and the object it is bound to.
+  class KcNavPathItem {
+   public:
+    KcNavPathItem() = default;
+    // Binds the object (a reference) and keeps its current name.
+    explicit KcNavPathItem(KcPropertyBag* object);
+    // Keeps the other's current name and binds its object.
+    KcNavPathItem(const KcNavPathItem& other);
+    KcNavPathItem& operator=(const KcNavPathItem&) = delete;
+    virtual ~KcNavPathItem();
+
+    // The bound object's current name, else the kept name.
+    CString GetName() const;
+    const CString& GetKeptName() const { return m_name; }
+    KcPropertyBag* GetObject() const { return m_object; }
+    // The kept name stays.
+    void SetObject(KcPropertyBag* object);
+    void Serialize(CArchive& ar);
+
+   private:
+    CString m_name;
+    KcPropertyBag* m_object = nullptr;
+  };
+
+  KcNavItemInfo();
+  explicit KcNavItemInfo(const KcPropertyBagDLP& path);
+  KcNavItemInfo(const KcNavItemInfo& other);
+  KcNavItemInfo& operator=(const KcNavItemInfo&) = delete;
+
+  ULONG AddRef() { return ++m_refCount; }
+  ULONG Release();
+
+  // One bound step per object, in order.
+  void SetPath(const KcPropertyBagDLP* path);
+  // The other's offset and copies of its steps.
+  void CopyFrom(const KcNavItemInfo& other);
+  // The steps' current names joined with ".".
+  CString GetPathString() const;
+  // Binds each step to the project's object of its name: the first to a
+  // top-level scene, each later one to a child of the object before. False
+  // at the first name not found (the steps before keep their new bindings).
+  bool ResolvePath(KcProjectDoc* document);
+  // True when every step is bound; the objects go into the list (a
+  // reference each) when one is given.
+  bool GetPathObjects(KcPropertyBagDLP* objects) const;
+  void AddItem(KcNavItem* item) { m_items->AddTail(item); }
+  void RemoveItem(KcNavItem* item) { m_items->Remove(item); }
+  int GetStepCount() const { return static_cast<int>(m_path.GetCount()); }
+  const KcWPoint& GetOffset() const { return m_offset; }
+  void SetOffset(const KcWPoint& offset) { m_offset = offset; }
+  // Loading appends the steps unbound.
+  void Serialize(CArchive& ar);
+
+ protected:
+  virtual ~KcNavItemInfo();
+
+ private:
+  void DeletePath();
+
+  ULONG m_refCount = 1;
+  TPtrList<KcNavPathItem> m_path;
+  KcWPoint m_offset;
+  TPtrList<KcNavItem>* m_items;
+};
+
+class KcNavTreeInfo {
+ public:
+  static constexpr WORD kLayoutVersion = 0x100;
+
+  explicit KcNavTreeInfo(KcProjectDoc* document);
+  KcNavTreeInfo(const KcNavTreeInfo&) = delete;
+  KcNavTreeInfo& operator=(const KcNavTreeInfo&) = delete;
+  virtual ~KcNavTreeInfo();
+
+  void RemoveAll() { m_records->RemoveAll(); }
+  // Loading appends the records read.
+  void Serialize(CArchive& ar);
+  // Removes every record whose path no longer resolves in the project.
+  void DropUnresolved();
+  // The first record whose path string is the objects' dotted path, case
+  // ignored; no reference added. Null when none.
+  KcNavItemInfo* FindItemInfo(const KcPropertyBagDLP& path) const;
+  // A new record for the path, appended (the list's reference is the only
+  // one); null after 12001 when memory runs out.
+  KcNavItemInfo* CreateItemInfo(const KcPropertyBagDLP& path);
+  const TRefPtrList<KcNavItemInfo>& GetRecords() const { return *m_records; }
+  KcProjectDoc* GetDocument() const { return m_document; }
+
+ private:
+  KcProjectDoc* m_document;
+  TRefPtrList<KcNavItemInfo>* m_records;
+};
