@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "axl/controls/control_obj.h"
+#include "axl/controls/web_browser_obj.h"
 #include "axl/functions/owned_list.h"
 #include "axl/world/axl_module.h"
 #include "resources/sharedres/controls.h"
@@ -95,12 +96,19 @@ CString KcBuiltInCtrlFactory::szGetControlType(int type) {
   return kind != nullptr ? kind->name : "!!! error !!! invalid KeControlType value";
 }
 
-KcControlObj* KcBuiltInCtrlFactory::CreateControl(const CString&, KcGraphicCanvas*) {
+KcControlObj* KcBuiltInCtrlFactory::CreateControl(const CString& name, KcGraphicCanvas* canvas) {
   // The control kinds join with their own classes.
+  if (m_controlType == WebBrowserObj) return new KcWebBrowserObj(name, canvas);
   return nullptr;
 }
 
-bool KcBuiltInCtrlFactory::GetPropertySet(KcPropertyInfoDLP*) { return false; }
+bool KcBuiltInCtrlFactory::GetPropertySet(KcPropertyInfoDLP* list) {
+  if (m_controlType == WebBrowserObj) {
+    KcWebBrowserObj::GetPropertySet(list);
+    return true;
+  }
+  return false;
+}
 
 LONG KcBuiltInCtrlFactory::GetLocationPropId() {
   const ControlKind* kind = KindOf(m_controlType);

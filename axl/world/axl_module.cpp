@@ -1,5 +1,7 @@
 #include "axl/world/axl_module.h"
 
+#include "axl/components/web_browser_component.h"
+
 #include "gpk/canvas/resource_links.h"
 #include "platform/kernel/module_entry.h"
 
@@ -21,6 +23,8 @@ HINSTANCE GetAxlModule() { return s_hAxlModule; }
 BOOL WINAPI AxlEntry(HINSTANCE hInstance, DWORD dwReason, LPVOID) {
   if (dwReason == DLL_PROCESS_ATTACH) {
     s_hAxlModule = hInstance;
+    // Scenes' web browser objects show pages through Axl's own component.
+    korvane::browser::RegisterWebBrowserClass();
     return s_axlResources.Attach(hInstance) ? TRUE : FALSE;
   }
   if (dwReason == DLL_PROCESS_DETACH) {
