@@ -9,6 +9,7 @@
 #include "axl/controls/option_button_obj.h"
 #include "axl/controls/slider_obj.h"
 #include "axl/controls/text_box_obj.h"
+#include "axl/controls/web_browser_obj.h"
 #include "axl/functions/owned_list.h"
 #include "axl/world/axl_module.h"
 #include "resources/sharedres/controls.h"
@@ -110,6 +111,7 @@ KcControlObj* KcBuiltInCtrlFactory::CreateControl(const CString& name, KcGraphic
     case HorzSliderObj: return new KcHorzSliderObj(name, canvas);
     case VertSliderObj: return new KcVertSliderObj(name, canvas);
     case Column3DObj: return new KcColumn3DObj(name, canvas);
+    case WebBrowserObj: return new KcWebBrowserObj(name, canvas);
     default: return nullptr;
   }
 }
@@ -124,6 +126,7 @@ bool KcBuiltInCtrlFactory::GetPropertySet(KcPropertyInfoDLP* list) {
     case HorzSliderObj: KcHorzSliderObj::GetPropertySet(list); return true;
     case VertSliderObj: KcVertSliderObj::GetPropertySet(list); return true;
     case Column3DObj: KcChart3DObj::GetPropertySet(list); return true;
+    case WebBrowserObj: KcWebBrowserObj::GetPropertySet(list); return true;
     default: return false;
   }
 }

@@ -23,7 +23,12 @@
 #include "axl/tests/test_context.h"
 #include "axl/tests/print_job.h"
 #include "axl/tests/test_controls.h"
+#include "axl/controls/script_obj.h"
 #include "axl/world/identifier_set.h"
+#include "axl/world/table_obj.h"
+#include "gpk/objects/composite_obj.h"
+#include "gpk/tests/collecting_context.h"
+#include "gpk/tests/test_glyphs.h"
 #include "axl/world/nav_state.h"
 #include "axl/world/scene_obj.h"
 #include "axl/world/viewer_state.h"
@@ -653,6 +658,155 @@ TEST_F(WormholeWindow, AWormholeOutOfViewAndATabbedControlPrintToThePdf) {
   control->DestroyControlSite();
   control->Release();
   pageSetup->Release();
+}
+
+// A whole scene to the PDF printer: a wormhole scrolled out of view, a
+// tabbed control, a script object (which prints nothing) and a table of 200
+// rows split between its rows across pages, each page's piece framed.
+TEST_F(WormholeWindow, ASceneWithEveryKindOfWindowAndALongTablePrintsInPages) {
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  AfxEnableControlContainer();
+  ASSERT_TRUE(m_wormhole->InitContext(&m_ctx));
+  KcWormholeWnd* window = m_wormhole->GetWormholeWnd();
+  window->ShowWindow(SW_HIDE);
+  KcSceneObj* inner = InnerScene(window->GetCanvas());
+  m_wormhole->OnSceneAvailable(inner, 0);
+  inner->Release();
+  auto* control = new axl_test::TestControl("Tabbed", m_canvas, KcControlObj::TabbedBorder);
+  control->SetTitle("Orders");
+  control->PlaceAt(KcWBox(20, -180, 120, -140));
+  ASSERT_TRUE(control->InitContext(&m_ctx));
+  auto* script = new KcScriptObj("Script", m_canvas);
+  ASSERT_TRUE(script->InitContext(&m_ctx));
+  ASSERT_TRUE(script->GetControlHostWnd()->IsLive());
+
+  // The table: 200 rows 0.23 inches high (so that page breaks cut rows),
+  // each a box two inches wide,
+  // in the scene's composite below the windows.
+  double inch = 0;
+  m_canvas->InchesToWorldDim(1, &inch, false);
+  auto* scene = new KcSceneObj("Outer", m_canvas);
+  m_canvas->AddObj(scene);
+  auto* composite = new KcCompositeObj(m_canvas, nullptr);
+  scene->AddDisplayObject(composite);
+  composite->Release();
+  auto* table = new KcTableObj(m_canvas);
+  KcGraphicObjDLP rows;
+  for (int i = 0; i < 200; ++i) {
+    auto* row = new gpk_test::TestBox(m_canvas, KcWBox(0, 0, 2 * inch, inch * 0.23), i % 2 == 0 ? RGB(30, 60, 200)
+                                                                                             : RGB(250, 200, 40));
+    rows.AddTail(row);
+    row->Release();
+  }
+  table->SetChildObjects(&rows);
+  {
+    gpk_test::CollectingContext context;
+    table->OnPropertiesBegin(&context);
+    KcFieldVariant value;
+    value.SetPoint(KcWPoint(1.5, -2.5));
+    table->SetPropertyEx(&context, "Table", KcTableObj::LocationDispId, value);
+    value.SetInt(1);
+    table->SetPropertyEx(&context, "Table", KcTableObj::BorderTypeDispId, value);
+    value.SetColor(RGB(200, 30, 30));
+    table->SetPropertyEx(&context, "Table", KcTableObj::BorderColorDispId, value);
+    value.SetFloat(0);
+    table->SetPropertyEx(&context, "Table", KcTableObj::CellSpacingDispId, value);
+    table->SetPropertyEx(&context, "Table", KcTableObj::CellPaddingDispId, value);
+    table->OnPropertiesComplete(&context);
+  }
+  ASSERT_TRUE(table->IsLaidOut());
+  KcGraphicObjDLP children;
+  children.AddTail(table);
+  table->Release();
+  composite->SetChildObjects(&children);
+  composite->UpdateCompositeBox();
+  scene->UpdateCompositeBox();
+  m_canvas->AddObj(m_wormhole);
+  m_canvas->AddObj(control);
+  m_canvas->AddObj(script);
+  const KcWBox before = table->get_bbox();
+
+  axl_test::DefaultPrinter printer;
+  ASSERT_TRUE(printer.ready);
+  KcPageSetup* pageSetup = new KcPageSetup;
+  pageSetup->SetTableBreak(true);
+  KcPrintArea area(m_canvas, pageSetup);
+  area.SetInsertObjectBreaks(KcPrintArea::AxisVertical, true);
+  ASSERT_TRUE(area.Initialize(&printer.dialog, false));
+  ASSERT_TRUE(area.Paginate());
+  ASSERT_EQ(area.GetNumPagesWide(), 1);
+  const int pages = area.GetNumPages();
+  ASSERT_GE(pages, 5) << "46 inches of rows under the windows";
+  KcWBoxPtrArray* pieces = nullptr;
+  ASSERT_TRUE(m_canvas->GetTableBordersMap()->Lookup(table, pieces));
+  EXPECT_EQ(pieces->GetSize(), pages);
+  const std::string pdf = std::string(KORVANE_BINARY_DIR) + "/axl_scene_print.pdf";
+  std::remove(pdf.c_str());
+  axl_test::PrintToPdf(area, printer, pdf);
+  ASSERT_EQ(gpk_test::PdfPageCount(pdf), pages);
+  EXPECT_EQ(table->get_bbox(), before) << "after printing the rows stand where the screen has them";
+
+  // At 20 dots per inch the printable area starts half an inch in, (10, 10).
+  // Page 1: the wormhole's inner rectangle; the following pages start with
+  // a row right at the top of the printable area, under the red frame of
+  // that page's piece.
+  const gpk_test::RenderedPage first = gpk_test::RenderPdfPage(pdf, 1, 40, "axl_scene_print_page1.png");
+  int green = 0;
+  for (int y = 0; y < first.height; ++y)
+    for (int x = 0; x < first.width; ++x) green += gpk_test::NearColor(first.At(x, y), RGB(40, 180, 60)) ? 1 : 0;
+  EXPECT_GT(green, 20) << "the wormhole out of view prints its scene";
+  // Row colours: 1 blue, 2 yellow, 0 anything else.
+  auto rowColour = [](COLORREF colour) {
+    return gpk_test::NearColor(colour, RGB(30, 60, 200)) ? 1 : gpk_test::NearColor(colour, RGB(250, 200, 40)) ? 2 : 0;
+  };
+  // Each later page starts with a whole row (0.23 inches, about 9 dots)
+  // right at the top of the printable area, each page but the last ends
+  // with white where the next row did not fit, and each frames its piece
+  // in red.
+  for (int page = 1; page <= pages; ++page) {
+    const gpk_test::RenderedPage next =
+        page == 1 ? first
+                  : gpk_test::RenderPdfPage(pdf, page, 40, "axl_scene_print_page" + std::to_string(page) + ".png");
+    int left = next.width, right = -1;
+    for (int y = 0; y < next.height; ++y)
+      for (int x = 0; x < next.width; ++x)
+        if (rowColour(next.At(x, y)) != 0) left = std::min(left, x), right = std::max(right, x);
+    ASSERT_LT(left, right) << "page " << page;
+    const int middle = (left + right) / 2;
+    if (page > 1) {
+      int y = 20;
+      while (y < 24 && rowColour(next.At(middle, y)) == 0) ++y;  // the row's outline
+      const int colour = rowColour(next.At(middle, y));
+      int run = 0;
+      while (rowColour(next.At(middle, y + run)) == colour && colour != 0) ++run;
+      EXPECT_GE(run, 7) << "page " << page << " starts with a whole row";
+    }
+    if (page < pages) {
+      EXPECT_EQ(next.At(middle, next.height - 21), RGB(255, 255, 255)) << "page " << page << " ends before a cut";
+    }
+    int frame = 0;
+    for (int row = 20; row < next.height; ++row)
+      for (int x = left - 3; x <= right + 3; ++x) {
+        const COLORREF pixel = next.At(x, row);
+        frame += GetRValue(pixel) > 100 && GetGValue(pixel) < 90 && GetBValue(pixel) < 90 ? 1 : 0;
+      }
+    EXPECT_GT(frame, 40) << "page " << page << " frames its piece";
+  }
+
+  m_canvas->RemoveObj(script);
+  m_canvas->RemoveObj(control);
+  m_canvas->RemoveObj(m_wormhole);
+  KcPrintArea::ClearCanvasMaps(m_canvas);
+  scene->ClearDisplayObjects();
+  m_canvas->RemoveObj(scene);
+  scene->Release();
+  script->DestroyControlSite();
+  script->Release();
+  control->DestroyControlSite();
+  control->Release();
+  pageSetup->Release();
+  AfxEnableControlContainer(nullptr);
+  CoUninitialize();
 }
 
 TEST_F(WormholeWindow, AViewpointCentresItsPointAtItsScale) {

@@ -1,5 +1,7 @@
 #include "axl/world/axl_module.h"
 
+#include "axl/components/web_browser_component.h"
+
 #include "gpk/canvas/resource_links.h"
 #include "kit3d/kit3d.h"
 #include "platform/kernel/module_entry.h"
@@ -24,6 +26,8 @@ BOOL WINAPI AxlEntry(HINSTANCE hInstance, DWORD dwReason, LPVOID) {
     s_hAxlModule = hInstance;
     // The 3D chart objects' control is the kit's, made by class id.
     RegisterKit3DClasses();
+    // Scenes' web browser objects show pages through Axl's own component.
+    korvane::browser::RegisterWebBrowserClass();
     return s_axlResources.Attach(hInstance) ? TRUE : FALSE;
   }
   if (dwReason == DLL_PROCESS_DETACH) {

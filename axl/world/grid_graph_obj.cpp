@@ -321,6 +321,10 @@ void KcGridGraphObj::PerformDraw(KcDrawContext* context) {
   if (m_canvas != nullptr) m_canvas->Convert(WorldBox(), area);
   SetHitTestArea(area);
   DrawTableBorder(context, area);
+  DrawContents(context);
+}
+
+void KcGridGraphObj::DrawContents(KcDrawContext* context) {
   if (m_links != nullptr) m_links->Draw(context);
   if (m_children != nullptr) m_children->Draw(context);
   const KcDataObjDLP& dataSets = GetDataSets();
@@ -428,7 +432,7 @@ bool KcGridGraphObj::LayoutGrid(bool place, CArray<double, double>* columnWidths
       left = m_worldLocation.x - width / 2;
     double top = m_worldLocation.y - spacing;
     // On a printer the grid stays where the table's box is.
-    if (context != nullptr && context->IsPrinting()) {
+    if (context != nullptr && (context->IsPrinting() || (m_canvas != nullptr && m_canvas->IsPrinting()))) {
       left = WorldBox().left() + spacing;
       top = WorldBox().top() - spacing;
     }
@@ -436,18 +440,33 @@ bool KcGridGraphObj::LayoutGrid(bool place, CArray<double, double>* columnWidths
     if (place || context != nullptr) {
       ChangeWorldBox() = KcWBox(left - spacing, top - height - spacing, left + width + spacing, top + spacing);
       m_corner = WorldBox().center();
+      // Printing, a row that pagination moved to a later page stands where
+      // it was moved; the rows after it follow it.
+      KcOffsetsMap* offsets = context != nullptr && context->GetPostPrint() == 0 && m_canvas != nullptr
+                                  ? m_canvas->GetOffsetsMap()
+                                  : nullptr;
+      KcWPoint printOffset(0, 0);
       double y = top;
       for (size_t i = 0; i < rows.size(); ++i) {
         const int index = static_cast<int>(i);
+        KcWPoint* recorded = nullptr;
+        if (offsets != nullptr && offsets->Lookup(rows[i], recorded)) printOffset = *recorded;
+        const double rowLeft = left + printOffset.x, rowTop = y + printOffset.y;
         if (KcTableRowObj* row = AsGridRow(rows[i])) {
           virtualCells.GetColumns(index, occupied);
-          row->PositionCells(left, y, index, widths, heights, &occupied, spacing, padding);
+          row->PositionCells(rowLeft, rowTop, index, widths, heights, &occupied, spacing, padding);
         } else {
           const KcWBox& box = rows[i]->get_bbox();
-          const KcWPoint offset(left + padding - box.left(), y - padding - box.top());
+          const KcWPoint offset(rowLeft + padding - box.left(), rowTop - padding - box.top());
           rows[i]->Move(&offset);
         }
         y -= heights[index] + spacing;
+      }
+      // The box reaches down to the last row where it was moved, so that
+      // every page that shows a row draws the table.
+      if (printOffset.y < 0) {
+        const KcWBox& box = WorldBox();
+        ChangeWorldBox() = KcWBox(box.left(), box.bottom() + printOffset.y, box.right(), box.top());
       }
       UpdateDataSetBoxes();
     }

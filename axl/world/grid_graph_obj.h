@@ -122,6 +122,8 @@ class KcGridGraphObj : public KcGraphObj {
   // simple (a pen of the border width and colour) or bevelled (highlight
   // left and top, shadow right and bottom), filled when the fill is.
   void DrawTableBorder(KcDrawContext* context, const KcSBox& area);
+  // The links, the children and the data sets' objects.
+  void DrawContents(KcDrawContext* context);
   // After placing: every object the data sets display updates its box.
   void UpdateDataSetBoxes() const;
   // The row as a grid row of this kind, or null for a row that fills the

@@ -462,6 +462,10 @@ bool KcPrintArea::PrintPages(CDC* printer) {
   const CPoint origin(m_pageSetup != nullptr ? static_cast<int>(m_pageSetup->LeftMargin().Inches() * dpiX) : 0,
                       m_pageSetup != nullptr ? static_cast<int>(m_pageSetup->TopMargin().Inches() * dpiY) : 0);
   LoadWormholes(m_canvas, printer);
+  // The page setup the pages were laid out for answers the objects'
+  // questions while they print (a table asks whether it breaks).
+  KcPageSetup* const canvasSetup = m_canvas->GetPageSetupInfo();
+  if (m_pageSetup != nullptr) m_canvas->SetPageSetupInfo(m_pageSetup);
   m_canvas->OnBeginPrinting(printer, nullptr);
   bool done = true;
   for (int page = 1; page <= m_pages && done; ++page) {
@@ -486,6 +490,14 @@ bool KcPrintArea::PrintPages(CDC* printer) {
     if (printer->EndPage() <= 0) done = false;
   }
   m_canvas->OnEndPrinting(printer, nullptr);
+  // Back from the pages, split tables put their rows where the screen has
+  // them.
+  KcDrawContext after(m_canvas, printer);
+  after.SetPostPrint(1);
+  for (POSITION position = m_topLevel.GetHeadPosition(); position != nullptr;)
+    if (auto* table = dynamic_cast<KcTableObj*>(m_topLevel.GetNext(position)))
+      table->LayoutTable(false, nullptr, nullptr, &after);
+  m_canvas->SetPageSetupInfo(canvasSetup);
   return done;
 }
 

@@ -1,6 +1,7 @@
 #include "axl/world/table_obj.h"
 
 #include "gpk/canvas/draw_context.h"
+#include "gpk/canvas/graphic_canvas.h"
 #include "gpk/canvas/page_setup.h"
 #include "gpk/links/table_cell_obj.h"
 #include "gpk/props/class_info.h"
@@ -32,9 +33,29 @@ bool KcTableObj::LayoutTable(bool place, CArray<double, double>* columnWidths, C
 }
 
 void KcTableObj::PerformDraw(KcDrawContext* context) {
-  if (context != nullptr && context->IsPrinting()) {
-    const KcPageSetup* pageSetup = context->GetPageSetupInfo();
-    if (pageSetup != nullptr && pageSetup->GetTableBreak()) LayoutTable(false, nullptr, nullptr, context);
+  // Printing: the context's own flag, or the canvas printing its pages.
+  const bool printing =
+      context != nullptr && (context->IsPrinting() || (GetCanvas() != nullptr && GetCanvas()->IsPrinting()));
+  const KcPageSetup* pageSetup = printing ? context->GetPageSetupInfo() : nullptr;
+  if (pageSetup == nullptr || !pageSetup->GetTableBreak()) {
+    KcGridGraphObj::PerformDraw(context);
+    return;
   }
-  KcGridGraphObj::PerformDraw(context);
+  LayoutTable(false, nullptr, nullptr, context);
+  KcGraphicCanvas* canvas = GetCanvas();
+  KcSBox area;
+  if (canvas != nullptr) canvas->Convert(WorldBox(), area);
+  SetHitTestArea(area);
+  // Split across pages, the border goes round each page's piece.
+  KcWBoxPtrArray* pieces = nullptr;
+  if (canvas != nullptr && canvas->GetTableBordersMap()->Lookup(this, pieces) && pieces->GetSize() > 0) {
+    for (INT_PTR i = 0; i < pieces->GetSize(); ++i) {
+      KcSBox piece;
+      canvas->Convert(*pieces->GetAt(i), piece);
+      DrawTableBorder(context, piece);
+    }
+  } else {
+    DrawTableBorder(context, area);
+  }
+  DrawContents(context);
 }
