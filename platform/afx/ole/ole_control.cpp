@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/afx/dc.h"
+#include "platform/afx/module_state.h"
 #include "platform/afx/ole/dispatch_map.h"
 #include "platform/afx/ole/ole_exceptions.h"
 #include "platform/afx/ole/prop_exchange.h"
