@@ -6,7 +6,7 @@
 // object and its type information from its type library.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <cstdio>
 #include <string>
 #include <vector>
 

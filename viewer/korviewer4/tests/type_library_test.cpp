@@ -3,8 +3,10 @@
 // and _DKorViewerEvents with their fixed dispatch ids and signatures, and the
 // class KorViewer with its default and source interfaces.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
