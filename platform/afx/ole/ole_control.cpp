@@ -516,7 +516,7 @@ HRESULT COleControl::XOleInPlaceActiveObject::EnableModeless(BOOL) { return S_OK
 
 IMPLEMENT_INTERFACE_PART_UNKNOWN(COleControl, ViewObject)
 
-HRESULT COleControl::XViewObject::Draw(DWORD, LONG, void*, void*, HDC, HDC hdcDraw, LPCRECT lprcBounds) {
+HRESULT COleControl::XViewObject::Draw(DWORD, LONG, void*, void*, HDC, HDC hdcDraw, LPCRECT lprcBounds, LPCRECT) {
   METHOD_PROLOGUE(COleControl, ViewObject)
   if (hdcDraw == nullptr || lprcBounds == nullptr) return E_INVALIDARG;
   CDC dc;

@@ -206,7 +206,7 @@ class COleControl : public CWnd {
 
   BEGIN_INTERFACE_PART(ViewObject, IViewObject2)
     HRESULT Draw(DWORD dwDrawAspect, LONG lindex, void* pvAspect, void* ptd, HDC hdcTargetDev, HDC hdcDraw,
-                 LPCRECT lprcBounds) override;
+                 LPCRECT lprcBounds, LPCRECT lprcWBounds) override;
     HRESULT GetExtent(DWORD dwDrawAspect, LONG lindex, void* ptd, SIZE* lpsizel) override;
   END_INTERFACE_PART(ViewObject)
 
