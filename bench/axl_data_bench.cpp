@@ -41,6 +41,7 @@
 #include "axl/world/data_set_obj.h"
 #include "axl/world/query_obj.h"
 #include "axl/world/viewer_state.h"
+#include "bench/axl_host_scene.h"
 #include "datapak/row.h"
 #include "gpk/axes/geometric_locators.h"
 #include "gpk/canvas/display_list.h"
@@ -105,24 +106,8 @@ void Deliver(KcDataObj* dataObject, KcRowDLP* rows, int batch) {
   worker.join();
 }
 
-// A headless canvas window with the world origin in its middle, the test
-// host's display manager (its queue is drained here, pass by pass) and this
-// thread as the user-interface thread.
-struct Scene {
-  Scene() {
-    canvas = new KcStdCanvas(window.wnd(), 0);
-    window.Show(canvas);
-    canvas->Release();
-    const KcWRange horizontal(-400, 400), vertical(-300, 300);
-    canvas->reset(&horizontal, &vertical);
-    host.viewerState = &viewerState;
-    host.offline = true;
-  }
-  CWinApp app{"AxlDataBench"};
-  gpk_test::CanvasHostWindow window{800, 600};
-  KcStdCanvas* canvas = nullptr;
-  KcViewerState viewerState;
-  axl_test::HostDisplayMgr host;
+struct Scene : axl_bench::HostScene {
+  Scene() : HostScene("AxlDataBench") {}
 };
 
 // The scene, with the rows file made before any case is timed.
@@ -216,8 +201,8 @@ void BM_DataSetPlacesRows(benchmark::State& state) {
 }
 
 double Column(KcRow* row, int index) {
-  const CString* text = row->GetColumnValue(index)->GetStringValue();
-  return text != nullptr ? std::atof(*text) : 0;
+  const korvane::ValueText* text = row->GetColumnValue(index)->GetStringValue();
+  return text != nullptr ? std::atof(text->GetString()) : 0;
 }
 
 // The baseline: the same rows, the same bars, the same ten values, through

@@ -151,6 +151,8 @@ struct KcPoolThread {
   // Set by a starter that stopped waiting for the connection to open.
   std::atomic<bool> abandoned{false};
   CString strLastError;
+  // The database refused the user (set before the started event).
+  bool bLoginRefused = false;
   CString strDBMSName;
   CString strDBMSVersion;
   KeDBMSType eDBMSType = GENERIC;
@@ -365,6 +367,7 @@ void ThreadProcedure(std::shared_ptr<KcPoolState> state, std::shared_ptr<KcPoolT
       self->pConnection = pConnection;
     } else {
       self->strLastError = pConnection->GetMessage();
+      self->bLoginRefused = pConnection->LoginRefused();
     }
   }
   SetEvent(self->hStarted);
@@ -431,12 +434,14 @@ HRESULT StartThread(const std::shared_ptr<KcPoolState>& state, const CString& st
     thread->abandoned = true;
     leaveStarting();
     if (pError != nullptr) *pError = "The connection to data source '" + strDSN + "' did not open in time.";
-    return E_ACCESSDENIED;
+    return E_FAIL;
   }
   if (!thread->connected) {
     leaveStarting();
     if (pError != nullptr) *pError = thread->strLastError;
-    return E_ACCESSDENIED;
+    // Only a refused user is a refusal; a database that does not answer
+    // is a failure of the server's.
+    return thread->bLoginRefused ? E_ACCESSDENIED : E_FAIL;
   }
   {
     std::lock_guard<std::mutex> guard(state->lock);
@@ -455,6 +460,18 @@ HRESULT StartThread(const std::shared_ptr<KcPoolState>& state, const CString& st
 }
 
 }  // namespace
+}  // namespace korserver
+
+namespace korserver {
+namespace {
+thread_local CString t_strPoolOpenError;
+}  // namespace
+
+CString TakePoolOpenError() {
+  CString strError = t_strPoolOpenError;
+  t_strPoolOpenError.Empty();
+  return strError;
+}
 }  // namespace korserver
 
 using korserver::KcPoolState;
@@ -545,7 +562,10 @@ HRESULT KcConnectionPool::InitPool(void* dataSourceInfo, LPCWSTR userName, LPCWS
     state.nMaxConnections = maxConn;
     state.startingGroups.push_back(CString());
   }
-  return korserver::StartThread(m_state, CString());
+  CString strError;
+  const HRESULT hr = korserver::StartThread(m_state, CString(), &strError);
+  korserver::t_strPoolOpenError = FAILED(hr) ? strError : CString();
+  return hr;
 }
 
 HRESULT KcConnectionPool::AddRequest(IRequest* request) {

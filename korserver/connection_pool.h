@@ -43,6 +43,10 @@ class KiUnservedRequest {
  protected:
   ~KiUnservedRequest() = default;
 };
+
+// The driver's text of the calling thread's last InitPool whose first
+// connection did not open, taken (emptied) by the call; empty when none.
+CString TakePoolOpenError();
 }  // namespace korserver
 
 class KcConnectionPool final : public korserver::KcComObject<IConnectionPool, IID_IConnectionPool> {
@@ -53,6 +57,9 @@ class KcConnectionPool final : public korserver::KcComObject<IConnectionPool, II
   // A new pool with one reference; null when memory runs out.
   static KcConnectionPool* Create();
 
+  // The first connection's failure: E_ACCESSDENIED when the database
+  // refused the user (KcDbConnection::LoginRefused), else E_FAIL, its text
+  // kept for TakePoolOpenError.
   HRESULT InitPool(void* dataSourceInfo, LPCWSTR userName, LPCWSTR password, long maxConn) override;
   HRESULT AddRequest(IRequest* request) override;
   HRESULT RemoveRequest(IRequest* request) override;

@@ -118,6 +118,21 @@ bool IsConnectionLostError(RETCODE nCode, const CString& strError, const CString
   return strLower.Find("network") >= 0 || strState.Find("State:08") >= 0;
 }
 
+bool IsLoginRefusal(const CString& strState, const CString& strError) {
+  // Each record starts a line: "State:28P01,Native:...".
+  for (int nAt = strState.Find("State:28"); nAt >= 0; nAt = strState.Find("State:28", nAt + 1))
+    if (nAt == 0 || strState[nAt - 1] == '\n') return true;
+  // psqlODBC reports every failed connect as 08001; the refusal is then
+  // read from the PostgreSQL server's own words (its class 28 messages).
+  CString strLower = strError;
+  strLower.MakeLower();
+  for (const char* pszRefusal : {"authentication failed", "no pg_hba.conf entry", "no password supplied",
+                                 "is not permitted to log in"})
+    if (strLower.Find(pszRefusal) >= 0) return true;
+  const int nRole = strLower.Find("role \"");
+  return nRole >= 0 && strLower.Find("\" does not exist", nRole) >= 0;
+}
+
 // ---------------------------------------------------------------------------
 // KcDbConnection
 
@@ -155,6 +170,7 @@ HRESULT KcDbConnection::Open(LPCWSTR dsn, LPCWSTR userName, LPCWSTR password, un
   CString strUser = FromWide(userName);
   CString strPassword = FromWide(password);
   m_nConnType = connType;
+  m_bLoginRefused = false;
   HRESULT hr;
   if (connType == DBCONN_JOV) {
     auto* pJov = new (std::nothrow) KcJovDatabase();
@@ -174,6 +190,7 @@ HRESULT KcDbConnection::Open(LPCWSTR dsn, LPCWSTR userName, LPCWSTR password, un
       hr = S_OK;
     } else {
       if (m_strMessage.IsEmpty()) m_strMessage = pJov->getLastErrorString();
+      m_bLoginRefused = true;
       hr = E_FAIL;
     }
   } else {
@@ -250,6 +267,7 @@ HRESULT KcDbConnection::OpenOdbc(const CString& strUser, const CString& strPassw
     if (error.bMemory) return E_OUTOFMEMORY;
     LOGINFO(LoadModuleString(IDS_CONNECTION_OPEN_FAILED), error.strText);
     m_strMessage = error.strText;
+    m_bLoginRefused = IsLoginRefusal(error.strState, error.strText);
     return E_FAIL;
   }
   if (supportsDirtyReads != 0 && SetIsolation(SQL_TXN_READ_UNCOMMITTED)) m_bDirtyReadSet = true;

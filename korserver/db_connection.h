@@ -58,6 +58,13 @@ bool IsConnectionLostError(RETCODE nCode, const CString& strError, const CString
 // with user and password brace-quoted when they hold ; { } or edge blanks.
 CString MakeServerConnectString(const CString& strDSN, const CString& strUser, const CString& strPassword);
 
+// Whether a failed connect was the database refusing the user: the driver's
+// "State:<state>,Native:..." records hold an SQLSTATE of class 28 (invalid
+// authorization), or the text holds a PostgreSQL server's refusal (English
+// messages: "authentication failed", "no pg_hba.conf entry", "no password
+// supplied", "is not permitted to log in", role "..." does not exist).
+bool IsLoginRefusal(const CString& strState, const CString& strError);
+
 class KcDbConnection final : public korserver::KcComObject<IKorDbConnection, IID_IKorDbConnection, false> {
  public:
   // The object map's creation function; an outer unknown may hold the
@@ -93,6 +100,10 @@ class KcDbConnection final : public korserver::KcComObject<IKorDbConnection, IID
   bool InStatementBlock() const { return m_bInStatementBlock; }
   bool DirtyReadIsolationSet() const { return m_bDirtyReadSet; }
   const CString& GetMessage() const { return m_strMessage; }
+  // Whether the last Open failed because the database refused the user:
+  // IsLoginRefusal of the driver's error, or any failed Jov log-in (its
+  // server names no state). A database that cannot be reached is no refusal.
+  bool LoginRefused() const { return m_bLoginRefused; }
 
  protected:
   void* FindInterface(REFIID riid) override {
@@ -117,6 +128,7 @@ class KcDbConnection final : public korserver::KcComObject<IKorDbConnection, IID
   KcOdbcDatabase* m_pDatabase = nullptr;  // a KcServerOdbcDatabase or a KcJovDatabase
   unsigned long m_nConnType = 0;
   bool m_bConnected = false;
+  bool m_bLoginRefused = false;
   CString m_strDSN;
   CString m_strMessage;
   bool m_bInStatementBlock = false;

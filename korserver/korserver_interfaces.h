@@ -90,6 +90,8 @@ inline constexpr IID IID_IDynamicLog = KorServerInterfaceId(24);
 inline constexpr IID DIID__IWorldEvents = KorServerInterfaceId(25);
 inline constexpr IID DIID__ISessionEvents = KorServerInterfaceId(26);
 inline constexpr IID DIID__IConnectionPoolEvents = KorServerInterfaceId(27);
+// Interfaces outside the type library number from 0x80.
+inline constexpr IID IID_ILoginErrorInfo = KorServerInterfaceId(0x80);
 
 enum ODBC_OPEN_FLAGS_ENUM { ODBC_OPEN_READWRITE = 0, ODBC_OPEN_READONLY = 1, ODBC_OPEN_USECURSORLIB = 2 };
 enum BEGIN_STATEMENT_BLOCK_ENUM { SUPPORT_DIRTY_READ = 1 };
@@ -410,6 +412,17 @@ struct ISessionManager : IUnknown {
 
  protected:
   ~ISessionManager() = default;
+};
+
+// Offered by the session manager beside ISessionManager: why the calling
+// thread's last log-in failed, as the database driver put it when the
+// world's data source did not open (E_FAIL, null text, when there is no
+// such text).
+struct ILoginErrorInfo : IUnknown {
+  virtual HRESULT GetLastLoginError(BSTR* text) = 0;
+
+ protected:
+  ~ILoginErrorInfo() = default;
 };
 
 struct IDataSourceModel : IUnknown {

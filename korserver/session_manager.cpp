@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/dblink/log_writer.h"
+#include "korserver/connection_pool.h"
 #include "korserver/module_state.h"
 #include "korserver/server_log.h"
 #include "korserver/text_conversions.h"
@@ -15,6 +16,9 @@ namespace {
 // The session count last written to the snapshot log, for the process.
 std::atomic<long> g_lastSnapshotCount{0};
 
+// Why the thread's last log-in failed, in the database driver's words.
+thread_local CString t_strLoginError;
+
 }  // namespace
 
 KcSessionManager::~KcSessionManager() { EndAllSessions(); }
@@ -23,6 +27,11 @@ HRESULT KcSessionManager::QueryInterface(REFIID riid, void** ppv) {
   if (ppv == nullptr) return E_POINTER;
   if (IsEqualIID(riid, IID_ISessionManager)) {
     *ppv = static_cast<ISessionManager*>(this);
+    AddRef();
+    return S_OK;
+  }
+  if (IsEqualIID(riid, IID_ILoginErrorInfo)) {
+    *ppv = static_cast<ILoginErrorInfo*>(this);
     AddRef();
     return S_OK;
   }
@@ -104,10 +113,19 @@ void KcSessionManager::RemoveSession(std::map<unsigned, KcSession*>::iterator it
 
 HRESULT KcSessionManager::CreateLoggedInSession(KeLoginKind eKind, LPCWSTR worldName, LPCWSTR clientAddress,
                                                 LPCWSTR userName, LPCWSTR secondText, ISession** session) {
+  t_strLoginError.Empty();
   if (worldName == nullptr || clientAddress == nullptr || session == nullptr) return E_INVALIDARG;
   if (eKind != LOGIN_ANONYMOUS && (userName == nullptr || secondText == nullptr)) return E_INVALIDARG;
   *session = nullptr;
+  // The text of a data source that does not open is the log-in's own.
+  korserver::TakePoolOpenError();
+  const HRESULT hr = CreateSessionOfLogin(eKind, worldName, clientAddress, userName, secondText, session);
+  t_strLoginError = FAILED(hr) ? korserver::TakePoolOpenError() : CString();
+  return hr;
+}
 
+HRESULT KcSessionManager::CreateSessionOfLogin(KeLoginKind eKind, LPCWSTR worldName, LPCWSTR clientAddress,
+                                               LPCWSTR userName, LPCWSTR secondText, ISession** session) {
   // 1. The world, found or loaded.
   IWorldManager* pWorlds = nullptr;
   HRESULT hr = m_pServer->GetWorldManager(&pWorlds);
@@ -183,6 +201,13 @@ HRESULT KcSessionManager::CreateAuthenticatedSession(LPCWSTR worldName, LPCWSTR 
                                                      LPCWSTR authenticationType, ISession** session) {
   return CreateLoggedInSession(LOGIN_AUTHENTICATED, worldName, clientAddress, userName, authenticationType,
                                session);
+}
+
+HRESULT KcSessionManager::GetLastLoginError(BSTR* text) {
+  if (text == nullptr) return E_POINTER;
+  *text = nullptr;
+  if (t_strLoginError.IsEmpty()) return E_FAIL;
+  return korserver::ToBstr(t_strLoginError, text);
 }
 
 HRESULT KcSessionManager::EndSession(unsigned sessionId, LPCWSTR clientAddress) {

@@ -15,7 +15,7 @@
 class KcLog;
 class KcWorldServer;
 
-class KcSessionManager final : public ISessionManager {
+class KcSessionManager final : public ISessionManager, public ILoginErrorInfo {
  public:
   explicit KcSessionManager(KcWorldServer* pServer) : m_pServer(pServer) {}
   ~KcSessionManager();
@@ -33,6 +33,9 @@ class KcSessionManager final : public ISessionManager {
   HRESULT CreateAuthenticatedSession(LPCWSTR worldName, LPCWSTR clientAddress, LPCWSTR userName,
                                      LPCWSTR authenticationType, ISession** session) override;
   HRESULT EndSession(unsigned sessionId, LPCWSTR clientAddress) override;
+  // The driver's text of the calling thread's last log-in whose world's
+  // data source did not open.
+  HRESULT GetLastLoginError(BSTR* text) override;
 
   // Reads the maximum number of sessions ("Concurrent Users") again.
   void ReadMaximum();
@@ -53,6 +56,8 @@ class KcSessionManager final : public ISessionManager {
  private:
   HRESULT CreateLoggedInSession(KeLoginKind eKind, LPCWSTR worldName, LPCWSTR clientAddress, LPCWSTR userName,
                                 LPCWSTR secondText, ISession** session);
+  HRESULT CreateSessionOfLogin(KeLoginKind eKind, LPCWSTR worldName, LPCWSTR clientAddress, LPCWSTR userName,
+                               LPCWSTR secondText, ISession** session);
   // Under the manager lock: a session under the next free id, entered in
   // the map; null when every id is taken or memory runs out.
   KcSession* MakeSession(const CString& strClientAddress);

@@ -295,7 +295,7 @@ void KcKorServerGateway::ShutDown() {
 
 HRESULT KcKorServerGateway::MakeSession(const std::string& world, const std::string& clientAddress,
                                         const std::string* userName, const std::string* password,
-                                        std::shared_ptr<KcGatewaySession>& session) {
+                                        std::shared_ptr<KcGatewaySession>& session, std::string& error) {
   session.reset();
   if (!m_pServer) return E_FAIL;
   ISessionManager* manager = nullptr;
@@ -310,19 +310,27 @@ HRESULT KcKorServerGateway::MakeSession(const std::string& world, const std::str
     result = manager->CreateAnonymousSession(wideWorld.c_str(), wideAddress.c_str(), &made);
   if (SUCCEEDED(result) && made) session = std::make_shared<KcKorServerSession>(manager, made, wideAddress);
   if (made) made->Release();
+  // A data source that did not open says why in its driver's words.
+  ILoginErrorInfo* info = nullptr;
+  if (FAILED(result) &&
+      SUCCEEDED(manager->QueryInterface(IID_ILoginErrorInfo, reinterpret_cast<void**>(&info))) && info) {
+    BSTR text = nullptr;
+    if (SUCCEEDED(info->GetLastLoginError(&text))) error = TakeText(text);
+    info->Release();
+  }
   manager->Release();
   return SUCCEEDED(result) && !session ? E_FAIL : result;
 }
 
 HRESULT KcKorServerGateway::CreateSession(const std::string& world, const std::string& clientAddress,
                                           const std::string& userName, const std::string& password,
-                                          std::shared_ptr<KcGatewaySession>& session, std::string&) {
-  return MakeSession(world, clientAddress, &userName, &password, session);
+                                          std::shared_ptr<KcGatewaySession>& session, std::string& error) {
+  return MakeSession(world, clientAddress, &userName, &password, session, error);
 }
 
 HRESULT KcKorServerGateway::CreateAnonymousSession(const std::string& world, const std::string& clientAddress,
-                                                   std::shared_ptr<KcGatewaySession>& session, std::string&) {
-  return MakeSession(world, clientAddress, nullptr, nullptr, session);
+                                                   std::shared_ptr<KcGatewaySession>& session, std::string& error) {
+  return MakeSession(world, clientAddress, nullptr, nullptr, session, error);
 }
 
 HRESULT KcKorServerGateway::GetRemoteDSNs(std::string& names) {

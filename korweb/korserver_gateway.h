@@ -43,7 +43,7 @@ class KcKorServerGateway final : public KcWorldGateway {
  private:
   // A named log-in with a user name and password, else an anonymous one.
   HRESULT MakeSession(const std::string& world, const std::string& clientAddress, const std::string* userName,
-                      const std::string* password, std::shared_ptr<KcGatewaySession>& session);
+                      const std::string* password, std::shared_ptr<KcGatewaySession>& session, std::string& error);
 
   IWorldServer* m_pServer = nullptr;
 };

@@ -4,10 +4,12 @@
 // whole row.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "axl/world/table_obj.h"
 #include "gpk/links/table_cell_obj.h"
+#include "gpk/objects/brush_obj.h"
 #include "gpk/objects/graphic_obj_list.h"
 #include "gpk/props/field_variant.h"
 #include "gpk/tests/collecting_context.h"
@@ -88,6 +90,100 @@ TEST(Table, TwoColumnsHangUnderTheAnchor) {
   ASSERT_TRUE(wide->LayoutTable(false, &widths, nullptr));
   EXPECT_NEAR(widths[0], 5, 1e-9);
   EXPECT_NEAR(widths[1], 5, 1e-9);
+}
+
+// The table's fill, the target of its fill-style group.
+KcBrushObj* Fill(KcTableObj* table) {
+  return dynamic_cast<KcBrushObj*>(table->GetPropertyInterface(KcTableObj::FillStyleDispId));
+}
+
+// What a table reads back: each published property as text (the fill group
+// as its foreground colour), the derived values, the laid-out flag and the
+// box.
+std::vector<std::string> Settings(KcTableObj* table) {
+  std::vector<std::string> texts;
+  for (LONG dispId = KcTableObj::LocationDispId; dispId <= KcTableObj::ToolTipDispId; ++dispId) {
+    KcFieldVariant value;
+    CString text;
+    if (dispId == KcTableObj::FillStyleDispId)
+      text.Format("%06lx", static_cast<unsigned long>(Fill(table)->GetForegroundColor()));
+    else if (!table->GetProperty(dispId, value) || !value.GetString(text))
+      text = "?";
+    texts.push_back(std::to_string(dispId) + "=" + std::string(text));
+  }
+  const KcWBox box = table->get_bbox();
+  for (double number : {table->GetCellSpacingWorld(), table->GetCellPaddingWorld(), table->GetBorderWidth(),
+                        box.left(), box.top(), box.width(), box.height()})
+    texts.push_back(std::to_string(number));
+  texts.push_back(table->IsLaidOut() ? "laid out" : "not laid out");
+  return texts;
+}
+
+// Every setting away from its default, the table laid out.
+Ref<KcTableObj> SetTable(KcGraphicCanvas* canvas) {
+  Ref<KcTableObj> table = TwoCellTable(canvas, KcTableObj::AlignLeft, 3, 10);
+  CollectingContext context;
+  table->OnPropertiesBegin(&context);
+  KcFieldVariant value;
+  auto set = [&](LONG dispId) { table->SetPropertyEx(&context, "Table", dispId, value); };
+  value.SetPoint(KcWPoint(1, 2));
+  set(KcTableObj::LocationDispId);
+  value.SetFloat(4);
+  set(KcTableObj::MinHeightDispId);
+  value.SetFloat(2);
+  set(KcTableObj::BorderWidthDispId);
+  value.SetFloat(0.5);
+  set(KcTableObj::CellPaddingDispId);
+  value.SetInt(KcTableObj::BorderSimple);
+  set(KcTableObj::BorderTypeDispId);
+  value.SetColor(0x112233);
+  set(KcTableObj::BorderColorDispId);
+  value.SetColor(0x445566);
+  set(KcTableObj::BevelShadowColorDispId);
+  value.SetColor(0x778899);
+  set(KcTableObj::BevelHighlightColorDispId);
+  value.SetString("Orders");
+  set(KcTableObj::ToolTipDispId);
+  Fill(table)->SetForegroundColor(0x00FF00);
+  table->OnPropertiesComplete(&context);
+  value.SetBoolean(false);
+  set(KcTableObj::VisibleDispId);
+  return table;
+}
+
+TEST(Table, ACopyIsEqualAndIndependent) {
+  Ref<KcGraphicCanvas> canvas = gpk_test::MakeTestCanvas(400, 400);
+  Ref<KcTableObj> table = SetTable(canvas);
+  const std::vector<std::string> settings = Settings(table);
+  Ref<KcTableObj> fresh(new KcTableObj(canvas));
+  ASSERT_TRUE(table->IsLaidOut());
+  ASSERT_NE(settings, Settings(fresh));
+
+  Ref<KcTableObj> copy(new KcTableObj(*table));
+  EXPECT_EQ(Settings(copy), settings);
+  EXPECT_EQ(copy->GetCanvas(), table->GetCanvas());
+  EXPECT_TRUE(copy->GetObjects() == nullptr || copy->GetObjects()->IsEmpty());
+
+  Ref<KcTableObj> assigned(new KcTableObj(canvas));
+  *assigned = *table;
+  EXPECT_EQ(Settings(assigned), settings);
+
+  // Changing either copy leaves the original as it was.
+  CollectingContext context;
+  for (KcTableObj* changed : {copy.get(), assigned.get()}) {
+    changed->OnPropertiesBegin(&context);
+    KcFieldVariant value;
+    value.SetInt(KcTableObj::AlignRight);
+    changed->SetPropertyEx(&context, "Table", KcTableObj::HorzAlignDispId, value);
+    value.SetColor(0x010101);
+    changed->SetPropertyEx(&context, "Table", KcTableObj::BorderColorDispId, value);
+    value.SetString("Copy");
+    changed->SetPropertyEx(&context, "Table", KcTableObj::ToolTipDispId, value);
+    Fill(changed)->SetForegroundColor(0x0000FF);
+    changed->OnPropertiesComplete(&context);
+    EXPECT_NE(Settings(changed), settings);
+  }
+  EXPECT_EQ(Settings(table), settings);
 }
 
 }  // namespace

@@ -41,6 +41,28 @@ KcGridGraphObj::KcGridGraphObj(KcGraphicCanvas* canvas)
     for (int value = 0; value <= 2; ++value) field->AddLegalValue(new KcEnumValue(value));
 }
 
+void KcGridGraphObj::CopyGridSettings(const KcGridGraphObj& other) {
+  CopyGraphicSettings(other);
+  m_location = other.m_location;
+  m_horzAlign = other.m_horzAlign;
+  m_minWidth = other.m_minWidth;
+  m_minHeight = other.m_minHeight;
+  m_borderWidth = other.m_borderWidth;
+  m_cellSpacing = other.m_cellSpacing;
+  m_cellPadding = other.m_cellPadding;
+  m_borderType = other.m_borderType;
+  m_borderColor = other.m_borderColor;
+  m_shadowColor = other.m_shadowColor;
+  m_highlightColor = other.m_highlightColor;
+  m_worldLocation = other.m_worldLocation;
+  m_minWidthWorld = other.m_minWidthWorld;
+  m_minHeightWorld = other.m_minHeightWorld;
+  m_borderWidthSnapped = other.m_borderWidthSnapped;
+  m_spacingWorld = other.m_spacingWorld;
+  m_paddingWorld = other.m_paddingWorld;
+  m_laidOut = other.m_laidOut;
+}
+
 bool KcGridGraphObj::SetHorzAlignment(int value) {
   if (value < AlignLeft || value > AlignCenter) return false;
   return m_horzAlign.SetValue(value), true;

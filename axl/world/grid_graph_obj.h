@@ -108,6 +108,11 @@ class KcGridGraphObj : public KcGraphObj {
   explicit KcGridGraphObj(KcGraphicCanvas* canvas);
   ~KcGridGraphObj() override = default;
 
+  // Copies the graphic settings (flags, pen, fill, box, corner, tool tip),
+  // the fourteen properties and the values derived from them, and the
+  // laid-out flag. Children, data sets and links stay with their object.
+  void CopyGridSettings(const KcGridGraphObj& other);
+
   // The property rows with the defaults of a new grid of the same kind.
   static void LoadGridPropertySet(KcGridGraphObj* prototype, KcPropertyInfoDLP* list);
   // Spacing and padding from points, snapped to whole device pixels at the

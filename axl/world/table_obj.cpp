@@ -7,6 +7,13 @@
 
 KcTableObj::KcTableObj(KcGraphicCanvas* canvas) : KcGridGraphObj(canvas) {}
 
+KcTableObj::KcTableObj(const KcTableObj& other) : KcGridGraphObj(other.GetCanvas()) { CopyGridSettings(other); }
+
+KcTableObj& KcTableObj::operator=(const KcTableObj& other) {
+  if (this != &other) CopyGridSettings(other);
+  return *this;
+}
+
 KiClassInfo* KcTableObj::GetClassInfo() { return GetClassInfoStatic(); }
 KiClassInfo* KcTableObj::GetClassInfoStatic() { return TClassInfoCache<KcTableObj>::Instance(); }
 

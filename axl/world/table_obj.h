@@ -13,6 +13,11 @@ class KiClassInfo;
 class KcTableObj : public KcGridGraphObj {
  public:
   explicit KcTableObj(KcGraphicCanvas* canvas);
+  // A table on the same canvas with every setting of the other (see
+  // CopyGridSettings), without its rows and data sets; the copy has its
+  // own reference count.
+  KcTableObj(const KcTableObj& other);
+  KcTableObj& operator=(const KcTableObj& other);
 
   KiClassInfo* GetClassInfo() override;
   bool GetPropertyInfo(KcPropertyInfoDLP* list) override;

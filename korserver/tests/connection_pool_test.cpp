@@ -272,6 +272,30 @@ TEST_F(PoolTest, ARequestPastTheTimeLimitIsTerminated) {
 
 using PoolPostgresTest = PostgresDataPathTest;
 
+// Only a user the database refuses is E_ACCESSDENIED; a server that is
+// not there is E_FAIL, its driver's text kept for the log-in's caller.
+TEST_F(PoolPostgresTest, OnlyARefusedUserIsAnAccessDenied) {
+  const std::string nowhere = OwnDsn("KsPgNowhere");
+  AddDataSource(false, nowhere, korvane::test::ScopedOdbcConfig::kPostgresDriver,
+                "Driver=" + std::string(korvane::test::ScopedOdbcConfig::kPostgresDriver) +
+                    "\nServername=" + s_server->SocketFolder() + "/no-server-here\nPort=5432\nDatabase=x\n");
+  const struct {
+    const std::string& dsn;
+    const char16_t* password;
+    HRESULT expected;
+  } cases[] = {{m_postgresTcp, u"wrong", E_ACCESSDENIED}, {nowhere, u"secret", E_FAIL}, {m_postgresTcp, u"secret", S_OK}};
+  for (const auto& test : cases) {
+    KcConnectionPool* pool = KcConnectionPool::Create();
+    KcDataSourceInfo info;
+    info.SetName(test.dsn.c_str());
+    EXPECT_EQ(pool->InitPool(&info, u"ann", test.password, 1), test.expected) << test.dsn;
+    const CString error = korserver::TakePoolOpenError();
+    EXPECT_EQ(error.IsEmpty(), test.expected == S_OK) << test.dsn << ": " << error.GetString();
+    EXPECT_TRUE(korserver::TakePoolOpenError().IsEmpty());
+    pool->Release();
+  }
+}
+
 TEST_F(PoolPostgresTest, ALostConnectionIsReplacedForTheRequestsWaitingForIt) {
   KcConnectionPool* pool = KcConnectionPool::Create();
   KcDataSourceInfo info;

@@ -186,6 +186,29 @@ TEST(ConnectionLostTest, InvalidHandlesNetworkErrorsAndClass08) {
     EXPECT_EQ(IsConnectionLostError(test.code, test.text, test.state), test.lost) << test.text;
 }
 
+TEST(LoginRefusalTest, Class28StatesAndThePostgresServersRefusals) {
+  const struct {
+    const char* state;
+    const char* text;
+    bool refused;
+  } cases[] = {
+      {"State:28000,Native:0,Origin:[x]\n", "Login failed", true},
+      {"State:01000,Native:0,Origin:[x]\nState:28P01,Native:0,Origin:[x]\n", "", true},
+      {"State:08001,Native:101,Origin:\n", "FATAL:  password authentication failed for user \"ann\"", true},
+      {"State:08001,Native:101,Origin:\n", "FATAL:  Peer authentication failed for user \"bob\"", true},
+      {"State:08001,Native:101,Origin:\n", "FATAL:  no pg_hba.conf entry for host \"10.0.0.1\"", true},
+      {"State:08001,Native:101,Origin:\n", "fe_sendauth: no password supplied", true},
+      {"State:08001,Native:101,Origin:\n", "FATAL:  role \"eve\" does not exist", true},
+      {"State:08001,Native:101,Origin:\n", "FATAL:  role \"eve\" is not permitted to log in", true},
+      {"State:08001,Native:101,Origin:\n", "connection to server at \"127.0.0.1\", port 5 failed: Connection refused",
+       false},
+      {"State:08001,Native:101,Origin:\n", "FATAL:  database \"x\" does not exist", false},
+      {"State:08001,Native:101,Origin:\n", "FATAL:  the database system is shutting down", false},
+      {"State:HYT00,Native:0,Origin:[x]\nState:S1280,Native:0\n", "Login timeout expired", false},
+  };
+  for (const auto& test : cases) EXPECT_EQ(IsLoginRefusal(test.state, test.text), test.refused) << test.text;
+}
+
 TEST_F(DataPathTest, ConnectStringsQuoteCredentialsThatCouldAddParts) {
   struct Case {
     const char* user;

@@ -644,6 +644,36 @@ TEST_F(KorwebOverKorServerHttp, ADamagedDatabaseAnswersItsErrorNotEndlessWaits) 
   EXPECT_NE(answer.body.find("not a database"), std::string::npos) << answer.body;
 }
 
+// A log-in is refused (401) only when the database refuses the user; a
+// world whose database server is down is the server's failure (500), told
+// in the driver's words.
+TEST_F(KorwebOverKorServerHttp, ALogInWhileTheDatabaseIsDownIsTheServersFailure) {
+  const char* driver = korvane::test::ScopedOdbcConfig::kPostgresDriver;
+  korvane::test::PostgresServer server;
+  ASSERT_TRUE(server.Start()) << server.Error();
+  std::ofstream(Demo() + "/odbc/odbc.ini", std::ios::app) << "\n[KorvanePgDown]\n" << server.TcpDataSource(driver);
+  std::filesystem::create_directories(Worlds() + "/w/down");
+  ASSERT_TRUE(WriteNamedUsersWorld(Worlds() + "/w/down/down.kwa", "KorvanePgDown"));
+  const std::string origin = Start();
+  const std::string login = origin + "/w/kserver?ReqType=Login&WorldName=down";
+  FetchOptions wrong = PostgresLogInForm();
+  wrong.post = "UserName=ann&Password=wrong";
+  const Fetched refused = Fetch(login, wrong);
+  EXPECT_EQ(refused.status, 401) << refused.body;
+
+  server.StopServer();
+  const Fetched down = Fetch(login, PostgresLogInForm());
+  EXPECT_EQ(down.status, 500) << down.body;
+  EXPECT_NE(down.body.find("Connection refused"), std::string::npos) << down.body;
+  // A wrong password to a server that is down is no refusal either.
+  EXPECT_EQ(Fetch(login, wrong).status, 500);
+
+  ASSERT_TRUE(server.StartServer()) << server.Error();
+  const Fetched again = Fetch(login, PostgresLogInForm());
+  EXPECT_EQ(again.status, 200) << again.body;
+  EXPECT_EQ(Fetch(login, wrong).status, 401);
+}
+
 // A PostgreSQL server that stops in the middle of a query: the query ends
 // with the driver's text, a query while it is down too, and once it is back
 // the next query runs.

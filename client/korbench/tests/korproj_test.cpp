@@ -5,6 +5,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace KORVANE_FILE_NAMESPACE {
@@ -22,8 +24,12 @@ std::string Korproj(const std::string& arguments) {
   return output;
 }
 
+// Each script gets a file of its own: the test program's shards run at once
+// and share the temporary folder.
 std::string RunScript(const std::string& script) {
-  const std::string path = std::string(std::getenv("TMP")) + "/korproj_script.txt";
+  static int scripts = 0;
+  const std::string path = std::string(std::getenv("TMP")) + "/korproj_script_" + std::to_string(getpid()) + "_" +
+                           std::to_string(++scripts) + ".txt";
   std::ofstream(path) << script;
   const std::string output = Korproj("script " + path);
   std::remove(path.c_str());
