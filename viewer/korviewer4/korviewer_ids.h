@@ -89,3 +89,22 @@ enum KeKorViewerEventId : DISPID {
   eventidDataItemsDisplayed = 10,
   eventidControlStatusChange = 11,
 };
+
+class CColumnInfo;
+
+// The interface of a data provider that a container attaches to the viewer
+// (AttachDataProvider), with its four operations in this order.
+inline constexpr IID IID_IKorDataProvider = {
+    0x4B565650, 0x0004, 0x4B56, {0x90, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01}};
+
+struct IKorDataProvider : IUnknown {
+  virtual HRESULT GetRowCount(LONG* pCount) = 0;
+  virtual HRESULT GetColumnCount(LONG* pCount) = 0;
+  // The cell's value as an automation variant (the caller clears it).
+  virtual HRESULT GetValue(LONG nRow, LONG nColumn, VARIANT* pValue) = 0;
+  // The column's name and SQL type.
+  virtual HRESULT GetColumnInfo(LONG nColumn, CColumnInfo* pInfo) = 0;
+
+ protected:
+  ~IKorDataProvider() = default;
+};

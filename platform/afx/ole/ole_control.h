@@ -38,6 +38,8 @@ struct ITypeInfo;
 #define DISPID_BORDERSTYLE (-504)
 #define DISPID_REFRESH (-550)
 #define DISPID_ABOUTBOX (-552)
+// The error a control raises for a call that cannot be made in its state.
+#define CTL_E_ILLEGALFUNCTIONCALL (static_cast<HRESULT>(0x800A0005u))
 // The stock Error event.
 #define DISPID_ERROREVENT (-608)
 
