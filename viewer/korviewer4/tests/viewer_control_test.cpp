@@ -1,14 +1,19 @@
 // The viewer control library as a container meets it: korreg registers and
 // unregisters it (the class, its ProgIDs, the MIME type and full-page
 // activation of ".kor" documents), a control made by ProgID answers its
-// dispatch ids by name, and its object safety answers the rules of the
-// interfaces it exposes.
+// dispatch ids by name, its object safety answers the rules of the
+// interfaces it exposes, and a hosted control reports the worlds it cannot
+// open through its ExecError event.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "platform/afx/ole/control_site.h"
+#include "platform/afx/ole/dispatch_map.h"
+#include "platform/afx/ole/occ_manager.h"
 #include "platform/afx/ole/ole_control.h"
+#include "platform/afx/wnd.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/registry.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
@@ -156,6 +161,62 @@ TEST_F(ViewerControl, TellsItsSafetyForTheInterfacesItExposes) {
         << setting.mask << "/" << setting.enabled;
   safety->Release();
   control->Release();
+  ASSERT_EQ(Korreg("unregister"), 0);
+}
+
+constexpr UINT kViewerId = 300;
+
+// A host window that hears the viewer's ExecError event.
+class CViewerHost : public CWnd {
+  DECLARE_EVENTSINK_MAP()
+ public:
+  void OnExecError(short code, LPCTSTR text) { errors.push_back(std::to_string(code) + " " + text); }
+  std::vector<std::string> errors;
+};
+
+BEGIN_EVENTSINK_MAP(CViewerHost, CWnd)
+  ON_EVENT(CViewerHost, kViewerId, 1, OnExecError, VTS_I2 VTS_BSTR)
+END_EVENTSINK_MAP()
+
+TEST_F(ViewerControl, ReportsAWorldItCannotOpenAndForgetsItsName) {
+  ASSERT_EQ(Korreg("register"), 0);
+  ASSERT_TRUE(AfxOleInit());
+  CViewerHost host;
+  ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr));
+  {
+    COleControlContainer container(&host);
+    COleControlSite* site = nullptr;
+    const RECT rect = {0, 0, 600, 400};
+    ASSERT_TRUE(container.CreateControl(nullptr, CLSID_KorViewer, "viewer", WS_VISIBLE, rect, kViewerId, nullptr,
+                                        FALSE, nullptr, &site));
+    ASSERT_NE(site, nullptr);
+    site->SetProperty(dispidReportErrors, VT_BOOL, FALSE);
+    const std::string missing = m_folder.Path() + "/missing world.kor";
+    const struct {
+      std::string name;
+      std::string reported;
+    } kCases[] = {
+        {missing, missing},
+        // White space and a pair of quotes around the name go.
+        {"  '" + missing + "' ", missing},
+        {" \"" + missing + "\"", missing},
+    };
+    for (const auto& entry : kCases) {
+      host.errors.clear();
+      site->SetProperty(dispidWorldName, VT_BSTR, entry.name.c_str());
+      ASSERT_EQ(host.errors.size(), 1u) << entry.name;
+      EXPECT_EQ(host.errors[0], "11 Error: Failed to load '" + entry.reported + "'");
+      CString name;
+      site->GetProperty(dispidWorldName, VT_BSTR, &name);
+      EXPECT_TRUE(name.IsEmpty());
+    }
+    // A name of one quote alone stays as it is.
+    host.errors.clear();
+    site->SetProperty(dispidWorldName, VT_BSTR, "'");
+    EXPECT_EQ(host.errors.size(), 1u);
+    container.DestroyAll();
+  }
+  host.DestroyWindow();
   ASSERT_EQ(Korreg("unregister"), 0);
 }
 
