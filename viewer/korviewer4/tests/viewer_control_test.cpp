@@ -7,7 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "datapak/compound_file.h"
 
 #include "platform/afx/ole/control_site.h"
 #include "platform/afx/ole/dispatch_map.h"
@@ -20,6 +27,7 @@
 #include "platform/ole/com.h"
 #include "platform/ole/object_safety.h"
 #include "platform/ole/registration.h"
+#include "platform/user/modal_responder.h"
 #include "viewer/korviewer4/korviewer_ids.h"
 
 namespace KORVANE_FILE_NAMESPACE {
@@ -178,46 +186,149 @@ BEGIN_EVENTSINK_MAP(CViewerHost, CWnd)
   ON_EVENT(CViewerHost, kViewerId, 1, OnExecError, VTS_I2 VTS_BSTR)
 END_EVENTSINK_MAP()
 
-TEST_F(ViewerControl, ReportsAWorldItCannotOpenAndForgetsItsName) {
-  ASSERT_EQ(Korreg("register"), 0);
-  ASSERT_TRUE(AfxOleInit());
-  CViewerHost host;
-  ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr));
-  {
-    COleControlContainer container(&host);
-    COleControlSite* site = nullptr;
-    const RECT rect = {0, 0, 600, 400};
-    ASSERT_TRUE(container.CreateControl(nullptr, CLSID_KorViewer, "viewer", WS_VISIBLE, rect, kViewerId, nullptr,
-                                        FALSE, nullptr, &site));
-    ASSERT_NE(site, nullptr);
-    site->SetProperty(dispidReportErrors, VT_BOOL, FALSE);
-    const std::string missing = m_folder.Path() + "/missing world.kor";
-    const struct {
-      std::string name;
-      std::string reported;
-    } kCases[] = {
-        {missing, missing},
-        // White space and a pair of quotes around the name go.
-        {"  '" + missing + "' ", missing},
-        {" \"" + missing + "\"", missing},
-    };
-    for (const auto& entry : kCases) {
-      host.errors.clear();
-      site->SetProperty(dispidWorldName, VT_BSTR, entry.name.c_str());
-      ASSERT_EQ(host.errors.size(), 1u) << entry.name;
-      EXPECT_EQ(host.errors[0], "11 Error: Failed to load '" + entry.reported + "'");
-      CString name;
-      site->GetProperty(dispidWorldName, VT_BSTR, &name);
-      EXPECT_TRUE(name.IsEmpty());
-    }
-    // A name of one quote alone stays as it is.
-    host.errors.clear();
-    site->SetProperty(dispidWorldName, VT_BSTR, "'");
-    EXPECT_EQ(host.errors.size(), 1u);
-    container.DestroyAll();
+// Records the message boxes shown and leaves each its default button.
+class BoxRecorder : public korvane::ModalResponder {
+ public:
+  std::optional<int> AnswerMessageBox(const korvane::MessageBoxQuery& box) override {
+    texts.push_back(box.text);
+    return std::nullopt;
   }
-  host.DestroyWindow();
-  ASSERT_EQ(Korreg("unregister"), 0);
+  std::vector<std::string> texts;
+};
+
+// A viewer control in a visible host window, reporting errors as events.
+class HostedViewerControl : public ViewerControl {
+ protected:
+  void SetUp() override {
+    ViewerControl::SetUp();
+    ASSERT_EQ(Korreg("register"), 0);
+    ASSERT_TRUE(AfxOleInit());
+    ASSERT_TRUE(m_host.CreateEx(0, nullptr, "host", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr));
+    const RECT rect = {0, 0, 600, 400};
+    ASSERT_TRUE(m_container.CreateControl(nullptr, CLSID_KorViewer, "viewer", WS_VISIBLE, rect, kViewerId, nullptr,
+                                          FALSE, nullptr, &m_site));
+    ASSERT_NE(m_site, nullptr);
+    m_site->SetProperty(dispidReportErrors, VT_BOOL, FALSE);
+  }
+  void TearDown() override {
+    m_container.DestroyAll();
+    m_host.DestroyWindow();
+    Korreg("unregister");
+    CoUninitialize();  // AfxOleInit's
+    ViewerControl::TearDown();
+  }
+
+  CString WorldName() {
+    CString name;
+    m_site->GetProperty(dispidWorldName, VT_BSTR, &name);
+    return name;
+  }
+  // Sets WorldName; the ExecError events and message boxes it caused.
+  std::vector<std::string> Open(const std::string& name) {
+    m_host.errors.clear();
+    m_boxes.texts.clear();
+    m_site->SetProperty(dispidWorldName, VT_BSTR, name.c_str());
+    return m_host.errors;
+  }
+
+  BoxRecorder m_boxes;
+  korvane::ScopedModalResponder m_responder{m_boxes};
+  CViewerHost m_host;
+  COleControlContainer m_container{&m_host};
+  COleControlSite* m_site = nullptr;
+};
+
+TEST_F(HostedViewerControl, ReportsAWorldItCannotOpenAndForgetsItsName) {
+  const std::string missing = m_folder.Path() + "/missing world.kor";
+  const struct {
+    std::string name;
+    std::string reported;
+  } kCases[] = {
+      {missing, missing},
+      // White space and a pair of quotes around the name go.
+      {"  '" + missing + "' ", missing},
+      {" \"" + missing + "\"", missing},
+  };
+  for (const auto& entry : kCases) {
+    const std::vector<std::string> errors = Open(entry.name);
+    ASSERT_EQ(errors.size(), 1u) << entry.name;
+    EXPECT_EQ(errors[0], "11 Error: Failed to load '" + entry.reported + "'");
+    ASSERT_FALSE(m_boxes.texts.empty());
+    EXPECT_EQ(m_boxes.texts[0], "Korvane World '" + missing + "' not found");
+    EXPECT_TRUE(WorldName().IsEmpty());
+  }
+  // A name of one quote alone stays as it is (and names nothing).
+  EXPECT_EQ(Open("'").size(), 1u);
+}
+
+// The sample world's files (korworld sample), from which the tests put
+// together published worlds of their own.
+class WorldFixtures : public HostedViewerControl {
+ protected:
+  void SetUp() override {
+    HostedViewerControl::SetUp();
+    const std::string sample = m_folder.Path() + "/sample";
+    const std::string line = std::string(KORVANE_BINARY_DIR) + "/bin/korworld sample '" + sample + "' >/dev/null";
+    ASSERT_EQ(std::system(line.c_str()), 0);
+    setenv("ODBCSYSINI", (sample + "/odbc").c_str(), 1);
+    setenv("ODBCINI", (sample + "/odbc/odbc.ini").c_str(), 1);
+    m_parts = sample + "/worlds/w/demo/";
+    const std::string server = std::string(KORVANE_BINARY_DIR) + "/bin/korreg register '" +
+                               std::string(KORVANE_BINARY_DIR) + "/bin/libkorserver.so'";
+    ASSERT_EQ(std::system(server.c_str()), 0);
+  }
+
+  // A published world of the sample's parts, each entry named as given
+  // (entry name, part file).
+  std::string World(const std::string& name, const std::vector<std::pair<std::string, std::string>>& entries) {
+    const std::string path = m_folder.Path() + "/" + name;
+    KcCompoundFile file(path.c_str());
+    bool ok = file.OpenForWrite() && file.WriteHeader("RIRIRAVI", 0x0200);
+    for (const auto& [entry, part] : entries) {
+      std::ifstream in(m_parts + part, std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      ok = ok && !bytes.empty() && file.WriteStream(entry.c_str(), CString(bytes.data(), static_cast<int>(bytes.size())));
+    }
+    EXPECT_TRUE(ok && file.Close()) << name;
+    return path;
+  }
+
+  std::string m_parts;
+};
+
+TEST_F(WorldFixtures, OpenATwoTierWorldThroughKorServerAndRefuseBrokenOnes) {
+  const std::pair<std::string, std::string> kAccess{"demo.kwa", "demo.kwa"}, kGlobals{"demo.gbl", "demo.gbl"},
+      kScene{"Scene1.scn", "Scene1.scn"}, kQuery{"FirstOrders.qry", "FirstOrders.qry"},
+      kBadImage{"logo.img", "logo.png"};
+  const struct {
+    const char* file;
+    std::vector<std::pair<std::string, std::string>> entries;
+    const char* box;  // the first message, or null for an opening that works
+  } kCases[] = {
+      {"two tier.kor", {kAccess, kGlobals, kScene, kQuery}, nullptr},
+      // A world that names no data server of its own opens only from a web
+      // address.
+      {"three tier.kor", {kGlobals, kScene}, "This world was published for 3-tier Internet operation"},
+      // A local world that needs no data server.
+      {"jov.kor", {{"JOV_KOR1.kwa", "demo.kwa"}, kGlobals, kScene}, nullptr},
+      {"no globals.kor", {kAccess, kScene}, "Error: Unknown file format"},
+      {"bad image.kor", {kAccess, kGlobals, kBadImage}, "Unable to read stock image 'logo': invalid or corrupt file"},
+  };
+  for (const auto& entry : kCases) {
+    const std::string path = World(entry.file, entry.entries);
+    const std::vector<std::string> errors = Open(path);
+    if (entry.box == nullptr) {
+      EXPECT_TRUE(errors.empty()) << entry.file << ": " << (errors.empty() ? "" : errors[0]);
+      EXPECT_TRUE(m_boxes.texts.empty()) << entry.file << ": " << (m_boxes.texts.empty() ? "" : m_boxes.texts[0]);
+      EXPECT_EQ(WorldName(), CString(path.c_str()));
+    } else {
+      ASSERT_EQ(errors.size(), 1u) << entry.file;
+      EXPECT_EQ(errors[0], "11 Error: Failed to load '" + path + "'");
+      ASSERT_FALSE(m_boxes.texts.empty()) << entry.file;
+      EXPECT_NE(m_boxes.texts[0].find(entry.box), std::string::npos) << m_boxes.texts[0];
+      EXPECT_TRUE(WorldName().IsEmpty());
+    }
+  }
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
