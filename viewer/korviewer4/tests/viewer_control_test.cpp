@@ -19,6 +19,7 @@
 #include "platform/afx/ole/control_site.h"
 #include "platform/afx/ole/dispatch_map.h"
 #include "platform/afx/ole/occ_manager.h"
+#include "platform/afx/ole/prop_exchange.h"
 #include "platform/afx/ole/ole_control.h"
 #include "platform/afx/wnd.h"
 #include "platform/kernel/errors.h"
@@ -27,6 +28,8 @@
 #include "platform/ole/com.h"
 #include "platform/ole/object_safety.h"
 #include "platform/ole/registration.h"
+#include "platform/ole/stream.h"
+#include "platform/ole/type_library.h"
 #include "platform/user/modal_responder.h"
 #include "viewer/korviewer4/korviewer_ids.h"
 
@@ -134,6 +137,18 @@ TEST_F(ViewerControl, MadeByProgIdAnswersItsDispatchIdsByName) {
   EXPECT_EQ(result.vt, VT_BOOL);
   EXPECT_EQ(result.boolVal, VARIANT_TRUE);
   VariantClear(&result);
+
+  // Its type information comes from the registered library KORVIEWERLib.
+  UINT count = 0;
+  ASSERT_EQ(control->GetTypeInfoCount(&count), S_OK);
+  EXPECT_EQ(count, 1u);
+  ITypeInfo* info = nullptr;
+  ASSERT_EQ(control->GetTypeInfo(0, 0, &info), S_OK);
+  BSTR typeName = nullptr;
+  ASSERT_EQ(info->GetDocumentation(MEMBERID_NIL, &typeName, nullptr, nullptr, nullptr), S_OK);
+  EXPECT_EQ(korvane::ole::Utf8FromBstr(typeName), "_DKorViewer");
+  SysFreeString(typeName);
+  info->Release();
   control->Release();
   ASSERT_EQ(Korreg("unregister"), 0);
 }
@@ -259,6 +274,107 @@ TEST_F(HostedViewerControl, ReportsAWorldItCannotOpenAndForgetsItsName) {
   }
   // A name of one quote alone stays as it is (and names nothing).
   EXPECT_EQ(Open("'").size(), 1u);
+}
+
+std::string SavedBytes(IUnknown* control) {
+  IPersistStreamInit* persist = nullptr;
+  if (FAILED(control->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&persist)))) return {};
+  IStream* stream = nullptr;
+  CreateStreamOnHGlobal(nullptr, TRUE, &stream);
+  std::string bytes;
+  if (persist->Save(stream, TRUE) == S_OK) {
+    LARGE_INTEGER start{};
+    stream->Seek(start, STREAM_SEEK_SET, nullptr);
+    char block[256];
+    ULONG read = 0;
+    while (SUCCEEDED(stream->Read(block, sizeof block, &read)) && read > 0) bytes.append(block, read);
+  }
+  stream->Release();
+  persist->Release();
+  return bytes;
+}
+
+TEST_F(HostedViewerControl, KeepsItsPropertiesInASetOfVersionFour) {
+  m_site->SetProperty(dispidShowToolBar, VT_BOOL, FALSE);
+  m_site->SetProperty(dispidNavigationMode, VT_I2, 2);
+  short mode = 0;
+  m_site->GetProperty(dispidNavigationMode, VT_I2, &mode);
+  EXPECT_EQ(mode, 2);
+  const std::string bytes = SavedBytes(m_site->GetControlUnknown());
+  const auto set = korvane::afx::ControlPropertySet::Read(
+      std::span<const BYTE>(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()));
+  ASSERT_TRUE(set.has_value());
+  EXPECT_EQ(set->version, static_cast<DWORD>(MAKELONG(0, 4)));
+  std::vector<std::string> names;
+  for (const auto& [name, value] : set->properties) names.push_back(name.GetString());
+  // The stock border style first; the navigation mode is not kept.
+  EXPECT_EQ(names, (std::vector<std::string>{"BorderStyle", "ShowToolBar", "ShowSceneTabs", "WorldName",
+                                             "ReportErrors"}));
+  ASSERT_NE(set->Find("ShowToolBar"), nullptr);
+  EXPECT_EQ(std::get<BOOL>(*set->Find("ShowToolBar")), FALSE);
+  EXPECT_EQ(std::get<BOOL>(*set->Find("ReportErrors")), FALSE);
+}
+
+TEST_F(HostedViewerControl, TakesADataProviderOnlyAsAComponent) {
+  const auto attach = [this](VARIANT provider, LONG type, const char* name) {
+    BOOL result = FALSE;
+    m_site->InvokeHelper(dispidAttachDataProvider, DISPATCH_METHOD, VT_BOOL, &result,
+                         reinterpret_cast<const BYTE*>(VTS_VARIANT VTS_I4 VTS_BSTR), &provider, type, name);
+    return result;
+  };
+  VARIANT number;
+  VariantInit(&number);
+  number.vt = VT_I4;
+  number.lVal = 0x1234;
+  VARIANT empty;
+  VariantInit(&empty);
+  // A number holds no object.
+  EXPECT_EQ(attach(number, 0, "Mine"), FALSE);
+  // No provider of type 21, or the name "NOPOPUPS", only turns the context
+  // menu off.
+  EXPECT_EQ(attach(empty, 21, ""), TRUE);
+  EXPECT_EQ(attach(number, 0, "NOPOPUPS"), TRUE);
+  // A component without the provider interface is refused.
+  VARIANT component;
+  VariantInit(&component);
+  component.vt = VT_UNKNOWN;
+  component.punkVal = m_site->GetControlUnknown();
+  EXPECT_EQ(attach(component, 0, "Mine"), FALSE);
+  EXPECT_EQ(attach(component, 0, "Default Provider"), TRUE);
+}
+
+// Pumps the thread's messages (the control's 100 ms timer among them) for
+// the time given or until `done` holds.
+template <typename Done>
+void PumpUntil(Done done, DWORD milliseconds) {
+  const DWORD start = GetTickCount();
+  MSG message;
+  while (!done() && GetTickCount() - start < milliseconds) {
+    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessage(&message);
+    }
+    Sleep(10);
+  }
+}
+
+TEST_F(HostedViewerControl, AHiddenControlOpensAtItsFirstVisibleTickUnlessStopped) {
+  const std::string missing = m_folder.Path() + "/later.kor";
+  for (const bool stop : {false, true}) {
+    const HWND window = m_site->GetControlWindow();
+    ShowWindow(window, SW_HIDE);
+    EXPECT_TRUE(Open(missing).empty()) << "a hidden control waits";
+    EXPECT_EQ(WorldName(), CString(missing.c_str()));
+    if (stop) m_site->InvokeHelper(dispidStop, DISPATCH_METHOD, VT_EMPTY, nullptr, reinterpret_cast<const BYTE*>(VTS_NONE));
+    ShowWindow(window, SW_SHOW);
+    PumpUntil([this] { return !m_host.errors.empty(); }, stop ? 500 : 3000);
+    if (stop) {
+      EXPECT_TRUE(m_host.errors.empty()) << "after Stop nothing opens";
+    } else {
+      ASSERT_EQ(m_host.errors.size(), 1u);
+      EXPECT_EQ(m_host.errors[0], "11 Error: Failed to load '" + missing + "'");
+    }
+  }
 }
 
 // The sample world's files (korworld sample), from which the tests put
