@@ -123,7 +123,8 @@ KcFunctionLibrary* KcLibraryGate::Install(const CString& strWorldName, const CSt
     const std::string present = ReadWhole(file);
     const bool same = present.size() == static_cast<size_t>(bytes.GetLength()) &&
                       present.compare(0, present.size(), bytes.GetString(), present.size()) == 0;
-    if (!same && ControlMessageBox(nullptr, FormatViewerString(IDS_LIBRARY_DIFFERS, strName), MB_YESNO) != IDYES)
+    if (!same &&
+        ControlMessageBox(nullptr, FormatViewerString(IDS_LIBRARY_DIFFERS, strName), MB_YESNO | MB_DEFBUTTON2) != IDYES)
       return nullptr;
     if (!same && !WriteLibraryFile(file, bytes)) {
       ReportRefusal(strName);

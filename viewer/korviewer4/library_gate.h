@@ -13,7 +13,7 @@
 //
 // A library file already in the user's folder with the same bytes is loaded
 // as it is; one with other bytes is replaced only when the user says so
-// (1200).
+// (1200; a box that nobody answers keeps the file).
 #pragma once
 
 #include "platform/afx/afx.h"

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -202,13 +203,16 @@ BEGIN_EVENTSINK_MAP(CViewerHost, CWnd)
 END_EVENTSINK_MAP()
 
 // Records the message boxes shown and leaves each its default button.
+// Yes/No questions whose text holds `yesTo` are answered Yes.
 class BoxRecorder : public korvane::ModalResponder {
  public:
   std::optional<int> AnswerMessageBox(const korvane::MessageBoxQuery& box) override {
     texts.push_back(box.text);
+    if (!yesTo.empty() && box.text.find(yesTo) != std::string::npos) return IDYES;
     return std::nullopt;
   }
   std::vector<std::string> texts;
+  std::string yesTo;
 };
 
 // A viewer control in a visible host window, reporting errors as events.
@@ -445,6 +449,58 @@ TEST_F(WorldFixtures, OpenATwoTierWorldThroughKorServerAndRefuseBrokenOnes) {
       EXPECT_TRUE(WorldName().IsEmpty());
     }
   }
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(WorldFixtures, ALibraryOfAWorldLoadsOnlyOnceAcceptedAndNeverOutsideTheUsersFolder) {
+  // The libraries travel as a world's entries; the test puts their bytes
+  // among the sample's parts.
+  const std::string xfl = std::string(KORVANE_BINARY_DIR) + "/bin/axl-xfl/";
+  std::filesystem::copy_file(xfl + "full.xfl", m_parts + "full.xfl.bin");
+  std::filesystem::copy_file(xfl + "partial.xfl", m_parts + "partial.xfl.bin");
+  const std::pair<std::string, std::string> kAccess{"demo.kwa", "demo.kwa"}, kGlobals{"demo.gbl", "demo.gbl"};
+  const std::string userFolder = m_folder.Path() + "/libraries/";
+  const std::string refused = "Unable to load Korvane extension library ";
+  const auto world = [&](const char* file, const char* entry, const char* part) {
+    return World(file, {kAccess, kGlobals, {entry, part}});
+  };
+
+  // Not accepted (a headless box answers No): refused, the world opens.
+  EXPECT_TRUE(Open(world("w1.kor", "first.xfl", "full.xfl.bin")).empty());
+  ASSERT_EQ(m_boxes.texts.size(), 2u);
+  EXPECT_NE(m_boxes.texts[0].find("SHA-256: "), std::string::npos);
+  EXPECT_EQ(m_boxes.texts[1], refused + "'first'");
+
+  // A name that leaves the user's folder is refused before any question.
+  EXPECT_TRUE(Open(world("w2.kor", "../escape.xfl", "full.xfl.bin")).empty());
+  EXPECT_EQ(m_boxes.texts, std::vector<std::string>{refused + "'../escape'"});
+  EXPECT_FALSE(std::filesystem::exists(m_folder.Path() + "/escape.xfl"));
+
+  // Accepted: written to the user's folder and loaded; a world bringing it
+  // again asks nothing (it is loaded).
+  m_boxes.yesTo = "Load the library?";
+  EXPECT_TRUE(Open(world("w3.kor", "first.xfl", "full.xfl.bin")).empty());
+  EXPECT_EQ(m_boxes.texts.size(), 1u);
+  EXPECT_EQ(FileBytes(userFolder + "first.xfl"), FileBytes(xfl + "full.xfl"));
+  m_boxes.yesTo.clear();
+  EXPECT_TRUE(Open(world("w4.kor", "first.xfl", "full.xfl.bin")).empty());
+  EXPECT_TRUE(m_boxes.texts.empty());
+
+  // The same accepted bytes under a name whose file is already there:
+  // identical, loaded without a word; different, the user is asked (1200),
+  // and No leaves the file and the library alone.
+  std::filesystem::copy_file(xfl + "full.xfl", userFolder + "same.xfl");
+  EXPECT_TRUE(Open(world("w5.kor", "same.xfl", "full.xfl.bin")).empty());
+  EXPECT_TRUE(m_boxes.texts.empty()) << m_boxes.texts[0];
+  std::filesystem::copy_file(xfl + "partial.xfl", userFolder + "other.xfl");
+  EXPECT_TRUE(Open(world("w6.kor", "other.xfl", "full.xfl.bin")).empty());
+  ASSERT_EQ(m_boxes.texts.size(), 1u);
+  EXPECT_NE(m_boxes.texts[0].find("already exists on this"), std::string::npos);
+  EXPECT_EQ(FileBytes(userFolder + "other.xfl"), FileBytes(xfl + "partial.xfl"));
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
