@@ -1,6 +1,7 @@
 // The viewer control's dispatch interface _DKorViewer: its hidden
 // properties, methods and stock members, and the opening of a world when
 // its name changes.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "axl/world/axl_context.h"
@@ -440,8 +441,15 @@ BOOL KcKorViewerCtrl::DisplayWorld(LONG* lpLayoutData) {
   if (!holder.SetData(pData, lLength) || !holder.GetPublishedData(pPublished, lPublished)) return FALSE;
   // The world goes to a file of its own, made exclusively and readable by
   // the user alone; it is removed at the next opening or the control's end.
-  CString path;
-  const int fd = KcTempFile::GetInstance()->CreateTempFile("korinternal", path);
+  // The unique name the temporary folder gives is kept while its ".kor"
+  // twin is made, exclusively too.
+  CString reserved;
+  const int reservedFd = KcTempFile::GetInstance()->CreateTempFile("korinternal", reserved);
+  if (reservedFd < 0) AfxThrowFileException(CFileException::genericException);
+  const CString path = reserved + KORVIEWER_FILE_EXTENSION;
+  const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  ::close(reservedFd);
+  ::DeleteFileA(reserved);
   if (fd < 0) AfxThrowFileException(CFileException::genericException);
   bool ok = true;
   const char* bytes = static_cast<const char*>(pPublished);

@@ -15,7 +15,11 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "datapak/compound_file.h"
+#include "datapak/kor_data.h"
+#include "datapak/layout_data.h"
 
 #include "platform/afx/ole/control_site.h"
 #include "platform/afx/ole/dispatch_map.h"
@@ -416,6 +420,48 @@ class WorldFixtures : public HostedViewerControl {
   std::string m_parts;
 };
 
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(WorldFixtures, ShowsAWorldHandedInMemoryFromAFileOfItsOwnAndRemovesIt) {
+  const std::string world = FileBytes(World("memory.kor", {{"demo.kwa", "demo.kwa"}, {"demo.gbl", "demo.gbl"}}));
+  CKorData holder;
+  ASSERT_TRUE(holder.SetData(1, nullptr, 0, world.data(), static_cast<LONG>(world.size())));
+  void* block = nullptr;
+  LONG length = 0;
+  ASSERT_TRUE(holder.GetDataBuffer(block, length));
+  CLayoutData layout(block, length);
+  const auto display = [&] {
+    m_host.errors.clear();
+    BOOL result = FALSE;
+    m_site->InvokeHelper(dispidDisplayWorld, DISPATCH_METHOD, VT_BOOL, &result, reinterpret_cast<const BYTE*>(VTS_PI4),
+                         reinterpret_cast<LONG*>(&layout));
+    return result;
+  };
+  ASSERT_EQ(display(), TRUE);
+  EXPECT_TRUE(m_host.errors.empty());
+  const std::string first = WorldName().GetString();
+  EXPECT_EQ(std::filesystem::path(first).filename().string().rfind("korinternal", 0), 0u) << first;
+  EXPECT_EQ(std::filesystem::path(first).extension(), ".kor");
+  EXPECT_EQ(FileBytes(first), world);
+  struct stat status {};
+  ASSERT_EQ(stat(first.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
+
+  // Every call writes a new file; the one before goes at the next opening.
+  ASSERT_EQ(display(), TRUE);
+  const std::string second = WorldName().GetString();
+  EXPECT_NE(second, first);
+  EXPECT_FALSE(std::filesystem::exists(first));
+  EXPECT_TRUE(std::filesystem::exists(second));
+  // And the last one goes with the control.
+  m_container.DestroyAll();
+  m_site = nullptr;
+  EXPECT_FALSE(std::filesystem::exists(second));
+}
+
 TEST_F(WorldFixtures, OpenATwoTierWorldThroughKorServerAndRefuseBrokenOnes) {
   const std::pair<std::string, std::string> kAccess{"demo.kwa", "demo.kwa"}, kGlobals{"demo.gbl", "demo.gbl"},
       kScene{"Scene1.scn", "Scene1.scn"}, kQuery{"FirstOrders.qry", "FirstOrders.qry"},
@@ -451,10 +497,6 @@ TEST_F(WorldFixtures, OpenATwoTierWorldThroughKorServerAndRefuseBrokenOnes) {
   }
 }
 
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 TEST_F(WorldFixtures, ALibraryOfAWorldLoadsOnlyOnceAcceptedAndNeverOutsideTheUsersFolder) {
   // The libraries travel as a world's entries; the test puts their bytes
