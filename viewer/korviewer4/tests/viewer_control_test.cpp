@@ -36,6 +36,7 @@
 #include "platform/ole/stream.h"
 #include "platform/ole/type_library.h"
 #include "platform/user/modal_responder.h"
+#include "viewer/korscope/tests/loopback_korweb.h"
 #include "viewer/korviewer4/korviewer_ids.h"
 
 namespace KORVANE_FILE_NAMESPACE {
@@ -543,6 +544,25 @@ TEST_F(WorldFixtures, ALibraryOfAWorldLoadsOnlyOnceAcceptedAndNeverOutsideTheUse
   ASSERT_EQ(m_boxes.texts.size(), 1u);
   EXPECT_NE(m_boxes.texts[0].find("already exists on this"), std::string::npos);
   EXPECT_EQ(FileBytes(userFolder + "other.xfl"), FileBytes(xfl + "partial.xfl"));
+}
+
+TEST_F(WorldFixtures, OpensAWorldFromTheWorldWebServer) {
+  korscope_test::LoopbackKorweb korweb(m_folder.Path() + "/sample");
+  ASSERT_FALSE(korweb.Origin().empty()) << korweb.Log();
+  // The published world holds the globals only: it opens from its address
+  // (a download into a temporary file, removed after) and not from a path.
+  const std::string address = korweb.Origin() + "/w/demo.kor";
+  const std::vector<std::string> errors = Open(address);
+  EXPECT_TRUE(errors.empty()) << errors[0];
+  EXPECT_TRUE(m_boxes.texts.empty()) << m_boxes.texts[0];
+  EXPECT_EQ(WorldName(), CString(address.c_str()));
+  for (const auto& entry : std::filesystem::directory_iterator(getenv("TMP")))
+    EXPECT_NE(entry.path().filename().string().rfind("~kkor", 0), 0u) << entry.path();
+
+  const std::string missing = korweb.Origin() + "/w/nothing.kor";
+  ASSERT_EQ(Open(missing).size(), 1u);
+  EXPECT_EQ(m_host.errors[0], "11 Error: Failed to load '" + missing + "'");
+  EXPECT_TRUE(WorldName().IsEmpty());
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
