@@ -21,6 +21,7 @@
 #include "platform/afx/ole/prop_exchange.h"
 #include "platform/afx/wnd.h"
 #include "platform/kernel/codepage.h"
+#include "platform/afx/tests/saved_control_state.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
 #include "platform/ole/registration.h"
 #include "platform/ole/stream.h"
@@ -160,24 +161,6 @@ korvane::ole::TypeLibraryDescription DialLibrary() {
   return library;
 }
 
-std::string SavedBytes(IUnknown* control) {
-  IPersistStreamInit* persist = nullptr;
-  if (FAILED(control->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&persist)))) return {};
-  IStream* stream = nullptr;
-  CreateStreamOnHGlobal(nullptr, TRUE, &stream);
-  std::string bytes;
-  if (persist->Save(stream, TRUE) == S_OK) {
-    LARGE_INTEGER start{};
-    stream->Seek(start, STREAM_SEEK_SET, nullptr);
-    char block[256];
-    ULONG read = 0;
-    while (SUCCEEDED(stream->Read(block, sizeof block, &read)) && read > 0) bytes.append(block, read);
-  }
-  stream->Release();
-  persist->Release();
-  return bytes;
-}
-
 class OleControlClass : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -253,7 +236,7 @@ TEST_F(OleControlClass, StartsNewWithItsDefaultsAndKeepsItsPropertiesAcrossSavin
     site->SetProperty(kCaptionId, VT_BSTR, "Oven");
     site->SetProperty(kLevelId, VT_I2, 7);
     site->SetProperty(DISPID_BORDERSTYLE, VT_I2, 1);
-    const std::string bytes = SavedBytes(site->GetControlUnknown());
+    const std::string bytes = korvane::test::SavedControlState(site->GetControlUnknown());
     const auto set = korvane::afx::ControlPropertySet::Read(
         std::span<const BYTE>(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()));
     ASSERT_TRUE(set.has_value());

@@ -29,6 +29,7 @@
 #include "platform/afx/wnd.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/registry.h"
+#include "platform/afx/tests/saved_control_state.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
 #include "platform/ole/com.h"
 #include "platform/ole/object_safety.h"
@@ -285,31 +286,13 @@ TEST_F(HostedViewerControl, ReportsAWorldItCannotOpenAndForgetsItsName) {
   EXPECT_EQ(Open("'").size(), 1u);
 }
 
-std::string SavedBytes(IUnknown* control) {
-  IPersistStreamInit* persist = nullptr;
-  if (FAILED(control->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&persist)))) return {};
-  IStream* stream = nullptr;
-  CreateStreamOnHGlobal(nullptr, TRUE, &stream);
-  std::string bytes;
-  if (persist->Save(stream, TRUE) == S_OK) {
-    LARGE_INTEGER start{};
-    stream->Seek(start, STREAM_SEEK_SET, nullptr);
-    char block[256];
-    ULONG read = 0;
-    while (SUCCEEDED(stream->Read(block, sizeof block, &read)) && read > 0) bytes.append(block, read);
-  }
-  stream->Release();
-  persist->Release();
-  return bytes;
-}
-
 TEST_F(HostedViewerControl, KeepsItsPropertiesInASetOfVersionFour) {
   m_site->SetProperty(dispidShowToolBar, VT_BOOL, FALSE);
   m_site->SetProperty(dispidNavigationMode, VT_I2, 2);
   short mode = 0;
   m_site->GetProperty(dispidNavigationMode, VT_I2, &mode);
   EXPECT_EQ(mode, 2);
-  const std::string bytes = SavedBytes(m_site->GetControlUnknown());
+  const std::string bytes = korvane::test::SavedControlState(m_site->GetControlUnknown());
   const auto set = korvane::afx::ControlPropertySet::Read(
       std::span<const BYTE>(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()));
   ASSERT_TRUE(set.has_value());
