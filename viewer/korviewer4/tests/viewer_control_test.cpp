@@ -17,10 +17,14 @@
 
 #include <sys/stat.h>
 
+#include "axl/world/world_res.h"
 #include "datapak/compound_file.h"
 #include "datapak/kor_data.h"
 #include "datapak/layout_data.h"
 
+#include "helpers/password_scrambler.h"
+#include "platform/afx/archive.h"
+#include "platform/afx/mem_file.h"
 #include "platform/afx/ole/control_site.h"
 #include "platform/afx/ole/dispatch_map.h"
 #include "platform/afx/ole/occ_manager.h"
@@ -36,7 +40,9 @@
 #include "platform/ole/registration.h"
 #include "platform/ole/stream.h"
 #include "platform/ole/type_library.h"
+#include "platform/inet/tests/support/scripted_http_server.h"
 #include "platform/user/modal_responder.h"
+#include "resources/sharedres/winext_services.h"
 #include "viewer/korscope/tests/loopback_korweb.h"
 #include "viewer/korviewer4/korviewer_ids.h"
 
@@ -536,8 +542,10 @@ TEST_F(WorldFixtures, OpensAWorldFromTheWorldWebServer) {
   // (a download into a temporary file, removed after) and not from a path.
   const std::string address = korweb.Origin() + "/w/demo.kor";
   const std::vector<std::string> errors = Open(address);
-  EXPECT_TRUE(errors.empty()) << errors[0];
-  EXPECT_TRUE(m_boxes.texts.empty()) << m_boxes.texts[0];
+  std::string boxes;
+  for (const std::string& text : m_boxes.texts) boxes += text + "\n";
+  EXPECT_TRUE(errors.empty()) << errors[0] << "\nboxes: " << boxes << "korweb: " << korweb.Log();
+  EXPECT_TRUE(m_boxes.texts.empty()) << boxes;
   EXPECT_EQ(WorldName(), CString(address.c_str()));
   for (const auto& entry : std::filesystem::directory_iterator(getenv("TMP")))
     EXPECT_NE(entry.path().filename().string().rfind("~kkor", 0), 0u) << entry.path();
@@ -546,6 +554,99 @@ TEST_F(WorldFixtures, OpensAWorldFromTheWorldWebServer) {
   ASSERT_EQ(Open(missing).size(), 1u);
   EXPECT_EQ(m_host.errors[0], "11 Error: Failed to load '" + missing + "'");
   EXPECT_TRUE(WorldName().IsEmpty());
+}
+
+// The text of a form field of an "application/x-www-form-urlencoded" body.
+std::string FormField(const std::string& body, const std::string& name) {
+  const std::string key = name + "=";
+  size_t at = body.rfind(key, 0) == 0 ? 0 : body.find("&" + key);
+  if (at == std::string::npos) return "<none>";
+  at += body[at] == '&' ? key.size() + 1 : key.size();
+  std::string text;
+  for (size_t i = at; i < body.size() && body[i] != '&'; ++i) {
+    if (body[i] == '+') {
+      text += ' ';
+    } else if (body[i] == '%' && i + 2 < body.size()) {
+      text += static_cast<char>(std::stoi(body.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      text += body[i];
+    }
+  }
+  return text;
+}
+
+// The user's answers to the world login dialog: a name and password, then OK;
+// once refused, Cancel.
+class LoginAnswers : public BoxRecorder {
+ public:
+  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery& dialog) override {
+    if (dialog.templateId != IDD_WORLD_LOGIN) return std::nullopt;
+    korvane::DialogAnswer answer;
+    if (dialog.round > 0) {
+      answer.button = IDCANCEL;
+      return answer;
+    }
+    answer.values = {korvane::DialogControlValue::Text(IDC_WORLD_LOGIN_USER, "ann"),
+                     korvane::DialogControlValue::Text(IDC_WORLD_LOGIN_PASSWORD, "s3cret word")};
+    answer.button = IDOK;
+    return answer;
+  }
+};
+
+TEST_F(WorldFixtures, LogsInToTheWorldWebServerWithThePasswordInTheBodyOnly) {
+  // The sample's globals, asking for a login.
+  KcGlobalRes globals;
+  {
+    const std::string bytes = FileBytes(m_parts + "demo.gbl");
+    CMemFile memory(reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data())), static_cast<UINT>(bytes.size()));
+    CArchive ar(&memory, CArchive::load);
+    globals.Serialize(ar);
+  }
+  globals.SetPromptLogin(true);
+  CMemFile written;
+  {
+    CArchive ar(&written, CArchive::store);
+    globals.Serialize(ar);
+  }
+  const ULONGLONG length = written.GetLength();
+  BYTE* data = written.Detach();
+  {
+    std::ofstream(m_parts + "login.gbl", std::ios::binary).write(reinterpret_cast<const char*>(data), length);
+  }
+  free(data);
+  const std::string world = FileBytes(World("login.kor", {{"login.gbl", "login.gbl"}}));
+
+  LoginAnswers answers;
+  korvane::ScopedModalResponder responder(answers);
+  korvane::testing::ScriptedHttpServer server;
+  const std::string address = server.Origin() + "/w/login.kor";
+  // Accepted: korweb's session token comes in a header.
+  server.Reply({200, world});
+  server.Reply({200, "", {{"Korvane-SessionId", "7f3a"}}});
+  const std::vector<std::string> accepted = Open(address);
+  EXPECT_TRUE(accepted.empty()) << accepted[0];
+  EXPECT_EQ(WorldName(), CString(address.c_str()));
+  const std::vector<korvane::testing::LoggedRequest> requests = server.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].target, "/w/login.kor");
+  EXPECT_EQ(requests[1].method, "POST");
+  EXPECT_EQ(requests[1].target, "/w/kserver?ReqType=Login&WorldName=login");
+  EXPECT_EQ(FormField(requests[1].body, "UserName"), "ann");
+  CString password = FormField(requests[1].body, "Password").c_str();
+  EXPECT_NE(password, CString("s3cret word"));
+  ASSERT_TRUE(UnscramblePassword(password));
+  EXPECT_EQ(password, CString("s3cret word"));
+
+  // Refused: the dialog says why, the user cancels, the opening fails.
+  server.ClearLog();
+  server.Reply({200, world});
+  server.Reply({401, "no"});
+  const std::vector<std::string> errors = Open(address);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "11 Error: Failed to load '" + address + "'");
+  EXPECT_EQ(answers.texts, std::vector<std::string>{"Failed to log in:  unrecognized user name or password"});
+  for (const auto& request : server.Requests()) EXPECT_EQ(request.target.find("Password"), std::string::npos);
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
