@@ -2,8 +2,10 @@
 // unregisters it (the class, its ProgIDs, the MIME type and full-page
 // activation of ".kor" documents), a control made by ProgID answers its
 // dispatch ids by name, its object safety answers the rules of the
-// interfaces it exposes, and a hosted control reports the worlds it cannot
-// open through its ExecError event.
+// interfaces it exposes; a hosted control opens worlds from paths (through
+// KorServer in process), from memory and from web addresses (with the web
+// login), passes their libraries through the gate, and reports the worlds it
+// cannot open through its ExecError event.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,6 +23,7 @@
 #include "datapak/compound_file.h"
 #include "datapak/kor_data.h"
 #include "datapak/layout_data.h"
+#include "datapak/temp_file.h"
 
 #include "helpers/password_scrambler.h"
 #include "platform/afx/archive.h"
@@ -232,6 +235,9 @@ class HostedViewerControl : public ViewerControl {
  protected:
   void SetUp() override {
     ViewerControl::SetUp();
+    // The process's temporary files go to this test's folder (the service
+    // keeps the folder it was first given, which an earlier test removed).
+    ASSERT_TRUE(KcTempFile::GetInstance()->SetTempFilePath(KcTempFile::GetSystemTempFilePath()));
     ASSERT_EQ(Korreg("register"), 0);
     ASSERT_TRUE(AfxOleInit());
     ASSERT_TRUE(m_host.CreateEx(0, nullptr, "host", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr));
