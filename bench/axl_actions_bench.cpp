@@ -41,7 +41,7 @@ class BenchContext : public KcAxlContext {
   KcExecRes* GetResource(const CString&) override { return nullptr; }
   bool GetStockImageCookie(const CString&, DWORD&) override { return false; }
   KcDbMgr* GetDbMgr(const CString&) override { return nullptr; }
-  KcConnInfo* GetConnInfo(const CString&) override { return nullptr; }
+  KcDbConnInfo* GetConnInfo(const CString&) override { return nullptr; }
 };
 
 constexpr int kRows = 100000;

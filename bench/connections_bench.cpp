@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/rowset_rows.h"
 #include "common/dblink/db_conn_open_options.h"
 #include "common/dblink/db_mgr.h"
 #include "common/dblink/odbc_database.h"
@@ -224,19 +225,8 @@ void BM_BigSelectRowset(benchmark::State& state) {
   database.CustomOpenEx(CString("DSN=") + Dsn(state), CDatabase::noOdbcDialog);
   const KeDBMSType type = state.range(0) == 0 ? SQLITE : POSTGRESQL;
   for (auto _ : state) {
-    std::unique_ptr<KcOdbcRowset> rowset(CreateRowset(type, &database, nullptr));
-    rowset->Open(CRecordset::forwardOnly, kBig, CRecordset::readOnly);
-    auto* info = new KcRowInfo;
-    rowset->InitRowInfo(info);
     KcRowDLP rows;
-    for (; !rowset->IsEOF(); rowset->MoveNext()) {
-      auto* row = new KcRow;
-      row->SetRowInfo(info);
-      rowset->InitRow(row);
-      rows.AddTail(row);
-      row->Release();
-    }
-    info->Release();
+    ReadRowsThroughRowset(&database, type, kBig, &rows);
   }
   state.SetItemsProcessed(state.iterations() * kBigRows);
 }

@@ -84,6 +84,11 @@ bool ToBoundStatement(const CString& strSQL, const KcSqlParams& params, KcBoundS
         param.number = value.number;
         param.text.Format("%d", value.number);
         break;
+      case KcSqlParams::Kind::Real:
+        param.kind = KcBoundParam::kNumber;
+        param.number = value.real;
+        param.text.Format("%.17g", value.real);
+        break;
       case KcSqlParams::Kind::File:
         return false;  // selects read files, they never send one
     }

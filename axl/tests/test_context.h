@@ -56,7 +56,7 @@ class TestContext : public KcAxlContext {
   KcExecRes* GetResource(const CString&) override { return nullptr; }
   bool GetStockImageCookie(const CString&, DWORD&) override { return false; }
   KcDbMgr* GetDbMgr(const CString&) override { return nullptr; }
-  KcConnInfo* GetConnInfo(const CString&) override { return nullptr; }
+  KcDbConnInfo* GetConnInfo(const CString&) override { return nullptr; }
   KcFunctionLibrary* GetFunctionLibrary(const CString& name) override {
     return libraries != nullptr ? libraries->GetLibrary(name, true) : nullptr;
   }

@@ -26,8 +26,8 @@
 #include "gpk/props/property_context.h"
 
 class KcColumnValue;
-class KcConnInfo;
 class KcDataRequestMgr;
+class KcDbConnInfo;
 class KcDbMgr;
 class KcDisplayMgr;
 class KcEventInfo;
@@ -86,8 +86,10 @@ class KcAxlContext : public KcPropertyContext {
   virtual bool GetStockImageCookie(const CString& name, DWORD& cookie) = 0;
   // Null here; hosts give their loaded extension libraries.
   virtual KcFunctionLibrary* GetFunctionLibrary(const CString& name);
+  // The open database of the world connection of that name, and the
+  // connection's descriptor; null when the host has none.
   virtual KcDbMgr* GetDbMgr(const CString& connection) = 0;
-  virtual KcConnInfo* GetConnInfo(const CString& connection) = 0;
+  virtual KcDbConnInfo* GetConnInfo(const CString& connection) = 0;
 
   // --------------------------------------------------------- identifiers
   // True when a listed variable is ViewerX, ViewerY or ViewerZoom; then the

@@ -59,6 +59,8 @@ bool KcDataCache::RefineRequestBox(const KcWBox& wanted, KcWBox& refined) {
 
 void KcDataCache::InsertRequestBox(const KcWBox& box) { m_requestTree.Insert(&box); }
 
+void KcDataCache::ClearRequestTree() { m_requestTree.Clear(); }
+
 // ------------------------------------------------------------ cache lists
 
 KcDataCacheDLP::KcDataCacheDLP(const KcDataCacheDLP& other) {

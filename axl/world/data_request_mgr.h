@@ -103,6 +103,8 @@ class KcDataCache {
   bool RefineRequestBox(const KcWBox& wanted, KcWBox& refined);
   // Records a box as requested; the caller holds the request-tree lock.
   void InsertRequestBox(const KcWBox& box);
+  // Forgets every recorded box; the caller holds the request-tree lock.
+  void ClearRequestTree();
   // The request tree's callback: shrinks the box being refined by a recorded
   // box; always asks the tree to go on.
   static int ReduceRequest(const KcWBox* requested, void* refining);

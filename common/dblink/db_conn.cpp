@@ -278,7 +278,11 @@ bool KcDbConnODBC::ExecStatement(const CString& strStatement, CString* pError) {
 bool KcDbConn::RunStatementBlock(KcOdbcDatabase* pDatabase, const CString& strBlock, CString* pError,
                                  bool bLineBreaksToBlanks) {
   CStringArray astrStatements;
-  KcDbConnODBC::SplitStatementBlock(strBlock, astrStatements);
+  // Values bound to markers belong to one statement: it runs whole.
+  if (pDatabase->BindsParams())
+    astrStatements.Add(strBlock);
+  else
+    KcDbConnODBC::SplitStatementBlock(strBlock, astrStatements);
   for (INT_PTR i = 0; i < astrStatements.GetSize(); ++i) {
     CString strOne = astrStatements[i];
     if (bLineBreaksToBlanks) {

@@ -5,6 +5,7 @@
 #include "common/dblink/db_conn_thread_jov.h"
 #include "common/dblink/db_conn_thread_odbc.h"
 #include "common/dblink/dblink.h"
+#include "common/dblink/odbc_database.h"
 #include "datapak/row_info.h"
 #include "platform/kernel/errors.h"
 #include "platform/odbc/db_exception.h"
@@ -166,6 +167,12 @@ void KcDbConnThread::ResetRowList() {
     m_pRowList = new KcRowDLP;
   else
     m_pRowList->RemoveAll();
+}
+
+bool KcDbConnThread::BindValues(KcSqlParams* pParams) {
+  if (pParams == nullptr || pParams->IsEmpty()) return true;
+  SetLastError(LoadDblinkString(IDS_VALUES_NOT_BINDABLE));
+  return false;
 }
 
 bool KcDbConnThread::RunListStatement(KcDbQuery* pQuery, KcDbQueryResultsClient* pClient,
@@ -542,8 +549,9 @@ bool KcDbConnPoolMgr::Run(KcDbRequest* pRequest, CString* pError) {
 
 KcDbQueryODBC* KcDbConnPoolMgr::CreateDbQueryODBC(const KcStringDLP* pSetup, const CString& strQuery,
                                                   const KcStringDLP* pCleanup, bool bPrintableResults,
-                                                  KcDbQueryResultsClient* pClient, const CString& strQueryGroup) {
-  auto* pQuery = new KcDbQueryODBC(pSetup, strQuery, pCleanup, bPrintableResults, pClient, strQueryGroup);
+                                                  KcDbQueryResultsClient* pClient, const CString& strQueryGroup,
+                                                  const KcSelectParams* pParams) {
+  auto* pQuery = new KcDbQueryODBC(pSetup, strQuery, pCleanup, bPrintableResults, pClient, strQueryGroup, pParams);
   if (AddRequest(pQuery, nullptr)) return pQuery;
   pQuery->Release();
   return nullptr;
@@ -551,8 +559,9 @@ KcDbQueryODBC* KcDbConnPoolMgr::CreateDbQueryODBC(const KcStringDLP* pSetup, con
 
 KcDbQueryJov* KcDbConnPoolMgr::CreateDbQueryJov(const KcStringDLP* pSetup, const CString& strQuery,
                                                 const KcStringDLP* pCleanup, bool bPrintableResults,
-                                                KcDbQueryResultsClient* pClient, const CString& strQueryGroup) {
-  auto* pQuery = new KcDbQueryJov(pSetup, strQuery, pCleanup, bPrintableResults, pClient, strQueryGroup);
+                                                KcDbQueryResultsClient* pClient, const CString& strQueryGroup,
+                                                const KcSelectParams* pParams) {
+  auto* pQuery = new KcDbQueryJov(pSetup, strQuery, pCleanup, bPrintableResults, pClient, strQueryGroup, pParams);
   if (AddRequest(pQuery, nullptr)) return pQuery;
   pQuery->Release();
   return nullptr;
@@ -577,8 +586,8 @@ bool KcDbConnPoolMgr::ExecSelectODBC(const CString& strQuery, KcRowDLP* pRows, i
   return bResult;
 }
 
-bool KcDbConnPoolMgr::ExecStatement(const CString& strStatement, CString* pResult) {
-  auto* pRequest = new KcDbExecute(strStatement);
+bool KcDbConnPoolMgr::ExecStatement(const CString& strStatement, CString* pResult, const KcSqlParams* pParams) {
+  auto* pRequest = new KcDbExecute(strStatement, pParams);
   bool bResult = Run(pRequest, pResult);
   if (bResult) {
     bResult = pRequest->WasSuccessful();

@@ -27,6 +27,7 @@
 #include "platform/afx/win_thread.h"
 
 class CDBException;
+class KcSqlParams;
 
 class KcDbConnPoolMgr;
 
@@ -99,6 +100,10 @@ class KcDbConnThread : public CWinThread {
   // Runs a callback request of either kind (a Jov callback needs a Jov
   // connection).
   bool ProcessCallbackRequest(KcDbRequest* pRequest);
+  // Binds the values (null or empty: none) to the markers of the statements
+  // run from now on; false, with the last error set, when the connection
+  // cannot bind them (here: any value; an ODBC connection binds).
+  virtual bool BindValues(KcSqlParams* pParams);
 
   // Sets the exited event and drops the running thread's reference.
   void Delete() override;
@@ -184,12 +189,15 @@ class KcDbConnPoolMgr {
 
   KcDbQueryODBC* CreateDbQueryODBC(const KcStringDLP* pSetup, const CString& strQuery, const KcStringDLP* pCleanup,
                                    bool bPrintableResults, KcDbQueryResultsClient* pClient,
-                                   const CString& strQueryGroup);
+                                   const CString& strQueryGroup,
+                                   const KcSelectParams* pParams = nullptr);
   KcDbQueryJov* CreateDbQueryJov(const KcStringDLP* pSetup, const CString& strQuery, const KcStringDLP* pCleanup,
                                  bool bPrintableResults, KcDbQueryResultsClient* pClient,
-                                 const CString& strQueryGroup);
+                                 const CString& strQueryGroup,
+                                 const KcSelectParams* pParams = nullptr);
   bool ExecSelectODBC(const CString& strQuery, KcRowDLP* pRows, int nMaxRows, CString* pError);
-  bool ExecStatement(const CString& strStatement, CString* pResult);
+  // With values, the statement runs whole with them bound to its markers.
+  bool ExecStatement(const CString& strStatement, CString* pResult, const KcSqlParams* pParams = nullptr);
   bool ExecCustom(KcDbCallbackFunction pfnCallback, void* pData, CString* pError);
   bool ExecCustom(KcDbCallbackJovFunction pfnCallback, void* pData, CString* pError);
   bool GetSPResultsetColumns(const CString& strProcedure, CStringList* pColumns);

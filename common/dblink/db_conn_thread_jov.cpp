@@ -93,6 +93,7 @@ bool KcDbConnThreadJov::ProcessSelect(KcDbQuery* pQuery) {
 
 bool KcDbConnThreadJov::ProcessExecute(KcDbExecute* pRequest, CString& strResult) {
   if (m_bTerminateRequest) return false;
+  if (!BindValues(pRequest->GetParams())) return false;
   CString strText;
   if (Conn()->ExecStatement(pRequest->GetStatement(), &strText)) {
     strResult = strText;

@@ -141,33 +141,55 @@ KcOdbcRowset* KcDbConnThreadODBC::NewRowset() {
 bool KcDbConnThreadODBC::ProcessStoredProcedure(KcDbQuerySPColumns* pRequest) {
   if (m_bTerminateRequest) return false;
   if (!CheckConnection()) return false;
-  KcOdbcRowset* pRowset = NewRowset();
-  if (pRowset == nullptr) return false;
-  bool bSuccess = false;
-  try {
-    bSuccess = pRowset->Open(CRecordset::forwardOnly, MakeProcedureCall(pRequest->GetQueryString()),
-                             CRecordset::readOnly) != FALSE;
-    if (bSuccess && pRequest->GetColumnList() != nullptr) {
-      for (short nColumn = 0; nColumn < pRowset->GetODBCFieldCount(); ++nColumn) {
-        CString strName = pRowset->GetODBCFieldInfo(nColumn).m_strName;
-        if (strName.IsEmpty()) strName.Format("C%d", nColumn);
-        pRequest->GetColumnList()->AddTail(strName);
-      }
-    }
-  } catch (CException* pException) {
-    TakeException(pException);
-    bSuccess = false;
+  // The call is prepared and its result described, never run.
+  KcOdbcDatabase* pDatabase = Conn()->GetDbConn();
+  HSTMT hstmt = nullptr;
+  RETCODE nCode = korvane::odbc::AllocStatement(pDatabase->m_hdbc, &hstmt);
+  if (nCode != SQL_SUCCESS && nCode != SQL_SUCCESS_WITH_INFO) {
+    SetQueryError(LoadDblinkString(IDS_QUERY_FAILED));
+    return false;
   }
-  if (pRowset->IsOpen()) pRowset->Close();
-  delete pRowset;
+  const std::string strCall(MakeProcedureCall(pRequest->GetQueryString()));
+  const korvane::odbc::TextForm form = korvane::odbc::ConnectionTextForm(pDatabase->m_hdbc);
+  short nColumns = 0;
+  nCode = korvane::odbc::Prepare(hstmt, strCall, form);
+  if (nCode == SQL_SUCCESS || nCode == SQL_SUCCESS_WITH_INFO) nCode = korvane::odbc::NumResultCols(hstmt, nColumns);
+  bool bSuccess = nCode == SQL_SUCCESS || nCode == SQL_SUCCESS_WITH_INFO;
+  for (short nColumn = 1; bSuccess && nColumn <= nColumns; ++nColumn) {
+    std::string name;
+    short nType = 0, nScale = 0, nNullable = 0;
+    uint64_t nPrecision = 0;
+    nCode = korvane::odbc::DescribeCol(hstmt, static_cast<unsigned short>(nColumn), name, 256, nType, nPrecision,
+                                       nScale, nNullable, form);
+    bSuccess = nCode == SQL_SUCCESS || nCode == SQL_SUCCESS_WITH_INFO;
+    if (bSuccess && pRequest->GetColumnList() != nullptr) {
+      CString strName = name.c_str();
+      if (strName.IsEmpty()) strName.Format("C%d", nColumn - 1);
+      pRequest->GetColumnList()->AddTail(strName);
+    }
+  }
+  if (!bSuccess) {
+    const std::vector<korvane::odbc::Diagnostic> diagnostics =
+        korvane::odbc::Diagnostics(pDatabase->m_hdbc, hstmt);
+    SetQueryError(diagnostics.empty() ? LoadDblinkString(IDS_QUERY_FAILED) : CString(diagnostics.front().message.c_str()));
+  }
+  korvane::odbc::FreeStatement(hstmt, SQL_DROP);
   return bSuccess;
+}
+
+bool KcDbConnThreadODBC::BindValues(KcSqlParams* pParams) {
+  if (m_pConn != nullptr && Conn()->GetDbConn() != nullptr) Conn()->GetDbConn()->SetParams(pParams);
+  return true;
 }
 
 bool KcDbConnThreadODBC::ProcessExecute(KcDbExecute* pRequest, CString& strResult) {
   if (m_bTerminateRequest) return false;
   if (!CheckConnection()) return false;
   CString strText;
-  if (m_pConn->ExecStatement(pRequest->GetStatement(), &strText)) {
+  BindValues(pRequest->GetParams());
+  const bool bDone = m_pConn->ExecStatement(pRequest->GetStatement(), &strText);
+  BindValues(nullptr);
+  if (bDone) {
     pRequest->SetResult(strText);
     strResult = strText;
     return true;

@@ -3,7 +3,9 @@
 // main open when there is one) and carries out selects (setup statements,
 // the select with its row limit delivered to the results client, cleanup
 // statements, the closing of a statement block left open), statements,
-// callbacks and stored-procedure column listings. Before each request it
+// callbacks and stored-procedure column listings (the call prepared and its
+// result described, never run). Values bound to a request's statements go
+// to the connection's database object for the time they run. Before each request it
 // asks the driver whether the connection is dead and sets the isolation
 // level the descriptor asks for.
 #pragma once
@@ -23,6 +25,7 @@ class KcDbConnThreadODBC : public KcDbConnThread {
   bool ProcessSelect(KcDbQuery* pQuery);
   bool ProcessExecute(KcDbExecute* pRequest, CString& strResult);
   bool ProcessStoredProcedure(KcDbQuerySPColumns* pRequest);
+  bool BindValues(KcSqlParams* pParams) override;
 
   // The call text of a procedure: "{Call " in front unless the text names
   // CALL or holds "{", "{" in front of a leading CALL, and "}" behind

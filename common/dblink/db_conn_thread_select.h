@@ -1,12 +1,14 @@
 // The select that every kind of pool connection thread carries out, over
 // the rowset class of its kind (KcOdbcRowset, KcJovRowset): the setup
 // statements, the select with its row limit delivered to the query and the
-// results client, the cleanup statements whatever happened, the client told
-// of a failure, and a statement block left open committed or rolled back.
+// results client, the cleanup statements whatever happened, each statement
+// with the values bound to its markers, the client told of a failure, and a
+// statement block left open committed or rolled back.
 // Included by the threads' sources only.
 #pragma once
 
 #include "common/dblink/db_conn_pool.h"
+#include "common/dblink/odbc_database.h"
 #include "datapak/row_info.h"
 #include "platform/odbc/db_exception.h"
 
@@ -84,18 +86,30 @@ bool KcDbConnThread::RunSelect(KcDbQuery* pBase, bool bLive, NewRowset newRowset
   bool bBlockOpen = false;
   bool bSuccess = bLive;
   CString strError;
-  for (POSITION position = pQuery->GetSetupStatements()->GetHeadPosition(); bSuccess && position != nullptr;) {
+  KcSelectParams* pParams = pQuery->GetParams();
+  // The values of statement nIndex of a list bound; false (with the error
+  // told) when they cannot be.
+  auto bind = [&](std::vector<KcSqlParams>* pSets, KcSqlParams* pOne, int nIndex) {
+    KcSqlParams* pValues = pParams == nullptr ? nullptr : pSets != nullptr ? KcSelectParams::At(*pSets, nIndex) : pOne;
+    return BindValues(pValues);
+  };
+  int nStatement = 0;
+  for (POSITION position = pQuery->GetSetupStatements()->GetHeadPosition(); bSuccess && position != nullptr;
+       ++nStatement) {
     const CString* pStatement = pQuery->GetSetupStatements()->GetNext(position);
     if (pQuery->Completed()) m_bTerminateRequest = true;
     if (m_bTerminateRequest) {
       bSuccess = false;
       break;
     }
-    if (!RunListStatement(pQuery, pClient, *pStatement, bBlockOpen, strError)) {
+    if (!bind(pParams != nullptr ? &pParams->setup : nullptr, nullptr, nStatement)) {
+      bSuccess = false;
+    } else if (!RunListStatement(pQuery, pClient, *pStatement, bBlockOpen, strError)) {
       SetQueryError(strError);
       bSuccess = false;
     }
   }
+  if (bSuccess && !bind(nullptr, pParams != nullptr ? &pParams->select : nullptr, 0)) bSuccess = false;
   if (bSuccess) {
     Rowset* pRowset = nullptr;
     try {
@@ -123,14 +137,18 @@ bool KcDbConnThread::RunSelect(KcDbQuery* pBase, bool bLive, NewRowset newRowset
     }
   }
   if (bLive) {
-    for (POSITION position = pQuery->GetCleanupStatements()->GetHeadPosition(); position != nullptr;) {
+    nStatement = 0;
+    for (POSITION position = pQuery->GetCleanupStatements()->GetHeadPosition(); position != nullptr; ++nStatement) {
       const CString* pStatement = pQuery->GetCleanupStatements()->GetNext(position);
-      if (!RunListStatement(pQuery, pClient, *pStatement, bBlockOpen, strError) && bSuccess) {
+      if (!bind(pParams != nullptr ? &pParams->cleanup : nullptr, nullptr, nStatement)) {
+        bSuccess = false;
+      } else if (!RunListStatement(pQuery, pClient, *pStatement, bBlockOpen, strError) && bSuccess) {
         SetQueryError(strError);
         bSuccess = false;
       }
     }
   }
+  BindValues(nullptr);
   if (!bSuccess) TellQueryError(pQuery, pClient);
   if (bBlockOpen && bLive && m_bConnected) {
     const CString strClose = bSuccess ? "commit work;" : "rollback work;";

@@ -111,12 +111,12 @@ bool KcDbMgr::ExecSelectODBC(const CString& strQuery, KcRowDLP* pRows, int nMaxR
   return m_pPool->ExecSelectODBC(strQuery, pRows, nMaxRows, pError);
 }
 
-bool KcDbMgr::ExecStatement(const CString& strStatement, CString* pResult) {
+bool KcDbMgr::ExecStatement(const CString& strStatement, CString* pResult, const KcSqlParams* pParams) {
   if (!m_bValid) {
     SetNoConnection(pResult);
     return false;
   }
-  return m_pPool->ExecStatement(strStatement, pResult);
+  return m_pPool->ExecStatement(strStatement, pResult, pParams);
 }
 
 bool KcDbMgr::ExecCustom(KcDbCallbackFunction pfnCallback, void* pData, CString* pError) {
@@ -129,16 +129,18 @@ bool KcDbMgr::ExecCustom(KcDbCallbackFunction pfnCallback, void* pData, CString*
 
 KcDbQueryODBC* KcDbMgr::CreateDbQueryODBC(const KcStringDLP* pSetup, const CString& strQuery,
                                           const KcStringDLP* pCleanup, bool bPrintableResults,
-                                          KcDbQueryResultsClient* pClient, const CString& strQueryGroup) {
+                                          KcDbQueryResultsClient* pClient, const CString& strQueryGroup,
+                                          const KcSelectParams* pParams) {
   if (!m_bValid) return nullptr;
-  return m_pPool->CreateDbQueryODBC(pSetup, strQuery, pCleanup, bPrintableResults, pClient, strQueryGroup);
+  return m_pPool->CreateDbQueryODBC(pSetup, strQuery, pCleanup, bPrintableResults, pClient, strQueryGroup, pParams);
 }
 
 KcDbQueryJov* KcDbMgr::CreateDbQueryJov(const KcStringDLP* pSetup, const CString& strQuery,
                                         const KcStringDLP* pCleanup, bool bPrintableResults,
-                                        KcDbQueryResultsClient* pClient, const CString& strQueryGroup) {
+                                        KcDbQueryResultsClient* pClient, const CString& strQueryGroup,
+                                        const KcSelectParams* pParams) {
   if (!m_bValid) return nullptr;
-  return m_pPool->CreateDbQueryJov(pSetup, strQuery, pCleanup, bPrintableResults, pClient, strQueryGroup);
+  return m_pPool->CreateDbQueryJov(pSetup, strQuery, pCleanup, bPrintableResults, pClient, strQueryGroup, pParams);
 }
 
 bool KcDbMgr::GetSPResultsetColumns(const CString& strProcedure, CStringList* pColumns) {

@@ -4,7 +4,9 @@
 // It forwards selects, statements, callbacks and queued queries to the pool,
 // answers questions about the DBMS and the data sources, and writes values,
 // query parameters and spatial criteria into SQL text in the database's
-// dialect (text only; nothing is sent).
+// dialect (text only; nothing is sent). Selects and statements can carry
+// values bound to their "?" markers (BindQueryParam makes them from
+// ":name" markers); a Jov connection refuses them.
 //
 // Values reach SQL safely: a value for a type written without quotes is
 // written bare only when it reads whole as one number (English data locale);
@@ -17,6 +19,8 @@
 #include "datapak/ptr_list.h"
 
 class KcDbConnOpenOptions;
+class KcSqlParams;
+struct KcSelectParams;
 
 class KcDbInfo {
  public:
@@ -51,14 +55,19 @@ class KcDbMgr {
   bool CloseDB();
 
   bool ExecSelectODBC(const CString& strQuery, KcRowDLP* pRows, int nMaxRows, CString* pError);
-  bool ExecStatement(const CString& strStatement, CString* pResult);
+  // With values, the statement runs whole with them bound to its markers.
+  bool ExecStatement(const CString& strStatement, CString* pResult, const KcSqlParams* pParams = nullptr);
   bool ExecCustom(KcDbCallbackFunction pfnCallback, void* pData, CString* pError);
   KcDbQueryODBC* CreateDbQueryODBC(const KcStringDLP* pSetup, const CString& strQuery, const KcStringDLP* pCleanup,
                                    bool bPrintableResults, KcDbQueryResultsClient* pClient,
-                                   const CString& strQueryGroup);
+                                   const CString& strQueryGroup,
+                                   const KcSelectParams* pParams = nullptr);
   KcDbQueryJov* CreateDbQueryJov(const KcStringDLP* pSetup, const CString& strQuery, const KcStringDLP* pCleanup,
                                  bool bPrintableResults, KcDbQueryResultsClient* pClient,
-                                 const CString& strQueryGroup);
+                                 const CString& strQueryGroup,
+                                 const KcSelectParams* pParams = nullptr);
+  // The result columns of a procedure call, from the prepared call's
+  // description: nothing runs.
   bool GetSPResultsetColumns(const CString& strProcedure, CStringList* pColumns);
 
   // The main connection, on the application's thread only.
@@ -93,7 +102,17 @@ class KcDbMgr {
   bool TypeRequiresCast(const CString& strType) const;
   bool TypeRequiresQuotes(const CString& strType) const;
   CString CreateSQLParamValue(LPCTSTR lpszValue, LPCTSTR lpszType) const;
+  // Pastes the value of every ":name" marker (letter case ignored) into the
+  // text as a literal of its type (a type written without quotes only for a
+  // whole number).
   void SetQueryParam(CString& strSQL, const CString& strName, const CString& strType, const CString& strValue) const;
+  // Turns every ":name" marker (letter case ignored) outside quoted text
+  // into "?" and binds the value for it in the place of its marker among
+  // the text's "?" markers: the text NULL as SQL NULL, a value that reads
+  // whole as a number for a type written without quotes as a number, any
+  // other as text. The value never becomes statement text.
+  void BindQueryParam(CString& strSQL, KcSqlParams& params, const CString& strName, const CString& strType,
+                      const CString& strValue) const;
   bool GetNextToken(const CString& strSQL, int& nStart, int& nEnd, CString& strToken) const;
   bool GetNextToken(const char* lpszText, int& nStart, int& nEnd) const;
   bool IsPartitionChar(char ch) const;

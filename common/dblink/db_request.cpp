@@ -1,5 +1,7 @@
 #include "common/dblink/db_request.h"
 
+#include "common/dblink/odbc_database.h"
+
 LONG KcDbRequest::Release() {
   const LONG nCount = --m_nRefCount;
   if (nCount == 0) delete this;
@@ -49,7 +51,8 @@ void KcDbQuery::DetachResultsClient() {
 
 KcDbQueryStatements::KcDbQueryStatements(const KcStringDLP* pSetup, const CString& strQuery,
                                          const KcStringDLP* pCleanup, bool bPrintableResults,
-                                         KcDbQueryResultsClient* pClient, const CString& strQueryGroup)
+                                         KcDbQueryResultsClient* pClient, const CString& strQueryGroup,
+                                         const KcSelectParams* pParams)
     : KcDbQuery(bPrintableResults, pClient, strQueryGroup),
       m_strQuery(strQuery),
       m_pSetupStatements(new KcStringDLP),
@@ -57,9 +60,11 @@ KcDbQueryStatements::KcDbQueryStatements(const KcStringDLP* pSetup, const CStrin
       m_pRows(new KcRowDLP) {
   m_pSetupStatements->Append(pSetup);
   m_pCleanupStatements->Append(pCleanup);
+  if (pParams != nullptr && !pParams->IsEmpty()) m_pParams = new KcSelectParams(*pParams);
 }
 
 KcDbQueryStatements::~KcDbQueryStatements() {
+  delete m_pParams;
   delete m_pRows;
   for (KcStringDLP* pList : {m_pSetupStatements, m_pCleanupStatements}) {
     while (!pList->IsEmpty()) delete pList->RemoveHead();
@@ -75,3 +80,9 @@ void KcDbQueryStatements::GotRow(KcRow* pRow) {
     pException->Delete();
   }
 }
+
+KcDbExecute::KcDbExecute(const CString& strStatement, const KcSqlParams* pParams) : m_strStatement(strStatement) {
+  if (pParams != nullptr && !pParams->IsEmpty()) m_pParams = new KcSqlParams(*pParams);
+}
+
+KcDbExecute::~KcDbExecute() { delete m_pParams; }

@@ -21,6 +21,8 @@
 class KcDbConn;
 class KcDbConnJov;
 class KcDbQuery;
+class KcSqlParams;
+struct KcSelectParams;
 
 // The party that receives a select's progress, rows and errors, on the
 // connection thread.
@@ -111,10 +113,14 @@ class KcDbQueryStatements : public KcDbQuery {
   KcStringDLP* GetCleanupStatements() const { return m_pCleanupStatements; }
   const CString& GetQueryString() const { return m_strQuery; }
   KcRowDLP* GetRowList() const { return m_pRows; }
+  // The values bound to the statements' markers, or null for none.
+  KcSelectParams* GetParams() const { return m_pParams; }
 
  protected:
+  // The statements are copied, and so are the bound values when given.
   KcDbQueryStatements(const KcStringDLP* pSetup, const CString& strQuery, const KcStringDLP* pCleanup,
-                      bool bPrintableResults, KcDbQueryResultsClient* pClient, const CString& strQueryGroup);
+                      bool bPrintableResults, KcDbQueryResultsClient* pClient, const CString& strQueryGroup,
+                      const KcSelectParams* pParams = nullptr);
   ~KcDbQueryStatements() override;
 
  private:
@@ -122,22 +128,26 @@ class KcDbQueryStatements : public KcDbQuery {
   KcStringDLP* m_pSetupStatements;
   KcStringDLP* m_pCleanupStatements;
   KcRowDLP* m_pRows;
+  KcSelectParams* m_pParams = nullptr;
   int m_nMaxRows = -1;
 };
 
 class KcDbQueryODBC : public KcDbQueryStatements {
  public:
   KcDbQueryODBC(const KcStringDLP* pSetup, const CString& strQuery, const KcStringDLP* pCleanup,
-                bool bPrintableResults, KcDbQueryResultsClient* pClient, const CString& strQueryGroup)
-      : KcDbQueryStatements(pSetup, strQuery, pCleanup, bPrintableResults, pClient, strQueryGroup) {}
+                bool bPrintableResults, KcDbQueryResultsClient* pClient, const CString& strQueryGroup,
+                const KcSelectParams* pParams = nullptr)
+      : KcDbQueryStatements(pSetup, strQuery, pCleanup, bPrintableResults, pClient, strQueryGroup, pParams) {}
   KeDbQueryType GetType() const override { return DBQUERY_ODBC; }
 };
 
+// A Jov select binds no values: one that carries some fails unsent.
 class KcDbQueryJov : public KcDbQueryStatements {
  public:
   KcDbQueryJov(const KcStringDLP* pSetup, const CString& strQuery, const KcStringDLP* pCleanup,
-               bool bPrintableResults, KcDbQueryResultsClient* pClient, const CString& strQueryGroup)
-      : KcDbQueryStatements(pSetup, strQuery, pCleanup, bPrintableResults, pClient, strQueryGroup) {}
+               bool bPrintableResults, KcDbQueryResultsClient* pClient, const CString& strQueryGroup,
+               const KcSelectParams* pParams = nullptr)
+      : KcDbQueryStatements(pSetup, strQuery, pCleanup, bPrintableResults, pClient, strQueryGroup, pParams) {}
   KeDbQueryType GetType() const override { return DBQUERY_JOV; }
 };
 
@@ -153,18 +163,23 @@ class KcDbQuerySPColumns : public KcDbQueryODBC {
   CStringList* m_pColumns = nullptr;
 };
 
+// A statement, with the values bound to its markers (copied) when given; a
+// statement that binds values runs whole, never split at its ";".
 class KcDbExecute : public KcDbRequest {
  public:
-  explicit KcDbExecute(const CString& strStatement) : m_strStatement(strStatement) {}
+  explicit KcDbExecute(const CString& strStatement, const KcSqlParams* pParams = nullptr);
+  ~KcDbExecute() override;
   KeType GetRequestType() const override { return EXECUTE; }
   const CString& GetStatement() const { return m_strStatement; }
   void SetStatement(const CString& strStatement) { m_strStatement = strStatement; }
   const CString& GetResult() const { return m_strResult; }
   void SetResult(const CString& strResult) { m_strResult = strResult; }
+  KcSqlParams* GetParams() const { return m_pParams; }
 
  private:
   CString m_strStatement;
   CString m_strResult;
+  KcSqlParams* m_pParams = nullptr;
 };
 
 typedef bool (*KcDbCallbackFunction)(KcDbConn* pConn, CString& strError, void* pData);

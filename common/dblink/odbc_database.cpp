@@ -375,6 +375,62 @@ void KcSqlParams::AddInteger(int32_t nValue) {
   m_values.push_back(value);
 }
 
+void KcSqlParams::AddReal(double dValue) {
+  Value value;
+  value.kind = Kind::Real;
+  value.real = dValue;
+  m_values.push_back(value);
+}
+
+void KcSqlParams::MoveLastTo(int nIndex) {
+  if (m_values.empty() || nIndex < 0 || nIndex >= GetCount()) return;
+  std::rotate(m_values.begin() + nIndex, m_values.end() - 1, m_values.end());
+}
+
+bool KcSqlParams::operator==(const KcSqlParams& other) const {
+  if (m_values.size() != other.m_values.size()) return false;
+  for (size_t i = 0; i < m_values.size(); ++i) {
+    const Value& one = m_values[i];
+    const Value& two = other.m_values[i];
+    if (one.kind != two.kind) return false;
+    switch (one.kind) {
+      case Kind::Text:
+      case Kind::File:
+        if (one.text != two.text) return false;
+        break;
+      case Kind::Integer:
+        if (one.number != two.number) return false;
+        break;
+      case Kind::Real:
+        if (!(one.real == two.real)) return false;
+        break;
+      case Kind::Null: break;
+    }
+  }
+  return true;
+}
+
+bool KcSelectParams::IsEmpty() const {
+  auto empty = [](const std::vector<KcSqlParams>& sets) {
+    return std::all_of(sets.begin(), sets.end(), [](const KcSqlParams& set) { return set.IsEmpty(); });
+  };
+  return select.IsEmpty() && empty(setup) && empty(cleanup);
+}
+
+bool KcSelectParams::operator==(const KcSelectParams& other) const {
+  auto same = [](const std::vector<KcSqlParams>& one, const std::vector<KcSqlParams>& two) {
+    static const KcSqlParams none;
+    for (size_t i = 0; i < std::max(one.size(), two.size()); ++i)
+      if (!((i < one.size() ? one[i] : none) == (i < two.size() ? two[i] : none))) return false;
+    return true;
+  };
+  return select == other.select && same(setup, other.setup) && same(cleanup, other.cleanup);
+}
+
+KcSqlParams* KcSelectParams::At(std::vector<KcSqlParams>& sets, int nIndex) {
+  return nIndex >= 0 && static_cast<size_t>(nIndex) < sets.size() ? &sets[static_cast<size_t>(nIndex)] : nullptr;
+}
+
 void KcSqlParams::AddFile(const CString& strFileName) {
   Value value;
   value.kind = Kind::File;
@@ -394,6 +450,7 @@ CString KcSqlParams::Describe(int nIndex) const {
     }
     case Kind::Null: strText = "NULL"; break;
     case Kind::Integer: strText.Format("%d", value.number); break;
+    case Kind::Real: strText.Format("%.17g", value.real); break;
     case Kind::File: strText = "file(" + value.text + ")"; break;
   }
   return strText;
@@ -420,6 +477,11 @@ void KcOdbcDatabase::BindParameters(HSTMT hstmt) {
       case KcSqlParams::Kind::Integer:
         value.indicator = 0;
         code = odbc::BindParameter(hstmt, nNumber, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &value.number, 0,
+                                   reinterpret_cast<int64_t*>(&value.indicator));
+        break;
+      case KcSqlParams::Kind::Real:
+        value.indicator = 0;
+        code = odbc::BindParameter(hstmt, nNumber, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &value.real, 0,
                                    reinterpret_cast<int64_t*>(&value.indicator));
         break;
       case KcSqlParams::Kind::File: {

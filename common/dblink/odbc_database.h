@@ -21,15 +21,17 @@
 inline constexpr const char* kStatementResultSeparator = "[*#*]";
 
 // The values bound to the "?" markers of one statement, in order: texts
-// (bound as UTF-16), nulls, integers and files, whose bytes are streamed as
-// long binary data at execution, so no file name reaches the server.
+// (bound as UTF-16), nulls, integers, reals and files, whose bytes are
+// streamed as long binary data at execution, so no file name reaches the
+// server.
 class KcSqlParams {
  public:
-  enum class Kind { Text, Null, Integer, File };
+  enum class Kind { Text, Null, Integer, File, Real };
   struct Value {
     Kind kind = Kind::Null;
     CString text;  // the text, or the file's name
     int32_t number = 0;
+    double real = 0;
     std::u16string wide;
     SQLLEN indicator = 0;
   };
@@ -37,16 +39,39 @@ class KcSqlParams {
   void AddText(const CString& strText);
   void AddNull();
   void AddInteger(int32_t nValue);
+  void AddReal(double dValue);
   void AddFile(const CString& strFileName);
+  // Moves the last value to the place nIndex; the values from there on move
+  // one place back.
+  void MoveLastTo(int nIndex);
   int GetCount() const { return static_cast<int>(m_values.size()); }
+  bool IsEmpty() const { return m_values.empty(); }
   const Value& GetAt(int nIndex) const { return m_values[static_cast<size_t>(nIndex)]; }
   // Value nIndex as a reader would see it: 'text' quoted, NULL, a number or
   // file(name).
   CString Describe(int nIndex) const;
+  // The same kinds and values in the same order.
+  bool operator==(const KcSqlParams& other) const;
 
  private:
   friend class KcOdbcDatabase;
   std::vector<Value> m_values;
+};
+
+// The values bound to the markers of a select's statements: one set per
+// setup statement, the select's own, one set per cleanup statement. A
+// statement whose set is missing or empty binds nothing.
+struct KcSelectParams {
+  std::vector<KcSqlParams> setup;
+  KcSqlParams select;
+  std::vector<KcSqlParams> cleanup;
+
+  // No statement binds a value.
+  bool IsEmpty() const;
+  // Every statement binds the same values (a missing set equals an empty one).
+  bool operator==(const KcSelectParams& other) const;
+  // The set of statement nIndex of the list, or null.
+  static KcSqlParams* At(std::vector<KcSqlParams>& sets, int nIndex);
 };
 
 class KcOdbcDatabase : public CDatabase {
@@ -56,6 +81,8 @@ class KcOdbcDatabase : public CDatabase {
   // The values bound to the markers of the statements and selects run from
   // now on (none: null); the caller keeps them alive meanwhile.
   void SetParams(KcSqlParams* pParams) { m_pParams = pParams; }
+  // Whether values are bound to the statements run now.
+  bool BindsParams() const { return m_pParams != nullptr && !m_pParams->IsEmpty(); }
   void BindParameters(HSTMT hstmt) override;
   // Sends the data of the file values the statement asks for (after a
   // SQL_NEED_DATA answer); the statement's final return code.

@@ -1,5 +1,7 @@
 #include "common/dblink/query_fetch.h"
 
+#include "common/dblink/odbc_database.h"
+
 namespace {
 
 bool SameList(const KcStringDLP* pOne, const KcStringDLP* pOther) {
@@ -42,6 +44,7 @@ KcQueryFetch::KcQueryFetch(KcDbMgr* pDbMgr, const KcStringDLP* pSetup, const CSt
 }
 
 KcQueryFetch::~KcQueryFetch() {
+  delete m_pParams;
   DeleteList(m_pSetup);
   DeleteList(m_pCleanup);
 }
@@ -52,9 +55,16 @@ LONG KcQueryFetch::Release() {
   return nCount;
 }
 
-bool KcQueryFetch::SameStatements(const KcStringDLP* pSetup, const CString& strQuery,
-                                  const KcStringDLP* pCleanup) const {
-  return strQuery == m_strQuery && SameList(pSetup, m_pSetup) && SameList(pCleanup, m_pCleanup);
+bool KcQueryFetch::SameStatements(const KcStringDLP* pSetup, const CString& strQuery, const KcStringDLP* pCleanup,
+                                  const KcSelectParams* pParams) const {
+  static const KcSelectParams none;
+  return strQuery == m_strQuery && SameList(pSetup, m_pSetup) && SameList(pCleanup, m_pCleanup) &&
+         (pParams != nullptr ? *pParams : none) == (m_pParams != nullptr ? *m_pParams : none);
+}
+
+void KcQueryFetch::SetParams(const KcSelectParams* pParams) {
+  delete m_pParams;
+  m_pParams = pParams != nullptr && !pParams->IsEmpty() ? new KcSelectParams(*pParams) : nullptr;
 }
 
 CString KcQueryFetch::StaticGetStatementSet(const KcStringDLP* pSetup, const CString& strQuery,

@@ -3,8 +3,9 @@
 // statements, query group) and, once fetched, its rows with their layout.
 // Fetches of the same statements may share one fetch and its rows; two
 // fetches hold the same statements only when their lists are equal item by
-// item (SameStatements), since the joined statement set cannot tell
-// "ab" + "c" from "a" + "bc".
+// item and they bind the same values (SameStatements), since the joined
+// statement set cannot tell "ab" + "c" from "a" + "bc", nor two runs with
+// different values.
 #pragma once
 
 #include <atomic>
@@ -16,6 +17,7 @@
 #include "platform/afx/afx.h"
 
 class KcDbMgr;
+struct KcSelectParams;
 
 enum KeQueryFetchType : int { QUERYFETCH_ODBC = 0, QUERYFETCH_JOV = 1 };
 
@@ -38,8 +40,14 @@ class KcQueryFetch {
   KcStringDLP* GetCleanupStatements() const { return m_pCleanup; }
   CString GetQueryGroup() const { return m_strQueryGroup; }
   void SetQueryGroup(const CString& strGroup) { m_strQueryGroup = strGroup; }
-  // Whether the fetch runs exactly these statements, list item by list item.
-  bool SameStatements(const KcStringDLP* pSetup, const CString& strQuery, const KcStringDLP* pCleanup) const;
+  // Whether the fetch runs exactly these statements, list item by list item,
+  // with the same values bound (null binds none).
+  bool SameStatements(const KcStringDLP* pSetup, const CString& strQuery, const KcStringDLP* pCleanup,
+                      const KcSelectParams* pParams = nullptr) const;
+  // The values bound to the statements' markers (copied; null or empty:
+  // none), and null when there are none.
+  void SetParams(const KcSelectParams* pParams);
+  const KcSelectParams* GetParams() const { return m_pParams; }
 
   // Every setup statement, the query, every cleanup statement, joined.
   static CString StaticGetStatementSet(const KcStringDLP* pSetup, const CString& strQuery,
@@ -57,6 +65,7 @@ class KcQueryFetch {
   KcStringDLP* m_pSetup;
   KcStringDLP* m_pCleanup;
   CString m_strQueryGroup;
+  KcSelectParams* m_pParams = nullptr;
 };
 
 // The rows of a fetch, for both kinds.

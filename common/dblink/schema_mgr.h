@@ -90,12 +90,12 @@ enum KeSchemaCommandType : int { PRESQL = 0, SQL = 1, POSTSQL = 2 };
 
 // A pointer list that deletes its entries with itself.
 template <class T>
-class TOwningPtrList : public TPtrList<T> {
+class TAutoDeletePtrList : public TPtrList<T> {
  public:
-  TOwningPtrList() = default;
-  TOwningPtrList(const TOwningPtrList&) = delete;
-  TOwningPtrList& operator=(const TOwningPtrList&) = delete;
-  ~TOwningPtrList() override {
+  TAutoDeletePtrList() = default;
+  TAutoDeletePtrList(const TAutoDeletePtrList&) = delete;
+  TAutoDeletePtrList& operator=(const TAutoDeletePtrList&) = delete;
+  ~TAutoDeletePtrList() override {
     while (!this->IsEmpty()) delete this->RemoveHead();
   }
 };
@@ -123,7 +123,7 @@ class KcSchemaCommands : public CObject {
 };
 
 // The commands of one table; owns its entries.
-class KcSchemaCommandsList : public TOwningPtrList<KcSchemaCommands> {
+class KcSchemaCommandsList : public TAutoDeletePtrList<KcSchemaCommands> {
  public:
   KcSchemaCommands* Find(KeSchemaInfoType eInfoType, KeSchemaCommandType eCommandType) const;
 };
@@ -159,7 +159,7 @@ class KcSchemaInfo : public CObject {
 };
 
 // The tables of one DBMS type; owns its entries.
-class KcSchemaInfoList : public TOwningPtrList<KcSchemaInfo> {
+class KcSchemaInfoList : public TAutoDeletePtrList<KcSchemaInfo> {
  public:
   KeDBMSType GetDBMSType() const { return m_eDBMSType; }
   void SetDBMSType(KeDBMSType eType) { m_eDBMSType = eType; }
@@ -172,7 +172,7 @@ class KcSchemaInfoList : public TOwningPtrList<KcSchemaInfo> {
 };
 
 // One list per loaded DBMS type; owns its entries.
-class KcSchemaInfoListList : public TOwningPtrList<KcSchemaInfoList> {
+class KcSchemaInfoListList : public TAutoDeletePtrList<KcSchemaInfoList> {
  public:
   KcSchemaInfoList* Find(KeDBMSType eType) const;
 };

@@ -2,11 +2,13 @@
 // dialect, query parameters, the filter clause of a select and the spatial
 // criteria that narrow it.
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <initializer_list>
 
 #include "common/dblink/db_mgr.h"
 #include "common/dblink/dblink.h"
+#include "common/dblink/odbc_database.h"
 #include "datapak/crt_number.h"
 #include "datapak/data_locale.h"
 #include "resources/sharedres/connections.h"
@@ -143,6 +145,43 @@ void KcDbMgr::SetQueryParam(CString& strSQL, const CString& strName, const CStri
     if (strToken.CompareNoCase(strParam) == 0) {
       strSQL = strSQL.Left(nStart) + strReplacement + strSQL.Mid(nEnd);
       nStart += strReplacement.GetLength();
+    } else {
+      nStart = nEnd;
+    }
+  }
+}
+
+void KcDbMgr::BindQueryParam(CString& strSQL, KcSqlParams& params, const CString& strName, const CString& strType,
+                             const CString& strValue) const {
+  const CString strMarker = ":" + strName;
+  int nStart = 0;
+  int nEnd = 0;
+  CString strToken;
+  // Markers already in the text count, so each value goes in the place of
+  // its marker.
+  int nMarker = 0;
+  while (GetNextToken(strSQL, nStart, nEnd, strToken)) {
+    if (strToken == "?") {
+      ++nMarker;
+      nStart = nEnd;
+    } else if (strToken.CompareNoCase(strMarker) == 0) {
+      strSQL = strSQL.Left(nStart) + "?" + strSQL.Mid(nEnd);
+      double dValue = 0;
+      if (strValue.CompareNoCase("NULL") == 0) {
+        params.AddNull();
+      } else if (!strType.IsEmpty() && !TypeRequiresQuotes(strType) && IsWholeNumber(strValue)) {
+        const char* pEnd = nullptr;
+        KcDataLocale::GetEnglishDataLocale()->ParseDouble(strValue, &pEnd, &dValue);
+        if (dValue == static_cast<double>(static_cast<int32_t>(dValue)) && std::abs(dValue) < 2147483648.0)
+          params.AddInteger(static_cast<int32_t>(dValue));
+        else
+          params.AddReal(dValue);
+      } else {
+        params.AddText(strValue);
+      }
+      params.MoveLastTo(nMarker);
+      ++nMarker;
+      nStart += 1;
     } else {
       nStart = nEnd;
     }

@@ -41,8 +41,14 @@ class TBoxTree {
   };
 
   TBoxTree() = default;
-  virtual ~TBoxTree() {
+  virtual ~TBoxTree() { Clear(); }
+  TBoxTree(const TBoxTree&) = delete;
+  TBoxTree& operator=(const TBoxTree&) = delete;
+
+  // Deletes every node: the tree is empty again.
+  void Clear() {
     std::vector<Node*> pending{m_root};
+    m_root = nullptr;
     while (!pending.empty()) {
       Node* node = pending.back();
       pending.pop_back();
@@ -52,8 +58,6 @@ class TBoxTree {
       delete node;
     }
   }
-  TBoxTree(const TBoxTree&) = delete;
-  TBoxTree& operator=(const TBoxTree&) = delete;
 
   // Adds a copy of the box; when no node can be made the tree stays as it was.
   void Insert(const Box* box) {

@@ -23,6 +23,7 @@
 #define IDS_CONNECTION_NOT_OPENED       11056
 #define IDS_CONNECTION_LOST             11066
 #define IDS_REQUEST_NOT_SERVED          11067
+#define IDS_VALUES_NOT_BINDABLE         11070
 
 // The type name that asks for a value written as it stands.
 #define IDS_LITERAL_TYPE                30380

@@ -22,7 +22,7 @@
 #define IDS_ERR_OUT_OF_MEMORY           12028
 #define IDS_ERR_CAST_IDENTIFIER_VALUE   12033
 #define IDS_WARN_NEGATIVE_CLIPPED       12054
-#define IDS_WARN_NONFINITE_CLIPPED      12055
+#define IDS_WARN_NONFINITE_CLIPPED      12057
 #define IDS_ERR_VALUE_BELOW_MINIMUM     12059
 #define IDS_ERR_VALUE_ABOVE_MAXIMUM     12060
 #define IDS_ERR_UNKNOWN_PROPERTY        12061
@@ -226,5 +226,6 @@
 #include "axl_actions.h"
 #include "axl_geometry.h"
 #include "wormhole.h"
+#include "data_requests.h"
 
 #endif

@@ -108,7 +108,7 @@ class KcScopeContext : public KcAxlContext {
   KcExecRes* GetResource(const CString&) override { return nullptr; }
   bool GetStockImageCookie(const CString&, DWORD&) override { return false; }
   KcDbMgr* GetDbMgr(const CString&) override { return nullptr; }
-  KcConnInfo* GetConnInfo(const CString&) override { return nullptr; }
+  KcDbConnInfo* GetConnInfo(const CString&) override { return nullptr; }
 
  private:
   KcScopeDisplayMgr* m_display;

@@ -19,4 +19,4 @@ KcViewerClass* KcCalculationContext::GetViewerClass(const CString&) { return nul
 KcExecRes* KcCalculationContext::GetResource(const CString&) { return nullptr; }
 bool KcCalculationContext::GetStockImageCookie(const CString&, DWORD&) { return false; }
 KcDbMgr* KcCalculationContext::GetDbMgr(const CString&) { return nullptr; }
-KcConnInfo* KcCalculationContext::GetConnInfo(const CString&) { return nullptr; }
+KcDbConnInfo* KcCalculationContext::GetConnInfo(const CString&) { return nullptr; }

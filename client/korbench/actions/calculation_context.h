@@ -20,7 +20,7 @@ class KcCalculationContext : public KcAxlContext {
   KcExecRes* GetResource(const CString& name) override;
   bool GetStockImageCookie(const CString& name, DWORD& cookie) override;
   KcDbMgr* GetDbMgr(const CString& connection) override;
-  KcConnInfo* GetConnInfo(const CString& connection) override;
+  KcDbConnInfo* GetConnInfo(const CString& connection) override;
 
   int GetErrorCount() const { return m_errorCount; }
   // Whether errors go to the output as well as being counted (they do from

@@ -2,6 +2,7 @@
 
 #include "axl/functions/exec_res.h"
 #include "client/korbench/nodes/shape_node.h"
+#include "client/korbench/query/query.h"
 #include "client/korbench/scene/drawing.h"
 #include "gpk/objects/stock_data.h"
 
@@ -26,6 +27,7 @@ IMPLEMENT_DYNAMIC(KcHintEditViewpoint, CObject)
 IMPLEMENT_DYNAMIC(KcHintRenameDrawing, CObject)
 IMPLEMENT_DYNAMIC(KcHintInsAxlResource, CObject)
 IMPLEMENT_DYNAMIC(KcHintEditResource, CObject)
+IMPLEMENT_DYNAMIC(KcHintInsAxlQuery, CObject)
 IMPLEMENT_DYNAMIC(KcHintInsAxlStockData, CObject)
 IMPLEMENT_DYNAMIC(KcHintEditStockData, CObject)
 IMPLEMENT_DYNAMIC(KcHintLayoutExtentChange, CObject)
@@ -190,6 +192,16 @@ KcHintEditResource::KcHintEditResource(KcProjectDoc* document, KcExecRes* resour
 }
 
 KcHintEditResource::~KcHintEditResource() { ReleaseOf(m_resource); }
+
+KcHintInsAxlQuery::KcHintInsAxlQuery(KcProjectDoc* document, KcQuery* query)
+    : m_document(document), m_queries(ListOf<KcQueryDLP>(query)) {}
+
+KcHintInsAxlQuery::KcHintInsAxlQuery(KcProjectDoc* document, const KcQueryDLP& queries)
+    : m_document(document), m_queries(new KcQueryDLP) {
+  for (POSITION position = queries.GetHeadPosition(); position != nullptr;) m_queries->AddTail(queries.GetNext(position));
+}
+
+KcHintInsAxlQuery::~KcHintInsAxlQuery() { delete m_queries; }
 
 KcHintInsAxlStockData::KcHintInsAxlStockData(KcProjectDoc* document, KcStockData* inserted, KcStockData* deleted)
     : m_document(document),

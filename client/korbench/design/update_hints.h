@@ -33,6 +33,8 @@ class KcExecRes;
 class KcExecResDLP;
 class KcProjectDoc;
 class KcPropertyBag;
+class KcQuery;
+class KcQueryDLP;
 class KcPropertyValue;
 class KcShapeNode;
 class KcStockData;
@@ -460,6 +462,25 @@ class KcHintEditResource : public CObject {
   KcProjectDoc* m_document;
   CString m_previousName;
   KcExecRes* m_resource;
+};
+
+// 1, 2: queries inserted or deleted.
+class KcHintInsAxlQuery : public CObject {
+  DECLARE_DYNAMIC(KcHintInsAxlQuery)
+ public:
+  KcHintInsAxlQuery(KcProjectDoc* document, KcQuery* query);
+  // A copy of the list, a reference to each query.
+  KcHintInsAxlQuery(KcProjectDoc* document, const KcQueryDLP& queries);
+  KcHintInsAxlQuery(const KcHintInsAxlQuery&) = delete;
+  KcHintInsAxlQuery& operator=(const KcHintInsAxlQuery&) = delete;
+  ~KcHintInsAxlQuery() override;
+
+  KcProjectDoc* GetDocument() const { return m_document; }
+  const KcQueryDLP& GetQueries() const { return *m_queries; }
+
+ private:
+  KcProjectDoc* m_document;
+  KcQueryDLP* m_queries;
 };
 
 // 35: global images inserted and deleted.

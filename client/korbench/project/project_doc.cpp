@@ -6,6 +6,7 @@
 #include "client/korbench/design/project_doc_cmd.h"
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/shell/component_doc.h"
+#include "client/korbench/shell/korbench_app.h"
 #include "datapak/ui_utilities.h"
 #include "gpk/objects/stock_data.h"
 #include "gpk/objects/stock_data_store.h"
@@ -54,9 +55,11 @@ KcProjectDoc::KcProjectDoc()
   m_undoMgr.SetDocument(this);
   m_bAutoDelete = FALSE;
   g_dragSourceDoc = nullptr;
+  if (KcKorbenchApp* app = GetStudioApp()) app->AddProjectDoc(this);
 }
 
 KcProjectDoc::~KcProjectDoc() {
+  if (KcKorbenchApp* app = GetStudioApp()) app->RemoveProjectDoc(this);
   ClearUndoHistory();
   while (!m_componentDocs.IsEmpty()) {
     KcComponentDoc* componentDoc = m_componentDocs.RemoveHead();
@@ -72,6 +75,7 @@ KcProjectDoc::~KcProjectDoc() {
     drawing->SetDocument(nullptr);
     drawing->Release();
   }
+  ReleaseQueries();
   m_globalParameters.RemoveAll();
   m_viewerClasses->Release();
   delete m_execResources;
@@ -106,6 +110,7 @@ void KcProjectDoc::DeleteContents() {
   m_drawings.RemoveAll();
   for (POSITION position = drawings.GetHeadPosition(); position != nullptr;)
     drawings.GetNext(position)->SetDocument(nullptr);
+  ReleaseQueries();
   m_globalParameters.RemoveAll();
   m_viewerClasses->RemoveAll();
   m_execResources->RemoveAll();

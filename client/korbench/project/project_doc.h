@@ -2,7 +2,8 @@
 // global parameters, viewer classes, execution resources (colour maps and
 // colour sequences), connections and global images, the component documents
 // that store each scene (and later each query and image) in a file of its
-// own, the document's undo manager and the world compiled from the design.
+// own, its queries with the data-sheet row limit, the document's undo
+// manager and the world compiled from the design.
 //
 // Every edit of the project's contents passes through the document: an
 // operation that the user can undo builds one command (design/), runs it
@@ -19,14 +20,20 @@
 // global images registered as stock items; the component lock is taken
 // first. Both are re-entrant.
 //
-// The project file, saving, the workspace, queries, publishing and frames
-// join with their issues; so far a project is made in memory
-// (OnNewDocument) and changed through its operations.
+// A query joins through AddQuery, which binds it to the open database of
+// its connection; the studio's application knows every project document so
+// that a connect or a loaded catalogue can bind the queries made before it
+// (RebindQueries) and a closed database unbinds them (ForgetDbms).
+//
+// The project file, saving, the workspace, publishing and frames join with
+// their issues; so far a project is made in memory (OnNewDocument) and
+// changed through its operations.
 #pragma once
 
 #include <functional>
 
 #include "client/korbench/design/undo_mgr.h"
+#include "client/korbench/query/query.h"
 #include "client/korbench/scene/drawing.h"
 #include "common/dblink/conn_info.h"
 #include "platform/afx/docview/document.h"
@@ -34,6 +41,7 @@
 
 class CView;
 class KcComponentDoc;
+class KcDbms;
 class KcDrawingVisitor;
 class KcExecRes;
 class KcExecResDLP;
@@ -65,7 +73,7 @@ class KcProjectDoc : public CDocument {
   static constexpr WORD kDefaultFileVersion = 0x111;
 
   // Every list empty, the undo manager bound to the document, auto-delete
-  // off.
+  // off; registered with the studio's application, when there is one.
   KcProjectDoc();
   KcProjectDoc(const KcProjectDoc&) = delete;
   KcProjectDoc& operator=(const KcProjectDoc&) = delete;
@@ -78,7 +86,7 @@ class KcProjectDoc : public CDocument {
   // Releases the compiled world (hint 39), then stores the flag.
   void SetModifiedFlag(BOOL modified = TRUE) override;
   // Empties the document: history, stock items, component documents,
-  // scenes (detached), parameters, viewer classes, resources, connections,
+  // scenes and queries (detached), parameters, viewer classes, resources, connections,
   // images, drag state, compiled world and flags.
   void DeleteContents() override;
   // A new world: one scene, the built-in parameters ViewerX, ViewerY,
@@ -253,6 +261,34 @@ class KcProjectDoc : public CDocument {
   bool AddConnInfo(KcDbConnInfo* info);
   // Takes the descriptor out without deleting it.
   void RemoveConnInfo(KcDbConnInfo* info) { m_connections.Remove(info); }
+  // Puts a copy of the database's descriptor, under the old connection's
+  // name, in the old one's place, deletes the old one and marks the
+  // project modified: a query bound to a database of another kind keeps
+  // its connection name.
+  void ReplaceConnInfo(KcDbConnInfo* oldInfo, const KcDbConnInfo* database);
+
+  // -------------------------------------------------------------- queries
+  KcQueryDLP* GetQueries() { return &m_queries; }
+  // The query of that name (case ignored), or null.
+  KcQuery* FindQuery(const CString& name) const;
+  bool IsQueryNameFree(const CString& name) const { return FindQuery(name) == nullptr; }
+  // Refuses null and a name another query has (false), and a name blank
+  // after white-space removal (17741 in a message box); else appends the
+  // query with a reference, makes this its document and binds it to the
+  // open database of its connection.
+  bool AddQuery(KcQuery* query);
+  // Takes the query out (it leaves the document) and marks the project
+  // modified; true.
+  bool RemoveQuery(KcQuery* query);
+  // Queries bound to the database are bound to none.
+  void ForgetDbms(KcDbms* database);
+  // Binds every query not yet bound to the open database of its
+  // connection, when one is open (a connect made after the queries came).
+  void RebindQueries();
+  bool IsDatasheetRowLimitOn() const { return m_datasheetRowLimitOn; }
+  void SetDatasheetRowLimitOn(bool on) { m_datasheetRowLimitOn = on; }
+  DWORD GetDatasheetRowLimit() const { return m_datasheetRowLimit; }
+  void SetDatasheetRowLimit(DWORD limit) { m_datasheetRowLimit = limit; }
 
   // ---------------------------------------------------------------- names
   // Empty: a beep, false. Kinds 104 and 103: blank after white-space
@@ -266,6 +302,9 @@ class KcProjectDoc : public CDocument {
   // without a base 17348 with 1, 2, 3 ... A name any scene of the project
   // has (nested ones included) is taken.
   CString MakeUniqueDrawingName(const CString& base);
+  // The same numbering over the query names (without a base 17349); a name
+  // a query of the project has is taken.
+  CString MakeUniqueQueryName(const CString& base) const;
 
  protected:
   DECLARE_MESSAGE_MAP()
@@ -277,12 +316,20 @@ class KcProjectDoc : public CDocument {
   static DWORD GetFileWriteTime(const CString& path);
   void CollectExternalChanges(CStringList* changedPaths, bool record);
   void ReleaseStockItems();
+  // Every query leaves the document and loses the list's reference.
+  void ReleaseQueries();
+  // Binds the query to the open database of its connection's data source,
+  // unless it is bound to that one already.
+  void BindQuery(KcQuery* query);
 
   KcDrawingDLP m_drawings;
   KcVariableDLP m_globalParameters;
   KcViewerClassHDP* m_viewerClasses;
   KcExecResDLP* m_execResources;
   KcDbConnInfoDLP m_connections;
+  KcQueryDLP m_queries;
+  bool m_datasheetRowLimitOn = true;
+  DWORD m_datasheetRowLimit = 1000;
   KcStockDataDLP* m_stockData;
   WORD m_fileVersion = kDefaultFileVersion;
   CString m_projectName;

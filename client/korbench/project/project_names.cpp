@@ -1,5 +1,5 @@
 // The rules for the names of a project's elements: the checks every name
-// typed for an element passes, and the unique names of new scenes.
+// typed for an element passes, and the unique names of new scenes and queries.
 #include "axl/world/viewer_class.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/unique_name.h"
@@ -29,6 +29,25 @@ bool Refuse(const CString& message, bool show) {
 // that name is in the list, else empty.
 CString OwnerName(const CString& currentName, bool currentNameListed) {
   return currentNameListed ? currentName : CString();
+}
+
+// The base, then the base followed by 2, 3 ... (every attempt counts);
+// without a base the pattern of the string with 1, 2, 3 ...; the first
+// name not taken.
+template <class Taken>
+CString MakeCountedUniqueName(const CString& base, UINT patternId, const Taken& taken) {
+  CString pattern = base;
+  if (pattern.IsEmpty()) pattern.LoadString(patternId);
+  const bool numbered = pattern.Find("%d") >= 0;
+  const CString stripped = KcPropertyBag::StripTrailingDigits(pattern);
+  for (int attempt = 1;; ++attempt) {
+    CString candidate;
+    if (numbered)
+      candidate = FormatNumberedName(pattern, attempt);
+    else
+      candidate = attempt == 1 ? pattern : FormatNumberedName(stripped, attempt);
+    if (!taken(candidate)) return candidate;
+  }
 }
 
 }  // namespace
@@ -91,17 +110,11 @@ bool KcProjectDoc::CheckViewerClassName(KcViewerClass* viewerClass, const CStrin
 }
 
 CString KcProjectDoc::MakeUniqueDrawingName(const CString& base) {
-  CString pattern = base;
-  if (pattern.IsEmpty()) pattern.LoadString(IDS_SCENE_NAME_BASE);
-  const bool numbered = pattern.Find("%d") >= 0;
-  const CString stripped = KcPropertyBag::StripTrailingDigits(pattern);
-  // Every attempt counts: after the base itself comes the base with 2.
-  for (int attempt = 1;; ++attempt) {
-    CString candidate;
-    if (numbered)
-      candidate = FormatNumberedName(pattern, attempt);
-    else
-      candidate = attempt == 1 ? pattern : FormatNumberedName(stripped, attempt);
-    if (FindDrawing(candidate, true) == nullptr) return candidate;
-  }
+  return MakeCountedUniqueName(base, IDS_SCENE_NAME_BASE,
+                               [this](const CString& name) { return FindDrawing(name, true) != nullptr; });
+}
+
+CString KcProjectDoc::MakeUniqueQueryName(const CString& base) const {
+  return MakeCountedUniqueName(base, IDS_QUERY_NAME_BASE,
+                               [this](const CString& name) { return FindQuery(name) != nullptr; });
 }

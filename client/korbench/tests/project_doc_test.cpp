@@ -1,6 +1,6 @@
 // The project document: a new world, its modified flags and compiled world,
-// frame captions, the change check, names, and the scene, viewpoint and
-// parameter commands with their hints.
+// frame captions, the change check, names, queries, and the scene,
+// viewpoint and parameter commands with their hints.
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -15,6 +15,7 @@
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/nodes/method_source.h"
 #include "client/korbench/project/unique_name.h"
+#include "client/korbench/query/query.h"
 #include "client/korbench/shell/component_doc.h"
 #include "client/korbench/tests/project_test_support.h"
 #include "gpk/props/field.h"
@@ -386,6 +387,65 @@ TEST_F(Project, BuiltInMethodsTakeTheirSettingsAndAction) {
   KcMethodSource* user = document->CreateBuiltInMethod("OnOpen", false);
   EXPECT_FALSE(user->IsBuiltIn());
   delete user;
+}
+
+TEST_F(Project, QueriesJoinAndLeaveTheProject) {
+  ASSERT_TRUE(made);
+  const CString first = document->MakeUniqueQueryName(CString());
+  EXPECT_EQ(std::string(first), "Query1");
+  auto* orders = new KcQuery(first);
+  ASSERT_TRUE(document->AddQuery(orders));
+  orders->Release();
+  EXPECT_EQ(orders->GetDocument(), document);
+  EXPECT_EQ(document->FindQuery("QUERY1"), orders);
+  EXPECT_FALSE(document->IsQueryNameFree("query1"));
+  // Every attempt counts, as with scenes; scene names do not take query
+  // names.
+  const struct {
+    const char* base;
+    const char* unique;
+  } cases[] = {{"", "Query2"}, {"Sales", "Sales"}, {"query1", "query2"}, {"Scene1", "Scene1"}};
+  for (const auto& c : cases) EXPECT_EQ(std::string(document->MakeUniqueQueryName(c.base)), c.unique) << c.base;
+
+  // A taken name (case ignored) and null are refused without a message; a
+  // blank name shows 17741.
+  auto* again = new KcQuery("QUERY1");
+  EXPECT_FALSE(document->AddQuery(again));
+  EXPECT_FALSE(document->AddQuery(nullptr));
+  EXPECT_TRUE(answers.boxes.empty());
+  again->SetName(" \t");
+  EXPECT_FALSE(document->AddQuery(again));
+  ASSERT_EQ(answers.boxes.size(), 1u);
+  EXPECT_NE(answers.boxes[0].find("is not a valid name"), std::string::npos);
+  again->Release();
+  EXPECT_EQ(document->GetQueries()->GetCount(), 1);
+
+  // A hint holds the queries it names.
+  {
+    KcHintInsAxlQuery hint(document, orders);
+    KcHintInsAxlQuery listHint(document, *document->GetQueries());
+    EXPECT_EQ(hint.GetQueries().GetHead(), orders);
+    EXPECT_EQ(listHint.GetQueries().GetCount(), 1);
+    EXPECT_EQ(orders->AddRef(), 4);
+    orders->Release();
+  }
+  EXPECT_EQ(orders->AddRef(), 2);
+
+  // Taken out, the query leaves the document and the project is modified;
+  // emptying the document lets go of the rest.
+  EXPECT_TRUE(document->RemoveQuery(orders));
+  EXPECT_EQ(orders->GetDocument(), nullptr);
+  EXPECT_TRUE(document->IsModified());
+  EXPECT_EQ(document->FindQuery("Query1"), nullptr);
+  auto* kept = new KcQuery("Kept");
+  ASSERT_TRUE(document->AddQuery(kept));
+  document->DeleteContents();
+  EXPECT_EQ(kept->GetDocument(), nullptr);
+  EXPECT_TRUE(document->GetQueries()->IsEmpty());
+  EXPECT_EQ(kept->AddRef(), 2);
+  kept->Release();
+  kept->Release();
+  orders->Release();
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

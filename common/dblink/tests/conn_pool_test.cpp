@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "common/dblink/db_conn_open_options.h"
+#include "common/dblink/odbc_database.h"
 #include "common/dblink/tests/connection_fixture.h"
 #include "common/dblink/tests/run_program.h"
 #include "datapak/row_info.h"
@@ -165,6 +166,45 @@ TEST_F(PoolTest, TheClientsRowLimitAndAFailingSelectInABlock) {
     while (!list->IsEmpty()) delete list->RemoveHead();
 }
 
+TEST_F(PoolTest, SelectsAndStatementsRunWithBoundValues) {
+  auto manager = Open(1);
+  CString result;
+  ASSERT_TRUE(manager->ExecStatement("create table t (n integer, s varchar(20))", &result)) << result;
+  // A bound statement runs whole: its ";" splits nothing, and a value is
+  // never statement text.
+  KcSqlParams values;
+  values.AddInteger(1);
+  values.AddText("x'); drop table t;--");
+  ASSERT_TRUE(manager->ExecStatement("insert into t values (?, ?)", &result, &values)) << result;
+  EXPECT_EQ((std::vector<std::string>{"x'); drop table t;--"}), Texts(Select(*manager, "select s from t")));
+
+  // Each statement of a select binds its own set; a statement without one
+  // binds nothing.
+  KcStringDLP setup, cleanup;
+  setup.Append(new CString("insert into t values (?, 'setup')"));
+  setup.Append(new CString("insert into t values (3, 'plain')"));
+  cleanup.Append(new CString("delete from t where n = ?"));
+  KcSelectParams params;
+  params.setup.resize(1);
+  params.setup[0].AddInteger(2);
+  params.select.AddReal(1.5);
+  params.cleanup.resize(1);
+  params.cleanup[0].AddInteger(3);
+  RecordingClient client;
+  KcDbQueryODBC* query =
+      manager->CreateDbQueryODBC(&setup, "select s from t where n > ? order by n", &cleanup, true, &client, "", &params);
+  ASSERT_NE(nullptr, query);
+  EXPECT_TRUE(query->WaitForCompletion()) << query->GetErrorMsg();
+  const std::vector<std::string> calls = client.Calls();
+  EXPECT_EQ((std::vector<std::string>{"row setup", "row plain"}), std::vector<std::string>(calls.begin() + 3, calls.end() - 1));
+  query->Release();
+  EXPECT_EQ((std::vector<std::string>{"x'); drop table t;--", "setup"}), Texts(Select(*manager, "select s from t order by n")));
+  // The next request of the thread binds nothing.
+  EXPECT_TRUE(manager->ExecStatement("select count(*) from t", &result)) << result;
+  for (KcStringDLP* list : {&setup, &cleanup})
+    while (!list->IsEmpty()) delete list->RemoveHead();
+}
+
 TEST_F(PoolTest, ClosingWaitsForTheRunningRequestAndFailsTheQueuedOnes) {
   auto manager = Open(1);
   CEvent release(FALSE, TRUE);
@@ -270,6 +310,9 @@ TEST_F(PoolTest, AProceduresColumnsAreListedWithNamesForUnnamedOnes) {
   ASSERT_EQ(2, columns.GetCount());
   EXPECT_EQ("C0", columns.GetHead());
   EXPECT_EQ("name", columns.GetTail());
+  // The call was prepared and described, never run.
+  const std::string log = korvane::test::ScopedOdbcConfig::ReadFile(folder.File(dsn + ".script") + ".log");
+  EXPECT_EQ("prepare {Call list_parts}\n", log.substr(log.find("prepare"))) << log;
 }
 
 TEST_F(PoolTest, DbprobeRunsStatementsThroughAPoolAndNamesTheThreads) {

@@ -136,6 +136,38 @@ TEST(SqlValueTest, ParametersAreReplacedAsWholeTokensOutsideQuotes) {
   EXPECT_EQ("select 3+1, 3*2 from t", sql);
 }
 
+TEST(SqlValueTest, BoundParametersBecomeMarkersWithValuesInMarkerOrder) {
+  KcDbMgr manager;
+  CString sql = "select * from t where a = :b and c = ':a' and d = ? and e = :A and f = :B";
+  KcSqlParams params;
+  params.AddText("given");  // the value of the "?" already in the text
+  manager.BindQueryParam(sql, params, "b", "INTEGER", "7");
+  manager.BindQueryParam(sql, params, "a", "varchar", "x' or 1=1;--");
+  EXPECT_EQ("select * from t where a = ? and c = ':a' and d = ? and e = ? and f = ?", sql);
+  std::vector<std::string> described;
+  for (int i = 0; i < params.GetCount(); ++i) described.emplace_back(params.Describe(i));
+  EXPECT_EQ((std::vector<std::string>{"7", "'given'", "'x'' or 1=1;--'", "7"}), described);
+
+  struct Case {
+    const char* type;
+    const char* value;
+    KcSqlParams::Kind kind;
+  } cases[] = {
+      {"INTEGER", "12", KcSqlParams::Kind::Integer}, {"INTEGER", "2.5", KcSqlParams::Kind::Real},
+      {"INTEGER", "1e10", KcSqlParams::Kind::Real},  {"INTEGER", "12 or 1=1", KcSqlParams::Kind::Text},
+      {"varchar", "12", KcSqlParams::Kind::Text},    {"", "12", KcSqlParams::Kind::Text},
+      {"varchar", "null", KcSqlParams::Kind::Null},
+  };
+  for (const Case& c : cases) {
+    CString one = "select :p";
+    KcSqlParams values;
+    manager.BindQueryParam(one, values, "p", c.type, c.value);
+    EXPECT_EQ("select ?", one);
+    ASSERT_EQ(1, values.GetCount());
+    EXPECT_EQ(c.kind, values.GetAt(0).kind) << c.type << " " << c.value;
+  }
+}
+
 TEST(SqlValueTest, TheTokenizerSplitsWordsNumbersAndOperators) {
   KcDbMgr manager;
   const CString sql = "a<=b <> 'x''y' 1.5e2|| :p_1.c";
@@ -215,6 +247,14 @@ TEST(QueryFetchTest, StatementSetsAndSharedStatements) {
   other.Append(new CString("set a;set b;"));
   EXPECT_EQ(fetch->GetStatementSet(), KcQueryFetch::StaticGetStatementSet(&other, "select 1", nullptr));
   EXPECT_FALSE(fetch->SameStatements(&other, "select 1", nullptr));
+  // The same statements with other bound values are another fetch.
+  KcSelectParams values;
+  values.select.AddInteger(1);
+  fetch->SetParams(&values);
+  EXPECT_FALSE(fetch->SameStatements(&setup, "select 1", nullptr));
+  EXPECT_TRUE(fetch->SameStatements(&setup, "select 1", nullptr, &values));
+  values.select.AddText("x");
+  EXPECT_FALSE(fetch->SameStatements(&setup, "select 1", nullptr, &values));
 
   KcRowDLP two, three;
   for (int i = 0; i < 2; ++i) {

@@ -21,7 +21,9 @@
 // the pieces the caller's buffers take, with 01004 for a cut piece and the
 // bytes left as the indicator (SQL_NO_TOTAL for a "nototal" column). The
 // driver appends what it was asked to "<script>.log": each statement with
-// its input parameters in hex, and the query time-out when one is set.
+// its input parameters in hex, each statement prepared ("prepare <text>";
+// a prepared statement describes its result before it runs), and the query
+// time-out when one is set.
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlucode.h>
@@ -551,6 +553,11 @@ REPLAY_EXPORT SQLRETURN SQLExecDirectW(SQLHSTMT handle, SQLWCHAR* text, SQLINTEG
 REPLAY_EXPORT SQLRETURN SQLPrepareW(SQLHSTMT handle, SQLWCHAR* text, SQLINTEGER length) {
   auto* stmt = static_cast<Stmt*>(handle);
   stmt->prepared = Utf8(text, length);
+  // A prepared statement describes its result's columns before it runs.
+  Log(stmt->dbc, "prepare " + stmt->prepared);
+  const auto result = stmt->dbc->script.results.find(stmt->prepared);
+  stmt->result = result != stmt->dbc->script.results.end() ? &result->second : nullptr;
+  stmt->row = -1;
   return SQL_SUCCESS;
 }
 

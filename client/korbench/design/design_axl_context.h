@@ -1,0 +1,36 @@
+// The design context: the execution context of a world that runs inside the
+// studio, as far as its data needs it. It resolves a world connection's name
+// to the open database of its data source (the connection's spatial
+// criteria go with it) and to the connection's descriptor, and keeps the
+// errors a run reports (at most 100 different texts), writing each to the
+// studio's output. The canvas, the views and the world's resources join
+// with the design canvas.
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "axl/world/axl_context.h"
+
+class KcProjectDoc;
+
+class KcDesignAxlContext : public KcAxlContext {
+ public:
+  static constexpr size_t kMaxReportedErrors = 100;
+
+  KcDesignAxlContext(KcProjectDoc* pDocument, KcGraphicCanvas* pCanvas, double dElevation);
+
+  using KcAxlContext::ReportError;
+  void ReportError(const CString& strText) override;
+  KcViewerClass* GetViewerClass(const CString& strName) override;
+  KcExecRes* GetResource(const CString& strName) override;
+  bool GetStockImageCookie(const CString& strName, DWORD& dwCookie) override;
+  // The open database of the connection's data source, or null.
+  KcDbMgr* GetDbMgr(const CString& strConnection) override;
+  // The world's connection of that name (case ignored), or null.
+  KcDbConnInfo* GetConnInfo(const CString& strConnection) override;
+
+ private:
+  KcProjectDoc* m_pDocument;
+  std::set<std::string> m_reportedErrors;
+};

@@ -1,0 +1,136 @@
+// The model records behind the query designer's upper pane: a table box
+// (which table, under which alias, where it stands, which join lines end at
+// it) and a join line (which two boxes and columns it joins and with which
+// comparison), with their lists and records. The diagram owns and deletes
+// both (query_diagram.h); neither list frees its elements. Windows, drawing
+// and hit tests join with the designer's views.
+//
+// Records (the archive's encoding; an unknown version raises the
+// file-format exception with cause 1):
+//   box        WORD 1, alias, rectangle (4 x int32_t), the table's record
+//   box list   WORD 1, WORD count, box records
+//   line       WORD 0x200 (1 read: 36 bytes in place of the operator,
+//              which becomes "="), bounding rectangle (4 x int32_t),
+//              operator, first column, second column, first alias, second
+//              alias (a bound line writes its boxes' current aliases)
+//   line list  WORD 1, WORD count, line records
+#pragma once
+
+#include "datapak/ptr_list.h"
+#include "platform/afx/afx.h"
+#include "platform/afx/geometry.h"
+
+class KcQueryDiagramObj;
+class KcQueryLine;
+class KcWorkbookTable;
+
+// The lines; not owning.
+class KcQueryLineList : public TPtrList<KcQueryLine> {
+ public:
+  static constexpr WORD kListVersion = 1;
+
+  KcQueryLineList() = default;
+  // A deep copy: each line copied (unbound).
+  KcQueryLineList(const KcQueryLineList& other);
+  KcQueryLineList& operator=(const KcQueryLineList&) = delete;
+  // Deletes every line (lists do not do it themselves).
+  void DeleteAll();
+  // Reading appends new lines, each unbound.
+  void Serialize(CArchive& ar) override;
+};
+
+class KcQueryListBoxInfo : public CObject {
+ public:
+  static constexpr WORD kRecordVersion = 1;
+
+  // An empty box to read into.
+  KcQueryListBoxInfo() = default;
+  // A box of a private copy of the table.
+  KcQueryListBoxInfo(KcQueryDiagramObj* pDiagram, const KcWorkbookTable* pTable, const CString& strAlias);
+  // Same diagram, a clone of the table, alias, description and rectangle;
+  // no lines.
+  KcQueryListBoxInfo(const KcQueryListBoxInfo& other);
+  KcQueryListBoxInfo& operator=(const KcQueryListBoxInfo&) = delete;
+  // Deletes the table copy.
+  ~KcQueryListBoxInfo() override;
+
+  void Serialize(CArchive& ar) override;
+
+  KcQueryDiagramObj* GetDiagram() const { return m_pDiagram; }
+  void SetDiagram(KcQueryDiagramObj* pDiagram) { m_pDiagram = pDiagram; }
+  KcQueryLineList* GetLines() { return &m_lines; }
+  KcWorkbookTable* GetTable() const { return m_pTable; }
+  CString GetTableName() const;
+  CString GetOwner() const;
+  const CString& GetAlias() const { return m_strAlias; }
+  void SetAlias(const CString& strAlias) { m_strAlias = strAlias; }
+  const CString& GetDescription() const { return m_strDescription; }
+  void SetDescription(const CString& strDescription) { m_strDescription = strDescription; }
+  const CRect& GetRect() const { return m_rect; }
+  void SetRect(const CRect& rect) { m_rect = rect; }
+  // Takes the line out of this box's lines (not deleted).
+  void RemoveLine(KcQueryLine* pLine) { m_lines.Remove(pLine); }
+
+ private:
+  KcQueryDiagramObj* m_pDiagram = nullptr;
+  KcQueryLineList m_lines;
+  KcWorkbookTable* m_pTable = nullptr;
+  CString m_strAlias;
+  CString m_strDescription;
+  CRect m_rect;
+};
+
+class KcQueryLine : public CObject {
+ public:
+  static constexpr WORD kRecordVersion = 0x200;
+
+  // An empty line to read into.
+  KcQueryLine() = default;
+  // Copies both boxes' aliases; zero geometry.
+  KcQueryLine(KcQueryListBoxInfo* pFirst, KcQueryListBoxInfo* pSecond, const CString& strFirstColumn,
+              const CString& strSecondColumn, const CString& strOperator);
+  // Strings, points and rectangle; no boxes.
+  KcQueryLine(const KcQueryLine& other);
+  KcQueryLine& operator=(const KcQueryLine&) = delete;
+
+  void Serialize(CArchive& ar) override;
+
+  KcQueryListBoxInfo* GetFirstBox() const { return m_pFirstBox; }
+  KcQueryListBoxInfo* GetSecondBox() const { return m_pSecondBox; }
+  // Binds a loaded line to its boxes (the lists of both are the caller's).
+  void SetBoxes(KcQueryListBoxInfo* pFirst, KcQueryListBoxInfo* pSecond);
+  // The bound box's current alias, else the stored one.
+  CString GetFirstAlias() const;
+  CString GetSecondAlias() const;
+  const CString& GetFirstColumn() const { return m_strFirstColumn; }
+  const CString& GetSecondColumn() const { return m_strSecondColumn; }
+  CString GetOperator() const { return m_strOperator; }
+  const CRect& GetBoundingRect() const { return m_boundingRect; }
+  void SetBoundingRect(const CRect& rect) { m_boundingRect = rect; }
+  // Takes the line out of both boxes' lines.
+  void Detach();
+
+ private:
+  KcQueryListBoxInfo* m_pFirstBox = nullptr;
+  KcQueryListBoxInfo* m_pSecondBox = nullptr;
+  CString m_strFirstAlias;
+  CString m_strSecondAlias;
+  CString m_strFirstColumn;
+  CString m_strSecondColumn;
+  CString m_strOperator = "=";
+  CPoint m_points[4];
+  CRect m_boundingRect;
+};
+
+// The boxes; not owning.
+class KcQueryListBoxInfoList : public TPtrList<KcQueryListBoxInfo> {
+ public:
+  static constexpr WORD kListVersion = 1;
+
+  // Deletes every box.
+  void DeleteAll();
+  // The first box with that alias (letter case ignored), or null.
+  KcQueryListBoxInfo* FindByAlias(const CString& strAlias) const;
+  // Reading appends new boxes.
+  void Serialize(CArchive& ar) override;
+};

@@ -1,0 +1,34 @@
+// The design grid's cell store: the texts of a grid of rows and columns,
+// row 0 and column 0 being the headers, addressed by row and column. The
+// query diagram keeps its grid in one; the grid views show it.
+#pragma once
+
+#include <vector>
+
+#include "platform/afx/cstring.h"
+
+class KcQueryGridCells {
+ public:
+  KcQueryGridCells() = default;
+
+  int GetRowCount() const { return m_nRows; }
+  int GetColCount() const { return m_nCols; }
+  // Texts of cells that stay inside keep their place; new cells are empty.
+  void SetRowCount(int nRows);
+  void SetColCount(int nCols);
+  // An empty text for a cell outside the grid.
+  CString GetValue(int nRow, int nCol) const;
+  // False (changing nothing) for a cell outside the grid.
+  bool SetValue(int nRow, int nCol, const CString& strText);
+  // Empties every cell; the counts stay.
+  void Clear();
+
+ private:
+  // Cells (0..rows) x (0..cols), row by row.
+  void Resize(int nRows, int nCols);
+  bool Inside(int nRow, int nCol) const { return nRow >= 0 && nRow <= m_nRows && nCol >= 0 && nCol <= m_nCols; }
+
+  int m_nRows = 0;
+  int m_nCols = 0;
+  std::vector<CString> m_cells{CString()};
+};

@@ -1,0 +1,212 @@
+// Open databases and the load of their catalogues on SQLite: opening
+// through the manager, the catalogue questions, and how a load ends: loaded,
+// stopped, failed, or interrupted by a close.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "client/korbench/project/project_doc.h"
+#include "client/korbench/query/dbms.h"
+#include "client/korbench/shell/terminate_status_dlg.h"
+#include "client/korbench/tests/studio_data_support.h"
+#include "client/korbench/tests/studio_test_support.h"
+#include "client/korbench/workbook/workbook_tree.h"
+#include "platform/user/modal_responder.h"
+#include "resources/korbenchres/resource.h"
+#include "workbook/workbook.h"
+
+namespace KORVANE_FILE_NAMESPACE {
+
+using namespace korbench_test;
+using korvane::DialogAnswer;
+using korvane::DialogQuery;
+using korvane::ModalResponder;
+using korvane::MessageBoxQuery;
+using korvane::ScopedModalResponder;
+
+// Answers the studio's dialogs and boxes, recording them.
+class StudioResponder : public ModalResponder {
+ public:
+  std::optional<DialogAnswer> AnswerDialog(const DialogQuery& query) override {
+    if (query.round == 0) shown.push_back(query.templateId);
+    const auto found = buttons.find(query.templateId);
+    if (found == buttons.end()) return std::nullopt;
+    return DialogAnswer{{}, found->second};
+  }
+  std::optional<int> AnswerMessageBox(const MessageBoxQuery& box) override {
+    boxes.push_back(box.text);
+    return IDOK;
+  }
+  // The button each dialog presses (0: none, it waits to be closed).
+  std::map<int, int> buttons;
+  std::vector<int> shown;
+  std::vector<std::string> boxes;
+};
+
+class DbmsTest : public StudioDataTest {
+ protected:
+  void SetUp() override {
+    StudioDataTest::SetUp();
+    App().GetMainFrame()->SetFrameActionListener([this](WPARAM code, LPARAM) { codes.push_back(static_cast<int>(code)); });
+  }
+  // A database of that many tables, each with two columns.
+  std::string Tables(int count) {
+    std::vector<std::string> statements;
+    for (int i = 0; i < count; ++i)
+      statements.push_back("create table t" + std::to_string(i) + " (id integer primary key, name varchar(10))");
+    return AddSqliteWith("Cat", statements);
+  }
+  bool WaitForCode() {
+    return PumpUntil([this] { return !codes.empty(); });
+  }
+
+  std::vector<int> codes;
+  OutputRecorder output;
+};
+
+TEST_F(DbmsTest, ConnectingLoadsTheCatalogueInTheBackground) {
+  const std::string dsn = Tables(3);
+  // A world whose query names the data source before it is open.
+  KcProjectDoc world;
+  world.AddConnInfo(new KcDbConnInfoODBC("Sales", dsn.c_str(), "", "", ""));
+  auto* query = new KcQuery("Q");
+  query->SetConnectionName("Sales");
+  ASSERT_TRUE(world.AddQuery(query));
+  query->Release();
+  KcDbms* dbms = Open(dsn, true);
+  ASSERT_NE(dbms, nullptr);
+  ASSERT_TRUE(WaitForCode());
+  EXPECT_EQ(codes, (std::vector<int>{FrameActionCatalogLoaded}));
+  // The loaded catalogue bound the world's query to the database.
+  EXPECT_EQ(query->GetDbms(), dbms);
+  EXPECT_TRUE(dbms->IsCatalogLoaded());
+  auto* workbook = static_cast<KcWorkbook*>(dbms->GetCatalogWorkbook());
+  ASSERT_NE(workbook, nullptr);
+  EXPECT_FALSE(workbook->IsLoading());
+  EXPECT_EQ(workbook->GetTableCount(), 3);
+  EXPECT_EQ(workbook->GetDisplayName(), dsn.c_str());
+  // The catalogue's answers come from the workbook.
+  KcStringDLP names;
+  EXPECT_TRUE(dbms->GetTableNames(&names));
+  EXPECT_EQ(names.GetCount(), 3);
+  KcStringDLP columns;
+  EXPECT_FALSE(dbms->GetColumnNames("", &columns));
+  EXPECT_TRUE(dbms->GetColumnNames("t1", &columns));
+  EXPECT_EQ(columns.GetCount(), 2);
+  EXPECT_TRUE(dbms->GetColumnNames("nothing", &columns));
+  EXPECT_EQ(columns.GetCount(), 2);
+  CString type;
+  EXPECT_FALSE(dbms->GetTableType("t1", type));
+  EXPECT_FALSE(dbms->GetDataTypes()->IsEmpty());
+  for (KcStringDLP* list : {&names, &columns})
+    while (!list->IsEmpty()) delete list->RemoveHead();
+  const std::vector<std::pair<std::string, int>> expected = {
+      {"Connecting to data source " + dsn + "...", OutputInformation},
+      {"Connected to data source " + dsn + ".", OutputInformation},
+      {"Loading the catalogues of data source '" + dsn + "'...", OutputInformation},
+      {"The catalogues of data source '" + dsn + "' were loaded.", OutputInformation}};
+  EXPECT_EQ(output.lines, expected);
+
+  // Opening it again answers the same database; a loaded catalogue is not
+  // loaded again.
+  StudioResponder responder;
+  ScopedModalResponder installed(responder);
+  EXPECT_EQ(Open(dsn, true), dbms);
+  ASSERT_EQ(responder.boxes.size(), 1u);
+  EXPECT_EQ(responder.boxes[0], "You are already connected to data source [ " + dsn + " ].");
+  EXPECT_TRUE(dbms->StartCatalogThread());
+  EXPECT_EQ(output.lines.size(), expected.size());
+}
+
+TEST_F(DbmsTest, AStopEndsTheLoadAsCancelledAndItsDialogWithIt) {
+  const std::string dsn = Tables(150);
+  StudioResponder responder;
+  responder.buttons[IDD_TERMINATE_STATUS] = 0;
+  ScopedModalResponder installed(responder);
+  KcDbms* dbms = Open(dsn, true);
+  ASSERT_NE(dbms, nullptr);
+  ASSERT_TRUE(dbms->IsLoadingCatalog());
+  // The stop sets the cancel request before the dialog shows; the load's
+  // end closes the dialog.
+  dbms->StopCatalogThread(true);
+  EXPECT_FALSE(dbms->IsLoadingCatalog());
+  EXPECT_TRUE(dbms->IsCancelRequested());
+  ASSERT_TRUE(WaitForCode());
+  EXPECT_EQ(codes, (std::vector<int>{FrameActionCatalogCancelled}));
+  // The main frame took the workbook away.
+  EXPECT_EQ(dbms->GetCatalogWorkbookDirect(), nullptr);
+  EXPECT_EQ(App().GetWorkbookTree()->FindWorkbook(dsn.c_str()), nullptr);
+  EXPECT_EQ(output.lines.back(),
+            std::make_pair("The catalogue loading of data source '" + dsn + "' was cancelled.", int(OutputInformation)));
+  // A new load does not inherit the request.
+  EXPECT_TRUE(dbms->StartCatalogThread());
+  EXPECT_FALSE(dbms->IsCancelRequested());
+  dbms->WaitForCatalog();
+  // A dialog shown after the load ended closes at once.
+  KcTerminateStatusDlg late(nullptr, dbms);
+  EXPECT_EQ(late.DoModal(), IDCANCEL);
+}
+
+TEST_F(DbmsTest, AFailedImportEndsTheLoadAsFailed) {
+  // A database that never opened: its import cannot run.
+  KcDbConnInfoODBC info("World", "NotOpened", "", "", "");
+  auto* dbms = new KcDbms(&info);
+  App().GetDbmsManager()->AddDbms(dbms);
+  ASSERT_TRUE(dbms->StartCatalogThread());
+  ASSERT_TRUE(WaitForCode());
+  EXPECT_EQ(codes, (std::vector<int>{FrameActionCatalogFailed}));
+  EXPECT_FALSE(dbms->IsCatalogLoaded());
+  EXPECT_EQ(output.lines.back(),
+            std::make_pair(std::string("Error loading the catalogues of data source 'NotOpened'."), int(OutputError)));
+}
+
+TEST_F(DbmsTest, ClosingWhileTheCatalogueLoadsAsksFirst) {
+  const std::string dsn = Tables(150);
+  StudioResponder responder;
+  responder.buttons[IDD_WORKBOOK_LOAD_REQUEST] = IDCANCEL;
+  ScopedModalResponder installed(responder);
+  KcDbms* dbms = Open(dsn, true);
+  ASSERT_NE(dbms, nullptr);
+  ASSERT_TRUE(dbms->IsLoadingCatalog());
+  // Retry later: the database stays open and listed.
+  EXPECT_EQ(App().GetDbmsManager()->CloseDbms(dbms), 0);
+  EXPECT_TRUE(dbms->IsOpen());
+  EXPECT_EQ(responder.shown, (std::vector<int>{IDD_WORKBOOK_LOAD_REQUEST}));
+  // Wait: the close stops the load and goes on; the load's end is ignored,
+  // the database being no longer listed.
+  responder.buttons[IDD_WORKBOOK_LOAD_REQUEST] = IDOK;
+  if (dbms->IsLoadingCatalog()) {
+    EXPECT_EQ(App().GetDbmsManager()->CloseDbms(dbms), 1);
+    EXPECT_EQ(App().GetDbmsManager()->CountOpen(), 0);
+    PumpStudioMessages([] { return false; }, 100);
+    EXPECT_EQ(output.lines.back().first, "The connection to data source " + dsn + " was closed.");
+  }
+}
+
+TEST_F(DbmsTest, TheManagerFindsDatabasesByDataSourceAndUser) {
+  KcDbmsManager& manager = *App().GetDbmsManager();
+  auto add = [&](const char* dsn, const char* user) {
+    KcDbConnInfoODBC info("c", dsn, user, "", "");
+    auto* dbms = new KcDbms(&info);
+    manager.AddDbms(dbms);
+    return dbms;
+  };
+  KcDbms* ann = add("Sales", "ann");
+  KcDbms* bob = add("Sales", "bob");
+  EXPECT_EQ(manager.FindDbms("SALES", "Bob"), bob);
+  EXPECT_EQ(manager.FindDbms("sales"), ann);
+  EXPECT_EQ(manager.FindDbms("Other"), nullptr);
+  KcDbConnInfoODBC exact("x", "Sales", "", "", "");
+  KcDbConnInfoODBC otherCase("x", "SALES", "", "", "");
+  KcDbConnInfoJov jov("x", "Sales", "", "", "");
+  EXPECT_EQ(manager.FindDbmsByConnInfo(&exact), ann);
+  EXPECT_EQ(manager.FindDbmsByConnInfo(&otherCase), nullptr);
+  EXPECT_EQ(manager.FindDbmsByConnInfo(&jov), nullptr);
+  EXPECT_EQ(manager.FindDbmsByDataSource("sales", true), nullptr);
+  EXPECT_EQ(manager.CountClosed(), 2);
+  EXPECT_EQ(ann->GetExtName(), "Sales (ann)");
+  EXPECT_EQ(manager.CloseDbms(nullptr), 1);
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE

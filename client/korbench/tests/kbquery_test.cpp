@@ -1,0 +1,124 @@
+// kbquery as a user runs it: records read and written again, typed SQL
+// analysed, a connection with its catalogue, and fetches of data objects.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "client/korbench/tests/studio_data_support.h"
+#include "client/korbench/tests/studio_test_support.h"
+
+namespace KORVANE_FILE_NAMESPACE {
+
+using namespace korbench_test;
+
+struct ToolRun {
+  int status = -1;
+  std::string out;  // standard output only
+};
+
+ToolRun Kbquery(const std::string& arguments) {
+  ToolRun run;
+  FILE* pipe = popen((std::string(KORVANE_OUTPUT_DIR "/kbquery ") + arguments + " 2>/dev/null").c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[4096];
+  for (size_t count = 0; (count = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, count);
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+class KbqueryTest : public StudioDataTest {
+ protected:
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const std::string path = folder.File(name);
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  std::string Read(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+};
+
+TEST_F(KbqueryTest, AnalyseShowsStatementsColumnsAndParameters) {
+  const ToolRun statements = Kbquery("analyse " + Write("a.sql", "SET ISOLATION TO DIRTY READ; SELECT a FROM t; DROP TABLE x"));
+  EXPECT_EQ(statements.status, 0);
+  EXPECT_EQ(statements.out,
+            "before SET ISOLATION TO DIRTY READ;\nselect SELECT a FROM t;\nafter DROP TABLE x\ncolumns true\ncolumn a\n");
+  const ToolRun columns = Kbquery("analyse " + Write("b.sql", "SELECT a, b AS total, :p AS v FROM t WHERE c = :q"));
+  EXPECT_EQ(columns.out,
+            "select SELECT a, b AS total, :p AS v FROM t WHERE c = :q\ncolumns true\ncolumn a\ncolumn total\ncolumn v\n"
+            "param p\nparam q\n");
+  EXPECT_EQ(Kbquery("analyse").status, 2);
+  EXPECT_EQ(Kbquery("analyse " + folder.File("missing.sql")).status, 1);
+}
+
+TEST_F(KbqueryTest, RecordsAreShownAndWrittenInTheCurrentVersion) {
+  // A 0x100 record without parameters: name, SQL, marker 0xFFFF.
+  const std::string old = std::string("\x00\x01\x01Q\x08select 1\xFF\xFF", 15);
+  const std::string out = folder.File("q.rec");
+  const ToolRun shown = Kbquery("record " + Write("old.rec", old) + " " + out);
+  EXPECT_EQ(shown.status, 0);
+  EXPECT_EQ(shown.out,
+            "version 0x100\nname Q\nsql select 1\nconnection \ngroup \nsqlmode 1\ndiagram invalid\nworkbook |0|||1\n");
+  const std::string written = Read(out);
+  EXPECT_EQ(written.substr(0, 2), std::string("\x00\x03", 2));
+  // What was written reads back as the current version.
+  EXPECT_EQ(Kbquery("record " + out).out.substr(0, 14), "version 0x300\n");
+  const ToolRun refused = Kbquery("record " + Write("bad.rec", std::string("\x09\x01\x01Q", 4)));
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_TRUE(refused.out.empty());
+  const ToolRun list = Kbquery("list " + Write("empty.lst", std::string("\x00\x01\x00\x00\x00\x00", 6)));
+  EXPECT_EQ(list.status, 0);
+  EXPECT_EQ(list.out, "queries 0\n");
+  EXPECT_EQ(Kbquery("record").status, 2);
+}
+
+TEST_F(KbqueryTest, OpenWaitsForTheCatalogue) {
+  const std::string dsn = AddSqliteWith("Three", {"create table a (x integer)", "create table b (x integer)",
+                                                  "create table c (x integer)"});
+  EXPECT_EQ(Kbquery("open --dsn " + dsn).out, "catalogue 1 3\n");
+  EXPECT_EQ(Kbquery("open --dsn NoSuchSource").status, 1);
+  EXPECT_EQ(Kbquery("open").status, 2);
+}
+
+TEST_F(KbqueryTest, FetchShowsWhatEachObjectReceives) {
+  const std::string dsn = AddSqliteWith(
+      "Fetch", {"create table a (n integer)",
+                "insert into a with recursive c(x) as (select 0 union all select x + 1 from c where x < 2499) "
+                "select x from c"});
+  const ToolRun batches =
+      Kbquery("fetch --dsn " + dsn + " --objects 2 --batch 100 \"select n from a where n < 250 order by n\"");
+  EXPECT_EQ(batches.status, 0);
+  auto linesOf = [](const std::string& out, char object) {
+    std::string lines;
+    for (size_t start = 0; start < out.size();) {
+      const size_t end = out.find('\n', start);
+      if (out[start] == object) lines += out.substr(start + 2, end - start - 1);
+      start = end + 1;
+    }
+    return lines;
+  };
+  EXPECT_EQ(linesOf(batches.out, '1'), "load 0\nissue 1\nbatch 100\nbatch 100\nfinal 250 1\n");
+  EXPECT_NE(linesOf(batches.out, '2').find("final 250 0\n"), std::string::npos) << batches.out;
+  EXPECT_EQ(linesOf(batches.out, '2').find("issue 1"), std::string::npos) << batches.out;
+  const ToolRun limited = Kbquery("fetch --dsn " + dsn + " \"select n from a\"");
+  EXPECT_EQ(linesOf(limited.out, '1'),
+            "load 0\nissue 1\nfinal 1000 1\nwarning Warning: row limit of 1000 exceeded for 'Q' : ignoring remaining "
+            "rows...\n");
+  // A slow query on two objects: the fetch runs on while one waits for it,
+  // and ends at once, without a final delivery, when the last one cancels.
+  const ToolRun cancelled = Kbquery("fetch --dsn " + dsn +
+                                    " --objects 2 --cancel 2@50 --cancel 1@100 \"with recursive c(x) as (select 1 "
+                                    "union all select x + 1 from c where x < 3000000) select count(*) from c\"");
+  EXPECT_EQ(cancelled.status, 0);
+  EXPECT_EQ(linesOf(cancelled.out, '2'), "load 0\nissue 0\ncancel threads 1\n") << cancelled.out;
+  EXPECT_EQ(linesOf(cancelled.out, '1'), "load 0\nissue 1\ncancel threads 0\n") << cancelled.out;
+  EXPECT_EQ(Kbquery("fetch --dsn " + dsn + " --cancel 1 \"select 1\"").status, 2);
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
