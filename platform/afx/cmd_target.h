@@ -149,6 +149,10 @@ class CCmdTarget : public CObject {
   // The id of the dispatch interface its maps make, for its type
   // information; FALSE (no id) here.
   virtual BOOL GetDispatchIID(IID* pIID);
+  // The type information of the interface or class of the id, from a type
+  // library the target carries (a reference for the caller). E_NOTIMPL here:
+  // the dispatch interface's information is then made from the maps.
+  virtual HRESULT GetTypeInfoOfGuid(LCID lcid, const GUID& guid, ITypeInfo** ppTypeInfo);
   // Calls the handler of the control's event in the event sink maps, with
   // the event's arguments; TRUE when one was found and ran.
   virtual BOOL OnEvent(UINT idCtrl, DISPID dispid, DISPPARAMS* pDispParams);

@@ -77,6 +77,7 @@ struct IOleContainer;
 
 // Which moniker a site gives (GetMoniker).
 #define OLEGETMONIKER_ONLYIFTHERE 1
+#define OLEGETMONIKER_FORCEASSIGN 2
 #define OLEWHICHMK_CONTAINER 1
 #define OLEWHICHMK_OBJREL 2
 #define OLEWHICHMK_OBJFULL 3

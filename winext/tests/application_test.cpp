@@ -167,7 +167,7 @@ TEST(Application, TheProgramsResourceLibraryServesUntilItEnds) {
     app.m_lpCmdLine = const_cast<LPTSTR>("");
     ASSERT_TRUE(app.InitInstance()) << "a library that does not load is no error";
     CString text;
-    text.LoadString(1);
+    text.LoadString(9);
     EXPECT_EQ(text, CString(present ? "A string of the program's resource library" : ""));
     EXPECT_EQ(AfxGetResourceHandle() != before, present);
     app.ExitInstance();

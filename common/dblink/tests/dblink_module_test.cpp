@@ -67,10 +67,10 @@ TEST(DblinkModule, ResourcesTheApplicationLacksAreFoundInTheChain) {
   AFX_EXTENSION_MODULE record;
   ASSERT_TRUE(AfxInitExtensionModule(record, probe));
   new CDynLinkLibrary(record, TRUE);
-  EXPECT_EQ(AfxFindStringResourceHandle(1), probe);
+  EXPECT_EQ(AfxFindStringResourceHandle(9), probe);
   EXPECT_EQ(AfxFindStringResourceHandle(IDS_ERR_OUT_OF_MEMORY), shared);
   AfxTermExtensionModule(record);
-  EXPECT_EQ(AfxFindStringResourceHandle(1), nullptr);
+  EXPECT_EQ(AfxFindStringResourceHandle(9), nullptr);
   EXPECT_TRUE(AfxFreeLibrary(probe));
 }
 

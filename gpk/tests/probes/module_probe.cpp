@@ -1,5 +1,5 @@
 // Links Gpk, so that Gpk's entry function runs while the program starts;
-// then writes what Gpk finds for string 1, which only the test library beside
+// then writes what Gpk finds for string 9, which only the test library beside
 // Gpk holds, while linked, unlinked and linked again.
 #include <cstdio>
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-void Show(const char* when) { std::printf("%s: [%s]\n", when, LoadGpkString(1).GetString()); }
+void Show(const char* when) { std::printf("%s: [%s]\n", when, LoadGpkString(9).GetString()); }
 
 }  // namespace
 

@@ -46,10 +46,14 @@ class TargetDispatch final : public IDispatch {
     *pctinfo = 1;
     return S_OK;
   }
-  HRESULT GetTypeInfo(UINT iTInfo, LCID, ITypeInfo** ppTInfo) override {
+  HRESULT GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) override {
     if (ppTInfo == nullptr) return E_POINTER;
     *ppTInfo = nullptr;
     if (iTInfo != 0) return DISP_E_BADINDEX;
+    IID iid{};
+    const BOOL hasIID = m_owner->GetDispatchIID(&iid);
+    // A target with a type library describes itself from it.
+    if (hasIID && SUCCEEDED(m_owner->GetTypeInfoOfGuid(lcid, iid, ppTInfo))) return S_OK;
     std::vector<korvane::ole::TypeFunction> functions;
     for (const AFX_DISPMAP* map = m_owner->GetDispatchMap(); map != nullptr; map = BaseOf(map)) {
       for (korvane::ole::TypeFunction& row :
@@ -60,8 +64,6 @@ class TargetDispatch final : public IDispatch {
         if (!hidden) functions.push_back(std::move(row));
       }
     }
-    IID iid{};
-    if (!m_owner->GetDispatchIID(&iid)) iid = IID{};
     return korvane::ole::CreateDispatchTypeInfo(iid, m_owner->GetRuntimeClass()->m_lpszClassName,
                                                 std::move(functions), ppTInfo);
   }
@@ -197,6 +199,11 @@ void CCmdTarget::OnFinalRelease() { delete this; }
 LPUNKNOWN CCmdTarget::GetInterfaceHook(const void*) { return nullptr; }
 
 BOOL CCmdTarget::GetDispatchIID(IID*) { return FALSE; }
+
+HRESULT CCmdTarget::GetTypeInfoOfGuid(LCID, const GUID&, ITypeInfo** ppTypeInfo) {
+  if (ppTypeInfo != nullptr) *ppTypeInfo = nullptr;
+  return E_NOTIMPL;
+}
 
 BOOL CCmdTarget::OnEvent(UINT idCtrl, DISPID dispid, DISPPARAMS* pDispParams) {
   for (const AFX_EVENTSINKMAP* map = GetEventSinkMap(); map != nullptr;

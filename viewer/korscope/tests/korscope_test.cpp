@@ -21,18 +21,15 @@
 #include "platform/gdi/image_files.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
 #include "platform/user/tests/x_server.h"
+#include "viewer/korscope/tests/loopback_korweb.h"
 #include "viewer/korscope/world_address.h"
 
-extern char** environ;
 
 namespace KORVANE_FILE_NAMESPACE {
 
-std::string Bin() { return std::string(KORVANE_BINARY_DIR) + "/bin/"; }
-
-std::string FileText(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
+using korscope_test::Bin;
+using korscope_test::FileText;
+using korscope_test::LoopbackKorweb;
 
 struct ProgramRun {
   int status = -1;
@@ -112,39 +109,6 @@ TEST(KorscopeProgram, CommandLinesAndWorldsThatFail) {
   EXPECT_NE(web.err.find("Error: Failed to load 'http://127.0.0.1:9/w/demo.kor'"), std::string::npos) << web.err;
   EXPECT_FALSE(std::filesystem::exists(png));
 }
-
-// korweb on the sample world, on a free loopback port, for one test.
-class LoopbackKorweb {
- public:
-  explicit LoopbackKorweb(const std::string& demo) : m_log(demo + "/korweb.log") {
-    const std::string worlds = demo + "/worlds";
-    const std::string command =
-        "exec " + Bin() + "korweb --worlds " + worlds + " --listen 127.0.0.1:0 2>" + m_log;
-    const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
-    if (posix_spawn(&m_pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) m_pid = 0;
-    for (int i = 0; i < 300 && m_pid != 0 && m_origin.empty(); ++i) {
-      const std::string log = FileText(m_log);
-      const size_t at = log.find(" on http://127.0.0.1:");
-      const size_t end = at == std::string::npos ? at : log.find('/', at + 20);
-      if (end != std::string::npos) m_origin = log.substr(at + 4, end - at - 4);
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-  }
-  ~LoopbackKorweb() {
-    if (m_pid == 0) return;
-    kill(m_pid, SIGTERM);
-    int status = 0;
-    waitpid(m_pid, &status, 0);
-  }
-  // "http://127.0.0.1:PORT", empty when korweb did not start.
-  const std::string& Origin() const { return m_origin; }
-  std::string Log() const { return FileText(m_log); }
-
- private:
-  std::string m_log;
-  pid_t m_pid = 0;
-  std::string m_origin;
-};
 
 // The bands of rows (runs of pixel rows holding dark pixels) in the part of
 // the picture below `top`, inside the window's borders.

@@ -1,0 +1,42 @@
+// Resources of the viewer control (KorViewer4): its type names, messages,
+// about box, property page, context menu and tool-box bitmap.
+#ifndef KORVANE_SHAREDRES_VIEWER_H
+#define KORVANE_SHAREDRES_VIEWER_H
+
+#define IDS_KORVIEWER                   1
+#define IDS_KORVIEWER_PPG               2
+#define IDS_KORVIEWER_FILE_FILTER       3
+#define IDS_KORVIEWER_PPG_CAPTION       200
+#define IDS_NO_WORLD_LOADED             248
+#define IDS_WORLD_NOT_FOUND             1109
+#define IDS_WORLD_FAILED_TO_LOAD        1112
+#define IDS_WORLD_NEEDS_WEB_SERVER      1116
+#define IDS_CANNOT_LOAD_LIBRARY         1139
+#define IDS_KORSERVER_UNAVAILABLE       1140
+#define IDS_ANONYMOUS_LOGIN_FAILED      1141
+#define IDS_LIBRARY_DIFFERS             1200
+#define IDS_BAD_STOCK_IMAGE             1205
+#define IDS_LOGIN_DIALOG_EXCEPTION      1206
+#define IDS_ACCEPT_WORLD_LIBRARY        1207
+#define IDS_WORLD_LOGIN_FAILED          12504
+
+#define IDD_ABOUTBOX_KORVIEWER          1
+#define IDC_KORVIEWER_VERSION           1001
+
+#define IDD_PROPPAGE_KORVIEWER          200
+#define IDC_PPG_SHOW_SCENE_TABS         202
+#define IDC_PPG_REPORT_ERRORS           203
+#define IDC_PPG_SHOW_TOOLBAR            205
+#define IDC_PPG_WORLD_NAME              207
+#define IDC_PPG_BROWSE                  210
+
+#define IDB_KORVIEWER                   1
+
+// The view's context menu and its commands.
+#define IDR_VIEWER_CONTEXT_MENU         217
+#define ID_VIEWER_COPY                  57634
+#define ID_VIEWER_PRINT                 57607
+#define ID_VIEWER_JUMP_TO               30220
+#define ID_VIEWER_SETTINGS              30110
+
+#endif

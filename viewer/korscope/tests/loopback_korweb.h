@@ -1,0 +1,60 @@
+// korweb serving korworld's sample world on a free loopback port, started as
+// a program for one test and stopped with it (korscope's and the viewer
+// control's tests).
+#pragma once
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+extern char** environ;
+
+namespace korscope_test {
+
+inline std::string Bin() { return std::string(KORVANE_BINARY_DIR) + "/bin/"; }
+
+inline std::string FileText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// korweb on the sample world made in `demo` (korworld sample).
+class LoopbackKorweb {
+ public:
+  explicit LoopbackKorweb(const std::string& demo) : m_log(demo + "/korweb.log") {
+    const std::string worlds = demo + "/worlds";
+    const std::string command =
+        "exec " + Bin() + "korweb --worlds " + worlds + " --listen 127.0.0.1:0 2>" + m_log;
+    const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+    if (posix_spawn(&m_pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) m_pid = 0;
+    for (int i = 0; i < 300 && m_pid != 0 && m_origin.empty(); ++i) {
+      const std::string log = FileText(m_log);
+      const size_t at = log.find(" on http://127.0.0.1:");
+      const size_t end = at == std::string::npos ? at : log.find('/', at + 20);
+      if (end != std::string::npos) m_origin = log.substr(at + 4, end - at - 4);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  ~LoopbackKorweb() {
+    if (m_pid == 0) return;
+    kill(m_pid, SIGTERM);
+    int status = 0;
+    waitpid(m_pid, &status, 0);
+  }
+  // "http://127.0.0.1:PORT", empty when korweb did not start.
+  const std::string& Origin() const { return m_origin; }
+  std::string Log() const { return FileText(m_log); }
+
+ private:
+  std::string m_log;
+  pid_t m_pid = 0;
+  std::string m_origin;
+};
+
+}  // namespace korscope_test
