@@ -151,7 +151,8 @@ bool KcDbConnThreadODBC::ProcessStoredProcedure(KcDbQuerySPColumns* pRequest) {
   }
   const std::string strCall(MakeProcedureCall(pRequest->GetQueryString()));
   short nColumns = 0;
-  nCode = korvane::odbc::Prepare(hstmt, strCall);
+  const korvane::odbc::TextForm form = korvane::odbc::ConnectionTextForm(pDatabase->m_hdbc);
+  nCode = korvane::odbc::Prepare(hstmt, strCall, form);
   if (nCode == SQL_SUCCESS || nCode == SQL_SUCCESS_WITH_INFO) nCode = korvane::odbc::NumResultCols(hstmt, nColumns);
   bool bSuccess = nCode == SQL_SUCCESS || nCode == SQL_SUCCESS_WITH_INFO;
   for (short nColumn = 1; bSuccess && nColumn <= nColumns; ++nColumn) {
@@ -159,7 +160,7 @@ bool KcDbConnThreadODBC::ProcessStoredProcedure(KcDbQuerySPColumns* pRequest) {
     short nType = 0, nScale = 0, nNullable = 0;
     uint64_t nPrecision = 0;
     nCode = korvane::odbc::DescribeCol(hstmt, static_cast<unsigned short>(nColumn), name, 256, nType, nPrecision,
-                                       nScale, nNullable);
+                                       nScale, nNullable, form);
     bSuccess = nCode == SQL_SUCCESS || nCode == SQL_SUCCESS_WITH_INFO;
     if (bSuccess && pRequest->GetColumnList() != nullptr) {
       CString strName = name.c_str();
