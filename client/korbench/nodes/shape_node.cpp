@@ -1,6 +1,14 @@
 #include "client/korbench/nodes/shape_node.h"
 
+#include "axl/functions/owned_list.h"
 #include "client/korbench/design/drawing_visitor.h"
+#include "client/korbench/scene/scene_format_error.h"
+
+namespace {
+
+constexpr WORD kShapeRecordVersion = 0x0100;
+
+}  // namespace
 
 bool KcShapeNode::Accept(KcDrawingVisitor* visitor) {
   visitor->PushNode(this);
@@ -10,3 +18,16 @@ bool KcShapeNode::Accept(KcDrawingVisitor* visitor) {
 }
 
 bool KcShapeNode::VisitWith(KcDrawingVisitor* visitor) { return visitor->VisitShapeNode(this); }
+
+void KcShapeNode::Serialize(CArchive& ar) {
+  KcDrawingNode::Serialize(ar);
+  if (ar.IsStoring()) {
+    ar << kShapeRecordVersion;
+  } else if (korvane::ReadArchiveWord(ar) != kShapeRecordVersion) {
+    ThrowSceneFormatError();
+  }
+}
+
+bool KcShapeNode::Compile(KcCompileSceneContext* context) {
+  return CreateStatement(context) && CompileProperties(context);
+}

@@ -1,12 +1,41 @@
 #include "client/korbench/scene/drawing_level.h"
 
+#include "axl/functions/owned_list.h"
+#include "axl/stmts/context_stmts.h"
+#include "axl/stmts/creation_stmts.h"
 #include "client/korbench/design/drawing_visitor.h"
+#include "client/korbench/nodes/group_node.h"
+#include "client/korbench/project/unique_name.h"
+#include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/scene/drawing.h"
+#include "client/korbench/scene/scene_format_error.h"
+#include "datapak/archive_bounds.h"
 #include "resources/korbenchres/resource.h"
+
+namespace {
+
+constexpr WORD kLevelVersion = 0x0101;
+constexpr WORD kLevelVersionWithoutMap = 0x0100;
+constexpr WORD kLevelListVersion = 0x0100;
+constexpr int kCompositeGlyphType = 11;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool HoldsNoCase(const CStringArray* names, const CString& name) {
+  if (names == nullptr) return false;
+  for (INT_PTR i = 0; i < names->GetSize(); ++i)
+    if (names->GetAt(i).CompareNoCase(name) == 0) return true;
+  return false;
+}
+
+}  // namespace
 
 KcDrawingLevel::KcDrawingLevel(KcDrawing* drawing) : KcPropertyBag(IDS_LEVEL_DEFAULT_NAME), m_drawing(drawing) {}
 
-KcDrawingLevel::~KcDrawingLevel() { m_children.RemoveAll(); }
+KcDrawingLevel::~KcDrawingLevel() {
+  m_axisMap.DeleteAll();
+  m_children.RemoveAll();
+}
 
 CString KcDrawingLevel::GetName() const {
   int position = 1;
@@ -21,6 +50,40 @@ CString KcDrawingLevel::GetName() const {
   CString name;
   name.Format(format, position);
   return name;
+}
+
+void KcDrawingLevel::Serialize(CArchive& ar) {
+  KcPropertyBag::Serialize(ar);
+  if (ar.IsStoring()) {
+    ar << kLevelVersion << m_compiledName;
+    m_horzRange.Serialize(ar);
+    m_vertRange.Serialize(ar);
+    m_children.Serialize(ar);
+    m_axisMap.Serialize(ar);
+    return;
+  }
+  const WORD version = korvane::ReadArchiveWord(ar);
+  if (version != kLevelVersion && version != kLevelVersionWithoutMap) ThrowSceneFormatError();
+  korvane::ReadArchiveString(ar, m_compiledName);
+  m_horzRange.Serialize(ar);
+  m_vertRange.Serialize(ar);
+  m_children.Serialize(ar);
+  if (version == kLevelVersion) {
+    m_axisMap.Serialize(ar);
+    for (POSITION position = m_axisMap.GetHeadPosition(); position != nullptr;)
+      m_axisMap.GetNext(position)->RebindNodes(m_children);
+  }
+  PlaceUnplacedChildren();
+}
+
+void KcDrawingLevel::PlaceUnplacedChildren() {
+  KcAxisLocatorMap* axisLess = nullptr;
+  for (POSITION position = m_children.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* child = m_children.GetNext(position);
+    if (child->IsLink() || m_axisMap.IsPlaced(child)) continue;
+    if (axisLess == nullptr) axisLess = m_axisMap.Find(nullptr, nullptr);
+    axisLess->m_nodes.AddTail(child);
+  }
 }
 
 bool KcDrawingLevel::Accept(KcDrawingVisitor* visitor) {
@@ -52,12 +115,270 @@ KcPropertyBag* KcDrawingLevel::GetOwner() const { return m_drawing != nullptr ? 
 
 KcPropertyBag* KcDrawingLevel::FindChild(const CString& name) const { return m_children.FindByName(name, false); }
 
-bool KcDrawingLevel::AddNode(KcDrawingNode* node) {
-  if (node == nullptr || m_children.Find(node) != nullptr) return false;
-  m_children.AddTail(node);
-  node->SetDocument(GetDocument());
-  node->SetOwner(GetOwner());
+bool KcDrawingLevel::SetHorzScrollRange(const KcWRange& range) {
+  m_horzRange = range;
   return true;
 }
 
-bool KcDrawingLevel::RemoveNode(KcDrawingNode* node) { return m_children.Remove(node); }
+bool KcDrawingLevel::SetVertScrollRange(const KcWRange& range) {
+  m_vertRange = range;
+  return true;
+}
+
+// ------------------------------------------------------------------ copying
+
+KcDrawingLevel* KcDrawingLevel::Clone(KcDrawing* drawing) const {
+  auto* level = new KcDrawingLevel(drawing);
+  if (!level->CopyFrom(this)) {
+    level->Release();
+    return nullptr;
+  }
+  if (drawing != nullptr) {
+    level->SetDocument(drawing->GetDocument());
+    level->SetOwner(drawing->GetOwner());
+  }
+  return level;
+}
+
+bool KcDrawingLevel::CopyFrom(const KcDrawingLevel* other) {
+  RemoveAllProperties();
+  if (!KcPropertyBag::CopyFrom(other)) return false;
+  m_compiledName = other->m_compiledName;
+  m_horzRange = other->m_horzRange;
+  m_vertRange = other->m_vertRange;
+  m_children.RemoveAll();
+  for (POSITION position = other->m_children.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* copy = other->m_children.GetNext(position)->Clone();
+    if (copy == nullptr) AfxThrowMemoryException();
+    copy->SetDocument(GetDocument());
+    copy->SetOwner(GetOwner());
+    m_children.AddTail(copy);
+    copy->Release();
+  }
+  for (POSITION position = m_children.GetHeadPosition(); position != nullptr;)
+    m_children.GetNext(position)->ResolveReferences(&m_children);
+  m_axisMap.DeleteAll();
+  for (POSITION position = other->m_axisMap.GetHeadPosition(); position != nullptr;) {
+    auto* entry = new KcAxisLocatorMap(*other->m_axisMap.GetNext(position));
+    m_axisMap.AddTail(entry);
+    entry->RebindNodes(m_children);
+  }
+  m_rangesSet = other->m_rangesSet;
+  return true;
+}
+
+void KcDrawingLevel::Clear() {
+  RemoveAllProperties();
+  m_horzRange = KcWRange(0, 0);
+  m_vertRange = KcWRange(0, 0);
+  m_children.RemoveAll();
+  m_axisMap.DeleteAll();
+  m_rangesSet = false;
+}
+
+// ------------------------------------------------------------------ editing
+
+void KcDrawingLevel::MakeNumberedName(CString& name, const CString& base, const CStringArray* takenNames) const {
+  auto isFree = [&](const CString& candidate) {
+    return !HoldsNoCase(takenNames, candidate) && m_children.FindByNameDeep(candidate, false) == nullptr;
+  };
+  CString pattern = base;
+  if (base.Find("%d") < 0) {
+    int end = base.GetLength();
+    while (end > 0 && IsDigit(base[end - 1])) --end;
+    if (end < base.GetLength() && isFree(base)) {
+      name = base;
+      return;
+    }
+    pattern = base.Left(end) + "%d";
+  }
+  for (int number = 1;; ++number) {
+    const CString candidate = FormatNumberedName(pattern, number);
+    if (isFree(candidate)) {
+      name = candidate;
+      return;
+    }
+  }
+}
+
+bool KcDrawingLevel::AddNode(KcDrawingNode* node, KcDrawingNode* xAxis, KcDrawingNode* yAxis, bool keepNames) {
+  if (node == nullptr || m_children.Find(node) != nullptr) return false;
+  return InsertNode(node, nullptr, m_axisMap.Find(xAxis, yAxis), keepNames);
+}
+
+bool KcDrawingLevel::InsertNode(KcDrawingNode* node, KcDrawingNode* before, KcAxisLocatorMap* entry, bool keepNames) {
+  if (node == nullptr || m_children.Find(node) != nullptr || entry == nullptr || m_axisMap.Find(entry) == nullptr)
+    return false;
+  KcDrawingNodeDLP subtree;
+  {
+    KcDrawingNodeDLP top;
+    top.AddTail(node);
+    CollectAllNodes(top, subtree);
+  }
+  CStringArray given;
+  for (POSITION position = subtree.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* member = subtree.GetNext(position);
+    if (!keepNames || m_children.FindByNameDeep(member->GetName(), false) != nullptr ||
+        HoldsNoCase(&given, member->GetName())) {
+      CString name;
+      MakeNumberedName(name, member->GetName(), &given);
+      if (name != member->GetName()) member->SetName(name);
+    }
+    given.Add(member->GetName());
+  }
+  const POSITION beforePosition = before != nullptr ? m_children.Find(before) : nullptr;
+  if (beforePosition != nullptr)
+    m_children.InsertBefore(beforePosition, node);
+  else
+    m_children.AddTail(node);
+  entry->m_nodes.AddTail(node);
+  node->SetDocument(GetDocument());
+  node->SetOwner(GetOwner());
+  if (KcGroupNode* parent = node->GetParent()) parent->RemoveChild(node);
+  return true;
+}
+
+bool KcDrawingLevel::DeleteNode(KcDrawingNode* node) {
+  if (node == nullptr || m_children.Find(node) == nullptr) return false;
+  node->AddRef();
+  KcDrawingNodeDLP referencing;
+  CollectReferencingNodes(m_children, node->GetName(), referencing);
+  referencing.AddTail(node);
+  for (POSITION position = referencing.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* gone = referencing.GetNext(position);
+    if (KcGroupNode* parent = gone->GetParent())
+      parent->RemoveChild(gone);
+    else
+      m_children.Remove(gone);
+    KcAxisLocatorMap* entry = m_axisMap.FindByNode(gone);
+    if (entry == nullptr) continue;
+    entry->m_nodes.Remove(gone);
+    if (!entry->m_nodes.IsEmpty()) continue;
+    // The entry goes, with every other entry of the same axes.
+    for (POSITION at = m_axisMap.GetHeadPosition(); at != nullptr;) {
+      const POSITION current = at;
+      KcAxisLocatorMap* other = m_axisMap.GetNext(at);
+      if (other != entry && other->Equals(*entry)) {
+        m_axisMap.RemoveAt(current);
+        delete other;
+      }
+    }
+    m_axisMap.Remove(entry);
+    delete entry;
+  }
+  node->SetDocument(nullptr);
+  node->Release();
+  return true;
+}
+
+int KcDrawingLevel::GetNodesOfAxes(KcDrawingNode* xAxis, KcDrawingNode* yAxis, KcDrawingNodeDLP* nodes) {
+  KcAxisLocatorMap* entry = m_axisMap.Find(xAxis, yAxis, false);
+  if (entry == nullptr) return 0;
+  int count = 0;
+  for (POSITION position = m_children.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* child = m_children.GetNext(position);
+    if (entry->m_nodes.Find(child) == nullptr) continue;
+    ++count;
+    if (nodes != nullptr) nodes->AddTail(child);
+  }
+  return count;
+}
+
+// ---------------------------------------------------------------- compiling
+
+// Run mode cuts the children into batches of consecutive children of one
+// entry (a child of no entry alone) and writes each batch between the
+// entry's SetActiveLocator and an EndActiveLocator; design mode compiles
+// the children of one axis pair with no locator statements. Both end with
+// the composite of the compiled children.
+bool KcDrawingLevel::Compile(KcCompileSceneContext* context, KcDrawingNode* xAxis, KcDrawingNode* yAxis) {
+  if (context->IsRunMode()) return CompileEntry(context, nullptr);
+  CStringArray names;
+  for (KcDrawingNode* axis : {xAxis, yAxis})
+    if (axis != nullptr) names.Add(axis->GetName());
+  return CompileAxes(context, names);
+}
+
+bool KcDrawingLevel::CompileAxes(KcCompileSceneContext* context, const CStringArray& axisNames) {
+  if (context->IsRunMode()) return CompileEntry(context, nullptr);
+  KcAxisLocatorMap* entry = m_axisMap.FindByNames(axisNames, false);
+  KcAxisLocatorMap none;
+  return CompileEntry(context, entry != nullptr ? entry : &none);
+}
+
+bool KcDrawingLevel::CompileEntry(KcCompileSceneContext* context, KcAxisLocatorMap* designEntry) {
+  CString word;
+  word.LoadString(IDS_COMPOSITE_WORD);
+  CString compositeName;
+  MakeNumberedName(compositeName, word, nullptr);
+  compositeName = MakeObjectName(compositeName);
+
+  KcDrawingNodeDLP compiled;
+  if (designEntry == nullptr) {
+    KcAxisLocatorMap* batchEntry = nullptr;
+    KcDrawingNodeDLP batch;
+    bool open = false;
+    auto flush = [&]() {
+      if (batch.IsEmpty()) return true;
+      if (open && !context->AddStatement(new KcStmtEndActiveLocator)) return false;
+      KcStmtSetActiveLocator* set =
+          batchEntry != nullptr ? batchEntry->CreateSetActiveLocator() : new KcStmtSetActiveLocator();
+      if (!context->AddStatement(set)) return false;
+      open = true;
+      const bool done = CompileNodeList(batch, context);
+      batch.RemoveAll();
+      return done;
+    };
+    for (POSITION position = m_children.GetHeadPosition(); position != nullptr;) {
+      KcDrawingNode* child = m_children.GetNext(position);
+      KcAxisLocatorMap* entry = m_axisMap.FindByNode(child);
+      if (batch.IsEmpty() || entry == nullptr || entry != batchEntry) {
+        if (!flush()) return false;
+        batchEntry = entry;
+      }
+      batch.AddTail(child);
+      compiled.AddTail(child);
+      if (entry == nullptr && !flush()) return false;
+    }
+    if (!flush()) return false;
+    if (open && !context->AddStatement(new KcStmtEndActiveLocator)) return false;
+  } else {
+    for (POSITION position = m_children.GetHeadPosition(); position != nullptr;) {
+      KcDrawingNode* child = m_children.GetNext(position);
+      if (designEntry->m_nodes.Find(child) != nullptr) compiled.AddTail(child);
+    }
+    if (!CompileNodeList(compiled, context)) return false;
+  }
+  if (!context->AddStatement(CreateCompositeStatement(compiled, compositeName, kCompositeGlyphType))) return false;
+  m_lastCompositeName = compositeName;
+  // A design compile (for the canvas) leaves the record as it was.
+  if (designEntry == nullptr) m_compiledName = compositeName;
+  return true;
+}
+
+// --------------------------------------------------------------- level list
+
+void KcDrawingLevelDLP::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << kLevelListVersion << static_cast<uint32_t>(GetCount());
+    INT_PTR written = 0;
+    for (POSITION position = GetHeadPosition(); position != nullptr; ++written) {
+      ar << static_cast<WORD>(0);
+      GetNext(position)->Serialize(ar);
+    }
+    if (written != GetCount()) AfxThrowArchiveException(CArchiveException::genericException);
+    return;
+  }
+  if (korvane::ReadArchiveWord(ar) != kLevelListVersion) ThrowSceneFormatError();
+  uint32_t count = 0;
+  ar >> count;
+  // A level takes at least its marker and a bag record.
+  korvane::RequireArchiveBytes(ar, 8ull * count);
+  for (uint32_t i = 0; i < count; ++i) {
+    if (korvane::ReadArchiveWord(ar) != 0) ThrowSceneFormatError();
+    auto* level = new KcDrawingLevel(nullptr);
+    AddTail(level);
+    level->Release();
+    level->Serialize(ar);
+  }
+}
