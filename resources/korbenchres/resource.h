@@ -28,6 +28,7 @@
 #define IDS_COMPOSITE_NODE_NAME         18080
 #define IDS_WARN_NODE_DROPPED           18993
 #define IDS_WARN_LEVEL_HIDDEN           18994
+#define IDS_CANNOT_PASTE_NODE           17635
 #define IDS_ROOT_VIEWER_CLASS           17202
 
 // Commands and undo.

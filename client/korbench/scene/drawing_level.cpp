@@ -10,6 +10,9 @@
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/scene_format_error.h"
 #include "datapak/archive_bounds.h"
+#include "datapak/ui_utilities.h"
+#include "platform/afx/module_state.h"
+#include "platform/user/message_box.h"
 #include "resources/korbenchres/resource.h"
 
 namespace {
@@ -269,6 +272,56 @@ bool KcDrawingLevel::DeleteNode(KcDrawingNode* node) {
   node->SetDocument(nullptr);
   node->Release();
   return true;
+}
+
+bool KcDrawingLevel::PasteNodes(const KcDrawingNodeDLP& nodes, KcGroupNode* target, KcDrawingNodeDLP& out) {
+  if (nodes.IsEmpty()) return false;
+  KcDrawingNodeDLP existing;
+  CollectAllNodes(m_children, existing);
+  KcDrawingNodeDLP pasted;
+  CollectAllNodes(nodes, pasted);
+  CStringList inUse;
+  for (POSITION position = existing.GetHeadPosition(); position != nullptr;) {
+    CString name = existing.GetNext(position)->GetName();
+    inUse.AddTail(name.MakeUpper());
+  }
+  // A name counts as held by the last pasted node that carries it.
+  auto heldByLater = [&](POSITION after, const CString& name) {
+    for (POSITION position = after; position != nullptr;)
+      if (pasted.GetNext(position)->GetName().CompareNoCase(name) == 0) return true;
+    return false;
+  };
+  for (POSITION position = pasted.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* node = pasted.GetNext(position);
+    CString name = node->GetName();
+    if (ContainsNameNoCase(&inUse, name) || heldByLater(position, name)) {
+      const CString base = StripTrailingDigits(name);
+      for (int number = 1;; ++number) {
+        CString candidate = FormatNumberedName(base + "%d", number);
+        const CString key = MakeObjectName(candidate);
+        if (!ContainsNameNoCase(&inUse, key) && !heldByLater(position, candidate) &&
+            pasted.FindByName(candidate, false) == nullptr) {
+          node->SetName(candidate);
+          name = candidate;
+          break;
+        }
+      }
+    }
+    inUse.AddTail(CString(name).MakeUpper());
+  }
+  for (POSITION position = nodes.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* node = nodes.GetNext(position);
+    const bool fits = target != nullptr ? target->CanContain(node) : node->IsShape();
+    if (!fits) {
+      CString text;
+      AfxFormatString2(text, IDS_CANNOT_PASTE_NODE, node->GetName(),
+                       target != nullptr ? target->GetName() : GetName());
+      KcUtils::KorMessageBox(text, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
+      return false;
+    }
+    out.AddTail(node);
+  }
+  return !out.IsEmpty();
 }
 
 int KcDrawingLevel::GetNodesOfAxes(KcDrawingNode* xAxis, KcDrawingNode* yAxis, KcDrawingNodeDLP* nodes) {

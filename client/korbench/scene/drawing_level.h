@@ -22,6 +22,7 @@
 
 class KcCompileSceneContext;
 class KcDrawing;
+class KcGroupNode;
 
 class KcDrawingLevel : public KcPropertyBag {
  public:
@@ -88,6 +89,13 @@ class KcDrawingLevel : public KcPropertyBag {
   // 2, ... follow. Taken: the names given (case ignored) and the names of
   // the level's nodes at any depth.
   void MakeNumberedName(CString& name, const CString& base, const CStringArray* takenNames) const;
+  // Names pasted nodes (with their descendants) apart from the level's and
+  // from each other: a name in use (upper-cased) or held by a later pasted
+  // node is numbered from its name without trailing digits. Each top-level
+  // node must then fit where it goes (a group's CanContain, or a shape
+  // that is not a data node in the level); the first refusal shows 17635
+  // and answers false. The accepted nodes are appended to `out`.
+  bool PasteNodes(const KcDrawingNodeDLP& nodes, KcGroupNode* target, KcDrawingNodeDLP& out);
   // The count of the children under the entry of the axes (made when
   // missing), appending them when a list is given.
   int GetNodesOfAxes(KcDrawingNode* xAxis, KcDrawingNode* yAxis, KcDrawingNodeDLP* nodes);

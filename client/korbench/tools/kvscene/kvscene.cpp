@@ -87,7 +87,7 @@ class KcPrintedAnswers : public korvane::ModalResponder {
  public:
   std::optional<int> AnswerMessageBox(const korvane::MessageBoxQuery& box) override {
     std::cerr << "error: " << box.text << "\n";
-    return std::nullopt;
+    return IDOK;
   }
   std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery&) override { return std::nullopt; }
 };
@@ -524,6 +524,9 @@ int Compile(const std::string& path, const CompileOptions& options) {
     if (method != nullptr) {
       ListMethod(method);
       method->Release();
+    } else {
+      std::cerr << "error: " << Str(scene->GetName()) << " does not compile\n";
+      ++g_errors;
     }
     if (options.events) {
       KcEventMethodDLP* events = scene->GetEventMethods(options.runMode);
