@@ -19,11 +19,7 @@ constexpr DWORD kRectangleClass = 37;
 
 void KcGraphicNode::Serialize(CArchive& ar) {
   KcShapeNode::Serialize(ar);
-  if (ar.IsStoring()) {
-    ar << kGraphicRecordVersion;
-  } else if (korvane::ReadArchiveWord(ar) != kGraphicRecordVersion) {
-    ThrowSceneFormatError();
-  }
+  SerializeSceneVersion(ar, kGraphicRecordVersion);
 }
 
 bool KcGraphicNode::CreateStatement(KcCompileSceneContext* context) {

@@ -1,6 +1,5 @@
 #include "client/korbench/nodes/group_node.h"
 
-#include "axl/functions/owned_list.h"
 #include "axl/stmts/creation_stmts.h"
 #include "client/korbench/design/drawing_visitor.h"
 #include "client/korbench/scene/compile_scene_context.h"
@@ -12,10 +11,6 @@ namespace {
 
 constexpr WORD kGroupRecordVersion = 0x0100;
 constexpr WORD kCompositeRecordVersion = 0x0100;
-
-void ExpectVersion(CArchive& ar, WORD version) {
-  if (korvane::ReadArchiveWord(ar) != version) ThrowSceneFormatError();
-}
 
 }  // namespace
 
@@ -49,13 +44,9 @@ bool KcGroupNode::VisitWith(KcDrawingVisitor* visitor) { return visitor->VisitGr
 
 void KcGroupNode::Serialize(CArchive& ar) {
   KcShapeNode::Serialize(ar);
-  if (ar.IsStoring()) {
-    ar << kGroupRecordVersion;
-    m_children.Serialize(ar);
-    return;
-  }
-  ExpectVersion(ar, kGroupRecordVersion);
+  SerializeSceneVersion(ar, kGroupRecordVersion);
   m_children.Serialize(ar);
+  if (ar.IsStoring()) return;
   for (POSITION position = m_children.GetHeadPosition(); position != nullptr;) m_children.GetNext(position)->SetParent(this);
 }
 
@@ -127,10 +118,7 @@ bool KcCompositeNode::FillPropertyInfos(KcPropertyInfoDLP* infos) {
 
 void KcCompositeNode::Serialize(CArchive& ar) {
   KcGroupNode::Serialize(ar);
-  if (ar.IsStoring())
-    ar << kCompositeRecordVersion;
-  else
-    ExpectVersion(ar, kCompositeRecordVersion);
+  SerializeSceneVersion(ar, kCompositeRecordVersion);
 }
 
 bool KcCompositeNode::VisitWith(KcDrawingVisitor* visitor) { return visitor->VisitCompositeNode(this); }

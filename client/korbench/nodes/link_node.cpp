@@ -75,11 +75,11 @@ void KcShapeLink::GetClass(KcDrawingNodeClass& nodeClass) const { nodeClass.m_nu
 
 void KcShapeLink::Serialize(CArchive& ar) {
   KcLinkNode::Serialize(ar);
+  SerializeSceneVersion(ar, kShapeLinkVersion);
   if (ar.IsStoring()) {
-    ar << kShapeLinkVersion << static_cast<int32_t>(m_linkKind);
+    ar << static_cast<int32_t>(m_linkKind);
     return;
   }
-  if (korvane::ReadArchiveWord(ar) != kShapeLinkVersion) ThrowSceneFormatError();
   int32_t kind = 0;
   ar >> kind;
   m_linkKind = kind;

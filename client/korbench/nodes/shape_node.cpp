@@ -1,6 +1,5 @@
 #include "client/korbench/nodes/shape_node.h"
 
-#include "axl/functions/owned_list.h"
 #include "client/korbench/design/drawing_visitor.h"
 #include "client/korbench/scene/scene_format_error.h"
 
@@ -21,11 +20,7 @@ bool KcShapeNode::VisitWith(KcDrawingVisitor* visitor) { return visitor->VisitSh
 
 void KcShapeNode::Serialize(CArchive& ar) {
   KcDrawingNode::Serialize(ar);
-  if (ar.IsStoring()) {
-    ar << kShapeRecordVersion;
-  } else if (korvane::ReadArchiveWord(ar) != kShapeRecordVersion) {
-    ThrowSceneFormatError();
-  }
+  SerializeSceneVersion(ar, kShapeRecordVersion);
 }
 
 bool KcShapeNode::Compile(KcCompileSceneContext* context) {

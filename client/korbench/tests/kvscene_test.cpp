@@ -1,7 +1,6 @@
 // kvscene, run as a program: scene lists built from scripts, printed and
 // compiled against golden listings, design compiles and round trips that
 // leave every byte as it was.
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,29 +12,19 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/kernel/tests/program_output.h"
+
 namespace KORVANE_FILE_NAMESPACE {
 
 const std::string kData = std::filesystem::path(__FILE__).parent_path().string() + "/data/kvscene/";
 const std::string kCorpus =
     std::filesystem::path(__FILE__).parent_path().parent_path().string() + "/fuzz/corpus/scene/";
 
-struct ToolRun {
-  std::string output;
-  int status = -1;
-};
+using ToolRun = korvane::test::ProgramOutput;
 
 // kvscene with the arguments; standard error joins the output.
 ToolRun Kvscene(const std::string& arguments) {
-  const std::string command = std::string(KORVANE_OUTPUT_DIR) + "/kvscene " + arguments + " 2>&1";
-  ToolRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  size_t read = 0;
-  while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, read);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return korvane::test::RunProgram(std::string(KORVANE_OUTPUT_DIR) + "/kvscene " + arguments);
 }
 
 std::string ReadFile(const std::string& path) {
@@ -56,7 +45,7 @@ TEST(Kvscene, ScriptsGiveTheirGoldenTreesAndListings) {
     ASSERT_EQ(Kvscene("build " + kData + fixture + ".txt " + list).status, 0);
     const ToolRun tree = Kvscene("tree " + list + " --props");
     const ToolRun compile = Kvscene("compile " + list + " --run --events");
-    EXPECT_EQ(tree.output + "# run\n" + compile.output + "exit " + std::to_string(compile.status) + "\n",
+    EXPECT_EQ(tree.text + "# run\n" + compile.text + "exit " + std::to_string(compile.status) + "\n",
               ReadFile(kData + fixture + ".expected"));
     // Reading and writing again changes no byte.
     const std::string again = TempPath(std::string(fixture) + "_again.ksl");
@@ -73,12 +62,12 @@ TEST(Kvscene, DesignCompilesChangeNoByte) {
   ASSERT_EQ(Kvscene("build " + kData + "v2.txt " + list).status, 0);
   const ToolRun axes = Kvscene("compile " + list + " --design --axes X1,Y1 --write " + written);
   const ToolRun none = Kvscene("compile " + list + " --design");
-  EXPECT_EQ(axes.output + "# design, no axes\n" + none.output, ReadFile(kData + "v2_design.expected"));
+  EXPECT_EQ(axes.text + "# design, no axes\n" + none.text, ReadFile(kData + "v2_design.expected"));
   EXPECT_EQ(ReadFile(written), ReadFile(list));
   // Every node in (X1,Y1): the design compile without axes is the composite
   // alone.
   ASSERT_EQ(Kvscene("build " + kData + "allxy.txt " + list).status, 0);
-  EXPECT_EQ(Kvscene("compile " + list + " --design").output, "method AllXY Composite1\n  CreateComposite Composite1 () 11\n");
+  EXPECT_EQ(Kvscene("compile " + list + " --design").text, "method AllXY Composite1\n  CreateComposite Composite1 () 11\n");
   std::remove(list.c_str());
   std::remove(written.c_str());
 }
@@ -98,7 +87,7 @@ TEST(Kvscene, CorpusScenesRoundTripAndDamagedOnesFail) {
                          name.find("deep") != std::string::npos;
     if (damaged) {
       EXPECT_EQ(run.status, 1);
-      EXPECT_NE(run.output.find("error: "), std::string::npos);
+      EXPECT_NE(run.text.find("error: "), std::string::npos);
     } else {
       EXPECT_EQ(run.status, 0);
       EXPECT_EQ(ReadFile(out), record);
