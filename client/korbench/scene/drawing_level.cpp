@@ -1,5 +1,8 @@
 #include "client/korbench/scene/drawing_level.h"
 
+#include <string>
+#include <unordered_set>
+
 #include "axl/functions/owned_list.h"
 #include "axl/stmts/context_stmts.h"
 #include "axl/stmts/creation_stmts.h"
@@ -181,10 +184,17 @@ void KcDrawingLevel::Clear() {
 
 // ------------------------------------------------------------------ editing
 
+// The names in use are gathered once, upper-cased, so that each candidate
+// number costs one look-up rather than a walk of the level.
 void KcDrawingLevel::MakeNumberedName(CString& name, const CString& base, const CStringArray* takenNames) const {
-  auto isFree = [&](const CString& candidate) {
-    return !HoldsNoCase(takenNames, candidate) && m_children.FindByNameDeep(candidate, false) == nullptr;
-  };
+  std::unordered_set<std::string> taken;
+  auto key = [](CString text) { return std::string(text.MakeUpper()); };
+  if (takenNames != nullptr)
+    for (INT_PTR i = 0; i < takenNames->GetSize(); ++i) taken.insert(key(takenNames->GetAt(i)));
+  KcDrawingNodeDLP all;
+  CollectAllNodes(m_children, all);
+  for (POSITION position = all.GetHeadPosition(); position != nullptr;) taken.insert(key(all.GetNext(position)->GetName()));
+  auto isFree = [&](const CString& candidate) { return taken.count(key(candidate)) == 0; };
   CString pattern = base;
   if (base.Find("%d") < 0) {
     int end = base.GetLength();
