@@ -7,6 +7,9 @@
 #include "axl/stmts/create_method.h"
 #include "axl/world/scene_obj.h"
 #include "client/korbench/design/drawing_visitor.h"
+#include "client/korbench/nodes/property.h"
+#include "client/korbench/nodes/property_value.h"
+#include "client/korbench/worldtree/world_function_visitor.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/unique_name.h"
 #include "client/korbench/scene/scene_format_error.h"
@@ -159,6 +162,55 @@ void KcDrawing::SetName(const CString& name) {
     KcDrawingObserver* observer = observers.GetNext(position);
     if (m_observers.Find(observer) != nullptr) observer->OnDrawingRenamed(this, oldName);
   }
+}
+
+bool KcDrawing::IsSceneNameAvailable(const CString& name, bool* duplicate) const {
+  if (duplicate != nullptr) *duplicate = false;
+  if (MakeObjectName(name).IsEmpty()) return false;
+  if (m_document == nullptr) return true;
+  for (POSITION position = m_document->GetDrawings().GetHeadPosition(); position != nullptr;) {
+    if (m_document->GetDrawings().GetNext(position)->GetName().CompareNoCase(name) != 0) continue;
+    if (duplicate != nullptr) *duplicate = true;
+    return false;
+  }
+  return true;
+}
+
+bool KcDrawing::ValidateProperty(KcProperty* property, KcPropertyValue* newValue) {
+  if (property == nullptr || property->GetDispId() != -1) return true;
+  const CString text = newValue != nullptr ? newValue->GetText() : CString();
+  bool duplicate = false;
+  if (text != m_name && IsSceneNameAvailable(text, &duplicate)) return true;
+  if (m_document != nullptr) m_document->ValidateName(m_name, text, IDS_SCENE_KIND, duplicate, true);
+  return false;
+}
+
+void KcDrawing::OnPropertyChanged(KcProperty* property) {
+  if (property == nullptr || property->GetDispId() != -1 || property->GetValue() == nullptr) return;
+  SetName(property->GetValue()->GetText());
+}
+
+bool KcDrawing::TraverseFunctions(KcWorldFunctionVisitor* visitor) {
+  if (!KcPropertyBag::TraverseFunctions(visitor)) return false;
+  for (POSITION position = m_transitions.GetHeadPosition(); position != nullptr;)
+    if (!m_transitions.GetNext(position)->Traverse(visitor)) return false;
+  return true;
+}
+
+void KcDrawing::ClearContents() {
+  while (!m_levels.IsEmpty()) {
+    KcDrawingLevel* level = m_levels.RemoveHead();
+    level->SetDrawing(nullptr);
+    level->Release();
+  }
+  m_transitions.DeleteAll();
+  ReleaseCompiledMethod();
+  m_sceneNodes.RemoveAll();
+  RemoveAllProperties();
+  CStringArray sources;
+  for (POSITION position = GetMethodSources().GetHeadPosition(); position != nullptr;)
+    sources.Add(GetMethodSources().GetNext(position)->GetName());
+  for (INT_PTR i = 0; i < sources.GetSize(); ++i) RemoveMethodSource(sources[i]);
 }
 
 // ------------------------------------------------------------------- levels

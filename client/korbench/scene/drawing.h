@@ -22,6 +22,8 @@
 #include "gpk/props/variable.h"
 
 class KcCGMethod;
+class KcGraphicCanvas;
+class KcSceneObj;
 class KcCompileSceneContext;
 class KcComponentDoc;
 class KcDrawing;
@@ -75,6 +77,13 @@ class KcDrawing : public KcPropertyBag {
   bool AddOwnPropertyInfos(KcPropertyInfoDLP* infos) override;
   // Tells every observer OnDrawingDestroyed.
   void OnFinalRelease() override;
+  // The name property (-1): refused when it is the current name or
+  // IsSceneNameAvailable refuses it, through the project's name check.
+  bool ValidateProperty(KcProperty* property, KcPropertyValue* newValue) override;
+  // A new value of the name property renames the scene.
+  void OnPropertyChanged(KcProperty* property) override;
+  // The properties' functions, then each transition point's.
+  bool TraverseFunctions(KcWorldFunctionVisitor* visitor) override;
   // The scene record: the design-object record, u16 0x0101 (0x0100 read,
   // without scene-level nodes), the name, the down-to and top bounds, the
   // viewpoints, the parameters, the scene-level nodes, u16 0x0100 (not
@@ -90,6 +99,14 @@ class KcDrawing : public KcPropertyBag {
   CString GetObjectName() const;
   // A changed name tells every observer OnDrawingRenamed.
   void SetName(const CString& name);
+
+  // False for an empty or blank name, and (with the duplicate flag) for a
+  // name a scene of the project has, case ignored (this scene included).
+  bool IsSceneNameAvailable(const CString& name, bool* duplicate) const;
+  // Releases the levels, transition points, cached method and scene-level
+  // nodes, and removes the properties; name, bounds, viewpoints and
+  // parameters stay.
+  void ClearContents();
 
   void AddObserver(KcDrawingObserver* observer) { m_observers.AddTail(observer); }
   void RemoveObserver(KcDrawingObserver* observer) { m_observers.Remove(observer); }
@@ -151,6 +168,15 @@ class KcDrawing : public KcPropertyBag {
   KcCGMethod* PeekCompiledMethod() const { return m_compiledMethod; }
   // Drops the cached method; the result of its release, or 0.
   ULONG ReleaseCompiledMethod();
+  // Drops the cached method of this scene and of every scene on the way to
+  // it (the scenes whose templates enclose it) in its project.
+  void InvalidateCompiledMethods();
+  // The design view's scene object: the init method and the design create
+  // method of the level and axes; null when either does not compile.
+  KcSceneObj* CreateDesignSceneObj(KcGraphicCanvas* canvas, KcDrawingLevel* level, const CStringArray* axisNames);
+  // The run-time view's scene object: init, the cached create method and
+  // the event methods; null when a method does not compile.
+  KcSceneObj* CreateRuntimeSceneObj(KcGraphicCanvas* canvas);
   // Run mode: the event methods of the scene and of its shapes per level
   // (a new list for the caller); null in design mode.
   KcEventMethodDLP* GetEventMethods(int runMode, KcCompileSceneContext* parent = nullptr);

@@ -7,6 +7,8 @@
 
 #include "axl/stmts/create_method.h"
 #include "axl/stmts/event_method.h"
+#include "axl/world/scene_obj.h"
+#include "client/korbench/project/project_doc.h"
 #include "client/korbench/design/drawing_visitor.h"
 #include "client/korbench/nodes/shape_node.h"
 #include "client/korbench/scene/compile_scene_context.h"
@@ -52,7 +54,61 @@ class KcGetObjectMethodsVisitor : public KcDrawingVisitor {
   KcCompileSceneContext* m_context;
 };
 
+// On the target scene, every scene on the stack (the scenes whose templates
+// enclose it, and the target) drops its cached method, and the walk stops.
+class KcSetModifiedMethodVisitor : public KcDrawingVisitor {
+ public:
+  explicit KcSetModifiedMethodVisitor(KcDrawing* target) : KcDrawingVisitor(1), m_target(target) {}
+
+  bool VisitDrawing(KcDrawing* drawing) override {
+    if (drawing != m_target) return true;
+    for (POSITION position = GetDrawingStack().GetHeadPosition(); position != nullptr;)
+      GetDrawingStack().GetNext(position)->ReleaseCompiledMethod();
+    return false;
+  }
+
+ private:
+  KcDrawing* m_target;
+};
+
 }  // namespace
+
+void KcDrawing::InvalidateCompiledMethods() {
+  if (m_document == nullptr) {
+    ReleaseCompiledMethod();
+    return;
+  }
+  KcSetModifiedMethodVisitor visitor(this);
+  m_document->ForEachDrawing(&visitor);
+}
+
+KcSceneObj* KcDrawing::CreateDesignSceneObj(KcGraphicCanvas* canvas, KcDrawingLevel* level,
+                                            const CStringArray* axisNames) {
+  KcCGMethod* init = CompileProperties(0);
+  KcCGMethod* create = Compile(0, nullptr, level != nullptr ? level : GetLevelAt(0), axisNames);
+  KcSceneObj* scene = nullptr;
+  if (init != nullptr && create != nullptr)
+    scene = new KcSceneObj(GetObjectName(), canvas, init, create, nullptr, &m_parameters, 0);
+  if (init != nullptr) init->Release();
+  if (create != nullptr) create->Release();
+  return scene;
+}
+
+KcSceneObj* KcDrawing::CreateRuntimeSceneObj(KcGraphicCanvas* canvas) {
+  KcCGMethod* init = CompileProperties(1);
+  if (init == nullptr) return nullptr;
+  KcCGMethod* create = GetCompiledMethod();
+  if (create == nullptr) {
+    init->Release();
+    return nullptr;
+  }
+  KcEventMethodDLP* events = GetEventMethods(1);
+  auto* scene = new KcSceneObj(GetObjectName(), canvas, init, create, events, &m_parameters, 0);
+  init->Release();
+  create->Release();
+  delete events;
+  return scene;
+}
 
 KcCGMethod* KcDrawing::CompileProperties(int runMode, KcCompileSceneContext* parent) {
   KcCompileSceneContext context(runMode, 0);

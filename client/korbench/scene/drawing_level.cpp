@@ -8,6 +8,9 @@
 #include "axl/stmts/creation_stmts.h"
 #include "client/korbench/design/drawing_visitor.h"
 #include "client/korbench/nodes/group_node.h"
+#include "client/korbench/nodes/link_node.h"
+#include "client/korbench/nodes/shape_node.h"
+#include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/unique_name.h"
 #include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/scene/drawing.h"
@@ -33,6 +36,41 @@ bool HoldsNoCase(const CStringArray* names, const CString& name) {
     if (names->GetAt(i).CompareNoCase(name) == 0) return true;
   return false;
 }
+
+constexpr int kStraightLink = 64;
+
+// On the level, every scene on the stack drops its cached method.
+class KcMarkAffectedDrawingsVisitor : public KcDrawingVisitor {
+ public:
+  explicit KcMarkAffectedDrawingsVisitor(KcDrawingLevel* target) : KcDrawingVisitor(1), m_target(target) {}
+
+  bool VisitLevel(KcDrawingLevel* level) override {
+    if (level != m_target) return true;
+    for (POSITION position = GetDrawingStack().GetHeadPosition(); position != nullptr;)
+      GetDrawingStack().GetNext(position)->ReleaseCompiledMethod();
+    return false;
+  }
+
+ private:
+  KcDrawingLevel* m_target;
+};
+
+// Stops at the node.
+class KcNodeContainmentVisitor : public KcDrawingVisitor {
+ public:
+  explicit KcNodeContainmentVisitor(KcDrawingNode* target) : KcDrawingVisitor(0), m_target(target) {}
+
+  bool VisitNode(KcDrawingNode* node) override {
+    m_found = m_found || node == m_target;
+    return !m_found;
+  }
+  bool VisitShapeNode(KcShapeNode* node) override { return VisitNode(node); }
+  bool VisitLink(KcDrawingNode* node) override { return VisitNode(node); }
+  bool VisitLogicNode(KcDrawingNode* node) override { return VisitNode(node); }
+
+  KcDrawingNode* m_target;
+  bool m_found = false;
+};
 
 }  // namespace
 
@@ -248,6 +286,7 @@ bool KcDrawingLevel::InsertNode(KcDrawingNode* node, KcDrawingNode* before, KcAx
   node->SetDocument(GetDocument());
   node->SetOwner(GetOwner());
   if (KcGroupNode* parent = node->GetParent()) parent->RemoveChild(node);
+  MarkAffectedDrawings();
   return true;
 }
 
@@ -280,8 +319,137 @@ bool KcDrawingLevel::DeleteNode(KcDrawingNode* node) {
     delete entry;
   }
   node->SetDocument(nullptr);
+  MarkAffectedDrawings();
   node->Release();
   return true;
+}
+
+bool KcDrawingLevel::MoveNode(KcDrawingNode* node, KcDrawingNode* before, bool mark) {
+  const POSITION position = node != nullptr ? m_children.Find(node) : nullptr;
+  if (position == nullptr || node == before) return false;
+  POSITION next = position;
+  m_children.GetNext(next);
+  const POSITION beforePosition = before != nullptr ? m_children.Find(before) : nullptr;
+  if (next == beforePosition) return false;
+  node->AddRef();
+  m_children.Remove(node);
+  const POSITION at = before != nullptr ? m_children.Find(before) : nullptr;
+  if (at != nullptr)
+    m_children.InsertBefore(at, node);
+  else
+    m_children.AddTail(node);
+  node->Release();
+  if (mark) MarkAffectedDrawings();
+  return true;
+}
+
+bool KcDrawingLevel::CanLink(KcDrawingNode* from, KcDrawingNode* to) const {
+  return from != nullptr && to != nullptr && from->GetParent() == nullptr && to->GetParent() == nullptr;
+}
+
+KcDrawingNode* KcDrawingLevel::CreateShapeLink(KcDrawingNode* from, KcDrawingNode* to) {
+  if (!CanLink(from, to)) return nullptr;
+  auto* link = new KcShapeLink(kStraightLink);
+  link->SetEnds(from, to);
+  m_children.AddTail(link);
+  link->SetDocument(GetDocument());
+  link->SetOwner(GetOwner());
+  link->Release();
+  MarkAffectedDrawings();
+  return link;
+}
+
+bool KcDrawingLevel::CanGroup(const KcDrawingNodeDLP& nodes) const {
+  if (nodes.GetCount() < 2) return false;
+  KcAxisLocatorMap* entry = m_axisMap.FindByNode(nodes.GetHead());
+  int shapes = 0;
+  for (POSITION position = nodes.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* node = nodes.GetNext(position);
+    if (m_axisMap.FindByNode(node) != entry || entry == nullptr) return false;
+    if (node->IsShape()) {
+      ++shapes;
+      continue;
+    }
+    KcDrawingNodeDLP referenced;
+    node->GetReferencedNodes(&referenced);
+    for (POSITION at = referenced.GetHeadPosition(); at != nullptr;)
+      if (nodes.Find(referenced.GetNext(at)) == nullptr) return false;
+  }
+  for (POSITION position = m_children.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* child = m_children.GetNext(position);
+    if (child->IsShape() || nodes.Find(child) != nullptr) continue;
+    KcDrawingNodeDLP referenced;
+    child->GetReferencedNodes(&referenced);
+    for (POSITION at = referenced.GetHeadPosition(); at != nullptr;)
+      if (nodes.Find(referenced.GetNext(at)) != nullptr) return false;
+  }
+  return shapes >= 2;
+}
+
+KcGroupNode* KcDrawingLevel::GroupNodes(const KcDrawingNodeDLP& nodes, KcGroupNode* composite) {
+  if (!CanGroup(nodes)) return nullptr;
+  KcAxisLocatorMap* entry = m_axisMap.FindByNode(nodes.GetHead());
+  if (composite != nullptr) {
+    composite->AddRef();
+  } else {
+    auto* created = new KcCompositeNode;
+    created->SetBooleanProperty(1, true);
+    created->SetBooleanProperty(2, true);
+    created->SetBooleanProperty(3, true);
+    created->SetBooleanProperty(4, false);
+    composite = created;
+  }
+  // The composite takes the place of the last grouped shape in level order.
+  KcDrawingNode* lastShape = nullptr;
+  for (POSITION position = m_children.GetTailPosition(); position != nullptr && lastShape == nullptr;) {
+    KcDrawingNode* child = m_children.GetPrev(position);
+    if (child->IsShape() && nodes.Find(child) != nullptr) lastShape = child;
+  }
+  InsertNode(composite, lastShape, entry, false);
+  for (POSITION position = nodes.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* node = nodes.GetNext(position);
+    node->AddRef();
+    m_children.Remove(node);
+    entry->m_nodes.Remove(node);
+    composite->AddChild(node);
+    node->Release();
+  }
+  composite->Release();
+  MarkAffectedDrawings();
+  return composite;
+}
+
+bool KcDrawingLevel::UngroupNode(KcGroupNode* group, KcDrawingNodeDLP* moved) {
+  KcAxisLocatorMap* entry = group != nullptr ? m_axisMap.FindByNode(group) : nullptr;
+  if (entry == nullptr) return false;
+  const KcDrawingNodeDLP children = group->GetChildren();
+  for (POSITION position = children.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* child = children.GetNext(position);
+    group->RemoveChild(child);
+    entry->m_nodes.AddTail(child);
+    m_children.InsertBefore(m_children.Find(group), child);
+    if (moved != nullptr) moved->AddTail(child);
+  }
+  entry->m_nodes.Remove(group);
+  m_children.Remove(group);
+  MarkAffectedDrawings();
+  return true;
+}
+
+void KcDrawingLevel::MarkAffectedDrawings() {
+  KcProjectDoc* document = GetDocument();
+  if (document == nullptr) {
+    if (m_drawing != nullptr) m_drawing->ReleaseCompiledMethod();
+    return;
+  }
+  KcMarkAffectedDrawingsVisitor visitor(this);
+  document->ForEachDrawing(&visitor);
+}
+
+bool KcDrawingLevel::ContainsNode(KcDrawingNode* node) {
+  KcNodeContainmentVisitor visitor(node);
+  Accept(&visitor);
+  return visitor.m_found;
 }
 
 bool KcDrawingLevel::PasteNodes(const KcDrawingNodeDLP& nodes, KcGroupNode* target, KcDrawingNodeDLP& out) {

@@ -89,6 +89,28 @@ class KcDrawingLevel : public KcPropertyBag {
   // 2, ... follow. Taken: the names given (case ignored) and the names of
   // the level's nodes at any depth.
   void MakeNumberedName(CString& name, const CString& base, const CStringArray* takenNames) const;
+  // Moves a child before `before` (to the end without it); false when it
+  // already stands there. With `mark` the affected scenes recompile.
+  bool MoveNode(KcDrawingNode* node, KcDrawingNode* before, bool mark);
+  // Two nodes that stand in no group.
+  bool CanLink(KcDrawingNode* from, KcDrawingNode* to) const;
+  // A new straight shape link between them among the children (in no
+  // entry); null when they cannot be linked.
+  KcDrawingNode* CreateShapeLink(KcDrawingNode* from, KcDrawingNode* to);
+  // At least two nodes of one entry, two of them shapes; the non-shapes
+  // refer only to the set and nothing outside the set refers into it.
+  bool CanGroup(const KcDrawingNodeDLP& nodes) const;
+  // The nodes moved into the composite given (or a new one), which takes
+  // the place of the last grouped shape; null when they cannot be grouped.
+  KcGroupNode* GroupNodes(const KcDrawingNodeDLP& nodes, KcGroupNode* composite);
+  // The group's children move into its entry and place, before it; the
+  // group goes. The moved children are appended to `moved` when given.
+  bool UngroupNode(KcGroupNode* group, KcDrawingNodeDLP* moved);
+  // Every scene whose compile the level feeds (its scene and the scenes
+  // whose templates enclose it) drops its cached method.
+  void MarkAffectedDrawings();
+  // Whether a walk of the level reaches the node.
+  bool ContainsNode(KcDrawingNode* node);
   // Names pasted nodes (with their descendants) apart from the level's and
   // from each other: a name in use (upper-cased) or held by a later pasted
   // node is numbered from its name without trailing digits. Each top-level

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "axl/stmts/create_method.h"
+#include "axl/world/scene_obj.h"
 #include "client/korbench/nodes/graphic_node.h"
 #include "client/korbench/nodes/group_node.h"
 #include "client/korbench/nodes/link_node.h"
@@ -432,6 +433,92 @@ TEST(SceneCompile, LinksComeLastAndGroupsCompileTheirChildrenFirst) {
   EXPECT_FALSE(CompileNodeList(nodes, &second));
   EXPECT_EQ(Kinds(second.GetStatements()).size(), 6u);
   scene->Release();
+}
+
+// ------------------------------------------------------------------ editing
+
+TEST(SceneEditing, GroupUngroupLinkAndDeleteKeepTheEntries) {
+  KcProjectDoc document;
+  KcDrawing* scene = document.CreateDrawing("Main");
+  document.AddDrawing(scene);
+  KcDrawingLevel* level = scene->GetLevelAt(0);
+  KcDrawingNode* a = AddRectangle(level, "A", {"X1", "Y1"});
+  KcDrawingNode* b = AddRectangle(level, "B", {"X1", "Y1"});
+  KcDrawingNode* c = AddRectangle(level, "C", {});
+  KcDrawingNode* e = AddRectangle(level, "E", {});
+  KcDrawingNode* link = level->CreateShapeLink(c, e);
+  ASSERT_NE(link, nullptr);
+  KcCGMethod* cached = scene->GetCompiledMethod();
+  EXPECT_EQ(cached, nullptr);  // a shape link does not compile
+
+  // A and C are in different entries; C and E are joined by a link that
+  // would stay outside; A and B group.
+  KcDrawingNodeDLP pair;
+  pair.AddTail(a);
+  pair.AddTail(c);
+  EXPECT_FALSE(level->CanGroup(pair));
+  KcDrawingNodeDLP linked;
+  linked.AddTail(c);
+  linked.AddTail(e);
+  EXPECT_FALSE(level->CanGroup(linked));
+  pair.RemoveTail();
+  pair.AddTail(b);
+  KcGroupNode* group = level->GroupNodes(pair, nullptr);
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(std::string(group->GetName()), "Group1");
+  EXPECT_EQ(Names(level->GetChildren()), (std::vector<std::string>{"Group1", "C", "E", ""}));
+  EXPECT_EQ(Entries(level), "(X1,Y1): Group1;(): C E;");
+  EXPECT_TRUE(level->ContainsNode(a));
+
+  KcDrawingNodeDLP moved;
+  ASSERT_TRUE(level->UngroupNode(group, &moved));
+  EXPECT_EQ(Names(moved), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(Entries(level), "(X1,Y1): A B;(): C E;");
+
+  // Deleting C deletes the link to it; deleting E then empties and drops
+  // the entry without axes.
+  ASSERT_TRUE(level->DeleteNode(c));
+  EXPECT_EQ(Names(level->GetChildren()), (std::vector<std::string>{"A", "B", "E"}));
+  ASSERT_TRUE(level->DeleteNode(e));
+  EXPECT_EQ(Entries(level), "(X1,Y1): A B;");
+  EXPECT_TRUE(level->MoveNode(b, a, true));
+  EXPECT_EQ(Names(level->GetChildren()), (std::vector<std::string>{"B", "A"}));
+  EXPECT_FALSE(level->MoveNode(b, a, true));
+
+  // Any change drops the cached method.
+  cached = scene->GetCompiledMethod();
+  ASSERT_NE(cached, nullptr);
+  cached->Release();
+  AddRectangle(level, "D", {});
+  EXPECT_EQ(scene->PeekCompiledMethod(), nullptr);
+  cached = scene->GetCompiledMethod();
+  cached->Release();
+  scene->InvalidateCompiledMethods();
+  EXPECT_EQ(scene->PeekCompiledMethod(), nullptr);
+
+  KcSceneObj* run = scene->CreateRuntimeSceneObj(nullptr);
+  ASSERT_NE(run, nullptr);
+  run->Release();
+  document.RemoveDrawing(scene);
+  scene->Release();
+}
+
+TEST(SceneEditing, SceneNamesAreCheckedAgainstTheProject) {
+  KcProjectDoc document;
+  KcDrawing* first = document.CreateDrawing("Main");
+  document.AddDrawing(first);
+  KcDrawing* second = document.CreateDrawing("Other");
+  document.AddDrawing(second);
+  bool duplicate = false;
+  EXPECT_FALSE(second->IsSceneNameAvailable("MAIN", &duplicate));
+  EXPECT_TRUE(duplicate);
+  EXPECT_FALSE(second->IsSceneNameAvailable(" ", &duplicate));
+  EXPECT_FALSE(duplicate);
+  EXPECT_TRUE(second->IsSceneNameAvailable("Third", &duplicate));
+  document.RemoveDrawing(first);
+  document.RemoveDrawing(second);
+  first->Release();
+  second->Release();
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
