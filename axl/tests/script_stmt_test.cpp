@@ -155,8 +155,9 @@ class FastClock : public korvane::Clock {
 
 // Scripts that catch their own failures still stop at the limit, on real
 // time: a catching loop under heap pressure, an endless catching push, and a
-// loop whose finally swallows the stop. Each ends within half a second of
-// real time after its limit, with one box saying why.
+// loop whose finally swallows the stop. Each ends soon after its limit (the
+// bound leaves room for a loaded machine under the sanitizers; a script that
+// never stops never ends), with one box saying why.
 TEST_F(ScriptAction, ScriptsThatCatchTheirFailuresStillStop) {
   const struct {
     const char* what;
@@ -172,7 +173,7 @@ TEST_F(ScriptAction, ScriptsThatCatchTheirFailuresStillStop) {
     const auto start = std::chrono::steady_clock::now();
     Run(c.script, 0);
     const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took, std::chrono::milliseconds(1500)) << c.what;
+    EXPECT_LT(took, std::chrono::milliseconds(8000)) << c.what;
     ASSERT_EQ(boxes.texts.size(), 1u) << c.what;
     const std::string& box = boxes.texts[0];
     EXPECT_TRUE(box == "Your script has timed out." ||

@@ -150,8 +150,8 @@ bool KcDbConnThreadODBC::ProcessStoredProcedure(KcDbQuerySPColumns* pRequest) {
     return false;
   }
   const std::string strCall(MakeProcedureCall(pRequest->GetQueryString()));
-  short nColumns = 0;
   const korvane::odbc::TextForm form = korvane::odbc::ConnectionTextForm(pDatabase->m_hdbc);
+  short nColumns = 0;
   nCode = korvane::odbc::Prepare(hstmt, strCall, form);
   if (nCode == SQL_SUCCESS || nCode == SQL_SUCCESS_WITH_INFO) nCode = korvane::odbc::NumResultCols(hstmt, nColumns);
   bool bSuccess = nCode == SQL_SUCCESS || nCode == SQL_SUCCESS_WITH_INFO;
