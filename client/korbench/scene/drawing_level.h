@@ -70,9 +70,8 @@ class KcDrawingLevel : public KcPropertyBag {
   // No properties, ranges (0, 0), no children, no entries.
   void Clear();
 
-  // Appends the node under the entry of the axes without renaming clashes
-  // away only when `keepNames`... see InsertNode. Without axes the node
-  // stands in the axis-less entry.
+  // Appends the node under the entry of the axes (made when missing; the
+  // entry without axes when none are given), naming it as InsertNode does.
   bool AddNode(KcDrawingNode* node, KcDrawingNode* xAxis = nullptr, KcDrawingNode* yAxis = nullptr,
                bool keepNames = true);
   // Inserts the node before `before` (at the end without it) under the
