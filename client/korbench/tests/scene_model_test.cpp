@@ -461,7 +461,7 @@ TEST(SceneEditing, GroupUngroupLinkAndDeleteKeepTheEntries) {
   linked.AddTail(c);
   linked.AddTail(e);
   EXPECT_FALSE(level->CanGroup(linked));
-  pair.RemoveTail();
+  pair.RemoveTail()->Release();
   pair.AddTail(b);
   KcGroupNode* group = level->GroupNodes(pair, nullptr);
   ASSERT_NE(group, nullptr);
