@@ -6,8 +6,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace korvane {
 
@@ -78,6 +82,46 @@ size_t GeneralForm(bool negative, std::string_view digits, int exponent, char* o
   return static_cast<size_t>(at - out);
 }
 
+// The digits and decimal exponent of a double whose shortest text has at
+// most 15 significant digits (amounts, coordinates, counts), found without
+// printing the double: the value scaled to 15 digits before the point,
+// rounded to a whole number m, must read back as m / 10^k. No two decimals of
+// 15 digits read back to the same double, so m is the only such number, and
+// the shortest text is m without its trailing zeros: the digits std::to_chars
+// finds. False for other values (those need 16 or 17 digits, or lie outside
+// 1e-4 to 1e15), which take the general road.
+bool FifteenDigits(double value, char (&digits)[24], size_t& count, int& exponent) {
+  constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+  // 10^-4 to 10^14: the leading digit's position is the last one not above the value.
+  constexpr double kLeads[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
+                               1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14};
+  const double magnitude = std::fabs(value);
+  if (!(magnitude >= 1e-4 && magnitude < 1e15)) return false;
+  const int lead = static_cast<int>(std::upper_bound(std::begin(kLeads), std::end(kLeads), magnitude) -
+                                    std::begin(kLeads)) - 5;
+  const int decimals = 14 - lead;
+  const double whole = std::nearbyint(magnitude * kPowers[decimals]);
+  // Sixteen digits would not be the only decimal of their length.
+  if (whole >= 1e15 || whole / kPowers[decimals] != magnitude) return false;
+  auto number = static_cast<uint64_t>(whole);
+  // Fewer than 16 trailing zeros: off by 8, 4, 2 and 1.
+  int zeros = 0;
+  for (const auto& [ten, places] : {std::pair<uint64_t, int>{100000000, 8}, {10000, 4}, {100, 2}, {10, 1}}) {
+    if (number % ten == 0) {
+      number /= ten;
+      zeros += places;
+    }
+  }
+  char reversed[24];
+  size_t length = 0;
+  for (; number > 0; number /= 10) reversed[length++] = static_cast<char>('0' + number % 10);
+  count = length;
+  for (size_t n = 0; n < length; ++n) digits[n] = reversed[length - 1 - n];
+  exponent = static_cast<int>(length) + zeros - 1 - decimals;
+  return true;
+}
+
 // The shortest text that reads back to the value (std::to_chars), taken
 // apart into its digits and exponent and put in the "%g" form.
 template <class Real>
@@ -86,6 +130,13 @@ size_t WriteExact(Real value, char* out) {
   if (std::isnan(value)) return copy("NaN");
   if (std::isinf(value)) return copy(value < 0 ? "-Infinity" : "Infinity");
   if (value == 0) return copy(std::signbit(value) ? "-0" : "0");
+  if constexpr (std::is_same_v<Real, double>) {
+    char digits[24];
+    size_t count = 0;
+    int exponent = 0;
+    if (FifteenDigits(value, digits, count, exponent))
+      return GeneralForm(value < 0, std::string_view(digits, count), exponent, out);
+  }
   char buffer[kExactNumberChars];
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
   const std::string_view shortest(buffer, static_cast<size_t>(end - buffer));

@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "datapak/blob.h"
 #include "datapak/column_value.h"
+#include "datapak/crt_number.h"
 #include "datapak/data_locale.h"
 #include "datapak/db_variant.h"
 #include "datapak/row.h"
@@ -167,6 +172,58 @@ TEST(ColumnValue, RealsKeepTheirValueThroughTheirText) {
     double number = 0;
     ASSERT_TRUE(written->GetFloatValue(number, nullptr));
     EXPECT_EQ(static_cast<float>(std::strtod(c.text, nullptr)), c.number) << c.text;
+  }
+}
+
+// Numbers of a few decimals (amounts, coordinates) take a shorter road to
+// their text than other doubles; both must give the shortest digits that read
+// back, as std::to_chars finds them, and the same exponent.
+TEST(ColumnValue, RealsOfFewDecimalsGetTheShortestDigits) {
+  // Digits without the point and the decimal exponent of a number's text.
+  const auto digitsAndExponent = [](std::string_view text) {
+    std::string digits;
+    size_t at = text[0] == '-' ? 1 : 0;
+    int point = -1;
+    int exponent = 0;
+    for (; at < text.size() && text[at] != 'e'; ++at) {
+      if (text[at] == '.')
+        point = static_cast<int>(digits.size());
+      else
+        digits += text[at];
+    }
+    if (at < text.size()) exponent = std::atoi(std::string(text.substr(at + 1)).c_str());
+    if (point < 0) point = static_cast<int>(digits.size());
+    const size_t lead = std::min(digits.find_first_not_of('0'), digits.size() - 1);
+    exponent += point - 1 - static_cast<int>(lead);
+    digits.erase(0, lead);
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    return digits + "e" + std::to_string(exponent);
+  };
+  std::vector<double> numbers = {0.1 + 0.2, 9.9999999999999995, 999999999999999.0, 1e15, 0.0001, 0.00012,
+                                 123456789012345.6, 12345678901234.56, 0.1, 2.675, 1.0000000000000002,
+                                 5e-5, 4503599627370495.5, 42.17, -3.5, 100, 1e14 + 0.5};
+  std::mt19937_64 random(53);
+  for (int n = 0; n < 20000; ++n) {
+    // A decimal of 1 to 17 digits with 0 to 16 decimals, and a double of any bits.
+    const int digits = 1 + static_cast<int>(random() % 17);
+    const int decimals = static_cast<int>(random() % 17);
+    const auto whole = static_cast<double>(random() % static_cast<uint64_t>(std::pow(10.0, digits)));
+    numbers.push_back(std::strtod((std::to_string(static_cast<uint64_t>(whole)) + "e-" + std::to_string(decimals)).c_str(),
+                                  nullptr));
+    uint64_t bits = random();
+    double any = 0;
+    std::memcpy(&any, &bits, sizeof any);
+    if (std::isfinite(any)) numbers.push_back(any);
+  }
+  for (const double number : numbers) {
+    if (number == 0) continue;
+    char text[korvane::kExactNumberChars];
+    const std::string_view written(text, korvane::WriteExactNumber(number, text));
+    char shortest[korvane::kExactNumberChars];
+    const char* end = std::to_chars(shortest, shortest + sizeof shortest, number, std::chars_format::scientific).ptr;
+    EXPECT_EQ(digitsAndExponent(written), digitsAndExponent(std::string_view(shortest, end - shortest)))
+        << written << " " << std::string_view(shortest, end - shortest);
+    EXPECT_EQ(std::strtod(std::string(written).c_str(), nullptr), number) << written;
   }
 }
 

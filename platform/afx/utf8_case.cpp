@@ -75,7 +75,10 @@ constexpr OneWay kLowerOnly[] = {
     {0x03F4, 0x03B8},  // ϴ -> θ
 };
 
+// ASCII letters are the first pairs of the table and map only to each
+// other, so ASCII text takes no table walk.
 char32_t ToLowerCodePoint(char32_t c) {
+  if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
   for (const CasePairs& pairs : kCasePairs) {
     if (c < pairs.upperFirst) continue;
     const char32_t offset = c - pairs.upperFirst;
@@ -88,6 +91,7 @@ char32_t ToLowerCodePoint(char32_t c) {
 }
 
 char32_t ToUpperCodePoint(char32_t c) {
+  if (c < 0x80) return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
   for (const CasePairs& pairs : kCasePairs) {
     if (c < pairs.lowerFirst) continue;
     const char32_t offset = c - pairs.lowerFirst;

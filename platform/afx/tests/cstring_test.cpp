@@ -165,6 +165,7 @@ TEST(CStringTest, CaseFoldsUtf8LettersAndLeavesOtherBytes) {
     const char* upper;
   } pairs[] = {
       {"abc xyz 123", "ABC XYZ 123"},
+      {"@[`{ az", "@[`{ AZ"},  // the neighbours of the ASCII letters stay
       {"\u00e0\u00e9\u00ee\u00f5\u00fc\u00f8\u00fe", "\u00c0\u00c9\u00ce\u00d5\u00dc\u00d8\u00de"},
       {"\u00ff", "\u0178"},                          // ÿ Ÿ
       {"\u0101\u0142\u0144\u017e", "\u0100\u0141\u0143\u017d"},  // ā ł ń ž
