@@ -23,6 +23,12 @@
 // Levels of detail and viewer classes.
 #define IDS_LEVEL_NAME_FORMAT           17162
 #define IDS_LEVEL_DEFAULT_NAME          17226
+#define IDS_COMPOSITE_WORD              17197
+#define IDS_RECTANGLE_NODE_NAME         18075
+#define IDS_COMPOSITE_NODE_NAME         18080
+#define IDS_WARN_NODE_DROPPED           18993
+#define IDS_WARN_LEVEL_HIDDEN           18994
+#define IDS_CANNOT_PASTE_NODE           17635
 #define IDS_ROOT_VIEWER_CLASS           17202
 
 // Commands and undo.

@@ -58,3 +58,11 @@ void KcCompileSceneContext::ReportOutOfMemory() {
   text.LoadString(IDS_INSUFFICIENT_MEMORY_CLOSE);
   ReportError(text);
 }
+
+void KcCompileSceneContext::AttachParent(KcCompileSceneContext* parent) {
+  m_parent = parent;
+  if (parent == nullptr || !parent->m_inTable) return;
+  m_inTable = true;
+  m_rowIndex = 0;
+  m_cellIndex = 0;
+}

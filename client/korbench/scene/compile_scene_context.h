@@ -11,7 +11,11 @@
 // kind 2).
 #pragma once
 
+#include <vector>
+
 #include "axl/stmts/axl_stmt.h"
+
+class KcDrawingNodeDLP;
 
 class KcCompileSceneContext {
  public:
@@ -36,8 +40,21 @@ class KcCompileSceneContext {
   // Appends the statement (which the list's holder deletes); false, with
   // nothing appended, for null.
   bool AddStatement(KcAxlStmt* statement);
-  // Reports go to the parent from now on.
-  void AttachParent(KcCompileSceneContext* parent) { m_parent = parent; }
+  // Reports go to the parent from now on; a parent inside a table puts
+  // this context inside one too, at row and cell 0.
+  void AttachParent(KcCompileSceneContext* parent);
+
+  // The child lists the compile is inside, innermost last (no references).
+  void PushNodeList(KcDrawingNodeDLP* nodes) { m_nodeLists.push_back(nodes); }
+  void PopNodeList() {
+    if (!m_nodeLists.empty()) m_nodeLists.pop_back();
+  }
+  KcDrawingNodeDLP* GetCurrentNodeList() const { return m_nodeLists.empty() ? nullptr : m_nodeLists.back(); }
+
+  // The table state: the row and cell being compiled, from 0.
+  int m_rowIndex = 0;
+  int m_cellIndex = 0;
+  bool m_inTable = false;
 
   KcAxlStmtDLP* GetStatements() const { return m_statements; }
   int GetRunMode() const { return m_runMode; }
@@ -58,4 +75,5 @@ class KcCompileSceneContext {
   int m_errorCount = 0;
   bool m_ownsStatements = false;
   KcCompileSceneContext* m_parent = nullptr;
+  std::vector<KcDrawingNodeDLP*> m_nodeLists;
 };

@@ -1,11 +1,21 @@
 #include "client/korbench/scene/drawing.h"
 
+#include <cmath>
+#include <vector>
+
+#include "axl/functions/owned_list.h"
+#include "axl/stmts/create_method.h"
 #include "axl/world/scene_obj.h"
 #include "client/korbench/design/drawing_visitor.h"
+#include "client/korbench/nodes/property.h"
+#include "client/korbench/nodes/property_value.h"
+#include "client/korbench/worldtree/world_function_visitor.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/unique_name.h"
+#include "client/korbench/scene/scene_format_error.h"
 #include "client/korbench/shell/component_doc.h"
 #include "client/korbench/shell/studio_dialogs.h"
+#include "datapak/archive_bounds.h"
 #include "gpk/props/string_field.h"
 #include "platform/afx/sync_objects.h"
 #include "resources/korbenchres/resource.h"
@@ -31,6 +41,21 @@ class KcContainsDrawingVisitor : public KcDrawingVisitor {
   bool m_found = false;
 };
 
+namespace {
+
+constexpr WORD kSceneVersion = 0x0101;
+constexpr WORD kSceneVersionWithoutNodes = 0x0100;
+constexpr WORD kLevelListMarker = 0x0100;
+constexpr WORD kSceneListVersion = 0x0100;
+constexpr WORD kSceneClassNumber = 1;
+constexpr int kMaxSceneNesting = 64;
+// Scenes being read, outermost first: a data node's template nests one.
+thread_local int g_readNesting = 0;
+
+KcNftn* NewConstant(double value) { return new KcNftnConstant(value); }
+
+}  // namespace
+
 KcDrawing::KcDrawing() : KcPropertyBag(IDS_SCENE_KIND) {}
 
 KcDrawing::KcDrawing(const CString& name) : KcPropertyBag(IDS_SCENE_KIND), m_name(name) {
@@ -45,6 +70,10 @@ KcDrawing::~KcDrawing() {
     level->SetDrawing(nullptr);
     level->Release();
   }
+  m_transitions.DeleteAll();
+  ReleaseCompiledMethod();
+  delete m_downTo;
+  delete m_topBound;
   m_sceneNodes.RemoveAll();
 }
 
@@ -124,6 +153,7 @@ bool KcDrawing::AddOwnPropertyInfos(KcPropertyInfoDLP* infos) {
 CString KcDrawing::GetObjectName() const { return MakeObjectName(m_name); }
 
 void KcDrawing::SetName(const CString& name) {
+  ReleaseCompiledMethod();
   if (name == m_name) return;
   const CString oldName = m_name;
   m_name = name;
@@ -132,6 +162,55 @@ void KcDrawing::SetName(const CString& name) {
     KcDrawingObserver* observer = observers.GetNext(position);
     if (m_observers.Find(observer) != nullptr) observer->OnDrawingRenamed(this, oldName);
   }
+}
+
+bool KcDrawing::IsSceneNameAvailable(const CString& name, bool* duplicate) const {
+  if (duplicate != nullptr) *duplicate = false;
+  if (MakeObjectName(name).IsEmpty()) return false;
+  if (m_document == nullptr) return true;
+  for (POSITION position = m_document->GetDrawings().GetHeadPosition(); position != nullptr;) {
+    if (m_document->GetDrawings().GetNext(position)->GetName().CompareNoCase(name) != 0) continue;
+    if (duplicate != nullptr) *duplicate = true;
+    return false;
+  }
+  return true;
+}
+
+bool KcDrawing::ValidateProperty(KcProperty* property, KcPropertyValue* newValue) {
+  if (property == nullptr || property->GetDispId() != -1) return true;
+  const CString text = newValue != nullptr ? newValue->GetText() : CString();
+  bool duplicate = false;
+  if (text != m_name && IsSceneNameAvailable(text, &duplicate)) return true;
+  if (m_document != nullptr) m_document->ValidateName(m_name, text, IDS_SCENE_KIND, duplicate, true);
+  return false;
+}
+
+void KcDrawing::OnPropertyChanged(KcProperty* property) {
+  if (property == nullptr || property->GetDispId() != -1 || property->GetValue() == nullptr) return;
+  SetName(property->GetValue()->GetText());
+}
+
+bool KcDrawing::TraverseFunctions(KcWorldFunctionVisitor* visitor) {
+  if (!KcPropertyBag::TraverseFunctions(visitor)) return false;
+  for (POSITION position = m_transitions.GetHeadPosition(); position != nullptr;)
+    if (!m_transitions.GetNext(position)->Traverse(visitor)) return false;
+  return true;
+}
+
+void KcDrawing::ClearContents() {
+  while (!m_levels.IsEmpty()) {
+    KcDrawingLevel* level = m_levels.RemoveHead();
+    level->SetDrawing(nullptr);
+    level->Release();
+  }
+  m_transitions.DeleteAll();
+  ReleaseCompiledMethod();
+  m_sceneNodes.RemoveAll();
+  RemoveAllProperties();
+  CStringArray sources;
+  for (POSITION position = GetMethodSources().GetHeadPosition(); position != nullptr;)
+    sources.Add(GetMethodSources().GetNext(position)->GetName());
+  for (INT_PTR i = 0; i < sources.GetSize(); ++i) RemoveMethodSource(sources[i]);
 }
 
 // ------------------------------------------------------------------- levels
@@ -151,10 +230,22 @@ bool KcDrawing::AppendLevel(KcDrawingLevel* level, bool notify) { return InsertL
 bool KcDrawing::InsertLevel(KcDrawingLevel* level, KcDrawingLevel* before, bool notify) {
   if (level == nullptr || m_levels.Find(level) != nullptr) return false;
   const POSITION beforePosition = before != nullptr ? m_levels.Find(before) : nullptr;
-  if (beforePosition != nullptr)
+  if (beforePosition != nullptr) {
+    // The new boundary goes before the entry of the level ahead of `before`
+    // (inserting before the first level gives the old first one a boundary
+    // of 0).
+    int index = 0;
+    for (POSITION position = m_levels.GetHeadPosition(); position != beforePosition; m_levels.GetNext(position)) ++index;
+    const POSITION transition = m_transitions.FindIndex(index > 0 ? index - 1 : 0);
+    if (transition != nullptr)
+      m_transitions.InsertBefore(transition, NewConstant(0));
+    else
+      m_transitions.AddTail(NewConstant(0));
     m_levels.InsertBefore(beforePosition, level);
-  else
+  } else {
+    if (!m_levels.IsEmpty()) m_transitions.AddTail(NewConstant(0));
     m_levels.AddTail(level);
+  }
   level->SetDrawing(this);
   level->SetDocument(m_document);
   level->SetOwner(m_owner);
@@ -172,6 +263,12 @@ void KcDrawing::RemoveLevel(KcDrawingLevel* level, bool notify) {
   if (level == nullptr || m_levels.Find(level) == nullptr) return;
   KcDrawingLevelDLP removed;
   removed.AddTail(level);
+  int index = 0;
+  for (POSITION position = m_levels.GetHeadPosition(); m_levels.GetNext(position) != level;) ++index;
+  if (const POSITION transition = m_transitions.FindIndex(index > 0 ? index - 1 : 0)) {
+    delete m_transitions.GetAt(transition);
+    m_transitions.RemoveAt(transition);
+  }
   level->SetDrawing(nullptr);
   m_levels.Remove(level);
   if (!notify) return;
@@ -294,7 +391,193 @@ bool KcDrawing::ContainsDrawing(KcDrawing* other, bool followWormholes) {
   return visitor.IsFound();
 }
 
+// ---------------------------------------------------- bounds and transitions
+
+KcNftn* KcDrawing::GetTransitionOfLevel(KcDrawingLevel* level) const {
+  int index = 0;
+  for (POSITION position = m_levels.GetHeadPosition(); position != nullptr; ++index) {
+    if (m_levels.GetNext(position) != level) continue;
+    if (index == 0) return nullptr;
+    const POSITION transition = m_transitions.FindIndex(index - 1);
+    return transition != nullptr ? m_transitions.GetAt(transition) : nullptr;
+  }
+  return nullptr;
+}
+
+bool KcDrawing::SetTransitions(KcNftnDLP* transitions) {
+  if (transitions == nullptr) return false;
+  m_transitions.DeleteAll();
+  while (!transitions->IsEmpty()) m_transitions.AddTail(transitions->RemoveHead());
+  return true;
+}
+
+void KcDrawing::SetDownToBound(KcNftn* bound) {
+  if (bound == m_downTo) return;
+  delete m_downTo;
+  m_downTo = bound;
+}
+
+void KcDrawing::SetTopBound(KcNftn* bound) {
+  if (bound == m_topBound) return;
+  delete m_topBound;
+  m_topBound = bound;
+}
+
+bool KcDrawing::GetConstantValue(const KcNftn* function, double* value) {
+  const auto* constant = dynamic_cast<const KcNftnConstant*>(function);
+  if (constant == nullptr) return false;
+  *value = constant->GetValue();
+  return true;
+}
+
+KcDrawingLevel* KcDrawing::AddNewLevel(bool copyLast) {
+  double value = 50;
+  KcDrawingLevel* last = GetLevelAt(GetLevelCount() - 1);
+  double lastValue = 0;
+  if (last != nullptr && GetConstantValue(GetTransitionOfLevel(last), &lastValue)) value = lastValue / 2;
+  KcDrawingLevel* level = copyLast && last != nullptr ? last->Clone(this) : new KcDrawingLevel(this);
+  if (level == nullptr) return nullptr;
+  AppendLevel(level, true);
+  level->Release();
+  if (auto* transition = dynamic_cast<KcNftnConstant*>(GetTransitionOfLevel(level))) transition->SetValue(value);
+  return level;
+}
+
+void KcDrawing::GetPasteBoundaries(KcDrawingLevel* before, int count, double* values) const {
+  double value = 50;
+  double ratio = 2;
+  const POSITION beforePosition = before != nullptr ? m_levels.Find(before) : nullptr;
+  if (beforePosition != nullptr) {
+    int index = 0;
+    for (POSITION position = m_levels.GetHeadPosition(); position != beforePosition; m_levels.GetNext(position)) ++index;
+    double high = 0;
+    double low = 100;
+    if (index >= 2) GetConstantValue(GetTransitionOfLevel(GetLevelAt(index - 1)), &high);
+    GetConstantValue(GetTransitionOfLevel(before), &low);
+    if (high > 0 && low > 0 && low <= high) {
+      ratio = std::pow(high / low, 1.0 / (count + 1));
+      value = high / ratio;
+    } else if (low > 0) {
+      value = low * std::pow(2.0, count);
+    }
+  } else if (!m_levels.IsEmpty()) {
+    double lastValue = 0;
+    if (GetConstantValue(GetTransitionOfLevel(m_levels.GetTail()), &lastValue)) value = lastValue / 2;
+  }
+  for (int i = 0; i < count; ++i, value /= ratio) values[i] = value;
+}
+
+bool KcDrawing::PasteLevels(KcDrawingLevelDLP& levels, KcDrawingLevel* before) {
+  const int count = static_cast<int>(levels.GetCount());
+  if (count == 0) return false;
+  std::vector<double> values(static_cast<size_t>(count));
+  GetPasteBoundaries(before, count, values.data());
+  int i = 0;
+  for (POSITION position = levels.GetHeadPosition(); position != nullptr; ++i) {
+    KcDrawingLevel* level = levels.GetNext(position);
+    if (!InsertLevel(level, before, false)) AfxThrowMemoryException();
+    if (auto* transition = dynamic_cast<KcNftnConstant*>(GetTransitionOfLevel(level)))
+      transition->SetValue(values[static_cast<size_t>(i)]);
+  }
+  const KcDrawingObserverDLP observers = m_observers;
+  for (POSITION position = observers.GetHeadPosition(); position != nullptr;)
+    observers.GetNext(position)->OnLevelsAdded(this, &levels);
+  return true;
+}
+
+void KcDrawing::MakeUniqueNodeName(CString& name, const CString& base, const CStringArray* extraNames) const {
+  CStringList taken;
+  if (extraNames != nullptr)
+    for (INT_PTR i = 0; i < extraNames->GetSize(); ++i) taken.AddTail(extraNames->GetAt(i));
+  MakeUniqueName(name, base, &taken, [this](const CString& candidate) {
+    if (m_sceneNodes.FindByNameDeep(candidate, false) != nullptr) return false;
+    for (POSITION position = m_levels.GetHeadPosition(); position != nullptr;)
+      if (m_levels.GetNext(position)->GetChildren().FindByNameDeep(candidate, false) != nullptr) return false;
+    return true;
+  });
+}
+
+// ---------------------------------------------------------------- the record
+
+void KcDrawing::Serialize(CArchive& ar) {
+  KcPropertyBag::Serialize(ar);
+  if (ar.IsStoring()) {
+    ar << kSceneVersion << m_name << m_downTo << m_topBound;
+    m_viewpoints.Serialize(ar);
+    m_parameters.Serialize(ar);
+    m_sceneNodes.Serialize(ar);
+    ar << kLevelListMarker;
+    m_levels.Serialize(ar);
+    m_transitions.Serialize(ar);
+    return;
+  }
+  const WORD version = korvane::ReadArchiveWord(ar);
+  if (version != kSceneVersion && version != kSceneVersionWithoutNodes) ThrowSceneFormatError();
+  korvane::ReadArchiveString(ar, m_name);
+  KcNftn* bound = nullptr;
+  ar >> bound;
+  SetDownToBound(bound);
+  bound = nullptr;
+  ar >> bound;
+  SetTopBound(bound);
+  m_viewpoints.Serialize(ar);
+  m_parameters.Serialize(ar);
+  if (version == kSceneVersion) m_sceneNodes.Serialize(ar);
+  korvane::ReadArchiveWord(ar);
+  m_levels.Serialize(ar);
+  for (POSITION position = m_levels.GetHeadPosition(); position != nullptr;) m_levels.GetNext(position)->SetDrawing(this);
+  m_transitions.Serialize(ar);
+}
+
+KcDrawing* CreateDrawing(int classNumber) {
+  return classNumber == 0 || classNumber == kSceneClassNumber ? new KcDrawing : nullptr;
+}
+
+void WriteDrawingRecord(CArchive& ar, KcDrawing* drawing) {
+  ar << kSceneClassNumber;
+  drawing->Serialize(ar);
+}
+
+KcDrawing* ReadDrawingRecord(CArchive& ar) {
+  KcDrawing* drawing = CreateDrawing(korvane::ReadArchiveWord(ar));
+  if (drawing == nullptr || g_readNesting >= kMaxSceneNesting) {
+    if (drawing != nullptr) drawing->Release();
+    ThrowSceneFormatError();
+  }
+  ++g_readNesting;
+  try {
+    drawing->Serialize(ar);
+  } catch (...) {
+    --g_readNesting;
+    drawing->Release();
+    throw;
+  }
+  --g_readNesting;
+  return drawing;
+}
+
 // ----------------------------------------------------------------- the list
+
+void KcDrawingDLP::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << kSceneListVersion << static_cast<int32_t>(GetCount());
+    INT_PTR written = 0;
+    for (POSITION position = GetHeadPosition(); position != nullptr; ++written) WriteDrawingRecord(ar, GetNext(position));
+    if (written != GetCount()) AfxThrowArchiveException(CArchiveException::genericException);
+    return;
+  }
+  if (korvane::ReadArchiveWord(ar) != kSceneListVersion) ThrowSceneFormatError();
+  int32_t count = 0;
+  ar >> count;
+  if (count < 0) ThrowSceneFormatError();
+  // An entry takes at least its class number and a bag record.
+  korvane::RequireArchiveBytes(ar, 8ull * static_cast<uint32_t>(count));
+  for (int32_t i = 0; i < count; ++i) {
+    KcDrawing* drawing = ReadDrawingRecord(ar);
+    AddTail(drawing);
+    drawing->Release();
+  }
+}
 
 KcDrawing* KcDrawingDLP::FindByName(const CString& name) const {
   const CString objectName = MakeObjectName(name);

@@ -8,16 +8,26 @@
 // Everything runs on the user-interface thread, except that the parameter
 // list is always used under its own critical section.
 //
-// So far a scene has no record, transition points, compile, clipboard paste
-// or data-template questions; the scene model adds them.
+// The levels are separated by transition points (numeric functions):
+// entry i is the elevation where level i+1 begins; the top bound caps the
+// first level and the down-to bound ends the last. The scene record and the
+// scene list are described in drawing.cpp; the compile in
+// drawing_compile.cpp. Clipboard paste and the data-template questions are
+// not built yet.
 #pragma once
 
+#include "axl/functions/number_functions.h"
 #include "axl/world/viewpoint.h"
 #include "client/korbench/scene/drawing_level.h"
 #include "gpk/props/variable.h"
 
+class KcCGMethod;
+class KcGraphicCanvas;
+class KcSceneObj;
+class KcCompileSceneContext;
 class KcComponentDoc;
 class KcDrawing;
+class KcEventMethodDLP;
 
 // Told of a scene's changes; the scene does not own its observers.
 class KcDrawingObserver {
@@ -67,6 +77,18 @@ class KcDrawing : public KcPropertyBag {
   bool AddOwnPropertyInfos(KcPropertyInfoDLP* infos) override;
   // Tells every observer OnDrawingDestroyed.
   void OnFinalRelease() override;
+  // The name property (-1): refused when it is the current name or
+  // IsSceneNameAvailable refuses it, through the project's name check.
+  bool ValidateProperty(KcProperty* property, KcPropertyValue* newValue) override;
+  // A new value of the name property renames the scene.
+  void OnPropertyChanged(KcProperty* property) override;
+  // The properties' functions, then each transition point's.
+  bool TraverseFunctions(KcWorldFunctionVisitor* visitor) override;
+  // The scene record: the design-object record, u16 0x0101 (0x0100 read,
+  // without scene-level nodes), the name, the down-to and top bounds, the
+  // viewpoints, the parameters, the scene-level nodes, u16 0x0100 (not
+  // checked), the levels, the transition points.
+  void Serialize(CArchive& ar) override;
 
   // The component document that stores the scene.
   virtual void SetComponentDoc(KcComponentDoc* componentDoc) { m_componentDoc = componentDoc; }
@@ -77,6 +99,14 @@ class KcDrawing : public KcPropertyBag {
   CString GetObjectName() const;
   // A changed name tells every observer OnDrawingRenamed.
   void SetName(const CString& name);
+
+  // False for an empty or blank name, and (with the duplicate flag) for a
+  // name a scene of the project has, case ignored (this scene included).
+  bool IsSceneNameAvailable(const CString& name, bool* duplicate) const;
+  // Releases the levels, transition points, cached method and scene-level
+  // nodes, and removes the properties; name, bounds, viewpoints and
+  // parameters stay.
+  void ClearContents();
 
   void AddObserver(KcDrawingObserver* observer) { m_observers.AddTail(observer); }
   void RemoveObserver(KcDrawingObserver* observer) { m_observers.Remove(observer); }
@@ -94,8 +124,66 @@ class KcDrawing : public KcPropertyBag {
   // Ahead of `before`; appended when `before` is not a level of the scene.
   bool InsertLevel(KcDrawingLevel* level, KcDrawingLevel* before, bool notify);
   // Nothing for a level not in the scene; with notify the observers hear
-  // OnLevelsRemoved.
+  // OnLevelsRemoved. The transition point before the level goes with it
+  // (for the first level, the first one).
   void RemoveLevel(KcDrawingLevel* level, bool notify);
+  // A new level (a copy of the last one when asked) appended with the
+  // boundary 50, or half the last constant boundary.
+  KcDrawingLevel* AddNewLevel(bool copyLast);
+  // The boundaries of k levels pasted ahead of `before` (at the end
+  // without it), from the first: they divide the interval between the
+  // boundaries around the place geometrically, or double (halve at the
+  // end) from the nearest one.
+  void GetPasteBoundaries(KcDrawingLevel* before, int count, double* values) const;
+  // Inserts the levels ahead of `before` and gives each its boundary.
+  bool PasteLevels(KcDrawingLevelDLP& levels, KcDrawingLevel* before);
+
+  // -------------------------------------------------- bounds and transitions
+  const KcNftnDLP& GetTransitions() const { return m_transitions; }
+  // The transition point that begins the level, or null (the first level).
+  KcNftn* GetTransitionOfLevel(KcDrawingLevel* level) const;
+  // Takes the list's functions in place of the current ones.
+  bool SetTransitions(KcNftnDLP* transitions);
+  KcNftn* GetDownToBound() const { return m_downTo; }
+  KcNftn* GetTopBound() const { return m_topBound; }
+  void SetDownToBound(KcNftn* bound);
+  void SetTopBound(KcNftn* bound);
+  // The value of a constant boundary; false for none or a formula.
+  static bool GetConstantValue(const KcNftn* function, double* value);
+
+  // ------------------------------------------------------------ compiling
+  // The init method: the scene's property block; null on any error.
+  KcCGMethod* CompileProperties(int runMode, KcCompileSceneContext* parent = nullptr);
+  // The create method: one level (the one given, or the only one) as a
+  // simple method returning the level's composite, else a complex method
+  // of one range per level. Design mode compiles the axes named. Null on
+  // any error.
+  KcCGMethod* Compile(int runMode, KcCompileSceneContext* parent, KcDrawingLevel* level,
+                      const CStringArray* axisNames = nullptr);
+  KcCGMethod* CompileLevel(int runMode, KcCompileSceneContext* parent, KcDrawingLevel* level,
+                           const CStringArray* axisNames = nullptr);
+  // The cached run-mode create method (compiled on first use), with a
+  // reference for the caller.
+  KcCGMethod* GetCompiledMethod();
+  KcCGMethod* PeekCompiledMethod() const { return m_compiledMethod; }
+  // Drops the cached method; the result of its release, or 0.
+  ULONG ReleaseCompiledMethod();
+  // Drops the cached method of this scene and of every scene on the way to
+  // it (the scenes whose templates enclose it) in its project.
+  void InvalidateCompiledMethods();
+  // The design view's scene object: the init method and the design create
+  // method of the level and axes; null when either does not compile.
+  KcSceneObj* CreateDesignSceneObj(KcGraphicCanvas* canvas, KcDrawingLevel* level, const CStringArray* axisNames);
+  // The run-time view's scene object: init, the cached create method and
+  // the event methods; null when a method does not compile.
+  KcSceneObj* CreateRuntimeSceneObj(KcGraphicCanvas* canvas);
+  // Run mode: the event methods of the scene and of its shapes per level
+  // (a new list for the caller); null in design mode.
+  KcEventMethodDLP* GetEventMethods(int runMode, KcCompileSceneContext* parent = nullptr);
+
+  // The first name no node of the scene (any level, at any depth, or the
+  // scene-level nodes) carries, numbered from the base.
+  void MakeUniqueNodeName(CString& name, const CString& base, const CStringArray* extraNames) const;
 
   // ------------------------------------------------------ scene-level nodes
   const KcDrawingNodeDLP& GetSceneNodes() const { return m_sceneNodes; }
@@ -153,13 +241,30 @@ class KcDrawing : public KcPropertyBag {
   KcVariableDLP m_parameters;
   KcDrawingNodeDLP m_sceneNodes;
   KcDrawingLevelDLP m_levels;
+  KcNftn* m_downTo = nullptr;
+  KcNftn* m_topBound = nullptr;
+  KcNftnDLP m_transitions;
+  KcCGMethod* m_compiledMethod = nullptr;
 };
 
 class KcDrawingDLP : public TRefPtrList<KcDrawing> {
  public:
+  // The scene list: u16 0x0100, i32 count, per scene u16 class number (1
+  // written; 0 and 1 read) and the scene record. Counts are bounded by the
+  // bytes left.
+  void Serialize(CArchive& ar);
   // The scene whose name equals the name when blanks are ignored in both
   // (and case), or null.
   KcDrawing* FindByName(const CString& name) const;
 };
 
 typedef TRefPtrListIterator<KcDrawing> KcDrawingDLPiter;
+
+// A new empty scene for class numbers 0 and 1; null for others.
+KcDrawing* CreateDrawing(int classNumber);
+// The class number 1 and the scene record.
+void WriteDrawingRecord(CArchive& ar, KcDrawing* drawing);
+// A new scene read from its class number and record; an unknown number is
+// the scene-format error. Scenes nest (a data node's template) at most 64
+// deep; a deeper one is the format error too.
+KcDrawing* ReadDrawingRecord(CArchive& ar);

@@ -1,12 +1,85 @@
 #include "client/korbench/scene/drawing_level.h"
 
+#include <string>
+#include <unordered_set>
+
+#include "axl/functions/owned_list.h"
+#include "axl/stmts/context_stmts.h"
+#include "axl/stmts/creation_stmts.h"
 #include "client/korbench/design/drawing_visitor.h"
+#include "client/korbench/nodes/group_node.h"
+#include "client/korbench/nodes/link_node.h"
+#include "client/korbench/nodes/shape_node.h"
+#include "client/korbench/project/project_doc.h"
+#include "client/korbench/project/unique_name.h"
+#include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/scene/drawing.h"
+#include "client/korbench/scene/scene_format_error.h"
+#include "datapak/archive_bounds.h"
+#include "datapak/ui_utilities.h"
+#include "platform/afx/module_state.h"
+#include "platform/user/message_box.h"
 #include "resources/korbenchres/resource.h"
+
+namespace {
+
+constexpr WORD kLevelVersion = 0x0101;
+constexpr WORD kLevelVersionWithoutMap = 0x0100;
+constexpr WORD kLevelListVersion = 0x0100;
+constexpr int kCompositeGlyphType = 11;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool HoldsNoCase(const CStringArray* names, const CString& name) {
+  if (names == nullptr) return false;
+  for (INT_PTR i = 0; i < names->GetSize(); ++i)
+    if (names->GetAt(i).CompareNoCase(name) == 0) return true;
+  return false;
+}
+
+constexpr int kStraightLink = 64;
+
+// On the level, every scene on the stack drops its cached method.
+class KcMarkAffectedDrawingsVisitor : public KcDrawingVisitor {
+ public:
+  explicit KcMarkAffectedDrawingsVisitor(KcDrawingLevel* target) : KcDrawingVisitor(1), m_target(target) {}
+
+  bool VisitLevel(KcDrawingLevel* level) override {
+    if (level != m_target) return true;
+    for (POSITION position = GetDrawingStack().GetHeadPosition(); position != nullptr;)
+      GetDrawingStack().GetNext(position)->ReleaseCompiledMethod();
+    return false;
+  }
+
+ private:
+  KcDrawingLevel* m_target;
+};
+
+// Stops at the node.
+class KcNodeContainmentVisitor : public KcDrawingVisitor {
+ public:
+  explicit KcNodeContainmentVisitor(KcDrawingNode* target) : KcDrawingVisitor(0), m_target(target) {}
+
+  bool VisitNode(KcDrawingNode* node) override {
+    m_found = m_found || node == m_target;
+    return !m_found;
+  }
+  bool VisitShapeNode(KcShapeNode* node) override { return VisitNode(node); }
+  bool VisitLink(KcDrawingNode* node) override { return VisitNode(node); }
+  bool VisitLogicNode(KcDrawingNode* node) override { return VisitNode(node); }
+
+  KcDrawingNode* m_target;
+  bool m_found = false;
+};
+
+}  // namespace
 
 KcDrawingLevel::KcDrawingLevel(KcDrawing* drawing) : KcPropertyBag(IDS_LEVEL_DEFAULT_NAME), m_drawing(drawing) {}
 
-KcDrawingLevel::~KcDrawingLevel() { m_children.RemoveAll(); }
+KcDrawingLevel::~KcDrawingLevel() {
+  m_axisMap.DeleteAll();
+  m_children.RemoveAll();
+}
 
 CString KcDrawingLevel::GetName() const {
   int position = 1;
@@ -21,6 +94,40 @@ CString KcDrawingLevel::GetName() const {
   CString name;
   name.Format(format, position);
   return name;
+}
+
+void KcDrawingLevel::Serialize(CArchive& ar) {
+  KcPropertyBag::Serialize(ar);
+  if (ar.IsStoring()) {
+    ar << kLevelVersion << m_compiledName;
+    m_horzRange.Serialize(ar);
+    m_vertRange.Serialize(ar);
+    m_children.Serialize(ar);
+    m_axisMap.Serialize(ar);
+    return;
+  }
+  const WORD version = korvane::ReadArchiveWord(ar);
+  if (version != kLevelVersion && version != kLevelVersionWithoutMap) ThrowSceneFormatError();
+  korvane::ReadArchiveString(ar, m_compiledName);
+  m_horzRange.Serialize(ar);
+  m_vertRange.Serialize(ar);
+  m_children.Serialize(ar);
+  if (version == kLevelVersion) {
+    m_axisMap.Serialize(ar);
+    for (POSITION position = m_axisMap.GetHeadPosition(); position != nullptr;)
+      m_axisMap.GetNext(position)->RebindNodes(m_children);
+  }
+  PlaceUnplacedChildren();
+}
+
+void KcDrawingLevel::PlaceUnplacedChildren() {
+  KcAxisLocatorMap* axisLess = nullptr;
+  for (POSITION position = m_children.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* child = m_children.GetNext(position);
+    if (child->IsLink() || m_axisMap.IsPlaced(child)) continue;
+    if (axisLess == nullptr) axisLess = m_axisMap.Find(nullptr, nullptr);
+    axisLess->m_nodes.AddTail(child);
+  }
 }
 
 bool KcDrawingLevel::Accept(KcDrawingVisitor* visitor) {
@@ -52,12 +159,457 @@ KcPropertyBag* KcDrawingLevel::GetOwner() const { return m_drawing != nullptr ? 
 
 KcPropertyBag* KcDrawingLevel::FindChild(const CString& name) const { return m_children.FindByName(name, false); }
 
-bool KcDrawingLevel::AddNode(KcDrawingNode* node) {
-  if (node == nullptr || m_children.Find(node) != nullptr) return false;
-  m_children.AddTail(node);
-  node->SetDocument(GetDocument());
-  node->SetOwner(GetOwner());
+bool KcDrawingLevel::SetHorzScrollRange(const KcWRange& range) {
+  m_horzRange = range;
   return true;
 }
 
-bool KcDrawingLevel::RemoveNode(KcDrawingNode* node) { return m_children.Remove(node); }
+bool KcDrawingLevel::SetVertScrollRange(const KcWRange& range) {
+  m_vertRange = range;
+  return true;
+}
+
+// ------------------------------------------------------------------ copying
+
+KcDrawingLevel* KcDrawingLevel::Clone(KcDrawing* drawing) const {
+  auto* level = new KcDrawingLevel(drawing);
+  if (!level->CopyFrom(this)) {
+    level->Release();
+    return nullptr;
+  }
+  if (drawing != nullptr) {
+    level->SetDocument(drawing->GetDocument());
+    level->SetOwner(drawing->GetOwner());
+  }
+  return level;
+}
+
+bool KcDrawingLevel::CopyFrom(const KcDrawingLevel* other) {
+  RemoveAllProperties();
+  if (!KcPropertyBag::CopyFrom(other)) return false;
+  m_compiledName = other->m_compiledName;
+  m_horzRange = other->m_horzRange;
+  m_vertRange = other->m_vertRange;
+  m_children.RemoveAll();
+  for (POSITION position = other->m_children.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* copy = other->m_children.GetNext(position)->Clone();
+    if (copy == nullptr) AfxThrowMemoryException();
+    copy->SetDocument(GetDocument());
+    copy->SetOwner(GetOwner());
+    m_children.AddTail(copy);
+    copy->Release();
+  }
+  for (POSITION position = m_children.GetHeadPosition(); position != nullptr;)
+    m_children.GetNext(position)->ResolveReferences(&m_children);
+  m_axisMap.DeleteAll();
+  for (POSITION position = other->m_axisMap.GetHeadPosition(); position != nullptr;) {
+    auto* entry = new KcAxisLocatorMap(*other->m_axisMap.GetNext(position));
+    m_axisMap.AddTail(entry);
+    entry->RebindNodes(m_children);
+  }
+  m_rangesSet = other->m_rangesSet;
+  return true;
+}
+
+void KcDrawingLevel::Clear() {
+  RemoveAllProperties();
+  m_horzRange = KcWRange(0, 0);
+  m_vertRange = KcWRange(0, 0);
+  m_children.RemoveAll();
+  m_axisMap.DeleteAll();
+  m_rangesSet = false;
+}
+
+// ------------------------------------------------------------------ editing
+
+// The names in use are gathered once, upper-cased, so that each candidate
+// number costs one look-up rather than a walk of the level.
+void KcDrawingLevel::MakeNumberedName(CString& name, const CString& base, const CStringArray* takenNames) const {
+  std::unordered_set<std::string> taken;
+  auto key = [](CString text) { return std::string(text.MakeUpper()); };
+  if (takenNames != nullptr)
+    for (INT_PTR i = 0; i < takenNames->GetSize(); ++i) taken.insert(key(takenNames->GetAt(i)));
+  KcDrawingNodeDLP all;
+  CollectAllNodes(m_children, all);
+  for (POSITION position = all.GetHeadPosition(); position != nullptr;) taken.insert(key(all.GetNext(position)->GetName()));
+  auto isFree = [&](const CString& candidate) { return taken.count(key(candidate)) == 0; };
+  CString pattern = base;
+  if (base.Find("%d") < 0) {
+    int end = base.GetLength();
+    while (end > 0 && IsDigit(base[end - 1])) --end;
+    if (end < base.GetLength() && isFree(base)) {
+      name = base;
+      return;
+    }
+    pattern = base.Left(end) + "%d";
+  }
+  for (int number = 1;; ++number) {
+    const CString candidate = FormatNumberedName(pattern, number);
+    if (isFree(candidate)) {
+      name = candidate;
+      return;
+    }
+  }
+}
+
+bool KcDrawingLevel::AddNode(KcDrawingNode* node, KcDrawingNode* xAxis, KcDrawingNode* yAxis, bool keepNames) {
+  if (node == nullptr || m_children.Find(node) != nullptr) return false;
+  return InsertNode(node, nullptr, m_axisMap.Find(xAxis, yAxis), keepNames);
+}
+
+bool KcDrawingLevel::InsertNode(KcDrawingNode* node, KcDrawingNode* before, KcAxisLocatorMap* entry, bool keepNames) {
+  if (node == nullptr || m_children.Find(node) != nullptr || entry == nullptr || m_axisMap.Find(entry) == nullptr)
+    return false;
+  KcDrawingNodeDLP subtree;
+  {
+    KcDrawingNodeDLP top;
+    top.AddTail(node);
+    CollectAllNodes(top, subtree);
+  }
+  CStringArray given;
+  for (POSITION position = subtree.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* member = subtree.GetNext(position);
+    if (!keepNames || m_children.FindByNameDeep(member->GetName(), false) != nullptr ||
+        HoldsNoCase(&given, member->GetName())) {
+      CString name;
+      MakeNumberedName(name, member->GetName(), &given);
+      if (name != member->GetName()) member->SetName(name);
+    }
+    given.Add(member->GetName());
+  }
+  const POSITION beforePosition = before != nullptr ? m_children.Find(before) : nullptr;
+  if (beforePosition != nullptr)
+    m_children.InsertBefore(beforePosition, node);
+  else
+    m_children.AddTail(node);
+  entry->m_nodes.AddTail(node);
+  node->SetDocument(GetDocument());
+  node->SetOwner(GetOwner());
+  if (KcGroupNode* parent = node->GetParent()) parent->RemoveChild(node);
+  MarkAffectedDrawings();
+  return true;
+}
+
+bool KcDrawingLevel::DeleteNode(KcDrawingNode* node) {
+  if (node == nullptr || m_children.Find(node) == nullptr) return false;
+  node->AddRef();
+  KcDrawingNodeDLP referencing;
+  CollectReferencingNodes(m_children, node->GetName(), referencing);
+  referencing.AddTail(node);
+  for (POSITION position = referencing.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* gone = referencing.GetNext(position);
+    if (KcGroupNode* parent = gone->GetParent())
+      parent->RemoveChild(gone);
+    else
+      m_children.Remove(gone);
+    KcAxisLocatorMap* entry = m_axisMap.FindByNode(gone);
+    if (entry == nullptr) continue;
+    entry->m_nodes.Remove(gone);
+    if (!entry->m_nodes.IsEmpty()) continue;
+    // The entry goes, with every other entry of the same axes.
+    for (POSITION at = m_axisMap.GetHeadPosition(); at != nullptr;) {
+      const POSITION current = at;
+      KcAxisLocatorMap* other = m_axisMap.GetNext(at);
+      if (other != entry && other->Equals(*entry)) {
+        m_axisMap.RemoveAt(current);
+        delete other;
+      }
+    }
+    m_axisMap.Remove(entry);
+    delete entry;
+  }
+  node->SetDocument(nullptr);
+  MarkAffectedDrawings();
+  node->Release();
+  return true;
+}
+
+bool KcDrawingLevel::MoveNode(KcDrawingNode* node, KcDrawingNode* before, bool mark) {
+  const POSITION position = node != nullptr ? m_children.Find(node) : nullptr;
+  if (position == nullptr || node == before) return false;
+  POSITION next = position;
+  m_children.GetNext(next);
+  const POSITION beforePosition = before != nullptr ? m_children.Find(before) : nullptr;
+  if (next == beforePosition) return false;
+  node->AddRef();
+  m_children.Remove(node);
+  const POSITION at = before != nullptr ? m_children.Find(before) : nullptr;
+  if (at != nullptr)
+    m_children.InsertBefore(at, node);
+  else
+    m_children.AddTail(node);
+  node->Release();
+  if (mark) MarkAffectedDrawings();
+  return true;
+}
+
+bool KcDrawingLevel::CanLink(KcDrawingNode* from, KcDrawingNode* to) const {
+  return from != nullptr && to != nullptr && from->GetParent() == nullptr && to->GetParent() == nullptr;
+}
+
+KcDrawingNode* KcDrawingLevel::CreateShapeLink(KcDrawingNode* from, KcDrawingNode* to) {
+  if (!CanLink(from, to)) return nullptr;
+  auto* link = new KcShapeLink(kStraightLink);
+  link->SetEnds(from, to);
+  m_children.AddTail(link);
+  link->SetDocument(GetDocument());
+  link->SetOwner(GetOwner());
+  link->Release();
+  MarkAffectedDrawings();
+  return link;
+}
+
+bool KcDrawingLevel::CanGroup(const KcDrawingNodeDLP& nodes) const {
+  if (nodes.GetCount() < 2) return false;
+  KcAxisLocatorMap* entry = m_axisMap.FindByNode(nodes.GetHead());
+  int shapes = 0;
+  for (POSITION position = nodes.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* node = nodes.GetNext(position);
+    if (m_axisMap.FindByNode(node) != entry || entry == nullptr) return false;
+    if (node->IsShape()) {
+      ++shapes;
+      continue;
+    }
+    KcDrawingNodeDLP referenced;
+    node->GetReferencedNodes(&referenced);
+    for (POSITION at = referenced.GetHeadPosition(); at != nullptr;)
+      if (nodes.Find(referenced.GetNext(at)) == nullptr) return false;
+  }
+  for (POSITION position = m_children.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* child = m_children.GetNext(position);
+    if (child->IsShape() || nodes.Find(child) != nullptr) continue;
+    KcDrawingNodeDLP referenced;
+    child->GetReferencedNodes(&referenced);
+    for (POSITION at = referenced.GetHeadPosition(); at != nullptr;)
+      if (nodes.Find(referenced.GetNext(at)) != nullptr) return false;
+  }
+  return shapes >= 2;
+}
+
+KcGroupNode* KcDrawingLevel::GroupNodes(const KcDrawingNodeDLP& nodes, KcGroupNode* composite) {
+  if (!CanGroup(nodes)) return nullptr;
+  KcAxisLocatorMap* entry = m_axisMap.FindByNode(nodes.GetHead());
+  if (composite != nullptr) {
+    composite->AddRef();
+  } else {
+    auto* created = new KcCompositeNode;
+    created->SetBooleanProperty(1, true);
+    created->SetBooleanProperty(2, true);
+    created->SetBooleanProperty(3, true);
+    created->SetBooleanProperty(4, false);
+    composite = created;
+  }
+  // The composite takes the place of the last grouped shape in level order.
+  KcDrawingNode* lastShape = nullptr;
+  for (POSITION position = m_children.GetTailPosition(); position != nullptr && lastShape == nullptr;) {
+    KcDrawingNode* child = m_children.GetPrev(position);
+    if (child->IsShape() && nodes.Find(child) != nullptr) lastShape = child;
+  }
+  InsertNode(composite, lastShape, entry, false);
+  for (POSITION position = nodes.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* node = nodes.GetNext(position);
+    node->AddRef();
+    m_children.Remove(node);
+    entry->m_nodes.Remove(node);
+    composite->AddChild(node);
+    node->Release();
+  }
+  composite->Release();
+  MarkAffectedDrawings();
+  return composite;
+}
+
+bool KcDrawingLevel::UngroupNode(KcGroupNode* group, KcDrawingNodeDLP* moved) {
+  KcAxisLocatorMap* entry = group != nullptr ? m_axisMap.FindByNode(group) : nullptr;
+  if (entry == nullptr) return false;
+  const KcDrawingNodeDLP children = group->GetChildren();
+  for (POSITION position = children.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* child = children.GetNext(position);
+    group->RemoveChild(child);
+    entry->m_nodes.AddTail(child);
+    m_children.InsertBefore(m_children.Find(group), child);
+    if (moved != nullptr) moved->AddTail(child);
+  }
+  entry->m_nodes.Remove(group);
+  m_children.Remove(group);
+  MarkAffectedDrawings();
+  return true;
+}
+
+void KcDrawingLevel::MarkAffectedDrawings() {
+  KcProjectDoc* document = GetDocument();
+  if (document == nullptr) {
+    if (m_drawing != nullptr) m_drawing->ReleaseCompiledMethod();
+    return;
+  }
+  KcMarkAffectedDrawingsVisitor visitor(this);
+  document->ForEachDrawing(&visitor);
+}
+
+bool KcDrawingLevel::ContainsNode(KcDrawingNode* node) {
+  KcNodeContainmentVisitor visitor(node);
+  Accept(&visitor);
+  return visitor.m_found;
+}
+
+bool KcDrawingLevel::PasteNodes(const KcDrawingNodeDLP& nodes, KcGroupNode* target, KcDrawingNodeDLP& out) {
+  if (nodes.IsEmpty()) return false;
+  KcDrawingNodeDLP existing;
+  CollectAllNodes(m_children, existing);
+  KcDrawingNodeDLP pasted;
+  CollectAllNodes(nodes, pasted);
+  CStringList inUse;
+  for (POSITION position = existing.GetHeadPosition(); position != nullptr;) {
+    CString name = existing.GetNext(position)->GetName();
+    inUse.AddTail(name.MakeUpper());
+  }
+  // A name counts as held by the last pasted node that carries it.
+  auto heldByLater = [&](POSITION after, const CString& name) {
+    for (POSITION position = after; position != nullptr;)
+      if (pasted.GetNext(position)->GetName().CompareNoCase(name) == 0) return true;
+    return false;
+  };
+  for (POSITION position = pasted.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* node = pasted.GetNext(position);
+    CString name = node->GetName();
+    if (ContainsNameNoCase(&inUse, name) || heldByLater(position, name)) {
+      const CString base = StripTrailingDigits(name);
+      for (int number = 1;; ++number) {
+        CString candidate = FormatNumberedName(base + "%d", number);
+        const CString key = MakeObjectName(candidate);
+        if (!ContainsNameNoCase(&inUse, key) && !heldByLater(position, candidate) &&
+            pasted.FindByName(candidate, false) == nullptr) {
+          node->SetName(candidate);
+          name = candidate;
+          break;
+        }
+      }
+    }
+    inUse.AddTail(CString(name).MakeUpper());
+  }
+  for (POSITION position = nodes.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* node = nodes.GetNext(position);
+    const bool fits = target != nullptr ? target->CanContain(node) : node->IsShape();
+    if (!fits) {
+      CString text;
+      AfxFormatString2(text, IDS_CANNOT_PASTE_NODE, node->GetName(),
+                       target != nullptr ? target->GetName() : GetName());
+      KcUtils::KorMessageBox(text, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
+      return false;
+    }
+    out.AddTail(node);
+  }
+  return !out.IsEmpty();
+}
+
+int KcDrawingLevel::GetNodesOfAxes(KcDrawingNode* xAxis, KcDrawingNode* yAxis, KcDrawingNodeDLP* nodes) {
+  KcAxisLocatorMap* entry = m_axisMap.Find(xAxis, yAxis, false);
+  if (entry == nullptr) return 0;
+  int count = 0;
+  for (POSITION position = m_children.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* child = m_children.GetNext(position);
+    if (entry->m_nodes.Find(child) == nullptr) continue;
+    ++count;
+    if (nodes != nullptr) nodes->AddTail(child);
+  }
+  return count;
+}
+
+// ---------------------------------------------------------------- compiling
+
+// Run mode cuts the children into batches of consecutive children of one
+// entry (a child of no entry alone) and writes each batch between the
+// entry's SetActiveLocator and an EndActiveLocator; design mode compiles
+// the children of one axis pair with no locator statements. Both end with
+// the composite of the compiled children.
+bool KcDrawingLevel::Compile(KcCompileSceneContext* context, KcDrawingNode* xAxis, KcDrawingNode* yAxis) {
+  if (context->IsRunMode()) return CompileEntry(context, nullptr);
+  CStringArray names;
+  for (KcDrawingNode* axis : {xAxis, yAxis})
+    if (axis != nullptr) names.Add(axis->GetName());
+  return CompileAxes(context, names);
+}
+
+bool KcDrawingLevel::CompileAxes(KcCompileSceneContext* context, const CStringArray& axisNames) {
+  if (context->IsRunMode()) return CompileEntry(context, nullptr);
+  KcAxisLocatorMap* entry = m_axisMap.FindByNames(axisNames, false);
+  KcAxisLocatorMap none;
+  return CompileEntry(context, entry != nullptr ? entry : &none);
+}
+
+bool KcDrawingLevel::CompileEntry(KcCompileSceneContext* context, KcAxisLocatorMap* designEntry) {
+  CString word;
+  word.LoadString(IDS_COMPOSITE_WORD);
+  CString compositeName;
+  MakeNumberedName(compositeName, word, nullptr);
+  compositeName = MakeObjectName(compositeName);
+
+  KcDrawingNodeDLP compiled;
+  if (designEntry == nullptr) {
+    KcAxisLocatorMap* batchEntry = nullptr;
+    KcDrawingNodeDLP batch;
+    bool open = false;
+    auto flush = [&]() {
+      if (batch.IsEmpty()) return true;
+      if (open && !context->AddStatement(new KcStmtEndActiveLocator)) return false;
+      KcStmtSetActiveLocator* set =
+          batchEntry != nullptr ? batchEntry->CreateSetActiveLocator() : new KcStmtSetActiveLocator();
+      if (!context->AddStatement(set)) return false;
+      open = true;
+      const bool done = CompileNodeList(batch, context);
+      batch.RemoveAll();
+      return done;
+    };
+    for (POSITION position = m_children.GetHeadPosition(); position != nullptr;) {
+      KcDrawingNode* child = m_children.GetNext(position);
+      KcAxisLocatorMap* entry = m_axisMap.FindByNode(child);
+      if (batch.IsEmpty() || entry == nullptr || entry != batchEntry) {
+        if (!flush()) return false;
+        batchEntry = entry;
+      }
+      batch.AddTail(child);
+      compiled.AddTail(child);
+      if (entry == nullptr && !flush()) return false;
+    }
+    if (!flush()) return false;
+    if (open && !context->AddStatement(new KcStmtEndActiveLocator)) return false;
+  } else {
+    for (POSITION position = m_children.GetHeadPosition(); position != nullptr;) {
+      KcDrawingNode* child = m_children.GetNext(position);
+      if (designEntry->m_nodes.Find(child) != nullptr) compiled.AddTail(child);
+    }
+    if (!CompileNodeList(compiled, context)) return false;
+  }
+  if (!context->AddStatement(CreateCompositeStatement(compiled, compositeName, kCompositeGlyphType))) return false;
+  m_lastCompositeName = compositeName;
+  // A design compile (for the canvas) leaves the record as it was.
+  if (designEntry == nullptr) m_compiledName = compositeName;
+  return true;
+}
+
+// --------------------------------------------------------------- level list
+
+void KcDrawingLevelDLP::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << kLevelListVersion << static_cast<uint32_t>(GetCount());
+    INT_PTR written = 0;
+    for (POSITION position = GetHeadPosition(); position != nullptr; ++written) {
+      ar << static_cast<WORD>(0);
+      GetNext(position)->Serialize(ar);
+    }
+    if (written != GetCount()) AfxThrowArchiveException(CArchiveException::genericException);
+    return;
+  }
+  if (korvane::ReadArchiveWord(ar) != kLevelListVersion) ThrowSceneFormatError();
+  uint32_t count = 0;
+  ar >> count;
+  // A level takes at least its marker and a bag record.
+  korvane::RequireArchiveBytes(ar, 8ull * count);
+  for (uint32_t i = 0; i < count; ++i) {
+    if (korvane::ReadArchiveWord(ar) != 0) ThrowSceneFormatError();
+    auto* level = new KcDrawingLevel(nullptr);
+    AddTail(level);
+    level->Release();
+    level->Serialize(ar);
+  }
+}

@@ -1,17 +1,28 @@
 // KcDrawingLevel: one level of detail of a scene, a design object that holds
-// the top-level nodes of the level. Its name is not stored: it is string
-// 17162 ("Level %d") with the level's position in its scene, counted from 1
-// (1 without a scene, 0 when its scene does not list it). The document and
-// owner of a level are its scene's; setting them hands them to every child.
+// the top-level nodes of the level, the axis-locator map that places each
+// of them under a pair of axes, the compiled name and the design canvas's
+// scroll ranges. Its name is not stored: it is string 17162 ("Level%d")
+// with the level's position in its scene, counted from 1 (1 without a
+// scene, 0 when its scene does not list it). The document and owner of a
+// level are its scene's; setting them hands them to every child.
 //
-// So far a level holds its nodes only; the axis-locator map, the scroll
-// ranges, the editing operations, the record and the compile join with the
-// scene model.
+// Every top-level child stands in exactly one axis entry; an entry that
+// loses its last node goes. The level keeps names unique on insertion and
+// compiles to one composite: in run mode every child under its entry's
+// active locator, in design mode the children of one axis pair.
+//
+// Level record, after the design-object record: u16 0x0101 (0x0100 read:
+// no map, every child axis-less), the compiled name, the two scroll ranges,
+// the children (node list), the axis-locator map. Level list: u16 0x0100,
+// u32 count, per level u16 0 and the level record.
 #pragma once
 
-#include "client/korbench/scene/drawing_node.h"
+#include "client/korbench/scene/axis_locator_map.h"
+#include "gpk/canvas/world_range.h"
 
+class KcCompileSceneContext;
 class KcDrawing;
+class KcGroupNode;
 
 class KcDrawingLevel : public KcPropertyBag {
  public:
@@ -20,6 +31,8 @@ class KcDrawingLevel : public KcPropertyBag {
   KcDrawingLevel& operator=(const KcDrawingLevel&) = delete;
 
   CString GetName() const override;
+  bool ValidateProperty(KcProperty*, KcPropertyValue*) override { return true; }
+  void Serialize(CArchive& ar) override;
   // Pushes itself, visits itself and, when that answered true, lets its
   // scene's scene-level nodes and then its own children accept the
   // visitor, stopping at the first false; pops itself.
@@ -30,24 +43,112 @@ class KcDrawingLevel : public KcPropertyBag {
   KcPropertyBag* GetOwner() const override;
   // A child by name (as stored, case ignored, no descent).
   KcPropertyBag* FindChild(const CString& name) const override;
+  bool GetPropertyInterfaces(const CString&, KcPropertyInterfaceDLP*) override { return false; }
   // A level has no properties.
   bool FillPropertyInfos(KcPropertyInfoDLP*) override { return false; }
 
   KcDrawing* GetDrawing() const { return m_drawing; }
   void SetDrawing(KcDrawing* drawing) { m_drawing = drawing; }
   const KcDrawingNodeDLP& GetChildren() const { return m_children; }
-  // Appends the node with a reference and hands it the level's document and
-  // owner; false for null or a node already there.
-  bool AddNode(KcDrawingNode* node);
-  // Takes the node out, releasing it; false when it is not a child.
-  bool RemoveNode(KcDrawingNode* node);
+  KcAxisLocatorMapDLP& GetAxisMap() { return m_axisMap; }
+  CString GetCompiledName() const { return m_compiledName; }
+  // The composite the last successful compile (in either mode) made.
+  CString GetLastCompositeName() const { return m_lastCompositeName; }
+  const KcWRange& GetHorzScrollRange() const { return m_horzRange; }
+  const KcWRange& GetVertScrollRange() const { return m_vertRange; }
+  bool SetHorzScrollRange(const KcWRange& range);
+  bool SetVertScrollRange(const KcWRange& range);
+  bool AreScrollRangesSet() const { return m_rangesSet; }
+  void SetScrollRangesSet(bool set) { m_rangesSet = set; }
+
+  // A new level for the scene that copies this one; null when the copy
+  // fails.
+  KcDrawingLevel* Clone(KcDrawing* drawing) const;
+  // The other level's properties, compiled name, ranges, clones of its
+  // children and copies of its entries re-bound to the clones.
+  bool CopyFrom(const KcDrawingLevel* other);
+  // No properties, ranges (0, 0), no children, no entries.
+  void Clear();
+
+  // Appends the node under the entry of the axes (made when missing; the
+  // entry without axes when none are given), naming it as InsertNode does.
+  bool AddNode(KcDrawingNode* node, KcDrawingNode* xAxis = nullptr, KcDrawingNode* yAxis = nullptr,
+               bool keepNames = true);
+  // Inserts the node before `before` (at the end without it) under the
+  // entry, which must be one of the map's. With keepNames false every
+  // node of the subtree is numbered; with true only names a node of the
+  // level has already change. False for null, a node already here, or a
+  // foreign entry.
+  bool InsertNode(KcDrawingNode* node, KcDrawingNode* before, KcAxisLocatorMap* entry, bool keepNames);
+  // Takes the node and the nodes that refer to it out of the level; an
+  // entry left empty goes, with every entry of the same axes.
+  bool DeleteNode(KcDrawingNode* node);
+  // The first free numbered name of the base: "%d" in it is the pattern;
+  // trailing digits are stripped (the base itself tried first); numbers 1,
+  // 2, ... follow. Taken: the names given (case ignored) and the names of
+  // the level's nodes at any depth.
+  void MakeNumberedName(CString& name, const CString& base, const CStringArray* takenNames) const;
+  // Moves a child before `before` (to the end without it); false when it
+  // already stands there. With `mark` the affected scenes recompile.
+  bool MoveNode(KcDrawingNode* node, KcDrawingNode* before, bool mark);
+  // Two nodes that stand in no group.
+  bool CanLink(KcDrawingNode* from, KcDrawingNode* to) const;
+  // A new straight shape link between them among the children (in no
+  // entry); null when they cannot be linked.
+  KcDrawingNode* CreateShapeLink(KcDrawingNode* from, KcDrawingNode* to);
+  // At least two nodes of one entry, two of them shapes; the non-shapes
+  // refer only to the set and nothing outside the set refers into it.
+  bool CanGroup(const KcDrawingNodeDLP& nodes) const;
+  // The nodes moved into the composite given (or a new one), which takes
+  // the place of the last grouped shape; null when they cannot be grouped.
+  KcGroupNode* GroupNodes(const KcDrawingNodeDLP& nodes, KcGroupNode* composite);
+  // The group's children move into its entry and place, before it; the
+  // group goes. The moved children are appended to `moved` when given.
+  bool UngroupNode(KcGroupNode* group, KcDrawingNodeDLP* moved);
+  // Every scene whose compile the level feeds (its scene and the scenes
+  // whose templates enclose it) drops its cached method.
+  void MarkAffectedDrawings();
+  // Whether a walk of the level reaches the node.
+  bool ContainsNode(KcDrawingNode* node);
+  // Names pasted nodes (with their descendants) apart from the level's and
+  // from each other: a name in use (upper-cased) or held by a later pasted
+  // node is numbered from its name without trailing digits. Each top-level
+  // node must then fit where it goes (a group's CanContain, or a shape
+  // that is not a data node in the level); the first refusal shows 17635
+  // and answers false. The accepted nodes are appended to `out`.
+  bool PasteNodes(const KcDrawingNodeDLP& nodes, KcGroupNode* target, KcDrawingNodeDLP& out);
+  // The count of the children under the entry of the axes (made when
+  // missing), appending them when a list is given.
+  int GetNodesOfAxes(KcDrawingNode* xAxis, KcDrawingNode* yAxis, KcDrawingNodeDLP* nodes);
+
+  // Compiles the level into one composite (see drawing_level.cpp); a run
+  // compile stores its name as the compiled name on success. In design mode the entry of
+  // the axis pair is looked up without being made: a missing entry
+  // compiles no child.
+  bool Compile(KcCompileSceneContext* context, KcDrawingNode* xAxis, KcDrawingNode* yAxis);
+  // The design compile of the axes named (by name).
+  bool CompileAxes(KcCompileSceneContext* context, const CStringArray& axisNames);
 
  protected:
   ~KcDrawingLevel() override;
 
  private:
+  bool CompileEntry(KcCompileSceneContext* context, KcAxisLocatorMap* entry);
+  // Children that no entry holds join the axis-less entry.
+  void PlaceUnplacedChildren();
+
   KcDrawing* m_drawing;
+  CString m_compiledName;
+  CString m_lastCompositeName;
+  KcWRange m_horzRange{0, 0};
+  KcWRange m_vertRange{0, 0};
   KcDrawingNodeDLP m_children;
+  KcAxisLocatorMapDLP m_axisMap;
+  bool m_rangesSet = false;
 };
 
-class KcDrawingLevelDLP : public TRefPtrList<KcDrawingLevel> {};
+class KcDrawingLevelDLP : public TRefPtrList<KcDrawingLevel> {
+ public:
+  // The level-list record; read levels have no scene yet.
+  void Serialize(CArchive& ar);
+};

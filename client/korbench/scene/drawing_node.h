@@ -1,47 +1,108 @@
 // KcDrawingNode: the base of every node in the design tree of a scene
 // (shapes, groups, graphs, links and the non-visual logic nodes). It adds
 // to the design object its name, the project document whose scenes hold
-// it and the owner (the level, scene or group that holds it), and the kind
-// questions every node class answers. KcDrawingNodeDLP is the list of nodes
-// that levels, groups and scenes hold, one reference each.
-//
-// So far a node has no record, no name property and no compile; the node
-// classes of the scene model add them.
+// it, the owner (the level, scene or group that holds it) and the
+// enclosing group, the name property ("Name", dispatch id -1), the record
+// and the hooks every node class fills: its class number, its compile, its
+// clone and the re-binding of the nodes it refers to by name.
+// KcDrawingNodeDLP is the list of nodes that levels, groups and scenes
+// hold, one reference each, with its record and the list operations the
+// levels, groups and the compiler share.
 #pragma once
 
 #include "client/korbench/nodes/property_bag.h"
 
+class CStringArray;
+class KcCompileSceneContext;
 class KcDrawing;
 class KcDrawingLevel;
+class KcDrawingNodeClass;
+class KcDrawingNodeDLP;
+class KcGroupNode;
+class KcStmtCreateComposite;
 
 class KcDrawingNode : public KcPropertyBag {
  public:
   // Named by the string of the default-name id; unnamed with 0.
   explicit KcDrawingNode(UINT defaultNameId = 0);
-  // The bag, the name, the document and the owner of the other.
+  // The bag, the document and the owner of the other, then its name; the
+  // copy stands in no group.
   KcDrawingNode(const KcDrawingNode& other);
 
   CString GetName() const override { return m_name; }
+  // Accepts every value but a name the node has already or that clashes
+  // in its scene or level (see IsNameFree); a refusal goes through the
+  // project document's name check.
+  bool ValidateProperty(KcProperty* property, KcPropertyValue* newValue) override;
+  // A new value of the name property renames the node.
+  void OnPropertyChanged(KcProperty* property) override;
+  // The node record: the design-object record, u16 0x0100, the name.
+  void Serialize(CArchive& ar) override;
   void SetDocument(KcProjectDoc* document) override { m_document = document; }
   KcProjectDoc* GetDocument() const override { return m_document; }
   void SetOwner(KcPropertyBag* owner) override { m_owner = owner; }
   KcPropertyBag* GetOwner() const override { return m_owner; }
   // Nodes without children have none.
   KcPropertyBag* FindChild(const CString&) const override { return nullptr; }
+  // The name property ("Name", dispatch id -1, the current name).
+  bool AddOwnPropertyInfos(KcPropertyInfoDLP* infos) override;
 
+  // The class number; the base has none (all bits set), so a node of the
+  // base class cannot be written.
+  virtual void GetClass(KcDrawingNodeClass& nodeClass) const;
   virtual bool IsShape() const { return false; }
   virtual bool IsLink() const { return false; }
   virtual bool IsLogic() const { return false; }
   virtual bool IsGroup() const { return false; }
-  virtual void SetName(const CString& name) { m_name = name; }
+  // Appends the nodes this one refers to (each with a reference); false
+  // for a node that refers to none.
+  virtual bool GetReferencedNodes(KcDrawingNodeDLP* nodes) const;
+  virtual bool CanContain(KcDrawingNode*) const { return false; }
+  // The node's statements; false on failure. The base writes nothing and
+  // fails.
+  virtual bool Compile(KcCompileSceneContext* context);
+  // A new equal node with a reference for the caller; null when it cannot
+  // be made (the base cannot).
+  virtual KcDrawingNode* Clone() const { return nullptr; }
+  // Re-binds the nodes referred to by name to the nodes of the list; false
+  // when a partner is missing. True for a node that refers to none.
+  virtual bool ResolveReferences(KcDrawingNodeDLP* nodes);
+  // The end or member named first that the last ResolveReferences missed;
+  // empty for a node that refers to none.
+  virtual CString GetMissingReference() const { return CString(); }
+  virtual bool IsObsolete() const { return false; }
+  // The node an obsolete one is replaced by after reading; null.
+  virtual KcDrawingNode* CreateReplacement() { return nullptr; }
+  // The class name of the node's class number.
+  virtual CString GetClassName() const;
+  // Renames the node: see drawing_node.cpp. A node without a name takes the
+  // name and nothing else happens.
+  virtual void SetName(const CString& name);
 
   // The name without white space: the name formulas and statements use.
   CString GetObjectName() const;
+  void SetNameFromStringId(UINT id);
+  KcGroupNode* GetParent() const { return m_parent; }
+  void SetParent(KcGroupNode* parent) { m_parent = parent; }
+  // The property block under the object name.
+  bool CompileProperties(KcCompileSceneContext* context);
+  // Removes the own properties and takes the other's, then its name.
+  bool Assign(const KcDrawingNode* other);
+  // Whether the text can name the node: false (clash clear) for an empty or
+  // blank text; false with the clash set when the scene holding the node or
+  // a node of its level (the scene's scene-level nodes too) at any depth
+  // has that name, case and white space ignored.
+  bool IsNameFree(const CString& text, bool* clash) const;
+  // The level (and scene) that hold the node, found through the project's
+  // scenes; null without a document.
+  KcDrawingLevel* GetLevel(KcDrawing** drawing = nullptr) const;
+  KcDrawing* GetDrawing() const;
 
  private:
   CString m_name;
   KcProjectDoc* m_document = nullptr;
   KcPropertyBag* m_owner = nullptr;
+  KcGroupNode* m_parent = nullptr;
 };
 
 // The name with every white-space character removed: the object name of a
@@ -50,9 +111,35 @@ CString MakeObjectName(const CString& name);
 
 class KcDrawingNodeDLP : public TRefPtrList<KcDrawingNode> {
  public:
+  // The node-list record: u16 0x0100, u32 count, each node with its class.
+  // After reading, each node re-binds its partners among the list; those
+  // that cannot are dropped with a warning naming the node and its missing
+  // partner. The count is bounded by the bytes left.
+  void Serialize(CArchive& ar);
+
   // The first node whose name (or object name) equals the text without
   // regard to case; the list only, no descent into groups.
   KcDrawingNode* FindByName(const CString& name, bool useObjectName) const;
+  // The same, searching each group that does not match depth first before
+  // the next node of the list.
+  KcDrawingNode* FindByNameDeep(const CString& name, bool useObjectName) const;
 };
 
 typedef TRefPtrListIterator<KcDrawingNode> KcDrawingNodeDLPiter;
+
+// Appends a clone of every node of the source, then re-binds each node of
+// the target; false when a clone or a re-binding fails.
+bool CopyNodeList(KcDrawingNodeDLP& target, const KcDrawingNodeDLP& source);
+// Compiles the list inside the context in three passes: shapes, logic
+// nodes, links; false at the first node that fails.
+bool CompileNodeList(KcDrawingNodeDLP& nodes, KcCompileSceneContext* context);
+// The composite of the list's shapes and links (object names in list
+// order) under the name, of the glyph type given (11 composite).
+KcStmtCreateComposite* CreateCompositeStatement(const KcDrawingNodeDLP& nodes, const CString& name, int kind);
+// Appends every node, a composite replaced by its flattened children.
+void FlattenComposites(const KcDrawingNodeDLP& nodes, KcDrawingNodeDLP& out);
+// Appends each node of the list and all its descendants.
+void CollectAllNodes(const KcDrawingNodeDLP& nodes, KcDrawingNodeDLP& out);
+// Appends once each node of the list that refers to a node named `name`
+// (and, in turn, those that refer to them), leaving out `name` itself.
+void CollectReferencingNodes(const KcDrawingNodeDLP& nodes, const CString& name, KcDrawingNodeDLP& found);

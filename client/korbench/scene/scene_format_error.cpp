@@ -1,5 +1,6 @@
 #include "client/korbench/scene/scene_format_error.h"
 
+#include "axl/functions/owned_list.h"
 #include "datapak/ui_utilities.h"
 #include "platform/afx/exceptions.h"
 #include "platform/afx/module_state.h"
@@ -11,4 +12,11 @@ void ThrowSceneFormatError() {
   text.LoadString(IDS_ERR_UNKNOWN_FILE_FORMAT);
   KcUtils::KorMessageBox(text, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
   AfxThrowUserException();
+}
+
+void SerializeSceneVersion(CArchive& ar, WORD version) {
+  if (ar.IsStoring())
+    ar << version;
+  else if (korvane::ReadArchiveWord(ar) != version)
+    ThrowSceneFormatError();
 }

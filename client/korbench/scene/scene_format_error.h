@@ -4,4 +4,11 @@
 // caption, then the class library's user exception, which abandons the load.
 #pragma once
 
+#include "platform/afx/archive.h"
+#include "platform/kernel/win_types.h"
+
 [[noreturn]] void ThrowSceneFormatError();
+
+// A record's version word: written when storing; when loading, any other
+// word is the scene-format error.
+void SerializeSceneVersion(CArchive& ar, WORD version);

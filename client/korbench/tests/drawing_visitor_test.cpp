@@ -166,9 +166,9 @@ TEST(DrawingVisitor, ThePathLeadsFromTheSceneToTheTarget) {
     std::vector<std::string> path;
   } cases[] = {
       {visited.scene, true, {"Scene1"}},
-      {visited.inner, true, {"Scene1", "Level 1", "Box", "Inner"}},
-      {visited.title, true, {"Scene1", "Level 1", "Title"}},
-      {visited.scene->GetLevelAt(0), true, {"Scene1", "Level 1"}},
+      {visited.inner, true, {"Scene1", "Level1", "Box", "Inner"}},
+      {visited.title, true, {"Scene1", "Level1", "Title"}},
+      {visited.scene->GetLevelAt(0), true, {"Scene1", "Level1"}},
   };
   for (const auto& c : cases) {
     KcTraversePathVisitor visitor(c.target, nullptr);
@@ -196,7 +196,7 @@ TEST_F(ProjectPath, TraversePathWalksTheProjectsScenes) {
   node->Release();
   KcPropertyBagDLP path;
   EXPECT_TRUE(node->TraversePath(&path));
-  EXPECT_EQ(NamesOf(path), (std::vector<std::string>{"Second", "Level 1", "Rect"}));
+  EXPECT_EQ(NamesOf(path), (std::vector<std::string>{"Second", "Level1", "Rect"}));
   TestGraphicNode outside("Outside");
   EXPECT_FALSE(outside.TraversePath(nullptr));
 

@@ -315,10 +315,10 @@ TEST_F(Project, BasicLevelOperations) {
   EXPECT_FALSE(document->RemoveLevel(scene, scene->GetLevelAt(0)));
   KcDrawingLevel* second = document->AddLevel(scene, 1);
   ASSERT_NE(second, nullptr);
-  EXPECT_EQ(std::string(second->GetName()), "Level 2");
+  EXPECT_EQ(std::string(second->GetName()), "Level2");
   EXPECT_EQ(scene->FindChild("lod2"), second);
   EXPECT_TRUE(document->RemoveLevel(scene, scene->GetLevelAt(0)));
-  EXPECT_EQ(std::string(second->GetName()), "Level 1");
+  EXPECT_EQ(std::string(second->GetName()), "Level1");
   EXPECT_EQ(scene->GetLevelCount(), 1);
 }
 

@@ -1,0 +1,54 @@
+#include "client/korbench/nodes/graphic_node.h"
+
+#include "axl/functions/owned_list.h"
+#include "axl/stmts/creation_stmts.h"
+#include "client/korbench/design/drawing_visitor.h"
+#include "client/korbench/scene/compile_scene_context.h"
+#include "client/korbench/scene/drawing_node_class.h"
+#include "client/korbench/scene/scene_format_error.h"
+#include "gpk/objects/rectangle_obj.h"
+
+namespace {
+
+constexpr WORD kGraphicRecordVersion = 0x0100;
+constexpr WORD kRectangleVersion = 0x0101;
+constexpr WORD kRectangleFlatVersion = 0x0100;
+constexpr DWORD kRectangleClass = 37;
+
+}  // namespace
+
+void KcGraphicNode::Serialize(CArchive& ar) {
+  KcShapeNode::Serialize(ar);
+  SerializeSceneVersion(ar, kGraphicRecordVersion);
+}
+
+bool KcGraphicNode::CreateStatement(KcCompileSceneContext* context) {
+  return context->AddStatement(new KcStmtCreateGraphic(GetObjectName(), static_cast<KeGlyphType>(GetGraphicKind())));
+}
+
+bool KcGraphicNode::VisitWith(KcDrawingVisitor* visitor) { return visitor->VisitGraphicNode(this); }
+
+void KcRectangleNode::GetClass(KcDrawingNodeClass& nodeClass) const { nodeClass.m_number = kRectangleClass; }
+
+bool KcRectangleNode::FillPropertyInfos(KcPropertyInfoDLP* infos) {
+  if (infos == nullptr) return false;
+  KcRectangleObj::GetPropertySet(infos);
+  return true;
+}
+
+void KcRectangleNode::Serialize(CArchive& ar) {
+  KcGraphicNode::Serialize(ar);
+  if (ar.IsStoring()) {
+    ar << kRectangleVersion;
+    return;
+  }
+  const WORD version = korvane::ReadArchiveWord(ar);
+  if (version == kRectangleFlatVersion) {
+    // The older flat line and fill properties become the members of the
+    // line (20) and fill (21) groups.
+    MoveIntoLineStyleGroup(4, 6, 5, 20);
+    MoveIntoFillStyleGroup(8, 10, 11, 9, 7, 21);
+  } else if (version != kRectangleVersion) {
+    ThrowSceneFormatError();
+  }
+}

@@ -1,0 +1,39 @@
+// KcGraphicNode: the base of the basic shapes of a scene (and of the text,
+// data-symbol and chart-point nodes): a shape that publishes the property
+// set of its graphic object and compiles to one graphic-creation statement
+// of its glyph kind. KcRectangleNode (class 37, glyph kind 6) is the
+// rectangle.
+//
+// Records: KcGraphicNode the shape record, u16 0x0100; each basic shape
+// then its own u16 version (the rectangle 0x0101; 0x0100, the older flat
+// line and fill properties, is moved into the two groups when read).
+#pragma once
+
+#include "client/korbench/nodes/shape_node.h"
+#include "resources/korbenchres/resource.h"
+
+class KcGraphicNode : public KcShapeNode {
+ public:
+  using KcShapeNode::KcShapeNode;
+
+  void Serialize(CArchive& ar) override;
+  // KcStmtCreateGraphic of the object name and the glyph kind.
+  bool CreateStatement(KcCompileSceneContext* context) override;
+  // The glyph type the node creates.
+  virtual int GetGraphicKind() const = 0;
+
+ protected:
+  bool VisitWith(KcDrawingVisitor* visitor) override;
+};
+
+class KcRectangleNode : public KcGraphicNode {
+ public:
+  KcRectangleNode() : KcGraphicNode(IDS_RECTANGLE_NODE_NAME) {}
+  KcRectangleNode(const KcRectangleNode& other) = default;
+
+  void GetClass(KcDrawingNodeClass& nodeClass) const override;
+  int GetGraphicKind() const override { return 6; }
+  bool FillPropertyInfos(KcPropertyInfoDLP* infos) override;
+  void Serialize(CArchive& ar) override;
+  KcDrawingNode* Clone() const override { return new KcRectangleNode(*this); }
+};

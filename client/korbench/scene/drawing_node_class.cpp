@@ -1,0 +1,136 @@
+#include "client/korbench/scene/drawing_node_class.h"
+
+#include <map>
+
+#include "axl/functions/owned_list.h"
+#include "client/korbench/nodes/graphic_node.h"
+#include "client/korbench/nodes/group_node.h"
+#include "client/korbench/nodes/link_node.h"
+#include "client/korbench/scene/scene_format_error.h"
+
+namespace {
+
+struct NodeClassEntry {
+  const char* name;
+  KcNodeClassCreator create;
+};
+
+template <class Node>
+KcDrawingNode* CreateNodeOf() {
+  return new Node;
+}
+
+// Every number with a class: its name, and how to build it once the class
+// exists. Number 42 (an older connection point) reads as a crosstab cell;
+// 48 (wormhole settings) stands only inside its wormhole's record and
+// builds nothing after a class record.
+std::map<DWORD, NodeClassEntry>& NodeClassTable() {
+  static std::map<DWORD, NodeClassEntry> table = {
+      {0, {"composite", &CreateNodeOf<KcCompositeNode>}},
+      {1, {"oldBoundedText", nullptr}},
+      {2, {"panel", nullptr}},
+      {3, {"optionGroup", nullptr}},
+      {4, {"tableCell", nullptr}},
+      {5, {"tableRow", nullptr}},
+      {6, {"table", nullptr}},
+      {7, {"crosstabCell", nullptr}},
+      {8, {"crosstabRow", nullptr}},
+      {9, {"crosstab", nullptr}},
+      {16, {"shapeLink", &CreateNodeOf<KcShapeLink>}},
+      {17, {"connectionPointLink", nullptr}},
+      {30, {"multiPolygon", nullptr}},
+      {31, {"multiPolyline", nullptr}},
+      {32, {"ellipse", nullptr}},
+      {33, {"image", nullptr}},
+      {34, {"line", nullptr}},
+      {35, {"polygon", nullptr}},
+      {36, {"polyline", nullptr}},
+      {37, {"rectangle", &CreateNodeOf<KcRectangleNode>}},
+      {38, {"roundRectangle", nullptr}},
+      {39, {"oldFont", nullptr}},
+      {40, {"text", nullptr}},
+      {41, {"dataSymbol", nullptr}},
+      {42, {"oldConnectionPoint", nullptr}},
+      {43, {"connectionPoint", nullptr}},
+      {44, {"chartSeries", nullptr}},
+      {45, {"chartPoint", nullptr}},
+      {48, {"wormholeSettings", nullptr}},
+      {49, {"queryLink", nullptr}},
+      {50, {"locator", nullptr}},
+      {51, {"info", nullptr}},
+      {52, {"alignmentPanel", nullptr}},
+      {64, {"wormhole", nullptr}},
+      {65, {"control", nullptr}},
+      {1000, {"rectangularGraph", nullptr}},
+      {1001, {"!!! Unknown locator type!!!", nullptr}},
+      {1002, {"chart", nullptr}},
+      {1100, {"cartesianAxis", nullptr}},
+      {1101, {"chartAxis", nullptr}},
+      {1200, {"dataSet", nullptr}},
+      {1201, {"dataForm", nullptr}},
+  };
+  return table;
+}
+
+constexpr WORD kClassRecordVersion = 0x0100;
+constexpr DWORD kWormholeSettingsClass = 48;
+
+}  // namespace
+
+bool RegisterNodeClass(DWORD number, KcNodeClassCreator create) {
+  auto entry = NodeClassTable().find(number);
+  if (entry == NodeClassTable().end() || number == kWormholeSettingsClass) return false;
+  entry->second.create = create;
+  return true;
+}
+
+KcDrawingNode* KcDrawingNodeClass::CreateNode() const {
+  const auto entry = NodeClassTable().find(m_number);
+  if (entry == NodeClassTable().end() || entry->second.create == nullptr || m_number == kWormholeSettingsClass)
+    return nullptr;
+  return entry->second.create();
+}
+
+CString KcDrawingNodeClass::GetClassName() const {
+  const auto entry = NodeClassTable().find(m_number);
+  return entry != NodeClassTable().end() ? CString(entry->second.name) : CString("!!!UNKNOWN!!!");
+}
+
+void WriteNodeClass(CArchive& ar, const KcDrawingNodeClass& nodeClass) {
+  ar << kClassRecordVersion << static_cast<uint32_t>(nodeClass.m_number);
+}
+
+void ReadNodeClass(CArchive& ar, KcDrawingNodeClass& nodeClass) {
+  if (korvane::ReadArchiveWord(ar) != kClassRecordVersion) ThrowSceneFormatError();
+  uint32_t number = 0;
+  ar >> number;
+  nodeClass.m_number = number;
+}
+
+void WriteNodeWithClass(CArchive& ar, KcDrawingNode* node) {
+  KcDrawingNodeClass nodeClass;
+  node->GetClass(nodeClass);
+  WriteNodeClass(ar, nodeClass);
+  node->Serialize(ar);
+}
+
+KcDrawingNode* ReadNodeWithClass(CArchive& ar) {
+  KcDrawingNodeClass nodeClass;
+  ReadNodeClass(ar, nodeClass);
+  KcDrawingNode* node = nodeClass.CreateNode();
+  if (node == nullptr) ThrowSceneFormatError();
+  try {
+    node->Serialize(ar);
+  } catch (...) {
+    node->Release();
+    throw;
+  }
+  if (node->IsObsolete()) {
+    // An obsolete node may answer itself and stay as it was read.
+    KcDrawingNode* replacement = node->CreateReplacement();
+    if (replacement != node) node->Release();
+    if (replacement == nullptr) ThrowSceneFormatError();
+    node = replacement;
+  }
+  return node;
+}

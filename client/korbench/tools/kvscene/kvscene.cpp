@@ -1,0 +1,596 @@
+// kvscene: scene-list records built, printed, compiled and rewritten,
+// headless. FILE is a scene-list record; its scenes join an in-memory
+// project.
+//
+//   kvscene build SCRIPT OUT   builds the scenes of SCRIPT and writes them
+//     scene NAME                  a new scene (no level yet)
+//     level [BOUND]               a level: the first one's BOUND is the top
+//                                 bound, a later one's its transition point
+//                                 (none without BOUND)
+//     entry [AXIS[,AXIS]]         the axis entry of later top-level nodes;
+//                                 alone: the entry without axes
+//     node CLASS NAME [ARG] [in PARENT]
+//                                 a node of the class number; ARG a link's
+//                                 kind; into a group by its InsertChild
+//     refs NAME NODE...           the nodes a link joins
+//     set NAME PATH TEXT          a property (dispatch ids joined by ".")
+//                                 set from its text
+//   kvscene tree FILE [--props]
+//   kvscene compile FILE --run|--design [--scene S] [--level N]
+//                   [--axes X,Y] [--events] [--write OUT]
+//   kvscene roundtrip FILE OUT
+//
+// Exit status: 0 done, 1 a read failure or a counted error, 2 usage.
+// Errors and warnings go to standard error as "error: " and "warning: "
+// lines; message boxes are answered by default and printed the same way.
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <typeinfo>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "axl/stmts/create_method.h"
+#include "axl/stmts/event_method.h"
+#include "axl/stmts/property_stmts.h"
+#include "client/korbench/nodes/group_node.h"
+#include "client/korbench/nodes/link_node.h"
+#include "client/korbench/nodes/property.h"
+#include "client/korbench/nodes/property_value.h"
+#include "client/korbench/project/project_doc.h"
+#include "client/korbench/scene/compile_scene_context.h"
+#include "client/korbench/scene/drawing.h"
+#include "client/korbench/scene/drawing_node_class.h"
+#include "client/korbench/shell/output_sink.h"
+#include "datapak/xml_archive.h"
+#include "axl/world/glyph_factory.h"
+#include "gpk/props/disp_id_array.h"
+#include "platform/user/modal_responder.h"
+
+namespace {
+
+std::string Str(const CString& text) { return std::string(text.GetString(), static_cast<size_t>(text.GetLength())); }
+
+int Usage() {
+  std::cerr << "usage: kvscene build SCRIPT OUT\n"
+               "       kvscene tree FILE [--props]\n"
+               "       kvscene compile FILE --run|--design [--scene S] [--level N] [--axes X,Y] [--events] [--write "
+               "OUT]\n"
+               "       kvscene roundtrip FILE OUT\n";
+  return 2;
+}
+
+// Output lines and message boxes become "error: " and "warning: " lines on
+// standard error; every other line is counted as nothing.
+int g_errors = 0;
+
+class KcStderrOutput : public KiOutputListener {
+ public:
+  void OnOutputMessage(const CString& text, int kind) override {
+    if (kind == 1) {
+      ++g_errors;
+      std::cerr << "error: " << Str(text) << "\n";
+    } else if (kind == 2) {
+      std::cerr << "warning: " << Str(text) << "\n";
+    }
+  }
+};
+
+class KcPrintedAnswers : public korvane::ModalResponder {
+ public:
+  std::optional<int> AnswerMessageBox(const korvane::MessageBoxQuery& box) override {
+    std::cerr << "error: " << box.text << "\n";
+    return IDOK;
+  }
+  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery&) override { return std::nullopt; }
+};
+
+// ------------------------------------------------------------------- files
+
+bool ReadScenes(const std::string& path, KcDrawingDLP& scenes) {
+  try {
+    CFile file(path.c_str(), CFile::modeRead);
+    CArchive ar(&file, CArchive::load);
+    scenes.Serialize(ar);
+    return true;
+  } catch (CException* e) {
+    e->Delete();
+    std::cerr << "error: " << path << " cannot be read as a scene list\n";
+    return false;
+  }
+}
+
+bool WriteScenes(const std::string& path, KcDrawingDLP& scenes) {
+  try {
+    CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+    CArchive ar(&file, CArchive::store);
+    scenes.Serialize(ar);
+    ar.Close();
+    return true;
+  } catch (CException* e) {
+    e->Delete();
+    std::cerr << "error: " << path << " cannot be written\n";
+    return false;
+  }
+}
+
+// ------------------------------------------------------------------- build
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+KcDrawingNode* FindNode(KcDrawing* scene, KcDrawingLevel* level, const std::string& name) {
+  if (level != nullptr)
+    if (KcDrawingNode* node = level->GetChildren().FindByNameDeep(name.c_str(), false)) return node;
+  return scene != nullptr ? scene->GetSceneNodes().FindByNameDeep(name.c_str(), false) : nullptr;
+}
+
+bool SetProperty(KcPropertyBag* object, const std::string& path, const std::string& text) {
+  KcDispIDArray ids;
+  std::istringstream in(path);
+  for (std::string id; std::getline(in, id, '.');) ids.Add(std::stol(id));
+  KcProperty* property = object->GetOrCreatePropertyByPath(ids);
+  return property != nullptr && property->SetValueText(text.c_str());
+}
+
+int Build(const std::string& scriptPath, const std::string& outPath) {
+  std::ifstream script(scriptPath);
+  if (!script) {
+    std::cerr << "error: " << scriptPath << " cannot be read\n";
+    return 1;
+  }
+  KcDrawingDLP scenes;
+  KcDrawing* scene = nullptr;
+  KcDrawingLevel* level = nullptr;
+  KcAxisLocatorMap* entry = nullptr;
+  int lineNumber = 0;
+  int failures = 0;
+  auto fail = [&](const std::string& why) {
+    std::cerr << "error: line " << lineNumber << ": " << why << "\n";
+    ++failures;
+  };
+  for (std::string line; std::getline(script, line);) {
+    ++lineNumber;
+    const std::vector<std::string> words = Words(line);
+    if (words.empty() || words[0][0] == '#') continue;
+    const std::string& verb = words[0];
+    if (verb == "scene" && words.size() == 2) {
+      scene = new KcDrawing;
+      scene->SetName(words[1].c_str());
+      scenes.AddTail(scene);
+      scene->Release();
+      level = nullptr;
+      entry = nullptr;
+    } else if (scene == nullptr) {
+      fail("no scene yet");
+    } else if (verb == "level") {
+      level = new KcDrawingLevel(scene);
+      const bool first = scene->GetLevelCount() == 0;
+      scene->AppendLevel(level, false);
+      level->Release();
+      entry = level->GetAxisMap().Find(nullptr, nullptr);
+      if (words.size() > 1) {
+        const double bound = std::stod(words[1]);
+        if (first)
+          scene->SetTopBound(new KcNftnConstant(bound));
+        else if (auto* transition = dynamic_cast<KcNftnConstant*>(scene->GetTransitionOfLevel(level)))
+          transition->SetValue(bound);
+      } else if (!first) {
+        KcNftnDLP transitions;
+        for (POSITION position = scene->GetTransitions().GetHeadPosition(); position != nullptr;)
+          transitions.AddTail(static_cast<KcNftn*>(scene->GetTransitions().GetNext(position)->CloneFunction()));
+        delete transitions.RemoveTail();
+        scene->SetTransitions(&transitions);
+      }
+    } else if (verb == "entry" && level != nullptr) {
+      CStringArray axes;
+      if (words.size() > 1) {
+        std::istringstream in(words[1]);
+        for (std::string axis; std::getline(in, axis, ',');) axes.Add(axis.c_str());
+      }
+      entry = level->GetAxisMap().FindByNames(axes, true);
+    } else if (verb == "node" && words.size() >= 3 && level != nullptr) {
+      KcDrawingNode* node = KcDrawingNodeClass(static_cast<DWORD>(std::stoul(words[1]))).CreateNode();
+      if (node == nullptr) {
+        fail("no node class " + words[1]);
+        continue;
+      }
+      node->SetName(words[2].c_str());
+      size_t next = 3;
+      if (next < words.size() && words[next] != "in") {
+        if (auto* link = dynamic_cast<KcShapeLink*>(node)) link->SetLinkKind(std::stoi(words[next]));
+        ++next;
+      }
+      bool placed = false;
+      if (next + 1 < words.size() && words[next] == "in") {
+        auto* group = dynamic_cast<KcGroupNode*>(FindNode(scene, level, words[next + 1]));
+        placed = group != nullptr && group->InsertChild(node, nullptr);
+      } else {
+        placed = level->InsertNode(node, nullptr, node->IsLink() ? level->GetAxisMap().Find(nullptr, nullptr) : entry,
+                                   true);
+        // Links stand in no entry.
+        if (placed && node->IsLink()) {
+          KcAxisLocatorMap* holder = level->GetAxisMap().FindByNode(node);
+          holder->m_nodes.Remove(node);
+          if (holder->m_nodes.IsEmpty()) {
+            level->GetAxisMap().Remove(holder);
+            if (holder == entry) entry = nullptr;
+            delete holder;
+          }
+        }
+      }
+      if (!placed) fail("node " + words[2] + " cannot be placed");
+      node->Release();
+    } else if (verb == "refs" && words.size() == 4 && level != nullptr) {
+      auto* link = dynamic_cast<KcLinkNode*>(FindNode(scene, level, words[1]));
+      KcDrawingNode* from = FindNode(scene, level, words[2]);
+      KcDrawingNode* to = FindNode(scene, level, words[3]);
+      if (link == nullptr || from == nullptr || to == nullptr)
+        fail("refs names a missing node");
+      else
+        link->SetEnds(from, to);
+    } else if (verb == "set" && words.size() >= 4) {
+      KcPropertyBag* object = scene->GetName() == words[1].c_str() ? static_cast<KcPropertyBag*>(scene)
+                                                                    : FindNode(scene, level, words[1]);
+      std::string text = line.substr(line.find(words[2], line.find(words[1]) + words[1].size()) + words[2].size() + 1);
+      if (object == nullptr || !SetProperty(object, words[2], text)) fail("property " + words[2] + " not set");
+    } else {
+      fail("not understood: " + line);
+    }
+  }
+  if (failures > 0) return 1;
+  return WriteScenes(outPath, scenes) ? 0 : 1;
+}
+
+// -------------------------------------------------------------------- tree
+
+void PrintProperties(KcPropertyBag* object, const std::string& indent) {
+  for (POSITION position = object->GetProperties().GetHeadPosition(); position != nullptr;) {
+    KcProperty* property = object->GetProperties().GetNext(position);
+    std::cout << indent << "prop " << Str(property->GetName()) << " "
+              << (property->GetValue() != nullptr ? Str(property->GetValue()->GetText()) : std::string());
+    if (property->GetDefaultValue() != nullptr) std::cout << " | " << Str(property->GetDefaultValue()->GetText());
+    std::cout << "\n";
+  }
+}
+
+void PrintNode(KcDrawingNode* node, int depth, bool props) {
+  const std::string indent(static_cast<size_t>(2 * depth), ' ');
+  KcDrawingNodeClass nodeClass;
+  node->GetClass(nodeClass);
+  std::cout << indent << "node " << nodeClass.m_number << " " << Str(node->GetClassName()) << " "
+            << Str(node->GetName()) << "\n";
+  if (props) PrintProperties(node, indent + "  ");
+  if (auto* group = dynamic_cast<KcGroupNode*>(node)) {
+    for (POSITION position = group->GetChildren().GetHeadPosition(); position != nullptr;)
+      PrintNode(group->GetChildren().GetNext(position), depth + 1, props);
+  }
+}
+
+std::string BoundText(const KcNftn* bound) {
+  CString text;
+  if (bound == nullptr || !bound->Write(text)) return "none";
+  return Str(text);
+}
+
+int Tree(const std::string& path, bool props) {
+  KcDrawingDLP scenes;
+  if (!ReadScenes(path, scenes)) return 1;
+  for (POSITION position = scenes.GetHeadPosition(); position != nullptr;) {
+    KcDrawing* scene = scenes.GetNext(position);
+    std::cout << "scene " << Str(scene->GetName()) << "\n";
+    if (props) PrintProperties(scene, "  ");
+    for (POSITION at = scene->GetSceneNodes().GetHeadPosition(); at != nullptr;)
+      PrintNode(scene->GetSceneNodes().GetNext(at), 1, props);
+    for (int i = 0; i < scene->GetLevelCount(); ++i) {
+      KcDrawingLevel* level = scene->GetLevelAt(i);
+      std::cout << "  level " << Str(level->GetName()) << " "
+                << BoundText(i == 0 ? scene->GetTopBound() : scene->GetTransitionOfLevel(level)) << "\n";
+      for (POSITION at = level->GetAxisMap().GetHeadPosition(); at != nullptr;) {
+        KcAxisLocatorMap* entry = level->GetAxisMap().GetNext(at);
+        std::cout << "    entry (" << Str(entry->GetAxisText()) << "):";
+        std::string separator = " ";
+        for (POSITION n = entry->m_nodes.GetHeadPosition(); n != nullptr; separator = ", ")
+          std::cout << separator << Str(entry->m_nodes.GetNext(n)->GetName());
+        std::cout << "\n";
+      }
+      for (POSITION at = level->GetChildren().GetHeadPosition(); at != nullptr;)
+        PrintNode(level->GetChildren().GetNext(at), 2, props);
+    }
+  }
+  return 0;
+}
+
+// ----------------------------------------------------------------- listing
+
+// One element of a statement's XML form.
+struct Element {
+  std::string name;
+  std::string text;
+  std::vector<Element> children;
+};
+
+std::string Unescape(const std::string& text) {
+  if (text.rfind("<![CDATA[", 0) == 0 && text.size() >= 12) return text.substr(9, text.size() - 12);
+  static const std::pair<const char*, char> kEntities[] = {
+      {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}, {"&amp;", '&'}};
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    bool replaced = false;
+    for (const auto& [entity, c] : kEntities) {
+      const size_t length = std::char_traits<char>::length(entity);
+      if (text.compare(i, length, entity) == 0) {
+        out += c;
+        i += length;
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced) out += text[i++];
+  }
+  return out;
+}
+
+// Parses the elements from `at` up to the end tag of their parent.
+std::vector<Element> ParseElements(const std::string& xml, size_t& at) {
+  std::vector<Element> elements;
+  while (at < xml.size() && xml.compare(at, 2, "</") != 0) {
+    if (xml[at] != '<') {
+      ++at;
+      continue;
+    }
+    const size_t close = xml.find('>', at);
+    if (close == std::string::npos) break;
+    Element element;
+    const bool empty = xml[close - 1] == '/';
+    element.name = xml.substr(at + 1, close - at - (empty ? 2 : 1));
+    at = close + 1;
+    if (!empty) {
+      if (xml.compare(at, 9, "<![CDATA[") == 0) {
+        const size_t end = xml.find("]]>", at);
+        element.text = xml.substr(at, end + 3 - at);
+        at = end + 3;
+      } else if (xml[at] == '<' && xml.compare(at, 2, "</") != 0) {
+        element.children = ParseElements(xml, at);
+      } else {
+        const size_t end = xml.find('<', at);
+        element.text = xml.substr(at, end - at);
+        at = end;
+      }
+      at = xml.find('>', at) + 1;
+    }
+    elements.push_back(element);
+  }
+  return elements;
+}
+
+std::string Quoted(const std::string& text) {
+  if (text.empty() || text.find_first_of(" \t") != std::string::npos) return "\"" + text + "\"";
+  return text;
+}
+
+// The number of a factory's glyph type name.
+std::string GlyphTypeNumber(const std::string& name) {
+  for (int type = 0; type < 1000; ++type)
+    if (Str(KcObjectFactory::szGetType(type)) == name) return std::to_string(type);
+  return name;
+}
+
+// The statement's class name less "KcStmt".
+std::string StatementName(const KcAxlStmt* statement) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(typeid(*statement).name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled != nullptr ? demangled : Str(statement->sGetType());
+  std::free(demangled);
+  if (name.rfind("KcStmt", 0) == 0) name = name.substr(6);
+  return name;
+}
+
+std::string FunctionText(const KcFunction* function) {
+  CString text;
+  if (function == nullptr || !function->Write(text)) return "****";
+  return Str(text);
+}
+
+const KcFunction* StatementFunction(const KcAxlStmt* statement) {
+  if (auto* s = dynamic_cast<const KcStmtSetBooleanProperty*>(statement)) return s->GetFunctionNode();
+  if (auto* s = dynamic_cast<const KcStmtSetNumericProperty*>(statement)) return s->GetFunctionNode();
+  if (auto* s = dynamic_cast<const KcStmtSetStringProperty*>(statement)) return s->GetFunctionNode();
+  if (auto* s = dynamic_cast<const KcStmtSetPointProperty*>(statement)) return s->GetFunctionNode();
+  if (auto* s = dynamic_cast<const KcStmtSetVerticesProperty*>(statement)) return s->GetFunctionNode();
+  if (auto* s = dynamic_cast<const KcStmtSetMultiPolyProperty*>(statement)) return s->GetFunctionNode();
+  if (auto* s = dynamic_cast<const KcStmtSetStringListProperty*>(statement)) return s->GetFunctionNode();
+  if (auto* s = dynamic_cast<const KcStmtSetVariable*>(statement)) return s->GetFunction();
+  return nullptr;
+}
+
+// A member as the listing shows it.
+std::string MemberText(const Element& element, const KcFunction* function) {
+  if (element.children.empty()) {
+    if (element.text.empty() && element.name.size() >= 3 && element.name.compare(element.name.size() - 3, 3, "Ids") == 0)
+      return "()";
+    std::string text = Unescape(element.text);
+    const size_t first = text.find_first_not_of(' ');
+    if (first != std::string::npos && first > 0) text = text.substr(first);
+    char* end = nullptr;
+    const double number = std::strtod(text.c_str(), &end);
+    if (!text.empty() && end != nullptr && *end == '\0' && text.find('e') != std::string::npos) {
+      char buffer[32];
+      std::snprintf(buffer, sizeof buffer, "%g", number);
+      return buffer;
+    }
+    return Quoted(text);
+  }
+  const std::string& first = element.children.front().name;
+  if (first == "item") {
+    std::string list = "(";
+    for (size_t i = 0; i < element.children.size(); ++i)
+      list += (i > 0 ? "," : "") + Unescape(element.children[i].text);
+    return list + ")";
+  }
+  if (first == "dispId") {
+    std::string path;
+    for (size_t i = 0; i < element.children.size(); ++i) path += (i > 0 ? "." : "") + element.children[i].text;
+    return path;
+  }
+  if (first == "glyphType") return GlyphTypeNumber(Unescape(element.children.front().text));
+  return FunctionText(function);
+}
+
+void ListStatements(const KcAxlStmtDLP* statements, const std::string& indent);
+
+void ListStatement(const KcAxlStmt* statement, const std::string& indent) {
+  char pattern[] = "/tmp/kvscene_XXXXXX";
+  const int fd = mkstemp(pattern);
+  if (fd < 0) return;
+  close(fd);
+  {
+    KcXMLArchive archive(pattern, "kvscene", "stmt", "");
+    statement->StoreXML(archive);
+  }
+  std::ifstream in(pattern, std::ios::binary);
+  const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::remove(pattern);
+  size_t at = xml.find("<stmt");
+  at = at == std::string::npos ? xml.size() : xml.find('>', at) + 1;
+  std::cout << indent << StatementName(statement);
+  for (const Element& member : ParseElements(xml, at)) {
+    if (member.name == "dataType") continue;
+    std::cout << " " << MemberText(member, StatementFunction(statement));
+  }
+  std::cout << "\n";
+}
+
+void ListStatements(const KcAxlStmtDLP* statements, const std::string& indent) {
+  if (statements == nullptr) return;
+  for (POSITION position = statements->GetHeadPosition(); position != nullptr;)
+    ListStatement(statements->GetNext(position), indent);
+}
+
+void ListMethod(const KcCGMethod* method) {
+  if (auto* simple = dynamic_cast<const KcSimpleCGM*>(method)) {
+    std::cout << "method " << Str(simple->GetName()) << " " << Str(simple->GetReturnObjectId()) << "\n";
+    ListStatements(simple->GetStatements(), "  ");
+  } else if (auto* complex = dynamic_cast<const KcComplexCGM*>(method)) {
+    for (POSITION position = complex->GetSegments()->GetHeadPosition(); position != nullptr;) {
+      const KcRangeStmt* range = complex->GetSegments()->GetNext(position);
+      std::cout << "range" << (range->GetBound() != nullptr ? " " + BoundText(range->GetBound()) : std::string()) << " "
+                << Str(range->GetReturnObjectId()) << "\n";
+      ListStatements(range->GetStatements(), "  ");
+    }
+  }
+}
+
+// ----------------------------------------------------------------- compile
+
+struct CompileOptions {
+  int runMode = -1;
+  std::string scene;
+  int level = 0;
+  std::vector<std::string> axes;
+  bool events = false;
+  std::string write;
+};
+
+int Compile(const std::string& path, const CompileOptions& options) {
+  KcDrawingDLP scenes;
+  if (!ReadScenes(path, scenes)) return 1;
+  KcProjectDoc document;
+  for (POSITION position = scenes.GetHeadPosition(); position != nullptr;) document.AddDrawing(scenes.GetNext(position));
+  for (POSITION position = scenes.GetHeadPosition(); position != nullptr;) {
+    KcDrawing* scene = scenes.GetNext(position);
+    if (!options.scene.empty() && Str(scene->GetName()) != options.scene) continue;
+    CStringArray axes;
+    for (const std::string& axis : options.axes) axes.Add(axis.c_str());
+    KcDrawingLevel* level = options.level > 0 ? scene->GetLevelAt(options.level - 1) : nullptr;
+    if (options.level > 0 && level == nullptr) {
+      std::cerr << "error: " << Str(scene->GetName()) << " has no level " << options.level << "\n";
+      ++g_errors;
+      continue;
+    }
+    if (options.runMode == 0 && level == nullptr) level = scene->GetLevelAt(0);
+    KcCGMethod* method = scene->Compile(options.runMode, nullptr, level, &axes);
+    if (method != nullptr) {
+      ListMethod(method);
+      method->Release();
+    } else {
+      std::cerr << "error: " << Str(scene->GetName()) << " does not compile\n";
+      ++g_errors;
+    }
+    if (options.events) {
+      KcEventMethodDLP* events = scene->GetEventMethods(options.runMode);
+      if (events != nullptr) {
+        std::cout << "events [" << events->GetCount() << "]\n";
+        for (POSITION at = events->GetHeadPosition(); at != nullptr;) {
+          KcEventMethod* event = events->GetNext(at);
+          std::cout << "event " << Str(event->GetName()) << " " << event->GetLevelOfDetail() << "\n";
+          ListStatements(event->GetAxlStmts(), "  ");
+        }
+        delete events;
+      }
+    }
+  }
+  int status = g_errors > 0 ? 1 : 0;
+  if (!options.write.empty() && !WriteScenes(options.write, scenes)) status = 1;
+  for (POSITION position = scenes.GetHeadPosition(); position != nullptr;) document.RemoveDrawing(scenes.GetNext(position));
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  KcStderrOutput output;
+  korvane::studio::SetOutputListener(&output);
+  KcPrintedAnswers answers;
+  korvane::ScopedModalResponder responder(answers);
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) return Usage();
+  const std::string& command = args[0];
+  if (command == "build" && args.size() == 3) return Build(args[1], args[2]);
+  if (command == "tree" && (args.size() == 2 || (args.size() == 3 && args[2] == "--props")))
+    return Tree(args[1], args.size() == 3);
+  if (command == "roundtrip" && args.size() == 3) {
+    KcDrawingDLP scenes;
+    if (!ReadScenes(args[1], scenes)) return 1;
+    return WriteScenes(args[2], scenes) ? 0 : 1;
+  }
+  if (command == "compile" && args.size() >= 3) {
+    CompileOptions options;
+    for (size_t i = 2; i < args.size(); ++i) {
+      const std::string& option = args[i];
+      const bool hasValue = i + 1 < args.size();
+      if (option == "--run") {
+        options.runMode = 1;
+      } else if (option == "--design") {
+        options.runMode = 0;
+      } else if (option == "--events") {
+        options.events = true;
+      } else if (option == "--scene" && hasValue) {
+        options.scene = args[++i];
+      } else if (option == "--level" && hasValue) {
+        options.level = std::atoi(args[++i].c_str());
+      } else if (option == "--write" && hasValue) {
+        options.write = args[++i];
+      } else if (option == "--axes" && hasValue) {
+        std::istringstream in(args[++i]);
+        for (std::string axis; std::getline(in, axis, ',');) options.axes.push_back(axis);
+      } else {
+        return Usage();
+      }
+    }
+    if (options.runMode < 0) return Usage();
+    return Compile(args[1], options);
+  }
+  return Usage();
+}
