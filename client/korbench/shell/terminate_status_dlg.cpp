@@ -28,7 +28,11 @@ void KcTerminateStatusDlg::CloseWhenShown() {
   while (!m_bEnded) {
     const HWND hShown = m_hShown;
     if (hShown != nullptr) {
-      ::SendMessage(hShown, WM_CLOSE, 0, 0);
+      // Posted, never sent: the dialog may close on its own meanwhile (it
+      // saw the load end), and then the stop's thread no longer pumps
+      // messages but waits for this thread, which a sent message would
+      // block for good. A dialog gone by then drops the message.
+      ::PostMessage(hShown, WM_CLOSE, 0, 0);
       return;
     }
     ::Sleep(1);

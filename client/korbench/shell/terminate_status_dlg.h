@@ -1,6 +1,6 @@
 // Dialog 30064: the background work of a connection is still running and
 // cannot be removed directly; it shows while a stop waits for a catalogue
-// load and closes when the load's end sends it WM_CLOSE. One shown after the
+// load and closes when the load's end posts it WM_CLOSE. One shown after the
 // load ended closes at once.
 #pragma once
 
