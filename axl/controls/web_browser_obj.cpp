@@ -473,13 +473,7 @@ bool KcWebBrowserObj::SetPropertyEx(KcPropertyContext* context, const CString& i
       return true;
     }
     case WidthDispId:
-    case HeightDispId: {
-      double length = 0;
-      if (!value.GetFloat(length)) break;
-      if (GetClippedDouble(context, identifier, dispId, length, ClipNegativeToZero | ClipToShort, &length))
-        dispId == WidthDispId ? SetWidth(length) : SetHeight(length);
-      return true;
-    }
+    case HeightDispId: return SetClippedSize(context, identifier, dispId, value, dispId == WidthDispId);
     case TitleDispId: {
       expected = SFString;
       CString text;

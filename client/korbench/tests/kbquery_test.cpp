@@ -113,8 +113,8 @@ TEST_F(KbqueryTest, FetchShowsWhatEachObjectReceives) {
   // A slow query on two objects: the fetch runs on while one waits for it,
   // and ends at once, without a final delivery, when the last one cancels.
   const ToolRun cancelled = Kbquery("fetch --dsn " + dsn +
-                                    " --objects 2 --cancel 2@50 --cancel 1@100 \"with recursive c(x) as (select 1 "
-                                    "union all select x + 1 from c where x < 3000000) select count(*) from c\"");
+                                    " --objects 2 --cancel 2@250 --cancel 1@500 \"with recursive c(x) as (select 1 "
+                                    "union all select x + 1 from c where x < 6000000) select count(*) from c\"");
   EXPECT_EQ(cancelled.status, 0);
   EXPECT_EQ(linesOf(cancelled.out, '2'), "load 0\nissue 0\ncancel threads 1\n") << cancelled.out;
   EXPECT_EQ(linesOf(cancelled.out, '1'), "load 0\nissue 1\ncancel threads 0\n") << cancelled.out;

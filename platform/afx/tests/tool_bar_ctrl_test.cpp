@@ -199,7 +199,9 @@ TEST_F(ToolBarCtrl, BuildsTheMainToolBarWithADropDownAndTips) {
   pTips->SetDelayTime(TTDT_INITIAL, 1);
   korvane::synthetic::MoveMouse(CPoint(over.x + 1, over.y));
   // (The delay the tip began with, half a second, runs out first.)
-  for (int turn = 0; turn < 200 && !pTips->IsWindowVisible(); ++turn) {
+  // A loaded machine may run the timers late: wait up to ten seconds.
+  const ULONGLONG giveUp = ::GetTickCount64() + 10000;
+  while (!pTips->IsWindowVisible() && ::GetTickCount64() < giveUp) {
     ::Sleep(10);
     Pump();
   }
