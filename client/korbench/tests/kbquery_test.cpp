@@ -122,3 +122,59 @@ TEST_F(KbqueryTest, FetchShowsWhatEachObjectReceives) {
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
+
+namespace KORVANE_FILE_NAMESPACE {
+
+// The rows isql gives for the text on the data source, sorted.
+std::string IsqlRows(const std::string& dsn, const std::string& sql, const std::string& folderFile) {
+  std::string oneLine = sql;  // isql runs each line as a statement
+  for (char& ch : oneLine)
+    if (ch == '\n') ch = ' ';
+  std::ofstream(folderFile) << oneLine << "\n";
+  FILE* pipe = popen(("isql " + dsn + " -b '-d|' < " + folderFile + " 2>&1 | sort").c_str(), "r");
+  std::string out;
+  char buffer[4096];
+  for (size_t count = 0; pipe != nullptr && (count = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, count);
+  if (pipe != nullptr) pclose(pipe);
+  return out;
+}
+
+TEST_F(KbqueryTest, DesignGeneratesTheDiagramsSql) {
+  const std::string dsn = AddSqliteWith(
+      "Design", {"create table orders (id integer, Amount integer, cust_id integer)",
+                 "create table customers (id integer, name text)", "insert into orders values (1, 10, 1), (2, 20, 2), (3, 5, 1)",
+                 "insert into customers values (1, 'ann'), (2, 'bob')"});
+  const std::string workbook = Write("sales.txt",
+                                     "type 4 integer 4 2\ntype 12 text 12 1\n"
+                                     "table - orders\ncolumn id integer\ncolumn Amount integer\ncolumn cust_id integer\n"
+                                     "table - customers\ncolumn id integer\ncolumn name text\n"
+                                     "aggregate SUM SUM\naggregate COUNT COUNT\n"
+                                     "operator = =\noperator <> <>\noperator < <\noperator > >\n");
+  const std::string input = "SELECT O.Amount, C.name FROM orders O, customers C WHERE O.cust_id = C.id";
+  const std::string record = folder.File("q.rec");
+  const ToolRun design = Kbquery("design --workbook " + workbook + " --dsn " + dsn + " " + Write("q.sql", input) +
+                                 " --record " + record);
+  ASSERT_EQ(design.status, 0);
+  EXPECT_EQ(design.out,
+            "SELECT O.Amount AS Amount,\n       C.name AS name\nFROM orders O,\n     customers C\nWHERE O.cust_id = "
+            "C.id\n");
+  // The generated text gives the input's rows.
+  EXPECT_EQ(IsqlRows(dsn, input, folder.File("in.sql")), "10|ann\n20|bob\n5|ann\n");
+  EXPECT_EQ(IsqlRows(dsn, design.out, folder.File("gen.sql")), IsqlRows(dsn, input, folder.File("in.sql")));
+  // The record holds the boxes and the line, and is written again byte for byte.
+  const std::string again = folder.File("again.rec");
+  const std::string shown = Kbquery("record " + record + " " + again).out;
+  for (const char* line : {"box O orders\n", "box C customers\n", "line O.cust_id = C.id\n"})
+    EXPECT_NE(shown.find(line), std::string::npos) << shown;
+  EXPECT_EQ(Read(again), Read(record));
+  // Two sums of one column are named apart.
+  const ToolRun sums = Kbquery("design --workbook " + workbook + " --dsn " + dsn + " " +
+                               Write("s.sql", "SELECT SUM(O.Amount), SUM(O.Amount) FROM orders O"));
+  EXPECT_EQ(sums.out, "SELECT SUM(O.Amount) AS Sum_Amount,\n       SUM(O.Amount) AS Sum_Amount1\nFROM orders O\n");
+  EXPECT_EQ(IsqlRows(dsn, sums.out, folder.File("sums.sql")), "35|35\n");
+  // Two statements are refused with the reason.
+  EXPECT_EQ(Kbquery("design --workbook " + workbook + " " + Write("two.sql", "SELECT 1 FROM orders; SELECT 2 FROM orders")).status, 1);
+  EXPECT_EQ(Kbquery("design " + Write("x.sql", input)).status, 2);
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
