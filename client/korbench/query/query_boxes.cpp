@@ -226,7 +226,7 @@ bool KcQueryListBoxInfoList::ResolveColumnReference(const CString& strText, CStr
 
 void KcQueryListBoxInfoList::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    if (GetCount() > 0xFFFF) AfxThrowArchiveException(CArchiveException::genericException);
+    if (GetCount() > kMaxStoredItems) AfxThrowUserException();
     ar << kListVersion << static_cast<WORD>(GetCount());
     for (POSITION position = GetHeadPosition(); position != nullptr;) GetNext(position)->Serialize(ar);
     return;
@@ -317,7 +317,7 @@ void KcQueryLineList::DeleteAll() {
 
 void KcQueryLineList::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    if (GetCount() > 0xFFFF) AfxThrowArchiveException(CArchiveException::genericException);
+    if (GetCount() > kMaxStoredItems) AfxThrowUserException();
     ar << kListVersion << static_cast<WORD>(GetCount());
     for (POSITION position = GetHeadPosition(); position != nullptr;) GetNext(position)->Serialize(ar);
     return;

@@ -32,6 +32,8 @@ class KcWorkbookTable;
 class KcQueryLineList : public TPtrList<KcQueryLine> {
  public:
   static constexpr WORD kListVersion = 1;
+  // A longer list is refused when stored (the user exception).
+  static constexpr INT_PTR kMaxStoredItems = 0xFFFF;
 
   KcQueryLineList() = default;
   // A deep copy: each line copied (unbound).
@@ -154,6 +156,8 @@ class KcQueryLine : public CObject {
 class KcQueryListBoxInfoList : public TPtrList<KcQueryListBoxInfo> {
  public:
   static constexpr WORD kListVersion = 1;
+  // A longer list is refused when stored (the user exception).
+  static constexpr INT_PTR kMaxStoredItems = 0xFFFF;
 
   // Deletes every box.
   void DeleteAll();

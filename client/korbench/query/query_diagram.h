@@ -3,9 +3,10 @@
 // query's options (distinct rows, row limit, description, hidden grid rows),
 // copies of its workbook's aggregates, operators and data types, the
 // "valid" flag that says whether it still describes the query's SQL, and its
-// records. It observes its query. The views, the commands, and the building
-// of a query model from the grid (and back) join with the query designer;
-// until then the diagram holds no model and takes none.
+// records. It observes its query. The query model built from the grid and
+// boxes, typed SQL loaded back, the row filter's join conditions and the
+// line geometry are in query/diagram/; the views and the commands join
+// with the query designer.
 //
 // Diagram record, WORD 0x200 (only): box list, line list, grid block,
 // aggregate, operator and data-type list records, extent (2 x int32_t),

@@ -3,12 +3,17 @@
 // the generated text.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "client/korbench/query/query.h"
 #include "client/korbench/query/query_diagram.h"
+#include "platform/afx/dc.h"
+#include "platform/afx/gdi_objects.h"
+#include "platform/afx/tests/archive_bytes.h"
+#include "platform/gdi/surface_dc.h"
 #include "platform/user/modal_responder.h"
 #include "sqlmodel/query_model.h"
 #include "workbook/workbook.h"
@@ -445,6 +450,117 @@ TEST(QueryDiagramLoad, ModelsFillTheGrid) {
   model.AppendColumn(new KcQueryModelColumnInfo("1 + 2", "", nullptr, nullptr, false));
   EXPECT_FALSE(q.query->GetDiagram()->LoadFromModel(&model));
   EXPECT_EQ(model.GetColumnList().GetCount(), 1);
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
+
+namespace KORVANE_FILE_NAMESPACE {
+
+TEST(QueryDiagramGeometry, LinesRunBetweenTheirBoxes) {
+  // Left box's right edge to the right box's left edge, 20-unit stubs.
+  KcQueryLine line;
+  line.RecalcPosition(CRect(10, 10, 110, 50), CRect(300, 100, 400, 140));
+  EXPECT_EQ(line.GetPoint(0), CPoint(110, 30));
+  EXPECT_EQ(line.GetPoint(1), CPoint(130, 30));
+  EXPECT_EQ(line.GetPoint(2), CPoint(280, 120));
+  EXPECT_EQ(line.GetPoint(3), CPoint(300, 120));
+  EXPECT_EQ(line.GetBoundingRect(), CRect(107, 27, 303, 123));
+  // The first end on the right: the second is the left box.
+  line.RecalcPosition(CRect(300, 100, 400, 140), CRect(10, 10, 110, 50));
+  EXPECT_EQ(line.GetPoint(0), CPoint(110, 30));
+  // Equal middles: the second box is the left one.
+  line.RecalcPosition(CRect(0, 0, 100, 20), CRect(40, 200, 60, 220));
+  EXPECT_EQ(line.GetPoint(0), CPoint(60, 210));
+  EXPECT_EQ(line.GetPoint(3), CPoint(0, 10));
+
+  // A vertical middle segment: the right box 40 units right of the left.
+  line.RecalcPosition(CRect(0, 0, 100, 40), CRect(140, 100, 240, 140));
+  ASSERT_EQ(line.GetPoint(1).x, line.GetPoint(2).x);
+  struct Hit {
+    CPoint point;
+    bool hit;
+  };
+  for (const Hit& h : {Hit{{120, 60}, true}, Hit{{123, 60}, true}, Hit{{124, 60}, false}, Hit{{116, 60}, false},
+                       Hit{{117, 60}, true}, Hit{{120, 123}, true}, Hit{{120, 124}, false}, Hit{{110, 20}, true},
+                       Hit{{110, 23}, true}, Hit{{110, 24}, false}, Hit{{60, 80}, false}})
+    EXPECT_EQ(line.HitTest(h.point), h.hit) << h.point.x << "," << h.point.y;
+}
+
+TEST(QueryDiagramGeometry, TheExtentCoversTheBoxes) {
+  struct Case {
+    std::vector<CRect> boxes;
+    CSize extent;
+  };
+  const std::vector<Case> cases = {
+      {{}, CSize(1000, 1000)},
+      {{CRect(10, 10, 200, 150)}, CSize(1000, 1000)},
+      {{CRect(10, 10, 200, 150), CRect(900, 20, 1400, 90)}, CSize(1400, 1000)},
+      {{CRect(0, 900, 50, 1200)}, CSize(1000, 1200)},
+  };
+  for (const Case& c : cases) {
+    KcQueryDiagramObj diagram;
+    for (const CRect& rect : c.boxes) {
+      auto* box = new KcQueryListBoxInfo;
+      box->SetRect(rect);
+      diagram.GetBoxes().AddTail(box);
+    }
+    diagram.RecalcExtent();
+    EXPECT_EQ(diagram.GetExtent(), c.extent);
+  }
+}
+
+TEST(QueryDiagramGeometry, GridResizesKeepTheirWidths) {
+  KcQueryDiagramObj diagram;
+  diagram.ResizeGrid(14, 9);
+  for (int column = 0; column <= 14; ++column) EXPECT_EQ(diagram.GetColumnWidth(column), 128) << column;
+  EXPECT_EQ(diagram.GetColumnWidth(15), 0);
+}
+
+TEST(QueryDiagramGeometry, DrawTablesDrawsTheLinesOnTheBackground) {
+  JoinDiagram d;
+  KcQueryLine* ab = d.Join("a", "b");
+  KcQueryLine* xy = d.Join("x", "y");
+  ab->RecalcPosition(CRect(20, 20, 120, 60), CRect(200, 100, 300, 140));
+  xy->RecalcPosition(CRect(20, 80, 120, 120), CRect(200, 20, 300, 60));
+  CDC dc;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  CBitmap bitmap;
+  ASSERT_TRUE(bitmap.CreateBitmap(320, 160, 1, 32, nullptr));
+  CBitmap* old = dc.SelectObject(&bitmap);
+  d.diagram.DrawTables(&dc, CRect(0, 0, 320, 160), ab);
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  EXPECT_EQ(dc.GetPixel(5, 5), face);
+  EXPECT_EQ(dc.GetPixel(130, 40), RGB(0, 0, 0));    // ab's first stub
+  EXPECT_EQ(dc.GetPixel(130, 100), RGB(0, 0, 0));   // xy's first stub
+  EXPECT_EQ(dc.GetPixel(160, 140), face);
+  const char* png = std::getenv("KORBENCH_DIAGRAM_PNG");
+  if (png != nullptr) {
+    EXPECT_TRUE(korvane::SaveDCAsPng(dc.m_hDC, png));
+  }
+  dc.SelectObject(old);
+}
+
+using korvane::test::Store;
+
+TEST(QueryDiagramRecord, ListsOfMoreThan65535AreRefused) {
+  KcQueryListBoxInfoList boxes;
+  KcQueryLineList lines;
+  for (int i = 0; i < 0x10000; ++i) {
+    boxes.AddTail(new KcQueryListBoxInfo);
+    lines.AddTail(new KcQueryLine);
+  }
+  for (CObject* list : {static_cast<CObject*>(&boxes), static_cast<CObject*>(&lines)}) {
+    bool refused = false;
+    try {
+      Store([&](CArchive& ar) { list->Serialize(ar); });
+    } catch (CUserException* exception) {
+      exception->Delete();
+      refused = true;
+    }
+    EXPECT_TRUE(refused);
+  }
+  boxes.DeleteAll();
+  lines.DeleteAll();
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
