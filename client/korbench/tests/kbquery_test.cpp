@@ -10,6 +10,7 @@
 
 #include "client/korbench/tests/studio_data_support.h"
 #include "client/korbench/tests/studio_test_support.h"
+#include "platform/odbc/tests/postgres_harness.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -139,18 +140,54 @@ std::string IsqlRows(const std::string& dsn, const std::string& sql, const std::
   return out;
 }
 
+const char* kDesignWorkbook =
+    "type 4 integer 4 2\ntype 12 text 12 1\n"
+    "table - orders\ncolumn id integer\ncolumn Amount integer\ncolumn cust_id integer\n"
+    "table - customers\ncolumn id integer\ncolumn name text\n"
+    "aggregate SUM SUM\naggregate COUNT COUNT\n"
+    "operator = =\noperator <> <>\noperator < <\noperator > >\n";
+const std::vector<std::string> kDesignTables = {
+    "create table orders (id integer, Amount integer, cust_id integer)", "create table customers (id integer, name text)",
+    "insert into orders values (1, 10, 1), (2, 20, 2), (3, 5, 1)", "insert into customers values (1, 'ann'), (2, 'bob')"};
+const char* kDesignInput = "SELECT O.Amount, C.name FROM orders O, customers C WHERE O.cust_id = C.id";
+
+class PostgresKbqueryTest : public KbqueryTest {
+ protected:
+  static void SetUpTestSuite() {
+    s_server = new korvane::test::PostgresServer;
+    if (!s_server->Start()) s_error = s_server->Error();
+  }
+  static void TearDownTestSuite() {
+    delete s_server;
+    s_server = nullptr;
+  }
+  static korvane::test::PostgresServer* s_server;
+  static std::string s_error;
+};
+
+korvane::test::PostgresServer* PostgresKbqueryTest::s_server = nullptr;
+std::string PostgresKbqueryTest::s_error;
+
+TEST_F(PostgresKbqueryTest, DesignGeneratesSqlThatGivesTheInputsRows) {
+  ASSERT_TRUE(s_error.empty()) << s_error;
+  const std::string dsn = OwnDsn("PgDesign");
+  AddDataSource(false, dsn, korvane::test::ScopedOdbcConfig::kPostgresDriver,
+                s_server->SocketDataSource(korvane::test::ScopedOdbcConfig::kPostgresDriver));
+  std::vector<std::string> statements = {"drop table if exists orders", "drop table if exists customers"};
+  statements.insert(statements.end(), kDesignTables.begin(), kDesignTables.end());
+  RunStatements(dsn, statements);
+  const ToolRun design = Kbquery("design --workbook " + Write("pg.txt", kDesignWorkbook) + " --dsn " + dsn + " " +
+                                 Write("pg.sql", kDesignInput));
+  ASSERT_EQ(design.status, 0);
+  EXPECT_NE(design.out, std::string(kDesignInput) + "\n");
+  EXPECT_EQ(IsqlRows(dsn, kDesignInput, folder.File("pgin.sql")), "10|ann\n20|bob\n5|ann\n");
+  EXPECT_EQ(IsqlRows(dsn, design.out, folder.File("pggen.sql")), "10|ann\n20|bob\n5|ann\n") << design.out;
+}
+
 TEST_F(KbqueryTest, DesignGeneratesTheDiagramsSql) {
-  const std::string dsn = AddSqliteWith(
-      "Design", {"create table orders (id integer, Amount integer, cust_id integer)",
-                 "create table customers (id integer, name text)", "insert into orders values (1, 10, 1), (2, 20, 2), (3, 5, 1)",
-                 "insert into customers values (1, 'ann'), (2, 'bob')"});
-  const std::string workbook = Write("sales.txt",
-                                     "type 4 integer 4 2\ntype 12 text 12 1\n"
-                                     "table - orders\ncolumn id integer\ncolumn Amount integer\ncolumn cust_id integer\n"
-                                     "table - customers\ncolumn id integer\ncolumn name text\n"
-                                     "aggregate SUM SUM\naggregate COUNT COUNT\n"
-                                     "operator = =\noperator <> <>\noperator < <\noperator > >\n");
-  const std::string input = "SELECT O.Amount, C.name FROM orders O, customers C WHERE O.cust_id = C.id";
+  const std::string dsn = AddSqliteWith("Design", kDesignTables);
+  const std::string workbook = Write("sales.txt", kDesignWorkbook);
+  const std::string input = kDesignInput;
   const std::string record = folder.File("q.rec");
   const ToolRun design = Kbquery("design --workbook " + workbook + " --dsn " + dsn + " " + Write("q.sql", input) +
                                  " --record " + record);
