@@ -269,8 +269,14 @@ bool KcQuery::DeleteParameter(KcQueryParam*) { return false; }
 // --------------------------------------------------------------- workbook
 
 void KcQuery::SetWorkbook(KcWorkbookBase* pWorkbook) {
+  // Only a workbook replacing another leaves the diagram out of date.
+  if (m_pDiagram != nullptr && m_pWorkbook != nullptr && pWorkbook != nullptr && pWorkbook != m_pWorkbook)
+    m_pDiagram->SetValid(false);
   m_pWorkbook = pWorkbook;
-  if (pWorkbook != nullptr) m_workbookInfo.SetWorkbook(pWorkbook);
+  if (pWorkbook != nullptr) {
+    m_workbookInfo.SetWorkbook(pWorkbook);
+    if (m_pDiagram != nullptr) m_pDiagram->CopyCatalogue(pWorkbook);
+  }
 }
 
 void KcQuery::RefreshWorkbookInfo() {

@@ -1,6 +1,8 @@
 #include "client/korbench/query/query_boxes.h"
 
+#include "client/korbench/query/query_diagram.h"
 #include "datapak/archive_bounds.h"
+#include "datapak/query_utilities.h"
 #include "gpk/props/file_format_exception.h"
 #include "workbook/workbook_table.h"
 
@@ -69,6 +71,33 @@ CString KcQueryListBoxInfo::GetTableName() const { return m_pTable != nullptr ? 
 
 CString KcQueryListBoxInfo::GetOwner() const { return m_pTable != nullptr ? m_pTable->GetOwnerDirect() : CString(); }
 
+KcWorkbookColumn* KcQueryListBoxInfo::FindColumn(const CString& strName) const {
+  return m_pTable != nullptr ? m_pTable->GetColumnList()->containsColumn(strName) : nullptr;
+}
+
+bool KcQueryListBoxInfo::HasJoin(const CString& strColumn, const KcQueryListBoxInfo* pOther,
+                                 const CString& strOtherColumn) {
+  for (POSITION position = m_lines.GetHeadPosition(); position != nullptr;) {
+    const KcQueryLine* pLine = m_lines.GetNext(position);
+    if (pLine->GetFirstBox() == this && pLine->GetSecondBox() == pOther && pLine->GetFirstColumn() == strColumn &&
+        pLine->GetSecondColumn() == strOtherColumn)
+      return true;
+    if (pLine->GetSecondBox() == this && pLine->GetFirstBox() == pOther && pLine->GetSecondColumn() == strColumn &&
+        pLine->GetFirstColumn() == strOtherColumn)
+      return true;
+  }
+  return false;
+}
+
+void KcQueryListBoxInfo::RemoveAllLines() {
+  while (!m_lines.IsEmpty()) {
+    KcQueryLine* pLine = m_lines.GetHead();
+    if (m_pDiagram != nullptr) m_pDiagram->RemoveLine(pLine);
+    // A line that does not name this box as an end leaves its list here.
+    if (!m_lines.IsEmpty() && m_lines.GetHead() == pLine) m_lines.RemoveHead();
+  }
+}
+
 void KcQueryListBoxInfo::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << kRecordVersion << m_strAlias;
@@ -109,9 +138,95 @@ KcQueryListBoxInfo* KcQueryListBoxInfoList::FindByAlias(const CString& strAlias)
   return nullptr;
 }
 
+KcQueryListBoxInfo* KcQueryListBoxInfoList::FindByColumn(const CString& strColumn) const {
+  for (POSITION position = GetHeadPosition(); position != nullptr;) {
+    KcQueryListBoxInfo* pBox = GetNext(position);
+    if (pBox->FindColumn(strColumn) != nullptr) return pBox;
+  }
+  return nullptr;
+}
+
+POSITION KcQueryListBoxInfoList::FindSameTable(const KcQueryListBoxInfo* pBox) const {
+  for (POSITION position = GetHeadPosition(); position != nullptr;) {
+    const POSITION current = position;
+    const KcQueryListBoxInfo* pOther = GetNext(position);
+    if (pOther->GetOwner().CompareNoCase(pBox->GetOwner()) == 0 &&
+        pOther->GetTableName().CompareNoCase(pBox->GetTableName()) == 0)
+      return current;
+  }
+  return nullptr;
+}
+
+bool KcQueryListBoxInfoList::FindAliasOfColumn(const CString& strColumn, CString& strAlias) const {
+  const KcQueryListBoxInfo* pBox = FindByColumn(strColumn);
+  if (pBox == nullptr) return false;
+  strAlias = pBox->GetAlias();
+  return true;
+}
+
+bool KcQueryListBoxInfoList::HasOwner(const CString& strOwner) const {
+  for (POSITION position = GetHeadPosition(); position != nullptr;)
+    if (GetNext(position)->GetOwner().CompareNoCase(strOwner) == 0) return true;
+  return false;
+}
+
+CString KcQueryListBoxInfoList::GetOwnerOfAlias(const CString& strAlias) const {
+  const KcQueryListBoxInfo* pBox = FindByAlias(strAlias);
+  return pBox != nullptr ? pBox->GetOwner() : CString();
+}
+
+bool KcQueryListBoxInfoList::ResolveColumnReference(const CString& strText, CString& strOwner, CString& strAlias,
+                                                     CString& strColumn) const {
+  // Looks the text up as a column name of the first box that has it.
+  auto asColumn = [&](const CString& strName) {
+    strColumn = strName;
+    if (!FindAliasOfColumn(strName, strAlias)) return false;
+    strOwner = GetOwnerOfAlias(strAlias);
+    return true;
+  };
+  // The box with that alias has the column, or the column is a star.
+  auto inBox = [&](const CString& strBoxAlias, const CString& strName) {
+    const KcQueryListBoxInfo* pBox = FindByAlias(strBoxAlias);
+    return strName == "*" || (pBox != nullptr && pBox->FindColumn(strName) != nullptr);
+  };
+  CString strQualifier;
+  CString strRest;
+  if (!KcQueryUtilities::ParseText(strText, strQualifier, strRest)) {
+    CString strName = strText;
+    KcQueryUtilities::RemoveDelimiters(strName);
+    return asColumn(strName);
+  }
+  bool bResolved = false;
+  if (HasOwner(strQualifier)) {
+    CString strBoxAlias;
+    CString strName;
+    if (KcQueryUtilities::ParseText(strRest, strBoxAlias, strName) && HasAlias(strBoxAlias)) {
+      KcQueryUtilities::RemoveDelimiters(strName);
+      strAlias = strBoxAlias;
+      strColumn = strName;
+      bResolved = inBox(strBoxAlias, strName);
+      if (bResolved) strOwner = GetOwnerOfAlias(strBoxAlias);
+    } else {
+      CString strName2 = strText;
+      KcQueryUtilities::RemoveDelimiters(strName2);
+      bResolved = asColumn(strName2);
+    }
+  } else if (HasAlias(strQualifier)) {
+    strAlias = strQualifier;
+    strOwner = GetOwnerOfAlias(strQualifier);
+    strColumn = strRest;
+    KcQueryUtilities::RemoveDelimiters(strColumn);
+    bResolved = inBox(strQualifier, strColumn);
+  } else {
+    bResolved = asColumn(strText);
+  }
+  if (!bResolved) strColumn = strText;
+  return bResolved;
+}
+
 void KcQueryListBoxInfoList::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    if (GetCount() > 0xFFFF) AfxThrowArchiveException(CArchiveException::genericException);
+    if (GetCount() > kMaxStoredItems) AfxThrowUserException();
     ar << kListVersion << static_cast<WORD>(GetCount());
     for (POSITION position = GetHeadPosition(); position != nullptr;) GetNext(position)->Serialize(ar);
     return;
@@ -151,6 +266,12 @@ CString KcQueryLine::GetFirstAlias() const { return m_pFirstBox != nullptr ? m_p
 
 CString KcQueryLine::GetSecondAlias() const {
   return m_pSecondBox != nullptr ? m_pSecondBox->GetAlias() : m_strSecondAlias;
+}
+
+void KcQueryLine::SetOperator(const CString& strOperator) {
+  m_strOperator = strOperator;
+  if (m_pFirstBox != nullptr && m_pFirstBox->GetDiagram() != nullptr)
+    m_pFirstBox->GetDiagram()->ChangeJoinOperator(this, strOperator);
 }
 
 void KcQueryLine::Detach() {
@@ -196,7 +317,7 @@ void KcQueryLineList::DeleteAll() {
 
 void KcQueryLineList::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    if (GetCount() > 0xFFFF) AfxThrowArchiveException(CArchiveException::genericException);
+    if (GetCount() > kMaxStoredItems) AfxThrowUserException();
     ar << kListVersion << static_cast<WORD>(GetCount());
     for (POSITION position = GetHeadPosition(); position != nullptr;) GetNext(position)->Serialize(ar);
     return;

@@ -16,18 +16,24 @@
 //   line list  WORD 1, WORD count, line records
 #pragma once
 
+#include <utility>
+
 #include "datapak/ptr_list.h"
 #include "platform/afx/afx.h"
 #include "platform/afx/geometry.h"
 
+class CDC;
 class KcQueryDiagramObj;
 class KcQueryLine;
+class KcWorkbookColumn;
 class KcWorkbookTable;
 
 // The lines; not owning.
 class KcQueryLineList : public TPtrList<KcQueryLine> {
  public:
   static constexpr WORD kListVersion = 1;
+  // A longer list is refused when stored (the user exception).
+  static constexpr INT_PTR kMaxStoredItems = 0xFFFF;
 
   KcQueryLineList() = default;
   // A deep copy: each line copied (unbound).
@@ -68,6 +74,15 @@ class KcQueryListBoxInfo : public CObject {
   void SetDescription(const CString& strDescription) { m_strDescription = strDescription; }
   const CRect& GetRect() const { return m_rect; }
   void SetRect(const CRect& rect) { m_rect = rect; }
+  // The box table's column of that name (case ignored), or null.
+  KcWorkbookColumn* FindColumn(const CString& strName) const;
+  // Whether one of this box's lines joins its column to the other box's
+  // column, in either direction (columns compared with case).
+  bool HasJoin(const CString& strColumn, const KcQueryListBoxInfo* pOther, const CString& strOtherColumn);
+  // Asks the diagram to remove every line of this box (with its condition).
+  void RemoveAllLines();
+  // Exchanges the table copies of the two boxes.
+  void SwapTable(KcQueryListBoxInfo& other) { std::swap(m_pTable, other.m_pTable); }
   // Takes the line out of this box's lines (not deleted).
   void RemoveLine(KcQueryLine* pLine) { m_lines.Remove(pLine); }
 
@@ -105,6 +120,21 @@ class KcQueryLine : public CObject {
   const CString& GetFirstColumn() const { return m_strFirstColumn; }
   const CString& GetSecondColumn() const { return m_strSecondColumn; }
   CString GetOperator() const { return m_strOperator; }
+  // Stores the operator and has the first box's diagram rewrite this line's
+  // condition in the row filter.
+  void SetOperator(const CString& strOperator);
+  // Places the polyline between the two end rectangles (logical units):
+  // the box with the smaller horizontal middle is the left one (the second
+  // box on a tie); p0 at its right edge, p3 at the other's left edge, each
+  // at its rectangle's vertical middle, p1 and p2 20 units out; the
+  // bounding rectangle holds them, grown by 3.
+  void RecalcPosition(const CRect& firstEnd, const CRect& secondEnd);
+  // A black polyline (2 wide when this is the selected line) with a dot at
+  // each end; without a pen, 30420 and nothing drawn.
+  void Draw(CDC* pDC, const KcQueryLine* pSelectedLine) const;
+  // Whether the point hits segment p0-p1, p1-p2 or p2-p3.
+  bool HitTest(const CPoint& point) const;
+  const CPoint& GetPoint(int nIndex) const { return m_points[nIndex]; }
   const CRect& GetBoundingRect() const { return m_boundingRect; }
   void SetBoundingRect(const CRect& rect) { m_boundingRect = rect; }
   // Takes the line out of both boxes' lines.
@@ -126,11 +156,29 @@ class KcQueryLine : public CObject {
 class KcQueryListBoxInfoList : public TPtrList<KcQueryListBoxInfo> {
  public:
   static constexpr WORD kListVersion = 1;
+  // A longer list is refused when stored (the user exception).
+  static constexpr INT_PTR kMaxStoredItems = 0xFFFF;
 
   // Deletes every box.
   void DeleteAll();
   // The first box with that alias (letter case ignored), or null.
   KcQueryListBoxInfo* FindByAlias(const CString& strAlias) const;
+  // The position of the first box showing the same owner and table name
+  // as the given box (case ignored), or null.
+  POSITION FindSameTable(const KcQueryListBoxInfo* pBox) const;
+  // The first box whose table has a column of that name, or null.
+  KcQueryListBoxInfo* FindByColumn(const CString& strColumn) const;
+  // The same, giving that box's alias.
+  bool FindAliasOfColumn(const CString& strColumn, CString& strAlias) const;
+  bool HasAlias(const CString& strAlias) const { return FindByAlias(strAlias) != nullptr; }
+  // Whether a box's table has that owner (case ignored).
+  bool HasOwner(const CString& strOwner) const;
+  // The owner of the box with that alias, or empty.
+  CString GetOwnerOfAlias(const CString& strAlias) const;
+  // Resolves a typed column (column, alias.column, owner.alias.column,
+  // alias.*) against the boxes; a qualified text that fails gives the
+  // whole text as its column.
+  bool ResolveColumnReference(const CString& strText, CString& strOwner, CString& strAlias, CString& strColumn) const;
   // Reading appends new boxes.
   void Serialize(CArchive& ar) override;
 };

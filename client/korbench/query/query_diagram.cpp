@@ -82,10 +82,6 @@ int KcQueryDiagramObj::GetColumnWidth(int nColumn) const {
 }
 
 bool KcQueryDiagramObj::GetOutputColumns(KcColumnDLP* pColumns, bool bAllowTrailingStar) const {
-  // The grid's rows: 1 field, 4 display name, 5 aggregate.
-  constexpr int kFieldRow = 1;
-  constexpr int kDisplayNameRow = 4;
-  constexpr int kAggregateRow = 5;
   bool bStarSeen = false;
   for (int nColumn = 1; nColumn <= m_nColumnCount; ++nColumn) {
     const CString strField = m_cells.GetValue(kFieldRow, nColumn);

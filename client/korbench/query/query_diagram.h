@@ -3,9 +3,10 @@
 // query's options (distinct rows, row limit, description, hidden grid rows),
 // copies of its workbook's aggregates, operators and data types, the
 // "valid" flag that says whether it still describes the query's SQL, and its
-// records. It observes its query. The views, the commands, and the building
-// of a query model from the grid (and back) join with the query designer;
-// until then the diagram holds no model and takes none.
+// records. It observes its query. The query model built from the grid and
+// boxes, typed SQL loaded back, the row filter's join conditions and the
+// line geometry are in query/diagram/; the views and the commands join
+// with the query designer.
 //
 // Diagram record, WORD 0x200 (only): box list, line list, grid block,
 // aggregate, operator and data-type list records, extent (2 x int32_t),
@@ -41,6 +42,16 @@ class KcQueryDiagramObj : public CObject, public KcQueryObserver {
   static constexpr int kGridColumns = 12;
   static constexpr int kDefaultColumnWidth = 128;
   static constexpr int kMinExtent = 1000;
+  // The grid's rows; the two filters are kept in column 0 of theirs.
+  static constexpr int kFieldRow = 1;
+  static constexpr int kTableRow = 2;
+  static constexpr int kOwnerRow = 3;
+  static constexpr int kDisplayNameRow = 4;
+  static constexpr int kAggregateRow = 5;
+  static constexpr int kSortRow = 6;
+  static constexpr int kKeySequenceRow = 7;
+  static constexpr int kRowFilterRow = 8;
+  static constexpr int kGroupFilterRow = 9;
 
   // An empty diagram: 12 field columns of 9 rows, widths 128.
   KcQueryDiagramObj();
@@ -66,15 +77,96 @@ class KcQueryDiagramObj : public CObject, public KcQueryObserver {
 
   bool IsValid() const { return m_bValidDiagram != 0; }
   void SetValid(bool bValid) { m_bValidDiagram = bValid ? 1 : 0; }
-  // The query model the diagram holds, or null; the diagram keeps it.
-  KcQueryModel* BuildQueryModel() const { return m_pQueryModel; }
-  // Whether the diagram took the model's design (none taken yet).
-  bool LoadFromModel(const KcQueryModel*) { return false; }
+  // The diagram's cached query model, rebuilt from the grid, the boxes and
+  // the query (name, options, run parameters, columns, aggregates, sorts,
+  // tables, row and grouping filters); the diagram keeps it. A field column
+  // without a display name (and not a star) gets one, written to its cell.
+  KcQueryModel* BuildQueryModel();
+  // Turns the model (a caller's, used during the call and forgotten; null:
+  // the cached one) into boxes, grid columns and lines. False without a
+  // workbook on the query, or for an unaliased column that resolves to no
+  // box column; a caller's model is then forgotten, the diagram's own kept.
+  bool LoadFromModel(KcQueryModel* pModel);
+  // True when the diagram is valid or was rebuilt from the query's typed
+  // SQL; otherwise tells the user why (30413, 30415, 30416; 30417 asks
+  // whether comments may go) and answers false.
+  bool LoadFromSql();
+  // Empties the grid's cells and removes every line; boxes stay.
+  void Clear();
   // One column reference per used grid column: its display name (else its
   // field) and its field. A plain star (field "*", no aggregate) is taken
   // only as the last used column and only when allowed; otherwise the list
   // is emptied and the answer is false.
   bool GetOutputColumns(KcColumnDLP* pColumns, bool bAllowTrailingStar) const;
+
+  // ---------------------------------------------------------- names
+  // Qualifies field F by the box that has it: table cell T names the box
+  // (its alias replaces T when it has F), else the first box with a column
+  // F; F becomes T.F (reserved words quoted on keyword-sensitive
+  // databases), "*" with a T becomes T.*; otherwise F stays.
+  void ResolveField(CString& strField, CString& strTable) const;
+  // A display name for grid column nColumn from field F and aggregate A
+  // ("(No Aggregate)" for none, empty for the column's aggregate cell):
+  // [Agg_]last part of F, cut to 18 then 17 characters, then numbered;
+  // empty for a plain star; else MakeExpressionName. Cuts count
+  // characters and never split a UTF-8 sequence.
+  CString MakeDisplayName(int nColumn, const CString& strField, const CString& strAggregate) const;
+  // [Agg_]ExprN: Expr1, Expr2, ...; Count_Expr, Count_Expr1, ...
+  CString MakeExpressionName(const CString& strAggregatePrefix, int nColumn) const;
+  // True when no column but nColumn has that display name (case ignored),
+  // or the grid has no field columns.
+  bool IsDisplayNameUnique(const CString& strName, int nColumn) const;
+  // Gives every field column a unique display name; sets the
+  // names-adjusted flag when one was renamed or an aggregate column named.
+  void EnsureDisplayNames();
+  bool GetNamesAdjusted() const { return m_bNamesAdjusted != 0; }
+
+  // ---------------------------------------------------------- boxes, lines
+  // A new line between the boxes, appended to the diagram's and both boxes'
+  // lines; its condition goes into the row filter when bUpdateFilter.
+  KcQueryLine* CreateLine(KcQueryListBoxInfo* pFirst, KcQueryListBoxInfo* pSecond, const CString& strFirstColumn,
+                          const CString& strSecondColumn, const CString& strOperator, bool bUpdateFilter);
+  // The line joining those box columns in either direction (column case
+  // ignored), or null.
+  KcQueryLine* FindLine(const KcQueryListBoxInfo* pFirst, const CString& strFirstColumn,
+                        const KcQueryListBoxInfo* pSecond, const CString& strSecondColumn) const;
+  // Takes the line's condition out of the row filter, detaches and deletes it.
+  void RemoveLine(KcQueryLine* pLine);
+  // Detaches and deletes every line; the row filter stays.
+  void RemoveAllLines();
+  // Removes the box's lines (and their conditions), then deletes the box.
+  void RemoveBox(KcQueryListBoxInfo* pBox);
+  // The first line hit at the point, or null.
+  KcQueryLine* FindLineAt(const CPoint& point) const;
+  bool IsAliasUnique(const CString& strAlias) const { return m_boxes.FindByAlias(strAlias) == nullptr; }
+  // The union of the box rectangles; all zero without boxes.
+  CRect GetBoxesBounds() const;
+  // The extent becomes the bounds' right and bottom, at least 1000 each.
+  void RecalcExtent();
+  // Fills the area grown by 1 with the button-face colour and draws every
+  // line meeting it; without a brush, 30419 and nothing drawn.
+  void DrawTables(CDC* pDC, const CRect& area, const KcQueryLine* pSelectedLine) const;
+
+  // ------------------------------------------- joins in the row filter
+  // The row filter (cell (8, 0)) is cut into parts at the keyword AND; a
+  // part is known by the keyword position in front of it (0 for the first).
+  void AppendJoinCriterion(const KcQueryLine* pLine);
+  CString QualifyColumn(const CString& strColumn, const CString& strAlias, const KcQueryListBoxInfo* pBox) const;
+  // Removes every part that reads as the line.
+  void RemoveJoinCriterion(const KcQueryLine* pLine);
+  // Rewrites the operator of the first part that reads as the line.
+  bool ChangeJoinOperator(const KcQueryLine* pLine, const CString& strOperator);
+  // The line a part reads as (found, else created without touching the
+  // filter), or null; strOperator gets the operator tried last.
+  KcQueryLine* LineFromCriterion(const CString& strPart, CString& strOperator);
+  // Removes all lines and makes them again from the filter's parts.
+  void RebuildLines(const CString& strFilter);
+  static void CutCriterion(CString& strFilter, int nStart, int nNext);
+  static void ReplaceCriterionOperator(CString& strFilter, int nStart, int nNext, const CString& strOld,
+                                       const CString& strNew);
+  // The held model's join constraints become lines, or text ahead of the
+  // row filter; false only without a workbook on the query.
+  bool LoadModelJoins();
 
   // ----------------------------------------------------------------- grid
   // The cell store gets the counts; the widths become columns + 1 of 128.
@@ -101,6 +193,8 @@ class KcQueryDiagramObj : public CObject, public KcQueryObserver {
   bool GetHideOwnerRow() const { return m_bHideOwnerRow; }
   bool GetHideAggregateRow() const { return m_bHideAggregateRow; }
   bool GetHideKeySequenceRow() const { return m_bHideKeySequenceRow; }
+  void SetHideAggregateRow(bool bHide) { m_bHideAggregateRow = bHide; }
+  void SetHideKeySequenceRow(bool bHide) { m_bHideKeySequenceRow = bHide; }
   const CString& GetDescription() const { return m_strDescription; }
   void SetDescription(const CString& strText) { m_strDescription = strText; }
   const CString& GetMaxRecords() const { return m_strMaxRecords; }
@@ -108,6 +202,9 @@ class KcQueryDiagramObj : public CObject, public KcQueryObserver {
   bool GetUniqueResults() const { return m_bUniqueResults != 0; }
   void SetUniqueResults(bool bUnique) { m_bUniqueResults = bUnique ? 1 : 0; }
 
+  // Replaces the aggregate, operator and data-type copies with copies of the
+  // workbook's (a workbook without a catalogue leaves them).
+  void CopyCatalogue(KcWorkbookBase* pWorkbook);
   // After a load: each box belongs to this diagram, and the box tables'
   // columns are typed and expanded against the diagram's data types.
   void LinkCatalogueCopies();

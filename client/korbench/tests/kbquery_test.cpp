@@ -10,6 +10,7 @@
 
 #include "client/korbench/tests/studio_data_support.h"
 #include "client/korbench/tests/studio_test_support.h"
+#include "platform/odbc/tests/postgres_harness.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -119,6 +120,98 @@ TEST_F(KbqueryTest, FetchShowsWhatEachObjectReceives) {
   EXPECT_EQ(linesOf(cancelled.out, '2'), "load 0\nissue 0\ncancel threads 1\n") << cancelled.out;
   EXPECT_EQ(linesOf(cancelled.out, '1'), "load 0\nissue 1\ncancel threads 0\n") << cancelled.out;
   EXPECT_EQ(Kbquery("fetch --dsn " + dsn + " --cancel 1 \"select 1\"").status, 2);
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
+
+namespace KORVANE_FILE_NAMESPACE {
+
+// The rows isql gives for the text on the data source, sorted.
+std::string IsqlRows(const std::string& dsn, const std::string& sql, const std::string& folderFile) {
+  std::string oneLine = sql;  // isql runs each line as a statement
+  for (char& ch : oneLine)
+    if (ch == '\n') ch = ' ';
+  std::ofstream(folderFile) << oneLine << "\n";
+  FILE* pipe = popen(("isql " + dsn + " -b '-d|' < " + folderFile + " 2>&1 | sort").c_str(), "r");
+  std::string out;
+  char buffer[4096];
+  for (size_t count = 0; pipe != nullptr && (count = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, count);
+  if (pipe != nullptr) pclose(pipe);
+  return out;
+}
+
+const char* kDesignWorkbook =
+    "type 4 integer 4 2\ntype 12 text 12 1\n"
+    "table - orders\ncolumn id integer\ncolumn Amount integer\ncolumn cust_id integer\n"
+    "table - customers\ncolumn id integer\ncolumn name text\n"
+    "aggregate SUM SUM\naggregate COUNT COUNT\n"
+    "operator = =\noperator <> <>\noperator < <\noperator > >\n";
+const std::vector<std::string> kDesignTables = {
+    "create table orders (id integer, Amount integer, cust_id integer)", "create table customers (id integer, name text)",
+    "insert into orders values (1, 10, 1), (2, 20, 2), (3, 5, 1)", "insert into customers values (1, 'ann'), (2, 'bob')"};
+const char* kDesignInput = "SELECT O.Amount, C.name FROM orders O, customers C WHERE O.cust_id = C.id";
+
+class PostgresKbqueryTest : public KbqueryTest {
+ protected:
+  static void SetUpTestSuite() {
+    s_server = new korvane::test::PostgresServer;
+    if (!s_server->Start()) s_error = s_server->Error();
+  }
+  static void TearDownTestSuite() {
+    delete s_server;
+    s_server = nullptr;
+  }
+  static korvane::test::PostgresServer* s_server;
+  static std::string s_error;
+};
+
+korvane::test::PostgresServer* PostgresKbqueryTest::s_server = nullptr;
+std::string PostgresKbqueryTest::s_error;
+
+TEST_F(PostgresKbqueryTest, DesignGeneratesSqlThatGivesTheInputsRows) {
+  ASSERT_TRUE(s_error.empty()) << s_error;
+  const std::string dsn = OwnDsn("PgDesign");
+  AddDataSource(false, dsn, korvane::test::ScopedOdbcConfig::kPostgresDriver,
+                s_server->SocketDataSource(korvane::test::ScopedOdbcConfig::kPostgresDriver));
+  std::vector<std::string> statements = {"drop table if exists orders", "drop table if exists customers"};
+  statements.insert(statements.end(), kDesignTables.begin(), kDesignTables.end());
+  RunStatements(dsn, statements);
+  const ToolRun design = Kbquery("design --workbook " + Write("pg.txt", kDesignWorkbook) + " --dsn " + dsn + " " +
+                                 Write("pg.sql", kDesignInput));
+  ASSERT_EQ(design.status, 0);
+  EXPECT_NE(design.out, std::string(kDesignInput) + "\n");
+  EXPECT_EQ(IsqlRows(dsn, kDesignInput, folder.File("pgin.sql")), "10|ann\n20|bob\n5|ann\n");
+  EXPECT_EQ(IsqlRows(dsn, design.out, folder.File("pggen.sql")), "10|ann\n20|bob\n5|ann\n") << design.out;
+}
+
+TEST_F(KbqueryTest, DesignGeneratesTheDiagramsSql) {
+  const std::string dsn = AddSqliteWith("Design", kDesignTables);
+  const std::string workbook = Write("sales.txt", kDesignWorkbook);
+  const std::string input = kDesignInput;
+  const std::string record = folder.File("q.rec");
+  const ToolRun design = Kbquery("design --workbook " + workbook + " --dsn " + dsn + " " + Write("q.sql", input) +
+                                 " --record " + record);
+  ASSERT_EQ(design.status, 0);
+  EXPECT_EQ(design.out,
+            "SELECT O.Amount AS Amount,\n       C.name AS name\nFROM orders O,\n     customers C\nWHERE O.cust_id = "
+            "C.id\n");
+  // The generated text gives the input's rows.
+  EXPECT_EQ(IsqlRows(dsn, input, folder.File("in.sql")), "10|ann\n20|bob\n5|ann\n");
+  EXPECT_EQ(IsqlRows(dsn, design.out, folder.File("gen.sql")), IsqlRows(dsn, input, folder.File("in.sql")));
+  // The record holds the boxes and the line, and is written again byte for byte.
+  const std::string again = folder.File("again.rec");
+  const std::string shown = Kbquery("record " + record + " " + again).out;
+  for (const char* line : {"box O orders\n", "box C customers\n", "line O.cust_id = C.id\n"})
+    EXPECT_NE(shown.find(line), std::string::npos) << shown;
+  EXPECT_EQ(Read(again), Read(record));
+  // Two sums of one column are named apart.
+  const ToolRun sums = Kbquery("design --workbook " + workbook + " --dsn " + dsn + " " +
+                               Write("s.sql", "SELECT SUM(O.Amount), SUM(O.Amount) FROM orders O"));
+  EXPECT_EQ(sums.out, "SELECT SUM(O.Amount) AS Sum_Amount,\n       SUM(O.Amount) AS Sum_Amount1\nFROM orders O\n");
+  EXPECT_EQ(IsqlRows(dsn, sums.out, folder.File("sums.sql")), "35|35\n");
+  // Two statements are refused with the reason.
+  EXPECT_EQ(Kbquery("design --workbook " + workbook + " " + Write("two.sql", "SELECT 1 FROM orders; SELECT 2 FROM orders")).status, 1);
+  EXPECT_EQ(Kbquery("design " + Write("x.sql", input)).status, 2);
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

@@ -23,6 +23,17 @@
 //                               (F 1 for the object that started the
 //                               fetch); --cancel cancels object K's requests
 //                               after MS ms and prints "K cancel threads T"
+//   kbquery design --workbook W [--dsn D] SQLFILE [--record OUT]
+//                               a new query Q on the workbook W (a ".kwb"
+//                               record or a kwbtool fixture; with D, on D's
+//                               open database) takes the text as typed SQL,
+//                               builds its diagram from it and prints the
+//                               SQL the diagram generates; OUT gets the
+//                               query record. A text the diagram refuses
+//                               exits 1 with the message
+//
+// record and list also print "box ALIAS TABLE" and "line A.COL OP B.COL"
+// lines for the query's diagram.
 //
 // Exit status: 0 done, 1 refused or failed (the reason on standard error),
 // 2 usage. The studio's own output lines go to standard error.
@@ -33,6 +44,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,7 +64,10 @@
 #include "datapak/row.h"
 #include "platform/afx/module_state.h"
 #include "platform/kernel/module.h"
+#include "platform/user/modal_responder.h"
+#include "workbook/tools/kwbtool/workbook_text.h"
 #include "workbook/workbook.h"
+#include "workbook/workbook_jov.h"
 
 namespace {
 
@@ -61,6 +76,7 @@ int Usage() {
                "       kbquery list IN [OUT]\n"
                "       kbquery analyse FILE\n"
                "       kbquery open --dsn D [--stop MS]\n"
+               "       kbquery design --workbook W [--dsn D] SQLFILE [--record OUT]\n"
                "       kbquery fetch --dsn D [--objects N] [--batch B] [--limit L] [--cancel K@MS]... SELECT\n";
   return 2;
 }
@@ -126,6 +142,22 @@ bool WriteRecord(const std::string& path, Write write) {
   }
 }
 
+// "box ALIAS TABLE" per box and "line A.COL OP B.COL" per join line.
+void PrintDiagram(KcQuery& query) {
+  KcQueryDiagramObj* pDiagram = query.GetDiagram();
+  if (pDiagram == nullptr) return;
+  for (POSITION position = pDiagram->GetBoxes().GetHeadPosition(); position != nullptr;) {
+    const KcQueryListBoxInfo* pBox = pDiagram->GetBoxes().GetNext(position);
+    std::cout << "box " << Str(pBox->GetAlias()) << " " << Str(pBox->GetTableName()) << "\n";
+  }
+  for (POSITION position = pDiagram->GetLines().GetHeadPosition(); position != nullptr;) {
+    const KcQueryLine* pLine = pDiagram->GetLines().GetNext(position);
+    std::cout << "line " << Str(pLine->GetFirstAlias()) << "." << Str(pLine->GetFirstColumn()) << " "
+              << Str(pLine->GetOperator()) << " " << Str(pLine->GetSecondAlias()) << "."
+              << Str(pLine->GetSecondColumn()) << "\n";
+  }
+}
+
 void PrintQuery(KcQuery& query) {
   CString strSql;
   query.GetSqlText(strSql);
@@ -146,6 +178,7 @@ void PrintQuery(KcQuery& query) {
     const KcQueryParam* pParameter = query.GetParameters()->GetNext(position);
     std::cout << "param " << Str(pParameter->GetName()) << " " << Str(pParameter->GetType()) << "\n";
   }
+  PrintDiagram(query);
 }
 
 int RunRecord(int argc, char** argv, bool bList) {
@@ -275,6 +308,87 @@ int RunOpen(const KcFetchOptions& options) {
                           ? static_cast<const KcWorkbookCatalog*>(pWorkbook)->GetTableCount()
                           : 0;
   std::cout << "catalogue " << nCode << " " << nTables << std::endl;
+  return 0;
+}
+
+// A ".kwb" record, or else a kwbtool fixture.
+std::unique_ptr<KcWorkbookBase> LoadWorkbook(const std::string& path, std::string& error) {
+  if (path.size() <= 4 || path.compare(path.size() - 4, 4, ".kwb") != 0) {
+    std::ifstream in(path);
+    auto workbook = std::make_unique<KcWorkbook>();
+    if (!in || !korvane::workbook::ReadWorkbookText(in, *workbook, error)) return nullptr;
+    return workbook;
+  }
+  std::string bytes;
+  if (!ReadFile(path, bytes)) return nullptr;
+  KcWorkbookBase* pWorkbook = nullptr;
+  if (!ReadRecord(bytes, [&](CArchive& ar) { pWorkbook = ReadWorkbookRecord(ar); }, error)) return nullptr;
+  return std::unique_ptr<KcWorkbookBase>(pWorkbook);
+}
+
+// Answers every box No (else OK) and keeps its text.
+class KcRefusalResponder : public korvane::ModalResponder {
+ public:
+  std::optional<int> AnswerMessageBox(const korvane::MessageBoxQuery& box) override {
+    text = box.text;
+    return (box.type & MB_TYPEMASK) == MB_YESNO ? IDNO : IDOK;
+  }
+  std::string text;
+};
+
+int RunDesign(int argc, char** argv) {
+  std::string workbookPath;
+  std::string dsn;
+  std::string sqlPath;
+  std::string recordPath;
+  for (int index = 2; index < argc; ++index) {
+    const std::string argument = argv[index];
+    if (argument == "--workbook" && index + 1 < argc)
+      workbookPath = argv[++index];
+    else if (argument == "--dsn" && index + 1 < argc)
+      dsn = argv[++index];
+    else if (argument == "--record" && index + 1 < argc)
+      recordPath = argv[++index];
+    else if (sqlPath.empty() && argument.rfind("--", 0) != 0)
+      sqlPath = argument;
+    else
+      return Usage();
+  }
+  if (workbookPath.empty() || sqlPath.empty()) return Usage();
+  std::string error;
+  std::unique_ptr<KcWorkbookBase> workbook = LoadWorkbook(workbookPath, error);
+  if (workbook == nullptr) return Refuse("cannot read the workbook " + workbookPath + " " + error);
+  std::string sql;
+  if (!ReadFile(sqlPath, sql)) return Refuse("cannot read " + sqlPath);
+  KcHeadlessStudio studio;
+  if (!studio.Ready()) return Refuse("the studio resource library korbenchres.dll is missing");
+  KcRefusalResponder responder;
+  korvane::ScopedModalResponder scoped(responder);
+  auto* pQuery = new KcQuery("Q");
+  struct Released {
+    KcQuery* pQuery;
+    ~Released() {
+      pQuery->SetWorkbook(nullptr);
+      pQuery->Release();
+    }
+  } released{pQuery};
+  if (!dsn.empty()) {
+    KcDbConnInfoODBC info("World", dsn.c_str(), "", "", "");
+    KcDbms* pDbms = OpenDataSource(studio.App(), info, false, error);
+    if (pDbms == nullptr) return Refuse("cannot connect to " + dsn + ": " + error);
+    pQuery->SetDbms(pDbms);
+  }
+  pQuery->SetWorkbook(workbook.get());
+  pQuery->SetSql(sql.c_str());
+  KcQueryDiagramObj* pDiagram = pQuery->GetDiagram();
+  pDiagram->SetValid(false);
+  if (!pDiagram->LoadFromSql()) return Refuse(responder.text.empty() ? "the diagram refused the text" : responder.text);
+  pQuery->SetSqlMode(false);
+  CString strGenerated;
+  if (!pQuery->GetSql(strGenerated)) return Refuse("the diagram gave no SQL");
+  std::cout << Str(strGenerated) << std::endl;
+  if (!recordPath.empty() && !WriteRecord(recordPath, [&](CArchive& ar) { pQuery->Serialize(ar); }))
+    return Refuse("cannot write " + recordPath);
   return 0;
 }
 
@@ -454,6 +568,7 @@ int main(int argc, char** argv) {
   if (command == "record") return RunRecord(argc, argv, false);
   if (command == "list") return RunRecord(argc, argv, true);
   if (command == "analyse") return RunAnalyse(argc, argv);
+  if (command == "design") return RunDesign(argc, argv);
   if (command == "open" || command == "fetch") {
     KcFetchOptions options;
     if (ParseOptions(argc, argv, command == "fetch", options) != 0) return Usage();
