@@ -18,6 +18,7 @@
 #include "datapak/ui_utilities.h"
 #include "dockui/save_files_dlg.h"
 #include "platform/afx/app/app_services.h"
+#include "platform/afx/docview/command_ids.h"
 #include "platform/afx/dialogs/file_dialog.h"
 #include "platform/afx/docview/doc_template.h"
 #include "platform/afx/docview/library_strings.h"

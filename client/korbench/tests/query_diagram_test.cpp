@@ -15,6 +15,7 @@
 #include "platform/afx/tests/archive_bytes.h"
 #include "platform/gdi/surface_dc.h"
 #include "platform/user/modal_responder.h"
+#include "platform/user/system_metrics.h"
 #include "sqlmodel/query_model.h"
 #include "workbook/workbook.h"
 #include "workbook/workbook_table.h"
