@@ -339,17 +339,7 @@ ComPtr<IDualChart> KcChart3DObj::GetChartControl() const {
   return chart;
 }
 
-void KcChart3DObj::PerformDraw(KcDrawContext* dc) {
-  if (dc == nullptr || !PreDrawControl(dc)) return;
-  const KcDrawContext::KeDCTypeEnums type = dc->GetDCType();
-  const KcGraphicCanvas* canvas = GetCanvas();
-  const bool printing = canvas != nullptr && canvas->IsPrinting();
-  if ((!printing && type != KcDrawContext::MetafileDC && type != KcDrawContext::PrinterDC) ||
-      type == KcDrawContext::PaintDC)
-    KcControlObj::PerformDraw(dc);
-  else
-    Print(dc);
-}
+void KcChart3DObj::PerformDraw(KcDrawContext* dc) { DrawOnScreenElsePrint(dc); }
 
 // ------------------------------------------------------------ properties
 

@@ -739,6 +739,18 @@ bool KcControlObj::PreDrawControl(KcDrawContext* dc) {
   return false;
 }
 
+void KcControlObj::DrawOnScreenElsePrint(KcDrawContext* dc) {
+  if (dc == nullptr || !PreDrawControl(dc)) return;
+  const KcDrawContext::KeDCTypeEnums type = dc->GetDCType();
+  const KcGraphicCanvas* canvas = GetCanvas();
+  const bool printing = canvas != nullptr && canvas->IsPrinting();
+  if ((!printing && type != KcDrawContext::MetafileDC && type != KcDrawContext::PrinterDC) ||
+      type == KcDrawContext::PaintDC)
+    KcControlObj::PerformDraw(dc);
+  else
+    Print(dc);
+}
+
 void KcControlObj::PerformDraw(KcDrawContext* dc) {
   if (dc == nullptr || !PreDrawControl(dc)) return;
   const KeDCTypesEnum kind = GetDCType(dc);

@@ -296,6 +296,10 @@ class KcControlObj : public KcGraphicObj {
   // The border when visible, and the result of DrawControlBorder; a hidden
   // control resets its hit-test area and answers false.
   bool PreDrawControl(KcDrawContext* dc);
+  // PreDrawControl, then the window's own drawing on a screen context (a
+  // paint context always) and Print on a metafile or printer context or
+  // while the canvas prints.
+  void DrawOnScreenElsePrint(KcDrawContext* dc);
   // A new execution context from the display manager on the canvas.
   KcAxlContext* CreateAxlContext(KcGraphicCanvas* canvas);
   // The box from location, width and height through the context's

@@ -337,17 +337,7 @@ bool KcScriptObj::ClassObjectGetEventParams(LONG id, KcVariableDLP*) {
   return id == kEventError || id == kEventTimeout;
 }
 
-void KcScriptObj::PerformDraw(KcDrawContext* dc) {
-  if (dc == nullptr || !PreDrawControl(dc)) return;
-  const KcDrawContext::KeDCTypeEnums type = dc->GetDCType();
-  const KcGraphicCanvas* canvas = GetCanvas();
-  const bool printing = canvas != nullptr && canvas->IsPrinting();
-  if ((!printing && type != KcDrawContext::MetafileDC && type != KcDrawContext::PrinterDC) ||
-      type == KcDrawContext::PaintDC)
-    KcControlObj::PerformDraw(dc);
-  else
-    Print(dc);
-}
+void KcScriptObj::PerformDraw(KcDrawContext* dc) { DrawOnScreenElsePrint(dc); }
 
 // ------------------------------------------------------ hidden hosts
 
