@@ -93,7 +93,9 @@ TEST_F(PushButton, ADefaultButtonIsMadeAgainWithAFrameAndEnterClicksIt) {
 
   KcFormControl::ClickDefaultButtons(m_window.wnd());
   Turn();
-  EXPECT_EQ(m_scene->Only({KcFormControl::ClickDispId}), (std::vector<FormEvent>{{-600, "0"}})) << "only the default one";
+  EXPECT_EQ(m_scene->Only({KcFormControl::ClickDispId}),
+            (std::vector<FormEvent>{{-600, "0"}}))
+      << "only the default one";
 }
 
 TEST_F(PushButton, SizesAreClippedWithAWarningOrAnError) {
@@ -172,7 +174,9 @@ TEST_F(PushButton, ACaptionAndAPictureDrawAtZoomOneAndTwo) {
   Batch(picture, [&] { SetProperty(picture, KcButtonObj::ImageDispId, Path(file.c_str())); });
   m_window.wnd()->UpdateWindow();
   for (KcButtonObj* button : {caption, picture}) Host(button)->GetButton()->UpdateWindow();
-  korvane::SaveWindowAsPng(m_window.hwnd(), "axl_buttons_zoom1.png");
+  korvane::SaveWindowAsPng(
+      m_window.hwnd(),
+      (std::string(KORVANE_BINARY_DIR) + "/axl_buttons_zoom1.png").c_str());
 
   // The caption-only button: face, highlight inside the left edge, shadow
   // at the right edge, text in the middle and none near the top.
@@ -207,7 +211,7 @@ TEST_F(PushButton, ACaptionAndAPictureDrawAtZoomOneAndTwo) {
   EXPECT_EQ(PixelOf(pictured, 2, 60), ::GetSysColor(COLOR_BTNHIGHLIGHT));
   EXPECT_EQ(PixelOf(pictured, 198, 60), ::GetSysColor(COLOR_BTNSHADOW));
   m_window.wnd()->UpdateWindow();
-  korvane::SaveWindowAsPng(m_window.hwnd(), "axl_buttons_zoom2.png");
+  korvane::SaveWindowAsPng(m_window.hwnd(), (std::string(KORVANE_BINARY_DIR) + "/axl_buttons_zoom2.png").c_str());
   std::remove(file.c_str());
   ::rmdir(folder);
 }

@@ -2,6 +2,8 @@
 // the focus, the stored and the shown value, and the glyph at zoom 1 and 2.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "axl/controls/check_box_obj.h"
 #include "axl/controls/control_factory.h"
 #include "axl/controls/form_control.h"
@@ -102,7 +104,9 @@ TEST_F(CheckBox, TheGlyphShowsTheValueAndDoublesAtZoomTwo) {
   KcCheckBoxObj* grey = Make(20, -70, "Grey", KcCheckBoxObj::Indeterminate);
   for (KcCheckBoxObj* box : {unchecked, grey}) Window(box)->UpdateWindow();
   m_window.wnd()->UpdateWindow();
-  korvane::SaveWindowAsPng(m_window.hwnd(), "axl_check_boxes_zoom1.png");
+  korvane::SaveWindowAsPng(
+      m_window.hwnd(),
+      (std::string(KORVANE_BINARY_DIR) + "/axl_check_boxes_zoom1.png").c_str());
   // Glyph rows 1 to 10 of a 30-pixel window start at 9 + 1.
   CClientDC plain(Window(unchecked)), dithered(Window(grey));
   EXPECT_EQ(plain.GetPixel(0, 15), RGB(128, 128, 128)) << "the box's left edge";
@@ -123,7 +127,7 @@ TEST_F(CheckBox, TheGlyphShowsTheValueAndDoublesAtZoomTwo) {
   Window(unchecked)->Invalidate();
   Window(unchecked)->UpdateWindow();
   m_window.wnd()->UpdateWindow();
-  korvane::SaveWindowAsPng(m_window.hwnd(), "axl_check_boxes_zoom2.png");
+  korvane::SaveWindowAsPng(m_window.hwnd(), (std::string(KORVANE_BINARY_DIR) + "/axl_check_boxes_zoom2.png").c_str());
   // 60 pixels tall: the 24-pixel glyph from row 19.
   CClientDC doubled(Window(unchecked));
   EXPECT_EQ(doubled.GetPixel(1, 30), RGB(128, 128, 128));

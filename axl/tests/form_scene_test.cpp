@@ -1,7 +1,9 @@
 // One scene with a control of each built kind, shown at zoom 1 and 2 and
-// written to axl_form_scene_zoom1.png and axl_form_scene_zoom2.png for
-// people to look at.
+// written to axl_form_scene_zoom1.png and axl_form_scene_zoom2.png in the
+// build folder for people to look at.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "axl/controls/button_obj.h"
 #include "axl/controls/check_box_obj.h"
@@ -39,7 +41,9 @@ TEST_F(FormScene, OneOfEachShowsAtZoomOneAndTwo) {
   Batch(slider, [&] { SetProperty(slider, KcSliderObj::ValueDispId, Integer(4)); });
   for (KcControlObj* control : m_controls) ASSERT_TRUE(control->GetControlHostWnd()->IsLive());
   m_window.wnd()->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  EXPECT_TRUE(korvane::SaveWindowAsPng(m_window.hwnd(), "axl_form_scene_zoom1.png"));
+  EXPECT_TRUE(korvane::SaveWindowAsPng(
+      m_window.hwnd(),
+      (std::string(KORVANE_BINARY_DIR) + "/axl_form_scene_zoom1.png").c_str()));
 
   m_canvas->set_transforms(2.0, 2.0);
   for (KcControlObj* control : m_controls) {
@@ -47,7 +51,9 @@ TEST_F(FormScene, OneOfEachShowsAtZoomOneAndTwo) {
     Batch(control, [] {});
   }
   m_window.wnd()->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  EXPECT_TRUE(korvane::SaveWindowAsPng(m_window.hwnd(), "axl_form_scene_zoom2.png"));
+  EXPECT_TRUE(korvane::SaveWindowAsPng(
+      m_window.hwnd(),
+      (std::string(KORVANE_BINARY_DIR) + "/axl_form_scene_zoom2.png").c_str()));
 }
 
 }  // namespace
