@@ -174,28 +174,10 @@ void WriteModel(const KcQueryModel& model, std::ostream& out) {
 }
 
 std::unique_ptr<KcWorkbookBase> LoadWorkbook(const std::string& path) {
-  const bool bRecord = path.size() > 4 && path.compare(path.size() - 4, 4, ".kwb") == 0;
-  if (!bRecord) {
-    std::ifstream in(path);
-    auto workbook = std::make_unique<KcWorkbook>();
-    std::string error;
-    if (!in || !korvane::workbook::ReadWorkbookText(in, *workbook, error)) {
-      std::cerr << "sqlgen: cannot read the workbook " << path << " " << error << "\n";
-      return nullptr;
-    }
-    return workbook;
-  }
-  try {
-    CFile file(path.c_str(), CFile::modeRead | CFile::shareDenyWrite);
-    CArchive ar(&file, CArchive::load);
-    std::unique_ptr<KcWorkbookBase> workbook(ReadWorkbookRecord(ar));
-    ar.Close();
-    return workbook;
-  } catch (CException* e) {
-    e->Delete();
-    std::cerr << "sqlgen: cannot read the workbook " << path << "\n";
-    return nullptr;
-  }
+  std::string error;
+  std::unique_ptr<KcWorkbookBase> workbook = korvane::workbook::LoadWorkbookFile(path, error);
+  if (workbook == nullptr) std::cerr << "sqlgen: cannot read the workbook " << path << " " << error << "\n";
+  return workbook;
 }
 
 }  // namespace

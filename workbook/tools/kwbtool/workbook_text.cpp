@@ -1,10 +1,15 @@
 #include "workbook/tools/kwbtool/workbook_text.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <istream>
 #include <ostream>
 #include <sstream>
 #include <vector>
+
+#include "platform/afx/archive.h"
+#include "platform/afx/file.h"
+#include "workbook/workbook_jov.h"
 
 namespace korvane::workbook {
 
@@ -352,6 +357,34 @@ void DumpWorkbook(KcWorkbookCatalog& workbook, std::ostream& out) {
   const CStringList& report = workbook.GetLoadReport();
   for (POSITION position = report.GetHeadPosition(); position != nullptr;)
     out << "load-report " << Str(report.GetNext(position)) << "\n";
+}
+
+std::unique_ptr<KcWorkbookBase> LoadWorkbookFile(const std::string& path, std::string& error) {
+  const bool bRecord = path.size() > 4 && path.compare(path.size() - 4, 4, ".kwb") == 0;
+  if (!bRecord) {
+    std::ifstream in(path);
+    auto workbook = std::make_unique<KcWorkbook>();
+    if (!in) {
+      error = "cannot be opened";
+      return nullptr;
+    }
+    if (!ReadWorkbookText(in, *workbook, error)) return nullptr;
+    return workbook;
+  }
+  try {
+    CFile file(path.c_str(), CFile::modeRead | CFile::shareDenyWrite);
+    CArchive ar(&file, CArchive::load);
+    std::unique_ptr<KcWorkbookBase> workbook(ReadWorkbookRecord(ar));
+    ar.Close();
+    if (workbook == nullptr) error = "the record is damaged or of an unknown format";
+    return workbook;
+  } catch (CException* pException) {
+    TCHAR szCause[256] = {};
+    pException->GetErrorMessage(szCause, 256);
+    error = szCause[0] != '\0' ? szCause : "the record is damaged or of an unknown format";
+    pException->Delete();
+    return nullptr;
+  }
 }
 
 }  // namespace korvane::workbook

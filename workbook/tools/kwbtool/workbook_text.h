@@ -22,6 +22,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 #include "workbook/workbook.h"
@@ -33,5 +34,8 @@ bool ParseDbmsType(const std::string& text, KeDBMSType& type);
 // Fills the workbook; false with the line's number and the reason in error.
 bool ReadWorkbookText(std::istream& in, KcWorkbook& workbook, std::string& error);
 void DumpWorkbook(KcWorkbookCatalog& workbook, std::ostream& out);
+// A workbook from a ".kwb" record, or else from a fixture as above; null with
+// the reason in error when the file cannot be read or is refused.
+std::unique_ptr<KcWorkbookBase> LoadWorkbookFile(const std::string& path, std::string& error);
 
 }  // namespace korvane::workbook

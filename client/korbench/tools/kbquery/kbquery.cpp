@@ -311,21 +311,6 @@ int RunOpen(const KcFetchOptions& options) {
   return 0;
 }
 
-// A ".kwb" record, or else a kwbtool fixture.
-std::unique_ptr<KcWorkbookBase> LoadWorkbook(const std::string& path, std::string& error) {
-  if (path.size() <= 4 || path.compare(path.size() - 4, 4, ".kwb") != 0) {
-    std::ifstream in(path);
-    auto workbook = std::make_unique<KcWorkbook>();
-    if (!in || !korvane::workbook::ReadWorkbookText(in, *workbook, error)) return nullptr;
-    return workbook;
-  }
-  std::string bytes;
-  if (!ReadFile(path, bytes)) return nullptr;
-  KcWorkbookBase* pWorkbook = nullptr;
-  if (!ReadRecord(bytes, [&](CArchive& ar) { pWorkbook = ReadWorkbookRecord(ar); }, error)) return nullptr;
-  return std::unique_ptr<KcWorkbookBase>(pWorkbook);
-}
-
 // Answers every box No (else OK) and keeps its text.
 class KcRefusalResponder : public korvane::ModalResponder {
  public:
@@ -356,7 +341,7 @@ int RunDesign(int argc, char** argv) {
   }
   if (workbookPath.empty() || sqlPath.empty()) return Usage();
   std::string error;
-  std::unique_ptr<KcWorkbookBase> workbook = LoadWorkbook(workbookPath, error);
+  std::unique_ptr<KcWorkbookBase> workbook = korvane::workbook::LoadWorkbookFile(workbookPath, error);
   if (workbook == nullptr) return Refuse("cannot read the workbook " + workbookPath + " " + error);
   std::string sql;
   if (!ReadFile(sqlPath, sql)) return Refuse("cannot read " + sqlPath);
