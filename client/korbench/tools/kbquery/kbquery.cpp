@@ -531,10 +531,11 @@ int ParseOptions(int argc, char** argv, bool bFetch, KcFetchOptions& options) {
       options.batch = static_cast<int>(value);
     } else if (argument == "--limit" && bFetch && number(options.limit) && options.limit >= 0) {
     } else if (argument == "--cancel" && bFetch && index + 1 < argc) {
-      const std::string spec = argv[++index];
-      const size_t at = spec.find('@');
+      const std::string cancelAt = argv[++index];
+      const size_t at = cancelAt.find('@');
       if (at == std::string::npos) return 2;
-      options.cancels.emplace_back(std::atoi(spec.substr(0, at).c_str()), std::atol(spec.substr(at + 1).c_str()));
+      options.cancels.emplace_back(std::atoi(cancelAt.substr(0, at).c_str()),
+                                   std::atol(cancelAt.substr(at + 1).c_str()));
     } else if (bFetch && options.select.empty() && argument.rfind("--", 0) != 0) {
       options.select = argument;
     } else {
