@@ -53,8 +53,9 @@ class ChartDrawing {
   // The topmost part at the point (the context's logical units); Background
   // inside the bounds, None outside or before any drawing.
   ChartHit HitTest(POINT point) const;
-  // How many columns the last drawing drew.
-  int ColumnCount() const { return m_columns; }
+  // How many data shapes (boxes, cells, bands, points, lines) the last
+  // drawing drew.
+  int ShapeCount() const { return m_shapes; }
 
  private:
   struct Region {
@@ -65,7 +66,7 @@ class ChartDrawing {
 
   RECT m_bounds{0, 0, 0, 0};
   std::vector<Region> m_regions;  // in drawing order
-  int m_columns = 0;
+  int m_shapes = 0;
 };
 
 }  // namespace korvane::kit3d

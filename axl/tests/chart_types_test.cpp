@@ -5,6 +5,7 @@
 // transcript; then the rules each type has of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -28,6 +29,7 @@
 #include "gpk/tests/std_canvas_test_host.h"
 #include "kit3d/test_hooks.h"
 #include "platform/afx/ole/occ_manager.h"
+#include "platform/gdi/gdi.h"
 #include "platform/ole/com.h"
 #include "platform/user/message_box.h"
 #include "platform/user/message_queue.h"
@@ -324,6 +326,64 @@ TEST_F(ChartTypes, ACellsetWithoutTwoAxesLeavesEveryTypeClearedAndFiresAfterQuer
     EXPECT_TRUE(Has(transcript, "ValueLabels.RemoveAll()\nEnableRedraw = -1\n")) << type << "\n" << transcript;
     EXPECT_FALSE(Has(transcript, "SeriesCollection.Add")) << type;
     EXPECT_EQ(m_scene->ids, std::vector<LONG>{KcChart3DObj::AfterQuery}) << type;
+  }
+}
+
+// The window's pixels as it shows now, 0x00RRGGBB, top row first.
+std::vector<uint32_t> CapturePixels(HWND window, int* width, int* height) {
+  RECT client{};
+  GetClientRect(window, &client);
+  *width = client.right;
+  *height = client.bottom;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, *width, *height);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  PrintWindow(window, memory, 0);
+  SelectObject(memory, old);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = *width;
+  info.bmiHeader.biHeight = -*height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  std::vector<uint32_t> bits(static_cast<size_t>(*width) * static_cast<size_t>(*height));
+  GetDIBits(memory, bitmap, 0, static_cast<UINT>(*height), bits.data(), &info, DIB_RGB_COLORS);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  return bits;
+}
+
+TEST_F(ChartTypes, EveryTypeIsAPictureAtTwoViews) {
+  const struct {
+    float rotation, elevation;
+  } kViews[] = {{300, 20}, {240, 40}};
+  Bind(kSixCells);
+  for (const KeControlType type : {Bar3DObj, Oblique3DObj, Area3DObj, Ribbon3DObj, Surface3DObj, Point3DObj,
+                                   Polar3DObj, Radar3DObj}) {
+    KcChart3DObj* chart = Start(type);
+    Fill(chart);
+    for (const auto& view : kViews) {
+      const std::string name = "axl-" + std::string(KcBuiltInCtrlFactory::szGetControlType(type)) + "-" +
+                               std::to_string(static_cast<int>(view.rotation)) + "-" +
+                               std::to_string(static_cast<int>(view.elevation)) + ".png";
+      SCOPED_TRACE(name);
+      korvane::ole::ComPtr<IDualChart> control = chart->GetChartControl();
+      ASSERT_TRUE(control);
+      control->GetView3D()->PutRotation(view.rotation);
+      control->GetView3D()->PutElevation(view.elevation);
+      korvane::DispatchPendingMessages();
+      HWND window = chart->GetChart3DHost()->GetControlWnd()->GetSafeHwnd();
+      EXPECT_TRUE(korvane::SaveWindowAsPng(window, (std::string(KORVANE_OUTPUT_DIR) + "/" + name).c_str()));
+      int width = 0, height = 0;
+      const std::vector<uint32_t> pixels = CapturePixels(window, &width, &height);
+      ASSERT_FALSE(pixels.empty());
+      const uint32_t background = pixels[static_cast<size_t>(width) * 8 + 8];
+      const auto chartPixels = std::count_if(pixels.begin(), pixels.end(), [&](uint32_t p) { return p != background; });
+      EXPECT_GT(chartPixels, static_cast<long>(pixels.size() / 20)) << "over 5 % of the picture is chart";
+    }
   }
 }
 
