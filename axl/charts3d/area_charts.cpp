@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "axl/charts3d/chart_steps.h"
-#include "axl/charts3d/column3d_obj.h"
 #include "axl/functions/exec_res.h"
 #include "datapak/cellset.h"
 
@@ -42,9 +41,8 @@ void FillValues(KcChart3DObj& owner, IDualChart* chart, KcCellset* cellset, cons
 // categories, the rows with their colours and appearances, the series label
 // and the values; then, with the default look, what they share of it
 // (`ribbon` for the ribbon's differences).
-void FillBands(KcChart3DObj& owner, IDualChart* chart, KcCellset* cellset, KcPropertyContext* context,
-               IDualSeries* series, bool ribbon) {
-  const CellsetAxes axes = CellsetAxes::Of(cellset);
+void FillBands(KcChart3DObj& owner, IDualChart* chart, KcCellset* cellset, const CellsetAxes& axes,
+               KcPropertyContext* context, IDualSeries* series, bool ribbon) {
   const bool swap = owner.GetSwapAxes().GetValue();
   series->PutEnabled(VARIANT_TRUE);
   SwitchDataLabels(series);
@@ -66,12 +64,8 @@ void FillBands(KcChart3DObj& owner, IDualChart* chart, KcCellset* cellset, KcPro
   const float pixel = ScreenPixelSize();
   ComPtr<IDual3DView> view = chart->GetView3D();
   if (!ribbon) view->PutZoom(120);
-  FormatAxis(owner, chart, 0, "%V(2, TRUE, 1)");
-  FormatAxis(owner, chart, 4, nullptr)->PutHorzAlign(2);
-  FormatAxis(owner, chart, 5, nullptr);
-  FormatDataLabelText(series->GetDataLabelText().Get(), pixel);
-  series->PutShowDataLabels(ribbon ? VARIANT_TRUE : VARIANT_FALSE);
-  series->GetLines()->PutEnableLines(VARIANT_FALSE);
+  FormatLabelAxes(owner, chart);
+  DataLabelsLook(series, pixel, ribbon);
   view->PutProjectionType(0);
   view->PutElevation(20);
   view->PutRotation(300);
@@ -95,13 +89,11 @@ KcChart3DObj::KeAxisDataType CategoriesAndValueLabels(int axis) {
 KcChart3DObj::KeAxisDataType KcArea3DObj::GetAxisDataType(int axis) const { return CategoriesAndValueLabels(axis); }
 
 void KcArea3DObj::DoChart(KcCellset* cellset, KcPropertyContext* context) {
-  ComPtr<IDualChart> chart = BeginFill(*this, cellset);
+  CellsetAxes axes;
+  ComPtr<IDualChart> chart = BeginFill(*this, cellset, &axes);
   if (!chart) return;
-  ResetChart(chart.Get());
-  if (CellsetAxes::Of(cellset).complete) {
-    ComPtr<IDualAreaSeries> area = AddSeries<IDualAreaSeries>(chart.Get(), 4);
-    FillBands(*this, chart.Get(), cellset, context, area->GetSeries().Get(), false);
-  }
+  ComPtr<IDualAreaSeries> area = AddSeries<IDualAreaSeries>(chart.Get(), 4);
+  FillBands(*this, chart.Get(), cellset, axes, context, area->GetSeries().Get(), false);
   FinishFill(*this, chart.Get());
 }
 
@@ -112,26 +104,22 @@ KcChart3DObj::KeAxisDataType KcRibbon3DObj::GetAxisDataType(int axis) const {
 }
 
 void KcRibbon3DObj::DoChart(KcCellset* cellset, KcPropertyContext* context) {
-  ComPtr<IDualChart> chart = BeginFill(*this, cellset);
+  CellsetAxes axes;
+  ComPtr<IDualChart> chart = BeginFill(*this, cellset, &axes);
   if (!chart) return;
-  ResetChart(chart.Get());
-  if (CellsetAxes::Of(cellset).complete) {
-    ComPtr<IDualRibbonSeries> ribbon = AddSeries<IDualRibbonSeries>(chart.Get(), 2);
-    ribbon->PutStyle(1);
-    ribbon->PutWidth(0.15f);
-    FillBands(*this, chart.Get(), cellset, context, ribbon->GetSeries().Get(), true);
-  }
+  ComPtr<IDualRibbonSeries> ribbon = AddSeries<IDualRibbonSeries>(chart.Get(), 2);
+  ribbon->PutStyle(1);
+  ribbon->PutWidth(0.15f);
+  FillBands(*this, chart.Get(), cellset, axes, context, ribbon->GetSeries().Get(), true);
   FinishFill(*this, chart.Get());
 }
 
 // --------------------------------------------------------------- surface
 
 void KcSurface3DObj::DoChart(KcCellset* cellset, KcPropertyContext* context) {
-  ComPtr<IDualChart> chart = BeginFill(*this, cellset);
+  CellsetAxes axes;
+  ComPtr<IDualChart> chart = BeginFill(*this, cellset, &axes);
   if (!chart) return;
-  ResetChart(chart.Get());
-  const CellsetAxes axes = CellsetAxes::Of(cellset);
-  if (!axes.complete) return FinishFill(*this, chart.Get());
   chart->GetOptions()->PutFlags(0);
   ComPtr<IDualSurfaceSeries> surface = AddSeries<IDualSurfaceSeries>(chart.Get(), 6);
   ComPtr<IDualSeries> series = surface->GetSeries();
@@ -149,12 +137,8 @@ void KcSurface3DObj::DoChart(KcCellset* cellset, KcPropertyContext* context) {
   series->PutLegendType(5);
   const float pixel = ScreenPixelSize();
   ComPtr<IDual3DView> view = chart->GetView3D();
-  FormatAxis(*this, chart.Get(), 0, "%V(2, TRUE, 1)");
-  FormatAxis(*this, chart.Get(), 4, nullptr)->PutHorzAlign(2);
-  FormatAxis(*this, chart.Get(), 5, nullptr);
-  FormatDataLabelText(series->GetDataLabelText().Get(), pixel);
-  series->PutShowDataLabels(VARIANT_TRUE);
-  series->GetLines()->PutEnableLines(VARIANT_FALSE);
+  FormatLabelAxes(*this, chart.Get());
+  DataLabelsLook(series.Get(), pixel, true);
   view->PutProjectionType(0);
   view->PutElevation(30);
   view->PutRotation(290);

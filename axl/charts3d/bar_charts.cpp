@@ -18,11 +18,10 @@ KcChart3DObj::KeAxisDataType KcBar3DObj::GetAxisDataType(int axis) const {
 }
 
 void KcBar3DObj::DoChart(KcCellset* cellset, KcPropertyContext* context) {
-  ComPtr<IDualChart> chart = BeginFill(*this, cellset);
+  CellsetAxes axes;
+  ComPtr<IDualChart> chart = BeginFill(*this, cellset, &axes);
   if (!chart) return;
-  ResetChart(chart.Get());
-  if (!CellsetAxes::Of(cellset).complete) return FinishFill(*this, chart.Get());
-  BarRows fill = FillBarRows(*this, chart.Get(), cellset, context, [](int d, bool) {
+  BarRows fill = FillBarRows(*this, chart.Get(), cellset, axes, context, [](int d, bool) {
     CString name;
     name.Format("%s%d", "bar", d + 1);
     return name;
@@ -43,7 +42,8 @@ void KcBar3DObj::DoChart(KcCellset* cellset, KcPropertyContext* context) {
     chart->GetAxis(0)->SetScaleMode(0, VARIANT_FALSE);
     {
       ComPtr<IDualTextEx> text = fill.series->GetDataLabelText();
-      FormatDataLabelText(text.Get(), pixel);
+      FormatDataLabelText(text.Get());
+      SetDataLabelFont(text.Get(), pixel);
       text->PutRotateAroundZAxis(90);
       text->PutOriginDistance(0.4f);
     }
@@ -70,11 +70,9 @@ KcChart3DObj::KeAxisDataType KcOblique3DObj::GetAxisDataType(int axis) const {
 }
 
 void KcOblique3DObj::DoChart(KcCellset* cellset, KcPropertyContext* context) {
-  ComPtr<IDualChart> chart = BeginFill(*this, cellset);
+  CellsetAxes axes;
+  ComPtr<IDualChart> chart = BeginFill(*this, cellset, &axes);
   if (!chart) return;
-  ResetChart(chart.Get());
-  const CellsetAxes axes = CellsetAxes::Of(cellset);
-  if (!axes.complete) return FinishFill(*this, chart.Get());
   const bool swap = GetSwapAxes().GetValue();
   const int m = axes.Count0(), n = axes.Count1();
 
@@ -117,15 +115,7 @@ void KcOblique3DObj::DoChart(KcCellset* cellset, KcPropertyContext* context) {
     FormatAxis(*this, chart.Get(), 2, "%V(2, TRUE, 1)");
     FormatAxis(*this, chart.Get(), 4, nullptr)->PutHorzAlign(2);
     FormatAxis(*this, chart.Get(), 5, nullptr);
-    {
-      ComPtr<IDualTextEx> text = series->GetDataLabelText();
-      text->PutHasBackPlane(VARIANT_FALSE);
-      text->PutUse2DText(VARIANT_FALSE);
-      text->GetFillEffect()->SetSolidColor(0);
-      text->PutExtrusion(0.1f);
-      text->GetMaterial()->SetAmbientDiffuseColor(0);
-      text->GetMaterial()->SetAllColors(0);
-    }
+    FormatDataLabelText(series->GetDataLabelText().Get());
     series->PutShowDataLabels(VARIANT_FALSE);
     bars->PutBarSize(50);
     bars->PutBarDepth(80);

@@ -4,8 +4,12 @@
 #include "axl/charts3d/chart_data.h"
 #include "axl/functions/exec_res.h"
 #include "axl/world/axl_context.h"
+#include "axl/world/axl_module.h"
 #include "datapak/cellset.h"
+#include "datapak/ui_utilities.h"
+#include "platform/afx/win_app.h"
 #include "platform/gdi/gdi.h"
+#include "resources/sharedres/charts3d.h"
 
 using korvane::ole::ComPtr;
 
@@ -114,14 +118,16 @@ ComPtr<IDualTextEx> FormatAxis(KcChart3DObj& owner, IDualChart* chart, LONG inde
   return text;
 }
 
-void FormatDataLabelText(IDualTextEx* text, float pixel) {
+void FormatDataLabelText(IDualTextEx* text) {
   text->PutHasBackPlane(VARIANT_FALSE);
   text->PutUse2DText(VARIANT_FALSE);
   text->GetFillEffect()->SetSolidColor(0);
   text->PutExtrusion(0.1f);
   text->GetMaterial()->SetAmbientDiffuseColor(0);
   text->GetMaterial()->SetAllColors(0);
-  // The font calls' results are not asked for.
+}
+
+void SetDataLabelFont(IDualTextEx* text, float pixel) {
   ComPtr<IFontDisp> fontDisp = text->GetFont();
   ComPtr<IFont> font;
   if (fontDisp && SUCCEEDED(fontDisp->QueryInterface(IID_IFont, reinterpret_cast<void**>(&font)))) {
@@ -130,6 +136,45 @@ void FormatDataLabelText(IDualTextEx* text, float pixel) {
     font->put_Size(size);
     font->put_Bold(FALSE);
   }
+}
+
+}  // namespace korvane::charts3d
+
+namespace korvane::charts3d {
+
+void DataLabelsLook(IDualSeries* series, float pixel, bool shown) {
+  ComPtr<IDualTextEx> text = series->GetDataLabelText();
+  FormatDataLabelText(text.Get());
+  SetDataLabelFont(text.Get(), pixel);
+  series->PutShowDataLabels(shown ? VARIANT_TRUE : VARIANT_FALSE);
+  series->GetLines()->PutEnableLines(VARIANT_FALSE);
+}
+
+void FormatLabelAxes(KcChart3DObj& owner, IDualChart* chart) {
+  FormatAxis(owner, chart, 0, "%V(2, TRUE, 1)");
+  FormatAxis(owner, chart, 4, nullptr)->PutHorzAlign(2);
+  FormatAxis(owner, chart, 5, nullptr);
+}
+
+ComPtr<IDualChart> BeginFill(KcChart3DObj& owner, KcCellset* cellset, CellsetAxes* axes) {
+  KcChart3DHost* host = owner.GetChart3DHost();
+  CWnd* window = host != nullptr ? host->GetControlWnd() : nullptr;
+  if (cellset == nullptr || window == nullptr || window->m_hWnd == nullptr) return {};
+  ComPtr<IDualChart> chart = owner.GetChartControl();
+  if (!chart) {
+    KcUtils::KorMessageBox(LoadAxlString(IDS_ERR_CHART3D_QUERY_INTERFACE), AfxGetAppName(), 0);
+    return {};
+  }
+  ResetChart(chart.Get());
+  *axes = CellsetAxes::Of(cellset);
+  if (axes->complete) return chart;
+  FinishFill(owner, chart.Get());
+  return {};
+}
+
+void FinishFill(KcChart3DObj& owner, IDualChart* chart) {
+  chart->PutEnableRedraw(VARIANT_TRUE);
+  owner.FireAfterQuery(chart);
 }
 
 }  // namespace korvane::charts3d

@@ -42,6 +42,15 @@ double CellNumber(KcCellset* cellset, int index0, int index1);
 // legend (manual, no items) and value labels emptied, in that order.
 void ResetChart(IDualChart* chart);
 
+// The start of every cellset chart's fill: the chart's control when its
+// host, control window and handle live and it answers IDualChart (else the
+// "Query interace failed" box), reset, with the cellset's axes in *axes.
+// Empty without a control, and for a cellset of fewer than two axes, whose
+// fill ends with the control reset (FinishFill).
+korvane::ole::ComPtr<IDualChart> BeginFill(KcChart3DObj& owner, KcCellset* cellset, CellsetAxes* axes);
+// EnableRedraw TRUE, then AfterQuery.
+void FinishFill(KcChart3DObj& owner, IDualChart* chart);
+
 // A new series of the type, asked for the type's interface: a series that
 // does not answer it leaves the pointer empty (raising E_POINTER at its
 // first use); any other failure is raised at once.
@@ -86,7 +95,17 @@ korvane::ole::ComPtr<IDualTextEx> FormatAxis(KcChart3DObj& owner, IDualChart* ch
                                              const char* labelFormat);
 
 // The data-label text: no back plane, 3-D, black, extrusion 0.1, a black
-// material, a font of eight screen pixels, not bold.
-void FormatDataLabelText(IDualTextEx* text, float pixel);
+// material; then, with SetDataLabelFont, a font of eight screen pixels, not
+// bold (the font calls' results are not asked for).
+void FormatDataLabelText(IDualTextEx* text);
+void SetDataLabelFont(IDualTextEx* text, float pixel);
+
+// The look of the series' data labels most types give: the text above with
+// its font, the labels shown or not, the series' lines off.
+void DataLabelsLook(IDualSeries* series, float pixel, bool shown);
+
+// Axis 0 with the value format, axis 4 (its text aligned right) and axis 5,
+// each in the axis-text look.
+void FormatLabelAxes(KcChart3DObj& owner, IDualChart* chart);
 
 }  // namespace korvane::charts3d

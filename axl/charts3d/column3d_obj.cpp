@@ -3,11 +3,7 @@
 #include <vector>
 
 #include "axl/charts3d/chart_steps.h"
-#include "axl/world/axl_module.h"
 #include "datapak/cellset.h"
-#include "datapak/ui_utilities.h"
-#include "platform/afx/win_app.h"
-#include "resources/sharedres/charts3d.h"
 
 using korvane::ole::ComPtr;
 using namespace korvane::charts3d;
@@ -20,25 +16,10 @@ KcChart3DObj::KeAxisDataType KcColumn3DObj::GetAxisDataType(int axis) const {
 
 namespace korvane::charts3d {
 
-ComPtr<IDualChart> BeginFill(KcChart3DObj& owner, KcCellset* cellset) {
-  KcChart3DHost* host = owner.GetChart3DHost();
-  CWnd* window = host != nullptr ? host->GetControlWnd() : nullptr;
-  if (cellset == nullptr || window == nullptr || window->m_hWnd == nullptr) return {};
-  ComPtr<IDualChart> chart = owner.GetChartControl();
-  if (!chart) KcUtils::KorMessageBox(LoadAxlString(IDS_ERR_CHART3D_QUERY_INTERFACE), AfxGetAppName(), 0);
-  return chart;
-}
-
-void FinishFill(KcChart3DObj& owner, IDualChart* chart) {
-  chart->PutEnableRedraw(VARIANT_TRUE);
-  owner.FireAfterQuery(chart);
-}
-
-BarRows FillBarRows(KcChart3DObj& owner, IDualChart* chart, KcCellset* cellset, KcPropertyContext* context,
-                    const std::function<CString(int row, bool swap)>& appearanceName) {
+BarRows FillBarRows(KcChart3DObj& owner, IDualChart* chart, KcCellset* cellset, const CellsetAxes& axes,
+                    KcPropertyContext* context, const std::function<CString(int row, bool swap)>& appearanceName) {
   BarRows fill;
   const bool swap = owner.GetSwapAxes().GetValue();
-  const CellsetAxes axes = CellsetAxes::Of(cellset);
   const int m = axes.Count0(), n = axes.Count1();
 
   // One bar series.
@@ -86,11 +67,10 @@ BarRows FillBarRows(KcChart3DObj& owner, IDualChart* chart, KcCellset* cellset, 
 }  // namespace korvane::charts3d
 
 void KcColumn3DObj::DoChart(KcCellset* cellset, KcPropertyContext* context) {
-  ComPtr<IDualChart> chart = BeginFill(*this, cellset);
+  CellsetAxes axes;
+  ComPtr<IDualChart> chart = BeginFill(*this, cellset, &axes);
   if (!chart) return;
-  ResetChart(chart.Get());
-  if (!CellsetAxes::Of(cellset).complete) return FinishFill(*this, chart.Get());
-  BarRows fill = FillBarRows(*this, chart.Get(), cellset, context, [](int d, bool swap) {
+  BarRows fill = FillBarRows(*this, chart.Get(), cellset, axes, context, [](int d, bool swap) {
     CString name;
     name.Format("%s%d", "column", swap ? d : d + 1);
     return name;
@@ -109,7 +89,8 @@ void KcColumn3DObj::DoChart(KcCellset* cellset, KcPropertyContext* context) {
     }
     {
       ComPtr<IDualTextEx> text = fill.series->GetDataLabelText();
-      FormatDataLabelText(text.Get(), pixel);
+      FormatDataLabelText(text.Get());
+      SetDataLabelFont(text.Get(), pixel);
       text->PutOriginDistance(0.4f);
     }
     fill.series->PutShowDataLabels(VARIANT_TRUE);

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "axl/charts3d/chart3d_obj.h"
+#include "axl/charts3d/chart_steps.h"
 
 class KcColumn3DObj : public KcChart3DObj {
  public:
@@ -30,13 +31,6 @@ using KcColumn3DObjListIter = TPtrListIterator<KcColumn3DObj>;
 
 namespace korvane::charts3d {
 
-// The chart control when the chart's host, its control window and its
-// handle live and it answers IDualChart; the "Query interace failed" box
-// when it does not; empty then and without a host.
-korvane::ole::ComPtr<IDualChart> BeginFill(KcChart3DObj& owner, KcCellset* cellset);
-// EnableRedraw TRUE, then AfterQuery.
-void FinishFill(KcChart3DObj& owner, IDualChart* chart);
-
 // The bar series the column and bar charts fill, and its common settings.
 struct BarRows {
   korvane::ole::ComPtr<IDualBarSeries> bars;
@@ -47,7 +41,7 @@ struct BarRows {
 // legend's look, the data rows with their colours, appearances (row d >= 1
 // adds the one appearanceName(d, swap) names) and legend entries, the value
 // label "dummy" and a value per cell.
-BarRows FillBarRows(KcChart3DObj& owner, IDualChart* chart, KcCellset* cellset, KcPropertyContext* context,
-                    const std::function<CString(int row, bool swap)>& appearanceName);
+BarRows FillBarRows(KcChart3DObj& owner, IDualChart* chart, KcCellset* cellset, const CellsetAxes& axes,
+                    KcPropertyContext* context, const std::function<CString(int row, bool swap)>& appearanceName);
 
 }  // namespace korvane::charts3d

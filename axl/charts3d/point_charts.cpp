@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "axl/charts3d/chart_steps.h"
-#include "axl/charts3d/column3d_obj.h"
 #include "axl/world/axl_module.h"
 #include "datapak/cellset.h"
 #include "datapak/ui_utilities.h"
@@ -33,6 +32,28 @@ void ColorRoundAppearances(IDualSeries* series, int n, COLORREF color) {
   ColorAppearance(series, 2 * n + 1, color);
 }
 
+// The colour sequence looked up, the categories, then a value label for
+// every `step`-th position of `labels` (a polar chart's pairs take every
+// second), each with, under the default look, its colour and its line and
+// point appearances; then the empty series label.
+void FillRoundLabels(KcChart3DObj& owner, IDualChart* chart, IDualSeries* series,
+                     const std::vector<const KcPosition*>& categories, const std::vector<const KcPosition*>& labels,
+                     size_t step, KcPropertyContext* context) {
+  const KcResColorSequence* sequence = ColorSequenceOf(owner.GetColorSeq().GetValue(), context);
+  for (const KcPosition* position : categories)
+    chart->GetCategoryLabels()->Add(KcChart3DObj::PositionCaption(position).GetString(), -1);
+  const int count = static_cast<int>(labels.size() / step);
+  const std::vector<COLORREF> colors = ItemColors(count, sequence);
+  for (int n = 0; n < count; ++n) {
+    chart->GetValueLabels()->Add(KcChart3DObj::PositionCaption(labels[static_cast<size_t>(n) * step]).GetString(),
+                                 -1);
+    if (!owner.IsDefaultFormattingOn()) continue;
+    ColorRoundAppearances(series, n, colors[static_cast<size_t>(n)]);
+    if (owner.GetHideLabels().GetValue()) series->PutDataLabelFormat("");
+  }
+  chart->GetSeriesLabels()->Add("", 0);
+}
+
 // The round series' default look: frame, legend type 1, axis 0, the axis
 // label text, the data labels, the view, lighting, the mouse, the points
 // and the disc.
@@ -44,9 +65,7 @@ void FormatRoundLook(KcChart3DObj& owner, IDualChart* chart, Round* round, IDual
   ComPtr<IDual3DView> view = chart->GetView3D();
   FormatAxis(owner, chart, 0, "%V(2, TRUE, 1)");
   owner.formatAxisText(round->GetAxisLabelText().Get());
-  FormatDataLabelText(series->GetDataLabelText().Get(), pixel);
-  series->PutShowDataLabels(VARIANT_TRUE);
-  series->GetLines()->PutEnableLines(VARIANT_FALSE);
+  DataLabelsLook(series, pixel, true);
   view->PutProjectionType(0);
   view->PutZoom(80);
   owner.formatLightModel(chart);
@@ -75,11 +94,9 @@ ComPtr<Round> BeginRound(IDualChart* chart, LONG type) {
 KcChart3DObj::KeAxisDataType KcPoint3DObj::GetAxisDataType(int axis) const { return PointAxisData(axis); }
 
 void KcPoint3DObj::DoChart(KcCellset* cellset, KcPropertyContext* context) {
-  ComPtr<IDualChart> chart = BeginFill(*this, cellset);
+  CellsetAxes axes;
+  ComPtr<IDualChart> chart = BeginFill(*this, cellset, &axes);
   if (!chart) return;
-  ResetChart(chart.Get());
-  const CellsetAxes axes = CellsetAxes::Of(cellset);
-  if (!axes.complete) return FinishFill(*this, chart.Get());
   const bool swap = GetSwapAxes().GetValue();
 
   ComPtr<IDualPointSeries> points = AddSeries<IDualPointSeries>(chart.Get(), 7);
@@ -112,12 +129,8 @@ void KcPoint3DObj::DoChart(KcCellset* cellset, KcPropertyContext* context) {
     const float pixel = ScreenPixelSize();
     ComPtr<IDual3DView> view = chart->GetView3D();
     view->PutZoom(120);
-    FormatAxis(*this, chart.Get(), 0, "%V(2, TRUE, 1)");
-    FormatAxis(*this, chart.Get(), 4, nullptr)->PutHorzAlign(2);
-    FormatAxis(*this, chart.Get(), 5, nullptr);
-    FormatDataLabelText(series->GetDataLabelText().Get(), pixel);
-    series->PutShowDataLabels(VARIANT_TRUE);
-    series->GetLines()->PutEnableLines(VARIANT_FALSE);
+    FormatLabelAxes(*this, chart.Get());
+    DataLabelsLook(series.Get(), pixel, true);
     series->PutDataLabelFormat("%3(2,TRUE,1)");
     if (GetHideLabels().GetValue()) series->PutDataLabelFormat("");
     view->PutProjectionType(0);
@@ -136,11 +149,9 @@ void KcPoint3DObj::DoChart(KcCellset* cellset, KcPropertyContext* context) {
 KcChart3DObj::KeAxisDataType KcPolar3DObj::GetAxisDataType(int axis) const { return PointAxisData(axis); }
 
 void KcPolar3DObj::DoChart(KcCellset* cellset, KcPropertyContext* context) {
-  ComPtr<IDualChart> chart = BeginFill(*this, cellset);
+  CellsetAxes axes;
+  ComPtr<IDualChart> chart = BeginFill(*this, cellset, &axes);
   if (!chart) return;
-  ResetChart(chart.Get());
-  const CellsetAxes axes = CellsetAxes::Of(cellset);
-  if (!axes.complete) return FinishFill(*this, chart.Get());
   const bool swap = GetSwapAxes().GetValue();
   // The pairs lie in the rows (axis 1) when the axes are swapped, else in
   // the columns (axis 0).
@@ -153,18 +164,7 @@ void KcPolar3DObj::DoChart(KcCellset* cellset, KcPropertyContext* context) {
   }
   ComPtr<IDualPolarSeries> polar = BeginRound<IDualPolarSeries>(chart.Get(), 13);
   ComPtr<IDualSeries> series = polar->GetSeries();
-  const KcResColorSequence* sequence = ColorSequenceOf(GetColorSeq().GetValue(), context);
-  for (const KcPosition* position : categories)
-    chart->GetCategoryLabels()->Add(PositionCaption(position).GetString(), -1);
-  const int pairs = static_cast<int>(pairAxis.size() / 2);
-  const std::vector<COLORREF> colors = ItemColors(pairs, sequence);
-  for (int n = 0; n < pairs; ++n) {
-    chart->GetValueLabels()->Add(PositionCaption(pairAxis[static_cast<size_t>(2 * n)]).GetString(), -1);
-    if (!IsDefaultFormattingOn()) continue;
-    ColorRoundAppearances(series.Get(), n, colors[static_cast<size_t>(n)]);
-    if (GetHideLabels().GetValue()) series->PutDataLabelFormat("");
-  }
-  chart->GetSeriesLabels()->Add("", 0);
+  FillRoundLabels(*this, chart.Get(), series.Get(), categories, pairAxis, 2, context);
   // Pair q of category x: the value of position 2q, the angle of 2q + 1.
   for (int x = 0; x < static_cast<int>(categories.size()); ++x)
     for (int m = 0; m < static_cast<int>(pairAxis.size()); ++m) {
@@ -184,26 +184,14 @@ void KcPolar3DObj::DoChart(KcCellset* cellset, KcPropertyContext* context) {
 KcChart3DObj::KeAxisDataType KcRadar3DObj::GetAxisDataType(int axis) const { return PointAxisData(axis); }
 
 void KcRadar3DObj::DoChart(KcCellset* cellset, KcPropertyContext* context) {
-  ComPtr<IDualChart> chart = BeginFill(*this, cellset);
+  CellsetAxes axes;
+  ComPtr<IDualChart> chart = BeginFill(*this, cellset, &axes);
   if (!chart) return;
-  ResetChart(chart.Get());
-  const CellsetAxes axes = CellsetAxes::Of(cellset);
-  if (!axes.complete) return FinishFill(*this, chart.Get());
   const bool swap = GetSwapAxes().GetValue();
   ComPtr<IDualRadarSeries> radar = BeginRound<IDualRadarSeries>(chart.Get(), 12);
   ComPtr<IDualSeries> series = radar->GetSeries();
-  const KcResColorSequence* sequence = ColorSequenceOf(GetColorSeq().GetValue(), context);
-  for (const KcPosition* position : swap ? axes.axis0 : axes.axis1)
-    chart->GetCategoryLabels()->Add(PositionCaption(position).GetString(), -1);
-  const std::vector<const KcPosition*>& labels = swap ? axes.axis1 : axes.axis0;
-  const std::vector<COLORREF> colors = ItemColors(static_cast<int>(labels.size()), sequence);
-  for (int n = 0; n < static_cast<int>(labels.size()); ++n) {
-    chart->GetValueLabels()->Add(PositionCaption(labels[static_cast<size_t>(n)]).GetString(), -1);
-    if (!IsDefaultFormattingOn()) continue;
-    ColorRoundAppearances(series.Get(), n, colors[static_cast<size_t>(n)]);
-    if (GetHideLabels().GetValue()) series->PutDataLabelFormat("");
-  }
-  chart->GetSeriesLabels()->Add("", 0);
+  FillRoundLabels(*this, chart.Get(), series.Get(), swap ? axes.axis0 : axes.axis1, swap ? axes.axis1 : axes.axis0, 1,
+                  context);
   for (int j = 0; j < axes.Count1(); ++j)
     for (int i = 0; i < axes.Count0(); ++i)
       chart->GetDataPoint(swap ? i : j, swap ? j : i, 0)->PutValue(CellNumber(cellset, i, j));
