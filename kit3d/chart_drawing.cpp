@@ -100,7 +100,6 @@ ChartPainter::~ChartPainter() {
 void ChartPainter::Paint() {
   m_out.m_bounds = m_bounds;
   m_out.m_regions.clear();
-  m_out.m_shapes = 0;
   const int saved = m_dc.SaveDC();
   m_dc.IntersectClipRect(&m_bounds);
   m_dc.FillSolidRect(&m_bounds, m_model.background.FaceColor());

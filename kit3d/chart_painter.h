@@ -46,7 +46,6 @@ class ChartPainter {
 
   // ------------------------------------------------ for the series drawing
   const ChartModel& Model() const { return m_model; }
-  const KcViewTransform& Transform() const { return m_path->m_transform; }
   KcZValueAxisElem* Scale() const { return m_scale; }
   int Categories() const { return m_categories; }
   int Rows() const { return m_rows; }
@@ -99,11 +98,6 @@ class ChartPainter {
   // The data label of a point: the parts the series shows (its value by the
   // label format, the category, the row), one space between.
   std::string DataLabel(const Series& series, const DataPoint& point, int x, int row) const;
-  // A data shape drawn.
-  void CountShape() { ++m_out.m_shapes; }
-  // Whether the first series drawn is a round one (radar or polar): then no
-  // cube walls or axis labels are drawn, the series draws its disc.
-  bool Round() const { return m_round; }
 
  private:
   struct LegendEntry {
@@ -142,6 +136,8 @@ class ChartPainter {
   int m_rows = 0;
   LabelKind m_rowKind = SeriesLabels;
   bool m_horizontal = false;
+  // The first series is a radar or polar one: no cube walls or axis labels,
+  // the series draws its disc.
   bool m_round = false;
   std::vector<LegendEntry> m_legend;
   RECT m_legendBox{0, 0, 0, 0};

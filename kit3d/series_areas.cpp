@@ -87,7 +87,6 @@ void DrawAreaSeries(ChartPainter& painter, const Series& series) {
     std::stable_sort(sides.begin(), sides.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& side : sides) painter.Polygon(side.second, color, hit);
     painter.Polygon(face(nearZ), color, hit);
-    painter.CountShape();
   }
 }
 
@@ -123,7 +122,6 @@ void DrawSurfaceSeries(ChartPainter& painter, const Series& series) {
       const PointKey key = painter.KeyOf(x, z);
       painter.Polygon(corners, colorOf((h00 + h10 + h11 + h01) / 4), {ChartHit::Data, key[0], key[1], key[2]},
                       series.fillCells, series.gridLines, ChartPainter::kOutline, series.gridWidth);
-      painter.CountShape();
     }
   }
 }

@@ -47,7 +47,6 @@ void DrawBarSeries(ChartPainter& painter, const Series& bars) {
       const Corner b = painter.Place(cx + halfWidth, std::max(base, top), cz + halfDepth);
       const ChartHit hit{ChartHit::Data, key[0], key[1], key[2]};
       painter.Box(a[0], a[1], a[2], b[0], b[1], b[2], color, hit);
-      painter.CountShape();
       if (bars.showDataLabels && !bars.dataLabelFormat.empty()) {
         const Corner end = painter.Place(cx, std::max(base, top), cz);
         painter.DrawText(bars.dataLabelText, painter.DataLabel(bars, point, x, z), end[0], end[1], end[2],

@@ -70,7 +70,6 @@ void DrawPointSeries(ChartPainter& painter, const Series& series) {
         painter.Ball(centre, half, color, hit);
       else
         painter.Marker(centre, series.pointStyle, size, color, hit);
-      painter.CountShape();
       if (series.showDataLabels && !series.dataLabelFormat.empty())
         painter.DrawText(series.dataLabelText, painter.DataLabel(series, point, x, z), centre[0], centre[1] + half,
                          centre[2], 'G', 'B', hit, true);
@@ -164,7 +163,6 @@ void DrawRoundSeries(ChartPainter& painter, const Series& series) {
     const COLORREF lineColor = look != nullptr ? look->line.lineColor : ChartPainter::AppearanceColor(series, 0);
     const float lineWidth = look != nullptr ? look->line.lineWidth : 1.0f;
     painter.Polyline(line, lineColor, std::isfinite(lineWidth) ? static_cast<int>(std::lround(lineWidth)) : 1, !polar);
-    painter.CountShape();
     if (!series.showPoints) continue;
     const COLORREF pointColor = ChartPainter::AppearanceColor(series, lineIndex + 1);
     for (const auto& [at, key] : points)

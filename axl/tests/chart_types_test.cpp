@@ -18,6 +18,7 @@
 #include "axl/charts3d/point_charts.h"
 #include "axl/controls/control_factory.h"
 #include "axl/functions/exec_res.h"
+#include "axl/tests/chart3d_fixture.h"
 #include "axl/tests/test_context.h"
 #include "axl/tests/test_host.h"
 #include "axl/world/data_bind_obj.h"
@@ -37,13 +38,7 @@
 
 namespace KORVANE_FILE_NAMESPACE {
 
-using axl_test::NullDisplayMgr;
 using korvane::kit3d::TestHooks;
-
-class WindowHost : public NullDisplayMgr {
- public:
-  bool RequestCreateWindow(KcCanvasCtrl* control) override { return control->CreateCanvasControl(); }
-};
 
 // A scene that keeps the ids of the events that reach it.
 class IdScene : public KcSceneObj {
@@ -74,56 +69,14 @@ class SequenceContext : public axl_test::TestContext {
   std::map<std::string, KcResColorSequence*> sequences;
 };
 
-class ChartTypes : public ::testing::Test {
+class ChartTypes : public axl_test::Chart3DFixture<IdScene, SequenceContext> {
  protected:
-  void SetUp() override {
-    CoInitialize(nullptr);
-    AfxEnableControlContainer();
-    m_canvas = new KcStdCanvas(m_window.wnd(), 0);
-    m_window.Show(m_canvas);
-    m_canvas->Release();
-    const KcWRange horizontal(0, 400), vertical(-300, 0);
-    m_canvas->reset(&horizontal, &vertical);
-    m_scene = new IdScene(m_canvas);
-    m_ctx.SetDisplayMgr(&m_host);
-    m_ctx.SetExecutionObj(m_scene);
-  }
-  void TearDown() override {
-    TestHooks::Reset();
-    for (KcChart3DObj* chart : m_charts) {
-      chart->DestroyControlSite();
-      chart->Release();
-    }
-    if (m_binding != nullptr) m_binding->Release();
-    m_scene->Release();
-    CoUninitialize();
-  }
-
-  // A chart of the control type, 4 by 3 inches, its window made.
+  // A chart of the control type on the canvas, its window made.
   KcChart3DObj* Start(KeControlType type) {
     KcBuiltInCtrlFactory factory(type);
     auto* chart = dynamic_cast<KcChart3DObj*>(factory.CreateControl("Chart", m_canvas));
     EXPECT_NE(chart, nullptr) << type;
-    if (chart == nullptr) return nullptr;
-    chart->SetLocation(KcWPoint(2.1, -1.6));
-    chart->SetWidth(3.6);
-    chart->SetHeight(2.6);
-    chart->SetRowField(nullptr, KcSFString("region"));
-    chart->SetColumnField(nullptr, KcSFString("quarter"));
-    chart->SetValueField(nullptr, KcSFString("amount"));
-    chart->OnPropertiesComplete(nullptr);
-    EXPECT_TRUE(chart->InitContext(&m_ctx));
-    m_charts.push_back(chart);
-    return chart;
-  }
-  void Bind(const std::vector<std::vector<const char*>>& values) {
-    if (m_binding != nullptr) m_binding->Release();
-    m_binding = new KcDataBindObj("Sales");
-    m_binding->EnableRowProcessing(true);
-    KcRowDLP* rows = axl_test::MakeRows({"region", "quarter", "amount"}, values);
-    m_binding->OnDataReceived(rows, false, true);
-    delete rows;
-    m_ctx.PutGlyph("Sales", m_binding);
+    return chart != nullptr ? Place(chart) : nullptr;
   }
   // The control calls of one fill, and the events it fired.
   std::string Fill(KcChart3DObj* chart) {
@@ -168,13 +121,6 @@ class ChartTypes : public ::testing::Test {
                                                            {"East", "Q3", "9"}, {"West", "Q1", "12"},
                                                            {"West", "Q2", "6.5"}};
 
-  gpk_test::CanvasHostWindow m_window{400, 300};
-  KcStdCanvas* m_canvas = nullptr;
-  IdScene* m_scene = nullptr;
-  WindowHost m_host;
-  SequenceContext m_ctx;
-  KcDataBindObj* m_binding = nullptr;
-  std::vector<KcChart3DObj*> m_charts;
 };
 
 bool Has(const std::string& transcript, const std::string& line) {
@@ -315,12 +261,11 @@ TEST_F(ChartTypes, PolarPairsTheColumnsAndRefusesAnOddCount) {
 TEST_F(ChartTypes, ACellsetWithoutTwoAxesLeavesEveryTypeClearedAndFiresAfterQuery) {
   for (const KeControlType type : {Bar3DObj, Column3DObj, Oblique3DObj, Area3DObj, Ribbon3DObj, Surface3DObj,
                                    Point3DObj, Radar3DObj, Polar3DObj}) {
-    if (m_binding != nullptr) m_binding->Release();
-    m_binding = new KcDataBindObj("Sales");
+    auto* binding = new KcDataBindObj("Sales");
     auto* cellset = new KcCellset;
-    m_binding->OnDataReceived(cellset, true, true);
+    binding->OnDataReceived(cellset, true, true);
     cellset->Release();
-    m_ctx.PutGlyph("Sales", m_binding);
+    Hold(binding);
     KcChart3DObj* chart = Start(type);
     const std::string transcript = Fill(chart);
     EXPECT_TRUE(Has(transcript, "ValueLabels.RemoveAll()\nEnableRedraw = -1\n")) << type << "\n" << transcript;
