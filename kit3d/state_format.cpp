@@ -27,16 +27,15 @@ enum Tag : uint16_t {
   TagOptions = 12,
 };
 
-// The fewest bytes an item of a list can take, so that a count can be
-// checked against the bytes left before anything is made for it.
+// The fewest bytes an item of a list can take in any version, so that a
+// count can be checked against the bytes left before anything is made for it.
 constexpr size_t kFillBytes = 16;
 constexpr size_t kMaterialBytes = 20;
 constexpr size_t kFontBytes = 4 + 8 + 4 + 2;
-constexpr size_t kTextStyleBytes = 1 + 4 + kFillBytes + kMaterialBytes + kFontBytes + 1 + 16 + 4;
+constexpr size_t kTextStyleBytes = 1 + 4 + kFillBytes + kMaterialBytes + kFontBytes + 1 + 16;
 constexpr size_t kLightBytes = 12;
 constexpr size_t kLegendItemBytes = 4 + kFillBytes;
-constexpr size_t kLineBytes = 1 + 4 + 4;
-constexpr size_t kAppearanceBytes = 4 + kFillBytes + kMaterialBytes + kLineBytes;
+constexpr size_t kAppearanceBytes = 4 + kFillBytes + kMaterialBytes;
 constexpr size_t kLevelBytes = 8 + 4;
 constexpr size_t kPointBytes = 12 + 8 * kPointValues + 4 + 1 + kFillBytes;
 
@@ -48,6 +47,8 @@ constexpr size_t kPointBytes = 12 + 8 * kPointValues + 4 + 1 + kFillBytes;
 
 class Writer {
  public:
+  // A writer writes the current version, every field.
+  static bool Since(uint16_t) { return true; }
   void Flag(bool v) { U8(v ? 1 : 0); }
   void Short(int16_t v) { Put(static_cast<uint16_t>(v), 2); }
   void Word(uint16_t v) { Put(v, 2); }
@@ -87,9 +88,9 @@ class Writer {
     const auto length = static_cast<uint32_t>(m_bytes.size() - start);
     for (int i = 0; i < 4; ++i) m_bytes[start - 4 + i] = static_cast<uint8_t>(length >> (8 * i));
   }
-  void Header(StateKind kind) {
+  void Header(StateKind kind, uint16_t version = kStateVersion) {
     for (const uint8_t byte : kMagic) U8(byte);
-    Word(kStateVersion);
+    Word(version);
     Word(kind);
     Put(0, 4);
   }
@@ -113,7 +114,12 @@ class Writer {
 // failed reader gives zeros from then on.
 class Reader {
  public:
-  Reader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+  Reader(const uint8_t* data, size_t size, uint16_t version = kStateVersion)
+      : m_data(data), m_size(size), m_version(version) {}
+
+  // Whether the state read has the fields added in `version`.
+  bool Since(uint16_t version) const { return m_version >= version; }
+  void SetVersion(uint16_t version) { m_version = version; }
 
   bool Ok() const { return m_ok; }
   size_t Left() const { return m_size - m_at; }
@@ -169,9 +175,9 @@ class Reader {
   Reader Sub(size_t length) {
     if (!m_ok || length > Left()) {
       Fail();
-      return Reader(nullptr, 0);
+      return Reader(nullptr, 0, m_version);
     }
-    Reader sub(m_data + m_at, length);
+    Reader sub(m_data + m_at, length, m_version);
     m_at += length;
     return sub;
   }
@@ -190,6 +196,7 @@ class Reader {
 
   const uint8_t* m_data;
   size_t m_size;
+  uint16_t m_version;
   size_t m_at = 0;
   bool m_ok = true;
 };
@@ -245,14 +252,14 @@ void StyleFields(S& s, T& text) {
   s.Float(text.rotateY);
   s.Float(text.rotateZ);
   s.Float(text.originDistance);
-  s.Int(text.horzAlign);
+  if (s.Since(2)) s.Int(text.horzAlign);
 }
 
 template <class S, class L>
 void LineFields(S& s, L& line) {
   s.Flag(line.enableLines);
   s.Colour(line.lineColor);
-  s.Float(line.lineWidth);
+  if (s.Since(2)) s.Float(line.lineWidth);
 }
 
 template <class S, class V>
@@ -263,7 +270,7 @@ void ViewFields(S& s, V& view) {
   s.Int(view.projection);
   s.Float(view.offsetX);
   s.Float(view.offsetY);
-  s.Int(view.predefined);
+  if (s.Since(2)) s.Int(view.predefined);
 }
 
 template <class S, class F>
@@ -272,7 +279,7 @@ void FrameFields(S& s, F& frame) {
   s.Int(frame.innerStyle);
   s.Int(frame.bevelWidth);
   s.Flag(frame.hasBorder);
-  s.Int(frame.bevelDistance);
+  if (s.Since(2)) s.Int(frame.bevelDistance);
 }
 
 template <class S, class M>
@@ -317,6 +324,7 @@ void AxisFields(S& s, A& axis) {
   s.Int(axis.style);
   s.Text(axis.labelFormat);
   StyleFields(s, axis.labelText);
+  if (!s.Since(2)) return;
   s.Int(axis.autoLabels);
   s.Int(axis.scaleMode);
   s.Flag(axis.scaleFlag);
@@ -337,7 +345,7 @@ void SeriesFields(S& s, T& series) {
     s.Text(appearance.name);
     FillFields(s, appearance.fill);
     MaterialFields(s, appearance.material);
-    LineFields(s, appearance.line);
+    if (s.Since(2)) LineFields(s, appearance.line);
   });
   s.Text(series.dataLabelFormat);
   StyleFields(s, series.dataLabelText);
@@ -345,6 +353,7 @@ void SeriesFields(S& s, T& series) {
   LineFields(s, series.lines);
   s.Float(series.barSize);
   s.Int(series.legendType);
+  if (!s.Since(2)) return;
   s.Int(series.textParts);
   s.Flag(series.enabled);
   s.Float(series.barDepth);
@@ -435,8 +444,10 @@ bool ReadRecord(uint16_t tag, Reader& r, ChartModel& model) {
 }  // namespace
 
 std::vector<uint8_t> EmptyState(StateKind kind) {
+  // No records read alike in every version; the first is what dialog
+  // templates carry as a control's initial state.
   Writer w;
-  w.Header(kind);
+  w.Header(kind, kFirstStateVersion);
   return w.Finish();
 }
 
@@ -486,7 +497,8 @@ HRESULT LoadChartState(const uint8_t* data, size_t size, ChartModel& model) {
   r.Word(version);
   r.Word(kind);
   r.Colour(records);
-  if (version != kStateVersion || kind != StateChart) return STG_E_READFAULT;
+  if (version < kFirstStateVersion || version > kStateVersion || kind != StateChart) return STG_E_READFAULT;
+  r.SetVersion(version);
   // Every record takes its six header bytes at least.
   if (static_cast<uint64_t>(records) * 6 > r.Left()) return STG_E_READFAULT;
   ChartModel read;

@@ -2,7 +2,7 @@
 // storage persistence and reads back.
 //
 //   "K3DS"                       4 bytes
-//   version                      u16, 1 (the only one read)
+//   version                      u16, 2 (1 also read; 1 for a header alone)
 //   kind                         u16: 1 chart, 2 text, 3 clock, 4 legend
 //   record count                 u32
 //   records                      u16 tag, u32 length, then length bytes
@@ -46,6 +46,11 @@
 //   font           text name, i64 size (1/10000 point), bool bold, italic,
 //                  underline, strikethrough, i16 character set
 //
+// Version 1 lacks: the view's predefined projection, the frame's bevel
+// distance, a text style's alignment, a line's width, an appearance's line,
+// the axis fields after the text style, the series fields after the legend
+// type, and the options record.
+//
 // A reader skips records of tags it does not know and the bytes past what
 // it reads of a record it knows. It refuses (the model untouched) a state
 // that is not "K3DS", of a newer version or another kind, longer than 16
@@ -63,7 +68,10 @@
 
 namespace korvane::kit3d {
 
-inline constexpr uint16_t kStateVersion = 1;
+// Version 1 states (before the series types, line widths, axis scales and
+// options) are read with the fields since added at their defaults.
+inline constexpr uint16_t kFirstStateVersion = 1;
+inline constexpr uint16_t kStateVersion = 2;
 inline constexpr size_t kMaxStateBytes = 16u << 20;
 enum StateKind : uint16_t { StateChart = 1, StateText = 2, StateClock = 3, StateLegend = 4 };
 
@@ -71,7 +79,7 @@ std::vector<uint8_t> SaveChartState(const ChartModel& model);
 // S_OK and the model filled in; STG_E_READFAULT (model untouched) for a
 // state refused as above.
 HRESULT LoadChartState(const uint8_t* data, size_t size, ChartModel& model);
-// The header alone: magic, version and kind, with no records.
+// The header alone: magic, version 1 and kind, with no records.
 std::vector<uint8_t> EmptyState(StateKind kind);
 
 }  // namespace korvane::kit3d

@@ -2,6 +2,7 @@
 // failure hooks, its members by name, and its state through its stream.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -216,7 +217,7 @@ void Fill(IDualChart* chart) {
 TEST(Kit3DState, AFreshChartSavesTheHeaderThenItsRecords) {
   ComPtr<IDualChart> chart = kit3d_test::NewChart();
   const std::vector<uint8_t> saved = SaveThrough(chart.Get());
-  const std::vector<uint8_t> head = {0x4B, 0x33, 0x44, 0x53, 0x01, 0x00, 0x01, 0x00};
+  const std::vector<uint8_t> head = {0x4B, 0x33, 0x44, 0x53, 0x02, 0x00, 0x01, 0x00};
   ASSERT_GT(saved.size(), 12u);
   EXPECT_EQ(std::vector<uint8_t>(saved.begin(), saved.begin() + 8), head);
   EXPECT_EQ(korvane::kit3d::EmptyState(korvane::kit3d::StateChart),
@@ -290,7 +291,8 @@ TEST(Kit3DState, DamagedStatesAreRefusedAndLeaveTheChartAsItWas) {
       {"header cut", std::vector<uint8_t>(good.begin(), good.begin() + 10)},
       {"record cut", std::vector<uint8_t>(good.begin(), good.begin() + 30)},
       {"last byte cut", std::vector<uint8_t>(good.begin(), good.end() - 1)},
-      {"newer version", with(4, {0x02, 0x00})},
+      {"newer version", with(4, {0x03, 0x00})},
+      {"version 0", with(4, {0x00, 0x00})},
       {"another kind", with(6, {0x02, 0x00})},
       {"record past the end", with(14, {0xFF, 0xFF, 0x00, 0x00})},
       {"record over 16 MiB", with(14, {0x00, 0x00, 0x00, 0x02})},
@@ -301,6 +303,70 @@ TEST(Kit3DState, DamagedStatesAreRefusedAndLeaveTheChartAsItWas) {
     EXPECT_EQ(LoadThrough(chart.Get(), c.state), STG_E_READFAULT);
     EXPECT_EQ(SaveThrough(chart.Get()), before);
   }
+}
+
+// A state as the first version of the kit wrote it: a view record and one
+// series with one appearance, without the fields added since.
+std::vector<uint8_t> VersionOneState() {
+  std::vector<uint8_t> b;
+  auto put = [&](uint64_t v, int count) {
+    for (int i = 0; i < count; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  auto f32 = [&](float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    put(bits, 4);
+  };
+  auto text = [&](const std::string& t) {
+    put(t.size(), 4);
+    b.insert(b.end(), t.begin(), t.end());
+  };
+  auto fill = [&](uint32_t colour) { put(0, 4), put(colour, 4), put(0, 4), put(0, 4); };
+  auto material = [&] { put(0, 4), put(0, 4), put(0, 4), put(0, 4), f32(10); };
+  auto record = [&](uint16_t tag, auto body) {
+    put(tag, 2);
+    const size_t at = b.size();
+    put(0, 4);
+    body();
+    const auto length = static_cast<uint32_t>(b.size() - at - 4);
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(length >> (8 * i));
+  };
+  b = {'K', '3', 'D', 'S'};
+  put(1, 2), put(1, 2), put(2, 4);
+  record(1, [&] { f32(300), f32(10), f32(90), put(1, 4), f32(0), f32(0); });
+  record(10, [&] {
+    put(0, 4), put(0, 3);
+    put(1, 4), text("a"), fill(0x102030), material();
+    text("%V");
+    // the data labels' text style
+    put(0, 1), f32(0), fill(0), material(), text("Arial"), put(100000, 8), put(0, 4), put(0, 2);
+    put(0, 1), f32(0), f32(0), f32(0), f32(0);
+    put(0, 1), put(0, 1), put(0x0000FF, 4), f32(50), put(0, 4);
+  });
+  return b;
+}
+
+TEST(Kit3DState, AVersionOneStateReadsWithTheFieldsAddedSinceAtTheirDefaults) {
+  const std::vector<uint8_t> old = VersionOneState();
+  korvane::kit3d::ChartModel model;
+  ASSERT_EQ(korvane::kit3d::LoadChartState(old.data(), old.size(), model), S_OK);
+  EXPECT_EQ(model.view.rotation, 300);
+  EXPECT_EQ(model.view.predefined, 0);
+  ASSERT_EQ(model.series.size(), 1u);
+  const korvane::kit3d::Series& series = model.series[0];
+  ASSERT_EQ(series.appearances.size(), 1u);
+  EXPECT_EQ(series.appearances[0].name, "a");
+  EXPECT_EQ(series.appearances[0].fill.color, 0x102030u);
+  EXPECT_FALSE(series.lines.enableLines);
+  EXPECT_EQ(series.lines.lineColor, 0x0000FFu);
+  EXPECT_EQ(series.lines.lineWidth, korvane::kit3d::Series{}.lines.lineWidth);
+  EXPECT_EQ(series.barDepth, korvane::kit3d::Series{}.barDepth);
+  // Written again, it is the current version and reads back the same.
+  const std::vector<uint8_t> now = korvane::kit3d::SaveChartState(model);
+  EXPECT_EQ(now[4], korvane::kit3d::kStateVersion);
+  korvane::kit3d::ChartModel again;
+  ASSERT_EQ(korvane::kit3d::LoadChartState(now.data(), now.size(), again), S_OK);
+  EXPECT_EQ(korvane::kit3d::SaveChartState(again), now);
 }
 
 TEST(Kit3DState, UnknownRecordsAreSkipped) {
