@@ -95,7 +95,7 @@ LPDISPATCH CScriptProcedureCollection::GetItem(long index) { return CollectionIt
 
 // ------------------------------------------------------- CScriptControl
 
-IMPLEMENT_DYNCREATE(CScriptControl, CWnd)
+IMPLEMENT_DYNCREATE(CScriptControl, KcSiteControlWnd)
 
 CLSID CScriptControl::GetClsid() { return CLSID_ScriptControl; }
 
@@ -110,35 +110,6 @@ BOOL CScriptControl::Create(LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& r
   if (!CreateControl(GetClsid(), lpszWindowName, dwStyle, rect, pParentWnd, nID, pPersist, bStorage, bstrLicKey))
     return FALSE;
   return AttachDispatch();
-}
-
-BOOL CScriptControl::AttachToSite(UINT nID, CWnd* pParent) {
-  COleControlSite* site = pParent != nullptr && pParent->m_pCtrlCont != nullptr
-                              ? pParent->m_pCtrlCont->FindItem(nID)
-                              : nullptr;
-  if (site == nullptr || site->m_pWndCtrl != nullptr || !SubclassDlgItem(nID, pParent)) return FALSE;
-  site->m_pWndCtrl = this;
-  m_pCtrlSite = site;
-  if (AttachDispatch()) return TRUE;
-  DetachFromSite();
-  return FALSE;
-}
-
-void CScriptControl::DetachFromSite() {
-  m_control.ReleaseDispatch();
-  if (m_pCtrlSite != nullptr && m_pCtrlSite->m_pWndCtrl == this) m_pCtrlSite->m_pWndCtrl = nullptr;
-  m_pCtrlSite = nullptr;
-  if (m_hWnd != nullptr) UnsubclassWindow();
-}
-
-BOOL CScriptControl::AttachDispatch() {
-  LPUNKNOWN control = GetControlUnknown();
-  IDispatch* dispatch = nullptr;
-  if (control == nullptr ||
-      FAILED(control->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch))))
-    return FALSE;
-  m_control.AttachDispatch(dispatch, TRUE);
-  return TRUE;
 }
 
 CString CScriptControl::GetLanguage() {

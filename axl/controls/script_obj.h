@@ -19,6 +19,7 @@
 
 #include "axl/controls/control_host_wnd.h"
 #include "axl/controls/control_obj.h"
+#include "axl/controls/site_control_wnd.h"
 #include "datapak/ptr_list.h"
 #include "platform/afx/ole/dispatch_driver.h"
 #include "platform/afx/ole/dispatch_map.h"
@@ -60,13 +61,11 @@ class CScriptProcedureCollection : public COleDispatchDriver {
   LPDISPATCH GetItem(long index);
 };
 
-class CScriptControl : public CWnd {
+class CScriptControl : public KcSiteControlWnd {
   DECLARE_DYNCREATE(CScriptControl)
 
  public:
   CScriptControl() = default;
-  CScriptControl(const CScriptControl&) = delete;
-  CScriptControl& operator=(const CScriptControl&) = delete;
 
   static CLSID GetClsid();
   // Create the control window by the control's class id through the
@@ -75,11 +74,6 @@ class CScriptControl : public CWnd {
               CWnd* pParentWnd, UINT nID, CCreateContext* pContext = nullptr) override;
   BOOL Create(LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID,
               CFile* pPersist = nullptr, BOOL bStorage = FALSE, BSTR bstrLicKey = nullptr);
-  // Binds the wrapper to the control of the parent's site with the id
-  // (subclassing its window); FALSE when there is none.
-  BOOL AttachToSite(UINT nID, CWnd* pParent);
-  // Lets the control's window and site go (before the container closes it).
-  void DetachFromSite();
   // The control's dispatch (no reference added), or null.
   IDispatch* GetControlDispatch() const { return m_control.m_lpDispatch; }
 
@@ -109,12 +103,6 @@ class CScriptControl : public CWnd {
   CString Run(LPCTSTR procedure, VARIANT* parameters = nullptr, int count = 0);
   void AddObject(LPCTSTR name, LPDISPATCH object, BOOL addMembers);
   void Reset();
-
- private:
-  // The site's dispatch, once the control exists.
-  BOOL AttachDispatch();
-
-  COleDispatchDriver m_control;
 };
 
 class KcScriptObj;

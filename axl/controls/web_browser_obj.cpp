@@ -110,7 +110,7 @@ CString UrlText(const VARIANT* url) {
 
 // ------------------------------------------------------------ KcWebBrowser2
 
-IMPLEMENT_DYNCREATE(KcWebBrowser2, CWnd)
+IMPLEMENT_DYNCREATE(KcWebBrowser2, KcSiteControlWnd)
 
 CLSID KcWebBrowser2::GetClsid() { return CLSID_WebBrowser; }
 
@@ -121,44 +121,16 @@ BOOL KcWebBrowser2::Create(LPCTSTR, LPCTSTR lpszWindowName, DWORD dwStyle, const
   return AttachDispatch();
 }
 
-BOOL KcWebBrowser2::AttachToSite(UINT nID, CWnd* pParent) {
-  COleControlSite* site = pParent != nullptr && pParent->m_pCtrlCont != nullptr
-                              ? pParent->m_pCtrlCont->FindItem(nID)
-                              : nullptr;
-  if (site == nullptr || site->m_pWndCtrl != nullptr || !SubclassDlgItem(nID, pParent)) return FALSE;
-  site->m_pWndCtrl = this;
-  m_pCtrlSite = site;
-  if (AttachDispatch()) return TRUE;
-  DetachFromSite();
-  return FALSE;
-}
-
-void KcWebBrowser2::DetachFromSite() {
-  m_browser.ReleaseDispatch();
-  if (m_pCtrlSite != nullptr && m_pCtrlSite->m_pWndCtrl == this) m_pCtrlSite->m_pWndCtrl = nullptr;
-  m_pCtrlSite = nullptr;
-  if (m_hWnd != nullptr) UnsubclassWindow();
-}
-
-BOOL KcWebBrowser2::AttachDispatch() {
-  LPUNKNOWN control = GetControlUnknown();
-  IDispatch* dispatch = nullptr;
-  if (control == nullptr || FAILED(control->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch))))
-    return FALSE;
-  m_browser.AttachDispatch(dispatch, TRUE);
-  return TRUE;
-}
-
 void KcWebBrowser2::Navigate(LPCTSTR url, VARIANT* flags, VARIANT* targetFrameName, VARIANT* postData,
                              VARIANT* headers) {
   static const BYTE params[] = VTS_BSTR VTS_VARIANT VTS_VARIANT VTS_VARIANT VTS_VARIANT;
-  m_browser.InvokeHelper(kDispNavigate, DISPATCH_METHOD, VT_EMPTY, nullptr, params, url, flags, targetFrameName,
+  m_control.InvokeHelper(kDispNavigate, DISPATCH_METHOD, VT_EMPTY, nullptr, params, url, flags, targetFrameName,
                          postData, headers);
 }
 
 CString KcWebBrowser2::GetLocationURL() {
   CString location;
-  m_browser.GetProperty(kDispLocationURL, VT_BSTR, &location);
+  m_control.GetProperty(kDispLocationURL, VT_BSTR, &location);
   return location;
 }
 

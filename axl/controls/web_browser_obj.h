@@ -21,40 +21,28 @@
 
 #include "axl/controls/control_host_wnd.h"
 #include "axl/controls/control_obj.h"
+#include "axl/controls/site_control_wnd.h"
 #include "gpk/props/path_field.h"
 #include "platform/afx/ole/dispatch_driver.h"
 #include "platform/afx/ole/dispatch_map.h"
 
-class KcWebBrowser2 : public CWnd {
+class KcWebBrowser2 : public KcSiteControlWnd {
   DECLARE_DYNCREATE(KcWebBrowser2)
 
  public:
   KcWebBrowser2() = default;
-  KcWebBrowser2(const KcWebBrowser2&) = delete;
-  KcWebBrowser2& operator=(const KcWebBrowser2&) = delete;
 
   static CLSID GetClsid();
   // Creates the component by its class id through the parent's control
   // container.
   BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
               UINT nID, CCreateContext* pContext = nullptr) override;
-  // Binds the wrapper to the component of the parent's site with the id
-  // (subclassing its window); FALSE when there is none.
-  BOOL AttachToSite(UINT nID, CWnd* pParent);
-  // Lets the component's window and site go (before the container closes it).
-  void DetachFromSite();
-
   // Navigate (104) with the address and four null variants; a failure
   // raises the class library's dispatch exception.
   void Navigate(LPCTSTR url, VARIANT* flags = nullptr, VARIANT* targetFrameName = nullptr,
                 VARIANT* postData = nullptr, VARIANT* headers = nullptr);
   // LocationURL (211).
   CString GetLocationURL();
-
- private:
-  BOOL AttachDispatch();
-
-  COleDispatchDriver m_browser;
 };
 
 class KcWebBrowserObj;

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,11 +22,15 @@
 #include "gpk/props/variable.h"
 #include "gpk/tests/std_canvas_test_host.h"
 #include "axl/controls/control_container.h"
+#include "axl/world/wormhole_obj.h"
+#include "axl/world/wormhole_wnd.h"
+#include "gpk/canvas/wormhole_canvas.h"
 #include "platform/inet/tests/support/loopback_http_server.h"
 #include "platform/kernel/shell_opener.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/modal_responder.h"
 #include "platform/user/painting.h"
+#include "platform/user/synthetic_input.h"
 #include "platform/user/window.h"
 
 namespace KORVANE_FILE_NAMESPACE {
@@ -247,34 +252,38 @@ class WebBrowserOnCanvas : public ::testing::Test {
     m_server.Serve("/other.html", page);
   }
   ~WebBrowserOnCanvas() override {
-    if (m_browser != nullptr) {
-      m_browser->DestroyControlSite();
-      m_browser->Release();
-    }
+    if (m_browser != nullptr) DestroyBrowser();
     m_ctx.reset();
     AfxEnableControlContainer(nullptr);
     CoUninitialize();
   }
 
-  // The browser at (10, 10)..(410, 290) pixels, showing the address.
-  void Start(const CString& address) {
-    m_browser = new RecordingBrowser(m_canvas, &m_events);
-    SetAddress(address);
-    ASSERT_TRUE(m_browser->InitContext(m_ctx.get()));
+  // The browser at (10, 10)..(410, 290) pixels of the canvas (by default the
+  // window's own), showing the address.
+  void Start(const CString& address, KcGraphicCanvas* canvas = nullptr, KcAxlContext* ctx = nullptr) {
+    m_browser = new RecordingBrowser(canvas != nullptr ? canvas : m_canvas, &m_events);
+    SetAddress(address, ctx);
+    ASSERT_TRUE(m_browser->InitContext(ctx != nullptr ? ctx : m_ctx.get()));
     ASSERT_TRUE(m_browser->GetControlHostWnd()->IsLive());
   }
-  void SetAddress(const CString& address) {
-    m_browser->OnPropertiesBegin(m_ctx.get());
+  void SetAddress(const CString& address, KcAxlContext* ctx = nullptr) {
+    if (ctx == nullptr) ctx = m_ctx.get();
+    m_browser->OnPropertiesBegin(ctx);
     KcFieldVariant value;
     value.SetString(address);
-    m_browser->SetPropertyEx(m_ctx.get(), "Address", KcWebBrowserObj::AddressDispId, value);
-    value.SetPoint(KcWPoint(210.0 / 96, -150.0 / 96));
-    m_browser->SetPropertyEx(m_ctx.get(), "Location", KcWebBrowserObj::LocationDispId, value);
+    m_browser->SetPropertyEx(ctx, "Address", KcWebBrowserObj::AddressDispId, value);
+    value.SetPoint(m_location);
+    m_browser->SetPropertyEx(ctx, "Location", KcWebBrowserObj::LocationDispId, value);
     value.SetFloat(400.0 / 96);
-    m_browser->SetPropertyEx(m_ctx.get(), "Width", KcWebBrowserObj::WidthDispId, value);
+    m_browser->SetPropertyEx(ctx, "Width", KcWebBrowserObj::WidthDispId, value);
     value.SetFloat(280.0 / 96);
-    m_browser->SetPropertyEx(m_ctx.get(), "Height", KcWebBrowserObj::HeightDispId, value);
-    m_browser->OnPropertiesComplete(m_ctx.get());
+    m_browser->SetPropertyEx(ctx, "Height", KcWebBrowserObj::HeightDispId, value);
+    m_browser->OnPropertiesComplete(ctx);
+  }
+  void DestroyBrowser() {
+    m_browser->DestroyControlSite();
+    m_browser->Release();
+    m_browser = nullptr;
   }
   HWND ComponentWindow() const { return m_browser->GetControlWnd()->GetSafeHwnd(); }
   KcWebBrowserHost* Host() const { return static_cast<KcWebBrowserHost*>(m_browser->GetControlHostWnd()); }
@@ -289,6 +298,8 @@ class WebBrowserOnCanvas : public ::testing::Test {
   std::unique_ptr<TestContext> m_ctx;
   LoopbackHttpServer m_server;
   RecordingBrowser* m_browser = nullptr;
+  // The browser's centre, in inches.
+  KcWPoint m_location{210.0 / 96, -150.0 / 96};
   std::vector<RaisedEvent> m_events;
 };
 
@@ -419,6 +430,78 @@ TEST_F(WebBrowserOnCanvas, AddressesPassTheWorldPathGate) {
   std::remove(page.c_str());
   std::remove(empty.c_str());
   ::rmdir(folder);
+}
+
+// Presses (and double clicks) seen by each canvas.
+std::map<KcGraphicCanvas*, int> g_presses;
+
+int CountPress(KeMouseEvent event, KeMouseButton, const KcSPoint&, KcGraphicCanvas* canvas) {
+  if (event == MouseDown || event == MouseDblClick) ++g_presses[canvas];
+  return 0;
+}
+
+TEST_F(WebBrowserOnCanvas, InsideAWormholeALinkNavigatesOnlyWhenTheInnerSceneTakesTheClick) {
+  struct Case {
+    const char* what;
+    bool passThrough;
+    bool innerGlyphEvents;
+    int outerPresses;
+    int innerPresses;
+    int requests;
+  };
+  for (const Case& c : {Case{"pass-through off: the wormhole's hook takes the click", false, true, 1, 0, 0},
+                        Case{"pass-through on, the inner scene taking no events: the wormhole takes it", true,
+                             false, 0, 1, 0},
+                        Case{"pass-through on to an inner scene taking events: the browser's", true, true, 0, 0,
+                             1}}) {
+    SCOPED_TRACE(c.what);
+    auto* wormhole = new KcWormholeObj("Hole", m_canvas, "Inner", nullptr);
+    wormhole->OnPropertiesBegin(m_ctx.get());
+    wormhole->SetLocation(KcWPoint(210.0 / 96, -150.0 / 96));
+    wormhole->SetWidth(420.0 / 96);
+    wormhole->SetHeight(300.0 / 96);
+    KcFieldVariant passThrough;
+    passThrough.SetBoolean(c.passThrough);
+    ASSERT_TRUE(wormhole->SetPropertyEx(m_ctx.get(), "Hole", KcWormholeObj::PassThroughEventsDispId, passThrough));
+    wormhole->OnPropertiesComplete(m_ctx.get());
+    ASSERT_TRUE(wormhole->InitContext(m_ctx.get()));
+    KcWormholeWnd* window = wormhole->GetWormholeWnd();
+    ASSERT_TRUE(window->IsLive());
+    window->GetCanvas()->SetEnableGlyphEvents(c.innerGlyphEvents);
+    TestContext inner(window->GetCanvas());
+    inner.SetDisplayMgr(&m_display);
+    m_location = KcWPoint(0, 0);  // the middle of the inner scene, the wormhole's centre
+    const size_t documents = static_cast<size_t>(Count(m_events, korvane::browser::kEventDocumentComplete));
+    Start(m_server.Url("/page.html").c_str(), window->GetCanvas(), &inner);
+    ASSERT_TRUE(WaitForDocument(static_cast<int>(documents) + 1));
+    const int requests = m_server.RequestCount("/other.html");
+    g_presses.clear();
+    m_canvas->SetMouseEventCB(CountPress);
+    window->GetCanvas()->SetMouseEventCB(CountPress);
+
+    RECT client{};
+    ::GetClientRect(ComponentWindow(), &client);
+    POINT link{20, client.bottom - 20 - 6 - 8};
+    ::ClientToScreen(ComponentWindow(), &link);
+    CRect hole;
+    window->GetWindowRect(&hole);
+    ASSERT_TRUE(hole.PtInRect(link)) << "the link shows inside the wormhole";
+    korvane::synthetic::Click(link);
+    if (c.requests > 0) {
+      ASSERT_TRUE(WaitForDocument(static_cast<int>(documents) + 2));
+    } else {
+      PumpUntil([] { return true; });
+      korvane::DispatchPendingMessages();
+    }
+    EXPECT_EQ(m_server.RequestCount("/other.html") - requests, c.requests);
+    EXPECT_EQ(g_presses[m_canvas], c.outerPresses);
+    EXPECT_EQ(g_presses[window->GetCanvas()], c.innerPresses);
+    EXPECT_TRUE(Host()->IsNavigationAllowed()) << "a refused click leaves the next one free";
+    m_canvas->SetMouseEventCB(nullptr);
+    DestroyBrowser();
+    wormhole->DestroyControlSite();
+    wormhole->Release();
+  }
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

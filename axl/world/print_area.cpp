@@ -24,6 +24,19 @@ namespace {
 // The box a graphic has for pagination: its bounding box.
 KcWBox BoxOf(KcGraphicObj* graphic) { return graphic->get_bbox(); }
 
+// A prime bucket count about a fifth above the number of entries a hash map
+// will hold, so that its chains stay short.
+UINT HashTableSizeFor(size_t entries) {
+  auto isPrime = [](size_t n) {
+    for (size_t d = 2; d * d <= n; ++d)
+      if (n % d == 0) return false;
+    return true;
+  };
+  size_t size = std::max<size_t>(17, entries + entries / 5) | 1;
+  while (!isPrime(size)) size += 2;
+  return static_cast<UINT>(size);
+}
+
 // Whether the box holds the point, edges included.
 bool Holds(const KcWBox& box, double x, double y) {
   return x >= box.left() && x <= box.right() && y >= box.bottom() && y <= box.top();
@@ -272,6 +285,18 @@ bool KcPrintArea::Paginate() {
   const KcWBox search(m_printWorld.left() - 1, m_printWorld.bottom() - 1, m_printWorld.right() + 1,
                       m_printWorld.top() + 1);
   CollectFromCanvas(search, m_topLevel);
+  // Every moved graphic and table row gets an offset: a map sized for them
+  // finds each in a short chain.
+  KcOffsetsMap* offsets = m_canvas->GetOffsetsMap();
+  if (offsets->IsEmpty()) {
+    size_t entries = static_cast<size_t>(m_topLevel.GetCount());
+    for (POSITION position = m_topLevel.GetHeadPosition(); position != nullptr;) {
+      std::vector<KcGraphicObj*> rows;
+      if (auto* table = dynamic_cast<KcTableObj*>(m_topLevel.GetNext(position)); table != nullptr && table->GetRowSet(rows) > 0)
+        entries += rows.size();
+    }
+    offsets->InitHashTable(HashTableSizeFor(entries));
+  }
 
   // The order is taken once; moves change the boxes but not the order.
   std::vector<KcGraphicObj*> order;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "axl/controls/web_browser_obj.h"
 #include "axl/stmts/create_method.h"
 #include "axl/world/axl_context.h"
 #include "axl/world/display_mgr.h"
@@ -446,10 +447,7 @@ void KcWormholeWnd::OnParentNotify(UINT message, LPARAM lParam) {
       // The input of the child's own control, or of the child itself.
       HWND target = ::GetWindow(child, GW_CHILD);
       if (target == nullptr) target = child;
-      const bool hooked = std::any_of(m_hooks.begin(), m_hooks.end(), [target](const auto& hook) {
-        return hook->GetHookedWnd() == target;
-      });
-      if (hooked) break;
+      if (IsHooked(target)) break;
       auto hook = std::make_unique<KcControlHook2>();
       hook->SetMessageWnd(this);
       if (hook->Install(target)) m_hooks.push_back(std::move(hook));
@@ -463,8 +461,33 @@ void KcWormholeWnd::OnParentNotify(UINT message, LPARAM lParam) {
       });
       break;
     }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      TakeClickFromBrowser(LOWORD(message), CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+      break;
     default:
       break;
   }
   CWnd::OnParentNotify(message, lParam);
+}
+
+bool KcWormholeWnd::IsHooked(HWND window) const {
+  return window != nullptr && std::any_of(m_hooks.begin(), m_hooks.end(), [window](const auto& hook) {
+           return hook->GetHookedWnd() == window;
+         });
+}
+
+void KcWormholeWnd::TakeClickFromBrowser(UINT message, CPoint point) {
+  if (m_canvas == nullptr || (GetPassThroughEvents() && m_canvas->GetEnableGlyphEvents())) return;
+  auto* host = dynamic_cast<KcWebBrowserHost*>(CWnd::FromHandlePermanent(::ChildWindowFromPoint(m_hWnd, point)));
+  if (host == nullptr) return;
+  // A window hooked here never sees its clicks: the hook brings them already.
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  if (IsHooked(::WindowFromPoint(screen))) return;
+  host->SetNavigationAllowed(false);
+  const WPARAM button = message == WM_LBUTTONDOWN ? MK_LBUTTON : message == WM_RBUTTONDOWN ? MK_RBUTTON : MK_MBUTTON;
+  PostMessage(message, button, MAKELPARAM(point.x, point.y));
+  if (message == WM_LBUTTONDOWN) PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
 }

@@ -112,6 +112,11 @@ class KcWormholeWnd : public KcControlHostWnd {
   void ApplyScale();
   void ReleaseScene();
   void DeleteHooks();
+  bool IsHooked(HWND window) const;
+  // A button going down at the point (client coordinates) on a web browser
+  // inside: unless the click is the inner scene's, the browser may not start
+  // a navigation from it and this window gets the click as its own.
+  void TakeClickFromBrowser(UINT message, CPoint point);
 
   // The scene's fill group.
   static constexpr LONG kSceneFillDispId = 8;

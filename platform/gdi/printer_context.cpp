@@ -8,6 +8,8 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/printer_output.h"
+#include "platform/gdi/printer_queues.h"
+#include "platform/kernel/debug_output.h"
 #include "platform/kernel/errors.h"
 
 namespace korvane {
@@ -84,9 +86,10 @@ std::FILE* CreateOutputFile(LPCSTR documentName, std::string* path) {
 
 }  // namespace
 
-PrinterContext::PrinterContext(const DeviceInfo& info, bool information)
+PrinterContext::PrinterContext(const DeviceInfo& info, bool information, std::string device)
     : DeviceContext(information ? DcKind::Information : DcKind::Printer, info),
-      m_information(information) {
+      m_information(information),
+      m_device(std::move(device)) {
   BindScratch();
 }
 
@@ -102,10 +105,13 @@ void PrinterContext::BindScratch() {
 
 int PrinterContext::StartDocument(const DOCINFOA& info) {
   if (m_information || m_pdf) return SP_ERROR;
+  m_queue.clear();
+  m_title = info.lpszDocName && *info.lpszDocName ? info.lpszDocName : "Document";
   if (info.lpszOutput && *info.lpszOutput) {
     m_path = info.lpszOutput;
     m_file = std::fopen(m_path.c_str(), "wb");
   } else {
+    if (IsPrinterQueue(m_device)) m_queue = m_device;
     m_file = CreateOutputFile(info.lpszDocName, &m_path);
   }
   if (!m_file) {
@@ -148,6 +154,20 @@ int PrinterContext::EndDocument() {
   if (!m_pdf) return SP_ERROR;
   if (m_inPage) EndPage();
   CloseFile(true);
+  return m_queue.empty() ? 1 : SubmitToQueue();
+}
+
+int PrinterContext::SubmitToQueue() {
+  std::string queue = std::move(m_queue);
+  m_queue.clear();
+  int job = 0;
+  std::string error;
+  if (!SubmitPdfToQueue(queue, m_path, m_title, &job, &error)) {
+    OutputDebugStringA(("The printer " + queue + " did not take " + m_path + ": " + error + "\n").c_str());
+    SetLastError(ERROR_NOT_READY);
+    return SP_ERROR;
+  }
+  std::remove(m_path.c_str());
   return 1;
 }
 
@@ -217,9 +237,9 @@ DeviceInfo PrinterDeviceInfo(const DEVMODEA* devMode) {
   return info;
 }
 
-std::shared_ptr<DeviceContext> CreatePrinterContext(LPCSTR, const DEVMODEA* devMode,
+std::shared_ptr<DeviceContext> CreatePrinterContext(LPCSTR device, const DEVMODEA* devMode,
                                                     bool information) {
-  auto dc = std::make_shared<PrinterContext>(PrinterDeviceInfo(devMode), information);
+  auto dc = std::make_shared<PrinterContext>(PrinterDeviceInfo(devMode), information, device ? device : "");
   if (!HandleTable::Instance().Add(dc)) return nullptr;
   return dc;
 }

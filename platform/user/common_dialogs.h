@@ -2,9 +2,10 @@
 // program chooses the printer, the pages and copies to print, the paper, the
 // orientation and the margins.
 //
-// Every printer is the one PDF printer of the drawing layer
-// (platform/gdi/printer_output.h), under its own name ("Korvane PDF" for the
-// default one). A dialog works on the printer settings the caller hands it in
+// The printers offered are the PDF printer of the drawing layer
+// (platform/gdi/printer_output.h, "Korvane PDF", the default) and the queues
+// of a CUPS server that answers (platform/gdi/printer_queues.h); any other
+// name reaches the PDF printer. A dialog works on the printer settings the caller hands it in
 // global memory, a DEVMODEA block and a DEVNAMES block; when either handle is
 // null the dialog starts from the default printer and allocates the blocks
 // (GMEM_MOVEABLE), which the caller then owns and frees with GlobalFree.

@@ -109,6 +109,13 @@ std::optional<MSG> RouteMouse(MessageQueue& queue, const InputEvent& event) {
       queue.lastClick = ClickHistory{target.window, message, event.time, event.point};
     }
   }
+  // A button going down in a child's client area is told to its parents
+  // first, each with the point in its own client coordinates.
+  if (event.kind == InputEvent::Kind::ButtonDown && client && !capture) {
+    const POINT screen = event.point;
+    SendParentNotify(target.window, ClientMessage(event), 0, &screen);
+    if (!IsWindow(target.window)) return std::nullopt;
+  }
   MSG msg{target.window, message, 0, 0, event.time, event.point};
   if (client) {
     POINT point = event.point;

@@ -77,8 +77,12 @@ bool ChildrenFollow(const Window& window, UINT flags) {
   return (flags & RDW_ALLCHILDREN) || !(window.style & WS_CLIPCHILDREN);
 }
 
+// The window and the visible children its flags reach; for erasing alone
+// only those with a frame or background due, so that erasing a window with
+// many children costs no message work for the children left alone.
 void CollectForPainting(Window& window, UINT flags, std::vector<HWND>* out) {
-  out->push_back(window.handle);
+  const bool eraseOnly = (flags & RDW_ERASENOW) && !(flags & RDW_UPDATENOW);
+  if (!eraseOnly || window.frameNeeded || window.eraseNeeded) out->push_back(window.handle);
   if (!ChildrenFollow(window, flags)) return;
   for (Window* child : window.children) {
     if (child->style & WS_VISIBLE) CollectForPainting(*child, flags, out);
@@ -135,13 +139,20 @@ void ChangeUpdateRegion(Window& window, const RegionData* area, UINT flags) {
     if (flags & RDW_NOFRAME) window.frameNeeded = false;
     if (flags & RDW_NOINTERNALPAINT) window.internalPaint = false;
   }
-  if (!ChildrenFollow(window, flags)) return;
+  if (!ChildrenFollow(window, flags) || (area && part.IsEmpty())) return;
+  const RECT bounds = part.Box();
   for (Window* child : window.children) {
     if (!(child->style & WS_VISIBLE)) continue;
     if (!area) {
       ChangeUpdateRegion(*child, nullptr, flags);
       continue;
     }
+    // A child clear of the area's box is skipped before any region work: a
+    // window with many children changes one small area at a time.
+    const RECT& inParent = child->clientRect;
+    if (bounds.right <= inParent.left || bounds.left >= inParent.right || bounds.bottom <= inParent.top ||
+        bounds.top >= inParent.bottom)
+      continue;
     RegionData childPart = part;
     childPart.Offset(-child->clientRect.left, -child->clientRect.top);
     childPart = RegionData::Combine(childPart, ClientRegion(*child), RGN_AND);

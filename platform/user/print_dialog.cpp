@@ -58,6 +58,10 @@ class PrintDialogSession : public CommonDialogSession {
       EndDialog(dialog, IDCANCEL);
       return true;
     }
+    if (id == IDC_PRINT_PRINTER_NAME && code == CBN_SELCHANGE) {
+      ShowChosenPrinterLocation(dialog);
+      return true;
+    }
     // Typing a page number chooses the page range.
     if ((id == IDC_PRINT_FROM || id == IDC_PRINT_TO) && code == EN_CHANGE && filled_) {
       CheckRadioButton(dialog, IDC_PRINT_ALL, IDC_PRINT_PAGES, IDC_PRINT_PAGES);

@@ -1,8 +1,10 @@
 #include "platform/user/printer_controls.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
-#include "platform/gdi/printer_output.h"
+#include "platform/gdi/printer_queues.h"
 #include "platform/user/common_dialog_ids.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
@@ -24,12 +26,20 @@ std::string ChosenText(HWND combo) {
 void FillPrinterControls(HWND dialog, const PrinterSettings& settings) {
   if (HWND combo = GetDlgItem(dialog, IDC_PRINT_PRINTER_NAME)) {
     SendMessageA(combo, CB_RESETCONTENT, 0, 0);
-    SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kDefaultPrinterName));
-    if (settings.Device() != kDefaultPrinterName)
-      SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(settings.Device().c_str()));
-    SendMessageA(combo, CB_SETCURSEL, settings.Device() != kDefaultPrinterName ? 1 : 0, 0);
+    std::vector<std::string> names = PrinterNames();
+    if (std::find(names.begin(), names.end(), settings.Device()) == names.end()) names.push_back(settings.Device());
+    for (const std::string& name : names) {
+      auto index = SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+      if (name == settings.Device()) SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    }
   }
-  SetDlgItemTextA(dialog, IDC_PRINT_PRINTER_WHERE, PrinterSettings::Where().c_str());
+  SetDlgItemTextA(dialog, IDC_PRINT_PRINTER_WHERE, settings.Where().c_str());
+}
+
+void ShowChosenPrinterLocation(HWND dialog) {
+  HWND combo = GetDlgItem(dialog, IDC_PRINT_PRINTER_NAME);
+  std::string chosen = combo ? ChosenText(combo) : std::string();
+  if (!chosen.empty()) SetDlgItemTextA(dialog, IDC_PRINT_PRINTER_WHERE, PrinterLocation(chosen).c_str());
 }
 
 void ReadPrinterControls(HWND dialog, PrinterSettings* settings) {

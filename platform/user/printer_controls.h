@@ -9,11 +9,13 @@
 
 namespace korvane::user {
 
-// The printers to choose from (the default printer, and the settings' own
-// when it has another name), the settings' one chosen, and where its output
-// goes.
+// The printers to choose from (the PDF printer, the CUPS server's queues, and
+// the settings' own when it is none of them), the settings' one chosen, and
+// where its output goes.
 void FillPrinterControls(HWND dialog, const PrinterSettings& settings);
 void ReadPrinterControls(HWND dialog, PrinterSettings* settings);
+// Shows where the output of the printer the user has chosen goes.
+void ShowChosenPrinterLocation(HWND dialog);
 
 // The papers of the printer with the settings' one chosen, and the orientation.
 void FillPaperControls(HWND dialog, const PrinterSettings& settings);

@@ -6,6 +6,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/printer_output.h"
+#include "platform/gdi/printer_queues.h"
 #include "platform/kernel/memory.h"
 #include "platform/user/common_dialogs.h"
 
@@ -160,7 +161,7 @@ void PrinterSettings::SetDevice(const std::string& device) {
   CopyName(devMode_.dmDeviceName, device);
 }
 
-std::string PrinterSettings::Where() { return PrinterOutputFolder(); }
+std::string PrinterSettings::Where() const { return PrinterLocation(device_); }
 
 void PrinterSettings::SetLandscape(bool landscape) {
   devMode_.dmOrientation = landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;

@@ -37,8 +37,9 @@ class PrinterSettings {
   const std::string& Device() const { return device_; }
   // Another printer: its name goes into the device mode too.
   void SetDevice(const std::string& device);
-  // Where the printer's output goes (the PDF printer's output folder).
-  static std::string Where();
+  // Where the printer's output goes: the PDF printer's output folder, or the
+  // CUPS server of a queue (platform/gdi/printer_queues.h).
+  std::string Where() const;
 
   bool Landscape() const { return devMode_.dmOrientation == DMORIENT_LANDSCAPE; }
   void SetLandscape(bool landscape);

@@ -40,7 +40,9 @@ POINT NextCascadePosition() {
   return {step * (n + 1), step * (n + 1)};
 }
 
-void SendParentNotify(HWND child, UINT event, LPARAM lParam) {
+}  // namespace
+
+void SendParentNotify(HWND child, UINT event, LPARAM lParam, const POINT* screenPoint) {
   HWND current = child;
   for (;;) {
     HWND parent;
@@ -55,10 +57,17 @@ void SendParentNotify(HWND child, UINT event, LPARAM lParam) {
       parent = window->parent->handle;
       wParam = MAKEWPARAM(event, LookupWindow(child)->id);
     }
+    if (screenPoint) {
+      POINT point = *screenPoint;
+      ScreenToClient(parent, &point);
+      lParam = MAKELPARAM(point.x, point.y);
+    }
     SendMessageA(parent, WM_PARENTNOTIFY, wParam, lParam);
     current = parent;
   }
 }
+
+namespace {
 
 // Takes a window that is gone out of every list.
 void Bury(Window& window) {

@@ -165,6 +165,11 @@ bool IsVisibleOnScreen(const Window& window);
 bool IsDescendant(const Window& window, const Window& ancestor);
 // The top-level ancestor (the window itself for a top-level window).
 Window* TopLevelOf(Window* window);
+// Tells the child's parent, its parent's parent ... of the event
+// (WM_PARENTNOTIFY, the event and the child's id in wParam) until a window
+// with WS_EX_NOPARENTNOTIFY or a top-level window. With a screen point each
+// parent gets that point in its client coordinates as lParam.
+void SendParentNotify(HWND child, UINT event, LPARAM lParam, const POINT* screenPoint = nullptr);
 // Takes the window out of its parent's list / puts it in at a Z position
 // (nullptr: the top; the desktop list keeps topmost windows first).
 void Unlink(Window& window);

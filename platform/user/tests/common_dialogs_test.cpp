@@ -9,6 +9,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/printer_output.h"
+#include "platform/gdi/tests/cups_server.h"
 #include "platform/kernel/memory.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/resources.h"
@@ -209,6 +210,58 @@ TEST_F(CommonDialogs, ThePrintDialogTakesThePagesAndCopiesTheUserEnters) {
   EXPECT_EQ(GetDeviceCaps(pd.hDC, PHYSICALHEIGHT), 6600);
   DeleteDC(pd.hDC);
   EXPECT_TRUE(IsWindowEnabled(owner));
+  FreeBlocks(pd.hDevMode, pd.hDevNames);
+}
+
+// The items of a combo box, in order.
+std::vector<std::string> ComboItems(HWND combo) {
+  std::vector<std::string> items;
+  const auto count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
+  for (WPARAM i = 0; i < static_cast<WPARAM>(count); ++i) {
+    std::string text(static_cast<size_t>(SendMessageA(combo, CB_GETLBTEXTLEN, i, 0)), '\0');
+    SendMessageA(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+    items.push_back(text);
+  }
+  return items;
+}
+
+std::string WhereText(HWND dialog) {
+  char where[512] = {};
+  GetDlgItemTextA(dialog, IDC_PRINT_PRINTER_WHERE, where, sizeof where);
+  return where;
+}
+
+TEST_F(CommonDialogs, TheQueuesOfACupsServerAreOfferedBesideThePdfPrinterAndPrintedTo) {
+  using korvane::test::CupsServer;
+  if (std::string reason = CupsServer::Unavailable(); !reason.empty()) GTEST_SKIP() << reason;
+  CupsServer server;
+  ASSERT_TRUE(server.Start()) << server.Error();
+  PRINTDLGA pd = NewPrintDlg(PD_RETURNDC);
+  CommonDialogResponder responder;
+  responder.answer = [&](const DialogQuery& query) -> std::optional<DialogAnswer> {
+    if (query.round == 0) {
+      EXPECT_EQ(ComboItems(GetDlgItem(query.window, IDC_PRINT_PRINTER_NAME)),
+                (std::vector<std::string>{kDefaultPrinterName, CupsServer::kQueue}));
+      EXPECT_EQ(WhereText(query.window), korvane::PrinterOutputFolder());
+      // Choosing the queue shows its server; the dialog stays open.
+      return DialogAnswer{{DialogControlValue::Text(IDC_PRINT_PRINTER_NAME, CupsServer::kQueue)}, 0};
+    }
+    EXPECT_EQ(WhereText(query.window), "CUPS server " + server.Socket());
+    return DialogAnswer{{}, IDOK};
+  };
+  ScopedModalResponder installed(responder);
+  ASSERT_TRUE(PrintDlgA(&pd));
+  EXPECT_EQ(responder.dialogs.size(), 2u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(DevModeOf(pd.hDevMode).dmDeviceName), CupsServer::kQueue);
+  ASSERT_NE(pd.hDC, nullptr);
+  DOCINFOA doc{sizeof(DOCINFOA), "From the dialog", nullptr, nullptr, 0};
+  ASSERT_GT(StartDocA(pd.hDC, &doc), 0);
+  StartPage(pd.hDC);
+  Rectangle(pd.hDC, 600, 600, 1200, 1200);
+  EndPage(pd.hDC);
+  EXPECT_GT(EndDoc(pd.hDC), 0);
+  EXPECT_EQ(server.WaitForCapture().substr(0, 5), "%PDF-");
+  DeleteDC(pd.hDC);
   FreeBlocks(pd.hDevMode, pd.hDevNames);
 }
 

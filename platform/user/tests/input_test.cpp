@@ -48,6 +48,37 @@ TEST_F(Input, AClickArrivesAsAMoveThenThePressAndRelease) {
   EXPECT_EQ(cursor.x, 150);
 }
 
+TEST_F(Input, AButtonGoingDownOnAChildIsToldToEachParentFirst) {
+  HWND frame = Make(WS_POPUP | WS_VISIBLE, {100, 100, 300, 300});
+  HWND child = Make(WS_CHILD | WS_VISIBLE, {10, 10, 110, 110}, frame, 0, "", 3);
+  HWND inner = Make(WS_CHILD | WS_VISIBLE, {5, 5, 45, 45}, child, 0, "", 9);
+  HWND quiet = Make(WS_CHILD | WS_VISIBLE, {50, 50, 90, 90}, child, WS_EX_NOPARENTNOTIFY, "", 4);
+  Pump();
+  ClearLog();
+  synthetic::Click({120, 120}, MouseButton::Right);
+  Pump();
+  const std::vector<UINT> order{WM_PARENTNOTIFY, WM_RBUTTONDOWN, WM_RBUTTONUP};
+  std::vector<LoggedMessage> seen;
+  for (const LoggedMessage& m : Logged())
+    if (std::find(order.begin(), order.end(), m.message) != order.end()) seen.push_back(m);
+  ASSERT_EQ(seen.size(), 4u) << "the parent and grandparent, then the press and release";
+  EXPECT_EQ(seen[0].hwnd, child);
+  EXPECT_EQ(seen[0].wParam, MAKEWPARAM(WM_RBUTTONDOWN, 9));
+  EXPECT_EQ(seen[0].lParam, MAKELPARAM(10, 10)) << "in the child's client coordinates";
+  EXPECT_EQ(seen[1].hwnd, frame);
+  EXPECT_EQ(seen[1].wParam, MAKEWPARAM(WM_RBUTTONDOWN, 9));
+  EXPECT_EQ(seen[1].lParam, MAKELPARAM(20, 20));
+  EXPECT_EQ(seen[2].hwnd, inner);
+  EXPECT_EQ(seen[2].message, static_cast<UINT>(WM_RBUTTONDOWN));
+
+  ClearLog();
+  synthetic::Click({165, 165});
+  Pump();
+  EXPECT_EQ(Of(quiet, {WM_LBUTTONDOWN}).size(), 1u);
+  EXPECT_TRUE(Of(child, {WM_PARENTNOTIFY}).empty()) << "WS_EX_NOPARENTNOTIFY tells no one";
+  EXPECT_TRUE(Of(frame, {WM_PARENTNOTIFY}).empty());
+}
+
 TEST_F(Input, AClickActivatesAnInactiveWindowUnlessItDeclines) {
   HWND a = Make(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
   HWND b = Make(WS_POPUP | WS_VISIBLE, {200, 0, 300, 100});

@@ -89,10 +89,15 @@ TEST_F(Painting, ChildrenShareTheInvalidationUnlessTheParentClipsThem) {
   for (DWORD clipChildren : {0u, static_cast<unsigned>(WS_CLIPCHILDREN)}) {
     HWND parent = Make(WS_POPUP | WS_VISIBLE | clipChildren, {0, 0, 100, 100});
     HWND child = Make(WS_CHILD | WS_VISIBLE, {10, 10, 40, 40}, parent);
+    // Children clear of the area, one of them touching its edge, stay valid.
+    HWND beside = Make(WS_CHILD | WS_VISIBLE, {20, 0, 30, 10}, parent);
+    HWND far = Make(WS_CHILD | WS_VISIBLE, {60, 60, 90, 90}, parent);
     Pump();
     RECT area{0, 0, 20, 20};
     InvalidateRect(parent, &area, FALSE);
     EXPECT_EQ(GetUpdateRect(child, nullptr, FALSE), clipChildren ? FALSE : TRUE) << clipChildren;
+    EXPECT_FALSE(GetUpdateRect(beside, nullptr, FALSE));
+    EXPECT_FALSE(GetUpdateRect(far, nullptr, FALSE));
     if (!clipChildren) {
       EXPECT_TRUE(Same(UpdateBox(child), {0, 0, 10, 10}));
     }
