@@ -56,27 +56,6 @@ void SkipOldPublishInfoList(CArchive& ar) {
   for (WORD index = 0; index < count; ++index) SkipOldPublishInfo(ar);
 }
 
-// The scene-list record of an older project: WORD 0x100, i32 count, per
-// scene a WORD class number (0 or 1) and the scene's record.
-void ReadInlineScenes(CArchive& ar, KcDrawingDLP& drawings) {
-  WORD version = 0;
-  int32_t count = 0;
-  ar >> version;
-  if (version != 0x100) KcFileFormatException::Throw(KcFileFormatException::unknownFormat);
-  ar >> count;
-  if (count < 0) AfxThrowUserException();
-  CheckCountFits(ar, static_cast<ULONGLONG>(count), 4);
-  for (int32_t index = 0; index < count; ++index) {
-    WORD classNumber = 0;
-    ar >> classNumber;
-    if (classNumber > 1) KcFileFormatException::Throw(KcFileFormatException::unknownFormat);
-    auto* drawing = new KcDrawing;
-    drawings.AddTail(drawing);
-    drawing->Release();
-    drawing->Serialize(ar);
-  }
-}
-
 }  // namespace
 
 CString KcProjectDoc::MakeWorkspacePath(const CString& projectPath) {
@@ -246,7 +225,7 @@ void KcProjectDoc::LoadCurrentBody(CArchive& ar) {
 }
 
 void KcProjectDoc::LoadOlderBody(CArchive& ar, WORD version) {
-  ReadInlineScenes(ar, m_drawings);
+  m_drawings.Serialize(ar);
   for (POSITION position = m_drawings.GetHeadPosition(); position != nullptr;) m_drawings.GetNext(position)->SetDocument(this);
   CString startScene;
   ar >> startScene;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "axl/functions/value_map_res.h"
+#include "client/korbench/nodes/graphic_node.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/publish_profile.h"
 #include "client/korbench/project/workspace_doc.h"
@@ -70,6 +71,26 @@ bool Load(const Bytes& bytes, Read read) {
   return true;
 }
 
+// Adds a rectangle of that name to the scene's first level.
+void AddBox(KcDrawing* scene, const char* name) {
+  KcDrawingLevel* level = scene->GetLevelAt(0);
+  auto* box = new KcRectangleNode;
+  box->SetName(name);
+  ASSERT_TRUE(level->InsertNode(box, nullptr, level->GetAxisMap().Find(nullptr, nullptr), true));
+  box->Release();
+}
+
+// The names of the nodes of the scene's first level.
+std::vector<std::string> BoxNames(KcProjectDoc* document, const char* scene) {
+  std::vector<std::string> names;
+  KcDrawing* drawing = document->FindDrawing(scene, false);
+  if (drawing == nullptr || drawing->GetLevelCount() == 0) return names;
+  const KcDrawingNodeDLP& nodes = drawing->GetLevelAt(0)->GetChildren();
+  for (POSITION position = nodes.GetHeadPosition(); position != nullptr;)
+    names.emplace_back(nodes.GetNext(position)->GetName());
+  return names;
+}
+
 // A world saved into a folder of the test's own, opened again as it would
 // be by the studio.
 class ProjectFiles : public korbench_test::ProjectFixture {
@@ -125,7 +146,11 @@ TEST_F(ProjectFiles, ANewWorldIsWrittenByteForByteAndSavedAsAgainIdentically) {
 }
 
 TEST_F(ProjectFiles, AWorldOfEveryKindOfContentIsSavedAsAgainIdentically) {
-  ASSERT_NE(document->InsertNewDrawing("Plan", false), nullptr);
+  KcDrawing* plan = document->InsertNewDrawing("Plan", false);
+  ASSERT_NE(plan, nullptr);
+  AddBox(plan, "Wall");
+  AddBox(plan, "Door");
+  plan->AddNewLevel(true);
   for (const char* name : {"Conn1", "Conn2"}) {
     auto* connection = new KcDbConnInfoODBC;
     connection->SetName(name);
@@ -176,6 +201,8 @@ TEST_F(ProjectFiles, AWorldOfEveryKindOfContentIsSavedAsAgainIdentically) {
   EXPECT_EQ(again->GetWorkspace()->GetWindowStates()->GetCount(), 4);
   EXPECT_EQ(again->GetNavTreeInfo()->GetRecords().GetCount(), 1);
   EXPECT_EQ(again->GetDatasheetRowLimit(), 250u);
+  EXPECT_EQ(BoxNames(again, "Plan"), (std::vector<std::string>{"Wall", "Door"}));
+  EXPECT_EQ(again->FindDrawing("Plan", false)->GetLevelCount(), 2);
   std::filesystem::create_directories(Path("copy"));
   CString target = Path("copy/demo.kpx").c_str();
   ASSERT_TRUE(again->DoSaveAs("demo", target, false));
@@ -494,10 +521,18 @@ TEST_F(ComponentFiles, AComponentRecordIsNameFolderRelativePathAndFlag) {
 
 // An older project body with no scene, query or image: the fields of the
 // version in order.
+// A project file of an older release: its scenes (one, "Start", with a
+// rectangle on each of two levels) inline.
 Bytes OlderProject(WORD version) {
   return Store([&](CArchive& ar) {
     ar << KcProjectDoc::kFileMagic << version;
-    ar << static_cast<WORD>(0x100) << static_cast<int32_t>(0);  // scenes
+    KcDrawingDLP scenes;
+    auto* start = new KcDrawing("Start");
+    AddBox(start, "Box");
+    start->AddNewLevel(false);
+    scenes.AddTail(start);
+    start->Release();
+    scenes.Serialize(ar);
     ar << CString("Start");
     ar << static_cast<WORD>(0x100) << static_cast<DWORD>(0);  // queries
     KcVariableDLP().Serialize(ar);
@@ -540,6 +575,9 @@ TEST_F(ProjectFiles, OlderBodiesOpenAndAreConvertedWhateverTheExtension) {
     EXPECT_FALSE(old->GetWorkspace()->IsAutoCompile());
     EXPECT_EQ(old->GetWorkspace()->GetRowLimit(), version >= 0x109 ? -5 : 1000);
     EXPECT_EQ(old->GetPublishProfiles()->GetCount(), version == 0x113 ? 1 : 0);
+    ASSERT_NE(old->FindDrawing("Start", false), nullptr);
+    EXPECT_EQ(old->FindDrawing("Start", false)->GetLevelCount(), 2);
+    EXPECT_EQ(BoxNames(old, "Start"), std::vector<std::string>{"Box"});
     std::filesystem::create_directories(Path(name + "/new"));
     // Saving asks first (No writes nothing), then asks for the new folder.
     answers.boxButtons = {IDNO};
@@ -558,6 +596,7 @@ TEST_F(ProjectFiles, OlderBodiesOpenAndAreConvertedWhateverTheExtension) {
     EXPECT_TRUE(opened);
     EXPECT_EQ(saved->GetFileVersion(), KcProjectDoc::kFileVersion);
     EXPECT_EQ(saved->GetWorkspace()->GetStartScene(), "Start");
+    EXPECT_EQ(BoxNames(saved, "Start"), std::vector<std::string>{"Box"});
     delete saved;
   }
 }
