@@ -74,6 +74,9 @@
 #define IDS_PARAMETER_VALUE_NOT_VALID   18992
 
 // Project, workspace and component files.
+#define IDS_REPOSITORY_OPENING          17142
+#define IDS_REPOSITORY_OPENED           17144
+#define IDS_REPOSITORY_WORLD_NOT_FOUND  17146
 #define IDS_PROJECT_SAVING              17148
 #define IDS_PROJECT_OPENED              17150
 #define IDS_PROJECT_SAVED_AS            17188

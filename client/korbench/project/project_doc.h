@@ -129,6 +129,15 @@ class KcProjectDoc : public CDocument {
   // Reads a repository image of an older project file under the world name
   // (17805 for an invalid one; 61697 then false for an unreadable image).
   bool LoadFromRepositoryImage(const CString& name, const BYTE* image, UINT length);
+  // Reads the world of that name from the repository database (which must
+  // be set and open; false otherwise): the project table first, then the
+  // table of earlier releases, on every repository DBMS. A world not found
+  // or unreadable shows the manager's error or 17146 and leaves false.
+  bool OpenFromRepository(const CString& name);
+  // The open repository database the project comes from, or null; not
+  // owned.
+  void SetRepositoryDatabase(KcDbms* database) { m_repositoryDatabase = database; }
+  KcDbms* GetRepositoryDatabase() const { return m_repositoryDatabase; }
   bool IsConverted() const { return m_converted != 0; }
   // A component file was found elsewhere: the open ends modified.
   void MarkComponentsRelocated() { m_changedDuringLoad = 1; }
@@ -445,6 +454,7 @@ class KcProjectDoc : public CDocument {
   WORD m_fileVersion = kDefaultFileVersion;
   CString m_projectName;
   BYTE m_fromRepository = 0;
+  KcDbms* m_repositoryDatabase = nullptr;
   KcWorldApp* m_compiledWorld = nullptr;
   CString m_pseudoCodeText;
   KcComponentDocDLP m_componentDocs;

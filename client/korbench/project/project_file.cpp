@@ -10,7 +10,11 @@
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/record_bounds.h"
 #include "client/korbench/project/workspace_doc.h"
+#include "client/korbench/query/dbms.h"
 #include "client/korbench/shell/component_doc.h"
+#include "client/korbench/shell/korbench_app.h"
+#include "common/dblink/schema_mgr.h"
+#include "datapak/blob.h"
 #include "datapak/temp_file.h"
 #include "datapak/ui_utilities.h"
 #include "gpk/objects/stock_data.h"
@@ -33,6 +37,13 @@ void ShowProjectMessage(UINT id, UINT style = MB_OK | MB_ICONEXCLAMATION) {
   CString text;
   text.LoadString(id);
   KcUtils::KorMessageBox(text, AfxGetAppName(), style);
+}
+
+// The text (or, when empty, 17146 for the world) in an exclamation box.
+void ShowRepositoryFailure(const CString& text, const CString& name) {
+  CString shown = text;
+  if (shown.IsEmpty()) shown.FormatMessage(LoadStudioString(IDS_REPOSITORY_WORLD_NOT_FOUND), LPCTSTR(name));
+  KcUtils::KorMessageBox(shown, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 // An older project's publish settings, read and dropped.
@@ -297,6 +308,7 @@ BOOL KcProjectDoc::OnOpenDocument(LPCTSTR lpszPathName) {
   m_projectName = GetPathFileName(path, true);
   SetPathName(path);
   UpdateTitle();
+  SetStudioStatusText(IDS_PROJECT_OPENED, path);
   UpdateAllViewsAndFrames(nullptr, HintDocumentLoaded, this);
   RebindQueries();
   SetModifiedFlag(m_changedDuringLoad != 0);
@@ -352,5 +364,44 @@ bool KcProjectDoc::LoadFromRepositoryImage(const CString& name, const BYTE* imag
   m_fromRepository = 1;
   m_projectName = name;
   UpdateTitle();
+  return true;
+}
+
+bool KcProjectDoc::OpenFromRepository(const CString& name) {
+  CSingleLock lock(&m_componentLock, TRUE);
+  if (m_repositoryDatabase == nullptr || !m_repositoryDatabase->IsOpen()) return false;
+  SetStudioStatusText(IDS_REPOSITORY_OPENING, name);
+  // Every repository DBMS keeps its worlds in the project table; a world
+  // of an earlier release may still lie in the older single-file table.
+  KcSchemaMgr schema(m_repositoryDatabase->GetDbMgr());
+  KcBlob* blob = nullptr;
+  CString error;
+  bool fetched = schema.GetProject(name, &blob, &error);
+  if (!fetched && schema.ProjectExistsInRirIravis(name)) {
+    error.Empty();
+    fetched = schema.GetProjectFromRirIravis(name, &blob, &error);
+  }
+  CString image;
+  if (fetched) {
+    fetched = blob->GetFileContents(image, &error);
+    blob->Release();
+  }
+  if (!fetched) {
+    SetStudioStatusText(CString());
+    ShowRepositoryFailure(error, name);
+    return false;
+  }
+  DeleteContents();
+  SetModifiedFlag(TRUE);
+  if (!LoadFromRepositoryImage(name, reinterpret_cast<const BYTE*>(LPCTSTR(image)),
+                               static_cast<UINT>(image.GetLength()))) {
+    SetStudioStatusText(CString());
+    ShowRepositoryFailure(CString(), name);
+    return false;
+  }
+  TidyConnections();
+  SetStudioStatusText(IDS_REPOSITORY_OPENED, name);
+  UpdateAllViewsAndFrames(nullptr, HintDocumentLoaded, this);
+  SetModifiedFlag(FALSE);
   return true;
 }

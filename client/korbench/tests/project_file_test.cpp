@@ -15,15 +15,20 @@
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/publish_profile.h"
 #include "client/korbench/project/workspace_doc.h"
+#include "client/korbench/query/dbms.h"
 #include "client/korbench/shell/component_doc.h"
 #include "client/korbench/shell/persistent_state.h"
 #include "client/korbench/tests/project_test_support.h"
 #include "client/korbench/worldtree/nav_tree_info.h"
+#include "common/dblink/db_conn_open_options.h"
+#include "common/dblink/schema_mgr.h"
+#include "datapak/blob.h"
 #include "gpk/objects/stock_image.h"
 #include "platform/afx/dialogs/file_dialog.h"
 #include "platform/afx/exceptions.h"
 #include "platform/afx/mem_file.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
+#include "platform/odbc/tests/scoped_odbc_config.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -599,6 +604,51 @@ TEST_F(ProjectFiles, OlderBodiesOpenAndAreConvertedWhateverTheExtension) {
     EXPECT_EQ(BoxNames(saved, "Start"), std::vector<std::string>{"Box"});
     delete saved;
   }
+}
+
+// A world kept in a repository database (SQLite through a private
+// odbc.ini): read from the project table, converted, named after its entry;
+// a name the repository does not hold shows 17146 and changes nothing.
+TEST_F(ProjectFiles, AWorldOpensFromTheRepositoryAndAMissingOneSaysSo) {
+  EXPECT_FALSE(document->OpenFromRepository("Alpha")) << "no repository database";
+  korvane::test::ScopedOdbcConfig odbc{folder.Path()};
+  odbc.AddUser("[ODBC Data Sources]\nKorRepo=SQLite3\n\n[KorRepo]\nDriver=SQLite3\nStepAPI=1\nDatabase=" +
+               folder.Path() + "/repo.db\n");
+  KcDbConnInfoODBC info("Repo", "KorRepo", "", "", "");
+  KcDbms repository(&info);
+  KcDbConnOpenOptionsODBC options(&info);
+  options.selectDataSource = false;
+  options.promptForLogin = false;
+  options.useOwnLoginDialog = false;
+  options.callerFlag2 = true;
+  options.callerFlag3 = false;
+  options.canCancelConnect = false;
+  ASSERT_TRUE(repository.Open(&options));
+  KcSchemaMgr schema(repository.GetDbMgr());
+  CString error;
+  ASSERT_TRUE(schema.CreateTable(KORPROJECTS2, &error)) << error;
+  const Bytes image = OlderProject(0x113);
+  KcBlob* blob = KcBlob::CreateTempBlob(CString(reinterpret_cast<const char*>(image.data()), image.size()), false);
+  ASSERT_NE(blob, nullptr);
+  ASSERT_TRUE(schema.InsertProject("Alpha", nullptr, blob, &error)) << error;
+  blob->Release();
+
+  document->SetRepositoryDatabase(&repository);
+  view.hints.clear();
+  ASSERT_TRUE(document->OpenFromRepository("Alpha"));
+  EXPECT_TRUE(answers.boxes.empty());
+  EXPECT_TRUE(document->IsFromRepository());
+  EXPECT_EQ(document->GetProjectName(), "Alpha");
+  EXPECT_TRUE(document->GetPathName().IsEmpty());
+  EXPECT_FALSE(document->IsModified());
+  EXPECT_EQ(BoxNames(document, "Start"), std::vector<std::string>{"Box"});
+  EXPECT_EQ(view.Numbers(), std::vector<int>{30});
+
+  EXPECT_FALSE(document->OpenFromRepository("Beta"));
+  EXPECT_EQ(answers.boxes, std::vector<std::string>{"The world Beta could not be read from the repository."});
+  EXPECT_EQ(BoxNames(document, "Start"), std::vector<std::string>{"Box"}) << "the open world stays";
+  document->SetRepositoryDatabase(nullptr);
+  repository.CloseDatabase(false);
 }
 
 // ------------------------------------------------------------- workspace records
