@@ -41,6 +41,18 @@
 #define IDS_CMD_NEW_SCENE               17270
 #define IDS_CMD_RENAME_SCENE            17272
 #define IDS_CMD_DELETE_SCENE            17280
+#define IDS_CMD_INSERT_COLOR_MAP        17276
+#define IDS_CMD_DELETE_COLOR_MAP        17277
+#define IDS_CMD_RENAME_COLOR_MAP        17278
+#define IDS_CMD_EDIT_COLOR_MAP          17279
+#define IDS_CMD_INSERT_COLOR_SEQUENCE   17281
+#define IDS_CMD_DELETE_COLOR_SEQUENCE   17282
+#define IDS_CMD_EDIT_COLOR_SEQUENCE     17283
+#define IDS_CMD_RENAME_COLOR_SEQUENCE   17284
+#define IDS_CMD_INSERT_IMAGE            17285
+#define IDS_CMD_DELETE_IMAGE            17286
+#define IDS_CMD_RENAME_IMAGE            17287
+#define IDS_CMD_EDIT_IMAGE              17288
 #define IDS_CMD_INSERT_VIEWPOINT        17294
 #define IDS_CMD_DELETE_VIEWPOINT        17295
 #define IDS_CMD_RENAME_VIEWPOINT        17296
@@ -84,6 +96,9 @@
 #define IDS_DEFAULT_PROFILE_NAME        17364
 #define IDS_PROJECT_INVALID_FORMAT      17567
 #define IDS_INVALID_WORLD_NAME          17805
+#define IDS_UNKNOWN_IMAGE_FORMAT        17729
+#define IDS_CHANGE_IMAGE_REFERENCES     17866
+#define IDS_IMPORT_IMAGE_TITLE          18270
 #define IDS_SAVE_CHANGES_TO_WORLD       17851
 #define IDS_COMPONENT_FILE_FILTER       18501
 #define IDS_BROWSE_FOR_COMPONENT        18502
@@ -113,6 +128,8 @@
 #ifndef IDC_STATIC
 #define IDC_STATIC                      (-1)
 #endif
+#define IDD_COLOR_MAP                   17037
+#define IDD_COLOR_SEQUENCE              19030
 #define IDD_NEW_SCENE                   17040
 #define IDD_RENAME_SCENE                17041
 #define IDD_PARAMETER                   17042
@@ -233,3 +250,8 @@
 #define IDS_GLOBAL_PARAMETERS_SCOPE     51860
 
 #endif
+
+// Commands of the project document.
+#define ID_INSERT_COLOR_MAP             47104
+#define ID_INSERT_COLOR_SEQUENCE        47163
+#define ID_INSERT_STOCK_IMAGE           47164

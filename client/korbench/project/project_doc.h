@@ -58,7 +58,9 @@ class KcBuiltInMethod;
 class KcMethodSource;
 class KcParamSettingDLP;
 class KcProjectDocCmd;
+class KcPicture;
 class KcResColorSequence;
+class KcResColorValueMap;
 class KcStockDataDLP;
 class KcStockItemDLP;
 class KcViewerClass;
@@ -214,6 +216,57 @@ class KcProjectDoc : public CDocument {
   // The image component document holding the image (a reference for the
   // caller when asked); false when none.
   bool FindImageComponent(KcStockImage* image, KcComponentDoc** componentDoc);
+  // A new image (not yet in the project) of the picture, or of the picture
+  // chosen in the import dialog (none after Cancel or an unreadable file);
+  // named uniquely from the name, else the picture's file title, else
+  // 18264.
+  KcStockImage* ImportStockImage(KcPicture* picture, const CString& name);
+  // An empty name beeps; a name another image has shows 17704 or 17690
+  // when asked. Whether the name is acceptable.
+  bool CheckStockDataName(KcStockData* image, const CString& name, bool show);
+  // Renames the image unless another has the name; the formulas of every
+  // scene that name it in a stock-image function follow when the user
+  // agrees (17866: Yes all, No none, Cancel renames nothing). The image's
+  // stock item is registered again under the new name.
+  bool RenameStockData(KcStockData* image, const CString& name);
+  // An image has no properties to edit: false, so its command never
+  // completes.
+  bool EditStockImageProperties(KcStockData* image, bool isNew);
+
+  // --------------------------------------------------- colour resources
+  // project_resources.cpp. A new colour map named uniquely from the name
+  // (none: 17352), red below one break point at 0 of blue.
+  KcResColorValueMap* CreateColorMap(const CString& name);
+  // The resource's dialog; OK marks the project modified unless new.
+  bool EditColorMapProperties(KcExecRes* resource, bool isNew);
+  bool EditColorSequenceProperties(KcExecRes* resource, bool isNew);
+  // The first colour sequence of the resources, or null.
+  KcResColorSequence* FindColorSequence() const;
+  // Takes the resource out when present; marks the project modified.
+  bool RemoveExecRes(KcExecRes* resource);
+  // False when the resource is not the project's or another has the name.
+  bool RenameExecRes(KcExecRes* resource, const CString& name);
+  // The name checks with kind 17193.
+  bool CheckExecResName(KcExecRes* resource, const CString& name, bool show);
+
+  // ---------------------------------------- image and resource commands
+  // Each builds one undoable command (worldtree/resource_cmds.h) and runs
+  // it under the wait cursor. The inserts answer the new item or null.
+  KcStockImage* InsertStockImage(const CString& name);
+  bool InsertStockImage(KcStockImage* image);
+  bool DeleteStockImage(KcStockData* image);
+  bool RenameStockImage(KcStockData* image, const CString& name);
+  bool EditStockImage(KcStockData* image);
+  KcExecRes* InsertColorMap(const CString& name, bool open);
+  bool InsertColorMap(KcExecRes* resource, bool open);
+  bool DeleteColorMap(KcExecRes* resource);
+  bool RenameColorMap(KcExecRes* resource, const CString& name);
+  bool EditColorMap(KcExecRes* resource);
+  KcExecRes* InsertColorSequence(const CString& name, bool open);
+  bool InsertColorSequence(KcExecRes* resource, bool open);
+  bool DeleteColorSequence(KcExecRes* resource);
+  bool RenameColorSequence(KcExecRes* resource, const CString& name);
+  bool EditColorSequence(KcExecRes* resource);
 
   // --------------------------------------------------------- modification
   // A component document's flag was set: the compiled world goes.
@@ -401,6 +454,12 @@ class KcProjectDoc : public CDocument {
   // Takes the query out (it leaves the document) and marks the project
   // modified; true.
   bool RemoveQuery(KcQuery* query);
+  // False when the query is not the project's or another query has the
+  // name; the same name is accepted at once. Marks the project modified.
+  bool RenameQuery(KcQuery* query, const CString& name);
+  // The queries bound to the database (every query without one) are
+  // unbound; hint 53 with the database.
+  void OnDatabaseClosed(KcDbms* database);
   // Queries bound to the database are bound to none.
   void ForgetDbms(KcDbms* database);
   // Binds every query not yet bound to the open database of its
@@ -432,6 +491,10 @@ class KcProjectDoc : public CDocument {
   DECLARE_MESSAGE_MAP()
 
  private:
+  afx_msg void OnInsertColorMap();
+  afx_msg void OnInsertColorSequence();
+  afx_msg void OnInsertStockImage();
+
   // Under the global parameters' lock.
   KcVariable* FindGlobalParameter(const CString& name);
   // The last-write time of a file, 0 when it cannot be read.
