@@ -38,6 +38,7 @@
 #define IDS_EDIT_CANNOT_UNDO            17233
 #define IDS_EDIT_CANNOT_REPEAT          17234
 #define IDS_EDIT_REPEAT_TEXT            17235
+#define IDS_CMD_NEW_QUERY               17269
 #define IDS_CMD_NEW_SCENE               17270
 #define IDS_CMD_RENAME_SCENE            17272
 #define IDS_CMD_DELETE_SCENE            17280
@@ -251,7 +252,19 @@
 
 #endif
 
+// Inserting existing component files.
+#define IDS_NOT_A_QUERY_FILE            23
+#define IDS_NOT_A_SCENE_FILE            24
+#define IDS_INSERT_EXISTING_QUERY       25
+#define IDS_INSERT_EXISTING_SCENE       26
+#define IDS_ELEMENT_ALREADY_IN_WORLD    17691
+#define IDS_INSERT_COMPONENT            18505
+#define IDS_UNKNOWN_ELEMENT_TYPE        18509
+
 // Commands of the project document.
+#define ID_INSERT_EXISTING_SCENE        47000
+#define ID_INSERT_EXISTING_QUERY        47031
+#define ID_INSERT_COMPONENT             41600
 #define ID_INSERT_COLOR_MAP             47104
 #define ID_INSERT_COLOR_SEQUENCE        47163
 #define ID_INSERT_STOCK_IMAGE           47164

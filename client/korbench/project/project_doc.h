@@ -330,6 +330,16 @@ class KcProjectDoc : public CDocument {
   // Acknowledges pending external changes.
   void OnIdle();
 
+  // ------------------------------------------- inserting component files
+  // project_components.cpp. Commands 47000 (a scene file), 47031 (a query
+  // file) and 41600 (a scene, query or image file): the user picks a
+  // component file, which must hold an element of an accepted kind (else
+  // 24, 23 or 18509) whose name the project does not have (17691); the
+  // element goes in through its undoable insert command and its component
+  // document stays, to be saved in the project's folder. Whether an
+  // element was inserted.
+  bool InsertComponentFile(UINT commandId);
+
   // ------------------------------------------------------------ drag state
   // Keeps the scene and a copy of the node list (nulls end the drag).
   void SetDragSource(KcDrawing* drawing, const KcDrawingNodeDLP* nodes);
@@ -454,6 +464,8 @@ class KcProjectDoc : public CDocument {
   // Takes the query out (it leaves the document) and marks the project
   // modified; true.
   bool RemoveQuery(KcQuery* query);
+  // An undoable insert of the given query (KcInsertQueryCmd).
+  bool InsertQuery(KcQuery* query, bool open);
   // False when the query is not the project's or another query has the
   // name; the same name is accepted at once. Marks the project modified.
   bool RenameQuery(KcQuery* query, const CString& name);
@@ -491,6 +503,9 @@ class KcProjectDoc : public CDocument {
   DECLARE_MESSAGE_MAP()
 
  private:
+  afx_msg void OnInsertExistingScene();
+  afx_msg void OnInsertExistingQuery();
+  afx_msg void OnInsertComponent();
   afx_msg void OnInsertColorMap();
   afx_msg void OnInsertColorSequence();
   afx_msg void OnInsertStockImage();

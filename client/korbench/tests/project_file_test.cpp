@@ -29,6 +29,7 @@
 #include "platform/afx/mem_file.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
 #include "platform/odbc/tests/scoped_odbc_config.h"
+#include "resources/korbenchres/resource.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -604,6 +605,64 @@ TEST_F(ProjectFiles, OlderBodiesOpenAndAreConvertedWhateverTheExtension) {
     EXPECT_EQ(BoxNames(saved, "Start"), std::vector<std::string>{"Box"});
     delete saved;
   }
+}
+
+// Writes a component file holding the item (handed over) and answers its
+// path.
+template <class Item, class Setter>
+std::string WriteComponent(const std::string& path, Item* item, Setter setter) {
+  KcComponentDoc* doc = new KcComponentDoc;
+  (doc->*setter)(item);
+  item->Release();
+  EXPECT_TRUE(doc->WriteFile(path.c_str()));
+  doc->Release();
+  return path;
+}
+
+TEST_F(ProjectFiles, ExistingComponentFilesAreInsertedByKindAndSavedInTheWorldsFolder) {
+  ASSERT_TRUE(SaveWorld());
+  std::filesystem::create_directories(Path("elsewhere"));
+  const std::string garden = WriteComponent(Path("elsewhere/Garden.kcx"), new KcDrawing("Garden"), &KcComponentDoc::SetDrawing);
+  const std::string sales = WriteComponent(Path("elsewhere/Sales.kcx"), new KcQuery("Sales"), &KcComponentDoc::SetQuery);
+  const auto choose = [this](const std::string& path) {
+    answers.dialogAnswers.push_back(korvane::DialogAnswer{{korvane::DialogControlValue::Text(edt1, path)}, IDOK});
+  };
+  const INT_PTR components = document->GetComponentDocs().GetCount();
+
+  // A scene file is no query file; nothing stays behind.
+  choose(garden);
+  EXPECT_FALSE(document->InsertComponentFile(ID_INSERT_EXISTING_QUERY));
+  ASSERT_EQ(answers.boxes.size(), 1u);
+  EXPECT_EQ(answers.boxes[0], "The file does not hold a query. Use Insert Component to insert it.");
+  EXPECT_EQ(document->GetComponentDocs().GetCount(), components);
+
+  view.hints.clear();
+  choose(garden);
+  ASSERT_TRUE(document->InsertComponentFile(ID_INSERT_EXISTING_SCENE));
+  KcDrawing* inserted = Scene("Garden");
+  ASSERT_NE(inserted, nullptr);
+  EXPECT_EQ(view.Numbers(), std::vector<int>{8});
+  ASSERT_NE(inserted->GetComponentDoc(), nullptr);
+  EXPECT_EQ(std::string(inserted->GetComponentDoc()->GetPathName()), Path("world/Garden.kcx"));
+  EXPECT_TRUE(inserted->GetComponentDoc()->IsModified());
+
+  // The same scene again: already in the world.
+  choose(garden);
+  EXPECT_FALSE(document->InsertComponentFile(ID_INSERT_COMPONENT));
+  EXPECT_EQ(answers.boxes.back(), "A Scene named 'Garden' is already in this world; it cannot be inserted.");
+  EXPECT_EQ(document->GetComponentDocs().GetCount(), components + 1);
+
+  // Insert Component takes a query file too.
+  view.hints.clear();
+  choose(sales);
+  ASSERT_TRUE(document->InsertComponentFile(ID_INSERT_COMPONENT));
+  EXPECT_NE(document->FindQuery("Sales"), nullptr);
+  EXPECT_EQ(view.Numbers(), std::vector<int>{1});
+
+  ASSERT_TRUE(document->SaveAllFiles(false));
+  EXPECT_TRUE(std::filesystem::exists(Path("world/Garden.kcx")));
+  EXPECT_TRUE(std::filesystem::exists(Path("world/Sales.kcx")));
+  EXPECT_TRUE(std::filesystem::exists(garden)) << "the file elsewhere is kept";
 }
 
 // A world kept in a repository database (SQLite through a private
