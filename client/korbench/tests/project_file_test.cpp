@@ -13,6 +13,7 @@
 #include "axl/functions/value_map_res.h"
 #include "client/korbench/nodes/graphic_node.h"
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/project/project_doc_template.h"
 #include "client/korbench/project/publish_profile.h"
 #include "client/korbench/project/workspace_doc.h"
 #include "client/korbench/query/dbms.h"
@@ -663,6 +664,34 @@ TEST_F(ProjectFiles, ExistingComponentFilesAreInsertedByKindAndSavedInTheWorldsF
   EXPECT_TRUE(std::filesystem::exists(Path("world/Garden.kcx")));
   EXPECT_TRUE(std::filesystem::exists(Path("world/Sales.kcx")));
   EXPECT_TRUE(std::filesystem::exists(garden)) << "the file elsewhere is kept";
+}
+
+TEST_F(ProjectFiles, TheTemplateTitlesNewWorldsAndOpensProjectFilesByExtension) {
+  ASSERT_TRUE(SaveWorld("saved/World3.KPX"));
+  KcProjectDocTemplate worlds;
+  worlds.LoadTemplate();
+  CDocument* first = worlds.OpenDocumentFile(nullptr);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetTitle(), "World1");
+  // An open world titled "World3.KPX" takes the number 3 too.
+  CDocument* opened = worlds.OpenDocumentFile(Path("saved/World3.KPX").c_str());
+  ASSERT_NE(opened, nullptr) << "the extension's letter case does not count";
+  EXPECT_EQ(opened->GetTitle(), "World3.KPX");
+  std::vector<std::string> titles;
+  for (int i = 0; i < 2; ++i) titles.emplace_back(worlds.OpenDocumentFile(nullptr)->GetTitle());
+  EXPECT_EQ(titles, (std::vector<std::string>{"World2", "World4"}));
+  EXPECT_EQ(worlds.OpenDocumentFile(Path("saved/notes.txt").c_str()), nullptr);
+  EXPECT_EQ(worlds.OpenDocumentFile(Path("saved/missing.kpx").c_str()), nullptr);
+  EXPECT_EQ(worlds.FindOpenDocument(("\"" + Path("saved/../saved/World3.KPX") + "\"").c_str(), nullptr), opened);
+  EXPECT_EQ(worlds.FindOpenDocument(Path("saved/Other.kpx").c_str(), nullptr), nullptr);
+  int open = 0;
+  for (POSITION position = worlds.GetFirstDocPosition(); position != nullptr; ++open) worlds.GetNextDoc(position);
+  EXPECT_EQ(open, 4) << "a failed open leaves no document";
+  while (worlds.GetFirstDocPosition() != nullptr) {
+    POSITION position = worlds.GetFirstDocPosition();
+    worlds.GetNextDoc(position)->OnCloseDocument();
+  }
+  EXPECT_EQ(worlds.GetLastDocument(), nullptr);
 }
 
 // A world kept in a repository database (SQLite through a private
