@@ -474,6 +474,20 @@ class KcProjectDoc : public CDocument {
   void OnDatabaseClosed(KcDbms* database);
   // Queries bound to the database are bound to none.
   void ForgetDbms(KcDbms* database);
+  // The studio opened the database: every query not bound to an open
+  // database whose connection is of the opened kind and names the opened
+  // data source (exactly) with no user or the same user (case ignored) is
+  // bound to it, and takes its workbook unless a newer project's query
+  // keeps its workbook in a data source of its own; hint 51.
+  void OnDatabaseOpened(KcDbms* database, KcDbConnInfo* connection);
+  // The database of the query's connection: the open one of the
+  // connection, else of its data source, else a new one registered with the
+  // studio; an ODBC connection without a data source takes the repository
+  // database's or the studio's current one. The query is bound to it; null
+  // without a connection or database.
+  KcDbms* BindQueryDatabase(KcQuery* query);
+  // Every query joins the document; those without a database are bound.
+  void BindAllQueries();
   // Binds every query not yet bound to the open database of its
   // connection, when one is open (a connect made after the queries came).
   void RebindQueries();

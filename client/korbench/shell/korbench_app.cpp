@@ -66,6 +66,8 @@ KcDbms* KcKorbenchApp::OpenDbms(KcDbConnOpenOptions* pOptions) {
     m_strCurrentDataSource = pOpened->GetDSN();
     m_strCurrentUser = pOpened->GetUserNameW();
     WriteProfileString("ConnectionInfo", "UserName", m_strCurrentUser);
+    for (POSITION position = m_projects.GetHeadPosition(); position != nullptr;)
+      m_projects.GetNext(position)->OnDatabaseOpened(pDbms, pDbms->GetConnInfo());
   }
   return pDbms;
 }

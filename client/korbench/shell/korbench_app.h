@@ -53,7 +53,8 @@ class KcKorbenchApp : public CWinApp {
 
   // Opens a database through the database manager: an empty data source or
   // user is taken from the studio's current connection; on success those
-  // become the current connection and the user goes to the profile.
+  // become the current connection and the user goes to the profile, and
+  // every open world binds the queries that wait for the database.
   KcDbms* OpenDbms(KcDbConnOpenOptions* pOptions);
   // Every open world project and the workbook tree drop their pointers to it.
   void ForgetDbms(KcDbms* pDbms);
