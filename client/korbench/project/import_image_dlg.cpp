@@ -30,15 +30,23 @@ CString PictureFilter() {
   return filter;
 }
 
-// Enables OK exactly while the file-name field holds text.
+void EnableOkForName(HWND dialog) {
+  ::EnableWindow(::GetDlgItem(dialog, IDOK), ::GetWindowTextLengthA(::GetDlgItem(dialog, edt1)) > 0);
+}
+
+// Enables OK exactly while the file-name field holds text: at once when the
+// field changes, and every 100 ms.
 UINT_PTR CALLBACK ImportImageHook(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG:
+      EnableOkForName(dialog);
       ::SetTimer(dialog, KcImportImageDlg::kOkTimer, 100, nullptr);
       break;
     case WM_TIMER:
-      if (wParam == KcImportImageDlg::kOkTimer)
-        ::EnableWindow(::GetDlgItem(dialog, IDOK), ::GetWindowTextLengthA(::GetDlgItem(dialog, edt1)) > 0);
+      if (wParam == KcImportImageDlg::kOkTimer) EnableOkForName(dialog);
+      break;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == edt1 && HIWORD(wParam) == EN_CHANGE) EnableOkForName(dialog);
       break;
     case WM_DESTROY:
       ::KillTimer(dialog, KcImportImageDlg::kOkTimer);

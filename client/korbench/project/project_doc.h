@@ -58,6 +58,7 @@ class KcBuiltInMethod;
 class KcMethodSource;
 class KcParamSettingDLP;
 class KcProjectDocCmd;
+class KcPageSetup;
 class KcPicture;
 class KcResColorSequence;
 class KcResColorValueMap;
@@ -146,6 +147,12 @@ class KcProjectDoc : public CDocument {
   KcWorkspaceDoc* GetWorkspace() const { return m_workspace; }
   KcPublishProfileDLP* GetPublishProfiles() const;
   KcNavTreeInfo* GetNavTreeInfo() const;
+  // The workspace's page setup of the view type, made with its defaults
+  // when missing.
+  KcPageSetup* GetPageSetup(int viewType);
+  // The page setup's dialog; OK broadcasts hint 41 and marks the project
+  // modified. Whether OK was chosen.
+  bool EditPageSetup(int viewType);
   // "kwx" in place of the extension of the project path.
   static CString MakeWorkspacePath(const CString& projectPath);
 

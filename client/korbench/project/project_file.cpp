@@ -17,6 +17,7 @@
 #include "datapak/blob.h"
 #include "datapak/temp_file.h"
 #include "datapak/ui_utilities.h"
+#include "gpk/canvas/page_setup.h"
 #include "gpk/objects/stock_data.h"
 #include "gpk/objects/stock_image.h"
 #include "gpk/props/file_format_exception.h"
@@ -80,6 +81,20 @@ CString KcProjectDoc::MakeWorkspacePath(const CString& projectPath) {
 KcPublishProfileDLP* KcProjectDoc::GetPublishProfiles() const { return m_workspace->GetPublishProfiles(); }
 
 KcNavTreeInfo* KcProjectDoc::GetNavTreeInfo() const { return m_workspace->GetNavTreeInfo(); }
+
+KcPageSetup* KcProjectDoc::GetPageSetup(int viewType) {
+  const auto type = static_cast<KcPageSetup::KeViewType>(viewType);
+  KcPageSetup* setup = m_workspace->GetPageSetups()->GetPageSetup(type);
+  return setup != nullptr ? setup : m_workspace->GetPageSetups()->CreatePageSetup(type);
+}
+
+bool KcProjectDoc::EditPageSetup(int viewType) {
+  if (!GetPageSetup(viewType)->EditPageSetup(GetStudioMainWnd())) return false;
+  UpdateAllViewsAndFrames(nullptr, HintPageSetupChanged, nullptr);
+  m_workspace->SetModifiedFlag(TRUE);
+  SetModifiedFlag(TRUE);
+  return true;
+}
 
 bool KcProjectDoc::IsDatasheetRowLimitOn() const { return m_workspace->IsRowLimitOn(); }
 

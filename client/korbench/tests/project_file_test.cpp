@@ -24,6 +24,7 @@
 #include "common/dblink/db_conn_open_options.h"
 #include "common/dblink/schema_mgr.h"
 #include "datapak/blob.h"
+#include "gpk/canvas/page_setup.h"
 #include "gpk/objects/stock_image.h"
 #include "platform/afx/dialogs/file_dialog.h"
 #include "platform/afx/exceptions.h"
@@ -692,6 +693,21 @@ TEST_F(ProjectFiles, TheTemplateTitlesNewWorldsAndOpensProjectFilesByExtension) 
     worlds.GetNextDoc(position)->OnCloseDocument();
   }
   EXPECT_EQ(worlds.GetLastDocument(), nullptr);
+}
+
+TEST_F(ProjectFiles, PageSetupsLiveInTheWorkspaceAndTheirDialogMarksTheWorld) {
+  KcPageSetup* graphics = document->GetPageSetup(KcPageSetup::GRAPHICS);
+  ASSERT_NE(graphics, nullptr);
+  EXPECT_EQ(document->GetPageSetup(KcPageSetup::GRAPHICS), graphics) << "made once";
+  EXPECT_EQ(graphics->GetViewType(), KcPageSetup::GRAPHICS);
+  answers.dialogAnswers = {korvane::DialogAnswer{{}, IDCANCEL}};
+  view.hints.clear();
+  EXPECT_FALSE(document->EditPageSetup(KcPageSetup::GRAPHICS));
+  EXPECT_FALSE(document->IsModified());
+  EXPECT_TRUE(document->EditPageSetup(KcPageSetup::GRAPHICS));
+  EXPECT_EQ(view.Numbers(), std::vector<int>{41});
+  EXPECT_TRUE(document->IsModified());
+  EXPECT_TRUE(document->GetWorkspace()->IsModified());
 }
 
 // A world kept in a repository database (SQLite through a private
