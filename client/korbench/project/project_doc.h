@@ -102,6 +102,9 @@ class KcProjectDoc : public CDocument {
   // Offers every command to the undo manager first (undo, redo).
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   BOOL IsModified() override { return m_bModified; }
+  // A frame of a world always closes: the world asks about saving when it
+  // closes as a whole.
+  BOOL CanCloseFrame(CFrameWnd*) override { return TRUE; }
   // Releases the compiled world (hint 39), then stores the flag.
   void SetModifiedFlag(BOOL modified = TRUE) override;
   // Empties the document: history, stock items, component documents,
