@@ -358,11 +358,11 @@ KcStockImage* KcProjectDoc::InsertStockImage(const CString& name) {
   return dynamic_cast<KcStockImage*>(image);
 }
 
+// The image commands for a given image run without the wait cursor.
 bool KcProjectDoc::InsertStockImage(KcStockImage* image) {
-  return ExecuteWaiting(this, new KcInsertStockImageCmd(this, image));
+  return ExecuteCommand(new KcInsertStockImageCmd(this, image));
 }
 
-// The image commands for a given image run without the wait cursor.
 bool KcProjectDoc::DeleteStockImage(KcStockData* image) { return ExecuteCommand(new KcDeleteStockImageCmd(this, image)); }
 
 bool KcProjectDoc::RenameStockImage(KcStockData* image, const CString& name) {
