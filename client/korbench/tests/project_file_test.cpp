@@ -24,12 +24,14 @@
 #include "common/dblink/db_conn_open_options.h"
 #include "common/dblink/schema_mgr.h"
 #include "datapak/blob.h"
+#include "datapak/temp_file.h"
 #include "gpk/canvas/page_setup.h"
 #include "gpk/objects/stock_image.h"
 #include "platform/afx/dialogs/file_dialog.h"
 #include "platform/afx/exceptions.h"
 #include "platform/afx/mem_file.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
+#include "platform/odbc/tests/postgres_harness.h"
 #include "platform/odbc/tests/scoped_odbc_config.h"
 #include "resources/korbenchres/resource.h"
 
@@ -710,15 +712,49 @@ TEST_F(ProjectFiles, PageSetupsLiveInTheWorkspaceAndTheirDialogMarksTheWorld) {
   EXPECT_TRUE(document->GetWorkspace()->IsModified());
 }
 
-// A world kept in a repository database (SQLite through a private
-// odbc.ini): read from the project table, converted, named after its entry;
-// a name the repository does not hold shows 17146 and changes nothing.
-TEST_F(ProjectFiles, AWorldOpensFromTheRepositoryAndAMissingOneSaysSo) {
+// A world kept in a repository database on each DBMS (SQLite, and
+// PostgreSQL on a server the suite starts; a private odbc.ini): read from
+// the project table, converted, named after its entry; a name the
+// repository does not hold shows 17146 and changes nothing.
+class ProjectRepository : public ProjectFiles, public ::testing::WithParamInterface<KeDBMSType> {
+ protected:
+  // Blobs are files of the test's own folder while it runs.
+  ProjectRepository() : m_tempBefore(KcTempFile::GetInstance()->GetTempFilePath()) {
+    KcTempFile::GetInstance()->SetTempFilePath((folder.Path() + "/tmp/").c_str());
+  }
+  ~ProjectRepository() override { KcTempFile::GetInstance()->SetTempFilePath(m_tempBefore); }
+  static void TearDownTestSuite() {
+    delete s_server;
+    s_server = nullptr;
+  }
+  // The odbc.ini entry of the repository "KorRepo".
+  std::string DataSource() {
+    if (GetParam() == SQLITE) return "Driver=SQLite3\nStepAPI=1\nDatabase=" + folder.Path() + "/repo.db\n";
+    if (s_server == nullptr) {
+      s_server = new korvane::test::PostgresServer;
+      if (!s_server->Start()) s_error = s_server->Error();
+    }
+    return s_server->SocketDataSource(korvane::test::ScopedOdbcConfig::kPostgresDriver);
+  }
+  static korvane::test::PostgresServer* s_server;
+  static std::string s_error;
+  CString m_tempBefore;
+};
+
+korvane::test::PostgresServer* ProjectRepository::s_server = nullptr;
+std::string ProjectRepository::s_error;
+
+TEST_P(ProjectRepository, AWorldOpensFromTheRepositoryAndAMissingOneSaysSo) {
   EXPECT_FALSE(document->OpenFromRepository("Alpha")) << "no repository database";
   korvane::test::ScopedOdbcConfig odbc{folder.Path()};
-  odbc.AddUser("[ODBC Data Sources]\nKorRepo=SQLite3\n\n[KorRepo]\nDriver=SQLite3\nStepAPI=1\nDatabase=" +
-               folder.Path() + "/repo.db\n");
-  KcDbConnInfoODBC info("Repo", "KorRepo", "", "", "");
+  const std::string source = DataSource();
+  ASSERT_TRUE(s_error.empty()) << s_error;
+  const char* driver = GetParam() == SQLITE ? "SQLite3" : korvane::test::ScopedOdbcConfig::kPostgresDriver;
+  // A name of each DBMS's own: the driver manager keeps what it read of a
+  // data source for a while.
+  const std::string dsn = GetParam() == SQLITE ? "KorRepoLite" : "KorRepoPg";
+  odbc.AddUser("[ODBC Data Sources]\n" + dsn + "=" + driver + "\n\n[" + dsn + "]\n" + source);
+  KcDbConnInfoODBC info("Repo", dsn.c_str(), "", "", "");
   KcDbms repository(&info);
   KcDbConnOpenOptionsODBC options(&info);
   options.selectDataSource = false;
@@ -730,6 +766,8 @@ TEST_F(ProjectFiles, AWorldOpensFromTheRepositoryAndAMissingOneSaysSo) {
   ASSERT_TRUE(repository.Open(&options));
   KcSchemaMgr schema(repository.GetDbMgr());
   CString error;
+  // Each run starts without the repository (the server is shared).
+  if (schema.IsTableInstalled(KORPROJECTS2)) schema.DropTable(KORPROJECTS2, nullptr);
   ASSERT_TRUE(schema.CreateTable(KORPROJECTS2, &error)) << error;
   const Bytes image = OlderProject(0x113);
   KcBlob* blob = KcBlob::CreateTempBlob(CString(reinterpret_cast<const char*>(image.data()), image.size()), false);
@@ -754,6 +792,11 @@ TEST_F(ProjectFiles, AWorldOpensFromTheRepositoryAndAMissingOneSaysSo) {
   document->SetRepositoryDatabase(nullptr);
   repository.CloseDatabase(false);
 }
+
+INSTANTIATE_TEST_SUITE_P(Dbms, ProjectRepository, ::testing::Values(SQLITE, POSTGRESQL),
+                         [](const ::testing::TestParamInfo<KeDBMSType>& info) {
+                           return info.param == SQLITE ? "SQLite" : "PostgreSQL";
+                         });
 
 // ------------------------------------------------------------- workspace records
 
