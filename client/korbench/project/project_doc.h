@@ -153,8 +153,8 @@ class KcProjectDoc : public CDocument {
   // The workspace's page setup of the view type, made with its defaults
   // when missing.
   KcPageSetup* GetPageSetup(int viewType);
-  // The page setup's dialog; OK broadcasts hint 41 and marks the project
-  // modified. Whether OK was chosen.
+  // The page setup's dialog; OK broadcasts hint 41 and marks the workspace
+  // and the project modified. Whether OK was chosen.
   bool EditPageSetup(int viewType);
   // "kwx" in place of the extension of the project path.
   static CString MakeWorkspacePath(const CString& projectPath);
@@ -261,7 +261,8 @@ class KcProjectDoc : public CDocument {
 
   // ---------------------------------------- image and resource commands
   // Each builds one undoable command (worldtree/resource_cmds.h) and runs
-  // it under the wait cursor. The inserts answer the new item or null.
+  // it, under the wait cursor but for the four commands on a given image.
+  // The inserts answer the new item or null.
   KcStockImage* InsertStockImage(const CString& name);
   bool InsertStockImage(KcStockImage* image);
   bool DeleteStockImage(KcStockData* image);
