@@ -1,5 +1,6 @@
 // A world project's files, each beside a baseline in the same run:
-// - saving a world of 50 scenes, 20 queries and 20 images of about 100 KB
+// - saving a world of 50 scenes of 200 rectangles, 20 queries and 20 images
+//   of about 100 KB
 //   into a new folder (save as), and opening it again, beside copying the
 //   same files with the file system;
 // - saving one changed scene of that world beside saving every component.
@@ -13,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "client/korbench/nodes/graphic_node.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/workspace_doc.h"
 #include "client/korbench/shell/component_doc.h"
@@ -27,6 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kScenes = 50;
+constexpr int kNodesPerScene = 200;
 constexpr int kQueries = 20;
 constexpr int kImages = 20;
 
@@ -85,6 +88,16 @@ fs::path MakeWorld() {
   document->SetTitle("World1");
   document->OnNewDocument();
   for (int scene = 2; scene <= kScenes; ++scene) document->InsertNewDrawing(CString(), false);
+  const KcDrawingDLP& scenes = document->GetDrawings();
+  for (POSITION position = scenes.GetHeadPosition(); position != nullptr;) {
+    KcDrawingLevel* level = scenes.GetNext(position)->GetLevelAt(0);
+    for (int node = 1; node <= kNodesPerScene; ++node) {
+      auto* box = new KcRectangleNode;
+      box->SetName(("Box" + std::to_string(node)).c_str());
+      level->InsertNode(box, nullptr, level->GetAxisMap().Find(nullptr, nullptr), true);
+      box->Release();
+    }
+  }
   auto* connection = new KcDbConnInfoODBC;
   connection->SetName("Conn1");
   connection->SetDSN("Sales");

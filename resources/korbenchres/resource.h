@@ -38,9 +38,22 @@
 #define IDS_EDIT_CANNOT_UNDO            17233
 #define IDS_EDIT_CANNOT_REPEAT          17234
 #define IDS_EDIT_REPEAT_TEXT            17235
+#define IDS_CMD_NEW_QUERY               17269
 #define IDS_CMD_NEW_SCENE               17270
 #define IDS_CMD_RENAME_SCENE            17272
 #define IDS_CMD_DELETE_SCENE            17280
+#define IDS_CMD_INSERT_COLOR_MAP        17276
+#define IDS_CMD_DELETE_COLOR_MAP        17277
+#define IDS_CMD_RENAME_COLOR_MAP        17278
+#define IDS_CMD_EDIT_COLOR_MAP          17279
+#define IDS_CMD_INSERT_COLOR_SEQUENCE   17281
+#define IDS_CMD_DELETE_COLOR_SEQUENCE   17282
+#define IDS_CMD_EDIT_COLOR_SEQUENCE     17283
+#define IDS_CMD_RENAME_COLOR_SEQUENCE   17284
+#define IDS_CMD_INSERT_IMAGE            17285
+#define IDS_CMD_DELETE_IMAGE            17286
+#define IDS_CMD_RENAME_IMAGE            17287
+#define IDS_CMD_EDIT_IMAGE              17288
 #define IDS_CMD_INSERT_VIEWPOINT        17294
 #define IDS_CMD_DELETE_VIEWPOINT        17295
 #define IDS_CMD_RENAME_VIEWPOINT        17296
@@ -70,10 +83,14 @@
 #define IDS_FRAME_TITLE                 17748
 #define IDS_FRAME_TITLE_SHORTENED       17861
 #define IDR_COMPONENT_DOC_TEMPLATE      18500
+#define IDR_PROJECT_DOC_TEMPLATE        17102
 #define IDS_COMPONENT_KIND_NAMES        18508
 #define IDS_PARAMETER_VALUE_NOT_VALID   18992
 
 // Project, workspace and component files.
+#define IDS_REPOSITORY_OPENING          17142
+#define IDS_REPOSITORY_OPENED           17144
+#define IDS_REPOSITORY_WORLD_NOT_FOUND  17146
 #define IDS_PROJECT_SAVING              17148
 #define IDS_PROJECT_OPENED              17150
 #define IDS_PROJECT_SAVED_AS            17188
@@ -81,6 +98,9 @@
 #define IDS_DEFAULT_PROFILE_NAME        17364
 #define IDS_PROJECT_INVALID_FORMAT      17567
 #define IDS_INVALID_WORLD_NAME          17805
+#define IDS_UNKNOWN_IMAGE_FORMAT        17729
+#define IDS_CHANGE_IMAGE_REFERENCES     17866
+#define IDS_IMPORT_IMAGE_TITLE          18270
 #define IDS_SAVE_CHANGES_TO_WORLD       17851
 #define IDS_COMPONENT_FILE_FILTER       18501
 #define IDS_BROWSE_FOR_COMPONENT        18502
@@ -110,6 +130,8 @@
 #ifndef IDC_STATIC
 #define IDC_STATIC                      (-1)
 #endif
+#define IDD_COLOR_MAP                   17037
+#define IDD_COLOR_SEQUENCE              19030
 #define IDD_NEW_SCENE                   17040
 #define IDD_RENAME_SCENE                17041
 #define IDD_PARAMETER                   17042
@@ -230,3 +252,20 @@
 #define IDS_GLOBAL_PARAMETERS_SCOPE     51860
 
 #endif
+
+// Inserting existing component files.
+#define IDS_NOT_A_QUERY_FILE            23
+#define IDS_NOT_A_SCENE_FILE            24
+#define IDS_INSERT_EXISTING_QUERY       25
+#define IDS_INSERT_EXISTING_SCENE       26
+#define IDS_ELEMENT_ALREADY_IN_WORLD    17691
+#define IDS_INSERT_COMPONENT            18505
+#define IDS_UNKNOWN_ELEMENT_TYPE        18509
+
+// Commands of the project document.
+#define ID_INSERT_EXISTING_SCENE        47000
+#define ID_INSERT_EXISTING_QUERY        47031
+#define ID_INSERT_COMPONENT             41600
+#define ID_INSERT_COLOR_MAP             47104
+#define ID_INSERT_COLOR_SEQUENCE        47163
+#define ID_INSERT_STOCK_IMAGE           47164

@@ -58,7 +58,10 @@ class KcBuiltInMethod;
 class KcMethodSource;
 class KcParamSettingDLP;
 class KcProjectDocCmd;
+class KcPageSetup;
+class KcPicture;
 class KcResColorSequence;
+class KcResColorValueMap;
 class KcStockDataDLP;
 class KcStockItemDLP;
 class KcViewerClass;
@@ -99,6 +102,9 @@ class KcProjectDoc : public CDocument {
   // Offers every command to the undo manager first (undo, redo).
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   BOOL IsModified() override { return m_bModified; }
+  // A frame of a world always closes: the world asks about saving when it
+  // closes as a whole.
+  BOOL CanCloseFrame(CFrameWnd*) override { return TRUE; }
   // Releases the compiled world (hint 39), then stores the flag.
   void SetModifiedFlag(BOOL modified = TRUE) override;
   // Empties the document: history, stock items, component documents,
@@ -129,12 +135,27 @@ class KcProjectDoc : public CDocument {
   // Reads a repository image of an older project file under the world name
   // (17805 for an invalid one; 61697 then false for an unreadable image).
   bool LoadFromRepositoryImage(const CString& name, const BYTE* image, UINT length);
+  // Reads the world of that name from the repository database (which must
+  // be set and open; false otherwise): the project table first, then the
+  // table of earlier releases, on every repository DBMS. A world not found
+  // or unreadable shows the manager's error or 17146 and leaves false.
+  bool OpenFromRepository(const CString& name);
+  // The open repository database the project comes from, or null; not
+  // owned.
+  void SetRepositoryDatabase(KcDbms* database) { m_repositoryDatabase = database; }
+  KcDbms* GetRepositoryDatabase() const { return m_repositoryDatabase; }
   bool IsConverted() const { return m_converted != 0; }
   // A component file was found elsewhere: the open ends modified.
   void MarkComponentsRelocated() { m_changedDuringLoad = 1; }
   KcWorkspaceDoc* GetWorkspace() const { return m_workspace; }
   KcPublishProfileDLP* GetPublishProfiles() const;
   KcNavTreeInfo* GetNavTreeInfo() const;
+  // The workspace's page setup of the view type, made with its defaults
+  // when missing.
+  KcPageSetup* GetPageSetup(int viewType);
+  // The page setup's dialog; OK broadcasts hint 41 and marks the workspace
+  // and the project modified. Whether OK was chosen.
+  bool EditPageSetup(int viewType);
   // "kwx" in place of the extension of the project path.
   static CString MakeWorkspacePath(const CString& projectPath);
 
@@ -205,6 +226,58 @@ class KcProjectDoc : public CDocument {
   // The image component document holding the image (a reference for the
   // caller when asked); false when none.
   bool FindImageComponent(KcStockImage* image, KcComponentDoc** componentDoc);
+  // A new image (not yet in the project) of the picture, or of the picture
+  // chosen in the import dialog (none after Cancel or an unreadable file);
+  // named uniquely from the name, else the picture's file title, else
+  // 18264.
+  KcStockImage* ImportStockImage(KcPicture* picture, const CString& name);
+  // An empty name beeps; a name another image has shows 17704 or 17690
+  // when asked. Whether the name is acceptable.
+  bool CheckStockDataName(KcStockData* image, const CString& name, bool show);
+  // Renames the image unless another has the name; the formulas of every
+  // scene that name it in a stock-image function follow when the user
+  // agrees (17866: Yes all, No none, Cancel renames nothing). The image's
+  // stock item is registered again under the new name.
+  bool RenameStockData(KcStockData* image, const CString& name);
+  // An image has no properties to edit: false, so its command never
+  // completes.
+  bool EditStockImageProperties(KcStockData* image, bool isNew);
+
+  // --------------------------------------------------- colour resources
+  // project_resources.cpp. A new colour map named uniquely from the name
+  // (none: 17352), red below one break point at 0 of blue.
+  KcResColorValueMap* CreateColorMap(const CString& name);
+  // The resource's dialog; OK marks the project modified unless new.
+  bool EditColorMapProperties(KcExecRes* resource, bool isNew);
+  bool EditColorSequenceProperties(KcExecRes* resource, bool isNew);
+  // The first colour sequence of the resources, or null.
+  KcResColorSequence* FindColorSequence() const;
+  // Takes the resource out when present; marks the project modified.
+  bool RemoveExecRes(KcExecRes* resource);
+  // False when the resource is not the project's or another has the name.
+  bool RenameExecRes(KcExecRes* resource, const CString& name);
+  // The name checks with kind 17193.
+  bool CheckExecResName(KcExecRes* resource, const CString& name, bool show);
+
+  // ---------------------------------------- image and resource commands
+  // Each builds one undoable command (worldtree/resource_cmds.h) and runs
+  // it, under the wait cursor but for the four commands on a given image.
+  // The inserts answer the new item or null.
+  KcStockImage* InsertStockImage(const CString& name);
+  bool InsertStockImage(KcStockImage* image);
+  bool DeleteStockImage(KcStockData* image);
+  bool RenameStockImage(KcStockData* image, const CString& name);
+  bool EditStockImage(KcStockData* image);
+  KcExecRes* InsertColorMap(const CString& name, bool open);
+  bool InsertColorMap(KcExecRes* resource, bool open);
+  bool DeleteColorMap(KcExecRes* resource);
+  bool RenameColorMap(KcExecRes* resource, const CString& name);
+  bool EditColorMap(KcExecRes* resource);
+  KcExecRes* InsertColorSequence(const CString& name, bool open);
+  bool InsertColorSequence(KcExecRes* resource, bool open);
+  bool DeleteColorSequence(KcExecRes* resource);
+  bool RenameColorSequence(KcExecRes* resource, const CString& name);
+  bool EditColorSequence(KcExecRes* resource);
 
   // --------------------------------------------------------- modification
   // A component document's flag was set: the compiled world goes.
@@ -267,6 +340,16 @@ class KcProjectDoc : public CDocument {
   bool IsExternalChangePending() const { return m_externalChangePending != 0; }
   // Acknowledges pending external changes.
   void OnIdle();
+
+  // ------------------------------------------- inserting component files
+  // project_components.cpp. Commands 47000 (a scene file), 47031 (a query
+  // file) and 41600 (a scene, query or image file): the user picks a
+  // component file, which must hold an element of an accepted kind (else
+  // 24, 23 or 18509) whose name the project does not have (17691); the
+  // element goes in through its undoable insert command and its component
+  // document stays, to be saved in the project's folder. Whether an
+  // element was inserted.
+  bool InsertComponentFile(UINT commandId);
 
   // ------------------------------------------------------------ drag state
   // Keeps the scene and a copy of the node list (nulls end the drag).
@@ -392,8 +475,30 @@ class KcProjectDoc : public CDocument {
   // Takes the query out (it leaves the document) and marks the project
   // modified; true.
   bool RemoveQuery(KcQuery* query);
+  // An undoable insert of the given query (KcInsertQueryCmd).
+  bool InsertQuery(KcQuery* query, bool open);
+  // False when the query is not the project's or another query has the
+  // name; the same name is accepted at once. Marks the project modified.
+  bool RenameQuery(KcQuery* query, const CString& name);
+  // The queries bound to the database (every query without one) are
+  // unbound; hint 53 with the database.
+  void OnDatabaseClosed(KcDbms* database);
   // Queries bound to the database are bound to none.
   void ForgetDbms(KcDbms* database);
+  // The studio opened the database: every query not bound to an open
+  // database whose connection is of the opened kind and names the opened
+  // data source (exactly) with no user or the same user (case ignored) is
+  // bound to it, and takes its workbook unless a newer project's query
+  // keeps its workbook in a data source of its own; hint 51.
+  void OnDatabaseOpened(KcDbms* database, KcDbConnInfo* connection);
+  // The database of the query's connection: the open one of the
+  // connection, else of its data source, else a new one registered with the
+  // studio; an ODBC connection without a data source takes the repository
+  // database's or the studio's current one. The query is bound to it; null
+  // without a connection or database.
+  KcDbms* BindQueryDatabase(KcQuery* query);
+  // Every query joins the document; those without a database are bound.
+  void BindAllQueries();
   // Binds every query not yet bound to the open database of its
   // connection, when one is open (a connect made after the queries came).
   void RebindQueries();
@@ -423,6 +528,13 @@ class KcProjectDoc : public CDocument {
   DECLARE_MESSAGE_MAP()
 
  private:
+  afx_msg void OnInsertExistingScene();
+  afx_msg void OnInsertExistingQuery();
+  afx_msg void OnInsertComponent();
+  afx_msg void OnInsertColorMap();
+  afx_msg void OnInsertColorSequence();
+  afx_msg void OnInsertStockImage();
+
   // Under the global parameters' lock.
   KcVariable* FindGlobalParameter(const CString& name);
   // The last-write time of a file, 0 when it cannot be read.
@@ -445,6 +557,7 @@ class KcProjectDoc : public CDocument {
   WORD m_fileVersion = kDefaultFileVersion;
   CString m_projectName;
   BYTE m_fromRepository = 0;
+  KcDbms* m_repositoryDatabase = nullptr;
   KcWorldApp* m_compiledWorld = nullptr;
   CString m_pseudoCodeText;
   KcComponentDocDLP m_componentDocs;

@@ -10,12 +10,18 @@
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/record_bounds.h"
 #include "client/korbench/project/workspace_doc.h"
+#include "client/korbench/query/dbms.h"
 #include "client/korbench/shell/component_doc.h"
+#include "client/korbench/shell/korbench_app.h"
+#include "common/dblink/schema_mgr.h"
+#include "datapak/blob.h"
 #include "datapak/temp_file.h"
 #include "datapak/ui_utilities.h"
+#include "gpk/canvas/page_setup.h"
 #include "gpk/objects/stock_data.h"
 #include "gpk/objects/stock_image.h"
 #include "gpk/props/file_format_exception.h"
+#include "platform/afx/docview/command_ids.h"
 #include "platform/afx/docview/library_strings.h"
 #include "platform/afx/file.h"
 #include "platform/afx/mem_file.h"
@@ -33,6 +39,13 @@ void ShowProjectMessage(UINT id, UINT style = MB_OK | MB_ICONEXCLAMATION) {
   CString text;
   text.LoadString(id);
   KcUtils::KorMessageBox(text, AfxGetAppName(), style);
+}
+
+// The text (or, when empty, 17146 for the world) in an exclamation box.
+void ShowRepositoryFailure(const CString& text, const CString& name) {
+  CString shown = text;
+  if (shown.IsEmpty()) shown.FormatMessage(LoadStudioString(IDS_REPOSITORY_WORLD_NOT_FOUND), LPCTSTR(name));
+  KcUtils::KorMessageBox(shown, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 // An older project's publish settings, read and dropped.
@@ -56,27 +69,6 @@ void SkipOldPublishInfoList(CArchive& ar) {
   for (WORD index = 0; index < count; ++index) SkipOldPublishInfo(ar);
 }
 
-// The scene-list record of an older project: WORD 0x100, i32 count, per
-// scene a WORD class number (0 or 1) and the scene's record.
-void ReadInlineScenes(CArchive& ar, KcDrawingDLP& drawings) {
-  WORD version = 0;
-  int32_t count = 0;
-  ar >> version;
-  if (version != 0x100) KcFileFormatException::Throw(KcFileFormatException::unknownFormat);
-  ar >> count;
-  if (count < 0) AfxThrowUserException();
-  CheckCountFits(ar, static_cast<ULONGLONG>(count), 4);
-  for (int32_t index = 0; index < count; ++index) {
-    WORD classNumber = 0;
-    ar >> classNumber;
-    if (classNumber > 1) KcFileFormatException::Throw(KcFileFormatException::unknownFormat);
-    auto* drawing = new KcDrawing;
-    drawings.AddTail(drawing);
-    drawing->Release();
-    drawing->Serialize(ar);
-  }
-}
-
 }  // namespace
 
 CString KcProjectDoc::MakeWorkspacePath(const CString& projectPath) {
@@ -89,6 +81,20 @@ CString KcProjectDoc::MakeWorkspacePath(const CString& projectPath) {
 KcPublishProfileDLP* KcProjectDoc::GetPublishProfiles() const { return m_workspace->GetPublishProfiles(); }
 
 KcNavTreeInfo* KcProjectDoc::GetNavTreeInfo() const { return m_workspace->GetNavTreeInfo(); }
+
+KcPageSetup* KcProjectDoc::GetPageSetup(int viewType) {
+  const auto type = static_cast<KcPageSetup::KeViewType>(viewType);
+  KcPageSetup* setup = m_workspace->GetPageSetups()->GetPageSetup(type);
+  return setup != nullptr ? setup : m_workspace->GetPageSetups()->CreatePageSetup(type);
+}
+
+bool KcProjectDoc::EditPageSetup(int viewType) {
+  if (!GetPageSetup(viewType)->EditPageSetup(GetStudioMainWnd())) return false;
+  UpdateAllViewsAndFrames(nullptr, HintPageSetupChanged, nullptr);
+  m_workspace->SetModifiedFlag(TRUE);
+  SetModifiedFlag(TRUE);
+  return true;
+}
 
 bool KcProjectDoc::IsDatasheetRowLimitOn() const { return m_workspace->IsRowLimitOn(); }
 
@@ -246,7 +252,7 @@ void KcProjectDoc::LoadCurrentBody(CArchive& ar) {
 }
 
 void KcProjectDoc::LoadOlderBody(CArchive& ar, WORD version) {
-  ReadInlineScenes(ar, m_drawings);
+  m_drawings.Serialize(ar);
   for (POSITION position = m_drawings.GetHeadPosition(); position != nullptr;) m_drawings.GetNext(position)->SetDocument(this);
   CString startScene;
   ar >> startScene;
@@ -318,6 +324,7 @@ BOOL KcProjectDoc::OnOpenDocument(LPCTSTR lpszPathName) {
   m_projectName = GetPathFileName(path, true);
   SetPathName(path);
   UpdateTitle();
+  SetStudioStatusText(IDS_PROJECT_OPENED, path);
   UpdateAllViewsAndFrames(nullptr, HintDocumentLoaded, this);
   RebindQueries();
   SetModifiedFlag(m_changedDuringLoad != 0);
@@ -373,5 +380,44 @@ bool KcProjectDoc::LoadFromRepositoryImage(const CString& name, const BYTE* imag
   m_fromRepository = 1;
   m_projectName = name;
   UpdateTitle();
+  return true;
+}
+
+bool KcProjectDoc::OpenFromRepository(const CString& name) {
+  CSingleLock lock(&m_componentLock, TRUE);
+  if (m_repositoryDatabase == nullptr || !m_repositoryDatabase->IsOpen()) return false;
+  SetStudioStatusText(IDS_REPOSITORY_OPENING, name);
+  // Every repository DBMS keeps its worlds in the project table; a world
+  // of an earlier release may still lie in the older single-file table.
+  KcSchemaMgr schema(m_repositoryDatabase->GetDbMgr());
+  KcBlob* blob = nullptr;
+  CString error;
+  bool fetched = schema.GetProject(name, &blob, &error);
+  if (!fetched && schema.ProjectExistsInRirIravis(name)) {
+    error.Empty();
+    fetched = schema.GetProjectFromRirIravis(name, &blob, &error);
+  }
+  CString image;
+  if (fetched) {
+    fetched = blob->GetFileContents(image, &error);
+    blob->Release();
+  }
+  if (!fetched) {
+    SetStudioStatusText(CString());
+    ShowRepositoryFailure(error, name);
+    return false;
+  }
+  DeleteContents();
+  SetModifiedFlag(TRUE);
+  if (!LoadFromRepositoryImage(name, reinterpret_cast<const BYTE*>(LPCTSTR(image)),
+                               static_cast<UINT>(image.GetLength()))) {
+    SetStudioStatusText(CString());
+    ShowRepositoryFailure(CString(), name);
+    return false;
+  }
+  TidyConnections();
+  SetStudioStatusText(IDS_REPOSITORY_OPENED, name);
+  UpdateAllViewsAndFrames(nullptr, HintDocumentLoaded, this);
+  SetModifiedFlag(FALSE);
   return true;
 }

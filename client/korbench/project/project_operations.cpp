@@ -12,6 +12,8 @@
 #include "client/korbench/project/unique_name.h"
 #include "client/korbench/shell/component_doc.h"
 #include "client/korbench/shell/studio_dialogs.h"
+#include "client/korbench/worldtree/resource_cmds.h"
+#include "gpk/objects/stock_image.h"
 #include "datapak/ui_utilities.h"
 #include "gpk/canvas/platform_utils.h"
 #include "platform/afx/exceptions.h"
@@ -347,6 +349,75 @@ bool KcProjectDoc::AddConnInfo(KcDbConnInfo* info) {
   m_connections.AddTail(info);
   return true;
 }
+
+// ----------------------------------------------- image and resource commands
+
+KcStockImage* KcProjectDoc::InsertStockImage(const CString& name) {
+  KcStockData* image =
+      ExecuteAndTake(this, new KcInsertStockImageCmd(this, nullptr, name), &KcStockDataCmd::GetStockData);
+  return dynamic_cast<KcStockImage*>(image);
+}
+
+// The image commands for a given image run without the wait cursor.
+bool KcProjectDoc::InsertStockImage(KcStockImage* image) {
+  return ExecuteCommand(new KcInsertStockImageCmd(this, image));
+}
+
+bool KcProjectDoc::DeleteStockImage(KcStockData* image) { return ExecuteCommand(new KcDeleteStockImageCmd(this, image)); }
+
+bool KcProjectDoc::RenameStockImage(KcStockData* image, const CString& name) {
+  return ExecuteCommand(new KcRenameStockImageCmd(this, image, name));
+}
+
+bool KcProjectDoc::EditStockImage(KcStockData* image) {
+  return ExecuteCommand(new KcEditPropertiesStockImageCmd(this, image));
+}
+
+KcExecRes* KcProjectDoc::InsertColorMap(const CString& name, bool open) {
+  return ExecuteAndTake(this, new KcInsertColorMapCmd(this, name, open), &KcExecResCmd::GetResource);
+}
+
+bool KcProjectDoc::InsertColorMap(KcExecRes* resource, bool open) {
+  return ExecuteWaiting(this, new KcInsertColorMapCmd(this, resource, open));
+}
+
+bool KcProjectDoc::DeleteColorMap(KcExecRes* resource) {
+  return ExecuteWaiting(this, new KcDeleteColorMapCmd(this, resource));
+}
+
+bool KcProjectDoc::RenameColorMap(KcExecRes* resource, const CString& name) {
+  return ExecuteWaiting(this, new KcRenameColorMapCmd(this, resource, name));
+}
+
+bool KcProjectDoc::EditColorMap(KcExecRes* resource) {
+  return ExecuteWaiting(this, new KcEditPropertiesColorMapCmd(this, resource));
+}
+
+KcExecRes* KcProjectDoc::InsertColorSequence(const CString& name, bool open) {
+  return ExecuteAndTake(this, new KcInsertColorSequenceCmd(this, name, open), &KcExecResCmd::GetResource);
+}
+
+bool KcProjectDoc::InsertColorSequence(KcExecRes* resource, bool open) {
+  return ExecuteWaiting(this, new KcInsertColorSequenceCmd(this, resource, open));
+}
+
+bool KcProjectDoc::DeleteColorSequence(KcExecRes* resource) {
+  return ExecuteWaiting(this, new KcDeleteColorSequenceCmd(this, resource));
+}
+
+bool KcProjectDoc::RenameColorSequence(KcExecRes* resource, const CString& name) {
+  return ExecuteWaiting(this, new KcRenameColorSequenceCmd(this, resource, name));
+}
+
+bool KcProjectDoc::EditColorSequence(KcExecRes* resource) {
+  return ExecuteWaiting(this, new KcEditPropertiesColorSequenceCmd(this, resource));
+}
+
+void KcProjectDoc::OnInsertColorMap() { InsertColorMap(CString(), true); }
+
+void KcProjectDoc::OnInsertColorSequence() { InsertColorSequence(CString(), true); }
+
+void KcProjectDoc::OnInsertStockImage() { InsertStockImage(CString()); }
 
 // ------------------------------------------------------------------- dialogs
 

@@ -14,6 +14,7 @@
 #include "client/korbench/project/workspace_doc.h"
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/shell/component_doc.h"
+#include "client/korbench/shell/korbench_app.h"
 #include "datapak/temp_file.h"
 #include "datapak/ui_utilities.h"
 #include "dockui/save_files_dlg.h"
@@ -323,6 +324,7 @@ bool KcProjectDoc::DoSaveAs(const CString& suggestedName, CString& outputPath, b
   }
   const CString workspacePath = MakeWorkspacePath(target);
   CWaitCursor wait;
+  SetStudioStatusText(IDS_PROJECT_SAVING, target);
   ClearUndoHistory();
   for (POSITION position = m_componentDocs.GetHeadPosition(); position != nullptr;) {
     KcComponentDoc* doc = m_componentDocs.GetNext(position);
@@ -370,6 +372,7 @@ bool KcProjectDoc::DoSaveAs(const CString& suggestedName, CString& outputPath, b
       m_workspace->SetPathName(workspaceBefore, FALSE);
     }
     m_workspace->SetModifiedFlag(workspaceModified);
+    SetStudioStatusText(CString());
     return false;
   }
   outputPath = target;
@@ -381,5 +384,6 @@ bool KcProjectDoc::DoSaveAs(const CString& suggestedName, CString& outputPath, b
     app->WriteProfileString("Settings", "PathToStorage", "FileSystem");
     app->WriteProfileString("Settings", "PathToWorlds", GetFolderOfPath(target));
   }
+  SetStudioStatusText(IDS_PROJECT_SAVED_AS, target);
   return true;
 }

@@ -8,6 +8,9 @@
 #include "client/korbench/shell/main_frame.h"
 #include "client/korbench/workbook/workbook_tree.h"
 #include "common/dblink/db_conn_open_options.h"
+#include "platform/afx/docview/command_ids.h"
+#include "platform/afx/frames/frame_wnd.h"
+#include "platform/afx/win_thread.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/message_queue.h"
 
@@ -63,6 +66,8 @@ KcDbms* KcKorbenchApp::OpenDbms(KcDbConnOpenOptions* pOptions) {
     m_strCurrentDataSource = pOpened->GetDSN();
     m_strCurrentUser = pOpened->GetUserNameW();
     WriteProfileString("ConnectionInfo", "UserName", m_strCurrentUser);
+    for (POSITION position = m_projects.GetHeadPosition(); position != nullptr;)
+      m_projects.GetNext(position)->OnDatabaseOpened(pDbms, pDbms->GetConnInfo());
   }
   return pDbms;
 }
@@ -113,6 +118,25 @@ KcMainFrame* LiveMainFrame() {
 }
 
 }  // namespace
+
+void SetStudioStatusText(const CString& strText) {
+  CWinThread* pThread = AfxGetThread();
+  auto* pFrame = dynamic_cast<CFrameWnd*>(pThread != nullptr ? pThread->m_pMainWnd : nullptr);
+  if (pFrame == nullptr || pFrame->GetSafeHwnd() == nullptr || pFrame->GetMessageBar() == nullptr) return;
+  if (!strText.IsEmpty()) {
+    pFrame->SetMessageText(strText);
+    return;
+  }
+  CString strIdle;
+  strIdle.LoadString(AFX_IDS_IDLEMESSAGE);
+  pFrame->SetMessageText(strIdle);
+}
+
+void SetStudioStatusText(UINT nID, const CString& strArgument) {
+  CString strText;
+  strText.FormatMessage(LoadStudioString(nID), LPCTSTR(strArgument));
+  SetStudioStatusText(strText);
+}
 
 void AddOutputMessage(const CString& strText, int nKind) {
   if (KcMainFrame* pFrame = LiveMainFrame())

@@ -53,7 +53,8 @@ class KcKorbenchApp : public CWinApp {
 
   // Opens a database through the database manager: an empty data source or
   // user is taken from the studio's current connection; on success those
-  // become the current connection and the user goes to the profile.
+  // become the current connection and the user goes to the profile, and
+  // every open world binds the queries that wait for the database.
   KcDbms* OpenDbms(KcDbConnOpenOptions* pOptions);
   // Every open world project and the workbook tree drop their pointers to it.
   void ForgetDbms(KcDbms* pDbms);
@@ -90,6 +91,11 @@ KcKorbenchApp* GetStudioApp();
 CWnd* GetStudioMainWnd();
 // A studio text by number (along the resource chain).
 CString LoadStudioString(UINT nID);
+// Shows the text in the message bar of the calling thread's main frame; an
+// empty text brings back the idle prompt. Nothing without a frame or bar.
+void SetStudioStatusText(const CString& strText);
+// The same for a studio text with %1 replaced by the argument.
+void SetStudioStatusText(UINT nID, const CString& strArgument);
 // A line for the output bar, on the user-interface thread.
 void AddOutputMessage(const CString& strText, int nKind);
 // A line for the output bar from any thread: posted to the main frame.

@@ -1,12 +1,17 @@
 // Small dialogs of the studio that the project's operations run: renaming a
 // scene (KcRenameDrawingDlg), a parameter's name, type and default value
-// (KcVariableDlg) and a viewpoint's name and description (KcViewpointDlg).
-// Each writes what was typed back into its object only on OK.
+// (KcVariableDlg), a viewpoint's name and description (KcViewpointDlg), and
+// a colour map's or colour sequence's name (KcColorMapDlg,
+// KcColorSequenceDlg: the name only, until their editors of break points
+// and colours are built). Each writes what was typed back into its object
+// only on OK.
 #pragma once
 
 #include "platform/afx/dialog.h"
 
 class KcDrawing;
+class KcExecRes;
+class KcProjectDoc;
 class KcVariable;
 class KcVariableDLP;
 class KcViewpoint;
@@ -52,4 +57,28 @@ class KcViewpointDlg : public CDialog {
   KcViewpoint* m_viewpoint;
   CString m_name;
   CString m_description;
+};
+
+// The name of a colour resource; a changed name must pass the project's
+// check (which tells why it refuses).
+class KcExecResNameDlg : public CDialog {
+ public:
+  KcExecResNameDlg(UINT templateId, KcProjectDoc* document, KcExecRes* resource, CWnd* parent);
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  KcProjectDoc* m_document;
+  KcExecRes* m_resource;
+};
+
+// The inserting flag changes nothing in these editors.
+class KcColorMapDlg : public KcExecResNameDlg {
+ public:
+  KcColorMapDlg(KcProjectDoc* document, KcExecRes* resource, bool isNew, CWnd* parent = nullptr);
+};
+
+class KcColorSequenceDlg : public KcExecResNameDlg {
+ public:
+  KcColorSequenceDlg(KcProjectDoc* document, KcExecRes* resource, bool isNew, CWnd* parent = nullptr);
 };

@@ -8,6 +8,8 @@
 
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/project/workspace_doc.h"
+#include "client/korbench/query/dbms.h"
+#include "common/dblink/db_conn_open_options.h"
 #include "client/korbench/tests/project_test_support.h"
 #include "common/dblink/ds_info.h"
 #include "platform/afx/docview/command_ids.h"
@@ -136,6 +138,46 @@ TEST_F(ProjectConnections, APreparedProfileFollowsTheProjectsConnectionsAndNames
   ASSERT_TRUE(fresh.OnNewDocument());
   fresh.PreparePublishProfile(&untitled);
   EXPECT_TRUE(untitled.outputPath.IsEmpty()) << "a world never saved gets no output path";
+}
+
+// An opened database binds the waiting queries of its data source and of no
+// or the same user; the others stay unbound.
+TEST_F(ProjectConnections, AnOpenedDatabaseBindsTheQueriesThatWaitForIt) {
+  odbc.AddUser("[ODBC Data Sources]\nKorOpen=SQLite3\n\n[KorOpen]\nDriver=SQLite3\nDatabase=" + folder.Path() +
+               "/o.db\n");
+  AddConnection("Any", "KorOpen", "", false);
+  AddConnection("Same", "KorOpen", "ANN", false);
+  AddConnection("OtherUser", "KorOpen", "bob", false);
+  AddConnection("OtherSource", "korOpen", "", false);
+  KcQuery* any = AddQuery("Q1", "Any");
+  KcQuery* same = AddQuery("Q2", "Same");
+  KcQuery* otherUser = AddQuery("Q3", "OtherUser");
+  KcQuery* otherSource = AddQuery("Q4", "OtherSource");
+  KcQuery* lost = AddQuery("Q5", "Gone");
+
+  KcDbConnInfoODBC info("c", "KorOpen", "ann", "", "");
+  KcDbms database(&info);
+  document->OnDatabaseOpened(&database, database.GetConnInfo());
+  EXPECT_EQ(any->GetDbms(), nullptr) << "a database that is not open binds nothing";
+  KcDbConnOpenOptionsODBC options(&info);
+  options.selectDataSource = false;
+  options.promptForLogin = false;
+  options.useOwnLoginDialog = false;
+  options.callerFlag2 = true;
+  options.callerFlag3 = false;
+  options.canCancelConnect = false;
+  ASSERT_TRUE(database.Open(&options));
+  view.hints.clear();
+  document->OnDatabaseOpened(&database, database.GetConnInfo());
+  EXPECT_EQ(any->GetDbms(), &database);
+  EXPECT_EQ(same->GetDbms(), &database) << "the user compares without regard to case";
+  EXPECT_EQ(otherUser->GetDbms(), nullptr);
+  EXPECT_EQ(otherSource->GetDbms(), nullptr) << "the data source compares exactly";
+  EXPECT_EQ(lost->GetDbms(), nullptr);
+  EXPECT_EQ(view.Numbers(), std::vector<int>{51});
+  EXPECT_EQ(document->BindQueryDatabase(otherSource), nullptr) << "no studio to make a database for it";
+  for (KcQuery* query : {any, same}) query->ForgetDbms();
+  database.CloseDatabase(false);
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

@@ -11,18 +11,29 @@
 #include <gtest/gtest.h>
 
 #include "axl/functions/value_map_res.h"
+#include "client/korbench/nodes/graphic_node.h"
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/project/project_doc_template.h"
 #include "client/korbench/project/publish_profile.h"
 #include "client/korbench/project/workspace_doc.h"
+#include "client/korbench/query/dbms.h"
 #include "client/korbench/shell/component_doc.h"
 #include "client/korbench/shell/persistent_state.h"
 #include "client/korbench/tests/project_test_support.h"
 #include "client/korbench/worldtree/nav_tree_info.h"
+#include "common/dblink/db_conn_open_options.h"
+#include "common/dblink/schema_mgr.h"
+#include "datapak/blob.h"
+#include "datapak/temp_file.h"
+#include "gpk/canvas/page_setup.h"
 #include "gpk/objects/stock_image.h"
 #include "platform/afx/dialogs/file_dialog.h"
 #include "platform/afx/exceptions.h"
 #include "platform/afx/mem_file.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
+#include "platform/odbc/tests/postgres_harness.h"
+#include "platform/odbc/tests/scoped_odbc_config.h"
+#include "resources/korbenchres/resource.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -68,6 +79,26 @@ bool Load(const Bytes& bytes, Read read) {
     return false;
   }
   return true;
+}
+
+// Adds a rectangle of that name to the scene's first level.
+void AddBox(KcDrawing* scene, const char* name) {
+  KcDrawingLevel* level = scene->GetLevelAt(0);
+  auto* box = new KcRectangleNode;
+  box->SetName(name);
+  ASSERT_TRUE(level->InsertNode(box, nullptr, level->GetAxisMap().Find(nullptr, nullptr), true));
+  box->Release();
+}
+
+// The names of the nodes of the scene's first level.
+std::vector<std::string> BoxNames(KcProjectDoc* document, const char* scene) {
+  std::vector<std::string> names;
+  KcDrawing* drawing = document->FindDrawing(scene, false);
+  if (drawing == nullptr || drawing->GetLevelCount() == 0) return names;
+  const KcDrawingNodeDLP& nodes = drawing->GetLevelAt(0)->GetChildren();
+  for (POSITION position = nodes.GetHeadPosition(); position != nullptr;)
+    names.emplace_back(nodes.GetNext(position)->GetName());
+  return names;
 }
 
 // A world saved into a folder of the test's own, opened again as it would
@@ -125,7 +156,11 @@ TEST_F(ProjectFiles, ANewWorldIsWrittenByteForByteAndSavedAsAgainIdentically) {
 }
 
 TEST_F(ProjectFiles, AWorldOfEveryKindOfContentIsSavedAsAgainIdentically) {
-  ASSERT_NE(document->InsertNewDrawing("Plan", false), nullptr);
+  KcDrawing* plan = document->InsertNewDrawing("Plan", false);
+  ASSERT_NE(plan, nullptr);
+  AddBox(plan, "Wall");
+  AddBox(plan, "Door");
+  plan->AddNewLevel(true);
   for (const char* name : {"Conn1", "Conn2"}) {
     auto* connection = new KcDbConnInfoODBC;
     connection->SetName(name);
@@ -176,6 +211,8 @@ TEST_F(ProjectFiles, AWorldOfEveryKindOfContentIsSavedAsAgainIdentically) {
   EXPECT_EQ(again->GetWorkspace()->GetWindowStates()->GetCount(), 4);
   EXPECT_EQ(again->GetNavTreeInfo()->GetRecords().GetCount(), 1);
   EXPECT_EQ(again->GetDatasheetRowLimit(), 250u);
+  EXPECT_EQ(BoxNames(again, "Plan"), (std::vector<std::string>{"Wall", "Door"}));
+  EXPECT_EQ(again->FindDrawing("Plan", false)->GetLevelCount(), 2);
   std::filesystem::create_directories(Path("copy"));
   CString target = Path("copy/demo.kpx").c_str();
   ASSERT_TRUE(again->DoSaveAs("demo", target, false));
@@ -494,10 +531,18 @@ TEST_F(ComponentFiles, AComponentRecordIsNameFolderRelativePathAndFlag) {
 
 // An older project body with no scene, query or image: the fields of the
 // version in order.
+// A project file of an older release: its scenes (one, "Start", with a
+// rectangle on each of two levels) inline.
 Bytes OlderProject(WORD version) {
   return Store([&](CArchive& ar) {
     ar << KcProjectDoc::kFileMagic << version;
-    ar << static_cast<WORD>(0x100) << static_cast<int32_t>(0);  // scenes
+    KcDrawingDLP scenes;
+    auto* start = new KcDrawing("Start");
+    AddBox(start, "Box");
+    start->AddNewLevel(false);
+    scenes.AddTail(start);
+    start->Release();
+    scenes.Serialize(ar);
     ar << CString("Start");
     ar << static_cast<WORD>(0x100) << static_cast<DWORD>(0);  // queries
     KcVariableDLP().Serialize(ar);
@@ -540,6 +585,9 @@ TEST_F(ProjectFiles, OlderBodiesOpenAndAreConvertedWhateverTheExtension) {
     EXPECT_FALSE(old->GetWorkspace()->IsAutoCompile());
     EXPECT_EQ(old->GetWorkspace()->GetRowLimit(), version >= 0x109 ? -5 : 1000);
     EXPECT_EQ(old->GetPublishProfiles()->GetCount(), version == 0x113 ? 1 : 0);
+    ASSERT_NE(old->FindDrawing("Start", false), nullptr);
+    EXPECT_EQ(old->FindDrawing("Start", false)->GetLevelCount(), 2);
+    EXPECT_EQ(BoxNames(old, "Start"), std::vector<std::string>{"Box"});
     std::filesystem::create_directories(Path(name + "/new"));
     // Saving asks first (No writes nothing), then asks for the new folder.
     answers.boxButtons = {IDNO};
@@ -558,9 +606,197 @@ TEST_F(ProjectFiles, OlderBodiesOpenAndAreConvertedWhateverTheExtension) {
     EXPECT_TRUE(opened);
     EXPECT_EQ(saved->GetFileVersion(), KcProjectDoc::kFileVersion);
     EXPECT_EQ(saved->GetWorkspace()->GetStartScene(), "Start");
+    EXPECT_EQ(BoxNames(saved, "Start"), std::vector<std::string>{"Box"});
     delete saved;
   }
 }
+
+// Writes a component file holding the item (handed over) and answers its
+// path.
+template <class Item, class Setter>
+std::string WriteComponent(const std::string& path, Item* item, Setter setter) {
+  KcComponentDoc* doc = new KcComponentDoc;
+  (doc->*setter)(item);
+  item->Release();
+  EXPECT_TRUE(doc->WriteFile(path.c_str()));
+  doc->Release();
+  return path;
+}
+
+TEST_F(ProjectFiles, ExistingComponentFilesAreInsertedByKindAndSavedInTheWorldsFolder) {
+  ASSERT_TRUE(SaveWorld());
+  std::filesystem::create_directories(Path("elsewhere"));
+  const std::string garden = WriteComponent(Path("elsewhere/Garden.kcx"), new KcDrawing("Garden"), &KcComponentDoc::SetDrawing);
+  const std::string sales = WriteComponent(Path("elsewhere/Sales.kcx"), new KcQuery("Sales"), &KcComponentDoc::SetQuery);
+  const auto choose = [this](const std::string& path) {
+    answers.dialogAnswers.push_back(korvane::DialogAnswer{{korvane::DialogControlValue::Text(edt1, path)}, IDOK});
+  };
+  const INT_PTR components = document->GetComponentDocs().GetCount();
+
+  // A scene file is no query file; nothing stays behind.
+  choose(garden);
+  EXPECT_FALSE(document->InsertComponentFile(ID_INSERT_EXISTING_QUERY));
+  ASSERT_EQ(answers.boxes.size(), 1u);
+  EXPECT_EQ(answers.boxes[0], "The file does not hold a query. Use Insert Component to insert it.");
+  EXPECT_EQ(document->GetComponentDocs().GetCount(), components);
+
+  view.hints.clear();
+  choose(garden);
+  ASSERT_TRUE(document->InsertComponentFile(ID_INSERT_EXISTING_SCENE));
+  KcDrawing* inserted = Scene("Garden");
+  ASSERT_NE(inserted, nullptr);
+  EXPECT_EQ(view.Numbers(), std::vector<int>{8});
+  ASSERT_NE(inserted->GetComponentDoc(), nullptr);
+  EXPECT_EQ(std::string(inserted->GetComponentDoc()->GetPathName()), Path("world/Garden.kcx"));
+  EXPECT_TRUE(inserted->GetComponentDoc()->IsModified());
+
+  // The same scene again: already in the world.
+  choose(garden);
+  EXPECT_FALSE(document->InsertComponentFile(ID_INSERT_COMPONENT));
+  EXPECT_EQ(answers.boxes.back(), "A Scene named 'Garden' is already in this world; it cannot be inserted.");
+  EXPECT_EQ(document->GetComponentDocs().GetCount(), components + 1);
+
+  // Insert Component takes a query file too.
+  view.hints.clear();
+  choose(sales);
+  ASSERT_TRUE(document->InsertComponentFile(ID_INSERT_COMPONENT));
+  EXPECT_NE(document->FindQuery("Sales"), nullptr);
+  EXPECT_EQ(view.Numbers(), std::vector<int>{1});
+
+  ASSERT_TRUE(document->SaveAllFiles(false));
+  EXPECT_TRUE(std::filesystem::exists(Path("world/Garden.kcx")));
+  EXPECT_TRUE(std::filesystem::exists(Path("world/Sales.kcx")));
+  EXPECT_TRUE(std::filesystem::exists(garden)) << "the file elsewhere is kept";
+}
+
+TEST_F(ProjectFiles, TheTemplateTitlesNewWorldsAndOpensProjectFilesByExtension) {
+  ASSERT_TRUE(SaveWorld("saved/World3.KPX"));
+  KcProjectDocTemplate worlds;
+  worlds.LoadTemplate();
+  CDocument* first = worlds.OpenDocumentFile(nullptr);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetTitle(), "World1");
+  // An open world titled "World3.KPX" takes the number 3 too.
+  CDocument* opened = worlds.OpenDocumentFile(Path("saved/World3.KPX").c_str());
+  ASSERT_NE(opened, nullptr) << "the extension's letter case does not count";
+  EXPECT_EQ(opened->GetTitle(), "World3.KPX");
+  std::vector<std::string> titles;
+  for (int i = 0; i < 2; ++i) titles.emplace_back(worlds.OpenDocumentFile(nullptr)->GetTitle());
+  EXPECT_EQ(titles, (std::vector<std::string>{"World2", "World4"}));
+  EXPECT_EQ(worlds.OpenDocumentFile(Path("saved/notes.txt").c_str()), nullptr);
+  EXPECT_EQ(worlds.OpenDocumentFile(Path("saved/missing.kpx").c_str()), nullptr);
+  EXPECT_EQ(worlds.FindOpenDocument(("\"" + Path("saved/../saved/World3.KPX") + "\"").c_str(), nullptr), opened);
+  EXPECT_EQ(worlds.FindOpenDocument(Path("saved/Other.kpx").c_str(), nullptr), nullptr);
+  int open = 0;
+  for (POSITION position = worlds.GetFirstDocPosition(); position != nullptr; ++open) worlds.GetNextDoc(position);
+  EXPECT_EQ(open, 4) << "a failed open leaves no document";
+  while (worlds.GetFirstDocPosition() != nullptr) {
+    POSITION position = worlds.GetFirstDocPosition();
+    worlds.GetNextDoc(position)->OnCloseDocument();
+  }
+  EXPECT_EQ(worlds.GetLastDocument(), nullptr);
+}
+
+TEST_F(ProjectFiles, PageSetupsLiveInTheWorkspaceAndTheirDialogMarksTheWorld) {
+  KcPageSetup* graphics = document->GetPageSetup(KcPageSetup::GRAPHICS);
+  ASSERT_NE(graphics, nullptr);
+  EXPECT_EQ(document->GetPageSetup(KcPageSetup::GRAPHICS), graphics) << "made once";
+  EXPECT_EQ(graphics->GetViewType(), KcPageSetup::GRAPHICS);
+  answers.dialogAnswers = {korvane::DialogAnswer{{}, IDCANCEL}};
+  view.hints.clear();
+  EXPECT_FALSE(document->EditPageSetup(KcPageSetup::GRAPHICS));
+  EXPECT_FALSE(document->IsModified());
+  EXPECT_TRUE(document->EditPageSetup(KcPageSetup::GRAPHICS));
+  EXPECT_EQ(view.Numbers(), std::vector<int>{41});
+  EXPECT_TRUE(document->IsModified());
+  EXPECT_TRUE(document->GetWorkspace()->IsModified());
+}
+
+// A world kept in a repository database on each DBMS (SQLite, and
+// PostgreSQL on a server the suite starts; a private odbc.ini): read from
+// the project table, converted, named after its entry; a name the
+// repository does not hold shows 17146 and changes nothing.
+class ProjectRepository : public ProjectFiles, public ::testing::WithParamInterface<KeDBMSType> {
+ protected:
+  // Blobs are files of the test's own folder while it runs.
+  ProjectRepository() : m_tempBefore(KcTempFile::GetInstance()->GetTempFilePath()) {
+    KcTempFile::GetInstance()->SetTempFilePath((folder.Path() + "/tmp/").c_str());
+  }
+  ~ProjectRepository() override { KcTempFile::GetInstance()->SetTempFilePath(m_tempBefore); }
+  static void TearDownTestSuite() {
+    delete s_server;
+    s_server = nullptr;
+  }
+  // The odbc.ini entry of the repository "KorRepo".
+  std::string DataSource() {
+    if (GetParam() == SQLITE) return "Driver=SQLite3\nStepAPI=1\nDatabase=" + folder.Path() + "/repo.db\n";
+    if (s_server == nullptr) {
+      s_server = new korvane::test::PostgresServer;
+      if (!s_server->Start()) s_error = s_server->Error();
+    }
+    return s_server->SocketDataSource(korvane::test::ScopedOdbcConfig::kPostgresDriver);
+  }
+  static korvane::test::PostgresServer* s_server;
+  static std::string s_error;
+  CString m_tempBefore;
+};
+
+korvane::test::PostgresServer* ProjectRepository::s_server = nullptr;
+std::string ProjectRepository::s_error;
+
+TEST_P(ProjectRepository, AWorldOpensFromTheRepositoryAndAMissingOneSaysSo) {
+  EXPECT_FALSE(document->OpenFromRepository("Alpha")) << "no repository database";
+  korvane::test::ScopedOdbcConfig odbc{folder.Path()};
+  const std::string source = DataSource();
+  ASSERT_TRUE(s_error.empty()) << s_error;
+  const char* driver = GetParam() == SQLITE ? "SQLite3" : korvane::test::ScopedOdbcConfig::kPostgresDriver;
+  // A name of each DBMS's own: the driver manager keeps what it read of a
+  // data source for a while.
+  const std::string dsn = GetParam() == SQLITE ? "KorRepoLite" : "KorRepoPg";
+  odbc.AddUser("[ODBC Data Sources]\n" + dsn + "=" + driver + "\n\n[" + dsn + "]\n" + source);
+  KcDbConnInfoODBC info("Repo", dsn.c_str(), "", "", "");
+  KcDbms repository(&info);
+  KcDbConnOpenOptionsODBC options(&info);
+  options.selectDataSource = false;
+  options.promptForLogin = false;
+  options.useOwnLoginDialog = false;
+  options.callerFlag2 = true;
+  options.callerFlag3 = false;
+  options.canCancelConnect = false;
+  ASSERT_TRUE(repository.Open(&options));
+  KcSchemaMgr schema(repository.GetDbMgr());
+  CString error;
+  // Each run starts without the repository (the server is shared).
+  if (schema.IsTableInstalled(KORPROJECTS2)) schema.DropTable(KORPROJECTS2, nullptr);
+  ASSERT_TRUE(schema.CreateTable(KORPROJECTS2, &error)) << error;
+  const Bytes image = OlderProject(0x113);
+  KcBlob* blob = KcBlob::CreateTempBlob(CString(reinterpret_cast<const char*>(image.data()), image.size()), false);
+  ASSERT_NE(blob, nullptr);
+  ASSERT_TRUE(schema.InsertProject("Alpha", nullptr, blob, &error)) << error;
+  blob->Release();
+
+  document->SetRepositoryDatabase(&repository);
+  view.hints.clear();
+  ASSERT_TRUE(document->OpenFromRepository("Alpha"));
+  EXPECT_TRUE(answers.boxes.empty());
+  EXPECT_TRUE(document->IsFromRepository());
+  EXPECT_EQ(document->GetProjectName(), "Alpha");
+  EXPECT_TRUE(document->GetPathName().IsEmpty());
+  EXPECT_FALSE(document->IsModified());
+  EXPECT_EQ(BoxNames(document, "Start"), std::vector<std::string>{"Box"});
+  EXPECT_EQ(view.Numbers(), std::vector<int>{30});
+
+  EXPECT_FALSE(document->OpenFromRepository("Beta"));
+  EXPECT_EQ(answers.boxes, std::vector<std::string>{"The world Beta could not be read from the repository."});
+  EXPECT_EQ(BoxNames(document, "Start"), std::vector<std::string>{"Box"}) << "the open world stays";
+  document->SetRepositoryDatabase(nullptr);
+  repository.CloseDatabase(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dbms, ProjectRepository, ::testing::Values(SQLITE, POSTGRESQL),
+                         [](const ::testing::TestParamInfo<KeDBMSType>& info) {
+                           return info.param == SQLITE ? "SQLite" : "PostgreSQL";
+                         });
 
 // ------------------------------------------------------------- workspace records
 
