@@ -62,6 +62,7 @@ void KcNavView::OnInitialUpdate() {
     pTabs->DeleteAllItems();
     const std::vector<CString> names = SortedVisibleScenes(GetSceneDocument());
     for (size_t i = 0; i < names.size(); ++i) pTabs->AddTab(static_cast<UINT>(i + 1), names[i], 0);
+    if (pTabs->GetSafeHwnd() != nullptr) pTabs->RecalcLayout(pTabs->GetStyle());
   }
   m_nExtraTab = -1;
   KcTabbedView::OnInitialUpdate();
@@ -149,6 +150,7 @@ void KcNavView::ShowScene(KcScene* pScene) {
   KcViewTabs* pTabs = GetTabs();
   if (pTabs != nullptr && m_nExtraTab >= 0) pTabs->DeleteItem(m_nExtraTab);
   m_nExtraTab = -1;
+  if (pTabs != nullptr && pTabs->GetSafeHwnd() != nullptr) pTabs->RecalcLayout(pTabs->GetStyle());
   if (pTabs != nullptr && pScene != nullptr) {
     if (pScene->GetAllowAdHocJumps()) {
       for (int i = 0; i < pTabs->GetTabCount(); ++i) {
@@ -166,7 +168,7 @@ void KcNavView::ShowScene(KcScene* pScene) {
       tagTabItem item;
       const CString name = pScene->GetName();
       item.text = name;
-      m_nExtraTab = pTabs->InsertItem(position, item);
+      if (pTabs->InsertItem(position, item) != 0) m_nExtraTab = position;
       pTabs->SetCurSel(m_nExtraTab);
       pTabs->ScrollIntoView(m_nExtraTab);
     }
