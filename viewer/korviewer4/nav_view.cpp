@@ -481,7 +481,9 @@ int KcNavView::GetCurrentToolId() const { return m_pCurrentTool != nullptr ? m_p
 
 bool KcNavView::SelectTool(int nTool) {
   if (nTool < 0 || nTool >= static_cast<int>(std::size(kToolCommands))) return false;
-  SendMessage(WM_COMMAND, kToolCommands[nTool]);
+  // The command's handler itself: the tool bar's enabled state (no
+  // wormhole, no tool 4) does not stand in the container's way.
+  OnToolCommand(kToolCommands[nTool]);
   return true;
 }
 

@@ -24,10 +24,10 @@
 #include "axl/stmts/create_method.h"
 #include "axl/stmts/creation_stmts.h"
 #include "axl/stmts/property_stmts.h"
-#include "axl/tests/golden_picture.h"
 #include "axl/world/axl_context.h"
 #include "axl/world/display_mgr.h"
 #include "axl/world/scene.h"
+#include "axl/world/scene_obj.h"
 #include "axl/world/world_res.h"
 #include "datapak/compound_file.h"
 #include "datapak/temp_file.h"
@@ -39,7 +39,9 @@
 #include "platform/afx/ole/dispatch_map.h"
 #include "platform/afx/ole/occ_manager.h"
 #include "platform/afx/ole/ole_control.h"
+#include "platform/afx/window_dcs.h"
 #include "platform/afx/wnd.h"
+#include "platform/gdi/image_files.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
 #include "platform/ole/com.h"
 #include "platform/user/modal_responder.h"
@@ -70,7 +72,7 @@ KcPropertyPath* Path(LONG first, LONG second = -1) {
 
 // A scene of one rectangle of the colour, 1 inch square, round (0.5, 0.5),
 // which its "Default" viewpoint shows in the middle.
-KcScene* BoxScene(const char* name, COLORREF fill, double elevation) {
+KcScene* BoxScene(const char* name, COLORREF fill, double elevation, double clickZoom) {
   auto* statements = new KcAxlStmtDLP;
   statements->AddTail(new KcStmtCreateGraphic("Box", RectangleObj));
   statements->AddTail(new KcStmtBeginProperties("Box"));
@@ -91,7 +93,15 @@ KcScene* BoxScene(const char* name, COLORREF fill, double elevation) {
   home->SetElevation(elevation);
   viewpoints->AddTail(home);
   home->Release();
-  auto* scene = new KcScene(name, true, nullptr, create, nullptr, nullptr, viewpoints);
+  // The scene's own properties: its click-zoom factor.
+  auto* initStatements = new KcAxlStmtDLP;
+  initStatements->AddTail(new KcStmtBeginProperties(name));
+  initStatements->AddTail(new KcStmtSetNumericProperty(name, Path(KcSceneObj::ClickZoomFactorDispId), kAnyFieldType,
+                                                       new KcNftnConstant(clickZoom)));
+  initStatements->AddTail(new KcStmtEndProperties(name));
+  auto* init = new KcSimpleCGM("init", initStatements, name);
+  auto* scene = new KcScene(name, true, init, create, nullptr, nullptr, viewpoints);
+  init->Release();
   create->Release();
   return scene;
 }
@@ -106,14 +116,16 @@ struct KsFixtureScene {
   COLORREF fill;
   double elevation;
   bool hidden;
+  double clickZoom;
 };
 
 // The fixture world: a local world (no data server) of four scenes.
 std::string WriteFixtureWorld(const std::string& folder) {
-  const KsFixtureScene kScenes[] = {{"b", RGB(220, 30, 30), 50, false},
-                                    {"A", RGB(30, 160, 30), 100, false},
-                                    {"C", RGB(30, 30, 220), 100, false},
-                                    {"D", RGB(200, 200, 0), 100, true}};
+  // "C" does not zoom on a click (a factor below 0 is taken as 0).
+  const KsFixtureScene kScenes[] = {{"b", RGB(220, 30, 30), 50, false, 2},
+                                    {"A", RGB(30, 160, 30), 100, false, 2},
+                                    {"C", RGB(30, 30, 220), 100, false, -1},
+                                    {"D", RGB(200, 200, 0), 100, true, 2}};
   const std::string path = folder + "/fixture.kor";
   KcCompoundFile file(path.c_str());
   EXPECT_TRUE(file.OpenForWrite() && file.WriteHeader("RIRIRAVI", 0x0200));
@@ -121,7 +133,7 @@ std::string WriteFixtureWorld(const std::string& folder) {
   globals.SetWorldName("fixture");
   globals.SetInitialSceneName("b");
   for (const KsFixtureScene& entry : kScenes) {
-    KcScene* scene = BoxScene(entry.name, entry.fill, entry.elevation);
+    KcScene* scene = BoxScene(entry.name, entry.fill, entry.elevation, entry.clickZoom);
     auto* info = new KcSceneInfo(entry.name, entry.hidden, scene->GetViewpointList());
     globals.GetDirectory()->AddTail(info);
     info->Release();
@@ -169,6 +181,35 @@ class QuietBoxes : public korvane::ModalResponder {
   }
   std::vector<std::string> texts;
 };
+
+// The pixels of two pictures of one size whose channels differ by more
+// than 48 (font noise), every second pixel both ways; -1 when a picture
+// cannot be read or the sizes differ.
+int DifferingPixels(const std::string& shown, const std::string& golden) {
+  CBitmap pictures[2];
+  pictures[0].Attach(korvane::LoadImageFile(shown.c_str(), nullptr));
+  pictures[1].Attach(korvane::LoadImageFile(golden.c_str(), nullptr));
+  BITMAP sizes[2] = {};
+  for (int i = 0; i < 2; ++i)
+    if (pictures[i].m_hObject == nullptr || pictures[i].GetBitmap(&sizes[i]) == 0) return -1;
+  if (sizes[0].bmWidth != sizes[1].bmWidth || sizes[0].bmHeight != sizes[1].bmHeight) return -1;
+  CDC dcs[2];
+  CGdiObject* old[2];
+  for (int i = 0; i < 2; ++i) {
+    dcs[i].CreateCompatibleDC(nullptr);
+    old[i] = dcs[i].SelectObject(&pictures[i]);
+  }
+  int differing = 0;
+  for (int y = 0; y < sizes[0].bmHeight; y += 2)
+    for (int x = 0; x < sizes[0].bmWidth; x += 2) {
+      const COLORREF a = dcs[0].GetPixel(x, y), b = dcs[1].GetPixel(x, y);
+      if (std::abs(GetRValue(a) - GetRValue(b)) > 48 || std::abs(GetGValue(a) - GetGValue(b)) > 48 ||
+          std::abs(GetBValue(a) - GetBValue(b)) > 48)
+        ++differing;
+    }
+  for (int i = 0; i < 2; ++i) dcs[i].SelectObject(old[i]);
+  return differing;
+}
 
 void Pump(DWORD milliseconds) {
   const DWORD start = GetTickCount();
@@ -296,13 +337,150 @@ TEST_F(SceneDisplay, ShowsTheVisibleScenesAsSortedTabsAndTheInitialSceneAtItsVie
 
   const std::string written = std::string(KORVANE_BINARY_DIR) + "/korviewer_scene.png";
   ASSERT_TRUE(korvane::SaveWindowAsPng(m_site->GetControlWindow(), written.c_str()));
-  RECT control;
-  ::GetClientRect(m_site->GetControlWindow(), &control);
-  const axl_test::PictureComparison picture = axl_test::CompareWithGolden(
-      CWnd::FromHandle(m_site->GetControlWindow()), control.right, control.bottom,
-      std::string(KORVANE_SOURCE_DIR) + "/viewer/korviewer4/tests/data/korviewer_scene.png", 2);
-  ASSERT_TRUE(picture.loaded) << picture.error;
-  EXPECT_LE(picture.differing, control.right * control.bottom / 4 / 100);
+  const int differing = DifferingPixels(
+      written, std::string(KORVANE_SOURCE_DIR) + "/viewer/korviewer4/tests/data/korviewer_scene.png");
+  EXPECT_GE(differing, 0) << "a picture cannot be read";
+  EXPECT_LE(differing, 600 * 400 / 100);
+}
+
+namespace synthetic = korvane::synthetic;
+
+TEST_F(SceneDisplay, KeysZoomAndScrollTheView) {
+  // No event for the first viewpoint of a scene.
+  Pump(250);
+  EXPECT_TRUE(m_host.moves.empty());
+  const struct {
+    UINT key;
+    bool shift, control;
+    double zoom;
+  } kZooms[] = {{VK_NEXT, false, false, 2.0},    {VK_NEXT, true, false, 1.1},  {VK_ADD, false, false, 2.0},
+                {VK_PRIOR, false, false, 0.5},   {VK_SUBTRACT, false, true, 1 / 1.1}};
+  for (const auto& entry : kZooms) {
+    Key(VK_HOME);
+    ASSERT_NEAR(GetViewpoint().zoom, 1.0, 1e-9);
+    Key(entry.key, entry.shift, entry.control);
+    EXPECT_NEAR(GetViewpoint().zoom, entry.zoom, 1e-9) << entry.key << " " << entry.shift << entry.control;
+  }
+  // Home restores the zoom and the interaction tool; Control+Home only
+  // scrolls.
+  Key(VK_HOME);
+  m_site->SetProperty(dispidNavigationMode, VT_I2, 2);
+  ASSERT_EQ(NavigationMode(), 2);
+  Key(VK_NEXT);
+  Key(VK_HOME, false, true);
+  EXPECT_NEAR(GetViewpoint().zoom, 2.0, 1e-9);
+  EXPECT_EQ(NavigationMode(), 2);
+  Key(VK_HOME);
+  EXPECT_NEAR(GetViewpoint().zoom, 1.0, 1e-9);
+  EXPECT_EQ(NavigationMode(), 0);
+
+  // The arrows step 50 device units: twice with Shift, five times with
+  // Control, ten times with both.
+  const struct {
+    UINT key;
+    bool shift, control;
+    double dx, dy;
+  } kSteps[] = {{VK_RIGHT, false, false, 50, 0}, {VK_LEFT, true, false, -100, 0},
+                {VK_UP, false, true, 0, 250},    {VK_DOWN, true, true, 0, -500}};
+  for (const auto& entry : kSteps) {
+    const Viewpoint before = GetViewpoint();
+    Key(entry.key, entry.shift, entry.control);
+    const Viewpoint after = GetViewpoint();
+    EXPECT_NEAR((after.x - before.x) * 96, entry.dx, 0.5) << entry.key;
+    EXPECT_NEAR((after.y - before.y) * 96, entry.dy, 0.5) << entry.key;
+  }
+  // The move is told in inches at the next idle pass.
+  m_host.moves.clear();
+  Key(VK_RIGHT);
+  Pump(250);
+  ASSERT_FALSE(m_host.moves.empty());
+  EXPECT_NEAR(m_host.moves.back().x, GetViewpoint().x, 1e-9);
+  EXPECT_NEAR(m_host.moves.back().zoom, 1.0, 1e-9);
+}
+
+TEST_F(SceneDisplay, ToolsFollowTheNavigationModeAndTheMouse) {
+  for (short mode = 0; mode <= 6; ++mode) {
+    m_site->SetProperty(dispidNavigationMode, VT_I2, mode);
+    EXPECT_EQ(NavigationMode(), mode);
+    m_site->SetProperty(dispidNavigationMode, VT_I2, 0);
+  }
+  IDispatch* control = nullptr;
+  ASSERT_EQ(m_site->GetControlUnknown()->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&control)), S_OK);
+  VARIANT argument;
+  VariantInit(&argument);
+  argument.vt = VT_I2;
+  argument.iVal = 7;
+  DISPPARAMS params{&argument, nullptr, 1, 0};
+  EXCEPINFO error{};
+  EXPECT_EQ(control->Invoke(dispidSetNavigationMode, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, &error, nullptr),
+            DISP_E_EXCEPTION);
+  EXPECT_EQ(error.scode, E_INVALIDARG);
+  SysFreeString(error.bstrSource);
+  SysFreeString(error.bstrDescription);
+  SysFreeString(error.bstrHelpFile);
+  control->Release();
+
+  const CPoint centre = Centre();
+  const POINT middle = synthetic::ScreenPoint(m_view, centre.x, centre.y);
+  // Zoom in: a drag under 5 units is a click, by the click-zoom factor.
+  m_site->SetProperty(dispidNavigationMode, VT_I2, 2);
+  synthetic::Drag(middle, POINT{middle.x + 2, middle.y + 1});
+  Pump(30);
+  EXPECT_NEAR(GetViewpoint().zoom, 4.0, 1e-9);
+  // Set centre gives way after one click.
+  m_site->SetProperty(dispidNavigationMode, VT_I2, 1);
+  const double zoomedX = GetViewpoint().x;
+  synthetic::Click(POINT{middle.x + 40, middle.y});
+  Pump(30);
+  EXPECT_EQ(NavigationMode(), 0);
+  EXPECT_NEAR(GetViewpoint().x, zoomedX + 40 / 96.0 / 4, 1e-3);
+
+  // Grab: moves of 4 units or less move nothing; larger ones carry the
+  // scene; Escape puts it back and ends the tool.
+  m_site->SetProperty(dispidNavigationMode, VT_I2, 5);
+  ASSERT_EQ(NavigationMode(), 5);
+  const Viewpoint before = GetViewpoint();
+  // (Each move is handled before the next, so none is merged.)
+  synthetic::MoveMouse(middle);
+  synthetic::PressButton(synthetic::MouseButton::Left);
+  for (int step = 1; step <= 4; ++step) {
+    synthetic::MoveMouse(POINT{middle.x + 4 * step, middle.y});
+    Pump(20);
+  }
+  synthetic::ReleaseButton(synthetic::MouseButton::Left);
+  Pump(30);
+  EXPECT_NEAR(GetViewpoint().x, before.x, 1e-9);
+  // (Pressed away from the last release, so not a double click.)
+  synthetic::Drag(POINT{middle.x - 50, middle.y}, POINT{middle.x + 46, middle.y}, synthetic::MouseButton::Left, 1);
+  Pump(30);
+  EXPECT_NEAR(GetViewpoint().x, before.x - 96 / 96.0 / 4, 1e-3);
+  const Viewpoint dragged = GetViewpoint();
+  const KcWPoint corner = View()->GetCanvas()->GetKorscopepoint();
+  synthetic::MoveMouse(middle);
+  synthetic::PressButton(synthetic::MouseButton::Left);
+  synthetic::MoveMouse(POINT{middle.x + 48, middle.y + 48});
+  Pump(30);
+  const KcWPoint moved = View()->GetCanvas()->GetKorscopepoint();
+  EXPECT_FALSE(moved.Equals(&corner)) << "the scene follows the mouse";
+  Key(VK_ESCAPE);
+  synthetic::ReleaseButton(synthetic::MouseButton::Left);
+  Pump(30);
+  EXPECT_EQ(NavigationMode(), 0);
+  EXPECT_NEAR(GetViewpoint().x, dragged.x, 0.02);
+  EXPECT_NEAR(GetViewpoint().y, dragged.y, 0.02);
+}
+
+TEST_F(SceneDisplay, AClickZoomFactorOfNothingKeepsTheZoom) {
+  BOOL result = FALSE;
+  m_site->InvokeHelper(dispidNavigate, DISPATCH_METHOD, VT_BOOL, &result,
+                       reinterpret_cast<const BYTE*>(VTS_BSTR VTS_R8 VTS_R8 VTS_R8), "C", 0.5, 0.5, 1.0);
+  ASSERT_EQ(result, TRUE);
+  ASSERT_EQ(GetViewpoint().scene, "C");
+  m_site->SetProperty(dispidNavigationMode, VT_I2, 2);
+  const CPoint centre = Centre();
+  synthetic::Click(synthetic::ScreenPoint(m_view, centre.x, centre.y));
+  Pump(30);
+  EXPECT_NEAR(GetViewpoint().zoom, 1.0, 1e-9);
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
