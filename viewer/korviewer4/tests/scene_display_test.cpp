@@ -35,6 +35,7 @@
 #include "gpk/canvas/std_canvas.h"
 #include "gpk/objects/box_shape_obj.h"
 #include "gpk/objects/brush_obj.h"
+#include "gpk/objects/rectangle_obj.h"
 #include "platform/afx/ole/control_site.h"
 #include "platform/afx/ole/dispatch_map.h"
 #include "platform/afx/ole/occ_manager.h"
@@ -481,6 +482,164 @@ TEST_F(SceneDisplay, AClickZoomFactorOfNothingKeepsTheZoom) {
   synthetic::Click(synthetic::ScreenPoint(m_view, centre.x, centre.y));
   Pump(30);
   EXPECT_NEAR(GetViewpoint().zoom, 1.0, 1e-9);
+}
+
+// A window on a canvas that records what the view asks of it.
+class RecordingHost : public KcCanvasCtrl {
+ public:
+  RecordingHost(std::vector<std::string>& log, const char* name) : m_log(log), m_name(name) {}
+  ULONG AddRef() override { return ++m_count; }
+  ULONG Release() override { return --m_count; }
+  void GetWindowCanvasRect(KcWBox* box) const override { box->Set(0, 0, 1, 1); }
+  bool CreateCanvasControl() override {
+    m_log.push_back(m_name + " made");
+    return true;
+  }
+  void RemoveCanvasControl() override { m_log.push_back(m_name + " removed"); }
+  void CreationDenied() override { m_log.push_back(m_name + " denied"); }
+
+ private:
+  std::vector<std::string>& m_log;
+  std::string m_name;
+  std::atomic<ULONG> m_count{1};
+};
+
+// A reference count, read by taking and giving back one.
+template <class T>
+ULONG References(T* object) {
+  const ULONG count = object->AddRef() - 1;
+  object->Release();
+  return count;
+}
+
+class DisplayManager : public SceneDisplay {
+ protected:
+  // Runs the actions posted to the view so far; how many there were.
+  int RunPosted() {
+    int count = 0;
+    MSG message;
+    while (PeekMessage(&message, m_view, kPostAction, kPostAction, PM_REMOVE)) {
+      ++count;
+      DispatchMessage(&message);
+    }
+    return count;
+  }
+  template <class Work>
+  void OnOtherThread(Work work) {
+    std::thread thread(work);
+    thread.join();
+  }
+};
+
+TEST_F(DisplayManager, TakesWorkFromOtherThreadsThroughPostedActions) {
+  KcDisplayMgr* display = DisplayMgr();
+  ASSERT_NE(display, nullptr);
+  Pump(50);
+  RunPosted();
+
+  // Two hosts asked for before the view drains: one action, newest first.
+  std::vector<std::string> log;
+  RecordingHost first(log, "first"), second(log, "second");
+  EXPECT_TRUE(display->RequestCreateWindow(&first));
+  EXPECT_TRUE(display->RequestCreateWindow(&second));
+  EXPECT_EQ(RunPosted(), 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"second made", "first made"}));
+
+  // Destroying: at once on this thread, queued once from another.
+  log.clear();
+  EXPECT_TRUE(display->DestroyCanvasCtrl(&first));
+  EXPECT_EQ(log, std::vector<std::string>{"first removed"});
+  EXPECT_EQ(RunPosted(), 0);
+  log.clear();
+  OnOtherThread([&] {
+    EXPECT_TRUE(display->DestroyCanvasCtrl(&second));
+    EXPECT_TRUE(display->DestroyCanvasCtrl(&second));
+  });
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(RunPosted(), 1);
+  EXPECT_EQ(log, std::vector<std::string>{"second removed"});
+
+  // A glyph added twice is held twice, its canvas once, until the idle
+  // pass.
+  KcStdCanvas* canvas = View()->GetCanvas();
+  auto* glyph = new KcRectangleObj(canvas);
+  const ULONG glyphs = References(glyph), canvases = References(canvas);
+  OnOtherThread([&] {
+    display->OnGlyphAdded(nullptr, glyph);
+    display->OnGlyphAdded(nullptr, glyph);
+  });
+  EXPECT_EQ(References(glyph), glyphs + 2);
+  EXPECT_EQ(References(canvas), canvases + 1);
+  Pump(250);
+  EXPECT_EQ(References(glyph), glyphs);
+  EXPECT_EQ(References(canvas), canvases);
+  glyph->Release();
+
+  // Rows returned are told only with the final delivery; out of memory is
+  // told once until a context is made.
+  OnOtherThread([&] {
+    display->OnRowsReturned(nullptr, "Q", 10, false);
+    display->OnRowsReturned(nullptr, "Q", 10, true);
+    display->ReportOutOfMemory();
+    display->ReportOutOfMemory();
+  });
+  EXPECT_EQ(RunPosted(), 2);
+  ASSERT_EQ(m_host.errors.size(), 1u);
+  EXPECT_EQ(m_host.errors[0], "1 Insufficient memory. Close some windows or applications and try again.");
+
+  // Contexts: for the view's canvas and registered wormhole canvases only.
+  auto* wormhole = new KcStdCanvas(nullptr, 0);
+  EXPECT_EQ(display->CreateAxlContext(wormhole), nullptr);
+  display->OnWormholeWndCreated(wormhole);
+  KcAxlContext* context = display->CreateAxlContext(wormhole);
+  EXPECT_NE(context, nullptr);
+  delete context;
+  display->OnWormholeWndDestroyed(wormhole);
+  EXPECT_EQ(display->CreateAxlContext(wormhole), nullptr);
+  wormhole->Release();
+}
+
+TEST_F(DisplayManager, ReportsEachErrorOnceAndAtMostAHundredOfAContext) {
+  KcDisplayMgr* display = DisplayMgr();
+  ASSERT_NE(display, nullptr);
+  Pump(50);
+  KcAxlContext* context = display->CreateAxlContext(View()->GetCanvas());
+  ASSERT_NE(context, nullptr);
+  OnOtherThread([&] {
+    display->OnQueryError(nullptr, "no table");
+    display->OnQueryError(nullptr, "no table");
+  });
+  context->ReportError(CString("no table"));
+  context->ReportError(CString("no table"));
+  Pump(50);
+  EXPECT_EQ(m_host.errors, (std::vector<std::string>{"5 no table", "9 no table"}));
+
+  // A context's 101st distinct error (the one above counts) is the limit
+  // notice; then silence.
+  m_host.errors.clear();
+  for (int i = 0; i < 102; ++i) context->ReportError("error " + CString(std::to_string(i).c_str()));
+  delete context;
+  Pump(100);
+  ASSERT_EQ(m_host.errors.size(), 100u);
+  EXPECT_EQ(m_host.errors[98], "9 error 98");
+  EXPECT_EQ(m_host.errors[99], "4 Error count exceeds 100 - no more errors will be reported");
+
+  // A new scene reports the same error again.
+  m_host.errors.clear();
+  BOOL result = FALSE;
+  m_site->InvokeHelper(dispidNavigate, DISPATCH_METHOD, VT_BOOL, &result,
+                       reinterpret_cast<const BYTE*>(VTS_BSTR VTS_R8 VTS_R8 VTS_R8), "A", 0.5, 0.5, 1.0);
+  display->OnQueryError(nullptr, "no table");
+  Pump(50);
+  EXPECT_EQ(m_host.errors, std::vector<std::string>{"5 no table"});
+
+  // Posted before the view goes, run never.
+  m_host.errors.clear();
+  display->OnQueryError(nullptr, "late");
+  m_container.DestroyAll();
+  m_site = nullptr;
+  Pump(50);
+  EXPECT_TRUE(m_host.errors.empty());
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
