@@ -181,20 +181,25 @@ void KcViewerFrame::ShowOwnScrollBars(bool bShow) {
 void KcViewerFrame::AttachScrollBars(HWND hWndHorizontal, HWND hWndVertical) {
   DetachScrollBars();
   ShowOwnScrollBars(false);
-  m_wndAttachedHorz.Attach(hWndHorizontal);
-  m_wndAttachedVert.Attach(hWndVertical);
+  m_hWndAttachedHorz = hWndHorizontal;
+  m_hWndAttachedVert = hWndVertical;
+  // A bar the container keeps an object of is used through that object.
+  if (CWnd::FromHandlePermanent(hWndHorizontal) == nullptr) m_wndAttachedHorz.Attach(hWndHorizontal);
+  if (CWnd::FromHandlePermanent(hWndVertical) == nullptr) m_wndAttachedVert.Attach(hWndVertical);
 }
 
 void KcViewerFrame::DetachScrollBars() {
-  const bool attached = m_wndAttachedHorz.GetSafeHwnd() != nullptr || m_wndAttachedVert.GetSafeHwnd() != nullptr;
+  const bool attached = m_hWndAttachedHorz != nullptr || m_hWndAttachedVert != nullptr;
   if (m_wndAttachedVert.GetSafeHwnd() != nullptr) m_wndAttachedVert.Detach();
   if (m_wndAttachedHorz.GetSafeHwnd() != nullptr) m_wndAttachedHorz.Detach();
+  m_hWndAttachedHorz = m_hWndAttachedVert = nullptr;
   if (attached) ShowOwnScrollBars(true);
 }
 
 CScrollBar* KcViewerFrame::GetAttachedScrollBar(int nBar) {
-  CScrollBar* pBar = nBar == SB_HORZ ? &m_wndAttachedHorz : nBar == SB_VERT ? &m_wndAttachedVert : nullptr;
-  return pBar != nullptr && pBar->GetSafeHwnd() != nullptr ? pBar : nullptr;
+  const HWND hWnd = nBar == SB_HORZ ? m_hWndAttachedHorz : nBar == SB_VERT ? m_hWndAttachedVert : nullptr;
+  if (hWnd == nullptr || !::IsWindow(hWnd)) return nullptr;
+  return dynamic_cast<CScrollBar*>(CWnd::FromHandlePermanent(hWnd));
 }
 
 // -------------------------------------------------------------- tool tips

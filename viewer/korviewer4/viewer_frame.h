@@ -89,6 +89,10 @@ class KcViewerFrame : public CFrameWnd {
 
   KcNavToolBar m_wndToolBar;
   KcViewerFrameScrollWnd m_wndScrollWnd;
+  // The container's bars while attached, and the objects that bind them
+  // when the container keeps none of its own.
+  HWND m_hWndAttachedHorz = nullptr;
+  HWND m_hWndAttachedVert = nullptr;
   CScrollBar m_wndAttachedHorz;
   CScrollBar m_wndAttachedVert;
   CToolTipCtrl* m_pToolTip = nullptr;

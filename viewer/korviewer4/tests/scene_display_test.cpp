@@ -48,6 +48,9 @@
 #include "platform/user/modal_responder.h"
 #include "platform/user/painting.h"
 #include "platform/user/synthetic_input.h"
+#include "platform/user/common_controls.h"
+#include "platform/user/tool_tips.h"
+#include "platform/afx/scroll_bar.h"
 #include "winext/views/canvas_view.h"
 #include "winext/views/view_tabs.h"
 #include "viewer/korviewer4/korviewer_ids.h"
@@ -640,6 +643,67 @@ TEST_F(DisplayManager, ReportsEachErrorOnceAndAtMostAHundredOfAContext) {
   m_site = nullptr;
   Pump(50);
   EXPECT_TRUE(m_host.errors.empty());
+}
+
+// Whether a tool tip shows anywhere.
+bool ToolTipShows() {
+  bool shown = false;
+  EnumWindows(
+      [](HWND window, LPARAM found) -> BOOL {
+        char name[64] = {};
+        GetClassNameA(window, name, sizeof name);
+        if (std::string(name) == TOOLTIPS_CLASS && IsWindowVisible(window)) *reinterpret_cast<bool*>(found) = true;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&shown));
+  return shown;
+}
+
+TEST_F(SceneDisplay, TheFrameHoldsTheBarAndTheViewAndLendsTheContainersScrollBars) {
+  const HWND frame = ::GetWindow(m_site->GetControlWindow(), GW_CHILD);
+  const HWND bar = ::GetDlgItem(frame, 0xE800);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(::GetDlgCtrlID(::GetParent(m_view)), static_cast<int>(kPane));
+  EXPECT_EQ(::GetDlgCtrlID(m_view), static_cast<int>(kPane));
+
+  // A tip shows over a tool-bar button although no frame of the container
+  // knows the control's windows; a key takes it away.
+  RECT button;
+  ::SendMessageA(bar, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&button));
+  synthetic::MoveMouse(synthetic::ScreenPoint(bar, (button.left + button.right) / 2, (button.top + button.bottom) / 2));
+  Pump(50);
+  synthetic::MoveMouse(synthetic::ScreenPoint(bar, (button.left + button.right) / 2 + 1, (button.top + button.bottom) / 2));
+  for (int i = 0; i < 100 && !ToolTipShows(); ++i) Pump(20);
+  EXPECT_TRUE(ToolTipShows());
+  Key(VK_SHIFT);
+  EXPECT_FALSE(ToolTipShows());
+
+  m_site->SetProperty(dispidShowToolBar, VT_BOOL, FALSE);
+  EXPECT_FALSE(::IsWindowVisible(bar));
+  m_site->SetProperty(dispidShowToolBar, VT_BOOL, TRUE);
+  EXPECT_TRUE(::IsWindowVisible(bar));
+
+  // Lent scroll bars: the view scrolls with them, its own bars hidden.
+  CScrollBar horizontal, vertical;
+  ASSERT_TRUE(horizontal.Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, CRect(0, 440, 600, 456), &m_host, 1));
+  ASSERT_TRUE(vertical.Create(WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(610, 0, 626, 400), &m_host, 2));
+  const HWND ownVertical = ::GetDlgItem(::GetParent(m_view), 0xEA10);
+  ASSERT_NE(ownVertical, nullptr);
+  EXPECT_TRUE(::IsWindowVisible(ownVertical));
+  BOOL result = FALSE;
+  m_site->InvokeHelper(dispidAttachScrollBars, DISPATCH_METHOD, VT_BOOL, &result,
+                       reinterpret_cast<const BYTE*>(VTS_I4 VTS_I4),
+                       static_cast<LONG>(reinterpret_cast<intptr_t>(horizontal.GetSafeHwnd())),
+                       static_cast<LONG>(reinterpret_cast<intptr_t>(vertical.GetSafeHwnd())));
+  ASSERT_EQ(result, TRUE);
+  EXPECT_FALSE(::IsWindowVisible(ownVertical));
+  const int before = horizontal.GetScrollPos();
+  Key(VK_RIGHT, false, true);
+  EXPECT_NE(horizontal.GetScrollPos(), before);
+  m_site->InvokeHelper(dispidDetachScrollBars, DISPATCH_METHOD, VT_EMPTY, nullptr,
+                       reinterpret_cast<const BYTE*>(VTS_NONE));
+  EXPECT_TRUE(::IsWindowVisible(ownVertical));
+  EXPECT_TRUE(::IsWindow(horizontal.GetSafeHwnd()));
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
