@@ -30,6 +30,7 @@
 #define IDS_ERROR_LIMIT_REACHED         1103
 #define IDS_NO_PRINTER_SETTINGS         1202
 #define IDS_NO_PRINTER_INSTALLED        15373
+#define IDS_PRINT_DATA_MISSING          1208
 
 #define IDD_ABOUTBOX_KORVIEWER          1
 #define IDC_KORVIEWER_VERSION           1001

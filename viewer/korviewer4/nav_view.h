@@ -41,6 +41,7 @@ class KcKorSceneDoc;
 class KcNavState;
 class KcNavigationTool;
 class KcNavigationToolBar;
+class KcPageSetup;
 class KcPostAction;
 class KcScene;
 class KcSceneObj;
@@ -294,7 +295,16 @@ class KcNavView : public KcTabbedView, public KcDisplayMgr {
   void StopSceneTimer();
   void StartSceneTimer(KcSceneObj* pSceneObj);
   void DeleteQueuedActions();
+  // Pumps messages while the view is busy; false when the user cancelled,
+  // the window went or the time ran out.
   bool WaitUntilNotBusy();
+  // The world's page setup, made (and kept by the world) when it has none.
+  KcPageSetup* GetWorldPageSetup();
+  // The pagination of the scene at zoom factor 1 into the print record.
+  bool PreparePrintLayout(CPrintInfo* pInfo, KcPageSetup* pPageSetup, bool bSelectionOnly);
+  // Puts back the objects the pagination moved and the view's centre and
+  // zoom, and frees the print record.
+  void RestoreAfterPrinting(CDC* pDC, CPrintInfo* pInfo);
 
   // --- window role
   KcNavigationTool* m_pCurrentTool = nullptr;

@@ -40,7 +40,9 @@
 #include "platform/afx/ole/dispatch_map.h"
 #include "platform/afx/ole/occ_manager.h"
 #include "platform/afx/ole/ole_control.h"
+#include "platform/afx/win_app.h"
 #include "platform/afx/window_dcs.h"
+#include "platform/gdi/printer_output.h"
 #include "platform/afx/wnd.h"
 #include "platform/gdi/image_files.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
@@ -704,6 +706,86 @@ TEST_F(SceneDisplay, TheFrameHoldsTheBarAndTheViewAndLendsTheContainersScrollBar
                        reinterpret_cast<const BYTE*>(VTS_NONE));
   EXPECT_TRUE(::IsWindowVisible(ownVertical));
   EXPECT_TRUE(::IsWindow(horizontal.GetSafeHwnd()));
+}
+
+// Every dialog answered with OK (the print dialog, as it is preset).
+class PrintAnswers : public QuietBoxes {
+ public:
+  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery& query) override {
+    dialogs.push_back(query.templateId);
+    return korvane::DialogAnswer{{}, IDOK};
+  }
+  std::vector<int> dialogs;
+};
+
+// The number of pages pdfinfo reads in the file.
+int PdfPageCount(const std::string& pdf) {
+  const std::string line = "pdfinfo '" + pdf + "' > '" + pdf + ".info'";
+  if (std::system(line.c_str()) != 0) return -1;
+  std::ifstream info(pdf + ".info");
+  for (std::string text; std::getline(info, text);)
+    if (text.rfind("Pages:", 0) == 0) return std::atoi(text.c_str() + 6);
+  return -1;
+}
+
+// The pixels of the PDF's first page at the resolution that are near the
+// colour.
+int PixelsOfColour(const std::string& pdf, int dpi, COLORREF colour) {
+  const std::string prefix = pdf + "-page";
+  const std::string line =
+      "pdftoppm -r " + std::to_string(dpi) + " -f 1 -l 1 -singlefile '" + pdf + "' '" + prefix + "'";
+  if (std::system(line.c_str()) != 0) return -1;
+  std::ifstream file(prefix + ".ppm", std::ios::binary);
+  std::string magic;
+  int width = 0, height = 0, maxValue = 0;
+  file >> magic >> width >> height >> maxValue;
+  file.get();
+  std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
+  file.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+  int count = 0;
+  for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+    if (std::abs(rgb[i] - GetRValue(colour)) < 40 && std::abs(rgb[i + 1] - GetGValue(colour)) < 40 &&
+        std::abs(rgb[i + 2] - GetBValue(colour)) < 40)
+      ++count;
+  return count;
+}
+
+std::vector<std::string> PdfFiles(const std::string& folder) {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().extension() == ".pdf") files.push_back(entry.path().string());
+  return files;
+}
+
+TEST_F(SceneDisplay, PrintsTheSceneAtZoomOneAndReturnsToItsZoom) {
+  CWinApp app("Scene print test");
+  PrintAnswers answers;
+  korvane::ScopedModalResponder responder(answers);
+  const std::string folder = m_folder.Path() + "/printed";
+  std::filesystem::create_directories(folder);
+  korvane::SetPrinterOutputFolder(folder);
+
+  // Without a selection, printing the selection does nothing.
+  BOOL result = TRUE;
+  m_site->InvokeHelper(dispidPrintScene, DISPATCH_METHOD, VT_BOOL, &result, reinterpret_cast<const BYTE*>(VTS_I4), 1);
+  EXPECT_EQ(result, FALSE);
+  EXPECT_TRUE(PdfFiles(folder).empty());
+
+  ASSERT_NEAR(GetViewpoint().zoom, 2.0, 1e-9);
+  m_site->InvokeHelper(dispidPrintScene, DISPATCH_METHOD, VT_BOOL, &result, reinterpret_cast<const BYTE*>(VTS_I4), 3);
+  EXPECT_EQ(result, TRUE);
+  EXPECT_EQ(answers.dialogs.size(), 1u) << "the print dialog";
+  const std::vector<std::string> printed = PdfFiles(folder);
+  ASSERT_EQ(printed.size(), 1u);
+  EXPECT_EQ(PdfPageCount(printed[0]), 1);
+  // The square, laid out at zoom 1, is an inch wide on paper.
+  EXPECT_NEAR(PixelsOfColour(printed[0], 50, RGB(220, 30, 30)), 50 * 50, 50 * 50 / 5);
+
+  const Viewpoint after = GetViewpoint();
+  EXPECT_NEAR(after.zoom, 2.0, 1e-9);
+  EXPECT_NEAR(after.x, 0.5, 1e-6);
+  EXPECT_NEAR(after.y, 0.5, 1e-6);
+  korvane::SetPrinterOutputFolder("");
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
