@@ -50,6 +50,7 @@
 #include "platform/user/modal_responder.h"
 #include "platform/user/painting.h"
 #include "platform/user/synthetic_input.h"
+#include "platform/user/clipboard.h"
 #include "platform/user/common_controls.h"
 #include "platform/user/tool_tips.h"
 #include "platform/afx/scroll_bar.h"
@@ -786,6 +787,42 @@ TEST_F(SceneDisplay, PrintsTheSceneAtZoomOneAndReturnsToItsZoom) {
   EXPECT_NEAR(after.x, 0.5, 1e-6);
   EXPECT_NEAR(after.y, 0.5, 1e-6);
   korvane::SetPrinterOutputFolder("");
+}
+
+TEST_F(SceneDisplay, CopiesEveryObjectWhenNothingIsSelected) {
+  ASSERT_TRUE(OpenClipboard(m_host.GetSafeHwnd()));
+  EmptyClipboard();
+  CloseClipboard();
+  const auto copy = [this](LONG what) {
+    BOOL result = FALSE;
+    m_site->InvokeHelper(dispidCopyScene, DISPATCH_METHOD, VT_BOOL, &result, reinterpret_cast<const BYTE*>(VTS_I4),
+                         what);
+    return result;
+  };
+  EXPECT_EQ(copy(1), FALSE) << "nothing is selected";
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_BITMAP));
+  EXPECT_EQ(copy(0), TRUE);
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP)) << "the picture of the objects";
+  BOOL selected = TRUE;
+  m_site->InvokeHelper(dispidActiveSelection, DISPATCH_METHOD, VT_BOOL, &selected,
+                       reinterpret_cast<const BYTE*>(VTS_NONE));
+  EXPECT_EQ(selected, FALSE) << "the objects copied are not left selected";
+}
+
+TEST_F(DisplayManager, AWorldStartsNoProgramUnlessTheUserSaysSo) {
+  KcDisplayMgr* display = DisplayMgr();
+  ASSERT_NE(display, nullptr);
+  const std::string marker = m_folder.Path() + "/launched";
+  // Nobody answers the question: the program does not start.
+  EXPECT_FALSE(display->LaunchApp(("touch '" + marker + "'").c_str(), true));
+  EXPECT_FALSE(display->ShellExecute(marker.c_str(), "print"));
+  Pump(50);
+  EXPECT_FALSE(std::filesystem::exists(marker));
+  ASSERT_EQ(m_host.errors.size(), 2u);
+  EXPECT_EQ(m_host.errors[0], "3 Failed to launch touch '" + marker + "'");
+  EXPECT_EQ(m_host.errors[1].rfind("3 ", 0), 0u) << m_host.errors[1];
+  ASSERT_FALSE(m_boxes.texts.empty());
+  EXPECT_EQ(m_boxes.texts.size(), 1u) << "asked once";
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
