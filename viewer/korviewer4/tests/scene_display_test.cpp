@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <memory>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +27,7 @@
 #include "axl/stmts/creation_stmts.h"
 #include "axl/stmts/property_stmts.h"
 #include "axl/world/axl_context.h"
+#include "axl/world/data_obj.h"
 #include "axl/world/display_mgr.h"
 #include "axl/world/scene.h"
 #include "axl/world/scene_obj.h"
@@ -45,6 +48,7 @@
 #include "platform/gdi/printer_output.h"
 #include "platform/afx/wnd.h"
 #include "platform/gdi/image_files.h"
+#include "platform/kernel/clock.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
 #include "platform/ole/com.h"
 #include "platform/user/modal_responder.h"
@@ -823,6 +827,70 @@ TEST_F(DisplayManager, AWorldStartsNoProgramUnlessTheUserSaysSo) {
   EXPECT_EQ(m_host.errors[1].rfind("3 ", 0), 0u) << m_host.errors[1];
   ASSERT_FALSE(m_boxes.texts.empty());
   EXPECT_EQ(m_boxes.texts.size(), 1u) << "asked once";
+}
+
+// A data object whose rows never run out: each pass queues it again, so
+// the view stays busy.
+class EndlessRows : public KcDataObj {
+ public:
+  EndlessRows(KcGraphicCanvas* canvas, KcDisplayMgr* display)
+      : KcDataObj("Endless", canvas, nullptr, nullptr, nullptr), m_display(display) {}
+  bool IsVisible() override { return true; }
+  bool DataOverlapsViewArea() override { return true; }
+  bool WantIncrementalDataUpdates(int*) override { return false; }
+  void OnDataReceived(KcCellset*, bool, bool) override {}
+  void OnDataReceived(KcRowDLP*, bool, bool) override {}
+  void ClearPendingRows() override {}
+  bool ProcessPendingRows() override {
+    m_display->QueuePendingRows(this);
+    return true;
+  }
+  void ClearCompletedRows() override {}
+  void ClearChildItems() override {}
+  bool RequestData() override { return false; }
+  bool BringToFront(KcBoundedObj*, KcGlyph*) override { return false; }
+  void ExecuteMethod(const CString&, KcEventMethod*, KcAxlContext*) override {}
+  void UpdateObjectProperties() override {}
+  void PerformDraw(KcDrawContext*) override {}
+  bool GetProperty(LONG, KcFieldVariant&) override { return false; }
+
+ private:
+  KcDisplayMgr* m_display;
+};
+
+TEST_F(SceneDisplay, APrintJobGivesUpWhenTheDataDoesNotComeWithinTwoMinutes) {
+  CWinApp app("Scene print wait test");
+  PrintAnswers answers;
+  korvane::ScopedModalResponder responder(answers);
+  const std::string folder = m_folder.Path() + "/printed";
+  std::filesystem::create_directories(folder);
+  korvane::SetPrinterOutputFolder(folder);
+  KcDisplayMgr* display = DisplayMgr();
+  ASSERT_NE(display, nullptr);
+  auto* rows = new EndlessRows(View()->GetCanvas(), display);
+  display->QueuePendingRows(rows);
+
+  auto clock = std::make_shared<korvane::ManualClock>();
+  korvane::SetClock(clock);
+  std::atomic<bool> printing{true};
+  std::thread time([&] {
+    // Two minutes pass while the job waits.
+    while (printing.load()) {
+      clock->Advance(5000);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  BOOL result = FALSE;
+  m_site->InvokeHelper(dispidPrintScene, DISPATCH_METHOD, VT_BOOL, &result, reinterpret_cast<const BYTE*>(VTS_I4), 3);
+  printing = false;
+  time.join();
+  korvane::SetClock(nullptr);
+  Pump(50);
+  EXPECT_TRUE(PdfFiles(folder).empty()) << "nothing printed";
+  ASSERT_EQ(m_host.errors.size(), 1u);
+  EXPECT_EQ(m_host.errors[0], "5 The scene's data did not arrive in time: nothing was printed");
+  korvane::SetPrinterOutputFolder("");
+  rows->Release();
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
