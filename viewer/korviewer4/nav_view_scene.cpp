@@ -269,6 +269,8 @@ bool KcNavView::InitSceneDrawing(KcViewpoint* pViewpoint, KcEventMethod* pMethod
 
 void KcNavView::CloseScene() {
   CancelAll();
+  // The data objects drop what they placed while it is still on the canvas.
+  if (m_pViewerState != nullptr) m_pViewerState->IncrementContentId();
   ClearCanvas();
   if (m_pScene != nullptr) {
     m_pScene->Release();
@@ -276,7 +278,6 @@ void KcNavView::CloseScene() {
   }
   StopSceneTimer();
   ReleaseSceneObject(m_pSceneObj, m_pViewerState, m_pCanvas);
-  if (m_pViewerState != nullptr) m_pViewerState->IncrementContentId();
 }
 
 bool KcNavView::RefreshScene() {
