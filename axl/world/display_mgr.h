@@ -52,6 +52,10 @@ class KcDisplayMgr {
   virtual bool RequestCreateWindow(KcCanvasCtrl* control) = 0;
   // Takes the canvas control out of the queue.
   virtual void CancelCreateWindow(KcCanvasCtrl* control) = 0;
+  // Destroys the canvas control's window: at once on the user-interface
+  // thread, queued for it (each control once) on any other; false while
+  // closing.
+  virtual bool DestroyCanvasCtrl(KcCanvasCtrl* control) = 0;
   // Keeps the glyph (one reference, each glyph once) among the pending ones.
   virtual bool AddPendingGlyph(KcGlyph* glyph) = 0;
   // A query was issued (direct SQL passes no data object).

@@ -14,6 +14,7 @@ class KcNullDisplayMgr : public KcDisplayMgr {
   void CancelSceneRequest(KcWormholeObj*, DWORD) override {}
   bool RequestCreateWindow(KcCanvasCtrl*) override { return false; }
   void CancelCreateWindow(KcCanvasCtrl*) override {}
+  bool DestroyCanvasCtrl(KcCanvasCtrl*) override { return false; }
   bool AddPendingGlyph(KcGlyph*) override { return false; }
   void OnIssueQuery(KcDataObj*, const CString&, const CString&) override {}
   void OnQueryError(KcDataObj*, const CString&) override {}

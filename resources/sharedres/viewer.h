@@ -20,6 +20,18 @@
 #define IDS_ACCEPT_WORLD_LIBRARY        1207
 #define IDS_WORLD_LOGIN_FAILED          12504
 
+// The view's reports: rows displayed and returned (the count, then the
+// name), a cancelled query, the wormhole and error-limit messages and the
+// printing failures.
+#define IDS_ROWS_DISPLAYED              11
+#define IDS_ROWS_RETURNED               12
+#define IDS_QUERY_CANCELED              206
+#define IDS_NO_WORMHOLE_HERE            1100
+#define IDS_ERROR_LIMIT_REACHED         1103
+#define IDS_NO_PRINTER_SETTINGS         1202
+#define IDS_NO_PRINTER_INSTALLED        15373
+#define IDS_PRINT_DATA_MISSING          1208
+
 #define IDD_ABOUTBOX_KORVIEWER          1
 #define IDC_KORVIEWER_VERSION           1001
 

@@ -483,8 +483,11 @@ TEST_F(WorldFixtures, OpenATwoTierWorldThroughKorServerAndRefuseBrokenOnes) {
       EXPECT_TRUE(errors.empty()) << entry.file << ": " << (errors.empty() ? "" : errors[0]);
       EXPECT_TRUE(m_boxes.texts.empty()) << entry.file << ": " << (m_boxes.texts.empty() ? "" : m_boxes.texts[0]);
       EXPECT_EQ(WorldName(), CString(path.c_str()));
+      // The scene now runs: what its queries report comes later, and is not
+      // the next world's.
+      PumpUntil([] { return false; }, 500);
     } else {
-      ASSERT_EQ(errors.size(), 1u) << entry.file;
+      ASSERT_EQ(errors.size(), 1u) << entry.file << ": " << errors.back();
       EXPECT_EQ(errors[0], "11 Error: Failed to load '" + path + "'");
       ASSERT_FALSE(m_boxes.texts.empty()) << entry.file;
       EXPECT_NE(m_boxes.texts[0].find(entry.box), std::string::npos) << m_boxes.texts[0];

@@ -1,0 +1,245 @@
+// The viewer control's view, hosted in process as a container hosts it (the
+// control registered in a KORVANE_HOME of the run's own) on a world of one
+// scene of 10,000 boxes, at 1920 x 1080:
+// - four threads each handing the view 100,000 glyphs as a data object
+//   does (OnDataItemAdded), then the idle pass that fits them in, beside
+//   four threads pushing as many pointers into one locked vector;
+// - 1,000 moves of the grab tool (mouse events through the window system,
+//   each moving the view by 8 pixels), beside ScrollWindowEx of the view by
+//   the same offsets.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "axl/functions/number_functions.h"
+#include "axl/functions/point_functions.h"
+#include "axl/stmts/create_method.h"
+#include "axl/stmts/creation_stmts.h"
+#include "axl/stmts/property_stmts.h"
+#include "axl/world/display_mgr.h"
+#include "axl/world/scene.h"
+#include "axl/world/world_res.h"
+#include "datapak/compound_file.h"
+#include "gpk/canvas/std_canvas.h"
+#include "gpk/objects/box_shape_obj.h"
+#include "gpk/objects/rectangle_obj.h"
+#include "platform/afx/ole/control_site.h"
+#include "platform/afx/ole/occ_manager.h"
+#include "platform/afx/wnd.h"
+#include "platform/ole/com.h"
+#include "platform/user/synthetic_input.h"
+#include "viewer/korviewer4/korviewer_ids.h"
+#include "winext/views/canvas_view.h"
+
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr int kBoxes = 10000;
+constexpr int kThreads = 4;
+constexpr int kGlyphsPerThread = 100000;
+constexpr int kMoves = 1000;
+
+KcPropertyPath* Path(LONG id) { return new KcPropertyPath(id); }
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A world of one scene of boxes spread over 20 by 11 inches.
+std::string WriteWorld(const std::string& folder) {
+  auto* statements = new KcAxlStmtDLP;
+  auto* parts = new KcStringDLP;
+  for (int i = 0; i < kBoxes; ++i) {
+    const CString id = CString("B") + std::to_string(i).c_str();
+    statements->AddTail(new KcStmtCreateGraphic(id, RectangleObj));
+    statements->AddTail(new KcStmtBeginProperties(id));
+    statements->AddTail(new KcStmtSetPointProperty(
+        id, Path(KcBoxShapeObj::LocationDispId), kAnyFieldType,
+        new KcPftnConstant(KcWPoint((i % 100) * 0.2, (i / 100) * 0.11))));
+    statements->AddTail(new KcStmtSetNumericProperty(id, Path(KcBoxShapeObj::WidthDispId), kAnyFieldType,
+                                                     new KcNftnConstant(0.15)));
+    statements->AddTail(new KcStmtSetNumericProperty(id, Path(KcBoxShapeObj::HeightDispId), kAnyFieldType,
+                                                     new KcNftnConstant(0.08)));
+    statements->AddTail(new KcStmtEndProperties(id));
+    parts->AddTail(new CString(id));
+  }
+  statements->AddTail(new KcStmtCreateComposite("All", parts, CompositeObj));
+  auto* create = new KcSimpleCGM("create", statements, "All");
+  auto* viewpoints = new KcViewpointDLP;
+  auto* home = new KcViewpoint("Default", true);
+  home->SetLocation(10, 5.5);
+  viewpoints->AddTail(home);
+  home->Release();
+  auto* scene = new KcScene("Boxes", true, nullptr, create, nullptr, nullptr, viewpoints);
+  create->Release();
+
+  KcGlobalRes globals;
+  globals.SetWorldName("bench");
+  globals.SetInitialSceneName("Boxes");
+  auto* info = new KcSceneInfo("Boxes", false, scene->GetViewpointList());
+  globals.GetDirectory()->AddTail(info);
+  info->Release();
+  globals.AddIdentifier("Boxes", KcGlobalRes::scene);
+  KcSceneRes resource(scene);
+  scene->Release();
+  resource.WriteFile((folder + "/scene.part").c_str(), KcWorldRes::binary, false);
+  globals.WriteFile((folder + "/globals.part").c_str(), KcWorldRes::binary, false);
+
+  const std::string path = folder + "/bench.kor";
+  KcCompoundFile file(path.c_str());
+  file.OpenForWrite();
+  file.WriteHeader("RIRIRAVI", 0x0200);
+  for (const auto& [entry, part] : {std::pair<const char*, const char*>{"Boxes.scn", "/scene.part"},
+                                    std::pair<const char*, const char*>{"JOV_KOR1.gbl", "/globals.part"}}) {
+    const std::string bytes = FileBytes(folder + part);
+    file.WriteStream(entry, CString(bytes.data(), static_cast<int>(bytes.size())));
+  }
+  file.Close();
+  return path;
+}
+
+void Pump() {
+  MSG message;
+  while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessage(&message);
+  }
+}
+
+// The hosted control showing the world.
+struct Hosted {
+  std::string folder;
+  std::string module;
+  CWnd host;
+  COleControlContainer container{&host};
+  COleControlSite* site = nullptr;
+  HWND view = nullptr;
+
+  Hosted() {
+    folder = (std::filesystem::temp_directory_path() / ("korviewer4_bench." + std::to_string(getpid()))).string();
+    std::filesystem::create_directories(folder);
+    setenv("KORVANE_HOME", folder.c_str(), 1);
+    module = std::string(KORVANE_BINARY_DIR) + "/bin/libkorviewer4.so";
+    std::system((std::string(KORVANE_BINARY_DIR) + "/bin/korreg register '" + module + "'").c_str());
+    CoInitialize(nullptr);
+    AfxOleInit();
+    host.CreateEx(0, nullptr, "bench", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight + 60, nullptr, nullptr);
+    const RECT rect = {0, 0, kWidth, kHeight + 60};
+    container.CreateControl(nullptr, CLSID_KorViewer, "viewer", WS_VISIBLE, rect, 1, nullptr, FALSE, nullptr, &site);
+    if (site == nullptr) return;
+    site->SetProperty(dispidReportErrors, VT_BOOL, FALSE);
+    site->SetProperty(dispidWorldName, VT_BSTR, WriteWorld(folder).c_str());
+    const HWND frame = ::GetWindow(site->GetControlWindow(), GW_CHILD);
+    view = ::GetDlgItem(::GetDlgItem(frame, 0xE900), 0xE900);
+    Pump();
+  }
+  ~Hosted() {
+    container.DestroyAll();
+    host.DestroyWindow();
+    std::system((std::string(KORVANE_BINARY_DIR) + "/bin/korreg unregister '" + module + "'").c_str());
+    std::filesystem::remove_all(folder);
+  }
+  KcCanvasView* View() const { return dynamic_cast<KcCanvasView*>(CWnd::FromHandlePermanent(view)); }
+  KcDisplayMgr* Display() const { return dynamic_cast<KcDisplayMgr*>(CWnd::FromHandlePermanent(view)); }
+};
+
+Hosted& Shared() {
+  static Hosted hosted;
+  return hosted;
+}
+
+void BM_GlyphsFromFourThreadsAndTheDrain(benchmark::State& state) {
+  Hosted& hosted = Shared();
+  KcDisplayMgr* display = hosted.Display();
+  if (display == nullptr) {
+    state.SkipWithError("no view");
+    return;
+  }
+  auto* glyph = new KcRectangleObj(hosted.View()->GetCanvas());
+  for (auto _ : state) {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+      threads.emplace_back([&] {
+        for (int i = 0; i < kGlyphsPerThread; ++i) display->OnDataItemAdded(nullptr, glyph);
+      });
+    for (std::thread& thread : threads) thread.join();
+    // The control's 100 ms tick runs the idle pass.
+    ::SendMessage(hosted.view, 0x0363, 0, 0);
+  }
+  glyph->Release();
+  state.SetItemsProcessed(state.iterations() * kThreads * kGlyphsPerThread);
+}
+BENCHMARK(BM_GlyphsFromFourThreadsAndTheDrain)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Baseline_FourThreadsIntoOneLockedVector(benchmark::State& state) {
+  int item = 0;
+  for (auto _ : state) {
+    std::mutex lock;
+    std::vector<int*> items;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+      threads.emplace_back([&] {
+        for (int i = 0; i < kGlyphsPerThread; ++i) {
+          std::lock_guard<std::mutex> guard(lock);
+          items.push_back(&item);
+        }
+      });
+    for (std::thread& thread : threads) thread.join();
+    benchmark::DoNotOptimize(items.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kThreads * kGlyphsPerThread);
+}
+BENCHMARK(BM_Baseline_FourThreadsIntoOneLockedVector)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_GrabMoves(benchmark::State& state) {
+  Hosted& hosted = Shared();
+  if (hosted.view == nullptr) {
+    state.SkipWithError("no view");
+    return;
+  }
+  hosted.site->SetProperty(dispidNavigationMode, VT_I2, 5);
+  namespace synthetic = korvane::synthetic;
+  const POINT start = synthetic::ScreenPoint(hosted.view, kWidth / 2, kHeight / 2);
+  for (auto _ : state) {
+    synthetic::MoveMouse(start);
+    synthetic::PressButton(synthetic::MouseButton::Left);
+    Pump();
+    for (int i = 1; i <= kMoves; ++i) {
+      synthetic::MoveMouse(POINT{start.x + (i % 2 == 0 ? 0 : 8), start.y});
+      Pump();
+    }
+    synthetic::ReleaseButton(synthetic::MouseButton::Left);
+    Pump();
+  }
+  state.SetItemsProcessed(state.iterations() * kMoves);
+}
+BENCHMARK(BM_GrabMoves)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Baseline_ScrollWindowEx(benchmark::State& state) {
+  Hosted& hosted = Shared();
+  if (hosted.view == nullptr) {
+    state.SkipWithError("no view");
+    return;
+  }
+  for (auto _ : state) {
+    for (int i = 1; i <= kMoves; ++i) {
+      ::ScrollWindowEx(hosted.view, i % 2 == 0 ? -8 : 8, 0, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE);
+      ::UpdateWindow(hosted.view);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kMoves);
+}
+BENCHMARK(BM_Baseline_ScrollWindowEx)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,896 @@
+// The viewer control shows a world's scenes: a fixture world of four scenes
+// ("b", "A", "C" and the hidden "D"; "b" first, its "Default" viewpoint at
+// 200 %) opens in a hosted control, which shows the tabs of the visible
+// scenes in name order and the initial scene at its viewpoint; the keys and
+// the canvas tools move and zoom the view; the view, as the run-time world's
+// display manager, is called from worker threads and reports errors once.
+// The pictures go to the build folder (korviewer_scene.png) and are
+// compared with tests/data/korviewer_scene.png.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "axl/functions/number_functions.h"
+#include "axl/functions/point_functions.h"
+#include "axl/stmts/create_method.h"
+#include "axl/stmts/creation_stmts.h"
+#include "axl/stmts/property_stmts.h"
+#include "axl/world/axl_context.h"
+#include "axl/world/data_obj.h"
+#include "axl/world/display_mgr.h"
+#include "axl/world/scene.h"
+#include "axl/world/scene_obj.h"
+#include "axl/world/world_res.h"
+#include "datapak/compound_file.h"
+#include "datapak/temp_file.h"
+#include "gpk/canvas/canvas_ctrl.h"
+#include "gpk/canvas/std_canvas.h"
+#include "gpk/objects/box_shape_obj.h"
+#include "gpk/objects/brush_obj.h"
+#include "gpk/objects/rectangle_obj.h"
+#include "platform/afx/ole/control_site.h"
+#include "platform/afx/ole/dispatch_map.h"
+#include "platform/afx/ole/occ_manager.h"
+#include "platform/afx/ole/ole_control.h"
+#include "platform/afx/win_app.h"
+#include "platform/afx/window_dcs.h"
+#include "platform/gdi/printer_output.h"
+#include "platform/afx/wnd.h"
+#include "platform/gdi/image_files.h"
+#include "platform/kernel/clock.h"
+#include "platform/kernel/tests/scoped_test_folder.h"
+#include "platform/ole/com.h"
+#include "platform/user/modal_responder.h"
+#include "platform/user/painting.h"
+#include "platform/user/synthetic_input.h"
+#include "platform/user/clipboard.h"
+#include "platform/user/common_controls.h"
+#include "platform/user/tool_tips.h"
+#include "platform/afx/scroll_bar.h"
+#include "winext/views/canvas_view.h"
+#include "winext/views/view_tabs.h"
+#include "viewer/korviewer4/korviewer_ids.h"
+
+namespace KORVANE_FILE_NAMESPACE {
+
+const std::string kModule = std::string(KORVANE_BINARY_DIR) + "/bin/libkorviewer4.so";
+constexpr UINT kViewerId = 301;
+constexpr UINT kPane = 0xE900;
+constexpr UINT kPostAction = 0x1400;
+
+int Korreg(const std::string& command) {
+  const std::string line = std::string(KORVANE_BINARY_DIR) + "/bin/korreg " + command + " '" + kModule + "'";
+  const int status = std::system(line.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+KcPropertyPath* Path(LONG first, LONG second = -1) {
+  auto* path = new KcPropertyPath(first);
+  if (second >= 0) path->Append(new KcPropertyPath(second));
+  return path;
+}
+
+// A scene of one rectangle of the colour, 1 inch square, round (0.5, 0.5),
+// which its "Default" viewpoint shows in the middle.
+KcScene* BoxScene(const char* name, COLORREF fill, double elevation, double clickZoom) {
+  auto* statements = new KcAxlStmtDLP;
+  statements->AddTail(new KcStmtCreateGraphic("Box", RectangleObj));
+  statements->AddTail(new KcStmtBeginProperties("Box"));
+  statements->AddTail(new KcStmtSetPointProperty("Box", Path(KcBoxShapeObj::LocationDispId), kAnyFieldType,
+                                                 new KcPftnConstant(KcWPoint(0.5, 0.5))));
+  statements->AddTail(new KcStmtSetNumericProperty("Box", Path(KcBoxShapeObj::WidthDispId), kAnyFieldType,
+                                                   new KcNftnConstant(1.0)));
+  statements->AddTail(new KcStmtSetNumericProperty("Box", Path(KcBoxShapeObj::HeightDispId), kAnyFieldType,
+                                                   new KcNftnConstant(1.0)));
+  statements->AddTail(new KcStmtSetNumericProperty(
+      "Box", Path(KcBoxShapeObj::FillStyleDispId, KcBrushObj::ForegroundColorDispId), kAnyFieldType,
+      new KcNftnConstant(static_cast<double>(fill))));
+  statements->AddTail(new KcStmtEndProperties("Box"));
+  auto* create = new KcSimpleCGM("create", statements, "Box");
+  auto* viewpoints = new KcViewpointDLP;
+  auto* home = new KcViewpoint("Default", true);
+  home->SetLocation(0.5, 0.5);
+  home->SetElevation(elevation);
+  viewpoints->AddTail(home);
+  home->Release();
+  // The scene's own properties: its click-zoom factor.
+  auto* initStatements = new KcAxlStmtDLP;
+  initStatements->AddTail(new KcStmtBeginProperties(name));
+  initStatements->AddTail(new KcStmtSetNumericProperty(name, Path(KcSceneObj::ClickZoomFactorDispId), kAnyFieldType,
+                                                       new KcNftnConstant(clickZoom)));
+  initStatements->AddTail(new KcStmtEndProperties(name));
+  auto* init = new KcSimpleCGM("init", initStatements, name);
+  auto* scene = new KcScene(name, true, init, create, nullptr, nullptr, viewpoints);
+  init->Release();
+  create->Release();
+  return scene;
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+struct KsFixtureScene {
+  const char* name;
+  COLORREF fill;
+  double elevation;
+  bool hidden;
+  double clickZoom;
+};
+
+// The fixture world: a local world (no data server) of four scenes.
+std::string WriteFixtureWorld(const std::string& folder) {
+  // "C" does not zoom on a click (a factor below 0 is taken as 0).
+  const KsFixtureScene kScenes[] = {{"b", RGB(220, 30, 30), 50, false, 2},
+                                    {"A", RGB(30, 160, 30), 100, false, 2},
+                                    {"C", RGB(30, 30, 220), 100, false, -1},
+                                    {"D", RGB(200, 200, 0), 100, true, 2}};
+  const std::string path = folder + "/fixture.kor";
+  KcCompoundFile file(path.c_str());
+  EXPECT_TRUE(file.OpenForWrite() && file.WriteHeader("RIRIRAVI", 0x0200));
+  KcGlobalRes globals;
+  globals.SetWorldName("fixture");
+  globals.SetInitialSceneName("b");
+  for (const KsFixtureScene& entry : kScenes) {
+    KcScene* scene = BoxScene(entry.name, entry.fill, entry.elevation, entry.clickZoom);
+    auto* info = new KcSceneInfo(entry.name, entry.hidden, scene->GetViewpointList());
+    globals.GetDirectory()->AddTail(info);
+    info->Release();
+    globals.AddIdentifier(entry.name, KcGlobalRes::scene);
+    KcSceneRes resource(scene);
+    scene->Release();
+    const std::string part = folder + "/" + entry.name + ".part";
+    EXPECT_TRUE(resource.WriteFile(part.c_str(), KcWorldRes::binary, false));
+    const std::string bytes = FileBytes(part);
+    EXPECT_TRUE(file.WriteStream((std::string(entry.name) + ".scn").c_str(),
+                                 CString(bytes.data(), static_cast<int>(bytes.size()))));
+  }
+  const std::string part = folder + "/globals.part";
+  EXPECT_TRUE(globals.WriteFile(part.c_str(), KcWorldRes::binary, false));
+  const std::string bytes = FileBytes(part);
+  EXPECT_TRUE(file.WriteStream("JOV_KOR1.gbl", CString(bytes.data(), static_cast<int>(bytes.size()))));
+  EXPECT_TRUE(file.Close());
+  return path;
+}
+
+// A host window that hears the viewer's events.
+class CSceneHost : public CWnd {
+  DECLARE_EVENTSINK_MAP()
+ public:
+  void OnExecError(short code, LPCTSTR text) { errors.push_back(std::to_string(code) + " " + text); }
+  void OnViewpointChange(double x, double y, double zoom) { moves.push_back({x, y, zoom}); }
+  struct Move {
+    double x, y, zoom;
+  };
+  std::vector<std::string> errors;
+  std::vector<Move> moves;
+};
+
+BEGIN_EVENTSINK_MAP(CSceneHost, CWnd)
+  ON_EVENT(CSceneHost, kViewerId, 1, OnExecError, VTS_I2 VTS_BSTR)
+  ON_EVENT(CSceneHost, kViewerId, 4, OnViewpointChange, VTS_R8 VTS_R8 VTS_R8)
+END_EVENTSINK_MAP()
+
+// Leaves every message box its default button.
+class QuietBoxes : public korvane::ModalResponder {
+ public:
+  std::optional<int> AnswerMessageBox(const korvane::MessageBoxQuery& box) override {
+    texts.push_back(box.text);
+    return std::nullopt;
+  }
+  std::vector<std::string> texts;
+};
+
+// The pixels of two pictures of one size whose channels differ by more
+// than 48 (font noise), every second pixel both ways; -1 when a picture
+// cannot be read or the sizes differ.
+int DifferingPixels(const std::string& shown, const std::string& golden) {
+  CBitmap pictures[2];
+  pictures[0].Attach(korvane::LoadImageFile(shown.c_str(), nullptr));
+  pictures[1].Attach(korvane::LoadImageFile(golden.c_str(), nullptr));
+  BITMAP sizes[2] = {};
+  for (int i = 0; i < 2; ++i)
+    if (pictures[i].m_hObject == nullptr || pictures[i].GetBitmap(&sizes[i]) == 0) return -1;
+  if (sizes[0].bmWidth != sizes[1].bmWidth || sizes[0].bmHeight != sizes[1].bmHeight) return -1;
+  CDC dcs[2];
+  CGdiObject* old[2];
+  for (int i = 0; i < 2; ++i) {
+    dcs[i].CreateCompatibleDC(nullptr);
+    old[i] = dcs[i].SelectObject(&pictures[i]);
+  }
+  int differing = 0;
+  for (int y = 0; y < sizes[0].bmHeight; y += 2)
+    for (int x = 0; x < sizes[0].bmWidth; x += 2) {
+      const COLORREF a = dcs[0].GetPixel(x, y), b = dcs[1].GetPixel(x, y);
+      if (std::abs(GetRValue(a) - GetRValue(b)) > 48 || std::abs(GetGValue(a) - GetGValue(b)) > 48 ||
+          std::abs(GetBValue(a) - GetBValue(b)) > 48)
+        ++differing;
+    }
+  for (int i = 0; i < 2; ++i) dcs[i].SelectObject(old[i]);
+  return differing;
+}
+
+void Pump(DWORD milliseconds) {
+  const DWORD start = GetTickCount();
+  MSG message;
+  do {
+    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessage(&message);
+    }
+    Sleep(5);
+  } while (GetTickCount() - start < milliseconds);
+}
+
+class SceneDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    ASSERT_TRUE(KcTempFile::GetInstance()->SetTempFilePath(KcTempFile::GetSystemTempFilePath()));
+    ASSERT_EQ(Korreg("register"), 0);
+    ASSERT_TRUE(AfxOleInit());
+    ASSERT_TRUE(m_host.CreateEx(0, nullptr, "host", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr));
+    const RECT rect = {0, 0, 600, 400};
+    ASSERT_TRUE(m_container.CreateControl(nullptr, CLSID_KorViewer, "viewer", WS_VISIBLE, rect, kViewerId, nullptr,
+                                          FALSE, nullptr, &m_site));
+    m_site->SetProperty(dispidReportErrors, VT_BOOL, FALSE);
+    m_site->SetProperty(dispidWorldName, VT_BSTR, WriteFixtureWorld(m_folder.Path()).c_str());
+    ASSERT_TRUE(m_host.errors.empty()) << m_host.errors[0];
+    const HWND frame = ::GetWindow(m_site->GetControlWindow(), GW_CHILD);
+    m_view = ::GetDlgItem(::GetDlgItem(frame, kPane), kPane);
+    ASSERT_NE(m_view, nullptr);
+    Pump(150);
+  }
+  void TearDown() override {
+    m_container.DestroyAll();
+    m_host.DestroyWindow();
+    Korreg("unregister");
+    CoUninitialize();
+    CoUninitialize();
+  }
+
+  KcCanvasView* View() const { return dynamic_cast<KcCanvasView*>(CWnd::FromHandlePermanent(m_view)); }
+  // The view as the run-time world sees it.
+  KcDisplayMgr* DisplayMgr() const { return dynamic_cast<KcDisplayMgr*>(CWnd::FromHandlePermanent(m_view)); }
+
+  struct Viewpoint {
+    std::string scene;
+    double x = 0, y = 0, zoom = 0;
+  };
+  Viewpoint GetViewpoint() {
+    BSTR scene = nullptr;
+    Viewpoint viewpoint;
+    BOOL result = FALSE;
+    m_site->InvokeHelper(dispidGetViewpoint, DISPATCH_METHOD, VT_BOOL, &result,
+                         reinterpret_cast<const BYTE*>(VTS_PBSTR VTS_PR8 VTS_PR8 VTS_PR8), &scene, &viewpoint.x,
+                         &viewpoint.y, &viewpoint.zoom);
+    if (scene != nullptr) {
+      viewpoint.scene = korvane::ole::Utf8FromBstr(scene);
+      SysFreeString(scene);
+    }
+    return viewpoint;
+  }
+  short NavigationMode() {
+    short mode = -1;
+    m_site->GetProperty(dispidNavigationMode, VT_I2, &mode);
+    return mode;
+  }
+  void Key(UINT key, bool shift = false, bool control = false) {
+    ::SetFocus(m_view);
+    if (shift) korvane::synthetic::PressKey(VK_SHIFT);
+    if (control) korvane::synthetic::PressKey(VK_CONTROL);
+    korvane::synthetic::PressKey(key);
+    korvane::synthetic::ReleaseKey(key);
+    if (control) korvane::synthetic::ReleaseKey(VK_CONTROL);
+    if (shift) korvane::synthetic::ReleaseKey(VK_SHIFT);
+    Pump(30);
+  }
+  COLORREF PixelAt(int x, int y) {
+    CClientDC dc(CWnd::FromHandle(m_view));
+    return dc.GetPixel(x, y);
+  }
+  CPoint Centre() {
+    RECT client;
+    ::GetClientRect(m_view, &client);
+    return CPoint(client.right / 2, client.bottom / 2);
+  }
+
+  korvane::test::ScopedTestFolder m_folder;
+  QuietBoxes m_boxes;
+  korvane::ScopedModalResponder m_responder{m_boxes};
+  CSceneHost m_host;
+  COleControlContainer m_container{&m_host};
+  COleControlSite* m_site = nullptr;
+  HWND m_view = nullptr;
+};
+
+TEST_F(SceneDisplay, ShowsTheVisibleScenesAsSortedTabsAndTheInitialSceneAtItsViewpoint) {
+  KcViewTabs* tabs = nullptr;
+  for (HWND strip = ::GetWindow(::GetParent(m_view), GW_CHILD); strip != nullptr && tabs == nullptr;
+       strip = ::GetWindow(strip, GW_HWNDNEXT))
+    for (HWND child = ::GetWindow(strip, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT))
+      if ((tabs = dynamic_cast<KcViewTabs*>(CWnd::FromHandlePermanent(child))) != nullptr) break;
+  ASSERT_NE(tabs, nullptr);
+  std::vector<std::string> names;
+  for (int i = 0; i < tabs->GetTabCount(); ++i) {
+    tagTabItem item;
+    ASSERT_TRUE(tabs->GetItem(i, item));
+    names.push_back(item.text);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"A", "b", "C"}));
+  EXPECT_EQ(tabs->GetCurSel(), 1);
+
+  const Viewpoint shown = GetViewpoint();
+  EXPECT_EQ(shown.scene, "b");
+  EXPECT_NEAR(shown.zoom, 2.0, 1e-9);
+  EXPECT_NEAR(shown.x, 0.5, 1e-6);
+  EXPECT_NEAR(shown.y, 0.5, 1e-6);
+
+  // The inch square shows 192 pixels wide at 200 %, round the middle.
+  ::InvalidateRect(m_view, nullptr, TRUE);
+  ::UpdateWindow(m_view);
+  const CPoint centre = Centre();
+  EXPECT_EQ(PixelAt(centre.x, centre.y), RGB(220, 30, 30));
+  EXPECT_EQ(PixelAt(centre.x + 80, centre.y - 80), RGB(220, 30, 30));
+  EXPECT_EQ(PixelAt(centre.x + 110, centre.y), RGB(255, 255, 255));
+
+  const std::string written = std::string(KORVANE_BINARY_DIR) + "/korviewer_scene.png";
+  ASSERT_TRUE(korvane::SaveWindowAsPng(m_site->GetControlWindow(), written.c_str()));
+  const int differing = DifferingPixels(
+      written, std::string(KORVANE_SOURCE_DIR) + "/viewer/korviewer4/tests/data/korviewer_scene.png");
+  EXPECT_GE(differing, 0) << "a picture cannot be read";
+  EXPECT_LE(differing, 600 * 400 / 100);
+}
+
+namespace synthetic = korvane::synthetic;
+
+TEST_F(SceneDisplay, KeysZoomAndScrollTheView) {
+  // No event for the first viewpoint of a scene.
+  Pump(250);
+  EXPECT_TRUE(m_host.moves.empty());
+  const struct {
+    UINT key;
+    bool shift, control;
+    double zoom;
+  } kZooms[] = {{VK_NEXT, false, false, 2.0},    {VK_NEXT, true, false, 1.1},  {VK_ADD, false, false, 2.0},
+                {VK_PRIOR, false, false, 0.5},   {VK_SUBTRACT, false, true, 1 / 1.1}};
+  for (const auto& entry : kZooms) {
+    Key(VK_HOME);
+    ASSERT_NEAR(GetViewpoint().zoom, 1.0, 1e-9);
+    Key(entry.key, entry.shift, entry.control);
+    EXPECT_NEAR(GetViewpoint().zoom, entry.zoom, 1e-9) << entry.key << " " << entry.shift << entry.control;
+  }
+  // Home restores the zoom and the interaction tool; Control+Home only
+  // scrolls.
+  Key(VK_HOME);
+  m_site->SetProperty(dispidNavigationMode, VT_I2, 2);
+  ASSERT_EQ(NavigationMode(), 2);
+  Key(VK_NEXT);
+  Key(VK_HOME, false, true);
+  EXPECT_NEAR(GetViewpoint().zoom, 2.0, 1e-9);
+  EXPECT_EQ(NavigationMode(), 2);
+  Key(VK_HOME);
+  EXPECT_NEAR(GetViewpoint().zoom, 1.0, 1e-9);
+  EXPECT_EQ(NavigationMode(), 0);
+
+  // The arrows step 50 device units: twice with Shift, five times with
+  // Control, ten times with both.
+  const struct {
+    UINT key;
+    bool shift, control;
+    double dx, dy;
+  } kSteps[] = {{VK_RIGHT, false, false, 50, 0}, {VK_LEFT, true, false, -100, 0},
+                {VK_UP, false, true, 0, 250},    {VK_DOWN, true, true, 0, -500}};
+  for (const auto& entry : kSteps) {
+    const Viewpoint before = GetViewpoint();
+    Key(entry.key, entry.shift, entry.control);
+    const Viewpoint after = GetViewpoint();
+    EXPECT_NEAR((after.x - before.x) * 96, entry.dx, 0.5) << entry.key;
+    EXPECT_NEAR((after.y - before.y) * 96, entry.dy, 0.5) << entry.key;
+  }
+  // The move is told in inches at the next idle pass.
+  m_host.moves.clear();
+  Key(VK_RIGHT);
+  Pump(250);
+  ASSERT_FALSE(m_host.moves.empty());
+  EXPECT_NEAR(m_host.moves.back().x, GetViewpoint().x, 1e-9);
+  EXPECT_NEAR(m_host.moves.back().zoom, 1.0, 1e-9);
+}
+
+TEST_F(SceneDisplay, ToolsFollowTheNavigationModeAndTheMouse) {
+  for (short mode = 0; mode <= 6; ++mode) {
+    m_site->SetProperty(dispidNavigationMode, VT_I2, mode);
+    EXPECT_EQ(NavigationMode(), mode);
+    m_site->SetProperty(dispidNavigationMode, VT_I2, 0);
+  }
+  IDispatch* control = nullptr;
+  ASSERT_EQ(m_site->GetControlUnknown()->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&control)), S_OK);
+  VARIANT argument;
+  VariantInit(&argument);
+  argument.vt = VT_I2;
+  argument.iVal = 7;
+  DISPPARAMS params{&argument, nullptr, 1, 0};
+  EXCEPINFO error{};
+  EXPECT_EQ(control->Invoke(dispidSetNavigationMode, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, &error, nullptr),
+            DISP_E_EXCEPTION);
+  EXPECT_EQ(error.scode, E_INVALIDARG);
+  SysFreeString(error.bstrSource);
+  SysFreeString(error.bstrDescription);
+  SysFreeString(error.bstrHelpFile);
+  control->Release();
+
+  const CPoint centre = Centre();
+  const POINT middle = synthetic::ScreenPoint(m_view, centre.x, centre.y);
+  // Zoom in: a drag under 5 units is a click, by the click-zoom factor.
+  m_site->SetProperty(dispidNavigationMode, VT_I2, 2);
+  synthetic::Drag(middle, POINT{middle.x + 2, middle.y + 1});
+  Pump(30);
+  EXPECT_NEAR(GetViewpoint().zoom, 4.0, 1e-9);
+  // Set centre gives way after one click.
+  m_site->SetProperty(dispidNavigationMode, VT_I2, 1);
+  const double zoomedX = GetViewpoint().x;
+  synthetic::Click(POINT{middle.x + 40, middle.y});
+  Pump(30);
+  EXPECT_EQ(NavigationMode(), 0);
+  EXPECT_NEAR(GetViewpoint().x, zoomedX + 40 / 96.0 / 4, 1e-3);
+
+  // Grab: moves of 4 units or less move nothing; larger ones carry the
+  // scene; Escape puts it back and ends the tool.
+  m_site->SetProperty(dispidNavigationMode, VT_I2, 5);
+  ASSERT_EQ(NavigationMode(), 5);
+  const Viewpoint before = GetViewpoint();
+  // (Each move is handled before the next, so none is merged.)
+  synthetic::MoveMouse(middle);
+  synthetic::PressButton(synthetic::MouseButton::Left);
+  for (int step = 1; step <= 4; ++step) {
+    synthetic::MoveMouse(POINT{middle.x + 4 * step, middle.y});
+    Pump(20);
+  }
+  synthetic::ReleaseButton(synthetic::MouseButton::Left);
+  Pump(30);
+  EXPECT_NEAR(GetViewpoint().x, before.x, 1e-9);
+  // (Pressed away from the last release, so not a double click.)
+  synthetic::Drag(POINT{middle.x - 50, middle.y}, POINT{middle.x + 46, middle.y}, synthetic::MouseButton::Left, 1);
+  Pump(30);
+  EXPECT_NEAR(GetViewpoint().x, before.x - 96 / 96.0 / 4, 1e-3);
+  const Viewpoint dragged = GetViewpoint();
+  const KcWPoint corner = View()->GetCanvas()->GetKorscopepoint();
+  synthetic::MoveMouse(middle);
+  synthetic::PressButton(synthetic::MouseButton::Left);
+  synthetic::MoveMouse(POINT{middle.x + 48, middle.y + 48});
+  Pump(30);
+  const KcWPoint moved = View()->GetCanvas()->GetKorscopepoint();
+  EXPECT_FALSE(moved.Equals(&corner)) << "the scene follows the mouse";
+  Key(VK_ESCAPE);
+  synthetic::ReleaseButton(synthetic::MouseButton::Left);
+  Pump(30);
+  EXPECT_EQ(NavigationMode(), 0);
+  EXPECT_NEAR(GetViewpoint().x, dragged.x, 0.02);
+  EXPECT_NEAR(GetViewpoint().y, dragged.y, 0.02);
+}
+
+TEST_F(SceneDisplay, AClickZoomFactorOfNothingKeepsTheZoom) {
+  BOOL result = FALSE;
+  m_site->InvokeHelper(dispidNavigate, DISPATCH_METHOD, VT_BOOL, &result,
+                       reinterpret_cast<const BYTE*>(VTS_BSTR VTS_R8 VTS_R8 VTS_R8), "C", 0.5, 0.5, 1.0);
+  ASSERT_EQ(result, TRUE);
+  ASSERT_EQ(GetViewpoint().scene, "C");
+  m_site->SetProperty(dispidNavigationMode, VT_I2, 2);
+  const CPoint centre = Centre();
+  synthetic::Click(synthetic::ScreenPoint(m_view, centre.x, centre.y));
+  Pump(30);
+  EXPECT_NEAR(GetViewpoint().zoom, 1.0, 1e-9);
+}
+
+// A window on a canvas that records what the view asks of it.
+class RecordingHost : public KcCanvasCtrl {
+ public:
+  RecordingHost(std::vector<std::string>& log, const char* name) : m_log(log), m_name(name) {}
+  ULONG AddRef() override { return ++m_count; }
+  ULONG Release() override { return --m_count; }
+  void GetWindowCanvasRect(KcWBox* box) const override { box->Set(0, 0, 1, 1); }
+  bool CreateCanvasControl() override {
+    m_log.push_back(m_name + " made");
+    return true;
+  }
+  void RemoveCanvasControl() override { m_log.push_back(m_name + " removed"); }
+  void CreationDenied() override { m_log.push_back(m_name + " denied"); }
+
+ private:
+  std::vector<std::string>& m_log;
+  std::string m_name;
+  std::atomic<ULONG> m_count{1};
+};
+
+// A reference count, read by taking and giving back one.
+template <class T>
+ULONG References(T* object) {
+  const ULONG count = object->AddRef() - 1;
+  object->Release();
+  return count;
+}
+
+class DisplayManager : public SceneDisplay {
+ protected:
+  // Runs the actions posted to the view so far; how many there were.
+  int RunPosted() {
+    int count = 0;
+    MSG message;
+    while (PeekMessage(&message, m_view, kPostAction, kPostAction, PM_REMOVE)) {
+      ++count;
+      DispatchMessage(&message);
+    }
+    return count;
+  }
+  template <class Work>
+  void OnOtherThread(Work work) {
+    std::thread thread(work);
+    thread.join();
+  }
+};
+
+TEST_F(DisplayManager, TakesWorkFromOtherThreadsThroughPostedActions) {
+  KcDisplayMgr* display = DisplayMgr();
+  ASSERT_NE(display, nullptr);
+  Pump(50);
+  RunPosted();
+
+  // Two hosts asked for before the view drains: one action, newest first.
+  std::vector<std::string> log;
+  RecordingHost first(log, "first"), second(log, "second");
+  EXPECT_TRUE(display->RequestCreateWindow(&first));
+  EXPECT_TRUE(display->RequestCreateWindow(&second));
+  EXPECT_EQ(RunPosted(), 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"second made", "first made"}));
+
+  // Destroying: at once on this thread, queued once from another.
+  log.clear();
+  EXPECT_TRUE(display->DestroyCanvasCtrl(&first));
+  EXPECT_EQ(log, std::vector<std::string>{"first removed"});
+  EXPECT_EQ(RunPosted(), 0);
+  log.clear();
+  OnOtherThread([&] {
+    EXPECT_TRUE(display->DestroyCanvasCtrl(&second));
+    EXPECT_TRUE(display->DestroyCanvasCtrl(&second));
+  });
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(RunPosted(), 1);
+  EXPECT_EQ(log, std::vector<std::string>{"second removed"});
+
+  // A glyph added twice is held twice, its canvas once, until the idle
+  // pass.
+  KcStdCanvas* canvas = View()->GetCanvas();
+  auto* glyph = new KcRectangleObj(canvas);
+  const ULONG glyphs = References(glyph), canvases = References(canvas);
+  OnOtherThread([&] {
+    display->OnGlyphAdded(nullptr, glyph);
+    display->OnGlyphAdded(nullptr, glyph);
+  });
+  EXPECT_EQ(References(glyph), glyphs + 2);
+  EXPECT_EQ(References(canvas), canvases + 1);
+  Pump(250);
+  EXPECT_EQ(References(glyph), glyphs);
+  EXPECT_EQ(References(canvas), canvases);
+  glyph->Release();
+
+  // Rows returned are told only with the final delivery; out of memory is
+  // told once until a context is made.
+  OnOtherThread([&] {
+    display->OnRowsReturned(nullptr, "Q", 10, false);
+    display->OnRowsReturned(nullptr, "Q", 10, true);
+    display->ReportOutOfMemory();
+    display->ReportOutOfMemory();
+  });
+  EXPECT_EQ(RunPosted(), 2);
+  ASSERT_EQ(m_host.errors.size(), 1u);
+  EXPECT_EQ(m_host.errors[0], "1 Insufficient memory. Close some windows or applications and try again.");
+
+  // Contexts: for the view's canvas and registered wormhole canvases only.
+  auto* wormhole = new KcStdCanvas(nullptr, 0);
+  EXPECT_EQ(display->CreateAxlContext(wormhole), nullptr);
+  display->OnWormholeWndCreated(wormhole);
+  KcAxlContext* context = display->CreateAxlContext(wormhole);
+  EXPECT_NE(context, nullptr);
+  delete context;
+  display->OnWormholeWndDestroyed(wormhole);
+  EXPECT_EQ(display->CreateAxlContext(wormhole), nullptr);
+  wormhole->Release();
+}
+
+TEST_F(DisplayManager, ReportsEachErrorOnceAndAtMostAHundredOfAContext) {
+  KcDisplayMgr* display = DisplayMgr();
+  ASSERT_NE(display, nullptr);
+  Pump(50);
+  KcAxlContext* context = display->CreateAxlContext(View()->GetCanvas());
+  ASSERT_NE(context, nullptr);
+  OnOtherThread([&] {
+    display->OnQueryError(nullptr, "no table");
+    display->OnQueryError(nullptr, "no table");
+  });
+  context->ReportError(CString("no table"));
+  context->ReportError(CString("no table"));
+  Pump(50);
+  EXPECT_EQ(m_host.errors, (std::vector<std::string>{"5 no table", "9 no table"}));
+
+  // A context's 101st distinct error (the one above counts) is the limit
+  // notice; then silence.
+  m_host.errors.clear();
+  for (int i = 0; i < 102; ++i) context->ReportError("error " + CString(std::to_string(i).c_str()));
+  delete context;
+  Pump(100);
+  ASSERT_EQ(m_host.errors.size(), 100u);
+  EXPECT_EQ(m_host.errors[98], "9 error 98");
+  EXPECT_EQ(m_host.errors[99], "4 Error count exceeds 100 - no more errors will be reported");
+
+  // A new scene reports the same error again.
+  m_host.errors.clear();
+  BOOL result = FALSE;
+  m_site->InvokeHelper(dispidNavigate, DISPATCH_METHOD, VT_BOOL, &result,
+                       reinterpret_cast<const BYTE*>(VTS_BSTR VTS_R8 VTS_R8 VTS_R8), "A", 0.5, 0.5, 1.0);
+  display->OnQueryError(nullptr, "no table");
+  Pump(50);
+  EXPECT_EQ(m_host.errors, std::vector<std::string>{"5 no table"});
+
+  // Posted before the view goes, run never.
+  m_host.errors.clear();
+  display->OnQueryError(nullptr, "late");
+  m_container.DestroyAll();
+  m_site = nullptr;
+  Pump(50);
+  EXPECT_TRUE(m_host.errors.empty());
+}
+
+// Whether a tool tip shows anywhere.
+bool ToolTipShows() {
+  bool shown = false;
+  EnumWindows(
+      [](HWND window, LPARAM found) -> BOOL {
+        char name[64] = {};
+        GetClassNameA(window, name, sizeof name);
+        if (std::string(name) == TOOLTIPS_CLASS && IsWindowVisible(window)) *reinterpret_cast<bool*>(found) = true;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&shown));
+  return shown;
+}
+
+TEST_F(SceneDisplay, TheFrameHoldsTheBarAndTheViewAndLendsTheContainersScrollBars) {
+  const HWND frame = ::GetWindow(m_site->GetControlWindow(), GW_CHILD);
+  const HWND bar = ::GetDlgItem(frame, 0xE800);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(::GetDlgCtrlID(::GetParent(m_view)), static_cast<int>(kPane));
+  EXPECT_EQ(::GetDlgCtrlID(m_view), static_cast<int>(kPane));
+
+  // A tip shows over a tool-bar button although no frame of the container
+  // knows the control's windows; a key takes it away.
+  RECT button;
+  ::SendMessageA(bar, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&button));
+  synthetic::MoveMouse(synthetic::ScreenPoint(bar, (button.left + button.right) / 2, (button.top + button.bottom) / 2));
+  Pump(50);
+  synthetic::MoveMouse(synthetic::ScreenPoint(bar, (button.left + button.right) / 2 + 1, (button.top + button.bottom) / 2));
+  for (int i = 0; i < 100 && !ToolTipShows(); ++i) Pump(20);
+  EXPECT_TRUE(ToolTipShows());
+  Key(VK_SHIFT);
+  EXPECT_FALSE(ToolTipShows());
+
+  m_site->SetProperty(dispidShowToolBar, VT_BOOL, FALSE);
+  EXPECT_FALSE(::IsWindowVisible(bar));
+  m_site->SetProperty(dispidShowToolBar, VT_BOOL, TRUE);
+  EXPECT_TRUE(::IsWindowVisible(bar));
+
+  // Lent scroll bars: the view scrolls with them, its own bars hidden.
+  CScrollBar horizontal, vertical;
+  ASSERT_TRUE(horizontal.Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, CRect(0, 440, 600, 456), &m_host, 1));
+  ASSERT_TRUE(vertical.Create(WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(610, 0, 626, 400), &m_host, 2));
+  const HWND ownVertical = ::GetDlgItem(::GetParent(m_view), 0xEA10);
+  ASSERT_NE(ownVertical, nullptr);
+  EXPECT_TRUE(::IsWindowVisible(ownVertical));
+  BOOL result = FALSE;
+  m_site->InvokeHelper(dispidAttachScrollBars, DISPATCH_METHOD, VT_BOOL, &result,
+                       reinterpret_cast<const BYTE*>(VTS_I4 VTS_I4),
+                       static_cast<LONG>(reinterpret_cast<intptr_t>(horizontal.GetSafeHwnd())),
+                       static_cast<LONG>(reinterpret_cast<intptr_t>(vertical.GetSafeHwnd())));
+  ASSERT_EQ(result, TRUE);
+  EXPECT_FALSE(::IsWindowVisible(ownVertical));
+  const int before = horizontal.GetScrollPos();
+  Key(VK_RIGHT, false, true);
+  EXPECT_NE(horizontal.GetScrollPos(), before);
+  m_site->InvokeHelper(dispidDetachScrollBars, DISPATCH_METHOD, VT_EMPTY, nullptr,
+                       reinterpret_cast<const BYTE*>(VTS_NONE));
+  EXPECT_TRUE(::IsWindowVisible(ownVertical));
+  EXPECT_TRUE(::IsWindow(horizontal.GetSafeHwnd()));
+}
+
+// Every dialog answered with OK (the print dialog, as it is preset).
+class PrintAnswers : public QuietBoxes {
+ public:
+  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery& query) override {
+    dialogs.push_back(query.templateId);
+    return korvane::DialogAnswer{{}, IDOK};
+  }
+  std::vector<int> dialogs;
+};
+
+// The number of pages pdfinfo reads in the file.
+int PdfPageCount(const std::string& pdf) {
+  const std::string line = "pdfinfo '" + pdf + "' > '" + pdf + ".info'";
+  if (std::system(line.c_str()) != 0) return -1;
+  std::ifstream info(pdf + ".info");
+  for (std::string text; std::getline(info, text);)
+    if (text.rfind("Pages:", 0) == 0) return std::atoi(text.c_str() + 6);
+  return -1;
+}
+
+// The pixels of the PDF's first page at the resolution that are near the
+// colour.
+int PixelsOfColour(const std::string& pdf, int dpi, COLORREF colour) {
+  const std::string prefix = pdf + "-page";
+  const std::string line =
+      "pdftoppm -r " + std::to_string(dpi) + " -f 1 -l 1 -singlefile '" + pdf + "' '" + prefix + "'";
+  if (std::system(line.c_str()) != 0) return -1;
+  std::ifstream file(prefix + ".ppm", std::ios::binary);
+  std::string magic;
+  int width = 0, height = 0, maxValue = 0;
+  file >> magic >> width >> height >> maxValue;
+  file.get();
+  std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
+  file.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+  int count = 0;
+  for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+    if (std::abs(rgb[i] - GetRValue(colour)) < 40 && std::abs(rgb[i + 1] - GetGValue(colour)) < 40 &&
+        std::abs(rgb[i + 2] - GetBValue(colour)) < 40)
+      ++count;
+  return count;
+}
+
+std::vector<std::string> PdfFiles(const std::string& folder) {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().extension() == ".pdf") files.push_back(entry.path().string());
+  return files;
+}
+
+TEST_F(SceneDisplay, PrintsTheSceneAtZoomOneAndReturnsToItsZoom) {
+  CWinApp app("Scene print test");
+  PrintAnswers answers;
+  korvane::ScopedModalResponder responder(answers);
+  const std::string folder = m_folder.Path() + "/printed";
+  std::filesystem::create_directories(folder);
+  korvane::SetPrinterOutputFolder(folder);
+
+  // Without a selection, printing the selection does nothing.
+  BOOL result = TRUE;
+  m_site->InvokeHelper(dispidPrintScene, DISPATCH_METHOD, VT_BOOL, &result, reinterpret_cast<const BYTE*>(VTS_I4), 1);
+  EXPECT_EQ(result, FALSE);
+  EXPECT_TRUE(PdfFiles(folder).empty());
+
+  ASSERT_NEAR(GetViewpoint().zoom, 2.0, 1e-9);
+  m_site->InvokeHelper(dispidPrintScene, DISPATCH_METHOD, VT_BOOL, &result, reinterpret_cast<const BYTE*>(VTS_I4), 3);
+  EXPECT_EQ(result, TRUE);
+  EXPECT_EQ(answers.dialogs.size(), 1u) << "the print dialog";
+  const std::vector<std::string> printed = PdfFiles(folder);
+  ASSERT_EQ(printed.size(), 1u);
+  EXPECT_EQ(PdfPageCount(printed[0]), 1);
+  // The square, laid out at zoom 1, is an inch wide on paper.
+  EXPECT_NEAR(PixelsOfColour(printed[0], 50, RGB(220, 30, 30)), 50 * 50, 50 * 50 / 5);
+
+  const Viewpoint after = GetViewpoint();
+  EXPECT_NEAR(after.zoom, 2.0, 1e-9);
+  EXPECT_NEAR(after.x, 0.5, 1e-6);
+  EXPECT_NEAR(after.y, 0.5, 1e-6);
+  korvane::SetPrinterOutputFolder("");
+}
+
+TEST_F(SceneDisplay, CopiesEveryObjectWhenNothingIsSelected) {
+  ASSERT_TRUE(OpenClipboard(m_host.GetSafeHwnd()));
+  EmptyClipboard();
+  CloseClipboard();
+  const auto copy = [this](LONG what) {
+    BOOL result = FALSE;
+    m_site->InvokeHelper(dispidCopyScene, DISPATCH_METHOD, VT_BOOL, &result, reinterpret_cast<const BYTE*>(VTS_I4),
+                         what);
+    return result;
+  };
+  EXPECT_EQ(copy(1), FALSE) << "nothing is selected";
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_BITMAP));
+  EXPECT_EQ(copy(0), TRUE);
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP)) << "the picture of the objects";
+  BOOL selected = TRUE;
+  m_site->InvokeHelper(dispidActiveSelection, DISPATCH_METHOD, VT_BOOL, &selected,
+                       reinterpret_cast<const BYTE*>(VTS_NONE));
+  EXPECT_EQ(selected, FALSE) << "the objects copied are not left selected";
+}
+
+TEST_F(DisplayManager, AWorldStartsNoProgramUnlessTheUserSaysSo) {
+  KcDisplayMgr* display = DisplayMgr();
+  ASSERT_NE(display, nullptr);
+  const std::string marker = m_folder.Path() + "/launched";
+  // Nobody answers the question: the program does not start.
+  EXPECT_FALSE(display->LaunchApp(("touch '" + marker + "'").c_str(), true));
+  EXPECT_FALSE(display->ShellExecute(marker.c_str(), "print"));
+  Pump(50);
+  EXPECT_FALSE(std::filesystem::exists(marker));
+  ASSERT_EQ(m_host.errors.size(), 2u);
+  EXPECT_EQ(m_host.errors[0], "3 Failed to launch touch '" + marker + "'");
+  EXPECT_EQ(m_host.errors[1].rfind("3 ", 0), 0u) << m_host.errors[1];
+  ASSERT_FALSE(m_boxes.texts.empty());
+  EXPECT_EQ(m_boxes.texts.size(), 1u) << "asked once";
+}
+
+// A data object whose rows never run out: each pass queues it again, so
+// the view stays busy.
+class EndlessRows : public KcDataObj {
+ public:
+  EndlessRows(KcGraphicCanvas* canvas, KcDisplayMgr* display)
+      : KcDataObj("Endless", canvas, nullptr, nullptr, nullptr), m_display(display) {}
+  bool IsVisible() override { return true; }
+  bool DataOverlapsViewArea() override { return true; }
+  bool WantIncrementalDataUpdates(int*) override { return false; }
+  void OnDataReceived(KcCellset*, bool, bool) override {}
+  void OnDataReceived(KcRowDLP*, bool, bool) override {}
+  void ClearPendingRows() override {}
+  bool ProcessPendingRows() override {
+    m_display->QueuePendingRows(this);
+    return true;
+  }
+  void ClearCompletedRows() override {}
+  void ClearChildItems() override {}
+  bool RequestData() override { return false; }
+  bool BringToFront(KcBoundedObj*, KcGlyph*) override { return false; }
+  void ExecuteMethod(const CString&, KcEventMethod*, KcAxlContext*) override {}
+  void UpdateObjectProperties() override {}
+  void PerformDraw(KcDrawContext*) override {}
+  bool GetProperty(LONG, KcFieldVariant&) override { return false; }
+
+ private:
+  KcDisplayMgr* m_display;
+};
+
+TEST_F(SceneDisplay, APrintJobGivesUpWhenTheDataDoesNotComeWithinTwoMinutes) {
+  CWinApp app("Scene print wait test");
+  PrintAnswers answers;
+  korvane::ScopedModalResponder responder(answers);
+  const std::string folder = m_folder.Path() + "/printed";
+  std::filesystem::create_directories(folder);
+  korvane::SetPrinterOutputFolder(folder);
+  KcDisplayMgr* display = DisplayMgr();
+  ASSERT_NE(display, nullptr);
+  auto* rows = new EndlessRows(View()->GetCanvas(), display);
+  display->QueuePendingRows(rows);
+
+  auto clock = std::make_shared<korvane::ManualClock>();
+  korvane::SetClock(clock);
+  std::atomic<bool> printing{true};
+  std::thread time([&] {
+    // Two minutes pass while the job waits.
+    while (printing.load()) {
+      clock->Advance(5000);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  BOOL result = FALSE;
+  m_site->InvokeHelper(dispidPrintScene, DISPATCH_METHOD, VT_BOOL, &result, reinterpret_cast<const BYTE*>(VTS_I4), 3);
+  printing = false;
+  time.join();
+  korvane::SetClock(nullptr);
+  Pump(50);
+  EXPECT_TRUE(PdfFiles(folder).empty()) << "nothing printed";
+  ASSERT_EQ(m_host.errors.size(), 1u);
+  EXPECT_EQ(m_host.errors[0], "5 The scene's data did not arrive in time: nothing was printed");
+  korvane::SetPrinterOutputFolder("");
+  rows->Release();
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
