@@ -4,6 +4,7 @@
 
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/propsheet/parameter_ing_dlg.h"
+#include "client/korbench/query/diagram/early_query_diagram.h"
 #include "client/korbench/query/dbms.h"
 #include "client/korbench/query/query_diagram.h"
 #include "client/korbench/query/query_edit.h"
@@ -327,21 +328,32 @@ void KcQuery::Serialize(CArchive& ar) {
   korvane::ReadArchiveString(ar, strSql);
   m_pQueryEdit->SetText(strSql);
   bool bParameters = wVersion >= 0x103;
+  bool bFromDiagram = false;
+  KcQueryParamDLP read;
   if (wVersion < 0x103) {
-    WORD wMarker = 0;
-    ar >> wMarker;
-    // Marker 0 carries the earlier designer's diagram, which is not read.
-    if (wMarker != 0xFFFF) ThrowSceneFormatError();
-    bParameters = wVersion >= 0x101;
+    // The earlier designer's diagram only gives its parameters, then goes.
+    KcQueryDiagram* pEarly = nullptr;
+    ReadEarlyQueryDiagram(ar, &pEarly);
+    if (pEarly != nullptr) {
+      bFromDiagram = true;
+      const bool bMade = pEarly->GetParameters(&read);
+      pEarly->Release();
+      if (!bMade) {
+        while (!read.IsEmpty()) delete read.RemoveHead();
+        AfxThrowMemoryException();
+      }
+    }
+    bParameters = !bFromDiagram && wVersion >= 0x101;
   }
   if (bParameters) {
-    KcQueryParamDLP read;
     try {
       read.Serialize(ar);
     } catch (...) {
       while (!read.IsEmpty()) delete read.RemoveHead();
       throw;
     }
+  }
+  if (bParameters || bFromDiagram) {
     DeleteParameters();
     while (!read.IsEmpty()) m_parameters.AddTail(read.RemoveHead());
   }
