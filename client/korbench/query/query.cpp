@@ -276,7 +276,7 @@ void KcQuery::SetWorkbook(KcWorkbookBase* pWorkbook) {
   m_pWorkbook = pWorkbook;
   if (pWorkbook != nullptr) {
     m_workbookInfo.SetWorkbook(pWorkbook);
-    if (m_pDiagram != nullptr) m_pDiagram->CopyCatalogue(pWorkbook);
+    if (m_pDiagram != nullptr) m_pDiagram->RefreshCatalogueCopies();
   }
 }
 
