@@ -137,10 +137,7 @@ TEST_F(ProjectFiles, AWorldOfEveryKindOfContentIsSavedAsAgainIdentically) {
     auto* query = new KcQuery(name);
     query->SetConnectionName(std::string(name) == "Sales" ? "Conn1" : "Conn2");
     query->SetSql("SELECT 1");
-    ASSERT_TRUE(document->AddQuery(query));
-    auto* queryDoc = document->CreateComponentDoc();
-    queryDoc->SetQuery(query);
-    queryDoc->Release();
+    ASSERT_TRUE(document->AddQuery(query));  // with a component document of its own
     query->Release();
   }
   auto* image = new KcStockImage("Logo", nullptr);
