@@ -406,6 +406,10 @@ class KcProjectDoc : public CDocument {
   // Takes the query out (it leaves the document) and marks the project
   // modified; true.
   bool RemoveQuery(KcQuery* query);
+  // False for a query not in the project; true at once for its own name
+  // (compared exactly); false when another query has the name (case
+  // ignored); else renames it and marks the project modified.
+  bool CanRenameQuery(KcQuery* query, const CString& name);
   // Queries bound to the database are bound to none.
   void ForgetDbms(KcDbms* database);
   // Binds every query not yet bound to the open database of its

@@ -95,6 +95,16 @@ bool KcProjectDoc::RemoveQuery(KcQuery* query) {
   return true;
 }
 
+bool KcProjectDoc::CanRenameQuery(KcQuery* query, const CString& name) {
+  if (query == nullptr || m_queries.Find(query) == nullptr) return false;
+  if (query->GetName() == name) return true;
+  const KcQuery* other = FindQuery(name);
+  if (other != nullptr && other != query) return false;
+  query->SetName(name);
+  SetModifiedFlag();
+  return true;
+}
+
 void KcProjectDoc::ReleaseQueries() {
   while (!m_queries.IsEmpty()) {
     KcQuery* query = m_queries.RemoveHead();

@@ -6,6 +6,7 @@
 #include "client/korbench/propsheet/parameter_ing_dlg.h"
 #include "client/korbench/query/diagram/early_query_diagram.h"
 #include "client/korbench/query/dbms.h"
+#include "client/korbench/query/query_cmds.h"
 #include "client/korbench/query/query_diagram.h"
 #include "client/korbench/query/query_edit.h"
 #include "client/korbench/scene/column.h"
@@ -262,10 +263,42 @@ bool KcQuery::GetRunParameters(KcQueryParamDLP* pList, bool bPrompt) {
 }
 
 bool KcQuery::EditParameters(CWnd*) { return false; }
-bool KcQuery::EditParameter(const CString&, CWnd*) { return false; }
-bool KcQuery::InsertParameter() { return false; }
-bool KcQuery::PasteParameter(KcQueryParam*) { return false; }
-bool KcQuery::DeleteParameter(KcQueryParam*) { return false; }
+
+namespace {
+
+// Records a command whose operation succeeded; the caller's reference goes.
+template <class Command>
+bool RecordIfDone(KcProjectDoc* pDocument, Command* pCommand, bool bDone) {
+  if (bDone) pDocument->RecordCommand(pCommand);
+  pCommand->Release();
+  return bDone;
+}
+
+}  // namespace
+
+bool KcQuery::EditParameter(const CString& strName, CWnd* pParent) {
+  if (m_pDocument == nullptr) return false;
+  auto* pCommand = new KcEditQueryParameterCmd(m_pDocument, this, strName);
+  return RecordIfDone(m_pDocument, pCommand, pCommand->RunDialog(pParent));
+}
+
+bool KcQuery::InsertParameter() {
+  if (m_pDocument == nullptr) return false;
+  auto* pCommand = new KcInsertQueryParameterCmd(m_pDocument, this, MakeUniqueParameterName(CString()));
+  return RecordIfDone(m_pDocument, pCommand, pCommand->RunDialog(nullptr));
+}
+
+bool KcQuery::PasteParameter(KcQueryParam* pParameter) {
+  if (m_pDocument == nullptr) return false;
+  auto* pCommand = new KcPasteQueryParameterCmd(m_pDocument, this, pParameter);
+  return RecordIfDone(m_pDocument, pCommand, pCommand->Paste());
+}
+
+bool KcQuery::DeleteParameter(KcQueryParam* pParameter) {
+  if (m_pDocument == nullptr || pParameter == nullptr) return false;
+  auto* pCommand = new KcDeleteQueryParameterCmd(m_pDocument, this, pParameter->GetName());
+  return RecordIfDone(m_pDocument, pCommand, pCommand->Delete());
+}
 
 // --------------------------------------------------------------- workbook
 

@@ -138,8 +138,10 @@ class KcQuery : public CObject {
   // data type is first edited in the parameter dialog. False (error 17717 on
   // the output) when a dialog is cancelled.
   bool GetRunParameters(KcQueryParamDLP* pList, bool bPrompt);
-  // The parameter commands and their dialogs join with the query commands:
-  // until then every one answers false.
+  // Each runs its parameter command (query_cmds.h) and has the project
+  // record it when it succeeded; false without a project. The dialog of
+  // the whole list comes with the query wizard's dialogs: EditParameters
+  // answers false.
   bool EditParameters(CWnd* pParent);
   bool EditParameter(const CString& strName, CWnd* pParent);
   bool InsertParameter();
