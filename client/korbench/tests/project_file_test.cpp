@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "axl/functions/value_map_res.h"
+#include "axl/world/viewer_class.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/publish_profile.h"
 #include "client/korbench/project/workspace_doc.h"
