@@ -2,9 +2,8 @@
 
 #include <iterator>
 
-#include "axl/functions/owned_list.h"
 #include "client/korbench/scene/scene_format_error.h"
-#include "datapak/archive_bounds.h"
+#include "client/korbench/scene/tagged_ref_list.h"
 
 namespace {
 
@@ -53,31 +52,5 @@ void KcIngredient::Serialize(CArchive& ar) {
 }
 
 void KcIngredientDLP::Serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    const DWORD count = static_cast<DWORD>(GetCount());
-    ar << kListVersion << count;
-    DWORD written = 0;
-    for (POSITION position = GetHeadPosition(); position != nullptr; ++written) {
-      ar << static_cast<WORD>(0);
-      GetNext(position)->Serialize(ar);
-    }
-    if (written != count) AfxThrowArchiveException(CArchiveException::genericException);
-    return;
-  }
-  SerializeSceneVersion(ar, kListVersion);
-  DWORD count = 0;
-  ar >> count;
-  korvane::RequireArchiveBytes(ar, count * kMinIngredientBytes);
-  for (DWORD i = 0; i < count; ++i) {
-    if (korvane::ReadArchiveWord(ar) != 0) ThrowSceneFormatError();
-    auto* ingredient = new KcIngredient;
-    try {
-      ingredient->Serialize(ar);
-    } catch (...) {
-      ingredient->Release();
-      throw;
-    }
-    AddTail(ingredient);
-    ingredient->Release();
-  }
+  SerializeTaggedRefList<KcIngredient>(ar, *this, kListVersion, kMinIngredientBytes);
 }

@@ -2,9 +2,8 @@
 
 #include <memory>
 
-#include "axl/functions/owned_list.h"
 #include "client/korbench/scene/scene_format_error.h"
-#include "datapak/archive_bounds.h"
+#include "client/korbench/scene/tagged_ref_list.h"
 #include "platform/afx/mem_file.h"
 #include "sqlmodel/query_param.h"
 
@@ -81,33 +80,7 @@ KcConnection* KcConnectionDLP::FindByName(const CString& name) const {
 }
 
 void KcConnectionDLP::Serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    const DWORD count = static_cast<DWORD>(GetCount());
-    ar << kListVersion << count;
-    DWORD written = 0;
-    for (POSITION position = GetHeadPosition(); position != nullptr; ++written) {
-      ar << static_cast<WORD>(0);
-      GetNext(position)->Serialize(ar);
-    }
-    if (written != count) AfxThrowArchiveException(CArchiveException::genericException);
-    return;
-  }
-  SerializeSceneVersion(ar, kListVersion);
-  DWORD count = 0;
-  ar >> count;
-  korvane::RequireArchiveBytes(ar, count * kMinConnectionBytes);
-  for (DWORD i = 0; i < count; ++i) {
-    if (korvane::ReadArchiveWord(ar) != 0) ThrowSceneFormatError();
-    auto* connection = new KcConnection;
-    try {
-      connection->Serialize(ar);
-    } catch (...) {
-      connection->Release();
-      throw;
-    }
-    AddTail(connection);
-    connection->Release();
-  }
+  SerializeTaggedRefList<KcConnection>(ar, *this, kListVersion, kMinConnectionBytes);
 }
 
 // ---------------------------------------------------------------- diagram
