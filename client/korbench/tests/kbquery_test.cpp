@@ -108,9 +108,15 @@ TEST_F(KbqueryTest, FetchShowsWhatEachObjectReceives) {
   EXPECT_NE(linesOf(batches.out, '2').find("final 250 0\n"), std::string::npos) << batches.out;
   EXPECT_EQ(linesOf(batches.out, '2').find("issue 1"), std::string::npos) << batches.out;
   const ToolRun limited = Kbquery("fetch --dsn " + dsn + " \"select n from a\"");
-  EXPECT_EQ(linesOf(limited.out, '1'),
-            "load 0\nissue 1\nfinal 1000 1\nwarning Warning: row limit of 1000 exceeded for 'Q' : ignoring remaining "
-            "rows...\n");
+  // The warning is shown on the user-interface thread, the final delivery
+  // comes on the fetch thread: either may print first.
+  std::string limitedLines = linesOf(limited.out, '1');
+  const std::string warning =
+      "warning Warning: row limit of 1000 exceeded for 'Q' : ignoring remaining rows...\n";
+  const size_t warningAt = limitedLines.find(warning);
+  ASSERT_NE(warningAt, std::string::npos) << limited.out;
+  limitedLines.erase(warningAt, warning.size());
+  EXPECT_EQ(limitedLines, "load 0\nissue 1\nfinal 1000 1\n");
   // A slow query on two objects: the fetch runs on while one waits for it,
   // and ends at once, without a final delivery, when the last one cancels.
   const ToolRun cancelled = Kbquery("fetch --dsn " + dsn +
