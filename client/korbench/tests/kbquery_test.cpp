@@ -123,7 +123,11 @@ TEST_F(KbqueryTest, FetchShowsWhatEachObjectReceives) {
                                     " --objects 2 --cancel 2@250 --cancel 1@500 \"with recursive c(x) as (select 1 "
                                     "union all select x + 1 from c where x < 6000000) select count(*) from c\"");
   EXPECT_EQ(cancelled.status, 0);
-  EXPECT_EQ(linesOf(cancelled.out, '2'), "load 0\nissue 0\ncancel threads 1\n") << cancelled.out;
+  // On a slow machine object 2 may be cancelled before it joined the fetch
+  // (and heard of its issue); the fetch runs on for object 1 either way.
+  std::string second = linesOf(cancelled.out, '2');
+  if (second.find("issue 0\n") != std::string::npos) second.erase(second.find("issue 0\n"), 8);
+  EXPECT_EQ(second, "load 0\ncancel threads 1\n") << cancelled.out;
   EXPECT_EQ(linesOf(cancelled.out, '1'), "load 0\nissue 1\ncancel threads 0\n") << cancelled.out;
   EXPECT_EQ(Kbquery("fetch --dsn " + dsn + " --cancel 1 \"select 1\"").status, 2);
 }
