@@ -60,13 +60,12 @@ void KcQueryCmd::BroadcastQueries(int hint, const KcQueryDLP& queries) const {
 
 // ---------------------------------------------------------- insert and delete
 
-KcInsertQueryCmd::KcInsertQueryCmd(KcProjectDoc* document, KcQuery* query, bool openFrame)
-    : KcQueryCmd(document, query, IDS_CMD_NEW_QUERY, true), m_openFrame(openFrame) {}
+KcInsertQueryCmd::KcInsertQueryCmd(KcProjectDoc* document, KcQuery* query, bool /*openFrame*/)
+    : KcQueryCmd(document, query, IDS_CMD_NEW_QUERY, true) {}
 
 bool KcInsertQueryCmd::Do() {
   if (GetQuery() == nullptr || !KcQueryCmd::Do()) return false;
   if (!GetProjectDoc()->AddQuery(GetQuery())) return false;
-  m_view = 2;
   KcQueryDLP added;
   added.AddTail(GetQuery());
   BroadcastQueries(HintQueriesInserted, added);

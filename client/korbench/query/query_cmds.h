@@ -49,7 +49,8 @@ class KcQueryCmd : public KcProjectDocCmd {
   KcQuery* m_query;
 };
 
-// A given query (pasted, say) added to the project.
+// A given query (pasted, say) added to the project. The query's data frame
+// that it may open comes with the studio's frames: the flag is not kept.
 class KcInsertQueryCmd : public KcQueryCmd {
  public:
   KcInsertQueryCmd(KcProjectDoc* document, KcQuery* query, bool openFrame);
@@ -60,10 +61,6 @@ class KcInsertQueryCmd : public KcQueryCmd {
   // The query taken out (RemoveQuery); hint 2.
   bool Undo() override;
   bool Redo() override;
-
- private:
-  bool m_openFrame;
-  int m_view = 1;
 };
 
 class KcDeleteQueryCmd : public KcQueryCmd {

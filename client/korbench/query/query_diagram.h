@@ -82,7 +82,7 @@ class KcQueryDiagramObj : public CObject, public KcQueryObserver {
   // views): no frame is found, the page is -1 and the view steps below
   // change only the diagram.
   KcDataFrame* FindDataFrame() const { return nullptr; }
-  int GetFramePage() const { return FindDataFrame() != nullptr ? 1 : -1; }
+  int GetFramePage() const { return -1; }
   // Has the grid view redraw the grid (now, or at its next refresh).
   void InvalidateGrid() {}
   // Inverts the parameter-list-visible flag (the tables view follows it).
