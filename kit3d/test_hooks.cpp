@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <charconv>
+#include <utility>
 #include <map>
 #include <mutex>
 #include <vector>

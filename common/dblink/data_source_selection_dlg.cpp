@@ -2,6 +2,7 @@
 
 #include "common/dblink/data_source_admin.h"
 #include "datapak/ui_utilities.h"
+#include "platform/afx/win_thread.h"
 #include "platform/user/controls.h"
 #include "platform/user/user.h"
 #include "resources/sharedres/datasources.h"

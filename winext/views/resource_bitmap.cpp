@@ -1,6 +1,7 @@
 #include "winext/views/resource_bitmap.h"
 
 #include "platform/afx/extension_module.h"
+#include "platform/kernel/resources.h"
 #include "platform/user/bitmap_resources.h"
 
 BOOL LoadChainBitmap(CBitmap& bitmap, UINT id) {

@@ -1,4 +1,5 @@
-// Fuzz entry point of the query diagram: a query record (first byte 0), a
+// Fuzz entry point of the query diagram: a query record (first byte 0; an
+// older one may carry the earlier designer's diagram), a
 // box list (1) or a line list (2), the rest of the input being the record.
 // A query's diagram then binds its lines to their boxes, builds its model
 // and SQL, reads its join lines back from the row filter, removes a line

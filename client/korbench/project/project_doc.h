@@ -69,6 +69,8 @@ class KcViewerClassHDP;
 class KcViewerClassVisitor;
 class KcWorldApp;
 class KcWorkspaceDoc;
+class KcWorkbookBase;
+class KcWorkbookCatalog;
 class KcStockImage;
 class KcStockData;
 class KcPublishProfile;
@@ -469,9 +471,21 @@ class KcProjectDoc : public CDocument {
   bool IsQueryNameFree(const CString& name) const { return FindQuery(name) == nullptr; }
   // Refuses null and a name another query has (false), and a name blank
   // after white-space removal (17741 in a message box); else appends the
-  // query with a reference, makes this its document and binds it to the
-  // open database of its connection.
+  // query with a reference, gives it a component document when it has none
+  // (failing that, takes it out again: false) and makes this its document.
+  // When a project connection has the query's connection name, the query
+  // is bound to that connection's open database and its loaded catalogue
+  // workbook, takes the connection's own name, and the project is marked
+  // modified; otherwise it stays unbound and the project unchanged.
   bool AddQuery(KcQuery* query);
+  // A new query of the project, not yet in its list, named uniquely from
+  // the name (none: 17349). Its connection is the first project connection
+  // of the workbook's kind naming the workbook's data source (the
+  // database's, when the workbook has none); else a new connection made for
+  // the database: the given one, the one whose catalogue the workbook is,
+  // or one opened for the workbook's data source and user. It is bound to
+  // the workbook and the database (which may be none).
+  KcQuery* CreateQuery(const CString& name, KcWorkbookBase* workbook, KcDbms* database);
   // Takes the query out (it leaves the document) and marks the project
   // modified; true.
   bool RemoveQuery(KcQuery* query);
@@ -544,8 +558,14 @@ class KcProjectDoc : public CDocument {
   // Every query leaves the document and loses the list's reference.
   void ReleaseQueries();
   // Binds the query to the open database of its connection's data source,
-  // unless it is bound to that one already.
+  // unless it is bound to that one already, and a query without a workbook
+  // to that database's loaded catalogue.
   void BindQuery(KcQuery* query);
+  // The open database whose catalogue the workbook is, or null.
+  static KcDbms* FindDbmsOfWorkbook(const KcWorkbookBase* workbook);
+  // Opens the workbook's data source as its user, without prompts and
+  // without a catalogue of its own; null when it cannot be opened.
+  static KcDbms* OpenWorkbookSource(const KcWorkbookCatalog& workbook, KeDbConnInfoType kind);
 
   KcDrawingDLP m_drawings;
   KcVariableDLP m_globalParameters;

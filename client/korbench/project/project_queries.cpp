@@ -1,14 +1,18 @@
-// The queries of a project and the binding of each to the open database of
-// its connection.
+// The queries of a project, new ones made for a workbook, and the binding of
+// each to the open database of its connection and that database's
+// catalogue workbook.
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/query/dbms.h"
+#include "client/korbench/shell/component_doc.h"
 #include "client/korbench/shell/korbench_app.h"
+#include "common/dblink/db_conn_open_options.h"
 #include "datapak/ui_utilities.h"
 #include "gpk/canvas/platform_utils.h"
 #include "platform/afx/module_state.h"
 #include "platform/user/message_box.h"
 #include "resources/korbenchres/resource.h"
+#include "workbook/workbook.h"
 
 KcQuery* KcProjectDoc::FindQuery(const CString& name) const {
   for (POSITION position = m_queries.GetHeadPosition(); position != nullptr;) {
@@ -28,10 +32,58 @@ bool KcProjectDoc::AddQuery(KcQuery* query) {
     KcUtils::KorMessageBox(text, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
-  m_queries.AddTail(query);
+  try {
+    m_queries.AddTail(query);
+  } catch (CMemoryException* e) {
+    e->Delete();
+    ShowOutOfMemoryMessage();
+    return false;
+  }
+  if (query->GetComponentDoc() == nullptr) {
+    KcComponentDoc* componentDoc = CreateComponentDoc();
+    if (componentDoc == nullptr) {
+      m_queries.Remove(query);
+      return false;
+    }
+    componentDoc->SetQuery(query);
+    componentDoc->Release();
+  }
   query->SetDocument(this);
+  const KcDbConnInfo* connection = GetConnInfo(query->GetConnectionName());
+  if (connection == nullptr) return true;
   BindQuery(query);
+  query->SetConnectionName(connection->GetName());
+  SetModifiedFlag();
   return true;
+}
+
+KcQuery* KcProjectDoc::CreateQuery(const CString& name, KcWorkbookBase* workbook, KcDbms* database) {
+  auto* query = new KcQuery(MakeUniqueQueryName(name));
+  query->SetDocument(this);
+  const auto* catalog = dynamic_cast<const KcWorkbookCatalog*>(workbook);
+  const KeDbConnInfoType kind = workbook != nullptr ? workbook->getConnInfoType() : DBCONNINFO_ODBC;
+  CString dataSource = catalog != nullptr ? catalog->GetDataSource() : CString();
+  const KcDbConnInfo* databaseInfo = database != nullptr ? database->GetConnInfo() : nullptr;
+  if (dataSource.IsEmpty() && databaseInfo != nullptr &&
+      (databaseInfo->GetType() == DBCONNINFO_ODBC || databaseInfo->GetType() == DBCONNINFO_JOV))
+    dataSource = static_cast<const KcDbConnInfoDataSource*>(databaseInfo)->GetDSN();
+  // The first project connection of the kind naming that data source.
+  for (POSITION position = m_connections.GetHeadPosition(); position != nullptr;) {
+    const KcDbConnInfo* connection = m_connections.GetNext(position);
+    if (connection->GetType() != kind || (kind != DBCONNINFO_ODBC && kind != DBCONNINFO_JOV)) continue;
+    if (static_cast<const KcDbConnInfoDataSource*>(connection)->GetDSN() == dataSource) {
+      query->SetConnectionName(connection->GetName());
+      break;
+    }
+  }
+  if (query->GetConnectionName().IsEmpty()) {
+    if (database == nullptr) database = FindDbmsOfWorkbook(workbook);
+    if (database == nullptr && workbook != nullptr) database = OpenWorkbookSource(*catalog, kind);
+    if (KcDbConnInfo* connection = AddConnInfoForDbms(database, kind)) query->SetConnectionName(connection->GetName());
+  }
+  query->SetWorkbook(workbook);
+  if (database != nullptr) query->SetDbms(database);
+  return query;
 }
 
 bool KcProjectDoc::RemoveQuery(KcQuery* query) {
@@ -57,7 +109,38 @@ void KcProjectDoc::BindQuery(KcQuery* query) {
   const auto* info = static_cast<const KcDbConnInfoDataSource*>(GetConnInfo(query->GetConnectionName()));
   if (app == nullptr || info == nullptr) return;
   KcDbms* database = app->GetDbmsManager()->FindDbmsByDataSource(info->GetDSN(), true);
-  if (database != nullptr && database != query->GetDbms()) query->SetDbms(database);
+  if (database == nullptr) return;
+  // The workbook of an open database is its loaded catalogue.
+  if (query->GetWorkbook() == nullptr && database->IsCatalogLoaded())
+    query->SetWorkbook(database->GetCatalogWorkbookDirect());
+  if (database != query->GetDbms()) query->SetDbms(database);
+}
+
+KcDbms* KcProjectDoc::FindDbmsOfWorkbook(const KcWorkbookBase* workbook) {
+  KcKorbenchApp* app = GetStudioApp();
+  if (app == nullptr || workbook == nullptr) return nullptr;
+  const TPtrList<KcDbms>& databases = app->GetDbmsManager()->GetDatabases();
+  for (POSITION position = databases.GetHeadPosition(); position != nullptr;) {
+    KcDbms* database = databases.GetNext(position);
+    if (database->GetCatalogWorkbookDirect() == workbook) return database;
+  }
+  return nullptr;
+}
+
+KcDbms* KcProjectDoc::OpenWorkbookSource(const KcWorkbookCatalog& workbook, KeDbConnInfoType kind) {
+  KcKorbenchApp* app = GetStudioApp();
+  if (app == nullptr || kind != DBCONNINFO_ODBC) return nullptr;
+  KcDbConnInfoODBC info;
+  info.SetDSN(workbook.GetDataSource());
+  if (const auto* odbcWorkbook = dynamic_cast<const KcWorkbook*>(&workbook)) info.SetUserName(odbcWorkbook->GetUser());
+  KcDbConnOpenOptionsODBC options(&info);
+  options.selectDataSource = false;
+  options.promptForLogin = false;
+  options.useOwnLoginDialog = false;
+  // The catalogue is the workbook's own; a headless open shows no progress.
+  options.callerFlag2 = true;
+  options.canCancelConnect = false;
+  return app->OpenDbms(&options);
 }
 
 void KcProjectDoc::RebindQueries() {

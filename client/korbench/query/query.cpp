@@ -4,7 +4,9 @@
 
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/propsheet/parameter_ing_dlg.h"
+#include "client/korbench/query/diagram/early_query_diagram.h"
 #include "client/korbench/query/dbms.h"
+#include "client/korbench/query/query_cmds.h"
 #include "client/korbench/query/query_diagram.h"
 #include "client/korbench/query/query_edit.h"
 #include "client/korbench/scene/column.h"
@@ -261,10 +263,42 @@ bool KcQuery::GetRunParameters(KcQueryParamDLP* pList, bool bPrompt) {
 }
 
 bool KcQuery::EditParameters(CWnd*) { return false; }
-bool KcQuery::EditParameter(const CString&, CWnd*) { return false; }
-bool KcQuery::InsertParameter() { return false; }
-bool KcQuery::PasteParameter(KcQueryParam*) { return false; }
-bool KcQuery::DeleteParameter(KcQueryParam*) { return false; }
+
+namespace {
+
+// Records a command whose operation succeeded; the caller's reference goes.
+template <class Command>
+bool RecordIfDone(KcProjectDoc* pDocument, Command* pCommand, bool bDone) {
+  if (bDone) pDocument->RecordCommand(pCommand);
+  pCommand->Release();
+  return bDone;
+}
+
+}  // namespace
+
+bool KcQuery::EditParameter(const CString& strName, CWnd* pParent) {
+  if (m_pDocument == nullptr) return false;
+  auto* pCommand = new KcEditQueryParameterCmd(m_pDocument, this, strName);
+  return RecordIfDone(m_pDocument, pCommand, pCommand->RunDialog(pParent));
+}
+
+bool KcQuery::InsertParameter() {
+  if (m_pDocument == nullptr) return false;
+  auto* pCommand = new KcInsertQueryParameterCmd(m_pDocument, this, MakeUniqueParameterName(CString()));
+  return RecordIfDone(m_pDocument, pCommand, pCommand->RunDialog(nullptr));
+}
+
+bool KcQuery::PasteParameter(KcQueryParam* pParameter) {
+  if (m_pDocument == nullptr) return false;
+  auto* pCommand = new KcPasteQueryParameterCmd(m_pDocument, this, pParameter);
+  return RecordIfDone(m_pDocument, pCommand, pCommand->Paste());
+}
+
+bool KcQuery::DeleteParameter(KcQueryParam* pParameter) {
+  if (m_pDocument == nullptr || pParameter == nullptr) return false;
+  auto* pCommand = new KcDeleteQueryParameterCmd(m_pDocument, this, pParameter->GetName());
+  return RecordIfDone(m_pDocument, pCommand, pCommand->Delete());
+}
 
 // --------------------------------------------------------------- workbook
 
@@ -275,7 +309,7 @@ void KcQuery::SetWorkbook(KcWorkbookBase* pWorkbook) {
   m_pWorkbook = pWorkbook;
   if (pWorkbook != nullptr) {
     m_workbookInfo.SetWorkbook(pWorkbook);
-    if (m_pDiagram != nullptr) m_pDiagram->CopyCatalogue(pWorkbook);
+    if (m_pDiagram != nullptr) m_pDiagram->RefreshCatalogueCopies();
   }
 }
 
@@ -327,21 +361,32 @@ void KcQuery::Serialize(CArchive& ar) {
   korvane::ReadArchiveString(ar, strSql);
   m_pQueryEdit->SetText(strSql);
   bool bParameters = wVersion >= 0x103;
+  bool bFromDiagram = false;
+  KcQueryParamDLP read;
   if (wVersion < 0x103) {
-    WORD wMarker = 0;
-    ar >> wMarker;
-    // Marker 0 carries the earlier designer's diagram, which is not read.
-    if (wMarker != 0xFFFF) ThrowSceneFormatError();
-    bParameters = wVersion >= 0x101;
+    // The earlier designer's diagram only gives its parameters, then goes.
+    KcQueryDiagram* pEarly = nullptr;
+    ReadEarlyQueryDiagram(ar, &pEarly);
+    if (pEarly != nullptr) {
+      bFromDiagram = true;
+      const bool bMade = pEarly->GetParameters(&read);
+      pEarly->Release();
+      if (!bMade) {
+        while (!read.IsEmpty()) delete read.RemoveHead();
+        AfxThrowMemoryException();
+      }
+    }
+    bParameters = !bFromDiagram && wVersion >= 0x101;
   }
   if (bParameters) {
-    KcQueryParamDLP read;
     try {
       read.Serialize(ar);
     } catch (...) {
       while (!read.IsEmpty()) delete read.RemoveHead();
       throw;
     }
+  }
+  if (bParameters || bFromDiagram) {
     DeleteParameters();
     while (!read.IsEmpty()) m_parameters.AddTail(read.RemoveHead());
   }

@@ -10,8 +10,9 @@
 //
 // Query record (the archive's encoding):
 //   WORD version (0x100-0x108 and 0x300 read, 0x300 written), name, SQL text;
-//   0x100-0x102: WORD early parameter marker (0xFFFF none; any other value is
-//   refused: the earlier diagram whose parameters it carries is not read);
+//   0x100-0x102: the earlier designer's diagram (marker 0xFFFF none, 0 a
+//   diagram whose parameter ingredients become the parameters, any other
+//   value refused; query/diagram/early_query_diagram.h);
 //   parameters (0x103 on, and 0x101-0x102 after the marker 0xFFFF);
 //   connection name (0x102 on); workbook information (0x103 on); the diagram
 //   (0x104-0x105 in an early form, refused; 0x106 on its record); BYTE SQL
@@ -137,8 +138,10 @@ class KcQuery : public CObject {
   // data type is first edited in the parameter dialog. False (error 17717 on
   // the output) when a dialog is cancelled.
   bool GetRunParameters(KcQueryParamDLP* pList, bool bPrompt);
-  // The parameter commands and their dialogs join with the query commands:
-  // until then every one answers false.
+  // Each runs its parameter command (query_cmds.h) and has the project
+  // record it when it succeeded; false without a project. The dialog of
+  // the whole list comes with the query wizard's dialogs: EditParameters
+  // answers false.
   bool EditParameters(CWnd* pParent);
   bool EditParameter(const CString& strName, CWnd* pParent);
   bool InsertParameter();

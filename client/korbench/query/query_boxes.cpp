@@ -1,8 +1,10 @@
 #include "client/korbench/query/query_boxes.h"
 
+#include "client/korbench/query/query.h"
 #include "client/korbench/query/query_diagram.h"
 #include "datapak/archive_bounds.h"
 #include "datapak/query_utilities.h"
+#include "datapak/string_list.h"
 #include "gpk/props/file_format_exception.h"
 #include "workbook/workbook_table.h"
 
@@ -55,7 +57,9 @@ void ReadItems(CArchive& ar, List& list, WORD wCount) {
 
 KcQueryListBoxInfo::KcQueryListBoxInfo(KcQueryDiagramObj* pDiagram, const KcWorkbookTable* pTable,
                                        const CString& strAlias)
-    : m_pDiagram(pDiagram), m_pTable(pTable != nullptr ? pTable->Clone() : nullptr), m_strAlias(strAlias) {}
+    : m_pDiagram(pDiagram), m_pTable(pTable != nullptr ? pTable->Clone() : nullptr), m_strAlias(strAlias) {
+  if (m_pDiagram != nullptr && m_pTable != nullptr) m_pDiagram->ExpandTableColumns(m_pTable);
+}
 
 KcQueryListBoxInfo::KcQueryListBoxInfo(const KcQueryListBoxInfo& other)
     : CObject(),
@@ -71,8 +75,42 @@ CString KcQueryListBoxInfo::GetTableName() const { return m_pTable != nullptr ? 
 
 CString KcQueryListBoxInfo::GetOwner() const { return m_pTable != nullptr ? m_pTable->GetOwnerDirect() : CString(); }
 
+KcQuery* KcQueryListBoxInfo::GetQuery() const { return m_pDiagram != nullptr ? m_pDiagram->GetQuery() : nullptr; }
+
+KcProjectDoc* KcQueryListBoxInfo::GetDocument() const {
+  return m_pDiagram != nullptr ? m_pDiagram->GetDocument() : nullptr;
+}
+
+namespace {
+
+// The column among the columns (and their row-type parts, depth first)
+// whose item text is the text; a part's text is its parent's, a period and
+// its name, each delimited.
+KcWorkbookColumn* FindItemColumn(const KcWorkbookColumnList* pColumns, const CString& strParentText,
+                                 const CString& strText, bool bKeywords) {
+  for (POSITION position = pColumns->GetHeadPosition(); position != nullptr;) {
+    KcWorkbookColumn* pColumn = pColumns->GetNext(position);
+    CString strItem = pColumn->GetName();
+    if (!strParentText.IsEmpty()) {
+      CString strParent = strParentText;
+      KcQueryUtilities::GetDelimitedDbmsIdentifier(strParent, bKeywords);
+      KcQueryUtilities::GetDelimitedDbmsIdentifier(strItem, bKeywords);
+      strItem = strParent + "." + strItem;
+    }
+    if (strItem.CompareNoCase(strText) == 0) return pColumn;
+    if (const KcWorkbookColumnList* pParts = pColumn->GetListColumns())
+      if (KcWorkbookColumn* pFound = FindItemColumn(pParts, strItem, strText, bKeywords)) return pFound;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 KcWorkbookColumn* KcQueryListBoxInfo::FindColumn(const CString& strName) const {
-  return m_pTable != nullptr ? m_pTable->GetColumnList()->containsColumn(strName) : nullptr;
+  if (m_pTable == nullptr) return nullptr;
+  const KcQuery* pQuery = GetQuery();
+  return FindItemColumn(m_pTable->GetColumnList(), CString(), strName,
+                        pQuery != nullptr && pQuery->IsKeywordSensitiveDbms());
 }
 
 bool KcQueryListBoxInfo::HasJoin(const CString& strColumn, const KcQueryListBoxInfo* pOther,
@@ -144,6 +182,21 @@ KcQueryListBoxInfo* KcQueryListBoxInfoList::FindByColumn(const CString& strColum
     if (pBox->FindColumn(strColumn) != nullptr) return pBox;
   }
   return nullptr;
+}
+
+KcQueryListBoxInfo* KcQueryListBoxInfoList::FindByTableAndOwner(const CString& strName,
+                                                                const CString& strOwner) const {
+  for (POSITION position = GetHeadPosition(); position != nullptr;) {
+    KcQueryListBoxInfo* pBox = GetNext(position);
+    if (pBox->GetTableName().CompareNoCase(strName) == 0 && pBox->GetOwner().CompareNoCase(strOwner) == 0)
+      return pBox;
+  }
+  return nullptr;
+}
+
+KcWorkbookTable* KcQueryListBoxInfoList::GetTableByAlias(const CString& strAlias) const {
+  const KcQueryListBoxInfo* pBox = FindByAlias(strAlias);
+  return pBox != nullptr ? pBox->GetTable() : nullptr;
 }
 
 POSITION KcQueryListBoxInfoList::FindSameTable(const KcQueryListBoxInfo* pBox) const {
@@ -313,6 +366,20 @@ KcQueryLineList::KcQueryLineList(const KcQueryLineList& other) : TPtrList<KcQuer
 
 void KcQueryLineList::DeleteAll() {
   while (!IsEmpty()) delete RemoveHead();
+}
+
+void KcQueryLineList::SetOperators(const KcStringDLP& operators) {
+  POSITION operatorAt = operators.GetHeadPosition();
+  for (POSITION position = GetHeadPosition(); position != nullptr && operatorAt != nullptr;) {
+    const CString* pOperator = operators.GetNext(operatorAt);
+    if (pOperator == nullptr) return;
+    GetNext(position)->SetOperator(*pOperator);
+  }
+}
+
+void KcQueryLineList::GetOperators(KcStringDLP& operators) const {
+  for (POSITION position = GetHeadPosition(); position != nullptr;)
+    operators.Append(new CString(GetNext(position)->GetOperator()));
 }
 
 void KcQueryLineList::Serialize(CArchive& ar) {

@@ -23,7 +23,10 @@
 #include "platform/afx/geometry.h"
 
 class CDC;
+class KcProjectDoc;
+class KcQuery;
 class KcQueryDiagramObj;
+class KcStringDLP;
 class KcQueryLine;
 class KcWorkbookColumn;
 class KcWorkbookTable;
@@ -41,6 +44,12 @@ class KcQueryLineList : public TPtrList<KcQueryLine> {
   KcQueryLineList& operator=(const KcQueryLineList&) = delete;
   // Deletes every line (lists do not do it themselves).
   void DeleteAll();
+  // Gives the lines, in order, the operators of the list, stopping at the
+  // shorter list or a null entry.
+  void SetOperators(const KcStringDLP& operators);
+  // Appends a new copy of each line's operator, in line order; the caller
+  // deletes them.
+  void GetOperators(KcStringDLP& operators) const;
   // Reading appends new lines, each unbound.
   void Serialize(CArchive& ar) override;
 };
@@ -51,7 +60,8 @@ class KcQueryListBoxInfo : public CObject {
 
   // An empty box to read into.
   KcQueryListBoxInfo() = default;
-  // A box of a private copy of the table.
+  // A box of a private copy of the table, its columns expanded by the
+  // diagram.
   KcQueryListBoxInfo(KcQueryDiagramObj* pDiagram, const KcWorkbookTable* pTable, const CString& strAlias);
   // Same diagram, a clone of the table, alias, description and rectangle;
   // no lines.
@@ -64,6 +74,9 @@ class KcQueryListBoxInfo : public CObject {
 
   KcQueryDiagramObj* GetDiagram() const { return m_pDiagram; }
   void SetDiagram(KcQueryDiagramObj* pDiagram) { m_pDiagram = pDiagram; }
+  // The diagram's query and its project document, or null.
+  KcQuery* GetQuery() const;
+  KcProjectDoc* GetDocument() const;
   KcQueryLineList* GetLines() { return &m_lines; }
   KcWorkbookTable* GetTable() const { return m_pTable; }
   CString GetTableName() const;
@@ -74,7 +87,9 @@ class KcQueryListBoxInfo : public CObject {
   void SetDescription(const CString& strDescription) { m_strDescription = strDescription; }
   const CRect& GetRect() const { return m_rect; }
   void SetRect(const CRect& rect) { m_rect = rect; }
-  // The box table's column of that name (case ignored), or null.
+  // The column a column item text names (case ignored), or null: a column
+  // by its name, a part of a row-type column by its parent's text, a period
+  // and its name, both delimited for the query's database; depth first.
   KcWorkbookColumn* FindColumn(const CString& strName) const;
   // Whether one of this box's lines joins its column to the other box's
   // column, in either direction (columns compared with case).
@@ -163,6 +178,11 @@ class KcQueryListBoxInfoList : public TPtrList<KcQueryListBoxInfo> {
   void DeleteAll();
   // The first box with that alias (letter case ignored), or null.
   KcQueryListBoxInfo* FindByAlias(const CString& strAlias) const;
+  // The first box whose table has that name and owner (case ignored), or
+  // null.
+  KcQueryListBoxInfo* FindByTableAndOwner(const CString& strName, const CString& strOwner) const;
+  // The table copy of the box with that alias, or null.
+  KcWorkbookTable* GetTableByAlias(const CString& strAlias) const;
   // The position of the first box showing the same owner and table name
   // as the given box (case ignored), or null.
   POSITION FindSameTable(const KcQueryListBoxInfo* pBox) const;

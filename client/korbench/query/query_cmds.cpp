@@ -2,10 +2,29 @@
 
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/project/project_doc.h"
-#include "client/korbench/query/query.h"
+#include "client/korbench/propsheet/parameter_ing_dlg.h"
+#include "datapak/ui_utilities.h"
+#include "gpk/canvas/platform_utils.h"
+#include "platform/afx/module_state.h"
+#include "platform/user/message_box.h"
 #include "resources/korbenchres/resource.h"
+#include "sqlmodel/query_param.h"
 
 IMPLEMENT_DYNAMIC(KcQueryCmd, KcProjectDocCmd)
+
+namespace {
+
+void ShowNameMessage(UINT stringId, const CString& name) {
+  CString format;
+  format.LoadString(stringId);
+  CString text;
+  text.Format(format, LPCTSTR(name));
+  KcUtils::KorMessageBox(text, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+}  // namespace
+
+// ----------------------------------------------------------------- KcQueryCmd
 
 KcQueryCmd::KcQueryCmd(KcProjectDoc* document, KcQuery* query, UINT nameId, bool modifies)
     : KcProjectDocCmd(document, nameId, modifies), m_query(query) {
@@ -16,30 +35,314 @@ KcQueryCmd::~KcQueryCmd() {
   if (m_query != nullptr) m_query->Release();
 }
 
-void KcQueryCmd::BroadcastInsertedOrDeleted(int hint) const {
-  KcHintInsAxlQuery hintObject(GetProjectDoc(), m_query);
-  GetProjectDoc()->UpdateAllViewsAndFrames(nullptr, hint, &hintObject);
+CDocument* KcQueryCmd::GetComponentDoc() const {
+  return m_query != nullptr ? static_cast<CDocument*>(m_query->GetComponentDoc()) : nullptr;
 }
 
-KcInsertQueryCmd::KcInsertQueryCmd(KcProjectDoc* document, KcQuery* query, bool openFrame)
-    : KcQueryCmd(document, query, IDS_CMD_NEW_QUERY, true), m_openFrame(openFrame) {}
+void KcQueryCmd::SaveComponentFlag() {
+  if (CDocument* document = GetComponentDoc()) SetSavedModifiedFlag(document->IsModified());
+}
+
+void KcQueryCmd::ComponentFlagOn() const {
+  if (CDocument* document = GetComponentDoc()) document->SetModifiedFlag(TRUE);
+}
+
+void KcQueryCmd::ComponentFlagBack() const {
+  if (CDocument* document = GetComponentDoc()) document->SetModifiedFlag(GetSavedModifiedFlag());
+}
+
+void KcQueryCmd::BroadcastQueries(int hint, const KcQueryDLP& queries) const {
+  KcProjectDoc* project = GetProjectDoc();
+  if (project == nullptr) return;
+  KcHintInsAxlQuery hintObject(project, queries);
+  project->UpdateAllViewsAndFrames(nullptr, hint, &hintObject);
+}
+
+// ---------------------------------------------------------- insert and delete
+
+KcInsertQueryCmd::KcInsertQueryCmd(KcProjectDoc* document, KcQuery* query, bool /*openFrame*/)
+    : KcQueryCmd(document, query, IDS_CMD_NEW_QUERY, true) {}
 
 bool KcInsertQueryCmd::Do() {
-  if (!KcProjectDocCmd::Do() || GetQuery() == nullptr || !GetProjectDoc()->AddQuery(GetQuery())) return false;
-  BroadcastInsertedOrDeleted(HintQueriesInserted);
-  return EnableRedo();
+  if (GetQuery() == nullptr || !KcQueryCmd::Do()) return false;
+  if (!GetProjectDoc()->AddQuery(GetQuery())) return false;
+  KcQueryDLP added;
+  added.AddTail(GetQuery());
+  BroadcastQueries(HintQueriesInserted, added);
+  EnableRedo();
+  return true;
 }
 
 bool KcInsertQueryCmd::Undo() {
-  if (!KcDocCommand::Undo()) return false;
+  if (!KcQueryCmd::Undo()) return false;
   GetProjectDoc()->RemoveQuery(GetQuery());
-  BroadcastInsertedOrDeleted(HintQueriesDeleted);
+  KcQueryDLP removed;
+  removed.AddTail(GetQuery());
+  BroadcastQueries(HintQueriesDeleted, removed);
   return true;
 }
 
 bool KcInsertQueryCmd::Redo() {
-  if (!KcDocCommand::Redo()) return false;
-  GetProjectDoc()->AddQuery(GetQuery());
-  BroadcastInsertedOrDeleted(HintQueriesInserted);
+  if (!KcQueryCmd::Redo() || !GetProjectDoc()->AddQuery(GetQuery())) return false;
+  KcQueryDLP added;
+  added.AddTail(GetQuery());
+  BroadcastQueries(HintQueriesInserted, added);
+  return true;
+}
+
+KcDeleteQueryCmd::KcDeleteQueryCmd(KcProjectDoc* document, KcQuery* query)
+    : KcQueryCmd(document, query, IDS_CMD_DELETE_QUERY, true) {
+  if (query != nullptr) m_queries.AddTail(query);
+}
+
+KcDeleteQueryCmd::KcDeleteQueryCmd(KcProjectDoc* document, const KcQueryDLP& queries)
+    : KcQueryCmd(document, nullptr, IDS_CMD_DELETE_QUERY, true), m_queries(queries) {}
+
+bool KcDeleteQueryCmd::EnableUndo() {
+  SetFlag(Undoable);
+  return true;
+}
+
+bool KcDeleteQueryCmd::Do() {
+  if (!KcQueryCmd::Do()) return false;
+  for (POSITION position = m_queries.GetHeadPosition(); position != nullptr;)
+    GetProjectDoc()->RemoveQuery(m_queries.GetNext(position));
+  BroadcastQueries(HintQueriesDeleted, m_queries);
+  EnableRedo();
+  return true;
+}
+
+bool KcDeleteQueryCmd::Undo() {
+  if (!KcQueryCmd::Undo()) return false;
+  for (POSITION position = m_queries.GetHeadPosition(); position != nullptr;)
+    GetProjectDoc()->AddQuery(m_queries.GetNext(position));
+  BroadcastQueries(HintQueriesInserted, m_queries);
+  return true;
+}
+
+bool KcDeleteQueryCmd::Redo() {
+  if (!KcQueryCmd::Redo()) return false;
+  for (POSITION position = m_queries.GetHeadPosition(); position != nullptr;)
+    GetProjectDoc()->RemoveQuery(m_queries.GetNext(position));
+  BroadcastQueries(HintQueriesDeleted, m_queries);
+  return true;
+}
+
+// --------------------------------------------------------------------- rename
+
+KcRenameQueryCmd::KcRenameQueryCmd(KcProjectDoc* document, KcQuery* query)
+    : KcQueryCmd(document, query, IDS_CMD_RENAME_QUERY, true) {
+  if (CDocument* component = GetComponentDoc()) m_componentModified = component->IsModified();
+}
+
+bool KcRenameQueryCmd::EnableUndo() {
+  if (GetQuery() == nullptr || GetQuery()->GetName().IsEmpty()) return false;
+  m_oldName = GetQuery()->GetName();
+  SetFlag(Undoable);
+  return true;
+}
+
+bool KcRenameQueryCmd::EnableRedo() {
+  if (GetQuery() == nullptr || GetQuery()->GetName().IsEmpty()) return false;
+  m_newName = GetQuery()->GetName();
+  SetFlag(Redoable);
+  return true;
+}
+
+bool KcRenameQueryCmd::ValidateName(const CString& name) {
+  if (RemoveWhiteSpace(name).IsEmpty()) {
+    ShowNameMessage(IDS_NAME_NOT_IDENTIFIER, name);
+    return false;
+  }
+  const KcQuery* other = GetProjectDoc()->FindQuery(name);
+  if (other != nullptr && other != GetQuery()) {
+    ShowNameMessage(IDS_QUERY_ALREADY_EXISTS, name);
+    return false;
+  }
+  return true;
+}
+
+bool KcRenameQueryCmd::RenameTo(const CString& name) {
+  if (GetQuery() == nullptr || name == GetQuery()->GetName()) return false;
+  if (!ValidateName(name) || !KcQueryCmd::Do()) return false;
+  if (!GetProjectDoc()->RenameQuery(GetQuery(), name)) return false;
+  ComponentFlagOn();
+  EnableRedo();
+  return true;
+}
+
+bool KcRenameQueryCmd::Undo() {
+  if (!KcQueryCmd::Undo()) return false;
+  GetProjectDoc()->RenameQuery(GetQuery(), m_oldName);
+  if (CDocument* component = GetComponentDoc()) component->SetModifiedFlag(m_componentModified);
+  // The rename back marked the project again.
+  GetProjectDoc()->SetModifiedFlag(GetSavedModifiedFlag());
+  return true;
+}
+
+bool KcRenameQueryCmd::Redo() {
+  if (!KcQueryCmd::Redo()) return false;
+  GetProjectDoc()->RenameQuery(GetQuery(), m_newName);
+  ComponentFlagOn();
+  return true;
+}
+
+// ----------------------------------------------------------------- parameters
+
+KcQueryParameterCmd::KcQueryParameterCmd(KcProjectDoc* document, KcQuery* query, UINT nameId)
+    : KcQueryCmd(document, query, nameId, false) {
+  SaveComponentFlag();
+}
+
+KcQueryParameterCmd::~KcQueryParameterCmd() { delete m_parameter; }
+
+void KcQueryParameterCmd::AppendCopy() { GetQuery()->AddParameter(m_parameter->Clone()); }
+
+bool KcQueryParameterCmd::RemoveByName() {
+  KcQueryParam* parameter = GetQuery()->GetParameters()->GetParameter(m_parameter->GetName());
+  if (parameter == nullptr) return false;
+  GetQuery()->RemoveParameter(parameter);
+  return true;
+}
+
+void KcQueryParameterCmd::Changed(bool bInvalidateDiagram) const {
+  ComponentFlagOn();
+  GetQuery()->NotifyChanged(nullptr, true, bInvalidateDiagram);
+}
+
+KcEditQueryParameterCmd::KcEditQueryParameterCmd(KcProjectDoc* document, KcQuery* query, const CString& name)
+    : KcQueryParameterCmd(document, query, IDS_CMD_EDIT_QUERY_PARAMETERS), m_oldName(name) {}
+
+KcEditQueryParameterCmd::~KcEditQueryParameterCmd() { delete m_after; }
+
+bool KcEditQueryParameterCmd::EnableUndo() {
+  const KcQueryParam* parameter =
+      GetQuery() != nullptr ? GetQuery()->GetParameters()->GetParameter(m_oldName) : nullptr;
+  if (parameter == nullptr) return false;
+  delete m_parameter;
+  m_parameter = parameter->Clone();
+  SetFlag(Undoable);
+  return true;
+}
+
+bool KcEditQueryParameterCmd::RunDialog(CWnd* parent) {
+  if (!KcQueryCmd::Do()) return false;
+  KcQueryParam* parameter = GetQuery()->GetParameters()->GetParameter(m_oldName);
+  if (parameter == nullptr) return false;
+  KcParameterIngDlg dialog(GetQuery(), parameter, parent);
+  if (dialog.DoModal() != IDOK) return false;
+  m_newName = parameter->GetName();
+  delete m_after;
+  m_after = parameter->Clone();
+  SetFlag(Redoable);
+  if (m_newName != m_oldName) GetQuery()->RenameParameterInSql(m_oldName, m_newName);
+  Changed(true);
+  return true;
+}
+
+bool KcEditQueryParameterCmd::Apply(const CString& currentName, const KcQueryParam* values) {
+  KcQueryParam* parameter = GetQuery()->GetParameters()->GetParameter(currentName);
+  if (parameter == nullptr || values == nullptr) return false;
+  parameter->Copy(values);
+  if (currentName != values->GetName()) GetQuery()->RenameParameterInSql(currentName, values->GetName());
+  return true;
+}
+
+bool KcEditQueryParameterCmd::Undo() {
+  if (!KcQueryCmd::Undo() || !Apply(m_newName, m_parameter)) return false;
+  ComponentFlagBack();
+  GetQuery()->NotifyChanged(nullptr, true, true);
+  return true;
+}
+
+bool KcEditQueryParameterCmd::Redo() {
+  if (!KcQueryCmd::Redo() || !Apply(m_oldName, m_after)) return false;
+  Changed(true);
+  return true;
+}
+
+KcInsertQueryParameterCmd::KcInsertQueryParameterCmd(KcProjectDoc* document, KcQuery* query, const CString& name)
+    : KcQueryParameterCmd(document, query, IDS_CMD_NEW_QUERY_PARAMETER) {
+  m_parameter = new KcQueryParam(name, CString(), false);
+}
+
+bool KcInsertQueryParameterCmd::RunDialog(CWnd* parent) {
+  if (GetQuery() == nullptr || !KcQueryCmd::Do()) return false;
+  KcParameterIngDlg dialog(GetQuery(), m_parameter, parent);
+  if (dialog.DoModal() != IDOK) return false;
+  AppendCopy();
+  SetFlag(Redoable);
+  Changed();
+  return true;
+}
+
+bool KcInsertQueryParameterCmd::Undo() {
+  if (!KcQueryCmd::Undo() || !RemoveByName()) return false;
+  ComponentFlagBack();
+  GetQuery()->NotifyChanged(nullptr, true, false);
+  return true;
+}
+
+bool KcInsertQueryParameterCmd::Redo() {
+  if (!KcQueryCmd::Redo()) return false;
+  AppendCopy();
+  Changed();
+  return true;
+}
+
+KcPasteQueryParameterCmd::KcPasteQueryParameterCmd(KcProjectDoc* document, KcQuery* query,
+                                                   const KcQueryParam* parameter)
+    : KcQueryParameterCmd(document, query, IDS_CMD_PASTE_QUERY_PARAMETER) {
+  if (parameter != nullptr) m_parameter = parameter->Clone();
+}
+
+bool KcPasteQueryParameterCmd::Paste() {
+  if (m_parameter == nullptr || GetQuery() == nullptr || !KcQueryCmd::Do()) return false;
+  AppendCopy();
+  SetFlag(Redoable);
+  Changed();
+  return true;
+}
+
+bool KcPasteQueryParameterCmd::Undo() {
+  if (!KcQueryCmd::Undo() || !RemoveByName()) return false;
+  ComponentFlagBack();
+  GetQuery()->NotifyChanged(nullptr, true, false);
+  return true;
+}
+
+bool KcPasteQueryParameterCmd::Redo() {
+  if (!KcQueryCmd::Redo()) return false;
+  AppendCopy();
+  Changed();
+  return true;
+}
+
+KcDeleteQueryParameterCmd::KcDeleteQueryParameterCmd(KcProjectDoc* document, KcQuery* query, const CString& name)
+    : KcQueryParameterCmd(document, query, IDS_CMD_DELETE_QUERY_PARAMETER), m_name(name) {}
+
+bool KcDeleteQueryParameterCmd::Delete() {
+  if (GetQuery() == nullptr || !KcQueryCmd::Do()) return false;
+  KcQueryParam* parameter = GetQuery()->GetParameters()->GetParameter(m_name);
+  if (parameter == nullptr) return false;
+  delete m_parameter;
+  m_parameter = parameter->Clone();
+  SetFlag(Redoable);
+  GetQuery()->RemoveParameter(parameter);
+  Changed();
+  return true;
+}
+
+bool KcDeleteQueryParameterCmd::Undo() {
+  if (!KcQueryCmd::Undo() || m_parameter == nullptr) return false;
+  AppendCopy();
+  ComponentFlagBack();
+  GetQuery()->NotifyChanged(nullptr, true, false);
+  return true;
+}
+
+bool KcDeleteQueryParameterCmd::Redo() {
+  if (!KcQueryCmd::Redo() || m_parameter == nullptr || !RemoveByName()) return false;
+  Changed();
   return true;
 }

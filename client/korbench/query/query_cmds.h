@@ -1,44 +1,187 @@
-// The undoable commands on a project's queries, as far as inserting a given
-// query goes (a pasted query, or one read from a component file): the base
-// KcQueryCmd holds the query, and KcInsertQueryCmd adds it to the project
-// and takes it out again on undo. Hint 1 announces an added query, 2 a
-// removed one. The new-query form with its dialogs and wizards, deleting
-// and renaming come with the query commands of the studio.
+// The undoable commands of a query: deleting queries and adding a given one
+// back, renaming a query, and inserting, pasting, editing and deleting one
+// of its parameters. Each holds its query (a reference) for as long as it
+// lives, so a query a command took out of the project comes back unchanged
+// on undo.
+//
+// The insert and delete commands mark the project modified and broadcast
+// hint 1 (queries added) or 2 (removed) through the project; the rename
+// marks the project and the query's component document; the parameter
+// commands mark only the component document, keeping its flag of their
+// construction for Undo, and tell the query's observers.
+//
+// The parameter commands answer Do with false: their work is their dialog
+// operation (RunDialog) or Paste and Delete, which start with the base Do.
+// The new-query form of the insert command, the rename dialog, the
+// parameter-list dialog and the SQL text commands need the new-query,
+// query-name, rename and query wizard dialogs and the SQL view, which the
+// studio does not have yet.
 #pragma once
 
 #include "client/korbench/design/project_doc_cmd.h"
+#include "client/korbench/query/query.h"
 
-class KcQuery;
+class CWnd;
+class KcQueryParam;
 
 class KcQueryCmd : public KcProjectDocCmd {
   DECLARE_DYNAMIC(KcQueryCmd)
  public:
   // Holds a reference to the query (which may be null).
   KcQueryCmd(KcProjectDoc* document, KcQuery* query, UINT nameId, bool modifies);
+
   bool IsQueryCmd() const override { return true; }
   int GetKind() const override { return 6; }
   KcQuery* GetQuery() const { return m_query; }
+  // The query's component document, or null.
+  CDocument* GetComponentDoc() const;
 
  protected:
   ~KcQueryCmd() override;
-  // Hint 1 (added) or 2 (removed) with the query.
-  void BroadcastInsertedOrDeleted(int hint) const;
+  // The component document's flag becomes the one Undo puts back.
+  void SaveComponentFlag();
+  void ComponentFlagOn() const;
+  void ComponentFlagBack() const;
+  // Hint 1 (added) or 2 (removed) with the queries, through the project.
+  void BroadcastQueries(int hint, const KcQueryDLP& queries) const;
 
  private:
   KcQuery* m_query;
 };
 
+// A given query (pasted, say) added to the project. The query's data frame
+// that it may open comes with the studio's frames: the flag is not kept.
 class KcInsertQueryCmd : public KcQueryCmd {
  public:
-  // A given query; the open-frame flag is kept for the data frame.
   KcInsertQueryCmd(KcProjectDoc* document, KcQuery* query, bool openFrame);
+
   bool IsInsertDeleteCmd() const override { return true; }
-  // Adds the query (refused for a name the project has); hint 1.
+  // The query added (AddQuery); hint 1.
   bool Do() override;
+  // The query taken out (RemoveQuery); hint 2.
   bool Undo() override;
   bool Redo() override;
-  bool OpensFrame() const { return m_openFrame; }
+};
+
+class KcDeleteQueryCmd : public KcQueryCmd {
+ public:
+  KcDeleteQueryCmd(KcProjectDoc* document, KcQuery* query);
+  KcDeleteQueryCmd(KcProjectDoc* document, const KcQueryDLP& queries);
+
+  bool IsInsertDeleteCmd() const override { return true; }
+  // Always succeeds: the list holds the queries.
+  bool EnableUndo() override;
+  // Every query of the list taken out; hint 2.
+  bool Do() override;
+  // Every query added back; hint 1.
+  bool Undo() override;
+  bool Redo() override;
 
  private:
-  bool m_openFrame;
+  KcQueryDLP m_queries;
+};
+
+class KcRenameQueryCmd : public KcQueryCmd {
+ public:
+  KcRenameQueryCmd(KcProjectDoc* document, KcQuery* query);
+
+  // Keep the current name as the old (new) name; fail for an empty one.
+  bool EnableUndo() override;
+  bool EnableRedo() override;
+  // The rename dialog's OK: a name blank without its white space shows
+  // 17741, a name another query of the project has 17609; any other is
+  // accepted.
+  bool ValidateName(const CString& name);
+  // Renames without a dialog (editing a tree item in place): nothing for
+  // the same name (compared exactly), else the name validated, the base
+  // Do, the project's rename and the new name kept.
+  bool RenameTo(const CString& name);
+  // The rename dialog comes with the studio's dialogs: false.
+  bool Do() override { return false; }
+  // The old name back; both documents get their flags of construction.
+  bool Undo() override;
+  // The new name again; both documents marked.
+  bool Redo() override;
+
+ private:
+  CString m_oldName;
+  CString m_newName;
+  BOOL m_componentModified = FALSE;
+};
+
+// The base of the commands on one parameter of the query.
+class KcQueryParameterCmd : public KcQueryCmd {
+ public:
+  KcQueryParameterCmd(KcProjectDoc* document, KcQuery* query, UINT nameId);
+  // Their work is their dialog operation.
+  bool Do() override { return false; }
+
+ protected:
+  ~KcQueryParameterCmd() override;
+  // Appends a copy of the command's parameter to the query.
+  void AppendCopy();
+  // Removes and deletes the query's parameter of the command parameter's
+  // name; false when there is none.
+  bool RemoveByName();
+  // The component document marked, the observers told.
+  void Changed(bool bInvalidateDiagram = false) const;
+
+  KcQueryParam* m_parameter = nullptr;
+};
+
+class KcEditQueryParameterCmd : public KcQueryParameterCmd {
+ public:
+  KcEditQueryParameterCmd(KcProjectDoc* document, KcQuery* query, const CString& name);
+
+  // A copy of the query's parameter of the old name; fails without one.
+  bool EnableUndo() override;
+  // The parameter dialog edits the parameter in place; on OK a renamed
+  // parameter's markers are renamed in the SQL text.
+  bool RunDialog(CWnd* parent);
+  bool Undo() override;
+  bool Redo() override;
+
+ protected:
+  ~KcEditQueryParameterCmd() override;
+
+ private:
+  // The parameter of the name takes the copy's values; markers follow a
+  // change of name.
+  bool Apply(const CString& currentName, const KcQueryParam* values);
+
+  CString m_oldName;
+  CString m_newName;
+  KcQueryParam* m_after = nullptr;
+};
+
+class KcInsertQueryParameterCmd : public KcQueryParameterCmd {
+ public:
+  // A new parameter of that name, with no type, not explicitly defined.
+  KcInsertQueryParameterCmd(KcProjectDoc* document, KcQuery* query, const CString& name);
+  // The parameter dialog; on OK a copy is appended to the query.
+  bool RunDialog(CWnd* parent);
+  bool Undo() override;
+  bool Redo() override;
+};
+
+class KcPasteQueryParameterCmd : public KcQueryParameterCmd {
+ public:
+  // A copy of the parameter (none: the paste fails).
+  KcPasteQueryParameterCmd(KcProjectDoc* document, KcQuery* query, const KcQueryParam* parameter);
+  bool Paste();
+  bool Undo() override;
+  bool Redo() override;
+};
+
+class KcDeleteQueryParameterCmd : public KcQueryParameterCmd {
+ public:
+  KcDeleteQueryParameterCmd(KcProjectDoc* document, KcQuery* query, const CString& name);
+  // A copy kept, the parameter removed; false when the query lacks it.
+  bool Delete();
+  // The copy appended at the end of the list (its place is not restored).
+  bool Undo() override;
+  bool Redo() override;
+
+ private:
+  CString m_name;
 };

@@ -30,9 +30,11 @@
 #include "workbook/workbook_routines.h"
 
 class KcColumnDLP;
+class KcDataFrame;
 class KcQuery;
 class KcQueryModel;
 class KcProjectDoc;
+class KcWorkbookTableList;
 
 class KcQueryDiagramObj : public CObject, public KcQueryObserver {
  public:
@@ -74,6 +76,17 @@ class KcQueryDiagramObj : public CObject, public KcQueryObserver {
   void OnQueryDeleted(KcQuery*) override {}
   void OnQueryRenamed(KcQuery*, const CString&) override {}
   void OnQueryModified(KcQuery*, bool) override {}
+
+  // ---------------------------------------------------------------- views
+  // The studio has no query data frame yet (nor its tables and grid
+  // views): no frame is found, the page is -1 and the view steps below
+  // change only the diagram.
+  KcDataFrame* FindDataFrame() const { return nullptr; }
+  int GetFramePage() const { return -1; }
+  // Has the grid view redraw the grid (now, or at its next refresh).
+  void InvalidateGrid() {}
+  // Inverts the parameter-list-visible flag (the tables view follows it).
+  void ToggleParameterList() { m_bParameterListVisible = m_bParameterListVisible != 0 ? 0 : 1; }
 
   bool IsValid() const { return m_bValidDiagram != 0; }
   void SetValid(bool bValid) { m_bValidDiagram = bValid ? 1 : 0; }
@@ -122,8 +135,11 @@ class KcQueryDiagramObj : public CObject, public KcQueryObserver {
   bool GetNamesAdjusted() const { return m_bNamesAdjusted != 0; }
 
   // ---------------------------------------------------------- boxes, lines
-  // A new line between the boxes, appended to the diagram's and both boxes'
-  // lines; its condition goes into the row filter when bUpdateFilter.
+  // Appends the line; with bUpdateFilter its condition goes into the row
+  // filter and the grid is redrawn.
+  void AddLine(KcQueryLine* pLine, bool bUpdateFilter);
+  // A new line between the boxes, appended to both boxes' lines, then
+  // AddLine.
   KcQueryLine* CreateLine(KcQueryListBoxInfo* pFirst, KcQueryListBoxInfo* pSecond, const CString& strFirstColumn,
                           const CString& strSecondColumn, const CString& strOperator, bool bUpdateFilter);
   // The line joining those box columns in either direction (column case
@@ -146,6 +162,20 @@ class KcQueryDiagramObj : public CObject, public KcQueryObserver {
   // Fills the area grown by 1 with the button-face colour and draws every
   // line meeting it; without a brush, 30419 and nothing drawn.
   void DrawTables(CDC* pDC, const CRect& area, const KcQueryLine* pSelectedLine) const;
+  // The same fill, without lines: the grid view's background.
+  void DrawGridBackground(CDC* pDC, const CRect& area) const;
+
+  // ------------------------------------------------ count star and sorts
+  // Whether a grid column has field "*" and aggregate COUNT (case ignored).
+  bool HasCountStar() const;
+  // The grid view's grid control adds or removes the COUNT(*) column when
+  // it differs; a view step, so nothing yet.
+  void SetCountStar(bool) {}
+  // Empties the cached model's sorts (a cached model is made when none).
+  void ResetSortList();
+  // A sort without column appended to the cached model; false when the
+  // number is taken (an empty type is ascending).
+  bool AppendSort(const CString& strSortType, int nNumber);
 
   // ------------------------------------------- joins in the row filter
   // The row filter (cell (8, 0)) is cut into parts at the keyword AND; a
@@ -202,9 +232,13 @@ class KcQueryDiagramObj : public CObject, public KcQueryObserver {
   bool GetUniqueResults() const { return m_bUniqueResults != 0; }
   void SetUniqueResults(bool bUnique) { m_bUniqueResults = bUnique ? 1 : 0; }
 
-  // Replaces the aggregate, operator and data-type copies with copies of the
-  // workbook's (a workbook without a catalogue leaves them).
-  void CopyCatalogue(KcWorkbookBase* pWorkbook);
+  // Replaces the data-type, aggregate and operator copies with copies of
+  // the query's workbook's (without one, or without a catalogue, they stay).
+  void RefreshCatalogueCopies();
+  // Expands the table's columns against the diagram's data types.
+  void ExpandTableColumns(KcWorkbookTable* pTable);
+  // The tables of the query's workbook, or null.
+  KcWorkbookTableList* GetWorkbookTables() const;
   // After a load: each box belongs to this diagram, and the box tables'
   // columns are typed and expanded against the diagram's data types.
   void LinkCatalogueCopies();
@@ -218,6 +252,9 @@ class KcQueryDiagramObj : public CObject, public KcQueryObserver {
  private:
   // Deletes the elements of the three catalogue copies.
   void DeleteCatalogueCopies();
+  // The button-face fill of the area grown by 1 (into grown); without a
+  // brush, 30419 and false.
+  static bool FillBackground(CDC* pDC, const CRect& area, CRect& grown);
 
   CSize m_extent{kMinExtent, kMinExtent};
   KcQuery* m_pQuery = nullptr;

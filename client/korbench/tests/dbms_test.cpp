@@ -119,6 +119,78 @@ TEST_F(DbmsTest, ConnectingLoadsTheCatalogueInTheBackground) {
   EXPECT_EQ(output.lines.size(), expected.size());
 }
 
+TEST_F(DbmsTest, QueriesAreBoundToTheOpenDatabaseOfTheirConnection) {
+  const std::string dsn = Tables(2);
+  KcDbms* dbms = Open(dsn, true);
+  ASSERT_NE(dbms, nullptr);
+  ASSERT_TRUE(WaitForCode());
+  KcWorkbookBase* catalogue = dbms->GetCatalogWorkbook();
+  KcProjectDoc world;
+  world.AddConnInfo(new KcDbConnInfoODBC("Sales", dsn.c_str(), "", "", ""));
+  world.SetModifiedFlag(FALSE);
+  // A query of a project connection joins bound to its open database and
+  // catalogue, under the connection's own name; the project changed.
+  auto* query = new KcQuery("Q");
+  query->SetConnectionName("SALES");
+  ASSERT_TRUE(world.AddQuery(query));
+  query->Release();
+  EXPECT_EQ(query->GetDbms(), dbms);
+  EXPECT_EQ(query->GetWorkbook(), catalogue);
+  EXPECT_EQ(query->GetConnectionName(), "Sales");
+  EXPECT_NE(query->GetComponentDoc(), nullptr);
+  EXPECT_TRUE(world.IsModified());
+  // One whose connection the project lacks joins unbound, the project as
+  // it was.
+  world.SetModifiedFlag(FALSE);
+  auto* loose = new KcQuery("Loose");
+  loose->SetConnectionName("Nowhere");
+  ASSERT_TRUE(world.AddQuery(loose));
+  loose->Release();
+  EXPECT_EQ(loose->GetDbms(), nullptr);
+  EXPECT_NE(loose->GetComponentDoc(), nullptr);
+  EXPECT_FALSE(world.IsModified());
+
+  // A new query for the catalogue takes the connection naming its data
+  // source and no database (none was given); it is not in the project's
+  // list until it is added, which binds it.
+  KcQuery* made = world.CreateQuery(CString(), catalogue, nullptr);
+  EXPECT_EQ(made->GetName(), "Query1");
+  EXPECT_EQ(made->GetConnectionName(), "Sales");
+  EXPECT_EQ(made->GetDbms(), nullptr);
+  EXPECT_EQ(made->GetWorkbook(), catalogue);
+  EXPECT_EQ(made->GetDocument(), &world);
+  EXPECT_EQ(world.FindQuery("Query1"), nullptr);
+  ASSERT_TRUE(world.AddQuery(made));
+  EXPECT_EQ(made->GetDbms(), dbms);
+  made->Release();
+  // Data source names compare with case: another letter case is another
+  // data source, so the database whose catalogue the workbook is gets a
+  // new connection.
+  CString upper = dsn.c_str();
+  upper.MakeUpper();
+  KcProjectDoc other;
+  other.AddConnInfo(new KcDbConnInfoODBC("Upper", upper, "", "", ""));
+  KcQuery* fresh = other.CreateQuery("Sales", catalogue, nullptr);
+  EXPECT_EQ(fresh->GetName(), "Sales");
+  EXPECT_EQ(fresh->GetConnectionName(), "Conn1");
+  EXPECT_EQ(fresh->GetDbms(), dbms);
+  const auto* made_connection = dynamic_cast<const KcDbConnInfoODBC*>(other.GetConnInfo("Conn1"));
+  ASSERT_NE(made_connection, nullptr);
+  EXPECT_EQ(made_connection->GetDSN(), dsn.c_str());
+  fresh->Release();
+  // A workbook of a data source not open yet has it opened (without a
+  // catalogue of its own).
+  const std::string second = AddSqliteWith("Second", {"create table s (id integer)"});
+  KcWorkbook workbook;
+  workbook.SetDataSource(second.c_str());
+  KcQuery* opened = other.CreateQuery(CString(), &workbook, nullptr);
+  ASSERT_NE(opened->GetDbms(), nullptr);
+  EXPECT_TRUE(opened->GetDbms()->IsOpen());
+  EXPECT_EQ(opened->GetDbms()->GetDataSourceName(), second.c_str());
+  EXPECT_EQ(opened->GetConnectionName(), "Conn2");
+  opened->Release();
+}
+
 TEST_F(DbmsTest, AStopEndsTheLoadAsCancelledAndItsDialogWithIt) {
   const std::string dsn = Tables(150);
   StudioResponder responder;

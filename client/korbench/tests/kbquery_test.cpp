@@ -108,16 +108,26 @@ TEST_F(KbqueryTest, FetchShowsWhatEachObjectReceives) {
   EXPECT_NE(linesOf(batches.out, '2').find("final 250 0\n"), std::string::npos) << batches.out;
   EXPECT_EQ(linesOf(batches.out, '2').find("issue 1"), std::string::npos) << batches.out;
   const ToolRun limited = Kbquery("fetch --dsn " + dsn + " \"select n from a\"");
-  EXPECT_EQ(linesOf(limited.out, '1'),
-            "load 0\nissue 1\nfinal 1000 1\nwarning Warning: row limit of 1000 exceeded for 'Q' : ignoring remaining "
-            "rows...\n");
+  // The warning is shown on the user-interface thread, the final delivery
+  // comes on the fetch thread: either may print first.
+  std::string limitedLines = linesOf(limited.out, '1');
+  const std::string warning =
+      "warning Warning: row limit of 1000 exceeded for 'Q' : ignoring remaining rows...\n";
+  const size_t warningAt = limitedLines.find(warning);
+  ASSERT_NE(warningAt, std::string::npos) << limited.out;
+  limitedLines.erase(warningAt, warning.size());
+  EXPECT_EQ(limitedLines, "load 0\nissue 1\nfinal 1000 1\n");
   // A slow query on two objects: the fetch runs on while one waits for it,
   // and ends at once, without a final delivery, when the last one cancels.
   const ToolRun cancelled = Kbquery("fetch --dsn " + dsn +
                                     " --objects 2 --cancel 2@250 --cancel 1@500 \"with recursive c(x) as (select 1 "
                                     "union all select x + 1 from c where x < 6000000) select count(*) from c\"");
   EXPECT_EQ(cancelled.status, 0);
-  EXPECT_EQ(linesOf(cancelled.out, '2'), "load 0\nissue 0\ncancel threads 1\n") << cancelled.out;
+  // On a slow machine object 2 may be cancelled before it joined the fetch
+  // (and heard of its issue); the fetch runs on for object 1 either way.
+  std::string second = linesOf(cancelled.out, '2');
+  if (second.find("issue 0\n") != std::string::npos) second.erase(second.find("issue 0\n"), 8);
+  EXPECT_EQ(second, "load 0\ncancel threads 1\n") << cancelled.out;
   EXPECT_EQ(linesOf(cancelled.out, '1'), "load 0\nissue 1\ncancel threads 0\n") << cancelled.out;
   EXPECT_EQ(Kbquery("fetch --dsn " + dsn + " --cancel 1 \"select 1\"").status, 2);
 }

@@ -420,16 +420,18 @@ TEST_F(Project, QueriesJoinAndLeaveTheProject) {
   again->Release();
   EXPECT_EQ(document->GetQueries()->GetCount(), 1);
 
-  // A hint holds the queries it names.
+  // A hint holds the queries it names (beside the project's list and the
+  // query's component document).
+  ASSERT_NE(orders->GetComponentDoc(), nullptr);
   {
     KcHintInsAxlQuery hint(document, orders);
     KcHintInsAxlQuery listHint(document, *document->GetQueries());
     EXPECT_EQ(hint.GetQueries().GetHead(), orders);
     EXPECT_EQ(listHint.GetQueries().GetCount(), 1);
-    EXPECT_EQ(orders->AddRef(), 4);
+    EXPECT_EQ(orders->AddRef(), 5);
     orders->Release();
   }
-  EXPECT_EQ(orders->AddRef(), 2);
+  EXPECT_EQ(orders->AddRef(), 3);
 
   // Taken out, the query leaves the document and the project is modified;
   // emptying the document lets go of the rest.

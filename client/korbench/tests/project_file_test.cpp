@@ -12,6 +12,7 @@
 
 #include "axl/functions/value_map_res.h"
 #include "client/korbench/nodes/graphic_node.h"
+#include "axl/world/viewer_class.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/project_doc_template.h"
 #include "client/korbench/project/publish_profile.h"
@@ -172,10 +173,7 @@ TEST_F(ProjectFiles, AWorldOfEveryKindOfContentIsSavedAsAgainIdentically) {
     auto* query = new KcQuery(name);
     query->SetConnectionName(std::string(name) == "Sales" ? "Conn1" : "Conn2");
     query->SetSql("SELECT 1");
-    ASSERT_TRUE(document->AddQuery(query));
-    auto* queryDoc = document->CreateComponentDoc();
-    queryDoc->SetQuery(query);
-    queryDoc->Release();
+    ASSERT_TRUE(document->AddQuery(query));  // with a component document of its own
     query->Release();
   }
   auto* image = new KcStockImage("Logo", nullptr);

@@ -10,6 +10,7 @@
 
 #include "client/korbench/query/query.h"
 #include "client/korbench/query/query_diagram.h"
+#include "datapak/string_list.h"
 #include "platform/afx/dc.h"
 #include "platform/afx/gdi_objects.h"
 #include "platform/afx/tests/archive_bytes.h"
@@ -130,6 +131,30 @@ TEST(QueryDiagramModel, SortsAggregatesTablesAndFilters) {
   EXPECT_EQ(FieldsOf(model), std::vector<std::string>{"O.amount|S"});
   EXPECT_TRUE(model->GetAggregateList().IsEmpty());
   EXPECT_TRUE(model->GetSortList().IsEmpty());  // hidden key sequence, no order
+}
+
+TEST(QueryDiagramModel, CountStarSortNumbersAndTheParameterList) {
+  DesignedQuery q;
+  EXPECT_FALSE(q.diagram->HasCountStar());
+  q.Column(1, {"O.*", "", "", "", "COUNT"});
+  EXPECT_FALSE(q.diagram->HasCountStar());
+  q.Column(2, {"*", "", "", "", "count"});
+  EXPECT_TRUE(q.diagram->HasCountStar());
+  // Key sequence numbers are free once each, until the list is reset.
+  EXPECT_TRUE(q.diagram->AppendSort("", 1));
+  EXPECT_FALSE(q.diagram->AppendSort("descending", 1));
+  EXPECT_TRUE(q.diagram->AppendSort("", 2));
+  EXPECT_TRUE(q.diagram->AppendSort("", -1));
+  EXPECT_TRUE(q.diagram->AppendSort("", -1));
+  q.diagram->ResetSortList();
+  EXPECT_TRUE(q.diagram->AppendSort("", 1));
+  // No data frame shows the query yet.
+  EXPECT_EQ(q.diagram->FindDataFrame(), nullptr);
+  EXPECT_EQ(q.diagram->GetFramePage(), -1);
+  const bool visible = q.diagram->IsParameterListVisible();
+  q.diagram->ToggleParameterList();
+  EXPECT_NE(q.diagram->IsParameterListVisible(), visible);
+  EXPECT_EQ(q.diagram->GetBoxes().GetHead()->GetQuery(), q.query);
 }
 
 TEST(QueryDiagramModel, DisplayNames) {
@@ -294,6 +319,63 @@ TEST(QueryDiagramJoins, LinesAreReadBackFromTheFilter) {
     }
     EXPECT_EQ(lines, c.lines) << c.filter;
   }
+}
+
+void DeleteStrings(KcStringDLP& strings) {
+  while (!strings.IsEmpty()) delete strings.RemoveHead();
+}
+
+TEST(QueryDiagramJoins, OperatorsGoToTheLinesAsAList) {
+  JoinDiagram d;
+  d.Join("a", "b");
+  d.Join("x", "y");
+  d.Join("z", "b");
+  KcStringDLP operators;
+  operators.Append(new CString("<>"));
+  operators.Append(new CString(">="));
+  d.diagram.GetLines().SetOperators(operators);  // the shorter list ends it
+  EXPECT_EQ(d.Filter(), "O.a <> C.b AND O.x >= C.y AND O.z = C.b");
+  DeleteStrings(operators);
+  operators.AddTail(nullptr);  // a null entry ends it at once
+  operators.Append(new CString("<"));
+  d.diagram.GetLines().SetOperators(operators);
+  DeleteStrings(operators);
+  d.diagram.GetLines().GetOperators(operators);
+  std::vector<std::string> texts;
+  for (POSITION position = operators.GetHeadPosition(); position != nullptr;) texts.emplace_back(*operators.GetNext(position));
+  EXPECT_EQ(texts, (std::vector<std::string>{"<>", ">=", "="}));
+  DeleteStrings(operators);
+  // A line added without the filter leaves the text alone.
+  d.diagram.AddLine(new KcQueryLine(d.o, d.c, "x", "b", "="), false);
+  EXPECT_EQ(d.Filter(), "O.a <> C.b AND O.x >= C.y AND O.z = C.b");
+  EXPECT_EQ(d.diagram.GetLines().GetCount(), 4);
+}
+
+TEST(QueryDiagramJoins, BoxesAreFoundByTableAliasAndColumnItem) {
+  JoinDiagram d;
+  d.o->GetTable()->SetOwner("app");
+  KcQueryListBoxInfoList& boxes = d.diagram.GetBoxes();
+  EXPECT_EQ(boxes.FindByTableAndOwner("T1", "APP"), d.o);
+  EXPECT_EQ(boxes.FindByTableAndOwner("t1", ""), nullptr);
+  EXPECT_EQ(boxes.FindByTableAndOwner("t2", ""), d.c);
+  EXPECT_EQ(boxes.GetTableByAlias("c"), d.c->GetTable());
+  EXPECT_EQ(boxes.GetTableByAlias("Q"), nullptr);
+  // The parts of a row-type column are named by the parent's text, a
+  // period and the part's name, depth first.
+  auto* address = new KcWorkbookColumn;
+  address->SetName("addr");
+  auto* street = new KcWorkbookColumn;
+  street->SetName("street");
+  auto* number = new KcWorkbookColumn;
+  number->SetName("no");
+  street->AddColumn(number);
+  address->AddColumn(street);
+  d.c->GetTable()->AddColumn(address);
+  EXPECT_EQ(d.c->FindColumn("ADDR.street"), street);
+  EXPECT_EQ(d.c->FindColumn("addr.street.no"), number);
+  EXPECT_EQ(d.c->FindColumn("street"), nullptr);
+  EXPECT_EQ(boxes.FindByColumn("addr.street"), d.c);
+  EXPECT_EQ(d.c->GetQuery(), nullptr);
 }
 
 TEST(QueryDiagramJoins, ColumnReferencesResolveAgainstTheBoxes) {

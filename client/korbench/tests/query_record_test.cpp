@@ -162,10 +162,10 @@ TEST(QueryRecord, UnknownVersionsAndMarkersAreRefused) {
   const Bytes sql = Str("select 1");
   // Versions and markers this studio does not know: "Error: Unknown file
   // format" and the user exception. Marker 0 carries the earlier designer's
-  // diagram, which is not read.
+  // diagram (early_query_diagram_test.cpp), whose version is 0x100.
   for (const Bytes& record : {Cat({LE<WORD>(0x109), Str("Q"), sql}), Cat({LE<WORD>(0x0FF), Str("Q"), sql}),
                               Cat({LE<WORD>(0x101), Str("Q"), sql, LE<WORD>(5)}),
-                              Cat({LE<WORD>(0x100), Str("Q"), sql, LE<WORD>(0)})})
+                              Cat({LE<WORD>(0x100), Str("Q"), sql, LE<WORD>(0), LE<WORD>(0x200)})})
     gpk_test::ExpectUnknownFormat(record, ReadQuery);
   // 0x104 and 0x105 hold the diagram in a form that embeds an outside grid
   // library's cell record: the file-format exception with cause 1.

@@ -83,7 +83,7 @@ TEST(Query, UniqueParameterNames) {
   EXPECT_FALSE(query->IsNewParameterNameValid(""));
   EXPECT_FALSE(query->IsNewParameterNameValid("SALES"));
   EXPECT_TRUE(query->IsParameterNameFree("other"));
-  // The parameter commands come with the query commands.
+  // Without a project there is no command to record.
   EXPECT_FALSE(query->InsertParameter());
   query->Release();
 }

@@ -10,6 +10,7 @@
 #include "platform/afx/exceptions.h"
 #include "platform/afx/file.h"
 #include "platform/afx/frames/frame_wnd.h"
+#include "platform/kernel/errors.h"
 #include "platform/kernel/files.h"
 #include "platform/afx/win_app.h"
 #include "platform/kernel/crt_format.h"

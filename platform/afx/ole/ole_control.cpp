@@ -1,6 +1,7 @@
 #include "platform/afx/ole/ole_control.h"
 
 #include <cstdarg>
+#include <cstring>
 #include <vector>
 
 #include "platform/afx/dc.h"

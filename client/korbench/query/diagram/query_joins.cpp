@@ -26,11 +26,17 @@ KcQueryLine* KcQueryDiagramObj::CreateLine(KcQueryListBoxInfo* pFirst, KcQueryLi
                                            const CString& strOperator, bool bUpdateFilter) {
   auto* pLine = new KcQueryLine(pFirst, pSecond, strFirstColumn, strSecondColumn, strOperator);
   pLine->SetBoxes(pFirst, pSecond);
-  m_lines.AddTail(pLine);
   pFirst->GetLines()->AddTail(pLine);
   if (pSecond != pFirst) pSecond->GetLines()->AddTail(pLine);
-  if (bUpdateFilter) AppendJoinCriterion(pLine);
+  AddLine(pLine, bUpdateFilter);
   return pLine;
+}
+
+void KcQueryDiagramObj::AddLine(KcQueryLine* pLine, bool bUpdateFilter) {
+  m_lines.AddTail(pLine);
+  if (!bUpdateFilter) return;
+  AppendJoinCriterion(pLine);
+  InvalidateGrid();
 }
 
 KcQueryLine* KcQueryDiagramObj::FindLine(const KcQueryListBoxInfo* pFirst, const CString& strFirstColumn,
@@ -55,6 +61,7 @@ void KcQueryDiagramObj::RemoveLine(KcQueryLine* pLine) {
   m_lines.Remove(pLine);
   pLine->Detach();
   delete pLine;
+  InvalidateGrid();
 }
 
 void KcQueryDiagramObj::RemoveAllLines() {

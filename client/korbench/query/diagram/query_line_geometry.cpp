@@ -117,14 +117,8 @@ void KcQueryDiagramObj::RecalcExtent() {
 }
 
 void KcQueryDiagramObj::DrawTables(CDC* pDC, const CRect& area, const KcQueryLine* pSelectedLine) const {
-  CBrush brush;
-  if (!brush.CreateSolidBrush(GetSysColor(COLOR_BTNFACE))) {
-    WarnOfDrawing(IDS_QUERY_DIAGRAM_NO_BRUSH);
-    return;
-  }
-  CRect grown = area;
-  grown.InflateRect(1, 1);
-  pDC->FillRect(&grown, &brush);
+  CRect grown;
+  if (!FillBackground(pDC, area, grown)) return;
   for (POSITION position = m_lines.GetHeadPosition(); position != nullptr;) {
     const KcQueryLine* pLine = m_lines.GetNext(position);
     CRect bounds = pLine->GetBoundingRect();
@@ -132,4 +126,21 @@ void KcQueryDiagramObj::DrawTables(CDC* pDC, const CRect& area, const KcQueryLin
     CRect meet;
     if (meet.IntersectRect(&bounds, &grown)) pLine->Draw(pDC, pSelectedLine);
   }
+}
+
+void KcQueryDiagramObj::DrawGridBackground(CDC* pDC, const CRect& area) const {
+  CRect grown;
+  FillBackground(pDC, area, grown);
+}
+
+bool KcQueryDiagramObj::FillBackground(CDC* pDC, const CRect& area, CRect& grown) {
+  CBrush brush;
+  if (!brush.CreateSolidBrush(GetSysColor(COLOR_BTNFACE))) {
+    WarnOfDrawing(IDS_QUERY_DIAGRAM_NO_BRUSH);
+    return false;
+  }
+  grown = area;
+  grown.InflateRect(1, 1);
+  pDC->FillRect(&grown, &brush);
+  return true;
 }

@@ -211,3 +211,24 @@ void KcQueryDiagramObj::EnsureDisplayNames() {
     if (strNew != strName) m_cells.SetValue(kDisplayNameRow, nColumn, strNew);
   }
 }
+
+bool KcQueryDiagramObj::HasCountStar() const {
+  for (int nColumn = 1; nColumn <= m_cells.GetColCount(); ++nColumn)
+    if (m_cells.GetValue(kFieldRow, nColumn) == "*" &&
+        m_cells.GetValue(kAggregateRow, nColumn).CompareNoCase("COUNT") == 0)
+      return true;
+  return false;
+}
+
+void KcQueryDiagramObj::ResetSortList() {
+  if (m_pQueryModel == nullptr) m_pQueryModel = new KcQueryModel;
+  m_pQueryModel->ClearSortList();
+}
+
+bool KcQueryDiagramObj::AppendSort(const CString& strSortType, int nNumber) {
+  if (m_pQueryModel == nullptr) m_pQueryModel = new KcQueryModel;
+  auto* pSort = new KcQueryModelSort(nullptr, strSortType.IsEmpty() ? CString("ascending") : strSortType, nNumber);
+  if (m_pQueryModel->AppendSortModel(pSort)) return true;
+  delete pSort;
+  return false;
+}

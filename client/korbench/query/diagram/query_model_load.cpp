@@ -25,15 +25,27 @@ CString WithoutNewLines(const CString& strText) {
 
 }  // namespace
 
-void KcQueryDiagramObj::CopyCatalogue(KcWorkbookBase* pWorkbook) {
-  auto* pCatalog = dynamic_cast<KcWorkbookCatalog*>(pWorkbook);
+void KcQueryDiagramObj::RefreshCatalogueCopies() {
+  auto* pCatalog = m_pQuery != nullptr ? dynamic_cast<KcWorkbookCatalog*>(m_pQuery->GetWorkbook()) : nullptr;
   if (pCatalog == nullptr) return;
   DeleteCatalogueCopies();
+  m_datatypes.CopyFrom(*pCatalog->GetDatatypeList());
   for (POSITION position = pCatalog->GetAggregateList()->GetHeadPosition(); position != nullptr;)
     m_aggregates.AddTail(pCatalog->GetAggregateList()->GetNext(position)->Clone());
   for (POSITION position = pCatalog->GetOperatorList()->GetHeadPosition(); position != nullptr;)
     m_operators.AddTail(pCatalog->GetOperatorList()->GetNext(position)->Clone());
-  m_datatypes.CopyFrom(*pCatalog->GetDatatypeList());
+}
+
+void KcQueryDiagramObj::ExpandTableColumns(KcWorkbookTable* pTable) {
+  KcWorkbookTableList tables;
+  tables.AddTail(pTable);
+  ExpandColumns(&tables, &m_datatypes);
+  tables.RemoveAll();
+}
+
+KcWorkbookTableList* KcQueryDiagramObj::GetWorkbookTables() const {
+  auto* pCatalog = m_pQuery != nullptr ? dynamic_cast<KcWorkbookCatalog*>(m_pQuery->GetWorkbook()) : nullptr;
+  return pCatalog != nullptr ? pCatalog->GetTableList() : nullptr;
 }
 
 void KcQueryDiagramObj::Clear() {

@@ -1,0 +1,189 @@
+// The undoable commands of a query: its parameters inserted, edited, pasted
+// and deleted through their dialog operations, and queries deleted, renamed
+// and added back, each undone and redone.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "client/korbench/project/project_doc.h"
+#include "client/korbench/query/query.h"
+#include "client/korbench/query/query_cmds.h"
+#include "client/korbench/tests/studio_test_support.h"
+#include "platform/user/controls.h"
+#include "platform/user/modal_responder.h"
+#include "resources/korbenchres/resource.h"
+#include "sqlmodel/query_param.h"
+
+namespace KORVANE_FILE_NAMESPACE {
+
+using namespace korbench_test;
+using korvane::DialogAnswer;
+using korvane::DialogControlValue;
+using korvane::DialogQuery;
+using korvane::ScopedModalResponder;
+
+// Answers the parameter dialog with a name and a type; records boxes.
+class Answers : public korvane::ModalResponder {
+ public:
+  std::optional<DialogAnswer> AnswerDialog(const DialogQuery& dialog) override {
+    if (dialog.templateId != IDD_PARAMETER_ING) return std::nullopt;
+    if (name.empty()) return DialogAnswer{{}, IDCANCEL};
+    return DialogAnswer{{DialogControlValue::Text(IDC_PARAMETER_NAME, name),
+                         DialogControlValue::Text(IDC_PARAMETER_TYPE, "integer")},
+                        IDOK};
+  }
+  std::optional<int> AnswerMessageBox(const korvane::MessageBoxQuery& box) override {
+    boxes.push_back(box.text);
+    return IDOK;
+  }
+  std::string name;
+  std::vector<std::string> boxes;
+};
+
+class QueryCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"Orders", "Stock"}) {
+      auto* query = new KcQuery(name);
+      ASSERT_TRUE(document.AddQuery(query));
+      query->Release();
+    }
+    orders = document.FindQuery("Orders");
+    orders->SetSql("select * from t where a = :who and b = :WHO and c = :whom");
+    Component()->SetModifiedFlag(FALSE);
+    document.SetModifiedFlag(FALSE);
+  }
+  CDocument* Component() const { return static_cast<CDocument*>(orders->GetComponentDoc()); }
+  std::string Sql() const {
+    CString text;
+    orders->GetSqlText(text);
+    return std::string(text);
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (POSITION position = orders->GetParameters()->GetHeadPosition(); position != nullptr;)
+      names.emplace_back(orders->GetParameters()->GetNext(position)->GetName());
+    return names;
+  }
+
+  Answers answers;
+  ScopedModalResponder installed{answers};
+  KcProjectDoc document;
+  KcQuery* orders = nullptr;
+};
+
+TEST_F(QueryCommands, ARenamedParameterRenamesItsMarkersAndTheUndoRenamesThemBack) {
+  ASSERT_EQ(Names(), (std::vector<std::string>{"who", "whom"}));
+  answers.name = "region";
+  auto* command = new KcEditQueryParameterCmd(&document, orders, "who");
+  EXPECT_FALSE(command->Do());  // the dialog operation does the work
+  ASSERT_TRUE(command->RunDialog(nullptr));
+  EXPECT_EQ(Sql(), "select * from t where a = :region and b = :region and c = :whom");
+  EXPECT_EQ(orders->GetParameters()->GetHead()->GetType(), "integer");
+  EXPECT_TRUE(Component()->IsModified());
+  EXPECT_FALSE(document.IsModified());
+  ASSERT_TRUE(command->Undo());
+  EXPECT_EQ(Sql(), "select * from t where a = :who and b = :who and c = :whom");
+  EXPECT_EQ(orders->GetParameters()->GetHead()->GetType(), "(literal)");
+  EXPECT_FALSE(Component()->IsModified());
+  ASSERT_TRUE(command->Redo());
+  EXPECT_EQ(Names(), (std::vector<std::string>{"region", "whom"}));
+  EXPECT_TRUE(Component()->IsModified());
+  command->Release();
+  // A cancelled dialog changes nothing; a missing parameter fails.
+  answers.name.clear();
+  EXPECT_FALSE(orders->EditParameter("region", nullptr));
+  EXPECT_FALSE(orders->EditParameter("nothing", nullptr));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"region", "whom"}));
+}
+
+TEST_F(QueryCommands, ParametersAreInsertedPastedAndDeleted) {
+  // Inserted through the dialog under the name the user gives it.
+  answers.name = "limit";
+  ASSERT_TRUE(orders->InsertParameter());
+  EXPECT_EQ(Names(), (std::vector<std::string>{"who", "whom", "limit"}));
+  EXPECT_TRUE(orders->GetParameters()->GetTail()->IsExplicitlyDefined());
+  // A deleted parameter comes back at the end of the list.
+  auto* deleted = new KcDeleteQueryParameterCmd(&document, orders, "WHO");
+  ASSERT_TRUE(deleted->Delete());
+  EXPECT_EQ(Names(), (std::vector<std::string>{"whom", "limit"}));
+  ASSERT_TRUE(deleted->Undo());
+  EXPECT_EQ(Names(), (std::vector<std::string>{"whom", "limit", "who"}));
+  ASSERT_TRUE(deleted->Redo());
+  EXPECT_EQ(Names(), (std::vector<std::string>{"whom", "limit"}));
+  deleted->Release();
+  // A pasted copy, undone.
+  KcQueryParam copied("year", "integer", true);
+  auto* pasted = new KcPasteQueryParameterCmd(&document, orders, &copied);
+  ASSERT_TRUE(pasted->Paste());
+  EXPECT_EQ(Names(), (std::vector<std::string>{"whom", "limit", "year"}));
+  ASSERT_TRUE(pasted->Undo());
+  EXPECT_EQ(Names(), (std::vector<std::string>{"whom", "limit"}));
+  pasted->Release();
+  auto* nothing = new KcPasteQueryParameterCmd(&document, orders, nullptr);
+  EXPECT_FALSE(nothing->Paste());
+  nothing->Release();
+  // The query's own entry points record their commands in the project.
+  EXPECT_TRUE(orders->DeleteParameter(orders->GetParameters()->GetHead()));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"limit"}));
+}
+
+TEST_F(QueryCommands, QueriesAreDeletedRenamedAndAddedBack) {
+  KcQuery* stock = document.FindQuery("Stock");
+  auto* deleted = new KcDeleteQueryCmd(&document, *document.GetQueries());
+  ASSERT_TRUE(deleted->Do());
+  EXPECT_TRUE(document.GetQueries()->IsEmpty());
+  EXPECT_TRUE(document.IsModified());
+  EXPECT_EQ(orders->GetDocument(), nullptr);
+  ASSERT_TRUE(deleted->Undo());
+  EXPECT_EQ(document.FindQuery("orders"), orders);
+  EXPECT_EQ(document.FindQuery("stock"), stock);
+  EXPECT_FALSE(document.IsModified());
+  ASSERT_TRUE(deleted->Redo());
+  EXPECT_EQ(document.GetQueries()->GetCount(), 0);
+  ASSERT_TRUE(deleted->Undo());
+  deleted->Release();
+
+  // Any name that is not blank and not another query's is accepted. The
+  // command keeps both documents' flags of its construction.
+  document.SetModifiedFlag(FALSE);
+  Component()->SetModifiedFlag(FALSE);
+  auto* renamed = new KcRenameQueryCmd(&document, orders);
+  EXPECT_FALSE(renamed->ValidateName(" \t"));
+  EXPECT_FALSE(renamed->ValidateName("STOCK"));
+  EXPECT_TRUE(renamed->ValidateName("ORDERS"));
+  EXPECT_TRUE(renamed->ValidateName("2 bad names"));
+  ASSERT_EQ(answers.boxes.size(), 2u);
+  EXPECT_NE(answers.boxes[0].find("is not a valid name"), std::string::npos);
+  EXPECT_EQ(answers.boxes[1], "The query 'STOCK' already exists. Please choose another name.");
+  EXPECT_FALSE(renamed->RenameTo("Orders"));
+  ASSERT_TRUE(renamed->RenameTo("Sales"));
+  EXPECT_EQ(orders->GetName(), "Sales");
+  EXPECT_TRUE(document.IsModified());
+  EXPECT_TRUE(Component()->IsModified());
+  ASSERT_TRUE(renamed->Undo());
+  EXPECT_EQ(orders->GetName(), "Orders");
+  EXPECT_FALSE(document.IsModified());
+  EXPECT_FALSE(Component()->IsModified());
+  ASSERT_TRUE(renamed->Redo());
+  EXPECT_EQ(document.FindQuery("sales"), orders);
+  renamed->Release();
+  // The project refuses another query's name, and one not of the project.
+  EXPECT_FALSE(document.RenameQuery(orders, "stock"));
+  auto* loose = new KcQuery("Loose");
+  EXPECT_FALSE(document.RenameQuery(loose, "Other"));
+
+  // A given query added, and taken out again by the undo.
+  auto* inserted = new KcInsertQueryCmd(&document, loose, false);
+  ASSERT_TRUE(inserted->Do());
+  EXPECT_EQ(document.FindQuery("loose"), loose);
+  ASSERT_TRUE(inserted->Undo());
+  EXPECT_EQ(document.FindQuery("loose"), nullptr);
+  ASSERT_TRUE(inserted->Redo());
+  EXPECT_EQ(document.GetQueries()->GetCount(), 3);
+  inserted->Release();
+  loose->Release();
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
