@@ -24,13 +24,14 @@ inline std::string FileText(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// korweb on the sample world made in `demo` (korworld sample).
+// korweb on the sample world made in `demo` (korworld sample); with
+// logRequests its log has a line per request.
 class LoopbackKorweb {
  public:
-  explicit LoopbackKorweb(const std::string& demo) : m_log(demo + "/korweb.log") {
+  explicit LoopbackKorweb(const std::string& demo, bool logRequests = false) : m_log(demo + "/korweb.log") {
     const std::string worlds = demo + "/worlds";
-    const std::string command =
-        "exec " + Bin() + "korweb --worlds " + worlds + " --listen 127.0.0.1:0 2>" + m_log;
+    const std::string command = "exec " + Bin() + "korweb --worlds " + worlds + " --listen 127.0.0.1:0" +
+                                (logRequests ? " --log-requests" : "") + " 2>" + m_log;
     const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
     if (posix_spawn(&m_pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) m_pid = 0;
     for (int i = 0; i < 300 && m_pid != 0 && m_origin.empty(); ++i) {
