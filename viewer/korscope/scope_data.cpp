@@ -7,7 +7,7 @@
 // ------------------------------------------------------------ requests
 
 KcScopeRequestHost::KcScopeRequestHost(const std::string& location, const std::string& sessionId)
-    : m_location(location.c_str()), m_sessionId(sessionId.c_str()), m_session(KcInternetSession::SafeCreate(nullptr)) {}
+    : m_location(location.c_str()), m_sessionId(sessionId.c_str()), m_session(KcWebRequestMgr::CreateInternetSession()) {}
 
 KcScopeRequestHost::~KcScopeRequestHost() {
   for (KcOnRequestThreadComplete* action : m_completions) delete action;

@@ -20,6 +20,8 @@ using korviewer4::WideText;
 
 namespace {
 
+constexpr DWORD kConnectTimeout = 10000;
+constexpr DWORD kReceiveTimeout = 60000;
 // Data threads that may run at once when the user's settings do not say.
 constexpr DWORD kDefaultMaxDataRequests = 10;
 constexpr char kResultMarker[] = "[*#*]";
@@ -70,6 +72,10 @@ KcWebRequestMgr::~KcWebRequestMgr() {
   }
   ClearCompletedRequests();
   ReleaseNow(m_pDataProvider);
+}
+
+KcInternetSession* KcWebRequestMgr::CreateInternetSession() {
+  return KcInternetSession::SafeCreate(nullptr, kConnectTimeout, kReceiveTimeout);
 }
 
 CString KcWebRequestMgr::GetSessionId() {

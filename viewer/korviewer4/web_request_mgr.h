@@ -129,6 +129,11 @@ class KcWebRequestMgr : public KcDataRequestMgr {
   // zero byte per value, one more zero byte, in the canonical "$hh" form.
   static bool BuildArguments(const TPtrList<KcQueryParamValue>& values, CString& strArguments);
 
+  // The viewer's HTTP session: a connection must open within 10 s and a
+  // reply may stay silent for 60 s (korweb holds a packet up to 20 s),
+  // unless the user's settings say otherwise. The caller deletes it.
+  static KcInternetSession* CreateInternetSession();
+
   KcWebRequestHost* GetHost() const { return m_host.get(); }
   KcInternetSession* GetSession() const { return m_host->GetInternetSession(); }
 

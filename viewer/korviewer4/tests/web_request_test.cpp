@@ -4,6 +4,9 @@
 // server, and the requests and result streams against korweb serving the
 // sample world.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -36,7 +39,7 @@ using korvane::testing::ScriptedReply;
 // the completions and the errors it reports.
 class TestHost : public KcWebRequestHost {
  public:
-  TestHost() : m_pSession(KcInternetSession::SafeCreate(nullptr)) {}
+  TestHost() : m_pSession(KcWebRequestMgr::CreateInternetSession()) {}
   ~TestHost() override {
     for (KcOnRequestThreadComplete* pAction : completions) delete pAction;
     delete m_pSession;
@@ -442,6 +445,61 @@ TEST_F(ScriptedServerRequests, StatementResultsWithoutTheMarkerReadAsSuccess) {
   EXPECT_FALSE(m_mgr->ExecSql(nullptr, "Db", "drop table t", none));
   EXPECT_EQ(std::string(m_mgr->GetExecSqlResult()), "Statement not allowed");
   EXPECT_EQ(m_host->Notes().back(), "5 Statement not allowed");
+}
+
+// A loopback port that takes connections and never answers.
+class SilentPort {
+ public:
+  SilentPort() {
+    m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(m_socket, 4) == 0 &&
+        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+      m_port = ntohs(address.sin_port);
+  }
+  ~SilentPort() { ::close(m_socket); }
+  int Port() const { return m_port; }
+
+ private:
+  int m_socket = -1;
+  int m_port = 0;
+};
+
+TEST(SilentServer, AQueryEndsAtTheUsersReceiveTimeOutWithAnError) {
+  // The user's settings give a reply one second of silence (the viewer's
+  // own default is a minute).
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\Tessaro\\Korvane\\4.0", 0, nullptr, 0,
+                            KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  const DWORD seconds = 1;
+  RegSetValueExA(key, "InternetReceiveTimeout", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&seconds), sizeof seconds);
+  SilentPort silent;
+  ASSERT_NE(silent.Port(), 0);
+  auto owned = std::make_unique<TestHost>();
+  TestHost* host = owned.get();
+  RegDeleteValueA(key, "InternetReceiveTimeout");
+  RegCloseKey(key);
+  host->location = CString(("http://127.0.0.1:" + std::to_string(silent.Port()) + "/w/demo.kor").c_str());
+  KcWebRequestMgr mgr(std::move(owned));
+  KcQueryObj* query = MakeQuery("Orders");
+  auto* sink = new RowSink(query, false);
+  KcDataCache* cache = mgr.CreateDataCache(nullptr, sink, query);
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_GE(mgr.LoadDataCache(cache, nullptr), 0);
+  ASSERT_TRUE(WaitFor([&] { return !host->completions.empty(); }, 20000));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+  host->RunCompletions();
+  ASSERT_EQ(host->Notes().size(), 1u);
+  EXPECT_EQ(host->Notes()[0].rfind("9 ", 0), 0u) << host->Notes()[0];
+  EXPECT_FALSE(mgr.HasRunningRequests());
+  mgr.ReleaseDataCache(cache);
+  cache->Release();
+  sink->Release();
+  query->Release();
 }
 
 // korweb serving the sample world, its requests logged.
