@@ -20,7 +20,11 @@
 
 #include "axl/world/data_obj.h"
 #include "axl/world/query_obj.h"
+#include "datapak/compound_file.h"
 #include "datapak/row.h"
+#include "korserver/korserver_interfaces.h"
+#include "platform/kernel/codepage.h"
+#include "platform/ole/com.h"
 #include "datapak/temp_file.h"
 #include "platform/inet/tests/support/scripted_http_server.h"
 #include "platform/kernel/clock.h"
@@ -56,9 +60,9 @@ class TestHost : public KcWebRequestHost {
     if (dot >= 0) strWorldName = strWorldName.Left(dot);
     return true;
   }
-  bool IsLocalServerMode() override { return false; }
-  ISession* GetLocalSession() override { return nullptr; }
-  IWorld* GetLocalWorld() override { return nullptr; }
+  bool IsLocalServerMode() override { return localSession != nullptr; }
+  ISession* GetLocalSession() override { return localSession; }
+  IWorld* GetLocalWorld() override { return localWorld; }
   CString GetSessionId() override { return sessionId; }
   void SetSessionId(const CString& strSessionId) override { sessionId = strSessionId; }
   KcWorldApp* GetWorldApp() override { return nullptr; }
@@ -111,6 +115,8 @@ class TestHost : public KcWebRequestHost {
 
   CString location;
   CString sessionId = "-1";
+  ISession* localSession = nullptr;
+  IWorld* localWorld = nullptr;
   bool working = false;
   std::deque<KcOnRequestThreadComplete*> completions;
 
@@ -500,6 +506,83 @@ TEST(SilentServer, AQueryEndsAtTheUsersReceiveTimeOutWithAnError) {
   cache->Release();
   sink->Release();
   query->Release();
+}
+
+// KorServer in this process serving a world of the sample's parts, as a
+// document opened from a path does.
+class LocalServerRequests : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KcTempFile::GetInstance()->SetTempFilePath(KcTempFile::GetSystemTempFilePath());
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    const std::string sample = m_folder.Path() + "/sample";
+    ASSERT_EQ(std::system((korscope_test::Bin() + "korworld sample '" + sample + "' >/dev/null").c_str()), 0);
+    setenv("ODBCSYSINI", (sample + "/odbc").c_str(), 1);
+    setenv("ODBCINI", (sample + "/odbc/odbc.ini").c_str(), 1);
+    const std::string server = korscope_test::Bin() + "korreg register '" + korscope_test::Bin() + "libkorserver.so'";
+    ASSERT_EQ(std::system(server.c_str()), 0);
+    // A world file with its access file, globals, scene and query.
+    const std::string parts = sample + "/worlds/w/demo/";
+    m_world = m_folder.Path() + "/two tier.kor";
+    KcCompoundFile file(m_world.c_str());
+    bool written = file.OpenForWrite() && file.WriteHeader("RIRIRAVI", 0x0200);
+    for (const char* entry : {"demo.kwa", "demo.gbl", "Scene1.scn", "Orders.qry"}) {
+      const std::string bytes = korscope_test::FileText(parts + entry);
+      written = written && !bytes.empty() &&
+                file.WriteStream(entry, CString(bytes.data(), static_cast<int>(bytes.size())));
+    }
+    ASSERT_TRUE(written && file.Close());
+    ASSERT_EQ(CoCreateInstance(CLSID_WorldServer, nullptr, CLSCTX_INPROC_SERVER, IID_IWorldServer,
+                               reinterpret_cast<void**>(&m_server)),
+              S_OK);
+    ASSERT_EQ(m_server->GetSessionManager(&m_sessions), S_OK);
+    const std::u16string world = korvane::Utf8ToUtf16(m_world);
+    ASSERT_EQ(m_sessions->CreateAnonymousSession(world.c_str(), u"127.0.0.1", &m_session), S_OK);
+    ASSERT_EQ(m_session->GetWorld(world.c_str(), &m_localWorld), S_OK);
+    auto owned = std::make_unique<TestHost>();
+    m_host = owned.get();
+    m_host->location = CString(m_world.c_str());
+    m_host->localSession = m_session;
+    m_host->localWorld = m_localWorld;
+    m_mgr = std::make_unique<KcWebRequestMgr>(std::move(owned));
+  }
+  void TearDown() override {
+    m_mgr.reset();
+    for (IUnknown* pInterface : std::initializer_list<IUnknown*>{m_localWorld, m_session, m_sessions, m_server})
+      if (pInterface != nullptr) pInterface->Release();
+    CoUninitialize();
+  }
+
+  korvane::test::ScopedTestFolder m_folder;
+  std::string m_world;
+  IWorldServer* m_server = nullptr;
+  ISessionManager* m_sessions = nullptr;
+  ISession* m_session = nullptr;
+  IWorld* m_localWorld = nullptr;
+  TestHost* m_host = nullptr;
+  std::unique_ptr<KcWebRequestMgr> m_mgr;
+};
+
+TEST_F(LocalServerRequests, AQueryStreamsItsRowsAndAStatementGetsTheServersAnswer) {
+  KcQueryObj* query = MakeQuery("Orders");
+  auto* sink = new RowSink(query, true);
+  KcDataCache* cache = m_mgr->CreateDataCache(nullptr, sink, query);
+  ASSERT_GE(m_mgr->LoadDataCache(cache, nullptr), 0);
+  ASSERT_TRUE(WaitFor([&] { return !m_host->completions.empty(); }, 60000));
+  m_host->RunCompletions();
+  EXPECT_FALSE(m_mgr->HasRunningRequests());
+  EXPECT_EQ(sink->PacketRows(), 10000);
+  EXPECT_EQ(sink->FinalRows(), 10000);
+  EXPECT_EQ(sink->firstValue, "1");
+  EXPECT_TRUE(sink->errors.empty());
+  m_mgr->ReleaseDataCache(cache);
+  cache->Release();
+  sink->Release();
+  query->Release();
+  // A statement: the sample's world runs none for its clients.
+  KcSqlParamValueList none;
+  EXPECT_FALSE(m_mgr->ExecSql(nullptr, "KorvaneDemo", "update orders set amount = 1", none));
+  EXPECT_FALSE(m_mgr->GetExecSqlResult().IsEmpty());
 }
 
 // korweb serving the sample world, its requests logged.
