@@ -319,7 +319,7 @@ bool UrlRequest::Start(const RequestOrder& order, const SessionSettings& setting
   std::lock_guard<std::mutex> lock(m_mutex);
   m_lastActivity = std::chrono::steady_clock::now();
   Pump([this] { return m_headersComplete; });
-  if (!m_headersComplete && m_result != CURLE_OK) {
+  if (!m_headersComplete && (m_result != CURLE_OK || m_timedOut)) {
     *error = TransferError();
     return false;
   }

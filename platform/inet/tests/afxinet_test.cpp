@@ -231,6 +231,16 @@ TEST_F(AfxInetTest, ClosingARequestFromAnotherThreadEndsItsTransferAtOnce) {
   }
 }
 
+TEST_F(AfxInetTest, AServerSilentBeforeItsHeadersEndsTheSendAtTheReceiveTimeOut) {
+  SilentListener silent;
+  ASSERT_NE(silent.Port(), 0);
+  ASSERT_TRUE(m_session.SetOption(INTERNET_OPTION_RECEIVE_TIMEOUT, 500));
+  m_connection.reset(m_session.GetHttpConnection("127.0.0.1", INTERNET_FLAG_TRANSFER_BINARY, silent.Port(), nullptr,
+                                                 nullptr));
+  m_file.reset(m_connection->OpenRequest("GET", "/", nullptr, 1, nullptr, nullptr, INTERNET_FLAG_RELOAD));
+  EXPECT_EQ(InternetErrorOf([&] { m_file->SendRequest(); }), static_cast<DWORD>(ERROR_INTERNET_TIMEOUT));
+}
+
 TEST_F(AfxInetTest, ABrokenOffReplyFailsTheRead) {
   ScriptedHttpServer server;
   ScriptedReply reply;
