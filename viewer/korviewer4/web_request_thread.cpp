@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <iterator>
 #include <thread>
 
 #include "axl/world/data_obj.h"
@@ -217,6 +218,7 @@ bool KcWebRequestThread::Exchange(const CString& strUrl, bool bBinary, DWORD& dw
   const bool secure = strUrl.Left(6).CompareNoCase("https:") == 0;
   CHttpFile* pFile = nullptr;
   bool ok = false;
+  m_bTimedOut = false;
   try {
     pFile = pConnection->OpenRequest("GET", object, nullptr, 1, nullptr, nullptr,
                                      KcInternetSession::REQUEST_FLAGS | (secure ? INTERNET_FLAG_SECURE : 0));
@@ -234,6 +236,8 @@ bool KcWebRequestThread::Exchange(const CString& strUrl, bool bBinary, DWORD& dw
     char text[kMaxErrorLength + 1] = {};
     e->GetErrorMessage(text, sizeof text);
     strError = Truncated(text);
+    auto* pInternet = dynamic_cast<CInternetException*>(e);
+    m_bTimedOut = pInternet != nullptr && pInternet->m_dwError == ERROR_INTERNET_TIMEOUT;
     e->Delete();
   }
   {
@@ -251,6 +255,7 @@ bool KcWebRequestThread::Exchange(const CString& strUrl, bool bBinary, DWORD& dw
 
 bool KcWebRequestThread::SendBinaryRequest(CString* pRequestId, CString& strBody) {
   int unavailable = 0;
+  m_bLost = false;
   while (!IsCancelled()) {
     DWORD status = 0;
     CString headers, error;
@@ -275,9 +280,12 @@ bool KcWebRequestThread::SendBinaryRequest(CString* pRequestId, CString& strBody
     }
     if (!read && status == 0) {
       SetError(error);
+      // A server that took the request and stayed silent is not asked again.
+      m_bLost = !m_bTimedOut;
       m_nStatus = statusError;
       return false;
     }
+    if (status == 401) m_bLost = true;
     if (status >= 200 && status < 300) {
       m_nStatus = statusDone;
       return true;
@@ -447,8 +455,25 @@ void KcWebRequestDataThread::DoRequest() {
 }
 
 void KcWebRequestDataThread::RunWebRequest() {
+  // A lost connection or session (korweb restarted, the session swept)
+  // starts the request again, five times at most after growing waits; the
+  // new stream's first rows, as many as were delivered, are dropped.
+  static constexpr DWORD kRestartWaits[] = {1000, 2000, 4000, 8000, 8000};
+  const CString queryUrl = m_strUrl;
+  for (int restart = 0;; ++restart) {
+    m_strUrl = queryUrl;
+    if (RunWebAttempt() != attemptLost) return;
+    if (restart >= static_cast<int>(std::size(kRestartWaits)) || !Pause(kRestartWaits[restart])) break;
+    m_nSkipRows = m_pFetch->GetRowCount();
+    SetStatus(statusRunning);
+  }
+  SetStatus(statusError);
+  if (!IsCancelled()) DeliverError(GetErrorText());
+}
+
+KcWebRequestDataThread::KeAttempt KcWebRequestDataThread::RunWebAttempt() {
   CString requestId, body;
-  if (!SendBinaryRequest(&requestId, body)) return;
+  if (!SendBinaryRequest(&requestId, body)) return IsLost() ? attemptLost : attemptFailed;
   // A query's reply names its request by number; without one there is no
   // request to ask packets of, or to stop.
   m_nRequestId = ParseRequestId(requestId);
@@ -457,27 +482,30 @@ void KcWebRequestDataThread::RunWebRequest() {
                                  : "The server named no request for the query: " + requestId);
     SetStatus(statusError);
     DeliverError(GetErrorText());
-    return;
+    return attemptFailed;
   }
   if (!m_pMgr->BuildNextPacketUrl(m_nRequestId, m_strUrl)) {
     SetStatus(statusError);
-    return;
+    return attemptFailed;
   }
-  bool first = true;
+  bool first = m_pFetch->GetRowCount() == 0;
   while (!IsCancelled()) {
     CString packetId;
-    if (!FetchToTempFile(&packetId)) break;
+    if (!FetchToTempFile(&packetId)) {
+      if (IsLost() && !IsCancelled()) return attemptLost;
+      break;
+    }
     if (packetId.MakeUpper().Find("EOF") >= 0) {
       DeleteTempFile();
       CompleteData();
-      return;
+      return attemptEnded;
     }
     bool more = true;
     if (!IsCancelled() && !ReadPacketFile(GetTempFile(), first, more)) SetStatus(statusError);
     DeleteTempFile();
     if (GetStatus() != statusError && !more) {
       CompleteData();
-      return;
+      return attemptEnded;
     }
     first = false;
     if (GetStatus() == statusError) break;
@@ -489,6 +517,7 @@ void KcWebRequestDataThread::RunWebRequest() {
     CString reply, error;
     SendTextRequest(stopUrl, status, reply, error);
   }
+  return attemptFailed;
 }
 
 void KcWebRequestDataThread::DeliverError(const CString& strError) {
@@ -522,6 +551,12 @@ bool KcWebRequestDataThread::ReadPacketFile(const CString& strFile, bool bFirst,
     return false;
   }
   bMore = !packet.IsLastPacket();
+  // After a restart, the rows delivered before it come again first.
+  for (; m_nSkipRows > 0 && !pRows->IsEmpty(); --m_nSkipRows) pRows->RemoveHead()->Release();
+  if (pRows->IsEmpty()) {
+    delete pRows;
+    return true;
+  }
   {
     CSingleLock fetchLock(&m_pFetch->GetLock(), TRUE);
     if (bFirst && !m_pFetch->HasRows()) {

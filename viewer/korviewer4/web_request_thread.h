@@ -85,6 +85,9 @@ class KcWebRequestThread {
   bool FetchToTempFile(CString* pRequestId);
   // One GET on a text connection; false on a transfer error.
   bool SendTextRequest(const CString& strUrl, DWORD& dwStatus, CString& strBody, CString& strError);
+  // Whether the last SendBinaryRequest lost its connection or its session
+  // (a transfer error or 401).
+  bool IsLost() const { return m_bLost; }
   // Waits the milliseconds on the process's clock; false when cancelled.
   bool Pause(DWORD dwMillis);
   void DeleteTempFile();
@@ -103,6 +106,8 @@ class KcWebRequestThread {
   std::atomic<ULONG> m_refCount{1};
   std::atomic<int> m_nStatus{statusNew};
   std::atomic<bool> m_bCancelled{false};
+  bool m_bLost = false;
+  bool m_bTimedOut = false;
   int m_nSerial;
   CString m_strTempFile;
   mutable std::mutex m_lock;  // the error text, session id, open request, finished state
@@ -182,7 +187,10 @@ class KcWebRequestDataThread : public KcWebRequestThread {
   void DoRequest() override;
 
  private:
+  enum KeAttempt { attemptEnded, attemptFailed, attemptLost };
   void RunWebRequest();
+  // One Query and its packets; lost when the connection or session went.
+  KeAttempt RunWebAttempt();
   void RunLocalRequest();
   // The local server's query object; null when it cannot be had.
   IQuery* GetLocalQuery();
@@ -201,6 +209,7 @@ class KcWebRequestDataThread : public KcWebRequestThread {
   ISession* m_pSession = nullptr;
   IWorld* m_pWorld = nullptr;
   int m_nRequestId = -1;
+  int m_nSkipRows = 0;
   bool m_bDeliveryFinished = false;
   IRequestContext* m_pCurrentContext = nullptr;
   CCriticalSection m_contextLock;

@@ -437,6 +437,7 @@ class KorwebRequests : public ::testing::Test {
     setenv("ODBCINI", (sample + "/odbc/odbc.ini").c_str(), 1);
     const std::string server = korscope_test::Bin() + "korreg register '" + korscope_test::Bin() + "libkorserver.so'";
     ASSERT_EQ(std::system(server.c_str()), 0);
+    m_sample = sample;
     m_korweb = std::make_unique<korscope_test::LoopbackKorweb>(sample, true);
     ASSERT_FALSE(m_korweb->Origin().empty()) << m_korweb->Log();
     auto owned = std::make_unique<TestHost>();
@@ -462,6 +463,7 @@ class KorwebRequests : public ::testing::Test {
   }
 
   korvane::test::ScopedTestFolder m_folder;
+  std::string m_sample;
   std::unique_ptr<korscope_test::LoopbackKorweb> m_korweb;
   TestHost* m_host = nullptr;
   std::unique_ptr<KcWebRequestMgr> m_mgr;
@@ -566,6 +568,29 @@ TEST_F(KorwebRequests, CancellingAStreamStopsItsQueryAtOnceAndLeavesNoFile) {
   const std::string folder = KcTempFile::GetInstance()->GetTempFilePath().GetString();
   for (const auto& entry : std::filesystem::directory_iterator(folder))
     EXPECT_NE(entry.path().filename().string().rfind("~kwr", 0), 0u) << entry.path();
+  m_mgr->ReleaseDataCache(cache);
+  cache->Release();
+  sink->Release();
+  query->Release();
+}
+
+TEST_F(KorwebRequests, AStreamOutlivesARestartOfKorwebWithEveryRowOnce) {
+  KcQueryObj* query = MakeQuery("Orders");
+  auto* sink = new RowSink(query, true);
+  KcDataCache* cache = m_mgr->CreateDataCache(nullptr, sink, query);
+  ASSERT_GE(m_mgr->LoadDataCache(cache, nullptr), 0);
+  ASSERT_TRUE(WaitFor([&] { return sink->PacketRows() > 0; }, 30000)) << m_korweb->Log();
+  const CString firstSession = m_host->sessionId;
+  const int port = std::stoi(m_korweb->Origin().substr(m_korweb->Origin().rfind(':') + 1));
+  m_korweb.reset();
+  m_korweb = std::make_unique<korscope_test::LoopbackKorweb>(m_sample, true, port);
+  ASSERT_FALSE(m_korweb->Origin().empty()) << m_korweb->Log();
+  ASSERT_TRUE(Finish());
+  EXPECT_TRUE(sink->errors.empty()) << sink->errors[0] << m_korweb->Log();
+  EXPECT_EQ(sink->FinalRows(), 10000);
+  EXPECT_EQ(sink->PacketRows(), 10000) << "no row twice";
+  EXPECT_NE(m_host->sessionId, firstSession) << "the new korweb's token";
+  EXPECT_EQ(LogCount(" Query 200"), 2) << m_korweb->Log();
   m_mgr->ReleaseDataCache(cache);
   cache->Release();
   sink->Release();
