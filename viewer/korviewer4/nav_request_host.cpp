@@ -1,7 +1,10 @@
 #include "viewer/korviewer4/nav_request_host.h"
 
+#include "axl/world/host_action_gate.h"
+#include "platform/kernel/shell_opener.h"
 #include "resources/sharedres/resource.h"
 #include "resources/sharedres/viewer.h"
+#include "resources/sharedres/winext_services.h"
 #include "viewer/korviewer4/activex_doc_control.h"
 #include "viewer/korviewer4/kor_scene_doc.h"
 #include "viewer/korviewer4/korviewer_app.h"
@@ -126,8 +129,28 @@ void KcNavRequestHost::ReportError(const CString& strText, int nCode) {
 }
 
 void KcNavRequestHost::OnSceneFailed(const CString&, const CString& strName, const CString& strError) {
-  ReportControlError(9, strError.IsEmpty() ? FormatViewerString(IDS_SCENE_NOT_AVAILABLE, strName)
-                                           : "Scene: " + strError);
+  if (strError.IsEmpty()) {
+    ReportControlError(9, FormatViewerString(IDS_SCENE_NOT_AVAILABLE, strName));
+    return;
+  }
+  // A server that wants a newer viewer names the page to get it from: only
+  // an https page on the world's own host is offered, through the gate
+  // that opens documents; any other text is shown as it is.
+  CString folder, world;
+  SplitWorldUrl(folder, world);
+  const CString address = KcWebRequestMgr::UpgradeAddressOf(strError, folder);
+  if (address.IsEmpty()) {
+    ControlMessageBox(nullptr, "Scene: " + strError, MB_OK);
+    return;
+  }
+  if (ControlMessageBox(nullptr, FormatViewerString(IDS_VIEWER_UPGRADE_AT, address), MB_OKCANCEL) != IDOK) return;
+  CString error;
+  KcHostActionGate::ShellExecute(
+      address, "open", false,
+      [](const CString& document) {
+        return korvane::CurrentShellOpener().Open(std::string(document.GetString()), std::string());
+      },
+      &error);
 }
 
 void KcNavRequestHost::OnImageFailed(const CString&, const CString& strName, const CString& strError) {

@@ -74,6 +74,24 @@ KcWebRequestMgr::~KcWebRequestMgr() {
   ReleaseNow(m_pDataProvider);
 }
 
+CString KcWebRequestMgr::UpgradeAddressOf(const CString& strError, const CString& strWorldFolder) {
+  const int marker = strError.Find("WORLDSERVER:");
+  if (marker < 0) return CString();
+  CString address = strError.Mid(marker + 12);
+  address.Trim();
+  const int end = address.FindOneOf(" \t\r\n");
+  if (end >= 0) address = address.Left(end);
+  CString server, object, worldServer, worldObject;
+  INTERNET_PORT port = 0, worldPort = 0;
+  bool secure = false, worldSecure = false;
+  if (!KcInternetSession::ParseHttpURL(address, server, object, port, secure, nullptr) ||
+      !KcInternetSession::ParseHttpURL(strWorldFolder, worldServer, worldObject, worldPort, worldSecure, nullptr))
+    return CString();
+  return secure && address.Left(8).CompareNoCase("https://") == 0 && server.CompareNoCase(worldServer) == 0
+             ? address
+             : CString();
+}
+
 KcInternetSession* KcWebRequestMgr::CreateInternetSession() {
   return KcInternetSession::SafeCreate(nullptr, kConnectTimeout, kReceiveTimeout);
 }
@@ -269,6 +287,13 @@ int KcWebRequestMgr::StartNextPendingRequest() {
   if (pFetch != nullptr) {
     serial = StartDataThread(pRequest->m_pCache, pFetch);
     pFetch->Release();
+    // A held-back request that cannot start leaves the queue, and its data
+    // object hears why instead of waiting for ever.
+    KcDataObj* pDataObj = nullptr;
+    if (serial < 0 && pRequest->m_pCache->GetDataSet(&pDataObj)) {
+      pDataObj->OnQueryError(m_host->LoadString(IDS_ERR_OUT_OF_MEMORY), true);
+      pDataObj->Release();
+    }
   }
   m_pendingRequests.RemoveHead();
   delete pRequest;

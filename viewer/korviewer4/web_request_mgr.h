@@ -129,6 +129,11 @@ class KcWebRequestMgr : public KcDataRequestMgr {
   // zero byte per value, one more zero byte, in the canonical "$hh" form.
   static bool BuildArguments(const TPtrList<KcQueryParamValue>& values, CString& strArguments);
 
+  // The address of a newer viewer that a failed scene request names
+  // ("WORLDSERVER:<address>"), when it is an https address on the host of
+  // the world's folder; empty otherwise (its text is only shown).
+  static CString UpgradeAddressOf(const CString& strError, const CString& strWorldFolder);
+
   // The viewer's HTTP session: a connection must open within 10 s and a
   // reply may stay silent for 60 s (korweb holds a packet up to 20 s),
   // unless the user's settings say otherwise. The caller deletes it.

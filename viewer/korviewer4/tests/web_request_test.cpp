@@ -110,6 +110,23 @@ TEST(WebRequestUrls, FormEveryRequestWithItsValuesEncodedOnce) {
   EXPECT_FALSE(mgr.BuildKeepAliveUrl(keepAlive));
 }
 
+TEST(WebRequestUrls, ANewerViewerIsOfferedOnlyOverHttpsOnTheWorldsHost) {
+  const CString folder = "http://worlds.example.com:8642/w/";
+  const struct {
+    const char* error;
+    const char* address;
+  } cases[] = {
+      {"WORLDSERVER:https://worlds.example.com/viewer/", "https://worlds.example.com/viewer/"},
+      {"WORLDSERVER: https://WORLDS.example.com/v.htm please", "https://WORLDS.example.com/v.htm"},
+      {"WORLDSERVER:http://worlds.example.com/viewer/", ""},
+      {"WORLDSERVER:https://elsewhere.example.net/viewer/", ""},
+      {"WORLDSERVER:file:///bin/sh", ""},
+      {"The scene is damaged", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(std::string(KcWebRequestMgr::UpgradeAddressOf(c.error, folder)), c.address) << c.error;
+}
+
 class ScriptedServerRequests : public ::testing::Test {
  protected:
   void SetUp() override {
