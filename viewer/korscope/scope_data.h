@@ -48,6 +48,7 @@ class KcScopeRequestHost : public KcWebRequestHost {
   KcInternetSession* GetInternetSession() override { return m_session; }
   CString GetVersion() override { return "4.0"; }
   CString LoadString(UINT nID) override;
+  void OnRequestStarting() override {}
   bool PostCompletion(KcOnRequestThreadComplete* pAction) override;
   void SetWorking(bool) override {}
   void ReportError(const CString& strText, int) override;

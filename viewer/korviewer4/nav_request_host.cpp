@@ -36,9 +36,11 @@ class KcNavRequestHost::CompletionWnd : public CWnd {
 
 KcWebRequestMgr::KcWebRequestMgr(KcNavView* pView) : KcWebRequestMgr(std::make_unique<KcNavRequestHost>(pView)) {}
 
-KcNavRequestHost::KcNavRequestHost(KcNavView* pView) : m_pView(pView), m_pWnd(new CompletionWnd(this)) {
-  if (m_pView != nullptr && m_pView->GetSafeHwnd() != nullptr)
-    m_pWnd->CreateEx(0, nullptr, "", WS_CHILD, 0, 0, 0, 0, m_pView->GetSafeHwnd(), nullptr);
+KcNavRequestHost::KcNavRequestHost(KcNavView* pView) : m_pView(pView), m_pWnd(new CompletionWnd(this)) {}
+
+void KcNavRequestHost::OnRequestStarting() {
+  if (m_pWnd->GetSafeHwnd() != nullptr || m_pView == nullptr || m_pView->GetSafeHwnd() == nullptr) return;
+  m_pWnd->CreateEx(0, nullptr, "", WS_CHILD, 0, 0, 0, 0, m_pView->GetSafeHwnd(), nullptr);
 }
 
 KcNavRequestHost::~KcNavRequestHost() {

@@ -1,7 +1,8 @@
 // KcNavRequestHost: the control's side of its web request manager, over the
 // view that owns the manager, the view's document and the control module.
 // A finished request comes back to the user-interface thread through a
-// hidden child window of the view, which runs each posted completion once;
+// hidden child window of the view (made when the first request starts),
+// which runs each posted completion once;
 // completions still on their way when the view goes are dropped with it.
 #pragma once
 
@@ -31,6 +32,8 @@ class KcNavRequestHost : public KcWebRequestHost {
   KcInternetSession* GetInternetSession() override;
   CString GetVersion() override;
   CString LoadString(UINT nID) override;
+  // Makes the hidden window once the view has its own.
+  void OnRequestStarting() override;
   bool PostCompletion(KcOnRequestThreadComplete* pAction) override;
   void SetWorking(bool) override {}
   void ReportError(const CString& strText, int nCode) override;

@@ -45,6 +45,9 @@ class KcWebRequestHost {
   // A string of the viewer's resources.
   virtual CString LoadString(UINT nID) = 0;
 
+  // On the user-interface thread, before a request thread starts: what
+  // carries completions back to this thread is made ready.
+  virtual void OnRequestStarting() = 0;
   // Hands a finished request to the user-interface thread, where its Run
   // is called once; false (nothing posted) while the view has no window.
   virtual bool PostCompletion(KcOnRequestThreadComplete* pAction) = 0;

@@ -264,6 +264,7 @@ int KcWebRequestMgr::StartDataThread(KcWebDataCache* pCache, KcWebFetch* pFetch)
   pQuery->Release();
   if (pThread == nullptr) return -1;
   pFetch->SetSerial(pThread->GetSerial());
+  m_host->OnRequestStarting();
   pCache->AddDataThread(pThread);
   m_runningRequests.AddTail(pThread);  // the list's reference is the creation's
   m_host->SetWorking(true);
@@ -409,19 +410,36 @@ bool KcWebRequestMgr::SetDataProvider(IUnknown* pProvider) {
 bool KcWebRequestMgr::RequestDownload(bool bScene, const CString& strName) {
   CString url;
   if (!(bScene ? BuildSceneUrl(strName, url) : BuildImageUrl(strName, url))) return false;
-  const int type = bScene ? KcWebRequestThread::requestScene : KcWebRequestThread::requestImage;
-  auto sameKind = [type](KcWebRequestThread* pThread) { return pThread != nullptr && pThread->GetRequestType() == type; };
-  if (KcWebRequestThread* pDone = FindRequestThread(m_completedRequests, url); sameKind(pDone)) {
+  // A download is known by its kind, world and name: its URL also carries
+  // the session, whose token changes with korweb's first answer.
+  const CString location = m_host->GetLocation();
+  auto same = [&](const KcWebRequestThreadDLP& list) -> KcWebRequestThread* {
+    for (POSITION position = list.GetHeadPosition(); position != nullptr;) {
+      KcWebRequestThread* pThread = list.GetNext(position);
+      if (auto* pScene = dynamic_cast<KcWebRequestSceneThread*>(pThread)) {
+        if (bScene && pScene->GetLocation().CompareNoCase(location) == 0 &&
+            pScene->GetSceneName().CompareNoCase(strName) == 0)
+          return pThread;
+      } else if (auto* pImage = dynamic_cast<KcWebRequestImageThread*>(pThread)) {
+        if (!bScene && pImage->GetLocation().CompareNoCase(location) == 0 &&
+            pImage->GetImageName().CompareNoCase(strName) == 0)
+          return pThread;
+      }
+    }
+    return nullptr;
+  };
+  if (KcWebRequestThread* pDone = same(m_completedRequests)) {
     auto* pAction = new KcOnRequestThreadComplete(this, pDone);
     if (!m_host->PostCompletion(pAction)) delete pAction;
     return true;
   }
-  if (sameKind(FindRequestThread(m_runningRequests, url))) return true;
+  if (same(m_runningRequests) != nullptr) return true;
   KcWebRequestThread* pThread = nullptr;
   if (bScene)
     pThread = new KcWebRequestSceneThread(this, url, m_host->GetLocation(), strName);
   else
     pThread = new KcWebRequestImageThread(this, url, m_host->GetLocation(), strName);
+  m_host->OnRequestStarting();
   m_runningRequests.AddTail(pThread);
   m_host->SetWorking(true);
   if (!pThread->Start()) {
@@ -577,6 +595,7 @@ void KcWebRequestMgr::StartKeepAlive() {
     return;
   if (keepAlive == m_strKeepAliveUrl) return;
   m_pKeepAlive->SetUrls(keepAlive, activity, logoff);
+  m_host->OnRequestStarting();
   if (m_strKeepAliveUrl.IsEmpty() && !m_pKeepAlive->Start()) return;
   m_strKeepAliveUrl = keepAlive;
 }

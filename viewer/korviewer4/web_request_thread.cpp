@@ -86,14 +86,6 @@ CString ReplyHeaderValue(const CString& strRawHeaders, const char* lpszName) {
   return CString();
 }
 
-KcWebRequestThread* FindRequestThread(const KcWebRequestThreadDLP& list, const CString& strUrl) {
-  for (POSITION position = list.GetHeadPosition(); position != nullptr;) {
-    KcWebRequestThread* pThread = list.GetNext(position);
-    if (pThread->GetKey() == strUrl) return pThread;
-  }
-  return nullptr;
-}
-
 // --- KcWebRequestThread ---------------------------------------------------
 
 KcWebRequestThread::KcWebRequestThread(KcWebRequestMgr* pMgr, const CString& strUrl)

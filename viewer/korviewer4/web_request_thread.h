@@ -119,8 +119,6 @@ class KcWebRequestThread {
 };
 
 using KcWebRequestThreadDLP = TPtrList<KcWebRequestThread>;
-// The first thread of the list whose key is the URL (bytes equal); null.
-KcWebRequestThread* FindRequestThread(const KcWebRequestThreadDLP& list, const CString& strUrl);
 
 // A scene the world file lacks: the scene file read into the loaded world.
 class KcWebRequestSceneThread : public KcWebRequestThread {

@@ -53,6 +53,7 @@ class TestHost : public KcWebRequestHost {
     text.Format("string %u", nID);
     return text;
   }
+  void OnRequestStarting() override {}
   bool PostCompletion(KcOnRequestThreadComplete* pAction) override {
     std::lock_guard<std::mutex> guard(m_lock);
     completions.push_back(pAction);

@@ -614,4 +614,25 @@ TEST_F(KorwebRequests, AStreamOutlivesARestartOfKorwebWithEveryRowOnce) {
   query->Release();
 }
 
+TEST_F(KorwebRequests, AMissingSceneIsFetchedOnceAndThenComesFromTheKeptDownload) {
+  // A second request while the first runs joins it; a later one is answered
+  // from the completed download without asking korweb again.
+  ASSERT_TRUE(m_mgr->RequestScene("Scene1"));
+  ASSERT_TRUE(m_mgr->RequestScene("Scene1"));
+  ASSERT_TRUE(Finish());
+  EXPECT_EQ(m_host->Notes(), std::vector<std::string>{"0 arrived Scene1"});
+  EXPECT_EQ(m_mgr->GetCompletedRequestCount(), 1);
+  ASSERT_TRUE(m_mgr->RequestScene("Scene1"));
+  EXPECT_EQ(m_host->RunCompletions(), 1);
+  EXPECT_EQ(m_host->Notes().size(), 2u);
+  EXPECT_EQ(LogCount(" Scene 200"), 1) << m_korweb->Log();
+  // A scene korweb does not have fails with its answer's text.
+  ASSERT_TRUE(m_mgr->RequestScene("Nowhere"));
+  ASSERT_TRUE(Finish());
+  EXPECT_EQ(m_host->Notes().back().rfind("0 failed Nowhere: ", 0), 0u) << m_host->Notes().back();
+  // A new world's opening lets the kept downloads go.
+  m_mgr->ClearCompletedRequests();
+  EXPECT_EQ(m_mgr->GetCompletedRequestCount(), 0);
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE
