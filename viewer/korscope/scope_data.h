@@ -44,6 +44,7 @@ class KcScopeRequestHost : public KcWebRequestHost {
   IWorld* GetLocalWorld() override { return nullptr; }
   CString GetSessionId() override { return m_sessionId; }
   void SetSessionId(const CString& strSessionId) override { m_sessionId = strSessionId; }
+  bool LoginAgain() override { return false; }  // korscope opens anonymous worlds
   KcWorldApp* GetWorldApp() override { return nullptr; }
   KcInternetSession* GetInternetSession() override { return m_session; }
   CString GetVersion() override { return "4.0"; }

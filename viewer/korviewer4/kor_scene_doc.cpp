@@ -299,9 +299,21 @@ bool KcKorSceneDoc::Login(const CString& strUserName, const CString& strPassword
     }
   } else {
     ok = LoginToWebServer(strUserName, strPassword, error);
+    // Kept in memory only, for a log-in again after the server lost the
+    // session.
+    if (ok) {
+      m_strWebUserName = strUserName;
+      m_strWebPassword = strPassword;
+      m_bWebLogin = true;
+    }
   }
   if (!ok) LastLoginError() = error.IsEmpty() ? LoadViewerString(IDS_WORLD_LOGIN_FAILED) : error;
   return ok;
+}
+
+bool KcKorSceneDoc::LoginAgain() {
+  CString error;
+  return m_bWebLogin && !m_bLocalServerMode && LoginToWebServer(m_strWebUserName, m_strWebPassword, error);
 }
 
 bool KcKorSceneDoc::LoginToWebServer(const CString& strUserName, const CString& strPassword, CString& strError) {

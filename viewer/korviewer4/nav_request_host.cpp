@@ -89,6 +89,11 @@ void KcNavRequestHost::SetSessionId(const CString& strSessionId) {
   if (KcKorSceneDoc* pDocument = GetDocument()) pDocument->SetSessionId(strSessionId);
 }
 
+bool KcNavRequestHost::LoginAgain() {
+  KcKorSceneDoc* pDocument = GetDocument();
+  return pDocument != nullptr && pDocument->LoginAgain();
+}
+
 KcWorldApp* KcNavRequestHost::GetWorldApp() { return GetDocument(); }
 
 KcInternetSession* KcNavRequestHost::GetInternetSession() {

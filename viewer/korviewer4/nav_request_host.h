@@ -28,6 +28,7 @@ class KcNavRequestHost : public KcWebRequestHost {
   IWorld* GetLocalWorld() override;
   CString GetSessionId() override;
   void SetSessionId(const CString& strSessionId) override;
+  bool LoginAgain() override;
   KcWorldApp* GetWorldApp() override;
   KcInternetSession* GetInternetSession() override;
   CString GetVersion() override;

@@ -36,6 +36,10 @@ class KcWebRequestHost {
   // its lock.
   virtual CString GetSessionId() = 0;
   virtual void SetSessionId(const CString& strSessionId) = 0;
+  // Logs in to the world web server again (one POST with the credentials of
+  // the last log-in) after it lost the session; false for a world open to
+  // anonymous users, which korweb gives a new session by itself.
+  virtual bool LoginAgain() = 0;
   // The loaded world (identifiers, fetched scenes and images); may be null.
   virtual KcWorldApp* GetWorldApp() = 0;
 

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 
 #include "axl/world/data_request_mgr.h"
 #include "viewer/korviewer4/web_data_cache.h"
@@ -140,6 +141,9 @@ class KcWebRequestMgr : public KcDataRequestMgr {
   static KcInternetSession* CreateInternetSession();
 
   KcWebRequestHost* GetHost() const { return m_host.get(); }
+  // Held by a thread that logs in again, so that threads that lost the
+  // session together log in once after another.
+  std::mutex& GetLoginLock() { return m_loginLock; }
   KcInternetSession* GetSession() const { return m_host->GetInternetSession(); }
 
  private:
@@ -169,4 +173,5 @@ class KcWebRequestMgr : public KcDataRequestMgr {
   KcPendingDataRequestList m_pendingRequests;
   IUnknown* m_pDataProvider = nullptr;
   CCriticalSection m_lock;
+  std::mutex m_loginLock;
 };

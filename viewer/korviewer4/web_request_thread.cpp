@@ -277,7 +277,8 @@ bool KcWebRequestThread::SendBinaryRequest(CString* pRequestId, CString& strBody
       m_nStatus = statusError;
       return false;
     }
-    if (status == 401) m_bLost = true;
+    m_bUnauthorized = status == 401;
+    if (m_bUnauthorized) m_bLost = true;
     if (status >= 200 && status < 300) {
       m_nStatus = statusDone;
       return true;
@@ -451,16 +452,29 @@ void KcWebRequestDataThread::RunWebRequest() {
   // starts the request again, five times at most after growing waits; the
   // new stream's first rows, as many as were delivered, are dropped.
   static constexpr DWORD kRestartWaits[] = {1000, 2000, 4000, 8000, 8000};
-  const CString queryUrl = m_strUrl;
   for (int restart = 0;; ++restart) {
-    m_strUrl = queryUrl;
     if (RunWebAttempt() != attemptLost) return;
     if (restart >= static_cast<int>(std::size(kRestartWaits)) || !Pause(kRestartWaits[restart])) break;
+    // A world for named users gets its session back with one log-in; the
+    // query goes again in the session now held.
+    if (IsUnauthorized()) {
+      std::lock_guard<std::mutex> guard(m_pMgr->GetLoginLock());
+      m_pMgr->GetHost()->LoginAgain();
+    }
+    if (!RebuildQueryUrl()) break;
     m_nSkipRows = m_pFetch->GetRowCount();
     SetStatus(statusRunning);
   }
   SetStatus(statusError);
   if (!IsCancelled()) DeliverError(GetErrorText());
+}
+
+bool KcWebRequestDataThread::RebuildQueryUrl() {
+  KcWBox box;
+  if (m_pFetch->GetRequestBox(box) && m_pQuery->IsSpatialQuery())
+    return m_pMgr->BuildSpatialQueryUrl(m_pQuery->GetName(), m_pQuery->GetParamValues(), box,
+                                        m_pQuery->GetSpatialIndexColumn(), m_strUrl);
+  return m_pMgr->BuildQueryUrl(m_pQuery->GetName(), m_pQuery->GetParamValues(), m_strUrl);
 }
 
 KcWebRequestDataThread::KeAttempt KcWebRequestDataThread::RunWebAttempt() {

@@ -88,6 +88,8 @@ class KcWebRequestThread {
   // Whether the last SendBinaryRequest lost its connection or its session
   // (a transfer error or 401).
   bool IsLost() const { return m_bLost; }
+  // Whether that loss was the server's 401.
+  bool IsUnauthorized() const { return m_bUnauthorized; }
   // Waits the milliseconds on the process's clock; false when cancelled.
   bool Pause(DWORD dwMillis);
   void DeleteTempFile();
@@ -107,6 +109,7 @@ class KcWebRequestThread {
   std::atomic<int> m_nStatus{statusNew};
   std::atomic<bool> m_bCancelled{false};
   bool m_bLost = false;
+  bool m_bUnauthorized = false;
   bool m_bTimedOut = false;
   int m_nSerial;
   CString m_strTempFile;
@@ -189,6 +192,8 @@ class KcWebRequestDataThread : public KcWebRequestThread {
   void RunWebRequest();
   // One Query and its packets; lost when the connection or session went.
   KeAttempt RunWebAttempt();
+  // The Query (or SpatialQuery) URL in the session held now.
+  bool RebuildQueryUrl();
   void RunLocalRequest();
   // The local server's query object; null when it cannot be had.
   IQuery* GetLocalQuery();

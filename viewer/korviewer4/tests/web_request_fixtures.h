@@ -45,6 +45,13 @@ class TestHost : public KcWebRequestHost {
   IWorld* GetLocalWorld() override { return localWorld; }
   CString GetSessionId() override { return sessionId; }
   void SetSessionId(const CString& strSessionId) override { sessionId = strSessionId; }
+  // A log-in again gives the session that the test names.
+  bool LoginAgain() override {
+    ++logins;
+    if (sessionAfterLogin.IsEmpty()) return false;
+    sessionId = sessionAfterLogin;
+    return true;
+  }
   KcWorldApp* GetWorldApp() override { return nullptr; }
   KcInternetSession* GetInternetSession() override { return m_pSession; }
   CString GetVersion() override { return "4.0.1"; }
@@ -96,6 +103,8 @@ class TestHost : public KcWebRequestHost {
 
   CString location;
   CString sessionId = "-1";
+  CString sessionAfterLogin;
+  int logins = 0;
   ISession* localSession = nullptr;
   IWorld* localWorld = nullptr;
   bool working = false;

@@ -310,6 +310,41 @@ TEST_F(ScriptedServerRequests, StatementResultsWithoutTheMarkerReadAsSuccess) {
   EXPECT_EQ(m_host->Notes().back(), "5 Statement not allowed");
 }
 
+TEST_F(ScriptedServerRequests, AQueryWhoseSessionWasLostLogsInAgainOnceAndGoesOnInTheNewSession) {
+  auto clock = std::make_shared<korvane::ManualClock>();
+  korvane::SetClock(clock);
+  m_host->sessionId = "s1";
+  m_host->sessionAfterLogin = "s2";
+  m_server.Reply({200, "", {{"Korvane-RequestId", "5"}}});
+  m_server.Reply({401, "<html><body>No such session</body></html>"});
+  m_server.Reply({200, "", {{"Korvane-RequestId", "6"}}});
+  m_server.Reply({200, "", {{"Korvane-RequestId", "EOF"}}});
+  KcQueryObj* query = MakeQuery("Orders");
+  auto* sink = new RowSink(query, false);
+  KcDataCache* cache = m_mgr->CreateDataCache(nullptr, sink, query);
+  ASSERT_GE(m_mgr->LoadDataCache(cache, nullptr), 0);
+  ASSERT_TRUE(WaitFor([&] { return clock->WaitingThreads() == 1; }, 5000)) << "the first restart waits a second";
+  clock->Advance(1000);
+  ASSERT_TRUE(WaitFor([&] { return !m_host->completions.empty(); }, 5000));
+  m_host->RunCompletions();
+  EXPECT_EQ(m_host->logins, 1);
+  EXPECT_EQ(sink->FinalRows(), 0);
+  EXPECT_TRUE(sink->errors.empty());
+  const auto requests = m_server.Requests();
+  ASSERT_EQ(requests.size(), 4u);
+  const std::vector<std::pair<const char*, const char*>> expected = {
+      {"ReqType=Query", "SessionId=s1"}, {"ReqType=NextPacket", "SessionId=s1"},
+      {"ReqType=Query", "SessionId=s2"}, {"ReqType=NextPacket", "SessionId=s2"}};
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_NE(requests[i].target.find(expected[i].first), std::string::npos) << requests[i].target;
+    EXPECT_NE(requests[i].target.find(expected[i].second), std::string::npos) << requests[i].target;
+  }
+  m_mgr->ReleaseDataCache(cache);
+  cache->Release();
+  sink->Release();
+  query->Release();
+}
+
 // A loopback port that takes connections and never answers.
 class SilentPort {
  public:
