@@ -4,7 +4,9 @@
 // repainting, and the benchmark never lets the window paint),
 // beside ConvertRowsetToCellset alone on the same rows (the part of
 // SetValue that runs under the binding's lock, which the third benchmark
-// times as another thread sees it: how long a delivery waits for the lock).
+// times as another thread sees it: how long a delivery waits for the lock);
+// and a surface chart's SetValue of 10,000 rows making a 100 x 100 grid,
+// drawing off as above, beside the column chart's of the same rows.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,6 +17,7 @@
 #include "axl/charts3d/chart_data.h"
 #include "bench/chart_rows.h"
 #include "axl/charts3d/column3d_obj.h"
+#include "axl/controls/control_factory.h"
 #include "axl/tests/test_context.h"
 #include "axl/world/data_bind_obj.h"
 #include "datapak/cellset.h"
@@ -33,11 +36,11 @@ class MakingDisplayMgr : public axl_test::NullDisplayMgr {
 };
 
 
-// A column chart with its control, and a binding holding the rows
-// as the context's most recent glyph.
+// A chart of the type (a column chart unless told) with its control, and a
+// binding holding the rows as the context's most recent glyph.
 class ChartScene {
  public:
-  ChartScene(int rows, int keys) {
+  ChartScene(int rows, int keys, KeControlType type = Column3DObj) {
     CoInitialize(nullptr);
     AfxEnableControlContainer();
     m_canvas = new KcStdCanvas(m_window.wnd(), 0);
@@ -46,7 +49,8 @@ class ChartScene {
     const KcWRange horizontal(0, 640), vertical(-480, 0);
     m_canvas->reset(&horizontal, &vertical);
     m_ctx.SetDisplayMgr(&m_display);
-    chart = new KcColumn3DObj("Chart", m_canvas);
+    KcBuiltInCtrlFactory factory(type);
+    chart = static_cast<KcChart3DObj*>(factory.CreateControl("Chart", m_canvas));
     chart->SetLocation(KcWPoint(3, -2.5));
     chart->SetWidth(5);
     chart->SetHeight(4);
@@ -71,7 +75,7 @@ class ChartScene {
   }
   bool Fill() { return chart->SetValue(&m_ctx, KcSFString("field")); }
 
-  KcColumn3DObj* chart = nullptr;
+  KcChart3DObj* chart = nullptr;
   KcDataBindObj* binding = nullptr;
 
  private:
@@ -87,6 +91,16 @@ void BM_SetValue(benchmark::State& state) {
   for (auto _ : state)
     if (!scene.Fill()) state.SkipWithError("the fill failed");
   state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// A 100 x 100 surface (10,000 rows over 100 keys a side), and its
+// baseline, the column chart of the same rows.
+void BM_SurfaceSetValue(benchmark::State& state) {
+  ChartScene scene(10000, 100, static_cast<KeControlType>(state.range(0)));
+  if (!scene.chart->GetChartControl()) state.SkipWithError("no control");
+  for (auto _ : state)
+    if (!scene.Fill()) state.SkipWithError("the fill failed");
+  state.SetItemsProcessed(state.iterations() * 10000);
 }
 
 // The baseline: the rows' conversion alone.
@@ -123,6 +137,7 @@ void BM_BindingLockWait(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_SetValue)->Apply(chart_bench::RowArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurfaceSetValue)->Arg(Surface3DObj)->Arg(Column3DObj)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertRowsAlone)->Apply(chart_bench::RowArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BindingLockWait)->Args({100000, 100})->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_MAIN();

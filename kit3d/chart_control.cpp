@@ -291,6 +291,9 @@ const DispatchTable& ChartControl::Table() {
       {13, "EventManager", DISPATCH_PROPERTYGET, VT_DISPATCH, VTS_NONE, &DualOut<&Self::get_EventManager>::Call},
       {14, "Legend", DISPATCH_PROPERTYGET, VT_DISPATCH, VTS_NONE, &DualOut<&Self::get_Legend>::Call},
       {kDispChartPicture, "Picture", DISPATCH_PROPERTYGET, VT_DISPATCH, VTS_NONE, &DualOut<&Self::get_Picture>::Call},
+      {33, "Options", DISPATCH_PROPERTYGET, VT_DISPATCH, VTS_NONE, &DualOut<&Self::get_Options>::Call},
+      {34, "Ratio", DISPATCH_PROPERTYGET, VT_R4, VTS_NONE, &DualOut<&Self::get_Ratio>::Call},
+      {34, "Ratio", DISPATCH_PROPERTYPUT, VT_EMPTY, VTS_R4, &DualCall<&Self::put_Ratio>::Call},
   };
   static const DispatchTable table(kMembers, sizeof kMembers / sizeof kMembers[0]);
   return table;
@@ -394,6 +397,29 @@ HRESULT ChartControl::get_EventManager(IDualEventManager** value) {
 
 HRESULT ChartControl::get_Legend(IDualChartLegend** value) {
   return HandPart("Legend", value, [&] { return NewLegendPart(this); });
+}
+
+HRESULT ChartControl::get_Options(IDualChartOptions** value) {
+  return HandPart("Options", value, [&] { return NewOptionsPart(this); });
+}
+
+HRESULT ChartControl::get_Ratio(FLOAT* value) {
+  if (value == nullptr) return E_POINTER;
+  const HRESULT hr = TestHooks::Enter("Ratio");
+  if (hr != S_OK) return hr;
+  *value = m_model.ratio;
+  return S_OK;
+}
+
+// A ratio that is not a finite number of 0 or more is refused.
+HRESULT ChartControl::put_Ratio(FLOAT value) {
+  const HRESULT hr = TestHooks::Enter("Ratio");
+  if (hr != S_OK) return hr;
+  if (!std::isfinite(value) || value < 0) return E_INVALIDARG;
+  m_model.ratio = value;
+  if (TestHooks::Recording()) TestHooks::Record("Ratio = " + DescribeValue(value));
+  Changed();
+  return S_OK;
 }
 
 HRESULT ChartControl::get_Picture(IPictureDisp** value) {

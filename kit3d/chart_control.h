@@ -84,6 +84,9 @@ class ChartControl final : public IDualChart,
   HRESULT get_EventManager(IDualEventManager** value) override;
   HRESULT get_Legend(IDualChartLegend** value) override;
   HRESULT get_Picture(IPictureDisp** value) override;
+  HRESULT get_Options(IDualChartOptions** value) override;
+  HRESULT get_Ratio(FLOAT* value) override;
+  HRESULT put_Ratio(FLOAT value) override;
 
   // IOleObject.
   HRESULT SetClientSite(IOleClientSite* pClientSite) override;

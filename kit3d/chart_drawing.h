@@ -3,7 +3,8 @@
 //
 // The plot is the chart server's cube (-0.5 to +0.5 on each axis) seen
 // through its view transform: categories run along X, values up Y and the
-// series labels along Z, the first at the front. Rotation r turns the cube
+// rows (series or value labels, chart_painter.h) along Z, the first at the
+// front. Rotation r turns the cube
 // about Y by r - 270 degrees (270 looks at the front), Elevation tilts it
 // about X (90 looks down), Zoom is a percentage of the size at which the
 // turned cube fits the plot's rectangle, the offset moves it by a share of
@@ -12,19 +13,16 @@
 // What is drawn, back to front: the background and its frame; the floor
 // (wall 4) and of the side walls the two that stand behind the plot as it
 // is seen (left or right, back or front), with grid lines at the value
-// axis's major ticks; the columns of the bar series, farther rows and
-// columns first, each a box of BarSize per cent of its cell from 0 to its
-// value on the value axis's scale (automatic limits and ticks of the chart
-// server's value axis); the labels: the value axes' numbers by their
-// LabelFormat beside the vertical edges of their sides (0 front left, 1
-// back right, 2 front right, 3 back left), the categories along the front
-// of the floor and the series labels along its right side, in the plane
-// their text's rotations give (as glyph outlines) or flat with Use2DText,
-// and the data labels above their columns; then the legend. With lighting
-// the faces are shaded by the first light source; without it every face
-// shows its fill colour exactly. A column takes its point's own fill when
-// it has one, else appearance z of its series (z its series label), else
-// appearance 0.
+// axis's major ticks; each enabled series by its type (chart_painter.h:
+// bars, areas, ribbons, surfaces, points, radar and polar lines; a radar or
+// polar chart draws its floor disc instead of the walls); the labels: the
+// value axes' numbers by their LabelFormat beside the vertical edges of
+// their sides (0 front left, 1 back right, 2 front right, 3 back left), the
+// categories along the front of the floor and the rows along its side, in
+// the plane their text's rotations give (as glyph outlines) or flat with
+// Use2DText, and the data labels at their points; then the legend. With
+// lighting the faces are shaded by the first light source; without it
+// every face shows its fill colour exactly.
 #pragma once
 
 #include <vector>
@@ -53,8 +51,6 @@ class ChartDrawing {
   // The topmost part at the point (the context's logical units); Background
   // inside the bounds, None outside or before any drawing.
   ChartHit HitTest(POINT point) const;
-  // How many columns the last drawing drew.
-  int ColumnCount() const { return m_columns; }
 
  private:
   struct Region {
@@ -65,7 +61,6 @@ class ChartDrawing {
 
   RECT m_bounds{0, 0, 0, 0};
   std::vector<Region> m_regions;  // in drawing order
-  int m_columns = 0;
 };
 
 }  // namespace korvane::kit3d

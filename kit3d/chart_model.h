@@ -63,6 +63,8 @@ struct TextStyle {
   float rotateY = 0;
   float rotateZ = 0;
   float originDistance = 0;
+  // 0 left, 1 centre, 2 right.
+  int32_t horzAlign = 1;
   bool operator==(const TextStyle&) const = default;
 };
 
@@ -72,6 +74,9 @@ struct Axis {
   int32_t style = 0;
   std::string labelFormat = "%V";
   TextStyle labelText;
+  int32_t autoLabels = 1;
+  int32_t scaleMode = 0;
+  bool scaleFlag = false;
   bool operator==(const Axis&) const = default;
 };
 
@@ -82,26 +87,78 @@ struct Wall {
   bool operator==(const Wall&) const = default;
 };
 
+// A line: of a series (its lines) or of an appearance (a round series'
+// line of one value label); the width in pixels.
+struct LineStyle {
+  bool enableLines = true;
+  COLORREF lineColor = 0x404040;
+  float lineWidth = 1;
+  bool operator==(const LineStyle&) const = default;
+};
+
 struct Appearance {
   std::string name;
   FillEffect fill;
   Material material;
+  LineStyle line;
   bool operator==(const Appearance&) const = default;
+};
+
+// A surface's colour level: cells whose mean height is at or above the
+// value (and below the next level) take the colour.
+struct ColorLevel {
+  double value = 0;
+  COLORREF color = 0;
+  bool operator==(const ColorLevel&) const = default;
+};
+
+// The series types the kit draws.
+enum SeriesType : int32_t {
+  BarSeries = 0,
+  RibbonSeries = 2,
+  AreaSeries = 4,
+  SurfaceSeries = 6,
+  PointSeries = 7,
+  RadarSeries = 12,
+  PolarSeries = 13,
 };
 
 struct Series {
   int32_t type = 0;
+  bool enabled = true;
   bool switch1 = false;
   bool switch2 = false;
   bool switch3 = false;
-  std::vector<Appearance> appearances{Appearance{"Appearance1", {}, {}}};
+  std::vector<Appearance> appearances{Appearance{"Appearance1", {}, {}, {}}};
   std::string dataLabelFormat = "%1";
   TextStyle dataLabelText;
   bool showDataLabels = false;
-  bool enableLines = true;
-  COLORREF lineColor = 0x404040;
+  LineStyle lines;
   float barSize = 70;
   int32_t legendType = 0;
+  // The data labels' parts shown: bit 0 the value, 1 the category, 2 the
+  // series.
+  int32_t textParts = 1;
+  // Bars: depth and shift in depth, per cent of a row's depth.
+  float barDepth = 70;
+  float barOffset = 0;
+  // Points: size as a share of a category's width, and style.
+  float pointSize = 0.1f;
+  int32_t pointStyle = 0;
+  // Radar and polar.
+  bool showPoints = false;
+  TextStyle axisLabelText;
+  // Ribbon.
+  int32_t ribbonStyle = 0;
+  float ribbonWidth = 0.5f;
+  // Surface: levels sorted by value, and settings A to F.
+  std::vector<ColorLevel> colorLevels;
+  bool fillCells = true;       // A
+  bool gridLines = false;      // B
+  int32_t settingC = 0;
+  int32_t settingD = 0;
+  int32_t gridWidth = 1;       // E
+  bool colorByLevel = false;   // F
   bool operator==(const Series&) const = default;
 };
 
@@ -140,6 +197,8 @@ struct View {
   int32_t projection = 0;
   float offsetX = 0;
   float offsetY = 0;
+  // The last predefined projection asked for (0 none).
+  int32_t predefined = 0;
   bool operator==(const View&) const = default;
 };
 
@@ -148,6 +207,7 @@ struct Frame {
   int32_t innerStyle = 0;
   int32_t bevelWidth = 2;
   bool hasBorder = true;
+  int32_t bevelDistance = 0;
   bool operator==(const Frame&) const = default;
 };
 
@@ -188,6 +248,9 @@ struct ChartModel {
   std::array<std::vector<std::string>, 3> labels;
   std::vector<Series> series;
   std::map<PointKey, DataPoint> points;
+  int32_t optionFlags = 0;
+  // The plot's depth to its width; 0 lets the rows decide.
+  float ratio = 0;
 
   ChartModel();
   bool operator==(const ChartModel&) const = default;

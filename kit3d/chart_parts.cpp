@@ -1,6 +1,9 @@
 #include "kit3d/chart_parts.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <type_traits>
 #include <utility>
 
 #include "kit3d/chart_control.h"
@@ -314,11 +317,13 @@ class TextPart final : public Part<TextPart, IDualTextEx, TextStyle> {
   KIT3D_FIELD(FLOAT, RotateAroundYAxis, rotateY)
   KIT3D_FIELD(FLOAT, RotateAroundZAxis, rotateZ)
   KIT3D_FIELD(FLOAT, OriginDistance, originDistance)
+  KIT3D_FIELD(LONG, HorzAlign, horzAlign)
   KIT3D_TABLE(KIT3D_ROW_PROP(1, Use2DText, VT_BOOL, VTS_BOOL), KIT3D_ROW_PROP(2, Extrusion, VT_R4, VTS_R4),
               KIT3D_ROW_GET(3, FillEffect, VT_DISPATCH), KIT3D_ROW_GET(4, Material, VT_DISPATCH),
               KIT3D_ROW_GET(5, Font, VT_DISPATCH), KIT3D_ROW_PROP(6, HasBackPlane, VT_BOOL, VTS_BOOL),
               KIT3D_ROW_PROP(7, RotateAroundXAxis, VT_R4, VTS_R4), KIT3D_ROW_PROP(8, RotateAroundYAxis, VT_R4, VTS_R4),
-              KIT3D_ROW_PROP(9, RotateAroundZAxis, VT_R4, VTS_R4), KIT3D_ROW_PROP(10, OriginDistance, VT_R4, VTS_R4))
+              KIT3D_ROW_PROP(9, RotateAroundZAxis, VT_R4, VTS_R4), KIT3D_ROW_PROP(10, OriginDistance, VT_R4, VTS_R4),
+              KIT3D_ROW_PROP(11, HorzAlign, VT_I4, VTS_I4))
 };
 
 // ------------------------------------------------------------ axes, walls
@@ -336,9 +341,20 @@ class AxisPart final : public Part<AxisPart, IDualAxis, Axis> {
   HRESULT get_LabelText(IDualTextEx** value) override {
     return SubObject<TextPart, TextStyle>("LabelText", value, [](Axis& a, bool) { return &a.labelText; });
   }
+  KIT3D_FIELD(LONG, AutoLabels, autoLabels)
+  HRESULT raw_SetScaleMode(LONG mode, VARIANT_BOOL flag) override {
+    return Change(
+        "SetScaleMode", [&] { return "(" + Describe(mode) + ", " + Describe(flag) + ")"; },
+        [&](Axis& a) {
+          a.scaleMode = mode;
+          a.scaleFlag = flag != 0;
+          return S_OK;
+        });
+  }
   KIT3D_TABLE(KIT3D_ROW_PROP(1, ShowLabels, VT_BOOL, VTS_BOOL), KIT3D_ROW_PROP(2, Mode, VT_I4, VTS_I4),
               KIT3D_ROW_PROP(3, Style, VT_I4, VTS_I4), KIT3D_ROW_PROP(4, LabelFormat, VT_BSTR, VTS_BSTR),
-              KIT3D_ROW_GET(5, LabelText, VT_DISPATCH))
+              KIT3D_ROW_GET(5, LabelText, VT_DISPATCH), KIT3D_ROW_PROP(6, AutoLabels, VT_I4, VTS_I4),
+              {7, "SetScaleMode", DISPATCH_METHOD, VT_EMPTY, VTS_I4 VTS_BOOL, &DualCall<&Self::raw_SetScaleMode>::Call})
 };
 
 class WallPart final : public Part<WallPart, IDualChartWall, Wall> {
@@ -528,15 +544,17 @@ class OptionsPart final : public Part<OptionsPart, IDualDataLabelOptions, Series
               KIT3D_ROW_PROP(3, Switch3, VT_BOOL, VTS_BOOL))
 };
 
-class LinesPart final : public Part<LinesPart, IDualLineProperties, Series> {
+class LinesPart final : public Part<LinesPart, IDualLineProperties, LineStyle> {
  public:
   using Self = LinesPart;
-  using Target = Series;
+  using Target = LineStyle;
   using Part::Part;
 
   KIT3D_FIELD(VARIANT_BOOL, EnableLines, enableLines)
   KIT3D_FIELD(LONG, Color, lineColor)
-  KIT3D_TABLE(KIT3D_ROW_PROP(1, EnableLines, VT_BOOL, VTS_BOOL), KIT3D_ROW_PROP(2, Color, VT_I4, VTS_I4))
+  KIT3D_FIELD(FLOAT, Width, lineWidth)
+  KIT3D_TABLE(KIT3D_ROW_PROP(1, EnableLines, VT_BOOL, VTS_BOOL), KIT3D_ROW_PROP(2, Color, VT_I4, VTS_I4),
+              KIT3D_ROW_PROP(3, Width, VT_R4, VTS_R4))
 };
 
 class AppearancePart final : public Part<AppearancePart, IDualAppearance, Appearance> {
@@ -552,8 +570,11 @@ class AppearancePart final : public Part<AppearancePart, IDualAppearance, Appear
   HRESULT get_Material(IDualMaterial** value) override {
     return SubObject<MaterialPart, Material>("Material", value, [](Appearance& a, bool) { return &a.material; });
   }
+  HRESULT get_Line(IDualLineProperties** value) override {
+    return SubObject<LinesPart, LineStyle>("Line", value, [](Appearance& a, bool) { return &a.line; });
+  }
   KIT3D_TABLE(KIT3D_ROW_PROP(0, Name, VT_BSTR, VTS_BSTR), KIT3D_ROW_GET(1, FillEffect, VT_DISPATCH),
-              KIT3D_ROW_GET(2, Material, VT_DISPATCH))
+              KIT3D_ROW_GET(2, Material, VT_DISPATCH), KIT3D_ROW_GET(3, Line, VT_DISPATCH))
 };
 
 class AppearancesPart final
@@ -566,7 +587,7 @@ class AppearancesPart final
   HRESULT raw_Add(BSTR name, LONG* index) override {
     if (index == nullptr) return E_POINTER;
     return InsertItem([&] { return "(" + Describe(name) + ")"; }, -1,
-                      Appearance{korvane::ole::Utf8FromBstr(name), {}, {}}, index);
+                      Appearance{korvane::ole::Utf8FromBstr(name), {}, {}, {}}, index);
   }
   KIT3D_TABLE(KIT3D_ROWS_COUNT_ITEM(Item),
               {2, "Add", DISPATCH_METHOD, VT_I4, VTS_BSTR, &DualOut<&Self::raw_Add>::Call})
@@ -581,7 +602,6 @@ class SeriesPart final : public Part<SeriesPart, IDualSeries, Series>, public ID
   using Base = Part<SeriesPart, IDualSeries, Series>;
   using Base::Base;
 
-  HRESULT QueryInterface(REFIID riid, void** ppv) override { return Base::QueryInterface(riid, ppv); }
   ULONG AddRef() override { return Base::AddRef(); }
   ULONG Release() override { return Base::Release(); }
   HRESULT GetTypeInfoCount(UINT* pctinfo) override { return Base::GetTypeInfoCount(pctinfo); }
@@ -611,9 +631,20 @@ class SeriesPart final : public Part<SeriesPart, IDualSeries, Series>, public ID
   }
   KIT3D_FIELD(VARIANT_BOOL, ShowDataLabels, showDataLabels)
   HRESULT get_Lines(IDualLineProperties** value) override {
-    return Child("Lines", value, [&] { return new LinesPart(m_control, ChildPath("Lines"), m_find); });
+    return SubObject<LinesPart, LineStyle>("Lines", value, [](Series& s, bool) { return &s.lines; });
   }
   KIT3D_FIELD(LONG, LegendType, legendType)
+  KIT3D_FIELD(VARIANT_BOOL, Enabled, enabled)
+  HRESULT raw_SetTextPart(LONG part, VARIANT_BOOL show) override {
+    return Change(
+        "SetTextPart", [&] { return "(" + Describe(part) + ", " + Describe(show) + ")"; },
+        [&](Series& s) {
+          if (part < 0 || part > 2) return E_INVALIDARG;
+          const int32_t bit = 1 << part;
+          s.textParts = show != 0 ? (s.textParts | bit) : (s.textParts & ~bit);
+          return S_OK;
+        });
+  }
 
   // IDualBarSeries: the same object.
   HRESULT get_Series(IDualSeries** value) override {
@@ -623,21 +654,172 @@ class SeriesPart final : public Part<SeriesPart, IDualSeries, Series>, public ID
     });
   }
   KIT3D_FIELD(FLOAT, BarSize, barSize)
+  KIT3D_FIELD(FLOAT, BarDepth, barDepth)
+  KIT3D_FIELD(FLOAT, BarOffset, barOffset)
 
   KIT3D_TABLE(KIT3D_ROW_GET(1, SeriesType, VT_I4), KIT3D_ROW_GET(2, DataLabelOptions, VT_DISPATCH),
               KIT3D_ROW_GET(3, Appearances, VT_DISPATCH), KIT3D_ROW_PROP(4, DataLabelFormat, VT_BSTR, VTS_BSTR),
               KIT3D_ROW_GET(5, DataLabelText, VT_DISPATCH), KIT3D_ROW_PROP(6, ShowDataLabels, VT_BOOL, VTS_BOOL),
               KIT3D_ROW_GET(7, Lines, VT_DISPATCH), KIT3D_ROW_PROP(8, LegendType, VT_I4, VTS_I4),
-              KIT3D_ROW_GET(20, Series, VT_DISPATCH), KIT3D_ROW_PROP(21, BarSize, VT_R4, VTS_R4))
+              {9, "SetTextPart", DISPATCH_METHOD, VT_EMPTY, VTS_I4 VTS_BOOL, &DualCall<&Self::raw_SetTextPart>::Call},
+              KIT3D_ROW_PROP(10, Enabled, VT_BOOL, VTS_BOOL),
+              KIT3D_ROW_GET(20, Series, VT_DISPATCH), KIT3D_ROW_PROP(21, BarSize, VT_R4, VTS_R4),
+              KIT3D_ROW_PROP(22, BarDepth, VT_R4, VTS_R4), KIT3D_ROW_PROP(23, BarOffset, VT_R4, VTS_R4))
+
+  // A bar series answers IDualBarSeries itself; the other series types'
+  // interfaces are objects of their own over the same series.
+  HRESULT QueryInterface(REFIID riid, void** ppv) override {
+    if (ppv != nullptr && !TestHooks::Refuses(riid)) {
+      if (IDispatch* kind = SeriesKindPart(riid)) {
+        *ppv = kind;
+        return S_OK;
+      }
+    }
+    return Base::QueryInterface(riid, ppv);
+  }
 
  protected:
-  // A bar series answers IDualBarSeries.
   void* OtherInterface(REFIID riid) override {
     if (!IsEqualIID(riid, IID_IDualBarSeries)) return nullptr;
     Series* series = Find(false);
-    return series != nullptr && series->type == 0 ? static_cast<IDualBarSeries*>(this) : nullptr;
+    return series != nullptr && series->type == BarSeries ? static_cast<IDualBarSeries*>(this) : nullptr;
+  }
+
+ private:
+  IDispatch* SeriesKindPart(REFIID riid);
+};
+
+// ---------------------------------------------------------- series kinds
+// The interface of a series type other than bars: an object of its own over
+// the same series, found again by the same finder, whose Series is the
+// series' common settings.
+
+template <class Derived, class Interface>
+class SeriesKind : public Part<Derived, Interface, Series> {
+ public:
+  using Target = Series;
+  using Part<Derived, Interface, Series>::Part;
+
+  HRESULT get_Series(IDualSeries** value) override {
+    return this->Child("Series", value, [&] {
+      return static_cast<IDualSeries*>(new SeriesPart(this->m_control, this->m_path, this->m_find));
+    });
   }
 };
+
+#define KIT3D_ROW_SERIES KIT3D_ROW_GET(20, Series, VT_DISPATCH)
+
+class RibbonSeriesPart final : public SeriesKind<RibbonSeriesPart, IDualRibbonSeries> {
+ public:
+  using Self = RibbonSeriesPart;
+  using SeriesKind::SeriesKind;
+
+  KIT3D_FIELD(LONG, Style, ribbonStyle)
+  KIT3D_FIELD(FLOAT, Width, ribbonWidth)
+  KIT3D_TABLE(KIT3D_ROW_SERIES, KIT3D_ROW_PROP(21, Style, VT_I4, VTS_I4), KIT3D_ROW_PROP(22, Width, VT_R4, VTS_R4))
+};
+
+class AreaSeriesPart final : public SeriesKind<AreaSeriesPart, IDualAreaSeries> {
+ public:
+  using Self = AreaSeriesPart;
+  using SeriesKind::SeriesKind;
+
+  KIT3D_TABLE(KIT3D_ROW_SERIES)
+};
+
+class SurfaceSeriesPart final : public SeriesKind<SurfaceSeriesPart, IDualSurfaceSeries> {
+ public:
+  using Self = SurfaceSeriesPart;
+  using SeriesKind::SeriesKind;
+
+  HRESULT raw_RemoveAllColorLevels() override {
+    return Change(
+        "RemoveAllColorLevels", [] { return std::string("()"); },
+        [](Series& s) {
+          s.colorLevels.clear();
+          return S_OK;
+        });
+  }
+  // The levels stay sorted by value; a level of a value already there
+  // takes the new colour.
+  HRESULT raw_AddColorLevel(DOUBLE value, LONG color) override {
+    return Change(
+        "AddColorLevel", [&] { return "(" + Describe(value) + ", " + Describe(color) + ")"; },
+        [&](Series& s) {
+          if (!std::isfinite(value)) return E_INVALIDARG;
+          auto at = std::lower_bound(s.colorLevels.begin(), s.colorLevels.end(), value,
+                                     [](const ColorLevel& level, double v) { return level.value < v; });
+          if (at != s.colorLevels.end() && at->value == value) {
+            at->color = static_cast<COLORREF>(color);
+          } else {
+            if (s.colorLevels.size() >= static_cast<size_t>(kMaxItems)) return E_OUTOFMEMORY;
+            s.colorLevels.insert(at, ColorLevel{value, static_cast<COLORREF>(color)});
+          }
+          return S_OK;
+        });
+  }
+  KIT3D_FIELD(VARIANT_BOOL, SettingA, fillCells)
+  KIT3D_FIELD(VARIANT_BOOL, SettingB, gridLines)
+  KIT3D_FIELD(LONG, SettingC, settingC)
+  KIT3D_FIELD(LONG, SettingD, settingD)
+  KIT3D_FIELD(LONG, SettingE, gridWidth)
+  KIT3D_FIELD(VARIANT_BOOL, SettingF, colorByLevel)
+  KIT3D_TABLE(KIT3D_ROW_SERIES,
+              {21, "RemoveAllColorLevels", DISPATCH_METHOD, VT_EMPTY, VTS_NONE,
+               &DualCall<&Self::raw_RemoveAllColorLevels>::Call},
+              {22, "AddColorLevel", DISPATCH_METHOD, VT_EMPTY, VTS_R8 VTS_I4, &DualCall<&Self::raw_AddColorLevel>::Call},
+              KIT3D_ROW_PROP(23, SettingA, VT_BOOL, VTS_BOOL), KIT3D_ROW_PROP(24, SettingB, VT_BOOL, VTS_BOOL),
+              KIT3D_ROW_PROP(25, SettingC, VT_I4, VTS_I4), KIT3D_ROW_PROP(26, SettingD, VT_I4, VTS_I4),
+              KIT3D_ROW_PROP(27, SettingE, VT_I4, VTS_I4), KIT3D_ROW_PROP(28, SettingF, VT_BOOL, VTS_BOOL))
+};
+
+class PointSeriesPart final : public SeriesKind<PointSeriesPart, IDualPointSeries> {
+ public:
+  using Self = PointSeriesPart;
+  using SeriesKind::SeriesKind;
+
+  KIT3D_FIELD(FLOAT, PointSize, pointSize)
+  KIT3D_FIELD(LONG, PointStyle, pointStyle)
+  KIT3D_TABLE(KIT3D_ROW_SERIES, KIT3D_ROW_PROP(21, PointSize, VT_R4, VTS_R4),
+              KIT3D_ROW_PROP(22, PointStyle, VT_I4, VTS_I4))
+};
+
+// Radar and polar series alike.
+template <class Interface>
+class RoundSeriesPart final : public SeriesKind<RoundSeriesPart<Interface>, Interface> {
+ public:
+  using Self = RoundSeriesPart;
+  using Target = Series;
+  using SeriesKind<RoundSeriesPart<Interface>, Interface>::SeriesKind;
+
+  KIT3D_FIELD(VARIANT_BOOL, ShowPoints, showPoints)
+  KIT3D_FIELD(LONG, PointStyle, pointStyle)
+  HRESULT get_AxisLabelText(IDualTextEx** value) override {
+    return this->template SubObject<TextPart, TextStyle>("AxisLabelText", value,
+                                                         [](Series& s, bool) { return &s.axisLabelText; });
+  }
+  KIT3D_TABLE(KIT3D_ROW_SERIES, KIT3D_ROW_PROP(21, ShowPoints, VT_BOOL, VTS_BOOL),
+              KIT3D_ROW_PROP(22, PointStyle, VT_I4, VTS_I4), KIT3D_ROW_GET(23, AxisLabelText, VT_DISPATCH))
+};
+
+IDispatch* SeriesPart::SeriesKindPart(REFIID riid) {
+  const Series* series = Find(false);
+  if (series == nullptr) return nullptr;
+  const auto make = [&](int32_t type, auto* part) -> IDispatch* {
+    using P = std::remove_pointer_t<decltype(part)>;
+    if (series->type != type) return nullptr;
+    return static_cast<IDispatch*>(new P(m_control, m_path, m_find));
+  };
+  if (IsEqualIID(riid, IID_IDualRibbonSeries)) return make(RibbonSeries, static_cast<RibbonSeriesPart*>(nullptr));
+  if (IsEqualIID(riid, IID_IDualAreaSeries)) return make(AreaSeries, static_cast<AreaSeriesPart*>(nullptr));
+  if (IsEqualIID(riid, IID_IDualSurfaceSeries)) return make(SurfaceSeries, static_cast<SurfaceSeriesPart*>(nullptr));
+  if (IsEqualIID(riid, IID_IDualPointSeries)) return make(PointSeries, static_cast<PointSeriesPart*>(nullptr));
+  if (IsEqualIID(riid, IID_IDualRadarSeries))
+    return make(RadarSeries, static_cast<RoundSeriesPart<IDualRadarSeries>*>(nullptr));
+  if (IsEqualIID(riid, IID_IDualPolarSeries))
+    return make(PolarSeries, static_cast<RoundSeriesPart<IDualPolarSeries>*>(nullptr));
+  return nullptr;
+}
 
 class SeriesCollectionPart final
     : public ListPart<SeriesCollectionPart, IDualSeriesCollection, Series, SeriesPart> {
@@ -652,6 +834,10 @@ class SeriesCollectionPart final
     if (seriesType < 0) return E_INVALIDARG;
     Series added;
     added.type = seriesType;
+    // A round series has a line and a point appearance for its first value
+    // label.
+    if (seriesType == RadarSeries || seriesType == PolarSeries)
+      added.appearances.push_back(Appearance{"Appearance2", {}, {}, {}});
     SeriesPart* part = nullptr;
     const HRESULT hr = AppendItem([&] { return "(" + Describe(seriesType) + ")"; }, std::move(added), &part, "Series");
     *series = static_cast<IDualSeries*>(part);
@@ -728,9 +914,14 @@ class ViewPart final : public Part<ViewPart, IDual3DView, View> {
   KIT3D_FIELD(LONG, ProjectionType, projection)
   KIT3D_FIELD(FLOAT, OffsetX, offsetX)
   KIT3D_FIELD(FLOAT, OffsetY, offsetY)
+  HRESULT raw_SetPredefinedProjection(LONG projection) override {
+    return Call1("SetPredefinedProjection", projection, [&](View& v) { v.predefined = projection; });
+  }
   KIT3D_TABLE(KIT3D_ROW_PROP(1, Rotation, VT_R4, VTS_R4), KIT3D_ROW_PROP(2, Elevation, VT_R4, VTS_R4),
               KIT3D_ROW_PROP(3, Zoom, VT_R4, VTS_R4), KIT3D_ROW_PROP(4, ProjectionType, VT_I4, VTS_I4),
-              KIT3D_ROW_PROP(5, OffsetX, VT_R4, VTS_R4), KIT3D_ROW_PROP(6, OffsetY, VT_R4, VTS_R4))
+              KIT3D_ROW_PROP(5, OffsetX, VT_R4, VTS_R4), KIT3D_ROW_PROP(6, OffsetY, VT_R4, VTS_R4),
+              {7, "SetPredefinedProjection", DISPATCH_METHOD, VT_EMPTY, VTS_I4,
+               &DualCall<&Self::raw_SetPredefinedProjection>::Call})
 };
 
 class FramePart final : public Part<FramePart, IDualFrameProperties, Frame> {
@@ -743,8 +934,10 @@ class FramePart final : public Part<FramePart, IDualFrameProperties, Frame> {
   KIT3D_FIELD(LONG, InnerStyle, innerStyle)
   KIT3D_FIELD(LONG, BevelWidth, bevelWidth)
   KIT3D_FIELD(VARIANT_BOOL, HasBorder, hasBorder)
+  KIT3D_FIELD(LONG, BevelDistance, bevelDistance)
   KIT3D_TABLE(KIT3D_ROW_PROP(1, OuterStyle, VT_I4, VTS_I4), KIT3D_ROW_PROP(2, InnerStyle, VT_I4, VTS_I4),
-              KIT3D_ROW_PROP(3, BevelWidth, VT_I4, VTS_I4), KIT3D_ROW_PROP(4, HasBorder, VT_BOOL, VTS_BOOL))
+              KIT3D_ROW_PROP(3, BevelWidth, VT_I4, VTS_I4), KIT3D_ROW_PROP(4, HasBorder, VT_BOOL, VTS_BOOL),
+              KIT3D_ROW_PROP(5, BevelDistance, VT_I4, VTS_I4))
 };
 
 class BackgroundPart final : public Part<BackgroundPart, IDualBackground, ChartModel> {
@@ -759,6 +952,16 @@ class BackgroundPart final : public Part<BackgroundPart, IDualBackground, ChartM
     return SubObject<FillPart, FillEffect>("FillEffect", value, [](ChartModel& m, bool) { return &m.background; });
   }
   KIT3D_TABLE(KIT3D_ROW_GET(1, Frame, VT_DISPATCH), KIT3D_ROW_GET(2, FillEffect, VT_DISPATCH))
+};
+
+class ChartOptionsPart final : public Part<ChartOptionsPart, IDualChartOptions, ChartModel> {
+ public:
+  using Self = ChartOptionsPart;
+  using Target = ChartModel;
+  using Part::Part;
+
+  KIT3D_FIELD(LONG, Flags, optionFlags)
+  KIT3D_TABLE(KIT3D_ROW_PROP(1, Flags, VT_I4, VTS_I4))
 };
 
 class LightModelPart final : public Part<LightModelPart, IDualLightModel, ChartModel> {
@@ -960,6 +1163,10 @@ IDual3DView* NewViewPart(ChartControl* control) {
 
 IDualBackground* NewBackgroundPart(ChartControl* control) {
   return new BackgroundPart(control, "Background", [](ChartModel& m, bool) { return &m; });
+}
+
+IDualChartOptions* NewOptionsPart(ChartControl* control) {
+  return new ChartOptionsPart(control, "Options", [](ChartModel& m, bool) { return &m; });
 }
 
 IDualLightModel* NewLightModelPart(ChartControl* control) {

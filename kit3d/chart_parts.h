@@ -38,6 +38,7 @@ IDualSeriesCollection* NewSeriesCollectionPart(ChartControl* control);
 IDualChartLegend* NewLegendPart(ChartControl* control);
 IDual3DView* NewViewPart(ChartControl* control);
 IDualBackground* NewBackgroundPart(ChartControl* control);
+IDualChartOptions* NewOptionsPart(ChartControl* control);
 IDualLightModel* NewLightModelPart(ChartControl* control);
 IDualLightSourceCollection* NewLightsPart(ChartControl* control);
 IDualEventManager* NewEventManagerPart(ChartControl* control);

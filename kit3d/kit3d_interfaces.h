@@ -124,6 +124,13 @@ inline constexpr IID IID_IDualSeriesCollection = KIT3D_OWN_IID(12);
 inline constexpr IID IID_IDualLegendItem = KIT3D_OWN_IID(13);
 inline constexpr IID IID_IDualLegendItemCollection = KIT3D_OWN_IID(14);
 inline constexpr IID IID_IDualChartLegend = KIT3D_OWN_IID(15);
+inline constexpr IID IID_IDualPointSeries = KIT3D_OWN_IID(17);
+inline constexpr IID IID_IDualPolarSeries = KIT3D_OWN_IID(18);
+inline constexpr IID IID_IDualRadarSeries = KIT3D_OWN_IID(19);
+inline constexpr IID IID_IDualAreaSeries = KIT3D_OWN_IID(20);
+inline constexpr IID IID_IDualRibbonSeries = KIT3D_OWN_IID(21);
+inline constexpr IID IID_IDualSurfaceSeries = KIT3D_OWN_IID(22);
+inline constexpr IID IID_IDualChartOptions = KIT3D_OWN_IID(23);
 // The chart control's events (a dispatch interface the control calls).
 inline constexpr IID DIID_DN3dChartEvents = KIT3D_OWN_IID(16);
 
@@ -173,6 +180,8 @@ struct IDualTextEx : IDispatch {
   KIT3D_PROPERTY(FLOAT, RotateAroundYAxis)
   KIT3D_PROPERTY(FLOAT, RotateAroundZAxis)
   KIT3D_PROPERTY(FLOAT, OriginDistance)
+  // 0 left, 1 centre, 2 right of its anchor.
+  KIT3D_PROPERTY(LONG, HorzAlign)
 
  protected:
   ~IDualTextEx() = default;
@@ -190,6 +199,9 @@ struct IDual3DView : IDispatch {
   KIT3D_PROPERTY(LONG, ProjectionType)
   KIT3D_PROPERTY(FLOAT, OffsetX)
   KIT3D_PROPERTY(FLOAT, OffsetY)
+  // 7 and 13 turn the chart so that the value axis runs horizontally,
+  // values growing to the right; other numbers keep the view.
+  KIT3D_METHOD1(SetPredefinedProjection, LONG)
 
  protected:
   ~IDual3DView() = default;
@@ -202,6 +214,7 @@ struct IDualFrameProperties : IDispatch {
   KIT3D_PROPERTY(LONG, InnerStyle)
   KIT3D_PROPERTY(LONG, BevelWidth)
   KIT3D_PROPERTY(VARIANT_BOOL, HasBorder)
+  KIT3D_PROPERTY(LONG, BevelDistance)
 
  protected:
   ~IDualFrameProperties() = default;
@@ -297,6 +310,12 @@ struct IDualAxis : IDispatch {
   KIT3D_PROPERTY(LONG, Style)
   KIT3D_TEXT_PROPERTY(LabelFormat)
   KIT3D_OBJECT(IDualTextEx, LabelText)
+  // 1 the axis labels itself (from its label collection, else its scale),
+  // 0 it stays unlabelled.
+  KIT3D_PROPERTY(LONG, AutoLabels)
+  // Mode 0 with FALSE is a linear scale.
+  virtual HRESULT raw_SetScaleMode(LONG mode, VARIANT_BOOL flag) = 0;
+  void SetScaleMode(LONG mode, VARIANT_BOOL flag) { korvane::ole::ComCheck(raw_SetScaleMode(mode, flag), kIid); }
 
  protected:
   ~IDualAxis() = default;
@@ -372,10 +391,12 @@ struct IDualDataLabelOptions : IDispatch {
   ~IDualDataLabelOptions() = default;
 };
 
+// The lines of a series, or the line of an appearance (Width in pixels).
 struct IDualLineProperties : IDispatch {
   static constexpr const IID& kIid = IID_IDualLineProperties;
   KIT3D_PROPERTY(VARIANT_BOOL, EnableLines)
   KIT3D_PROPERTY(LONG, Color)
+  KIT3D_PROPERTY(FLOAT, Width)
 
  protected:
   ~IDualLineProperties() = default;
@@ -386,6 +407,7 @@ struct IDualAppearance : IDispatch {
   KIT3D_TEXT_PROPERTY(Name)
   KIT3D_OBJECT(IDualFillEffect, FillEffect)
   KIT3D_OBJECT(IDualMaterial, Material)
+  KIT3D_OBJECT(IDualLineProperties, Line)
 
  protected:
   ~IDualAppearance() = default;
@@ -417,6 +439,8 @@ struct IDualAppearanceCollection : IDispatch {
 struct IDualSeries : IDispatch {
   static constexpr const IID& kIid = IID_IDualSeries;
   KIT3D_READ_PROPERTY(LONG, SeriesType)
+  // A series that is not enabled is not drawn.
+  KIT3D_PROPERTY(VARIANT_BOOL, Enabled)
   KIT3D_OBJECT(IDualDataLabelOptions, DataLabelOptions)
   KIT3D_OBJECT(IDualAppearanceCollection, Appearances)
   KIT3D_TEXT_PROPERTY(DataLabelFormat)
@@ -424,20 +448,106 @@ struct IDualSeries : IDispatch {
   KIT3D_PROPERTY(VARIANT_BOOL, ShowDataLabels)
   KIT3D_OBJECT(IDualLineProperties, Lines)
   KIT3D_PROPERTY(LONG, LegendType)
+  // Shows or hides part p of the data labels: 0 the value, 1 the category,
+  // 2 the series.
+  virtual HRESULT raw_SetTextPart(LONG part, VARIANT_BOOL show) = 0;
+  void SetTextPart(LONG part, VARIANT_BOOL show) { korvane::ole::ComCheck(raw_SetTextPart(part, show), kIid); }
 
  protected:
   ~IDualSeries() = default;
 };
 
-// A bar series (series type 0): its columns take BarSize per cent of their
-// cell.
+// A bar series (series type 0): its bars take BarSize per cent of their
+// category's width and BarDepth per cent of their row's depth, shifted in
+// depth by BarOffset per cent.
 struct IDualBarSeries : IDispatch {
   static constexpr const IID& kIid = IID_IDualBarSeries;
   KIT3D_OBJECT(IDualSeries, Series)
   KIT3D_PROPERTY(FLOAT, BarSize)
+  KIT3D_PROPERTY(FLOAT, BarDepth)
+  KIT3D_PROPERTY(FLOAT, BarOffset)
 
  protected:
   ~IDualBarSeries() = default;
+};
+
+// A ribbon series (type 2): Style 0 the band from 0 to the values, 1 a
+// strip of constant thickness following them; Width the share of a row's
+// depth it takes.
+struct IDualRibbonSeries : IDispatch {
+  static constexpr const IID& kIid = IID_IDualRibbonSeries;
+  KIT3D_OBJECT(IDualSeries, Series)
+  KIT3D_PROPERTY(LONG, Style)
+  KIT3D_PROPERTY(FLOAT, Width)
+
+ protected:
+  ~IDualRibbonSeries() = default;
+};
+
+// An area series (type 4): one solid band per value label.
+struct IDualAreaSeries : IDispatch {
+  static constexpr const IID& kIid = IID_IDualAreaSeries;
+  KIT3D_OBJECT(IDualSeries, Series)
+
+ protected:
+  ~IDualAreaSeries() = default;
+};
+
+// A surface series (type 6): a height field coloured by level. SettingA
+// fills the cells, SettingB draws the grid lines, SettingE is their width
+// in pixels, SettingF colours by level; SettingC and SettingD are kept.
+struct IDualSurfaceSeries : IDispatch {
+  static constexpr const IID& kIid = IID_IDualSurfaceSeries;
+  KIT3D_OBJECT(IDualSeries, Series)
+  KIT3D_METHOD(RemoveAllColorLevels)
+  virtual HRESULT raw_AddColorLevel(DOUBLE value, LONG color) = 0;
+  void AddColorLevel(DOUBLE value, LONG color) { korvane::ole::ComCheck(raw_AddColorLevel(value, color), kIid); }
+  KIT3D_PROPERTY(VARIANT_BOOL, SettingA)
+  KIT3D_PROPERTY(VARIANT_BOOL, SettingB)
+  KIT3D_PROPERTY(LONG, SettingC)
+  KIT3D_PROPERTY(LONG, SettingD)
+  KIT3D_PROPERTY(LONG, SettingE)
+  KIT3D_PROPERTY(VARIANT_BOOL, SettingF)
+
+ protected:
+  ~IDualSurfaceSeries() = default;
+};
+
+// A point series (type 7): solids of PointSize (a share of a category's
+// width); PointStyle 0 a box, 6 a ball, others the chart server's markers.
+struct IDualPointSeries : IDispatch {
+  static constexpr const IID& kIid = IID_IDualPointSeries;
+  KIT3D_OBJECT(IDualSeries, Series)
+  KIT3D_PROPERTY(FLOAT, PointSize)
+  KIT3D_PROPERTY(LONG, PointStyle)
+
+ protected:
+  ~IDualPointSeries() = default;
+};
+
+// The round series, radar (type 12) and polar (type 13): lines round the
+// floor disc with points where ShowPoints; AxisLabelText draws the angle and
+// radius labels.
+#define KIT3D_ROUND_SERIES_MEMBERS                 \
+  KIT3D_OBJECT(IDualSeries, Series)                \
+  KIT3D_PROPERTY(VARIANT_BOOL, ShowPoints)         \
+  KIT3D_PROPERTY(LONG, PointStyle)                 \
+  KIT3D_OBJECT(IDualTextEx, AxisLabelText)
+
+struct IDualRadarSeries : IDispatch {
+  static constexpr const IID& kIid = IID_IDualRadarSeries;
+  KIT3D_ROUND_SERIES_MEMBERS
+
+ protected:
+  ~IDualRadarSeries() = default;
+};
+
+struct IDualPolarSeries : IDispatch {
+  static constexpr const IID& kIid = IID_IDualPolarSeries;
+  KIT3D_ROUND_SERIES_MEMBERS
+
+ protected:
+  ~IDualPolarSeries() = default;
 };
 
 // Add makes a series of the type (0 bar) and answers it as IDispatch, to be
@@ -496,6 +606,15 @@ struct IDualChartLegend : IDispatch {
   ~IDualChartLegend() = default;
 };
 
+// The chart's option flags, kept for the chart types.
+struct IDualChartOptions : IDispatch {
+  static constexpr const IID& kIid = IID_IDualChartOptions;
+  KIT3D_PROPERTY(LONG, Flags)
+
+ protected:
+  ~IDualChartOptions() = default;
+};
+
 struct IDualChart : IDispatch {
   static constexpr const IID& kIid = IID_IDualChart;
   // While FALSE the control holds its repaints; TRUE shows the changes.
@@ -521,6 +640,9 @@ struct IDualChart : IDispatch {
   // The picture of the chart as drawn now: a bitmap of the window's size
   // (400 x 300 pixels without a window) that the caller owns.
   KIT3D_OBJECT(IPictureDisp, Picture)
+  KIT3D_OBJECT(IDualChartOptions, Options)
+  // The plot's depth to its width.
+  KIT3D_PROPERTY(FLOAT, Ratio)
 
  protected:
   ~IDualChart() = default;

@@ -24,6 +24,7 @@ enum Tag : uint16_t {
   TagLabels = 9,
   TagSeries = 10,
   TagPoints = 11,
+  TagOptions = 12,
 };
 
 // The fewest bytes an item of a list can take, so that a count can be
@@ -31,10 +32,12 @@ enum Tag : uint16_t {
 constexpr size_t kFillBytes = 16;
 constexpr size_t kMaterialBytes = 20;
 constexpr size_t kFontBytes = 4 + 8 + 4 + 2;
-constexpr size_t kTextStyleBytes = 1 + 4 + kFillBytes + kMaterialBytes + kFontBytes + 1 + 16;
+constexpr size_t kTextStyleBytes = 1 + 4 + kFillBytes + kMaterialBytes + kFontBytes + 1 + 16 + 4;
 constexpr size_t kLightBytes = 12;
 constexpr size_t kLegendItemBytes = 4 + kFillBytes;
-constexpr size_t kAppearanceBytes = 4 + kFillBytes + kMaterialBytes;
+constexpr size_t kLineBytes = 1 + 4 + 4;
+constexpr size_t kAppearanceBytes = 4 + kFillBytes + kMaterialBytes + kLineBytes;
+constexpr size_t kLevelBytes = 8 + 4;
 constexpr size_t kPointBytes = 12 + 8 * kPointValues + 4 + 1 + kFillBytes;
 
 // The records' layouts are written once, as templates over the stream: a
@@ -242,6 +245,14 @@ void StyleFields(S& s, T& text) {
   s.Float(text.rotateY);
   s.Float(text.rotateZ);
   s.Float(text.originDistance);
+  s.Int(text.horzAlign);
+}
+
+template <class S, class L>
+void LineFields(S& s, L& line) {
+  s.Flag(line.enableLines);
+  s.Colour(line.lineColor);
+  s.Float(line.lineWidth);
 }
 
 template <class S, class V>
@@ -252,6 +263,7 @@ void ViewFields(S& s, V& view) {
   s.Int(view.projection);
   s.Float(view.offsetX);
   s.Float(view.offsetY);
+  s.Int(view.predefined);
 }
 
 template <class S, class F>
@@ -260,6 +272,7 @@ void FrameFields(S& s, F& frame) {
   s.Int(frame.innerStyle);
   s.Int(frame.bevelWidth);
   s.Flag(frame.hasBorder);
+  s.Int(frame.bevelDistance);
 }
 
 template <class S, class M>
@@ -304,6 +317,9 @@ void AxisFields(S& s, A& axis) {
   s.Int(axis.style);
   s.Text(axis.labelFormat);
   StyleFields(s, axis.labelText);
+  s.Int(axis.autoLabels);
+  s.Int(axis.scaleMode);
+  s.Flag(axis.scaleFlag);
 }
 
 template <class S, class L>
@@ -321,14 +337,40 @@ void SeriesFields(S& s, T& series) {
     s.Text(appearance.name);
     FillFields(s, appearance.fill);
     MaterialFields(s, appearance.material);
+    LineFields(s, appearance.line);
   });
   s.Text(series.dataLabelFormat);
   StyleFields(s, series.dataLabelText);
   s.Flag(series.showDataLabels);
-  s.Flag(series.enableLines);
-  s.Colour(series.lineColor);
+  LineFields(s, series.lines);
   s.Float(series.barSize);
   s.Int(series.legendType);
+  s.Int(series.textParts);
+  s.Flag(series.enabled);
+  s.Float(series.barDepth);
+  s.Float(series.barOffset);
+  s.Float(series.pointSize);
+  s.Int(series.pointStyle);
+  s.Flag(series.showPoints);
+  StyleFields(s, series.axisLabelText);
+  s.Int(series.ribbonStyle);
+  s.Float(series.ribbonWidth);
+  s.List(series.colorLevels, kLevelBytes, [&](auto& level) {
+    s.Double(level.value);
+    s.Colour(level.color);
+  });
+  s.Flag(series.fillCells);
+  s.Flag(series.gridLines);
+  s.Int(series.settingC);
+  s.Int(series.settingD);
+  s.Int(series.gridWidth);
+  s.Flag(series.colorByLevel);
+}
+
+template <class S, class M>
+void OptionFields(S& s, M& model) {
+  s.Int(model.optionFlags);
+  s.Float(model.ratio);
 }
 
 template <class S, class P>
@@ -384,6 +426,7 @@ bool ReadRecord(uint16_t tag, Reader& r, ChartModel& model) {
       }
       break;
     }
+    case TagOptions: OptionFields(r, model); break;
     default: break;  // a record of a later kit
   }
   return r.Ok();
@@ -429,6 +472,7 @@ std::vector<uint8_t> SaveChartState(const ChartModel& model) {
       PointFields(w, point);
     }
   });
+  w.Record(TagOptions, [&] { OptionFields(w, model); });
   return w.Finish();
 }
 

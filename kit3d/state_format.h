@@ -11,27 +11,38 @@
 // boolean one byte. The chart writes its records in tag order, every one
 // each time, so that a state read and written again gives the same bytes:
 //
-//   1 view         f32 rotation, elevation, zoom, i32 projection, f32 offset x, y
-//   2 frame        i32 outer style, inner style, bevel width, bool border
+//   1 view         f32 rotation, elevation, zoom, i32 projection, f32 offset x, y,
+//                  i32 predefined projection
+//   2 frame        i32 outer style, inner style, bevel width, bool border,
+//                  i32 bevel distance
 //   3 background   fill
 //   4 lighting     bool lighting, i32 scheme, u32 count, per light f32 x, y, z
 //   5 events       i32 mouse mode, five i32 responses
 //   6 legend       i32 mode, style, placement, u32 count, per item text, fill
 //   7 wall         u16 index, f32 width, bool visible, fill (one per wall)
 //   8 axis         u16 index, bool labels shown, i32 mode, style, text format,
-//                  text style (one per axis)
+//                  text style, i32 auto labels, scale mode, bool scale flag
+//                  (one per axis)
 //   9 labels       u16 kind (0 categories, 1 values, 2 series), u32 count, texts
 //  10 series       i32 type, bool switches 1-3, u32 count, per appearance
-//                  text name, fill, material; text label format, text style,
-//                  bool labels shown, bool lines, u32 line colour, f32 bar
-//                  size, i32 legend type (one per series, in order)
+//                  text name, fill, material, line; text label format, text
+//                  style, bool labels shown, line, f32 bar size, i32 legend
+//                  type, text parts, bool enabled, f32 bar depth, bar offset, point size,
+//                  i32 point style, bool show points, text style (axis
+//                  labels), i32 ribbon style, f32 ribbon width, u32 count,
+//                  per colour level f64 value, u32 colour; bool fill cells,
+//                  grid lines, i32 settings C, D, grid width, bool colour by
+//                  level (one per series, in order)
 //  11 points       u32 count, per point i32 x, y, z, five f64 values, text
 //                  label, bool own fill, fill
+//  12 options      i32 flags, f32 ratio
 //
 //   fill           i32 type, u32 colour, u32 gradient colour, i32 style
 //   material       u32 ambient, diffuse, specular, emissive, f32 shininess
 //   text style     bool flat, f32 extrusion, fill, material, font, bool back
-//                  plane, f32 rotation about x, y, z, f32 origin distance
+//                  plane, f32 rotation about x, y, z, f32 origin distance,
+//                  i32 horizontal alignment
+//   line           bool shown, u32 colour, f32 width
 //   font           text name, i64 size (1/10000 point), bool bold, italic,
 //                  underline, strikethrough, i16 character set
 //

@@ -193,6 +193,9 @@ class KcChart3DObj : public KcControlObj {
   // that would make too many cells.
   KcCellset* ConvertRowsetToCellset(const KcRowDLP* rows, KcPropertyContext* context = nullptr);
   static double TextToNumber(const CString& text);
+  // Shared by the chart types' DoChart: the caption of a position, its
+  // members' captions joined by one space.
+  static CString PositionCaption(const KcPosition* position);
   // The text of the label that carries the x (GetXData) or y (GetYData)
   // index of a data point; false when there is none.
   bool GetXData(int index, CString& text);
@@ -257,10 +260,6 @@ class KcChart3DObj : public KcControlObj {
 
  protected:
   ~KcChart3DObj() override = default;
-
-  // Shared by the chart types' DoChart: the caption of a position, its
-  // members' captions joined by one space.
-  static CString PositionCaption(const KcPosition* position);
 
  private:
   // Posts a mouse event through the host: its own integers (named as the

@@ -5,7 +5,10 @@
 // chart its look.
 #pragma once
 
+#include <functional>
+
 #include "axl/charts3d/chart3d_obj.h"
+#include "axl/charts3d/chart_steps.h"
 
 class KcColumn3DObj : public KcChart3DObj {
  public:
@@ -25,3 +28,20 @@ class KcColumn3DObj : public KcChart3DObj {
 // Column charts, not owned.
 using KcColumn3DObjList = TPtrList<KcColumn3DObj>;
 using KcColumn3DObjListIter = TPtrListIterator<KcColumn3DObj>;
+
+namespace korvane::charts3d {
+
+// The bar series the column and bar charts fill, and its common settings.
+struct BarRows {
+  korvane::ole::ComPtr<IDualBarSeries> bars;
+  korvane::ole::ComPtr<IDualSeries> series;
+};
+// The column chart's filling of a reset control, which the bar chart shares:
+// one bar series with its data-label switches, the categories, the manual
+// legend's look, the data rows with their colours, appearances (row d >= 1
+// adds the one appearanceName(d, swap) names) and legend entries, the value
+// label "dummy" and a value per cell.
+BarRows FillBarRows(KcChart3DObj& owner, IDualChart* chart, KcCellset* cellset, const CellsetAxes& axes,
+                    KcPropertyContext* context, const std::function<CString(int row, bool swap)>& appearanceName);
+
+}  // namespace korvane::charts3d

@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include "axl/charts3d/area_charts.h"
+#include "axl/charts3d/bar_charts.h"
 #include "axl/charts3d/column3d_obj.h"
+#include "axl/charts3d/point_charts.h"
 #include "axl/controls/button_obj.h"
 #include "axl/controls/check_box_obj.h"
 #include "axl/controls/control_obj.h"
@@ -110,7 +113,15 @@ KcControlObj* KcBuiltInCtrlFactory::CreateControl(const CString& name, KcGraphic
     case OptionButtonObj: return new KcOptionButtonObj(name, canvas);
     case HorzSliderObj: return new KcHorzSliderObj(name, canvas);
     case VertSliderObj: return new KcVertSliderObj(name, canvas);
+    case Bar3DObj: return new KcBar3DObj(name, canvas);
     case Column3DObj: return new KcColumn3DObj(name, canvas);
+    case Oblique3DObj: return new KcOblique3DObj(name, canvas);
+    case Area3DObj: return new KcArea3DObj(name, canvas);
+    case Ribbon3DObj: return new KcRibbon3DObj(name, canvas);
+    case Surface3DObj: return new KcSurface3DObj(name, canvas);
+    case Point3DObj: return new KcPoint3DObj(name, canvas);
+    case Radar3DObj: return new KcRadar3DObj(name, canvas);
+    case Polar3DObj: return new KcPolar3DObj(name, canvas);
     case WebBrowserObj: return new KcWebBrowserObj(name, canvas);
     default: return nullptr;
   }
@@ -125,7 +136,15 @@ bool KcBuiltInCtrlFactory::GetPropertySet(KcPropertyInfoDLP* list) {
     case OptionButtonObj: KcOptionButtonObj::GetPropertySet(list); return true;
     case HorzSliderObj: KcHorzSliderObj::GetPropertySet(list); return true;
     case VertSliderObj: KcVertSliderObj::GetPropertySet(list); return true;
-    case Column3DObj: KcChart3DObj::GetPropertySet(list); return true;
+    case Bar3DObj:
+    case Column3DObj:
+    case Oblique3DObj:
+    case Area3DObj:
+    case Ribbon3DObj:
+    case Surface3DObj:
+    case Point3DObj:
+    case Radar3DObj:
+    case Polar3DObj: KcChart3DObj::GetPropertySet(list); return true;
     case WebBrowserObj: KcWebBrowserObj::GetPropertySet(list); return true;
     default: return false;
   }

@@ -15,6 +15,7 @@
 #include "axl/charts3d/column3d_obj.h"
 #include "axl/components/binary_string.h"
 #include "axl/controls/control_factory.h"
+#include "axl/tests/chart3d_fixture.h"
 #include "axl/tests/test_context.h"
 #include "axl/tests/test_host.h"
 #include "axl/world/data_bind_obj.h"
@@ -43,12 +44,6 @@ using axl_test::NullDisplayMgr;
 using axl_test::TestContext;
 using korvane::kit3d::TestHooks;
 using korvane::ole::ComPtr;
-
-// Makes each window at once.
-class WindowHost : public NullDisplayMgr {
- public:
-  bool RequestCreateWindow(KcCanvasCtrl* control) override { return control->CreateCanvasControl(); }
-};
 
 // A scene that keeps the events that reach it, with their parameters as
 // name=value texts.
@@ -82,70 +77,10 @@ class EventScene : public KcSceneObj {
   std::function<void()> onEvent;
 };
 
-// A binding whose rows a test hands over.
-KcDataBindObj* BindingWith(const std::vector<std::vector<const char*>>& values) {
-  auto* binding = new KcDataBindObj("Sales");
-  binding->EnableRowProcessing(true);
-  KcRowDLP* rows = axl_test::MakeRows({"region", "quarter", "amount"}, values);
-  binding->OnDataReceived(rows, false, true);
-  delete rows;
-  return binding;
-}
-
-class Chart3D : public ::testing::Test {
+class Chart3D : public axl_test::Chart3DFixture<EventScene> {
  protected:
-  void SetUp() override {
-    CoInitialize(nullptr);
-    AfxEnableControlContainer();
-    m_canvas = new KcStdCanvas(m_window.wnd(), 0);
-    m_window.Show(m_canvas);
-    m_canvas->Release();
-    const KcWRange horizontal(0, 400), vertical(-300, 0);
-    m_canvas->reset(&horizontal, &vertical);
-    m_scene = new EventScene(m_canvas);
-    m_ctx.SetDisplayMgr(&m_host);
-    m_ctx.SetExecutionObj(m_scene);
-  }
-  void TearDown() override {
-    TestHooks::Reset();
-    for (KcChart3DObj* chart : m_charts) {
-      chart->DestroyControlSite();
-      chart->Release();
-    }
-    if (m_binding != nullptr) m_binding->Release();
-    m_scene->Release();
-    CoUninitialize();
-  }
-
-  // A column chart of 4 by 3 inches on the canvas, its window made.
-  KcColumn3DObj* Start() {
-    auto* chart = new KcColumn3DObj("Chart", m_canvas);
-    chart->SetLocation(KcWPoint(2.1, -1.6));
-    chart->SetWidth(3.6);
-    chart->SetHeight(2.6);
-    chart->SetRowField(nullptr, KcSFString("region"));
-    chart->SetColumnField(nullptr, KcSFString("quarter"));
-    chart->SetValueField(nullptr, KcSFString("amount"));
-    chart->OnPropertiesComplete(nullptr);
-    EXPECT_TRUE(chart->InitContext(&m_ctx));
-    m_charts.push_back(chart);
-    return chart;
-  }
-  // The binding as the context's most recent glyph, as the field formula
-  // leaves it.
-  void Bind(const std::vector<std::vector<const char*>>& values) {
-    if (m_binding != nullptr) m_binding->Release();
-    m_binding = BindingWith(values);
-    m_ctx.PutGlyph("Sales", m_binding);
-  }
-
-  gpk_test::CanvasHostWindow m_window{400, 300};
-  KcStdCanvas* m_canvas = nullptr;
-  EventScene* m_scene = nullptr;
-  WindowHost m_host;
-  TestContext m_ctx{nullptr};
-  KcDataBindObj* m_binding = nullptr;
-  std::vector<KcChart3DObj*> m_charts;
+  // A column chart on the canvas, its window made.
+  KcColumn3DObj* Start() { return Place(new KcColumn3DObj("Chart", m_canvas)); }
 };
 
 std::string ReadFile(const std::string& path) {

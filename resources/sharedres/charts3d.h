@@ -12,6 +12,8 @@
 
 #define IDS_ERR_CHART3D_NOT_LOADED          30324
 #define IDS_ERR_CHART3D_QUERY_INTERFACE     30366
+#define IDS_ERR_POLAR_ODD_ROWS              30372
+#define IDS_ERR_POLAR_ODD_COLUMNS           30373
 #define IDS_ERR_CHART3D_CONTROL_CALL        30374
 
 // The legal values of the chart's enumerations.

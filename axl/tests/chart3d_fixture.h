@@ -1,0 +1,97 @@
+// What the 3D chart tests share: a 400 x 300 canvas window whose scene (of
+// the test's class) is the context's execution object and whose windows
+// are made at once, charts placed on it with the region / quarter / amount
+// fields, and a binding of rows as the context's most recent glyph.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "axl/charts3d/chart3d_obj.h"
+#include "axl/tests/test_context.h"
+#include "axl/tests/test_host.h"
+#include "axl/world/data_bind_obj.h"
+#include "datapak/row.h"
+#include "gpk/canvas/std_canvas.h"
+#include "gpk/tests/std_canvas_test_host.h"
+#include "kit3d/test_hooks.h"
+#include "platform/afx/ole/occ_manager.h"
+#include "platform/ole/com.h"
+
+namespace axl_test {
+
+// Makes each window at once.
+class ChartWindowHost : public NullDisplayMgr {
+ public:
+  bool RequestCreateWindow(KcCanvasCtrl* control) override { return control->CreateCanvasControl(); }
+};
+
+template <class Scene, class Context = TestContext>
+class Chart3DFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CoInitialize(nullptr);
+    AfxEnableControlContainer();
+    m_canvas = new KcStdCanvas(m_window.wnd(), 0);
+    m_window.Show(m_canvas);
+    m_canvas->Release();
+    const KcWRange horizontal(0, 400), vertical(-300, 0);
+    m_canvas->reset(&horizontal, &vertical);
+    m_scene = new Scene(m_canvas);
+    m_ctx.SetDisplayMgr(&m_host);
+    m_ctx.SetExecutionObj(m_scene);
+  }
+  void TearDown() override {
+    korvane::kit3d::TestHooks::Reset();
+    for (KcChart3DObj* chart : m_charts) {
+      chart->DestroyControlSite();
+      chart->Release();
+    }
+    if (m_binding != nullptr) m_binding->Release();
+    m_scene->Release();
+    CoUninitialize();
+  }
+
+  // The chart, 3.6 by 2.6 inches on the canvas, its fields region, quarter
+  // and amount, its window made; released at the end.
+  template <class Chart>
+  Chart* Place(Chart* chart) {
+    chart->SetLocation(KcWPoint(2.1, -1.6));
+    chart->SetWidth(3.6);
+    chart->SetHeight(2.6);
+    chart->SetRowField(nullptr, KcSFString("region"));
+    chart->SetColumnField(nullptr, KcSFString("quarter"));
+    chart->SetValueField(nullptr, KcSFString("amount"));
+    chart->OnPropertiesComplete(nullptr);
+    EXPECT_TRUE(chart->InitContext(&m_ctx));
+    m_charts.push_back(chart);
+    return chart;
+  }
+  // A binding of the rows (region, quarter, amount) as the context's most
+  // recent glyph, as the field formula leaves it.
+  void Bind(const std::vector<std::vector<const char*>>& values) {
+    KcRowDLP* rows = MakeRows({"region", "quarter", "amount"}, values);
+    auto* binding = new KcDataBindObj("Sales");
+    binding->EnableRowProcessing(true);
+    binding->OnDataReceived(rows, false, true);
+    delete rows;
+    Hold(binding);
+  }
+  // The binding as the context's most recent glyph, held until the next.
+  void Hold(KcDataBindObj* binding) {
+    if (m_binding != nullptr) m_binding->Release();
+    m_binding = binding;
+    m_ctx.PutGlyph("Sales", m_binding);
+  }
+
+  gpk_test::CanvasHostWindow m_window{400, 300};
+  KcStdCanvas* m_canvas = nullptr;
+  Scene* m_scene = nullptr;
+  ChartWindowHost m_host;
+  Context m_ctx{};
+  KcDataBindObj* m_binding = nullptr;
+  std::vector<KcChart3DObj*> m_charts;
+};
+
+}  // namespace axl_test

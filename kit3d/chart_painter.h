@@ -1,0 +1,159 @@
+// One drawing pass of the chart model (chart_drawing.h): the layout, the
+// view, the value scale, the walls, labels, legend and frame, and the
+// primitives the series drawing uses. Each series family draws in a source
+// of its own (series_bars.cpp, series_areas.cpp, series_points.cpp) through
+// the functions declared at the end, with the primitives below.
+//
+// The plot is the chart server's cube, -0.5 to +0.5 on each axis: the
+// categories along X (CategoryX), the values up Y (MapValue, the value
+// axis's automatic scale) and the rows along Z (RowZ, the first at the
+// front, +0.5). The rows are the series labels of a bar series, except that
+// a bar series of a single series label and some value labels (the oblique
+// chart's data rows) has the value labels as rows, as the other types do. A horizontal chart (predefined
+// projection 7 or 13) puts the values along X and the categories up Y.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gpk/canvas/draw_context.h"
+#include "gpk/canvas/graphic_canvas.h"
+#include "gpk/objects/font_obj.h"
+#include "gpk/objects/pen_obj.h"
+#include "kit3d/chart_drawing.h"
+#include "platform/afx/dc.h"
+#include "plotsrv/axes/axis_kinds.h"
+#include "plotsrv/draw/path.h"
+
+namespace korvane::kit3d {
+
+using Corner = std::array<double, 3>;
+
+class ChartPainter {
+ public:
+  static constexpr COLORREF kOutline = RGB(64, 64, 64);
+  static constexpr COLORREF kGrid = RGB(128, 128, 128);
+
+  ChartPainter(const ChartModel& model, HDC hdc, const RECT& bounds, ChartDrawing& out);
+  ChartPainter(const ChartPainter&) = delete;
+  ChartPainter& operator=(const ChartPainter&) = delete;
+  ~ChartPainter();
+
+  void Paint();
+
+  // ------------------------------------------------ for the series drawing
+  const ChartModel& Model() const { return m_model; }
+  KcZValueAxisElem* Scale() const { return m_scale; }
+  int Categories() const { return m_categories; }
+  int Rows() const { return m_rows; }
+  // The label collection whose items are the rows.
+  LabelKind RowKind() const { return m_rowKind; }
+  bool Horizontal() const { return m_horizontal; }
+  // The key of category x in row `row`.
+  PointKey KeyOf(int x, int row) const {
+    return m_rowKind == SeriesLabels ? PointKey{x, 0, row} : PointKey{x, row, 0};
+  }
+  double CategoryX(int x) const { return -0.5 + (x + 0.5) / std::max(1, m_categories); }
+  double RowZ(int z) const { return 0.5 - (z + 0.5) / std::max(1, m_rows); }
+  // A value on the value axis, clamped to the cube; a number that is not
+  // finite reads 0.
+  double MapValue(double value) const;
+  // A cube point from a category coordinate, a value coordinate and a depth:
+  // (c, v, z), or (v, c, z) on a horizontal chart.
+  Corner Place(double c, double v, double z) const { return m_horizontal ? Corner{v, c, z} : Corner{c, v, z}; }
+  POINT Device(double x, double y, double z) const;
+  // How near the viewer a cube point lies: the larger the nearer.
+  int Nearness(double x, double y, double z) const { return m_path->m_transform.ProjectDepth(x, y, z); }
+  POINT Device(const Corner& c) const { return Device(c[0], c[1], c[2]); }
+
+  // The fill colour of appearance `index` of the series (appearance 0 for
+  // one it does not have).
+  static COLORREF AppearanceColor(const Series& series, int index);
+  // The colour shaded by the first light for a face of the normal (cube
+  // coordinates); the colour itself without lighting.
+  COLORREF Shade(COLORREF color, double nx, double ny, double nz) const;
+
+  // A box between two corners, its visible faces in the colour (shaded),
+  // kept for hit tests.
+  void Box(double x1, double y1, double z1, double x2, double y2, double z2, COLORREF color, const ChartHit& hit);
+  // A flat polygon: filled in the colour (shaded by its normal) when `fill`,
+  // outlined in the outline colour and width when `outline`.
+  void Polygon(const std::vector<Corner>& corners, COLORREF color, const ChartHit& hit, bool fill = true,
+               bool outline = true, COLORREF outlineColor = kOutline, int outlineWidth = 1);
+  // A line through the points, of the width in pixels.
+  void Polyline(const std::vector<Corner>& points, COLORREF color, int width, bool closed);
+  // A round solid (a ball) about a point, `radius` a share of the cube's
+  // width.
+  void Ball(const Corner& centre, double radius, COLORREF color, const ChartHit& hit);
+  // One of the chart server's markers about a point.
+  void Marker(const Corner& centre, int style, double size, COLORREF color, const ChartHit& hit);
+  // A label at a point of the cube: flat (anchored there) for flat texts
+  // and when `flat`, else in the plane its rotations give; hAnchor 0
+  // centred is replaced by the text's horizontal alignment.
+  void DrawText(const TextStyle& style, const std::string& text, double x, double y, double z, int hAnchor,
+                int vAnchor, const ChartHit& hit, bool flat);
+  // The data label of a point: the parts the series shows (its value by the
+  // label format, the category, the row), one space between.
+  std::string DataLabel(const Series& series, const DataPoint& point, int x, int row) const;
+
+ private:
+  struct LegendEntry {
+    std::string text;
+    COLORREF color;
+  };
+
+  std::vector<LegendEntry> LegendEntries() const;
+  void LayOutLegend(RECT& plot);
+  void CountLabels();
+  void SetUpView(const RECT& plot);
+  void ScaleValues();
+  // The pen of the lines and outlines that follow: the colour, the width in
+  // pixels, or none.
+  void UsePen(COLORREF color, int widthPixels, bool drawn);
+  void BoxColors(COLORREF color, COLORREF* z, COLORREF* y, COLORREF* x) const;
+  void DrawWalls();
+  void DrawGrid();
+  void DrawSeries();
+  void DrawValueLabels();
+  void DrawCategoryLabels();
+  void DrawRowLabels();
+  void DrawLegend();
+  void DrawFrame();
+  KcFontObj FontOf(const TextStyle& style) const;
+
+  const ChartModel& m_model;
+  RECT m_bounds;
+  ChartDrawing& m_out;
+  CDC m_dc;
+  KcGraphicCanvas* m_canvas;
+  std::unique_ptr<KcDrawContext> m_context;
+  std::unique_ptr<KcPath> m_path;
+  KcZValueAxisElem* m_scale;
+  int m_categories = 0;
+  int m_rows = 0;
+  LabelKind m_rowKind = SeriesLabels;
+  bool m_horizontal = false;
+  // The first series is a radar or polar one: no cube walls or axis labels,
+  // the series draws its disc.
+  bool m_round = false;
+  std::vector<LegendEntry> m_legend;
+  RECT m_legendBox{0, 0, 0, 0};
+  int m_lineHeight = 12;
+};
+
+// The series families, each in its own source.
+// Bars (type 0): a box per point, BarSize per cent of its category's width,
+// BarDepth per cent of its row's depth shifted by BarOffset per cent.
+void DrawBarSeries(ChartPainter& painter, const Series& series);
+// Areas (4) and ribbons (2): a band per row; a surface (6): a height field.
+void DrawAreaSeries(ChartPainter& painter, const Series& series);
+void DrawSurfaceSeries(ChartPainter& painter, const Series& series);
+// Points (7): a solid per point; radar (12) and polar (13): a line per row
+// round the floor disc.
+void DrawPointSeries(ChartPainter& painter, const Series& series);
+void DrawRoundSeries(ChartPainter& painter, const Series& series);
+
+}  // namespace korvane::kit3d
