@@ -65,7 +65,7 @@ korweb serves the sample world "demo" (in $demo/worlds/w) on $origin/; stop it w
 Its database is SQLite, which knows no users: a log-in with any user name and password passes.
 
 Try:
-  $build/bin/korscope $w/demo.htm      (the world in a window; headless it was saved as $demo/demo.png)
+  $build/bin/korscope $w/demo.kor      (the world in a window; headless it was saved as $demo/demo.png)
   open $origin/ in a browser: the worlds, their queries and example requests
   $build/bin/korworld fetch $w/ demo          (a scene, a query's packets to the end, log-off)
   curl -s -o /dev/null -D - '$w/demo.kor'

@@ -45,6 +45,11 @@ bool HttpRequest::Send(const std::string& headers, const std::string& body, bool
   order.user = m_connection->User();
   order.password = m_connection->Password();
   if (m_secure) order.pinnedKey = m_connection->Session()->PinnedKey(ServerKey());
+  order.abort = m_abort;
+  if (m_abort->load()) {
+    *error = ERROR_INTERNET_OPERATION_CANCELLED;
+    return false;
+  }
   ServerCertificate certificate;
   auto transfer = UrlRequest::Send(order, m_connection->Session()->Settings(), error,
                                    m_secure ? &certificate : nullptr);

@@ -64,6 +64,10 @@ class HttpRequest final : public KernelObject {
   // session lives; false when none was accepted.
   bool TrustAcceptedCertificate();
   DWORD SecurityFlags() const;
+  // Ends the transfer under way, from any thread; the send or read that
+  // waits on it fails with ERROR_INTERNET_OPERATION_CANCELLED, and so does
+  // every later send. Closing the request's handle does this.
+  void Abort() { m_abort->store(true); }
 
  private:
   std::string Url() const;
@@ -78,6 +82,7 @@ class HttpRequest final : public KernelObject {
   bool m_hasCertificate = false;
   bool m_accepted = false;
   DWORD m_ignoreFlags = 0;
+  std::shared_ptr<std::atomic<bool>> m_abort = std::make_shared<std::atomic<bool>>(false);
 };
 
 // The transfer behind a handle of InternetOpenUrl or HttpOpenRequest; null,

@@ -151,6 +151,9 @@ BOOL InternetCloseHandle(HINTERNET hInternet) {
       std::dynamic_pointer_cast<HttpConnection>(object) == nullptr &&
       std::dynamic_pointer_cast<HttpRequest>(object) == nullptr)
     return Fail(ERROR_INVALID_HANDLE);
+  // A request closed while another thread waits on its transfer ends it:
+  // that thread's send or read fails as cancelled.
+  if (auto request = std::dynamic_pointer_cast<HttpRequest>(object)) request->Abort();
   korvane::RemoveHandle(hInternet);
   return TRUE;
 }

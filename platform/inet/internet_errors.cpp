@@ -16,6 +16,8 @@ const char* InternetErrorText(DWORD error) {
       return "The URL does not use a recognized protocol";
     case ERROR_INTERNET_NAME_NOT_RESOLVED:
       return "The server name or address could not be resolved";
+    case ERROR_INTERNET_OPERATION_CANCELLED:
+      return "The operation was cancelled";
     case ERROR_INTERNET_INCORRECT_HANDLE_TYPE:
       return "The type of handle supplied is incorrect for this operation";
     case ERROR_INTERNET_CANNOT_CONNECT:

@@ -251,6 +251,7 @@ std::shared_ptr<UrlRequest> UrlRequest::Send(const RequestOrder& order,
 
 bool UrlRequest::Start(const RequestOrder& order, const SessionSettings& settings, DWORD* error) {
   InitialiseCurlOnce();
+  m_abort = order.abort;
   m_easy = curl_easy_init();
   m_multi = curl_multi_init();
   if (m_easy == nullptr || m_multi == nullptr) {
@@ -318,7 +319,7 @@ bool UrlRequest::Start(const RequestOrder& order, const SessionSettings& setting
   std::lock_guard<std::mutex> lock(m_mutex);
   m_lastActivity = std::chrono::steady_clock::now();
   Pump([this] { return m_headersComplete; });
-  if (!m_headersComplete && m_result != CURLE_OK) {
+  if (!m_headersComplete && (m_result != CURLE_OK || m_timedOut)) {
     *error = TransferError();
     return false;
   }
@@ -348,6 +349,11 @@ void UrlRequest::Pump(Ready ready) {
       m_result = message->data.result;
     }
     if (m_done || ready()) break;
+    if (Aborted()) {
+      m_done = true;
+      m_result = CURLE_ABORTED_BY_CALLBACK;
+      break;
+    }
     if (Stalled()) {
       m_done = true;
       m_timedOut = true;
@@ -369,6 +375,7 @@ bool UrlRequest::Stalled() const {
 
 DWORD UrlRequest::TransferError() const {
   if (m_tooLarge) return ERROR_FILE_TOO_LARGE;
+  if (m_result == CURLE_ABORTED_BY_CALLBACK) return ERROR_INTERNET_OPERATION_CANCELLED;
   if (m_timedOut) return ERROR_INTERNET_TIMEOUT;
   return CertificateError(m_easy, m_result);
 }
@@ -455,6 +462,7 @@ size_t UrlRequest::OnHeader(char* data, size_t size, size_t count, void* self) {
 int UrlRequest::OnProgress(void* self, curl_off_t, curl_off_t downloaded, curl_off_t,
                            curl_off_t uploaded) {
   auto* request = static_cast<UrlRequest*>(self);
+  if (request->Aborted()) return 1;  // curl ends the transfer as aborted
   if (downloaded != request->m_downloaded || uploaded != request->m_uploaded) {
     request->m_downloaded = downloaded;
     request->m_uploaded = uploaded;

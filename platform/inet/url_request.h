@@ -13,6 +13,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -87,6 +88,10 @@ struct RequestOrder {
   std::string user;
   std::string password;
   std::string pinnedKey;
+  // Set from another thread, ends the transfer at its next step (within a
+  // poll of a tenth of a second): a blocked send or read then fails with
+  // ERROR_INTERNET_OPERATION_CANCELLED.
+  std::shared_ptr<std::atomic<bool>> abort;
 };
 
 class UrlRequest final : public KernelObject {
@@ -128,8 +133,11 @@ class UrlRequest final : public KernelObject {
   static size_t OnHeader(char* data, size_t size, size_t count, void* self);
   static int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
 
+  bool Aborted() const { return m_abort != nullptr && m_abort->load(); }
+
   DownloadLimits m_limits;
   InternetTimeouts m_timeouts;
+  std::shared_ptr<std::atomic<bool>> m_abort;
   std::mutex m_mutex;
   CURL* m_easy = nullptr;
   CURLM* m_multi = nullptr;

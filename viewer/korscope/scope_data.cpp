@@ -1,71 +1,56 @@
 #include "viewer/korscope/scope_data.h"
 
-#include "axl/world/query_obj.h"
-#include "datapak/row.h"
-#include "viewer/korscope/world_web_client.h"
+#include "viewer/korscope/world_address.h"
+#include "viewer/korviewer4/web_request_mgr.h"
+#include "winext/app/internet_session.h"
 
 // ------------------------------------------------------------ requests
 
-KcScopeRequestMgr::~KcScopeRequestMgr() { StopAll(); }
+KcScopeRequestHost::KcScopeRequestHost(const std::string& location, const std::string& sessionId)
+    : m_location(location.c_str()), m_sessionId(sessionId.c_str()), m_session(KcWebRequestMgr::CreateInternetSession()) {}
 
-KcDataCache* KcScopeRequestMgr::CreateDataCache(KcAxlContext*, KcDataObj* dataObject, KcQueryObj* query) {
-  auto* cache = new KcScopeDataCache(query, dataObject);
-  m_caches.AddTail(cache);
-  return cache;
+KcScopeRequestHost::~KcScopeRequestHost() {
+  for (KcOnRequestThreadComplete* action : m_completions) delete action;
+  delete m_session;
 }
 
-void KcScopeRequestMgr::ReleaseDataCache(KcDataCache* cache) {
-  cache->CancelFetches();
-  m_caches.Remove(cache);
+bool KcScopeRequestHost::SplitWorldUrl(CString& strFolder, CString& strWorldName) {
+  std::string folder, world;
+  if (!korscope::IsWebAddress(m_location.GetString()) ||
+      !korscope::SplitWorldAddress(m_location.GetString(), folder, world))
+    return false;
+  strFolder = folder.c_str();
+  strWorldName = world.c_str();
+  return true;
 }
 
-int KcScopeRequestMgr::LoadDataCache(KcDataCache* cache, const KcWBox*) {
-  if (!m_caches.Contains(cache)) return -1;
-  auto* scope = static_cast<KcScopeDataCache*>(cache);
-  scope->AddRef();
-  ++scope->Pending();
-  ++m_running;
-  const unsigned generation = scope->Generation();
-  std::lock_guard<std::mutex> guard(m_threadsLock);
-  m_threads.emplace_back([this, scope, generation] { Fetch(scope, generation); });
-  return 0;
+CString KcScopeRequestHost::LoadString(UINT nID) {
+  CString text;
+  text.LoadString(nID);
+  return text;
 }
 
-void KcScopeRequestMgr::Fetch(KcScopeDataCache* cache, unsigned generation) {
-  KcQueryObj* query = nullptr;
-  KcDataObj* dataObject = nullptr;
-  if (cache->GetQueryObj(&query) && cache->GetDataSet(&dataObject)) {
-    dataObject->OnIssueQuery(query->GetName(), true);
-    KcRowDLP rows;
-    std::string error;
-    if (m_client == nullptr) {
-      dataObject->OnQueryError("No world web server serves the query " + query->GetName(), true);
-    } else if (!m_client->RunQuery(std::string(query->GetName()), rows, error, m_stop)) {
-      if (error.empty())
-        dataObject->OnQueryCanceled(true);
-      else
-        dataObject->OnQueryError("Query " + query->GetName() + ": " + CString(error.c_str()), true);
-    } else if (cache->Generation() != generation) {
-      dataObject->OnQueryCanceled(true);
-    } else {
-      dataObject->OnDataReceived(&rows, true, true);
-    }
-  }
-  if (dataObject != nullptr) dataObject->Release();
-  if (query != nullptr) query->Release();
-  --cache->Pending();
-  cache->Release();
-  --m_running;
+bool KcScopeRequestHost::PostCompletion(KcOnRequestThreadComplete* pAction) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_completions.push_back(pAction);
+  return true;
 }
 
-void KcScopeRequestMgr::StopAll() {
-  m_stop = true;
-  std::vector<std::thread> threads;
+int KcScopeRequestHost::RunCompletions() {
+  std::vector<KcOnRequestThreadComplete*> ready;
   {
-    std::lock_guard<std::mutex> guard(m_threadsLock);
-    threads.swap(m_threads);
+    std::lock_guard<std::mutex> guard(m_lock);
+    ready.swap(m_completions);
   }
-  for (std::thread& thread : threads) thread.join();
+  for (KcOnRequestThreadComplete* action : ready) {
+    action->Run();
+    delete action;
+  }
+  return static_cast<int>(ready.size());
+}
+
+void KcScopeRequestHost::ReportError(const CString& strText, int) {
+  if (m_display != nullptr && !strText.IsEmpty()) m_display->AddError(strText);
 }
 
 // ------------------------------------------------------------- display

@@ -1,70 +1,72 @@
-// How korscope's scene gets its data and tells what happened: the request
-// manager runs each data object's query through the world web server on a
-// worker thread of its own and hands the rows to the data object as final;
-// the display manager keeps the objects with rows to process, which the
+// How korscope's scene gets its data and tells what happened: the viewer's
+// web request manager runs each data object's query through the world web
+// server on a worker thread of its own, packet by packet; the display
+// manager keeps the objects with rows to process, which the
 // user-interface thread drains (as the viewer's timer does), and collects
 // the errors the world reports; the execution context is korscope's host
 // (no viewer classes, resources, stock images or database links of its own).
 #pragma once
 
-#include <atomic>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "axl/world/axl_context.h"
 #include "axl/world/data_obj.h"
 #include "axl/world/data_request_mgr.h"
 #include "axl/world/null_display_mgr.h"
+#include "viewer/korviewer4/web_request_host.h"
 
-class KcWorldWebClient;
+class KcScopeDisplayMgr;
 
-class KcScopeDataCache : public KcDataCache {
+// What the viewer's web request manager (viewer/korviewer4/web_request_mgr.h)
+// asks of korscope: the world's address and the session, korscope's own HTTP
+// session, and a queue of finished requests that the user-interface thread
+// runs (RunCompletions, from the wait loop or the window's timer). Errors go
+// to the display manager. A world opened from a path has no server: its
+// queries start nothing.
+class KcScopeRequestHost : public KcWebRequestHost {
  public:
-  KcScopeDataCache(KcQueryObj* query, KcDataObj* dataObject) : KcDataCache(query, dataObject) {}
+  // location: the world file's address ("http://host:port/w/demo.kor") or
+  // path; sessionId: the session the world's file was fetched in ("-1").
+  KcScopeRequestHost(const std::string& location, const std::string& sessionId);
+  ~KcScopeRequestHost() override;
 
-  void SetIncrementalUpdates(bool, int) override {}
-  void CancelFetches() override { ++m_generation; }
-  bool IsFetchPending() override { return m_pending.load() > 0; }
+  void SetDisplay(KcScopeDisplayMgr* display) { m_display = display; }
+  // Runs the finished requests queued so far; how many ran.
+  int RunCompletions();
 
-  unsigned Generation() const { return m_generation.load(); }
-  std::atomic<int>& Pending() { return m_pending; }
+  bool HasDocument() override { return true; }
+  CString GetLocation() override { return m_location; }
+  bool SplitWorldUrl(CString& strFolder, CString& strWorldName) override;
+  bool IsLocalServerMode() override { return false; }
+  ISession* GetLocalSession() override { return nullptr; }
+  IWorld* GetLocalWorld() override { return nullptr; }
+  CString GetSessionId() override { return m_sessionId; }
+  void SetSessionId(const CString& strSessionId) override { m_sessionId = strSessionId; }
+  bool LoginAgain() override { return false; }  // korscope opens anonymous worlds
+  KcWorldApp* GetWorldApp() override { return nullptr; }
+  KcInternetSession* GetInternetSession() override { return m_session; }
+  CString GetVersion() override { return "4.0"; }
+  CString LoadString(UINT nID) override;
+  void OnRequestStarting() override {}
+  bool PostCompletion(KcOnRequestThreadComplete* pAction) override;
+  void SetWorking(bool) override {}
+  void ReportError(const CString& strText, int) override;
+  void ClearReportedErrors() override {}
+  void ReportControlError(int, const CString& strText) override { ReportError(strText, 0); }
+  void OnSceneArrived(const CString&, const CString&, KcScene*) override {}
+  void OnSceneFailed(const CString&, const CString&, const CString& strError) override { ReportError(strError, 9); }
+  void OnImageArrived(const CString&, const CString&) override {}
+  void OnImageFailed(const CString&, const CString&, const CString& strError) override { ReportError(strError, 9); }
 
  private:
-  std::atomic<unsigned> m_generation{0};
-  std::atomic<int> m_pending{0};
-};
-
-class KcScopeRequestMgr : public KcDataRequestMgr {
- public:
-  // Without a client (a world opened from a path) every query fails with a
-  // message saying that no server serves it.
-  explicit KcScopeRequestMgr(KcWorldWebClient* client) : m_client(client) {}
-  ~KcScopeRequestMgr() override;
-
-  KcDataCache* CreateDataCache(KcAxlContext* ctx, KcDataObj* dataObject, KcQueryObj* query) override;
-  void ReleaseDataCache(KcDataCache* cache) override;
-  int LoadDataCache(KcDataCache* cache, const KcWBox* box) override;
-  void CancelRequests(KcDataCache* cache) override { cache->CancelFetches(); }
-  CString GetExecSqlResult() override { return CString(); }
-  // Statements run only on the server's allowance; korscope sends none.
-  bool ExecSql(KcAxlContext*, const CString&, const CString&, const KcSqlParamValueList&) override { return false; }
-
-  // Whether a query is still under way.
-  bool IsBusy() const { return m_running.load() > 0; }
-  // Stops the queries under way and waits for their threads.
-  void StopAll();
-
- private:
-  void Fetch(KcScopeDataCache* cache, unsigned generation);
-
-  KcWorldWebClient* m_client;
-  KcDataCacheDLP m_caches;
-  std::atomic<int> m_running{0};
-  std::atomic<bool> m_stop{false};
-  std::mutex m_threadsLock;
-  std::vector<std::thread> m_threads;
+  CString m_location;
+  CString m_sessionId;
+  KcInternetSession* m_session;
+  KcScopeDisplayMgr* m_display = nullptr;
+  std::mutex m_lock;
+  std::vector<KcOnRequestThreadComplete*> m_completions;
 };
 
 class KcScopeDisplayMgr : public KcNullDisplayMgr {

@@ -22,6 +22,7 @@
 #include "viewer/korscope/scope_data.h"
 #include "viewer/korscope/world_address.h"
 #include "viewer/korscope/world_web_client.h"
+#include "viewer/korviewer4/web_request_mgr.h"
 
 namespace {
 
@@ -54,7 +55,10 @@ KcScopeViewer::~KcScopeViewer() {
 }
 
 void KcScopeViewer::CloseScene() {
-  if (m_requests) m_requests->StopAll();
+  if (m_requests) {
+    m_requests->CancelAllRequests();
+    m_requestHost->RunCompletions();
+  }
   if (m_window != nullptr) {
     ::KillTimer(m_window, kRowTimer);
     ::SetWindowLongPtrA(m_window, GWLP_USERDATA, 0);
@@ -97,7 +101,7 @@ bool KcScopeViewer::Open(const std::string& target) {
       return false;
     }
     shown = folder + m_worldName + ".kor";
-    m_client = std::make_unique<KcWorldWebClient>(folder, m_worldName, m_scratchFolder);
+    m_client = std::make_unique<KcWorldWebClient>(folder, m_worldName);
     std::string bytes, error;
     localPath = m_scratchFolder + "/" + m_worldName + ".kor";
     if (!m_client->FetchWorldFile(bytes, error) || !WriteScratch(localPath, bytes.data(), bytes.size())) {
@@ -110,8 +114,11 @@ bool KcScopeViewer::Open(const std::string& target) {
     m_worldName = target.substr(slash == std::string::npos ? 0 : slash + 1);
     if (m_worldName.rfind('.') != std::string::npos) m_worldName.erase(m_worldName.rfind('.'));
   }
-  m_requests = std::make_unique<KcScopeRequestMgr>(m_client.get());
+  auto host = std::make_unique<KcScopeRequestHost>(shown, m_client ? m_client->GetSessionId() : "-1");
+  m_requestHost = host.get();
+  m_requests = std::make_unique<KcWebRequestMgr>(std::move(host));
   m_display = std::make_unique<KcScopeDisplayMgr>(m_requests.get());
+  m_requestHost->SetDisplay(m_display.get());
   m_display->SetViewerState(m_viewerState.get());
   return ReadWorldFile(localPath, shown);
 }
@@ -256,9 +263,8 @@ bool KcScopeViewer::WaitUntilShown(std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (true) {
     korvane::DispatchPendingMessages();
-    const bool busy = m_requests->IsBusy();
-    if (m_display->Drain() > 0) ::InvalidateRect(m_window, nullptr, TRUE);
-    if (!busy && !m_display->HasQueued()) break;
+    if (ProcessArrivals()) ::InvalidateRect(m_window, nullptr, TRUE);
+    if (!m_requests->HasRunningRequests() && !m_display->HasQueued()) break;
     if (std::chrono::steady_clock::now() >= deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -266,6 +272,13 @@ bool KcScopeViewer::WaitUntilShown(std::chrono::milliseconds timeout) {
   ::UpdateWindow(m_window);
   korvane::DispatchPendingMessages();
   return true;
+}
+
+bool KcScopeViewer::ProcessArrivals() {
+  // A request's rows reach its data object before its end is queued: the
+  // rows drained after the ends include every finished request's.
+  m_requestHost->RunCompletions();
+  return m_display->Drain() > 0;
 }
 
 bool KcScopeViewer::SaveAsPng(const std::string& path) {
@@ -296,7 +309,7 @@ LRESULT CALLBACK KcScopeViewer::WindowProc(HWND window, UINT message, WPARAM wPa
     case WM_SIZE: canvas->OnSize(keys, LOWORD(lParam), HIWORD(lParam)); return 0;
     case WM_TIMER:
       if (wParam == kRowTimer) {
-        if (self->m_display->Drain() > 0) ::InvalidateRect(window, nullptr, TRUE);
+        if (self->ProcessArrivals()) ::InvalidateRect(window, nullptr, TRUE);
       } else {
         canvas->OnTimer(wParam);
       }

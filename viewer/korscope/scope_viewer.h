@@ -14,7 +14,8 @@
 #include "platform/kernel/win_types.h"
 
 class KcScopeDisplayMgr;
-class KcScopeRequestMgr;
+class KcScopeRequestHost;
+class KcWebRequestMgr;
 class KcSceneObj;
 class KcStdCanvas;
 class KcViewerState;
@@ -56,11 +57,15 @@ class KcScopeViewer {
   void CloseScene();
   // Centres the view on the scene's viewpoint.
   void ShowViewpoint(const KcViewpoint* viewpoint);
+  // The finished requests and the rows that arrived; true when something
+  // is to be drawn again.
+  bool ProcessArrivals();
 
   std::string m_scratchFolder;
   std::string m_worldName;
   std::unique_ptr<KcWorldWebClient> m_client;
-  std::unique_ptr<KcScopeRequestMgr> m_requests;
+  KcScopeRequestHost* m_requestHost = nullptr;  // owned by the manager
+  std::unique_ptr<KcWebRequestMgr> m_requests;
   std::unique_ptr<KcScopeDisplayMgr> m_display;
   std::unique_ptr<KcViewerState> m_viewerState;
   KcWorldApp* m_world = nullptr;

@@ -2,13 +2,8 @@
 
 #include <curl/curl.h>
 #include <strings.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-
-#include "datapak/data_packet.h"
-#include "datapak/row.h"
 
 struct KcWorldWebClient::Reply {
   long status = 0;
@@ -54,8 +49,8 @@ struct CurlGlobal {
 
 }  // namespace
 
-KcWorldWebClient::KcWorldWebClient(std::string folder, std::string world, std::string scratchFolder)
-    : m_folder(std::move(folder)), m_world(std::move(world)), m_scratchFolder(std::move(scratchFolder)) {
+KcWorldWebClient::KcWorldWebClient(std::string folder, std::string world)
+    : m_folder(std::move(folder)), m_world(std::move(world)) {
   static CurlGlobal global;
 }
 
@@ -134,48 +129,6 @@ bool KcWorldWebClient::FetchScene(const std::string& sceneName, std::string& byt
   }
   bytes = std::move(reply.body);
   return true;
-}
-
-bool KcWorldWebClient::RunQuery(const std::string& queryName, KcRowDLP& rows, std::string& error,
-                                const std::atomic<bool>& stop) {
-  Reply opened;
-  if (!Get(Request("Query", "&WorldName=" + Escape(m_world) + "&QueryName=" + Escape(queryName) +
-                                "&Encoding=utf8u"),
-           opened, error))
-    return false;
-  const std::string requestId = opened.Header("Korvane-RequestId");
-  if (opened.status != 200 || requestId.empty()) {
-    error = Described(opened.status, opened.body);
-    return false;
-  }
-  const std::string packetFile =
-      m_scratchFolder + "/packet-" + std::to_string(getpid()) + "-" + std::to_string(++m_packetNumber) + ".kpkt";
-  while (!stop.load()) {
-    Reply packet;
-    if (!Get(Request("NextPacket", "&RequestId=" + Escape(requestId)), packet, error)) return false;
-    if (packet.status == 202) continue;  // the server is still gathering the packet
-    if (packet.status != 200) {
-      error = Described(packet.status, packet.body);
-      return false;
-    }
-    if (packet.Header("Korvane-RequestId").find("EOF") != std::string::npos) return true;
-    std::ofstream(packetFile, std::ios::binary | std::ios::trunc).write(packet.body.data(), packet.body.size());
-    KcDataPacket reader(&rows);
-    KcDataPacket::KeFormat format;
-    CString readError;
-    const bool read = reader.ReadFile(packetFile.c_str(), &format, &readError);
-    std::remove(packetFile.c_str());
-    if (!read) {
-      error = readError.IsEmpty() ? std::string("a damaged packet of rows") : std::string(readError);
-      return false;
-    }
-    if (reader.IsLastPacket()) return true;
-  }
-  Reply stopped;
-  std::string ignored;
-  Get(Request("StopQuery", "&RequestId=" + Escape(requestId)), stopped, ignored);
-  error.clear();
-  return false;
 }
 
 void KcWorldWebClient::Logoff() {

@@ -22,6 +22,7 @@
 #include "viewer/korviewer4/activex_doc_control.h"
 #include "viewer/korviewer4/korviewer_app.h"
 #include "viewer/korviewer4/library_gate.h"
+#include "viewer/korviewer4/web_request_thread.h"
 #include "viewer/korviewer4/nav_view.h"
 #include "winext/app/internet_session.h"
 #include "winext/app/registry_settings.h"
@@ -32,7 +33,7 @@ IMPLEMENT_DYNCREATE(KcKorSceneDoc, CDocument)
 namespace {
 
 constexpr char kClientAddress[] = "127.0.0.1";
-constexpr char kSessionHeader[] = "Korvane-SessionId: ";
+constexpr char kSessionHeader[] = "Korvane-SessionId";
 
 template <typename T>
 void ReleaseInterface(T*& object) {
@@ -298,9 +299,21 @@ bool KcKorSceneDoc::Login(const CString& strUserName, const CString& strPassword
     }
   } else {
     ok = LoginToWebServer(strUserName, strPassword, error);
+    // Kept in memory only, for a log-in again after the server lost the
+    // session.
+    if (ok) {
+      m_strWebUserName = strUserName;
+      m_strWebPassword = strPassword;
+      m_bWebLogin = true;
+    }
   }
   if (!ok) LastLoginError() = error.IsEmpty() ? LoadViewerString(IDS_WORLD_LOGIN_FAILED) : error;
   return ok;
+}
+
+bool KcKorSceneDoc::LoginAgain() {
+  CString error;
+  return m_bWebLogin && !m_bLocalServerMode && LoginToWebServer(m_strWebUserName, m_strWebPassword, error);
 }
 
 bool KcKorSceneDoc::LoginToWebServer(const CString& strUserName, const CString& strPassword, CString& strError) {
@@ -336,19 +349,10 @@ bool KcKorSceneDoc::LoginToWebServer(const CString& strUserName, const CString& 
     if (status >= 200 && status < 300) {
       CString headers;
       pFile->QueryInfo(HTTP_QUERY_RAW_HEADERS_CRLF, headers);
-      for (int start = 0; start < headers.GetLength();) {
-        int end = headers.Find("\r\n", start);
-        if (end < 0) end = headers.GetLength();
-        const CString line = headers.Mid(start, end - start);
-        if (line.Left(static_cast<int>(std::strlen(kSessionHeader))).CompareNoCase(kSessionHeader) == 0) {
-          CString token = line.Mid(static_cast<int>(std::strlen(kSessionHeader)));
-          token.Trim();
-          if (!token.IsEmpty()) {
-            m_strSessionId = token;
-            found = true;
-          }
-        }
-        start = end + 2;
+      const CString token = ReplyHeaderValue(headers, kSessionHeader);
+      if (!token.IsEmpty()) {
+        m_strSessionId = token;
+        found = true;
       }
     } else if (status == 401) {
       strError = LoadViewerString(IDS_LOGIN_FAILED);

@@ -52,6 +52,9 @@ class KcKorSceneDoc : public CDocument, public KcWorldApp {
   // A named login: to the local server, or to the world web server of the
   // world's address. On failure GetLastLoginError holds the reason.
   bool Login(const CString& strUserName, const CString& strPassword);
+  // The web log-in once more with the user name and password of the last
+  // one that worked (kept in memory only); false for an anonymous world.
+  bool LoginAgain();
   // An anonymous local session on the world (local-server mode only).
   bool OpenAnonymousSession();
   // The web address; with bSetTitle also the path name, and the last part of
@@ -91,4 +94,7 @@ class KcKorSceneDoc : public CDocument, public KcWorldApp {
   ISession* m_pSession = nullptr;
   IWorld* m_pWorld = nullptr;
   CString m_strWorldUrl;
+  bool m_bWebLogin = false;
+  CString m_strWebUserName;
+  CString m_strWebPassword;
 };

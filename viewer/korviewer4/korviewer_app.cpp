@@ -16,6 +16,7 @@
 #include "resources/sharedres/viewer.h"
 #include "viewer/korviewer4/korviewer_ctrl.h"
 #include "viewer/korviewer4/nav_view.h"
+#include "viewer/korviewer4/web_request_mgr.h"
 #include "winext/app/internet_session.h"
 #include "winext/app/winext_module.h"
 
@@ -95,7 +96,7 @@ void KcKorViewerApp::WinHelp(DWORD_PTR, UINT) {}
 KcInternetSession* KcKorViewerApp::GetInternetSession() {
   if (!m_bSessionTried) {
     m_bSessionTried = true;
-    m_pSession = KcInternetSession::SafeCreate(nullptr);
+    m_pSession = KcWebRequestMgr::CreateInternetSession();
   }
   return m_pSession;
 }

@@ -46,10 +46,12 @@ void KcInternetSession::OnStatusCallback(DWORD_PTR dwContext, DWORD dwInternetSt
                                      dwStatusInformationLength);
 }
 
-KcInternetSession* KcInternetSession::SafeCreate(CString* pstrError) {
+KcInternetSession* KcInternetSession::SafeCreate(CString* pstrError, DWORD dwConnectMillis, DWORD dwReceiveMillis) {
   if (pstrError != nullptr) pstrError->Empty();
   try {
     auto* pSession = new KcInternetSession();
+    if (dwConnectMillis != 0) pSession->SetOption(INTERNET_OPTION_CONNECT_TIMEOUT, dwConnectMillis);
+    if (dwReceiveMillis != 0) pSession->SetOption(INTERNET_OPTION_RECEIVE_TIMEOUT, dwReceiveMillis);
     // The time-outs of the user's settings, in seconds; 0 or none keeps the
     // default.
     static const struct {

@@ -35,8 +35,9 @@ class KcInternetSession : public CInternetSession {
                         DWORD dwStatusInformationLength) override;
 
   // A new session with the time-outs of the user's settings, or null with
-  // the error text. The caller deletes it.
-  static KcInternetSession* SafeCreate(CString* pstrError);
+  // the error text. The caller deletes it. Time-outs the settings do not
+  // give are the ones passed (milliseconds), or the platform's for 0.
+  static KcInternetSession* SafeCreate(CString* pstrError, DWORD dwConnectMillis = 0, DWORD dwReceiveMillis = 0);
   // Not empty and beginning with "http:", "https:" or "www." (any case).
   static bool IsHttpUrl(const CString& strURL);
   static bool ParseHttpURL(const CString& strURL, CString& strServer, CString& strObject,

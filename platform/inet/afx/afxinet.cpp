@@ -4,7 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "platform/inet/http_request.h"
 #include "platform/kernel/errors.h"
+#include "platform/kernel/handle_table.h"
 
 IMPLEMENT_DYNAMIC(CInternetException, CException)
 IMPLEMENT_DYNAMIC(CInternetSession, CObject)
@@ -198,6 +200,10 @@ CHttpFile::~CHttpFile() { Close(); }
 void CHttpFile::Close() {
   if (m_hFile != nullptr) InternetCloseHandle(m_hFile);
   m_hFile = nullptr;
+}
+
+void CHttpFile::Abort() {
+  if (auto request = korvane::LookupHandleAs<korvane::HttpRequest>(m_hFile)) request->Abort();
 }
 
 BOOL CHttpFile::SendRequest(LPCTSTR pstrHeaders, DWORD dwHeadersLen, LPVOID lpOptional,

@@ -148,6 +148,10 @@ class CHttpFile : public CObject {
   CHttpFile& operator=(const CHttpFile&) = delete;
 
   virtual void Close();
+  // Ends the transfer under way from any thread: the owner's blocked send or
+  // read throws ERROR_INTERNET_OPERATION_CANCELLED; the file stays for its
+  // owner to close.
+  void Abort();
   // Sends the request with the headers and body given; throws on failure.
   BOOL SendRequest(LPCTSTR pstrHeaders = nullptr, DWORD dwHeadersLen = 0,
                    LPVOID lpOptional = nullptr, DWORD dwOptionalLen = 0);

@@ -3,9 +3,15 @@
 // user accepted.
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/inet/afx/afxinet.h"
 #include "platform/inet/tests/support/scripted_http_server.h"
@@ -163,6 +169,76 @@ TEST_F(AfxInetTest, StalledReplyEndsAtTheReceiveTimeOut) {
   EXPECT_EQ(file->Read(buffer, 4), 4u);
   EXPECT_EQ(InternetErrorOf([&] { file->Read(buffer, sizeof buffer); }),
             static_cast<DWORD>(ERROR_INTERNET_TIMEOUT));
+}
+
+// A loopback port that takes connections into its backlog and never
+// answers; 0 when none could be made.
+class SilentListener {
+ public:
+  SilentListener() {
+    m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::listen(m_socket, 4) == 0 &&
+        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+      m_port = ntohs(address.sin_port);
+  }
+  ~SilentListener() { ::close(m_socket); }
+  INTERNET_PORT Port() const { return m_port; }
+
+ private:
+  int m_socket = -1;
+  INTERNET_PORT m_port = 0;
+};
+
+TEST_F(AfxInetTest, ClosingARequestFromAnotherThreadEndsItsTransferAtOnce) {
+  // A send waiting for a server that never answers, and a read waiting for
+  // body bytes that never come: each ends as cancelled once another thread
+  // closes the request's handle, long before the time-outs.
+  ASSERT_TRUE(m_session.SetOption(INTERNET_OPTION_RECEIVE_TIMEOUT, 30000));
+  SilentListener silent;
+  ASSERT_NE(silent.Port(), 0);
+  ScriptedHttpServer server;
+  ScriptedReply stalled;
+  stalled.body = "never sent";
+  stalled.stopAfter = 0;
+  server.Reply(stalled);
+
+  for (bool waitInSend : {true, false}) {
+    m_connection.reset(m_session.GetHttpConnection(
+        "127.0.0.1", INTERNET_FLAG_TRANSFER_BINARY, waitInSend ? silent.Port() : static_cast<INTERNET_PORT>(server.Port()),
+        nullptr, nullptr));
+    m_file.reset(m_connection->OpenRequest("GET", "/", nullptr, 1, nullptr, nullptr, INTERNET_FLAG_RELOAD));
+    CHttpFile* file = m_file.get();
+    const HINTERNET handle = *file;
+    const auto started = std::chrono::steady_clock::now();
+    std::thread closer([handle] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      InternetCloseHandle(handle);
+    });
+    char buffer[16];
+    const DWORD error = InternetErrorOf([&] {
+      file->SendRequest();
+      file->Read(buffer, sizeof buffer);
+    });
+    closer.join();
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_INTERNET_OPERATION_CANCELLED)) << waitInSend;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << waitInSend;
+    m_file.reset();
+  }
+}
+
+TEST_F(AfxInetTest, AServerSilentBeforeItsHeadersEndsTheSendAtTheReceiveTimeOut) {
+  SilentListener silent;
+  ASSERT_NE(silent.Port(), 0);
+  ASSERT_TRUE(m_session.SetOption(INTERNET_OPTION_RECEIVE_TIMEOUT, 500));
+  m_connection.reset(m_session.GetHttpConnection("127.0.0.1", INTERNET_FLAG_TRANSFER_BINARY, silent.Port(), nullptr,
+                                                 nullptr));
+  m_file.reset(m_connection->OpenRequest("GET", "/", nullptr, 1, nullptr, nullptr, INTERNET_FLAG_RELOAD));
+  EXPECT_EQ(InternetErrorOf([&] { m_file->SendRequest(); }), static_cast<DWORD>(ERROR_INTERNET_TIMEOUT));
 }
 
 TEST_F(AfxInetTest, ABrokenOffReplyFailsTheRead) {

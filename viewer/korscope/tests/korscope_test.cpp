@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -135,7 +136,7 @@ TEST(KorscopeProgram, ShowsTheSampleWorldFromKorwebAsAPicture) {
   ASSERT_EQ(std::system((Bin() + "korworld sample " + demo + " >/dev/null").c_str()), 0);
   setenv("ODBCSYSINI", (demo + "/odbc").c_str(), 1);
   setenv("ODBCINI", (demo + "/odbc/odbc.ini").c_str(), 1);
-  LoopbackKorweb korweb(demo);
+  LoopbackKorweb korweb(demo, true);
   ASSERT_FALSE(korweb.Origin().empty()) << korweb.Log();
 
   const std::string png = folder.Path() + "/demo.png";
@@ -155,7 +156,32 @@ TEST(KorscopeProgram, ShowsTheSampleWorldFromKorwebAsAPicture) {
   // Below the caption: the title, the table's header and the first 20
   // orders, each a band of dark pixels (two bands when no rows came).
   EXPECT_GE(DarkBands(dc, 800, 600, 40), 22);
+  // And what it looks like: Scene1's table of the first orders (1 Bob,
+  // 2 Cleo ...), beside the picture a person looked at, with a tolerance
+  // for font noise.
+  CBitmap golden;
+  golden.Attach(korvane::LoadImageFile(
+      (std::string(KORVANE_SOURCE_DIR) + "/viewer/korscope/tests/data/sample_scene1_800x600.png").c_str(), &error));
+  ASSERT_NE(golden.m_hObject, nullptr) << error;
+  CDC goldenDc;
+  goldenDc.CreateCompatibleDC(nullptr);
+  CGdiObject* oldGolden = goldenDc.SelectObject(&golden);
+  int differing = 0;
+  for (int y = 0; y < 600; ++y) {
+    for (int x = 0; x < 800; ++x) {
+      const COLORREF a = dc.GetPixel(x, y), b = goldenDc.GetPixel(x, y);
+      differing += std::abs(GetRValue(a) - GetRValue(b)) > 48 || std::abs(GetGValue(a) - GetGValue(b)) > 48 ||
+                   std::abs(GetBValue(a) - GetBValue(b)) > 48;
+    }
+  }
+  EXPECT_LE(differing, 800 * 600 / 100);
+  goldenDc.SelectObject(oldGolden);
   dc.SelectObject(old);
+  // korweb served the world's file, its scene and its query's packets.
+  const std::string log = korweb.Log();
+  for (const char* line : {"GET /w/demo.kor - 200", "GET /w/kserver Scene 200", "GET /w/kserver Query 200",
+                           "GET /w/kserver NextPacket 200"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 
   // On a screen: a window titled with the world, until it is closed.
   korvane::test::XvfbServer screen;

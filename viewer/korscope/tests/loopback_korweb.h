@@ -24,17 +24,21 @@ inline std::string FileText(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// korweb on the sample world made in `demo` (korworld sample).
+// korweb on the sample world made in `demo` (korworld sample), on the port
+// given or a free one; with logRequests its log has a line per request (a
+// new korweb's log follows the last one's).
 class LoopbackKorweb {
  public:
-  explicit LoopbackKorweb(const std::string& demo) : m_log(demo + "/korweb.log") {
+  explicit LoopbackKorweb(const std::string& demo, bool logRequests = false, int port = 0)
+      : m_log(demo + "/korweb.log") {
     const std::string worlds = demo + "/worlds";
-    const std::string command =
-        "exec " + Bin() + "korweb --worlds " + worlds + " --listen 127.0.0.1:0 2>" + m_log;
+    const std::string command = "exec " + Bin() + "korweb --worlds " + worlds + " --listen 127.0.0.1:" +
+                                std::to_string(port) + (logRequests ? " --log-requests" : "") + " 2>>" + m_log;
+    m_skip = FileText(m_log).size();
     const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
     if (posix_spawn(&m_pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) m_pid = 0;
     for (int i = 0; i < 300 && m_pid != 0 && m_origin.empty(); ++i) {
-      const std::string log = FileText(m_log);
+      const std::string log = FileText(m_log).substr(m_skip);
       const size_t at = log.find(" on http://127.0.0.1:");
       const size_t end = at == std::string::npos ? at : log.find('/', at + 20);
       if (end != std::string::npos) m_origin = log.substr(at + 4, end - at - 4);
@@ -53,6 +57,7 @@ class LoopbackKorweb {
 
  private:
   std::string m_log;
+  size_t m_skip = 0;
   pid_t m_pid = 0;
   std::string m_origin;
 };
