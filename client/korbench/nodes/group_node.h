@@ -20,6 +20,8 @@ class KcGroupNode : public KcShapeNode {
   ~KcGroupNode() override;
 
   bool IsGroup() const override { return true; }
+  // Graph nodes (which name axis and data-set children) answer true.
+  virtual bool IsGraph() const { return false; }
   bool Accept(KcDrawingVisitor* visitor) override;
   void Serialize(CArchive& ar) override;
   void SetDocument(KcProjectDoc* document) override;
@@ -41,6 +43,9 @@ class KcGroupNode : public KcShapeNode {
   bool RemoveChild(KcDrawingNode* child);
   // A child's name changed: nothing to follow in a plain group.
   virtual void OnChildRenamed(KcDrawingNode*, const CString&) {}
+  // Whether the group places the child itself (its moves become the
+  // group's); a plain group does not.
+  virtual bool PlacesChild(const KcDrawingNode*) const { return false; }
 
  protected:
   // The glyph type of the group's composite.

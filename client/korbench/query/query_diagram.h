@@ -33,6 +33,7 @@ class KcColumnDLP;
 class KcQuery;
 class KcQueryModel;
 class KcProjectDoc;
+class KcWorkbookBase;
 
 class KcQueryDiagramObj : public CObject, public KcQueryObserver {
  public:
