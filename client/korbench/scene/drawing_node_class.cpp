@@ -6,6 +6,7 @@
 #include "client/korbench/nodes/graphic_node.h"
 #include "client/korbench/nodes/group_node.h"
 #include "client/korbench/nodes/link_node.h"
+#include "client/korbench/nodes/wormhole_node.h"
 #include "client/korbench/scene/scene_format_error.h"
 
 namespace {
@@ -59,7 +60,7 @@ std::map<DWORD, NodeClassEntry>& NodeClassTable() {
       {50, {"locator", nullptr}},
       {51, {"info", nullptr}},
       {52, {"alignmentPanel", nullptr}},
-      {64, {"wormhole", nullptr}},
+      {64, {"wormhole", &CreateNodeOf<KcWormholeNode>}},
       {65, {"control", nullptr}},
       {1000, {"rectangularGraph", nullptr}},
       {1001, {"!!! Unknown locator type!!!", nullptr}},
