@@ -36,6 +36,25 @@ bool KcRectangleNode::FillPropertyInfos(KcPropertyInfoDLP* infos) {
   return true;
 }
 
+int KcRectangleNode::GetLocationInfos(KcPropertyInfoDLP* infos) {
+  KcPropertyInfo* info = FindPropertyInfo(KcBoxShapeObj::LocationDispId);
+  if (info == nullptr || infos == nullptr) return 0;
+  infos->AddTail(info);
+  return 1;
+}
+
+bool KcRectangleNode::SetLocation(const KcDimension& x, const KcDimension& y) {
+  return SetPointProperty(KcBoxShapeObj::LocationDispId, KcWPoint(x.Inches(), y.Inches())) != nullptr;
+}
+
+bool KcRectangleNode::SetWidth(const KcDimension& width) {
+  return SetNumberProperty(KcBoxShapeObj::WidthDispId, width.Inches()) != nullptr;
+}
+
+bool KcRectangleNode::SetHeight(const KcDimension& height) {
+  return SetNumberProperty(KcBoxShapeObj::HeightDispId, height.Inches()) != nullptr;
+}
+
 void KcRectangleNode::Serialize(CArchive& ar) {
   KcGraphicNode::Serialize(ar);
   if (ar.IsStoring()) {

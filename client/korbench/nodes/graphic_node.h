@@ -36,4 +36,13 @@ class KcRectangleNode : public KcGraphicNode {
   bool FillPropertyInfos(KcPropertyInfoDLP* infos) override;
   void Serialize(CArchive& ar) override;
   KcDrawingNode* Clone() const override { return new KcRectangleNode(*this); }
+
+  // Placed by its centre (1), sized by its width (2) and height (3).
+  bool IsClosedShape() const override { return true; }
+  int GetLocationInfos(KcPropertyInfoDLP* infos) override;
+  bool SetLocation(const KcDimension& x, const KcDimension& y) override;
+  bool CanSetWidth() const override { return true; }
+  bool CanSetHeight() const override { return true; }
+  bool SetWidth(const KcDimension& width) override;
+  bool SetHeight(const KcDimension& height) override;
 };

@@ -146,6 +146,9 @@ int KcWormholeSettingsNode::CollectParameterDependencies(KcParamDependencyDLP* d
 KcWormholeNode::KcWormholeNode(KcDrawing* destination)
     : KcShapeNode(IDS_WORMHOLE_NODE_NAME), m_settings(new KcWormholeSettingsNode(this)) {
   BindTarget(destination);
+  // Every record then carries the property, which reading would add.
+  if (destination != nullptr)
+    if (KcPropertyInfo* info = FindPropertyInfo(kLinkedSceneId)) SetTextPropertyByInfo(info, destination->GetName());
 }
 
 KcWormholeNode::KcWormholeNode(const KcWormholeNode& other)
@@ -447,7 +450,7 @@ KcWormholeDlg::KcWormholeDlg(KcProjectDoc* document, CWnd* parent) : CDialog(IDD
 
 BOOL KcWormholeDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  auto* combo = static_cast<CComboBox*>(GetDlgItem(IDC_WORMHOLE_DESTINATION));
+  CComboBox* combo = m_destinations.SubclassDlgItem(IDC_WORMHOLE_DESTINATION, this) ? &m_destinations : nullptr;
   if (combo != nullptr && m_document != nullptr) {
     combo->ResetContent();
     for (POSITION position = m_document->GetDrawings().GetHeadPosition(); position != nullptr;) {
@@ -472,8 +475,10 @@ void KcWormholeDlg::DoDataExchange(CDataExchange* pDX) {
     pDX->Fail();
   }
   if (MakeObjectName(m_destination).IsEmpty()) {
+    CString format;
+    format.LoadString(IDS_NAME_NOT_IDENTIFIER);
     CString text;
-    AfxFormatString1(text, IDS_NAME_NOT_IDENTIFIER, m_destination);
+    text.Format(format, LPCTSTR(m_destination));
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     pDX->Fail();
   }

@@ -24,6 +24,7 @@
 #include "client/korbench/nodes/logic_node.h"
 #include "client/korbench/nodes/shape_node.h"
 #include "client/korbench/nodes/shape_node_factory.h"
+#include "platform/afx/controls/standard_controls.h"
 #include "platform/afx/dialog.h"
 
 class KcBuiltInMethod;
@@ -70,7 +71,8 @@ class KcWormholeSettingsNode : public KcLogicNode {
 
 class KcWormholeNode : public KcShapeNode {
  public:
-  // Bound to the scene (and named after it) when one is given.
+  // Bound to the scene, whose name "LinkedScene" then holds, when one is
+  // given.
   explicit KcWormholeNode(KcDrawing* destination = nullptr);
   // Properties, links, name and destination name; a clone of the settings;
   // not bound.
@@ -190,4 +192,5 @@ class KcWormholeDlg : public CDialog {
 
  private:
   KcProjectDoc* m_document;
+  CComboBox m_destinations;
 };

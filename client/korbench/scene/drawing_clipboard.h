@@ -5,6 +5,8 @@
 // data object (a drop) or, without one, from the clipboard.
 #pragma once
 
+#include <type_traits>
+
 #include "platform/afx/archive.h"
 #include "platform/kernel/memory.h"
 
@@ -43,7 +45,7 @@ class KcDrawingClipboardData {
 
 template <class Reader>
 void KcDrawingClipboardData::Read(Reader&& reader) const {
-  ReadWith([](CArchive& ar, void* context) { (*static_cast<Reader*>(context))(ar); }, &reader);
+  ReadWith([](CArchive& ar, void* context) { (*static_cast<std::remove_reference_t<Reader>*>(context))(ar); }, &reader);
 }
 
 // A global block of the format holding the kind and what the writer stores
@@ -55,7 +57,7 @@ HGLOBAL MakeDrawingClipboardBlockWith(WORD kind, void (*write)(CArchive&, void*)
 template <class Writer>
 HGLOBAL MakeDrawingClipboardBlock(WORD kind, Writer&& writer) {
   return MakeDrawingClipboardBlockWith(
-      kind, [](CArchive& ar, void* context) { (*static_cast<Writer*>(context))(ar); }, &writer);
+      kind, [](CArchive& ar, void* context) { (*static_cast<std::remove_reference_t<Writer>*>(context))(ar); }, &writer);
 }
 
 // Puts the block on the clipboard as the drawing format; false when the

@@ -1,0 +1,494 @@
+// The shape nodes: grips, the geometry protocol of shapes, the walks that
+// collect child nodes and what a formula may name, data sets and their
+// axes, and wormholes with their settings, records, compile, click action,
+// factory and dialog.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "axl/functions/number_functions.h"
+#include "axl/stmts/create_wormhole_stmt.h"
+#include "axl/stmts/event_method.h"
+#include "axl/stmts/property_stmts.h"
+#include "axl/world/wormhole_obj.h"
+#include "client/korbench/actions/action_kinds.h"
+#include "client/korbench/nodes/data_node.h"
+#include "client/korbench/nodes/graphic_node.h"
+#include "client/korbench/nodes/grip.h"
+#include "client/korbench/nodes/group_node.h"
+#include "client/korbench/nodes/node_visitors.h"
+#include "client/korbench/nodes/param_dependency.h"
+#include "client/korbench/nodes/property_value.h"
+#include "client/korbench/nodes/wormhole_node.h"
+#include "client/korbench/project/project_doc.h"
+#include "client/korbench/propsheet/param_setting.h"
+#include "client/korbench/query/query.h"
+#include "client/korbench/query/query_diagram.h"
+#include "client/korbench/scene/column.h"
+#include "client/korbench/scene/compile_scene_context.h"
+#include "client/korbench/scene/drawing.h"
+#include "client/korbench/tests/project_test_support.h"
+#include "client/korbench/tests/studio_test_support.h"
+#include "datapak/string_list.h"
+#include "gpk/props/file_format_exception.h"
+#include "platform/user/modal_responder.h"
+
+namespace KORVANE_FILE_NAMESPACE {
+
+using korbench_test::Bytes;
+using korbench_test::Cat;
+using korbench_test::LE;
+using korbench_test::Load;
+using korbench_test::ScriptedAnswers;
+using korbench_test::Store;
+
+// World (x, y) shows at device (x, -y): enough to place grips.
+class FlipView : public KcGripView {
+ public:
+  bool WorldToDevice(const KcWPoint& world, CPoint* device) const override {
+    device->x = static_cast<LONG>(world.x);
+    device->y = static_cast<LONG>(-world.y);
+    return true;
+  }
+  bool DeviceToWorld(const CPoint& device, KcWPoint* world) const override {
+    world->Set(device.x, -device.y);
+    return true;
+  }
+};
+
+KcRectangleNode* Rect(const char* name) {
+  auto* node = new KcRectangleNode;
+  node->SetName(name);
+  return node;
+}
+
+std::vector<std::string> Names(const KcDrawingNodeDLP& nodes) {
+  std::vector<std::string> names;
+  for (POSITION position = nodes.GetHeadPosition(); position != nullptr;)
+    names.emplace_back(nodes.GetNext(position)->GetName());
+  return names;
+}
+
+TEST(Grips, ASquareAroundTheDevicePointIsHitInsideIt) {
+  FlipView view;
+  auto* grip = new KcGrip(&view, nullptr, 0, KcWPoint(100, -50));
+  CRect rect;
+  ASSERT_TRUE(grip->GetScreenRect(&rect));
+  EXPECT_EQ(rect, CRect(97, 47, 104, 54));
+  EXPECT_FALSE(grip->GetScreenRect(nullptr));
+  EXPECT_TRUE(grip->HitTest(CPoint(103, 53)));
+  EXPECT_TRUE(grip->HitTest(CPoint(97, 47)));
+  EXPECT_FALSE(grip->HitTest(CPoint(104, 50)));
+  KcGripDLP grips;
+  grips.AddTail(grip);
+  grip->Release();
+  EXPECT_TRUE(grips.ContainsRect(CRect(97, 47, 104, 54)));
+  EXPECT_FALSE(grips.ContainsRect(CRect(97, 47, 104, 55)));
+}
+
+TEST(Grips, BoxGripsRunFromTopLeftToBottomRight) {
+  FlipView view;
+  KcGripDLP grips;
+  AddBoxGrips(&view, nullptr, KcWBox(0, 0, 4, 2), &grips);
+  const std::vector<std::pair<double, double>> expected = {{0, 2}, {2, 2}, {4, 2}, {0, 1},
+                                                           {4, 1}, {0, 0}, {2, 0}, {4, 0}};
+  ASSERT_EQ(grips.GetCount(), 8);
+  UINT kind = 0;
+  for (POSITION position = grips.GetHeadPosition(); position != nullptr; ++kind) {
+    const KcGrip* grip = grips.GetNext(position);
+    EXPECT_EQ(grip->GetKind(), kind);
+    EXPECT_EQ(grip->GetPoint().x, expected[kind].first) << kind;
+    EXPECT_EQ(grip->GetPoint().y, expected[kind].second) << kind;
+  }
+}
+
+// ---------------------------------------------------------------- geometry
+
+// A rectangle whose height can be refused, or that sizes by its radius.
+class TestShape : public KcRectangleNode {
+ public:
+  bool refuseHeight = false;
+  bool byRadius = false;
+  double radius = 0;
+  bool CanSetWidth() const override { return !byRadius; }
+  bool CanSetHeight() const override { return !byRadius; }
+  bool SizesByRadius() const override { return byRadius; }
+  bool SetHeight(const KcDimension& height) override { return !refuseHeight && KcRectangleNode::SetHeight(height); }
+  bool SetRadius(const KcDimension& r) override {
+    radius = r.Inches();
+    return true;
+  }
+};
+
+KcWPoint Location(KcShapeNode* node) {
+  KcWPoint point;
+  EXPECT_TRUE(node->GetLocation(&point));
+  return point;
+}
+
+TEST(ShapeGeometry, ShapesMoveAndResizeThroughTheirLocationAndPutItBackOnFailure) {
+  auto* shape = new TestShape;
+  shape->SetName("S");
+  EXPECT_TRUE(shape->CanMove());
+  ASSERT_TRUE(shape->SetBounds(KcWBox(0, 0, 4, 2)));
+  EXPECT_EQ(Location(shape), KcWPoint(2, 1));
+  ASSERT_TRUE(shape->MoveBy(KcWPoint(1, -1)));
+  EXPECT_EQ(Location(shape), KcWPoint(3, 0));
+
+  // A centre 1e-11 from the axis counts as on it.
+  ASSERT_TRUE(shape->Resize(KcWBox(1, -1 + 2e-11, 5, 1), KcWBox(1, -1, 9, 1), true, true));
+  EXPECT_EQ(Location(shape), KcWPoint(5, 0));
+
+  // A refused height puts the node back where it was.
+  shape->refuseHeight = true;
+  EXPECT_FALSE(shape->Resize(KcWBox(3, -1, 7, 1), KcWBox(10, 10, 12, 14), true, true));
+  EXPECT_EQ(Location(shape), KcWPoint(5, 0));
+  // Width only still works.
+  EXPECT_TRUE(shape->Resize(KcWBox(3, -1, 7, 1), KcWBox(3, -1, 11, 1), true, false));
+  EXPECT_EQ(Location(shape), KcWPoint(7, 0));
+
+  // Sizing by radius: both flags move the node and set half the width.
+  shape->byRadius = true;
+  EXPECT_TRUE(shape->IsSizable());
+  EXPECT_TRUE(shape->Resize(KcWBox(5, -1, 9, 1), KcWBox(5, -1, 11, 1), true, true));
+  EXPECT_EQ(shape->radius, 3);
+  EXPECT_FALSE(shape->Resize(KcWBox(5, -1, 9, 1), KcWBox(5, -1, 11, 1), true, false));
+  shape->Release();
+
+  // A node placed by nothing cannot move.
+  auto* group = new KcCompositeNode;
+  EXPECT_FALSE(group->CanMove());
+  EXPECT_FALSE(group->MoveBy(KcWPoint(1, 1)));
+  group->Release();
+}
+
+// ------------------------------------------------------------------ walks
+
+TEST(NodeVisitors, AllChildNodesTakeGroupsAndDataSetsButNotTemplates) {
+  KcDrawingNodeDLP list;
+  auto* group = new KcCompositeNode;
+  group->SetName("G");
+  for (const char* name : {"A", "B"}) {
+    KcRectangleNode* child = Rect(name);
+    group->AddChild(child);
+    child->Release();
+  }
+  auto* data = new KcDataSetNode;
+  data->SetName("D");
+  KcRectangleNode* hidden = Rect("Hidden");
+  data->GetTemplate()->GetLevelAt(0)->AddNode(hidden);
+  hidden->Release();
+  list.AddTail(group);
+  list.AddTail(data);
+  group->Release();
+  data->Release();
+  KcDrawingNodeDLP all;
+  CollectAllNodes(list, all);
+  EXPECT_EQ(Names(all), (std::vector<std::string>{"G", "A", "B", "D"}));
+}
+
+TEST(NodeVisitors, AFormulaSeesGlobalThenSceneParametersAndTheTemplatesQueryColumns) {
+  KcProjectDoc document;
+  auto* global = new KcVariable("Global", false, SFInt);
+  document.GetGlobalParameters()->AddTail(global);
+  global->Release();
+  auto* query = new KcQuery("Sales");
+  query->SetSql("SELECT region, sum(amount) AS total, amount + 1 FROM sales");
+  query->GetDiagram()->SetValid(false);
+  ASSERT_TRUE(document.AddQuery(query));
+  query->Release();
+  auto* scene = new KcDrawing("Main");
+  auto* own = new KcVariable("Own", false, SFInt);
+  scene->AddParameter(own);
+  own->Release();
+  auto* data = new KcDataSetNode;
+  data->SetName("Rows");
+  data->SetQueryName("Sales");
+  scene->GetLevelAt(0)->AddNode(data);
+  data->Release();
+  ASSERT_TRUE(document.AddDrawing(scene));
+  scene->Release();
+
+  KcVariableDLP variables;
+  KcColumnDLP columns;
+  KcStringDLP columnNames;
+  KcGetVisibleDrawingInfo top(scene, &variables, &columns, &columnNames);
+  document.ForEachDrawing(&top);
+  ASSERT_TRUE(top.IsFound());
+  ASSERT_EQ(variables.GetCount(), 2);
+  EXPECT_EQ(std::string(variables.GetHead()->GetName()), "Global");
+  EXPECT_EQ(std::string(variables.GetTail()->GetName()), "Own");
+  EXPECT_TRUE(columns.IsEmpty());
+
+  KcVariableDLP inside;
+  KcGetVisibleDrawingInfo rows(data->GetTemplate(), &inside, &columns, &columnNames);
+  document.ForEachDrawing(&rows);
+  EXPECT_EQ(inside.GetCount(), 2);
+  std::vector<std::string> names;
+  for (POSITION position = columnNames.GetHeadPosition(); position != nullptr;) {
+    CString* name = columnNames.GetNext(position);
+    names.emplace_back(*name);
+    delete name;
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"region", "total", "amount + 1"}));
+  EXPECT_EQ(columns.GetCount(), 3);
+}
+
+TEST(DataSets, RemovedAndRenamedAxesFollowIntoTheTemplate) {
+  auto* data = new KcDataSetNode;
+  EXPECT_TRUE(data->IsPlainDataSet());
+  EXPECT_FALSE(KcDataSetNode(3).IsPlainDataSet());
+  KcDrawingLevel* level = data->GetTemplate()->GetLevelAt(0);
+  CStringArray xy;
+  xy.Add("X");
+  xy.Add("Y");
+  CStringArray y;
+  y.Add("Y");
+  KcRectangleNode* a = Rect("A");
+  KcRectangleNode* b = Rect("B");
+  KcRectangleNode* c = Rect("C");
+  level->InsertNode(a, nullptr, level->GetAxisMap().FindByNames(xy, true), true);
+  level->InsertNode(b, nullptr, level->GetAxisMap().FindByNames(y, true), true);
+  level->InsertNode(c, nullptr, level->GetAxisMap().Find(nullptr, nullptr), true);
+  for (KcRectangleNode* node : {a, b, c}) node->Release();
+  KcRectangleNode* axis = Rect("Across");
+  data->OnAxisNameChanged(axis, "X");
+  EXPECT_EQ(std::string(level->GetAxisMap().FindByNode(a)->GetAxisText()), "Across,Y");
+  data->OnAxisRemoved("y");  // names compare exactly
+  EXPECT_EQ(level->GetChildren().GetCount(), 3);
+  data->OnAxisRemoved("Y");
+  EXPECT_EQ(Names(level->GetChildren()), std::vector<std::string>{"C"});
+  // Renaming the node renames its template.
+  data->SetName("Rows");
+  EXPECT_EQ(std::string(data->GetTemplate()->GetName()), "Rows");
+  EXPECT_EQ(data->FindChild("ROWS"), data->GetTemplate());
+  axis->Release();
+  data->Release();
+}
+
+// --------------------------------------------------------------- wormholes
+
+// A project with the scene Other (parameters Region, Limit) and Main, whose
+// level holds the wormhole W to Other.
+class WormholeProject : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    other = new KcDrawing("Other");
+    for (const char* name : {"Region", "Limit"}) {
+      auto* parameter = new KcVariable(name, false, SFInt);
+      other->AddParameter(parameter);
+      parameter->Release();
+    }
+    main = new KcDrawing("Main");
+    ASSERT_TRUE(document.AddDrawing(other));
+    ASSERT_TRUE(document.AddDrawing(main));
+    other->Release();
+    main->Release();
+    wormhole = new KcWormholeNode(other);
+    wormhole->SetName("W");
+    ASSERT_TRUE(main->GetLevelAt(0)->AddNode(wormhole));
+    wormhole->Release();
+  }
+
+  // The statements of a compile of the wormhole, or none when it fails.
+  std::vector<std::string> Compile(int runMode, bool* compiled = nullptr) {
+    KcCompileSceneContext context(runMode, 0);
+    const bool done = wormhole->Compile(&context);
+    if (compiled != nullptr) *compiled = done;
+    std::vector<std::string> kinds;
+    context.EnsureStatementList();
+    for (POSITION position = context.GetStatements()->GetHeadPosition(); position != nullptr;) {
+      const KcAxlStmt* statement = context.GetStatements()->GetNext(position);
+      kinds.emplace_back(statement->sGetType());
+      if (const auto* create = dynamic_cast<const KcStmtCreateWormhole*>(statement)) {
+        kinds.back() += " " + std::string(create->GetDrawingId());
+        const KcAxlStmtDLP* inner = create->GetCreateEvent()->GetAxlStmts();
+        for (POSITION at = inner->GetHeadPosition(); at != nullptr;) {
+          const auto* set = dynamic_cast<const KcStmtSetVariable*>(inner->GetNext(at));
+          kinds.emplace_back("  " + std::string(set != nullptr ? set->GetName() : CString("?")));
+        }
+      }
+    }
+    return kinds;
+  }
+
+  KcProjectDoc document;
+  KcDrawing* other = nullptr;
+  KcDrawing* main = nullptr;
+  KcWormholeNode* wormhole = nullptr;
+};
+
+TEST_F(WormholeProject, RunCompilePassesTheValuesGivenAndAMissingSceneFails) {
+  KcWormholeSettingsNode* settings = wormhole->GetSettings();
+  ASSERT_TRUE(settings->SetParameterValue(other->GetParameter("Limit"), "5"));
+  wormhole->SetNumberProperty(KcWormholeObj::WidthDispId, 4);
+  bool compiled = false;
+  EXPECT_EQ(Compile(1, &compiled),
+            (std::vector<std::string>{"CreateWormhole Other", "  Limit", "BeginProperties", "SetNumericProperty",
+                                      "EndProperties", "InitContext"}));
+  EXPECT_TRUE(compiled);
+  // The settings offer one description per parameter of the destination.
+  KcPropertyInfoDLP* infos = settings->GetPropertyInfos();
+  ASSERT_NE(infos, nullptr);
+  ASSERT_EQ(infos->GetCount(), 2);
+  EXPECT_EQ(std::string(infos->GetHead()->GetName()), "Region");
+  KcParamDependencyDLP dependencies;
+  EXPECT_EQ(settings->CollectParameterDependencies(&dependencies), 2);
+
+  korbench_test::OutputRecorder output;
+  wormhole->SetTarget("Nowhere");
+  EXPECT_EQ(wormhole->GetTargetDrawing(), nullptr);
+  Compile(1, &compiled);
+  EXPECT_FALSE(compiled);
+  ASSERT_EQ(output.lines.size(), 1u);
+  EXPECT_EQ(output.lines[0].first, "Error: the hotspot 'W' gave a scene 'Nowhere' that does not exist.");
+  // Design compiles without a word.
+  EXPECT_EQ(Compile(0, &compiled).front(), "CreateWormhole Nowhere");
+  EXPECT_TRUE(compiled);
+}
+
+TEST_F(WormholeProject, ARenamedParameterRenamedBackFindsItsValue) {
+  KcWormholeSettingsNode* settings = wormhole->GetSettings();
+  ASSERT_TRUE(settings->SetParameterValue(other->GetParameter("Region"), "3"));
+  ASSERT_TRUE(other->RenameParameter(other->GetParameter("Region"), "Area"));
+  settings->FreePropertyInfos();
+  ASSERT_NE(settings->GetPropertyInfos(), nullptr);
+  EXPECT_EQ(Compile(1), (std::vector<std::string>{"CreateWormhole Other", "BeginProperties", "EndProperties",
+                                                  "InitContext"}));
+  ASSERT_TRUE(other->RenameParameter(other->GetParameter("Area"), "Region"));
+  settings->FreePropertyInfos();
+  settings->GetPropertyInfos();
+  EXPECT_EQ(Compile(1)[1], "  Region");
+}
+
+TEST_F(WormholeProject, TheBindingFollowsTheDocumentAndEachNodeDefaultsToItsOwnDestination) {
+  EXPECT_EQ(wormhole->FindChild("scene parameters"), wormhole->GetSettings());
+  EXPECT_EQ(wormhole->FindChild("OTHER"), other);
+  other->SetName("Renamed");
+  EXPECT_EQ(std::string(wormhole->GetTargetName()), "Renamed");
+  wormhole->SetDocument(nullptr);
+  EXPECT_EQ(wormhole->GetTargetDrawing(), nullptr);
+  EXPECT_EQ(std::string(wormhole->GetTargetName()), "Renamed");
+  wormhole->SetDocument(&document);
+  EXPECT_EQ(wormhole->GetTargetDrawing(), other);
+
+  // Two wormholes: each description defaults to its own destination.
+  auto* second = new KcWormholeNode(main);
+  wormhole->FreePropertyInfos();  // built afresh: the default is the destination now
+  KcPropertyInfo* mine = wormhole->FindPropertyInfo(-2);
+  KcPropertyInfo* theirs = second->FindPropertyInfo(-2);
+  ASSERT_NE(mine, nullptr);
+  ASSERT_NE(theirs, nullptr);
+  CString text;
+  ASSERT_TRUE(mine->GetDefaultValue()->GetValue(text));
+  EXPECT_EQ(std::string(text), "Renamed");
+  ASSERT_TRUE(theirs->GetDefaultValue()->GetValue(text));
+  EXPECT_EQ(std::string(text), "Main");
+  second->Release();
+}
+
+TEST_F(WormholeProject, EnterOnClickFollowsRenamesAndKeepsParameterSettings) {
+  EXPECT_FALSE(wormhole->HasEnterOnClick());
+  ASSERT_TRUE(wormhole->SetEnterOnClick(true));
+  KcBuiltInMethod* method = nullptr;
+  ASSERT_TRUE(wormhole->HasEnterOnClick(&method));
+  wormhole->SetName("Portal");
+  EXPECT_TRUE(wormhole->HasEnterOnClick());
+  // Off: a method that also sets parameters keeps them and loses its action.
+  method->GetSettings().AddTail(new KcParamSetting);
+  ASSERT_TRUE(wormhole->SetEnterOnClick(false));
+  EXPECT_FALSE(wormhole->HasEnterOnClick());
+  EXPECT_EQ(wormhole->GetMethodSources().GetCount(), 1);
+  EXPECT_EQ(method->GetAction(), nullptr);
+  // Without settings the method goes.
+  ASSERT_TRUE(wormhole->SetEnterOnClick(true));
+  method->GetSettings().DeleteAll();
+  ASSERT_TRUE(wormhole->SetEnterOnClick(false));
+  EXPECT_TRUE(wormhole->GetMethodSources().IsEmpty());
+}
+
+TEST_F(WormholeProject, RecordsRoundTripAndOlderOnesConvert) {
+  ASSERT_TRUE(wormhole->GetSettings()->SetParameterValue(other->GetParameter("Region"), "9"));
+  KcDrawingNodeDLP& children = const_cast<KcDrawingNodeDLP&>(main->GetLevelAt(0)->GetChildren());
+  const Bytes bytes = Store([&](CArchive& ar) { children.Serialize(ar); });
+  KcDrawingNodeDLP read;
+  Load(bytes, [&](CArchive& ar) { read.Serialize(ar); });
+  ASSERT_EQ(read.GetCount(), 1);
+  auto* copy = dynamic_cast<KcWormholeNode*>(read.GetHead());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(std::string(copy->GetTargetName()), "Other");
+  EXPECT_NE(copy->GetSettings()->FindProperty("Region"), nullptr);
+  EXPECT_EQ(Store([&](CArchive& ar) { read.Serialize(ar); }), bytes);
+  korbench_test::ExpectEveryCutRefused(bytes, [](CArchive& ar) {
+    KcDrawingNodeDLP nodes;
+    nodes.Serialize(ar);
+  });
+
+  // The version word follows the shape record: the node's bytes up to it.
+  const Bytes node = Store([&](CArchive& ar) { wormhole->KcShapeNode::Serialize(ar); });
+  const Bytes settings = Store([&](CArchive& ar) { wormhole->GetSettings()->Serialize(ar); });
+  const auto withVersion = [&](uint16_t version) {
+    return Cat({node, LE<uint16_t>(version), settings, Store([](CArchive& ar) { ar << CString("Other"); })});
+  };
+  auto* old = new KcWormholeNode;
+  old->SetNumberProperty(11, 1);  // no such property: the move skips it
+  int cause = 0;
+  try {
+    Load(withVersion(0x0100), [&](CArchive& ar) { old->Serialize(ar); });
+  } catch (KcFileFormatException* e) {
+    cause = e->GetCause();  // the shared instance is not deleted
+  }
+  EXPECT_EQ(cause, KcFileFormatException::oldVersion);
+  gpk_test::ExpectUnknownFormat(withVersion(0x0103), [&](CArchive& ar) { old->Serialize(ar); });
+  Load(withVersion(0x0101), [&](CArchive& ar) { old->Serialize(ar); });
+  EXPECT_EQ(std::string(old->GetTargetName()), "Other");
+  EXPECT_NE(old->FindPropertyById(-2), nullptr);
+  old->Release();
+}
+
+TEST_F(WormholeProject, TheFactoryAsksForTheDestinationAndTheDialogRefusesBlanks) {
+  ScriptedAnswers answers;
+  korvane::ScopedModalResponder scope(answers);
+  KcRectWormholeFactory factory;
+  EXPECT_TRUE(factory.IsWormholeFactory());
+  answers.dialogAnswers.push_back({{korvane::DialogControlValue::Text(IDC_WORMHOLE_DESTINATION, "Other"),
+                                    korvane::DialogControlValue::Check(IDC_WORMHOLE_ENTER_ON_CLICK, 1)},
+                                   IDOK});
+  KcDrawingNode* made = factory.CreateNode(&document, main->GetLevelAt(0));
+  ASSERT_NE(made, nullptr);
+  auto* node = dynamic_cast<KcWormholeNode*>(made);
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->GetTargetDrawing(), other);
+  EXPECT_EQ(std::string(node->GetName()), "Hotspot");
+  EXPECT_TRUE(node->HasEnterOnClick());
+  KcFieldVariant border;
+  ASSERT_TRUE(node->GetPropertyField(KcWormholeObj::BorderTypeDispId, &border));
+  made->Release();
+  ASSERT_EQ(answers.dialogs, std::vector<int>{IDD_WORMHOLE});
+
+  answers.dialogAnswers.push_back({{}, IDCANCEL});
+  EXPECT_EQ(factory.CreateNode(&document, main->GetLevelAt(0)), nullptr);
+
+  // An empty destination keeps the dialog open with 15312.
+  answers.dialogAnswers.push_back({{korvane::DialogControlValue::Text(IDC_WORMHOLE_DESTINATION, "   ")}, IDOK});
+  answers.dialogAnswers.push_back({{}, IDCANCEL});
+  EXPECT_EQ(factory.CreateNode(&document, main->GetLevelAt(0)), nullptr);
+  ASSERT_FALSE(answers.boxes.empty());
+  EXPECT_EQ(answers.boxes.back(), "Please supply a value");
+  EXPECT_TRUE(answers.dialogAnswers.empty());
+}
+
+TEST(ParamDependencies, AValueNamesWhatItLooksUpOnce) {
+  KcParamDependency dependency("Limit");
+  auto* sum = new KcNftnBinaryOp(KcNftnBinaryOp::Add, new KcNftnLookup("Region"), new KcNftnLookup("region"));
+  dependency.SetFunction(sum);
+  delete sum;
+  ASSERT_EQ(dependency.GetNames().GetSize(), 1);
+  EXPECT_TRUE(dependency.DependsOn("REGION"));
+  EXPECT_FALSE(dependency.DependsOn("Limit"));
+  dependency.SetFunction(nullptr);
+  EXPECT_EQ(dependency.GetNames().GetSize(), 0);
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
