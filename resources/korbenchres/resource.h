@@ -26,6 +26,12 @@
 #define IDS_COMPOSITE_WORD              17197
 #define IDS_RECTANGLE_NODE_NAME         18075
 #define IDS_COMPOSITE_NODE_NAME         18080
+#define IDS_LINE_NODE_NAME              18072
+#define IDS_POLYLINE_NODE_NAME          18073
+#define IDS_POLYGON_NODE_NAME           18074
+#define IDS_ROUND_RECT_NODE_NAME        18076
+#define IDS_ELLIPSE_NODE_NAME           18077
+#define IDS_IMAGE_NODE_NAME             18078
 #define IDS_WARN_NODE_DROPPED           18993
 #define IDS_DATA_SET_NODE_NAME          17315
 #define IDS_WORMHOLE_NODE_NAME          18079
@@ -37,6 +43,7 @@
 #define IDC_WORMHOLE_DESTINATION        7202
 #define IDC_WORMHOLE_ENTER_ON_CLICK     215
 #define IDS_WARN_LEVEL_HIDDEN           18994
+#define IDS_WARN_SHAPE_LINK_LEFT_OUT    18995
 #define IDS_CANNOT_PASTE_NODE           17635
 #define IDS_ROOT_VIEWER_CLASS           17202
 

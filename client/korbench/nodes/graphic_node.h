@@ -29,6 +29,8 @@ class KcGraphicNode : public KcShapeNode {
 class KcRectangleNode : public KcGraphicNode {
  public:
   KcRectangleNode() : KcGraphicNode(IDS_RECTANGLE_NODE_NAME) {}
+  // A rectangle of another default name (the rounded one).
+  explicit KcRectangleNode(UINT defaultNameId) : KcGraphicNode(defaultNameId) {}
   KcRectangleNode(const KcRectangleNode& other) = default;
 
   void GetClass(KcDrawingNodeClass& nodeClass) const override;

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "axl/functions/owned_list.h"
+#include "client/korbench/nodes/geometric_nodes.h"
 #include "client/korbench/nodes/graphic_node.h"
 #include "client/korbench/nodes/group_node.h"
 #include "client/korbench/nodes/link_node.h"
@@ -41,13 +42,13 @@ std::map<DWORD, NodeClassEntry>& NodeClassTable() {
       {17, {"connectionPointLink", nullptr}},
       {30, {"multiPolygon", nullptr}},
       {31, {"multiPolyline", nullptr}},
-      {32, {"ellipse", nullptr}},
-      {33, {"image", nullptr}},
-      {34, {"line", nullptr}},
-      {35, {"polygon", nullptr}},
-      {36, {"polyline", nullptr}},
+      {32, {"ellipse", &CreateNodeOf<KcEllipseNode>}},
+      {33, {"image", &CreateNodeOf<KcImageNode>}},
+      {34, {"line", &CreateNodeOf<KcLineNode>}},
+      {35, {"polygon", &CreateNodeOf<KcPolygonNode>}},
+      {36, {"polyline", &CreateNodeOf<KcPolylineNode>}},
       {37, {"rectangle", &CreateNodeOf<KcRectangleNode>}},
-      {38, {"roundRectangle", nullptr}},
+      {38, {"roundRectangle", &CreateNodeOf<KcRoundRectNode>}},
       {39, {"oldFont", nullptr}},
       {40, {"text", nullptr}},
       {41, {"dataSymbol", nullptr}},

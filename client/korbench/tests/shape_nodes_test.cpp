@@ -13,7 +13,13 @@
 #include "axl/stmts/property_stmts.h"
 #include "axl/world/wormhole_obj.h"
 #include "client/korbench/actions/action_kinds.h"
+#include "axl/functions/point_functions.h"
+#include "axl/functions/vertex_functions.h"
 #include "client/korbench/nodes/data_node.h"
+#include "client/korbench/nodes/geometric_nodes.h"
+#include "client/korbench/nodes/selection_node.h"
+#include "gpk/objects/picture_obj.h"
+#include "gpk/props/field_variant.h"
 #include "client/korbench/nodes/graphic_node.h"
 #include "client/korbench/nodes/grip.h"
 #include "client/korbench/nodes/group_node.h"
@@ -489,6 +495,177 @@ TEST(ParamDependencies, AValueNamesWhatItLooksUpOnce) {
   EXPECT_FALSE(dependency.DependsOn("Limit"));
   dependency.SetFunction(nullptr);
   EXPECT_EQ(dependency.GetNames().GetSize(), 0);
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
+
+namespace KORVANE_FILE_NAMESPACE {
+
+// ------------------------------------------------------------ basic shapes
+
+KcWPoint Point(KcLineNode* line, bool start) {
+  KcWPoint point;
+  EXPECT_TRUE(start ? line->GetStartPoint(&point) : line->GetEndPoint(&point));
+  return point;
+}
+
+TEST(GeometricNodes, ALineKeepsItsMidpointAndDirectionWhenSized) {
+  struct Case {
+    KcWPoint start, end;
+    double width;
+    double startX, endX;
+  };
+  const Case cases[] = {
+      {{2, 0}, {0, 0}, 4, 3, -1},
+      {{1, 0}, {1, 5}, 4, 3, -1},
+      {{0, 0}, {2, 0}, 4, -1, 3},
+  };
+  for (const Case& c : cases) {
+    auto* line = new KcLineNode;
+    line->SetStartPoint(c.start);
+    line->SetEndPoint(c.end);
+    ASSERT_TRUE(line->SetWidth(KcDimension(c.width)));
+    EXPECT_EQ(Point(line, true).x, c.startX);
+    EXPECT_EQ(Point(line, false).x, c.endX);
+    line->Release();
+  }
+  auto* line = new KcLineNode;
+  line->SetStartPoint(KcWPoint(0, 0));
+  line->SetEndPoint(KcWPoint(2, 2));
+  KcPropertyInfoDLP infos;
+  EXPECT_EQ(line->GetLocationInfos(&infos), 2);
+  ASSERT_TRUE(line->SetLocation(KcDimension(5), KcDimension(5)));
+  EXPECT_EQ(Point(line, true), KcWPoint(4, 4));
+  ASSERT_TRUE(line->MoveBy(KcWPoint(1, 0)));
+  EXPECT_EQ(Point(line, false), KcWPoint(7, 6));
+  line->Release();
+}
+
+TEST(GeometricNodes, APolygonMovedFromAFormulaStoresConstants) {
+  auto* polygon = new KcPolygonNode;
+  KcPropertyInfo* info = polygon->FindPropertyInfo(1);
+  ASSERT_NE(info, nullptr);
+  // A formula of two points evaluated at design time.
+  auto* points = new KcPftnDLP;
+  points->AddTail(new KcPftnConstant(KcWPoint(0, 0)));
+  points->AddTail(new KcPftnConstant(KcWPoint(4, 2)));
+  KcProperty* property = polygon->GetOrCreateProperty(1);
+  ASSERT_NE(property, nullptr);
+  property->SetValue(new KcVerticesPropValue(new KcVftnPointList(points)));
+  ASSERT_TRUE(polygon->MoveBy(KcWPoint(1, 1)));
+  const auto* constant = dynamic_cast<const KcVftnConstant*>(property->GetValue()->GetFunction());
+  ASSERT_NE(constant, nullptr);
+  ASSERT_EQ(constant->GetPoints().GetSize(), 2);
+  EXPECT_EQ(constant->GetPoints()[1], KcWPoint(5, 3));
+  ASSERT_NE(property->GetDefaultValue(), nullptr);
+  ASSERT_TRUE(polygon->SetLocation(KcDimension(0), KcDimension(0)));
+  EXPECT_EQ(dynamic_cast<const KcVftnConstant*>(property->GetValue()->GetFunction())->GetPoints()[0], KcWPoint(-2, -1));
+  ASSERT_TRUE(polygon->SetWidth(KcDimension(8)));
+  EXPECT_EQ(dynamic_cast<const KcVftnConstant*>(property->GetValue()->GetFunction())->GetPoints()[1], KcWPoint(4, 1));
+  // All on one x: no width to scale.
+  KcWPointArray upright;
+  upright.Add(KcWPoint(1, 0));
+  upright.Add(KcWPoint(1, 3));
+  ASSERT_TRUE(polygon->SetVertices(upright));
+  EXPECT_FALSE(polygon->SetWidth(KcDimension(2)));
+  EXPECT_EQ(dynamic_cast<const KcVftnConstant*>(property->GetValue()->GetFunction())->GetPoints()[1], KcWPoint(1, 3));
+  polygon->Release();
+}
+
+TEST(GeometricNodes, AnImageRecordDropsItsOldScaleOrIsRefused) {
+  auto* image = new KcImageNode;
+  ASSERT_TRUE(image->SetImageSource("Logo"));
+  EXPECT_FALSE(image->SetImageSource(""));
+  const Bytes head = Store([&](CArchive& ar) { image->KcGraphicNode::Serialize(ar); });
+  EXPECT_EQ(Store([&](CArchive& ar) { image->Serialize(ar); }), Cat({head, LE<uint16_t>(0x0103)}));
+  struct Case {
+    uint16_t version;
+    int cause;
+  };
+  for (const Case& c : {Case{0x0101, KcFileFormatException::oldVersion}, Case{0x0100, KcFileFormatException::oldVersion},
+                        Case{0x0104, KcFileFormatException::unknownFormat}, Case{0x0102, 0}, Case{0x0103, 0}}) {
+    auto* read = new KcImageNode;
+    int cause = 0;
+    try {
+      Load(Cat({head, LE<uint16_t>(c.version)}), [&](CArchive& ar) { read->Serialize(ar); });
+    } catch (KcFileFormatException* e) {
+      cause = e->GetCause();
+    }
+    EXPECT_EQ(cause, c.cause) << c.version;
+    if (c.version == 0x0102) {
+      EXPECT_EQ(read->FindPropertyById(6), nullptr);
+    }
+    read->Release();
+  }
+  image->Release();
+}
+
+TEST(GeometricNodes, AnImageScalesByTheBoxes) {
+  auto* image = new KcImageNode;
+  EXPECT_FALSE(image->CanSetWidth());
+  EXPECT_TRUE(image->IsSizable());
+  ASSERT_TRUE(image->Resize(KcWBox(0, 0, 2, 2), KcWBox(0, 0, 4, 1), true, true));
+  KcFieldVariant value;
+  double scale = 0;
+  ASSERT_TRUE(image->GetPropertyField(KcPictureObj::ScaleWidthDispId, &value));
+  ASSERT_TRUE(value.GetFloat(scale));
+  EXPECT_EQ(scale, 2);
+  EXPECT_FALSE(image->Resize(KcWBox(0, 0, 0, 2), KcWBox(0, 0, 4, 1), true, false));
+  image->Release();
+}
+
+// --------------------------------------------------------------- selection
+
+TEST(SelectionNode, OnlyCommonPropertiesAndNeverTheName) {
+  KcSelectionNode selection;
+  selection.SetDefaultName("(Selection)");
+  selection.SetDefaultName("Other");
+  EXPECT_EQ(std::string(selection.GetName()), "(Selection)");
+  KcDrawingNodeDLP nodes;
+  KcRectangleNode* a = Rect("A");
+  auto* b = new KcEllipseNode;
+  nodes.AddTail(a);
+  nodes.AddTail(b);
+  a->Release();
+  b->Release();
+  selection.SetSelection(&nodes);
+  KcPropertyInfoDLP* infos = selection.GetPropertyInfos();
+  ASSERT_NE(infos, nullptr);
+  EXPECT_FALSE(infos->IsEmpty());
+  for (POSITION position = infos->GetHeadPosition(); position != nullptr;)
+    EXPECT_NE(std::string(infos->GetNext(position)->GetName()), "Name");
+  // Width: both 1 by default, then values that differ in case only.
+  const auto widthDefault = [&]() -> std::string {
+    for (POSITION position = infos->GetHeadPosition(); position != nullptr;) {
+      KcPropertyInfo* info = infos->GetNext(position);
+      if (info->GetDispId() != 2) continue;
+      CString text;
+      if (info->GetDefaultValue() == nullptr || !info->GetDefaultValue()->GetValue(text)) return "none";
+      return std::string(text);
+    }
+    return "missing";
+  };
+  EXPECT_NE(widthDefault(), "none");
+  a->SetNumberProperty(2, 3);
+  b->SetNumberProperty(2, 3);
+  selection.SetSelection(&nodes);
+  infos = selection.GetPropertyInfos();
+  EXPECT_NE(widthDefault(), "none");
+  a->SetTextProperty(15, "Tip");
+  b->SetTextProperty(15, "TIP");
+  selection.SetSelection(&nodes);
+  infos = selection.GetPropertyInfos();
+  bool tipWithoutDefault = false;
+  for (POSITION position = infos->GetHeadPosition(); position != nullptr;) {
+    KcPropertyInfo* info = infos->GetNext(position);
+    if (info->GetDispId() == 15) tipWithoutDefault = info->GetDefaultValue() == nullptr;
+  }
+  EXPECT_TRUE(tipWithoutDefault);
+  // One node: no properties.
+  KcDrawingNodeDLP one;
+  one.AddTail(a);
+  selection.SetSelection(&one);
+  EXPECT_TRUE(selection.GetPropertyInfos()->IsEmpty());
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
