@@ -6,6 +6,7 @@
 #include "client/korbench/nodes/geometric_nodes.h"
 #include "client/korbench/nodes/graphic_node.h"
 #include "client/korbench/nodes/group_node.h"
+#include "client/korbench/nodes/layout_nodes.h"
 #include "client/korbench/nodes/link_node.h"
 #include "client/korbench/nodes/wormhole_node.h"
 #include "client/korbench/scene/scene_format_error.h"
@@ -59,8 +60,8 @@ std::map<DWORD, NodeClassEntry>& NodeClassTable() {
       {48, {"wormholeSettings", nullptr}},
       {49, {"queryLink", nullptr}},
       {50, {"locator", nullptr}},
-      {51, {"info", nullptr}},
-      {52, {"alignmentPanel", nullptr}},
+      {51, {"info", &CreateNodeOf<KcInfoNode>}},
+      {52, {"alignmentPanel", &CreateNodeOf<KcAlignNode>}},
       {64, {"wormhole", &CreateNodeOf<KcWormholeNode>}},
       {65, {"control", nullptr}},
       {1000, {"rectangularGraph", nullptr}},

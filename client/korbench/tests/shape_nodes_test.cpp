@@ -9,6 +9,7 @@
 
 #include "axl/functions/number_functions.h"
 #include "axl/stmts/create_wormhole_stmt.h"
+#include "axl/stmts/creation_stmts.h"
 #include "axl/stmts/event_method.h"
 #include "axl/stmts/property_stmts.h"
 #include "axl/world/wormhole_obj.h"
@@ -17,6 +18,7 @@
 #include "axl/functions/vertex_functions.h"
 #include "client/korbench/nodes/data_node.h"
 #include "client/korbench/nodes/geometric_nodes.h"
+#include "client/korbench/nodes/layout_nodes.h"
 #include "client/korbench/nodes/selection_node.h"
 #include "gpk/objects/picture_obj.h"
 #include "gpk/props/field_variant.h"
@@ -666,6 +668,86 @@ TEST(SelectionNode, OnlyCommonPropertiesAndNeverTheName) {
   one.AddTail(a);
   selection.SetSelection(&one);
   EXPECT_TRUE(selection.GetPropertyInfos()->IsEmpty());
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
+
+namespace KORVANE_FILE_NAMESPACE {
+
+// ---------------------------------------------------- info and align nodes
+
+TEST(LayoutNodes, AnAlignNodeAlignsTheOthersToItsReferenceOrNamesWhatIsMissing) {
+  KcDrawingNodeDLP list;
+  for (const char* name : {"A", "B", "C"}) {
+    list.AddTail(Rect(name));
+    list.GetTail()->Release();
+  }
+  auto* align = new KcAlignNode(3);
+  align->SetName("Al");
+  align->SetTargets(list);
+  align->SetReferenceName("A");
+  KcCompileSceneContext context(1, 0);
+  ASSERT_TRUE(align->Compile(&context));
+  ASSERT_EQ(context.GetStatements()->GetCount(), 2);
+  const auto* first = dynamic_cast<const KcStmtAlign*>(context.GetStatements()->GetHead());
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(std::string(align->GetClassName()), "AlignLeftSides");
+  EXPECT_EQ(std::string(KcAlignNode(12).GetClassName()), "UnknownAlignment");
+
+  // Written under its targets' current names, read back unresolved, bound
+  // again by name.
+  list.GetTail()->SetName("D");
+  const Bytes bytes = Store([&](CArchive& ar) { align->Serialize(ar); });
+  auto* read = new KcAlignNode;
+  Load(bytes, [&](CArchive& ar) { read->Serialize(ar); });
+  EXPECT_EQ(std::string(*read->GetTargetNames().GetTail()), "D");
+  EXPECT_TRUE(read->ResolveReferences(&list));
+  EXPECT_EQ(read->GetTargets().GetCount(), 3);
+
+  // A reference that is not among the targets is an error naming both.
+  korbench_test::OutputRecorder output;
+  read->SetName("Al");
+  read->SetReferenceName("Z");
+  KcCompileSceneContext failing(1, 0);
+  EXPECT_FALSE(read->Compile(&failing));
+  EXPECT_EQ(failing.GetErrorCount(), 1);
+  ASSERT_EQ(output.lines.size(), 1u);
+  EXPECT_EQ(output.lines[0].first, "Al cannot align its nodes: the reference node Z is missing.");
+  // A target gone: the node cannot be bound and names it.
+  list.RemoveTail();
+  EXPECT_FALSE(read->ResolveReferences(&list));
+  EXPECT_EQ(std::string(read->GetMissingReference()), "D");
+  read->Release();
+  align->Release();
+}
+
+TEST(LayoutNodes, AnOlderInfoRecordHoldsItsShareAsAFraction) {
+  auto* info = new KcInfoNode;
+  EXPECT_EQ(std::string(info->GetClassName()), "PieSliceInfo");
+  EXPECT_EQ(std::string(KcInfoNode(1).GetClassName()), "UnknownInfoObject");
+  KcPropertyInfoDLP none;
+  EXPECT_FALSE(KcInfoNode(1).FillPropertyInfos(&none));
+  // Property 2 of the older layout: 50 (hundredths).
+  auto* old = new KcPropertyInfo("Share", 2, SFFloat, VT_R8);
+  KcProperty* share = info->CreatePropertyForInfo(old);
+  old->Release();
+  ASSERT_NE(share, nullptr);
+  ASSERT_TRUE(share->SetNumber(50));
+  const Bytes record =
+      Cat({Store([&](CArchive& ar) { info->KcLogicNode::Serialize(ar); }), LE<uint16_t>(0x0100), LE<int32_t>(0)});
+  auto* read = new KcInfoNode;
+  Load(record, [&](CArchive& ar) { read->Serialize(ar); });
+  EXPECT_EQ(read->FindPropertyById(2), nullptr);
+  KcFieldVariant value;
+  double fraction = 0;
+  ASSERT_TRUE(read->GetPropertyField(4, &value));
+  ASSERT_TRUE(value.GetFloat(fraction) || value.GetPercentage(fraction));
+  EXPECT_DOUBLE_EQ(fraction, 0.5);
+  KcCompileSceneContext context(1, 0);
+  ASSERT_TRUE(read->Compile(&context));
+  EXPECT_EQ(std::string(context.GetStatements()->GetHead()->sGetType()), "CreateInfoObj");
+  read->Release();
+  info->Release();
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

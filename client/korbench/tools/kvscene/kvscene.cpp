@@ -13,11 +13,14 @@
 //                                 number, integer without it)
 //     node CLASS NAME [ARG] [in PARENT]
 //                                 a node of the class number; ARG a link's
-//                                 kind, a wormhole's destination scene;
+//                                 kind, a wormhole's destination scene, an
+//                                 info node's kind, an align node's
+//                                 alignment;
 //                                 into a group by its InsertChild
 //     pass WORMHOLE PARAM TEXT    the value a wormhole gives a parameter of
 //                                 its destination (defined before)
-//     refs NAME NODE...           the nodes a link joins
+//     refs NAME NODE...           the nodes a link joins, or a layout node's
+//                                 targets (an align node's reference first)
 //     set NAME PATH TEXT          a property (dispatch ids joined by ".")
 //                                 set from its text
 //   kvscene tree FILE [--props]
@@ -49,6 +52,7 @@
 #include "axl/stmts/property_stmts.h"
 #include "client/korbench/nodes/group_node.h"
 #include "client/korbench/actions/formula_report.h"
+#include "client/korbench/nodes/layout_nodes.h"
 #include "client/korbench/nodes/link_node.h"
 #include "client/korbench/nodes/wormhole_node.h"
 #include "client/korbench/nodes/property.h"
@@ -240,6 +244,8 @@ int Build(const std::string& scriptPath, const std::string& outPath) {
       if (next < words.size() && words[next] != "in") {
         if (auto* link = dynamic_cast<KcShapeLink*>(node)) link->SetLinkKind(std::stoi(words[next]));
         if (auto* wormhole = dynamic_cast<KcWormholeNode*>(node)) wormhole->SetTarget(words[next].c_str());
+        if (auto* info = dynamic_cast<KcInfoNode*>(node)) info->SetKind(std::stoi(words[next]));
+        if (auto* align = dynamic_cast<KcAlignNode*>(node)) align->SetAlignment(std::stoi(words[next]));
         ++next;
       }
       bool placed = false;
@@ -275,14 +281,23 @@ int Build(const std::string& scriptPath, const std::string& outPath) {
       KcProperty* property = parameter != nullptr ? wormhole->GetSettings()->GetParameterProperty(parameter) : nullptr;
       if (!SetPropertyText(property, parameter != nullptr ? parameter->GetDataType() : SFInt, text))
         fail("value of " + words[2] + " not passed");
-    } else if (verb == "refs" && words.size() == 4 && level != nullptr) {
-      auto* link = dynamic_cast<KcLinkNode*>(FindNode(scene, level, words[1]));
-      KcDrawingNode* from = FindNode(scene, level, words[2]);
-      KcDrawingNode* to = FindNode(scene, level, words[3]);
-      if (link == nullptr || from == nullptr || to == nullptr)
+    } else if (verb == "refs" && words.size() >= 3 && level != nullptr) {
+      KcDrawingNode* node = FindNode(scene, level, words[1]);
+      KcDrawingNodeDLP targets;
+      for (size_t i = 2; i < words.size(); ++i)
+        if (KcDrawingNode* target = FindNode(scene, level, words[i])) targets.AddTail(target);
+      auto* link = dynamic_cast<KcLinkNode*>(node);
+      auto* layout = dynamic_cast<KcLayoutNode*>(node);
+      if (targets.GetCount() + 2 != static_cast<INT_PTR>(words.size()) || (link == nullptr && layout == nullptr) ||
+          (link != nullptr && targets.GetCount() != 2)) {
         fail("refs names a missing node");
-      else
-        link->SetEnds(from, to);
+      } else if (link != nullptr) {
+        link->SetEnds(targets.GetHead(), targets.GetTail());
+      } else {
+        // The reference comes first.
+        layout->SetTargets(targets);
+        if (auto* align = dynamic_cast<KcAlignNode*>(layout)) align->SetReferenceName(targets.GetHead()->GetName());
+      }
     } else if (verb == "set" && words.size() >= 4) {
       KcPropertyBag* object = scene->GetName() == words[1].c_str() ? static_cast<KcPropertyBag*>(scene)
                                                                     : FindNode(scene, level, words[1]);
@@ -490,6 +505,8 @@ std::string MemberText(const Element& element, const KcFunction* function) {
     return path;
   }
   if (first == "glyphType") return GlyphTypeNumber(Unescape(element.children.front().text));
+  // Another factory: its type as it names it.
+  if (first == "InfoObjType") return Quoted(Unescape(element.children.front().text));
   return FunctionText(function);
 }
 
