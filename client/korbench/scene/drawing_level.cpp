@@ -463,10 +463,7 @@ KcGroupNode* KcDrawingLevel::GroupNodes(const KcDrawingNodeDLP& nodes, KcGroupNo
     composite->AddRef();
   } else {
     auto* created = new KcCompositeNode;
-    created->SetBooleanProperty(1, true);
-    created->SetBooleanProperty(2, true);
-    created->SetBooleanProperty(3, true);
-    created->SetBooleanProperty(4, false);
+    SetGroupDefaults(created);
     composite = created;
   }
   // The composite takes the place of the last grouped shape in level order.

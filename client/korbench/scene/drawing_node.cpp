@@ -184,7 +184,7 @@ void KcDrawingNode::SetName(const CString& name) {
   newNames.Add(prefix + MakeObjectName(name));
   KcRenameObjectReferencesVisitor visitor(oldNames, newNames);
   TraverseFunctions(&visitor);
-  if (differs && m_parent != nullptr) m_parent->OnChildRenamed(this, oldName);
+  if (differs && m_parent != nullptr) m_parent->OnChildNameChanged(this, oldName);
 }
 
 void KcDrawingNode::SetNameFromStringId(UINT id) {

@@ -32,7 +32,7 @@ std::map<DWORD, NodeClassEntry>& NodeClassTable() {
       {0, {"composite", &CreateNodeOf<KcCompositeNode>}},
       {1, {"oldBoundedText", nullptr}},
       {2, {"panel", nullptr}},
-      {3, {"optionGroup", nullptr}},
+      {3, {"optionGroup", &CreateNodeOf<KcOptionGroupNode>}},
       {4, {"tableCell", nullptr}},
       {5, {"tableRow", nullptr}},
       {6, {"table", nullptr}},

@@ -422,7 +422,8 @@ TEST(SceneCompile, LinksComeLastAndGroupsCompileTheirChildrenFirst) {
   ASSERT_TRUE(CompileNodeList(nodes, &context));
   EXPECT_EQ(Kinds(context.GetStatements()),
             (std::vector<std::string>{"FirstCreationStmt", "BeginProperties", "EndProperties", "CreateComposite",
-                                      "BeginProperties", "EndProperties"}));
+                                      "BeginProperties", "SetBooleanProperty", "SetBooleanProperty",
+                                      "SetBooleanProperty", "EndProperties"}));
   // A shape link has no compiled form: it writes nothing, after the shapes,
   // and warns naming itself; the list compiles on.
   auto* link = new KcShapeLink;
@@ -432,7 +433,7 @@ TEST(SceneCompile, LinksComeLastAndGroupsCompileTheirChildrenFirst) {
   OutputRecorder output;
   KcCompileSceneContext second(0, 1);
   EXPECT_TRUE(CompileNodeList(nodes, &second));
-  EXPECT_EQ(Kinds(second.GetStatements()).size(), 6u);
+  EXPECT_EQ(Kinds(second.GetStatements()).size(), 9u);
   EXPECT_EQ(second.GetWarningCount(), 1);
   ASSERT_EQ(output.lines.size(), 1u);
   EXPECT_EQ(output.lines[0].first, "Wire joins shapes only in the designer: it is left out of the compiled scene.");

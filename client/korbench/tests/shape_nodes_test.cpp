@@ -12,6 +12,7 @@
 #include "axl/stmts/creation_stmts.h"
 #include "axl/stmts/event_method.h"
 #include "axl/stmts/property_stmts.h"
+#include "axl/world/glyph_factory.h"
 #include "axl/world/wormhole_obj.h"
 #include "client/korbench/actions/action_kinds.h"
 #include "axl/functions/point_functions.h"
@@ -164,10 +165,19 @@ TEST(ShapeGeometry, ShapesMoveAndResizeThroughTheirLocationAndPutItBackOnFailure
   EXPECT_FALSE(shape->Resize(KcWBox(5, -1, 9, 1), KcWBox(5, -1, 11, 1), true, false));
   shape->Release();
 
-  // A node placed by nothing cannot move.
+  // A composite moves its shapes; a node placed by nothing cannot move.
   auto* group = new KcCompositeNode;
-  EXPECT_FALSE(group->CanMove());
-  EXPECT_FALSE(group->MoveBy(KcWPoint(1, 1)));
+  KcRectangleNode* inside = Rect("Inside");
+  inside->SetLocation(KcDimension(1), KcDimension(1));
+  group->AddChild(inside);
+  EXPECT_TRUE(group->CanMove());
+  EXPECT_TRUE(group->MoveBy(KcWPoint(1, 1)));
+  EXPECT_EQ(Location(inside), KcWPoint(2, 2));
+  auto* polygon = new KcPolygonNode;
+  EXPECT_FALSE(polygon->MoveBy(KcWPoint(1, 1)));  // no vertices to move
+  EXPECT_FALSE(static_cast<KcShapeNode*>(polygon)->GetLocation(nullptr));
+  polygon->Release();
+  inside->Release();
   group->Release();
 }
 
@@ -748,6 +758,185 @@ TEST(LayoutNodes, AnOlderInfoRecordHoldsItsShareAsAFraction) {
   EXPECT_EQ(std::string(context.GetStatements()->GetHead()->sGetType()), "CreateInfoObj");
   read->Release();
   info->Release();
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
+
+namespace KORVANE_FILE_NAMESPACE {
+
+// -------------------------------------------------------- groups and graphs
+
+// A graph that takes rectangles as axes and data sets, for its name lists.
+class TestGraph : public KcGraphNode {
+ public:
+  TestGraph() : KcGraphNode(IDS_COMPOSITE_NODE_NAME) {}
+  bool CanAddAxis(KcDrawingNode* axis) const override {
+    return axis == nullptr || dynamic_cast<KcRectangleNode*>(axis) != nullptr;
+  }
+  bool CanAddDataSet(KcDrawingNode*) const override { return true; }
+  bool HasFixedCartesianAxes() const override { return false; }
+  bool KeepsWhenEmptied() const override { return true; }
+  KcDrawingNode* Clone() const override { return nullptr; }
+  bool FillPropertyInfos(KcPropertyInfoDLP* infos) override { return infos != nullptr; }
+};
+
+std::vector<std::string> Texts(const KcStringDLP& list) {
+  std::vector<std::string> texts;
+  for (POSITION position = list.GetHeadPosition(); position != nullptr;) texts.emplace_back(*list.GetNext(position));
+  return texts;
+}
+
+TEST(GroupNodes, NamesStayUniqueInTheSubtreeAndChildrenMoveInOrder) {
+  auto* group = new KcCompositeNode;
+  group->SetName("G");
+  auto* inner = new KcCompositeNode;
+  inner->SetName("Inner");
+  KcRectangleNode* box = Rect("Box");
+  ASSERT_TRUE(inner->AddChild(box));
+  ASSERT_TRUE(group->AddChild(inner));
+  // A grandchild's name, in another case, is refused; so is a child twice.
+  KcRectangleNode* clash = Rect("BOX");
+  EXPECT_FALSE(group->AddChild(clash));
+  EXPECT_FALSE(group->AddChild(inner));
+  // A free name with digits stays; one without is numbered.
+  CString name = "Box2";
+  group->MakeUniqueChildName(name, CString());
+  EXPECT_EQ(std::string(name), "Box2");
+  name = "Box";
+  group->MakeUniqueChildName(name, CString());
+  EXPECT_EQ(std::string(name), "Box1");
+  clash->SetName("Box1");
+  ASSERT_TRUE(group->AddChild(clash));
+  name = "Box1";
+  group->MakeUniqueChildName(name, CString());
+  EXPECT_EQ(std::string(name), "Box2");
+  // Reordering: already in place is refused.
+  EXPECT_FALSE(group->MoveChild(clash, nullptr));
+  EXPECT_FALSE(group->MoveChild(inner, clash));
+  ASSERT_TRUE(group->MoveChild(clash, inner));
+  EXPECT_EQ(Names(group->GetChildren()), (std::vector<std::string>{"Box1", "Inner"}));
+  KcDrawingNodeDLP leaves;
+  group->CollectLeafNodes(leaves);
+  EXPECT_EQ(Names(leaves), (std::vector<std::string>{"Box1", "Box"}));
+  for (KcDrawingNode* node : {static_cast<KcDrawingNode*>(box), static_cast<KcDrawingNode*>(clash),
+                              static_cast<KcDrawingNode*>(inner)})
+    node->Release();
+  group->Release();
+}
+
+TEST(GroupNodes, GroupingTwoOfFivePutsTheCompositeWhereTheLaterStood) {
+  KcProjectDoc document;
+  auto* scene = new KcDrawing("Grouped");
+  ASSERT_TRUE(document.AddDrawing(scene));
+  scene->Release();
+  auto* outer = new KcCompositeNode;
+  outer->SetName("Outer");
+  ASSERT_TRUE(scene->GetLevelAt(0)->AddNode(outer));
+  outer->Release();
+  for (const char* name : {"A", "B", "C", "D", "E"}) {
+    KcRectangleNode* node = Rect(name);
+    outer->AddChild(node);
+    node->Release();
+  }
+  KcDrawingNodeDLP pair;
+  pair.AddTail(outer->FindChildByName("D", false));
+  pair.AddTail(outer->FindChildByName("B", false));
+  KcGroupNode* composite = outer->Group(&pair, nullptr);
+  ASSERT_NE(composite, nullptr);
+  EXPECT_EQ(Names(outer->GetChildren()), (std::vector<std::string>{"A", "C", "Group1", "E"}));
+  EXPECT_EQ(Names(composite->GetChildren()), (std::vector<std::string>{"D", "B"}));
+  KcDrawingNodeDLP moved;
+  ASSERT_TRUE(outer->Ungroup(composite, &moved));
+  EXPECT_EQ(Names(outer->GetChildren()), (std::vector<std::string>{"A", "C", "D", "B", "E"}));
+  EXPECT_EQ(moved.GetCount(), 2);
+  composite->Release();
+}
+
+TEST(GroupNodes, ACompositeShowsWholeInTheDesignViewAndAnOptionGroupUsesGlyph12) {
+  auto* group = new KcCompositeNode;
+  group->SetName("G");
+  group->SetBooleanProperty(2, false);
+  KcRectangleNode* inside = Rect("In");
+  group->AddChild(inside);
+  inside->Release();
+  KcCompileSceneContext design(0, 0);
+  ASSERT_TRUE(group->Compile(&design));
+  std::vector<std::string> flags;
+  for (POSITION position = design.GetStatements()->GetHeadPosition(); position != nullptr;) {
+    const auto* set = dynamic_cast<const KcStmtSetBooleanProperty*>(design.GetStatements()->GetNext(position));
+    if (set == nullptr) continue;
+    CString text;
+    set->GetFunctionNode()->Write(text);
+    flags.emplace_back(text);
+  }
+  // Selectable (2) as a whole, not its children (3) or background (4).
+  EXPECT_EQ(flags, (std::vector<std::string>{"True", "False", "False"}));
+  KcCompileSceneContext run(1, 0);
+  ASSERT_TRUE(group->Compile(&run));
+  EXPECT_EQ(std::string(run.GetStatements()->GetTail()->sGetType()), "EndProperties");
+  EXPECT_TRUE(group->IsSizable());
+  group->Release();
+
+  auto* options = new KcOptionGroupNode;
+  options->SetName("O");
+  KcCompileSceneContext context(1, 0);
+  ASSERT_TRUE(options->Compile(&context));
+  const auto* composite = dynamic_cast<const KcStmtCreateComposite*>(context.GetStatements()->GetHead());
+  ASSERT_NE(composite, nullptr);
+  const auto* factory = dynamic_cast<const KcObjectFactory*>(composite->GetFactory());
+  ASSERT_NE(factory, nullptr);
+  EXPECT_EQ(static_cast<int>(factory->GetGlyphType()), 12);
+  KcRectangleNode* notAButton = Rect("NotAButton");
+  EXPECT_FALSE(options->CanAddChild(notAButton));
+  notAButton->Release();
+  options->Release();
+}
+
+TEST(GroupNodes, AGraphKeepsItsAxisAndDataSetNamesInStep) {
+  auto* graph = new TestGraph;
+  graph->SetName("Graph");
+  KcRectangleNode* axis = Rect("XAxis");
+  auto* data = new KcDataSetNode;
+  data->SetName("Rows");
+  ASSERT_TRUE(graph->InsertChild(axis, nullptr));
+  ASSERT_TRUE(graph->InsertChild(data, nullptr));
+  EXPECT_EQ(Texts(graph->GetAxisNames()), std::vector<std::string>{"XAxis"});
+  EXPECT_EQ(Texts(graph->GetDataSetNames()), std::vector<std::string>{"Rows"});
+  // The data set's template places a node under the axis.
+  KcDrawingLevel* level = data->GetTemplate()->GetLevelAt(0);
+  KcRectangleNode* mark = Rect("Mark");
+  CStringArray names;
+  names.Add("XAxis");
+  level->InsertNode(mark, nullptr, level->GetAxisMap().FindByNames(names, true), true);
+  mark->Release();
+  axis->SetName("Across");
+  EXPECT_EQ(Texts(graph->GetAxisNames()), std::vector<std::string>{"Across"});
+  EXPECT_EQ(std::string(level->GetAxisMap().FindByNode(mark)->GetAxisText()), "Across");
+  ASSERT_TRUE(graph->MoveChild(data, axis));
+  EXPECT_EQ(Texts(graph->GetAxisNames()), std::vector<std::string>{"Across"});
+  // A record keeps both lists.
+  auto* kept = new TestGraph;
+  KcRectangleNode* across = Rect("Across");
+  KcRectangleNode* rows = Rect("Rows");
+  ASSERT_TRUE(kept->AddAxis(across, nullptr));
+  ASSERT_TRUE(kept->AddDataSet(rows, nullptr));
+  across->Release();
+  rows->Release();
+  const Bytes bytes = Store([&](CArchive& ar) { kept->Serialize(ar); });
+  auto* read = new TestGraph;
+  Load(bytes, [&](CArchive& ar) { read->Serialize(ar); });
+  EXPECT_EQ(Texts(read->GetDataSetNames()), std::vector<std::string>{"Rows"});
+  EXPECT_EQ(read->GetAxisNodes(nullptr), 1);
+  EXPECT_EQ(Store([&](CArchive& ar) { read->Serialize(ar); }), bytes);
+  read->Release();
+  kept->Release();
+  // Removing the axis takes its nodes out of the template.
+  ASSERT_TRUE(graph->RemoveChild(axis));
+  EXPECT_TRUE(graph->GetAxisNames().IsEmpty());
+  EXPECT_TRUE(level->GetChildren().IsEmpty());
+  axis->Release();
+  data->Release();
+  graph->Release();
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
