@@ -16,6 +16,7 @@
 #include "gpk/objects/stock_data.h"
 #include "gpk/objects/stock_image.h"
 #include "gpk/props/file_format_exception.h"
+#include "platform/afx/docview/command_ids.h"
 #include "platform/afx/docview/library_strings.h"
 #include "platform/afx/file.h"
 #include "platform/afx/mem_file.h"

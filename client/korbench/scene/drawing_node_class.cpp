@@ -8,6 +8,7 @@
 #include "client/korbench/nodes/group_node.h"
 #include "client/korbench/nodes/layout_nodes.h"
 #include "client/korbench/nodes/link_node.h"
+#include "client/korbench/nodes/panel_node.h"
 #include "client/korbench/nodes/wormhole_node.h"
 #include "client/korbench/scene/scene_format_error.h"
 
@@ -31,7 +32,7 @@ std::map<DWORD, NodeClassEntry>& NodeClassTable() {
   static std::map<DWORD, NodeClassEntry> table = {
       {0, {"composite", &CreateNodeOf<KcCompositeNode>}},
       {1, {"oldBoundedText", nullptr}},
-      {2, {"panel", nullptr}},
+      {2, {"panel", &CreateNodeOf<KcPanelNode>}},
       {3, {"optionGroup", &CreateNodeOf<KcOptionGroupNode>}},
       {4, {"tableCell", nullptr}},
       {5, {"tableRow", nullptr}},

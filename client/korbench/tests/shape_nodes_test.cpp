@@ -27,6 +27,7 @@
 #include "client/korbench/nodes/grip.h"
 #include "client/korbench/nodes/group_node.h"
 #include "client/korbench/nodes/node_visitors.h"
+#include "client/korbench/nodes/panel_node.h"
 #include "client/korbench/nodes/param_dependency.h"
 #include "client/korbench/nodes/property_value.h"
 #include "client/korbench/nodes/wormhole_node.h"
@@ -937,6 +938,38 @@ TEST(GroupNodes, AGraphKeepsItsAxisAndDataSetNamesInStep) {
   axis->Release();
   data->Release();
   graph->Release();
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
+
+namespace KORVANE_FILE_NAMESPACE {
+
+// ------------------------------------------------------------------ panels
+
+TEST(PanelNodes, APanelMovesItsConstantLocationOnlyAndRefusesDataSets) {
+  auto* panel = new KcPanelNode;
+  EXPECT_TRUE(panel->AllowsChildSelection());
+  EXPECT_TRUE(panel->KeepsWhenEmptied());
+  // No location yet: the offset becomes it.
+  ASSERT_TRUE(panel->MoveBy(KcWPoint(3, 4)));
+  EXPECT_EQ(Location(panel), KcWPoint(3, 4));
+  ASSERT_TRUE(panel->MoveBy(KcWPoint(1, 1)));
+  EXPECT_EQ(Location(panel), KcWPoint(4, 5));
+  // A formula stays where it is.
+  KcPropertyInfo* location = panel->FindPropertyInfo(1);
+  ASSERT_NE(location, nullptr);
+  ASSERT_NE(panel->SetPointFormula(location, new KcPftnLookup("Where")), nullptr);
+  EXPECT_FALSE(panel->MoveBy(KcWPoint(1, 1)));
+  auto* data = new KcDataSetNode;
+  EXPECT_FALSE(panel->CanAddChild(data));
+  data->Release();
+  panel->Release();
+  // Another kind: no properties, no place, no compile.
+  KcPanelNode other(11);
+  KcPropertyInfoDLP infos;
+  EXPECT_EQ(other.GetLocationInfos(&infos), -1);
+  KcCompileSceneContext context(1, 0);
+  EXPECT_FALSE(other.Compile(&context));
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
