@@ -8,6 +8,7 @@
 #include "axl/world/wormhole_obj.h"
 #include "client/korbench/actions/action_kinds.h"
 #include "client/korbench/design/drawing_visitor.h"
+#include "client/korbench/design/update_hints.h"
 #include "client/korbench/nodes/grip.h"
 #include "client/korbench/nodes/group_node.h"
 #include "client/korbench/nodes/param_dependency.h"
@@ -482,4 +483,83 @@ void KcWormholeDlg::DoDataExchange(CDataExchange* pDX) {
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     pDX->Fail();
   }
+}
+
+// ----------------------------------------------------------------- command
+
+KcEditWormholeDestinationCmd::KcEditWormholeDestinationCmd(KcDrawingLevel* level, KcWormholeNode* wormhole,
+                                                           const CString* destination, bool showDialog)
+    : KcDrawingCmd(level->GetDocument(), level->GetDrawing(), IDS_CMD_EDIT_WORMHOLE, true),
+      m_level(level),
+      m_wormhole(wormhole),
+      m_showDialog(showDialog),
+      m_newDestination(destination != nullptr ? *destination : wormhole->GetTargetName()),
+      m_newEnterOnClick(wormhole->HasEnterOnClick()) {
+  m_level->AddRef();
+  m_wormhole->AddRef();
+  SaveFlagOfFlagDocument();
+}
+
+KcEditWormholeDestinationCmd::~KcEditWormholeDestinationCmd() {
+  m_wormhole->Release();
+  m_level->Release();
+}
+
+bool KcEditWormholeDestinationCmd::EnableUndo() {
+  SetFlag(Undoable);
+  m_oldDestination = m_wormhole->GetTargetName();
+  m_oldEnterOnClick = m_wormhole->HasEnterOnClick();
+  return true;
+}
+
+bool KcEditWormholeDestinationCmd::EnableRedo() {
+  SetFlag(Redoable);
+  m_destinationAfter = m_wormhole->GetTargetName();
+  m_enterOnClickAfter = m_wormhole->HasEnterOnClick();
+  return true;
+}
+
+void KcEditWormholeDestinationCmd::Apply(const CString& destination, bool enterOnClick) {
+  m_wormhole->SetTarget(destination);
+  m_wormhole->SetEnterOnClick(enterOnClick);
+  m_level->MarkAffectedDrawings();
+  KcHintRenameShape renamed(m_level, m_wormhole);
+  BroadcastHint(HintShapesRenamed, &renamed);
+  KcHintCodeChange code(m_level, nullptr);
+  BroadcastHint(HintCodeChanged, &code);
+}
+
+bool KcEditWormholeDestinationCmd::Do() {
+  if (!KcProjectDocCmd::Do()) return false;
+  if (m_showDialog) {
+    CWnd* focus = CWnd::GetFocus();
+    KcWormholeDlg dialog(GetProjectDoc());
+    dialog.m_destination = m_newDestination;
+    dialog.m_enterOnClick = m_newEnterOnClick ? 1 : 0;
+    const INT_PTR answer = dialog.DoModal();
+    if (focus != nullptr) focus->SetFocus();
+    if (answer != IDOK) return false;
+    m_newDestination = dialog.m_destination;
+    m_newEnterOnClick = dialog.m_enterOnClick != 0;
+  }
+  if (m_wormhole->GetTargetName() == m_newDestination && m_wormhole->HasEnterOnClick() == m_newEnterOnClick)
+    return false;
+  Apply(m_newDestination, m_newEnterOnClick);
+  FlagOn();
+  EnableRedo();
+  return true;
+}
+
+bool KcEditWormholeDestinationCmd::Undo() {
+  if (!KcDocCommand::Undo()) return false;
+  Apply(m_oldDestination, m_oldEnterOnClick);
+  FlagBack();
+  return true;
+}
+
+bool KcEditWormholeDestinationCmd::Redo() {
+  if (!KcDocCommand::Redo()) return false;
+  Apply(m_destinationAfter, m_enterOnClickAfter);
+  FlagOn();
+  return true;
 }

@@ -21,6 +21,7 @@
 // wormhole whose destination names no scene fails with an error line.
 #pragma once
 
+#include "client/korbench/design/drawing_cmd.h"
 #include "client/korbench/nodes/logic_node.h"
 #include "client/korbench/nodes/shape_node.h"
 #include "client/korbench/nodes/shape_node_factory.h"
@@ -193,4 +194,38 @@ class KcWormholeDlg : public CDialog {
  private:
   KcProjectDoc* m_document;
   CComboBox m_destinations;
+};
+
+// The undoable change of a wormhole's destination and enter-on-click
+// (17377), with or without the wormhole dialog. Nothing changed is no step.
+// Each step marks the scenes the level feeds and the scene's document, and
+// broadcasts hints 11 (the wormhole) and 3 (code changed).
+class KcEditWormholeDestinationCmd : public KcDrawingCmd {
+ public:
+  // No destination: the wormhole's current one; the click state is the
+  // wormhole's.
+  KcEditWormholeDestinationCmd(KcDrawingLevel* level, KcWormholeNode* wormhole, const CString* destination,
+                               bool showDialog);
+
+  bool EnableUndo() override;
+  bool EnableRedo() override;
+  bool Do() override;
+  bool Undo() override;
+  bool Redo() override;
+
+ protected:
+  ~KcEditWormholeDestinationCmd() override;
+
+ private:
+  void Apply(const CString& destination, bool enterOnClick);
+
+  KcDrawingLevel* m_level;
+  KcWormholeNode* m_wormhole;
+  bool m_showDialog;
+  CString m_newDestination;
+  bool m_newEnterOnClick;
+  CString m_oldDestination;
+  bool m_oldEnterOnClick = false;
+  CString m_destinationAfter;
+  bool m_enterOnClickAfter = false;
 };

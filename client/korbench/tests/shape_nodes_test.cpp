@@ -973,3 +973,31 @@ TEST(PanelNodes, APanelMovesItsConstantLocationOnlyAndRefusesDataSets) {
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
+
+namespace KORVANE_FILE_NAMESPACE {
+
+TEST_F(WormholeProject, EditingTheDestinationIsUndoableAndNothingChangedIsNoStep) {
+  KcDrawingLevel* level = main->GetLevelAt(0);
+  const CString same("Other");
+  EXPECT_FALSE(document.ExecuteCommand(new KcEditWormholeDestinationCmd(level, wormhole, &same, false)));
+  const CString there("Main");
+  auto* command = new KcEditWormholeDestinationCmd(level, wormhole, &there, false);
+  command->AddRef();
+  ASSERT_TRUE(document.ExecuteCommand(command));
+  EXPECT_EQ(wormhole->GetTargetDrawing(), main);
+  ASSERT_TRUE(command->Undo());
+  EXPECT_EQ(wormhole->GetTargetDrawing(), other);
+  ASSERT_TRUE(command->Redo());
+  EXPECT_EQ(wormhole->GetTargetDrawing(), main);
+  command->Release();
+
+  // Through the dialog: the click state as the dialog leaves it.
+  ScriptedAnswers answers;
+  korvane::ScopedModalResponder scope(answers);
+  answers.dialogAnswers.push_back({{korvane::DialogControlValue::Check(IDC_WORMHOLE_ENTER_ON_CLICK, 1)}, IDOK});
+  ASSERT_TRUE(document.ExecuteCommand(new KcEditWormholeDestinationCmd(level, wormhole, nullptr, true)));
+  EXPECT_TRUE(wormhole->HasEnterOnClick());
+  EXPECT_EQ(wormhole->GetTargetDrawing(), main);
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
