@@ -47,6 +47,12 @@
 #define IDS_ALIGN_REFERENCE_MISSING     18996
 #define IDS_OPTION_GROUP_NODE_NAME      21123
 #define IDS_PANEL_NODE_NAME             18220
+#define IDS_TABLE_NODE_NAME             18129
+#define IDS_TABLE_ROW_NODE_NAME         18086
+#define IDS_TABLE_CELL_NODE_NAME        18085
+#define IDS_TABLE_CHILD_NOT_ROW         17589
+#define IDS_TABLE_EMPTY                 17811
+#define IDS_ROW_WITHOUT_TABLE           17580
 #define IDS_INFO_NODE_NAME              18250
 #define IDS_CANNOT_PASTE_NODE           17635
 #define IDS_ROOT_VIEWER_CLASS           17202

@@ -9,6 +9,7 @@
 #include "client/korbench/nodes/layout_nodes.h"
 #include "client/korbench/nodes/link_node.h"
 #include "client/korbench/nodes/panel_node.h"
+#include "client/korbench/nodes/table_nodes.h"
 #include "client/korbench/nodes/wormhole_node.h"
 #include "client/korbench/scene/scene_format_error.h"
 
@@ -34,9 +35,9 @@ std::map<DWORD, NodeClassEntry>& NodeClassTable() {
       {1, {"oldBoundedText", nullptr}},
       {2, {"panel", &CreateNodeOf<KcPanelNode>}},
       {3, {"optionGroup", &CreateNodeOf<KcOptionGroupNode>}},
-      {4, {"tableCell", nullptr}},
-      {5, {"tableRow", nullptr}},
-      {6, {"table", nullptr}},
+      {4, {"tableCell", &CreateNodeOf<KcTableCellNode>}},
+      {5, {"tableRow", &CreateNodeOf<KcTableRowNode>}},
+      {6, {"table", &CreateNodeOf<KcTableNode>}},
       {7, {"crosstabCell", nullptr}},
       {8, {"crosstabRow", nullptr}},
       {9, {"crosstab", nullptr}},

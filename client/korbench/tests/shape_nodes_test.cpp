@@ -30,6 +30,7 @@
 #include "client/korbench/nodes/panel_node.h"
 #include "client/korbench/nodes/param_dependency.h"
 #include "client/korbench/nodes/property_value.h"
+#include "client/korbench/nodes/table_nodes.h"
 #include "client/korbench/nodes/wormhole_node.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/propsheet/param_setting.h"
@@ -998,6 +999,80 @@ TEST_F(WormholeProject, EditingTheDestinationIsUndoableAndNothingChangedIsNoStep
   ASSERT_TRUE(document.ExecuteCommand(new KcEditWormholeDestinationCmd(level, wormhole, nullptr, true)));
   EXPECT_TRUE(wormhole->HasEnterOnClick());
   EXPECT_EQ(wormhole->GetTargetDrawing(), main);
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
+
+namespace KORVANE_FILE_NAMESPACE {
+
+// ------------------------------------------------------------------ tables
+
+std::vector<std::string> CompositeLines(const KcAxlStmtDLP* statements) {
+  std::vector<std::string> lines;
+  for (POSITION position = statements->GetHeadPosition(); position != nullptr;) {
+    const auto* composite = dynamic_cast<const KcStmtCreateComposite*>(statements->GetNext(position));
+    if (composite == nullptr) continue;
+    std::string line = "(";
+    for (POSITION at = composite->GetObjectIds()->GetHeadPosition(); at != nullptr;) {
+      line += std::string(*composite->GetObjectIds()->GetNext(at));
+      if (at != nullptr) line += ",";
+    }
+    const auto* factory = dynamic_cast<const KcObjectFactory*>(composite->GetFactory());
+    lines.push_back(line + ") " + std::to_string(factory != nullptr ? static_cast<int>(factory->GetGlyphType()) : -1));
+  }
+  return lines;
+}
+
+TEST(TableNodes, LooseRowsShowAsATableInDesignAndStrangersAreErrors) {
+  auto* scene = new KcDrawing("Tables");
+  KcDrawingLevel* level = scene->GetLevelAt(0);
+  for (const char* name : {"L1", "L2"}) {
+    auto* row = new KcTableRowNode;
+    row->SetName(name);
+    level->AddNode(row);
+    row->Release();
+  }
+  auto* cell = new KcTableCellNode;
+  cell->SetName("Cell");
+  auto* first = static_cast<KcTableRowNode*>(level->GetChildren().GetHead());
+  ASSERT_TRUE(first->InsertChild(cell, nullptr));
+  KcRectangleNode* notACell = Rect("NotACell");
+  EXPECT_FALSE(first->InsertChild(notACell, nullptr));
+  notACell->Release();
+  cell->Release();
+  KcCompileSceneContext design(0, 0);
+  ASSERT_TRUE(level->Compile(&design, nullptr, nullptr));
+  EXPECT_EQ(CompositeLines(design.GetStatements()),
+            (std::vector<std::string>{"() 96", "(Cell) 97", "() 97", "(L1_ROW,L2) 98", "(L1,L2) 11"}));
+  EXPECT_TRUE(first->MatchesName("L1_ROW"));
+  korbench_test::OutputRecorder output;
+  KcCompileSceneContext run(1, 0);
+  level->Compile(&run, nullptr, nullptr);
+  EXPECT_EQ(run.GetErrorCount(), 2);
+  ASSERT_FALSE(output.lines.empty());
+  EXPECT_EQ(output.lines[0].first, "Error: no table holds the row 'L1': it cannot be shown in the scene.");
+  scene->Release();
+
+  // A table holding a shape reports it and emits nothing.
+  auto* table = new KcTableNode;
+  table->SetName("T");
+  KcRectangleNode* stranger = Rect("Stranger");
+  ASSERT_TRUE(table->AddChild(stranger));
+  stranger->Release();
+  KcCompileSceneContext context(1, 0);
+  EXPECT_TRUE(table->Compile(&context));
+  EXPECT_EQ(context.GetErrorCount(), 1);
+  context.EnsureStatementList();
+  EXPECT_TRUE(context.GetStatements()->IsEmpty());
+  EXPECT_EQ(output.lines.back().first, "Error: the table 'T' holds the child 'Stranger', which must be a table row.");
+  table->Release();
+
+  auto* sized = new KcTableCellNode;
+  EXPECT_FALSE(sized->SetWidth(KcDimension(-1)));
+  EXPECT_TRUE(sized->Resize(KcWBox(0, 0, 1, 1), KcWBox(5, 5, 7, 8), true, true));
+  EXPECT_FALSE(sized->MoveBy(KcWPoint(1, 1)));
+  EXPECT_FALSE(sized->SetHorizontalAlignment(3));
+  sized->Release();
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
