@@ -29,10 +29,6 @@ constexpr WORD kShapeVersion = 0x0101;
 constexpr WORD kFlatVersion = 0x0100;
 constexpr WORD kImageVersion = 0x0103;
 constexpr WORD kImageScaleVersion = 0x0102;
-constexpr LONG kLocationId = 1;
-constexpr LONG kWidthId = 2;
-constexpr LONG kHeightId = 3;
-constexpr LONG kLineGroupId = 20;
 constexpr LONG kFillGroupId = 21;
 
 // A centre coordinate this close to 0 counts as 0.
@@ -55,21 +51,19 @@ bool GetPoint(KcPropertyBag* node, LONG id, KcWPoint* point) {
   return point != nullptr && node->GetPropertyField(id, &value) && value.GetPoint(*point);
 }
 
-// The record's version word of an ellipse, rectangle or rounded
-// rectangle: 0x0100 moves the flat line and fill properties into their
-// groups.
-void SerializeBoxShape(KcPropertyBag* node, CArchive& ar) {
+// The version word of a record: 0x0101; 0x0100 read lets `convert` move
+// the older properties into their groups.
+template <class Convert>
+void SerializeShapeVersion(CArchive& ar, Convert convert) {
   if (ar.IsStoring()) {
     ar << kShapeVersion;
     return;
   }
   const WORD version = korvane::ReadArchiveWord(ar);
-  if (version == kFlatVersion) {
-    node->MoveIntoLineStyleGroup(4, 6, 5, kLineGroupId);
-    node->MoveIntoFillStyleGroup(8, 10, 11, 9, 7, kFillGroupId);
-  } else if (version != kShapeVersion) {
+  if (version == kFlatVersion)
+    convert();
+  else if (version != kShapeVersion)
     ThrowSceneFormatError();
-  }
 }
 
 }  // namespace
@@ -86,21 +80,7 @@ bool KcEllipseNode::FillPropertyInfos(KcPropertyInfoDLP* infos) {
 
 void KcEllipseNode::Serialize(CArchive& ar) {
   KcGraphicNode::Serialize(ar);
-  SerializeBoxShape(this, ar);
-}
-
-int KcEllipseNode::GetLocationInfos(KcPropertyInfoDLP* infos) { return AppendInfo(this, kLocationId, infos); }
-
-bool KcEllipseNode::SetLocation(const KcDimension& x, const KcDimension& y) {
-  return SetPoint(this, kLocationId, x.Inches(), y.Inches());
-}
-
-bool KcEllipseNode::SetWidth(const KcDimension& width) {
-  return SetNumberProperty(kWidthId, width.Inches()) != nullptr;
-}
-
-bool KcEllipseNode::SetHeight(const KcDimension& height) {
-  return SetNumberProperty(kHeightId, height.Inches()) != nullptr;
+  SerializeBoxVersion(ar);
 }
 
 bool KcEllipseNode::SetBrushFlag(bool on) { return SetSubPropertyBoolean(kFillGroupId, 104, on) != nullptr; }
@@ -193,15 +173,7 @@ bool KcLineNode::FillPropertyInfos(KcPropertyInfoDLP* infos) {
 
 void KcLineNode::Serialize(CArchive& ar) {
   KcGraphicNode::Serialize(ar);
-  if (ar.IsStoring()) {
-    ar << kShapeVersion;
-    return;
-  }
-  const WORD version = korvane::ReadArchiveWord(ar);
-  if (version == kFlatVersion)
-    MoveIntoLineStyleGroup(3, 5, 4, KcLineObj::LineStyleDispId);
-  else if (version != kShapeVersion)
-    ThrowSceneFormatError();
+  SerializeShapeVersion(ar, [this] { MoveIntoLineStyleGroup(3, 5, 4, KcLineObj::LineStyleDispId); });
 }
 
 int KcLineNode::GetLocationInfos(KcPropertyInfoDLP* infos) {
@@ -372,17 +344,10 @@ bool KcPolygonNode::FillPropertyInfos(KcPropertyInfoDLP* infos) {
 
 void KcPolygonNode::Serialize(CArchive& ar) {
   KcGraphicNode::Serialize(ar);
-  if (ar.IsStoring()) {
-    ar << kShapeVersion;
-    return;
-  }
-  const WORD version = korvane::ReadArchiveWord(ar);
-  if (version == kFlatVersion) {
+  SerializeShapeVersion(ar, [this] {
     MoveIntoLineStyleGroup(2, 4, 3, KcPolygonObj::LineStyleDispId);
     MoveIntoFillStyleGroup(6, 8, 9, 7, 5, KcPolygonObj::FillStyleDispId);
-  } else if (version != kShapeVersion) {
-    ThrowSceneFormatError();
-  }
+  });
 }
 
 void KcPolylineNode::GetClass(KcDrawingNodeClass& nodeClass) const { nodeClass.m_number = 36; }
@@ -395,13 +360,5 @@ bool KcPolylineNode::FillPropertyInfos(KcPropertyInfoDLP* infos) {
 
 void KcPolylineNode::Serialize(CArchive& ar) {
   KcGraphicNode::Serialize(ar);
-  if (ar.IsStoring()) {
-    ar << kShapeVersion;
-    return;
-  }
-  const WORD version = korvane::ReadArchiveWord(ar);
-  if (version == kFlatVersion)
-    MoveIntoLineStyleGroup(2, 4, 3, KcPolygonObj::LineStyleDispId);
-  else if (version != kShapeVersion)
-    ThrowSceneFormatError();
+  SerializeShapeVersion(ar, [this] { MoveIntoLineStyleGroup(2, 4, 3, KcPolygonObj::LineStyleDispId); });
 }

@@ -25,9 +25,9 @@
 
 class KcWPointArray;
 
-class KcEllipseNode : public KcGraphicNode {
+class KcEllipseNode : public KcBoxShapeNode {
  public:
-  KcEllipseNode() : KcGraphicNode(IDS_ELLIPSE_NODE_NAME) {}
+  KcEllipseNode() : KcBoxShapeNode(IDS_ELLIPSE_NODE_NAME) {}
   KcEllipseNode(const KcEllipseNode& other) = default;
 
   void GetClass(KcDrawingNodeClass& nodeClass) const override;
@@ -35,13 +35,6 @@ class KcEllipseNode : public KcGraphicNode {
   bool FillPropertyInfos(KcPropertyInfoDLP* infos) override;
   void Serialize(CArchive& ar) override;
   KcDrawingNode* Clone() const override { return new KcEllipseNode(*this); }
-  bool IsClosedShape() const override { return true; }
-  int GetLocationInfos(KcPropertyInfoDLP* infos) override;
-  bool SetLocation(const KcDimension& x, const KcDimension& y) override;
-  bool CanSetWidth() const override { return true; }
-  bool CanSetHeight() const override { return true; }
-  bool SetWidth(const KcDimension& width) override;
-  bool SetHeight(const KcDimension& height) override;
   // Fill group 21: whether it fills (104), its colour (1001).
   virtual bool SetBrushFlag(bool on);
   virtual bool SetBrushColor(COLORREF color);
