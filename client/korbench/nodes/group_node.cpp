@@ -153,7 +153,7 @@ bool KcGroupNode::MoveChild(KcDrawingNode* child, KcDrawingNode* before) {
   POSITION next = position;
   m_children.GetNext(next);
   if ((next == nullptr && before == nullptr) || (next != nullptr && m_children.GetAt(next) == before)) return false;
-  child->AddRef();
+  // The removal hands the list's reference over; it keeps the child alive.
   m_children.RemoveAt(position);
   const POSITION beforePosition = before != nullptr ? m_children.Find(before) : nullptr;
   if (beforePosition != nullptr)

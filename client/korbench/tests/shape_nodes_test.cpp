@@ -726,7 +726,7 @@ TEST(LayoutNodes, AnAlignNodeAlignsTheOthersToItsReferenceOrNamesWhatIsMissing) 
   ASSERT_EQ(output.lines.size(), 1u);
   EXPECT_EQ(output.lines[0].first, "Al cannot align its nodes: the reference node Z is missing.");
   // A target gone: the node cannot be bound and names it.
-  list.RemoveTail();
+  list.RemoveTail()->Release();
   EXPECT_FALSE(read->ResolveReferences(&list));
   EXPECT_EQ(std::string(read->GetMissingReference()), "D");
   read->Release();
