@@ -5,7 +5,9 @@
 // - writing and reading the scene list of that scene (N = 2,000), beside
 //   copying its bytes;
 // - 1,000 inserts of nodes all named "Box" (each numbered past the taken
-//   names) beside 1,000 inserts of distinct names.
+//   names) beside 1,000 inserts of distinct names;
+// - 1,000 AddChild into one group (each checking its name against the
+//   group's subtree) beside 1,000 AddNode into a level.
 #include <cstring>
 #include <vector>
 
@@ -195,6 +197,35 @@ BENCHMARK(BM_InsertSameName)->Unit(benchmark::kMillisecond);
 
 void BM_InsertDistinctNames(benchmark::State& state) { Inserts(state, false); }
 BENCHMARK(BM_InsertDistinctNames)->Unit(benchmark::kMillisecond);
+
+// 1,000 distinct rectangles into one group.
+void BM_AddChildIntoGroup(benchmark::State& state) {
+  for (auto _ : state) {
+    auto* group = new KcCompositeNode;
+    for (int i = 0; i < 1000; ++i) {
+      KcRectangleNode* node = NewRectangle(i);
+      group->AddChild(node);
+      node->Release();
+    }
+    group->Release();
+  }
+}
+BENCHMARK(BM_AddChildIntoGroup)->Unit(benchmark::kMillisecond);
+
+// The baseline: the same rectangles added to a level.
+void BM_AddNodeIntoLevel(benchmark::State& state) {
+  for (auto _ : state) {
+    auto* scene = new KcDrawing("Bench");
+    KcDrawingLevel* level = scene->GetLevelAt(0);
+    for (int i = 0; i < 1000; ++i) {
+      KcRectangleNode* node = NewRectangle(i);
+      level->AddNode(node);
+      node->Release();
+    }
+    scene->Release();
+  }
+}
+BENCHMARK(BM_AddNodeIntoLevel)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

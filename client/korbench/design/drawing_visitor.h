@@ -19,9 +19,10 @@
 //   VisitTableNode, VisitCrosstabNode            -> VisitGraphNode
 //
 // Links and logic nodes only call their visit, without pushing; shape nodes
-// push themselves on the node stack. Nodes that embed scenes walk them only
-// in a non-zero traversal mode (a wormhole's destination also needs
-// ShouldVisitDestination and is never entered while on the scene stack).
+// push themselves on the node stack. A data node walks its template scene
+// after its own visit; a wormhole walks its settings node in traversal
+// mode 1 and its destination scene only when ShouldVisitDestination agrees
+// and the scene is not on the scene stack, so cyclic wormholes end.
 #pragma once
 
 #include "datapak/ptr_list.h"

@@ -36,8 +36,26 @@ bool KcRectangleNode::FillPropertyInfos(KcPropertyInfoDLP* infos) {
   return true;
 }
 
-void KcRectangleNode::Serialize(CArchive& ar) {
-  KcGraphicNode::Serialize(ar);
+int KcBoxShapeNode::GetLocationInfos(KcPropertyInfoDLP* infos) {
+  KcPropertyInfo* info = FindPropertyInfo(KcBoxShapeObj::LocationDispId);
+  if (info == nullptr || infos == nullptr) return 0;
+  infos->AddTail(info);
+  return 1;
+}
+
+bool KcBoxShapeNode::SetLocation(const KcDimension& x, const KcDimension& y) {
+  return SetPointProperty(KcBoxShapeObj::LocationDispId, KcWPoint(x.Inches(), y.Inches())) != nullptr;
+}
+
+bool KcBoxShapeNode::SetWidth(const KcDimension& width) {
+  return SetNumberProperty(KcBoxShapeObj::WidthDispId, width.Inches()) != nullptr;
+}
+
+bool KcBoxShapeNode::SetHeight(const KcDimension& height) {
+  return SetNumberProperty(KcBoxShapeObj::HeightDispId, height.Inches()) != nullptr;
+}
+
+void KcBoxShapeNode::SerializeBoxVersion(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << kRectangleVersion;
     return;
@@ -51,4 +69,9 @@ void KcRectangleNode::Serialize(CArchive& ar) {
   } else if (version != kRectangleVersion) {
     ThrowSceneFormatError();
   }
+}
+
+void KcRectangleNode::Serialize(CArchive& ar) {
+  KcGraphicNode::Serialize(ar);
+  SerializeBoxVersion(ar);
 }

@@ -26,9 +26,31 @@ class KcGraphicNode : public KcShapeNode {
   bool VisitWith(KcDrawingVisitor* visitor) override;
 };
 
-class KcRectangleNode : public KcGraphicNode {
+// The shapes placed by their centre (1) and sized by their width (2) and
+// height (3): rectangle, rounded rectangle, ellipse.
+class KcBoxShapeNode : public KcGraphicNode {
  public:
-  KcRectangleNode() : KcGraphicNode(IDS_RECTANGLE_NODE_NAME) {}
+  using KcGraphicNode::KcGraphicNode;
+
+  bool IsClosedShape() const override { return true; }
+  int GetLocationInfos(KcPropertyInfoDLP* infos) override;
+  bool SetLocation(const KcDimension& x, const KcDimension& y) override;
+  bool CanSetWidth() const override { return true; }
+  bool CanSetHeight() const override { return true; }
+  bool SetWidth(const KcDimension& width) override;
+  bool SetHeight(const KcDimension& height) override;
+
+ protected:
+  // The version word of the record: 0x0101; 0x0100 read moves the older
+  // flat line and fill properties into the groups 20 and 21.
+  void SerializeBoxVersion(CArchive& ar);
+};
+
+class KcRectangleNode : public KcBoxShapeNode {
+ public:
+  KcRectangleNode() : KcBoxShapeNode(IDS_RECTANGLE_NODE_NAME) {}
+  // A rectangle of another default name (the rounded one).
+  explicit KcRectangleNode(UINT defaultNameId) : KcBoxShapeNode(defaultNameId) {}
   KcRectangleNode(const KcRectangleNode& other) = default;
 
   void GetClass(KcDrawingNodeClass& nodeClass) const override;

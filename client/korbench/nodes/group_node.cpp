@@ -1,8 +1,11 @@
 #include "client/korbench/nodes/group_node.h"
 
+#include "axl/controls/option_group_obj.h"
 #include "axl/stmts/creation_stmts.h"
 #include "client/korbench/design/drawing_visitor.h"
+#include "client/korbench/nodes/data_node.h"
 #include "client/korbench/scene/compile_scene_context.h"
+#include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_node_class.h"
 #include "client/korbench/scene/scene_format_error.h"
 #include "gpk/objects/composite_obj.h"
@@ -11,19 +14,46 @@ namespace {
 
 constexpr WORD kGroupRecordVersion = 0x0100;
 constexpr WORD kCompositeRecordVersion = 0x0100;
+constexpr WORD kOptionGroupRecordVersion = 0x0100;
+constexpr WORD kGraphRecordVersion = 0x0100;
+
+// The entry of the list naming the name (exactly), or null.
+POSITION FindName(const KcStringDLP& names, const CString& name) {
+  for (POSITION position = names.GetHeadPosition(); position != nullptr;) {
+    const POSITION current = position;
+    if (*names.GetNext(position) == name) return current;
+  }
+  return nullptr;
+}
+
+void DeleteNames(KcStringDLP& names) {
+  while (!names.IsEmpty()) delete names.RemoveHead();
+}
+
+void CopyNames(KcStringDLP& to, const KcStringDLP& from) {
+  for (POSITION position = from.GetHeadPosition(); position != nullptr;) to.AddTail(new CString(*from.GetNext(position)));
+}
 
 }  // namespace
 
+bool SetGroupDefaults(KcShapeNode* node) {
+  const bool visible = node->SetBooleanProperty(1, true) != nullptr;
+  const bool selectable = node->SetBooleanProperty(2, true) != nullptr;
+  const bool children = node->SetBooleanProperty(3, true) != nullptr;
+  const bool background = node->SetBooleanProperty(4, false) != nullptr;
+  return visible && selectable && children && background;
+}
+
+// -------------------------------------------------------------- the group
+
 KcGroupNode::KcGroupNode(const KcGroupNode& other) : KcShapeNode(other) {
-  for (POSITION position = other.m_children.GetHeadPosition(); position != nullptr;) {
-    KcDrawingNode* copy = other.m_children.GetNext(position)->Clone();
-    if (copy == nullptr) AfxThrowMemoryException();
-    copy->SetParent(this);
-    m_children.AddTail(copy);
-    copy->Release();
+  if (!CopyNodeList(m_children, other.m_children)) AfxThrowMemoryException();
+  for (POSITION position = m_children.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* child = m_children.GetNext(position);
+    child->SetParent(this);
+    child->SetDocument(GetDocument());
+    child->SetOwner(GetOwner());
   }
-  for (POSITION position = m_children.GetHeadPosition(); position != nullptr;)
-    m_children.GetNext(position)->ResolveReferences(&m_children);
 }
 
 KcGroupNode::~KcGroupNode() {
@@ -51,14 +81,22 @@ void KcGroupNode::Serialize(CArchive& ar) {
 }
 
 void KcGroupNode::SetDocument(KcProjectDoc* document) {
-  KcShapeNode::SetDocument(document);
   for (POSITION position = m_children.GetHeadPosition(); position != nullptr;)
     m_children.GetNext(position)->SetDocument(document);
+  KcShapeNode::SetDocument(document);
 }
 
 void KcGroupNode::SetOwner(KcPropertyBag* owner) {
-  KcShapeNode::SetOwner(owner);
   for (POSITION position = m_children.GetHeadPosition(); position != nullptr;) m_children.GetNext(position)->SetOwner(owner);
+  KcShapeNode::SetOwner(owner);
+}
+
+bool KcGroupNode::GetPropertyInterfaces(const CString& prefix, KcPropertyInterfaceDLP* interfaces) {
+  const CString path = prefix.IsEmpty() ? GetObjectName() : prefix + "." + GetObjectName();
+  if (!AddPropertyInterface(interfaces, path)) return false;
+  for (POSITION position = m_children.GetHeadPosition(); position != nullptr;)
+    if (!m_children.GetNext(position)->GetPropertyInterfaces(path, interfaces)) return false;
+  return true;
 }
 
 bool KcGroupNode::ResolveReferences(KcDrawingNodeDLP*) {
@@ -67,46 +105,148 @@ bool KcGroupNode::ResolveReferences(KcDrawingNodeDLP*) {
   return true;
 }
 
+bool KcGroupNode::CanAddChild(KcDrawingNode* node) const {
+  return node != nullptr && node->IsShape() && dynamic_cast<const KcDataNode*>(node) == nullptr;
+}
+
+KcDrawingNode* KcGroupNode::FindChildByName(const CString& name, bool deep) const {
+  return deep ? m_children.FindByNameDeep(name, false) : m_children.FindByName(name, false);
+}
+
 bool KcGroupNode::AddChild(KcDrawingNode* child, KcDrawingNode* before) {
-  if (child == nullptr || m_children.Find(child) != nullptr || child == this) return false;
+  if (child == nullptr || child == this) return false;
+  if (FindChildByName(child->GetName(), true) != nullptr) return false;
+  if (child->GetParent() == this) return true;
   child->AddRef();
-  if (KcGroupNode* former = child->GetParent()) former->RemoveChild(child);
-  // A name already used in the group's subtree is numbered away.
-  if (m_children.FindByNameDeep(child->GetName(), false) != nullptr) {
-    const CString base = StripTrailingDigits(child->GetName());
-    for (int number = 1;; ++number) {
-      CString candidate;
-      candidate.Format("%s%d", base.GetString(), number);
-      if (m_children.FindByNameDeep(candidate, false) == nullptr) {
-        child->SetName(candidate);
-        break;
-      }
-    }
-  }
   const POSITION beforePosition = before != nullptr ? m_children.Find(before) : nullptr;
   if (beforePosition != nullptr)
     m_children.InsertBefore(beforePosition, child);
   else
     m_children.AddTail(child);
+  if (KcGroupNode* former = child->GetParent()) former->RemoveChild(child);
   child->SetParent(this);
   child->SetDocument(GetDocument());
   child->SetOwner(GetOwner());
   child->Release();
+  FreePropertyInfos();
   return true;
 }
 
 bool KcGroupNode::RemoveChild(KcDrawingNode* child) {
-  if (child == nullptr || m_children.Find(child) == nullptr) return false;
+  if (child == nullptr || child->GetParent() != this) return false;
   child->SetParent(nullptr);
   m_children.Remove(child);
+  FreePropertyInfos();
   return true;
 }
 
-bool KcGroupNode::Compile(KcCompileSceneContext* context) {
-  return CompileNodeList(m_children, context) &&
-         context->AddStatement(CreateCompositeStatement(m_children, GetObjectName(), GetCompositeKind())) &&
-         CompileProperties(context);
+bool KcGroupNode::RemoveAllChildren() {
+  for (POSITION position = m_children.GetHeadPosition(); position != nullptr;) m_children.GetNext(position)->SetParent(nullptr);
+  m_children.RemoveAll();
+  FreePropertyInfos();
+  return true;
 }
+
+bool KcGroupNode::MoveChild(KcDrawingNode* child, KcDrawingNode* before) {
+  const POSITION position = child != nullptr ? m_children.Find(child) : nullptr;
+  if (position == nullptr || child == before) return false;
+  POSITION next = position;
+  m_children.GetNext(next);
+  if ((next == nullptr && before == nullptr) || (next != nullptr && m_children.GetAt(next) == before)) return false;
+  // The removal hands the list's reference over; it keeps the child alive.
+  m_children.RemoveAt(position);
+  const POSITION beforePosition = before != nullptr ? m_children.Find(before) : nullptr;
+  if (beforePosition != nullptr)
+    m_children.InsertBefore(beforePosition, child);
+  else
+    m_children.AddTail(child);
+  child->Release();
+  FreePropertyInfos();
+  return true;
+}
+
+bool KcGroupNode::CanGroup(const KcDrawingNodeDLP* nodes) const {
+  if (nodes == nullptr || nodes->GetCount() < 2) return false;
+  for (POSITION position = nodes->GetHeadPosition(); position != nullptr;) {
+    const KcDrawingNode* node = nodes->GetNext(position);
+    if (!node->IsShape() || !IsChild(node)) return false;
+  }
+  KcCompositeNode probe;
+  return CanAddChild(&probe);
+}
+
+KcGroupNode* KcGroupNode::Group(const KcDrawingNodeDLP* nodes, KcGroupNode* composite) {
+  if (!CanGroup(nodes)) return nullptr;
+  KcDrawingLevel* level = GetLevel();
+  if (level == nullptr) return nullptr;
+  if (composite != nullptr) {
+    composite->AddRef();
+  } else {
+    auto* created = new KcCompositeNode;
+    SetGroupDefaults(created);
+    composite = created;
+  }
+  CString name;
+  level->MakeNumberedName(name, composite->GetName(), nullptr);
+  if (name != composite->GetName()) composite->SetName(name);
+  KcDrawingNode* place = nullptr;
+  for (POSITION position = m_children.GetTailPosition(); position != nullptr && place == nullptr;) {
+    KcDrawingNode* child = m_children.GetPrev(position);
+    if (child->IsShape() && nodes->Find(child) != nullptr) place = child;
+  }
+  if (!CanAddChild(composite) || !AddChild(composite, place)) {
+    composite->Release();
+    return nullptr;
+  }
+  for (POSITION position = nodes->GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* node = nodes->GetNext(position);
+    node->AddRef();
+    if (RemoveChild(node)) composite->AddChild(node);
+    node->Release();
+  }
+  level->MarkAffectedDrawings();
+  return composite;
+}
+
+bool KcGroupNode::Ungroup(KcGroupNode* composite, KcDrawingNodeDLP* moved) {
+  if (composite == nullptr || !IsChild(composite)) return false;
+  const KcDrawingNodeDLP children = composite->GetChildren();
+  for (POSITION position = children.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* child = children.GetNext(position);
+    composite->RemoveChild(child);
+    if (AddChild(child, composite) && moved != nullptr) moved->AddTail(child);
+  }
+  const bool removed = RemoveChild(composite);
+  if (KcDrawingLevel* level = GetLevel()) level->MarkAffectedDrawings();
+  return removed;
+}
+
+void KcGroupNode::MakeUniqueChildName(CString& name, CString pattern) const {
+  if (pattern.IsEmpty()) pattern = StripTrailingDigits(name) + "%d";
+  if (!name.IsEmpty() && StripTrailingDigits(name) == name) name.Empty();
+  for (int number = 1; name.IsEmpty() || FindChildByName(name, true) != nullptr; ++number) name.Format(pattern, number);
+}
+
+void KcGroupNode::CollectLeafNodes(KcDrawingNodeDLP& nodes) const {
+  for (POSITION position = m_children.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* child = m_children.GetNext(position);
+    const auto* group = dynamic_cast<const KcGroupNode*>(child);
+    if (group != nullptr && (dynamic_cast<const KcCompositeNode*>(child) != nullptr ||
+                             dynamic_cast<const KcOptionGroupNode*>(child) != nullptr))
+      group->CollectLeafNodes(nodes);
+    else
+      nodes.AddTail(child);
+  }
+}
+
+bool KcGroupNode::CreateStatement(KcCompileSceneContext* context) {
+  return CompileNodeList(m_children, context) &&
+         context->AddStatement(CreateCompositeStatement(m_children, GetObjectName(), GetCompositeKind()));
+}
+
+bool KcGroupNode::Compile(KcCompileSceneContext* context) { return CreateStatement(context) && CompileProperties(context); }
+
+// ------------------------------------------------------------- composite
 
 void KcCompositeNode::GetClass(KcDrawingNodeClass& nodeClass) const { nodeClass.m_number = 0; }
 
@@ -122,3 +262,182 @@ void KcCompositeNode::Serialize(CArchive& ar) {
 }
 
 bool KcCompositeNode::VisitWith(KcDrawingVisitor* visitor) { return visitor->VisitCompositeNode(this); }
+
+bool KcCompositeNode::MoveBy(const KcWPoint& delta) {
+  KcGroupNode* parent = GetParent();
+  if (parent != nullptr && parent->PlacesChild(this)) return parent->MoveBy(delta);
+  bool moved = true;
+  for (POSITION position = GetChildren().GetHeadPosition(); position != nullptr;)
+    if (auto* shape = dynamic_cast<KcShapeNode*>(GetChildren().GetNext(position)))
+      moved = shape->MoveBy(delta) && moved;
+  return moved;
+}
+
+bool KcCompositeNode::CanMove() {
+  KcGroupNode* parent = GetParent();
+  return parent != nullptr && parent->PlacesChild(this) ? parent->CanMove() : true;
+}
+
+bool KcCompositeNode::IsSizable() const { return AllShapesSizable(GetChildren()); }
+
+// In the design view a composite shows and is selected as a whole: a copy
+// of its properties with those four flags set gives its property block.
+bool KcCompositeNode::Compile(KcCompileSceneContext* context) {
+  if (!CreateStatement(context)) return false;
+  if (context->IsRunMode()) return CompileProperties(context);
+  auto* shown = new KcCompositeNode;
+  shown->SetName(GetName());
+  bool done = shown->KcPropertyBag::CopyFrom(this);
+  if (done) {
+    shown->SetBooleanProperty(1, true);
+    shown->SetBooleanProperty(2, true);
+    shown->SetBooleanProperty(3, false);
+    shown->SetBooleanProperty(4, false);
+    done = shown->CompileProperties(context);
+  }
+  shown->Release();
+  return done;
+}
+
+// ----------------------------------------------------------- option group
+
+void KcOptionGroupNode::GetClass(KcDrawingNodeClass& nodeClass) const { nodeClass.m_number = 3; }
+
+bool KcOptionGroupNode::FillPropertyInfos(KcPropertyInfoDLP* infos) {
+  if (infos == nullptr) return false;
+  KcOptionGroupObj::GetPropertySet(infos);
+  return true;
+}
+
+void KcOptionGroupNode::Serialize(CArchive& ar) {
+  KcGroupNode::Serialize(ar);
+  SerializeSceneVersion(ar, kOptionGroupRecordVersion);
+}
+
+bool KcOptionGroupNode::VisitWith(KcDrawingVisitor* visitor) { return visitor->VisitOptionGroupNode(this); }
+
+bool KcOptionGroupNode::Compile(KcCompileSceneContext* context) {
+  if (!CreateStatement(context)) return false;
+  if (context->IsRunMode()) return CompileProperties(context);
+  auto* shown = new KcOptionGroupNode;
+  shown->SetName(GetName());
+  bool done = shown->KcPropertyBag::CopyFrom(this);
+  if (done) {
+    shown->SetBooleanProperty(1, true);
+    done = shown->CompileProperties(context);
+  }
+  shown->Release();
+  return done;
+}
+
+// ------------------------------------------------------------------ graph
+
+KcGraphNode::KcGraphNode(const KcGraphNode& other) : KcGroupNode(other) {
+  CopyNames(m_axisNames, other.m_axisNames);
+  CopyNames(m_dataSetNames, other.m_dataSetNames);
+}
+
+KcGraphNode::~KcGraphNode() {
+  DeleteNames(m_axisNames);
+  DeleteNames(m_dataSetNames);
+}
+
+bool KcGraphNode::VisitWith(KcDrawingVisitor* visitor) { return visitor->VisitGraphNode(this); }
+
+void KcGraphNode::Serialize(CArchive& ar) {
+  KcGroupNode::Serialize(ar);
+  SerializeSceneVersion(ar, kGraphRecordVersion);
+  if (!ar.IsStoring()) DeleteNames(m_axisNames);
+  m_axisNames.Serialize(ar);
+  if (!ar.IsStoring()) DeleteNames(m_dataSetNames);
+  m_dataSetNames.Serialize(ar);
+}
+
+bool KcGraphNode::CanAddChild(KcDrawingNode* node) const {
+  if (node == nullptr) return CanAddAxis(nullptr) || CanAddDataSet(nullptr);
+  if (dynamic_cast<KcDataSetNode*>(node) != nullptr) return CanAddDataSet(node);
+  return CanAddAxis(node);
+}
+
+bool KcGraphNode::InsertChild(KcDrawingNode* node, KcDrawingNode* before) {
+  if (node == nullptr) return false;
+  return dynamic_cast<KcDataSetNode*>(node) != nullptr ? AddDataSet(node, before) : AddAxis(node, before);
+}
+
+bool KcGraphNode::AddAxis(KcDrawingNode* axis, KcDrawingNode* before) {
+  if (!CanAddAxis(axis) || !AddChild(axis, before)) return false;
+  m_axisNames.AddTail(new CString(axis->GetName()));
+  return true;
+}
+
+bool KcGraphNode::AddDataSet(KcDrawingNode* dataSet, KcDrawingNode* before) {
+  if (!CanAddDataSet(dataSet) || !AddChild(dataSet, before)) return false;
+  m_dataSetNames.AddTail(new CString(dataSet->GetName()));
+  return true;
+}
+
+bool KcGraphNode::RemoveChild(KcDrawingNode* child) {
+  if (!KcGroupNode::RemoveChild(child)) return false;
+  const CString name = child->GetName();
+  if (const POSITION axis = FindName(m_axisNames, name)) {
+    delete m_axisNames.GetAt(axis);
+    m_axisNames.RemoveAt(axis);
+    KcDrawingNodeDLP dataSets;
+    GetDataSetNodes(&dataSets);
+    for (POSITION position = dataSets.GetHeadPosition(); position != nullptr;)
+      static_cast<KcDataSetNode*>(dataSets.GetNext(position))->OnAxisRemoved(name);
+  } else if (const POSITION dataSet = FindName(m_dataSetNames, name)) {
+    delete m_dataSetNames.GetAt(dataSet);
+    m_dataSetNames.RemoveAt(dataSet);
+  }
+  return true;
+}
+
+bool KcGraphNode::RemoveAllChildren() {
+  KcGroupNode::RemoveAllChildren();
+  DeleteNames(m_axisNames);
+  DeleteNames(m_dataSetNames);
+  return true;
+}
+
+void KcGraphNode::OnChildNameChanged(KcDrawingNode* child, const CString& oldName) {
+  if (const POSITION axis = FindName(m_axisNames, oldName)) {
+    *m_axisNames.GetAt(axis) = child->GetName();
+    KcDrawingNodeDLP dataSets;
+    GetDataSetNodes(&dataSets);
+    for (POSITION position = dataSets.GetHeadPosition(); position != nullptr;)
+      static_cast<KcDataSetNode*>(dataSets.GetNext(position))->OnAxisNameChanged(child, oldName);
+  } else if (const POSITION dataSet = FindName(m_dataSetNames, oldName)) {
+    *m_dataSetNames.GetAt(dataSet) = child->GetName();
+  }
+}
+
+bool KcGraphNode::MoveChild(KcDrawingNode* child, KcDrawingNode* before) {
+  if (!KcGroupNode::MoveChild(child, before)) return false;
+  // Both lists follow the new child order.
+  for (KcStringDLP* names : {&m_axisNames, &m_dataSetNames}) {
+    KcStringDLP ordered;
+    for (POSITION position = GetChildren().GetHeadPosition(); position != nullptr;) {
+      const CString name = GetChildren().GetNext(position)->GetName();
+      if (FindName(*names, name) != nullptr) ordered.AddTail(new CString(name));
+    }
+    DeleteNames(*names);
+    while (!ordered.IsEmpty()) names->AddTail(ordered.RemoveHead());
+  }
+  return true;
+}
+
+int KcGraphNode::CollectNamed(const KcStringDLP& names, KcDrawingNodeDLP* nodes) const {
+  int count = 0;
+  for (POSITION position = names.GetHeadPosition(); position != nullptr;) {
+    auto* child = static_cast<KcDrawingNode*>(FindChild(*names.GetNext(position)));
+    if (child == nullptr) continue;
+    if (nodes != nullptr) nodes->AddTail(child);
+    ++count;
+  }
+  return count;
+}
+
+int KcGraphNode::GetAxisNodes(KcDrawingNodeDLP* nodes) const { return CollectNamed(m_axisNames, nodes); }
+
+int KcGraphNode::GetDataSetNodes(KcDrawingNodeDLP* nodes) const { return CollectNamed(m_dataSetNames, nodes); }

@@ -2,9 +2,11 @@
 
 #include "axl/functions/owned_list.h"
 #include "client/korbench/design/drawing_visitor.h"
+#include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/scene/drawing_node_class.h"
 #include "client/korbench/scene/scene_format_error.h"
 #include "datapak/archive_bounds.h"
+#include "resources/korbenchres/resource.h"
 
 namespace {
 
@@ -83,4 +85,11 @@ void KcShapeLink::Serialize(CArchive& ar) {
   int32_t kind = 0;
   ar >> kind;
   m_linkKind = kind;
+}
+
+bool KcShapeLink::Compile(KcCompileSceneContext* context) {
+  CString warning;
+  AfxFormatString1(warning, IDS_WARN_SHAPE_LINK_LEFT_OUT, GetName());
+  context->ReportWarning(warning);
+  return true;
 }

@@ -3,7 +3,8 @@
 // ResolveReferences binds the ends; a link is written with its ends'
 // current names. KcShapeLink (class 16) joins two shapes with a link of a
 // glyph kind (64 straight, 65 right-angle, 66 spline); it has no compiled
-// form, so its compile fails.
+// form: its compile writes nothing and warns naming it, and the list and
+// scene holding it compile on.
 //
 // Records: KcLinkNode the node record, u16 0x0100, from-name, to-name;
 // KcShapeLink then u16 0x0100, i32 link kind.
@@ -54,6 +55,8 @@ class KcShapeLink : public KcLinkNode {
   void GetClass(KcDrawingNodeClass& nodeClass) const override;
   void Serialize(CArchive& ar) override;
   KcDrawingNode* Clone() const override { return new KcShapeLink(*this); }
+  // Nothing, with a warning naming the link.
+  bool Compile(KcCompileSceneContext* context) override;
   int GetLinkKind() const { return m_linkKind; }
   void SetLinkKind(int linkKind) { m_linkKind = linkKind; }
 

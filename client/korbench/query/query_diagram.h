@@ -34,6 +34,7 @@ class KcDataFrame;
 class KcQuery;
 class KcQueryModel;
 class KcProjectDoc;
+class KcWorkbookBase;
 class KcWorkbookTableList;
 
 class KcQueryDiagramObj : public CObject, public KcQueryObserver {

@@ -1,5 +1,6 @@
 #include "client/korbench/scene/drawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -7,17 +8,25 @@
 #include "axl/stmts/create_method.h"
 #include "axl/world/scene_obj.h"
 #include "client/korbench/design/drawing_visitor.h"
+#include "client/korbench/nodes/data_node.h"
+#include "client/korbench/nodes/group_node.h"
+#include "client/korbench/nodes/node_visitors.h"
 #include "client/korbench/nodes/property.h"
 #include "client/korbench/nodes/property_value.h"
 #include "client/korbench/worldtree/world_function_visitor.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/unique_name.h"
+#include "client/korbench/scene/drawing_clipboard.h"
 #include "client/korbench/scene/scene_format_error.h"
 #include "client/korbench/shell/component_doc.h"
+#include "client/korbench/shell/component_info.h"
+#include "gpk/props/field_variant.h"
 #include "client/korbench/shell/studio_dialogs.h"
 #include "datapak/archive_bounds.h"
 #include "gpk/props/string_field.h"
 #include "platform/afx/sync_objects.h"
+#include "platform/afx/exceptions.h"
+#include "resources/sharedres/winext_services.h"
 #include "resources/korbenchres/resource.h"
 
 // Stops at the other scene; a wormhole's destination is walked only when
@@ -38,6 +47,81 @@ class KcContainsDrawingVisitor : public KcDrawingVisitor {
  private:
   KcDrawing* m_target;
   bool m_followWormholes;
+  bool m_found = false;
+};
+
+// Stops at the target scene, taking the data node whose template is being
+// entered (the top of the node stack) as the result.
+class KcGetParentDataSetVisitor : public KcDrawingVisitor {
+ public:
+  explicit KcGetParentDataSetVisitor(KcDrawing* target) : KcDrawingVisitor(0), m_target(target) {}
+  ~KcGetParentDataSetVisitor() override {
+    if (m_result != nullptr) m_result->Release();
+  }
+
+  bool VisitDataNode(KcShapeNode* node) override {
+    m_dataNodes.AddTail(node);
+    return true;
+  }
+  bool VisitDrawing(KcDrawing* drawing) override {
+    if (drawing != m_target) return true;
+    if (auto* node = dynamic_cast<KcDataNode*>(GetCurrentNode()); node != nullptr && m_dataNodes.Find(node) != nullptr) {
+      node->AddRef();
+      m_result = node;
+    }
+    return false;
+  }
+  KcDataNode* GetResult() const { return m_result; }
+
+ private:
+  KcDrawing* m_target;
+  TPtrList<KcShapeNode> m_dataNodes;
+  KcDataNode* m_result = nullptr;
+};
+
+// Stops at the target level; follows wormholes, so that levels of scenes
+// reached through them count.
+class KcContainsLayoutVisitor : public KcDrawingVisitor {
+ public:
+  explicit KcContainsLayoutVisitor(KcDrawingLevel* target) : KcDrawingVisitor(0), m_target(target) {}
+
+  bool ShouldVisitDestination(KcShapeNode*) override { return true; }
+  bool VisitLevel(KcDrawingLevel* level) override {
+    if (level != m_target) return true;
+    m_found = true;
+    return false;
+  }
+  bool IsFound() const { return m_found; }
+
+ private:
+  KcDrawingLevel* m_target;
+  bool m_found = false;
+};
+
+// At the target scene: its object name, or under data nodes the outermost
+// scene's object name and each enclosing node's, joined by ".".
+class KcGetDrawingName : public KcDrawingVisitor {
+ public:
+  explicit KcGetDrawingName(KcDrawing* target) : KcDrawingVisitor(0), m_target(target) {}
+
+  bool VisitDrawing(KcDrawing* drawing) override {
+    if (drawing != m_target) return true;
+    m_found = true;
+    if (GetNodeStack().IsEmpty()) {
+      m_name = m_target->GetObjectName();
+      return false;
+    }
+    m_name = GetDrawingStack().GetHead()->GetObjectName();
+    for (POSITION position = GetNodeStack().GetHeadPosition(); position != nullptr;)
+      m_name += "." + GetNodeStack().GetNext(position)->GetObjectName();
+    return false;
+  }
+  bool IsFound() const { return m_found; }
+  const CString& GetName() const { return m_name; }
+
+ private:
+  KcDrawing* m_target;
+  CString m_name;
   bool m_found = false;
 };
 
@@ -62,6 +146,54 @@ KcDrawing::KcDrawing(const CString& name) : KcPropertyBag(IDS_SCENE_KIND), m_nam
   auto* level = new KcDrawingLevel(this);
   AppendLevel(level, false);
   level->Release();
+}
+
+KcDrawing::KcDrawing(const KcDrawing& other)
+    : KcPropertyBag(other),
+      m_document(other.m_document),
+      m_owner(other.m_owner),
+      m_componentDoc(other.m_componentDoc),
+      m_name(other.m_name),
+      m_downTo(other.m_downTo != nullptr ? other.m_downTo->Clone() : nullptr),
+      m_topBound(other.m_topBound != nullptr ? other.m_topBound->Clone() : nullptr),
+      m_compiledMethod(other.m_compiledMethod) {
+  if (m_compiledMethod != nullptr) m_compiledMethod->AddRef();
+  KcViewpointDLP* viewpoints = other.m_viewpoints.Clone();
+  if (viewpoints == nullptr) AfxThrowMemoryException();
+  for (POSITION position = viewpoints->GetHeadPosition(); position != nullptr;) m_viewpoints.AddTail(viewpoints->GetNext(position));
+  delete viewpoints;
+  if (!m_parameters.CopyVariables(&const_cast<KcDrawing&>(other).m_parameters)) AfxThrowMemoryException();
+  if (!CopyNodeList(m_sceneNodes, other.m_sceneNodes)) AfxThrowMemoryException();
+  for (POSITION position = m_sceneNodes.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* node = m_sceneNodes.GetNext(position);
+    node->SetDocument(m_document);
+    node->SetOwner(m_owner);
+  }
+  for (POSITION position = other.m_levels.GetHeadPosition(); position != nullptr;) {
+    KcDrawingLevel* level = other.m_levels.GetNext(position)->Clone(this);
+    if (level == nullptr) AfxThrowMemoryException();
+    m_levels.AddTail(level);
+    level->Release();
+  }
+  for (POSITION position = other.m_transitions.GetHeadPosition(); position != nullptr;)
+    m_transitions.AddTail(other.m_transitions.GetNext(position)->Clone());
+}
+
+KcDrawing* KcDrawing::Clone() const {
+  try {
+    return new KcDrawing(*this);
+  } catch (CMemoryException* e) {
+    e->Delete();
+    return nullptr;
+  }
+}
+
+KcDrawing* KcDrawing::ReloadFromComponent() {
+  if (m_componentDoc == nullptr) return nullptr;
+  KcComponentInfo info;
+  m_componentDoc->FillComponentInfo(info);
+  KcDrawing* drawing = nullptr;
+  return m_componentDoc->LoadDrawing(info, &drawing) ? drawing : nullptr;
 }
 
 KcDrawing::~KcDrawing() {
@@ -151,6 +283,147 @@ bool KcDrawing::AddOwnPropertyInfos(KcPropertyInfoDLP* infos) {
 }
 
 CString KcDrawing::GetObjectName() const { return MakeObjectName(m_name); }
+
+bool KcDrawing::GetPropertyInterfaces(const CString& prefix, KcPropertyInterfaceDLP* interfaces) {
+  if (IsProjectDrawing() &&
+      !AddPropertyInterface(interfaces, prefix.IsEmpty() ? GetObjectName() : prefix + "." + GetObjectName()))
+    return false;
+  for (POSITION position = m_sceneNodes.GetHeadPosition(); position != nullptr;)
+    if (!m_sceneNodes.GetNext(position)->GetPropertyInterfaces(prefix, interfaces)) return false;
+  return true;
+}
+
+CString KcDrawing::GetQualifiedName() {
+  if (m_document == nullptr || IsProjectDrawing()) return GetObjectName();
+  KcGetDrawingName visitor(this);
+  m_document->ForEachDrawing(&visitor);
+  return visitor.IsFound() ? visitor.GetName() : GetObjectName();
+}
+
+bool KcDrawing::AllowsAdHocJumps() {
+  KcFieldVariant value;
+  bool allowed = true;
+  if (IsPropertyConstant(KcSceneObj::AllowAdHocJumpsDispId) &&
+      GetPropertyField(KcSceneObj::AllowAdHocJumpsDispId, &value) && value.GetBoolean(allowed))
+    return allowed;
+  return true;
+}
+
+bool KcDrawing::IsProjectDrawing() const {
+  return m_document != nullptr && m_document->GetDrawings().Find(this) != nullptr;
+}
+
+bool KcDrawing::IsInDataTemplate() { return !IsProjectDrawing() && GetParentDataSetGraph() != nullptr; }
+
+KcDataNode* KcDrawing::GetParentDataSet() {
+  if (m_document == nullptr) return nullptr;
+  KcGetParentDataSetVisitor visitor(this);
+  m_document->ForEachDrawing(&visitor);
+  return visitor.GetResult();
+}
+
+KcGroupNode* KcDrawing::GetParentDataSetGraph() {
+  KcDataNode* node = GetParentDataSet();
+  KcGroupNode* parent = node != nullptr ? node->GetParent() : nullptr;
+  return parent != nullptr && parent->IsGraph() ? parent : nullptr;
+}
+
+bool KcDrawing::GetVisibleParameters(KcVariableDLP* parameters, KcColumnDLP* columns) {
+  if (m_document == nullptr) return false;
+  KcGetVisibleVarsVisitor visitor(this, parameters, columns);
+  m_document->ForEachDrawing(&visitor);
+  return true;
+}
+
+// ------------------------------------------------------------------ clipboard
+
+bool KcDrawing::CanPaste(UINT kind) const {
+  switch (kind) {
+    case ClipboardLevels:
+    case ClipboardParameters:
+    case ClipboardViewpoints:
+      return true;
+    case ClipboardShapes:
+      return AcceptsShapes();
+    default:
+      return false;
+  }
+}
+
+bool KcDrawing::CanPasteData(COleDataObject* dataObject) const {
+  return CanPaste(KcDrawingClipboardData(dataObject).GetKind());
+}
+
+bool KcDrawing::Paste(COleDataObject* dataObject, KcDrawingLevel* beforeLevel, KcDrawingNode* node) {
+  const KcDrawingClipboardData data(dataObject);
+  if (!CanPaste(data.GetKind())) return false;
+  try {
+    switch (data.GetKind()) {
+      case ClipboardLevels:
+        return PasteLevels(data, beforeLevel);
+      case ClipboardShapes:
+        return PasteShapes(data, node);
+      case ClipboardParameters:
+        return PasteParameters(data);
+      case ClipboardViewpoints:
+        return PasteViewpoints(data);
+      default:
+        return false;
+    }
+  } catch (CMemoryException* e) {
+    e->Delete();
+    ShowOutOfMemoryMessage();
+  } catch (CException* e) {
+    e->Delete();
+    AfxMessageBox(IDS_PASTE_CLIPBOARD_FAILED, MB_OK | MB_ICONEXCLAMATION);
+  }
+  return false;
+}
+
+bool KcDrawing::PasteShapes(const KcDrawingClipboardData&, KcDrawingNode*) {
+  AfxThrowUserException();
+}
+
+bool KcDrawing::PasteLevels(const KcDrawingClipboardData& data, KcDrawingLevel* before) {
+  KcDrawingLevelDLP levels;
+  data.Read([&levels](CArchive& ar) { levels.Serialize(ar); });
+  if (levels.IsEmpty()) return false;
+  return PasteLevels(levels, before);
+}
+
+bool KcDrawing::PasteParameters(const KcDrawingClipboardData& data) {
+  KcVariableDLP parameters;
+  data.Read([&parameters](CArchive& ar) { parameters.Serialize(ar); });
+  CStringList given;
+  for (POSITION position = parameters.GetHeadPosition(); position != nullptr;) {
+    KcVariable* parameter = parameters.GetNext(position);
+    CString name;
+    MakeUniqueParameterName(name, parameter->GetName(), &given);
+    given.AddTail(name);
+    parameter->SetName(name);
+    parameter->SetBuiltIn(false);
+    const bool added = m_document != nullptr ? m_document->InsertParameter(this, parameter, false) : AddParameter(parameter);
+    if (!added) AfxThrowUserException();
+  }
+  return true;
+}
+
+bool KcDrawing::PasteViewpoints(const KcDrawingClipboardData& data) {
+  KcViewpointDLP viewpoints;
+  data.Read([&viewpoints](CArchive& ar) { viewpoints.Serialize(ar); });
+  CStringList given;
+  for (POSITION position = viewpoints.GetHeadPosition(); position != nullptr;) {
+    KcViewpoint* viewpoint = viewpoints.GetNext(position);
+    CString name;
+    MakeUniqueViewpointName(name, viewpoint->GetName(), &given);
+    given.AddTail(name);
+    viewpoint->SetName(name);
+    viewpoint->SetBuiltIn(false);
+    const bool added = m_document != nullptr ? m_document->InsertViewpoint(this, viewpoint, false) : AddViewpoint(viewpoint);
+    if (!added) AfxThrowUserException();
+  }
+  return true;
+}
 
 void KcDrawing::SetName(const CString& name) {
   ReleaseCompiledMethod();
@@ -475,7 +748,8 @@ bool KcDrawing::PasteLevels(KcDrawingLevelDLP& levels, KcDrawingLevel* before) {
   int i = 0;
   for (POSITION position = levels.GetHeadPosition(); position != nullptr; ++i) {
     KcDrawingLevel* level = levels.GetNext(position);
-    if (!InsertLevel(level, before, false)) AfxThrowMemoryException();
+    const bool inserted = m_document != nullptr ? m_document->InsertLevel(this, level, before) : InsertLevel(level, before, false);
+    if (!inserted) AfxThrowMemoryException();
     if (auto* transition = dynamic_cast<KcNftnConstant*>(GetTransitionOfLevel(level)))
       transition->SetValue(values[static_cast<size_t>(i)]);
   }
@@ -483,6 +757,57 @@ bool KcDrawing::PasteLevels(KcDrawingLevelDLP& levels, KcDrawingLevel* before) {
   for (POSITION position = observers.GetHeadPosition(); position != nullptr;)
     observers.GetNext(position)->OnLevelsAdded(this, &levels);
   return true;
+}
+
+bool KcDrawing::ContainsLevel(KcDrawingLevel* level, bool deep) {
+  if (!deep) return level != nullptr && m_levels.Find(level) != nullptr;
+  KcContainsLayoutVisitor visitor(level);
+  Accept(&visitor);
+  return visitor.IsFound();
+}
+
+bool KcDrawing::HasScrollRanges() const {
+  for (POSITION position = m_levels.GetHeadPosition(); position != nullptr;)
+    if (m_levels.GetNext(position)->AreScrollRangesSet()) return true;
+  return false;
+}
+
+namespace {
+
+// The union of the ranges of the levels that have them set; [0, 0] without.
+KcWRange UnionOfRanges(const KcDrawingLevelDLP& levels, const KcWRange& (KcDrawingLevel::*range)() const) {
+  bool any = false;
+  double lower = 0;
+  double upper = 0;
+  for (POSITION position = levels.GetHeadPosition(); position != nullptr;) {
+    const KcDrawingLevel* level = levels.GetNext(position);
+    if (!level->AreScrollRangesSet()) continue;
+    const KcWRange& own = (level->*range)();
+    lower = any ? std::min(lower, own.get_lower_bound()) : own.get_lower_bound();
+    upper = any ? std::max(upper, own.get_upper_bound()) : own.get_upper_bound();
+    any = true;
+  }
+  return KcWRange(lower, upper);
+}
+
+}  // namespace
+
+KcWRange KcDrawing::GetHorzScrollRange() const { return UnionOfRanges(m_levels, &KcDrawingLevel::GetHorzScrollRange); }
+
+KcWRange KcDrawing::GetVertScrollRange() const { return UnionOfRanges(m_levels, &KcDrawingLevel::GetVertScrollRange); }
+
+void KcDrawing::SetScrollRangesValid(bool valid) {
+  for (POSITION position = m_levels.GetHeadPosition(); position != nullptr;) m_levels.GetNext(position)->SetScrollRangesSet(valid);
+}
+
+bool KcDrawing::SetHorzScrollRange(const KcWRange& range) {
+  for (POSITION position = m_levels.GetHeadPosition(); position != nullptr;) m_levels.GetNext(position)->SetHorzScrollRange(range);
+  return !m_levels.IsEmpty();
+}
+
+bool KcDrawing::SetVertScrollRange(const KcWRange& range) {
+  for (POSITION position = m_levels.GetHeadPosition(); position != nullptr;) m_levels.GetNext(position)->SetVertScrollRange(range);
+  return !m_levels.IsEmpty();
 }
 
 void KcDrawing::MakeUniqueNodeName(CString& name, const CString& base, const CStringArray* extraNames) const {

@@ -12,8 +12,9 @@
 // entry i is the elevation where level i+1 begins; the top bound caps the
 // first level and the down-to bound ends the last. The scene record and the
 // scene list are described in drawing.cpp; the compile in
-// drawing_compile.cpp. Clipboard paste and the data-template questions are
-// not built yet.
+// drawing_compile.cpp. A scene is also the row template of a data node
+// (nodes/data_node.h); it then stands in no project list, and the
+// data-template questions find the node and the graph around it.
 #pragma once
 
 #include "axl/functions/number_functions.h"
@@ -21,7 +22,11 @@
 #include "client/korbench/scene/drawing_level.h"
 #include "gpk/props/variable.h"
 
+class COleDataObject;
 class KcCGMethod;
+class KcColumnDLP;
+class KcDataNode;
+class KcDrawingClipboardData;
 class KcGraphicCanvas;
 class KcSceneObj;
 class KcCompileSceneContext;
@@ -51,7 +56,10 @@ class KcDrawing : public KcPropertyBag {
   KcDrawing();
   // A scene of that name with one empty level.
   explicit KcDrawing(const CString& name);
-  KcDrawing(const KcDrawing&) = delete;
+  // The bag, name, bounds, viewpoints, parameters and document links of the
+  // other; copies of its scene-level nodes and levels; its transition
+  // points cloned; its compiled method shared. No observers.
+  KcDrawing(const KcDrawing& other);
   KcDrawing& operator=(const KcDrawing&) = delete;
 
   CString GetName() const override { return m_name; }
@@ -82,6 +90,9 @@ class KcDrawing : public KcPropertyBag {
   bool ValidateProperty(KcProperty* property, KcPropertyValue* newValue) override;
   // A new value of the name property renames the scene.
   void OnPropertyChanged(KcProperty* property) override;
+  // The scene's interface (under prefix + "." + its object name) when it is
+  // a project scene, then those of its scene-level nodes.
+  bool GetPropertyInterfaces(const CString& prefix, KcPropertyInterfaceDLP* interfaces) override;
   // The properties' functions, then each transition point's.
   bool TraverseFunctions(KcWorldFunctionVisitor* visitor) override;
   // The scene record: the design-object record, u16 0x0101 (0x0100 read,
@@ -89,6 +100,12 @@ class KcDrawing : public KcPropertyBag {
   // viewpoints, the parameters, the scene-level nodes, u16 0x0100 (not
   // checked), the levels, the transition points.
   void Serialize(CArchive& ar) override;
+
+  // A copy (see the copy constructor) with a reference for the caller; null
+  // when memory runs out.
+  virtual KcDrawing* Clone() const;
+  // The scene loaded afresh from its component file, or null.
+  KcDrawing* ReloadFromComponent();
 
   // The component document that stores the scene.
   virtual void SetComponentDoc(KcComponentDoc* componentDoc) { m_componentDoc = componentDoc; }
@@ -110,6 +127,46 @@ class KcDrawing : public KcPropertyBag {
 
   void AddObserver(KcDrawingObserver* observer) { m_observers.AddTail(observer); }
   void RemoveObserver(KcDrawingObserver* observer) { m_observers.Remove(observer); }
+
+  // The name by which the scene is addressed: a project scene's object
+  // name; for a data template the enclosing project scene's and the data
+  // nodes' object names joined by "." (Main.Data1.Data2).
+  CString GetQualifiedName();
+  // Property 6 when it is a constant, else true.
+  bool AllowsAdHocJumps();
+
+  // ------------------------------------------------------- data templates
+  bool IsProjectDrawing() const;
+  // A template whose data node stands in a graph.
+  bool IsInDataTemplate();
+  // The data node whose template this scene is, or null.
+  KcDataNode* GetParentDataSet();
+  // The graph holding that data node, or null.
+  KcGroupNode* GetParentDataSetGraph();
+  // The global parameters, then those of every scene enclosing this one
+  // (outermost first, ending with its own), and the named output columns of
+  // the enclosing data nodes' queries; false without a document.
+  bool GetVisibleParameters(KcVariableDLP* parameters, KcColumnDLP* columns);
+
+  // ------------------------------------------------------------ clipboard
+  // Levels, parameters and viewpoints; shapes only where AcceptsShapes.
+  virtual bool CanPaste(UINT kind) const;
+  // A scene takes no shapes.
+  virtual bool AcceptsShapes() const { return false; }
+  // Pastes the drawing data of the data object (the clipboard without one)
+  // by its kind: levels ahead of `beforeLevel`, parameters, viewpoints.
+  // Failures show 12001 (memory) or 17622 and answer false.
+  virtual bool Paste(COleDataObject* dataObject, KcDrawingLevel* beforeLevel, KcDrawingNode* node);
+  // Raises the user exception: shapes go into levels.
+  virtual bool PasteShapes(const KcDrawingClipboardData& data, KcDrawingNode* node);
+  virtual bool PasteLevels(const KcDrawingClipboardData& data, KcDrawingLevel* before);
+  // Each entry is named uniquely against the scene and this paste, loses
+  // its built-in flag and is added through the project's undoable command
+  // (directly without a project).
+  virtual bool PasteParameters(const KcDrawingClipboardData& data);
+  virtual bool PasteViewpoints(const KcDrawingClipboardData& data);
+  // A data object of a pasteable kind.
+  virtual bool CanPasteData(COleDataObject* dataObject) const;
 
   // ---------------------------------------------------------------- levels
   int GetLevelCount() const { return static_cast<int>(m_levels.GetCount()); }
@@ -135,8 +192,21 @@ class KcDrawing : public KcPropertyBag {
   // boundaries around the place geometrically, or double (halve at the
   // end) from the nearest one.
   void GetPasteBoundaries(KcDrawingLevel* before, int count, double* values) const;
-  // Inserts the levels ahead of `before` and gives each its boundary.
+  // Inserts the levels ahead of `before` (through the project's command when
+  // there is one) and gives each its boundary.
   bool PasteLevels(KcDrawingLevelDLP& levels, KcDrawingLevel* before);
+  // Whether the level is one of the scene's; deep, also one of a data
+  // template's or of a scene reached through a wormhole.
+  bool ContainsLevel(KcDrawingLevel* level, bool deep);
+  // Design scroll ranges: whether any level has them; their union (an
+  // empty range without any); the flag and the ranges set on every level
+  // (the setters answer whether there are levels).
+  bool HasScrollRanges() const;
+  KcWRange GetHorzScrollRange() const;
+  KcWRange GetVertScrollRange() const;
+  void SetScrollRangesValid(bool valid);
+  bool SetHorzScrollRange(const KcWRange& range);
+  bool SetVertScrollRange(const KcWRange& range);
 
   // -------------------------------------------------- bounds and transitions
   const KcNftnDLP& GetTransitions() const { return m_transitions; }

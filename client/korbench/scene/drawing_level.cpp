@@ -7,16 +7,20 @@
 #include "axl/stmts/context_stmts.h"
 #include "axl/stmts/creation_stmts.h"
 #include "client/korbench/design/drawing_visitor.h"
+#include "client/korbench/nodes/data_node.h"
 #include "client/korbench/nodes/group_node.h"
+#include "client/korbench/nodes/shape_node_factory.h"
 #include "client/korbench/nodes/link_node.h"
 #include "client/korbench/nodes/shape_node.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/unique_name.h"
 #include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/scene/drawing.h"
+#include "client/korbench/scene/drawing_clipboard.h"
 #include "client/korbench/scene/scene_format_error.h"
 #include "datapak/archive_bounds.h"
 #include "datapak/ui_utilities.h"
+#include "gpk/objects/shape_outline.h"
 #include "platform/afx/module_state.h"
 #include "platform/user/message_box.h"
 #include "resources/korbenchres/resource.h"
@@ -71,6 +75,39 @@ class KcNodeContainmentVisitor : public KcDrawingVisitor {
   KcDrawingNode* m_target;
   bool m_found = false;
 };
+
+// Stops at the level.
+class KcLayoutContainmentVisitor : public KcDrawingVisitor {
+ public:
+  explicit KcLayoutContainmentVisitor(KcDrawingLevel* target) : KcDrawingVisitor(0), m_target(target) {}
+
+  bool VisitLevel(KcDrawingLevel* level) override {
+    m_found = m_found || level == m_target;
+    return !m_found;
+  }
+
+  KcDrawingLevel* m_target;
+  bool m_found = false;
+};
+
+// Collects the navigable nodes of a subtree, none inside a nested scene.
+class KcGetChildNodes : public KcDrawingVisitor {
+ public:
+  explicit KcGetChildNodes(KcDrawingNodeDLP* nodes) : KcDrawingVisitor(0), m_nodes(nodes) {}
+
+  bool VisitNode(KcDrawingNode* node) override {
+    if (GetDrawingStack().IsEmpty() && node->IsNavigable()) m_nodes->AddTail(node);
+    return true;
+  }
+
+ private:
+  KcDrawingNodeDLP* m_nodes;
+};
+
+// A level takes shapes, but no data set (its rows need a graph).
+bool FitsInLevel(const KcDrawingNode* node) {
+  return node->IsShape() && dynamic_cast<const KcDataSetNode*>(node) == nullptr;
+}
 
 }  // namespace
 
@@ -211,6 +248,21 @@ bool KcDrawingLevel::CopyFrom(const KcDrawingLevel* other) {
   return true;
 }
 
+bool KcDrawingLevel::AssignFrom(const KcDrawingLevel* other) {
+  m_compiledName = other->m_compiledName;
+  RemoveAllProperties();
+  if (!KcPropertyBag::CopyFrom(other)) return false;
+  MarkAffectedDrawings();
+  return true;
+}
+
+bool KcDrawingLevel::CollectPropertyInterfaces(KcPropertyInterfaceDLP* interfaces, bool withDrawing) {
+  if (withDrawing && m_drawing != nullptr && !m_drawing->GetPropertyInterfaces(CString(), interfaces)) return false;
+  for (POSITION position = m_children.GetHeadPosition(); position != nullptr;)
+    if (!m_children.GetNext(position)->GetPropertyInterfaces(CString(), interfaces)) return false;
+  return true;
+}
+
 void KcDrawingLevel::Clear() {
   RemoveAllProperties();
   m_horzRange = KcWRange(0, 0);
@@ -288,6 +340,24 @@ bool KcDrawingLevel::InsertNode(KcDrawingNode* node, KcDrawingNode* before, KcAx
   if (KcGroupNode* parent = node->GetParent()) parent->RemoveChild(node);
   MarkAffectedDrawings();
   return true;
+}
+
+KcDrawingNode* KcDrawingLevel::CreateNodeFromFactory(KcProjectDoc* document, KcShapeNodeFactory* factory,
+                                                     KcDrawingNode* xAxis, KcDrawingNode* yAxis) {
+  if (factory == nullptr) return nullptr;
+  KcDrawingNode* node = nullptr;
+  try {
+    node = factory->CreateNode(document, this);
+  } catch (CMemoryException* e) {
+    e->Delete();
+    ShowOutOfMemoryMessage();
+    return nullptr;
+  }
+  if (node == nullptr) return nullptr;
+  node->SetDocument(document);
+  const bool added = AddNode(node, xAxis, yAxis, false);
+  node->Release();
+  return added ? node : nullptr;
 }
 
 bool KcDrawingLevel::DeleteNode(KcDrawingNode* node) {
@@ -393,10 +463,7 @@ KcGroupNode* KcDrawingLevel::GroupNodes(const KcDrawingNodeDLP& nodes, KcGroupNo
     composite->AddRef();
   } else {
     auto* created = new KcCompositeNode;
-    created->SetBooleanProperty(1, true);
-    created->SetBooleanProperty(2, true);
-    created->SetBooleanProperty(3, true);
-    created->SetBooleanProperty(4, false);
+    SetGroupDefaults(created);
     composite = created;
   }
   // The composite takes the place of the last grouped shape in level order.
@@ -452,6 +519,130 @@ bool KcDrawingLevel::ContainsNode(KcDrawingNode* node) {
   return visitor.m_found;
 }
 
+bool KcDrawingLevel::ContainsLevel(KcDrawingLevel* level) {
+  KcLayoutContainmentVisitor visitor(level);
+  Accept(&visitor);
+  return visitor.m_found;
+}
+
+bool KcDrawingLevel::FindReferencingNodes(KcDrawingNode* node, KcDrawingNodeDLP* nodes) const {
+  if (node == nullptr) return false;
+  const KcDrawingNodeDLP& siblings = node->GetParent() != nullptr ? node->GetParent()->GetChildren() : m_children;
+  bool found = false;
+  for (POSITION position = siblings.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* sibling = siblings.GetNext(position);
+    KcDrawingNodeDLP referenced;
+    if (sibling == node || !sibling->GetReferencedNodes(&referenced) || referenced.Find(node) == nullptr) continue;
+    if (nodes == nullptr) return true;
+    if (nodes->Find(sibling) == nullptr) nodes->AddTail(sibling);
+    found = true;
+  }
+  return found;
+}
+
+bool KcDrawingLevel::MakeSubtreeNamesUnique(KcGroupNode* group, KcDrawingNode* child) {
+  if (group == nullptr || child == nullptr || group->GetChildren().Find(child) == nullptr || child->GetDocument() == nullptr)
+    return false;
+  KcDrawingNodeDLP subtree;
+  {
+    KcDrawingNodeDLP top;
+    top.AddTail(child);
+    CollectAllNodes(top, subtree);
+  }
+  KcDrawingNodeDLP all;
+  CollectAllNodes(m_children, all);
+  auto heldElsewhere = [&](const KcDrawingNode* member) {
+    for (POSITION position = all.GetHeadPosition(); position != nullptr;) {
+      const KcDrawingNode* other = all.GetNext(position);
+      if (other != member && subtree.Find(other) == nullptr &&
+          other->GetObjectName().CompareNoCase(member->GetObjectName()) == 0)
+        return true;
+    }
+    return false;
+  };
+  for (POSITION position = subtree.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* member = subtree.GetNext(position);
+    const CString stem = StripTrailingDigits(member->GetName());
+    if (stem != member->GetName() && !heldElsewhere(member)) continue;
+    // The member's own name must not count as taken while it is renamed.
+    CString name;
+    const CString oldName = member->GetName();
+    MakeNumberedName(name, stem + "%d", nullptr);
+    if (name != oldName) member->SetName(name);
+  }
+  MarkAffectedDrawings();
+  return true;
+}
+
+bool KcDrawingLevel::CanPasteFromClipboard(COleDataObject* dataObject) {
+  const KcDrawingClipboardData data(dataObject);
+  if (data.GetKind() != ClipboardShapes) return false;
+  try {
+    KcShapeOutlineDLP outlines;
+    KcDrawingNodeDLP nodes;
+    data.Read([&](CArchive& ar) {
+      outlines.Serialize(ar);
+      nodes.Serialize(ar);
+    });
+    KcDrawingNodeDLP accepted;
+    return !nodes.IsEmpty() && PasteNodes(nodes, nullptr, accepted);
+  } catch (CMemoryException* e) {
+    e->Delete();
+    ShowOutOfMemoryMessage();
+  } catch (CException* e) {
+    e->Delete();
+    AfxMessageBox(IDS_PASTE_CLIPBOARD_FAILED, MB_OK | MB_ICONEXCLAMATION);
+  }
+  return false;
+}
+
+bool KcDrawingLevel::CollectAxisNodes(KcDrawingNode* xAxis, KcDrawingNode* yAxis, bool deep, KcDrawingNodeDLP* nodes) {
+  KcAxisLocatorMap* entry = m_axisMap.Find(xAxis, yAxis);
+  if (entry == nullptr || nodes == nullptr) return false;
+  for (POSITION position = m_children.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* child = m_children.GetNext(position);
+    if (entry->m_nodes.Find(child) == nullptr) continue;
+    if (!deep) {
+      if (child->IsNavigable()) nodes->AddTail(child);
+      continue;
+    }
+    KcGetChildNodes visitor(nodes);
+    if (!child->Accept(&visitor)) return false;
+  }
+  return true;
+}
+
+KcDrawingNode* KcDrawingLevel::GetFirstNavigableNode(KcDrawingNode* xAxis, KcDrawingNode* yAxis) {
+  KcDrawingNodeDLP nodes;
+  return CollectAxisNodes(xAxis, yAxis, true, &nodes) && !nodes.IsEmpty() ? nodes.GetHead() : nullptr;
+}
+
+KcDrawingNode* KcDrawingLevel::GetLastNavigableNode(KcDrawingNode* xAxis, KcDrawingNode* yAxis) {
+  KcDrawingNodeDLP nodes;
+  return CollectAxisNodes(xAxis, yAxis, true, &nodes) && !nodes.IsEmpty() ? nodes.GetTail() : nullptr;
+}
+
+KcDrawingNode* KcDrawingLevel::GetNextNavigableNode(KcDrawingNode* xAxis, KcDrawingNode* yAxis, KcDrawingNode* node) {
+  if (node == nullptr) return GetFirstNavigableNode(xAxis, yAxis);
+  KcDrawingNodeDLP nodes;
+  if (!CollectAxisNodes(xAxis, yAxis, true, &nodes)) return nullptr;
+  POSITION position = nodes.Find(node);
+  if (position == nullptr) return nullptr;
+  nodes.GetNext(position);
+  return position != nullptr ? nodes.GetAt(position) : nullptr;
+}
+
+KcDrawingNode* KcDrawingLevel::GetPreviousNavigableNode(KcDrawingNode* xAxis, KcDrawingNode* yAxis,
+                                                        KcDrawingNode* node) {
+  if (node == nullptr) return GetLastNavigableNode(xAxis, yAxis);
+  KcDrawingNodeDLP nodes;
+  if (!CollectAxisNodes(xAxis, yAxis, true, &nodes)) return nullptr;
+  POSITION position = nodes.Find(node);
+  if (position == nullptr) return nullptr;
+  nodes.GetPrev(position);
+  return position != nullptr ? nodes.GetAt(position) : nullptr;
+}
+
 bool KcDrawingLevel::PasteNodes(const KcDrawingNodeDLP& nodes, KcGroupNode* target, KcDrawingNodeDLP& out) {
   if (nodes.IsEmpty()) return false;
   KcDrawingNodeDLP existing;
@@ -489,7 +680,7 @@ bool KcDrawingLevel::PasteNodes(const KcDrawingNodeDLP& nodes, KcGroupNode* targ
   }
   for (POSITION position = nodes.GetHeadPosition(); position != nullptr;) {
     KcDrawingNode* node = nodes.GetNext(position);
-    const bool fits = target != nullptr ? target->CanContain(node) : node->IsShape();
+    const bool fits = target != nullptr ? target->CanContain(node) : FitsInLevel(node);
     if (!fits) {
       CString text;
       AfxFormatString2(text, IDS_CANNOT_PASTE_NODE, node->GetName(),

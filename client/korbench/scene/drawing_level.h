@@ -20,9 +20,11 @@
 #include "client/korbench/scene/axis_locator_map.h"
 #include "gpk/canvas/world_range.h"
 
+class COleDataObject;
 class KcCompileSceneContext;
 class KcDrawing;
 class KcGroupNode;
+class KcShapeNodeFactory;
 
 class KcDrawingLevel : public KcPropertyBag {
  public:
@@ -67,8 +69,14 @@ class KcDrawingLevel : public KcPropertyBag {
   // The other level's properties, compiled name, ranges, clones of its
   // children and copies of its entries re-bound to the clones.
   bool CopyFrom(const KcDrawingLevel* other);
+  // The other's compiled name and properties; the affected scenes are
+  // marked. False when the properties cannot be copied.
+  bool AssignFrom(const KcDrawingLevel* other);
   // No properties, ranges (0, 0), no children, no entries.
   void Clear();
+  // The level's scene's interfaces first when asked, then each child's
+  // (empty prefix); false at the first refusal.
+  bool CollectPropertyInterfaces(KcPropertyInterfaceDLP* interfaces, bool withDrawing);
 
   // Appends the node under the entry of the axes (made when missing; the
   // entry without axes when none are given), naming it as InsertNode does.
@@ -80,6 +88,11 @@ class KcDrawingLevel : public KcPropertyBag {
   // level has already change. False for null, a node already here, or a
   // foreign entry.
   bool InsertNode(KcDrawingNode* node, KcDrawingNode* before, KcAxisLocatorMap* entry, bool keepNames);
+  // A node of the factory for this level, given the document and added
+  // under the axes with every name numbered; the level holds it. Null when
+  // the factory makes none (memory exhaustion shows 12001).
+  KcDrawingNode* CreateNodeFromFactory(KcProjectDoc* document, KcShapeNodeFactory* factory, KcDrawingNode* xAxis,
+                                       KcDrawingNode* yAxis);
   // Takes the node and the nodes that refer to it out of the level; an
   // entry left empty goes, with every entry of the same axes.
   bool DeleteNode(KcDrawingNode* node);
@@ -110,6 +123,29 @@ class KcDrawingLevel : public KcPropertyBag {
   void MarkAffectedDrawings();
   // Whether a walk of the level reaches the node.
   bool ContainsNode(KcDrawingNode* node);
+  // Whether a walk of the level reaches the level (a data template's).
+  bool ContainsLevel(KcDrawingLevel* level);
+  // Appends once each sibling of the node (its group's children, or the
+  // level's) that refers to it; without a list, whether there is one.
+  bool FindReferencingNodes(KcDrawingNode* node, KcDrawingNodeDLP* nodes) const;
+  // The child's subtree, inserted into the group, is named apart from the
+  // rest of the level: a name with trailing digits that no other node has
+  // stays; others are numbered from the name less its digits. False when
+  // the child is not the group's or has no document.
+  bool MakeSubtreeNamesUnique(KcGroupNode* group, KcDrawingNode* child);
+  // The drawing data (of the data object, or of the clipboard) when it holds
+  // design nodes that PasteNodes takes into the level.
+  bool CanPasteFromClipboard(COleDataObject* dataObject);
+  // The navigable nodes of the axes' entry (made when missing), in level
+  // order; with deep, the navigable nodes of each child's subtree outside
+  // nested scenes. False when a walk fails.
+  bool CollectAxisNodes(KcDrawingNode* xAxis, KcDrawingNode* yAxis, bool deep, KcDrawingNodeDLP* nodes);
+  KcDrawingNode* GetFirstNavigableNode(KcDrawingNode* xAxis, KcDrawingNode* yAxis);
+  KcDrawingNode* GetLastNavigableNode(KcDrawingNode* xAxis, KcDrawingNode* yAxis);
+  // The node after (before) the given one in that order; the first (last)
+  // without one; null at the end or for a node not in it.
+  KcDrawingNode* GetNextNavigableNode(KcDrawingNode* xAxis, KcDrawingNode* yAxis, KcDrawingNode* node);
+  KcDrawingNode* GetPreviousNavigableNode(KcDrawingNode* xAxis, KcDrawingNode* yAxis, KcDrawingNode* node);
   // Names pasted nodes (with their descendants) apart from the level's and
   // from each other: a name in use (upper-cased) or held by a later pasted
   // node is numbered from its name without trailing digits. Each top-level

@@ -6,6 +6,7 @@
 #include "axl/stmts/creation_stmts.h"
 #include "client/korbench/design/drawing_visitor.h"
 #include "client/korbench/nodes/group_node.h"
+#include "client/korbench/nodes/node_visitors.h"
 #include "client/korbench/nodes/property.h"
 #include "client/korbench/nodes/property_value.h"
 #include "client/korbench/project/project_doc.h"
@@ -101,6 +102,31 @@ void KcDrawingNode::Serialize(CArchive& ar) {
   korvane::ReadArchiveString(ar, m_name);
 }
 
+void KcDrawingNode::SetDefaultNameId(UINT id, bool rename) {
+  KcPropertyBag::SetDefaultNameId(id, rename);
+  if (rename) SetNameFromStringId(id);
+}
+
+bool KcDrawingNode::GetPropertyInterfaces(const CString& prefix, KcPropertyInterfaceDLP* interfaces) {
+  return AddPropertyInterface(interfaces, prefix.IsEmpty() ? GetObjectName() : prefix + "." + GetObjectName());
+}
+
+void KcDrawingNode::AppendName(CStringArray& names) const { names.Add(GetObjectName()); }
+
+KcAxlStmt* KcDrawingNode::CreatePropertyStatement(const KcPropertyInfo* info, int runMode) const {
+  if (info == nullptr) return nullptr;
+  const KcPropertyValue* value = GetPropertyValue(info);
+  if (value == nullptr || value->GetType() == PropertyInvalid || (runMode == 0 && value->ContainsLookupFunction()))
+    value = GetDefaultValue(info);
+  if (value == nullptr || value->GetType() == PropertyInvalid) return nullptr;
+  return value->CreateSetStatement(GetObjectName(), info);
+}
+
+const KcDrawingNodeDLP* KcDrawingNode::GetLevelNodes() const {
+  const KcDrawingLevel* level = GetLevel();
+  return level != nullptr ? &level->GetChildren() : nullptr;
+}
+
 bool KcDrawingNode::AddOwnPropertyInfos(KcPropertyInfoDLP* infos) {
   if (infos == nullptr) return false;
   auto* info = new KcPropertyInfo("Name", kNamePropertyId, KcSFString(m_name), VT_BSTR);
@@ -158,7 +184,7 @@ void KcDrawingNode::SetName(const CString& name) {
   newNames.Add(prefix + MakeObjectName(name));
   KcRenameObjectReferencesVisitor visitor(oldNames, newNames);
   TraverseFunctions(&visitor);
-  if (differs && m_parent != nullptr) m_parent->OnChildRenamed(this, oldName);
+  if (differs && m_parent != nullptr) m_parent->OnChildNameChanged(this, oldName);
 }
 
 void KcDrawingNode::SetNameFromStringId(UINT id) {
@@ -322,11 +348,79 @@ void FlattenComposites(const KcDrawingNodeDLP& nodes, KcDrawingNodeDLP& out) {
 }
 
 void CollectAllNodes(const KcDrawingNodeDLP& nodes, KcDrawingNodeDLP& out) {
-  for (POSITION position = nodes.GetHeadPosition(); position != nullptr;) {
-    KcDrawingNode* node = nodes.GetNext(position);
-    out.AddTail(node);
-    if (const KcDrawingNodeDLP* children = ChildrenOf(node)) CollectAllNodes(*children, out);
+  KcGetAllChildNodes visitor(&out);
+  for (POSITION position = nodes.GetHeadPosition(); position != nullptr;)
+    if (!nodes.GetNext(position)->Accept(&visitor)) return;
+}
+
+bool GetTopmostShapes(const KcDrawingNodeDLP& selection, KcDrawingNodeDLP* out) {
+  KcDrawingNodeDLP flat;
+  FlattenComposites(selection, flat);
+  KcDrawingNodeDLP result;
+  for (POSITION position = flat.GetHeadPosition(); position != nullptr;) {
+    auto* shape = dynamic_cast<KcShapeNode*>(flat.GetNext(position));
+    if (shape == nullptr || !shape->CanMove()) {
+      result.RemoveAll();
+      break;
+    }
+    KcDrawingNode* candidate = shape;
+    while (candidate->GetParent() != nullptr && candidate->GetParent()->PlacesChild(candidate))
+      candidate = candidate->GetParent();
+    if (result.Find(candidate) != nullptr) {
+      result.RemoveAll();
+      break;
+    }
+    result.AddTail(candidate);
   }
+  if (out != nullptr)
+    for (POSITION position = result.GetHeadPosition(); position != nullptr;) out->AddTail(result.GetNext(position));
+  return !result.IsEmpty();
+}
+
+namespace {
+
+// Walks the shapes of the list: false at the first one the question
+// refuses, else whether any shape was seen.
+bool AllShapes(const KcDrawingNodeDLP& nodes, bool (*question)(const KcShapeNode*)) {
+  bool seen = false;
+  for (POSITION position = nodes.GetHeadPosition(); position != nullptr;) {
+    const KcDrawingNode* node = nodes.GetNext(position);
+    if (!node->IsShape()) continue;
+    const auto* shape = dynamic_cast<const KcShapeNode*>(node);
+    if (shape == nullptr || !question(shape)) return false;
+    seen = true;
+  }
+  return seen;
+}
+
+}  // namespace
+
+bool AllShapesResizeWidth(const KcDrawingNodeDLP& nodes) {
+  return AllShapes(nodes, [](const KcShapeNode* shape) { return shape->CanSetWidth(); });
+}
+
+bool AllShapesResizeHeight(const KcDrawingNodeDLP& nodes) {
+  return AllShapes(nodes, [](const KcShapeNode* shape) { return shape->CanSetHeight(); });
+}
+
+bool AllShapesKeepAspect(const KcDrawingNodeDLP& nodes) {
+  return AllShapes(nodes, [](const KcShapeNode* shape) { return shape->SizesByRadius(); });
+}
+
+bool AllShapesSizable(const KcDrawingNodeDLP& nodes) {
+  return AllShapes(nodes, [](const KcShapeNode* shape) { return shape->IsSizable(); });
+}
+
+bool GetSizableShapes(const KcDrawingNodeDLP& selection, KcDrawingNodeDLP* out) {
+  KcDrawingNodeDLP flat;
+  FlattenComposites(selection, flat);
+  if (!AllShapesSizable(flat)) return false;
+  if (out != nullptr)
+    for (POSITION position = flat.GetHeadPosition(); position != nullptr;) {
+      KcDrawingNode* node = flat.GetNext(position);
+      if (node->IsShape()) out->AddTail(node);
+    }
+  return true;
 }
 
 void CollectReferencingNodes(const KcDrawingNodeDLP& nodes, const CString& name, KcDrawingNodeDLP& found) {

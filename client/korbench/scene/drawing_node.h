@@ -13,7 +13,12 @@
 #include "client/korbench/nodes/property_bag.h"
 
 class CStringArray;
+class KcAxlStmt;
+class KcCGMethod;
 class KcCompileSceneContext;
+class KcGlyph;
+class KcGripDLP;
+class KcGripView;
 class KcDrawing;
 class KcDrawingLevel;
 class KcDrawingNodeClass;
@@ -30,6 +35,8 @@ class KcDrawingNode : public KcPropertyBag {
   KcDrawingNode(const KcDrawingNode& other);
 
   CString GetName() const override { return m_name; }
+  // Stores the id; with rename the node takes the id's string as its name.
+  void SetDefaultNameId(UINT id, bool rename) override;
   // Accepts every value but a name the node has already or that clashes
   // in its scene or level (see IsNameFree); a refusal goes through the
   // project document's name check.
@@ -46,6 +53,9 @@ class KcDrawingNode : public KcPropertyBag {
   KcPropertyBag* FindChild(const CString&) const override { return nullptr; }
   // The name property ("Name", dispatch id -1, the current name).
   bool AddOwnPropertyInfos(KcPropertyInfoDLP* infos) override;
+  // The node's interface under prefix + "." + its object name (the object
+  // name alone without a prefix).
+  bool GetPropertyInterfaces(const CString& prefix, KcPropertyInterfaceDLP* interfaces) override;
 
   // The class number; the base has none (all bits set), so a node of the
   // base class cannot be written.
@@ -58,6 +68,13 @@ class KcDrawingNode : public KcPropertyBag {
   // for a node that refers to none.
   virtual bool GetReferencedNodes(KcDrawingNodeDLP* nodes) const;
   virtual bool CanContain(KcDrawingNode*) const { return false; }
+  virtual bool RefersToScene(const KcDrawing*) const { return false; }
+  // Whether clipboard content of the kind (1043: design nodes) may go into
+  // the node; groups, graphs and data nodes take 1043.
+  virtual bool AcceptsContent(UINT) const { return false; }
+  virtual void OnMethodCompiled(KcCGMethod*) {}
+  // Appends the object name.
+  virtual void AppendName(CStringArray& names) const;
   // The node's statements; false on failure. The base writes nothing and
   // fails.
   virtual bool Compile(KcCompileSceneContext* context);
@@ -79,6 +96,39 @@ class KcDrawingNode : public KcPropertyBag {
   // name and nothing else happens.
   virtual void SetName(const CString& name);
 
+  // ------------------------------------------------- selection in the editor
+  // Shapes are selected by their own outline.
+  virtual bool IsSelectable() const { return false; }
+  // Highlighted and hit by the bounding box of the glyph.
+  virtual bool HasBoxSelection() const { return false; }
+  // Appends the grips a selected node shows; none here.
+  virtual void CreateGrips(KcGripView*, KcGripDLP*, KcGlyph*) {}
+  virtual bool IsNavigable() const { return IsSelectable() || HasBoxSelection(); }
+  // The plain text the node puts on the clipboard; none here.
+  virtual bool GetClipboardText(CString&) const { return false; }
+
+  // ------------------------------------------------------ the format bar
+  // Not supported here: the sets answer false, the boolean gets false, the
+  // others 0 (1 read, 2 mixed or unreadable where a class supports them).
+  virtual bool GetBold(int*) { return false; }
+  virtual bool SetBold(bool) { return false; }
+  virtual bool GetItalic(int*) { return false; }
+  virtual bool SetItalic(bool) { return false; }
+  virtual bool GetUnderline(int*) { return false; }
+  virtual bool SetUnderline(bool) { return false; }
+  virtual int GetFontName(CString*) { return 0; }
+  virtual bool SetFontName(const CString&) { return false; }
+  virtual int GetFontSize(double*) { return 0; }
+  virtual bool SetFontSize(double) { return false; }
+  virtual int GetTextColor(COLORREF*) { return 0; }
+  virtual bool SetTextColor(COLORREF) { return false; }
+  virtual int GetNumberFormat(CString*) { return 0; }
+  virtual bool SetNumberFormat(const CString&) { return false; }
+  virtual int GetHorzAlignment(int*) { return 0; }
+  virtual int GetVertAlignment(int*) { return 0; }
+  virtual bool SetHorzAlignment(int) { return false; }
+  virtual bool SetVertAlignment(int) { return false; }
+
   // The name without white space: the name formulas and statements use.
   CString GetObjectName() const;
   void SetNameFromStringId(UINT id);
@@ -86,6 +136,10 @@ class KcDrawingNode : public KcPropertyBag {
   void SetParent(KcGroupNode* parent) { m_parent = parent; }
   // The property block under the object name.
   bool CompileProperties(KcCompileSceneContext* context);
+  // The set-property statement of the described property under the object
+  // name: its value, or its default when the value is missing or invalid or
+  // (design, runMode 0) reads data; null when neither can be used.
+  KcAxlStmt* CreatePropertyStatement(const KcPropertyInfo* info, int runMode) const;
   // Removes the own properties and takes the other's, then its name.
   bool Assign(const KcDrawingNode* other);
   // Whether the text can name the node: false (clash clear) for an empty or
@@ -97,6 +151,8 @@ class KcDrawingNode : public KcPropertyBag {
   // scenes; null without a document.
   KcDrawingLevel* GetLevel(KcDrawing** drawing = nullptr) const;
   KcDrawing* GetDrawing() const;
+  // The children of the level that holds the node, or null.
+  const KcDrawingNodeDLP* GetLevelNodes() const;
 
  private:
   CString m_name;
@@ -140,6 +196,20 @@ KcStmtCreateComposite* CreateCompositeStatement(const KcDrawingNodeDLP& nodes, c
 void FlattenComposites(const KcDrawingNodeDLP& nodes, KcDrawingNodeDLP& out);
 // Appends each node of the list and all its descendants.
 void CollectAllNodes(const KcDrawingNodeDLP& nodes, KcDrawingNodeDLP& out);
+// The topmost movable shapes of a selection (composites flattened, each
+// climbed to the highest parent that places it); false, `out` untouched or
+// empty, when a node cannot move or two share their topmost ancestor.
+bool GetTopmostShapes(const KcDrawingNodeDLP& selection, KcDrawingNodeDLP* out);
+// Whether the flattened selection's shapes are all sizable; then its shapes
+// are appended to `out` (when given).
+bool GetSizableShapes(const KcDrawingNodeDLP& selection, KcDrawingNodeDLP* out);
+// Over the shapes of the list (others skipped): true when at least one
+// shape was seen and every one can take a width, a height, keeps its
+// aspect (sizes by radius), or is sizable.
+bool AllShapesResizeWidth(const KcDrawingNodeDLP& nodes);
+bool AllShapesResizeHeight(const KcDrawingNodeDLP& nodes);
+bool AllShapesKeepAspect(const KcDrawingNodeDLP& nodes);
+bool AllShapesSizable(const KcDrawingNodeDLP& nodes);
 // Appends once each node of the list that refers to a node named `name`
 // (and, in turn, those that refer to them), leaving out `name` itself.
 void CollectReferencingNodes(const KcDrawingNodeDLP& nodes, const CString& name, KcDrawingNodeDLP& found);

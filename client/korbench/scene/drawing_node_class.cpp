@@ -3,9 +3,14 @@
 #include <map>
 
 #include "axl/functions/owned_list.h"
+#include "client/korbench/nodes/geometric_nodes.h"
 #include "client/korbench/nodes/graphic_node.h"
 #include "client/korbench/nodes/group_node.h"
+#include "client/korbench/nodes/layout_nodes.h"
 #include "client/korbench/nodes/link_node.h"
+#include "client/korbench/nodes/panel_node.h"
+#include "client/korbench/nodes/table_nodes.h"
+#include "client/korbench/nodes/wormhole_node.h"
 #include "client/korbench/scene/scene_format_error.h"
 
 namespace {
@@ -28,11 +33,11 @@ std::map<DWORD, NodeClassEntry>& NodeClassTable() {
   static std::map<DWORD, NodeClassEntry> table = {
       {0, {"composite", &CreateNodeOf<KcCompositeNode>}},
       {1, {"oldBoundedText", nullptr}},
-      {2, {"panel", nullptr}},
-      {3, {"optionGroup", nullptr}},
-      {4, {"tableCell", nullptr}},
-      {5, {"tableRow", nullptr}},
-      {6, {"table", nullptr}},
+      {2, {"panel", &CreateNodeOf<KcPanelNode>}},
+      {3, {"optionGroup", &CreateNodeOf<KcOptionGroupNode>}},
+      {4, {"tableCell", &CreateNodeOf<KcTableCellNode>}},
+      {5, {"tableRow", &CreateNodeOf<KcTableRowNode>}},
+      {6, {"table", &CreateNodeOf<KcTableNode>}},
       {7, {"crosstabCell", nullptr}},
       {8, {"crosstabRow", nullptr}},
       {9, {"crosstab", nullptr}},
@@ -40,13 +45,13 @@ std::map<DWORD, NodeClassEntry>& NodeClassTable() {
       {17, {"connectionPointLink", nullptr}},
       {30, {"multiPolygon", nullptr}},
       {31, {"multiPolyline", nullptr}},
-      {32, {"ellipse", nullptr}},
-      {33, {"image", nullptr}},
-      {34, {"line", nullptr}},
-      {35, {"polygon", nullptr}},
-      {36, {"polyline", nullptr}},
+      {32, {"ellipse", &CreateNodeOf<KcEllipseNode>}},
+      {33, {"image", &CreateNodeOf<KcImageNode>}},
+      {34, {"line", &CreateNodeOf<KcLineNode>}},
+      {35, {"polygon", &CreateNodeOf<KcPolygonNode>}},
+      {36, {"polyline", &CreateNodeOf<KcPolylineNode>}},
       {37, {"rectangle", &CreateNodeOf<KcRectangleNode>}},
-      {38, {"roundRectangle", nullptr}},
+      {38, {"roundRectangle", &CreateNodeOf<KcRoundRectNode>}},
       {39, {"oldFont", nullptr}},
       {40, {"text", nullptr}},
       {41, {"dataSymbol", nullptr}},
@@ -57,9 +62,9 @@ std::map<DWORD, NodeClassEntry>& NodeClassTable() {
       {48, {"wormholeSettings", nullptr}},
       {49, {"queryLink", nullptr}},
       {50, {"locator", nullptr}},
-      {51, {"info", nullptr}},
-      {52, {"alignmentPanel", nullptr}},
-      {64, {"wormhole", nullptr}},
+      {51, {"info", &CreateNodeOf<KcInfoNode>}},
+      {52, {"alignmentPanel", &CreateNodeOf<KcAlignNode>}},
+      {64, {"wormhole", &CreateNodeOf<KcWormholeNode>}},
       {65, {"control", nullptr}},
       {1000, {"rectangularGraph", nullptr}},
       {1001, {"!!! Unknown locator type!!!", nullptr}},

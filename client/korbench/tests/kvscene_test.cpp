@@ -22,9 +22,11 @@ const std::string kCorpus =
 
 using ToolRun = korvane::test::ProgramOutput;
 
-// kvscene with the arguments; standard error joins the output.
+// kvscene with the arguments; standard error joins the output. The leak
+// checker's count of the font caches it was told to ignore stays out of it.
 ToolRun Kvscene(const std::string& arguments) {
-  return korvane::test::RunProgram(std::string(KORVANE_OUTPUT_DIR) + "/kvscene " + arguments);
+  return korvane::test::RunProgram("LSAN_OPTIONS=print_suppressions=0 " + std::string(KORVANE_OUTPUT_DIR) +
+                                   "/kvscene " + arguments);
 }
 
 std::string ReadFile(const std::string& path) {
@@ -39,7 +41,7 @@ std::string TempPath(const std::string& name) {
 }
 
 TEST(Kvscene, ScriptsGiveTheirGoldenTreesAndListings) {
-  for (const char* fixture : {"v2", "levels", "links"}) {
+  for (const char* fixture : {"v2", "levels", "links", "wormhole", "layout", "panel", "table"}) {
     SCOPED_TRACE(fixture);
     const std::string list = TempPath(std::string(fixture) + ".ksl");
     ASSERT_EQ(Kvscene("build " + kData + fixture + ".txt " + list).status, 0);

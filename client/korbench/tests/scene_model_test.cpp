@@ -422,16 +422,21 @@ TEST(SceneCompile, LinksComeLastAndGroupsCompileTheirChildrenFirst) {
   ASSERT_TRUE(CompileNodeList(nodes, &context));
   EXPECT_EQ(Kinds(context.GetStatements()),
             (std::vector<std::string>{"FirstCreationStmt", "BeginProperties", "EndProperties", "CreateComposite",
-                                      "BeginProperties", "EndProperties"}));
-  // A shape link has no compiled form: a list holding one fails, after its
-  // shapes.
+                                      "BeginProperties", "SetBooleanProperty", "SetBooleanProperty",
+                                      "SetBooleanProperty", "EndProperties"}));
+  // A shape link has no compiled form: it writes nothing, after the shapes,
+  // and warns naming itself; the list compiles on.
   auto* link = new KcShapeLink;
   link->SetName("Wire");
   nodes.AddHead(link);
   link->Release();
+  OutputRecorder output;
   KcCompileSceneContext second(0, 1);
-  EXPECT_FALSE(CompileNodeList(nodes, &second));
-  EXPECT_EQ(Kinds(second.GetStatements()).size(), 6u);
+  EXPECT_TRUE(CompileNodeList(nodes, &second));
+  EXPECT_EQ(Kinds(second.GetStatements()).size(), 9u);
+  EXPECT_EQ(second.GetWarningCount(), 1);
+  ASSERT_EQ(output.lines.size(), 1u);
+  EXPECT_EQ(output.lines[0].first, "Wire joins shapes only in the designer: it is left out of the compiled scene.");
   scene->Release();
 }
 
@@ -449,7 +454,8 @@ TEST(SceneEditing, GroupUngroupLinkAndDeleteKeepTheEntries) {
   KcDrawingNode* link = level->CreateShapeLink(c, e);
   ASSERT_NE(link, nullptr);
   KcCGMethod* cached = scene->GetCompiledMethod();
-  EXPECT_EQ(cached, nullptr);  // a shape link does not compile
+  ASSERT_NE(cached, nullptr);  // the link is left out with a warning
+  cached->Release();
 
   // A and C are in different entries; C and E are joined by a link that
   // would stay outside; A and B group.

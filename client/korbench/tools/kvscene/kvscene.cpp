@@ -9,10 +9,18 @@
 //                                 (none without BOUND)
 //     entry [AXIS[,AXIS]]         the axis entry of later top-level nodes;
 //                                 alone: the entry without axes
+//     param NAME [TYPE]           a parameter of the scene (field type
+//                                 number, integer without it)
 //     node CLASS NAME [ARG] [in PARENT]
 //                                 a node of the class number; ARG a link's
-//                                 kind; into a group by its InsertChild
-//     refs NAME NODE...           the nodes a link joins
+//                                 kind, a wormhole's destination scene, an
+//                                 info node's kind, an align node's
+//                                 alignment;
+//                                 into a group by its InsertChild
+//     pass WORMHOLE PARAM TEXT    the value a wormhole gives a parameter of
+//                                 its destination (defined before)
+//     refs NAME NODE...           the nodes a link joins, or a layout node's
+//                                 targets (an align node's reference first)
 //     set NAME PATH TEXT          a property (dispatch ids joined by ".")
 //                                 set from its text
 //   kvscene tree FILE [--props]
@@ -38,10 +46,15 @@
 #include <unistd.h>
 
 #include "axl/stmts/create_method.h"
+#include "axl/stmts/create_wormhole_stmt.h"
+#include "axl/stmts/event_method.h"
 #include "axl/stmts/event_method.h"
 #include "axl/stmts/property_stmts.h"
 #include "client/korbench/nodes/group_node.h"
+#include "client/korbench/actions/formula_report.h"
+#include "client/korbench/nodes/layout_nodes.h"
 #include "client/korbench/nodes/link_node.h"
+#include "client/korbench/nodes/wormhole_node.h"
 #include "client/korbench/nodes/property.h"
 #include "client/korbench/nodes/property_value.h"
 #include "client/korbench/project/project_doc.h"
@@ -136,12 +149,32 @@ KcDrawingNode* FindNode(KcDrawing* scene, KcDrawingLevel* level, const std::stri
   return scene != nullptr ? scene->GetSceneNodes().FindByNameDeep(name.c_str(), false) : nullptr;
 }
 
+// The text as the property sheet takes it: a constant, or after "=" a
+// formula whose names are left to run time.
+bool SetPropertyText(KcProperty* property, KeFieldType fieldType, const std::string& text) {
+  if (property == nullptr) return false;
+  if (text.empty() || text[0] != '=') return property->SetValueText(text.c_str());
+  KcFunctionParser parser;
+  KcUnresolvedNamesSite site;
+  parser.SetSite(&site);
+  parser.AddStandardConstants();
+  parser.AddColorConstants();
+  KcPropertyValue* value = parser.ParsePropertyValue(property->GetName(), text.c_str(), fieldType, true, false);
+  if (value->GetType() == PropertyInvalid) {
+    delete value;
+    return false;
+  }
+  property->SetValue(value);
+  return true;
+}
+
 bool SetProperty(KcPropertyBag* object, const std::string& path, const std::string& text) {
   KcDispIDArray ids;
   std::istringstream in(path);
   for (std::string id; std::getline(in, id, '.');) ids.Add(std::stol(id));
   KcProperty* property = object->GetOrCreatePropertyByPath(ids);
-  return property != nullptr && property->SetValueText(text.c_str());
+  const KcPropertyInfo* info = object->FindPropertyInfoByPath(ids);
+  return info != nullptr && SetPropertyText(property, info->GetFieldType(), text);
 }
 
 int Build(const std::string& scriptPath, const std::string& outPath) {
@@ -210,6 +243,9 @@ int Build(const std::string& scriptPath, const std::string& outPath) {
       size_t next = 3;
       if (next < words.size() && words[next] != "in") {
         if (auto* link = dynamic_cast<KcShapeLink*>(node)) link->SetLinkKind(std::stoi(words[next]));
+        if (auto* wormhole = dynamic_cast<KcWormholeNode*>(node)) wormhole->SetTarget(words[next].c_str());
+        if (auto* info = dynamic_cast<KcInfoNode*>(node)) info->SetKind(std::stoi(words[next]));
+        if (auto* align = dynamic_cast<KcAlignNode*>(node)) align->SetAlignment(std::stoi(words[next]));
         ++next;
       }
       bool placed = false;
@@ -232,14 +268,36 @@ int Build(const std::string& scriptPath, const std::string& outPath) {
       }
       if (!placed) fail("node " + words[2] + " cannot be placed");
       node->Release();
-    } else if (verb == "refs" && words.size() == 4 && level != nullptr) {
-      auto* link = dynamic_cast<KcLinkNode*>(FindNode(scene, level, words[1]));
-      KcDrawingNode* from = FindNode(scene, level, words[2]);
-      KcDrawingNode* to = FindNode(scene, level, words[3]);
-      if (link == nullptr || from == nullptr || to == nullptr)
+    } else if (verb == "param" && (words.size() == 2 || words.size() == 3)) {
+      const auto type = static_cast<KeFieldType>(words.size() == 3 ? std::stoi(words[2]) : SFInt);
+      auto* parameter = new KcVariable(words[1].c_str(), false, type);
+      if (!scene->AddParameter(parameter)) fail("parameter " + words[1] + " cannot be added");
+      parameter->Release();
+    } else if (verb == "pass" && words.size() >= 4) {
+      auto* wormhole = dynamic_cast<KcWormholeNode*>(FindNode(scene, level, words[1]));
+      KcDrawing* destination = wormhole != nullptr ? scenes.FindByName(wormhole->GetTargetName()) : nullptr;
+      KcVariable* parameter = destination != nullptr ? destination->GetParameter(words[2].c_str()) : nullptr;
+      const std::string text = line.substr(line.find(words[3], line.find(words[2], line.find(words[1]) + words[1].size())));
+      KcProperty* property = parameter != nullptr ? wormhole->GetSettings()->GetParameterProperty(parameter) : nullptr;
+      if (!SetPropertyText(property, parameter != nullptr ? parameter->GetDataType() : SFInt, text))
+        fail("value of " + words[2] + " not passed");
+    } else if (verb == "refs" && words.size() >= 3 && level != nullptr) {
+      KcDrawingNode* node = FindNode(scene, level, words[1]);
+      KcDrawingNodeDLP targets;
+      for (size_t i = 2; i < words.size(); ++i)
+        if (KcDrawingNode* target = FindNode(scene, level, words[i])) targets.AddTail(target);
+      auto* link = dynamic_cast<KcLinkNode*>(node);
+      auto* layout = dynamic_cast<KcLayoutNode*>(node);
+      if (targets.GetCount() + 2 != static_cast<INT_PTR>(words.size()) || (link == nullptr && layout == nullptr) ||
+          (link != nullptr && targets.GetCount() != 2)) {
         fail("refs names a missing node");
-      else
-        link->SetEnds(from, to);
+      } else if (link != nullptr) {
+        link->SetEnds(targets.GetHead(), targets.GetTail());
+      } else {
+        // The reference comes first.
+        layout->SetTargets(targets);
+        if (auto* align = dynamic_cast<KcAlignNode*>(layout)) align->SetReferenceName(targets.GetHead()->GetName());
+      }
     } else if (verb == "set" && words.size() >= 4) {
       KcPropertyBag* object = scene->GetName() == words[1].c_str() ? static_cast<KcPropertyBag*>(scene)
                                                                     : FindNode(scene, level, words[1]);
@@ -272,6 +330,8 @@ void PrintNode(KcDrawingNode* node, int depth, bool props) {
   std::cout << indent << "node " << nodeClass.m_number << " " << Str(node->GetClassName()) << " "
             << Str(node->GetName()) << "\n";
   if (props) PrintProperties(node, indent + "  ");
+  if (auto* wormhole = dynamic_cast<KcWormholeNode*>(node))
+    PrintNode(wormhole->GetSettings(), depth + 1, props);
   if (auto* group = dynamic_cast<KcGroupNode*>(node)) {
     for (POSITION position = group->GetChildren().GetHeadPosition(); position != nullptr;)
       PrintNode(group->GetChildren().GetNext(position), depth + 1, props);
@@ -445,6 +505,8 @@ std::string MemberText(const Element& element, const KcFunction* function) {
     return path;
   }
   if (first == "glyphType") return GlyphTypeNumber(Unescape(element.children.front().text));
+  // Another factory: its type as it names it.
+  if (first == "InfoObjType") return Quoted(Unescape(element.children.front().text));
   return FunctionText(function);
 }
 
@@ -465,11 +527,18 @@ void ListStatement(const KcAxlStmt* statement, const std::string& indent) {
   size_t at = xml.find("<stmt");
   at = at == std::string::npos ? xml.size() : xml.find('>', at) + 1;
   std::cout << indent << StatementName(statement);
+  // A statement's event method shows as {NAME}, its statements following.
+  const auto* wormhole = dynamic_cast<const KcStmtCreateWormhole*>(statement);
+  const KcEventMethod* method = wormhole != nullptr ? wormhole->GetCreateEvent() : nullptr;
   for (const Element& member : ParseElements(xml, at)) {
     if (member.name == "dataType") continue;
-    std::cout << " " << MemberText(member, StatementFunction(statement));
+    if (method != nullptr && member.name == "createEvent")
+      std::cout << " {" << Quoted(Str(method->GetName())) << "}";
+    else
+      std::cout << " " << MemberText(member, StatementFunction(statement));
   }
   std::cout << "\n";
+  if (method != nullptr) ListStatements(method->GetAxlStmts(), indent + "  ");
 }
 
 void ListStatements(const KcAxlStmtDLP* statements, const std::string& indent) {

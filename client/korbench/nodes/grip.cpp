@@ -1,0 +1,72 @@
+#include "client/korbench/nodes/grip.h"
+
+#include "gpk/canvas/graphic_canvas.h"
+#include "gpk/canvas/screen_geometry.h"
+#include "platform/afx/dc.h"
+
+namespace {
+
+// Half the grip's side, in pixels.
+constexpr int kGripHalf = 3;
+
+}  // namespace
+
+bool KcCanvasGripView::WorldToDevice(const KcWPoint& world, CPoint* device) const {
+  KcSPoint screen;
+  if (m_canvas == nullptr || device == nullptr || m_canvas->Convert(world, screen) != 1) return false;
+  device->x = screen.x;
+  device->y = screen.y;
+  return true;
+}
+
+bool KcCanvasGripView::DeviceToWorld(const CPoint& device, KcWPoint* world) const {
+  return m_canvas != nullptr && world != nullptr && m_canvas->Convert(KcSPoint(device), *world) == 1;
+}
+
+KcGrip::KcGrip(KcGripView* view, KcShapeNode* node, UINT kind, const KcWPoint& point)
+    : m_view(view), m_node(node), m_kind(kind), m_point(point) {}
+
+ULONG KcGrip::Release() {
+  const ULONG count = --m_refCount;
+  if (count == 0) delete this;
+  return count;
+}
+
+bool KcGrip::GetScreenRect(CRect* rect) const {
+  CPoint device;
+  if (rect == nullptr || m_view == nullptr || !m_view->WorldToDevice(m_point, &device)) return false;
+  rect->SetRect(device.x - kGripHalf, device.y - kGripHalf, device.x + kGripHalf + 1, device.y + kGripHalf + 1);
+  return true;
+}
+
+void KcGrip::Draw(CDC* dc) const {
+  CRect rect;
+  if (dc == nullptr || !GetScreenRect(&rect)) return;
+  dc->Rectangle(rect.left, rect.top, rect.right + 1, rect.bottom + 1);
+}
+
+bool KcGrip::HitTest(const CPoint& point) const {
+  CRect rect;
+  return GetScreenRect(&rect) && rect.PtInRect(point);
+}
+
+bool KcGripDLP::ContainsRect(const CRect& rect) const {
+  for (POSITION position = GetHeadPosition(); position != nullptr;) {
+    CRect own;
+    if (GetNext(position)->GetScreenRect(&own) && own.EqualRect(&rect)) return true;
+  }
+  return false;
+}
+
+void AddBoxGrips(KcGripView* view, KcShapeNode* node, const KcWBox& box, KcGripDLP* grips) {
+  if (grips == nullptr) return;
+  const KcWPoint centre = box.center();
+  const KcWPoint points[] = {{box.left(), box.top()},     {centre.x, box.top()},     {box.right(), box.top()},
+                             {box.left(), centre.y},      {box.right(), centre.y},   {box.left(), box.bottom()},
+                             {centre.x, box.bottom()},    {box.right(), box.bottom()}};
+  for (UINT kind = 0; kind < 8; ++kind) {
+    auto* grip = new KcGrip(view, node, kind, points[kind]);
+    grips->AddTail(grip);
+    grip->Release();
+  }
+}
