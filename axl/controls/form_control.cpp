@@ -15,6 +15,8 @@
 #include "gpk/props/field_variant.h"
 #include "gpk/props/property_context.h"
 #include "gpk/props/property_target.h"
+#include "gpk/props/bool_field.h"
+#include "gpk/props/string_field.h"
 #include "datapak/ui_utilities.h"
 #include "platform/afx/dc.h"
 #include "platform/afx/extension_module.h"
@@ -125,6 +127,45 @@ void KcFormControl::RaiseAfterDefault(CWnd* window, UINT message, WPARAM wParam)
   }
 }
 
+bool KcFormControl::ReportBadType(KcControlObj* control, KcPropertyContext* context, const CString& identifier,
+                                  LONG dispId, KcFieldVariant& value, KeFieldType expected) {
+  if (context != nullptr) context->ReportCannotSetValueBadType(control, identifier, dispId, value, expected);
+  return false;
+}
+
+bool KcFormControl::SetCommonProperty(KcControlObj* control, const CommonRows& rows, KcSFString* text,
+                                      KcSFBool* enabled, KcPropertyContext* context, const CString& identifier,
+                                      LONG dispId, KcFieldVariant& value) {
+  if (dispId < 0) {
+    if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
+    return false;
+  }
+  if (dispId == rows.text || dispId == rows.toolTip) {
+    CString string;
+    if (!value.GetString(string)) return ReportBadType(control, context, identifier, dispId, value, SFString);
+    if (dispId == rows.text) return text->SetValue(string);
+    control->SetToolTipText(string);
+    return true;
+  }
+  if (dispId == rows.location) {
+    KcWPoint point;
+    if (!value.GetPoint(point)) return ReportBadType(control, context, identifier, dispId, value, SFVec2);
+    return control->SetLocation(point);
+  }
+  if (dispId == rows.width || dispId == rows.height)
+    return control->SetClippedSize(context, identifier, dispId, value, dispId == rows.width);
+  if (dispId == rows.visible || dispId == rows.enabled) {
+    bool flag = false;
+    if (!value.GetBoolean(flag)) return ReportBadType(control, context, identifier, dispId, value, SFBool);
+    if (dispId == rows.visible) return control->SetVisibility(flag);
+    enabled->SetValue(flag);
+    return true;
+  }
+  if (dispId == rows.font) return ReportBadType(control, context, identifier, dispId, value, CFInterface);
+  if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
+  return false;
+}
+
 bool KcFormControl::GetStandardEventName(LONG dispId, CString& name) {
   struct Event {
     LONG dispId;
@@ -223,6 +264,19 @@ void KcFormControl::ClickDefaultButtons(CWnd* canvasWindow) {
     KcButtonObj* button = host->GetButtonObj();
     if (button != nullptr && button->IsDefaultButton()) host->GenerateClickEvent(ClickDispId, 0);
   }
+}
+
+bool KcFormControl::ClickFirstDefaultButton(CWnd* canvasWindow) {
+  if (canvasWindow == nullptr || canvasWindow->GetSafeHwnd() == nullptr) return false;
+  for (CWnd* child = canvasWindow->GetTopWindow(); child != nullptr; child = child->GetNextWindow(GW_HWNDNEXT)) {
+    auto* host = dynamic_cast<KcButtonHost*>(CWnd::FromHandlePermanent(child->GetSafeHwnd()));
+    KcButtonObj* button = host != nullptr ? host->GetButtonObj() : nullptr;
+    if (button != nullptr && button->IsDefaultButton() && host->GetButton()->GetSafeHwnd() != nullptr) {
+      host->GenerateClickEvent(ClickDispId, 0);
+      return true;
+    }
+  }
+  return false;
 }
 
 // ------------------------------------------------------ glyph buttons

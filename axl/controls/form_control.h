@@ -12,6 +12,7 @@
 // default handling, key up and the focus events after it.
 #pragma once
 
+#include "gpk/props/field_types.h"
 #include "gpk/props/variable.h"
 #include "platform/afx/afx.h"
 #include "platform/afx/controls/standard_controls.h"
@@ -27,6 +28,8 @@ class KcFontObj;
 class KcGraphicCanvas;
 class KcPropertyContext;
 class KcPropertyTarget;
+class KcSFBool;
+class KcSFString;
 
 class KcFormControl {
  public:
@@ -45,6 +48,30 @@ class KcFormControl {
   };
 
   KcFormControl() = delete;
+
+  // The dispatch ids a kind gives the rows that most form controls share;
+  // -1 where the kind has no such row. The text row is Caption or Text.
+  struct CommonRows {
+    LONG text = -1;
+    LONG toolTip = -1;
+    LONG location = -1;
+    LONG width = -1;
+    LONG height = -1;
+    LONG visible = -1;
+    LONG enabled = -1;
+    LONG font = -1;
+  };
+  // Sets a shared row: the text into `text`, the tool-tip text, the
+  // location, a clipped width or height, the visibility, the enabled flag
+  // into `enabled`. The font row (set through its members) and a value of
+  // the wrong type are reported as a bad type, an id that is no shared row
+  // as a property the class lacks; false then.
+  static bool SetCommonProperty(KcControlObj* control, const CommonRows& rows, KcSFString* text, KcSFBool* enabled,
+                                KcPropertyContext* context, const CString& identifier, LONG dispId,
+                                KcFieldVariant& value);
+  // Reports a value that is not of the expected field type; false.
+  static bool ReportBadType(KcControlObj* control, KcPropertyContext* context, const CString& identifier,
+                            LONG dispId, KcFieldVariant& value, KeFieldType expected);
 
   // The host of a control window: its parent window when that is a host.
   static KcControlHostWnd* HostOf(CWnd* window);
@@ -101,6 +128,11 @@ class KcFormControl {
   // Clicks (Click with Button 0) every push button of the canvas window
   // that is a default button, enabled or not.
   static void ClickDefaultButtons(CWnd* canvasWindow);
+  // The Enter key of a text box, combo box or list box: Click with Button 0
+  // on the first push button of the canvas window, from the top of its
+  // window order, that is a default button with a live window; false
+  // without one.
+  static bool ClickFirstDefaultButton(CWnd* canvasWindow);
 };
 
 // The window of an owner-drawn glyph button (check box, option button): the

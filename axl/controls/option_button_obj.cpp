@@ -97,56 +97,25 @@ bool KcOptionButtonObj::CreateControl() {
 
 bool KcOptionButtonObj::SetPropertyEx(KcPropertyContext* context, const CString& identifier, LONG dispId,
                                       KcFieldVariant& value) {
-  KeFieldType expected = SFBool;
+  static constexpr KcFormControl::CommonRows kRows{CaptionDispId, ToolTipTextDispId, LocationDispId, WidthDispId,
+                                                   HeightDispId,  VisibleDispId,     EnabledDispId,  FontDispId};
   switch (dispId) {
-    case CaptionDispId:
-    case ToolTipTextDispId: {
-      CString text;
-      if (!value.GetString(text)) {
-        expected = SFString;
-        break;
-      }
-      if (dispId == CaptionDispId) return m_caption.SetValue(text);
-      SetToolTipText(text);
-      return true;
-    }
-    case LocationDispId: {
-      KcWPoint point;
-      if (!value.GetPoint(point)) {
-        expected = SFVec2;
-        break;
-      }
-      return SetLocation(point);
-    }
-    case WidthDispId:
-    case HeightDispId: return SetClippedSize(context, identifier, dispId, value, dispId == WidthDispId);
-    case ValueDispId:
-    case VisibleDispId:
-    case EnabledDispId: {
+    case ValueDispId: {
       bool flag = false;
-      if (!value.GetBoolean(flag)) break;
-      if (dispId == VisibleDispId) return SetVisibility(flag);
-      (dispId == ValueDispId ? m_value : m_enabled).SetValue(flag);
+      if (!value.GetBoolean(flag)) return KcFormControl::ReportBadType(this, context, identifier, dispId, value, SFBool);
+      m_value.SetValue(flag);
       return true;
     }
     case BkgdColorDispId: {
       COLORREF colour = 0;
-      if (!value.GetColor(colour)) {
-        expected = SFColor;
-        break;
-      }
+      if (!value.GetColor(colour)) return KcFormControl::ReportBadType(this, context, identifier, dispId, value, SFColor);
       m_bkgdColor.SetValue(colour);
       return true;
     }
-    case FontDispId:
-      expected = CFInterface;
-      break;
     default:
-      if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
-      return false;
+      return KcFormControl::SetCommonProperty(this, kRows, &m_caption, &m_enabled, context, identifier, dispId,
+                                              value);
   }
-  if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, dispId, value, expected);
-  return false;
 }
 
 bool KcOptionButtonObj::GetProperty(LONG dispId, KcFieldVariant& value) {

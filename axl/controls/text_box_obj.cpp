@@ -24,18 +24,6 @@ namespace {
 
 bool ControlKeyDown() { return (::GetKeyState(VK_CONTROL) & 0x8000) != 0; }
 
-// The first push button of the canvas window, from the top of its window
-// order, that is a default button with a live window; null without one.
-KcButtonHost* FirstDefaultButton(CWnd* canvasWindow) {
-  if (canvasWindow == nullptr || canvasWindow->GetSafeHwnd() == nullptr) return nullptr;
-  for (CWnd* child = canvasWindow->GetTopWindow(); child != nullptr; child = child->GetNextWindow(GW_HWNDNEXT)) {
-    auto* host = dynamic_cast<KcButtonHost*>(CWnd::FromHandlePermanent(child->GetSafeHwnd()));
-    KcButtonObj* button = host != nullptr ? host->GetButtonObj() : nullptr;
-    if (button != nullptr && button->IsDefaultButton() && host->GetButton()->GetSafeHwnd() != nullptr) return host;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 // ------------------------------------------------------------ the object
@@ -129,29 +117,9 @@ bool KcTextBoxObj::SetShowScrollbars(int scrollbars) {
 
 bool KcTextBoxObj::SetPropertyEx(KcPropertyContext* context, const CString& identifier, LONG dispId,
                                  KcFieldVariant& value) {
-  KeFieldType expected = SFBool;
+  static constexpr KcFormControl::CommonRows kRows{TextDispId,   ToolTipTextDispId, LocationDispId, WidthDispId,
+                                                   HeightDispId, VisibleDispId,     EnabledDispId,  FontDispId};
   switch (dispId) {
-    case TextDispId:
-    case ToolTipTextDispId: {
-      CString text;
-      if (!value.GetString(text)) {
-        expected = SFString;
-        break;
-      }
-      if (dispId == TextDispId) return SetWindowText(text);
-      SetToolTipText(text);
-      return true;
-    }
-    case LocationDispId: {
-      KcWPoint point;
-      if (!value.GetPoint(point)) {
-        expected = SFVec2;
-        break;
-      }
-      return SetLocation(point);
-    }
-    case WidthDispId:
-    case HeightDispId: return SetClippedSize(context, identifier, dispId, value, dispId == WidthDispId);
     case BorderTypeDispId:
     case AlignmentDispId:
     case ShowScrollbarsDispId: {
@@ -159,34 +127,19 @@ bool KcTextBoxObj::SetPropertyEx(KcPropertyContext* context, const CString& iden
       const bool set = value.GetInt(number) && (dispId == BorderTypeDispId ? SetBorderType(number)
                                                 : dispId == AlignmentDispId ? SetAlignment(number)
                                                                             : SetShowScrollbars(number));
-      if (set) return true;
-      expected = SFEnum;
-      break;
+      return set || KcFormControl::ReportBadType(this, context, identifier, dispId, value, SFEnum);
     }
-    case VisibleDispId:
     case MultiLineDispId:
     case AllowTabsDispId:
-    case EnabledDispId:
     case PasswordDispId: {
       bool flag = false;
-      if (!value.GetBoolean(flag)) break;
-      if (dispId == VisibleDispId) return SetVisibility(flag);
-      (dispId == MultiLineDispId  ? m_multiLine
-       : dispId == AllowTabsDispId ? m_allowTabs
-       : dispId == EnabledDispId   ? m_enabled
-                                   : m_password)
-          .SetValue(flag);
+      if (!value.GetBoolean(flag)) return KcFormControl::ReportBadType(this, context, identifier, dispId, value, SFBool);
+      (dispId == MultiLineDispId ? m_multiLine : dispId == AllowTabsDispId ? m_allowTabs : m_password).SetValue(flag);
       return true;
     }
-    case FontDispId:
-      expected = CFInterface;
-      break;
     default:
-      if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
-      return false;
+      return KcFormControl::SetCommonProperty(this, kRows, &m_text, &m_enabled, context, identifier, dispId, value);
   }
-  if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, dispId, value, expected);
-  return false;
 }
 
 bool KcTextBoxObj::GetProperty(LONG dispId, KcFieldVariant& value) {
@@ -448,11 +401,7 @@ BOOL KcTextBoxHost::PreTranslateMessage(MSG* msg) {
         m_edit.ReplaceSel("\r\n", TRUE);
         return TRUE;
       }
-      if (KcButtonHost* button = FirstDefaultButton(GetParent())) {
-        button->GenerateClickEvent(KcFormControl::ClickDispId, 0);
-        return TRUE;
-      }
-      return FALSE;
+      return KcFormControl::ClickFirstDefaultButton(GetParent()) ? TRUE : FALSE;
     }
   }
   return KcControlHostWnd::PreTranslateMessage(msg);
