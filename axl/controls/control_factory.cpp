@@ -8,6 +8,8 @@
 #include "axl/charts3d/point_charts.h"
 #include "axl/controls/button_obj.h"
 #include "axl/controls/check_box_obj.h"
+#include "axl/controls/combo_box_obj.h"
+#include "axl/controls/list_box_obj.h"
 #include "axl/controls/control_obj.h"
 #include "axl/controls/option_button_obj.h"
 #include "axl/controls/slider_obj.h"
@@ -113,6 +115,8 @@ KcControlObj* KcBuiltInCtrlFactory::CreateControl(const CString& name, KcGraphic
     case OptionButtonObj: return new KcOptionButtonObj(name, canvas);
     case HorzSliderObj: return new KcHorzSliderObj(name, canvas);
     case VertSliderObj: return new KcVertSliderObj(name, canvas);
+    case ComboBoxObj: return new KcComboBoxObj(name, canvas);
+    case ListBoxObj: return new KcListBoxObj(name, canvas);
     case Bar3DObj: return new KcBar3DObj(name, canvas);
     case Column3DObj: return new KcColumn3DObj(name, canvas);
     case Oblique3DObj: return new KcOblique3DObj(name, canvas);
@@ -136,6 +140,8 @@ bool KcBuiltInCtrlFactory::GetPropertySet(KcPropertyInfoDLP* list) {
     case OptionButtonObj: KcOptionButtonObj::GetPropertySet(list); return true;
     case HorzSliderObj: KcHorzSliderObj::GetPropertySet(list); return true;
     case VertSliderObj: KcVertSliderObj::GetPropertySet(list); return true;
+    case ComboBoxObj: KcComboBoxObj::GetPropertySet(list); return true;
+    case ListBoxObj: KcListBoxObj::GetPropertySet(list); return true;
     case Bar3DObj:
     case Column3DObj:
     case Oblique3DObj:
