@@ -24,18 +24,6 @@
 #include "resources/sharedres/resource.h"
 #include "resources/sharedres/wormhole.h"
 
-namespace {
-
-bool ControlKeyDown() { return (::GetKeyState(VK_CONTROL) & 0x8000) != 0; }
-
-// The edit commands of Ctrl and a letter: copy, paste, cut, undo; 0 for
-// another letter.
-UINT EditCommandOf(WPARAM key) {
-  return key == 'C' ? WM_COPY : key == 'V' ? WM_PASTE : key == 'X' ? WM_CUT : key == 'Z' ? EM_UNDO : 0;
-}
-
-}  // namespace
-
 const KcOptionListObj::ListRows KcComboBoxObj::kListRows{
     OptionListDispId, {ValueListDispId, 12, 14, 16, 18, 20}, {ValueDispId, 13, 15, 17, 19, 21}, SortDispId};
 
@@ -208,7 +196,7 @@ BOOL KcComboBoxEditCtrl::PreTranslateMessage(MSG* msg) {
       ::DispatchMessageA(msg);
       return TRUE;
     }
-    if (const UINT command = ControlKeyDown() ? EditCommandOf(msg->wParam) : 0; command != 0) {
+    if (const UINT command = KcFormControl::ClipboardCommandOf(msg->wParam); command != 0) {
       SendMessage(command, 0, 0);
       return TRUE;
     }

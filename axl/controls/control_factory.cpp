@@ -12,6 +12,7 @@
 #include "axl/controls/list_box_obj.h"
 #include "axl/controls/control_obj.h"
 #include "axl/controls/option_button_obj.h"
+#include "axl/controls/rich_text_obj.h"
 #include "axl/controls/slider_obj.h"
 #include "axl/controls/text_box_obj.h"
 #include "axl/controls/web_browser_obj.h"
@@ -109,6 +110,7 @@ CString KcBuiltInCtrlFactory::szGetControlType(int type) {
 
 KcControlObj* KcBuiltInCtrlFactory::CreateControl(const CString& name, KcGraphicCanvas* canvas) {
   switch (m_controlType) {
+    case RichTextObj: return new KcRichTextObj(name, canvas);
     case ButtonObj: return new KcButtonObj(name, canvas);
     case TextBoxObj: return new KcTextBoxObj(name, canvas);
     case CheckBoxObj: return new KcCheckBoxObj(name, canvas);
@@ -134,6 +136,7 @@ KcControlObj* KcBuiltInCtrlFactory::CreateControl(const CString& name, KcGraphic
 bool KcBuiltInCtrlFactory::GetPropertySet(KcPropertyInfoDLP* list) {
   if (list == nullptr) return false;
   switch (m_controlType) {
+    case RichTextObj: KcRichTextObj::GetPropertySet(list); return true;
     case ButtonObj: KcButtonObj::GetPropertySet(list); return true;
     case TextBoxObj: KcTextBoxObj::GetPropertySet(list); return true;
     case CheckBoxObj: KcCheckBoxObj::GetPropertySet(list); return true;

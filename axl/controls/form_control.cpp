@@ -127,6 +127,11 @@ void KcFormControl::RaiseAfterDefault(CWnd* window, UINT message, WPARAM wParam)
   }
 }
 
+UINT KcFormControl::ClipboardCommandOf(WPARAM key) {
+  if ((::GetKeyState(VK_CONTROL) & 0x8000) == 0) return 0;
+  return key == 'C' ? WM_COPY : key == 'V' ? WM_PASTE : key == 'X' ? WM_CUT : key == 'Z' ? EM_UNDO : 0;
+}
+
 bool KcFormControl::ReportBadType(KcControlObj* control, KcPropertyContext* context, const CString& identifier,
                                   LONG dispId, KcFieldVariant& value, KeFieldType expected) {
   if (context != nullptr) context->ReportCannotSetValueBadType(control, identifier, dispId, value, expected);

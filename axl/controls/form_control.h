@@ -86,6 +86,10 @@ class KcFormControl {
   // Key up and the focus events of the message.
   static void RaiseAfterDefault(CWnd* window, UINT message, WPARAM wParam);
 
+  // The edit command (copy, paste, cut, undo) of C, V, X or Z pressed
+  // with Ctrl; 0 for another key or without Ctrl.
+  static UINT ClipboardCommandOf(WPARAM key);
+
   // The name of a shared event id (a string that cannot be loaded is shown,
   // 1016, and answers false); false for another id.
   static bool GetStandardEventName(LONG dispId, CString& name);

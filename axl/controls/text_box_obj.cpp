@@ -20,12 +20,6 @@
 #include "resources/sharedres/resource.h"
 #include "resources/sharedres/wormhole.h"
 
-namespace {
-
-bool ControlKeyDown() { return (::GetKeyState(VK_CONTROL) & 0x8000) != 0; }
-
-}  // namespace
-
 // ------------------------------------------------------------ the object
 
 KcTextBoxObj::KcTextBoxObj(const CString& name, KcGraphicCanvas* canvas) : KcControlObj(name, canvas, TabbedBorder) {
@@ -222,13 +216,9 @@ LRESULT KcTextBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_KEYDOWN && host != nullptr) {
     MSG key{m_hWnd, message, wParam, lParam, 0, {0, 0}};
     if ((wParam == VK_TAB || wParam == VK_RETURN) && host->PreTranslateMessage(&key)) return 0;
-    if (ControlKeyDown()) {
-      const UINT command = wParam == 'C' ? WM_COPY : wParam == 'V' ? WM_PASTE : wParam == 'X' ? WM_CUT
-                           : wParam == 'Z' ? EM_UNDO : 0;
-      if (command != 0) {
-        SendMessage(command, 0, 0);
-        return 0;
-      }
+    if (const UINT command = KcFormControl::ClipboardCommandOf(wParam); command != 0) {
+      SendMessage(command, 0, 0);
+      return 0;
     }
   }
   if (KcFormControl::FilterMessage(this, message, wParam, lParam)) return 0;

@@ -7,7 +7,10 @@
 
 #include "axl/controls/button_obj.h"
 #include "axl/controls/check_box_obj.h"
+#include "axl/controls/combo_box_obj.h"
+#include "axl/controls/list_box_obj.h"
 #include "axl/controls/option_button_obj.h"
+#include "axl/controls/rich_text_obj.h"
 #include "axl/controls/slider_obj.h"
 #include "axl/controls/text_box_obj.h"
 #include "axl/tests/form_controls_test.h"
@@ -39,6 +42,25 @@ TEST_F(FormScene, OneOfEachShowsAtZoomOneAndTwo) {
   auto* slider = Place<KcHorzSliderObj>(10, -90, 200, 40, KcSliderObj::LocationDispId, KcSliderObj::WidthDispId,
                                         KcSliderObj::HeightDispId);
   Batch(slider, [&] { SetProperty(slider, KcSliderObj::ValueDispId, Integer(4)); });
+  auto* combo = Place<KcComboBoxObj>(200, -50, 90, 24, KcComboBoxObj::LocationDispId, KcComboBoxObj::WidthDispId,
+                                     KcComboBoxObj::HeightDispId);
+  Batch(combo, [&] {
+    SetProperty(combo, KcComboBoxObj::OptionListDispId, Text("Red\nGreen\nBlue"));
+    SetProperty(combo, KcComboBoxObj::ValueDispId, Text("Green"));
+  });
+  auto* list = Place<KcListBoxObj>(220, -90, 70, 60, KcListBoxObj::LocationDispId, KcListBoxObj::WidthDispId,
+                                   KcListBoxObj::HeightDispId);
+  Batch(list, [&] {
+    SetProperty(list, KcListBoxObj::OptionListDispId, Text("A\nB\nC"));
+    SetProperty(list, KcListBoxObj::ValueDispId, Text("B"));
+  });
+  // The rich text's location is its centre.
+  auto* rich = Place<KcRichTextObj>(110, -165, 200, 50, KcRichTextObj::LocationDispId, KcRichTextObj::WidthDispId,
+                                    KcRichTextObj::HeightDispId);
+  Batch(rich, [&] {
+    SetProperty(rich, KcRichTextObj::DocumentDispId, Path("{\\rtf1 {\\b bold} plain}"));
+    SetProperty(rich, KcRichTextObj::TitleDispId, Text("Rich"));
+  });
   for (KcControlObj* control : m_controls) ASSERT_TRUE(control->GetControlHostWnd()->IsLive());
   m_window.wnd()->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   EXPECT_TRUE(korvane::SaveWindowAsPng(
