@@ -309,6 +309,7 @@ END_MESSAGE_MAP()
 
 LRESULT KcGlyphButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (KcFormControl::FilterMessage(this, message, wParam, lParam)) return 0;
+  if (message == WM_KEYDOWN && OnRoutedKeyDown(wParam)) return 0;
   KcFormControl::RaiseBeforeDefault(this, message, wParam, lParam, &m_lastReleased);
   const LRESULT result = CButton::WindowProc(message, wParam, lParam);
   KcFormControl::RaiseAfterDefault(this, message, wParam);

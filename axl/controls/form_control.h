@@ -156,6 +156,9 @@ class KcGlyphButton : public CButton {
  protected:
   // The colour the window is erased with.
   virtual COLORREF GetBackground() const = 0;
+  // A key that went past the canvas and the host's navigation; true when
+  // the kind took it (no events, no default handling).
+  virtual bool OnRoutedKeyDown(WPARAM) { return false; }
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   afx_msg void OnDoubleClicked();
   afx_msg void OnPaint();

@@ -251,6 +251,39 @@ void KcOptionButton::OnClicked() {
   for (KcOptionButtonHost* other : changed) other->OnChildPropertyChange(KcOptionButtonObj::ValueDispId);
 }
 
+bool KcOptionButton::OnRoutedKeyDown(WPARAM key) {
+  if (key < VK_LEFT || key > VK_DOWN) return false;
+  auto* host = dynamic_cast<KcOptionButtonHost*>(KcFormControl::HostOf(this));
+  if (host == nullptr) return true;
+  // Host windows lie in the canvas window in the order they were made,
+  // the first on top: Left and Up go to the one made before.
+  CWnd* next = host->GetNextWindow(key == VK_LEFT || key == VK_UP ? GW_HWNDPREV : GW_HWNDNEXT);
+  auto* target = next != nullptr ? dynamic_cast<KcOptionButtonHost*>(CWnd::FromHandlePermanent(next->GetSafeHwnd()))
+                                 : nullptr;
+  KcOptionButtonObj* button = host->GetOptionButtonObj();
+  KcOptionButtonObj* targetObj = target != nullptr ? target->GetOptionButtonObj() : nullptr;
+  if (target == nullptr || target == host || button == nullptr || targetObj == nullptr ||
+      button->GetParent() != targetObj->GetParent())
+    return true;
+  KcOptionGroupObj* group = targetObj->GetGroup();
+  if (group == nullptr) return true;
+  KcGraphicObjDLP* members = group->GetObjects();
+  for (POSITION position = members != nullptr ? members->GetHeadPosition() : nullptr; position != nullptr;) {
+    auto* member = dynamic_cast<KcOptionButtonObj*>(members->GetNext(position));
+    auto* memberHost = member != nullptr ? dynamic_cast<KcOptionButtonHost*>(member->GetControlHostWnd()) : nullptr;
+    if (memberHost == nullptr || memberHost->GetButton()->GetSafeHwnd() == nullptr) continue;
+    memberHost->GetButton()->SetSelected(member == targetObj);
+    memberHost->GetButton()->Invalidate(FALSE);
+  }
+  target->GetButton()->SetFocus();
+  const int index = group->IndexOf(targetObj);
+  if (group->GetValue() != index) {
+    group->ButtonSetValue(index);
+    KcControlObj::OnGlyphPropertyChange(group, KcOptionGroupObj::ValueDispId);
+  }
+  return true;
+}
+
 void KcOptionButton::Draw(CDC* dc, CRect rect, int kind) {
   auto* host = dynamic_cast<KcOptionButtonHost*>(KcFormControl::HostOf(this));
   KcOptionButtonObj* button = host != nullptr ? host->GetOptionButtonObj() : nullptr;
