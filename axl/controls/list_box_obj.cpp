@@ -1,6 +1,10 @@
 #include "axl/controls/list_box_obj.h"
 
+#include <algorithm>
+#include <cctype>
 #include <new>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "axl/controls/button_obj.h"
@@ -19,6 +23,17 @@
 #include "resources/sharedres/gpk_shapes.h"
 #include "resources/sharedres/resource.h"
 #include "resources/sharedres/wormhole.h"
+
+namespace {
+
+// The text with its ASCII letters in lower case.
+std::string FoldedText(const CString& text) {
+  std::string folded(text);
+  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return folded;
+}
+
+}  // namespace
 
 const KcOptionListObj::ListRows KcListBoxObj::kListRows{
     OptionListDispId, {ValueListDispId, 12, 14, 16, 18, 20}, {ValueDispId, 13, 15, 17, 19, 21}, SortDispId};
@@ -370,14 +385,38 @@ bool KcListBoxHost::UpdateSelection() {
   if (byValue) SplitLines(valueLines, valueListText);
   SplitLines(wanted, valueText);
   SplitLines(options, optionText);
+  // Several wanted lines look up indexes made once: the first value line of
+  // each text (as FindLine finds it) and the first item of each text with
+  // ASCII letters folded (as LB_FINDSTRINGEXACT compares).
+  const bool indexed = wanted.GetSize() > 1;
+  std::unordered_map<std::string, short> valueIndex;
+  std::unordered_map<std::string, int> itemIndex;
+  if (indexed) {
+    for (INT_PTR i = valueLines.GetSize() - 1; i >= 0; --i) valueIndex[std::string(valueLines[i])] = static_cast<short>(i);
+    for (int item = m_list.GetCount() - 1; item >= 0; --item) {
+      CString text;
+      m_list.GetText(item, text);
+      itemIndex[FoldedText(text)] = item;
+    }
+  }
   const bool multiple = box->GetMultipleSel();
   for (INT_PTR w = 0; w < wanted.GetSize(); ++w) {
     CString piece = wanted[w];
     if (byValue) {
-      const short i = FindLine(piece, valueLines);
+      short i = -1;
+      if (!indexed) {
+        i = FindLine(piece, valueLines);
+      } else if (auto found = valueIndex.find(std::string(piece)); found != valueIndex.end()) {
+        i = found->second;
+      }
       piece = i >= 0 && i < options.GetSize() ? options[i] : CString();
     }
-    const int item = m_list.FindStringExact(-1, piece);
+    int item = LB_ERR;
+    if (!indexed) {
+      item = m_list.FindStringExact(-1, piece);
+    } else if (auto found = itemIndex.find(FoldedText(piece)); found != itemIndex.end()) {
+      item = found->second;
+    }
     if (item == LB_ERR) continue;
     if (!multiple) {
       m_list.SetCurSel(item);

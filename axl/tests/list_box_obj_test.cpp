@@ -73,6 +73,8 @@ TEST_F(ListBox, ATooShortValueListReadsEmptyAndNoListReadsTheOptions) {
   SetValue(box, "c");
   EXPECT_EQ(Selected(box), "C\n") << "case ignored";
   EXPECT_EQ(Read(box), "C\n");
+  SetValue(box, "b\nA");
+  EXPECT_EQ(Selected(box), "A\n") << "one choice: the last line that matches, case ignored";
 }
 
 TEST_F(ListBox, AProgramsSelectionRaisesNoChangeAndTheUsersDoes) {
