@@ -26,6 +26,7 @@
 #include "platform/afx/wnd.h"
 #include "platform/user/input.h"
 #include "platform/user/painting.h"
+#include "platform/user/scroll_bar.h"
 #include "resources/sharedres/axl_data.h"
 #include "resources/sharedres/axl_forms.h"
 #include "resources/sharedres/resource.h"
@@ -269,6 +270,44 @@ void KcFormControl::ClickDefaultButtons(CWnd* canvasWindow) {
     KcButtonObj* button = host->GetButtonObj();
     if (button != nullptr && button->IsDefaultButton()) host->GenerateClickEvent(ClickDispId, 0);
   }
+}
+
+bool KcFormControl::PrintScrollBars(CWnd* window, CDC* dc, const CRect& client, int roomRight, int roomBelow) {
+  struct Bar {
+    int which;
+    DWORD style;
+    UINT id;
+    int width, height, x, y;
+  };
+  const Bar bars[] = {
+      {SB_VERT, SBS_VERT | SBS_LEFTALIGN, 100, roomRight, client.Height(), client.right, client.top},
+      {SB_HORZ, SBS_HORZ | SBS_TOPALIGN, 101, client.Width(), roomBelow, client.left, client.bottom},
+  };
+  for (const Bar& bar : bars) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
+    if (bar.width <= 0 || bar.height <= 0 || !::GetScrollInfo(window->GetSafeHwnd(), bar.which, &info)) continue;
+    const HWND scroll = ::CreateWindowExA(0, "SCROLLBAR", nullptr, WS_CHILD | bar.style, 0, 0, bar.width, bar.height,
+                                          window->GetSafeHwnd(), reinterpret_cast<HMENU>(static_cast<UINT_PTR>(bar.id)),
+                                          nullptr, nullptr);
+    if (scroll == nullptr) continue;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    ::SetScrollInfo(scroll, SB_CTL, &info, FALSE);
+    CClientDC screen(nullptr);
+    CDC memory;
+    CBitmap bitmap;
+    const bool made = memory.CreateCompatibleDC(&screen) && bitmap.CreateCompatibleBitmap(&screen, bar.width, bar.height);
+    if (made) {
+      CBitmap* old = memory.SelectObject(&bitmap);
+      ::SendMessageA(scroll, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory.GetSafeHdc()), PRF_OWNED);
+      dc->BitBlt(bar.x, bar.y, bar.width, bar.height, &memory, 0, 0, SRCCOPY);
+      memory.SelectObject(old);
+    }
+    ::DestroyWindow(scroll);
+    if (!made) return false;
+  }
+  return true;
 }
 
 bool KcFormControl::ClickFirstDefaultButton(CWnd* canvasWindow) {

@@ -129,6 +129,15 @@ class KcFormControl {
   // the canvas window.
   static CPoint GetPrintOffset(const KcControlObj* control, CWnd* window, CDC* dc);
 
+  // The scroll bars of a control window printed beside its client area R
+  // (the window's client rectangle at (0, 0) of the context): with room to
+  // its right, a vertical bar of that width and R's height at (R.right,
+  // R.top); with room below, a horizontal bar at (R.left, R.bottom) of R's
+  // width. Each is a scroll bar made for the moment with the window's
+  // scroll information and printed through WM_PRINTCLIENT; a bar without
+  // scroll information is left out. False when a bitmap cannot be made.
+  static bool PrintScrollBars(CWnd* window, CDC* dc, const CRect& client, int roomRight, int roomBelow);
+
   // Clicks (Click with Button 0) every push button of the canvas window
   // that is a default button, enabled or not.
   static void ClickDefaultButtons(CWnd* canvasWindow);

@@ -312,8 +312,11 @@ LRESULT KcListBoxCtrl::OnPrint(WPARAM wParam, LPARAM lParam) {
   DefWindowProc(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory.GetSafeHdc()), PRF_CLIENT);
   dc->BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
   ::DeleteObject(::SelectObject(memory.GetSafeHdc(), old));
+  // The vertical scroll bar beside the items; the edge takes 4 of the
+  // window's width.
+  const bool bars = KcFormControl::PrintScrollBars(this, dc, client, window.Width() - client.Width() - 4, 0);
   dc->SetWindowOrg(origin);
-  return 1;
+  return bars ? 1 : -1;
 }
 
 // -------------------------------------------------------------- the host

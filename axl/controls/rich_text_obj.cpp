@@ -298,10 +298,11 @@ LRESULT KcRichText::OnPrint(WPARAM wParam, LPARAM lParam) {
   CRect place;
   text->GetClientRect(place);
   CPoint offset = place.TopLeft();
+  int border = 0;
   if (text->GetBorderType() == KcControlObj::SunkenBorder) {
-    int ux = 1, uy = 1, bx = 0, by = 0;
-    text->GetBorderSize(ux, uy, bx, by);
-    offset.Offset(bx, bx);
+    int ux = 1, uy = 1, by = 0;
+    text->GetBorderSize(ux, uy, border, by);
+    offset.Offset(border, border);
   }
   const CPoint origin = dc->OffsetWindowOrg(-offset.x, -offset.y);
   CRect window, client;
@@ -330,8 +331,10 @@ LRESULT KcRichText::OnPrint(WPARAM wParam, LPARAM lParam) {
   FormatRange(nullptr, FALSE);
   dc->BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
   ::DeleteObject(::SelectObject(memory.GetSafeHdc(), old));
+  const bool bars = KcFormControl::PrintScrollBars(this, dc, client, place.Width() - 2 * border - client.Width(),
+                                                   place.Height() - 2 * border - client.Height());
   dc->SetWindowOrg(origin);
-  return 1;
+  return bars ? 1 : -1;
 }
 
 // -------------------------------------------------------------- the host

@@ -282,11 +282,12 @@ LRESULT KcTextBox::OnPrint(WPARAM wParam, LPARAM lParam) {
     return 1;
   }
   // On a printer: the edit paints into a bitmap of its size, copied to the
-  // control's place inside a sunken border.
+  // control's place inside a sunken border, its scroll bars beside.
+  int border = 0;
   if (box->GetBorderType() == KcControlObj::SunkenBorder) {
-    int ux = 1, uy = 1, bx = 0, by = 0;
-    box->GetBorderSize(ux, uy, bx, by);
-    offset.Offset(bx, bx);
+    int ux = 1, uy = 1, by = 0;
+    box->GetBorderSize(ux, uy, border, by);
+    offset.Offset(border, border);
   }
   const CPoint origin = dc->OffsetWindowOrg(-offset.x, -offset.y);
   CRect client;
@@ -301,8 +302,12 @@ LRESULT KcTextBox::OnPrint(WPARAM wParam, LPARAM lParam) {
   DefWindowProc(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory.GetSafeHdc()), PRF_CLIENT);
   dc->BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
   ::DeleteObject(::SelectObject(memory.GetSafeHdc(), old));
+  CRect place;
+  box->GetClientRect(place);
+  const bool bars = KcFormControl::PrintScrollBars(this, dc, client, place.Width() - 2 * border - client.Width(),
+                                                   place.Height() - 2 * border - client.Height());
   dc->SetWindowOrg(origin);
-  return 1;
+  return bars ? 1 : -1;
 }
 
 // -------------------------------------------------------------- the host

@@ -132,6 +132,9 @@ TEST_F(RichText, PrintingDrawsTheTextInsideItsRectangle) {
   EXPECT_GT(dark, 20) << "the text's pixels";
   EXPECT_EQ(outside, 0) << "nothing outside the control's rectangle";
   EXPECT_EQ(memory.GetPixel(place.left + 4, place.bottom - 24), RGB(255, 255, 255)) << "the window's colour";
+  EXPECT_NE(memory.GetPixel(place.right - 6, (place.top + place.bottom) / 2), RGB(255, 0, 255)) << "the vertical bar";
+  EXPECT_NE(memory.GetPixel((place.left + place.right) / 2, place.bottom - 6), RGB(255, 0, 255))
+      << "the horizontal bar";
   memory.SelectObject(old);
 
   // The same onto a page of the default printer, for people to look at.
