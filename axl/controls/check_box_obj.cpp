@@ -69,12 +69,7 @@ void KcCheckBoxObj::GetPropertySet(KcPropertyInfoDLP* list) {
 }
 
 bool KcCheckBoxObj::ClassObjectGetEventDispIds(CDWordArray& ids) {
-  static constexpr LONG kIds[] = {KcFormControl::ClickDispId,     KcFormControl::DblClickDispId,
-                                  KcFormControl::KeyDownDispId,   KcFormControl::KeyPressDispId,
-                                  KcFormControl::KeyUpDispId,     KcFormControl::MouseDownDispId,
-                                  KcFormControl::MouseMoveDispId, KcFormControl::MouseUpDispId,
-                                  KcFormControl::GotFocusDispId,  KcFormControl::LostFocusDispId};
-  for (LONG id : kIds) ids.Add(static_cast<DWORD>(id));
+  KcFormControl::AddStandardEventDispIds(ids);
   return true;
 }
 

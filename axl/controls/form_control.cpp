@@ -172,6 +172,12 @@ bool KcFormControl::SetCommonProperty(KcControlObj* control, const CommonRows& r
   return false;
 }
 
+void KcFormControl::AddStandardEventDispIds(CDWordArray& ids) {
+  static constexpr LONG kIds[] = {ClickDispId,     DblClickDispId, KeyDownDispId,  KeyPressDispId, KeyUpDispId,
+                                  MouseDownDispId, MouseMoveDispId, MouseUpDispId, GotFocusDispId, LostFocusDispId};
+  for (LONG id : kIds) ids.Add(static_cast<DWORD>(id));
+}
+
 bool KcFormControl::GetStandardEventName(LONG dispId, CString& name) {
   struct Event {
     LONG dispId;
@@ -321,6 +327,40 @@ bool KcFormControl::ClickFirstDefaultButton(CWnd* canvasWindow) {
     }
   }
   return false;
+}
+
+// ---------------------------------------------------------- edit clicks
+
+namespace {
+
+bool IsPress(UINT m) { return m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN; }
+bool IsRelease(UINT m) { return m == WM_LBUTTONUP || m == WM_RBUTTONUP || m == WM_MBUTTONUP; }
+bool IsDoubleClick(UINT m) { return m == WM_LBUTTONDBLCLK || m == WM_RBUTTONDBLCLK || m == WM_MBUTTONDBLCLK; }
+
+}  // namespace
+
+void KcEditClicks::BeforeDefault(CWnd* window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (IsPress(message)) {
+    m_armed = true;
+    m_clicked = false;
+  }
+  if (!IsDoubleClick(message)) KcFormControl::RaiseBeforeDefault(window, message, wParam, lParam, &m_lastReleased);
+}
+
+void KcEditClicks::AfterDefault(CWnd* window, UINT message, WPARAM wParam) {
+  if (message == WM_KEYUP) KcFormControl::RaiseAfterDefault(window, message, wParam);
+  if (message == WM_KILLFOCUS) Disarm();
+  KcControlHostWnd* host = KcFormControl::HostOf(window);
+  if (host == nullptr) return;
+  if (IsRelease(message) && m_armed) {
+    host->GenerateClickEvent(KcFormControl::ClickDispId, static_cast<short>(m_lastReleased));
+    m_armed = false;
+    m_clicked = true;
+  }
+  if (IsDoubleClick(message) && m_clicked) {
+    host->GenerateDblClickEvent(KcFormControl::DblClickDispId);
+    m_clicked = false;
+  }
 }
 
 // ------------------------------------------------------ glyph buttons

@@ -90,6 +90,9 @@ class KcFormControl {
   // with Ctrl; 0 for another key or without Ctrl.
   static UINT ClipboardCommandOf(WPARAM key);
 
+  // Click, DblClick, KeyDown, KeyPress, KeyUp, MouseDown, MouseMove,
+  // MouseUp, GotFocus and LostFocus, in that order.
+  static void AddStandardEventDispIds(CDWordArray& ids);
   // The name of a shared event id (a string that cannot be loaded is shown,
   // 1016, and answers false); false for another id.
   static bool GetStandardEventName(LONG dispId, CString& name);
@@ -146,6 +149,24 @@ class KcFormControl {
   // window order, that is a default button with a live window; false
   // without one.
   static bool ClickFirstDefaultButton(CWnd* canvasWindow);
+};
+
+// The clicks of a window that makes its own (text box, rich text): a
+// button going up after it went down in the window is Click with that
+// button, a double click after a click DblClick; focus lost disarms.
+class KcEditClicks {
+ public:
+  // Arms on a press and raises the key and mouse events before the
+  // window's default handling (a double click raises none of them).
+  void BeforeDefault(CWnd* window, UINT message, WPARAM wParam, LPARAM lParam);
+  // Key up after the default handling, then Click or DblClick.
+  void AfterDefault(CWnd* window, UINT message, WPARAM wParam);
+  void Disarm() { m_armed = m_clicked = false; }
+
+ private:
+  bool m_armed = false;
+  bool m_clicked = false;
+  int m_lastReleased = 0;
 };
 
 // The window of an owner-drawn glyph button (check box, option button): the

@@ -91,13 +91,9 @@ void KcListBoxObj::GetPropertySet(KcPropertyInfoDLP* list) {
 }
 
 bool KcListBoxObj::ClassObjectGetEventDispIds(CDWordArray& ids) {
-  static constexpr LONG kIds[] = {KcFormControl::ClickDispId,     KcFormControl::DblClickDispId,
-                                  KcFormControl::KeyDownDispId,   KcFormControl::KeyPressDispId,
-                                  KcFormControl::KeyUpDispId,     KcFormControl::MouseDownDispId,
-                                  KcFormControl::MouseMoveDispId, KcFormControl::MouseUpDispId,
-                                  KcFormControl::GotFocusDispId,  KcFormControl::LostFocusDispId,
-                                  ChangeDispId,                   ScrollDispId};
-  for (LONG id : kIds) ids.Add(static_cast<DWORD>(id));
+  KcFormControl::AddStandardEventDispIds(ids);
+  ids.Add(static_cast<DWORD>(ChangeDispId));
+  ids.Add(static_cast<DWORD>(ScrollDispId));
   return true;
 }
 

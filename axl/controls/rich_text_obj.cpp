@@ -96,13 +96,9 @@ void KcRichTextObj::GetPropertySet(KcPropertyInfoDLP* list) {
 }
 
 bool KcRichTextObj::ClassObjectGetEventDispIds(CDWordArray& ids) {
-  static constexpr LONG kIds[] = {KcFormControl::ClickDispId,     KcFormControl::DblClickDispId,
-                                  KcFormControl::KeyDownDispId,   KcFormControl::KeyPressDispId,
-                                  KcFormControl::KeyUpDispId,     KcFormControl::MouseDownDispId,
-                                  KcFormControl::MouseMoveDispId, KcFormControl::MouseUpDispId,
-                                  KcFormControl::GotFocusDispId,  KcFormControl::LostFocusDispId,
-                                  ChangeDispId,                   SelChangeDispId};
-  for (LONG id : kIds) ids.Add(static_cast<DWORD>(id));
+  KcFormControl::AddStandardEventDispIds(ids);
+  ids.Add(static_cast<DWORD>(ChangeDispId));
+  ids.Add(static_cast<DWORD>(SelChangeDispId));
   return true;
 }
 
@@ -233,25 +229,9 @@ LRESULT KcRichText::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     default: break;
   }
   if (KcFormControl::FilterMessage(this, message, wParam, lParam)) return 0;
-  const bool press = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
-  const bool release = message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP;
-  const bool doubleClick = message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
-  if (press) {
-    m_armed = true;
-    m_clicked = false;
-  }
-  if (!doubleClick) KcFormControl::RaiseBeforeDefault(this, message, wParam, lParam, &m_lastReleased);
+  m_clicks.BeforeDefault(this, message, wParam, lParam);
   const LRESULT result = CRichEditCtrlEx::WindowProc(message, wParam, lParam);
-  if (message == WM_KEYUP) KcFormControl::RaiseAfterDefault(this, message, wParam);
-  if (host != nullptr && release && m_armed) {
-    host->GenerateClickEvent(KcFormControl::ClickDispId, static_cast<short>(m_lastReleased));
-    m_armed = false;
-    m_clicked = true;
-  }
-  if (host != nullptr && doubleClick && m_clicked) {
-    host->GenerateDblClickEvent(KcFormControl::DblClickDispId);
-    m_clicked = false;
-  }
+  m_clicks.AfterDefault(this, message, wParam);
   return result;
 }
 
@@ -261,7 +241,7 @@ void KcRichText::OnSetFocusNotify() {
 }
 
 void KcRichText::OnKillFocusNotify() {
-  m_armed = m_clicked = false;
+  m_clicks.Disarm();
   if (KcControlHostWnd* host = KcFormControl::HostOf(this))
     host->GenerateEvent(CustomEvent, KcFormControl::LostFocusDispId, nullptr);
 }

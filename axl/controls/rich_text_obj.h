@@ -14,6 +14,7 @@
 
 #include "axl/controls/control_host_wnd.h"
 #include "axl/controls/control_obj.h"
+#include "axl/controls/form_control.h"
 #include "gpk/props/path_field.h"
 #include "winext/controls/rich_edit_ctrl_ex.h"
 
@@ -80,9 +81,7 @@ class KcRichText : public CRichEditCtrlEx {
   DECLARE_MESSAGE_MAP()
 
  private:
-  bool m_armed = false;
-  bool m_clicked = false;
-  int m_lastReleased = 0;
+  KcEditClicks m_clicks;
 };
 
 class KcRichTextHost : public KcControlHostWnd {
