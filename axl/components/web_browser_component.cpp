@@ -15,6 +15,7 @@
 #include "axl/world/world_path_gate.h"
 #include "platform/afx/ole/dispatch_map.h"
 #include "platform/gdi/gdi.h"
+#include "platform/afx/ole/dispatch_map.h"
 #include "platform/kernel/shell_opener.h"
 #include "platform/ole/connection_point.h"
 #include "platform/ole/control.h"

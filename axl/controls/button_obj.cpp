@@ -146,37 +146,13 @@ bool KcButtonObj::ClassObjectGetEventParams(LONG dispId, KcVariableDLP* params) 
 
 bool KcButtonObj::SetPropertyEx(KcPropertyContext* context, const CString& identifier, LONG dispId,
                                 KcFieldVariant& value) {
-  KeFieldType expected = SFString;
+  static constexpr KcFormControl::CommonRows kRows{CaptionDispId, ToolTipTextDispId, LocationDispId, WidthDispId,
+                                                   HeightDispId,  VisibleDispId,     EnabledDispId,  FontDispId};
   switch (dispId) {
-    case CaptionDispId:
-    case ToolTipTextDispId: {
-      CString text;
-      if (!value.GetString(text)) break;
-      if (dispId == CaptionDispId) return SetCaption(text);
-      SetToolTipText(text);
-      return true;
-    }
-    case LocationDispId: {
-      KcWPoint point;
-      if (!value.GetPoint(point)) {
-        expected = SFVec2;
-        break;
-      }
-      return SetLocation(point);
-    }
-    case WidthDispId:
-    case HeightDispId:
-      return SetClippedSize(context, identifier, dispId, value, dispId == WidthDispId);
-    case VisibleDispId:
-    case DefaultButtonDispId:
-    case EnabledDispId: {
+    case DefaultButtonDispId: {
       bool flag = false;
-      if (!value.GetBoolean(flag)) {
-        expected = SFBool;
-        break;
-      }
-      if (dispId == VisibleDispId) return SetVisibility(flag);
-      (dispId == DefaultButtonDispId ? m_defaultButton : m_enabled).SetValue(flag);
+      if (!value.GetBoolean(flag)) return KcFormControl::ReportBadType(this, context, identifier, dispId, value, SFBool);
+      m_defaultButton.SetValue(flag);
       return true;
     }
     case ImageDispId:
@@ -184,22 +160,14 @@ bool KcButtonObj::SetPropertyEx(KcPropertyContext* context, const CString& ident
     case ImageDownDispId:
     case ImageDisabledDispId: {
       CString path;
-      if (!value.GetPath(path)) {
-        expected = SFPath;
-        break;
-      }
+      if (!value.GetPath(path)) return KcFormControl::ReportBadType(this, context, identifier, dispId, value, SFPath);
       SetImageProperty(context, dispId, path);
       return true;
     }
-    case FontDispId:
-      expected = CFInterface;
-      break;
     default:
-      if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
-      return false;
+      return KcFormControl::SetCommonProperty(this, kRows, &m_caption, &m_enabled, context, identifier, dispId,
+                                              value);
   }
-  if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, dispId, value, expected);
-  return false;
 }
 
 bool KcButtonObj::GetProperty(LONG dispId, KcFieldVariant& value) {

@@ -69,12 +69,7 @@ void KcCheckBoxObj::GetPropertySet(KcPropertyInfoDLP* list) {
 }
 
 bool KcCheckBoxObj::ClassObjectGetEventDispIds(CDWordArray& ids) {
-  static constexpr LONG kIds[] = {KcFormControl::ClickDispId,     KcFormControl::DblClickDispId,
-                                  KcFormControl::KeyDownDispId,   KcFormControl::KeyPressDispId,
-                                  KcFormControl::KeyUpDispId,     KcFormControl::MouseDownDispId,
-                                  KcFormControl::MouseMoveDispId, KcFormControl::MouseUpDispId,
-                                  KcFormControl::GotFocusDispId,  KcFormControl::LostFocusDispId};
-  for (LONG id : kIds) ids.Add(static_cast<DWORD>(id));
+  KcFormControl::AddStandardEventDispIds(ids);
   return true;
 }
 
@@ -94,62 +89,24 @@ bool KcCheckBoxObj::SetCheckValue(int value) {
 
 bool KcCheckBoxObj::SetPropertyEx(KcPropertyContext* context, const CString& identifier, LONG dispId,
                                   KcFieldVariant& value) {
-  KeFieldType expected = SFString;
+  static constexpr KcFormControl::CommonRows kRows{CaptionDispId, ToolTipTextDispId, LocationDispId, WidthDispId,
+                                                   HeightDispId,  VisibleDispId,     EnabledDispId,  FontDispId};
   switch (dispId) {
     case ValueDispId: {
       int check = 0;
       if (value.GetInt(check) && SetCheckValue(check)) return true;
-      expected = SFEnum;
-      break;
-    }
-    case CaptionDispId:
-    case ToolTipTextDispId: {
-      CString text;
-      if (!value.GetString(text)) break;
-      if (dispId == CaptionDispId) return SetCaption(text);
-      SetToolTipText(text);
-      return true;
-    }
-    case LocationDispId: {
-      KcWPoint point;
-      if (!value.GetPoint(point)) {
-        expected = SFVec2;
-        break;
-      }
-      return SetLocation(point);
-    }
-    case WidthDispId:
-    case HeightDispId:
-      return SetClippedSize(context, identifier, dispId, value, dispId == WidthDispId);
-    case VisibleDispId:
-    case EnabledDispId: {
-      bool flag = false;
-      if (!value.GetBoolean(flag)) {
-        expected = SFBool;
-        break;
-      }
-      if (dispId == VisibleDispId) return SetVisibility(flag);
-      m_enabled.SetValue(flag);
-      return true;
+      return KcFormControl::ReportBadType(this, context, identifier, dispId, value, SFEnum);
     }
     case BkgdColorDispId: {
       COLORREF colour = 0;
-      if (!value.GetColor(colour)) {
-        expected = SFColor;
-        break;
-      }
+      if (!value.GetColor(colour)) return KcFormControl::ReportBadType(this, context, identifier, dispId, value, SFColor);
       SetBkgdColor(colour);
       return true;
     }
-    case FontDispId:
-      expected = CFInterface;
-      break;
     default:
-      if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
-      return false;
+      return KcFormControl::SetCommonProperty(this, kRows, &m_caption, &m_enabled, context, identifier, dispId,
+                                              value);
   }
-  if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, dispId, value, expected);
-  return false;
 }
 
 bool KcCheckBoxObj::GetProperty(LONG dispId, KcFieldVariant& value) {

@@ -8,8 +8,11 @@
 #include "axl/charts3d/point_charts.h"
 #include "axl/controls/button_obj.h"
 #include "axl/controls/check_box_obj.h"
+#include "axl/controls/combo_box_obj.h"
+#include "axl/controls/list_box_obj.h"
 #include "axl/controls/control_obj.h"
 #include "axl/controls/option_button_obj.h"
+#include "axl/controls/rich_text_obj.h"
 #include "axl/controls/slider_obj.h"
 #include "axl/controls/text_box_obj.h"
 #include "axl/controls/web_browser_obj.h"
@@ -107,12 +110,15 @@ CString KcBuiltInCtrlFactory::szGetControlType(int type) {
 
 KcControlObj* KcBuiltInCtrlFactory::CreateControl(const CString& name, KcGraphicCanvas* canvas) {
   switch (m_controlType) {
+    case RichTextObj: return new KcRichTextObj(name, canvas);
     case ButtonObj: return new KcButtonObj(name, canvas);
     case TextBoxObj: return new KcTextBoxObj(name, canvas);
     case CheckBoxObj: return new KcCheckBoxObj(name, canvas);
     case OptionButtonObj: return new KcOptionButtonObj(name, canvas);
     case HorzSliderObj: return new KcHorzSliderObj(name, canvas);
     case VertSliderObj: return new KcVertSliderObj(name, canvas);
+    case ComboBoxObj: return new KcComboBoxObj(name, canvas);
+    case ListBoxObj: return new KcListBoxObj(name, canvas);
     case Bar3DObj: return new KcBar3DObj(name, canvas);
     case Column3DObj: return new KcColumn3DObj(name, canvas);
     case Oblique3DObj: return new KcOblique3DObj(name, canvas);
@@ -130,12 +136,15 @@ KcControlObj* KcBuiltInCtrlFactory::CreateControl(const CString& name, KcGraphic
 bool KcBuiltInCtrlFactory::GetPropertySet(KcPropertyInfoDLP* list) {
   if (list == nullptr) return false;
   switch (m_controlType) {
+    case RichTextObj: KcRichTextObj::GetPropertySet(list); return true;
     case ButtonObj: KcButtonObj::GetPropertySet(list); return true;
     case TextBoxObj: KcTextBoxObj::GetPropertySet(list); return true;
     case CheckBoxObj: KcCheckBoxObj::GetPropertySet(list); return true;
     case OptionButtonObj: KcOptionButtonObj::GetPropertySet(list); return true;
     case HorzSliderObj: KcHorzSliderObj::GetPropertySet(list); return true;
     case VertSliderObj: KcVertSliderObj::GetPropertySet(list); return true;
+    case ComboBoxObj: KcComboBoxObj::GetPropertySet(list); return true;
+    case ListBoxObj: KcListBoxObj::GetPropertySet(list); return true;
     case Bar3DObj:
     case Column3DObj:
     case Oblique3DObj:

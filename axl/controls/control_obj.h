@@ -286,6 +286,9 @@ class KcControlObj : public KcGraphicObj {
   void ComputeBoundingBox() {}
 
  protected:
+  // Sets the rows the form controls share, the clipped sizes among them.
+  friend class KcFormControl;
+
   KcControlObj(const CString& name, KcGraphicCanvas* canvas, KeBorderType borderType);
   // Deletes the window objects (destroying live windows) and releases the
   // binding.

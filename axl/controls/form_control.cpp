@@ -15,6 +15,8 @@
 #include "gpk/props/field_variant.h"
 #include "gpk/props/property_context.h"
 #include "gpk/props/property_target.h"
+#include "gpk/props/bool_field.h"
+#include "gpk/props/string_field.h"
 #include "datapak/ui_utilities.h"
 #include "platform/afx/dc.h"
 #include "platform/afx/extension_module.h"
@@ -24,6 +26,7 @@
 #include "platform/afx/wnd.h"
 #include "platform/user/input.h"
 #include "platform/user/painting.h"
+#include "platform/user/scroll_bar.h"
 #include "resources/sharedres/axl_data.h"
 #include "resources/sharedres/axl_forms.h"
 #include "resources/sharedres/resource.h"
@@ -123,6 +126,56 @@ void KcFormControl::RaiseAfterDefault(CWnd* window, UINT message, WPARAM wParam)
     case WM_KILLFOCUS: host->GenerateEvent(CustomEvent, LostFocusDispId, nullptr); break;
     default: break;
   }
+}
+
+UINT KcFormControl::ClipboardCommandOf(WPARAM key) {
+  if ((::GetKeyState(VK_CONTROL) & 0x8000) == 0) return 0;
+  return key == 'C' ? WM_COPY : key == 'V' ? WM_PASTE : key == 'X' ? WM_CUT : key == 'Z' ? EM_UNDO : 0;
+}
+
+bool KcFormControl::ReportBadType(KcControlObj* control, KcPropertyContext* context, const CString& identifier,
+                                  LONG dispId, KcFieldVariant& value, KeFieldType expected) {
+  if (context != nullptr) context->ReportCannotSetValueBadType(control, identifier, dispId, value, expected);
+  return false;
+}
+
+bool KcFormControl::SetCommonProperty(KcControlObj* control, const CommonRows& rows, KcSFString* text,
+                                      KcSFBool* enabled, KcPropertyContext* context, const CString& identifier,
+                                      LONG dispId, KcFieldVariant& value) {
+  if (dispId < 0) {
+    if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
+    return false;
+  }
+  if (dispId == rows.text || dispId == rows.toolTip) {
+    CString string;
+    if (!value.GetString(string)) return ReportBadType(control, context, identifier, dispId, value, SFString);
+    if (dispId == rows.text) return text->SetValue(string);
+    control->SetToolTipText(string);
+    return true;
+  }
+  if (dispId == rows.location) {
+    KcWPoint point;
+    if (!value.GetPoint(point)) return ReportBadType(control, context, identifier, dispId, value, SFVec2);
+    return control->SetLocation(point);
+  }
+  if (dispId == rows.width || dispId == rows.height)
+    return control->SetClippedSize(context, identifier, dispId, value, dispId == rows.width);
+  if (dispId == rows.visible || dispId == rows.enabled) {
+    bool flag = false;
+    if (!value.GetBoolean(flag)) return ReportBadType(control, context, identifier, dispId, value, SFBool);
+    if (dispId == rows.visible) return control->SetVisibility(flag);
+    enabled->SetValue(flag);
+    return true;
+  }
+  if (dispId == rows.font) return ReportBadType(control, context, identifier, dispId, value, CFInterface);
+  if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
+  return false;
+}
+
+void KcFormControl::AddStandardEventDispIds(CDWordArray& ids) {
+  static constexpr LONG kIds[] = {ClickDispId,     DblClickDispId, KeyDownDispId,  KeyPressDispId, KeyUpDispId,
+                                  MouseDownDispId, MouseMoveDispId, MouseUpDispId, GotFocusDispId, LostFocusDispId};
+  for (LONG id : kIds) ids.Add(static_cast<DWORD>(id));
 }
 
 bool KcFormControl::GetStandardEventName(LONG dispId, CString& name) {
@@ -225,6 +278,91 @@ void KcFormControl::ClickDefaultButtons(CWnd* canvasWindow) {
   }
 }
 
+bool KcFormControl::PrintScrollBars(CWnd* window, CDC* dc, const CRect& client, int roomRight, int roomBelow) {
+  struct Bar {
+    int which;
+    DWORD style;
+    UINT id;
+    int width, height, x, y;
+  };
+  const Bar bars[] = {
+      {SB_VERT, SBS_VERT | SBS_LEFTALIGN, 100, roomRight, client.Height(), client.right, client.top},
+      {SB_HORZ, SBS_HORZ | SBS_TOPALIGN, 101, client.Width(), roomBelow, client.left, client.bottom},
+  };
+  for (const Bar& bar : bars) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
+    if (bar.width <= 0 || bar.height <= 0 || !::GetScrollInfo(window->GetSafeHwnd(), bar.which, &info)) continue;
+    const HWND scroll = ::CreateWindowExA(0, "SCROLLBAR", nullptr, WS_CHILD | bar.style, 0, 0, bar.width, bar.height,
+                                          window->GetSafeHwnd(), reinterpret_cast<HMENU>(static_cast<UINT_PTR>(bar.id)),
+                                          nullptr, nullptr);
+    if (scroll == nullptr) continue;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    ::SetScrollInfo(scroll, SB_CTL, &info, FALSE);
+    CClientDC screen(nullptr);
+    CDC memory;
+    CBitmap bitmap;
+    const bool made = memory.CreateCompatibleDC(&screen) && bitmap.CreateCompatibleBitmap(&screen, bar.width, bar.height);
+    if (made) {
+      CBitmap* old = memory.SelectObject(&bitmap);
+      ::SendMessageA(scroll, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory.GetSafeHdc()), PRF_OWNED);
+      dc->BitBlt(bar.x, bar.y, bar.width, bar.height, &memory, 0, 0, SRCCOPY);
+      memory.SelectObject(old);
+    }
+    ::DestroyWindow(scroll);
+    if (!made) return false;
+  }
+  return true;
+}
+
+bool KcFormControl::ClickFirstDefaultButton(CWnd* canvasWindow) {
+  if (canvasWindow == nullptr || canvasWindow->GetSafeHwnd() == nullptr) return false;
+  for (CWnd* child = canvasWindow->GetTopWindow(); child != nullptr; child = child->GetNextWindow(GW_HWNDNEXT)) {
+    auto* host = dynamic_cast<KcButtonHost*>(CWnd::FromHandlePermanent(child->GetSafeHwnd()));
+    KcButtonObj* button = host != nullptr ? host->GetButtonObj() : nullptr;
+    if (button != nullptr && button->IsDefaultButton() && host->GetButton()->GetSafeHwnd() != nullptr) {
+      host->GenerateClickEvent(ClickDispId, 0);
+      return true;
+    }
+  }
+  return false;
+}
+
+// ---------------------------------------------------------- edit clicks
+
+namespace {
+
+bool IsPress(UINT m) { return m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN; }
+bool IsRelease(UINT m) { return m == WM_LBUTTONUP || m == WM_RBUTTONUP || m == WM_MBUTTONUP; }
+bool IsDoubleClick(UINT m) { return m == WM_LBUTTONDBLCLK || m == WM_RBUTTONDBLCLK || m == WM_MBUTTONDBLCLK; }
+
+}  // namespace
+
+void KcEditClicks::BeforeDefault(CWnd* window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (IsPress(message)) {
+    m_armed = true;
+    m_clicked = false;
+  }
+  if (!IsDoubleClick(message)) KcFormControl::RaiseBeforeDefault(window, message, wParam, lParam, &m_lastReleased);
+}
+
+void KcEditClicks::AfterDefault(CWnd* window, UINT message, WPARAM wParam) {
+  if (message == WM_KEYUP) KcFormControl::RaiseAfterDefault(window, message, wParam);
+  if (message == WM_KILLFOCUS) Disarm();
+  KcControlHostWnd* host = KcFormControl::HostOf(window);
+  if (host == nullptr) return;
+  if (IsRelease(message) && m_armed) {
+    host->GenerateClickEvent(KcFormControl::ClickDispId, static_cast<short>(m_lastReleased));
+    m_armed = false;
+    m_clicked = true;
+  }
+  if (IsDoubleClick(message) && m_clicked) {
+    host->GenerateDblClickEvent(KcFormControl::DblClickDispId);
+    m_clicked = false;
+  }
+}
+
 // ------------------------------------------------------ glyph buttons
 
 HBITMAP KcGlyphButton::LoadStrip(UINT resourceId) {
@@ -250,6 +388,7 @@ END_MESSAGE_MAP()
 
 LRESULT KcGlyphButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (KcFormControl::FilterMessage(this, message, wParam, lParam)) return 0;
+  if (message == WM_KEYDOWN && OnRoutedKeyDown(wParam)) return 0;
   KcFormControl::RaiseBeforeDefault(this, message, wParam, lParam, &m_lastReleased);
   const LRESULT result = CButton::WindowProc(message, wParam, lParam);
   KcFormControl::RaiseAfterDefault(this, message, wParam);

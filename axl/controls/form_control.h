@@ -12,6 +12,7 @@
 // default handling, key up and the focus events after it.
 #pragma once
 
+#include "gpk/props/field_types.h"
 #include "gpk/props/variable.h"
 #include "platform/afx/afx.h"
 #include "platform/afx/controls/standard_controls.h"
@@ -27,6 +28,8 @@ class KcFontObj;
 class KcGraphicCanvas;
 class KcPropertyContext;
 class KcPropertyTarget;
+class KcSFBool;
+class KcSFString;
 
 class KcFormControl {
  public:
@@ -46,6 +49,30 @@ class KcFormControl {
 
   KcFormControl() = delete;
 
+  // The dispatch ids a kind gives the rows that most form controls share;
+  // -1 where the kind has no such row. The text row is Caption or Text.
+  struct CommonRows {
+    LONG text = -1;
+    LONG toolTip = -1;
+    LONG location = -1;
+    LONG width = -1;
+    LONG height = -1;
+    LONG visible = -1;
+    LONG enabled = -1;
+    LONG font = -1;
+  };
+  // Sets a shared row: the text into `text`, the tool-tip text, the
+  // location, a clipped width or height, the visibility, the enabled flag
+  // into `enabled`. The font row (set through its members) and a value of
+  // the wrong type are reported as a bad type, an id that is no shared row
+  // as a property the class lacks; false then.
+  static bool SetCommonProperty(KcControlObj* control, const CommonRows& rows, KcSFString* text, KcSFBool* enabled,
+                                KcPropertyContext* context, const CString& identifier, LONG dispId,
+                                KcFieldVariant& value);
+  // Reports a value that is not of the expected field type; false.
+  static bool ReportBadType(KcControlObj* control, KcPropertyContext* context, const CString& identifier,
+                            LONG dispId, KcFieldVariant& value, KeFieldType expected);
+
   // The host of a control window: its parent window when that is a host.
   static KcControlHostWnd* HostOf(CWnd* window);
 
@@ -59,6 +86,13 @@ class KcFormControl {
   // Key up and the focus events of the message.
   static void RaiseAfterDefault(CWnd* window, UINT message, WPARAM wParam);
 
+  // The edit command (copy, paste, cut, undo) of C, V, X or Z pressed
+  // with Ctrl; 0 for another key or without Ctrl.
+  static UINT ClipboardCommandOf(WPARAM key);
+
+  // Click, DblClick, KeyDown, KeyPress, KeyUp, MouseDown, MouseMove,
+  // MouseUp, GotFocus and LostFocus, in that order.
+  static void AddStandardEventDispIds(CDWordArray& ids);
   // The name of a shared event id (a string that cannot be loaded is shown,
   // 1016, and answers false); false for another id.
   static bool GetStandardEventName(LONG dispId, CString& name);
@@ -98,9 +132,41 @@ class KcFormControl {
   // the canvas window.
   static CPoint GetPrintOffset(const KcControlObj* control, CWnd* window, CDC* dc);
 
+  // The scroll bars of a control window printed beside its client area R
+  // (the window's client rectangle at (0, 0) of the context): with room to
+  // its right, a vertical bar of that width and R's height at (R.right,
+  // R.top); with room below, a horizontal bar at (R.left, R.bottom) of R's
+  // width. Each is a scroll bar made for the moment with the window's
+  // scroll information and printed through WM_PRINTCLIENT; a bar without
+  // scroll information is left out. False when a bitmap cannot be made.
+  static bool PrintScrollBars(CWnd* window, CDC* dc, const CRect& client, int roomRight, int roomBelow);
+
   // Clicks (Click with Button 0) every push button of the canvas window
   // that is a default button, enabled or not.
   static void ClickDefaultButtons(CWnd* canvasWindow);
+  // The Enter key of a text box, combo box or list box: Click with Button 0
+  // on the first push button of the canvas window, from the top of its
+  // window order, that is a default button with a live window; false
+  // without one.
+  static bool ClickFirstDefaultButton(CWnd* canvasWindow);
+};
+
+// The clicks of a window that makes its own (text box, rich text): a
+// button going up after it went down in the window is Click with that
+// button, a double click after a click DblClick; focus lost disarms.
+class KcEditClicks {
+ public:
+  // Arms on a press and raises the key and mouse events before the
+  // window's default handling (a double click raises none of them).
+  void BeforeDefault(CWnd* window, UINT message, WPARAM wParam, LPARAM lParam);
+  // Key up after the default handling, then Click or DblClick.
+  void AfterDefault(CWnd* window, UINT message, WPARAM wParam);
+  void Disarm() { m_armed = m_clicked = false; }
+
+ private:
+  bool m_armed = false;
+  bool m_clicked = false;
+  int m_lastReleased = 0;
 };
 
 // The window of an owner-drawn glyph button (check box, option button): the
@@ -120,6 +186,9 @@ class KcGlyphButton : public CButton {
  protected:
   // The colour the window is erased with.
   virtual COLORREF GetBackground() const = 0;
+  // A key that went past the canvas and the host's navigation; true when
+  // the kind took it (no events, no default handling).
+  virtual bool OnRoutedKeyDown(WPARAM) { return false; }
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   afx_msg void OnDoubleClicked();
   afx_msg void OnPaint();

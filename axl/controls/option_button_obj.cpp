@@ -67,12 +67,7 @@ void KcOptionButtonObj::GetPropertySet(KcPropertyInfoDLP* list) {
 }
 
 bool KcOptionButtonObj::ClassObjectGetEventDispIds(CDWordArray& ids) {
-  static constexpr LONG kIds[] = {KcFormControl::ClickDispId,     KcFormControl::DblClickDispId,
-                                  KcFormControl::KeyDownDispId,   KcFormControl::KeyPressDispId,
-                                  KcFormControl::KeyUpDispId,     KcFormControl::MouseDownDispId,
-                                  KcFormControl::MouseMoveDispId, KcFormControl::MouseUpDispId,
-                                  KcFormControl::GotFocusDispId,  KcFormControl::LostFocusDispId};
-  for (LONG id : kIds) ids.Add(static_cast<DWORD>(id));
+  KcFormControl::AddStandardEventDispIds(ids);
   return true;
 }
 
@@ -97,56 +92,25 @@ bool KcOptionButtonObj::CreateControl() {
 
 bool KcOptionButtonObj::SetPropertyEx(KcPropertyContext* context, const CString& identifier, LONG dispId,
                                       KcFieldVariant& value) {
-  KeFieldType expected = SFBool;
+  static constexpr KcFormControl::CommonRows kRows{CaptionDispId, ToolTipTextDispId, LocationDispId, WidthDispId,
+                                                   HeightDispId,  VisibleDispId,     EnabledDispId,  FontDispId};
   switch (dispId) {
-    case CaptionDispId:
-    case ToolTipTextDispId: {
-      CString text;
-      if (!value.GetString(text)) {
-        expected = SFString;
-        break;
-      }
-      if (dispId == CaptionDispId) return m_caption.SetValue(text);
-      SetToolTipText(text);
-      return true;
-    }
-    case LocationDispId: {
-      KcWPoint point;
-      if (!value.GetPoint(point)) {
-        expected = SFVec2;
-        break;
-      }
-      return SetLocation(point);
-    }
-    case WidthDispId:
-    case HeightDispId: return SetClippedSize(context, identifier, dispId, value, dispId == WidthDispId);
-    case ValueDispId:
-    case VisibleDispId:
-    case EnabledDispId: {
+    case ValueDispId: {
       bool flag = false;
-      if (!value.GetBoolean(flag)) break;
-      if (dispId == VisibleDispId) return SetVisibility(flag);
-      (dispId == ValueDispId ? m_value : m_enabled).SetValue(flag);
+      if (!value.GetBoolean(flag)) return KcFormControl::ReportBadType(this, context, identifier, dispId, value, SFBool);
+      m_value.SetValue(flag);
       return true;
     }
     case BkgdColorDispId: {
       COLORREF colour = 0;
-      if (!value.GetColor(colour)) {
-        expected = SFColor;
-        break;
-      }
+      if (!value.GetColor(colour)) return KcFormControl::ReportBadType(this, context, identifier, dispId, value, SFColor);
       m_bkgdColor.SetValue(colour);
       return true;
     }
-    case FontDispId:
-      expected = CFInterface;
-      break;
     default:
-      if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
-      return false;
+      return KcFormControl::SetCommonProperty(this, kRows, &m_caption, &m_enabled, context, identifier, dispId,
+                                              value);
   }
-  if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, dispId, value, expected);
-  return false;
 }
 
 bool KcOptionButtonObj::GetProperty(LONG dispId, KcFieldVariant& value) {
@@ -280,6 +244,39 @@ void KcOptionButton::OnClicked() {
   if (::GetFocus() != m_hWnd) return;
   host->GenerateClickEvent(KcFormControl::ClickDispId, static_cast<short>(m_lastReleased));
   for (KcOptionButtonHost* other : changed) other->OnChildPropertyChange(KcOptionButtonObj::ValueDispId);
+}
+
+bool KcOptionButton::OnRoutedKeyDown(WPARAM key) {
+  if (key < VK_LEFT || key > VK_DOWN) return false;
+  auto* host = dynamic_cast<KcOptionButtonHost*>(KcFormControl::HostOf(this));
+  if (host == nullptr) return true;
+  // Host windows lie in the canvas window in the order they were made,
+  // the first on top: Left and Up go to the one made before.
+  CWnd* next = host->GetNextWindow(key == VK_LEFT || key == VK_UP ? GW_HWNDPREV : GW_HWNDNEXT);
+  auto* target = next != nullptr ? dynamic_cast<KcOptionButtonHost*>(CWnd::FromHandlePermanent(next->GetSafeHwnd()))
+                                 : nullptr;
+  KcOptionButtonObj* button = host->GetOptionButtonObj();
+  KcOptionButtonObj* targetObj = target != nullptr ? target->GetOptionButtonObj() : nullptr;
+  if (target == nullptr || target == host || button == nullptr || targetObj == nullptr ||
+      button->GetParent() != targetObj->GetParent())
+    return true;
+  KcOptionGroupObj* group = targetObj->GetGroup();
+  if (group == nullptr) return true;
+  KcGraphicObjDLP* members = group->GetObjects();
+  for (POSITION position = members != nullptr ? members->GetHeadPosition() : nullptr; position != nullptr;) {
+    auto* member = dynamic_cast<KcOptionButtonObj*>(members->GetNext(position));
+    auto* memberHost = member != nullptr ? dynamic_cast<KcOptionButtonHost*>(member->GetControlHostWnd()) : nullptr;
+    if (memberHost == nullptr || memberHost->GetButton()->GetSafeHwnd() == nullptr) continue;
+    memberHost->GetButton()->SetSelected(member == targetObj);
+    memberHost->GetButton()->Invalidate(FALSE);
+  }
+  target->GetButton()->SetFocus();
+  const int index = group->IndexOf(targetObj);
+  if (group->GetValue() != index) {
+    group->ButtonSetValue(index);
+    KcControlObj::OnGlyphPropertyChange(group, KcOptionGroupObj::ValueDispId);
+  }
+  return true;
 }
 
 void KcOptionButton::Draw(CDC* dc, CRect rect, int kind) {

@@ -93,6 +93,11 @@ class KcOptionButton : public KcGlyphButton {
   COLORREF GetBackground() const override;
   // BM_GETCHECK and BM_SETCHECK answer the selected state.
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The arrow keys, always taken: inside an option group Left and Up select
+  // the button whose host window was made just before this one among the
+  // canvas window's children, Right and Down the one made just after it;
+  // no Click, and only the group reports its changed value.
+  bool OnRoutedKeyDown(WPARAM key) override;
   afx_msg void OnClicked();
   DECLARE_MESSAGE_MAP()
 

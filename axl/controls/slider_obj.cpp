@@ -159,7 +159,8 @@ bool KcSliderObj::ReadClippedInt(KcPropertyContext* context, const CString& iden
 
 bool KcSliderObj::SetPropertyEx(KcPropertyContext* context, const CString& identifier, LONG dispId,
                                 KcFieldVariant& value) {
-  KeFieldType expected = SFBool;
+  static constexpr KcFormControl::CommonRows kRows{-1,           ToolTipTextDispId, LocationDispId, WidthDispId,
+                                                   HeightDispId, VisibleDispId,     EnabledDispId,  -1};
   int number = 0;
   switch (dispId) {
     case ValueDispId:
@@ -181,53 +182,23 @@ bool KcSliderObj::SetPropertyEx(KcPropertyContext* context, const CString& ident
       return true;
     case TickSideDispId:
       if (value.GetInt(number) && SetTickSide(number)) return true;
-      expected = SFEnum;
-      break;
-    case LocationDispId: {
-      KcWPoint point;
-      if (!value.GetPoint(point)) {
-        expected = SFVec2;
-        break;
-      }
-      return SetLocation(point);
-    }
-    case WidthDispId:
-    case HeightDispId: return SetClippedSize(context, identifier, dispId, value, dispId == WidthDispId);
+      return KcFormControl::ReportBadType(this, context, identifier, dispId, value, SFEnum);
     case DisplayToolTipDispId:
-    case ShowTicksDispId:
-    case VisibleDispId:
-    case EnabledDispId: {
+    case ShowTicksDispId: {
       bool flag = false;
-      if (!value.GetBoolean(flag)) break;
-      if (dispId == VisibleDispId) return SetVisibility(flag);
-      (dispId == DisplayToolTipDispId ? m_displayToolTip : dispId == ShowTicksDispId ? m_showTicks : m_enabled)
-          .SetValue(flag);
+      if (!value.GetBoolean(flag)) return KcFormControl::ReportBadType(this, context, identifier, dispId, value, SFBool);
+      (dispId == DisplayToolTipDispId ? m_displayToolTip : m_showTicks).SetValue(flag);
       return true;
     }
     case BkgdColorDispId: {
       COLORREF colour = 0;
-      if (!value.GetColor(colour)) {
-        expected = SFColor;
-        break;
-      }
+      if (!value.GetColor(colour)) return KcFormControl::ReportBadType(this, context, identifier, dispId, value, SFColor);
       SetBkgdColor(colour);
       return true;
     }
-    case ToolTipTextDispId: {
-      CString text;
-      if (!value.GetString(text)) {
-        expected = SFString;
-        break;
-      }
-      SetToolTipText(text);
-      return true;
-    }
     default:
-      if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
-      return false;
+      return KcFormControl::SetCommonProperty(this, kRows, nullptr, &m_enabled, context, identifier, dispId, value);
   }
-  if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, dispId, value, expected);
-  return false;
 }
 
 bool KcSliderObj::GetProperty(LONG dispId, KcFieldVariant& value) {

@@ -20,24 +20,6 @@
 #include "resources/sharedres/resource.h"
 #include "resources/sharedres/wormhole.h"
 
-namespace {
-
-bool ControlKeyDown() { return (::GetKeyState(VK_CONTROL) & 0x8000) != 0; }
-
-// The first push button of the canvas window, from the top of its window
-// order, that is a default button with a live window; null without one.
-KcButtonHost* FirstDefaultButton(CWnd* canvasWindow) {
-  if (canvasWindow == nullptr || canvasWindow->GetSafeHwnd() == nullptr) return nullptr;
-  for (CWnd* child = canvasWindow->GetTopWindow(); child != nullptr; child = child->GetNextWindow(GW_HWNDNEXT)) {
-    auto* host = dynamic_cast<KcButtonHost*>(CWnd::FromHandlePermanent(child->GetSafeHwnd()));
-    KcButtonObj* button = host != nullptr ? host->GetButtonObj() : nullptr;
-    if (button != nullptr && button->IsDefaultButton() && host->GetButton()->GetSafeHwnd() != nullptr) return host;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
 // ------------------------------------------------------------ the object
 
 KcTextBoxObj::KcTextBoxObj(const CString& name, KcGraphicCanvas* canvas) : KcControlObj(name, canvas, TabbedBorder) {
@@ -90,13 +72,9 @@ void KcTextBoxObj::GetPropertySet(KcPropertyInfoDLP* list) {
 }
 
 bool KcTextBoxObj::ClassObjectGetEventDispIds(CDWordArray& ids) {
-  static constexpr LONG kIds[] = {KcFormControl::ClickDispId,     KcFormControl::DblClickDispId,
-                                  KcFormControl::KeyDownDispId,   KcFormControl::KeyPressDispId,
-                                  KcFormControl::KeyUpDispId,     KcFormControl::MouseDownDispId,
-                                  KcFormControl::MouseMoveDispId, KcFormControl::MouseUpDispId,
-                                  KcFormControl::GotFocusDispId,  KcFormControl::LostFocusDispId,
-                                  ChangeDispId,                   TextSetDispId};
-  for (LONG id : kIds) ids.Add(static_cast<DWORD>(id));
+  KcFormControl::AddStandardEventDispIds(ids);
+  ids.Add(static_cast<DWORD>(ChangeDispId));
+  ids.Add(static_cast<DWORD>(TextSetDispId));
   return true;
 }
 
@@ -129,29 +107,9 @@ bool KcTextBoxObj::SetShowScrollbars(int scrollbars) {
 
 bool KcTextBoxObj::SetPropertyEx(KcPropertyContext* context, const CString& identifier, LONG dispId,
                                  KcFieldVariant& value) {
-  KeFieldType expected = SFBool;
+  static constexpr KcFormControl::CommonRows kRows{TextDispId,   ToolTipTextDispId, LocationDispId, WidthDispId,
+                                                   HeightDispId, VisibleDispId,     EnabledDispId,  FontDispId};
   switch (dispId) {
-    case TextDispId:
-    case ToolTipTextDispId: {
-      CString text;
-      if (!value.GetString(text)) {
-        expected = SFString;
-        break;
-      }
-      if (dispId == TextDispId) return SetWindowText(text);
-      SetToolTipText(text);
-      return true;
-    }
-    case LocationDispId: {
-      KcWPoint point;
-      if (!value.GetPoint(point)) {
-        expected = SFVec2;
-        break;
-      }
-      return SetLocation(point);
-    }
-    case WidthDispId:
-    case HeightDispId: return SetClippedSize(context, identifier, dispId, value, dispId == WidthDispId);
     case BorderTypeDispId:
     case AlignmentDispId:
     case ShowScrollbarsDispId: {
@@ -159,34 +117,19 @@ bool KcTextBoxObj::SetPropertyEx(KcPropertyContext* context, const CString& iden
       const bool set = value.GetInt(number) && (dispId == BorderTypeDispId ? SetBorderType(number)
                                                 : dispId == AlignmentDispId ? SetAlignment(number)
                                                                             : SetShowScrollbars(number));
-      if (set) return true;
-      expected = SFEnum;
-      break;
+      return set || KcFormControl::ReportBadType(this, context, identifier, dispId, value, SFEnum);
     }
-    case VisibleDispId:
     case MultiLineDispId:
     case AllowTabsDispId:
-    case EnabledDispId:
     case PasswordDispId: {
       bool flag = false;
-      if (!value.GetBoolean(flag)) break;
-      if (dispId == VisibleDispId) return SetVisibility(flag);
-      (dispId == MultiLineDispId  ? m_multiLine
-       : dispId == AllowTabsDispId ? m_allowTabs
-       : dispId == EnabledDispId   ? m_enabled
-                                   : m_password)
-          .SetValue(flag);
+      if (!value.GetBoolean(flag)) return KcFormControl::ReportBadType(this, context, identifier, dispId, value, SFBool);
+      (dispId == MultiLineDispId ? m_multiLine : dispId == AllowTabsDispId ? m_allowTabs : m_password).SetValue(flag);
       return true;
     }
-    case FontDispId:
-      expected = CFInterface;
-      break;
     default:
-      if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
-      return false;
+      return KcFormControl::SetCommonProperty(this, kRows, &m_text, &m_enabled, context, identifier, dispId, value);
   }
-  if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, dispId, value, expected);
-  return false;
 }
 
 bool KcTextBoxObj::GetProperty(LONG dispId, KcFieldVariant& value) {
@@ -269,36 +212,15 @@ LRESULT KcTextBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_KEYDOWN && host != nullptr) {
     MSG key{m_hWnd, message, wParam, lParam, 0, {0, 0}};
     if ((wParam == VK_TAB || wParam == VK_RETURN) && host->PreTranslateMessage(&key)) return 0;
-    if (ControlKeyDown()) {
-      const UINT command = wParam == 'C' ? WM_COPY : wParam == 'V' ? WM_PASTE : wParam == 'X' ? WM_CUT
-                           : wParam == 'Z' ? EM_UNDO : 0;
-      if (command != 0) {
-        SendMessage(command, 0, 0);
-        return 0;
-      }
+    if (const UINT command = KcFormControl::ClipboardCommandOf(wParam); command != 0) {
+      SendMessage(command, 0, 0);
+      return 0;
     }
   }
   if (KcFormControl::FilterMessage(this, message, wParam, lParam)) return 0;
-  const bool press = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
-  const bool release = message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP;
-  const bool doubleClick = message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
-  if (press) {
-    m_armed = true;
-    m_clicked = false;
-  }
-  if (!doubleClick) KcFormControl::RaiseBeforeDefault(this, message, wParam, lParam, &m_lastReleased);
+  m_clicks.BeforeDefault(this, message, wParam, lParam);
   const LRESULT result = CEdit::WindowProc(message, wParam, lParam);
-  if (message == WM_KEYUP) KcFormControl::RaiseAfterDefault(this, message, wParam);
-  if (message == WM_KILLFOCUS) m_armed = m_clicked = false;
-  if (host != nullptr && release && m_armed) {
-    host->GenerateClickEvent(KcFormControl::ClickDispId, static_cast<short>(m_lastReleased));
-    m_armed = false;
-    m_clicked = true;
-  }
-  if (host != nullptr && doubleClick && m_clicked) {
-    host->GenerateDblClickEvent(KcFormControl::DblClickDispId);
-    m_clicked = false;
-  }
+  m_clicks.AfterDefault(this, message, wParam);
   return result;
 }
 
@@ -339,11 +261,12 @@ LRESULT KcTextBox::OnPrint(WPARAM wParam, LPARAM lParam) {
     return 1;
   }
   // On a printer: the edit paints into a bitmap of its size, copied to the
-  // control's place inside a sunken border.
+  // control's place inside a sunken border, its scroll bars beside.
+  int border = 0;
   if (box->GetBorderType() == KcControlObj::SunkenBorder) {
-    int ux = 1, uy = 1, bx = 0, by = 0;
-    box->GetBorderSize(ux, uy, bx, by);
-    offset.Offset(bx, bx);
+    int ux = 1, uy = 1, by = 0;
+    box->GetBorderSize(ux, uy, border, by);
+    offset.Offset(border, border);
   }
   const CPoint origin = dc->OffsetWindowOrg(-offset.x, -offset.y);
   CRect client;
@@ -358,8 +281,12 @@ LRESULT KcTextBox::OnPrint(WPARAM wParam, LPARAM lParam) {
   DefWindowProc(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory.GetSafeHdc()), PRF_CLIENT);
   dc->BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
   ::DeleteObject(::SelectObject(memory.GetSafeHdc(), old));
+  CRect place;
+  box->GetClientRect(place);
+  const bool bars = KcFormControl::PrintScrollBars(this, dc, client, place.Width() - 2 * border - client.Width(),
+                                                   place.Height() - 2 * border - client.Height());
   dc->SetWindowOrg(origin);
-  return 1;
+  return bars ? 1 : -1;
 }
 
 // -------------------------------------------------------------- the host
@@ -448,11 +375,7 @@ BOOL KcTextBoxHost::PreTranslateMessage(MSG* msg) {
         m_edit.ReplaceSel("\r\n", TRUE);
         return TRUE;
       }
-      if (KcButtonHost* button = FirstDefaultButton(GetParent())) {
-        button->GenerateClickEvent(KcFormControl::ClickDispId, 0);
-        return TRUE;
-      }
-      return FALSE;
+      return KcFormControl::ClickFirstDefaultButton(GetParent()) ? TRUE : FALSE;
     }
   }
   return KcControlHostWnd::PreTranslateMessage(msg);

@@ -14,6 +14,7 @@
 
 #include "axl/controls/control_host_wnd.h"
 #include "axl/controls/control_obj.h"
+#include "axl/controls/form_control.h"
 #include "gpk/props/string_field.h"
 #include "platform/afx/controls/standard_controls.h"
 #include "platform/afx/gdi_objects.h"
@@ -105,9 +106,7 @@ class KcTextBox : public CEdit {
   DECLARE_MESSAGE_MAP()
 
  private:
-  bool m_armed = false;
-  bool m_clicked = false;
-  int m_lastReleased = 0;
+  KcEditClicks m_clicks;
 };
 
 class KcTextBoxHost : public KcControlHostWnd {

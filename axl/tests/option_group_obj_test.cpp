@@ -100,6 +100,26 @@ TEST_F(OptionGroup, TabReachesOnlyTheCheckedButton) {
   EXPECT_EQ(stops.GetHead(), m_buttons[1]->GetControlHostWnd());
 }
 
+TEST_F(OptionGroup, ArrowKeysMoveTheSelectionAlongTheWindowsWithoutClick) {
+  Clicked(m_buttons[1]);
+  Turn();
+  m_scene->events.clear();
+  // Left on the last-made button goes to the one made before it.
+  Window(m_buttons[1])->SendMessage(WM_KEYDOWN, VK_LEFT, 1);
+  Turn();
+  EXPECT_EQ(Selected(), (std::vector<bool>{true, false}));
+  EXPECT_EQ(m_group->GetValue(), 2) << "every member counted";
+  EXPECT_EQ(::GetFocus(), Window(m_buttons[0])->GetSafeHwnd());
+  Window(m_buttons[0])->SendMessage(WM_KEYDOWN, VK_DOWN, 1);
+  Turn();
+  EXPECT_EQ(Selected(), (std::vector<bool>{false, true}));
+  EXPECT_EQ(m_group->GetValue(), 3);
+  EXPECT_TRUE(m_scene->Only({KcFormControl::ClickDispId, KcFormControl::KeyDownDispId}).empty());
+  // Past the ends nothing moves.
+  Window(m_buttons[1])->SendMessage(WM_KEYDOWN, VK_RIGHT, 1);
+  EXPECT_EQ(Selected(), (std::vector<bool>{false, true}));
+}
+
 TEST(OptionGroupFactory, TheRecordOfTypeTwelveMakesAnOptionGroup) {
   KcGlyphFactory* read = nullptr;
   gpk_test::Load(gpk_test::Bytes{0x00, 0x00, 0x00, 0x01, 0x0C, 0x00, 0x00, 0x00}, [&](CArchive& ar) { ar >> read; });

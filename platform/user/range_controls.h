@@ -174,6 +174,9 @@ typedef NMUPDOWN* LPNMUPDOWN;
 #define TBM_GETLINESIZE (WM_USER + 24)
 #define TBM_GETTHUMBRECT (WM_USER + 25)
 #define TBM_GETCHANNELRECT (WM_USER + 26)
+// The tip window that shows the position while the thumb is dragged
+// (TBS_TOOLTIPS); null before the first drag or without the style.
+#define TBM_GETTOOLTIPS (WM_USER + 30)
 
 // The scroll codes a trackbar sends its parent in WM_HSCROLL / WM_VSCROLL.
 #define TB_LINEUP 0

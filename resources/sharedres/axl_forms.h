@@ -35,12 +35,35 @@
 #define IDS_SHOW_SCROLLBARS_NAMES           12212
 #define IDS_WARN_TABS_WITHOUT_LINES         12067
 
+// The combo box's and list box's properties ("Style" is the table's
+// 31635).
+#define IDS_PROP_OPTION_LIST                31860
+#define IDS_PROP_VALUE_LIST                 31861
+#define IDS_PROP_VALUE_LIST1                31862
+#define IDS_PROP_VALUE_LIST2                31863
+#define IDS_PROP_VALUE_LIST3                31864
+#define IDS_PROP_VALUE_LIST4                31865
+#define IDS_PROP_VALUE_LIST5                31866
+#define IDS_PROP_VALUE1                     31867
+#define IDS_PROP_VALUE2                     31868
+#define IDS_PROP_VALUE3                     31869
+#define IDS_PROP_VALUE4                     31870
+#define IDS_PROP_VALUE5                     31871
+#define IDS_PROP_SORT                       31872
+#define IDS_PROP_MULTIPLE_SEL               31873
+#define IDS_COMBO_STYLE_NAMES               12216
+
+// The rich text's document ("Title" is the table's 31720).
+#define IDS_PROP_DOCUMENT                   31911
+
 // Events of the form controls.
 #define IDS_EVENT_GOT_FOCUS                 12235
 #define IDS_EVENT_LOST_FOCUS                12236
 #define IDS_EVENT_CHANGE                    12237
 #define IDS_EVENT_END_CHANGE                12238
 #define IDS_EVENT_TEXT_SET                  12108
+#define IDS_EVENT_SEL_CHANGE                12239
+#define IDS_EVENT_SCROLL                    12240
 
 // The sides of a slider's ticks, vertical and horizontal.
 #define IDS_TICK_SIDE_NAMES_VERT            12214

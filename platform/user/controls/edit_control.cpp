@@ -659,7 +659,14 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       EndPaint(hwnd, &ps);
       return 0;
     }
-    case WM_PRINTCLIENT: Paint(hwnd, reinterpret_cast<HDC>(wParam), state); return 0;
+    case WM_PRINTCLIENT: {
+      // The caller's context keeps its clipping, font and colours.
+      const HDC hdc = reinterpret_cast<HDC>(wParam);
+      const int saved = SaveDC(hdc);
+      Paint(hwnd, hdc, state);
+      RestoreDC(hdc, saved);
+      return 0;
+    }
     case WM_CLEAR:
       if (!(StyleOf(hwnd) & ES_READONLY) && state.anchor != state.caret) ReplaceSelection(hwnd, state, "", false);
       return 0;

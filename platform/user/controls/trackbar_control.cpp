@@ -1,8 +1,11 @@
 // The trackbar: a thumb that slides along a channel between a minimum and a
 // maximum, with tick marks, a selected range, and line and page steps. Each
 // move is told to the parent with WM_HSCROLL (or WM_VSCROLL when vertical);
-// the end of a drag also with NM_RELEASEDCAPTURE.
+// the end of a drag also with NM_RELEASEDCAPTURE. With TBS_TOOLTIPS a
+// tracking tip shows the position above the thumb (left of a vertical one)
+// while it is dragged.
 #include <algorithm>
+#include <cstdio>
 #include <set>
 
 #include "platform/gdi/gdi.h"
@@ -12,6 +15,7 @@
 #include "platform/user/input.h"
 #include "platform/user/painting.h"
 #include "platform/user/system_metrics.h"
+#include "platform/user/tool_tips.h"
 #include "platform/user/user.h"
 #include "platform/user/window_geometry.h"
 
@@ -35,6 +39,8 @@ class TrackbarState : public ControlState {
   int selectionEnd = -1;
   bool dragging = false;
   int dragOffset = 0;
+  HWND tip = nullptr;  // made at the first drag with TBS_TOOLTIPS
+  char tipText[16] = {};
 };
 
 bool IsVertical(HWND hwnd) { return (StyleOf(hwnd) & TBS_VERT) != 0; }
@@ -182,6 +188,41 @@ void Paint(HWND hwnd, HDC hdc, const TrackbarState& state) {
   }
 }
 
+TOOLINFOA TipTool(HWND hwnd, TrackbarState& state) {
+  TOOLINFOA tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_IDISHWND | TTF_TRACK | TTF_ABSOLUTE;
+  tool.hwnd = hwnd;
+  tool.uId = reinterpret_cast<UINT_PTR>(hwnd);
+  tool.lpszText = state.tipText;
+  return tool;
+}
+
+// The tip with the position, above the thumb or left of a vertical one.
+void ShowTip(HWND hwnd, TrackbarState& state, bool activate) {
+  if (!(StyleOf(hwnd) & TBS_TOOLTIPS)) return;
+  TOOLINFOA tool = TipTool(hwnd, state);
+  if (state.tip == nullptr) {
+    state.tip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP, 0, 0, 0, 0, hwnd, nullptr,
+                                nullptr, nullptr);
+    if (state.tip == nullptr) return;
+    SendMessageA(state.tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+  std::snprintf(state.tipText, sizeof state.tipText, "%d", state.position);
+  SendMessageA(state.tip, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+  const RECT thumb = Thumb(hwnd, state);
+  POINT at = IsVertical(hwnd) ? POINT{thumb.left - 30, thumb.top} : POINT{thumb.left, thumb.top - 22};
+  ClientToScreen(hwnd, &at);
+  SendMessageA(state.tip, TTM_TRACKPOSITION, 0, MAKELPARAM(at.x, at.y));
+  if (activate) SendMessageA(state.tip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+}
+
+void HideTip(HWND hwnd, TrackbarState& state) {
+  if (state.tip == nullptr) return;
+  TOOLINFOA tool = TipTool(hwnd, state);
+  SendMessageA(state.tip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+}
+
 LRESULT CALLBACK TrackbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   ControlRef<TrackbarState> control = ControlOf<TrackbarState>(hwnd);
   if (!control) return DefWindowProcA(hwnd, message, wParam, lParam);
@@ -203,6 +244,7 @@ LRESULT CALLBACK TrackbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         state.dragging = true;
         state.dragOffset = along - PixelOf(hwnd, state, state.position);
         SetCapture(hwnd);
+        ShowTip(hwnd, state, true);
         return 0;
       }
       // A click beside the thumb moves it a page towards the click.
@@ -212,11 +254,15 @@ LRESULT CALLBACK TrackbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     }
     case WM_MOUSEMOVE:
       if (!state.dragging) return 0;
-      if (Move(hwnd, state, ValueAt(hwnd, state, along - state.dragOffset))) Notify(hwnd, state, TB_THUMBTRACK);
+      if (Move(hwnd, state, ValueAt(hwnd, state, along - state.dragOffset))) {
+        ShowTip(hwnd, state, false);
+        Notify(hwnd, state, TB_THUMBTRACK);
+      }
       return 0;
     case WM_LBUTTONUP:
       if (!state.dragging) return 0;
       state.dragging = false;
+      HideTip(hwnd, state);
       ReleaseCapture();
       {
         NMHDR header{};
@@ -225,7 +271,15 @@ LRESULT CALLBACK TrackbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       Notify(hwnd, state, TB_THUMBPOSITION);
       Notify(hwnd, state, TB_ENDTRACK);
       return 0;
-    case WM_CAPTURECHANGED: state.dragging = false; return 0;
+    case WM_CAPTURECHANGED:
+      state.dragging = false;
+      HideTip(hwnd, state);
+      return 0;
+    case WM_DESTROY:
+      if (state.tip != nullptr) DestroyWindow(state.tip);
+      state.tip = nullptr;
+      break;
+    case TBM_GETTOOLTIPS: return reinterpret_cast<LRESULT>(state.tip);
     case WM_KEYDOWN: {
       int code = -1;
       switch (wParam) {

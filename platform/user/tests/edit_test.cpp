@@ -166,5 +166,23 @@ TEST_F(EditTest, CutAndCopyFillTheClipboard) {
   EXPECT_EQ(FromClipboard(), "cut ");
 }
 
+TEST_F(EditTest, PrintingIntoAContextLeavesItsClippingAsItWas) {
+  HWND edit = Edit(0, "printed", 120, 24);
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 200, 100);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  RECT before{}, after{};
+  GetClipBox(memory, &before);
+  SendMessageA(edit, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+  GetClipBox(memory, &after);
+  EXPECT_TRUE(EqualRect(&before, &after)) << after.left << "," << after.top << "," << after.right << "," << after.bottom;
+  EXPECT_NE(GetPixel(memory, 190, 90), CLR_INVALID) << "a point outside the edit can still be read";
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+}
+
 }  // namespace
 }  // namespace korvane::user::test

@@ -282,6 +282,41 @@ TEST_F(RangeControlsTest, TrackbarMovesByKeysClicksAndDrags) {
   SaveWindowAsPng(parent, PicturePath("range_controls.png").c_str());
 }
 
+TEST_F(RangeControlsTest, ATrackbarWithTipsShowsThePositionWhileDragged) {
+  HWND slider = Child(TRACKBAR_CLASS, TBS_TOOLTIPS, {10, 10, 226, 50});
+  SendMessageA(slider, TBM_SETRANGE, FALSE, MAKELPARAM(0, 10));
+  EXPECT_EQ(SendMessageA(slider, TBM_GETTOOLTIPS, 0, 0), 0) << "made at the first drag";
+  RECT thumb{}, channel{};
+  SendMessageA(slider, TBM_GETTHUMBRECT, 0, Addr(&thumb));
+  SendMessageA(slider, TBM_GETCHANNELRECT, 0, Addr(&channel));
+  const int y = (thumb.top + thumb.bottom) / 2;
+  SendMessageA(slider, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((thumb.left + thumb.right) / 2, y));
+  const HWND tip = reinterpret_cast<HWND>(SendMessageA(slider, TBM_GETTOOLTIPS, 0, 0));
+  ASSERT_NE(tip, nullptr);
+  EXPECT_TRUE(IsWindowVisible(tip));
+  SendMessageA(slider, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM((channel.left + channel.right) / 2, y));
+  char text[16] = {};
+  TOOLINFOA tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = slider;
+  tool.uId = reinterpret_cast<UINT_PTR>(slider);
+  tool.lpszText = text;
+  SendMessageA(tip, TTM_GETTEXTA, sizeof text, Addr(&tool));
+  EXPECT_STREQ(text, "5");
+  RECT shown{}, thumbOnScreen = thumb;
+  GetWindowRect(tip, &shown);
+  SendMessageA(slider, TBM_GETTHUMBRECT, 0, Addr(&thumbOnScreen));
+  MapWindowPoints(slider, nullptr, reinterpret_cast<POINT*>(&thumbOnScreen), 2);
+  EXPECT_LE(shown.bottom, thumbOnScreen.top) << "above the thumb";
+  SendMessageA(slider, WM_LBUTTONUP, 0, MAKELPARAM((channel.left + channel.right) / 2, y));
+  EXPECT_FALSE(IsWindowVisible(tip));
+  // Without the style no tip is made.
+  HWND plain = Child(TRACKBAR_CLASS, 0, {10, 60, 226, 100});
+  SendMessageA(plain, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((thumb.left + thumb.right) / 2, y));
+  EXPECT_EQ(SendMessageA(plain, TBM_GETTOOLTIPS, 0, 0), 0);
+  SendMessageA(plain, WM_LBUTTONUP, 0, 0);
+}
+
 SYSTEMTIME Date(int year, int month, int day) {
   SYSTEMTIME date{};
   date.wYear = static_cast<WORD>(year);
