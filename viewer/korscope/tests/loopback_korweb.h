@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -18,6 +20,42 @@ extern char** environ;
 namespace korscope_test {
 
 inline std::string Bin() { return std::string(KORVANE_BINARY_DIR) + "/bin/"; }
+
+// The sample world (korworld sample) written once for the whole test
+// program and removed when it ends. unixODBC reads the paths ODBCSYSINI and
+// ODBCINI name once per process, so every test that reaches the sample's
+// data sources in process must use this one sample; each call points the
+// two variables at it again. Empty when korworld failed.
+class ProcessSample {
+ public:
+  static std::string Path() {
+    static ProcessSample sample;
+    if (!sample.m_path.empty()) {
+      setenv("ODBCSYSINI", (sample.m_path + "/odbc").c_str(), 1);
+      setenv("ODBCINI", (sample.m_path + "/odbc/odbc.ini").c_str(), 1);
+    }
+    return sample.m_path;
+  }
+
+ private:
+  ProcessSample() {
+    // Not under the temporary folder: that is each test's own, removed after it.
+    const std::string base = std::string(KORVANE_BINARY_DIR) + "/test-home";
+    std::error_code failed;
+    std::filesystem::create_directories(base, failed);
+    std::string pattern = base + "/korvane-sample-XXXXXX";
+    if (failed || mkdtemp(pattern.data()) == nullptr) return;
+    m_folder = pattern;
+    const std::string sample = m_folder + "/sample";
+    if (std::system((Bin() + "korworld sample '" + sample + "' >/dev/null").c_str()) == 0) m_path = sample;
+  }
+  ~ProcessSample() {
+    std::error_code ignored;
+    if (!m_folder.empty()) std::filesystem::remove_all(m_folder, ignored);
+  }
+  std::string m_folder;
+  std::string m_path;
+};
 
 inline std::string FileText(const std::string& path) {
   std::ifstream file(path, std::ios::binary);

@@ -387,11 +387,8 @@ class WorldFixtures : public HostedViewerControl {
  protected:
   void SetUp() override {
     HostedViewerControl::SetUp();
-    const std::string sample = m_folder.Path() + "/sample";
-    const std::string line = std::string(KORVANE_BINARY_DIR) + "/bin/korworld sample '" + sample + "' >/dev/null";
-    ASSERT_EQ(std::system(line.c_str()), 0);
-    setenv("ODBCSYSINI", (sample + "/odbc").c_str(), 1);
-    setenv("ODBCINI", (sample + "/odbc/odbc.ini").c_str(), 1);
+    const std::string sample = korscope_test::ProcessSample::Path();
+    ASSERT_FALSE(sample.empty());
     m_parts = sample + "/worlds/w/demo/";
     const std::string server = std::string(KORVANE_BINARY_DIR) + "/bin/korreg register '" +
                                std::string(KORVANE_BINARY_DIR) + "/bin/libkorserver.so'";
@@ -545,7 +542,7 @@ TEST_F(WorldFixtures, ALibraryOfAWorldLoadsOnlyOnceAcceptedAndNeverOutsideTheUse
 }
 
 TEST_F(WorldFixtures, OpensAWorldFromTheWorldWebServer) {
-  korscope_test::LoopbackKorweb korweb(m_folder.Path() + "/sample");
+  korscope_test::LoopbackKorweb korweb(korscope_test::ProcessSample::Path());
   ASSERT_FALSE(korweb.Origin().empty()) << korweb.Log();
   // The published world holds the globals only: it opens from its address
   // (a download into a temporary file, removed after) and not from a path.

@@ -407,10 +407,8 @@ class LocalServerRequests : public ::testing::Test {
   void SetUp() override {
     KcTempFile::GetInstance()->SetTempFilePath(KcTempFile::GetSystemTempFilePath());
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
-    const std::string sample = m_folder.Path() + "/sample";
-    ASSERT_EQ(std::system((korscope_test::Bin() + "korworld sample '" + sample + "' >/dev/null").c_str()), 0);
-    setenv("ODBCSYSINI", (sample + "/odbc").c_str(), 1);
-    setenv("ODBCINI", (sample + "/odbc/odbc.ini").c_str(), 1);
+    const std::string sample = korscope_test::ProcessSample::Path();
+    ASSERT_FALSE(sample.empty());
     const std::string server = korscope_test::Bin() + "korreg register '" + korscope_test::Bin() + "libkorserver.so'";
     ASSERT_EQ(std::system(server.c_str()), 0);
     // A world file with its access file, globals, scene and query.
