@@ -294,6 +294,8 @@ const DispatchTable& ChartControl::Table() {
       {33, "Options", DISPATCH_PROPERTYGET, VT_DISPATCH, VTS_NONE, &DualOut<&Self::get_Options>::Call},
       {34, "Ratio", DISPATCH_PROPERTYGET, VT_R4, VTS_NONE, &DualOut<&Self::get_Ratio>::Call},
       {34, "Ratio", DISPATCH_PROPERTYPUT, VT_EMPTY, VTS_R4, &DualCall<&Self::put_Ratio>::Call},
+      {35, "Proportion", DISPATCH_PROPERTYGET, VT_R4, VTS_NONE, &DualOut<&Self::get_Proportion>::Call},
+      {35, "Proportion", DISPATCH_PROPERTYPUT, VT_EMPTY, VTS_R4, &DualCall<&Self::put_Proportion>::Call},
   };
   static const DispatchTable table(kMembers, sizeof kMembers / sizeof kMembers[0]);
   return table;
@@ -403,21 +405,26 @@ HRESULT ChartControl::get_Options(IDualChartOptions** value) {
   return HandPart("Options", value, [&] { return NewOptionsPart(this); });
 }
 
-HRESULT ChartControl::get_Ratio(FLOAT* value) {
+HRESULT ChartControl::get_Ratio(FLOAT* value) { return GetShape("Ratio", &ChartModel::ratio, value); }
+HRESULT ChartControl::put_Ratio(FLOAT value) { return PutShape("Ratio", &ChartModel::ratio, value); }
+HRESULT ChartControl::get_Proportion(FLOAT* value) { return GetShape("Proportion", &ChartModel::proportion, value); }
+HRESULT ChartControl::put_Proportion(FLOAT value) { return PutShape("Proportion", &ChartModel::proportion, value); }
+
+HRESULT ChartControl::GetShape(const char* name, float ChartModel::*field, FLOAT* value) {
   if (value == nullptr) return E_POINTER;
-  const HRESULT hr = TestHooks::Enter("Ratio");
+  const HRESULT hr = TestHooks::Enter(name);
   if (hr != S_OK) return hr;
-  *value = m_model.ratio;
+  *value = m_model.*field;
   return S_OK;
 }
 
-// A ratio that is not a finite number of 0 or more is refused.
-HRESULT ChartControl::put_Ratio(FLOAT value) {
-  const HRESULT hr = TestHooks::Enter("Ratio");
+// A shape that is not a finite number of 0 or more is refused.
+HRESULT ChartControl::PutShape(const char* name, float ChartModel::*field, FLOAT value) {
+  const HRESULT hr = TestHooks::Enter(name);
   if (hr != S_OK) return hr;
   if (!std::isfinite(value) || value < 0) return E_INVALIDARG;
-  m_model.ratio = value;
-  if (TestHooks::Recording()) TestHooks::Record("Ratio = " + DescribeValue(value));
+  m_model.*field = value;
+  if (TestHooks::Recording()) TestHooks::Record(std::string(name) + " = " + DescribeValue(value));
   Changed();
   return S_OK;
 }

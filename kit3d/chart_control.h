@@ -87,6 +87,8 @@ class ChartControl final : public IDualChart,
   HRESULT get_Options(IDualChartOptions** value) override;
   HRESULT get_Ratio(FLOAT* value) override;
   HRESULT put_Ratio(FLOAT value) override;
+  HRESULT get_Proportion(FLOAT* value) override;
+  HRESULT put_Proportion(FLOAT value) override;
 
   // IOleObject.
   HRESULT SetClientSite(IOleClientSite* pClientSite) override;
@@ -158,6 +160,9 @@ class ChartControl final : public IDualChart,
   void OnMouse(UINT message, WPARAM wParam, LPARAM lParam);
   void Drag(POINT from, POINT to);
   void FireMouseEvent(int action, POINT point, WPARAM keys);
+  // Ratio and Proportion: a share of the plot's shape.
+  HRESULT GetShape(const char* name, float ChartModel::*field, FLOAT* value);
+  HRESULT PutShape(const char* name, float ChartModel::*field, FLOAT value);
 
   std::atomic<ULONG> m_refs{1};
   ChartModel m_model;

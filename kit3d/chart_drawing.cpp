@@ -211,12 +211,14 @@ void ChartPainter::CountLabels() {
       first = &series;
       break;
     }
+  m_first = first;
   const bool bars = first == nullptr || first->type == BarSeries;
   const bool singleSeries = m_model.labels[SeriesLabels].size() == 1 && !m_model.labels[ValueLabels].empty();
   m_rowKind = bars && !singleSeries ? SeriesLabels : ValueLabels;
   m_categories = static_cast<int>(m_model.labels[CategoryLabels].size());
   m_rows = static_cast<int>(m_model.labels[m_rowKind].size());
-  m_horizontal = bars && (m_model.view.predefined == 7 || m_model.view.predefined == 13);
+  m_horizontal = (bars || first->type == FloatBarSeries) &&
+                 (m_model.view.predefined == 7 || m_model.view.predefined == 13);
   m_round = first != nullptr && (first->type == RadarSeries || first->type == PolarSeries);
 }
 
@@ -227,6 +229,8 @@ void ChartPainter::SetUpView(const RECT& plot) {
   // chart's floor is square.
   double depth = std::clamp(static_cast<double>(rows) / categories, kMinDepthShare, kMaxDepthShare);
   if (m_model.ratio > 0) depth = std::clamp(static_cast<double>(m_model.ratio), kMinDepthShare, kMaxDepthShare);
+  if (m_model.proportion > 0)
+    depth = std::clamp(1.0 / static_cast<double>(m_model.proportion), kMinDepthShare, kMaxDepthShare);
   if (m_round) depth = 1.0;
   const View& view = m_model.view;
   tagOBJPOS position;
@@ -282,6 +286,11 @@ void ChartPainter::SetUpView(const RECT& plot) {
 void ChartPainter::ScaleValues() {
   double lo = 0;
   double hi = 0;
+  if (m_first != nullptr && RowSeriesExtent(m_model, *m_first, m_categories, &lo, &hi)) {
+    m_scale->SetValueExtent(lo, hi);
+    m_scale->SetLinearLimits();
+    return;
+  }
   for (const auto& [key, point] : m_model.points) {
     const int row = m_rowKind == SeriesLabels ? key[2] : key[1];
     if (key[0] >= m_categories || row >= m_rows) continue;
@@ -513,6 +522,10 @@ void ChartPainter::DrawSeries() {
       case PointSeries: DrawPointSeries(*this, series); break;
       case RadarSeries:
       case PolarSeries: DrawRoundSeries(*this, series); break;
+      case BubbleSeries: DrawBubbleSeries(*this, series); break;
+      case StockSeries: DrawStockSeries(*this, series); break;
+      case FloatBarSeries: DrawFloatBarSeries(*this, series); break;
+      case ShmooSeries: DrawShmooSeries(*this, series); break;
       default: break;  // a type the kit does not draw
     }
   }
@@ -636,6 +649,7 @@ void ChartPainter::DrawValueLabels() {
 void ChartPainter::DrawCategoryLabels() {
   const Axis& axis = m_model.axes[4];
   if (!axis.showLabels || axis.autoLabels == 0) return;
+  if (m_first != nullptr && HasNumericCategories(*m_first)) return;
   const double floor = -0.5 - std::clamp(static_cast<double>(m_model.walls[4].width), 0.0, 0.5);
   const std::vector<std::string>& labels = m_model.labels[CategoryLabels];
   for (int x = 0; x < m_categories; ++x) {

@@ -77,6 +77,13 @@ struct Axis {
   int32_t autoLabels = 1;
   int32_t scaleMode = 0;
   bool scaleFlag = false;
+  bool showGrid = false;
+  int32_t labelPosition = 0;
+  bool reverse = false;
+  bool labelSwitch = false;
+  bool axisSwitch = false;
+  std::string title;
+  TextStyle titleText;
   bool operator==(const Axis&) const = default;
 };
 
@@ -119,8 +126,12 @@ enum SeriesType : int32_t {
   AreaSeries = 4,
   SurfaceSeries = 6,
   PointSeries = 7,
+  BubbleSeries = 8,
+  StockSeries = 9,
+  FloatBarSeries = 10,
   RadarSeries = 12,
   PolarSeries = 13,
+  ShmooSeries = 14,
 };
 
 struct Series {
@@ -159,6 +170,20 @@ struct Series {
   int32_t settingD = 0;
   int32_t gridWidth = 1;       // E
   bool colorByLevel = false;   // F
+  // The row series' item texts.
+  std::string itemTextFormat = "%1";
+  bool showItemText = false;
+  float labelSpacing = 0;
+  // Stock.
+  bool useOpen = true;
+  bool useClose = true;
+  bool useVolume = false;
+  int32_t volumeAxis = 0;
+  bool defaultLook = false;
+  // Shmoo.
+  bool hideAllFail = false;
+  bool highlightFirstFail = false;
+  int32_t firstFailType = 0;
   bool operator==(const Series&) const = default;
 };
 
@@ -170,6 +195,8 @@ struct DataPoint {
   std::string label;
   bool hasFill = false;
   FillEffect fill;
+  double dateValue = 0;
+  Material material;
   bool operator==(const DataPoint&) const = default;
 };
 
@@ -251,6 +278,8 @@ struct ChartModel {
   int32_t optionFlags = 0;
   // The plot's depth to its width; 0 lets the rows decide.
   float ratio = 0;
+  // The plot's width to its depth; 0 leaves it to the ratio or the rows.
+  float proportion = 0;
 
   ChartModel();
   bool operator==(const ChartModel&) const = default;

@@ -139,6 +139,8 @@ class ChartPainter {
   // The first series is a radar or polar one: no cube walls or axis labels,
   // the series draws its disc.
   bool m_round = false;
+  // The first enabled series, if any.
+  const Series* m_first = nullptr;
   std::vector<LegendEntry> m_legend;
   RECT m_legendBox{0, 0, 0, 0};
   int m_lineHeight = 12;
@@ -155,5 +157,17 @@ void DrawSurfaceSeries(ChartPainter& painter, const Series& series);
 // round the floor disc.
 void DrawPointSeries(ChartPainter& painter, const Series& series);
 void DrawRoundSeries(ChartPainter& painter, const Series& series);
+// The row series, a mark per category (series_rows.cpp): bubbles (8) on a
+// numeric category axis, stock points (9), floating bars (10).
+void DrawBubbleSeries(ChartPainter& painter, const Series& series);
+void DrawStockSeries(ChartPainter& painter, const Series& series);
+void DrawFloatBarSeries(ChartPainter& painter, const Series& series);
+// The extent of the values a row series puts on the value axis; false for
+// the other types, whose values run from 0 to their Values.
+bool RowSeriesExtent(const ChartModel& model, const Series& series, int categories, double* lo, double* hi);
+// Whether the series draws its own category axis (numbers, not labels).
+bool HasNumericCategories(const Series& series);
+// Shmoo (14): a cube per point in its pass or fail look (series_shmoo.cpp).
+void DrawShmooSeries(ChartPainter& painter, const Series& series);
 
 }  // namespace korvane::kit3d

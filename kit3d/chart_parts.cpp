@@ -351,10 +351,23 @@ class AxisPart final : public Part<AxisPart, IDualAxis, Axis> {
           return S_OK;
         });
   }
+  KIT3D_FIELD(VARIANT_BOOL, ShowGrid, showGrid)
+  KIT3D_FIELD(LONG, LabelPosition, labelPosition)
+  KIT3D_FIELD(VARIANT_BOOL, Reverse, reverse)
+  KIT3D_FIELD(VARIANT_BOOL, LabelSwitch, labelSwitch)
+  KIT3D_FIELD(VARIANT_BOOL, AxisSwitch, axisSwitch)
+  KIT3D_FIELD(BSTR, Title, title)
+  HRESULT get_TitleText(IDualTextEx** value) override {
+    return SubObject<TextPart, TextStyle>("TitleText", value, [](Axis& a, bool) { return &a.titleText; });
+  }
   KIT3D_TABLE(KIT3D_ROW_PROP(1, ShowLabels, VT_BOOL, VTS_BOOL), KIT3D_ROW_PROP(2, Mode, VT_I4, VTS_I4),
               KIT3D_ROW_PROP(3, Style, VT_I4, VTS_I4), KIT3D_ROW_PROP(4, LabelFormat, VT_BSTR, VTS_BSTR),
               KIT3D_ROW_GET(5, LabelText, VT_DISPATCH), KIT3D_ROW_PROP(6, AutoLabels, VT_I4, VTS_I4),
-              {7, "SetScaleMode", DISPATCH_METHOD, VT_EMPTY, VTS_I4 VTS_BOOL, &DualCall<&Self::raw_SetScaleMode>::Call})
+              {7, "SetScaleMode", DISPATCH_METHOD, VT_EMPTY, VTS_I4 VTS_BOOL, &DualCall<&Self::raw_SetScaleMode>::Call},
+              KIT3D_ROW_PROP(8, ShowGrid, VT_BOOL, VTS_BOOL), KIT3D_ROW_PROP(9, LabelPosition, VT_I4, VTS_I4),
+              KIT3D_ROW_PROP(10, Reverse, VT_BOOL, VTS_BOOL), KIT3D_ROW_PROP(11, LabelSwitch, VT_BOOL, VTS_BOOL),
+              KIT3D_ROW_PROP(12, AxisSwitch, VT_BOOL, VTS_BOOL), KIT3D_ROW_PROP(13, Title, VT_BSTR, VTS_BSTR),
+              KIT3D_ROW_GET(14, TitleText, VT_DISPATCH))
 };
 
 class WallPart final : public Part<WallPart, IDualChartWall, Wall> {
@@ -516,10 +529,18 @@ class PointPart final : public Part<PointPart, IDualDataPoint, DataPoint> {
                           }));
     });
   }
+  HRESULT get_DateValue(DOUBLE* value) override { return ReadField("DateValue", &DataPoint::dateValue, value); }
+  HRESULT put_DateValue(DOUBLE value) override { return WriteField("DateValue", &DataPoint::dateValue, value); }
+  HRESULT get_Caption(BSTR* value) override { return ReadField("Caption", &DataPoint::label, value); }
+  HRESULT put_Caption(BSTR value) override { return WriteField("Caption", &DataPoint::label, value); }
+  HRESULT get_Material(IDualMaterial** value) override {
+    return SubObject<MaterialPart, Material>("Material", value, [](DataPoint& p, bool) { return &p.material; });
+  }
   KIT3D_TABLE(KIT3D_ROW_PROP(0, Value, VT_R8, VTS_R8), KIT3D_ROW_PROP(1, SecondValue, VT_R8, VTS_R8),
               KIT3D_ROW_PROP(2, ThirdValue, VT_R8, VTS_R8), KIT3D_ROW_PROP(3, FourthValue, VT_R8, VTS_R8),
               KIT3D_ROW_PROP(4, FifthValue, VT_R8, VTS_R8), KIT3D_ROW_PROP(5, Label, VT_BSTR, VTS_BSTR),
-              KIT3D_ROW_GET(6, FillEffect, VT_DISPATCH))
+              KIT3D_ROW_GET(6, FillEffect, VT_DISPATCH), KIT3D_ROW_PROP(7, DateValue, VT_R8, VTS_R8),
+              KIT3D_ROW_PROP(8, Caption, VT_BSTR, VTS_BSTR), KIT3D_ROW_GET(9, Material, VT_DISPATCH))
 
  private:
   static auto ValueAt(size_t n) {
@@ -646,6 +667,9 @@ class SeriesPart final : public Part<SeriesPart, IDualSeries, Series>, public ID
         });
   }
 
+  KIT3D_FIELD(BSTR, ItemTextFormat, itemTextFormat)
+  KIT3D_FIELD(VARIANT_BOOL, ShowItemText, showItemText)
+  KIT3D_FIELD(FLOAT, LabelSpacing, labelSpacing)
   // IDualBarSeries: the same object.
   HRESULT get_Series(IDualSeries** value) override {
     return Child("Series", value, [&] {
@@ -662,7 +686,8 @@ class SeriesPart final : public Part<SeriesPart, IDualSeries, Series>, public ID
               KIT3D_ROW_GET(5, DataLabelText, VT_DISPATCH), KIT3D_ROW_PROP(6, ShowDataLabels, VT_BOOL, VTS_BOOL),
               KIT3D_ROW_GET(7, Lines, VT_DISPATCH), KIT3D_ROW_PROP(8, LegendType, VT_I4, VTS_I4),
               {9, "SetTextPart", DISPATCH_METHOD, VT_EMPTY, VTS_I4 VTS_BOOL, &DualCall<&Self::raw_SetTextPart>::Call},
-              KIT3D_ROW_PROP(10, Enabled, VT_BOOL, VTS_BOOL),
+              KIT3D_ROW_PROP(10, Enabled, VT_BOOL, VTS_BOOL), KIT3D_ROW_PROP(11, ItemTextFormat, VT_BSTR, VTS_BSTR),
+              KIT3D_ROW_PROP(12, ShowItemText, VT_BOOL, VTS_BOOL), KIT3D_ROW_PROP(13, LabelSpacing, VT_R4, VTS_R4),
               KIT3D_ROW_GET(20, Series, VT_DISPATCH), KIT3D_ROW_PROP(21, BarSize, VT_R4, VTS_R4),
               KIT3D_ROW_PROP(22, BarDepth, VT_R4, VTS_R4), KIT3D_ROW_PROP(23, BarOffset, VT_R4, VTS_R4))
 
@@ -802,6 +827,47 @@ class RoundSeriesPart final : public SeriesKind<RoundSeriesPart<Interface>, Inte
               KIT3D_ROW_PROP(22, PointStyle, VT_I4, VTS_I4), KIT3D_ROW_GET(23, AxisLabelText, VT_DISPATCH))
 };
 
+class BubbleSeriesPart final : public SeriesKind<BubbleSeriesPart, IDualBubbleSeries> {
+ public:
+  using Self = BubbleSeriesPart;
+  using SeriesKind::SeriesKind;
+  KIT3D_FIELD(LONG, PointStyle, pointStyle)
+  KIT3D_TABLE(KIT3D_ROW_SERIES, KIT3D_ROW_PROP(21, PointStyle, VT_I4, VTS_I4))
+};
+
+class StockSeriesPart final : public SeriesKind<StockSeriesPart, IDualStockSeries> {
+ public:
+  using Self = StockSeriesPart;
+  using SeriesKind::SeriesKind;
+  KIT3D_FIELD(VARIANT_BOOL, UseOpen, useOpen)
+  KIT3D_FIELD(VARIANT_BOOL, UseClose, useClose)
+  KIT3D_FIELD(VARIANT_BOOL, UseVolume, useVolume)
+  KIT3D_FIELD(LONG, VolumeAxis, volumeAxis)
+  KIT3D_FIELD(VARIANT_BOOL, DefaultLook, defaultLook)
+  KIT3D_TABLE(KIT3D_ROW_SERIES, KIT3D_ROW_PROP(21, UseOpen, VT_BOOL, VTS_BOOL),
+              KIT3D_ROW_PROP(22, UseClose, VT_BOOL, VTS_BOOL), KIT3D_ROW_PROP(23, UseVolume, VT_BOOL, VTS_BOOL),
+              KIT3D_ROW_PROP(24, VolumeAxis, VT_I4, VTS_I4), KIT3D_ROW_PROP(25, DefaultLook, VT_BOOL, VTS_BOOL))
+};
+
+class FloatBarSeriesPart final : public SeriesKind<FloatBarSeriesPart, IDualFloatBarSeries> {
+ public:
+  using Self = FloatBarSeriesPart;
+  using SeriesKind::SeriesKind;
+  KIT3D_TABLE(KIT3D_ROW_SERIES)
+};
+
+class ShmooSeriesPart final : public SeriesKind<ShmooSeriesPart, IDualShmooSeries> {
+ public:
+  using Self = ShmooSeriesPart;
+  using SeriesKind::SeriesKind;
+  KIT3D_FIELD(VARIANT_BOOL, HideAllFail, hideAllFail)
+  KIT3D_FIELD(VARIANT_BOOL, HighlightFirstFail, highlightFirstFail)
+  KIT3D_FIELD(LONG, FirstFailType, firstFailType)
+  KIT3D_TABLE(KIT3D_ROW_SERIES, KIT3D_ROW_PROP(21, HideAllFail, VT_BOOL, VTS_BOOL),
+              KIT3D_ROW_PROP(22, HighlightFirstFail, VT_BOOL, VTS_BOOL),
+              KIT3D_ROW_PROP(23, FirstFailType, VT_I4, VTS_I4))
+};
+
 IDispatch* SeriesPart::SeriesKindPart(REFIID riid) {
   const Series* series = Find(false);
   if (series == nullptr) return nullptr;
@@ -818,6 +884,11 @@ IDispatch* SeriesPart::SeriesKindPart(REFIID riid) {
     return make(RadarSeries, static_cast<RoundSeriesPart<IDualRadarSeries>*>(nullptr));
   if (IsEqualIID(riid, IID_IDualPolarSeries))
     return make(PolarSeries, static_cast<RoundSeriesPart<IDualPolarSeries>*>(nullptr));
+  if (IsEqualIID(riid, IID_IDualBubbleSeries)) return make(BubbleSeries, static_cast<BubbleSeriesPart*>(nullptr));
+  if (IsEqualIID(riid, IID_IDualStockSeries)) return make(StockSeries, static_cast<StockSeriesPart*>(nullptr));
+  if (IsEqualIID(riid, IID_IDualFloatBarSeries))
+    return make(FloatBarSeries, static_cast<FloatBarSeriesPart*>(nullptr));
+  if (IsEqualIID(riid, IID_IDualShmooSeries)) return make(ShmooSeries, static_cast<ShmooSeriesPart*>(nullptr));
   return nullptr;
 }
 
@@ -838,6 +909,10 @@ class SeriesCollectionPart final
     // label.
     if (seriesType == RadarSeries || seriesType == PolarSeries)
       added.appearances.push_back(Appearance{"Appearance2", {}, {}, {}});
+    // A stock series has its rising, falling and line appearances, a shmoo
+    // series its pass, fail and first-fail ones.
+    if (seriesType == StockSeries || seriesType == ShmooSeries)
+      for (const char* name : {"Appearance2", "Appearance3"}) added.appearances.push_back(Appearance{name, {}, {}, {}});
     SeriesPart* part = nullptr;
     const HRESULT hr = AppendItem([&] { return "(" + Describe(seriesType) + ")"; }, std::move(added), &part, "Series");
     *series = static_cast<IDualSeries*>(part);

@@ -131,6 +131,10 @@ inline constexpr IID IID_IDualAreaSeries = KIT3D_OWN_IID(20);
 inline constexpr IID IID_IDualRibbonSeries = KIT3D_OWN_IID(21);
 inline constexpr IID IID_IDualSurfaceSeries = KIT3D_OWN_IID(22);
 inline constexpr IID IID_IDualChartOptions = KIT3D_OWN_IID(23);
+inline constexpr IID IID_IDualBubbleSeries = KIT3D_OWN_IID(40);
+inline constexpr IID IID_IDualStockSeries = KIT3D_OWN_IID(41);
+inline constexpr IID IID_IDualFloatBarSeries = KIT3D_OWN_IID(42);
+inline constexpr IID IID_IDualShmooSeries = KIT3D_OWN_IID(43);
 // The chart control's events (a dispatch interface the control calls).
 inline constexpr IID DIID_DN3dChartEvents = KIT3D_OWN_IID(16);
 
@@ -316,6 +320,16 @@ struct IDualAxis : IDispatch {
   // Mode 0 with FALSE is a linear scale.
   virtual HRESULT raw_SetScaleMode(LONG mode, VARIANT_BOOL flag) = 0;
   void SetScaleMode(LONG mode, VARIANT_BOOL flag) { korvane::ole::ComCheck(raw_SetScaleMode(mode, flag), kIid); }
+  // Grid lines at the axis' ticks; where its labels sit (kept); the scale
+  // running the other way; the label and axis switches (kept); a title
+  // drawn beside the axis in TitleText's look.
+  KIT3D_PROPERTY(VARIANT_BOOL, ShowGrid)
+  KIT3D_PROPERTY(LONG, LabelPosition)
+  KIT3D_PROPERTY(VARIANT_BOOL, Reverse)
+  KIT3D_PROPERTY(VARIANT_BOOL, LabelSwitch)
+  KIT3D_PROPERTY(VARIANT_BOOL, AxisSwitch)
+  KIT3D_TEXT_PROPERTY(Title)
+  KIT3D_OBJECT(IDualTextEx, TitleText)
 
  protected:
   ~IDualAxis() = default;
@@ -376,6 +390,11 @@ struct IDualDataPoint : IDispatch {
   KIT3D_PROPERTY(DOUBLE, FifthValue)
   KIT3D_TEXT_PROPERTY(Label)
   KIT3D_OBJECT(IDualFillEffect, FillEffect)
+  // A stock point's date (days from 30 December 1899); Caption is the
+  // Label under the name the row charts use; the point's own material.
+  KIT3D_PROPERTY(DOUBLE, DateValue)
+  KIT3D_TEXT_PROPERTY(Caption)
+  KIT3D_OBJECT(IDualMaterial, Material)
 
  protected:
   ~IDualDataPoint() = default;
@@ -452,6 +471,11 @@ struct IDualSeries : IDispatch {
   // 2 the series.
   virtual HRESULT raw_SetTextPart(LONG part, VARIANT_BOOL show) = 0;
   void SetTextPart(LONG part, VARIANT_BOOL show) { korvane::ole::ComCheck(raw_SetTextPart(part, show), kIid); }
+  // The item texts of the row series (label_format.h), shown by
+  // ShowItemText; the room between a data label and its item.
+  KIT3D_TEXT_PROPERTY(ItemTextFormat)
+  KIT3D_PROPERTY(VARIANT_BOOL, ShowItemText)
+  KIT3D_PROPERTY(FLOAT, LabelSpacing)
 
  protected:
   ~IDualSeries() = default;
@@ -550,6 +574,59 @@ struct IDualPolarSeries : IDispatch {
   ~IDualPolarSeries() = default;
 };
 
+// A bubble series (type 8): a ball per point at (Value, SecondValue) on
+// the numeric category and value axes, its radius by ThirdValue.
+struct IDualBubbleSeries : IDispatch {
+  static constexpr const IID& kIid = IID_IDualBubbleSeries;
+  KIT3D_OBJECT(IDualSeries, Series)
+  KIT3D_PROPERTY(LONG, PointStyle)
+
+ protected:
+  ~IDualBubbleSeries() = default;
+};
+
+// A stock series (type 9): a point per category at its DateValue with
+// open (Value), high (SecondValue), low (ThirdValue), close (FourthValue)
+// and volume (FifthValue, drawn against value axis VolumeAxis); DefaultLook
+// draws candles (appearance 0 rising, 1 falling, 2 the high-low line).
+struct IDualStockSeries : IDispatch {
+  static constexpr const IID& kIid = IID_IDualStockSeries;
+  KIT3D_OBJECT(IDualSeries, Series)
+  KIT3D_PROPERTY(VARIANT_BOOL, UseOpen)
+  KIT3D_PROPERTY(VARIANT_BOOL, UseClose)
+  KIT3D_PROPERTY(VARIANT_BOOL, UseVolume)
+  KIT3D_PROPERTY(LONG, VolumeAxis)
+  KIT3D_PROPERTY(VARIANT_BOOL, DefaultLook)
+
+ protected:
+  ~IDualStockSeries() = default;
+};
+
+// A floating bar series (type 10): a bar per category from Value to
+// SecondValue.
+struct IDualFloatBarSeries : IDispatch {
+  static constexpr const IID& kIid = IID_IDualFloatBarSeries;
+  KIT3D_OBJECT(IDualSeries, Series)
+
+ protected:
+  ~IDualFloatBarSeries() = default;
+};
+
+// A shmoo series (type 14): a cube per point, appearance 0 where its Value
+// is 1 (a pass), 1 where it is 0 (a fail), 2 the first fail along
+// FirstFailType (0 x, 1 y, 2 z) when HighlightFirstFail; HideAllFail hides
+// the lines along that axis that fail throughout.
+struct IDualShmooSeries : IDispatch {
+  static constexpr const IID& kIid = IID_IDualShmooSeries;
+  KIT3D_OBJECT(IDualSeries, Series)
+  KIT3D_PROPERTY(VARIANT_BOOL, HideAllFail)
+  KIT3D_PROPERTY(VARIANT_BOOL, HighlightFirstFail)
+  KIT3D_PROPERTY(LONG, FirstFailType)
+
+ protected:
+  ~IDualShmooSeries() = default;
+};
+
 // Add makes a series of the type (0 bar) and answers it as IDispatch, to be
 // asked for its type's interface.
 struct IDualSeriesCollection : IDispatch {
@@ -643,6 +720,8 @@ struct IDualChart : IDispatch {
   KIT3D_OBJECT(IDualChartOptions, Options)
   // The plot's depth to its width.
   KIT3D_PROPERTY(FLOAT, Ratio)
+  // The plot's width to its depth (0: the rows or Ratio decide).
+  KIT3D_PROPERTY(FLOAT, Proportion)
 
  protected:
   ~IDualChart() = default;

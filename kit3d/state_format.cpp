@@ -328,6 +328,14 @@ void AxisFields(S& s, A& axis) {
   s.Int(axis.autoLabels);
   s.Int(axis.scaleMode);
   s.Flag(axis.scaleFlag);
+  if (!s.Since(3)) return;
+  s.Flag(axis.showGrid);
+  s.Int(axis.labelPosition);
+  s.Flag(axis.reverse);
+  s.Flag(axis.labelSwitch);
+  s.Flag(axis.axisSwitch);
+  s.Text(axis.title);
+  StyleFields(s, axis.titleText);
 }
 
 template <class S, class L>
@@ -374,12 +382,25 @@ void SeriesFields(S& s, T& series) {
   s.Int(series.settingD);
   s.Int(series.gridWidth);
   s.Flag(series.colorByLevel);
+  if (!s.Since(3)) return;
+  s.Text(series.itemTextFormat);
+  s.Flag(series.showItemText);
+  s.Float(series.labelSpacing);
+  s.Flag(series.useOpen);
+  s.Flag(series.useClose);
+  s.Flag(series.useVolume);
+  s.Int(series.volumeAxis);
+  s.Flag(series.defaultLook);
+  s.Flag(series.hideAllFail);
+  s.Flag(series.highlightFirstFail);
+  s.Int(series.firstFailType);
 }
 
 template <class S, class M>
 void OptionFields(S& s, M& model) {
   s.Int(model.optionFlags);
   s.Float(model.ratio);
+  if (s.Since(3)) s.Float(model.proportion);
 }
 
 template <class S, class P>
@@ -388,6 +409,9 @@ void PointFields(S& s, P& point) {
   s.Text(point.label);
   s.Flag(point.hasFill);
   FillFields(s, point.fill);
+  if (!s.Since(3)) return;
+  s.Double(point.dateValue);
+  MaterialFields(s, point.material);
 }
 
 // One record into the model; false refuses the state.

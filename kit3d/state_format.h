@@ -69,9 +69,11 @@
 namespace korvane::kit3d {
 
 // Version 1 states (before the series types, line widths, axis scales and
-// options) are read with the fields since added at their defaults.
+// options) and version 2 states (before the row and shmoo series' settings,
+// axis titles and grids, point dates and the proportion) are read with the
+// fields since added at their defaults.
 inline constexpr uint16_t kFirstStateVersion = 1;
-inline constexpr uint16_t kStateVersion = 2;
+inline constexpr uint16_t kStateVersion = 3;
 inline constexpr size_t kMaxStateBytes = 16u << 20;
 enum StateKind : uint16_t { StateChart = 1, StateText = 2, StateClock = 3, StateLegend = 4 };
 
