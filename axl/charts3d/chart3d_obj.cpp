@@ -5,6 +5,7 @@
 
 #include "axl/charts3d/chart_data.h"
 #include "axl/charts3d/chart_format.h"
+#include "axl/charts3d/chart_steps.h"
 #include "axl/components/binary_string.h"
 #include "axl/world/axl_context.h"
 #include "axl/world/axl_module.h"
@@ -105,11 +106,37 @@ const EventEntry* FindEvent(LONG id) {
   return nullptr;
 }
 
-// A copy with its own axes and cells: bounds from the axes, and every cell
-// at the same ordinal when the bounds agree (a cell not copied reads 0).
+// The members' captions of the source's positions into the copy's, which
+// a cellset's clone leaves empty.
+void CopyCaptions(const KcCellset* source, KcCellset* copy) {
+  KcAxisListIter sourceAxes(source->GetAxes());
+  KcAxisListIter copyAxes(copy->GetAxes());
+  while (const KcAxis* from = sourceAxes()) {
+    KcAxis* to = copyAxes();
+    if (to == nullptr) return;
+    KcPositionListIter fromPositions(from->GetPositions());
+    KcPositionListIter toPositions(to->GetPositions());
+    while (const KcPosition* position = fromPositions()) {
+      KcPosition* target = toPositions();
+      if (target == nullptr) break;
+      KcMemberListIter fromMembers(position->GetMembers());
+      KcMemberListIter toMembers(target->GetMembers());
+      while (const KcMember* member = fromMembers()) {
+        KcMember* into = toMembers();
+        if (into == nullptr) break;
+        into->SetCaption(member->GetCaption());
+      }
+    }
+  }
+}
+
+// A copy with its own axes, captions and cells: bounds from the axes, and
+// every cell at the same ordinal when the bounds agree (a cell not copied
+// reads 0).
 KcCellset* CopyCellset(const KcCellset* source) {
   auto* copy = source->Clone();
   try {
+    CopyCaptions(source, copy);
     if (source->GetAxes()->GetCount() >= 2) {
       copy->CalcBounds();
       if (copy->GetCellCount() == source->GetCellCount())
@@ -232,12 +259,7 @@ bool KcChart3DObj::FillControl(KcPropertyContext* context) {
   ComPtr<IDualChart> chart = GetChartControl();
   if (!chart) return false;
   chart->PutEnableRedraw(VARIANT_FALSE);
-  const struct {
-    LONG axis;
-    bool show;
-  } axes[] = {{0, m_axesLabels.GetLeft()},  {5, m_axesLabels.GetSeries()}, {4, m_axesLabels.GetCategories()},
-              {1, m_axesLabels.GetBack()},  {2, m_axesLabels.GetRight()},  {3, m_axesLabels.GetFront()}};
-  for (const auto& axis : axes) chart->GetAxis(axis.axis)->PutShowLabels(axis.show ? VARIANT_TRUE : VARIANT_FALSE);
+  korvane::charts3d::SwitchAxisLabels(chart.Get(), m_axesLabels);
   chart->PutEnableRedraw(VARIANT_TRUE);
   if (m_overrides.GetValue()) ApplyOverrides();
   return true;
@@ -346,6 +368,11 @@ void KcChart3DObj::PerformDraw(KcDrawContext* dc) { DrawOnScreenElsePrint(dc); }
 KiClassInfo* KcChart3DObj::GetClassInfoStatic() { return TClassInfoCache<KcChart3DObj>::Instance(); }
 
 void KcChart3DObj::GetPropertySet(KcPropertyInfoDLP* list) {
+  BuildPropertySet(list, {}, {}, KcFieldVector());
+}
+
+void KcChart3DObj::BuildPropertySet(KcPropertyInfoDLP* list, std::span<const DispIdMove> moves,
+                                    std::span<const tagPROPINITDATA> ownRows, const KcFieldVector& ownDefaults) {
   static constexpr tagPROPINITDATA kRows[] = {
       {IDS_PROP_LOCATION, LocationDispId, SFVec2, VT_VECTOR | VT_R8},
       {IDS_PROP_WIDTH, WidthDispId, SFFloat, VT_R8},
@@ -387,10 +414,27 @@ void KcChart3DObj::GetPropertySet(KcPropertyInfoDLP* list) {
                    &chart->m_projectionType, &chart->m_mouseMode, &chart->m_legendMode, &chart->m_legendPlacement,
                    &chart->m_legendType, &chart->m_rowField, &chart->m_columnField, &chart->m_valueField, &title,
                    kGroup);
-  LoadPropertyData(kRows, fields, list);
+  // The rows renumbered, the class's own after ColorSeq (row 9).
+  std::vector<tagPROPINITDATA> rows;
+  KcFieldVector defaults;
+  for (size_t row = 0; row < std::size(kRows); ++row) {
+    const LONG id = OwnDispId(moves, kRows[row].dispId);
+    if (id != 0) {
+      rows.push_back({kRows[row].nameStringId, id, kRows[row].fieldType, kRows[row].varType});
+      defaults.Add(fields[static_cast<INT_PTR>(row)]);
+    }
+    if (kRows[row].dispId != ColorSeqDispId) continue;
+    for (size_t own = 0; own < ownRows.size(); ++own) {
+      rows.push_back(ownRows[own]);
+      defaults.Add(static_cast<INT_PTR>(own) < ownDefaults.GetSize() ? ownDefaults[static_cast<INT_PTR>(own)]
+                                                                      : nullptr);
+    }
+  }
+  LoadPropertyData(rows, defaults, list);
   if (KcPropertyInfo* value = list->FindInfo(ValueDispId)) value->SetPublic(false);
-  GetPropTargetPropertySet(list, &chart->m_axesLabels, AxesLabelsDispId, LoadAxlString(IDS_PROP_AXES_LABELS), nullptr);
-  GetFontPropertySet(list, chart->GetFontObj(), FontDispId, LoadAxlString(IDS_PROP_WINDOW_FONT));
+  GetPropTargetPropertySet(list, &chart->m_axesLabels, OwnDispId(moves, AxesLabelsDispId),
+                           LoadAxlString(IDS_PROP_AXES_LABELS), nullptr);
+  GetFontPropertySet(list, chart->GetFontObj(), OwnDispId(moves, FontDispId), LoadAxlString(IDS_PROP_WINDOW_FONT));
   chart->Release();
 }
 
@@ -433,6 +477,39 @@ bool KcChart3DObj::GetProperty(LONG dispId, KcFieldVariant& value) {
     case DispatchDataDispId: value.SetDispatchData(m_dispatchData.GetValue()); return true;
     default: return false;
   }
+}
+
+LONG KcChart3DObj::OwnDispId(std::span<const DispIdMove> moves, LONG baseId) {
+  for (const DispIdMove& move : moves)
+    if (move.baseId == baseId) return move.ownId;
+  return baseId;
+}
+
+LONG KcChart3DObj::BaseDispId(std::span<const DispIdMove> moves, LONG ownId) {
+  for (const DispIdMove& move : moves)
+    if (move.ownId == ownId && ownId != 0) return move.baseId;
+  // A base id moved elsewhere is no property of the class.
+  for (const DispIdMove& move : moves)
+    if (move.baseId == ownId) return -1;
+  return ownId;
+}
+
+bool KcChart3DObj::GetMovedProperty(std::span<const DispIdMove> moves, LONG dispId, KcFieldVariant& value) {
+  const LONG base = BaseDispId(moves, dispId);
+  return base >= 0 && KcChart3DObj::GetProperty(base, value);
+}
+
+KcPropertyTarget* KcChart3DObj::GetMovedPropertyInterface(std::span<const DispIdMove> moves, LONG dispId) {
+  const LONG base = BaseDispId(moves, dispId);
+  return base >= 0 ? KcChart3DObj::GetPropertyInterface(base) : nullptr;
+}
+
+bool KcChart3DObj::SetMovedPropertyEx(std::span<const DispIdMove> moves, KcPropertyContext* context,
+                                      const CString& identifier, LONG dispId, KcFieldVariant& value) {
+  const LONG base = BaseDispId(moves, dispId);
+  if (base >= 0) return KcChart3DObj::SetPropertyEx(context, identifier, base, value);
+  if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
+  return false;
 }
 
 KcPropertyTarget* KcChart3DObj::GetPropertyInterface(LONG dispId) {
@@ -789,7 +866,15 @@ void KcChart3DHost::PaintChildWindows(HWND window, CDC* dc, CPoint point) {
 
 KcChart3DObj* KcChart3DHost::EventChart(LPDISPATCH state, KcChart3DObj::MouseValues& mouse) {
   KcChart3DObj* chart = GetChart3DObj();
-  if (chart == nullptr || FAILED(korvane::charts3d::ReadMouseEventArgs(state, &mouse))) return nullptr;
+  if (chart == nullptr) return nullptr;
+  // A chart that publishes no mouse events (its list holds Initialization
+  // and AfterQuery only) drops them.
+  CDWordArray ids;
+  chart->GetEventDispIds(ids);
+  bool mouseEvents = false;
+  for (INT_PTR i = 0; i < ids.GetSize(); ++i)
+    mouseEvents = mouseEvents || static_cast<LONG>(ids[i]) == KcChart3DObj::BackgroundMouse;
+  if (!mouseEvents || FAILED(korvane::charts3d::ReadMouseEventArgs(state, &mouse))) return nullptr;
   return chart;
 }
 

@@ -25,6 +25,7 @@
 
 #include <atomic>
 #include <initializer_list>
+#include <span>
 
 #include "axl/controls/control_host_wnd.h"
 #include "axl/controls/control_obj.h"
@@ -34,6 +35,7 @@
 #include "gpk/props/bool_field.h"
 #include "gpk/props/enum_field.h"
 #include "gpk/props/float_field.h"
+#include "gpk/props/property_target.h"
 #include "gpk/props/string_field.h"
 #include "kit3d/kit3d_interfaces.h"
 #include "platform/afx/ole/dispatch_map.h"
@@ -119,6 +121,19 @@ class KcChart3DObj : public KcControlObj {
   };
 
   KcChart3DObj(const CString& name, KcGraphicCanvas* canvas);
+
+  // A chart class that publishes the base's properties under other
+  // dispatch ids: each moved base id with the class's id (0: the class
+  // does not publish it). Ids not listed are the base's own.
+  struct DispIdMove {
+    LONG baseId;
+    LONG ownId;
+  };
+  // The class's id of a base property (0 when it is not published).
+  static LONG OwnDispId(std::span<const DispIdMove> moves, LONG baseId);
+  // The base's id of a class's id; -1 for an id that names no base
+  // property of the class.
+  static LONG BaseDispId(std::span<const DispIdMove> moves, LONG ownId);
 
   // -------------------------------------------------------------- accessors
   KcSFString GetAboutData() const { return m_aboutData; }
@@ -261,6 +276,21 @@ class KcChart3DObj : public KcControlObj {
  protected:
   ~KcChart3DObj() override = default;
 
+  // Steps 4 on of SetValue, under the lock and busy flag: the binding's
+  // data into the control. True stores the value; a control error leaves
+  // it. The row charts read the rows themselves.
+  virtual bool FillControl(KcPropertyContext* context);
+
+  // The base's property set renumbered by the moves, with the class's own
+  // rows (their defaults in `ownDefaults`) after ColorSeq.
+  static void BuildPropertySet(KcPropertyInfoDLP* list, std::span<const DispIdMove> moves,
+                               std::span<const tagPROPINITDATA> ownRows, const KcFieldVector& ownDefaults);
+  // The base's members for a class's id through the moves.
+  bool GetMovedProperty(std::span<const DispIdMove> moves, LONG dispId, KcFieldVariant& value);
+  KcPropertyTarget* GetMovedPropertyInterface(std::span<const DispIdMove> moves, LONG dispId);
+  bool SetMovedPropertyEx(std::span<const DispIdMove> moves, KcPropertyContext* context, const CString& identifier,
+                          LONG dispId, KcFieldVariant& value);
+
  private:
   // Posts a mouse event through the host: its own integers (named as the
   // event table names them), then the mouse state.
@@ -271,8 +301,6 @@ class KcChart3DObj : public KcControlObj {
   // The binding's data, copied under its lock: a cellset, or the rows
   // turned into one; null when it holds neither.
   KcCellset* TakeBindingData(KcPropertyContext* context);
-  // Steps 4 to 8 of SetValue; a control error leaves it.
-  bool FillControl(KcPropertyContext* context);
   bool SetClippedView(KcPropertyContext* context, const CString& identifier, LONG dispId, double value);
 
   KcSFString m_aboutData;

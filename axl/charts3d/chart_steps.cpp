@@ -7,6 +7,7 @@
 #include "axl/world/axl_module.h"
 #include "datapak/cellset.h"
 #include "datapak/ui_utilities.h"
+#include "gpk/axes/axes_labels_obj.h"
 #include "platform/afx/win_app.h"
 #include "platform/gdi/gdi.h"
 #include "resources/sharedres/charts3d.h"
@@ -148,6 +149,15 @@ void DataLabelsLook(IDualSeries* series, float pixel, bool shown) {
   SetDataLabelFont(text.Get(), pixel);
   series->PutShowDataLabels(shown ? VARIANT_TRUE : VARIANT_FALSE);
   series->GetLines()->PutEnableLines(VARIANT_FALSE);
+}
+
+void SwitchAxisLabels(IDualChart* chart, const KcAxesLabelsObj& labels) {
+  const struct {
+    LONG axis;
+    bool show;
+  } axes[] = {{0, labels.GetLeft()}, {5, labels.GetSeries()}, {4, labels.GetCategories()},
+              {1, labels.GetBack()}, {2, labels.GetRight()},  {3, labels.GetFront()}};
+  for (const auto& axis : axes) chart->GetAxis(axis.axis)->PutShowLabels(axis.show ? VARIANT_TRUE : VARIANT_FALSE);
 }
 
 void FormatLabelAxes(KcChart3DObj& owner, IDualChart* chart) {

@@ -13,6 +13,7 @@
 #include "platform/afx/cstring.h"
 #include "platform/kernel/win_types.h"
 
+class KcAxesLabelsObj;
 class KcCellset;
 class KcChart3DObj;
 class KcPosition;
@@ -107,5 +108,9 @@ void DataLabelsLook(IDualSeries* series, float pixel, bool shown);
 // Axis 0 with the value format, axis 4 (its text aligned right) and axis 5,
 // each in the axis-text look.
 void FormatLabelAxes(KcChart3DObj& owner, IDualChart* chart);
+
+// ShowLabels of the axes 0, 5, 4, 1, 2, 3 from the axes-labels group's
+// Left, Series, Categories, Back, Right and Front.
+void SwitchAxisLabels(IDualChart* chart, const KcAxesLabelsObj& labels);
 
 }  // namespace korvane::charts3d

@@ -4,8 +4,12 @@
 
 #include "axl/charts3d/area_charts.h"
 #include "axl/charts3d/bar_charts.h"
+#include "axl/charts3d/bubble_chart.h"
 #include "axl/charts3d/column3d_obj.h"
+#include "axl/charts3d/float_bar_chart.h"
 #include "axl/charts3d/point_charts.h"
+#include "axl/charts3d/shmoo_chart.h"
+#include "axl/charts3d/stock_chart.h"
 #include "axl/controls/button_obj.h"
 #include "axl/controls/check_box_obj.h"
 #include "axl/controls/combo_box_obj.h"
@@ -128,6 +132,10 @@ KcControlObj* KcBuiltInCtrlFactory::CreateControl(const CString& name, KcGraphic
     case Point3DObj: return new KcPoint3DObj(name, canvas);
     case Radar3DObj: return new KcRadar3DObj(name, canvas);
     case Polar3DObj: return new KcPolar3DObj(name, canvas);
+    case Bubble3DObj: return new KcBubble3DObj(name, canvas);
+    case Stock3DObj: return new KcStock3DObj(name, canvas);
+    case FloatBar3DObj: return new KcFloatBar3DObj(name, canvas);
+    case Shmoo3DObj: return new KcShmoo3DObj(name, canvas);
     case WebBrowserObj: return new KcWebBrowserObj(name, canvas);
     default: return nullptr;
   }
@@ -154,6 +162,10 @@ bool KcBuiltInCtrlFactory::GetPropertySet(KcPropertyInfoDLP* list) {
     case Point3DObj:
     case Radar3DObj:
     case Polar3DObj: KcChart3DObj::GetPropertySet(list); return true;
+    case Bubble3DObj: KcBubble3DObj::GetPropertySet(list); return true;
+    case Stock3DObj: KcStock3DObj::GetPropertySet(list); return true;
+    case FloatBar3DObj: KcFloatBar3DObj::GetPropertySet(list); return true;
+    case Shmoo3DObj: KcShmoo3DObj::GetPropertySet(list); return true;
     case WebBrowserObj: KcWebBrowserObj::GetPropertySet(list); return true;
     default: return false;
   }

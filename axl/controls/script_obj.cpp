@@ -1,5 +1,6 @@
 #include "axl/controls/script_obj.h"
 
+#include "axl/controls/hidden_host.h"
 #include "axl/world/axl_module.h"
 #include "datapak/ui_utilities.h"
 #include "gpk/canvas/draw_context.h"
@@ -313,29 +314,7 @@ void KcScriptObj::PerformDraw(KcDrawContext* dc) { DrawOnScreenElsePrint(dc); }
 // ------------------------------------------------------ hidden hosts
 
 bool CreateDynamicScript(const CString& name, KcScriptHost** host) {
-  if (host == nullptr) return false;
-  auto* object = new KcScriptObj(name, nullptr);
-  auto* window = static_cast<KcScriptHost*>(object->CreateHostWnd());
-  if (window == nullptr) {
-    object->Release();
-    return false;
-  }
-  const DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
-  if (!window->CreateEx(KcScriptObj::GetExStyle(0), nullptr, nullptr, style & ~static_cast<DWORD>(WS_VISIBLE), 0, 0,
-                        10, 10, ::GetDesktopWindow(), nullptr)) {
-    delete window;
-    object->Release();
-    return false;
-  }
-  window->OnInitialUpdate();
-  *host = window;
-  return true;
+  return CreateHiddenHost<KcScriptObj>(name, host);
 }
 
-bool ReleaseDynamicScript(KcScriptHost* host) {
-  KcControlObj* object = host->GetSiteObj();
-  host->DestroyWindow();
-  delete host;
-  if (object != nullptr) object->Release();
-  return true;
-}
+bool ReleaseDynamicScript(KcScriptHost* host) { return ReleaseHiddenHost(host); }

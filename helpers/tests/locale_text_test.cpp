@@ -168,6 +168,25 @@ TEST_F(RegionalText, TypedDatesDelocalise) {
   EXPECT_EQ(DelocalizeOracleDateTimeText("12/30/1998 11:33:43 PM"), "12/30/1998  11:33:43 PM");
 }
 
+// As the 3D charts read a row's dates: into a fresh value, false and the
+// value untouched for a text that is no date.
+TEST_F(RegionalText, ChartDatesReadInTheRegionalForms) {
+  const struct {
+    const char* text;
+    bool read;
+    double date;
+  } english[] = {{"1/1/2000", true, 36526}, {"1/1/2000 12:00", true, 36526.5}, {"x", false, 0}};
+  for (const auto& c : english) {
+    COleDateTime value;
+    EXPECT_EQ(ParseLocalDateTime(value, c.text), c.read) << c.text;
+    EXPECT_EQ(static_cast<DATE>(value), c.date) << c.text;
+  }
+  UseGerman();
+  COleDateTime german;
+  EXPECT_TRUE(ParseLocalDateTime(german, "1.1.2000"));
+  EXPECT_EQ(static_cast<DATE>(german), 36526);
+}
+
 TEST_F(RegionalText, CalveraDatesFollowTheClientDateForm) {
   UseGerman();
   const TextCase byDefault[] = {

@@ -15,6 +15,7 @@
 #define IDS_ERR_POLAR_ODD_ROWS              30372
 #define IDS_ERR_POLAR_ODD_COLUMNS           30373
 #define IDS_ERR_CHART3D_CONTROL_CALL        30374
+#define IDS_ERR_CHART3D_BAD_DATE            30375
 
 // The legal values of the chart's enumerations.
 #define IDS_PROJECTION_TYPE_NAMES           30320
@@ -22,6 +23,8 @@
 #define IDS_LEGEND_MODE_NAMES               30356
 #define IDS_LEGEND_PLACEMENT_NAMES          30357
 #define IDS_LEGEND_TYPE_NAMES               30358
+#define IDS_SHMOO_PASS_OPERATOR_NAMES       30354
+#define IDS_SHMOO_FIRST_FAIL_NAMES          30355
 
 // Property names (members of the one property-name table).
 #define IDS_PROP_CHART_QUERY                31710
@@ -41,6 +44,23 @@
 #define IDS_PROP_ROW_FIELD                  31755
 #define IDS_PROP_VALUE_FIELD                31756
 #define IDS_PROP_COLUMN_FIELD               31757
+// The row and shmoo charts' own properties (the floating bar's EndDate and
+// Label and the stock chart's Datetime share the axes' 31690, 31688 and
+// 31736).
+#define IDS_PROP_STOCK_VOLUME               31743
+#define IDS_PROP_STOCK_CLOSE                31744
+#define IDS_PROP_STOCK_LOW                  31745
+#define IDS_PROP_STOCK_HI                   31746
+#define IDS_PROP_STOCK_OPEN                 31747
+#define IDS_PROP_PASS_OPERATOR              31750
+#define IDS_PROP_PASS_VALUE                 31751
+#define IDS_PROP_ALL_FAIL_HIDDEN            31752
+#define IDS_PROP_HIGHLIGHT_FIRST_FAIL       31753
+#define IDS_PROP_FIRST_FAIL_TYPE            31754
+#define IDS_PROP_X_VALUE                    31897
+#define IDS_PROP_Y_VALUE                    31898
+#define IDS_PROP_SIZE_VALUE                 31899
+#define IDS_PROP_START_DATE                 31904
 
 // Event names.
 #define IDS_EVENT_INITIALIZATION            12244

@@ -1,0 +1,9 @@
+#include "axl/charts3d/hidden_hosts.h"
+
+#include "axl/controls/hidden_host.h"
+
+bool CreateDynamicChart3D(const CString& name, KcChart3DHost** host) {
+  return CreateHiddenHost<KcChart3DObj>(name, host);
+}
+
+bool ReleaseDynamicChart3D(KcChart3DHost* host) { return ReleaseHiddenHost(host); }
