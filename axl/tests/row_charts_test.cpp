@@ -248,6 +248,32 @@ TEST_F(RowCharts, FloatBarStockAndShmooPublishTwoEventsAndTheirOwnIds) {
   EXPECT_FALSE(charts[2]->GetProperty(35, column)) << "the base's AxesLabels id is no shmoo property";
 }
 
+TEST_F(RowCharts, TheHostsOfTwoEventChartsDropTheControlsMouseEvents) {
+  BindRows({"x", "y", "s"}, {{"1", "1", "1"}});
+  const struct {
+    KcChart3DObj* chart;
+    LONG mouseModeId;
+    std::vector<LONG> heard;
+  } kCases[] = {
+      {Start<KcBubble3DObj>(Bubble3DObj), 30, {KcChart3DObj::BackgroundMouse}},
+      {Start<KcFloatBar3DObj>(FloatBar3DObj), 29, {}},
+      {Start<KcStock3DObj>(Stock3DObj), 32, {}},
+      {Start<KcShmoo3DObj>(Shmoo3DObj), 31, {}},
+  };
+  for (const auto& c : kCases) {
+    KcFieldVariant mode;
+    mode.SetEnum(4);
+    ASSERT_TRUE(c.chart->SetPropertyEx(&m_ctx, "MouseMode", c.mouseModeId, mode));
+    EXPECT_EQ(c.chart->GetMouseMode().GetValue(), 4);
+    c.chart->ApplyOverrides();
+    korvane::DispatchPendingMessages();
+    m_scene->ids.clear();
+    ::SendMessageA(c.chart->GetChart3DHost()->GetControlWnd()->GetSafeHwnd(), WM_LBUTTONDOWN, 0, MAKELPARAM(2, 2));
+    korvane::DispatchPendingMessages();
+    EXPECT_EQ(m_scene->ids, c.heard) << c.mouseModeId;
+  }
+}
+
 // ------------------------------------------------------------------ stock
 
 TEST_F(RowCharts, AStockOfHiLowAndDatetimeOnlyUsesNoOpenCloseOrVolume) {
