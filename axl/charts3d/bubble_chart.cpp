@@ -83,15 +83,7 @@ void KcBubble3DObj::FormatBubbleLook(IDualChart* chart, IDualBubbleSeries* bubbl
   chart->GetEventManager()->PutMouseMode(1);
   chart->GetLegend()->PutMode(0);
   formatLightModel(chart);
-  ComPtr<IDualTextEx> text = series->GetDataLabelText();
-  text->PutUse2DText(VARIANT_FALSE);
-  text->PutExtrusion(0.2f);
-  text->GetMaterial()->SetAmbientDiffuseColor(0);
-  text->PutOriginDistance(0.4f);
-  text->PutHasBackPlane(VARIANT_FALSE);
-  formatAxisText(text.Get());
-  series->PutLabelSpacing(0.2f);
-  series->GetLines()->PutEnableLines(VARIANT_FALSE);
+  RowDataLabels(*this, series, true);
   bubbles->PutPointStyle(6);
   series->PutShowItemText(VARIANT_TRUE);
   if (GetHideLabels().GetValue()) series->PutDataLabelFormat("");
@@ -148,10 +140,7 @@ bool KcBubble3DObj::SetPropertyEx(KcPropertyContext* context, const CString& ide
   if (dispId != XValueDispId && dispId != YValueDispId && dispId != SizeValueDispId)
     return SetMovedPropertyEx(kBubbleMoves, context, identifier, dispId, value);
   CString text;
-  if (!value.GetString(text)) {
-    if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, dispId, value, SFString);
-    return false;
-  }
+  if (!TextValueOf(*this, context, identifier, dispId, value, &text)) return false;
   const KcSFString field(text);
   if (dispId == XValueDispId) return SetXValue(context, field);
   if (dispId == YValueDispId) return SetYValue(context, field);

@@ -81,12 +81,7 @@ bool KcFloatBar3DObj::FillControl(KcPropertyContext* context) {
     for (const LONG axis : {5, 4, 0, 1, 2, 3}) chart->GetAxis(axis)->PutShowLabels(VARIANT_FALSE);
   chart->PutEnableRedraw(VARIANT_TRUE);
   FireAfterQuery(chart.Get());
-  if (bad) {
-    CString message;
-    message.Format(LoadAxlString(IDS_ERR_CHART3D_BAD_DATE), static_cast<LPCTSTR>(GetName()),
-                   static_cast<LPCTSTR>(badText));
-    context->ReportError(message);
-  }
+  if (bad) ReportLeftOutRows(*this, context, badText);
   return true;
 }
 
@@ -122,14 +117,7 @@ void KcFloatBar3DObj::FormatFloatBarLook(IDualChart* chart, IDualSeries* series)
   light->PutPositionX(0);
   light->PutPositionY(-5);
   light->PutPositionZ(2);
-  ComPtr<IDualTextEx> text = series->GetDataLabelText();
-  text->PutUse2DText(VARIANT_FALSE);
-  text->PutExtrusion(0.2f);
-  text->GetMaterial()->SetAmbientDiffuseColor(0);
-  text->PutOriginDistance(0.4f);
-  text->PutHasBackPlane(VARIANT_FALSE);
-  series->PutLabelSpacing(0.2f);
-  series->GetLines()->PutEnableLines(VARIANT_FALSE);
+  RowDataLabels(*this, series, false);
   for (const LONG index : {4, 2}) {
     ComPtr<IDualAxis> axis = chart->GetAxis(index);
     axis->PutMode(0);
@@ -184,10 +172,7 @@ bool KcFloatBar3DObj::SetPropertyEx(KcPropertyContext* context, const CString& i
   if (dispId != StartDateDispId && dispId != EndDateDispId && dispId != LabelDispId)
     return SetMovedPropertyEx(kFloatBarMoves, context, identifier, dispId, value);
   CString text;
-  if (!value.GetString(text)) {
-    if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, dispId, value, SFString);
-    return false;
-  }
+  if (!TextValueOf(*this, context, identifier, dispId, value, &text)) return false;
   const KcSFString field(text);
   if (dispId == StartDateDispId) return SetStartDate(context, field);
   if (dispId == EndDateDispId) return SetEndDate(context, field);

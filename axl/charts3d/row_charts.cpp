@@ -7,6 +7,8 @@
 #include "axl/world/data_bind_obj.h"
 #include "datapak/row.h"
 #include "datapak/ui_utilities.h"
+#include "gpk/props/field_variant.h"
+#include "gpk/props/property_context.h"
 #include "helpers/locale_text.h"
 #include "platform/afx/datetime.h"
 #include "platform/afx/win_app.h"
@@ -70,6 +72,32 @@ bool ParseChartDate(const CString& text, double* value) {
   if (!ParseLocalDateTime(date, text)) return false;
   *value = static_cast<DATE>(date);
   return true;
+}
+
+void RowDataLabels(KcChart3DObj& owner, IDualSeries* series, bool axisText) {
+  ComPtr<IDualTextEx> text = series->GetDataLabelText();
+  text->PutUse2DText(VARIANT_FALSE);
+  text->PutExtrusion(0.2f);
+  text->GetMaterial()->SetAmbientDiffuseColor(0);
+  text->PutOriginDistance(0.4f);
+  text->PutHasBackPlane(VARIANT_FALSE);
+  if (axisText) owner.formatAxisText(text.Get());
+  series->PutLabelSpacing(0.2f);
+  series->GetLines()->PutEnableLines(VARIANT_FALSE);
+}
+
+void ReportLeftOutRows(const KcChart3DObj& owner, KcPropertyContext* context, const CString& text) {
+  CString message;
+  message.Format(LoadAxlString(IDS_ERR_CHART3D_BAD_DATE), static_cast<LPCTSTR>(owner.GetName()),
+                 static_cast<LPCTSTR>(text));
+  context->ReportError(message);
+}
+
+bool TextValueOf(KcChart3DObj& owner, KcPropertyContext* context, const CString& identifier, LONG dispId,
+                 KcFieldVariant& value, CString* text) {
+  if (value.GetString(*text)) return true;
+  if (context != nullptr) context->ReportCannotSetValueBadType(&owner, identifier, dispId, value, SFString);
+  return false;
 }
 
 void FinishRowFill(KcChart3DObj& owner, IDualChart* chart) {

@@ -49,6 +49,20 @@ void ColorRowPoint(IDualDataPoint* point, COLORREF color);
 // false for a text that does not parse.
 bool ParseChartDate(const CString& text, double* value);
 
+// The row charts' data labels: 3-D, black, extruded 0.2, set off 0.4
+// without a back plane (then in the axis-text look when `axisText`), 0.2
+// apart, the series' lines off.
+void RowDataLabels(KcChart3DObj& owner, IDualSeries* series, bool axisText);
+
+// The one report of a fill that left out rows: the chart and the first
+// date text that did not read.
+void ReportLeftOutRows(const KcChart3DObj& owner, KcPropertyContext* context, const CString& text);
+
+// A text property's new value; false, with the wrong type reported, for a
+// value that is no text.
+bool TextValueOf(KcChart3DObj& owner, KcPropertyContext* context, const CString& identifier, LONG dispId,
+                 KcFieldVariant& value, CString* text);
+
 // Overrides when on, then the axes' label switches from the group, redraw
 // on and AfterQuery: how the bubble and stock charts end their fill.
 void FinishRowFill(KcChart3DObj& owner, IDualChart* chart);

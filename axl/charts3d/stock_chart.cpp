@@ -95,12 +95,7 @@ bool KcStock3DObj::FillControl(KcPropertyContext* context) {
     ++drawn;
   }
   FinishRowFill(*this, chart.Get());
-  if (bad) {
-    CString message;
-    message.Format(LoadAxlString(IDS_ERR_CHART3D_BAD_DATE), static_cast<LPCTSTR>(GetName()),
-                   static_cast<LPCTSTR>(badText));
-    context->ReportError(message);
-  }
+  if (bad) ReportLeftOutRows(*this, context, badText);
   return true;
 }
 
@@ -115,15 +110,7 @@ void KcStock3DObj::FormatStockLook(IDualChart* chart, IDualStockSeries* stock, I
   chart->GetEventManager()->PutMouseMode(1);
   chart->GetLegend()->PutMode(0);
   formatLightModel(chart);
-  ComPtr<IDualTextEx> text = series->GetDataLabelText();
-  text->PutUse2DText(VARIANT_FALSE);
-  text->PutExtrusion(0.2f);
-  text->GetMaterial()->SetAmbientDiffuseColor(0);
-  text->PutOriginDistance(0.4f);
-  text->PutHasBackPlane(VARIANT_FALSE);
-  formatAxisText(text.Get());
-  series->PutLabelSpacing(0.2f);
-  series->GetLines()->PutEnableLines(VARIANT_FALSE);
+  RowDataLabels(*this, series, true);
   if (!m_volume.GetValue().IsEmpty()) {
     stock->PutVolumeAxis(2);
     chart->GetAxis(2)->PutShowLabels(VARIANT_TRUE);
@@ -209,10 +196,7 @@ bool KcStock3DObj::SetPropertyEx(KcPropertyContext* context, const CString& iden
                                  KcFieldVariant& value) {
   if (ColumnMember(dispId) == nullptr) return SetMovedPropertyEx(kStockMoves, context, identifier, dispId, value);
   CString text;
-  if (!value.GetString(text)) {
-    if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, dispId, value, SFString);
-    return false;
-  }
+  if (!TextValueOf(*this, context, identifier, dispId, value, &text)) return false;
   const KcSFString field(text);
   switch (dispId) {
     case OpenDispId: return SetOpen(context, field);

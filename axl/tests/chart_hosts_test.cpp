@@ -12,6 +12,7 @@
 #include "axl/charts3d/hidden_hosts.h"
 #include "axl/charts3d/shmoo_chart.h"
 #include "axl/charts3d/stock_chart.h"
+#include "axl/controls/hidden_host.h"
 #include "axl/controls/script_obj.h"
 #include "axl/world/axl_module.h"
 #include "gpk/props/property_info.h"
@@ -127,6 +128,25 @@ TEST_F(HiddenChart, AJScriptRunTurnsTheHiddenChartsView) {
   EXPECT_TRUE(ReleaseDynamicChart3D(host));
   EXPECT_FALSE(ReleaseDynamicChart3D(nullptr));
   EXPECT_FALSE(CreateDynamicChart3D("c", nullptr));
+}
+
+// A chart whose host window object cannot be made, counting its ends.
+class HostlessChart : public KcChart3DObj {
+ public:
+  HostlessChart(const CString& name, KcGraphicCanvas* canvas) : KcChart3DObj(name, canvas) {}
+  KcControlHostWnd* CreateHostWnd() override { return nullptr; }
+  static inline int ended = 0;
+
+ protected:
+  ~HostlessChart() override { ++ended; }
+};
+
+TEST_F(HiddenChart, AnObjectWithoutAHostWindowIsReleased) {
+  HostlessChart::ended = 0;
+  KcChart3DHost* host = nullptr;
+  EXPECT_FALSE((CreateHiddenHost<HostlessChart>("c", &host)));
+  EXPECT_EQ(host, nullptr);
+  EXPECT_EQ(HostlessChart::ended, 1);
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
