@@ -6,6 +6,7 @@
 #include "axl/charts3d/bar_charts.h"
 #include "axl/charts3d/column3d_obj.h"
 #include "axl/charts3d/point_charts.h"
+#include "axl/controls/active_movie_obj.h"
 #include "axl/controls/button_obj.h"
 #include "axl/controls/check_box_obj.h"
 #include "axl/controls/combo_box_obj.h"
@@ -129,6 +130,7 @@ KcControlObj* KcBuiltInCtrlFactory::CreateControl(const CString& name, KcGraphic
     case Radar3DObj: return new KcRadar3DObj(name, canvas);
     case Polar3DObj: return new KcPolar3DObj(name, canvas);
     case WebBrowserObj: return new KcWebBrowserObj(name, canvas);
+    case ActiveMovieObj: return new KcActiveMovieObj(name, canvas);
     default: return nullptr;
   }
 }
@@ -155,6 +157,7 @@ bool KcBuiltInCtrlFactory::GetPropertySet(KcPropertyInfoDLP* list) {
     case Radar3DObj:
     case Polar3DObj: KcChart3DObj::GetPropertySet(list); return true;
     case WebBrowserObj: KcWebBrowserObj::GetPropertySet(list); return true;
+    case ActiveMovieObj: KcActiveMovieObj::GetPropertySet(list); return true;
     default: return false;
   }
 }
