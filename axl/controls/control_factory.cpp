@@ -7,6 +7,7 @@
 #include "axl/charts3d/column3d_obj.h"
 #include "axl/charts3d/point_charts.h"
 #include "axl/controls/active_movie_obj.h"
+#include "axl/controls/animated_gif_obj.h"
 #include "axl/controls/button_obj.h"
 #include "axl/controls/check_box_obj.h"
 #include "axl/controls/combo_box_obj.h"
@@ -131,6 +132,7 @@ KcControlObj* KcBuiltInCtrlFactory::CreateControl(const CString& name, KcGraphic
     case Polar3DObj: return new KcPolar3DObj(name, canvas);
     case WebBrowserObj: return new KcWebBrowserObj(name, canvas);
     case ActiveMovieObj: return new KcActiveMovieObj(name, canvas);
+    case AnimatedGIFObj: return new KcAnimatedGIFObj(name, canvas);
     default: return nullptr;
   }
 }
@@ -158,6 +160,7 @@ bool KcBuiltInCtrlFactory::GetPropertySet(KcPropertyInfoDLP* list) {
     case Polar3DObj: KcChart3DObj::GetPropertySet(list); return true;
     case WebBrowserObj: KcWebBrowserObj::GetPropertySet(list); return true;
     case ActiveMovieObj: KcActiveMovieObj::GetPropertySet(list); return true;
+    case AnimatedGIFObj: KcAnimatedGIFObj::GetPropertySet(list); return true;
     default: return false;
   }
 }
