@@ -126,8 +126,8 @@ void MoviePlayedIntoTheComponent(benchmark::State& state) {
     while (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     delete pipeline;
-    state.counters["frames_per_second"] = frames / seconds;
-    state.counters["frames"] = frames;
+    state.counters["frames_per_second"] = frames.load() / seconds;
+    state.counters["frames"] = frames.load();
   }
 }
 BENCHMARK(MoviePlayedIntoTheComponent)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
@@ -157,8 +157,8 @@ void MoviePlayedIntoFakesinkBaseline(benchmark::State& state) {
     gst_object_unref(bus);
     gst_element_set_state(playbin, GST_STATE_NULL);
     gst_object_unref(playbin);
-    state.counters["frames_per_second"] = frames / seconds;
-    state.counters["frames"] = frames;
+    state.counters["frames_per_second"] = frames.load() / seconds;
+    state.counters["frames"] = frames.load();
   }
 }
 BENCHMARK(MoviePlayedIntoFakesinkBaseline)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "gpk/props/variable.h"
 #include "gpk/tests/std_canvas_test_host.h"
 #include "platform/afx/dc.h"
+#include "platform/inet/tests/support/loopback_http_server.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/painting.h"
 #include "platform/user/window.h"
@@ -342,6 +344,23 @@ TEST_F(MovieOnCanvas, AnUnreadableMovieRaisesErrorInsteadOfTheSuccessStatus) {
   EXPECT_EQ(Count(m_events, korvane::media::kEventOpenComplete), 0);
   EXPECT_FALSE(Contains(m_display.statusTexts, "loaded successfully"));
   EXPECT_TRUE(Contains(m_display.errors, "Error: Failed to load \"" + path + "\" - "));
+}
+
+TEST_F(MovieOnCanvas, AMovieFromAWebServerPlaysFromItsBytes) {
+  korvane::testing::LoopbackHttpServer server;
+  korvane::testing::HttpResponse movie;
+  movie.contentType = "video/ogg";
+  std::ifstream in(TestMovie(), std::ios::binary);
+  movie.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  ASSERT_GT(movie.body.size(), 1000u);
+  server.Serve("/movie.ogg", movie);
+  m_display.origin = WebWorld;
+  Start(server.Url("/movie.ogg").c_str());
+  ASSERT_TRUE(WaitForOpen());
+  EXPECT_EQ(server.RequestCount("/movie.ogg"), 1);
+  EXPECT_EQ(m_movie->GetMovieWidth(), axl_test::kTestMovieWidth);
+  EXPECT_NEAR(m_movie->GetStopPosition(), axl_test::kTestMovieSeconds, 0.1);
+  EXPECT_EQ(Count(m_events, korvane::media::kEventError), 0);
 }
 
 TEST_F(MovieOnCanvas, AWorldFromTheWebPlaysNoLocalFile) {
