@@ -1,7 +1,9 @@
 #include "axl/controls/active_movie_obj.h"
 
 #include "axl/components/media/media_player.h"
+#include "axl/controls/form_control.h"
 #include "axl/world/axl_module.h"
+#include "axl/world/data_form_obj.h"
 #include "axl/world/display_mgr.h"
 #include "axl/world/world_path_gate.h"
 #include "datapak/ui_utilities.h"
@@ -536,22 +538,6 @@ bool KcActiveMovieObj::SetPropertyEx(KcPropertyContext* context, const CString& 
       }
       return true;
     }
-    case LocationDispId: {
-      expected = SFVec2;
-      KcWPoint point;
-      if (!value.GetPoint(point)) break;
-      SetLocation(point);
-      return true;
-    }
-    case WidthDispId:
-    case HeightDispId: return SetClippedSize(context, identifier, dispId, value, dispId == WidthDispId);
-    case ToolTipTextDispId: {
-      expected = SFString;
-      CString text;
-      if (!value.GetString(text)) break;
-      SetToolTipText(text);
-      return true;
-    }
     case TitleDispId: {
       expected = SFString;
       CString text;
@@ -567,20 +553,20 @@ bool KcActiveMovieObj::SetPropertyEx(KcPropertyContext* context, const CString& 
     }
     case AutoPlayDispId:
     case AutoSizeWndDispId:
-    case VisibleDispId:
     case ShowVCRControlsDispId:
     case ContinuousPlayDispId:
       if (!value.GetBoolean(flag)) break;
       if (dispId == AutoPlayDispId) SetAutoPlay(flag);
       if (dispId == AutoSizeWndDispId) SetAutoSizeWnd(flag);
-      if (dispId == VisibleDispId) SetVisibility(flag);
       if (dispId == ShowVCRControlsDispId) SetShowVCRControls(flag);
       if (dispId == ContinuousPlayDispId) SetContinuousPlay(flag);
       return true;
-    case FontDispId: expected = CFInterface; break;
-    default:
-      if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
-      return false;
+    default: {
+      // Location, size, tool tip, visibility and the font group.
+      static constexpr KcFormControl::CommonRows kRows{
+          -1, ToolTipTextDispId, LocationDispId, WidthDispId, HeightDispId, VisibleDispId, -1, FontDispId};
+      return KcFormControl::SetCommonProperty(this, kRows, nullptr, nullptr, context, identifier, dispId, value);
+    }
   }
   if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, dispId, value, expected);
   return false;
@@ -634,29 +620,14 @@ bool KcActiveMovieObj::ClassObjectGetEventDispIds(CDWordArray& ids) {
 bool KcActiveMovieObj::ClassObjectGetEventName(LONG id, CString& name) {
   const MovieEvent* event = FindMovieEvent(id);
   if (event == nullptr) return false;
-  name = LoadAxlString(event->nameId);
-  if (!name.IsEmpty()) return true;
-  CString message;
-  message.Format(LoadAxlString(IDS_ERR_STRING_NOT_LOADED), static_cast<int>(event->nameId));
-  KcUtils::KorMessageBox(message, AfxGetAppName(), MB_OK);
-  return false;
+  return KcDataFormObj::LoadEventName(event->nameId, name);
 }
 
 bool KcActiveMovieObj::ClassObjectGetEventParams(LONG id, KcVariableDLP* params) {
   const MovieEvent* event = FindMovieEvent(id);
   if (event == nullptr) return false;
   if (params == nullptr) return true;
-  switch (id) {
-    case kEventClick:
-    case kEventDblClick: return KcEvent::GetClickEventVars(params, 0);
-    case kEventKeyDown:
-    case kEventKeyUp: return KcEvent::GetKeyUpDownEventVars(params, 0, 0);
-    case kEventKeyPress: return KcEvent::GetKeyPressEventVars(params, 0);
-    case kEventMouseDown:
-    case kEventMouseMove:
-    case kEventMouseUp: return KcEvent::GetMouseEventVars(params, 0, 0, KcWPoint(0, 0));
-    default: break;
-  }
+  if (id < 0 && id != kEventReadyStateChange) return KcFormControl::GetStandardEventParams(id, params);
   for (int i = 0; i < event->paramCount; ++i) {
     auto* variable = new KcVariable(event->params[i].name, true, event->params[i].type);
     params->AddTail(variable);

@@ -1,9 +1,11 @@
 #include "axl/controls/animated_gif_obj.h"
 
 #include <algorithm>
+#include <iterator>
 #include <climits>
 #include <cstring>
 
+#include "axl/controls/form_control.h"
 #include "axl/world/axl_context.h"
 #include "axl/world/axl_module.h"
 #include "axl/world/display_mgr.h"
@@ -44,23 +46,11 @@ constexpr char kLogIntroducer[] = "244: unknown GIF block introducer 0x%02X";
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
-// The events: the picture window's input through the host's machinery.
-struct GifEvent {
-  LONG id;
-  UINT nameId;
-};
+// The events: the picture window's input through the host's machinery (no
+// double click).
+constexpr LONG kGifEvents[] = {-600, -602, -603, -604, -605, -606, -607};
 
-constexpr GifEvent kGifEvents[] = {
-    {-600, IDS_EVENT_CLICK},       {-602, IDS_EVENT_KEY_DOWN},   {-603, IDS_EVENT_KEY_PRESS},
-    {-604, IDS_EVENT_KEY_UP},      {-605, IDS_EVENT_MOUSE_DOWN}, {-606, IDS_EVENT_MOUSE_MOVE},
-    {-607, IDS_EVENT_MOUSE_UP},
-};
-
-const GifEvent* FindGifEvent(LONG id) {
-  for (const GifEvent& event : kGifEvents)
-    if (event.id == id) return &event;
-  return nullptr;
-}
+bool IsGifEvent(LONG id) { return std::find(std::begin(kGifEvents), std::end(kGifEvents), id) != std::end(kGifEvents); }
 
 KeWorldOrigin OriginOfContext(KcPropertyContext* context, KeWorldOrigin fallback) {
   auto* axl = dynamic_cast<KcAxlContext*>(context);
@@ -686,22 +676,10 @@ bool KcAnimatedGIFObj::SetPropertyEx(KcPropertyContext* context, const CString& 
       SetLocation(point);
       return true;
     }
-    case ToolTipTextDispId: {
-      CString text;
-      if (!value.GetString(text)) break;
-      SetToolTipText(text);
-      return true;
+    default: {
+      static constexpr KcFormControl::CommonRows kRows{-1, ToolTipTextDispId, -1, -1, -1, VisibleDispId, -1, -1};
+      return KcFormControl::SetCommonProperty(this, kRows, nullptr, nullptr, context, identifier, dispId, value);
     }
-    case VisibleDispId: {
-      expected = SFBool;
-      bool flag = false;
-      if (!value.GetBoolean(flag)) break;
-      SetVisibility(flag);
-      return true;
-    }
-    default:
-      if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
-      return false;
   }
   if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, dispId, value, expected);
   return false;
@@ -718,28 +696,15 @@ bool KcAnimatedGIFObj::GetProperty(LONG dispId, KcFieldVariant& value) {
 }
 
 bool KcAnimatedGIFObj::ClassObjectGetEventDispIds(CDWordArray& ids) {
-  for (const GifEvent& event : kGifEvents) ids.Add(static_cast<DWORD>(event.id));
+  for (const LONG id : kGifEvents) ids.Add(static_cast<DWORD>(id));
   return true;
 }
 
 bool KcAnimatedGIFObj::ClassObjectGetEventName(LONG id, CString& name) {
-  const GifEvent* event = FindGifEvent(id);
-  if (event == nullptr) return false;
-  name = LoadAxlString(event->nameId);
-  if (!name.IsEmpty()) return true;
-  CString message;
-  message.Format(LoadAxlString(IDS_ERR_STRING_NOT_LOADED), static_cast<int>(event->nameId));
-  KcUtils::KorMessageBox(message, AfxGetAppName(), MB_OK);
-  return false;
+  return IsGifEvent(id) && KcFormControl::GetStandardEventName(id, name);
 }
 
 bool KcAnimatedGIFObj::ClassObjectGetEventParams(LONG id, KcVariableDLP* params) {
-  if (FindGifEvent(id) == nullptr) return false;
-  if (params == nullptr) return true;
-  switch (id) {
-    case -602:
-    case -604: return KcEvent::GetKeyUpDownEventVars(params, 0, 0);
-    case -603: return KcEvent::GetKeyPressEventVars(params, 0);
-    default: return KcEvent::GetMouseEventVars(params, 0, 0, KcWPoint(0, 0));
-  }
+  if (!IsGifEvent(id)) return false;
+  return params == nullptr || KcFormControl::GetStandardEventParams(id, params);
 }
