@@ -18,6 +18,7 @@
 #include "axl/controls/active_movie_obj.h"
 #include "axl/controls/control_container.h"
 #include "axl/controls/control_factory.h"
+#include "axl/tests/raised_events.h"
 #include "axl/tests/test_context.h"
 #include "axl/tests/test_movie.h"
 #include "gpk/canvas/std_canvas.h"
@@ -35,35 +36,11 @@ namespace KORVANE_FILE_NAMESPACE {
 
 using axl_test::NullDisplayMgr;
 using axl_test::TestContext;
+using axl_test::Count;
+using axl_test::PumpUntil;
+using axl_test::RaisedEvent;
 
-struct RaisedEvent {
-  LONG id;
-  std::vector<std::string> params;
-};
-
-class RecordingHost : public KcActiveMovieHost {
- public:
-  RecordingHost(KcActiveMovieObj* owner, std::vector<RaisedEvent>* events)
-      : KcActiveMovieHost(owner), m_events(events) {}
-  void GenerateEvent(KeEventType, LONG dispId, KcEventData* data) override {
-    RaisedEvent event{dispId, {}};
-    if (data != nullptr) {
-      KcVariableDLP list;
-      data->GetEventParameters(&list);
-      for (POSITION position = list.GetHeadPosition(); position != nullptr;) {
-        KcVariable* variable = list.GetNext(position);
-        CString text;
-        if (variable->GetValue() != nullptr) variable->GetValue()->GetValue(text);
-        event.params.push_back(std::string(variable->GetName()) + "=" + std::string(text));
-      }
-      delete data;
-    }
-    m_events->push_back(event);
-  }
-
- private:
-  std::vector<RaisedEvent>* m_events;
-};
+using RecordingHost = axl_test::RecordingHost<KcActiveMovieHost, KcActiveMovieObj>;
 
 class RecordingMovie : public KcActiveMovieObj {
  public:
@@ -97,25 +74,7 @@ class MovieDisplayMgr : public NullDisplayMgr {
   std::vector<std::string> statusTexts;
 };
 
-bool PumpUntil(const std::function<bool()>& done, int milliseconds = 15000) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    MSG message;
-    while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-      ::TranslateMessage(&message);
-      ::DispatchMessageA(&message);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
 
-int Count(const std::vector<RaisedEvent>& events, LONG id) {
-  int count = 0;
-  for (const RaisedEvent& event : events) count += event.id == id ? 1 : 0;
-  return count;
-}
 
 bool HasState(const std::vector<RaisedEvent>& events, const std::string& newState) {
   for (const RaisedEvent& event : events)
