@@ -10,6 +10,8 @@
 #include "axl/charts3d/point_charts.h"
 #include "axl/charts3d/shmoo_chart.h"
 #include "axl/charts3d/stock_chart.h"
+#include "axl/controls/active_movie_obj.h"
+#include "axl/controls/animated_gif_obj.h"
 #include "axl/controls/button_obj.h"
 #include "axl/controls/check_box_obj.h"
 #include "axl/controls/combo_box_obj.h"
@@ -137,6 +139,8 @@ KcControlObj* KcBuiltInCtrlFactory::CreateControl(const CString& name, KcGraphic
     case FloatBar3DObj: return new KcFloatBar3DObj(name, canvas);
     case Shmoo3DObj: return new KcShmoo3DObj(name, canvas);
     case WebBrowserObj: return new KcWebBrowserObj(name, canvas);
+    case ActiveMovieObj: return new KcActiveMovieObj(name, canvas);
+    case AnimatedGIFObj: return new KcAnimatedGIFObj(name, canvas);
     default: return nullptr;
   }
 }
@@ -167,6 +171,8 @@ bool KcBuiltInCtrlFactory::GetPropertySet(KcPropertyInfoDLP* list) {
     case FloatBar3DObj: KcFloatBar3DObj::GetPropertySet(list); return true;
     case Shmoo3DObj: KcShmoo3DObj::GetPropertySet(list); return true;
     case WebBrowserObj: KcWebBrowserObj::GetPropertySet(list); return true;
+    case ActiveMovieObj: KcActiveMovieObj::GetPropertySet(list); return true;
+    case AnimatedGIFObj: KcAnimatedGIFObj::GetPropertySet(list); return true;
     default: return false;
   }
 }

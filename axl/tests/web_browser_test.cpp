@@ -15,6 +15,7 @@
 #include "axl/components/web_page.h"
 #include "axl/controls/control_factory.h"
 #include "axl/controls/web_browser_obj.h"
+#include "axl/tests/raised_events.h"
 #include "axl/tests/test_context.h"
 #include "gpk/canvas/std_canvas.h"
 #include "gpk/props/event_data.h"
@@ -37,37 +38,13 @@ namespace KORVANE_FILE_NAMESPACE {
 
 using axl_test::NullDisplayMgr;
 using axl_test::TestContext;
+using axl_test::Count;
+using axl_test::PumpUntil;
+using axl_test::RaisedEvent;
 using korvane::testing::HttpResponse;
 using korvane::testing::LoopbackHttpServer;
 
-// One raised event: its id and its parameters as "name=value" texts.
-struct RaisedEvent {
-  LONG id;
-  std::vector<std::string> params;
-};
-
-class RecordingHost : public KcWebBrowserHost {
- public:
-  RecordingHost(KcWebBrowserObj* owner, std::vector<RaisedEvent>* events) : KcWebBrowserHost(owner), m_events(events) {}
-  void GenerateEvent(KeEventType, LONG dispId, KcEventData* data) override {
-    RaisedEvent event{dispId, {}};
-    if (data != nullptr) {
-      KcVariableDLP list;
-      data->GetEventParameters(&list);
-      for (POSITION position = list.GetHeadPosition(); position != nullptr;) {
-        KcVariable* variable = list.GetNext(position);
-        CString text;
-        if (variable->GetValue() != nullptr) variable->GetValue()->GetValue(text);
-        event.params.push_back(std::string(variable->GetName()) + "=" + std::string(text));
-      }
-      delete data;
-    }
-    m_events->push_back(event);
-  }
-
- private:
-  std::vector<RaisedEvent>* m_events;
-};
+using RecordingHost = axl_test::RecordingHost<KcWebBrowserHost, KcWebBrowserObj>;
 
 class RecordingBrowser : public KcWebBrowserObj {
  public:
@@ -122,26 +99,7 @@ class RecordingOpener : public korvane::ShellOpener {
   std::vector<std::string> opened;
 };
 
-// Turns the message loop until the condition holds or ten seconds pass.
-bool PumpUntil(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    MSG message;
-    while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-      ::TranslateMessage(&message);
-      ::DispatchMessageA(&message);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
 
-int Count(const std::vector<RaisedEvent>& events, LONG id) {
-  int count = 0;
-  for (const RaisedEvent& event : events) count += event.id == id ? 1 : 0;
-  return count;
-}
 
 const RaisedEvent* Last(const std::vector<RaisedEvent>& events, LONG id) {
   for (auto it = events.rbegin(); it != events.rend(); ++it)
