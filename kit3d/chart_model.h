@@ -115,10 +115,14 @@ struct ColorLevel {
 // The series types the kit draws.
 enum SeriesType : int32_t {
   BarSeries = 0,
+  StackedBarSeries = 1,
   RibbonSeries = 2,
+  StackedLineSeries = 3,
   AreaSeries = 4,
+  StackedAreaSeries = 5,
   SurfaceSeries = 6,
   PointSeries = 7,
+  PieSeries = 11,
   RadarSeries = 12,
   PolarSeries = 13,
 };
@@ -148,7 +152,7 @@ struct Series {
   // Radar and polar.
   bool showPoints = false;
   TextStyle axisLabelText;
-  // Ribbon.
+  // Ribbon, and the stacked line's strips.
   int32_t ribbonStyle = 0;
   float ribbonWidth = 0.5f;
   // Surface: levels sorted by value, and settings A to F.
@@ -159,6 +163,12 @@ struct Series {
   int32_t settingD = 0;
   int32_t gridWidth = 1;       // E
   bool colorByLevel = false;   // F
+  // Pie: 0 pie, 1 torus, 2 smooth pie; A the height to the radius, B the
+  // radius to the size that fits, C the first slice's angle in degrees.
+  int32_t pieStyle = 0;
+  float pieA = 0.3f;
+  float pieB = 1.0f;
+  float pieC = 90;
   bool operator==(const Series&) const = default;
 };
 
@@ -170,6 +180,9 @@ struct DataPoint {
   std::string label;
   bool hasFill = false;
   FillEffect fill;
+  // The point's own material, once set.
+  bool hasMaterial = false;
+  Material material;
   bool operator==(const DataPoint&) const = default;
 };
 

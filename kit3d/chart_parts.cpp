@@ -516,10 +516,18 @@ class PointPart final : public Part<PointPart, IDualDataPoint, DataPoint> {
                           }));
     });
   }
+  HRESULT get_Material(IDualMaterial** value) override {
+    return Child("Material", value, [&] {
+      return new MaterialPart(m_control, ChildPath("Material"), Sub<Material>([](DataPoint& p, bool write) {
+                                if (write) p.hasMaterial = true;
+                                return &p.material;
+                              }));
+    });
+  }
   KIT3D_TABLE(KIT3D_ROW_PROP(0, Value, VT_R8, VTS_R8), KIT3D_ROW_PROP(1, SecondValue, VT_R8, VTS_R8),
               KIT3D_ROW_PROP(2, ThirdValue, VT_R8, VTS_R8), KIT3D_ROW_PROP(3, FourthValue, VT_R8, VTS_R8),
               KIT3D_ROW_PROP(4, FifthValue, VT_R8, VTS_R8), KIT3D_ROW_PROP(5, Label, VT_BSTR, VTS_BSTR),
-              KIT3D_ROW_GET(6, FillEffect, VT_DISPATCH))
+              KIT3D_ROW_GET(6, FillEffect, VT_DISPATCH), KIT3D_ROW_GET(7, Material, VT_DISPATCH))
 
  private:
   static auto ValueAt(size_t n) {
@@ -802,6 +810,48 @@ class RoundSeriesPart final : public SeriesKind<RoundSeriesPart<Interface>, Inte
               KIT3D_ROW_PROP(22, PointStyle, VT_I4, VTS_I4), KIT3D_ROW_GET(23, AxisLabelText, VT_DISPATCH))
 };
 
+class StackBarSeriesPart final : public SeriesKind<StackBarSeriesPart, IDualStackBarSeries> {
+ public:
+  using Self = StackBarSeriesPart;
+  using SeriesKind::SeriesKind;
+
+  KIT3D_FIELD(FLOAT, BarSize, barSize)
+  KIT3D_TABLE(KIT3D_ROW_SERIES, KIT3D_ROW_PROP(21, BarSize, VT_R4, VTS_R4))
+};
+
+class StackAreaSeriesPart final : public SeriesKind<StackAreaSeriesPart, IDualStackAreaSeries> {
+ public:
+  using Self = StackAreaSeriesPart;
+  using SeriesKind::SeriesKind;
+
+  KIT3D_TABLE(KIT3D_ROW_SERIES)
+};
+
+// The stacked line's strips keep the ribbon's style and width.
+class StackLineSeriesPart final : public SeriesKind<StackLineSeriesPart, IDualStackLineSeries> {
+ public:
+  using Self = StackLineSeriesPart;
+  using SeriesKind::SeriesKind;
+
+  KIT3D_FIELD(LONG, Style, ribbonStyle)
+  KIT3D_FIELD(FLOAT, Width, ribbonWidth)
+  KIT3D_TABLE(KIT3D_ROW_SERIES, KIT3D_ROW_PROP(21, Style, VT_I4, VTS_I4), KIT3D_ROW_PROP(22, Width, VT_R4, VTS_R4))
+};
+
+class PieSeriesPart final : public SeriesKind<PieSeriesPart, IDualPieSeries> {
+ public:
+  using Self = PieSeriesPart;
+  using SeriesKind::SeriesKind;
+
+  KIT3D_FIELD(LONG, PieStyle, pieStyle)
+  KIT3D_FIELD(FLOAT, PieParameterA, pieA)
+  KIT3D_FIELD(FLOAT, PieParameterB, pieB)
+  KIT3D_FIELD(FLOAT, PieParameterC, pieC)
+  KIT3D_TABLE(KIT3D_ROW_SERIES, KIT3D_ROW_PROP(21, PieStyle, VT_I4, VTS_I4),
+              KIT3D_ROW_PROP(22, PieParameterA, VT_R4, VTS_R4), KIT3D_ROW_PROP(23, PieParameterB, VT_R4, VTS_R4),
+              KIT3D_ROW_PROP(24, PieParameterC, VT_R4, VTS_R4))
+};
+
 IDispatch* SeriesPart::SeriesKindPart(REFIID riid) {
   const Series* series = Find(false);
   if (series == nullptr) return nullptr;
@@ -818,6 +868,13 @@ IDispatch* SeriesPart::SeriesKindPart(REFIID riid) {
     return make(RadarSeries, static_cast<RoundSeriesPart<IDualRadarSeries>*>(nullptr));
   if (IsEqualIID(riid, IID_IDualPolarSeries))
     return make(PolarSeries, static_cast<RoundSeriesPart<IDualPolarSeries>*>(nullptr));
+  if (IsEqualIID(riid, IID_IDualStackBarSeries))
+    return make(StackedBarSeries, static_cast<StackBarSeriesPart*>(nullptr));
+  if (IsEqualIID(riid, IID_IDualStackAreaSeries))
+    return make(StackedAreaSeries, static_cast<StackAreaSeriesPart*>(nullptr));
+  if (IsEqualIID(riid, IID_IDualStackLineSeries))
+    return make(StackedLineSeries, static_cast<StackLineSeriesPart*>(nullptr));
+  if (IsEqualIID(riid, IID_IDualPieSeries)) return make(PieSeries, static_cast<PieSeriesPart*>(nullptr));
   return nullptr;
 }
 
@@ -838,6 +895,8 @@ class SeriesCollectionPart final
     // label.
     if (seriesType == RadarSeries || seriesType == PolarSeries)
       added.appearances.push_back(Appearance{"Appearance2", {}, {}, {}});
+    // A stacked line has a line and a point appearance for its first layer.
+    if (seriesType == StackedLineSeries) added.appearances.push_back(Appearance{"Appearance2", {}, {}, {}});
     SeriesPart* part = nullptr;
     const HRESULT hr = AppendItem([&] { return "(" + Describe(seriesType) + ")"; }, std::move(added), &part, "Series");
     *series = static_cast<IDualSeries*>(part);

@@ -374,6 +374,11 @@ void SeriesFields(S& s, T& series) {
   s.Int(series.settingD);
   s.Int(series.gridWidth);
   s.Flag(series.colorByLevel);
+  if (!s.Since(3)) return;
+  s.Int(series.pieStyle);
+  s.Float(series.pieA);
+  s.Float(series.pieB);
+  s.Float(series.pieC);
 }
 
 template <class S, class M>
@@ -388,6 +393,9 @@ void PointFields(S& s, P& point) {
   s.Text(point.label);
   s.Flag(point.hasFill);
   FillFields(s, point.fill);
+  if (!s.Since(3)) return;
+  s.Flag(point.hasMaterial);
+  MaterialFields(s, point.material);
 }
 
 // One record into the model; false refuses the state.

@@ -49,7 +49,8 @@
 // Version 1 lacks: the view's predefined projection, the frame's bevel
 // distance, a text style's alignment, a line's width, an appearance's line,
 // the axis fields after the text style, the series fields after the legend
-// type, and the options record.
+// type, and the options record. Version 2 lacks the pie settings of a series
+// (after the surface's) and a point's own material (after its fill).
 //
 // A reader skips records of tags it does not know and the bytes past what
 // it reads of a record it knows. It refuses (the model untouched) a state
@@ -71,7 +72,7 @@ namespace korvane::kit3d {
 // Version 1 states (before the series types, line widths, axis scales and
 // options) are read with the fields since added at their defaults.
 inline constexpr uint16_t kFirstStateVersion = 1;
-inline constexpr uint16_t kStateVersion = 2;
+inline constexpr uint16_t kStateVersion = 3;
 inline constexpr size_t kMaxStateBytes = 16u << 20;
 enum StateKind : uint16_t { StateChart = 1, StateText = 2, StateClock = 3, StateLegend = 4 };
 
