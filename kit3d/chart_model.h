@@ -77,6 +77,7 @@ struct Axis {
   int32_t autoLabels = 1;
   int32_t scaleMode = 0;
   bool scaleFlag = false;
+  bool reverse = false;
   bool operator==(const Axis&) const = default;
 };
 
@@ -166,6 +167,7 @@ struct Series {
   // Pie: 0 pie, 1 torus, 2 smooth pie; A the height to the radius, B the
   // radius to the size that fits, C the first slice's angle in degrees.
   int32_t pieStyle = 0;
+  float labelSpacing = 0.1f;
   float pieA = 0.3f;
   float pieB = 1.0f;
   float pieC = 90;

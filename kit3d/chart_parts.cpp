@@ -237,6 +237,15 @@ class FillPart final : public Part<FillPart, IDualFillEffect, FillEffect> {
   using Part::Part;
 
   HRESULT get_Type(LONG* value) override { return ReadField("Type", &FillEffect::type, value); }
+  HRESULT put_Type(LONG value) override {
+    return Change(
+        "Type", [&] { return " = " + Describe(value); },
+        [&](FillEffect& fill) {
+          if (value != FillEffect::Solid && value != FillEffect::Gradient) return E_INVALIDARG;
+          fill.type = value;
+          return S_OK;
+        });
+  }
   KIT3D_FIELD(LONG, Color, color)
   HRESULT raw_SetSolidColor(LONG color) override {
     return Call1("SetSolidColor", color, [&](FillEffect& fill) {
@@ -255,7 +264,7 @@ class FillPart final : public Part<FillPart, IDualFillEffect, FillEffect> {
           return S_OK;
         });
   }
-  KIT3D_TABLE(KIT3D_ROW_GET(1, Type, VT_I4), KIT3D_ROW_PROP(2, Color, VT_I4, VTS_I4),
+  KIT3D_TABLE(KIT3D_ROW_PROP(1, Type, VT_I4, VTS_I4), KIT3D_ROW_PROP(2, Color, VT_I4, VTS_I4),
               {3, "SetSolidColor", DISPATCH_METHOD, VT_EMPTY, VTS_I4, &DualCall<&Self::raw_SetSolidColor>::Call},
               {4, "SetGradient", DISPATCH_METHOD, VT_EMPTY, VTS_I4 VTS_I4 VTS_I4,
                &DualCall<&Self::raw_SetGradient>::Call})
@@ -354,7 +363,9 @@ class AxisPart final : public Part<AxisPart, IDualAxis, Axis> {
   KIT3D_TABLE(KIT3D_ROW_PROP(1, ShowLabels, VT_BOOL, VTS_BOOL), KIT3D_ROW_PROP(2, Mode, VT_I4, VTS_I4),
               KIT3D_ROW_PROP(3, Style, VT_I4, VTS_I4), KIT3D_ROW_PROP(4, LabelFormat, VT_BSTR, VTS_BSTR),
               KIT3D_ROW_GET(5, LabelText, VT_DISPATCH), KIT3D_ROW_PROP(6, AutoLabels, VT_I4, VTS_I4),
-              {7, "SetScaleMode", DISPATCH_METHOD, VT_EMPTY, VTS_I4 VTS_BOOL, &DualCall<&Self::raw_SetScaleMode>::Call})
+              {7, "SetScaleMode", DISPATCH_METHOD, VT_EMPTY, VTS_I4 VTS_BOOL, &DualCall<&Self::raw_SetScaleMode>::Call},
+              KIT3D_ROW_PROP(8, Reverse, VT_BOOL, VTS_BOOL))
+  KIT3D_FIELD(VARIANT_BOOL, Reverse, reverse)
 };
 
 class WallPart final : public Part<WallPart, IDualChartWall, Wall> {
@@ -643,6 +654,7 @@ class SeriesPart final : public Part<SeriesPart, IDualSeries, Series>, public ID
   }
   KIT3D_FIELD(LONG, LegendType, legendType)
   KIT3D_FIELD(VARIANT_BOOL, Enabled, enabled)
+  KIT3D_FIELD(FLOAT, LabelSpacing, labelSpacing)
   HRESULT raw_SetTextPart(LONG part, VARIANT_BOOL show) override {
     return Change(
         "SetTextPart", [&] { return "(" + Describe(part) + ", " + Describe(show) + ")"; },
@@ -670,7 +682,7 @@ class SeriesPart final : public Part<SeriesPart, IDualSeries, Series>, public ID
               KIT3D_ROW_GET(5, DataLabelText, VT_DISPATCH), KIT3D_ROW_PROP(6, ShowDataLabels, VT_BOOL, VTS_BOOL),
               KIT3D_ROW_GET(7, Lines, VT_DISPATCH), KIT3D_ROW_PROP(8, LegendType, VT_I4, VTS_I4),
               {9, "SetTextPart", DISPATCH_METHOD, VT_EMPTY, VTS_I4 VTS_BOOL, &DualCall<&Self::raw_SetTextPart>::Call},
-              KIT3D_ROW_PROP(10, Enabled, VT_BOOL, VTS_BOOL),
+              KIT3D_ROW_PROP(10, Enabled, VT_BOOL, VTS_BOOL), KIT3D_ROW_PROP(11, LabelSpacing, VT_R4, VTS_R4),
               KIT3D_ROW_GET(20, Series, VT_DISPATCH), KIT3D_ROW_PROP(21, BarSize, VT_R4, VTS_R4),
               KIT3D_ROW_PROP(22, BarDepth, VT_R4, VTS_R4), KIT3D_ROW_PROP(23, BarOffset, VT_R4, VTS_R4))
 

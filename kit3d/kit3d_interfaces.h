@@ -144,7 +144,8 @@ inline constexpr IID DIID_DN3dChartEvents = KIT3D_OWN_IID(16);
 // from one colour to another. Color reads and sets the first colour.
 struct IDualFillEffect : IDispatch {
   static constexpr const IID& kIid = IID_IDualFillEffect;
-  KIT3D_READ_PROPERTY(LONG, Type)
+  // Put: 0 or 1, keeping the colours.
+  KIT3D_PROPERTY(LONG, Type)
   KIT3D_PROPERTY(LONG, Color)
   KIT3D_METHOD1(SetSolidColor, LONG)
   virtual HRESULT raw_SetGradient(LONG style, LONG from, LONG to) = 0;
@@ -320,6 +321,8 @@ struct IDualAxis : IDispatch {
   // Mode 0 with FALSE is a linear scale.
   virtual HRESULT raw_SetScaleMode(LONG mode, VARIANT_BOOL flag) = 0;
   void SetScaleMode(LONG mode, VARIANT_BOOL flag) { korvane::ole::ComCheck(raw_SetScaleMode(mode, flag), kIid); }
+  // Kept for the chart types; the drawing does not turn the axis.
+  KIT3D_PROPERTY(VARIANT_BOOL, Reverse)
 
  protected:
   ~IDualAxis() = default;
@@ -458,6 +461,9 @@ struct IDualSeries : IDispatch {
   // 2 the series.
   virtual HRESULT raw_SetTextPart(LONG part, VARIANT_BOOL show) = 0;
   void SetTextPart(LONG part, VARIANT_BOOL show) { korvane::ole::ComCheck(raw_SetTextPart(part, show), kIid); }
+  // How far data labels stand off their point, a share of the pie's
+  // radius (pies) or kept (other types).
+  KIT3D_PROPERTY(FLOAT, LabelSpacing)
 
  protected:
   ~IDualSeries() = default;

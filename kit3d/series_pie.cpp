@@ -7,7 +7,8 @@
 // inside (1, a torus) or bevelled wedges (2, a smooth pie), ordered back to
 // front by the renderer. Slice i takes its point's own fill, else
 // appearance i (appearance 0 for one the series lacks); its data label
-// stands on the rim at the middle of its arc.
+// stands off the rim by LabelSpacing of the radius at the middle of its
+// arc.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -135,7 +136,8 @@ void DrawPieSeries(ChartPainter& painter, const Series& pie) {
   for (const Slice& slice : slices) {
     const DataPoint& point = painter.Model().PointAt({slice.x, 0, 0});
     const double middle = slice.start + slice.sweep / 2;
-    const double reach = radius * 1.08;
+    const double spacing = std::isfinite(pie.labelSpacing) ? std::clamp<double>(pie.labelSpacing, 0.0, 1.0) : 0.1;
+    const double reach = radius * (1 + spacing);
     const double x = reach * std::sin(middle);
     const double y = reach * std::cos(middle);
     const POINT at = painter.Device(x, y, bottom + height);

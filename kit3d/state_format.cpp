@@ -328,6 +328,7 @@ void AxisFields(S& s, A& axis) {
   s.Int(axis.autoLabels);
   s.Int(axis.scaleMode);
   s.Flag(axis.scaleFlag);
+  if (s.Since(3)) s.Flag(axis.reverse);
 }
 
 template <class S, class L>
@@ -375,6 +376,7 @@ void SeriesFields(S& s, T& series) {
   s.Int(series.gridWidth);
   s.Flag(series.colorByLevel);
   if (!s.Since(3)) return;
+  s.Float(series.labelSpacing);
   s.Int(series.pieStyle);
   s.Float(series.pieA);
   s.Float(series.pieB);

@@ -49,8 +49,9 @@
 // Version 1 lacks: the view's predefined projection, the frame's bevel
 // distance, a text style's alignment, a line's width, an appearance's line,
 // the axis fields after the text style, the series fields after the legend
-// type, and the options record. Version 2 lacks the pie settings of a series
-// (after the surface's) and a point's own material (after its fill).
+// type, and the options record. Version 2 lacks an axis' Reverse (last), the
+// pie settings of a series (after the surface's) and a point's own material
+// (after its fill).
 //
 // A reader skips records of tags it does not know and the bytes past what
 // it reads of a record it knows. It refuses (the model untouched) a state

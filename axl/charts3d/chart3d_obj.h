@@ -260,6 +260,8 @@ class KcChart3DObj : public KcControlObj {
 
  protected:
   ~KcChart3DObj() override = default;
+  // The busy flag, for the chart types with a SetValue of their own.
+  void SetBusy(bool busy) { m_busy = busy; }
 
  private:
   // Posts a mouse event through the host: its own integers (named as the
@@ -345,10 +347,24 @@ class KcChart3DHost : public KcControlHostWnd {
   // The chart of the event's owner and the mouse state read; null when
   // there is no chart or the state cannot be read.
   KcChart3DObj* EventChart(LPDISPATCH state, KcChart3DObj::MouseValues& mouse);
-  void DetachControl();
 
   CWnd m_controlWnd;
 };
+
+namespace korvane::charts3d {
+
+// What the chart hosts share. Subclasses the template's control `id` into
+// `window` and ties the site to it; false when there is no such control.
+bool AttachChartControl(KcControlHostWnd* host, UINT id, CWnd& window);
+// Unties and unsubclasses the window.
+void DetachChartControl(CWnd& window);
+// The control's IDualChart with a reference for the caller, or null.
+IDualChart* ChartDispatchOf(CWnd& window);
+// Into a printing context of the owner's: the control's picture at the
+// host's size; false (nothing drawn) for a context of another kind.
+bool PrintChartPicture(KcControlHostWnd* host, KcControlObj* owner, IDualChart* chart, CDC* dc);
+
+}  // namespace korvane::charts3d
 
 // Charts, not owned.
 using KcChart3DObjList = TPtrList<KcChart3DObj>;

@@ -42,14 +42,15 @@ double CellNumber(KcCellset* cellset, int index0, int index1) {
   return cell != nullptr ? TextToNumber(cell->GetValue()) : 0.0;
 }
 
-void ResetChart(IDualChart* chart) {
+void ResetChart(IDualChart* chart, bool valueLabelsFirst) {
   chart->PutEnableRedraw(VARIANT_FALSE);
   chart->GetSeriesCollection()->RemoveAll();
   chart->GetCategoryLabels()->RemoveAll();
   chart->GetSeriesLabels()->RemoveAll();
+  if (valueLabelsFirst) chart->GetValueLabels()->RemoveAll();
   chart->GetLegend()->PutMode(2);
   chart->GetLegend()->GetItems()->RemoveAll();
-  chart->GetValueLabels()->RemoveAll();
+  if (!valueLabelsFirst) chart->GetValueLabels()->RemoveAll();
 }
 
 void SwitchDataLabels(IDualSeries* series) {
@@ -156,7 +157,7 @@ void FormatLabelAxes(KcChart3DObj& owner, IDualChart* chart) {
   FormatAxis(owner, chart, 5, nullptr);
 }
 
-ComPtr<IDualChart> BeginFill(KcChart3DObj& owner, KcCellset* cellset, CellsetAxes* axes) {
+ComPtr<IDualChart> BeginFill(KcChart3DObj& owner, KcCellset* cellset, CellsetAxes* axes, bool valueLabelsFirst) {
   KcChart3DHost* host = owner.GetChart3DHost();
   CWnd* window = host != nullptr ? host->GetControlWnd() : nullptr;
   if (cellset == nullptr || window == nullptr || window->m_hWnd == nullptr) return {};
@@ -165,7 +166,7 @@ ComPtr<IDualChart> BeginFill(KcChart3DObj& owner, KcCellset* cellset, CellsetAxe
     KcUtils::KorMessageBox(LoadAxlString(IDS_ERR_CHART3D_QUERY_INTERFACE), AfxGetAppName(), 0);
     return {};
   }
-  ResetChart(chart.Get());
+  ResetChart(chart.Get(), valueLabelsFirst);
   *axes = CellsetAxes::Of(cellset);
   if (axes->complete) return chart;
   FinishFill(owner, chart.Get());

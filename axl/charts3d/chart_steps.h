@@ -39,15 +39,17 @@ struct CellsetAxes {
 double CellNumber(KcCellset* cellset, int index0, int index1);
 
 // EnableRedraw FALSE, then the series, category labels, series labels,
-// legend (manual, no items) and value labels emptied, in that order.
-void ResetChart(IDualChart* chart);
+// legend (manual, no items) and value labels emptied, in that order; with
+// valueLabelsFirst the value labels before the legend.
+void ResetChart(IDualChart* chart, bool valueLabelsFirst = false);
 
 // The start of every cellset chart's fill: the chart's control when its
 // host, control window and handle live and it answers IDualChart (else the
 // "Query interace failed" box), reset, with the cellset's axes in *axes.
 // Empty without a control, and for a cellset of fewer than two axes, whose
 // fill ends with the control reset (FinishFill).
-korvane::ole::ComPtr<IDualChart> BeginFill(KcChart3DObj& owner, KcCellset* cellset, CellsetAxes* axes);
+korvane::ole::ComPtr<IDualChart> BeginFill(KcChart3DObj& owner, KcCellset* cellset, CellsetAxes* axes,
+                                           bool valueLabelsFirst = false);
 // EnableRedraw TRUE, then AfterQuery.
 void FinishFill(KcChart3DObj& owner, IDualChart* chart);
 

@@ -5,7 +5,9 @@
 #include "axl/charts3d/area_charts.h"
 #include "axl/charts3d/bar_charts.h"
 #include "axl/charts3d/column3d_obj.h"
+#include "axl/charts3d/pie_chart.h"
 #include "axl/charts3d/point_charts.h"
+#include "axl/charts3d/stacked_charts.h"
 #include "axl/controls/button_obj.h"
 #include "axl/controls/check_box_obj.h"
 #include "axl/controls/combo_box_obj.h"
@@ -128,6 +130,13 @@ KcControlObj* KcBuiltInCtrlFactory::CreateControl(const CString& name, KcGraphic
     case Point3DObj: return new KcPoint3DObj(name, canvas);
     case Radar3DObj: return new KcRadar3DObj(name, canvas);
     case Polar3DObj: return new KcPolar3DObj(name, canvas);
+    case StackColumn3DObj: return new KcStackColumn3DObj(name, canvas);
+    case StackBar3DObj: return new KcStackBar3DObj(name, canvas);
+    case StackArea3DObj: return new KcStackArea3DObj(name, canvas);
+    case StackLine3DObj: return new KcStackLine3DObj(name, canvas);
+    case Pie3DObj: return new KcPie3DObj(name, canvas);
+    case Pie3DSmoothObj: return new KcPie3DSmoothObj(name, canvas);
+    case Torus3DObj: return new KcTorus3DObj(name, canvas);
     case WebBrowserObj: return new KcWebBrowserObj(name, canvas);
     default: return nullptr;
   }
@@ -153,7 +162,14 @@ bool KcBuiltInCtrlFactory::GetPropertySet(KcPropertyInfoDLP* list) {
     case Surface3DObj:
     case Point3DObj:
     case Radar3DObj:
-    case Polar3DObj: KcChart3DObj::GetPropertySet(list); return true;
+    case Polar3DObj:
+    case StackColumn3DObj:
+    case StackBar3DObj:
+    case StackArea3DObj:
+    case StackLine3DObj: KcChart3DObj::GetPropertySet(list); return true;
+    case Pie3DObj:
+    case Pie3DSmoothObj:
+    case Torus3DObj: KcPie3DObj::GetPropertySet(list); return true;
     case WebBrowserObj: KcWebBrowserObj::GetPropertySet(list); return true;
     default: return false;
   }
