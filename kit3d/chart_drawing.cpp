@@ -254,7 +254,9 @@ void ChartPainter::SetUpView(const RECT& plot) {
   if (m_pie) StandUp(measure);
   // A pie is measured by its disc and height (in its own coordinates).
   const double pieHalf = m_pie ? PieHeight(m_model.series.front()) / 2 : 0.5;
-  const double pieReach = m_pie ? PieRadius(m_model.series.front()) : 0.5;
+  // (With room for the data labels beside the rim.)
+  const double pieReach =
+      m_pie ? PieRadius(m_model.series.front()) * (m_model.series.front().showDataLabels ? 1.45 : 1.0) : 0.5;
   int minX = 0, maxX = 0, minY = 0, maxY = 0;
   bool first = true;
   for (const double x : {-pieReach, pieReach})
