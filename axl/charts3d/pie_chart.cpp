@@ -76,13 +76,31 @@ CString QuotedName(const CString& name) {
   return CString(quoted.c_str());
 }
 
-// The two texts of a row the pie reads.
-struct SliceText {
-  CString value;
-  CString label;
-};
-
 }  // namespace
+
+namespace korvane::charts3d {
+
+std::vector<SliceText> TakeSliceTexts(KcDataBindObj* binding, const CString& valueColumn, const CString& labelColumn) {
+  std::vector<SliceText> slices;
+  binding->LockRows();
+  try {
+    slices.reserve(static_cast<size_t>(binding->GetRows()->GetCount()));
+    KcRowDLPiter next(binding->GetRows());
+    while (const KcRow* row = next()) {
+      SliceText slice;
+      row->GetColumnValue(valueColumn, slice.value);
+      row->GetColumnValue(labelColumn, slice.label);
+      slices.push_back(std::move(slice));
+    }
+  } catch (...) {
+    binding->UnlockRows();
+    throw;
+  }
+  binding->UnlockRows();
+  return slices;
+}
+
+}  // namespace korvane::charts3d
 
 // ------------------------------------------------------------ the object
 
@@ -166,21 +184,7 @@ bool KcPie3DObj::FillPie(KcPropertyContext* context) {
   if (binding == nullptr) return true;
   const CString valueColumn = m_wedgeValue.GetValue();
   const CString labelColumn = m_wedgeLabel.GetValue().IsEmpty() ? valueColumn : m_wedgeLabel.GetValue();
-  std::vector<SliceText> slices;
-  binding->LockRows();
-  try {
-    KcRowDLPiter next(binding->GetRows());
-    while (const KcRow* row = next()) {
-      SliceText slice;
-      row->GetColumnValue(valueColumn, slice.value);
-      row->GetColumnValue(labelColumn, slice.label);
-      slices.push_back(std::move(slice));
-    }
-  } catch (...) {
-    binding->UnlockRows();
-    throw;
-  }
-  binding->UnlockRows();
+  const std::vector<SliceText> slices = TakeSliceTexts(binding, valueColumn, labelColumn);
   // A binding that holds a cellset and no rows is not shown.
   if (slices.empty()) {
     binding->LockCellsets();

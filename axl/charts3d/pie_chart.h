@@ -14,7 +14,25 @@
 // report, redraw back on, the value not stored, no AfterQuery).
 #pragma once
 
+#include <vector>
+
 #include "axl/charts3d/chart3d_obj.h"
+
+class KcDataBindObj;
+
+namespace korvane::charts3d {
+
+// The two texts of a bound row a slice takes: its value and its label.
+struct SliceText {
+  CString value;
+  CString label;
+};
+
+// The rows' texts in the two columns (empty where a row lacks one), read
+// while the binding's row lock is held, the lock let go however it ends.
+std::vector<SliceText> TakeSliceTexts(KcDataBindObj* binding, const CString& valueColumn, const CString& labelColumn);
+
+}  // namespace korvane::charts3d
 
 class KcPie3DObj : public KcChart3DObj {
  public:
