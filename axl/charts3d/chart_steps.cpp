@@ -109,11 +109,13 @@ float ScreenPixelSize() {
   return 720000.0f / static_cast<float>(dpi > 0 ? dpi : 96);
 }
 
-ComPtr<IDualTextEx> FormatAxis(KcChart3DObj& owner, IDualChart* chart, LONG index, const char* labelFormat) {
+ComPtr<IDualTextEx> FormatAxis(KcChart3DObj& owner, IDualChart* chart, LONG index, const char* labelFormat,
+                               bool reversed) {
   ComPtr<IDualAxis> axis = chart->GetAxis(index);
   axis->PutMode(0);
   axis->PutStyle(0);
   if (labelFormat != nullptr) axis->PutLabelFormat(labelFormat);
+  if (reversed) axis->PutReverse(VARIANT_TRUE);
   ComPtr<IDualTextEx> text = axis->GetLabelText();
   owner.formatAxisText(text.Get());
   return text;
@@ -149,6 +151,69 @@ void DataLabelsLook(IDualSeries* series, float pixel, bool shown) {
   SetDataLabelFont(text.Get(), pixel);
   series->PutShowDataLabels(shown ? VARIANT_TRUE : VARIANT_FALSE);
   series->GetLines()->PutEnableLines(VARIANT_FALSE);
+}
+
+namespace {
+
+// The bars' data labels: the common look and font, the horizontal bars'
+// turn, then the distance from their anchor; shown, the lines off.
+void BarDataLabels(IDualSeries* series, float pixel, bool turned) {
+  ComPtr<IDualTextEx> text = series->GetDataLabelText();
+  FormatDataLabelText(text.Get());
+  SetDataLabelFont(text.Get(), pixel);
+  if (turned) text->PutRotateAroundZAxis(90);
+  text->PutOriginDistance(0.4f);
+  series->PutShowDataLabels(VARIANT_TRUE);
+  series->GetLines()->PutEnableLines(VARIANT_FALSE);
+}
+
+}  // namespace
+
+void ColumnLook(KcChart3DObj& owner, IDualChart* chart, IDualSeries* series, bool reversed,
+                const std::function<void()>& barSize) {
+  PlainFrame(chart);
+  const float pixel = ScreenPixelSize();
+  ComPtr<IDual3DView> view = chart->GetView3D();
+  view->PutZoom(120);
+  FormatAxis(owner, chart, 0, "%V(2, TRUE, 1)");
+  {
+    ComPtr<IDualTextEx> text = FormatAxis(owner, chart, 4, nullptr, reversed);
+    text->PutRotateAroundZAxis(0);
+    text->PutRotateAroundXAxis(100);
+  }
+  BarDataLabels(series, pixel, false);
+  barSize();
+  view->PutProjectionType(0);
+  view->PutElevation(15);
+  chart->GetWall(4)->PutWidth(0.05f);
+  chart->GetWall(0)->PutWidth(0.05f);
+  owner.formatLightModel(chart);
+  chart->GetEventManager()->PutMouseMode(1);
+}
+
+void HorizontalBarLook(KcChart3DObj& owner, IDualChart* chart, IDualSeries* series, bool reversed,
+                       const std::function<void()>& barSize) {
+  PlainFrame(chart);
+  const float pixel = ScreenPixelSize();
+  ComPtr<IDual3DView> view = chart->GetView3D();
+  view->PutZoom(120);
+  view->SetPredefinedProjection(7);
+  for (const LONG axis : {0, 2, 1, 3, 4}) chart->GetAxis(axis)->PutAutoLabels(1);
+  chart->GetAxis(0)->PutShowLabels(VARIANT_FALSE);
+  chart->GetAxis(2)->PutShowLabels(VARIANT_TRUE);
+  series->SetTextPart(2, VARIANT_TRUE);
+  FormatAxis(owner, chart, 2, "%V(2, TRUE, 1)", reversed)->PutRotateAroundZAxis(90);
+  FormatAxis(owner, chart, 4, nullptr)->PutRotateAroundXAxis(90);
+  chart->GetAxis(0)->SetScaleMode(0, VARIANT_FALSE);
+  BarDataLabels(series, pixel, true);
+  barSize();
+  view->PutProjectionType(0);
+  chart->GetWall(4)->PutWidth(0.05f);
+  chart->GetWall(2)->PutWidth(0.05f);
+  chart->GetWall(0)->PutVisible(VARIANT_FALSE);
+  chart->GetWall(2)->PutVisible(VARIANT_TRUE);
+  owner.formatLightModel(chart);
+  chart->GetEventManager()->PutMouseMode(1);
 }
 
 void FormatLabelAxes(KcChart3DObj& owner, IDualChart* chart) {

@@ -112,29 +112,6 @@ StackedSeries FillStacks(KcChart3DObj& owner, IDualChart* chart, KcCellset* cell
   return fill;
 }
 
-// The data-label text of the column and bar charts: the common look and
-// font, the bar's turn, then the distance from its anchor.
-void BarDataLabels(IDualSeries* series, float pixel, bool turned) {
-  ComPtr<IDualTextEx> text = series->GetDataLabelText();
-  FormatDataLabelText(text.Get());
-  SetDataLabelFont(text.Get(), pixel);
-  if (turned) text->PutRotateAroundZAxis(90);
-  text->PutOriginDistance(0.4f);
-}
-
-// Mode 0, Style 0 and Reverse TRUE on the axis, the label format between
-// for a value axis, then its text in the axis-text look.
-ComPtr<IDualTextEx> ReversedAxis(KcChart3DObj& owner, IDualChart* chart, LONG index, const char* labelFormat) {
-  ComPtr<IDualAxis> axis = chart->GetAxis(index);
-  axis->PutMode(0);
-  axis->PutStyle(0);
-  if (labelFormat != nullptr) axis->PutLabelFormat(labelFormat);
-  axis->PutReverse(VARIANT_TRUE);
-  ComPtr<IDualTextEx> text = axis->GetLabelText();
-  owner.formatAxisText(text.Get());
-  return text;
-}
-
 // The default look of the area and line charts.
 void BandsLook(KcChart3DObj& owner, IDualChart* chart, IDualSeries* series, bool area) {
   PlainFrame(chart);
@@ -161,28 +138,8 @@ void KcStackColumn3DObj::DoChart(KcCellset* cellset, KcPropertyContext* context)
   ComPtr<IDualChart> chart = BeginFill(*this, cellset, &axes);
   if (!chart) return;
   StackedSeries fill = FillStacks(*this, chart.Get(), cellset, axes, context, StackKind::Column);
-  if (IsDefaultFormattingOn()) {
-    PlainFrame(chart.Get());
-    const float pixel = ScreenPixelSize();
-    ComPtr<IDual3DView> view = chart->GetView3D();
-    view->PutZoom(120);
-    FormatAxis(*this, chart.Get(), 0, "%V(2, TRUE, 1)");
-    {
-      ComPtr<IDualTextEx> text = ReversedAxis(*this, chart.Get(), 4, nullptr);
-      text->PutRotateAroundZAxis(0);
-      text->PutRotateAroundXAxis(100);
-    }
-    BarDataLabels(fill.series.Get(), pixel, false);
-    fill.series->PutShowDataLabels(VARIANT_TRUE);
-    fill.series->GetLines()->PutEnableLines(VARIANT_FALSE);
-    fill.bars->PutBarSize(80);
-    view->PutProjectionType(0);
-    view->PutElevation(15);
-    chart->GetWall(4)->PutWidth(0.05f);
-    chart->GetWall(0)->PutWidth(0.05f);
-    formatLightModel(chart.Get());
-    chart->GetEventManager()->PutMouseMode(1);
-  }
+  if (IsDefaultFormattingOn())
+    ColumnLook(*this, chart.Get(), fill.series.Get(), true, [&] { fill.bars->PutBarSize(80); });
   FinishFill(*this, chart.Get());
 }
 
@@ -191,31 +148,8 @@ void KcStackBar3DObj::DoChart(KcCellset* cellset, KcPropertyContext* context) {
   ComPtr<IDualChart> chart = BeginFill(*this, cellset, &axes);
   if (!chart) return;
   StackedSeries fill = FillStacks(*this, chart.Get(), cellset, axes, context, StackKind::Bar);
-  if (IsDefaultFormattingOn()) {
-    PlainFrame(chart.Get());
-    const float pixel = ScreenPixelSize();
-    ComPtr<IDual3DView> view = chart->GetView3D();
-    view->PutZoom(120);
-    view->SetPredefinedProjection(7);
-    for (const LONG axis : {0, 2, 1, 3, 4}) chart->GetAxis(axis)->PutAutoLabels(1);
-    chart->GetAxis(0)->PutShowLabels(VARIANT_FALSE);
-    chart->GetAxis(2)->PutShowLabels(VARIANT_TRUE);
-    fill.series->SetTextPart(2, VARIANT_TRUE);
-    ReversedAxis(*this, chart.Get(), 2, "%V(2, TRUE, 1)")->PutRotateAroundZAxis(90);
-    FormatAxis(*this, chart.Get(), 4, nullptr)->PutRotateAroundXAxis(90);
-    chart->GetAxis(0)->SetScaleMode(0, VARIANT_FALSE);
-    BarDataLabels(fill.series.Get(), pixel, true);
-    fill.series->PutShowDataLabels(VARIANT_TRUE);
-    fill.series->GetLines()->PutEnableLines(VARIANT_FALSE);
-    fill.bars->PutBarSize(80);
-    view->PutProjectionType(0);
-    chart->GetWall(4)->PutWidth(0.05f);
-    chart->GetWall(2)->PutWidth(0.05f);
-    chart->GetWall(0)->PutVisible(VARIANT_FALSE);
-    chart->GetWall(2)->PutVisible(VARIANT_TRUE);
-    formatLightModel(chart.Get());
-    chart->GetEventManager()->PutMouseMode(1);
-  }
+  if (IsDefaultFormattingOn())
+    HorizontalBarLook(*this, chart.Get(), fill.series.Get(), true, [&] { fill.bars->PutBarSize(80); });
   FinishFill(*this, chart.Get());
 }
 
