@@ -212,12 +212,16 @@ void Fill(IDualChart* chart) {
   chart->GetView3D()->PutRotation(300);
   chart->GetWall(4)->PutVisible(VARIANT_FALSE);
   chart->GetLegend()->GetItems()->Add()->PutText("manual");
+  // Fields of the third version.
+  chart->GetAxis(4)->PutReverse(VARIANT_TRUE);
+  chart->GetDataPoint(2, 0, 1)->GetMaterial()->SetAmbientDiffuseColor(RGB(9, 8, 7));
+  chart->GetSeriesCollection()->GetItem(0)->PutLabelSpacing(0.25f);
 }
 
 TEST(Kit3DState, AFreshChartSavesTheHeaderThenItsRecords) {
   ComPtr<IDualChart> chart = kit3d_test::NewChart();
   const std::vector<uint8_t> saved = SaveThrough(chart.Get());
-  const std::vector<uint8_t> head = {0x4B, 0x33, 0x44, 0x53, 0x02, 0x00, 0x01, 0x00};
+  const std::vector<uint8_t> head = {0x4B, 0x33, 0x44, 0x53, 0x03, 0x00, 0x01, 0x00};
   ASSERT_GT(saved.size(), 12u);
   EXPECT_EQ(std::vector<uint8_t>(saved.begin(), saved.begin() + 8), head);
   EXPECT_EQ(korvane::kit3d::EmptyState(korvane::kit3d::StateChart),
@@ -291,7 +295,7 @@ TEST(Kit3DState, DamagedStatesAreRefusedAndLeaveTheChartAsItWas) {
       {"header cut", std::vector<uint8_t>(good.begin(), good.begin() + 10)},
       {"record cut", std::vector<uint8_t>(good.begin(), good.begin() + 30)},
       {"last byte cut", std::vector<uint8_t>(good.begin(), good.end() - 1)},
-      {"newer version", with(4, {0x03, 0x00})},
+      {"newer version", with(4, {0x04, 0x00})},
       {"version 0", with(4, {0x00, 0x00})},
       {"another kind", with(6, {0x02, 0x00})},
       {"record past the end", with(14, {0xFF, 0xFF, 0x00, 0x00})},
