@@ -166,12 +166,18 @@ bool KcChart3DObj::SetLegendType(const KcSFEnum& value) { return m_legendType = 
 
 bool KcChart3DObj::SetValue(KcPropertyContext* context, const KcSFString& value) {
   CSingleLock lock(&m_chartLock, TRUE);
+  if (!RunFill(context, [&] { return FillControl(context); })) return false;
+  m_value = value;
+  return true;
+}
+
+bool KcChart3DObj::RunFill(KcPropertyContext* context, const std::function<bool()>& fill) {
   // A call from inside a running fill (an event handler of the control).
   if (m_busy) return false;
   m_busy = true;
   bool filled = false;
   try {
-    filled = FillControl(context);
+    filled = fill();
   } catch (const ComError& error) {
     // The fill ends here: the failure is reported once, and the control
     // is left drawing again.
@@ -188,9 +194,7 @@ bool KcChart3DObj::SetValue(KcPropertyContext* context, const KcSFString& value)
     throw;
   }
   m_busy = false;
-  if (!filled) return false;
-  m_value = value;
-  return true;
+  return filled;
 }
 
 KcCellset* KcChart3DObj::TakeBindingData(KcPropertyContext* context) {

@@ -24,6 +24,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <initializer_list>
 
 #include "axl/controls/control_host_wnd.h"
@@ -260,8 +261,11 @@ class KcChart3DObj : public KcControlObj {
 
  protected:
   ~KcChart3DObj() override = default;
-  // The busy flag, for the chart types with a SetValue of their own.
-  void SetBusy(bool busy) { m_busy = busy; }
+  // A fill under the busy flag, for SetValue and the chart types with a
+  // SetValue of their own: false, running nothing, while a fill runs; a
+  // failed control call (ComError) ends the fill with one report through
+  // the context and redraw back on, answering false; else fill's answer.
+  bool RunFill(KcPropertyContext* context, const std::function<bool()>& fill);
 
  private:
   // Posts a mouse event through the host: its own integers (named as the

@@ -147,27 +147,7 @@ CString KcPie3DObj::ValueText(const CString& query, const CString& wedgeValue) {
 // --------------------------------------------------------------- SetValue
 
 bool KcPie3DObj::SetValue(KcPropertyContext* context, const KcSFString& value) {
-  // A call from inside a running fill (an event handler of the control).
-  if (IsBusy()) return false;
-  SetBusy(true);
-  bool filled = false;
-  try {
-    filled = FillPie(context);
-  } catch (const ComError& error) {
-    if (context != nullptr) {
-      CString message;
-      message.Format(LoadAxlString(IDS_ERR_CHART3D_CONTROL_CALL), static_cast<LPCTSTR>(GetName()), error.what());
-      context->ReportError(message);
-    }
-    if (ComPtr<IDualChart> chart = GetChartControl()) chart->put_EnableRedraw(VARIANT_TRUE);
-    SetBusy(false);
-    return false;
-  } catch (...) {
-    SetBusy(false);
-    throw;
-  }
-  SetBusy(false);
-  if (!filled) return false;
+  if (!RunFill(context, [&] { return FillPie(context); })) return false;
   m_value = value;
   return true;
 }

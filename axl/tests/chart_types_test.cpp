@@ -52,23 +52,7 @@ class IdScene : public KcSceneObj {
   std::vector<LONG> ids;
 };
 
-// A context that answers colour sequences by name.
-class SequenceContext : public axl_test::TestContext {
- public:
-  KcExecRes* GetResource(const CString& name) override {
-    auto found = sequences.find(std::string(name));
-    return found != sequences.end() ? found->second : nullptr;
-  }
-  ~SequenceContext() override {
-    for (auto& [name, sequence] : sequences) sequence->Release();
-  }
-  void AddSequence(const std::string& name, const std::vector<COLORREF>& colors) {
-    auto* sequence = new KcResColorSequence(name.c_str());
-    for (const COLORREF color : colors) sequence->GetVector().Add(color);
-    sequences[name] = sequence;
-  }
-  std::map<std::string, KcResColorSequence*> sequences;
-};
+using axl_test::SequenceContext;
 
 class ChartTypes : public axl_test::Chart3DFixture<IdScene, SequenceContext> {
  protected:

@@ -30,55 +30,8 @@ namespace KORVANE_FILE_NAMESPACE {
 using korvane::kit3d::TestHooks;
 using korvane::ole::ComPtr;
 
-// A scene that keeps the events that reach it with their parameters as
-// name=value texts, and runs onEvent for each.
-class PieScene : public KcSceneObj {
- public:
-  struct Heard {
-    LONG id;
-    std::vector<std::string> params;
-  };
-  explicit PieScene(KcGraphicCanvas* canvas) : KcSceneObj("Scene", canvas) {}
-  bool OnEvent(KcGlyph*, TRefPtrList<KcGlyph>*, KcEventInfo* info) override {
-    Heard heard{info->m_dispId, {}};
-    if (auto* data = dynamic_cast<KcCustomEventData*>(info->m_eventData)) {
-      for (POSITION at = data->GetParamList()->GetHeadPosition(); at != nullptr;) {
-        KcVariable* variable = data->GetParamList()->GetNext(at);
-        CString text;
-        if (variable->GetValue() != nullptr) variable->GetValue()->GetValue(text);
-        heard.params.push_back(std::string(variable->GetName()) + "=" + std::string(text));
-      }
-    }
-    events.push_back(heard);
-    if (onEvent) onEvent();
-    return true;
-  }
-  std::vector<LONG> Ids() const {
-    std::vector<LONG> ids;
-    for (const Heard& heard : events) ids.push_back(heard.id);
-    return ids;
-  }
-  std::vector<Heard> events;
-  std::function<void()> onEvent;
-};
-
-// A context that answers colour sequences by name.
-class PieContext : public axl_test::TestContext {
- public:
-  KcExecRes* GetResource(const CString& name) override {
-    auto found = sequences.find(std::string(name));
-    return found != sequences.end() ? found->second : nullptr;
-  }
-  ~PieContext() override {
-    for (auto& [name, sequence] : sequences) sequence->Release();
-  }
-  void AddSequence(const std::string& name, const std::vector<COLORREF>& colors) {
-    auto* sequence = new KcResColorSequence(name.c_str());
-    for (const COLORREF color : colors) sequence->GetVector().Add(color);
-    sequences[name] = sequence;
-  }
-  std::map<std::string, KcResColorSequence*> sequences;
-};
+using PieScene = axl_test::EventScene;
+using PieContext = axl_test::SequenceContext;
 
 bool Has(const std::string& transcript, const std::string& line) { return transcript.find(line) != std::string::npos; }
 
