@@ -30,13 +30,13 @@ namespace axl_test {
 
 // A scene that keeps the events that reach it, with their parameters as
 // name=value texts, and runs onEvent for each.
-class EventScene : public KcSceneObj {
+class ChartEventScene : public KcSceneObj {
  public:
   struct Heard {
     LONG id;
     std::vector<std::string> params;
   };
-  explicit EventScene(KcGraphicCanvas* canvas) : KcSceneObj("Scene", canvas) {}
+  explicit ChartEventScene(KcGraphicCanvas* canvas) : KcSceneObj("Scene", canvas) {}
   bool OnEvent(KcGlyph*, TRefPtrList<KcGlyph>*, KcEventInfo* info) override {
     Heard heard{info->m_dispId, {}};
     if (auto* data = dynamic_cast<KcCustomEventData*>(info->m_eventData)) {

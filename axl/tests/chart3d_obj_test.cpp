@@ -45,7 +45,7 @@ using axl_test::TestContext;
 using korvane::kit3d::TestHooks;
 using korvane::ole::ComPtr;
 
-using axl_test::EventScene;
+using EventScene = axl_test::ChartEventScene;
 
 class Chart3D : public axl_test::Chart3DFixture<EventScene> {
  protected:

@@ -30,7 +30,7 @@ namespace KORVANE_FILE_NAMESPACE {
 using korvane::kit3d::TestHooks;
 using korvane::ole::ComPtr;
 
-using PieScene = axl_test::EventScene;
+using PieScene = axl_test::ChartEventScene;
 using PieContext = axl_test::SequenceContext;
 
 bool Has(const std::string& transcript, const std::string& line) { return transcript.find(line) != std::string::npos; }
