@@ -5,7 +5,12 @@
 // server's column chart of about as many faces as the surface (33 rows of
 // 50, 1,650 columns); and a query's rows turned into the charts' two-axis
 // cellset, 10,000 and 100,000 rows over 10, 100 and 1,000 keys, beside a
-// plain loop that reads the same row texts.
+// plain loop that reads the same row texts. A pie of 1,000 slices and a
+// stacked column chart of 50 categories by 20 layers beside the chart
+// server's 3-D pie of 1,000 slices and its column chart of 1,000 columns;
+// the pie chart object's SetValue of 10,000 rows with the drawing held,
+// beside the copy of the rows' texts it makes under the row lock (how long
+// the lock is held).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -13,15 +18,21 @@
 #include <vector>
 
 #include "axl/charts3d/chart_data.h"
+#include "axl/charts3d/pie_chart.h"
+#include "axl/tests/test_context.h"
+#include "axl/world/data_bind_obj.h"
 #include "bench/chart_rows.h"
 #include "bench/bench_surface.h"
 #include "datapak/cellset.h"
 #include "datapak/row.h"
 #include "datapak/row_info.h"
 #include "gpk/canvas/graphic_canvas.h"
+#include "gpk/canvas/std_canvas.h"
+#include "gpk/tests/std_canvas_test_host.h"
 #include "kit3d/kit3d.h"
 #include "kit3d/kit3d_interfaces.h"
 #include "platform/ole/com.h"
+#include "platform/afx/ole/occ_manager.h"
 #include "platform/ole/control.h"
 #include "plotsrv/demo/chart_scenes.h"
 
@@ -106,6 +117,99 @@ void BM_PlotsrvColumns(benchmark::State& state) {
   state.counters["charts/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// A pie of range(0) slices.
+void BM_Kit3DPie(benchmark::State& state) {
+  const int slices = static_cast<int>(state.range(0));
+  korvane::ole::ComPtr<IDualChart> chart = NewChart();
+  chart->GetValueLabels()->Add("", -1);
+  chart->GetSeriesCollection()->Add(11);
+  for (int x = 0; x < slices; ++x) {
+    chart->GetCategoryLabels()->Add("", -1);
+    chart->GetDataPoint(x, 0, 0)->PutValue(ValueAt(0, x));
+  }
+  DrawChart(state, chart.Get());
+}
+
+void BM_PlotsrvPie(benchmark::State& state) {
+  std::vector<double> values;
+  for (int x = 0; x < state.range(0); ++x) values.push_back(ValueAt(0, x));
+  BenchSurface surface(kWidth, kHeight);
+  for (auto _ : state) {
+    KcGraphicCanvas* canvas = new KcGraphicCanvas(nullptr);
+    plotsrv_scenes::DrawPieChart(values, canvas, surface.dc);
+    canvas->Release();
+  }
+  state.counters["charts/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// 50 stacks of 20 layers.
+void BM_Kit3DStackedColumns(benchmark::State& state) {
+  korvane::ole::ComPtr<IDualChart> chart = NewChart();
+  for (int x = 0; x < kCategories; ++x) chart->GetCategoryLabels()->Add("C" + std::to_string(x), -1);
+  for (int z = 0; z < kRows; ++z) chart->GetSeriesLabels()->Add("L" + std::to_string(z), -1);
+  chart->GetValueLabels()->Add("", 0);
+  chart->GetSeriesCollection()->Add(1);
+  for (int z = 0; z < kRows; ++z)
+    for (int x = 0; x < kCategories; ++x) chart->GetDataPoint(x, 0, z)->PutValue(ValueAt(z, x));
+  DrawChart(state, chart.Get());
+}
+
+// Makes each control's window at once.
+class PieWindows : public axl_test::NullDisplayMgr {
+ public:
+  bool RequestCreateWindow(KcCanvasCtrl* control) override { return control->CreateCanvasControl(); }
+};
+
+// A binding of range(0) rows as the context's most recent glyph.
+KcDataBindObj* BindRows(axl_test::TestContext& ctx, int count) {
+  auto rows = chart_bench::MakeRows(count, 100);
+  auto* binding = new KcDataBindObj("Rows");
+  binding->EnableRowProcessing(true);
+  binding->OnDataReceived(rows.get(), false, true);
+  ctx.PutGlyph("Rows", binding);
+  return binding;
+}
+
+// The pie chart object's SetValue of range(0) rows, its window made; the
+// control does not paint while the loop does not turn.
+void BM_PieSetValue(benchmark::State& state) {
+  CoInitialize(nullptr);
+  AfxEnableControlContainer();
+  gpk_test::CanvasHostWindow window(400, 300);
+  auto* canvas = new KcStdCanvas(window.wnd(), 0);
+  window.Show(canvas);
+  canvas->Release();
+  const KcWRange horizontal(0, 400), vertical(-300, 0);
+  canvas->reset(&horizontal, &vertical);
+  PieWindows display;
+  axl_test::TestContext ctx(canvas);
+  ctx.SetDisplayMgr(&display);
+  KcDataBindObj* binding = BindRows(ctx, static_cast<int>(state.range(0)));
+  auto* pie = new KcPie3DObj("Pie", canvas);
+  pie->SetLocation(KcWPoint(2.1, -1.6));
+  pie->SetWidth(3.6);
+  pie->SetHeight(2.6);
+  pie->SetWedgeValue(nullptr, KcSFString("v"));
+  pie->SetWedgeLabel(nullptr, KcSFString("r"));
+  pie->OnPropertiesComplete(nullptr);
+  if (!pie->InitContext(&ctx)) state.SkipWithError("no window");
+  for (auto _ : state)
+    if (!pie->SetValue(&ctx, KcSFString("field"))) state.SkipWithError("not filled");
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  pie->DestroyControlSite();
+  pie->Release();
+  binding->Release();
+}
+
+// What SetValue does under the binding's row lock: the two texts of every
+// row copied.
+void BM_PieRowLockHeld(benchmark::State& state) {
+  axl_test::TestContext ctx;
+  KcDataBindObj* binding = BindRows(ctx, static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(korvane::charts3d::TakeSliceTexts(binding, "v", "r").size());
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  binding->Release();
+}
 
 void BM_ConvertRowsetToCellset(benchmark::State& state) { chart_bench::ConvertRows(state); }
 
@@ -134,6 +238,11 @@ BENCHMARK(BM_PlotsrvColumns)->Arg(kRows)->Arg(33)->Unit(benchmark::kMillisecond)
 BENCHMARK_CAPTURE(BM_Kit3DSeries, surface, 6)->Args({100, 100})->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Kit3DSeries, radar, 12)->Args({50, 20})->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Kit3DSeries, polar, 13)->Args({50, 20})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Kit3DPie)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlotsrvPie)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Kit3DStackedColumns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PieSetValue)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PieRowLockHeld)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertRowsetToCellset)->Apply(chart_bench::RowArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRowTexts)->Apply(chart_bench::RowArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

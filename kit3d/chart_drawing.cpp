@@ -108,12 +108,12 @@ void ChartPainter::Paint() {
   LayOutLegend(plot);
   SetUpView(plot);
   ScaleValues();
-  if (!m_round) DrawWalls();
+  if (!m_round && !m_pie) DrawWalls();
   DrawSeries();
-  if (!m_round) {
+  if (!m_round && !m_pie) {
     DrawValueLabels();
     DrawCategoryLabels();
-    DrawRowLabels();
+    if (!m_stacked) DrawRowLabels();
   }
   DrawLegend();
   DrawFrame();
@@ -136,12 +136,15 @@ std::vector<ChartPainter::LegendEntry> ChartPainter::LegendEntries() const {
       for (size_t i = 0; i < labels.size(); ++i)
         entries.push_back({labels[i], AppearanceColor(series, static_cast<int>(i) * step)});
     };
+    // Round series and stacked lines colour a row by every second
+    // appearance.
     const bool round = series.type == RadarSeries || series.type == PolarSeries;
+    const int step = round || series.type == StackedLineSeries ? 2 : 1;
     // (A bar series of rows has its rows: the column chart's look.)
     if (series.legendType == 0 && (series.type != BarSeries || m_rowKind == ValueLabels)) {
       named(CategoryLabels, 1);
     } else if (series.legendType == 1) {
-      named(m_rowKind, round ? 2 : 1);
+      named(m_rowKind, step);
     } else if (series.legendType == 5) {
       for (const ColorLevel& level : series.colorLevels) {
         char text[32];
@@ -149,7 +152,7 @@ std::vector<ChartPainter::LegendEntry> ChartPainter::LegendEntries() const {
         entries.push_back({text, level.color});
       }
     } else {
-      named(SeriesLabels, 1);
+      named(SeriesLabels, series.type == StackedLineSeries ? 2 : 1);
     }
     std::erase_if(entries, [](const LegendEntry& entry) { return entry.text.empty(); });
   }
@@ -212,12 +215,15 @@ void ChartPainter::CountLabels() {
       break;
     }
   m_first = first;
-  const bool bars = first == nullptr || first->type == BarSeries;
+  const int type = first != nullptr ? first->type : BarSeries;
+  m_stacked = type == StackedBarSeries || type == StackedLineSeries || type == StackedAreaSeries;
+  m_pie = type == PieSeries;
+  const bool bars = type == BarSeries || type == StackedBarSeries;
   const bool singleSeries = m_model.labels[SeriesLabels].size() == 1 && !m_model.labels[ValueLabels].empty();
-  m_rowKind = bars && !singleSeries ? SeriesLabels : ValueLabels;
+  m_rowKind = m_stacked || (bars && !singleSeries) ? SeriesLabels : ValueLabels;
   m_categories = static_cast<int>(m_model.labels[CategoryLabels].size());
   m_rows = static_cast<int>(m_model.labels[m_rowKind].size());
-  m_horizontal = (bars || first->type == FloatBarSeries) &&
+  m_horizontal = (bars || type == FloatBarSeries) &&
                  (m_model.view.predefined == 7 || m_model.view.predefined == 13);
   m_round = first != nullptr && (first->type == RadarSeries || first->type == PolarSeries);
 }
@@ -231,7 +237,8 @@ void ChartPainter::SetUpView(const RECT& plot) {
   if (m_model.ratio > 0) depth = std::clamp(static_cast<double>(m_model.ratio), kMinDepthShare, kMaxDepthShare);
   if (m_model.proportion > 0)
     depth = std::clamp(1.0 / static_cast<double>(m_model.proportion), kMinDepthShare, kMaxDepthShare);
-  if (m_round) depth = 1.0;
+  if (m_round || m_pie) depth = 1.0;
+  if (m_stacked) depth = std::clamp(1.0 / categories, kMinDepthShare, kMaxDepthShare);
   const View& view = m_model.view;
   tagOBJPOS position;
   const double rotation = std::remainder(Finite(view.rotation, 270) - 270, 360.0);
@@ -241,18 +248,24 @@ void ChartPainter::SetUpView(const RECT& plot) {
   position.flags = KcViewTransform::ThreeDimensional;
   // The cube at a trial size, measured on the page, then scaled to fit.
   const double trial = 10000;
-  const double height = m_round ? 0.15 : kHeightShare;
+  const double height = m_round ? 0.15 : m_pie ? 1.0 : kHeightShare;
   position.sizeX = static_cast<int>(trial);
   position.sizeY = static_cast<int>(trial * height);
   position.sizeZ = static_cast<int>(trial * depth);
   position.perspective = view.projection == 0 ? static_cast<int>(trial * kEyeDistance) : 0;
   KcViewTransform measure;
   measure.Set(position);
+  if (m_pie) StandUp(measure);
+  // A pie is measured by its disc and height (in its own coordinates).
+  const double pieHalf = m_pie ? PieHeight(m_model.series.front()) / 2 : 0.5;
+  // (With room for the data labels beside the rim.)
+  const double pieReach =
+      m_pie ? PieRadius(m_model.series.front()) * (m_model.series.front().showDataLabels ? 1.45 : 1.0) : 0.5;
   int minX = 0, maxX = 0, minY = 0, maxY = 0;
   bool first = true;
-  for (const double x : {-0.5, 0.5})
-    for (const double y : {-0.5, 0.5})
-      for (const double z : {-0.5, 0.5}) {
+  for (const double x : {-pieReach, pieReach})
+    for (const double y : {-pieReach, pieReach})
+      for (const double z : {-pieHalf, pieHalf}) {
         int tx = 0, ty = 0;
         measure.Project(x, y, z, &tx, &ty, nullptr);
         minX = first ? tx : std::min(minX, tx);
@@ -279,6 +292,19 @@ void ChartPainter::SetUpView(const RECT& plot) {
   position.originX = static_cast<int>((left + right) / 2.0 - centreX + Finite(view.offsetX, 0) * (right - left));
   position.originY = static_cast<int>((top + bottom) / 2.0 - centreY + Finite(view.offsetY, 0) * (bottom - top));
   m_path->m_transform.Set(position);
+  if (m_pie) StandUp(m_path->m_transform);
+}
+
+void ChartPainter::StandUp(KcViewTransform& t) {
+  // (x, y, z) of the render object is (x, z, -y) of the kit: a turn about
+  // X, so that faces keep their winding.
+  const int m10 = t.m10, m11 = t.m11, m12 = t.m12;
+  t.m10 = -t.m20;
+  t.m11 = -t.m21;
+  t.m12 = -t.m22;
+  t.m20 = m10;
+  t.m21 = m11;
+  t.m22 = m12;
 }
 
 // The value axis: automatic limits over the values of the points drawn,
@@ -291,10 +317,21 @@ void ChartPainter::ScaleValues() {
     m_scale->SetLinearLimits();
     return;
   }
+  // Stacked: from the lowest sum of negative values to the highest sum of
+  // positive ones in a category.
+  std::vector<double> below(m_stacked ? static_cast<size_t>(m_categories) : 0, 0.0);
+  std::vector<double> above(below.size(), 0.0);
   for (const auto& [key, point] : m_model.points) {
     const int row = m_rowKind == SeriesLabels ? key[2] : key[1];
     if (key[0] >= m_categories || row >= m_rows) continue;
     const double v = Finite(point.values[0], 0);
+    if (m_stacked) {
+      double& sum = v < 0 ? below[static_cast<size_t>(key[0])] : above[static_cast<size_t>(key[0])];
+      sum += v;
+      lo = std::min(lo, Finite(sum, lo));
+      hi = std::max(hi, Finite(sum, hi));
+      continue;
+    }
     lo = std::min(lo, v);
     hi = std::max(hi, v);
   }
@@ -401,6 +438,34 @@ void ChartPainter::Polyline(const std::vector<Corner>& points, COLORREF color, i
   for (size_t i = 1; i < points.size(); ++i) m_path->LineTo3d(&points[i][0], &points[i][1], &points[i][2], 1);
   if (closed) m_path->LineTo3d(&points[0][0], &points[0][1], &points[0][2], 1);
   m_path->StrokePath();
+}
+
+void ChartPainter::AddRegion(std::vector<POINT> points, const ChartHit& hit) {
+  m_out.m_regions.push_back({Hull(std::move(points)), hit});
+}
+
+void ChartPainter::Prism(const std::vector<std::pair<double, double>>& outline, double z1, double z2,
+                         COLORREF color, const ChartHit& hit) {
+  const bool firstIsNear = Nearness(0, 0, z1) > Nearness(0, 0, z2);
+  const double nearZ = firstIsNear ? z1 : z2;
+  const double farZ = firstIsNear ? z2 : z1;
+  const auto face = [&](double depth) {
+    std::vector<Corner> corners;
+    for (const auto& [c, v] : outline) corners.push_back(Place(c, v, depth));
+    return corners;
+  };
+  Polygon(face(farZ), color, hit);
+  std::vector<std::pair<int, std::vector<Corner>>> sides;
+  for (size_t i = 0; i < outline.size(); ++i) {
+    const auto& [c1, v1] = outline[i];
+    const auto& [c2, v2] = outline[(i + 1) % outline.size()];
+    std::vector<Corner> quad = {Place(c1, v1, farZ), Place(c2, v2, farZ), Place(c2, v2, nearZ), Place(c1, v1, nearZ)};
+    const Corner middle = Place((c1 + c2) / 2, (v1 + v2) / 2, (farZ + nearZ) / 2);
+    sides.push_back({Nearness(middle[0], middle[1], middle[2]), std::move(quad)});
+  }
+  std::stable_sort(sides.begin(), sides.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& side : sides) Polygon(side.second, color, hit);
+  Polygon(face(nearZ), color, hit);
 }
 
 void ChartPainter::Ball(const Corner& centre, double radius, COLORREF color, const ChartHit& hit) {
@@ -526,6 +591,10 @@ void ChartPainter::DrawSeries() {
       case StockSeries: DrawStockSeries(*this, series); break;
       case FloatBarSeries: DrawFloatBarSeries(*this, series); break;
       case ShmooSeries: DrawShmooSeries(*this, series); break;
+      case StackedBarSeries:
+      case StackedLineSeries:
+      case StackedAreaSeries: DrawStackedSeries(*this, series); break;
+      case PieSeries: DrawPieSeries(*this, series); break;
       default: break;  // a type the kit does not draw
     }
   }

@@ -122,13 +122,17 @@ struct ColorLevel {
 // The series types the kit draws.
 enum SeriesType : int32_t {
   BarSeries = 0,
+  StackedBarSeries = 1,
   RibbonSeries = 2,
+  StackedLineSeries = 3,
   AreaSeries = 4,
+  StackedAreaSeries = 5,
   SurfaceSeries = 6,
   PointSeries = 7,
   BubbleSeries = 8,
   StockSeries = 9,
   FloatBarSeries = 10,
+  PieSeries = 11,
   RadarSeries = 12,
   PolarSeries = 13,
   ShmooSeries = 14,
@@ -159,7 +163,7 @@ struct Series {
   // Radar and polar.
   bool showPoints = false;
   TextStyle axisLabelText;
-  // Ribbon.
+  // Ribbon, and the stacked line's strips.
   int32_t ribbonStyle = 0;
   float ribbonWidth = 0.5f;
   // Surface: levels sorted by value, and settings A to F.
@@ -173,7 +177,8 @@ struct Series {
   // The row series' item texts.
   std::string itemTextFormat = "%1";
   bool showItemText = false;
-  float labelSpacing = 0;
+  // How far data labels stand off their item (a share of a pie's radius).
+  float labelSpacing = 0.1f;
   // Stock.
   bool useOpen = true;
   bool useClose = true;
@@ -184,6 +189,12 @@ struct Series {
   bool hideAllFail = false;
   bool highlightFirstFail = false;
   int32_t firstFailType = 0;
+  // Pie: 0 pie, 1 torus, 2 smooth pie; A the height to the radius, B the
+  // radius to the size that fits, C the first slice's angle in degrees.
+  int32_t pieStyle = 0;
+  float pieA = 0.3f;
+  float pieB = 1.0f;
+  float pieC = 90;
   bool operator==(const Series&) const = default;
 };
 
@@ -196,6 +207,8 @@ struct DataPoint {
   bool hasFill = false;
   FillEffect fill;
   double dateValue = 0;
+  // The point's own material, once set.
+  bool hasMaterial = false;
   Material material;
   bool operator==(const DataPoint&) const = default;
 };

@@ -1,7 +1,8 @@
 // One drawing pass of the chart model (chart_drawing.h): the layout, the
 // view, the value scale, the walls, labels, legend and frame, and the
 // primitives the series drawing uses. Each series family draws in a source
-// of its own (series_bars.cpp, series_areas.cpp, series_points.cpp) through
+// of its own (series_bars.cpp, series_areas.cpp, series_points.cpp,
+// series_stacked.cpp, series_pie.cpp) through
 // the functions declared at the end, with the primitives below.
 //
 // The plot is the chart server's cube, -0.5 to +0.5 on each axis: the
@@ -11,12 +12,17 @@
 // a bar series of a single series label and some value labels (the oblique
 // chart's data rows) has the value labels as rows, as the other types do. A horizontal chart (predefined
 // projection 7 or 13) puts the values along X and the categories up Y.
+// A stacked series stands its layers (the series labels) on one another in
+// a single row of depth. A pie has no cube: its view turns the kit's
+// vertical Y into the render object's Z, so that its coordinates are those
+// of KcRenderObject's wedges (a disc in X and Y, the height up Z).
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gpk/canvas/draw_context.h"
@@ -52,6 +58,9 @@ class ChartPainter {
   // The label collection whose items are the rows.
   LabelKind RowKind() const { return m_rowKind; }
   bool Horizontal() const { return m_horizontal; }
+  // The first series stacks its layers: rows are layers, one row deep.
+  bool Stacked() const { return m_stacked; }
+  KcPath* Path() const { return m_path.get(); }
   // The key of category x in row `row`.
   PointKey KeyOf(int x, int row) const {
     return m_rowKind == SeriesLabels ? PointKey{x, 0, row} : PointKey{x, row, 0};
@@ -85,6 +94,10 @@ class ChartPainter {
                bool outline = true, COLORREF outlineColor = kOutline, int outlineWidth = 1);
   // A line through the points, of the width in pixels.
   void Polyline(const std::vector<Corner>& points, COLORREF color, int width, bool closed);
+  // A solid of an outline in the (category, value) plane between two
+  // depths: its far face, its sides from far to near, then its near face.
+  void Prism(const std::vector<std::pair<double, double>>& outline, double z1, double z2, COLORREF color,
+             const ChartHit& hit);
   // A round solid (a ball) about a point, `radius` a share of the cube's
   // width.
   void Ball(const Corner& centre, double radius, COLORREF color, const ChartHit& hit);
@@ -95,6 +108,8 @@ class ChartPainter {
   // centred is replaced by the text's horizontal alignment.
   void DrawText(const TextStyle& style, const std::string& text, double x, double y, double z, int hAnchor,
                 int vAnchor, const ChartHit& hit, bool flat);
+  // A hit region: the convex hull of the screen points.
+  void AddRegion(std::vector<POINT> points, const ChartHit& hit);
   // The data label of a point: the parts the series shows (its value by the
   // label format, the category, the row), one space between.
   std::string DataLabel(const Series& series, const DataPoint& point, int x, int row) const;
@@ -109,6 +124,8 @@ class ChartPainter {
   void LayOutLegend(RECT& plot);
   void CountLabels();
   void SetUpView(const RECT& plot);
+  // The view's rows turned so that the render object's Z is the kit's Y.
+  static void StandUp(KcViewTransform& t);
   void ScaleValues();
   // The pen of the lines and outlines that follow: the colour, the width in
   // pixels, or none.
@@ -141,6 +158,9 @@ class ChartPainter {
   bool m_round = false;
   // The first enabled series, if any.
   const Series* m_first = nullptr;
+  bool m_stacked = false;
+  // The first series is a pie: no cube, walls or axis labels.
+  bool m_pie = false;
   std::vector<LegendEntry> m_legend;
   RECT m_legendBox{0, 0, 0, 0};
   int m_lineHeight = 12;
@@ -169,5 +189,13 @@ bool RowSeriesExtent(const ChartModel& model, const Series& series, int categori
 bool HasNumericCategories(const Series& series);
 // Shmoo (14): a cube per point in its pass or fail look (series_shmoo.cpp).
 void DrawShmooSeries(ChartPainter& painter, const Series& series);
+// Stacked bars (1), lines (3) and areas (5): each layer on the running sums
+// of the layers below it.
+void DrawStackedSeries(ChartPainter& painter, const Series& series);
+// A pie (11): a slice per category's point.
+void DrawPieSeries(ChartPainter& painter, const Series& series);
+// The height of a pie series as a share of the view's cube, and its radius.
+double PieRadius(const Series& series);
+double PieHeight(const Series& series);
 
 }  // namespace korvane::kit3d

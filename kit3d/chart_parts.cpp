@@ -237,6 +237,15 @@ class FillPart final : public Part<FillPart, IDualFillEffect, FillEffect> {
   using Part::Part;
 
   HRESULT get_Type(LONG* value) override { return ReadField("Type", &FillEffect::type, value); }
+  HRESULT put_Type(LONG value) override {
+    return Change(
+        "Type", [&] { return " = " + Describe(value); },
+        [&](FillEffect& fill) {
+          if (value != FillEffect::Solid && value != FillEffect::Gradient) return E_INVALIDARG;
+          fill.type = value;
+          return S_OK;
+        });
+  }
   KIT3D_FIELD(LONG, Color, color)
   HRESULT raw_SetSolidColor(LONG color) override {
     return Call1("SetSolidColor", color, [&](FillEffect& fill) {
@@ -255,7 +264,7 @@ class FillPart final : public Part<FillPart, IDualFillEffect, FillEffect> {
           return S_OK;
         });
   }
-  KIT3D_TABLE(KIT3D_ROW_GET(1, Type, VT_I4), KIT3D_ROW_PROP(2, Color, VT_I4, VTS_I4),
+  KIT3D_TABLE(KIT3D_ROW_PROP(1, Type, VT_I4, VTS_I4), KIT3D_ROW_PROP(2, Color, VT_I4, VTS_I4),
               {3, "SetSolidColor", DISPATCH_METHOD, VT_EMPTY, VTS_I4, &DualCall<&Self::raw_SetSolidColor>::Call},
               {4, "SetGradient", DISPATCH_METHOD, VT_EMPTY, VTS_I4 VTS_I4 VTS_I4,
                &DualCall<&Self::raw_SetGradient>::Call})
@@ -534,7 +543,12 @@ class PointPart final : public Part<PointPart, IDualDataPoint, DataPoint> {
   HRESULT get_Caption(BSTR* value) override { return ReadField("Caption", &DataPoint::label, value); }
   HRESULT put_Caption(BSTR value) override { return WriteField("Caption", &DataPoint::label, value); }
   HRESULT get_Material(IDualMaterial** value) override {
-    return SubObject<MaterialPart, Material>("Material", value, [](DataPoint& p, bool) { return &p.material; });
+    return Child("Material", value, [&] {
+      return new MaterialPart(m_control, ChildPath("Material"), Sub<Material>([](DataPoint& p, bool write) {
+                                if (write) p.hasMaterial = true;
+                                return &p.material;
+                              }));
+    });
   }
   KIT3D_TABLE(KIT3D_ROW_PROP(0, Value, VT_R8, VTS_R8), KIT3D_ROW_PROP(1, SecondValue, VT_R8, VTS_R8),
               KIT3D_ROW_PROP(2, ThirdValue, VT_R8, VTS_R8), KIT3D_ROW_PROP(3, FourthValue, VT_R8, VTS_R8),
@@ -866,6 +880,46 @@ class ShmooSeriesPart final : public SeriesKind<ShmooSeriesPart, IDualShmooSerie
   KIT3D_TABLE(KIT3D_ROW_SERIES, KIT3D_ROW_PROP(21, HideAllFail, VT_BOOL, VTS_BOOL),
               KIT3D_ROW_PROP(22, HighlightFirstFail, VT_BOOL, VTS_BOOL),
               KIT3D_ROW_PROP(23, FirstFailType, VT_I4, VTS_I4))
+class StackBarSeriesPart final : public SeriesKind<StackBarSeriesPart, IDualStackBarSeries> {
+ public:
+  using Self = StackBarSeriesPart;
+  using SeriesKind::SeriesKind;
+
+  KIT3D_FIELD(FLOAT, BarSize, barSize)
+  KIT3D_TABLE(KIT3D_ROW_SERIES, KIT3D_ROW_PROP(21, BarSize, VT_R4, VTS_R4))
+};
+
+class StackAreaSeriesPart final : public SeriesKind<StackAreaSeriesPart, IDualStackAreaSeries> {
+ public:
+  using Self = StackAreaSeriesPart;
+  using SeriesKind::SeriesKind;
+
+  KIT3D_TABLE(KIT3D_ROW_SERIES)
+};
+
+// The stacked line's strips keep the ribbon's style and width.
+class StackLineSeriesPart final : public SeriesKind<StackLineSeriesPart, IDualStackLineSeries> {
+ public:
+  using Self = StackLineSeriesPart;
+  using SeriesKind::SeriesKind;
+
+  KIT3D_FIELD(LONG, Style, ribbonStyle)
+  KIT3D_FIELD(FLOAT, Width, ribbonWidth)
+  KIT3D_TABLE(KIT3D_ROW_SERIES, KIT3D_ROW_PROP(21, Style, VT_I4, VTS_I4), KIT3D_ROW_PROP(22, Width, VT_R4, VTS_R4))
+};
+
+class PieSeriesPart final : public SeriesKind<PieSeriesPart, IDualPieSeries> {
+ public:
+  using Self = PieSeriesPart;
+  using SeriesKind::SeriesKind;
+
+  KIT3D_FIELD(LONG, PieStyle, pieStyle)
+  KIT3D_FIELD(FLOAT, PieParameterA, pieA)
+  KIT3D_FIELD(FLOAT, PieParameterB, pieB)
+  KIT3D_FIELD(FLOAT, PieParameterC, pieC)
+  KIT3D_TABLE(KIT3D_ROW_SERIES, KIT3D_ROW_PROP(21, PieStyle, VT_I4, VTS_I4),
+              KIT3D_ROW_PROP(22, PieParameterA, VT_R4, VTS_R4), KIT3D_ROW_PROP(23, PieParameterB, VT_R4, VTS_R4),
+              KIT3D_ROW_PROP(24, PieParameterC, VT_R4, VTS_R4))
 };
 
 IDispatch* SeriesPart::SeriesKindPart(REFIID riid) {
@@ -889,6 +943,13 @@ IDispatch* SeriesPart::SeriesKindPart(REFIID riid) {
   if (IsEqualIID(riid, IID_IDualFloatBarSeries))
     return make(FloatBarSeries, static_cast<FloatBarSeriesPart*>(nullptr));
   if (IsEqualIID(riid, IID_IDualShmooSeries)) return make(ShmooSeries, static_cast<ShmooSeriesPart*>(nullptr));
+  if (IsEqualIID(riid, IID_IDualStackBarSeries))
+    return make(StackedBarSeries, static_cast<StackBarSeriesPart*>(nullptr));
+  if (IsEqualIID(riid, IID_IDualStackAreaSeries))
+    return make(StackedAreaSeries, static_cast<StackAreaSeriesPart*>(nullptr));
+  if (IsEqualIID(riid, IID_IDualStackLineSeries))
+    return make(StackedLineSeries, static_cast<StackLineSeriesPart*>(nullptr));
+  if (IsEqualIID(riid, IID_IDualPieSeries)) return make(PieSeries, static_cast<PieSeriesPart*>(nullptr));
   return nullptr;
 }
 
@@ -913,6 +974,8 @@ class SeriesCollectionPart final
     // series its pass, fail and first-fail ones.
     if (seriesType == StockSeries || seriesType == ShmooSeries)
       for (const char* name : {"Appearance2", "Appearance3"}) added.appearances.push_back(Appearance{name, {}, {}, {}});
+    // A stacked line has a line and a point appearance for its first layer.
+    if (seriesType == StackedLineSeries) added.appearances.push_back(Appearance{"Appearance2", {}, {}, {}});
     SeriesPart* part = nullptr;
     const HRESULT hr = AppendItem([&] { return "(" + Describe(seriesType) + ")"; }, std::move(added), &part, "Series");
     *series = static_cast<IDualSeries*>(part);

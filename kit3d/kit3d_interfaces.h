@@ -135,6 +135,10 @@ inline constexpr IID IID_IDualBubbleSeries = KIT3D_OWN_IID(40);
 inline constexpr IID IID_IDualStockSeries = KIT3D_OWN_IID(41);
 inline constexpr IID IID_IDualFloatBarSeries = KIT3D_OWN_IID(42);
 inline constexpr IID IID_IDualShmooSeries = KIT3D_OWN_IID(43);
+inline constexpr IID IID_IDualStackBarSeries = KIT3D_OWN_IID(44);
+inline constexpr IID IID_IDualStackLineSeries = KIT3D_OWN_IID(45);
+inline constexpr IID IID_IDualStackAreaSeries = KIT3D_OWN_IID(46);
+inline constexpr IID IID_IDualPieSeries = KIT3D_OWN_IID(47);
 // The chart control's events (a dispatch interface the control calls).
 inline constexpr IID DIID_DN3dChartEvents = KIT3D_OWN_IID(16);
 
@@ -144,7 +148,8 @@ inline constexpr IID DIID_DN3dChartEvents = KIT3D_OWN_IID(16);
 // from one colour to another. Color reads and sets the first colour.
 struct IDualFillEffect : IDispatch {
   static constexpr const IID& kIid = IID_IDualFillEffect;
-  KIT3D_READ_PROPERTY(LONG, Type)
+  // Put: 0 or 1, keeping the colours.
+  KIT3D_PROPERTY(LONG, Type)
   KIT3D_PROPERTY(LONG, Color)
   KIT3D_METHOD1(SetSolidColor, LONG)
   virtual HRESULT raw_SetGradient(LONG style, LONG from, LONG to) = 0;
@@ -625,6 +630,56 @@ struct IDualShmooSeries : IDispatch {
 
  protected:
   ~IDualShmooSeries() = default;
+// The stacked series: layer z (the series label's index, the points' third
+// index) of category x stands on layers 0 to z - 1, negative values stacking
+// down from 0 apart. A stacked bar series (type 1) draws boxes of BarSize
+// per cent of their category's width; a stacked area series (5) bands
+// between the running sums along the categories; a stacked line series (3)
+// strips along the running sums, Style and Width as a ribbon's, its layer z
+// drawn with appearance 2z (the line) and 2z + 1 (the points), so that it
+// starts with two appearances.
+struct IDualStackBarSeries : IDispatch {
+  static constexpr const IID& kIid = IID_IDualStackBarSeries;
+  KIT3D_OBJECT(IDualSeries, Series)
+  KIT3D_PROPERTY(FLOAT, BarSize)
+
+ protected:
+  ~IDualStackBarSeries() = default;
+};
+
+struct IDualStackAreaSeries : IDispatch {
+  static constexpr const IID& kIid = IID_IDualStackAreaSeries;
+  KIT3D_OBJECT(IDualSeries, Series)
+
+ protected:
+  ~IDualStackAreaSeries() = default;
+};
+
+struct IDualStackLineSeries : IDispatch {
+  static constexpr const IID& kIid = IID_IDualStackLineSeries;
+  KIT3D_OBJECT(IDualSeries, Series)
+  KIT3D_PROPERTY(LONG, Style)
+  KIT3D_PROPERTY(FLOAT, Width)
+
+ protected:
+  ~IDualStackLineSeries() = default;
+};
+
+// A pie series (type 11): a slice per data point (x, 0, 0) in category
+// order, its share of the positive finite values' total; PieStyle 0 a pie,
+// 1 a torus (the inner radius half the outer), 2 a smooth pie (bevelled);
+// PieParameterA the height as a share of the radius, B the radius as a
+// share of the size that fits, C the first slice's start in degrees.
+struct IDualPieSeries : IDispatch {
+  static constexpr const IID& kIid = IID_IDualPieSeries;
+  KIT3D_OBJECT(IDualSeries, Series)
+  KIT3D_PROPERTY(LONG, PieStyle)
+  KIT3D_PROPERTY(FLOAT, PieParameterA)
+  KIT3D_PROPERTY(FLOAT, PieParameterB)
+  KIT3D_PROPERTY(FLOAT, PieParameterC)
+
+ protected:
+  ~IDualPieSeries() = default;
 };
 
 // Add makes a series of the type (0 bar) and answers it as IDispatch, to be

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "kit3d/chart_painter.h"
 
@@ -61,32 +62,10 @@ void DrawAreaSeries(ChartPainter& painter, const Series& series) {
       outline.push_back({top.back().first, base});
       outline.push_back({top.front().first, base});
     }
-    const double front = painter.RowZ(z) + halfDepth;
-    const double back = painter.RowZ(z) - halfDepth;
-    const bool frontIsNear = painter.Nearness(0, 0, front) > painter.Nearness(0, 0, back);
-    const double nearZ = frontIsNear ? front : back;
-    const double farZ = frontIsNear ? back : front;
     const COLORREF color = ChartPainter::AppearanceColor(series, z);
     const PointKey key = painter.KeyOf(0, z);
-    const ChartHit hit{ChartHit::Data, key[0], key[1], key[2]};
-    const auto face = [&](double depth) {
-      std::vector<Corner> corners;
-      for (const auto& [c, v] : outline) corners.push_back(painter.Place(c, v, depth));
-      return corners;
-    };
-    painter.Polygon(face(farZ), color, hit);
-    // The sides between far and near, the farther first.
-    std::vector<std::pair<int, std::vector<Corner>>> sides;
-    for (size_t i = 0; i < outline.size(); ++i) {
-      const auto& [c1, v1] = outline[i];
-      const auto& [c2, v2] = outline[(i + 1) % outline.size()];
-      std::vector<Corner> quad = {{c1, v1, farZ}, {c2, v2, farZ}, {c2, v2, nearZ}, {c1, v1, nearZ}};
-      const int depth = painter.Nearness((c1 + c2) / 2, (v1 + v2) / 2, (farZ + nearZ) / 2);
-      sides.push_back({depth, std::move(quad)});
-    }
-    std::stable_sort(sides.begin(), sides.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& side : sides) painter.Polygon(side.second, color, hit);
-    painter.Polygon(face(nearZ), color, hit);
+    painter.Prism(outline, painter.RowZ(z) + halfDepth, painter.RowZ(z) - halfDepth, color,
+                  {ChartHit::Data, key[0], key[1], key[2]});
   }
 }
 

@@ -394,6 +394,10 @@ void SeriesFields(S& s, T& series) {
   s.Flag(series.hideAllFail);
   s.Flag(series.highlightFirstFail);
   s.Int(series.firstFailType);
+  s.Int(series.pieStyle);
+  s.Float(series.pieA);
+  s.Float(series.pieB);
+  s.Float(series.pieC);
 }
 
 template <class S, class M>
@@ -411,6 +415,7 @@ void PointFields(S& s, P& point) {
   FillFields(s, point.fill);
   if (!s.Since(3)) return;
   s.Double(point.dateValue);
+  s.Flag(point.hasMaterial);
   MaterialFields(s, point.material);
 }
 

@@ -49,7 +49,11 @@
 // Version 1 lacks: the view's predefined projection, the frame's bevel
 // distance, a text style's alignment, a line's width, an appearance's line,
 // the axis fields after the text style, the series fields after the legend
-// type, and the options record.
+// type, and the options record. Version 2 lacks the axis fields after the
+// scale flag (grid, label position, Reverse, switches, title), the series
+// fields after the surface's (item texts, LabelSpacing, the stock and shmoo
+// settings, then the pie's), a point's date and its own material (after
+// its fill), and the chart's proportion.
 //
 // A reader skips records of tags it does not know and the bytes past what
 // it reads of a record it knows. It refuses (the model untouched) a state
@@ -69,8 +73,9 @@
 namespace korvane::kit3d {
 
 // Version 1 states (before the series types, line widths, axis scales and
-// options) and version 2 states (before the row and shmoo series' settings,
-// axis titles and grids, point dates and the proportion) are read with the
+// options) and version 2 states (before the row, shmoo and pie series'
+// settings, axis titles and grids, point dates and materials and the
+// proportion) are read with the
 // fields since added at their defaults.
 inline constexpr uint16_t kFirstStateVersion = 1;
 inline constexpr uint16_t kStateVersion = 3;

@@ -27,37 +27,8 @@ void KcBar3DObj::DoChart(KcCellset* cellset, KcPropertyContext* context) {
     return name;
   });
 
-  if (IsDefaultFormattingOn()) {
-    PlainFrame(chart.Get());
-    const float pixel = ScreenPixelSize();
-    ComPtr<IDual3DView> view = chart->GetView3D();
-    view->PutZoom(120);
-    view->SetPredefinedProjection(7);
-    for (const LONG axis : {0, 2, 1, 3, 4}) chart->GetAxis(axis)->PutAutoLabels(1);
-    chart->GetAxis(0)->PutShowLabels(VARIANT_FALSE);
-    chart->GetAxis(2)->PutShowLabels(VARIANT_TRUE);
-    fill.series->SetTextPart(2, VARIANT_TRUE);
-    FormatAxis(*this, chart.Get(), 2, "%V(2, TRUE, 1)")->PutRotateAroundZAxis(90);
-    FormatAxis(*this, chart.Get(), 4, nullptr)->PutRotateAroundXAxis(90);
-    chart->GetAxis(0)->SetScaleMode(0, VARIANT_FALSE);
-    {
-      ComPtr<IDualTextEx> text = fill.series->GetDataLabelText();
-      FormatDataLabelText(text.Get());
-      SetDataLabelFont(text.Get(), pixel);
-      text->PutRotateAroundZAxis(90);
-      text->PutOriginDistance(0.4f);
-    }
-    fill.series->PutShowDataLabels(VARIANT_TRUE);
-    fill.series->GetLines()->PutEnableLines(VARIANT_FALSE);
-    fill.bars->PutBarSize(80);
-    view->PutProjectionType(0);
-    chart->GetWall(4)->PutWidth(0.05f);
-    chart->GetWall(2)->PutWidth(0.05f);
-    chart->GetWall(0)->PutVisible(VARIANT_FALSE);
-    chart->GetWall(2)->PutVisible(VARIANT_TRUE);
-    formatLightModel(chart.Get());
-    chart->GetEventManager()->PutMouseMode(1);
-  }
+  if (IsDefaultFormattingOn())
+    HorizontalBarLook(*this, chart.Get(), fill.series.Get(), false, [&] { fill.bars->PutBarSize(80); });
   FinishFill(*this, chart.Get());
 }
 

@@ -193,12 +193,18 @@ bool KcChart3DObj::SetLegendType(const KcSFEnum& value) { return m_legendType = 
 
 bool KcChart3DObj::SetValue(KcPropertyContext* context, const KcSFString& value) {
   CSingleLock lock(&m_chartLock, TRUE);
+  if (!RunFill(context, [&] { return FillControl(context); })) return false;
+  m_value = value;
+  return true;
+}
+
+bool KcChart3DObj::RunFill(KcPropertyContext* context, const std::function<bool()>& fill) {
   // A call from inside a running fill (an event handler of the control).
   if (m_busy) return false;
   m_busy = true;
   bool filled = false;
   try {
-    filled = FillControl(context);
+    filled = fill();
   } catch (const ComError& error) {
     // The fill ends here: the failure is reported once, and the control
     // is left drawing again.
@@ -215,9 +221,7 @@ bool KcChart3DObj::SetValue(KcPropertyContext* context, const KcSFString& value)
     throw;
   }
   m_busy = false;
-  if (!filled) return false;
-  m_value = value;
-  return true;
+  return filled;
 }
 
 KcCellset* KcChart3DObj::TakeBindingData(KcPropertyContext* context) {
@@ -354,7 +358,7 @@ KcChart3DHost* KcChart3DObj::GetChart3DHost() const { return dynamic_cast<KcChar
 
 ComPtr<IDualChart> KcChart3DObj::GetChartControl() const {
   ComPtr<IDualChart> chart;
-  KcChart3DHost* host = GetChart3DHost();
+  KcControlHostWnd* host = GetControlHostWnd();
   CWnd* window = host != nullptr ? host->GetControlWnd() : nullptr;
   if (window == nullptr || window->m_hWnd == nullptr) return chart;
   chart.QueryFrom(window->GetControlUnknown(), IID_IDualChart);
@@ -693,7 +697,7 @@ void KcChart3DObj::FireEvent(KeEventDispIds id, IDispatch* control, KcVariableDL
 }
 
 void KcChart3DObj::PostMouseEvent(KeEventDispIds id, std::initializer_list<LONG> own, const MouseValues& mouse) {
-  KcChart3DHost* host = GetChart3DHost();
+  KcControlHostWnd* host = GetControlHostWnd();
   ComPtr<IDualChart> chart = GetChartControl();
   if (host == nullptr || !chart) return;
   const EventEntry* entry = FindEvent(id);
@@ -723,7 +727,7 @@ void KcChart3DObj::FireDataMouseClick(LONG x, LONG y, LONG z, const MouseValues&
 }
 
 void KcChart3DObj::FireDataEvent(KeEventDispIds id, LONG x, LONG y, LONG z, const MouseValues& mouse) {
-  KcChart3DHost* host = GetChart3DHost();
+  KcControlHostWnd* host = GetControlHostWnd();
   ComPtr<IDualChart> chart = GetChartControl();
   if (host == nullptr || !chart) return;
   CString xData, yData, pointValue;
@@ -780,10 +784,7 @@ int KcChart3DHost::OnCreate(LPCREATESTRUCT lpcs) {
   // known.
   RegisterKit3DClasses();
   if (KcControlHostWnd::OnCreate(lpcs) == -1) return -1;
-  COleControlSite* site = m_pCtrlCont != nullptr ? m_pCtrlCont->FindItem(kControlId) : nullptr;
-  if (site == nullptr || site->m_pWndCtrl != nullptr || !m_controlWnd.SubclassDlgItem(kControlId, this)) return -1;
-  site->m_pWndCtrl = &m_controlWnd;
-  m_controlWnd.m_pCtrlSite = site;
+  if (!korvane::charts3d::AttachChartControl(this, kControlId, m_controlWnd)) return -1;
   IDualChart* chart = GetDispatch();
   if (chart == nullptr) {
     KcUtils::KorMessageBox(LoadAxlString(IDS_ERR_CHART3D_QUERY_INTERFACE), AfxGetAppName(), 0);
@@ -799,44 +800,46 @@ int KcChart3DHost::OnCreate(LPCREATESTRUCT lpcs) {
 }
 
 void KcChart3DHost::OnDestroy() {
-  DetachControl();
+  korvane::charts3d::DetachChartControl(m_controlWnd);
   KcControlHostWnd::OnDestroy();
 }
 
-void KcChart3DHost::DetachControl() {
-  COleControlSite* site = m_controlWnd.m_pCtrlSite;
-  if (site != nullptr && site->m_pWndCtrl == &m_controlWnd) site->m_pWndCtrl = nullptr;
-  m_controlWnd.m_pCtrlSite = nullptr;
-  if (m_controlWnd.m_hWnd != nullptr) m_controlWnd.UnsubclassWindow();
+IDualChart* KcChart3DHost::GetDispatch() { return korvane::charts3d::ChartDispatchOf(m_controlWnd); }
+
+void KcChart3DHost::ReleaseDispatch(IDualChart* chart) {
+  if (chart != nullptr) chart->Release();
 }
 
-IDualChart* KcChart3DHost::GetDispatch() {
-  IUnknown* control = m_controlWnd.m_hWnd != nullptr ? m_controlWnd.GetControlUnknown() : nullptr;
+namespace korvane::charts3d {
+
+bool AttachChartControl(KcControlHostWnd* host, UINT id, CWnd& window) {
+  COleControlSite* site = host->m_pCtrlCont != nullptr ? host->m_pCtrlCont->FindItem(id) : nullptr;
+  if (site == nullptr || site->m_pWndCtrl != nullptr || !window.SubclassDlgItem(id, host)) return false;
+  site->m_pWndCtrl = &window;
+  window.m_pCtrlSite = site;
+  return true;
+}
+
+void DetachChartControl(CWnd& window) {
+  COleControlSite* site = window.m_pCtrlSite;
+  if (site != nullptr && site->m_pWndCtrl == &window) site->m_pWndCtrl = nullptr;
+  window.m_pCtrlSite = nullptr;
+  if (window.m_hWnd != nullptr) window.UnsubclassWindow();
+}
+
+IDualChart* ChartDispatchOf(CWnd& window) {
+  IUnknown* control = window.m_hWnd != nullptr ? window.GetControlUnknown() : nullptr;
   IDualChart* chart = nullptr;
   if (control == nullptr || FAILED(control->QueryInterface(IID_IDualChart, reinterpret_cast<void**>(&chart))))
     return nullptr;
   return chart;
 }
 
-void KcChart3DHost::ReleaseDispatch(IDualChart* chart) {
-  if (chart != nullptr) chart->Release();
-}
-
-void KcChart3DHost::OnFailToLoadControls() {
-  if (KcControlObj* owner = GetSiteObj()) owner->OnControlError(LoadAxlString(IDS_ERR_CHART3D_NOT_LOADED));
-}
-
-void KcChart3DHost::PaintChildWindows(HWND window, CDC* dc, CPoint point) {
-  if (window == nullptr || CWnd::FromHandlePermanent(window) == nullptr || dc == nullptr) return;
-  KcChart3DObj* owner = GetChart3DObj();
-  if (owner == nullptr || owner->GetDCType(dc) != KcDrawContext::PrinterDC) {
-    KcControlHostWnd::PaintChildWindows(window, dc, point);
-    return;
-  }
-  IDualChart* chart = GetDispatch();
-  if (chart == nullptr) return;
-  CRect host, client;
-  GetClientRect(&host);
+bool PrintChartPicture(KcControlHostWnd* host, KcControlObj* owner, IDualChart* chart, CDC* dc) {
+  if (owner == nullptr || owner->GetDCType(dc) != KcDrawContext::PrinterDC) return false;
+  if (chart == nullptr) return true;
+  CRect hostRect, client;
+  host->GetClientRect(&hostRect);
   owner->GetClientRect(client);
   int unitX = 1, unitY = 1, borderX = 0, borderY = 0;
   if (owner->GetBorderType() == KcControlObj::SunkenBorder) owner->GetBorderSize(unitX, unitY, borderX, borderY);
@@ -852,7 +855,7 @@ void KcChart3DHost::PaintChildWindows(HWND window, CDC* dc, CPoint point) {
       CDC memory;
       if (memory.CreateCompatibleDC(dc)) {
         const HGDIOBJ previous = ::SelectObject(memory.GetSafeHdc(), bitmap);
-        dc->BitBlt(0, 0, host.Width(), host.Height(), &memory, 0, 0, SRCCOPY);
+        dc->BitBlt(0, 0, hostRect.Width(), hostRect.Height(), &memory, 0, 0, SRCCOPY);
         ::SelectObject(memory.GetSafeHdc(), previous);
       }
       ::DeleteObject(bitmap);
@@ -861,6 +864,20 @@ void KcChart3DHost::PaintChildWindows(HWND window, CDC* dc, CPoint point) {
     picture->Release();
   }
   dc->SetWindowOrg(origin);
+  return true;
+}
+
+}  // namespace korvane::charts3d
+
+void KcChart3DHost::OnFailToLoadControls() {
+  if (KcControlObj* owner = GetSiteObj()) owner->OnControlError(LoadAxlString(IDS_ERR_CHART3D_NOT_LOADED));
+}
+
+void KcChart3DHost::PaintChildWindows(HWND window, CDC* dc, CPoint point) {
+  if (window == nullptr || CWnd::FromHandlePermanent(window) == nullptr || dc == nullptr) return;
+  IDualChart* chart = GetDispatch();
+  if (!korvane::charts3d::PrintChartPicture(this, GetChart3DObj(), chart, dc))
+    KcControlHostWnd::PaintChildWindows(window, dc, point);
   ReleaseDispatch(chart);
 }
 

@@ -24,6 +24,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <initializer_list>
 #include <span>
 
@@ -275,6 +276,11 @@ class KcChart3DObj : public KcControlObj {
 
  protected:
   ~KcChart3DObj() override = default;
+  // A fill under the busy flag, for SetValue and the chart types with a
+  // SetValue of their own: false, running nothing, while a fill runs; a
+  // failed control call (ComError) ends the fill with one report through
+  // the context and redraw back on, answering false; else fill's answer.
+  bool RunFill(KcPropertyContext* context, const std::function<bool()>& fill);
 
   // Steps 4 on of SetValue, under the lock and busy flag: the binding's
   // data into the control. True stores the value; a control error leaves
@@ -373,10 +379,24 @@ class KcChart3DHost : public KcControlHostWnd {
   // The chart of the event's owner and the mouse state read; null when
   // there is no chart or the state cannot be read.
   KcChart3DObj* EventChart(LPDISPATCH state, KcChart3DObj::MouseValues& mouse);
-  void DetachControl();
 
   CWnd m_controlWnd;
 };
+
+namespace korvane::charts3d {
+
+// What the chart hosts share. Subclasses the template's control `id` into
+// `window` and ties the site to it; false when there is no such control.
+bool AttachChartControl(KcControlHostWnd* host, UINT id, CWnd& window);
+// Unties and unsubclasses the window.
+void DetachChartControl(CWnd& window);
+// The control's IDualChart with a reference for the caller, or null.
+IDualChart* ChartDispatchOf(CWnd& window);
+// Into a printing context of the owner's: the control's picture at the
+// host's size; false (nothing drawn) for a context of another kind.
+bool PrintChartPicture(KcControlHostWnd* host, KcControlObj* owner, IDualChart* chart, CDC* dc);
+
+}  // namespace korvane::charts3d
 
 // Charts, not owned.
 using KcChart3DObjList = TPtrList<KcChart3DObj>;

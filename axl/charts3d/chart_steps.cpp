@@ -43,14 +43,15 @@ double CellNumber(KcCellset* cellset, int index0, int index1) {
   return cell != nullptr ? TextToNumber(cell->GetValue()) : 0.0;
 }
 
-void ResetChart(IDualChart* chart) {
+void ResetChart(IDualChart* chart, bool valueLabelsFirst) {
   chart->PutEnableRedraw(VARIANT_FALSE);
   chart->GetSeriesCollection()->RemoveAll();
   chart->GetCategoryLabels()->RemoveAll();
   chart->GetSeriesLabels()->RemoveAll();
+  if (valueLabelsFirst) chart->GetValueLabels()->RemoveAll();
   chart->GetLegend()->PutMode(2);
   chart->GetLegend()->GetItems()->RemoveAll();
-  chart->GetValueLabels()->RemoveAll();
+  if (!valueLabelsFirst) chart->GetValueLabels()->RemoveAll();
 }
 
 void SwitchDataLabels(IDualSeries* series) {
@@ -109,11 +110,13 @@ float ScreenPixelSize() {
   return 720000.0f / static_cast<float>(dpi > 0 ? dpi : 96);
 }
 
-ComPtr<IDualTextEx> FormatAxis(KcChart3DObj& owner, IDualChart* chart, LONG index, const char* labelFormat) {
+ComPtr<IDualTextEx> FormatAxis(KcChart3DObj& owner, IDualChart* chart, LONG index, const char* labelFormat,
+                               bool reversed) {
   ComPtr<IDualAxis> axis = chart->GetAxis(index);
   axis->PutMode(0);
   axis->PutStyle(0);
   if (labelFormat != nullptr) axis->PutLabelFormat(labelFormat);
+  if (reversed) axis->PutReverse(VARIANT_TRUE);
   ComPtr<IDualTextEx> text = axis->GetLabelText();
   owner.formatAxisText(text.Get());
   return text;
@@ -160,13 +163,76 @@ void SwitchAxisLabels(IDualChart* chart, const KcAxesLabelsObj& labels) {
   for (const auto& axis : axes) chart->GetAxis(axis.axis)->PutShowLabels(axis.show ? VARIANT_TRUE : VARIANT_FALSE);
 }
 
+namespace {
+
+// The bars' data labels: the common look and font, the horizontal bars'
+// turn, then the distance from their anchor; shown, the lines off.
+void BarDataLabels(IDualSeries* series, float pixel, bool turned) {
+  ComPtr<IDualTextEx> text = series->GetDataLabelText();
+  FormatDataLabelText(text.Get());
+  SetDataLabelFont(text.Get(), pixel);
+  if (turned) text->PutRotateAroundZAxis(90);
+  text->PutOriginDistance(0.4f);
+  series->PutShowDataLabels(VARIANT_TRUE);
+  series->GetLines()->PutEnableLines(VARIANT_FALSE);
+}
+
+}  // namespace
+
+void ColumnLook(KcChart3DObj& owner, IDualChart* chart, IDualSeries* series, bool reversed,
+                const std::function<void()>& barSize) {
+  PlainFrame(chart);
+  const float pixel = ScreenPixelSize();
+  ComPtr<IDual3DView> view = chart->GetView3D();
+  view->PutZoom(120);
+  FormatAxis(owner, chart, 0, "%V(2, TRUE, 1)");
+  {
+    ComPtr<IDualTextEx> text = FormatAxis(owner, chart, 4, nullptr, reversed);
+    text->PutRotateAroundZAxis(0);
+    text->PutRotateAroundXAxis(100);
+  }
+  BarDataLabels(series, pixel, false);
+  barSize();
+  view->PutProjectionType(0);
+  view->PutElevation(15);
+  chart->GetWall(4)->PutWidth(0.05f);
+  chart->GetWall(0)->PutWidth(0.05f);
+  owner.formatLightModel(chart);
+  chart->GetEventManager()->PutMouseMode(1);
+}
+
+void HorizontalBarLook(KcChart3DObj& owner, IDualChart* chart, IDualSeries* series, bool reversed,
+                       const std::function<void()>& barSize) {
+  PlainFrame(chart);
+  const float pixel = ScreenPixelSize();
+  ComPtr<IDual3DView> view = chart->GetView3D();
+  view->PutZoom(120);
+  view->SetPredefinedProjection(7);
+  for (const LONG axis : {0, 2, 1, 3, 4}) chart->GetAxis(axis)->PutAutoLabels(1);
+  chart->GetAxis(0)->PutShowLabels(VARIANT_FALSE);
+  chart->GetAxis(2)->PutShowLabels(VARIANT_TRUE);
+  series->SetTextPart(2, VARIANT_TRUE);
+  FormatAxis(owner, chart, 2, "%V(2, TRUE, 1)", reversed)->PutRotateAroundZAxis(90);
+  FormatAxis(owner, chart, 4, nullptr)->PutRotateAroundXAxis(90);
+  chart->GetAxis(0)->SetScaleMode(0, VARIANT_FALSE);
+  BarDataLabels(series, pixel, true);
+  barSize();
+  view->PutProjectionType(0);
+  chart->GetWall(4)->PutWidth(0.05f);
+  chart->GetWall(2)->PutWidth(0.05f);
+  chart->GetWall(0)->PutVisible(VARIANT_FALSE);
+  chart->GetWall(2)->PutVisible(VARIANT_TRUE);
+  owner.formatLightModel(chart);
+  chart->GetEventManager()->PutMouseMode(1);
+}
+
 void FormatLabelAxes(KcChart3DObj& owner, IDualChart* chart) {
   FormatAxis(owner, chart, 0, "%V(2, TRUE, 1)");
   FormatAxis(owner, chart, 4, nullptr)->PutHorzAlign(2);
   FormatAxis(owner, chart, 5, nullptr);
 }
 
-ComPtr<IDualChart> BeginFill(KcChart3DObj& owner, KcCellset* cellset, CellsetAxes* axes) {
+ComPtr<IDualChart> BeginFill(KcChart3DObj& owner, KcCellset* cellset, CellsetAxes* axes, bool valueLabelsFirst) {
   KcChart3DHost* host = owner.GetChart3DHost();
   CWnd* window = host != nullptr ? host->GetControlWnd() : nullptr;
   if (cellset == nullptr || window == nullptr || window->m_hWnd == nullptr) return {};
@@ -175,7 +241,7 @@ ComPtr<IDualChart> BeginFill(KcChart3DObj& owner, KcCellset* cellset, CellsetAxe
     KcUtils::KorMessageBox(LoadAxlString(IDS_ERR_CHART3D_QUERY_INTERFACE), AfxGetAppName(), 0);
     return {};
   }
-  ResetChart(chart.Get());
+  ResetChart(chart.Get(), valueLabelsFirst);
   *axes = CellsetAxes::Of(cellset);
   if (axes->complete) return chart;
   FinishFill(owner, chart.Get());

@@ -7,6 +7,7 @@
 // raises korvane::ole::ComError and ends the fill.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "kit3d/kit3d_interfaces.h"
@@ -40,15 +41,17 @@ struct CellsetAxes {
 double CellNumber(KcCellset* cellset, int index0, int index1);
 
 // EnableRedraw FALSE, then the series, category labels, series labels,
-// legend (manual, no items) and value labels emptied, in that order.
-void ResetChart(IDualChart* chart);
+// legend (manual, no items) and value labels emptied, in that order; with
+// valueLabelsFirst the value labels before the legend.
+void ResetChart(IDualChart* chart, bool valueLabelsFirst = false);
 
 // The start of every cellset chart's fill: the chart's control when its
 // host, control window and handle live and it answers IDualChart (else the
 // "Query interace failed" box), reset, with the cellset's axes in *axes.
 // Empty without a control, and for a cellset of fewer than two axes, whose
 // fill ends with the control reset (FinishFill).
-korvane::ole::ComPtr<IDualChart> BeginFill(KcChart3DObj& owner, KcCellset* cellset, CellsetAxes* axes);
+korvane::ole::ComPtr<IDualChart> BeginFill(KcChart3DObj& owner, KcCellset* cellset, CellsetAxes* axes,
+                                           bool valueLabelsFirst = false);
 // EnableRedraw TRUE, then AfterQuery.
 void FinishFill(KcChart3DObj& owner, IDualChart* chart);
 
@@ -90,10 +93,11 @@ void AutomaticLegend(IDualChart* chart, LONG legendType);
 // One screen pixel in ten-thousandths of a point.
 float ScreenPixelSize();
 
-// Axis `index` with Mode 0 and Style 0, the label format when given, and
-// its label text in the chart's axis-text look; that text is answered.
+// Axis `index` with Mode 0 and Style 0, the label format when given,
+// Reverse TRUE when `reversed`, and its label text in the chart's
+// axis-text look; that text is answered.
 korvane::ole::ComPtr<IDualTextEx> FormatAxis(KcChart3DObj& owner, IDualChart* chart, LONG index,
-                                             const char* labelFormat);
+                                             const char* labelFormat, bool reversed = false);
 
 // The data-label text: no back plane, 3-D, black, extrusion 0.1, a black
 // material; then, with SetDataLabelFont, a font of eight screen pixels, not
@@ -104,6 +108,15 @@ void SetDataLabelFont(IDualTextEx* text, float pixel);
 // The look of the series' data labels most types give: the text above with
 // its font, the labels shown or not, the series' lines off.
 void DataLabelsLook(IDualSeries* series, float pixel, bool shown);
+
+// The default look of the column charts (upright bars; the stacked column
+// with its category axis reversed) and of the bar charts (horizontal, the
+// values on the right axis, reversed for the stacked bar), from the frame
+// to the mouse mode; `barSize` puts the series' BarSize 80 in its turn.
+void ColumnLook(KcChart3DObj& owner, IDualChart* chart, IDualSeries* series, bool reversed,
+                const std::function<void()>& barSize);
+void HorizontalBarLook(KcChart3DObj& owner, IDualChart* chart, IDualSeries* series, bool reversed,
+                       const std::function<void()>& barSize);
 
 // Axis 0 with the value format, axis 4 (its text aligned right) and axis 5,
 // each in the axis-text look.

@@ -76,32 +76,7 @@ void KcColumn3DObj::DoChart(KcCellset* cellset, KcPropertyContext* context) {
     return name;
   });
 
-  if (IsDefaultFormattingOn()) {
-    PlainFrame(chart.Get());
-    const float pixel = ScreenPixelSize();
-    ComPtr<IDual3DView> view = chart->GetView3D();
-    view->PutZoom(120);
-    FormatAxis(*this, chart.Get(), 0, "%V(2, TRUE, 1)");
-    {
-      ComPtr<IDualTextEx> text = FormatAxis(*this, chart.Get(), 4, nullptr);
-      text->PutRotateAroundZAxis(0);
-      text->PutRotateAroundXAxis(100);
-    }
-    {
-      ComPtr<IDualTextEx> text = fill.series->GetDataLabelText();
-      FormatDataLabelText(text.Get());
-      SetDataLabelFont(text.Get(), pixel);
-      text->PutOriginDistance(0.4f);
-    }
-    fill.series->PutShowDataLabels(VARIANT_TRUE);
-    fill.series->GetLines()->PutEnableLines(VARIANT_FALSE);
-    fill.bars->PutBarSize(80);
-    view->PutProjectionType(0);
-    view->PutElevation(15);
-    chart->GetWall(4)->PutWidth(0.05f);
-    chart->GetWall(0)->PutWidth(0.05f);
-    formatLightModel(chart.Get());
-    chart->GetEventManager()->PutMouseMode(1);
-  }
+  if (IsDefaultFormattingOn())
+    ColumnLook(*this, chart.Get(), fill.series.Get(), false, [&] { fill.bars->PutBarSize(80); });
   FinishFill(*this, chart.Get());
 }

@@ -7,9 +7,11 @@
 #include "axl/charts3d/bubble_chart.h"
 #include "axl/charts3d/column3d_obj.h"
 #include "axl/charts3d/float_bar_chart.h"
+#include "axl/charts3d/pie_chart.h"
 #include "axl/charts3d/point_charts.h"
 #include "axl/charts3d/shmoo_chart.h"
 #include "axl/charts3d/stock_chart.h"
+#include "axl/charts3d/stacked_charts.h"
 #include "axl/controls/active_movie_obj.h"
 #include "axl/controls/animated_gif_obj.h"
 #include "axl/controls/button_obj.h"
@@ -138,6 +140,13 @@ KcControlObj* KcBuiltInCtrlFactory::CreateControl(const CString& name, KcGraphic
     case Stock3DObj: return new KcStock3DObj(name, canvas);
     case FloatBar3DObj: return new KcFloatBar3DObj(name, canvas);
     case Shmoo3DObj: return new KcShmoo3DObj(name, canvas);
+    case StackColumn3DObj: return new KcStackColumn3DObj(name, canvas);
+    case StackBar3DObj: return new KcStackBar3DObj(name, canvas);
+    case StackArea3DObj: return new KcStackArea3DObj(name, canvas);
+    case StackLine3DObj: return new KcStackLine3DObj(name, canvas);
+    case Pie3DObj: return new KcPie3DObj(name, canvas);
+    case Pie3DSmoothObj: return new KcPie3DSmoothObj(name, canvas);
+    case Torus3DObj: return new KcTorus3DObj(name, canvas);
     case WebBrowserObj: return new KcWebBrowserObj(name, canvas);
     case ActiveMovieObj: return new KcActiveMovieObj(name, canvas);
     case AnimatedGIFObj: return new KcAnimatedGIFObj(name, canvas);
@@ -165,7 +174,14 @@ bool KcBuiltInCtrlFactory::GetPropertySet(KcPropertyInfoDLP* list) {
     case Surface3DObj:
     case Point3DObj:
     case Radar3DObj:
-    case Polar3DObj: KcChart3DObj::GetPropertySet(list); return true;
+    case Polar3DObj:
+    case StackColumn3DObj:
+    case StackBar3DObj:
+    case StackArea3DObj:
+    case StackLine3DObj: KcChart3DObj::GetPropertySet(list); return true;
+    case Pie3DObj:
+    case Pie3DSmoothObj:
+    case Torus3DObj: KcPie3DObj::GetPropertySet(list); return true;
     case Bubble3DObj: KcBubble3DObj::GetPropertySet(list); return true;
     case Stock3DObj: KcStock3DObj::GetPropertySet(list); return true;
     case FloatBar3DObj: KcFloatBar3DObj::GetPropertySet(list); return true;

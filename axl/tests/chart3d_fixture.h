@@ -6,20 +6,77 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "axl/charts3d/chart3d_obj.h"
+#include "axl/functions/exec_res.h"
 #include "axl/tests/test_context.h"
 #include "axl/tests/test_host.h"
 #include "axl/world/data_bind_obj.h"
+#include "axl/world/scene_obj.h"
 #include "datapak/row.h"
 #include "gpk/canvas/std_canvas.h"
+#include "gpk/props/event_data.h"
+#include "gpk/props/event_info.h"
 #include "gpk/tests/std_canvas_test_host.h"
 #include "kit3d/test_hooks.h"
 #include "platform/afx/ole/occ_manager.h"
 #include "platform/ole/com.h"
 
 namespace axl_test {
+
+// A scene that keeps the events that reach it, with their parameters as
+// name=value texts, and runs onEvent for each.
+class ChartEventScene : public KcSceneObj {
+ public:
+  struct Heard {
+    LONG id;
+    std::vector<std::string> params;
+  };
+  explicit ChartEventScene(KcGraphicCanvas* canvas) : KcSceneObj("Scene", canvas) {}
+  bool OnEvent(KcGlyph*, TRefPtrList<KcGlyph>*, KcEventInfo* info) override {
+    Heard heard{info->m_dispId, {}};
+    if (auto* data = dynamic_cast<KcCustomEventData*>(info->m_eventData)) {
+      for (POSITION at = data->GetParamList()->GetHeadPosition(); at != nullptr;) {
+        KcVariable* variable = data->GetParamList()->GetNext(at);
+        CString text;
+        if (variable->GetValue() != nullptr) variable->GetValue()->GetValue(text);
+        heard.params.push_back(std::string(variable->GetName()) + "=" + std::string(text));
+      }
+    }
+    events.push_back(heard);
+    if (onEvent) onEvent();
+    return true;
+  }
+  std::vector<LONG> Ids() const {
+    std::vector<LONG> ids;
+    for (const Heard& heard : events) ids.push_back(heard.id);
+    return ids;
+  }
+  std::vector<Heard> events;
+  std::function<void()> onEvent;
+};
+
+// A context that answers colour sequences by name.
+class SequenceContext : public TestContext {
+ public:
+  KcExecRes* GetResource(const CString& name) override {
+    auto found = sequences.find(std::string(name));
+    return found != sequences.end() ? found->second : nullptr;
+  }
+  ~SequenceContext() override {
+    for (auto& [name, sequence] : sequences) sequence->Release();
+  }
+  void AddSequence(const std::string& name, const std::vector<COLORREF>& colors) {
+    auto* sequence = new KcResColorSequence(name.c_str());
+    for (const COLORREF color : colors) sequence->GetVector().Add(color);
+    sequences[name] = sequence;
+  }
+  std::map<std::string, KcResColorSequence*> sequences;
+};
 
 // Makes each window at once.
 class ChartWindowHost : public NullDisplayMgr {

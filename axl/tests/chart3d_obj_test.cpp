@@ -45,37 +45,7 @@ using axl_test::TestContext;
 using korvane::kit3d::TestHooks;
 using korvane::ole::ComPtr;
 
-// A scene that keeps the events that reach it, with their parameters as
-// name=value texts.
-class EventScene : public KcSceneObj {
- public:
-  struct Heard {
-    LONG id;
-    std::vector<std::string> params;
-  };
-  explicit EventScene(KcGraphicCanvas* canvas) : KcSceneObj("Scene", canvas) {}
-  bool OnEvent(KcGlyph*, TRefPtrList<KcGlyph>*, KcEventInfo* info) override {
-    Heard heard{info->m_dispId, {}};
-    if (auto* data = dynamic_cast<KcCustomEventData*>(info->m_eventData)) {
-      for (POSITION at = data->GetParamList()->GetHeadPosition(); at != nullptr;) {
-        KcVariable* variable = data->GetParamList()->GetNext(at);
-        CString text;
-        if (variable->GetValue() != nullptr) variable->GetValue()->GetValue(text);
-        heard.params.push_back(std::string(variable->GetName()) + "=" + std::string(text));
-      }
-    }
-    events.push_back(heard);
-    if (onEvent) onEvent();
-    return true;
-  }
-  std::vector<LONG> Ids() const {
-    std::vector<LONG> ids;
-    for (const Heard& heard : events) ids.push_back(heard.id);
-    return ids;
-  }
-  std::vector<Heard> events;
-  std::function<void()> onEvent;
-};
+using EventScene = axl_test::ChartEventScene;
 
 class Chart3D : public axl_test::Chart3DFixture<EventScene> {
  protected:

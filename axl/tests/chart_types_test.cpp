@@ -16,6 +16,7 @@
 #include "axl/charts3d/bar_charts.h"
 #include "axl/charts3d/column3d_obj.h"
 #include "axl/charts3d/point_charts.h"
+#include "axl/charts3d/stacked_charts.h"
 #include "axl/controls/control_factory.h"
 #include "axl/functions/exec_res.h"
 #include "axl/tests/chart3d_fixture.h"
@@ -51,23 +52,7 @@ class IdScene : public KcSceneObj {
   std::vector<LONG> ids;
 };
 
-// A context that answers colour sequences by name.
-class SequenceContext : public axl_test::TestContext {
- public:
-  KcExecRes* GetResource(const CString& name) override {
-    auto found = sequences.find(std::string(name));
-    return found != sequences.end() ? found->second : nullptr;
-  }
-  ~SequenceContext() override {
-    for (auto& [name, sequence] : sequences) sequence->Release();
-  }
-  void AddSequence(const std::string& name, const std::vector<COLORREF>& colors) {
-    auto* sequence = new KcResColorSequence(name.c_str());
-    for (const COLORREF color : colors) sequence->GetVector().Add(color);
-    sequences[name] = sequence;
-  }
-  std::map<std::string, KcResColorSequence*> sequences;
-};
+using axl_test::SequenceContext;
 
 class ChartTypes : public axl_test::Chart3DFixture<IdScene, SequenceContext> {
  protected:
@@ -139,6 +124,10 @@ TEST_F(ChartTypes, ThePointFamilyFillsAsItsGoldenTranscriptSays) {
   CheckFamily({Point3DObj, Polar3DObj, Radar3DObj}, "point_charts_transcript.txt");
 }
 
+TEST_F(ChartTypes, TheStackedFamilyFillsAsItsGoldenTranscriptSays) {
+  CheckFamily({StackColumn3DObj, StackBar3DObj, StackArea3DObj, StackLine3DObj}, "stacked_charts_transcript.txt");
+}
+
 TEST_F(ChartTypes, StylesAndAxisDataAreEachTypesOwn) {
   struct Case {
     KeControlType type;
@@ -149,6 +138,8 @@ TEST_F(ChartTypes, StylesAndAxisDataAreEachTypesOwn) {
       {Bar3DObj, 0, {1, 3, 0, 0}},     {Column3DObj, 1, {1, 3, 0, 0}},  {Oblique3DObj, 2, {2, 1, 0, 0}},
       {Area3DObj, 3, {1, 2, 0, 0}},    {Ribbon3DObj, 4, {1, 2, 0, 0}},  {Surface3DObj, 5, {0, 0, 0, 0}},
       {Point3DObj, 6, {1, 2, 0, 0}},   {Radar3DObj, 13, {1, 2, 0, 0}},  {Polar3DObj, 14, {1, 2, 0, 0}},
+      {StackColumn3DObj, 16, {0, 0, 0, 0}}, {StackBar3DObj, 8, {0, 0, 0, 0}},
+      {StackArea3DObj, 10, {1, 3, 0, 0}},   {StackLine3DObj, 9, {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     KcBuiltInCtrlFactory factory(c.type);

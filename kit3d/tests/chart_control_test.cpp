@@ -212,6 +212,10 @@ void Fill(IDualChart* chart) {
   chart->GetView3D()->PutRotation(300);
   chart->GetWall(4)->PutVisible(VARIANT_FALSE);
   chart->GetLegend()->GetItems()->Add()->PutText("manual");
+  // Fields of the third version.
+  chart->GetAxis(4)->PutReverse(VARIANT_TRUE);
+  chart->GetDataPoint(2, 0, 1)->GetMaterial()->SetAmbientDiffuseColor(RGB(9, 8, 7));
+  chart->GetSeriesCollection()->GetItem(0)->PutLabelSpacing(0.25f);
 }
 
 TEST(Kit3DState, AFreshChartSavesTheHeaderThenItsRecords) {

@@ -185,25 +185,30 @@ KcChartElem* Columns(KcGraphicCanvas* canvas, SilentContext& context) {
   return ColumnChart(canvas, context, values, false);
 }
 
-// A 3-D pie of three slices whose sum overflows: the first two share most of
-// the turn equally.
-KcChartElem* HugePie(KcGraphicCanvas* canvas, SilentContext& context) {
-  KcChartElem* chart = KcPlotsrvApp::GetLib().CreateChart(104, "huge", canvas, nullptr);
+// A lit 3-D pie of one series, a slice per value.
+KcChartElem* PieChart(KcGraphicCanvas* canvas, SilentContext& context, const char* name,
+                      const std::vector<double>& values) {
+  KcChartElem* chart = KcPlotsrvApp::GetLib().CreateChart(104, name, canvas, nullptr);
   PlaceChart(chart, context);
   Set(chart, 9, Bool(true), context);  // lighting
   chart->OnPropertiesComplete(&context);
   KcDataElem* data = chart->CreateDataElem(302, "data", canvas, nullptr);
   KcSeriesElem* series = data->CreateSeriesElem("s", canvas, nullptr);
-  const double values[] = {9e307, 9e307, 1e307};
-  for (size_t i = 0; i < 3; ++i) {
+  for (size_t i = 0; i < values.size(); ++i) {
     KcPointElem* slice = series->CreatePointElem("p", canvas, nullptr);
     Set(slice, 1, Float(values[i]), context);
-    StyleSlice(slice, 8, 9, 13, kColors[i]);
+    StyleSlice(slice, 8, 9, 13, kColors[i % 6]);
     slice->Release();
   }
   series->Release();
   data->Release();
   return chart;
+}
+
+// A 3-D pie of three slices whose sum overflows: the first two share most of
+// the turn equally.
+KcChartElem* HugePie(KcGraphicCanvas* canvas, SilentContext& context) {
+  return PieChart(canvas, context, "huge", {9e307, 9e307, 1e307});
 }
 
 }  // namespace
@@ -232,6 +237,14 @@ void DrawScene(Scene scene, KcGraphicCanvas* canvas, CDC& dc) {
     case Scene::HugePie: chart = HugePie(canvas, context); break;
     default: chart = Columns(canvas, context); break;
   }
+  KcDrawContext drawContext(canvas, &dc);
+  chart->PerformDraw(&drawContext);
+  chart->Release();
+}
+
+void DrawPieChart(const std::vector<double>& values, KcGraphicCanvas* canvas, CDC& dc) {
+  SilentContext context;
+  KcChartElem* chart = PieChart(canvas, context, "pie", values);
   KcDrawContext drawContext(canvas, &dc);
   chart->PerformDraw(&drawContext);
   chart->Release();

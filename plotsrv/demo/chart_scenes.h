@@ -33,5 +33,8 @@ std::string SceneName(Scene scene);
 // Builds and draws a 3-D column chart of one series per row of values, as
 // the Columns scene is built (the benchmarks' column chart of any size).
 void DrawColumnChart(const std::vector<std::vector<double>>& values, KcGraphicCanvas* canvas, CDC& dc);
+// Builds and draws a lit 3-D pie of one slice per value, as the HugePie
+// scene is built (the benchmarks' pie of any size).
+void DrawPieChart(const std::vector<double>& values, KcGraphicCanvas* canvas, CDC& dc);
 
 }  // namespace plotsrv_scenes

@@ -9,6 +9,9 @@
 // initial state.
 #define IDD_CHART3D_HOST                    300
 #define IDC_CHART3D_CONTROL                 302
+// The pie host's template and its control.
+#define IDD_PIE3D_HOST                      301
+#define IDC_PIE3D_CONTROL                   303
 
 #define IDS_ERR_CHART3D_NOT_LOADED          30324
 #define IDS_ERR_CHART3D_QUERY_INTERFACE     30366
@@ -61,6 +64,8 @@
 #define IDS_PROP_Y_VALUE                    31898
 #define IDS_PROP_SIZE_VALUE                 31899
 #define IDS_PROP_START_DATE                 31904
+#define IDS_PROP_WEDGE_VALUE                31906
+#define IDS_PROP_WEDGE_LABEL                31907
 
 // Event names.
 #define IDS_EVENT_INITIALIZATION            12244
