@@ -511,8 +511,19 @@ class KcProjectDoc : public CDocument {
   // database's or the studio's current one. The query is bound to it; null
   // without a connection or database.
   KcDbms* BindQueryDatabase(KcQuery* query);
-  // Every query joins the document; those without a database are bound.
+  // Every query joins the document; those without a database are bound to
+  // one, and those without a workbook to the open one of their reference.
   void BindAllQueries();
+  // The studio's open workbook of the query's workbook reference, which the
+  // query is then bound to: for a reference that knows the workbook by its
+  // display name only, the open workbook of its storage data source (none
+  // when that is empty); otherwise the open workbook the reference names.
+  // Null when none is open or there is no studio.
+  KcWorkbookBase* BindQueryWorkbook(KcQuery* query);
+  // When the studio's "ConnectOnOpen" option (section "Options", default 1)
+  // is 1, the studio connects the world's connections; then, when asked,
+  // every query is bound as BindAllQueries does.
+  void ConnectOnOpen(bool bindQueries);
   // Binds every query not yet bound to the open database of its
   // connection, when one is open (a connect made after the queries came).
   void RebindQueries();

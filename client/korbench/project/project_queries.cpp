@@ -6,6 +6,7 @@
 #include "client/korbench/query/dbms.h"
 #include "client/korbench/shell/component_doc.h"
 #include "client/korbench/shell/korbench_app.h"
+#include "client/korbench/workbook/workbook_tree.h"
 #include "common/dblink/db_conn_open_options.h"
 #include "datapak/ui_utilities.h"
 #include "gpk/canvas/platform_utils.h"
@@ -206,7 +207,31 @@ void KcProjectDoc::BindAllQueries() {
     KcQuery* query = m_queries.GetNext(position);
     query->SetDocument(this);
     if (query->GetDbms() == nullptr) BindQueryDatabase(query);
+    if (query->GetWorkbook() == nullptr) BindQueryWorkbook(query);
   }
+}
+
+KcWorkbookBase* KcProjectDoc::BindQueryWorkbook(KcQuery* query) {
+  KcKorbenchApp* app = GetStudioApp();
+  KcWorkbookTree* tree = app != nullptr ? app->GetWorkbookTree() : nullptr;
+  if (query == nullptr || tree == nullptr) return nullptr;
+  const KcWorkbookQueryInfo& reference = query->GetWorkbookInfo();
+  KcWorkbookBase* workbook = nullptr;
+  if (reference.GetState() == KcWorkbookQueryInfo::kNone && !reference.IsStoredInDatabase()) {
+    if (!reference.GetStorageDataSource().IsEmpty())
+      workbook = tree->FindWorkbookForDataSource(reference.GetStorageDataSource());
+  } else {
+    workbook = tree->FindWorkbookByReference(reference);
+  }
+  if (workbook != nullptr) query->SetWorkbook(workbook);
+  return workbook;
+}
+
+void KcProjectDoc::ConnectOnOpen(bool bindQueries) {
+  KcKorbenchApp* app = GetStudioApp();
+  if (app == nullptr || app->GetProfileInt("Options", "ConnectOnOpen", 1) != 1) return;
+  app->ConnectProjectConnections(this);
+  if (bindQueries) BindAllQueries();
 }
 
 void KcProjectDoc::ReplaceConnInfo(KcDbConnInfo* oldInfo, const KcDbConnInfo* database) {

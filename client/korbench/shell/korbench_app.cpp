@@ -7,6 +7,7 @@
 #include "client/korbench/query/dbms.h"
 #include "client/korbench/shell/main_frame.h"
 #include "client/korbench/workbook/workbook_tree.h"
+#include "common/dblink/data_source_admin.h"
 #include "common/dblink/db_conn_open_options.h"
 #include "platform/afx/docview/command_ids.h"
 #include "platform/afx/frames/frame_wnd.h"
@@ -70,6 +71,29 @@ KcDbms* KcKorbenchApp::OpenDbms(KcDbConnOpenOptions* pOptions) {
       m_projects.GetNext(position)->OnDatabaseOpened(pDbms, pDbms->GetConnInfo());
   }
   return pDbms;
+}
+
+int KcKorbenchApp::ConnectProjectConnections(KcProjectDoc* pDocument) {
+  if (pDocument == nullptr) return 0;
+  int nOpened = 0;
+  KcDbConnInfoDLP* pConnections = pDocument->GetConnections();
+  for (POSITION position = pConnections->GetHeadPosition(); position != nullptr;) {
+    KcDbConnInfo* pInfo = pConnections->GetNext(position);
+    if (pInfo == nullptr || pInfo->GetType() != DBCONNINFO_ODBC) continue;
+    const auto* pSource = static_cast<const KcDbConnInfoODBC*>(pInfo);
+    if (pSource->GetDSN().IsEmpty() || !DoesDataSourceExist(pSource->GetDSN(), pSource->GetSystem() != 0)) continue;
+    if (const KcDbms* pOpen = m_pDbmsManager->FindDbmsByConnInfo(pSource); pOpen != nullptr && pOpen->IsOpen())
+      continue;
+    // The manager keeps its own copy; the project's descriptor stays as it is.
+    KcDbConnInfoODBC copy(*pSource);
+    KcDbConnOpenOptionsODBC options(&copy);
+    options.selectDataSource = false;
+    options.promptForLogin = false;
+    options.useOwnLoginDialog = false;
+    options.canCancelConnect = false;
+    if (OpenDbms(&options) != nullptr) ++nOpened;
+  }
+  return nOpened;
 }
 
 void KcKorbenchApp::RebindAllWorldQueries() {

@@ -56,6 +56,12 @@ class KcKorbenchApp : public CWinApp {
   // become the current connection and the user goes to the profile, and
   // every open world binds the queries that wait for the database.
   KcDbms* OpenDbms(KcDbConnOpenOptions* pOptions);
+  // Connects the world's ODBC connections that name a data source of the
+  // machine and have no open database yet: each opens with its stored
+  // login, without asking for a data source or a login (a connection that
+  // cannot open stays closed), and every open world binds the queries that
+  // wait for it. The number of databases opened.
+  int ConnectProjectConnections(KcProjectDoc* pDocument);
   // Every open world project and the workbook tree drop their pointers to it.
   void ForgetDbms(KcDbms* pDbms);
   // Forgets the database and closes it through the manager.

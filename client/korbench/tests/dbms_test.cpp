@@ -3,6 +3,8 @@
 // stopped, failed, or interrupted by a close.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "client/korbench/shell/terminate_status_dlg.h"
 #include "client/korbench/tests/studio_data_support.h"
 #include "client/korbench/tests/studio_test_support.h"
+#include "client/korbench/workbook/workbook_query_info.h"
 #include "client/korbench/workbook/workbook_tree.h"
 #include "platform/user/modal_responder.h"
 #include "resources/korbenchres/resource.h"
@@ -189,6 +192,65 @@ TEST_F(DbmsTest, QueriesAreBoundToTheOpenDatabaseOfTheirConnection) {
   EXPECT_EQ(opened->GetDbms()->GetDataSourceName(), second.c_str());
   EXPECT_EQ(opened->GetConnectionName(), "Conn2");
   opened->Release();
+}
+
+TEST_F(DbmsTest, AWorldConnectsItsConnectionsOnOpenUnlessTheOptionIsOff) {
+  const std::string dsn = Tables(1);
+  const std::string path = folder.File("world/w.kpx");
+  std::filesystem::create_directories(folder.File("world"));
+  {
+    KcProjectDoc world;
+    ASSERT_TRUE(world.OnNewDocument());
+    world.AddConnInfo(new KcDbConnInfoODBC("Sales", dsn.c_str(), "", "", ""));
+    auto* query = new KcQuery("Q");
+    query->SetConnectionName("Sales");
+    ASSERT_TRUE(world.AddQuery(query));
+    query->Release();
+    CString target = path.c_str();
+    ASSERT_TRUE(world.DoSaveAs("w", target, false));
+  }
+  KcDbmsManager* databases = App().GetDbmsManager();
+  App().WriteProfileInt("Options", "ConnectOnOpen", 0);
+  KcProjectDoc quiet;
+  ASSERT_TRUE(quiet.OnOpenDocument(path.c_str()));
+  EXPECT_EQ(databases->FindDbmsByDataSource(dsn.c_str(), true), nullptr);
+  EXPECT_EQ(quiet.FindQuery("Q")->GetDbms(), nullptr);
+
+  App().WriteProfileInt("Options", "ConnectOnOpen", 1);
+  KcProjectDoc opened;
+  ASSERT_TRUE(opened.OnOpenDocument(path.c_str()));
+  KcDbms* dbms = databases->FindDbmsByDataSource(dsn.c_str(), true);
+  ASSERT_NE(dbms, nullptr);
+  EXPECT_EQ(opened.FindQuery("Q")->GetDbms(), dbms);
+  EXPECT_EQ(quiet.FindQuery("Q")->GetDbms(), dbms) << "every open world binds what waited for the database";
+  EXPECT_FALSE(opened.IsModified());
+  ASSERT_TRUE(WaitForCode());
+  KcProjectDoc again;
+  ASSERT_TRUE(again.OnOpenDocument(path.c_str()));
+  EXPECT_EQ(databases->GetDatabases().GetCount(), 1) << "an open connection is not connected again";
+  EXPECT_EQ(again.FindQuery("Q")->GetDbms(), dbms);
+
+  // A reference names its workbook by file; one known by its display name
+  // only needs a storage data source.
+  auto* catalogue = static_cast<KcWorkbook*>(dbms->GetCatalogWorkbook());
+  ASSERT_NE(catalogue, nullptr);
+  KcQuery* query = again.FindQuery("Q");
+  query->SetWorkbook(nullptr);
+  KcWorkbookQueryInfo reference;
+  reference.SetWorkbook(catalogue);
+  ASSERT_EQ(reference.GetState(), KcWorkbookQueryInfo::kNone);
+  query->CopyWorkbookInfo(reference);
+  EXPECT_EQ(again.BindQueryWorkbook(query), nullptr);
+  catalogue->SetFileName(folder.File("cat.kwb").c_str());
+  reference.SetWorkbook(catalogue);
+  query->CopyWorkbookInfo(reference);
+  EXPECT_EQ(again.BindQueryWorkbook(query), catalogue);
+  EXPECT_EQ(query->GetWorkbook(), catalogue);
+  catalogue->SetFileName(folder.File("other.kwb").c_str());
+  query->SetWorkbook(nullptr);
+  query->CopyWorkbookInfo(reference);
+  EXPECT_EQ(again.BindQueryWorkbook(query), nullptr) << "another file";
+  catalogue->SetFileName("");
 }
 
 TEST_F(DbmsTest, AStopEndsTheLoadAsCancelledAndItsDialogWithIt) {

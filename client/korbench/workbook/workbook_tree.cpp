@@ -1,6 +1,7 @@
 #include "client/korbench/workbook/workbook_tree.h"
 
 #include "client/korbench/query/dbms.h"
+#include "client/korbench/workbook/workbook_query_info.h"
 #include "common/dblink/db_conn.h"
 #include "common/dblink/db_mgr.h"
 #include "common/dblink/odbc_database.h"
@@ -153,16 +154,35 @@ void KcWorkbookTree::ForgetDbms(KcDbms* pDbms) {
   }
 }
 
-bool KcWorkbookTree::HasWorkbookForDataSource(const CString& strDataSource) const {
+KcWorkbookBase* KcWorkbookTree::FindWorkbookForDataSource(const CString& strDataSource) const {
+  KcWorkbookBase* pCatalogue = nullptr;
   for (POSITION position = m_entries.GetHeadPosition(); position != nullptr;) {
     const KcTreeEntry* pEntry = m_entries.GetNext(position);
-    const KcWorkbookBase* pWorkbook = pEntry->workbook;
+    KcWorkbookBase* pWorkbook = pEntry->workbook;
     if (pWorkbook->GetType() == WORKBOOK_ODBC && !pEntry->transient &&
         static_cast<const KcWorkbook*>(pWorkbook)->GetDataSource().CompareNoCase(strDataSource) == 0)
-      return true;
-    if (pEntry->transient && pEntry->dbms != nullptr &&
+      return pWorkbook;
+    if (pCatalogue == nullptr && pEntry->transient && pEntry->dbms != nullptr &&
         pEntry->dbms->GetDataSourceName().CompareNoCase(strDataSource) == 0)
-      return true;
+      pCatalogue = pWorkbook;
   }
-  return false;
+  return pCatalogue;
+}
+
+KcWorkbookBase* KcWorkbookTree::FindWorkbookByReference(const KcWorkbookQueryInfo& reference) const {
+  const CString& strName = reference.GetWorkbookName();
+  if (strName.IsEmpty()) return nullptr;
+  for (POSITION position = m_entries.GetHeadPosition(); position != nullptr;) {
+    KcWorkbookBase* pWorkbook = m_entries.GetNext(position)->workbook;
+    bool bMatch = false;
+    if (reference.IsStoredInDatabase())
+      bMatch = pWorkbook->GetSavedInDatabase() && pWorkbook->GetDisplayName().CompareNoCase(strName) == 0 &&
+               pWorkbook->GetStorageDataSource().CompareNoCase(reference.GetStorageDataSource()) == 0;
+    else if (!pWorkbook->GetFileName().IsEmpty())
+      bMatch = pWorkbook->GetFileName() == strName;
+    else
+      bMatch = pWorkbook->GetDisplayName().CompareNoCase(strName) == 0;
+    if (bMatch) return pWorkbook;
+  }
+  return nullptr;
 }
