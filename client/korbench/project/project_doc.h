@@ -572,7 +572,8 @@ class KcProjectDoc : public CDocument {
   // unless it is bound to that one already, and a query without a workbook
   // to that database's loaded catalogue.
   void BindQuery(KcQuery* query);
-  // The open database whose catalogue the workbook is, or null.
+  // The database the workbook manager holds for the workbook, else the open
+  // database whose catalogue it is; null for none.
   static KcDbms* FindDbmsOfWorkbook(const KcWorkbookBase* workbook);
   // Opens the workbook's data source as its user, without prompts and
   // without a catalogue of its own; null when it cannot be opened.

@@ -6,6 +6,7 @@
 #include "client/korbench/query/db_request_mgr.h"
 #include "client/korbench/query/dbms.h"
 #include "client/korbench/shell/main_frame.h"
+#include "client/korbench/workbook/workbook_manager.h"
 #include "client/korbench/workbook/workbook_tree.h"
 #include "common/dblink/data_source_admin.h"
 #include "common/dblink/db_conn_open_options.h"
@@ -19,7 +20,8 @@ KcKorbenchApp::KcKorbenchApp(LPCTSTR lpszAppName)
     : CWinApp(lpszAppName),
       m_pDbmsManager(new KcDbmsManager),
       m_pDbRequestMgr(new KcDbRequestMgr),
-      m_pWorkbookTree(new KcWorkbookTree) {}
+      m_pWorkbookManager(new KcWorkbookManager),
+      m_pWorkbookTree(new KcWorkbookTree(m_pWorkbookManager)) {}
 
 KcKorbenchApp::~KcKorbenchApp() {
   // Fetches end before the databases close, and the databases (whose
@@ -30,6 +32,8 @@ KcKorbenchApp::~KcKorbenchApp() {
   m_pDbmsManager = nullptr;
   delete m_pWorkbookTree;
   m_pWorkbookTree = nullptr;
+  delete m_pWorkbookManager;
+  m_pWorkbookManager = nullptr;
   if (m_pMainFrame != nullptr) {
     // No longer the main window first: its end would post the thread's quit.
     m_pMainWnd = nullptr;

@@ -26,6 +26,7 @@ class KcDbms;
 class KcDbmsManager;
 class KcMainFrame;
 class KcProjectDoc;
+class KcWorkbookManager;
 class KcWorkbookTree;
 
 // The codes of the main frame's posted work (message 0x1400, the code in
@@ -46,6 +47,8 @@ class KcKorbenchApp : public CWinApp {
   KcDbmsManager* GetDbmsManager() const { return m_pDbmsManager; }
   KcDbRequestMgr* GetDbRequestMgr() const { return m_pDbRequestMgr; }
   KcWorkbookTree* GetWorkbookTree() const { return m_pWorkbookTree; }
+  // The open workbooks with their databases; the tree enters its own.
+  KcWorkbookManager* GetWorkbookManager() const { return m_pWorkbookManager; }
   // Makes the main frame (hidden, headless) on the calling thread, which
   // becomes the studio's user-interface thread.
   bool CreateMainFrame();
@@ -84,6 +87,7 @@ class KcKorbenchApp : public CWinApp {
  private:
   KcDbmsManager* m_pDbmsManager;
   KcDbRequestMgr* m_pDbRequestMgr;
+  KcWorkbookManager* m_pWorkbookManager;
   KcWorkbookTree* m_pWorkbookTree;
   KcMainFrame* m_pMainFrame = nullptr;
   TPtrList<KcProjectDoc> m_projects;

@@ -1,7 +1,7 @@
 #include "client/korbench/workbook/workbook_tree.h"
 
 #include "client/korbench/query/dbms.h"
-#include "client/korbench/workbook/workbook_query_info.h"
+#include "client/korbench/workbook/workbook_manager.h"
 #include "common/dblink/db_conn.h"
 #include "common/dblink/db_mgr.h"
 #include "common/dblink/odbc_database.h"
@@ -115,6 +115,7 @@ KcWorkbookBase* KcWorkbookTree::ShowConnectionCatalog(KcDbms* pDbms, bool bAutoL
   pWorkbook->SetDisplayName(strName);
   pWorkbook->SetDataSource(pDbms->GetDataSourceName());
   m_entries.AddTail(new KcTreeEntry{pWorkbook, pDbms, true});
+  if (m_pManager != nullptr) m_pManager->AddWorkbook(pWorkbook, pDbms, false, true);
   return pWorkbook;
 }
 
@@ -143,6 +144,7 @@ void KcWorkbookTree::RemoveWorkbook(KcWorkbookBase* pWorkbook) {
   KcTreeEntry* pEntry = FindEntry(pWorkbook);
   if (pEntry == nullptr) return;
   m_entries.Remove(pEntry);
+  if (m_pManager != nullptr) m_pManager->RemoveWorkbook(pWorkbook);
   delete pEntry->workbook;
   delete pEntry;
 }
@@ -152,37 +154,19 @@ void KcWorkbookTree::ForgetDbms(KcDbms* pDbms) {
     KcTreeEntry* pEntry = m_entries.GetNext(position);
     if (pEntry->dbms == pDbms) pEntry->dbms = nullptr;
   }
+  if (m_pManager != nullptr) m_pManager->ForgetDbms(pDbms);
 }
 
-KcWorkbookBase* KcWorkbookTree::FindWorkbookForDataSource(const CString& strDataSource) const {
-  KcWorkbookBase* pCatalogue = nullptr;
+bool KcWorkbookTree::HasWorkbookForDataSource(const CString& strDataSource) const {
   for (POSITION position = m_entries.GetHeadPosition(); position != nullptr;) {
     const KcTreeEntry* pEntry = m_entries.GetNext(position);
-    KcWorkbookBase* pWorkbook = pEntry->workbook;
+    const KcWorkbookBase* pWorkbook = pEntry->workbook;
     if (pWorkbook->GetType() == WORKBOOK_ODBC && !pEntry->transient &&
         static_cast<const KcWorkbook*>(pWorkbook)->GetDataSource().CompareNoCase(strDataSource) == 0)
-      return pWorkbook;
-    if (pCatalogue == nullptr && pEntry->transient && pEntry->dbms != nullptr &&
+      return true;
+    if (pEntry->transient && pEntry->dbms != nullptr &&
         pEntry->dbms->GetDataSourceName().CompareNoCase(strDataSource) == 0)
-      pCatalogue = pWorkbook;
+      return true;
   }
-  return pCatalogue;
-}
-
-KcWorkbookBase* KcWorkbookTree::FindWorkbookByReference(const KcWorkbookQueryInfo& reference) const {
-  const CString& strName = reference.GetWorkbookName();
-  if (strName.IsEmpty()) return nullptr;
-  for (POSITION position = m_entries.GetHeadPosition(); position != nullptr;) {
-    KcWorkbookBase* pWorkbook = m_entries.GetNext(position)->workbook;
-    bool bMatch = false;
-    if (reference.IsStoredInDatabase())
-      bMatch = pWorkbook->GetSavedInDatabase() && pWorkbook->GetDisplayName().CompareNoCase(strName) == 0 &&
-               pWorkbook->GetStorageDataSource().CompareNoCase(reference.GetStorageDataSource()) == 0;
-    else if (!pWorkbook->GetFileName().IsEmpty())
-      bMatch = pWorkbook->GetFileName() == strName;
-    else
-      bMatch = pWorkbook->GetDisplayName().CompareNoCase(strName) == 0;
-    if (bMatch) return pWorkbook;
-  }
-  return nullptr;
+  return false;
 }

@@ -12,11 +12,12 @@
 
 class KcDbms;
 class KcWorkbookBase;
-class KcWorkbookQueryInfo;
+class KcWorkbookManager;
 
 class KcWorkbookTree {
  public:
-  KcWorkbookTree() = default;
+  // The manager, when given, gets an entry for every workbook the tree holds.
+  explicit KcWorkbookTree(KcWorkbookManager* pManager = nullptr) : m_pManager(pManager) {}
   KcWorkbookTree(const KcWorkbookTree&) = delete;
   KcWorkbookTree& operator=(const KcWorkbookTree&) = delete;
   // Deletes every workbook it holds.
@@ -37,16 +38,7 @@ class KcWorkbookTree {
   void RemoveWorkbook(KcWorkbookBase* pWorkbook);
   // Workbooks bound to the database are bound to none.
   void ForgetDbms(KcDbms* pDbms);
-  bool HasWorkbookForDataSource(const CString& strDataSource) const {
-    return FindWorkbookForDataSource(strDataSource) != nullptr;
-  }
-  // The open workbook of the data source (case ignored): a saved workbook
-  // of that data source, else the connection catalogue of a database of it.
-  KcWorkbookBase* FindWorkbookForDataSource(const CString& strDataSource) const;
-  // The open workbook a query's reference names: one kept in a repository
-  // by its display name and storage data source (case ignored), a file
-  // workbook by its file path, one without a file by its display name.
-  KcWorkbookBase* FindWorkbookByReference(const KcWorkbookQueryInfo& reference) const;
+  bool HasWorkbookForDataSource(const CString& strDataSource) const;
   // The workbook of that display name (case ignored), or null.
   KcWorkbookBase* FindWorkbook(const CString& strDisplayName) const;
   // The database a workbook is bound to, or null.
@@ -62,4 +54,5 @@ class KcWorkbookTree {
   KcTreeEntry* FindEntry(const KcWorkbookBase* pWorkbook) const;
 
   TPtrList<KcTreeEntry> m_entries;
+  KcWorkbookManager* m_pManager;
 };
