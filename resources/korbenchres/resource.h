@@ -173,6 +173,10 @@
 #define IDC_ITEM_DESCRIPTION            7101
 #define IDC_PARAMETER_TYPE_BOX          7102
 #define IDC_PARAMETER_VALUE             7103
+#define IDD_RENAME                      17018
+#define IDC_RENAME_NAME                 7104
+#define IDS_NEW_QUERY_FAILED            17707
+#define ID_INSERT_QUERY                 47526
 
 // Queries and their parameters.
 #define IDS_QUERY_PARAMETERS_UNDETERMINED 17700

@@ -491,6 +491,9 @@ class KcProjectDoc : public CDocument {
   bool RemoveQuery(KcQuery* query);
   // An undoable insert of the given query (KcInsertQueryCmd).
   bool InsertQuery(KcQuery* query, bool open);
+  // An undoable insert of a new query made by the method (see
+  // KcInsertQueryCmd) over the workbook; the new query, or null.
+  KcQuery* InsertQuery(const CString& name, KcWorkbookBase* workbook, int method, bool open);
   // False when the query is not the project's or another query has the
   // name; the same name is accepted at once. Marks the project modified.
   bool RenameQuery(KcQuery* query, const CString& name);
@@ -559,6 +562,8 @@ class KcProjectDoc : public CDocument {
   afx_msg void OnInsertColorMap();
   afx_msg void OnInsertColorSequence();
   afx_msg void OnInsertStockImage();
+  // Command 47526: a new query by a method the user chooses.
+  afx_msg void OnInsertQuery();
 
   // Under the global parameters' lock.
   KcVariable* FindGlobalParameter(const CString& name);
