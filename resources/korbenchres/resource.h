@@ -176,6 +176,8 @@
 #define IDD_RENAME                      17018
 #define IDC_RENAME_NAME                 7104
 #define IDS_NEW_QUERY_FAILED            17707
+#define IDS_COPY_WORKBOOK_TO_WORLD      51537
+#define IDS_REPLACE_WORKBOOK_FILE       51538
 #define ID_INSERT_QUERY                 47526
 
 // Queries and their parameters.

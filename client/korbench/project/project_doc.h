@@ -184,6 +184,12 @@ class KcProjectDoc : public CDocument {
   // The step before every save that offers the changed workbooks of the
   // queries; true while the studio has no workbook documents.
   bool SaveChangedWorkbooks();
+  // Offers every open workbook of the queries' references that is kept in a
+  // repository or in a file outside the folder of the new project path a
+  // copy in that folder (51537; an existing file: 51538); a copy saved makes
+  // the workbook a file workbook there, and the references of the queries
+  // using it follow. Each workbook is offered once.
+  void CopyWorkbooksToWorldFolder(const CString& newPath);
 
   // ---------------------------------------------------------- connections
   // project_connections.cpp.

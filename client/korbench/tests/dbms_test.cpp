@@ -13,8 +13,11 @@
 #include "client/korbench/shell/terminate_status_dlg.h"
 #include "client/korbench/tests/studio_data_support.h"
 #include "client/korbench/tests/studio_test_support.h"
+#include "client/korbench/workbook/workbook_manager.h"
 #include "client/korbench/workbook/workbook_query_info.h"
 #include "client/korbench/workbook/workbook_tree.h"
+#include "platform/afx/archive.h"
+#include "platform/afx/file.h"
 #include "platform/user/modal_responder.h"
 #include "resources/korbenchres/resource.h"
 #include "workbook/workbook.h"
@@ -251,6 +254,70 @@ TEST_F(DbmsTest, AWorldConnectsItsConnectionsOnOpenUnlessTheOptionIsOff) {
   query->CopyWorkbookInfo(reference);
   EXPECT_EQ(again.BindQueryWorkbook(query), nullptr) << "another file";
   catalogue->SetFileName("");
+}
+
+// Answers message boxes from a queue, recording their texts.
+class QueuedBoxes : public ModalResponder {
+ public:
+  std::optional<int> AnswerMessageBox(const MessageBoxQuery& box) override {
+    boxes.push_back(box.text);
+    if (answers.empty()) return IDNO;
+    const int answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+  }
+  std::vector<int> answers;
+  std::vector<std::string> boxes;
+};
+
+TEST_F(DbmsTest, ASaveAsOffersACopyOfEachOutsideWorkbookInTheWorldsFolder) {
+  std::filesystem::create_directories(folder.File("world"));
+  std::filesystem::create_directories(folder.File("elsewhere"));
+  KcWorkbook shared, inside, declined;
+  shared.SetDisplayName("Shared");
+  shared.SetFileName(folder.File("elsewhere/shared.kwb").c_str());
+  inside.SetDisplayName("Inside");
+  inside.SetFileName(folder.File("world/inside.kwb").c_str());
+  declined.SetDisplayName("Declined");
+  declined.SetFileName(folder.File("elsewhere/declined.kwb").c_str());
+  KcWorkbookManager* manager = App().GetWorkbookManager();
+  for (KcWorkbook* workbook : {&shared, &inside, &declined}) manager->AddWorkbook(workbook, nullptr, false);
+  KcProjectDoc world;
+  ASSERT_TRUE(world.OnNewDocument());
+  for (const auto& [name, workbook] : {std::pair{"A", &shared}, std::pair{"B", &shared}, std::pair{"C", &inside},
+                                       std::pair{"D", &declined}}) {
+    auto* query = new KcQuery(name);
+    KcWorkbookQueryInfo reference;
+    reference.SetWorkbook(workbook);
+    query->CopyWorkbookInfo(reference);
+    ASSERT_TRUE(world.AddQuery(query));
+    query->Release();
+  }
+  QueuedBoxes boxes;
+  ScopedModalResponder scope(boxes);
+  boxes.answers = {IDYES, IDNO};
+  App().WriteProfileInt("WorkbooksOptions", "PromptToSaveWorkbooksInWorldLocation", 1);
+  CString target = folder.File("world/w.kpx").c_str();
+  ASSERT_TRUE(world.DoSaveAs("w", target, false));
+  App().WriteProfileInt("WorkbooksOptions", "PromptToSaveWorkbooksInWorldLocation", 0);
+  for (KcWorkbook* workbook : {&shared, &inside, &declined}) manager->RemoveWorkbook(workbook);
+
+  ASSERT_EQ(boxes.boxes.size(), 2u) << "the inside workbook is not offered, the shared one once";
+  EXPECT_NE(boxes.boxes[0].find("'Shared'"), std::string::npos);
+  EXPECT_NE(boxes.boxes[1].find("'Declined'"), std::string::npos);
+  const std::string copy = folder.File("world/shared.kwb");
+  EXPECT_TRUE(std::filesystem::is_regular_file(copy));
+  EXPECT_EQ(shared.GetFileName(), copy.c_str());
+  EXPECT_FALSE(std::filesystem::exists(folder.File("world/declined.kwb")));
+  for (const char* name : {"A", "B"})
+    EXPECT_EQ(world.FindQuery(name)->GetWorkbookInfo().GetWorkbookName(), copy.c_str()) << name;
+  EXPECT_EQ(world.FindQuery("D")->GetWorkbookInfo().GetWorkbookName(), folder.File("elsewhere/declined.kwb").c_str());
+  // The copy reads back as the workbook.
+  KcWorkbook read;
+  CFile file(copy.c_str(), CFile::modeRead);
+  CArchive archive(&file, CArchive::load);
+  read.Serialize(archive);
+  EXPECT_EQ(read.GetDataSource(), shared.GetDataSource());
 }
 
 TEST_F(DbmsTest, AStopEndsTheLoadAsCancelledAndItsDialogWithIt) {
