@@ -184,6 +184,10 @@ class KcProjectDoc : public CDocument {
   // The step before every save that offers the changed workbooks of the
   // queries; true while the studio has no workbook documents.
   bool SaveChangedWorkbooks();
+  // With the studio's "WorldNameDisplay" option at 0 (its default) and two
+  // open worlds of the same project name (case ignored), the world manager
+  // bar is redrawn; whether it was.
+  bool RefreshWorldNameDisplay();
   // Offers every open workbook of the queries' references that is kept in a
   // repository or in a file outside the folder of the new project path a
   // copy in that folder (51537; an existing file: 51538); a copy saved makes
@@ -570,6 +574,14 @@ class KcProjectDoc : public CDocument {
   afx_msg void OnInsertStockImage();
   // Command 47526: a new query by a method the user chooses.
   afx_msg void OnInsertQuery();
+  // 57602, 57603 (a converted world: DoFileSave's question) and 57604, each
+  // followed by RefreshWorldNameDisplay; their menu texts 17385 to 17387.
+  afx_msg void OnFileCloseWorld();
+  afx_msg void OnFileSaveWorld();
+  afx_msg void OnFileSaveWorldAs();
+  afx_msg void OnUpdateFileCloseWorld(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateFileSaveWorld(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateFileSaveWorldAs(CCmdUI* pCmdUI);
 
   // Under the global parameters' lock.
   KcVariable* FindGlobalParameter(const CString& name);

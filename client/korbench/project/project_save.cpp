@@ -77,6 +77,46 @@ bool KcProjectDoc::SaveChangedWorkbooks() { return true; }
 
 namespace {
 
+// The world manager bar redrawn when it shows two worlds of one name.
+bool RefreshStudioWorldNames() {
+  KcKorbenchApp* app = GetStudioApp();
+  if (app == nullptr || app->GetProfileInt("Options", "WorldNameDisplay", 0) != 0 || !app->HasSharedProjectName())
+    return false;
+  app->RedrawWorldManagerBar();
+  return true;
+}
+
+}  // namespace
+
+bool KcProjectDoc::RefreshWorldNameDisplay() { return RefreshStudioWorldNames(); }
+
+void KcProjectDoc::OnFileCloseWorld() {
+  OnFileClose();
+  // The document may be gone: the open worlds' names are what counts.
+  RefreshStudioWorldNames();
+}
+
+void KcProjectDoc::OnFileSaveWorld() {
+  const bool converted = m_converted != 0;
+  OnFileSave();
+  if (!converted) RefreshWorldNameDisplay();
+}
+
+void KcProjectDoc::OnFileSaveWorldAs() {
+  OnFileSaveAs();
+  RefreshWorldNameDisplay();
+}
+
+void KcProjectDoc::OnUpdateFileCloseWorld(CCmdUI* pCmdUI) { pCmdUI->SetText(LoadStudioString(IDS_MENU_CLOSE_WORLD)); }
+
+void KcProjectDoc::OnUpdateFileSaveWorld(CCmdUI* pCmdUI) { pCmdUI->SetText(LoadStudioString(IDS_MENU_SAVE_WORLD)); }
+
+void KcProjectDoc::OnUpdateFileSaveWorldAs(CCmdUI* pCmdUI) {
+  pCmdUI->SetText(LoadStudioString(IDS_MENU_SAVE_WORLD_AS));
+}
+
+namespace {
+
 // The workbook's record written to the path through a temporary file in
 // its folder, renamed over the path when complete.
 bool WriteWorkbookFile(KcWorkbookBase* workbook, const CString& path) {

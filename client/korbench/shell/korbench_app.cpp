@@ -100,6 +100,20 @@ int KcKorbenchApp::ConnectProjectConnections(KcProjectDoc* pDocument) {
   return nOpened;
 }
 
+bool KcKorbenchApp::HasSharedProjectName() const {
+  for (POSITION first = m_projects.GetHeadPosition(); first != nullptr;) {
+    const CString& name = m_projects.GetNext(first)->GetProjectName();
+    for (POSITION second = first; second != nullptr;)
+      if (m_projects.GetNext(second)->GetProjectName().CompareNoCase(name) == 0) return true;
+  }
+  return false;
+}
+
+void KcKorbenchApp::RedrawWorldManagerBar() {
+  if (m_pMainFrame != nullptr && m_pMainFrame->GetSafeHwnd() != nullptr)
+    m_pMainFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
 void KcKorbenchApp::RebindAllWorldQueries() {
   for (POSITION position = m_projects.GetHeadPosition(); position != nullptr;)
     m_projects.GetNext(position)->RebindQueries();

@@ -80,6 +80,12 @@ class KcKorbenchApp : public CWinApp {
   // The world projects open in the studio; a project registers itself.
   void AddProjectDoc(KcProjectDoc* pDocument) { m_projects.AddTail(pDocument); }
   void RemoveProjectDoc(KcProjectDoc* pDocument) { m_projects.Remove(pDocument); }
+  // Whether two open world projects have the same project name (case
+  // ignored).
+  bool HasSharedProjectName() const;
+  // Redraws the main frame, where the world manager bar shows the worlds'
+  // names; nothing without a main frame.
+  void RedrawWorldManagerBar();
 
   const CString& GetCurrentDataSource() const { return m_strCurrentDataSource; }
   const CString& GetCurrentUser() const { return m_strCurrentUser; }

@@ -17,6 +17,7 @@
 #include "client/korbench/workbook/workbook_query_info.h"
 #include "client/korbench/workbook/workbook_tree.h"
 #include "platform/afx/archive.h"
+#include "platform/afx/docview/command_ids.h"
 #include "platform/afx/file.h"
 #include "platform/user/modal_responder.h"
 #include "resources/korbenchres/resource.h"
@@ -254,6 +255,45 @@ TEST_F(DbmsTest, AWorldConnectsItsConnectionsOnOpenUnlessTheOptionIsOff) {
   query->CopyWorkbookInfo(reference);
   EXPECT_EQ(again.BindQueryWorkbook(query), nullptr) << "another file";
   catalogue->SetFileName("");
+}
+
+// A CCmdUI that keeps the text its handler sets.
+class TextCmdUI : public CCmdUI {
+ public:
+  void SetText(LPCTSTR text) override { this->text = text; }
+  std::string text;
+};
+
+TEST_F(DbmsTest, TwoWorldsOfOneNameRedrawTheWorldNamesAndTheFileCommandsNameTheWorld) {
+  // The project name is the file name a save gives the world.
+  auto saveAs = [this](KcProjectDoc& world, const std::string& path) {
+    std::filesystem::create_directories(std::filesystem::path(folder.File(path)).parent_path());
+    CString target = folder.File(path).c_str();
+    return world.DoSaveAs(CString(), target, false);
+  };
+  KcProjectDoc first, second;
+  ASSERT_TRUE(first.OnNewDocument());
+  ASSERT_TRUE(second.OnNewDocument());
+  ASSERT_TRUE(saveAs(first, "one/Alpha.kpx"));
+  ASSERT_TRUE(saveAs(second, "two/Beta.kpx"));
+  EXPECT_FALSE(first.RefreshWorldNameDisplay());
+  ASSERT_TRUE(saveAs(second, "three/ALPHA.kpx"));
+  EXPECT_TRUE(first.RefreshWorldNameDisplay());
+  App().WriteProfileInt("Options", "WorldNameDisplay", 1);
+  EXPECT_FALSE(first.RefreshWorldNameDisplay()) << "names shown with their folders need no redraw";
+  App().WriteProfileInt("Options", "WorldNameDisplay", 0);
+
+  struct Case {
+    UINT id;
+    const char* text;
+  };
+  for (const Case& c : {Case{ID_FILE_CLOSE, "&Close World"}, Case{ID_FILE_SAVE, "&Save World\tCtrl+S"},
+                        Case{ID_FILE_SAVE_AS, "Save World &As..."}}) {
+    TextCmdUI item;
+    item.m_nID = c.id;
+    EXPECT_TRUE(item.DoUpdate(&first, FALSE)) << c.id;
+    EXPECT_EQ(item.text, c.text);
+  }
 }
 
 // Answers message boxes from a queue, recording their texts.
