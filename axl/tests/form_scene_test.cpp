@@ -161,16 +161,7 @@ TEST_F(FormScene, TheWholeScenePrintsThroughThePrintArea) {
   ASSERT_EQ(area.GetNumPages(), 1);
   const std::string pdf = std::string(KORVANE_BINARY_DIR) + "/axl_form_scene_area.pdf";
   std::remove(pdf.c_str());
-  {
-    CDC page;
-    ASSERT_TRUE(page.Attach(printer.dialog.m_pd.hDC));
-    page.m_bPrinting = TRUE;  // as a view's print job marks its printer
-    DOCINFOA doc{sizeof(DOCINFOA), "Form scene", pdf.c_str(), nullptr, 0};
-    ASSERT_GT(page.StartDoc(&doc), 0);
-    EXPECT_TRUE(area.PrintPages(&page));
-    EXPECT_GT(page.EndDoc(), 0);
-    page.Detach();
-  }
+  axl_test::PrintToPdf(area, printer, pdf, true);
   for (KcControlObj* control : m_controls) m_canvas->RemoveObj(control);
   pageSetup->Release();
 
