@@ -17,6 +17,7 @@
 #include "platform/afx/arrays.h"
 #include "platform/afx/dc.h"
 #include "platform/user/input.h"
+#include "platform/user/painting.h"
 #include "resources/sharedres/axl_forms.h"
 #include "resources/sharedres/chart_kinds.h"
 #include "resources/sharedres/gpk_lines.h"
@@ -176,15 +177,72 @@ int KcComboBoxObj::GetComboHeight() const {
   return static_cast<int>(23 * (canvas != nullptr ? canvas->get_y_transform() : 1.0));
 }
 
+CRect KcComboBoxObj::GetComboRect() const {
+  CRect rect;
+  GetClientRect(rect);
+  if (m_style != Simple) rect.bottom = rect.top + GetComboHeight();
+  return rect;
+}
+
+void KcComboBoxObj::UpdateBoundingBox(KcGraphicCanvas*, int) {
+  KcGraphicCanvas* canvas = GetCanvas();
+  if (canvas == nullptr) return;
+  const CRect rect = GetComboRect();
+  const KcSBox screen(rect.left, rect.top, rect.right, rect.bottom);
+  KcWBox box;
+  canvas->Convert(screen, box);
+  ChangeWorldBox() = box;
+  m_corner = box.center();
+  SetHitTestArea(screen);
+}
+
 void KcComboBoxObj::DoControlPosUpdate(HDWP* deferral) {
-  KcControlObj::DoControlPosUpdate(deferral);
+  KcGraphicCanvas* canvas = GetCanvas();
+  if (canvas == nullptr) return;
+  const CRect rect = GetComboRect();
   KcControlHostWnd* host = GetControlHostWnd();
-  if (m_style == Simple || host == nullptr || !host->IsLive()) return;
-  CRect placed;
-  host->GetWindowRect(&placed);
-  const int height = GetComboHeight();
-  if (placed.Height() != height)
-    host->SetWindowPos(nullptr, 0, 0, placed.Width(), height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  CWnd* parent = host != nullptr && host->IsLive() ? host->GetParent() : nullptr;
+  if (parent != nullptr) {
+    CRect placed;
+    host->GetWindowRect(&placed);
+    parent->ScreenToClient(&placed);
+    if (placed != rect) {
+      const UINT flags = SWP_NOACTIVATE | SWP_NOZORDER;
+      if (deferral != nullptr) {
+        CRect control(rect);
+        if (CWnd* combo = GetControlWnd(); combo != nullptr && combo->GetSafeHwnd() != nullptr)
+          combo->GetWindowRect(&control);
+        if (*deferral != nullptr)
+          *deferral = ::DeferWindowPos(*deferral, host->GetSafeHwnd(), nullptr, rect.left, rect.top, rect.Width(),
+                                       control.Height(), flags);
+      } else {
+        const bool visible = host->IsWindowVisible() != FALSE;
+        host->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), flags);
+        if ((host->IsWindowVisible() != FALSE) != visible) host->ShowWindow(visible ? SW_SHOWNA : SW_HIDE);
+      }
+    }
+  }
+  UpdateBoundingBox(canvas, 0);
+}
+
+void KcComboBoxObj::PerformDraw(KcDrawContext* dc) {
+  if (dc == nullptr) return;
+  if (!IsVisible()) {
+    ResetHitTestArea();
+    return;
+  }
+  KcGraphicCanvas* canvas = GetCanvas();
+  UpdateBoundingBox(canvas, 0);
+  CWnd* combo = GetControlWnd();
+  if (combo == nullptr || combo->GetSafeHwnd() == nullptr) {
+    KcSBox screen;
+    if (canvas != nullptr) canvas->Convert(get_bbox(), screen);
+    dc->FillSolidRect(screen.left(), screen.top(), screen.width(), screen.height(), ::GetSysColor(COLOR_BTNFACE));
+  }
+  const KeDCTypesEnum kind = GetDCType(dc);
+  if ((canvas != nullptr && canvas->IsPrinting()) || kind == KcDrawContext::MetafileDC ||
+      kind == KcDrawContext::PrinterDC)
+    Print(dc);
 }
 
 // ---------------------------------------------------------- the windows
@@ -338,19 +396,40 @@ LRESULT KcComboBoxCtrl::OnPrint(WPARAM wParam, LPARAM lParam) {
   CDC* dc = PrintDCFromMessage(wParam, lParam);
   if (dc == nullptr) return 1;
   auto* host = dynamic_cast<KcComboBoxHost*>(KcFormControl::HostOf(this));
-  const CPoint offset = KcFormControl::GetPrintOffset(host != nullptr ? host->GetComboBoxObj() : nullptr, this, dc);
+  KcComboBoxObj* combo = host != nullptr ? host->GetComboBoxObj() : nullptr;
+  const CPoint offset = KcFormControl::GetPrintOffset(combo, this, dc);
   const CPoint origin = dc->OffsetWindowOrg(-offset.x, -offset.y);
-  DefWindowProc(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc->GetSafeHdc()), PRF_CLIENT);
-  // The edit child draws its text over the field.
-  if (m_edit.GetSafeHwnd() != nullptr) {
-    CRect edit;
-    m_edit.GetWindowRect(&edit);
-    ScreenToClient(&edit);
-    dc->OffsetWindowOrg(-edit.left, -edit.top);
-    m_edit.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc->GetSafeHdc()), PRF_CLIENT);
+  if (dc->IsPrinting() && (GetStyle() & 0x3) != CBS_DROPDOWNLIST && m_edit.GetSafeHwnd() != nullptr) {
+    PrintFrame(dc);
+  } else {
+    DefWindowProc(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc->GetSafeHdc()), PRF_CLIENT);
+    // The edit child draws its text over the field.
+    if (m_edit.GetSafeHwnd() != nullptr) {
+      CRect edit;
+      m_edit.GetWindowRect(&edit);
+      ScreenToClient(&edit);
+      dc->OffsetWindowOrg(-edit.left, -edit.top);
+      m_edit.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc->GetSafeHdc()), PRF_CLIENT);
+    }
   }
   dc->SetWindowOrg(origin);
   return 1;
+}
+
+void KcComboBoxCtrl::PrintFrame(CDC* dc) {
+  CRect edit, window;
+  m_edit.GetClientRect(&edit);
+  GetWindowRect(&window);
+  RECT frame{edit.left, edit.top, edit.right + window.Width() - edit.Width(), edit.bottom + 4};
+  ::DrawEdge(dc->GetSafeHdc(), &frame, EDGE_SUNKEN, BF_RECT);
+  if ((GetStyle() & 0x3) == CBS_DROPDOWN) {
+    RECT button{edit.Width() + 2, frame.top + 2, frame.right - 2, frame.bottom - 2};
+    ::DrawFrameControl(dc->GetSafeHdc(), &button, DFC_SCROLL, DFCS_SCROLLDOWN);
+  }
+  // The list of a simple combo box is a pop-up here, never printed.
+  dc->OffsetWindowOrg(-2, -2);
+  m_edit.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc->GetSafeHdc()), PRF_OWNED);
+  dc->OffsetWindowOrg(2, 2);
 }
 
 // -------------------------------------------------------------- the host
@@ -358,7 +437,21 @@ LRESULT KcComboBoxCtrl::OnPrint(WPARAM wParam, LPARAM lParam) {
 BEGIN_MESSAGE_MAP(KcComboBoxHost, KcOptionListHost)
 ON_WM_CREATE()
 ON_WM_CTLCOLOR()
+ON_WM_SIZE()
 END_MESSAGE_MAP()
+
+void KcComboBoxHost::OnSize(UINT nType, int cx, int cy) {
+  KcComboBoxObj* combo = GetComboBoxObj();
+  if (combo == nullptr || combo->GetStyle() != KcComboBoxObj::DropDown || m_combo.GetSafeHwnd() == nullptr) {
+    KcOptionListHost::OnSize(nType, cx, cy);
+    return;
+  }
+  CWnd::OnSize(nType, cx, cy);
+  CRect control;
+  m_combo.GetWindowRect(&control);
+  m_combo.SetWindowPos(nullptr, 0, 0, cx, control.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+  combo->OnControlResize();
+}
 
 DWORD KcComboBoxHost::GetComboStyle() const {
   KcComboBoxObj* combo = GetComboBoxObj();

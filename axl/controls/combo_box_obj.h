@@ -56,8 +56,16 @@ class KcComboBoxObj : public KcOptionListObj {
   // Places the box at its corner and updates the control.
   void OnPropertiesComplete(KcPropertyContext* context) override;
   KcPropertyTarget* GetPropertyInterface(LONG dispId) override;
-  // The host window as high as the combo box for the drop-down styles.
+  // The host window at the client rectangle, as high as the combo box for
+  // the drop-down styles; ends with UpdateBoundingBox.
   void DoControlPosUpdate(HDWP* deferral) override;
+  // The client rectangle, its bottom at the combo height for the drop-down
+  // styles, is the box, its centre and the hit-test area.
+  void UpdateBoundingBox(KcGraphicCanvas* canvas, int full) override;
+  // A hidden combo box resets its hit-test area. A visible one takes its
+  // box; without a window the box is filled with the button face; the
+  // window prints while the canvas prints or onto a metafile or printer.
+  void PerformDraw(KcDrawContext* dc) override;
 
   // 1 to 3; anything else is refused.
   bool SetStyle(int style);
@@ -70,6 +78,9 @@ class KcComboBoxObj : public KcOptionListObj {
  private:
   static const ListRows kListRows;
   bool ReadLiveValue(int k, CString& text) const override;
+  // The client rectangle with the bottom at the combo height for the
+  // drop-down styles.
+  CRect GetComboRect() const;
 
   int m_style = DropDownList;
 };
@@ -101,10 +112,16 @@ class KcComboBoxCtrl : public CComboBox {
   afx_msg void OnDblClkNotify();
   afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  // Onto a printer: the sunken frame, the drop-down button of style 2 and
+  // the edit's text inside, at the control's place on the page; a drop-down
+  // list, and any other context, as the window paints itself.
   afx_msg LRESULT OnPrint(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
+  // The frame and button a printed combo box with an edit draws itself.
+  void PrintFrame(CDC* dc);
+
   KcComboBoxEditCtrl m_edit;
   bool m_pressed = false;
 };
@@ -130,6 +147,9 @@ class KcComboBoxHost : public KcOptionListHost {
   void OnControlDestroying() override { m_combo.DetachChildren(); }
   afx_msg int OnCreate(LPCREATESTRUCT lpcs) { return CreateHostAndControl(lpcs); }
   afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT kind);
+  // A drop-down combo box follows the host's width at its own height;
+  // the other styles size as every control does.
+  afx_msg void OnSize(UINT nType, int cx, int cy);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -153,6 +153,16 @@ KcPropertyTarget* KcListBoxObj::GetPropertyInterface(LONG dispId) {
   return dispId == FontDispId ? &m_listFont : nullptr;
 }
 
+void KcListBoxObj::ResetHitTestArea() {
+  CRect client;
+  GetClientRect(client);
+  if (GetCanvas() == nullptr) {
+    KcOptionListObj::ResetHitTestArea();
+    return;
+  }
+  SetHitTestArea(KcSBox(client.left, client.top, client.right, client.bottom));
+}
+
 void KcListBoxObj::OnPropertiesComplete(KcPropertyContext* context) {
   PlaceAtCorner(context);
   if (auto* host = dynamic_cast<KcListBoxHost*>(GetControlHostWnd()); host != nullptr && host->IsLive())

@@ -58,6 +58,9 @@ class KcListBoxObj : public KcOptionListObj {
   bool GetProperty(LONG dispId, KcFieldVariant& value) override;
   // Places the list at its corner and updates the list box.
   void OnPropertiesComplete(KcPropertyContext* context) override;
+  // The hit-test area becomes the client rectangle rather than nothing, so
+  // a list box not drawn is still hit.
+  void ResetHitTestArea() override;
   KcPropertyTarget* GetPropertyInterface(LONG dispId) override;
   // A sunken edge of one-pixel lines on a metafile or a printer only.
   bool DrawControlBorder(CDC* dc) override;

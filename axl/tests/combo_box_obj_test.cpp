@@ -1,6 +1,7 @@
 // The combo box on a canvas window: selecting by value and by option text,
 // reading the live choice, sorting, a new window for a new style, Enter and
-// the user's changes.
+// the user's changes; its box and drawing without a window, a drop-down's
+// resizing, and its print onto a printer.
 #include <gtest/gtest.h>
 
 #include "axl/controls/button_obj.h"
@@ -8,6 +9,7 @@
 #include "axl/controls/control_factory.h"
 #include "axl/controls/form_control.h"
 #include "axl/tests/form_controls_test.h"
+#include "platform/afx/window_dcs.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -121,6 +123,107 @@ TEST_F(ComboBox, EnterClicksTheDefaultButtonAndOnlyTheUsersChoiceRaisesChange) {
   Turn();
   EXPECT_EQ(Chosen(combo), "Blue");
   EXPECT_EQ(m_scene->Only({KcComboBoxObj::ChangeDispId}).size(), 1u);
+}
+
+// A memory context of the canvas window's size filled with the key colour.
+class KeyedMemory {
+ public:
+  explicit KeyedMemory(CWnd* window) {
+    CClientDC screen(window);
+    EXPECT_TRUE(dc.CreateCompatibleDC(&screen));
+    EXPECT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 300, 200));
+    old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, 300, 200, kKey);
+  }
+  ~KeyedMemory() { dc.SelectObject(old); }
+  static constexpr COLORREF kKey = RGB(255, 0, 255);
+  CDC dc;
+  CBitmap bitmap;
+  CBitmap* old = nullptr;
+};
+
+TEST_F(ComboBox, WithoutAWindowTheFieldIsFilledAndHitAtTheComboHeight) {
+  auto* combo = new KcComboBoxObj("Control", m_canvas);
+  m_controls.push_back(combo);
+  Batch(combo, [&] {
+    SetProperty(combo, KcComboBoxObj::LocationDispId, Point(Inches(20, -20)));
+    SetProperty(combo, KcComboBoxObj::WidthDispId, Number(Length(150)));
+    SetProperty(combo, KcComboBoxObj::HeightDispId, Number(Length(60)));
+  });
+  struct Case {
+    int style;
+    bool visible;
+    int hitHeight;  // 0: no hit-test area
+  };
+  for (const Case& c : {Case{3, true, 23}, Case{2, true, 23}, Case{1, true, 60}, Case{1, false, 0}}) {
+    Batch(combo, [&] {
+      SetProperty(combo, KcComboBoxObj::StyleDispId, Integer(c.style));
+      SetProperty(combo, KcComboBoxObj::VisibleDispId, Flag(c.visible));
+    });
+    KeyedMemory memory(m_window.wnd());
+    {
+      KcDrawContext dc(m_canvas, &memory.dc);
+      combo->PerformDraw(&dc);
+    }
+    KcSBox hit;
+    ASSERT_EQ(combo->GetHitTestBox(hit) != 0, c.hitHeight != 0) << c.style;
+    if (c.hitHeight == 0) {
+      EXPECT_EQ(memory.dc.GetPixel(25, 25), KeyedMemory::kKey) << "a hidden combo box draws nothing";
+      continue;
+    }
+    EXPECT_EQ(hit.height(), c.hitHeight) << c.style;
+    EXPECT_EQ(hit.width(), 150) << c.style;
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    EXPECT_EQ(memory.dc.GetPixel(25, 25), face) << c.style;
+    EXPECT_EQ(memory.dc.GetPixel(25, 20 + c.hitHeight - 1), face) << c.style;
+    EXPECT_EQ(memory.dc.GetPixel(25, 20 + c.hitHeight + 1), KeyedMemory::kKey) << c.style;
+  }
+}
+
+TEST_F(ComboBox, ADropDownFollowsItsHostsWidthAndKeepsItsListsRoom) {
+  KcComboBoxObj* combo = Make("Red\nGreen\nBlue", "");
+  Batch(combo, [&] { SetProperty(combo, KcComboBoxObj::StyleDispId, Integer(2)); });
+  KcComboBoxCtrl* window = Combo(combo);
+  CRect before, dropped, after;
+  window->GetWindowRect(&before);
+  window->SendMessage(CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+  combo->GetControlHostWnd()->SetWindowPos(nullptr, 0, 0, 100, 150, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  window->GetWindowRect(&after);
+  EXPECT_EQ(after.Width(), 100);
+  EXPECT_EQ(after.Height(), before.Height());
+  CRect droppedAfter;
+  window->SendMessage(CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&droppedAfter));
+  EXPECT_EQ(droppedAfter.Height(), dropped.Height()) << "the host's height is not the list's";
+}
+
+TEST_F(ComboBox, PrintedOntoAPrinterItDrawsItsFrameButtonAndText) {
+  KcComboBoxObj* combo = Make("Red\nGreen\nBlue", "");
+  Batch(combo, [&] {
+    SetProperty(combo, KcComboBoxObj::StyleDispId, Integer(2));
+    SetProperty(combo, KcComboBoxObj::ValueDispId, Text("Green"));
+  });
+  KeyedMemory memory(m_window.wnd());
+  memory.dc.m_bPrinting = TRUE;
+  ASSERT_EQ(Combo(combo)->SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(&memory.dc), PRF_OWNED), 1);
+  CRect client, window;
+  combo->GetClientRect(client);
+  Combo(combo)->GetWindowRect(&window);
+  CDC& dc = memory.dc;
+  // The sunken frame's outer corner at the control's corner.
+  EXPECT_EQ(dc.GetPixel(client.left, client.top), ::GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_EQ(dc.GetPixel(client.left - 1, client.top), KeyedMemory::kKey);
+  // The frame is the edit's height and 4, short of the window's own edge.
+  CRect edit;
+  Combo(combo)->GetEditCtrl()->GetClientRect(&edit);
+  EXPECT_EQ(dc.GetPixel(client.left + 10, client.top + edit.Height() + 3), ::GetSysColor(COLOR_BTNHIGHLIGHT));
+  EXPECT_EQ(dc.GetPixel(client.left + 10, client.top + edit.Height() + 4), KeyedMemory::kKey);
+  // The drop-down button at the right end of the frame.
+  EXPECT_EQ(dc.GetPixel(client.left + window.Width() - 6, client.top + 5), ::GetSysColor(COLOR_BTNFACE));
+  // The edit's text inside.
+  int dark = 0;
+  for (int y = client.top + 2; y < client.top + window.Height() - 2; ++y)
+    for (int x = client.left + 2; x < client.left + 60; ++x) dark += GetRValue(dc.GetPixel(x, y)) < 100 ? 1 : 0;
+  EXPECT_GT(dark, 10) << "Green";
 }
 
 TEST(ComboBoxFactory, TypeNineMakesAComboBoxWithoutABorder) {

@@ -1,7 +1,9 @@
 // One scene with a control of each kind, shown at zoom 1 and 2 and written
 // to axl_form_scene_zoom1.png and axl_form_scene_zoom2.png in the build
 // folder for people to look at; every control window printed into one
-// context, and onto a PDF page (axl_form_scene_print.pdf).
+// context, and onto a PDF page (axl_form_scene_print.pdf); the whole scene
+// printed through the print area (axl_form_scene_area.pdf, its page in
+// axl_form_scene_area.png).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,6 +19,8 @@
 #include "axl/controls/text_box_obj.h"
 #include "axl/tests/form_controls_test.h"
 #include "axl/tests/print_job.h"
+#include "gpk/canvas/page_setup.h"
+#include "gpk/tests/rendered_pdf_page.h"
 #include "platform/afx/window_dcs.h"
 #include "platform/user/painting.h"
 
@@ -125,6 +129,74 @@ TEST_F(FormScene, OneOfEachShowsAtZoomOneAndTwo) {
   EXPECT_TRUE(korvane::SaveWindowAsPng(
       m_window.hwnd(),
       (std::string(KORVANE_BINARY_DIR) + "/axl_form_scene_zoom2.png").c_str()));
+}
+
+TEST_F(FormScene, TheWholeScenePrintsThroughThePrintArea) {
+  auto* button = Place<KcButtonObj>(10, -10, 90, 28, KcButtonObj::LocationDispId, KcButtonObj::WidthDispId,
+                                    KcButtonObj::HeightDispId);
+  Batch(button, [&] { SetProperty(button, KcButtonObj::CaptionDispId, Text("Button")); });
+  auto* combo = Place<KcComboBoxObj>(120, -10, 100, 24, KcComboBoxObj::LocationDispId, KcComboBoxObj::WidthDispId,
+                                     KcComboBoxObj::HeightDispId);
+  Batch(combo, [&] {
+    SetProperty(combo, KcComboBoxObj::StyleDispId, Integer(2));
+    SetProperty(combo, KcComboBoxObj::OptionListDispId, Text("Red\nGreen\nBlue"));
+    SetProperty(combo, KcComboBoxObj::ValueDispId, Text("Green"));
+  });
+  auto* list = Place<KcListBoxObj>(10, -60, 90, 70, KcListBoxObj::LocationDispId, KcListBoxObj::WidthDispId,
+                                   KcListBoxObj::HeightDispId);
+  Batch(list, [&] {
+    SetProperty(list, KcListBoxObj::OptionListDispId, Text("A\nB\nC"));
+    SetProperty(list, KcListBoxObj::ValueDispId, Text("B"));
+  });
+  auto* text = Place<KcTextBoxObj>(120, -60, 150, 24, KcTextBoxObj::LocationDispId, KcTextBoxObj::WidthDispId,
+                                   KcTextBoxObj::HeightDispId);
+  Batch(text, [&] { SetProperty(text, KcTextBoxObj::TextDispId, Text("Some text")); });
+  for (KcControlObj* control : m_controls) m_canvas->AddObj(control);
+
+  axl_test::DefaultPrinter printer;
+  ASSERT_TRUE(printer.ready);
+  KcPageSetup* pageSetup = new KcPageSetup;
+  KcPrintArea area(m_canvas, pageSetup);
+  ASSERT_TRUE(area.Initialize(&printer.dialog, false));
+  ASSERT_EQ(area.GetNumPages(), 1);
+  const std::string pdf = std::string(KORVANE_BINARY_DIR) + "/axl_form_scene_area.pdf";
+  std::remove(pdf.c_str());
+  axl_test::PrintToPdf(area, printer, pdf, true);
+  for (KcControlObj* control : m_controls) m_canvas->RemoveObj(control);
+  pageSetup->Release();
+
+  // At 96 dots per inch the printable area starts half an inch in, at the
+  // print area's top-left corner; a canvas pixel is a page pixel.
+  const gpk_test::RenderedPage page = gpk_test::RenderPdfPage(pdf, 1, 96, "axl_form_scene_area.png");
+  const KcWBox& inches = area.GetPrintAreaInchDim();
+  auto onPage = [&](int x, int y) {
+    KcWPoint world(x, -y), at;
+    m_canvas->WorldPointToInches(&world, &at, false);
+    return CPoint(48 + static_cast<int>((at.x - inches.left()) * 96 + 0.5),
+                  48 + static_cast<int>((inches.upper() - at.y) * 96 + 0.5));
+  };
+  auto drawn = [&](const CRect& place) {
+    int count = 0;
+    for (int y = place.top + 1; y < place.bottom - 1; ++y)
+      for (int x = place.left + 1; x < place.right - 1; ++x) {
+        const CPoint p = onPage(x, y);
+        count += page.At(p.x, p.y) != RGB(255, 255, 255) ? 1 : 0;
+      }
+    return count;
+  };
+  for (KcControlObj* control : m_controls) {
+    CRect place;
+    control->GetClientRect(place);
+    if (control == combo) place.bottom = place.top + 20;
+    EXPECT_GT(drawn(place), place.Width() * place.Height() / 20) << typeid(*control).name();
+  }
+  EXPECT_EQ(drawn(CRect(102, 12, 118, 36)), 0) << "between the button and the combo box";
+  // The combo box's printed frame starts with its shadow at its corner.
+  const CPoint corner = onPage(120, 10);
+  EXPECT_TRUE(gpk_test::NearColor(page.At(corner.x, corner.y), ::GetSysColor(COLOR_BTNSHADOW)));
+  // The list box's chosen B, its second line.
+  const CPoint chosen = onPage(50, 60 + 26);
+  EXPECT_TRUE(gpk_test::NearColor(page.At(chosen.x, chosen.y), ::GetSysColor(COLOR_HIGHLIGHT)));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The list box on a canvas window: values of several lines, reading the
 // chosen values in option order, programmatic selections without Change,
-// and the splitting of value texts.
+// the splitting of value texts, and the hit-test area of a hidden list.
 #include <gtest/gtest.h>
 
 #include "axl/controls/control_factory.h"
@@ -97,6 +97,16 @@ TEST_F(ListBox, AProgramsSelectionRaisesNoChangeAndTheUsersDoes) {
   List(box)->SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
   Turn();
   EXPECT_EQ(m_scene->Only({KcListBoxObj::ScrollDispId}).size(), 1u);
+}
+
+TEST_F(ListBox, AHiddenListIsStillHitAtItsClientRectangle) {
+  KcListBoxObj* box = Make("A\nB", "", false);
+  Batch(box, [&] { SetProperty(box, KcListBoxObj::VisibleDispId, Flag(false)); });
+  KcDrawContext dc(m_canvas, nullptr);
+  box->PerformDraw(&dc);
+  KcSBox hit;
+  ASSERT_TRUE(box->GetHitTestBox(hit));
+  EXPECT_EQ(hit, KcSBox(20, 20, 170, 120));
 }
 
 TEST(ListBoxLines, SplitLinesKeepsEmptyPiecesAndFindLineCountsCase) {

@@ -29,10 +29,13 @@ class DefaultPrinter {
   bool ready = false;
 };
 
-// The pages of the area (initialised with the printer's dialog) in the PDF.
-inline void PrintToPdf(KcPrintArea& area, DefaultPrinter& printer, const std::string& pdf) {
+// The pages of the area (initialised with the printer's dialog) in the PDF;
+// with `printing` the printer context is marked printing, as a view's print
+// job marks it.
+inline void PrintToPdf(KcPrintArea& area, DefaultPrinter& printer, const std::string& pdf, bool printing = false) {
   CDC dc;
   ASSERT_TRUE(dc.Attach(printer.dialog.m_pd.hDC));
+  dc.m_bPrinting = printing ? TRUE : FALSE;
   DOCINFOA doc{sizeof(DOCINFOA), "Scene", pdf.c_str(), nullptr, 0};
   EXPECT_GT(dc.StartDoc(&doc), 0);
   EXPECT_TRUE(area.PrintPages(&dc));

@@ -173,6 +173,15 @@
 #define IDC_ITEM_DESCRIPTION            7101
 #define IDC_PARAMETER_TYPE_BOX          7102
 #define IDC_PARAMETER_VALUE             7103
+#define IDD_RENAME                      17018
+#define IDC_RENAME_NAME                 7104
+#define IDS_NEW_QUERY_FAILED            17707
+#define IDS_COPY_WORKBOOK_TO_WORLD      51537
+#define IDS_MENU_CLOSE_WORLD            17385
+#define IDS_MENU_SAVE_WORLD             17386
+#define IDS_MENU_SAVE_WORLD_AS          17387
+#define IDS_REPLACE_WORKBOOK_FILE       51538
+#define ID_INSERT_QUERY                 47526
 
 // Queries and their parameters.
 #define IDS_QUERY_PARAMETERS_UNDETERMINED 17700

@@ -42,6 +42,17 @@ bool KcProjectDoc::InsertQuery(KcQuery* query, bool open) {
   return ExecuteCommand(new KcInsertQueryCmd(this, query, open));
 }
 
+KcQuery* KcProjectDoc::InsertQuery(const CString& name, KcWorkbookBase* workbook, int method, bool open) {
+  KcWaitCursor wait;
+  auto* command = new KcInsertQueryCmd(this, name, workbook, method, open);
+  command->AddRef();
+  KcQuery* query = ExecuteCommand(command) ? command->GetQuery() : nullptr;
+  command->Release();
+  return query;
+}
+
+void KcProjectDoc::OnInsertQuery() { InsertQuery(CString(), nullptr, KcInsertQueryCmd::AskMethod, true); }
+
 bool KcProjectDoc::InsertComponentFile(UINT commandId) {
   const KsInsertion* insertion = nullptr;
   for (const KsInsertion& candidate : kInsertions)

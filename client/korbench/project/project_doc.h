@@ -184,6 +184,16 @@ class KcProjectDoc : public CDocument {
   // The step before every save that offers the changed workbooks of the
   // queries; true while the studio has no workbook documents.
   bool SaveChangedWorkbooks();
+  // With the studio's "WorldNameDisplay" option at 0 (its default) and two
+  // open worlds of the same project name (case ignored), the world manager
+  // bar is redrawn; whether it was.
+  bool RefreshWorldNameDisplay();
+  // Offers every open workbook of the queries' references that is kept in a
+  // repository or in a file outside the folder of the new project path a
+  // copy in that folder (51537; an existing file: 51538); a copy saved makes
+  // the workbook a file workbook there, and the references of the queries
+  // using it follow. Each workbook is offered once.
+  void CopyWorkbooksToWorldFolder(const CString& newPath);
 
   // ---------------------------------------------------------- connections
   // project_connections.cpp.
@@ -491,6 +501,9 @@ class KcProjectDoc : public CDocument {
   bool RemoveQuery(KcQuery* query);
   // An undoable insert of the given query (KcInsertQueryCmd).
   bool InsertQuery(KcQuery* query, bool open);
+  // An undoable insert of a new query made by the method (see
+  // KcInsertQueryCmd) over the workbook; the new query, or null.
+  KcQuery* InsertQuery(const CString& name, KcWorkbookBase* workbook, int method, bool open);
   // False when the query is not the project's or another query has the
   // name; the same name is accepted at once. Marks the project modified.
   bool RenameQuery(KcQuery* query, const CString& name);
@@ -511,8 +524,19 @@ class KcProjectDoc : public CDocument {
   // database's or the studio's current one. The query is bound to it; null
   // without a connection or database.
   KcDbms* BindQueryDatabase(KcQuery* query);
-  // Every query joins the document; those without a database are bound.
+  // Every query joins the document; those without a database are bound to
+  // one, and those without a workbook to the open one of their reference.
   void BindAllQueries();
+  // The studio's open workbook of the query's workbook reference, which the
+  // query is then bound to: for a reference that knows the workbook by its
+  // display name only, the open workbook of its storage data source (none
+  // when that is empty); otherwise the open workbook the reference names.
+  // Null when none is open or there is no studio.
+  KcWorkbookBase* BindQueryWorkbook(KcQuery* query);
+  // When the studio's "ConnectOnOpen" option (section "Options", default 1)
+  // is 1, the studio connects the world's connections; then, when asked,
+  // every query is bound as BindAllQueries does.
+  void ConnectOnOpen(bool bindQueries);
   // Binds every query not yet bound to the open database of its
   // connection, when one is open (a connect made after the queries came).
   void RebindQueries();
@@ -548,6 +572,16 @@ class KcProjectDoc : public CDocument {
   afx_msg void OnInsertColorMap();
   afx_msg void OnInsertColorSequence();
   afx_msg void OnInsertStockImage();
+  // Command 47526: a new query by a method the user chooses.
+  afx_msg void OnInsertQuery();
+  // 57602, 57603 (a converted world: DoFileSave's question) and 57604, each
+  // followed by RefreshWorldNameDisplay; their menu texts 17385 to 17387.
+  afx_msg void OnFileCloseWorld();
+  afx_msg void OnFileSaveWorld();
+  afx_msg void OnFileSaveWorldAs();
+  afx_msg void OnUpdateFileCloseWorld(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateFileSaveWorld(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateFileSaveWorldAs(CCmdUI* pCmdUI);
 
   // Under the global parameters' lock.
   KcVariable* FindGlobalParameter(const CString& name);
@@ -561,7 +595,8 @@ class KcProjectDoc : public CDocument {
   // unless it is bound to that one already, and a query without a workbook
   // to that database's loaded catalogue.
   void BindQuery(KcQuery* query);
-  // The open database whose catalogue the workbook is, or null.
+  // The database the workbook manager holds for the workbook, else the open
+  // database whose catalogue it is; null for none.
   static KcDbms* FindDbmsOfWorkbook(const KcWorkbookBase* workbook);
   // Opens the workbook's data source as its user, without prompts and
   // without a catalogue of its own; null when it cannot be opened.

@@ -325,8 +325,17 @@ BOOL KcProjectDoc::OnOpenDocument(LPCTSTR lpszPathName) {
   SetPathName(path);
   UpdateTitle();
   SetStudioStatusText(IDS_PROJECT_OPENED, path);
+  // Queries may take the studio's open workbooks of their references.
+  if (KcKorbenchApp* app = GetStudioApp(); app != nullptr &&
+                                           app->GetProfileInt("WorkbooksOptions", "OpenWorkbooksWithWorld", 0) != 0) {
+    for (POSITION position = m_queries.GetHeadPosition(); position != nullptr;) {
+      KcQuery* query = m_queries.GetNext(position);
+      if (query->GetWorkbook() == nullptr) BindQueryWorkbook(query);
+    }
+  }
   UpdateAllViewsAndFrames(nullptr, HintDocumentLoaded, this);
   RebindQueries();
+  ConnectOnOpen(true);
   SetModifiedFlag(m_changedDuringLoad != 0);
   return TRUE;
 }
@@ -418,6 +427,7 @@ bool KcProjectDoc::OpenFromRepository(const CString& name) {
   TidyConnections();
   SetStudioStatusText(IDS_REPOSITORY_OPENED, name);
   UpdateAllViewsAndFrames(nullptr, HintDocumentLoaded, this);
+  ConnectOnOpen(false);
   SetModifiedFlag(FALSE);
   return true;
 }

@@ -6,6 +6,8 @@
 #include "client/korbench/query/dbms.h"
 #include "client/korbench/shell/component_doc.h"
 #include "client/korbench/shell/korbench_app.h"
+#include "client/korbench/workbook/workbook_manager.h"
+#include "client/korbench/workbook/workbook_query_info.h"
 #include "common/dblink/db_conn_open_options.h"
 #include "datapak/ui_utilities.h"
 #include "gpk/canvas/platform_utils.h"
@@ -51,7 +53,17 @@ bool KcProjectDoc::AddQuery(KcQuery* query) {
   query->SetDocument(this);
   const KcDbConnInfo* connection = GetConnInfo(query->GetConnectionName());
   if (connection == nullptr) return true;
-  BindQuery(query);
+  // The workbook manager's entry for the query's database, else for its
+  // workbook reference, gives workbook and database; else the open database
+  // of the connection does.
+  KcKorbenchApp* app = GetStudioApp();
+  if (KcWorkbookManager* manager = app != nullptr ? app->GetWorkbookManager() : nullptr) {
+    const KcWorkbookInfo* entry = manager->FindWorkbookInfoByDatabase(query->GetDbms());
+    if (entry == nullptr) entry = manager->FindWorkbookInfoForQuery(query->GetWorkbookInfo());
+    if (entry != nullptr && entry->workbook != nullptr) query->SetWorkbook(entry->workbook);
+    if (entry != nullptr && entry->dbms != nullptr) query->SetDbms(entry->dbms);
+  }
+  if (query->GetDbms() == nullptr || !query->GetDbms()->IsOpen()) BindQuery(query);
   query->SetConnectionName(connection->GetName());
   SetModifiedFlag();
   return true;
@@ -119,6 +131,9 @@ void KcProjectDoc::BindQuery(KcQuery* query) {
 KcDbms* KcProjectDoc::FindDbmsOfWorkbook(const KcWorkbookBase* workbook) {
   KcKorbenchApp* app = GetStudioApp();
   if (app == nullptr || workbook == nullptr) return nullptr;
+  if (const KcWorkbookInfo* entry = app->GetWorkbookManager()->FindWorkbookInfo(workbook);
+      entry != nullptr && entry->dbms != nullptr)
+    return entry->dbms;
   const TPtrList<KcDbms>& databases = app->GetDbmsManager()->GetDatabases();
   for (POSITION position = databases.GetHeadPosition(); position != nullptr;) {
     KcDbms* database = databases.GetNext(position);
@@ -206,7 +221,33 @@ void KcProjectDoc::BindAllQueries() {
     KcQuery* query = m_queries.GetNext(position);
     query->SetDocument(this);
     if (query->GetDbms() == nullptr) BindQueryDatabase(query);
+    if (query->GetWorkbook() == nullptr) BindQueryWorkbook(query);
   }
+}
+
+KcWorkbookBase* KcProjectDoc::BindQueryWorkbook(KcQuery* query) {
+  KcKorbenchApp* app = GetStudioApp();
+  KcWorkbookManager* manager = app != nullptr ? app->GetWorkbookManager() : nullptr;
+  if (query == nullptr || manager == nullptr) return nullptr;
+  const KcWorkbookQueryInfo& reference = query->GetWorkbookInfo();
+  const KcWorkbookInfo* entry = nullptr;
+  if (reference.GetState() == KcWorkbookQueryInfo::kNone && !reference.IsStoredInDatabase()) {
+    // Known by its display name only: the catalogue of its storage source.
+    if (!reference.GetStorageDataSource().IsEmpty())
+      entry = manager->FindWorkbookInfoByDataSource(reference.GetStorageDataSource());
+  } else {
+    entry = manager->FindWorkbookInfoForQuery(reference);
+  }
+  if (entry == nullptr || entry->workbook == nullptr) return nullptr;
+  query->SetWorkbook(entry->workbook);
+  return entry->workbook;
+}
+
+void KcProjectDoc::ConnectOnOpen(bool bindQueries) {
+  KcKorbenchApp* app = GetStudioApp();
+  if (app == nullptr || app->GetProfileInt("Options", "ConnectOnOpen", 1) != 1) return;
+  app->ConnectProjectConnections(this);
+  if (bindQueries) BindAllQueries();
 }
 
 void KcProjectDoc::ReplaceConnInfo(KcDbConnInfo* oldInfo, const KcDbConnInfo* database) {

@@ -8,17 +8,24 @@
 
 #include <glob.h>
 
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/workspace_doc.h"
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/shell/component_doc.h"
+#include "client/korbench/query/query.h"
+#include "client/korbench/shell/component_info.h"
 #include "client/korbench/shell/korbench_app.h"
+#include "client/korbench/workbook/workbook_manager.h"
+#include "client/korbench/workbook/workbook_query_info.h"
 #include "datapak/temp_file.h"
 #include "datapak/ui_utilities.h"
 #include "dockui/save_files_dlg.h"
 #include "platform/afx/app/app_services.h"
+#include "platform/afx/archive.h"
 #include "platform/afx/docview/command_ids.h"
 #include "platform/afx/dialogs/file_dialog.h"
 #include "platform/afx/docview/doc_template.h"
@@ -28,6 +35,7 @@
 #include "platform/afx/win_app.h"
 #include "platform/kernel/files.h"
 #include "resources/korbenchres/resource.h"
+#include "workbook/workbook.h"
 
 namespace {
 
@@ -66,6 +74,110 @@ struct KsComponentState {
 }  // namespace
 
 bool KcProjectDoc::SaveChangedWorkbooks() { return true; }
+
+namespace {
+
+// The world manager bar redrawn when it shows two worlds of one name.
+bool RefreshStudioWorldNames() {
+  KcKorbenchApp* app = GetStudioApp();
+  if (app == nullptr || app->GetProfileInt("Options", "WorldNameDisplay", 0) != 0 || !app->HasSharedProjectName())
+    return false;
+  app->RedrawWorldManagerBar();
+  return true;
+}
+
+}  // namespace
+
+bool KcProjectDoc::RefreshWorldNameDisplay() { return RefreshStudioWorldNames(); }
+
+void KcProjectDoc::OnFileCloseWorld() {
+  OnFileClose();
+  // The document may be gone: the open worlds' names are what counts.
+  RefreshStudioWorldNames();
+}
+
+void KcProjectDoc::OnFileSaveWorld() {
+  const bool converted = m_converted != 0;
+  OnFileSave();
+  if (!converted) RefreshWorldNameDisplay();
+}
+
+void KcProjectDoc::OnFileSaveWorldAs() {
+  OnFileSaveAs();
+  RefreshWorldNameDisplay();
+}
+
+void KcProjectDoc::OnUpdateFileCloseWorld(CCmdUI* pCmdUI) { pCmdUI->SetText(LoadStudioString(IDS_MENU_CLOSE_WORLD)); }
+
+void KcProjectDoc::OnUpdateFileSaveWorld(CCmdUI* pCmdUI) { pCmdUI->SetText(LoadStudioString(IDS_MENU_SAVE_WORLD)); }
+
+void KcProjectDoc::OnUpdateFileSaveWorldAs(CCmdUI* pCmdUI) {
+  pCmdUI->SetText(LoadStudioString(IDS_MENU_SAVE_WORLD_AS));
+}
+
+namespace {
+
+// The workbook's record written to the path through a temporary file in
+// its folder, renamed over the path when complete.
+bool WriteWorkbookFile(KcWorkbookBase* workbook, const CString& path) {
+  const CString temporary = path + ".~tmp";
+  try {
+    CFile file(temporary, CFile::modeCreate | CFile::modeWrite);
+    CArchive archive(&file, CArchive::store);
+    workbook->Serialize(archive);
+    archive.Close();
+    file.Close();
+  } catch (CException* e) {
+    e->Delete();
+    ::unlink(temporary);
+    return false;
+  }
+  if (::rename(temporary, path) == 0) return true;
+  ::unlink(temporary);
+  return false;
+}
+
+}  // namespace
+
+void KcProjectDoc::CopyWorkbooksToWorldFolder(const CString& newPath) {
+  KcKorbenchApp* app = GetStudioApp();
+  KcWorkbookManager* manager = app != nullptr ? app->GetWorkbookManager() : nullptr;
+  if (manager == nullptr) return;
+  const CString folder = GetFolderOfPath(newPath);
+  // Every reference is looked up before a copy renames its workbook.
+  std::vector<std::pair<KcQuery*, KcWorkbookBase*>> uses;
+  for (POSITION position = m_queries.GetHeadPosition(); position != nullptr;) {
+    KcQuery* query = m_queries.GetNext(position);
+    if (const KcWorkbookInfo* entry = manager->FindWorkbookInfoForQuery(query->GetWorkbookInfo()))
+      uses.emplace_back(query, entry->workbook);
+  }
+  std::set<KcWorkbookBase*> handled;
+  for (const auto& [query, workbook] : uses) {
+    KcWorkbookQueryInfo reference;
+    if (!handled.insert(workbook).second) {
+      reference.SetWorkbook(workbook);
+      query->CopyWorkbookInfo(reference);
+      continue;
+    }
+    const CString file = workbook->GetFileName();
+    const bool outside =
+        workbook->GetSavedInDatabase() || (!file.IsEmpty() && GetFolderOfPath(NormalizeSeparators(file)) != folder);
+    if (!outside || AskOrTell(IDS_COPY_WORKBOOK_TO_WORLD, workbook->GetDisplayName(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+      continue;
+    const CString target = folder + (file.IsEmpty() || workbook->GetSavedInDatabase()
+                                         ? workbook->GetDisplayName() + ".kwb"
+                                         : GetPathFileName(NormalizeSeparators(file), false));
+    if (KcTempFile::FileExists(target) &&
+        AskOrTell(IDS_REPLACE_WORKBOOK_FILE, target, MB_YESNO | MB_ICONQUESTION) != IDYES)
+      continue;
+    if (!WriteWorkbookFile(workbook, target)) continue;
+    workbook->SetFileName(target);
+    workbook->SetSavedInDatabase(false);
+    workbook->SetStorageDataSource("");
+    reference.SetWorkbook(workbook);
+    query->CopyWorkbookInfo(reference);
+  }
+}
 
 BOOL KcProjectDoc::OnSaveDocument(LPCTSTR lpszPathName) {
   const CString path = lpszPathName;
@@ -376,6 +488,9 @@ bool KcProjectDoc::DoSaveAs(const CString& suggestedName, CString& outputPath, b
     return false;
   }
   outputPath = target;
+  if (CWinApp* app = AfxGetApp(); app != nullptr &&
+                                  app->GetProfileInt("WorkbooksOptions", "PromptToSaveWorkbooksInWorldLocation", 0) != 0)
+    CopyWorkbooksToWorldFolder(target);
   m_projectName = GetPathFileName(target, true);
   m_fromRepository = 0;
   m_converted = 0;

@@ -304,8 +304,10 @@ bool KcQuery::DeleteParameter(KcQueryParam* pParameter) {
 
 void KcQuery::SetWorkbook(KcWorkbookBase* pWorkbook) {
   // Only a workbook replacing another leaves the diagram out of date.
-  if (m_pDiagram != nullptr && m_pWorkbook != nullptr && pWorkbook != nullptr && pWorkbook != m_pWorkbook)
+  if (m_pDiagram != nullptr && m_pWorkbook != nullptr && pWorkbook != nullptr && pWorkbook != m_pWorkbook) {
+    m_pDiagram->ShowSqlPage();
     m_pDiagram->SetValid(false);
+  }
   m_pWorkbook = pWorkbook;
   if (pWorkbook != nullptr) {
     m_workbookInfo.SetWorkbook(pWorkbook);

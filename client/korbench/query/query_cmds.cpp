@@ -3,6 +3,9 @@
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/propsheet/parameter_ing_dlg.h"
+#include "client/korbench/shell/korbench_app.h"
+#include "client/korbench/shell/studio_dialogs.h"
+#include "client/korbench/workbook/workbook_manager.h"
 #include "datapak/ui_utilities.h"
 #include "gpk/canvas/platform_utils.h"
 #include "platform/afx/module_state.h"
@@ -35,6 +38,12 @@ KcQueryCmd::~KcQueryCmd() {
   if (m_query != nullptr) m_query->Release();
 }
 
+void KcQueryCmd::SetQuery(KcQuery* query) {
+  if (query != nullptr) query->AddRef();
+  if (m_query != nullptr) m_query->Release();
+  m_query = query;
+}
+
 CDocument* KcQueryCmd::GetComponentDoc() const {
   return m_query != nullptr ? static_cast<CDocument*>(m_query->GetComponentDoc()) : nullptr;
 }
@@ -60,16 +69,59 @@ void KcQueryCmd::BroadcastQueries(int hint, const KcQueryDLP& queries) const {
 
 // ---------------------------------------------------------- insert and delete
 
-KcInsertQueryCmd::KcInsertQueryCmd(KcProjectDoc* document, KcQuery* query, bool /*openFrame*/)
-    : KcQueryCmd(document, query, IDS_CMD_NEW_QUERY, true) {}
+KcInsertQueryCmd::KcInsertQueryCmd(KcProjectDoc* document, KcQuery* query, bool openFrame)
+    : KcQueryCmd(document, query, IDS_CMD_NEW_QUERY, true), m_openFrame(openFrame), m_view(2) {}
+
+KcInsertQueryCmd::KcInsertQueryCmd(KcProjectDoc* document, const CString& name, KcWorkbookBase* workbook, int method,
+                                   bool openFrame)
+    : KcQueryCmd(document, nullptr, IDS_CMD_NEW_QUERY, true),
+      m_name(name),
+      m_workbook(workbook),
+      m_method(method),
+      m_openFrame(openFrame) {}
 
 bool KcInsertQueryCmd::Do() {
-  if (GetQuery() == nullptr || !KcQueryCmd::Do()) return false;
-  if (!GetProjectDoc()->AddQuery(GetQuery())) return false;
+  if (!KcQueryCmd::Do()) return false;
+  bool made = false;
+  if (GetQuery() != nullptr) {
+    made = GetProjectDoc()->AddQuery(GetQuery());
+    m_view = 2;
+  } else if (!MakeNewQuery(made)) {
+    return false;
+  }
+  if (!made) {
+    CString text;
+    text.LoadString(IDS_NEW_QUERY_FAILED);
+    KcUtils::KorMessageBox(text, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  // No data frame can be opened yet.
+  m_openFrame = false;
   KcQueryDLP added;
   added.AddTail(GetQuery());
   BroadcastQueries(HintQueriesInserted, added);
   EnableRedo();
+  return true;
+}
+
+bool KcInsertQueryCmd::MakeNewQuery(bool& made) {
+  KcProjectDoc* project = GetProjectDoc();
+  if (m_workbook != nullptr) {
+    KcKorbenchApp* app = GetStudioApp();
+    if (app != nullptr) app->GetWorkbookManager()->SetCurrentWorkbook(m_workbook);
+  }
+  if (m_method != TypedSql && m_method != Diagram) return false;
+  if (m_method == Diagram && m_workbook == nullptr) return false;
+  KcNewQueryNameDlg dialog(project, project->MakeUniqueQueryName(m_name), CWnd::GetFocus());
+  if (dialog.DoModal() != IDOK) return false;
+  KcQuery* query = project->CreateQuery(dialog.m_name, m_workbook, nullptr);
+  if (query == nullptr) return true;
+  if (project->AddQuery(query)) {
+    SetQuery(query);
+    m_view = m_method == Diagram ? 1 : 2;
+    made = true;
+  }
+  query->Release();
   return true;
 }
 
@@ -133,6 +185,17 @@ bool KcDeleteQueryCmd::Redo() {
 KcRenameQueryCmd::KcRenameQueryCmd(KcProjectDoc* document, KcQuery* query)
     : KcQueryCmd(document, query, IDS_CMD_RENAME_QUERY, true) {
   if (CDocument* component = GetComponentDoc()) m_componentModified = component->IsModified();
+}
+
+bool KcRenameQueryCmd::Do() {
+  if (GetQuery() == nullptr || !KcQueryCmd::Do()) return false;
+  KcRenameQueryDlg dialog(this, CWnd::GetFocus());
+  if (dialog.DoModal() != IDOK) return false;
+  if (!GetProjectDoc()->RenameQuery(GetQuery(), dialog.m_name)) return false;
+  ComponentFlagOn();
+  GetProjectDoc()->SetModifiedFlag();
+  EnableRedo();
+  return true;
 }
 
 bool KcRenameQueryCmd::EnableUndo() {

@@ -12,9 +12,10 @@
 //
 // The parameter commands answer Do with false: their work is their dialog
 // operation (RunDialog) or Paste and Delete, which start with the base Do.
-// The new-query form of the insert command, the rename dialog, the
-// parameter-list dialog and the SQL text commands need the new-query,
-// query-name, rename and query wizard dialogs and the SQL view, which the
+// The insert command's new-query form makes queries of typed SQL and of the
+// diagram; asking for the method, the query wizards, the host product's
+// queries, the parameter-list dialog and the SQL text commands need the
+// new-query, query wizard and host query dialogs and the SQL view, which the
 // studio does not have yet.
 #pragma once
 
@@ -23,6 +24,7 @@
 
 class CWnd;
 class KcQueryParam;
+class KcWorkbookBase;
 
 class KcQueryCmd : public KcProjectDocCmd {
   DECLARE_DYNAMIC(KcQueryCmd)
@@ -44,23 +46,51 @@ class KcQueryCmd : public KcProjectDocCmd {
   void ComponentFlagBack() const;
   // Hint 1 (added) or 2 (removed) with the queries, through the project.
   void BroadcastQueries(int hint, const KcQueryDLP& queries) const;
+  // Holds a reference to the query instead of the one held.
+  void SetQuery(KcQuery* query);
 
  private:
   KcQuery* m_query;
 };
 
-// A given query (pasted, say) added to the project. The query's data frame
-// that it may open comes with the studio's frames: the flag is not kept.
+// A query added to the project: a given one (pasted, say), or a new one
+// made by a method. The query's data frame that it may open comes with the
+// studio's frames: the open-frame flag is cleared.
 class KcInsertQueryCmd : public KcQueryCmd {
  public:
+  // How a new query is made.
+  enum KeMethod : int { AskMethod = 0, SimpleWizard = 1, AdvancedWizard = 2, TypedSql = 3, Diagram = 4, JovQuery = 6 };
+
   KcInsertQueryCmd(KcProjectDoc* document, KcQuery* query, bool openFrame);
+  // A new query, named in the new-query-name dialog from the proposed name
+  // (or the project's next "Query" name), over the workbook.
+  KcInsertQueryCmd(KcProjectDoc* document, const CString& name, KcWorkbookBase* workbook, int method,
+                   bool openFrame);
 
   bool IsInsertDeleteCmd() const override { return true; }
-  // The query added (AddQuery); hint 1.
+  // A given query is added (AddQuery). A new one: the workbook becomes the
+  // studio's current; typed SQL and the diagram (which needs a workbook)
+  // ask for the name (Cancel: false), create the query over the workbook
+  // and add it; the other methods need dialogs the studio lacks: false.
+  // A query that could not be made shows 17707. Hint 1.
   bool Do() override;
   // The query taken out (RemoveQuery); hint 2.
   bool Undo() override;
   bool Redo() override;
+  // The view a data frame would show: 0 data sheet, 1 diagram, 2 SQL.
+  int GetView() const { return m_view; }
+  bool GetOpenFrame() const { return m_openFrame; }
+
+ private:
+  // Makes and adds the new query; false when the user cancelled or the
+  // method cannot run (no message).
+  bool MakeNewQuery(bool& made);
+
+  CString m_name;
+  KcWorkbookBase* m_workbook = nullptr;
+  int m_method = AskMethod;
+  bool m_openFrame;
+  int m_view = 1;
 };
 
 class KcDeleteQueryCmd : public KcQueryCmd {
@@ -85,6 +115,10 @@ class KcRenameQueryCmd : public KcQueryCmd {
  public:
   KcRenameQueryCmd(KcProjectDoc* document, KcQuery* query);
 
+  // The rename dialog (KcRenameQueryDlg) checks the name; on OK the
+  // project renames the query and both documents are marked. Cancel: false.
+  bool Do() override;
+
   // Keep the current name as the old (new) name; fail for an empty one.
   bool EnableUndo() override;
   bool EnableRedo() override;
@@ -96,8 +130,6 @@ class KcRenameQueryCmd : public KcQueryCmd {
   // the same name (compared exactly), else the name validated, the base
   // Do, the project's rename and the new name kept.
   bool RenameTo(const CString& name);
-  // The rename dialog comes with the studio's dialogs: false.
-  bool Do() override { return false; }
   // The old name back; both documents get their flags of construction.
   bool Undo() override;
   // The new name again; both documents marked.

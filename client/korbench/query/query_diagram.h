@@ -29,6 +29,7 @@
 #include "workbook/workbook_datatype.h"
 #include "workbook/workbook_routines.h"
 
+class CView;
 class KcColumnDLP;
 class KcDataFrame;
 class KcQuery;
@@ -84,6 +85,16 @@ class KcQueryDiagramObj : public CObject, public KcQueryObserver {
   // change only the diagram.
   KcDataFrame* FindDataFrame() const { return nullptr; }
   int GetFramePage() const { return -1; }
+  // The upper (tables) and lower (grid) panes of the frame's diagram
+  // splitter: none without a frame.
+  CView* GetTablesView() const { return nullptr; }
+  CView* GetGridView() const { return nullptr; }
+  // Has the frame show its SQL page; nothing without a frame.
+  void ShowSqlPage() {}
+  // While the frame shows the diagram page, the grid collects the query's
+  // parameters again and the tables view refills its parameter list;
+  // nothing without a frame.
+  void RefreshViews() {}
   // Has the grid view redraw the grid (now, or at its next refresh).
   void InvalidateGrid() {}
   // Inverts the parameter-list-visible flag (the tables view follows it).

@@ -6,7 +6,9 @@
 #include "client/korbench/query/db_request_mgr.h"
 #include "client/korbench/query/dbms.h"
 #include "client/korbench/shell/main_frame.h"
+#include "client/korbench/workbook/workbook_manager.h"
 #include "client/korbench/workbook/workbook_tree.h"
+#include "common/dblink/data_source_admin.h"
 #include "common/dblink/db_conn_open_options.h"
 #include "platform/afx/docview/command_ids.h"
 #include "platform/afx/frames/frame_wnd.h"
@@ -18,7 +20,8 @@ KcKorbenchApp::KcKorbenchApp(LPCTSTR lpszAppName)
     : CWinApp(lpszAppName),
       m_pDbmsManager(new KcDbmsManager),
       m_pDbRequestMgr(new KcDbRequestMgr),
-      m_pWorkbookTree(new KcWorkbookTree) {}
+      m_pWorkbookManager(new KcWorkbookManager),
+      m_pWorkbookTree(new KcWorkbookTree(m_pWorkbookManager)) {}
 
 KcKorbenchApp::~KcKorbenchApp() {
   // Fetches end before the databases close, and the databases (whose
@@ -29,6 +32,8 @@ KcKorbenchApp::~KcKorbenchApp() {
   m_pDbmsManager = nullptr;
   delete m_pWorkbookTree;
   m_pWorkbookTree = nullptr;
+  delete m_pWorkbookManager;
+  m_pWorkbookManager = nullptr;
   if (m_pMainFrame != nullptr) {
     // No longer the main window first: its end would post the thread's quit.
     m_pMainWnd = nullptr;
@@ -70,6 +75,43 @@ KcDbms* KcKorbenchApp::OpenDbms(KcDbConnOpenOptions* pOptions) {
       m_projects.GetNext(position)->OnDatabaseOpened(pDbms, pDbms->GetConnInfo());
   }
   return pDbms;
+}
+
+int KcKorbenchApp::ConnectProjectConnections(KcProjectDoc* pDocument) {
+  if (pDocument == nullptr) return 0;
+  int nOpened = 0;
+  KcDbConnInfoDLP* pConnections = pDocument->GetConnections();
+  for (POSITION position = pConnections->GetHeadPosition(); position != nullptr;) {
+    KcDbConnInfo* pInfo = pConnections->GetNext(position);
+    if (pInfo == nullptr || pInfo->GetType() != DBCONNINFO_ODBC) continue;
+    const auto* pSource = static_cast<const KcDbConnInfoODBC*>(pInfo);
+    if (pSource->GetDSN().IsEmpty() || !DoesDataSourceExist(pSource->GetDSN(), pSource->GetSystem() != 0)) continue;
+    if (const KcDbms* pOpen = m_pDbmsManager->FindDbmsByConnInfo(pSource); pOpen != nullptr && pOpen->IsOpen())
+      continue;
+    // The manager keeps its own copy; the project's descriptor stays as it is.
+    KcDbConnInfoODBC copy(*pSource);
+    KcDbConnOpenOptionsODBC options(&copy);
+    options.selectDataSource = false;
+    options.promptForLogin = false;
+    options.useOwnLoginDialog = false;
+    options.canCancelConnect = false;
+    if (OpenDbms(&options) != nullptr) ++nOpened;
+  }
+  return nOpened;
+}
+
+bool KcKorbenchApp::HasSharedProjectName() const {
+  for (POSITION first = m_projects.GetHeadPosition(); first != nullptr;) {
+    const CString& name = m_projects.GetNext(first)->GetProjectName();
+    for (POSITION second = first; second != nullptr;)
+      if (m_projects.GetNext(second)->GetProjectName().CompareNoCase(name) == 0) return true;
+  }
+  return false;
+}
+
+void KcKorbenchApp::RedrawWorldManagerBar() {
+  if (m_pMainFrame != nullptr && m_pMainFrame->GetSafeHwnd() != nullptr)
+    m_pMainFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 void KcKorbenchApp::RebindAllWorldQueries() {

@@ -26,6 +26,7 @@ class KcDbms;
 class KcDbmsManager;
 class KcMainFrame;
 class KcProjectDoc;
+class KcWorkbookManager;
 class KcWorkbookTree;
 
 // The codes of the main frame's posted work (message 0x1400, the code in
@@ -46,6 +47,8 @@ class KcKorbenchApp : public CWinApp {
   KcDbmsManager* GetDbmsManager() const { return m_pDbmsManager; }
   KcDbRequestMgr* GetDbRequestMgr() const { return m_pDbRequestMgr; }
   KcWorkbookTree* GetWorkbookTree() const { return m_pWorkbookTree; }
+  // The open workbooks with their databases; the tree enters its own.
+  KcWorkbookManager* GetWorkbookManager() const { return m_pWorkbookManager; }
   // Makes the main frame (hidden, headless) on the calling thread, which
   // becomes the studio's user-interface thread.
   bool CreateMainFrame();
@@ -56,6 +59,12 @@ class KcKorbenchApp : public CWinApp {
   // become the current connection and the user goes to the profile, and
   // every open world binds the queries that wait for the database.
   KcDbms* OpenDbms(KcDbConnOpenOptions* pOptions);
+  // Connects the world's ODBC connections that name a data source of the
+  // machine and have no open database yet: each opens with its stored
+  // login, without asking for a data source or a login (a connection that
+  // cannot open stays closed), and every open world binds the queries that
+  // wait for it. The number of databases opened.
+  int ConnectProjectConnections(KcProjectDoc* pDocument);
   // Every open world project and the workbook tree drop their pointers to it.
   void ForgetDbms(KcDbms* pDbms);
   // Forgets the database and closes it through the manager.
@@ -71,6 +80,12 @@ class KcKorbenchApp : public CWinApp {
   // The world projects open in the studio; a project registers itself.
   void AddProjectDoc(KcProjectDoc* pDocument) { m_projects.AddTail(pDocument); }
   void RemoveProjectDoc(KcProjectDoc* pDocument) { m_projects.Remove(pDocument); }
+  // Whether two open world projects have the same project name (case
+  // ignored).
+  bool HasSharedProjectName() const;
+  // Redraws the main frame, where the world manager bar shows the worlds'
+  // names; nothing without a main frame.
+  void RedrawWorldManagerBar();
 
   const CString& GetCurrentDataSource() const { return m_strCurrentDataSource; }
   const CString& GetCurrentUser() const { return m_strCurrentUser; }
@@ -78,6 +93,7 @@ class KcKorbenchApp : public CWinApp {
  private:
   KcDbmsManager* m_pDbmsManager;
   KcDbRequestMgr* m_pDbRequestMgr;
+  KcWorkbookManager* m_pWorkbookManager;
   KcWorkbookTree* m_pWorkbookTree;
   KcMainFrame* m_pMainFrame = nullptr;
   TPtrList<KcProjectDoc> m_projects;

@@ -6,12 +6,14 @@
 #include "axl/functions/exec_res.h"
 #include "axl/world/viewpoint.h"
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/query/query_cmds.h"
 #include "client/korbench/scene/drawing.h"
 #include "datapak/ui_utilities.h"
 #include "gpk/props/field.h"
 #include "gpk/props/variable.h"
 #include "platform/afx/module_state.h"
 #include "platform/afx/sync_objects.h"
+#include "platform/user/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/message_box.h"
 #include "resources/korbenchres/resource.h"
@@ -42,6 +44,70 @@ void ShowExclamation(const CString& text) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- KcRenameDlg
+
+KcRenameDlg::KcRenameDlg(CWnd* parent) : CDialog(IDD_RENAME, parent) {}
+
+BOOL KcRenameDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  CWnd* field = GetDlgItem(IDC_RENAME_NAME);
+  if (field == nullptr) return TRUE;
+  field->SetWindowText(m_name);
+  field->SetFocus();
+  field->SendMessage(EM_SETSEL, 0, -1);
+  return FALSE;
+}
+
+void KcRenameDlg::OnOK() {
+  CString name = DialogItemText(this, IDC_RENAME_NAME);
+  name.Trim();
+  CWnd* field = GetDlgItem(IDC_RENAME_NAME);
+  if (name.IsEmpty()) {
+    CString text;
+    text.LoadString(IDS_SUPPLY_A_VALUE);
+    ShowExclamation(text);
+    if (field != nullptr) field->SetFocus();
+    return;
+  }
+  if (!AcceptName(name)) {
+    if (field != nullptr) {
+      field->SetFocus();
+      field->SendMessage(EM_SETSEL, 0, -1);
+    }
+    return;
+  }
+  m_name = name;
+  CDialog::OnOK();
+}
+
+KcRenameQueryDlg::KcRenameQueryDlg(KcRenameQueryCmd* command, CWnd* parent) : KcRenameDlg(parent), m_command(command) {
+  if (command != nullptr && command->GetQuery() != nullptr) m_name = command->GetQuery()->GetName();
+}
+
+bool KcRenameQueryDlg::AcceptName(const CString& name) { return m_command == nullptr || m_command->ValidateName(name); }
+
+KcNewQueryNameDlg::KcNewQueryNameDlg(KcProjectDoc* document, const CString& proposed, CWnd* parent)
+    : KcRenameDlg(parent), m_document(document) {
+  m_name = proposed;
+}
+
+BOOL KcNewQueryNameDlg::OnInitDialog() {
+  CString caption;
+  caption.LoadString(IDS_CMD_NEW_QUERY);
+  SetWindowText(caption);
+  return KcRenameDlg::OnInitDialog();
+}
+
+bool KcNewQueryNameDlg::AcceptName(const CString& name) {
+  if (m_document == nullptr || m_document->IsQueryNameFree(name)) return true;
+  CString format;
+  format.LoadString(IDS_QUERY_ALREADY_EXISTS);
+  CString text;
+  text.Format(format, LPCTSTR(name));
+  ShowExclamation(text);
+  return false;
+}
 
 // --------------------------------------------------------- KcRenameDrawingDlg
 

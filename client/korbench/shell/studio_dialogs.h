@@ -1,5 +1,6 @@
-// Small dialogs of the studio that the project's operations run: renaming a
-// scene (KcRenameDrawingDlg), a parameter's name, type and default value
+// Small dialogs of the studio that the project's operations run: a name
+// (KcRenameDlg) for renaming a query (KcRenameQueryDlg) or naming a new one
+// (KcNewQueryNameDlg), renaming a scene (KcRenameDrawingDlg), a parameter's name, type and default value
 // (KcVariableDlg), a viewpoint's name and description (KcViewpointDlg), and
 // a colour map's or colour sequence's name (KcColorMapDlg,
 // KcColorSequenceDlg: the name only, until their editors of break points
@@ -10,11 +11,54 @@
 #include "platform/afx/dialog.h"
 
 class KcDrawing;
+class KcRenameQueryCmd;
 class KcExecRes;
 class KcProjectDoc;
 class KcVariable;
 class KcVariableDLP;
 class KcViewpoint;
+
+// A name: the field starts with m_name selected; OK refuses an empty name
+// (15312, the focus back in the field) and a name AcceptName refuses, and
+// otherwise leaves the trimmed name in m_name.
+class KcRenameDlg : public CDialog {
+ public:
+  explicit KcRenameDlg(CWnd* parent = nullptr);
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+
+  CString m_name;
+
+ protected:
+  // True to accept; a refusal has shown its own message.
+  virtual bool AcceptName(const CString&) { return true; }
+};
+
+// Renaming a query: the command checks the name (17741, 17609).
+class KcRenameQueryDlg : public KcRenameDlg {
+ public:
+  KcRenameQueryDlg(KcRenameQueryCmd* command, CWnd* parent = nullptr);
+
+ protected:
+  bool AcceptName(const CString& name) override;
+
+ private:
+  KcRenameQueryCmd* m_command;
+};
+
+// Naming a new query (caption 17269): a name another query of the project
+// has shows 17609.
+class KcNewQueryNameDlg : public KcRenameDlg {
+ public:
+  KcNewQueryNameDlg(KcProjectDoc* document, const CString& proposed, CWnd* parent = nullptr);
+  BOOL OnInitDialog() override;
+
+ protected:
+  bool AcceptName(const CString& name) override;
+
+ private:
+  KcProjectDoc* m_document;
+};
 
 class KcRenameDrawingDlg : public CDialog {
  public:

@@ -3,6 +3,8 @@
 // stopped, failed, or interrupted by a close.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -11,7 +13,12 @@
 #include "client/korbench/shell/terminate_status_dlg.h"
 #include "client/korbench/tests/studio_data_support.h"
 #include "client/korbench/tests/studio_test_support.h"
+#include "client/korbench/workbook/workbook_manager.h"
+#include "client/korbench/workbook/workbook_query_info.h"
 #include "client/korbench/workbook/workbook_tree.h"
+#include "platform/afx/archive.h"
+#include "platform/afx/docview/command_ids.h"
+#include "platform/afx/file.h"
 #include "platform/user/modal_responder.h"
 #include "resources/korbenchres/resource.h"
 #include "workbook/workbook.h"
@@ -189,6 +196,168 @@ TEST_F(DbmsTest, QueriesAreBoundToTheOpenDatabaseOfTheirConnection) {
   EXPECT_EQ(opened->GetDbms()->GetDataSourceName(), second.c_str());
   EXPECT_EQ(opened->GetConnectionName(), "Conn2");
   opened->Release();
+}
+
+TEST_F(DbmsTest, AWorldConnectsItsConnectionsOnOpenUnlessTheOptionIsOff) {
+  const std::string dsn = Tables(1);
+  const std::string path = folder.File("world/w.kpx");
+  std::filesystem::create_directories(folder.File("world"));
+  {
+    KcProjectDoc world;
+    ASSERT_TRUE(world.OnNewDocument());
+    world.AddConnInfo(new KcDbConnInfoODBC("Sales", dsn.c_str(), "", "", ""));
+    auto* query = new KcQuery("Q");
+    query->SetConnectionName("Sales");
+    ASSERT_TRUE(world.AddQuery(query));
+    query->Release();
+    CString target = path.c_str();
+    ASSERT_TRUE(world.DoSaveAs("w", target, false));
+  }
+  KcDbmsManager* databases = App().GetDbmsManager();
+  App().WriteProfileInt("Options", "ConnectOnOpen", 0);
+  KcProjectDoc quiet;
+  ASSERT_TRUE(quiet.OnOpenDocument(path.c_str()));
+  EXPECT_EQ(databases->FindDbmsByDataSource(dsn.c_str(), true), nullptr);
+  EXPECT_EQ(quiet.FindQuery("Q")->GetDbms(), nullptr);
+
+  App().WriteProfileInt("Options", "ConnectOnOpen", 1);
+  KcProjectDoc opened;
+  ASSERT_TRUE(opened.OnOpenDocument(path.c_str()));
+  KcDbms* dbms = databases->FindDbmsByDataSource(dsn.c_str(), true);
+  ASSERT_NE(dbms, nullptr);
+  EXPECT_EQ(opened.FindQuery("Q")->GetDbms(), dbms);
+  EXPECT_EQ(quiet.FindQuery("Q")->GetDbms(), dbms) << "every open world binds what waited for the database";
+  EXPECT_FALSE(opened.IsModified());
+  ASSERT_TRUE(WaitForCode());
+  KcProjectDoc again;
+  ASSERT_TRUE(again.OnOpenDocument(path.c_str()));
+  EXPECT_EQ(databases->GetDatabases().GetCount(), 1) << "an open connection is not connected again";
+  EXPECT_EQ(again.FindQuery("Q")->GetDbms(), dbms);
+
+  // A reference names its workbook by file; one known by its display name
+  // only needs a storage data source.
+  auto* catalogue = static_cast<KcWorkbook*>(dbms->GetCatalogWorkbook());
+  ASSERT_NE(catalogue, nullptr);
+  KcQuery* query = again.FindQuery("Q");
+  query->SetWorkbook(nullptr);
+  KcWorkbookQueryInfo reference;
+  reference.SetWorkbook(catalogue);
+  ASSERT_EQ(reference.GetState(), KcWorkbookQueryInfo::kNone);
+  query->CopyWorkbookInfo(reference);
+  EXPECT_EQ(again.BindQueryWorkbook(query), nullptr);
+  catalogue->SetFileName(folder.File("cat.kwb").c_str());
+  reference.SetWorkbook(catalogue);
+  query->CopyWorkbookInfo(reference);
+  EXPECT_EQ(again.BindQueryWorkbook(query), catalogue);
+  EXPECT_EQ(query->GetWorkbook(), catalogue);
+  catalogue->SetFileName(folder.File("other.kwb").c_str());
+  query->SetWorkbook(nullptr);
+  query->CopyWorkbookInfo(reference);
+  EXPECT_EQ(again.BindQueryWorkbook(query), nullptr) << "another file";
+  catalogue->SetFileName("");
+}
+
+// A CCmdUI that keeps the text its handler sets.
+class TextCmdUI : public CCmdUI {
+ public:
+  void SetText(LPCTSTR text) override { this->text = text; }
+  std::string text;
+};
+
+TEST_F(DbmsTest, TwoWorldsOfOneNameRedrawTheWorldNamesAndTheFileCommandsNameTheWorld) {
+  // The project name is the file name a save gives the world.
+  auto saveAs = [this](KcProjectDoc& world, const std::string& path) {
+    std::filesystem::create_directories(std::filesystem::path(folder.File(path)).parent_path());
+    CString target = folder.File(path).c_str();
+    return world.DoSaveAs(CString(), target, false);
+  };
+  KcProjectDoc first, second;
+  ASSERT_TRUE(first.OnNewDocument());
+  ASSERT_TRUE(second.OnNewDocument());
+  ASSERT_TRUE(saveAs(first, "one/Alpha.kpx"));
+  ASSERT_TRUE(saveAs(second, "two/Beta.kpx"));
+  EXPECT_FALSE(first.RefreshWorldNameDisplay());
+  ASSERT_TRUE(saveAs(second, "three/ALPHA.kpx"));
+  EXPECT_TRUE(first.RefreshWorldNameDisplay());
+  App().WriteProfileInt("Options", "WorldNameDisplay", 1);
+  EXPECT_FALSE(first.RefreshWorldNameDisplay()) << "names shown with their folders need no redraw";
+  App().WriteProfileInt("Options", "WorldNameDisplay", 0);
+
+  struct Case {
+    UINT id;
+    const char* text;
+  };
+  for (const Case& c : {Case{ID_FILE_CLOSE, "&Close World"}, Case{ID_FILE_SAVE, "&Save World\tCtrl+S"},
+                        Case{ID_FILE_SAVE_AS, "Save World &As..."}}) {
+    TextCmdUI item;
+    item.m_nID = c.id;
+    EXPECT_TRUE(item.DoUpdate(&first, FALSE)) << c.id;
+    EXPECT_EQ(item.text, c.text);
+  }
+}
+
+// Answers message boxes from a queue, recording their texts.
+class QueuedBoxes : public ModalResponder {
+ public:
+  std::optional<int> AnswerMessageBox(const MessageBoxQuery& box) override {
+    boxes.push_back(box.text);
+    if (answers.empty()) return IDNO;
+    const int answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+  }
+  std::vector<int> answers;
+  std::vector<std::string> boxes;
+};
+
+TEST_F(DbmsTest, ASaveAsOffersACopyOfEachOutsideWorkbookInTheWorldsFolder) {
+  std::filesystem::create_directories(folder.File("world"));
+  std::filesystem::create_directories(folder.File("elsewhere"));
+  KcWorkbook shared, inside, declined;
+  shared.SetDisplayName("Shared");
+  shared.SetFileName(folder.File("elsewhere/shared.kwb").c_str());
+  inside.SetDisplayName("Inside");
+  inside.SetFileName(folder.File("world/inside.kwb").c_str());
+  declined.SetDisplayName("Declined");
+  declined.SetFileName(folder.File("elsewhere/declined.kwb").c_str());
+  KcWorkbookManager* manager = App().GetWorkbookManager();
+  for (KcWorkbook* workbook : {&shared, &inside, &declined}) manager->AddWorkbook(workbook, nullptr, false);
+  KcProjectDoc world;
+  ASSERT_TRUE(world.OnNewDocument());
+  for (const auto& [name, workbook] : {std::pair{"A", &shared}, std::pair{"B", &shared}, std::pair{"C", &inside},
+                                       std::pair{"D", &declined}}) {
+    auto* query = new KcQuery(name);
+    KcWorkbookQueryInfo reference;
+    reference.SetWorkbook(workbook);
+    query->CopyWorkbookInfo(reference);
+    ASSERT_TRUE(world.AddQuery(query));
+    query->Release();
+  }
+  QueuedBoxes boxes;
+  ScopedModalResponder scope(boxes);
+  boxes.answers = {IDYES, IDNO};
+  App().WriteProfileInt("WorkbooksOptions", "PromptToSaveWorkbooksInWorldLocation", 1);
+  CString target = folder.File("world/w.kpx").c_str();
+  ASSERT_TRUE(world.DoSaveAs("w", target, false));
+  App().WriteProfileInt("WorkbooksOptions", "PromptToSaveWorkbooksInWorldLocation", 0);
+  for (KcWorkbook* workbook : {&shared, &inside, &declined}) manager->RemoveWorkbook(workbook);
+
+  ASSERT_EQ(boxes.boxes.size(), 2u) << "the inside workbook is not offered, the shared one once";
+  EXPECT_NE(boxes.boxes[0].find("'Shared'"), std::string::npos);
+  EXPECT_NE(boxes.boxes[1].find("'Declined'"), std::string::npos);
+  const std::string copy = folder.File("world/shared.kwb");
+  EXPECT_TRUE(std::filesystem::is_regular_file(copy));
+  EXPECT_EQ(shared.GetFileName(), copy.c_str());
+  EXPECT_FALSE(std::filesystem::exists(folder.File("world/declined.kwb")));
+  for (const char* name : {"A", "B"})
+    EXPECT_EQ(world.FindQuery(name)->GetWorkbookInfo().GetWorkbookName(), copy.c_str()) << name;
+  EXPECT_EQ(world.FindQuery("D")->GetWorkbookInfo().GetWorkbookName(), folder.File("elsewhere/declined.kwb").c_str());
+  // The copy reads back as the workbook.
+  KcWorkbook read;
+  CFile file(copy.c_str(), CFile::modeRead);
+  CArchive archive(&file, CArchive::load);
+  read.Serialize(archive);
+  EXPECT_EQ(read.GetDataSource(), shared.GetDataSource());
 }
 
 TEST_F(DbmsTest, AStopEndsTheLoadAsCancelledAndItsDialogWithIt) {

@@ -3,7 +3,9 @@
 // and added back, each undone and redone.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/korbench/project/project_doc.h"
@@ -23,10 +25,16 @@ using korvane::DialogControlValue;
 using korvane::DialogQuery;
 using korvane::ScopedModalResponder;
 
-// Answers the parameter dialog with a name and a type; records boxes.
+// Answers the parameter dialog with a name and a type, and the name dialog
+// with the queued names and buttons; records boxes.
 class Answers : public korvane::ModalResponder {
  public:
   std::optional<DialogAnswer> AnswerDialog(const DialogQuery& dialog) override {
+    if (dialog.templateId == IDD_RENAME && !names.empty()) {
+      const auto [text, button] = names.front();
+      names.pop_front();
+      return DialogAnswer{{DialogControlValue::Text(IDC_RENAME_NAME, text)}, button};
+    }
     if (dialog.templateId != IDD_PARAMETER_ING) return std::nullopt;
     if (name.empty()) return DialogAnswer{{}, IDCANCEL};
     return DialogAnswer{{DialogControlValue::Text(IDC_PARAMETER_NAME, name),
@@ -38,6 +46,7 @@ class Answers : public korvane::ModalResponder {
     return IDOK;
   }
   std::string name;
+  std::deque<std::pair<std::string, int>> names;
   std::vector<std::string> boxes;
 };
 
@@ -184,6 +193,55 @@ TEST_F(QueryCommands, QueriesAreDeletedRenamedAndAddedBack) {
   EXPECT_EQ(document.GetQueries()->GetCount(), 3);
   inserted->Release();
   loose->Release();
+}
+
+TEST_F(QueryCommands, NewQueriesAndRenamesTakeTheNamesTheirDialogAccepts) {
+  // Typed SQL needs no workbook; a name another query has is refused in the
+  // dialog, which stays until a free one is given.
+  answers.names = {{"stock", IDOK}, {" Sales ", IDOK}};
+  KcQuery* made = document.InsertQuery(CString(), nullptr, KcInsertQueryCmd::TypedSql, true);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetName(), "Sales");
+  EXPECT_EQ(document.FindQuery("sales"), made);
+  EXPECT_EQ(answers.boxes, std::vector<std::string>{"The query 'stock' already exists. Please choose another name."});
+  // Cancel, a diagram without a workbook, and the methods whose dialogs the
+  // studio lacks make nothing and say nothing.
+  answers.boxes.clear();
+  answers.names = {{"Other", IDCANCEL}};
+  for (int method : {KcInsertQueryCmd::TypedSql, KcInsertQueryCmd::Diagram, KcInsertQueryCmd::AskMethod,
+                     KcInsertQueryCmd::SimpleWizard, KcInsertQueryCmd::JovQuery})
+    EXPECT_EQ(document.InsertQuery(CString(), nullptr, method, true), nullptr) << method;
+  EXPECT_EQ(document.GetQueries()->GetCount(), 3);
+  EXPECT_TRUE(answers.boxes.empty());
+
+  auto* inserted = new KcInsertQueryCmd(&document, "Extra", nullptr, KcInsertQueryCmd::TypedSql, true);
+  answers.names = {{"Extra", IDOK}};
+  ASSERT_TRUE(inserted->Do());
+  EXPECT_EQ(inserted->GetView(), 2) << "typed SQL shows its text";
+  EXPECT_FALSE(inserted->GetOpenFrame()) << "no data frame to open";
+  ASSERT_TRUE(inserted->Undo());
+  EXPECT_EQ(document.FindQuery("Extra"), nullptr);
+  ASSERT_TRUE(inserted->Redo());
+  EXPECT_NE(document.FindQuery("Extra"), nullptr);
+  inserted->Release();
+
+  // The rename dialog: its name after the command's check; Cancel renames
+  // nothing.
+  document.SetModifiedFlag(FALSE);
+  auto* renamed = new KcRenameQueryCmd(&document, orders);
+  answers.names = {{"Invoices", IDOK}};
+  ASSERT_TRUE(renamed->Do());
+  EXPECT_EQ(orders->GetName(), "Invoices");
+  EXPECT_TRUE(document.IsModified());
+  EXPECT_TRUE(Component()->IsModified());
+  ASSERT_TRUE(renamed->Undo());
+  EXPECT_EQ(orders->GetName(), "Orders");
+  renamed->Release();
+  auto* cancelled = new KcRenameQueryCmd(&document, orders);
+  answers.names = {{"Never", IDCANCEL}};
+  EXPECT_FALSE(cancelled->Do());
+  EXPECT_EQ(orders->GetName(), "Orders");
+  cancelled->Release();
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

@@ -1,6 +1,7 @@
 #include "client/korbench/workbook/workbook_tree.h"
 
 #include "client/korbench/query/dbms.h"
+#include "client/korbench/workbook/workbook_manager.h"
 #include "common/dblink/db_conn.h"
 #include "common/dblink/db_mgr.h"
 #include "common/dblink/odbc_database.h"
@@ -114,6 +115,7 @@ KcWorkbookBase* KcWorkbookTree::ShowConnectionCatalog(KcDbms* pDbms, bool bAutoL
   pWorkbook->SetDisplayName(strName);
   pWorkbook->SetDataSource(pDbms->GetDataSourceName());
   m_entries.AddTail(new KcTreeEntry{pWorkbook, pDbms, true});
+  if (m_pManager != nullptr) m_pManager->AddWorkbook(pWorkbook, pDbms, false, true);
   return pWorkbook;
 }
 
@@ -142,6 +144,7 @@ void KcWorkbookTree::RemoveWorkbook(KcWorkbookBase* pWorkbook) {
   KcTreeEntry* pEntry = FindEntry(pWorkbook);
   if (pEntry == nullptr) return;
   m_entries.Remove(pEntry);
+  if (m_pManager != nullptr) m_pManager->RemoveWorkbook(pWorkbook);
   delete pEntry->workbook;
   delete pEntry;
 }
@@ -151,6 +154,7 @@ void KcWorkbookTree::ForgetDbms(KcDbms* pDbms) {
     KcTreeEntry* pEntry = m_entries.GetNext(position);
     if (pEntry->dbms == pDbms) pEntry->dbms = nullptr;
   }
+  if (m_pManager != nullptr) m_pManager->ForgetDbms(pDbms);
 }
 
 bool KcWorkbookTree::HasWorkbookForDataSource(const CString& strDataSource) const {

@@ -12,10 +12,12 @@
 
 class KcDbms;
 class KcWorkbookBase;
+class KcWorkbookManager;
 
 class KcWorkbookTree {
  public:
-  KcWorkbookTree() = default;
+  // The manager, when given, gets an entry for every workbook the tree holds.
+  explicit KcWorkbookTree(KcWorkbookManager* pManager = nullptr) : m_pManager(pManager) {}
   KcWorkbookTree(const KcWorkbookTree&) = delete;
   KcWorkbookTree& operator=(const KcWorkbookTree&) = delete;
   // Deletes every workbook it holds.
@@ -52,4 +54,5 @@ class KcWorkbookTree {
   KcTreeEntry* FindEntry(const KcWorkbookBase* pWorkbook) const;
 
   TPtrList<KcTreeEntry> m_entries;
+  KcWorkbookManager* m_pManager;
 };
