@@ -494,6 +494,64 @@ TEST_F(SceneDisplay, AClickZoomFactorOfNothingKeepsTheZoom) {
   EXPECT_NEAR(GetViewpoint().zoom, 1.0, 1e-9);
 }
 
+// The hot spot of the cursor shown: each tool's cursor is told by it.
+POINT ShownHotSpot() {
+  ICONINFO info{};
+  if (!GetIconInfo(::GetCursor(), &info)) return POINT{-1, -1};
+  DeleteObject(info.hbmMask);
+  if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
+  return POINT{static_cast<LONG>(info.xHotspot), static_cast<LONG>(info.yHotspot)};
+}
+
+TEST_F(SceneDisplay, ShowsEachToolsCursorAndTheHandOverClickableObjects) {
+  KcDisplayMgr* display = DisplayMgr();
+  ASSERT_NE(display, nullptr);
+  const HCURSOR arrow = ::LoadCursor(nullptr, IDC_ARROW);
+  const auto setCursor = [&] {
+    ::SendMessage(m_view, WM_SETCURSOR, reinterpret_cast<WPARAM>(m_view), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  };
+  // The interaction tool: the arrow, the pointing hand (hot spot at the
+  // finger's tip) while the pointer is over a clickable object.
+  setCursor();
+  EXPECT_EQ(::GetCursor(), arrow);
+  display->SetClickableCursor(nullptr, true);
+  EXPECT_EQ(ShownHotSpot().x, 10);
+  EXPECT_EQ(ShownHotSpot().y, 0);
+  display->SetClickableCursor(nullptr, false);
+  EXPECT_EQ(::GetCursor(), arrow);
+  // Another tool keeps its own cursor: the flag is only stored.
+  const struct {
+    short mode;
+    LONG x, y;
+  } kTools[] = {{1, 15, 15}, {2, 12, 12}, {3, 12, 12}, {5, 15, 16}, {6, 15, 15}};
+  for (const auto& entry : kTools) {
+    m_site->SetProperty(dispidNavigationMode, VT_I2, entry.mode);
+    setCursor();
+    EXPECT_NE(::GetCursor(), arrow) << entry.mode;
+    EXPECT_EQ(ShownHotSpot().x, entry.x) << entry.mode;
+    EXPECT_EQ(ShownHotSpot().y, entry.y) << entry.mode;
+  }
+  const HCURSOR pan = ::GetCursor();
+  display->SetClickableCursor(nullptr, true);
+  EXPECT_EQ(::GetCursor(), pan);
+  display->SetClickableCursor(nullptr, false);
+
+  // The viewer's own stock pictures: the default image by its name, any
+  // other name the stand-in, each name its own cookie.
+  KcAxlContext* context = display->CreateAxlContext(View()->GetCanvas());
+  ASSERT_NE(context, nullptr);
+  DWORD cookies[3] = {};
+  EXPECT_TRUE(context->GetStockImageCookie("portrait", cookies[0]));
+  EXPECT_TRUE(context->GetStockImageCookie("x1", cookies[1]));
+  EXPECT_TRUE(context->GetStockImageCookie("x2", cookies[2]));
+  EXPECT_NE(cookies[0], cookies[1]);
+  EXPECT_NE(cookies[1], cookies[2]);
+  DWORD again = 0;
+  EXPECT_TRUE(context->GetStockImageCookie("x1", again));
+  EXPECT_EQ(again, cookies[1]);
+  delete context;
+}
+
 // A window on a canvas that records what the view asks of it.
 class RecordingHost : public KcCanvasCtrl {
  public:
