@@ -46,6 +46,8 @@
 #include "platform/afx/win_app.h"
 #include "platform/afx/window_dcs.h"
 #include "platform/gdi/printer_output.h"
+#include "platform/gdi/tests/cups_server.h"
+#include "platform/user/common_dialog_ids.h"
 #include "platform/afx/wnd.h"
 #include "platform/gdi/image_files.h"
 #include "platform/kernel/clock.h"
@@ -848,6 +850,68 @@ TEST_F(SceneDisplay, PrintsTheSceneAtZoomOneAndReturnsToItsZoom) {
   EXPECT_NEAR(after.zoom, 2.0, 1e-9);
   EXPECT_NEAR(after.x, 0.5, 1e-6);
   EXPECT_NEAR(after.y, 0.5, 1e-6);
+  korvane::SetPrinterOutputFolder("");
+}
+
+// Answers the print dialog: notes the printers it offers, chooses the
+// printer when one is named (the dialog stays open), then OK.
+class PrinterChoice : public QuietBoxes {
+ public:
+  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery& query) override {
+    if (query.round == 0) {
+      offered.clear();
+      const HWND combo = ::GetDlgItem(query.window, IDC_PRINT_PRINTER_NAME);
+      const int count = static_cast<int>(::SendMessage(combo, CB_GETCOUNT, 0, 0));
+      for (int i = 0; i < count; ++i) {
+        char text[256] = {};
+        ::SendMessage(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+        offered.push_back(text);
+      }
+      if (!printer.empty())
+        return korvane::DialogAnswer{{korvane::DialogControlValue::Text(IDC_PRINT_PRINTER_NAME, printer)}, 0};
+    }
+    return korvane::DialogAnswer{{}, IDOK};
+  }
+  std::string printer;
+  std::vector<std::string> offered;
+};
+
+TEST_F(SceneDisplay, PrintsToTheCupsQueueChosenBesideThePdfPrinter) {
+  using korvane::test::CupsServer;
+  CWinApp app("Scene queue test");
+  PrinterChoice answers;
+  korvane::ScopedModalResponder responder(answers);
+  const std::string folder = m_folder.Path() + "/printed";
+  std::filesystem::create_directories(folder);
+  korvane::SetPrinterOutputFolder(folder);
+  const auto print = [this] {
+    BOOL result = FALSE;
+    m_site->InvokeHelper(dispidPrintScene, DISPATCH_METHOD, VT_BOOL, &result, reinterpret_cast<const BYTE*>(VTS_I4),
+                         3);
+    return result;
+  };
+  // No server answers: the PDF printer alone.
+  setenv("CUPS_SERVER", (folder + "/no-server.sock").c_str(), 1);
+  EXPECT_EQ(print(), TRUE);
+  unsetenv("CUPS_SERVER");
+  EXPECT_EQ(answers.offered, std::vector<std::string>{korvane::kDefaultPrinterName});
+  ASSERT_EQ(PdfFiles(folder).size(), 1u);
+
+  if (std::string reason = CupsServer::Unavailable(); !reason.empty()) {
+    korvane::SetPrinterOutputFolder("");
+    GTEST_SKIP() << reason;
+  }
+  CupsServer server;
+  ASSERT_TRUE(server.Start()) << server.Error();
+  answers.printer = CupsServer::kQueue;
+  EXPECT_EQ(print(), TRUE);
+  EXPECT_EQ(answers.offered, (std::vector<std::string>{korvane::kDefaultPrinterName, CupsServer::kQueue}));
+  const std::string captured = server.WaitForCapture();
+  ASSERT_EQ(captured.substr(0, 5), "%PDF-");
+  const std::string received = m_folder.Path() + "/received.pdf";
+  std::ofstream(received, std::ios::binary) << captured;
+  EXPECT_EQ(PdfPageCount(received), 1);
+  EXPECT_EQ(PdfFiles(folder).size(), 1u) << "the queue's document is not left in the output folder";
   korvane::SetPrinterOutputFolder("");
 }
 
