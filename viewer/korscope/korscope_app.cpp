@@ -7,8 +7,13 @@
 #include "resources/korscope/korscope.h"
 #include "viewer/korscope/browser_doc.h"
 #include "viewer/korscope/browser_view.h"
+#include "viewer/korscope/internet_open_dlg.h"
 #include "viewer/korscope/main_frame.h"
 #include "viewer/korscope/world_address.h"
+
+BEGIN_MESSAGE_MAP(KcKorscope, CWinApp)
+  ON_COMMAND(ID_FILE_OPEN_WEB_ADDRESS, OnOpenWebAddress)
+END_MESSAGE_MAP()
 
 KcKorscope::KcKorscope() : CWinApp("Korscope") {}
 
@@ -66,4 +71,13 @@ KcBrowserView* KcKorscope::GetView() const { return m_pDocument != nullptr ? m_p
 KcMainFrame* KcKorscope::GetFrame() const {
   KcBrowserView* pView = GetView();
   return pView != nullptr ? dynamic_cast<KcMainFrame*>(pView->GetParentFrame()) : nullptr;
+}
+
+void KcKorscope::OnOpenWebAddress() {
+  KcMainFrame* pFrame = GetFrame();
+  if (pFrame != nullptr) pFrame->BringWindowToTop();
+  KcInternetOpenDlg dialog(pFrame);
+  if (dialog.DoModal() != IDOK || m_pDocument == nullptr) return;
+  const std::string address = korscope::WorldFileAddress(dialog.GetAddress().GetString());
+  m_pDocument->OpenWorld(address.c_str());
 }

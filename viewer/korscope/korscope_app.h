@@ -31,6 +31,12 @@ class KcKorscope : public CWinApp {
   // false when it cannot be loaded or refuses.
   static bool RegisterViewerControl();
 
+ protected:
+  // Open Web Address: the dialog, then the world of the address it took
+  // (the world file of a published page's address).
+  afx_msg void OnOpenWebAddress();
+  DECLARE_MESSAGE_MAP()
+
  private:
   HINSTANCE m_hResources = nullptr;
   KcBrowserDoc* m_pDocument = nullptr;

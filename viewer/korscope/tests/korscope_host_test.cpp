@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,11 +20,13 @@
 #include "platform/afx/gdi_objects.h"
 #include "platform/gdi/image_files.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
+#include "platform/user/dialog.h"
 #include "platform/user/modal_responder.h"
 #include "platform/user/synthetic_input.h"
 #include "resources/korscope/korscope.h"
 #include "viewer/korscope/browser_doc.h"
 #include "viewer/korscope/browser_view.h"
+#include "viewer/korscope/internet_open_dlg.h"
 #include "viewer/korscope/korscope_app.h"
 #include "viewer/korscope/main_frame.h"
 #include "viewer/korscope/tests/loopback_korweb.h"
@@ -51,6 +54,16 @@ std::string TwoTierWorld(const std::string& folder) {
 int RunKorscope(const std::string& words, const std::string& err) {
   const int status = std::system((Bin() + "korscope " + words + " 2>'" + err + "'").c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Closes the application's document and with it the main frame, whose end
+// asks the thread to quit: that request is taken out of the queue, so that
+// the next test's loops run.
+void Close(KcKorscope& app) {
+  app.GetDocument()->OnCloseDocument();
+  MSG quit;
+  while (PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
 }
 
 class KorscopeHost : public ::testing::Test {
@@ -99,6 +112,11 @@ TEST_F(KorscopeHost, TheStatusBarReadsTheZoomOfTheControl) {
     Sleep(10);
   }
   ASSERT_TRUE(view.IsSceneShown()) << (view.TakeErrors().empty() ? "" : view.TakeErrors()[0]);
+  // The control shows no tool bar of its own (told so while still hidden).
+  const HWND controlFrame = ::GetWindow(view.GetViewer().GetSafeHwnd(), GW_CHILD);
+  const HWND controlBar = ::GetDlgItem(controlFrame, 0xE800);
+  ASSERT_NE(controlBar, nullptr);
+  EXPECT_FALSE(::IsWindowVisible(controlBar));
   CStatusBar& bar = app.GetFrame()->GetStatusBar();
   const auto zoomText = [&] {
     app.OnIdle(0);
@@ -120,7 +138,51 @@ TEST_F(KorscopeHost, TheStatusBarReadsTheZoomOfTheControl) {
   ASSERT_TRUE(view.ComputePointerReadout(CPoint(client.right / 2, client.bottom / 2), readX, readY, readZoom));
   EXPECT_NEAR(readX, x, 0.01);
   EXPECT_NEAR(readZoom, zoom * 2, 1e-9);
-  app.GetDocument()->OnCloseDocument();
+  Close(app);
+}
+
+// Types addresses into the open dialog, one per round, and notes the
+// dialog's first text and every message box.
+class AddressTyping : public korvane::ModalResponder {
+ public:
+  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery& query) override {
+    if (query.templateId != IDD_INTERNET_OPEN || query.round >= static_cast<int>(typed.size())) return std::nullopt;
+    if (query.round == 0) {
+      char text[256] = {};
+      ::GetDlgItemText(query.window, IDC_INTERNET_ADDRESS, text, sizeof text);
+      shown = text;
+    }
+    return korvane::DialogAnswer{{korvane::DialogControlValue::Text(IDC_INTERNET_ADDRESS, typed[query.round])}, IDOK};
+  }
+  std::optional<int> AnswerMessageBox(const korvane::MessageBoxQuery& box) override {
+    boxes.push_back(box.text);
+    return IDOK;
+  }
+  std::vector<std::string> typed;
+  std::string shown;
+  std::vector<std::string> boxes;
+};
+
+TEST_F(KorscopeHost, OpensTheWorldFileOfAWebAddressTypedIntoItsDialog) {
+  AddressTyping typing;
+  typing.typed = {"ftp://127.0.0.1/w/demo.kor", "http://127.0.0.1:9/w/demo.htm"};
+  korvane::ScopedModalResponder responder(typing);
+  KcKorscope app;
+  CString reason;
+  ASSERT_TRUE(app.Start(640, 480, true, reason)) << static_cast<LPCTSTR>(reason);
+  app.GetFrame()->SendMessage(WM_COMMAND, ID_FILE_OPEN_WEB_ADDRESS, 0);
+  EXPECT_EQ(typing.shown, "http://");
+  // The first text is refused and the dialog stays; the second opens the
+  // world file beside the page, which no server answers for.
+  ASSERT_GE(typing.boxes.size(), 1u);
+  EXPECT_NE(typing.boxes[0].find("'ftp://127.0.0.1/w/demo.kor' is not a web address"), std::string::npos)
+      << typing.boxes[0];
+  const std::vector<std::string> errors = app.GetView()->TakeErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "Error: Failed to load 'http://127.0.0.1:9/w/demo.kor'");
+  EXPECT_FALSE(app.GetView()->IsWorldLoaded());
+  EXPECT_EQ(std::string(KcInternetOpenDlg::LastAddress()), "http://127.0.0.1:9/w/demo.htm");
+  Close(app);
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
