@@ -935,6 +935,49 @@ TEST_F(SceneDisplay, CopiesEveryObjectWhenNothingIsSelected) {
   EXPECT_EQ(selected, FALSE) << "the objects copied are not left selected";
 }
 
+// Notes the entries of each popup menu shown and chooses the command.
+class MenuChoice : public QuietBoxes {
+ public:
+  std::optional<UINT> AnswerPopupMenu(const korvane::PopupMenuQuery& query) override {
+    entries.clear();
+    for (int i = 0; i < ::GetMenuItemCount(query.menu); ++i) {
+      char text[64] = {};
+      ::GetMenuStringA(query.menu, i, text, sizeof text, MF_BYPOSITION);
+      entries.push_back(text);
+    }
+    ++shown;
+    return choice;
+  }
+  UINT choice = 0;
+  int shown = 0;
+  std::vector<std::string> entries;
+};
+
+TEST_F(SceneDisplay, TheContextMenuOffersItsCommandsUnlessADataProviderTurnsItOff) {
+  MenuChoice menus;
+  korvane::ScopedModalResponder responder(menus);
+  ASSERT_TRUE(OpenClipboard(m_host.GetSafeHwnd()));
+  EmptyClipboard();
+  CloseClipboard();
+  // From the keyboard (no point): the menu, and its Copy copies the scene.
+  menus.choice = 57634;
+  ::SendMessage(m_view, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_view), MAKELPARAM(-1, -1));
+  Pump(50);
+  ASSERT_EQ(menus.shown, 1);
+  EXPECT_EQ(menus.entries, (std::vector<std::string>{"&Copy", "&Print...", "&Jump To...", "&Settings..."}));
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP));
+  // A provider of type 21 turns the menu off.
+  VARIANT none;
+  VariantInit(&none);
+  BOOL result = FALSE;
+  m_site->InvokeHelper(dispidAttachDataProvider, DISPATCH_METHOD, VT_BOOL, &result,
+                       reinterpret_cast<const BYTE*>(VTS_VARIANT VTS_I4 VTS_BSTR), &none, 21, "");
+  ASSERT_EQ(result, TRUE);
+  const POINT inside = synthetic::ScreenPoint(m_view, 20, 20);
+  ::SendMessage(m_view, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_view), MAKELPARAM(inside.x, inside.y));
+  EXPECT_EQ(menus.shown, 1);
+}
+
 TEST_F(DisplayManager, AWorldStartsNoProgramUnlessTheUserSaysSo) {
   KcDisplayMgr* display = DisplayMgr();
   ASSERT_NE(display, nullptr);
