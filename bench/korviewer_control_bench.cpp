@@ -3,7 +3,7 @@
 // - opening a world file of about 20 MB holding 200 scenes (WorldName set,
 //   the first scene shown), beside KcCompoundFile::ReadFile of the same file;
 // - 100,000 SetParameter and GetParameter calls through IDispatch::Invoke on
-//   a scene parameter, beside the same through the scene's execution context
+//   a world parameter, beside the same through the scene's execution context
 //   (SetIdentifierValue) and its viewer state (GetVariable).
 #include <benchmark/benchmark.h>
 
@@ -40,7 +40,7 @@
 namespace {
 
 constexpr int kScenes = 200;
-constexpr int kBoxesPerScene = 400;
+constexpr int kBoxesPerScene = 670;
 constexpr int kCalls = 100000;
 constexpr const char* kParameter = "Level";
 
@@ -49,7 +49,7 @@ std::string FileBytes(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// A scene of boxes in rows, with one number parameter.
+// A scene of boxes in rows.
 KcScene* BoxScene(const CString& name) {
   auto* statements = new KcAxlStmtDLP;
   auto* parts = new KcStringDLP;
@@ -67,16 +67,12 @@ KcScene* BoxScene(const CString& name) {
   }
   statements->AddTail(new KcStmtCreateComposite("All", parts, CompositeObj));
   auto* create = new KcSimpleCGM("create", statements, "All");
-  auto* parameters = new KcVariableDLP;
-  auto* level = new KcVariable(kParameter, false, SFFloat);
-  parameters->AddTail(level);
-  level->Release();
   auto* viewpoints = new KcViewpointDLP;
   auto* home = new KcViewpoint("Default", true);
   home->SetLocation(3, 4);
   viewpoints->AddTail(home);
   home->Release();
-  auto* scene = new KcScene(name, false, nullptr, create, nullptr, parameters, viewpoints);
+  auto* scene = new KcScene(name, false, nullptr, create, nullptr, nullptr, viewpoints);
   create->Release();
   return scene;
 }
@@ -86,6 +82,10 @@ std::string WriteWorld(const std::string& folder, const std::string& name, int s
   KcGlobalRes globals;
   globals.SetWorldName(name.c_str());
   globals.SetInitialSceneName("S0");
+  // The world's one parameter, a number.
+  auto* level = new KcVariable(kParameter, false, SFFloat);
+  globals.GetParameters()->AddTail(level);
+  level->Release();
   const std::string path = folder + "/" + name + ".kor";
   KcCompoundFile file(path.c_str());
   file.OpenForWrite();
