@@ -1,6 +1,7 @@
 #include "viewer/korscope/korscope_app.h"
 
 #include "platform/afx/app/app_services.h"
+#include "platform/afx/docview/command_ids.h"
 #include "platform/afx/docview/doc_template.h"
 #include "platform/afx/module_state.h"
 #include "platform/kernel/module.h"
@@ -12,6 +13,9 @@
 #include "viewer/korscope/world_address.h"
 
 BEGIN_MESSAGE_MAP(KcKorscope, CWinApp)
+  ON_COMMAND(ID_FILE_OPEN, CWinApp::OnFileOpen)
+  ON_COMMAND(ID_FILE_PRINT_SETUP, CWinApp::OnFilePrintSetup)
+  ON_COMMAND(ID_APP_EXIT, CWinApp::OnAppExit)
   ON_COMMAND(ID_FILE_OPEN_WEB_ADDRESS, OnOpenWebAddress)
 END_MESSAGE_MAP()
 
