@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main job: installs what is missing, builds what the world web server
 # and the viewer need in the release configuration (korweb, korworld, korreg,
-# KorServer, the resource library they load and korscope; nothing else), and
+# KorServer, the resource libraries they load, korscope and the viewer
+# control it hosts; nothing else), and
 # runs korweb on the sample world at http://127.0.0.1:PORT/
 # (scripts/korweb_demo.sh: korscope saves the world's first scene as
 # build/release/demo/demo.png and can show it on a screen) until Ctrl-C.
@@ -14,6 +15,6 @@ port=${1:-${KORVANE_PORT:-8642}}
 ./scripts/install-packages.sh
 cmake --preset release >/dev/null
 started=$(date +%s)
-cmake --build --preset release --target korweb korworld korreg korserver sharedres korscope
+cmake --build --preset release --target korweb korworld korreg korserver sharedres korscope korscoperes korviewer4
 echo "Korvane: korweb, korscope and what they run are built in build/release/bin ($(($(date +%s) - started)) s)."
 exec ./scripts/korweb_demo.sh build/release "$port"

@@ -47,6 +47,24 @@
 
 #define IDB_KORVIEWER                   1
 
+// The stock pictures of the viewer's own: the default image of new image
+// objects (named by string 214) and the stand-in of any other name.
+#define IDS_DEFAULT_IMAGE_NAME          214
+#define IDB_DEFAULT_IMAGE               216
+#define IDB_UNKNOWN_STOCK_IMAGE         1141
+
+// The canvas tools' cursors.
+#define IDC_VIEWER_CLICKABLE            129
+#define IDC_VIEWER_ZOOM_IN              208
+#define IDC_VIEWER_ZOOM_IN_MORE         211
+#define IDC_VIEWER_SET_CENTER           213
+#define IDC_VIEWER_WORMHOLE             215
+#define IDC_VIEWER_ZOOM_OUT             218
+#define IDC_VIEWER_GRAB                 11021
+#define IDC_VIEWER_GRABBING             11022
+#define IDC_VIEWER_PAN                  15381
+#define IDC_VIEWER_BUSY                 15382
+
 // The view's context menu and its commands.
 #define IDR_VIEWER_CONTEXT_MENU         217
 #define ID_VIEWER_COPY                  57634

@@ -1,42 +1,60 @@
 // korscope: the stand-alone viewer. It shows a world, from a path or from a
 // world web server, in a window on the X server, or headless for scripts:
 //
-//   korscope [WORLD] [--png OUT.png] [--size WxH] [--timeout S]
+//   korscope [WORLD] [--png OUT.png | --print OUT.pdf] [--size WxH] [--timeout S]
 //
 // WORLD is a path or an http, https or www address; an address whose last
 // segment ends ".htm", ".html" or has no extension opens the ".kor" file
-// beside it. --png runs headless: it opens the world, waits until the first
-// scene's queries have ended and their rows are drawn (--timeout, default 60
-// seconds), and saves the window (default 1024x768) as a PNG picture.
+// beside it. --png and --print run headless: they open the world, wait until
+// the first scene shows and its data has arrived (--timeout, default 60
+// seconds), then save the main window (default 1024x768) as a PNG picture or
+// print the scene into a PDF file.
+//
+// A world from a path, and any world printed, is shown by the viewer control
+// (KcKorscope hosts it). A world from a web address is shown by korscope's
+// own scene display (KcScopeViewer) until the control fetches the scenes a
+// published world leaves on its server.
 //
 // Exit status: 0 done; 1 the world failed (each error as "korscope: <text>"
-// on standard error); 2 a bad command line, or no display and no --png;
-// 3 the time ran out.
+// on standard error); 2 a bad command line, or no display and no --png or
+// --print; 3 the time ran out.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/afx/win_app.h"
+#include "platform/gdi/printer_output.h"
 #include "platform/user/display/display_backend.h"
+#include "platform/user/modal_responder.h"
+#include "platform/user/painting.h"
+#include "viewer/korscope/browser_doc.h"
+#include "viewer/korscope/browser_view.h"
+#include "viewer/korscope/korscope_app.h"
+#include "viewer/korscope/main_frame.h"
 #include "viewer/korscope/scope_viewer.h"
+#include "viewer/korscope/world_address.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: korscope [WORLD] [--png OUT.png] [--size WxH] [--timeout S]\n"
+    "usage: korscope [WORLD] [--png OUT.png | --print OUT.pdf] [--size WxH] [--timeout S]\n"
     "  WORLD        a world file, or an http, https or www address of one\n"
     "  --png OUT    headless: show the first scene and save the window as a PNG picture\n"
+    "  --print OUT  headless: print the first scene into a PDF file\n"
     "  --size WxH   the window's size (default 1024x768)\n"
-    "  --timeout S  how long --png waits for the scene's data (default 60 seconds)\n"
-    "Printing a world to PDF (--print) is not built yet.\n";
+    "  --timeout S  how long --png and --print wait for the scene's data (default 60 seconds)\n";
 
 struct Options {
   std::string world;
   std::string png;
+  std::string pdf;
   int width = 1024;
   int height = 768;
   int timeoutSeconds = 60;
@@ -57,8 +75,10 @@ int Parse(int argc, char** argv, Options& options, bool& help) {
       help = true;
       return 0;
     }
-    if (std::strcmp(word, "--png") == 0 && hasValue) {
+    if (std::strcmp(word, "--png") == 0 && hasValue && options.pdf.empty()) {
       options.png = argv[++i];
+    } else if (std::strcmp(word, "--print") == 0 && hasValue && options.png.empty()) {
+      options.pdf = argv[++i];
     } else if (std::strcmp(word, "--size") == 0 && hasValue) {
       if (!ParseSize(argv[++i], options.width, options.height)) return 2;
     } else if (std::strcmp(word, "--timeout") == 0 && hasValue) {
@@ -97,34 +117,104 @@ class ScratchFolder {
   std::string m_path;
 };
 
-}  // namespace
+// Headless, nobody answers: message boxes are left unshown (the control's
+// errors are reported on standard error) and dialogs, the print dialog among
+// them, take OK.
+class HeadlessAnswers : public korvane::ModalResponder {
+ public:
+  std::optional<int> AnswerMessageBox(const korvane::MessageBoxQuery&) override { return IDOK; }
+  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery&) override {
+    return korvane::DialogAnswer{{}, IDOK};
+  }
+};
 
-int main(int argc, char** argv) {
-  Options options;
-  bool help = false;
-  if (Parse(argc, argv, options, help) != 0) {
-    std::fputs(kUsage, stderr);
-    return 2;
+void ReportAll(const std::vector<std::string>& errors) {
+  for (const std::string& error : errors) std::fprintf(stderr, "korscope: %s\n", error.c_str());
+}
+
+// Handles what waits, idle work included, for a while.
+void PumpFor(KcKorscope& app, std::chrono::milliseconds span) {
+  const auto end = std::chrono::steady_clock::now() + span;
+  MSG message;
+  do {
+    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessage(&message);
+    }
+    app.OnIdle(0);
+    Sleep(5);
+  } while (std::chrono::steady_clock::now() < end);
+}
+
+// Prints the scene shown into the PDF file: the PDF printer writes into the
+// scratch folder, whose one document then moves to the path.
+bool PrintInto(KcBrowserView& view, const std::string& scratch, const std::string& pdf) {
+  const std::string folder = scratch + "/printed";
+  std::filesystem::create_directories(folder);
+  korvane::SetPrinterOutputFolder(folder);
+  const bool printed = view.GetViewer().PrintScene(3) != FALSE;
+  korvane::SetPrinterOutputFolder("");
+  if (!printed) return false;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() != ".pdf") continue;
+    std::error_code failed;
+    std::filesystem::rename(entry.path(), pdf, failed);
+    if (failed) std::filesystem::copy_file(entry.path(), pdf, std::filesystem::copy_options::overwrite_existing, failed);
+    return !failed;
   }
-  if (help) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  const bool headless = !options.png.empty();
-  if (headless) setenv("KORVANE_HEADLESS", "1", 1);
-  if (options.world.empty() || (!headless && korvane::IsHeadless())) {
-    std::fputs(options.world.empty() ? "korscope: name a world\n" : "korscope: no display; give --png to run headless\n",
-               stderr);
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
-  CWinApp app("Korscope");
-  ScratchFolder scratch;
-  if (scratch.Path().empty()) {
-    std::fputs("korscope: no folder for scratch files\n", stderr);
+  return false;
+}
+
+// The world in the viewer control, on the screen or headless.
+int RunHosted(const Options& options, bool headless, const std::string& scratch) {
+  HeadlessAnswers answers;
+  std::optional<korvane::ScopedModalResponder> responder;
+  if (headless) responder.emplace(answers);
+  KcKorscope app;
+  CString reason;
+  if (!app.Start(options.width, options.height, true, reason)) {
+    std::fprintf(stderr, "korscope: %s\n", static_cast<LPCTSTR>(reason));
     return 1;
   }
-  KcScopeViewer viewer(scratch.Path());
+  KcBrowserView& view = *app.GetView();
+  const bool opened = app.OpenWorld(options.world.c_str());
+  std::vector<std::string> errors = view.TakeErrors();
+  ReportAll(errors);
+  int status = opened && errors.empty() ? 0 : 1;
+  if (opened && !headless) {
+    app.Run();
+    ReportAll(view.TakeErrors());
+  } else if (opened) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);
+    while (!view.IsSceneShown() && std::chrono::steady_clock::now() < deadline)
+      PumpFor(app, std::chrono::milliseconds(50));
+    errors = view.TakeErrors();
+    ReportAll(errors);
+    if (!errors.empty()) status = 1;
+    if (!view.IsSceneShown()) {
+      std::fprintf(stderr, "korscope: the scene did not show within %d seconds\n", options.timeoutSeconds);
+      status = 3;
+    } else if (!options.png.empty()) {
+      PumpFor(app, std::chrono::milliseconds(50));
+      if (!korvane::SaveWindowAsPng(app.GetFrame()->GetSafeHwnd(), options.png.c_str())) {
+        std::fprintf(stderr, "korscope: cannot write %s\n", options.png.c_str());
+        status = 1;
+      }
+    } else if (!PrintInto(view, scratch, options.pdf)) {
+      ReportAll(view.TakeErrors());
+      std::fprintf(stderr, "korscope: the scene could not be printed into %s\n", options.pdf.c_str());
+      status = 1;
+    }
+  }
+  if (KcBrowserDoc* pDocument = app.GetDocument(); pDocument != nullptr && app.GetFrame() != nullptr)
+    pDocument->OnCloseDocument();
+  return status;
+}
+
+// A world from a web address in korscope's own scene display.
+int RunOwnDisplay(const Options& options, bool headless, const std::string& scratch) {
+  CWinApp app("Korscope");
+  KcScopeViewer viewer(scratch);
   if (!viewer.Open(options.world) || !viewer.Show(options.width, options.height)) {
     Report(viewer);
     return 1;
@@ -140,10 +230,42 @@ int main(int argc, char** argv) {
     return 3;
   }
   const std::vector<std::string> errors = viewer.TakeErrors();
-  for (const std::string& error : errors) std::fprintf(stderr, "korscope: %s\n", error.c_str());
+  ReportAll(errors);
   if (!viewer.SaveAsPng(options.png)) {
     std::fprintf(stderr, "korscope: cannot write %s\n", options.png.c_str());
     return 1;
   }
   return errors.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  bool help = false;
+  if (Parse(argc, argv, options, help) != 0) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  if (help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  const bool headless = !options.png.empty() || !options.pdf.empty();
+  if (headless) setenv("KORVANE_HEADLESS", "1", 1);
+  if (options.world.empty() || (!headless && korvane::IsHeadless())) {
+    std::fputs(options.world.empty() ? "korscope: name a world\n"
+                                     : "korscope: no display; give --png or --print to run headless\n",
+               stderr);
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  ScratchFolder scratch;
+  if (scratch.Path().empty()) {
+    std::fputs("korscope: no folder for scratch files\n", stderr);
+    return 1;
+  }
+  if (korscope::IsWebAddress(options.world) && options.pdf.empty())
+    return RunOwnDisplay(options, headless, scratch.Path());
+  return RunHosted(options, headless, scratch.Path());
 }

@@ -9,16 +9,6 @@
 #include "viewer/korviewer4/korviewer_app.h"
 #include "viewer/korviewer4/nav_view.h"
 
-namespace {
-
-// The picture a stock image of the viewer's own shows: the default image
-// of new image objects for its name, else the general stand-in.
-constexpr UINT kDefaultImageNameString = 214;
-constexpr UINT kDefaultImageBitmap = 216;
-constexpr UINT kStandInBitmap = 1141;
-
-}  // namespace
-
 KcExecAxlContext::KcExecAxlContext(KcNavView* pView, KcGraphicCanvas* canvas, double elevation)
     : KcAxlContext(canvas, elevation), m_pView(pView), m_pWorld(pView != nullptr ? pView->GetSceneDocument() : nullptr) {}
 
@@ -62,8 +52,8 @@ bool KcExecAxlContext::GetStockImageCookie(const CString& name, DWORD& cookie) {
     return true;
   }
   KcViewerResourceScope resources;
-  const UINT bitmap = name.CompareNoCase(LoadViewerString(kDefaultImageNameString)) == 0 ? kDefaultImageBitmap
-                                                                                          : kStandInBitmap;
+  const UINT bitmap = name.CompareNoCase(LoadViewerString(IDS_DEFAULT_IMAGE_NAME)) == 0 ? IDB_DEFAULT_IMAGE
+                                                                                         : IDB_UNKNOWN_STOCK_IMAGE;
   KcPicture* pPicture = KcPicture::Load(bitmap);
   if (pPicture == nullptr) return false;
   const bool registered = items.RegisterStockImage(name, pPicture, &cookie) != nullptr;

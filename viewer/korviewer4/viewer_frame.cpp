@@ -167,7 +167,9 @@ BOOL KcViewerFrame::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
 
 void KcViewerFrame::ShowToolBar(bool bShow) {
   if (m_wndToolBar.GetSafeHwnd() == nullptr) return;
-  if ((m_wndToolBar.IsWindowVisible() != FALSE) != bShow) ShowControlBar(&m_wndToolBar, bShow, FALSE);
+  // The bar's own style: while the control is still hidden, every window of
+  // it reads as invisible.
+  if (((m_wndToolBar.GetStyle() & WS_VISIBLE) != 0) != bShow) ShowControlBar(&m_wndToolBar, bShow, FALSE);
 }
 
 void KcViewerFrame::ShowSceneTabs(bool bShow) {

@@ -46,6 +46,8 @@
 #include "platform/afx/win_app.h"
 #include "platform/afx/window_dcs.h"
 #include "platform/gdi/printer_output.h"
+#include "platform/gdi/tests/cups_server.h"
+#include "platform/user/common_dialog_ids.h"
 #include "platform/afx/wnd.h"
 #include "platform/gdi/image_files.h"
 #include "platform/kernel/clock.h"
@@ -494,6 +496,64 @@ TEST_F(SceneDisplay, AClickZoomFactorOfNothingKeepsTheZoom) {
   EXPECT_NEAR(GetViewpoint().zoom, 1.0, 1e-9);
 }
 
+// The hot spot of the cursor shown: each tool's cursor is told by it.
+POINT ShownHotSpot() {
+  ICONINFO info{};
+  if (!GetIconInfo(::GetCursor(), &info)) return POINT{-1, -1};
+  DeleteObject(info.hbmMask);
+  if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
+  return POINT{static_cast<LONG>(info.xHotspot), static_cast<LONG>(info.yHotspot)};
+}
+
+TEST_F(SceneDisplay, ShowsEachToolsCursorAndTheHandOverClickableObjects) {
+  KcDisplayMgr* display = DisplayMgr();
+  ASSERT_NE(display, nullptr);
+  const HCURSOR arrow = ::LoadCursor(nullptr, IDC_ARROW);
+  const auto setCursor = [&] {
+    ::SendMessage(m_view, WM_SETCURSOR, reinterpret_cast<WPARAM>(m_view), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  };
+  // The interaction tool: the arrow, the pointing hand (hot spot at the
+  // finger's tip) while the pointer is over a clickable object.
+  setCursor();
+  EXPECT_EQ(::GetCursor(), arrow);
+  display->SetClickableCursor(nullptr, true);
+  EXPECT_EQ(ShownHotSpot().x, 10);
+  EXPECT_EQ(ShownHotSpot().y, 0);
+  display->SetClickableCursor(nullptr, false);
+  EXPECT_EQ(::GetCursor(), arrow);
+  // Another tool keeps its own cursor: the flag is only stored.
+  const struct {
+    short mode;
+    LONG x, y;
+  } kTools[] = {{1, 15, 15}, {2, 12, 12}, {3, 12, 12}, {5, 15, 16}, {6, 15, 15}};
+  for (const auto& entry : kTools) {
+    m_site->SetProperty(dispidNavigationMode, VT_I2, entry.mode);
+    setCursor();
+    EXPECT_NE(::GetCursor(), arrow) << entry.mode;
+    EXPECT_EQ(ShownHotSpot().x, entry.x) << entry.mode;
+    EXPECT_EQ(ShownHotSpot().y, entry.y) << entry.mode;
+  }
+  const HCURSOR pan = ::GetCursor();
+  display->SetClickableCursor(nullptr, true);
+  EXPECT_EQ(::GetCursor(), pan);
+  display->SetClickableCursor(nullptr, false);
+
+  // The viewer's own stock pictures: the default image by its name, any
+  // other name the stand-in, each name its own cookie.
+  KcAxlContext* context = display->CreateAxlContext(View()->GetCanvas());
+  ASSERT_NE(context, nullptr);
+  DWORD cookies[3] = {};
+  EXPECT_TRUE(context->GetStockImageCookie("portrait", cookies[0]));
+  EXPECT_TRUE(context->GetStockImageCookie("x1", cookies[1]));
+  EXPECT_TRUE(context->GetStockImageCookie("x2", cookies[2]));
+  EXPECT_NE(cookies[0], cookies[1]);
+  EXPECT_NE(cookies[1], cookies[2]);
+  DWORD again = 0;
+  EXPECT_TRUE(context->GetStockImageCookie("x1", again));
+  EXPECT_EQ(again, cookies[1]);
+  delete context;
+}
+
 // A window on a canvas that records what the view asks of it.
 class RecordingHost : public KcCanvasCtrl {
  public:
@@ -793,6 +853,68 @@ TEST_F(SceneDisplay, PrintsTheSceneAtZoomOneAndReturnsToItsZoom) {
   korvane::SetPrinterOutputFolder("");
 }
 
+// Answers the print dialog: notes the printers it offers, chooses the
+// printer when one is named (the dialog stays open), then OK.
+class PrinterChoice : public QuietBoxes {
+ public:
+  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery& query) override {
+    if (query.round == 0) {
+      offered.clear();
+      const HWND combo = ::GetDlgItem(query.window, IDC_PRINT_PRINTER_NAME);
+      const int count = static_cast<int>(::SendMessage(combo, CB_GETCOUNT, 0, 0));
+      for (int i = 0; i < count; ++i) {
+        char text[256] = {};
+        ::SendMessage(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+        offered.push_back(text);
+      }
+      if (!printer.empty())
+        return korvane::DialogAnswer{{korvane::DialogControlValue::Text(IDC_PRINT_PRINTER_NAME, printer)}, 0};
+    }
+    return korvane::DialogAnswer{{}, IDOK};
+  }
+  std::string printer;
+  std::vector<std::string> offered;
+};
+
+TEST_F(SceneDisplay, PrintsToTheCupsQueueChosenBesideThePdfPrinter) {
+  using korvane::test::CupsServer;
+  CWinApp app("Scene queue test");
+  PrinterChoice answers;
+  korvane::ScopedModalResponder responder(answers);
+  const std::string folder = m_folder.Path() + "/printed";
+  std::filesystem::create_directories(folder);
+  korvane::SetPrinterOutputFolder(folder);
+  const auto print = [this] {
+    BOOL result = FALSE;
+    m_site->InvokeHelper(dispidPrintScene, DISPATCH_METHOD, VT_BOOL, &result, reinterpret_cast<const BYTE*>(VTS_I4),
+                         3);
+    return result;
+  };
+  // No server answers: the PDF printer alone.
+  setenv("CUPS_SERVER", (folder + "/no-server.sock").c_str(), 1);
+  EXPECT_EQ(print(), TRUE);
+  unsetenv("CUPS_SERVER");
+  EXPECT_EQ(answers.offered, std::vector<std::string>{korvane::kDefaultPrinterName});
+  ASSERT_EQ(PdfFiles(folder).size(), 1u);
+
+  if (std::string reason = CupsServer::Unavailable(); !reason.empty()) {
+    korvane::SetPrinterOutputFolder("");
+    GTEST_SKIP() << reason;
+  }
+  CupsServer server;
+  ASSERT_TRUE(server.Start()) << server.Error();
+  answers.printer = CupsServer::kQueue;
+  EXPECT_EQ(print(), TRUE);
+  EXPECT_EQ(answers.offered, (std::vector<std::string>{korvane::kDefaultPrinterName, CupsServer::kQueue}));
+  const std::string captured = server.WaitForCapture();
+  ASSERT_EQ(captured.substr(0, 5), "%PDF-");
+  const std::string received = m_folder.Path() + "/received.pdf";
+  std::ofstream(received, std::ios::binary) << captured;
+  EXPECT_EQ(PdfPageCount(received), 1);
+  EXPECT_EQ(PdfFiles(folder).size(), 1u) << "the queue's document is not left in the output folder";
+  korvane::SetPrinterOutputFolder("");
+}
+
 TEST_F(SceneDisplay, CopiesEveryObjectWhenNothingIsSelected) {
   ASSERT_TRUE(OpenClipboard(m_host.GetSafeHwnd()));
   EmptyClipboard();
@@ -811,6 +933,49 @@ TEST_F(SceneDisplay, CopiesEveryObjectWhenNothingIsSelected) {
   m_site->InvokeHelper(dispidActiveSelection, DISPATCH_METHOD, VT_BOOL, &selected,
                        reinterpret_cast<const BYTE*>(VTS_NONE));
   EXPECT_EQ(selected, FALSE) << "the objects copied are not left selected";
+}
+
+// Notes the entries of each popup menu shown and chooses the command.
+class MenuChoice : public QuietBoxes {
+ public:
+  std::optional<UINT> AnswerPopupMenu(const korvane::PopupMenuQuery& query) override {
+    entries.clear();
+    for (int i = 0; i < ::GetMenuItemCount(query.menu); ++i) {
+      char text[64] = {};
+      ::GetMenuStringA(query.menu, i, text, sizeof text, MF_BYPOSITION);
+      entries.push_back(text);
+    }
+    ++shown;
+    return choice;
+  }
+  UINT choice = 0;
+  int shown = 0;
+  std::vector<std::string> entries;
+};
+
+TEST_F(SceneDisplay, TheContextMenuOffersItsCommandsUnlessADataProviderTurnsItOff) {
+  MenuChoice menus;
+  korvane::ScopedModalResponder responder(menus);
+  ASSERT_TRUE(OpenClipboard(m_host.GetSafeHwnd()));
+  EmptyClipboard();
+  CloseClipboard();
+  // From the keyboard (no point): the menu, and its Copy copies the scene.
+  menus.choice = 57634;
+  ::SendMessage(m_view, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_view), MAKELPARAM(-1, -1));
+  Pump(50);
+  ASSERT_EQ(menus.shown, 1);
+  EXPECT_EQ(menus.entries, (std::vector<std::string>{"&Copy", "&Print...", "&Jump To...", "&Settings..."}));
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP));
+  // A provider of type 21 turns the menu off.
+  VARIANT none;
+  VariantInit(&none);
+  BOOL result = FALSE;
+  m_site->InvokeHelper(dispidAttachDataProvider, DISPATCH_METHOD, VT_BOOL, &result,
+                       reinterpret_cast<const BYTE*>(VTS_VARIANT VTS_I4 VTS_BSTR), &none, 21, "");
+  ASSERT_EQ(result, TRUE);
+  const POINT inside = synthetic::ScreenPoint(m_view, 20, 20);
+  ::SendMessage(m_view, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_view), MAKELPARAM(inside.x, inside.y));
+  EXPECT_EQ(menus.shown, 1);
 }
 
 TEST_F(DisplayManager, AWorldStartsNoProgramUnlessTheUserSaysSo) {

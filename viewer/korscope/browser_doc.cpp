@@ -1,0 +1,44 @@
+#include "viewer/korscope/browser_doc.h"
+
+#include "platform/afx/docview/doc_template.h"
+#include "platform/afx/frames/frame_wnd.h"
+#include "viewer/korscope/browser_view.h"
+#include "viewer/korscope/world_address.h"
+
+IMPLEMENT_DYNCREATE(KcBrowserDoc, CDocument)
+
+KcBrowserDoc::KcBrowserDoc() = default;
+KcBrowserDoc::~KcBrowserDoc() = default;
+
+KcBrowserView* KcBrowserDoc::GetBrowserView() const {
+  POSITION pos = GetFirstViewPosition();
+  return pos != nullptr ? dynamic_cast<KcBrowserView*>(GetNextView(pos)) : nullptr;
+}
+
+BOOL KcBrowserDoc::OnOpenDocument(LPCTSTR lpszPathName) {
+  if (lpszPathName != nullptr && korscope::IsWebAddress(lpszPathName)) return OpenWorld(lpszPathName) ? TRUE : FALSE;
+  KcBrowserView* pView = GetBrowserView();
+  if (pView == nullptr) return FALSE;
+  SetModifiedFlag(TRUE);
+  if (!pView->OpenWorld(lpszPathName)) return FALSE;
+  SetModifiedFlag(FALSE);
+  return TRUE;
+}
+
+bool KcBrowserDoc::OpenWorld(LPCTSTR address) {
+  KcBrowserView* pView = GetBrowserView();
+  if (pView == nullptr) return false;
+  CFrameWnd* pFrame = pView->GetParentFrame();
+  if (pFrame != nullptr) pFrame->ActivateFrame();
+  if (!pView->OpenWorld(address)) {
+    if (CDocTemplate* pTemplate = GetDocTemplate()) pTemplate->SetDefaultTitle(this);
+    OnNewDocument();
+    SetModifiedFlag(FALSE);
+    return false;
+  }
+  const CString text(address);
+  const int slash = std::max(text.ReverseFind('/'), text.ReverseFind('\\'));
+  SetTitle(text.Mid(slash + 1));
+  if (pFrame != nullptr) pFrame->InitialUpdateFrame(this, TRUE);
+  return true;
+}

@@ -1,0 +1,42 @@
+#include "viewer/korscope/internet_open_dlg.h"
+
+#include "platform/afx/module_state.h"
+#include "platform/afx/wnd.h"
+#include "platform/user/dialog.h"
+#include "resources/korscope/korscope.h"
+#include "viewer/korscope/world_address.h"
+
+KcInternetOpenDlg::KcInternetOpenDlg(CWnd* pParentWnd)
+    : CDialog(IDD_INTERNET_OPEN, pParentWnd), m_strAddress(LastAddress()) {}
+
+CString& KcInternetOpenDlg::LastAddress() {
+  static CString address;
+  return address;
+}
+
+BOOL KcInternetOpenDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  const bool empty = m_strAddress.IsEmpty();
+  CWnd* pEdit = GetDlgItem(IDC_INTERNET_ADDRESS);
+  if (pEdit == nullptr) return TRUE;
+  pEdit->SetWindowText(empty ? "http://" : m_strAddress.GetString());
+  pEdit->SetFocus();
+  const int length = pEdit->GetWindowTextLength();
+  pEdit->SendMessage(EM_SETSEL, empty ? length : 0, length);
+  return FALSE;
+}
+
+void KcInternetOpenDlg::OnOK() {
+  CString text;
+  if (CWnd* pEdit = GetDlgItem(IDC_INTERNET_ADDRESS)) pEdit->GetWindowText(text);
+  if (!korscope::IsWebAddress(text.GetString())) {
+    CString format, message;
+    format.LoadString(IDS_NOT_A_WEB_ADDRESS);
+    message.Format(format, text.GetString());
+    AfxMessageBox(message, MB_ICONEXCLAMATION);
+    return;
+  }
+  m_strAddress = text;
+  LastAddress() = text;
+  CDialog::OnOK();
+}

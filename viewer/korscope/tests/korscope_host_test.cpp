@@ -1,0 +1,188 @@
+// korscope hosting the viewer control: a two-tier world made of the sample's
+// parts (its data through KorServer in process) opens from its path, is
+// saved as a picture of the frame and printed into a PDF file by the
+// program; in process, the frame's status bar reads out the control's zoom
+// after a key.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "datapak/compound_file.h"
+#include "platform/afx/bars/bars.h"
+#include "platform/afx/gdi_objects.h"
+#include "platform/gdi/image_files.h"
+#include "platform/kernel/tests/scoped_test_folder.h"
+#include "platform/user/dialog.h"
+#include "platform/user/modal_responder.h"
+#include "platform/user/synthetic_input.h"
+#include "resources/korscope/korscope.h"
+#include "viewer/korscope/browser_doc.h"
+#include "viewer/korscope/browser_view.h"
+#include "viewer/korscope/internet_open_dlg.h"
+#include "viewer/korscope/korscope_app.h"
+#include "viewer/korscope/main_frame.h"
+#include "viewer/korscope/tests/loopback_korweb.h"
+
+namespace KORVANE_FILE_NAMESPACE {
+
+using korscope_test::Bin;
+using korscope_test::FileText;
+
+// A two-tier world of the sample's parts: its access file (a SQLite data
+// source served by KorServer in process), globals, first scene and query.
+std::string TwoTierWorld(const std::string& folder) {
+  const std::string parts = korscope_test::ProcessSample::Path() + "/worlds/w/demo/";
+  const std::string path = folder + "/two tier.kor";
+  KcCompoundFile file(path.c_str());
+  bool ok = file.OpenForWrite() && file.WriteHeader("RIRIRAVI", 0x0200);
+  for (const char* part : {"demo.kwa", "demo.gbl", "Scene1.scn", "FirstOrders.qry"}) {
+    std::ifstream in(parts + part, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ok = ok && !bytes.empty() && file.WriteStream(part, CString(bytes.data(), static_cast<int>(bytes.size())));
+  }
+  return ok && file.Close() ? path : std::string();
+}
+
+int RunKorscope(const std::string& words, const std::string& err) {
+  const int status = std::system((Bin() + "korscope " + words + " 2>'" + err + "'").c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Closes the application's document and with it the main frame, whose end
+// asks the thread to quit: that request is taken out of the queue, so that
+// the next test's loops run.
+void Close(KcKorscope& app) {
+  app.GetDocument()->OnCloseDocument();
+  MSG quit;
+  while (PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+}
+
+class KorscopeHost : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(korscope_test::ProcessSample::Path().empty());
+    const std::string server = Bin() + "korreg register '" + Bin() + "libkorserver.so' >/dev/null";
+    ASSERT_EQ(std::system(server.c_str()), 0);
+    m_world = TwoTierWorld(m_folder.Path());
+    ASSERT_FALSE(m_world.empty());
+  }
+
+  korvane::test::ScopedTestFolder m_folder;
+  std::string m_world;
+};
+
+TEST_F(KorscopeHost, SavesAndPrintsAWorldShownByTheViewerControl) {
+  // The first run registers the control from korscope's folder.
+  const std::string png = m_folder.Path() + "/frame.png", err = m_folder.Path() + "/korscope.err";
+  ASSERT_EQ(RunKorscope("'" + m_world + "' --png '" + png + "' --size 800x600", err), 0) << FileText(err);
+  CBitmap picture;
+  picture.Attach(korvane::LoadImageFile(png.c_str(), nullptr));
+  BITMAP size{};
+  ASSERT_NE(picture.GetBitmap(&size), 0);
+  EXPECT_EQ(size.bmWidth, 800);
+  EXPECT_EQ(size.bmHeight, 600);
+  std::filesystem::copy_file(png, std::string(KORVANE_BINARY_DIR) + "/korscope_two_tier.png",
+                             std::filesystem::copy_options::overwrite_existing);
+
+  const std::string pdf = m_folder.Path() + "/scene.pdf";
+  ASSERT_EQ(RunKorscope("'" + m_world + "' --print '" + pdf + "'", err), 0) << FileText(err);
+  ASSERT_EQ(std::system(("pdfinfo '" + pdf + "' >'" + pdf + ".info'").c_str()), 0);
+  EXPECT_NE(FileText(pdf + ".info").find("Pages:"), std::string::npos);
+  EXPECT_EQ(FileText(pdf).substr(0, 5), "%PDF-");
+}
+
+TEST_F(KorscopeHost, TheStatusBarReadsTheZoomOfTheControl) {
+  KcKorscope app;
+  CString reason;
+  ASSERT_TRUE(app.Start(800, 600, true, reason)) << static_cast<LPCTSTR>(reason);
+  ASSERT_TRUE(app.OpenWorld(m_world.c_str()));
+  KcBrowserView& view = *app.GetView();
+  for (int i = 0; i < 400 && !view.IsSceneShown(); ++i) {
+    MSG message;
+    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&message);
+    Sleep(10);
+  }
+  ASSERT_TRUE(view.IsSceneShown()) << (view.TakeErrors().empty() ? "" : view.TakeErrors()[0]);
+  // The control shows no tool bar of its own (told so while still hidden).
+  const HWND controlFrame = ::GetWindow(view.GetViewer().GetSafeHwnd(), GW_CHILD);
+  const HWND controlBar = ::GetDlgItem(controlFrame, 0xE800);
+  ASSERT_NE(controlBar, nullptr);
+  EXPECT_FALSE(::IsWindowVisible(controlBar));
+  CStatusBar& bar = app.GetFrame()->GetStatusBar();
+  const auto zoomText = [&] {
+    app.OnIdle(0);
+    return std::string(bar.GetPaneText(bar.CommandToIndex(ID_INDICATOR_ZOOM)));
+  };
+  CString scene;
+  double x = 0, y = 0, zoom = 0;
+  ASSERT_TRUE(view.GetViewer().GetViewpoint(scene, x, y, zoom));
+  // The pointer over the middle of the view: the centre, at the zoom.
+  RECT client;
+  view.GetClientRect(&client);
+  korvane::synthetic::MoveMouse(korvane::synthetic::ScreenPoint(view.GetSafeHwnd(), client.right / 2, client.bottom / 2));
+  const std::string before = zoomText();
+  EXPECT_EQ(before, std::to_string(static_cast<int>(zoom * 100 + 0.5)) + "%");
+  // Page Down doubles the zoom.
+  view.SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+  EXPECT_EQ(zoomText(), std::to_string(static_cast<int>(zoom * 200 + 0.5)) + "%");
+  double readX = 0, readY = 0, readZoom = 0;
+  ASSERT_TRUE(view.ComputePointerReadout(CPoint(client.right / 2, client.bottom / 2), readX, readY, readZoom));
+  EXPECT_NEAR(readX, x, 0.01);
+  EXPECT_NEAR(readZoom, zoom * 2, 1e-9);
+  Close(app);
+}
+
+// Types addresses into the open dialog, one per round, and notes the
+// dialog's first text and every message box.
+class AddressTyping : public korvane::ModalResponder {
+ public:
+  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery& query) override {
+    if (query.templateId != IDD_INTERNET_OPEN || query.round >= static_cast<int>(typed.size())) return std::nullopt;
+    if (query.round == 0) {
+      char text[256] = {};
+      ::GetDlgItemText(query.window, IDC_INTERNET_ADDRESS, text, sizeof text);
+      shown = text;
+    }
+    return korvane::DialogAnswer{{korvane::DialogControlValue::Text(IDC_INTERNET_ADDRESS, typed[query.round])}, IDOK};
+  }
+  std::optional<int> AnswerMessageBox(const korvane::MessageBoxQuery& box) override {
+    boxes.push_back(box.text);
+    return IDOK;
+  }
+  std::vector<std::string> typed;
+  std::string shown;
+  std::vector<std::string> boxes;
+};
+
+TEST_F(KorscopeHost, OpensTheWorldFileOfAWebAddressTypedIntoItsDialog) {
+  AddressTyping typing;
+  typing.typed = {"ftp://127.0.0.1/w/demo.kor", "http://127.0.0.1:9/w/demo.htm"};
+  korvane::ScopedModalResponder responder(typing);
+  KcKorscope app;
+  CString reason;
+  ASSERT_TRUE(app.Start(640, 480, true, reason)) << static_cast<LPCTSTR>(reason);
+  app.GetFrame()->SendMessage(WM_COMMAND, ID_FILE_OPEN_WEB_ADDRESS, 0);
+  EXPECT_EQ(typing.shown, "http://");
+  // The first text is refused and the dialog stays; the second opens the
+  // world file beside the page, which no server answers for.
+  ASSERT_GE(typing.boxes.size(), 1u);
+  EXPECT_NE(typing.boxes[0].find("'ftp://127.0.0.1/w/demo.kor' is not a web address"), std::string::npos)
+      << typing.boxes[0];
+  const std::vector<std::string> errors = app.GetView()->TakeErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "Error: Failed to load 'http://127.0.0.1:9/w/demo.kor'");
+  EXPECT_FALSE(app.GetView()->IsWorldLoaded());
+  EXPECT_EQ(std::string(KcInternetOpenDlg::LastAddress()), "http://127.0.0.1:9/w/demo.htm");
+  Close(app);
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
