@@ -54,6 +54,9 @@
 #define IDS_TABLE_EMPTY                 17811
 #define IDS_ROW_WITHOUT_TABLE           17580
 #define IDS_INFO_NODE_NAME              18250
+#define IDS_LOCATOR_GRAPH_IMAGES        17959
+#define IDS_LOCATOR_GRAPH_NO_LOCATOR    18970
+#define IDS_LOCATOR_GRAPH_DATA_SETS     18971
 #define IDS_CANNOT_PASTE_NODE           17635
 #define IDS_ROOT_VIEWER_CLASS           17202
 

@@ -16,6 +16,7 @@
 #include "axl/stmts/axl_stmt.h"
 
 class KcDrawingNodeDLP;
+class KcShapeNode;
 
 class KcCompileSceneContext {
  public:
@@ -50,6 +51,13 @@ class KcCompileSceneContext {
     if (!m_nodeLists.empty()) m_nodeLists.pop_back();
   }
   KcDrawingNodeDLP* GetCurrentNodeList() const { return m_nodeLists.empty() ? nullptr : m_nodeLists.back(); }
+  // The graphs the compile is inside, innermost last (no references): a
+  // data set finds its graph here.
+  void PushGraphNode(KcShapeNode* graph) { m_graphNodes.push_back(graph); }
+  void PopGraphNode() {
+    if (!m_graphNodes.empty()) m_graphNodes.pop_back();
+  }
+  KcShapeNode* GetCurrentGraphNode() const { return m_graphNodes.empty() ? nullptr : m_graphNodes.back(); }
 
   // The table state: the row and cell being compiled, from 0.
   int m_rowIndex = 0;
@@ -76,4 +84,5 @@ class KcCompileSceneContext {
   bool m_ownsStatements = false;
   KcCompileSceneContext* m_parent = nullptr;
   std::vector<KcDrawingNodeDLP*> m_nodeLists;
+  std::vector<KcShapeNode*> m_graphNodes;
 };

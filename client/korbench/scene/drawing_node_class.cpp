@@ -8,7 +8,9 @@
 #include "client/korbench/nodes/group_node.h"
 #include "client/korbench/nodes/layout_nodes.h"
 #include "client/korbench/nodes/link_node.h"
+#include "client/korbench/nodes/locator_graph_node.h"
 #include "client/korbench/nodes/panel_node.h"
+#include "client/korbench/nodes/rect_graph_node.h"
 #include "client/korbench/nodes/table_nodes.h"
 #include "client/korbench/nodes/wormhole_node.h"
 #include "client/korbench/scene/scene_format_error.h"
@@ -61,13 +63,13 @@ std::map<DWORD, NodeClassEntry>& NodeClassTable() {
       {45, {"chartPoint", nullptr}},
       {48, {"wormholeSettings", nullptr}},
       {49, {"queryLink", nullptr}},
-      {50, {"locator", nullptr}},
+      {50, {"locator", &CreateNodeOf<KcLocatorNode>}},
       {51, {"info", &CreateNodeOf<KcInfoNode>}},
       {52, {"alignmentPanel", &CreateNodeOf<KcAlignNode>}},
       {64, {"wormhole", &CreateNodeOf<KcWormholeNode>}},
       {65, {"control", nullptr}},
-      {1000, {"rectangularGraph", nullptr}},
-      {1001, {"!!! Unknown locator type!!!", nullptr}},
+      {1000, {"rectangularGraph", &CreateNodeOf<KcRectangleGraphNode>}},
+      {1001, {"!!! Unknown locator type!!!", &CreateNodeOf<KcLocatorGraphNode>}},
       {1002, {"chart", nullptr}},
       {1100, {"cartesianAxis", nullptr}},
       {1101, {"chartAxis", nullptr}},

@@ -1,0 +1,537 @@
+// The graph nodes: the rectangle graph with its boundary, axes and the
+// locators its data sets need, the locator graph with its locator node,
+// geometry, records and both compiles, and the design placeholder picture.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "axl/stmts/creation_stmts.h"
+#include "axl/stmts/data_stmts.h"
+#include "axl/world/glyph_factory.h"
+#include "axl/world/graph_obj.h"
+#include "client/korbench/nodes/data_node.h"
+#include "client/korbench/nodes/geometric_nodes.h"
+#include "client/korbench/nodes/graph_axis.h"
+#include "client/korbench/nodes/graphic_node.h"
+#include "client/korbench/nodes/locator_graph_node.h"
+#include "client/korbench/nodes/rect_graph_node.h"
+#include "client/korbench/propsheet/property_interface.h"
+#include "client/korbench/scene/compile_scene_context.h"
+#include "client/korbench/scene/drawing.h"
+#include "client/korbench/scene/drawing_level.h"
+#include "client/korbench/scene/drawing_node_class.h"
+#include "client/korbench/tests/studio_test_support.h"
+#include "datapak/string_list.h"
+#include "gpk/axes/axis_locator.h"
+#include "gpk/axes/locator_factory.h"
+#include "gpk/props/field_variant.h"
+
+namespace KORVANE_FILE_NAMESPACE {
+
+using korbench_test::Bytes;
+using korbench_test::Cat;
+using korbench_test::IsRefused;
+using korbench_test::LE;
+using korbench_test::Load;
+using korbench_test::Store;
+
+KcRectangleNode* Frame(const char* name) {
+  auto* node = new KcRectangleNode;
+  node->SetName(name);
+  return node;
+}
+
+// An axis child as the axis node classes answer the graph.
+class TestAxis : public KcRectangleNode, public KcGraphAxis {
+ public:
+  TestAxis(const char* name, int y, int chart = 0, int lower = 0, int upper = 0)
+      : m_y(y), m_chart(chart), m_lower(lower), m_upper(upper) {
+    SetName(name);
+  }
+  int IsYAxis() const override { return m_y; }
+  int IsChartAxis() const override { return m_chart; }
+  bool GetAutoLowerLimitState(int* state) override { return (*state = m_lower) >= 0; }
+  bool GetAutoUpperLimitState(int* state) override { return (*state = m_upper) >= 0; }
+
+ private:
+  int m_y, m_chart, m_lower, m_upper;
+};
+
+// A plain data set whose compile marks the statements and notes the graph
+// it finds on the compile's graph stack.
+class MarkingDataSet : public KcDataSetNode {
+ public:
+  explicit MarkingDataSet(const char* name) { SetName(name); }
+  bool Compile(KcCompileSceneContext* context) override {
+    const KcShapeNode* graph = context->GetCurrentGraphNode();
+    seenGraph = graph != nullptr ? std::string(graph->GetName()) : "none";
+    return context->AddStatement(new KcStmtInitDataSet(GetName()));
+  }
+  std::string seenGraph;
+};
+
+// Places a node of the data set's template by the axes named ("" none).
+void PlaceBy(KcDataSetNode* data, std::vector<const char*> axes, const char* node) {
+  KcDrawingLevel* level = data->GetTemplate()->GetLevelAt(0);
+  CStringArray names;
+  for (const char* axis : axes) names.Add(axis);
+  KcRectangleNode* shape = Frame(node);
+  ASSERT_TRUE(level->InsertNode(shape, nullptr, level->GetAxisMap().FindByNames(names, true), true));
+  shape->Release();
+}
+
+std::vector<std::string> Kinds(const KcAxlStmtDLP* statements) {
+  std::vector<std::string> kinds;
+  for (POSITION position = statements->GetHeadPosition(); position != nullptr;) {
+    kinds.emplace_back(statements->GetNext(position)->sGetType());
+  }
+  return kinds;
+}
+
+std::vector<std::string> Locators(const KcStmtCreateRectGraph* graph) {
+  std::vector<std::string> pairs;
+  for (POSITION position = graph->GetLocators()->GetHeadPosition(); position != nullptr;) {
+    const auto* locator = dynamic_cast<const KcCartesianAxisLocator*>(graph->GetLocators()->GetNext(position));
+    pairs.push_back(locator == nullptr ? "?"
+                                       : std::string(locator->GetXAxisName()) + "," +
+                                             std::string(locator->GetYAxisName()));
+  }
+  return pairs;
+}
+
+std::vector<std::string> Texts(const KcStringDLP* list) {
+  std::vector<std::string> texts;
+  for (POSITION position = list->GetHeadPosition(); position != nullptr;) texts.emplace_back(*list->GetNext(position));
+  return texts;
+}
+
+const KcStmtCreateRectGraph* FindRectGraph(const KcAxlStmtDLP* statements) {
+  for (POSITION position = statements->GetHeadPosition(); position != nullptr;)
+    if (const auto* graph = dynamic_cast<const KcStmtCreateRectGraph*>(statements->GetNext(position))) return graph;
+  return nullptr;
+}
+
+// -------------------------------------------------------- rectangle graphs
+
+TEST(RectangleGraphs, LocatorsAreMadeForThePairsTheDataSetsPlaceNodesBy) {
+  struct Case {
+    std::vector<std::vector<const char*>> entries;  // the template's axis entries
+    std::vector<std::string> locators;
+  };
+  const Case cases[] = {
+      {{{"X1", "Y1"}, {"X1", "Y2"}}, {"X1,Y1", "X1,Y2"}},
+      {{{"X1"}}, {"X1,"}},
+      {{{"Y2"}, {}}, {",", ",Y2"}},
+      {{}, {}},
+  };
+  for (const Case& c : cases) {
+    auto* graph = new KcRectangleGraphNode;
+    graph->SetName("G");
+    for (KcDrawingNode* axis : {static_cast<KcDrawingNode*>(new TestAxis("X1", 0)),
+                                static_cast<KcDrawingNode*>(new TestAxis("Y1", 1)),
+                                static_cast<KcDrawingNode*>(new TestAxis("Y2", 1))}) {
+      EXPECT_TRUE(graph->InsertChild(axis, nullptr));
+      axis->Release();
+    }
+    auto* data = new MarkingDataSet("Rows");
+    int index = 0;
+    for (const auto& entry : c.entries) PlaceBy(data, entry, ("Box" + std::to_string(++index)).c_str());
+    ASSERT_TRUE(graph->InsertChild(data, nullptr));
+    KcRectangleNode* boundary = Frame("Frame");
+    ASSERT_TRUE(graph->InsertChild(boundary, nullptr));
+    boundary->Release();
+
+    KcCompileSceneContext context(1, 0);
+    ASSERT_TRUE(graph->Compile(&context));
+    EXPECT_EQ(context.GetCurrentGraphNode(), nullptr);
+    const KcStmtCreateRectGraph* created = FindRectGraph(context.GetStatements());
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(Locators(created), c.locators);
+    // Every axis is listed, used or not; the boundary compiles first.
+    EXPECT_EQ(Texts(created->GetAxisIds()), (std::vector<std::string>{"X1", "Y1", "Y2"}));
+    EXPECT_EQ(std::string(created->GetBoundaryId()), "Frame");
+    // The boundary first; the data set inside the graph, after its init.
+    std::vector<std::string> kinds = Kinds(context.GetStatements());
+    ASSERT_GE(kinds.size(), 4u);
+    EXPECT_NE(dynamic_cast<const KcStmtCreateGraphic*>(context.GetStatements()->GetHead()), nullptr);
+    EXPECT_EQ(std::vector<std::string>(kinds.end() - 3, kinds.end()),
+              (std::vector<std::string>{"InitGraph", "InitDataSet", "CompleteGraph"}));
+    EXPECT_EQ(data->seenGraph, "G");
+    data->Release();
+    graph->Release();
+  }
+}
+
+TEST(RectangleGraphs, TheBoundaryFollowsItsRectangleAndStrangersAreRefused) {
+  auto* graph = new KcRectangleGraphNode;
+  graph->SetName("G");
+  KcRectangleNode* first = Frame("Frame");
+  KcRectangleNode* second = Frame("Border");
+  ASSERT_TRUE(graph->InsertChild(first, nullptr));
+  EXPECT_EQ(std::string(graph->GetBoundaryName()), "Frame");
+  // A second rectangle replaces the first, which leaves the graph.
+  ASSERT_TRUE(graph->InsertChild(second, nullptr));
+  EXPECT_EQ(std::string(graph->GetBoundaryName()), "Border");
+  EXPECT_EQ(first->GetParent(), nullptr);
+  // Making a child the boundary leaves the former one in the graph.
+  ASSERT_TRUE(graph->AddChild(first));
+  ASSERT_TRUE(graph->SetBoundary(first));
+  EXPECT_EQ(second->GetParent(), graph);
+  EXPECT_EQ(std::string(graph->GetBoundaryName()), "Frame");
+  // Renames are followed with case counted; removal empties the name.
+  const CString old = first->GetName();
+  first->SetName("FRAME");
+  graph->OnChildNameChanged(first, old);
+  EXPECT_EQ(std::string(graph->GetBoundaryName()), "FRAME");
+  graph->OnChildNameChanged(second, "frame");
+  EXPECT_EQ(std::string(graph->GetBoundaryName()), "FRAME");
+  // Moving the boundary moves the whole graph.
+  EXPECT_TRUE(graph->PlacesChild(first));
+  ASSERT_TRUE(graph->SetLocation(KcDimension(1), KcDimension(2)));
+  ASSERT_TRUE(first->MoveBy(KcWPoint(1, 1)));
+  KcWPoint location;
+  ASSERT_TRUE(graph->GetLocation(&location));
+  EXPECT_EQ(location, KcWPoint(2, 3));
+  ASSERT_TRUE(graph->RemoveChild(first));
+  EXPECT_TRUE(graph->GetBoundaryName().IsEmpty());
+  first->Release();
+  second->Release();
+
+  // A chart axis, a chart data set and a plain shape are refused.
+  auto* chartAxis = new TestAxis("C", 0, 1);
+  EXPECT_FALSE(graph->InsertChild(chartAxis, nullptr));
+  chartAxis->Release();
+  auto* chartData = new KcDataSetNode(3);
+  EXPECT_FALSE(graph->InsertChild(chartData, nullptr));
+  chartData->Release();
+  auto* ellipse = new KcEllipseNode;
+  EXPECT_FALSE(graph->CanAddChild(ellipse));
+  EXPECT_FALSE(graph->InsertChild(ellipse, nullptr));
+  ellipse->Release();
+  graph->Release();
+}
+
+TEST(RectangleGraphs, FixedAxesAreOneXAndOneYWithConstantLimits) {
+  struct Case {
+    std::vector<TestAxis*> axes;
+    bool fixed;
+  };
+  const Case cases[] = {
+      {{new TestAxis("X", 0), new TestAxis("Y", 1)}, true},
+      {{new TestAxis("X", 0), new TestAxis("Y", 1), new TestAxis("Y2", 1)}, false},
+      {{new TestAxis("X", 0), new TestAxis("X2", 0)}, false},
+      {{new TestAxis("X", 0), new TestAxis("Y", 1, 0, 1)}, false},
+      {{new TestAxis("X", 0, 0, 0, 2), new TestAxis("Y", 1)}, false},
+  };
+  for (const Case& c : cases) {
+    auto* graph = new KcRectangleGraphNode;
+    for (TestAxis* axis : c.axes) {
+      EXPECT_TRUE(graph->InsertChild(axis, nullptr));
+      axis->Release();
+    }
+    EXPECT_EQ(graph->HasFixedCartesianAxes(), c.fixed) << c.axes.size();
+    graph->Release();
+  }
+}
+
+TEST(RectangleGraphs, TheRecordRoundTripsAndTheBoundaryIsNotOfferedAlone) {
+  auto* graph = new KcRectangleGraphNode;
+  graph->SetName("G");
+  KcRectangleNode* boundary = Frame("Frame");
+  ASSERT_TRUE(graph->InsertChild(boundary, nullptr));
+  boundary->Release();
+  ASSERT_TRUE(graph->SetWidth(KcDimension(6)));
+  const Bytes group = Store([&](CArchive& ar) { graph->KcGraphNode::Serialize(ar); });
+  const Bytes record = Store([&](CArchive& ar) { graph->Serialize(ar); });
+  EXPECT_EQ(record, Cat({group, LE<uint16_t>(0x0100), LE<uint8_t>(5), Bytes{'F', 'r', 'a', 'm', 'e'}}));
+  const Bytes listed = Store([&](CArchive& ar) { WriteNodeWithClass(ar, graph); });
+  KcDrawingNode* read = nullptr;
+  Load(listed, [&](CArchive& ar) { read = ReadNodeWithClass(ar); });
+  ASSERT_NE(dynamic_cast<KcRectangleGraphNode*>(read), nullptr);
+  EXPECT_EQ(std::string(static_cast<KcRectangleGraphNode*>(read)->GetBoundaryName()), "Frame");
+  EXPECT_EQ(Store([&](CArchive& ar) { WriteNodeWithClass(ar, read); }), listed);
+  read->Release();
+  EXPECT_TRUE(IsRefused(Cat({group, LE<uint16_t>(0x0101), LE<uint8_t>(0)}), [](CArchive& ar) {
+    auto* other = new KcRectangleGraphNode;
+    try {
+      other->Serialize(ar);
+    } catch (...) {
+      other->Release();
+      throw;
+    }
+    other->Release();
+  }));
+
+  KcPropertyInterfaceDLP interfaces;
+  ASSERT_TRUE(graph->GetPropertyInterfaces("", &interfaces));
+  KcPropertyInterface* frame = interfaces.Find("G.Frame");
+  ASSERT_NE(frame, nullptr);
+  int hidden = 0;
+  for (POSITION position = frame->GetPropertyInfos().GetHeadPosition(); position != nullptr;) {
+    const KcPropertyInfo* info = frame->GetPropertyInfos().GetNext(position);
+    if (!info->IsPublic()) ++hidden;
+    if (info->GetDispId() >= 1 && info->GetDispId() <= 3) {
+      EXPECT_FALSE(info->IsPublic()) << info->GetDispId();
+    }
+  }
+  EXPECT_GE(hidden, 3);
+  interfaces.DeleteAll();
+  graph->Release();
+}
+
+// ---------------------------------------------------------- locator graphs
+
+KcLocatorGraphNode* LocatorGraph(KeLocatorType type, const char* name = "G") {
+  auto* graph = new KcLocatorGraphNode;
+  graph->SetName(name);
+  auto* factory = new KcBuiltInDLFactory(type);
+  auto* locator = new KcLocatorNode(factory);
+  factory->Release();
+  EXPECT_TRUE(graph->SetLocator(locator));
+  locator->Release();
+  return graph;
+}
+
+KcWPoint LocationOf(KcShapeNode* node) {
+  KcWPoint point(-99, -99);
+  EXPECT_TRUE(node->GetLocation(&point));
+  return point;
+}
+
+TEST(LocatorGraphs, BoundsPlaceEachKindByItsReferencePoint) {
+  struct Case {
+    KeLocatorType type;
+    KcWPoint location;
+    bool width;
+  };
+  const Case cases[] = {
+      {ORG_LOCATOR, {5, 6}, false},      {TABLE_LOCATOR, {0, 6}, false}, {HORIZON_LOCATOR, {5, 0}, false},
+      {CLUSTER_LOCATOR, {5, 3}, false},  {MATRIX_LOCATOR, {0, 6}, true}, {INHERITANCE_LOCATOR, {0, 6}, false},
+      {PIE_SLICE_LOCATOR, {5, 3}, false},
+  };
+  for (const Case& c : cases) {
+    KcLocatorGraphNode* graph = LocatorGraph(c.type);
+    const KcWBox box(0, 0, 10, 6);
+    ASSERT_TRUE(graph->SetBounds(box));
+    EXPECT_EQ(LocationOf(graph), c.location) << c.type;
+    double size = 0;
+    EXPECT_EQ(graph->GetWidthValue(&size) && size == 10, c.width) << c.type;
+    EXPECT_FALSE(graph->GetHeightValue(&size)) << c.type;
+    EXPECT_EQ(graph->GetLastBounds().width(), 10);
+    graph->Release();
+  }
+  // A pie takes half the box's width as radius, at the centre.
+  KcLocatorGraphNode* pie = LocatorGraph(PIE_SLICE_LOCATOR);
+  EXPECT_TRUE(pie->SizesByRadius());
+  EXPECT_FALSE(pie->CanSetWidth());
+  ASSERT_TRUE(pie->SetBounds(KcWBox(0, 0, 10, 6)));
+  double radius = 0;
+  ASSERT_TRUE(pie->GetRadiusValue(&radius));
+  EXPECT_EQ(radius, 5);
+  EXPECT_FALSE(pie->SetWidth(KcDimension(3)));
+  pie->Release();
+}
+
+TEST(LocatorGraphs, OneDataSetAndTheLocatorsSettingsUnderItsGroup) {
+  KcLocatorGraphNode* graph = LocatorGraph(CLUSTER_LOCATOR);
+  EXPECT_EQ(std::string(graph->GetClassName()), "ClusterLocator");
+  EXPECT_EQ(graph->GetLocatorType(), CLUSTER_LOCATOR);
+  auto* first = new KcDataSetNode;
+  first->SetName("Rows");
+  auto* second = new KcDataSetNode;
+  second->SetName("More");
+  ASSERT_TRUE(graph->InsertChild(first, nullptr));
+  EXPECT_FALSE(graph->InsertChild(second, nullptr));
+  ASSERT_TRUE(graph->RemoveChild(first));
+  EXPECT_TRUE(graph->InsertChild(second, nullptr));
+  first->Release();
+  second->Release();
+  auto* axis = new TestAxis("X", 0);
+  EXPECT_FALSE(graph->InsertChild(axis, nullptr));
+  axis->Release();
+
+  // The inspector shows the locator's settings as the members of property
+  // 2 and never the locator node alone; they resolve to the locator node.
+  KcPropertyInterfaceDLP interfaces;
+  ASSERT_TRUE(graph->GetPropertyInterfaces("", &interfaces));
+  KcLocatorNode* locator = graph->GetLocatorNode();
+  ASSERT_NE(locator, nullptr);
+  EXPECT_EQ(interfaces.FindByOwner(locator), nullptr);
+  KcPropertyInterface* own = interfaces.FindByOwner(graph);
+  ASSERT_NE(own, nullptr);
+  KcPropertyInfo* group = own->GetPropertyInfos().FindInfo(KcLocatorGraphObj::LocatorDispId);
+  ASSERT_NE(group, nullptr);
+  ASSERT_NE(group->GetChildren(), nullptr);
+  KcPropertyInfoDLP settings;
+  locator->FillPropertyInfos(&settings);
+  ASSERT_FALSE(settings.IsEmpty());
+  EXPECT_EQ(group->GetChildren()->GetCount(), settings.GetCount());
+  KcPropertyInfo* member = group->GetChildren()->GetHead();
+  KcPropertyInfo* resolved = nullptr;
+  EXPECT_EQ(graph->ResolvePath(member, &resolved), locator);
+  ASSERT_NE(resolved, nullptr);
+  EXPECT_EQ(resolved->GetDispId(), member->GetDispId());
+  resolved->Release();
+  interfaces.DeleteAll();
+  // Width and height are offered only when the locator uses them.
+  KcPropertyInfoDLP infos;
+  ASSERT_TRUE(graph->FillPropertyInfos(&infos));
+  EXPECT_TRUE(infos.FindInfo(KcLocatorGraphObj::LocationDispId)->IsPublic());
+  EXPECT_FALSE(infos.FindInfo(KcLocatorGraphObj::PlotAreaWidthDispId)->IsPublic());
+  EXPECT_FALSE(infos.FindInfo(KcLocatorGraphObj::PlotAreaRadiusDispId)->IsPublic());
+  graph->Release();
+}
+
+TEST(LocatorGraphs, RecordsRoundTripAndAnOlderMatrixMovesByHalfItsWidth) {
+  struct Case {
+    KeLocatorType type;
+    KcWPoint read;
+  };
+  for (const Case& c : {Case{MATRIX_LOCATOR, {8, 5}}, Case{TABLE_LOCATOR, {10, 5}}}) {
+    KcLocatorGraphNode* graph = LocatorGraph(c.type);
+    ASSERT_TRUE(graph->SetLocation(KcDimension(10), KcDimension(5)));
+    graph->SetWidth(KcDimension(4));
+    const Bytes head = Store([&](CArchive& ar) { graph->KcGraphNode::Serialize(ar); });
+    const Bytes name = Store([&](CArchive& ar) { ar << graph->GetLocatorName(); });
+    const Bytes bounds = Store([&](CArchive& ar) { const_cast<KcWBox&>(graph->GetLastBounds()).Serialize(ar); });
+    EXPECT_EQ(Store([&](CArchive& ar) { graph->Serialize(ar); }), Cat({head, LE<uint16_t>(0x0200), name, bounds}));
+    const Bytes listed = Store([&](CArchive& ar) { WriteNodeWithClass(ar, graph); });
+    KcDrawingNode* again = nullptr;
+    Load(listed, [&](CArchive& ar) { again = ReadNodeWithClass(ar); });
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(Store([&](CArchive& ar) { WriteNodeWithClass(ar, again); }), listed);
+    again->Release();
+    auto* old = new KcLocatorGraphNode;
+    Load(Cat({head, LE<uint16_t>(0x0100), name}), [&](CArchive& ar) { old->Serialize(ar); });
+    EXPECT_EQ(LocationOf(old), c.read) << c.type;
+    old->Release();
+    EXPECT_TRUE(IsRefused(Cat({head, LE<uint16_t>(0x0300), name, bounds}), [](CArchive& ar) {
+      auto* other = new KcLocatorGraphNode;
+      try {
+        other->Serialize(ar);
+      } catch (...) {
+        other->Release();
+        throw;
+      }
+      other->Release();
+    }));
+    graph->Release();
+  }
+  // The locator node: its factory as the graphics library writes it; another
+  // version is refused.
+  auto* factory = new KcBuiltInDLFactory(ORG_LOCATOR);
+  auto* locator = new KcLocatorNode(factory);
+  EXPECT_EQ(std::string(locator->GetName()), std::string(factory->GetDefaultName()));
+  const Bytes logic = Store([&](CArchive& ar) { locator->KcLogicNode::Serialize(ar); });
+  const Bytes written = Store([&](CArchive& ar) { ar << static_cast<KcLocatorFactory*>(factory); });
+  factory->Release();
+  EXPECT_EQ(Store([&](CArchive& ar) { locator->Serialize(ar); }), Cat({logic, LE<uint16_t>(0x0100), written}));
+  EXPECT_TRUE(IsRefused(Cat({logic, LE<uint16_t>(0x0101), written}), [](CArchive& ar) {
+    auto* other = new KcLocatorNode;
+    try {
+      other->Serialize(ar);
+    } catch (...) {
+      other->Release();
+      throw;
+    }
+    other->Release();
+  }));
+  locator->Release();
+}
+
+// A caption node for tests run before the text node class joins.
+class CaptionStandIn : public KcRectangleNode {
+ public:
+  void GetClass(KcDrawingNodeClass& nodeClass) const override { nodeClass.m_number = 40; }
+};
+
+KcDrawingNode* MakeCaptionStandIn() { return new CaptionStandIn; }
+
+std::vector<std::string> CompositeLines(const KcAxlStmtDLP* statements) {
+  std::vector<std::string> lines;
+  for (POSITION position = statements->GetHeadPosition(); position != nullptr;) {
+    const auto* composite = dynamic_cast<const KcStmtCreateComposite*>(statements->GetNext(position));
+    if (composite == nullptr) continue;
+    std::string line = "(";
+    for (POSITION at = composite->GetObjectIds()->GetHeadPosition(); at != nullptr;) {
+      line += std::string(*composite->GetObjectIds()->GetNext(at));
+      if (at != nullptr) line += ",";
+    }
+    const auto* factory = dynamic_cast<const KcObjectFactory*>(composite->GetFactory());
+    lines.push_back(line + ") " + std::to_string(factory != nullptr ? static_cast<int>(factory->GetGlyphType()) : -1));
+  }
+  return lines;
+}
+
+TEST(LocatorGraphs, TheDesignViewShowsAPictureAndTheRunTimeTheLocatorAndItsRows) {
+  KcDrawingNode* probe = KcDrawingNodeClass(40).CreateNode();
+  if (probe == nullptr) {
+    ASSERT_TRUE(RegisterNodeClass(40, &MakeCaptionStandIn));
+  } else {
+    probe->Release();
+  }
+  KcLocatorGraphNode* graph = LocatorGraph(ORG_LOCATOR);
+  ASSERT_TRUE(graph->SetLocation(KcDimension(1), KcDimension(1)));
+  KcCompileSceneContext design(0, 0);
+  ASSERT_TRUE(graph->Compile(&design));
+  EXPECT_EQ(CompositeLines(design.GetStatements()), std::vector<std::string>{"(G_Image,G_Text) 11"});
+  // No data set: the run compile names the graph; with one it runs through.
+  korbench_test::OutputRecorder output;
+  KcCompileSceneContext empty(1, 0);
+  EXPECT_FALSE(graph->Compile(&empty));
+  EXPECT_EQ(empty.GetErrorCount(), 1);
+  ASSERT_FALSE(output.lines.empty());
+  EXPECT_NE(output.lines.back().first.find("'G'"), std::string::npos);
+  auto* rows = new MarkingDataSet("Rows");
+  ASSERT_TRUE(graph->InsertChild(rows, nullptr));
+  rows->Release();
+  KcCompileSceneContext run(1, 0);
+  ASSERT_TRUE(graph->Compile(&run));
+  const std::vector<std::string> kinds = Kinds(run.GetStatements());
+  ASSERT_GE(kinds.size(), 5u);
+  EXPECT_EQ(kinds.front(), "CreateLocator");
+  EXPECT_EQ(kinds.back(), "CompleteGraph");
+  EXPECT_NE(std::find(kinds.begin(), kinds.end(), "CreateLocatorGraph"), kinds.end());
+  graph->Release();
+
+  // Without a locator node: the default picture in design, an error naming
+  // the graph at run time.
+  auto* bare = new KcLocatorGraphNode;
+  bare->SetName("Bare");
+  EXPECT_EQ(std::string(bare->GetClassName()), "!!! Unknown locator type!!!");
+  KcCompileSceneContext bareDesign(0, 0);
+  EXPECT_TRUE(bare->Compile(&bareDesign));
+  KcCompileSceneContext bareRun(1, 0);
+  EXPECT_FALSE(bare->Compile(&bareRun));
+  EXPECT_NE(output.lines.back().first.find("'Bare'"), std::string::npos);
+  bare->Release();
+}
+
+// --------------------------------------------------------- older ellipses
+
+TEST(GeometricNodes, AnOlderEllipseMovesItsFlatLineColourIntoTheLineGroup) {
+  auto* ellipse = new KcEllipseNode;
+  KcDispIDArray path;
+  path.Add(20);
+  path.Add(100);
+  const KcPropertyInfo* member = ellipse->FindPropertyInfoByPath(path);
+  ASSERT_NE(member, nullptr);
+  auto* old = new KcPropertyInfo("LineColor", 4, member->GetFieldType(), member->GetVarType());
+  KcProperty* colour = ellipse->CreatePropertyForInfo(old);
+  old->Release();
+  ASSERT_NE(colour, nullptr);
+  ASSERT_TRUE(colour->SetNumber(255));
+  const Bytes record =
+      Cat({Store([&](CArchive& ar) { ellipse->KcGraphicNode::Serialize(ar); }), LE<uint16_t>(0x0100)});
+  auto* read = new KcEllipseNode;
+  Load(record, [&](CArchive& ar) { read->Serialize(ar); });
+  EXPECT_EQ(read->FindPropertyById(4), nullptr);
+  KcFieldVariant value;
+  ASSERT_TRUE(read->GetPropertyFieldByPath(path, &value));
+  read->Release();
+  ellipse->Release();
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
