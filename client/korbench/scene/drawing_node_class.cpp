@@ -9,6 +9,7 @@
 #include "client/korbench/nodes/layout_nodes.h"
 #include "client/korbench/nodes/link_node.h"
 #include "client/korbench/nodes/locator_graph_node.h"
+#include "client/korbench/nodes/multi_poly_nodes.h"
 #include "client/korbench/nodes/panel_node.h"
 #include "client/korbench/nodes/rect_graph_node.h"
 #include "client/korbench/nodes/table_nodes.h"
@@ -45,8 +46,8 @@ std::map<DWORD, NodeClassEntry>& NodeClassTable() {
       {9, {"crosstab", nullptr}},
       {16, {"shapeLink", &CreateNodeOf<KcShapeLink>}},
       {17, {"connectionPointLink", nullptr}},
-      {30, {"multiPolygon", nullptr}},
-      {31, {"multiPolyline", nullptr}},
+      {30, {"multiPolygon", &CreateNodeOf<KcMultiPolygonNode>}},
+      {31, {"multiPolyline", &CreateNodeOf<KcMultiPolylineNode>}},
       {32, {"ellipse", &CreateNodeOf<KcEllipseNode>}},
       {33, {"image", &CreateNodeOf<KcImageNode>}},
       {34, {"line", &CreateNodeOf<KcLineNode>}},

@@ -16,6 +16,7 @@
 #include "client/korbench/nodes/graph_axis.h"
 #include "client/korbench/nodes/graphic_node.h"
 #include "client/korbench/nodes/locator_graph_node.h"
+#include "client/korbench/nodes/multi_poly_nodes.h"
 #include "client/korbench/nodes/rect_graph_node.h"
 #include "client/korbench/propsheet/property_interface.h"
 #include "client/korbench/scene/compile_scene_context.h"
@@ -23,9 +24,11 @@
 #include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/scene/drawing_node_class.h"
 #include "client/korbench/tests/studio_test_support.h"
+#include "axl/functions/point_set_functions.h"
 #include "datapak/string_list.h"
 #include "gpk/axes/axis_locator.h"
 #include "gpk/axes/locator_factory.h"
+#include "gpk/canvas/point_arrays.h"
 #include "gpk/props/field_variant.h"
 
 namespace KORVANE_FILE_NAMESPACE {
@@ -532,6 +535,99 @@ TEST(GeometricNodes, AnOlderEllipseMovesItsFlatLineColourIntoTheLineGroup) {
   ASSERT_TRUE(read->GetPropertyFieldByPath(path, &value));
   read->Release();
   ellipse->Release();
+}
+
+// ----------------------------------------------------------- multi-shapes
+
+// Two parts: a triangle (0, 0) (2, 0) (1, 2) and a square (4, 0)-(6, 2).
+KcWPointArrayDLP* TwoParts() {
+  auto* parts = new KcWPointArrayDLP;
+  auto* triangle = new KcWPointArray;
+  for (const KcWPoint& point : {KcWPoint(0, 0), KcWPoint(2, 0), KcWPoint(1, 2)}) triangle->Add(point);
+  auto* square = new KcWPointArray;
+  for (const KcWPoint& point : {KcWPoint(4, 0), KcWPoint(6, 0), KcWPoint(6, 2), KcWPoint(4, 2)}) square->Add(point);
+  parts->AddTail(triangle);
+  parts->AddTail(square);
+  return parts;
+}
+
+KcWBox PartsBox(KcMultiPolyShapeNode* node) {
+  KcProperty* property = node->FindPropertyById(1);
+  EXPECT_NE(property, nullptr);
+  const auto* constant = dynamic_cast<const KcMftnConstant*>(property->GetValue()->GetFunction());
+  KcWBox box;
+  EXPECT_NE(constant, nullptr);
+  if (constant != nullptr) {
+    EXPECT_TRUE(constant->HasConstantMultiPoly(&box));
+  }
+  // The default follows the main value.
+  EXPECT_NE(property->GetDefaultValue(), nullptr);
+  return box;
+}
+
+TEST(GeometricNodes, MultiShapesEditTheirPartsAsConstantsAndKeepTheirRecords) {
+  auto* polygon = new KcMultiPolygonNode;
+  EXPECT_TRUE(polygon->IsClosedShape());
+  // A formula is evaluated once and stored as constants.
+  ASSERT_TRUE(polygon->SetPointSetsFormula(new KcMftnConstant(TwoParts())));
+  ASSERT_TRUE(polygon->SetLocation(KcDimension(0), KcDimension(0)));
+  EXPECT_EQ(PartsBox(polygon).center(), KcWPoint(0, 0));
+  ASSERT_TRUE(polygon->SetSize(KcDimension(12), KcDimension(4)));
+  EXPECT_EQ(PartsBox(polygon).width(), 12);
+  EXPECT_EQ(PartsBox(polygon).height(), 4);
+  // Resized from its box to another: moved by the centres, sized at once.
+  ASSERT_TRUE(polygon->Resize(KcWBox(-6, -2, 6, 2), KcWBox(0, 0, 3, 1), true, true));
+  EXPECT_EQ(PartsBox(polygon).center(), KcWPoint(1.5, 0.5));
+  EXPECT_EQ(PartsBox(polygon).width(), 3);
+  ASSERT_TRUE(polygon->MoveBy(KcWPoint(1, 1)));
+  EXPECT_EQ(PartsBox(polygon).center(), KcWPoint(2.5, 1.5));
+
+  // Records: 0x0101 written and read back byte for byte; 0x0100 read;
+  // another refused.
+  const Bytes head = Store([&](CArchive& ar) { polygon->KcGraphicNode::Serialize(ar); });
+  EXPECT_EQ(Store([&](CArchive& ar) { polygon->Serialize(ar); }), Cat({head, LE<uint16_t>(0x0101)}));
+  const Bytes listed = Store([&](CArchive& ar) { WriteNodeWithClass(ar, polygon); });
+  KcDrawingNode* again = nullptr;
+  Load(listed, [&](CArchive& ar) { again = ReadNodeWithClass(ar); });
+  ASSERT_NE(dynamic_cast<KcMultiPolygonNode*>(again), nullptr);
+  EXPECT_EQ(Store([&](CArchive& ar) { WriteNodeWithClass(ar, again); }), listed);
+  again->Release();
+  auto* old = new KcMultiPolygonNode;
+  Load(Cat({head, LE<uint16_t>(0x0100)}), [&](CArchive& ar) { old->Serialize(ar); });
+  EXPECT_NE(old->FindPropertyById(1), nullptr);
+  old->Release();
+  EXPECT_TRUE(IsRefused(Cat({head, LE<uint16_t>(0x0102)}), [](CArchive& ar) {
+    auto* other = new KcMultiPolylineNode;
+    try {
+      other->Serialize(ar);
+    } catch (...) {
+      other->Release();
+      throw;
+    }
+    other->Release();
+  }));
+  polygon->Release();
+
+  // A polyline scales about its centre; a part set of no width cannot be
+  // scaled across.
+  auto* polyline = new KcMultiPolylineNode;
+  KcWPointArrayDLP* parts = TwoParts();
+  ASSERT_TRUE(polyline->SetPointSets(*parts));
+  parts->DeleteAll();
+  delete parts;
+  ASSERT_TRUE(polyline->SetWidth(KcDimension(3)));
+  EXPECT_EQ(PartsBox(polyline).left(), 1.5);
+  EXPECT_EQ(PartsBox(polyline).right(), 4.5);
+  auto* upright = new KcWPointArrayDLP;
+  auto* line = new KcWPointArray;
+  line->Add(KcWPoint(1, 0));
+  line->Add(KcWPoint(1, 3));
+  upright->AddTail(line);
+  ASSERT_TRUE(polyline->SetPointSets(*upright));
+  upright->DeleteAll();
+  delete upright;
+  EXPECT_FALSE(polyline->SetWidth(KcDimension(2)));
+  polyline->Release();
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
