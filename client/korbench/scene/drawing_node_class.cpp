@@ -3,6 +3,7 @@
 #include <map>
 
 #include "axl/functions/owned_list.h"
+#include "client/korbench/nodes/font_node_old.h"
 #include "client/korbench/nodes/geometric_nodes.h"
 #include "client/korbench/nodes/graphic_node.h"
 #include "client/korbench/nodes/group_node.h"
@@ -55,7 +56,7 @@ std::map<DWORD, NodeClassEntry>& NodeClassTable() {
       {36, {"polyline", &CreateNodeOf<KcPolylineNode>}},
       {37, {"rectangle", &CreateNodeOf<KcRectangleNode>}},
       {38, {"roundRectangle", &CreateNodeOf<KcRoundRectNode>}},
-      {39, {"oldFont", nullptr}},
+      {39, {"oldFont", &CreateNodeOf<KcFontNodeOld>}},
       {40, {"text", nullptr}},
       {41, {"dataSymbol", nullptr}},
       {42, {"oldConnectionPoint", nullptr}},

@@ -3,6 +3,7 @@
 // geometry, records and both compiles, and the design placeholder picture.
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,11 +13,13 @@
 #include "axl/world/glyph_factory.h"
 #include "axl/world/graph_obj.h"
 #include "client/korbench/nodes/data_node.h"
+#include "client/korbench/nodes/font_node_old.h"
 #include "client/korbench/nodes/geometric_nodes.h"
 #include "client/korbench/nodes/graph_axis.h"
 #include "client/korbench/nodes/graphic_node.h"
 #include "client/korbench/nodes/locator_graph_node.h"
 #include "client/korbench/nodes/multi_poly_nodes.h"
+#include "client/korbench/nodes/property.h"
 #include "client/korbench/nodes/rect_graph_node.h"
 #include "client/korbench/propsheet/property_interface.h"
 #include "client/korbench/scene/compile_scene_context.h"
@@ -444,13 +447,37 @@ TEST(LocatorGraphs, RecordsRoundTripAndAnOlderMatrixMovesByHalfItsWidth) {
   locator->Release();
 }
 
-// A caption node for tests run before the text node class joins.
+// A text node for tests run before the text node class joins: the text
+// (3) and the fit flags (8, 9) of its properties.
 class CaptionStandIn : public KcRectangleNode {
  public:
   void GetClass(KcDrawingNodeClass& nodeClass) const override { nodeClass.m_number = 40; }
+  bool FillPropertyInfos(KcPropertyInfoDLP* infos) override {
+    KcRectangleNode::FillPropertyInfos(infos);
+    for (auto [name, id, type, varType] : {std::tuple{"Text", 3L, SFString, VT_LPSTR},
+                                           std::tuple{"FitWidth", 8L, SFBool, VT_BOOL},
+                                           std::tuple{"FitHeight", 9L, SFBool, VT_BOOL}}) {
+      if (KcPropertyInfo* old = infos->FindInfo(id)) infos->Remove(old);
+      auto* info = new KcPropertyInfo(name, id, type, static_cast<VARTYPE>(varType));
+      infos->AddTail(info);
+      info->Release();
+    }
+    return true;
+  }
 };
 
 KcDrawingNode* MakeCaptionStandIn() { return new CaptionStandIn; }
+
+// The text node class: the real one once it has joined, else the stand-in.
+void EnsureTextNodeClass() {
+  KcDrawingNode* probe = KcDrawingNodeClass(40).CreateNode();
+  if (probe != nullptr) {
+    probe->Release();
+    return;
+  }
+  ASSERT_TRUE(RegisterNodeClass(40, &MakeCaptionStandIn));
+}
+
 
 std::vector<std::string> CompositeLines(const KcAxlStmtDLP* statements) {
   std::vector<std::string> lines;
@@ -469,12 +496,7 @@ std::vector<std::string> CompositeLines(const KcAxlStmtDLP* statements) {
 }
 
 TEST(LocatorGraphs, TheDesignViewShowsAPictureAndTheRunTimeTheLocatorAndItsRows) {
-  KcDrawingNode* probe = KcDrawingNodeClass(40).CreateNode();
-  if (probe == nullptr) {
-    ASSERT_TRUE(RegisterNodeClass(40, &MakeCaptionStandIn));
-  } else {
-    probe->Release();
-  }
+  EnsureTextNodeClass();
   KcLocatorGraphNode* graph = LocatorGraph(ORG_LOCATOR);
   ASSERT_TRUE(graph->SetLocation(KcDimension(1), KcDimension(1)));
   KcCompileSceneContext design(0, 0);
@@ -628,6 +650,50 @@ TEST(GeometricNodes, MultiShapesEditTheirPartsAsConstantsAndKeepTheirRecords) {
   delete upright;
   EXPECT_FALSE(polyline->SetWidth(KcDimension(2)));
   polyline->Release();
+}
+
+// --------------------------------------------------------- old font nodes
+
+TEST(GeometricNodes, AnOldFontNodeStaysWhenNamedFontAndElseBecomesText) {
+  EnsureTextNodeClass();
+  for (const char* name : {"FontTitle", "fONT2", "Caption"}) {
+    auto* old = new KcFontNodeOld;
+    old->SetName(name);
+    auto* info = new KcPropertyInfo("Text", 0, SFString, VT_LPSTR);
+    KcProperty* text = old->CreatePropertyForInfo(info);
+    info->Release();
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(text->SetValueText("Hello"));
+    const Bytes listed = Store([&](CArchive& ar) { WriteNodeWithClass(ar, old); });
+    EXPECT_EQ(listed, Cat({LE<uint16_t>(0x0100), LE<uint32_t>(39),
+                           Store([&](CArchive& ar) { old->KcGraphicNode::Serialize(ar); })}));
+    old->Release();
+    KcDrawingNode* read = nullptr;
+    Load(listed, [&](CArchive& ar) { read = ReadNodeWithClass(ar); });
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(std::string(read->GetName()), name);
+    KcDrawingNodeClass nodeClass;
+    read->GetClass(nodeClass);
+    if (std::string(name) == "Caption") {
+      EXPECT_EQ(nodeClass.m_number, 40u);
+      KcFieldVariant value;
+      CString carried;
+      ASSERT_TRUE(read->GetPropertyField(3, &value));
+      ASSERT_TRUE(value.GetString(carried));
+      EXPECT_EQ(std::string(carried), "Hello");
+      bool fit = false;
+      ASSERT_TRUE(read->GetPropertyField(8, &value));
+      ASSERT_TRUE(value.GetBoolean(fit));
+      EXPECT_TRUE(fit);
+    } else {
+      EXPECT_EQ(nodeClass.m_number, 39u);
+      KcCompileSceneContext context(1, 0);
+      EXPECT_TRUE(read->Compile(&context));
+      context.EnsureStatementList();
+      EXPECT_TRUE(context.GetStatements()->IsEmpty());
+    }
+    read->Release();
+  }
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
