@@ -22,6 +22,7 @@ class KcAxlStmtDLP;
 class KcGlyph;
 class KcGripDLP;
 class KcGripView;
+class KcTableRowNode;
 class KcWBox;
 class KcWPoint;
 
@@ -86,6 +87,9 @@ class KcShapeNode : public KcDrawingNode {
   // and a text node (NAME_Text) showing the node's name in the box of the
   // width and height given, grouped in a composite of the node's name; as
   // long as no text node class has joined, the picture stands alone.
+  // The parent when it is a table row, else null.
+  KcTableRowNode* GetParentTableRow() const;
+
   bool CompilePlaceholder(KcAxlStmtDLP* statements, const CString& image, const KcWPoint& point, bool caption,
                           double width, double height);
 

@@ -52,12 +52,16 @@ class KcCompileSceneContext {
   }
   KcDrawingNodeDLP* GetCurrentNodeList() const { return m_nodeLists.empty() ? nullptr : m_nodeLists.back(); }
   // The graphs the compile is inside, innermost last (no references): a
-  // data set finds its graph here.
+  // data set finds its graph here. A nested context without graphs of its
+  // own answers its parent's.
   void PushGraphNode(KcShapeNode* graph) { m_graphNodes.push_back(graph); }
   void PopGraphNode() {
     if (!m_graphNodes.empty()) m_graphNodes.pop_back();
   }
-  KcShapeNode* GetCurrentGraphNode() const { return m_graphNodes.empty() ? nullptr : m_graphNodes.back(); }
+  KcShapeNode* GetCurrentGraphNode() const {
+    if (!m_graphNodes.empty()) return m_graphNodes.back();
+    return m_parent != nullptr ? m_parent->GetCurrentGraphNode() : nullptr;
+  }
 
   // The table state: the row and cell being compiled, from 0.
   int m_rowIndex = 0;

@@ -12,6 +12,7 @@
 #include "axl/stmts/data_stmts.h"
 #include "axl/world/glyph_factory.h"
 #include "axl/world/graph_obj.h"
+#include "axl/world/grid_graph_obj.h"
 #include "client/korbench/nodes/data_node.h"
 #include "client/korbench/nodes/font_node_old.h"
 #include "client/korbench/nodes/geometric_nodes.h"
@@ -21,6 +22,7 @@
 #include "client/korbench/nodes/multi_poly_nodes.h"
 #include "client/korbench/nodes/property.h"
 #include "client/korbench/nodes/rect_graph_node.h"
+#include "client/korbench/nodes/table_nodes.h"
 #include "client/korbench/propsheet/property_interface.h"
 #include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/scene/drawing.h"
@@ -694,6 +696,110 @@ TEST(GeometricNodes, AnOldFontNodeStaysWhenNamedFontAndElseBecomesText) {
     }
     read->Release();
   }
+}
+
+// ------------------------------------------------------------------ tables
+
+KcTableRowNode* RowOf(const char* name, std::vector<const char*> cells) {
+  auto* row = new KcTableRowNode;
+  row->SetName(name);
+  for (const char* cellName : cells) {
+    auto* cell = new KcTableCellNode;
+    cell->SetName(cellName);
+    EXPECT_TRUE(row->InsertChild(cell, nullptr));
+    cell->Release();
+  }
+  return row;
+}
+
+// T: R1 (A, B), the data set Orders over OrderQuery, R2 (C).
+KcTableNode* TableWithData(MarkingDataSet** data) {
+  auto* table = new KcTableNode;
+  table->SetName("T");
+  KcTableRowNode* first = RowOf("R1", {"A", "B"});
+  *data = new MarkingDataSet("Orders");
+  (*data)->SetQueryName("OrderQuery");
+  KcTableRowNode* second = RowOf("R2", {"C"});
+  EXPECT_TRUE(table->InsertChild(first, nullptr));
+  EXPECT_TRUE(table->InsertChild(*data, nullptr));
+  EXPECT_TRUE(table->InsertChild(second, nullptr));
+  first->Release();
+  second->Release();
+  return table;
+}
+
+TEST(TableNodes, ADataSetKeepsItsPlaceAmongTheRowsAndCompilesInsideTheTable) {
+  EnsureTextNodeClass();
+  MarkingDataSet* data = nullptr;
+  KcTableNode* table = TableWithData(&data);
+  KcCompileSceneContext run(1, 0);
+  ASSERT_TRUE(table->Compile(&run));
+  const std::string placeholder(KcGridGraphObj::MakePlaceholderName("Orders"));
+  EXPECT_EQ(CompositeLines(run.GetStatements()),
+            (std::vector<std::string>{"() 96", "() 96", "(A,B) 97", "() 96", "(C) 97",
+                                      "(R1," + placeholder + ",R2) 98"}));
+  std::vector<std::string> kinds = Kinds(run.GetStatements());
+  EXPECT_EQ(std::vector<std::string>(kinds.end() - 3, kinds.end()),
+            (std::vector<std::string>{"InitGraph", "InitDataSet", "CompleteGraph"}));
+  EXPECT_EQ(data->seenGraph, "T");
+  // The design view shows the data set as a row of one captioned picture.
+  KcCompileSceneContext design(0, 0);
+  ASSERT_TRUE(table->Compile(&design));
+  const std::vector<std::string> lines = CompositeLines(design.GetStatements());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "(Orders_IMG,Orders_TEXT) 96"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "(Orders_CELL) 97"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "(R1,Orders_DATA,R2) 98"), lines.end());
+  data->Release();
+  table->Release();
+}
+
+TEST(TableNodes, CellsWalkAcrossRowsAndTheTableFitsItsBoxByItsAlignment) {
+  MarkingDataSet* data = nullptr;
+  KcTableNode* table = TableWithData(&data);
+  data->Release();
+  auto* r1 = static_cast<KcTableRowNode*>(table->GetChildren().GetHead());
+  auto* r2 = static_cast<KcTableRowNode*>(table->GetChildren().GetTail());
+  auto* a = static_cast<KcTableCellNode*>(r1->GetChildren().GetHead());
+  auto* b = static_cast<KcTableCellNode*>(r1->GetChildren().GetTail());
+  auto* c = static_cast<KcTableCellNode*>(r2->GetChildren().GetHead());
+  EXPECT_EQ(a->GetAdjacentCell(false), b);
+  EXPECT_EQ(b->GetAdjacentCell(false), c);
+  EXPECT_EQ(c->GetAdjacentCell(false), nullptr);
+  EXPECT_EQ(c->GetAdjacentCell(true), b);
+  EXPECT_EQ(a->GetAdjacentCell(true), nullptr);
+  EXPECT_EQ(KcTableNode::FindRow(table, r1, 2), r2);
+  EXPECT_EQ(KcTableNode::FindRow(table, r1, 3), nullptr);
+  EXPECT_EQ(KcTableRowNode::FindCell(r1, nullptr, 1), b);
+  EXPECT_EQ(FindFirstCell(r2->GetChildren(), nullptr), c);
+  EXPECT_EQ(a->GetParentTable(true), table);
+  EXPECT_EQ(a->GetParentTableRow(), r1);
+
+  struct Case {
+    int alignment;
+    KcWPoint location;
+  };
+  for (const Case& k : {Case{0, {1, 2}}, Case{1, {5, 2}}, Case{2, {3, 2}}}) {
+    ASSERT_TRUE(table->SetHorizontalAlignment(k.alignment));
+    ASSERT_TRUE(table->SetBounds(KcWBox(1, 2, 5, 4)));
+    EXPECT_EQ(LocationOf(table), k.location) << k.alignment;
+  }
+  EXPECT_FALSE(table->SetHorizontalAlignment(3));
+  EXPECT_FALSE(table->SetWidth(KcDimension(-1)));
+  ASSERT_TRUE(table->MoveBy(KcWPoint(1, 1)));
+  EXPECT_EQ(LocationOf(table), KcWPoint(4, 3));
+
+  // Cells: spans above 0, the fill read back with its defaults.
+  EXPECT_FALSE(a->SetColumnSpan(0));
+  EXPECT_TRUE(a->SetColumnSpan(2));
+  bool filled = true;
+  COLORREF colour = 0;
+  int style = 0;
+  ASSERT_TRUE(a->SetFilled(true));
+  a->GetFill(&filled, &colour, &style);
+  EXPECT_TRUE(filled);
+  ASSERT_TRUE(a->SetWidth(KcDimension(1.5)));
+  EXPECT_EQ(a->GetCellWidth(), 1.5);
+  table->Release();
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
