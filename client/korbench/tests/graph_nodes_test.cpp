@@ -802,4 +802,38 @@ TEST(TableNodes, CellsWalkAcrossRowsAndTheTableFitsItsBoxByItsAlignment) {
   table->Release();
 }
 
+TEST(GeometricNodes, ARectangleTakesTheLineAndFillOfAGraphBackground) {
+  auto* frame = Frame("Back");
+  KcFieldVariant value;
+  struct Case {
+    bool set;
+    LONG group, member;
+    double expected;
+  };
+  const Case cases[] = {
+      {frame->SetLineColor(0x0000FF), 20, 100, 255},
+      {frame->SetLineWidth(0.5), 20, 101, 0.5},
+      {frame->SetLineType(2), 20, 102, 2},
+      {frame->SetBrushColor(0x00FF00), 21, 1001, 0x00FF00},
+      {frame->SetFillType(1), 21, 100, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(c.set) << c.group << "." << c.member;
+    KcDispIDArray path;
+    path.Add(c.group);
+    path.Add(c.member);
+    double number = -1;
+    int integer = -1;
+    ASSERT_TRUE(frame->GetPropertyFieldByPath(path, &value)) << c.group << "." << c.member;
+    if (value.GetFloat(number)) {
+      EXPECT_EQ(number, c.expected) << c.group << "." << c.member;
+    } else {
+      ASSERT_TRUE(value.GetInt(integer)) << c.group << "." << c.member;
+      EXPECT_EQ(integer, c.expected) << c.group << "." << c.member;
+    }
+  }
+  EXPECT_TRUE(frame->SetBrushFlag(false));
+  frame->Release();
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE
