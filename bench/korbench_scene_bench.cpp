@@ -141,19 +141,18 @@ std::vector<BYTE> SceneListBytes(KcDrawingDLP& scenes) {
   return bytes;
 }
 
-void BM_SceneListWrite(benchmark::State& state) {
+// Writing, reading and copying the bytes of a list of the one scene given
+// (which the list takes).
+void WriteSceneList(benchmark::State& state, KcDrawing* scene) {
   KcDrawingDLP scenes;
-  KcDrawing* scene = MakeScene(2000);
   scenes.AddTail(scene);
   scene->Release();
   for (auto _ : state) benchmark::DoNotOptimize(SceneListBytes(scenes));
   state.counters["bytes"] = static_cast<double>(SceneListBytes(scenes).size());
 }
-BENCHMARK(BM_SceneListWrite)->Unit(benchmark::kMillisecond);
 
-void BM_SceneListRead(benchmark::State& state) {
+void ReadSceneList(benchmark::State& state, KcDrawing* scene) {
   KcDrawingDLP scenes;
-  KcDrawing* scene = MakeScene(2000);
   scenes.AddTail(scene);
   scene->Release();
   std::vector<BYTE> bytes = SceneListBytes(scenes);
@@ -165,11 +164,9 @@ void BM_SceneListRead(benchmark::State& state) {
     benchmark::DoNotOptimize(read.GetCount());
   }
 }
-BENCHMARK(BM_SceneListRead)->Unit(benchmark::kMillisecond);
 
-void BM_SceneListCopyBaseline(benchmark::State& state) {
+void CopySceneListBytes(benchmark::State& state, KcDrawing* scene) {
   KcDrawingDLP scenes;
-  KcDrawing* scene = MakeScene(2000);
   scenes.AddTail(scene);
   scene->Release();
   const std::vector<BYTE> bytes = SceneListBytes(scenes);
@@ -179,6 +176,14 @@ void BM_SceneListCopyBaseline(benchmark::State& state) {
     benchmark::DoNotOptimize(copy.data());
   }
 }
+
+void BM_SceneListWrite(benchmark::State& state) { WriteSceneList(state, MakeScene(2000)); }
+BENCHMARK(BM_SceneListWrite)->Unit(benchmark::kMillisecond);
+
+void BM_SceneListRead(benchmark::State& state) { ReadSceneList(state, MakeScene(2000)); }
+BENCHMARK(BM_SceneListRead)->Unit(benchmark::kMillisecond);
+
+void BM_SceneListCopyBaseline(benchmark::State& state) { CopySceneListBytes(state, MakeScene(2000)); }
 BENCHMARK(BM_SceneListCopyBaseline)->Unit(benchmark::kMicrosecond);
 
 // 1,000 inserts into one level; with `same` every node is named "Box".
@@ -306,45 +311,16 @@ KcDrawing* MakeShapeScene(int* count) {
 }
 
 void BM_ShapeSceneWrite(benchmark::State& state) {
-  KcDrawingDLP scenes;
   int nodes = 0;
-  KcDrawing* scene = MakeShapeScene(&nodes);
-  scenes.AddTail(scene);
-  scene->Release();
-  for (auto _ : state) benchmark::DoNotOptimize(SceneListBytes(scenes));
+  WriteSceneList(state, MakeShapeScene(&nodes));
   state.counters["nodes"] = nodes;
-  state.counters["bytes"] = static_cast<double>(SceneListBytes(scenes).size());
 }
 BENCHMARK(BM_ShapeSceneWrite)->Unit(benchmark::kMillisecond);
 
-void BM_ShapeSceneRead(benchmark::State& state) {
-  KcDrawingDLP scenes;
-  KcDrawing* scene = MakeShapeScene(nullptr);
-  scenes.AddTail(scene);
-  scene->Release();
-  std::vector<BYTE> bytes = SceneListBytes(scenes);
-  for (auto _ : state) {
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    KcDrawingDLP read;
-    read.Serialize(ar);
-    benchmark::DoNotOptimize(read.GetCount());
-  }
-}
+void BM_ShapeSceneRead(benchmark::State& state) { ReadSceneList(state, MakeShapeScene(nullptr)); }
 BENCHMARK(BM_ShapeSceneRead)->Unit(benchmark::kMillisecond);
 
-void BM_ShapeSceneCopyBaseline(benchmark::State& state) {
-  KcDrawingDLP scenes;
-  KcDrawing* scene = MakeShapeScene(nullptr);
-  scenes.AddTail(scene);
-  scene->Release();
-  const std::vector<BYTE> bytes = SceneListBytes(scenes);
-  std::vector<BYTE> copy(bytes.size());
-  for (auto _ : state) {
-    std::memcpy(copy.data(), bytes.data(), bytes.size());
-    benchmark::DoNotOptimize(copy.data());
-  }
-}
+void BM_ShapeSceneCopyBaseline(benchmark::State& state) { CopySceneListBytes(state, MakeShapeScene(nullptr)); }
 BENCHMARK(BM_ShapeSceneCopyBaseline)->Unit(benchmark::kMicrosecond);
 
 // Argument 0 the design compile, 1 the run compile.

@@ -188,13 +188,7 @@ int KcLocatorGraphNode::GetGeometryFlags() const {
 }
 
 bool KcLocatorGraphNode::SetLocator(KcLocatorNode* locatorNode) {
-  if (locatorNode == nullptr) return false;
-  if (!IsChild(locatorNode)) {
-    if (!AddChild(locatorNode)) return false;
-    KcLocatorNode* previous = GetLocatorNode();
-    if (previous != nullptr && previous != locatorNode) RemoveChild(previous);
-  }
-  m_locatorName = locatorNode->GetName();
+  if (!AdoptNamedChild(locatorNode, m_locatorName)) return false;
   if (m_layoutLocator != nullptr) m_layoutLocator->Release();
   m_layoutLocator = nullptr;
   FreePropertyInfos();
@@ -340,11 +334,7 @@ bool KcLocatorGraphNode::SetBounds(const KcWBox& box) {
 }
 
 bool KcLocatorGraphNode::Compile(KcCompileSceneContext* context) {
-  context->PushGraphNode(this);
-  struct PopOnExit {
-    KcCompileSceneContext* context;
-    ~PopOnExit() { context->PopGraphNode(); }
-  } pop{context};
+  const KcGraphNodeScope inGraph(context, this);
   const CString name = GetObjectName();
   KcLocatorNode* locator = GetLocatorNode();
   if (!context->IsRunMode()) {

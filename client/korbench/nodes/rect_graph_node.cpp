@@ -83,14 +83,7 @@ bool KcRectangleGraphNode::InsertChild(KcDrawingNode* node, KcDrawingNode* befor
 }
 
 bool KcRectangleGraphNode::SetBoundary(KcDrawingNode* rectangle) {
-  if (rectangle == nullptr) return false;
-  if (!IsChild(rectangle)) {
-    if (!AddChild(rectangle)) return false;
-    auto* previous = static_cast<KcDrawingNode*>(FindChild(m_boundaryName));
-    if (previous != nullptr && previous != rectangle) RemoveChild(previous);
-  }
-  m_boundaryName = rectangle->GetName();
-  return true;
+  return AdoptNamedChild(rectangle, m_boundaryName);
 }
 
 bool KcRectangleGraphNode::RemoveChild(KcDrawingNode* child) {
@@ -190,11 +183,7 @@ bool KcRectangleGraphNode::NeedsLocator(const KcDrawingNodeDLP* dataSets, KcDraw
 // The boundary, the axes, the graph with the locators its data sets need,
 // its properties, then its data sets between init and complete.
 bool KcRectangleGraphNode::Compile(KcCompileSceneContext* context) {
-  context->PushGraphNode(this);
-  struct PopOnExit {
-    KcCompileSceneContext* context;
-    ~PopOnExit() { context->PopGraphNode(); }
-  } pop{context};
+  const KcGraphNodeScope inGraph(context, this);
   const CString name = GetObjectName();
   CString boundaryId;
   if (auto* boundary = static_cast<KcDrawingNode*>(FindChild(m_boundaryName))) {

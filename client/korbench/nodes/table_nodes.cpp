@@ -99,7 +99,7 @@ bool KcTableNode::Compile(KcCompileSceneContext* context) {
            context->AddStatement(CreateCompositeStatement(children, GetObjectName(), kTableGlyph)) &&
            CompileProperties(context);
   } else {
-    context->PushGraphNode(this);
+    const KcGraphNodeScope inGraph(context, this);
     auto* members = new KcStringDLP;
     done = true;
     for (POSITION position = children.GetHeadPosition(); done && position != nullptr;) {
@@ -122,7 +122,6 @@ bool KcTableNode::Compile(KcCompileSceneContext* context) {
     for (POSITION position = dataSetNodes.GetHeadPosition(); done && position != nullptr;)
       done = dataSetNodes.GetNext(position)->Compile(context);
     done = done && context->AddStatement(new KcStmtCompleteGraph());
-    context->PopGraphNode();
   }
   context->m_inTable = wasInTable;
   return done;

@@ -90,3 +90,17 @@ class KcCompileSceneContext {
   std::vector<KcDrawingNodeDLP*> m_nodeLists;
   std::vector<KcShapeNode*> m_graphNodes;
 };
+
+// Pushes a graph on the context's graph stack for as long as it lives.
+class KcGraphNodeScope {
+ public:
+  KcGraphNodeScope(KcCompileSceneContext* context, KcShapeNode* graph) : m_context(context) {
+    m_context->PushGraphNode(graph);
+  }
+  KcGraphNodeScope(const KcGraphNodeScope&) = delete;
+  KcGraphNodeScope& operator=(const KcGraphNodeScope&) = delete;
+  ~KcGraphNodeScope() { m_context->PopGraphNode(); }
+
+ private:
+  KcCompileSceneContext* m_context;
+};

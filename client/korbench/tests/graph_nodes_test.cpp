@@ -28,6 +28,7 @@
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/scene/drawing_node_class.h"
+#include "client/korbench/tests/composite_lines.h"
 #include "client/korbench/tests/studio_test_support.h"
 #include "axl/functions/point_set_functions.h"
 #include "datapak/string_list.h"
@@ -49,6 +50,21 @@ KcRectangleNode* Frame(const char* name) {
   auto* node = new KcRectangleNode;
   node->SetName(name);
   return node;
+}
+
+// Whether a new node of the class refuses the record.
+template <class Node>
+bool RefusedBy(const Bytes& record) {
+  return IsRefused(record, [](CArchive& ar) {
+    auto* node = new Node;
+    try {
+      node->Serialize(ar);
+    } catch (...) {
+      node->Release();
+      throw;
+    }
+    node->Release();
+  });
 }
 
 // An axis child as the axis node classes answer the graph.
@@ -261,16 +277,7 @@ TEST(RectangleGraphs, TheRecordRoundTripsAndTheBoundaryIsNotOfferedAlone) {
   EXPECT_EQ(std::string(static_cast<KcRectangleGraphNode*>(read)->GetBoundaryName()), "Frame");
   EXPECT_EQ(Store([&](CArchive& ar) { WriteNodeWithClass(ar, read); }), listed);
   read->Release();
-  EXPECT_TRUE(IsRefused(Cat({group, LE<uint16_t>(0x0101), LE<uint8_t>(0)}), [](CArchive& ar) {
-    auto* other = new KcRectangleGraphNode;
-    try {
-      other->Serialize(ar);
-    } catch (...) {
-      other->Release();
-      throw;
-    }
-    other->Release();
-  }));
+  EXPECT_TRUE(RefusedBy<KcRectangleGraphNode>(Cat({group, LE<uint16_t>(0x0101), LE<uint8_t>(0)})));
 
   KcPropertyInterfaceDLP interfaces;
   ASSERT_TRUE(graph->GetPropertyInterfaces("", &interfaces));
@@ -415,16 +422,7 @@ TEST(LocatorGraphs, RecordsRoundTripAndAnOlderMatrixMovesByHalfItsWidth) {
     Load(Cat({head, LE<uint16_t>(0x0100), name}), [&](CArchive& ar) { old->Serialize(ar); });
     EXPECT_EQ(LocationOf(old), c.read) << c.type;
     old->Release();
-    EXPECT_TRUE(IsRefused(Cat({head, LE<uint16_t>(0x0300), name, bounds}), [](CArchive& ar) {
-      auto* other = new KcLocatorGraphNode;
-      try {
-        other->Serialize(ar);
-      } catch (...) {
-        other->Release();
-        throw;
-      }
-      other->Release();
-    }));
+    EXPECT_TRUE(RefusedBy<KcLocatorGraphNode>(Cat({head, LE<uint16_t>(0x0300), name, bounds})));
     graph->Release();
   }
   // The locator node: its factory as the graphics library writes it; another
@@ -436,16 +434,7 @@ TEST(LocatorGraphs, RecordsRoundTripAndAnOlderMatrixMovesByHalfItsWidth) {
   const Bytes written = Store([&](CArchive& ar) { ar << static_cast<KcLocatorFactory*>(factory); });
   factory->Release();
   EXPECT_EQ(Store([&](CArchive& ar) { locator->Serialize(ar); }), Cat({logic, LE<uint16_t>(0x0100), written}));
-  EXPECT_TRUE(IsRefused(Cat({logic, LE<uint16_t>(0x0101), written}), [](CArchive& ar) {
-    auto* other = new KcLocatorNode;
-    try {
-      other->Serialize(ar);
-    } catch (...) {
-      other->Release();
-      throw;
-    }
-    other->Release();
-  }));
+  EXPECT_TRUE(RefusedBy<KcLocatorNode>(Cat({logic, LE<uint16_t>(0x0101), written})));
   locator->Release();
 }
 
@@ -481,21 +470,7 @@ void EnsureTextNodeClass() {
 }
 
 
-std::vector<std::string> CompositeLines(const KcAxlStmtDLP* statements) {
-  std::vector<std::string> lines;
-  for (POSITION position = statements->GetHeadPosition(); position != nullptr;) {
-    const auto* composite = dynamic_cast<const KcStmtCreateComposite*>(statements->GetNext(position));
-    if (composite == nullptr) continue;
-    std::string line = "(";
-    for (POSITION at = composite->GetObjectIds()->GetHeadPosition(); at != nullptr;) {
-      line += std::string(*composite->GetObjectIds()->GetNext(at));
-      if (at != nullptr) line += ",";
-    }
-    const auto* factory = dynamic_cast<const KcObjectFactory*>(composite->GetFactory());
-    lines.push_back(line + ") " + std::to_string(factory != nullptr ? static_cast<int>(factory->GetGlyphType()) : -1));
-  }
-  return lines;
-}
+using korbench_test::CompositeLines;
 
 TEST(LocatorGraphs, TheDesignViewShowsAPictureAndTheRunTimeTheLocatorAndItsRows) {
   EnsureTextNodeClass();
@@ -620,16 +595,7 @@ TEST(GeometricNodes, MultiShapesEditTheirPartsAsConstantsAndKeepTheirRecords) {
   Load(Cat({head, LE<uint16_t>(0x0100)}), [&](CArchive& ar) { old->Serialize(ar); });
   EXPECT_NE(old->FindPropertyById(1), nullptr);
   old->Release();
-  EXPECT_TRUE(IsRefused(Cat({head, LE<uint16_t>(0x0102)}), [](CArchive& ar) {
-    auto* other = new KcMultiPolylineNode;
-    try {
-      other->Serialize(ar);
-    } catch (...) {
-      other->Release();
-      throw;
-    }
-    other->Release();
-  }));
+  EXPECT_TRUE(RefusedBy<KcMultiPolylineNode>(Cat({head, LE<uint16_t>(0x0102)})));
   polygon->Release();
 
   // A polyline scales about its centre; a part set of no width cannot be
