@@ -46,7 +46,7 @@ std::map<DWORD, NodeClassEntry>& NodeClassTable() {
       {8, {"crosstabRow", nullptr}},
       {9, {"crosstab", nullptr}},
       {16, {"shapeLink", &CreateNodeOf<KcShapeLink>}},
-      {17, {"connectionPointLink", nullptr}},
+      {17, {"connectionPointLink", &CreateNodeOf<KcConnPtLink>}},
       {30, {"multiPolygon", &CreateNodeOf<KcMultiPolygonNode>}},
       {31, {"multiPolyline", &CreateNodeOf<KcMultiPolylineNode>}},
       {32, {"ellipse", &CreateNodeOf<KcEllipseNode>}},

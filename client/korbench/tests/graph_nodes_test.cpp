@@ -18,6 +18,7 @@
 #include "client/korbench/nodes/geometric_nodes.h"
 #include "client/korbench/nodes/graph_axis.h"
 #include "client/korbench/nodes/graphic_node.h"
+#include "client/korbench/nodes/link_node.h"
 #include "client/korbench/nodes/locator_graph_node.h"
 #include "client/korbench/nodes/multi_poly_nodes.h"
 #include "client/korbench/nodes/property.h"
@@ -800,6 +801,36 @@ TEST(GeometricNodes, ARectangleTakesTheLineAndFillOfAGraphBackground) {
   }
   EXPECT_TRUE(frame->SetBrushFlag(false));
   frame->Release();
+}
+
+// ---------------------------------------------------------------- links
+
+TEST(LinkNodes, AConnectionLinkCompilesOnceBothEndsAreBound) {
+  auto* link = new KcConnPtLink;
+  link->SetName("L 1");
+  KcCompileSceneContext unbound(1, 0);
+  EXPECT_FALSE(link->Compile(&unbound));
+  KcRectangleNode* from = Frame("A");
+  KcRectangleNode* to = Frame("B");
+  link->SetEnds(from, to);
+  KcCompileSceneContext context(1, 0);
+  ASSERT_TRUE(link->Compile(&context));
+  ASSERT_EQ(context.GetStatements()->GetCount(), 1);
+  EXPECT_NE(dynamic_cast<const KcStmtCreateConnection*>(context.GetStatements()->GetHead()), nullptr);
+  const Bytes head = Store([&](CArchive& ar) { link->KcLinkNode::Serialize(ar); });
+  EXPECT_EQ(Store([&](CArchive& ar) { link->Serialize(ar); }), Cat({head, LE<uint16_t>(0x0100)}));
+  const Bytes listed = Store([&](CArchive& ar) { WriteNodeWithClass(ar, link); });
+  KcDrawingNode* again = nullptr;
+  Load(listed, [&](CArchive& ar) { again = ReadNodeWithClass(ar); });
+  auto* read = dynamic_cast<KcConnPtLink*>(again);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(std::string(read->GetToName()), "B");
+  EXPECT_EQ(Store([&](CArchive& ar) { WriteNodeWithClass(ar, read); }), listed);
+  again->Release();
+  EXPECT_TRUE(RefusedBy<KcConnPtLink>(Cat({head, LE<uint16_t>(0x0101)})));
+  from->Release();
+  to->Release();
+  link->Release();
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
