@@ -7,7 +7,12 @@
 // - 1,000 inserts of nodes all named "Box" (each numbered past the taken
 //   names) beside 1,000 inserts of distinct names;
 // - 1,000 AddChild into one group (each checking its name against the
-//   group's subtree) beside 1,000 AddNode into a level.
+//   group's subtree) beside 1,000 AddNode into a level;
+// - the shape-node scene: about 5,000 nodes (rectangles of ten set
+//   properties in groups three deep, and a static table of 50 rows of 10
+//   cells): writing and reading its scene list beside copying its bytes,
+//   and its design and run compiles beside a loop that makes as many
+//   statements of the same kinds directly.
 #include <cstring>
 #include <vector>
 
@@ -19,6 +24,8 @@
 #include "gpk/props/property_path.h"
 #include "client/korbench/nodes/graphic_node.h"
 #include "client/korbench/nodes/group_node.h"
+#include "client/korbench/nodes/table_nodes.h"
+#include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/scene/drawing.h"
 #include "platform/afx/module_state.h"
 #include "platform/kernel/module.h"
@@ -134,19 +141,18 @@ std::vector<BYTE> SceneListBytes(KcDrawingDLP& scenes) {
   return bytes;
 }
 
-void BM_SceneListWrite(benchmark::State& state) {
+// Writing, reading and copying the bytes of a list of the one scene given
+// (which the list takes).
+void WriteSceneList(benchmark::State& state, KcDrawing* scene) {
   KcDrawingDLP scenes;
-  KcDrawing* scene = MakeScene(2000);
   scenes.AddTail(scene);
   scene->Release();
   for (auto _ : state) benchmark::DoNotOptimize(SceneListBytes(scenes));
   state.counters["bytes"] = static_cast<double>(SceneListBytes(scenes).size());
 }
-BENCHMARK(BM_SceneListWrite)->Unit(benchmark::kMillisecond);
 
-void BM_SceneListRead(benchmark::State& state) {
+void ReadSceneList(benchmark::State& state, KcDrawing* scene) {
   KcDrawingDLP scenes;
-  KcDrawing* scene = MakeScene(2000);
   scenes.AddTail(scene);
   scene->Release();
   std::vector<BYTE> bytes = SceneListBytes(scenes);
@@ -158,11 +164,9 @@ void BM_SceneListRead(benchmark::State& state) {
     benchmark::DoNotOptimize(read.GetCount());
   }
 }
-BENCHMARK(BM_SceneListRead)->Unit(benchmark::kMillisecond);
 
-void BM_SceneListCopyBaseline(benchmark::State& state) {
+void CopySceneListBytes(benchmark::State& state, KcDrawing* scene) {
   KcDrawingDLP scenes;
-  KcDrawing* scene = MakeScene(2000);
   scenes.AddTail(scene);
   scene->Release();
   const std::vector<BYTE> bytes = SceneListBytes(scenes);
@@ -172,6 +176,14 @@ void BM_SceneListCopyBaseline(benchmark::State& state) {
     benchmark::DoNotOptimize(copy.data());
   }
 }
+
+void BM_SceneListWrite(benchmark::State& state) { WriteSceneList(state, MakeScene(2000)); }
+BENCHMARK(BM_SceneListWrite)->Unit(benchmark::kMillisecond);
+
+void BM_SceneListRead(benchmark::State& state) { ReadSceneList(state, MakeScene(2000)); }
+BENCHMARK(BM_SceneListRead)->Unit(benchmark::kMillisecond);
+
+void BM_SceneListCopyBaseline(benchmark::State& state) { CopySceneListBytes(state, MakeScene(2000)); }
 BENCHMARK(BM_SceneListCopyBaseline)->Unit(benchmark::kMicrosecond);
 
 // 1,000 inserts into one level; with `same` every node is named "Box".
@@ -226,6 +238,135 @@ void BM_AddNodeIntoLevel(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AddNodeIntoLevel)->Unit(benchmark::kMillisecond);
+
+// ------------------------------------------------------ shape-node scene
+
+constexpr int kShapeSceneGroups = 342;
+constexpr int kTableRows = 50;
+constexpr int kTableCells = 10;
+
+// A rectangle with ten properties set.
+KcRectangleNode* NewStyledRectangle(int number) {
+  KcRectangleNode* node = NewRectangle(number);
+  node->SetPointProperty(1, KcWPoint(number % 100, number / 100));
+  node->SetBooleanProperty(12, false);
+  node->SetBooleanProperty(14, true);
+  node->SetTextProperty(15, "tip");
+  node->SetSubPropertyNumber(20, 100, 0);
+  node->SetSubPropertyNumber(20, 101, 0.02);
+  node->SetSubPropertyNumber(21, 1001, 255);
+  node->SetSubPropertyBoolean(21, 104, true);
+  return node;
+}
+
+// kShapeSceneGroups groups of 10 styled rectangles, three deep, and the
+// table; the node count goes to *count.
+KcDrawing* MakeShapeScene(int* count) {
+  auto* scene = new KcDrawing("Shapes");
+  KcDrawingLevel* level = scene->GetLevelAt(0);
+  KcAxisLocatorMap* entry = level->GetAxisMap().Find(nullptr, nullptr);
+  int nodes = 0;
+  int number = 0;
+  for (int g = 0; g < kShapeSceneGroups; ++g) {
+    KcCompositeNode* groups[3];
+    for (int depth = 0; depth < 3; ++depth) {
+      groups[depth] = new KcCompositeNode;
+      CString name;
+      name.Format("G%d_%d", g, depth);
+      groups[depth]->SetName(name);
+    }
+    for (int k = 0; k < 10; ++k) {
+      KcRectangleNode* node = NewStyledRectangle(++number);
+      groups[2]->AddChild(node);
+      node->Release();
+    }
+    groups[1]->AddChild(groups[2]);
+    groups[0]->AddChild(groups[1]);
+    level->InsertNode(groups[0], nullptr, entry, true);
+    for (KcCompositeNode* group : groups) group->Release();
+    nodes += 13;
+  }
+  auto* table = new KcTableNode;
+  table->SetName("T");
+  for (int r = 0; r < kTableRows; ++r) {
+    auto* row = new KcTableRowNode;
+    CString name;
+    name.Format("Row%d", r);
+    row->SetName(name);
+    for (int c = 0; c < kTableCells; ++c) {
+      auto* cell = new KcTableCellNode;
+      name.Format("C%d_%d", r, c);
+      cell->SetName(name);
+      row->InsertChild(cell, nullptr);
+      cell->Release();
+    }
+    table->InsertChild(row, nullptr);
+    row->Release();
+  }
+  level->InsertNode(table, nullptr, entry, true);
+  table->Release();
+  nodes += 1 + kTableRows * (1 + kTableCells);
+  if (count != nullptr) *count = nodes;
+  return scene;
+}
+
+void BM_ShapeSceneWrite(benchmark::State& state) {
+  int nodes = 0;
+  WriteSceneList(state, MakeShapeScene(&nodes));
+  state.counters["nodes"] = nodes;
+}
+BENCHMARK(BM_ShapeSceneWrite)->Unit(benchmark::kMillisecond);
+
+void BM_ShapeSceneRead(benchmark::State& state) { ReadSceneList(state, MakeShapeScene(nullptr)); }
+BENCHMARK(BM_ShapeSceneRead)->Unit(benchmark::kMillisecond);
+
+void BM_ShapeSceneCopyBaseline(benchmark::State& state) { CopySceneListBytes(state, MakeShapeScene(nullptr)); }
+BENCHMARK(BM_ShapeSceneCopyBaseline)->Unit(benchmark::kMicrosecond);
+
+// Argument 0 the design compile, 1 the run compile.
+void BM_ShapeSceneCompile(benchmark::State& state) {
+  KcDrawing* scene = MakeShapeScene(nullptr);
+  KcDrawingLevel* level = scene->GetLevelAt(0);
+  int statements = 0;
+  for (auto _ : state) {
+    KcCompileSceneContext context(static_cast<int>(state.range(0)), 0);
+    level->Compile(&context, nullptr, nullptr);
+    statements = static_cast<int>(context.GetStatements()->GetCount());
+  }
+  state.counters["statements"] = statements;
+  scene->Release();
+}
+BENCHMARK(BM_ShapeSceneCompile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The statements of that scene made directly: per rectangle its creation,
+// ten settings and the bracket; per group, row, cell and table a composite
+// and a bracket.
+void BM_ShapeSceneCompileBaseline(benchmark::State& state) {
+  const int composites = kShapeSceneGroups * 3 + 1 + kTableRows * (1 + kTableCells);
+  for (auto _ : state) {
+    KcAxlStmtDLP statements;
+    for (int i = 0; i < kShapeSceneGroups * 10; ++i) {
+      CString name;
+      name.Format("R%d", i);
+      statements.AddTail(new KcStmtCreateGraphic(name, static_cast<KeGlyphType>(6)));
+      statements.AddTail(new KcStmtBeginProperties(name));
+      for (LONG id = 1; id <= 10; ++id)
+        statements.AddTail(
+            new KcStmtSetNumericProperty(name, new KcPropertyPath(id), SFFloat, new KcNftnConstant(10.0)));
+      statements.AddTail(new KcStmtEndProperties(name));
+    }
+    for (int i = 0; i < composites; ++i) {
+      CString name;
+      name.Format("C%d", i);
+      statements.AddTail(new KcStmtCreateComposite(name, new KcStringDLP, static_cast<KeGlyphType>(11)));
+      statements.AddTail(new KcStmtBeginProperties(name));
+      statements.AddTail(new KcStmtEndProperties(name));
+    }
+    benchmark::DoNotOptimize(statements.GetCount());
+    statements.DeleteAll();
+  }
+}
+BENCHMARK(BM_ShapeSceneCompileBaseline)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

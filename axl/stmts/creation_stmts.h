@@ -136,6 +136,10 @@ class KcStmtCreateRectGraph : public KcAxlStmt {
   void Layout(KcAxlContext* ctx) override;
   void Serialize(CArchive& ar) override;
 
+  const CString& GetBoundaryId() const { return m_boundaryId; }
+  const KcStringDLP* GetAxisIds() const { return m_axisIds; }
+  const KcLocatorDLP* GetLocators() const { return m_locators; }
+
  private:
   CString m_resultId;
   CString m_boundaryId;

@@ -7,8 +7,13 @@
 #include "gpk/axes/layout_support.h"
 #include "gpk/canvas/graphic_canvas.h"
 #include "gpk/objects/box_shape_obj.h"
+#include "gpk/props/bool_field.h"
 #include "gpk/props/field_variant.h"
+#include "gpk/props/field_vector.h"
 #include "gpk/props/property_context.h"
+#include "gpk/props/string_field.h"
+#include "resources/sharedres/axl_world.h"
+#include "resources/sharedres/resource.h"
 
 using korvane::layout::BadType;
 
@@ -261,6 +266,25 @@ void KcRectGraphObj::OnDataProcessed(KcDataObj* dataObject) {
   Release();
 }
 
+void KcRectGraphObj::GetPropertySet(KcPropertyInfoDLP* list) {
+  static constexpr tagPROPINITDATA kRows[] = {
+      {IDS_PROP_LOCATION, LocationDispId, SFVec2, VT_VECTOR | VT_R8},
+      {IDS_PROP_PLOT_AREA_WIDTH, PlotAreaWidthDispId, SFFloat, VT_R8},
+      {IDS_PROP_PLOT_AREA_HEIGHT, PlotAreaHeightDispId, SFFloat, VT_R8},
+      {IDS_PROP_BOUNDARY, BoundaryDispId, CFInterface, VT_DISPATCH},
+      {IDS_PROP_TOOLTIP_TEXT, ToolTipDispId, SFString, VT_LPSTR},
+      {IDS_PROP_VISIBLE, VisibleDispId, SFBool, VT_BOOL},
+  };
+  KcSFFloat width(4.0);
+  KcSFFloat height(3.0);
+  KcSFString toolTip;
+  KcSFBool visible(true);
+  KcField* const kNone = nullptr;
+  KcFieldVector fields;
+  fields.SetFields(6, kNone, &width, &height, kNone, &toolTip, &visible);
+  LoadPropertyData(kRows, fields, list);
+}
+
 bool KcRectGraphObj::SetPropertyEx(KcPropertyContext* context, const CString& identifier, LONG dispId,
                                    KcFieldVariant& value) {
   switch (dispId) {
@@ -315,6 +339,27 @@ KcLocatorGraphObj::KcLocatorGraphObj(KcGraphicCanvas* canvas, KcDrawingLocator* 
   if (m_locator != nullptr) m_locator->AddRef();
   SetPlotAreaWidth(nullptr, 3.0);
   SetPlotAreaHeight(nullptr, 3.0);
+}
+
+void KcLocatorGraphObj::GetPropertySet(KcPropertyInfoDLP* list) {
+  static constexpr tagPROPINITDATA kRows[] = {
+      {IDS_PROP_LOCATION, LocationDispId, SFVec2, VT_VECTOR | VT_R8},
+      {IDS_PROP_DRAWING_LOCATOR, LocatorDispId, CFInterface, VT_DISPATCH},
+      {IDS_PROP_WIDTH, PlotAreaWidthDispId, SFFloat, VT_R8},
+      {IDS_PROP_HEIGHT, PlotAreaHeightDispId, SFFloat, VT_R8},
+      {IDS_PROP_CORNER_RADIUS, PlotAreaRadiusDispId, SFFloat, VT_R8},
+      {IDS_PROP_TOOLTIP_TEXT, ToolTipDispId, SFString, VT_LPSTR},
+      {IDS_PROP_VISIBLE, VisibleDispId, SFBool, VT_BOOL},
+  };
+  KcSFFloat width(3.0);
+  KcSFFloat height(3.0);
+  KcSFFloat radius(1.5);
+  KcSFString toolTip;
+  KcSFBool visible(true);
+  KcField* const kNone = nullptr;
+  KcFieldVector fields;
+  fields.SetFields(7, kNone, kNone, &width, &height, &radius, &toolTip, &visible);
+  LoadPropertyData(kRows, fields, list);
 }
 
 bool KcLocatorGraphObj::SetPlotAreaRadius(KcPropertyContext* context, double radius) {

@@ -127,6 +127,10 @@ class KcRectGraphObj : public KcGraphObj {
     ToolTipDispId = 6,
   };
 
+  // The studio's descriptions: location, plot area width (4) and height
+  // (3), boundary, tool-tip text, visible.
+  static void GetPropertySet(KcPropertyInfoDLP* list);
+
   // Adopts the object list, the axis list and the locators; the plot area
   // is 4 by 3.
   KcRectGraphObj(KcGraphicCanvas* canvas, KcGraphicObjDLP* objects, KcGraphicObj* boundary,
@@ -177,6 +181,11 @@ class KcLocatorGraphObj : public KcGraphObj {
     VisibleDispId = 6,
     ToolTipDispId = 7,
   };
+
+  // The studio's descriptions: location, locator (a group without
+  // members), plot area width (3), height (3) and radius (1.5), tool-tip
+  // text, visible.
+  static void GetPropertySet(KcPropertyInfoDLP* list);
 
   // Holds a reference to the locator (which may be null); the plot area is
   // 3 by 3.

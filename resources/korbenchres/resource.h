@@ -29,6 +29,8 @@
 #define IDS_LINE_NODE_NAME              18072
 #define IDS_POLYLINE_NODE_NAME          18073
 #define IDS_POLYGON_NODE_NAME           18074
+#define IDS_MULTI_POLYGON_NODE_NAME     18081
+#define IDS_MULTI_POLYLINE_NODE_NAME    18082
 #define IDS_ROUND_RECT_NODE_NAME        18076
 #define IDS_ELLIPSE_NODE_NAME           18077
 #define IDS_IMAGE_NODE_NAME             18078
@@ -54,6 +56,9 @@
 #define IDS_TABLE_EMPTY                 17811
 #define IDS_ROW_WITHOUT_TABLE           17580
 #define IDS_INFO_NODE_NAME              18250
+#define IDS_LOCATOR_GRAPH_IMAGES        17959
+#define IDS_LOCATOR_GRAPH_NO_LOCATOR    18970
+#define IDS_LOCATOR_GRAPH_DATA_SETS     18971
 #define IDS_CANNOT_PASTE_NODE           17635
 #define IDS_ROOT_VIEWER_CLASS           17202
 

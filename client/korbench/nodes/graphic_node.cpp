@@ -75,3 +75,19 @@ void KcRectangleNode::Serialize(CArchive& ar) {
   KcGraphicNode::Serialize(ar);
   SerializeBoxVersion(ar);
 }
+
+bool KcRectangleNode::SetBrushFlag(bool on) { return SetSubPropertyBoolean(21, 104, on) != nullptr; }
+
+bool KcRectangleNode::SetBrushColor(COLORREF color) {
+  return SetSubPropertyNumber(21, 1001, static_cast<double>(color)) != nullptr;
+}
+
+bool KcRectangleNode::SetLineColor(COLORREF color) {
+  return SetSubPropertyNumber(20, 100, static_cast<double>(color)) != nullptr;
+}
+
+bool KcRectangleNode::SetLineType(int type) { return SetSubPropertyNumber(20, 102, type) != nullptr; }
+
+bool KcRectangleNode::SetLineWidth(double width) { return SetSubPropertyNumber(20, 101, width) != nullptr; }
+
+bool KcRectangleNode::SetFillType(int type) { return SetSubPropertyNumber(21, 100, type) != nullptr; }

@@ -58,4 +58,14 @@ class KcRectangleNode : public KcBoxShapeNode {
   bool FillPropertyInfos(KcPropertyInfoDLP* infos) override;
   void Serialize(CArchive& ar) override;
   KcDrawingNode* Clone() const override { return new KcRectangleNode(*this); }
+
+  // The line (group 20) and fill (group 21) members the graph factories
+  // set on backgrounds and cells: filled (104), fill colour (1001), line
+  // colour (100), line type (102), line width (101), fill type (100).
+  bool SetBrushFlag(bool on);
+  bool SetBrushColor(COLORREF color);
+  bool SetLineColor(COLORREF color);
+  bool SetLineType(int type);
+  bool SetLineWidth(double width);
+  bool SetFillType(int type);
 };

@@ -438,6 +438,17 @@ int KcGraphNode::CollectNamed(const KcStringDLP& names, KcDrawingNodeDLP* nodes)
   return count;
 }
 
+bool KcGraphNode::AdoptNamedChild(KcDrawingNode* node, CString& name) {
+  if (node == nullptr) return false;
+  if (!IsChild(node)) {
+    if (!AddChild(node)) return false;
+    auto* previous = static_cast<KcDrawingNode*>(FindChild(name));
+    if (previous != nullptr && previous != node) RemoveChild(previous);
+  }
+  name = node->GetName();
+  return true;
+}
+
 int KcGraphNode::GetAxisNodes(KcDrawingNodeDLP* nodes) const { return CollectNamed(m_axisNames, nodes); }
 
 int KcGraphNode::GetDataSetNodes(KcDrawingNodeDLP* nodes) const { return CollectNamed(m_dataSetNames, nodes); }

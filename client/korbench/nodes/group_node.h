@@ -176,6 +176,10 @@ class KcGraphNode : public KcGroupNode {
 
  protected:
   bool VisitWith(KcDrawingVisitor* visitor) override;
+  // Makes the node the child that `name` names (a boundary, a locator): a
+  // node not yet a child is added and the child the name named goes; then
+  // the name is the node's. False when the node is refused as a child.
+  bool AdoptNamedChild(KcDrawingNode* node, CString& name);
 
  private:
   int CollectNamed(const KcStringDLP& names, KcDrawingNodeDLP* nodes) const;

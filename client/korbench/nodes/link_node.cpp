@@ -1,6 +1,7 @@
 #include "client/korbench/nodes/link_node.h"
 
 #include "axl/functions/owned_list.h"
+#include "axl/stmts/creation_stmts.h"
 #include "client/korbench/design/drawing_visitor.h"
 #include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/scene/drawing_node_class.h"
@@ -92,4 +93,19 @@ bool KcShapeLink::Compile(KcCompileSceneContext* context) {
   AfxFormatString1(warning, IDS_WARN_SHAPE_LINK_LEFT_OUT, GetName());
   context->ReportWarning(warning);
   return true;
+}
+
+// ------------------------------------------------------ connection points
+
+void KcConnPtLink::GetClass(KcDrawingNodeClass& nodeClass) const { nodeClass.m_number = 17; }
+
+void KcConnPtLink::Serialize(CArchive& ar) {
+  KcLinkNode::Serialize(ar);
+  SerializeSceneVersion(ar, kShapeLinkVersion);
+}
+
+bool KcConnPtLink::Compile(KcCompileSceneContext* context) {
+  if (GetFrom() == nullptr || GetTo() == nullptr) return false;
+  return context->AddStatement(
+      new KcStmtCreateConnection(GetObjectName(), GetFrom()->GetObjectName(), GetTo()->GetObjectName()));
 }

@@ -63,3 +63,18 @@ class KcShapeLink : public KcLinkNode {
  private:
   int m_linkKind;
 };
+
+// KcConnPtLink (class 17): joins two connection points; it compiles to the
+// connection between them once both ends are bound.
+class KcConnPtLink : public KcLinkNode {
+ public:
+  KcConnPtLink() = default;
+  KcConnPtLink(const KcConnPtLink& other) = default;
+
+  void GetClass(KcDrawingNodeClass& nodeClass) const override;
+  void Serialize(CArchive& ar) override;
+  KcDrawingNode* Clone() const override { return new KcConnPtLink(*this); }
+  // KcStmtCreateConnection of the three object names; false with an end
+  // missing.
+  bool Compile(KcCompileSceneContext* context) override;
+};

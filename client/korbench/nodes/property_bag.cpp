@@ -368,7 +368,10 @@ KcProperty* KcPropertyBag::SetFormula(const KcPropertyInfo* info, Family* functi
   if (property == nullptr) return nullptr;
   property->SetValue(new Value(function));
   if (function == nullptr || !function->IsConstant()) return property;
+  // A constant that evaluates here is also the default value; one that
+  // does not (a stock image only the viewer knows) reports nothing.
   KcCalculationContext context;
+  context.SetReportErrors(false);
   KcFieldVariant result;
   if (!function->Evaluate(&context, &result, kAnyFieldType) || context.GetErrorCount() != 0) return property;
   Family* copy = function->Clone();

@@ -18,9 +18,11 @@
 #include "client/korbench/scene/drawing_node.h"
 #include "gpk/objects/dimension.h"
 
+class KcAxlStmtDLP;
 class KcGlyph;
 class KcGripDLP;
 class KcGripView;
+class KcTableRowNode;
 class KcWBox;
 class KcWPoint;
 
@@ -78,6 +80,18 @@ class KcShapeNode : public KcDrawingNode {
   virtual bool GetEndPoint(KcWPoint*) { return false; }
   virtual bool SetStartPoint(const KcWPoint&) { return false; }
   virtual bool SetEndPoint(const KcWPoint&) { return false; }
+
+  // The design view's picture of a node that has no glyph of its own: the
+  // stock image at the point, compiled in design mode into the statements
+  // under the node's object name. With a caption, the image (NAME_Image)
+  // and a text node (NAME_Text) showing the node's name in the box of the
+  // width and height given, grouped in a composite of the node's name; as
+  // long as no text node class has joined, the picture stands alone.
+  // The parent when it is a table row, else null.
+  KcTableRowNode* GetParentTableRow() const;
+
+  bool CompilePlaceholder(KcAxlStmtDLP* statements, const CString& image, const KcWPoint& point, bool caption,
+                          double width, double height);
 
  protected:
   // The visit of the node's kind.

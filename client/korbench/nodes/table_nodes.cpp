@@ -1,13 +1,23 @@
 #include "client/korbench/nodes/table_nodes.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "axl/stmts/creation_stmts.h"
 #include "axl/world/table_obj.h"
 #include "client/korbench/design/drawing_visitor.h"
+#include "client/korbench/nodes/geometric_nodes.h"
+#include "client/korbench/nodes/graphic_node.h"
+#include "client/korbench/scene/drawing.h"
 #include "client/korbench/nodes/data_node.h"
 #include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/scene/drawing_node_class.h"
 #include "client/korbench/scene/scene_format_error.h"
+#include "datapak/string_list.h"
 #include "gpk/links/table_cell_obj.h"
+#include "gpk/props/field_variant.h"
+#include "gpk/props/multi_string.h"
 
 namespace {
 
@@ -15,6 +25,9 @@ constexpr WORD kTableVersion = 0x0100;
 constexpr int kCellGlyph = 96;
 constexpr int kRowGlyph = 97;
 constexpr int kTableGlyph = 98;
+// The text node class, and the table picture's item of the graph images.
+constexpr DWORD kCaptionClass = 40;
+constexpr int kTableImageItem = 9;
 
 }  // namespace
 
@@ -46,9 +59,9 @@ bool KcTableNode::InsertChild(KcDrawingNode* node, KcDrawingNode* before) {
   return false;
 }
 
-// Rows only (the data sets of a table compile with the data set node): the
-// rows, the table's composite of them, its property block. A child that is
-// no row is an error, an empty table a warning; neither emits anything.
+// The rows (and data sets), the table's composite of them, its property
+// block; the data sets then compile inside the table. A child that is no
+// row is an error, an empty table a warning; neither emits anything.
 bool KcTableNode::Compile(KcCompileSceneContext* context) {
   int rows = 0;
   int dataSets = 0;
@@ -80,12 +93,170 @@ bool KcTableNode::Compile(KcCompileSceneContext* context) {
   context->m_rowIndex = 0;
   context->m_cellIndex = 0;
   KcDrawingNodeDLP& children = const_cast<KcDrawingNodeDLP&>(GetChildren());
-  const bool done = CompileNodeList(children, context) &&
-                    context->AddStatement(CreateCompositeStatement(children, GetObjectName(), kTableGlyph)) &&
-                    CompileProperties(context);
+  bool done = false;
+  if (dataSets == 0) {
+    done = CompileNodeList(children, context) &&
+           context->AddStatement(CreateCompositeStatement(children, GetObjectName(), kTableGlyph)) &&
+           CompileProperties(context);
+  } else {
+    const KcGraphNodeScope inGraph(context, this);
+    auto* members = new KcStringDLP;
+    done = true;
+    for (POSITION position = children.GetHeadPosition(); done && position != nullptr;) {
+      KcDrawingNode* child = children.GetNext(position);
+      CString member = child->GetObjectName();
+      done = dynamic_cast<KcDataSetNode*>(child) != nullptr ? CompileDataSetPlaceholder(child, context, &member)
+                                                             : child->Compile(context);
+      members->AddTail(new CString(member));
+    }
+    if (done) {
+      done = context->AddStatement(
+                 new KcStmtCreateComposite(GetObjectName(), members, static_cast<KeGlyphType>(kTableGlyph))) &&
+             CompileProperties(context) && context->AddStatement(new KcStmtInitGraph(GetObjectName()));
+    } else {
+      while (!members->IsEmpty()) delete members->RemoveHead();
+      delete members;
+    }
+    KcDrawingNodeDLP dataSetNodes;
+    GetDataSetNodes(&dataSetNodes);
+    for (POSITION position = dataSetNodes.GetHeadPosition(); done && position != nullptr;)
+      done = dataSetNodes.GetNext(position)->Compile(context);
+    done = done && context->AddStatement(new KcStmtCompleteGraph());
+  }
   context->m_inTable = wasInTable;
   return done;
 }
+
+// Run time: a hidden rectangle named for the data set keeps its place. The
+// design view: a row NAME_DATA whose one cell NAME_CELL shows the table
+// picture (NAME_IMG) and the caption "NAME (QUERY)" (NAME_TEXT).
+bool KcTableNode::CompileDataSetPlaceholder(KcDrawingNode* dataSet, KcCompileSceneContext* context,
+                                            CString* member) {
+  const CString name = dataSet->GetName();
+  if (context->IsRunMode()) {
+    auto* placeholder = new KcRectangleNode;
+    placeholder->SetName(KcGridGraphObj::MakePlaceholderName(name));
+    placeholder->SetBooleanProperty(14, false);
+    *member = placeholder->GetObjectName();
+    const bool compiled = placeholder->Compile(context);
+    placeholder->Release();
+    return compiled;
+  }
+  auto* row = new KcTableRowNode;
+  row->SetName(name + "_DATA");
+  auto* cell = new KcTableCellNode;
+  cell->SetName(name + "_CELL");
+  cell->SetHorizontalAlignment(2);
+  cell->SetVerticalAlignment(1);
+  cell->SetNumberProperty(KcTableCellObj::ColumnSpanDispId, 100);
+  auto* picture = new KcImageNode;
+  picture->SetName(name + "_IMG");
+  picture->SetLocation(KcDimension(-0.3), KcDimension(0));
+  KcMultiString images;
+  CString list;
+  list.LoadString(IDS_LOCATOR_GRAPH_IMAGES);
+  images.SetString(list);
+  if (images.GetSize() > kTableImageItem) picture->SetImageSource(images.GetAt(kTableImageItem));
+  cell->AddChild(picture);
+  picture->Release();
+  if (KcDrawingNode* caption = KcDrawingNodeClass(kCaptionClass).CreateNode()) {
+    caption->SetName(name + "_TEXT");
+    const auto* data = dynamic_cast<const KcDataNode*>(dataSet);
+    CString text = name;
+    if (data != nullptr && !data->GetQueryName().IsEmpty()) text.Format("%s (%s)", name.GetString(), data->GetQueryName().GetString());
+    caption->SetTextProperty(3, text);
+    caption->SetSubPropertyNumber(0, 5, 10);
+    caption->SetSubPropertyBoolean(0, 7, true);
+    cell->AddChild(caption);
+    caption->Release();
+  }
+  row->AddChild(cell);
+  cell->Release();
+  *member = row->GetObjectName();
+  const bool compiled = row->Compile(context);
+  row->Release();
+  return compiled;
+}
+
+int KcTableNode::GetLocationInfos(KcPropertyInfoDLP* infos) {
+  KcPropertyInfo* info = FindPropertyInfo(KcGridGraphObj::LocationDispId);
+  if (info == nullptr) return 0;
+  if (infos != nullptr) infos->AddTail(info);
+  return 1;
+}
+
+bool KcTableNode::SetLocation(const KcDimension& x, const KcDimension& y) {
+  return SetPointProperty(KcGridGraphObj::LocationDispId, KcWPoint(x.Inches(), y.Inches())) != nullptr;
+}
+
+bool KcTableNode::MoveBy(const KcWPoint& delta) {
+  KcGroupNode* parent = GetParent();
+  if (parent != nullptr && parent->PlacesChild(this)) return parent->MoveBy(delta);
+  KcFieldVariant value;
+  KcWPoint location;
+  if (!GetPropertyField(KcGridGraphObj::LocationDispId, &value) || !value.GetPoint(location)) return false;
+  location += delta;
+  return SetLocation(KcDimension(location.x), KcDimension(location.y));
+}
+
+bool KcTableNode::SetWidth(const KcDimension& width) {
+  return width.Inches() >= 0 && SetNumberProperty(KcGridGraphObj::MinWidthDispId, width.Inches()) != nullptr;
+}
+
+bool KcTableNode::SetHeight(const KcDimension& height) {
+  return height.Inches() >= 0 && SetNumberProperty(KcGridGraphObj::MinHeightDispId, height.Inches()) != nullptr;
+}
+
+bool KcTableNode::SetHorizontalAlignment(int alignment) {
+  return alignment >= 0 && alignment <= 2 &&
+         SetNumberProperty(KcGridGraphObj::HorzAlignDispId, alignment) != nullptr;
+}
+
+bool KcTableNode::SetLocationFromBox(const KcWBox& box) {
+  KcFieldVariant value;
+  int alignment = 2;
+  if (!GetPropertyField(KcGridGraphObj::HorzAlignDispId, &value) || !value.GetInt(alignment)) alignment = 2;
+  double x = (box.left() + box.right()) / 2;
+  if (alignment == 0) x = box.left();
+  if (alignment == 1) x = box.right();
+  const double y = box.bottom();
+  return SetLocation(KcDimension(std::fabs(x) < 1e-10 ? 0.0 : x), KcDimension(std::fabs(y) < 1e-10 ? 0.0 : y));
+}
+
+bool KcTableNode::SetBounds(const KcWBox& box) {
+  return SetLocationFromBox(box) && SetWidth(KcDimension(box.width())) && SetHeight(KcDimension(box.height()));
+}
+
+bool KcTableNode::Resize(const KcWBox&, const KcWBox& newBox, bool width, bool height) {
+  return SetLocationFromBox(newBox) && (!width || SetWidth(KcDimension(newBox.width()))) &&
+         (!height || SetHeight(KcDimension(newBox.height())));
+}
+
+namespace {
+
+// The child of the list by `how`: 0 first, 1 last, 2 after `from`, 3 before it.
+template <class Node>
+Node* FindSibling(const KcDrawingNodeDLP& children, const Node* from, int how) {
+  std::vector<Node*> nodes;
+  for (POSITION position = children.GetHeadPosition(); position != nullptr;)
+    if (auto* node = dynamic_cast<Node*>(children.GetNext(position))) nodes.push_back(node);
+  if (nodes.empty()) return nullptr;
+  if (how == 0) return nodes.front();
+  if (how == 1) return nodes.back();
+  const auto at = std::find(nodes.begin(), nodes.end(), from);
+  if (at == nodes.end()) return nullptr;
+  if (how == 2) return at + 1 != nodes.end() ? *(at + 1) : nullptr;
+  if (how == 3) return at != nodes.begin() ? *(at - 1) : nullptr;
+  return nullptr;
+}
+
+}  // namespace
+
+KcTableRowNode* KcTableNode::FindRow(const KcTableNode* table, const KcTableRowNode* row, int how) {
+  return table != nullptr ? FindSibling<KcTableRowNode>(table->GetChildren(), row, how) : nullptr;
+}
+
+KcTableRowNode* KcShapeNode::GetParentTableRow() const { return dynamic_cast<KcTableRowNode*>(GetParent()); }
 
 // -------------------------------------------------------------------- row
 
@@ -110,6 +281,17 @@ bool KcTableRowNode::CanAddChild(KcDrawingNode* node) const {
 
 bool KcTableRowNode::InsertChild(KcDrawingNode* node, KcDrawingNode* before) {
   return dynamic_cast<KcTableCellNode*>(node) != nullptr && AddChild(node, before);
+}
+
+KcTableNode* KcTableRowNode::GetParentTable(bool directOnly) const {
+  if (GetParent() != nullptr) return dynamic_cast<KcTableNode*>(GetParent());
+  if (directOnly) return nullptr;
+  KcDrawing* scene = GetDrawing();
+  return scene != nullptr ? dynamic_cast<KcTableNode*>(scene->GetParentDataSetGraph()) : nullptr;
+}
+
+KcTableCellNode* KcTableRowNode::FindCell(const KcTableRowNode* row, const KcTableCellNode* cell, int how) {
+  return row != nullptr ? FindSibling<KcTableCellNode>(row->GetChildren(), cell, how) : nullptr;
 }
 
 bool KcTableRowNode::MatchesName(const CString& name) const {
@@ -213,4 +395,60 @@ bool KcTableCellNode::Compile(KcCompileSceneContext* context) {
     return false;
   ++context->m_cellIndex;
   return true;
+}
+
+KcTableNode* KcTableCellNode::GetParentTable(bool directOnly) const {
+  const KcTableRowNode* row = GetParentTableRow();
+  return row != nullptr ? row->GetParentTable(directOnly) : nullptr;
+}
+
+KcTableCellNode* KcTableCellNode::GetAdjacentCell(bool backwards) const {
+  const KcTableRowNode* row = GetParentTableRow();
+  if (row == nullptr) return nullptr;
+  if (KcTableCellNode* cell = KcTableRowNode::FindCell(row, this, backwards ? 3 : 2)) return cell;
+  const KcTableNode* table = row->GetParentTable(true);
+  const KcTableRowNode* next = KcTableNode::FindRow(table, row, backwards ? 3 : 2);
+  return next != nullptr ? KcTableRowNode::FindCell(next, nullptr, backwards ? 1 : 0) : nullptr;
+}
+
+double KcTableCellNode::GetCellWidth() {
+  KcFieldVariant value;
+  double width = 0;
+  if (!GetPropertyField(KcTableCellObj::MinWidthDispId, &value) || !value.GetFloat(width)) return 0;
+  return width;
+}
+
+bool KcTableCellNode::SetColumnSpan(int span) {
+  return span > 0 && SetNumberProperty(KcTableCellObj::ColumnSpanDispId, span) != nullptr;
+}
+
+bool KcTableCellNode::SetFilled(bool filled) {
+  return SetSubPropertyBoolean(KcTableCellObj::CellFillDispId, 104, filled) != nullptr;
+}
+
+void KcTableCellNode::GetFill(bool* filled, COLORREF* colour, int* style) {
+  KcFieldVariant value;
+  auto member = [this, &value](LONG id) {
+    KcDispIDArray path;
+    path.Add(KcTableCellObj::CellFillDispId);
+    path.Add(id);
+    return GetPropertyFieldByPath(path, &value);
+  };
+  bool isFilled = false;
+  if (!member(104) || !value.GetBoolean(isFilled)) isFilled = false;
+  int fillColour = 0xFFFFFF;
+  if (!member(1001) || !value.GetInt(fillColour)) fillColour = 0xFFFFFF;
+  int fillStyle = 1;
+  if (!member(100) || !value.GetInt(fillStyle)) fillStyle = 1;
+  if (fillStyle == 0) isFilled = false;
+  if (filled != nullptr) *filled = isFilled;
+  if (colour != nullptr) *colour = static_cast<COLORREF>(fillColour);
+  if (style != nullptr) *style = fillStyle;
+}
+
+KcTableCellNode* FindFirstCell(const KcDrawingNodeDLP& nodes, POSITION position) {
+  if (position == nullptr) position = nodes.GetHeadPosition();
+  while (position != nullptr)
+    if (auto* cell = dynamic_cast<KcTableCellNode*>(nodes.GetNext(position))) return cell;
+  return nullptr;
 }

@@ -10,12 +10,17 @@
 //
 // Records: the base's record (graph or group), then u16 0x0100.
 //
-// Not built yet: a table's data sets (they compile with the data set node),
-// the placeholders that stand for them, the adjacent-cell walk and the
-// table geometry of the editor.
+// A data set among a table's rows repeats its row template where it stands:
+// at run time a placeholder rectangle named for it holds its place in the
+// table's composite, and the data set compiles inside the table (between
+// an init-graph and a complete-graph statement); the design view shows it
+// as a row NAME_DATA of one cell with the table picture and its name and
+// query as caption.
 #pragma once
 
 #include "client/korbench/nodes/group_node.h"
+
+class KcTableCellNode;
 
 class KcTableNode : public KcGraphNode {
  public:
@@ -35,8 +40,36 @@ class KcTableNode : public KcGraphNode {
   bool KeepsWhenEmptied() const override { return false; }
   bool Compile(KcCompileSceneContext* context) override;
 
+  // Placed by property 1, whose point the alignment (2) names: the left,
+  // right or centre of the bottom side.
+  int GetLocationInfos(KcPropertyInfoDLP* infos) override;
+  bool SetLocation(const KcDimension& x, const KcDimension& y) override;
+  // The parent's move when it places the table; else property 1 moves.
+  bool MoveBy(const KcWPoint& delta) override;
+  bool CanSetWidth() const override { return true; }
+  bool CanSetHeight() const override { return true; }
+  // Width 3 and height 4; a negative value is refused.
+  bool SetWidth(const KcDimension& width) override;
+  bool SetHeight(const KcDimension& height) override;
+  // The location from the box and the alignment, then width and height;
+  // false at the first step that fails.
+  bool SetBounds(const KcWBox& box) override;
+  bool Resize(const KcWBox& oldBox, const KcWBox& newBox, bool width, bool height) override;
+  // 0 left, 1 right, 2 centre (property 2).
+  bool SetHorizontalAlignment(int alignment);
+
+  // The table's rows in order: how 0 the first, 1 the last, 2 the one after
+  // `row`, 3 the one before it; null when there is none.
+  static KcTableRowNode* FindRow(const KcTableNode* table, const KcTableRowNode* row, int how);
+
  protected:
   bool VisitWith(KcDrawingVisitor* visitor) override;
+
+ private:
+  // The location the box gives for the alignment.
+  bool SetLocationFromBox(const KcWBox& box);
+  // The member standing for a data set in the table's composite.
+  bool CompileDataSetPlaceholder(KcDrawingNode* dataSet, KcCompileSceneContext* context, CString* member);
 };
 
 class KcTableRowNode : public KcGroupNode {
@@ -56,6 +89,12 @@ class KcTableRowNode : public KcGroupNode {
   // The compile name, white space removed, case ignored.
   bool MatchesName(const CString& name) const override;
   bool Compile(KcCompileSceneContext* context) override;
+
+  // The parent table; with directOnly none unless the parent is one. A row
+  // at the top of a data set's template belongs to the data set's table.
+  KcTableNode* GetParentTable(bool directOnly) const;
+  // The row's cells in order, as FindRow.
+  static KcTableCellNode* FindCell(const KcTableRowNode* row, const KcTableCellNode* cell, int how);
 
   // The name the row was last compiled under.
   const CString& GetCompileName() const { return m_compileName; }
@@ -95,6 +134,26 @@ class KcTableCellNode : public KcGroupNode {
   bool SetVerticalAlignment(int alignment);
   bool Compile(KcCompileSceneContext* context) override;
 
+  // The parent row's table.
+  KcTableNode* GetParentTable(bool directOnly) const;
+  // The next cell of the row (the previous one backwards), then the first
+  // cell of the next row of the table (backwards the last of the previous
+  // row); null at the table's ends or for a row not directly in a table.
+  KcTableCellNode* GetAdjacentCell(bool backwards) const;
+  // Property 1 as a number, 0 when it cannot be read.
+  double GetCellWidth();
+  // Property 5; refused below 1.
+  bool SetColumnSpan(int span);
+  // Member 104 of the fill group (11).
+  bool SetFilled(bool filled);
+  // The fill group: filled false, colour 0xFFFFFF and style 1 where they
+  // cannot be read; not filled with style 0.
+  void GetFill(bool* filled, COLORREF* colour, int* style);
+
  protected:
   bool VisitWith(KcDrawingVisitor* visitor) override;
 };
+
+// The first table cell of the list from the position on (null: from the
+// head), or null.
+KcTableCellNode* FindFirstCell(const KcDrawingNodeDLP& nodes, POSITION position);

@@ -16,6 +16,7 @@
 #include "axl/stmts/axl_stmt.h"
 
 class KcDrawingNodeDLP;
+class KcShapeNode;
 
 class KcCompileSceneContext {
  public:
@@ -50,6 +51,17 @@ class KcCompileSceneContext {
     if (!m_nodeLists.empty()) m_nodeLists.pop_back();
   }
   KcDrawingNodeDLP* GetCurrentNodeList() const { return m_nodeLists.empty() ? nullptr : m_nodeLists.back(); }
+  // The graphs the compile is inside, innermost last (no references): a
+  // data set finds its graph here. A nested context without graphs of its
+  // own answers its parent's.
+  void PushGraphNode(KcShapeNode* graph) { m_graphNodes.push_back(graph); }
+  void PopGraphNode() {
+    if (!m_graphNodes.empty()) m_graphNodes.pop_back();
+  }
+  KcShapeNode* GetCurrentGraphNode() const {
+    if (!m_graphNodes.empty()) return m_graphNodes.back();
+    return m_parent != nullptr ? m_parent->GetCurrentGraphNode() : nullptr;
+  }
 
   // The table state: the row and cell being compiled, from 0.
   int m_rowIndex = 0;
@@ -76,4 +88,19 @@ class KcCompileSceneContext {
   bool m_ownsStatements = false;
   KcCompileSceneContext* m_parent = nullptr;
   std::vector<KcDrawingNodeDLP*> m_nodeLists;
+  std::vector<KcShapeNode*> m_graphNodes;
+};
+
+// Pushes a graph on the context's graph stack for as long as it lives.
+class KcGraphNodeScope {
+ public:
+  KcGraphNodeScope(KcCompileSceneContext* context, KcShapeNode* graph) : m_context(context) {
+    m_context->PushGraphNode(graph);
+  }
+  KcGraphNodeScope(const KcGraphNodeScope&) = delete;
+  KcGraphNodeScope& operator=(const KcGraphNodeScope&) = delete;
+  ~KcGraphNodeScope() { m_context->PopGraphNode(); }
+
+ private:
+  KcCompileSceneContext* m_context;
 };

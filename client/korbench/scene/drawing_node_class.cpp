@@ -3,12 +3,16 @@
 #include <map>
 
 #include "axl/functions/owned_list.h"
+#include "client/korbench/nodes/font_node_old.h"
 #include "client/korbench/nodes/geometric_nodes.h"
 #include "client/korbench/nodes/graphic_node.h"
 #include "client/korbench/nodes/group_node.h"
 #include "client/korbench/nodes/layout_nodes.h"
 #include "client/korbench/nodes/link_node.h"
+#include "client/korbench/nodes/locator_graph_node.h"
+#include "client/korbench/nodes/multi_poly_nodes.h"
 #include "client/korbench/nodes/panel_node.h"
+#include "client/korbench/nodes/rect_graph_node.h"
 #include "client/korbench/nodes/table_nodes.h"
 #include "client/korbench/nodes/wormhole_node.h"
 #include "client/korbench/scene/scene_format_error.h"
@@ -42,9 +46,9 @@ std::map<DWORD, NodeClassEntry>& NodeClassTable() {
       {8, {"crosstabRow", nullptr}},
       {9, {"crosstab", nullptr}},
       {16, {"shapeLink", &CreateNodeOf<KcShapeLink>}},
-      {17, {"connectionPointLink", nullptr}},
-      {30, {"multiPolygon", nullptr}},
-      {31, {"multiPolyline", nullptr}},
+      {17, {"connectionPointLink", &CreateNodeOf<KcConnPtLink>}},
+      {30, {"multiPolygon", &CreateNodeOf<KcMultiPolygonNode>}},
+      {31, {"multiPolyline", &CreateNodeOf<KcMultiPolylineNode>}},
       {32, {"ellipse", &CreateNodeOf<KcEllipseNode>}},
       {33, {"image", &CreateNodeOf<KcImageNode>}},
       {34, {"line", &CreateNodeOf<KcLineNode>}},
@@ -52,7 +56,7 @@ std::map<DWORD, NodeClassEntry>& NodeClassTable() {
       {36, {"polyline", &CreateNodeOf<KcPolylineNode>}},
       {37, {"rectangle", &CreateNodeOf<KcRectangleNode>}},
       {38, {"roundRectangle", &CreateNodeOf<KcRoundRectNode>}},
-      {39, {"oldFont", nullptr}},
+      {39, {"oldFont", &CreateNodeOf<KcFontNodeOld>}},
       {40, {"text", nullptr}},
       {41, {"dataSymbol", nullptr}},
       {42, {"oldConnectionPoint", nullptr}},
@@ -61,13 +65,13 @@ std::map<DWORD, NodeClassEntry>& NodeClassTable() {
       {45, {"chartPoint", nullptr}},
       {48, {"wormholeSettings", nullptr}},
       {49, {"queryLink", nullptr}},
-      {50, {"locator", nullptr}},
+      {50, {"locator", &CreateNodeOf<KcLocatorNode>}},
       {51, {"info", &CreateNodeOf<KcInfoNode>}},
       {52, {"alignmentPanel", &CreateNodeOf<KcAlignNode>}},
       {64, {"wormhole", &CreateNodeOf<KcWormholeNode>}},
       {65, {"control", nullptr}},
-      {1000, {"rectangularGraph", nullptr}},
-      {1001, {"!!! Unknown locator type!!!", nullptr}},
+      {1000, {"rectangularGraph", &CreateNodeOf<KcRectangleGraphNode>}},
+      {1001, {"!!! Unknown locator type!!!", &CreateNodeOf<KcLocatorGraphNode>}},
       {1002, {"chart", nullptr}},
       {1100, {"cartesianAxis", nullptr}},
       {1101, {"chartAxis", nullptr}},

@@ -41,7 +41,7 @@ std::string TempPath(const std::string& name) {
 }
 
 TEST(Kvscene, ScriptsGiveTheirGoldenTreesAndListings) {
-  for (const char* fixture : {"v2", "levels", "links", "wormhole", "layout", "panel", "table"}) {
+  for (const char* fixture : {"v2", "levels", "links", "wormhole", "layout", "panel", "table", "graphs"}) {
     SCOPED_TRACE(fixture);
     const std::string list = TempPath(std::string(fixture) + ".ksl");
     ASSERT_EQ(Kvscene("build " + kData + fixture + ".txt " + list).status, 0);

@@ -40,6 +40,7 @@
 #include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/tests/project_test_support.h"
+#include "client/korbench/tests/composite_lines.h"
 #include "client/korbench/tests/studio_test_support.h"
 #include "datapak/string_list.h"
 #include "gpk/props/file_format_exception.h"
@@ -1007,21 +1008,7 @@ namespace KORVANE_FILE_NAMESPACE {
 
 // ------------------------------------------------------------------ tables
 
-std::vector<std::string> CompositeLines(const KcAxlStmtDLP* statements) {
-  std::vector<std::string> lines;
-  for (POSITION position = statements->GetHeadPosition(); position != nullptr;) {
-    const auto* composite = dynamic_cast<const KcStmtCreateComposite*>(statements->GetNext(position));
-    if (composite == nullptr) continue;
-    std::string line = "(";
-    for (POSITION at = composite->GetObjectIds()->GetHeadPosition(); at != nullptr;) {
-      line += std::string(*composite->GetObjectIds()->GetNext(at));
-      if (at != nullptr) line += ",";
-    }
-    const auto* factory = dynamic_cast<const KcObjectFactory*>(composite->GetFactory());
-    lines.push_back(line + ") " + std::to_string(factory != nullptr ? static_cast<int>(factory->GetGlyphType()) : -1));
-  }
-  return lines;
-}
+using korbench_test::CompositeLines;
 
 TEST(TableNodes, LooseRowsShowAsATableInDesignAndStrangersAreErrors) {
   auto* scene = new KcDrawing("Tables");

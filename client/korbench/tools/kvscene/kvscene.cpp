@@ -15,8 +15,12 @@
 //                                 a node of the class number; ARG a link's
 //                                 kind, a wormhole's destination scene, an
 //                                 info node's kind, an align node's
-//                                 alignment;
-//                                 into a group by its InsertChild
+//                                 alignment, a locator node's built-in
+//                                 locator type;
+//                                 into a group by its InsertChild (a
+//                                 locator node becomes a locator graph's
+//                                 locator, a rectangle a rectangle
+//                                 graph's boundary)
 //     pass WORMHOLE PARAM TEXT    the value a wormhole gives a parameter of
 //                                 its destination (defined before)
 //     refs NAME NODE...           the nodes a link joins, or a layout node's
@@ -50,10 +54,12 @@
 #include "axl/stmts/event_method.h"
 #include "axl/stmts/event_method.h"
 #include "axl/stmts/property_stmts.h"
+#include "gpk/axes/locator_factory.h"
 #include "client/korbench/nodes/group_node.h"
 #include "client/korbench/actions/formula_report.h"
 #include "client/korbench/nodes/layout_nodes.h"
 #include "client/korbench/nodes/link_node.h"
+#include "client/korbench/nodes/locator_graph_node.h"
 #include "client/korbench/nodes/wormhole_node.h"
 #include "client/korbench/nodes/property.h"
 #include "client/korbench/nodes/property_value.h"
@@ -68,6 +74,8 @@
 #include "platform/user/modal_responder.h"
 
 namespace {
+
+constexpr DWORD kLocatorClass = 50;
 
 std::string Str(const CString& text) { return std::string(text.GetString(), static_cast<size_t>(text.GetLength())); }
 
@@ -234,7 +242,15 @@ int Build(const std::string& scriptPath, const std::string& outPath) {
       }
       entry = level->GetAxisMap().FindByNames(axes, true);
     } else if (verb == "node" && words.size() >= 3 && level != nullptr) {
-      KcDrawingNode* node = KcDrawingNodeClass(static_cast<DWORD>(std::stoul(words[1]))).CreateNode();
+      const auto classNumber = static_cast<DWORD>(std::stoul(words[1]));
+      KcDrawingNode* node = KcDrawingNodeClass(classNumber).CreateNode();
+      // A locator node of a built-in locator type.
+      if (classNumber == kLocatorClass && words.size() > 3 && words[3] != "in") {
+        node->Release();
+        auto* factory = new KcBuiltInDLFactory(static_cast<KeLocatorType>(std::stoi(words[3])));
+        node = new KcLocatorNode(factory);
+        factory->Release();
+      }
       if (node == nullptr) {
         fail("no node class " + words[1]);
         continue;
@@ -251,7 +267,12 @@ int Build(const std::string& scriptPath, const std::string& outPath) {
       bool placed = false;
       if (next + 1 < words.size() && words[next] == "in") {
         auto* group = dynamic_cast<KcGroupNode*>(FindNode(scene, level, words[next + 1]));
-        placed = group != nullptr && group->InsertChild(node, nullptr);
+        auto* locatorGraph = dynamic_cast<KcLocatorGraphNode*>(group);
+        auto* locator = dynamic_cast<KcLocatorNode*>(node);
+        if (locatorGraph != nullptr && locator != nullptr)
+          placed = locatorGraph->SetLocator(locator);
+        else
+          placed = group != nullptr && group->InsertChild(node, nullptr);
       } else {
         placed = level->InsertNode(node, nullptr, node->IsLink() ? level->GetAxisMap().Find(nullptr, nullptr) : entry,
                                    true);
