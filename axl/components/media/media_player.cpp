@@ -13,6 +13,7 @@
 
 #include "axl/components/media/media_pipeline.h"
 #include "axl/world/world_path_gate.h"
+#include "platform/afx/ole/dispatch_map.h"
 #include "platform/gdi/gdi.h"
 #include "platform/ole/dispatch_table.h"
 #include "platform/ole/in_place_control.h"
@@ -21,7 +22,9 @@
 #include "platform/user/message_queue.h"
 #include "platform/user/painting.h"
 #include "platform/user/rect.h"
+#include "platform/user/timers.h"
 #include "platform/user/window.h"
+#include "platform/user/window_geometry.h"
 
 namespace korvane::media {
 
