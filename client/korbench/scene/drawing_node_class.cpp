@@ -3,6 +3,7 @@
 #include <map>
 
 #include "axl/functions/owned_list.h"
+#include "client/korbench/nodes/data_node.h"
 #include "client/korbench/nodes/geometric_nodes.h"
 #include "client/korbench/nodes/graphic_node.h"
 #include "client/korbench/nodes/group_node.h"
@@ -11,7 +12,9 @@
 #include "client/korbench/nodes/panel_node.h"
 #include "client/korbench/nodes/table_nodes.h"
 #include "client/korbench/nodes/wormhole_node.h"
+#include "client/korbench/scene/query_link_node.h"
 #include "client/korbench/scene/scene_format_error.h"
+#include "client/korbench/scene/text_node.h"
 
 namespace {
 
@@ -32,7 +35,7 @@ KcDrawingNode* CreateNodeOf() {
 std::map<DWORD, NodeClassEntry>& NodeClassTable() {
   static std::map<DWORD, NodeClassEntry> table = {
       {0, {"composite", &CreateNodeOf<KcCompositeNode>}},
-      {1, {"oldBoundedText", nullptr}},
+      {1, {"oldBoundedText", &CreateNodeOf<KcBoundedTextNodeOld>}},
       {2, {"panel", &CreateNodeOf<KcPanelNode>}},
       {3, {"optionGroup", &CreateNodeOf<KcOptionGroupNode>}},
       {4, {"tableCell", &CreateNodeOf<KcTableCellNode>}},
@@ -53,14 +56,14 @@ std::map<DWORD, NodeClassEntry>& NodeClassTable() {
       {37, {"rectangle", &CreateNodeOf<KcRectangleNode>}},
       {38, {"roundRectangle", &CreateNodeOf<KcRoundRectNode>}},
       {39, {"oldFont", nullptr}},
-      {40, {"text", nullptr}},
+      {40, {"text", &CreateNodeOf<KcTextNode>}},
       {41, {"dataSymbol", nullptr}},
       {42, {"oldConnectionPoint", nullptr}},
       {43, {"connectionPoint", nullptr}},
       {44, {"chartSeries", nullptr}},
       {45, {"chartPoint", nullptr}},
       {48, {"wormholeSettings", nullptr}},
-      {49, {"queryLink", nullptr}},
+      {49, {"queryLink", &CreateNodeOf<KcQueryLinkNode>}},
       {50, {"locator", nullptr}},
       {51, {"info", &CreateNodeOf<KcInfoNode>}},
       {52, {"alignmentPanel", &CreateNodeOf<KcAlignNode>}},
@@ -71,8 +74,8 @@ std::map<DWORD, NodeClassEntry>& NodeClassTable() {
       {1002, {"chart", nullptr}},
       {1100, {"cartesianAxis", nullptr}},
       {1101, {"chartAxis", nullptr}},
-      {1200, {"dataSet", nullptr}},
-      {1201, {"dataForm", nullptr}},
+      {1200, {"dataSet", &CreateNodeOf<KcDataSetNode>}},
+      {1201, {"dataForm", &CreateNodeOf<KcDataFormNode>}},
   };
   return table;
 }
