@@ -93,6 +93,7 @@ class KcStmtCreateDataSet : public KcAxlStmt {
   void Serialize(CArchive& ar) override;
 
   KcInitLocatorMethod* GetInitLocatorMethod() const { return m_initLocatorMethod; }
+  KcCGMethod* GetMethod() const { return m_method; }
 
  private:
   CString m_nameId;
@@ -121,6 +122,8 @@ class KcStmtCreateForm : public KcAxlStmt {
   void Layout(KcAxlContext* ctx) override;
   bool Traverse(KcFunctionVisitor* visitor) const override;
   void Serialize(CArchive& ar) override;
+
+  KcCGMethod* GetMethod() const { return m_method; }
 
  private:
   CString m_nameId;
