@@ -8,6 +8,7 @@
 #include "axl/stmts/event_method.h"
 #include "axl/world/data_form_obj.h"
 #include "axl/world/data_set_obj.h"
+#include "axl/functions/string_functions.h"
 #include "client/korbench/design/drawing_visitor.h"
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/nodes/geometric_nodes.h"
@@ -24,6 +25,7 @@
 #include "client/korbench/scene/query_link_node.h"
 #include "client/korbench/scene/scene_format_error.h"
 #include "client/korbench/shell/output_sink.h"
+#include "gpk/objects/picture_obj.h"
 #include "gpk/props/field_types.h"
 #include "resources/korbenchres/resource.h"
 
@@ -429,7 +431,9 @@ bool KcDataFormNode::CompileMockUp(KcCompileSceneContext* context) {
   }
   auto* image = new KcImageNode;
   image->SetName(GetName() + "_" + LoadText(image->GetDefaultNameId()));
-  image->SetImageSource(stockName);
+  // The studio's own picture: a resource of the world, not evaluated here.
+  if (KcProperty* source = image->GetOrCreateProperty(KcPictureObj::PathDispId))
+    source->SetValue(new KcStringPropValue(new KcSftnStockImage(new KcSftnConstant(stockName))));
   const bool added = cell->AddChild(image, nullptr);
   image->Release();
   return added && panel->Compile(context);

@@ -33,9 +33,12 @@ void SerializeLinkVersion(CArchive& ar, WORD version) {
   }
 }
 
+// The query errors name the query or the parameter through "%s".
 void ReportQueryError(UINT id, const CString& name) {
+  CString format;
+  format.LoadString(id);
   CString text;
-  AfxFormatString1(text, id, name);
+  text.Format(format, LPCTSTR(name));
   korvane::studio::AddOutputMessage(text, OutputError);
 }
 

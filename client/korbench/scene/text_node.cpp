@@ -185,7 +185,7 @@ bool KcTextNode::SetTextColor(COLORREF color) { return SetPathNumber({kFontGroup
 int KcTextNode::GetHorzAlignment(int* alignment) {
   KcFieldVariant value;
   int found = 0;
-  if (!GetPropertyField(KcBoundedTextObj::HorzAlignDispId, &value) || !value.GetInt(found)) return 2;
+  if (FindPropertyById(KcBoundedTextObj::HorzAlignDispId) == nullptr || !GetPropertyField(KcBoundedTextObj::HorzAlignDispId, &value) || !value.GetInt(found)) return 2;
   if (alignment != nullptr) *alignment = found;
   return 1;
 }
@@ -193,7 +193,7 @@ int KcTextNode::GetHorzAlignment(int* alignment) {
 int KcTextNode::GetVertAlignment(int* alignment) {
   KcFieldVariant value;
   int found = 0;
-  if (!GetPropertyField(KcBoundedTextObj::VertAlignDispId, &value) || !value.GetInt(found)) return 2;
+  if (FindPropertyById(KcBoundedTextObj::VertAlignDispId) == nullptr || !GetPropertyField(KcBoundedTextObj::VertAlignDispId, &value) || !value.GetInt(found)) return 2;
   if (alignment != nullptr) *alignment = found;
   return 1;
 }
