@@ -12,6 +12,7 @@
 #include "client/korbench/nodes/panel_node.h"
 #include "client/korbench/nodes/table_nodes.h"
 #include "client/korbench/nodes/wormhole_node.h"
+#include "client/korbench/scene/data_symbol_node.h"
 #include "client/korbench/scene/query_link_node.h"
 #include "client/korbench/scene/scene_format_error.h"
 #include "client/korbench/scene/text_node.h"
@@ -57,7 +58,7 @@ std::map<DWORD, NodeClassEntry>& NodeClassTable() {
       {38, {"roundRectangle", &CreateNodeOf<KcRoundRectNode>}},
       {39, {"oldFont", nullptr}},
       {40, {"text", &CreateNodeOf<KcTextNode>}},
-      {41, {"dataSymbol", nullptr}},
+      {41, {"dataSymbol", &CreateNodeOf<KcDataSymbolNode>}},
       {42, {"oldConnectionPoint", nullptr}},
       {43, {"connectionPoint", nullptr}},
       {44, {"chartSeries", nullptr}},

@@ -29,6 +29,7 @@
 #include "client/korbench/query/query_diagram.h"
 #include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/scene/control_query_visitor.h"
+#include "client/korbench/scene/data_symbol_node.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_node_class.h"
 #include "client/korbench/scene/query_link_node.h"
@@ -431,6 +432,88 @@ TEST(TextNodes, SettersKeepToTheirRanges) {
   EXPECT_TRUE(text.SetFitWidth(true));
   EXPECT_TRUE(text.SetWidth(KcDimension(2.5)));
   EXPECT_FALSE(text.GetFitWidth());
+}
+
+// ---------------------------------------------------------------- data symbols
+
+double Number(KcPropertyBag& node, LONG id) {
+  KcFieldVariant value;
+  double number = -1;
+  return node.GetPropertyField(id, &value) && value.GetFloat(number) ? number : -1;
+}
+
+std::vector<std::string> Warnings(const OutputRecorder& output) {
+  std::vector<std::string> warnings;
+  for (const auto& [text, kind] : output.lines)
+    if (kind == OutputWarning) warnings.push_back(text);
+  return warnings;
+}
+
+TEST(DataSymbols, RefusedDirectionsWarnAndTheRestMoves) {
+  {
+    SCOPED_TRACE("a vertical label bar dragged diagonally moves vertically only");
+    KcDataSymbolNode bar(34);
+    bar.SetName("Label");
+    bar.SetNumberProperty(3, 5);
+    OutputRecorder output;
+    EXPECT_TRUE(bar.MoveBy(KcWPoint(1, 0.5)));
+    EXPECT_EQ(bar.FindPropertyById(1), nullptr);
+    EXPECT_EQ(Number(bar, 3), 5.5);
+    EXPECT_FALSE(bar.MoveBy(KcWPoint(1, 0)));
+    const std::vector<std::string> warned = Warnings(output);
+    ASSERT_EQ(warned.size(), 2u);
+    EXPECT_EQ(warned[0], "Warning: the horizontal position of Label cannot be moved: its text value determines it.");
+  }
+  {
+    SCOPED_TRACE("a stock bar resized both ways changes its width and horizontal place only");
+    KcDataSymbolNode stock(38);
+    stock.SetName("Price");
+    for (LONG id = 1; id <= 6; ++id) stock.SetNumberProperty(id, 10);
+    OutputRecorder output;
+    EXPECT_TRUE(stock.Resize(KcWBox(0, 0, 2, 4), KcWBox(1, 1, 5, 9), true, true));
+    EXPECT_EQ(Number(stock, 2), 4);
+    EXPECT_EQ(Number(stock, 1), 12);
+    EXPECT_EQ(Number(stock, 4), 10);
+    EXPECT_FALSE(stock.Resize(KcWBox(0, 0, 2, 4), KcWBox(0, 1, 2, 9), false, true));
+    const std::vector<std::string> warned = Warnings(output);
+    ASSERT_EQ(warned.size(), 2u);
+    EXPECT_EQ(warned[1], "Warning: the height of Price cannot be set: the property is not available.");
+  }
+  {
+    SCOPED_TRACE("a marker without a point takes a drag and a pie slice takes none");
+    KcDataSymbolNode marker(40);
+    EXPECT_TRUE(marker.MoveBy(KcWPoint(1, 1)));
+    EXPECT_EQ(marker.FindPropertyById(2), nullptr);
+    KcDataSymbolNode slice(41);
+    EXPECT_FALSE(slice.CanMove());
+    EXPECT_FALSE(slice.IsSizable());
+    EXPECT_FALSE(slice.MoveBy(KcWPoint(1, 1)));
+  }
+}
+
+TEST(DataSymbols, RecordsRoundTripAndOlderFlatPensMove) {
+  auto* candle = new KcDataSymbolNode(39);
+  candle->SetName("Candle");
+  const Bytes written = Record(candle);
+  const Bytes tail = Cat({LE<uint16_t>(0x0101), LE<uint32_t>(39)});
+  EXPECT_TRUE(std::equal(tail.begin(), tail.end(), written.end() - static_cast<std::ptrdiff_t>(tail.size())));
+  KcDrawingNode* again = Read(written);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(Record(again), written);
+  EXPECT_EQ(std::string(again->GetName()), "Candle");
+  again->Release();
+  // A 0x0100 record reads (its flat pens move into the groups) and is
+  // written as 0x0101; another version is refused.
+  Bytes older(written.begin(), written.end() - static_cast<std::ptrdiff_t>(tail.size()));
+  KcDrawingNode* converted = Read(Cat({older, LE<uint16_t>(0x0100), LE<uint32_t>(39)}));
+  ASSERT_NE(converted, nullptr);
+  EXPECT_EQ(Record(converted), written);
+  converted->Release();
+  ScriptedAnswers answers;
+  korvane::ScopedModalResponder responder(answers);
+  EXPECT_TRUE(korbench_test::IsRefused(Cat({older, LE<uint16_t>(0x0102), LE<uint32_t>(39)}),
+                                       [](CArchive& ar) { ReadNodeWithClass(ar)->Release(); }));
+  candle->Release();
 }
 
 // ------------------------------------------------------------------ kvscene
