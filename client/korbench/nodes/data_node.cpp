@@ -155,7 +155,8 @@ bool KcDataNode::GetPropertyInterfaces(const CString& prefix, KcPropertyInterfac
   if (m_dataLink == nullptr) return true;
   // The query's parameters show as the node's properties.
   m_dataLink->FreePropertyInfos();
-  return m_dataLink->AddPropertyInterface(interfaces, prefix.IsEmpty() ? GetName() : prefix + "." + GetName());
+  return m_dataLink->AddPropertyInterface(interfaces,
+                                          prefix.IsEmpty() ? GetObjectName() : prefix + "." + GetObjectName());
 }
 
 bool KcDataNode::AddOwnPropertyInfos(KcPropertyInfoDLP* infos) {

@@ -36,14 +36,12 @@ bool KcControlQueryExecVisitor::VisitFunction(const KcFunction* node) {
   return false;
 }
 
-bool TraversePropertyFormulas(const KcPropertyBag* object, KcFunctionVisitor* visitor, bool stopAtFirstName) {
-  auto* finder = dynamic_cast<KcControlQueryExecVisitor*>(visitor);
+bool TraversePropertyFormulas(const KcPropertyBag* object, KcFunctionVisitor* visitor) {
   for (POSITION position = object->GetProperties().GetHeadPosition(); position != nullptr;) {
     const KcProperty* property = object->GetProperties().GetNext(position);
     const KcFunction* function = property->GetValue() != nullptr ? property->GetValue()->GetFunction() : nullptr;
     if (function == nullptr) continue;
     if (!function->Traverse(visitor)) return false;
-    if (stopAtFirstName && finder != nullptr && !finder->GetQueryName().IsEmpty()) return true;
   }
   return true;
 }

@@ -24,4 +24,4 @@ class KcControlQueryExecVisitor : public KcFunctionVisitor {
 
 // Walks the main formula of every property of the object, in order, while
 // the visitor goes on; false when it stopped.
-bool TraversePropertyFormulas(const KcPropertyBag* object, KcFunctionVisitor* visitor, bool stopAtFirstName = false);
+bool TraversePropertyFormulas(const KcPropertyBag* object, KcFunctionVisitor* visitor);

@@ -5,6 +5,7 @@
 #include "client/korbench/nodes/grip.h"
 #include "client/korbench/nodes/group_node.h"
 #include "client/korbench/scene/drawing_node_class.h"
+#include "client/korbench/scene/node_geometry.h"
 #include "client/korbench/scene/scene_format_error.h"
 #include "client/korbench/shell/output_sink.h"
 #include "gpk/canvas/glyph.h"
@@ -44,8 +45,6 @@ constexpr KindRow kKinds[] = {
 };
 
 const KindRow* Row(UINT kind) { return kind >= 32 && kind <= 41 ? &kKinds[kind - 32] : nullptr; }
-
-double Snap(double value) { return std::fabs(value) < 1e-10 ? 0 : value; }
 
 }  // namespace
 
@@ -307,7 +306,7 @@ bool KcDataSymbolNode::Resize(const KcWBox& oldBox, const KcWBox& newBox, bool w
   }
   if (width) SetWidth(KcDimension(right - left));
   if (height) SetHeight(KcDimension(upper - lower));
-  MoveBy(KcWPoint(Snap(dx), Snap(dy)));
+  MoveBy(KcWPoint(SnapNearZero(dx), SnapNearZero(dy)));
   return true;
 }
 

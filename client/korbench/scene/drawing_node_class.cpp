@@ -12,6 +12,7 @@
 #include "client/korbench/nodes/panel_node.h"
 #include "client/korbench/nodes/table_nodes.h"
 #include "client/korbench/nodes/wormhole_node.h"
+#include "client/korbench/scene/control_node.h"
 #include "client/korbench/scene/data_symbol_node.h"
 #include "client/korbench/scene/query_link_node.h"
 #include "client/korbench/scene/scene_format_error.h"
@@ -69,7 +70,7 @@ std::map<DWORD, NodeClassEntry>& NodeClassTable() {
       {51, {"info", &CreateNodeOf<KcInfoNode>}},
       {52, {"alignmentPanel", &CreateNodeOf<KcAlignNode>}},
       {64, {"wormhole", &CreateNodeOf<KcWormholeNode>}},
-      {65, {"control", nullptr}},
+      {65, {"control", &CreateNodeOf<KcControlNode>}},
       {1000, {"rectangularGraph", nullptr}},
       {1001, {"!!! Unknown locator type!!!", nullptr}},
       {1002, {"chart", nullptr}},

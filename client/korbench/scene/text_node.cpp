@@ -9,6 +9,7 @@
 #include "client/korbench/nodes/property_value.h"
 #include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/scene/drawing_node_class.h"
+#include "client/korbench/scene/node_geometry.h"
 #include "client/korbench/scene/scene_format_error.h"
 #include "gpk/objects/bounded_text_obj.h"
 #include "gpk/props/field_variant.h"
@@ -47,8 +48,6 @@ bool EvaluateText(const KcPropertyValue* value, CString& text) {
 bool ContainsLookup(const KcPropertyValue* value) {
   return value != nullptr && value->GetFunction() != nullptr && value->GetFunction()->ContainsLookupFunction();
 }
-
-double Snap(double value) { return std::fabs(value) < 1e-10 ? 0 : value; }
 
 bool Moved(double before, double after) { return std::fabs(after - before) > 2e-16; }
 
@@ -240,8 +239,8 @@ bool KcTextNode::Resize(const KcWBox& oldBox, const KcWBox& newBox, bool width, 
              : row == 1 ? (newBox.lower() + newBox.upper()) / 2
              : row == 2 ? newBox.upper()
                         : location.y + (newBox.upper() - oldBox.upper());
-  x = Snap(x);
-  y = Snap(y);
+  x = SnapNearZero(x);
+  y = SnapNearZero(y);
   bool moved = row == 3;
   if (!moved) {
     moved = column == 0   ? Moved(oldBox.left(), newBox.left())

@@ -18,6 +18,7 @@
 
 #include "axl/functions/number_functions.h"
 #include "axl/functions/string_functions.h"
+#include "axl/functions/string_list_functions.h"
 #include "axl/functions/variant_data_functions.h"
 #include "axl/stmts/data_stmts.h"
 #include "axl/stmts/property_stmts.h"
@@ -28,6 +29,7 @@
 #include "client/korbench/query/query.h"
 #include "client/korbench/query/query_diagram.h"
 #include "client/korbench/scene/compile_scene_context.h"
+#include "client/korbench/scene/control_node.h"
 #include "client/korbench/scene/control_query_visitor.h"
 #include "client/korbench/scene/data_symbol_node.h"
 #include "client/korbench/scene/drawing.h"
@@ -514,6 +516,153 @@ TEST(DataSymbols, RecordsRoundTripAndOlderFlatPensMove) {
   EXPECT_TRUE(korbench_test::IsRefused(Cat({older, LE<uint16_t>(0x0102), LE<uint32_t>(39)}),
                                        [](CArchive& ar) { ReadNodeWithClass(ar)->Release(); }));
   candle->Release();
+}
+
+// -------------------------------------------------------------------- controls
+
+KcControlNode* NewControl(KeControlType type, const char* name) {
+  auto* factory = new KcBuiltInCtrlFactory(type);
+  auto* control = new KcControlNode(factory);
+  factory->Release();
+  control->SetName(name);
+  return control;
+}
+
+TEST(Controls, TopLeftControlsTakeTheirCentreAndCentredOnesThePoint) {
+  KcControlNode* button = NewControl(ButtonObj, "Go");
+  EXPECT_EQ(std::string(button->GetClassName()), "Button");
+  ASSERT_TRUE(button->SetWidth(KcDimension(1.0)));
+  ASSERT_TRUE(button->SetHeight(KcDimension(0.3)));
+  ASSERT_TRUE(button->SetLocation(KcDimension(0), KcDimension(0)));
+  KcWPoint location;
+  ASSERT_TRUE(button->GetLocation(&location));
+  EXPECT_DOUBLE_EQ(location.x, -0.5);
+  EXPECT_DOUBLE_EQ(location.y, 0.15);
+  KcWBox bounds;
+  ASSERT_TRUE(button->GetBounds(&bounds));
+  EXPECT_DOUBLE_EQ(bounds.left(), -0.5);
+  EXPECT_DOUBLE_EQ(bounds.right(), 0.5);
+  EXPECT_DOUBLE_EQ(bounds.lower(), -0.15);
+  EXPECT_DOUBLE_EQ(bounds.upper(), 0.15);
+  // A constant location moves; so does the box, by its top-left corner.
+  EXPECT_TRUE(button->MoveBy(KcWPoint(1, 1)));
+  ASSERT_TRUE(button->GetLocation(&location));
+  EXPECT_DOUBLE_EQ(location.x, 0.5);
+  KcControlNode* browser = NewControl(WebBrowserObj, "Web");
+  browser->SetWidth(KcDimension(1.0));
+  ASSERT_TRUE(browser->SetLocation(KcDimension(0), KcDimension(0)));
+  ASSERT_TRUE(browser->GetLocation(&location));
+  EXPECT_EQ(location.x, 0);
+  browser->Release();
+  button->Release();
+}
+
+TEST(Controls, RecordsRoundTripOlderOnesConvertAndForeignFactoriesAreRefused) {
+  KcProjectDoc document;
+  AddQuery(document, "Orders", "select a from t");
+  KcControlNode* list = NewControl(ListBoxObj, "List");
+  list->SetDocument(&document);
+  list->SetDataLinkQuery("Orders");
+  const Bytes written = Record(list);
+  KcDrawingNode* again = Read(written);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(Record(again), written);
+  auto* read = static_cast<KcControlNode*>(again);
+  ASSERT_NE(read->GetDataLink(), nullptr);
+  EXPECT_EQ(std::string(read->GetDataLink()->GetQueryName()), "Orders");
+  again->Release();
+
+  // 0x0102 has no link; 0x0100 is the older file format.
+  KcControlNode* plain = NewControl(ListBoxObj, "List");
+  const Bytes unlinked = Record(plain);
+  plain->Release();
+  const Bytes body(unlinked.begin(), unlinked.end() - 1);  // less the "no link" byte
+  Bytes older = body;
+  // The version word stands before the factory record (i16 1, u16 0x0100,
+  // i32 10): its low byte 10 bytes from the end.
+  const size_t version = older.size() - 10;
+  ASSERT_EQ(older[version], 0x03);
+  older[version] = 0x02;
+  KcDrawingNode* noLink = Read(older);
+  ASSERT_NE(noLink, nullptr);
+  EXPECT_EQ(static_cast<KcControlNode*>(noLink)->GetDataLink(), nullptr);
+  noLink->Release();
+  older[version] = 0x00;
+  bool fileFormat = false;
+  try {
+    Read(older);
+  } catch (KcFileFormatException* e) {
+    fileFormat = e->GetCause() == 2;
+    e->Delete();
+  }
+  EXPECT_TRUE(fileFormat);
+  list->Release();
+}
+
+// A factory of no built-in kind: its record has no reader.
+class ForeignFactory : public KcControlFactory {
+ public:
+  void StoreXML(KcXMLArchive&) const override {}
+  bool IsBuiltIn() const override { return false; }
+  KcControlFactory* Clone() const override { return new ForeignFactory; }
+  KcControlObj* CreateControl(const CString&, KcGraphicCanvas*) override { return nullptr; }
+  void Serialize(CArchive&) override {}
+  bool GetPropertySet(KcPropertyInfoDLP*) override { return true; }
+  LONG GetLocationPropId() override { return -1; }
+  LONG GetWidthPropId() override { return -1; }
+  LONG GetHeightPropId() override { return -1; }
+  LONG GetFontPropId() override { return -1; }
+  LONG GetAlignPropId() override { return -1; }
+  bool GetDefaultToken(CString& token) override {
+    token = "Foreign";
+    return true;
+  }
+  bool GetComponentInfo(CString&, CString&) override { return false; }
+};
+
+TEST(Controls, AForeignFactoryIsRefusedAtSaveNeverWrittenAsKindZero) {
+  auto* factory = new ForeignFactory;
+  auto* control = new KcControlNode(factory);
+  factory->Release();
+  ScriptedAnswers answers;
+  korvane::ScopedModalResponder responder(answers);
+  bool refused = false;
+  try {
+    Record(control);
+  } catch (CUserException* e) {
+    refused = true;
+    e->Delete();
+  }
+  EXPECT_TRUE(refused);
+  ASSERT_EQ(answers.boxes.size(), 1u);
+  EXPECT_EQ(answers.boxes[0], "The control Foreign is not a built-in control and cannot be saved.");
+  control->Release();
+}
+
+TEST(Controls, FormulasBindTheQueryAndASecondQueryIsReported) {
+  KcProjectDoc document;
+  AddQuery(document, "Orders", "select a from t");
+  AddQuery(document, "Other", "select b from t");
+  KcControlNode* combo = NewControl(ComboBoxObj, "Combo");
+  combo->SetDocument(&document);
+  auto setList = [&](LONG id, const char* query) {
+    KcPropertyInfo* info = combo->FindPropertyInfo(id);
+    ASSERT_NE(info, nullptr);
+    KcProperty* property = combo->CreatePropertyForInfo(info);
+    property->SetValue(new KcStringPropValue(
+        new KcSftnStringListToStr(new KcLftnField(new KcSftnConstant(query), new KcSftnConstant("a")))));
+    combo->OnPropertyChanged(property);
+  };
+  setList(6, "Orders");
+  ASSERT_NE(combo->GetDataLink(), nullptr);
+  EXPECT_EQ(std::string(combo->GetDataLink()->GetQueryName()), "Orders");
+  OutputRecorder output;
+  setList(7, "Other");
+  EXPECT_EQ(std::string(combo->GetDataLink()->GetQueryName()), "Orders");
+  ASSERT_EQ(output.lines.size(), 1u);
+  EXPECT_EQ(output.lines[0].first,
+            "Error: Combo cannot be linked to the query Other: it is already linked to the query Orders.");
+  combo->Release();
 }
 
 // ------------------------------------------------------------------ kvscene

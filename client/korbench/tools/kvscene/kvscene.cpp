@@ -15,7 +15,7 @@
 //                                 a node of the class number; ARG a link's
 //                                 kind, a wormhole's destination scene, an
 //                                 info node's kind, an align node's
-//                                 alignment;
+//                                 alignment, a control's built-in type;
 //                                 into a group by its InsertChild
 //     pass WORMHOLE PARAM TEXT    the value a wormhole gives a parameter of
 //                                 its destination (defined before)
@@ -24,7 +24,8 @@
 //     set NAME PATH TEXT          a property (dispatch ids joined by ".")
 //                                 set from its text; the node is told
 //                                 (OnPropertyChanged)
-//     link NODE QUERY             a data node's query link to the query
+//     link NODE QUERY             a data or control node's query link to
+//                                 the query
 //   A node placed "in" a data node joins its template's first level.
 //   kvscene tree FILE [--props]
 //   kvscene compile FILE --run|--design [--scene S] [--level N]
@@ -75,6 +76,7 @@
 #include "client/korbench/query/query.h"
 #include "client/korbench/query/query_diagram.h"
 #include "client/korbench/scene/compile_scene_context.h"
+#include "client/korbench/scene/control_node.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_node_class.h"
 #include "client/korbench/scene/query_link_node.h"
@@ -242,8 +244,9 @@ KcDrawingNode* FindNode(KcDrawing* scene, KcDrawingLevel* level, const std::stri
 }
 
 // The text as the property sheet takes it: a constant, or after "=" a
-// formula whose names are left to run time.
-bool SetPropertyText(KcProperty* property, KeFieldType fieldType, const std::string& text) {
+// formula whose names are left to run time; only a control's formulas may
+// run queries.
+bool SetPropertyText(KcProperty* property, KeFieldType fieldType, const std::string& text, bool allowQuery = false) {
   if (property == nullptr) return false;
   if (text.empty() || text[0] != '=') return property->SetValueText(text.c_str());
   KcFunctionParser parser;
@@ -251,7 +254,7 @@ bool SetPropertyText(KcProperty* property, KeFieldType fieldType, const std::str
   parser.SetSite(&site);
   parser.AddStandardConstants();
   parser.AddColorConstants();
-  KcPropertyValue* value = parser.ParsePropertyValue(property->GetName(), text.c_str(), fieldType, true, false);
+  KcPropertyValue* value = parser.ParsePropertyValue(property->GetName(), text.c_str(), fieldType, true, allowQuery);
   if (value->GetType() == PropertyInvalid) {
     delete value;
     return false;
@@ -266,7 +269,8 @@ bool SetProperty(KcPropertyBag* object, const std::string& path, const std::stri
   for (std::string id; std::getline(in, id, '.');) ids.Add(std::stol(id));
   KcProperty* property = object->GetOrCreatePropertyByPath(ids);
   const KcPropertyInfo* info = object->FindPropertyInfoByPath(ids);
-  if (info == nullptr || !SetPropertyText(property, info->GetFieldType(), text)) return false;
+  const bool control = dynamic_cast<KcControlNode*>(object) != nullptr;
+  if (info == nullptr || !SetPropertyText(property, info->GetFieldType(), text, control)) return false;
   object->OnPropertyChanged(property);
   return true;
 }
@@ -331,6 +335,13 @@ int Build(const std::string& scriptPath, const std::string& outPath) {
       entry = level->GetAxisMap().FindByNames(axes, true);
     } else if (verb == "node" && words.size() >= 3 && level != nullptr) {
       KcDrawingNode* node = KcDrawingNodeClass(static_cast<DWORD>(std::stoul(words[1]))).CreateNode();
+      // A control is made by the factory of its built-in type (ARG).
+      if (node != nullptr && words[1] == "65" && words.size() > 3 && words[3] != "in") {
+        node->Release();
+        auto* factory = new KcBuiltInCtrlFactory(static_cast<KeControlType>(std::stoi(words[3])));
+        node = new KcControlNode(factory);
+        factory->Release();
+      }
       if (node == nullptr) {
         fail("no node class " + words[1]);
         continue;
@@ -407,7 +418,12 @@ int Build(const std::string& scriptPath, const std::string& outPath) {
       std::string text = line.substr(line.find(words[2], line.find(words[1]) + words[1].size()) + words[2].size() + 1);
       if (object == nullptr || !SetProperty(object, words[2], text)) fail("property " + words[2] + " not set");
     } else if (verb == "link" && words.size() == 3) {
-      auto* data = dynamic_cast<KcDataNode*>(FindNode(scene, level, words[1]));
+      KcDrawingNode* linked = FindNode(scene, level, words[1]);
+      if (auto* control = dynamic_cast<KcControlNode*>(linked)) {
+        control->SetDataLinkQuery(words[2].c_str());
+        continue;
+      }
+      auto* data = dynamic_cast<KcDataNode*>(linked);
       if (data == nullptr) {
         fail("no data node " + words[1]);
         continue;
@@ -453,6 +469,8 @@ void PrintNode(KcDrawingNode* node, int depth, bool props) {
     for (POSITION position = group->GetChildren().GetHeadPosition(); position != nullptr;)
       PrintNode(group->GetChildren().GetNext(position), depth + 1, props);
   }
+  if (auto* control = dynamic_cast<KcControlNode*>(node); control != nullptr && control->GetDataLink() != nullptr)
+    PrintNode(control->GetDataLink(), depth + 1, props);
   // A data node: its link, then its template's levels.
   if (auto* data = dynamic_cast<KcDataNode*>(node)) {
     if (data->GetDataLink() != nullptr) PrintNode(data->GetDataLink(), depth + 1, props);
@@ -632,6 +650,13 @@ std::string MemberText(const Element& element, const KcFunction* function) {
     return path;
   }
   if (first == "glyphType") return GlyphTypeNumber(Unescape(element.children.front().text));
+  // A control's factory: the number of its control type.
+  if (first == "ControlType") {
+    const std::string name = Unescape(element.children.front().text);
+    for (int type = 0; type <= AnimatedGIFObj; ++type)
+      if (Str(KcBuiltInCtrlFactory::szGetControlType(type)) == name) return std::to_string(type);
+    return Quoted(name);
+  }
   // Another factory: its type as it names it.
   if (first == "InfoObjType") return Quoted(Unescape(element.children.front().text));
   return FunctionText(function);
