@@ -50,7 +50,9 @@ CString LoadText(UINT id) {
 
 KcDataNode::KcDataNode(UINT defaultNameId, KcDataLinkNode* link)
     : KcShapeNode(defaultNameId), m_template(new KcDrawing(GetName())) {
-  if (link != nullptr) SetDataLink(link);
+  // Only held here: the "Query" property needs the concrete class's
+  // descriptions, and follows the link when they are built.
+  HoldDataLink(m_dataLink, link, this);
 }
 
 KcDataNode::KcDataNode(const KcDataNode& other) : KcShapeNode(other), m_template(other.m_template->Clone()) {
@@ -59,7 +61,8 @@ KcDataNode::KcDataNode(const KcDataNode& other) : KcShapeNode(other), m_template
   if (other.m_dataLink != nullptr) {
     auto* link = static_cast<KcDataLinkNode*>(other.m_dataLink->Clone());
     if (link == nullptr) AfxThrowMemoryException();
-    SetDataLink(link);
+    // The "Query" property came with the copied properties.
+    HoldDataLink(m_dataLink, link, this);
     link->Release();
   }
 }
@@ -151,12 +154,9 @@ KcPropertyBag* KcDataNode::FindChild(const CString& name) const {
 }
 
 bool KcDataNode::GetPropertyInterfaces(const CString& prefix, KcPropertyInterfaceDLP* interfaces) {
-  if (!KcShapeNode::GetPropertyInterfaces(prefix, interfaces)) return false;
-  if (m_dataLink == nullptr) return true;
   // The query's parameters show as the node's properties.
-  m_dataLink->FreePropertyInfos();
-  return m_dataLink->AddPropertyInterface(interfaces,
-                                          prefix.IsEmpty() ? GetObjectName() : prefix + "." + GetObjectName());
+  return KcShapeNode::GetPropertyInterfaces(prefix, interfaces) &&
+         AddDataLinkInterfaces(m_dataLink, prefix, this, interfaces);
 }
 
 bool KcDataNode::AddOwnPropertyInfos(KcPropertyInfoDLP* infos) {
@@ -180,13 +180,7 @@ void KcDataNode::SetName(const CString& name) {
 }
 
 void KcDataNode::SetDataLink(KcDataLinkNode* link) {
-  if (link != nullptr) {
-    link->AddRef();
-    link->SetDocument(GetDocument());
-    link->SetOwner(GetOwner());
-  }
-  if (m_dataLink != nullptr) m_dataLink->Release();
-  m_dataLink = link;
+  HoldDataLink(m_dataLink, link, this);
   if (m_dataLink != nullptr) SetQueryName(m_dataLink->GetQueryName());
 }
 

@@ -162,15 +162,7 @@ bool KcControlNode::GetEventParameters(LONG id, KcVariableDLP* parameters) {
 
 // ------------------------------------------------------------------ the link
 
-void KcControlNode::SetDataLink(KcDataLinkNode* link) {
-  if (link != nullptr) {
-    link->AddRef();
-    link->SetDocument(GetDocument());
-    link->SetOwner(GetOwner());
-  }
-  if (m_dataLink != nullptr) m_dataLink->Release();
-  m_dataLink = link;
-}
+void KcControlNode::SetDataLink(KcDataLinkNode* link) { HoldDataLink(m_dataLink, link, this); }
 
 void KcControlNode::SetDataLinkQuery(const CString& name) {
   if (name.IsEmpty()) {
@@ -232,11 +224,8 @@ bool KcControlNode::Accept(KcDrawingVisitor* visitor) {
 }
 
 bool KcControlNode::GetPropertyInterfaces(const CString& prefix, KcPropertyInterfaceDLP* interfaces) {
-  if (!KcShapeNode::GetPropertyInterfaces(prefix, interfaces)) return false;
-  if (m_dataLink == nullptr) return true;
-  m_dataLink->FreePropertyInfos();
-  return m_dataLink->AddPropertyInterface(interfaces,
-                                          prefix.IsEmpty() ? GetObjectName() : prefix + "." + GetObjectName());
+  return KcShapeNode::GetPropertyInterfaces(prefix, interfaces) &&
+         AddDataLinkInterfaces(m_dataLink, prefix, this, interfaces);
 }
 
 // ---------------------------------------------------------------- the record

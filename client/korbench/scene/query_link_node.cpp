@@ -75,6 +75,25 @@ CString GetColumnId(const KcColumn* column) {
 
 // ------------------------------------------------------------------ data link
 
+void HoldDataLink(KcDataLinkNode*& slot, KcDataLinkNode* link, const KcDrawingNode* holder) {
+  if (link != nullptr) {
+    link->AddRef();
+    link->SetDocument(holder->GetDocument());
+    link->SetOwner(holder->GetOwner());
+  }
+  if (slot != nullptr) slot->Release();
+  slot = link;
+}
+
+bool AddDataLinkInterfaces(KcDataLinkNode* link, const CString& prefix, const KcDrawingNode* holder,
+                           KcPropertyInterfaceDLP* interfaces) {
+  if (link == nullptr) return true;
+  // The cached descriptions go: the query's parameters may have changed.
+  link->FreePropertyInfos();
+  const CString name = holder->GetObjectName();
+  return link->AddPropertyInterface(interfaces, prefix.IsEmpty() ? name : prefix + "." + name);
+}
+
 void KcDataLinkNode::Serialize(CArchive& ar) {
   KcLogicNode::Serialize(ar);
   SerializeLinkVersion(ar, kDataLinkVersion);

@@ -83,6 +83,15 @@ class KcQueryLinkNode : public KcDataLinkNode {
   KcQuery* m_query = nullptr;
 };
 
+// What a data node and a control do with the link they own: `slot` takes a
+// reference to the link (null allowed), which gets the holder's document
+// and owner; the link held before is released.
+void HoldDataLink(KcDataLinkNode*& slot, KcDataLinkNode* link, const KcDrawingNode* holder);
+// The link's interfaces (its query's parameters) under the holder's
+// qualified name; true without a link.
+bool AddDataLinkInterfaces(KcDataLinkNode* link, const CString& prefix, const KcDrawingNode* holder,
+                           KcPropertyInterfaceDLP* interfaces);
+
 // The ids a query link gives a query's output columns: each column's output
 // name (its alias, or the name after the last "." of a plain column), else
 // its select expression.

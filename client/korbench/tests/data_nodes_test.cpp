@@ -252,6 +252,12 @@ TEST(DataNodes, RecordsRoundTripAndOlderOnesConvert) {
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(Record(again), written);
   EXPECT_EQ(std::string(static_cast<KcDataSetNode*>(again)->GetQueryName()), "Orders");
+  // A copy has a link of its own to the same query.
+  KcDrawingNode* copy = again->Clone();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(static_cast<KcDataSetNode*>(copy)->GetDataLink(), static_cast<KcDataSetNode*>(again)->GetDataLink());
+  EXPECT_EQ(Record(copy), written);
+  copy->Release();
   again->Release();
 
   // A 0x0100 record is plain with element type 0 and is written as 0x0101.
