@@ -371,3 +371,4 @@
 #define IDS_CONTROL_NAME_TEXT3D               320
 #define IDS_CONTROL_NAME_CLOCK3D              321
 #define IDS_CONTROL_NAME_LEGEND3D             322
+#define IDS_QUERY_WITHOUT_WORLD         18980

@@ -18,6 +18,7 @@
 #include "client/korbench/nodes/table_nodes.h"
 #include "client/korbench/nodes/property_value.h"
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/query/query.h"
 #include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/scene/control_query_visitor.h"
 #include "client/korbench/scene/drawing.h"
@@ -231,6 +232,16 @@ bool KcDataNode::CompileDataLink(KcCompileSceneContext* context) {
   if (m_dataLink == nullptr) {
     CString text;
     AfxFormatString1(text, IDS_NODE_WITHOUT_DATA_LINK, GetName());
+    korvane::studio::AddOutputMessage(text, OutputError);
+    return false;
+  }
+  // A query no world can give: said, naming the node (the host's query
+  // needs none).
+  if (context->IsRunMode() && GetDocument() == nullptr && GetQueryName() != KcQuery::kJovQueryName) {
+    const CString name = GetName();
+    const CString query = GetQueryName();
+    CString text;
+    AfxFormatString2(text, IDS_QUERY_WITHOUT_WORLD, name, query);
     korvane::studio::AddOutputMessage(text, OutputError);
     return false;
   }

@@ -259,6 +259,7 @@ bool KcQueryLinkNode::Compile(KcCompileSceneContext* context) {
   if (m_query != nullptr && m_query->GetDocument() != GetDocument()) SetQuery(nullptr);
   if (m_query == nullptr && GetDocument() != nullptr) SetQuery(GetDocument()->FindQuery(m_queryName));
   if (m_query == nullptr) {
+    // Without a document the holder says so (it knows its name).
     if (GetDocument() == nullptr) return false;
     CString text;
     AfxFormatString2(text, IDS_UNKNOWN_QUERY_IN_SCENE, m_queryName, GetDocument()->GetProjectName());

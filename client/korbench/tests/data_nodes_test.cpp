@@ -290,11 +290,18 @@ TEST(DataNodes, ANodeWithoutALinkStoresAnEmptyOneAndReportsItsQuery) {
   EXPECT_FALSE(again->Compile(&context));
   ASSERT_EQ(output.lines.size(), 1u);
   EXPECT_EQ(output.lines[0].first.rfind("Error: The query  used in the scene does not exist", 0), 0u);
-  // In memory, without any link, the node is named.
+  // In memory, without any link, the node is named; so it is when its
+  // scene belongs to no world.
   output.lines.clear();
   EXPECT_FALSE(form->Compile(&context));
   ASSERT_EQ(output.lines.size(), 1u);
   EXPECT_EQ(output.lines[0].first, "Error: Form1 is linked to no query.");
+  again->SetDocument(nullptr);
+  again->SetQueryName("Orders");
+  output.lines.clear();
+  EXPECT_FALSE(again->Compile(&context));
+  ASSERT_EQ(output.lines.size(), 1u);
+  EXPECT_EQ(output.lines[0].first, "Error: Form1 reads the query Orders, but its scene belongs to no world.");
   read->Release();
   form->Release();
 }
