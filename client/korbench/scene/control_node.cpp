@@ -251,7 +251,7 @@ void KcControlNode::Serialize(CArchive& ar) {
   ar >> factory;
   if (m_factory != nullptr) m_factory->Release();
   m_factory = factory;
-  if (version == kControlFileFormat) throw new KcFileFormatException(2);
+  if (version == kControlFileFormat) KcFileFormatException::Throw(2);
   KeControlType type;
   if (version == kControlFlatFonts && GetBuiltInType(&type)) ConvertFlatFonts(this, type);
   if (version <= kControlWithoutLink) return;

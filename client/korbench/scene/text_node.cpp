@@ -358,7 +358,7 @@ void KcBoundedTextNodeOld::Serialize(CArchive& ar) {
   KcGroupNode::Serialize(ar);
   if (ar.IsStoring()) return;
   const WORD version = korvane::ReadArchiveWord(ar);
-  if (version == kOldTextFileFormat) throw new KcFileFormatException(2);
+  if (version == kOldTextFileFormat) KcFileFormatException::Throw(2);
   if (version < kOldTextPathName || version > kOldTextLast) ThrowSceneFormatError();
   if (version == kOldTextLast) return;
   CString fontChild;
