@@ -51,6 +51,10 @@ class KcStmtCreateQuery : public KcAxlStmt {
   void Serialize(CArchive& ar) override;
 
   const CString& GetQueryName() const { return m_queryName; }
+  const CString& GetConnectionName() const { return m_connName; }
+  const CString& GetSelectStatement() const { return m_selectStatement; }
+  const KcStringDLP& GetColumnIds() const { return *m_colIds; }
+  const CString& GetSpatialIndexColumnAlias() const { return m_spatialIndexColumnAlias; }
   const KcStringDLP& GetSetupStatements() const { return *m_setupStatements; }
   const KcStringDLP& GetCleanupStatements() const { return *m_cleanupStatements; }
   const CString& GetQueryGroup() const { return m_queryGroup; }
@@ -93,6 +97,7 @@ class KcStmtCreateDataSet : public KcAxlStmt {
   void Serialize(CArchive& ar) override;
 
   KcInitLocatorMethod* GetInitLocatorMethod() const { return m_initLocatorMethod; }
+  KcCGMethod* GetMethod() const { return m_method; }
 
  private:
   CString m_nameId;
@@ -121,6 +126,8 @@ class KcStmtCreateForm : public KcAxlStmt {
   void Layout(KcAxlContext* ctx) override;
   bool Traverse(KcFunctionVisitor* visitor) const override;
   void Serialize(CArchive& ar) override;
+
+  KcCGMethod* GetMethod() const { return m_method; }
 
  private:
   CString m_nameId;

@@ -233,6 +233,9 @@ class KcStmtSetQueryParam : public KcAxlStmt {
   bool Traverse(KcFunctionVisitor* visitor) const override;
   void Serialize(CArchive& ar) override;
 
+  const CString& GetParamName() const { return m_paramName; }
+  const KcSftn* GetFunction() const { return m_sftn; }
+
  private:
   CString m_queryName;
   CString m_paramName;

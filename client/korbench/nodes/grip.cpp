@@ -1,6 +1,7 @@
 #include "client/korbench/nodes/grip.h"
 
 #include "gpk/canvas/graphic_canvas.h"
+#include "gpk/objects/graphic_obj.h"
 #include "gpk/canvas/screen_geometry.h"
 #include "platform/afx/dc.h"
 
@@ -69,4 +70,22 @@ void AddBoxGrips(KcGripView* view, KcShapeNode* node, const KcWBox& box, KcGripD
     grips->AddTail(grip);
     grip->Release();
   }
+}
+
+void AddGrownBoxGrips(KcGripView* view, KcShapeNode* node, KcGlyph* glyph, KcGripDLP* grips, int margin) {
+  auto* graphic = dynamic_cast<KcGraphicObj*>(glyph);
+  if (graphic == nullptr || view == nullptr || grips == nullptr) return;
+  KcWBox box;
+  graphic->GetFullBoundingBox(&box, false);
+  CPoint corner1;
+  CPoint corner2;
+  if (!view->WorldToDevice(KcWPoint(box.left(), box.top()), &corner1) ||
+      !view->WorldToDevice(KcWPoint(box.right(), box.bottom()), &corner2))
+    return;
+  KcWPoint grown1;
+  KcWPoint grown2;
+  if (!view->DeviceToWorld(CPoint(corner1.x - margin, corner1.y - margin), &grown1) ||
+      !view->DeviceToWorld(CPoint(corner2.x + margin, corner2.y + margin), &grown2))
+    return;
+  AddBoxGrips(view, node, KcWBox(&grown1, &grown2), grips);
 }

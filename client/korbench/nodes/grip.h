@@ -14,6 +14,7 @@
 #include "platform/afx/geometry.h"
 
 class CDC;
+class KcGlyph;
 class KcGraphicCanvas;
 class KcShapeNode;
 
@@ -80,3 +81,6 @@ class KcGripDLP : public TRefPtrList<KcGrip> {
 
 // Appends the eight box grips of the world box for the node, kinds 0 to 7.
 void AddBoxGrips(KcGripView* view, KcShapeNode* node, const KcWBox& box, KcGripDLP* grips);
+// The box grips around a graphic glyph's box grown by `margin` device pixels
+// on every side; nothing for another glyph.
+void AddGrownBoxGrips(KcGripView* view, KcShapeNode* node, KcGlyph* glyph, KcGripDLP* grips, int margin = 3);

@@ -277,21 +277,7 @@ bool KcWormholeNode::Compile(KcCompileSceneContext* context) {
 }
 
 void KcWormholeNode::CreateGrips(KcGripView* view, KcGripDLP* grips, KcGlyph* glyph) {
-  auto* graphic = dynamic_cast<KcGraphicObj*>(glyph);
-  if (graphic == nullptr || view == nullptr || grips == nullptr) return;
-  KcWBox box;
-  graphic->GetFullBoundingBox(&box, false);
-  CPoint corner1;
-  CPoint corner2;
-  if (!view->WorldToDevice(KcWPoint(box.left(), box.top()), &corner1) ||
-      !view->WorldToDevice(KcWPoint(box.right(), box.bottom()), &corner2))
-    return;
-  KcWPoint grown1;
-  KcWPoint grown2;
-  if (!view->DeviceToWorld(CPoint(corner1.x - kGripMargin, corner1.y - kGripMargin), &grown1) ||
-      !view->DeviceToWorld(CPoint(corner2.x + kGripMargin, corner2.y + kGripMargin), &grown2))
-    return;
-  AddBoxGrips(view, this, KcWBox(&grown1, &grown2), grips);
+  AddGrownBoxGrips(view, this, glyph, grips, kGripMargin);
 }
 
 // ------------------------------------------------------------ format bar

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "axl/functions/owned_list.h"
+#include "client/korbench/nodes/data_node.h"
 #include "client/korbench/nodes/font_node_old.h"
 #include "client/korbench/nodes/geometric_nodes.h"
 #include "client/korbench/nodes/graphic_node.h"
@@ -15,7 +16,11 @@
 #include "client/korbench/nodes/rect_graph_node.h"
 #include "client/korbench/nodes/table_nodes.h"
 #include "client/korbench/nodes/wormhole_node.h"
+#include "client/korbench/scene/control_node.h"
+#include "client/korbench/scene/data_symbol_node.h"
+#include "client/korbench/scene/query_link_node.h"
 #include "client/korbench/scene/scene_format_error.h"
+#include "client/korbench/scene/text_node.h"
 
 namespace {
 
@@ -36,7 +41,7 @@ KcDrawingNode* CreateNodeOf() {
 std::map<DWORD, NodeClassEntry>& NodeClassTable() {
   static std::map<DWORD, NodeClassEntry> table = {
       {0, {"composite", &CreateNodeOf<KcCompositeNode>}},
-      {1, {"oldBoundedText", nullptr}},
+      {1, {"oldBoundedText", &CreateNodeOf<KcBoundedTextNodeOld>}},
       {2, {"panel", &CreateNodeOf<KcPanelNode>}},
       {3, {"optionGroup", &CreateNodeOf<KcOptionGroupNode>}},
       {4, {"tableCell", &CreateNodeOf<KcTableCellNode>}},
@@ -57,26 +62,26 @@ std::map<DWORD, NodeClassEntry>& NodeClassTable() {
       {37, {"rectangle", &CreateNodeOf<KcRectangleNode>}},
       {38, {"roundRectangle", &CreateNodeOf<KcRoundRectNode>}},
       {39, {"oldFont", &CreateNodeOf<KcFontNodeOld>}},
-      {40, {"text", nullptr}},
-      {41, {"dataSymbol", nullptr}},
+      {40, {"text", &CreateNodeOf<KcTextNode>}},
+      {41, {"dataSymbol", &CreateNodeOf<KcDataSymbolNode>}},
       {42, {"oldConnectionPoint", nullptr}},
       {43, {"connectionPoint", nullptr}},
       {44, {"chartSeries", nullptr}},
       {45, {"chartPoint", nullptr}},
       {48, {"wormholeSettings", nullptr}},
-      {49, {"queryLink", nullptr}},
+      {49, {"queryLink", &CreateNodeOf<KcQueryLinkNode>}},
       {50, {"locator", &CreateNodeOf<KcLocatorNode>}},
       {51, {"info", &CreateNodeOf<KcInfoNode>}},
       {52, {"alignmentPanel", &CreateNodeOf<KcAlignNode>}},
       {64, {"wormhole", &CreateNodeOf<KcWormholeNode>}},
-      {65, {"control", nullptr}},
+      {65, {"control", &CreateNodeOf<KcControlNode>}},
       {1000, {"rectangularGraph", &CreateNodeOf<KcRectangleGraphNode>}},
       {1001, {"!!! Unknown locator type!!!", &CreateNodeOf<KcLocatorGraphNode>}},
       {1002, {"chart", nullptr}},
       {1100, {"cartesianAxis", nullptr}},
       {1101, {"chartAxis", nullptr}},
-      {1200, {"dataSet", nullptr}},
-      {1201, {"dataForm", nullptr}},
+      {1200, {"dataSet", &CreateNodeOf<KcDataSetNode>}},
+      {1201, {"dataForm", &CreateNodeOf<KcDataFormNode>}},
   };
   return table;
 }

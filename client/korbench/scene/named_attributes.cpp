@@ -26,13 +26,13 @@ CString Unquoted(const CString& text) {
 constexpr ULONGLONG kMinAttributeBytes = 5;
 // Function attributes nest argument lists; a record nested deeper than any
 // designer wrote is damaged (and would otherwise exhaust the stack).
-constexpr int kMaxListNesting = 64;
+constexpr int kMaxAttributeListNesting = 64;
 thread_local int t_listNesting = 0;
 
 class KsNestingGuard {
  public:
   KsNestingGuard() {
-    if (++t_listNesting > kMaxListNesting) {
+    if (++t_listNesting > kMaxAttributeListNesting) {
       --t_listNesting;
       ThrowSceneFormatError();
     }

@@ -18,6 +18,7 @@
 #include "axl/functions/point_functions.h"
 #include "axl/functions/vertex_functions.h"
 #include "client/korbench/nodes/data_node.h"
+#include "client/korbench/scene/query_link_node.h"
 #include "client/korbench/nodes/geometric_nodes.h"
 #include "client/korbench/nodes/layout_nodes.h"
 #include "client/korbench/nodes/selection_node.h"
@@ -223,7 +224,9 @@ TEST(NodeVisitors, AFormulaSeesGlobalThenSceneParametersAndTheTemplatesQueryColu
   auto* own = new KcVariable("Own", false, SFInt);
   scene->AddParameter(own);
   own->Release();
-  auto* data = new KcDataSetNode;
+  auto* link = new KcQueryLinkNode;
+  auto* data = new KcDataSetNode(0, link);
+  link->Release();
   data->SetName("Rows");
   data->SetQueryName("Sales");
   scene->GetLevelAt(0)->AddNode(data);

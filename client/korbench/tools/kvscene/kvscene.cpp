@@ -16,7 +16,7 @@
 //                                 kind, a wormhole's destination scene, an
 //                                 info node's kind, an align node's
 //                                 alignment, a locator node's built-in
-//                                 locator type;
+//                                 locator type, a control's built-in type;
 //                                 into a group by its InsertChild (a
 //                                 locator node becomes a locator graph's
 //                                 locator, a rectangle a rectangle
@@ -26,11 +26,24 @@
 //     refs NAME NODE...           the nodes a link joins, or a layout node's
 //                                 targets (an align node's reference first)
 //     set NAME PATH TEXT          a property (dispatch ids joined by ".")
-//                                 set from its text
+//                                 set from its text; the node is told
+//                                 (OnPropertyChanged)
+//     link NODE QUERY             a data or control node's query link to
+//                                 the query
+//   A node placed "in" a data node joins its template's first level.
 //   kvscene tree FILE [--props]
 //   kvscene compile FILE --run|--design [--scene S] [--level N]
 //                   [--axes X,Y] [--events] [--write OUT]
 //   kvscene roundtrip FILE OUT
+//   kvscene render FILE OUT.png [--scene S] [--size WxH] [--view X0,Y0,X1,Y1]
+//                  [--connection CONN=DSN]...
+//       the run-time scene (the first, or S) on a headless window canvas
+//       showing that world box, its data through the studio's data-request
+//       manager on the connections opened (waited for, 30 s at most)
+//
+// Every command takes --query NAME[@CONN]=SQL (repeated): a studio query of
+// the in-memory project, in SQL mode on the connection CONN (Demo without
+// it).
 //
 // Exit status: 0 done, 1 a read failure or a counted error, 2 usage.
 // Errors and warnings go to standard error as "error: " and "warning: "
@@ -51,9 +64,11 @@
 
 #include "axl/stmts/create_method.h"
 #include "axl/stmts/create_wormhole_stmt.h"
+#include "axl/stmts/data_stmts.h"
 #include "axl/stmts/event_method.h"
 #include "axl/stmts/event_method.h"
 #include "axl/stmts/property_stmts.h"
+#include "client/korbench/nodes/data_node.h"
 #include "gpk/axes/locator_factory.h"
 #include "client/korbench/nodes/group_node.h"
 #include "client/korbench/actions/formula_report.h"
@@ -64,10 +79,15 @@
 #include "client/korbench/nodes/property.h"
 #include "client/korbench/nodes/property_value.h"
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/query/query.h"
+#include "client/korbench/query/query_diagram.h"
 #include "client/korbench/scene/compile_scene_context.h"
+#include "client/korbench/scene/control_node.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_node_class.h"
+#include "client/korbench/scene/query_link_node.h"
 #include "client/korbench/shell/output_sink.h"
+#include "client/korbench/tools/kvscene/scene_render.h"
 #include "datapak/xml_archive.h"
 #include "axl/world/glyph_factory.h"
 #include "gpk/props/disp_id_array.h"
@@ -84,7 +104,10 @@ int Usage() {
                "       kvscene tree FILE [--props]\n"
                "       kvscene compile FILE --run|--design [--scene S] [--level N] [--axes X,Y] [--events] [--write "
                "OUT]\n"
-               "       kvscene roundtrip FILE OUT\n";
+               "       kvscene roundtrip FILE OUT\n"
+               "       kvscene render FILE OUT.png [--scene S] [--size WxH] [--view X0,Y0,X1,Y1] "
+               "[--connection CONN=DSN]...\n"
+               "       (every command: [--query NAME[@CONN]=SQL]...)\n";
   return 2;
 }
 
@@ -111,6 +134,63 @@ class KcPrintedAnswers : public korvane::ModalResponder {
     return IDOK;
   }
   std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery&) override { return std::nullopt; }
+};
+
+// ----------------------------------------------------------------- queries
+
+struct QuerySpec {
+  std::string name;
+  std::string connection;
+  std::string sql;
+};
+
+std::vector<QuerySpec> g_queries;
+
+// NAME[@CONN]=SQL; false when it has no "=".
+bool ParseQuerySpec(const std::string& text, QuerySpec& spec) {
+  const size_t equals = text.find('=');
+  if (equals == std::string::npos || equals == 0) return false;
+  const std::string head = text.substr(0, equals);
+  const size_t at = head.find('@');
+  spec.name = head.substr(0, at);
+  spec.connection = at == std::string::npos ? "Demo" : head.substr(at + 1);
+  spec.sql = text.substr(equals + 1);
+  return !spec.name.empty();
+}
+
+// The in-memory project: the --query queries; scenes join it while a
+// command works on them and leave it before it goes.
+class KcScratchProject {
+ public:
+  KcScratchProject() {
+    for (const QuerySpec& spec : g_queries) {
+      auto* query = new KcQuery(spec.name.c_str());
+      query->SetConnectionName(spec.connection.c_str());
+      query->SetSql(spec.sql.c_str());
+      query->SetSqlMode(true);
+      // The columns come from the text, not from a diagram.
+      query->GetDiagram()->SetValid(false);
+      if (!m_document.AddQuery(query)) std::cerr << "error: query " << spec.name << " cannot join the project\n";
+      query->Release();
+    }
+  }
+  ~KcScratchProject() {
+    for (KcDrawing* scene : m_scenes) m_document.RemoveDrawing(scene);
+  }
+  KcScratchProject(const KcScratchProject&) = delete;
+  KcScratchProject& operator=(const KcScratchProject&) = delete;
+
+  KcProjectDoc& Document() { return m_document; }
+  void Join(KcDrawing* scene) {
+    if (m_document.AddDrawing(scene)) m_scenes.push_back(scene);
+  }
+  void JoinAll(KcDrawingDLP& scenes) {
+    for (POSITION position = scenes.GetHeadPosition(); position != nullptr;) Join(scenes.GetNext(position));
+  }
+
+ private:
+  KcProjectDoc m_document;
+  std::vector<KcDrawing*> m_scenes;
 };
 
 // ------------------------------------------------------------------- files
@@ -151,15 +231,30 @@ std::vector<std::string> Words(const std::string& line) {
   return words;
 }
 
+// The node of the name in the list, its groups or the templates of its data
+// nodes.
+KcDrawingNode* FindInList(const KcDrawingNodeDLP& nodes, const std::string& name) {
+  if (KcDrawingNode* node = nodes.FindByNameDeep(name.c_str(), false)) return node;
+  KcDrawingNodeDLP all;
+  CollectAllNodes(nodes, all);
+  for (POSITION position = all.GetHeadPosition(); position != nullptr;) {
+    auto* data = dynamic_cast<KcDataNode*>(all.GetNext(position));
+    for (int i = 0; data != nullptr && i < data->GetTemplate()->GetLevelCount(); ++i)
+      if (KcDrawingNode* node = FindInList(data->GetTemplate()->GetLevelAt(i)->GetChildren(), name)) return node;
+  }
+  return nullptr;
+}
+
 KcDrawingNode* FindNode(KcDrawing* scene, KcDrawingLevel* level, const std::string& name) {
   if (level != nullptr)
-    if (KcDrawingNode* node = level->GetChildren().FindByNameDeep(name.c_str(), false)) return node;
-  return scene != nullptr ? scene->GetSceneNodes().FindByNameDeep(name.c_str(), false) : nullptr;
+    if (KcDrawingNode* node = FindInList(level->GetChildren(), name)) return node;
+  return scene != nullptr ? FindInList(scene->GetSceneNodes(), name) : nullptr;
 }
 
 // The text as the property sheet takes it: a constant, or after "=" a
-// formula whose names are left to run time.
-bool SetPropertyText(KcProperty* property, KeFieldType fieldType, const std::string& text) {
+// formula whose names are left to run time; only a control's formulas may
+// run queries.
+bool SetPropertyText(KcProperty* property, KeFieldType fieldType, const std::string& text, bool allowQuery = false) {
   if (property == nullptr) return false;
   if (text.empty() || text[0] != '=') return property->SetValueText(text.c_str());
   KcFunctionParser parser;
@@ -167,7 +262,7 @@ bool SetPropertyText(KcProperty* property, KeFieldType fieldType, const std::str
   parser.SetSite(&site);
   parser.AddStandardConstants();
   parser.AddColorConstants();
-  KcPropertyValue* value = parser.ParsePropertyValue(property->GetName(), text.c_str(), fieldType, true, false);
+  KcPropertyValue* value = parser.ParsePropertyValue(property->GetName(), text.c_str(), fieldType, true, allowQuery);
   if (value->GetType() == PropertyInvalid) {
     delete value;
     return false;
@@ -182,7 +277,10 @@ bool SetProperty(KcPropertyBag* object, const std::string& path, const std::stri
   for (std::string id; std::getline(in, id, '.');) ids.Add(std::stol(id));
   KcProperty* property = object->GetOrCreatePropertyByPath(ids);
   const KcPropertyInfo* info = object->FindPropertyInfoByPath(ids);
-  return info != nullptr && SetPropertyText(property, info->GetFieldType(), text);
+  const bool control = dynamic_cast<KcControlNode*>(object) != nullptr;
+  if (info == nullptr || !SetPropertyText(property, info->GetFieldType(), text, control)) return false;
+  object->OnPropertyChanged(property);
+  return true;
 }
 
 int Build(const std::string& scriptPath, const std::string& outPath) {
@@ -192,6 +290,7 @@ int Build(const std::string& scriptPath, const std::string& outPath) {
     return 1;
   }
   KcDrawingDLP scenes;
+  KcScratchProject project;
   KcDrawing* scene = nullptr;
   KcDrawingLevel* level = nullptr;
   KcAxisLocatorMap* entry = nullptr;
@@ -211,6 +310,7 @@ int Build(const std::string& scriptPath, const std::string& outPath) {
       scene->SetName(words[1].c_str());
       scenes.AddTail(scene);
       scene->Release();
+      project.Join(scene);
       level = nullptr;
       entry = nullptr;
     } else if (scene == nullptr) {
@@ -245,10 +345,17 @@ int Build(const std::string& scriptPath, const std::string& outPath) {
       const auto classNumber = static_cast<DWORD>(std::stoul(words[1]));
       KcDrawingNode* node = KcDrawingNodeClass(classNumber).CreateNode();
       // A locator node of a built-in locator type.
-      if (classNumber == kLocatorClass && words.size() > 3 && words[3] != "in") {
+      if (node != nullptr && classNumber == kLocatorClass && words.size() > 3 && words[3] != "in") {
         node->Release();
         auto* factory = new KcBuiltInDLFactory(static_cast<KeLocatorType>(std::stoi(words[3])));
         node = new KcLocatorNode(factory);
+        factory->Release();
+      }
+      // A control is made by the factory of its built-in type (ARG).
+      if (node != nullptr && words[1] == "65" && words.size() > 3 && words[3] != "in") {
+        node->Release();
+        auto* factory = new KcBuiltInCtrlFactory(static_cast<KeControlType>(std::stoi(words[3])));
+        node = new KcControlNode(factory);
         factory->Release();
       }
       if (node == nullptr) {
@@ -265,8 +372,15 @@ int Build(const std::string& scriptPath, const std::string& outPath) {
         ++next;
       }
       bool placed = false;
-      if (next + 1 < words.size() && words[next] == "in") {
-        auto* group = dynamic_cast<KcGroupNode*>(FindNode(scene, level, words[next + 1]));
+      KcDrawingNode* parent =
+          next + 1 < words.size() && words[next] == "in" ? FindNode(scene, level, words[next + 1]) : nullptr;
+      if (auto* data = dynamic_cast<KcDataNode*>(parent)) {
+        // The row template's first level, in its entry without axes.
+        KcDrawingLevel* first = data->GetTemplate()->GetLevelAt(0);
+        placed = first != nullptr &&
+                 first->InsertNode(node, nullptr, first->GetAxisMap().FindByNames(CStringArray(), true), true);
+      } else if (next + 1 < words.size() && words[next] == "in") {
+        auto* group = dynamic_cast<KcGroupNode*>(parent);
         auto* locatorGraph = dynamic_cast<KcLocatorGraphNode*>(group);
         auto* locator = dynamic_cast<KcLocatorNode*>(node);
         if (locatorGraph != nullptr && locator != nullptr)
@@ -324,6 +438,21 @@ int Build(const std::string& scriptPath, const std::string& outPath) {
                                                                     : FindNode(scene, level, words[1]);
       std::string text = line.substr(line.find(words[2], line.find(words[1]) + words[1].size()) + words[2].size() + 1);
       if (object == nullptr || !SetProperty(object, words[2], text)) fail("property " + words[2] + " not set");
+    } else if (verb == "link" && words.size() == 3) {
+      KcDrawingNode* linked = FindNode(scene, level, words[1]);
+      if (auto* control = dynamic_cast<KcControlNode*>(linked)) {
+        control->SetDataLinkQuery(words[2].c_str());
+        continue;
+      }
+      auto* data = dynamic_cast<KcDataNode*>(linked);
+      if (data == nullptr) {
+        fail("no data node " + words[1]);
+        continue;
+      }
+      auto* link = new KcQueryLinkNode;
+      data->SetDataLink(link);
+      link->Release();
+      data->SetQueryName(words[2].c_str());
     } else {
       fail("not understood: " + line);
     }
@@ -333,6 +462,8 @@ int Build(const std::string& scriptPath, const std::string& outPath) {
 }
 
 // -------------------------------------------------------------------- tree
+
+std::string Quoted(const std::string& text);
 
 void PrintProperties(KcPropertyBag* object, const std::string& indent) {
   for (POSITION position = object->GetProperties().GetHeadPosition(); position != nullptr;) {
@@ -349,13 +480,27 @@ void PrintNode(KcDrawingNode* node, int depth, bool props) {
   KcDrawingNodeClass nodeClass;
   node->GetClass(nodeClass);
   std::cout << indent << "node " << nodeClass.m_number << " " << Str(node->GetClassName()) << " "
-            << Str(node->GetName()) << "\n";
+            << Str(node->GetName());
+  if (auto* link = dynamic_cast<KcDataLinkNode*>(node)) std::cout << " query " << Quoted(Str(link->GetQueryName()));
+  std::cout << "\n";
   if (props) PrintProperties(node, indent + "  ");
   if (auto* wormhole = dynamic_cast<KcWormholeNode*>(node))
     PrintNode(wormhole->GetSettings(), depth + 1, props);
   if (auto* group = dynamic_cast<KcGroupNode*>(node)) {
     for (POSITION position = group->GetChildren().GetHeadPosition(); position != nullptr;)
       PrintNode(group->GetChildren().GetNext(position), depth + 1, props);
+  }
+  if (auto* control = dynamic_cast<KcControlNode*>(node); control != nullptr && control->GetDataLink() != nullptr)
+    PrintNode(control->GetDataLink(), depth + 1, props);
+  // A data node: its link, then its template's levels.
+  if (auto* data = dynamic_cast<KcDataNode*>(node)) {
+    if (data->GetDataLink() != nullptr) PrintNode(data->GetDataLink(), depth + 1, props);
+    for (int i = 0; i < data->GetTemplate()->GetLevelCount(); ++i) {
+      const KcDrawingLevel* level = data->GetTemplate()->GetLevelAt(i);
+      std::cout << indent << "  template level " << Str(level->GetName()) << "\n";
+      for (POSITION at = level->GetChildren().GetHeadPosition(); at != nullptr;)
+        PrintNode(level->GetChildren().GetNext(at), depth + 2, props);
+    }
   }
 }
 
@@ -526,12 +671,20 @@ std::string MemberText(const Element& element, const KcFunction* function) {
     return path;
   }
   if (first == "glyphType") return GlyphTypeNumber(Unescape(element.children.front().text));
+  // A control's factory: the number of its control type.
+  if (first == "ControlType") {
+    const std::string name = Unescape(element.children.front().text);
+    for (int type = 0; type <= AnimatedGIFObj; ++type)
+      if (Str(KcBuiltInCtrlFactory::szGetControlType(type)) == name) return std::to_string(type);
+    return Quoted(name);
+  }
   // Another factory: its type as it names it.
   if (first == "InfoObjType") return Quoted(Unescape(element.children.front().text));
   return FunctionText(function);
 }
 
 void ListStatements(const KcAxlStmtDLP* statements, const std::string& indent);
+void ListMethod(const KcCGMethod* method, const std::string& indent = std::string());
 
 void ListStatement(const KcAxlStmt* statement, const std::string& indent) {
   char pattern[] = "/tmp/kvscene_XXXXXX";
@@ -551,15 +704,22 @@ void ListStatement(const KcAxlStmt* statement, const std::string& indent) {
   // A statement's event method shows as {NAME}, its statements following.
   const auto* wormhole = dynamic_cast<const KcStmtCreateWormhole*>(statement);
   const KcEventMethod* method = wormhole != nullptr ? wormhole->GetCreateEvent() : nullptr;
+  // A data set's or form's create method likewise.
+  const KcCGMethod* template_ = nullptr;
+  if (const auto* dataSet = dynamic_cast<const KcStmtCreateDataSet*>(statement)) template_ = dataSet->GetMethod();
+  if (const auto* form = dynamic_cast<const KcStmtCreateForm*>(statement)) template_ = form->GetMethod();
   for (const Element& member : ParseElements(xml, at)) {
     if (member.name == "dataType") continue;
     if (method != nullptr && member.name == "createEvent")
       std::cout << " {" << Quoted(Str(method->GetName())) << "}";
+    else if (template_ != nullptr && member.name == "method")
+      std::cout << " {" << Quoted(Str(template_->GetName())) << "}";
     else
       std::cout << " " << MemberText(member, StatementFunction(statement));
   }
   std::cout << "\n";
   if (method != nullptr) ListStatements(method->GetAxlStmts(), indent + "  ");
+  if (template_ != nullptr) ListMethod(template_, indent + "  ");
 }
 
 void ListStatements(const KcAxlStmtDLP* statements, const std::string& indent) {
@@ -568,16 +728,17 @@ void ListStatements(const KcAxlStmtDLP* statements, const std::string& indent) {
     ListStatement(statements->GetNext(position), indent);
 }
 
-void ListMethod(const KcCGMethod* method) {
+void ListMethod(const KcCGMethod* method, const std::string& indent) {
   if (auto* simple = dynamic_cast<const KcSimpleCGM*>(method)) {
-    std::cout << "method " << Str(simple->GetName()) << " " << Str(simple->GetReturnObjectId()) << "\n";
-    ListStatements(simple->GetStatements(), "  ");
+    std::cout << indent << "method " << Str(simple->GetName()) << " " << Str(simple->GetReturnObjectId()) << "\n";
+    ListStatements(simple->GetStatements(), indent + "  ");
   } else if (auto* complex = dynamic_cast<const KcComplexCGM*>(method)) {
     for (POSITION position = complex->GetSegments()->GetHeadPosition(); position != nullptr;) {
       const KcRangeStmt* range = complex->GetSegments()->GetNext(position);
-      std::cout << "range" << (range->GetBound() != nullptr ? " " + BoundText(range->GetBound()) : std::string()) << " "
+      std::cout << indent << "range"
+                << (range->GetBound() != nullptr ? " " + BoundText(range->GetBound()) : std::string()) << " "
                 << Str(range->GetReturnObjectId()) << "\n";
-      ListStatements(range->GetStatements(), "  ");
+      ListStatements(range->GetStatements(), indent + "  ");
     }
   }
 }
@@ -596,8 +757,8 @@ struct CompileOptions {
 int Compile(const std::string& path, const CompileOptions& options) {
   KcDrawingDLP scenes;
   if (!ReadScenes(path, scenes)) return 1;
-  KcProjectDoc document;
-  for (POSITION position = scenes.GetHeadPosition(); position != nullptr;) document.AddDrawing(scenes.GetNext(position));
+  KcScratchProject project;
+  project.JoinAll(scenes);
   for (POSITION position = scenes.GetHeadPosition(); position != nullptr;) {
     KcDrawing* scene = scenes.GetNext(position);
     if (!options.scene.empty() && Str(scene->GetName()) != options.scene) continue;
@@ -633,8 +794,47 @@ int Compile(const std::string& path, const CompileOptions& options) {
   }
   int status = g_errors > 0 ? 1 : 0;
   if (!options.write.empty() && !WriteScenes(options.write, scenes)) status = 1;
-  for (POSITION position = scenes.GetHeadPosition(); position != nullptr;) document.RemoveDrawing(scenes.GetNext(position));
   return status;
+}
+
+int Render(const std::vector<std::string>& args) {
+  RenderOptions options;
+  std::string sceneName;
+  for (size_t i = 3; i < args.size(); ++i) {
+    const std::string& option = args[i];
+    if (i + 1 >= args.size()) return Usage();
+    const std::string& value = args[++i];
+    if (option == "--scene") {
+      sceneName = value;
+    } else if (option == "--size") {
+      if (std::sscanf(value.c_str(), "%dx%d", &options.width, &options.height) != 2 || options.width <= 0 ||
+          options.height <= 0)
+        return Usage();
+    } else if (option == "--view") {
+      double* view = options.view;
+      if (std::sscanf(value.c_str(), "%lf,%lf,%lf,%lf", &view[0], &view[1], &view[2], &view[3]) != 4 ||
+          !(view[2] > view[0]) || !(view[3] > view[1]))
+        return Usage();
+    } else if (option == "--connection") {
+      const size_t equals = value.find('=');
+      if (equals == std::string::npos || equals == 0) return Usage();
+      options.connections.emplace_back(value.substr(0, equals), value.substr(equals + 1));
+    } else {
+      return Usage();
+    }
+  }
+  KcDrawingDLP scenes;
+  if (!ReadScenes(args[1], scenes)) return 1;
+  KcScratchProject project;
+  project.JoinAll(scenes);
+  KcDrawing* scene = sceneName.empty() ? (scenes.IsEmpty() ? nullptr : scenes.GetHead())
+                                       : scenes.FindByName(sceneName.c_str());
+  if (scene == nullptr) {
+    std::cerr << "error: no scene " << sceneName << "\n";
+    return 1;
+  }
+  const bool shown = RenderScene(project.Document(), scene, options, args[2]);
+  return shown && g_errors == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -644,7 +844,16 @@ int main(int argc, char** argv) {
   korvane::studio::SetOutputListener(&output);
   KcPrintedAnswers answers;
   korvane::ScopedModalResponder responder(answers);
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) != "--query") {
+      args.push_back(argv[i]);
+      continue;
+    }
+    QuerySpec spec;
+    if (i + 1 >= argc || !ParseQuerySpec(argv[++i], spec)) return Usage();
+    g_queries.push_back(spec);
+  }
   if (args.empty()) return Usage();
   const std::string& command = args[0];
   if (command == "build" && args.size() == 3) return Build(args[1], args[2]);
@@ -655,6 +864,7 @@ int main(int argc, char** argv) {
     if (!ReadScenes(args[1], scenes)) return 1;
     return WriteScenes(args[2], scenes) ? 0 : 1;
   }
+  if (command == "render" && args.size() >= 3) return Render(args);
   if (command == "compile" && args.size() >= 3) {
     CompileOptions options;
     for (size_t i = 2; i < args.size(); ++i) {

@@ -1,0 +1,137 @@
+// Data-bound scenes, beside a baseline in the same run: the run-mode
+// compile of 20 scenes of N data sets (each with a query link to a studio
+// query of the project and a template of two rectangles placed by the
+// row's columns) and N controls bound to a query, N = 50 and 100, beside
+// the run-mode compile of 20 scenes of as many plain rectangles (three per
+// data set, one per control).
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "axl/controls/control_factory.h"
+#include "axl/stmts/create_method.h"
+#include "client/korbench/nodes/data_node.h"
+#include "client/korbench/nodes/graphic_node.h"
+#include "client/korbench/project/project_doc.h"
+#include "client/korbench/query/query.h"
+#include "client/korbench/query/query_diagram.h"
+#include "client/korbench/scene/control_node.h"
+#include "client/korbench/scene/drawing.h"
+#include "client/korbench/scene/query_link_node.h"
+#include "platform/afx/module_state.h"
+#include "platform/kernel/module.h"
+
+namespace {
+
+class StudioTexts {
+ public:
+  StudioTexts() : m_library(LoadLibraryA("korbenchres.dll")) {
+    if (m_library != nullptr) AfxSetResourceHandle(m_library);
+  }
+
+ private:
+  HINSTANCE m_library;
+};
+
+const StudioTexts g_texts;
+
+constexpr int kScenes = 20;
+
+KcRectangleNode* NewRectangle(const CString& name) {
+  auto* node = new KcRectangleNode;
+  node->SetName(name);
+  node->SetNumberProperty(2, 0.1);
+  node->SetNumberProperty(3, 0.1);
+  return node;
+}
+
+void Insert(KcDrawingLevel* level, KcDrawingNode* node) {
+  level->InsertNode(node, nullptr, level->GetAxisMap().Find(nullptr, nullptr), true);
+  node->Release();
+}
+
+// A project of one query and 20 scenes; data-bound or plain.
+class BenchProject {
+ public:
+  BenchProject(int n, bool bound) {
+    auto* query = new KcQuery("Orders");
+    query->SetConnectionName("Demo");
+    query->SetSql("select OrderId, X, Y, Customer from Orders where OrderId <= 50");
+    query->SetSqlMode(true);
+    query->GetDiagram()->SetValid(false);
+    m_document.AddQuery(query);
+    query->Release();
+    for (int s = 0; s < kScenes; ++s) {
+      CString sceneName;
+      sceneName.Format("S%d", s);
+      KcDrawing* scene = m_document.CreateDrawing(sceneName);
+      m_document.AddDrawing(scene);
+      m_scenes.push_back(scene);
+      KcDrawingLevel* level = scene->GetLevelAt(0);
+      for (int i = 0; i < n; ++i) {
+        CString name;
+        name.Format("%d", i);
+        if (!bound) {
+          for (const char* prefix : {"A", "B", "C", "D"}) Insert(level, NewRectangle(prefix + name));
+          continue;
+        }
+        auto* data = new KcDataSetNode;
+        data->SetName("Data" + name);
+        auto* link = new KcQueryLinkNode;
+        data->SetDataLink(link);
+        link->Release();
+        data->SetQueryName("Orders");
+        KcDrawingLevel* rows = data->GetTemplate()->GetLevelAt(0);
+        Insert(rows, NewRectangle("Box" + name));
+        Insert(rows, NewRectangle("Mark" + name));
+        Insert(level, data);
+        auto* factory = new KcBuiltInCtrlFactory(ComboBoxObj);
+        auto* combo = new KcControlNode(factory);
+        factory->Release();
+        combo->SetName("Combo" + name);
+        combo->SetDataLinkQuery("Orders");
+        Insert(level, combo);
+      }
+    }
+  }
+  ~BenchProject() {
+    for (KcDrawing* scene : m_scenes) {
+      m_document.RemoveDrawing(scene);
+      scene->Release();
+    }
+  }
+  BenchProject(const BenchProject&) = delete;
+  BenchProject& operator=(const BenchProject&) = delete;
+
+  void CompileAll(benchmark::State& state) {
+    for (KcDrawing* scene : m_scenes) {
+      KcCGMethod* method = scene->Compile(1, nullptr, nullptr);
+      if (method == nullptr) {
+        state.SkipWithError("a scene did not compile");
+        return;
+      }
+      method->Release();
+    }
+  }
+
+ private:
+  KcProjectDoc m_document;
+  std::vector<KcDrawing*> m_scenes;
+};
+
+void BM_CompileDataScenes(benchmark::State& state) {
+  BenchProject project(static_cast<int>(state.range(0)), true);
+  for (auto _ : state) project.CompileAll(state);
+}
+
+void BM_CompilePlainScenes(benchmark::State& state) {
+  BenchProject project(static_cast<int>(state.range(0)), false);
+  for (auto _ : state) project.CompileAll(state);
+}
+
+BENCHMARK(BM_CompileDataScenes)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompilePlainScenes)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
