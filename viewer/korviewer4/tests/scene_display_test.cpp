@@ -486,6 +486,7 @@ TEST_F(SceneDisplay, AClickZoomFactorOfNothingKeepsTheZoom) {
   m_site->InvokeHelper(dispidNavigate, DISPATCH_METHOD, VT_BOOL, &result,
                        reinterpret_cast<const BYTE*>(VTS_BSTR VTS_R8 VTS_R8 VTS_R8), "C", 0.5, 0.5, 1.0);
   ASSERT_EQ(result, TRUE);
+  Pump(30);
   ASSERT_EQ(GetViewpoint().scene, "C");
   m_site->SetProperty(dispidNavigationMode, VT_I2, 2);
   const CPoint centre = Centre();
@@ -639,6 +640,7 @@ TEST_F(DisplayManager, ReportsEachErrorOnceAndAtMostAHundredOfAContext) {
   BOOL result = FALSE;
   m_site->InvokeHelper(dispidNavigate, DISPATCH_METHOD, VT_BOOL, &result,
                        reinterpret_cast<const BYTE*>(VTS_BSTR VTS_R8 VTS_R8 VTS_R8), "A", 0.5, 0.5, 1.0);
+  Pump(30);
   display->OnQueryError(nullptr, "no table");
   Pump(50);
   EXPECT_EQ(m_host.errors, std::vector<std::string>{"5 no table"});
