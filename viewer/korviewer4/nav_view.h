@@ -312,6 +312,8 @@ class KcNavView : public KcTabbedView, public KcDisplayMgr {
   bool IsUserInterfaceThread() const;
   // The data object is told to stop processing rows.
   static void StopRows(KcDataObj* dataObject);
+  // Moves the data objects of a queue into a list of the caller's.
+  static void TakePending(TSafeRefPtrList<KcDataObj>& from, TRefPtrList<KcDataObj>& to);
   // Adds the glyph to the changed glyphs and its canvas to the redraw list.
   void NoteGlyphAdded(KcGlyph* glyph);
   void StopSceneTimer();

@@ -559,14 +559,18 @@ void KcNavView::OnImageFailed(const CString& location, const CString& imageName,
   }
 }
 
+void KcNavView::TakePending(TSafeRefPtrList<KcDataObj>& from, TRefPtrList<KcDataObj>& to) {
+  while (KcDataObj* pObject = from.RemoveHead()) {
+    to.AddTail(pObject);
+    pObject->Release();
+  }
+}
+
 void KcNavView::CancelAllRequests() {
   if (m_pRequestMgr != nullptr) m_pRequestMgr->CancelAll();
   for (TSafeRefPtrList<KcDataObj>* pList : {&m_rowsPending, &m_cellsetsPending}) {
     TRefPtrList<KcDataObj> pending;
-    while (KcDataObj* pObject = pList->RemoveHead()) {
-      pending.AddTail(pObject);
-      pObject->Release();
-    }
+    TakePending(*pList, pending);
     for (POSITION pos = pending.GetHeadPosition(); pos != nullptr;) {
       KcDataObj* pObject = pending.GetNext(pos);
       pObject->EnableRowProcessing(false);

@@ -368,10 +368,7 @@ bool KcNavView::RunIdlePass() {
     busyCursor = true;
     for (TSafeRefPtrList<KcDataObj>* pList : {&m_rowsPending, &m_cellsetsPending}) {
       TRefPtrList<KcDataObj> snapshot;
-      while (KcDataObj* pObject = pList->RemoveHead()) {
-        snapshot.AddTail(pObject);
-        pObject->Release();
-      }
+      TakePending(*pList, snapshot);
       for (POSITION pos = snapshot.GetHeadPosition(); pos != nullptr;) {
         KcDataObj* pObject = snapshot.GetNext(pos);
         if (pList == &m_rowsPending)
