@@ -176,32 +176,6 @@ bool ProbeServerCertificate(const std::string& url, const SessionSettings& setti
   return found;
 }
 
-ConnectionPool::ConnectionPool() : m_share(curl_share_init()) {
-  if (m_share == nullptr) return;
-  curl_share_setopt(m_share, CURLSHOPT_LOCKFUNC, &ConnectionPool::Lock);
-  curl_share_setopt(m_share, CURLSHOPT_UNLOCKFUNC, &ConnectionPool::Unlock);
-  curl_share_setopt(m_share, CURLSHOPT_USERDATA, this);
-  curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
-  curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-}
-
-ConnectionPool::~ConnectionPool() {
-  if (m_share != nullptr) curl_share_cleanup(m_share);
-}
-
-void ConnectionPool::Lock(CURL*, curl_lock_data data, curl_lock_access, void* self) {
-  static_cast<ConnectionPool*>(self)->m_locks[data].lock();
-}
-
-void ConnectionPool::Unlock(CURL*, curl_lock_data data, void* self) {
-  static_cast<ConnectionPool*>(self)->m_locks[data].unlock();
-}
-
-InternetSession::InternetSession(SessionSettings settings) : m_settings(std::move(settings)) {
-  InitialiseCurlOnce();
-  if (m_settings.connections == nullptr) m_settings.connections = std::make_shared<ConnectionPool>();
-}
-
 SessionSettings InternetSession::Settings() const {
   std::lock_guard<std::mutex> lock(m_mutex);
   return m_settings;
@@ -285,9 +259,6 @@ bool UrlRequest::Start(const RequestOrder& order, const SessionSettings& setting
     return false;
   }
   curl_easy_setopt(m_easy, CURLOPT_URL, order.url.c_str());
-  m_connections = settings.connections;
-  if (m_connections != nullptr && m_connections->Share() != nullptr)
-    curl_easy_setopt(m_easy, CURLOPT_SHARE, m_connections->Share());
   curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, kWebProtocols);
   curl_easy_setopt(m_easy, CURLOPT_REDIR_PROTOCOLS_STR, kWebProtocols);
   curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 1L);
@@ -393,12 +364,9 @@ void UrlRequest::Pump(Ready ready) {
 }
 
 bool UrlRequest::Stalled() const {
-  // Connected: a new connection was made, or a kept one taken up (which
-  // has no connect time, only the moment the request went out).
-  curl_off_t connected = 0, started = 0;
+  curl_off_t connected = 0;
   curl_easy_getinfo(m_easy, CURLINFO_CONNECT_TIME_T, &connected);
-  curl_easy_getinfo(m_easy, CURLINFO_PRETRANSFER_TIME_T, &started);
-  if (connected == 0 && started == 0) return false;  // the connect time-out is curl's own
+  if (connected == 0) return false;  // the connect time-out is curl's own
   const bool sending = m_uploaded < static_cast<curl_off_t>(m_body.size());
   const DWORD limit = sending ? m_timeouts.send : m_timeouts.receive;
   if (limit == 0) return false;

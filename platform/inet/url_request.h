@@ -40,26 +40,6 @@ struct InternetTimeouts {
   DWORD receive = kDefaultReceive;
 };
 
-// The connections a session keeps open between its requests: a request to
-// a server the session spoke to before goes over the connection the last
-// one left open (when the server kept it), not over a new one. Shared by
-// the requests of the session, from any thread.
-class ConnectionPool {
- public:
-  ConnectionPool();
-  ~ConnectionPool();
-  ConnectionPool(const ConnectionPool&) = delete;
-  ConnectionPool& operator=(const ConnectionPool&) = delete;
-  CURLSH* Share() const { return m_share; }
-
- private:
-  static void Lock(CURL*, curl_lock_data data, curl_lock_access, void* self);
-  static void Unlock(CURL*, curl_lock_data data, void* self);
-
-  CURLSH* m_share;
-  std::mutex m_locks[CURL_LOCK_DATA_LAST];
-};
-
 // What a session hands to each of its requests.
 struct SessionSettings {
   std::string agent;
@@ -68,8 +48,6 @@ struct SessionSettings {
   bool direct = false;
   DownloadLimits limits;
   InternetTimeouts timeouts;
-  // The session's kept connections; none: each request connects anew.
-  std::shared_ptr<ConnectionPool> connections;
 };
 
 // A server's certificate as the user is shown it.
@@ -84,8 +62,7 @@ struct ServerCertificate {
 
 class InternetSession final : public KernelObject {
  public:
-  // The session keeps its requests' connections open for the next ones.
-  explicit InternetSession(SessionSettings settings);
+  explicit InternetSession(SessionSettings settings) : m_settings(std::move(settings)) {}
   bool ClosesWithCloseHandle() const override { return false; }
   SessionSettings Settings() const;
   void SetTimeouts(const InternetTimeouts& timeouts);
@@ -160,8 +137,6 @@ class UrlRequest final : public KernelObject {
 
   DownloadLimits m_limits;
   InternetTimeouts m_timeouts;
-  // Outlives the handles that use it.
-  std::shared_ptr<ConnectionPool> m_connections;
   std::shared_ptr<std::atomic<bool>> m_abort;
   std::mutex m_mutex;
   CURL* m_easy = nullptr;

@@ -136,33 +136,6 @@ TEST_F(AfxInetTest, PostSendsHeadersAndBodyAsGivenAndReadsTheReply) {
   EXPECT_EQ(requests[0].body, std::string(body, sizeof body));
 }
 
-TEST_F(AfxInetTest, ASessionsRequestsGoOverTheConnectionTheLastOneLeftOpen) {
-  ScriptedHttpServer server;
-  for (int i = 0; i < 3; ++i) server.Reply({200, "packet " + std::to_string(i), {}});
-  for (int i = 0; i < 2; ++i) {
-    CHttpFile* file = Open(server, "GET", "/w/kserver?ReqType=NextPacket");
-    file->SendRequest();
-    EXPECT_EQ(ReadAll(*file), "packet " + std::to_string(i));
-    m_file.reset();
-    m_connection.reset();
-  }
-  // Another session connects on its own.
-  CInternetSession other("Korvane test", 1, LOCAL_INTERNET_ACCESS);
-  std::unique_ptr<CHttpConnection> connection(
-      other.GetHttpConnection("127.0.0.1", INTERNET_FLAG_TRANSFER_BINARY, static_cast<INTERNET_PORT>(server.Port()),
-                              nullptr, nullptr));
-  std::unique_ptr<CHttpFile> file(connection->OpenRequest("GET", "/w/kserver?ReqType=NextPacket", nullptr, 1,
-                                                          nullptr, nullptr, INTERNET_FLAG_RELOAD));
-  file->SendRequest();
-  EXPECT_EQ(ReadAll(*file), "packet 2");
-
-  const auto requests = server.Requests();
-  ASSERT_EQ(requests.size(), 3u);
-  EXPECT_NE(requests[0].clientPort, 0);
-  EXPECT_EQ(requests[1].clientPort, requests[0].clientPort);
-  EXPECT_NE(requests[2].clientPort, requests[0].clientPort);
-}
-
 TEST_F(AfxInetTest, TimeOutsAreSessionOptions) {
   EXPECT_TRUE(m_session.SetOption(INTERNET_OPTION_CONNECT_TIMEOUT, 30000));
   EXPECT_TRUE(m_session.SetOption(INTERNET_OPTION_RECEIVE_TIMEOUT, 1234));

@@ -692,6 +692,18 @@ TEST_F(WorldFixtures, LogsInToTheWorldWebServerWithThePasswordInTheBodyOnly) {
   ASSERT_TRUE(UnscramblePassword(password));
   EXPECT_EQ(password, CString("s3cret word"));
 
+  // The world's file lacks its initial scene: its fetch ends (unanswered)
+  // before the next opening.
+  PumpUntil(
+      [&] {
+        for (const auto& request : server.Requests())
+          if (request.target.find("ReqType=Scene") != std::string::npos) return true;
+        return false;
+      },
+      10000);
+  PumpUntil([] { return false; }, 500);
+  answers.texts.clear();
+
   // Refused: the dialog says why, the user cancels, the opening fails.
   server.ClearLog();
   server.Reply({200, world});
