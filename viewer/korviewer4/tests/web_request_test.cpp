@@ -771,6 +771,7 @@ TEST(DataProviderRows, AProviderQueryGetsTheProvidersTableAtOnceAndWaitsWithoutO
   EXPECT_EQ(sink->table, (std::vector<std::vector<std::string>>{
                              {"7", "42", "12.5", "Bob & Co", "-3", ""}, {"2.5", "0", "1000", "12/15/2025", "9", ""}}));
   mgr.ReleaseDataCache(cache);
+  cache->Release();
   sink->Release();
   query->Release();
 }
