@@ -4,7 +4,9 @@
 // thread, in packets of 100 and of 1,000 rows, to the data object's final
 // delivery (the time of the first packet's rows and of the last, rows/s,
 // the process's peak RSS), beside libcurl fetching the same Query and
-// NextPacket requests on one kept-alive handle and keeping the bodies.
+// NextPacket requests on one kept-alive handle and keeping the bodies; and
+// 100 fetches of the sample's first scene through the manager's scene
+// thread, beside libcurl's plain GETs of the same Scene URL.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -130,6 +132,70 @@ void BM_CurlQuery_Baseline(benchmark::State& state) {
   state.counters["peak_rss_mb"] = PeakRssMegabytes();
 }
 BENCHMARK(BM_CurlQuery_Baseline)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+
+constexpr int kSceneFetches = 100;
+
+// One run is 100 fetches of Scene1, each a new scene thread (the kept
+// download is let go after each).
+void BM_ViewerScene(benchmark::State& state) {
+  SampleWorld& world = World();
+  if (!world.Error().empty() || !world.Start(1000)) {
+    state.SkipWithError("the sample world did not start");
+    return;
+  }
+  KcTempFile::GetInstance()->SetTempFilePath(KcTempFile::GetSystemTempFilePath());
+  auto owned = std::make_unique<korviewer4_test::TestHost>();
+  korviewer4_test::TestHost* host = owned.get();
+  host->location = CString((world.Origin() + "/w/demo.kor").c_str());
+  KcWebRequestMgr mgr(std::move(owned));
+  for (auto _ : state) {
+    for (int i = 0; i < kSceneFetches; ++i) {
+      if (!mgr.RequestScene("Scene1")) {
+        state.SkipWithError("the scene request did not start");
+        return;
+      }
+      korviewer4_test::WaitFor([&] { return !host->completions.empty(); }, 60000);
+      host->RunCompletions();
+      mgr.ClearCompletedRequests();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kSceneFetches);
+}
+BENCHMARK(BM_ViewerScene)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+
+// The same Scene URL with libcurl, the body kept in memory.
+void BM_CurlScene_Baseline(benchmark::State& state) {
+  SampleWorld& world = World();
+  if (!world.Error().empty() || !world.Start(1000)) {
+    state.SkipWithError("the sample world did not start");
+    return;
+  }
+  auto owned = std::make_unique<korviewer4_test::TestHost>();
+  owned->location = CString((world.Origin() + "/w/demo.kor").c_str());
+  KcWebRequestMgr mgr(std::move(owned));
+  CString url;
+  mgr.BuildSceneUrl("Scene1", url);
+  Client client;
+  // The first answer opens a session, which the later requests name.
+  if (client.Get(url.GetString()) == 200 && !client.SessionId().empty()) {
+    mgr.SetSessionId(client.SessionId().c_str());
+    mgr.BuildSceneUrl("Scene1", url);
+  }
+  size_t bytes = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < kSceneFetches; ++i) {
+      const long status = client.Get(url.GetString());
+      if (status != 200) {
+        state.SkipWithError(("the scene was refused: " + std::to_string(status) + " " + client.Body()).c_str());
+        return;
+      }
+      bytes = client.Body().size();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kSceneFetches);
+  state.counters["scene_kb"] = static_cast<double>(bytes) / 1024.0;
+}
+BENCHMARK(BM_CurlScene_Baseline)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 }  // namespace
 

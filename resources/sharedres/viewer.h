@@ -35,6 +35,17 @@
 #define IDS_NO_PRINTER_INSTALLED        15373
 #define IDS_PRINT_DATA_MISSING          1208
 
+// Navigation's reports: unknown scenes and viewpoints, an empty history, a
+// wormhole whose scene is not running yet, scenes that did not come.
+#define IDS_UNKNOWN_SCENE               1105
+#define IDS_UNKNOWN_VIEWPOINT_IN_SCENE  1106
+#define IDS_NO_WORMHOLE_TO_EXIT         1107
+#define IDS_WORMHOLE_NOT_INITIALIZED    1110
+#define IDS_SCENE_NOT_AVAILABLE_BECAUSE 1131
+#define IDS_SCENE_FAILED_LABEL          1204
+#define IDS_CANNOT_JUMP_TO_VIEWPOINT    12037
+#define IDS_JUMP_DEFAULT_VIEWPOINT      12315
+
 #define IDD_ABOUTBOX_KORVIEWER          1
 #define IDC_KORVIEWER_VERSION           1001
 

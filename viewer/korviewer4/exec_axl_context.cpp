@@ -46,6 +46,11 @@ KcExecRes* KcExecAxlContext::GetResource(const CString& name) {
 
 bool KcExecAxlContext::GetStockImageCookie(const CString& name, DWORD& cookie) {
   if (m_pWorld != nullptr && m_pWorld->GetStockImageCookie(name, &cookie)) return true;
+  // An image of the world that its file did not bring is fetched; the
+  // picture shows the stand-in until the canvas re-reads it on arrival.
+  if (m_pWorld != nullptr && m_pView != nullptr && m_pWorld->GetIdentifier(name, KcGlobalRes::image) &&
+      ::GetWindowThreadProcessId(m_pView->GetSafeHwnd(), nullptr) == ::GetCurrentThreadId())
+    m_pView->RequestImage(name, GetCanvas());
   KcStockItemDLP& items = KcViewerAppStockItems::Get();
   if (KcStockItem* pItem = items.GetStockItem(name); pItem != nullptr) {
     cookie = pItem->GetCookie();

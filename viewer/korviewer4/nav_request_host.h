@@ -1,15 +1,11 @@
 // KcNavRequestHost: the control's side of its web request manager, over the
 // view that owns the manager, the view's document and the control module.
-// A finished request comes back to the user-interface thread through a
-// hidden child window of the view (made when the first request starts),
-// which runs each posted completion once;
-// completions still on their way when the view goes are dropped with it.
+// A finished request comes back to the user-interface thread as a posted
+// action of the view (dropped unrun when the view's window is gone); the
+// working state, the error reports and the scene and image answers are the
+// view's own.
 #pragma once
 
-#include <mutex>
-#include <set>
-
-#include "platform/afx/wnd.h"
 #include "viewer/korviewer4/web_request_host.h"
 
 class KcKorSceneDoc;
@@ -17,8 +13,7 @@ class KcNavView;
 
 class KcNavRequestHost : public KcWebRequestHost {
  public:
-  explicit KcNavRequestHost(KcNavView* pView);
-  ~KcNavRequestHost() override;
+  explicit KcNavRequestHost(KcNavView* pView) : m_pView(pView) {}
 
   bool HasDocument() override { return GetDocument() != nullptr; }
   CString GetLocation() override;
@@ -33,26 +28,19 @@ class KcNavRequestHost : public KcWebRequestHost {
   KcInternetSession* GetInternetSession() override;
   CString GetVersion() override;
   CString LoadString(UINT nID) override;
-  // Makes the hidden window once the view has its own.
-  void OnRequestStarting() override;
+  void OnRequestStarting() override {}
   bool PostCompletion(KcOnRequestThreadComplete* pAction) override;
-  void SetWorking(bool) override {}
+  void SetWorking(bool bWorking) override;
   void ReportError(const CString& strText, int nCode) override;
-  void ClearReportedErrors() override {}
+  void ClearReportedErrors() override;
   void ReportControlError(int nCode, const CString& strText) override;
-  void OnSceneArrived(const CString&, const CString&, KcScene*) override {}
+  void OnSceneArrived(const CString& strLocation, const CString& strName, KcScene* pScene) override;
   void OnSceneFailed(const CString& strLocation, const CString& strName, const CString& strError) override;
-  void OnImageArrived(const CString&, const CString&) override {}
+  void OnImageArrived(const CString& strLocation, const CString& strName) override;
   void OnImageFailed(const CString& strLocation, const CString& strName, const CString& strError) override;
 
  private:
-  class CompletionWnd;
   KcKorSceneDoc* GetDocument() const;
-  // Runs a posted completion that is still outstanding.
-  void RunCompletion(KcOnRequestThreadComplete* pAction);
 
   KcNavView* m_pView;
-  CompletionWnd* m_pWnd;
-  std::mutex m_lock;
-  std::set<KcOnRequestThreadComplete*> m_outstanding;
 };

@@ -108,6 +108,11 @@ KcNavView::KcNavView() {
 KcNavView::~KcNavView() {
   delete m_pRequestMgr;
   m_pRequestMgr = nullptr;
+  // Waiting portals are not told of a view that goes.
+  for (POSITION pos = m_sceneRequests.GetHeadPosition(); pos != nullptr;) m_sceneRequests.GetNext(pos)->Cancel();
+  m_sceneRequests.ReleaseAll();
+  ReleaseNavigationRequest();
+  m_imageRequests.ReleaseAll();
   if (m_pSceneObj != nullptr) m_pSceneObj->Release();
   if (m_pScene != nullptr) m_pScene->Release();
   if (m_pCurrentTool != nullptr) m_pCurrentTool->Release();
@@ -650,38 +655,4 @@ void KcNavView::CancelAll() {
   CancelAllRequests();
   CancelPendingWindows();
   m_bStopping = m_bDestroyed.load();
-}
-
-void KcNavView::CancelAllRequests() {
-  if (m_pRequestMgr != nullptr) m_pRequestMgr->CancelAll();
-}
-
-// ---------------------------------------------------------------- history
-
-bool KcNavView::GetHistoryEntryName(int nEntry, CString& name) const {
-  if (nEntry < 0 || nEntry >= GetHistoryCount()) return false;
-  name = m_history.GetAt(m_history.FindIndex(nEntry))->GetSceneName();
-  return true;
-}
-
-void KcNavView::ClearHistory() { m_history.RemoveAll(); }
-
-bool KcNavView::CanGoBack(int& nEntries) const {
-  nEntries = GetHistoryCount();
-  return nEntries > 0;
-}
-
-bool KcNavView::CanGoForward(int& nEntries) const {
-  nEntries = 0;
-  return false;
-}
-
-bool KcNavView::GoBack(int steps) {
-  if (steps < 1 || steps > GetHistoryCount()) return false;
-  for (int i = 1; i < steps; ++i) {
-    KcNavState* pState = m_history.RemoveTail();
-    if (pState != nullptr) pState->Release();
-  }
-  SendMessage(WM_COMMAND, ID_NAV_EXIT_WORMHOLE);
-  return true;
 }

@@ -31,6 +31,7 @@
 #include "datapak/ptr_list.h"
 #include "datapak/safe_ptr_list.h"
 #include "platform/afx/sync_objects.h"
+#include "viewer/korviewer4/scene_request.h"
 #include "winext/views/tabbed_view.h"
 
 class KcActiveXDocControl;
@@ -135,6 +136,27 @@ class KcNavView : public KcTabbedView, public KcDisplayMgr {
   bool Navigate(const CString& sceneName, double x, double y, double zoom);
   // Moves the view to the viewpoint's centre and zoom.
   void ApplyViewpoint(const KcViewpoint& viewpoint);
+  // Remembers the shown scene and where the viewer looks from; false when
+  // no context could be made for it.
+  bool PushHistoryState();
+  // Moves to the viewpoint, forgetting the zoom steps; no history entry.
+  bool GoToViewpoint(KcViewpoint* pViewpoint);
+  // Centres on the world point at the zoom factor (clamped to the limits).
+  void SetLocation(double x, double y, double zoom);
+
+  // ------------------------------------------- scene and image requests
+  // A navigation to a scene that is not loaded: replaces the one waiting,
+  // asks the web request manager for the scene; false when it cannot.
+  bool MakeNavigationRequest(KcSceneRequest* pRequest);
+  void DropSceneRequest(KcSceneRequest* pRequest);
+  // The web request manager's answers (on the user-interface thread).
+  void OnSceneArrived(const CString& location, const CString& sceneName, KcScene* pScene);
+  void OnSceneFailed(const CString& location, const CString& sceneName, const CString& error);
+  bool RequestImage(const CString& imageName, KcGraphicCanvas* pCanvas);
+  void OnImageArrived(const CString& location, const CString& imageName);
+  void OnImageFailed(const CString& location, const CString& imageName, const CString& error);
+  int GetPendingSceneRequestCount() const { return static_cast<int>(m_sceneRequests.GetCount()); }
+  KcSceneRequest* GetNavigationRequest() const { return m_pNavRequest; }
   // One pass of the idle work; whether rows still wait.
   bool RunIdlePass();
   void OnSetTabItem(int index, tagTabItem& item) override;
@@ -290,6 +312,8 @@ class KcNavView : public KcTabbedView, public KcDisplayMgr {
   bool IsUserInterfaceThread() const;
   // The data object is told to stop processing rows.
   static void StopRows(KcDataObj* dataObject);
+  // Moves the data objects of a queue into a list of the caller's.
+  static void TakePending(TSafeRefPtrList<KcDataObj>& from, TRefPtrList<KcDataObj>& to);
   // Adds the glyph to the changed glyphs and its canvas to the redraw list.
   void NoteGlyphAdded(KcGlyph* glyph);
   void StopSceneTimer();
@@ -298,6 +322,14 @@ class KcNavView : public KcTabbedView, public KcDisplayMgr {
   // Pumps messages while the view is busy; false when the user cancelled,
   // the window went or the time ran out.
   bool WaitUntilNotBusy();
+  // The path or address the document was opened from.
+  CString GetDocumentLocation() const;
+  // A new scene object of the shown scene in place of the running one,
+  // with its refresh timer; false when none could be made.
+  bool ReplaceSceneObject();
+  // Appends a history entry, dropping the oldest beyond the limit.
+  void AppendHistory(KcNavState* pState);
+  void ReleaseNavigationRequest();
   // The world's page setup, made (and kept by the world) when it has none.
   KcPageSetup* GetWorldPageSetup();
   // The pagination of the scene at zoom factor 1 into the print record.
@@ -345,6 +377,10 @@ class KcNavView : public KcTabbedView, public KcDisplayMgr {
   CStringArray m_reportedErrors;
   bool m_bLoadCompleteFired = false;
   TSafeRefPtrList<KcDataObj> m_cellsetsPending;
+  // Requests of scenes and images on their way (user-interface thread).
+  KcSceneRequestDLP m_sceneRequests;
+  KcSceneRequest* m_pNavRequest = nullptr;
+  KcImageRequestDLP m_imageRequests;
   // Held while an action is posted and while the window goes, so that no
   // action reaches a window that is already being destroyed.
   CCriticalSection m_postLock;

@@ -235,11 +235,6 @@ KcAxlContext* KcNavView::CreateAxlContext(KcGraphicCanvas* canvas) {
   return pContext;
 }
 
-// Scene requests for wormholes come with the viewer's navigation.
-bool KcNavView::RequestWormholeScene(const CString&, KcWormholeObj*, DWORD) { return false; }
-
-void KcNavView::CancelSceneRequest(KcWormholeObj*, DWORD) {}
-
 bool KcNavView::RequestCreateWindow(KcCanvasCtrl* control) {
   if (control == nullptr) return false;
   if (m_bStopping.load()) {
@@ -436,11 +431,6 @@ bool KcNavView::ShellExecute(const CString& commandLine, const CString& verb) {
   ReportError(3, error);
   return false;
 }
-
-// Entering and leaving wormholes come with the viewer's navigation.
-bool KcNavView::EnterWormhole(KcAxlContext*, KcWormholeObj*, const CString&) { return false; }
-
-bool KcNavView::ExitWormhole(KcAxlContext*) { return false; }
 
 bool KcNavView::PrintScene(KcAxlContext*) {
   SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);

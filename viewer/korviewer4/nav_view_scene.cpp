@@ -6,6 +6,7 @@
 #include <cctype>
 #include <vector>
 
+#include "axl/world/axl_context.h"
 #include "axl/world/identifier_set.h"
 #include "axl/world/scene.h"
 #include "axl/world/scene_obj.h"
@@ -81,39 +82,20 @@ void KcNavView::OnInitialUpdate() {
                       ZoomOfElevation(pViewpoint->GetElevation()));
     else
       NavigateToScene(pInitial, 0, 0, 1);
+  } else if (KcSceneInfo* pInfo = pWorld != nullptr ? pWorld->GetSceneInfo(pWorld->GetInitialSceneToken()) : nullptr) {
+    // A client/server world's file may lack its initial scene: it is
+    // fetched and shown when it arrives.
+    KcViewpoint* pViewpoint = pInfo->GetViewpoint(LoadViewerString(IDS_DEFAULT_VIEWPOINT));
+    if (pViewpoint != nullptr)
+      Navigate(pInfo->GetName(), pViewpoint->GetX().Inches(), pViewpoint->GetY().Inches(),
+               ZoomOfElevation(pViewpoint->GetElevation()));
+    else
+      Navigate(pInfo->GetName(), 0, 0, 1);
   }
   if (m_pCurrentTool == nullptr) SetDefaultTool();
 }
 
 // ---------------------------------------------------------- navigation
-
-bool KcNavView::NavigateToScene(KcScene* pScene, double x, double y, double zoom) {
-  if (pScene == nullptr || m_pCanvas == nullptr) return false;
-  KcViewpoint viewpoint;
-  viewpoint.SetLocation(KcDimension(x), KcDimension(y));
-  viewpoint.SetElevation(zoom > 0 ? 100.0 / zoom : 100.0);
-  ShowScene(pScene);
-  const bool loaded = LoadSceneObject(&viewpoint, nullptr, nullptr);
-  Invalidate();
-  return loaded;
-}
-
-bool KcNavView::NavigateToViewpoint(KcScene* pScene, KcViewpoint* pViewpoint, KcVariableDLP* pVariables,
-                                    KcEventMethod* pMethod) {
-  if (pScene == nullptr || m_pCanvas == nullptr) return false;
-  pScene->AddRef();
-  ShowScene(pScene);
-  const bool loaded = LoadSceneObject(pViewpoint, pVariables, pMethod);
-  pScene->Release();
-  Invalidate();
-  return loaded;
-}
-
-bool KcNavView::Navigate(const CString& sceneName, double x, double y, double zoom) {
-  KcKorSceneDoc* pWorld = GetSceneDocument();
-  KcScene* pScene = pWorld != nullptr ? pWorld->GetScene(sceneName) : nullptr;
-  return pScene != nullptr && NavigateToScene(pScene, x, y, zoom);
-}
 
 void KcNavView::ApplyViewpoint(const KcViewpoint& viewpoint) {
   if (m_pCanvas == nullptr) return;
@@ -136,9 +118,19 @@ void KcNavView::GetCenterInches(double& x, double& y) const {
 void KcNavView::OnSetTabItem(int, tagTabItem& item) {
   KcKorSceneDoc* pWorld = GetSceneDocument();
   if (pWorld == nullptr || item.text == nullptr) return;
+  // The tab's scene, or the description of a scene not loaded yet.
   KcScene* pScene = pWorld->GetScene(item.text);
-  if (pScene == nullptr || pScene == m_pScene) return;
-  NavigateToViewpoint(pScene, nullptr, nullptr, nullptr);
+  KcSceneInfo* pInfo = pScene == nullptr ? pWorld->GetSceneInfo(item.text) : nullptr;
+  if (pScene == nullptr && pInfo == nullptr) return;
+  const CString name = pScene != nullptr ? pScene->GetName() : pInfo->GetName();
+  if (m_pScene != nullptr && m_pScene->GetName().CompareNoCase(name) == 0) return;
+  const CString strDefault = LoadViewerString(IDS_DEFAULT_VIEWPOINT);
+  KcViewpoint* pViewpoint = pScene != nullptr ? pScene->GetViewpoint(strDefault) : pInfo->GetViewpoint(strDefault);
+  if (pViewpoint != nullptr)
+    Navigate(name, pViewpoint->GetX().Inches(), pViewpoint->GetY().Inches(),
+             ZoomOfElevation(pViewpoint->GetElevation()));
+  else
+    Navigate(name, 0, 0, 1);
 }
 
 // -------------------------------------------------------- scene display
@@ -215,7 +207,7 @@ void ReleaseSceneObject(KcSceneObj*& pSceneObj, KcViewerState* pViewerState, KcS
 
 }  // namespace
 
-bool KcNavView::LoadSceneObject(KcViewpoint* pViewpoint, KcVariableDLP* pVariables, KcEventMethod* pMethod) {
+bool KcNavView::ReplaceSceneObject() {
   KcKorSceneDoc* pWorld = GetSceneDocument();
   if (m_pScene == nullptr || m_pViewerState == nullptr || pWorld == nullptr) return false;
   StopSceneTimer();
@@ -224,6 +216,11 @@ bool KcNavView::LoadSceneObject(KcViewpoint* pViewpoint, KcVariableDLP* pVariabl
   if (m_pSceneObj == nullptr) return false;
   m_pSceneObj->SetRefreshTimerId(pWorld->GetSceneIndex(m_pScene->GetName()));
   m_pViewerState->SetVariableList(pWorld->GetVariableList());
+  return true;
+}
+
+bool KcNavView::LoadSceneObject(KcViewpoint* pViewpoint, KcVariableDLP* pVariables, KcEventMethod* pMethod) {
+  if (!ReplaceSceneObject()) return false;
   if (pVariables != nullptr && m_pSceneObj->GetLocalVariables() != nullptr) {
     for (POSITION pos = pVariables->GetHeadPosition(); pos != nullptr;) {
       KcVariable* pGiven = pVariables->GetNext(pos);
@@ -278,46 +275,6 @@ void KcNavView::CloseScene() {
   }
   StopSceneTimer();
   ReleaseSceneObject(m_pSceneObj, m_pViewerState, m_pCanvas);
-}
-
-bool KcNavView::RefreshScene() {
-  if (m_pScene == nullptr) return false;
-  m_bLoadCompleteFired = false;
-  double x = 0, y = 0;
-  GetCenterInches(x, y);
-  KcViewpoint viewpoint;
-  viewpoint.SetLocation(KcDimension(x), KcDimension(y));
-  viewpoint.SetElevation(m_elevation);
-  return NavigateToViewpoint(m_pScene, &viewpoint, nullptr, nullptr);
-}
-
-bool KcNavView::UpdateLocation(double x, double y, double zoom) {
-  if (m_pCanvas == nullptr || !(zoom > 0)) return false;
-  KcViewpoint viewpoint;
-  viewpoint.SetLocation(KcDimension(x), KcDimension(y));
-  viewpoint.SetElevation(100.0 / zoom);
-  ApplyViewpoint(viewpoint);
-  UpdateViewerState(true);
-  Invalidate();
-  return true;
-}
-
-bool KcNavView::Jump(const CString& sceneName, const CString& viewpointName, KcVariableDLP* variables,
-                     KcEventMethod* method) {
-  KcKorSceneDoc* pWorld = GetSceneDocument();
-  KcScene* pScene = pWorld != nullptr ? pWorld->GetScene(sceneName) : nullptr;
-  if (pScene == nullptr) {
-    ReportError(6, "Unknown scene '" + sceneName + "'");
-    return false;
-  }
-  KcViewpoint* pViewpoint = pScene->GetViewpoint(viewpointName.IsEmpty() ? LoadViewerString(IDS_DEFAULT_VIEWPOINT)
-                                                                         : viewpointName);
-  if (pViewpoint == nullptr) {
-    ReportError(9, "Unknown viewpoint '" + viewpointName + "' in scene '" + sceneName + "'");
-    return false;
-  }
-  PostAction(new KcPostNavigateActionEx(pScene, pViewpoint, variables, method));
-  return true;
 }
 
 // ----------------------------------------------------- canvas overrides
@@ -411,10 +368,7 @@ bool KcNavView::RunIdlePass() {
     busyCursor = true;
     for (TSafeRefPtrList<KcDataObj>* pList : {&m_rowsPending, &m_cellsetsPending}) {
       TRefPtrList<KcDataObj> snapshot;
-      while (KcDataObj* pObject = pList->RemoveHead()) {
-        snapshot.AddTail(pObject);
-        pObject->Release();
-      }
+      TakePending(*pList, snapshot);
       for (POSITION pos = snapshot.GetHeadPosition(); pos != nullptr;) {
         KcDataObj* pObject = snapshot.GetNext(pos);
         if (pList == &m_rowsPending)

@@ -4,6 +4,12 @@
 
 #include "axl/world/data_obj.h"
 #include "axl/world/query_obj.h"
+#include "datapak/data_locale.h"
+#include "datapak/db_variant.h"
+#include "datapak/row.h"
+#include "datapak/row_info.h"
+#include "datapak/viewer_column_info.h"
+#include "platform/ole/oleauto.h"
 #include "helpers/product_key.h"
 #include "helpers/registry.h"
 #include "korserver/korserver_interfaces.h"
@@ -193,10 +199,12 @@ int KcWebRequestMgr::LoadDataCache(KcDataCache* cache, const KcWBox* box) {
   if (!pCache->GetQueryObj(&pQuery)) return -1;
   const bool provider = pQuery->GetName() == "JOV_QUERY" && pQuery->GetConnName() == "JOV";
   if (provider) {
-    // The rows of an attached data provider are not read yet: without a
-    // provider the request waits for one, with one nothing is started.
+    // The rows come from the container's data provider, at once; without
+    // one the request waits.
     pQuery->Release();
-    return m_pDataProvider == nullptr ? 0 : -1;
+    if (m_pDataProvider == nullptr) return 0;
+    DeliverProviderRows(pCache);
+    return 1;
   }
   // Equal queries share a fetch whose first packet is in.
   if (box == nullptr) {
@@ -393,6 +401,95 @@ bool KcWebRequestMgr::ExecSql(KcAxlContext*, const CString& connectionName, cons
   else
     m_strExecSqlResult.Replace("\r\n", "");
   return true;
+}
+
+namespace {
+
+// The provider's value as a database variant; a text of an integer or a
+// real SQL column goes as that number's text.
+void ProviderValue(const VARIANT& value, LONG nSqlType, CDBVariant& out) {
+  switch (value.vt) {
+    case VT_I2:
+      out.m_dwType = DBVT_SHORT;
+      out.m_iVal = value.iVal;
+      break;
+    case VT_I4:
+      out.m_dwType = DBVT_LONG;
+      out.m_lVal = value.lVal;
+      break;
+    case VT_R4:
+      out.m_dwType = DBVT_SINGLE;
+      out.m_fltVal = value.fltVal;
+      break;
+    case VT_R8:
+      out.m_dwType = DBVT_DOUBLE;
+      out.m_dblVal = value.dblVal;
+      break;
+    case VT_DATE: {
+      SYSTEMTIME time{};
+      if (!::VariantTimeToSystemTime(value.date, &time)) break;
+      out.m_dwType = DBVT_DATE;
+      out.m_pdate = new TIMESTAMP_STRUCT{static_cast<SHORT>(time.wYear), time.wMonth, time.wDay, time.wHour,
+                                         time.wMinute, time.wSecond, 0};
+      break;
+    }
+    case VT_BSTR: {
+      CString text(korvane::ole::Utf8FromBstr(value.bstrVal).c_str());
+      if (nSqlType == 2 || nSqlType == 4 || nSqlType == 5 || nSqlType == -6 || nSqlType == -5)
+        text.Format("%ld", std::strtol(text, nullptr, 10));
+      else if (nSqlType == 3 || nSqlType == 6 || nSqlType == 7 || nSqlType == 8)
+        text.Format("%g", std::strtod(text, nullptr));
+      out.m_dwType = DBVT_STRING;
+      out.m_pstring = new CString(text);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void KcWebRequestMgr::DeliverProviderRows(KcWebDataCache* pCache) {
+  auto* pProvider = static_cast<IKorDataProvider*>(m_pDataProvider);
+  LONG nColumns = 0, nRows = 0;
+  if (FAILED(pProvider->GetColumnCount(&nColumns)) || nColumns < 0) nColumns = 0;
+  auto* pInfo = new KcRowInfo;
+  pInfo->SetColumnCount(static_cast<int>(nColumns));
+  std::vector<LONG> types(static_cast<size_t>(nColumns), 0);
+  for (LONG column = 0; column < nColumns; ++column) {
+    CColumnInfo description;
+    if (FAILED(pProvider->GetColumnInfo(column, &description))) continue;
+    KcColumnInfo* pColumn = pInfo->GetColumnInfo(static_cast<int>(column));
+    pColumn->SetColumnName(description.getName());
+    pColumn->SetColumnType(static_cast<KcColumnInfo::KeType>(description.getType()));
+    types[static_cast<size_t>(column)] = description.getType();
+  }
+  if (FAILED(pProvider->GetRowCount(&nRows)) || nRows < 0) nRows = 0;
+  auto* pLocale = new KcDataLocale;
+  KcRowDLP rows;
+  for (LONG row = 0; row < nRows; ++row) {
+    auto* pRow = new KcRow;
+    pRow->SetRowInfo(pInfo);
+    pRow->SetDataLocale(pLocale);
+    for (LONG column = 0; column < nColumns; ++column) {
+      VARIANT value;
+      ::VariantInit(&value);
+      CDBVariant field;
+      if (SUCCEEDED(pProvider->GetValue(row, column, &value)))
+        ProviderValue(value, types[static_cast<size_t>(column)], field);
+      pRow->GetColumnValue(static_cast<int>(column))->SetDBVariant(field);
+      ::VariantClear(&value);
+    }
+    rows.AddTail(pRow);
+    pRow->Release();
+  }
+  pLocale->Release();
+  pInfo->Release();
+  KcDataObj* pDataObj = nullptr;
+  if (!pCache->GetDataSet(&pDataObj)) return;
+  pDataObj->OnDataReceived(&rows, false, true);
+  pDataObj->Release();
 }
 
 bool KcWebRequestMgr::SetDataProvider(IUnknown* pProvider) {

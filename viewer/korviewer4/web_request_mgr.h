@@ -149,6 +149,8 @@ class KcWebRequestMgr : public KcDataRequestMgr {
  private:
   friend class KcWebDataCache;
 
+  // The attached provider's rows, handed to the cache's data object at once.
+  void DeliverProviderRows(KcWebDataCache* pCache);
   // Starts a data thread for the cache's fetch; its serial, or -1.
   int StartDataThread(KcWebDataCache* pCache, KcWebFetch* pFetch);
   // Another cache's fetch this one may share (the join scan); with a

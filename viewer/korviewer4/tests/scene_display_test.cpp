@@ -173,6 +173,13 @@ class CSceneHost : public CWnd {
  public:
   void OnExecError(short code, LPCTSTR text) { errors.push_back(std::to_string(code) + " " + text); }
   void OnViewpointChange(double x, double y, double zoom) { moves.push_back({x, y, zoom}); }
+  void OnBeginNavigate(LPCTSTR scene, double, double, double, VARIANT_BOOL* cancel) {
+    begun.push_back(scene);
+    *cancel = cancelNavigation ? VARIANT_TRUE : VARIANT_FALSE;
+  }
+  void OnNavigateComplete(LPCTSTR scene, double, double, double) { completed.push_back(scene); }
+  std::vector<std::string> begun, completed;
+  bool cancelNavigation = false;
   struct Move {
     double x, y, zoom;
   };
@@ -183,6 +190,8 @@ class CSceneHost : public CWnd {
 BEGIN_EVENTSINK_MAP(CSceneHost, CWnd)
   ON_EVENT(CSceneHost, kViewerId, 1, OnExecError, VTS_I2 VTS_BSTR)
   ON_EVENT(CSceneHost, kViewerId, 4, OnViewpointChange, VTS_R8 VTS_R8 VTS_R8)
+  ON_EVENT(CSceneHost, kViewerId, 2, OnBeginNavigate, VTS_BSTR VTS_R8 VTS_R8 VTS_R8 VTS_PBOOL)
+  ON_EVENT(CSceneHost, kViewerId, 3, OnNavigateComplete, VTS_BSTR VTS_R8 VTS_R8 VTS_R8)
 END_EVENTSINK_MAP()
 
 // Leaves every message box its default button.
@@ -488,6 +497,7 @@ TEST_F(SceneDisplay, AClickZoomFactorOfNothingKeepsTheZoom) {
   m_site->InvokeHelper(dispidNavigate, DISPATCH_METHOD, VT_BOOL, &result,
                        reinterpret_cast<const BYTE*>(VTS_BSTR VTS_R8 VTS_R8 VTS_R8), "C", 0.5, 0.5, 1.0);
   ASSERT_EQ(result, TRUE);
+  Pump(30);
   ASSERT_EQ(GetViewpoint().scene, "C");
   m_site->SetProperty(dispidNavigationMode, VT_I2, 2);
   const CPoint centre = Centre();
@@ -699,6 +709,7 @@ TEST_F(DisplayManager, ReportsEachErrorOnceAndAtMostAHundredOfAContext) {
   BOOL result = FALSE;
   m_site->InvokeHelper(dispidNavigate, DISPATCH_METHOD, VT_BOOL, &result,
                        reinterpret_cast<const BYTE*>(VTS_BSTR VTS_R8 VTS_R8 VTS_R8), "A", 0.5, 0.5, 1.0);
+  Pump(30);
   display->OnQueryError(nullptr, "no table");
   Pump(50);
   EXPECT_EQ(m_host.errors, std::vector<std::string>{"5 no table"});
@@ -710,6 +721,105 @@ TEST_F(DisplayManager, ReportsEachErrorOnceAndAtMostAHundredOfAContext) {
   m_site = nullptr;
   Pump(50);
   EXPECT_TRUE(m_host.errors.empty());
+}
+
+// The control's navigation: Navigate, GoBack and the history's entries.
+class Navigation : public SceneDisplay {
+ protected:
+  BOOL Navigate(const char* scene, double x, double y, double zoom) {
+    BOOL result = FALSE;
+    m_site->InvokeHelper(dispidNavigate, DISPATCH_METHOD, VT_BOOL, &result,
+                         reinterpret_cast<const BYTE*>(VTS_BSTR VTS_R8 VTS_R8 VTS_R8), scene, x, y, zoom);
+    Pump(30);
+    return result;
+  }
+  BOOL GoBack(short steps) {
+    BOOL result = FALSE;
+    m_site->InvokeHelper(dispidGoBack, DISPATCH_METHOD, VT_BOOL, &result, reinterpret_cast<const BYTE*>(VTS_I2),
+                         steps);
+    Pump(30);
+    return result;
+  }
+  short Entries() {
+    short entries = -1;
+    BOOL result = FALSE;
+    m_site->InvokeHelper(dispidCanGoBack, DISPATCH_METHOD, VT_BOOL, &result, reinterpret_cast<const BYTE*>(VTS_PI2),
+                         &entries);
+    return entries;
+  }
+  std::string Entry(short index) {
+    BSTR name = nullptr;
+    BOOL result = FALSE;
+    m_site->InvokeHelper(dispidGetWormholeStackEntry, DISPATCH_METHOD, VT_BOOL, &result,
+                         reinterpret_cast<const BYTE*>(VTS_I2 VTS_PBSTR), index, &name);
+    std::string text = result ? "" : "<none>";
+    if (name != nullptr) {
+      text = korvane::ole::Utf8FromBstr(name);
+      SysFreeString(name);
+    }
+    return text;
+  }
+};
+
+TEST_F(Navigation, KeepsTheSixteenNewestScenesAndGoesBackThroughThem) {
+  m_host.completed.clear();
+  // The shown scene, in any case: the view only moves.
+  EXPECT_EQ(Navigate("B", 1.0, 0.25, 2.0), TRUE);
+  EXPECT_TRUE(m_host.begun.empty());
+  EXPECT_EQ(Entries(), 0);
+  EXPECT_EQ(GetViewpoint().scene, "b");
+  EXPECT_NEAR(GetViewpoint().zoom, 2.0, 1e-6);
+
+  // Seventeen changes of scene: b, A, C, A ... the first entry is gone.
+  for (int i = 0; i < 17; ++i) ASSERT_EQ(Navigate(i % 2 == 0 ? "A" : "C", 0.5, 0.5, 1.0), TRUE);
+  EXPECT_EQ(m_host.begun.size(), 17u);
+  EXPECT_EQ(m_host.completed.size(), 17u);
+  EXPECT_EQ(GetViewpoint().scene, "A");
+  EXPECT_EQ(Entries(), 16);
+  EXPECT_EQ(Entry(0), "C");
+  EXPECT_EQ(Entry(15), "A") << "b, the oldest, was dropped";
+  EXPECT_EQ(Entry(16), "<none>");
+
+  // Back one step; more steps than entries do nothing.
+  EXPECT_EQ(GoBack(1), TRUE);
+  EXPECT_EQ(GetViewpoint().scene, "C");
+  EXPECT_EQ(Entries(), 15);
+  EXPECT_EQ(GoBack(16), FALSE);
+  EXPECT_EQ(Entries(), 15);
+  // Back three: two entries dropped, the third left to.
+  EXPECT_EQ(GoBack(3), TRUE);
+  EXPECT_EQ(GetViewpoint().scene, "A");
+  EXPECT_EQ(Entries(), 12);
+
+  // A container that refuses leaving still loses the entry.
+  m_host.cancelNavigation = true;
+  EXPECT_EQ(GoBack(1), TRUE);
+  EXPECT_EQ(GetViewpoint().scene, "A");
+  EXPECT_EQ(Entries(), 11);
+  EXPECT_EQ(Navigate("C", 0.5, 0.5, 1.0), FALSE);
+  EXPECT_EQ(GetViewpoint().scene, "A");
+  m_host.cancelNavigation = false;
+
+  // Jumps: an unknown scene is refused, an unknown viewpoint is reported
+  // and the scene's "Default" shown.
+  m_host.errors.clear();
+  EXPECT_FALSE(DisplayMgr()->Jump("Nowhere", "Default", nullptr, nullptr));
+  EXPECT_TRUE(DisplayMgr()->Jump("b", "Nowhere", nullptr, nullptr));
+  Pump(50);
+  EXPECT_EQ(m_host.errors, (std::vector<std::string>{
+                               "6 Unknown scene 'Nowhere'",
+                               "9 Error: Cannot jump to viewpoint 'Nowhere' in scene 'b': unknown viewpoint"}));
+  EXPECT_EQ(GetViewpoint().scene, "b");
+  EXPECT_NEAR(GetViewpoint().zoom, 2.0, 1e-6) << "b's Default viewpoint is at 50";
+  EXPECT_EQ(Entries(), 12);
+
+  // Back to the first entry, then nothing is left.
+  EXPECT_EQ(GoBack(12), TRUE);
+  EXPECT_EQ(Entries(), 0);
+  m_host.errors.clear();
+  EXPECT_FALSE(DisplayMgr()->ExitWormhole(nullptr));
+  Pump(50);
+  EXPECT_EQ(m_host.errors, std::vector<std::string>{"8 No wormhole to exit"});
 }
 
 // Whether a tool tip shows anywhere.

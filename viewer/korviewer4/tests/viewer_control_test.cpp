@@ -205,16 +205,20 @@ TEST_F(ViewerControl, TellsItsSafetyForTheInterfacesItExposes) {
 
 constexpr UINT kViewerId = 300;
 
-// A host window that hears the viewer's ExecError event.
+// A host window that hears the viewer's ExecError and NavigateComplete
+// events.
 class CViewerHost : public CWnd {
   DECLARE_EVENTSINK_MAP()
  public:
   void OnExecError(short code, LPCTSTR text) { errors.push_back(std::to_string(code) + " " + text); }
+  void OnNavigateComplete(LPCTSTR scene, double, double, double) { shown.push_back(scene); }
   std::vector<std::string> errors;
+  std::vector<std::string> shown;
 };
 
 BEGIN_EVENTSINK_MAP(CViewerHost, CWnd)
   ON_EVENT(CViewerHost, kViewerId, 1, OnExecError, VTS_I2 VTS_BSTR)
+  ON_EVENT(CViewerHost, kViewerId, 3, OnNavigateComplete, VTS_BSTR VTS_R8 VTS_R8 VTS_R8)
 END_EVENTSINK_MAP()
 
 // Records the message boxes shown and leaves each its default button.
@@ -562,6 +566,50 @@ TEST_F(WorldFixtures, OpensAWorldFromTheWorldWebServer) {
   EXPECT_TRUE(WorldName().IsEmpty());
 }
 
+// The lines of korweb's log of requests of the type.
+size_t CountRequests(const std::string& log, const std::string& type) {
+  const std::string line = " /w/kserver " + type + " ";
+  size_t count = 0;
+  for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++count;
+  return count;
+}
+
+TEST_F(WorldFixtures, FetchesTheInitialSceneTheWorldFileLacksOnceAndShowsIt) {
+  korscope_test::LoopbackKorweb korweb(korscope_test::ProcessSample::Path(), true);
+  ASSERT_FALSE(korweb.Origin().empty()) << korweb.Log();
+  m_host.shown.clear();
+  EXPECT_TRUE(Open(korweb.Origin() + "/w/demo.kor").empty());
+  // The file holds the globals only: the initial scene comes from korweb
+  // and is shown when it arrives.
+  PumpUntil([this] { return !m_host.shown.empty(); }, 20000);
+  ASSERT_EQ(m_host.shown, std::vector<std::string>{"Scene1"}) << korweb.Log();
+  EXPECT_EQ(CountRequests(korweb.Log(), "Scene"), 1u) << korweb.Log();
+  short entries = -1;
+  BOOL back = TRUE;
+  m_site->InvokeHelper(dispidCanGoBack, DISPATCH_METHOD, VT_BOOL, &back, reinterpret_cast<const BYTE*>(VTS_PI2),
+                       &entries);
+  EXPECT_EQ(entries, 0) << "the first scene leaves nothing behind";
+
+  // Navigate to the shown scene only moves: no event, no request.
+  BOOL result = FALSE;
+  m_site->InvokeHelper(dispidNavigate, DISPATCH_METHOD, VT_BOOL, &result,
+                       reinterpret_cast<const BYTE*>(VTS_BSTR VTS_R8 VTS_R8 VTS_R8), "scene1", 1.0, 1.0, 2.0);
+  EXPECT_EQ(result, TRUE);
+  PumpUntil([] { return false; }, 300);
+  EXPECT_EQ(m_host.shown.size(), 1u);
+  EXPECT_EQ(CountRequests(korweb.Log(), "Scene"), 1u);
+
+  // A scene korweb does not have: one request, korweb's text shown, the
+  // view stays.
+  m_site->InvokeHelper(dispidNavigate, DISPATCH_METHOD, VT_BOOL, &result,
+                       reinterpret_cast<const BYTE*>(VTS_BSTR VTS_R8 VTS_R8 VTS_R8), "Nowhere", 0.0, 0.0, 1.0);
+  EXPECT_EQ(result, TRUE) << "the fetch started";
+  PumpUntil([this] { return !m_boxes.texts.empty(); }, 20000);
+  EXPECT_EQ(m_boxes.texts, std::vector<std::string>{"Scene: No such scene"});
+  EXPECT_EQ(CountRequests(korweb.Log(), "Scene"), 2u);
+  EXPECT_EQ(m_host.shown.size(), 1u);
+}
+
 // The text of a form field of an "application/x-www-form-urlencoded" body.
 std::string FormField(const std::string& body, const std::string& name) {
   const std::string key = name + "=";
@@ -643,6 +691,18 @@ TEST_F(WorldFixtures, LogsInToTheWorldWebServerWithThePasswordInTheBodyOnly) {
   EXPECT_NE(password, CString("s3cret word"));
   ASSERT_TRUE(UnscramblePassword(password));
   EXPECT_EQ(password, CString("s3cret word"));
+
+  // The world's file lacks its initial scene: its fetch ends (unanswered)
+  // before the next opening.
+  PumpUntil(
+      [&] {
+        for (const auto& request : server.Requests())
+          if (request.target.find("ReqType=Scene") != std::string::npos) return true;
+        return false;
+      },
+      10000);
+  PumpUntil([] { return false; }, 500);
+  answers.texts.clear();
 
   // Refused: the dialog says why, the user cancels, the opening fails.
   server.ClearLog();

@@ -22,6 +22,9 @@
 #include "axl/world/query_obj.h"
 #include "datapak/compound_file.h"
 #include "datapak/row.h"
+#include "datapak/viewer_column_info.h"
+#include "platform/ole/oleauto.h"
+#include "viewer/korviewer4/korviewer_ids.h"
 #include "korserver/korserver_interfaces.h"
 #include "platform/kernel/codepage.h"
 #include "platform/ole/com.h"
@@ -666,6 +669,111 @@ TEST_F(KorwebRequests, AMissingSceneIsFetchedOnceAndThenComesFromTheKeptDownload
   // A new world's opening lets the kept downloads go.
   m_mgr->ClearCompletedRequests();
   EXPECT_EQ(m_mgr->GetCompletedRequestCount(), 0);
+}
+
+// A container's data provider of a small table: each cell as the variant
+// the table gives.
+class TableProvider : public IKorDataProvider {
+ public:
+  struct Column {
+    const char* name;
+    LONG sqlType;
+  };
+  std::vector<Column> columns;
+  std::vector<std::vector<VARIANT>> cells;
+
+  ~TableProvider() {
+    for (auto& row : cells)
+      for (VARIANT& cell : row) VariantClear(&cell);
+  }
+  HRESULT QueryInterface(REFIID iid, void** out) override {
+    if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, IID_IKorDataProvider)) return E_NOINTERFACE;
+    *out = static_cast<IKorDataProvider*>(this);
+    AddRef();
+    return S_OK;
+  }
+  ULONG AddRef() override { return ++m_refs; }
+  ULONG Release() override { return --m_refs; }
+  HRESULT GetRowCount(LONG* count) override {
+    *count = static_cast<LONG>(cells.size());
+    return S_OK;
+  }
+  HRESULT GetColumnCount(LONG* count) override {
+    *count = static_cast<LONG>(columns.size());
+    return S_OK;
+  }
+  HRESULT GetValue(LONG row, LONG column, VARIANT* value) override {
+    return VariantCopy(value, &cells[static_cast<size_t>(row)][static_cast<size_t>(column)]);
+  }
+  HRESULT GetColumnInfo(LONG column, CColumnInfo* info) override {
+    info->setName(columns[static_cast<size_t>(column)].name);
+    info->setType(columns[static_cast<size_t>(column)].sqlType);
+    return S_OK;
+  }
+
+ private:
+  ULONG m_refs = 1;
+};
+
+// Keeps the text of every cell of the final delivery.
+class TextSink : public korviewer4_test::RowSink {
+ public:
+  explicit TextSink(KcQueryObj* query) : RowSink(query, false) {}
+  void OnDataReceived(KcRowDLP* rows, bool report, bool final) override {
+    for (POSITION pos = rows->GetHeadPosition(); pos != nullptr;) {
+      KcRow* row = rows->GetNext(pos);
+      std::vector<std::string> texts;
+      for (int i = 0; i < row->GetColumnCount(); ++i) {
+        CString text;
+        texts.push_back(row->GetColumnValue(i, text) ? text.GetString() : "<null>");
+      }
+      table.push_back(texts);
+    }
+    RowSink::OnDataReceived(rows, report, final);
+  }
+  std::vector<std::vector<std::string>> table;
+};
+
+VARIANT Cell(VARTYPE type, double number, const char* text = nullptr) {
+  VARIANT cell;
+  VariantInit(&cell);
+  cell.vt = type;
+  switch (type) {
+    case VT_I2: cell.iVal = static_cast<SHORT>(number); break;
+    case VT_I4: cell.lVal = static_cast<LONG>(number); break;
+    case VT_R8: cell.dblVal = number; break;
+    case VT_DATE: cell.date = number; break;
+    case VT_BSTR: cell.bstrVal = korvane::ole::BstrFromUtf8(text); break;
+    default: break;
+  }
+  return cell;
+}
+
+TEST(DataProviderRows, AProviderQueryGetsTheProvidersTableAtOnceAndWaitsWithoutOne) {
+  TableProvider provider;
+  auto owned = std::make_unique<korviewer4_test::TestHost>();
+  KcWebRequestMgr mgr(std::move(owned));
+  KcQueryObj* query = new KcQueryObj("JOV_QUERY", "JOV", nullptr, "", nullptr, nullptr, nullptr, "", "");
+  auto* sink = new TextSink(query);
+  KcDataCache* cache = mgr.CreateDataCache(nullptr, sink, query);
+  ASSERT_NE(cache, nullptr);
+  EXPECT_EQ(mgr.LoadDataCache(cache, nullptr), 0) << "no provider yet";
+
+  provider.columns = {{"Id", 4}, {"Count", 4}, {"Price", 8}, {"Name", 12}, {"Small", 5}, {"Other", 12}};
+  // 46006.4375 is 15 December 2025, 10:30.
+  provider.cells.push_back({Cell(VT_I4, 7), Cell(VT_BSTR, 0, "0042"), Cell(VT_BSTR, 0, "12.50"),
+                            Cell(VT_BSTR, 0, "Bob & Co"), Cell(VT_I2, -3), Cell(VT_BOOL, 0)});
+  provider.cells.push_back({Cell(VT_R8, 2.5), Cell(VT_BSTR, 0, "x"), Cell(VT_BSTR, 0, "1e3"),
+                            Cell(VT_DATE, 46006.4375), Cell(VT_BSTR, 0, "9"), Cell(VT_EMPTY, 0)});
+  ASSERT_TRUE(mgr.SetDataProvider(&provider));
+  EXPECT_EQ(mgr.LoadDataCache(cache, nullptr), 1);
+  EXPECT_EQ(sink->Finals(), 1) << "delivered on the calling thread";
+  EXPECT_EQ(sink->table, (std::vector<std::vector<std::string>>{
+                             {"7", "42", "12.5", "Bob & Co", "-3", ""}, {"2.5", "0", "1000", "12/15/2025", "9", ""}}));
+  mgr.ReleaseDataCache(cache);
+  cache->Release();
+  sink->Release();
+  query->Release();
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

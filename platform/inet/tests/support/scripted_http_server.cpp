@@ -142,6 +142,10 @@ MHD_Result OnRequest(void*, MHD_Connection* connection, const char*, const char*
   if (exchange->request.method.empty()) {
     exchange->request.method = method;
     MHD_get_connection_values(connection, MHD_HEADER_KIND, &CollectHeader, &exchange->request);
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    if (info != nullptr && info->client_addr != nullptr && info->client_addr->sa_family == AF_INET)
+      exchange->request.clientPort =
+          ntohs(reinterpret_cast<const sockaddr_in*>(info->client_addr)->sin_port);
     return MHD_YES;
   }
   if (*uploadSize != 0) {

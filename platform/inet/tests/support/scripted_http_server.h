@@ -34,6 +34,8 @@ struct LoggedRequest {
   std::string target;  // as on the request line, not decoded
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
+  // The port the request came from: requests over one connection share it.
+  int clientPort = 0;
   // The first header of that name (any case), or "" when none.
   std::string Header(const std::string& name) const;
   bool HasHeader(const std::string& name) const;
