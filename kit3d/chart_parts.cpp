@@ -880,6 +880,8 @@ class ShmooSeriesPart final : public SeriesKind<ShmooSeriesPart, IDualShmooSerie
   KIT3D_TABLE(KIT3D_ROW_SERIES, KIT3D_ROW_PROP(21, HideAllFail, VT_BOOL, VTS_BOOL),
               KIT3D_ROW_PROP(22, HighlightFirstFail, VT_BOOL, VTS_BOOL),
               KIT3D_ROW_PROP(23, FirstFailType, VT_I4, VTS_I4))
+};
+
 class StackBarSeriesPart final : public SeriesKind<StackBarSeriesPart, IDualStackBarSeries> {
  public:
   using Self = StackBarSeriesPart;

@@ -630,6 +630,8 @@ struct IDualShmooSeries : IDispatch {
 
  protected:
   ~IDualShmooSeries() = default;
+};
+
 // The stacked series: layer z (the series label's index, the points' third
 // index) of category x stands on layers 0 to z - 1, negative values stacking
 // down from 0 apart. A stacked bar series (type 1) draws boxes of BarSize

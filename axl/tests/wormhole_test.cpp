@@ -29,6 +29,7 @@
 #include "gpk/objects/composite_obj.h"
 #include "gpk/tests/collecting_context.h"
 #include "gpk/tests/test_glyphs.h"
+#include "platform/afx/app/app_services.h"
 #include "axl/world/nav_state.h"
 #include "axl/world/scene_obj.h"
 #include "axl/world/viewer_state.h"
