@@ -59,10 +59,11 @@ endfunction()
 # runs every n-th test: a sanitised process takes up to a second to start,
 # longer than most tests, so a process per test would spend most of a run
 # starting programs. Larger programs get more shards, up to eight, so that the
-# shards still spread over the machine's cores. Run one test by hand with the
+# shards still spread over the machine's cores; SHARDS sets the number for a
+# program of few sources whose tests are long. Run one test by hand with the
 # program and --gtest_filter.
 function(korvane_tests label)
-  cmake_parse_arguments(K "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(K "" "SHARDS" "SOURCES;LIBS" ${ARGN})
   set(exe ${label}_tests)
   if(NOT K_SOURCES)
     return()
@@ -91,6 +92,9 @@ function(korvane_tests label)
   endif()
   list(LENGTH K_SOURCES files)
   math(EXPR shards "(${files} + 7) / 8")
+  if(K_SHARDS)
+    set(shards ${K_SHARDS})
+  endif()
   if(shards GREATER 8)
     set(shards 8)
   endif()
