@@ -7,6 +7,7 @@
 #include "helpers/locale_text.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/crt_format.h"
+#include "platform/kernel/locale_data.h"
 
 namespace {
 
@@ -130,6 +131,9 @@ CString RebuildCalveraText(const CString& strText, int nFirst, int nLast, BOOL b
 }  // namespace
 
 bool ParseLocalDateTime(COleDateTime& dtValue, const CString& strText) {
+  // The parser reads many items of the locale: the user's settings are
+  // looked at once for them all.
+  const korvane::LocaleSettingsScope scope;
   const CString shortDate = GetShortDatePicture();
   if (!dtValue.ParseDateTime(strText, 0, GetLocaleLCID())) return false;
   SHORT year = static_cast<SHORT>(dtValue.GetYear());
@@ -141,6 +145,7 @@ bool ParseLocalDateTime(COleDateTime& dtValue, const CString& strText) {
 bool FormatLocalDateTime(int nYear, int nMonth, int nDay, int nHour, int nMinute, int nSecond, BOOL bHasDate,
                          BOOL bHasTime, CString& strResult) {
   if (!bHasDate && !bHasTime) return false;
+  const korvane::LocaleSettingsScope scope;
   InitLocaleSettings(false);
   const LCID lcid = GetLocaleLCID();
   char buffer[kMaxDateText];

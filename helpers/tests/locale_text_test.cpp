@@ -187,6 +187,20 @@ TEST_F(RegionalText, ChartDatesReadInTheRegionalForms) {
   EXPECT_EQ(static_cast<DATE>(german), 36526);
 }
 
+// Each reading takes the settings as they stand: a date order changed since
+// the last one (the helpers' own settings not read again) is followed.
+TEST_F(RegionalText, ChartDatesFollowSettingsChangedBetweenReadings) {
+  COleDateTime value;
+  ASSERT_TRUE(ParseLocalDateTime(value, "3/4/2005"));
+  EXPECT_EQ(value.GetMonth(), 3);
+  m_user.SetStringValue(kInternationalKey, "sShortDate", "d/M/yyyy");
+  ASSERT_TRUE(ParseLocalDateTime(value, "3/4/2005"));
+  EXPECT_EQ(value.GetMonth(), 4);
+  m_user.SetStringValue(kInternationalKey, "sShortDate", "M/d/yyyy");
+  ASSERT_TRUE(ParseLocalDateTime(value, "3/4/2005"));
+  EXPECT_EQ(value.GetMonth(), 3);
+}
+
 TEST_F(RegionalText, CalveraDatesFollowTheClientDateForm) {
   UseGerman();
   const TextCase byDefault[] = {

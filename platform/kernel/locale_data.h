@@ -39,7 +39,8 @@ class LocaleSettings {
   // unless noUserOverride). ERROR_SUCCESS; ERROR_INVALID_PARAMETER for a
   // locale without settings; the registry's error when the user's values
   // cannot be read. The user's values are read again only when the user's
-  // hive or win.ini has changed since the last read.
+  // hive or win.ini has changed since the last read (looked at once in a
+  // LocaleSettingsScope).
   DWORD Load(LCID locale, bool noUserOverride);
 
   // The item's text; nullptr for an item the platform does not have.
@@ -55,6 +56,20 @@ class LocaleSettings {
 
   std::shared_ptr<const Items> m_items;
   const char* m_eraName = "";
+};
+
+// While one lives on a thread, the loads of that thread look at the user's
+// hive and win.ini once, at the first load, and take the settings as they
+// stood then: a call that reads many items (a date parsed with the names,
+// separators and pictures of its locale) stamps the two files once rather
+// than once an item. Loads after the last one ends look at the files again.
+// Scopes nest; the outermost one's stamp holds.
+class LocaleSettingsScope {
+ public:
+  LocaleSettingsScope();
+  ~LocaleSettingsScope();
+  LocaleSettingsScope(const LocaleSettingsScope&) = delete;
+  LocaleSettingsScope& operator=(const LocaleSettingsScope&) = delete;
 };
 
 }  // namespace korvane

@@ -162,10 +162,26 @@ struct CachedUserSettings {
 std::mutex g_cacheMutex;
 std::vector<CachedUserSettings> g_cache;  // guarded by g_cacheMutex
 
+// The scopes open on this thread, and the source stamped in the outermost.
+thread_local int t_scopeDepth = 0;
+thread_local std::optional<UserSettingsSource> t_scopeSource;
+
+UserSettingsSource CurrentSource() {
+  if (t_scopeDepth == 0) return UserSettingsSource::Now();
+  if (!t_scopeSource) t_scopeSource = UserSettingsSource::Now();
+  return *t_scopeSource;
+}
+
 }  // namespace
 
+LocaleSettingsScope::LocaleSettingsScope() { ++t_scopeDepth; }
+
+LocaleSettingsScope::~LocaleSettingsScope() {
+  if (--t_scopeDepth == 0) t_scopeSource.reset();
+}
+
 DWORD LocaleSettings::Load(LCID locale, bool noUserOverride) {
-  const UserSettingsSource source = UserSettingsSource::Now();
+  const UserSettingsSource source = CurrentSource();
   {
     std::lock_guard<std::mutex> guard(g_cacheMutex);
     for (const CachedUserSettings& cached : g_cache) {

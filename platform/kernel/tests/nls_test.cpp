@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/kernel/errors.h"
+#include "platform/kernel/locale_data.h"
 #include "platform/kernel/profile.h"
 #include "platform/kernel/registry.h"
 #include "platform/kernel/tests/kernel_test_support.h"
@@ -100,6 +101,37 @@ TEST_F(RegionalSettings, ThreadLocaleIsTheThreadsOwn) {
   EXPECT_EQ(other, kEnglish);
   EXPECT_FALSE(SetThreadLocale(0x040C));
   ASSERT_TRUE(SetThreadLocale(kEnglish));
+}
+
+// A scope stamps the user's files at its first load and keeps what it read;
+// every load after it ends sees the changes made meanwhile, whoever wrote them.
+TEST_F(RegionalSettings, AScopeReadsTheSettingsOnceAndLaterLoadsSeeEveryChange) {
+  SetInternational("sDecimal", "#");
+  EXPECT_EQ(Info(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL), "#");
+  {
+    korvane::LocaleSettingsScope scope;
+    EXPECT_EQ(Info(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL), "#");
+    SetInternational("sDecimal", "~");
+    EXPECT_EQ(Info(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL), "#");
+    {
+      korvane::LocaleSettingsScope inner;
+      EXPECT_EQ(Info(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL), "#");
+    }
+    EXPECT_EQ(Info(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL), "#");
+  }
+  {
+    korvane::LocaleSettingsScope next;  // stamps the files anew
+    EXPECT_EQ(Info(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL), "~");
+  }
+  EXPECT_EQ(Info(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL), "~");
+  ASSERT_TRUE(WriteProfileStringA("intl", "sList", "|"));
+  EXPECT_EQ(Info(LOCALE_USER_DEFAULT, LOCALE_SLIST), "|");
+  {
+    korvane::LocaleSettingsScope scope;
+    EXPECT_EQ(Info(LOCALE_USER_DEFAULT, LOCALE_SLIST), "|");
+  }
+  std::ofstream(m_folder.File("HKEY_CURRENT_USER.reg")) << "not a hive\n";
+  EXPECT_EQ(Info(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL), "<failed>");
 }
 
 std::string Number(LCID locale, const char* value, const NUMBERFMTA* format) {
