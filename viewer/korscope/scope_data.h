@@ -59,6 +59,10 @@ class KcScopeRequestHost : public KcWebRequestHost {
   void OnSceneFailed(const CString&, const CString&, const CString& strError) override { ReportError(strError, 9); }
   void OnImageArrived(const CString&, const CString&) override {}
   void OnImageFailed(const CString&, const CString&, const CString& strError) override { ReportError(strError, 9); }
+  // Korscope loads no extension library and runs no downloaded code.
+  bool GetLoadedLibraryVersion(const CString&, WORD&) override { return false; }
+  KcFunctionLibrary* LoadDownloadedLibrary(const CString&, const CString&) override { return nullptr; }
+  void ReplaceLibrary(KcFunctionLibrary*) override {}
 
  private:
   CString m_location;

@@ -123,6 +123,10 @@ void KcKorViewerApp::ReleaseFunctionLibraries() {
 
 KcFunctionLibrary* KcKorViewerApp::GetFunctionLibrary(const CString& name, bool bReport) {
   CSingleLock lock(&m_lock, TRUE);
+  return FindFunctionLibrary(name, bReport);
+}
+
+KcFunctionLibrary* KcKorViewerApp::FindFunctionLibrary(const CString& name, bool bReport) {
   if (m_pLibraries == nullptr) return nullptr;
   for (POSITION pos = m_pLibraries->GetHeadPosition(); pos != nullptr;) {
     KcFunctionLibrary* library = m_pLibraries->GetNext(pos);
@@ -146,6 +150,26 @@ void KcKorViewerApp::RemoveFunctionLibrary(KcFunctionLibrary* library) {
   CSingleLock lock(&m_lock, TRUE);
   if (m_pLibraries == nullptr) return;
   if (POSITION pos = m_pLibraries->Find(library)) m_pLibraries->RemoveAt(pos);
+}
+
+bool KcKorViewerApp::GetFunctionLibraryVersion(const CString& name, WORD& version) {
+  CSingleLock lock(&m_lock, TRUE);
+  KcFunctionLibrary* library = FindFunctionLibrary(name);
+  if (library == nullptr) return false;
+  version = static_cast<WORD>(library->GetVersionInfo().dwLibraryVersion);
+  return true;
+}
+
+void KcKorViewerApp::ReplaceFunctionLibrary(KcFunctionLibrary* library) {
+  CSingleLock lock(&m_lock, TRUE);
+  if (m_pLibraries == nullptr) m_pLibraries = new KcFunctionLibraryDLP;
+  if (KcFunctionLibrary* loaded = FindFunctionLibrary(library->GetLibName())) {
+    if (POSITION pos = m_pLibraries->Find(loaded)) {
+      m_pLibraries->RemoveAt(pos);
+      loaded->Release();
+    }
+  }
+  m_pLibraries->AddTail(library);
 }
 
 CString KcKorViewerApp::GetFunctionLibraryPath() const { return KcFunctionLibraryDLP::GetLibraryPath(); }

@@ -65,11 +65,19 @@ class KcKorViewerApp : public COleControlModule {
   // Adds the library (a reference) unless one of its name is loaded.
   bool AddFunctionLibrary(KcFunctionLibrary* library);
   void RemoveFunctionLibrary(KcFunctionLibrary* library);
+  // The version word of the loaded library of that name; false when none.
+  bool GetFunctionLibraryVersion(const CString& name, WORD& version);
+  // The library (a reference) takes the place of the loaded one of its name,
+  // which the list lets go of (scenes that hold it keep it until they end).
+  void ReplaceFunctionLibrary(KcFunctionLibrary* library);
   // The folder of the program's libraries (the standard library's).
   CString GetFunctionLibraryPath() const;
   bool AreFunctionLibrariesLoaded() const { return m_bLibrariesLoaded; }
 
  private:
+  // GetFunctionLibrary under a lock the caller holds.
+  KcFunctionLibrary* FindFunctionLibrary(const CString& name, bool bReport = false);
+
   CCriticalSection m_lock;
   KcFunctionLibraryDLP* m_pLibraries = nullptr;
   bool m_bLibrariesLoaded = false;

@@ -6,6 +6,7 @@
 #include "viewer/korviewer4/activex_doc_control.h"
 #include "viewer/korviewer4/kor_scene_doc.h"
 #include "viewer/korviewer4/korviewer_app.h"
+#include "viewer/korviewer4/library_gate.h"
 #include "viewer/korviewer4/nav_view.h"
 #include "viewer/korviewer4/scene_request.h"
 #include "viewer/korviewer4/web_request_mgr.h"
@@ -108,4 +109,18 @@ void KcNavRequestHost::OnImageArrived(const CString& strLocation, const CString&
 
 void KcNavRequestHost::OnImageFailed(const CString& strLocation, const CString& strName, const CString& strError) {
   if (m_pView != nullptr) m_pView->OnImageFailed(strLocation, strName, strError);
+}
+
+bool KcNavRequestHost::GetLoadedLibraryVersion(const CString& strName, WORD& wVersion) {
+  return KcKorViewerApp::GetViewerApp()->GetFunctionLibraryVersion(strName, wVersion);
+}
+
+KcFunctionLibrary* KcNavRequestHost::LoadDownloadedLibrary(const CString& strName, const CString& bytes) {
+  CString folder, worldName;
+  if (!SplitWorldUrl(folder, worldName)) worldName = GetLocation();
+  return KcLibraryGate::Install(worldName, strName, bytes, KcKorViewerApp::GetViewerApp()->GetFunctionLibraryPath());
+}
+
+void KcNavRequestHost::ReplaceLibrary(KcFunctionLibrary* pLibrary) {
+  KcKorViewerApp::GetViewerApp()->ReplaceFunctionLibrary(pLibrary);
 }

@@ -38,6 +38,9 @@ class KcNavRequestHost : public KcWebRequestHost {
   void OnSceneFailed(const CString& strLocation, const CString& strName, const CString& strError) override;
   void OnImageArrived(const CString& strLocation, const CString& strName) override;
   void OnImageFailed(const CString& strLocation, const CString& strName, const CString& strError) override;
+  bool GetLoadedLibraryVersion(const CString& strName, WORD& wVersion) override;
+  KcFunctionLibrary* LoadDownloadedLibrary(const CString& strName, const CString& bytes) override;
+  void ReplaceLibrary(KcFunctionLibrary* pLibrary) override;
 
  private:
   KcKorSceneDoc* GetDocument() const;

@@ -11,6 +11,7 @@
 
 #include "platform/afx/afx.h"
 
+class KcFunctionLibrary;
 class KcInternetSession;
 class KcOnRequestThreadComplete;
 class KcScene;
@@ -68,4 +69,16 @@ class KcWebRequestHost {
   virtual void OnSceneFailed(const CString& strLocation, const CString& strName, const CString& strError) = 0;
   virtual void OnImageArrived(const CString& strLocation, const CString& strName) = 0;
   virtual void OnImageFailed(const CString& strLocation, const CString& strName, const CString& strError) = 0;
+
+  // The module's extension libraries. The version word of the loaded library
+  // of that name (any thread); false when none is loaded.
+  virtual bool GetLoadedLibraryVersion(const CString& strName, WORD& wVersion) = 0;
+  // On the user-interface thread: downloaded library bytes through the
+  // control's library gate (written to the user's folder, checked, loaded);
+  // the loaded library with a reference for the caller, or null.
+  virtual KcFunctionLibrary* LoadDownloadedLibrary(const CString& strName, const CString& bytes) = 0;
+  // On the user-interface thread: the library (a reference taken) takes the
+  // place of the loaded one of its name, which is freed when no scene holds
+  // it any more.
+  virtual void ReplaceLibrary(KcFunctionLibrary* pLibrary) = 0;
 };

@@ -1,7 +1,9 @@
 #include "viewer/korviewer4/web_request_mgr.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "axl/functions/function_library.h"
 #include "axl/world/data_obj.h"
 #include "axl/world/query_obj.h"
 #include "datapak/data_locale.h"
@@ -601,6 +603,23 @@ void KcWebRequestMgr::PostCompletion(KcWebRequestThread* pThread) {
   if (!m_host->PostCompletion(pAction)) delete pAction;
 }
 
+bool KcWebRequestMgr::IsOlderLibrary(WORD wVersion, const CString& strRequired) {
+  CString loaded;
+  loaded.Format("%d.%.2d", (wVersion >> 8) & 0xFF, wVersion & 0xFF);
+  return std::atof(loaded.GetString()) < std::atof(strRequired.GetString());
+}
+
+bool KcWebRequestMgr::InstallLibrary(const CString& strName, const CString& bytes) {
+  KcFunctionLibrary* pLibrary = m_host->LoadDownloadedLibrary(strName, bytes);
+  if (pLibrary == nullptr) return false;
+  WORD loaded = 0;
+  const bool bNewer = !m_host->GetLoadedLibraryVersion(strName, loaded) ||
+                      static_cast<WORD>(pLibrary->GetVersionInfo().dwLibraryVersion) > loaded;
+  if (bNewer) m_host->ReplaceLibrary(pLibrary);
+  pLibrary->Release();
+  return bNewer;
+}
+
 void KcWebRequestMgr::OnThreadSucceeded(KcWebRequestThread* pThread) {
   const CString session = pThread->GetSessionId();
   if (session != "-1") SetSessionId(session);
@@ -608,6 +627,7 @@ void KcWebRequestMgr::OnThreadSucceeded(KcWebRequestThread* pThread) {
   switch (pThread->GetRequestType()) {
     case KcWebRequestThread::requestScene: {
       auto* pScene = static_cast<KcWebRequestSceneThread*>(pThread);
+      pScene->InstallLibraries();
       m_host->OnSceneArrived(pScene->GetLocation(), pScene->GetSceneName(), pScene->GetScene());
       break;
     }

@@ -135,6 +135,16 @@ class KcWebRequestMgr : public KcDataRequestMgr {
   // the world's folder; empty otherwise (its text is only shown).
   static CString UpgradeAddressOf(const CString& strError, const CString& strWorldFolder);
 
+  // Whether a library of that version word (high byte major, low byte
+  // minor, printed "%d.%.2d") is older than the required version text, both
+  // read as numbers.
+  static bool IsOlderLibrary(WORD wVersion, const CString& strRequired);
+  // On the user-interface thread: downloaded library bytes pass the host's
+  // library gate and load; the library then replaces the loaded one of its
+  // name only when none is loaded or its version word is higher; otherwise
+  // it is let go and the loaded one stays. True when it was installed.
+  bool InstallLibrary(const CString& strName, const CString& bytes);
+
   // The viewer's HTTP session: a connection must open within 10 s and a
   // reply may stay silent for 60 s (korweb holds a packet up to 20 s),
   // unless the user's settings say otherwise. The caller deletes it.

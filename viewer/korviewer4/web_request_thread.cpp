@@ -246,13 +246,17 @@ bool KcWebRequestThread::Exchange(const CString& strUrl, bool bBinary, DWORD& dw
 }
 
 bool KcWebRequestThread::SendBinaryRequest(CString* pRequestId, CString& strBody) {
+  return SendBinaryRequest(m_strUrl, pRequestId, strBody);
+}
+
+bool KcWebRequestThread::SendBinaryRequest(const CString& strUrl, CString* pRequestId, CString& strBody) {
   int unavailable = 0;
   m_bLost = false;
   while (!IsCancelled()) {
     DWORD status = 0;
     CString headers, error;
     strBody.Empty();
-    const bool read = Exchange(m_strUrl, true, status, &headers, strBody, error);
+    const bool read = Exchange(strUrl, true, status, &headers, strBody, error);
     if (IsCancelled()) break;
     const CString session = ReplyHeaderValue(headers, kSessionHeader);
     if (!session.IsEmpty()) {
@@ -350,6 +354,40 @@ void KcWebRequestSceneThread::DoRequest() {
     return;
   }
   if (KcWorldApp* pWorld = m_pMgr->GetHost()->GetWorldApp()) pWorld->AddScene(m_pScene);
+  KcStringDLP libraries;
+  CMapStringToString versions;
+  m_pScene->GetRequiredLibrariesEx(libraries, &versions);
+  DownloadRequiredLibraries(libraries, versions);
+  libraries = KcStringDLP();  // deletes the names
+}
+
+void KcWebRequestSceneThread::DownloadRequiredLibraries(const KcStringDLP& libraries,
+                                                        const CMapStringToString& versions) {
+  for (POSITION pos = libraries.GetHeadPosition(); pos != nullptr && !IsCancelled();) {
+    const CString name = *libraries.GetNext(pos);
+    CString required;
+    versions.Lookup(name, required);
+    WORD loaded = 0;
+    if (m_pMgr->GetHost()->GetLoadedLibraryVersion(name, loaded) && !KcWebRequestMgr::IsOlderLibrary(loaded, required))
+      continue;
+    CString bytes;
+    if (!DownloadLibrary(name, bytes)) break;
+    m_downloads.emplace_back(name, bytes);
+  }
+}
+
+bool KcWebRequestSceneThread::DownloadLibrary(const CString& strName, CString& bytes) {
+  CString url;
+  if (strName.Find("Basefuncs") < 0 || IsCancelled() || !m_pMgr->BuildLibraryUrl(strName, url)) return false;
+  // A failed download leaves the scene itself arrived.
+  const bool bOk = SendBinaryRequest(url, nullptr, bytes) && !IsCancelled();
+  if (!bOk && !IsCancelled()) SetStatus(statusDone);
+  return bOk;
+}
+
+void KcWebRequestSceneThread::InstallLibraries() {
+  for (const auto& download : m_downloads) m_pMgr->InstallLibrary(download.first, download.second);
+  m_downloads.clear();
 }
 
 KcWebRequestImageThread::KcWebRequestImageThread(KcWebRequestMgr* pMgr, const CString& strUrl,

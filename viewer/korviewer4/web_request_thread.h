@@ -21,9 +21,13 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "korserver/korserver_interfaces.h"
+#include "datapak/string_list.h"
 #include "platform/afx/afx.h"
+#include "platform/afx/maps.h"
 #include "viewer/korviewer4/web_data_cache.h"
 
 class CHttpFile;
@@ -81,6 +85,8 @@ class KcWebRequestThread {
   // 2xx reply (status 4); false with status 3 and the error text, or when
   // cancelled.
   bool SendBinaryRequest(CString* pRequestId, CString& strBody);
+  // The same for another URL of the thread's world.
+  bool SendBinaryRequest(const CString& strUrl, CString* pRequestId, CString& strBody);
   // SendBinaryRequest and the body in a new "~kwr" file (GetTempFile).
   bool FetchToTempFile(CString* pRequestId);
   // One GET on a text connection; false on a transfer error.
@@ -132,14 +138,25 @@ class KcWebRequestSceneThread : public KcWebRequestThread {
   const CString& GetLocation() const { return m_strLocation; }
   const CString& GetSceneName() const { return m_strSceneName; }
   KcScene* GetScene() const { return m_pScene; }
+  // On the user-interface thread, once the worker ended: each library
+  // downloaded for the scene goes to the manager's InstallLibrary.
+  void InstallLibraries();
 
  protected:
   ~KcWebRequestSceneThread() override;
   void DoRequest() override;
+  // For each library, in order, while not cancelled: one that is not loaded,
+  // or whose loaded version is lower than the required version text, is
+  // downloaded into memory; a failed download ends the loop (the scene
+  // stays). Only the standard library ("Basefuncs" in its name) is fetched.
+  void DownloadRequiredLibraries(const KcStringDLP& libraries, const CMapStringToString& versions);
+  // The Library request's body; false when it failed or was cancelled.
+  bool DownloadLibrary(const CString& strName, CString& bytes);
 
  private:
   CString m_strLocation;
   CString m_strSceneName;
+  std::vector<std::pair<CString, CString>> m_downloads;  // library name, bytes
   KcScene* m_pScene = nullptr;
 };
 

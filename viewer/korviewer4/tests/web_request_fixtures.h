@@ -6,11 +6,14 @@
 
 #include <chrono>
 #include <deque>
+#include <fstream>
+#include <map>
 #include <thread>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "axl/functions/function_library.h"
 #include "axl/world/data_obj.h"
 #include "axl/world/query_obj.h"
 #include "datapak/row.h"
@@ -76,6 +79,31 @@ class TestHost : public KcWebRequestHost {
   }
   void OnImageArrived(const CString&, const CString& strName) override { Note(0, "arrived " + strName); }
   void OnImageFailed(const CString&, const CString& strName, const CString&) override { Note(0, "failed " + strName); }
+  // The loaded libraries are version words by name; a download is loaded
+  // from a file of libraryFolder as it is, and each replacement noted.
+  bool GetLoadedLibraryVersion(const CString& strName, WORD& wVersion) override {
+    std::lock_guard<std::mutex> guard(m_lock);
+    const auto found = libraryVersions.find(strName.GetString());
+    if (found == libraryVersions.end()) return false;
+    wVersion = found->second;
+    return true;
+  }
+  KcFunctionLibrary* LoadDownloadedLibrary(const CString& strName, const CString& bytes) override {
+    const std::string path = libraryFolder + "/" + strName.GetString() + std::to_string(++downloads) + ".xfl";
+    std::ofstream(path, std::ios::binary).write(bytes.GetString(), bytes.GetLength());
+    auto* pLibrary = new KcFunctionLibrary;
+    if (!pLibrary->LoadLibraryW(CString(path.c_str()))) {
+      pLibrary->Release();
+      return nullptr;
+    }
+    pLibrary->SetLibName(strName);
+    return pLibrary;
+  }
+  void ReplaceLibrary(KcFunctionLibrary* pLibrary) override {
+    Note(0, "replaced by " + pLibrary->GetLibName() + " " + pLibrary->GetVersionText());
+    std::lock_guard<std::mutex> guard(m_lock);
+    libraryVersions[pLibrary->GetLibName().GetString()] = static_cast<WORD>(pLibrary->GetVersionInfo().dwLibraryVersion);
+  }
 
   // Runs the completions posted so far, on this (the test's) thread.
   int RunCompletions() {
@@ -108,6 +136,9 @@ class TestHost : public KcWebRequestHost {
   ISession* localSession = nullptr;
   IWorld* localWorld = nullptr;
   bool working = false;
+  std::map<std::string, WORD> libraryVersions;
+  std::string libraryFolder;
+  int downloads = 0;
   std::deque<KcOnRequestThreadComplete*> completions;
 
  private:

@@ -33,6 +33,7 @@
 #include "platform/kernel/clock.h"
 #include "platform/kernel/registry.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
+#include "viewer/korviewer4/web_request_thread.h"
 #include "viewer/korscope/tests/loopback_korweb.h"
 #include "viewer/korviewer4/tests/web_request_fixtures.h"
 #include "viewer/korviewer4/web_request_mgr.h"
@@ -189,6 +190,65 @@ TEST_F(ScriptedServerRequests, BusyRepliesAreAskedAgainAfterTheirWaitsOnTheClock
   EXPECT_EQ(probe->GetStatus(), KcWebRequestThread::statusDone);
   probe->Release();
   for (const auto& request : m_server.Requests()) EXPECT_EQ(request.Header("Encode"), "binary/WIN32");
+}
+
+// A scene thread that fetches the libraries the test names, as it does for
+// those a fetched scene calls.
+class LibraryProbe : public KcWebRequestSceneThread {
+ public:
+  LibraryProbe(KcWebRequestMgr* pMgr, const CString& strUrl) : KcWebRequestSceneThread(pMgr, strUrl, "", "") {}
+  // The scene itself stands as fetched (status 4).
+  void DoRequest() override {
+    SetStatus(statusDone);
+    DownloadRequiredLibraries(libraries, versions);
+  }
+  KcStringDLP libraries;
+  CMapStringToString versions;
+};
+
+TEST_F(ScriptedServerRequests, ALibraryIsReplacedOnlyByANewerOne) {
+  // The served library's version word is 0x0305 ("3.05").
+  const std::string served = FileBytes(KORVIEWER4_TEST_XFL);
+  ASSERT_FALSE(served.empty());
+  korvane::test::ScopedTestFolder folder;
+  m_host->libraryFolder = folder.Path();
+  const struct {
+    const char* name;
+    WORD loaded;  // 0: none loaded
+    const char* required;
+    bool fetched;
+    WORD after;
+  } cases[] = {
+      {"Basefuncs", 0x0305, "3.05", false, 0x0305},  // as required: kept, no request
+      {"Basefuncs", 0x0301, "3.05", true, 0x0305},   // older: the newer download replaces it
+      {"Basefuncs", 0, "1.00", true, 0x0305},        // not loaded: the download is added
+      {"Basefuncs", 0x0400, "5.00", true, 0x0400},   // the download is older than the loaded one: kept
+      {"Basefuncs", 0x0109, "1.10", true, 0x0305},   // 1.09 is older than 1.10
+      {"Otherfuncs", 0x0100, "2.00", false, 0x0100}, // only the standard library is fetched
+  };
+  for (const auto& c : cases) {
+    m_host->libraryVersions.clear();
+    if (c.loaded != 0) m_host->libraryVersions[c.name] = c.loaded;
+    m_server.ClearLog();
+    if (c.fetched) m_server.Reply({200, served});
+    auto* probe = new LibraryProbe(m_mgr.get(), Url("/w/kserver?ReqType=Scene"));
+    probe->libraries.AddTail(new CString(c.name));
+    probe->versions.SetAt(c.name, c.required);
+    ASSERT_TRUE(probe->Start());
+    probe->WaitFinished();
+    EXPECT_EQ(probe->GetStatus(), KcWebRequestThread::statusDone) << c.name << " " << c.required;
+    probe->InstallLibraries();
+    const auto requests = m_server.Requests();
+    ASSERT_EQ(requests.size(), c.fetched ? 1u : 0u) << c.name << " " << c.required;
+    if (c.fetched) {
+      EXPECT_NE(requests[0].target.find("ReqType=Library&WorldName=demo&LibraryName=" + std::string(c.name)),
+                std::string::npos);
+    }
+    EXPECT_EQ(m_host->libraryVersions[c.name], c.after) << c.name << " " << c.required;
+    probe->libraries = KcStringDLP();
+    probe->Release();
+    m_host->DropCompletions();
+  }
 }
 
 TEST_F(ScriptedServerRequests, UnavailableRepliesAreAskedAgainFourteenTimes) {
