@@ -149,7 +149,7 @@ bool KcKorViewerApp::AddFunctionLibrary(KcFunctionLibrary* library) {
 void KcKorViewerApp::RemoveFunctionLibrary(KcFunctionLibrary* library) {
   CSingleLock lock(&m_lock, TRUE);
   if (m_pLibraries == nullptr) return;
-  if (POSITION pos = m_pLibraries->Find(library)) m_pLibraries->RemoveAt(pos);
+  m_pLibraries->Remove(library);  // releases the list's reference
 }
 
 bool KcKorViewerApp::GetFunctionLibraryVersion(const CString& name, WORD& version) {
