@@ -511,7 +511,7 @@ KcPropertyTarget* KcChart3DObj::GetMovedPropertyInterface(std::span<const DispId
 bool KcChart3DObj::SetMovedPropertyEx(std::span<const DispIdMove> moves, KcPropertyContext* context,
                                       const CString& identifier, LONG dispId, KcFieldVariant& value) {
   const LONG base = BaseDispId(moves, dispId);
-  if (base >= 0) return KcChart3DObj::SetPropertyEx(context, identifier, base, value);
+  if (base >= 0) return SetBaseProperty(context, identifier, base, dispId, value);
   if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
   return false;
 }
@@ -523,8 +523,8 @@ KcPropertyTarget* KcChart3DObj::GetPropertyInterface(LONG dispId) {
 }
 
 bool KcChart3DObj::SetClippedView(KcPropertyContext* context, const CString& identifier, LONG dispId,
-                                  double value) {
-  GetClippedDouble(context, identifier, dispId, value, ClipNegativeToZero | ClipToShort, &value);
+                                  LONG reportId, double value) {
+  GetClippedDouble(context, identifier, reportId, value, ClipNegativeToZero | ClipToShort, &value);
   switch (dispId) {
     case WidthDispId: return SetWidth(value);
     case HeightDispId: return SetHeight(value);
@@ -536,6 +536,11 @@ bool KcChart3DObj::SetClippedView(KcPropertyContext* context, const CString& ide
 
 bool KcChart3DObj::SetPropertyEx(KcPropertyContext* context, const CString& identifier, LONG dispId,
                                  KcFieldVariant& value) {
+  return SetBaseProperty(context, identifier, dispId, dispId, value);
+}
+
+bool KcChart3DObj::SetBaseProperty(KcPropertyContext* context, const CString& identifier, LONG dispId,
+                                   LONG reportId, KcFieldVariant& value) {
   KeFieldType expected = SFString;
   switch (dispId) {
     case LocationDispId: {
@@ -552,7 +557,7 @@ bool KcChart3DObj::SetPropertyEx(KcPropertyContext* context, const CString& iden
       expected = SFFloat;
       double number = 0;
       if (!value.GetFloat(number)) break;
-      return SetClippedView(context, identifier, dispId, number);
+      return SetClippedView(context, identifier, dispId, reportId, number);
     }
     case BorderTypeDispId: {
       expected = SFEnum;
@@ -635,10 +640,10 @@ bool KcChart3DObj::SetPropertyEx(KcPropertyContext* context, const CString& iden
       expected = CFInterface;
       break;
     default:
-      if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
+      if (context != nullptr) context->ReportUnknownProperty(identifier, reportId);
       return false;
   }
-  if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, dispId, value, expected);
+  if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, reportId, value, expected);
   return false;
 }
 

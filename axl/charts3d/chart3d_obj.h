@@ -307,8 +307,19 @@ class KcChart3DObj : public KcControlObj {
   // The binding's data, copied under its lock: a cellset, or the rows
   // turned into one; null when it holds neither.
   KcCellset* TakeBindingData(KcPropertyContext* context);
-  bool SetClippedView(KcPropertyContext* context, const CString& identifier, LONG dispId, double value);
+  bool SetClippedView(KcPropertyContext* context, const CString& identifier, LONG dispId, LONG reportId,
+                      double value);
+  // SetPropertyEx for the base's id `dispId`, a failure reported under the
+  // class's id `reportId`.
+  bool SetBaseProperty(KcPropertyContext* context, const CString& identifier, LONG dispId, LONG reportId,
+                       KcFieldVariant& value);
 
+  std::atomic<bool> m_busy{false};
+  CCriticalSection m_chartLock;
+
+ protected:
+  // The properties' storage, shared with the pie chart, which publishes
+  // them under its own table.
   KcSFString m_aboutData;
   KcSFString m_dispatchData;
   KcSFString m_value;
@@ -316,8 +327,6 @@ class KcChart3DObj : public KcControlObj {
   KcSFBool m_scriptMode{false};
   KcSFBool m_defaultFormatting{true};
   KcSFBool m_swapAxes{false};
-  std::atomic<bool> m_busy{false};
-  CCriticalSection m_chartLock;
   KcSFString m_colorSeq;
   KcSFBool m_hideLabels{false};
   KcSFBool m_overrides{false};

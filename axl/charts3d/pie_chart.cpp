@@ -35,6 +35,30 @@ using namespace korvane::charts3d;
 
 namespace {
 
+// The base's properties under the pie's ids; the ids not listed (Location
+// through Query, ScriptMode, DefaultFormatting, AboutData, DispatchData)
+// are the base's own.
+constexpr KcChart3DObj::DispIdMove kPieMoves[] = {
+    {KcChart3DObj::SwapAxesDispId, 0},
+    {KcChart3DObj::ColorSeqDispId, KcPie3DObj::PieColorSeqDispId},
+    {KcChart3DObj::TitleDispId, KcPie3DObj::PieTitleDispId},
+    {KcChart3DObj::FontDispId, KcPie3DObj::PieFontDispId},
+    {KcChart3DObj::OverridesDispId, KcPie3DObj::PieOverridesDispId},
+    {KcChart3DObj::RotationDispId, KcPie3DObj::PieRotationDispId},
+    {KcChart3DObj::ElevationDispId, KcPie3DObj::PieElevationDispId},
+    {KcChart3DObj::ZoomDispId, KcPie3DObj::PieZoomDispId},
+    {KcChart3DObj::ProjectionTypeDispId, KcPie3DObj::PieProjectionTypeDispId},
+    {KcChart3DObj::MouseModeDispId, KcPie3DObj::PieMouseModeDispId},
+    {KcChart3DObj::LegendModeDispId, KcPie3DObj::PieLegendModeDispId},
+    {KcChart3DObj::LegendPlacementDispId, KcPie3DObj::PieLegendPlacementDispId},
+    {KcChart3DObj::LegendTypeDispId, KcPie3DObj::PieLegendTypeDispId},
+    {KcChart3DObj::RowFieldDispId, 0},
+    {KcChart3DObj::ColumnFieldDispId, 0},
+    {KcChart3DObj::ValueFieldDispId, 0},
+    {KcChart3DObj::HideLabelsDispId, KcPie3DObj::PieHideLabelsDispId},
+    {KcChart3DObj::AxesLabelsDispId, 0},
+};
+
 // A slice's label text is cut to this many characters.
 constexpr int kSliceLabelChars = 255;
 
@@ -104,16 +128,8 @@ std::vector<SliceText> TakeSliceTexts(KcDataBindObj* binding, const CString& val
 
 // ------------------------------------------------------------ the object
 
-KcPie3DObj::KcPie3DObj(const CString& name, KcGraphicCanvas* canvas) : KcChart3DObj(name, canvas) {
-  m_projectionType.Populate(IDS_PROJECTION_TYPE_NAMES);
-  m_mouseMode.Populate(IDS_MOUSE_MODE_NAMES);
-  m_legendMode.Populate(IDS_LEGEND_MODE_NAMES);
-  m_legendPlacement.Populate(IDS_LEGEND_PLACEMENT_NAMES);
-  m_legendType.Populate(IDS_LEGEND_TYPE_NAMES);
-}
+KcPie3DObj::KcPie3DObj(const CString& name, KcGraphicCanvas* canvas) : KcChart3DObj(name, canvas) {}
 
-bool KcPie3DObj::SetAboutData(KcPropertyContext*, const KcSFString& value) { return m_aboutData = value, true; }
-bool KcPie3DObj::SetDispatchData(KcPropertyContext*, const KcSFString& value) { return m_dispatchData = value, true; }
 bool KcPie3DObj::SetQuery(KcPropertyContext*, const KcSFString& value) {
   m_query = value;
   m_value = KcSFString(ValueText(m_query.GetValue(), m_wedgeValue.GetValue()));
@@ -125,18 +141,6 @@ bool KcPie3DObj::SetWedgeValue(KcPropertyContext*, const KcSFString& value) {
   return true;
 }
 bool KcPie3DObj::SetWedgeLabel(KcPropertyContext*, const KcSFString& value) { return m_wedgeLabel = value, true; }
-bool KcPie3DObj::SetColorSeq(KcPropertyContext*, const KcSFString& value) { return m_colorSeq = value, true; }
-bool KcPie3DObj::SetScriptMode(const KcSFBool& value) { return m_scriptMode = value, true; }
-bool KcPie3DObj::SetDefaultFormatting(const KcSFBool& value) { return m_defaultFormatting = value, true; }
-bool KcPie3DObj::SetOverrides(const KcSFBool& value) { return m_overrides = value, true; }
-bool KcPie3DObj::SetRotation(const KcSFFloat& value) { return m_rotation = value, true; }
-bool KcPie3DObj::SetElevation(const KcSFFloat& value) { return m_elevation = value, true; }
-bool KcPie3DObj::SetZoom(const KcSFFloat& value) { return m_zoom = value, true; }
-bool KcPie3DObj::SetProjectionType(const KcSFEnum& value) { return m_projectionType = value, true; }
-bool KcPie3DObj::SetMouseMode(const KcSFEnum& value) { return m_mouseMode = value, true; }
-bool KcPie3DObj::SetLegendMode(const KcSFEnum& value) { return m_legendMode = value, true; }
-bool KcPie3DObj::SetLegendPlacement(const KcSFEnum& value) { return m_legendPlacement = value, true; }
-bool KcPie3DObj::SetLegendType(const KcSFEnum& value) { return m_legendType = value, true; }
 
 CString KcPie3DObj::ValueText(const CString& query, const CString& wedgeValue) {
   CString text;
@@ -327,150 +331,33 @@ bool KcPie3DObj::GetPropertyInfo(KcPropertyInfoDLP* list) {
 
 bool KcPie3DObj::GetProperty(LONG dispId, KcFieldVariant& value) {
   switch (dispId) {
-    case PieLocationDispId: value.SetPoint(GetLocation()); return true;
-    case PieWidthDispId: value.SetFloat(GetWidth()); return true;
-    case PieHeightDispId: value.SetFloat(GetHeight()); return true;
-    case PieBorderTypeDispId: value.SetEnum(GetBorderType()); return true;
-    case PieVisibilityDispId: value.SetBoolean(Visible()); return true;
-    case PieValueDispId: value.SetString(m_value.GetValue()); return true;
-    case PieQueryDispId: value.SetString(m_query.GetValue()); return true;
     case WedgeValueDispId: value.SetString(m_wedgeValue.GetValue()); return true;
     case WedgeLabelDispId: value.SetString(m_wedgeLabel.GetValue()); return true;
-    case PieScriptModeDispId: value.SetBoolean(m_scriptMode.GetValue()); return true;
-    case PieDefaultFormattingDispId: value.SetBoolean(m_defaultFormatting.GetValue()); return true;
-    case PieColorSeqDispId: value.SetString(m_colorSeq.GetValue()); return true;
-    case PieTitleDispId: value.SetString(GetTitle()); return true;
-    case PieFontDispId: value.SetPropertyTarget(GetFontObj()); return true;
-    case PieOverridesDispId: value.SetBoolean(m_overrides.GetValue()); return true;
-    case PieRotationDispId: value.SetFloat(m_rotation.GetValue()); return true;
-    case PieElevationDispId: value.SetFloat(m_elevation.GetValue()); return true;
-    case PieZoomDispId: value.SetFloat(m_zoom.GetValue()); return true;
-    case PieProjectionTypeDispId: value.SetEnum(m_projectionType.GetValue()); return true;
-    case PieMouseModeDispId: value.SetEnum(m_mouseMode.GetValue()); return true;
-    case PieLegendModeDispId: value.SetEnum(m_legendMode.GetValue()); return true;
-    case PieLegendPlacementDispId: value.SetEnum(m_legendPlacement.GetValue()); return true;
-    case PieLegendTypeDispId: value.SetEnum(m_legendType.GetValue()); return true;
-    case PieHideLabelsDispId: value.SetBoolean(GetHideLabels().GetValue()); return true;
-    case PieAboutDataDispId: value.SetString(m_aboutData.GetValue()); return true;
-    case PieDispatchDataDispId: value.SetDispatchData(m_dispatchData.GetValue()); return true;
-    default: return false;
+    default: return GetMovedProperty(kPieMoves, dispId, value);
   }
 }
 
-KcPropertyTarget* KcPie3DObj::GetPropertyInterface(LONG dispId) {
-  return dispId == PieFontDispId ? GetFontObj() : nullptr;
-}
+KcPropertyTarget* KcPie3DObj::GetPropertyInterface(LONG dispId) { return GetMovedPropertyInterface(kPieMoves, dispId); }
 
 bool KcPie3DObj::SetPropertyEx(KcPropertyContext* context, const CString& identifier, LONG dispId,
                                KcFieldVariant& value) {
-  KeFieldType expected = SFString;
-  switch (dispId) {
-    case PieLocationDispId: {
-      expected = SFVec2;
-      KcWPoint point;
-      if (!value.GetPoint(point)) break;
-      return SetLocation(point);
-    }
-    case PieWidthDispId:
-    case PieHeightDispId:
-    case PieRotationDispId:
-    case PieElevationDispId:
-    case PieZoomDispId: {
-      expected = SFFloat;
-      double number = 0;
-      if (!value.GetFloat(number)) break;
-      GetClippedDouble(context, identifier, dispId, number, ClipNegativeToZero | ClipToShort, &number);
-      switch (dispId) {
-        case PieWidthDispId: return SetWidth(number);
-        case PieHeightDispId: return SetHeight(number);
-        case PieRotationDispId: return SetRotation(KcSFFloat(number));
-        case PieElevationDispId: return SetElevation(KcSFFloat(number));
-        default: return SetZoom(KcSFFloat(number));
-      }
-    }
-    case PieBorderTypeDispId: {
-      expected = SFEnum;
-      int kind = 0;
-      if (!value.GetInt(kind) || !SetBorderType(kind)) break;
-      return true;
-    }
-    case PieProjectionTypeDispId:
-    case PieMouseModeDispId:
-    case PieLegendModeDispId:
-    case PieLegendPlacementDispId:
-    case PieLegendTypeDispId: {
-      expected = SFEnum;
-      int number = 0;
-      if (!value.GetInt(number)) break;
-      KcSFEnum* fields[] = {&m_projectionType, &m_mouseMode, &m_legendMode, &m_legendPlacement, &m_legendType};
-      KcSFEnum field(*fields[dispId - PieProjectionTypeDispId]);
-      // The value is taken as it comes, inside the legal values or not.
-      static_cast<KcSFInt&>(field).SetValue(number);
-      switch (dispId) {
-        case PieProjectionTypeDispId: return SetProjectionType(field);
-        case PieMouseModeDispId: return SetMouseMode(field);
-        case PieLegendModeDispId: return SetLegendMode(field);
-        case PieLegendPlacementDispId: return SetLegendPlacement(field);
-        default: return SetLegendType(field);
-      }
-    }
-    case PieVisibilityDispId:
-    case PieScriptModeDispId:
-    case PieDefaultFormattingDispId:
-    case PieOverridesDispId:
-    case PieHideLabelsDispId: {
-      expected = SFBool;
-      bool flag = false;
-      if (!value.GetBoolean(flag)) break;
-      const KcSFBool field(flag);
-      switch (dispId) {
-        case PieVisibilityDispId: return SetVisibility(flag);
-        case PieScriptModeDispId: return SetScriptMode(field);
-        case PieDefaultFormattingDispId: return SetDefaultFormatting(field);
-        case PieOverridesDispId: return SetOverrides(field);
-        default: return SetHideLabels(field);
-      }
-    }
-    case PieValueDispId:
-    case PieQueryDispId:
-    case WedgeValueDispId:
-    case WedgeLabelDispId:
-    case PieColorSeqDispId:
-    case PieTitleDispId:
-    case PieAboutDataDispId:
-    case PieDispatchDataDispId: {
-      CString text;
-      CString* data = nullptr;
-      if (dispId == PieDispatchDataDispId && value.GetDispatchDataRelease(data) && data != nullptr) {
-        text = *data;
-        delete data;
-      } else if (!value.GetString(text)) {
-        break;
-      }
-      const KcSFString field(text);
-      switch (dispId) {
-        // SetValue's answer is passed on: false when the control cannot
-        // be reached or fails.
-        case PieValueDispId: return SetValue(context, field);
-        case PieQueryDispId: return SetQuery(context, field);
-        case WedgeValueDispId: return SetWedgeValue(context, field);
-        case WedgeLabelDispId: return SetWedgeLabel(context, field);
-        case PieColorSeqDispId: return SetColorSeq(context, field);
-        case PieTitleDispId: return SetTitle(text);
-        case PieAboutDataDispId: return SetAboutData(context, field);
-        default: return SetDispatchData(context, field);
-      }
-    }
-    case PieFontDispId:
-      // Set through its own properties.
-      expected = CFInterface;
-      break;
-    default:
-      if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
-      return false;
+  if (dispId != PieValueDispId && dispId != PieQueryDispId && dispId != WedgeValueDispId &&
+      dispId != WedgeLabelDispId)
+    return SetMovedPropertyEx(kPieMoves, context, identifier, dispId, value);
+  CString text;
+  if (!value.GetString(text)) {
+    if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, dispId, value, SFString);
+    return false;
   }
-  if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, dispId, value, expected);
-  return false;
+  const KcSFString field(text);
+  switch (dispId) {
+    // SetValue's answer is passed on: false when the control cannot be
+    // reached or fails.
+    case PieValueDispId: return SetValue(context, field);
+    case PieQueryDispId: return SetQuery(context, field);
+    case WedgeValueDispId: return SetWedgeValue(context, field);
+    default: return SetWedgeLabel(context, field);
+  }
 }
 
 void KcPie3DObj::OnPropertiesBegin(KcPropertyContext* context) {

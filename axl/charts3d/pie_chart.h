@@ -71,45 +71,17 @@ class KcPie3DObj : public KcChart3DObj {
   KcPie3DObj(const CString& name, KcGraphicCanvas* canvas);
 
   // -------------------------------------------------------------- accessors
-  KcSFString GetAboutData() const { return m_aboutData; }
-  KcSFString GetDispatchData() const { return m_dispatchData; }
-  KcSFString GetValue() const { return m_value; }
-  KcSFString GetQuery() const { return m_query; }
+  // The rest are the base's.
   KcSFString GetWedgeValue() const { return m_wedgeValue; }
   KcSFString GetWedgeLabel() const { return m_wedgeLabel; }
-  KcSFString GetColorSeq() const { return m_colorSeq; }
-  KcSFBool GetScriptMode() const { return m_scriptMode; }
-  KcSFBool GetDefaultFormatting() const { return m_defaultFormatting; }
-  KcSFBool GetOverrides() const { return m_overrides; }
-  KcSFFloat GetRotation() const { return m_rotation; }
-  KcSFFloat GetElevation() const { return m_elevation; }
-  KcSFFloat GetZoom() const { return m_zoom; }
-  KcSFEnum GetProjectionType() const { return m_projectionType; }
-  KcSFEnum GetMouseMode() const { return m_mouseMode; }
-  KcSFEnum GetLegendMode() const { return m_legendMode; }
-  KcSFEnum GetLegendPlacement() const { return m_legendPlacement; }
-  KcSFEnum GetLegendType() const { return m_legendType; }
 
   // ---------------------------------------------------------------- setters
   // Each stores the value and answers true; SetQuery and SetWedgeValue also
-  // rebuild the Value text (ValueText). None talks to the control.
-  bool SetAboutData(KcPropertyContext* context, const KcSFString& value);
-  bool SetDispatchData(KcPropertyContext* context, const KcSFString& value);
+  // rebuild the Value text (ValueText). None talks to the control. The
+  // rest are the base's.
   bool SetQuery(KcPropertyContext* context, const KcSFString& value);
   bool SetWedgeValue(KcPropertyContext* context, const KcSFString& value);
   bool SetWedgeLabel(KcPropertyContext* context, const KcSFString& value);
-  bool SetColorSeq(KcPropertyContext* context, const KcSFString& value);
-  bool SetScriptMode(const KcSFBool& value);
-  bool SetDefaultFormatting(const KcSFBool& value);
-  bool SetOverrides(const KcSFBool& value);
-  bool SetRotation(const KcSFFloat& value);
-  bool SetElevation(const KcSFFloat& value);
-  bool SetZoom(const KcSFFloat& value);
-  bool SetProjectionType(const KcSFEnum& value);
-  bool SetMouseMode(const KcSFEnum& value);
-  bool SetLegendMode(const KcSFEnum& value);
-  bool SetLegendPlacement(const KcSFEnum& value);
-  bool SetLegendType(const KcSFEnum& value);
 
   // The formula `field` over the query and the value column, each name
   // quoted with the quote kind it does not hold, and one holding both
@@ -162,24 +134,8 @@ class KcPie3DObj : public KcChart3DObj {
   void DefaultLook(IDualChart* chart, IDualPieSeries* pie, IDualSeries* series);
   void FireSliceEvent(KeEventDispIds id, LONG x, LONG y, LONG z, const MouseValues& mouse);
 
-  KcSFString m_aboutData;
-  KcSFString m_dispatchData;
-  KcSFString m_value;
-  KcSFString m_query;
   KcSFString m_wedgeValue;
   KcSFString m_wedgeLabel;
-  KcSFBool m_scriptMode{false};
-  KcSFBool m_defaultFormatting{true};
-  KcSFString m_colorSeq;
-  KcSFBool m_overrides{false};
-  KcSFFloat m_rotation{270.0};
-  KcSFFloat m_elevation{0.0};
-  KcSFFloat m_zoom{120.0};
-  KcSFEnum m_projectionType{0};
-  KcSFEnum m_mouseMode{0};
-  KcSFEnum m_legendMode{0};
-  KcSFEnum m_legendPlacement{0};
-  KcSFEnum m_legendType{0};
 };
 
 class KcPie3DSmoothObj : public KcPie3DObj {

@@ -240,6 +240,13 @@ TEST_F(RowCharts, FloatBarStockAndShmooPublishTwoEventsAndTheirOwnIds) {
   number.SetInt(1);
   EXPECT_TRUE(charts[1]->SetPropertyEx(nullptr, "ProjectionType", 31, number));
   EXPECT_EQ(charts[1]->GetProjectionType().GetValue(), 1);
+  // A bad value is reported under the class's name of the property: the
+  // bubble's 29 is ProjectionType (the base's 25, the bubble's Overrides).
+  KcFieldVariant word;
+  word.SetString("tilted");
+  EXPECT_FALSE(Start<KcBubble3DObj>(Bubble3DObj)->SetPropertyEx(&m_ctx, "Bubble", 29, word));
+  ASSERT_EQ(m_ctx.errors.size(), 1u);
+  EXPECT_NE(m_ctx.errors[0].find("'Bubble.ProjectionType'"), std::string::npos) << m_ctx.errors[0];
   KcFieldVariant column;
   ASSERT_TRUE(charts[2]->GetProperty(37, column));
   CString field;
