@@ -6,13 +6,18 @@
 //   four threads pushing as many pointers into one locked vector;
 // - 1,000 moves of the grab tool (mouse events through the window system,
 //   each moving the view by 8 pixels), beside ScrollWindowEx of the view by
-//   the same offsets.
+//   the same offsets;
+// - 100,000 query rows handed to a data set from a worker thread (one final
+//   delivery) and placed as bars through the view's idle passes (at most
+//   256 rows a pass, each pass redrawing the scene), beside the data set's
+//   ProcessPendingRows called over the same rows in a loop.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -23,10 +28,16 @@
 #include "axl/stmts/create_method.h"
 #include "axl/stmts/creation_stmts.h"
 #include "axl/stmts/property_stmts.h"
+#include "axl/tests/data_methods.h"
+#include "axl/world/axl_context.h"
+#include "axl/world/data_set_obj.h"
 #include "axl/world/display_mgr.h"
+#include "axl/world/query_obj.h"
 #include "axl/world/scene.h"
 #include "axl/world/world_res.h"
 #include "datapak/compound_file.h"
+#include "datapak/row.h"
+#include "datapak/row_info.h"
 #include "gpk/canvas/std_canvas.h"
 #include "gpk/objects/box_shape_obj.h"
 #include "gpk/objects/rectangle_obj.h"
@@ -46,6 +57,7 @@ constexpr int kBoxes = 10000;
 constexpr int kThreads = 4;
 constexpr int kGlyphsPerThread = 100000;
 constexpr int kMoves = 1000;
+constexpr int kRows = 100000;
 
 KcPropertyPath* Path(LONG id) { return new KcPropertyPath(id); }
 
@@ -239,6 +251,106 @@ void BM_Baseline_ScrollWindowEx(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kMoves);
 }
 BENCHMARK(BM_Baseline_ScrollWindowEx)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Rows of (slot, v, color, name), as the data benchmarks read them.
+KcRowDLP& Rows() {
+  static KcRowDLP rows;
+  if (!rows.IsEmpty()) return rows;
+  auto* layout = new KcRowInfo;
+  layout->SetColumnCount(4);
+  const char* names[] = {"slot", "v", "color", "name"};
+  for (int i = 0; i < 4; ++i) layout->GetColumnInfo(i)->SetColumnName(names[i]);
+  for (int n = 0; n < kRows; ++n) {
+    auto* row = new KcRow;
+    row->SetRowInfo(layout);
+    row->GetColumnValue(0)->SetStringValue(std::to_string(n % 50 + 1).c_str());
+    row->GetColumnValue(1)->SetStringValue(std::to_string(n % 97).c_str());
+    row->GetColumnValue(2)->SetStringValue(std::to_string(RGB(n % 256, 120, 200)).c_str());
+    row->GetColumnValue(3)->SetStringValue(("Item " + std::to_string(n)).c_str());
+    rows.AddTail(row);
+    row->Release();
+  }
+  layout->Release();
+  return rows;
+}
+
+// A data set of bars on the view's canvas, under an axis graph, told of
+// the view as its display manager.
+struct BarSet {
+  KcGraphObj* graph = nullptr;
+  KcDataSetObj* dataSet = nullptr;
+  explicit BarSet(Hosted& hosted) {
+    KcGraphicCanvas* canvas = hosted.View()->GetCanvas();
+    graph = axl_test::AxisGraph(canvas, 51, 100, 6, 4);
+    auto* query = new KcQueryObj("Rows", "conn", nullptr, "select 1", nullptr, nullptr, nullptr, "", "");
+    KcCGMethod* method = axl_test::BarMethod(true);
+    dataSet = new KcDataSetObj("Bars", canvas, query, nullptr, method, nullptr);
+    method->Release();
+    query->Release();
+    std::unique_ptr<KcAxlContext> ctx(hosted.Display()->CreateAxlContext(canvas));
+    if (ctx != nullptr) dataSet->InitContext(ctx.get());
+    KcDataObjDLP list;
+    list.AddTail(dataSet);
+    graph->SetDataSets(&list);
+    list.RemoveAll();
+    graph->CompleteGraph();
+  }
+  ~BarSet() {
+    dataSet->DetachFromGraph();
+    dataSet->Release();
+    graph->Release();
+  }
+  int Placed() const { return static_cast<int>(dataSet->GetCompletedRows().GetCount()); }
+  // One final delivery from a worker thread: the rows wait for the user-
+  // interface thread.
+  void Deliver() {
+    std::thread worker([&] { dataSet->OnDataReceived(&Rows(), true, true); });
+    worker.join();
+  }
+};
+
+void BM_RowsThroughTheIdlePass(benchmark::State& state) {
+  Hosted& hosted = Shared();
+  if (hosted.Display() == nullptr) {
+    state.SkipWithError("no view");
+    return;
+  }
+  Rows();
+  int passes = 0;
+  for (auto _ : state) {
+    BarSet bars(hosted);
+    bars.Deliver();
+    passes = 0;
+    while (bars.Placed() < kRows && passes < kRows) {
+      ::SendMessage(hosted.view, 0x0363, 0, 0);
+      Pump();
+      ++passes;
+    }
+    if (bars.Placed() != kRows) state.SkipWithError("rows were not placed");
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+  state.counters["passes"] = passes;
+}
+BENCHMARK(BM_RowsThroughTheIdlePass)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_Baseline_ProcessPendingRowsInALoop(benchmark::State& state) {
+  Hosted& hosted = Shared();
+  if (hosted.Display() == nullptr) {
+    state.SkipWithError("no view");
+    return;
+  }
+  Rows();
+  for (auto _ : state) {
+    BarSet bars(hosted);
+    bars.Deliver();
+    for (int calls = 0; bars.Placed() < kRows && calls < kRows; ++calls) bars.dataSet->ProcessPendingRows();
+    if (bars.Placed() != kRows) state.SkipWithError("rows were not placed");
+    // The view's queue still names the data set once.
+    ::SendMessage(hosted.view, 0x0363, 0, 0);
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_Baseline_ProcessPendingRowsInALoop)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

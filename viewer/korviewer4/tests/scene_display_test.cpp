@@ -35,6 +35,7 @@
 #include "datapak/compound_file.h"
 #include "datapak/temp_file.h"
 #include "gpk/canvas/canvas_ctrl.h"
+#include "gpk/canvas/display_list.h"
 #include "gpk/canvas/std_canvas.h"
 #include "gpk/objects/box_shape_obj.h"
 #include "gpk/objects/brush_obj.h"
@@ -84,8 +85,9 @@ KcPropertyPath* Path(LONG first, LONG second = -1) {
 }
 
 // A scene of one rectangle of the colour, 1 inch square, round (0.5, 0.5),
-// which its "Default" viewpoint shows in the middle.
-KcScene* BoxScene(const char* name, COLORREF fill, double elevation, double clickZoom) {
+// which its "Default" viewpoint shows in the middle; it reloads every
+// `refresh` seconds (0: never).
+KcScene* BoxScene(const char* name, COLORREF fill, double elevation, double clickZoom, int refresh) {
   auto* statements = new KcAxlStmtDLP;
   statements->AddTail(new KcStmtCreateGraphic("Box", RectangleObj));
   statements->AddTail(new KcStmtBeginProperties("Box"));
@@ -111,6 +113,9 @@ KcScene* BoxScene(const char* name, COLORREF fill, double elevation, double clic
   initStatements->AddTail(new KcStmtBeginProperties(name));
   initStatements->AddTail(new KcStmtSetNumericProperty(name, Path(KcSceneObj::ClickZoomFactorDispId), kAnyFieldType,
                                                        new KcNftnConstant(clickZoom)));
+  if (refresh > 0)
+    initStatements->AddTail(new KcStmtSetNumericProperty(name, Path(KcSceneObj::DataRefreshIntervalDispId),
+                                                         kAnyFieldType, new KcNftnConstant(refresh)));
   initStatements->AddTail(new KcStmtEndProperties(name));
   auto* init = new KcSimpleCGM("init", initStatements, name);
   auto* scene = new KcScene(name, true, init, create, nullptr, nullptr, viewpoints);
@@ -130,15 +135,17 @@ struct KsFixtureScene {
   double elevation;
   bool hidden;
   double clickZoom;
+  int refresh;
 };
 
 // The fixture world: a local world (no data server) of four scenes.
 std::string WriteFixtureWorld(const std::string& folder) {
-  // "C" does not zoom on a click (a factor below 0 is taken as 0).
-  const KsFixtureScene kScenes[] = {{"b", RGB(220, 30, 30), 50, false, 2},
-                                    {"A", RGB(30, 160, 30), 100, false, 2},
-                                    {"C", RGB(30, 30, 220), 100, false, -1},
-                                    {"D", RGB(200, 200, 0), 100, true, 2}};
+  // "C" does not zoom on a click (a factor below 0 is taken as 0); "A"
+  // reloads every hour.
+  const KsFixtureScene kScenes[] = {{"b", RGB(220, 30, 30), 50, false, 2, 0},
+                                    {"A", RGB(30, 160, 30), 100, false, 2, 3600},
+                                    {"C", RGB(30, 30, 220), 100, false, -1, 0},
+                                    {"D", RGB(200, 200, 0), 100, true, 2, 0}};
   const std::string path = folder + "/fixture.kor";
   KcCompoundFile file(path.c_str());
   EXPECT_TRUE(file.OpenForWrite() && file.WriteHeader("RIRIRAVI", 0x0200));
@@ -146,7 +153,7 @@ std::string WriteFixtureWorld(const std::string& folder) {
   globals.SetWorldName("fixture");
   globals.SetInitialSceneName("b");
   for (const KsFixtureScene& entry : kScenes) {
-    KcScene* scene = BoxScene(entry.name, entry.fill, entry.elevation, entry.clickZoom);
+    KcScene* scene = BoxScene(entry.name, entry.fill, entry.elevation, entry.clickZoom, entry.refresh);
     auto* info = new KcSceneInfo(entry.name, entry.hidden, scene->GetViewpointList());
     globals.GetDirectory()->AddTail(info);
     info->Release();
@@ -504,6 +511,56 @@ TEST_F(SceneDisplay, AClickZoomFactorOfNothingKeepsTheZoom) {
   synthetic::Click(synthetic::ScreenPoint(m_view, centre.x, centre.y));
   Pump(30);
   EXPECT_NEAR(GetViewpoint().zoom, 1.0, 1e-9);
+}
+
+// Runs the waiting messages, round after round, without reading the clock
+// (Pump waits on it, and a manual clock stands still).
+void DrainMessages(int rounds) {
+  MSG message;
+  for (int round = 0; round < rounds; ++round) {
+    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessage(&message);
+    }
+    Sleep(2);
+  }
+}
+
+TEST_F(SceneDisplay, ASceneWithARefreshIntervalOfNothingIsNeverReloaded) {
+  // The manual clock goes on from the system's, so that the control's
+  // timers set before it stay due.
+  SYSTEMTIME now{};
+  GetSystemTime(&now);
+  auto clock = std::make_shared<korvane::ManualClock>(now, GetTickCount64());
+  korvane::SetClock(clock);
+  struct ClockBack {
+    ~ClockBack() { korvane::SetClock(nullptr); }
+  } back;
+  const KcDisplayList* shown = View()->GetCanvas()->GetDisplayList();
+  // A reload empties the canvas and fills it again.
+  struct Case {
+    const char* scene;
+    bool reloads;
+  };
+  for (const Case& entry : {Case{"C", false}, Case{"A", true}}) {
+    BOOL result = FALSE;
+    m_site->InvokeHelper(dispidNavigate, DISPATCH_METHOD, VT_BOOL, &result,
+                         reinterpret_cast<const BYTE*>(VTS_BSTR VTS_R8 VTS_R8 VTS_R8), entry.scene, 0.5, 0.5, 1.0);
+    ASSERT_EQ(result, TRUE);
+    // The scene's canvas redrawn, as after a data object's rows: the
+    // refresh timer starts there.
+    DisplayMgr()->InvalidateCanvas(View()->GetCanvas());
+    clock->Advance(200);
+    DrainMessages(20);
+    ASSERT_EQ(GetViewpoint().scene, entry.scene);
+    const uint64_t before = shown->GetChangeCount();
+    // An hour and a minute, a minute at a time.
+    for (int minute = 0; minute <= 60; ++minute) {
+      clock->Advance(60 * 1000);
+      DrainMessages(2);
+    }
+    EXPECT_EQ(shown->GetChangeCount() != before, entry.reloads) << entry.scene;
+  }
 }
 
 // The hot spot of the cursor shown: each tool's cursor is told by it.
