@@ -138,24 +138,24 @@ class KcPrintedAnswers : public korvane::ModalResponder {
 
 // ----------------------------------------------------------------- queries
 
-struct QuerySpec {
+struct QueryOption {
   std::string name;
   std::string connection;
   std::string sql;
 };
 
-std::vector<QuerySpec> g_queries;
+std::vector<QueryOption> g_queries;
 
 // NAME[@CONN]=SQL; false when it has no "=".
-bool ParseQuerySpec(const std::string& text, QuerySpec& spec) {
+bool ParseQueryOption(const std::string& text, QueryOption& option) {
   const size_t equals = text.find('=');
   if (equals == std::string::npos || equals == 0) return false;
   const std::string head = text.substr(0, equals);
   const size_t at = head.find('@');
-  spec.name = head.substr(0, at);
-  spec.connection = at == std::string::npos ? "Demo" : head.substr(at + 1);
-  spec.sql = text.substr(equals + 1);
-  return !spec.name.empty();
+  option.name = head.substr(0, at);
+  option.connection = at == std::string::npos ? "Demo" : head.substr(at + 1);
+  option.sql = text.substr(equals + 1);
+  return !option.name.empty();
 }
 
 // The in-memory project: the --query queries; scenes join it while a
@@ -163,14 +163,14 @@ bool ParseQuerySpec(const std::string& text, QuerySpec& spec) {
 class KcScratchProject {
  public:
   KcScratchProject() {
-    for (const QuerySpec& spec : g_queries) {
-      auto* query = new KcQuery(spec.name.c_str());
-      query->SetConnectionName(spec.connection.c_str());
-      query->SetSql(spec.sql.c_str());
+    for (const QueryOption& option : g_queries) {
+      auto* query = new KcQuery(option.name.c_str());
+      query->SetConnectionName(option.connection.c_str());
+      query->SetSql(option.sql.c_str());
       query->SetSqlMode(true);
       // The columns come from the text, not from a diagram.
       query->GetDiagram()->SetValid(false);
-      if (!m_document.AddQuery(query)) std::cerr << "error: query " << spec.name << " cannot join the project\n";
+      if (!m_document.AddQuery(query)) std::cerr << "error: query " << option.name << " cannot join the project\n";
       query->Release();
     }
   }
@@ -850,9 +850,9 @@ int main(int argc, char** argv) {
       args.push_back(argv[i]);
       continue;
     }
-    QuerySpec spec;
-    if (i + 1 >= argc || !ParseQuerySpec(argv[++i], spec)) return Usage();
-    g_queries.push_back(spec);
+    QueryOption option;
+    if (i + 1 >= argc || !ParseQueryOption(argv[++i], option)) return Usage();
+    g_queries.push_back(option);
   }
   if (args.empty()) return Usage();
   const std::string& command = args[0];
