@@ -4,6 +4,9 @@
 #include "axl/stmts/creation_stmts.h"
 #include "client/korbench/design/drawing_visitor.h"
 #include "client/korbench/nodes/data_node.h"
+#include "client/korbench/nodes/grip.h"
+#include "client/korbench/propsheet/property_interface.h"
+#include "client/korbench/scene/control_node.h"
 #include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_node_class.h"
@@ -246,6 +249,20 @@ bool KcGroupNode::CreateStatement(KcCompileSceneContext* context) {
 
 bool KcGroupNode::Compile(KcCompileSceneContext* context) { return CreateStatement(context) && CompileProperties(context); }
 
+bool KcGroupNode::MoveShapeChildren(const KcWPoint& delta) {
+  KcGroupNode* parent = GetParent();
+  if (parent != nullptr && parent->PlacesChild(this)) return parent->MoveBy(delta);
+  bool moved = true;
+  for (POSITION position = m_children.GetHeadPosition(); position != nullptr;)
+    if (auto* shape = dynamic_cast<KcShapeNode*>(m_children.GetNext(position))) moved = shape->MoveBy(delta) && moved;
+  return moved;
+}
+
+bool KcGroupNode::CanMoveWithParent() {
+  KcGroupNode* parent = GetParent();
+  return parent != nullptr && parent->PlacesChild(this) ? parent->CanMove() : true;
+}
+
 // ------------------------------------------------------------- composite
 
 void KcCompositeNode::GetClass(KcDrawingNodeClass& nodeClass) const { nodeClass.m_number = 0; }
@@ -263,22 +280,11 @@ void KcCompositeNode::Serialize(CArchive& ar) {
 
 bool KcCompositeNode::VisitWith(KcDrawingVisitor* visitor) { return visitor->VisitCompositeNode(this); }
 
-bool KcCompositeNode::MoveBy(const KcWPoint& delta) {
-  KcGroupNode* parent = GetParent();
-  if (parent != nullptr && parent->PlacesChild(this)) return parent->MoveBy(delta);
-  bool moved = true;
-  for (POSITION position = GetChildren().GetHeadPosition(); position != nullptr;)
-    if (auto* shape = dynamic_cast<KcShapeNode*>(GetChildren().GetNext(position)))
-      moved = shape->MoveBy(delta) && moved;
-  return moved;
-}
-
-bool KcCompositeNode::CanMove() {
-  KcGroupNode* parent = GetParent();
-  return parent != nullptr && parent->PlacesChild(this) ? parent->CanMove() : true;
-}
-
 bool KcCompositeNode::IsSizable() const { return AllShapesSizable(GetChildren()); }
+
+void KcCompositeNode::CreateGrips(KcGripView* view, KcGripDLP* grips, KcGlyph* glyph) {
+  if (HasGrips()) KcShapeNode::CreateGrips(view, grips, glyph);
+}
 
 // In the design view a composite shows and is selected as a whole: a copy
 // of its properties with those four flags set gives its property block.
@@ -315,6 +321,69 @@ void KcOptionGroupNode::Serialize(CArchive& ar) {
 }
 
 bool KcOptionGroupNode::VisitWith(KcDrawingVisitor* visitor) { return visitor->VisitOptionGroupNode(this); }
+
+namespace {
+
+KcControlNode* AsOptionButton(KcPropertyBag* node) {
+  auto* control = dynamic_cast<KcControlNode*>(node);
+  KeControlType type = WebBrowserObj;
+  return control != nullptr && control->GetBuiltInType(&type) && type == OptionButtonObj ? control : nullptr;
+}
+
+}  // namespace
+
+bool KcOptionGroupNode::CanAddChild(KcDrawingNode* node) const { return AsOptionButton(node) != nullptr; }
+
+bool KcOptionGroupNode::GetPropertyInterfaces(const CString& prefix, KcPropertyInterfaceDLP* interfaces) {
+  if (!KcGroupNode::GetPropertyInterfaces(prefix, interfaces)) return false;
+  for (POSITION position = interfaces->GetHeadPosition(); position != nullptr;) {
+    const KcPropertyInterface* entry = interfaces->GetNext(position);
+    if (AsOptionButton(entry->GetObject()) == nullptr) continue;
+    const KcPropertyInfoDLP& infos = entry->GetPropertyInfos();
+    for (POSITION at = infos.GetHeadPosition(); at != nullptr;) {
+      KcPropertyInfo* info = infos.GetNext(at);
+      if (info->GetDispId() != 0) continue;
+      info->SetPublic(false);
+      break;
+    }
+  }
+  return true;
+}
+
+bool KcOptionGroupNode::IsSizable() const { return AllShapesSizable(GetChildren()); }
+
+void KcOptionGroupNode::CreateGrips(KcGripView* view, KcGripDLP* grips, KcGlyph* glyph) {
+  if (HasGrips()) AddGrownBoxGrips(view, this, glyph, grips);
+}
+
+bool KcOptionGroupNode::GetBounds(KcWBox* box) {
+  if (box == nullptr || GetChildren().IsEmpty()) return false;
+  bool first = true;
+  for (POSITION position = GetChildren().GetHeadPosition(); position != nullptr; first = false) {
+    auto* control = dynamic_cast<KcControlNode*>(GetChildren().GetNext(position));
+    KcWBox bounds;
+    if (control == nullptr || !control->GetBounds(&bounds)) return false;
+    if (first)
+      *box = bounds;
+    else
+      box->include(&bounds);
+  }
+  return true;
+}
+
+bool KcOptionGroupNode::SetLocation(const KcDimension& x, const KcDimension& y) {
+  KcWBox bounds;
+  if (!GetBounds(&bounds)) return false;
+  MoveBy(KcWPoint(x.Inches() - (bounds.left() + bounds.right()) / 2, y.Inches() - (bounds.lower() + bounds.upper()) / 2));
+  return true;
+}
+
+bool KcOptionGroupNode::SetBounds(const KcWBox& box) {
+  KcWBox bounds;
+  if (!GetBounds(&bounds)) return false;
+  MoveBy(KcWPoint(box.left() - bounds.left(), box.bottom() - bounds.bottom()));
+  return true;
+}
 
 bool KcOptionGroupNode::Compile(KcCompileSceneContext* context) {
   if (!CreateStatement(context)) return false;

@@ -7,8 +7,10 @@
 //
 // KcCompositeNode (class 0) is the plain group the designer makes; in the
 // design view it compiles visible and selectable as a whole whatever it
-// holds. KcOptionGroupNode (class 3) groups option buttons and compiles to
-// an option group (glyph 12). KcGraphNode, the base of the data-driven
+// holds, and a selected one shows grips when all its shapes are sizable (a
+// frame otherwise). KcOptionGroupNode (class 3) groups option buttons
+// (control nodes of type 5), is placed by the union of their boxes and
+// compiles to an option group (glyph 12). KcGraphNode, the base of the data-driven
 // graphs, names which children are axes and which are data sets.
 //
 // Records: KcGroupNode the shape record, u16 0x0100, the children as a
@@ -88,6 +90,11 @@ class KcGroupNode : public KcShapeNode {
  protected:
   // The glyph type of the group's composite.
   virtual int GetCompositeKind() const { return 11; }
+  // Every shape child moves, all of them even after one failed (the parent
+  // moves instead when it places the group); true when every one moved.
+  bool MoveShapeChildren(const KcWPoint& delta);
+  // The parent's answer when it places the group, else true.
+  bool CanMoveWithParent();
   bool VisitWith(KcDrawingVisitor* visitor) override;
   bool CreateStatement(KcCompileSceneContext* context) override;
 
@@ -108,10 +115,14 @@ class KcCompositeNode : public KcGroupNode {
   bool KeepsWhenEmptied() const override { return false; }
   KcDrawingNode* Clone() const override { return new KcCompositeNode(*this); }
   // Every shape child moves (the parent moves when it places the node).
-  bool MoveBy(const KcWPoint& delta) override;
-  bool CanMove() override;
+  bool MoveBy(const KcWPoint& delta) override { return MoveShapeChildren(delta); }
+  bool CanMove() override { return CanMoveWithParent(); }
   // At least one shape child, and every shape child sizable.
   bool IsSizable() const override;
+  // A sizable composite shows the box grips, any other a frame.
+  bool HasGrips() const override { return IsSizable(); }
+  bool HasSelectionFrame() const override { return !IsSizable(); }
+  void CreateGrips(KcGripView* view, KcGripDLP* grips, KcGlyph* glyph) override;
   bool Resize(const KcWBox&, const KcWBox&, bool, bool) override { return false; }
   // Design mode: visible, selectable as a whole, whatever it holds.
   bool Compile(KcCompileSceneContext* context) override;
@@ -128,15 +139,37 @@ class KcOptionGroupNode : public KcGroupNode {
   void GetClass(KcDrawingNodeClass& nodeClass) const override;
   bool FillPropertyInfos(KcPropertyInfoDLP* infos) override;
   void Serialize(CArchive& ar) override;
-  // Option buttons only: none until control nodes exist.
-  bool CanAddChild(KcDrawingNode*) const override { return false; }
+  // Option buttons only (control nodes of built-in type 5).
+  bool CanAddChild(KcDrawingNode* node) const override;
   bool InsertChild(KcDrawingNode* node, KcDrawingNode* before) override {
     return CanAddChild(node) && AddChild(node, before);
   }
   bool KeepsWhenEmptied() const override { return false; }
   KcDrawingNode* Clone() const override { return new KcOptionGroupNode(*this); }
+  // As the group's; in every option button's interface of the list the
+  // first description of dispatch id 0 (the button's value) is hidden.
+  bool GetPropertyInterfaces(const CString& prefix, KcPropertyInterfaceDLP* interfaces) override;
   // Design mode: visible whatever it holds.
   bool Compile(KcCompileSceneContext* context) override;
+
+  // Moves, grips and sizing as the composite's.
+  bool MoveBy(const KcWPoint& delta) override { return MoveShapeChildren(delta); }
+  bool CanMove() override { return CanMoveWithParent(); }
+  bool IsSizable() const override;
+  bool HasGrips() const override { return IsSizable(); }
+  bool HasSelectionFrame() const override { return !IsSizable(); }
+  // The box grips 3 pixels outside the glyph's box.
+  void CreateGrips(KcGripView* view, KcGripDLP* grips, KcGlyph* glyph) override;
+  bool Resize(const KcWBox&, const KcWBox&, bool, bool) override { return false; }
+  // Moves the buttons so that their bounds centre on the point; false when
+  // there are no bounds.
+  bool SetLocation(const KcDimension& x, const KcDimension& y) override;
+  // Moves the bounds' bottom-left corner to the box's; the size stays.
+  bool SetBounds(const KcWBox& box) override;
+
+  // The union of the buttons' boxes; false without children or when a child
+  // is not a control node or has no box.
+  virtual bool GetBounds(KcWBox* box);
 
  protected:
   int GetCompositeKind() const override { return 12; }

@@ -28,8 +28,10 @@ class KcPanelNode : public KcGroupNode {
   bool InsertChild(KcDrawingNode* node, KcDrawingNode* before) override { return AddChildShape(node, before); }
   bool AllowsChildSelection() const override { return true; }
   bool KeepsWhenEmptied() const override { return true; }
-  // Shown selected by a frame, never by grips.
+  // Shown selected by a frame (when it holds anything), never by grips.
   void CreateGrips(KcGripView*, KcGripDLP*, KcGlyph*) override {}
+  bool HasGrips() const override { return false; }
+  bool HasSelectionFrame() const override { return !GetChildren().IsEmpty(); }
   // -1 for a kind without properties, else property 1.
   int GetLocationInfos(KcPropertyInfoDLP* infos) override;
   bool SetLocation(const KcDimension& x, const KcDimension& y) override;

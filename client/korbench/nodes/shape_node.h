@@ -40,6 +40,7 @@ class KcShapeNode : public KcDrawingNode {
   bool Compile(KcCompileSceneContext* context) override;
   // The eight box grips of a graphic glyph's box; nothing for another glyph.
   void CreateGrips(KcGripView* view, KcGripDLP* grips, KcGlyph* glyph) override;
+  bool HasGrips() const override { return true; }
 
   // Appends the node's creation statement; the base has none (false).
   virtual bool CreateStatement(KcCompileSceneContext*) { return false; }

@@ -9,6 +9,7 @@
 #include "client/korbench/design/drawing_visitor.h"
 #include "client/korbench/nodes/geometric_nodes.h"
 #include "client/korbench/nodes/graphic_node.h"
+#include "client/korbench/nodes/grip.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/nodes/data_node.h"
 #include "client/korbench/scene/compile_scene_context.h"
@@ -62,6 +63,10 @@ bool KcTableNode::InsertChild(KcDrawingNode* node, KcDrawingNode* before) {
 // The rows (and data sets), the table's composite of them, its property
 // block; the data sets then compile inside the table. A child that is no
 // row is an error, an empty table a warning; neither emits anything.
+void KcTableNode::CreateGrips(KcGripView* view, KcGripDLP* grips, KcGlyph* glyph) {
+  AddGrownBoxGrips(view, this, glyph, grips);
+}
+
 bool KcTableNode::Compile(KcCompileSceneContext* context) {
   int rows = 0;
   int dataSets = 0;

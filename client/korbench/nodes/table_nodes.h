@@ -39,6 +39,9 @@ class KcTableNode : public KcGraphNode {
   bool AllowsChildSelection() const override { return true; }
   bool KeepsWhenEmptied() const override { return false; }
   bool Compile(KcCompileSceneContext* context) override;
+  // Grips and a frame; the grips stand 3 pixels outside the glyph's box.
+  bool HasSelectionFrame() const override { return true; }
+  void CreateGrips(KcGripView* view, KcGripDLP* grips, KcGlyph* glyph) override;
 
   // Placed by property 1, whose point the alignment (2) names: the left,
   // right or centre of the bottom side.
@@ -85,7 +88,10 @@ class KcTableRowNode : public KcGroupNode {
   bool InsertChild(KcDrawingNode* node, KcDrawingNode* before) override;
   bool AllowsChildSelection() const override { return true; }
   bool KeepsWhenEmptied() const override { return false; }
+  // A frame, no grips.
   void CreateGrips(KcGripView*, KcGripDLP*, KcGlyph*) override {}
+  bool HasGrips() const override { return false; }
+  bool HasSelectionFrame() const override { return true; }
   // The compile name, white space removed, case ignored.
   bool MatchesName(const CString& name) const override;
   bool Compile(KcCompileSceneContext* context) override;
@@ -120,7 +126,9 @@ class KcTableCellNode : public KcGroupNode {
   bool InsertChild(KcDrawingNode* node, KcDrawingNode* before) override { return AddChild(node, before); }
   bool AllowsChildSelection() const override { return true; }
   bool KeepsWhenEmptied() const override { return true; }
+  // Neither grips nor a frame (it is still selectable).
   void CreateGrips(KcGripView*, KcGripDLP*, KcGlyph*) override {}
+  bool HasGrips() const override { return false; }
   bool IsSizable() const override { return true; }
   // A cell does not move.
   bool MoveBy(const KcWPoint&) override { return false; }

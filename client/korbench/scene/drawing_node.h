@@ -103,6 +103,9 @@ class KcDrawingNode : public KcPropertyBag {
   virtual bool HasBoxSelection() const { return false; }
   // Appends the grips a selected node shows; none here.
   virtual void CreateGrips(KcGripView*, KcGripDLP*, KcGlyph*) {}
+  // Whether a selected node shows grips, or a selection frame instead.
+  virtual bool HasGrips() const { return false; }
+  virtual bool HasSelectionFrame() const { return false; }
   virtual bool IsNavigable() const { return IsSelectable() || HasBoxSelection(); }
   // The plain text the node puts on the clipboard; none here.
   virtual bool GetClipboardText(CString&) const { return false; }
@@ -140,8 +143,9 @@ class KcDrawingNode : public KcPropertyBag {
   // name: its value, or its default when the value is missing or invalid or
   // (design, runMode 0) reads data; null when neither can be used.
   KcAxlStmt* CreatePropertyStatement(const KcPropertyInfo* info, int runMode) const;
-  // Removes the own properties and takes the other's, then its name.
-  bool Assign(const KcDrawingNode* other);
+  // Removes the own properties and takes the other's, then its name; a
+  // class with fields of its own copies them after.
+  virtual bool Assign(const KcDrawingNode* other);
   // Whether the text can name the node: false (clash clear) for an empty or
   // blank text; false with the clash set when the scene holding the node or
   // a node of its level (the scene's scene-level nodes too) at any depth

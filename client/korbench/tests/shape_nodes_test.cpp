@@ -2,6 +2,7 @@
 // collect child nodes and what a formula may name, data sets and their
 // axes, and wormholes with their settings, records, compile, click action,
 // factory and dialog.
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "client/korbench/nodes/layout_nodes.h"
 #include "client/korbench/nodes/selection_node.h"
 #include "gpk/objects/picture_obj.h"
+#include "gpk/objects/rectangle_obj.h"
 #include "gpk/props/field_variant.h"
 #include "client/korbench/nodes/graphic_node.h"
 #include "client/korbench/nodes/grip.h"
@@ -35,10 +37,12 @@
 #include "client/korbench/nodes/wormhole_node.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/propsheet/param_setting.h"
+#include "client/korbench/propsheet/property_interface.h"
 #include "client/korbench/query/query.h"
 #include "client/korbench/query/query_diagram.h"
 #include "client/korbench/scene/column.h"
 #include "client/korbench/scene/compile_scene_context.h"
+#include "client/korbench/scene/control_node.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/tests/project_test_support.h"
 #include "client/korbench/tests/composite_lines.h"
@@ -943,6 +947,129 @@ TEST(GroupNodes, AGraphKeepsItsAxisAndDataSetNamesInStep) {
   axis->Release();
   data->Release();
   graph->Release();
+}
+
+// ---------------------------------------------------------- option groups
+
+// A built-in control of the type, `width` x `height` with its centre at `centre`.
+KcControlNode* Control(KeControlType type, const char* name, KcWPoint centre, double width = 2, double height = 1) {
+  auto* factory = new KcBuiltInCtrlFactory(type);
+  auto* control = new KcControlNode(factory);
+  factory->Release();
+  control->SetName(name);
+  EXPECT_TRUE(control->SetWidth(KcDimension(width)));
+  EXPECT_TRUE(control->SetHeight(KcDimension(height)));
+  EXPECT_TRUE(control->SetLocation(KcDimension(centre.x), KcDimension(centre.y)));
+  return control;
+}
+
+KcWBox Bounds(KcControlNode* control) {
+  KcWBox box;
+  EXPECT_TRUE(control->GetBounds(&box));
+  return box;
+}
+
+TEST(OptionGroups, OptionButtonsOnlyPlacedByTheUnionOfTheirBoxes) {
+  auto* options = new KcOptionGroupNode;
+  options->SetName("O");
+  KcWBox bounds;
+  EXPECT_FALSE(options->GetBounds(&bounds));
+  EXPECT_FALSE(options->SetLocation(KcDimension(0), KcDimension(0)));
+  KcControlNode* yes = Control(OptionButtonObj, "Yes", KcWPoint(1, 5));
+  KcControlNode* no = Control(OptionButtonObj, "No", KcWPoint(1, 3));
+  KcControlNode* push = Control(ButtonObj, "Push", KcWPoint(5, 5));
+  KcRectangleNode* frame = Rect("Frame");
+  EXPECT_TRUE(options->InsertChild(yes, nullptr));
+  EXPECT_TRUE(options->InsertChild(no, nullptr));
+  EXPECT_FALSE(options->InsertChild(push, nullptr));
+  EXPECT_FALSE(options->InsertChild(frame, nullptr));
+  // Yes spans (0, 4.5)-(2, 5.5), No (0, 2.5)-(2, 3.5).
+  ASSERT_TRUE(options->GetBounds(&bounds));
+  EXPECT_EQ(bounds, KcWBox(0, 2.5, 2, 5.5));
+  ASSERT_TRUE(options->SetLocation(KcDimension(10), KcDimension(10)));
+  EXPECT_EQ(Bounds(yes), KcWBox(9, 10.5, 11, 11.5));
+  EXPECT_EQ(Bounds(no), KcWBox(9, 8.5, 11, 9.5));
+  // Bounds move the bottom-left corner and keep the size.
+  ASSERT_TRUE(options->SetBounds(KcWBox(0, 0, 100, 100)));
+  EXPECT_EQ(Bounds(yes), KcWBox(0, 2, 2, 3));
+  EXPECT_EQ(Bounds(no), KcWBox(0, 0, 2, 1));
+  EXPECT_TRUE(options->IsSizable());
+  EXPECT_TRUE(options->HasGrips());
+  EXPECT_FALSE(options->HasSelectionFrame());
+  // The inspector hides each option button's value (dispatch id 0), not the group's.
+  KcPropertyInterfaceDLP interfaces;
+  ASSERT_TRUE(options->GetPropertyInterfaces("", &interfaces));
+  for (KcControlNode* button : {yes, no}) {
+    KcPropertyInterface* entry = interfaces.FindByOwner(button);
+    ASSERT_NE(entry, nullptr);
+    const KcPropertyInfo* value = entry->GetPropertyInfos().FindInfo(0);
+    ASSERT_NE(value, nullptr);
+    EXPECT_FALSE(value->IsPublic()) << button->GetName();
+  }
+  interfaces.DeleteAll();
+  // A child that is no control has no box, so neither has the group.
+  auto* mixed = new KcOptionGroupNode;
+  ASSERT_TRUE(mixed->AddChild(frame));
+  EXPECT_FALSE(mixed->GetBounds(&bounds));
+  EXPECT_FALSE(mixed->SetBounds(KcWBox(0, 0, 1, 1)));
+  mixed->Release();
+  for (KcShapeNode* node : std::initializer_list<KcShapeNode*>{yes, no, push, frame}) node->Release();
+  options->Release();
+}
+
+// What a selected node shows: grips at the glyph's box or 3 pixels outside
+// it, a frame, or neither.
+TEST(Grips, EachKindOfNodeShowsGripsAFrameOrNeither) {
+  auto sizable = [](KcGroupNode* group) {
+    KcRectangleNode* child = Rect("Child");
+    EXPECT_TRUE(group->AddChild(child));
+    child->Release();
+    return group;
+  };
+  auto unsizable = [](KcGroupNode* group) {
+    auto* row = new KcTableRowNode;
+    EXPECT_TRUE(group->AddChild(row));
+    row->Release();
+    return group;
+  };
+  auto* buttons = new KcOptionGroupNode;
+  KcControlNode* button = Control(OptionButtonObj, "Button", KcWPoint(0, 0));
+  EXPECT_TRUE(buttons->AddChild(button));
+  button->Release();
+  struct Case {
+    const char* what;
+    KcShapeNode* node;
+    bool grips;
+    bool frame;
+    // The first grip's world point (top left) when it has grips.
+    KcWPoint topLeft;
+  };
+  const Case cases[] = {
+      {"rectangle", Rect("R"), true, false, {0, 4}},
+      {"sizable composite", sizable(new KcCompositeNode), true, false, {0, 4}},
+      {"composite of a row", unsizable(new KcCompositeNode), false, true, {}},
+      {"option group", buttons, true, false, {-3, 7}},
+      {"table", new KcTableNode, true, true, {-3, 7}},
+      {"row", new KcTableRowNode, false, true, {}},
+      {"cell", new KcTableCellNode, false, false, {}},
+      {"empty panel", new KcPanelNode, false, false, {}},
+      {"panel", sizable(new KcPanelNode), false, true, {}},
+  };
+  FlipView view;
+  auto* glyph = new KcRectangleObj(nullptr);
+  glyph->SetInnerBoxWorld(KcWBox(0, 0, 10, 4));
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.node->HasGrips(), c.grips) << c.what;
+    EXPECT_EQ(c.node->HasSelectionFrame(), c.frame) << c.what;
+    KcGripDLP grips;
+    c.node->CreateGrips(&view, &grips, glyph);
+    ASSERT_EQ(grips.GetCount(), c.grips ? 8 : 0) << c.what;
+    if (c.grips) {
+      EXPECT_EQ(grips.GetHead()->GetPoint(), c.topLeft) << c.what;
+    }
+    c.node->Release();
+  }
+  glyph->Release();
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
