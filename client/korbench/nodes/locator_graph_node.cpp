@@ -133,6 +133,20 @@ KcLocatorGraphNode::~KcLocatorGraphNode() {
   if (m_layoutLocator != nullptr) m_layoutLocator->Release();
 }
 
+bool KcLocatorGraphNode::Assign(const KcDrawingNode* other) {
+  if (!KcGraphNode::Assign(other)) return false;
+  const auto* graph = dynamic_cast<const KcLocatorGraphNode*>(other);
+  if (graph == nullptr) return true;
+  KcLocatorNode* locator = GetLocatorNode();
+  const KcLocatorNode* otherLocator = graph->GetLocatorNode();
+  if (locator != nullptr && otherLocator != nullptr) {
+    locator->RemoveAllProperties();
+    if (!locator->CopyFrom(otherLocator)) return false;
+  }
+  m_lastBounds = graph->m_lastBounds;
+  return true;
+}
+
 void KcLocatorGraphNode::GetClass(KcDrawingNodeClass& nodeClass) const { nodeClass.m_number = kLocatorGraphClass; }
 
 void KcLocatorGraphNode::Serialize(CArchive& ar) {

@@ -71,6 +71,10 @@ class KcLocatorGraphNode : public KcGraphNode {
   CString GetClassName() const override { return GetLocatorTypeName(); }
   KcDrawingNode* Clone() const override { return new KcLocatorGraphNode(*this); }
   void Serialize(CArchive& ar) override;
+  // The node's properties and name, then the locator node takes the other
+  // locator node's properties in place of its own (when both have one; its
+  // failure fails the copy), then the last bounds.
+  bool Assign(const KcDrawingNode* other) override;
   // The locator graph object's descriptions; location and sizes the
   // locator does not use are not offered.
   bool FillPropertyInfos(KcPropertyInfoDLP* infos) override;

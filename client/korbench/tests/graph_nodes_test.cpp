@@ -400,6 +400,31 @@ TEST(LocatorGraphs, OneDataSetAndTheLocatorsSettingsUnderItsGroup) {
   graph->Release();
 }
 
+// Assigning one locator graph from another takes its properties, its
+// locator node's properties in place of the own ones, and its last bounds.
+TEST(LocatorGraphs, AnAssignedGraphTakesTheLocatorsSettingsAndTheLastBounds) {
+  KcLocatorGraphNode* source = LocatorGraph(ORG_LOCATOR, "Source");
+  ASSERT_TRUE(source->SetBounds(KcWBox(0, 0, 10, 6)));
+  KcLocatorNode* sourceLocator = source->GetLocatorNode();
+  KcPropertyInfoDLP settings;
+  ASSERT_TRUE(sourceLocator->FillPropertyInfos(&settings));
+  ASSERT_FALSE(settings.IsEmpty());
+  ASSERT_NE(sourceLocator->CreatePropertyForInfo(settings.GetHead()), nullptr);
+  KcLocatorGraphNode* target = LocatorGraph(ORG_LOCATOR, "Target");
+  KcLocatorNode* targetLocator = target->GetLocatorNode();
+  ASSERT_NE(targetLocator->CreatePropertyForInfo(settings.GetTail()), nullptr);
+  ASSERT_NE(settings.GetHead(), settings.GetTail());
+  KcDrawingNode* asNode = target;
+  ASSERT_TRUE(asNode->Assign(source));
+  EXPECT_EQ(std::string(target->GetName()), "Source");
+  EXPECT_EQ(target->GetLastBounds(), source->GetLastBounds());
+  EXPECT_EQ(LocationOf(target), KcWPoint(5, 6));
+  ASSERT_EQ(targetLocator->GetProperties().GetCount(), 1);
+  EXPECT_EQ(targetLocator->GetProperties().GetHead()->GetName(), sourceLocator->GetProperties().GetHead()->GetName());
+  target->Release();
+  source->Release();
+}
+
 TEST(LocatorGraphs, RecordsRoundTripAndAnOlderMatrixMovesByHalfItsWidth) {
   struct Case {
     KeLocatorType type;
