@@ -8,15 +8,17 @@
 // Factories are not reference counted: each belongs to the list that holds
 // it (a palette group or a custom palette), which deletes it.
 //
-// Not built yet: the creation tool each factory gives the design view and
-// the graph wizard's options (the design canvas and the graph wizard build
-// them).
+// A factory drawn with a creation tool gives the design view that tool
+// (CreateTool); the base and the factories that insert without drawing give
+// none.
 #pragma once
 
 #include "datapak/ptr_list.h"
 #include "platform/afx/gdi_objects.h"
 #include "platform/afx/cstring.h"
 
+class KcCanvasTool;
+class KcCanvasView;
 class KcDrawingLevel;
 class KcDrawingNode;
 class KcProjectDoc;
@@ -54,6 +56,9 @@ class KcShapeNodeFactory {
   virtual bool IsWormholeFactory() const { return false; }
   virtual bool IsControlFactory() const { return false; }
   virtual bool IsPanelFactory() const { return false; }
+  // The tool with which the designer draws a node of this kind in the view
+  // (the caller owns it); null here, for a factory that inserts without one.
+  virtual KcCanvasTool* CreateTool(KcCanvasView*) { return nullptr; }
   // Where a click (without drag) or a drag of the creation tool put the
   // node; the table and crosstab factories keep the box.
   virtual void SetCreationPoint(const KcWPoint&) {}
