@@ -350,6 +350,34 @@ bool KcOptionGroupNode::GetPropertyInterfaces(const CString& prefix, KcPropertyI
   return true;
 }
 
+// The event tables of the run-time option group, asked of a glyph made for
+// the question.
+template <class Question>
+static bool AskOptionGroupObj(Question question) {
+  auto* glyph = new KcOptionGroupObj(nullptr);
+  const bool answer = question(*glyph);
+  glyph->Release();
+  return answer;
+}
+
+bool KcOptionGroupNode::GetEventIds(KcDispIDArray* ids) {
+  if (ids == nullptr) return false;
+  return AskOptionGroupObj([ids](const KcOptionGroupObj& glyph) {
+    CDWordArray dispIds;
+    if (!glyph.GetEventDispIds(dispIds)) return false;
+    for (INT_PTR index = 0; index < dispIds.GetSize(); ++index) ids->Add(static_cast<LONG>(dispIds[index]));
+    return true;
+  });
+}
+
+bool KcOptionGroupNode::GetEventName(LONG id, CString& name) {
+  return AskOptionGroupObj([&](const KcOptionGroupObj& glyph) { return glyph.GetEventName(id, name); });
+}
+
+bool KcOptionGroupNode::GetEventParameters(LONG id, KcVariableDLP* parameters) {
+  return AskOptionGroupObj([&](const KcOptionGroupObj& glyph) { return glyph.GetEventParams(id, parameters); });
+}
+
 bool KcOptionGroupNode::IsSizable() const { return AllShapesSizable(GetChildren()); }
 
 void KcOptionGroupNode::CreateGrips(KcGripView* view, KcGripDLP* grips, KcGlyph* glyph) {

@@ -149,6 +149,11 @@ class KcOptionGroupNode : public KcGroupNode {
   // As the group's; in every option button's interface of the list the
   // first description of dispatch id 0 (the button's value) is hidden.
   bool GetPropertyInterfaces(const CString& prefix, KcPropertyInterfaceDLP* interfaces) override;
+  // The run-time option group's events (it has none of its own, so not
+  // even the events every object has).
+  bool GetEventIds(KcDispIDArray* ids) override;
+  bool GetEventName(LONG id, CString& name) override;
+  bool GetEventParameters(LONG id, KcVariableDLP* parameters) override;
   // Design mode: visible whatever it holds.
   bool Compile(KcCompileSceneContext* context) override;
 

@@ -1014,6 +1014,11 @@ TEST(OptionGroups, OptionButtonsOnlyPlacedByTheUnionOfTheirBoxes) {
   EXPECT_FALSE(mixed->SetBounds(KcWBox(0, 0, 1, 1)));
   mixed->Release();
   for (KcShapeNode* node : std::initializer_list<KcShapeNode*>{yes, no, push, frame}) node->Release();
+  // The run-time option group has no events, not even those of every object.
+  KcEventDLP events;
+  EXPECT_TRUE(options->GetEvents(&events));
+  EXPECT_TRUE(events.IsEmpty());
+  while (!events.IsEmpty()) delete events.RemoveHead();
   options->Release();
 }
 
