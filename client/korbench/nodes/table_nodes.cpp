@@ -303,6 +303,8 @@ bool KcTableRowNode::MatchesName(const CString& name) const {
   return MakeObjectName(m_compileName).CompareNoCase(name) == 0;
 }
 
+void KcTableRowNode::AppendName(CStringArray& names) const { names.Add(MakeObjectName(m_compileName)); }
+
 // In a table: the cells, the row's composite of them, its properties. Out
 // of one: an error in run mode; in the design view the run of rows this
 // one starts shows as a temporary table named like it.

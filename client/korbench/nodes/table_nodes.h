@@ -94,6 +94,8 @@ class KcTableRowNode : public KcGroupNode {
   bool HasSelectionFrame() const override { return true; }
   // The compile name, white space removed, case ignored.
   bool MatchesName(const CString& name) const override;
+  // Appends the compile name, white space removed.
+  void AppendName(CStringArray& names) const override;
   bool Compile(KcCompileSceneContext* context) override;
 
   // The parent table; with directOnly none unless the parent is one. A row

@@ -1167,6 +1167,10 @@ TEST(TableNodes, LooseRowsShowAsATableInDesignAndStrangersAreErrors) {
   EXPECT_EQ(CompositeLines(design.GetStatements()),
             (std::vector<std::string>{"() 96", "(Cell) 97", "() 97", "(L1_ROW,L2) 98", "(L1,L2) 11"}));
   EXPECT_TRUE(first->MatchesName("L1_ROW"));
+  CStringArray names;
+  first->AppendName(names);
+  ASSERT_EQ(names.GetSize(), 1);
+  EXPECT_EQ(std::string(names[0]), "L1_ROW");
   korbench_test::OutputRecorder output;
   KcCompileSceneContext run(1, 0);
   level->Compile(&run, nullptr, nullptr);
