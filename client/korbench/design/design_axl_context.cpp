@@ -4,6 +4,9 @@
 #include "client/korbench/query/dbms.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "common/dblink/db_mgr.h"
+#include "gpk/props/multi_string.h"
+#include "resources/korbenchres/resource.h"
+#include "resources/sharedres/viewer.h"
 
 KcDesignAxlContext::KcDesignAxlContext(KcProjectDoc* pDocument, KcGraphicCanvas* pCanvas, double dElevation)
     : KcAxlContext(pCanvas, dElevation), m_pDocument(pDocument) {}
@@ -17,6 +20,20 @@ void KcDesignAxlContext::ReportError(const CString& strText) {
 KcViewerClass* KcDesignAxlContext::GetViewerClass(const CString&) { return nullptr; }
 KcExecRes* KcDesignAxlContext::GetResource(const CString&) { return nullptr; }
 bool KcDesignAxlContext::GetStockImageCookie(const CString&, DWORD&) { return false; }
+
+bool KcDesignAxlContext::IsBuiltInStockImage(const CString& name) {
+  if (name.IsEmpty()) return false;
+  KcMultiString names;
+  CString text;
+  text.LoadString(IDS_LOCATOR_GRAPH_IMAGES);
+  names.SetString(text);
+  for (const UINT id : {UINT{IDS_DEFAULT_IMAGE_NAME}, UINT{IDS_FORM_IMAGE_NAME}, UINT{IDS_CONN_PT_IMAGE_NAME},
+                        UINT{IDS_UNKNOWN_STOCK_IMAGE_NAME}})
+    if (text.LoadString(id)) names.Add(text);
+  for (INT_PTR index = 0; index < names.GetSize(); ++index)
+    if (names.GetAt(index).CompareNoCase(name) == 0) return true;
+  return false;
+}
 
 KcDbConnInfo* KcDesignAxlContext::GetConnInfo(const CString& strConnection) {
   return m_pDocument != nullptr ? m_pDocument->GetConnInfo(strConnection) : nullptr;

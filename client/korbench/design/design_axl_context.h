@@ -25,6 +25,10 @@ class KcDesignAxlContext : public KcAxlContext {
   KcViewerClass* GetViewerClass(const CString& strName) override;
   KcExecRes* GetResource(const CString& strName) override;
   bool GetStockImageCookie(const CString& strName, DWORD& dwCookie) override;
+  // Whether the name (case ignored) is one of the studio's built-in stock
+  // images: string 214's, the data form's, the connection point's, the
+  // unknown image's and the graph pictures of string 17959.
+  static bool IsBuiltInStockImage(const CString& name);
   // The open database of the connection's data source, or null.
   KcDbMgr* GetDbMgr(const CString& strConnection) override;
   // The world's connection of that name (case ignored), or null.

@@ -6,14 +6,17 @@
 #include "axl/functions/string_functions.h"
 #include "axl/functions/vertex_functions.h"
 #include "client/korbench/actions/calculation_context.h"
+#include "client/korbench/design/design_axl_context.h"
 #include "client/korbench/design/drawing_visitor.h"
 #include "client/korbench/nodes/grip.h"
 #include "client/korbench/nodes/group_node.h"
 #include "client/korbench/nodes/property_value.h"
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/scene/drawing_node_class.h"
 #include "client/korbench/scene/scene_format_error.h"
 #include "datapak/archive_bounds.h"
+#include "datapak/temp_file.h"
 #include "gpk/canvas/point_arrays.h"
 #include "gpk/objects/ellipse_obj.h"
 #include "gpk/objects/line_obj.h"
@@ -22,6 +25,7 @@
 #include "gpk/objects/rectangle_obj.h"
 #include "gpk/props/field_variant.h"
 #include "gpk/props/file_format_exception.h"
+#include "resources/sharedres/viewer.h"
 
 namespace {
 
@@ -159,6 +163,37 @@ bool KcImageNode::SetImageSource(const CString& name) {
   if (SetStringFormula(info, function) != nullptr) return true;
   delete function;
   return false;
+}
+
+bool KcImageNode::IsPictureFound() const {
+  const KcPropertyInfo* info = const_cast<KcImageNode*>(this)->FindPropertyInfo(KcPictureObj::PathDispId);
+  const KcPropertyValue* value = GetPropertyValue(info);
+  if (value == nullptr || value->GetFunction() == nullptr) value = GetDefaultValue(info);
+  const KcFunction* function = value != nullptr ? value->GetFunction() : nullptr;
+  if (const auto* stockImage = dynamic_cast<const KcSftnStockImage*>(function)) {
+    const auto* name = dynamic_cast<const KcSftnConstant*>(stockImage->GetOperand());
+    if (name == nullptr) return false;
+    DWORD id = 0;
+    KcProjectDoc* document = GetDocument();
+    return (document != nullptr && document->GetStockItemId(name->GetConstantValue(), id)) ||
+           KcDesignAxlContext::IsBuiltInStockImage(name->GetConstantValue());
+  }
+  const auto* path = dynamic_cast<const KcSftnConstant*>(function);
+  return path != nullptr && !path->GetConstantValue().IsEmpty() && KcTempFile::FileExists(path->GetConstantValue());
+}
+
+// A picture that cannot be found shows in the design view as a clone of the
+// node showing the placeholder picture.
+bool KcImageNode::Compile(KcCompileSceneContext* context) {
+  if (context->IsRunMode() || IsPictureFound()) return KcGraphicNode::Compile(context);
+  auto* standIn = dynamic_cast<KcImageNode*>(Clone());
+  if (standIn == nullptr) return KcGraphicNode::Compile(context);
+  CString placeholder;
+  placeholder.LoadString(IDS_DEFAULT_IMAGE_NAME);
+  standIn->SetImageSource(placeholder);
+  const bool compiled = standIn->KcGraphicNode::Compile(context);
+  standIn->Release();
+  return compiled;
 }
 
 // ------------------------------------------------------------------- line

@@ -73,6 +73,12 @@ class KcImageNode : public KcGraphicNode {
   bool Resize(const KcWBox& oldBox, const KcWBox& newBox, bool width, bool height) override;
   // Property 5 names the stock image; false for an empty name.
   bool SetImageSource(const CString& name);
+  // In the design view a picture that cannot be found shows as the
+  // placeholder picture (the built-in stock image of string 214).
+  bool Compile(KcCompileSceneContext* context) override;
+  // Whether property 5 (its value, else its default) names a stock image
+  // of the project or a built-in one, or a local file that exists.
+  bool IsPictureFound() const;
 };
 
 class KcLineNode : public KcGraphicNode {

@@ -10,6 +10,7 @@
 
 #include "axl/stmts/creation_stmts.h"
 #include "axl/stmts/data_stmts.h"
+#include "axl/stmts/property_stmts.h"
 #include "axl/world/glyph_factory.h"
 #include "axl/world/graph_obj.h"
 #include "axl/world/grid_graph_obj.h"
@@ -24,6 +25,7 @@
 #include "client/korbench/nodes/property.h"
 #include "client/korbench/nodes/rect_graph_node.h"
 #include "client/korbench/nodes/table_nodes.h"
+#include "client/korbench/project/project_doc.h"
 #include "client/korbench/propsheet/property_interface.h"
 #include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/scene/drawing.h"
@@ -36,6 +38,8 @@
 #include "gpk/axes/axis_locator.h"
 #include "gpk/axes/locator_factory.h"
 #include "gpk/canvas/point_arrays.h"
+#include "gpk/objects/picture_obj.h"
+#include "gpk/objects/stock_image.h"
 #include "gpk/props/field_variant.h"
 
 namespace KORVANE_FILE_NAMESPACE {
@@ -792,6 +796,71 @@ TEST(TableNodes, CellsWalkAcrossRowsAndTheTableFitsItsBoxByItsAlignment) {
   ASSERT_TRUE(a->SetWidth(KcDimension(1.5)));
   EXPECT_EQ(a->GetCellWidth(), 1.5);
   table->Release();
+}
+
+// The source text of the picture an image's design compile shows (property
+// 5's statement), or "none" when the compile fails.
+std::string ShownPicture(KcImageNode* image, int runMode) {
+  KcCompileSceneContext context(runMode, 0);
+  if (!image->Compile(&context)) return "none";
+  context.EnsureStatementList();
+  for (POSITION position = context.GetStatements()->GetHeadPosition(); position != nullptr;) {
+    const auto* set = dynamic_cast<const KcStmtSetStringProperty*>(context.GetStatements()->GetNext(position));
+    if (set == nullptr || set->GetFunctionNode() == nullptr) continue;
+    CString text;
+    set->GetFunctionNode()->Write(text);
+    return std::string(text);
+  }
+  return "";
+}
+
+// In the design view an image whose picture cannot be found shows the
+// placeholder picture; at run time it stays as it is.
+TEST(GeometricNodes, AnImageWhosePictureIsMissingShowsThePlaceholderInDesign) {
+  KcProjectDoc document;
+  auto* logo = new KcStockImage("Logo", nullptr);
+  ASSERT_TRUE(document.AddStockData(logo));
+  logo->Release();
+  const CString existing = KORVANE_SOURCE_DIR "/README.md";
+  const CString missing = KORVANE_SOURCE_DIR "/no-such-picture.png";
+  struct Case {
+    const char* what;
+    // A stock image name, or a path when `path` is set; null: no property 5.
+    const char* source;
+    bool path;
+    bool inProject;
+    bool found;
+  };
+  const Case cases[] = {
+      {"project image", "logo", false, true, true},
+      {"project image, no project", "Logo", false, false, false},
+      {"built-in form picture", "_FormImage", false, false, true},
+      {"built-in graph picture", "_PieImage", false, false, true},
+      {"unknown image", "Nowhere", false, true, false},
+      {"existing file", existing, true, false, true},
+      {"missing file", missing, true, false, false},
+      {"no picture", nullptr, false, false, false},
+  };
+  for (const Case& c : cases) {
+    auto* image = new KcImageNode;
+    image->SetName("Img");
+    if (c.inProject) image->SetDocument(&document);
+    if (c.path) {
+      ASSERT_NE(image->SetTextProperty(KcPictureObj::PathDispId, c.source), nullptr) << c.what;
+    } else if (c.source != nullptr) {
+      ASSERT_TRUE(image->SetImageSource(c.source)) << c.what;
+    }
+    EXPECT_EQ(image->IsPictureFound(), c.found) << c.what;
+    const std::string run = ShownPicture(image, 1);
+    const std::string design = ShownPicture(image, 0);
+    EXPECT_EQ(design, c.found ? run : "stockimage(\"Portrait\")") << c.what;
+    if (c.source == nullptr) {
+      EXPECT_EQ(run, "") << c.what;
+    }
+    // The node itself keeps its picture.
+    EXPECT_EQ(ShownPicture(image, 1), run) << c.what;
+    image->Release();
+  }
 }
 
 TEST(GeometricNodes, ARectangleTakesTheLineAndFillOfAGraphBackground) {
