@@ -26,8 +26,8 @@ class KcDesignAxlContext : public KcAxlContext {
   KcExecRes* GetResource(const CString& strName) override;
   bool GetStockImageCookie(const CString& strName, DWORD& dwCookie) override;
   // Whether the name (case ignored) is one of the studio's built-in stock
-  // images: string 214's, the data form's, the connection point's, the
-  // unknown image's and the graph pictures of string 17959.
+  // images: string 214's, the data form's, the unknown image's and the
+  // graph pictures of string 17959.
   static bool IsBuiltInStockImage(const CString& name);
   // The open database of the connection's data source, or null.
   KcDbMgr* GetDbMgr(const CString& strConnection) override;

@@ -91,3 +91,5 @@ bool KcRectangleNode::SetLineType(int type) { return SetSubPropertyNumber(20, 10
 bool KcRectangleNode::SetLineWidth(double width) { return SetSubPropertyNumber(20, 101, width) != nullptr; }
 
 bool KcRectangleNode::SetFillType(int type) { return SetSubPropertyNumber(21, 100, type) != nullptr; }
+
+bool KcRectangleNode::SetShadowed(bool on) { return SetBooleanProperty(KcRectangleObj::ShadowedDispId, on) != nullptr; }

@@ -68,4 +68,6 @@ class KcRectangleNode : public KcBoxShapeNode {
   bool SetLineType(int type);
   bool SetLineWidth(double width);
   bool SetFillType(int type);
+  // Its boolean property 12, the shadow.
+  bool SetShadowed(bool on);
 };

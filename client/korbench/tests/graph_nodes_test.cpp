@@ -39,6 +39,7 @@
 #include "gpk/axes/locator_factory.h"
 #include "gpk/canvas/point_arrays.h"
 #include "gpk/objects/picture_obj.h"
+#include "gpk/objects/rectangle_obj.h"
 #include "gpk/objects/stock_image.h"
 #include "gpk/props/field_variant.h"
 
@@ -894,6 +895,11 @@ TEST(GeometricNodes, ARectangleTakesTheLineAndFillOfAGraphBackground) {
     }
   }
   EXPECT_TRUE(frame->SetBrushFlag(false));
+  ASSERT_TRUE(frame->SetShadowed(true));
+  bool shadowed = false;
+  ASSERT_TRUE(frame->GetPropertyField(KcRectangleObj::ShadowedDispId, &value));
+  ASSERT_TRUE(value.GetBoolean(shadowed));
+  EXPECT_TRUE(shadowed);
   frame->Release();
 }
 
