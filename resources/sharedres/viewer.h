@@ -46,6 +46,13 @@
 #define IDS_CANNOT_JUMP_TO_VIEWPOINT    12037
 #define IDS_JUMP_DEFAULT_VIEWPOINT      12315
 
+// The navigation bar's drop-downs: a viewpoint item (its number, then its
+// name), a history item (its number, then the scene's name), both with
+// message-style inserts, and the entry that opens Jump To.
+#define IDS_VIEWPOINT_MENU_ITEM         209
+#define IDS_HISTORY_MENU_ITEM           212
+#define IDS_VIEWPOINTS_MENU_ENTRY       15061
+
 #define IDD_ABOUTBOX_KORVIEWER          1
 #define IDC_KORVIEWER_VERSION           1001
 

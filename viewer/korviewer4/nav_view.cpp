@@ -97,6 +97,10 @@ BEGIN_MESSAGE_MAP(KcNavView, KcTabbedView)
   ON_COMMAND(ID_NAV_RESTORE_ZOOM, OnRestoreZoomCommand)
   ON_COMMAND(ID_VIEWER_COPY, OnCopy)
   ON_COMMAND_RANGE(kHistoryCommandFirst, kHistoryCommandLast, OnHistoryEntry)
+  ON_COMMAND(ID_VIEWER_JUMP_TO, OpenJumpToViewpoint)
+  ON_UPDATE_COMMAND_UI(ID_VIEWER_JUMP_TO, OnUpdateJumpToViewpoint)
+  ON_COMMAND(ID_VIEWER_SETTINGS, OpenRuntimeSettings)
+  ON_UPDATE_COMMAND_UI(ID_VIEWER_SETTINGS, OnUpdateRuntimeSettings)
 END_MESSAGE_MAP()
 
 KcNavView::KcNavView() {
@@ -193,6 +197,9 @@ void KcNavView::FireLoadCompleteIfDue() {
 }
 
 BOOL KcNavView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  if (nCode == KcNavigationToolBar::kDropDownRequest && pExtra != nullptr &&
+      FillCommandMenu(static_cast<CMenu*>(pExtra), nID))
+    return TRUE;
   if (nCode == CN_COMMAND && pHandlerInfo == nullptr && nID >= kViewpointCommandFirst &&
       nID <= kViewpointCommandLast) {
     // The viewpoint drop-down: the n-th viewpoint of the scene.

@@ -144,6 +144,20 @@ class KcNavView : public KcTabbedView, public KcDisplayMgr {
   // Centres on the world point at the zoom factor (clamped to the limits).
   void SetLocation(double x, double y, double zoom);
 
+  // ------------------------------------------- drop-downs and dialogs
+  // The navigation bar's drop-down of the command: the shown scene's
+  // viewpoints, then the Jump To entry (30221), or the history, newest
+  // first (30105), each list at most eight items; false for any other
+  // command.
+  bool FillCommandMenu(CMenu* pMenu, UINT nID);
+  // Jump To over the world inside the control's modal bracket; OK
+  // navigates to the chosen scene, centre and zoom.
+  void OpenJumpToViewpoint();
+  // The run-time settings inside the control's modal bracket; OK hands the
+  // changed parameters to the location, the container and the viewer
+  // state.
+  void OpenRuntimeSettings();
+
   // ------------------------------------------- scene and image requests
   // A navigation to a scene that is not loaded: replaces the one waiting,
   // asks the web request manager for the scene; false when it cannot.
@@ -301,6 +315,8 @@ class KcNavView : public KcTabbedView, public KcDisplayMgr {
   afx_msg void OnCopy();
   afx_msg void OnPageSetup();
   afx_msg void OnHistoryEntry(UINT nID);
+  afx_msg void OnUpdateJumpToViewpoint(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateRuntimeSettings(CCmdUI* pCmdUI);
 
   // Fires the scene's load-complete event once it may.
   void FireLoadCompleteIfDue();

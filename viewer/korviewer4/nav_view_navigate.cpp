@@ -8,7 +8,9 @@
 #include "axl/world/axl_context.h"
 #include "axl/world/data_obj.h"
 #include "axl/world/identifier_set.h"
+#include "axl/world/jump_to_viewpoint_dlg.h"
 #include "axl/world/nav_state.h"
+#include "axl/world/runtime_settings_dlg.h"
 #include "axl/world/scene.h"
 #include "axl/world/scene_obj.h"
 #include "axl/world/viewer_state.h"
@@ -18,8 +20,10 @@
 #include "gpk/canvas/graphic_canvas.h"
 #include "gpk/canvas/std_canvas.h"
 #include "gpk/props/variable.h"
+#include "platform/afx/frames/menu.h"
 #include "platform/kernel/shell_opener.h"
 #include "resources/sharedres/axl_world.h"
+#include "resources/sharedres/navigation_bar.h"
 #include "resources/sharedres/viewer.h"
 #include "resources/sharedres/winext_services.h"
 #include "viewer/korviewer4/activex_doc_control.h"
@@ -31,6 +35,11 @@
 #include "viewer/korviewer4/web_request_mgr.h"
 
 namespace {
+
+// The most items a drop-down lists, and the first command of its items.
+constexpr int kDropDownItems = 8;
+constexpr UINT kViewpointItemFirst = 30200;
+constexpr UINT kHistoryItemFirst = 30230;
 
 double ZoomOf(double elevation) { return elevation == 0 ? 1e300 : 100.0 / elevation; }
 
@@ -102,6 +111,77 @@ bool KcNavView::GoBack(int steps) {
   for (int i = 1; i < steps; ++i) m_history.RemoveTail()->Release();
   SendMessage(WM_COMMAND, ID_NAV_EXIT_WORMHOLE);
   return true;
+}
+
+// ------------------------------------------------ drop-downs and dialogs
+
+bool KcNavView::FillCommandMenu(CMenu* pMenu, UINT nID) {
+  if (nID == ID_NAV_RESTORE_ZOOM) {
+    // Without a shown scene the menu stays empty.
+    if (m_pScene == nullptr) return true;
+    int item = 0;
+    if (KcViewpointDLP* pViewpoints = m_pScene->GetViewpointList())
+      for (POSITION pos = pViewpoints->GetHeadPosition(); pos != nullptr && item < kDropDownItems; ++item) {
+        CString text;
+        text.FormatMessage(LoadViewerString(IDS_VIEWPOINT_MENU_ITEM), item + 1,
+                           pViewpoints->GetNext(pos)->GetName());
+        pMenu->AppendMenu(MF_STRING, kViewpointItemFirst + item, text);
+      }
+    pMenu->AppendMenu(MF_STRING, ID_VIEWER_JUMP_TO, LoadViewerString(IDS_VIEWPOINTS_MENU_ENTRY));
+    return true;
+  }
+  if (nID == ID_NAV_EXIT_WORMHOLE) {
+    CString name;
+    for (int item = 0; item < kDropDownItems && GetHistoryEntryName(item, name); ++item) {
+      CString text;
+      text.FormatMessage(LoadViewerString(IDS_HISTORY_MENU_ITEM), item + 1, name);
+      pMenu->AppendMenu(MF_STRING, kHistoryItemFirst + item, text);
+    }
+    return true;
+  }
+  return false;
+}
+
+void KcNavView::OpenJumpToViewpoint() {
+  KcKorSceneDoc* pWorld = GetSceneDocument();
+  if (pWorld == nullptr || m_pSceneObj == nullptr) return;
+  KcJumpToViewpointDlg dialog(pWorld, false, this);
+  double x = 0, y = 0;
+  GetCenterInches(x, y);
+  dialog.m_sceneName = m_pScene != nullptr ? m_pScene->GetName() : m_pSceneObj->GetName();
+  dialog.m_x.SetValue(x, KcDimension::inches);
+  dialog.m_y.SetValue(y, KcDimension::inches);
+  dialog.m_zoom = m_elevation > 0 ? 10000.0 / m_elevation : 100.0;
+  const INT_PTR answer = KcModalControlDialog(GetControl(), &dialog, false).DoModal();
+  if (m_pRequestMgr != nullptr) m_pRequestMgr->NoteClientActivity();
+  if (answer == IDOK)
+    Navigate(dialog.m_sceneName, dialog.m_x.Value(KcDimension::inches), dialog.m_y.Value(KcDimension::inches),
+             dialog.m_zoom * 0.01);
+}
+
+void KcNavView::OpenRuntimeSettings() {
+  KcKorSceneDoc* pWorld = GetSceneDocument();
+  if (pWorld == nullptr || m_pSceneObj == nullptr || m_pViewerState == nullptr) return;
+  KcRuntimeSettingsDlg dialog(pWorld, false, this);
+  const INT_PTR answer = KcModalControlDialog(GetControl(), &dialog, false).DoModal();
+  if (m_pRequestMgr != nullptr) m_pRequestMgr->NoteClientActivity();
+  if (answer != IDOK || dialog.GetChangedParamList()->IsEmpty()) return;
+  KcVariableDLP changed;
+  for (POSITION pos = dialog.GetChangedParamList()->GetHeadPosition(); pos != nullptr;)
+    changed.AddTail(dialog.GetChangedParamList()->GetNext(pos));
+  // The location parameters among them move the view first.
+  if (KcAxlContext* pContext = CreateAxlContext(m_pCanvas)) {
+    pContext->UpdateLocation(&changed);
+    delete pContext;
+  }
+  OnParametersChanged(m_pViewerState, &changed);
+  m_pViewerState->OnVariablesChanged(&changed);
+}
+
+void KcNavView::OnUpdateJumpToViewpoint(CCmdUI* pCmdUI) { pCmdUI->Enable(m_pSceneObj != nullptr); }
+
+void KcNavView::OnUpdateRuntimeSettings(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(m_pSceneObj != nullptr && m_pViewerState != nullptr);
 }
 
 // ---------------------------------------------------------- the location

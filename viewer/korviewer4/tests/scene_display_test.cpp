@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -40,6 +41,8 @@
 #include "gpk/objects/box_shape_obj.h"
 #include "gpk/objects/brush_obj.h"
 #include "gpk/objects/rectangle_obj.h"
+#include "gpk/props/string_field.h"
+#include "gpk/props/variable.h"
 #include "platform/afx/ole/control_site.h"
 #include "platform/afx/ole/dispatch_map.h"
 #include "platform/afx/ole/occ_manager.h"
@@ -64,6 +67,10 @@
 #include "winext/views/canvas_view.h"
 #include "winext/views/view_tabs.h"
 #include "viewer/korviewer4/korviewer_ids.h"
+#include "platform/afx/frames/menu.h"
+#include "resources/sharedres/axl_runtime_dialogs.h"
+#include "winext/bars/navigation_tool_bar.h"
+#include "winext/controls/grid_ctrl.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -166,6 +173,11 @@ std::string WriteFixtureWorld(const std::string& folder) {
     EXPECT_TRUE(file.WriteStream((std::string(entry.name) + ".scn").c_str(),
                                  CString(bytes.data(), static_cast<int>(bytes.size()))));
   }
+  // One public parameter for the run-time settings.
+  auto* region = new KcVariable("Region", false, SFString);
+  region->SetValue(new KcSFString("North"));
+  globals.GetParameters()->AddTail(region);
+  region->Release();
   const std::string part = folder + "/globals.part";
   EXPECT_TRUE(globals.WriteFile(part.c_str(), KcWorldRes::binary, false));
   const std::string bytes = FileBytes(part);
@@ -185,6 +197,11 @@ class CSceneHost : public CWnd {
     *cancel = cancelNavigation ? VARIANT_TRUE : VARIANT_FALSE;
   }
   void OnNavigateComplete(LPCTSTR scene, double, double, double) { completed.push_back(scene); }
+  void OnParameterChange(LPCTSTR name, VARIANT* value) {
+    parameters.push_back(std::string(name) + "=" +
+                         (value != nullptr && value->vt == VT_BSTR ? korvane::ole::Utf8FromBstr(value->bstrVal) : "?"));
+  }
+  std::vector<std::string> parameters;
   std::vector<std::string> begun, completed;
   bool cancelNavigation = false;
   struct Move {
@@ -199,6 +216,7 @@ BEGIN_EVENTSINK_MAP(CSceneHost, CWnd)
   ON_EVENT(CSceneHost, kViewerId, 4, OnViewpointChange, VTS_R8 VTS_R8 VTS_R8)
   ON_EVENT(CSceneHost, kViewerId, 2, OnBeginNavigate, VTS_BSTR VTS_R8 VTS_R8 VTS_R8 VTS_PBOOL)
   ON_EVENT(CSceneHost, kViewerId, 3, OnNavigateComplete, VTS_BSTR VTS_R8 VTS_R8 VTS_R8)
+  ON_EVENT(CSceneHost, kViewerId, 5, OnParameterChange, VTS_BSTR VTS_VARIANT)
 END_EVENTSINK_MAP()
 
 // Leaves every message box its default button.
@@ -877,6 +895,116 @@ TEST_F(Navigation, KeepsTheSixteenNewestScenesAndGoesBackThroughThem) {
   EXPECT_FALSE(DisplayMgr()->ExitWormhole(nullptr));
   Pump(50);
   EXPECT_EQ(m_host.errors, std::vector<std::string>{"8 No wormhole to exit"});
+}
+
+// The navigation bar's drop-down of a command, as "id text" items.
+std::vector<std::string> DropDown(HWND view, UINT command) {
+  CMenu menu;
+  menu.CreatePopupMenu();
+  std::vector<std::string> items;
+  if (!CWnd::FromHandlePermanent(view)->OnCmdMsg(command, KcNavigationToolBar::kDropDownRequest, &menu, nullptr))
+    items.push_back("<refused>");
+  for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) {
+    CString text;
+    menu.GetMenuString(i, text, MF_BYPOSITION);
+    items.push_back(std::to_string(menu.GetMenuItemID(static_cast<int>(i))) + " " + std::string(text));
+  }
+  menu.DestroyMenu();
+  return items;
+}
+
+TEST_F(Navigation, TheDropDownsListTheViewpointsAndTheNewestEightEntriesAndTheirItemsMove) {
+  EXPECT_EQ(DropDown(m_view, 30221), (std::vector<std::string>{"30200 &1 Jump To Default", "30220 &Viewpoints..."}));
+  EXPECT_EQ(DropDown(m_view, 30105), std::vector<std::string>{}) << "no history yet";
+  // A viewpoint item moves within the scene: no event, no entry.
+  ASSERT_EQ(Navigate("b", 3.0, 3.0, 4.0), TRUE);
+  ::SendMessage(m_view, WM_COMMAND, 30200, 0);
+  EXPECT_NEAR(GetViewpoint().zoom, 2.0, 1e-6);
+  EXPECT_TRUE(m_host.begun.empty());
+  EXPECT_EQ(Entries(), 0);
+
+  // Ten scene changes: eight items, the newest first.
+  for (int i = 0; i < 10; ++i) ASSERT_EQ(Navigate(i % 2 == 0 ? "A" : "C", 0.5, 0.5, 1.0), TRUE);
+  const std::vector<std::string> history = DropDown(m_view, 30105);
+  EXPECT_EQ(history, (std::vector<std::string>{"30230 &1 A", "30231 &2 C", "30232 &3 A", "30233 &4 C",
+                                               "30234 &5 A", "30235 &6 C", "30236 &7 A", "30237 &8 C"}));
+  // Item 3 goes back three steps.
+  ::SendMessage(m_view, WM_COMMAND, 30232, 0);
+  Pump(30);
+  EXPECT_EQ(GetViewpoint().scene, "A");
+  EXPECT_EQ(Entries(), 7);
+  EXPECT_EQ(DropDown(m_view, 30105).front(), "30230 &1 C");
+}
+
+// Answers the run-time dialogs with a script of the test's.
+class DialogScript : public QuietBoxes {
+ public:
+  std::function<korvane::DialogAnswer(const korvane::DialogQuery&)> answer;
+  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery& query) override {
+    if (query.round == 0) ++opened;
+    return answer(query);
+  }
+  int opened = 0;
+};
+
+std::string DlgText(HWND dialog, int id) {
+  char text[256] = {};
+  ::GetDlgItemTextA(dialog, id, text, sizeof text);
+  return text;
+}
+
+TEST_F(Navigation, JumpToNavigatesToTheChosenSceneAndTheSettingsReportTheChangedParameters) {
+  DialogScript script;
+  korvane::ScopedModalResponder scope(script);
+  // Jump To opens on the shown scene at its zoom; another scene's first
+  // viewpoint fills the edits and OK goes there.
+  std::string scene, zoom;
+  script.answer = [&](const korvane::DialogQuery& query) {
+    if (query.round > 0) return korvane::DialogAnswer{{}, IDOK};
+    scene = DlgText(query.window, IDC_JUMP_SCENE_COMBO);
+    zoom = DlgText(query.window, IDC_JUMP_EDIT_ZOOM);
+    return korvane::DialogAnswer{{korvane::DialogControlValue::Text(IDC_JUMP_SCENE_COMBO, "C")}, 0};
+  };
+  m_site->InvokeHelper(dispidViewpointsBox, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
+  Pump(50);
+  EXPECT_EQ(script.opened, 1);
+  EXPECT_EQ(scene, "b");
+  EXPECT_EQ(zoom, "200%");
+  EXPECT_EQ(GetViewpoint().scene, "C");
+  EXPECT_NEAR(GetViewpoint().zoom, 1.0, 1e-6);
+  EXPECT_EQ(m_host.begun, std::vector<std::string>{"C"});
+  EXPECT_EQ(Entries(), 1);
+
+  // The settings: Cancel and an unchanged value report nothing; a changed
+  // value raises ParameterChange once and the control reads it back.
+  struct Case {
+    const char* text;
+    int button;
+    std::vector<std::string> events;
+  };
+  const Case cases[] = {{"South", IDCANCEL, {}}, {"North", IDOK, {}}, {"South", IDOK, {"Region=South"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + (c.button == IDOK ? " OK" : " Cancel"));
+    m_host.parameters.clear();
+    script.answer = [&](const korvane::DialogQuery& query) {
+      auto* grid = dynamic_cast<KcGridCtrl*>(
+          CWnd::FromHandlePermanent(::GetDlgItem(query.window, IDC_RUNTIME_SETTINGS_GRID)));
+      EXPECT_TRUE(grid != nullptr && grid->ActivateCell(0, 1, false));
+      if (grid != nullptr && grid->GetCurrentCellCtrl() != nullptr) grid->GetCurrentCellCtrl()->SetText(c.text);
+      return korvane::DialogAnswer{{}, c.button};
+    };
+    m_site->InvokeHelper(dispidRuntimeSettingsBox, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
+    Pump(30);
+    EXPECT_EQ(m_host.parameters, c.events);
+  }
+  VARIANT value;
+  VariantInit(&value);
+  BOOL found = FALSE;
+  m_site->InvokeHelper(dispidGetParameter, DISPATCH_METHOD, VT_BOOL, &found,
+                       reinterpret_cast<const BYTE*>(VTS_BSTR VTS_PVARIANT), "Region", &value);
+  EXPECT_EQ(found, TRUE);
+  EXPECT_EQ(value.vt == VT_BSTR ? korvane::ole::Utf8FromBstr(value.bstrVal) : "?", "South");
+  VariantClear(&value);
 }
 
 // Whether a tool tip shows anywhere.
