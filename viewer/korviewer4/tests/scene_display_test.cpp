@@ -175,7 +175,7 @@ std::string WriteFixtureWorld(const std::string& folder) {
   }
   // One public parameter for the run-time settings.
   auto* region = new KcVariable("Region", false, SFString);
-  region->SetValue(new KcSFString("North"));
+  region->SetDefaultValue(new KcSFString("North"));
   globals.GetParameters()->AddTail(region);
   region->Release();
   const std::string part = folder + "/globals.part";
