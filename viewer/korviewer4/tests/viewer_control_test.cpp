@@ -19,7 +19,9 @@
 
 #include <sys/stat.h>
 
+#include "axl/world/display_mgr.h"
 #include "axl/world/world_res.h"
+#include "axl/world/wormhole_obj.h"
 #include "datapak/compound_file.h"
 #include "datapak/kor_data.h"
 #include "datapak/layout_data.h"
@@ -713,6 +715,90 @@ TEST_F(WorldFixtures, LogsInToTheWorldWebServerWithThePasswordInTheBodyOnly) {
   EXPECT_EQ(errors[0], "11 Error: Failed to load '" + address + "'");
   EXPECT_EQ(answers.texts, std::vector<std::string>{"Failed to log in:  unrecognized user name or password"});
   for (const auto& request : server.Requests()) EXPECT_EQ(request.target.find("Password"), std::string::npos);
+}
+
+// A wormhole without a window that notes how it was answered: "arrived"
+// (a scene came, though no window can show it) or the failure's text.
+class AnsweredWormhole : public KcWormholeObj {
+ public:
+  explicit AnsweredWormhole(const char* sceneName) : KcWormholeObj("Hole", nullptr, sceneName, nullptr) {}
+  void OnSceneAvailable(KcSceneObj*, int) override { answers.push_back("scene"); }
+  void OnSceneUnAvailable(int, const CString& message) override {
+    answers.push_back(message.IsEmpty() ? "arrived" : message.GetString());
+  }
+  std::vector<std::string> answers;
+};
+
+// The view of the hosted control as the run-time world's display manager.
+KcDisplayMgr* ViewOf(COleControlSite* site) {
+  const HWND frame = ::GetWindow(site->GetControlWindow(), GW_CHILD);
+  return dynamic_cast<KcDisplayMgr*>(CWnd::FromHandlePermanent(::GetDlgItem(::GetDlgItem(frame, 0xE900), 0xE900)));
+}
+
+TEST_F(WorldFixtures, WormholesOnOneSceneShareItsFetch) {
+  korscope_test::LoopbackKorweb korweb(korscope_test::ProcessSample::Path(), true);
+  ASSERT_FALSE(korweb.Origin().empty()) << korweb.Log();
+  m_host.shown.clear();
+  ASSERT_TRUE(Open(korweb.Origin() + "/w/demo.kor").empty());
+  PumpUntil([this] { return !m_host.shown.empty(); }, 20000);
+  ASSERT_EQ(m_host.shown, std::vector<std::string>{"Scene1"}) << korweb.Log();
+  KcDisplayMgr* view = ViewOf(m_site);
+  ASSERT_NE(view, nullptr);
+
+  // Three wormholes ask for a scene the file lacks; the third gives up
+  // at once. One fetch answers the other two; the one that gave up hears
+  // nothing.
+  auto* first = new AnsweredWormhole("Customers");
+  auto* second = new AnsweredWormhole("Customers");
+  auto* leaving = new AnsweredWormhole("Customers");
+  ASSERT_TRUE(view->RequestWormholeScene("Customers", first, 1));
+  ASSERT_TRUE(view->RequestWormholeScene("Customers", second, 2));
+  ASSERT_TRUE(view->RequestWormholeScene("Customers", leaving, 3));
+  view->CancelSceneRequest(leaving, 3);
+  PumpUntil([&] { return !first->answers.empty() && !second->answers.empty(); }, 20000);
+  EXPECT_EQ(first->answers, std::vector<std::string>{"arrived"});
+  EXPECT_EQ(second->answers, std::vector<std::string>{"arrived"});
+  EXPECT_TRUE(leaving->answers.empty());
+  EXPECT_EQ(CountRequests(korweb.Log(), "Scene"), 2u) << "Scene1, then Customers once";
+  // A later one is answered from the arrived scene.
+  auto* later = new AnsweredWormhole("Customers");
+  ASSERT_TRUE(view->RequestWormholeScene("Customers", later, 4));
+  PumpUntil([&] { return !later->answers.empty(); }, 5000);
+  EXPECT_EQ(later->answers, std::vector<std::string>{"arrived"});
+  // A scene korweb lacks: the portal gets the server's text.
+  auto* nowhere = new AnsweredWormhole("Nowhere");
+  ASSERT_TRUE(view->RequestWormholeScene("Nowhere", nowhere, 5));
+  PumpUntil([&] { return !nowhere->answers.empty(); }, 20000);
+  EXPECT_EQ(nowhere->answers, std::vector<std::string>{"No such scene"});
+  EXPECT_EQ(CountRequests(korweb.Log(), "Scene"), 3u);
+  for (AnsweredWormhole* wormhole : {first, second, leaving, later, nowhere}) wormhole->Release();
+}
+
+TEST_F(WorldFixtures, ANewNavigationReplacesTheOneWaitingForItsScene) {
+  korscope_test::LoopbackKorweb korweb(korscope_test::ProcessSample::Path(), true);
+  ASSERT_FALSE(korweb.Origin().empty()) << korweb.Log();
+  m_host.shown.clear();
+  ASSERT_TRUE(Open(korweb.Origin() + "/w/demo.kor").empty());
+  PumpUntil([this] { return !m_host.shown.empty(); }, 20000);
+  ASSERT_EQ(m_host.shown, std::vector<std::string>{"Scene1"}) << korweb.Log();
+  const auto navigate = [this](const char* scene) {
+    BOOL result = FALSE;
+    m_site->InvokeHelper(dispidNavigate, DISPATCH_METHOD, VT_BOOL, &result,
+                         reinterpret_cast<const BYTE*>(VTS_BSTR VTS_R8 VTS_R8 VTS_R8), scene, 0.0, 0.0, 1.0);
+    return result;
+  };
+  // Customers is on its way when Nowhere is asked for: Customers is never
+  // shown, whenever it comes; Nowhere's failure is told.
+  EXPECT_EQ(navigate("Customers"), TRUE);
+  EXPECT_EQ(navigate("Nowhere"), TRUE);
+  PumpUntil([this] { return !m_boxes.texts.empty(); }, 20000);
+  PumpUntil([] { return false; }, 500);
+  EXPECT_EQ(m_boxes.texts, std::vector<std::string>{"Scene: No such scene"});
+  EXPECT_EQ(m_host.shown, std::vector<std::string>{"Scene1"});
+  // Asked for again, it is shown.
+  EXPECT_EQ(navigate("Customers"), TRUE);
+  PumpUntil([this] { return m_host.shown.size() > 1; }, 20000);
+  EXPECT_EQ(m_host.shown, (std::vector<std::string>{"Scene1", "Customers"}));
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
