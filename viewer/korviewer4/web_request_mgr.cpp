@@ -509,30 +509,13 @@ bool KcWebRequestMgr::SetDataProvider(IUnknown* pProvider) {
 bool KcWebRequestMgr::RequestDownload(bool bScene, const CString& strName) {
   CString url;
   if (!(bScene ? BuildSceneUrl(strName, url) : BuildImageUrl(strName, url))) return false;
-  // A download is known by its kind, world and name: its URL also carries
-  // the session, whose token changes with korweb's first answer.
   const CString location = m_host->GetLocation();
-  auto same = [&](const KcWebRequestThreadDLP& list) -> KcWebRequestThread* {
-    for (POSITION position = list.GetHeadPosition(); position != nullptr;) {
-      KcWebRequestThread* pThread = list.GetNext(position);
-      if (auto* pScene = dynamic_cast<KcWebRequestSceneThread*>(pThread)) {
-        if (bScene && pScene->GetLocation().CompareNoCase(location) == 0 &&
-            pScene->GetSceneName().CompareNoCase(strName) == 0)
-          return pThread;
-      } else if (auto* pImage = dynamic_cast<KcWebRequestImageThread*>(pThread)) {
-        if (!bScene && pImage->GetLocation().CompareNoCase(location) == 0 &&
-            pImage->GetImageName().CompareNoCase(strName) == 0)
-          return pThread;
-      }
-    }
-    return nullptr;
-  };
-  if (KcWebRequestThread* pDone = same(m_completedRequests)) {
+  if (KcWebRequestThread* pDone = FindRequestThread(m_completedRequests, bScene, location, strName)) {
     auto* pAction = new KcOnRequestThreadComplete(this, pDone);
     if (!m_host->PostCompletion(pAction)) delete pAction;
     return true;
   }
-  if (same(m_runningRequests) != nullptr) return true;
+  if (FindRequestThread(m_runningRequests, bScene, location, strName) != nullptr) return true;
   KcWebRequestThread* pThread = nullptr;
   if (bScene)
     pThread = new KcWebRequestSceneThread(this, url, m_host->GetLocation(), strName);
@@ -555,15 +538,26 @@ bool KcWebRequestMgr::RequestScene(const CString& strName) { return RequestDownl
 bool KcWebRequestMgr::RequestImage(const CString& strName) { return RequestDownload(false, strName); }
 
 void KcWebRequestMgr::CancelSceneRequest(const CString& strLocation, const CString& strName) {
-  for (POSITION position = m_runningRequests.GetHeadPosition(); position != nullptr;) {
-    auto* pThread = dynamic_cast<KcWebRequestSceneThread*>(m_runningRequests.GetNext(position));
-    if (pThread != nullptr && pThread->GetLocation().CompareNoCase(strLocation) == 0 &&
-        pThread->GetSceneName().CompareNoCase(strName) == 0) {
-      pThread->Cancel(true);
-      break;
+  if (KcWebRequestThread* pThread = FindRequestThread(m_runningRequests, true, strLocation, strName))
+    pThread->Cancel(true);
+  SwitchWorkingOffWhenIdle();
+}
+
+KcWebRequestThread* KcWebRequestMgr::FindRequestThread(const KcWebRequestThreadDLP& list, bool bScene,
+                                                       const CString& strLocation, const CString& strName) {
+  for (POSITION position = list.GetHeadPosition(); position != nullptr;) {
+    KcWebRequestThread* pThread = list.GetNext(position);
+    if (auto* pScene = dynamic_cast<KcWebRequestSceneThread*>(pThread)) {
+      if (bScene && pScene->GetLocation().CompareNoCase(strLocation) == 0 &&
+          pScene->GetSceneName().CompareNoCase(strName) == 0)
+        return pThread;
+    } else if (auto* pImage = dynamic_cast<KcWebRequestImageThread*>(pThread)) {
+      if (!bScene && pImage->GetLocation().CompareNoCase(strLocation) == 0 &&
+          pImage->GetImageName().CompareNoCase(strName) == 0)
+        return pThread;
     }
   }
-  SwitchWorkingOffWhenIdle();
+  return nullptr;
 }
 
 void KcWebRequestMgr::CancelAllRequests() {

@@ -170,6 +170,12 @@ class KcWebRequestMgr : public KcDataRequestMgr {
   void RemoveRunning(KcWebRequestThread* pThread);
   void SwitchWorkingOffWhenIdle();
   bool RequestDownload(bool bScene, const CString& strName);
+  // The first scene (or image) thread of the list for the world location and
+  // name, ignoring case, or null. A download is known by these rather than by
+  // its URL, which also carries the session token that korweb's first answer
+  // changes.
+  static KcWebRequestThread* FindRequestThread(const KcWebRequestThreadDLP& list, bool bScene,
+                                               const CString& strLocation, const CString& strName);
   bool SendExecuteSql(const CString& strUrl, CString& strResult, CString& strError);
   bool ExecLocalSql(const CString& strConnection, const CString& strSql);
   bool LocationFolder(CString& strFolder);

@@ -719,9 +719,17 @@ void KcWebRequestDataThread::RunLocalRequest() {
     return;
   }
   SetCurrentContext(pContext);
+  ReadLocalPackets(pContext);
+  SetCurrentContext(nullptr);
+  long requestId = 0;
+  if (SUCCEEDED(pContext->get_RequestId(&requestId))) m_pSession->CloseRequest(requestId);
+  pContext->Release();
+}
+
+void KcWebRequestDataThread::ReadLocalPackets(IRequestContext* pContext) {
   for (bool first = true; !IsCancelled(); first = false) {
     IRequestFile* pFile = nullptr;
-    hr = m_pWorld->GetNextDataPacket(pContext, &pFile, 0xFFFFFFFF);
+    const HRESULT hr = m_pWorld->GetNextDataPacket(pContext, &pFile, 0xFFFFFFFF);
     if (FAILED(hr)) {
       BSTR text = nullptr;
       if (SUCCEEDED(pContext->GetLastError(&text))) {
@@ -755,10 +763,6 @@ void KcWebRequestDataThread::RunLocalRequest() {
     ReleaseNow(pFile);
     if (GetStatus() == statusError) break;
   }
-  SetCurrentContext(nullptr);
-  long requestId = 0;
-  if (SUCCEEDED(pContext->get_RequestId(&requestId))) m_pSession->CloseRequest(requestId);
-  pContext->Release();
 }
 
 // --- Keep-alive thread -------------------------------------------------------

@@ -214,6 +214,9 @@ class KcWebRequestDataThread : public KcWebRequestThread {
   void RunLocalRequest();
   // The local server's query object; null when it cannot be had.
   IQuery* GetLocalQuery();
+  // The local server's packets of the context, each read into the fetch,
+  // until the last, a failure or a cancel.
+  void ReadLocalPackets(IRequestContext* pContext);
   // Reads one packet file into the fetch; false on failure.
   bool ReadPacketFile(const CString& strFile, bool bFirst, bool& bMore);
   void CompleteData();

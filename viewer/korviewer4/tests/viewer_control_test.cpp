@@ -744,6 +744,8 @@ TEST_F(WorldFixtures, WormholesOnOneSceneShareItsFetch) {
   ASSERT_EQ(m_host.shown, std::vector<std::string>{"Scene1"}) << korweb.Log();
   KcDisplayMgr* view = ViewOf(m_site);
   ASSERT_NE(view, nullptr);
+  // korweb's log file may hold the requests of an earlier test's korweb.
+  const size_t fetches = CountRequests(korweb.Log(), "Scene");
 
   // Three wormholes ask for a scene the file lacks; the third gives up
   // at once. One fetch answers the other two; the one that gave up hears
@@ -759,7 +761,7 @@ TEST_F(WorldFixtures, WormholesOnOneSceneShareItsFetch) {
   EXPECT_EQ(first->answers, std::vector<std::string>{"arrived"});
   EXPECT_EQ(second->answers, std::vector<std::string>{"arrived"});
   EXPECT_TRUE(leaving->answers.empty());
-  EXPECT_EQ(CountRequests(korweb.Log(), "Scene"), 2u) << "Scene1, then Customers once";
+  EXPECT_EQ(CountRequests(korweb.Log(), "Scene"), fetches + 1) << "Customers once";
   // A later one is answered from the arrived scene.
   auto* later = new AnsweredWormhole("Customers");
   ASSERT_TRUE(view->RequestWormholeScene("Customers", later, 4));
@@ -770,7 +772,7 @@ TEST_F(WorldFixtures, WormholesOnOneSceneShareItsFetch) {
   ASSERT_TRUE(view->RequestWormholeScene("Nowhere", nowhere, 5));
   PumpUntil([&] { return !nowhere->answers.empty(); }, 20000);
   EXPECT_EQ(nowhere->answers, std::vector<std::string>{"No such scene"});
-  EXPECT_EQ(CountRequests(korweb.Log(), "Scene"), 3u);
+  EXPECT_EQ(CountRequests(korweb.Log(), "Scene"), fetches + 2);
   for (AnsweredWormhole* wormhole : {first, second, leaving, later, nowhere}) wormhole->Release();
 }
 
