@@ -538,6 +538,39 @@ TEST_F(LocalServerRequests, AQueryStreamsItsRowsAndAStatementGetsTheServersAnswe
   EXPECT_FALSE(m_mgr->GetExecSqlResult().IsEmpty());
 }
 
+TEST_F(LocalServerRequests, AStopEndsTheStreamAtOnceAndClosesItsRequest) {
+  // The requests the session holds open.
+  const auto openRequests = [this] {
+    int open = 0;
+    for (long id = 0; id < 256; ++id) {
+      IRequestContext* pContext = nullptr;
+      if (m_session->GetRequestContext(id, &pContext) == S_OK) {
+        ++open;
+        pContext->Release();
+      }
+    }
+    return open;
+  };
+  KcQueryObj* query = MakeQuery("Orders");
+  auto* sink = new RowSink(query, true);
+  KcDataCache* cache = m_mgr->CreateDataCache(nullptr, sink, query);
+  ASSERT_GE(m_mgr->LoadDataCache(cache, nullptr), 0);
+  ASSERT_TRUE(WaitFor([&] { return sink->PacketRows() > 0; }, 30000));
+  EXPECT_EQ(openRequests(), 1) << "the stream is under way";
+  cache->CancelFetches();
+  EXPECT_TRUE(WaitFor([&] { return !m_host->completions.empty(); }, 1000)) << "the stop ends the thread at once";
+  ASSERT_TRUE(WaitFor([&] { return !m_host->completions.empty(); }, 30000));
+  m_host->RunCompletions();
+  EXPECT_FALSE(m_mgr->HasRunningRequests());
+  EXPECT_EQ(openRequests(), 0) << "the server's request was closed";
+  EXPECT_LT(sink->PacketRows(), 10000);
+  EXPECT_EQ(sink->Finals(), 0);
+  m_mgr->ReleaseDataCache(cache);
+  cache->Release();
+  sink->Release();
+  query->Release();
+}
+
 // korweb serving the sample world, its requests logged.
 class KorwebRequests : public ::testing::Test {
  protected:
