@@ -192,6 +192,38 @@ TEST_F(ScriptedServerRequests, BusyRepliesAreAskedAgainAfterTheirWaitsOnTheClock
   for (const auto& request : m_server.Requests()) EXPECT_EQ(request.Header("Encode"), "binary/WIN32");
 }
 
+TEST_F(ScriptedServerRequests, TheKeepAliveTakesTheNewSessionAndLogsEachOneOff) {
+  auto clock = std::make_shared<korvane::ManualClock>();
+  korvane::SetClock(clock);
+  for (int i = 0; i < 4; ++i) m_server.Reply({200, ""});
+  // A tick of the keep-alive: its request after two minutes of the clock.
+  const auto tick = [&](size_t requests) {
+    if (!WaitFor([&] { return clock->WaitingThreads() == 1; }, 5000)) return false;
+    clock->Advance(KcWebKeepAliveThread::kTickMillis);
+    return WaitFor([&] { return m_server.Requests().size() == requests; }, 5000);
+  };
+  m_mgr->SetSessionId("7a");
+  m_mgr->StartKeepAlive();
+  ASSERT_TRUE(tick(1));
+  // A request's reply brought korweb's new token (korweb restarted).
+  m_mgr->SetSessionId("9b");
+  m_mgr->StartKeepAlive();
+  ASSERT_TRUE(tick(2));
+  m_mgr.reset();
+  const std::vector<korvane::testing::LoggedRequest> requests = m_server.Requests();
+  ASSERT_EQ(requests.size(), 4u);
+  const auto kindAndSession = [](const std::string& target) {
+    const size_t type = target.find("ReqType=");
+    const size_t session = target.find("SessionId=");
+    if (type == std::string::npos || session == std::string::npos) return std::string("?");
+    return target.substr(type + 8, target.find('&', type) - type - 8) + " " +
+           target.substr(session + 10, target.find('&', session) - session - 10);
+  };
+  std::vector<std::string> seen;
+  for (const auto& request : requests) seen.push_back(kindAndSession(request.target));
+  EXPECT_EQ(seen, (std::vector<std::string>{"KeepAlive 7a", "KeepAlive 9b", "Logoff 7a", "Logoff 9b"}));
+}
+
 // A scene thread that fetches the libraries the test names, as it does for
 // those a fetched scene calls.
 class LibraryProbe : public KcWebRequestSceneThread {
