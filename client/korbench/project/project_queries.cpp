@@ -3,6 +3,7 @@
 // catalogue workbook.
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/project/query_link_visitors.h"
 #include "client/korbench/query/dbms.h"
 #include "client/korbench/shell/component_doc.h"
 #include "client/korbench/shell/korbench_app.h"
@@ -66,6 +67,7 @@ bool KcProjectDoc::AddQuery(KcQuery* query) {
   if (query->GetDbms() == nullptr || !query->GetDbms()->IsOpen()) BindQuery(query);
   query->SetConnectionName(connection->GetName());
   SetModifiedFlag();
+  OnQueryListModified();
   return true;
 }
 
@@ -105,7 +107,18 @@ bool KcProjectDoc::RemoveQuery(KcQuery* query) {
   query->SetDocument(nullptr);
   query->Release();
   SetModifiedFlag();
+  OnQueryListModified();
   return true;
+}
+
+void KcProjectDoc::OnQueryListModified() {
+  KcOnQueryListModifiedVisitor visitor(this);
+  ForEachDrawing(&visitor);
+}
+
+void KcProjectDoc::OnQueryModified(KcQuery* query) {
+  KcOnQueryModifiedVisitor visitor(query);
+  ForEachDrawing(&visitor);
 }
 
 void KcProjectDoc::ReleaseQueries() {

@@ -69,6 +69,7 @@ void KcQuery::TellObservers(KcQueryObserver* pExcept, Tell tell) {
 }
 
 void KcQuery::NotifyChanged(KcQueryObserver* pExcept, bool bChanged, bool bInvalidateDiagram) {
+  if (m_pDocument != nullptr) m_pDocument->OnQueryModified(this);
   if (bInvalidateDiagram && m_pDiagram != nullptr) m_pDiagram->SetValid(false);
   // An observer told may drop the last reference it holds: the query lives
   // until every observer was told.
