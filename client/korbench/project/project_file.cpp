@@ -7,6 +7,7 @@
 #include "axl/functions/exec_res.h"
 #include "axl/world/viewer_class.h"
 #include "client/korbench/design/update_hints.h"
+#include "client/korbench/project/old_publish_info.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/record_bounds.h"
 #include "client/korbench/project/workspace_doc.h"
@@ -48,27 +49,6 @@ void ShowRepositoryFailure(const CString& text, const CString& name) {
   KcUtils::KorMessageBox(shown, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
 }
 
-// An older project's publish settings, read and dropped.
-void SkipOldPublishInfo(CArchive& ar) {
-  WORD version = 0;
-  ar >> version;
-  if (version < 0x100 || version > 0x103) AfxThrowUserException();
-  CString text;
-  BYTE flag = 0;
-  short number = 0;
-  ar >> text >> text >> flag >> number;
-  if (version == 0x101) ar >> text;
-}
-
-void SkipOldPublishInfoList(CArchive& ar) {
-  WORD version = 0;
-  WORD count = 0;
-  ar >> version;
-  if (version != 0x100) AfxThrowUserException();
-  ar >> count;
-  for (WORD index = 0; index < count; ++index) SkipOldPublishInfo(ar);
-}
-
 }  // namespace
 
 CString KcProjectDoc::MakeWorkspacePath(const CString& projectPath) {
@@ -81,6 +61,10 @@ CString KcProjectDoc::MakeWorkspacePath(const CString& projectPath) {
 KcPublishProfileDLP* KcProjectDoc::GetPublishProfiles() const { return m_workspace->GetPublishProfiles(); }
 
 KcNavTreeInfo* KcProjectDoc::GetNavTreeInfo() const { return m_workspace->GetNavTreeInfo(); }
+
+bool KcProjectDoc::AddStateHolder(KiPersistentStateImpl* holder) { return m_workspace->AddStateHolder(holder); }
+
+bool KcProjectDoc::RemoveStateHolder(KiPersistentStateImpl* holder) { return m_workspace->RemoveStateHolder(holder); }
 
 KcPageSetup* KcProjectDoc::GetPageSetup(int viewType) {
   const auto type = static_cast<KcPageSetup::KeViewType>(viewType);
@@ -270,7 +254,7 @@ void KcProjectDoc::LoadOlderBody(CArchive& ar, WORD version) {
     CString dropped;
     ar >> dropped;
   }
-  if (version < 0x112) SkipOldPublishInfo(ar);
+  if (version < 0x112) KcOldPublishInfo().Serialize(ar);
   m_workspace->GetPageSetups()->Serialize(ar);
   m_stockData->Serialize(ar);
   m_workspace->GetNavTreeInfo()->Serialize(ar);
@@ -284,7 +268,7 @@ void KcProjectDoc::LoadOlderBody(CArchive& ar, WORD version) {
   m_workspace->GetWindowStates()->RemoveAll();
   if (version >= 0x110) m_workspace->GetWindowStates()->Serialize(ar);
   if (version == 0x112) {
-    SkipOldPublishInfoList(ar);
+    KcOldPublishInfoList().Serialize(ar);
     CString dropped;
     ar >> dropped;
   }
