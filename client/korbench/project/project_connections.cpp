@@ -209,6 +209,8 @@ void KcProjectDoc::CheckConnectionsAfterLoad() {
   // 5. Undefined data sources first, then those with a known DBMS.
   ReportDataSources(untyped, IDS_DATA_SOURCE_NOT_DEFINED, IDS_DATA_SOURCES_NOT_DEFINED);
   ReportDataSources(typed, IDS_DATA_SOURCE_NOT_FOUND, IDS_DATA_SOURCES_NOT_FOUND);
+  // 6. The saved windows.
+  m_workspace->RestoreWindowStates();
 }
 
 void KcProjectDoc::PreparePublishProfile(KcPublishProfile* profile) {

@@ -76,6 +76,7 @@ class KcStockData;
 class KcPublishProfile;
 class KcPublishProfileDLP;
 class KcNavTreeInfo;
+class KiPersistentStateImpl;
 
 class KcComponentDocDLP : public TPtrList<KcComponentDoc> {};
 
@@ -152,6 +153,9 @@ class KcProjectDoc : public CDocument {
   KcWorkspaceDoc* GetWorkspace() const { return m_workspace; }
   KcPublishProfileDLP* GetPublishProfiles() const;
   KcNavTreeInfo* GetNavTreeInfo() const;
+  // The workspace's state holders (KcWorkspaceDoc::AddStateHolder).
+  bool AddStateHolder(KiPersistentStateImpl* holder);
+  bool RemoveStateHolder(KiPersistentStateImpl* holder);
   // The workspace's page setup of the view type, made with its defaults
   // when missing.
   KcPageSetup* GetPageSetup(int viewType);
@@ -182,7 +186,8 @@ class KcProjectDoc : public CDocument {
   // document gets back its path and flags.
   bool DoSaveAs(const CString& suggestedName, CString& outputPath, bool prompt);
   // The step before every save that offers the changed workbooks of the
-  // queries; true while the studio has no workbook documents.
+  // queries (true while the studio has no workbook documents); last, in the
+  // studio, the workspace collects the window states of its holders.
   bool SaveChangedWorkbooks();
   // With the studio's "WorldNameDisplay" option at 0 (its default) and two
   // open worlds of the same project name (case ignored), the world manager
@@ -485,8 +490,9 @@ class KcProjectDoc : public CDocument {
   // (failing that, takes it out again: false) and makes this its document.
   // When a project connection has the query's connection name, the query
   // is bound to that connection's open database and its loaded catalogue
-  // workbook, takes the connection's own name, and the project is marked
-  // modified; otherwise it stays unbound and the project unchanged.
+  // workbook, takes the connection's own name, the project is marked
+  // modified and the scenes' query links look up their queries again;
+  // otherwise it stays unbound and the project unchanged.
   bool AddQuery(KcQuery* query);
   // A new query of the project, not yet in its list, named uniquely from
   // the name (none: 17349). Its connection is the first project connection
@@ -496,9 +502,16 @@ class KcProjectDoc : public CDocument {
   // or one opened for the workbook's data source and user. It is bound to
   // the workbook and the database (which may be none).
   KcQuery* CreateQuery(const CString& name, KcWorkbookBase* workbook, KcDbms* database);
-  // Takes the query out (it leaves the document) and marks the project
-  // modified; true.
+  // Takes the query out (it leaves the document), marks the project
+  // modified and the scenes' query links look up their queries again; true.
   bool RemoveQuery(KcQuery* query);
+  // Every query link of every scene binds the project's query of the name
+  // it holds, or none (KcOnQueryListModifiedVisitor).
+  void OnQueryListModified();
+  // Every scene on the path to a query link bound to the query drops its
+  // compiled create method (KcOnQueryModifiedVisitor). KcQuery's change
+  // notice runs it first.
+  void OnQueryModified(KcQuery* query);
   // An undoable insert of the given query (KcInsertQueryCmd).
   bool InsertQuery(KcQuery* query, bool open);
   // An undoable insert of a new query made by the method (see

@@ -73,7 +73,12 @@ struct KsComponentState {
 
 }  // namespace
 
-bool KcProjectDoc::SaveChangedWorkbooks() { return true; }
+bool KcProjectDoc::SaveChangedWorkbooks() {
+  // Headless (korproj, no studio) no window exists to capture: the states
+  // read stay as they were.
+  if (GetStudioApp() != nullptr) m_workspace->CollectWindowStates();
+  return true;
+}
 
 namespace {
 

@@ -1,5 +1,8 @@
 #include "client/korbench/project/workspace_doc.h"
 
+#include "client/korbench/project/project_doc.h"
+
+#include "client/korbench/shell/korbench_app.h"
 #include "datapak/ui_utilities.h"
 #include "gpk/props/file_format_exception.h"
 #include "platform/afx/file.h"
@@ -113,4 +116,33 @@ bool KcWorkspaceDoc::Open(const CString& path) {
   if (!OnOpenDocument(path)) return false;
   SetPathName(path, FALSE);
   return true;
+}
+
+bool KcWorkspaceDoc::AddStateHolder(KiPersistentStateImpl* holder) {
+  if (holder == nullptr) return false;
+  if (m_stateHolders.Find(holder) == nullptr) m_stateHolders.AddTail(holder);
+  return true;
+}
+
+bool KcWorkspaceDoc::RemoveStateHolder(KiPersistentStateImpl* holder) {
+  if (holder == nullptr) return false;
+  if (POSITION position = m_stateHolders.Find(holder); position != nullptr) m_stateHolders.RemoveAt(position);
+  return true;
+}
+
+void KcWorkspaceDoc::CollectWindowStates() {
+  m_windowStates->RemoveAll();
+  for (POSITION position = m_stateHolders.GetHeadPosition(); position != nullptr;) {
+    KiPersistentStateImpl* holder = m_stateHolders.GetNext(position);
+    KcPersistentStateEx* state = holder->CreatePersistentState(m_project);
+    if (state == nullptr) continue;
+    if (holder->SaveState(state)) m_windowStates->AddTail(state);
+    state->Release();
+  }
+}
+
+void KcWorkspaceDoc::RestoreWindowStates() {
+  for (POSITION position = m_windowStates->GetHeadPosition(); position != nullptr;)
+    m_windowStates->GetNext(position)->SetDocument(m_project);
+  PostFrameAction(FrameActionStartUpEnd, m_project);
 }

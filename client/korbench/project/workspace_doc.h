@@ -66,6 +66,20 @@ class KcWorkspaceDoc : public CDocument {
   KcPublishProfileDLP* GetPublishProfiles() const { return m_publishProfiles; }
   KcPersistentStateDLP* GetWindowStates() const { return m_windowStates; }
 
+  // Registers a window whose state is saved with the workspace (once; the
+  // holders outlive DeleteContents); false only for null.
+  bool AddStateHolder(KiPersistentStateImpl* holder);
+  bool RemoveStateHolder(KiPersistentStateImpl* holder);
+  const TPtrList<KiPersistentStateImpl>& GetStateHolders() const { return m_stateHolders; }
+  // Empties the window states; then each holder, in registration order,
+  // makes a state for the project, captures its window into it and
+  // appends it. (The navigation view's layout joins with that view.)
+  void CollectWindowStates();
+  // Every saved state, in list order, is given the project (re-creating
+  // its window is the state's, which comes with the studio frames); then
+  // the main frame's start-up end (work code 4) is posted with the project.
+  void RestoreWindowStates();
+
  private:
   KcProjectDoc* m_project;
   bool m_autoCompile = true;
@@ -76,4 +90,5 @@ class KcWorkspaceDoc : public CDocument {
   CString m_startScene;
   KcPublishProfileDLP* m_publishProfiles;
   KcPersistentStateDLP* m_windowStates;
+  TPtrList<KiPersistentStateImpl> m_stateHolders;
 };

@@ -34,6 +34,7 @@ class KcWorkbookTree;
 enum KeFrameAction : int {
   FrameActionCatalogLoaded = 1,
   FrameActionCatalogFailed = 2,
+  FrameActionStartUpEnd = 4,
   FrameActionWorkbookLoaded = 5,
   FrameActionCatalogCancelled = 7,
 };

@@ -104,6 +104,19 @@ class KcWorldTreeStateEx : public KcPersistentStateEx {
   int m_readPosition = 0;
 };
 
+// A window whose state the workspace keeps (a frame or view), registered
+// with its project as a state holder. CreatePersistentState gives a new
+// state of the window's kind for the document (null: none to keep);
+// SaveState captures the window into a state, RestoreState applies one;
+// both answer false for a state of another kind.
+class KiPersistentStateImpl {
+ public:
+  virtual ~KiPersistentStateImpl() = default;
+  virtual KcPersistentStateEx* CreatePersistentState(CDocument* document) = 0;
+  virtual bool SaveState(KcPersistentStateEx* state) = 0;
+  virtual bool RestoreState(KcPersistentStateEx* state) = 0;
+};
+
 class KcPersistentStateDLP : public TRefPtrList<KcPersistentStateEx> {
  public:
   static constexpr WORD kListVersion = 0x101;
