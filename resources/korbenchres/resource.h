@@ -188,6 +188,23 @@
 #define IDS_REPLACE_WORKBOOK_FILE       51538
 #define ID_INSERT_QUERY                 47526
 
+// The world database settings sheet (command 47166).
+#define ID_WORLD_DATABASE_OPTIONS       47166
+#define IDS_WORLD_SETTINGS              17360
+#define IDS_WS_DATA_CONTROL             17361
+#define IDS_WS_SPATIAL_QUERIES          17362
+#define IDS_WS_SPATIAL_TEMPLATE_NEEDED  17739
+#define IDD_WS_DATA_CONTROL             21026
+#define IDD_WS_SPATIAL_QUERIES          21025
+#define IDC_WS_DATASHEET_LIMIT_ON       1001
+#define IDC_WS_DIRTY_READS              1002
+#define IDC_WS_DATASHEET_LIMIT          1003
+#define IDC_WS_QUERY_LIMIT_ON           7246
+#define IDC_WS_QUERY_LIMIT              7105
+#define IDC_WS_LOCAL_FORMATTING         2364
+#define IDC_WS_SPATIAL_ON               7304
+#define IDC_WS_SPATIAL_TEMPLATE         7305
+
 // Queries and their parameters.
 #define IDS_QUERY_PARAMETERS_UNDETERMINED 17700
 #define IDS_QUERY_NOT_VALID             17703

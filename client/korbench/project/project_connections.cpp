@@ -14,6 +14,7 @@
 #include "client/korbench/project/workspace_doc.h"
 #include "client/korbench/query/dbms.h"
 #include "client/korbench/shell/korbench_app.h"
+#include "client/korbench/shell/world_settings_sheet.h"
 #include "common/dblink/data_source_admin.h"
 #include "common/dblink/ds_info.h"
 #include "datapak/ui_utilities.h"
@@ -250,4 +251,14 @@ void KcProjectDoc::PreparePublishProfile(KcPublishProfile* profile) {
     if (m_drawings.FindByName(profile->startScene) == nullptr)
       profile->startScene = m_drawings.IsEmpty() ? CString() : m_drawings.GetHead()->GetName();
   }
+}
+
+void KcProjectDoc::OnWorldDatabaseOptions() {
+  KcDbConnInfo* connection = m_connections.IsEmpty() ? nullptr : m_connections.GetHead();
+  if (connection == nullptr) {
+    connection = AddConnInfoForDbms(nullptr, DBCONNINFO_ODBC);
+    if (connection == nullptr) return;
+  }
+  KcPSWorldSettings sheet(IDS_WORLD_SETTINGS, CWnd::GetFocus(), connection, this, GetRepositoryDatabase());
+  if (sheet.DoModal() == IDOK) sheet.ApplyToConnections();
 }

@@ -587,6 +587,11 @@ class KcProjectDoc : public CDocument {
   afx_msg void OnInsertStockImage();
   // Command 47526: a new query by a method the user chooses.
   afx_msg void OnInsertQuery();
+  // Command 47166: the world database settings sheet (KcPSWorldSettings,
+  // caption 17360) for the first connection, made first when the world has
+  // none (the world then counts as changed even when the sheet is
+  // cancelled); OK applies the settings.
+  afx_msg void OnWorldDatabaseOptions();
   // 57602, 57603 (a converted world: DoFileSave's question) and 57604, each
   // followed by RefreshWorldNameDisplay; their menu texts 17385 to 17387.
   afx_msg void OnFileCloseWorld();
