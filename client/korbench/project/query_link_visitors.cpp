@@ -13,37 +13,26 @@ KcQueryLinkNode* GetHeldQueryLink(KcShapeNode* node) {
   return dynamic_cast<KcQueryLinkNode*>(link);
 }
 
-void KcOnQueryListModifiedVisitor::Rebind(KcQueryLinkNode* link) {
-  if (link == nullptr) return;
+bool KcQueryLinkVisitor::VisitDataNode(KcShapeNode* node) {
+  if (KcQueryLinkNode* link = GetHeldQueryLink(node)) VisitQueryLink(link);
+  return true;
+}
+
+bool KcQueryLinkVisitor::VisitControlNode(KcShapeNode* node) {
+  if (KcQueryLinkNode* link = GetHeldQueryLink(node)) VisitQueryLink(link);
+  return true;
+}
+
+void KcOnQueryListModifiedVisitor::VisitQueryLink(KcQueryLinkNode* link) {
   // The held name outlives a query that left: it binds again when a query
   // of that name comes back.
   const CString name = link->GetQueryName();
   link->SetQuery(m_document->FindQuery(name));
 }
 
-bool KcOnQueryListModifiedVisitor::VisitDataNode(KcShapeNode* node) {
-  Rebind(GetHeldQueryLink(node));
-  return true;
-}
-
-bool KcOnQueryListModifiedVisitor::VisitControlNode(KcShapeNode* node) {
-  Rebind(GetHeldQueryLink(node));
-  return true;
-}
-
-void KcOnQueryModifiedVisitor::InvalidatePath(KcQueryLinkNode* link) {
-  if (link == nullptr || m_query == nullptr || link->GetQuery() != m_query) return;
+void KcOnQueryModifiedVisitor::VisitQueryLink(KcQueryLinkNode* link) {
+  if (m_query == nullptr || link->GetQuery() != m_query) return;
   const TRefPtrList<KcDrawing>& drawings = GetDrawingStack();
   for (POSITION position = drawings.GetHeadPosition(); position != nullptr;)
     drawings.GetNext(position)->ReleaseCompiledMethod();
-}
-
-bool KcOnQueryModifiedVisitor::VisitDataNode(KcShapeNode* node) {
-  InvalidatePath(GetHeldQueryLink(node));
-  return true;
-}
-
-bool KcOnQueryModifiedVisitor::VisitControlNode(KcShapeNode* node) {
-  InvalidatePath(GetHeldQueryLink(node));
-  return true;
 }

@@ -18,27 +18,38 @@ class KcProjectDoc;
 class KcQuery;
 class KcQueryLinkNode;
 
-class KcOnQueryListModifiedVisitor : public KcDrawingVisitor {
+// The visitors over the links: each query link a data node or control
+// holds goes to VisitQueryLink; the walk always goes on.
+class KcQueryLinkVisitor : public KcDrawingVisitor {
  public:
-  explicit KcOnQueryListModifiedVisitor(KcProjectDoc* document) : KcDrawingVisitor(0), m_document(document) {}
+  KcQueryLinkVisitor() : KcDrawingVisitor(0) {}
 
   bool VisitDataNode(KcShapeNode* node) override;
   bool VisitControlNode(KcShapeNode* node) override;
 
+ protected:
+  virtual void VisitQueryLink(KcQueryLinkNode* link) = 0;
+};
+
+class KcOnQueryListModifiedVisitor : public KcQueryLinkVisitor {
+ public:
+  explicit KcOnQueryListModifiedVisitor(KcProjectDoc* document) : m_document(document) {}
+
+ protected:
+  void VisitQueryLink(KcQueryLinkNode* link) override;
+
  private:
-  void Rebind(KcQueryLinkNode* link);
   KcProjectDoc* m_document;
 };
 
-class KcOnQueryModifiedVisitor : public KcDrawingVisitor {
+class KcOnQueryModifiedVisitor : public KcQueryLinkVisitor {
  public:
-  explicit KcOnQueryModifiedVisitor(KcQuery* query) : KcDrawingVisitor(0), m_query(query) {}
+  explicit KcOnQueryModifiedVisitor(KcQuery* query) : m_query(query) {}
 
-  bool VisitDataNode(KcShapeNode* node) override;
-  bool VisitControlNode(KcShapeNode* node) override;
+ protected:
+  void VisitQueryLink(KcQueryLinkNode* link) override;
 
  private:
-  void InvalidatePath(KcQueryLinkNode* link);
   KcQuery* m_query;
 };
 
