@@ -80,4 +80,32 @@ TEST_F(WorldSettings, ALimitOutOfRangeKeepsTheSheetOpen) {
   EXPECT_TRUE(view.Numbers().empty());
 }
 
+TEST_F(WorldSettings, TypingALimitSwitchesItsBoxOnAndAClearedBoxDisablesTheLimit) {
+  ASSERT_TRUE(document->AddConnInfo(new KcDbConnInfoODBC("First", "A", "", "", "")));
+  document->SetDatasheetRowLimitOn(false);
+  KcPSWorldSettings sheet(IDS_WORLD_SETTINGS, nullptr, Connection(0), document, nullptr);
+  ASSERT_TRUE(sheet.Create());
+  KcWSDataControlPpg* page = sheet.GetDataControlPage();
+  CWnd* box = page->GetDlgItem(IDC_WS_DATASHEET_LIMIT_ON);
+  CWnd* edit = page->GetDlgItem(IDC_WS_DATASHEET_LIMIT);
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(box->SendMessage(BM_GETCHECK), BST_UNCHECKED);
+  // A text set while the edit has no focus leaves the box alone.
+  edit->SetWindowText("7");
+  EXPECT_EQ(box->SendMessage(BM_GETCHECK), BST_UNCHECKED);
+  edit->SetFocus();
+  edit->SetWindowText("70");
+  EXPECT_EQ(box->SendMessage(BM_GETCHECK), BST_CHECKED);
+  EXPECT_TRUE(page->IsModified());
+  // Clearing the box disables the edit; switching it on again enables it.
+  for (const int state : {BST_UNCHECKED, BST_CHECKED}) {
+    box->SendMessage(BM_SETCHECK, static_cast<WPARAM>(state));
+    page->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_WS_DATASHEET_LIMIT_ON, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(box->GetSafeHwnd()));
+    EXPECT_EQ(edit->IsWindowEnabled() != FALSE, state == BST_CHECKED);
+  }
+  sheet.DestroyWindow();
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE
