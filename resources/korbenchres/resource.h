@@ -315,6 +315,8 @@
 #define IDS_PRE_JUMP_METHOD             17152
 #define IDS_GLOBAL_PARAMETERS_SCOPE     51860
 
+#include "factories.h"
+
 #endif
 
 // Inserting existing component files.

@@ -21,6 +21,8 @@ class KcCanvasTool;
 class KcCanvasView;
 class KcDrawingLevel;
 class KcDrawingNode;
+class KcGrWizOptionDLP;
+class KcQueryLinkNode;
 class KcProjectDoc;
 class KcShapeNode;
 class KcWBox;
@@ -64,8 +66,20 @@ class KcShapeNodeFactory {
   virtual void SetCreationPoint(const KcWPoint&) {}
   virtual void SetCreationBox(const KcWBox&) {}
   virtual bool HasWizardOptions() const { return false; }
+  // The graph wizard: whether the factory runs it, its option records
+  // (appended to the list, when given, with a reference each; false when
+  // they cannot be made) and the node built from its answers over the
+  // query link (a reference for the caller, or null).
+  virtual bool UsesGraphWizard() const { return false; }
+  virtual bool GetWizardOptions(KcGrWizOptionDLP*) { return true; }
+  virtual KcDrawingNode* BuildNode(KcProjectDoc*, KcQueryLinkNode*, KcDrawingLevel*) { return nullptr; }
+  // Told once a node the factory made was inserted into a document; nothing
+  // here.
+  virtual void OnNodeInserted(KcProjectDoc*, KcDrawingNode*) {}
 
   const CString& GetName() const { return m_name; }
+  // The palette name in place of the resource's (a control's token).
+  void SetName(const CString& name) { m_name = name; }
   int GetUniqueId() const { return m_uniqueId; }
   KcShapeNode* GetTemplateNode() const { return m_template; }
   // Holds the node (a reference) in place of the old template.
