@@ -17,6 +17,7 @@
 #include "datapak/ui_utilities.h"
 #include "platform/afx/exceptions.h"
 #include "platform/afx/module_state.h"
+#include "platform/user/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/message_box.h"
 #include "resources/korbenchres/resource.h"

@@ -1,0 +1,295 @@
+// kvfactory: the studio's palette factories, headless.
+//
+//   kvfactory list
+//       one line a factory: GROUP POSITION RESOURCEID CLASS NAME, groups 1
+//       to 10 in the registry's order
+//   kvfactory build RESOURCEID OUT [--query NAME=SQL]... [--values a,b]
+//       [--category c] [--stacked] [--no-labels] [--display c] [--static]
+//       [--buttons N] [--rows r --columns c]
+//       runs the factory as a palette does and writes scene Main holding
+//       the node built to OUT (a scene list for kvscene). Its dialogs are
+//       answered from the options: the data-binding dialog picks a static
+//       list with --static, else a query; the option group has N buttons
+//       (3 without --buttons); the 3D charts' question is answered Yes with
+//       a --query, else No. The graph wizard is stood in for: the query is
+//       the first --query, and the option records are filled from the
+//       options (--values are a chart's value columns, a 3D chart's values
+//       column, a pie's values, a bubble's X, Y and size, a stock chart's
+//       date, open, high, low, close and volume, a floating bar's start,
+//       end and label; --category a column chart's category, a pie's
+//       label).
+//
+// Exit status: 0 done, 1 nothing built or a write failure, 2 usage.
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "client/korbench/graphwizard/graph_wizard.h"
+#include "client/korbench/graphwizard/grwiz_options.h"
+#include "client/korbench/project/project_doc.h"
+#include "client/korbench/query/query.h"
+#include "client/korbench/query/query_diagram.h"
+#include "client/korbench/scene/drawing.h"
+#include "client/korbench/scene/drawing_level.h"
+#include "client/korbench/scene/factories/drawing_model.h"
+#include "client/korbench/shell/output_sink.h"
+#include "platform/user/controls.h"
+#include "platform/user/dialog.h"
+#include "platform/user/modal_responder.h"
+#include "resources/korbenchres/resource.h"
+
+namespace {
+
+std::string Str(const CString& text) { return std::string(text.GetString(), static_cast<size_t>(text.GetLength())); }
+
+std::string ClassName(const KcShapeNodeFactory* factory) {
+  int status = 0;
+  const char* mangled = typeid(*factory).name();
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+  return status == 0 && name != nullptr ? std::string(name.get()) : std::string(mangled);
+}
+
+int Usage() {
+  std::cerr << "usage: kvfactory list\n"
+               "       kvfactory build RESOURCEID OUT [--query NAME=SQL]... [--values a,b] [--category c]\n"
+               "                 [--stacked] [--no-labels] [--display c] [--static] [--buttons N]\n"
+               "                 [--rows r --columns c]\n";
+  return 2;
+}
+
+int List() {
+  KcDrawingModel* model = GetDrawingModel();
+  for (int group = 0; group < KcDrawingModel::GroupCount; ++group) {
+    KcShapeNodeFactoryDLP* factories = model->GetGroup(static_cast<KcDrawingModel::KeGroup>(group));
+    int position = 0;
+    for (POSITION at = factories->GetHeadPosition(); at != nullptr; ++position) {
+      KcShapeNodeFactory* factory = factories->GetNext(at);
+      std::cout << group + 1 << " " << position << " " << factory->GetResourceId() << " " << ClassName(factory)
+                << " " << Str(factory->GetName()) << "\n";
+    }
+  }
+  return 0;
+}
+
+struct BuildOptions {
+  std::vector<std::pair<std::string, std::string>> queries;
+  std::vector<std::string> values;
+  std::string category;
+  std::string display;
+  std::string rows;
+  std::string columns;
+  bool stacked = false;
+  bool stackedGiven = false;
+  bool labels = true;
+  bool staticList = false;
+  int buttons = 3;
+};
+
+std::vector<std::string> SplitCommas(const std::string& text) {
+  std::vector<std::string> parts;
+  std::istringstream in(text);
+  for (std::string part; std::getline(in, part, ',');) parts.push_back(part);
+  return parts;
+}
+
+CString Value(const BuildOptions& options, size_t index) {
+  return index < options.values.size() ? CString(options.values[index].c_str()) : CString();
+}
+
+// Fills the records the wizard shows for the factory.
+void FillOptions(const BuildOptions& options, KcGrWizOptionDLP& records) {
+  for (POSITION position = records.GetHeadPosition(); position != nullptr;) {
+    KcGrWizOption* record = records.GetNext(position);
+    if (auto* list = dynamic_cast<KcComboBoxOption1*>(record)) {
+      list->m_displayColumn = options.display.c_str();
+      list->m_severalValues = !options.values.empty();
+      for (size_t k = 0; k < 6; ++k) list->m_valueColumns[k] = Value(options, k);
+    } else if (auto* pie = dynamic_cast<KcPie3DOption1*>(record)) {
+      pie->m_valuesColumn = Value(options, 0);
+      pie->m_labelColumn = options.category.c_str();
+      pie->m_label = !options.category.empty();
+    } else if (auto* chart = dynamic_cast<KcChart3DOption1*>(record)) {
+      chart->m_rowsColumn = options.rows.c_str();
+      chart->m_columnsColumn = options.columns.c_str();
+      chart->m_valuesColumn = Value(options, 0);
+    } else if (auto* bubble = dynamic_cast<KcBubble3DOption1*>(record)) {
+      bubble->m_xColumn = Value(options, 0);
+      bubble->m_yColumn = Value(options, 1);
+      bubble->m_sizeColumn = Value(options, 2);
+    } else if (auto* stock = dynamic_cast<KcStock3DOption1*>(record)) {
+      stock->m_dateColumn = Value(options, 0);
+      stock->m_openColumn = Value(options, 1);
+      stock->m_highColumn = Value(options, 2);
+      stock->m_lowColumn = Value(options, 3);
+      stock->m_closeColumn = Value(options, 4);
+      stock->m_volumeColumn = Value(options, 5);
+    } else if (auto* floatBar = dynamic_cast<KcFloatBar3DOption1*>(record)) {
+      floatBar->m_startColumn = Value(options, 0);
+      floatBar->m_endColumn = Value(options, 1);
+      floatBar->m_labelColumn = Value(options, 2);
+    } else if (auto* legend = dynamic_cast<KcLegend3DOption1*>(record)) {
+      legend->m_valuesColumn = Value(options, 0);
+    } else if (auto* columns = dynamic_cast<KcColumnChartOption1*>(record)) {
+      while (!columns->m_valueColumns.IsEmpty()) delete columns->m_valueColumns.RemoveHead();
+      for (const std::string& value : options.values) columns->m_valueColumns.AddTail(new CString(value.c_str()));
+    } else if (auto* category = dynamic_cast<KcColumnChartOption2*>(record)) {
+      category->m_categoryColumn = options.category.c_str();
+      category->m_valueLabels = options.labels;
+      if (options.stackedGiven) category->m_stacked = options.stacked;
+    }
+  }
+}
+
+// Answers the factories' dialogs and boxes from the options; other boxes
+// are printed as errors.
+class KcOptionAnswers : public korvane::ModalResponder {
+ public:
+  explicit KcOptionAnswers(const BuildOptions& options) : m_options(options) {}
+
+  std::optional<int> AnswerMessageBox(const korvane::MessageBoxQuery& box) override {
+    CString question;
+    question.LoadString(IDS_CHART_QUERY_QUESTION);
+    if (box.text == Str(question)) return m_options.queries.empty() ? IDNO : IDYES;
+    std::cerr << "error: " << box.text << "\n";
+    return IDOK;
+  }
+  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery& dialog) override {
+    using korvane::DialogControlValue;
+    if (dialog.round > 0) return korvane::DialogAnswer{{}, IDCANCEL};
+    if (dialog.templateId == IDD_INSERT_CTRL_DATA_BINDING) {
+      const int chosen = m_options.staticList ? IDC_BINDING_STATIC_LIST : IDC_BINDING_DATABASE_QUERY;
+      return korvane::DialogAnswer{{DialogControlValue::Check(chosen, BST_CHECKED)}, IDOK};
+    }
+    if (dialog.templateId == IDD_INSERT_OPTION_GROUP)
+      return korvane::DialogAnswer{
+          {DialogControlValue::Text(IDC_OPTION_GROUP_COUNT, std::to_string(m_options.buttons))}, IDOK};
+    return std::nullopt;
+  }
+
+ private:
+  const BuildOptions& m_options;
+};
+
+class KcStderrOutput : public KiOutputListener {
+ public:
+  void OnOutputMessage(const CString& text, int kind) override {
+    std::cerr << (kind == 1 ? "error: " : kind == 2 ? "warning: " : "") << Str(text) << "\n";
+  }
+};
+
+int Build(UINT resourceId, const std::string& outPath, const BuildOptions& options) {
+  KcDrawingModel* model = GetDrawingModel();
+  KcShapeNodeFactory* factory = model->FindFactory(resourceId);
+  if (factory == nullptr) factory = model->FindFactory(resourceId, model->GetGraphFactories());
+  if (factory == nullptr) {
+    std::cerr << "error: no factory has the resource id " << resourceId << "\n";
+    return 1;
+  }
+  KcProjectDoc document;
+  for (const auto& [name, sql] : options.queries) {
+    auto* query = new KcQuery(name.c_str());
+    query->SetConnectionName("Demo");
+    query->SetSql(sql.c_str());
+    query->SetSqlMode(true);
+    query->GetDiagram()->SetValid(false);
+    if (!document.AddQuery(query)) std::cerr << "error: query " << name << " cannot join the project\n";
+    query->Release();
+  }
+  KcScriptedGraphWizardMaker wizard(options.queries.empty() ? CString() : CString(options.queries[0].first.c_str()),
+                                    [&options](KcShapeNodeFactory*, KcGrWizOptionDLP& records) {
+                                      FillOptions(options, records);
+                                    });
+  KcOptionAnswers answers(options);
+  korvane::ScopedModalResponder responder(answers);
+
+  KcDrawingDLP scenes;
+  auto* scene = new KcDrawing;
+  scene->SetName("Main");
+  scenes.AddTail(scene);
+  scene->Release();
+  document.AddDrawing(scene);
+  auto* level = new KcDrawingLevel(scene);
+  scene->AppendLevel(level, false);
+  level->Release();
+
+  KcDrawingNode* node = factory->CreateNode(&document, level);
+  int status = 0;
+  if (node == nullptr) {
+    std::cerr << "error: the factory built nothing\n";
+    status = 1;
+  } else {
+    if (!level->AddNode(node)) {
+      std::cerr << "error: the node cannot join the scene\n";
+      status = 1;
+    } else {
+      factory->OnNodeInserted(&document, node);
+    }
+    node->Release();
+  }
+  if (status == 0) {
+    try {
+      CFile file(outPath.c_str(), CFile::modeCreate | CFile::modeWrite);
+      CArchive ar(&file, CArchive::store);
+      scenes.Serialize(ar);
+      ar.Close();
+    } catch (CException* e) {
+      e->Delete();
+      std::cerr << "error: " << outPath << " cannot be written\n";
+      status = 1;
+    }
+  }
+  document.RemoveDrawing(scene);
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  KcStderrOutput output;
+  korvane::studio::SetOutputListener(&output);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && args[0] == "list") return List();
+  if (args.size() < 3 || args[0] != "build") return Usage();
+  char* end = nullptr;
+  const unsigned long resourceId = std::strtoul(args[1].c_str(), &end, 10);
+  if (end == nullptr || *end != '\0') return Usage();
+  BuildOptions options;
+  for (size_t i = 3; i < args.size(); ++i) {
+    const std::string& option = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (option == "--query" && hasValue) {
+      const std::string text = args[++i];
+      const size_t equals = text.find('=');
+      if (equals == std::string::npos || equals == 0) return Usage();
+      options.queries.emplace_back(text.substr(0, equals), text.substr(equals + 1));
+    } else if (option == "--values" && hasValue) {
+      options.values = SplitCommas(args[++i]);
+    } else if (option == "--category" && hasValue) {
+      options.category = args[++i];
+    } else if (option == "--display" && hasValue) {
+      options.display = args[++i];
+    } else if (option == "--rows" && hasValue) {
+      options.rows = args[++i];
+    } else if (option == "--columns" && hasValue) {
+      options.columns = args[++i];
+    } else if (option == "--buttons" && hasValue) {
+      options.buttons = std::atoi(args[++i].c_str());
+    } else if (option == "--stacked") {
+      options.stacked = options.stackedGiven = true;
+    } else if (option == "--no-labels") {
+      options.labels = false;
+    } else if (option == "--static") {
+      options.staticList = true;
+    } else {
+      return Usage();
+    }
+  }
+  return Build(static_cast<UINT>(resourceId), args[2], options);
+}
