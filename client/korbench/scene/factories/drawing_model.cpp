@@ -8,6 +8,7 @@
 #include "client/korbench/nodes/property_bag.h"
 #include "client/korbench/nodes/wormhole_node.h"
 #include "client/korbench/propsheet/shape_palette_factories.h"
+#include "client/korbench/scene/factories/chart_factories.h"
 #include "client/korbench/scene/factories/control_3d_factories.h"
 #include "client/korbench/scene/factories/control_node_factories.h"
 #include "client/korbench/scene/factories/data_symbol_factories.h"
@@ -93,8 +94,18 @@ void KcDrawingModel::RegisterFactory(KeGroup group, int order, FactoryMaker make
 void KcDrawingModel::BuildGroup(KeGroup group, KcShapeNodeFactoryDLP& list) {
   for (FactoryMaker make : BuiltIn(group)) list.AddTail(make());
   if (group == ActiveXGroup) Add3DControls(list);
+  // The graph group's own charts take their places among the registered
+  // graph factories: table 0, pie 1, column 2, bar 3, the others after.
+  std::vector<KsRegisteredFactory> entries;
+  if (group == GraphGroup) {
+    entries.push_back({GraphGroup, 2, Make<KcColumnChartFactory>});
+    entries.push_back({GraphGroup, 3, Make<KcBarChartFactory>});
+  }
   for (const KsRegisteredFactory& entry : Registered())
-    if (entry.group == group) list.AddTail(entry.maker());
+    if (entry.group == group) entries.push_back(entry);
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const KsRegisteredFactory& a, const KsRegisteredFactory& b) { return a.order < b.order; });
+  for (const KsRegisteredFactory& entry : entries) list.AddTail(entry.maker());
 }
 
 KcShapeNodeFactoryDLP* KcDrawingModel::GetGroup(KeGroup group) {
@@ -127,6 +138,16 @@ KcDiscreteSymbolFactory* KcDrawingModel::FindDataSymbolFactory(int kind) {
   for (POSITION position = list->GetHeadPosition(); position != nullptr;) {
     auto* factory = dynamic_cast<KcDiscreteSymbolFactory*>(list->GetNext(position));
     if (factory != nullptr && factory->GetSymbolKind() == kind) return factory;
+  }
+  return nullptr;
+}
+
+KcAxisNodeFactory* KcDrawingModel::FindAxisFactory(int axisKind, int scaleKind) {
+  KcShapeNodeFactoryDLP* list = GetAxisFactories();
+  for (POSITION position = list->GetHeadPosition(); position != nullptr;) {
+    auto* factory = dynamic_cast<KcAxisNodeFactory*>(list->GetNext(position));
+    if (factory != nullptr && factory->GetAxisKind() == axisKind && factory->GetScaleKind() == scaleKind)
+      return factory;
   }
   return nullptr;
 }

@@ -17,6 +17,7 @@
 
 #include "client/korbench/nodes/shape_node_factory.h"
 
+class KcAxisNodeFactory;
 class KcBoundedTextNodeFactory;
 class KcDiscreteSymbolFactory;
 class KcLegendFactory;
@@ -67,6 +68,8 @@ class KcDrawingModel {
   KcBoundedTextNodeFactory* GetBoundedTextFactory();
   KcDiscreteSymbolFactory* FindDataSymbolFactory(int kind);
   KcLegendFactory* GetLegendFactory();
+  // The first axis factory of the axis and scale kinds.
+  KcAxisNodeFactory* FindAxisFactory(int axisKind, int scaleKind);
   // In the list, or in every group but the graphs and the legend.
   KcShapeNodeFactory* FindFactory(UINT resourceId, KcShapeNodeFactoryDLP* list = nullptr);
 
