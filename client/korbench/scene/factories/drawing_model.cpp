@@ -209,12 +209,17 @@ void KcDrawingModel::GetGridSpacing(double& horizontal, double& vertical, double
     m_inchesPerPixelY = 1.0 / (pixelsY > 0 ? pixelsY : 72);
     m_resolutionKnown = true;
   }
+  ComputeGridSpacing(m_inchesPerPixelX, m_inchesPerPixelY, m_coarseGrid, scale, KcDimension::IsMetricDefault() != 0,
+                     horizontal, vertical);
+}
+
+void KcDrawingModel::ComputeGridSpacing(double inchesPerPixelX, double inchesPerPixelY, bool coarse, double scale,
+                                        bool metric, double& horizontal, double& vertical) {
   // A scale of 0 or less (or not a number) would give no grid at all.
   if (!(scale > 0)) scale = 1;
-  const double pixels = m_coarseGrid ? 5 : 1;
-  double x = pixels * m_inchesPerPixelX / scale;
-  double y = pixels * m_inchesPerPixelY / scale;
-  const bool metric = KcDimension::IsMetricDefault() != 0;
+  const double pixels = coarse ? 5 : 1;
+  double x = pixels * inchesPerPixelX / scale;
+  double y = pixels * inchesPerPixelY / scale;
   if (metric) {
     x *= 2.54;
     y *= 2.54;

@@ -84,6 +84,9 @@ class KcDrawingModel {
   // ten, in centimetres when the user measures in metric. A scale of 0 or
   // less counts as 1.
   void GetGridSpacing(double& horizontal, double& vertical, double scale);
+  // The same from the inches of a display pixel and the measure.
+  static void ComputeGridSpacing(double inchesPerPixelX, double inchesPerPixelY, bool coarse, double scale,
+                                 bool metric, double& horizontal, double& vertical);
   void SetCoarseGrid(bool on) { m_coarseGrid = on; }
   bool IsCoarseGrid() const { return m_coarseGrid; }
 
