@@ -1,0 +1,189 @@
+// The palette factories and the named attributes, each case beside a
+// baseline in the same run:
+// - writing and reading an attribute list of 1,000 attributes (texts,
+//   numbers, flags, sets), beside copying its bytes through an archive;
+// - a column chart of six value columns built 1,000 times by its factory
+//   (graph, axes, data set, bars, value labels, legend, every formula
+//   parsed), beside cloning the built tree 1,000 times.
+// The chart's axes come from a stand-in axis factory until the axis node
+// classes register theirs.
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "client/korbench/graphwizard/grwiz_options.h"
+#include "client/korbench/nodes/graph_axis.h"
+#include "client/korbench/nodes/graphic_node.h"
+#include "client/korbench/nodes/group_node.h"
+#include "client/korbench/project/project_doc.h"
+#include "client/korbench/query/query.h"
+#include "client/korbench/query/query_diagram.h"
+#include "client/korbench/scene/factories/chart_factories.h"
+#include "client/korbench/scene/factories/drawing_model.h"
+#include "client/korbench/scene/named_attributes.h"
+#include "client/korbench/scene/query_link_node.h"
+#include "platform/afx/module_state.h"
+#include "platform/kernel/module.h"
+
+namespace {
+
+class StudioTexts {
+ public:
+  StudioTexts() : m_library(LoadLibraryA("korbenchres.dll")) {
+    if (m_library != nullptr) AfxSetResourceHandle(m_library);
+  }
+
+ private:
+  HINSTANCE m_library;
+};
+
+const StudioTexts g_texts;
+
+class BenchAxis : public KcRectangleNode, public KcGraphAxis {
+ public:
+  explicit BenchAxis(int y) : m_y(y) { SetName(y != 0 ? "YAxis" : "XAxis"); }
+  int IsYAxis() const override { return m_y; }
+  int IsChartAxis() const override { return 0; }
+  bool GetAutoLowerLimitState(int* state) override { return (*state = 1) != 0; }
+  bool GetAutoUpperLimitState(int* state) override { return (*state = 1) != 0; }
+
+ private:
+  int m_y;
+};
+
+class BenchAxisFactory : public KcAxisNodeFactory {
+ public:
+  explicit BenchAxisFactory(int kind) : KcAxisNodeFactory(0), m_kind(kind) {}
+  KcDrawingNode* BuildAxis(KcProjectDoc*, KcGraphNode* graph) override {
+    auto* axis = new BenchAxis(m_kind);
+    if (!graph->AddAxis(axis, nullptr)) {
+      axis->Release();
+      return nullptr;
+    }
+    return axis;
+  }
+  int GetAxisKind() const override { return m_kind; }
+  int GetScaleKind() const override { return 0; }
+
+ private:
+  int m_kind;
+};
+
+const bool g_axes = [] {
+  KcDrawingModel::RegisterFactory(KcDrawingModel::AxisGroup, 0, [] { return static_cast<KcShapeNodeFactory*>(new BenchAxisFactory(0)); });
+  KcDrawingModel::RegisterFactory(KcDrawingModel::AxisGroup, 3, [] { return static_cast<KcShapeNodeFactory*>(new BenchAxisFactory(1)); });
+  return true;
+}();
+
+std::vector<BYTE> AttributeBytes(KcAttributeDLP& list) {
+  CMemFile file;
+  CArchive ar(&file, CArchive::store);
+  list.Serialize(ar);
+  ar.Close();
+  const auto length = static_cast<size_t>(file.GetLength());
+  BYTE* data = file.Detach();
+  std::vector<BYTE> bytes(data, data + length);
+  free(data);
+  return bytes;
+}
+
+void FillAttributes(KcAttributeDLP& list) {
+  for (int i = 0; i < 1000; ++i) {
+    CString name;
+    name.Format("attribute%d", i);
+    switch (i % 3) {
+      case 0: list.SetString(name, "\"some text value\""); break;
+      case 1: list.SetNumber(name, i * 0.25); break;
+      default: list.SetBoolean(name, i % 2 == 0); break;
+    }
+  }
+}
+
+void BM_AttributeListWriteAndRead(benchmark::State& state) {
+  KcAttributeDLP list;
+  FillAttributes(list);
+  for (auto _ : state) {
+    std::vector<BYTE> bytes = AttributeBytes(list);
+    KcAttributeDLP read;
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    read.Serialize(ar);
+    benchmark::DoNotOptimize(read.GetCount());
+    read.DeleteAll();
+  }
+  list.DeleteAll();
+}
+BENCHMARK(BM_AttributeListWriteAndRead)->Unit(benchmark::kMicrosecond);
+
+void BM_AttributeListBytesCopied(benchmark::State& state) {
+  KcAttributeDLP list;
+  FillAttributes(list);
+  std::vector<BYTE> bytes = AttributeBytes(list);
+  list.DeleteAll();
+  std::vector<BYTE> copy(bytes.size());
+  for (auto _ : state) {
+    CMemFile out;
+    CArchive store(&out, CArchive::store);
+    store.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    store.Close();
+    CMemFile in(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive load(&in, CArchive::load);
+    benchmark::DoNotOptimize(load.Read(copy.data(), static_cast<UINT>(copy.size())));
+  }
+}
+BENCHMARK(BM_AttributeListBytesCopied)->Unit(benchmark::kMicrosecond);
+
+// A world with a query of six value columns and a category.
+class ChartWorld {
+ public:
+  ChartWorld() {
+    auto* query = new KcQuery("Sales");
+    query->SetConnectionName("Demo");
+    query->SetSql("SELECT region, q1, q2, q3, q4, q5, q6 FROM sales");
+    query->SetSqlMode(true);
+    query->GetDiagram()->SetValid(false);
+    document.AddQuery(query);
+    query->Release();
+    link = new KcQueryLinkNode;
+    link->SetDocument(&document);
+    link->SetQueryByName("Sales");
+    KcGrWizOptionDLP options;
+    factory.GetWizardOptions(&options);
+    auto* columns = options.Find<KcColumnChartOption1>();
+    for (const char* column : {"q1", "q2", "q3", "q4", "q5", "q6"}) columns->m_valueColumns.AddTail(new CString(column));
+    options.Find<KcColumnChartOption2>()->m_categoryColumn = "region";
+  }
+  ~ChartWorld() { link->Release(); }
+
+  KcProjectDoc document;
+  KcQueryLinkNode* link;
+  KcColumnChartFactory factory;
+};
+
+void BM_ColumnChartBuilt(benchmark::State& state) {
+  ChartWorld world;
+  for (auto _ : state) {
+    for (int i = 0; i < 1000; ++i) {
+      KcDrawingNode* root = world.factory.BuildNode(&world.document, world.link, nullptr);
+      benchmark::DoNotOptimize(root);
+      root->Release();
+    }
+  }
+}
+BENCHMARK(BM_ColumnChartBuilt)->Unit(benchmark::kMillisecond);
+
+void BM_ColumnChartCloned(benchmark::State& state) {
+  ChartWorld world;
+  KcDrawingNode* built = world.factory.BuildNode(&world.document, world.link, nullptr);
+  for (auto _ : state) {
+    for (int i = 0; i < 1000; ++i) {
+      KcDrawingNode* copy = built->Clone();
+      benchmark::DoNotOptimize(copy);
+      copy->Release();
+    }
+  }
+  built->Release();
+}
+BENCHMARK(BM_ColumnChartCloned)->Unit(benchmark::kMillisecond);
+
+}  // namespace
