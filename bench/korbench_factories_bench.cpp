@@ -187,3 +187,5 @@ void BM_ColumnChartCloned(benchmark::State& state) {
 BENCHMARK(BM_ColumnChartCloned)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+BENCHMARK_MAIN();
