@@ -492,6 +492,8 @@ TEST_F(ChartBuild, ThreeColumnsShareTheSlotAndALegendStandsBesideTheGraph) {
     ASSERT_NE(dynamic_cast<KcPanelNode*>(symbols[2 + 2 * i]), nullptr);
   }
   EXPECT_EQ(Text(symbols[2], 1), "=pt(-0.25, a)");
+  EXPECT_EQ(symbols[2]->FindPropertyById(1)->GetValue()->GetType(), PropertyPoint);
+  EXPECT_TRUE(answers.boxes.empty()) << answers.boxes.front();
   root->Release();
 }
 

@@ -1,5 +1,6 @@
 #include "client/korbench/scene/factories/factory_parser.h"
 
+#include "client/korbench/actions/formula_catalogue.h"
 #include "client/korbench/actions/formula_name_resolver.h"
 #include "client/korbench/nodes/property.h"
 #include "client/korbench/nodes/property_value.h"
@@ -48,9 +49,10 @@ bool KcFactoryParser::ResolveName(const CString& name, KcResolvedObject& object,
   KcFormulaNameResolver resolver(this, m_document, nullptr, m_columns, m_variables);
   if (!resolver.Resolve(name, object, kind)) return false;
   // A bound query's formulas name its columns: a plain name nothing knows
-  // is a column the query does not return.
-  if (kind == NameUnresolved && !m_columns->IsEmpty() && name.Find('.') < 0 &&
-      !m_parser->IsKnownName(name)) {
+  // (neither a constant nor a function the parser may be about to call) is
+  // a column the query does not return.
+  if (kind == NameUnresolved && !m_columns->IsEmpty() && name.Find('.') < 0 && !m_parser->IsKnownName(name) &&
+      KcFunctionLibraryMgr::GetInstance()->FindFunction(name, -1) == nullptr) {
     CString message;
     AfxFormatString1(message, IDS_FACTORY_UNKNOWN_COLUMN, name);
     ReportError(message);
