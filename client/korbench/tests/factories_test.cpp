@@ -4,6 +4,9 @@
 // sheet's value texts and the named attributes' records.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -623,6 +626,23 @@ TEST(NamedAttributes, EveryTypeRoundTripsItsRecordByteForByte) {
   EXPECT_TRUE(text.IsEmpty());
   read.DeleteAll();
   list.DeleteAll();
+
+  // Every type, the function and set attributes among them (the fuzz
+  // corpus's seed), reads and writes back byte for byte.
+  std::ifstream seed(std::filesystem::path(__FILE__).parent_path().parent_path().string() +
+                         "/fuzz/corpus/attributes/every_type",
+                     std::ios::binary);
+  const Bytes every((std::istreambuf_iterator<char>(seed)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(every.empty());
+  KcAttributeDLP all;
+  Load(every, [&](CArchive& ar) { all.Serialize(ar); });
+  ASSERT_EQ(all.GetCount(), 6);
+  EXPECT_EQ(Store([&](CArchive& ar) { all.Serialize(ar); }), every);
+  KcStringDLP values;
+  EXPECT_TRUE(all.GetStringList("set", values));
+  EXPECT_EQ(std::string(*values.GetHead()), "\"a\"");
+  values.RemoveAll();
+  all.DeleteAll();
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
