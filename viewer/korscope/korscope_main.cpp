@@ -10,10 +10,9 @@
 // seconds), then save the main window (default 1024x768) as a PNG picture or
 // print the scene into a PDF file.
 //
-// A world from a path, and any world printed, is shown by the viewer control
-// (KcKorscope hosts it). A world from a web address is shown by korscope's
-// own scene display (KcScopeViewer) until the control fetches the scenes a
-// published world leaves on its server.
+// The world is shown by the viewer control, which korscope hosts
+// (KcKorscope); a world from a web address fetches its scenes and data from
+// the world web server.
 //
 // Exit status: 0 done; 1 the world failed (each error as "korscope: <text>"
 // on standard error); 2 a bad command line, or no display and no --png or
@@ -38,7 +37,6 @@
 #include "viewer/korscope/browser_view.h"
 #include "viewer/korscope/korscope_app.h"
 #include "viewer/korscope/main_frame.h"
-#include "viewer/korscope/scope_viewer.h"
 #include "viewer/korscope/world_address.h"
 
 namespace {
@@ -93,10 +91,6 @@ int Parse(int argc, char** argv, Options& options, bool& help) {
     }
   }
   return 0;
-}
-
-void Report(KcScopeViewer& viewer) {
-  for (const std::string& error : viewer.TakeErrors()) std::fprintf(stderr, "korscope: %s\n", error.c_str());
 }
 
 // A private folder for what the server sends, removed at the end.
@@ -211,33 +205,6 @@ int RunHosted(const Options& options, bool headless, const std::string& scratch)
   return status;
 }
 
-// A world from a web address in korscope's own scene display.
-int RunOwnDisplay(const Options& options, bool headless, const std::string& scratch) {
-  CWinApp app("Korscope");
-  KcScopeViewer viewer(scratch);
-  if (!viewer.Open(options.world) || !viewer.Show(options.width, options.height)) {
-    Report(viewer);
-    return 1;
-  }
-  if (!headless) {
-    viewer.Run();
-    Report(viewer);
-    return 0;
-  }
-  if (!viewer.WaitUntilShown(std::chrono::seconds(options.timeoutSeconds))) {
-    Report(viewer);
-    std::fprintf(stderr, "korscope: the scene did not show within %d seconds\n", options.timeoutSeconds);
-    return 3;
-  }
-  const std::vector<std::string> errors = viewer.TakeErrors();
-  ReportAll(errors);
-  if (!viewer.SaveAsPng(options.png)) {
-    std::fprintf(stderr, "korscope: cannot write %s\n", options.png.c_str());
-    return 1;
-  }
-  return errors.empty() ? 0 : 1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -265,7 +232,12 @@ int main(int argc, char** argv) {
     std::fputs("korscope: no folder for scratch files\n", stderr);
     return 1;
   }
-  if (korscope::IsWebAddress(options.world) && options.pdf.empty())
-    return RunOwnDisplay(options, headless, scratch.Path());
+  if (korscope::IsWebAddress(options.world)) {
+    options.world = korscope::WorldFileAddress(options.world);
+    if (options.world.empty()) {
+      std::fputs("korscope: the web address names no world\n", stderr);
+      return 2;
+    }
+  }
   return RunHosted(options, headless, scratch.Path());
 }
