@@ -8,7 +8,8 @@
 // beside it. --png and --print run headless: they open the world, wait until
 // the first scene shows and its data has arrived (--timeout, default 60
 // seconds), then save the main window (default 1024x768) as a PNG picture or
-// print the scene into a PDF file.
+// print the scene into a PDF file. On the screen the window opens where it
+// was last closed, unless --size is given.
 //
 // The world is shown by the viewer control, which korscope hosts
 // (KcKorscope); a world from a web address fetches its scenes and data from
@@ -46,15 +47,17 @@ constexpr const char* kUsage =
     "  WORLD        a world file, or an http, https or www address of one\n"
     "  --png OUT    headless: show the first scene and save the window as a PNG picture\n"
     "  --print OUT  headless: print the first scene into a PDF file\n"
-    "  --size WxH   the window's size (default 1024x768)\n"
+    "  --size WxH   the window's size (default: where it was last closed; headless 1024x768)\n"
     "  --timeout S  how long --png and --print wait for the scene's data (default 60 seconds)\n";
 
 struct Options {
   std::string world;
   std::string png;
   std::string pdf;
-  int width = 1024;
-  int height = 768;
+  // 0: the placement korscope was last closed at on the screen, 1024x768
+  // headless.
+  int width = 0;
+  int height = 0;
   int timeoutSeconds = 60;
 };
 
@@ -220,6 +223,10 @@ int main(int argc, char** argv) {
   }
   const bool headless = !options.png.empty() || !options.pdf.empty();
   if (headless) setenv("KORVANE_HEADLESS", "1", 1);
+  if (headless && options.width == 0) {
+    options.width = 1024;
+    options.height = 768;
+  }
   if (options.world.empty() || (!headless && korvane::IsHeadless())) {
     std::fputs(options.world.empty() ? "korscope: name a world\n"
                                      : "korscope: no display; give --png or --print to run headless\n",

@@ -1,11 +1,14 @@
 #include "viewer/korscope/main_frame.h"
 
 #include "resources/korscope/korscope.h"
+#include "winext/app/application.h"
 
 namespace {
 
 constexpr UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_POINTER_X, ID_INDICATOR_POINTER_Y, ID_INDICATOR_ZOOM};
 constexpr int kReadoutWidth = 50;
+constexpr int kDefaultWidth = 1024;
+constexpr int kDefaultHeight = 768;
 
 }  // namespace
 
@@ -13,6 +16,7 @@ IMPLEMENT_DYNCREATE(KcMainFrame, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(KcMainFrame, CFrameWnd)
   ON_WM_CREATE()
+  ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
 KcMainFrame::KcMainFrame() = default;
@@ -25,4 +29,32 @@ int KcMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   for (int i = 1; i < static_cast<int>(std::size(kIndicators)); ++i)
     m_statusBar.SetPaneInfo(i, kIndicators[i], SBPS_NORMAL, kReadoutWidth);
   return 0;
+}
+
+BOOL KcMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
+  if (!CFrameWnd::PreCreateWindow(cs)) return FALSE;
+  bool bMaximized = false;
+  CRect saved;
+  auto* pApp = dynamic_cast<KcApplication*>(AfxGetApp());
+  if (pApp != nullptr && pApp->GetPrevWindowPlacement(bMaximized, saved)) {
+    cs.x = saved.left;
+    cs.y = saved.top;
+    cs.cx = saved.Width();
+    cs.cy = saved.Height();
+  } else {
+    cs.cx = kDefaultWidth;
+    cs.cy = kDefaultHeight;
+  }
+  return TRUE;
+}
+
+void KcMainFrame::OnClose() {
+  auto* pApp = dynamic_cast<KcApplication*>(AfxGetApp());
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  if (pApp != nullptr && IsWindowVisible() && GetWindowPlacement(&placement)) {
+    pApp->SaveWindowPlacement(placement.showCmd == SW_SHOWMAXIMIZED, CRect(placement.rcNormalPosition));
+    SaveBarState("MainFrameBars");
+  }
+  CFrameWnd::OnClose();
 }

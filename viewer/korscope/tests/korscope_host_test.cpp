@@ -5,6 +5,7 @@
 // after a key.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -183,6 +184,62 @@ TEST_F(KorscopeHost, OpensTheWorldFileOfAWebAddressTypedIntoItsDialog) {
   EXPECT_FALSE(app.GetView()->IsWorldLoaded());
   EXPECT_EQ(std::string(KcInternetOpenDlg::LastAddress()), "http://127.0.0.1:9/w/demo.htm");
   Close(app);
+}
+
+// Every dialog answered with OK, its template noted.
+class DialogIds : public korvane::ModalResponder {
+ public:
+  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery& query) override {
+    ids.push_back(query.templateId);
+    return korvane::DialogAnswer{{}, IDOK};
+  }
+  std::vector<int> ids;
+};
+
+std::string Text(const CRect& rect) {
+  return std::to_string(rect.left) + "," + std::to_string(rect.top) + " " + std::to_string(rect.Width()) + "x" +
+         std::to_string(rect.Height());
+}
+
+TEST_F(KorscopeHost, OpensWhereItWasLastClosedAndShowsItsAboutBox) {
+  DialogIds dialogs;
+  korvane::ScopedModalResponder responder(dialogs);
+  // A place of this run's own, so that a placement an earlier run saved in
+  // the test's profile cannot pass for this one.
+  const int offset = static_cast<int>(getpid() % 97);
+  const CRect placed(40 + offset, 30, 940 + offset, 730);
+  {
+    KcKorscope app;
+    CString reason;
+    ASSERT_TRUE(app.Start(0, 0, true, reason)) << static_cast<LPCTSTR>(reason);
+    app.GetFrame()->MoveWindow(placed);
+    // Help, About: the about box of the shared resource library.
+    app.GetFrame()->SendMessage(WM_COMMAND, ID_APP_ABOUT, 0);
+    EXPECT_EQ(dialogs.ids, std::vector<int>{11003});
+    // Closed by its window: the placement is saved.
+    app.GetFrame()->SendMessage(WM_CLOSE, 0, 0);
+    MSG quit;
+    while (PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+  }
+  {
+    KcKorscope again;
+    CString reason;
+    ASSERT_TRUE(again.Start(0, 0, true, reason)) << static_cast<LPCTSTR>(reason);
+    CRect shown;
+    again.GetFrame()->GetWindowRect(&shown);
+    EXPECT_EQ(Text(shown), Text(placed));
+    Close(again);
+  }
+  // A size given (the command line's --size) wins over the saved one.
+  KcKorscope sized;
+  CString reason;
+  ASSERT_TRUE(sized.Start(640, 480, true, reason)) << static_cast<LPCTSTR>(reason);
+  CRect shown;
+  sized.GetFrame()->GetWindowRect(&shown);
+  EXPECT_EQ(shown.Width(), 640);
+  EXPECT_EQ(shown.Height(), 480);
+  Close(sized);
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
