@@ -19,6 +19,8 @@
 #include "datapak/compound_file.h"
 #include "platform/afx/bars/bars.h"
 #include "platform/afx/gdi_objects.h"
+#include "platform/afx/ole/dispatch_driver.h"
+#include "platform/afx/frames/menu.h"
 #include "platform/gdi/image_files.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
 #include "platform/user/dialog.h"
@@ -44,7 +46,8 @@ std::string TwoTierWorld(const std::string& folder) {
   const std::string path = folder + "/two tier.kor";
   KcCompoundFile file(path.c_str());
   bool ok = file.OpenForWrite() && file.WriteHeader("RIRIRAVI", 0x0200);
-  for (const char* part : {"demo.kwa", "demo.gbl", "Scene1.scn", "FirstOrders.qry"}) {
+  for (const char* part : {"demo.kwa", "demo.gbl", "Scene1.scn", "FirstOrders.qry", "Customers.scn",
+                           "CustomerTotals.qry"}) {
     std::ifstream in(parts + part, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ok = ok && !bytes.empty() && file.WriteStream(part, CString(bytes.data(), static_cast<int>(bytes.size())));
@@ -183,6 +186,76 @@ TEST_F(KorscopeHost, OpensTheWorldFileOfAWebAddressTypedIntoItsDialog) {
   EXPECT_EQ(errors[0], "Error: Failed to load 'http://127.0.0.1:9/w/demo.kor'");
   EXPECT_FALSE(app.GetView()->IsWorldLoaded());
   EXPECT_EQ(std::string(KcInternetOpenDlg::LastAddress()), "http://127.0.0.1:9/w/demo.htm");
+  Close(app);
+}
+
+// Waits until the view shows a scene (the named one, when given) and the
+// control is no longer busy.
+bool WaitUntilShown(KcBrowserView& view, const char* scene = nullptr) {
+  const auto shown = [&] {
+    CString name;
+    double x = 0, y = 0, zoom = 0;
+    return view.IsSceneShown() &&
+           (scene == nullptr || (view.GetViewer().GetViewpoint(name, x, y, zoom) && name == scene));
+  };
+  for (int i = 0; i < 400 && !shown(); ++i) {
+    MSG message;
+    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&message);
+    Sleep(10);
+  }
+  return shown();
+}
+
+// The entries of the drop-down menu the frame fills for the button.
+std::vector<std::pair<UINT, std::string>> DropDown(CFrameWnd* frame, UINT button) {
+  std::vector<std::pair<UINT, std::string>> entries;
+  CMenu menu;
+  menu.CreatePopupMenu();
+  if (!frame->OnCmdMsg(button, KcNavigationToolBar::kDropDownRequest, &menu, nullptr)) return {{0, "refused"}};
+  for (int i = 0; i < static_cast<int>(menu.GetMenuItemCount()); ++i) {
+    CString text;
+    menu.GetMenuString(i, text, MF_BYPOSITION);
+    entries.emplace_back(menu.GetMenuItemID(i), text.GetString());
+  }
+  menu.DestroyMenu();
+  return entries;
+}
+
+TEST_F(KorscopeHost, TheNavigationBarShowsAndHidesAndItsDropDownsListHistoryAndViewpoints) {
+  KcKorscope app;
+  CString reason;
+  ASSERT_TRUE(app.Start(800, 600, true, reason)) << static_cast<LPCTSTR>(reason);
+  ASSERT_TRUE(app.OpenWorld(m_world.c_str()));
+  KcBrowserView& view = *app.GetView();
+  ASSERT_TRUE(WaitUntilShown(view));
+  KcMainFrame* frame = app.GetFrame();
+  CControlBar* bar = frame->GetControlBar(ID_VIEW_NAVIGATION_BAR);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE((bar->GetStyle() & WS_VISIBLE) != 0);
+  const CToolBar& buttons = frame->GetNavigationBar();
+  for (const UINT dropDown : {30105u, 30221u})
+    EXPECT_TRUE((buttons.GetButtonStyle(buttons.CommandToIndex(dropDown)) & TBBS_DROPDOWN) != 0) << dropDown;
+  // Command 32771 hides the bar and shows it again.
+  frame->SendMessage(WM_COMMAND, ID_VIEW_NAVIGATION_BAR, 0);
+  EXPECT_FALSE((bar->GetStyle() & WS_VISIBLE) != 0);
+  frame->SendMessage(WM_COMMAND, ID_VIEW_NAVIGATION_BAR, 0);
+  EXPECT_TRUE((bar->GetStyle() & WS_VISIBLE) != 0);
+
+  using Entries = std::vector<std::pair<UINT, std::string>>;
+  EXPECT_EQ(DropDown(frame, 30221), (Entries{{30220, "&Viewpoints..."}}));
+  EXPECT_EQ(DropDown(frame, 30105), Entries{}) << "no history yet";
+  EXPECT_EQ(DropDown(frame, 30101), (Entries{{0, "refused"}}));
+  // Two moves to the other scene and back: the history names both, newest
+  // first.
+  COleDispatchDriver control(CWnd::FromHandlePermanent(view.GetViewer().GetSafeHwnd())->GetIDispatch(TRUE), TRUE);
+  for (const char* scene : {"Customers", "Scene1"}) {
+    BOOL moved = FALSE;
+    control.InvokeHelper(10, DISPATCH_METHOD, VT_BOOL, &moved,
+                         reinterpret_cast<const BYTE*>(VTS_BSTR VTS_R8 VTS_R8 VTS_R8), scene, 0.0, 0.0, 1.0);
+    ASSERT_EQ(moved, TRUE) << scene;
+    ASSERT_TRUE(WaitUntilShown(view, scene)) << scene;
+  }
+  EXPECT_EQ(DropDown(frame, 30105), (Entries{{30230, "&1 Customers"}, {30231, "&2 Scene1"}}));
   Close(app);
 }
 
