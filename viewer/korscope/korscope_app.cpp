@@ -101,6 +101,16 @@ bool KcKorscope::OpenWorld(const CString& world) {
   return true;
 }
 
+BOOL KcKorscope::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F1) {
+    m_help.DoHtmlHelp(static_cast<DWORD>(-1), 3);
+    return FALSE;
+  }
+  return KcApplication::PreTranslateMessage(pMsg);
+}
+
+void KcKorscope::WinHelp(DWORD_PTR dwData, UINT nCmd) { m_help.DoHtmlHelp(static_cast<DWORD>(dwData), nCmd); }
+
 KcBrowserView* KcKorscope::GetView() const { return m_pDocument != nullptr ? m_pDocument->GetBrowserView() : nullptr; }
 
 KcMainFrame* KcKorscope::GetFrame() const {

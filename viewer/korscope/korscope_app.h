@@ -5,8 +5,11 @@
 // from korscope's resource library (korscoperes.dll). On the application
 // base: its registry settings, the profile "Korscope" (under the suite's
 // registry key) that keeps the main window's placement, and the about box.
+// Help is korscope's help pages (CKorHTMLHelp "Korscope"): F1 anywhere, the
+// Help menu's Help Topics and every help request of the class library.
 #pragma once
 
+#include "datapak/html_help.h"
 #include "winext/app/about_box.h"
 #include "winext/app/application.h"
 #include "winext/app/registry_settings.h"
@@ -41,6 +44,13 @@ class KcKorscope : public KcApplication {
   // Opens the world (a path or a web address) in the document.
   bool OpenWorld(const CString& world);
 
+  // A key-down of F1 asks for help with the data -1 and the command 3; the
+  // key then goes on as usual.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  // The application's help: the help pages' DoHtmlHelp with the same data
+  // and command.
+  void WinHelp(DWORD_PTR dwData, UINT nCmd) override;
+
   KcBrowserDoc* GetDocument() const { return m_pDocument; }
   KcBrowserView* GetView() const;
   KcMainFrame* GetFrame() const;
@@ -63,6 +73,7 @@ class KcKorscope : public KcApplication {
   DECLARE_MESSAGE_MAP()
 
  private:
+  CKorHTMLHelp m_help{"Korscope"};
   HINSTANCE m_hResources = nullptr;
   KcBrowserDoc* m_pDocument = nullptr;
 };

@@ -23,6 +23,8 @@
 #include "platform/afx/frames/menu.h"
 #include "platform/gdi/image_files.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
+#include "platform/afx/docview/command_ids.h"
+#include "platform/kernel/shell_opener.h"
 #include "platform/user/dialog.h"
 #include "platform/user/modal_responder.h"
 #include "platform/user/synthetic_input.h"
@@ -313,6 +315,46 @@ TEST_F(KorscopeHost, OpensWhereItWasLastClosedAndShowsItsAboutBox) {
   EXPECT_EQ(shown.Width(), 640);
   EXPECT_EQ(shown.Height(), 480);
   Close(sized);
+}
+
+// Notes what the desktop would have opened.
+class OpenedPages : public korvane::ShellOpener {
+ public:
+  bool Open(const std::string& target, const std::string&) override {
+    opened.push_back(target);
+    return true;
+  }
+  std::vector<std::string> opened;
+};
+
+TEST_F(KorscopeHost, F1AndHelpTopicsShowItsHelpPages) {
+  // korscope's help pages beside the running program, for this test only.
+  const std::filesystem::path help = std::filesystem::path(Bin()) / "Help" / "Korscope";
+  std::filesystem::create_directories(help);
+  struct RemoveHelp {
+    std::filesystem::path folder;
+    ~RemoveHelp() { std::filesystem::remove_all(folder.parent_path()); }
+  } remove{help};
+  std::ofstream(help / "hookup.txt") << "start.htm,0\r\n";
+  std::ofstream(help / "start.htm") << "<p>Korscope</p>";
+  std::ofstream(help / "intro.htm") << "<p>Introduction</p>";
+  OpenedPages pages;
+  korvane::ShellOpener* before = korvane::SetShellOpener(&pages);
+  KcKorscope app;
+  CString reason;
+  ASSERT_TRUE(app.Start(640, 480, true, reason)) << static_cast<LPCTSTR>(reason);
+  // F1 over the view: the pages' introduction (no topic for -1), and the key
+  // goes on.
+  MSG f1{app.GetView()->GetSafeHwnd(), WM_KEYDOWN, VK_F1, 0, 0, {}};
+  EXPECT_FALSE(app.PreTranslateMessage(&f1));
+  // Help, Help Topics: the class library's help request (its context is the
+  // class library's choice) reaches the same pages.
+  app.GetFrame()->SendMessage(WM_COMMAND, ID_HELP, 0);
+  korvane::SetShellOpener(before);
+  ASSERT_EQ(pages.opened.size(), 2u);
+  EXPECT_NE(pages.opened[0].find("/Help/Korscope/intro.htm"), std::string::npos) << pages.opened[0];
+  EXPECT_NE(pages.opened[1].find("/Help/Korscope/"), std::string::npos) << pages.opened[1];
+  Close(app);
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
