@@ -10,7 +10,11 @@
 // - 100,000 query rows handed to a data set from a worker thread (one final
 //   delivery) and placed as bars through the view's idle passes (at most
 //   256 rows a pass, each pass redrawing the scene), beside the data set's
-//   ProcessPendingRows called over the same rows in a loop.
+//   ProcessPendingRows called over the same rows in a loop;
+// - on a second world, whose 10,000 boxes spread over 35 by 95 inches, the
+//   scene printed (PrintScene 3, laid out at zoom 1) into a PDF file of 50
+//   pages, beside the scene's canvas drawn into a bitmap of the window's
+//   size 50 times, the view moved by a page each time.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -43,7 +47,11 @@
 #include "gpk/objects/rectangle_obj.h"
 #include "platform/afx/ole/control_site.h"
 #include "platform/afx/ole/occ_manager.h"
+#include "platform/afx/win_app.h"
+#include "platform/afx/window_dcs.h"
 #include "platform/afx/wnd.h"
+#include "platform/gdi/printer_output.h"
+#include "platform/user/modal_responder.h"
 #include "platform/ole/com.h"
 #include "platform/user/synthetic_input.h"
 #include "viewer/korviewer4/korviewer_ids.h"
@@ -66,8 +74,9 @@ std::string FileBytes(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// A world of one scene of boxes spread over 20 by 11 inches.
-std::string WriteWorld(const std::string& folder) {
+// A world of one scene of boxes in 100 columns `dx` inches apart and rows
+// `dy` inches apart (0.2 and 0.11: 20 by 11 inches).
+std::string WriteWorld(const std::string& folder, double dx, double dy) {
   auto* statements = new KcAxlStmtDLP;
   auto* parts = new KcStringDLP;
   for (int i = 0; i < kBoxes; ++i) {
@@ -76,7 +85,7 @@ std::string WriteWorld(const std::string& folder) {
     statements->AddTail(new KcStmtBeginProperties(id));
     statements->AddTail(new KcStmtSetPointProperty(
         id, Path(KcBoxShapeObj::LocationDispId), kAnyFieldType,
-        new KcPftnConstant(KcWPoint((i % 100) * 0.2, (i / 100) * 0.11))));
+        new KcPftnConstant(KcWPoint((i % 100) * dx, (i / 100) * dy))));
     statements->AddTail(new KcStmtSetNumericProperty(id, Path(KcBoxShapeObj::WidthDispId), kAnyFieldType,
                                                      new KcNftnConstant(0.15)));
     statements->AddTail(new KcStmtSetNumericProperty(id, Path(KcBoxShapeObj::HeightDispId), kAnyFieldType,
@@ -88,7 +97,7 @@ std::string WriteWorld(const std::string& folder) {
   auto* create = new KcSimpleCGM("create", statements, "All");
   auto* viewpoints = new KcViewpointDLP;
   auto* home = new KcViewpoint("Default", true);
-  home->SetLocation(10, 5.5);
+  home->SetLocation(50 * dx, 50 * dy);
   viewpoints->AddTail(home);
   home->Release();
   auto* scene = new KcScene("Boxes", true, nullptr, create, nullptr, nullptr, viewpoints);
@@ -127,7 +136,7 @@ void Pump() {
   }
 }
 
-// The hosted control showing the world.
+// The hosted control showing a world of boxes (see WriteWorld).
 struct Hosted {
   std::string folder;
   std::string module;
@@ -136,8 +145,9 @@ struct Hosted {
   COleControlSite* site = nullptr;
   HWND view = nullptr;
 
-  Hosted() {
-    folder = (std::filesystem::temp_directory_path() / ("korviewer4_bench." + std::to_string(getpid()))).string();
+  explicit Hosted(const char* name = "boxes", double dx = 0.2, double dy = 0.11) {
+    folder = (std::filesystem::temp_directory_path() /
+              ("korviewer4_bench." + std::to_string(getpid()) + "." + name)).string();
     std::filesystem::create_directories(folder);
     setenv("KORVANE_HOME", folder.c_str(), 1);
     module = std::string(KORVANE_BINARY_DIR) + "/bin/libkorviewer4.so";
@@ -149,7 +159,7 @@ struct Hosted {
     container.CreateControl(nullptr, CLSID_KorViewer, "viewer", WS_VISIBLE, rect, 1, nullptr, FALSE, nullptr, &site);
     if (site == nullptr) return;
     site->SetProperty(dispidReportErrors, VT_BOOL, FALSE);
-    site->SetProperty(dispidWorldName, VT_BSTR, WriteWorld(folder).c_str());
+    site->SetProperty(dispidWorldName, VT_BSTR, WriteWorld(folder, dx, dy).c_str());
     const HWND frame = ::GetWindow(site->GetControlWindow(), GW_CHILD);
     view = ::GetDlgItem(::GetDlgItem(frame, 0xE900), 0xE900);
     Pump();
@@ -351,6 +361,98 @@ void BM_Baseline_ProcessPendingRowsInALoop(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(BM_Baseline_ProcessPendingRowsInALoop)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The world printed over 50 pages.
+Hosted& PrintedWorld() {
+  static Hosted hosted("pages", 0.35, 0.95);
+  return hosted;
+}
+
+// The print dialog (and any other) answered with OK.
+class PrintAnswers : public korvane::ModalResponder {
+ public:
+  std::optional<int> AnswerMessageBox(const korvane::MessageBoxQuery&) override { return IDOK; }
+  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery&) override {
+    return korvane::DialogAnswer{{}, IDOK};
+  }
+};
+
+// The pages pdfinfo reads in the file, -1 when it cannot.
+int PdfPages(const std::string& pdf) {
+  const std::string info = pdf + ".info";
+  if (std::system(("pdfinfo '" + pdf + "' > '" + info + "' 2>/dev/null").c_str()) != 0) return -1;
+  std::ifstream in(info);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("Pages:", 0) == 0) return std::atoi(line.c_str() + 6);
+  return -1;
+}
+
+void BM_SceneToPdf(benchmark::State& state) {
+  Hosted& hosted = PrintedWorld();
+  if (hosted.site == nullptr) {
+    state.SkipWithError("no control");
+    return;
+  }
+  CWinApp app("korviewer4 print bench");
+  PrintAnswers answers;
+  korvane::ScopedModalResponder responder(answers);
+  const std::string out = hosted.folder + "/printed";
+  int pages = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directories(out);
+    korvane::SetPrinterOutputFolder(out);
+    state.ResumeTiming();
+    BOOL printed = FALSE;
+    hosted.site->InvokeHelper(dispidPrintScene, DISPATCH_METHOD, VT_BOOL, &printed,
+                              reinterpret_cast<const BYTE*>(VTS_I4), 3);
+    state.PauseTiming();
+    korvane::SetPrinterOutputFolder("");
+    pages = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(out))
+      if (entry.path().extension() == ".pdf") pages = PdfPages(entry.path().string());
+    if (printed == FALSE || pages <= 0) state.SkipWithError("nothing was printed");
+    state.ResumeTiming();
+  }
+  state.counters["pages"] = pages;
+  state.SetItemsProcessed(state.iterations() * pages);
+}
+BENCHMARK(BM_SceneToPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_Baseline_PagesDrawnIntoImages(benchmark::State& state) {
+  constexpr int kPages = 50;
+  Hosted& hosted = PrintedWorld();
+  KcCanvasView* view = hosted.View();
+  if (view == nullptr) {
+    state.SkipWithError("no view");
+    return;
+  }
+  KcGraphicCanvas* canvas = view->GetCanvas();
+  CClientDC screen(CWnd::FromHandle(hosted.view));
+  CDC memory;
+  memory.CreateCompatibleDC(&screen);
+  CRect client;
+  ::GetClientRect(hosted.view, &client);
+  CBitmap picture;
+  picture.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
+  CGdiObject* old = memory.SelectObject(&picture);
+  const KcWPoint start = canvas->GetKorscopepoint();
+  const KcWBox visible = canvas->GetKorscopeArea();
+  const double pageWidth = visible.right() - visible.left(), pageHeight = visible.upper() - visible.lower();
+  for (auto _ : state) {
+    for (int page = 0; page < kPages; ++page) {
+      const KcWPoint at(start.x + (page % 5) * pageWidth, start.y - (page / 5) * pageHeight);
+      canvas->SetKorscopepoint(&at);
+      memory.FillSolidRect(0, 0, client.Width(), client.Height(), RGB(255, 255, 255));
+      canvas->Draw(&memory);
+    }
+  }
+  canvas->SetKorscopepoint(&start);
+  memory.SelectObject(old);
+  state.SetItemsProcessed(state.iterations() * kPages);
+}
+BENCHMARK(BM_Baseline_PagesDrawnIntoImages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 

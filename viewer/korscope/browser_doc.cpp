@@ -39,6 +39,13 @@ bool KcBrowserDoc::OpenWorld(LPCTSTR address) {
   const CString text(address);
   const int slash = std::max(text.ReverseFind('/'), text.ReverseFind('\\'));
   SetTitle(text.Mid(slash + 1));
-  if (pFrame != nullptr) pFrame->InitialUpdateFrame(this, TRUE);
+  // The frame's initial update, for korscope's own view only: the frame's
+  // other descendants are the control's windows, whose view would take the
+  // message as a new world and cancel the scene it is fetching.
+  if (pFrame != nullptr) {
+    pView->SendMessage(WM_INITIALUPDATE);
+    pFrame->ActivateFrame();
+    pFrame->OnUpdateFrameTitle(TRUE);
+  }
   return true;
 }

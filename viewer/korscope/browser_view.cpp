@@ -7,6 +7,7 @@
 #include "platform/afx/module_state.h"
 #include "platform/afx/docview/command_ids.h"
 #include "platform/afx/frames/frame_wnd.h"
+#include "platform/afx/frames/menu.h"
 #include "platform/afx/win_app.h"
 #include "platform/afx/window_dcs.h"
 #include "resources/korscope/korscope.h"
@@ -215,6 +216,28 @@ void KcBrowserView::OnGoBack() { m_viewer.GoBack(1); }
 void KcBrowserView::OnUpdateGoBack(CCmdUI* pCmdUI) {
   short steps = 0;
   pCmdUI->Enable(m_bWorldLoaded && m_viewer.CanGoBack(steps));
+}
+
+bool KcBrowserView::FillDropDownMenu(UINT nID, CMenu* pMenu) {
+  if (pMenu == nullptr) return false;
+  if (nID == kRestoreZoom) {
+    CString text;
+    text.LoadString(IDS_VIEWPOINTS_ENTRY);
+    pMenu->AppendMenu(MF_STRING, kViewpoints, text);
+    return true;
+  }
+  if (nID != kGoBack) return false;
+  short steps = 0;
+  if (!m_bWorldLoaded || !m_viewer.CanGoBack(steps)) return true;
+  CString format;
+  format.LoadString(IDS_HISTORY_ENTRY);
+  for (short i = 0; i < steps && i <= static_cast<short>(kGoBackLast - kGoBackFirst); ++i) {
+    CString name, text;
+    if (!m_viewer.GetWormholeStackEntry(i, name)) break;
+    text.Format(format, i + 1, name.GetString());
+    pMenu->AppendMenu(MF_STRING, kGoBackFirst + i, text);
+  }
+  return true;
 }
 
 void KcBrowserView::OnGoBackSteps(UINT nID) { m_viewer.GoBack(static_cast<short>(nID - (kGoBackFirst - 1))); }

@@ -40,6 +40,12 @@ class KcBrowserView : public CView {
   // it lies outside the client area): the position in inches, rounded to
   // the step that the zoom makes meaningful, and the zoom factor.
   bool ComputePointerReadout(CPoint point, double& x, double& y, double& zoom);
+  // Fills the drop-down menu of a navigation bar button: for 30221 the one
+  // entry 30220 (string 15061); for 30105, with a world loaded, up to 8
+  // entries 30230 + i of the history, each string 212 with i + 1 and the
+  // entry's name, stopping at the first entry that cannot be had. False
+  // for any other button.
+  bool FillDropDownMenu(UINT nID, CMenu* pMenu);
 
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   void OnDraw(CDC*) override {}

@@ -1,5 +1,8 @@
 #include "viewer/korscope/korscope_app.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "platform/afx/app/app_services.h"
 #include "platform/afx/docview/command_ids.h"
 #include "platform/afx/docview/doc_template.h"
@@ -12,14 +15,25 @@
 #include "viewer/korscope/main_frame.h"
 #include "viewer/korscope/world_address.h"
 
-BEGIN_MESSAGE_MAP(KcKorscope, CWinApp)
+BEGIN_MESSAGE_MAP(KcKorscope, KcApplication)
   ON_COMMAND(ID_FILE_OPEN, CWinApp::OnFileOpen)
   ON_COMMAND(ID_FILE_PRINT_SETUP, CWinApp::OnFilePrintSetup)
   ON_COMMAND(ID_APP_EXIT, CWinApp::OnAppExit)
   ON_COMMAND(ID_FILE_OPEN_WEB_ADDRESS, OnOpenWebAddress)
 END_MESSAGE_MAP()
 
-KcKorscope::KcKorscope() : CWinApp("Korscope") {}
+namespace {
+
+void ReplaceText(LPCTSTR& member, const CString& text) {
+  std::free(const_cast<LPTSTR>(member));
+  member = strdup(text);
+}
+
+}  // namespace
+
+KcKorscope::KcKorscope() { ReplaceText(m_pszAppName, "Korscope"); }
+
+bool KcKorscope::OnNewRegistrySettings() { return ReplaceRegistrySettings(new KcKorscopeRegistrySettings(this)); }
 
 KcKorscope::~KcKorscope() {
   if (m_hResources != nullptr) FreeLibrary(m_hResources);
@@ -36,7 +50,19 @@ bool KcKorscope::RegisterViewerControl() {
 }
 
 bool KcKorscope::Start(int width, int height, bool bVisible, CString& reason) {
-  m_hResources = LoadLibraryA("korscoperes.dll");
+  // The application base's start-up, as far as korscope needs it: its
+  // settings, its profile and the placement saved there (the command line
+  // and the document are korscope's own).
+  if (!OnNewRegistrySettings()) {
+    reason = "the registry settings cannot be made";
+    return false;
+  }
+  CString registryKey;
+  registryKey.Format("Tessaro\\Korvane\\%s", GetVersionShort().GetString());
+  SetRegistryKey(registryKey);
+  ReplaceText(m_pszProfileName, GetRegistryProfileName());
+  LoadProfileSettings();
+  m_hResources = LoadLibraryA(GetResourceDLLName());
   if (m_hResources == nullptr) {
     reason = "the resource library korscoperes.dll is missing";
     return false;
@@ -56,8 +82,13 @@ bool KcKorscope::Start(int width, int height, bool bVisible, CString& reason) {
   }
   KcMainFrame* pFrame = GetFrame();
   m_pMainWnd = pFrame;
-  pFrame->SetWindowPos(nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  if (bVisible) pFrame->ActivateFrame(SW_SHOW);
+  bool bMaximized = false;
+  CRect saved;
+  if (width > 0 && height > 0)
+    pFrame->SetWindowPos(nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  else if (!GetPrevWindowPlacement(bMaximized, saved))
+    bMaximized = false;
+  if (bVisible) pFrame->ActivateFrame(bMaximized ? SW_SHOWMAXIMIZED : SW_SHOW);
   pFrame->RecalcLayout();
   return true;
 }
@@ -69,6 +100,16 @@ bool KcKorscope::OpenWorld(const CString& world) {
   if (!korscope::IsWebAddress(world.GetString())) m_pDocument->SetPathName(world, FALSE);
   return true;
 }
+
+BOOL KcKorscope::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F1) {
+    m_help.DoHtmlHelp(static_cast<DWORD>(-1), 3);
+    return FALSE;
+  }
+  return KcApplication::PreTranslateMessage(pMsg);
+}
+
+void KcKorscope::WinHelp(DWORD_PTR dwData, UINT nCmd) { m_help.DoHtmlHelp(static_cast<DWORD>(dwData), nCmd); }
 
 KcBrowserView* KcKorscope::GetView() const { return m_pDocument != nullptr ? m_pDocument->GetBrowserView() : nullptr; }
 

@@ -8,12 +8,12 @@
 // beside it. --png and --print run headless: they open the world, wait until
 // the first scene shows and its data has arrived (--timeout, default 60
 // seconds), then save the main window (default 1024x768) as a PNG picture or
-// print the scene into a PDF file.
+// print the scene into a PDF file. On the screen the window opens where it
+// was last closed, unless --size is given.
 //
-// A world from a path, and any world printed, is shown by the viewer control
-// (KcKorscope hosts it). A world from a web address is shown by korscope's
-// own scene display (KcScopeViewer) until the control fetches the scenes a
-// published world leaves on its server.
+// The world is shown by the viewer control, which korscope hosts
+// (KcKorscope); a world from a web address fetches its scenes and data from
+// the world web server.
 //
 // Exit status: 0 done; 1 the world failed (each error as "korscope: <text>"
 // on standard error); 2 a bad command line, or no display and no --png or
@@ -38,7 +38,6 @@
 #include "viewer/korscope/browser_view.h"
 #include "viewer/korscope/korscope_app.h"
 #include "viewer/korscope/main_frame.h"
-#include "viewer/korscope/scope_viewer.h"
 #include "viewer/korscope/world_address.h"
 
 namespace {
@@ -48,15 +47,17 @@ constexpr const char* kUsage =
     "  WORLD        a world file, or an http, https or www address of one\n"
     "  --png OUT    headless: show the first scene and save the window as a PNG picture\n"
     "  --print OUT  headless: print the first scene into a PDF file\n"
-    "  --size WxH   the window's size (default 1024x768)\n"
+    "  --size WxH   the window's size (default: where it was last closed; headless 1024x768)\n"
     "  --timeout S  how long --png and --print wait for the scene's data (default 60 seconds)\n";
 
 struct Options {
   std::string world;
   std::string png;
   std::string pdf;
-  int width = 1024;
-  int height = 768;
+  // 0: the placement korscope was last closed at on the screen, 1024x768
+  // headless.
+  int width = 0;
+  int height = 0;
   int timeoutSeconds = 60;
 };
 
@@ -93,10 +94,6 @@ int Parse(int argc, char** argv, Options& options, bool& help) {
     }
   }
   return 0;
-}
-
-void Report(KcScopeViewer& viewer) {
-  for (const std::string& error : viewer.TakeErrors()) std::fprintf(stderr, "korscope: %s\n", error.c_str());
 }
 
 // A private folder for what the server sends, removed at the end.
@@ -211,33 +208,6 @@ int RunHosted(const Options& options, bool headless, const std::string& scratch)
   return status;
 }
 
-// A world from a web address in korscope's own scene display.
-int RunOwnDisplay(const Options& options, bool headless, const std::string& scratch) {
-  CWinApp app("Korscope");
-  KcScopeViewer viewer(scratch);
-  if (!viewer.Open(options.world) || !viewer.Show(options.width, options.height)) {
-    Report(viewer);
-    return 1;
-  }
-  if (!headless) {
-    viewer.Run();
-    Report(viewer);
-    return 0;
-  }
-  if (!viewer.WaitUntilShown(std::chrono::seconds(options.timeoutSeconds))) {
-    Report(viewer);
-    std::fprintf(stderr, "korscope: the scene did not show within %d seconds\n", options.timeoutSeconds);
-    return 3;
-  }
-  const std::vector<std::string> errors = viewer.TakeErrors();
-  ReportAll(errors);
-  if (!viewer.SaveAsPng(options.png)) {
-    std::fprintf(stderr, "korscope: cannot write %s\n", options.png.c_str());
-    return 1;
-  }
-  return errors.empty() ? 0 : 1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -253,6 +223,10 @@ int main(int argc, char** argv) {
   }
   const bool headless = !options.png.empty() || !options.pdf.empty();
   if (headless) setenv("KORVANE_HEADLESS", "1", 1);
+  if (headless && options.width == 0) {
+    options.width = 1024;
+    options.height = 768;
+  }
   if (options.world.empty() || (!headless && korvane::IsHeadless())) {
     std::fputs(options.world.empty() ? "korscope: name a world\n"
                                      : "korscope: no display; give --png or --print to run headless\n",
@@ -265,7 +239,12 @@ int main(int argc, char** argv) {
     std::fputs("korscope: no folder for scratch files\n", stderr);
     return 1;
   }
-  if (korscope::IsWebAddress(options.world) && options.pdf.empty())
-    return RunOwnDisplay(options, headless, scratch.Path());
+  if (korscope::IsWebAddress(options.world)) {
+    options.world = korscope::WorldFileAddress(options.world);
+    if (options.world.empty()) {
+      std::fputs("korscope: the web address names no world\n", stderr);
+      return 2;
+    }
+  }
   return RunHosted(options, headless, scratch.Path());
 }

@@ -162,8 +162,15 @@ int KcNavView::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {
   return KcTabbedView::OnToolHitTest(point, pTI);
 }
 
+// A container of the class library hands a key to the windows from the
+// focus up, the control among them, and the control hands it to its own
+// windows again: the same key-down (window, key, time, place) clicks once.
 BOOL KcNavView::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) {
+  const bool seen = pMsg->hwnd == m_lastEnterKey.hwnd && pMsg->lParam == m_lastEnterKey.lParam &&
+                    pMsg->time == m_lastEnterKey.time && pMsg->pt.x == m_lastEnterKey.pt.x &&
+                    pMsg->pt.y == m_lastEnterKey.pt.y;
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && !seen) {
+    m_lastEnterKey = *pMsg;
     for (CWnd* pChild = GetWindow(GW_CHILD); pChild != nullptr; pChild = pChild->GetWindow(GW_HWNDNEXT)) {
       auto* pHost = dynamic_cast<KcButtonHost*>(pChild);
       KcButtonObj* pButton = pHost != nullptr ? pHost->GetButtonObj() : nullptr;

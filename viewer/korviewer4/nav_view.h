@@ -392,6 +392,9 @@ class KcNavView : public KcTabbedView, public KcDisplayMgr {
   CCriticalSection m_lockC;
   CStringArray m_reportedErrors;
   bool m_bLoadCompleteFired = false;
+  // The Enter key-down that clicked the default buttons last (see
+  // PreTranslateMessage).
+  MSG m_lastEnterKey{};
   TSafeRefPtrList<KcDataObj> m_cellsetsPending;
   // Requests of scenes and images on their way (user-interface thread).
   KcSceneRequestDLP m_sceneRequests;

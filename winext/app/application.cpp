@@ -155,6 +155,13 @@ bool KcApplication::OnNewRegistrySettings() {
   return m_pRegistrySettings != nullptr;
 }
 
+bool KcApplication::ReplaceRegistrySettings(KcRegistrySettings* pSettings) {
+  if (pSettings == nullptr) return false;
+  delete m_pRegistrySettings;
+  m_pRegistrySettings = pSettings;
+  return true;
+}
+
 bool KcApplication::RegisterOleTemplateServer(OLE_APPTYPE) { return false; }
 
 COccManager* KcApplication::GetOccManager() { return nullptr; }

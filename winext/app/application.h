@@ -77,6 +77,8 @@ class KcApplication : public CWinApp {
 
  protected:
   virtual bool OnNewRegistrySettings();
+  // Takes the settings object (deleting the one before); false for null.
+  bool ReplaceRegistrySettings(KcRegistrySettings* pSettings);
   virtual bool RegisterOleTemplateServer(OLE_APPTYPE nAppType);
   virtual COccManager* GetOccManager();
   virtual int GetSplashScreenBitmapID();

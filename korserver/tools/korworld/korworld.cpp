@@ -143,8 +143,12 @@ bool WriteGlobals(const std::string& path) {
   KcGlobalRes globals;
   globals.SetWorldName("demo");
   globals.SetInitialSceneName(kScene1.sceneName);
+  // Each scene's description carries the scene's viewpoints: a viewer opens
+  // the initial scene at its "Default" before the scene itself is fetched.
   for (const KsSampleTable* table : {&kScene1, &kCustomers}) {
-    auto* info = new KcSceneInfo(table->sceneName, false, nullptr);
+    KcScene* scene = MakeSampleTableScene(*table);
+    auto* info = new KcSceneInfo(table->sceneName, false, scene->GetViewpointList());
+    scene->Release();
     globals.GetDirectory()->AddTail(info);
     info->Release();
     globals.AddIdentifier(table->sceneName, KcGlobalRes::scene);

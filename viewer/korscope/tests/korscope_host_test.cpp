@@ -5,6 +5,7 @@
 // after a key.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,8 +19,12 @@
 #include "datapak/compound_file.h"
 #include "platform/afx/bars/bars.h"
 #include "platform/afx/gdi_objects.h"
+#include "platform/afx/ole/dispatch_driver.h"
+#include "platform/afx/frames/menu.h"
 #include "platform/gdi/image_files.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
+#include "platform/afx/docview/command_ids.h"
+#include "platform/kernel/shell_opener.h"
 #include "platform/user/dialog.h"
 #include "platform/user/modal_responder.h"
 #include "platform/user/synthetic_input.h"
@@ -43,7 +48,8 @@ std::string TwoTierWorld(const std::string& folder) {
   const std::string path = folder + "/two tier.kor";
   KcCompoundFile file(path.c_str());
   bool ok = file.OpenForWrite() && file.WriteHeader("RIRIRAVI", 0x0200);
-  for (const char* part : {"demo.kwa", "demo.gbl", "Scene1.scn", "FirstOrders.qry"}) {
+  for (const char* part : {"demo.kwa", "demo.gbl", "Scene1.scn", "FirstOrders.qry", "Customers.scn",
+                           "CustomerTotals.qry"}) {
     std::ifstream in(parts + part, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ok = ok && !bytes.empty() && file.WriteStream(part, CString(bytes.data(), static_cast<int>(bytes.size())));
@@ -182,6 +188,172 @@ TEST_F(KorscopeHost, OpensTheWorldFileOfAWebAddressTypedIntoItsDialog) {
   EXPECT_EQ(errors[0], "Error: Failed to load 'http://127.0.0.1:9/w/demo.kor'");
   EXPECT_FALSE(app.GetView()->IsWorldLoaded());
   EXPECT_EQ(std::string(KcInternetOpenDlg::LastAddress()), "http://127.0.0.1:9/w/demo.htm");
+  Close(app);
+}
+
+// Waits until the view shows a scene (the named one, when given) and the
+// control is no longer busy.
+bool WaitUntilShown(KcBrowserView& view, const char* scene = nullptr) {
+  const auto shown = [&] {
+    CString name;
+    double x = 0, y = 0, zoom = 0;
+    return view.IsSceneShown() &&
+           (scene == nullptr || (view.GetViewer().GetViewpoint(name, x, y, zoom) && name == scene));
+  };
+  for (int i = 0; i < 400 && !shown(); ++i) {
+    MSG message;
+    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&message);
+    Sleep(10);
+  }
+  return shown();
+}
+
+// The entries of the drop-down menu the frame fills for the button.
+std::vector<std::pair<UINT, std::string>> DropDown(CFrameWnd* frame, UINT button) {
+  std::vector<std::pair<UINT, std::string>> entries;
+  CMenu menu;
+  menu.CreatePopupMenu();
+  if (!frame->OnCmdMsg(button, KcNavigationToolBar::kDropDownRequest, &menu, nullptr)) return {{0, "refused"}};
+  for (int i = 0; i < static_cast<int>(menu.GetMenuItemCount()); ++i) {
+    CString text;
+    menu.GetMenuString(i, text, MF_BYPOSITION);
+    entries.emplace_back(menu.GetMenuItemID(i), text.GetString());
+  }
+  menu.DestroyMenu();
+  return entries;
+}
+
+TEST_F(KorscopeHost, TheNavigationBarShowsAndHidesAndItsDropDownsListHistoryAndViewpoints) {
+  KcKorscope app;
+  CString reason;
+  ASSERT_TRUE(app.Start(800, 600, true, reason)) << static_cast<LPCTSTR>(reason);
+  ASSERT_TRUE(app.OpenWorld(m_world.c_str()));
+  KcBrowserView& view = *app.GetView();
+  ASSERT_TRUE(WaitUntilShown(view));
+  KcMainFrame* frame = app.GetFrame();
+  CControlBar* bar = frame->GetControlBar(ID_VIEW_NAVIGATION_BAR);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE((bar->GetStyle() & WS_VISIBLE) != 0);
+  const CToolBar& buttons = frame->GetNavigationBar();
+  for (const UINT dropDown : {30105u, 30221u})
+    EXPECT_TRUE((buttons.GetButtonStyle(buttons.CommandToIndex(dropDown)) & TBBS_DROPDOWN) != 0) << dropDown;
+  // Command 32771 hides the bar and shows it again.
+  frame->SendMessage(WM_COMMAND, ID_VIEW_NAVIGATION_BAR, 0);
+  EXPECT_FALSE((bar->GetStyle() & WS_VISIBLE) != 0);
+  frame->SendMessage(WM_COMMAND, ID_VIEW_NAVIGATION_BAR, 0);
+  EXPECT_TRUE((bar->GetStyle() & WS_VISIBLE) != 0);
+
+  using Entries = std::vector<std::pair<UINT, std::string>>;
+  EXPECT_EQ(DropDown(frame, 30221), (Entries{{30220, "&Viewpoints..."}}));
+  EXPECT_EQ(DropDown(frame, 30105), Entries{}) << "no history yet";
+  EXPECT_EQ(DropDown(frame, 30101), (Entries{{0, "refused"}}));
+  // Two moves to the other scene and back: the history names both, newest
+  // first.
+  COleDispatchDriver control(CWnd::FromHandlePermanent(view.GetViewer().GetSafeHwnd())->GetIDispatch(TRUE), TRUE);
+  for (const char* scene : {"Customers", "Scene1"}) {
+    BOOL moved = FALSE;
+    control.InvokeHelper(10, DISPATCH_METHOD, VT_BOOL, &moved,
+                         reinterpret_cast<const BYTE*>(VTS_BSTR VTS_R8 VTS_R8 VTS_R8), scene, 0.0, 0.0, 1.0);
+    ASSERT_EQ(moved, TRUE) << scene;
+    ASSERT_TRUE(WaitUntilShown(view, scene)) << scene;
+  }
+  EXPECT_EQ(DropDown(frame, 30105), (Entries{{30230, "&1 Customers"}, {30231, "&2 Scene1"}}));
+  Close(app);
+}
+
+// Every dialog answered with OK, its template noted.
+class DialogIds : public korvane::ModalResponder {
+ public:
+  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery& query) override {
+    ids.push_back(query.templateId);
+    return korvane::DialogAnswer{{}, IDOK};
+  }
+  std::vector<int> ids;
+};
+
+std::string Text(const CRect& rect) {
+  return std::to_string(rect.left) + "," + std::to_string(rect.top) + " " + std::to_string(rect.Width()) + "x" +
+         std::to_string(rect.Height());
+}
+
+TEST_F(KorscopeHost, OpensWhereItWasLastClosedAndShowsItsAboutBox) {
+  DialogIds dialogs;
+  korvane::ScopedModalResponder responder(dialogs);
+  // A place of this run's own, so that a placement an earlier run saved in
+  // the test's profile cannot pass for this one.
+  const int offset = static_cast<int>(getpid() % 97);
+  const CRect placed(40 + offset, 30, 940 + offset, 730);
+  {
+    KcKorscope app;
+    CString reason;
+    ASSERT_TRUE(app.Start(0, 0, true, reason)) << static_cast<LPCTSTR>(reason);
+    app.GetFrame()->MoveWindow(placed);
+    // Help, About: the about box of the shared resource library.
+    app.GetFrame()->SendMessage(WM_COMMAND, ID_APP_ABOUT, 0);
+    EXPECT_EQ(dialogs.ids, std::vector<int>{11003});
+    // Closed by its window: the placement is saved.
+    app.GetFrame()->SendMessage(WM_CLOSE, 0, 0);
+    MSG quit;
+    while (PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+  }
+  {
+    KcKorscope again;
+    CString reason;
+    ASSERT_TRUE(again.Start(0, 0, true, reason)) << static_cast<LPCTSTR>(reason);
+    CRect shown;
+    again.GetFrame()->GetWindowRect(&shown);
+    EXPECT_EQ(Text(shown), Text(placed));
+    Close(again);
+  }
+  // A size given (the command line's --size) wins over the saved one.
+  KcKorscope sized;
+  CString reason;
+  ASSERT_TRUE(sized.Start(640, 480, true, reason)) << static_cast<LPCTSTR>(reason);
+  CRect shown;
+  sized.GetFrame()->GetWindowRect(&shown);
+  EXPECT_EQ(shown.Width(), 640);
+  EXPECT_EQ(shown.Height(), 480);
+  Close(sized);
+}
+
+// Notes what the desktop would have opened.
+class OpenedPages : public korvane::ShellOpener {
+ public:
+  bool Open(const std::string& target, const std::string&) override {
+    opened.push_back(target);
+    return true;
+  }
+  std::vector<std::string> opened;
+};
+
+TEST_F(KorscopeHost, F1AndHelpTopicsShowItsHelpPages) {
+  // korscope's help pages beside the running program, for this test only.
+  const std::filesystem::path help = std::filesystem::path(Bin()) / "Help" / "Korscope";
+  std::filesystem::create_directories(help);
+  struct RemoveHelp {
+    std::filesystem::path folder;
+    ~RemoveHelp() { std::filesystem::remove_all(folder.parent_path()); }
+  } remove{help};
+  std::ofstream(help / "hookup.txt") << "start.htm,0\r\n";
+  std::ofstream(help / "start.htm") << "<p>Korscope</p>";
+  std::ofstream(help / "intro.htm") << "<p>Introduction</p>";
+  OpenedPages pages;
+  korvane::ShellOpener* before = korvane::SetShellOpener(&pages);
+  KcKorscope app;
+  CString reason;
+  ASSERT_TRUE(app.Start(640, 480, true, reason)) << static_cast<LPCTSTR>(reason);
+  // F1 over the view: the pages' introduction (no topic for -1), and the key
+  // goes on.
+  MSG f1{app.GetView()->GetSafeHwnd(), WM_KEYDOWN, VK_F1, 0, 0, {}};
+  EXPECT_FALSE(app.PreTranslateMessage(&f1));
+  // Help, Help Topics: the class library's help request (its context is the
+  // class library's choice) reaches the same pages.
+  app.GetFrame()->SendMessage(WM_COMMAND, ID_HELP, 0);
+  korvane::SetShellOpener(before);
+  ASSERT_EQ(pages.opened.size(), 2u);
+  EXPECT_NE(pages.opened[0].find("/Help/Korscope/intro.htm"), std::string::npos) << pages.opened[0];
+  EXPECT_NE(pages.opened[1].find("/Help/Korscope/"), std::string::npos) << pages.opened[1];
   Close(app);
 }
 

@@ -156,9 +156,10 @@ TEST(KorscopeProgram, ShowsTheSampleWorldFromKorwebAsAPicture) {
   // Below the caption: the title, the table's header and the first 20
   // orders, each a band of dark pixels (two bands when no rows came).
   EXPECT_GE(DarkBands(dc, 800, 600, 40), 22);
-  // And what it looks like: Scene1's table of the first orders (1 Bob,
-  // 2 Cleo ...), beside the picture a person looked at, with a tolerance
-  // for font noise.
+  // And what it looks like: the frame (menu, scene tabs, status bar) with
+  // Scene1's table of the first orders (1 Bob, 2 Cleo ...) in the viewer
+  // control, beside the picture a person looked at, with a tolerance for
+  // font noise.
   CBitmap golden;
   golden.Attach(korvane::LoadImageFile(
       (std::string(KORVANE_SOURCE_DIR) + "/viewer/korscope/tests/data/sample_scene1_800x600.png").c_str(), &error));
@@ -191,7 +192,7 @@ TEST(KorscopeProgram, ShowsTheSampleWorldFromKorwebAsAPicture) {
   const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
   pid_t viewer = 0;
   ASSERT_EQ(posix_spawn(&viewer, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
-  const std::string search = "DISPLAY=" + screen.display() + " xdotool search --name '^demo - Korscope$' >/dev/null";
+  const std::string search = "DISPLAY=" + screen.display() + " xdotool search --name '^demo.kor - Korscope$' >/dev/null";
   bool shown = false;
   for (int i = 0; i < 100 && !shown; ++i) {
     shown = std::system(search.c_str()) == 0;

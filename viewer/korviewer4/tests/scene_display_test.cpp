@@ -8,6 +8,7 @@
 // compared with tests/data/korviewer_scene.png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -17,15 +18,22 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "axl/controls/button_obj.h"
+#include "axl/functions/boolean_functions.h"
 #include "axl/functions/number_functions.h"
+#include "axl/functions/string_functions.h"
 #include "axl/functions/point_functions.h"
 #include "axl/stmts/create_method.h"
 #include "axl/stmts/creation_stmts.h"
+#include "axl/stmts/data_stmts.h"
+#include "axl/stmts/event_method.h"
+#include "axl/stmts/navigation_stmts.h"
 #include "axl/stmts/property_stmts.h"
 #include "axl/world/axl_context.h"
 #include "axl/world/data_obj.h"
@@ -131,6 +139,55 @@ KcScene* BoxScene(const char* name, COLORREF fill, double elevation, double clic
   return scene;
 }
 
+// A scene of three push buttons in a row, 1 inch wide: "Ok" and "Yes" are
+// default buttons, "No" is not. A click on one jumps to the scene named in
+// the table ("A", "C", "b"), so the container hears it as BeginNavigate.
+KcScene* ButtonScene(const char* name) {
+  const struct {
+    const char* button;
+    bool isDefault;
+    const char* target;
+  } kButtons[] = {{"Ok", true, "A"}, {"Yes", true, "C"}, {"No", false, "b"}};
+  auto* statements = new KcAxlStmtDLP;
+  auto* methods = new KcEventMethodDLP;
+  auto* names = new KcStringDLP;
+  double left = 0;
+  for (const auto& entry : kButtons) {
+    statements->AddTail(new KcStmtCreateControl(entry.button, ButtonObj));
+    statements->AddTail(new KcStmtBeginProperties(entry.button));
+    statements->AddTail(new KcStmtSetPointProperty(entry.button, Path(KcButtonObj::LocationDispId), kAnyFieldType,
+                                                   new KcPftnConstant(KcWPoint(left, 1.0))));
+    statements->AddTail(new KcStmtSetNumericProperty(entry.button, Path(KcButtonObj::WidthDispId), kAnyFieldType,
+                                                     new KcNftnConstant(1.0)));
+    statements->AddTail(new KcStmtSetNumericProperty(entry.button, Path(KcButtonObj::HeightDispId), kAnyFieldType,
+                                                     new KcNftnConstant(0.4)));
+    statements->AddTail(new KcStmtSetStringProperty(entry.button, Path(KcButtonObj::CaptionDispId), kAnyFieldType,
+                                                    new KcSftnConstant(entry.button)));
+    statements->AddTail(new KcStmtSetBooleanProperty(entry.button, Path(KcButtonObj::DefaultButtonDispId),
+                                                     kAnyFieldType, new KcBftnConstant(entry.isDefault)));
+    statements->AddTail(new KcStmtEndProperties(entry.button));
+    statements->AddTail(new KcStmtInitContext(entry.button));
+    names->AddTail(new CString(entry.button));
+    auto* jump = new KcAxlStmtDLP;
+    jump->AddTail(new KcStmtJump(new KcSftnConstant(entry.target), new KcSftnConstant("Default"), nullptr));
+    auto* click = new KcEventMethod(CString(entry.button) + "_Click", jump);
+    methods->AddTail(click);
+    click->Release();
+    left += 1.2;
+  }
+  statements->AddTail(new KcStmtCreateComposite("Buttons", names, CompositeObj));
+  auto* create = new KcSimpleCGM("create", statements, "Buttons");
+  auto* viewpoints = new KcViewpointDLP;
+  auto* home = new KcViewpoint("Default", true);
+  home->SetLocation(1.7, 0.8);
+  home->SetElevation(100);
+  viewpoints->AddTail(home);
+  home->Release();
+  auto* scene = new KcScene(name, true, nullptr, create, methods, nullptr, viewpoints);
+  create->Release();
+  return scene;
+}
+
 std::string FileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -147,9 +204,9 @@ struct KsFixtureScene {
 
 // The fixture world: a local world (no data server) of four scenes.
 std::string WriteFixtureWorld(const std::string& folder) {
-  // "C" does not zoom on a click (a factor below 0 is taken as 0); "A"
-  // reloads every hour.
-  const KsFixtureScene kScenes[] = {{"b", RGB(220, 30, 30), 50, false, 2, 0},
+  // "C" does not zoom on a click (a factor below 0 is taken as 0); "b" and
+  // "A" reload every hour.
+  const KsFixtureScene kScenes[] = {{"b", RGB(220, 30, 30), 50, false, 2, 3600},
                                     {"A", RGB(30, 160, 30), 100, false, 2, 3600},
                                     {"C", RGB(30, 30, 220), 100, false, -1, 0},
                                     {"D", RGB(200, 200, 0), 100, true, 2, 0}};
@@ -159,20 +216,24 @@ std::string WriteFixtureWorld(const std::string& folder) {
   KcGlobalRes globals;
   globals.SetWorldName("fixture");
   globals.SetInitialSceneName("b");
-  for (const KsFixtureScene& entry : kScenes) {
-    KcScene* scene = BoxScene(entry.name, entry.fill, entry.elevation, entry.clickZoom, entry.refresh);
-    auto* info = new KcSceneInfo(entry.name, entry.hidden, scene->GetViewpointList());
+  const auto writeScene = [&](const char* name, bool hidden, KcScene* scene) {
+    auto* info = new KcSceneInfo(name, hidden, scene->GetViewpointList());
     globals.GetDirectory()->AddTail(info);
     info->Release();
-    globals.AddIdentifier(entry.name, KcGlobalRes::scene);
+    globals.AddIdentifier(name, KcGlobalRes::scene);
     KcSceneRes resource(scene);
     scene->Release();
-    const std::string part = folder + "/" + entry.name + ".part";
+    const std::string part = folder + "/" + name + ".part";
     EXPECT_TRUE(resource.WriteFile(part.c_str(), KcWorldRes::binary, false));
     const std::string bytes = FileBytes(part);
-    EXPECT_TRUE(file.WriteStream((std::string(entry.name) + ".scn").c_str(),
+    EXPECT_TRUE(file.WriteStream((std::string(name) + ".scn").c_str(),
                                  CString(bytes.data(), static_cast<int>(bytes.size()))));
-  }
+  };
+  for (const KsFixtureScene& entry : kScenes)
+    writeScene(entry.name, entry.hidden,
+               BoxScene(entry.name, entry.fill, entry.elevation, entry.clickZoom, entry.refresh));
+  // The hidden "Form": push buttons.
+  writeScene("Form", true, ButtonScene("Form"));
   // One public parameter for the run-time settings.
   auto* region = new KcVariable("Region", false, SFString);
   region->SetDefaultValue(new KcSFString("North"));
@@ -544,7 +605,7 @@ void DrainMessages(int rounds) {
   }
 }
 
-TEST_F(SceneDisplay, ASceneWithARefreshIntervalOfNothingIsNeverReloaded) {
+TEST_F(SceneDisplay, AScenesRefreshIntervalReloadsItAndAnIntervalOfNothingNever) {
   // The manual clock goes on from the system's, so that the control's
   // timers set before it stay due.
   SYSTEMTIME now{};
@@ -555,19 +616,21 @@ TEST_F(SceneDisplay, ASceneWithARefreshIntervalOfNothingIsNeverReloaded) {
     ~ClockBack() { korvane::SetClock(nullptr); }
   } back;
   const KcDisplayList* shown = View()->GetCanvas()->GetDisplayList();
-  // A reload empties the canvas and fills it again.
+  // A reload empties the canvas and fills it again. No data object redraws
+  // a canvas: the first drawing of a scene starts its timer. "b" is the
+  // world's first scene and the one it opens with.
   struct Case {
     const char* scene;
+    bool navigate;
     bool reloads;
   };
-  for (const Case& entry : {Case{"C", false}, Case{"A", true}}) {
-    BOOL result = FALSE;
-    m_site->InvokeHelper(dispidNavigate, DISPATCH_METHOD, VT_BOOL, &result,
-                         reinterpret_cast<const BYTE*>(VTS_BSTR VTS_R8 VTS_R8 VTS_R8), entry.scene, 0.5, 0.5, 1.0);
-    ASSERT_EQ(result, TRUE);
-    // The scene's canvas redrawn, as after a data object's rows: the
-    // refresh timer starts there.
-    DisplayMgr()->InvalidateCanvas(View()->GetCanvas());
+  for (const Case& entry : {Case{"b", false, true}, Case{"C", true, false}, Case{"A", true, true}}) {
+    if (entry.navigate) {
+      BOOL result = FALSE;
+      m_site->InvokeHelper(dispidNavigate, DISPATCH_METHOD, VT_BOOL, &result,
+                           reinterpret_cast<const BYTE*>(VTS_BSTR VTS_R8 VTS_R8 VTS_R8), entry.scene, 0.5, 0.5, 1.0);
+      ASSERT_EQ(result, TRUE);
+    }
     clock->Advance(200);
     DrainMessages(20);
     ASSERT_EQ(GetViewpoint().scene, entry.scene);
@@ -578,6 +641,51 @@ TEST_F(SceneDisplay, ASceneWithARefreshIntervalOfNothingIsNeverReloaded) {
       DrainMessages(2);
     }
     EXPECT_EQ(shown->GetChangeCount() != before, entry.reloads) << entry.scene;
+  }
+}
+
+TEST_F(SceneDisplay, EnterClicksEveryDefaultButtonAndTabEntersTheControlsOnlyUnderTheInteractionTool) {
+  BOOL result = FALSE;
+  m_site->InvokeHelper(dispidNavigate, DISPATCH_METHOD, VT_BOOL, &result,
+                       reinterpret_cast<const BYTE*>(VTS_BSTR VTS_R8 VTS_R8 VTS_R8), "Form", 1.7, 0.8, 1.0);
+  ASSERT_EQ(result, TRUE);
+  Pump(150);
+  ASSERT_EQ(GetViewpoint().scene, "Form");
+  // The buttons' windows by their captions.
+  std::map<std::string, HWND> buttons;
+  for (HWND child = ::GetWindow(m_view, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    char caption[16] = {};
+    ::GetWindowTextA(::GetWindow(child, GW_CHILD), caption, sizeof caption);
+    buttons[caption] = child;
+  }
+  ASSERT_EQ(buttons.size(), 3u);
+  // Enter, as the container's message loop hands it on: "Ok" and "Yes"
+  // jump, "No" does not. The container refuses the jumps, so the scene stays.
+  m_host.cancelNavigation = true;
+  m_host.begun.clear();
+  ::SetFocus(m_view);
+  MSG enter{m_view, WM_KEYDOWN, VK_RETURN, 1, static_cast<DWORD>(GetTickCount()), {}};
+  CWnd::WalkPreTranslateTree(m_host.GetSafeHwnd(), &enter);
+  Pump(100);
+  std::sort(m_host.begun.begin(), m_host.begun.end());
+  EXPECT_EQ(m_host.begun, (std::vector<std::string>{"A", "C"}));
+  m_host.cancelNavigation = false;
+  // Tab: under the interaction tool the focus goes to the first control
+  // (Shift: the last); under another tool it stays on the view. The view
+  // makes the newest window first, and a window made later goes below:
+  // "No" comes first.
+  struct Case {
+    short mode;
+    bool shift;
+    const char* focused;  // the button's caption, null: the view
+  };
+  for (const Case& entry : {Case{0, false, "No"}, Case{0, true, "Ok"}, Case{1, false, nullptr}}) {
+    m_site->SetProperty(dispidNavigationMode, VT_I2, entry.mode);
+    ::SetFocus(m_view);
+    Key(VK_TAB, entry.shift);
+    const HWND focus = ::GetFocus();
+    const HWND expected = entry.focused == nullptr ? m_view : buttons[entry.focused];
+    EXPECT_TRUE(focus == expected || ::IsChild(expected, focus)) << entry.mode << " " << entry.shift;
   }
 }
 
