@@ -227,6 +227,17 @@ bool KcInsertLODCmd::Do() {
     KcDrawingLevel* level = project->NewLevel(GetDrawing(), copy);
     if (level == nullptr) return false;
     SetLevel(level);
+    // A new level asked for in front of another moves there, with the bound
+    // a pasted level would get.
+    if (m_insertBefore != nullptr && GetDrawing()->ContainsLevel(m_insertBefore, false)) {
+      KcDrawing* drawing = GetDrawing();
+      project->RemoveLevel(drawing, level);
+      double bound = 0;
+      drawing->GetPasteBoundaries(m_insertBefore, 1, &bound);
+      project->InsertLevel(drawing, level, m_insertBefore);
+      if (auto* transition = dynamic_cast<KcNftnConstant*>(drawing->GetTransitionOfLevel(level)))
+        transition->SetValue(bound);
+    }
   }
   FlagOn();
   KcHintInsAxlLayout inserted(GetDrawing(), GetLevel(), nullptr);

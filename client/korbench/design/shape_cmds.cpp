@@ -42,6 +42,22 @@ int IndexIn(const KcDrawingNodeDLP& list, const KcDrawingNode* node) {
   return -1;
 }
 
+// Every entry lists its nodes in the level's child order again, as they
+// stood before a command took nodes out and put them back.
+void SortEntriesByChildOrder(KcDrawingLevel* level) {
+  const KcDrawingNodeDLP& children = level->GetChildren();
+  for (POSITION position = level->GetAxisMap().GetHeadPosition(); position != nullptr;) {
+    KcAxisLocatorMap* entry = level->GetAxisMap().GetNext(position);
+    std::vector<KcDrawingNode*> nodes;
+    for (POSITION at = entry->m_nodes.GetHeadPosition(); at != nullptr;) nodes.push_back(entry->m_nodes.GetNext(at));
+    std::stable_sort(nodes.begin(), nodes.end(),
+                     [&](KcDrawingNode* a, KcDrawingNode* b) { return IndexIn(children, a) < IndexIn(children, b); });
+    KcDrawingNodeDLP sorted;
+    for (KcDrawingNode* node : nodes) sorted.AddTail(node);
+    entry->m_nodes = sorted;
+  }
+}
+
 void ShowExclamation(const CString& text) {
   KcUtils::KorMessageBox(text, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
 }
@@ -208,6 +224,7 @@ bool KcShapeCmd::InsertNodes(bool) {
     ShowExclamation(text);
     return false;
   }
+  SortEntriesByChildOrder(GetLevel());
   return true;
 }
 
@@ -239,6 +256,7 @@ bool KcShapeCmd::RestoreOrder(const KcDrawingNodeDLP& order) {
     else
       level->MoveNode(node, current, false);
   }
+  if (m_parentGroup == nullptr) SortEntriesByChildOrder(level);
   level->MarkAffectedDrawings();
   return true;
 }
@@ -689,14 +707,34 @@ bool KcUnGroupShapeCmd::UngroupNodes(CView* sender) {
   return EnableRedo();
 }
 
+// A composite of the level whose children the level would not group by
+// itself (a single child) goes back in front of its first child, and the
+// children into it.
+KcGroupNode* KcUnGroupShapeCmd::Regroup(KcGroup* group) {
+  if (group->m_parent != nullptr) return group->m_parent->Group(&group->m_children, group->m_composite);
+  KcDrawingLevel* level = GetLevel();
+  if (KcGroupNode* composite = level->GroupNodes(group->m_children, group->m_composite)) return composite;
+  if (group->m_children.IsEmpty()) return nullptr;
+  KcDrawingNode* first = group->m_children.GetHead();
+  KcAxisLocatorMap* entry = level->GetAxisMap().FindByNode(first);
+  if (entry == nullptr || !level->InsertNode(group->m_composite, first, entry, true)) return nullptr;
+  for (POSITION position = group->m_children.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* child = group->m_children.GetNext(position);
+    child->AddRef();
+    level->DeleteNode(child);
+    group->m_composite->AddChild(child);
+    child->Release();
+  }
+  return group->m_composite;
+}
+
 bool KcUnGroupShapeCmd::Undo() {
   if (!KcShapeCmd::Undo()) return false;
   KcDrawingNodeDLP inserted;
   KcDrawingNodeDLP deleted;
   for (POSITION position = m_groups.GetHeadPosition(); position != nullptr;) {
     KcGroup* group = m_groups.GetNext(position);
-    KcGroupNode* composite = group->m_parent != nullptr ? group->m_parent->Group(&group->m_children, group->m_composite)
-                                                        : GetLevel()->GroupNodes(group->m_children, group->m_composite);
+    KcGroupNode* composite = Regroup(group);
     if (composite == nullptr) return false;
     inserted.AddTail(composite);
     for (POSITION at = group->m_children.GetHeadPosition(); at != nullptr;) deleted.AddTail(group->m_children.GetNext(at));

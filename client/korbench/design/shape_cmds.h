@@ -212,6 +212,7 @@ class KcUnGroupShapeCmd : public KcShapeCmd {
 
  private:
   bool Dissolve(KcGroupNode* parent, KcGroupNode* composite, KcDrawingNodeDLP* children);
+  KcGroupNode* Regroup(KcGroup* group);
   void ClearGroups();
 
   KcDrawingNodeDLP m_selected;
