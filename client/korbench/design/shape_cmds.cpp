@@ -474,6 +474,7 @@ bool KcReorderShapeCmd::Do() {
     else
       GetLevel()->MoveNode(node, m_insertBefore, false);
   }
+  if (m_parentGroup == nullptr) SortEntriesByChildOrder(GetLevel());
   GetLevel()->MarkAffectedDrawings();
   m_orderAfter = GetSiblings(m_parentGroup);
   EnableRedo();

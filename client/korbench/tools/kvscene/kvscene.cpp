@@ -869,14 +869,15 @@ int Render(const std::vector<std::string>& args) {
 // -------------------------------------------------------------------- edit
 
 // Answers the boxes and the level-of-detail editor of one script line: the
-// next scripted button for a box (else its default), the scripted texts
+// next scripted button for a box (else OK or its default), the scripted texts
 // typed row by row into the editor's grid, then OK; a dialog that stays
 // open is cancelled. The texts of the boxes shown are kept for the line.
 class KcEditAnswers : public korvane::ModalResponder {
  public:
   std::optional<int> AnswerMessageBox(const korvane::MessageBoxQuery& box) override {
     shown.push_back(box.text);
-    std::optional<int> answer = button;
+    // OK for a box that has it, else its default button.
+    const int answer = button.value_or(IDOK);
     button.reset();
     return answer;
   }
