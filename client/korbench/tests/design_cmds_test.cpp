@@ -14,11 +14,13 @@
 #include "client/korbench/design/property_cmds.h"
 #include "client/korbench/design/shape_cmds.h"
 #include "client/korbench/nodes/data_node.h"
+#include "client/korbench/nodes/graph_axis.h"
 #include "client/korbench/nodes/graphic_node.h"
 #include "client/korbench/nodes/group_node.h"
 #include "client/korbench/nodes/method_source.h"
 #include "client/korbench/nodes/property.h"
 #include "client/korbench/nodes/property_value.h"
+#include "client/korbench/nodes/rect_graph_node.h"
 #include "client/korbench/propsheet/param_setting.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/query_link_node.h"
@@ -354,6 +356,63 @@ TEST_F(DesignCommands, AnInsertThatFailsPartWayTakesBackWhatItPlaced) {
   EXPECT_EQ(view.Numbers(), std::vector<int>{10});
   ASSERT_TRUE(Undo());
   EXPECT_EQ(Children(group->GetChildren()), "box1 ");
+}
+
+// A cartesian axis as a graph asks it.
+class TestAxis : public KcShapeNode, public KcGraphAxis {
+ public:
+  explicit TestAxis(int y) : m_y(y) {}
+  bool FillPropertyInfos(KcPropertyInfoDLP*) override { return true; }
+  int IsYAxis() const override { return m_y; }
+  int IsChartAxis() const override { return 0; }
+  bool GetAutoLowerLimitState(int*) override { return false; }
+  bool GetAutoUpperLimitState(int*) override { return false; }
+
+ private:
+  int m_y;
+};
+
+TEST_F(DesignCommands, DeletingAnAxisTakesTheTemplateShapesUnderItAndUndoBringsThemBack) {
+  auto* graph = static_cast<KcGraphNode*>(Add(new KcRectangleGraphNode, "Graph"));
+  KcDrawingNode* axis = nullptr;
+  for (int y : {0, 1}) {
+    auto* node = new TestAxis(y);
+    node->SetName(y == 0 ? "X" : "Y");
+    ASSERT_TRUE(graph->InsertChild(node, nullptr));
+    if (y == 0) axis = node;
+    node->Release();
+  }
+  auto* data = new KcDataSetNode;
+  data->SetName("Data");
+  ASSERT_TRUE(graph->InsertChild(data, nullptr));
+  data->Release();
+  KcDrawing* templ = data->GetTemplate();
+  if (templ->GetLevelCount() == 0) templ->AddNewLevel(false);
+  KcDrawingLevel* rows = templ->GetLevelAt(0);
+  CStringArray both;
+  both.Add("X");
+  both.Add("Y");
+  CStringArray onlyY;
+  onlyY.Add("Y");
+  auto* dot = new KcRectangleNode;
+  dot->SetName("Dot");
+  ASSERT_TRUE(rows->InsertNode(dot, nullptr, rows->GetAxisMap().FindByNames(both, true), true));
+  dot->Release();
+  auto* mark = new KcRectangleNode;
+  mark->SetName("Mark");
+  ASSERT_TRUE(rows->InsertNode(mark, nullptr, rows->GetAxisMap().FindByNames(onlyY, true), true));
+  mark->Release();
+
+  ASSERT_TRUE(document->DeleteShape(level, axis));
+  EXPECT_EQ(Children(rows->GetChildren()), "Mark ");
+  EXPECT_EQ(Children(graph->GetChildren()), "Y Data ");
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(Children(graph->GetChildren()), "X Y Data ");
+  EXPECT_EQ(Children(rows->GetChildren()), "Dot Mark ");
+  ASSERT_NE(rows->GetAxisMap().FindByNode(dot), nullptr);
+  EXPECT_EQ(Str(rows->GetAxisMap().FindByNode(dot)->GetAxisText()), "X,Y");
+  ASSERT_TRUE(Redo());
+  EXPECT_EQ(Children(rows->GetChildren()), "Mark ");
 }
 
 // ---------------------------------------------------- property commands
