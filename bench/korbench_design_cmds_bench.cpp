@@ -76,17 +76,18 @@ void BM_PropertyEditsByCommand(benchmark::State& state) {
   World world(kNodes);
   KcCommandMgr* history = GetStudioCommandMgr();
   std::vector<double> steps;
+  int failed = 0;
   for (auto _ : state) {
     for (int i = 0; i < kEdits; ++i) {
       KcDrawingNode* node = world.Node(i * (kNodes / kEdits));
       const KcPropertyInfo* width = node->FindPropertyInfo(kWidth);
       KcNumericPropValue value(new KcNftnConstant(static_cast<double>(i + 1)));
       auto start = std::chrono::steady_clock::now();
-      world.document->EditProperty(world.level, node, width, &value, 0);
+      failed += world.document->EditProperty(world.level, node, width, &value, 0) ? 0 : 1;
       auto done = std::chrono::steady_clock::now();
-      history->Undo(history->FindUndoCommand(world.document->GetUndoMgr()));
+      failed += history->Undo(history->FindUndoCommand(world.document->GetUndoMgr())) ? 0 : 1;
       auto undone = std::chrono::steady_clock::now();
-      history->Redo(history->FindRedoCommand(world.document->GetUndoMgr()));
+      failed += history->Redo(history->FindRedoCommand(world.document->GetUndoMgr())) ? 0 : 1;
       auto redone = std::chrono::steady_clock::now();
       steps.push_back(std::chrono::duration<double, std::micro>(done - start).count());
       steps.push_back(std::chrono::duration<double, std::micro>(undone - done).count());
@@ -95,6 +96,7 @@ void BM_PropertyEditsByCommand(benchmark::State& state) {
   }
   state.counters["p50_us"] = Percentile(steps, 0.5);
   state.counters["p99_us"] = Percentile(steps, 0.99);
+  state.counters["failed"] = failed;
   state.SetItemsProcessed(state.iterations() * kEdits * 3);
 }
 BENCHMARK(BM_PropertyEditsByCommand)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -152,3 +154,5 @@ void BM_DeleteRestoreThroughLevel(benchmark::State& state) {
 BENCHMARK(BM_DeleteRestoreThroughLevel)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+BENCHMARK_MAIN();
