@@ -350,7 +350,7 @@ TEST_F(DesignCommands, AnInsertThatFailsPartWayTakesBackWhatItPlaced) {
   EXPECT_EQ(answers.boxes, std::vector<std::string>{"Error: making the element failed."});
   EXPECT_EQ(Recorded(), 0u);
   // A list that fits goes in and out again.
-  nodes.RemoveTail();
+  nodes.RemoveTail()->Release();
   ASSERT_TRUE(document->InsertShapes(level, nodes, group, nullptr, nullptr, nullptr));
   EXPECT_EQ(Children(group->GetChildren()), "box1 fresh ");
   EXPECT_EQ(view.Numbers(), std::vector<int>{10});
