@@ -316,6 +316,32 @@
 #define IDS_GLOBAL_PARAMETERS_SCOPE     51860
 
 #include "factories.h"
+// Level-of-detail, shape and property-bag commands and the level-of-detail
+// editor.
+#define IDS_CMD_INSERT_LOD              17307
+#define IDS_CMD_DELETE_LOD              17308
+#define IDS_CMD_INSERT_FORMAT           17309
+#define IDS_CMD_DELETE_FORMAT           17310
+#define IDS_CMD_INSERT_METHOD           17316
+#define IDS_CMD_DELETE_METHOD           17317
+#define IDS_CMD_EDIT_METHOD             17318
+#define IDS_CMD_GROUP_ELEMENTS          17320
+#define IDS_CMD_UNGROUP_ELEMENTS        17321
+#define IDS_CMD_DRILLDOWN               17358
+#define IDS_CMD_INSERT_SHAPES           17370
+#define IDS_CMD_DELETE_SHAPES           17371
+#define IDS_CMD_REORDER_FORMAT          17372
+#define IDS_CMD_REORDER_SHAPES          17373
+#define IDS_CMD_EDIT_PROPERTY           17374
+#define IDS_CMD_EDIT_BINDING            17375
+#define IDS_CMD_EDIT_LOD_TRANSITIONS    17376
+#define IDS_LOD_START_WITH_PREVIOUS     17252
+#define IDS_MAKING_ELEMENT_FAILED       17611
+#define IDS_RENAME_NAME_EXISTS          17712
+#define IDS_INVALID_TRANSITION_LEVEL    17737
+#define IDS_LOD_GRID_HEADERS            17976
+#define IDD_LOD_EDITOR                  17034
+#define IDC_LOD_GRID                    7321
 
 #endif
 

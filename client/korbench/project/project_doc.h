@@ -57,6 +57,11 @@ class KcAction;
 class KcBuiltInMethod;
 class KcMethodSource;
 class KcParamSettingDLP;
+class KiDrilldownAnswers;
+class KcGroupNode;
+class KcShapeNodeFactory;
+class KcPropertyInfo;
+class KcPropertyValue;
 class KcProjectDocCmd;
 class KcPageSetup;
 class KcPicture;
@@ -400,6 +405,44 @@ class KcProjectDoc : public CDocument {
   bool DeleteViewpoint(KcDrawing* drawing, KcViewpoint* viewpoint);
   bool RenameViewpoint(KcDrawing* drawing, KcViewpoint* viewpoint, const CString& name);
   bool EditViewpointProperties(KcDrawing* drawing, KcViewpoint* viewpoint);
+
+  // -------------------------------------- level, shape and object operations
+  // project_design_ops.cpp. Each builds one undoable command (design/
+  // lod_cmds.h, shape_cmds.h, property_cmds.h) and runs it through
+  // ExecuteCommand.
+  bool EditLODTransitions(KcDrawing* drawing, bool showEditor);
+  // A new level, after question 17252 when asked; null when none was made.
+  KcDrawingLevel* InsertLOD(KcDrawing* drawing, bool ask);
+  bool InsertLOD(KcDrawing* drawing, KcDrawingLevel* level, KcDrawingLevel* before);
+  bool DeleteLOD(KcDrawing* drawing, KcDrawingLevel* level);
+  // The node the factory made, or null.
+  KcDrawingNode* InsertShapeFromFactory(KcDrawingLevel* level, KcShapeNodeFactory* factory, KcGroupNode* parent,
+                                        KcDrawingNode* before, KcDrawingNode* xAxis, KcDrawingNode* yAxis);
+  bool InsertShape(KcDrawingLevel* level, KcDrawingNode* node, KcGroupNode* parent, KcDrawingNode* before,
+                   KcDrawingNode* xAxis, KcDrawingNode* yAxis);
+  bool InsertShapes(KcDrawingLevel* level, const KcDrawingNodeDLP& nodes, KcGroupNode* parent, KcDrawingNode* before,
+                    KcDrawingNode* xAxis, KcDrawingNode* yAxis);
+  bool DeleteShape(KcDrawingLevel* level, KcDrawingNode* node);
+  // False for an empty list or when the first node's axes cannot be found.
+  bool DeleteShapes(KcDrawingLevel* level, const KcDrawingNodeDLP& nodes);
+  bool ReorderShape(KcDrawingLevel* level, KcDrawingNode* node, KcDrawingNode* before);
+  bool ReorderShapes(KcDrawingLevel* level, const KcDrawingNodeDLP& nodes, KcDrawingNode* before);
+  bool RenameShape(KcDrawingLevel* level, KcDrawingNode* node, const CString& name);
+  // "Name" (any case) renames the scene or the shape; anything else is a
+  // property command named by nameId (0: 17374 with the path). A null
+  // value clears the property.
+  bool EditProperty(KcDrawingLevel* level, KcPropertyBag* object, const KcPropertyInfo* info,
+                    const KcPropertyValue* value, UINT nameId);
+  bool EditBinding(KcDrawingLevel* level, KcPropertyBag* object, const KcPropertyInfo* info,
+                   const KcPropertyValue* value);
+  bool InsertMethodSource(KcPropertyBag* object, KcDrawingLevel* owner, const KcMethodSource* method);
+  bool DeleteMethodSource(KcPropertyBag* object, KcDrawingLevel* owner, const KcMethodSource* method);
+  bool EditMethodSourceProperties(KcPropertyBag* object, KcDrawingLevel* owner, const KcMethodSource* method,
+                                  const KcParamSettingDLP* settings, const KcAction* action);
+  bool InsertDrilldown(KiDrilldownAnswers* answers, KcPropertyBag* object, KcDrawingLevel* owner);
+  // A new level appended to the scene (a copy of the last one when asked);
+  // null after message 12001.
+  KcDrawingLevel* NewLevel(KcDrawing* drawing, bool copy);
 
   // ---------------------------------------------------- basic operations
   // The commands call these; they build no command.

@@ -99,4 +99,71 @@ TEST(Kvscene, CorpusScenesRoundTripAndDamagedOnesFail) {
   }
 }
 
+// ------------------------------------------------------------------- edit
+
+// The scene list of edit.txt edited by the script lines; the run's output.
+ToolRun EditScenes(const std::string& list, const std::string& lines, const std::string& out,
+                   const std::string& options = std::string()) {
+  const std::string script = TempPath("edit_script.txt");
+  std::ofstream(script) << lines;
+  ToolRun run = Kvscene("edit " + list + " " + script + " " + out + options);
+  std::remove(script.c_str());
+  return run;
+}
+
+class KvsceneEdit : public ::testing::Test {
+ protected:
+  KvsceneEdit() { EXPECT_EQ(Kvscene("build " + kData + "edit.txt " + m_list).status, 0); }
+  ~KvsceneEdit() override {
+    std::remove(m_list.c_str());
+    std::remove(m_out.c_str());
+    std::remove(m_redone.c_str());
+  }
+
+  const std::string m_list = TempPath("edit.ksl");
+  const std::string m_out = TempPath("edit_out.ksl");
+  const std::string m_redone = TempPath("edit_redone.ksl");
+};
+
+TEST_F(KvsceneEdit, BoundsTypedInTheEditorAndUndone) {
+  const ToolRun run = EditScenes(m_list, "bounds Main max 50\n", m_out);
+  EXPECT_EQ(run.text, "ok\n");
+  const std::string tree = Kvscene("tree " + m_out).text;
+  EXPECT_NE(tree.find("level Level1 0\n"), std::string::npos) << tree;
+  EXPECT_NE(tree.find("level Level2 200\n"), std::string::npos) << tree;
+  EXPECT_EQ(EditScenes(m_list, "bounds Main max 50\nundo\n", m_out).text, "ok\nok\n");
+  EXPECT_EQ(ReadFile(m_out), ReadFile(m_list));
+  EXPECT_EQ(EditScenes(m_list, "bounds Main 5x\n", m_out).text, "failed: Invalid transition level for Level1.\n");
+}
+
+// Undo writes the input back; redo writes what the command wrote.
+TEST_F(KvsceneEdit, UndoGivesTheInputBackAndRedoTheEdit) {
+  for (const char* line : {"set A 2 7", "insert-level Main", "bounds Main 50 25", "delete A B", "group A B"}) {
+    SCOPED_TRACE(line);
+    const std::string edit = std::string(line) + "\n";
+    ASSERT_EQ(EditScenes(m_list, edit, m_out).text, "ok\n");
+    EXPECT_EQ(EditScenes(m_list, edit + "undo\n", m_redone).text, "ok\nok\n");
+    EXPECT_EQ(ReadFile(m_redone), ReadFile(m_list));
+    EXPECT_EQ(EditScenes(m_list, edit + "undo\nredo\n", m_redone).text, "ok\nok\nok\n");
+    EXPECT_EQ(ReadFile(m_redone), ReadFile(m_out));
+  }
+}
+
+TEST_F(KvsceneEdit, RefusalsAndHints) {
+  EXPECT_EQ(EditScenes(m_list,
+                       "rename C \"Box 1\"\nrename C \" \"\nmethod A Click\nmethod A Click\ninsert-level Main cancel\n"
+                       "delete-level Main 1\ndelete-level Main 1\nfrobnicate\n",
+                       m_out)
+                .text,
+            "failed: 'C' cannot be renamed to 'Box 1': an element of this name exists already.\n"
+            "failed: ' ' is not a valid name: a name needs a character that is not white space.\n"
+            "ok\nfailed: \n"
+            "failed: Do you want this level to start with the contents of the previous level?\n"
+            "ok\nfailed: \nfailed: not understood\n");
+  const ToolRun run = EditScenes(m_list, "rename C D\nreorder D A\n", m_out, " --hints");
+  EXPECT_EQ(run.text,
+            "hint 39 KcProjectDoc\nhint 39 KcProjectDoc\nhint 11 KcHintRenameShape\nhint 3 KcHintCodeChange\nok\n"
+            "hint 39 KcProjectDoc\nhint 39 KcProjectDoc\nhint 12 KcHintReorderNodes\nok\n");
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE

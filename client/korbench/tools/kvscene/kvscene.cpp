@@ -35,6 +35,21 @@
 //   kvscene compile FILE --run|--design [--scene S] [--level N]
 //                   [--axes X,Y] [--events] [--write OUT]
 //   kvscene roundtrip FILE OUT
+//   kvscene edit FILE SCRIPT OUT [--hints]
+//       runs each line through the project's command functions and undo
+//       history, printing "ok" or "failed: TEXT" (the texts of the boxes
+//       shown), then writes OUT; with --hints every update hint prints as
+//       "hint N CLASS". Levels are counted from 1, nodes named in any scene:
+//     insert-level SCENE [BEFORE] [copy|empty|cancel]   (the answer to the
+//                                 question whether to copy the last level)
+//     delete-level SCENE INDEX    bounds SCENE TEXT...  (typed per row, OK)
+//     insert CLASS NAME [in PARENT]   (the first scene's first level, or the
+//                                 group)
+//     delete NAME...   reorder NAME [BEFORE]   rename NAME NEW
+//     group NAME...    ungroup NAME...
+//     set NAME PATH [TEXT]        (no text clears; NAME may be a scene)
+//     method NAME EVENT   unmethod NAME EVENT   query NODE QUERY
+//     drilldown NAME SCENE [PARAM...]   undo   redo
 //   kvscene render FILE OUT.png [--scene S] [--size WxH] [--view X0,Y0,X1,Y1]
 //                  [--connection CONN=DSN]...
 //       the run-time scene (the first, or S) on a headless window canvas
@@ -54,6 +69,7 @@
 #include <cstdlib>
 #include <typeinfo>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -88,6 +104,18 @@
 #include "client/korbench/scene/query_link_node.h"
 #include "client/korbench/shell/output_sink.h"
 #include "client/korbench/tools/kvscene/scene_render.h"
+#include "client/korbench/actions/action_kinds.h"
+#include "client/korbench/design/lod_cmds.h"
+#include "client/korbench/design/property_cmds.h"
+#include "client/korbench/design/shape_cmds.h"
+#include "client/korbench/nodes/method_source.h"
+#include "client/korbench/propsheet/param_setting.h"
+#include "gpk/props/event.h"
+#include "platform/afx/docview/view.h"
+#include "platform/afx/module_state.h"
+#include "platform/kernel/module.h"
+#include "resources/korbenchres/resource.h"
+#include "winext/controls/grid_ctrl.h"
 #include "datapak/xml_archive.h"
 #include "axl/world/glyph_factory.h"
 #include "gpk/props/disp_id_array.h"
@@ -105,6 +133,7 @@ int Usage() {
                "       kvscene compile FILE --run|--design [--scene S] [--level N] [--axes X,Y] [--events] [--write "
                "OUT]\n"
                "       kvscene roundtrip FILE OUT\n"
+               "       kvscene edit FILE SCRIPT OUT [--hints]\n"
                "       kvscene render FILE OUT.png [--scene S] [--size WxH] [--view X0,Y0,X1,Y1] "
                "[--connection CONN=DSN]...\n"
                "       (every command: [--query NAME[@CONN]=SQL]...)\n";
@@ -837,6 +866,298 @@ int Render(const std::vector<std::string>& args) {
   return shown && g_errors == 0 ? 0 : 1;
 }
 
+// -------------------------------------------------------------------- edit
+
+// Answers the boxes and the level-of-detail editor of one script line: the
+// next scripted button for a box (else OK or its default), the scripted texts
+// typed row by row into the editor's grid, then OK; a dialog that stays
+// open is cancelled. The texts of the boxes shown are kept for the line.
+class KcEditAnswers : public korvane::ModalResponder {
+ public:
+  std::optional<int> AnswerMessageBox(const korvane::MessageBoxQuery& box) override {
+    shown.push_back(box.text);
+    // OK for a box that has it, else its default button.
+    const int answer = button.value_or(IDOK);
+    button.reset();
+    return answer;
+  }
+  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery& dialog) override {
+    if (dialog.templateId != IDD_LOD_EDITOR || dialog.round > 0) return korvane::DialogAnswer{{}, IDCANCEL};
+    auto* grid = dynamic_cast<KcGridCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(dialog.window, IDC_LOD_GRID)));
+    for (size_t row = 0; grid != nullptr && row < bounds.size(); ++row) {
+      if (!grid->ActivateCell(static_cast<int>(row), 1, false) || grid->GetCurrentCellCtrl() == nullptr) break;
+      grid->GetCurrentCellCtrl()->SetText(bounds[row].c_str());
+    }
+    return korvane::DialogAnswer{{}, IDOK};
+  }
+
+  std::optional<int> button;
+  std::vector<std::string> bounds;
+  std::vector<std::string> shown;
+};
+
+// Prints every hint the project broadcasts, as korproj does.
+class KcHintPrinter : public CView {
+ public:
+  void OnDraw(CDC*) override {}
+  void OnUpdate(CView*, LPARAM hint, CObject* hintObject) override {
+    std::cout << "hint " << hint << " "
+              << (hintObject != nullptr ? hintObject->GetRuntimeClass()->m_lpszClassName : "-") << "\n";
+  }
+};
+
+// The level (of any scene of the project, data templates included) whose
+// nodes hold the named node.
+KcDrawingLevel* FindLevelOfNode(KcDrawing* scene, const std::string& name, KcDrawingNode** node) {
+  for (int i = 0; i < scene->GetLevelCount(); ++i) {
+    KcDrawingLevel* level = scene->GetLevelAt(i);
+    if ((*node = level->GetChildren().FindByNameDeep(name.c_str(), false)) != nullptr) return level;
+    KcDrawingNodeDLP all;
+    CollectAllNodes(level->GetChildren(), all);
+    for (POSITION position = all.GetHeadPosition(); position != nullptr;)
+      if (auto* data = dynamic_cast<KcDataNode*>(all.GetNext(position)))
+        if (KcDrawingLevel* found = FindLevelOfNode(data->GetTemplate(), name, node)) return found;
+  }
+  *node = nullptr;
+  return nullptr;
+}
+
+KcDrawingLevel* FindLevelOfNode(KcProjectDoc& document, const std::string& name, KcDrawingNode** node) {
+  for (POSITION position = document.GetDrawings().GetHeadPosition(); position != nullptr;)
+    if (KcDrawingLevel* level = FindLevelOfNode(document.GetDrawings().GetNext(position), name, node)) return level;
+  return nullptr;
+}
+
+// A level of the scene counted from 1, as the level names count.
+KcDrawingLevel* LevelByNumber(KcDrawing* scene, const std::string& number) {
+  const int index = std::atoi(number.c_str()) - 1;
+  return scene != nullptr && index >= 0 ? scene->GetLevelAt(index) : nullptr;
+}
+
+// A value as the property sheet reads typed text: a constant, or a formula
+// after "=".
+KcPropertyValue* ParseValueText(const KcPropertyInfo* info, const std::string& text) {
+  KcFunctionParser parser;
+  KcUnresolvedNamesSite site;
+  parser.SetSite(&site);
+  parser.AddStandardConstants();
+  parser.AddColorConstants();
+  KcPropertyValue* value = parser.ParsePropertyValue(info->GetName(), text.c_str(), info->GetFieldType(), true, false);
+  if (value->GetType() != PropertyInvalid) return value;
+  delete value;
+  return nullptr;
+}
+
+// The query chooser's answer: a new link to the query named.
+class KcNamedQueryChooser : public KiQueryLinkChooser {
+ public:
+  explicit KcNamedQueryChooser(std::string query) : m_query(std::move(query)) {}
+  KcDrawingNode* ChooseQueryLink(KcProjectDoc*, KcQueryLinkNode*, CWnd*) override {
+    auto* link = new KcQueryLinkNode;
+    link->SetQueryByName(m_query.c_str());
+    return link;
+  }
+
+ private:
+  std::string m_query;
+};
+
+// The drill-down wizard's answers: jump to the scene (made when missing)
+// with string parameters of the names given.
+class KcScriptedDrilldown : public KiDrilldownAnswers {
+ public:
+  KcScriptedDrilldown(KcProjectDoc& document, const std::vector<std::string>& words) : m_document(document) {
+    m_target = words[2];
+    for (size_t i = 3; i < words.size(); ++i)
+      m_settings.AddTail(new KcParamSetting(words[i].c_str(), PropertyText, nullptr));
+  }
+  ~KcScriptedDrilldown() override { m_settings.DeleteAll(); }
+  KcScriptedDrilldown(const KcScriptedDrilldown&) = delete;
+  KcScriptedDrilldown& operator=(const KcScriptedDrilldown&) = delete;
+
+  CString GetTargetSceneName() const override { return m_target.c_str(); }
+  KcDrawing* GetExistingTarget() const override { return m_document.FindDrawing(m_target.c_str(), true); }
+  KcActionJump* GetJumpAction() const override { return &m_jump; }
+  const KcParamSettingDLP* GetNewParameterSettings() const override { return &m_settings; }
+
+ private:
+  KcProjectDoc& m_document;
+  std::string m_target;
+  mutable KcActionJump m_jump;
+  KcParamSettingDLP m_settings;
+};
+
+// One line of an edit script through the project's operations; false when
+// the line failed (or was not understood: `why` says so).
+bool RunEditLine(KcProjectDoc& document, KcEditAnswers& answers, const std::vector<std::string>& words,
+                 std::string& why) {
+  const std::string& verb = words[0];
+  const size_t count = words.size();
+  KcCommandMgr* history = GetStudioCommandMgr();
+  if (verb == "undo" && count == 1) {
+    KcCommand* command = history->FindUndoCommand(document.GetUndoMgr());
+    return command != nullptr && history->Undo(command);
+  }
+  if (verb == "redo" && count == 1) {
+    KcCommand* command = history->FindRedoCommand(document.GetUndoMgr());
+    return command != nullptr && history->Redo(command);
+  }
+  KcDrawing* scene = count >= 2 ? document.FindDrawing(words[1].c_str(), true) : nullptr;
+  if (verb == "insert-level" && scene != nullptr && count <= 4) {
+    std::string answer = "copy";
+    KcDrawingLevel* before = nullptr;
+    for (size_t i = 2; i < count; ++i) {
+      if (words[i] == "copy" || words[i] == "empty" || words[i] == "cancel")
+        answer = words[i];
+      else if ((before = LevelByNumber(scene, words[i])) == nullptr)
+        return false;
+    }
+    answers.button = answer == "copy" ? IDYES : answer == "empty" ? IDNO : IDCANCEL;
+    return document.ExecuteCommand(new KcInsertLODCmd(&document, scene, nullptr, before, true));
+  }
+  if (verb == "delete-level" && scene != nullptr && count == 3) {
+    KcDrawingLevel* level = LevelByNumber(scene, words[2]);
+    return level != nullptr && document.DeleteLOD(scene, level);
+  }
+  if (verb == "bounds" && scene != nullptr && count >= 3) {
+    answers.bounds.assign(words.begin() + 2, words.end());
+    return document.EditLODTransitions(scene, true);
+  }
+  if (verb == "insert" && (count == 3 || (count == 5 && words[3] == "in"))) {
+    KcDrawingNode* node = KcDrawingNodeClass(static_cast<DWORD>(std::atol(words[1].c_str()))).CreateNode();
+    if (node == nullptr) {
+      why = "no node class " + words[1];
+      return false;
+    }
+    node->SetName(words[2].c_str());
+    KcDrawingNode* parent = nullptr;
+    KcDrawingLevel* level = nullptr;
+    if (count == 5) {
+      level = FindLevelOfNode(document, words[4], &parent);
+    } else if (!document.GetDrawings().IsEmpty()) {
+      level = document.GetDrawings().GetHead()->GetLevelAt(0);
+    }
+    auto* group = dynamic_cast<KcGroupNode*>(parent);
+    const bool done = level != nullptr && (count == 3 || group != nullptr) &&
+                      document.InsertShape(level, node, group, nullptr, nullptr, nullptr);
+    node->Release();
+    return done;
+  }
+  // The node commands: every node named must be in one level.
+  KcDrawingNode* node = nullptr;
+  KcDrawingLevel* level = count >= 2 ? FindLevelOfNode(document, words[1], &node) : nullptr;
+  KcDrawingNodeDLP nodes;
+  for (size_t i = 1; level != nullptr && i < count; ++i) {
+    KcDrawingNode* named = nullptr;
+    if (FindLevelOfNode(document, words[i], &named) != level) break;
+    nodes.AddTail(named);
+  }
+  const bool allNodes = level != nullptr && nodes.GetCount() + 1 == static_cast<INT_PTR>(count);
+  if (verb == "delete" && allNodes) return document.DeleteShapes(level, nodes);
+  if (verb == "group" && allNodes) {
+    auto* command = new KcGroupShapeCmd(&document, level, nodes);
+    const bool done = command->GroupNodes(nullptr) && document.RecordCommand(command);
+    command->Release();
+    return done;
+  }
+  if (verb == "ungroup" && allNodes) {
+    auto* command = new KcUnGroupShapeCmd(&document, level, nodes);
+    const bool done = command->UngroupNodes(nullptr) && document.RecordCommand(command);
+    command->Release();
+    return done;
+  }
+  // The scene itself or a node.
+  KcPropertyBag* object = node != nullptr ? static_cast<KcPropertyBag*>(node) : scene;
+  if (verb == "reorder" && node != nullptr && (count == 2 || count == 3)) {
+    KcDrawingNode* before = nullptr;
+    if (count == 3 && FindLevelOfNode(document, words[2], &before) != level) return false;
+    return document.ReorderShape(level, node, before);
+  }
+  if (verb == "rename" && node != nullptr && count == 3) return document.RenameShape(level, node, words[2].c_str());
+  if (verb == "set" && object != nullptr && count >= 3) {
+    KcDispIDArray ids;
+    std::istringstream in(words[2]);
+    for (std::string id; std::getline(in, id, '.');) ids.Add(std::atol(id.c_str()));
+    const KcPropertyInfo* info = object->FindPropertyInfoByPath(ids);
+    if (info == nullptr) {
+      why = "no property " + words[2];
+      return false;
+    }
+    KcPropertyValue* value = nullptr;
+    if (count > 3) {
+      std::string text = words[3];
+      for (size_t i = 4; i < count; ++i) text += " " + words[i];
+      if ((value = ParseValueText(info, text)) == nullptr) return false;
+    }
+    const bool done = document.EditProperty(level, object, info, value, 0);
+    delete value;
+    return done;
+  }
+  if (verb == "method" && object != nullptr && count == 3) {
+    KcEvent event(words[2].c_str(), CustomEvent, 0, nullptr);
+    return document.ExecuteCommand(new KcInsertMethodSourceCmd(&document, level, object, &event, true, true));
+  }
+  if (verb == "unmethod" && object != nullptr && count == 3) {
+    const KcMethodSource* method = object->FindBuiltInMethod(words[2].c_str());
+    return method != nullptr && document.DeleteMethodSource(object, level, method);
+  }
+  if (verb == "query" && dynamic_cast<KcDataNode*>(node) != nullptr && count == 3) {
+    KcNamedQueryChooser chooser(words[2]);
+    return document.ExecuteCommand(new KcChangeQueryCmd(&document, level, static_cast<KcDataNode*>(node), &chooser));
+  }
+  if (verb == "drilldown" && object != nullptr && count >= 3) {
+    KcScriptedDrilldown wizard(document, words);
+    return document.InsertDrilldown(&wizard, object, level);
+  }
+  why = "not understood";
+  return false;
+}
+
+int Edit(const std::string& path, const std::string& scriptPath, const std::string& outPath, bool hints) {
+  std::ifstream script(scriptPath);
+  if (!script) {
+    std::cerr << "error: " << scriptPath << " cannot be read\n";
+    return 1;
+  }
+  KcDrawingDLP scenes;
+  if (!ReadScenes(path, scenes)) return 1;
+  HINSTANCE resources = LoadLibraryA("korbenchres.dll");
+  if (resources != nullptr) AfxSetResourceHandle(resources);
+  KcEditAnswers answers;
+  korvane::ScopedModalResponder scope(answers);
+  KcScratchProject project;
+  project.JoinAll(scenes);
+  KcProjectDoc& document = project.Document();
+  KcHintPrinter printer;
+  if (hints) document.AddView(&printer);
+  for (std::string line; std::getline(script, line);) {
+    // A word in double quotes may hold blanks.
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string word; in >> std::quoted(word);) words.push_back(word);
+    if (words.empty() || words[0][0] == '#') continue;
+    answers.shown.clear();
+    answers.bounds.clear();
+    answers.button.reset();
+    std::string why;
+    if (RunEditLine(document, answers, words, why)) {
+      std::cout << "ok\n";
+      continue;
+    }
+    for (const std::string& text : answers.shown) why += (why.empty() ? "" : " ") + text;
+    for (char& ch : why)
+      if (ch == '\n' || ch == '\r') ch = ' ';
+    std::cout << "failed: " << why << "\n";
+  }
+  if (hints) document.RemoveView(&printer);
+  // The scenes as the project holds them now (a drill-down may have added
+  // one).
+  KcDrawingDLP written = document.GetDrawings();
+  const bool saved = WriteScenes(outPath, written);
+  GetStudioCommandMgr()->AddCommand(nullptr);
+  return saved ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -865,6 +1186,8 @@ int main(int argc, char** argv) {
     return WriteScenes(args[2], scenes) ? 0 : 1;
   }
   if (command == "render" && args.size() >= 3) return Render(args);
+  if (command == "edit" && (args.size() == 4 || (args.size() == 5 && args[4] == "--hints")))
+    return Edit(args[1], args[2], args[3], args.size() == 5);
   if (command == "compile" && args.size() >= 3) {
     CompileOptions options;
     for (size_t i = 2; i < args.size(); ++i) {
