@@ -26,9 +26,6 @@ using korvane::ole::DualCall;
 using korvane::ole::DualOut;
 
 const char kWindowClass[] = "Kit3DChartWindow";
-// Without a window the picture has this size.
-constexpr int kPictureWidth = 400;
-constexpr int kPictureHeight = 300;
 
 LRESULT CALLBACK ChartWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
@@ -432,36 +429,9 @@ HRESULT ChartControl::PutShape(const char* name, float ChartModel::*field, FLOAT
 HRESULT ChartControl::get_Picture(IPictureDisp** value) {
   if (value == nullptr) return E_POINTER;
   *value = nullptr;
-  HRESULT hr = TestHooks::Enter("Picture");
+  const HRESULT hr = TestHooks::Enter("Picture");
   if (hr != S_OK) return hr;
-  RECT area{0, 0, kPictureWidth, kPictureHeight};
-  if (m_window != nullptr) {
-    RECT client{};
-    ::GetClientRect(m_window, &client);
-    if (client.right > 0 && client.bottom > 0) area = client;
-  }
-  HDC screen = ::GetDC(nullptr);
-  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, area.right, area.bottom);
-  HDC memory = ::CreateCompatibleDC(screen);
-  ::ReleaseDC(nullptr, screen);
-  if (bitmap == nullptr || memory == nullptr) {
-    if (bitmap != nullptr) ::DeleteObject(bitmap);
-    if (memory != nullptr) ::DeleteDC(memory);
-    return E_OUTOFMEMORY;
-  }
-  HGDIOBJ old = ::SelectObject(memory, bitmap);
-  ChartDrawing drawing;
-  drawing.Draw(m_model, memory, area);
-  ::SelectObject(memory, old);
-  ::DeleteDC(memory);
-  // The caller owns the bitmap: the picture does not delete it.
-  PICTDESC description{};
-  description.cbSizeofstruct = sizeof description;
-  description.picType = PICTYPE_BITMAP;
-  description.bmp.hbitmap = bitmap;
-  hr = OleCreatePictureIndirect(&description, IID_IPictureDisp, FALSE, reinterpret_cast<void**>(value));
-  if (FAILED(hr)) ::DeleteObject(bitmap);
-  return hr;
+  return DrawnPicture(m_window, [&](HDC dc, const RECT& area) { ChartDrawing().Draw(m_model, dc, area); }, value);
 }
 
 // ------------------------------------------------------------ the model

@@ -51,7 +51,8 @@ class ChartControl final : public IDualChart,
                            public IPersistStreamInit,
                            public IPersistStorage,
                            public IOleControl,
-                           public IProvideClassInfo2 {
+                           public IProvideClassInfo2,
+                           public PartOwner {
  public:
   static HRESULT Create(REFIID riid, void** ppv);
 
@@ -135,9 +136,9 @@ class ChartControl final : public IDualChart,
 
   // For the parts: the model; a change of it (the state becomes dirty and
   // the window repaints unless redraw is held); the font object of a text.
-  ChartModel& Model() { return m_model; }
-  void Changed();
-  HRESULT FontOf(const std::string& path, const Finder<TextStyle>& find, IFontDisp** font);
+  ChartModel& Model() override { return m_model; }
+  void Changed() override;
+  HRESULT FontOf(const std::string& path, const Finder<TextStyle>& find, IFontDisp** font) override;
 
   // The window's procedure.
   LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

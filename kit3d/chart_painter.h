@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -49,6 +50,10 @@ class ChartPainter {
   ~ChartPainter();
 
   void Paint();
+  // A widget's picture (widget_controls.h): the background, the view over
+  // the whole bounds for a box as wide as 1 and `height` and `depth` of
+  // that, then draw(painter) with the primitives below, then the frame.
+  void PaintWidget(double height, double depth, const std::function<void(ChartPainter&)>& draw);
 
   // ------------------------------------------------ for the series drawing
   const ChartModel& Model() const { return m_model; }
@@ -164,6 +169,9 @@ class ChartPainter {
   std::vector<LegendEntry> m_legend;
   RECT m_legendBox{0, 0, 0, 0};
   int m_lineHeight = 12;
+  // A widget's box (PaintWidget): its height and depth; 0 for a chart.
+  double m_widgetHeight = 0;
+  double m_widgetDepth = 0;
 };
 
 // The series families, each in its own source.

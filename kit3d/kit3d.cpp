@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "kit3d/chart_control.h"
+#include "kit3d/legend_control.h"
 #include "platform/ole/static_class_factory.h"
 
 namespace korvane::kit3d {
@@ -24,7 +25,11 @@ void RegisterKit3DClasses() {
     static korvane::ole::StaticClassFactory chart(g_kit3dLocks, [](IUnknown* outer, REFIID riid, void** ppv) {
       return outer != nullptr ? CLASS_E_NOAGGREGATION : korvane::kit3d::CreateChartControl(riid, ppv);
     });
+    static korvane::ole::StaticClassFactory legend(g_kit3dLocks, [](IUnknown* outer, REFIID riid, void** ppv) {
+      return outer != nullptr ? CLASS_E_NOAGGREGATION : korvane::kit3d::CreateLegendControl(riid, ppv);
+    });
     DWORD cookie = 0;
     CoRegisterClassObject(CLSID_N3dChart, &chart, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie);
+    CoRegisterClassObject(CLSID_NLegend, &legend, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie);
   });
 }

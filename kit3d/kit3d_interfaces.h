@@ -139,6 +139,10 @@ inline constexpr IID IID_IDualStackBarSeries = KIT3D_OWN_IID(44);
 inline constexpr IID IID_IDualStackLineSeries = KIT3D_OWN_IID(45);
 inline constexpr IID IID_IDualStackAreaSeries = KIT3D_OWN_IID(46);
 inline constexpr IID IID_IDualPieSeries = KIT3D_OWN_IID(47);
+inline constexpr IID IID_IDualLegend = KIT3D_IID(0x4B3AECF4, 0x6ECA, 0x11D3, 0xA5, 0x8C, 0x40, 0x6B, 0x31, 0x00, 0x00, 0x00);
+inline constexpr IID IID_IDualLegendData = KIT3D_OWN_IID(48);
+// The legend control's events.
+inline constexpr IID DIID_ILegendEvents = KIT3D_OWN_IID(49);
 // The chart control's events (a dispatch interface the control calls).
 inline constexpr IID DIID_DN3dChartEvents = KIT3D_OWN_IID(16);
 
@@ -782,6 +786,71 @@ struct IDualChart : IDispatch {
 
  protected:
   ~IDualChart() = default;
+};
+
+// ------------------------------------------------------------ the widgets
+
+// One item of the 3D legend: a mark in its fill and material, its caption
+// beside it.
+struct IDualLegendData : IDispatch {
+  static constexpr const IID& kIid = IID_IDualLegendData;
+  KIT3D_TEXT_PROPERTY(Text)
+  KIT3D_OBJECT(IDualFillEffect, FillEffect)
+  KIT3D_OBJECT(IDualMaterial, Material)
+
+ protected:
+  ~IDualLegendData() = default;
+};
+
+// The 3D legend (NLegend): a grid of RowCount by ColCount items on a base
+// plate. DataAt(row, column) answers an item inside the grid (0-based);
+// changing the grid's size keeps the items that stay inside it. The item
+// texts are drawn in TextEx's look; BaseDistance, BaseExtraSize and
+// BaseWidth place and size the plate behind the items (shares of a cell's
+// width), CellWidth and CellHeight size the cells, MarkShape is 0 a cube and
+// 1 a sphere, MarkSize the mark's side as a share of a cell's width.
+struct IDualLegend : IDispatch {
+  static constexpr const IID& kIid = IID_IDualLegend;
+  KIT3D_PROPERTY(VARIANT_BOOL, Redraw)
+  KIT3D_PROPERTY(LONG, RowCount)
+  KIT3D_PROPERTY(LONG, ColCount)
+  virtual HRESULT get_DataAt(LONG row, LONG column, IDualLegendData** item) = 0;
+  korvane::ole::ComPtr<IDualLegendData> GetDataAt(LONG row, LONG column) {
+    korvane::ole::ComPtr<IDualLegendData> item;
+    korvane::ole::ComCheck(get_DataAt(row, column, &item), kIid);
+    return item;
+  }
+  KIT3D_OBJECT(IDualBackground, Background)
+  KIT3D_OBJECT(IDualFillEffect, BaseFillEffect)
+  KIT3D_OBJECT(IDualMaterial, BaseMaterial)
+  KIT3D_OBJECT(IDualTextEx, TextEx)
+  KIT3D_OBJECT(IDual3DView, 3DView)
+  KIT3D_OBJECT(IDualLightModel, LightModel)
+  KIT3D_OBJECT(IDualEventManager, EventManager)
+  KIT3D_OBJECT(IDualLightSourceCollection, LightSourceCollection)
+  KIT3D_PROPERTY(FLOAT, BaseDistance)
+  KIT3D_PROPERTY(FLOAT, BaseExtraSize)
+  KIT3D_PROPERTY(FLOAT, BaseWidth)
+  KIT3D_PROPERTY(FLOAT, CellHeight)
+  KIT3D_PROPERTY(FLOAT, CellWidth)
+  KIT3D_PROPERTY(VARIANT_BOOL, HasBase)
+  KIT3D_PROPERTY(LONG, MarkShape)
+  KIT3D_PROPERTY(FLOAT, MarkSize)
+  // The legend as drawn now, a bitmap the caller owns (as IDualChart's).
+  KIT3D_OBJECT(IPictureDisp, Picture)
+
+ protected:
+  ~IDualLegend() = default;
+};
+
+// The legend's events (DIID_ILegendEvents), the mouse state last:
+// 50 BackgroundMouseEvent, 51 LabelMouseEvent (item index),
+// 52 LegendDataMouseEvent (row, column), 53 LegendBaseMouseEvent.
+enum Kit3DLegendEventId : DISPID {
+  kLegendEventBackgroundMouse = 50,
+  kLegendEventLabelMouse = 51,
+  kLegendEventDataMouse = 52,
+  kLegendEventBaseMouse = 53,
 };
 
 // Dispatch ids that callers use by number.
