@@ -7,6 +7,7 @@
 #include "axl/charts3d/bubble_chart.h"
 #include "axl/charts3d/column3d_obj.h"
 #include "axl/charts3d/float_bar_chart.h"
+#include "axl/charts3d/legend3d_obj.h"
 #include "axl/charts3d/pie_chart.h"
 #include "axl/charts3d/point_charts.h"
 #include "axl/charts3d/shmoo_chart.h"
@@ -150,6 +151,7 @@ KcControlObj* KcBuiltInCtrlFactory::CreateControl(const CString& name, KcGraphic
     case WebBrowserObj: return new KcWebBrowserObj(name, canvas);
     case ActiveMovieObj: return new KcActiveMovieObj(name, canvas);
     case AnimatedGIFObj: return new KcAnimatedGIFObj(name, canvas);
+    case Legend3DObj: return new KcLegend3DObj(name, canvas);
     default: return nullptr;
   }
 }
@@ -189,6 +191,7 @@ bool KcBuiltInCtrlFactory::GetPropertySet(KcPropertyInfoDLP* list) {
     case WebBrowserObj: KcWebBrowserObj::GetPropertySet(list); return true;
     case ActiveMovieObj: KcActiveMovieObj::GetPropertySet(list); return true;
     case AnimatedGIFObj: KcAnimatedGIFObj::GetPropertySet(list); return true;
+    case Legend3DObj: KcLegend3DObj::GetPropertySet(list); return true;
     default: return false;
   }
 }
