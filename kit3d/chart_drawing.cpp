@@ -665,11 +665,12 @@ void ChartPainter::DrawText(const TextStyle& style, const std::string& text, dou
   } else {
     // Baseline along X, up along Y; turned about X (90 lays the text on
     // the floor, its top away from the viewer), then about its own normal
-    // by the Z rotation. One label height is 7 % of the cube.
+    // by the Z rotation. One label height is 7 % of the cube, or the
+    // widget's text height.
     const double pi = std::acos(-1.0);
     const double ax = Finite(style.rotateX, 0) * pi / 180;
     const double az = Finite(style.rotateZ, 0) * pi / 180;
-    const double h = 0.07;
+    const double h = m_textHeight;
     const double u0[3] = {1, 0, 0};
     const double v0[3] = {0, std::cos(ax), -std::sin(ax)};
     double u[3], v[3];

@@ -113,6 +113,9 @@ class ChartPainter {
   // centred is replaced by the text's horizontal alignment.
   void DrawText(const TextStyle& style, const std::string& text, double x, double y, double z, int hAnchor,
                 int vAnchor, const ChartHit& hit, bool flat);
+  // The height of the 3D labels that follow, a share of the cube's width
+  // (0.07 unless set).
+  void SetTextHeight(double height) { m_textHeight = height; }
   // A hit region: the convex hull of the screen points.
   void AddRegion(std::vector<POINT> points, const ChartHit& hit);
   // The data label of a point: the parts the series shows (its value by the
@@ -172,6 +175,7 @@ class ChartPainter {
   // A widget's box (PaintWidget): its height and depth; 0 for a chart.
   double m_widgetHeight = 0;
   double m_widgetDepth = 0;
+  double m_textHeight = 0.07;
 };
 
 // The series families, each in its own source.

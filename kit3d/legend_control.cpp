@@ -1,12 +1,10 @@
 #include "kit3d/legend_control.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "kit3d/chart_painter.h"
 #include "kit3d/part_base.h"
-#include "platform/user/input.h"
-#include "platform/user/window_geometry.h"
+#include "kit3d/widget_control.h"
 
 namespace korvane::kit3d {
 
@@ -18,9 +16,6 @@ using korvane::ole::DualCall;
 using korvane::ole::DualOut;
 using parts::Describe;
 using parts::Part;
-
-constexpr char kLegendStateTag[4] = {'K', '3', 'D', 'L'};
-constexpr size_t kLegendStateBytes = 8;
 
 class LegendCellPart final : public Part<LegendCellPart, IDualLegendData, LegendCell> {
  public:
@@ -46,54 +41,16 @@ class LegendCellPart final : public Part<LegendCellPart, IDualLegendData, Legend
 
 LegendModel& LegendOf(ChartModel& model) { return static_cast<LegendModel&>(model); }
 
-class LegendControl final : public korvane::ole::InPlaceControl, public IDualLegend, public PartOwner {
+class LegendControl final : public WidgetControl<IDualLegend, LegendModel> {
  public:
   using Self = LegendControl;
 
-  // Three inches by two.
-  LegendControl() : InPlaceControl(CLSID_NLegend, DIID_ILegendEvents, SIZE{7620, 5080}) {}
+  LegendControl() : WidgetControl(CLSID_NLegend, DIID_ILegendEvents, 'L') {}
 
-  // IUnknown and IDispatch, for both bases.
-  HRESULT QueryInterface(REFIID riid, void** ppv) override {
-    if (ppv != nullptr && IsEqualIID(riid, IID_IDualLegend)) {
-      *ppv = static_cast<IDualLegend*>(this);
-      AddRef();
-      return S_OK;
-    }
-    return InPlaceControl::QueryInterface(riid, ppv);
-  }
-  ULONG AddRef() override { return InPlaceControl::AddRef(); }
-  ULONG Release() override { return InPlaceControl::Release(); }
-  HRESULT GetTypeInfoCount(UINT* count) override { return InPlaceControl::GetTypeInfoCount(count); }
-  HRESULT GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override {
-    return InPlaceControl::GetTypeInfo(index, lcid, info);
-  }
-  HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override {
-    return InPlaceControl::GetIDsOfNames(riid, names, count, lcid, ids);
-  }
-  HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
-                 EXCEPINFO* excep, UINT* argErr) override {
-    return Table().Invoke(this, id, riid, lcid, flags, params, result, excep, argErr);
-  }
-
-  // IDualLegend.
-  HRESULT get_Redraw(VARIANT_BOOL* value) override {
-    if (value == nullptr) return E_POINTER;
-    *value = m_redraw ? VARIANT_TRUE : VARIANT_FALSE;
-    return S_OK;
-  }
-  HRESULT put_Redraw(VARIANT_BOOL value) override {
-    const HRESULT hr = TestHooks::Enter("Redraw");
-    if (hr != S_OK) return hr;
-    m_redraw = value != 0;
-    if (TestHooks::Recording()) TestHooks::Record("Redraw = " + Describe(value));
-    if (m_redraw) Repaint();
-    return S_OK;
-  }
   HRESULT get_RowCount(LONG* value) override { return Number("RowCount", m_model.rows, value); }
-  HRESULT put_RowCount(LONG value) override { return Grid("RowCount", value, m_model.columns); }
+  HRESULT put_RowCount(LONG value) override { return Grid("RowCount", value, value, m_model.columns); }
   HRESULT get_ColCount(LONG* value) override { return Number("ColCount", m_model.columns, value); }
-  HRESULT put_ColCount(LONG value) override { return Grid("ColCount", m_model.rows, value); }
+  HRESULT put_ColCount(LONG value) override { return Grid("ColCount", value, m_model.rows, value); }
   HRESULT get_DataAt(LONG row, LONG column, IDualLegendData** item) override {
     if (item == nullptr) return E_POINTER;
     *item = nullptr;
@@ -101,25 +58,20 @@ class LegendControl final : public korvane::ole::InPlaceControl, public IDualLeg
     if (hr != S_OK) return hr;
     if (m_model.CellAt(row, column) == nullptr) return kPartGone;
     const std::string path = "DataAt(" + std::to_string(row) + "," + std::to_string(column) + ")";
-    *item = new LegendCellPart(this, path, [row, column](ChartModel& m, bool) { return LegendOf(m).CellAt(row, column); });
+    *item = new LegendCellPart(this, path,
+                               [row, column](ChartModel& m, bool) { return LegendOf(m).CellAt(row, column); });
     return S_OK;
   }
-  HRESULT get_Background(IDualBackground** value) override { return Made(value, NewBackgroundPart(this)); }
   HRESULT get_BaseFillEffect(IDualFillEffect** value) override {
-    return Made(value, NewFillPart(this, "BaseFillEffect", [](ChartModel& m, bool) { return &LegendOf(m).baseFill; }));
+    return Made("BaseFillEffect", value,
+                NewFillPart(this, "BaseFillEffect", [](ChartModel& m, bool) { return &LegendOf(m).baseFill; }));
   }
   HRESULT get_BaseMaterial(IDualMaterial** value) override {
-    return Made(value,
+    return Made("BaseMaterial", value,
                 NewMaterialPart(this, "BaseMaterial", [](ChartModel& m, bool) { return &LegendOf(m).baseMaterial; }));
   }
   HRESULT get_TextEx(IDualTextEx** value) override {
-    return Made(value, NewTextPart(this, "TextEx", [](ChartModel& m, bool) { return &LegendOf(m).text; }));
-  }
-  HRESULT get_3DView(IDual3DView** value) override { return Made(value, NewViewPart(this)); }
-  HRESULT get_LightModel(IDualLightModel** value) override { return Made(value, NewLightModelPart(this)); }
-  HRESULT get_EventManager(IDualEventManager** value) override { return Made(value, NewEventManagerPart(this)); }
-  HRESULT get_LightSourceCollection(IDualLightSourceCollection** value) override {
-    return Made(value, NewLightsPart(this));
+    return Made("TextEx", value, NewTextPart(this, "TextEx", [](ChartModel& m, bool) { return &LegendOf(m).text; }));
   }
   HRESULT get_BaseDistance(FLOAT* value) override { return Number("BaseDistance", m_model.baseDistance, value); }
   HRESULT put_BaseDistance(FLOAT value) override { return Put("BaseDistance", m_model.baseDistance, value); }
@@ -131,15 +83,8 @@ class LegendControl final : public korvane::ole::InPlaceControl, public IDualLeg
   HRESULT put_CellHeight(FLOAT value) override { return Put("CellHeight", m_model.cellHeight, value); }
   HRESULT get_CellWidth(FLOAT* value) override { return Number("CellWidth", m_model.cellWidth, value); }
   HRESULT put_CellWidth(FLOAT value) override { return Put("CellWidth", m_model.cellWidth, value); }
-  HRESULT get_HasBase(VARIANT_BOOL* value) override {
-    if (value == nullptr) return E_POINTER;
-    *value = m_model.hasBase ? VARIANT_TRUE : VARIANT_FALSE;
-    return S_OK;
-  }
-  HRESULT put_HasBase(VARIANT_BOOL value) override {
-    bool flag = value != 0;
-    return Put("HasBase", m_model.hasBase, flag, Describe(value));
-  }
+  HRESULT get_HasBase(VARIANT_BOOL* value) override { return GetFlag("HasBase", m_model.hasBase, value); }
+  HRESULT put_HasBase(VARIANT_BOOL value) override { return PutFlag("HasBase", m_model.hasBase, value); }
   HRESULT get_MarkShape(LONG* value) override { return Number("MarkShape", m_model.markShape, value); }
   HRESULT put_MarkShape(LONG value) override {
     if (value != 0 && value != 1) return E_INVALIDARG;
@@ -147,26 +92,6 @@ class LegendControl final : public korvane::ole::InPlaceControl, public IDualLeg
   }
   HRESULT get_MarkSize(FLOAT* value) override { return Number("MarkSize", m_model.markSize, value); }
   HRESULT put_MarkSize(FLOAT value) override { return Put("MarkSize", m_model.markSize, value); }
-  HRESULT get_Picture(IPictureDisp** value) override {
-    if (value == nullptr) return E_POINTER;
-    *value = nullptr;
-    const HRESULT hr = TestHooks::Enter("Picture");
-    if (hr != S_OK) return hr;
-    return DrawnPicture(
-        Window(), [&](HDC dc, const RECT& area) { ChartDrawing drawing; DrawLegend(m_model, dc, area, drawing); },
-        value);
-  }
-
-  // PartOwner.
-  ChartModel& Model() override { return m_model; }
-  void Changed() override {
-    if (m_redraw) Repaint();
-  }
-  HRESULT FontOf(const std::string&, const Finder<TextStyle>&, IFontDisp** font) override {
-    // The legend's texts keep the kit's font.
-    if (font != nullptr) *font = nullptr;
-    return E_NOTIMPL;
-  }
 
  protected:
   const DispatchTable& Table() const override {
@@ -198,110 +123,28 @@ class LegendControl final : public korvane::ole::InPlaceControl, public IDualLeg
     static const DispatchTable table(kMembers, sizeof kMembers / sizeof kMembers[0]);
     return table;
   }
-  void Paint(HDC dc, const RECT& bounds) override { DrawLegend(m_model, dc, bounds, m_drawing); }
-  size_t StateSize() const override { return kLegendStateBytes; }
-  bool LoadState(const uint8_t* bytes) override {
-    return std::memcmp(bytes, kLegendStateTag, sizeof kLegendStateTag) == 0 && bytes[4] == 1;
-  }
-  void SaveState(uint8_t* bytes) const override {
-    std::memset(bytes, 0, kLegendStateBytes);
-    std::memcpy(bytes, kLegendStateTag, sizeof kLegendStateTag);
-    bytes[4] = 1;
-  }
-  LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
-    int action = -1;
-    switch (message) {
-      case WM_ERASEBKGND: return 1;
-      case WM_LBUTTONDOWN: action = 0; break;
-      case WM_LBUTTONDBLCLK: action = 1; break;
-      case WM_RBUTTONDOWN: action = 2; break;
-      case WM_RBUTTONDBLCLK: action = 3; break;
-      case WM_MOUSEMOVE: action = 4; break;
-      default: return InPlaceControl::OnMessage(window, message, wParam, lParam);
+  void Draw(HDC dc, const RECT& bounds, ChartDrawing& out) override { DrawLegend(m_model, dc, bounds, out); }
+  DISPID EventFor(const ChartHit& hit, std::vector<LONG>* numbers) override {
+    switch (hit.kind) {
+      case ChartHit::LegendData: *numbers = {hit.a, hit.b}; return kLegendEventDataMouse;
+      case ChartHit::Label: *numbers = {hit.a}; return kLegendEventLabelMouse;
+      case ChartHit::Legend: return kLegendEventBaseMouse;
+      default: return kLegendEventBackgroundMouse;
     }
-    if (m_model.events.mouseMode == 4 && m_model.events.responses[static_cast<size_t>(action)] == 2)
-      FireMouse(action, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-    return 0;
   }
 
  private:
-  ~LegendControl() override { CloseWindow(); }
+  ~LegendControl() override = default;
 
-  template <class M, class V>
-  HRESULT Number(const char* member, const M& field, V* value) {
-    if (value == nullptr) return E_POINTER;
-    const HRESULT hr = TestHooks::Enter(member);
-    if (hr != S_OK) return hr;
-    *value = static_cast<V>(field);
-    return S_OK;
-  }
-  template <class M>
-  HRESULT Put(const char* member, M& field, M value, const std::string& described = {}) {
-    const HRESULT hr = TestHooks::Enter(member);
-    if (hr != S_OK) return hr;
-    field = value;
-    if (TestHooks::Recording())
-      TestHooks::Record(std::string(member) + " = " + (described.empty() ? DescribeValue(value) : described));
-    Changed();
-    return S_OK;
-  }
-  HRESULT Grid(const char* member, LONG rows, LONG columns) {
+  HRESULT Grid(const char* member, LONG value, LONG rows, LONG columns) {
     const HRESULT hr = TestHooks::Enter(member);
     if (hr != S_OK) return hr;
     if (rows < 0 || columns < 0 || static_cast<long long>(rows) * columns > kMaxItems) return E_INVALIDARG;
     m_model.Resize(rows, columns);
-    if (TestHooks::Recording())
-      TestHooks::Record(std::string(member) + " = " + DescribeValue(static_cast<LONG>(
-                                                          std::strcmp(member, "RowCount") == 0 ? rows : columns)));
+    if (TestHooks::Recording()) TestHooks::Record(std::string(member) + " = " + DescribeValue(static_cast<int>(value)));
     Changed();
     return S_OK;
   }
-  template <class I>
-  static HRESULT Made(I** out, I* made) {
-    if (out == nullptr) {
-      if (made != nullptr) made->Release();
-      return E_POINTER;
-    }
-    *out = made;
-    return made != nullptr ? S_OK : E_OUTOFMEMORY;
-  }
-  void FireMouse(int action, POINT point) {
-    const ChartHit hit = m_drawing.HitTest(point);
-    if (hit.kind == ChartHit::None) return;
-    MouseValues values;
-    values.action = action;
-    values.x = point.x;
-    values.y = point.y;
-    values.window = static_cast<LONG>(reinterpret_cast<intptr_t>(Window()));
-    const int keys[9] = {VK_LMENU, VK_RMENU, VK_LSHIFT, VK_RSHIFT, VK_LCONTROL, VK_RCONTROL, VK_MENU, VK_SHIFT, VK_CONTROL};
-    for (int i = 0; i < 9; ++i) values.keys[i] = (::GetKeyState(keys[i]) & 0x8000) != 0;
-    DISPID id = kLegendEventBackgroundMouse;
-    std::vector<LONG> numbers;
-    if (hit.kind == ChartHit::LegendData) {
-      id = kLegendEventDataMouse;
-      numbers = {hit.a, hit.b};
-    } else if (hit.kind == ChartHit::Label) {
-      id = kLegendEventLabelMouse;
-      numbers = {hit.a};
-    } else if (hit.kind == ChartHit::Legend) {
-      id = kLegendEventBaseMouse;
-    }
-    // Right to left: the mouse state last.
-    std::vector<VARIANT> args(numbers.size() + 1);
-    args[0].vt = VT_DISPATCH;
-    args[0].pdispVal = NewMouseState(values);
-    for (size_t i = 0; i < numbers.size(); ++i) {
-      VARIANT& arg = args[numbers.size() - i];
-      arg.vt = VT_I4;
-      arg.lVal = numbers[i];
-    }
-    Fire(id, args.data(), static_cast<UINT>(args.size()));
-    args[0].pdispVal->Release();
-  }
-
-  LegendModel m_model;
-  bool m_redraw = true;
-  ChartDrawing m_drawing;
 };
 
 }  // namespace
