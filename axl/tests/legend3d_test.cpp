@@ -14,6 +14,7 @@
 #include "axl/charts3d/legend3d_obj.h"
 #include "axl/controls/control_factory.h"
 #include "axl/tests/chart3d_fixture.h"
+#include "axl/tests/widgets3d_fixture.h"
 #include "axl/tests/test_host.h"
 #include "datapak/cellset.h"
 #include "kit3d/chart_parts.h"
@@ -107,7 +108,7 @@ class Legend3D : public ::testing::Test {
   gpk_test::CanvasHostWindow m_window{400, 300};
   KcStdCanvas* m_canvas = nullptr;
   ChartEventScene* m_scene = nullptr;
-  axl_test::ChartWindowHost m_host;
+  axl_test::WidgetDisplayMgr m_host;
   SequenceContext m_ctx{};
   KcDataBindObj* m_binding = nullptr;
   KcLegend3DObj* m_legend = nullptr;
@@ -209,6 +210,8 @@ TEST_F(Legend3D, AFailingKitCallIsReportedOnceAndTheNextValueWorks) {
   korvane::MessageBoxRecorder boxes;
   TestHooks::FailCall("SetAmbientDiffuseColor", 2);
   ASSERT_TRUE(legend->SetValue(&m_ctx, KcSFString("a")));
+  ASSERT_EQ(m_host.errors.size(), 1u) << "reported once";
+  EXPECT_NE(m_host.errors[0].find("Legend"), std::string::npos);
   EXPECT_FALSE(legend->IsBusy());
   EXPECT_EQ(Control()->GetRedraw(), VARIANT_TRUE) << "redraw is back on";
   TestHooks::Reset();
