@@ -220,14 +220,6 @@ void DrawClock(const ClockModel& model, HDC dc, const RECT& bounds, ChartDrawing
   });
 }
 
-HRESULT CreateClockControl(REFIID riid, void** ppv) {
-  if (ppv == nullptr) return E_POINTER;
-  *ppv = nullptr;
-  auto* control = new (std::nothrow) ClockControl();
-  if (control == nullptr) return E_OUTOFMEMORY;
-  const HRESULT hr = control->QueryInterface(riid, ppv);
-  control->Release();
-  return hr;
-}
+HRESULT CreateClockControl(REFIID riid, void** ppv) { return CreateWidgetControl<ClockControl>(riid, ppv); }
 
 }  // namespace korvane::kit3d

@@ -212,14 +212,6 @@ void DrawLegend(const LegendModel& model, HDC dc, const RECT& bounds, ChartDrawi
   });
 }
 
-HRESULT CreateLegendControl(REFIID riid, void** ppv) {
-  if (ppv == nullptr) return E_POINTER;
-  *ppv = nullptr;
-  auto* control = new (std::nothrow) LegendControl();
-  if (control == nullptr) return E_OUTOFMEMORY;
-  const HRESULT hr = control->QueryInterface(riid, ppv);
-  control->Release();
-  return hr;
-}
+HRESULT CreateLegendControl(REFIID riid, void** ppv) { return CreateWidgetControl<LegendControl>(riid, ppv); }
 
 }  // namespace korvane::kit3d

@@ -121,14 +121,6 @@ void DrawText3D(const TextModel& model, HDC dc, const RECT& bounds, ChartDrawing
   });
 }
 
-HRESULT CreateTextControl(REFIID riid, void** ppv) {
-  if (ppv == nullptr) return E_POINTER;
-  *ppv = nullptr;
-  auto* control = new (std::nothrow) TextControl();
-  if (control == nullptr) return E_OUTOFMEMORY;
-  const HRESULT hr = control->QueryInterface(riid, ppv);
-  control->Release();
-  return hr;
-}
+HRESULT CreateTextControl(REFIID riid, void** ppv) { return CreateWidgetControl<TextControl>(riid, ppv); }
 
 }  // namespace korvane::kit3d

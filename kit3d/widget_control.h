@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -216,5 +217,17 @@ class WidgetControl : public korvane::ole::InPlaceControl, public Interface, pub
 
   char m_stateTag[4];
 };
+
+// A new widget control of the class asked for the interface.
+template <class Control>
+HRESULT CreateWidgetControl(REFIID riid, void** ppv) {
+  if (ppv == nullptr) return E_POINTER;
+  *ppv = nullptr;
+  auto* control = new (std::nothrow) Control();
+  if (control == nullptr) return E_OUTOFMEMORY;
+  const HRESULT hr = control->QueryInterface(riid, ppv);
+  control->Release();
+  return hr;
+}
 
 }  // namespace korvane::kit3d

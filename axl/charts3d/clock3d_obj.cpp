@@ -35,7 +35,7 @@ VARIANT_BOOL Flag(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
 }  // namespace
 
 KcClock3DObj::KcClock3DObj(const CString& name, KcGraphicCanvas* canvas)
-    : KcWidget3DObj(name, canvas, IID_IDualClock, kClockEvents, 0.0) {
+    : KcWidget3DObj(name, canvas, IID_IDualClock, kClockEvents, 0.0, MovedIds{}) {
   m_baseShape.Populate(IDS_BASE_SHAPE_NAMES);
   m_clockMode.Populate(IDS_CLOCK_MODE_NAMES);
 }
@@ -278,12 +278,5 @@ void KcClock3DHost::StartUp(IDispatch*) {
 }
 
 void KcClock3DHost::OnClockMouse(LPDISPATCH state) {
-  KcWidget3DObj::MouseValues mouse{};
-  auto* clock = dynamic_cast<KcClock3DObj*>(EventWidget(state, mouse));
-  if (clock == nullptr) return;
-  try {
-    clock->FireClockMouse(mouse);
-  } catch (const korvane::ole::ComError&) {
-    // A failed control call while the event is built drops the event.
-  }
+  FireFrom<KcClock3DObj>(state, [&](KcClock3DObj& widget, const KcWidget3DObj::MouseValues& mouse) { widget.FireClockMouse(mouse); });
 }

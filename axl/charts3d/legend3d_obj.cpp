@@ -35,6 +35,15 @@ using korvane::charts3d::WidgetEvent;
 
 namespace {
 
+constexpr KcWidget3DObj::MovedIds kLegendIds{KcLegend3DObj::LegendTitleDispId,
+                                             KcLegend3DObj::LegendFontDispId,
+                                             KcLegend3DObj::LegendOverridesDispId,
+                                             KcLegend3DObj::LegendRotationDispId,
+                                             KcLegend3DObj::LegendElevationDispId,
+                                             KcLegend3DObj::LegendZoomDispId,
+                                             KcLegend3DObj::LegendProjectionTypeDispId,
+                                             KcLegend3DObj::LegendMouseModeDispId};
+
 constexpr WidgetEvent kLegendEvents[] = {
     {KcLegend3DObj::Initialization, IDS_EVENT_INITIALIZATION, {}, false, false},
     {KcLegend3DObj::AfterQuery, IDS_EVENT_AFTER_QUERY, {}, false, false},
@@ -100,14 +109,13 @@ class BindingLock {
 
 // ------------------------------------------------------------ the object
 
-KcLegend3DObj::KcLegend3DObj(const CString& name, KcGraphicCanvas* canvas) : KcControlObj(name, canvas, TabbedBorder) {
-  m_projectionType.Populate(IDS_PROJECTION_TYPE_NAMES);
-  m_mouseMode.Populate(IDS_MOUSE_MODE_NAMES);
+KcLegend3DObj::KcLegend3DObj(const CString& name, KcGraphicCanvas* canvas)
+    : KcWidget3DObj(name, canvas, IID_IDualLegend, kLegendEvents, 0.0, kLegendIds) {
   m_markShape.Populate(IDS_MARK_SHAPE_NAMES);
 }
 
 bool KcLegend3DObj::SetValue(KcPropertyContext* context, const KcSFString& value) {
-  CSingleLock lock(&m_legendLock, TRUE);
+  CSingleLock lock(&m_widgetLock, TRUE);
   // A call from inside a running SetValue (an event handler of the control).
   if (m_busy) return false;
   m_busy = true;
@@ -230,10 +238,7 @@ void KcLegend3DObj::ApplyOverrides() {
   ComPtr<IDualLegend> legend = GetLegendControl();
   if (!legend) return;
   legend->PutRedraw(VARIANT_FALSE);
-  korvane::charts3d::OverrideView(legend->Get3DView().Get(), static_cast<float>(m_rotation.GetValue()),
-                                  static_cast<float>(m_elevation.GetValue()), static_cast<float>(m_zoom.GetValue()),
-                                  m_projectionType.GetValue());
-  korvane::charts3d::OverrideMouseMode(legend->GetEventManager().Get(), m_mouseMode.GetValue());
+  OverrideViewAndMouse(legend->Get3DView().Get(), legend->GetEventManager().Get());
   legend->PutBaseDistance(static_cast<float>(m_baseDistance.GetValue()));
   legend->PutBaseExtraSize(static_cast<float>(m_baseExtraSize.GetValue()));
   legend->PutBaseWidth(static_cast<float>(m_baseWidth.GetValue()));
@@ -280,12 +285,12 @@ void KcLegend3DObj::GetPropertySet(KcPropertyInfoDLP* list) {
       {IDS_PROP_CHART_QUERY, QueryDispId, SFString, VT_LPSTR},
       {IDS_PROP_SWAP_AXES, SwapAxesDispId, SFBool, VT_BOOL},
       {IDS_PROP_COLOR_SEQ, ColorSeqDispId, SFString, VT_LPSTR},
-      {IDS_PROP_OVERRIDES, OverridesDispId, SFBool, VT_BOOL},
-      {IDS_PROP_CHART_ROTATION, RotationDispId, SFFloat, VT_R8},
-      {IDS_PROP_CHART_ELEVATION, ElevationDispId, SFFloat, VT_R8},
-      {IDS_PROP_CHART_ZOOM, ZoomDispId, SFFloat, VT_R8},
-      {IDS_PROP_PROJECTION_TYPE, ProjectionTypeDispId, SFEnum, VT_I4},
-      {IDS_PROP_MOUSE_MODE, MouseModeDispId, SFEnum, VT_I4},
+      {IDS_PROP_OVERRIDES, LegendOverridesDispId, SFBool, VT_BOOL},
+      {IDS_PROP_CHART_ROTATION, LegendRotationDispId, SFFloat, VT_R8},
+      {IDS_PROP_CHART_ELEVATION, LegendElevationDispId, SFFloat, VT_R8},
+      {IDS_PROP_CHART_ZOOM, LegendZoomDispId, SFFloat, VT_R8},
+      {IDS_PROP_PROJECTION_TYPE, LegendProjectionTypeDispId, SFEnum, VT_I4},
+      {IDS_PROP_MOUSE_MODE, LegendMouseModeDispId, SFEnum, VT_I4},
       {IDS_PROP_VALUE_FIELD, ValueFieldDispId, SFString, VT_LPSTR},
       {IDS_PROP_BASE_DISTANCE, BaseDistanceDispId, SFFloat, VT_R8},
       {IDS_PROP_BASE_EXTRA_SIZE, BaseExtraSizeDispId, SFFloat, VT_R8},
@@ -297,8 +302,8 @@ void KcLegend3DObj::GetPropertySet(KcPropertyInfoDLP* list) {
       {IDS_PROP_MARK_SHAPE, MarkShapeDispId, SFEnum, VT_I4},
       {IDS_PROP_MARK_SIZE, MarkSizeDispId, SFFloat, VT_R8},
       {IDS_PROP_ROW_COUNT, RowCountDispId, SFInt, VT_I4},
-      {IDS_PROP_WINDOW_TITLE, TitleDispId, SFString, VT_LPSTR},
-      {IDS_PROP_WINDOW_FONT, FontDispId, CFInterface, VT_DISPATCH},
+      {IDS_PROP_WINDOW_TITLE, LegendTitleDispId, SFString, VT_LPSTR},
+      {IDS_PROP_WINDOW_FONT, LegendFontDispId, CFInterface, VT_DISPATCH},
   };
   auto* legend = new KcLegend3DObj(CString(), nullptr);
   KcSFEnum borderType(legend->GetBorderType());
@@ -315,7 +320,7 @@ void KcLegend3DObj::GetPropertySet(KcPropertyInfoDLP* list) {
                    &legend->m_hasBase, &legend->m_markShape, &legend->m_markSize, &legend->m_rowCount, &title, kGroup);
   LoadPropertyData(std::span<const tagPROPINITDATA>(kRows), fields, list);
   if (KcPropertyInfo* value = list->FindInfo(ValueDispId)) value->SetPublic(false);
-  GetFontPropertySet(list, legend->GetFontObj(), FontDispId, LoadAxlString(IDS_PROP_WINDOW_FONT));
+  GetFontPropertySet(list, legend->GetFontObj(), LegendFontDispId, LoadAxlString(IDS_PROP_WINDOW_FONT));
   legend->Release();
 }
 
@@ -327,25 +332,10 @@ bool KcLegend3DObj::GetPropertyInfo(KcPropertyInfoDLP* list) {
 
 bool KcLegend3DObj::GetProperty(LONG dispId, KcFieldVariant& value) {
   switch (dispId) {
-    case LocationDispId: value.SetPoint(GetLocation()); return true;
-    case WidthDispId: value.SetFloat(GetWidth()); return true;
-    case HeightDispId: value.SetFloat(GetHeight()); return true;
-    case BorderTypeDispId: value.SetEnum(GetBorderType()); return true;
-    case VisibilityDispId: value.SetBoolean(Visible()); return true;
     case ValueDispId: value.SetString(m_value.GetValue()); return true;
     case QueryDispId: value.SetString(m_query.GetValue()); return true;
-    case ScriptModeDispId: value.SetBoolean(m_scriptMode.GetValue()); return true;
-    case DefaultFormattingDispId: value.SetBoolean(m_defaultFormatting.GetValue()); return true;
     case SwapAxesDispId: value.SetBoolean(m_swapAxes.GetValue()); return true;
     case ColorSeqDispId: value.SetString(m_colorSeq.GetValue()); return true;
-    case TitleDispId: value.SetString(GetTitle()); return true;
-    case FontDispId: value.SetPropertyTarget(GetFontObj()); return true;
-    case OverridesDispId: value.SetBoolean(m_overrides.GetValue()); return true;
-    case RotationDispId: value.SetFloat(m_rotation.GetValue()); return true;
-    case ElevationDispId: value.SetFloat(m_elevation.GetValue()); return true;
-    case ZoomDispId: value.SetFloat(m_zoom.GetValue()); return true;
-    case ProjectionTypeDispId: value.SetEnum(m_projectionType.GetValue()); return true;
-    case MouseModeDispId: value.SetEnum(m_mouseMode.GetValue()); return true;
     case ValueFieldDispId: value.SetString(m_valueField.GetValue()); return true;
     case BaseDistanceDispId: value.SetFloat(m_baseDistance.GetValue()); return true;
     case BaseExtraSizeDispId: value.SetFloat(m_baseExtraSize.GetValue()); return true;
@@ -357,31 +347,14 @@ bool KcLegend3DObj::GetProperty(LONG dispId, KcFieldVariant& value) {
     case MarkShapeDispId: value.SetEnum(m_markShape.GetValue()); return true;
     case MarkSizeDispId: value.SetFloat(m_markSize.GetValue()); return true;
     case RowCountDispId: value.SetInt(m_rowCount.GetValue()); return true;
-    case AboutDataDispId: value.SetString(m_aboutData.GetValue()); return true;
-    case DispatchDataDispId: value.SetDispatchData(m_dispatchData.GetValue()); return true;
-    default: return false;
+    default: return KcWidget3DObj::GetProperty(dispId, value);
   }
-}
-
-KcPropertyTarget* KcLegend3DObj::GetPropertyInterface(LONG dispId) {
-  return dispId == FontDispId ? GetFontObj() : nullptr;
 }
 
 bool KcLegend3DObj::SetPropertyEx(KcPropertyContext* context, const CString& identifier, LONG dispId,
                                   KcFieldVariant& value) {
   KeFieldType expected = SFString;
   switch (dispId) {
-    case LocationDispId: {
-      expected = SFVec2;
-      KcWPoint point;
-      if (!value.GetPoint(point)) break;
-      return SetLocation(point);
-    }
-    case WidthDispId:
-    case HeightDispId:
-    case RotationDispId:
-    case ElevationDispId:
-    case ZoomDispId:
     case BaseDistanceDispId:
     case BaseExtraSizeDispId:
     case BaseWidthDispId:
@@ -391,17 +364,10 @@ bool KcLegend3DObj::SetPropertyEx(KcPropertyContext* context, const CString& ide
     case ColCountDispId:
     case RowCountDispId: {
       const bool integer = dispId == ColCountDispId || dispId == RowCountDispId;
-      expected = integer ? SFInt : SFFloat;
       double number = 0;
-      if (!value.GetFloat(number)) break;
-      GetClippedDouble(context, identifier, dispId, number, ClipNegativeToZero | ClipToShort, &number);
+      if (!ClippedNumber(context, identifier, dispId, value, integer ? SFInt : SFFloat, &number)) return false;
       const KcSFFloat field(number);
       switch (dispId) {
-        case WidthDispId: return SetWidth(number);
-        case HeightDispId: return SetHeight(number);
-        case RotationDispId: return SetRotation(field);
-        case ElevationDispId: return SetElevation(field);
-        case ZoomDispId: return SetZoom(field);
         case BaseDistanceDispId: return SetBaseDistance(field);
         case BaseExtraSizeDispId: return SetBaseExtraSize(field);
         case BaseWidthDispId: return SetBaseWidth(field);
@@ -412,87 +378,44 @@ bool KcLegend3DObj::SetPropertyEx(KcPropertyContext* context, const CString& ide
         default: return SetRowCount(KcSFInt(static_cast<int>(number)));
       }
     }
-    case BorderTypeDispId: {
-      expected = SFEnum;
-      int kind = 0;
-      if (!value.GetInt(kind) || !SetBorderType(kind)) break;
-      return true;
-    }
-    case ProjectionTypeDispId:
-    case MouseModeDispId:
     case MarkShapeDispId: {
       expected = SFEnum;
       int number = 0;
       if (!value.GetInt(number)) break;
-      KcSFEnum field(dispId == ProjectionTypeDispId ? m_projectionType
-                     : dispId == MouseModeDispId    ? m_mouseMode
-                                                    : m_markShape);
+      KcSFEnum field(m_markShape);
       // The value is taken as it comes, inside the legal values or not.
       static_cast<KcSFInt&>(field).SetValue(number);
-      if (dispId == ProjectionTypeDispId) return SetProjectionType(field);
-      if (dispId == MouseModeDispId) return SetMouseMode(field);
       return SetMarkShape(field);
     }
-    case VisibilityDispId:
-    case ScriptModeDispId:
-    case DefaultFormattingDispId:
     case SwapAxesDispId:
-    case OverridesDispId:
     case HasBaseDispId: {
       expected = SFBool;
       bool flag = false;
       if (!value.GetBoolean(flag)) break;
-      const KcSFBool field(flag);
-      switch (dispId) {
-        case VisibilityDispId: return SetVisibility(flag);
-        case ScriptModeDispId: return SetScriptMode(field);
-        case DefaultFormattingDispId: return SetDefaultFormatting(field);
-        case SwapAxesDispId: return SetSwapAxes(field);
-        case OverridesDispId: return SetOverrides(field);
-        default: return SetHasBase(field);
-      }
+      return dispId == SwapAxesDispId ? SetSwapAxes(KcSFBool(flag)) : SetHasBase(KcSFBool(flag));
     }
     case ValueDispId:
     case QueryDispId:
     case ColorSeqDispId:
-    case TitleDispId:
-    case ValueFieldDispId:
-    case AboutDataDispId:
-    case DispatchDataDispId: {
+    case ValueFieldDispId: {
       CString text;
-      CString* data = nullptr;
-      if (dispId == DispatchDataDispId && value.GetDispatchDataRelease(data) && data != nullptr) {
-        text = *data;
-        delete data;
-      } else if (!value.GetString(text)) {
-        break;
-      }
+      if (!value.GetString(text)) break;
       const KcSFString field(text);
-      switch (dispId) {
-        case ValueDispId: return SetValue(context, field);
-        case QueryDispId: return SetQuery(field);
-        case ColorSeqDispId: return SetColorSeq(field);
-        case TitleDispId: return SetTitle(text);
-        case ValueFieldDispId: return SetValueField(field);
-        case AboutDataDispId: return SetAboutData(field);
-        default: return SetDispatchData(field);
-      }
+      if (dispId == ValueDispId) return SetValue(context, field);
+      if (dispId == QueryDispId) return SetQuery(field);
+      if (dispId == ColorSeqDispId) return SetColorSeq(field);
+      return SetValueField(field);
     }
-    case FontDispId:
-      // The group is set through its own properties.
-      expected = CFInterface;
-      break;
-    default:
+    default: {
+      bool handled = false;
+      const bool set = SetSharedProperty(context, identifier, dispId, value, &handled);
+      if (handled) return set;
       if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
       return false;
+    }
   }
   if (context != nullptr) context->ReportCannotSetValueBadType(this, identifier, dispId, value, expected);
   return false;
-}
-
-void KcLegend3DObj::OnPropertiesBegin(KcPropertyContext* context) {
-  KcControlObj::OnPropertiesBegin(context);
-  GetFontObj()->OnPropertiesBegin(context);
 }
 
 // ----------------------------------------------------------------- events
@@ -509,25 +432,6 @@ bool KcLegend3DObj::ClassObjectGetEventParams(LONG id, KcVariableDLP* params) {
   return korvane::charts3d::WidgetEventParams(kLegendEvents, id, params);
 }
 
-void KcLegend3DObj::FireEvent(KeEventDispIds id, IDispatch* control) {
-  korvane::charts3d::FireWidgetEvent(this, id, control);
-}
-
-void KcLegend3DObj::FireBackgroundMouse(const MouseValues& mouse) {
-  ComPtr<IDualLegend> legend = GetLegendControl();
-  korvane::charts3d::PostWidgetMouseEvent(this, kLegendEvents, BackgroundMouse, legend.Get(), {}, mouse);
-}
-
-void KcLegend3DObj::FireLabelMouse(LONG itemIndex, const MouseValues& mouse) {
-  ComPtr<IDualLegend> legend = GetLegendControl();
-  korvane::charts3d::PostWidgetMouseEvent(this, kLegendEvents, LabelMouse, legend.Get(), {itemIndex}, mouse);
-}
-
-void KcLegend3DObj::FireLegendBaseMouse(const MouseValues& mouse) {
-  ComPtr<IDualLegend> legend = GetLegendControl();
-  korvane::charts3d::PostWidgetMouseEvent(this, kLegendEvents, LegendBaseMouse, legend.Get(), {}, mouse);
-}
-
 void KcLegend3DObj::FireLegendDataMouse(LONG row, LONG column, const MouseValues& mouse) {
   FireDataEvent(mouse[0] == 0 ? LegendDataMouseClick : LegendDataMouse, row, column, mouse);
 }
@@ -536,116 +440,45 @@ void KcLegend3DObj::FireLegendDataMouseClick(LONG row, LONG column, const MouseV
   FireDataEvent(LegendDataMouseClick, row, column, mouse);
 }
 
-void KcLegend3DObj::FireDataEvent(KeEventDispIds id, LONG row, LONG column, const MouseValues& mouse) {
+void KcLegend3DObj::FireDataEvent(LONG id, LONG row, LONG column, const MouseValues& mouse) {
   ComPtr<IDualLegend> legend = GetLegendControl();
   if (!legend) return;
   CString caption;
   ComPtr<IDualLegendData> item;
   if (SUCCEEDED(legend->get_DataAt(row, column, &item)) && item) caption = item->GetText().c_str();
-  korvane::charts3d::PostWidgetMouseEvent(this, kLegendEvents, id, legend.Get(), {row, column}, mouse, caption);
+  PostMouse(id, {row, column}, mouse, caption);
 }
 
 // ------------------------------------------------------------- the host
 
-BEGIN_MESSAGE_MAP(KcLegend3DHost, KcControlHostWnd)
-ON_WM_CREATE()
-ON_WM_DESTROY()
-END_MESSAGE_MAP()
-
-BEGIN_EVENTSINK_MAP(KcLegend3DHost, KcControlHostWnd)
+BEGIN_EVENTSINK_MAP(KcLegend3DHost, KcWidget3DHost)
 ON_EVENT(KcLegend3DHost, KcLegend3DHost::kControlId, 50, OnBackgroundMouse, VTS_DISPATCH)
 ON_EVENT(KcLegend3DHost, KcLegend3DHost::kControlId, 51, OnLabelMouse, VTS_I4 VTS_DISPATCH)
 ON_EVENT(KcLegend3DHost, KcLegend3DHost::kControlId, 52, OnLegendDataMouse, VTS_I4 VTS_I4 VTS_DISPATCH)
 ON_EVENT(KcLegend3DHost, KcLegend3DHost::kControlId, 53, OnLegendBaseMouse, VTS_DISPATCH)
 END_EVENTSINK_MAP()
 
-KcLegend3DHost::KcLegend3DHost(KcLegend3DObj* owner) : KcControlHostWnd(owner, kTemplateId) {}
+KcLegend3DHost::KcLegend3DHost(KcLegend3DObj* owner)
+    : KcWidget3DHost(owner, kTemplateId, kControlId, IID_IDualLegend, IDS_ERR_LEGEND3D_NOT_LOADED) {}
 
 KcLegend3DObj* KcLegend3DHost::GetLegend3DObj() const { return dynamic_cast<KcLegend3DObj*>(GetSiteObj()); }
 
-int KcLegend3DHost::OnCreate(LPCREATESTRUCT lpcs) {
-  // The template names the control by class id: the kit's classes must be
-  // known.
-  RegisterKit3DClasses();
-  if (KcControlHostWnd::OnCreate(lpcs) == -1) return -1;
-  bool attached = false;
-  auto* legend = static_cast<IDualLegend*>(
-      korvane::charts3d::AttachWidgetControl(this, kControlId, m_controlWnd, IID_IDualLegend, &attached));
-  if (!attached) return -1;
-  if (legend == nullptr) return 1;
-  if (KcLegend3DObj* owner = GetLegend3DObj()) {
-    if (owner->GetScriptMode().GetValue()) {
-      owner->FireInitialization(legend);
-    } else {
-      korvane::charts3d::GuardWidgetCall(
-          owner,
-          [&] {
-            legend->PutRedraw(VARIANT_FALSE);
-            if (!owner->GetDispatchData().GetValue().IsEmpty())
-              DataToDispatch(owner->GetDispatchData().GetValue(), legend);
-            if (owner->GetDefaultFormatting().GetValue()) korvane::charts3d::PlainWidgetFrame(legend);
-            owner->FireInitialization(legend);
-            legend->PutRedraw(VARIANT_TRUE);
-          },
-          [&] { legend->PutRedraw(VARIANT_TRUE); });
-    }
-  }
-  ReleaseDispatch(legend);
-  return 0;
+IDualLegend* KcLegend3DHost::GetDispatch() { return static_cast<IDualLegend*>(WidgetDispatch()); }
+
+void KcLegend3DHost::PutRedraw(IDispatch* control, bool redraw) {
+  static_cast<IDualLegend*>(control)->PutRedraw(redraw ? VARIANT_TRUE : VARIANT_FALSE);
 }
 
-void KcLegend3DHost::OnDestroy() {
-  korvane::charts3d::DetachChartControl(m_controlWnd);
-  KcControlHostWnd::OnDestroy();
+void KcLegend3DHost::StartUp(IDispatch* control) {
+  KcLegend3DObj* owner = GetLegend3DObj();
+  if (owner != nullptr && owner->GetDefaultFormatting().GetValue())
+    korvane::charts3d::PlainWidgetFrame(static_cast<IDualLegend*>(control));
 }
 
-IDualLegend* KcLegend3DHost::GetDispatch() {
-  return static_cast<IDualLegend*>(korvane::charts3d::WidgetDispatchOf(m_controlWnd, IID_IDualLegend));
-}
-
-void KcLegend3DHost::ReleaseDispatch(IDispatch*) {
-  if (IUnknown* control = m_controlWnd.m_hWnd != nullptr ? m_controlWnd.GetControlUnknown() : nullptr)
-    control->Release();
-}
-
-void KcLegend3DHost::OnFailToLoadControls() {
-  if (KcControlObj* owner = GetSiteObj()) owner->OnControlError(LoadAxlString(IDS_ERR_LEGEND3D_NOT_LOADED));
-}
-
-void KcLegend3DHost::PaintChildWindows(HWND window, CDC* dc, CPoint point) {
-  if (window == nullptr || CWnd::FromHandlePermanent(window) == nullptr || dc == nullptr) return;
-  IDualLegend* legend = GetDispatch();
-  IPictureDisp* picture = nullptr;
-  if (legend != nullptr && FAILED(legend->get_Picture(&picture))) picture = nullptr;
-  if (!korvane::charts3d::PrintWidgetPicture(this, GetLegend3DObj(), picture, dc))
-    KcControlHostWnd::PaintChildWindows(window, dc, point);
-  if (picture != nullptr) picture->Release();
-  if (legend != nullptr) legend->Release();
-}
-
-KcLegend3DObj* KcLegend3DHost::EventLegend(LPDISPATCH state, KcLegend3DObj::MouseValues& mouse) {
-  KcLegend3DObj* legend = GetLegend3DObj();
-  if (legend == nullptr || FAILED(korvane::charts3d::ReadMouseEventArgs(state, &mouse))) return nullptr;
-  return legend;
-}
-
-// A failed control call while an event is built drops the event.
-#define KC_LEGEND3D_EVENT(call)                       \
-  KcLegend3DObj::MouseValues mouse{};                 \
-  KcLegend3DObj* legend = EventLegend(state, mouse);  \
-  if (legend == nullptr) return;                      \
-  try {                                               \
-    legend->call;                                     \
-  } catch (const korvane::ole::ComError&) {           \
-  }
-
-void KcLegend3DHost::OnBackgroundMouse(LPDISPATCH state) { KC_LEGEND3D_EVENT(FireBackgroundMouse(mouse)) }
-void KcLegend3DHost::OnLabelMouse(long itemIndex, LPDISPATCH state) {
-  KC_LEGEND3D_EVENT(FireLabelMouse(itemIndex, mouse))
-}
 void KcLegend3DHost::OnLegendDataMouse(long row, long column, LPDISPATCH state) {
-  KC_LEGEND3D_EVENT(FireLegendDataMouse(row, column, mouse))
+  FireFrom<KcLegend3DObj>(state, [&](KcLegend3DObj& widget, const KcWidget3DObj::MouseValues& mouse) { widget.FireLegendDataMouse(row, column, mouse); });
 }
-void KcLegend3DHost::OnLegendBaseMouse(LPDISPATCH state) { KC_LEGEND3D_EVENT(FireLegendBaseMouse(mouse)) }
 
-#undef KC_LEGEND3D_EVENT
+void KcLegend3DHost::OnLegendBaseMouse(LPDISPATCH state) {
+  FireFrom<KcLegend3DObj>(state, [&](KcLegend3DObj& widget, const KcWidget3DObj::MouseValues& mouse) { widget.FireLegendBaseMouse(mouse); });
+}

@@ -33,7 +33,7 @@ constexpr WidgetEvent kTextEvents[] = {
 }  // namespace
 
 KcText3DObj::KcText3DObj(const CString& name, KcGraphicCanvas* canvas)
-    : KcWidget3DObj(name, canvas, IID_IDual3dText, kTextEvents, 45.0) {
+    : KcWidget3DObj(name, canvas, IID_IDual3dText, kTextEvents, 45.0, MovedIds{}) {
   m_textFont.SetDefaultSansSerifFaceName();
   m_textFont.SetSize(10);
   m_textFont.SetBold(false);
@@ -54,7 +54,7 @@ bool KcText3DObj::SetValue(KcPropertyContext*, const KcSFString& value) {
         [&] {
           text->PutRedraw(VARIANT_FALSE);
           text->PutText(static_cast<LPCTSTR>(m_value.GetValue()));
-          if (m_defaultFormatting.GetValue() && !m_scriptMode.GetValue()) ApplyDefaultFormatting(text.Get(), 150);
+          if (IsDefaultFormattingOn()) ApplyDefaultFormatting(text.Get(), 150);
           if (m_overrides.GetValue()) ApplyOverrides();
           text->PutRedraw(VARIANT_TRUE);
         },
@@ -250,12 +250,5 @@ void KcText3DHost::StartUp(IDispatch* control) {
 }
 
 void KcText3DHost::OnTextMouse(LPDISPATCH state) {
-  KcWidget3DObj::MouseValues mouse{};
-  auto* text = dynamic_cast<KcText3DObj*>(EventWidget(state, mouse));
-  if (text == nullptr) return;
-  try {
-    text->FireTextMouse(mouse);
-  } catch (const korvane::ole::ComError&) {
-    // A failed control call while the event is built drops the event.
-  }
+  FireFrom<KcText3DObj>(state, [&](KcText3DObj& widget, const KcWidget3DObj::MouseValues& mouse) { widget.FireTextMouse(mouse); });
 }

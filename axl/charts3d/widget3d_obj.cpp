@@ -1,5 +1,7 @@
 #include "axl/charts3d/widget3d_obj.h"
 
+#include <iterator>
+
 #include "axl/components/binary_string.h"
 #include "axl/world/axl_module.h"
 #include "gpk/objects/dimension.h"
@@ -14,8 +16,9 @@ using korvane::ole::ComError;
 // ------------------------------------------------------------ the object
 
 KcWidget3DObj::KcWidget3DObj(const CString& name, KcGraphicCanvas* canvas, const IID& iid,
-                             std::span<const korvane::charts3d::WidgetEvent> events, double elevation)
-    : KcControlObj(name, canvas, TabbedBorder), m_iid(iid), m_events(events), m_elevation(elevation) {
+                             std::span<const korvane::charts3d::WidgetEvent> events, double elevation,
+                             const MovedIds& ids)
+    : KcControlObj(name, canvas, TabbedBorder), m_iid(iid), m_ids(ids), m_events(events), m_elevation(elevation) {
   m_projectionType.Populate(IDS_PROJECTION_TYPE_NAMES);
   m_mouseMode.Populate(IDS_MOUSE_MODE_NAMES);
 }
@@ -30,23 +33,33 @@ void KcWidget3DObj::FireEvent(KeEventDispIds id, IDispatch* control) {
   korvane::charts3d::FireWidgetEvent(this, id, control);
 }
 
-void KcWidget3DObj::FireBackgroundMouse(const MouseValues& mouse) {
+void KcWidget3DObj::PostMouse(LONG id, std::initializer_list<LONG> own, const MouseValues& mouse,
+                              const CString& dataValue) {
   korvane::ole::ComPtr<IDispatch> control;
   *&control = GetWidgetControl();
-  korvane::charts3d::PostWidgetMouseEvent(this, m_events, BackgroundMouse, control.Get(), {}, mouse);
+  korvane::charts3d::PostWidgetMouseEvent(this, m_events, id, control.Get(), own, mouse, dataValue);
 }
 
+void KcWidget3DObj::FireBackgroundMouse(const MouseValues& mouse) { PostMouse(BackgroundMouse, {}, mouse); }
+
 void KcWidget3DObj::FireLabelMouse(LONG itemIndex, const MouseValues& mouse) {
-  korvane::ole::ComPtr<IDispatch> control;
-  *&control = GetWidgetControl();
-  korvane::charts3d::PostWidgetMouseEvent(this, m_events, LabelMouse, control.Get(), {itemIndex}, mouse);
+  PostMouse(LabelMouse, {itemIndex}, mouse);
 }
 
 void KcWidget3DObj::FireOwnMouse(const MouseValues& mouse, bool click) {
-  korvane::ole::ComPtr<IDispatch> control;
-  *&control = GetWidgetControl();
-  korvane::charts3d::PostWidgetMouseEvent(this, m_events, click ? OwnMouseClick : OwnMouse, control.Get(), {},
-                                          mouse);
+  PostMouse(click ? OwnMouseClick : OwnMouse, {}, mouse);
+}
+
+LONG KcWidget3DObj::SharedId(LONG dispId) const {
+  const LONG own[] = {m_ids.title, m_ids.font, m_ids.overrides, m_ids.rotation,
+                      m_ids.elevation, m_ids.zoom, m_ids.projectionType, m_ids.mouseMode};
+  const LONG base[] = {TitleDispId, FontDispId, OverridesDispId, RotationDispId,
+                       ElevationDispId, ZoomDispId, ProjectionTypeDispId, MouseModeDispId};
+  for (size_t i = 0; i < std::size(own); ++i)
+    if (own[i] == dispId) return base[i];
+  for (const LONG moved : base)
+    if (moved == dispId) return -1;
+  return dispId;
 }
 
 bool KcWidget3DObj::GetEventDispIds(CDWordArray& ids) const {
@@ -62,7 +75,7 @@ bool KcWidget3DObj::GetEventParams(LONG id, KcVariableDLP* params) const {
 }
 
 bool KcWidget3DObj::GetProperty(LONG dispId, KcFieldVariant& value) {
-  switch (dispId) {
+  switch (SharedId(dispId)) {
     case LocationDispId: value.SetPoint(GetLocation()); return true;
     case WidthDispId: value.SetFloat(GetWidth()); return true;
     case HeightDispId: value.SetFloat(GetHeight()); return true;
@@ -85,7 +98,7 @@ bool KcWidget3DObj::GetProperty(LONG dispId, KcFieldVariant& value) {
 }
 
 KcPropertyTarget* KcWidget3DObj::GetPropertyInterface(LONG dispId) {
-  return dispId == FontDispId ? GetFontObj() : nullptr;
+  return SharedId(dispId) == FontDispId ? GetFontObj() : nullptr;
 }
 
 void KcWidget3DObj::OnPropertiesBegin(KcPropertyContext* context) {
@@ -107,7 +120,8 @@ bool KcWidget3DObj::SetSharedProperty(KcPropertyContext* context, const CString&
                                       KcFieldVariant& value, bool* handled) {
   *handled = true;
   KeFieldType expected = SFString;
-  switch (dispId) {
+  const LONG shared = SharedId(dispId);
+  switch (shared) {
     case LocationDispId: {
       expected = SFVec2;
       KcWPoint point;
@@ -122,10 +136,10 @@ bool KcWidget3DObj::SetSharedProperty(KcPropertyContext* context, const CString&
       double number = 0;
       if (!ClippedNumber(context, identifier, dispId, value, SFFloat, &number)) return false;
       const KcSFFloat field(number);
-      if (dispId == WidthDispId) return SetWidth(number);
-      if (dispId == HeightDispId) return SetHeight(number);
-      if (dispId == RotationDispId) return SetRotation(field);
-      if (dispId == ElevationDispId) return SetElevation(field);
+      if (shared == WidthDispId) return SetWidth(number);
+      if (shared == HeightDispId) return SetHeight(number);
+      if (shared == RotationDispId) return SetRotation(field);
+      if (shared == ElevationDispId) return SetElevation(field);
       return SetZoom(field);
     }
     case BorderTypeDispId: {
@@ -139,10 +153,10 @@ bool KcWidget3DObj::SetSharedProperty(KcPropertyContext* context, const CString&
       expected = SFEnum;
       int number = 0;
       if (!value.GetInt(number)) break;
-      KcSFEnum field(dispId == ProjectionTypeDispId ? m_projectionType : m_mouseMode);
+      KcSFEnum field(shared == ProjectionTypeDispId ? m_projectionType : m_mouseMode);
       // The value is taken as it comes, inside the legal values or not.
       static_cast<KcSFInt&>(field).SetValue(number);
-      return dispId == ProjectionTypeDispId ? SetProjectionType(field) : SetMouseMode(field);
+      return shared == ProjectionTypeDispId ? SetProjectionType(field) : SetMouseMode(field);
     }
     case VisibilityDispId:
     case ScriptModeDispId:
@@ -152,9 +166,9 @@ bool KcWidget3DObj::SetSharedProperty(KcPropertyContext* context, const CString&
       bool flag = false;
       if (!value.GetBoolean(flag)) break;
       const KcSFBool field(flag);
-      if (dispId == VisibilityDispId) return SetVisibility(flag);
-      if (dispId == ScriptModeDispId) return SetScriptMode(field);
-      if (dispId == DefaultFormattingDispId) return SetDefaultFormatting(field);
+      if (shared == VisibilityDispId) return SetVisibility(flag);
+      if (shared == ScriptModeDispId) return SetScriptMode(field);
+      if (shared == DefaultFormattingDispId) return SetDefaultFormatting(field);
       return SetOverrides(field);
     }
     case TitleDispId:
@@ -162,14 +176,14 @@ bool KcWidget3DObj::SetSharedProperty(KcPropertyContext* context, const CString&
     case DispatchDataDispId: {
       CString text;
       CString* data = nullptr;
-      if (dispId == DispatchDataDispId && value.GetDispatchDataRelease(data) && data != nullptr) {
+      if (shared == DispatchDataDispId && value.GetDispatchDataRelease(data) && data != nullptr) {
         text = *data;
         delete data;
       } else if (!value.GetString(text)) {
         break;
       }
-      if (dispId == TitleDispId) return SetTitle(text);
-      if (dispId == AboutDataDispId) return SetAboutData(KcSFString(text));
+      if (shared == TitleDispId) return SetTitle(text);
+      if (shared == AboutDataDispId) return SetAboutData(KcSFString(text));
       return SetDispatchData(KcSFString(text));
     }
     case FontDispId:
@@ -274,23 +288,9 @@ KcWidget3DObj* KcWidget3DHost::EventWidget(LPDISPATCH state, KcWidget3DObj::Mous
 }
 
 void KcWidget3DHost::OnBackgroundMouse(LPDISPATCH state) {
-  KcWidget3DObj::MouseValues mouse{};
-  if (KcWidget3DObj* widget = EventWidget(state, mouse)) {
-    try {
-      widget->FireBackgroundMouse(mouse);
-    } catch (const ComError&) {
-      // A failed control call while the event is built drops the event.
-    }
-  }
+  FireFrom<KcWidget3DObj>(state, [&](KcWidget3DObj& widget, const KcWidget3DObj::MouseValues& mouse) { widget.FireBackgroundMouse(mouse); });
 }
 
 void KcWidget3DHost::OnLabelMouse(long itemIndex, LPDISPATCH state) {
-  KcWidget3DObj::MouseValues mouse{};
-  if (KcWidget3DObj* widget = EventWidget(state, mouse)) {
-    try {
-      widget->FireLabelMouse(itemIndex, mouse);
-    } catch (const ComError&) {
-      // As above.
-    }
-  }
+  FireFrom<KcWidget3DObj>(state, [&](KcWidget3DObj& widget, const KcWidget3DObj::MouseValues& mouse) { widget.FireLabelMouse(itemIndex, mouse); });
 }

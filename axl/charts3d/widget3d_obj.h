@@ -1,13 +1,15 @@
-// The base of the 3D text and clock objects (text3d_obj.h, clock3d_obj.h):
-// a control object with the properties the 3D widgets share (the hidden
-// ScriptMode 15, DefaultFormatting 16, AboutData 99 and DispatchData 100;
-// the view's Rotation, Elevation, Zoom and ProjectionType, MouseMode and
-// Overrides under the class's own dispatch ids), the widget's lock and busy
-// flag, the mouse firers, and the drawing that prints the control's
-// picture off the screen.
+// The base of the 3D text, clock and legend objects (text3d_obj.h,
+// clock3d_obj.h, legend3d_obj.h): a control object with the properties the
+// 3D widgets share (the hidden ScriptMode 15, DefaultFormatting 16,
+// AboutData 99 and DispatchData 100; Title, Font, Overrides, the view's
+// Rotation, Elevation, Zoom and ProjectionType, and MouseMode, under the
+// text's and clock's dispatch ids 17 to 24 or a class's own), the widget's
+// lock and busy flag, the event table and mouse firers, and the drawing
+// that prints the control's picture off the screen.
 #pragma once
 
 #include <atomic>
+#include <initializer_list>
 #include <span>
 
 #include "axl/charts3d/widgets3d.h"
@@ -68,6 +70,20 @@ class KcWidget3DObj : public KcControlObj {
   bool SetAboutData(const KcSFString& value) { return m_aboutData = value, true; }
   bool SetDispatchData(const KcSFString& value) { return m_dispatchData = value, true; }
   bool IsBusy() const { return m_busy; }
+  // Default formatting applies: DefaultFormatting on and ScriptMode off.
+  bool IsDefaultFormattingOn() const { return m_defaultFormatting.GetValue() && !m_scriptMode.GetValue(); }
+
+  // A class's own dispatch ids of the shared rows that move.
+  struct MovedIds {
+    LONG title = TitleDispId;
+    LONG font = FontDispId;
+    LONG overrides = OverridesDispId;
+    LONG rotation = RotationDispId;
+    LONG elevation = ElevationDispId;
+    LONG zoom = ZoomDispId;
+    LONG projectionType = ProjectionTypeDispId;
+    LONG mouseMode = MouseModeDispId;
+  };
 
   // The control's dual interface while the host and its control window
   // live, with a reference for the caller; null otherwise.
@@ -95,9 +111,16 @@ class KcWidget3DObj : public KcControlObj {
 
  protected:
   KcWidget3DObj(const CString& name, KcGraphicCanvas* canvas, const IID& iid,
-                std::span<const korvane::charts3d::WidgetEvent> events, double elevation);
+                std::span<const korvane::charts3d::WidgetEvent> events, double elevation,
+                const MovedIds& ids);
   ~KcWidget3DObj() override = default;
 
+  // A mouse event of the table: its own integers, the mouse state, the
+  // data value when the event has one.
+  void PostMouse(LONG id, std::initializer_list<LONG> own, const MouseValues& mouse,
+                 const CString& dataValue = CString());
+  // The base's id of a class's id (-1 for a base id the class moved).
+  LONG SharedId(LONG dispId) const;
   // The widget's own mouse event: a left click (action 0) is the click
   // event (105), any other action the mouse event (52).
   void FireOwnMouse(const MouseValues& mouse, bool click);
@@ -113,6 +136,7 @@ class KcWidget3DObj : public KcControlObj {
   void OverrideViewAndMouse(IDual3DView* view, IDualEventManager* events);
 
   const IID& m_iid;
+  MovedIds m_ids;
   std::span<const korvane::charts3d::WidgetEvent> m_events;
   std::atomic<bool> m_busy{false};
   CCriticalSection m_widgetLock;
@@ -157,6 +181,20 @@ class KcWidget3DHost : public KcControlHostWnd {
   // The control's interface with a reference for the caller, or null.
   IDispatch* WidgetDispatch();
   KcWidget3DObj* EventWidget(LPDISPATCH state, KcWidget3DObj::MouseValues& mouse);
+  // A kit event for the site widget of the class: fire(widget, mouse) with
+  // the mouse state read; a failed control call while the event is built
+  // drops the event.
+  template <class Widget, class Fire>
+  void FireFrom(LPDISPATCH state, Fire fire) {
+    KcWidget3DObj::MouseValues mouse{};
+    auto* widget = dynamic_cast<Widget*>(EventWidget(state, mouse));
+    if (widget == nullptr) return;
+    try {
+      fire(*widget, mouse);
+    } catch (const korvane::ole::ComError&) {
+      // Dropped.
+    }
+  }
 
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnDestroy();

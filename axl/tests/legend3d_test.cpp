@@ -34,40 +34,13 @@ using axl_test::SequenceContext;
 using korvane::kit3d::TestHooks;
 using korvane::ole::ComPtr;
 
-class Legend3D : public ::testing::Test {
+class Legend3D : public axl_test::Widget3DFixture {
  protected:
-  void SetUp() override {
-    CoInitialize(nullptr);
-    AfxEnableControlContainer();
-    m_canvas = new KcStdCanvas(m_window.wnd(), 0);
-    m_window.Show(m_canvas);
-    m_canvas->Release();
-    const KcWRange horizontal(0, 400), vertical(-300, 0);
-    m_canvas->reset(&horizontal, &vertical);
-    m_scene = new ChartEventScene(m_canvas);
-    m_ctx.SetDisplayMgr(&m_host);
-    m_ctx.SetExecutionObj(m_scene);
-  }
-  void TearDown() override {
-    TestHooks::Reset();
-    if (m_legend != nullptr) {
-      m_legend->DestroyControlSite();
-      m_legend->Release();
-    }
-    if (m_binding != nullptr) m_binding->Release();
-    m_scene->Release();
-    CoUninitialize();
-  }
-
   // A legend of 3.6 by 2.6 inches on the canvas, its window made.
   KcLegend3DObj* Start(const char* valueField = "item") {
-    m_legend = new KcLegend3DObj("Legend", m_canvas);
-    m_legend->SetLocation(KcWPoint(2.1, -1.6));
-    m_legend->SetWidth(3.6);
-    m_legend->SetHeight(2.6);
-    m_legend->SetValueField(KcSFString(valueField));
-    m_legend->OnPropertiesComplete(nullptr);
-    EXPECT_TRUE(m_legend->InitContext(&m_ctx));
+    auto* legend = new KcLegend3DObj("Legend", m_canvas);
+    legend->SetValueField(KcSFString(valueField));
+    m_legend = Place(legend);
     return m_legend;
   }
   // A binding of rows (item, amount) as the context's most recent glyph.
@@ -95,22 +68,11 @@ class Legend3D : public ::testing::Test {
     cellset->Release();
     Hold(binding);
   }
-  void Hold(KcDataBindObj* binding) {
-    if (m_binding != nullptr) m_binding->Release();
-    m_binding = binding;
-    m_ctx.PutGlyph("Sales", m_binding);
-  }
   ComPtr<IDualLegend> Control() const { return m_legend->GetLegendControl(); }
   LONG ColourAt(LONG row, LONG column) const { return Control()->GetDataAt(row, column)->GetFillEffect()->GetColor(); }
 
   static constexpr const char* kNames[] = {"North", "South", "East", "West", "Centre", "Far"};
 
-  gpk_test::CanvasHostWindow m_window{400, 300};
-  KcStdCanvas* m_canvas = nullptr;
-  ChartEventScene* m_scene = nullptr;
-  axl_test::WidgetDisplayMgr m_host;
-  SequenceContext m_ctx{};
-  KcDataBindObj* m_binding = nullptr;
   KcLegend3DObj* m_legend = nullptr;
 };
 
@@ -129,9 +91,7 @@ TEST_F(Legend3D, FivePositionsMakeThreeRowsOfTwoAndAfterQueryFollows) {
     EXPECT_EQ(control->GetDataAt(0, 1)->GetText(), "South");
     EXPECT_EQ(control->GetDataAt(2, 1)->GetText(), "") << "row 2, column 1 stays empty";
     EXPECT_EQ(m_scene->Ids(), std::vector<LONG>{KcLegend3DObj::AfterQuery});
-    m_legend->DestroyControlSite();
-    m_legend->Release();
-    m_legend = nullptr;
+    Drop();
   }
 }
 
@@ -169,9 +129,7 @@ TEST_F(Legend3D, AColourSequenceColoursItemIWithEntryIModN) {
     ASSERT_TRUE(legend->SetValue(&m_ctx, KcSFString("a")));
     for (int i = 0; i < 5; ++i)
       EXPECT_EQ(ColourAt(i / 2, i % 2), static_cast<LONG>(c.expected[static_cast<size_t>(i)])) << i;
-    m_legend->DestroyControlSite();
-    m_legend->Release();
-    m_legend = nullptr;
+    Drop();
   }
 }
 
