@@ -27,13 +27,13 @@
 #pragma once
 
 #include <atomic>
-#include <map>
 #include <string>
 
 #include "kit3d/chart_drawing.h"
 #include "kit3d/chart_model.h"
 #include "kit3d/chart_parts.h"
 #include "kit3d/kit3d_interfaces.h"
+#include "kit3d/text_fonts.h"
 #include "platform/ole/connection_point.h"
 #include "platform/ole/control.h"
 #include "platform/ole/storage.h"
@@ -51,7 +51,8 @@ class ChartControl final : public IDualChart,
                            public IPersistStreamInit,
                            public IPersistStorage,
                            public IOleControl,
-                           public IProvideClassInfo2 {
+                           public IProvideClassInfo2,
+                           public PartOwner {
  public:
   static HRESULT Create(REFIID riid, void** ppv);
 
@@ -135,24 +136,20 @@ class ChartControl final : public IDualChart,
 
   // For the parts: the model; a change of it (the state becomes dirty and
   // the window repaints unless redraw is held); the font object of a text.
-  ChartModel& Model() { return m_model; }
-  void Changed();
-  HRESULT FontOf(const std::string& path, const Finder<TextStyle>& find, IFontDisp** font);
+  ChartModel& Model() override { return m_model; }
+  void Changed() override;
+  HRESULT FontOf(const std::string& path, const Finder<TextStyle>& find, IFontDisp** font) override;
 
   // The window's procedure.
   LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
  private:
-  class FontLink;
-
   ChartControl();
   ~ChartControl();
 
   static const korvane::ole::DispatchTable& Table();
   // The state's bytes into the model; STG_E_READFAULT leaves it.
   HRESULT LoadBytes(const uint8_t* data, size_t size);
-  // Drops the font objects handed out (after the model was replaced).
-  void DropFonts();
   void Repaint();
   // The drawing of the window's client area, made again when the model
   // changed since.
@@ -174,7 +171,7 @@ class ChartControl final : public IDualChart,
   HWND m_window = nullptr;
   SIZE m_extent = {10583, 7938};  // 400 by 300 pixels
   int m_frozen = 0;
-  std::map<std::string, FontLink*> m_fonts;
+  TextFonts m_fonts{this};
   // The window's drawing and whether the model changed after it.
   ChartDrawing m_drawing;
   bool m_drawingStale = true;

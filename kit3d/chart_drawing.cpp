@@ -7,6 +7,9 @@
 
 #include "kit3d/chart_painter.h"
 #include "kit3d/label_format.h"
+#include "platform/gdi/gdi.h"
+#include "platform/user/painting.h"
+#include "platform/user/window_geometry.h"
 #include "plotsrv/draw/label.h"
 #include "plotsrv/elements/node_elem.h"
 
@@ -116,6 +119,20 @@ void ChartPainter::Paint() {
     if (!m_stacked) DrawRowLabels();
   }
   DrawLegend();
+  DrawFrame();
+  m_dc.RestoreDC(saved);
+}
+
+void ChartPainter::PaintWidget(double height, double depth, const std::function<void(ChartPainter&)>& draw) {
+  m_out.m_bounds = m_bounds;
+  m_out.m_regions.clear();
+  m_widgetHeight = std::max(0.01, height);
+  m_widgetDepth = std::max(0.01, depth);
+  const int saved = m_dc.SaveDC();
+  m_dc.IntersectClipRect(&m_bounds);
+  m_dc.FillSolidRect(&m_bounds, m_model.background.FaceColor());
+  SetUpView(m_bounds);
+  draw(*this);
   DrawFrame();
   m_dc.RestoreDC(saved);
 }
@@ -239,6 +256,7 @@ void ChartPainter::SetUpView(const RECT& plot) {
     depth = std::clamp(1.0 / static_cast<double>(m_model.proportion), kMinDepthShare, kMaxDepthShare);
   if (m_round || m_pie) depth = 1.0;
   if (m_stacked) depth = std::clamp(1.0 / categories, kMinDepthShare, kMaxDepthShare);
+  if (m_widgetDepth > 0) depth = m_widgetDepth;
   const View& view = m_model.view;
   tagOBJPOS position;
   const double rotation = std::remainder(Finite(view.rotation, 270) - 270, 360.0);
@@ -248,7 +266,7 @@ void ChartPainter::SetUpView(const RECT& plot) {
   position.flags = KcViewTransform::ThreeDimensional;
   // The cube at a trial size, measured on the page, then scaled to fit.
   const double trial = 10000;
-  const double height = m_round ? 0.15 : m_pie ? 1.0 : kHeightShare;
+  const double height = m_widgetHeight > 0 ? m_widgetHeight : m_round ? 0.15 : m_pie ? 1.0 : kHeightShare;
   position.sizeX = static_cast<int>(trial);
   position.sizeY = static_cast<int>(trial * height);
   position.sizeZ = static_cast<int>(trial * depth);
@@ -647,11 +665,12 @@ void ChartPainter::DrawText(const TextStyle& style, const std::string& text, dou
   } else {
     // Baseline along X, up along Y; turned about X (90 lays the text on
     // the floor, its top away from the viewer), then about its own normal
-    // by the Z rotation. One label height is 7 % of the cube.
+    // by the Z rotation. One label height is 7 % of the cube, or the
+    // widget's text height.
     const double pi = std::acos(-1.0);
     const double ax = Finite(style.rotateX, 0) * pi / 180;
     const double az = Finite(style.rotateZ, 0) * pi / 180;
-    const double h = 0.07;
+    const double h = m_textHeight;
     const double u0[3] = {1, 0, 0};
     const double v0[3] = {0, std::cos(ax), -std::sin(ax)};
     double u[3], v[3];
@@ -806,6 +825,39 @@ ChartHit ChartDrawing::HitTest(POINT point) const {
   for (auto region = m_regions.rbegin(); region != m_regions.rend(); ++region)
     if (InsideConvex(region->outline, point)) return region->hit;
   return {ChartHit::Background};
+}
+
+// ---------------------------------------------------------------- pictures
+
+HRESULT DrawnPicture(HWND window, const std::function<void(HDC dc, const RECT& area)>& draw, IPictureDisp** value) {
+  // Without a window the picture has this size.
+  RECT area{0, 0, 400, 300};
+  if (window != nullptr) {
+    RECT client{};
+    ::GetClientRect(window, &client);
+    if (client.right > 0 && client.bottom > 0) area = client;
+  }
+  HDC screen = ::GetDC(nullptr);
+  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, area.right, area.bottom);
+  HDC memory = ::CreateCompatibleDC(screen);
+  ::ReleaseDC(nullptr, screen);
+  if (bitmap == nullptr || memory == nullptr) {
+    if (bitmap != nullptr) ::DeleteObject(bitmap);
+    if (memory != nullptr) ::DeleteDC(memory);
+    return E_OUTOFMEMORY;
+  }
+  HGDIOBJ old = ::SelectObject(memory, bitmap);
+  draw(memory, area);
+  ::SelectObject(memory, old);
+  ::DeleteDC(memory);
+  // The caller owns the bitmap: the picture does not delete it.
+  PICTDESC description{};
+  description.cbSizeofstruct = sizeof description;
+  description.picType = PICTYPE_BITMAP;
+  description.bmp.hbitmap = bitmap;
+  const HRESULT hr = OleCreatePictureIndirect(&description, IID_IPictureDisp, FALSE, reinterpret_cast<void**>(value));
+  if (FAILED(hr)) ::DeleteObject(bitmap);
+  return hr;
 }
 
 }  // namespace korvane::kit3d

@@ -25,10 +25,12 @@
 // every face shows its fill colour exactly.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "kit3d/chart_model.h"
 #include "platform/kernel/win_types.h"
+#include "platform/ole/picture.h"
 
 namespace korvane::kit3d {
 
@@ -62,5 +64,10 @@ class ChartDrawing {
   RECT m_bounds{0, 0, 0, 0};
   std::vector<Region> m_regions;  // in drawing order
 };
+
+// A picture of what draw(dc, area) puts into a bitmap of the window's
+// client size (400 x 300 pixels without a window): a new picture object
+// whose bitmap the caller owns (the picture does not delete it).
+HRESULT DrawnPicture(HWND window, const std::function<void(HDC dc, const RECT& area)>& draw, IPictureDisp** value);
 
 }  // namespace korvane::kit3d

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -49,6 +50,10 @@ class ChartPainter {
   ~ChartPainter();
 
   void Paint();
+  // A widget's picture (widget_controls.h): the background, the view over
+  // the whole bounds for a box as wide as 1 and `height` and `depth` of
+  // that, then draw(painter) with the primitives below, then the frame.
+  void PaintWidget(double height, double depth, const std::function<void(ChartPainter&)>& draw);
 
   // ------------------------------------------------ for the series drawing
   const ChartModel& Model() const { return m_model; }
@@ -108,6 +113,9 @@ class ChartPainter {
   // centred is replaced by the text's horizontal alignment.
   void DrawText(const TextStyle& style, const std::string& text, double x, double y, double z, int hAnchor,
                 int vAnchor, const ChartHit& hit, bool flat);
+  // The height of the 3D labels that follow, a share of the cube's width
+  // (0.07 unless set).
+  void SetTextHeight(double height) { m_textHeight = height; }
   // A hit region: the convex hull of the screen points.
   void AddRegion(std::vector<POINT> points, const ChartHit& hit);
   // The data label of a point: the parts the series shows (its value by the
@@ -164,6 +172,10 @@ class ChartPainter {
   std::vector<LegendEntry> m_legend;
   RECT m_legendBox{0, 0, 0, 0};
   int m_lineHeight = 12;
+  // A widget's box (PaintWidget): its height and depth; 0 for a chart.
+  double m_widgetHeight = 0;
+  double m_widgetDepth = 0;
+  double m_textHeight = 0.07;
 };
 
 // The series families, each in its own source.

@@ -18,30 +18,50 @@
 
 namespace korvane::kit3d {
 
-class ChartControl;
-
 // The place of a part in a model: the target, or null when it is not there.
 // With `write` the caller is about to change it (a data point springs into
 // being).
 template <class T>
 using Finder = std::function<T*(ChartModel& model, bool write)>;
 
+// What a part stands on: the control whose model it views. The chart
+// control and the widget controls (widget_controls.h) are owners; a part
+// holds one reference to its owner.
+class PartOwner {
+ public:
+  virtual ULONG AddRef() = 0;
+  virtual ULONG Release() = 0;
+  // The model the finders search.
+  virtual ChartModel& Model() = 0;
+  // The model changed (a put or a call through a part).
+  virtual void Changed() = 0;
+  // The standard font object of the text that `find` gives, on `path`.
+  virtual HRESULT FontOf(const std::string& path, const Finder<TextStyle>& find, IFontDisp** font) = 0;
+
+ protected:
+  ~PartOwner() = default;
+};
+
 // A part whose place in the model has gone.
 inline constexpr HRESULT kPartGone = static_cast<HRESULT>(0x800401FDu);
 
 // The control's own sub-objects, each with one reference for the caller.
-IDualAxis* NewAxisPart(ChartControl* control, int index);
-IDualChartWall* NewWallPart(ChartControl* control, int index);
-IDualChartLabelCollection* NewLabelsPart(ChartControl* control, LabelKind kind);
-IDualDataPoint* NewPointPart(ChartControl* control, const PointKey& key);
-IDualSeriesCollection* NewSeriesCollectionPart(ChartControl* control);
-IDualChartLegend* NewLegendPart(ChartControl* control);
-IDual3DView* NewViewPart(ChartControl* control);
-IDualBackground* NewBackgroundPart(ChartControl* control);
-IDualChartOptions* NewOptionsPart(ChartControl* control);
-IDualLightModel* NewLightModelPart(ChartControl* control);
-IDualLightSourceCollection* NewLightsPart(ChartControl* control);
-IDualEventManager* NewEventManagerPart(ChartControl* control);
+IDualAxis* NewAxisPart(PartOwner* control, int index);
+IDualChartWall* NewWallPart(PartOwner* control, int index);
+IDualChartLabelCollection* NewLabelsPart(PartOwner* control, LabelKind kind);
+IDualDataPoint* NewPointPart(PartOwner* control, const PointKey& key);
+IDualSeriesCollection* NewSeriesCollectionPart(PartOwner* control);
+IDualChartLegend* NewLegendPart(PartOwner* control);
+IDual3DView* NewViewPart(PartOwner* control);
+IDualBackground* NewBackgroundPart(PartOwner* control);
+IDualChartOptions* NewOptionsPart(PartOwner* control);
+IDualLightModel* NewLightModelPart(PartOwner* control);
+IDualLightSourceCollection* NewLightsPart(PartOwner* control);
+IDualEventManager* NewEventManagerPart(PartOwner* control);
+// Parts over any place of an owner's model, on the path.
+IDualFillEffect* NewFillPart(PartOwner* control, const std::string& path, Finder<FillEffect> find);
+IDualMaterial* NewMaterialPart(PartOwner* control, const std::string& path, Finder<Material> find);
+IDualTextEx* NewTextPart(PartOwner* control, const std::string& path, Finder<TextStyle> find);
 
 // The mouse at an event, a plain object holding its thirteen values.
 struct MouseValues {

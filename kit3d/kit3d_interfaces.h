@@ -139,6 +139,16 @@ inline constexpr IID IID_IDualStackBarSeries = KIT3D_OWN_IID(44);
 inline constexpr IID IID_IDualStackLineSeries = KIT3D_OWN_IID(45);
 inline constexpr IID IID_IDualStackAreaSeries = KIT3D_OWN_IID(46);
 inline constexpr IID IID_IDualPieSeries = KIT3D_OWN_IID(47);
+inline constexpr IID IID_IDualLegend = KIT3D_IID(0x4B3AECF4, 0x6ECA, 0x11D3, 0xA5, 0x8C, 0x40, 0x6B, 0x31, 0x00, 0x00, 0x00);
+inline constexpr IID IID_IDualLegendData = KIT3D_OWN_IID(48);
+// The legend control's events.
+inline constexpr IID DIID_ILegendEvents = KIT3D_OWN_IID(49);
+inline constexpr IID IID_IDual3dText = KIT3D_IID(0x00817510, 0x1B50, 0x11D3, 0xA5, 0x24, 0x9F, 0x5D, 0x8B, 0x92, 0xF1, 0x09);
+inline constexpr IID IID_IDualClock = KIT3D_IID(0x10CF4F61, 0x8714, 0x11D3, 0xBA, 0x39, 0x52, 0x54, 0x00, 0xE6, 0x1E, 0xDC);
+inline constexpr IID IID_IDualAnalogClock = KIT3D_OWN_IID(52);
+// The text's and the clock's events.
+inline constexpr IID DIID__DNGLTextEvents = KIT3D_OWN_IID(50);
+inline constexpr IID DIID_IClockEvents = KIT3D_OWN_IID(51);
 // The chart control's events (a dispatch interface the control calls).
 inline constexpr IID DIID_DN3dChartEvents = KIT3D_OWN_IID(16);
 
@@ -782,6 +792,145 @@ struct IDualChart : IDispatch {
 
  protected:
   ~IDualChart() = default;
+};
+
+// ------------------------------------------------------------ the widgets
+
+// One item of the 3D legend: a mark in its fill and material, its caption
+// beside it.
+struct IDualLegendData : IDispatch {
+  static constexpr const IID& kIid = IID_IDualLegendData;
+  KIT3D_TEXT_PROPERTY(Text)
+  KIT3D_OBJECT(IDualFillEffect, FillEffect)
+  KIT3D_OBJECT(IDualMaterial, Material)
+
+ protected:
+  ~IDualLegendData() = default;
+};
+
+// The 3D legend (NLegend): a grid of RowCount by ColCount items on a base
+// plate. DataAt(row, column) answers an item inside the grid (0-based);
+// changing the grid's size keeps the items that stay inside it. The item
+// texts are drawn in TextEx's look; BaseDistance, BaseExtraSize and
+// BaseWidth place and size the plate behind the items (shares of a cell's
+// width), CellWidth and CellHeight size the cells, MarkShape is 0 a cube and
+// 1 a sphere, MarkSize the mark's side as a share of a cell's width.
+struct IDualLegend : IDispatch {
+  static constexpr const IID& kIid = IID_IDualLegend;
+  KIT3D_PROPERTY(VARIANT_BOOL, Redraw)
+  KIT3D_PROPERTY(LONG, RowCount)
+  KIT3D_PROPERTY(LONG, ColCount)
+  virtual HRESULT get_DataAt(LONG row, LONG column, IDualLegendData** item) = 0;
+  korvane::ole::ComPtr<IDualLegendData> GetDataAt(LONG row, LONG column) {
+    korvane::ole::ComPtr<IDualLegendData> item;
+    korvane::ole::ComCheck(get_DataAt(row, column, &item), kIid);
+    return item;
+  }
+  KIT3D_OBJECT(IDualBackground, Background)
+  KIT3D_OBJECT(IDualFillEffect, BaseFillEffect)
+  KIT3D_OBJECT(IDualMaterial, BaseMaterial)
+  KIT3D_OBJECT(IDualTextEx, TextEx)
+  KIT3D_OBJECT(IDual3DView, 3DView)
+  KIT3D_OBJECT(IDualLightModel, LightModel)
+  KIT3D_OBJECT(IDualEventManager, EventManager)
+  KIT3D_OBJECT(IDualLightSourceCollection, LightSourceCollection)
+  KIT3D_PROPERTY(FLOAT, BaseDistance)
+  KIT3D_PROPERTY(FLOAT, BaseExtraSize)
+  KIT3D_PROPERTY(FLOAT, BaseWidth)
+  KIT3D_PROPERTY(FLOAT, CellHeight)
+  KIT3D_PROPERTY(FLOAT, CellWidth)
+  KIT3D_PROPERTY(VARIANT_BOOL, HasBase)
+  KIT3D_PROPERTY(LONG, MarkShape)
+  KIT3D_PROPERTY(FLOAT, MarkSize)
+  // The legend as drawn now, a bitmap the caller owns (as IDualChart's).
+  KIT3D_OBJECT(IPictureDisp, Picture)
+
+ protected:
+  ~IDualLegend() = default;
+};
+
+// The 3D text (N3dText): Text in extruded 3D letters (lines split at line
+// feeds, LineSpacing between them as a share of a line's height), in
+// TextFont, its faces in FillEffect and Material, TextExtrusion deep (a
+// share of a letter's height).
+struct IDual3dText : IDispatch {
+  static constexpr const IID& kIid = IID_IDual3dText;
+  KIT3D_TEXT_PROPERTY(Text)
+  KIT3D_OBJECT(IFontDisp, TextFont)
+  KIT3D_PROPERTY(FLOAT, TextExtrusion)
+  KIT3D_PROPERTY(FLOAT, LineSpacing)
+  KIT3D_PROPERTY(VARIANT_BOOL, Redraw)
+  KIT3D_OBJECT(IDualFillEffect, FillEffect)
+  KIT3D_OBJECT(IDualMaterial, Material)
+  KIT3D_OBJECT(IDual3DView, 3DView)
+  KIT3D_OBJECT(IDualLightSourceCollection, LightSourceCollection)
+  KIT3D_OBJECT(IDualBackground, Background)
+  KIT3D_OBJECT(IDualLightModel, LightModel)
+  KIT3D_OBJECT(IDualEventManager, EventManager)
+  KIT3D_OBJECT(IPictureDisp, Picture)
+
+ protected:
+  ~IDual3dText() = default;
+};
+
+// The analog dial: marks at the hours (MarksShape 0 cubes, 1 spheres) and
+// the hour numerals in HoursTextEx's look.
+struct IDualAnalogClock : IDispatch {
+  static constexpr const IID& kIid = IID_IDualAnalogClock;
+  KIT3D_PROPERTY(VARIANT_BOOL, HasMarks)
+  KIT3D_PROPERTY(LONG, MarksShape)
+  KIT3D_OBJECT(IDualTextEx, HoursTextEx)
+
+ protected:
+  ~IDualAnalogClock() = default;
+};
+
+// The 3D clock (NClock): ClockMode 0 digital (the time as text in the
+// numerals' look), 1 analog (the dial with hands); on a base plate
+// (BaseShape 0 a rectangle BaseWidth by BaseHeight, 1 a disc of radius
+// BaseWidth / 2) BaseDepth deep and BaseDistance behind the dial; the
+// current time, or StaticTime (an OLE date) with ShowStaticTime.
+struct IDualClock : IDispatch {
+  static constexpr const IID& kIid = IID_IDualClock;
+  KIT3D_PROPERTY(VARIANT_BOOL, Redraw)
+  KIT3D_PROPERTY(VARIANT_BOOL, HasBase)
+  KIT3D_PROPERTY(LONG, BaseShape)
+  KIT3D_PROPERTY(LONG, ClockMode)
+  KIT3D_OBJECT(IDualAnalogClock, AnalogClock)
+  KIT3D_PROPERTY(FLOAT, BaseDepth)
+  KIT3D_PROPERTY(FLOAT, BaseDistance)
+  KIT3D_PROPERTY(FLOAT, BaseHeight)
+  KIT3D_PROPERTY(FLOAT, BaseWidth)
+  KIT3D_PROPERTY(VARIANT_BOOL, ShowStaticTime)
+  KIT3D_PROPERTY(DOUBLE, StaticTime)
+  KIT3D_OBJECT(IDualBackground, Background)
+  KIT3D_OBJECT(IDual3DView, 3DView)
+  KIT3D_OBJECT(IDualLightModel, LightModel)
+  KIT3D_OBJECT(IDualLightSourceCollection, LightSourceCollection)
+  KIT3D_OBJECT(IDualEventManager, EventManager)
+  KIT3D_OBJECT(IPictureDisp, Picture)
+
+ protected:
+  ~IDualClock() = default;
+};
+
+// The text's (DIID__DNGLTextEvents) and the clock's (DIID_IClockEvents)
+// events, the mouse state last: 50 BackgroundMouseEvent, 51 LabelMouseEvent
+// (item index), 52 TextMouseEvent or ClockMouseEvent.
+enum Kit3DWidgetEventId : DISPID {
+  kWidgetEventBackgroundMouse = 50,
+  kWidgetEventLabelMouse = 51,
+  kWidgetEventOwnMouse = 52,
+};
+
+// The legend's events (DIID_ILegendEvents), the mouse state last:
+// 50 BackgroundMouseEvent, 51 LabelMouseEvent (item index),
+// 52 LegendDataMouseEvent (row, column), 53 LegendBaseMouseEvent.
+enum Kit3DLegendEventId : DISPID {
+  kLegendEventBackgroundMouse = 50,
+  kLegendEventLabelMouse = 51,
+  kLegendEventDataMouse = 52,
+  kLegendEventBaseMouse = 53,
 };
 
 // Dispatch ids that callers use by number.

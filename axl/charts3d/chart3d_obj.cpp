@@ -6,6 +6,7 @@
 #include "axl/charts3d/chart_data.h"
 #include "axl/charts3d/chart_format.h"
 #include "axl/charts3d/chart_steps.h"
+#include "axl/charts3d/widgets3d.h"
 #include "axl/components/binary_string.h"
 #include "axl/world/axl_context.h"
 #include "axl/world/axl_module.h"
@@ -832,44 +833,18 @@ void DetachChartControl(CWnd& window) {
   if (window.m_hWnd != nullptr) window.UnsubclassWindow();
 }
 
-IDualChart* ChartDispatchOf(CWnd& window) {
-  IUnknown* control = window.m_hWnd != nullptr ? window.GetControlUnknown() : nullptr;
-  IDualChart* chart = nullptr;
-  if (control == nullptr || FAILED(control->QueryInterface(IID_IDualChart, reinterpret_cast<void**>(&chart))))
-    return nullptr;
-  return chart;
-}
-
 bool PrintChartPicture(KcControlHostWnd* host, KcControlObj* owner, IDualChart* chart, CDC* dc) {
   if (owner == nullptr || owner->GetDCType(dc) != KcDrawContext::PrinterDC) return false;
   if (chart == nullptr) return true;
-  CRect hostRect, client;
-  host->GetClientRect(&hostRect);
-  owner->GetClientRect(client);
-  int unitX = 1, unitY = 1, borderX = 0, borderY = 0;
-  if (owner->GetBorderType() == KcControlObj::SunkenBorder) owner->GetBorderSize(unitX, unitY, borderX, borderY);
-  const CPoint origin = dc->OffsetWindowOrg(-(client.left + borderX), -(client.top + borderY));
   IPictureDisp* picture = nullptr;
-  if (SUCCEEDED(chart->get_Picture(&picture)) && picture != nullptr) {
-    DISPPARAMS none{nullptr, nullptr, 0, 0};
-    VARIANT handle;
-    VariantInit(&handle);
-    if (SUCCEEDED(picture->Invoke(0, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &handle, nullptr, nullptr)) &&
-        SUCCEEDED(VariantChangeType(&handle, &handle, 0, VT_I4))) {
-      const auto bitmap = HandleFromOle<HBITMAP>(static_cast<OLE_HANDLE>(handle.lVal));
-      CDC memory;
-      if (memory.CreateCompatibleDC(dc)) {
-        const HGDIOBJ previous = ::SelectObject(memory.GetSafeHdc(), bitmap);
-        dc->BitBlt(0, 0, hostRect.Width(), hostRect.Height(), &memory, 0, 0, SRCCOPY);
-        ::SelectObject(memory.GetSafeHdc(), previous);
-      }
-      ::DeleteObject(bitmap);
-    }
-    VariantClear(&handle);
-    picture->Release();
-  }
-  dc->SetWindowOrg(origin);
+  if (FAILED(chart->get_Picture(&picture))) picture = nullptr;
+  PrintWidgetPicture(host, owner, picture, dc);
+  if (picture != nullptr) picture->Release();
   return true;
+}
+
+IDualChart* ChartDispatchOf(CWnd& window) {
+  return static_cast<IDualChart*>(WidgetDispatchOf(window, IID_IDualChart));
 }
 
 }  // namespace korvane::charts3d

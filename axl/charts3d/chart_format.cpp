@@ -62,21 +62,9 @@ void FormatLightModel(IDualChart* chart) {
 void ApplyOverrides(IDualChart* chart, const ChartOverrides& overrides) {
   if (chart == nullptr) throw korvane::ole::ComError(E_POINTER, IID_IDualChart);
   chart->PutEnableRedraw(VARIANT_FALSE);
-  korvane::ole::ComPtr<IDual3DView> view = chart->GetView3D();
-  view->PutRotation(overrides.rotation);
-  view->PutElevation(overrides.elevation);
-  view->PutZoom(overrides.zoom);
-  if (overrides.projectionType == 0 || overrides.projectionType == 1) view->PutProjectionType(overrides.projectionType);
-
-  korvane::ole::ComPtr<IDualEventManager> manager = chart->GetEventManager();
-  korvane::ole::ComPtr<IDispatch> events;
-  korvane::ole::ComCheck(manager->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&events)),
-                         IID_IDualEventManager);
-  if (overrides.mouseMode >= 0 && overrides.mouseMode <= 4) {
-    PutByDispId(events.Get(), kDispEventMouseMode, overrides.mouseMode);
-    if (overrides.mouseMode == 4)
-      for (DISPID id = kDispEventLButtonClick; id <= kDispEventMouseMove; ++id) PutByDispId(events.Get(), id, 2);
-  }
+  OverrideView(chart->GetView3D().Get(), overrides.rotation, overrides.elevation, overrides.zoom,
+               overrides.projectionType);
+  OverrideMouseMode(chart->GetEventManager().Get(), overrides.mouseMode);
 
   if (overrides.legendMode >= 0 && overrides.legendMode <= 2) chart->GetLegend()->PutMode(overrides.legendMode);
   if (overrides.legendPlacement >= 0 && overrides.legendPlacement <= 5)
@@ -85,6 +73,25 @@ void ApplyOverrides(IDualChart* chart, const ChartOverrides& overrides) {
   for (LONG i = 0; i < chart->GetSeriesCollection()->GetCount(); ++i)
     chart->GetSeriesCollection()->GetItem(i)->PutLegendType(legendType);
   chart->PutEnableRedraw(VARIANT_TRUE);
+}
+
+void OverrideView(IDual3DView* view, float rotation, float elevation, float zoom, int projection) {
+  if (view == nullptr) throw korvane::ole::ComError(E_POINTER, IID_IDual3DView);
+  view->PutRotation(rotation);
+  view->PutElevation(elevation);
+  view->PutZoom(zoom);
+  if (projection == 0 || projection == 1) view->PutProjectionType(projection);
+}
+
+void OverrideMouseMode(IDualEventManager* manager, int mode) {
+  if (manager == nullptr) throw korvane::ole::ComError(E_POINTER, IID_IDualEventManager);
+  korvane::ole::ComPtr<IDispatch> events;
+  korvane::ole::ComCheck(manager->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&events)),
+                         IID_IDualEventManager);
+  if (mode < 0 || mode > 4) return;
+  PutByDispId(events.Get(), kDispEventMouseMode, mode);
+  if (mode == 4)
+    for (DISPID id = kDispEventLButtonClick; id <= kDispEventMouseMove; ++id) PutByDispId(events.Get(), id, 2);
 }
 
 }  // namespace korvane::charts3d

@@ -41,4 +41,12 @@ void FormatLightModel(IDualChart* chart);
 // to fire; the legend's mode and placement; every series' legend type.
 void ApplyOverrides(IDualChart* chart, const ChartOverrides& overrides);
 
+// The parts of the overrides the 3D widgets share: the view's rotation,
+// elevation and zoom, and the projection when it is 0 or 1; the event
+// manager's MouseMode by dispatch id (5) for modes 0 to 4 and, for mode 4,
+// its five responses (ids 0 to 4) set to fire (2), nothing for other modes
+// (an event manager without IDispatch raises E_POINTER).
+void OverrideView(IDual3DView* view, float rotation, float elevation, float zoom, int projection);
+void OverrideMouseMode(IDualEventManager* manager, int mode);
+
 }  // namespace korvane::charts3d

@@ -7,11 +7,14 @@
 #include "axl/charts3d/bubble_chart.h"
 #include "axl/charts3d/column3d_obj.h"
 #include "axl/charts3d/float_bar_chart.h"
+#include "axl/charts3d/clock3d_obj.h"
+#include "axl/charts3d/legend3d_obj.h"
 #include "axl/charts3d/pie_chart.h"
 #include "axl/charts3d/point_charts.h"
 #include "axl/charts3d/shmoo_chart.h"
 #include "axl/charts3d/stock_chart.h"
 #include "axl/charts3d/stacked_charts.h"
+#include "axl/charts3d/text3d_obj.h"
 #include "axl/controls/active_movie_obj.h"
 #include "axl/controls/animated_gif_obj.h"
 #include "axl/controls/button_obj.h"
@@ -150,6 +153,9 @@ KcControlObj* KcBuiltInCtrlFactory::CreateControl(const CString& name, KcGraphic
     case WebBrowserObj: return new KcWebBrowserObj(name, canvas);
     case ActiveMovieObj: return new KcActiveMovieObj(name, canvas);
     case AnimatedGIFObj: return new KcAnimatedGIFObj(name, canvas);
+    case Text3DObj: return new KcText3DObj(name, canvas);
+    case Clock3DObj: return new KcClock3DObj(name, canvas);
+    case Legend3DObj: return new KcLegend3DObj(name, canvas);
     default: return nullptr;
   }
 }
@@ -189,6 +195,9 @@ bool KcBuiltInCtrlFactory::GetPropertySet(KcPropertyInfoDLP* list) {
     case WebBrowserObj: KcWebBrowserObj::GetPropertySet(list); return true;
     case ActiveMovieObj: KcActiveMovieObj::GetPropertySet(list); return true;
     case AnimatedGIFObj: KcAnimatedGIFObj::GetPropertySet(list); return true;
+    case Text3DObj: KcText3DObj::GetPropertySet(list); return true;
+    case Clock3DObj: KcClock3DObj::GetPropertySet(list); return true;
+    case Legend3DObj: KcLegend3DObj::GetPropertySet(list); return true;
     default: return false;
   }
 }
