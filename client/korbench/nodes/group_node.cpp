@@ -434,6 +434,14 @@ KcGraphNode::KcGraphNode(const KcGraphNode& other) : KcGroupNode(other) {
   CopyNames(m_dataSetNames, other.m_dataSetNames);
 }
 
+void KcGraphNode::CopyNameLists(const KcGraphNode& other) {
+  if (this == &other) return;
+  DeleteNames(m_axisNames);
+  DeleteNames(m_dataSetNames);
+  CopyNames(m_axisNames, other.m_axisNames);
+  CopyNames(m_dataSetNames, other.m_dataSetNames);
+}
+
 KcGraphNode::~KcGraphNode() {
   DeleteNames(m_axisNames);
   DeleteNames(m_dataSetNames);
