@@ -92,7 +92,7 @@ bool KcAxisNode::VisitWith(KcDrawingVisitor* visitor) { return visitor->VisitAxi
 
 // ------------------------------------------------------------- cartesian axis
 
-KcCartesianAxisNode::KcCartesianAxisNode() : KcAxisNode(0) {}
+KcCartesianAxisNode::KcCartesianAxisNode() : KcAxisNode(0), m_factory(new KcNumericAxisFactory) {}
 
 KcCartesianAxisNode::KcCartesianAxisNode(int orientation, int scaleKind, UINT defaultNameId)
     : KcAxisNode(defaultNameId) {

@@ -52,7 +52,8 @@ class KcAxisNode : public KcShapeNode, public KcGraphAxis {
 
 class KcCartesianAxisNode : public KcAxisNode {
  public:
-  // A node without a factory, which its record gives.
+  // An X axis of a linear scale whose scale type property is left unset
+  // (the node a record is read into; the record replaces the factory).
   KcCartesianAxisNode();
   // An X (orientation 0) or Y axis of the scale kind: 0 linear and 1
   // logarithmic (numeric), 2 date-time; any other kind shows string 22000

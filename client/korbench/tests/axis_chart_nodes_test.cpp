@@ -161,6 +161,7 @@ TEST(AxisNodes, TheFactoryTakesTheNameAndTheStatementCarriesIt) {
   EXPECT_EQ(std::string(created->GetAxisFactory()->GetName()), "SALESAXIS");
   // Without a factory there is no statement.
   auto* bare = new KcCartesianAxisNode;
+  bare->SetAxisFactory(nullptr);
   KcCompileSceneContext none(1, 1);
   EXPECT_FALSE(bare->Compile(&none));
   bare->Release();
@@ -193,6 +194,7 @@ TEST(AxisNodes, SettersUseTheIdsOfTheScaleKind) {
     axis->Release();
   }
   auto* bare = new KcCartesianAxisNode;
+  bare->SetAxisFactory(nullptr);
   int state = 0;
   EXPECT_FALSE(bare->SetAxisVisible(true));
   EXPECT_FALSE(bare->GetAutoLowerLimitState(&state));

@@ -15,7 +15,7 @@
 //                                 a node of the class number; ARG a link's
 //                                 kind, a wormhole's destination scene, an
 //                                 info node's kind, an align node's
-//                                 alignment, a locator node's built-in
+//                                 alignment, a cartesian axis's x or y, a locator node's built-in
 //                                 locator type, a control's built-in type;
 //                                 into a group by its InsertChild (a
 //                                 locator node becomes a locator graph's
@@ -81,6 +81,7 @@
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/query/query.h"
 #include "client/korbench/query/query_diagram.h"
+#include "client/korbench/scene/axis_node.h"
 #include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/scene/control_node.h"
 #include "client/korbench/scene/drawing.h"
@@ -369,6 +370,7 @@ int Build(const std::string& scriptPath, const std::string& outPath) {
         if (auto* wormhole = dynamic_cast<KcWormholeNode*>(node)) wormhole->SetTarget(words[next].c_str());
         if (auto* info = dynamic_cast<KcInfoNode*>(node)) info->SetKind(std::stoi(words[next]));
         if (auto* align = dynamic_cast<KcAlignNode*>(node)) align->SetAlignment(std::stoi(words[next]));
+        if (auto* axis = dynamic_cast<KcCartesianAxisNode*>(node)) axis->SetAlignment(words[next] == "y" ? 1 : 0);
         ++next;
       }
       bool placed = false;
