@@ -18,6 +18,7 @@
 #include "client/korbench/nodes/wormhole_node.h"
 #include "client/korbench/scene/axis_node.h"
 #include "client/korbench/scene/chart_node.h"
+#include "client/korbench/scene/connection_point_node.h"
 #include "client/korbench/scene/control_node.h"
 #include "client/korbench/scene/data_symbol_node.h"
 #include "client/korbench/scene/query_link_node.h"
@@ -67,7 +68,7 @@ std::map<DWORD, NodeClassEntry>& NodeClassTable() {
       {40, {"text", &CreateNodeOf<KcTextNode>}},
       {41, {"dataSymbol", &CreateNodeOf<KcDataSymbolNode>}},
       {42, {"oldConnectionPoint", nullptr}},
-      {43, {"connectionPoint", nullptr}},
+      {43, {"connectionPoint", &CreateNodeOf<KcConnectionPointNode>}},
       {44, {"chartSeries", &CreateNodeOf<KcChartSeriesNode>}},
       {45, {"chartPoint", &CreateNodeOf<KcChartPointNode>}},
       {48, {"wormholeSettings", nullptr}},

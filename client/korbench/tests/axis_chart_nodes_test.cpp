@@ -2,7 +2,8 @@
 // ids their setters use, the label fonts, older records), chart axes named
 // by their element type, the chart taking only chart axes and chart data
 // sets, and the chart's compile with its axes and a chart data set whose
-// series and point become the data set's methods.
+// series and point become the data set's methods; connection points and
+// connectors (their names, children, moving end and older records).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,12 +20,14 @@
 #include "client/korbench/scene/axis_node.h"
 #include "client/korbench/scene/chart_node.h"
 #include "client/korbench/scene/compile_scene_context.h"
+#include "client/korbench/scene/connection_point_node.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/scene/drawing_node_class.h"
 #include "client/korbench/scene/query_link_node.h"
 #include "client/korbench/tests/project_test_support.h"
 #include "client/korbench/tests/studio_test_support.h"
+#include "gpk/canvas/glyph.h"
 #include "gpk/props/field_variant.h"
 #include "gpk/props/float_field.h"
 #include "gpk/props/string_field.h"
@@ -441,6 +444,121 @@ TEST(ChartNodes, AChartCompilesItsAxesAndItsDataSetInsideItsGlyphContext) {
   EXPECT_NE(output.lines[0].first.find("Data1"), std::string::npos);
   data->Release();
   chart->Release();
+}
+
+// ------------------------------------------------------------ connection points
+
+TEST(ConnectionPoints, NamesChildrenAndTheEndThatMovesWithTheLocation) {
+  auto* connector = new KcConnectionPointNode(24);
+  connector->SetName("Cn 1");
+  EXPECT_EQ(std::string(connector->GetClassName()), std::string(KcGlyph::getGlyphTypeName(static_cast<KeGlyphType>(24))));
+  CStringArray names;
+  connector->AppendName(names);
+  ASSERT_EQ(names.GetSize(), 4);
+  EXPECT_EQ(std::string(names[3]), "_LinkCn1");
+  for (const char* name : {"cn1", "_linkCN1", "_FromCn1", "_TOcn1"}) EXPECT_TRUE(connector->MatchesName(name)) << name;
+  EXPECT_FALSE(connector->MatchesName("_OverCn1"));
+
+  auto* point = new KcConnectionPointNode(23);
+  EXPECT_EQ(std::string(point->GetName()), "ConnectionPoint");
+  auto* box = new KcRectangleNode;
+  EXPECT_FALSE(point->CanContain(box));
+  EXPECT_FALSE(point->AcceptsContent(1043));
+  EXPECT_FALSE(point->CanMoveStartPoint());
+  EXPECT_TRUE(connector->AcceptsContent(1043));
+  EXPECT_TRUE(connector->InsertChild(box, nullptr));
+  box->Release();
+
+  // The end point moves by the change of the location.
+  ASSERT_TRUE(connector->SetLocation(KcDimension(1.0), KcDimension(1.0)));
+  const KcWPoint before = connector->GetConnectorEndPoint();
+  ASSERT_TRUE(connector->SetLocation(KcDimension(3.0), KcDimension(4.0)));
+  EXPECT_EQ(connector->GetConnectorEndPoint(), KcWPoint(before.x + 2, before.y + 3));
+  KcWPoint end;
+  ASSERT_TRUE(connector->GetEndPoint(&end));
+  EXPECT_EQ(end, KcWPoint(3, 4));
+
+  // Names of the ends: typed text resolves, a formula does not.
+  ASSERT_TRUE(connector->SetFromName("A"));
+  CString name;
+  bool resolved = false;
+  ASSERT_TRUE(connector->GetFromName(&name, &resolved));
+  EXPECT_TRUE(resolved);
+  EXPECT_EQ(std::string(name), "A");
+  EXPECT_FALSE(connector->GetToName(&name, &resolved));
+  EXPECT_FALSE(connector->SetFromAttachPoint(2));
+  EXPECT_FALSE(point->SetFromName("A"));
+  point->Release();
+  connector->Release();
+}
+
+// A connector that still describes a flat pen colour under 4.
+class OlderConnector : public KcConnectionPointNode {
+ public:
+  using KcConnectionPointNode::KcConnectionPointNode;
+  bool FillPropertyInfos(KcPropertyInfoDLP* infos) override {
+    if (!KcConnectionPointNode::FillPropertyInfos(infos)) return false;
+    auto* color = new KcPropertyInfo("OldLineColor", 4, KcSFFloat(0.0), VT_R8);
+    infos->AddTail(color);
+    color->Release();
+    return true;
+  }
+};
+
+TEST(ConnectionPoints, RecordsRoundTripAndOlderOnesConvert) {
+  auto* elbow = new KcConnectionPointNode(25);
+  elbow->SetName("Elbow");
+  ASSERT_TRUE(elbow->SetToAttachPoint(3));
+  ASSERT_TRUE(elbow->SetStartPoint(KcWPoint(1.5, -0.5)));
+  const Bytes written = NodeRecord(elbow);
+  const Bytes point = Store([&](CArchive& ar) { KcWPoint(1.5, -0.5).Serialize(ar); });
+  EXPECT_TRUE(EndsWith(written, Cat({LE<uint16_t>(0x0103), LE<uint32_t>(25), point})));
+  KcDrawingNode* again = ReadNode(written);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(NodeRecord(again), written);
+  KcDrawingNode* copy = again->Clone();
+  EXPECT_EQ(NodeRecord(copy), written);
+  copy->Release();
+  again->Release();
+
+  // 0x0101 stored no end point: the location plus (-2, 2).
+  auto* straight = new KcConnectionPointNode(24);
+  ASSERT_TRUE(straight->SetEndPoint(KcWPoint(3, 4)));
+  const Bytes full = NodeRecord(straight);
+  const size_t tail = 2 + 4 + point.size();
+  Bytes older(full.begin(), full.end() - static_cast<std::ptrdiff_t>(tail));
+  auto* converted = dynamic_cast<KcConnectionPointNode*>(ReadNode(Cat({older, LE<uint16_t>(0x0101), LE<uint32_t>(24)})));
+  ASSERT_NE(converted, nullptr);
+  EXPECT_EQ(converted->GetConnectorEndPoint(), KcWPoint(1, 6));
+  converted->Release();
+  straight->Release();
+
+  // 0x0102: the flat pen colour under 4 moves to (20, 100).
+  auto* flat = new OlderConnector(25);
+  ASSERT_NE(flat->SetNumberProperty(4, 255), nullptr);
+  const Bytes flatRecord = NodeRecord(flat);
+  Bytes head(flatRecord.begin(), flatRecord.end() - static_cast<std::ptrdiff_t>(tail));
+  KcDrawingNode* moved = ReadNode(Cat({head, LE<uint16_t>(0x0102), LE<uint32_t>(25), point}));
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(moved->FindPropertyById(4), nullptr);
+  KcDispIDArray path;
+  path.Add(20);
+  path.Add(100);
+  KcFieldVariant value;
+  double color = 0;
+  ASSERT_TRUE(moved->GetPropertyFieldByPath(path, &value));
+  ASSERT_TRUE(value.GetFloat(color));
+  EXPECT_EQ(color, 255);
+  moved->Release();
+  flat->Release();
+
+  ScriptedAnswers answers;
+  korvane::ScopedModalResponder responder(answers);
+  EXPECT_TRUE(korbench_test::IsRefused(Cat({Bytes(written.begin(), written.end() - static_cast<std::ptrdiff_t>(tail)),
+                                            LE<uint16_t>(0x0104), LE<uint32_t>(25), point}),
+                                       [](CArchive& ar) { ReadNodeWithClass(ar)->Release(); }));
+  korbench_test::ExpectEveryCutRefused(written, [](CArchive& ar) { ReadNodeWithClass(ar)->Release(); });
+  elbow->Release();
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

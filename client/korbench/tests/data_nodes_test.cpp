@@ -711,6 +711,21 @@ TEST(DataScenes, KvsceneCompilesTheDataSceneOverItsQueries) {
   EXPECT_EQ(ReadFile(again), ReadFile(list));
 }
 
+// Connectors whose ends name nothing get connection points of their own:
+// Cn1's empty to-end in both modes, Cn2's formula to-end only in design
+// mode, both ends of Cn3 (in a data set's template) only in design mode.
+TEST(DataScenes, KvsceneCompilesConnectorsWithTheEndsTheyLack) {
+  korvane::test::ScopedTestFolder folder;
+  const std::string list = folder.Path() + "/connectors.ksl";
+  ASSERT_EQ(Kvscene("build " + kData + "kvscene/connectors.txt " + list + " " + kOrders).status, 0);
+  const ToolRun design = Kvscene("compile " + list + " --design " + kOrders);
+  const ToolRun run = Kvscene("compile " + list + " --run " + kOrders);
+  EXPECT_EQ("# design\n" + design.text + "# run\n" + run.text, ReadFile(kData + "kvscene/connectors.expected"));
+  const std::string again = folder.Path() + "/again.ksl";
+  EXPECT_EQ(Kvscene("roundtrip " + list + " " + again).status, 0);
+  EXPECT_EQ(ReadFile(again), ReadFile(list));
+}
+
 // The share of the picture's pixels that differ from the golden's by more
 // than the tolerance per channel, and the share of red pixels.
 struct PictureDifference {
