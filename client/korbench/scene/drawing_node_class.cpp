@@ -19,6 +19,7 @@
 #include "client/korbench/scene/axis_node.h"
 #include "client/korbench/scene/chart_node.h"
 #include "client/korbench/scene/connection_point_node.h"
+#include "client/korbench/scene/crosstab_nodes.h"
 #include "client/korbench/scene/control_node.h"
 #include "client/korbench/scene/data_symbol_node.h"
 #include "client/korbench/scene/query_link_node.h"
@@ -50,9 +51,9 @@ std::map<DWORD, NodeClassEntry>& NodeClassTable() {
       {4, {"tableCell", &CreateNodeOf<KcTableCellNode>}},
       {5, {"tableRow", &CreateNodeOf<KcTableRowNode>}},
       {6, {"table", &CreateNodeOf<KcTableNode>}},
-      {7, {"crosstabCell", nullptr}},
-      {8, {"crosstabRow", nullptr}},
-      {9, {"crosstab", nullptr}},
+      {7, {"crosstabCell", &CreateNodeOf<KcCrosstabCellNode>}},
+      {8, {"crosstabRow", &CreateNodeOf<KcCrosstabRowNode>}},
+      {9, {"crosstab", &CreateNodeOf<KcCrosstabNode>}},
       {16, {"shapeLink", &CreateNodeOf<KcShapeLink>}},
       {17, {"connectionPointLink", &CreateNodeOf<KcConnPtLink>}},
       {30, {"multiPolygon", &CreateNodeOf<KcMultiPolygonNode>}},
@@ -67,7 +68,7 @@ std::map<DWORD, NodeClassEntry>& NodeClassTable() {
       {39, {"oldFont", &CreateNodeOf<KcFontNodeOld>}},
       {40, {"text", &CreateNodeOf<KcTextNode>}},
       {41, {"dataSymbol", &CreateNodeOf<KcDataSymbolNode>}},
-      {42, {"oldConnectionPoint", nullptr}},
+      {42, {"oldConnectionPoint", &CreateNodeOf<KcCrosstabCellNode>}},
       {43, {"connectionPoint", &CreateNodeOf<KcConnectionPointNode>}},
       {44, {"chartSeries", &CreateNodeOf<KcChartSeriesNode>}},
       {45, {"chartPoint", &CreateNodeOf<KcChartPointNode>}},

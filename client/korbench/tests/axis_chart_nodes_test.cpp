@@ -3,7 +3,8 @@
 // by their element type, the chart taking only chart axes and chart data
 // sets, and the chart's compile with its axes and a chart data set whose
 // series and point become the data set's methods; connection points and
-// connectors (their names, children, moving end and older records).
+// connectors (their names, children, moving end and older records);
+// crosstabs (strange children, their box, records).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,6 +22,8 @@
 #include "client/korbench/scene/chart_node.h"
 #include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/scene/connection_point_node.h"
+#include "client/korbench/scene/crosstab_nodes.h"
+#include "client/korbench/scene/text_node.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/scene/drawing_node_class.h"
@@ -559,6 +562,86 @@ TEST(ConnectionPoints, RecordsRoundTripAndOlderOnesConvert) {
                                        [](CArchive& ar) { ReadNodeWithClass(ar)->Release(); }));
   korbench_test::ExpectEveryCutRefused(written, [](CArchive& ar) { ReadNodeWithClass(ar)->Release(); });
   elbow->Release();
+}
+
+// ------------------------------------------------------------------ crosstabs
+
+TEST(Crosstabs, AStrangeChildIsAnErrorAndTheBoxFollowsTheAlignment) {
+  auto* crosstab = new KcCrosstabNode;
+  crosstab->SetName("X3");
+  auto* note = new KcTextNode;
+  note->SetName("Note");
+  EXPECT_FALSE(crosstab->InsertChild(note, nullptr));
+  auto* tableRow = new KcTableRowNode;
+  EXPECT_FALSE(crosstab->InsertChild(tableRow, nullptr));
+  tableRow->Release();
+  // A child that came in by another way is reported and nothing is emitted.
+  ASSERT_TRUE(crosstab->AddChild(note));
+  note->Release();
+  OutputRecorder output;
+  KcCompileSceneContext context(1, 1);
+  EXPECT_TRUE(crosstab->Compile(&context));
+  EXPECT_EQ(context.GetErrorCount(), 1);
+  EXPECT_TRUE(context.GetStatements() == nullptr || context.GetStatements()->IsEmpty());
+
+  // The location is the upper side's point the alignment names.
+  struct Case {
+    int alignment;
+    double x;
+  };
+  for (const Case& c : {Case{0, 1.0}, Case{1, 3.0}, Case{2, 2.0}}) {
+    ASSERT_TRUE(crosstab->SetHorzAlignment(c.alignment));
+    ASSERT_TRUE(crosstab->SetBounds(KcWBox(1.0, 5.0, 3.0, 6.0)));
+    KcFieldVariant value;
+    KcWPoint location;
+    ASSERT_TRUE(crosstab->GetPropertyField(1, &value));
+    ASSERT_TRUE(value.GetPoint(location));
+    EXPECT_EQ(location, KcWPoint(c.x, 6.0)) << c.alignment;
+  }
+  EXPECT_FALSE(crosstab->SetHorzAlignment(3));
+
+  auto* cell = new KcCrosstabCellNode;
+  EXPECT_FALSE(cell->SetColumnSpan(0));
+  EXPECT_TRUE(cell->SetColumnSpan(2));
+  EXPECT_TRUE(cell->IsNavigable());
+  auto* row = new KcCrosstabRowNode;
+  EXPECT_TRUE(row->InsertChild(cell, nullptr));
+  auto* tableCell = new KcTableCellNode;
+  EXPECT_FALSE(row->InsertChild(tableCell, nullptr));
+  tableCell->Release();
+  cell->Release();
+  crosstab->Release();
+  row->Release();
+}
+
+TEST(Crosstabs, RecordsRoundTripAndTheOlderCellClassReadsAsACell) {
+  auto* crosstab = new KcCrosstabNode;
+  crosstab->SetName("X1");
+  auto* row = new KcCrosstabRowNode;
+  auto* cell = new KcCrosstabCellNode;
+  ASSERT_TRUE(row->InsertChild(cell, nullptr));
+  ASSERT_TRUE(crosstab->InsertChild(row, nullptr));
+  cell->Release();
+  row->Release();
+  const Bytes written = NodeRecord(crosstab);
+  EXPECT_TRUE(EndsWith(written, LE<uint16_t>(0x0100)));
+  KcDrawingNode* again = ReadNode(written);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(NodeRecord(again), written);
+  again->Release();
+  // Class 42 reads as a cell and is written as class 7.
+  auto* lone = new KcCrosstabCellNode;
+  Bytes cellRecord = NodeRecord(lone);
+  cellRecord[2] = 42;
+  KcDrawingNode* read = ReadNode(cellRecord);
+  ASSERT_NE(dynamic_cast<KcCrosstabCellNode*>(read), nullptr);
+  EXPECT_EQ(NodeRecord(read), NodeRecord(lone));
+  read->Release();
+  lone->Release();
+  ScriptedAnswers answers;
+  korvane::ScopedModalResponder responder(answers);
+  korbench_test::ExpectEveryCutRefused(written, [](CArchive& ar) { ReadNodeWithClass(ar)->Release(); });
+  crosstab->Release();
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
