@@ -13,6 +13,8 @@
 #include "client/korbench/design/drawing_visitor.h"
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/nodes/geometric_nodes.h"
+#include "client/korbench/nodes/graph_axis.h"
+#include "client/korbench/nodes/rect_graph_node.h"
 #include "client/korbench/nodes/layout_nodes.h"
 #include "client/korbench/nodes/node_visitors.h"
 #include "client/korbench/nodes/panel_node.h"
@@ -26,6 +28,7 @@
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/scene/drawing_node_class.h"
+#include "client/korbench/scene/spatial_index_visitors.h"
 #include "client/korbench/scene/query_link_node.h"
 #include "client/korbench/scene/scene_format_error.h"
 #include "client/korbench/shell/output_sink.h"
@@ -308,9 +311,7 @@ bool KcDataSetNode::Compile(KcCompileSceneContext* context) {
 
 bool KcDataSetNode::CompilePlain(KcCompileSceneContext* context) {
   if (GetDataLink() == nullptr) return CompileDataLink(context);
-  // The visible-area request needs a graph that offers it (a rectangle graph
-  // with one axis each way); none does yet, so no column is indexed.
-  GetDataLink()->SetSpatialIndexColumn(CString());
+  GetDataLink()->SetSpatialIndexColumn(FindSpatialIndexColumn());
   if (!CompileLinkNotingQuery(context)) return false;
   // The info nodes among the template's scene nodes make the method that
   // sets up its locators.
@@ -334,6 +335,25 @@ bool KcDataSetNode::CompilePlain(KcCompileSceneContext* context) {
   method->Release();
   delete events;
   return created && CompileProperties(context) && context->AddStatement(new KcStmtInitDataSet(GetObjectName()));
+}
+
+// Only a rectangle graph with one X and one Y axis asks for the rows of the
+// visible area; then the template's locations must read one column.
+CString KcDataSetNode::FindSpatialIndexColumn() const {
+  const auto* graph = dynamic_cast<const KcRectangleGraphNode*>(GetParent());
+  if (graph == nullptr) return CString();
+  KcDrawingNodeDLP axes;
+  graph->GetAxisNodes(&axes);
+  int xAxes = 0;
+  int yAxes = 0;
+  for (POSITION position = axes.GetHeadPosition(); position != nullptr;) {
+    const KcGraphAxis* axis = KcRectangleGraphNode::AsGraphAxis(axes.GetNext(position));
+    if (axis != nullptr) ++(axis->IsYAxis() != 0 ? yAxes : xAxes);
+  }
+  if (xAxes != 1 || yAxes != 1) return CString();
+  KcLocationDependencyVisitor visitor;
+  GetTemplate()->Accept(&visitor);
+  return visitor.GetSpatialIndexColumn();
 }
 
 bool KcDataSetNode::CompileLinkNotingQuery(KcCompileSceneContext* context) {

@@ -134,6 +134,9 @@ class KcDataSetNode : public KcDataNode {
   // The link's statements; when a query link was bound to another query on
   // the way, the views hear of the code change.
   bool CompileLinkNotingQuery(KcCompileSceneContext* context);
+  // The column the template's locations all read, when the parent graph
+  // asks for the visible area's rows; else empty.
+  CString FindSpatialIndexColumn() const;
 
   bool m_plain;
   KcChartElementClass m_elementClass;

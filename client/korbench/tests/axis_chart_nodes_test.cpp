@@ -4,7 +4,8 @@
 // sets, and the chart's compile with its axes and a chart data set whose
 // series and point become the data set's methods; connection points and
 // connectors (their names, children, moving end and older records);
-// crosstabs (strange children, their box, records).
+// crosstabs (strange children, their box, records); the spatial index
+// column a data set in a rectangle graph finds in its template.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,7 +13,10 @@
 
 #include "axl/stmts/chart_stmts.h"
 #include "axl/stmts/creation_stmts.h"
+#include "axl/functions/number_functions.h"
+#include "axl/functions/point_functions.h"
 #include "axl/world/axis_factory.h"
+#include "client/korbench/nodes/rect_graph_node.h"
 #include "client/korbench/nodes/data_node.h"
 #include "client/korbench/nodes/graphic_node.h"
 #include "client/korbench/project/project_doc.h"
@@ -642,6 +646,71 @@ TEST(Crosstabs, RecordsRoundTripAndTheOlderCellClassReadsAsACell) {
   korvane::ScopedModalResponder responder(answers);
   korbench_test::ExpectEveryCutRefused(written, [](CArchive& ar) { ReadNodeWithClass(ar)->Release(); });
   crosstab->Release();
+}
+
+// ------------------------------------------------------------ spatial index
+
+// A rectangle of the template placed at pt(x, y) of the columns named, or
+// at a constant point for empty names.
+void PlaceAt(KcDataSetNode* data, const char* name, const char* x, const char* y) {
+  auto* box = new KcRectangleNode;
+  box->SetName(name);
+  const KcPropertyInfo* info = box->FindPropertyInfo(1);
+  ASSERT_NE(info, nullptr);
+  if (*x == 0) {
+    ASSERT_NE(box->SetPointFormula(info, new KcPftnConstant(KcWPoint(1, 1))), nullptr);
+  } else {
+    ASSERT_NE(box->SetPointFormula(info, new KcPftnPoint(new KcNftnLookup(x), new KcNftnLookup(y))), nullptr);
+  }
+  ASSERT_TRUE(data->GetTemplate()->GetLevelAt(0)->AddNode(box));
+  box->Release();
+}
+
+TEST(SpatialIndex, ADataSetIsIndexedByTheOneColumnItsLocationsRead) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<const char*>> boxes;
+    bool yAxis;
+    const char* column;
+  };
+  const Case cases[] = {
+      {"one column", {{"A", "X", "X"}}, true, "X"},
+      {"the same column twice", {{"A", "X", "X"}, {"B", "x", "X"}}, true, "X"},
+      {"two columns", {{"A", "X", "X"}, {"B", "Y", "Y"}}, true, ""},
+      {"a constant location", {{"A", "X", "X"}, {"B", "", ""}}, true, ""},
+      {"a graph of one axis", {{"A", "X", "X"}}, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* graph = new KcRectangleGraphNode;
+    graph->SetName("Graph1");
+    auto* xAxis = new KcCartesianAxisNode(0, 0);
+    xAxis->SetName("X1");
+    ASSERT_TRUE(graph->InsertChild(xAxis, nullptr));
+    xAxis->Release();
+    if (c.yAxis) {
+      auto* yAxis = new KcCartesianAxisNode(1, 0);
+      yAxis->SetName("Y1");
+      ASSERT_TRUE(graph->InsertChild(yAxis, nullptr));
+      yAxis->Release();
+    }
+    auto* data = new KcDataSetNode;
+    data->SetName("Data1");
+    auto* link = new KcQueryLinkNode;
+    data->SetDataLink(link);
+    link->Release();
+    link->SetSpatialIndexColumn("Stale");
+    for (const auto& box : c.boxes) PlaceAt(data, box[0], box[1], box[2]);
+    ASSERT_TRUE(graph->InsertChild(data, nullptr));
+    OutputRecorder output;
+    KcCompileSceneContext context(1, 1);
+    data->Compile(&context);
+    CString column;
+    link->GetSpatialIndexColumn(column);
+    EXPECT_EQ(std::string(column), c.column);
+    data->Release();
+    graph->Release();
+  }
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
