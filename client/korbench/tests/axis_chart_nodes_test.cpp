@@ -5,7 +5,8 @@
 // series and point become the data set's methods; connection points and
 // connectors (their names, children, moving end and older records);
 // crosstabs (strange children, their box, records); the spatial index
-// column a data set in a rectangle graph finds in its template.
+// column a data set in a rectangle graph finds in its template; the data
+// set palette item.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,6 +28,7 @@
 #include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/scene/connection_point_node.h"
 #include "client/korbench/scene/crosstab_nodes.h"
+#include "client/korbench/scene/data_set_factory.h"
 #include "client/korbench/scene/text_node.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
@@ -711,6 +713,34 @@ TEST(SpatialIndex, ADataSetIsIndexedByTheOneColumnItsLocationsRead) {
     data->Release();
     graph->Release();
   }
+}
+
+TEST(SpatialIndex, ThePaletteItemNumbersDataSetsInTheirGroup) {
+  KcDataSetFactory factory;
+  EXPECT_EQ(std::string(factory.GetName()), "DataSet");
+  KcProjectDoc document;
+  EXPECT_EQ(factory.CreateNode(&document, nullptr), nullptr);
+  auto* graph = new KcRectangleGraphNode;
+  graph->SetName("Graph1");
+  auto* link = new KcQueryLinkNode;
+  link->SetQueryByName("Orders");
+  KcDataSetNode* first = factory.CreateDataSetNode(&document, graph, link);
+  KcDataSetNode* second = factory.CreateDataSetNode(&document, graph, nullptr);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(std::string(first->GetName()), "DataSet1");
+  EXPECT_EQ(std::string(second->GetName()), "DataSet2");
+  EXPECT_EQ(std::string(first->GetQueryName()), "Orders");
+  EXPECT_EQ(first->GetDocument(), &document);
+  EXPECT_EQ(graph->GetDataSetNames().GetCount(), 2);
+  // A chart takes no plain data set.
+  auto* chart = new KcChartNode(106);
+  EXPECT_EQ(factory.CreateDataSetNode(&document, chart, nullptr), nullptr);
+  chart->Release();
+  first->Release();
+  second->Release();
+  link->Release();
+  graph->Release();
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
