@@ -17,6 +17,7 @@
 #include "axl/functions/number_functions.h"
 #include "axl/functions/point_functions.h"
 #include "axl/world/axis_factory.h"
+#include "gpk/axes/axis_locator.h"
 #include "client/korbench/nodes/rect_graph_node.h"
 #include "client/korbench/nodes/data_node.h"
 #include "client/korbench/nodes/graphic_node.h"
@@ -740,6 +741,60 @@ TEST(SpatialIndex, ThePaletteItemNumbersDataSetsInTheirGroup) {
   first->Release();
   second->Release();
   link->Release();
+  graph->Release();
+}
+
+// ------------------------------------------------------------ rectangle graphs
+
+TEST(AxisNodes, ARectangleGraphLocatesByTheAxisPairsItsTemplatesUse) {
+  auto* graph = new KcRectangleGraphNode;
+  graph->SetName("Graph1");
+  std::vector<KcCartesianAxisNode*> axes;
+  for (const auto& [name, y] : std::vector<std::pair<const char*, int>>{{"X1", 0}, {"Y1", 1}, {"Y2", 1}}) {
+    auto* axis = new KcCartesianAxisNode(0, 0);
+    axis->SetAlignment(y);
+    axis->SetName(name);
+    ASSERT_TRUE(graph->InsertChild(axis, nullptr));
+    axes.push_back(axis);
+    axis->Release();
+  }
+  EXPECT_FALSE(graph->HasFixedCartesianAxes());
+  auto* data = new KcDataSetNode;
+  data->SetName("Data1");
+  KcDrawingLevel* rows = data->GetTemplate()->GetLevelAt(0);
+  for (KcCartesianAxisNode* yAxis : {axes[1], axes[2]}) {
+    auto* box = new KcRectangleNode;
+    box->SetName(CString("On") + yAxis->GetName());
+    ASSERT_TRUE(rows->AddNode(box, axes[0], yAxis));
+    box->Release();
+  }
+  ASSERT_TRUE(graph->InsertChild(data, nullptr));
+  data->Release();
+  OutputRecorder output;
+  KcCompileSceneContext context(0, 1);
+  // The data set has no link: it fails after the graph's own statement.
+  graph->Compile(&context);
+  ASSERT_NE(context.GetStatements(), nullptr);
+  const KcStmtCreateRectGraph* created = nullptr;
+  for (POSITION position = context.GetStatements()->GetHeadPosition(); position != nullptr;)
+    if (auto* statement = dynamic_cast<const KcStmtCreateRectGraph*>(context.GetStatements()->GetNext(position)))
+      created = statement;
+  ASSERT_NE(created, nullptr);
+  std::vector<std::string> pairs;
+  for (POSITION position = created->GetLocators()->GetHeadPosition(); position != nullptr;) {
+    const auto* locator = dynamic_cast<const KcCartesianAxisLocator*>(created->GetLocators()->GetNext(position));
+    ASSERT_NE(locator, nullptr);
+    pairs.push_back(std::string(locator->GetXAxisName()) + "," + std::string(locator->GetYAxisName()));
+  }
+  EXPECT_EQ(pairs, (std::vector<std::string>{"X1,Y1", "X1,Y2"}));
+  // One X and one Y axis whose limits are fixed make fixed cartesian axes.
+  graph->RemoveChild(axes[2]);
+  EXPECT_FALSE(graph->HasFixedCartesianAxes());
+  for (KcCartesianAxisNode* axis : {axes[0], axes[1]}) {
+    ASSERT_TRUE(axis->SetAutoLowerLimit(false));
+    ASSERT_TRUE(axis->SetAutoUpperLimit(false));
+  }
+  EXPECT_TRUE(graph->HasFixedCartesianAxes());
   graph->Release();
 }
 
