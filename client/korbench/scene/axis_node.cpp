@@ -26,7 +26,6 @@ constexpr WORD kAxisVersion = 0x0100;
 constexpr WORD kCartesianVersion = 0x0102;
 constexpr WORD kCartesianFlatFontVersion = 0x0101;
 constexpr WORD kCartesianPercentVersion = 0x0100;
-constexpr WORD kChartAxisVersion = 0x0100;
 // No property of an axis has this id: a font member the older record lacked.
 constexpr LONG kAxisNoOldProperty = 0x7fffffff;
 
@@ -350,10 +349,7 @@ KcChartAxisNode::KcChartAxisNode(int elementType)
 
 KcChartAxisNode& KcChartAxisNode::operator=(const KcChartAxisNode& other) {
   if (this == &other) return *this;
-  RemoveAllProperties();
-  CopyFrom(&other);
-  m_class = other.m_class;
-  FreePropertyInfos();
+  AssignElementNode(*this, other, m_class, other.m_class);
   return *this;
 }
 
@@ -376,14 +372,6 @@ bool KcChartAxisNode::CreateStatement(KcCompileSceneContext* context) {
 
 void KcChartAxisNode::Serialize(CArchive& ar) {
   KcAxisNode::Serialize(ar);
-  if (ar.IsStoring()) {
-    ar << kChartAxisVersion << static_cast<uint32_t>(GetElementType());
-    return;
-  }
-  SerializeSceneVersion(ar, kChartAxisVersion);
-  uint32_t elementType = 0;
-  ar >> elementType;
-  m_class.SetElementType(static_cast<int>(elementType));
-  FreePropertyInfos();
-  SetDefaultNameId(elementType, false);
+  SerializeElementType(ar, *this, m_class);
+  if (!ar.IsStoring()) SetDefaultNameId(static_cast<UINT>(GetElementType()), false);
 }

@@ -1,5 +1,7 @@
 #include "client/korbench/scene/chart_element_class.h"
 
+#include "client/korbench/nodes/property_bag.h"
+#include "client/korbench/scene/scene_format_error.h"
 #include "plotsrv/elements/element_cls.h"
 #include "plotsrv/elements/plotsrv_app.h"
 
@@ -46,4 +48,25 @@ KcElementCls* KcChartElementClass::Get() const {
 bool KcChartElementClass::FillPropertyInfos(KcPropertyInfoDLP* infos) const {
   KcElementCls* found = Get();
   return infos != nullptr && found != nullptr && found->GetPropertySet(infos);
+}
+
+void AssignElementNode(KcPropertyBag& node, const KcPropertyBag& other, KcChartElementClass& own,
+                       const KcChartElementClass& others) {
+  node.RemoveAllProperties();
+  node.CopyFrom(&other);
+  own = others;
+  node.FreePropertyInfos();
+}
+
+void SerializeElementType(CArchive& ar, KcPropertyBag& node, KcChartElementClass& elementClass) {
+  constexpr WORD kElementRecordVersion = 0x0100;
+  if (ar.IsStoring()) {
+    ar << kElementRecordVersion << static_cast<uint32_t>(elementClass.GetElementType());
+    return;
+  }
+  SerializeSceneVersion(ar, kElementRecordVersion);
+  uint32_t elementType = 0;
+  ar >> elementType;
+  elementClass.SetElementType(static_cast<int>(elementType));
+  node.FreePropertyInfos();
 }

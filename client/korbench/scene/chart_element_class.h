@@ -8,7 +8,9 @@
 
 #include "platform/afx/afx.h"
 
+class CArchive;
 class KcElementCls;
+class KcPropertyBag;
 class KcPropertyInfoDLP;
 
 class KcChartElementClass {
@@ -36,3 +38,12 @@ class KcChartElementClass {
   Check m_check;
   mutable KcElementCls* m_class = nullptr;
 };
+
+// Copy-assignment of a node known by its element type: the node's
+// properties become copies of the other's and the class object is shared.
+void AssignElementNode(KcPropertyBag& node, const KcPropertyBag& other, KcChartElementClass& own,
+                       const KcChartElementClass& others);
+// The element part of a chart node's record: u16 0x0100, u32 element type
+// (any other version is the scene-format error). A type read replaces the
+// class object and drops the node's cached descriptions.
+void SerializeElementType(CArchive& ar, KcPropertyBag& node, KcChartElementClass& elementClass);

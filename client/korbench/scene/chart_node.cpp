@@ -17,7 +17,6 @@ namespace {
 constexpr DWORD kChartClass = 1002;
 constexpr DWORD kChartSeriesClass = 44;
 constexpr DWORD kChartPointClass = 45;
-constexpr WORD kChartElementVersion = 0x0100;
 
 bool IsChartClass(KcElementCls* cls) { return dynamic_cast<KcChartCls*>(cls) != nullptr; }
 bool IsSeriesClass(KcElementCls* cls) { return dynamic_cast<KcSeriesCls*>(cls) != nullptr; }
@@ -49,19 +48,6 @@ UINT PointNameId(UINT elementType) {
   }
 }
 
-// The element part of a chart node's record: u16 0x0100, u32 type. A read
-// type replaces the class object's.
-void SerializeElementType(CArchive& ar, KcChartElementClass& elementClass) {
-  if (ar.IsStoring()) {
-    ar << kChartElementVersion << static_cast<uint32_t>(elementClass.GetElementType());
-    return;
-  }
-  SerializeSceneVersion(ar, kChartElementVersion);
-  uint32_t elementType = 0;
-  ar >> elementType;
-  elementClass.SetElementType(static_cast<int>(elementType));
-}
-
 }  // namespace
 
 // ------------------------------------------------------------------ the chart
@@ -73,11 +59,8 @@ KcChartNode::KcChartNode(int elementType, UINT defaultNameId)
 
 KcChartNode& KcChartNode::operator=(const KcChartNode& other) {
   if (this == &other) return *this;
-  RemoveAllProperties();
-  CopyFrom(&other);
+  AssignElementNode(*this, other, m_class, other.m_class);
   CopyNameLists(other);
-  m_class = other.m_class;
-  FreePropertyInfos();
   return *this;
 }
 
@@ -89,9 +72,8 @@ void KcChartNode::GetClass(KcDrawingNodeClass& nodeClass) const { nodeClass.m_nu
 
 void KcChartNode::Serialize(CArchive& ar) {
   KcGraphNode::Serialize(ar);
-  SerializeElementType(ar, m_class);
+  SerializeElementType(ar, *this, m_class);
   if (ar.IsStoring()) return;
-  FreePropertyInfos();
   SetDefaultNameId(static_cast<UINT>(GetElementType()), false);
 }
 
@@ -169,10 +151,7 @@ KcChartSeriesNode::KcChartSeriesNode(int elementType) : KcGroupNode(0u), m_class
 
 KcChartSeriesNode& KcChartSeriesNode::operator=(const KcChartSeriesNode& other) {
   if (this == &other) return *this;
-  RemoveAllProperties();
-  CopyFrom(&other);
-  m_class = other.m_class;
-  FreePropertyInfos();
+  AssignElementNode(*this, other, m_class, other.m_class);
   return *this;
 }
 
@@ -184,9 +163,8 @@ void KcChartSeriesNode::GetClass(KcDrawingNodeClass& nodeClass) const { nodeClas
 
 void KcChartSeriesNode::Serialize(CArchive& ar) {
   KcGroupNode::Serialize(ar);
-  SerializeElementType(ar, m_class);
+  SerializeElementType(ar, *this, m_class);
   if (ar.IsStoring()) return;
-  FreePropertyInfos();
   SetDefaultNameId(static_cast<UINT>(GetElementType()), false);
 }
 
@@ -209,10 +187,7 @@ KcChartPointNode::KcChartPointNode(int elementType) : KcGraphicNode(0u), m_class
 
 KcChartPointNode& KcChartPointNode::operator=(const KcChartPointNode& other) {
   if (this == &other) return *this;
-  RemoveAllProperties();
-  CopyFrom(&other);
-  m_class = other.m_class;
-  FreePropertyInfos();
+  AssignElementNode(*this, other, m_class, other.m_class);
   return *this;
 }
 
@@ -224,9 +199,8 @@ void KcChartPointNode::GetClass(KcDrawingNodeClass& nodeClass) const { nodeClass
 
 void KcChartPointNode::Serialize(CArchive& ar) {
   KcGraphicNode::Serialize(ar);
-  SerializeElementType(ar, m_class);
+  SerializeElementType(ar, *this, m_class);
   if (ar.IsStoring()) return;
-  FreePropertyInfos();
   SetDefaultNameId(static_cast<UINT>(GetElementType()), false);
 }
 
