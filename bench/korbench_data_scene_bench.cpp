@@ -1,9 +1,13 @@
 // Data-bound scenes, beside a baseline in the same run: the run-mode
 // compile of 20 scenes of N data sets (each with a query link to a studio
 // query of the project and a template of two rectangles placed by the
-// row's columns) and N controls bound to a query, N = 50 and 100, beside
-// the run-mode compile of 20 scenes of as many plain rectangles (three per
-// data set, one per control).
+// row's columns), N controls bound to a query, 4N straight connectors
+// between them and N/5 crosstabs of one row of two cells, N = 50 and 100,
+// beside the run-mode compile of 20 scenes of as many plain rectangles
+// (three per data set, one per control, one per connector, four per
+// crosstab); and the connectors alone (their ends looked up in their level,
+// which is found by a walk over the project's scenes) beside as many
+// rectangles.
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -15,7 +19,9 @@
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/query/query.h"
 #include "client/korbench/query/query_diagram.h"
+#include "client/korbench/scene/connection_point_node.h"
 #include "client/korbench/scene/control_node.h"
+#include "client/korbench/scene/crosstab_nodes.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/query_link_node.h"
 #include "platform/afx/module_state.h"
@@ -50,10 +56,40 @@ void Insert(KcDrawingLevel* level, KcDrawingNode* node) {
   node->Release();
 }
 
-// A project of one query and 20 scenes; data-bound or plain.
+enum class SceneKind { Plain, Bound, Connectors };
+
+// Four connectors from the named node to the other.
+void InsertConnectors(KcDrawingLevel* level, const CString& name, const CString& from, const CString& to) {
+  for (const char* suffix : {"a", "b", "c", "d"}) {
+    auto* connector = new KcConnectionPointNode(24);
+    connector->SetName("Cn" + name + suffix);
+    connector->SetFromName(from);
+    connector->SetToName(to);
+    Insert(level, connector);
+  }
+}
+
+// A crosstab of one row of two cells.
+void InsertCrosstab(KcDrawingLevel* level, const CString& name) {
+  auto* crosstab = new KcCrosstabNode;
+  crosstab->SetName("X" + name);
+  auto* row = new KcCrosstabRowNode;
+  row->SetName("R" + name);
+  for (const char* cellName : {"C1_", "C2_"}) {
+    auto* cell = new KcCrosstabCellNode;
+    cell->SetName(cellName + name);
+    row->InsertChild(cell, nullptr);
+    cell->Release();
+  }
+  crosstab->InsertChild(row, nullptr);
+  row->Release();
+  Insert(level, crosstab);
+}
+
+// A project of one query and 20 scenes; data-bound, plain or connectors.
 class BenchProject {
  public:
-  BenchProject(int n, bool bound) {
+  BenchProject(int n, SceneKind kind) {
     auto* query = new KcQuery("Orders");
     query->SetConnectionName("Demo");
     query->SetSql("select OrderId, X, Y, Customer from Orders where OrderId <= 50");
@@ -71,8 +107,15 @@ class BenchProject {
       for (int i = 0; i < n; ++i) {
         CString name;
         name.Format("%d", i);
-        if (!bound) {
-          for (const char* prefix : {"A", "B", "C", "D"}) Insert(level, NewRectangle(prefix + name));
+        if (kind == SceneKind::Plain) {
+          for (const char* prefix : {"A", "B", "C", "D", "E", "F", "G", "H"}) Insert(level, NewRectangle(prefix + name));
+          if (i % 5 == 0)
+            for (const char* prefix : {"I", "J", "K", "L"}) Insert(level, NewRectangle(prefix + name));
+          continue;
+        }
+        if (kind == SceneKind::Connectors) {
+          Insert(level, NewRectangle("P" + name));
+          InsertConnectors(level, name, "P" + name, "P" + name);
           continue;
         }
         auto* data = new KcDataSetNode;
@@ -91,6 +134,8 @@ class BenchProject {
         combo->SetName("Combo" + name);
         combo->SetDataLinkQuery("Orders");
         Insert(level, combo);
+        InsertConnectors(level, name, "Data" + name, "Combo" + name);
+        if (i % 5 == 0) InsertCrosstab(level, name);
       }
     }
   }
@@ -120,17 +165,24 @@ class BenchProject {
 };
 
 void BM_CompileDataScenes(benchmark::State& state) {
-  BenchProject project(static_cast<int>(state.range(0)), true);
+  BenchProject project(static_cast<int>(state.range(0)), SceneKind::Bound);
   for (auto _ : state) project.CompileAll(state);
 }
 
 void BM_CompilePlainScenes(benchmark::State& state) {
-  BenchProject project(static_cast<int>(state.range(0)), false);
+  BenchProject project(static_cast<int>(state.range(0)), SceneKind::Plain);
+  for (auto _ : state) project.CompileAll(state);
+}
+
+// One rectangle and four connectors per N: their share of the data scenes.
+void BM_CompileConnectorScenes(benchmark::State& state) {
+  BenchProject project(static_cast<int>(state.range(0)), SceneKind::Connectors);
   for (auto _ : state) project.CompileAll(state);
 }
 
 BENCHMARK(BM_CompileDataScenes)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompilePlainScenes)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileConnectorScenes)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -27,7 +27,8 @@ bool KcDesignAxlContext::IsBuiltInStockImage(const CString& name) {
   CString text;
   text.LoadString(IDS_LOCATOR_GRAPH_IMAGES);
   names.SetString(text);
-  for (const UINT id : {UINT{IDS_DEFAULT_IMAGE_NAME}, UINT{IDS_FORM_IMAGE_NAME}, UINT{IDS_UNKNOWN_STOCK_IMAGE_NAME}})
+  for (const UINT id : {UINT{IDS_DEFAULT_IMAGE_NAME}, UINT{IDS_FORM_IMAGE_NAME}, UINT{IDS_CONN_PT_IMAGE_NAME},
+                        UINT{IDS_UNKNOWN_STOCK_IMAGE_NAME}})
     if (text.LoadString(id)) names.Add(text);
   for (INT_PTR index = 0; index < names.GetSize(); ++index)
     if (names.GetAt(index).CompareNoCase(name) == 0) return true;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "axl/stmts/chart_stmts.h"
 #include "axl/stmts/context_stmts.h"
 #include "axl/stmts/create_method.h"
 #include "axl/stmts/data_stmts.h"
@@ -12,6 +13,8 @@
 #include "client/korbench/design/drawing_visitor.h"
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/nodes/geometric_nodes.h"
+#include "client/korbench/nodes/graph_axis.h"
+#include "client/korbench/nodes/rect_graph_node.h"
 #include "client/korbench/nodes/layout_nodes.h"
 #include "client/korbench/nodes/node_visitors.h"
 #include "client/korbench/nodes/panel_node.h"
@@ -19,15 +22,19 @@
 #include "client/korbench/nodes/property_value.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/query/query.h"
+#include "client/korbench/scene/chart_node.h"
 #include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/scene/control_query_visitor.h"
 #include "client/korbench/scene/drawing.h"
+#include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/scene/drawing_node_class.h"
+#include "client/korbench/scene/spatial_index_visitors.h"
 #include "client/korbench/scene/query_link_node.h"
 #include "client/korbench/scene/scene_format_error.h"
 #include "client/korbench/shell/output_sink.h"
 #include "gpk/objects/picture_obj.h"
 #include "gpk/props/field_types.h"
+#include "plotsrv/elements/element_cls.h"
 #include "resources/korbenchres/resource.h"
 
 namespace {
@@ -38,6 +45,8 @@ constexpr WORD kDataNodeVersion = 0x0100;
 constexpr WORD kDataSetVersion = 0x0101;
 constexpr WORD kDataSetPlainVersion = 0x0100;
 constexpr WORD kDataFormVersion = 0x0100;
+
+bool IsDataClass(KcElementCls* cls) { return dynamic_cast<KcDataCls*>(cls) != nullptr; }
 constexpr LONG kQueryPropertyId = -3;
 constexpr LONG kFormLocationId = 2;
 
@@ -257,7 +266,9 @@ bool KcDataNode::CompileTemplate(KcCompileSceneContext* context, KcCGMethod** me
 // ------------------------------------------------------------------ data set
 
 KcDataSetNode::KcDataSetNode(int elementType, KcDataLinkNode* link)
-    : KcDataNode(IDS_DATA_SET_NODE_NAME, link), m_plain(elementType <= 0), m_elementType(elementType) {}
+    : KcDataNode(IDS_DATA_SET_NODE_NAME, link), m_plain(elementType <= 0), m_elementClass(elementType, &IsDataClass) {}
+
+KcElementCls* KcDataSetNode::GetElementClass() const { return m_plain ? nullptr : m_elementClass.Get(); }
 
 void KcDataSetNode::GetClass(KcDrawingNodeClass& nodeClass) const { nodeClass.m_number = kDataSetClass; }
 
@@ -266,7 +277,8 @@ CString KcDataSetNode::GetClassName() const {
 }
 
 bool KcDataSetNode::FillPropertyInfos(KcPropertyInfoDLP* infos) {
-  if (infos == nullptr || !m_plain) return false;
+  if (infos == nullptr) return false;
+  if (!m_plain) return GetElementClass() != nullptr && m_elementClass.FillPropertyInfos(infos);
   KcDataSetObj::GetPropertySet(infos);
   return true;
 }
@@ -274,13 +286,14 @@ bool KcDataSetNode::FillPropertyInfos(KcPropertyInfoDLP* infos) {
 void KcDataSetNode::Serialize(CArchive& ar) {
   KcDataNode::Serialize(ar);
   if (ar.IsStoring()) {
-    ar << kDataSetVersion << static_cast<uint8_t>(m_plain ? 1 : 0) << static_cast<int32_t>(m_elementType);
+    ar << kDataSetVersion << static_cast<uint8_t>(m_plain ? 1 : 0) << static_cast<int32_t>(GetElementType());
     return;
   }
   const WORD version = korvane::ReadArchiveWord(ar);
   if (version == kDataSetPlainVersion) {
     m_plain = true;
-    m_elementType = 0;
+    m_elementClass.SetElementType(0);
+    FreePropertyInfos();
     return;
   }
   if (version != kDataSetVersion) ThrowSceneFormatError();
@@ -288,7 +301,8 @@ void KcDataSetNode::Serialize(CArchive& ar) {
   int32_t elementType = 0;
   ar >> plain >> elementType;
   m_plain = plain != 0;
-  m_elementType = elementType;
+  m_elementClass.SetElementType(elementType);
+  FreePropertyInfos();
 }
 
 bool KcDataSetNode::Compile(KcCompileSceneContext* context) {
@@ -297,17 +311,8 @@ bool KcDataSetNode::Compile(KcCompileSceneContext* context) {
 
 bool KcDataSetNode::CompilePlain(KcCompileSceneContext* context) {
   if (GetDataLink() == nullptr) return CompileDataLink(context);
-  // The visible-area request needs a graph that offers it (a rectangle graph
-  // with one axis each way); none does yet, so no column is indexed.
-  GetDataLink()->SetSpatialIndexColumn(CString());
-  auto* queryLink = dynamic_cast<KcQueryLinkNode*>(GetDataLink());
-  KcQuery* noted = queryLink != nullptr ? queryLink->GetQuery() : nullptr;
-  const bool linked = CompileDataLink(context);
-  if (queryLink != nullptr && queryLink->GetQuery() != noted && GetDocument() != nullptr) {
-    KcHintCodeChange hint(GetLevel(), this);
-    GetDocument()->UpdateAllViewsAndFrames(nullptr, HintCodeChanged, &hint);
-  }
-  if (!linked) return false;
+  GetDataLink()->SetSpatialIndexColumn(FindSpatialIndexColumn());
+  if (!CompileLinkNotingQuery(context)) return false;
   // The info nodes among the template's scene nodes make the method that
   // sets up its locators.
   KcCompileSceneContext infoContext(context->GetRunMode(), context->GetPurpose());
@@ -332,15 +337,70 @@ bool KcDataSetNode::CompilePlain(KcCompileSceneContext* context) {
   return created && CompileProperties(context) && context->AddStatement(new KcStmtInitDataSet(GetObjectName()));
 }
 
+// Only a rectangle graph with one X and one Y axis asks for the rows of the
+// visible area; then the template's locations must read one column.
+CString KcDataSetNode::FindSpatialIndexColumn() const {
+  const auto* graph = dynamic_cast<const KcRectangleGraphNode*>(GetParent());
+  if (graph == nullptr) return CString();
+  KcDrawingNodeDLP axes;
+  graph->GetAxisNodes(&axes);
+  int xAxes = 0;
+  int yAxes = 0;
+  for (POSITION position = axes.GetHeadPosition(); position != nullptr;) {
+    const KcGraphAxis* axis = KcRectangleGraphNode::AsGraphAxis(axes.GetNext(position));
+    if (axis != nullptr) ++(axis->IsYAxis() != 0 ? yAxes : xAxes);
+  }
+  if (xAxes != 1 || yAxes != 1) return CString();
+  KcLocationDependencyVisitor visitor;
+  GetTemplate()->Accept(&visitor);
+  return visitor.GetSpatialIndexColumn();
+}
+
+bool KcDataSetNode::CompileLinkNotingQuery(KcCompileSceneContext* context) {
+  auto* queryLink = dynamic_cast<KcQueryLinkNode*>(GetDataLink());
+  KcQuery* noted = queryLink != nullptr ? queryLink->GetQuery() : nullptr;
+  const bool linked = CompileDataLink(context);
+  if (queryLink != nullptr && queryLink->GetQuery() != noted && GetDocument() != nullptr) {
+    KcHintCodeChange hint(GetLevel(), this);
+    GetDocument()->UpdateAllViewsAndFrames(nullptr, HintCodeChanged, &hint);
+  }
+  return linked;
+}
+
+// A chart data set's template starts with its series, whose first child
+// is its point; each compiles into a method of its own that the chart data
+// object runs per series and per point.
 bool KcDataSetNode::CompileChart(KcCompileSceneContext* context) {
-  if (!CompileDataLink(context)) return false;
-  // A chart data set's template starts with its series, which holds its
-  // point; the chart node classes that make them are not built, so a chart
-  // data set is said not to compile, by name.
-  CString text;
-  AfxFormatString1(text, IDS_CHART_DATA_SET_WITHOUT_SERIES, GetName());
-  korvane::studio::AddOutputMessage(text, OutputError);
-  return false;
+  if (GetDataLink() == nullptr) return CompileDataLink(context);
+  if (!CompileLinkNotingQuery(context)) return false;
+  KcDrawingLevel* level = GetTemplate()->GetLevelCount() > 0 ? GetTemplate()->GetLevelAt(0) : nullptr;
+  auto* series = level != nullptr ? dynamic_cast<KcChartSeriesNode*>(level->GetChildren().GetHead()) : nullptr;
+  KcChartPointNode* point = series != nullptr ? series->GetPointNode() : nullptr;
+  if (point == nullptr) {
+    CString text;
+    AfxFormatString1(text, IDS_CHART_DATA_SET_WITHOUT_SERIES, GetName());
+    korvane::studio::AddOutputMessage(text, OutputError);
+    return false;
+  }
+  KcCompileSceneContext seriesContext(context->GetRunMode(), 1);
+  seriesContext.EnsureStatementList();
+  seriesContext.AttachParent(context);
+  KcCompileSceneContext pointContext(context->GetRunMode(), 1);
+  pointContext.EnsureStatementList();
+  pointContext.AttachParent(context);
+  if (!series->Compile(&seriesContext) || !point->Compile(&pointContext)) return false;
+  const CString seriesName = series->GetObjectName();
+  const CString pointName = point->GetObjectName();
+  auto* seriesMethod = new KcSimpleCGM(seriesName, seriesContext.TakeStatements(), seriesName);
+  auto* pointMethod = new KcSimpleCGM(pointName, pointContext.TakeStatements(), pointName);
+  std::unique_ptr<KcEventMethodDLP> events(GetTemplate()->GetEventMethods(context->GetRunMode(), context));
+  const CString name = GetObjectName();
+  const bool created = context->AddStatement(
+      new KcStmtCreateChartDataSet(name, GetQueryName(), GetElementType(), seriesMethod, pointMethod, events.get()));
+  seriesMethod->Release();
+  pointMethod->Release();
+  return created && context->AddStatement(new KcStmtPushGlyphContext(name)) && CompileProperties(context) &&
+         context->AddStatement(new KcStmtInitDataSet(name)) && context->AddStatement(new KcStmtPopGlyphContext(name));
 }
 
 // ------------------------------------------------------------------ data form

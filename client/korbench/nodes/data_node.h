@@ -21,8 +21,10 @@
 #pragma once
 
 #include "client/korbench/nodes/shape_node.h"
+#include "client/korbench/scene/chart_element_class.h"
 
 class KcDataLinkNode;
+class KcElementCls;
 class KcQuery;
 
 class KcDataNode : public KcShapeNode {
@@ -100,11 +102,15 @@ class KcDataSetNode : public KcDataNode {
   void GetClass(KcDrawingNodeClass& nodeClass) const override;
   // "DataTemplate" when plain, else the chart data set's name.
   CString GetClassName() const override;
-  // A plain data set: the run-time data set's properties.
+  // A plain data set: the run-time data set's properties; a chart data set:
+  // its element class's (false without one).
   bool FillPropertyInfos(KcPropertyInfoDLP* infos) override;
   // The link's statements, CreateDataSet (with the template's methods and
   // the init-locator method of its info nodes), the property block,
-  // InitDataSet; a chart data set compiles its series and point.
+  // InitDataSet. A chart data set: the link's statements, then
+  // CreateChartDataSet with the methods of the series and the point that
+  // start its template, PushGlyphContext, the property block, InitDataSet,
+  // PopGlyphContext; without a series and point, an error line naming it.
   bool Compile(KcCompileSceneContext* context) override;
   KcDrawingNode* Clone() const override { return new KcDataSetNode(*this); }
   bool IsSelectable() const override { return false; }
@@ -113,7 +119,10 @@ class KcDataSetNode : public KcDataNode {
   bool IsDataTemplate() const override { return m_plain; }
 
   bool IsPlainDataSet() const { return m_plain; }
-  int GetElementType() const { return m_elementType; }
+  int GetElementType() const { return m_elementClass.GetElementType(); }
+  // The chart server's data class of the element type (no reference for
+  // the caller); null for a plain data set or a type without one.
+  KcElementCls* GetElementClass() const;
   // A graph's axis went: its entries leave the template.
   void OnAxisRemoved(const CString& axisName) { RemoveAxisNodes(axisName); }
   // A graph's axis was renamed.
@@ -122,9 +131,15 @@ class KcDataSetNode : public KcDataNode {
  private:
   bool CompilePlain(KcCompileSceneContext* context);
   bool CompileChart(KcCompileSceneContext* context);
+  // The link's statements; when a query link was bound to another query on
+  // the way, the views hear of the code change.
+  bool CompileLinkNotingQuery(KcCompileSceneContext* context);
+  // The column the template's locations all read, when the parent graph
+  // asks for the visible area's rows; else empty.
+  CString FindSpatialIndexColumn() const;
 
   bool m_plain;
-  int m_elementType;
+  KcChartElementClass m_elementClass;
 };
 
 class KcDataFormNode : public KcDataNode {

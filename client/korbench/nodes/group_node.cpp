@@ -434,6 +434,14 @@ KcGraphNode::KcGraphNode(const KcGraphNode& other) : KcGroupNode(other) {
   CopyNames(m_dataSetNames, other.m_dataSetNames);
 }
 
+void KcGraphNode::CopyNameLists(const KcGraphNode& other) {
+  if (this == &other) return;
+  DeleteNames(m_axisNames);
+  DeleteNames(m_dataSetNames);
+  CopyNames(m_axisNames, other.m_axisNames);
+  CopyNames(m_dataSetNames, other.m_dataSetNames);
+}
+
 KcGraphNode::~KcGraphNode() {
   DeleteNames(m_axisNames);
   DeleteNames(m_dataSetNames);
@@ -474,8 +482,9 @@ bool KcGraphNode::AddDataSet(KcDrawingNode* dataSet, KcDrawingNode* before) {
 }
 
 bool KcGraphNode::RemoveChild(KcDrawingNode* child) {
+  // The name is read first: the group's reference may have been the last.
+  const CString name = child != nullptr ? child->GetName() : CString();
   if (!KcGroupNode::RemoveChild(child)) return false;
-  const CString name = child->GetName();
   if (const POSITION axis = FindName(m_axisNames, name)) {
     delete m_axisNames.GetAt(axis);
     m_axisNames.RemoveAt(axis);

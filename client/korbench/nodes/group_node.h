@@ -218,6 +218,8 @@ class KcGraphNode : public KcGroupNode {
   // node not yet a child is added and the child the name named goes; then
   // the name is the node's. False when the node is refused as a child.
   bool AdoptNamedChild(KcDrawingNode* node, CString& name);
+  // The other's axis and data-set names replace the graph's.
+  void CopyNameLists(const KcGraphNode& other);
 
  private:
   int CollectNamed(const KcStringDLP& names, KcDrawingNodeDLP* nodes) const;

@@ -23,9 +23,6 @@
 namespace {
 
 constexpr WORD kTableVersion = 0x0100;
-constexpr int kCellGlyph = 96;
-constexpr int kRowGlyph = 97;
-constexpr int kTableGlyph = 98;
 // The text node class, and the table picture's item of the graph images.
 constexpr DWORD kCaptionClass = 40;
 constexpr int kTableImageItem = 9;
@@ -101,7 +98,7 @@ bool KcTableNode::Compile(KcCompileSceneContext* context) {
   bool done = false;
   if (dataSets == 0) {
     done = CompileNodeList(children, context) &&
-           context->AddStatement(CreateCompositeStatement(children, GetObjectName(), kTableGlyph)) &&
+           context->AddStatement(CreateCompositeStatement(children, GetObjectName(), GetCompositeKind())) &&
            CompileProperties(context);
   } else {
     const KcGraphNodeScope inGraph(context, this);
@@ -116,7 +113,7 @@ bool KcTableNode::Compile(KcCompileSceneContext* context) {
     }
     if (done) {
       done = context->AddStatement(
-                 new KcStmtCreateComposite(GetObjectName(), members, static_cast<KeGlyphType>(kTableGlyph))) &&
+                 new KcStmtCreateComposite(GetObjectName(), members, static_cast<KeGlyphType>(GetCompositeKind()))) &&
              CompileProperties(context) && context->AddStatement(new KcStmtInitGraph(GetObjectName()));
     } else {
       while (!members->IsEmpty()) delete members->RemoveHead();
@@ -147,9 +144,9 @@ bool KcTableNode::CompileDataSetPlaceholder(KcDrawingNode* dataSet, KcCompileSce
     placeholder->Release();
     return compiled;
   }
-  auto* row = new KcTableRowNode;
+  KcTableRowNode* row = NewRow();
   row->SetName(name + "_DATA");
-  auto* cell = new KcTableCellNode;
+  KcTableCellNode* cell = NewCell();
   cell->SetName(name + "_CELL");
   cell->SetHorizontalAlignment(2);
   cell->SetVerticalAlignment(1);
@@ -211,6 +208,10 @@ bool KcTableNode::SetWidth(const KcDimension& width) {
 bool KcTableNode::SetHeight(const KcDimension& height) {
   return height.Inches() >= 0 && SetNumberProperty(KcGridGraphObj::MinHeightDispId, height.Inches()) != nullptr;
 }
+
+KcTableRowNode* KcTableNode::NewRow() const { return new KcTableRowNode; }
+
+KcTableCellNode* KcTableNode::NewCell() const { return new KcTableCellNode; }
 
 bool KcTableNode::SetHorizontalAlignment(int alignment) {
   return alignment >= 0 && alignment <= 2 &&
@@ -313,7 +314,7 @@ bool KcTableRowNode::Compile(KcCompileSceneContext* context) {
     m_compileName = GetName();
     KcDrawingNodeDLP& cells = const_cast<KcDrawingNodeDLP&>(GetChildren());
     if (!CompileNodeList(cells, context) ||
-        !context->AddStatement(CreateCompositeStatement(cells, MakeObjectName(m_compileName), kRowGlyph)) ||
+        !context->AddStatement(CreateCompositeStatement(cells, MakeObjectName(m_compileName), GetCompositeKind())) ||
         !CompilePropertyBlock(MakeObjectName(m_compileName), context))
       return false;
     context->m_cellIndex = 0;
@@ -334,7 +335,7 @@ bool KcTableRowNode::Compile(KcCompileSceneContext* context) {
   POSITION previous = position;
   list->GetPrev(previous);
   if (previous != nullptr && dynamic_cast<KcTableRowNode*>(list->GetAt(previous)) != nullptr) return true;
-  auto* table = new KcTableNode;
+  KcTableNode* table = NewTable();
   table->SetName(GetName());
   bool first = true;
   for (POSITION at = position; at != nullptr;) {
@@ -351,6 +352,8 @@ bool KcTableRowNode::Compile(KcCompileSceneContext* context) {
   table->Release();
   return done;
 }
+
+KcTableNode* KcTableRowNode::NewTable() const { return new KcTableNode; }
 
 // ------------------------------------------------------------------- cell
 
@@ -397,7 +400,7 @@ bool KcTableCellNode::Compile(KcCompileSceneContext* context) {
   nested.AttachParent(context);
   KcDrawingNodeDLP& children = const_cast<KcDrawingNodeDLP&>(GetChildren());
   if (!CompileNodeList(children, &nested)) return false;
-  if (!context->AddStatement(CreateCompositeStatement(children, GetObjectName(), kCellGlyph)) ||
+  if (!context->AddStatement(CreateCompositeStatement(children, GetObjectName(), GetCompositeKind())) ||
       !CompileProperties(context))
     return false;
   ++context->m_cellIndex;

@@ -24,7 +24,7 @@ class KcTableCellNode;
 
 class KcTableNode : public KcGraphNode {
  public:
-  KcTableNode() : KcGraphNode(IDS_TABLE_NODE_NAME) {}
+  explicit KcTableNode(UINT defaultNameId = IDS_TABLE_NODE_NAME) : KcGraphNode(defaultNameId) {}
   KcTableNode(const KcTableNode& other) = default;
 
   void GetClass(KcDrawingNodeClass& nodeClass) const override;
@@ -67,6 +67,11 @@ class KcTableNode : public KcGraphNode {
 
  protected:
   bool VisitWith(KcDrawingVisitor* visitor) override;
+  // The table's composite (98); the crosstab's differs.
+  int GetCompositeKind() const override { return 98; }
+  // The row and cell of the design view's data-set mock-up.
+  virtual KcTableRowNode* NewRow() const;
+  virtual KcTableCellNode* NewCell() const;
 
  private:
   // The location the box gives for the alignment.
@@ -77,7 +82,7 @@ class KcTableNode : public KcGraphNode {
 
 class KcTableRowNode : public KcGroupNode {
  public:
-  KcTableRowNode() : KcGroupNode(IDS_TABLE_ROW_NODE_NAME) {}
+  explicit KcTableRowNode(UINT defaultNameId = IDS_TABLE_ROW_NODE_NAME) : KcGroupNode(defaultNameId) {}
   KcTableRowNode(const KcTableRowNode& other) : KcGroupNode(other) {}
 
   void GetClass(KcDrawingNodeClass& nodeClass) const override;
@@ -110,6 +115,9 @@ class KcTableRowNode : public KcGroupNode {
 
  protected:
   bool VisitWith(KcDrawingVisitor* visitor) override;
+  int GetCompositeKind() const override { return 97; }
+  // The temporary table of a run of loose rows.
+  virtual KcTableNode* NewTable() const;
 
  private:
   CString m_compileName;
@@ -162,6 +170,7 @@ class KcTableCellNode : public KcGroupNode {
 
  protected:
   bool VisitWith(KcDrawingVisitor* visitor) override;
+  int GetCompositeKind() const override { return 96; }
 };
 
 // The first table cell of the list from the position on (null: from the

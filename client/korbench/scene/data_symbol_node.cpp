@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "axl/functions/owned_list.h"
 #include "client/korbench/nodes/grip.h"
 #include "client/korbench/nodes/group_node.h"
 #include "client/korbench/scene/drawing_node_class.h"

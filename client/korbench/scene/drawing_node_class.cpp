@@ -16,6 +16,10 @@
 #include "client/korbench/nodes/rect_graph_node.h"
 #include "client/korbench/nodes/table_nodes.h"
 #include "client/korbench/nodes/wormhole_node.h"
+#include "client/korbench/scene/axis_node.h"
+#include "client/korbench/scene/chart_node.h"
+#include "client/korbench/scene/connection_point_node.h"
+#include "client/korbench/scene/crosstab_nodes.h"
 #include "client/korbench/scene/control_node.h"
 #include "client/korbench/scene/data_symbol_node.h"
 #include "client/korbench/scene/query_link_node.h"
@@ -47,9 +51,9 @@ std::map<DWORD, NodeClassEntry>& NodeClassTable() {
       {4, {"tableCell", &CreateNodeOf<KcTableCellNode>}},
       {5, {"tableRow", &CreateNodeOf<KcTableRowNode>}},
       {6, {"table", &CreateNodeOf<KcTableNode>}},
-      {7, {"crosstabCell", nullptr}},
-      {8, {"crosstabRow", nullptr}},
-      {9, {"crosstab", nullptr}},
+      {7, {"crosstabCell", &CreateNodeOf<KcCrosstabCellNode>}},
+      {8, {"crosstabRow", &CreateNodeOf<KcCrosstabRowNode>}},
+      {9, {"crosstab", &CreateNodeOf<KcCrosstabNode>}},
       {16, {"shapeLink", &CreateNodeOf<KcShapeLink>}},
       {17, {"connectionPointLink", &CreateNodeOf<KcConnPtLink>}},
       {30, {"multiPolygon", &CreateNodeOf<KcMultiPolygonNode>}},
@@ -64,10 +68,10 @@ std::map<DWORD, NodeClassEntry>& NodeClassTable() {
       {39, {"oldFont", &CreateNodeOf<KcFontNodeOld>}},
       {40, {"text", &CreateNodeOf<KcTextNode>}},
       {41, {"dataSymbol", &CreateNodeOf<KcDataSymbolNode>}},
-      {42, {"oldConnectionPoint", nullptr}},
-      {43, {"connectionPoint", nullptr}},
-      {44, {"chartSeries", nullptr}},
-      {45, {"chartPoint", nullptr}},
+      {42, {"oldConnectionPoint", &CreateNodeOf<KcCrosstabCellNode>}},
+      {43, {"connectionPoint", &CreateNodeOf<KcConnectionPointNode>}},
+      {44, {"chartSeries", &CreateNodeOf<KcChartSeriesNode>}},
+      {45, {"chartPoint", &CreateNodeOf<KcChartPointNode>}},
       {48, {"wormholeSettings", nullptr}},
       {49, {"queryLink", &CreateNodeOf<KcQueryLinkNode>}},
       {50, {"locator", &CreateNodeOf<KcLocatorNode>}},
@@ -77,9 +81,9 @@ std::map<DWORD, NodeClassEntry>& NodeClassTable() {
       {65, {"control", &CreateNodeOf<KcControlNode>}},
       {1000, {"rectangularGraph", &CreateNodeOf<KcRectangleGraphNode>}},
       {1001, {"!!! Unknown locator type!!!", &CreateNodeOf<KcLocatorGraphNode>}},
-      {1002, {"chart", nullptr}},
-      {1100, {"cartesianAxis", nullptr}},
-      {1101, {"chartAxis", nullptr}},
+      {1002, {"chart", &CreateNodeOf<KcChartNode>}},
+      {1100, {"cartesianAxis", &CreateNodeOf<KcCartesianAxisNode>}},
+      {1101, {"chartAxis", &CreateNodeOf<KcChartAxisNode>}},
       {1200, {"dataSet", &CreateNodeOf<KcDataSetNode>}},
       {1201, {"dataForm", &CreateNodeOf<KcDataFormNode>}},
   };

@@ -711,6 +711,42 @@ TEST(DataScenes, KvsceneCompilesTheDataSceneOverItsQueries) {
   EXPECT_EQ(ReadFile(again), ReadFile(list));
 }
 
+// Connectors whose ends name nothing get connection points of their own:
+// Cn1's empty to-end in both modes, Cn2's formula to-end only in design
+// mode, both ends of Cn3 (in a data set's template) only in design mode.
+TEST(DataScenes, KvsceneCompilesConnectorsWithTheEndsTheyLack) {
+  korvane::test::ScopedTestFolder folder;
+  const std::string list = folder.Path() + "/connectors.ksl";
+  ASSERT_EQ(Kvscene("build " + kData + "kvscene/connectors.txt " + list + " " + kOrders).status, 0);
+  const ToolRun design = Kvscene("compile " + list + " --design " + kOrders);
+  const ToolRun run = Kvscene("compile " + list + " --run " + kOrders);
+  EXPECT_EQ("# design\n" + design.text + "# run\n" + run.text, ReadFile(kData + "kvscene/connectors.expected"));
+  const std::string again = folder.Path() + "/again.ksl";
+  EXPECT_EQ(Kvscene("roundtrip " + list + " " + again).status, 0);
+  EXPECT_EQ(ReadFile(again), ReadFile(list));
+}
+
+// Crosstabs: cells, rows and crosstab as composites 110, 111 and 112; a data
+// set's place held by a hidden rectangle (run) or a mock-up row (design);
+// loose rows shown as a crosstab of their run in the design view only; an
+// empty crosstab skipped with a warning.
+TEST(DataScenes, KvsceneCompilesCrosstabs) {
+  korvane::test::ScopedTestFolder folder;
+  const std::string list = folder.Path() + "/crosstabs.ksl";
+  ASSERT_EQ(Kvscene("build " + kData + "kvscene/crosstabs.txt " + list + " " + kOrders).status, 0);
+  std::string listing;
+  for (const char* scene : {"Main", "Loose", "Empty"}) {
+    for (const char* mode : {"design", "run"}) {
+      const ToolRun run = Kvscene("compile " + list + " --" + mode + " --scene " + scene + " " + kOrders);
+      listing += std::string("# ") + scene + " " + mode + "\n" + run.text + "exit " + std::to_string(run.status) + "\n";
+    }
+  }
+  EXPECT_EQ(listing, ReadFile(kData + "kvscene/crosstabs.expected"));
+  const std::string again = folder.Path() + "/again.ksl";
+  EXPECT_EQ(Kvscene("roundtrip " + list + " " + again).status, 0);
+  EXPECT_EQ(ReadFile(again), ReadFile(list));
+}
+
 // The share of the picture's pixels that differ from the golden's by more
 // than the tolerance per channel, and the share of red pixels.
 struct PictureDifference {

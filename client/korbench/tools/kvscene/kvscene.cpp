@@ -15,7 +15,8 @@
 //                                 a node of the class number; ARG a link's
 //                                 kind, a wormhole's destination scene, an
 //                                 info node's kind, an align node's
-//                                 alignment, a locator node's built-in
+//                                 alignment, a cartesian axis's x or y,
+//                                 a connection point's kind (23-26), a locator node's built-in
 //                                 locator type, a control's built-in type;
 //                                 into a group by its InsertChild (a
 //                                 locator node becomes a locator graph's
@@ -97,7 +98,9 @@
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/query/query.h"
 #include "client/korbench/query/query_diagram.h"
+#include "client/korbench/scene/axis_node.h"
 #include "client/korbench/scene/compile_scene_context.h"
+#include "client/korbench/scene/connection_point_node.h"
 #include "client/korbench/scene/control_node.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_node_class.h"
@@ -387,6 +390,11 @@ int Build(const std::string& scriptPath, const std::string& outPath) {
         node = new KcControlNode(factory);
         factory->Release();
       }
+      // A connection point or connector of the kind (ARG).
+      if (node != nullptr && words[1] == "43" && words.size() > 3 && words[3] != "in") {
+        node->Release();
+        node = new KcConnectionPointNode(static_cast<UINT>(std::stoul(words[3])));
+      }
       if (node == nullptr) {
         fail("no node class " + words[1]);
         continue;
@@ -398,6 +406,7 @@ int Build(const std::string& scriptPath, const std::string& outPath) {
         if (auto* wormhole = dynamic_cast<KcWormholeNode*>(node)) wormhole->SetTarget(words[next].c_str());
         if (auto* info = dynamic_cast<KcInfoNode*>(node)) info->SetKind(std::stoi(words[next]));
         if (auto* align = dynamic_cast<KcAlignNode*>(node)) align->SetAlignment(std::stoi(words[next]));
+        if (auto* axis = dynamic_cast<KcCartesianAxisNode*>(node)) axis->SetAlignment(words[next] == "y" ? 1 : 0);
         ++next;
       }
       bool placed = false;
