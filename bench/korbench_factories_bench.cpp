@@ -148,7 +148,7 @@ class ChartWorld {
     link->SetDocument(&document);
     link->SetQueryByName("Sales");
     KcGrWizOptionDLP options;
-    factory.GetWizardOptions(&options);
+    factory.BuildWizardOptions(&options);
     auto* columns = options.Find<KcColumnChartOption1>();
     for (const char* column : {"q1", "q2", "q3", "q4", "q5", "q6"}) columns->m_valueColumns.AddTail(new CString(column));
     options.Find<KcColumnChartOption2>()->m_categoryColumn = "region";
@@ -164,7 +164,7 @@ void BM_ColumnChartBuilt(benchmark::State& state) {
   ChartWorld world;
   for (auto _ : state) {
     for (int i = 0; i < 1000; ++i) {
-      KcDrawingNode* root = world.factory.BuildNode(&world.document, world.link, nullptr);
+      KcDrawingNode* root = world.factory.BuildFromWizard(&world.document, world.link, nullptr);
       benchmark::DoNotOptimize(root);
       root->Release();
     }
@@ -174,7 +174,7 @@ BENCHMARK(BM_ColumnChartBuilt)->Unit(benchmark::kMillisecond);
 
 void BM_ColumnChartCloned(benchmark::State& state) {
   ChartWorld world;
-  KcDrawingNode* built = world.factory.BuildNode(&world.document, world.link, nullptr);
+  KcDrawingNode* built = world.factory.BuildFromWizard(&world.document, world.link, nullptr);
   for (auto _ : state) {
     for (int i = 0; i < 1000; ++i) {
       KcDrawingNode* copy = built->Clone();

@@ -20,12 +20,12 @@ KcDrawingNode* KcGraphFactory::CreateNode(KcProjectDoc* document, KcDrawingLevel
   KcQueryLinkNode* link = wizard->CreateQueryLinkNode();
   if (link == nullptr) return nullptr;
   KcShapeNodeFactory* factory = wizard->GetFactory() != nullptr ? wizard->GetFactory() : this;
-  KcDrawingNode* node = factory->BuildNode(document, link, level);
+  KcDrawingNode* node = factory->BuildFromWizard(document, link, level);
   link->Release();
   return node;
 }
 
-KcDrawingNode* KcGraphFactory::BuildNode(KcProjectDoc* document, KcQueryLinkNode* link, KcDrawingLevel* level) {
+KcDrawingNode* KcGraphFactory::BuildFromWizard(KcProjectDoc* document, KcQueryLinkNode* link, KcDrawingLevel* level) {
   return BuildChart(document, link, level);
 }
 

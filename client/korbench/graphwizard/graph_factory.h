@@ -1,7 +1,7 @@
 // KcGraphFactory: the base of the palette factories that generate a whole
 // node tree over a query (the graph group). Its CreateNode runs the graph
 // wizard on the factory and, on Finish, builds over the chosen query with
-// BuildNode, which calls BuildChart. The rectangle-graph and data-set
+// BuildFromWizard, which calls BuildChart. The rectangle-graph and data-set
 // builders make the two nodes every generated graph starts from.
 #pragma once
 
@@ -25,11 +25,11 @@ class KcGraphFactory : public KcShapeNodeFactory {
   }
 
   bool IsGraphFactory() const override { return true; }
-  bool UsesGraphWizard() const override { return true; }
+  bool HasWizardOptions() const override { return true; }
   // The template's clone, else the wizard's build (null when cancelled or
   // without a query).
   KcDrawingNode* CreateNode(KcProjectDoc* document, KcDrawingLevel* level) override;
-  KcDrawingNode* BuildNode(KcProjectDoc* document, KcQueryLinkNode* link, KcDrawingLevel* level) override;
+  KcDrawingNode* BuildFromWizard(KcProjectDoc* document, KcQueryLinkNode* link, KcDrawingLevel* level) override;
   virtual KcDrawingNode* BuildChart(KcProjectDoc* document, KcQueryLinkNode* link, KcDrawingLevel* level) = 0;
   // 0 for the charts.
   virtual int GetGraphCategory() const { return 0; }
@@ -43,6 +43,7 @@ class KcGraphFactory : public KcShapeNodeFactory {
   void SetGraphBuildMode(int mode) { m_graphBuildMode = mode; }
   int GetGraphBuildMode() const { return m_graphBuildMode; }
   KcGrWizOptionDLP& GetOptionRecords() { return m_wizardOptions; }
+  void SetWizardOptions(KcGrWizOptionDLP& options) override { m_wizardOptions.TakeAll(options); }
 
  protected:
   KcGrWizOptionDLP m_wizardOptions;

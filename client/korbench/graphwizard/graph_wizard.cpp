@@ -26,7 +26,7 @@ KcScriptedGraphWizard::KcScriptedGraphWizard(KcProjectDoc* document, const CStri
 INT_PTR KcScriptedGraphWizard::DoModal() {
   if (m_queryName.IsEmpty() || m_factory == nullptr) return IDCANCEL;
   KcGrWizOptionDLP options;
-  if (!m_factory->GetWizardOptions(&options)) return IDCANCEL;
+  if (!m_factory->BuildWizardOptions(&options)) return IDCANCEL;
   if (m_filler) m_filler(m_factory, options);
   return kFinish;
 }

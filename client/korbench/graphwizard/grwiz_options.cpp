@@ -19,6 +19,11 @@ void KcGrWizOptionDLP::AppendHeld(const KcGrWizOptionDLP& other) {
   for (POSITION position = other.GetHeadPosition(); position != nullptr;) AddHeld(other.GetNext(position));
 }
 
+void KcGrWizOptionDLP::TakeAll(KcGrWizOptionDLP& other) {
+  ReleaseAll();
+  while (!other.IsEmpty()) AddTail(other.RemoveHead());
+}
+
 KcColumnChartOption1::~KcColumnChartOption1() {
   while (!m_valueColumns.IsEmpty()) delete m_valueColumns.RemoveHead();
 }

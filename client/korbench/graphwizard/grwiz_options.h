@@ -40,6 +40,9 @@ class KcGrWizOptionDLP : public TPtrList<KcGrWizOption> {
   void AddHeld(KcGrWizOption* option);
   // Each record of the other list, with a reference.
   void AppendHeld(const KcGrWizOptionDLP& other);
+  // Releases this list's records and takes over the other's references,
+  // leaving the other empty.
+  void TakeAll(KcGrWizOptionDLP& other);
   // The first record of the type, or null.
   template <class T>
   T* Find() const {

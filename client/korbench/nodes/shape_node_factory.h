@@ -65,14 +65,16 @@ class KcShapeNodeFactory {
   // node; the table and crosstab factories keep the box.
   virtual void SetCreationPoint(const KcWPoint&) {}
   virtual void SetCreationBox(const KcWBox&) {}
-  virtual bool HasWizardOptions() const { return false; }
   // The graph wizard: whether the factory runs it, its option records
   // (appended to the list, when given, with a reference each; false when
   // they cannot be made) and the node built from its answers over the
   // query link (a reference for the caller, or null).
-  virtual bool UsesGraphWizard() const { return false; }
-  virtual bool GetWizardOptions(KcGrWizOptionDLP*) { return true; }
-  virtual KcDrawingNode* BuildNode(KcProjectDoc*, KcQueryLinkNode*, KcDrawingLevel*) { return nullptr; }
+  virtual bool HasWizardOptions() const { return false; }
+  virtual bool BuildWizardOptions(KcGrWizOptionDLP*) { return true; }
+  // Replaces the option records with the list's (taken over, the list left
+  // empty); factories without options keep none.
+  virtual void SetWizardOptions(KcGrWizOptionDLP&) {}
+  virtual KcDrawingNode* BuildFromWizard(KcProjectDoc*, KcQueryLinkNode*, KcDrawingLevel*) { return nullptr; }
   // Told once a node the factory made was inserted into a document; nothing
   // here.
   virtual void OnNodeInserted(KcProjectDoc*, KcDrawingNode*) {}

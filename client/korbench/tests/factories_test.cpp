@@ -252,13 +252,13 @@ TEST_F(FactoryProject, ABoundListBoxWritesFieldFormulasForItsNamedColumns) {
   KcComboBoxNodeFactory factory;
   KcQueryLinkNode* link = LinkToQ();
   KcGrWizOptionDLP options;
-  factory.GetWizardOptions(&options);
+  factory.BuildWizardOptions(&options);
   auto* record = options.Find<KcComboBoxOption1>();
   record->m_displayColumn = "cat";
   record->m_severalValues = true;
   record->m_valueColumns[0] = "a";
   record->m_valueColumns[2] = "c";
-  auto* node = static_cast<KcControlNode*>(factory.BuildNode(&document, link, nullptr));
+  auto* node = static_cast<KcControlNode*>(factory.BuildFromWizard(&document, link, nullptr));
   link->Release();
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(Text(node, 6), "=field(\"Q\", \"cat\")");
@@ -274,7 +274,7 @@ TEST_F(FactoryProject, ABoundListBoxWritesFieldFormulasForItsNamedColumns) {
   // Without a display column: the sample list, unbound.
   record->m_displayColumn.Empty();
   link = LinkToQ();
-  auto* unbound = static_cast<KcControlNode*>(factory.BuildNode(&document, link, nullptr));
+  auto* unbound = static_cast<KcControlNode*>(factory.BuildFromWizard(&document, link, nullptr));
   link->Release();
   EXPECT_EQ(unbound->GetDataLink(), nullptr);
   EXPECT_EQ(Text(unbound, 8), "Option1");
@@ -361,21 +361,21 @@ TEST_F(FactoryProject, A3DChartBindsItsColumnsOrStaysUnboundOnNo) {
 TEST_F(FactoryProject, APieWithoutValuesAndAStockWithoutCloseStayUnbound) {
   KcPie3DNodeFactory pies;
   KcQueryLinkNode* link = LinkToQ();
-  auto* pie = static_cast<KcControlNode*>(pies.BuildNode(&document, link, nullptr));
+  auto* pie = static_cast<KcControlNode*>(pies.BuildFromWizard(&document, link, nullptr));
   EXPECT_EQ(pie->GetDataLink(), nullptr);
   EXPECT_EQ(pie->FindPropertyById(12), nullptr);
   pie->Release();
   KcStock3DNodeFactory stocks;
   KcGrWizOptionDLP options;
-  stocks.GetWizardOptions(&options);
+  stocks.BuildWizardOptions(&options);
   auto* record = options.Find<KcStock3DOption1>();
   record->m_dateColumn = "cat";
   record->m_openColumn = "a";
-  auto* open = static_cast<KcControlNode*>(stocks.BuildNode(&document, link, nullptr));
+  auto* open = static_cast<KcControlNode*>(stocks.BuildFromWizard(&document, link, nullptr));
   EXPECT_EQ(open->GetDataLink(), nullptr);
   open->Release();
   record->m_closeColumn = "b";
-  auto* bound = static_cast<KcControlNode*>(stocks.BuildNode(&document, link, nullptr));
+  auto* bound = static_cast<KcControlNode*>(stocks.BuildFromWizard(&document, link, nullptr));
   EXPECT_NE(bound->GetDataLink(), nullptr);
   EXPECT_EQ(Text(bound, 22), "b");
   EXPECT_EQ(Text(bound, 24), "cat");
@@ -450,7 +450,7 @@ class ChartBuild : public FactoryProject {
   // The tree of the factory over Q with the value columns.
   KcDrawingNode* Build(KcColumnChartFactory& factory, std::vector<const char*> values, bool stacked) {
     KcGrWizOptionDLP options;
-    factory.GetWizardOptions(&options);
+    factory.BuildWizardOptions(&options);
     auto* columns = options.Find<KcColumnChartOption1>();
     while (!columns->m_valueColumns.IsEmpty()) delete columns->m_valueColumns.RemoveHead();
     for (const char* value : values) columns->m_valueColumns.AddTail(new CString(value));
@@ -458,7 +458,7 @@ class ChartBuild : public FactoryProject {
     category->m_categoryColumn = "cat";
     category->m_stacked = stacked;
     KcQueryLinkNode* link = LinkToQ();
-    KcDrawingNode* root = factory.BuildNode(&document, link, nullptr);
+    KcDrawingNode* root = factory.BuildFromWizard(&document, link, nullptr);
     link->Release();
     return root;
   }
@@ -471,6 +471,23 @@ class ChartBuild : public FactoryProject {
     return {};
   }
 };
+
+TEST_F(ChartBuild, OptionsSetOnTheFactoryReplaceItsOwnAndAreTheOnesItHandsOut) {
+  KcColumnChartFactory factory;
+  KcGrWizOptionDLP first;
+  factory.BuildWizardOptions(&first);
+  KcGrWizOptionDLP given;
+  auto* option = new KcColumnChartOption2;
+  given.AddHeld(option);
+  option->Release();
+  factory.SetWizardOptions(given);
+  EXPECT_TRUE(given.IsEmpty());
+  KcGrWizOptionDLP handed;
+  factory.BuildWizardOptions(&handed);
+  ASSERT_EQ(handed.GetCount(), 1);
+  EXPECT_EQ(handed.GetHead(), option);
+  EXPECT_EQ(handed.Find<KcColumnChartOption1>(), nullptr);
+}
 
 TEST_F(ChartBuild, ThreeColumnsShareTheSlotAndALegendStandsBesideTheGraph) {
   KcColumnChartFactory factory;

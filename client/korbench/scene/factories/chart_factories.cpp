@@ -62,7 +62,7 @@ CString LabelBarFormula(const KcStringDLP& columns, bool stacked) {
 KcColumnChartFactory::KcColumnChartFactory() : KcGraphFactory(IDS_COLUMN_CHART_FACTORY) {}
 KcBarChartFactory::KcBarChartFactory() : KcColumnChartFactory(IDS_BAR_CHART_FACTORY) {}
 
-bool KcColumnChartFactory::GetWizardOptions(KcGrWizOptionDLP* list) {
+bool KcColumnChartFactory::BuildWizardOptions(KcGrWizOptionDLP* list) {
   if (m_wizardOptions.IsEmpty()) {
     KcGrWizOption* first = new KcColumnChartOption1;
     KcGrWizOption* second = new KcColumnChartOption2;
@@ -75,7 +75,7 @@ bool KcColumnChartFactory::GetWizardOptions(KcGrWizOptionDLP* list) {
   return true;
 }
 
-bool KcBarChartFactory::GetWizardOptions(KcGrWizOptionDLP* list) {
+bool KcBarChartFactory::BuildWizardOptions(KcGrWizOptionDLP* list) {
   if (m_wizardOptions.IsEmpty()) {
     KcGrWizOption* first = new KcBarChartOption1;
     KcGrWizOption* second = new KcBarChartOption2;
@@ -92,7 +92,7 @@ KcDrawingNode* KcColumnChartFactory::BuildChart(KcProjectDoc* document, KcQueryL
   // The layout mode holds for one build, whatever it gives.
   const bool layout = m_graphBuildMode == kLayoutBuildMode;
   m_graphBuildMode = 0;
-  if (m_wizardOptions.IsEmpty() && !GetWizardOptions(nullptr)) return nullptr;
+  if (m_wizardOptions.IsEmpty() && !BuildWizardOptions(nullptr)) return nullptr;
   KcChartDimensionOption* size = nullptr;
   KcColumnChartOption1* values = nullptr;
   KcColumnChartOption2* categories = nullptr;

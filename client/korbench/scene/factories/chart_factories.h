@@ -31,7 +31,7 @@ class KcColumnChartFactory : public KcGraphFactory {
   KcColumnChartFactory();
   KcShapeNodeFactory* Clone() const override { return new KcColumnChartFactory(*this); }
   // Option record 1 (value columns) and 2 (category, labels, stacked).
-  bool GetWizardOptions(KcGrWizOptionDLP* list) override;
+  bool BuildWizardOptions(KcGrWizOptionDLP* list) override;
   KcDrawingNode* BuildChart(KcProjectDoc* document, KcQueryLinkNode* link, KcDrawingLevel* level) override;
 
  protected:
@@ -43,7 +43,7 @@ class KcBarChartFactory : public KcColumnChartFactory {
  public:
   KcBarChartFactory();
   KcShapeNodeFactory* Clone() const override { return new KcBarChartFactory(*this); }
-  bool GetWizardOptions(KcGrWizOptionDLP* list) override;
+  bool BuildWizardOptions(KcGrWizOptionDLP* list) override;
 
  protected:
   bool IsBarChart() const override { return true; }

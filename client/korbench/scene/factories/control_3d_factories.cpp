@@ -61,7 +61,7 @@ KcDrawingNode* KcControl3DNodeFactory::CreateNode(KcProjectDoc* document, KcDraw
   return node;
 }
 
-bool KcControl3DNodeFactory::GetWizardOptions(KcGrWizOptionDLP* list) {
+bool KcControl3DNodeFactory::BuildWizardOptions(KcGrWizOptionDLP* list) {
   switch (m_build) {
     case BuildNone: return true;
     case BuildPie: return GetOptionsOf<KcPie3DOption1>(list);
@@ -108,14 +108,14 @@ KcDrawingNode* KcControl3DNodeFactory::BuildChartNode(KcProjectDoc* document, Kc
   return node;
 }
 
-KcDrawingNode* KcControl3DNodeFactory::BuildNode(KcProjectDoc* document, KcQueryLinkNode* link, KcDrawingLevel*) {
+KcDrawingNode* KcControl3DNodeFactory::BuildFromWizard(KcProjectDoc* document, KcQueryLinkNode* link, KcDrawingLevel*) {
   switch (m_build) {
     case BuildNone: return nullptr;
     case BuildPie: return BuildPieNode(document, link);
     case BuildChart: return BuildChartNode(document, link);
     default: break;
   }
-  if (!GetWizardOptions(nullptr)) return nullptr;
+  if (!BuildWizardOptions(nullptr)) return nullptr;
   KcControlNode* node = CreateControlNode(document, 3.0, 2.0);
   if (node == nullptr || link == nullptr) return node;
   // Each variant: whether it binds, the column of its data formula, and

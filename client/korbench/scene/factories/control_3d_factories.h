@@ -20,9 +20,9 @@ class KcControl3DNodeFactory : public KcControlNodeFactory {
   // The question for the charts and the legend; the text (with its
   // greeting) and the clock at once, 3.0 x 2.0, border type 1.
   KcDrawingNode* CreateNode(KcProjectDoc* document, KcDrawingLevel* level) override;
-  bool UsesGraphWizard() const override { return m_build != BuildNone; }
-  bool GetWizardOptions(KcGrWizOptionDLP* list) override;
-  KcDrawingNode* BuildNode(KcProjectDoc* document, KcQueryLinkNode* link, KcDrawingLevel* level) override;
+  bool HasWizardOptions() const override { return m_build != BuildNone; }
+  bool BuildWizardOptions(KcGrWizOptionDLP* list) override;
+  KcDrawingNode* BuildFromWizard(KcProjectDoc* document, KcQueryLinkNode* link, KcDrawingLevel* level) override;
 
   KeBuild GetBuild() const { return m_build; }
   KcDrawingNode* BuildPieNode(KcProjectDoc* document, KcQueryLinkNode* link);

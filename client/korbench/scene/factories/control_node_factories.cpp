@@ -132,7 +132,7 @@ KcDrawingNode* KcControlNodeFactory::RunGraphWizard(KcProjectDoc* document, KcDr
   KcQueryLinkNode* link = wizard->CreateQueryLinkNode();
   if (link == nullptr) return nullptr;
   KcShapeNodeFactory* factory = wizard->GetFactory() != nullptr ? wizard->GetFactory() : this;
-  KcDrawingNode* node = factory->BuildNode(document, link, level);
+  KcDrawingNode* node = factory->BuildFromWizard(document, link, level);
   link->Release();
   return node;
 }
@@ -228,12 +228,12 @@ KcDrawingNode* KcListControlNodeFactory::CreateNode(KcProjectDoc* document, KcDr
   return RunGraphWizard(document, level, 1);
 }
 
-bool KcListControlNodeFactory::GetWizardOptions(KcGrWizOptionDLP* list) {
+bool KcListControlNodeFactory::BuildWizardOptions(KcGrWizOptionDLP* list) {
   if (GetControlFactory()->GetControlType() == ComboBoxObj) return GetOptionsOf<KcComboBoxOption1>(list);
   return GetOptionsOf<KcListBoxOption1>(list);
 }
 
-KcDrawingNode* KcListControlNodeFactory::BuildNode(KcProjectDoc* document, KcQueryLinkNode* link, KcDrawingLevel*) {
+KcDrawingNode* KcListControlNodeFactory::BuildFromWizard(KcProjectDoc* document, KcQueryLinkNode* link, KcDrawingLevel*) {
   auto* options = GetChartOptions<KcComboBoxOption1>();
   if (options == nullptr) return nullptr;
   KcControlNode* node = CreateStaticListNode(document);

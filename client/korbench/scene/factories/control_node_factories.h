@@ -42,10 +42,11 @@ class KcControlNodeFactory : public KcShapeNodeFactory {
   // The first record of the factory's options, made when there is none.
   template <class T>
   T* GetChartOptions() {
-    if (m_wizardOptions.IsEmpty() && !GetWizardOptions(nullptr)) return nullptr;
+    if (m_wizardOptions.IsEmpty() && !BuildWizardOptions(nullptr)) return nullptr;
     return dynamic_cast<T*>(m_wizardOptions.GetHead());
   }
 
+  void SetWizardOptions(KcGrWizOptionDLP& options) override { m_wizardOptions.TakeAll(options); }
  protected:
   // A plain control: the template's clone, else the control of the size
   // named with the palette name.
@@ -123,11 +124,11 @@ class KcListControlNodeFactory : public KcControlNodeFactory {
   using KcControlNodeFactory::KcControlNodeFactory;
   // The data-binding dialog, then the sample list or the graph wizard.
   KcDrawingNode* CreateNode(KcProjectDoc* document, KcDrawingLevel* level) override;
-  bool UsesGraphWizard() const override { return true; }
-  bool GetWizardOptions(KcGrWizOptionDLP* list) override;
+  bool HasWizardOptions() const override { return true; }
+  bool BuildWizardOptions(KcGrWizOptionDLP* list) override;
   // The sample list, then the display list, value lists and values as
   // field and fieldvalue formulas over the link's query.
-  KcDrawingNode* BuildNode(KcProjectDoc* document, KcQueryLinkNode* link, KcDrawingLevel* level) override;
+  KcDrawingNode* BuildFromWizard(KcProjectDoc* document, KcQueryLinkNode* link, KcDrawingLevel* level) override;
 };
 
 class KcComboBoxNodeFactory : public KcListControlNodeFactory {
