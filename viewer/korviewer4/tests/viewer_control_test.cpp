@@ -20,8 +20,11 @@
 #include <sys/stat.h>
 
 #include "axl/world/display_mgr.h"
+#include "axl/world/grid_graph_obj.h"
+#include "axl/world/scene_obj.h"
 #include "axl/world/world_res.h"
 #include "axl/world/wormhole_obj.h"
+#include "common/dblink/query_res.h"
 #include "datapak/compound_file.h"
 #include "datapak/kor_data.h"
 #include "datapak/layout_data.h"
@@ -36,6 +39,7 @@
 #include "platform/afx/ole/prop_exchange.h"
 #include "platform/afx/ole/ole_control.h"
 #include "platform/afx/wnd.h"
+#include "platform/gdi/image_files.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/registry.h"
 #include "platform/afx/tests/saved_control_state.h"
@@ -47,9 +51,12 @@
 #include "platform/ole/type_library.h"
 #include "platform/inet/tests/support/scripted_http_server.h"
 #include "platform/user/modal_responder.h"
+#include "platform/user/painting.h"
 #include "resources/sharedres/winext_services.h"
 #include "viewer/korscope/tests/loopback_korweb.h"
 #include "viewer/korviewer4/korviewer_ids.h"
+#include "viewer/korviewer4/tests/holding_gateway.h"
+#include "winext/views/canvas_view.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -801,6 +808,121 @@ TEST_F(WorldFixtures, ANewNavigationReplacesTheOneWaitingForItsScene) {
   EXPECT_EQ(navigate("Customers"), TRUE);
   PumpUntil([this] { return m_host.shown.size() > 1; }, 20000);
   EXPECT_EQ(m_host.shown, (std::vector<std::string>{"Scene1", "Customers"}));
+}
+
+// The sample's scene table, as the hosted control's view shows it.
+KcGridGraphObj* ShownTable(COleControlSite* site) {
+  auto* view = dynamic_cast<KcCanvasView*>(dynamic_cast<CWnd*>(ViewOf(site)));
+  if (view == nullptr || view->GetCanvas() == nullptr) return nullptr;
+  // The display list holds the scene object.
+  const KcGraphicObjDLP& objects = view->GetCanvas()->GetDisplayList()->get_objects();
+  for (POSITION position = objects.GetHeadPosition(); position != nullptr;) {
+    auto* scene = dynamic_cast<KcSceneObj*>(objects.GetNext(position));
+    if (auto* table = scene != nullptr ? dynamic_cast<KcGridGraphObj*>(scene->GetChildObj("Table")) : nullptr)
+      return table;
+  }
+  return nullptr;
+}
+
+// The table's data rows (its rows but the heading).
+int TableRows(COleControlSite* site) {
+  KcGridGraphObj* table = ShownTable(site);
+  std::vector<KcGraphicObj*> rows;
+  return table == nullptr ? -1 : table->GetRowSet(rows) - 1;
+}
+
+bool Busy(COleControlSite* site) {
+  BOOL busy = FALSE;
+  site->InvokeHelper(dispidBusy, DISPATCH_METHOD, VT_BOOL, &busy, nullptr);
+  return busy != FALSE;
+}
+
+// The dark (text) pixels of the picture's upper and lower halves, the
+// middle rows left out.
+std::pair<int, int> DarkPixels(const std::string& path) {
+  CBitmap picture;
+  picture.Attach(korvane::LoadImageFile(path.c_str(), nullptr));
+  BITMAP size = {};
+  if (picture.m_hObject == nullptr || picture.GetBitmap(&size) == 0) return {-1, -1};
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CGdiObject* old = dc.SelectObject(&picture);
+  std::pair<int, int> dark{0, 0};
+  for (int y = 0; y < size.bmHeight; ++y) {
+    if (std::abs(y - size.bmHeight / 2) < 8) continue;
+    for (int x = 0; x < size.bmWidth; ++x) {
+      const COLORREF pixel = dc.GetPixel(x, y);
+      if (GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) < 3 * 100)
+        ++(y < size.bmHeight / 2 ? dark.first : dark.second);
+    }
+  }
+  dc.SelectObject(old);
+  return dark;
+}
+
+TEST_F(WorldFixtures, AStreamedTableGrowsWhenItsHeldPacketComesAndBusyEndsWithIt) {
+  // The sample's worlds with a first-orders query of 250 rows: packets of
+  // 100, 100 and 50.
+  const std::string sample = korscope_test::ProcessSample::Path();
+  const std::string served = m_folder.Path() + "/served";
+  std::filesystem::create_directories(served);
+  std::filesystem::copy(sample + "/worlds", served + "/worlds", std::filesystem::copy_options::recursive);
+  auto* query = new KcQueryRes("FirstOrders", "Demo", nullptr,
+                               "SELECT OrderId, Customer, Amount FROM Orders ORDER BY OrderId LIMIT 250", nullptr,
+                               nullptr, false, -1, "");
+  CString error;
+  ASSERT_TRUE(query->WriteFile((served + "/worlds/w/demo/FirstOrders.qry").c_str(), &error)) << error;
+  query->Release();
+  korscope_test::LoopbackKorweb korweb(served, true);
+  ASSERT_FALSE(korweb.Origin().empty()) << korweb.Log();
+  // The gateway holds the third packet.
+  korviewer4_test::HoldingGateway gateway(korweb.Origin(), "ReqType=NextPacket", 3);
+  ASSERT_FALSE(gateway.Origin().empty());
+
+  m_host.shown.clear();
+  ASSERT_TRUE(Open(gateway.Origin() + "/w/demo.kor").empty());
+  PumpUntil([&] { return gateway.Holding() && TableRows(m_site) == 200; }, 30000);
+  ASSERT_TRUE(gateway.Holding()) << korweb.Log();
+  PumpUntil([] { return false; }, 300);
+  EXPECT_EQ(TableRows(m_site), 200);
+  EXPECT_TRUE(Busy(m_site)) << "the query waits for its packet";
+
+  // The view centred where the 200th row ends (the table lays its rows out
+  // again as they come): rows above, nothing below while the packet waits.
+  const auto picture = [&](const char* name) {
+    std::vector<KcGraphicObj*> rows;
+    KcGridGraphObj* table = ShownTable(m_site);
+    if (table == nullptr || table->GetRowSet(rows) < 201) return std::pair{-1, -1};
+    const KcWPoint last = rows[200]->GetCenterPoint(), before = rows[199]->GetCenterPoint();
+    const KcWPoint end(last.x, last.y + (last.y - before.y) / 2);
+    auto* view = dynamic_cast<KcCanvasView*>(dynamic_cast<CWnd*>(ViewOf(m_site)));
+    KcWPoint inches;
+    view->GetCanvas()->WorldPointToInches(&end, &inches, true);
+    BOOL moved = FALSE;
+    m_site->InvokeHelper(dispidNavigate, DISPATCH_METHOD, VT_BOOL, &moved,
+                         reinterpret_cast<const BYTE*>(VTS_BSTR VTS_R8 VTS_R8 VTS_R8), "Scene1", inches.x, inches.y,
+                         1.0);
+    EXPECT_EQ(moved, TRUE);
+    PumpUntil([] { return false; }, 300);
+    ::InvalidateRect(view->GetSafeHwnd(), nullptr, TRUE);
+    ::UpdateWindow(view->GetSafeHwnd());
+    const std::string written = std::string(KORVANE_BINARY_DIR) + "/" + name;
+    EXPECT_TRUE(korvane::SaveWindowAsPng(view->GetSafeHwnd(), written.c_str()));
+    return DarkPixels(written);
+  };
+  const auto [heldAbove, heldBelow] = picture("korviewer_stream_held.png");
+  EXPECT_GT(heldAbove, 200) << "the rows' text";
+  EXPECT_EQ(heldBelow, 0) << "no rows past the 200th";
+
+  gateway.Release();
+  PumpUntil([&] { return TableRows(m_site) == 250 && !Busy(m_site); }, 30000);
+  EXPECT_EQ(TableRows(m_site), 250);
+  EXPECT_FALSE(Busy(m_site));
+  const auto [endAbove, endBelow] = picture("korviewer_stream_released.png");
+  EXPECT_GT(endAbove, 200);
+  EXPECT_GT(endBelow, 200) << "the last 50 rows";
+  EXPECT_EQ(gateway.Matched(), 3) << "the third packet was the last";
+  EXPECT_TRUE(m_host.errors.empty());
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
