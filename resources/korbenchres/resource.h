@@ -186,6 +186,8 @@
 #define IDS_MENU_SAVE_WORLD             17386
 #define IDS_MENU_SAVE_WORLD_AS          17387
 #define IDS_REPLACE_WORKBOOK_FILE       51538
+#define IDS_SAVE_CHANGED_WORKBOOKS      51500
+#define IDS_SAVE_CHANGED_WORKBOOKS_ASK  51501
 #define ID_INSERT_QUERY                 47526
 
 // The world database settings sheet (command 47166).

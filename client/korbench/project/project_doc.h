@@ -190,9 +190,12 @@ class KcProjectDoc : public CDocument {
   // is the target. On failure everything written is deleted and every
   // document gets back its path and flags.
   bool DoSaveAs(const CString& suggestedName, CString& outputPath, bool prompt);
-  // The step before every save that offers the changed workbooks of the
-  // queries (true while the studio has no workbook documents); last, in the
-  // studio, the workspace collects the window states of its holders.
+  // The step before every save: the studio's changed workbooks of the
+  // queries, each once, are listed in one question (51500, their display
+  // names, 51501; Yes, No, Cancel). Cancel gives false and No saves none;
+  // Yes saves each to its file (a failed save gives false) and the
+  // references of the queries using it follow. Last, in the studio, the
+  // workspace collects the window states of its holders.
   bool SaveChangedWorkbooks();
   // With the studio's "WorldNameDisplay" option at 0 (its default) and two
   // open worlds of the same project name (case ignored), the world manager
@@ -568,6 +571,8 @@ class KcProjectDoc : public CDocument {
   void OnDatabaseClosed(KcDbms* database);
   // Queries bound to the database are bound to none.
   void ForgetDbms(KcDbms* database);
+  // Queries bound to the workbook are bound to none; their references stay.
+  void ForgetWorkbook(KcWorkbookBase* workbook);
   // The studio opened the database: every query not bound to an open
   // database whose connection is of the opened kind and names the opened
   // data source (exactly) with no user or the same user (case ignored) is

@@ -14,6 +14,8 @@
 #include "client/korbench/query/dbms.h"
 #include "client/korbench/shell/component_doc.h"
 #include "client/korbench/shell/korbench_app.h"
+#include "client/korbench/workbook/workbook_query_info.h"
+#include "client/korbench/workbook/workbook_tree.h"
 #include "common/dblink/schema_mgr.h"
 #include "datapak/blob.h"
 #include "datapak/temp_file.h"
@@ -309,12 +311,19 @@ BOOL KcProjectDoc::OnOpenDocument(LPCTSTR lpszPathName) {
   SetPathName(path);
   UpdateTitle();
   SetStudioStatusText(IDS_PROJECT_OPENED, path);
-  // Queries may take the studio's open workbooks of their references.
+  // Queries take the studio's open workbooks of their references, else the
+  // workbook files their references name, opened for them.
   if (KcKorbenchApp* app = GetStudioApp(); app != nullptr &&
                                            app->GetProfileInt("WorkbooksOptions", "OpenWorkbooksWithWorld", 0) != 0) {
     for (POSITION position = m_queries.GetHeadPosition(); position != nullptr;) {
       KcQuery* query = m_queries.GetNext(position);
-      if (query->GetWorkbook() == nullptr) BindQueryWorkbook(query);
+      if (query->GetWorkbook() != nullptr || BindQueryWorkbook(query) != nullptr) continue;
+      const KcWorkbookQueryInfo& reference = query->GetWorkbookInfo();
+      if (reference.GetState() != KcWorkbookQueryInfo::kSaved || reference.IsStoredInDatabase() ||
+          reference.GetWorkbookName().IsEmpty() || app->GetWorkbookTree() == nullptr)
+        continue;
+      if (KcWorkbookBase* workbook = app->GetWorkbookTree()->OpenWorkbookFile(reference.GetWorkbookName()))
+        query->SetWorkbook(workbook);
     }
   }
   UpdateAllViewsAndFrames(nullptr, HintDocumentLoaded, this);

@@ -182,6 +182,14 @@ void KcProjectDoc::ForgetDbms(KcDbms* database) {
   }
 }
 
+void KcProjectDoc::ForgetWorkbook(KcWorkbookBase* workbook) {
+  if (workbook == nullptr) return;
+  for (POSITION position = m_queries.GetHeadPosition(); position != nullptr;) {
+    KcQuery* query = m_queries.GetNext(position);
+    if (query->GetWorkbook() == workbook) query->SetWorkbook(nullptr);
+  }
+}
+
 void KcProjectDoc::OnDatabaseOpened(KcDbms* database, KcDbConnInfo* connection) {
   if (database == nullptr || !database->IsOpen() || connection == nullptr) return;
   const auto* opened = static_cast<const KcDbConnInfoDataSource*>(connection);

@@ -8,6 +8,7 @@
 
 #include <glob.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/workbook/workbook_manager.h"
 #include "client/korbench/workbook/workbook_query_info.h"
+#include "client/korbench/workbook/workbook_tree.h"
 #include "datapak/temp_file.h"
 #include "datapak/ui_utilities.h"
 #include "dockui/save_files_dlg.h"
@@ -74,9 +76,35 @@ struct KsComponentState {
 }  // namespace
 
 bool KcProjectDoc::SaveChangedWorkbooks() {
-  // Headless (korproj, no studio) no window exists to capture: the states
-  // read stay as they were.
-  if (GetStudioApp() != nullptr) m_workspace->CollectWindowStates();
+  KcKorbenchApp* app = GetStudioApp();
+  // Headless (korproj, no studio) there are no workbooks to save and no
+  // window to capture: the states read stay as they were.
+  if (app == nullptr) return true;
+  KcWorkbookTree* tree = app->GetWorkbookTree();
+  std::vector<KcWorkbookBase*> changed;
+  for (POSITION position = m_queries.GetHeadPosition(); position != nullptr;) {
+    KcWorkbookBase* workbook = m_queries.GetNext(position)->GetWorkbook();
+    if (workbook != nullptr && tree != nullptr && tree->IsModified(workbook) &&
+        std::find(changed.begin(), changed.end(), workbook) == changed.end())
+      changed.push_back(workbook);
+  }
+  if (!changed.empty()) {
+    CString text = LoadStudioString(IDS_SAVE_CHANGED_WORKBOOKS) + "\n";
+    for (const KcWorkbookBase* workbook : changed) text += workbook->GetDisplayName() + "\n";
+    text += "\n" + LoadStudioString(IDS_SAVE_CHANGED_WORKBOOKS_ASK);
+    const int answer = KcUtils::KorMessageBox(text, AfxGetAppName(), MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDCANCEL) return false;
+    if (answer == IDYES) {
+      for (KcWorkbookBase* workbook : changed) {
+        if (!tree->SaveWorkbook(workbook)) return false;
+        for (POSITION position = m_queries.GetHeadPosition(); position != nullptr;) {
+          KcQuery* query = m_queries.GetNext(position);
+          if (query->GetWorkbook() == workbook) query->RefreshWorkbookInfo();
+        }
+      }
+    }
+  }
+  m_workspace->CollectWindowStates();
   return true;
 }
 
@@ -120,30 +148,6 @@ void KcProjectDoc::OnUpdateFileSaveWorldAs(CCmdUI* pCmdUI) {
   pCmdUI->SetText(LoadStudioString(IDS_MENU_SAVE_WORLD_AS));
 }
 
-namespace {
-
-// The workbook's record written to the path through a temporary file in
-// its folder, renamed over the path when complete.
-bool WriteWorkbookFile(KcWorkbookBase* workbook, const CString& path) {
-  const CString temporary = path + ".~tmp";
-  try {
-    CFile file(temporary, CFile::modeCreate | CFile::modeWrite);
-    CArchive archive(&file, CArchive::store);
-    workbook->Serialize(archive);
-    archive.Close();
-    file.Close();
-  } catch (CException* e) {
-    e->Delete();
-    ::unlink(temporary);
-    return false;
-  }
-  if (::rename(temporary, path) == 0) return true;
-  ::unlink(temporary);
-  return false;
-}
-
-}  // namespace
-
 void KcProjectDoc::CopyWorkbooksToWorldFolder(const CString& newPath) {
   KcKorbenchApp* app = GetStudioApp();
   KcWorkbookManager* manager = app != nullptr ? app->GetWorkbookManager() : nullptr;
@@ -175,7 +179,7 @@ void KcProjectDoc::CopyWorkbooksToWorldFolder(const CString& newPath) {
     if (KcTempFile::FileExists(target) &&
         AskOrTell(IDS_REPLACE_WORKBOOK_FILE, target, MB_YESNO | MB_ICONQUESTION) != IDYES)
       continue;
-    if (!WriteWorkbookFile(workbook, target)) continue;
+    if (!KcWorkbookTree::WriteWorkbookFile(workbook, target)) continue;
     workbook->SetFileName(target);
     workbook->SetSavedInDatabase(false);
     workbook->SetStorageDataSource("");
@@ -212,6 +216,16 @@ BOOL KcProjectDoc::DoFileSave() {
 
 void KcProjectDoc::OnCloseDocument() {
   UpdateAllViewsAndFrames(nullptr, HintProjectClosing, this);
+  // The workbooks opened with the world close with it.
+  if (KcKorbenchApp* app = GetStudioApp(); app != nullptr &&
+                                           app->GetProfileInt("WorkbooksOptions", "OpenWorkbooksWithWorld", 0) != 0) {
+    std::vector<KcWorkbookBase*> used;
+    for (POSITION position = m_queries.GetHeadPosition(); position != nullptr;) {
+      KcWorkbookBase* workbook = m_queries.GetNext(position)->GetWorkbook();
+      if (workbook != nullptr && std::find(used.begin(), used.end(), workbook) == used.end()) used.push_back(workbook);
+    }
+    for (KcWorkbookBase* workbook : used) app->CloseWorkbook(workbook);
+  }
   if (m_pDocTemplate != nullptr) m_pDocTemplate->RemoveDocument(this);
   CDocument::OnCloseDocument();
   // The studio manages the document's life: it goes with its frames.

@@ -15,6 +15,7 @@
 #include "platform/afx/win_thread.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/message_queue.h"
+#include "workbook/workbook.h"
 
 KcKorbenchApp::KcKorbenchApp(LPCTSTR lpszAppName)
     : CWinApp(lpszAppName),
@@ -130,6 +131,18 @@ void KcKorbenchApp::DisconnectDbms(KcDbms* pDbms) {
   if (pDbms == nullptr || !m_pDbmsManager->Contains(pDbms)) return;
   ForgetDbms(pDbms);
   m_pDbmsManager->CloseDbms(pDbms);
+}
+
+void KcKorbenchApp::CloseWorkbook(KcWorkbookBase* pWorkbook) {
+  if (pWorkbook == nullptr || m_pWorkbookTree == nullptr) return;
+  if (KcDbms* pDbms = m_pWorkbookTree->GetWorkbookDatabase(pWorkbook)) {
+    if (pWorkbook->IsLoading()) pDbms->StopCatalogThread(false);
+    if (pDbms->GetCatalogWorkbookDirect() == pWorkbook) pDbms->ForgetCatalogWorkbook();
+    DisconnectDbms(pDbms);
+  }
+  for (POSITION position = m_projects.GetHeadPosition(); position != nullptr;)
+    m_projects.GetNext(position)->ForgetWorkbook(pWorkbook);
+  m_pWorkbookTree->RemoveWorkbook(pWorkbook);
 }
 
 bool KcKorbenchApp::HasWorkbookForDataSource(const CString& strDataSource) const {

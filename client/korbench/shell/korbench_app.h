@@ -26,6 +26,7 @@ class KcDbms;
 class KcDbmsManager;
 class KcMainFrame;
 class KcProjectDoc;
+class KcWorkbookBase;
 class KcWorkbookManager;
 class KcWorkbookTree;
 
@@ -70,6 +71,10 @@ class KcKorbenchApp : public CWinApp {
   void ForgetDbms(KcDbms* pDbms);
   // Forgets the database and closes it through the manager.
   void DisconnectDbms(KcDbms* pDbms);
+  // Closes a workbook of the tree: the load of a catalogue still loading
+  // stops, its database lets go of it and is closed, the queries of every
+  // open world let go of it, and the tree deletes it.
+  void CloseWorkbook(KcWorkbookBase* pWorkbook);
   // Every open world project binds its queries to the open databases of
   // their connections (after a database opened or its catalogue loaded).
   void RebindAllWorldQueries();

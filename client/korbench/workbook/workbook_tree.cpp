@@ -1,11 +1,18 @@
 #include "client/korbench/workbook/workbook_tree.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+
 #include "client/korbench/query/dbms.h"
 #include "client/korbench/workbook/workbook_manager.h"
 #include "common/dblink/db_conn.h"
 #include "common/dblink/db_mgr.h"
 #include "common/dblink/odbc_database.h"
 #include "odbcscan/odbc_workbook_import.h"
+#include "platform/afx/archive.h"
+#include "platform/afx/exceptions.h"
+#include "platform/afx/file.h"
 #include "platform/odbc/odbc_calls.h"
 #include "workbook/workbook.h"
 #include "workbook/workbook_jov.h"
@@ -169,4 +176,92 @@ bool KcWorkbookTree::HasWorkbookForDataSource(const CString& strDataSource) cons
       return true;
   }
   return false;
+}
+
+CString GetWorkbookNameFromPath(const CString& strPath, bool bStripExtension) {
+  CString strName = strPath;
+  int nSeparator = -1;
+  for (const char cSeparator : {':', '\\', '/'}) nSeparator = std::max(nSeparator, strName.ReverseFind(cSeparator));
+  if (nSeparator >= 0) strName = strName.Mid(nSeparator + 1);
+  if (bStripExtension) {
+    const int nFrom = std::max(0, strName.GetLength() - 4);
+    const int nPeriod = strName.Find('.', nFrom);
+    if (nPeriod >= 0) strName = strName.Left(nPeriod);
+  }
+  return strName;
+}
+
+void KcWorkbookTree::EndTransient(KcTreeEntry* pEntry) {
+  pEntry->transient = false;
+  if (m_pManager == nullptr) return;
+  if (KcWorkbookInfo* pInfo = m_pManager->FindWorkbookInfo(pEntry->workbook)) pInfo->transient = false;
+}
+
+KcWorkbookBase* KcWorkbookTree::OpenWorkbookFile(const CString& strPath) {
+  for (POSITION position = m_entries.GetHeadPosition(); position != nullptr;) {
+    const KcTreeEntry* pEntry = m_entries.GetNext(position);
+    if (!pEntry->workbook->GetSavedInDatabase() && pEntry->workbook->GetFileName() == strPath) return pEntry->workbook;
+  }
+  KcWorkbookBase* pWorkbook = nullptr;
+  try {
+    CFile file(strPath, CFile::modeRead);
+    CArchive archive(&file, CArchive::load);
+    WORD wVersion = 0;
+    archive >> wVersion;
+    if (wVersion == 0x100)
+      pWorkbook = new KcWorkbook;
+    else
+      pWorkbook = new KcWorkbookJov;
+    pWorkbook->ReadAfterVersion(archive, wVersion);
+    archive.Close();
+  } catch (CException* e) {
+    e->Delete();
+    delete pWorkbook;
+    return nullptr;
+  }
+  pWorkbook->SetFileName(strPath);
+  pWorkbook->SetSavedInDatabase(false);
+  pWorkbook->SetDisplayName(GetWorkbookNameFromPath(strPath, true));
+  m_entries.AddTail(new KcTreeEntry{pWorkbook, nullptr, false});
+  if (m_pManager != nullptr) m_pManager->AddWorkbook(pWorkbook, nullptr, false);
+  return pWorkbook;
+}
+
+bool KcWorkbookTree::WriteWorkbookFile(KcWorkbookBase* pWorkbook, const CString& strPath) {
+  const CString strTemporary = strPath + ".~tmp";
+  try {
+    CFile file(strTemporary, CFile::modeCreate | CFile::modeWrite);
+    CArchive archive(&file, CArchive::store);
+    pWorkbook->Serialize(archive);
+    archive.Close();
+    file.Close();
+  } catch (CException* e) {
+    e->Delete();
+    ::unlink(strTemporary);
+    return false;
+  }
+  if (::rename(strTemporary, strPath) == 0) return true;
+  ::unlink(strTemporary);
+  return false;
+}
+
+bool KcWorkbookTree::SaveWorkbook(KcWorkbookBase* pWorkbook) {
+  KcTreeEntry* pEntry = FindEntry(pWorkbook);
+  if (pEntry == nullptr || pWorkbook->GetSavedInDatabase() || pWorkbook->GetFileName().IsEmpty()) return false;
+  if (!WriteWorkbookFile(pWorkbook, pWorkbook->GetFileName())) return false;
+  pEntry->modified = false;
+  EndTransient(pEntry);
+  return true;
+}
+
+void KcWorkbookTree::SetModified(KcWorkbookBase* pWorkbook, bool bModified) {
+  KcTreeEntry* pEntry = FindEntry(pWorkbook);
+  if (pEntry == nullptr) return;
+  pEntry->modified = bModified;
+  if (bModified) EndTransient(pEntry);
+}
+
+bool KcWorkbookTree::IsModified(const KcWorkbookBase* pWorkbook) const {
+  const KcTreeEntry* pEntry = FindEntry(pWorkbook);
+  return pEntry != nullptr && pEntry->modified;
 }
