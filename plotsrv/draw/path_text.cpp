@@ -1,6 +1,7 @@
 // The path's text: plain text with an optional shadow, and text drawn as
 // filled glyph outlines read from a font magnified to 8640 logical units, so
 // that small text keeps its shape when scaled back.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,6 +20,11 @@ constexpr size_t kMaxOutlinePoints = 2000;
 constexpr size_t kMaxContours = 50;
 // Quadratic curves are cut into at most this many straight pieces.
 constexpr int kPiecesPerCurve = 20;
+// A glyph whose points overflow is read again keeping every second, fourth,
+// ... line point and cutting curves into half, a quarter, ... as many pieces,
+// up to this step: outlines arrive flattened into lines at the magnified
+// height, where a bold or regular 8 has more than 2000 points.
+constexpr int kMaxOutlineStep = 32;
 
 // A 16.16 value as an integer: its integer part plus its first fraction bit.
 int FixedToInt(const FIXED& value) { return value.value + ((value.fract & 0x8000) ? 1 : 0); }
@@ -41,10 +47,13 @@ std::vector<UINT> CodePoints(LPCTSTR text, int length) {
   return points;
 }
 
-// The contours of a native glyph outline in font units, y negated; false
-// when a record is not understood or the points overflow.
-bool ReadOutline(const std::vector<unsigned char>& buffer, std::vector<POINT>* points,
-                 std::vector<INT>* counts) {
+// The contours of a native glyph outline in font units, y negated, keeping
+// every step-th point of a line record (and its last) and cutting each curve
+// into kPiecesPerCurve / step pieces (at least one); false when a record is
+// not understood or the points or contours overflow (*overflow says which).
+bool ReadOutline(const std::vector<unsigned char>& buffer, int step, std::vector<POINT>* points,
+                 std::vector<INT>* counts, bool* overflow) {
+  *overflow = false;
   size_t at = 0;
   while (at + sizeof(TTPOLYGONHEADER) <= buffer.size()) {
     TTPOLYGONHEADER header;
@@ -53,8 +62,8 @@ bool ReadOutline(const std::vector<unsigned char>& buffer, std::vector<POINT>* p
         at + header.cb > buffer.size() || counts->size() >= kMaxContours)
       return false;
     const size_t first = points->size();
-    const auto add = [points](int x, int y) {
-      if (points->size() >= kMaxOutlinePoints) return false;
+    const auto add = [points, overflow](int x, int y) {
+      if (points->size() >= kMaxOutlinePoints) return !(*overflow = true);
       points->push_back({x, y});
       return true;
     };
@@ -72,8 +81,9 @@ bool ReadOutline(const std::vector<unsigned char>& buffer, std::vector<POINT>* p
       std::vector<POINTFX> fx(count);
       if (count > 0) std::memcpy(fx.data(), &buffer[pointsAt], count * sizeof(POINTFX));
       if (type == TT_PRIM_LINE) {
-        for (const POINTFX& p : fx)
-          if (!add(FixedToInt(p.x), FixedToInt(p.y))) return false;
+        for (size_t p = 0; p < fx.size(); ++p)
+          if ((p + 1) % step == 0 || p + 1 == fx.size())
+            if (!add(FixedToInt(fx[p].x), FixedToInt(fx[p].y))) return false;
       } else if (type == TT_PRIM_QSPLINE) {
         // Midpoints of successive control points lie on the curve; the last
         // control point ends it.
@@ -85,7 +95,7 @@ bool ReadOutline(const std::vector<unsigned char>& buffer, std::vector<POINT>* p
                                        (control.y + FixedToInt(fx[c + 1].y)) / 2}
                                : POINT{FixedToInt(fx[c + 1].x), FixedToInt(fx[c + 1].y)};
           const int left = static_cast<int>(kMaxOutlinePoints - points->size());
-          const int pieces = std::min(left, kPiecesPerCurve);
+          const int pieces = std::min(left, std::max(kPiecesPerCurve / step, 1));
           for (int piece = 1; piece <= pieces; ++piece) {
             const double t = static_cast<double>(piece) / pieces;
             const double u = 1 - t;
@@ -105,6 +115,19 @@ bool ReadOutline(const std::vector<unsigned char>& buffer, std::vector<POINT>* p
   }
   for (POINT& point : *points) point.y = -point.y;
   return true;
+}
+
+// The glyph's contours as finely as the points allow.
+bool ReadOutlineFitting(const std::vector<unsigned char>& buffer, std::vector<POINT>* points,
+                        std::vector<INT>* counts) {
+  for (int step = 1; step <= kMaxOutlineStep; step *= 2) {
+    points->clear();
+    counts->clear();
+    bool overflow = false;
+    if (ReadOutline(buffer, step, points, counts, &overflow)) return true;
+    if (!overflow) return false;
+  }
+  return false;
 }
 
 }  // namespace
@@ -178,7 +201,7 @@ int KcPath::OutlineText(KcLabel* label, CFont* font, int x, int y, LPCTSTR text,
       std::vector<unsigned char> buffer(size);
       if (m_dc->GetGlyphOutline(character, GGO_NATIVE, &glyph, size, buffer.data(), &identity) !=
               GDI_ERROR &&
-          ReadOutline(buffer, &points, &counts)) {
+          ReadOutlineFitting(buffer, &points, &counts)) {
         // Font units of the magnified font back to logical units; the
         // window extent is divided by the magnification after the
         // multiplication, so small window extents keep their glyphs.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -362,9 +363,10 @@ TEST(PathEdges, StrokesOnlyTheListedEdges) {
   EXPECT_EQ(f.path.GetPointCount(), 0);
 }
 
-CFont* MakeFont(CFont& font, int pixels) {
+CFont* MakeFont(CFont& font, int pixels, int weight = FW_NORMAL) {
   LOGFONT logFont{};
   logFont.lfHeight = -pixels;
+  logFont.lfWeight = weight;
   std::snprintf(logFont.lfFaceName, sizeof logFont.lfFaceName, "%s", "Arial");
   font.CreateFontIndirect(&logFont);
   return &font;
@@ -396,6 +398,25 @@ TEST(PathText, DrawsGlyphOutlinesFilledOrHollow) {
   EXPECT_EQ(f.path.OutlineText(nullptr, &font, 10, 10, "H", -1, true, &brush, &pen), 1);
   EXPECT_EQ(f.Count(kTeal), 0);
   EXPECT_GT(f.Count(kDarkRed), 50);
+}
+
+TEST(PathText, AnEightIsFilledInRegularAndBoldOutlines) {
+  // An 8 read at the magnified height has more points than the outline
+  // buffer holds; it must still be drawn, not skipped.
+  for (const int weight : {FW_NORMAL, FW_BOLD}) {
+    for (const char digit : std::string("08")) {
+      SCOPED_TRACE(testing::Message() << "weight " << weight << " digit " << digit);
+      PathFixture f;
+      CFont font;
+      CBrush brush(kTeal);
+      CPen pen(PS_SOLID, 1, kDarkRed);
+      const char text[] = {digit, '\0'};
+      EXPECT_EQ(f.path.OutlineText(nullptr, MakeFont(font, 60, weight), 10, 10, text, -1, false,
+                                   &brush, &pen),
+                1);
+      EXPECT_GT(f.Count(kTeal) + f.Count(kDarkRed), 300);
+    }
+  }
 }
 
 TEST(PathObjects, CanvasObjectsLiveAsLongAsThePath) {
