@@ -2,8 +2,9 @@
 // (which table, under which alias, where it stands, which join lines end at
 // it) and a join line (which two boxes and columns it joins and with which
 // comparison), with their lists and records. The diagram owns and deletes
-// both (query_diagram.h); neither list frees its elements. Windows, drawing
-// and hit tests join with the designer's views.
+// both (query_diagram.h); neither list frees its elements. A box may have a
+// window (not owned; the tables view's box windows come later, so any
+// window serves) whose caption shows its alias.
 //
 // Records (the archive's encoding; an unknown version raises the
 // file-format exception with cause 1):
@@ -23,6 +24,7 @@
 #include "platform/afx/geometry.h"
 
 class CDC;
+class CWnd;
 class KcProjectDoc;
 class KcQuery;
 class KcQueryDiagramObj;
@@ -87,6 +89,14 @@ class KcQueryListBoxInfo : public CObject {
   void SetDescription(const CString& strDescription) { m_strDescription = strDescription; }
   const CRect& GetRect() const { return m_rect; }
   void SetRect(const CRect& rect) { m_rect = rect; }
+  // The box window when its pointer and handle are set and the handle
+  // still names a window; else null.
+  CWnd* GetListBox() const;
+  // The window's owner clears it when the window goes.
+  void SetListBox(CWnd* pListBox) { m_pListBox = pListBox; }
+  // The alias, then " (owner)" when owners are shown and the owner is not
+  // empty.
+  CString GetCaption(bool bShowOwners) const;
   // The column a column item text names (case ignored), or null: a column
   // by its name, a part of a row-type column by its parent's text, a period
   // and its name, both delimited for the query's database; depth first.
@@ -108,6 +118,7 @@ class KcQueryListBoxInfo : public CObject {
   CString m_strAlias;
   CString m_strDescription;
   CRect m_rect;
+  CWnd* m_pListBox = nullptr;
 };
 
 class KcQueryLine : public CObject {
@@ -199,6 +210,8 @@ class KcQueryListBoxInfoList : public TPtrList<KcQueryListBoxInfo> {
   // alias.*) against the boxes; a qualified text that fails gives the
   // whole text as its column.
   bool ResolveColumnReference(const CString& strText, CString& strOwner, CString& strAlias, CString& strColumn) const;
+  // Every box with a window gets its caption (GetCaption) as window text.
+  void UpdateCaptions(bool bShowOwners) const;
   // Reading appends new boxes.
   void Serialize(CArchive& ar) override;
 };

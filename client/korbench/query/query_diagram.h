@@ -31,6 +31,7 @@
 
 class CView;
 class KcColumnDLP;
+class KcGridCtrl;
 class KcDataFrame;
 class KcQuery;
 class KcQueryModel;
@@ -167,6 +168,13 @@ class KcQueryDiagramObj : public CObject, public KcQueryObserver {
   // The first line hit at the point, or null.
   KcQueryLine* FindLineAt(const CPoint& point) const;
   bool IsAliasUnique(const CString& strAlias) const { return m_boxes.FindByAlias(strAlias) == nullptr; }
+  // UpdateCaptions on the boxes.
+  void UpdateBoxCaptions(bool bShowOwners) const { m_boxes.UpdateCaptions(bShowOwners); }
+  // Whether the rectangle (the view's device units), grown by 10 on every
+  // side and turned into logical units with the view's prepared device
+  // context, meets a box rectangle. The tables view's parameter list, which
+  // it also avoids, comes with that view.
+  bool IsAreaOccupied(const CRect& rect, CView* pView) const;
   // The union of the box rectangles; all zero without boxes.
   CRect GetBoxesBounds() const;
   // The extent becomes the bounds' right and bottom, at least 1000 each.
@@ -219,6 +227,9 @@ class KcQueryDiagramObj : public CObject, public KcQueryObserver {
   KcQueryGridCells& GetCells() { return m_cells; }
   const KcQueryGridCells& GetCells() const { return m_cells; }
   int GetColumnCount() const { return m_nColumnCount; }
+  // The control's column count becomes the column count; the widths of
+  // columns 0 to it are read from the control into a new width array.
+  void SaveColumnWidths(const KcGridCtrl* pGrid);
   // The width of column 0 to the column count, else 0.
   int GetColumnWidth(int nColumn) const;
 
