@@ -150,6 +150,12 @@ KcAxisLocatorMap* KcAxisLocatorMapDLP::FindByNames(const CStringArray& axisNames
   return entry;
 }
 
+KcAxisLocatorMap* KcAxisLocatorMapDLP::FindForAxes(const KcDrawingNodeDLP& axes) {
+  CStringArray names;
+  for (POSITION position = axes.GetHeadPosition(); position != nullptr;) names.Add(axes.GetNext(position)->GetName());
+  return FindByNames(names, true);
+}
+
 KcAxisLocatorMap* KcAxisLocatorMapDLP::FindByNode(const KcDrawingNode* node, bool deep) const {
   for (POSITION position = GetHeadPosition(); position != nullptr;) {
     KcAxisLocatorMap* entry = GetNext(position);

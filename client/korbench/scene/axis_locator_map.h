@@ -65,6 +65,9 @@ class KcAxisLocatorMapDLP : public TPtrList<KcAxisLocatorMap> {
   // The entry of the axis names given (as Find, by names); created when
   // missing and asked.
   KcAxisLocatorMap* FindByNames(const CStringArray& axisNames, bool create);
+  // The entry of the axis nodes given (any number, any order), made from
+  // them and appended when missing.
+  KcAxisLocatorMap* FindForAxes(const KcDrawingNodeDLP& axes);
   // The first entry holding the node; with deep, one holding a node of the
   // node's name at any depth, when that node is the node.
   KcAxisLocatorMap* FindByNode(const KcDrawingNode* node, bool deep = false) const;

@@ -44,9 +44,9 @@ class ListNesting {
 
 // Finds the level (and scene) that hold a node, walking the project's
 // scenes.
-class KcGetParentLevelVisitor : public KcDrawingVisitor {
+class KcGetParentDrawingVisitor : public KcDrawingVisitor {
  public:
-  explicit KcGetParentLevelVisitor(const KcDrawingNode* target) : KcDrawingVisitor(0), m_target(target) {}
+  explicit KcGetParentDrawingVisitor(const KcDrawingNode* target) : KcDrawingVisitor(0), m_target(target) {}
 
   bool VisitNode(KcDrawingNode* node) override {
     if (node != m_target) return true;
@@ -228,7 +228,7 @@ bool KcDrawingNode::IsNameFree(const CString& text, bool* clash) const {
 KcDrawingLevel* KcDrawingNode::GetLevel(KcDrawing** drawing) const {
   if (drawing != nullptr) *drawing = nullptr;
   if (m_document == nullptr) return nullptr;
-  KcGetParentLevelVisitor visitor(this);
+  KcGetParentDrawingVisitor visitor(this);
   m_document->ForEachDrawing(&visitor);
   if (drawing != nullptr) *drawing = visitor.m_drawing;
   return visitor.m_level;
