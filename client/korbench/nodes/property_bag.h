@@ -215,6 +215,15 @@ class KcPropertyBag {
   // reference); false without a document or when the object is not found.
   bool TraversePath(KcPropertyBagDLP* objects);
 
+  // ------------------------------------------------------ XML axis names
+  // The names of the X and Y axes whose locator places the object, set by
+  // its level before the scene is exported as XML (empty: no axis). Not
+  // stored in the record and not copied.
+  const CString& GetXAxisName() const { return m_xAxisName; }
+  const CString& GetYAxisName() const { return m_yAxisName; }
+  void SetXAxisName(const CString& name) { m_xAxisName = name; }
+  void SetYAxisName(const CString& name) { m_yAxisName = name; }
+
   // ------------------------------------------------------- property block
   // Appends the object's property block to the context: begin-properties,
   // a set-property statement per usable value, end-properties. False only
@@ -258,4 +267,6 @@ class KcPropertyBag {
   UINT m_defaultNameId;
   KcPropertyDLP m_properties;
   KcPropertyInfoDLP* m_propertyInfos = nullptr;
+  CString m_xAxisName;
+  CString m_yAxisName;
 };

@@ -8,12 +8,14 @@
 #include "axl/stmts/creation_stmts.h"
 #include "client/korbench/design/drawing_visitor.h"
 #include "client/korbench/nodes/data_node.h"
+#include "client/korbench/nodes/graph_axis.h"
 #include "client/korbench/nodes/group_node.h"
 #include "client/korbench/nodes/shape_node_factory.h"
 #include "client/korbench/nodes/link_node.h"
 #include "client/korbench/nodes/shape_node.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/unique_name.h"
+#include "client/korbench/scene/axis_node.h"
 #include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_clipboard.h"
@@ -574,7 +576,7 @@ bool KcDrawingLevel::MakeSubtreeNamesUnique(KcGroupNode* group, KcDrawingNode* c
   return true;
 }
 
-bool KcDrawingLevel::CanPasteFromClipboard(COleDataObject* dataObject) {
+bool KcDrawingLevel::ReadClipboardNodes(COleDataObject* dataObject, KcDrawingNodeDLP& accepted) {
   const KcDrawingClipboardData data(dataObject);
   if (data.GetKind() != ClipboardShapes) return false;
   try {
@@ -584,7 +586,6 @@ bool KcDrawingLevel::CanPasteFromClipboard(COleDataObject* dataObject) {
       outlines.Serialize(ar);
       nodes.Serialize(ar);
     });
-    KcDrawingNodeDLP accepted;
     return !nodes.IsEmpty() && PasteNodes(nodes, nullptr, accepted);
   } catch (CMemoryException* e) {
     e->Delete();
@@ -594,6 +595,92 @@ bool KcDrawingLevel::CanPasteFromClipboard(COleDataObject* dataObject) {
     AfxMessageBox(IDS_PASTE_CLIPBOARD_FAILED, MB_OK | MB_ICONEXCLAMATION);
   }
   return false;
+}
+
+bool KcDrawingLevel::CanPasteFromClipboard(COleDataObject* dataObject) {
+  KcDrawingNodeDLP accepted;
+  return ReadClipboardNodes(dataObject, accepted);
+}
+
+bool KcDrawingLevel::PasteFromClipboard(COleDataObject* dataObject, KcDrawingNode* before) {
+  KcDrawingNodeDLP accepted;
+  if (!ReadClipboardNodes(dataObject, accepted)) return false;
+  KcDrawingNode* xAxis = nullptr;
+  KcDrawingNode* yAxis = nullptr;
+  GetTemplateAxes(&xAxis, &yAxis);
+  KcProjectDoc* document = GetDocument();
+  for (POSITION position = accepted.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* node = accepted.GetNext(position);
+    node->SetDocument(document);
+    node->SetOwner(GetOwner());
+  }
+  return document != nullptr && document->InsertShapes(this, accepted, nullptr, before, xAxis, yAxis);
+}
+
+// ---------------------------------------------------------------- axes
+
+KcGroupNode* KcDrawingLevel::CollectTemplateAxes(KcDrawingNodeDLP* axes) {
+  if (m_drawing == nullptr || !m_drawing->IsInDataTemplate()) return nullptr;
+  auto* graph = dynamic_cast<KcGraphNode*>(m_drawing->GetParentDataSetGraph());
+  if (graph == nullptr) return nullptr;
+  KcDrawingNodeDLP named;
+  graph->GetAxisNodes(&named);
+  for (POSITION position = named.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* node = named.GetNext(position);
+    const auto* axis = dynamic_cast<const KcGraphAxis*>(node);
+    if (axis != nullptr && axis->IsChartAxis() == 0) axes->AddTail(node);
+  }
+  return graph;
+}
+
+void KcDrawingLevel::GetTemplateAxes(KcDrawingNode** xAxis, KcDrawingNode** yAxis) {
+  *xAxis = nullptr;
+  *yAxis = nullptr;
+  KcDrawingNodeDLP axes;
+  CollectTemplateAxes(&axes);
+  for (POSITION position = axes.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* axis = axes.GetNext(position);
+    KcDrawingNode*& slot = dynamic_cast<KcGraphAxis*>(axis)->IsYAxis() == 0 ? *xAxis : *yAxis;
+    if (slot == nullptr) slot = axis;
+  }
+}
+
+bool KcDrawingLevel::GetNodeAxes(KcDrawingNode* node, KcDrawingNode** xAxis, KcDrawingNode** yAxis) {
+  *xAxis = nullptr;
+  *yAxis = nullptr;
+  const KcAxisLocatorMap* entry = node != nullptr ? m_axisMap.FindByNode(node, true) : nullptr;
+  if (entry == nullptr) return false;
+  if (!entry->HasAxes()) return true;
+  KcGroupNode* graph =
+      m_drawing != nullptr && m_drawing->IsInDataTemplate() ? m_drawing->GetParentDataSetGraph() : nullptr;
+  if (graph == nullptr) return false;
+  for (POSITION position = entry->m_axisNames.GetHeadPosition(); position != nullptr;) {
+    auto* axis = dynamic_cast<KcCartesianAxisNode*>(graph->FindChild(*entry->m_axisNames.GetNext(position)));
+    if (axis != nullptr) (axis->IsYAxis() == 0 ? *xAxis : *yAxis) = axis;
+  }
+  return true;
+}
+
+void KcDrawingLevel::SetChildAxisNames() {
+  KcDrawingNodeDLP axes;
+  CollectTemplateAxes(&axes);
+  if (axes.IsEmpty()) return;
+  for (POSITION position = m_children.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* child = m_children.GetNext(position);
+    const KcAxisLocatorMap* entry = m_axisMap.FindByNode(child);
+    if (entry == nullptr) continue;
+    for (POSITION at = entry->m_axisNames.GetHeadPosition(); at != nullptr;) {
+      const CString& name = *entry->m_axisNames.GetNext(at);
+      for (POSITION axisAt = axes.GetHeadPosition(); axisAt != nullptr;) {
+        KcDrawingNode* axis = axes.GetNext(axisAt);
+        if (axis->GetName() != name) continue;
+        if (dynamic_cast<KcGraphAxis*>(axis)->IsYAxis() == 0)
+          child->SetXAxisName(MakeObjectName(name));
+        else
+          child->SetYAxisName(MakeObjectName(name));
+      }
+    }
+  }
 }
 
 bool KcDrawingLevel::CollectAxisNodes(KcDrawingNode* xAxis, KcDrawingNode* yAxis, bool deep, KcDrawingNodeDLP* nodes) {

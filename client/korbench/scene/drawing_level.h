@@ -136,6 +136,25 @@ class KcDrawingLevel : public KcPropertyBag {
   // The drawing data (of the data object, or of the clipboard) when it holds
   // design nodes that PasteNodes takes into the level.
   bool CanPasteFromClipboard(COleDataObject* dataObject);
+  // Pastes the design nodes of the drawing data into the level before
+  // `before` (at the end without it), under the template's axes, through
+  // the project's undoable insert: named apart by PasteNodes first. False
+  // when nothing was pasted (read failures show 12001 or 17622; a level
+  // without a project takes nothing).
+  bool PasteFromClipboard(COleDataObject* dataObject, KcDrawingNode* before);
+  // The first X and the first Y cartesian axis the graph of the level's
+  // data template names (chart axes left out); both null outside a graph's
+  // template.
+  void GetTemplateAxes(KcDrawingNode** xAxis, KcDrawingNode** yAxis);
+  // The cartesian axes of the entry that holds the node (found by name,
+  // so nodes in groups count), from the graph of the level's data
+  // template. Both null for the entry without axes. False when no entry
+  // holds the node, or its entry names axes and there is no graph.
+  bool GetNodeAxes(KcDrawingNode* node, KcDrawingNode** xAxis, KcDrawingNode** yAxis);
+  // Gives every top-level child the names (without white space) of the
+  // template graph's axes its entry names: an X axis's as its X-axis name,
+  // any other's as its Y-axis name. Used before an XML export.
+  void SetChildAxisNames();
   // The navigable nodes of the axes' entry (made when missing), in level
   // order; with deep, the navigable nodes of each child's subtree outside
   // nested scenes. False when a walk fails.
@@ -172,6 +191,13 @@ class KcDrawingLevel : public KcPropertyBag {
   bool CompileEntry(KcCompileSceneContext* context, KcAxisLocatorMap* entry);
   // Children that no entry holds join the axis-less entry.
   void PlaceUnplacedChildren();
+  // The design nodes of the drawing data, named by PasteNodes for the
+  // level, in `accepted`. Read failures show 12001 or 17622; false when
+  // nothing is accepted.
+  bool ReadClipboardNodes(COleDataObject* dataObject, KcDrawingNodeDLP& accepted);
+  // The cartesian axes the graph of the level's data template names, in
+  // its order; the graph, or null outside a graph's template.
+  KcGroupNode* CollectTemplateAxes(KcDrawingNodeDLP* axes);
 
   KcDrawing* m_drawing;
   CString m_compiledName;

@@ -13,9 +13,11 @@
 #include "client/korbench/nodes/graphic_node.h"
 #include "client/korbench/nodes/group_node.h"
 #include "client/korbench/nodes/link_node.h"
+#include "client/korbench/nodes/rect_graph_node.h"
 #include "client/korbench/nodes/shape_node_factory.h"
 #include "client/korbench/nodes/wormhole_node.h"
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/scene/axis_node.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_clipboard.h"
 #include "client/korbench/tests/project_test_support.h"
@@ -292,6 +294,162 @@ TEST(SceneClipboard, ALevelTakesDesignNodesOnlyWhenItCanHoldThem) {
   PutOnClipboard(ClipboardLevels, [](CArchive&) {});
   EXPECT_FALSE(level->CanPasteFromClipboard(nullptr));
   scene->Release();
+}
+
+// Puts rectangles of the names on the clipboard as copied design nodes.
+void CopyRectangles(std::vector<const char*> names) {
+  KcShapeOutlineDLP outlines;
+  KcDrawingNodeDLP nodes;
+  for (const char* name : names) {
+    nodes.AddTail(Rect(name));
+    nodes.GetTail()->Release();
+  }
+  PutOnClipboard(ClipboardShapes, [&](CArchive& ar) {
+    outlines.Serialize(ar);
+    nodes.Serialize(ar);
+  });
+}
+
+class ClipboardPaste : public korbench_test::ProjectFixture {
+ protected:
+  ClipboardPaste() : level(Scene("Scene1")->GetLevelAt(0)) {}
+  bool Undo() { return History()->Undo(History()->FindUndoCommand(document->GetUndoMgr())); }
+  bool Redo() { return History()->Redo(History()->FindRedoCommand(document->GetUndoMgr())); }
+
+  KcDrawingLevel* level;
+};
+
+TEST_F(ClipboardPaste, CopiedNodesArePastedUnderFreeNamesAndTheInsertIsUndone) {
+  ASSERT_TRUE(made);
+  KcRectangleNode* a = Add(level, Rect("A"));
+  CopyRectangles({"Text2", "Text2", "A"});
+  ASSERT_TRUE(level->PasteFromClipboard(nullptr, a));
+  EXPECT_EQ(Names(level->GetChildren()), (std::vector<std::string>{"Text1", "Text2", "A1", "A"}));
+  KcDrawingNode* pasted = level->GetChildren().GetHead();
+  EXPECT_EQ(pasted->GetDocument(), document);
+  EXPECT_EQ(level->GetAxisMap().FindByNode(pasted), level->GetAxisMap().FindByNode(a));
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(Names(level->GetChildren()), (std::vector<std::string>{"A"}));
+  ASSERT_TRUE(Redo());
+  EXPECT_EQ(Names(level->GetChildren()), (std::vector<std::string>{"Text1", "Text2", "A1", "A"}));
+
+  // A damaged block is reported and pastes nothing; other content is not
+  // taken.
+  PutOnClipboard(ClipboardShapes, [](CArchive& ar) { ar << WORD{0x0100}; });
+  EXPECT_FALSE(level->PasteFromClipboard(nullptr, nullptr));
+  EXPECT_EQ(answers.boxes, std::vector<std::string>{"Pasting the clipboard contents failed."});
+  PutOnClipboard(ClipboardLevels, [](CArchive&) {});
+  EXPECT_FALSE(level->PasteFromClipboard(nullptr, nullptr));
+  EXPECT_EQ(level->GetChildren().GetCount(), 4);
+
+  // A level outside a project takes nothing.
+  auto* loose = new KcDrawing("Loose");
+  CopyRectangles({"B"});
+  EXPECT_FALSE(loose->GetLevelAt(0)->PasteFromClipboard(nullptr, nullptr));
+  EXPECT_TRUE(loose->GetLevelAt(0)->GetChildren().IsEmpty());
+  loose->Release();
+}
+
+// The scene Scene1 holds the rectangle graph Graph1 of the axes X1, "Y 1"
+// and Y2 (cartesian) and the data set Data1, whose template holds OnY2
+// under (X1, Y2) and the group G (holding Inner) under no axes.
+class GraphTemplate : public ClipboardPaste {
+ protected:
+  GraphTemplate() {
+    auto* graph = new KcRectangleGraphNode;
+    graph->SetName("Graph1");
+    for (const auto& [name, y] : std::vector<std::pair<const char*, int>>{{"X1", 0}, {"Y 1", 1}, {"Y2", 1}}) {
+      auto* axis = new KcCartesianAxisNode(0, 0);
+      axis->SetAlignment(y);
+      axis->SetName(name);
+      EXPECT_TRUE(graph->InsertChild(axis, nullptr));
+      axes.push_back(axis);
+      axis->Release();
+    }
+    data = new KcDataSetNode;
+    data->SetName("Data1");
+    rows = data->GetTemplate()->GetLevelAt(0);
+    onY2 = Rect("OnY2");
+    EXPECT_TRUE(rows->AddNode(onY2, axes[0], axes[2]));
+    onY2->Release();
+    group = new KcCompositeNode;
+    group->SetName("G");
+    inner = Rect("Inner");
+    group->AddChild(inner);
+    inner->Release();
+    Add(rows, static_cast<KcGroupNode*>(group));
+    EXPECT_TRUE(graph->InsertChild(data, nullptr));
+    data->Release();
+    Add(level, static_cast<KcGroupNode*>(graph));
+  }
+
+  std::vector<KcCartesianAxisNode*> axes;
+  KcDataSetNode* data = nullptr;
+  KcDrawingLevel* rows = nullptr;
+  KcRectangleNode* onY2 = nullptr;
+  KcCompositeNode* group = nullptr;
+  KcRectangleNode* inner = nullptr;
+};
+
+TEST_F(GraphTemplate, ATemplateLevelKnowsItsGraphsAxesAndPastesUnderTheFirstPair) {
+  ASSERT_TRUE(rows->GetDrawing()->IsInDataTemplate());
+  KcDrawingNode* x = nullptr;
+  KcDrawingNode* y = nullptr;
+  rows->GetTemplateAxes(&x, &y);
+  EXPECT_EQ(x, axes[0]);
+  EXPECT_EQ(y, axes[1]);
+
+  // The entry of a node, also of one inside a group.
+  struct Case {
+    KcDrawingNode* node;
+    bool found;
+    KcDrawingNode* x;
+    KcDrawingNode* y;
+  };
+  for (const Case& c : std::vector<Case>{{onY2, true, axes[0], axes[2]},
+                                         {inner, true, nullptr, nullptr},
+                                         {group, true, nullptr, nullptr},
+                                         {data, false, nullptr, nullptr}}) {
+    x = y = axes[1];
+    EXPECT_EQ(rows->GetNodeAxes(c.node, &x, &y), c.found) << c.node->GetName();
+    EXPECT_EQ(x, c.x) << c.node->GetName();
+    EXPECT_EQ(y, c.y) << c.node->GetName();
+  }
+
+  // The entry of axis nodes in any order; a single axis is another entry.
+  KcDrawingNodeDLP pair;
+  pair.AddTail(axes[2]);
+  pair.AddTail(axes[0]);
+  EXPECT_EQ(rows->GetAxisMap().FindForAxes(pair), rows->GetAxisMap().FindByNode(onY2));
+  pair.RemoveHead()->Release();
+  const INT_PTR entries = rows->GetAxisMap().GetCount();
+  EXPECT_EQ(std::string(rows->GetAxisMap().FindForAxes(pair)->GetAxisText()), "X1");
+  EXPECT_EQ(rows->GetAxisMap().GetCount(), entries + 1);
+
+  CopyRectangles({"Pasted"});
+  ASSERT_TRUE(rows->PasteFromClipboard(nullptr, nullptr));
+  KcDrawingNode* pasted = rows->GetChildren().GetTail();
+  EXPECT_EQ(std::string(pasted->GetName()), "Pasted");
+  EXPECT_EQ(std::string(rows->GetAxisMap().FindByNode(pasted)->GetAxisText()), "X1,Y 1");
+  ASSERT_TRUE(rows->GetNodeAxes(pasted, &x, &y));
+  EXPECT_EQ(x, axes[0]);
+  EXPECT_EQ(y, axes[1]);
+
+  // The export names: white space removed, children of no axes untouched.
+  rows->SetChildAxisNames();
+  EXPECT_EQ(std::string(pasted->GetXAxisName()), "X1");
+  EXPECT_EQ(std::string(pasted->GetYAxisName()), "Y1");
+  EXPECT_EQ(std::string(onY2->GetYAxisName()), "Y2");
+  EXPECT_TRUE(group->GetXAxisName().IsEmpty() && group->GetYAxisName().IsEmpty());
+
+  // Outside a template: no axes; an entry naming axes has no graph.
+  level->GetTemplateAxes(&x, &y);
+  EXPECT_EQ(x, nullptr);
+  EXPECT_EQ(y, nullptr);
+  KcRectangleNode* placed = Add(level, Rect("Placed"), {"X1"});
+  EXPECT_FALSE(level->GetNodeAxes(placed, &x, &y));
+  level->SetChildAxisNames();
+  EXPECT_TRUE(placed->GetXAxisName().IsEmpty());
 }
 
 // ------------------------------------------------------------- the level
