@@ -272,6 +272,19 @@ bool KcDrawing::FillPropertyInfos(KcPropertyInfoDLP* infos) {
   return true;
 }
 
+bool KcDrawing::GetEventIds(KcDispIDArray* ids) {
+  CDWordArray dispIds;
+  if (ids == nullptr || !KcSceneObj::ClassObjectGetEventDispIds(dispIds)) return false;
+  for (INT_PTR index = 0; index < dispIds.GetSize(); ++index) ids->Add(static_cast<LONG>(dispIds[index]));
+  return true;
+}
+
+bool KcDrawing::GetEventName(LONG id, CString& name) { return KcSceneObj::ClassObjectGetEventName(id, name); }
+
+bool KcDrawing::GetEventParameters(LONG id, KcVariableDLP* parameters) {
+  return KcSceneObj::ClassObjectGetEventParams(id, parameters);
+}
+
 bool KcDrawing::AddOwnPropertyInfos(KcPropertyInfoDLP* infos) {
   if (infos == nullptr) return false;
   const KcSFString name(m_name);

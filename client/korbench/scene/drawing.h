@@ -85,6 +85,11 @@ class KcDrawing : public KcPropertyBag {
   bool AddOwnPropertyInfos(KcPropertyInfoDLP* infos) override;
   // Tells every observer OnDrawingDestroyed.
   void OnFinalRelease() override;
+  // The events of the run-time scene object's class (clicks, keys, mouse,
+  // Initialize, ViewerMove, LoadComplete).
+  bool GetEventIds(KcDispIDArray* ids) override;
+  bool GetEventName(LONG id, CString& name) override;
+  bool GetEventParameters(LONG id, KcVariableDLP* parameters) override;
   // The name property (-1): refused when it is the current name or
   // IsSceneNameAvailable refuses it, through the project's name check.
   bool ValidateProperty(KcProperty* property, KcPropertyValue* newValue) override;

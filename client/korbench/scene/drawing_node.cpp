@@ -240,10 +240,14 @@ KcDrawing* KcDrawingNode::GetDrawing() const {
   return drawing;
 }
 
-bool KcDrawingNode::Assign(const KcDrawingNode* other) {
+bool KcDrawingNode::CopyFrom(const KcDrawingNode* other) {
   if (other == nullptr) return false;
   RemoveAllProperties();
-  if (!KcPropertyBag::CopyFrom(other)) return false;
+  return KcPropertyBag::CopyFrom(other);
+}
+
+bool KcDrawingNode::Assign(const KcDrawingNode* other) {
+  if (!CopyFrom(other)) return false;
   SetName(other->GetName());
   return true;
 }

@@ -143,6 +143,10 @@ class KcDrawingNode : public KcPropertyBag {
   // name: its value, or its default when the value is missing or invalid or
   // (design, runMode 0) reads data; null when neither can be used.
   KcAxlStmt* CreatePropertyStatement(const KcPropertyInfo* info, int runMode) const;
+  // Removes the own properties and method sources and takes copies of the
+  // other's; false when the properties cannot be copied.
+  bool CopyFrom(const KcDrawingNode* other);
+  using KcPropertyBag::CopyFrom;
   // Removes the own properties and takes the other's, then its name; a
   // class with fields of its own copies them after.
   virtual bool Assign(const KcDrawingNode* other);

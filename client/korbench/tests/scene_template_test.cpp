@@ -648,9 +648,33 @@ TEST(SceneNodes, HooksAnswerAsTheirClassSays) {
   KcAxlStmt* statement = rect->CreatePropertyStatement(width, 0);
   ASSERT_NE(statement, nullptr);
   delete statement;
+
+  // A copy replaces the own properties.
+  KcRectangleNode* other = Rect("Other");
+  other->SetNumberProperty(3, 7);
+  ASSERT_TRUE(rect->CopyFrom(other));
+  EXPECT_EQ(rect->FindPropertyById(2), nullptr);
+  EXPECT_NE(rect->FindPropertyById(3), nullptr);
+  other->Release();
   group->Release();
   data->Release();
   rect->Release();
+}
+
+TEST(SceneNodes, AScenesEventsAreThoseOfTheRunTimeScene) {
+  auto* scene = new KcDrawing("Events");
+  KcEventDLP events;
+  ASSERT_TRUE(scene->GetEvents(&events));
+  std::vector<std::string> names;
+  for (POSITION position = events.GetHeadPosition(); position != nullptr;)
+    names.emplace_back(events.GetNext(position)->GetName());
+  while (!events.IsEmpty()) delete events.RemoveHead();
+  ASSERT_EQ(names.size(), 11u);
+  EXPECT_EQ(names.front(), "Click");
+  EXPECT_EQ(names.back(), "LoadComplete");
+  CString name;
+  EXPECT_FALSE(scene->GetEventName(12345, name));
+  scene->Release();
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
