@@ -337,7 +337,13 @@ TEST_F(ClipboardPaste, CopiedNodesArePastedUnderFreeNamesAndTheInsertIsUndone) {
   // taken.
   PutOnClipboard(ClipboardShapes, [](CArchive& ar) { ar << WORD{0x0100}; });
   EXPECT_FALSE(level->PasteFromClipboard(nullptr, nullptr));
-  EXPECT_EQ(answers.boxes, std::vector<std::string>{"Pasting the clipboard contents failed."});
+  // A node count beyond the bytes left fails at once.
+  PutOnClipboard(ClipboardShapes, [](CArchive& ar) {
+    KcShapeOutlineDLP().Serialize(ar);
+    ar << WORD{0x0100} << uint32_t{0x7FFFFFFF};
+  });
+  EXPECT_FALSE(level->PasteFromClipboard(nullptr, nullptr));
+  EXPECT_EQ(answers.boxes, std::vector<std::string>(2, "Pasting the clipboard contents failed."));
   PutOnClipboard(ClipboardLevels, [](CArchive&) {});
   EXPECT_FALSE(level->PasteFromClipboard(nullptr, nullptr));
   EXPECT_EQ(level->GetChildren().GetCount(), 4);
