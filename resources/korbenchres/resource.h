@@ -462,3 +462,21 @@
 #define IDS_CROSSTAB_NODE_NAME          21314
 #define IDS_CROSSTAB_ROW_NODE_NAME      18521
 #define IDS_CROSSTAB_CELL_NODE_NAME     18520
+// The world tree: its window, its categories' titles.
+#define IDC_WORLD_TREE                  17133
+#define IDS_WT_GENERAL                  19100
+#define IDS_WT_SCENES                   19101
+#define IDS_WT_QUERIES                  19102
+#define IDS_WT_LOCAL                    19103
+#define IDS_WT_VIEWPOINTS               19104
+#define IDS_WT_PARAMETERS               19105
+#define IDS_WT_IMAGES                   19106
+#define IDS_WT_COLOR_MAPS               19107
+#define IDS_WT_COLOR_SEQUENCES          19108
+#define IDS_WT_VIEWER_CLASSES           19109
+#define IDS_WT_WORKBOOKS                19110
+#define IDS_WT_QUERY_PARAMETERS         19111
+#define IDS_WT_OUTPUT_COLUMNS           19112
+#define IDS_WT_CONNECTIONS              19113
+// The question whether a new image goes into the active scene.
+#define IDS_ADD_IMAGE_TO_SCENE          51701

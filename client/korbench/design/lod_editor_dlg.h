@@ -8,6 +8,7 @@
 // dialog stays open on it.
 #pragma once
 
+#include "platform/afx/arrays.h"
 #include "winext/controls/dialog_base.h"
 #include "winext/controls/grid_ctrl.h"
 

@@ -2,9 +2,13 @@
 // 47031 and 41600.
 #include <initializer_list>
 
+#include "client/korbench/design/update_hints.h"
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/query/query.h"
 #include "client/korbench/query/query_cmds.h"
 #include "client/korbench/shell/component_doc.h"
+#include "client/korbench/shell/korbench_app.h"
+#include "client/korbench/worldtree/world_tree.h"
 #include "datapak/ui_utilities.h"
 #include "gpk/objects/stock_image.h"
 #include "platform/afx/module_state.h"
@@ -48,6 +52,13 @@ KcQuery* KcProjectDoc::InsertQuery(const CString& name, KcWorkbookBase* workbook
   command->AddRef();
   KcQuery* query = ExecuteCommand(command) ? command->GetQuery() : nullptr;
   command->Release();
+  // The world tree shows the new query's connection (straight to it: the
+  // hint concerns no view).
+  KcWorldTree* tree = GetStudioWorldTree();
+  if (query != nullptr && tree != nullptr) {
+    KcHintAddConnection hint(this, GetConnInfo(query->GetConnectionName()), query->GetDbms());
+    tree->OnUpdate(nullptr, HintConnectionAdded, &hint);
+  }
   return query;
 }
 

@@ -9,6 +9,7 @@
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/shell/component_doc.h"
 #include "client/korbench/shell/korbench_app.h"
+#include "client/korbench/worldtree/world_tree.h"
 #include "datapak/ui_utilities.h"
 #include "gpk/objects/stock_data.h"
 #include "gpk/objects/stock_data_store.h"
@@ -77,6 +78,7 @@ KcProjectDoc::KcProjectDoc()
 
 KcProjectDoc::~KcProjectDoc() {
   if (KcKorbenchApp* app = GetStudioApp()) app->RemoveProjectDoc(this);
+  if (KcWorldTree* tree = GetStudioWorldTree()) tree->RemoveDocument(this);
   ClearUndoHistory();
   while (!m_componentDocs.IsEmpty()) {
     KcComponentDoc* componentDoc = m_componentDocs.RemoveHead();
@@ -114,6 +116,9 @@ void KcProjectDoc::ReleaseStockItems() {
 }
 
 void KcProjectDoc::DeleteContents() {
+  // The branch's items hold the elements about to go; the load's hint 30
+  // builds it again.
+  if (KcWorldTree* tree = GetStudioWorldTree()) tree->RemoveDocument(this);
   CSingleLock componentLock(&m_componentLock, TRUE);
   ClearUndoHistory();
   CSingleLock stockLock(&m_stockLock, TRUE);
@@ -251,6 +256,8 @@ void KcProjectDoc::ClearUndoHistory() { m_undoMgr.FlushCommands(); }
 
 void KcProjectDoc::UpdateAllViewsAndFrames(CView* sender, LPARAM hint, CObject* hintObject) {
   if (GetFirstViewPosition() != nullptr) UpdateAllViews(sender, hint, hintObject);
+  // The world manager bar's world tree hears every broadcast.
+  if (KcWorldTree* tree = GetStudioWorldTree()) tree->OnUpdate(sender, hint, hintObject);
 }
 
 // ------------------------------------------------------- component documents

@@ -290,6 +290,13 @@ class KcProjectDoc : public CDocument {
   // The inserts answer the new item or null.
   KcStockImage* InsertStockImage(const CString& name);
   bool InsertStockImage(KcStockImage* image);
+  // Command 47164 for the design view showing the level with the axis pair
+  // (no level: no design view is active): a new image through the import;
+  // when the world tree's selected item is of the view's project, question
+  // 51701 offers the image to the view's scene, and Yes inserts a node that
+  // shows it (an animated-GIF control for an animated GIF picture, else an
+  // image node) at the level. The new image, or null.
+  KcStockImage* InsertStockImageForView(KcDrawingLevel* level, KcDrawingNode* xAxis, KcDrawingNode* yAxis);
   bool DeleteStockImage(KcStockData* image);
   bool RenameStockImage(KcStockData* image, const CString& name);
   bool EditStockImage(KcStockData* image);

@@ -1,6 +1,8 @@
 // The project's operations: those that build an undoable command and run
 // it, the basic operations the commands call, the dialogs run for the
 // document, and search and traversal.
+#include <memory>
+
 #include "axl/functions/exec_res.h"
 #include "axl/world/viewer_class.h"
 #include "client/korbench/design/drawing_cmd.h"
@@ -10,9 +12,14 @@
 #include "client/korbench/project/all_drawings_visitor.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/unique_name.h"
+#include "client/korbench/scene/drawing.h"
+#include "client/korbench/scene/drawing_level.h"
+#include "client/korbench/scene/factories/insert_image_factories.h"
+#include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/shell/component_doc.h"
 #include "client/korbench/shell/studio_dialogs.h"
 #include "client/korbench/worldtree/resource_cmds.h"
+#include "client/korbench/worldtree/world_tree.h"
 #include "gpk/objects/stock_image.h"
 #include "datapak/ui_utilities.h"
 #include "gpk/canvas/platform_utils.h"
@@ -417,7 +424,27 @@ void KcProjectDoc::OnInsertColorMap() { InsertColorMap(CString(), true); }
 
 void KcProjectDoc::OnInsertColorSequence() { InsertColorSequence(CString(), true); }
 
-void KcProjectDoc::OnInsertStockImage() { InsertStockImage(CString()); }
+KcStockImage* KcProjectDoc::InsertStockImageForView(KcDrawingLevel* level, KcDrawingNode* xAxis,
+                                                    KcDrawingNode* yAxis) {
+  KcStockImage* image = InsertStockImage(CString());
+  if (image == nullptr || level == nullptr || level->GetDrawing() == nullptr) return image;
+  const KcProjectDoc* viewDocument = level->GetDocument();
+  const KcWorldTree* tree = GetStudioWorldTree();
+  const KcProjectDoc* selected = tree != nullptr ? tree->GetSelectedDocument() : nullptr;
+  if (viewDocument == nullptr || selected == nullptr || viewDocument->GetProjectName() != selected->GetProjectName())
+    return image;
+  CString format;
+  format.LoadString(IDS_ADD_IMAGE_TO_SCENE);
+  CString question;
+  question.FormatMessage(format, LPCTSTR(image->GetName()), LPCTSTR(level->GetDrawing()->GetName()));
+  if (KcUtils::KorMessageBox(question, AfxGetAppName(), MB_YESNO | MB_ICONQUESTION) != IDYES) return image;
+  std::unique_ptr<KcShapeNodeFactory> factory(CreateInsertImageFactory(image));
+  InsertShapeFromFactory(level, factory.get(), nullptr, nullptr, xAxis, yAxis);
+  return image;
+}
+
+// No design view is active until the studio has its scene frames.
+void KcProjectDoc::OnInsertStockImage() { InsertStockImageForView(nullptr, nullptr, nullptr); }
 
 // ------------------------------------------------------------------- dialogs
 

@@ -1,10 +1,14 @@
 #include "client/korbench/propsheet/shape_palette_factories.h"
 
+#include "axl/functions/string_functions.h"
 #include "client/korbench/nodes/geometric_nodes.h"
 #include "client/korbench/nodes/graphic_node.h"
 #include "client/korbench/nodes/multi_poly_nodes.h"
 #include "client/korbench/nodes/panel_node.h"
+#include "client/korbench/nodes/property.h"
+#include "client/korbench/nodes/property_value.h"
 #include "client/korbench/scene/text_node.h"
+#include "gpk/objects/picture_obj.h"
 #include "resources/korbenchres/resource.h"
 
 namespace {
@@ -44,6 +48,18 @@ KcEllipseNodeFactory::KcEllipseNodeFactory()
     : KcBasicShapeNodeFactory(IDS_ELLIPSE_NODE_NAME, 2, MakeShape<KcEllipseNode>) {}
 KcImageNodeFactory::KcImageNodeFactory()
     : KcBasicShapeNodeFactory(IDS_IMAGE_NODE_NAME, 3, MakeShape<KcImageNode>) {}
+KcDrawingNode* KcImageNodeFactory::CreateImageNode(KcProjectDoc* document, KcDrawingLevel* level,
+                                                   const CString& imageName) {
+  if (GetTemplateNode() != nullptr) return KcShapeNodeFactory::CreateNode(document, level);
+  auto* node = new KcImageNode;
+  if (!GetName().IsEmpty()) node->SetName(GetName());
+  node->SetLocation(KcDimension(0.0), KcDimension(0.0));
+  KcProperty* picture = node->SetStringFormula(node->FindPropertyInfo(KcPictureObj::PathDispId),
+                                               new KcSftnStockImage(new KcSftnConstant(imageName)));
+  if (picture != nullptr && picture->GetValue() != nullptr) picture->SetDefaultValue(picture->GetValue()->Clone());
+  return node;
+}
+
 KcBoundedTextNodeFactory::KcBoundedTextNodeFactory()
     : KcBasicShapeNodeFactory(IDS_TEXT_NODE_NAME, 1, MakeShape<KcTextNode>) {}
 KcRectangleNodeFactory::KcRectangleNodeFactory()

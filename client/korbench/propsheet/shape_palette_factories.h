@@ -46,8 +46,17 @@ KORVANE_BASIC_SHAPE_FACTORY(KcPolygonNodeFactory)
 KORVANE_BASIC_SHAPE_FACTORY(KcMultiPolygonNodeFactory)
 KORVANE_BASIC_SHAPE_FACTORY(KcRoundRectNodeFactory)
 KORVANE_BASIC_SHAPE_FACTORY(KcEllipseNodeFactory)
-KORVANE_BASIC_SHAPE_FACTORY(KcImageNodeFactory)
 #undef KORVANE_BASIC_SHAPE_FACTORY
+
+class KcImageNodeFactory : public KcBasicShapeNodeFactory {
+ public:
+  KcImageNodeFactory();
+  KcShapeNodeFactory* Clone() const override { return new KcImageNodeFactory(*this); }
+  // The template's clone, else an image node at (0, 0) named with the
+  // factory's name whose picture (property 5, value and default) is the
+  // stock image of the name (a reference for the caller).
+  KcDrawingNode* CreateImageNode(KcProjectDoc* document, KcDrawingLevel* level, const CString& imageName);
+};
 
 class KcBoundedTextNodeFactory : public KcBasicShapeNodeFactory {
  public:

@@ -40,6 +40,7 @@ KcKorbenchApp::~KcKorbenchApp() {
     m_pMainWnd = nullptr;
     if (m_pMainFrame->GetSafeHwnd() != nullptr) m_pMainFrame->DestroyWindow();
     delete m_pMainFrame;
+    m_pMainFrame = nullptr;
   }
 }
 
@@ -150,6 +151,12 @@ bool KcKorbenchApp::HasWorkbookForDataSource(const CString& strDataSource) const
 }
 
 KcKorbenchApp* GetStudioApp() { return dynamic_cast<KcKorbenchApp*>(AfxGetApp()); }
+
+KcWorldTree* GetStudioWorldTree() {
+  KcKorbenchApp* pApp = GetStudioApp();
+  KcMainFrame* pFrame = pApp != nullptr ? pApp->GetMainFrame() : nullptr;
+  return pFrame != nullptr ? pFrame->GetWorldTree() : nullptr;
+}
 
 CWnd* GetStudioMainWnd() {
   KcKorbenchApp* pApp = GetStudioApp();

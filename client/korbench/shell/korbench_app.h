@@ -29,6 +29,7 @@ class KcProjectDoc;
 class KcWorkbookBase;
 class KcWorkbookManager;
 class KcWorkbookTree;
+class KcWorldTree;
 
 // The codes of the main frame's posted work (message 0x1400, the code in
 // wParam and the object in lParam).
@@ -109,6 +110,9 @@ class KcKorbenchApp : public CWinApp {
 
 // The studio's application object, or null.
 KcKorbenchApp* GetStudioApp();
+// The world tree of the studio's main frame; null without one (or before
+// its window exists).
+KcWorldTree* GetStudioWorldTree();
 // The main frame's window, else the calling thread's main window.
 CWnd* GetStudioMainWnd();
 // A studio text by number (along the resource chain).

@@ -5,6 +5,7 @@
 #include "client/korbench/query/dbms.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/workbook/workbook_tree.h"
+#include "client/korbench/worldtree/world_tree.h"
 #include "resources/korbenchres/resource.h"
 
 BEGIN_MESSAGE_MAP(KcMainFrame, CWnd)
@@ -14,8 +15,16 @@ ON_MESSAGE(WM_KORBENCH_DISCONNECT, OnDisconnect)
 ON_MESSAGE(WM_KORBENCH_CALL, OnPostedCall)
 END_MESSAGE_MAP()
 
+KcMainFrame::KcMainFrame() : m_worldTree(std::make_unique<KcWorldTree>()) {}
+
+KcMainFrame::~KcMainFrame() {
+  // The tree's items go before the frame's window.
+  m_worldTree.reset();
+}
+
 bool KcMainFrame::Create() {
-  return CreateEx(0, AfxRegisterWndClass(0), "Korbench", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr) != FALSE;
+  if (CreateEx(0, AfxRegisterWndClass(0), "Korbench", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr) == FALSE) return false;
+  return m_worldTree->Create(this, CRect(0, 0, 240, 400)) != FALSE;
 }
 
 void KcMainFrame::AddOutputMessage(const CString& strText, int nKind) {

@@ -2,15 +2,18 @@
 // the user-interface thread that takes the output lines (to the output
 // sink) and the work that worker threads post: the end of a catalogue load
 // (code 1 loaded, 2 failed, 7 cancelled, with the database), the
-// disconnect of a dying connection, and calls made on that thread. Bars,
-// documents and menus join with the studio shell.
+// disconnect of a dying connection, and calls made on that thread. It holds
+// the world tree where the world manager bar will (the bar's first page).
+// Bars, documents and menus join with the studio shell.
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "platform/afx/wnd.h"
 
 class KcDbms;
+class KcWorldTree;
 
 // A line posted to the output from another thread; the frame deletes it.
 struct KcPostedOutput {
@@ -26,9 +29,12 @@ inline constexpr UINT WM_KORBENCH_CALL = 0x1403;
 
 class KcMainFrame : public CWnd {
  public:
-  KcMainFrame() = default;
-  // Makes the hidden window.
+  KcMainFrame();
+  ~KcMainFrame() override;
+  // Makes the hidden window and the world tree in it.
   bool Create();
+  // The world tree (no window before Create).
+  KcWorldTree* GetWorldTree() const { return m_worldTree.get(); }
 
   // Appends a line to the output (ignored while the frame has no window).
   void AddOutputMessage(const CString& strText, int nKind);
@@ -47,4 +53,5 @@ class KcMainFrame : public CWnd {
 
  private:
   std::function<void(WPARAM, LPARAM)> m_listener;
+  std::unique_ptr<KcWorldTree> m_worldTree;
 };

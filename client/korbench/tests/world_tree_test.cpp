@@ -1,0 +1,255 @@
+// The world tree of the studio's main frame: a project's branch with its
+// categories and connections, the connection hints (a new query's
+// connection, a removed one, the matching of descriptors), and the
+// insert-image command that offers a new image to the scene of the design
+// view it is given.
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "client/korbench/design/update_hints.h"
+#include "client/korbench/nodes/geometric_nodes.h"
+#include "client/korbench/query/query.h"
+#include "client/korbench/query/query_cmds.h"
+#include "client/korbench/scene/control_node.h"
+#include "client/korbench/scene/drawing.h"
+#include "client/korbench/scene/drawing_level.h"
+#include "client/korbench/scene/factories/insert_image_factories.h"
+#include "client/korbench/shell/korbench_app.h"
+#include "client/korbench/tests/project_test_support.h"
+#include "client/korbench/worldtree/connection_item.h"
+#include "client/korbench/worldtree/world_tree.h"
+#include "common/dblink/conn_info.h"
+#include "gpk/objects/stock_image.h"
+#include "platform/afx/dialogs/file_dialog.h"
+#include "platform/kernel/tests/scoped_test_folder.h"
+#include "workbook/workbook.h"
+
+namespace KORVANE_FILE_NAMESPACE {
+
+using korvane::DialogAnswer;
+using korvane::DialogControlValue;
+
+class WorldTreeTest : public korbench_test::ProjectFixture {
+ protected:
+  WorldTreeTest() : app("korbench_tests") {}
+  void SetUp() override {
+    ASSERT_TRUE(made);
+    ASSERT_TRUE(app.CreateMainFrame());
+    tree = GetStudioWorldTree();
+    ASSERT_NE(tree, nullptr);
+    ASSERT_NE(tree->GetSafeHwnd(), nullptr);
+  }
+
+  KcDbConnInfoODBC* AddConnection(const char* name, const char* dsn, const char* user) {
+    auto* connection = new KcDbConnInfoODBC;
+    connection->SetName(name);
+    connection->SetDSN(dsn);
+    connection->SetUserName(user);
+    EXPECT_TRUE(document->AddConnInfo(connection));
+    return connection;
+  }
+  // What the project's load tells every window.
+  void Loaded() { document->UpdateAllViewsAndFrames(nullptr, HintDocumentLoaded, document); }
+  // The texts of the item's children, as the tree shows them.
+  std::vector<std::string> Children(HTREEITEM parent) const {
+    std::vector<std::string> texts;
+    for (HTREEITEM child = tree->GetChildItem(parent); child != nullptr; child = tree->GetNextSiblingItem(child))
+      texts.emplace_back(tree->GetItemText(child));
+    return texts;
+  }
+  std::vector<std::string> Connections() const { return Children(tree->FindConnectionsCategory(document)); }
+  KcConnectionItem* ConnectionItem(const char* text) const {
+    HTREEITEM connections = tree->FindConnectionsCategory(document);
+    for (HTREEITEM child = tree->GetChildItem(connections); child != nullptr; child = tree->GetNextSiblingItem(child))
+      if (tree->GetItemText(child) == text) return dynamic_cast<KcConnectionItem*>(tree->GetWorldTreeItem(child));
+    return nullptr;
+  }
+
+  // Workbooks of new queries; they outlive the studio, which knows the
+  // last one used.
+  KcWorkbook archive;
+  KcWorkbook sales;
+  KcKorbenchApp app;
+  KcWorldTree* tree = nullptr;
+};
+
+TEST_F(WorldTreeTest, ALoadedWorldShowsItsBranchAndANewQuerysConnection) {
+  AddConnection("Sales", "KorSys", "ann");
+  AddConnection("Stock", "KorStock", "");
+  Loaded();
+  HTREEITEM world = tree->FindItem(document);
+  ASSERT_NE(world, nullptr);
+  EXPECT_EQ(tree->GetItemText(world), "World1");
+  EXPECT_EQ(tree->GetSelectedDocument(), document) << "the loaded world is selected";
+  EXPECT_EQ(Children(world), (std::vector<std::string>{"General", "Scenes", "Queries"}));
+  EXPECT_EQ(Children(tree->FindCategory(KcNodeCategoryItem::CategoryGeneral, world, false)),
+            (std::vector<std::string>{"Connections", "Parameters", "Colour maps", "Colour sequences", "Images",
+                                      "Viewer classes"}));
+  EXPECT_EQ(Connections(), (std::vector<std::string>{"Sales (KorSys - ann)", "Stock (KorStock)"}));
+  Loaded();
+  EXPECT_EQ(tree->GetCount(), 12u) << "a second load hint builds no second branch";
+
+  // A connection the project gained without a hint shows once a new query
+  // uses it; a query on a connection shown already adds no item.
+  AddConnection("Archive", "KorArchive", "");
+  archive.SetDataSource("KorArchive");
+  KcQuery* query = document->InsertQuery(CString(), &archive, KcInsertQueryCmd::TypedSql, true);
+  ASSERT_NE(query, nullptr);
+  EXPECT_EQ(query->GetConnectionName(), "Archive");
+  EXPECT_EQ(Connections(), (std::vector<std::string>{"Archive (KorArchive)", "Sales (KorSys - ann)", "Stock (KorStock)"}));
+  KcConnectionItem* item = ConnectionItem("Archive (KorArchive)");
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->IsProjectOwned());
+  EXPECT_EQ(item->GetConnInfo(), document->GetConnInfo("Archive"));
+  EXPECT_EQ(item->GetResourceId(), KcConnectionItem::kDisconnectedId);
+  EXPECT_EQ(item->GetQuery(), query);
+  sales.SetDataSource("KorSys");
+  ASSERT_NE(document->InsertQuery(CString(), &sales, KcInsertQueryCmd::TypedSql, true), nullptr);
+  EXPECT_EQ(Connections().size(), 3u);
+
+  // The project's close takes the branch away.
+  document->UpdateAllViewsAndFrames(nullptr, HintProjectClosing, document);
+  EXPECT_EQ(tree->FindItem(document), nullptr);
+  EXPECT_EQ(tree->GetCount(), 0u);
+}
+
+TEST_F(WorldTreeTest, ARemovedConnectionStaysUntilAnAddedOneOfItsSourceTakesItsPlace) {
+  KcDbConnInfoODBC* sales = AddConnection("Sales", "KorSys", "ann");
+  Loaded();
+  KcHintRemoveConnection removed(document, sales);
+  document->UpdateAllViewsAndFrames(nullptr, HintConnectionRemoved, &removed);
+  document->RemoveConnInfo(sales);
+  delete sales;
+  KcConnectionItem* kept = ConnectionItem("Sales (KorSys - ann)");
+  ASSERT_NE(kept, nullptr) << "the item stays with a copy of the descriptor";
+  EXPECT_FALSE(kept->IsProjectOwned());
+
+  // Each added descriptor: a project-owned item of the text, found again
+  // or new. The data source compares with case, the user without.
+  struct Case {
+    const char* name;
+    const char* dsn;
+    const char* user;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"Other", "korsys", "", {"Other (korsys)", "Sales (KorSys - ann)"}},
+      {"Bob", "KorSys", "bob", {"Bob (KorSys - bob)", "Other (korsys)", "Sales (KorSys - ann)"}},
+      {"Sales2", "KorSys", "ANN", {"Bob (KorSys - bob)", "Other (korsys)", "Sales2 (KorSys - ANN)"}},
+  };
+  for (const Case& c : cases) {
+    KcDbConnInfoODBC* added = AddConnection(c.name, c.dsn, c.user);
+    KcHintAddConnection hint(document, added, nullptr);
+    tree->OnUpdate(nullptr, HintConnectionAdded, &hint);
+    EXPECT_EQ(Connections(), c.shown) << c.name;
+    KcConnectionItem* item = nullptr;
+    for (const std::string& text : c.shown)
+      if (text.rfind(std::string(c.name) + " (", 0) == 0) item = ConnectionItem(text.c_str());
+    ASSERT_NE(item, nullptr) << c.name;
+    EXPECT_TRUE(item->IsProjectOwned()) << c.name;
+    EXPECT_EQ(item->GetConnInfo(), added) << c.name;
+  }
+  // A hint without a descriptor, or for a world without a branch, changes
+  // nothing.
+  KcHintAddConnection empty(document, nullptr, nullptr);
+  tree->OnUpdate(nullptr, HintConnectionAdded, &empty);
+  KcProjectDoc other;
+  KcDbConnInfoODBC loose;
+  loose.SetDSN("Elsewhere");
+  KcHintAddConnection elsewhere(&other, &loose, nullptr);
+  tree->OnUpdate(nullptr, HintConnectionAdded, &elsewhere);
+  EXPECT_EQ(Connections().size(), 3u);
+}
+
+// ------------------------------------------------------- inserting an image
+
+// A 1 by 1 pixel bitmap file (24 bits) and a 1 by 1 pixel GIF89a file.
+const unsigned char kBitmap[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0,
+                                 0,   0,   1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 4,  0, 0, 0, 0, 0,
+                                 0,   0,   0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0,  0, 255, 0};
+const unsigned char kGif[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0, 0, 0, 0, 0,
+                              '!', 0xF9, 4, 1, 0, 0, 0, 0, ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 'D', 1, 0, ';'};
+
+class InsertImageTest : public WorldTreeTest {
+ protected:
+  std::string WriteFile(const std::string& name, const unsigned char* bytes, size_t size) {
+    const std::string path = folder.Path() + "/" + name;
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+    return path;
+  }
+  static DialogAnswer Choose(const std::string& path) {
+    return DialogAnswer{{DialogControlValue::Text(edt1, path)}, IDOK};
+  }
+  KcDrawingLevel* Level() const { return Scene("Scene1")->GetLevelAt(0); }
+  int NodeCount() const { return static_cast<int>(Level()->GetChildren().GetCount()); }
+
+  korvane::test::ScopedTestFolder folder;
+};
+
+TEST_F(InsertImageTest, ANewImageIsOfferedToTheViewsSceneAndShownByTheNodeOfItsKind) {
+  Loaded();
+  const std::string bitmap = WriteFile("Logo.bmp", kBitmap, sizeof(kBitmap));
+  const std::string gif = WriteFile("Spin.gif", kGif, sizeof(kGif));
+  const int before = NodeCount();
+
+  // No: the image only; Yes: an image node naming it.
+  answers.dialogAnswers = {Choose(bitmap)};
+  answers.boxButtons = {IDNO};
+  ASSERT_NE(document->InsertStockImageForView(Level(), nullptr, nullptr), nullptr);
+  ASSERT_EQ(answers.boxes.size(), 1u);
+  EXPECT_EQ(answers.boxes[0], "The image 'Logo' was added to the world. Do you want to add it to the scene 'Scene1' as well?");
+  EXPECT_EQ(NodeCount(), before);
+  answers.dialogAnswers = {Choose(bitmap)};
+  answers.boxButtons = {IDYES};
+  KcStockImage* logo = document->InsertStockImageForView(Level(), nullptr, nullptr);
+  ASSERT_NE(logo, nullptr);
+  EXPECT_EQ(logo->GetName(), "Logo1");
+  ASSERT_EQ(NodeCount(), before + 1);
+  auto* image = dynamic_cast<KcImageNode*>(Level()->GetChildren().GetTail());
+  ASSERT_NE(image, nullptr);
+  EXPECT_TRUE(image->IsPictureFound()) << "the node's picture is the new image";
+  EXPECT_FALSE(IsAnimatedGIFImage(logo));
+
+  // A GIF89a picture: an animated-GIF control.
+  answers.dialogAnswers = {Choose(gif)};
+  answers.boxButtons = {IDYES};
+  KcStockImage* spin = document->InsertStockImageForView(Level(), nullptr, nullptr);
+  ASSERT_NE(spin, nullptr);
+  EXPECT_TRUE(IsAnimatedGIFImage(spin));
+  ASSERT_EQ(NodeCount(), before + 2);
+  EXPECT_NE(dynamic_cast<KcControlNode*>(Level()->GetChildren().GetTail()), nullptr);
+
+  // No view, or a tree whose selection is not this world: no question.
+  answers.boxes.clear();
+  answers.dialogAnswers = {Choose(bitmap)};
+  ASSERT_NE(document->InsertStockImageForView(nullptr, nullptr, nullptr), nullptr);
+  tree->SelectItem(nullptr);
+  answers.dialogAnswers = {Choose(bitmap)};
+  ASSERT_NE(document->InsertStockImageForView(Level(), nullptr, nullptr), nullptr);
+  EXPECT_TRUE(answers.boxes.empty());
+  EXPECT_EQ(NodeCount(), before + 2);
+}
+
+TEST(InsertImageFactories, EachMakesTheNodeOfTheImageItNamesAndClonesToAPlainFactory) {
+  KcInsertImageNodeFactory images("Logo");
+  KcDrawingNode* node = images.CreateNode(nullptr, nullptr);
+  auto* image = dynamic_cast<KcImageNode*>(node);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->GetName(), "Image");
+  KcShapeNodeFactory* clone = images.Clone();
+  EXPECT_EQ(dynamic_cast<KcInsertImageNodeFactory*>(clone), nullptr);
+  EXPECT_NE(dynamic_cast<KcImageNodeFactory*>(clone), nullptr);
+  delete clone;
+  node->Release();
+
+  KcInsertAnimatedGIFNodeFactory gifs("Spin");
+  node = gifs.CreateNode(nullptr, nullptr);
+  EXPECT_NE(dynamic_cast<KcControlNode*>(node), nullptr);
+  if (node != nullptr) node->Release();
+  EXPECT_FALSE(IsAnimatedGIFImage(nullptr));
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
