@@ -480,3 +480,8 @@
 #define IDS_WT_CONNECTIONS              19113
 // The question whether a new image goes into the active scene.
 #define IDS_ADD_IMAGE_TO_SCENE          51701
+// A component document's own save commands and their menu texts.
+#define ID_SAVE_COMPONENT               47010
+#define ID_SAVE_COMPONENT_AS            47011
+#define IDS_SAVE_COMPONENT_MENU         17391
+#define IDS_SAVE_COMPONENT_AS_MENU      17392

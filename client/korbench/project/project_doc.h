@@ -338,6 +338,8 @@ class KcProjectDoc : public CDocument {
   bool ExecuteCommand(KcProjectDocCmd* command);
   bool RecordCommand(KcProjectDocCmd* command);
   void ClearUndoHistory();
+  // Held while component documents are made, removed or saved.
+  CCriticalSection& GetComponentLock() { return m_componentLock; }
   KcDocUndoMgr* GetUndoMgr() { return &m_undoMgr; }
 
   // ------------------------------------------------------- change broadcast

@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <iterator>
+#include <optional>
 
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/query/query.h"
 #include "client/korbench/scene/drawing.h"
+#include "client/korbench/shell/korbench_app.h"
 #include "datapak/temp_file.h"
 #include "datapak/ui_utilities.h"
 #include "gpk/objects/stock_image.h"
@@ -22,6 +24,16 @@
 #include "resources/sharedres/resource.h"
 
 IMPLEMENT_DYNCREATE(KcComponentDoc, CDocument)
+
+BEGIN_MESSAGE_MAP(KcComponentDoc, CDocument)
+ON_COMMAND(ID_SAVE_COMPONENT, OnSaveComponent)
+ON_UPDATE_COMMAND_UI(ID_SAVE_COMPONENT, OnUpdateSaveComponent)
+ON_COMMAND(ID_SAVE_COMPONENT_AS, OnSaveComponentAs)
+ON_UPDATE_COMMAND_UI(ID_SAVE_COMPONENT_AS, OnUpdateSaveComponentAs)
+ON_COMMAND(ID_FILE_CLOSE, OnComponentFileClose)
+ON_COMMAND(ID_FILE_SAVE, OnComponentFileSave)
+ON_COMMAND(ID_FILE_SAVE_AS, OnComponentFileSaveAs)
+END_MESSAGE_MAP()
 IMPLEMENT_DYNAMIC(KcComponentDocTemplate, CMultiDocTemplate)
 
 KcComponentDoc::KcComponentDoc() { m_bAutoDelete = FALSE; }
@@ -259,6 +271,58 @@ BOOL KcComponentDoc::DoFileSave() {
       (status.m_attribute & CFile::readOnly) != 0)
     return DoSave(nullptr);
   return DoSave(m_strPathName.IsEmpty() ? nullptr : LPCTSTR(m_strPathName));
+}
+
+bool KcComponentDoc::SaveUnderProjectLock(bool ask) {
+  std::optional<CSingleLock> lock;
+  if (m_project != nullptr) lock.emplace(&m_project->GetComponentLock(), TRUE);
+  const CString before = m_strPathName;
+  const bool saved = (ask ? DoSave(nullptr, TRUE) : DoFileSave()) != FALSE;
+  if (saved && m_strPathName != before) {
+    UpdatePlacementFlags();
+    if (m_project != nullptr) {
+      m_project->ClearUndoHistory();
+      m_project->SetModifiedFlag(TRUE);
+    }
+  }
+  return saved;
+}
+
+void KcComponentDoc::OnSaveComponent() { SaveUnderProjectLock(false); }
+
+void KcComponentDoc::OnSaveComponentAs() { SaveUnderProjectLock(true); }
+
+void KcComponentDoc::OnUpdateSaveComponent(CCmdUI* pCmdUI) {
+  CString text;
+  text.Format(LoadStudioString(IDS_SAVE_COMPONENT_MENU), LPCTSTR(GetComponentName()));
+  pCmdUI->SetText(text);
+}
+
+void KcComponentDoc::OnUpdateSaveComponentAs(CCmdUI* pCmdUI) {
+  CString text;
+  text.Format(LoadStudioString(IDS_SAVE_COMPONENT_AS_MENU), LPCTSTR(GetComponentName()));
+  pCmdUI->SetText(text);
+}
+
+void KcComponentDoc::OnComponentFileClose() {
+  if (m_project != nullptr)
+    m_project->OnCmdMsg(ID_FILE_CLOSE, CN_COMMAND, nullptr, nullptr);
+  else
+    OnFileClose();
+}
+
+void KcComponentDoc::OnComponentFileSave() {
+  if (m_project != nullptr)
+    m_project->OnCmdMsg(ID_FILE_SAVE, CN_COMMAND, nullptr, nullptr);
+  else
+    OnFileSave();
+}
+
+void KcComponentDoc::OnComponentFileSaveAs() {
+  if (m_project != nullptr)
+    m_project->OnCmdMsg(ID_FILE_SAVE_AS, CN_COMMAND, nullptr, nullptr);
+  else
+    OnFileSaveAs();
 }
 
 void KcComponentDoc::ReportSaveLoadException(LPCTSTR lpszPathName, CException* e, BOOL bSaving, UINT nIDPDefault) {

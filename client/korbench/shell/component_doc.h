@@ -150,7 +150,24 @@ class KcComponentDoc : public CDocument {
  protected:
   ~KcComponentDoc() override;
 
+  // 47010: under the project's lock the file is saved; a new path updates
+  // the placement flags, clears the project's undo history and marks the
+  // project modified. 47011 the same through the save-as dialog.
+  afx_msg void OnSaveComponent();
+  afx_msg void OnSaveComponentAs();
+  // Menu texts 17391 and 17392 with the component's name.
+  afx_msg void OnUpdateSaveComponent(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateSaveComponentAs(CCmdUI* pCmdUI);
+  // Close, save and save as are the project's (the document's own without
+  // a project).
+  afx_msg void OnComponentFileClose();
+  afx_msg void OnComponentFileSave();
+  afx_msg void OnComponentFileSaveAs();
+  DECLARE_MESSAGE_MAP()
+
  private:
+  // Saves through the call under the project's lock; what it answered.
+  bool SaveUnderProjectLock(bool ask);
   // Opens the file as the document's own (no recent-file entry).
   bool OpenAsOwnFile(const CString& path);
   bool CheckLoadedKind(int kind, const KcComponentInfo& info);

@@ -31,6 +31,7 @@
 #include "platform/afx/dialogs/file_dialog.h"
 #include "platform/afx/exceptions.h"
 #include "platform/afx/mem_file.h"
+#include "platform/afx/win_app.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
 #include "platform/odbc/tests/postgres_harness.h"
 #include "platform/odbc/tests/scoped_odbc_config.h"
@@ -619,6 +620,49 @@ std::string WriteComponent(const std::string& path, Item* item, Setter setter) {
   EXPECT_TRUE(doc->WriteFile(path.c_str()));
   doc->Release();
   return path;
+}
+
+// A CCmdUI that keeps the text its handler sets.
+class ComponentMenuText : public CCmdUI {
+ public:
+  void SetText(LPCTSTR text) override { this->text = text; }
+  std::string text;
+};
+
+TEST_F(ProjectFiles, AComponentSavesItselfAndPassesTheWorldsFileCommandsOn) {
+  CWinApp app("korbench_tests");  // asks for the new file name
+  ASSERT_TRUE(SaveWorld());
+  KcComponentDoc* component = Scene("Scene1")->GetComponentDoc();
+  ASSERT_NE(component, nullptr);
+  for (const auto& [id, text] : {std::pair<UINT, std::string>{ID_SAVE_COMPONENT, "&Save Scene1"},
+                                 std::pair<UINT, std::string>{ID_SAVE_COMPONENT_AS, "Save Scene1 &As..."}}) {
+    ComponentMenuText menu;
+    EXPECT_TRUE(component->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &menu, nullptr));
+    EXPECT_EQ(menu.text, text);
+  }
+
+  // Saved where it is: the world stays as it was.
+  ASSERT_NE(document->InsertColorMap(CString(), false), nullptr);
+  document->SetModifiedFlag(FALSE);
+  component->SetModifiedFlag(TRUE);
+  document->SetModifiedFlag(FALSE);
+  EXPECT_TRUE(component->OnCmdMsg(ID_SAVE_COMPONENT, CN_COMMAND, nullptr, nullptr));
+  EXPECT_FALSE(component->IsModified());
+  EXPECT_FALSE(document->IsModified());
+  EXPECT_NE(GetStudioCommandMgr()->FindUndoCommand(document->GetUndoMgr()), nullptr);
+
+  // Saved under a new name: the world is modified and its history cleared.
+  answers.dialogAnswers = {korvane::DialogAnswer{{korvane::DialogControlValue::Text(edt1, Path("world/Copy.kcx"))}, IDOK}};
+  EXPECT_TRUE(component->OnCmdMsg(ID_SAVE_COMPONENT_AS, CN_COMMAND, nullptr, nullptr));
+  EXPECT_EQ(std::string(component->GetPathName()), Path("world/Copy.kcx"));
+  EXPECT_TRUE(std::filesystem::exists(Path("world/Copy.kcx")));
+  EXPECT_TRUE(component->IsInsideProjectFolder());
+  EXPECT_TRUE(document->IsModified());
+  EXPECT_EQ(GetStudioCommandMgr()->FindUndoCommand(document->GetUndoMgr()), nullptr);
+
+  // The world's save reached from the component saves the world.
+  EXPECT_TRUE(component->OnCmdMsg(ID_FILE_SAVE, CN_COMMAND, nullptr, nullptr));
+  EXPECT_FALSE(document->IsModified());
 }
 
 TEST_F(ProjectFiles, ExistingComponentFilesAreInsertedByKindAndSavedInTheWorldsFolder) {
