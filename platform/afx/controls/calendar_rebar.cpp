@@ -185,7 +185,22 @@ CReBarCtrl& CReBar::GetReBarCtrl() const {
 }
 
 CSize CReBar::CalcFixedLayout(BOOL bStretch, BOOL) {
-  const int cy = static_cast<int>(GetReBarCtrl().GetBarHeight());
+  // A band shows while its bar does: a bar the frame hid (ShowControlBar)
+  // takes its band out of the rows, and its place comes back with it.
+  CReBarCtrl& ctrl = GetReBarCtrl();
+  const UINT count = ctrl.GetBandCount();
+  for (UINT i = 0; i < count; ++i) {
+    REBARBANDINFO band{};
+    band.cbSize = sizeof band;
+    band.fMask = RBBIM_CHILD | RBBIM_STYLE;
+    if (!ctrl.GetBandInfo(i, &band) || band.hwndChild == nullptr) continue;
+    auto* pBar = DYNAMIC_DOWNCAST(CControlBar, CWnd::FromHandlePermanent(band.hwndChild));
+    const bool bBarVisible = pBar != nullptr ? pBar->IsVisible() != FALSE
+                                             : (::GetWindowLongA(band.hwndChild, GWL_STYLE) & WS_VISIBLE) != 0;
+    if (pBar != nullptr) pBar->m_nStateFlags &= ~(CControlBar::delayHide | CControlBar::delayShow);
+    if (bBarVisible != ((band.fStyle & RBBS_HIDDEN) == 0)) ctrl.ShowBand(i, bBarVisible);
+  }
+  const int cy = static_cast<int>(ctrl.GetBarHeight());
   CRect rect;
   GetClientRect(&rect);
   return CSize(bStretch ? 32767 : rect.Width(), cy);

@@ -355,6 +355,16 @@ TEST(ReBarInAFrame, CarriesBarsAndTakesItsRowsHeightFromTheFrame) {
   EXPECT_EQ(placed.Width(), client.Width());
   EXPECT_EQ(placed.Height(), static_cast<int>(ctrl.GetBarHeight()));
   EXPECT_GT(placed.Height(), 2 * 20) << "two rows";
+  // The frame hides the tool bar: its band leaves the rows, and comes back
+  // with it.
+  pFrame->ShowControlBar(&bar, FALSE, FALSE);
+  EXPECT_EQ(ctrl.GetRowCount(), 1u);
+  rebar.GetWindowRect(&placed);
+  EXPECT_EQ(placed.Height(), static_cast<int>(ctrl.GetBarHeight()));
+  EXPECT_EQ(bar.GetStyle() & WS_VISIBLE, 0u);
+  pFrame->ShowControlBar(&bar, TRUE, FALSE);
+  EXPECT_EQ(ctrl.GetRowCount(), 2u);
+  EXPECT_NE(bar.GetStyle() & WS_VISIBLE, 0u);
   pFrame->DestroyWindow();
 }
 
