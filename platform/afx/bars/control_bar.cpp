@@ -267,8 +267,11 @@ LRESULT CControlBar::OnSizeParent(WPARAM /*wParam*/, LPARAM lParam) {
 
 LRESULT CControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM /*lParam*/) {
   if ((GetStyle() & WS_VISIBLE) == 0) return 0;
-  CFrameWnd* pTarget = static_cast<CFrameWnd*>(GetOwner());
-  if (pTarget == nullptr || !pTarget->IsKindOf(RUNTIME_CLASS(CFrameWnd))) pTarget = GetDockingFrame();
+  // The owner when it is a frame; a bar in a rebar's band is owned by the
+  // rebar and updates from the frame around it.
+  CWnd* pOwner = GetOwner();
+  CFrameWnd* pTarget = pOwner != nullptr && pOwner->IsKindOf(RUNTIME_CLASS(CFrameWnd)) ? static_cast<CFrameWnd*>(pOwner)
+                                                                                        : GetDockingFrame();
   if (pTarget != nullptr) OnUpdateCmdUI(pTarget, static_cast<BOOL>(wParam));
   return 0;
 }

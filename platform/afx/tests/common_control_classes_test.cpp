@@ -334,8 +334,8 @@ TEST(ReBarInAFrame, CarriesBarsAndTakesItsRowsHeightFromTheFrame) {
   ASSERT_TRUE(pFrame->Create(nullptr, "Bands", WS_OVERLAPPEDWINDOW, CRect(0, 0, 500, 300)));
   CToolBar bar;
   ASSERT_TRUE(bar.Create(pFrame));
-  const UINT buttons[] = {ID_FILE_NEW, ID_FILE_OPEN, ID_SEPARATOR, ID_FILE_SAVE};
-  ASSERT_TRUE(bar.SetButtons(buttons, 4));
+  const UINT buttons[] = {ID_FILE_NEW, ID_FILE_OPEN, ID_SEPARATOR, ID_FILE_SAVE, ID_VIEW_TOOLBAR};
+  ASSERT_TRUE(bar.SetButtons(buttons, 5));
   CComboBox zoom;
   ASSERT_TRUE(zoom.Create(WS_VISIBLE | CBS_DROPDOWNLIST, CRect(0, 0, 90, 120), pFrame, 300));
   CReBar rebar;
@@ -355,6 +355,11 @@ TEST(ReBarInAFrame, CarriesBarsAndTakesItsRowsHeightFromTheFrame) {
   EXPECT_EQ(placed.Width(), client.Width());
   EXPECT_EQ(placed.Height(), static_cast<int>(ctrl.GetBarHeight()));
   EXPECT_GT(placed.Height(), 2 * 20) << "two rows";
+  // The bar in the band updates from the frame around it (the rebar owns
+  // it): the frame ticks the button that shows the tool bar.
+  bar.SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+  EXPECT_EQ(bar.GetButtonStyle(bar.CommandToIndex(ID_VIEW_TOOLBAR)) & (TBBS_CHECKED | TBBS_DISABLED),
+            static_cast<UINT>(TBBS_CHECKED));
   // The frame hides the tool bar: its band leaves the rows, and comes back
   // with it.
   pFrame->ShowControlBar(&bar, FALSE, FALSE);
