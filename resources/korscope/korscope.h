@@ -4,6 +4,7 @@
 #define KORVANE_KORSCOPE_RESOURCE_H
 
 #define IDR_KORSCOPE_FRAME              128
+#define IDB_KORSCOPE_SPLASH             131
 #define IDD_INTERNET_OPEN               132
 #define IDC_INTERNET_ADDRESS            1000
 #ifndef IDC_STATIC
@@ -28,5 +29,7 @@
 #define ID_INDICATOR_POINTER_X          32780
 #define ID_INDICATOR_POINTER_Y          32781
 #define ID_INDICATOR_ZOOM               32782
+// Help, Contents: the help pages' topic 9999.
+#define ID_HELP_KORSCOPE_CONTENTS       47186
 
 #endif

@@ -3,11 +3,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "datapak/ui_utilities.h"
 #include "platform/afx/app/app_services.h"
 #include "platform/afx/docview/command_ids.h"
 #include "platform/afx/docview/doc_template.h"
 #include "platform/afx/module_state.h"
+#include "platform/kernel/debug_output.h"
 #include "platform/kernel/module.h"
+#include "platform/kernel/resources.h"
 #include "resources/korscope/korscope.h"
 #include "viewer/korscope/browser_doc.h"
 #include "viewer/korscope/browser_view.h"
@@ -16,7 +19,10 @@
 #include "viewer/korscope/world_address.h"
 
 BEGIN_MESSAGE_MAP(KcKorscope, KcApplication)
+  ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
   ON_COMMAND(ID_FILE_OPEN, CWinApp::OnFileOpen)
+  ON_COMMAND(ID_HELP_FINDER, CWinApp::OnHelpFinder)
+  ON_COMMAND(ID_DEFAULT_HELP, CWinApp::OnHelpIndex)
   ON_COMMAND(ID_FILE_PRINT_SETUP, CWinApp::OnFilePrintSetup)
   ON_COMMAND(ID_APP_EXIT, CWinApp::OnAppExit)
   ON_COMMAND(ID_FILE_OPEN_WEB_ADDRESS, OnOpenWebAddress)
@@ -35,9 +41,7 @@ KcKorscope::KcKorscope() { ReplaceText(m_pszAppName, "Korscope"); }
 
 bool KcKorscope::OnNewRegistrySettings() { return ReplaceRegistrySettings(new KcKorscopeRegistrySettings(this)); }
 
-KcKorscope::~KcKorscope() {
-  if (m_hResources != nullptr) FreeLibrary(m_hResources);
-}
+KcKorscope::~KcKorscope() = default;
 
 bool KcKorscope::RegisterViewerControl() {
   const HMODULE module = LoadLibraryA("korviewer4.dll");
@@ -49,46 +53,64 @@ bool KcKorscope::RegisterViewerControl() {
   return registered;
 }
 
+bool KcKorscope::CreateDocTemplates() {
+  if (::FindResource(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_KORSCOPE_FRAME), RT_MENU) == nullptr) {
+    m_failure = "the resource library korscoperes.dll is missing";
+    return false;
+  }
+  m_pTemplate = new CSingleDocTemplate(IDR_KORSCOPE_FRAME, RUNTIME_CLASS(KcBrowserDoc), RUNTIME_CLASS(KcMainFrame),
+                                       RUNTIME_CLASS(KcBrowserView));
+  AddDocTemplate(m_pTemplate);
+  return true;
+}
+
+bool KcKorscope::CreateMainFrame() {
+  if (KcUtils::IsAppBiDiEnabled()) {
+    using SetLayout = BOOL(WINAPI*)(DWORD);
+    const HMODULE user = ::GetModuleHandleA("user32.dll");
+    const auto setLayout =
+        user != nullptr ? reinterpret_cast<SetLayout>(::GetProcAddress(user, "SetProcessDefaultLayout")) : nullptr;
+    if (setLayout == nullptr || !setLayout(LAYOUT_RTL))
+      ::OutputDebugString("Error calling SetProcessDefaultLayout(LAYOUT_RTL)\r\n");
+  }
+  return true;
+}
+
+bool KcKorscope::preCommandLineOperations() {
+  if (m_bSizeGiven && m_nCmdShow == SW_SHOWMAXIMIZED) m_nCmdShow = SW_SHOW;
+  return true;
+}
+
+BOOL KcKorscope::InitInstance() {
+  if (!KcApplication::InitInstance()) return FALSE;
+  if (m_pMainWnd != nullptr) {
+    m_pMainWnd->SetForegroundWindow();
+    m_pMainWnd->SetFont(KcUtils::GetDefaultUIFont());
+  }
+  CString title;
+  if (!title.LoadString(IDS_KORSCOPE_TITLE)) title = "Korscope";
+  if (KcUtils::IsAppBiDiEnabled()) title += KcUtils::GetLeftToRightMarker();
+  ReplaceText(m_pszAppName, title);
+  return TRUE;
+}
+
 bool KcKorscope::Start(int width, int height, bool bVisible, CString& reason) {
-  // The application base's start-up, as far as korscope needs it: its
-  // settings, its profile and the placement saved there (the command line
-  // and the document are korscope's own).
-  if (!OnNewRegistrySettings()) {
-    reason = "the registry settings cannot be made";
-    return false;
+  m_lpCmdLine = const_cast<LPTSTR>("");
+  m_nCmdShow = bVisible ? SW_SHOW : SW_HIDE;
+  m_bSizeGiven = width > 0 && height > 0;
+  m_failure.Empty();
+  const BOOL started = InitInstance();
+  if (m_pTemplate != nullptr) {
+    POSITION pos = m_pTemplate->GetFirstDocPosition();
+    m_pDocument = pos != nullptr ? dynamic_cast<KcBrowserDoc*>(m_pTemplate->GetNextDoc(pos)) : nullptr;
   }
-  CString registryKey;
-  registryKey.Format("Tessaro\\Korvane\\%s", GetVersionShort().GetString());
-  SetRegistryKey(registryKey);
-  ReplaceText(m_pszProfileName, GetRegistryProfileName());
-  LoadProfileSettings();
-  m_hResources = LoadLibraryA(GetResourceDLLName());
-  if (m_hResources == nullptr) {
-    reason = "the resource library korscoperes.dll is missing";
-    return false;
-  }
-  AfxSetResourceHandle(m_hResources);
-  if (!AfxOleInit()) {
-    reason = "components cannot be used";
-    return false;
-  }
-  auto* pTemplate = new CSingleDocTemplate(IDR_KORSCOPE_FRAME, RUNTIME_CLASS(KcBrowserDoc), RUNTIME_CLASS(KcMainFrame),
-                                           RUNTIME_CLASS(KcBrowserView));
-  AddDocTemplate(pTemplate);
-  m_pDocument = dynamic_cast<KcBrowserDoc*>(pTemplate->OpenDocumentFile(nullptr, FALSE));
-  if (m_pDocument == nullptr || GetView() == nullptr) {
-    reason = "the viewer control cannot be made (is libkorviewer4.so beside the program?)";
+  if (!started || m_pDocument == nullptr || GetFrame() == nullptr) {
+    reason = !m_failure.IsEmpty() ? m_failure
+                                  : CString("the viewer control cannot be made (is libkorviewer4.so beside the program?)");
     return false;
   }
   KcMainFrame* pFrame = GetFrame();
-  m_pMainWnd = pFrame;
-  bool bMaximized = false;
-  CRect saved;
-  if (width > 0 && height > 0)
-    pFrame->SetWindowPos(nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  else if (!GetPrevWindowPlacement(bMaximized, saved))
-    bMaximized = false;
-  if (bVisible) pFrame->ActivateFrame(bMaximized ? SW_SHOWMAXIMIZED : SW_SHOW);
+  if (m_bSizeGiven) pFrame->SetWindowPos(nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   pFrame->RecalcLayout();
   return true;
 }

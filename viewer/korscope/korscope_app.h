@@ -14,6 +14,7 @@
 #include "winext/app/application.h"
 #include "winext/app/registry_settings.h"
 
+class CDocTemplate;
 class KcBrowserDoc;
 class KcBrowserView;
 class KcMainFrame;
@@ -35,11 +36,17 @@ class KcKorscope : public KcApplication {
   KcKorscope();
   ~KcKorscope() override;
 
-  // Loads the resource library and the profile and makes the frame, its
-  // view and the control, shown when bVisible. The frame's outer size is
-  // width x height; with 0 it keeps the placement the profile saved (the
-  // default size without one). False with the reason when any of them
-  // cannot be made.
+  // The application base's start-up (settings, the resource library
+  // korscoperes.dll, components, splash screen, the registry key and the
+  // profile "Korscope", the document template, the command line and the
+  // shell command, which makes the document, the frame, its view and the
+  // control); then the main window comes to the foreground with the default
+  // user-interface font, and the application's name becomes string 57344.
+  BOOL InitInstance() override;
+  // InitInstance with an empty command line (a new document), the frame
+  // shown when bVisible. The frame's outer size is width x height; with 0
+  // it keeps the placement the profile saved (the default size without
+  // one). False with the reason when any part cannot be made.
   bool Start(int width, int height, bool bVisible, CString& reason);
   // Opens the world (a path or a web address) in the document.
   bool OpenWorld(const CString& world);
@@ -66,6 +73,14 @@ class KcKorscope : public KcApplication {
   LPCTSTR GetRegistryProfileName() override { return "Korscope"; }
   OLE_APPTYPE GetOleAppType() override { return OAT_DOC_OBJECT_SERVER; }
   KcAboutBox* OnNewAboutDlg() override { return new KcKorscopeAboutBox(m_pMainWnd); }
+  // One single-document template: resource 128, KcBrowserDoc, KcMainFrame,
+  // KcBrowserView. False when the resource library lacks the frame.
+  bool CreateDocTemplates() override;
+  // No frame (the template makes it); with a user interface that reads
+  // right to left the process's default layout becomes right to left.
+  bool CreateMainFrame() override;
+  // A size given by Start wins over a maximised placement.
+  bool preCommandLineOperations() override;
 
   // Open Web Address: the dialog, then the world of the address it took
   // (the world file of a published page's address).
@@ -74,6 +89,9 @@ class KcKorscope : public KcApplication {
 
  private:
   CKorHTMLHelp m_help{"Korscope"};
-  HINSTANCE m_hResources = nullptr;
+  CDocTemplate* m_pTemplate = nullptr;
   KcBrowserDoc* m_pDocument = nullptr;
+  // Why InitInstance failed, when a part of korscope's own said so.
+  CString m_failure;
+  bool m_bSizeGiven = false;
 };
