@@ -142,6 +142,8 @@ TEST(KorscopeProgram, ShowsTheSampleWorldFromKorwebAsAPicture) {
   const std::string png = folder.Path() + "/demo.png";
   const ProgramRun run = Korscope(folder.Path(), korweb.Origin() + "/w/demo.htm --png " + png + " --size 800x600");
   ASSERT_EQ(run.status, 0) << run.err;
+  std::filesystem::copy_file(png, std::string(KORVANE_BINARY_DIR) + "/korscope_sample_scene1.png",
+                             std::filesystem::copy_options::overwrite_existing);
   std::string error;
   CBitmap picture;
   picture.Attach(korvane::LoadImageFile(png.c_str(), &error));
