@@ -1,19 +1,26 @@
 #include "viewer/korscope/browser_view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "platform/afx/cmd_target.h"
 #include "platform/afx/module_state.h"
 #include "platform/afx/docview/command_ids.h"
 #include "platform/afx/frames/frame_wnd.h"
 #include "platform/afx/frames/menu.h"
+#include "platform/afx/print_dialogs.h"
+#include "platform/afx/print_info.h"
 #include "platform/afx/win_app.h"
 #include "platform/afx/window_dcs.h"
 #include "resources/korscope/korscope.h"
 #include "viewer/korscope/korscope_app.h"
 
 namespace {
+
+// A control's answer to a drawing it has nothing for (OLE_E_BLANK).
+constexpr HRESULT kBlankDrawing = static_cast<HRESULT>(0x80040007L);
 
 // The viewer's commands, as the shared resource library numbers them.
 constexpr UINT kSelectionTool = 30109;
@@ -270,6 +277,68 @@ void KcBrowserView::OnCopy() {
 }
 
 void KcBrowserView::OnPrint() { m_viewer.PrintScene(0); }
+
+BOOL KcBrowserView::OnPreparePrinting(CPrintInfo* pInfo) {
+  DWORD& flags = pInfo->m_pPD->m_pd.Flags;
+  flags |= PD_NOSELECTION;
+  if (!pInfo->m_bPreview && m_viewer.ActiveSelection()) {
+    flags &= ~static_cast<DWORD>(PD_NOSELECTION);
+    flags |= PD_SELECTION;
+  }
+  if (!DoPreparePrinting(pInfo)) return FALSE;
+  if (pInfo->m_pPD->PrintSelection()) {
+    m_viewer.PrintScene(1);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void KcBrowserView::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
+  if (!m_bWorldLoaded) return;
+  const HENHMETAFILE picture = MakeViewPicture();
+  if (picture == nullptr) return;
+  CRect client;
+  GetClientRect(&client);
+  const double width = std::max(1, client.Width() - ::GetSystemMetrics(SM_CXVSCROLL));
+  const double height = std::max(1, client.Height() - ::GetSystemMetrics(SM_CYHSCROLL));
+  CRect page = pInfo->m_rectDraw;
+  if (page.Width() * height > page.Height() * width) {
+    page.right = page.left + static_cast<int>(std::lround(page.Height() * width / height));
+  } else {
+    page.bottom = page.top + static_cast<int>(std::lround(page.Width() * height / width));
+  }
+  pDC->PlayMetaFile(picture, &page);
+  ::DeleteEnhMetaFile(picture);
+}
+
+CString KcBrowserView::GetPictureDescription() {
+  std::string description = AfxGetAppName();
+  description.push_back('\0');
+  std::string world = m_viewer.GetWorldName().GetString();
+  if (const size_t slash = world.find_last_of("/\\"); slash != std::string::npos) world.erase(0, slash + 1);
+  if (const size_t dot = world.rfind('.'); dot != std::string::npos) world.erase(dot);
+  description += world;
+  CString scene;
+  double x = 0, y = 0, zoom = 0;
+  if (m_viewer.GetViewpoint(scene, x, y, zoom) && !scene.IsEmpty()) description += std::string(" - ") + scene.GetString();
+  description.append(2, '\0');
+  return CString(description.data(), static_cast<int>(description.size()));
+}
+
+HENHMETAFILE KcBrowserView::MakeViewPicture() {
+  CRect client;
+  GetClientRect(&client);
+  CClientDC screen(nullptr);
+  const int widthMm = screen.GetDeviceCaps(HORZSIZE), heightMm = screen.GetDeviceCaps(VERTSIZE);
+  const int widthPx = std::max(1, screen.GetDeviceCaps(HORZRES)), heightPx = std::max(1, screen.GetDeviceCaps(VERTRES));
+  const CRect frame(0, 0, client.Width() * widthMm * 100 / widthPx, client.Height() * heightMm * 100 / heightPx);
+  const CString description = GetPictureDescription();
+  CMetaFileDC picture;
+  if (!picture.CreateEnhanced(&screen, nullptr, &frame, description.GetString())) return nullptr;
+  if (m_viewer.DrawContent(screen.GetSafeHdc(), picture.GetSafeHdc(), client) == kBlankDrawing)
+    m_viewer.DrawContent(nullptr, picture.GetSafeHdc(), client);
+  return picture.CloseEnhanced();
+}
 
 void KcBrowserView::OnPageSetup() { m_viewer.PrintScene(4); }
 

@@ -50,6 +50,27 @@ class KcBrowserView : public CView {
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   void OnDraw(CDC*) override {}
 
+  // Printing when a container prints the document. Preparation: the
+  // Selection choice only when not previewing and the control has an active
+  // selection (then preset); Selection chosen, the control prints the
+  // selection itself and the class library's job is abandoned (false).
+  BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+  // Each page, with a world loaded: the view's picture played into the
+  // page's drawing rectangle, reduced in width or in height to the
+  // proportions of the client area less a vertical scroll bar's width and a
+  // horizontal one's height.
+  void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+  // The view's picture as an enhanced metafile (the caller deletes it): its
+  // frame the client area in hundredths of a millimetre on the screen, its
+  // description GetPictureDescription, drawn by the control's view object
+  // (again without a target device when the control reports a blank
+  // drawing). Null when it cannot be made.
+  HENHMETAFILE MakeViewPicture();
+  // The application's title, then the world's name without folder and
+  // extension followed by " - " and the current scene's name when there is
+  // one, each ended by a zero character, and one more zero.
+  CString GetPictureDescription();
+
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnSize(UINT nType, int cx, int cy);
@@ -75,6 +96,7 @@ class KcBrowserView : public CView {
   afx_msg void OnSceneTabs();
   afx_msg void OnUpdateSceneTabs(CCmdUI* pCmdUI);
   afx_msg void OnCopy();
+  // The File menu's print commands: the control prints the scene.
   afx_msg void OnPrint();
   afx_msg void OnPageSetup();
   afx_msg void OnPrintPreview();

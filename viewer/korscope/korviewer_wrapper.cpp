@@ -165,3 +165,13 @@ BOOL KcKorViewer::GetWormholeStackEntry(short nEntry, CString& name) {
 void KcKorViewer::Refresh() {
   m_pCtrlSite->InvokeHelper(kDispidRefresh, DISPATCH_METHOD, VT_EMPTY, nullptr, Params(VTS_NONE));
 }
+
+HRESULT KcKorViewer::DrawContent(HDC hdcTargetDev, HDC hdcDraw, const RECT& bounds) {
+  IViewObject* view = nullptr;
+  if (m_pCtrlSite == nullptr || m_pCtrlSite->GetControlUnknown() == nullptr ||
+      FAILED(m_pCtrlSite->GetControlUnknown()->QueryInterface(IID_IViewObject, reinterpret_cast<void**>(&view))))
+    return E_NOINTERFACE;
+  const HRESULT drawn = view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, hdcTargetDev, hdcDraw, &bounds, &bounds);
+  view->Release();
+  return drawn;
+}

@@ -44,6 +44,10 @@ class KcKorViewer {
   BOOL PrintPreview();
   BOOL GetWormholeStackEntry(short nEntry, CString& name);
   void Refresh();
+  // The control's content drawn by its view object into hdcDraw, filling
+  // the bounds, laid out for the target device (null: the screen). The
+  // view object's answer (E_NOINTERFACE without one).
+  HRESULT DrawContent(HDC hdcTargetDev, HDC hdcDraw, const RECT& bounds);
 
  private:
   COleControlSite* m_pCtrlSite = nullptr;

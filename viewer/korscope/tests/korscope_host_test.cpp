@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,9 @@
 #include "platform/afx/gdi_objects.h"
 #include "platform/afx/ole/dispatch_driver.h"
 #include "platform/afx/frames/menu.h"
+#include "platform/afx/print_dialogs.h"
+#include "platform/afx/print_info.h"
+#include "platform/afx/window_dcs.h"
 #include "platform/gdi/image_files.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
 #include "platform/afx/docview/command_ids.h"
@@ -354,6 +358,76 @@ TEST_F(KorscopeHost, F1AndHelpTopicsShowItsHelpPages) {
   ASSERT_EQ(pages.opened.size(), 2u);
   EXPECT_NE(pages.opened[0].find("/Help/Korscope/intro.htm"), std::string::npos) << pages.opened[0];
   EXPECT_NE(pages.opened[1].find("/Help/Korscope/"), std::string::npos) << pages.opened[1];
+  Close(app);
+}
+
+// The page's pixels in rows [top, bottom): those that are not white, and
+// those of the dark blue of a table's header.
+struct PagePixels {
+  int inked = 0;
+  int header = 0;
+};
+PagePixels CountPage(CDC& page, int width, int top, int bottom) {
+  PagePixels counted;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const COLORREF pixel = page.GetPixel(x, y);
+      counted.inked += pixel != RGB(255, 255, 255) ? 1 : 0;
+      counted.header += GetBValue(pixel) > 100 && GetRValue(pixel) < 80 && GetGValue(pixel) < 100 ? 1 : 0;
+    }
+  }
+  return counted;
+}
+
+TEST_F(KorscopeHost, PrintsThePictureOfItsViewWhenAContainerPrintsTheDocument) {
+  KcKorscope app;
+  CString reason;
+  ASSERT_TRUE(app.Start(800, 600, true, reason)) << static_cast<LPCTSTR>(reason);
+  KcBrowserView& view = *app.GetView();
+  CClientDC screen(nullptr);
+  CBitmap bitmap;
+  ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 400, 600));
+  CDC page;
+  ASSERT_TRUE(page.CreateCompatibleDC(&screen));
+  CGdiObject* previous = page.SelectObject(&bitmap);
+  CPrintInfo info;
+  info.m_rectDraw = CRect(0, 0, 400, 600);
+  // Without a world a page stays blank.
+  page.FillSolidRect(0, 0, 400, 600, RGB(255, 255, 255));
+  view.OnPrint(&page, &info);
+  EXPECT_EQ(CountPage(page, 400, 0, 600).inked, 0);
+  // Previewing offers no Selection.
+  CPrintInfo preview;
+  preview.m_bPreview = TRUE;
+  preview.m_pPD->m_pd.Flags &= ~static_cast<DWORD>(PD_NOSELECTION);
+  view.OnPreparePrinting(&preview);
+  EXPECT_EQ(preview.m_pPD->m_pd.Flags & (PD_NOSELECTION | PD_SELECTION), static_cast<DWORD>(PD_NOSELECTION));
+
+  ASSERT_TRUE(app.OpenWorld(m_world.c_str()));
+  ASSERT_TRUE(WaitUntilShown(view));
+  const CString description = view.GetPictureDescription();
+  EXPECT_EQ(std::string(description.GetString(), static_cast<size_t>(description.GetLength())),
+            std::string("Korscope\0two tier - Scene1\0\0", 28));
+  const HENHMETAFILE picture = view.MakeViewPicture();
+  ASSERT_NE(picture, nullptr);
+  // (The graphics library keeps a description's first part only.)
+  char stored[64] = {};
+  ASSERT_GT(::GetEnhMetaFileDescription(picture, sizeof stored, stored), 0u);
+  EXPECT_STREQ(stored, "Korscope");
+  ::DeleteEnhMetaFile(picture);
+  // A page 400 wide: the picture fills its width and, keeping the view's
+  // proportions less the scroll bars, only the top of its height; Scene1's
+  // table header shows in it.
+  CRect client;
+  view.GetClientRect(&client);
+  const int height = static_cast<int>(std::lround(400.0 * (client.Height() - ::GetSystemMetrics(SM_CYHSCROLL)) /
+                                                  (client.Width() - ::GetSystemMetrics(SM_CXVSCROLL))));
+  ASSERT_LT(height, 590);
+  page.FillSolidRect(0, 0, 400, 600, RGB(255, 255, 255));
+  view.OnPrint(&page, &info);
+  EXPECT_GT(CountPage(page, 400, 0, height).header, 50);
+  EXPECT_EQ(CountPage(page, 400, height + 1, 600).inked, 0) << "below the picture";
+  page.SelectObject(previous);
   Close(app);
 }
 
