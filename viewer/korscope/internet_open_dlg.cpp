@@ -1,5 +1,6 @@
 #include "viewer/korscope/internet_open_dlg.h"
 
+#include "datapak/ui_utilities.h"
 #include "platform/afx/module_state.h"
 #include "platform/afx/wnd.h"
 #include "platform/user/dialog.h"
@@ -16,6 +17,7 @@ CString& KcInternetOpenDlg::LastAddress() {
 
 BOOL KcInternetOpenDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  if (KcUtils::IsAppBiDiEnabled()) ModifyStyleEx(0, WS_EX_LAYOUTRTL);
   const bool empty = m_strAddress.IsEmpty();
   CWnd* pEdit = GetDlgItem(IDC_INTERNET_ADDRESS);
   if (pEdit == nullptr) return TRUE;

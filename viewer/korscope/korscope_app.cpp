@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "datapak/ui_utilities.h"
+#include "gpk/canvas/platform_utils.h"
 #include "platform/afx/app/app_services.h"
 #include "platform/afx/docview/command_ids.h"
 #include "platform/afx/docview/doc_template.h"
@@ -37,7 +38,12 @@ void ReplaceText(LPCTSTR& member, const CString& text) {
 
 }  // namespace
 
-KcKorscope::KcKorscope() { ReplaceText(m_pszAppName, "Korscope"); }
+KcKorscope::KcKorscope() {
+  ReplaceText(m_pszAppName, "Korscope");
+  // Windows 95 needed the control's library loaded for the life of the
+  // process.
+  if (IsWin95()) static_cast<void>(LoadLibraryA("korviewer.ocx"));
+}
 
 bool KcKorscope::OnNewRegistrySettings() { return ReplaceRegistrySettings(new KcKorscopeRegistrySettings(this)); }
 

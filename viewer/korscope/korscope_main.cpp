@@ -205,6 +205,9 @@ int RunHosted(const Options& options, bool headless, const std::string& scratch)
   }
   if (KcBrowserDoc* pDocument = app.GetDocument(); pDocument != nullptr && app.GetFrame() != nullptr)
     pDocument->OnCloseDocument();
+  // On the screen the message loop ended the application; headless it ends
+  // here.
+  if (!opened || headless) app.ExitInstance();
   return status;
 }
 
