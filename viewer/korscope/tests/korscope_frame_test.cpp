@@ -180,6 +180,7 @@ TEST_F(KorscopeFrame, ContextHelpAsksForTheCommandOrWindowPicked) {
   CStatusBar& status = m_frame->GetStatusBar();
   m_frame->SendMessage(WM_COMMAND, ID_CONTEXT_HELP, 0);
   ASSERT_TRUE(m_frame->IsInHelpMode());
+  EXPECT_EQ(::GetCursor(), ::LoadCursorA(nullptr, IDC_HELP));
   EXPECT_EQ(status.GetPaneText(0), CString("Select an object on which to get Help"));
   CRect first;
   m_frame->GetToolBar().GetItemRect(0, &first);
