@@ -47,7 +47,10 @@ TEST(Kvfactory, ListsTheGroupsInTheirOrder) {
   EXPECT_EQ(std::vector<std::string>(controls.begin(), controls.begin() + 3),
             (std::vector<std::string>{"18101", "18100", "18102"}));
   for (size_t i = 3; i < controls.size(); ++i) EXPECT_LE(controls[i].size(), 3u) << controls[i];
+  EXPECT_EQ(GroupIds(run.text, "7"), (std::vector<std::string>{"18091", "18092", "18093", "18090"}));
   EXPECT_EQ(GroupIds(run.text, "8"), std::vector<std::string>{"18220"});
+  EXPECT_EQ(GroupIds(run.text, "9"), (std::vector<std::string>{"18118", "18118", "18118", "18119", "18119", "18119"}));
+  EXPECT_NE(run.text.find("9 5 18119 KcCartesianAxisFactory YAxis"), std::string::npos);
   EXPECT_NE(run.text.find("10 0 0 KcLegendFactory Legend"), std::string::npos);
 }
 
