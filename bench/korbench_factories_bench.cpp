@@ -5,15 +5,11 @@
 // - a column chart of six value columns built 1,000 times by its factory
 //   (graph, axes, data set, bars, value labels, legend, every formula
 //   parsed), beside cloning the built tree 1,000 times.
-// The chart's axes come from a stand-in axis factory until the axis node
-// classes register theirs.
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "client/korbench/graphwizard/grwiz_options.h"
-#include "client/korbench/nodes/graph_axis.h"
-#include "client/korbench/nodes/graphic_node.h"
 #include "client/korbench/nodes/group_node.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/query/query.h"
@@ -38,42 +34,6 @@ class StudioTexts {
 };
 
 const StudioTexts g_texts;
-
-class BenchAxis : public KcRectangleNode, public KcGraphAxis {
- public:
-  explicit BenchAxis(int y) : m_y(y) { SetName(y != 0 ? "YAxis" : "XAxis"); }
-  int IsYAxis() const override { return m_y; }
-  int IsChartAxis() const override { return 0; }
-  bool GetAutoLowerLimitState(int* state) override { return (*state = 1) != 0; }
-  bool GetAutoUpperLimitState(int* state) override { return (*state = 1) != 0; }
-
- private:
-  int m_y;
-};
-
-class BenchAxisFactory : public KcAxisNodeFactory {
- public:
-  explicit BenchAxisFactory(int kind) : KcAxisNodeFactory(0), m_kind(kind) {}
-  KcDrawingNode* BuildAxis(KcProjectDoc*, KcGraphNode* graph) override {
-    auto* axis = new BenchAxis(m_kind);
-    if (!graph->AddAxis(axis, nullptr)) {
-      axis->Release();
-      return nullptr;
-    }
-    return axis;
-  }
-  int GetAxisKind() const override { return m_kind; }
-  int GetScaleKind() const override { return 0; }
-
- private:
-  int m_kind;
-};
-
-const bool g_axes = [] {
-  KcDrawingModel::RegisterFactory(KcDrawingModel::AxisGroup, 0, [] { return static_cast<KcShapeNodeFactory*>(new BenchAxisFactory(0)); });
-  KcDrawingModel::RegisterFactory(KcDrawingModel::AxisGroup, 3, [] { return static_cast<KcShapeNodeFactory*>(new BenchAxisFactory(1)); });
-  return true;
-}();
 
 std::vector<BYTE> AttributeBytes(KcAttributeDLP& list) {
   CMemFile file;

@@ -32,6 +32,33 @@ KcGraphObj::~KcGraphObj() {
 bool KcGraphObj::InitContext(KcAxlContext* ctx) {
   if (ctx == nullptr) return false;
   m_displayMgr = ctx->GetDisplayMgr();
+  // The locators map data onto the plot area through the axes' scales.
+  const KcWPoint center = GetLocation();
+  const double width = GetPlotAreaWidthValue();
+  const double height = GetPlotAreaHeightValue();
+  const KcWPoint corner1(center.x - width / 2, center.y - height / 2);
+  const KcWPoint corner2(center.x + width / 2, center.y + height / 2);
+  KcWPoint world1;
+  KcWPoint world2;
+  const bool converted = ctx->TransformToWorld(GetCanvas(), &corner1, &world1, true) &&
+                         ctx->TransformToWorld(GetCanvas(), &corner2, &world2, true);
+  const KcWBox world(&world1, &world2);
+  KcLocatorDLP locators;
+  GetLocators(-1, &locators);
+  for (POSITION position = locators.GetHeadPosition(); position != nullptr;) {
+    KcLocator* locator = locators.GetNext(position);
+    if (m_axes != nullptr) locator->SetAxisScales(m_axes);
+    locator->SetPlotAreaCenter(ctx, &center);
+    locator->SetPlotAreaDimensions(ctx, KcDimension(width), KcDimension(height));
+    if (converted) locator->SetPlotAreaWorld(&world);
+  }
+  // The data of this run decides the limits afresh.
+  if (m_axes != nullptr)
+    for (POSITION position = m_axes->GetHeadPosition(); position != nullptr;) {
+      KcAxisObj* axis = m_axes->GetNext(position);
+      if (axis != nullptr && axis->GetScale() != nullptr) axis->GetScale()->ResetAutoScale();
+    }
+  UpdateCompositeBox();
   ctx->PushGraph(this);
   return true;
 }
@@ -42,6 +69,28 @@ bool KcGraphObj::CompleteGraph() {
   for (POSITION position = dataSets.GetHeadPosition(); position != nullptr;)
     if (auto* dataSet = dynamic_cast<KcDataSetObj*>(dataSets.GetNext(position))) dataSet->OnCompleteGraph(this);
   return true;
+}
+
+void KcGraphObj::PerformDraw(KcDrawContext* context) {
+  KcCompositeObj::PerformDraw(context);
+  bool counted = m_children != nullptr && !m_children->IsEmpty();
+  for (POSITION position = m_dataSets.GetHeadPosition(); position != nullptr;) {
+    KcDataObj* dataSet = m_dataSets.GetNext(position);
+    if (dataSet == nullptr || !dataSet->Visible()) continue;
+    dataSet->PerformDraw(context);
+    if (dataSet->UpdateCompositeBox() == 0) continue;
+    if (counted) {
+      ChangeWorldBox().include(&dataSet->get_bbox());
+    } else {
+      ChangeWorldBox() = dataSet->get_bbox();
+      counted = true;
+    }
+  }
+  m_corner = WorldBox().center();
+  if (m_canvas == nullptr) return;
+  KcSBox area;
+  m_canvas->Convert(WorldBox(), area);
+  SetHitTestArea(area);
 }
 
 int KcGraphObj::GetLocators(int, KcLocatorDLP*) const { return 0; }
@@ -178,10 +227,10 @@ KcRectGraphObj::KcRectGraphObj(KcGraphicCanvas* canvas, KcGraphicObjDLP* objects
 }
 
 bool KcRectGraphObj::InitContext(KcAxlContext* ctx) {
-  if (!KcGraphObj::InitContext(ctx)) return false;
+  if (ctx == nullptr) return false;
   KcGraphicObj* boundary = GetBoundary();
   KcGraphicCanvas* canvas = GetCanvas();
-  if (canvas == nullptr) return true;
+  if (canvas == nullptr) return KcGraphObj::InitContext(ctx);
   KcWPoint center = GetLocation();
   double width = GetPlotAreaWidthValue(), height = GetPlotAreaHeightValue();
   if (HasLocation()) {
@@ -205,7 +254,7 @@ bool KcRectGraphObj::InitContext(KcAxlContext* ctx) {
     width = inches.width();
     height = inches.height();
   }
-  if (GetAxes() == nullptr) return true;
+  if (GetAxes() == nullptr) return KcGraphObj::InitContext(ctx);
   double sumX = 0, sumY = 0;
   for (POSITION position = GetAxes()->GetHeadPosition(); position != nullptr;) {
     KcAxisObj* axis = GetAxes()->GetNext(position);
@@ -235,13 +284,9 @@ bool KcRectGraphObj::InitContext(KcAxlContext* ctx) {
       staggerY = !staggerY;
     }
   }
-  for (POSITION position = GetAxes()->GetHeadPosition(); position != nullptr;) {
-    KcAxisObj* axis = GetAxes()->GetNext(position);
-    axis->UpdateBoundingBox(canvas, 0);
-    // The data of this run decides the limits afresh.
-    if (axis->GetScale() != nullptr) axis->GetScale()->ResetAutoScale();
-  }
-  return true;
+  for (POSITION position = GetAxes()->GetHeadPosition(); position != nullptr;)
+    GetAxes()->GetNext(position)->UpdateBoundingBox(canvas, 0);
+  return KcGraphObj::InitContext(ctx);
 }
 
 void KcRectGraphObj::OnDataProcessed(KcDataObj* dataObject) {

@@ -62,6 +62,10 @@ class KcGraphObj : public KcCompositeObj {
   void WorldToGraphDrawing(const KcWBox& world, KcWBox& drawing) const;
   // A data set placed or updated rows.
   virtual void OnDataProcessed(KcDataObj*) {}
+  // The links and the children, then every visible data set over them;
+  // the data sets' boxes extend the children's, which becomes the hit-test
+  // area.
+  void PerformDraw(KcDrawContext* context) override;
 
   // The plot area in world units, as UpdateWorldPlotArea last made it;
   // empty before.

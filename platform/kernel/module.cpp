@@ -17,6 +17,7 @@
 #include "platform/kernel/errors.h"
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/paths.h"
+#include "platform/kernel/resource_table_reader.h"
 
 namespace korvane {
 namespace {
@@ -311,6 +312,7 @@ BOOL FreeLibrary(HMODULE handle) {
     korvane::RemoveHandle(handle);
   }
   dlclose(dl);
+  korvane::ForgetModuleResources();
   return TRUE;
 }
 

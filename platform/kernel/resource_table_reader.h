@@ -62,4 +62,9 @@ class ResourceTableReader {
 // the table has no such string or its data is damaged.
 std::optional<std::string_view> StringFromTable(std::span<const BYTE> data, unsigned index);
 
+// Forgets the module resource tables read so far (resources.cpp; FreeLibrary
+// calls it, since an unloaded module's table goes with it and its handle may
+// come back for another).
+void ForgetModuleResources();
+
 }  // namespace korvane

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/kernel/errors.h"
@@ -31,14 +32,79 @@ bool DefinedIn(void* handle, const void* address) {
   return module == owner;
 }
 
-// The resource table of the module, or nullopt when it has none or a damaged one.
-std::optional<ResourceTableReader> ModuleResources(HMODULE module) {
-  void* handle = NativeModuleHandle(module != nullptr ? module : GetModuleHandleA(nullptr));
-  if (handle == nullptr) return std::nullopt;
+// The resource table of the loaded module `handle`, or nullopt when it has none
+// or a damaged one.
+std::optional<ResourceTableReader> ReadModuleTable(void* handle) {
   auto* data = static_cast<const BYTE*>(dlsym(handle, format::kResourceDataSymbol));
   auto* size = static_cast<const uint64_t*>(dlsym(handle, format::kResourceSizeSymbol));
   if (data == nullptr || size == nullptr || !DefinedIn(handle, data) || !DefinedIn(handle, size)) return std::nullopt;
   return ResourceTableReader::Open(std::span(data, *size));
+}
+
+// The tables of the modules asked for, each found and checked once, and the
+// strings looked up in them: a module's table stays as it is while the module
+// is loaded, and FreeLibrary forgets them all (ForgetModuleResources). Without
+// this every string loaded checked the whole table of each module of the
+// resource chain again.
+class ModuleTables {
+ public:
+  static ModuleTables& Instance() {
+    static auto* instance = new ModuleTables;  // never destroyed: resources may be used while the process ends
+    return *instance;
+  }
+
+  std::optional<ResourceTableReader> Table(void* handle) {
+    std::lock_guard lock(mutex_);
+    return EntryOf(handle).reader;
+  }
+
+  std::optional<std::string_view> String(void* handle, UINT id) {
+    std::lock_guard lock(mutex_);
+    Entry& entry = EntryOf(handle);
+    auto found = entry.strings.find(id);
+    if (found != entry.strings.end()) return found->second;
+    std::optional<std::string_view> text = entry.reader ? entry.reader->FindString(id) : std::nullopt;
+    entry.strings.emplace(id, text);
+    return text;
+  }
+
+  void Forget() {
+    std::lock_guard lock(mutex_);
+    entries_.clear();
+  }
+
+ private:
+  struct Entry {
+    std::optional<ResourceTableReader> reader;
+    std::unordered_map<UINT, std::optional<std::string_view>> strings;
+  };
+
+  Entry& EntryOf(void* handle) {
+    auto found = entries_.find(handle);
+    if (found == entries_.end()) found = entries_.emplace(handle, Entry{ReadModuleTable(handle), {}}).first;
+    return found->second;
+  }
+
+  std::mutex mutex_;
+  std::unordered_map<void*, Entry> entries_;
+};
+
+void* ResourceModuleHandle(HMODULE module) {
+  return NativeModuleHandle(module != nullptr ? module : GetModuleHandleA(nullptr));
+}
+
+// The resource table of the module, or nullopt when it has none or a damaged one.
+std::optional<ResourceTableReader> ModuleResources(HMODULE module) {
+  void* handle = ResourceModuleHandle(module);
+  if (handle == nullptr) return std::nullopt;
+  return ModuleTables::Instance().Table(handle);
+}
+
+// String resource `id` of the module, or nullopt.
+std::optional<std::string_view> ModuleString(HMODULE module, UINT id) {
+  void* handle = ResourceModuleHandle(module);
+  if (handle == nullptr) return std::nullopt;
+  return ModuleTables::Instance().String(handle, id);
 }
 
 // The resources that FindResource has handed out. A resource's HRSRC, and the
@@ -87,18 +153,19 @@ int CopyCut(std::string_view text, LPSTR buffer, int capacity) {
 }  // namespace
 
 std::optional<std::string> LoadResourceString(HINSTANCE module, UINT id) {
-  auto table = ModuleResources(module);
-  if (!table) return std::nullopt;
-  auto text = table->FindString(id);
+  auto text = ModuleString(module, id);
   if (!text) return std::nullopt;
   return std::string(*text);
 }
+
+void ForgetModuleResources() { ModuleTables::Instance().Forget(); }
 
 }  // namespace korvane
 
 using korvane::FoundResource;
 using korvane::FoundResources;
 using korvane::ModuleResources;
+using korvane::ModuleString;
 using korvane::ResourceName;
 
 HRSRC FindResourceExA(HMODULE hModule, LPCSTR lpType, LPCSTR lpName, WORD wLanguage) {
@@ -145,8 +212,7 @@ BOOL FreeResource(HGLOBAL) { return FALSE; }
 
 int LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBufferMax) {
   if (lpBuffer == nullptr || cchBufferMax < 0) return 0;
-  std::optional<std::string_view> text;
-  if (auto table = ModuleResources(hInstance)) text = table->FindString(uID);
+  std::optional<std::string_view> text = korvane::ModuleString(hInstance, uID);
   if (cchBufferMax == 0) {
     if (!text) return 0;
     *reinterpret_cast<LPCSTR*>(lpBuffer) = text->data();

@@ -6,6 +6,7 @@
 #include "common/dblink/db_mgr.h"
 #include "gpk/props/multi_string.h"
 #include "resources/korbenchres/resource.h"
+#include "resources/sharedres/axl.h"
 #include "resources/sharedres/viewer.h"
 
 KcDesignAxlContext::KcDesignAxlContext(KcProjectDoc* pDocument, KcGraphicCanvas* pCanvas, double dElevation)
@@ -18,7 +19,17 @@ void KcDesignAxlContext::ReportError(const CString& strText) {
 }
 
 KcViewerClass* KcDesignAxlContext::GetViewerClass(const CString&) { return nullptr; }
-KcExecRes* KcDesignAxlContext::GetResource(const CString&) { return nullptr; }
+KcExecRes* KcDesignAxlContext::GetResource(const CString& name) {
+  KcExecRes* resource = m_pDocument != nullptr ? m_pDocument->FindExecRes(name) : nullptr;
+  if (resource == nullptr) {
+    CString format;
+    format.LoadString(IDS_ERR_UNKNOWN_RESOURCE);
+    CString text;
+    text.Format(format, static_cast<LPCSTR>(name));
+    ReportError(text);
+  }
+  return resource;
+}
 bool KcDesignAxlContext::GetStockImageCookie(const CString&, DWORD&) { return false; }
 
 bool KcDesignAxlContext::IsBuiltInStockImage(const CString& name) {

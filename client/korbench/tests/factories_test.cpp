@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "axl/functions/exec_res.h"
 #include "client/korbench/graphwizard/graph_wizard.h"
 #include "client/korbench/nodes/data_node.h"
-#include "client/korbench/nodes/graph_axis.h"
 #include "client/korbench/nodes/graphic_node.h"
 #include "client/korbench/nodes/group_node.h"
 #include "client/korbench/nodes/panel_node.h"
@@ -25,9 +25,12 @@
 #include "client/korbench/propsheet/shape_palette_factories.h"
 #include "client/korbench/query/query.h"
 #include "client/korbench/query/query_diagram.h"
+#include "client/korbench/scene/axis_node.h"
+#include "client/korbench/scene/connection_point_node.h"
 #include "client/korbench/scene/control_node.h"
 #include "client/korbench/scene/data_symbol_node.h"
 #include "client/korbench/scene/factories/chart_factories.h"
+#include "client/korbench/scene/factories/connection_point_factories.h"
 #include "client/korbench/scene/factories/control_3d_factories.h"
 #include "client/korbench/scene/factories/control_node_factories.h"
 #include "client/korbench/scene/factories/data_symbol_factories.h"
@@ -49,49 +52,6 @@
 namespace KORVANE_FILE_NAMESPACE {
 
 using namespace korbench_test;
-
-// An axis as the axis node classes answer the graph.
-class StandInAxis : public KcRectangleNode, public KcGraphAxis {
- public:
-  explicit StandInAxis(int y) : m_y(y) { SetName(y != 0 ? "YAxis" : "XAxis"); }
-  int IsYAxis() const override { return m_y; }
-  int IsChartAxis() const override { return 0; }
-  bool GetAutoLowerLimitState(int* state) override { return (*state = 1) != 0; }
-  bool GetAutoUpperLimitState(int* state) override { return (*state = 1) != 0; }
-
- private:
-  int m_y;
-};
-
-// A linear X or Y axis factory of the axis group, until the axis node
-// classes register theirs.
-class StandInAxisFactory : public KcAxisNodeFactory {
- public:
-  explicit StandInAxisFactory(int kind) : KcAxisNodeFactory(0), m_kind(kind) {}
-  KcDrawingNode* BuildAxis(KcProjectDoc*, KcGraphNode* graph) override {
-    auto* axis = new StandInAxis(m_kind);
-    if (!graph->AddAxis(axis, nullptr)) {
-      axis->Release();
-      return nullptr;
-    }
-    return axis;
-  }
-  int GetAxisKind() const override { return m_kind; }
-  int GetScaleKind() const override { return 0; }
-
- private:
-  int m_kind;
-};
-
-KcShapeNodeFactory* MakeXAxisFactory() { return new StandInAxisFactory(0); }
-KcShapeNodeFactory* MakeYAxisFactory() { return new StandInAxisFactory(1); }
-
-// Registered before any test asks for the axis group.
-const bool kAxesRegistered = [] {
-  KcDrawingModel::RegisterFactory(KcDrawingModel::AxisGroup, 0, MakeXAxisFactory);
-  KcDrawingModel::RegisterFactory(KcDrawingModel::AxisGroup, 3, MakeYAxisFactory);
-  return true;
-}();
 
 std::vector<UINT> ResourceIds(KcShapeNodeFactoryDLP* factories) {
   std::vector<UINT> ids;
@@ -164,7 +124,9 @@ TEST(DrawingModel, GroupsHoldTheirFactoriesInOrderAndAreBuiltOnce) {
   ASSERT_GE(activeX.size(), 3u);
   EXPECT_EQ(std::vector<UINT>(activeX.begin(), activeX.begin() + 3), (std::vector<UINT>{18101, 18100, 18102}));
   for (size_t i = 3; i < activeX.size(); ++i) EXPECT_TRUE(activeX[i] >= 300 && activeX[i] <= 322) << activeX[i];
+  EXPECT_EQ(ResourceIds(model->GetConnectionPointFactories()), (std::vector<UINT>{18091, 18092, 18093, 18090}));
   EXPECT_EQ(ResourceIds(model->GetPanelFactories()), std::vector<UINT>{18220});
+  EXPECT_EQ(ResourceIds(model->GetAxisFactories()), (std::vector<UINT>{18118, 18118, 18118, 18119, 18119, 18119}));
   EXPECT_EQ(ResourceIds(model->GetGraphFactories()), (std::vector<UINT>{18149, 18148}));
   ASSERT_NE(model->GetLegendFactory(), nullptr);
   EXPECT_EQ(std::string(model->GetLegendFactory()->GetName()), "Legend");
@@ -176,7 +138,15 @@ TEST(DrawingModel, GroupsHoldTheirFactoriesInOrderAndAreBuiltOnce) {
   EXPECT_EQ(model->FindFactory(18149, model->GetGraphFactories())->GetResourceId(), 18149u);
   EXPECT_EQ(model->FindFactory(18098)->GetResourceId(), 18098u);
   EXPECT_EQ(model->FindDataSymbolFactory(34)->GetResourceId(), 18170u);
-  EXPECT_NE(model->FindAxisFactory(1, 0), nullptr);
+  // The axes by (axis kind, scale kind); there is no Z axis.
+  for (int axis = 0; axis < 2; ++axis)
+    for (int scale = 0; scale < 3; ++scale) {
+      KcAxisNodeFactory* factory = model->FindAxisFactory(axis, scale);
+      ASSERT_NE(factory, nullptr) << axis << " " << scale;
+      EXPECT_EQ(factory->GetAxisKind(), axis);
+      EXPECT_EQ(factory->GetScaleKind(), scale);
+    }
+  EXPECT_EQ(model->FindAxisFactory(2, 0), nullptr);
 }
 
 TEST(DrawingModel, TheGridRoundsFivePixelsUpAndAScaleOfZeroCountsAsOne) {
@@ -221,6 +191,97 @@ TEST(DrawingModel, TheSameCurrentObjectKeepsItsReferences) {
   node->Release();
   model.SetCurrentContext(nullptr, nullptr);
   EXPECT_EQ(node->Release(), 0u);
+}
+
+// ------------------------------------------- axes and connection points
+
+TEST(AxisFactories, TheKindNamesTheAxisTheGraphTakesAndAZAxisBuildsNone) {
+  struct Case {
+    int axis;
+    int scale;
+    UINT resource;
+    const char* className;  // null: no axis
+  };
+  const Case cases[] = {
+      {0, 0, 18118, "numericXAxis"}, {1, 1, 18119, "numericYAxis"}, {1, 2, 18119, "dateYAxis"},
+      {2, 0, 18120, nullptr},        {5, 0, 18117, nullptr},
+  };
+  for (const Case& c : cases) {
+    KcCartesianAxisFactory factory(c.axis, c.scale);
+    EXPECT_EQ(factory.GetResourceId(), c.resource) << c.axis;
+    std::unique_ptr<KcShapeNodeFactory> copy(factory.Clone());
+    auto* copied = dynamic_cast<KcCartesianAxisFactory*>(copy.get());
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->GetAxisKind(), c.axis);
+    EXPECT_EQ(copied->GetScaleKind(), c.scale);
+    EXPECT_EQ(copied->GetResourceId(), c.resource);
+    EXPECT_NE(copied->GetUniqueId(), factory.GetUniqueId());
+
+    auto* graph = new KcRectangleGraphNode;
+    KcDrawingNode* first = factory.BuildAxis(nullptr, graph);
+    if (c.className == nullptr) {
+      EXPECT_EQ(first, nullptr) << c.axis;
+      EXPECT_TRUE(graph->GetChildren().IsEmpty());
+      graph->Release();
+      continue;
+    }
+    KcDrawingNode* second = factory.BuildAxis(nullptr, graph);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    auto* axis = dynamic_cast<KcCartesianAxisNode*>(first);
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(std::string(axis->GetClassName()), c.className);
+    // The second takes the next free number among the graph's children.
+    const std::string stem = c.axis == 0 ? "XAxis" : "YAxis";
+    EXPECT_EQ(std::string(first->GetName()), stem + "1");
+    EXPECT_EQ(std::string(second->GetName()), stem + "2");
+    EXPECT_EQ(graph->GetAxisNames().GetCount(), 2);
+    first->Release();
+    second->Release();
+    graph->Release();
+  }
+}
+
+TEST_F(FactoryProject, ConnectionPointFactoriesMakeTheirKindAndCloneIt) {
+  struct Case {
+    KcConnectionPointFactory* factory;
+    UINT kind;
+    UINT resource;
+    const char* name;
+  };
+  KcSimpleConnPtFactory simple;
+  KcStraightConnPtFactory straight;
+  KcRightAnglePtFactory rightAngle;
+  KcSplineConnPtFactory spline;
+  const Case cases[] = {
+      {&simple, 23, 18090, "ConnectionPoint"},
+      {&straight, 24, 18091, "Connector"},
+      {&rightAngle, 25, 18092, "ElbowConnector"},
+      {&spline, 26, 18093, "CurvedConnector"},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<KcShapeNodeFactory> copy(c.factory->Clone());
+    auto* copied = dynamic_cast<KcConnectionPointFactory*>(copy.get());
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->GetConnectionKind(), static_cast<int>(c.kind));
+    EXPECT_EQ(copied->GetResourceId(), c.resource);
+    KcDrawingNode* made = copied->CreateNode(&document, nullptr);
+    auto* node = dynamic_cast<KcConnectionPointNode*>(made);
+    ASSERT_NE(node, nullptr) << c.resource;
+    EXPECT_EQ(node->GetKind(), c.kind);
+    EXPECT_EQ(std::string(node->GetName()), c.name);
+    EXPECT_EQ(node->GetDocument(), &document);
+    made->Release();
+  }
+  // With a template the factory clones it.
+  auto* model = new KcConnectionPointNode(26);
+  model->SetName("Bend");
+  simple.SetTemplateNode(model);
+  model->Release();
+  KcDrawingNode* made = simple.CreateNode(&document, nullptr);
+  EXPECT_EQ(static_cast<KcConnectionPointNode*>(made)->GetKind(), 26u);
+  EXPECT_EQ(std::string(made->GetName()), "Bend");
+  made->Release();
 }
 
 // -------------------------------------------------------------- controls
@@ -400,17 +461,15 @@ TEST_F(FactoryProject, DataSymbolsStartWithTheValuesOfTheirKind) {
 
   // The marker fits any graph; the bars want an X and a Y axis.
   KcRectangleGraphNode graph;
-  auto* x1 = new StandInAxis(0);
-  auto* x2 = new StandInAxis(0);
-  x2->SetName("XAxis2");
-  graph.AddAxis(x1, nullptr);
-  graph.AddAxis(x2, nullptr);
+  KcCartesianAxisFactory xAxes(0, 0);
+  KcCartesianAxisFactory yAxes(1, 0);
+  KcDrawingNode* x1 = xAxes.BuildAxis(nullptr, &graph);
+  KcDrawingNode* x2 = xAxes.BuildAxis(nullptr, &graph);
   KcMarkerNodeFactory markers;
   KcVertValueBarFactory bars;
   EXPECT_TRUE(markers.AcceptsGraph(&graph));
   EXPECT_FALSE(bars.AcceptsGraph(&graph));
-  auto* y = new StandInAxis(1);
-  graph.AddAxis(y, nullptr);
+  KcDrawingNode* y = yAxes.BuildAxis(nullptr, &graph);
   EXPECT_TRUE(bars.AcceptsGraph(&graph));
   x1->Release();
   x2->Release();
@@ -469,6 +528,14 @@ class ChartBuild : public FactoryProject {
       if (auto* data = dynamic_cast<KcDataSetNode*>(child))
         return Children(data->GetTemplate()->GetLevelAt(0)->GetChildren());
     return {};
+  }
+  // The text of the reverse-scale flag (property 18) of the graph's Y
+  // axis; empty when unset, "no axis" without one.
+  static std::string YAxisReversal(KcDrawingNode* graph) {
+    for (KcDrawingNode* child : Children(static_cast<KcGroupNode*>(graph)->GetChildren()))
+      if (auto* axis = dynamic_cast<KcCartesianAxisNode*>(child); axis != nullptr && axis->IsYAxis() != 0)
+        return axis->FindPropertyById(18) != nullptr ? Text(axis, 18) : std::string();
+    return "no axis";
   }
 };
 
@@ -545,6 +612,7 @@ TEST_F(ChartBuild, OneColumnIsTheGraphAloneAndABarChartLiesOnItsSide) {
   ASSERT_EQ(symbols.size(), 3u);
   EXPECT_EQ(Text(symbols[0], 4), "=1.2 * a");
   EXPECT_NE(PathText(symbols[1], 21, 1001).rfind("=", 0), 0u);
+  EXPECT_EQ(YAxisReversal(graph), "");
   graph->Release();
 
   KcBarChartFactory bars;
@@ -559,6 +627,8 @@ TEST_F(ChartBuild, OneColumnIsTheGraphAloneAndABarChartLiesOnItsSide) {
   EXPECT_EQ(Text(barSymbols[1], 1), "0.25");
   EXPECT_EQ(Text(barSymbols[3], 1), "0");
   EXPECT_EQ(Text(barSymbols[2], 1), "=pt(a, 0.25)");
+  // The bar chart's Y axis runs top down.
+  EXPECT_EQ(YAxisReversal(Children(panel->GetChildren())[0]), "True");
   root->Release();
 }
 

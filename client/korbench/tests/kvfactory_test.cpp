@@ -1,5 +1,6 @@
 // kvfactory, run as a program: the registry's groups in order, and a
-// factory run as a palette does, its node read back by kvscene.
+// factory run as a palette does, its node read back by kvscene (and a column
+// chart over korworld's sample database rendered by it).
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/afx/dc.h"
+#include "platform/gdi/image_files.h"
 #include "platform/kernel/tests/program_output.h"
+#include "platform/kernel/tests/scoped_test_folder.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -47,7 +51,10 @@ TEST(Kvfactory, ListsTheGroupsInTheirOrder) {
   EXPECT_EQ(std::vector<std::string>(controls.begin(), controls.begin() + 3),
             (std::vector<std::string>{"18101", "18100", "18102"}));
   for (size_t i = 3; i < controls.size(); ++i) EXPECT_LE(controls[i].size(), 3u) << controls[i];
+  EXPECT_EQ(GroupIds(run.text, "7"), (std::vector<std::string>{"18091", "18092", "18093", "18090"}));
   EXPECT_EQ(GroupIds(run.text, "8"), std::vector<std::string>{"18220"});
+  EXPECT_EQ(GroupIds(run.text, "9"), (std::vector<std::string>{"18118", "18118", "18118", "18119", "18119", "18119"}));
+  EXPECT_NE(run.text.find("9 5 18119 KcCartesianAxisFactory YAxis"), std::string::npos);
   EXPECT_NE(run.text.find("10 0 0 KcLegendFactory Legend"), std::string::npos);
 }
 
@@ -61,6 +68,64 @@ TEST(Kvfactory, AnOptionGroupOfThreeButtonsIsWrittenForKvscene) {
     EXPECT_NE(tree.text.find(std::string("Location ") + location), std::string::npos) << location;
   EXPECT_NE(tree.text.find("Radio3"), std::string::npos);
   std::remove(out.c_str());
+}
+
+// The pixels of the picture that are clearly red, green and blue.
+struct ColourCounts {
+  bool loaded = false;
+  int red = 0;
+  int green = 0;
+  int blue = 0;
+};
+
+ColourCounts CountColours(const std::string& path) {
+  ColourCounts counts;
+  std::string error;
+  CBitmap picture;
+  picture.Attach(korvane::LoadImageFile(path.c_str(), &error));
+  if (picture.m_hObject == nullptr) return counts;
+  counts.loaded = true;
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CGdiObject* old = dc.SelectObject(&picture);
+  BITMAP size{};
+  picture.GetBitmap(&size);
+  for (int y = 0; y < size.bmHeight; ++y)
+    for (int x = 0; x < size.bmWidth; ++x) {
+      const COLORREF pixel = dc.GetPixel(x, y);
+      const int r = GetRValue(pixel), g = GetGValue(pixel), b = GetBValue(pixel);
+      counts.red += r > 200 && g < 80 && b < 80;
+      counts.green += g > 150 && r < 100 && b < 100;
+      counts.blue += b > 200 && r < 80 && g < 80;
+    }
+  dc.SelectObject(old);
+  return counts;
+}
+
+// V6 over the sample database: three value columns of five orders, each
+// column in its colour of the sequence; the legend's swatches alone are 16
+// by 16 pixels.
+TEST(Kvfactory, AColumnChartOverTheSampleDatabaseRendersItsColumns) {
+  korvane::test::ScopedTestFolder folder;
+  const std::string sample = folder.Path() + "/sample";
+  ASSERT_EQ(std::system((std::string(KORVANE_OUTPUT_DIR) + "/korworld sample " + sample + " > /dev/null").c_str()), 0);
+  const std::string query = "--query 'Q=select Customer as cat, Amount as a, X/3.0 as b, (OrderId % 3) + 0.5 as c "
+                            "from Orders where OrderId <= 5'";
+  const std::string list = folder.Path() + "/chart.ksl";
+  const auto build = Tool("kvfactory", "build 18149 " + list + " " + query + " --values a,b,c --category cat");
+  ASSERT_EQ(build.status, 0) << build.text;
+  const std::string png = std::string(KORVANE_BINARY_DIR) + "/kvfactory_column_chart.png";
+  const auto render = korvane::test::RunProgram(
+      "ODBCSYSINI=" + sample + "/odbc ODBCINI=" + sample + "/odbc/odbc.ini KORVANE_HOME=" + folder.Path() +
+      " LSAN_OPTIONS=print_suppressions=0 " + std::string(KORVANE_OUTPUT_DIR) + "/kvscene render " + list + " " +
+      png + " --size 500x260 --view -1.8,-1.3,3.2,1.3 --connection Demo=KorvaneDemo --color-sequence ColorSeq1 " +
+      query);
+  ASSERT_EQ(render.status, 0) << render.text;
+  const ColourCounts counts = CountColours(png);
+  ASSERT_TRUE(counts.loaded);
+  EXPECT_GT(counts.red, 1000);
+  EXPECT_GT(counts.green, 1000);
+  EXPECT_GT(counts.blue, 1000);
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

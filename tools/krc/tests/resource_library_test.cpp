@@ -56,6 +56,21 @@ TEST(ResourceLibrary, LoadStringReadsTheCompiledStrings) {
   }
 }
 
+// The strings read are kept per loaded module: a freed library gives no more
+// strings through its old handle, and loaded again it reads them afresh.
+TEST(ResourceLibrary, AFreedLibrarysStringsGoWithIt) {
+  HMODULE first = LoadLibraryA("krctestres.dll");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(korvane::LoadResourceString(first, IDS_HELLO), "Hello, world");
+  EXPECT_EQ(korvane::LoadResourceString(first, IDS_HELLO), "Hello, world");
+  ASSERT_TRUE(FreeLibrary(first));
+  EXPECT_FALSE(korvane::LoadResourceString(first, IDS_HELLO));
+  LoadedLibrary again("krctestres.dll");
+  ASSERT_NE(again.get(), nullptr);
+  EXPECT_EQ(korvane::LoadResourceString(again.get(), IDS_HELLO), "Hello, world");
+  EXPECT_EQ(korvane::LoadResourceString(again.get(), IDS_LAST), "last");
+}
+
 TEST(ResourceLibrary, LoadStringCutsToTheBufferAtACharacterBoundary) {
   LoadedLibrary library("krctestres.dll");
   ASSERT_NE(library.get(), nullptr);

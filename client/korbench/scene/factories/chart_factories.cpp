@@ -5,6 +5,7 @@
 #include "client/korbench/nodes/property.h"
 #include "client/korbench/nodes/rect_graph_node.h"
 #include "client/korbench/propsheet/shape_palette_factories.h"
+#include "client/korbench/scene/axis_node.h"
 #include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/scene/factories/data_symbol_factories.h"
 #include "client/korbench/scene/factories/drawing_model.h"
@@ -57,6 +58,44 @@ CString LabelBarFormula(const KcStringDLP& columns, bool stacked) {
     joined = factor + joined;
   }
   return joined;
+}
+
+namespace {
+
+UINT AxisResourceId(int axisKind) {
+  switch (axisKind) {
+    case 0:
+      return IDS_X_AXIS_NODE_NAME;
+    case 1:
+      return IDS_Y_AXIS_NODE_NAME;
+    case 2:
+      return IDS_Z_AXIS_NODE_NAME;
+    default:
+      return IDS_AXIS_NODE_NAME;
+  }
+}
+
+}  // namespace
+
+KcCartesianAxisFactory::KcCartesianAxisFactory(int axisKind, int scaleKind)
+    : KcAxisNodeFactory(AxisResourceId(axisKind)), m_axisKind(axisKind), m_scaleKind(scaleKind) {}
+
+KcDrawingNode* KcCartesianAxisFactory::BuildAxis(KcProjectDoc* document, KcGraphNode* graph) {
+  if (graph == nullptr || (m_axisKind != 0 && m_axisKind != 1)) return nullptr;
+  auto* axis = new KcCartesianAxisNode(m_axisKind, m_scaleKind, GetResourceId());
+  const CString pattern = KcPropertyBag::StripTrailingDigits(axis->GetName()) + "%d";
+  CString name;
+  if (KcDrawingLevel* level = graph->GetLevel())
+    level->MakeNumberedName(name, pattern, nullptr);
+  else
+    graph->MakeUniqueChildName(name, pattern);
+  axis->SetName(name);
+  if (!graph->AddAxis(axis, nullptr)) {
+    axis->Release();
+    return nullptr;
+  }
+  axis->SetDocument(document);
+  return axis;
 }
 
 KcColumnChartFactory::KcColumnChartFactory() : KcGraphFactory(IDS_COLUMN_CHART_FACTORY) {}

@@ -25,6 +25,26 @@ class KcAxisNodeFactory : public KcShapeNodeFactory {
   virtual int GetScaleKind() const = 0;
 };
 
+// The six axis factories of the axis group: an X (kind 0) or Y (1) axis of
+// a linear (0), logarithmic (1) or date-time (2) scale, named and shown in
+// the palette by the axis kind (XAxis, YAxis, ZAxis, Axis). A Z axis or any
+// other kind builds nothing.
+class KcCartesianAxisFactory : public KcAxisNodeFactory {
+ public:
+  KcCartesianAxisFactory(int axisKind, int scaleKind);
+  KcShapeNodeFactory* Clone() const override { return new KcCartesianAxisFactory(*this); }
+  // A KcCartesianAxisNode named by the first free number after its default
+  // name (among the scene's names when the graph stands in one, else among
+  // the graph's children), taken by the graph as an axis.
+  KcDrawingNode* BuildAxis(KcProjectDoc* document, KcGraphNode* graph) override;
+  int GetAxisKind() const override { return m_axisKind; }
+  int GetScaleKind() const override { return m_scaleKind; }
+
+ private:
+  int m_axisKind;
+  int m_scaleKind;
+};
+
 // The column chart; the bar chart lays the same tree on its side.
 class KcColumnChartFactory : public KcGraphFactory {
  public:

@@ -9,6 +9,7 @@
 #include "client/korbench/nodes/wormhole_node.h"
 #include "client/korbench/propsheet/shape_palette_factories.h"
 #include "client/korbench/scene/factories/chart_factories.h"
+#include "client/korbench/scene/factories/connection_point_factories.h"
 #include "client/korbench/scene/factories/control_3d_factories.h"
 #include "client/korbench/scene/factories/control_node_factories.h"
 #include "client/korbench/scene/factories/data_symbol_factories.h"
@@ -34,6 +35,11 @@ KcShapeNodeFactory* Make() {
   return new Factory;
 }
 
+template <int AxisKind, int ScaleKind>
+KcShapeNodeFactory* MakeAxis() {
+  return new KcCartesianAxisFactory(AxisKind, ScaleKind);
+}
+
 // The built-in factories of each group, in the group's order.
 const std::vector<KcDrawingModel::FactoryMaker>& BuiltIn(KcDrawingModel::KeGroup group) {
   static const std::vector<KcDrawingModel::FactoryMaker> kGroups[KcDrawingModel::GroupCount] = {
@@ -50,9 +56,10 @@ const std::vector<KcDrawingModel::FactoryMaker>& BuiltIn(KcDrawingModel::KeGroup
        Make<KcOptionButtonNodeFactory>, Make<KcHorzSliderNodeFactory>, Make<KcVertSliderNodeFactory>,
        Make<KcComboBoxNodeFactory>, Make<KcListBoxNodeFactory>, Make<KcAnimatedGIFNodeFactory>},
       {Make<KcWebBrowserNodeFactory>, Make<KcRichTextNodeFactory>, Make<KcActiveMovieNodeFactory>},
-      {},
+      {Make<KcStraightConnPtFactory>, Make<KcRightAnglePtFactory>, Make<KcSplineConnPtFactory>,
+       Make<KcSimpleConnPtFactory>},
       {Make<KcStdPanelNodeFactory>},
-      {},
+      {MakeAxis<0, 0>, MakeAxis<0, 1>, MakeAxis<0, 2>, MakeAxis<1, 0>, MakeAxis<1, 1>, MakeAxis<1, 2>},
       {Make<KcLegendFactory>},
   };
   return kGroups[group];

@@ -10,7 +10,7 @@
 // A group holds the factories whose classes the studio has, in the group's
 // order; a factory class built apart joins its group by registration
 // (RegisterFactory, before the group is first asked for): the graph group's
-// generating factories, the connection points and the axes.
+// generating factories.
 //
 // GetDrawingModel answers the one registry of the process.
 #pragma once

@@ -59,7 +59,9 @@
 //
 // Every command takes --query NAME[@CONN]=SQL (repeated): a studio query of
 // the in-memory project, in SQL mode on the connection CONN (Demo without
-// it).
+// it),
+// and --color-sequence NAME (repeated): a colour sequence of the project
+// (the default colours), as the chart factories make one.
 //
 // Exit status: 0 done, 1 a read failure or a counted error, 2 usage.
 // Errors and warnings go to standard error as "error: " and "warning: "
@@ -79,6 +81,7 @@
 
 #include <unistd.h>
 
+#include "axl/functions/exec_res.h"
 #include "axl/stmts/create_method.h"
 #include "axl/stmts/create_wormhole_stmt.h"
 #include "axl/stmts/data_stmts.h"
@@ -139,7 +142,7 @@ int Usage() {
                "       kvscene edit FILE SCRIPT OUT [--hints]\n"
                "       kvscene render FILE OUT.png [--scene S] [--size WxH] [--view X0,Y0,X1,Y1] "
                "[--connection CONN=DSN]...\n"
-               "       (every command: [--query NAME[@CONN]=SQL]...)\n";
+               "       (every command: [--query NAME[@CONN]=SQL]... [--color-sequence NAME]...)\n";
   return 2;
 }
 
@@ -177,6 +180,7 @@ struct QueryOption {
 };
 
 std::vector<QueryOption> g_queries;
+std::vector<std::string> g_colorSequences;
 
 // NAME[@CONN]=SQL; false when it has no "=".
 bool ParseQueryOption(const std::string& text, QueryOption& option) {
@@ -204,6 +208,12 @@ class KcScratchProject {
       query->GetDiagram()->SetValid(false);
       if (!m_document.AddQuery(query)) std::cerr << "error: query " << option.name << " cannot join the project\n";
       query->Release();
+    }
+    for (const std::string& name : g_colorSequences) {
+      KcResColorSequence* sequence = m_document.CreateColorSequence(name.c_str());
+      if (sequence == nullptr || !m_document.AddExecRes(sequence))
+        std::cerr << "error: colour sequence " << name << " cannot join the project\n";
+      if (sequence != nullptr) sequence->Release();
     }
   }
   ~KcScratchProject() {
@@ -1176,6 +1186,11 @@ int main(int argc, char** argv) {
   korvane::ScopedModalResponder responder(answers);
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--color-sequence") {
+      if (i + 1 >= argc) return Usage();
+      g_colorSequences.push_back(argv[++i]);
+      continue;
+    }
     if (std::string(argv[i]) != "--query") {
       args.push_back(argv[i]);
       continue;
