@@ -1,0 +1,135 @@
+// The creation tools of the scene editor: a palette factory's CreateTool
+// gives the design view one, the view makes it its current tool, and one
+// mouse gesture then becomes one new node. The tool draws a XOR box while
+// the button is down; on release it tells the factory where the node goes
+// (a creation point for a click, a box for a drag), asks the project
+// document to insert a node made by the factory (one undoable command),
+// places the node, lets the view show and select it and hands the view
+// back to its default tool. A rectangle tool needs a drag: a click (no
+// more than 4 pixels either way) makes nothing. A marker tool also
+// creates on a click, at the clicked place, in the size the factory gave.
+//
+// The tools reach the design view through KiDesignToolSite, which the view
+// implements beside its canvas view; over a view that does not, a tool
+// makes nothing. The drawing-tool layer between the canvas tool and these
+// (tool cursors, pointer position in the status bar, zoom keys) is the
+// design canvas's and not built: a creation tool answers the arrow cursor
+// and leaves the keys to the canvas tool.
+#pragma once
+
+#include "gpk/canvas/canvas_tool.h"
+#include "gpk/canvas/world_geometry.h"
+#include "platform/afx/geometry.h"
+
+class CDC;
+class KcCanvasView;
+class KcDrawingLevel;
+class KcDrawingNode;
+class KcProjectDoc;
+class KcShapeNode;
+class KcShapeNodeFactory;
+
+// What the creation tools need of the design view they work in.
+class KiDesignToolSite {
+ public:
+  virtual ~KiDesignToolSite() = default;
+  // The client point snapped on the screen to the grid and the guides.
+  virtual CPoint SnapScreenPoint(const CPoint& point) = 0;
+  // The client point snapped to the grid and the guides, as a world point
+  // in inches.
+  virtual KcWPoint SnapScreenPointToGrid(const CPoint& point) = 0;
+  virtual KcProjectDoc* GetProjectDoc() = 0;
+  // Where new nodes go: the level shown, under its current axis pair (none
+  // outside a graph).
+  virtual KcDrawingLevel* GetCurrentLevel() = 0;
+  virtual void GetCurrentAxes(KcDrawingNode** xAxis, KcDrawingNode** yAxis) = 0;
+  // Makes the view's default (selection) tool current, releasing the tool
+  // that was.
+  virtual void CreateDefaultTool() = 0;
+  // The node the tool inserted: the factory's hooks run, the canvas is
+  // rebuilt and the node becomes the selection.
+  virtual void OnShapeCreated(KcShapeNodeFactory* factory, KcShapeNode* node, KcCanvasTool* tool) = 0;
+};
+
+class KcCreationTool : public KcCanvasTool {
+ public:
+  enum KeState : int { Ready = 0, ButtonDown = 1, Finished = 4 };
+
+  KcCanvasView* GetView() const { return m_view; }
+  KcShapeNodeFactory* GetFactory() const { return m_factory; }
+  KeState GetState() const { return m_state; }
+  // The snapped screen points of the gesture.
+  CPoint GetStartPoint() const { return m_start; }
+  CPoint GetEndPoint() const { return m_end; }
+  // The rubber box last drawn; empty when none is shown.
+  const CRect& GetRubberRect() const { return m_rubber; }
+
+  // The arrow.
+  HCURSOR GetCursor() override;
+  bool EnablesGlyphEvents() override { return false; }
+  // In the ready state: the snapped start point, the button-down state and
+  // the view's mouse capture; any other press is ignored. True.
+  bool OnLButtonDown(UINT flags, CPoint point) override;
+  // While the button is down: the snapped end point (squared with Shift)
+  // and the XOR box moved to (start, end). True.
+  bool OnMouseMove(UINT flags, CPoint point) override;
+  // Ends the gesture and makes the node (see creation_tools.cpp); true.
+  bool OnLButtonUp(UINT flags, CPoint point) override;
+  // During a gesture, completes it at the pointer.
+  void OnKillFocus(CWnd* newFocus) override;
+  // The capture released, then the view's default tool.
+  bool OnCancelMode() override;
+
+  // Draws (or, drawn again, erases) the XOR feedback of the rubber box.
+  virtual void DrawRubberBand(CDC* dc);
+  // Whether a click without a drag makes a node at the clicked place.
+  virtual bool CreatesOnClick() const = 0;
+  // Told after a click made the node and put it at the click; nothing here.
+  virtual void OnCreated(KcShapeNode*) {}
+
+ protected:
+  // Over the view's canvas (none for a null view); the factory belongs to
+  // its palette.
+  KcCreationTool(KcCanvasView* view, KcShapeNodeFactory* factory);
+  // Releases the capture the view still holds.
+  ~KcCreationTool() override;
+
+ private:
+  bool HasCapture() const;
+  void ReleaseViewCapture();
+  // Erases the feedback shown, if any, and empties the rubber box; draws
+  // the box (start, end) when `redraw`.
+  void UpdateRubberBand(bool redraw);
+  // Inserts the factory's node and places it; null when none was made.
+  KcShapeNode* InsertNode(bool click, const KcWPoint& startInches, const KcWPoint& endInches);
+
+  KcCanvasView* m_view;
+  KiDesignToolSite* m_site;
+  KcShapeNodeFactory* m_factory;
+  KeState m_state = Ready;
+  CPoint m_start;
+  CPoint m_end;
+  CRect m_rubber;
+};
+
+// The rubber-band tool of rectangles, charts, legends, data symbols and
+// controls: it needs a drag.
+class KcCreateRectangleTool : public KcCreationTool {
+ public:
+  KcCreateRectangleTool(KcCanvasView* view, KcShapeNodeFactory* factory) : KcCreationTool(view, factory) {}
+  bool CreatesOnClick() const override { return false; }
+};
+
+// The marker tool: a click places a marker of the factory's size.
+class KcCreateMarkerTool : public KcCreationTool {
+ public:
+  KcCreateMarkerTool(KcCanvasView* view, KcShapeNodeFactory* factory) : KcCreationTool(view, factory) {}
+  bool CreatesOnClick() const override { return true; }
+};
+
+// The simple connection point's tool: a click places the point.
+class KcCreateSimpleConnectionTool : public KcCreationTool {
+ public:
+  KcCreateSimpleConnectionTool(KcCanvasView* view, KcShapeNodeFactory* factory) : KcCreationTool(view, factory) {}
+  bool CreatesOnClick() const override { return true; }
+};

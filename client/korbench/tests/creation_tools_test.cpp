@@ -1,0 +1,195 @@
+// The palette factories' creation tools, driven by the mouse on a design
+// view that snaps to a 10-pixel grid: the tool each factory makes, a drag
+// inserting a control in the dragged (squared) box as one undoable command,
+// a click making nothing with a rectangle tool and a marker with the
+// marker tool.
+#include "client/korbench/design/creation_tools.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "client/korbench/graphwizard/grwiz_options.h"
+#include "client/korbench/scene/control_node.h"
+#include "client/korbench/scene/drawing.h"
+#include "client/korbench/scene/drawing_level.h"
+#include "client/korbench/scene/factories/chart_factories.h"
+#include "client/korbench/scene/factories/control_3d_factories.h"
+#include "client/korbench/scene/factories/control_node_factories.h"
+#include "client/korbench/scene/factories/data_symbol_factories.h"
+#include "client/korbench/scene/factories/legend_factory.h"
+#include "client/korbench/tests/project_test_support.h"
+#include "platform/user/input.h"
+#include "platform/user/message_queue.h"
+#include "platform/user/window_messages.h"
+#include "winext/views/canvas_view.h"
+
+namespace KORVANE_FILE_NAMESPACE {
+
+using korbench_test::ProjectFixture;
+
+// A design view over a level of the project: points snap to the nearest
+// 10 pixels; it keeps the current tool, counts the default tools made and
+// records the shapes shown.
+class GridDesignView : public KcCanvasView, public KiDesignToolSite {
+ public:
+  GridDesignView(KcProjectDoc* document, KcDrawingLevel* level) : m_document(document), m_level(level) {}
+
+  CPoint SnapScreenPoint(const CPoint& point) override {
+    return CPoint((point.x + 5) / 10 * 10, (point.y + 5) / 10 * 10);
+  }
+  KcWPoint SnapScreenPointToGrid(const CPoint& point) override { return Inches(SnapScreenPoint(point)); }
+  KcProjectDoc* GetProjectDoc() override { return m_document; }
+  KcDrawingLevel* GetCurrentLevel() override { return m_level; }
+  void GetCurrentAxes(KcDrawingNode** xAxis, KcDrawingNode** yAxis) override { *xAxis = *yAxis = nullptr; }
+  void CreateDefaultTool() override {
+    ++defaultTools;
+    if (KcCanvasTool* old = std::exchange(tool, nullptr)) old->Release();
+  }
+  void OnShapeCreated(KcShapeNodeFactory*, KcShapeNode* node, KcCanvasTool* by) override {
+    shown.push_back(node);
+    EXPECT_EQ(by, tool);
+  }
+
+  KcWPoint Inches(const CPoint& point) {
+    KcWPoint inches;
+    GetCanvas()->SPointToInches(KcSPoint(point), inches);
+    return inches;
+  }
+
+  KcCanvasTool* tool = nullptr;
+  int defaultTools = 0;
+  std::vector<KcShapeNode*> shown;
+
+ private:
+  KcProjectDoc* m_document;
+  KcDrawingLevel* m_level;
+};
+
+class CreationTools : public ProjectFixture {
+ protected:
+  CreationTools() {
+    m_host.CreateEx(0, AfxRegisterWndClass(0), "host", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr);
+    level = Scene("Scene1")->GetLevelAt(0);
+    view = new GridDesignView(document, level);  // deleted with its window
+    view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &m_host, 1);
+    korvane::DispatchPendingMessages();
+  }
+  ~CreationTools() override {
+    if (view->tool != nullptr) view->tool->Release();
+    m_host.DestroyWindow();
+  }
+
+  // The factory's tool made the view's current one.
+  KcCreationTool* Use(KcShapeNodeFactory& factory) {
+    auto* tool = dynamic_cast<KcCreationTool*>(factory.CreateTool(view));
+    view->tool = tool;
+    return tool;
+  }
+  size_t Nodes() const { return static_cast<size_t>(level->GetChildren().GetCount()); }
+  size_t Recorded() const { return static_cast<size_t>(History()->GetUndoList().GetCount()); }
+
+  CWnd m_host;
+  KcDrawingLevel* level = nullptr;
+  GridDesignView* view = nullptr;
+};
+
+TEST_F(CreationTools, EachFactoryGivesTheToolOfItsKind) {
+  enum Kind { Rectangle, Marker };
+  struct Case {
+    std::unique_ptr<KcShapeNodeFactory> factory;
+    Kind kind;
+  };
+  Case cases[] = {
+      {std::make_unique<KcButtonNodeFactory>(), Rectangle},  {std::make_unique<KcComboBoxNodeFactory>(), Rectangle},
+      {std::make_unique<KcOptionButtonNodeFactory>(), Rectangle},
+      {std::make_unique<KcColumn3DNodeFactory>(), Rectangle}, {std::make_unique<KcVertValueBarFactory>(), Rectangle},
+      {std::make_unique<KcCandleStickFactory>(), Rectangle}, {std::make_unique<KcMarkerNodeFactory>(), Marker},
+      {std::make_unique<KcColumnChartFactory>(), Rectangle}, {std::make_unique<KcBarChartFactory>(), Rectangle},
+      {std::make_unique<KcLegendFactory>(), Rectangle},
+  };
+  for (Case& c : cases) {
+    KcCanvasTool* tool = c.factory->CreateTool(view);
+    ASSERT_NE(tool, nullptr) << c.factory->GetResourceId();
+    auto* creation = dynamic_cast<KcCreationTool*>(tool);
+    ASSERT_NE(creation, nullptr);
+    EXPECT_EQ(creation->GetFactory(), c.factory.get());
+    EXPECT_EQ(creation->GetView(), view);
+    EXPECT_EQ(creation->GetCanvas(), view->GetCanvas());
+    EXPECT_EQ(creation->CreatesOnClick(), c.kind == Marker) << c.factory->GetResourceId();
+    if (c.kind == Rectangle) {
+      EXPECT_NE(dynamic_cast<KcCreateRectangleTool*>(tool), nullptr) << c.factory->GetResourceId();
+    } else {
+      EXPECT_NE(dynamic_cast<KcCreateMarkerTool*>(tool), nullptr) << c.factory->GetResourceId();
+    }
+    tool->Release();
+  }
+}
+
+TEST_F(CreationTools, AShiftDragPlacesAControlInTheSquaredSnappedBox) {
+  ASSERT_TRUE(made);
+  KcButtonNodeFactory factory;
+  KcCreationTool* tool = Use(factory);
+  ASSERT_NE(tool, nullptr);
+  const size_t before = Nodes();
+
+  EXPECT_TRUE(tool->OnLButtonDown(MK_LBUTTON, CPoint(103, 98)));
+  EXPECT_EQ(tool->GetState(), KcCreationTool::ButtonDown);
+  EXPECT_EQ(tool->GetStartPoint(), CPoint(100, 100));
+  EXPECT_EQ(::GetCapture(), view->GetSafeHwnd());
+  // 190 across, 50 down: squared to 190 both ways.
+  EXPECT_TRUE(tool->OnMouseMove(MK_LBUTTON | MK_SHIFT, CPoint(292, 151)));
+  EXPECT_EQ(tool->GetRubberRect(), CRect(100, 100, 290, 290));
+  EXPECT_TRUE(tool->OnLButtonUp(MK_SHIFT, CPoint(292, 151)));
+
+  EXPECT_EQ(::GetCapture(), nullptr);
+  EXPECT_EQ(view->tool, nullptr);  // the default tool took over
+  EXPECT_EQ(view->defaultTools, 1);
+  ASSERT_EQ(Nodes(), before + 1);
+  ASSERT_EQ(view->shown.size(), 1u);
+  auto* button = dynamic_cast<KcControlNode*>(view->shown[0]);
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(level->GetChildren().GetTail(), button);
+  KcWBox bounds;
+  ASSERT_TRUE(button->GetBounds(&bounds));
+  const KcWPoint start = view->Inches(CPoint(100, 100));
+  const KcWPoint end = view->Inches(CPoint(290, 290));
+  const KcWBox expected(&start, &end);
+  for (int side = 0; side < 4; ++side) EXPECT_NEAR(bounds[side], expected[side], 1e-9) << side;
+  EXPECT_NEAR(bounds.width(), bounds.height(), 1e-9);
+  // One undoable command, which takes the control out again.
+  EXPECT_EQ(Recorded(), 1u);
+  ASSERT_TRUE(History()->Undo(History()->FindUndoCommand(document->GetUndoMgr())));
+  EXPECT_EQ(Nodes(), before);
+}
+
+TEST_F(CreationTools, AClickMakesAMarkerButNoRectangle) {
+  ASSERT_TRUE(made);
+  const size_t before = Nodes();
+  KcButtonNodeFactory buttons;
+  KcCreationTool* tool = Use(buttons);
+  tool->OnLButtonDown(MK_LBUTTON, CPoint(100, 100));
+  tool->OnMouseMove(MK_LBUTTON, CPoint(103, 96));
+  tool->OnLButtonUp(0, CPoint(103, 96));
+  EXPECT_EQ(Nodes(), before);
+  EXPECT_EQ(Recorded(), 0u);
+  EXPECT_EQ(view->defaultTools, 1);
+  EXPECT_EQ(view->tool, nullptr);
+
+  KcMarkerNodeFactory markers;
+  tool = Use(markers);
+  tool->OnLButtonDown(MK_LBUTTON, CPoint(201, 149));
+  tool->OnLButtonUp(0, CPoint(204, 152));
+  ASSERT_EQ(Nodes(), before + 1);
+  EXPECT_EQ(view->defaultTools, 2);
+  ASSERT_EQ(view->shown.size(), 1u);
+  KcWPoint location;
+  ASSERT_TRUE(view->shown[0]->GetLocation(&location));
+  const KcWPoint expected = view->Inches(CPoint(200, 150));
+  EXPECT_NEAR(location.x, expected.x, 1e-9);
+  EXPECT_NEAR(location.y, expected.y, 1e-9);
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
