@@ -2,7 +2,8 @@
 // view that snaps to a 10-pixel grid: the tool each factory makes, a drag
 // inserting a control in the dragged (squared) box as one undoable command,
 // a click making nothing with a rectangle tool and a marker with the
-// marker tool.
+// marker tool, a lost focus ending the drag at the pointer and a cancel
+// ending it with nothing.
 #include "client/korbench/design/creation_tools.h"
 
 #include <gtest/gtest.h>
@@ -190,6 +191,33 @@ TEST_F(CreationTools, AClickMakesAMarkerButNoRectangle) {
   const KcWPoint expected = view->Inches(CPoint(200, 150));
   EXPECT_NEAR(location.x, expected.x, 1e-9);
   EXPECT_NEAR(location.y, expected.y, 1e-9);
+}
+
+TEST_F(CreationTools, ALostFocusEndsTheDragAtThePointerAndACancelMakesNothing) {
+  ASSERT_TRUE(made);
+  const size_t before = Nodes();
+  KcCheckBoxNodeFactory factory;
+  KcCreationTool* tool = Use(factory);
+  tool->OnLButtonDown(MK_LBUTTON, CPoint(50, 50));
+  tool->OnMouseMove(MK_LBUTTON, CPoint(120, 80));
+  CPoint pointer(250, 90);
+  view->ClientToScreen(&pointer);
+  ::SetCursorPos(pointer.x, pointer.y);
+  tool->OnKillFocus(nullptr);
+  ASSERT_EQ(view->shown.size(), 1u);
+  KcWBox bounds;
+  ASSERT_TRUE(static_cast<KcControlNode*>(view->shown[0])->GetBounds(&bounds));
+  EXPECT_NEAR(bounds.right(), view->Inches(CPoint(250, 90)).x, 1e-9);
+  EXPECT_EQ(view->tool, nullptr);
+
+  tool = Use(factory);
+  tool->OnLButtonDown(MK_LBUTTON, CPoint(50, 50));
+  tool->OnMouseMove(MK_LBUTTON, CPoint(120, 80));
+  EXPECT_TRUE(tool->OnCancelMode());
+  EXPECT_EQ(::GetCapture(), nullptr);
+  EXPECT_EQ(view->tool, nullptr);
+  EXPECT_EQ(view->defaultTools, 2);
+  EXPECT_EQ(Nodes(), before + 1);
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
