@@ -10,7 +10,8 @@
 // click) or the box (a drag), the project document inserts the factory's
 // node as one command, the node is placed at the centre (keeping the size
 // its factory gave it) or given the box, and the view shows it. Every
-// outcome ends with the view's default tool.
+// outcome ends with the view's default tool. The line tool has no click
+// test and gives the node its start and end.
 #include "client/korbench/design/creation_tools.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "client/korbench/nodes/shape_node.h"
 #include "client/korbench/nodes/shape_node_factory.h"
 #include "client/korbench/project/project_doc.h"
+#include "datapak/ref_lock.h"
 #include "gpk/objects/dimension.h"
 #include "platform/afx/window_dcs.h"
 #include "platform/user/input.h"
@@ -38,18 +40,6 @@ void SquareFrom(T x0, T y0, T& x1, T& y1) {
 bool IsClick(const CPoint& start, const CPoint& end) {
   return std::abs(start.x - end.x) <= 4 && std::abs(start.y - end.y) <= 4;
 }
-
-// Keeps the tool alive while the view's default tool replaces it.
-class ToolHold {
- public:
-  explicit ToolHold(KcCanvasTool* tool) : m_tool(tool) { m_tool->AddRef(); }
-  ToolHold(const ToolHold&) = delete;
-  ToolHold& operator=(const ToolHold&) = delete;
-  ~ToolHold() { m_tool->Release(); }
-
- private:
-  KcCanvasTool* m_tool;
-};
 
 }  // namespace
 
@@ -72,32 +62,38 @@ void KcCreationTool::ReleaseViewCapture() {
 }
 
 void KcCreationTool::DrawRubberBand(CDC* dc) {
-  if (GetCanvas() != nullptr) GetCanvas()->XorRubberBox(dc, m_rubber);
+  CRect box = m_rubber;
+  box.NormalizeRect();
+  if (GetCanvas() != nullptr) GetCanvas()->XorRubberBox(dc, box);
 }
 
 void KcCreationTool::UpdateRubberBand(bool redraw) {
   const bool drawable = m_view != nullptr && m_view->GetSafeHwnd() != nullptr;
-  if (!m_rubber.IsRectEmpty() && drawable) {
+  if (m_rubberShown && drawable) {
     CClientDC dc(m_view);
     DrawRubberBand(&dc);
   }
+  m_rubberShown = false;
   m_rubber.SetRectEmpty();
   if (!redraw) return;
   m_rubber.SetRect(m_start, m_end);
-  m_rubber.NormalizeRect();
-  if (!m_rubber.IsRectEmpty() && drawable) {
+  m_rubberShown = true;
+  if (drawable) {
     CClientDC dc(m_view);
     DrawRubberBand(&dc);
   }
 }
 
-bool KcCreationTool::OnLButtonDown(UINT, CPoint point) {
-  if (m_site == nullptr) return false;
-  if (m_state != Ready) return true;
+void KcCreationTool::BeginGesture(const CPoint& point) {
   m_start = m_site->SnapScreenPoint(point);
   m_end = m_start;
   m_state = ButtonDown;
   if (m_view->GetSafeHwnd() != nullptr) m_view->SetCapture();
+}
+
+bool KcCreationTool::OnLButtonDown(UINT, CPoint point) {
+  if (m_site == nullptr) return false;
+  if (m_state == Ready) BeginGesture(point);
   return true;
 }
 
@@ -109,15 +105,21 @@ bool KcCreationTool::OnMouseMove(UINT flags, CPoint point) {
   return true;
 }
 
+void KcCreationTool::SnapEnds(KcWPoint* startInches, KcWPoint* endInches) {
+  *startInches = m_site->SnapScreenPointToGrid(m_start);
+  *endInches = m_site->SnapScreenPointToGrid(m_end);
+}
+
 bool KcCreationTool::OnLButtonUp(UINT flags, CPoint point) {
-  ToolHold hold(this);
+  TRefLock<KcCanvasTool> hold(this);  // while the default tool replaces it
   ReleaseViewCapture();
   if (m_state != ButtonDown) return m_site != nullptr;
   m_end = point;
   const bool square = (flags & MK_SHIFT) != 0;
   if (square) SquareFrom<LONG>(m_start.x, m_start.y, m_end.x, m_end.y);
-  const KcWPoint startInches = m_site->SnapScreenPointToGrid(m_start);
-  KcWPoint endInches = m_site->SnapScreenPointToGrid(m_end);
+  KcWPoint startInches;
+  KcWPoint endInches;
+  SnapEnds(&startInches, &endInches);
   if (square) SquareFrom<double>(startInches.x, startInches.y, endInches.x, endInches.y);
   if (GetCanvas() != nullptr) {
     KcSPoint screen;
@@ -133,6 +135,17 @@ bool KcCreationTool::OnLButtonUp(UINT flags, CPoint point) {
   return true;
 }
 
+KcShapeNode* KcCreationTool::InsertFactoryNode() {
+  KcProjectDoc* document = m_site->GetProjectDoc();
+  KcDrawingLevel* level = m_site->GetCurrentLevel();
+  if (m_factory == nullptr || document == nullptr || level == nullptr) return nullptr;
+  KcDrawingNode* xAxis = nullptr;
+  KcDrawingNode* yAxis = nullptr;
+  m_site->GetCurrentAxes(&xAxis, &yAxis);
+  KcDrawingNode* node = document->InsertShapeFromFactory(level, m_factory, nullptr, nullptr, xAxis, yAxis);
+  return node != nullptr && node->IsShape() ? static_cast<KcShapeNode*>(node) : nullptr;
+}
+
 KcShapeNode* KcCreationTool::InsertNode(bool click, const KcWPoint& startInches, const KcWPoint& endInches) {
   const KcWPoint centre((startInches.x + endInches.x) / 2, (startInches.y + endInches.y) / 2);
   const KcWBox box(&startInches, &endInches);
@@ -142,15 +155,8 @@ KcShapeNode* KcCreationTool::InsertNode(bool click, const KcWPoint& startInches,
   } else {
     m_factory->SetCreationBox(box);
   }
-  KcProjectDoc* document = m_site->GetProjectDoc();
-  KcDrawingLevel* level = m_site->GetCurrentLevel();
-  if (document == nullptr || level == nullptr) return nullptr;
-  KcDrawingNode* xAxis = nullptr;
-  KcDrawingNode* yAxis = nullptr;
-  m_site->GetCurrentAxes(&xAxis, &yAxis);
-  KcDrawingNode* node = document->InsertShapeFromFactory(level, m_factory, nullptr, nullptr, xAxis, yAxis);
-  if (node == nullptr || !node->IsShape()) return nullptr;
-  auto* shape = static_cast<KcShapeNode*>(node);
+  KcShapeNode* shape = InsertFactoryNode();
+  if (shape == nullptr) return nullptr;
   if (click) {
     shape->SetLocation(KcDimension(centre.x), KcDimension(centre.y));
     OnCreated(shape);
@@ -169,9 +175,50 @@ void KcCreationTool::OnKillFocus(CWnd*) {
 }
 
 bool KcCreationTool::OnCancelMode() {
-  ToolHold hold(this);
+  TRefLock<KcCanvasTool> hold(this);  // while the default tool replaces it
   KcCanvasTool::OnCancelMode();
   UpdateRubberBand(false);
   if (m_site != nullptr) m_site->CreateDefaultTool();
   return true;
 }
+
+// ------------------------------------------------------------ line tool
+
+void KcCreateLineTool::DrawRubberBand(CDC* dc) {
+  const CRect& line = GetRubberRect();
+  if (GetCanvas() != nullptr) GetCanvas()->XorRubberLine(dc, CPoint(line.left, line.top), CPoint(line.right, line.bottom));
+}
+
+bool KcCreateLineTool::OnMouseMove(UINT, CPoint point) {
+  if (GetState() != ButtonDown) return GetSite() != nullptr;
+  SetEndPoint(GetSite()->SnapScreenPoint(point));
+  UpdateRubberBand(true);
+  return true;
+}
+
+bool KcCreateLineTool::OnLButtonUp(UINT, CPoint point) {
+  TRefLock<KcCanvasTool> hold(this);  // while the default tool replaces it
+  ReleaseViewCapture();
+  if (GetState() != ButtonDown) return GetSite() != nullptr;
+  SetState(Finished);
+  SetEndPoint(point);
+  KcWPoint startInches;
+  KcWPoint endInches;
+  SnapEnds(&startInches, &endInches);
+  if (GetCanvas() != nullptr) {
+    KcSPoint screen;
+    GetCanvas()->InchesToSPoint(endInches, screen);
+    SetEndPoint(screen);
+  }
+  UpdateRubberBand(false);
+  KcShapeNode* node = InsertFactoryNode();
+  if (node != nullptr) {
+    node->SetStartPoint(startInches);
+    node->SetEndPoint(endInches);
+    FinishNode(node);
+  }
+  GetSite()->CreateDefaultTool();
+  return node != nullptr;
+}
+
+void KcCreateLineTool::FinishNode(KcShapeNode* node) { GetSite()->OnShapeCreated(GetFactory(), node, this); }

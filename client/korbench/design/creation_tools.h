@@ -8,6 +8,8 @@
 // back to its default tool. A rectangle tool needs a drag: a click (no
 // more than 4 pixels either way) makes nothing. A marker tool also
 // creates on a click, at the clicked place, in the size the factory gave.
+// The line tool draws a XOR line and gives the node its two points; the
+// connector tool (connector_tool.h) builds on it.
 //
 // The tools reach the design view through KiDesignToolSite, which the view
 // implements beside its canvas view; over a view that does not, a tool
@@ -25,6 +27,7 @@ class CDC;
 class KcCanvasView;
 class KcDrawingLevel;
 class KcDrawingNode;
+class KcGlyph;
 class KcProjectDoc;
 class KcShapeNode;
 class KcShapeNodeFactory;
@@ -49,6 +52,8 @@ class KiDesignToolSite {
   // The node the tool inserted: the factory's hooks run, the canvas is
   // rebuilt and the node becomes the selection.
   virtual void OnShapeCreated(KcShapeNodeFactory* factory, KcShapeNode* node, KcCanvasTool* tool) = 0;
+  // The node a glyph of the canvas draws, or null (no reference).
+  virtual KcDrawingNode* FindGlyphNode(KcGlyph* glyph) = 0;
 };
 
 class KcCreationTool : public KcCanvasTool {
@@ -61,7 +66,7 @@ class KcCreationTool : public KcCanvasTool {
   // The snapped screen points of the gesture.
   CPoint GetStartPoint() const { return m_start; }
   CPoint GetEndPoint() const { return m_end; }
-  // The rubber box last drawn; empty when none is shown.
+  // The rubber rectangle (start, end) last drawn; empty when none is shown.
   const CRect& GetRubberRect() const { return m_rubber; }
 
   // The arrow.
@@ -80,7 +85,8 @@ class KcCreationTool : public KcCanvasTool {
   // The capture released, then the view's default tool.
   bool OnCancelMode() override;
 
-  // Draws (or, drawn again, erases) the XOR feedback of the rubber box.
+  // Draws (or, drawn again, erases) the XOR feedback of the rubber
+  // rectangle: here the box.
   virtual void DrawRubberBand(CDC* dc);
   // Whether a click without a drag makes a node at the clicked place.
   virtual bool CreatesOnClick() const = 0;
@@ -94,13 +100,26 @@ class KcCreationTool : public KcCanvasTool {
   // Releases the capture the view still holds.
   ~KcCreationTool() override;
 
- private:
+  KiDesignToolSite* GetSite() const { return m_site; }
+  void SetState(KeState state) { m_state = state; }
+  void SetEndPoint(const CPoint& point) { m_end = point; }
   bool HasCapture() const;
   void ReleaseViewCapture();
-  // Erases the feedback shown, if any, and empties the rubber box; draws
-  // the box (start, end) when `redraw`.
+  // The press of the base: the snapped start, button down, the capture.
+  void BeginGesture(const CPoint& point);
+  // Erases the feedback shown, if any, and empties the rubber rectangle;
+  // with `redraw` it becomes (start, end) and is drawn.
   void UpdateRubberBand(bool redraw);
-  // Inserts the factory's node and places it; null when none was made.
+  // Start and end through the view's snapping to world inches; the end's
+  // screen point recomputed from its world point.
+  void SnapEnds(KcWPoint* startInches, KcWPoint* endInches);
+  // The project document inserts the factory's node into the current
+  // level under the current axes: the node, or null.
+  KcShapeNode* InsertFactoryNode();
+
+ private:
+  // Tells the factory, inserts the node and places it; null when none was
+  // made.
   KcShapeNode* InsertNode(bool click, const KcWPoint& startInches, const KcWPoint& endInches);
 
   KcCanvasView* m_view;
@@ -110,6 +129,7 @@ class KcCreationTool : public KcCanvasTool {
   CPoint m_start;
   CPoint m_end;
   CRect m_rubber;
+  bool m_rubberShown = false;
 };
 
 // The rubber-band tool of rectangles, charts, legends, data symbols and
@@ -132,4 +152,20 @@ class KcCreateSimpleConnectionTool : public KcCreationTool {
  public:
   KcCreateSimpleConnectionTool(KcCanvasView* view, KcShapeNodeFactory* factory) : KcCreationTool(view, factory) {}
   bool CreatesOnClick() const override { return true; }
+};
+
+// The line tool: a XOR line from the start to the pointer (never squared);
+// the release gives the node the two snapped points. A click makes a line
+// of zero length.
+class KcCreateLineTool : public KcCreationTool {
+ public:
+  KcCreateLineTool(KcCanvasView* view, KcShapeNodeFactory* factory) : KcCreationTool(view, factory) {}
+
+  bool OnMouseMove(UINT flags, CPoint point) override;
+  // False when no node was made.
+  bool OnLButtonUp(UINT flags, CPoint point) override;
+  void DrawRubberBand(CDC* dc) override;
+  bool CreatesOnClick() const override { return false; }
+  // The view shows the new line (OnShapeCreated).
+  virtual void FinishNode(KcShapeNode* node);
 };

@@ -3,16 +3,24 @@
 // inserting a control in the dragged (squared) box as one undoable command,
 // a click making nothing with a rectangle tool and a marker with the
 // marker tool, a lost focus ending the drag at the pointer and a cancel
-// ending it with nothing.
+// ending it with nothing; a line given its two points; a connector drawn
+// between two boxes.
 #include "client/korbench/design/creation_tools.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "client/korbench/design/connector_tool.h"
 #include "client/korbench/graphwizard/grwiz_options.h"
+#include "client/korbench/nodes/geometric_nodes.h"
+#include "client/korbench/nodes/graphic_node.h"
+#include "client/korbench/propsheet/shape_palette_factories.h"
+#include "client/korbench/scene/connection_point_node.h"
 #include "client/korbench/scene/control_node.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
@@ -20,8 +28,10 @@
 #include "client/korbench/scene/factories/control_3d_factories.h"
 #include "client/korbench/scene/factories/control_node_factories.h"
 #include "client/korbench/scene/factories/data_symbol_factories.h"
+#include "client/korbench/scene/factories/factory_parser.h"
 #include "client/korbench/scene/factories/legend_factory.h"
 #include "client/korbench/tests/project_test_support.h"
+#include "gpk/tests/test_glyphs.h"
 #include "platform/user/input.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/window_messages.h"
@@ -49,9 +59,15 @@ class GridDesignView : public KcCanvasView, public KiDesignToolSite {
     ++defaultTools;
     if (KcCanvasTool* old = std::exchange(tool, nullptr)) old->Release();
   }
+  // A connector's factory has the tool attach its ends.
   void OnShapeCreated(KcShapeNodeFactory*, KcShapeNode* node, KcCanvasTool* by) override {
     shown.push_back(node);
     EXPECT_EQ(by, tool);
+    if (auto* connector = dynamic_cast<KcCreateConnectorTool*>(by)) connector->AttachEnds(this, node);
+  }
+  KcDrawingNode* FindGlyphNode(KcGlyph* glyph) override {
+    auto found = drawn.find(glyph);
+    return found != drawn.end() ? found->second : nullptr;
   }
 
   KcWPoint Inches(const CPoint& point) {
@@ -63,6 +79,7 @@ class GridDesignView : public KcCanvasView, public KiDesignToolSite {
   KcCanvasTool* tool = nullptr;
   int defaultTools = 0;
   std::vector<KcShapeNode*> shown;
+  std::map<KcGlyph*, KcDrawingNode*> drawn;
 
  private:
   KcProjectDoc* m_document;
@@ -218,6 +235,146 @@ TEST_F(CreationTools, ALostFocusEndsTheDragAtThePointerAndACancelMakesNothing) {
   EXPECT_EQ(view->tool, nullptr);
   EXPECT_EQ(view->defaultTools, 2);
   EXPECT_EQ(Nodes(), before + 1);
+}
+
+TEST_F(CreationTools, ALineTakesTheSnappedPressAndReleaseEvenForAClick) {
+  ASSERT_TRUE(made);
+  KcLineNodeFactory factory;
+  struct Case {
+    CPoint press, release, start, end;
+  };
+  const Case cases[] = {
+      {CPoint(98, 103), CPoint(203, 247), CPoint(100, 100), CPoint(200, 250)},
+      {CPoint(98, 103), CPoint(101, 98), CPoint(100, 100), CPoint(100, 100)},  // a click
+  };
+  for (const Case& c : cases) {
+    auto* tool = new KcCreateLineTool(view, &factory);
+    view->tool = tool;
+    tool->OnLButtonDown(MK_LBUTTON, c.press);
+    tool->OnMouseMove(MK_LBUTTON | MK_SHIFT, c.release);
+    EXPECT_EQ(tool->GetRubberRect(), CRect(c.start, view->SnapScreenPoint(c.release)));  // never squared
+    EXPECT_TRUE(tool->OnLButtonUp(0, c.release));
+    EXPECT_EQ(view->tool, nullptr);
+    ASSERT_FALSE(view->shown.empty());
+    KcWPoint start;
+    KcWPoint end;
+    ASSERT_TRUE(view->shown.back()->GetStartPoint(&start));
+    ASSERT_TRUE(view->shown.back()->GetEndPoint(&end));
+    for (auto [point, expected] : {std::pair{start, c.start}, std::pair{end, c.end}}) {
+      EXPECT_NEAR(point.x, view->Inches(expected).x, 1e-9);
+      EXPECT_NEAR(point.y, view->Inches(expected).y, 1e-9);
+    }
+  }
+  EXPECT_EQ(view->shown.size(), 2u);
+}
+
+// -------------------------------------------------------------- connectors
+
+// Connectors of one kind, named Link.
+class ConnectorFactory : public KcShapeNodeFactory {
+ public:
+  explicit ConnectorFactory(UINT kind) : KcShapeNodeFactory(0), m_kind(kind) {}
+  KcDrawingNode* CreateNode(KcProjectDoc*, KcDrawingLevel*) override {
+    auto* node = new KcConnectionPointNode(m_kind);
+    node->SetName("Link");
+    return node;
+  }
+
+ private:
+  UINT m_kind;
+};
+
+class Connectors : public CreationTools {
+ protected:
+  Connectors() {
+    // A over pixels (103, 103)-(203, 163), B over (303, 103)-(403, 163):
+    // their anchors lie off the 10-pixel grid.
+    Draw(m_a, "A", CPoint(103, 103), CPoint(203, 163));
+    Draw(m_b, "B", CPoint(303, 103), CPoint(403, 163));
+  }
+  ~Connectors() override {
+    for (auto& entry : view->drawn) entry.first->Release();
+  }
+  void Draw(KcRectangleNode& node, const char* name, CPoint from, CPoint to) {
+    node.SetName(name);
+    KcWPoint corner1;
+    KcWPoint corner2;
+    view->GetCanvas()->Convert(KcSPoint(from), corner1);
+    view->GetCanvas()->Convert(KcSPoint(to), corner2);
+    auto* glyph = new gpk_test::TestBox(view->GetCanvas(), KcWBox(&corner1, &corner2));
+    view->GetCanvas()->AddObj(glyph);
+    view->drawn[glyph] = &node;
+  }
+  static std::string Text(KcPropertyBag* node, LONG id) {
+    CString text;
+    GetPropertyText(node, id, text);
+    return std::string(text);
+  }
+
+  KcRectangleNode m_a;
+  KcRectangleNode m_b;
+};
+
+TEST_F(Connectors, ARightAngleConnectorJoinsTheSideMiddlesNearestItsPresses) {
+  ASSERT_TRUE(made);
+  ConnectorFactory factory(25);
+  auto* tool = new KcCreateConnectorTool(view, &factory, 25);
+  view->tool = tool;
+  // Hovering A shows its four side middles.
+  tool->OnMouseMove(0, CPoint(193, 128));
+  EXPECT_EQ(tool->GetHoveredNode(), &m_a);
+  ASSERT_EQ(tool->GetAttachPoints().size(), 4u);
+  tool->OnLButtonDown(MK_LBUTTON, CPoint(193, 128));
+  EXPECT_EQ(tool->GetStartAnchor(), 5);  // the right side's middle, (203, 133)
+  EXPECT_TRUE(tool->IsAutoScrolling());
+  EXPECT_TRUE(tool->OnLButtonUp(0, CPoint(193, 128)));
+  EXPECT_EQ(tool->GetState(), KcCreationTool::ButtonDown);  // the release ends nothing
+  tool->OnMouseMove(MK_LBUTTON, CPoint(308, 138));
+  EXPECT_EQ(tool->GetHoveredNode(), &m_b);
+  tool->OnLButtonDown(MK_LBUTTON, CPoint(308, 138));
+
+  EXPECT_EQ(view->tool, nullptr);
+  ASSERT_EQ(view->shown.size(), 1u);
+  auto* link = dynamic_cast<KcConnectionPointNode*>(view->shown[0]);
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(Text(link, 9), "A");
+  EXPECT_EQ(Text(link, 10), "B");
+  EXPECT_EQ(Text(link, 2), "5");
+  EXPECT_EQ(Text(link, 3), "3");  // the left side's middle
+  // The points stored are the anchors snapped to the grid.
+  KcWPoint start;
+  KcWPoint end;
+  ASSERT_TRUE(link->GetStartPoint(&start));
+  ASSERT_TRUE(link->GetEndPoint(&end));
+  const KcWPoint startExpected = view->Inches(CPoint(200, 130));
+  const KcWPoint endExpected = view->Inches(CPoint(300, 130));
+  EXPECT_NEAR(start.x, startExpected.x, 1e-9);
+  EXPECT_NEAR(start.y, startExpected.y, 1e-9);
+  EXPECT_NEAR(end.x, endExpected.x, 1e-9);
+  EXPECT_NEAR(end.y, endExpected.y, 1e-9);
+}
+
+TEST_F(Connectors, AStraightConnectorFromEmptySpaceNamesOnlyItsEnd) {
+  ASSERT_TRUE(made);
+  ConnectorFactory factory(24);
+  auto* tool = new KcCreateConnectorTool(view, &factory, 24);
+  view->tool = tool;
+  tool->OnLButtonDown(MK_LBUTTON, CPoint(250, 300));
+  EXPECT_EQ(tool->GetHoveredNode(), nullptr);
+  tool->OnMouseMove(MK_LBUTTON, CPoint(390, 110));
+  EXPECT_EQ(tool->GetAttachPoints().size(), 9u);
+  CPoint corner(390, 110);
+  EXPECT_EQ(tool->NearestAttachPoint(24, corner), 4);  // straight: the centre
+  EXPECT_EQ(corner, CPoint(390, 110));
+  EXPECT_EQ(tool->NearestAttachPoint(26, corner), 2);  // curved: the top right corner
+  EXPECT_NEAR(corner.x, 403, 1);
+  EXPECT_NEAR(corner.y, 103, 1);
+  tool->OnLButtonDown(MK_LBUTTON, CPoint(390, 110));
+  ASSERT_EQ(view->shown.size(), 1u);
+  auto* link = static_cast<KcConnectionPointNode*>(view->shown[0]);
+  EXPECT_EQ(Text(link, 7), "");
+  EXPECT_EQ(Text(link, 8), "B");
+  EXPECT_EQ(view->tool, nullptr);
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
