@@ -377,4 +377,24 @@ TEST_F(Connectors, AStraightConnectorFromEmptySpaceNamesOnlyItsEnd) {
   EXPECT_EQ(view->tool, nullptr);
 }
 
+TEST_F(Connectors, WhileThePointerIsRightOfTheViewItScrollsRight) {
+  ConnectorFactory factory(26);
+  auto* tool = new KcCreateConnectorTool(view, &factory, 26);
+  view->tool = tool;
+  tool->OnLButtonDown(MK_LBUTTON, CPoint(250, 300));
+  ASSERT_TRUE(tool->IsAutoScrolling());
+  CRect client;
+  view->GetClientRect(&client);
+  const double before = view->GetCanvas()->GetKorscopepoint().x;
+  CPoint pointer(client.right + 20, 200);
+  view->ClientToScreen(&pointer);
+  ::SetCursorPos(pointer.x, pointer.y);
+  tool->OnTimer(KcCreateConnectorTool::kAutoScrollTimer + 1);  // not the tool's
+  EXPECT_DOUBLE_EQ(view->GetCanvas()->GetKorscopepoint().x, before);
+  tool->OnTimer(KcCreateConnectorTool::kAutoScrollTimer);
+  EXPECT_GT(view->GetCanvas()->GetKorscopepoint().x, before) << before;
+  EXPECT_TRUE(tool->OnCancelMode());
+  EXPECT_EQ(view->tool, nullptr);
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE
