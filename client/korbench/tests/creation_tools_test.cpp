@@ -377,22 +377,44 @@ TEST_F(Connectors, AStraightConnectorFromEmptySpaceNamesOnlyItsEnd) {
   EXPECT_EQ(view->tool, nullptr);
 }
 
-TEST_F(Connectors, WhileThePointerIsRightOfTheViewItScrollsRight) {
+// A connector tool that notes the scroll keys it is handed.
+class ScrollNotingTool : public KcCreateConnectorTool {
+ public:
+  using KcCreateConnectorTool::KcCreateConnectorTool;
+  bool KeyScrollCanvas(UINT key, bool shift, bool control) override {
+    keys.push_back(key);
+    return KcCreateConnectorTool::KeyScrollCanvas(key, shift, control);
+  }
+  std::vector<UINT> keys;
+};
+
+TEST_F(Connectors, WhileThePointerIsOutsideTheViewItScrollsTowardsIt) {
   ConnectorFactory factory(26);
-  auto* tool = new KcCreateConnectorTool(view, &factory, 26);
+  auto* tool = new ScrollNotingTool(view, &factory, 26);
   view->tool = tool;
   tool->OnLButtonDown(MK_LBUTTON, CPoint(250, 300));
   ASSERT_TRUE(tool->IsAutoScrolling());
   CRect client;
   view->GetClientRect(&client);
-  const double before = view->GetCanvas()->GetKorscopepoint().x;
-  CPoint pointer(client.right + 20, 200);
-  view->ClientToScreen(&pointer);
-  ::SetCursorPos(pointer.x, pointer.y);
-  tool->OnTimer(KcCreateConnectorTool::kAutoScrollTimer + 1);  // not the tool's
-  EXPECT_DOUBLE_EQ(view->GetCanvas()->GetKorscopepoint().x, before);
-  tool->OnTimer(KcCreateConnectorTool::kAutoScrollTimer);
-  EXPECT_GT(view->GetCanvas()->GetKorscopepoint().x, before) << before;
+  struct Case {
+    CPoint pointer;
+    UINT_PTR timer;
+    std::vector<UINT> keys;
+  };
+  const Case cases[] = {
+      {CPoint(client.right + 20, 200), KcCreateConnectorTool::kAutoScrollTimer + 1, {}},  // not the tool's timer
+      {CPoint(300, 200), KcCreateConnectorTool::kAutoScrollTimer, {}},                    // inside
+      {CPoint(client.right + 20, 200), KcCreateConnectorTool::kAutoScrollTimer, {VK_RIGHT}},
+      {CPoint(-5, -5), KcCreateConnectorTool::kAutoScrollTimer, {VK_LEFT, VK_UP}},
+  };
+  for (const Case& c : cases) {
+    tool->keys.clear();
+    CPoint pointer = c.pointer;
+    view->ClientToScreen(&pointer);
+    ::SetCursorPos(pointer.x, pointer.y);
+    tool->OnTimer(c.timer);
+    EXPECT_EQ(tool->keys, c.keys) << c.pointer.x;
+  }
   EXPECT_TRUE(tool->OnCancelMode());
   EXPECT_EQ(view->tool, nullptr);
 }
