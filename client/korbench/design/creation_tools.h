@@ -49,8 +49,9 @@ class KiDesignToolSite {
   // Makes the view's default (selection) tool current, releasing the tool
   // that was.
   virtual void CreateDefaultTool() = 0;
-  // The node the tool inserted: the factory's hooks run, the canvas is
-  // rebuilt and the node becomes the selection.
+  // The node the tool inserted: the factory's hooks run (OnNodeCreated,
+  // then OnNodeInserted), the canvas is rebuilt and the node becomes the
+  // selection.
   virtual void OnShapeCreated(KcShapeNodeFactory* factory, KcShapeNode* node, KcCanvasTool* tool) = 0;
   // The node a glyph of the canvas draws, or null (no reference).
   virtual KcDrawingNode* FindGlyphNode(KcGlyph* glyph) = 0;

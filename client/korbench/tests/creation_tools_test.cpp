@@ -59,11 +59,10 @@ class GridDesignView : public KcCanvasView, public KiDesignToolSite {
     ++defaultTools;
     if (KcCanvasTool* old = std::exchange(tool, nullptr)) old->Release();
   }
-  // A connector's factory has the tool attach its ends.
-  void OnShapeCreated(KcShapeNodeFactory*, KcShapeNode* node, KcCanvasTool* by) override {
+  void OnShapeCreated(KcShapeNodeFactory* factory, KcShapeNode* node, KcCanvasTool* by) override {
     shown.push_back(node);
     EXPECT_EQ(by, tool);
-    if (auto* connector = dynamic_cast<KcCreateConnectorTool*>(by)) connector->AttachEnds(this, node);
+    factory->OnNodeCreated(this, node, by);
   }
   KcDrawingNode* FindGlyphNode(KcGlyph* glyph) override {
     auto found = drawn.find(glyph);
@@ -278,6 +277,10 @@ class ConnectorFactory : public KcShapeNodeFactory {
     auto* node = new KcConnectionPointNode(m_kind);
     node->SetName("Link");
     return node;
+  }
+  // As the connection-point factories: a connector tool attaches the ends.
+  void OnNodeCreated(KcCanvasView* view, KcShapeNode* node, KcCanvasTool* tool) override {
+    if (auto* connector = dynamic_cast<KcCreateConnectorTool*>(tool)) connector->AttachEnds(view, node);
   }
 
  private:
