@@ -10,7 +10,6 @@
 
 #include <cstdlib>
 
-#include "client/korbench/nodes/shape_node.h"
 #include "client/korbench/scene/connection_point_node.h"
 #include "datapak/ref_lock.h"
 #include "gpk/objects/graphic_obj.h"
@@ -134,22 +133,8 @@ bool KcCreateConnectorTool::OnLButtonDown(UINT, CPoint point) {
     m_endNode = node;
     m_endAnchor = NearestAttachPoint(m_glyphType, point);
   }
-  SetEndPoint(point);
-  KcWPoint startInches;
-  KcWPoint endInches;
-  SnapEnds(&startInches, &endInches);
-  if (GetCanvas() != nullptr) {
-    KcSPoint screen;
-    GetCanvas()->InchesToSPoint(endInches, screen);
-    SetEndPoint(screen);
-  }
-  UpdateRubberBand(false);
   ClearAttachPoints();
-  if (KcShapeNode* created = InsertFactoryNode()) {
-    created->SetStartPoint(startInches);
-    created->SetEndPoint(endInches);
-    FinishNode(created);
-  }
+  InsertLine(point);
   GetSite()->CreateDefaultTool();
   return true;
 }

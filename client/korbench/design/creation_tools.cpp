@@ -110,6 +110,13 @@ void KcCreationTool::SnapEnds(KcWPoint* startInches, KcWPoint* endInches) {
   *endInches = m_site->SnapScreenPointToGrid(m_end);
 }
 
+void KcCreationTool::PlaceEndAt(const KcWPoint& endInches) {
+  if (GetCanvas() == nullptr) return;
+  KcSPoint screen;
+  GetCanvas()->InchesToSPoint(endInches, screen);
+  m_end = screen;
+}
+
 bool KcCreationTool::OnLButtonUp(UINT flags, CPoint point) {
   TRefLock<KcCanvasTool> hold(this);  // while the default tool replaces it
   ReleaseViewCapture();
@@ -121,11 +128,7 @@ bool KcCreationTool::OnLButtonUp(UINT flags, CPoint point) {
   KcWPoint endInches;
   SnapEnds(&startInches, &endInches);
   if (square) SquareFrom<double>(startInches.x, startInches.y, endInches.x, endInches.y);
-  if (GetCanvas() != nullptr) {
-    KcSPoint screen;
-    GetCanvas()->InchesToSPoint(endInches, screen);
-    m_end = screen;
-  }
+  PlaceEndAt(endInches);
   m_state = Finished;
   UpdateRubberBand(false);
 
@@ -196,29 +199,29 @@ bool KcCreateLineTool::OnMouseMove(UINT, CPoint point) {
   return true;
 }
 
+KcShapeNode* KcCreateLineTool::InsertLine(const CPoint& end) {
+  SetEndPoint(end);
+  KcWPoint startInches;
+  KcWPoint endInches;
+  SnapEnds(&startInches, &endInches);
+  PlaceEndAt(endInches);
+  UpdateRubberBand(false);
+  KcShapeNode* node = InsertFactoryNode();
+  if (node == nullptr) return nullptr;
+  node->SetStartPoint(startInches);
+  node->SetEndPoint(endInches);
+  FinishNode(node);
+  return node;
+}
+
 bool KcCreateLineTool::OnLButtonUp(UINT, CPoint point) {
   TRefLock<KcCanvasTool> hold(this);  // while the default tool replaces it
   ReleaseViewCapture();
   if (GetState() != ButtonDown) return GetSite() != nullptr;
   SetState(Finished);
-  SetEndPoint(point);
-  KcWPoint startInches;
-  KcWPoint endInches;
-  SnapEnds(&startInches, &endInches);
-  if (GetCanvas() != nullptr) {
-    KcSPoint screen;
-    GetCanvas()->InchesToSPoint(endInches, screen);
-    SetEndPoint(screen);
-  }
-  UpdateRubberBand(false);
-  KcShapeNode* node = InsertFactoryNode();
-  if (node != nullptr) {
-    node->SetStartPoint(startInches);
-    node->SetEndPoint(endInches);
-    FinishNode(node);
-  }
+  const bool made = InsertLine(point) != nullptr;
   GetSite()->CreateDefaultTool();
-  return node != nullptr;
+  return made;
 }
 
 void KcCreateLineTool::FinishNode(KcShapeNode* node) { GetSite()->OnShapeCreated(GetFactory(), node, this); }

@@ -111,9 +111,10 @@ class KcCreationTool : public KcCanvasTool {
   // Erases the feedback shown, if any, and empties the rubber rectangle;
   // with `redraw` it becomes (start, end) and is drawn.
   void UpdateRubberBand(bool redraw);
-  // Start and end through the view's snapping to world inches; the end's
-  // screen point recomputed from its world point.
+  // Start and end through the view's snapping to world inches.
   void SnapEnds(KcWPoint* startInches, KcWPoint* endInches);
+  // The end's screen point recomputed from its world point.
+  void PlaceEndAt(const KcWPoint& endInches);
   // The project document inserts the factory's node into the current
   // level under the current axes: the node, or null.
   KcShapeNode* InsertFactoryNode();
@@ -169,4 +170,10 @@ class KcCreateLineTool : public KcCreationTool {
   bool CreatesOnClick() const override { return false; }
   // The view shows the new line (OnShapeCreated).
   virtual void FinishNode(KcShapeNode* node);
+
+ protected:
+  // Ends the line at the point: both ends snapped, the feedback erased,
+  // the factory's node inserted and given the two points, then
+  // FinishNode. The node, or null.
+  KcShapeNode* InsertLine(const CPoint& end);
 };
