@@ -31,6 +31,8 @@ class KcGraphFactory : public KcShapeNodeFactory {
   KcDrawingNode* CreateNode(KcProjectDoc* document, KcDrawingLevel* level) override;
   KcDrawingNode* BuildFromWizard(KcProjectDoc* document, KcQueryLinkNode* link, KcDrawingLevel* level) override;
   virtual KcDrawingNode* BuildChart(KcProjectDoc* document, KcQueryLinkNode* link, KcDrawingLevel* level) = 0;
+  // A rectangle creation tool: a graph is placed by dragging its box.
+  KcCanvasTool* CreateTool(KcCanvasView* view) override;
   // 0 for the charts.
   virtual int GetGraphCategory() const { return 0; }
 

@@ -61,6 +61,9 @@ class KcShapeNodeFactory {
   // The tool with which the designer draws a node of this kind in the view
   // (the caller owns it); null here, for a factory that inserts without one.
   virtual KcCanvasTool* CreateTool(KcCanvasView*) { return nullptr; }
+  // Told by the design view once the tool made the node (null without a
+  // tool), before the canvas is rebuilt; nothing here.
+  virtual void OnNodeCreated(KcCanvasView*, KcShapeNode*, KcCanvasTool*) {}
   // Where a click (without drag) or a drag of the creation tool put the
   // node; the table and crosstab factories keep the box.
   virtual void SetCreationPoint(const KcWPoint&) {}

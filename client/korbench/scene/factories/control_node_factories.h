@@ -27,6 +27,8 @@ class KcControlNodeFactory : public KcShapeNodeFactory {
   // Two lines on the output when the control needs an outside component
   // (its description and file): 17259, 17260.
   void OnNodeInserted(KcProjectDoc* document, KcDrawingNode* node) override;
+  // A rectangle creation tool: a control is placed by dragging its box.
+  KcCanvasTool* CreateTool(KcCanvasView* view) override;
 
   // A new control factory of the type; the name becomes its token.
   void SetControlType(KeControlType type);

@@ -29,6 +29,8 @@ class KcDiscreteSymbolFactory : public KcDataSymbolFactory {
   bool AcceptsGraph(KcGraphNode* graph) override;
   // The starting values of the kind.
   virtual bool InitNode(KcDataSymbolNode* node);
+  // A rectangle creation tool: a symbol is placed by dragging its box.
+  KcCanvasTool* CreateTool(KcCanvasView* view) override;
 
   int GetSymbolKind() const { return m_symbolKind; }
 
@@ -42,7 +44,6 @@ class KcDiscreteSymbolFactory : public KcDataSymbolFactory {
     Class();                                                                \
     KcShapeNodeFactory* Clone() const override { return new Class(*this); } \
   };
-KORVANE_SYMBOL_FACTORY(KcMarkerNodeFactory)
 KORVANE_SYMBOL_FACTORY(KcVertValueBarFactory)
 KORVANE_SYMBOL_FACTORY(KcVertLabelBarFactory)
 KORVANE_SYMBOL_FACTORY(KcHorzValueBarFactory)
@@ -52,3 +53,12 @@ KORVANE_SYMBOL_FACTORY(KcCandleStickFactory)
 KORVANE_SYMBOL_FACTORY(KcEventBandFactory)
 KORVANE_SYMBOL_FACTORY(KcThresholdBandFactory)
 #undef KORVANE_SYMBOL_FACTORY
+
+// The marker: a click places one.
+class KcMarkerNodeFactory : public KcDiscreteSymbolFactory {
+ public:
+  KcMarkerNodeFactory();
+  KcShapeNodeFactory* Clone() const override { return new KcMarkerNodeFactory(*this); }
+  // A marker creation tool.
+  KcCanvasTool* CreateTool(KcCanvasView* view) override;
+};

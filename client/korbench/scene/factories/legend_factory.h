@@ -16,6 +16,8 @@ class KcLegendFactory : public KcShapeNodeFactory {
   KcLegendFactory();
 
   KcDrawingNode* CreateNode(KcProjectDoc* document, KcDrawingLevel* level) override;
+  // A rectangle creation tool.
+  KcCanvasTool* CreateTool(KcCanvasView* view) override;
   // The legend whose box has the point (x, y) at its anchor (0 to 8: top,
   // middle, bottom row, each left, centre, right); the entries last to
   // first with reverse (a reference for the caller, or null).

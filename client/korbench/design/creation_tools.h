@@ -1,0 +1,179 @@
+// The creation tools of the scene editor: a palette factory's CreateTool
+// gives the design view one, the view makes it its current tool, and one
+// mouse gesture then becomes one new node. The tool draws a XOR box while
+// the button is down; on release it tells the factory where the node goes
+// (a creation point for a click, a box for a drag), asks the project
+// document to insert a node made by the factory (one undoable command),
+// places the node, lets the view show and select it and hands the view
+// back to its default tool. A rectangle tool needs a drag: a click (no
+// more than 4 pixels either way) makes nothing. A marker tool also
+// creates on a click, at the clicked place, in the size the factory gave.
+// The line tool draws a XOR line and gives the node its two points; the
+// connector tool (connector_tool.h) builds on it.
+//
+// The tools reach the design view through KiDesignToolSite, which the view
+// implements beside its canvas view; over a view that does not, a tool
+// makes nothing. The drawing-tool layer between the canvas tool and these
+// (tool cursors, pointer position in the status bar, zoom keys) is the
+// design canvas's and not built: a creation tool answers the arrow cursor
+// and leaves the keys to the canvas tool.
+#pragma once
+
+#include "gpk/canvas/canvas_tool.h"
+#include "gpk/canvas/world_geometry.h"
+#include "platform/afx/geometry.h"
+
+class CDC;
+class KcCanvasView;
+class KcDrawingLevel;
+class KcDrawingNode;
+class KcGlyph;
+class KcProjectDoc;
+class KcShapeNode;
+class KcShapeNodeFactory;
+
+// What the creation tools need of the design view they work in.
+class KiDesignToolSite {
+ public:
+  virtual ~KiDesignToolSite() = default;
+  // The client point snapped on the screen to the grid and the guides.
+  virtual CPoint SnapScreenPoint(const CPoint& point) = 0;
+  // The client point snapped to the grid and the guides, as a world point
+  // in inches.
+  virtual KcWPoint SnapScreenPointToGrid(const CPoint& point) = 0;
+  virtual KcProjectDoc* GetProjectDoc() = 0;
+  // Where new nodes go: the level shown, under its current axis pair (none
+  // outside a graph).
+  virtual KcDrawingLevel* GetCurrentLevel() = 0;
+  virtual void GetCurrentAxes(KcDrawingNode** xAxis, KcDrawingNode** yAxis) = 0;
+  // Makes the view's default (selection) tool current, releasing the tool
+  // that was.
+  virtual void CreateDefaultTool() = 0;
+  // The node the tool inserted: the factory's hooks run (OnNodeCreated,
+  // then OnNodeInserted), the canvas is rebuilt and the node becomes the
+  // selection.
+  virtual void OnShapeCreated(KcShapeNodeFactory* factory, KcShapeNode* node, KcCanvasTool* tool) = 0;
+  // The node a glyph of the canvas draws, or null (no reference).
+  virtual KcDrawingNode* FindGlyphNode(KcGlyph* glyph) = 0;
+};
+
+class KcCreationTool : public KcCanvasTool {
+ public:
+  enum KeState : int { Ready = 0, ButtonDown = 1, Finished = 4 };
+
+  KcCanvasView* GetView() const { return m_view; }
+  KcShapeNodeFactory* GetFactory() const { return m_factory; }
+  KeState GetState() const { return m_state; }
+  // The snapped screen points of the gesture.
+  CPoint GetStartPoint() const { return m_start; }
+  CPoint GetEndPoint() const { return m_end; }
+  // The rubber rectangle (start, end) last drawn; empty when none is shown.
+  const CRect& GetRubberRect() const { return m_rubber; }
+
+  // The arrow.
+  HCURSOR GetCursor() override;
+  bool EnablesGlyphEvents() override { return false; }
+  // In the ready state: the snapped start point, the button-down state and
+  // the view's mouse capture; any other press is ignored. True.
+  bool OnLButtonDown(UINT flags, CPoint point) override;
+  // While the button is down: the snapped end point (squared with Shift)
+  // and the XOR box moved to (start, end). True.
+  bool OnMouseMove(UINT flags, CPoint point) override;
+  // Ends the gesture and makes the node (see creation_tools.cpp); true.
+  bool OnLButtonUp(UINT flags, CPoint point) override;
+  // During a gesture, completes it at the pointer.
+  void OnKillFocus(CWnd* newFocus) override;
+  // The capture released, then the view's default tool.
+  bool OnCancelMode() override;
+
+  // Draws (or, drawn again, erases) the XOR feedback of the rubber
+  // rectangle: here the box.
+  virtual void DrawRubberBand(CDC* dc);
+  // Whether a click without a drag makes a node at the clicked place.
+  virtual bool CreatesOnClick() const = 0;
+  // Told after a click made the node and put it at the click; nothing here.
+  virtual void OnCreated(KcShapeNode*) {}
+
+ protected:
+  // Over the view's canvas (none for a null view); the factory belongs to
+  // its palette.
+  KcCreationTool(KcCanvasView* view, KcShapeNodeFactory* factory);
+  // Releases the capture the view still holds.
+  ~KcCreationTool() override;
+
+  KiDesignToolSite* GetSite() const { return m_site; }
+  void SetState(KeState state) { m_state = state; }
+  void SetEndPoint(const CPoint& point) { m_end = point; }
+  bool HasCapture() const;
+  void ReleaseViewCapture();
+  // The press of the base: the snapped start, button down, the capture.
+  void BeginGesture(const CPoint& point);
+  // Erases the feedback shown, if any, and empties the rubber rectangle;
+  // with `redraw` it becomes (start, end) and is drawn.
+  void UpdateRubberBand(bool redraw);
+  // Start and end through the view's snapping to world inches.
+  void SnapEnds(KcWPoint* startInches, KcWPoint* endInches);
+  // The end's screen point recomputed from its world point.
+  void PlaceEndAt(const KcWPoint& endInches);
+  // The project document inserts the factory's node into the current
+  // level under the current axes: the node, or null.
+  KcShapeNode* InsertFactoryNode();
+
+ private:
+  // Tells the factory, inserts the node and places it; null when none was
+  // made.
+  KcShapeNode* InsertNode(bool click, const KcWPoint& startInches, const KcWPoint& endInches);
+
+  KcCanvasView* m_view;
+  KiDesignToolSite* m_site;
+  KcShapeNodeFactory* m_factory;
+  KeState m_state = Ready;
+  CPoint m_start;
+  CPoint m_end;
+  CRect m_rubber;
+  bool m_rubberShown = false;
+};
+
+// The rubber-band tool of rectangles, charts, legends, data symbols and
+// controls: it needs a drag.
+class KcCreateRectangleTool : public KcCreationTool {
+ public:
+  KcCreateRectangleTool(KcCanvasView* view, KcShapeNodeFactory* factory) : KcCreationTool(view, factory) {}
+  bool CreatesOnClick() const override { return false; }
+};
+
+// The marker tool: a click places a marker of the factory's size.
+class KcCreateMarkerTool : public KcCreationTool {
+ public:
+  KcCreateMarkerTool(KcCanvasView* view, KcShapeNodeFactory* factory) : KcCreationTool(view, factory) {}
+  bool CreatesOnClick() const override { return true; }
+};
+
+// The simple connection point's tool: a click places the point.
+class KcCreateSimpleConnectionTool : public KcCreationTool {
+ public:
+  KcCreateSimpleConnectionTool(KcCanvasView* view, KcShapeNodeFactory* factory) : KcCreationTool(view, factory) {}
+  bool CreatesOnClick() const override { return true; }
+};
+
+// The line tool: a XOR line from the start to the pointer (never squared);
+// the release gives the node the two snapped points. A click makes a line
+// of zero length.
+class KcCreateLineTool : public KcCreationTool {
+ public:
+  KcCreateLineTool(KcCanvasView* view, KcShapeNodeFactory* factory) : KcCreationTool(view, factory) {}
+
+  bool OnMouseMove(UINT flags, CPoint point) override;
+  // False when no node was made.
+  bool OnLButtonUp(UINT flags, CPoint point) override;
+  void DrawRubberBand(CDC* dc) override;
+  bool CreatesOnClick() const override { return false; }
+  // The view shows the new line (OnShapeCreated).
+  virtual void FinishNode(KcShapeNode* node);
+
+ protected:
+  // Ends the line at the point: both ends snapped, the feedback erased,
+  // the factory's node inserted and given the two points, then
+  // FinishNode. The node, or null.
+  KcShapeNode* InsertLine(const CPoint& end);
+};

@@ -1,0 +1,21 @@
+// The creation tools of the palette factories (design/creation_tools.h):
+// controls and 3D controls, data symbols, graph-wizard graphs (the column
+// and bar charts) and the legend are placed by dragging a box; a marker by
+// a click. The axis factories make none (axes come with their graph).
+#include "client/korbench/design/creation_tools.h"
+#include "client/korbench/graphwizard/graph_factory.h"
+#include "client/korbench/scene/factories/control_node_factories.h"
+#include "client/korbench/scene/factories/data_symbol_factories.h"
+#include "client/korbench/scene/factories/legend_factory.h"
+
+KcCanvasTool* KcControlNodeFactory::CreateTool(KcCanvasView* view) { return new KcCreateRectangleTool(view, this); }
+
+KcCanvasTool* KcDiscreteSymbolFactory::CreateTool(KcCanvasView* view) {
+  return new KcCreateRectangleTool(view, this);
+}
+
+KcCanvasTool* KcMarkerNodeFactory::CreateTool(KcCanvasView* view) { return new KcCreateMarkerTool(view, this); }
+
+KcCanvasTool* KcGraphFactory::CreateTool(KcCanvasView* view) { return new KcCreateRectangleTool(view, this); }
+
+KcCanvasTool* KcLegendFactory::CreateTool(KcCanvasView* view) { return new KcCreateRectangleTool(view, this); }
