@@ -25,6 +25,7 @@
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/scene/factories/chart_factories.h"
+#include "client/korbench/scene/factories/connection_point_factories.h"
 #include "client/korbench/scene/factories/control_3d_factories.h"
 #include "client/korbench/scene/factories/control_node_factories.h"
 #include "client/korbench/scene/factories/data_symbol_factories.h"
@@ -114,7 +115,7 @@ class CreationTools : public ProjectFixture {
 };
 
 TEST_F(CreationTools, EachFactoryGivesTheToolOfItsKind) {
-  enum Kind { Rectangle, Marker };
+  enum Kind { Rectangle, Marker, Point, Connector };
   struct Case {
     std::unique_ptr<KcShapeNodeFactory> factory;
     Kind kind;
@@ -125,7 +126,9 @@ TEST_F(CreationTools, EachFactoryGivesTheToolOfItsKind) {
       {std::make_unique<KcColumn3DNodeFactory>(), Rectangle}, {std::make_unique<KcVertValueBarFactory>(), Rectangle},
       {std::make_unique<KcCandleStickFactory>(), Rectangle}, {std::make_unique<KcMarkerNodeFactory>(), Marker},
       {std::make_unique<KcColumnChartFactory>(), Rectangle}, {std::make_unique<KcBarChartFactory>(), Rectangle},
-      {std::make_unique<KcLegendFactory>(), Rectangle},
+      {std::make_unique<KcLegendFactory>(), Rectangle},      {std::make_unique<KcSimpleConnPtFactory>(), Point},
+      {std::make_unique<KcStraightConnPtFactory>(), Connector}, {std::make_unique<KcRightAnglePtFactory>(), Connector},
+      {std::make_unique<KcSplineConnPtFactory>(), Connector},
   };
   for (Case& c : cases) {
     KcCanvasTool* tool = c.factory->CreateTool(view);
@@ -135,11 +138,14 @@ TEST_F(CreationTools, EachFactoryGivesTheToolOfItsKind) {
     EXPECT_EQ(creation->GetFactory(), c.factory.get());
     EXPECT_EQ(creation->GetView(), view);
     EXPECT_EQ(creation->GetCanvas(), view->GetCanvas());
-    EXPECT_EQ(creation->CreatesOnClick(), c.kind == Marker) << c.factory->GetResourceId();
-    if (c.kind == Rectangle) {
-      EXPECT_NE(dynamic_cast<KcCreateRectangleTool*>(tool), nullptr) << c.factory->GetResourceId();
-    } else {
-      EXPECT_NE(dynamic_cast<KcCreateMarkerTool*>(tool), nullptr) << c.factory->GetResourceId();
+    EXPECT_EQ(creation->CreatesOnClick(), c.kind == Marker || c.kind == Point) << c.factory->GetResourceId();
+    const bool right[] = {dynamic_cast<KcCreateRectangleTool*>(tool) != nullptr,
+                          dynamic_cast<KcCreateMarkerTool*>(tool) != nullptr,
+                          dynamic_cast<KcCreateSimpleConnectionTool*>(tool) != nullptr,
+                          dynamic_cast<KcCreateConnectorTool*>(tool) != nullptr};
+    EXPECT_TRUE(right[c.kind]) << c.factory->GetResourceId();
+    if (auto* connector = dynamic_cast<KcCreateConnectorTool*>(tool)) {
+      EXPECT_EQ(connector->GetGlyphType(), static_cast<KcConnectionPointFactory*>(c.factory.get())->GetConnectionKind());
     }
     tool->Release();
   }

@@ -13,6 +13,9 @@ class KcConnectionPointFactory : public KcShapeNodeFactory {
   KcDrawingNode* CreateNode(KcProjectDoc* document, KcDrawingLevel* level) override;
   // The glyph type of the node made.
   int GetConnectionKind() const { return m_kind; }
+  // A connector tool attaches the new connector's ends to the shapes its
+  // presses were on.
+  void OnNodeCreated(KcCanvasView* view, KcShapeNode* node, KcCanvasTool* tool) override;
 
  protected:
   KcConnectionPointFactory(UINT resourceId, int kind) : KcShapeNodeFactory(resourceId), m_kind(kind) {}
@@ -25,22 +28,30 @@ class KcSimpleConnPtFactory : public KcConnectionPointFactory {
  public:
   KcSimpleConnPtFactory();
   KcShapeNodeFactory* Clone() const override { return new KcSimpleConnPtFactory(*this); }
+  // A click places the point.
+  KcCanvasTool* CreateTool(KcCanvasView* view) override;
 };
 
 class KcStraightConnPtFactory : public KcConnectionPointFactory {
  public:
   KcStraightConnPtFactory();
   KcShapeNodeFactory* Clone() const override { return new KcStraightConnPtFactory(*this); }
+  // Drawn between two shapes with two presses.
+  KcCanvasTool* CreateTool(KcCanvasView* view) override;
 };
 
 class KcRightAnglePtFactory : public KcConnectionPointFactory {
  public:
   KcRightAnglePtFactory();
   KcShapeNodeFactory* Clone() const override { return new KcRightAnglePtFactory(*this); }
+  // Drawn between two shapes with two presses.
+  KcCanvasTool* CreateTool(KcCanvasView* view) override;
 };
 
 class KcSplineConnPtFactory : public KcConnectionPointFactory {
  public:
   KcSplineConnPtFactory();
   KcShapeNodeFactory* Clone() const override { return new KcSplineConnPtFactory(*this); }
+  // Drawn between two shapes with two presses.
+  KcCanvasTool* CreateTool(KcCanvasView* view) override;
 };

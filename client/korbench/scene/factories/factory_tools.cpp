@@ -1,9 +1,13 @@
 // The creation tools of the palette factories (design/creation_tools.h):
 // controls and 3D controls, data symbols, graph-wizard graphs (the column
 // and bar charts) and the legend are placed by dragging a box; a marker by
-// a click. The axis factories make none (axes come with their graph).
+// a click. The axis factories make none (axes come with their graph). A
+// simple connection point is placed by a click, a connector drawn between
+// two shapes by the connector tool, which then attaches its ends.
+#include "client/korbench/design/connector_tool.h"
 #include "client/korbench/design/creation_tools.h"
 #include "client/korbench/graphwizard/graph_factory.h"
+#include "client/korbench/scene/factories/connection_point_factories.h"
 #include "client/korbench/scene/factories/control_node_factories.h"
 #include "client/korbench/scene/factories/data_symbol_factories.h"
 #include "client/korbench/scene/factories/legend_factory.h"
@@ -19,3 +23,20 @@ KcCanvasTool* KcMarkerNodeFactory::CreateTool(KcCanvasView* view) { return new K
 KcCanvasTool* KcGraphFactory::CreateTool(KcCanvasView* view) { return new KcCreateRectangleTool(view, this); }
 
 KcCanvasTool* KcLegendFactory::CreateTool(KcCanvasView* view) { return new KcCreateRectangleTool(view, this); }
+
+KcCanvasTool* KcSimpleConnPtFactory::CreateTool(KcCanvasView* view) {
+  return new KcCreateSimpleConnectionTool(view, this);
+}
+KcCanvasTool* KcStraightConnPtFactory::CreateTool(KcCanvasView* view) {
+  return new KcCreateConnectorTool(view, this, GetConnectionKind());
+}
+KcCanvasTool* KcRightAnglePtFactory::CreateTool(KcCanvasView* view) {
+  return new KcCreateConnectorTool(view, this, GetConnectionKind());
+}
+KcCanvasTool* KcSplineConnPtFactory::CreateTool(KcCanvasView* view) {
+  return new KcCreateConnectorTool(view, this, GetConnectionKind());
+}
+
+void KcConnectionPointFactory::OnNodeCreated(KcCanvasView* view, KcShapeNode* node, KcCanvasTool* tool) {
+  if (auto* connector = dynamic_cast<KcCreateConnectorTool*>(tool)) connector->AttachEnds(view, node);
+}
