@@ -79,13 +79,19 @@ KcAxlStmtDLP* StoredScene() {
   return read;
 }
 
-TEST(ScenePicture, AStoredSceneDrawsAsItsGolden) {
-  gpk_test::CanvasHostWindow host(kWidth, kHeight);
+// The window shows a canvas (which it holds) whose world is its pixels.
+KcStdCanvas* ShowPixelCanvas(gpk_test::CanvasHostWindow& host) {
   auto* canvas = new KcStdCanvas(host.wnd(), 0);
   host.Show(canvas);
   canvas->Release();
   const KcWRange horizontal(0, kWidth), vertical(0, kHeight);
   canvas->reset(&horizontal, &vertical);
+  return canvas;
+}
+
+TEST(ScenePicture, AStoredSceneDrawsAsItsGolden) {
+  gpk_test::CanvasHostWindow host(kWidth, kHeight);
+  KcStdCanvas* canvas = ShowPixelCanvas(host);
 
   std::unique_ptr<KcAxlStmtDLP> statements(StoredScene());
   ASSERT_EQ(statements->GetCount(), 27);
@@ -125,11 +131,7 @@ TEST(ScenePicture, AStoredSceneDrawsAsItsGolden) {
 // the boundary.
 TEST(ScenePicture, AGraphInTheLevelsCompositeDrawsItsDataSetsClippedToItsBoundary) {
   gpk_test::CanvasHostWindow host(kWidth, kHeight);
-  auto* canvas = new KcStdCanvas(host.wnd(), 0);
-  host.Show(canvas);
-  canvas->Release();
-  const KcWRange horizontal(0, kWidth), vertical(0, kHeight);
-  canvas->reset(&horizontal, &vertical);
+  KcStdCanvas* canvas = ShowPixelCanvas(host);
 
   KcAxlStmtDLP statements;
   AddBox(statements, "Frame", KcWPoint(3.0, 2.0), 1.0, 1.0, RGB(220, 40, 40));
