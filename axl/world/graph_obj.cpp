@@ -5,6 +5,7 @@
 #include "axl/world/display_mgr.h"
 #include "gpk/axes/drawing_locator.h"
 #include "gpk/axes/layout_support.h"
+#include "gpk/canvas/draw_context.h"
 #include "gpk/canvas/graphic_canvas.h"
 #include "gpk/objects/box_shape_obj.h"
 #include "gpk/props/bool_field.h"
@@ -309,6 +310,67 @@ void KcRectGraphObj::OnDataProcessed(KcDataObj* dataObject) {
   }
   if (dataObject != nullptr) dataObject->Release();
   Release();
+}
+
+bool KcRectGraphObj::ComputeGraphBox() {
+  KcWBox box;
+  bool found = m_children != nullptr && m_children->ComputeBoundingBox(box);
+  const KcWBox& plotArea = GetWorldPlotArea();
+  if (!plotArea.empty()) {
+    if (found)
+      box.include(&plotArea);
+    else
+      box = plotArea;
+    found = true;
+  }
+  if (!found) return false;
+  ChangeWorldBox() = box;
+  m_corner = box.center();
+  return true;
+}
+
+int KcRectGraphObj::UpdateCompositeBox() {
+  if (!Visible() || Ignore() || m_children == nullptr || m_children->IsEmpty()) return 0;
+  for (POSITION position = m_children->GetHeadPosition(); position != nullptr;)
+    if (KcGraphicObj* child = m_children->GetNext(position)) child->UpdateCompositeBox();
+  ComputeGraphBox();
+  return 1;
+}
+
+void KcRectGraphObj::PerformDraw(KcDrawContext* context) {
+  if (context == nullptr || m_children == nullptr || m_children->IsEmpty()) return;
+  if (m_links != nullptr) m_links->Draw(context);
+  m_children->Draw(context);
+  ComputeGraphBox();
+  KcGraphicCanvas* canvas = GetCanvas();
+  if (canvas != nullptr) {
+    KcSBox area;
+    canvas->Convert(WorldBox(), area);
+    SetHitTestArea(area);
+  }
+  const KcDataObjDLP& dataSets = GetDataSets();
+  if (dataSets.IsEmpty()) return;
+  int saved = 0;
+  if (IsDataClipped() && canvas != nullptr) {
+    KcSBox clip;
+    canvas->Convert(GetBoundary()->get_bbox(), clip);
+    saved = context->SaveDC();
+    context->IntersectClipRect(clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1);
+  }
+  for (POSITION position = dataSets.GetHeadPosition(); position != nullptr;)
+    if (KcDataObj* dataSet = dataSets.GetNext(position)) dataSet->PerformDraw(context);
+  if (saved != 0) context->RestoreDC(saved);
+}
+
+void KcRectGraphObj::Move(const KcWPoint* offset) {
+  if (offset == nullptr) return;
+  KcGraphObj::Move(offset);
+  for (POSITION position = m_locators.GetHeadPosition(); position != nullptr;)
+    if (KcLocator* locator = m_locators.GetNext(position)) locator->OnMovePlotArea(offset);
+  const KcDataObjDLP dataSets(GetDataSets());
+  for (POSITION position = dataSets.GetHeadPosition(); position != nullptr;)
+    if (KcDataObj* dataSet = dataSets.GetNext(position)) dataSet->Move(offset);
+  OffsetWorldPlotArea(offset);
 }
 
 void KcRectGraphObj::GetPropertySet(KcPropertyInfoDLP* list) {

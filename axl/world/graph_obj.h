@@ -152,6 +152,17 @@ class KcRectGraphObj : public KcGraphObj {
   void OnDataProcessed(KcDataObj* dataObject) override;
   // The data sets draw clipped to the boundary.
   bool IsDataClipped() const { return GetBoundary() != nullptr; }
+  // Without children nothing; else the children, then the data sets (with
+  // a boundary, the device clipped to the boundary's screen box). The box
+  // becomes the children's extended by the world plot area, and the
+  // hit-test area its screen box.
+  void PerformDraw(KcDrawContext* context) override;
+  // 0 when not visible, ignored or without children; else the box as in
+  // drawing, with the children's boxes recomputed first, and 1.
+  int UpdateCompositeBox() override;
+  // The children, the locators' plot areas, the data sets' rows and the
+  // world plot area move together.
+  void Move(const KcWPoint* offset) override;
   void GetPlotArea(KcWBox& box) const { box = GetWorldPlotArea(); }
 
   bool SetPropertyEx(KcPropertyContext* context, const CString& identifier, LONG dispId,
@@ -167,6 +178,9 @@ class KcRectGraphObj : public KcGraphObj {
   ~KcRectGraphObj() override = default;
 
  private:
+  // The box from the children's current boxes and the world plot area;
+  // false when neither gives one.
+  bool ComputeGraphBox();
   KcLocatorDLP m_locators;
 };
 

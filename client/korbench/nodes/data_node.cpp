@@ -226,7 +226,15 @@ void KcDataNode::RemoveAxisNodes(const CString& axisName) {
       if (!named) continue;
       for (POSITION node = entry->m_nodes.GetHeadPosition(); node != nullptr;) doomed.AddTail(entry->m_nodes.GetNext(node));
     }
+    if (doomed.IsEmpty()) continue;
+    // The views hear of the deleted shapes, held by the hint past deletion.
+    TRefPtrList<KcShapeNode> deleted;
+    for (POSITION position = doomed.GetHeadPosition(); position != nullptr;)
+      if (auto* shape = dynamic_cast<KcShapeNode*>(doomed.GetNext(position))) deleted.AddTail(shape);
+    const TRefPtrList<KcShapeNode> none;
+    KcHintInsAxlShape hint(level, &none, &deleted);
     for (POSITION position = doomed.GetHeadPosition(); position != nullptr;) level->DeleteNode(doomed.GetNext(position));
+    if (GetDocument() != nullptr) GetDocument()->UpdateAllViewsAndFrames(nullptr, HintShapesInsertedDeleted, &hint);
   }
 }
 

@@ -15,6 +15,7 @@
 
 #include "axl/stmts/axl_stmt.h"
 
+class KcDrawingLevel;
 class KcDrawingNodeDLP;
 class KcShapeNode;
 
@@ -63,6 +64,15 @@ class KcCompileSceneContext {
     return m_parent != nullptr ? m_parent->GetCurrentGraphNode() : nullptr;
   }
 
+  // The level whose nodes are being compiled (no reference): a node finds
+  // its level and scene here without searching the project. A nested
+  // context without a level of its own answers its parent's.
+  void SetCurrentLevel(KcDrawingLevel* level) { m_level = level; }
+  KcDrawingLevel* GetCurrentLevel() const {
+    if (m_level != nullptr) return m_level;
+    return m_parent != nullptr ? m_parent->GetCurrentLevel() : nullptr;
+  }
+
   // The table state: the row and cell being compiled, from 0.
   int m_rowIndex = 0;
   int m_cellIndex = 0;
@@ -89,6 +99,23 @@ class KcCompileSceneContext {
   KcCompileSceneContext* m_parent = nullptr;
   std::vector<KcDrawingNodeDLP*> m_nodeLists;
   std::vector<KcShapeNode*> m_graphNodes;
+  KcDrawingLevel* m_level = nullptr;
+};
+
+// Makes the level the context's current one for as long as it lives.
+class KcCompiledLevelScope {
+ public:
+  KcCompiledLevelScope(KcCompileSceneContext* context, KcDrawingLevel* level)
+      : m_context(context), m_previous(context->GetCurrentLevel()) {
+    m_context->SetCurrentLevel(level);
+  }
+  KcCompiledLevelScope(const KcCompiledLevelScope&) = delete;
+  KcCompiledLevelScope& operator=(const KcCompiledLevelScope&) = delete;
+  ~KcCompiledLevelScope() { m_context->SetCurrentLevel(m_previous); }
+
+ private:
+  KcCompileSceneContext* m_context;
+  KcDrawingLevel* m_previous;
 };
 
 // Pushes a graph on the context's graph stack for as long as it lives.

@@ -50,7 +50,10 @@ const char* const kDerivedPrefixes[] = {"_From", "_To", "_Link"};
 
 // Whether the scene is the row template of a data node.
 bool IsDataTemplateScene(KcDrawing* drawing) {
-  KcDataNode* data = drawing != nullptr ? drawing->GetParentDataSet() : nullptr;
+  // A scene of the project's own list is none, and is not looked for among
+  // the data nodes of every scene.
+  if (drawing == nullptr || drawing->IsProjectDrawing()) return false;
+  KcDataNode* data = drawing->GetParentDataSet();
   return data != nullptr && data->IsDataTemplate();
 }
 
@@ -241,9 +244,12 @@ void KcConnectionPointNode::CreateGrips(KcGripView* view, KcGripDLP* grips, KcGl
     add(kMoveGrip, box.center());
     return;
   }
-  // A drawn link: a grip on every point of its route.
+  // A visible link: its route brought up to date on the canvas (its ends
+  // may have moved since it was last drawn), then a grip on every point.
   auto* connector = dynamic_cast<KcConnectionPointObj*>(glyph);
   KcLinkObj* link = connector != nullptr ? connector->GetLink() : nullptr;
+  if (link != nullptr && link->Visible() && link->IsDrawable())
+    link->PlotLine(link->GetCanvas() != nullptr ? link->GetCanvas() : graphic->GetCanvas());
   KcCPointArray route;
   if (link != nullptr && link->Visible() && link->GetClientPoints(route) != 0 && route.GetSize() > 1) {
     for (INT_PTR i = 0; i < route.GetSize(); ++i) {
@@ -372,8 +378,14 @@ bool KcConnectionPointNode::Compile(KcCompileSceneContext* context) {
   }
   bool needFrom = true;
   bool needTo = true;
+  // The level being compiled is this connector's; only a compile outside a
+  // level's (a node compiled alone) searches the project for it.
   KcDrawing* drawing = nullptr;
-  KcDrawingLevel* level = GetLevel(&drawing);
+  KcDrawingLevel* level = context->GetCurrentLevel();
+  if (level != nullptr && level->GetDrawing() != nullptr)
+    drawing = level->GetDrawing();
+  else
+    level = GetLevel(&drawing);
   if (level != nullptr && drawing != nullptr) {
     if (IsDataTemplateScene(drawing)) {
       if (runMode) return CompileComposite(context);

@@ -816,6 +816,7 @@ bool KcDrawingLevel::CompileAxes(KcCompileSceneContext* context, const CStringAr
 }
 
 bool KcDrawingLevel::CompileEntry(KcCompileSceneContext* context, KcAxisLocatorMap* designEntry) {
+  const KcCompiledLevelScope levelScope(context, this);
   CString word;
   word.LoadString(IDS_COMPOSITE_WORD);
   CString compositeName;

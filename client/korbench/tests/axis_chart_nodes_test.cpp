@@ -21,6 +21,7 @@
 #include "client/korbench/nodes/rect_graph_node.h"
 #include "client/korbench/nodes/data_node.h"
 #include "client/korbench/nodes/graphic_node.h"
+#include "client/korbench/nodes/grip.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/query/query.h"
 #include "client/korbench/query/query_diagram.h"
@@ -38,6 +39,10 @@
 #include "client/korbench/tests/project_test_support.h"
 #include "client/korbench/tests/studio_test_support.h"
 #include "gpk/canvas/glyph.h"
+#include "gpk/links/connection_point_obj.h"
+#include "gpk/links/link_obj.h"
+#include "gpk/tests/collecting_context.h"
+#include "gpk/tests/test_glyphs.h"
 #include "gpk/props/field_variant.h"
 #include "gpk/props/float_field.h"
 #include "gpk/props/string_field.h"
@@ -514,6 +519,52 @@ class OlderConnector : public KcConnectionPointNode {
     return true;
   }
 };
+
+// The grip view of a test canvas 300 units high: world (x, y) is device
+// (x, 300 - y).
+class TestCanvasView : public KcGripView {
+ public:
+  bool WorldToDevice(const KcWPoint& world, CPoint* device) const override {
+    device->x = static_cast<LONG>(world.x);
+    device->y = static_cast<LONG>(300 - world.y);
+    return true;
+  }
+  bool DeviceToWorld(const CPoint& device, KcWPoint* world) const override {
+    world->Set(device.x, 300 - device.y);
+    return true;
+  }
+};
+
+// A connector's grips stand on its link's route as it is now: its end
+// moved after the link was last placed, and the end grip is where the end
+// now stands.
+TEST(ConnectionPoints, RouteGripsFollowTheEndsAsTheyStandNow) {
+  gpk_test::Ref<KcGraphicCanvas> canvas = gpk_test::MakeTestCanvas(300, 300);
+  gpk_test::Ref<gpk_test::TestBox> from(new gpk_test::TestBox(canvas, KcWBox(10, 10, 50, 50)));
+  gpk_test::Ref<gpk_test::TestBox> to(new gpk_test::TestBox(canvas, KcWBox(200, 200, 250, 250)));
+  gpk_test::CollectingContext context;
+  gpk_test::Ref<KcStraightCPObj> point(new KcStraightCPObj(canvas));
+  gpk_test::Ref<KcLinkObj> link(point->CreateLink(&context, from, to));
+  ASSERT_NE(link.get(), nullptr);
+  link->PlotLine(canvas);
+  const KcWPoint down(0, -100);
+  to->Move(&down);
+
+  auto* connector = new KcConnectionPointNode(24);
+  TestCanvasView view;
+  KcGripDLP grips;
+  connector->CreateGrips(&view, &grips, point);
+  ASSERT_EQ(grips.GetCount(), 2);
+  EXPECT_EQ(grips.GetHead()->GetKind(), 8u);
+  EXPECT_EQ(grips.GetTail()->GetKind(), 9u);
+  EXPECT_NEAR(grips.GetHead()->GetPoint().x, 30, 1);
+  EXPECT_NEAR(grips.GetHead()->GetPoint().y, 30, 1);
+  EXPECT_NEAR(grips.GetTail()->GetPoint().x, 225, 1);
+  EXPECT_NEAR(grips.GetTail()->GetPoint().y, 125, 1);
+  grips.RemoveAll();
+  connector->Release();
+  link->Disconnect();
+}
 
 TEST(ConnectionPoints, RecordsRoundTripAndOlderOnesConvert) {
   auto* elbow = new KcConnectionPointNode(25);

@@ -788,28 +788,44 @@ PictureDifference ComparePictures(const std::string& shown, const std::string& g
 }
 
 // korworld's sample database through the studio's data path: the form
-// shows its current (first) order as a red square at (0.1, 0.1) inches.
-TEST(DataScenes, KvsceneRendersAFormOverTheSampleDatabase) {
+// shows its current (first) order as a red square at (0.1, 0.1) inches; the
+// data set in a rectangle graph shows all 50 orders as red squares on a
+// diagonal over the graph's grey boundary.
+TEST(DataScenes, KvsceneRendersDataOverTheSampleDatabase) {
   korvane::test::ScopedTestFolder folder;
   const std::string sample = folder.Path() + "/sample";
   ASSERT_EQ(std::system((std::string(KORVANE_OUTPUT_DIR) + "/korworld sample " + sample + " > /dev/null").c_str()), 0);
   const std::string environment = "ODBCSYSINI=" + sample + "/odbc ODBCINI=" + sample + "/odbc/odbc.ini KORVANE_HOME=" +
                                   folder.Path() + " ";
-  const std::string list = folder.Path() + "/form.ksl";
-  ASSERT_EQ(Kvscene("build " + kData + "kvscene/form.txt " + list + " " + kOrders).status, 0);
-  const std::string png = std::string(KORVANE_BINARY_DIR) + "/kvscene_form.png";
-  const ToolRun render = korvane::test::RunProgram(
-      environment + "LSAN_OPTIONS=print_suppressions=0 " + std::string(KORVANE_OUTPUT_DIR) + "/kvscene render " +
-      list + " " + png + " --size 260x260 --view 0,0,2.6,2.6 --connection Demo=KorvaneDemo " + kOrders);
-  ASSERT_EQ(render.status, 0) << render.text;
-  const PictureDifference picture = ComparePictures(png, kData + "kvscene/form.png");
-  ASSERT_TRUE(picture.loaded);
-  EXPECT_LE(picture.differing, 260 * 260 / 100);
-  EXPECT_GT(picture.red, 20);
+  const struct {
+    const char* scene;
+    int size;
+    const char* view;
+    int minimumRed;
+  } kCases[] = {
+      {"form", 260, "0,0,2.6,2.6", 20},
+      // 50 squares of about 8 by 8 pixels; one square is about 60 of them.
+      {"graph_data", 520, "0,0,5.2,5.2", 50 * 40},
+  };
+  const std::string kvscene = environment + "LSAN_OPTIONS=print_suppressions=0 " + KORVANE_OUTPUT_DIR + "/kvscene ";
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.scene);
+    const std::string list = folder.Path() + "/" + test.scene + ".ksl";
+    ASSERT_EQ(Kvscene("build " + kData + "kvscene/" + test.scene + ".txt " + list + " " + kOrders).status, 0);
+    const std::string png = std::string(KORVANE_BINARY_DIR) + "/kvscene_" + test.scene + ".png";
+    const std::string size = std::to_string(test.size);
+    const ToolRun render = korvane::test::RunProgram(kvscene + "render " + list + " " + png + " --size " + size + "x" +
+                                                     size + " --view " + test.view +
+                                                     " --connection Demo=KorvaneDemo " + kOrders);
+    ASSERT_EQ(render.status, 0) << render.text;
+    const PictureDifference picture = ComparePictures(png, kData + "kvscene/" + test.scene + ".png");
+    ASSERT_TRUE(picture.loaded);
+    EXPECT_LE(picture.differing, test.size * test.size / 100);
+    EXPECT_GT(picture.red, test.minimumRed);
+  }
   // A missing data source is an error, not an empty picture.
-  const ToolRun refused = korvane::test::RunProgram(
-      environment + "LSAN_OPTIONS=print_suppressions=0 " + std::string(KORVANE_OUTPUT_DIR) + "/kvscene render " +
-      list + " " + folder.Path() + "/none.png --connection Demo=NoSuchSource " + kOrders);
+  const ToolRun refused = korvane::test::RunProgram(kvscene + "render " + folder.Path() + "/form.ksl " + folder.Path() +
+                                                    "/none.png --connection Demo=NoSuchSource " + kOrders);
   EXPECT_EQ(refused.status, 1);
   EXPECT_NE(refused.text.find("error: the data source NoSuchSource cannot be opened"), std::string::npos);
 }

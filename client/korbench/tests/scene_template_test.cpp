@@ -125,7 +125,7 @@ TEST_F(TemplateProject, TemplatesAreNamedAfterTheirDataNodesAndSeeEnclosingParam
   EXPECT_FALSE(innerLevel->ContainsLevel(main->GetLevelAt(0)));
 }
 
-TEST_F(TemplateProject, ADataSetIsRefusedInALevelAndItsTemplateCollectsNothingOutside) {
+TEST_F(TemplateProject, ADataSetIsRefusedInALevelAFormPassesAndTheTemplateCollectsNothingOutside) {
   // The walks of the level do not enter the template.
   KcDrawingNodeDLP all;
   CollectAllNodes(main->GetLevelAt(0)->GetChildren(), all);
@@ -142,6 +142,17 @@ TEST_F(TemplateProject, ADataSetIsRefusedInALevelAndItsTemplateCollectsNothingOu
   EXPECT_FALSE(main->GetLevelAt(0)->PasteNodes(pasted, nullptr, accepted));
   ASSERT_EQ(answers.boxes.size(), 1u);
   EXPECT_NE(answers.boxes[0].find("Loose cannot be pasted into Level1"), std::string::npos);
+
+  // A data form passes, without a word.
+  KcDrawingNodeDLP forms;
+  auto* form = new KcDataFormNode;
+  form->SetName("Form1");
+  forms.AddTail(form);
+  form->Release();
+  KcDrawingNodeDLP formsAccepted;
+  EXPECT_TRUE(main->GetLevelAt(0)->PasteNodes(forms, nullptr, formsAccepted));
+  EXPECT_EQ(Names(formsAccepted), (std::vector<std::string>{"Form1"}));
+  EXPECT_EQ(answers.boxes.size(), 1u);
 }
 
 TEST(SceneVisitors, WormholesAreFollowedOnlyWhenAskedAndNeverTwice) {

@@ -283,10 +283,20 @@ TEST(DataSets, RemovedAndRenamedAxesFollowIntoTheTemplate) {
   KcRectangleNode* axis = Rect("Across");
   data->OnAxisNameChanged(axis, "X");
   EXPECT_EQ(std::string(level->GetAxisMap().FindByNode(a)->GetAxisText()), "Across,Y");
+  // The views hear of the deleted shapes (10), and of nothing when none go.
+  KcProjectDoc document;
+  korbench_test::HintRecorder view;
+  document.AddView(&view);
+  data->SetDocument(&document);
   data->OnAxisRemoved("y");  // names compare exactly
   EXPECT_EQ(level->GetChildren().GetCount(), 3);
+  EXPECT_EQ(view.Numbers(), std::vector<int>{});
   data->OnAxisRemoved("Y");
   EXPECT_EQ(Names(level->GetChildren()), std::vector<std::string>{"C"});
+  ASSERT_EQ(view.Numbers(), std::vector<int>{10});
+  EXPECT_EQ(view.hints.back().second, "KcHintInsAxlShape");
+  data->SetDocument(nullptr);
+  document.RemoveView(&view);
   // Renaming the node renames its template.
   data->SetName("Rows");
   EXPECT_EQ(std::string(data->GetTemplate()->GetName()), "Rows");
