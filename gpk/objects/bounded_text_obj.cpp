@@ -1,6 +1,7 @@
 #include "gpk/objects/bounded_text_obj.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "gpk/canvas/canvas_objects.h"
 #include "gpk/canvas/draw_context.h"
@@ -147,8 +148,18 @@ void KcBoundedTextObj::GetInnerTextBox(KcWBox& box) const {
 
 KcSBox KcBoundedTextObj::ToDevice(const KcWBox& box) const {
   KcSBox device;
-  if (m_canvas != nullptr) m_canvas->Convert(box, device);
-  return device;
+  if (m_canvas == nullptr) return device;
+  m_canvas->Convert(box, device);
+  // Corners cut against the viewpoint would make the box a pixel larger or
+  // smaller depending on where the view stands.
+  double inchScaleX = 1.0, inchScaleY = 1.0;
+  m_canvas->GetInchScaleFactors(&inchScaleX, &inchScaleY);
+  const auto pixels = [](double size) {
+    return std::isfinite(size) ? LONG(std::lround(std::min(std::fabs(size), 1e9))) : LONG(0);
+  };
+  const LONG width = pixels(box.width() * m_canvas->get_x_transform() * inchScaleX);
+  const LONG height = pixels(box.height() * m_canvas->get_y_transform() * inchScaleY);
+  return KcSBox(device.left(), device.top(), device.left() + width, device.top() + height);
 }
 
 // ------------------------------------------------------------------- layout

@@ -116,7 +116,9 @@ class KcBoundedTextObj : public KcGraphicObj {
   ~KcBoundedTextObj() override;
 
  private:
-  // The world box of a device box, and the device box of a world box.
+  // The device box of a world box: the top left corner where the canvas
+  // puts it, the width and height from the world size at the canvas's scale,
+  // rounded once, so that they do not depend on the viewpoint.
   KcSBox ToDevice(const KcWBox& box) const;
   bool SetMargin(KcPropertyContext* context, const CString& identifier, LONG dispId,
                  KcFieldVariant& value, KcSFFloat& margin);

@@ -101,7 +101,8 @@ bool Set(KcPropertyTarget& target, KcPropertyContext* context, LONG dispId,
 
 // A text laid out at (2, 2) inches, 1.5 by 0.5, with the anchor.
 Ref<KcBoundedTextObj> LayOut(KcGraphicCanvas* canvas, const char* text, int anchor,
-                             bool fitWidth = false, bool italic = false) {
+                             bool fitWidth = false, bool italic = false,
+                             bool fitHeight = false) {
   Ref<KcBoundedTextObj> label(new KcBoundedTextObj(canvas));
   CollectingContext context;
   label->OnPropertiesBegin(&context);
@@ -113,6 +114,8 @@ Ref<KcBoundedTextObj> LayOut(KcGraphicCanvas* canvas, const char* text, int anch
   Set(*label, &context, KcBoundedTextObj::AnchorDispId, [&](KcFieldVariant& v) { v.SetInt(anchor); });
   Set(*label, &context, KcBoundedTextObj::FitWidthDispId,
       [&](KcFieldVariant& v) { v.SetBoolean(fitWidth); });
+  Set(*label, &context, KcBoundedTextObj::FitHeightDispId,
+      [&](KcFieldVariant& v) { v.SetBoolean(fitHeight); });
   label->GetTextFont().SetItalic(italic);
   label->OnPropertiesComplete(&context);
   EXPECT_TRUE(context.errors.empty());
@@ -173,6 +176,21 @@ TEST(WrappedText, AnchorsFittingAndItalic) {
   ASSERT_TRUE(italicMetrics.tmItalic);
   ASSERT_EQ(italic->GetLines().size(), 1u);
   EXPECT_EQ(italic->GetLines().front().m_size.cx, measured + italicMetrics.tmAveCharWidth / 2);
+}
+
+// A fitted text measures the same wherever the view stands: its margins end
+// between pixels, and corners rounded against the viewpoint would make the
+// box a pixel taller or shorter after a move of half a unit.
+TEST(WrappedText, SizeDoesNotDependOnTheViewpoint) {
+  Ref<KcGraphicCanvas> canvas = MakeTestCanvas(600, 600);
+  KcWBox boxes[2];
+  const KcWPoint viewpoints[2] = {KcWPoint(0, 600), KcWPoint(0.5, 600.5)};
+  for (int at = 0; at < 2; ++at) {
+    canvas->SetKorscopepoint(&viewpoints[at]);
+    LayOut(canvas, "Fitted", 4, true, false, true)->GetTextBoxBorder(boxes[at]);
+  }
+  EXPECT_DOUBLE_EQ(boxes[1].width(), boxes[0].width());
+  EXPECT_DOUBLE_EQ(boxes[1].height(), boxes[0].height());
 }
 
 TEST(WrappedText, PropertyReports) {

@@ -889,11 +889,13 @@ TEST_F(WorldFixtures, AStreamedTableGrowsWhenItsHeldPacketComesAndBusyEndsWithIt
 
   // The view centred where the 200th row ends (the table lays its rows out
   // again as they come): rows above, nothing below while the packet waits.
-  const auto picture = [&](const char* name) {
+  // The pitch between rows 199 and 200 goes to `pitch`.
+  const auto picture = [&](const char* name, double& pitch) {
     std::vector<KcGraphicObj*> rows;
     KcGridGraphObj* table = ShownTable(m_site);
     if (table == nullptr || table->GetRowSet(rows) < 201) return std::pair{-1, -1};
     const KcWPoint last = rows[200]->GetCenterPoint(), before = rows[199]->GetCenterPoint();
+    pitch = before.y - last.y;
     const KcWPoint end(last.x, last.y + (last.y - before.y) / 2);
     auto* view = dynamic_cast<KcCanvasView*>(dynamic_cast<CWnd*>(ViewOf(m_site)));
     KcWPoint inches;
@@ -910,7 +912,8 @@ TEST_F(WorldFixtures, AStreamedTableGrowsWhenItsHeldPacketComesAndBusyEndsWithIt
     EXPECT_TRUE(korvane::SaveWindowAsPng(view->GetSafeHwnd(), written.c_str()));
     return DarkPixels(written);
   };
-  const auto [heldAbove, heldBelow] = picture("korviewer_stream_held.png");
+  double heldPitch = 0, releasedPitch = 0;
+  const auto [heldAbove, heldBelow] = picture("korviewer_stream_held.png", heldPitch);
   EXPECT_GT(heldAbove, 200) << "the rows' text";
   EXPECT_EQ(heldBelow, 0) << "no rows past the 200th";
 
@@ -918,9 +921,12 @@ TEST_F(WorldFixtures, AStreamedTableGrowsWhenItsHeldPacketComesAndBusyEndsWithIt
   PumpUntil([&] { return TableRows(m_site) == 250 && !Busy(m_site); }, 30000);
   EXPECT_EQ(TableRows(m_site), 250);
   EXPECT_FALSE(Busy(m_site));
-  const auto [endAbove, endBelow] = picture("korviewer_stream_released.png");
+  const auto [endAbove, endBelow] = picture("korviewer_stream_released.png", releasedPitch);
   EXPECT_GT(endAbove, 200);
   EXPECT_GT(endBelow, 200) << "the last 50 rows";
+  // The view moved between the two pictures; the rows keep their pitch.
+  EXPECT_GT(heldPitch, 0);
+  EXPECT_DOUBLE_EQ(releasedPitch, heldPitch) << "the table keeps its row pitch when the stream ends";
   EXPECT_EQ(gateway.Matched(), 3) << "the third packet was the last";
   EXPECT_TRUE(m_host.errors.empty());
 }
