@@ -6,8 +6,10 @@
   131  the splash screen, 400 x 240
 """
 import os
-import struct
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_view_bitmaps import write_bmp  # noqa: E402
 
 FACE = (192, 192, 192)
 WHITE = (255, 255, 255)
@@ -19,20 +21,6 @@ BLUE = (0, 0, 128)
 SKY = (0, 128, 255)
 GREEN = (0, 128, 0)
 NAVY = (16, 32, 80)
-
-
-def write_bmp(path, pixels):
-    height = len(pixels)
-    width = len(pixels[0])
-    stride = (width * 3 + 3) & ~3
-    rows = b""
-    for row in reversed(pixels):
-        data = b"".join(struct.pack("BBB", b, g, r) for (r, g, b) in row)
-        rows += data + b"\0" * (stride - len(data))
-    header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
-    with open(path, "wb") as out:
-        out.write(b"BM" + struct.pack("<IHHI", 14 + len(header) + len(rows), 0, 0, 54))
-        out.write(header + rows)
 
 
 def box(pixels, left, top, right, bottom, colour, x0=0):

@@ -22,6 +22,9 @@ import os
 import struct
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_view_bitmaps import write_bmp  # noqa: E402
+
 SIZE = 32
 
 
@@ -158,20 +161,6 @@ def write_cursor(path, drawing):
         out.write(struct.pack("<HHH", 0, 2, 1))
         out.write(struct.pack("<BBBBHHII", SIZE, SIZE, 0, 0, hot_x, hot_y, len(image), 22))
         out.write(image)
-
-
-def write_bmp(path, pixels):
-    height = len(pixels)
-    width = len(pixels[0])
-    stride = (width * 3 + 3) & ~3
-    rows = b""
-    for row in reversed(pixels):
-        line = b"".join(struct.pack("BBB", b, g, r) for (r, g, b) in row)
-        rows += line + b"\0" * (stride - len(line))
-    header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
-    with open(path, "wb") as out:
-        out.write(b"BM" + struct.pack("<IHHI", 14 + len(header) + len(rows), 0, 0, 14 + len(header)))
-        out.write(header + rows)
 
 
 def picture(drawing, paper, ink_colour):
