@@ -5,6 +5,7 @@
 
 #include "axl/functions/string_functions.h"
 #include "client/korbench/actions/calculation_context.h"
+#include "client/korbench/actions/number_format_visitor.h"
 #include "client/korbench/nodes/grip.h"
 #include "client/korbench/nodes/property_value.h"
 #include "client/korbench/scene/compile_scene_context.h"
@@ -180,6 +181,32 @@ int KcTextNode::GetTextColor(COLORREF* color) {
 }
 
 bool KcTextNode::SetTextColor(COLORREF color) { return SetPathNumber({kFontGroup, 8}, static_cast<double>(color)); }
+
+int KcTextNode::GetNumberFormat(CString* format) {
+  const KcProperty* property = FindPropertyById(KcBoundedTextObj::TextDispId);
+  const auto* formula = property != nullptr && property->GetValue() != nullptr
+                            ? dynamic_cast<const KcSftn*>(property->GetValue()->GetFunction())
+                            : nullptr;
+  if (formula == nullptr) return 0;
+  KcNumberFormatVisitor visitor(KcNumberFormatVisitor::IsSimple(formula));
+  formula->Traverse(&visitor);
+  if (visitor.FoundTwoFormats()) return 2;
+  if (!visitor.FoundFormat()) return 0;
+  if (format != nullptr) *format = visitor.GetFormat();
+  return 1;
+}
+
+bool KcTextNode::SetNumberFormat(const CString& format) {
+  KcProperty* property = FindPropertyById(KcBoundedTextObj::TextDispId);
+  KcPropertyValue* value = property != nullptr ? property->GetValue() : nullptr;
+  const auto* formula = value != nullptr ? dynamic_cast<const KcSftn*>(value->GetFunction()) : nullptr;
+  if (formula == nullptr) return true;
+  KcNumberFormatVisitor visitor = KcNumberFormatVisitor::Rewriting(format);
+  const bool whole = formula->Traverse(&visitor);
+  // The typed text no longer matches the tree: it is written afresh.
+  if (!whole || visitor.Changed()) value->SetText(CString());
+  return whole;
+}
 
 int KcTextNode::GetHorzAlignment(int* alignment) {
   KcFieldVariant value;

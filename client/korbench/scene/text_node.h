@@ -55,6 +55,12 @@ class KcTextNode : public KcGraphicNode {
   bool SetFontSize(double size) override;
   int GetTextColor(COLORREF* color) override;
   bool SetTextColor(COLORREF color) override;
+  // The format the text's formatnum calls apply: 0 none, 1 one (the first
+  // for a constant, lookup or single call), 2 two that differ.
+  int GetNumberFormat(CString* format) override;
+  // Rewrites the text's formatnum formats; true when there is nothing to
+  // rewrite.
+  bool SetNumberFormat(const CString& format) override;
   int GetHorzAlignment(int* alignment) override;
   int GetVertAlignment(int* alignment) override;
   // 0, 1 or 2 only.

@@ -449,6 +449,38 @@ TEST(TextNodes, SettersKeepToTheirRanges) {
   EXPECT_FALSE(text.GetFitWidth());
 }
 
+KcSftn* FormatNum(const char* format, const char* column) {
+  return new KcSftnFormatNum(new KcSftnConstant(format), new KcNftnLookup(column));
+}
+
+TEST(TextNodes, TheNumberFormatIsReadFromFormatnumAndRewritten) {
+  struct Case {
+    const char* name;
+    KcSftn* formula;
+    int found;          // what the getter answers
+    const char* format;  // the format it reads
+    const char* after;   // the text once the format is set to "0.00"
+  };
+  const Case cases[] = {
+      {"one call", FormatNum("#,##0", "Price"), 1, "#,##0", "=formatnum(\"0.00\", Price)"},
+      {"two formats", new KcSftnConcatenate(FormatNum("0.0", "Price"), FormatNum("#", "Count")), 2, "",
+       "=formatnum(\"0.00\", Price)+formatnum(\"0.00\", Count)"},
+      {"no call", new KcSftnLookup("Customer"), 0, "", "=Customer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KcTextNode text;
+    ASSERT_TRUE(text.SetTextFormula(c.formula));
+    KcPropertyValue* value = text.FindPropertyById(3)->GetValue();
+    value->RefreshText();
+    CString format;
+    EXPECT_EQ(text.GetNumberFormat(&format), c.found);
+    EXPECT_EQ(std::string(format), c.format);
+    EXPECT_TRUE(text.SetNumberFormat("0.00"));
+    EXPECT_EQ(std::string(value->GetText()), c.after);
+  }
+}
+
 // ---------------------------------------------------------------- data symbols
 
 double Number(KcPropertyBag& node, LONG id) {

@@ -7,6 +7,7 @@
 #include "client/korbench/design/connector_tool.h"
 #include "client/korbench/design/creation_tools.h"
 #include "client/korbench/graphwizard/graph_factory.h"
+#include "client/korbench/nodes/shape_node.h"
 #include "client/korbench/scene/factories/connection_point_factories.h"
 #include "client/korbench/scene/factories/control_node_factories.h"
 #include "client/korbench/scene/factories/data_symbol_factories.h"
