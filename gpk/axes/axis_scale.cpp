@@ -1,6 +1,7 @@
 #include "gpk/axes/axis_scale.h"
 
 #include <cmath>
+#include <limits>
 #include <new>
 
 #include "datapak/archive_bounds.h"
@@ -350,7 +351,10 @@ void KcLogScale::SetUpperLimit(double value, bool force) {
 
 void KcLogScale::RoundLimits() {
   if (!m_valid || !(m_range > 0) || (!m_autoscaleLower && !m_autoscaleUpper)) return;
-  if (m_autoscaleLower) m_lower = std::pow(10.0, std::floor(std::log10(m_lower)));
+  // A lower limit below the smallest normal double takes that double's
+  // decade: the decade of the smallest double is zero.
+  if (m_autoscaleLower)
+    m_lower = std::pow(10.0, std::floor(std::log10(std::max(m_lower, std::numeric_limits<double>::min()))));
   if (m_autoscaleUpper) m_upper = std::pow(10.0, std::floor(std::log10(m_upper)) + 1);
   m_logRangeCurrent = false;
   m_range = m_upper - m_lower;
@@ -366,7 +370,9 @@ bool KcLogScale::IsValidUpperLimit(double lower, double upper, CString& message)
 
 double KcLogScale::LogRange() {
   if (!m_logRangeCurrent) {
-    m_logRange = std::log10(m_upper / m_lower);
+    // Differences of logarithms: the quotient of limits more than about 308
+    // decades apart would overflow.
+    m_logRange = std::log10(m_upper) - std::log10(m_lower);
     m_logRangeCurrent = true;
   }
   return m_logRange;
@@ -387,13 +393,16 @@ KcAxisScale::KeMapError KcLogScale::MapValue(KcPropertyContext* context, double 
     }
   }
   if (!m_valid) return MAP_INVALID_SCALE;
-  *fraction = Reversed(std::log10(value / m_lower) / LogRange());
+  *fraction = Reversed((std::log10(value) - std::log10(m_lower)) / LogRange());
   return MAP_SUCCESS;
 }
 
 KcAxisScale::KeMapError KcLogScale::UnMapValue(double fraction, double* value) {
   if (!m_valid) return MAP_INVALID_SCALE;
   *value = m_lower * std::pow(10.0, LogRange() * Reversed(fraction));
+  // Over more than about 308 decades the power alone overflows (or vanishes).
+  if (!std::isfinite(*value) || *value == 0)
+    *value = std::pow(10.0, std::log10(m_lower) + LogRange() * Reversed(fraction));
   return MAP_SUCCESS;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -304,20 +305,32 @@ bool KcNumericAxisObj::EnumLog(KcAxisIncrVisitor* visitor, bool major, bool mino
   if (walk.lo <= 0 || walk.hi <= 0) return false;
   if (walk.hi / walk.lo < 10 && walk.lo < walk.hi) return EnumLinear(visitor, major, minor);
   const bool labels = m_scale->IsLabelScale();
+  // Decades by their powers of ten, from the decade of the smallest normal
+  // double at the lowest (the decades below it hold no tenth) to the last
+  // finite one. Over more decades than an axis has majors, the majors are
+  // the powers whose exponents are multiples of a stride, and the decades
+  // between are the minors.
+  constexpr double kLowest = std::numeric_limits<double>::min();
+  constexpr double kHighest = std::numeric_limits<double>::max();
+  const int firstPower = static_cast<int>(std::floor(std::log10(std::max(walk.lo, kLowest))));
+  const int lastPower = static_cast<int>(std::floor(std::log10(std::min(walk.hi, kHighest))));
+  const int stride = std::max(1, (lastPower - firstPower + kMaxMajors) / kMaxMajors);
   int majors = 0;
-  for (double power = std::pow(10.0, std::floor(std::log10(walk.lo)));
-       power <= walk.hi && std::isfinite(power); power *= 10) {
+  for (int exponent = firstPower; exponent <= lastPower; ++exponent) {
+    const double power = std::pow(10.0, exponent);
+    if (power > walk.hi) break;
+    const bool isMajor = exponent % stride == 0;
     double position = 0;
     if (power >= walk.lo && Position(walk, power, &position)) {
-      if (++majors > kMaxMajors) return true;
+      if (isMajor && ++majors > kMaxMajors) return true;
       bool go = true;
-      if (major)
+      if (major && isMajor)
         go = visitor->OnMajorIncrement(position, MajorLabel(power));
       else if (minor)
         go = visitor->OnMinorIncrement(position, labels ? MajorLabel(power) : CString());
       if (!go) return false;
     }
-    if (!minor) continue;
+    if (!minor || stride > 1) continue;
     for (int multiple = 2; multiple <= 9; ++multiple) {
       const double tick = multiple * power;
       if (tick > walk.hi) break;

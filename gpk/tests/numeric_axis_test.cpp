@@ -107,6 +107,55 @@ TEST(NumericAxisTest, LogarithmicDecadesWithMultiplesBetween) {
   EXPECT_EQ(Values(linear, 'M', narrow).front(), 5);
 }
 
+// Limits more than 308 decades apart, the lower one also below the smallest
+// normal double: values map finite and in order and back, and the walk ends
+// with its majors bounded, several decades a step (the test's time-out
+// catches a walk that does not end).
+TEST(NumericAxisTest, LogarithmicAxesOverAnyRangeMapAndWalk) {
+  ChartCanvas canvas(600, 600);
+  for (const double lower : {1e-300, 5e-324}) {
+    SCOPED_TRACE(lower);
+    Ref<KcNumericAxisObj> axis = MakeAxis(canvas, LOGARITHMIC, lower, 1e300);
+    KcAxisScale* scale = axis->GetScale();
+    ASSERT_TRUE(scale->IsValid());
+    double previous = -HUGE_VAL;
+    for (const double value : {1e-300, 1e-200, 1e-10, 1.0, 1e10, 1e200, 1e300}) {
+      double fraction = 0;
+      ASSERT_EQ(scale->MapValue(nullptr, value, &fraction, false), KcAxisScale::MAP_SUCCESS);
+      EXPECT_TRUE(std::isfinite(fraction)) << value;
+      EXPECT_GT(fraction, previous) << value;
+      previous = fraction;
+      double back = 0;
+      ASSERT_EQ(scale->UnMapValue(fraction, &back), KcAxisScale::MAP_SUCCESS);
+      EXPECT_NEAR(std::log10(back), std::log10(value), 1e-9) << value;
+    }
+    EXPECT_NEAR(previous, 1, 1e-12);
+
+    RecordingVisitor visitor;
+    ASSERT_TRUE(axis->EnumAutoIncrements(&visitor, true, true));
+    const std::vector<double> majors = Values(visitor, 'M', axis);
+    ASSERT_GE(majors.size(), 100u);
+    EXPECT_LE(majors.size(), size_t(KcNumericAxisObj::kMaxMajors));
+    const auto seen = visitor.Of('M');
+    for (const auto& increment : seen) EXPECT_TRUE(std::isfinite(increment.position));
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end(),
+                               [](const auto& a, const auto& b) { return a.position < b.position; }));
+    EXPECT_EQ(seen.back().first, "1e+300");
+    EXPECT_LE(visitor.Of('m').size(), 700u);
+  }
+
+  // Autoscaled from data down to the smallest double, the lower limit is the
+  // decade of the smallest normal one.
+  KcLogScale autoscaled;
+  double fraction = 0;
+  for (const double value : {5e-324, 1e300}) autoscaled.MapValue(nullptr, value, &fraction, true);
+  bool changed = false;
+  ASSERT_TRUE(autoscaled.PerformAutoscale(&changed));
+  EXPECT_EQ(autoscaled.GetLowerLimit(), 1e-308);
+  ASSERT_EQ(autoscaled.MapValue(nullptr, 1e300, &fraction, false), KcAxisScale::MAP_SUCCESS);
+  EXPECT_TRUE(std::isfinite(fraction));
+}
+
 TEST(NumericAxisTest, LabelScalesNameTheirPositions) {
   ChartCanvas canvas(600, 600);
   Ref<KcNumericAxisObj> axis = MakeAxis(canvas, LINEAR, 0, 4);

@@ -102,7 +102,10 @@ void KcAxisElem::SetLogLimits() {
     newMaximum = std::pow(10.0, std::ceil(std::log10(hi)));
     // Past the last finite decade the maximum stays the data's own.
     if (!std::isfinite(newMaximum)) newMaximum = hi;
-    newMinimum = lo == 0 ? newMaximum * 0.001 : std::pow(10.0, std::floor(std::log10(lo)));
+    // A minimum below the smallest normal double takes that double's decade
+    // (the decade of the smallest double is zero).
+    newMinimum = lo == 0 ? newMaximum * 0.001
+                         : std::pow(10.0, std::floor(std::log10(std::max(lo, std::numeric_limits<double>::min()))));
   }
   if (m_autoMinimum) m_minimum = newMinimum;
   if (m_autoMaximum) m_maximum = newMaximum;
@@ -113,8 +116,12 @@ void KcAxisElem::SetLogLimits() {
 double KcAxisElem::dMap(double value) const {
   double fraction = 0.0;
   if (m_scaling == ScalingLog) {
-    if (value > 0 && m_minimum > 0 && m_maximum > 0 && m_maximum.GetValue() != m_minimum.GetValue())
-      fraction = std::log10(value / m_minimum) / std::log10(m_maximum / m_minimum);
+    // Differences of logarithms: a quotient of limits more than about 308
+    // decades apart would overflow (and give no number).
+    if (value > 0 && m_minimum > 0 && m_maximum > 0 && m_maximum.GetValue() != m_minimum.GetValue()) {
+      const double low = std::log10(m_minimum.GetValue());
+      fraction = (std::log10(value) - low) / (std::log10(m_maximum.GetValue()) - low);
+    }
   } else if (m_maximum.GetValue() != m_minimum.GetValue()) {
     // Halves keep a range past the largest double finite.
     fraction = (value / 2 - m_minimum / 2) / (m_maximum / 2 - m_minimum / 2);
@@ -212,6 +219,9 @@ void KcAxisElem::LogDecades(double* first, double* hi) const {
   double top = m_maximum;
   if (lo > top) std::swap(lo, top);
   if (lo <= 0) lo = 1.0;
+  // Below the smallest normal double a tenth of a decade is zero, and a walk
+  // from zero never advances.
+  lo = std::max(lo, std::numeric_limits<double>::min());
   if (top <= lo) top = lo * 1.001;
   const double power = std::ceil(std::log10(lo));
   double decade = std::pow(10.0, power);
@@ -226,8 +236,9 @@ int KcAxisElem::EnumMajorLogTicks(KfTickCallback callback, intptr_t callerValue)
   double hi = 0.0;
   LogDecades(&decade, &hi);
   // The walk ends at the last finite decade, also for a maximum near the
-  // largest double (whose double is infinite).
-  for (; decade / 2 <= hi && std::isfinite(decade); decade *= 10)
+  // largest double (whose double is infinite), and after as many decades as
+  // doubles have.
+  for (int n = 0; n < kMaxLogDecades && decade / 2 <= hi && std::isfinite(decade); ++n, decade *= 10)
     if (!sink.Put(decade, 10 * decade, true)) return sink.Stopped();
   return sink.Finished();
 }
@@ -237,7 +248,7 @@ int KcAxisElem::EnumMinorLogTicks(KfTickCallback callback, intptr_t callerValue)
   double decade = 0.0;
   double hi = 0.0;
   LogDecades(&decade, &hi);
-  for (; decade / 2 <= hi && std::isfinite(decade); decade *= 10)
+  for (int n = 0; n < kMaxLogDecades && decade / 2 <= hi && std::isfinite(decade); ++n, decade *= 10)
     // d, 2d ... 9d, each a multiple of d: adding d nine times would leave
     // 10d a rounding error short and give the decade a tenth tick.
     for (int k = 1; k <= 9 && std::isfinite(k * decade); ++k)

@@ -172,13 +172,16 @@ class KcAxisElem : public KcNodeElem {
   }
   void SetScaling(KeScaling scaling) { m_scaling = scaling; }
   void SetReverse(bool reverse) { m_reverse = reverse; }
+  // Decades a logarithmic walk takes at most: the smallest normal double to
+  // the largest is about 616.
+  static constexpr int kMaxLogDecades = 640;
 
  protected:
   // Steps 0.2, 0.5 or 1 times the decade of the range.
   static double DecadeStep(double range);
   int MajorLinearCount() const;
-  // The first decade of a logarithmic enumeration and the maximum it runs
-  // to.
+  // The first decade of a logarithmic enumeration (never below the smallest
+  // normal double) and the maximum it runs to.
   void LogDecades(double* first, double* hi) const;
 
   void OrientXAxisLabels(KcPath* path, const tagAXISPLANE& plane, tagBlockExtent* block,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "plotsrv/tests/test_elements.h"
@@ -189,6 +190,40 @@ TEST(AxisScaling, HugeValuesStayFinite) {
   for (const tagTICKINFO& tick : ticks) EXPECT_TRUE(std::isfinite(tick.dValue));
   EXPECT_DOUBLE_EQ(ticks.back().dValue, 1e308);
   g_ticks = nullptr;
+}
+
+// Logarithmic limits more than 308 decades apart, the smaller one also below
+// the smallest normal double: every value maps finite and in order, and the
+// tick walks end (the test's time-out catches a walk that does not).
+TEST(AxisScaling, LogarithmicAxesOverAnyRangeMapAndWalk) {
+  for (const double minimum : {1e-300, 5e-324}) {
+    for (const bool fixed : {true, false}) {
+      AxisHolder axis;
+      axis->SetScaling(KcAxisElem::ScalingLog);
+      if (fixed) {
+        axis->SetAutoScale(false, false, true, true);
+        axis->SetLimits(minimum, 1e300);
+      } else {
+        axis->SetValidMinMax(false);
+        axis->SetValueExtent(minimum, 1e300);
+        axis->SetLogLimits();
+      }
+      char what[48];
+      std::snprintf(what, sizeof what, "%g %s", minimum, fixed ? "fixed" : "automatic");
+      double previous = -HUGE_VAL;
+      for (const double value : {1e-300, 1e-200, 1e-10, 1.0, 1e10, 1e200, 1e300}) {
+        const double mapped = axis->dMap(value);
+        EXPECT_TRUE(std::isfinite(mapped)) << what << " " << value;
+        EXPECT_GT(mapped, previous) << what << " " << value;
+        previous = mapped;
+      }
+      EXPECT_NEAR(axis->dMap(1e300), 0.5, 1e-12) << what;
+      const int majors = axis->EnumMajorTicks(nullptr, 0);
+      EXPECT_GE(majors, 600) << what;
+      EXPECT_LE(majors, KcAxisElem::kMaxLogDecades) << what;
+      EXPECT_LE(axis->EnumMinorTicks(nullptr, 0), 9 * KcAxisElem::kMaxLogDecades) << what;
+    }
+  }
 }
 
 TEST(PlotArea, TakesTheRotationAndFlagsOfItsType) {
