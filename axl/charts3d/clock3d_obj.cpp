@@ -280,3 +280,17 @@ void KcClock3DHost::StartUp(IDispatch*) {
 void KcClock3DHost::OnClockMouse(LPDISPATCH state) {
   FireFrom<KcClock3DObj>(state, [&](KcClock3DObj& widget, const KcWidget3DObj::MouseValues& mouse) { widget.FireClockMouse(mouse); });
 }
+
+// ----------------------------------------------------------------- events
+
+bool KcClock3DObj::ClassObjectGetEventDispIds(CDWordArray& ids) {
+  return korvane::charts3d::WidgetEventDispIds(kClockEvents, ids);
+}
+
+bool KcClock3DObj::ClassObjectGetEventName(LONG id, CString& name) {
+  return korvane::charts3d::WidgetEventName(kClockEvents, id, name);
+}
+
+bool KcClock3DObj::ClassObjectGetEventParams(LONG id, KcVariableDLP* params) {
+  return korvane::charts3d::WidgetEventParams(kClockEvents, id, params);
+}

@@ -74,6 +74,11 @@ class KcClock3DObj : public KcWidget3DObj {
   bool SetPropertyEx(KcPropertyContext* context, const CString& identifier, LONG dispId,
                      KcFieldVariant& value) override;
 
+  // ---------------------------------------------------------------- events
+  // The events of the class, as every instance answers them.
+  static bool ClassObjectGetEventDispIds(CDWordArray& ids);
+  static bool ClassObjectGetEventName(LONG id, CString& name);
+  static bool ClassObjectGetEventParams(LONG id, KcVariableDLP* params);
   void FireClockMouse(const MouseValues& mouse) { FireOwnMouse(mouse, mouse[0] == 0); }
   void FireClockMouseClick(const MouseValues& mouse) { FireOwnMouse(mouse, true); }
 

@@ -252,3 +252,17 @@ void KcText3DHost::StartUp(IDispatch* control) {
 void KcText3DHost::OnTextMouse(LPDISPATCH state) {
   FireFrom<KcText3DObj>(state, [&](KcText3DObj& widget, const KcWidget3DObj::MouseValues& mouse) { widget.FireTextMouse(mouse); });
 }
+
+// ----------------------------------------------------------------- events
+
+bool KcText3DObj::ClassObjectGetEventDispIds(CDWordArray& ids) {
+  return korvane::charts3d::WidgetEventDispIds(kTextEvents, ids);
+}
+
+bool KcText3DObj::ClassObjectGetEventName(LONG id, CString& name) {
+  return korvane::charts3d::WidgetEventName(kTextEvents, id, name);
+}
+
+bool KcText3DObj::ClassObjectGetEventParams(LONG id, KcVariableDLP* params) {
+  return korvane::charts3d::WidgetEventParams(kTextEvents, id, params);
+}

@@ -58,6 +58,12 @@ class KcText3DObj : public KcWidget3DObj {
                      KcFieldVariant& value) override;
   void OnPropertiesBegin(KcPropertyContext* context) override;
 
+  // ---------------------------------------------------------------- events
+  // The events of the class, as every instance answers them.
+  static bool ClassObjectGetEventDispIds(CDWordArray& ids);
+  static bool ClassObjectGetEventName(LONG id, CString& name);
+  static bool ClassObjectGetEventParams(LONG id, KcVariableDLP* params);
+
   void FireTextMouse(const MouseValues& mouse) { FireOwnMouse(mouse, mouse[0] == 0); }
   void FireTextMouseClick(const MouseValues& mouse) { FireOwnMouse(mouse, true); }
 

@@ -165,6 +165,50 @@ TEST_F(Widgets3D, ARotationOfMinusThirtyIsStoredAsZeroWithAWarning) {
   clock->Release();
 }
 
+// The class answers the events without an instance, as the instances do.
+TEST_F(Widgets3D, TextAndClockNameTheirEventsAsClasses) {
+  const struct {
+    bool (*ids)(CDWordArray&);
+    bool (*name)(LONG, CString&);
+    bool (*params)(LONG, KcVariableDLP*);
+    KcWidget3DObj* (*make)();
+    const char* own;
+  } kClasses[] = {
+      {KcText3DObj::ClassObjectGetEventDispIds, KcText3DObj::ClassObjectGetEventName,
+       KcText3DObj::ClassObjectGetEventParams, []() -> KcWidget3DObj* { return new KcText3DObj("t", nullptr); },
+       "TextMouse"},
+      {KcClock3DObj::ClassObjectGetEventDispIds, KcClock3DObj::ClassObjectGetEventName,
+       KcClock3DObj::ClassObjectGetEventParams, []() -> KcWidget3DObj* { return new KcClock3DObj("c", nullptr); },
+       "ClockMouse"},
+  };
+  for (const auto& c : kClasses) {
+    SCOPED_TRACE(c.own);
+    CDWordArray ids;
+    ASSERT_TRUE(c.ids(ids));
+    ASSERT_EQ(ids.GetSize(), 5);
+    const LONG kIds[] = {-1, 50, 51, 52, 105};
+    for (int n = 0; n < 5; ++n) EXPECT_EQ(static_cast<LONG>(ids[n]), kIds[n]);
+    CString name;
+    ASSERT_TRUE(c.name(52, name));
+    EXPECT_EQ(std::string(name), c.own);
+    ASSERT_TRUE(c.name(105, name));
+    EXPECT_EQ(std::string(name), std::string(c.own) + "Click");
+    EXPECT_FALSE(c.name(-2, name));
+    KcVariableDLP params;
+    ASSERT_TRUE(c.params(51, &params));
+    EXPECT_EQ(params.GetCount(), 14);
+    EXPECT_EQ(std::string(params.GetHead()->GetName()), "ItemIndex");
+    EXPECT_FALSE(c.params(53, &params));
+
+    KcWidget3DObj* made = c.make();
+    CDWordArray instanceIds;
+    ASSERT_TRUE(made->GetEventDispIds(instanceIds));
+    ASSERT_EQ(instanceIds.GetSize(), ids.GetSize());
+    for (int n = 0; n < ids.GetSize(); ++n) EXPECT_EQ(instanceIds[n], ids[n]);
+    made->Release();
+  }
+}
+
 TEST_F(Widgets3D, TheFactoryMakesTextAndClockAndTheStudioReachesThemHidden) {
   for (const KeControlType type : {Text3DObj, Clock3DObj}) {
     KcBuiltInCtrlFactory factory(type);
