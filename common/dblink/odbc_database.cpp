@@ -36,7 +36,9 @@ bool PartValue(const CString& strPart, LPCTSTR lpszKey, CString& strValue) {
 }
 
 // The class library's default C type of an SQL type, as the statement
-// result sees it: the kind digit, or -1 for a type that has none.
+// result sees it: the kind digit, or -1 for a binary type. Every type
+// without a C type of its own (identifiers, intervals, a DBMS's own types)
+// is read as the driver's text of it, as the rowsets read it.
 int ResultKind(SWORD nSQLType) {
   switch (nSQLType) {
     case SQL_BIT:
@@ -65,8 +67,12 @@ int ResultKind(SWORD nSQLType) {
     case SQL_WVARCHAR:
     case SQL_WLONGVARCHAR:
       return 3;
-    default:
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY:
       return -1;
+    default:
+      return 3;
   }
 }
 

@@ -258,6 +258,22 @@ TEST_F(PostgresTest, TypesWithoutACTypeArriveAsTheirText) {
   info->Release();
 }
 
+// A statement's result of a type without a C type of its own is its text,
+// as a rowset reads it; a binary result gives no value.
+TEST_F(PostgresTest, AStatementResultWithoutACTypeIsItsText) {
+  KcOdbcDatabase database;
+  ASSERT_EQ(SQL_SUCCESS, database.CustomOpenEx(("DSN=" + m_peer).c_str(), CDatabase::noOdbcDialog));
+  Run(database, "drop table if exists u");
+  Run(database, "create table u (id uuid, span interval, bytes bytea)");
+  Run(database, "insert into u values ('a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11', '1 day 02:03:04', '\\x0102')");
+  const korvane::test::ProgramOutput probe =
+      korvane::test::RunProgram(KORVANE_OUTPUT_DIR "/dbprobe", "--dsn " + m_peer + " \"select id from u\"");
+  EXPECT_EQ(0, probe.status) << probe.text;
+  EXPECT_EQ("3[*#*]A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11\n", probe.text);
+  EXPECT_EQ("3[*#*]1 day 02:03:04", Run(database, "select span from u"));
+  EXPECT_EQ("", Run(database, "select bytes from u"));
+}
+
 // psqlODBC reads a select through a cursor, a thousand rows a fetch, rather
 // than the whole result before the first row: while the rows are read the
 // connection's statement on the server declares a cursor and fetches from it.
