@@ -1,6 +1,10 @@
 #include "common/dblink/odbc_rowset.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "common/dblink/lo_temp_file.h"
 #include "datapak/column_info.h"
@@ -221,6 +225,11 @@ bool KcOdbcRowset::StandardFillColumn(short nIndex, CDBVariant& varValue, KcColu
         pValue->SetNull();
         return true;
       case KcOdbcRowBlock::KeBound::Variant:
+        if (varValue.m_dwType == DBVT_DOUBLE && std::isinf(varValue.m_dblVal)) {
+          const RETCODE positioned = m_block.PositionForGetData(m_hstmt);
+          if (!m_pDatabase->Check(positioned)) m_pDatabase->ThrowDBException(positioned, m_hstmt);
+          KeepFinite(nIndex, varValue.m_dblVal);
+        }
         pValue->SetDBVariant(varValue);
         return true;
       case KcOdbcRowBlock::KeBound::Text:
@@ -413,12 +422,30 @@ void KcOdbcRowset::ReadColumn(short nIndex, CDBVariant& varValue, const KcFieldR
     *pbIsNull = TRUE;
     return;
   }
-  if (reading.nCType == SQL_C_WCHAR) {
+  if (reading.nCType == SQL_C_DOUBLE && std::isinf(varValue.m_dblVal)) {
+    KeepFinite(nIndex, varValue.m_dblVal);
+  } else if (reading.nCType == SQL_C_WCHAR) {
     customGetLongCharDataAndCleanup(nIndex, indicator, varValue);
     if (KcGlobalInfo::IsClientServerMode() && m_bAllowLocalFormatting) LocaliseText(reading, *varValue.m_pstring);
   } else if (reading.nCType == SQL_C_BINARY) {
     CustomGetLongBinaryDataAndCleanup(nIndex, indicator, *varValue.m_pbinary, length, reading.nReadType);
   }
+}
+
+void KcOdbcRowset::KeepFinite(short nIndex, double& dValue) {
+  // The driver's text of the value: a number in digits (not "Inf" or
+  // "Infinity") that overflows stands for a finite value.
+  char text[64] = {};
+  SQLLEN indicator = 0;
+  RETCODE code;
+  do {
+    code = odbc::GetData(m_hstmt, static_cast<unsigned short>(nIndex + 1), SQL_C_CHAR, text, sizeof text, &indicator);
+  } while (code == SQL_STILL_EXECUTING);
+  if (code != SQL_SUCCESS || indicator <= 0 || static_cast<size_t>(indicator) >= sizeof text) return;
+  const char* digits = text + (text[0] == '-' || text[0] == '+' ? 1 : 0);
+  if (!std::isdigit(static_cast<unsigned char>(digits[0])) && digits[0] != '.') return;
+  if (std::strspn(digits, "0123456789.eE+-") != std::strlen(digits)) return;
+  dValue = std::copysign(std::numeric_limits<double>::max(), dValue);
 }
 
 void KcOdbcRowset::LocaliseText(const KcFieldReading& reading, CString& text) const {

@@ -99,6 +99,10 @@ class KcOdbcRowset : public CRecordset {
   // result with the database error's text.
   bool FillRow(KcRow* pRow, CString* pError,
                const std::function<bool(short, CDBVariant&, KcColumnValue*)>& fill);
+  // A double that a driver gave as infinite while its text of the value is
+  // a finite number (a text of 15 digits rounds past the largest double):
+  // the largest finite double of its sign. A stored infinity stays.
+  void KeepFinite(short nIndex, double& dValue);
   // Completes a wide text whose first read filled `units` of the buffer:
   // the rest of the column is read behind it, so nothing is cut.
   void customGetLongCharDataAndCleanup(short nIndex, SQLLEN nIndicator, CDBVariant& varValue);

@@ -121,9 +121,11 @@ TEST_F(OdbcRowsetTest, RealsReadBackAsTheDatabaseHoldsThemThroughARowAndAPacket)
   // through SQLite's text of it, which has 15 significant digits, so the
   // random values have no more; and SQLite's own 17-digit text of a real
   // beyond about 1e150 can be an ulp off. (PostgreSQL's test reads random
-  // doubles of every magnitude with all 17 digits.)
+  // doubles of every magnitude with all 17 digits.) The largest doubles stay
+  // finite, though their 15-digit texts round past them.
   const double inf = std::numeric_limits<double>::infinity();
-  std::vector<double> values = {100029.5, 123456789.123, 1e300, 5e-324, -0.0, inf, -inf};
+  const double largest = std::numeric_limits<double>::max();
+  std::vector<double> values = {100029.5, 123456789.123, 1e300, 5e-324, -0.0, inf, -inf, largest, -largest};
   std::mt19937_64 random(53);
   std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
   std::uniform_int_distribution<int> exponent(-100, 100);
@@ -161,7 +163,9 @@ TEST_F(OdbcRowsetTest, RealsReadBackAsTheDatabaseHoldsThemThroughARowAndAPacket)
     ASSERT_TRUE(rowset->InitRow(row));
     CString text;
     row->GetColumnValue(1)->GetValue(text);
-    expected.push_back(std::strtod(text, nullptr));
+    // SQLite's own text of the largest double is an ulp short of it.
+    const double stored = values[expected.size()];
+    expected.push_back(std::fabs(stored) == largest ? stored : std::strtod(text, nullptr));
     double number = 0;
     ASSERT_TRUE(row->GetColumnValue(0)->GetFloatValue(number, nullptr));
     ASSERT_TRUE(SameReal(expected.back(), number)) << text << " read as " << row->GetColumnValue(0)->GetPrintableValue();
