@@ -71,46 +71,57 @@ KcLOTempFile* KcLOTempFile::Load(const void* pBytes, LONG nLength, CString* pErr
   return blob;
 }
 
-KcLOTempFile* KcLOTempFile::Stream(CDatabase* pDatabase, HSTMT hstmt, unsigned short nColumn, bool& bNull,
-                                   CString* pError) {
-  bNull = false;
+KcLOTempFile* KcLOTempFile::Collect(const std::function<bool(const PieceWriter& write)>& read, CString* pError) {
   korvane::TempBlobFile file;
   if (!file.IsOpen()) {
     ReportWriteFailure(file.GetName(), pError);
     return nullptr;
   }
-  std::vector<char> piece(kPieceBytes);
-  for (bool first = true;; first = false) {
-    SQLLEN indicator = 0;
-    RETCODE code;
-    do {
-      code = korvane::odbc::GetData(hstmt, nColumn, SQL_C_BINARY, piece.data(), static_cast<int64_t>(piece.size()),
-                                    &indicator);
-    } while (code == SQL_STILL_EXECUTING);
-    // After the last piece the driver has no more data.
-    if (code == SQL_NO_DATA && !first) break;
-    if (code != SQL_SUCCESS && code != SQL_SUCCESS_WITH_INFO) pDatabase->ThrowDBException(code, hstmt);
-    if (indicator == SQL_NULL_DATA) {
-      bNull = true;
-      return nullptr;
-    }
-    // A piece that did not hold the rest filled the buffer.
-    const size_t count = code == SQL_SUCCESS_WITH_INFO || indicator == SQL_NO_TOTAL
-                             ? piece.size()
-                             : std::min(static_cast<size_t>(indicator), piece.size());
-    if (count > 0 && !file.Write(piece.data(), count)) {
-      ReportWriteFailure(file.GetName(), pError);
-      return nullptr;
-    }
-    if (code == SQL_SUCCESS) break;
-  }
-  if (!file.Keep()) {
+  bool written = true;
+  const PieceWriter write = [&](const void* pBytes, size_t nCount) {
+    written = written && (nCount == 0 || file.Write(pBytes, nCount));
+    return written;
+  };
+  const bool value = read(write);
+  if (!written || (value && !file.Keep())) {
     ReportWriteFailure(file.GetName(), pError);
     return nullptr;
   }
+  if (!value) return nullptr;
   auto* blob = new (std::nothrow) KcLOTempFile(CString(), file.GetName());
   if (blob == nullptr) unlink(file.GetName());
   return blob;
+}
+
+KcLOTempFile* KcLOTempFile::Stream(CDatabase* pDatabase, HSTMT hstmt, unsigned short nColumn, bool& bNull,
+                                   CString* pError) {
+  bNull = false;
+  std::vector<char> piece(kPieceBytes);
+  return Collect(
+      [&](const PieceWriter& write) {
+        for (bool first = true;; first = false) {
+          SQLLEN indicator = 0;
+          RETCODE code;
+          do {
+            code = korvane::odbc::GetData(hstmt, nColumn, SQL_C_BINARY, piece.data(),
+                                          static_cast<int64_t>(piece.size()), &indicator);
+          } while (code == SQL_STILL_EXECUTING);
+          // After the last piece the driver has no more data.
+          if (code == SQL_NO_DATA && !first) return true;
+          if (code != SQL_SUCCESS && code != SQL_SUCCESS_WITH_INFO) pDatabase->ThrowDBException(code, hstmt);
+          if (indicator == SQL_NULL_DATA) {
+            bNull = true;
+            return false;
+          }
+          // A piece that did not hold the rest filled the buffer.
+          const size_t count = code == SQL_SUCCESS_WITH_INFO || indicator == SQL_NO_TOTAL
+                                   ? piece.size()
+                                   : std::min(static_cast<size_t>(indicator), piece.size());
+          if (!write(piece.data(), count)) return true;
+          if (code == SQL_SUCCESS) return true;
+        }
+      },
+      pError);
 }
 
 KcLOTempFile* KcLOTempFile::Load(KcOdbcRowset* pRowset, const CLongBinary& handle, CString* pError) {

@@ -10,6 +10,7 @@
 #include "platform/odbc/long_binary.h"
 
 #include <cstdint>
+#include <functional>
 
 class KcCalveraProcedure;
 class KcOdbcRowset;
@@ -35,6 +36,14 @@ class KcLOTempFile : public KcBlob {
   static KcLOTempFile* Stream(CDatabase* pDatabase, HSTMT hstmt, unsigned short nColumn, bool& bNull,
                               CString* pError);
   static constexpr size_t kPieceBytes = 1 << 20;
+  // Writes one piece of a value to its file; false when it cannot (the
+  // reader then stops).
+  using PieceWriter = std::function<bool(const void* pBytes, size_t nCount)>;
+  // The value a reader hands over a piece at a time, in a new file; none,
+  // with the reason in pError, when the file cannot be written, or when the
+  // reader answers false (a null value, with nothing in pError). Exceptions
+  // of the reader pass on, with the file removed.
+  static KcLOTempFile* Collect(const std::function<bool(const PieceWriter& write)>& read, CString* pError);
   // Two lower-case hexadecimal digits per byte.
   static void BinaryToStr(const CLongBinary& value, CString& strText);
 

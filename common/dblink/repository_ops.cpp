@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "common/dblink/dblink.h"
+#include "common/dblink/lo_temp_file.h"
 #include "common/dblink/schema_mgr.h"
 #include "datapak/blob.h"
 #include "datapak/row.h"
@@ -54,10 +55,17 @@ bool KcSchemaMgr::Exists(Step step) {
 
 bool KcSchemaMgr::ReadBlob(Step step, int nColumn, KcBlob** ppOut, const CString& strItem, CString* pError) {
   KcRowDLP rows;
-  if (!Select(step, rows, 1, pError)) return false;
+  KcLOTempFile* pStreamed = nullptr;
+  KeLargeValueRead eRead = KeLargeValueRead::Unsupported;
+  if (!Select(step, rows, 1, pError, nColumn, &pStreamed, &eRead)) return false;
   if (m_eMode == CONN_SQLTEXT) return true;
-  if (rows.IsEmpty()) return false;
-  KcBlob* pBlob = rows.GetHead()->GetBlobValue(nColumn);
+  // The value read a piece at a time, else the value of the row read whole.
+  KcBlob* pBlob = pStreamed;
+  if (eRead == KeLargeValueRead::NoRow || (eRead == KeLargeValueRead::Unsupported && rows.IsEmpty())) return false;
+  if (eRead == KeLargeValueRead::Unsupported) {
+    pBlob = rows.GetHead()->GetBlobValue(nColumn);
+    if (pBlob != nullptr) pBlob->AddRef();
+  }
   if (pBlob == nullptr) {
     if (pError != nullptr) {
       CString strFormat;
@@ -66,10 +74,10 @@ bool KcSchemaMgr::ReadBlob(Step step, int nColumn, KcBlob** ppOut, const CString
     }
     return false;
   }
-  if (ppOut != nullptr) {
-    pBlob->AddRef();
+  if (ppOut != nullptr)
     *ppOut = pBlob;
-  }
+  else
+    pBlob->Release();
   return true;
 }
 

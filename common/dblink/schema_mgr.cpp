@@ -1,13 +1,19 @@
 #include "common/dblink/schema_mgr.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <memory>
 
 #include "common/dblink/db_conn.h"
 #include "common/dblink/db_mgr.h"
 #include "common/dblink/dblink.h"
+#include "common/dblink/large_values.h"
 #include "common/dblink/odbc_dbms_rowsets.h"
+#include "common/dblink/postgres_large_values.h"
+#include "common/dblink/sqlite_blob_connection.h"
 #include "datapak/blob.h"
 #include "datapak/row.h"
 #include "datapak/row_info.h"
@@ -229,25 +235,7 @@ KcStringDLP* KcSchemaMgr::GetSQLCommandsFromINI(const CString& strFile, const CS
 }
 
 int KcSchemaMgr::CountMarkers(const CString& strStatement) {
-  int nCount = 0;
-  char chQuote = 0;
-  const int nLength = strStatement.GetLength();
-  for (int i = 0; i < nLength; ++i) {
-    const char ch = strStatement[i];
-    if (chQuote != 0) {
-      if (ch == chQuote) chQuote = 0;
-    } else if (ch == '\'' || ch == '"') {
-      chQuote = ch;
-    } else if (ch == '-' && i + 1 < nLength && strStatement[i + 1] == '-') {
-      while (i < nLength && strStatement[i] != '\n') ++i;
-    } else if (ch == '/' && i + 1 < nLength && strStatement[i + 1] == '*') {
-      const int nEnd = strStatement.Find(CString("*/"), i + 2);
-      i = nEnd < 0 ? nLength : nEnd + 1;
-    } else if (ch == '?') {
-      ++nCount;
-    }
-  }
-  return nCount;
+  return static_cast<int>(MarkerPositions(strStatement).size());
 }
 
 int KcSchemaMgr::ExpectedMarkerCount(KeKorTable eTable, KeSchemaInfoType eKind) {
@@ -719,6 +707,11 @@ struct KcSchemaMgr::Work {
   // A select's rows.
   KcRowDLP* rows = nullptr;
   long maxRows = 0;
+  // A select's binary value read into a file a piece at a time: its column
+  // (-1: none), what the read found and the value's file.
+  int blobColumn = -1;
+  KeLargeValueRead blobRead = KeLargeValueRead::Unsupported;
+  KcLOTempFile* blob = nullptr;
 };
 
 const CString* KcSchemaMgr::Statement(KeKorTable eTable, KeSchemaInfoType eKind) {
@@ -726,42 +719,76 @@ const CString* KcSchemaMgr::Statement(KeKorTable eTable, KeSchemaInfoType eKind)
   return pSQL != nullptr && pSQL->GetCount() == 1 ? pSQL->GetHead() : nullptr;
 }
 
+bool KcSchemaMgr::VisitStatements(Work& work, const std::function<bool(const CString&, Step*)>& visit) {
+  for (Step& step : *work.steps) {
+    for (KeSchemaCommandType ePhase : {PRESQL, SQL, POSTSQL}) {
+      const KcStringDLP* pList = GetSchemaCommands(work.type, step.table, step.kind, ePhase);
+      if (pList == nullptr) continue;
+      for (POSITION position = pList->GetHeadPosition(); position != nullptr;) {
+        const CString& strStatement = *pList->GetNext(position);
+        // The work's own transaction covers the PreSQL's and PostSQL's.
+        if (ePhase != SQL && IsTransactionWord(strStatement)) continue;
+        if (!visit(strStatement, ePhase == SQL ? &step : nullptr)) return false;
+      }
+    }
+  }
+  return true;
+}
+
 bool KcSchemaMgr::RunWork(KcOdbcDatabase* pDatabase, Work& work, CString& strError) {
   if (pDatabase == nullptr) return false;
+  // A change that stores files on SQLite runs on SQLite's own connection to
+  // the data source's file, which writes them a piece at a time.
+  if (work.change && work.type == SQLITE &&
+      std::any_of(work.steps->begin(), work.steps->end(), [](const Step& step) { return BindsFiles(step.params); })) {
+    if (std::unique_ptr<KcSqliteBlobConnection> file = KcSqliteBlobConnection::Open(pDatabase, true))
+      return RunFileWork(*file, work, strError);
+  }
   bool bInTransaction = false;
   try {
-    if (work.change) bInTransaction = pDatabase->BeginTrans() != FALSE;
-    for (Step& step : *work.steps) {
-      for (KeSchemaCommandType ePhase : {PRESQL, SQL, POSTSQL}) {
-        const KcStringDLP* pList = GetSchemaCommands(work.type, step.table, step.kind, ePhase);
-        if (pList == nullptr) continue;
-        for (POSITION position = pList->GetHeadPosition(); position != nullptr;) {
-          const CString& strStatement = *pList->GetNext(position);
-          if (ePhase != SQL) {
-            CString strResult;
-            if (!IsTransactionWord(strStatement)) pDatabase->ExecuteSQL(strStatement, strResult);
-            continue;
-          }
-          pDatabase->SetParams(&step.params);
-          struct Unbind {
-            KcOdbcDatabase* database;
-            ~Unbind() { database->SetParams(nullptr); }
-          } unbind{pDatabase};
-          if (work.rows == nullptr) {
-            CString strResult;
-            pDatabase->ExecuteSQL(strStatement, strResult);
-            continue;
-          }
-          std::unique_ptr<KcOdbcRowset> pRowset(CreateRowset(work.type, pDatabase, nullptr));
-          if (pRowset == nullptr) AfxThrowMemoryException();
-          if (!pRowset->Open(CRecordset::forwardOnly, strStatement, CRecordset::readOnly) ||
-              !ReadRows(pRowset.get(), work.rows, work.maxRows, nullptr, strError)) {
-            if (strError.IsEmpty()) strError = LoadDblinkString(IDS_OUT_OF_MEMORY);
-            return false;
-          }
-          pRowset->Close();
-        }
+    if (work.blobColumn >= 0 && !work.steps->empty()) {
+      const Step& step = work.steps->front();
+      const KcStringDLP* pList = GetSchemaCommands(work.type, step.table, step.kind, SQL);
+      if (pList != nullptr && pList->GetCount() == 1) {
+        work.blobRead = ReadLargeValue(pDatabase, work.type, *pList->GetHead(), step.params, work.blobColumn,
+                                       work.blob, &strError);
+        if (work.blobRead != KeLargeValueRead::Unsupported) return work.blobRead != KeLargeValueRead::Failed;
       }
+    }
+    if (work.change) bInTransaction = pDatabase->BeginTrans() != FALSE;
+    const bool bDone = VisitStatements(work, [&](const CString& strStatement, Step* pStep) {
+      CString strResult;
+      if (pStep == nullptr) {
+        pDatabase->ExecuteSQL(strStatement, strResult);
+        return true;
+      }
+      pDatabase->SetParams(&pStep->params);
+      struct Unbind {
+        KcOdbcDatabase* database;
+        ~Unbind() { database->SetParams(nullptr); }
+      } unbind{pDatabase};
+      if (work.rows == nullptr) {
+        // psqlODBC would hold a file's bytes whole: they go through large
+        // objects.
+        if (work.type == POSTGRESQL && BindsFiles(pStep->params))
+          KcPostgresLargeValues::Execute(pDatabase, strStatement, pStep->params);
+        else
+          pDatabase->ExecuteSQL(strStatement, strResult);
+        return true;
+      }
+      std::unique_ptr<KcOdbcRowset> pRowset(CreateRowset(work.type, pDatabase, nullptr));
+      if (pRowset == nullptr) AfxThrowMemoryException();
+      if (!pRowset->Open(CRecordset::forwardOnly, strStatement, CRecordset::readOnly) ||
+          !ReadRows(pRowset.get(), work.rows, work.maxRows, nullptr, strError)) {
+        if (strError.IsEmpty()) strError = LoadDblinkString(IDS_OUT_OF_MEMORY);
+        return false;
+      }
+      pRowset->Close();
+      return true;
+    });
+    if (!bDone) {
+      if (bInTransaction) pDatabase->Rollback();
+      return false;
     }
     if (bInTransaction && !pDatabase->CommitTrans()) AfxThrowDBException(SQL_ERROR, pDatabase, nullptr);
     return true;
@@ -770,6 +797,23 @@ bool KcSchemaMgr::RunWork(KcOdbcDatabase* pDatabase, Work& work, CString& strErr
     pException->Delete();
   }
   if (bInTransaction) pDatabase->Rollback();
+  return false;
+}
+
+bool KcSchemaMgr::RunFileWork(KcSqliteBlobConnection& file, Work& work, CString& strError) {
+  try {
+    file.Begin();
+    VisitStatements(work, [&](const CString& strStatement, Step* pStep) {
+      file.Execute(strStatement, pStep != nullptr ? &pStep->params : nullptr);
+      return true;
+    });
+    file.Commit();
+    return true;
+  } catch (CException* pException) {
+    strError = ExceptionText(pException);
+    pException->Delete();
+  }
+  file.Rollback();
   return false;
 }
 
@@ -805,7 +849,8 @@ bool KcSchemaMgr::Change(std::vector<Step>& steps, CString* pError) {
   return Run(work, pError);
 }
 
-bool KcSchemaMgr::Select(Step& step, KcRowDLP& rows, long nMaxRows, CString* pError) {
+bool KcSchemaMgr::Select(Step& step, KcRowDLP& rows, long nMaxRows, CString* pError, int nBlobColumn,
+                         KcLOTempFile** ppBlob, KeLargeValueRead* pRead) {
   m_bAbort = false;
   if (!Initialize(pError)) return false;
   const CString* pStatement = Statement(step.table, step.kind);
@@ -818,5 +863,9 @@ bool KcSchemaMgr::Select(Step& step, KcRowDLP& rows, long nMaxRows, CString* pEr
   std::vector<Step> steps;
   steps.push_back(step);
   Work work{m_eDBMSType, &steps, false, &rows, nMaxRows};
-  return Run(work, pError);
+  work.blobColumn = ppBlob != nullptr ? nBlobColumn : -1;
+  const bool bDone = Run(work, pError);
+  if (ppBlob != nullptr) *ppBlob = work.blob;
+  if (pRead != nullptr) *pRead = work.blobRead;
+  return bDone;
 }

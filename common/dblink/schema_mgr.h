@@ -21,10 +21,12 @@
 // back on any failure.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
 #include "common/dblink/dbms_type.h"
+#include "common/dblink/large_values.h"
 #include "common/dblink/odbc_database.h"
 #include "datapak/ptr_list.h"
 #include "datapak/string_list.h"
@@ -40,6 +42,7 @@ class KcJovDatabase;
 class KcOdbcRowset;
 class KcRow;
 class KcRowDLP;
+class KcSqliteBlobConnection;
 
 // Tables of the repository; the value is the table's identity, the key its
 // name in the schema file.
@@ -395,11 +398,22 @@ class KcSchemaMgr {
   // Runs the work on the manager's database object or a pool connection.
   bool Run(Work& work, CString* pError);
   static bool RunWork(KcOdbcDatabase* pDatabase, Work& work, CString& strError);
+  // A change on SQLite's own connection to the data source's file.
+  static bool RunFileWork(KcSqliteBlobConnection& file, Work& work, CString& strError);
+  // Hands each statement of the work to visit in order, with its step for
+  // an SQL statement (null for PreSQL and PostSQL, whose transaction words
+  // are left out); false when visit stops it.
+  static bool VisitStatements(Work& work, const std::function<bool(const CString&, Step*)>& visit);
   static bool RunWorkCB(KcDbConn* pConn, CString& strError, void* pContext);
   // A change: the steps' PreSQL, SQL and PostSQL in one transaction.
   bool Change(std::vector<Step>& steps, CString* pError);
   // A select of one step; in SQL-text mode the statement is handed back.
-  bool Select(Step& step, KcRowDLP& rows, long nMaxRows, CString* pError);
+  // With ppBlob and pRead, the binary value of column nBlobColumn of the
+  // first row is read into a file a piece at a time where the database
+  // allows it (the blob in *ppBlob, what the read found in *pRead); else
+  // (Unsupported) the rows are read.
+  bool Select(Step& step, KcRowDLP& rows, long nMaxRows, CString* pError, int nBlobColumn = -1,
+              KcLOTempFile** ppBlob = nullptr, KeLargeValueRead* pRead = nullptr);
   // The one SQL statement of a kind and table, or null.
   const CString* Statement(KeKorTable eTable, KeSchemaInfoType eKind);
   bool Exists(Step step);

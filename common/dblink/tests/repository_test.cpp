@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 
 #include "common/dblink/db_conn_open_options.h"
@@ -475,6 +478,34 @@ TEST_P(RepositoryTest, ListsGiveDatesToTheSecondAndLargeProjectsComeBackWhole) {
   EXPECT_EQ(std::string::npos, date.find('.')) << date;
   ASSERT_EQ(0, Kvrepo("get-project large " + folder.File("out.kpj")).status);
   EXPECT_TRUE(bytes == Bytes(folder.File("out.kpj")));
+}
+
+// A large project moves between its file and the database a piece at a
+// time: storing and reading it back hold little more memory than kvrepo
+// holds anyway (a project held whole would add its size, or several times
+// it in the drivers' copies).
+TEST_P(RepositoryTest, ALargeProjectIsStoredAndReadAPieceAtATime) {
+  ASSERT_EQ(0, Kvrepo("init").status);
+  constexpr size_t kBytes = 24 << 20;
+  std::string bytes(kBytes, '\0');
+  std::mt19937_64 random(90);
+  for (size_t i = 0; i < kBytes; i += 8) {
+    const uint64_t word = random();
+    std::memcpy(&bytes[i], &word, 8);
+  }
+  const std::string in = File("big.kpj", bytes);
+  const std::string out = folder.File("big-out.kpj");
+  const std::string kvrepo = KORVANE_OUTPUT_DIR "/kvrepo";
+  long baseline = 0;
+  long put = 0;
+  long get = 0;
+  ASSERT_EQ(0, korvane::test::RunProgramForPeak({kvrepo, "--dsn", m_dsn, "list-projects"}, baseline).status);
+  ASSERT_EQ(0, korvane::test::RunProgramForPeak({kvrepo, "--dsn", m_dsn, "put-project", "Big", in}, put).status);
+  ASSERT_EQ(0, korvane::test::RunProgramForPeak({kvrepo, "--dsn", m_dsn, "get-project", "Big", out}, get).status);
+  EXPECT_TRUE(bytes == Bytes(out));
+  constexpr long kAllowanceKilobytes = 12 << 10;
+  EXPECT_LT(put, baseline + kAllowanceKilobytes) << "stored with a peak of " << put << " KB beside " << baseline;
+  EXPECT_LT(get, baseline + kAllowanceKilobytes) << "read with a peak of " << get << " KB beside " << baseline;
 }
 
 TEST_P(RepositoryTest, TextModeGivesTheStatementWithItsMarkersAndTheValuesItBinds) {
