@@ -11,6 +11,11 @@
 //   KorServer       the world data server in this process draining the
 //                   stored query as result packets of 10,000 rows;
 //   KorwebQuery     the same through korweb's query requests over HTTP.
+// The plain ODBC loop and the rowset also count their instructions under
+// callgrind (bench/count_instructions.sh, which prints the rowset's ratio to
+// the loop: "<Db>Fetch/<rows>" beside the loop's "<Db>FetchWalk/<rows>"):
+//   bench/count_instructions.sh build/bench/bin/fetch_bench
+//       --benchmark_filter='PlainOdbc|Rowset/1000000'
 // Each run reports its wall time and the process's peak resident size
 // (peak_rss_mb: the kernel's mark is reset before the run, but memory that
 // earlier runs left to the allocator counts; for the peak of one road alone,
@@ -29,6 +34,7 @@
 #include <vector>
 
 #include "bench/http_client.h"
+#include "bench/instruction_count.h"
 #include "bench/sample_world.h"
 #include "common/dblink/data_source_admin.h"
 #include "common/dblink/odbc_database.h"
@@ -167,9 +173,11 @@ void BM_PostgresNative(benchmark::State& state) {
 
 // Every column in its own C type: the key as a 32-bit integer, the text as
 // UTF-16 (as the rowsets ask for it), the reals as doubles.
-void PlainOdbc(benchmark::State& state, const char* dsn, const char* select) {
+void PlainOdbc(benchmark::State& state, const char* dsn, const char* select, const char* db) {
   int64_t rows = 0;
+  InstructionCount instructions(std::string(db) + "FetchWalk/" + std::to_string(kRows));
   for (auto _ : state) {
+    InstructionCount::Region region(instructions);
     KcOdbcDatabase database;
     database.CustomOpenEx(dsn, CDatabase::noOdbcDialog);
     void* statement = nullptr;
@@ -193,11 +201,11 @@ void PlainOdbc(benchmark::State& state, const char* dsn, const char* select) {
 }
 
 void BM_SqlitePlainOdbc(benchmark::State& state) {
-  if (Ready(state, false)) PlainOdbc(state, "DSN=KorvaneDemo", kSqliteSelect);
+  if (Ready(state, false)) PlainOdbc(state, "DSN=KorvaneDemo", kSqliteSelect, "Sqlite");
 }
 
 void BM_PostgresPlainOdbc(benchmark::State& state) {
-  if (Ready(state, true)) PlainOdbc(state, "DSN=PgMillion", kPostgresSelect);
+  if (Ready(state, true)) PlainOdbc(state, "DSN=PgMillion", kPostgresSelect, "Postgres");
 }
 
 // Arguments: the rows read (the first n of the million).
@@ -205,7 +213,10 @@ void Rowset(benchmark::State& state, const char* dsn, KeDBMSType type, const std
   const std::string limited = select + " where " + (type == SQLITE ? "OrderId" : "orderid") +
                               " <= " + std::to_string(state.range(0));
   int64_t rows = 0;
+  InstructionCount instructions(std::string(type == SQLITE ? "Sqlite" : "Postgres") + "Fetch/" +
+                                std::to_string(state.range(0)));
   for (auto _ : state) {
+    InstructionCount::Region region(instructions);
     KcOdbcDatabase database;
     database.CustomOpenEx(dsn, CDatabase::noOdbcDialog);
     std::unique_ptr<KcOdbcRowset> rowset(CreateRowset(type, &database, nullptr));
@@ -213,8 +224,7 @@ void Rowset(benchmark::State& state, const char* dsn, KeDBMSType type, const std
     KcRowInfo* info = new KcRowInfo;
     rowset->InitRowInfo(info);
     for (; !rowset->IsEOF(); rowset->MoveNext()) {
-      KcRow* row = new KcRow;
-      row->SetRowInfo(info);
+      KcRow* row = KcRow::Create(info);
       if (!rowset->InitRow(row)) state.SkipWithError("a row failed");
       benchmark::DoNotOptimize(row);
       row->Release();

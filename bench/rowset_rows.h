@@ -15,8 +15,7 @@ inline void ReadRowsThroughRowset(KcOdbcDatabase* database, KeDBMSType type, con
   auto* info = new KcRowInfo;
   rowset->InitRowInfo(info);
   for (; !rowset->IsEOF(); rowset->MoveNext()) {
-    auto* row = new KcRow;
-    row->SetRowInfo(info);
+    auto* row = KcRow::Create(info);
     rowset->InitRow(row);
     rows->AddTail(row);
     row->Release();

@@ -125,42 +125,64 @@ void KcColumnValue::SetBinaryString(std::string_view text, BYTE subType, const v
   if (size > 0) std::memcpy(bytes + length + 2, binary, size);
 }
 
-void KcColumnValue::SetDBVariant(const CDBVariant& variant) {
+void KcColumnValue::SetFlag(bool value) {
+  const BYTE flag = value ? 1 : 0;
+  SetBinaryString(value ? "t" : "f", eBoolean, &flag, sizeof flag);
+}
+
+void KcColumnValue::SetByte(BYTE value) {
+  SetBinaryString(std::string_view(reinterpret_cast<const char*>(&value), 1), eUnsignedChar, &value, 1);
+}
+
+void KcColumnValue::SetShort(int16_t value) {
+  char number[8];
+  const char* end = std::to_chars(number, number + sizeof number, value).ptr;
+  SetBinaryString(std::string_view(number, static_cast<size_t>(end - number)), eShort, &value, sizeof value);
+}
+
+void KcColumnValue::SetLong(int32_t value) {
   char number[16];
-  const auto decimal = [&number](int value) {
-    return std::string_view(number, static_cast<size_t>(std::to_chars(number, number + sizeof number, value).ptr - number));
-  };
+  const char* end = std::to_chars(number, number + sizeof number, value).ptr;
+  SetBinaryString(std::string_view(number, static_cast<size_t>(end - number)), eLong, &value, sizeof value);
+}
+
+void KcColumnValue::SetSingle(float value) {
+  char real[korvane::kExactNumberChars];
+  SetBinaryString(std::string_view(real, korvane::WriteExactNumber(value, real)), eSingle, &value, sizeof value);
+}
+
+void KcColumnValue::SetDouble(double value) {
+  char real[korvane::kExactNumberChars];
+  SetBinaryString(std::string_view(real, korvane::WriteExactNumber(value, real)), eDouble, &value, sizeof value);
+}
+
+void KcColumnValue::SetDouble(double value, std::string_view text) {
+  SetBinaryString(text, eDouble, &value, sizeof value);
+}
+
+void KcColumnValue::SetDBVariant(const CDBVariant& variant) {
   switch (variant.m_dwType) {
     case DBVT_NULL:
       SetNull();
       return;
-    case DBVT_BOOL: {
-      const BYTE flag = variant.m_boolVal != 0 ? 1 : 0;
-      SetBinaryString(flag != 0 ? "t" : "f", eBoolean, &flag, sizeof flag);
+    case DBVT_BOOL:
+      SetFlag(variant.m_boolVal != 0);
       return;
-    }
     case DBVT_UCHAR:
-      SetBinaryString(std::string_view(reinterpret_cast<const char*>(&variant.m_chVal), 1), eUnsignedChar,
-                      &variant.m_chVal, 1);
+      SetByte(variant.m_chVal);
       return;
     case DBVT_SHORT:
-      SetBinaryString(decimal(variant.m_iVal), eShort, &variant.m_iVal, sizeof(int16_t));
+      SetShort(variant.m_iVal);
       return;
     case DBVT_LONG:
-      SetBinaryString(decimal(variant.m_lVal), eLong, &variant.m_lVal, sizeof(int32_t));
+      SetLong(variant.m_lVal);
       return;
-    case DBVT_SINGLE: {
-      char real[korvane::kExactNumberChars];
-      SetBinaryString(std::string_view(real, korvane::WriteExactNumber(variant.m_fltVal, real)), eSingle,
-                      &variant.m_fltVal, sizeof(float));
+    case DBVT_SINGLE:
+      SetSingle(variant.m_fltVal);
       return;
-    }
-    case DBVT_DOUBLE: {
-      char real[korvane::kExactNumberChars];
-      SetBinaryString(std::string_view(real, korvane::WriteExactNumber(variant.m_dblVal, real)), eDouble,
-                      &variant.m_dblVal, sizeof(double));
+    case DBVT_DOUBLE:
+      SetDouble(variant.m_dblVal);
       return;
-    }
     case DBVT_DATE: {
       if (variant.m_pdate == nullptr) return;
       const TIMESTAMP_STRUCT& date = *variant.m_pdate;

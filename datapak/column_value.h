@@ -87,6 +87,16 @@ class KcColumnValue final : public KcRefCounted {
   // A fetched text as SetDBVariant takes it: raw bytes when it holds a zero
   // byte before its last one, else a text of sub type 8.
   void SetFetchedText(std::string_view text);
+  // Fetched numbers and flags as SetDBVariant takes them: their text and
+  // their binary form.
+  void SetFlag(bool value);
+  void SetByte(BYTE value);
+  void SetShort(int16_t value);
+  void SetLong(int32_t value);
+  void SetSingle(float value);
+  void SetDouble(double value);
+  // A double whose text ExactNumberText's is known already.
+  void SetDouble(double value, std::string_view text);
   // A blob value with the literal "BLOB('name')"; a null blob makes the value null.
   void SetBlob(const CString& name, KcBlob* blob);
   // A nested row; a null row makes the value null.

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -41,6 +42,10 @@ size_t ReadCrtNumber(std::string_view text, char decimal, double* value) {
 }
 
 namespace {
+
+// The powers of ten that a double holds exactly.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // The "%g" form at a precision of max(6, digits) of a number given by its
 // shortest significant digits (no trailing zeros) and decimal exponent:
@@ -91,19 +96,17 @@ size_t GeneralForm(bool negative, std::string_view digits, int exponent, char* o
 // finds. False for other values (those need 16 or 17 digits, or lie outside
 // 1e-4 to 1e15), which take the general road.
 bool FifteenDigits(double value, char (&digits)[24], size_t& count, int& exponent) {
-  constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
-                                1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
   // 10^-4 to 10^14: the leading digit's position is the last one not above the value.
-  constexpr double kLeads[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
+  static constexpr double kLeads[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
                                1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14};
   const double magnitude = std::fabs(value);
   if (!(magnitude >= 1e-4 && magnitude < 1e15)) return false;
   const int lead = static_cast<int>(std::upper_bound(std::begin(kLeads), std::end(kLeads), magnitude) -
                                     std::begin(kLeads)) - 5;
   const int decimals = 14 - lead;
-  const double whole = std::nearbyint(magnitude * kPowers[decimals]);
+  const double whole = std::nearbyint(magnitude * kExactPowers[decimals]);
   // Sixteen digits would not be the only decimal of their length.
-  if (whole >= 1e15 || whole / kPowers[decimals] != magnitude) return false;
+  if (whole >= 1e15 || whole / kExactPowers[decimals] != magnitude) return false;
   auto number = static_cast<uint64_t>(whole);
   // Fewer than 16 trailing zeros: off by 8, 4, 2 and 1.
   int zeros = 0;
@@ -154,6 +157,85 @@ size_t WriteExact(Real value, char* out) {
 }
 
 }  // namespace
+
+bool ReadExactNumber(std::string_view text, double& value, char* out, size_t& length) {
+  const auto shown = [&](double number, std::string_view text) {
+    value = number;
+    length = static_cast<size_t>(std::copy(text.begin(), text.end(), out) - out);
+    return true;
+  };
+  size_t at = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) ++at;
+  if (at == text.size() || (!IsAsciiDigit(text[at]) && text[at] != '.')) {
+    if (text == "Inf" || text == "Infinity" || text == "+Inf" || text == "+Infinity")
+      return shown(std::numeric_limits<double>::infinity(), "Infinity");
+    if (text == "-Inf" || text == "-Infinity") return shown(-std::numeric_limits<double>::infinity(), "-Infinity");
+    if (text == "NaN" || text == "nan" || text == "-nan") return shown(std::numeric_limits<double>::quiet_NaN(), "NaN");
+    return false;
+  }
+  // Digits with one point and an optional exponent. The significant digits
+  // (no leading zeros) are kept as they come, at most 19, with their whole
+  // number and the power of ten of the last of them.
+  char digits[24];
+  size_t count = 0;
+  uint64_t whole = 0;
+  bool more = false;  // significant digits past the 19 kept
+  int scale = 0;
+  size_t seen = 0;
+  bool point = false;
+  for (; at < text.size(); ++at) {
+    const char c = text[at];
+    if (IsAsciiDigit(c)) {
+      ++seen;
+      if (count == 0 && c == '0') {
+        scale -= point ? 1 : 0;
+      } else if (count < 19) {
+        digits[count++] = c;
+        whole = whole * 10 + static_cast<uint64_t>(c - '0');
+        scale -= point ? 1 : 0;
+      } else {
+        more = true;
+        scale += point ? 0 : 1;
+      }
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (seen == 0) return false;
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    ++at;
+    const bool down = at < text.size() && text[at] == '-';
+    if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
+    int power = 0;
+    size_t exponentDigits = 0;
+    for (; at < text.size() && IsAsciiDigit(text[at]); ++at, ++exponentDigits)
+      if (power < 100000) power = power * 10 + (text[at] - '0');
+    if (exponentDigits == 0) return false;
+    scale += down ? -power : power;
+  }
+  if (at != text.size()) return false;
+  if (count == 0) return shown(negative ? -0.0 : 0.0, negative ? "-0" : "0");
+  if (!more) {
+    for (; count > 1 && digits[count - 1] == '0'; --count, ++scale) whole /= 10;
+  }
+  if (!more && count <= 15 && scale >= -22 && scale <= 22) {
+    // The whole number is exact in a double (below 2^53), as is the power
+    // of ten: one multiplication or division rounds once.
+    const double magnitude = scale >= 0 ? static_cast<double>(whole) * kExactPowers[scale]
+                                        : static_cast<double>(whole) / kExactPowers[-scale];
+    value = negative ? -magnitude : magnitude;
+    length = GeneralForm(negative, std::string_view(digits, count), scale + static_cast<int>(count) - 1, out);
+    return true;
+  }
+  const std::string copy(text);
+  value = std::strtod(copy.c_str(), nullptr);
+  if (std::isinf(value)) value = std::copysign(std::numeric_limits<double>::max(), value);
+  length = WriteExact(value, out);
+  return true;
+}
 
 size_t WriteExactNumber(double value, char* out) { return WriteExact(value, out); }
 

@@ -31,4 +31,14 @@ constexpr size_t kExactNumberChars = 32;
 size_t WriteExactNumber(double value, char* out);
 size_t WriteExactNumber(float value, char* out);
 
+// A driver's text of a double ("-12.5", "1e+300", ".5", "0", "Inf",
+// "Infinity", "NaN"): the double it reads as, and ExactNumberText's text
+// of it written into `out` (room for kExactNumberChars), with its length.
+// A text of at most 15 significant digits and a small exponent is read
+// without strtod and its digits are the text's own (no other decimal of 15
+// digits reads as the same double). Digits past the largest double stand
+// for a finite value that the text rounded up: the largest finite double
+// of their sign. False for any other text.
+bool ReadExactNumber(std::string_view text, double& value, char* out, size_t& length);
+
 }  // namespace korvane

@@ -61,8 +61,7 @@ KcRow* KcRow::CreateFromRecord(korvane::RecordReader& in, korvane::ValueCarver& 
   return row;
 }
 
-KcRow* KcRow::CreateFromRecord(korvane::RecordReader& in) {
-  const int count = ReadHead(in);
+KcRow* KcRow::CreateWithNullValues(int count) {
   // Where the values go, on the stack for the rows of most results.
   constexpr int kSlotsOnStack = 64;
   void* slotsOnStack[kSlotsOnStack];
@@ -80,8 +79,21 @@ KcRow* KcRow::CreateFromRecord(korvane::RecordReader& in) {
   row->m_values.UseSlots(SlotsAfter(row), count);
   // The vector takes over the first reference of each value.
   if (count > 0) std::memcpy(row->m_values.GetData(), slots, static_cast<size_t>(count) * sizeof(void*));
+  return row;
+}
+
+KcRow* KcRow::Create(KcRowInfo* rowInfo) {
+  ASSERT(rowInfo != nullptr);
+  KcRow* row = CreateWithNullValues(rowInfo->GetColumnCount());
+  rowInfo->AddRef();
+  row->m_rowInfo = rowInfo;
+  return row;
+}
+
+KcRow* KcRow::CreateFromRecord(korvane::RecordReader& in) {
+  KcRow* row = CreateWithNullValues(ReadHead(in));
   try {
-    for (int index = 0; index < count; ++index) row->m_values.GetAt(index)->LoadRecord(in);
+    for (INT_PTR index = 0; index < row->m_values.GetSize(); ++index) row->m_values.GetAt(index)->LoadRecord(in);
   } catch (...) {
     row->Release();
     throw;

@@ -40,6 +40,11 @@ class KcRow final : public KcRefCounted {
   static KcRow* CreateFromRecord(korvane::RecordReader& in, korvane::ValueCarver& carver,
                                  KcDataLocale* locale);
 
+  // A new row (its count 1) with the layout (not null) and one null value per
+  // column, the row, its value slots and its values in one allocation: the
+  // row a rowset fills.
+  static KcRow* Create(KcRowInfo* rowInfo);
+
   // Keeps the layout (not null); a row without values gets one null value per
   // column, a row with values keeps them.
   void SetRowInfo(KcRowInfo* rowInfo);
@@ -77,6 +82,9 @@ class KcRow final : public KcRefCounted {
  private:
   // Replaces the values by `count` new null values.
   void CreateNullValues(int count);
+  // A new row without a layout whose `count` null values share its
+  // allocation.
+  static KcRow* CreateWithNullValues(int count);
   // The version word and the value count of a row record, checked against
   // the bytes left.
   static int ReadHead(korvane::RecordReader& in);

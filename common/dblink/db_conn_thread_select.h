@@ -14,32 +14,35 @@
 
 template <class Rowset>
 KcRow* KcDbConnThread::AddRow(Rowset* pRowset) {
-  KcRow* pRow = nullptr;
-  try {
-    pRow = new KcRow;
-  } catch (CMemoryException* pException) {
-    pException->Delete();
-    SetMemoryError();
-    return nullptr;
-  }
   KcRowInfo* pRowInfo = nullptr;
   {
     CSingleLock lock(&m_threadLock, TRUE);
     if (m_pRowList != nullptr && !m_pRowList->IsEmpty()) pRowInfo = m_pRowList->GetHead()->GetRowInfo();
   }
   CString strError;
-  if (pRowInfo != nullptr) {
-    pRow->SetRowInfo(pRowInfo);
-  } else {
-    auto* pNewInfo = new KcRowInfo;
-    if (!pRowset->InitRowInfo(pNewInfo, &strError)) {
+  KcRow* pRow = nullptr;
+  try {
+    if (pRowInfo != nullptr) {
+      pRow = KcRow::Create(pRowInfo);
+    } else {
+      auto* pNewInfo = new KcRowInfo;
+      if (!pRowset->InitRowInfo(pNewInfo, &strError)) {
+        pNewInfo->Release();
+        SetQueryError(strError);
+        return nullptr;
+      }
+      try {
+        pRow = KcRow::Create(pNewInfo);
+      } catch (...) {
+        pNewInfo->Release();
+        throw;
+      }
       pNewInfo->Release();
-      pRow->Release();
-      SetQueryError(strError);
-      return nullptr;
     }
-    pRow->SetRowInfo(pNewInfo);
-    pNewInfo->Release();
+  } catch (CMemoryException* pException) {
+    pException->Delete();
+    SetMemoryError();
+    return nullptr;
   }
   if (!pRowset->InitRow(pRow, &strError)) {
     pRow->Release();

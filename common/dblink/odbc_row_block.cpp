@@ -1,8 +1,10 @@
 #include "common/dblink/odbc_row_block.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
+#include "datapak/crt_number.h"
 #include "platform/kernel/codepage.h"
 
 namespace odbc = korvane::odbc;
@@ -12,6 +14,9 @@ namespace {
 // Texts are bound with room for this many UTF-16 units at most (their
 // declared size when smaller); longer values are read again whole.
 constexpr SQLLEN kMaxBoundTextUnits = 256;
+// Room for a driver's text of a double (at most 24 characters and the
+// terminator), in characters.
+constexpr SQLLEN kRealTextChars = 32;
 // A block holds this many rows at most, and its buffers about this many bytes.
 constexpr SQLULEN kMaxBlockRows = 512;
 constexpr SQLLEN kBlockBytes = 1 << 20;
@@ -52,12 +57,26 @@ bool KcOdbcRowBlock::Bind(CDatabase* pDatabase, HSTMT hstmt, const std::vector<C
     return false;
   }
   const bool narrow = odbc::ConnectionTextForm(pDatabase->m_hdbc) == odbc::TextForm::Narrow;
+  // Doubles are bound as the driver's text of them when SQLGetData can
+  // still read one as a double where that text is no number: drivers hold
+  // a double as text (SQLite's, and PostgreSQL's result), which reads back
+  // without their conversion and gives the value's own text with it.
+  const bool anyText = std::any_of(readings.begin(), readings.end(), [](const KcFieldReading& reading) {
+    return FixedWidth(reading.nCType) == 0;
+  });
+  const bool realsAsText = anyText || (extensions & SQL_GD_BLOCK) != 0;
   bool needsGetData = false;
   SQLLEN rowBytes = 0;
   for (size_t n = 0; n < readings.size(); ++n) {
     Column& column = m_columns[n];
     const KcFieldReading& reading = readings[n];
-    if (const SQLLEN width = FixedWidth(reading.nCType); width > 0) {
+    if (reading.nCType == SQL_C_DOUBLE && realsAsText) {
+      column.bound = true;
+      column.realText = true;
+      column.cType = narrow ? SQL_C_CHAR : SQL_C_WCHAR;
+      column.width = narrow ? kRealTextChars : kRealTextChars * 2;
+      needsGetData = true;  // a text that is no number is read again
+    } else if (const SQLLEN width = FixedWidth(reading.nCType); width > 0) {
       column.bound = true;
       column.cType = reading.nCType;
       column.width = width;
@@ -141,49 +160,80 @@ RETCODE KcOdbcRowBlock::FetchNext(HSTMT hstmt) {
   return code;
 }
 
-KcOdbcRowBlock::KeBound KcOdbcRowBlock::Read(short nIndex, CDBVariant& variant, std::string& text) const {
+KcOdbcRowBlock::KeBound KcOdbcRowBlock::Read(short nIndex, KcColumnValue* value, std::string_view& text,
+                                             std::string& scratch, double& real) const {
   const Column& column = m_columns[static_cast<size_t>(nIndex)];
   const SQLLEN indicator = column.indicators[m_current];
   if (indicator == SQL_NULL_DATA) return KeBound::Null;
-  const char* value = column.values.data() + static_cast<size_t>(column.width) * m_current;
-  variant.Clear();
+  const char* bytes = column.values.data() + static_cast<size_t>(column.width) * m_current;
+  if (column.realText) return ReadRealText(column, bytes, indicator, value, real);
+  const auto bound = [bytes](auto number) {
+    std::memcpy(&number, bytes, sizeof number);
+    return number;
+  };
   switch (column.cType) {
     case SQL_C_BIT:
-      variant.m_dwType = DBVT_BOOL;
-      variant.m_boolVal = static_cast<unsigned char>(*value);
-      return KeBound::Variant;
+      value->SetFlag(*bytes != 0);
+      return KeBound::Set;
     case SQL_C_UTINYINT:
-      variant.m_dwType = DBVT_UCHAR;
-      variant.m_chVal = static_cast<unsigned char>(*value);
-      return KeBound::Variant;
+      value->SetByte(static_cast<BYTE>(*bytes));
+      return KeBound::Set;
     case SQL_C_SSHORT:
-      variant.m_dwType = DBVT_SHORT;
-      std::memcpy(&variant.m_iVal, value, 2);
-      return KeBound::Variant;
+      value->SetShort(bound(int16_t{}));
+      return KeBound::Set;
     case SQL_C_SLONG:
-      variant.m_dwType = DBVT_LONG;
-      std::memcpy(&variant.m_lVal, value, 4);
-      return KeBound::Variant;
+      value->SetLong(bound(int32_t{}));
+      return KeBound::Set;
     case SQL_C_FLOAT:
-      variant.m_dwType = DBVT_SINGLE;
-      std::memcpy(&variant.m_fltVal, value, 4);
-      return KeBound::Variant;
+      value->SetSingle(bound(float{}));
+      return KeBound::Set;
     case SQL_C_DOUBLE:
-      variant.m_dwType = DBVT_DOUBLE;
-      std::memcpy(&variant.m_dblVal, value, 8);
-      return KeBound::Variant;
+      real = bound(double{});
+      if (std::isinf(real)) return KeBound::Infinite;
+      value->SetDouble(real);
+      return KeBound::Set;
     case SQL_C_CHAR:
       // The value and its terminator must have fitted.
       if (indicator == SQL_NO_TOTAL || indicator >= column.width) return KeBound::TooLong;
-      text.assign(value, static_cast<size_t>(indicator));
+      text = std::string_view(bytes, static_cast<size_t>(indicator));
       return KeBound::Text;
     default: {
       if (indicator == SQL_NO_TOTAL || indicator >= column.width) return KeBound::TooLong;
-      const auto* units = reinterpret_cast<const char16_t*>(value);
-      text = korvane::Utf16ToUtf8(std::u16string_view(units, static_cast<size_t>(indicator) / sizeof(char16_t)));
+      const std::u16string_view units(reinterpret_cast<const char16_t*>(bytes),
+                                      static_cast<size_t>(indicator) / sizeof(char16_t));
+      // Plain ASCII, the most texts, is narrowed here; the rest converted.
+      scratch.resize(units.size());
+      size_t n = 0;
+      for (; n < units.size() && units[n] < 0x80; ++n) scratch[n] = static_cast<char>(units[n]);
+      if (n < units.size()) scratch = korvane::Utf16ToUtf8(units);
+      text = scratch;
       return KeBound::Text;
     }
   }
+}
+
+KcOdbcRowBlock::KeBound KcOdbcRowBlock::ReadRealText(const Column& column, const char* bytes, SQLLEN indicator,
+                                                     KcColumnValue* value, double& real) {
+  if (indicator == SQL_NO_TOTAL || indicator <= 0 || indicator >= column.width) return KeBound::TooLong;
+  char narrowed[kRealTextChars];
+  std::string_view text;
+  if (column.cType == SQL_C_CHAR) {
+    text = std::string_view(bytes, static_cast<size_t>(indicator));
+  } else {
+    const size_t units = static_cast<size_t>(indicator) / sizeof(char16_t);
+    for (size_t n = 0; n < units; ++n) {
+      char16_t unit = 0;
+      std::memcpy(&unit, bytes + n * sizeof unit, sizeof unit);
+      if (unit >= 0x80) return KeBound::TooLong;
+      narrowed[n] = static_cast<char>(unit);
+    }
+    text = std::string_view(narrowed, units);
+  }
+  char shown[korvane::kExactNumberChars];
+  size_t length = 0;
+  if (!korvane::ReadExactNumber(text, real, shown, length)) return KeBound::TooLong;
+  value->SetDouble(real, std::string_view(shown, length));
+  return KeBound::Set;
 }
 
 RETCODE KcOdbcRowBlock::PositionForGetData(HSTMT hstmt) const {

@@ -220,25 +220,29 @@ bool KcOdbcRowset::StandardInitRow(KcRow* pRow, CString* pError) {
 
 bool KcOdbcRowset::StandardFillColumn(short nIndex, CDBVariant& varValue, KcColumnValue* pValue, CString* pError) {
   if (m_block.IsBound(nIndex)) {
-    switch (m_block.Read(nIndex, varValue, m_boundText)) {
+    std::string_view text;
+    double real = 0;
+    switch (m_block.Read(nIndex, pValue, text, m_boundText, real)) {
       case KcOdbcRowBlock::KeBound::Null:
         pValue->SetNull();
         return true;
-      case KcOdbcRowBlock::KeBound::Variant:
-        if (varValue.m_dwType == DBVT_DOUBLE && std::isinf(varValue.m_dblVal)) {
-          const RETCODE positioned = m_block.PositionForGetData(m_hstmt);
-          if (!m_pDatabase->Check(positioned)) m_pDatabase->ThrowDBException(positioned, m_hstmt);
-          KeepFinite(nIndex, varValue.m_dblVal);
-        }
-        pValue->SetDBVariant(varValue);
+      case KcOdbcRowBlock::KeBound::Set:
         return true;
+      case KcOdbcRowBlock::KeBound::Infinite: {
+        const RETCODE positioned = m_block.PositionForGetData(m_hstmt);
+        if (!m_pDatabase->Check(positioned)) m_pDatabase->ThrowDBException(positioned, m_hstmt);
+        KeepFinite(nIndex, real);
+        pValue->SetDouble(real);
+        return true;
+      }
       case KcOdbcRowBlock::KeBound::Text:
         if (KcGlobalInfo::IsClientServerMode() && m_bAllowLocalFormatting) {
-          CString text(m_boundText.data(), static_cast<int>(m_boundText.size()));
-          LocaliseText(m_readings[static_cast<size_t>(nIndex)], text);
-          m_boundText.assign(text.GetString(), static_cast<size_t>(text.GetLength()));
+          CString local(text.data(), static_cast<int>(text.size()));
+          LocaliseText(m_readings[static_cast<size_t>(nIndex)], local);
+          pValue->SetFetchedText(std::string_view(local.GetString(), static_cast<size_t>(local.GetLength())));
+          return true;
         }
-        pValue->SetFetchedText(m_boundText);
+        pValue->SetFetchedText(text);
         return true;
       case KcOdbcRowBlock::KeBound::TooLong:
         break;  // read again whole

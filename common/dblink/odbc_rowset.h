@@ -119,6 +119,7 @@ class KcOdbcRowset : public CRecordset {
   // The bound columns and their block of rows; the standard readings.
   KcOdbcRowBlock m_block;
   std::vector<KcFieldReading> m_readings;
+  // Room for a bound text converted from UTF-16.
   std::string m_boundText;
   // The UTF-16 buffer of the text column being read, and the units of it
   // that its first read was given.

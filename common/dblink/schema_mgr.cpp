@@ -639,24 +639,22 @@ namespace {
 // A select's rows read from an open rowset: all rows share the first row's
 // description; false at a row that cannot be read or on an abort.
 bool ReadRows(KcOdbcRowset* pRowset, KcRowDLP* pRows, long nMaxRows, const bool* pbAbort, CString& strError) {
+  // The layout, held while the rows are read.
   KcRowInfo* pShared = nullptr;
+  struct Held {
+    KcRowInfo*& info;
+    ~Held() {
+      if (info != nullptr) info->Release();
+    }
+  } held{pShared};
   long nCount = 0;
   while (!pRowset->IsEOF()) {
     if (pbAbort != nullptr && *pbAbort) return false;
-    auto* pRow = new KcRow;
-    if (pShared != nullptr) {
-      pRow->SetRowInfo(pShared);
-    } else {
-      auto* pInfo = new KcRowInfo;
-      const bool bDescribed = pRowset->InitRowInfo(pInfo, &strError);
-      if (bDescribed) pRow->SetRowInfo(pInfo);
-      pInfo->Release();
-      if (!bDescribed) {
-        pRow->Release();
-        return false;
-      }
-      pShared = pRow->GetRowInfo();
+    if (pShared == nullptr) {
+      pShared = new KcRowInfo;
+      if (!pRowset->InitRowInfo(pShared, &strError)) return false;
     }
+    KcRow* pRow = KcRow::Create(pShared);
     if (!pRowset->InitRow(pRow, &strError)) {
       pRow->Release();
       return false;

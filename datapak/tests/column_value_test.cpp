@@ -20,6 +20,7 @@
 #include "datapak/row.h"
 #include "datapak/row_info.h"
 #include "datapak/temp_file.h"
+#include "datapak/tests/allocation_probe.h"
 #include "datapak/tests/result_data_test_support.h"
 
 namespace KORVANE_FILE_NAMESPACE {
@@ -224,6 +225,70 @@ TEST(ColumnValue, RealsOfFewDecimalsGetTheShortestDigits) {
     EXPECT_EQ(digitsAndExponent(written), digitsAndExponent(std::string_view(shortest, end - shortest)))
         << written << " " << std::string_view(shortest, end - shortest);
     EXPECT_EQ(std::strtod(std::string(written).c_str(), nullptr), number) << written;
+  }
+}
+
+// A driver's text of a double reads as strtod reads it and gives the text
+// ExactNumberText gives, whichever road it takes (15 digits and less
+// without strtod, more with it); past the largest double it stays finite.
+TEST(ColumnValue, DriverTextsOfRealsReadAsTheirDoubleAndItsText) {
+  const double largest = std::numeric_limits<double>::max();
+  const struct {
+    const char* text;
+    double value;
+    const char* shown;
+  } kCases[] = {
+      {"37.45", 37.45, "37.45"},
+      {"-0.0050", -0.005, "-0.005"},
+      {"1000000", 1e6, "1e+006"},
+      {"123456", 123456, "123456"},
+      {".5", 0.5, "0.5"},
+      {"5.", 5, "5"},
+      {"0", 0, "0"},
+      {"-0", -0.0, "-0"},
+      {"1e+300", 1e300, "1e+300"},
+      {"4.94065645841247e-324", 5e-324, "5e-324"},
+      {"0.30000000000000004", 0.30000000000000004, "0.30000000000000004"},
+      {"1.79769313486232e+308", largest, "1.7976931348623157e+308"},
+      {"-1.79769313486232e+308", -largest, "-1.7976931348623157e+308"},
+      {"Inf", std::numeric_limits<double>::infinity(), "Infinity"},
+      {"-Infinity", -std::numeric_limits<double>::infinity(), "-Infinity"},
+  };
+  for (const auto& c : kCases) {
+    double value = 0;
+    char shown[korvane::kExactNumberChars];
+    size_t length = 0;
+    ASSERT_TRUE(korvane::ReadExactNumber(c.text, value, shown, length)) << c.text;
+    EXPECT_EQ(std::memcmp(&value, &c.value, sizeof value), 0) << c.text;
+    EXPECT_EQ(std::string_view(shown, length), c.shown) << c.text;
+  }
+  double value = 0;
+  char shown[korvane::kExactNumberChars];
+  size_t length = 0;
+  ASSERT_TRUE(korvane::ReadExactNumber("NaN", value, shown, length));
+  EXPECT_TRUE(std::isnan(value));
+  for (const char* text : {"", "-", "abc", "1e", "1.2.3", "12x", " 1", "0x10", "."})
+    EXPECT_FALSE(korvane::ReadExactNumber(text, value, shown, length)) << text;
+
+  // Fifteen digits and less take no copy of the text for strtod.
+  if (datapak_test::AllocationProbe::Available()) {
+    for (const auto& [text, copied] : {std::pair{"1234567.891234", false}, {"0.30000000000000004", true}}) {
+      datapak_test::AllocationProbe probe;
+      ASSERT_TRUE(korvane::ReadExactNumber(text, value, shown, length));
+      EXPECT_EQ(probe.Largest() > 0, copied) << text;
+    }
+  }
+
+  std::mt19937_64 random(90);
+  for (int n = 0; n < 50000; ++n) {
+    char text[40];
+    const int digits = 1 + static_cast<int>(random() % 17);
+    const double mantissa = static_cast<double>(random() % 1000000000000000000ull) / 1e18;
+    std::snprintf(text, sizeof text, "%.*g", digits, mantissa * std::pow(10.0, static_cast<int>(random() % 60) - 30));
+    const double expected = std::strtod(text, nullptr);
+    ASSERT_TRUE(korvane::ReadExactNumber(text, value, shown, length)) << text;
+    ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text;
+    ASSERT_EQ(std::string_view(shown, length), korvane::ExactNumberText(expected)) << text;
   }
 }
 
