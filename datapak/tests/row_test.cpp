@@ -194,6 +194,30 @@ TEST(Row, ValuesOutliveTheirRow) {
   kept->Release();
 }
 
+// A row made for a layout holds its null values in its own allocation,
+// right after it and its slots, and a value kept goes on living without it.
+TEST(Row, ARowMadeForALayoutHoldsItsValuesInItsOwnRoom) {
+  Ref<KcRowInfo> layout;
+  layout->SetColumnCount(5);
+  KcRow* row = KcRow::Create(layout.get());
+  EXPECT_EQ(row->GetRowInfo(), layout.get());
+  ASSERT_EQ(row->GetColumnCount(), 5);
+  const auto* start = reinterpret_cast<const char*>(row);
+  const char* end = start + sizeof(KcRow) + 5 * sizeof(void*) + 5 * (sizeof(KcColumnValue) + 2 * sizeof(void*));
+  for (int index = 0; index < 5; ++index) {
+    const auto* value = reinterpret_cast<const char*>(row->GetColumnValue(index));
+    EXPECT_TRUE(row->GetColumnValue(index)->IsNull());
+    EXPECT_GT(value, start) << index;
+    EXPECT_LT(value, end) << index;
+  }
+  KcColumnValue* kept = row->GetColumnValue(4);
+  kept->AddRef();
+  kept->SetDouble(2.5);
+  row->Release();
+  EXPECT_EQ(AsString(kept->GetPrintableValue()), "2.5");
+  kept->Release();
+}
+
 template <class T>
 bool ReadFails(const Bytes& bytes) {
   Ref<T> object;
