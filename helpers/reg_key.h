@@ -1,6 +1,6 @@
 // KcRegKey: one registry key below a predefined root, named by its path and
-// opened only when a value is read or written. The studio's shell keeps its
-// small settings with it; Winext and Dockui compile this source in as well.
+// opened only when a value is read or written. Winext and Dockui keep their
+// small settings with it.
 #pragma once
 
 #include "platform/afx/cstring.h"

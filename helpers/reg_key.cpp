@@ -1,4 +1,4 @@
-#include "client/korbench/shell/reg_key.h"
+#include "helpers/reg_key.h"
 
 #include "platform/kernel/errors.h"
 
