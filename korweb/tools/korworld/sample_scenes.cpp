@@ -1,4 +1,4 @@
-#include "korserver/tools/korworld/sample_scenes.h"
+#include "korweb/tools/korworld/sample_scenes.h"
 
 #include "axl/functions/boolean_functions.h"
 #include "axl/functions/number_functions.h"

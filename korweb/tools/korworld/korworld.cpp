@@ -46,8 +46,8 @@
 #include "datapak/compound_file.h"
 #include "korserver/client_statements.h"
 #include "korserver/server_settings.h"
-#include "korserver/tools/korworld/sample_scenes.h"
 #include "korweb/statement_allowances.h"
+#include "korweb/tools/korworld/sample_scenes.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/registry.h"
 
