@@ -65,7 +65,7 @@
 #include "platform/afx/module_state.h"
 #include "platform/kernel/module.h"
 #include "platform/user/modal_responder.h"
-#include "workbook/tools/kwbtool/workbook_text.h"
+#include "workbook/tools/kwbtext/workbook_text.h"
 #include "workbook/workbook.h"
 #include "workbook/workbook_jov.h"
 

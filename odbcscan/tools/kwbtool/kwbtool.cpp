@@ -19,9 +19,9 @@
 #include <string>
 
 #include "datapak/studio_helpers.h"
+#include "odbcscan/tools/kwbtool/catalogue_import.h"
 #include "workbook/inferred_relations.h"
-#include "workbook/tools/kwbtool/catalogue_import.h"
-#include "workbook/tools/kwbtool/workbook_text.h"
+#include "workbook/tools/kwbtext/workbook_text.h"
 #include "workbook/workbook_jov.h"
 
 namespace {

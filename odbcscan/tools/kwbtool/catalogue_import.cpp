@@ -1,11 +1,11 @@
-#include "workbook/tools/kwbtool/catalogue_import.h"
+#include "odbcscan/tools/kwbtool/catalogue_import.h"
 
 #include <iostream>
 #include <sstream>
 #include <string>
 
 #include "odbcscan/odbc_workbook_import.h"
-#include "workbook/tools/kwbtool/workbook_text.h"
+#include "workbook/tools/kwbtext/workbook_text.h"
 
 namespace korvane::workbook {
 

@@ -1,4 +1,5 @@
-// The kwbtool program, run as a user runs it, on the fixtures in tests/data.
+// The kwbtool program, run as a user runs it, on the fixtures in
+// workbook/tests/data.
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "workbook/tools/kwbtool/workbook_text.h"
+#include "workbook/tools/kwbtext/workbook_text.h"
 
 #include <cstdlib>
 #include <fstream>
