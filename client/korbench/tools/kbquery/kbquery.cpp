@@ -48,8 +48,8 @@
 #include <string>
 #include <vector>
 
-#include "axl/tests/test_context.h"
 #include "axl/world/data_bind_obj.h"
+#include "axl/world/null_display_mgr.h"
 #include "axl/world/query_obj.h"
 #include "client/korbench/design/design_axl_context.h"
 #include "client/korbench/project/project_doc.h"
@@ -439,7 +439,7 @@ class KcPrintingDataObject : public KcDataBindObj {
 
 // The view that shows the objects: the host's request manager, and the
 // warnings it shows.
-class KcPrintingDisplayMgr : public axl_test::NullDisplayMgr {
+class KcPrintingDisplayMgr : public KcNullDisplayMgr {
  public:
   explicit KcPrintingDisplayMgr(KcDataRequestMgr* pManager) : m_pManager(pManager) {}
   KcDataRequestMgr* GetDataRequestMgr() override { return m_pManager; }
