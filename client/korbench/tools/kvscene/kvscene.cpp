@@ -109,7 +109,7 @@
 #include "client/korbench/scene/drawing_node_class.h"
 #include "client/korbench/scene/query_link_node.h"
 #include "client/korbench/shell/output_sink.h"
-#include "client/korbench/tools/kvscene/scene_render.h"
+#include "client/korbench/scene/scene_render.h"
 #include "client/korbench/actions/action_kinds.h"
 #include "client/korbench/design/lod_cmds.h"
 #include "client/korbench/design/property_cmds.h"

@@ -1,6 +1,6 @@
-// kvscene render: a scene of the in-memory project run as the run-time
-// view runs it, on a headless window canvas that shows one world box, with
-// its data through the studio's data-request manager, saved as a PNG.
+// A scene of a project run as the run-time view runs it (kvscene render), on
+// a headless window canvas that shows one world box, with its data through
+// the studio's data-request manager, saved as a PNG.
 #pragma once
 
 #include <string>

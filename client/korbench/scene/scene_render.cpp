@@ -1,4 +1,4 @@
-#include "client/korbench/tools/kvscene/scene_render.h"
+#include "client/korbench/scene/scene_render.h"
 
 #include <iostream>
 #include <memory>
