@@ -19,9 +19,9 @@ namespace {
 
 constexpr DWORD kRectangleGraphClass = 1000;
 constexpr WORD kRectangleGraphVersion = 0x0100;
-constexpr LONG kGraphLocationId = 1;
-constexpr LONG kGraphWidthId = 2;
-constexpr LONG kGraphHeightId = 3;
+constexpr LONG kRectGraphLocationId = 1;
+constexpr LONG kRectGraphWidthId = 2;
+constexpr LONG kRectGraphHeightId = 3;
 
 bool IsRectangle(const KcDrawingNode* node) { return dynamic_cast<const KcRectangleNode*>(node) != nullptr; }
 
@@ -60,7 +60,7 @@ bool KcRectangleGraphNode::GetPropertyInterfaces(const CString& prefix, KcProper
   for (POSITION position = entry->GetPropertyInfos().GetHeadPosition(); position != nullptr;) {
     KcPropertyInfo* info = entry->GetPropertyInfos().GetNext(position);
     const LONG id = info->GetDispId();
-    if (id == kGraphLocationId || id == kGraphWidthId || id == kGraphHeightId) info->SetPublic(false);
+    if (id == kRectGraphLocationId || id == kRectGraphWidthId || id == kRectGraphHeightId) info->SetPublic(false);
   }
   return true;
 }
@@ -132,32 +132,32 @@ bool KcRectangleGraphNode::HasFixedCartesianAxes() const {
 }
 
 int KcRectangleGraphNode::GetLocationInfos(KcPropertyInfoDLP* infos) {
-  if (infos != nullptr) infos->AddTail(FindPropertyInfo(kGraphLocationId));
+  if (infos != nullptr) infos->AddTail(FindPropertyInfo(kRectGraphLocationId));
   return 1;
 }
 
 bool KcRectangleGraphNode::SetLocation(const KcDimension& x, const KcDimension& y) {
-  KcPropertyInfo* info = FindPropertyInfo(kGraphLocationId);
+  KcPropertyInfo* info = FindPropertyInfo(kRectGraphLocationId);
   return info != nullptr && SetPointPropertyByInfo(info, KcWPoint(x.Inches(), y.Inches())) != nullptr;
 }
 
 bool KcRectangleGraphNode::SetWidth(const KcDimension& width) {
-  KcPropertyInfo* info = FindPropertyInfo(kGraphWidthId);
+  KcPropertyInfo* info = FindPropertyInfo(kRectGraphWidthId);
   return info != nullptr && SetNumberPropertyByInfo(info, width.Inches()) != nullptr;
 }
 
 bool KcRectangleGraphNode::SetHeight(const KcDimension& height) {
-  KcPropertyInfo* info = FindPropertyInfo(kGraphHeightId);
+  KcPropertyInfo* info = FindPropertyInfo(kRectGraphHeightId);
   return info != nullptr && SetNumberPropertyByInfo(info, height.Inches()) != nullptr;
 }
 
 bool KcRectangleGraphNode::SetWidthFormula(KcNftn* function) {
-  KcPropertyInfo* info = FindPropertyInfo(kGraphWidthId);
+  KcPropertyInfo* info = FindPropertyInfo(kRectGraphWidthId);
   return info != nullptr && SetNumberFormula(info, function) != nullptr;
 }
 
 bool KcRectangleGraphNode::SetHeightFormula(KcNftn* function) {
-  KcPropertyInfo* info = FindPropertyInfo(kGraphHeightId);
+  KcPropertyInfo* info = FindPropertyInfo(kRectGraphHeightId);
   return info != nullptr && SetNumberFormula(info, function) != nullptr;
 }
 
