@@ -18,8 +18,8 @@
 // KcGraphNode u16 0x0100, the axis names, the data-set names.
 #pragma once
 
+#include "client/korbench/factories/shape_node_factory.h"
 #include "client/korbench/nodes/shape_node.h"
-#include "client/korbench/nodes/shape_node_factory.h"
 #include "datapak/string_list.h"
 #include "resources/korbenchres/resource.h"
 

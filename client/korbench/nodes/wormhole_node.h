@@ -22,9 +22,9 @@
 #pragma once
 
 #include "client/korbench/design/drawing_cmd.h"
+#include "client/korbench/factories/shape_node_factory.h"
 #include "client/korbench/nodes/logic_node.h"
 #include "client/korbench/nodes/shape_node.h"
-#include "client/korbench/nodes/shape_node_factory.h"
 #include "platform/afx/controls/standard_controls.h"
 #include "platform/afx/dialog.h"
 

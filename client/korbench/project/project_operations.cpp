@@ -14,7 +14,7 @@
 #include "client/korbench/project/unique_name.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
-#include "client/korbench/scene/factories/insert_image_factories.h"
+#include "client/korbench/factories/insert_image_factories.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/shell/component_doc.h"
 #include "client/korbench/shell/studio_dialogs.h"

@@ -10,7 +10,7 @@
 #include "client/korbench/nodes/data_node.h"
 #include "client/korbench/nodes/graph_axis.h"
 #include "client/korbench/nodes/group_node.h"
-#include "client/korbench/nodes/shape_node_factory.h"
+#include "client/korbench/factories/shape_node_factory.h"
 #include "client/korbench/nodes/link_node.h"
 #include "client/korbench/nodes/shape_node.h"
 #include "client/korbench/project/project_doc.h"

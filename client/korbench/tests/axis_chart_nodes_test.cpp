@@ -30,7 +30,7 @@
 #include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/scene/connection_point_node.h"
 #include "client/korbench/scene/crosstab_nodes.h"
-#include "client/korbench/scene/data_set_factory.h"
+#include "client/korbench/factories/data_set_factory.h"
 #include "client/korbench/scene/text_node.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"

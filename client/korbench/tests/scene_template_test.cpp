@@ -9,12 +9,12 @@
 #include <gtest/gtest.h>
 
 #include "axl/world/scene_obj.h"
+#include "client/korbench/factories/shape_node_factory.h"
 #include "client/korbench/nodes/data_node.h"
 #include "client/korbench/nodes/graphic_node.h"
 #include "client/korbench/nodes/group_node.h"
 #include "client/korbench/nodes/link_node.h"
 #include "client/korbench/nodes/rect_graph_node.h"
-#include "client/korbench/nodes/shape_node_factory.h"
 #include "client/korbench/nodes/wormhole_node.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/scene/axis_node.h"

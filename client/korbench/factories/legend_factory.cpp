@@ -1,15 +1,15 @@
-#include "client/korbench/scene/factories/legend_factory.h"
+#include "client/korbench/factories/legend_factory.h"
 
 #include <algorithm>
 
 #include "axl/functions/exec_res.h"
+#include "client/korbench/factories/drawing_model.h"
+#include "client/korbench/factories/factory_parser.h"
+#include "client/korbench/factories/shape_palette_factories.h"
 #include "client/korbench/nodes/graphic_node.h"
 #include "client/korbench/nodes/group_node.h"
 #include "client/korbench/nodes/property_bag.h"
 #include "client/korbench/project/project_doc.h"
-#include "client/korbench/propsheet/shape_palette_factories.h"
-#include "client/korbench/scene/factories/drawing_model.h"
-#include "client/korbench/scene/factories/factory_parser.h"
 #include "client/korbench/scene/text_node.h"
 #include "gpk/props/disp_id_array.h"
 #include "resources/korbenchres/resource.h"

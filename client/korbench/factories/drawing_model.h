@@ -15,7 +15,7 @@
 // GetDrawingModel answers the one registry of the process.
 #pragma once
 
-#include "client/korbench/nodes/shape_node_factory.h"
+#include "client/korbench/factories/shape_node_factory.h"
 
 class KcAxisNodeFactory;
 class KcBoundedTextNodeFactory;

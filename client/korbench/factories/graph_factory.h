@@ -5,8 +5,8 @@
 // builders make the two nodes every generated graph starts from.
 #pragma once
 
+#include "client/korbench/factories/shape_node_factory.h"
 #include "client/korbench/graphwizard/grwiz_options.h"
-#include "client/korbench/nodes/shape_node_factory.h"
 
 class KcDataSetNode;
 class KcGraphNode;

@@ -1,4 +1,4 @@
-#include "client/korbench/scene/factories/factory_parser.h"
+#include "client/korbench/factories/factory_parser.h"
 
 #include "client/korbench/actions/formula_catalogue.h"
 #include "client/korbench/actions/formula_name_resolver.h"

@@ -4,7 +4,7 @@
 // a group, numbered apart in the group's level.
 #pragma once
 
-#include "client/korbench/nodes/shape_node_factory.h"
+#include "client/korbench/factories/shape_node_factory.h"
 
 class KcDataLinkNode;
 class KcDataSetNode;

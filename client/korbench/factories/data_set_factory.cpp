@@ -1,4 +1,4 @@
-#include "client/korbench/scene/data_set_factory.h"
+#include "client/korbench/factories/data_set_factory.h"
 
 #include "client/korbench/nodes/data_node.h"
 #include "client/korbench/nodes/group_node.h"

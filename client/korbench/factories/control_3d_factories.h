@@ -6,7 +6,7 @@
 // kind. The text and clock controls are made at once.
 #pragma once
 
-#include "client/korbench/scene/factories/control_node_factories.h"
+#include "client/korbench/factories/control_node_factories.h"
 
 class KcControl3DNodeFactory : public KcControlNodeFactory {
  public:

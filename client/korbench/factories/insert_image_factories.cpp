@@ -1,4 +1,4 @@
-#include "client/korbench/scene/factories/insert_image_factories.h"
+#include "client/korbench/factories/insert_image_factories.h"
 
 #include "gpk/canvas/global_buffer_mgr.h"
 #include "gpk/canvas/picture.h"

@@ -4,7 +4,7 @@
 // and a Y cartesian axis.
 #pragma once
 
-#include "client/korbench/nodes/shape_node_factory.h"
+#include "client/korbench/factories/shape_node_factory.h"
 
 class KcDataSymbolNode;
 class KcGraphNode;

@@ -1,4 +1,4 @@
-#include "client/korbench/scene/factories/control_node_factories.h"
+#include "client/korbench/factories/control_node_factories.h"
 
 #include <cstring>
 #include <memory>
@@ -9,9 +9,9 @@
 #include "client/korbench/nodes/property.h"
 #include "client/korbench/nodes/property_value.h"
 #include "client/korbench/project/project_doc.h"
-#include "client/korbench/propsheet/insert_option_group_dlg.h"
+#include "client/korbench/factories/insert_option_group_dlg.h"
 #include "client/korbench/scene/control_node.h"
-#include "client/korbench/scene/factories/factory_parser.h"
+#include "client/korbench/factories/factory_parser.h"
 #include "client/korbench/scene/query_link_node.h"
 #include "client/korbench/shell/output_sink.h"
 #include "datapak/ui_utilities.h"

@@ -6,12 +6,12 @@
 // two shapes by the connector tool, which then attaches its ends.
 #include "client/korbench/design/connector_tool.h"
 #include "client/korbench/design/creation_tools.h"
-#include "client/korbench/graphwizard/graph_factory.h"
+#include "client/korbench/factories/connection_point_factories.h"
+#include "client/korbench/factories/control_node_factories.h"
+#include "client/korbench/factories/data_symbol_factories.h"
+#include "client/korbench/factories/graph_factory.h"
+#include "client/korbench/factories/legend_factory.h"
 #include "client/korbench/nodes/shape_node.h"
-#include "client/korbench/scene/factories/connection_point_factories.h"
-#include "client/korbench/scene/factories/control_node_factories.h"
-#include "client/korbench/scene/factories/data_symbol_factories.h"
-#include "client/korbench/scene/factories/legend_factory.h"
 
 KcCanvasTool* KcControlNodeFactory::CreateTool(KcCanvasView* view) { return new KcCreateRectangleTool(view, this); }
 

@@ -4,7 +4,7 @@
 // KcConnectionPointNode of its kind, named with the factory's name.
 #pragma once
 
-#include "client/korbench/nodes/shape_node_factory.h"
+#include "client/korbench/factories/shape_node_factory.h"
 
 class KcConnectionPointFactory : public KcShapeNodeFactory {
  public:

@@ -5,7 +5,7 @@
 // first colour sequence (made when it has none).
 #pragma once
 
-#include "client/korbench/nodes/shape_node_factory.h"
+#include "client/korbench/factories/shape_node_factory.h"
 #include "datapak/string_list.h"
 
 class KcCompositeNode;

@@ -1,19 +1,19 @@
-#include "client/korbench/scene/factories/drawing_model.h"
+#include "client/korbench/factories/drawing_model.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "axl/components/binary_string.h"
+#include "client/korbench/factories/chart_factories.h"
+#include "client/korbench/factories/connection_point_factories.h"
+#include "client/korbench/factories/control_3d_factories.h"
+#include "client/korbench/factories/control_node_factories.h"
+#include "client/korbench/factories/data_symbol_factories.h"
+#include "client/korbench/factories/legend_factory.h"
+#include "client/korbench/factories/shape_palette_factories.h"
 #include "client/korbench/nodes/property_bag.h"
 #include "client/korbench/nodes/wormhole_node.h"
-#include "client/korbench/propsheet/shape_palette_factories.h"
-#include "client/korbench/scene/factories/chart_factories.h"
-#include "client/korbench/scene/factories/connection_point_factories.h"
-#include "client/korbench/scene/factories/control_3d_factories.h"
-#include "client/korbench/scene/factories/control_node_factories.h"
-#include "client/korbench/scene/factories/data_symbol_factories.h"
-#include "client/korbench/scene/factories/legend_factory.h"
 #include "gpk/objects/dimension.h"
 #include "platform/gdi/gdi.h"
 

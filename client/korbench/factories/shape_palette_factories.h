@@ -5,7 +5,7 @@
 // make nodes at a point for the factories that generate whole trees.
 #pragma once
 
-#include "client/korbench/nodes/shape_node_factory.h"
+#include "client/korbench/factories/shape_node_factory.h"
 
 class KcRectangleNode;
 class KcShapeNode;

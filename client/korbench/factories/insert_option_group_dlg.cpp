@@ -1,4 +1,4 @@
-#include "client/korbench/propsheet/insert_option_group_dlg.h"
+#include "client/korbench/factories/insert_option_group_dlg.h"
 
 #include <cstdlib>
 

@@ -9,8 +9,8 @@
 #pragma once
 
 #include "axl/controls/control_factory.h"
+#include "client/korbench/factories/shape_node_factory.h"
 #include "client/korbench/graphwizard/grwiz_options.h"
-#include "client/korbench/nodes/shape_node_factory.h"
 #include "platform/afx/dialog.h"
 
 class KcControlNode;

@@ -1,4 +1,4 @@
-#include "client/korbench/propsheet/shape_palette_factories.h"
+#include "client/korbench/factories/shape_palette_factories.h"
 
 #include "axl/functions/string_functions.h"
 #include "client/korbench/nodes/geometric_nodes.h"

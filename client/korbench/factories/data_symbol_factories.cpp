@@ -1,4 +1,4 @@
-#include "client/korbench/scene/factories/data_symbol_factories.h"
+#include "client/korbench/factories/data_symbol_factories.h"
 
 #include "client/korbench/nodes/graph_axis.h"
 #include "client/korbench/nodes/group_node.h"

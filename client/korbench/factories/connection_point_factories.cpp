@@ -1,4 +1,4 @@
-#include "client/korbench/scene/factories/connection_point_factories.h"
+#include "client/korbench/factories/connection_point_factories.h"
 
 #include "client/korbench/scene/connection_point_node.h"
 #include "resources/korbenchres/resource.h"

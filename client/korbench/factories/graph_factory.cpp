@@ -1,4 +1,4 @@
-#include "client/korbench/graphwizard/graph_factory.h"
+#include "client/korbench/factories/graph_factory.h"
 
 #include <memory>
 

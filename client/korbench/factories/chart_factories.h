@@ -7,7 +7,7 @@
 // panel. Every formula goes through the factory parser.
 #pragma once
 
-#include "client/korbench/graphwizard/graph_factory.h"
+#include "client/korbench/factories/graph_factory.h"
 
 class KcGraphNode;
 

@@ -1,4 +1,4 @@
-#include "client/korbench/nodes/shape_node_factory.h"
+#include "client/korbench/factories/shape_node_factory.h"
 
 #include "client/korbench/nodes/shape_node.h"
 #include "platform/afx/extension_module.h"

@@ -1,8 +1,8 @@
-#include "client/korbench/scene/factories/control_3d_factories.h"
+#include "client/korbench/factories/control_3d_factories.h"
 
 #include "axl/charts3d/chart_prop_ids.h"
+#include "client/korbench/factories/factory_parser.h"
 #include "client/korbench/scene/control_node.h"
-#include "client/korbench/scene/factories/factory_parser.h"
 #include "client/korbench/scene/query_link_node.h"
 #include "resources/korbenchres/resource.h"
 

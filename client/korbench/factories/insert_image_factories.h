@@ -4,8 +4,8 @@
 // in a palette.
 #pragma once
 
-#include "client/korbench/propsheet/shape_palette_factories.h"
-#include "client/korbench/scene/factories/control_node_factories.h"
+#include "client/korbench/factories/control_node_factories.h"
+#include "client/korbench/factories/shape_palette_factories.h"
 
 class KcStockImage;
 
