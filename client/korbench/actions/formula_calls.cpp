@@ -18,7 +18,7 @@
 #include "client/korbench/actions/formula_catalogue.h"
 #include "client/korbench/actions/formula_parser.h"
 #include "client/korbench/actions/formula_text.h"
-#include "client/korbench/nodes/property_bag.h"
+#include "client/korbench/props/property_bag.h"
 #include "client/korbench/scene/column.h"
 #include "gpk/props/property_info.h"
 #include "gpk/props/variable.h"

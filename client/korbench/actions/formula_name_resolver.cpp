@@ -2,7 +2,7 @@
 
 #include "axl/functions/exec_res.h"
 #include "client/korbench/project/project_doc.h"
-#include "client/korbench/propsheet/property_interface.h"
+#include "client/korbench/props/property_interface.h"
 #include "client/korbench/query/query.h"
 #include "client/korbench/scene/column.h"
 #include "client/korbench/scene/drawing.h"

@@ -7,7 +7,7 @@
 #include "axl/functions/string_list_functions.h"
 #include "axl/functions/variant_data_functions.h"
 #include "client/korbench/actions/formula_text.h"
-#include "client/korbench/nodes/property_value.h"
+#include "client/korbench/props/property_value.h"
 #include "datapak/data_locale.h"
 #include "gpk/objects/color.h"
 #include "gpk/props/enum_field.h"

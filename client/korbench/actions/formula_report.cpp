@@ -5,7 +5,7 @@
 #include "axl/functions/function.h"
 #include "client/korbench/actions/calculation_context.h"
 #include "client/korbench/actions/formula_parser.h"
-#include "client/korbench/nodes/property_value.h"
+#include "client/korbench/props/property_value.h"
 
 bool KcUnresolvedNamesSite::GetParseOptions(DWORD& options) {
   options = 1024;

@@ -2,8 +2,8 @@
 
 #include "client/korbench/actions/formula_catalogue.h"
 #include "client/korbench/actions/formula_name_resolver.h"
-#include "client/korbench/nodes/property.h"
-#include "client/korbench/nodes/property_value.h"
+#include "client/korbench/props/property.h"
+#include "client/korbench/props/property_value.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/query/query.h"
 #include "client/korbench/scene/control_node.h"

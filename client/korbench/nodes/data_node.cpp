@@ -19,7 +19,7 @@
 #include "client/korbench/nodes/node_visitors.h"
 #include "client/korbench/nodes/panel_node.h"
 #include "client/korbench/nodes/table_nodes.h"
-#include "client/korbench/nodes/property_value.h"
+#include "client/korbench/props/property_value.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/query/query.h"
 #include "client/korbench/scene/chart_node.h"

@@ -1,6 +1,6 @@
 #include "client/korbench/nodes/font_node_old.h"
 
-#include "client/korbench/nodes/property.h"
+#include "client/korbench/props/property.h"
 #include "client/korbench/scene/drawing_node_class.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "axl/stmts/creation_stmts.h"
 #include "axl/world/graph_obj.h"
-#include "client/korbench/propsheet/property_interface.h"
+#include "client/korbench/props/property_interface.h"
 #include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/scene/drawing_node_class.h"
 #include "client/korbench/scene/scene_format_error.h"

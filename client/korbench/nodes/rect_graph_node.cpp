@@ -5,7 +5,7 @@
 #include "client/korbench/nodes/data_node.h"
 #include "client/korbench/nodes/graph_axis.h"
 #include "client/korbench/nodes/graphic_node.h"
-#include "client/korbench/propsheet/property_interface.h"
+#include "client/korbench/props/property_interface.h"
 #include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"

@@ -2,8 +2,8 @@
 
 #include "axl/functions/string_functions.h"
 #include "client/korbench/design/update_hints.h"
-#include "client/korbench/nodes/property_value.h"
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/props/property_value.h"
 #include "client/korbench/scene/drawing_node.h"
 #include "client/korbench/shell/component_doc.h"
 #include "datapak/ui_utilities.h"

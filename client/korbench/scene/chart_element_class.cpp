@@ -1,6 +1,6 @@
 #include "client/korbench/scene/chart_element_class.h"
 
-#include "client/korbench/nodes/property_bag.h"
+#include "client/korbench/props/property_bag.h"
 #include "client/korbench/scene/scene_format_error.h"
 #include "plotsrv/elements/element_cls.h"
 #include "plotsrv/elements/plotsrv_app.h"

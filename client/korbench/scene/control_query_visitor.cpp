@@ -4,8 +4,8 @@
 #include "axl/functions/string_list_functions.h"
 #include "axl/functions/variant_data_functions.h"
 #include "client/korbench/actions/calculation_context.h"
-#include "client/korbench/nodes/property_bag.h"
-#include "client/korbench/nodes/property_value.h"
+#include "client/korbench/props/property_bag.h"
+#include "client/korbench/props/property_value.h"
 
 namespace {
 

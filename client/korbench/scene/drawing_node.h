@@ -10,7 +10,7 @@
 // levels, groups and the compiler share.
 #pragma once
 
-#include "client/korbench/nodes/property_bag.h"
+#include "client/korbench/props/property_bag.h"
 
 class CStringArray;
 class KcAxlStmt;

@@ -2,8 +2,8 @@
 
 #include "axl/functions/function.h"
 #include "client/korbench/nodes/panel_node.h"
-#include "client/korbench/nodes/property_value.h"
 #include "client/korbench/nodes/shape_node.h"
+#include "client/korbench/props/property_value.h"
 
 bool KcLocationDependencyVisitor::VisitShapeNode(KcShapeNode* node) {
   KcPropertyInfoDLP infos;

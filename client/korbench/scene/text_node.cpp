@@ -7,7 +7,7 @@
 #include "client/korbench/actions/calculation_context.h"
 #include "client/korbench/actions/number_format_visitor.h"
 #include "client/korbench/nodes/grip.h"
-#include "client/korbench/nodes/property_value.h"
+#include "client/korbench/props/property_value.h"
 #include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/scene/drawing_node_class.h"
 #include "client/korbench/scene/node_geometry.h"

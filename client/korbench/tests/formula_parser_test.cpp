@@ -13,7 +13,7 @@
 #include "axl/functions/string_functions.h"
 #include "client/korbench/actions/formula_parser.h"
 #include "client/korbench/actions/formula_report.h"
-#include "client/korbench/nodes/property_value.h"
+#include "client/korbench/props/property_value.h"
 #include "gpk/props/enum_field.h"
 #include "gpk/props/enum_value.h"
 #include "gpk/props/property_info.h"

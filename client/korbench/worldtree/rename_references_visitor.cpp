@@ -1,7 +1,7 @@
 #include "client/korbench/worldtree/rename_references_visitor.h"
 
 #include "axl/functions/function.h"
-#include "client/korbench/nodes/property_value.h"
+#include "client/korbench/props/property_value.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 //                   (name references), text
 #pragma once
 
-#include "client/korbench/nodes/method_source.h"
+#include "client/korbench/props/method_source.h"
 #include "client/korbench/propsheet/ingredient.h"
 #include "gpk/canvas/world_range.h"
 #include "platform/afx/cmd_target.h"

@@ -1,8 +1,8 @@
-#include "client/korbench/nodes/property.h"
+#include "client/korbench/props/property.h"
 
 #include <memory>
 
-#include "client/korbench/nodes/property_value.h"
+#include "client/korbench/props/property_value.h"
 #include "client/korbench/worldtree/world_function_visitor.h"
 #include "datapak/archive_bounds.h"
 #include "gpk/props/property_path.h"

@@ -1,7 +1,7 @@
-#include "client/korbench/propsheet/property_value_text.h"
+#include "client/korbench/props/property_value_text.h"
 
 #include "axl/functions/number_functions.h"
-#include "client/korbench/nodes/property_value.h"
+#include "client/korbench/props/property_value.h"
 #include "datapak/ui_utilities.h"
 #include "gpk/objects/color.h"
 #include "gpk/objects/font.h"

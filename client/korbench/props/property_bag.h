@@ -20,8 +20,8 @@
 // unknown version shows string 15226 and raises the user exception.
 #pragma once
 
-#include "client/korbench/nodes/method_source.h"
-#include "client/korbench/nodes/property.h"
+#include "client/korbench/props/method_source.h"
+#include "client/korbench/props/property.h"
 #include "datapak/ptr_list.h"
 #include "gpk/props/disp_id_array.h"
 #include "gpk/props/event.h"

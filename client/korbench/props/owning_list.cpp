@@ -1,4 +1,4 @@
-#include "client/korbench/nodes/owning_list.h"
+#include "client/korbench/props/owning_list.h"
 
 #include "axl/functions/function.h"
 

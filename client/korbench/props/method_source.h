@@ -22,8 +22,8 @@
 // Any other version or kind raises the user exception.
 #pragma once
 
-#include "client/korbench/propsheet/param_setting.h"
-#include "client/korbench/nodes/owning_list.h"
+#include "client/korbench/props/param_setting.h"
+#include "client/korbench/props/owning_list.h"
 #include "platform/afx/afx.h"
 
 class KcAction;

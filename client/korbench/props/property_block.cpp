@@ -5,8 +5,8 @@
 // the property's default value, and the top-level boolean "Visible" is left
 // out so that every object shows.
 #include "axl/stmts/property_stmts.h"
-#include "client/korbench/nodes/property_bag.h"
-#include "client/korbench/nodes/property_value.h"
+#include "client/korbench/props/property_bag.h"
+#include "client/korbench/props/property_value.h"
 #include "client/korbench/scene/compile_scene_context.h"
 #include "resources/korbenchres/resource.h"
 

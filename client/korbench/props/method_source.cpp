@@ -1,11 +1,11 @@
-#include "client/korbench/nodes/method_source.h"
+#include "client/korbench/props/method_source.h"
 
 #include <memory>
 
 #include "axl/stmts/event_method.h"
 #include "axl/stmts/property_stmts.h"
 #include "client/korbench/actions/action.h"
-#include "client/korbench/nodes/property_value.h"
+#include "client/korbench/props/property_value.h"
 #include "client/korbench/scene/scene_format_error.h"
 #include "client/korbench/worldtree/world_function_visitor.h"
 #include "datapak/archive_bounds.h"

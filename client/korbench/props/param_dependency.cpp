@@ -1,4 +1,4 @@
-#include "client/korbench/nodes/param_dependency.h"
+#include "client/korbench/props/param_dependency.h"
 
 #include "axl/functions/function.h"
 #include "axl/functions/function_visitor.h"

@@ -1,4 +1,4 @@
-#include "client/korbench/nodes/property_bag.h"
+#include "client/korbench/props/property_bag.h"
 
 #include <memory>
 
@@ -6,9 +6,9 @@
 #include "client/korbench/actions/calculation_context.h"
 #include "client/korbench/actions/display_tool_tip_action.h"
 #include "client/korbench/design/drawing_visitor.h"
-#include "client/korbench/nodes/property_value.h"
 #include "client/korbench/project/project_doc.h"
-#include "client/korbench/propsheet/property_interface.h"
+#include "client/korbench/props/property_interface.h"
+#include "client/korbench/props/property_value.h"
 #include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/scene/scene_format_error.h"
 #include "client/korbench/worldtree/world_function_visitor.h"

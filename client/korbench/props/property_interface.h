@@ -3,7 +3,7 @@
 // the descriptions of its properties (one reference held on each).
 #pragma once
 
-#include "client/korbench/nodes/owning_list.h"
+#include "client/korbench/props/owning_list.h"
 #include "gpk/props/property_info.h"
 
 class KcPropertyBag;

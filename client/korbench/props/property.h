@@ -16,7 +16,7 @@
 // Any other version or tag raises the user exception.
 #pragma once
 
-#include "client/korbench/nodes/owning_list.h"
+#include "client/korbench/props/owning_list.h"
 #include "gpk/canvas/point_arrays.h"
 #include "gpk/canvas/world_geometry.h"
 #include "gpk/props/property_type.h"

@@ -1,6 +1,6 @@
-#include "client/korbench/propsheet/property_interface.h"
+#include "client/korbench/props/property_interface.h"
 
-#include "client/korbench/nodes/property_bag.h"
+#include "client/korbench/props/property_bag.h"
 
 #include <vector>
 

@@ -10,7 +10,7 @@
 // Another version or entry tag raises the user exception.
 #pragma once
 
-#include "client/korbench/nodes/owning_list.h"
+#include "client/korbench/props/owning_list.h"
 #include "gpk/props/property_type.h"
 #include "platform/afx/afx.h"
 

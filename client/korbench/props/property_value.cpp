@@ -1,4 +1,4 @@
-#include "client/korbench/nodes/property_value.h"
+#include "client/korbench/props/property_value.h"
 
 #include <cmath>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "client/korbench/propsheet/param_setting.h"
+#include "client/korbench/props/param_setting.h"
 
 #include <memory>
 
 #include "axl/stmts/property_stmts.h"
-#include "client/korbench/nodes/property_value.h"
+#include "client/korbench/props/property_value.h"
 #include "client/korbench/worldtree/world_function_visitor.h"
 #include "datapak/archive_bounds.h"
 

@@ -27,7 +27,7 @@
 #include "axl/functions/string_functions.h"
 #include "axl/functions/string_list_functions.h"
 #include "axl/functions/vertex_functions.h"
-#include "client/korbench/nodes/owning_list.h"
+#include "client/korbench/props/owning_list.h"
 #include "datapak/xml_archive.h"
 #include "gpk/props/property_type.h"
 
