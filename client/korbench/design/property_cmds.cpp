@@ -1,8 +1,8 @@
 #include "client/korbench/design/property_cmds.h"
 
 #include "client/korbench/actions/action_kinds.h"
-#include "client/korbench/actions/calculation_context.h"
 #include "client/korbench/design/update_hints.h"
+#include "client/korbench/formula/calculation_context.h"
 #include "client/korbench/nodes/data_node.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/props/method_source.h"

@@ -1,7 +1,7 @@
 #include "client/korbench/factories/factory_parser.h"
 
-#include "client/korbench/actions/formula_catalogue.h"
-#include "client/korbench/actions/formula_name_resolver.h"
+#include "client/korbench/formula/formula_catalogue.h"
+#include "client/korbench/formula/formula_name_resolver.h"
 #include "client/korbench/props/property.h"
 #include "client/korbench/props/property_value.h"
 #include "client/korbench/project/project_doc.h"

@@ -13,7 +13,7 @@
 // a node property's text, and a text applied only when it differs.
 #pragma once
 
-#include "client/korbench/actions/formula_parser.h"
+#include "client/korbench/formula/formula_parser.h"
 #include "client/korbench/scene/column.h"
 #include "gpk/props/variable.h"
 

@@ -24,7 +24,7 @@
 #include "client/korbench/query/query.h"
 #include "client/korbench/scene/chart_node.h"
 #include "client/korbench/scene/compile_scene_context.h"
-#include "client/korbench/scene/control_query_visitor.h"
+#include "client/korbench/formula/control_query_visitor.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/scene/drawing_node_class.h"

@@ -5,9 +5,9 @@
 
 #include "axl/functions/string_functions.h"
 #include "axl/functions/vertex_functions.h"
-#include "client/korbench/actions/calculation_context.h"
 #include "client/korbench/design/design_axl_context.h"
 #include "client/korbench/design/drawing_visitor.h"
+#include "client/korbench/formula/calculation_context.h"
 #include "client/korbench/nodes/grip.h"
 #include "client/korbench/nodes/group_node.h"
 #include "client/korbench/project/project_doc.h"

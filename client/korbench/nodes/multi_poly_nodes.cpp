@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "axl/functions/point_set_functions.h"
-#include "client/korbench/actions/calculation_context.h"
+#include "client/korbench/formula/calculation_context.h"
 #include "client/korbench/nodes/group_node.h"
 #include "client/korbench/props/property.h"
 #include "client/korbench/props/property_value.h"

@@ -5,9 +5,9 @@
 #include "axl/stmts/event_method.h"
 #include "axl/stmts/property_stmts.h"
 #include "client/korbench/actions/action.h"
+#include "client/korbench/formula/world_function_visitor.h"
 #include "client/korbench/props/property_value.h"
 #include "client/korbench/scene/scene_format_error.h"
-#include "client/korbench/worldtree/world_function_visitor.h"
 #include "datapak/archive_bounds.h"
 
 namespace {

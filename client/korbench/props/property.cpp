@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "client/korbench/formula/world_function_visitor.h"
 #include "client/korbench/props/property_value.h"
-#include "client/korbench/worldtree/world_function_visitor.h"
 #include "datapak/archive_bounds.h"
 #include "gpk/props/property_path.h"
 

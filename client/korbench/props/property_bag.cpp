@@ -3,15 +3,15 @@
 #include <memory>
 
 #include "axl/stmts/event_method.h"
-#include "client/korbench/actions/calculation_context.h"
 #include "client/korbench/actions/display_tool_tip_action.h"
 #include "client/korbench/design/drawing_visitor.h"
+#include "client/korbench/formula/calculation_context.h"
+#include "client/korbench/formula/world_function_visitor.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/props/property_interface.h"
 #include "client/korbench/props/property_value.h"
 #include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/scene/scene_format_error.h"
-#include "client/korbench/worldtree/world_function_visitor.h"
 #include "gpk/canvas/platform_utils.h"
 #include "gpk/props/bool_field.h"
 #include "gpk/props/field_variant.h"

@@ -5,8 +5,8 @@
 #include <type_traits>
 
 #include "axl/stmts/property_stmts.h"
-#include "client/korbench/actions/calculation_context.h"
-#include "client/korbench/worldtree/world_function_visitor.h"
+#include "client/korbench/formula/calculation_context.h"
+#include "client/korbench/formula/world_function_visitor.h"
 #include "datapak/archive_bounds.h"
 #include "datapak/data_locale.h"
 #include "gpk/props/file_format_exception.h"

@@ -10,7 +10,7 @@
 #include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/scene/drawing_node_class.h"
 #include "client/korbench/scene/scene_format_error.h"
-#include "client/korbench/actions/calculation_context.h"
+#include "client/korbench/formula/calculation_context.h"
 #include "axl/functions/string_functions.h"
 #include "gpk/canvas/glyph.h"
 #include "gpk/canvas/point_arrays.h"

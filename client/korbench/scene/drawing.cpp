@@ -13,7 +13,7 @@
 #include "client/korbench/nodes/node_visitors.h"
 #include "client/korbench/props/property.h"
 #include "client/korbench/props/property_value.h"
-#include "client/korbench/worldtree/world_function_visitor.h"
+#include "client/korbench/formula/world_function_visitor.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/unique_name.h"
 #include "client/korbench/scene/drawing_clipboard.h"

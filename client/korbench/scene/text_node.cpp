@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "axl/functions/string_functions.h"
-#include "client/korbench/actions/calculation_context.h"
-#include "client/korbench/actions/number_format_visitor.h"
+#include "client/korbench/formula/calculation_context.h"
+#include "client/korbench/formula/number_format_visitor.h"
 #include "client/korbench/nodes/grip.h"
 #include "client/korbench/props/property_value.h"
 #include "client/korbench/scene/compile_scene_context.h"

@@ -8,8 +8,8 @@
 
 #include "axl/functions/exec_res.h"
 #include "axl/functions/number_functions.h"
-#include "client/korbench/actions/formula_name_resolver.h"
-#include "client/korbench/actions/formula_report.h"
+#include "client/korbench/formula/formula_name_resolver.h"
+#include "client/korbench/formula/formula_report.h"
 #include "client/korbench/props/property_interface.h"
 #include "client/korbench/props/property_value.h"
 #include "client/korbench/query/query.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "axl/stmts/property_stmts.h"
-#include "client/korbench/actions/calculation_context.h"
 #include "client/korbench/actions/display_tool_tip_action.h"
+#include "client/korbench/formula/calculation_context.h"
 #include "client/korbench/props/param_setting.h"
 #include "client/korbench/props/property_value.h"
 #include "client/korbench/scene/compile_scene_context.h"

@@ -91,7 +91,7 @@
 #include "client/korbench/nodes/data_node.h"
 #include "gpk/axes/locator_factory.h"
 #include "client/korbench/nodes/group_node.h"
-#include "client/korbench/actions/formula_report.h"
+#include "client/korbench/formula/formula_report.h"
 #include "client/korbench/nodes/layout_nodes.h"
 #include "client/korbench/nodes/link_node.h"
 #include "client/korbench/nodes/locator_graph_node.h"

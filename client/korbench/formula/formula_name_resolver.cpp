@@ -1,4 +1,4 @@
-#include "client/korbench/actions/formula_name_resolver.h"
+#include "client/korbench/formula/formula_name_resolver.h"
 
 #include "axl/functions/exec_res.h"
 #include "client/korbench/project/project_doc.h"

@@ -1,4 +1,4 @@
-#include "client/korbench/worldtree/world_function_visitor.h"
+#include "client/korbench/formula/world_function_visitor.h"
 
 #include "client/korbench/scene/drawing_node.h"
 

@@ -1,7 +1,7 @@
-#include "client/korbench/actions/calculation_context.h"
+#include "client/korbench/formula/calculation_context.h"
 
 #include "axl/functions/function_library.h"
-#include "client/korbench/actions/formula_catalogue.h"
+#include "client/korbench/formula/formula_catalogue.h"
 #include "client/korbench/shell/output_sink.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "client/korbench/scene/control_query_visitor.h"
+#include "client/korbench/formula/control_query_visitor.h"
 
 #include "axl/functions/string_functions.h"
 #include "axl/functions/string_list_functions.h"
 #include "axl/functions/variant_data_functions.h"
-#include "client/korbench/actions/calculation_context.h"
+#include "client/korbench/formula/calculation_context.h"
 #include "client/korbench/props/property_bag.h"
 #include "client/korbench/props/property_value.h"
 

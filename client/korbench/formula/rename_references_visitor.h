@@ -8,7 +8,7 @@
 // tree of the object's properties and method sources.
 #pragma once
 
-#include "client/korbench/worldtree/world_function_visitor.h"
+#include "client/korbench/formula/world_function_visitor.h"
 #include "platform/afx/afx.h"
 
 class KcRenameObjectReferencesVisitor : public KcWorldFunctionVisitor {

@@ -1,4 +1,4 @@
-#include "client/korbench/actions/formula_catalogue.h"
+#include "client/korbench/formula/formula_catalogue.h"
 
 #include <cstring>
 #include <string>

@@ -8,7 +8,7 @@
 // the scene's component document modified.
 #pragma once
 
-#include "client/korbench/worldtree/world_function_visitor.h"
+#include "client/korbench/formula/world_function_visitor.h"
 #include "platform/afx/cstring.h"
 
 class KcProjectDoc;

@@ -1,4 +1,4 @@
-#include "client/korbench/actions/number_format_visitor.h"
+#include "client/korbench/formula/number_format_visitor.h"
 
 #include "axl/functions/string_functions.h"
 

@@ -1,10 +1,10 @@
-#include "client/korbench/actions/formula_report.h"
+#include "client/korbench/formula/formula_report.h"
 
 #include <memory>
 
 #include "axl/functions/function.h"
-#include "client/korbench/actions/calculation_context.h"
-#include "client/korbench/actions/formula_parser.h"
+#include "client/korbench/formula/calculation_context.h"
+#include "client/korbench/formula/formula_parser.h"
 #include "client/korbench/props/property_value.h"
 
 bool KcUnresolvedNamesSite::GetParseOptions(DWORD& options) {

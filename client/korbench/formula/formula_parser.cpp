@@ -1,12 +1,12 @@
 // The parser object: its constants and names, the constant expansion pass,
 // the entry points and the reports.
-#include "client/korbench/actions/formula_parser.h"
+#include "client/korbench/formula/formula_parser.h"
 
 #include <memory>
 
 #include "axl/functions/string_list_functions.h"
 #include "axl/functions/variant_data_functions.h"
-#include "client/korbench/actions/formula_text.h"
+#include "client/korbench/formula/formula_text.h"
 #include "client/korbench/props/property_value.h"
 #include "datapak/data_locale.h"
 #include "gpk/objects/color.h"

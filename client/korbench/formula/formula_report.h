@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "client/korbench/actions/formula_parser.h"
+#include "client/korbench/formula/formula_parser.h"
 #include "gpk/objects/dimension.h"
 #include "gpk/props/field_types.h"
 

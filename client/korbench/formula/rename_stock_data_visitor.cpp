@@ -1,4 +1,4 @@
-#include "client/korbench/project/rename_stock_data_visitor.h"
+#include "client/korbench/formula/rename_stock_data_visitor.h"
 
 #include "axl/functions/string_functions.h"
 #include "client/korbench/design/update_hints.h"

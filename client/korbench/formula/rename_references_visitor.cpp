@@ -1,4 +1,4 @@
-#include "client/korbench/worldtree/rename_references_visitor.h"
+#include "client/korbench/formula/rename_references_visitor.h"
 
 #include "axl/functions/function.h"
 #include "client/korbench/props/property_value.h"

@@ -8,7 +8,7 @@
 // unresolved: it is looked up at run time.
 #pragma once
 
-#include "client/korbench/actions/formula_parser.h"
+#include "client/korbench/formula/formula_parser.h"
 #include "gpk/props/field_types.h"
 
 class KcColumnDLP;

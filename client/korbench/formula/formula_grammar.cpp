@@ -11,8 +11,8 @@
 #include "axl/functions/string_list_functions.h"
 #include "axl/functions/variant_functions.h"
 #include "axl/functions/vertex_functions.h"
-#include "client/korbench/actions/formula_parser.h"
-#include "client/korbench/actions/formula_text.h"
+#include "client/korbench/formula/formula_parser.h"
+#include "client/korbench/formula/formula_text.h"
 #include "resources/korbenchres/resource.h"
 
 using korvane::studio::formula::NestingGuard;
