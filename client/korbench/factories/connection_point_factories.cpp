@@ -1,6 +1,6 @@
 #include "client/korbench/factories/connection_point_factories.h"
 
-#include "client/korbench/scene/connection_point_node.h"
+#include "client/korbench/nodes/shapes/connection_point_node.h"
 #include "resources/korbenchres/resource.h"
 
 KcDrawingNode* KcConnectionPointFactory::CreateNode(KcProjectDoc* document, KcDrawingLevel* level) {

@@ -2,8 +2,8 @@
 
 #include "axl/charts3d/chart_prop_ids.h"
 #include "client/korbench/factories/factory_parser.h"
-#include "client/korbench/scene/control_node.h"
-#include "client/korbench/scene/query_link_node.h"
+#include "client/korbench/nodes/data/query_link_node.h"
+#include "client/korbench/nodes/shapes/control_node.h"
 #include "resources/korbenchres/resource.h"
 
 namespace {

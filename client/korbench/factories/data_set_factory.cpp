@@ -1,7 +1,7 @@
 #include "client/korbench/factories/data_set_factory.h"
 
-#include "client/korbench/nodes/data_node.h"
-#include "client/korbench/nodes/group_node.h"
+#include "client/korbench/nodes/data/data_node.h"
+#include "client/korbench/nodes/groups/group_node.h"
 #include "client/korbench/scene/drawing_level.h"
 #include "resources/korbenchres/resource.h"
 

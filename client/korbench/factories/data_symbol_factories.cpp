@@ -1,8 +1,8 @@
 #include "client/korbench/factories/data_symbol_factories.h"
 
-#include "client/korbench/nodes/graph_axis.h"
-#include "client/korbench/nodes/group_node.h"
-#include "client/korbench/scene/data_symbol_node.h"
+#include "client/korbench/nodes/graphs/data_symbol_node.h"
+#include "client/korbench/nodes/graphs/graph_axis.h"
+#include "client/korbench/nodes/groups/group_node.h"
 #include "gpk/props/disp_id_array.h"
 #include "resources/korbenchres/resource.h"
 

@@ -12,7 +12,7 @@
 #include "client/korbench/factories/data_symbol_factories.h"
 #include "client/korbench/factories/legend_factory.h"
 #include "client/korbench/factories/shape_palette_factories.h"
-#include "client/korbench/nodes/wormhole_node.h"
+#include "client/korbench/nodes/groups/wormhole_node.h"
 #include "client/korbench/props/property_bag.h"
 #include "gpk/objects/dimension.h"
 #include "platform/gdi/gdi.h"

@@ -3,12 +3,12 @@
 #include <memory>
 
 #include "client/korbench/graphwizard/graph_wizard.h"
-#include "client/korbench/nodes/data_node.h"
-#include "client/korbench/nodes/graphic_node.h"
-#include "client/korbench/nodes/rect_graph_node.h"
+#include "client/korbench/nodes/data/data_node.h"
+#include "client/korbench/nodes/data/query_link_node.h"
+#include "client/korbench/nodes/graphs/rect_graph_node.h"
+#include "client/korbench/nodes/shapes/graphic_node.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
-#include "client/korbench/scene/query_link_node.h"
 #include "resources/korbenchres/resource.h"
 
 KcDrawingNode* KcGraphFactory::CreateNode(KcProjectDoc* document, KcDrawingLevel* level) {

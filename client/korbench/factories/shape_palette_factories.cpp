@@ -1,13 +1,13 @@
 #include "client/korbench/factories/shape_palette_factories.h"
 
 #include "axl/functions/string_functions.h"
-#include "client/korbench/nodes/geometric_nodes.h"
-#include "client/korbench/nodes/graphic_node.h"
-#include "client/korbench/nodes/multi_poly_nodes.h"
-#include "client/korbench/nodes/panel_node.h"
+#include "client/korbench/nodes/groups/panel_node.h"
+#include "client/korbench/nodes/shapes/geometric_nodes.h"
+#include "client/korbench/nodes/shapes/graphic_node.h"
+#include "client/korbench/nodes/shapes/multi_poly_nodes.h"
+#include "client/korbench/nodes/shapes/text_node.h"
 #include "client/korbench/props/property.h"
 #include "client/korbench/props/property_value.h"
-#include "client/korbench/scene/text_node.h"
 #include "gpk/objects/picture_obj.h"
 #include "resources/korbenchres/resource.h"
 

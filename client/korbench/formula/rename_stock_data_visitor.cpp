@@ -2,9 +2,9 @@
 
 #include "axl/functions/string_functions.h"
 #include "client/korbench/design/update_hints.h"
+#include "client/korbench/nodes/drawing_node.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/props/property_value.h"
-#include "client/korbench/scene/drawing_node.h"
 #include "client/korbench/shell/component_doc.h"
 #include "datapak/ui_utilities.h"
 #include "platform/afx/module_state.h"

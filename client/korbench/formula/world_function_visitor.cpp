@@ -1,6 +1,6 @@
 #include "client/korbench/formula/world_function_visitor.h"
 
-#include "client/korbench/scene/drawing_node.h"
+#include "client/korbench/nodes/drawing_node.h"
 
 KcWorldFunctionVisitor::KcWorldFunctionVisitor() : KcTraversePathVisitor(nullptr, nullptr) {}
 

@@ -2,7 +2,7 @@
 
 #include "client/korbench/factories/shape_node_factory.h"
 #include "client/korbench/graphwizard/grwiz_options.h"
-#include "client/korbench/scene/query_link_node.h"
+#include "client/korbench/nodes/data/query_link_node.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "client/korbench/design/drawing_visitor.h"
-#include "client/korbench/scene/drawing_node.h"
+#include "client/korbench/nodes/drawing_node.h"
 
 class KcColumnDLP;
 class KcVariableDLP;

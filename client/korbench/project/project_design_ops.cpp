@@ -3,7 +3,7 @@
 #include "client/korbench/design/lod_cmds.h"
 #include "client/korbench/design/property_cmds.h"
 #include "client/korbench/design/shape_cmds.h"
-#include "client/korbench/nodes/group_node.h"
+#include "client/korbench/nodes/groups/group_node.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/props/property_value.h"
 #include "client/korbench/scene/drawing.h"

@@ -12,7 +12,7 @@
 #include "axl/functions/exec_res.h"
 #include "axl/functions/string_functions.h"
 #include "axl/functions/value_map_res.h"
-#include "client/korbench/nodes/graphic_node.h"
+#include "client/korbench/nodes/shapes/graphic_node.h"
 #include "client/korbench/project/import_image_dlg.h"
 #include "client/korbench/props/property.h"
 #include "client/korbench/props/property_value.h"
