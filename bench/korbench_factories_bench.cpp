@@ -15,9 +15,9 @@
 #include "client/korbench/nodes/data/query_link_node.h"
 #include "client/korbench/nodes/groups/group_node.h"
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/query/diagram/named_attributes.h"
+#include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/query/query.h"
-#include "client/korbench/query/query_diagram.h"
-#include "client/korbench/scene/named_attributes.h"
 #include "platform/afx/module_state.h"
 #include "platform/kernel/module.h"
 

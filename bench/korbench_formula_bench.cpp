@@ -22,7 +22,7 @@
 #include "client/korbench/formula/formula_report.h"
 #include "client/korbench/props/property_interface.h"
 #include "client/korbench/props/property_value.h"
-#include "client/korbench/scene/column.h"
+#include "client/korbench/query/column.h"
 #include "gpk/props/property_info.h"
 #include "gpk/props/variable.h"
 

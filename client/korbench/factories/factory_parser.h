@@ -14,7 +14,7 @@
 #pragma once
 
 #include "client/korbench/formula/formula_parser.h"
-#include "client/korbench/scene/column.h"
+#include "client/korbench/query/column.h"
 #include "gpk/props/variable.h"
 
 class KcDrawingNode;

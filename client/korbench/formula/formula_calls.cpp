@@ -19,7 +19,7 @@
 #include "client/korbench/formula/formula_parser.h"
 #include "client/korbench/formula/formula_text.h"
 #include "client/korbench/props/property_bag.h"
-#include "client/korbench/scene/column.h"
+#include "client/korbench/query/column.h"
 #include "gpk/props/property_info.h"
 #include "gpk/props/variable.h"
 #include "resources/korbenchres/resource.h"

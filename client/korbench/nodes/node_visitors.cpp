@@ -2,8 +2,8 @@
 
 #include "client/korbench/nodes/data/data_node.h"
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/query/column.h"
 #include "client/korbench/query/query.h"
-#include "client/korbench/scene/column.h"
 #include "client/korbench/scene/drawing.h"
 #include "datapak/string_list.h"
 

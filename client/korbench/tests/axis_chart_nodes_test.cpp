@@ -24,7 +24,7 @@
 #include "client/korbench/nodes/grip.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/query/query.h"
-#include "client/korbench/query/query_diagram.h"
+#include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/nodes/graphs/axis_node.h"
 #include "client/korbench/nodes/graphs/chart_node.h"
 #include "client/korbench/scene/compile_scene_context.h"

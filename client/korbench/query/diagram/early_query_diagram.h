@@ -17,7 +17,7 @@
 #pragma once
 
 #include "client/korbench/props/method_source.h"
-#include "client/korbench/propsheet/ingredient.h"
+#include "client/korbench/query/diagram/ingredient.h"
 #include "gpk/canvas/world_range.h"
 #include "platform/afx/cmd_target.h"
 

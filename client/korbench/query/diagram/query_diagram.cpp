@@ -1,7 +1,7 @@
-#include "client/korbench/query/query_diagram.h"
+#include "client/korbench/query/diagram/query_diagram.h"
 
+#include "client/korbench/query/column.h"
 #include "client/korbench/query/query.h"
-#include "client/korbench/scene/column.h"
 #include "datapak/archive_bounds.h"
 #include "gpk/props/file_format_exception.h"
 #include "sqlmodel/query_model.h"

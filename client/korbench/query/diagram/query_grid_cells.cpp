@@ -1,4 +1,4 @@
-#include "client/korbench/query/query_grid_cells.h"
+#include "client/korbench/query/diagram/query_grid_cells.h"
 
 #include <algorithm>
 

@@ -23,8 +23,8 @@
 
 #include <vector>
 
-#include "client/korbench/query/query_boxes.h"
-#include "client/korbench/query/query_grid_cells.h"
+#include "client/korbench/query/diagram/query_boxes.h"
+#include "client/korbench/query/diagram/query_grid_cells.h"
 #include "client/korbench/query/query_observer.h"
 #include "workbook/workbook_datatype.h"
 #include "workbook/workbook_routines.h"

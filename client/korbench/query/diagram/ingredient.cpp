@@ -1,9 +1,9 @@
-#include "client/korbench/propsheet/ingredient.h"
+#include "client/korbench/query/diagram/ingredient.h"
 
 #include <iterator>
 
+#include "client/korbench/query/diagram/tagged_ref_list.h"
 #include "client/korbench/scene/scene_format_error.h"
-#include "client/korbench/scene/tagged_ref_list.h"
 
 namespace {
 

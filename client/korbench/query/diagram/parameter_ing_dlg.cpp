@@ -1,4 +1,4 @@
-#include "client/korbench/propsheet/parameter_ing_dlg.h"
+#include "client/korbench/query/diagram/parameter_ing_dlg.h"
 
 #include "client/korbench/query/dbms.h"
 #include "client/korbench/query/query.h"

@@ -6,12 +6,12 @@
 //
 // Records (the archive's encoding):
 //   ingredient  WORD 256, name, x and y (doubles), kind text, the attribute
-//               list (scene/named_attributes.h)
+//               list (query/diagram/named_attributes.h)
 //   list        WORD 256, DWORD count, per ingredient WORD 0 and its record
 // Another version or marker shows 15226 and raises the user exception.
 #pragma once
 
-#include "client/korbench/scene/named_attributes.h"
+#include "client/korbench/query/diagram/named_attributes.h"
 #include "datapak/ptr_list.h"
 #include "gpk/canvas/world_geometry.h"
 

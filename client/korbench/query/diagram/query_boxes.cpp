@@ -1,7 +1,7 @@
-#include "client/korbench/query/query_boxes.h"
+#include "client/korbench/query/diagram/query_boxes.h"
 
+#include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/query/query.h"
-#include "client/korbench/query/query_diagram.h"
 #include "datapak/archive_bounds.h"
 #include "datapak/query_utilities.h"
 #include "datapak/string_list.h"

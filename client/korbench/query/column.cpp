@@ -1,4 +1,4 @@
-#include "client/korbench/scene/column.h"
+#include "client/korbench/query/column.h"
 
 LONG KcColumn::Release() {
   const LONG nCount = --m_nRefCount;

@@ -1,4 +1,4 @@
-#include "client/korbench/scene/named_attributes.h"
+#include "client/korbench/query/diagram/named_attributes.h"
 
 #include "axl/functions/owned_list.h"
 #include "client/korbench/scene/scene_format_error.h"
