@@ -4,7 +4,6 @@
 
 #include "axl/functions/owned_list.h"
 #include "axl/stmts/creation_stmts.h"
-#include "client/korbench/design/drawing_visitor.h"
 #include "client/korbench/formula/rename_references_visitor.h"
 #include "client/korbench/nodes/drawing_node_class.h"
 #include "client/korbench/nodes/groups/group_node.h"
@@ -14,6 +13,7 @@
 #include "client/korbench/props/property_value.h"
 #include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/scene/drawing.h"
+#include "client/korbench/scene/drawing_visitor.h"
 #include "client/korbench/scene/scene_format_error.h"
 #include "client/korbench/shell/output_sink.h"
 #include "datapak/archive_bounds.h"

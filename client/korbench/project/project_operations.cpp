@@ -9,7 +9,7 @@
 #include "client/korbench/design/parameter_cmds.h"
 #include "client/korbench/design/viewpoint_cmds.h"
 #include "client/korbench/props/method_source.h"
-#include "client/korbench/project/all_drawings_visitor.h"
+#include "client/korbench/scene/all_drawings_visitor.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/unique_name.h"
 #include "client/korbench/scene/drawing.h"

@@ -7,7 +7,7 @@
 #include "axl/functions/owned_list.h"
 #include "axl/stmts/create_method.h"
 #include "axl/world/scene_obj.h"
-#include "client/korbench/design/drawing_visitor.h"
+#include "client/korbench/scene/drawing_visitor.h"
 #include "client/korbench/nodes/data/data_node.h"
 #include "client/korbench/nodes/groups/group_node.h"
 #include "client/korbench/nodes/node_visitors.h"

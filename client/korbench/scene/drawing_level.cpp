@@ -6,7 +6,7 @@
 #include "axl/functions/owned_list.h"
 #include "axl/stmts/context_stmts.h"
 #include "axl/stmts/creation_stmts.h"
-#include "client/korbench/design/drawing_visitor.h"
+#include "client/korbench/scene/drawing_visitor.h"
 #include "client/korbench/nodes/data/data_node.h"
 #include "client/korbench/nodes/graphs/graph_axis.h"
 #include "client/korbench/nodes/groups/group_node.h"

@@ -10,7 +10,7 @@
 #include "axl/world/data_form_obj.h"
 #include "axl/world/data_set_obj.h"
 #include "axl/functions/string_functions.h"
-#include "client/korbench/design/drawing_visitor.h"
+#include "client/korbench/scene/drawing_visitor.h"
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/nodes/shapes/geometric_nodes.h"
 #include "client/korbench/nodes/graphs/graph_axis.h"

@@ -12,7 +12,7 @@
 // create method, so that those scenes compile again.
 #pragma once
 
-#include "client/korbench/design/drawing_visitor.h"
+#include "client/korbench/scene/drawing_visitor.h"
 
 class KcProjectDoc;
 class KcQuery;

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "axl/functions/function_visitor.h"
-#include "client/korbench/design/drawing_visitor.h"
+#include "client/korbench/scene/drawing_visitor.h"
 #include "datapak/ptr_list.h"
 #include "platform/afx/afx.h"
 

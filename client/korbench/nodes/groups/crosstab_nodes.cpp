@@ -1,7 +1,7 @@
 #include "client/korbench/nodes/groups/crosstab_nodes.h"
 
 #include "axl/world/crosstab_obj.h"
-#include "client/korbench/design/drawing_visitor.h"
+#include "client/korbench/scene/drawing_visitor.h"
 #include "client/korbench/nodes/data/data_node.h"
 #include "client/korbench/nodes/drawing_node_class.h"
 #include "client/korbench/nodes/node_geometry.h"

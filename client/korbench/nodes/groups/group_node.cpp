@@ -2,7 +2,7 @@
 
 #include "axl/controls/option_group_obj.h"
 #include "axl/stmts/creation_stmts.h"
-#include "client/korbench/design/drawing_visitor.h"
+#include "client/korbench/scene/drawing_visitor.h"
 #include "client/korbench/nodes/data/data_node.h"
 #include "client/korbench/nodes/grip.h"
 #include "client/korbench/props/property_interface.h"

@@ -6,7 +6,7 @@
 
 #include "axl/stmts/creation_stmts.h"
 #include "axl/world/table_obj.h"
-#include "client/korbench/design/drawing_visitor.h"
+#include "client/korbench/scene/drawing_visitor.h"
 #include "client/korbench/nodes/shapes/geometric_nodes.h"
 #include "client/korbench/nodes/shapes/graphic_node.h"
 #include "client/korbench/nodes/grip.h"

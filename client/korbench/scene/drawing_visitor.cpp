@@ -1,4 +1,4 @@
-#include "client/korbench/design/drawing_visitor.h"
+#include "client/korbench/scene/drawing_visitor.h"
 
 #include "client/korbench/nodes/shape_node.h"
 #include "client/korbench/scene/drawing.h"

@@ -3,7 +3,7 @@
 // reference.
 #pragma once
 
-#include "client/korbench/design/drawing_visitor.h"
+#include "client/korbench/scene/drawing_visitor.h"
 
 class KcDrawingDLP;
 

@@ -1,4 +1,4 @@
-#include "client/korbench/project/all_drawings_visitor.h"
+#include "client/korbench/scene/all_drawings_visitor.h"
 
 #include "client/korbench/scene/drawing.h"
 

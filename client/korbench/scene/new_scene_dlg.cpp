@@ -1,4 +1,4 @@
-#include "client/korbench/propsheet/new_scene_dlg.h"
+#include "client/korbench/scene/new_scene_dlg.h"
 
 #include "resources/korbenchres/resource.h"
 
