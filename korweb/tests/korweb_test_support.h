@@ -89,6 +89,15 @@ class KorwebFixture : public ::testing::Test {
     return Dispatcher().Handle(request);
   }
 
+  // A log-in of the user "ann" to a world of "/w/" from the address: its
+  // token ("" when refused).
+  std::string LogIn(const std::string& world = "demo", const std::string& address = "10.0.0.1") {
+    korweb::KcKorwebRequest request = Make("/w/kserver", "ReqType=Login&WorldName=" + world, true, "POST");
+    request.clientAddress = address;
+    request.form = {{"UserName", "ann"}, {"Password", "TSKS1Usecret"}};
+    return Dispatcher().Handle(request).Header("Korvane-SessionId");
+  }
+
   size_t PacketFiles() const {
     size_t count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(m_packets))
