@@ -10,11 +10,12 @@
 #      statuses of the 2,000, and korweb's resident memory before, right
 #      after and 20 s after (the queries left open closed as idle);
 #   2. wrk (Debian's package) at 64, 128, 256 and 1,000 connections from one
-#      address for 5 s each: requests/s, the log lines about refused
-#      connections, and the log's lines and bytes after the four runs;
+#      address for 20 s each: requests/s, the log lines about refused
+#      connections (one a minute at most), and the log's lines and bytes
+#      after the four runs;
 #   3. 1,000 idle connections (no request sent) from 10 addresses: the time
 #      a request from an 11th takes.
-# Not a test: it runs for about a minute and only reports.
+# Not a test: it runs for about two minutes and only reports.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build=$(cd "${1:-build/release}" && pwd)
@@ -95,10 +96,10 @@ echo "anonymous: korweb RSS $before KiB before, $after KiB after (+$((after - be
 
 # 2. wrk from one address.
 for connections in 64 128 256 1000; do
-  rate=$(wrk -t4 -c"$connections" -d5s "$origin/w/demo.kor" 2>&1 | awk '/Requests\/sec/ {print $2}')
+  rate=$(wrk -t4 -c"$connections" -d20s "$origin/w/demo.kor" 2>&1 | awk '/Requests\/sec/ {print $2}')
   echo "wrk -c$connections: ${rate:-?} requests/s"
 done
-sleep 1
+sleep 2
 echo "log after the four runs: $(wc -l <"$log") lines, $(wc -c <"$log") bytes; about refusals:" \
   "$(grep -c -i -E 'refused|connection limit' "$log") lines"
 grep -i -E 'refused|connection limit' "$log" | head -n 5 | sed 's/^/    /'
