@@ -65,8 +65,14 @@ bool ParseUnsigned(const std::string& text, unsigned& value) {
 
 bool ParseNumber(const std::string& text, double& value) {
   if (text.empty()) return false;
+  // The viewers write a number's exponent sign unescaped ("1.23457e+06"),
+  // which the query's decoding made a blank; a blank has no other place
+  // in a number.
+  std::string number = text;
+  for (char& c : number)
+    if (c == ' ') c = '+';
   char* end = nullptr;
-  value = strtod(text.c_str(), &end);
+  value = strtod(number.c_str(), &end);
   return *end == '\0' && std::isfinite(value);
 }
 
@@ -205,7 +211,8 @@ KcKorwebDispatcher::KcKorwebDispatcher(KcWorldGateway& gateway, const KcWorldsFo
       m_publishers(publishers),
       m_options(options),
       m_tokens(options.sessionsPerAddress, options.sessionIdleMilliseconds, options.anonymousSessions,
-               options.anonymousIdleMilliseconds),
+               options.anonymousIdleMilliseconds,
+               options.anonymousKeyFile.empty() ? KcSessionTokens::DefaultKeyFile() : options.anonymousKeyFile),
       m_queries(options.queriesPerSession, options.queriesPerAddress, options.queryIdleMilliseconds),
       m_statements(options.statementsFile.empty() ? KcStatementAllowances::DefaultFile() : options.statementsFile) {}
 

@@ -92,6 +92,8 @@ struct KcKorwebOptions {
   unsigned long long queryIdleMilliseconds = 15000;
   // Where the statement allowances are kept (empty: the default file).
   std::string statementsFile;
+  // Where the anonymous tokens' key is kept (empty: the default file).
+  std::string anonymousKeyFile;
 };
 
 // The status of a failed call of the world data server.

@@ -309,6 +309,9 @@ bool KcKorwebServer::Start(const KcServerEndpoint& endpoint, std::string& reason
   m_loopback = (ntohl(address.sin_addr.s_addr) >> 24) == 127;
   m_listenAddress = endpoint.address;
   m_dispatcher.SetLog(&m_log);
+  if (!m_dispatcher.Tokens().KeyProblem().empty())
+    m_log.Write(KeLogLevel::Warning, "anonymous tokens will not outlive a restart: " +
+                                         m_dispatcher.Tokens().KeyProblem());
   m_secure = !endpoint.certificatePem.empty();
   m_certificate = endpoint.certificatePem;
   m_key = endpoint.keyPem;

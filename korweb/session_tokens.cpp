@@ -1,15 +1,19 @@
 #include "korweb/session_tokens.h"
 
+#include <fcntl.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <sys/random.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 #include "korweb/request_target.h"
 #include "platform/kernel/clock.h"
+#include "platform/kernel/environment.h"
 
 namespace korweb {
 namespace {
@@ -62,13 +66,51 @@ bool IsSessionTokenForm(const std::string& text) {
   return true;
 }
 
+namespace {
+
+// Reads the key file's bytes, or makes the file (exclusively, mode 0600)
+// with new ones; false with the reason when neither works.
+bool LoadOrMakeKey(const std::string& file, unsigned char* key, size_t size, std::string& problem) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const int existing = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (existing >= 0) {
+      const ssize_t got = read(existing, key, size);
+      close(existing);
+      if (got == static_cast<ssize_t>(size)) return true;
+      problem = "the key file " + file + " is damaged";
+      return false;
+    }
+    const size_t slash = file.rfind('/');
+    if (slash != std::string::npos) korvane::CreateFolders(file.substr(0, slash));
+    const int made = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (made < 0) {
+      if (errno == EEXIST) continue;  // another korweb made it meanwhile
+      problem = "the key file " + file + " cannot be made: " + strerror(errno);
+      return false;
+    }
+    RandomBytes(key, size);
+    const bool written = write(made, key, size) == static_cast<ssize_t>(size);
+    close(made);
+    if (written) return true;
+    unlink(file.c_str());
+    problem = "the key file " + file + " cannot be written";
+    return false;
+  }
+  problem = "the key file " + file + " cannot be read";
+  return false;
+}
+
+}  // namespace
+
+std::string KcSessionTokens::DefaultKeyFile() { return korvane::SettingsFolder() + "/korweb/anonymous-token-key"; }
+
 KcSessionTokens::KcSessionTokens(size_t perAddressLimit, unsigned long long idleMilliseconds, size_t anonymousLimit,
-                                 unsigned long long anonymousIdleMilliseconds)
+                                 unsigned long long anonymousIdleMilliseconds, const std::string& keyFile)
     : m_perAddressLimit(perAddressLimit),
       m_idleMilliseconds(idleMilliseconds),
       m_anonymousLimit(anonymousLimit),
       m_anonymousIdleMilliseconds(anonymousIdleMilliseconds) {
-  RandomBytes(m_key, sizeof m_key);
+  if (keyFile.empty() || !LoadOrMakeKey(keyFile, m_key, sizeof m_key, m_keyProblem)) RandomBytes(m_key, sizeof m_key);
 }
 
 std::string KcSessionTokens::NewAnonymousToken(const std::string& clientAddress) const {

@@ -13,7 +13,9 @@
 // token too, lives while it holds open queries or serves a request, and
 // ends when it holds neither (or after a minute unused). An anonymous token
 // is 8 random bytes and 8 bytes of an HMAC over them and the client
-// address, under a key made at start: once its session has ended, the token
+// address, under a key kept in a file of korweb's settings (made with mode
+// 0600 the first time; so a token outlives a restart of the server, as a
+// viewer holding it expects): once its session has ended, the token
 // still proves that it was handed to that address for anonymous use, and a
 // request with it is served as anonymous, with no state kept for it. Any
 // other token that names no live session is unknown. Anonymous sessions
@@ -56,8 +58,14 @@ class KcSessionTokens {
   // idleMilliseconds: a log-in's token unused that long is dropped by
   // TakeExpired (0: never); anonymousIdleMilliseconds the same for an
   // anonymous session.
+  // keyFile: the anonymous tokens' key, read, or made when missing; ""
+  // (or a file that cannot be read nor made) a key of this process only.
   KcSessionTokens(size_t perAddressLimit, unsigned long long idleMilliseconds, size_t anonymousLimit = 256,
-                  unsigned long long anonymousIdleMilliseconds = 60000);
+                  unsigned long long anonymousIdleMilliseconds = 60000, const std::string& keyFile = std::string());
+  // The default key file: "<settings folder>/korweb/anonymous-token-key".
+  static std::string DefaultKeyFile();
+  // Why the key file could not serve ("" when it did, or none was named).
+  const std::string& KeyProblem() const { return m_keyProblem; }
 
   // A new token for a logged-in session, or none when the address already
   // holds its limit of them (anonymous sessions do not count).
@@ -126,6 +134,7 @@ class KcSessionTokens {
   unsigned long long m_anonymousIdleMilliseconds;
   size_t m_anonymous = 0;  // anonymous sessions, reserved or with a token
   unsigned char m_key[32];
+  std::string m_keyProblem;
 };
 
 }  // namespace korweb

@@ -87,6 +87,17 @@ TEST_F(KorwebDispatch, AnonymousRequestsLeaveNoSessionBehind) {
   elsewhere.clientAddress = "10.0.0.2";
   EXPECT_EQ(Dispatcher().Handle(elsewhere).status, 401);
 
+  // It outlives a restart of the server (its key is kept in a file of
+  // korweb's own, mode 0600), but not a key of another server.
+  struct stat key;
+  ASSERT_EQ(stat(m_options.anonymousKeyFile.c_str(), &key), 0);
+  EXPECT_EQ(key.st_mode & 0777, 0600u);
+  m_dispatcher.reset();
+  EXPECT_EQ(Get("/w/kserver", "ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=" + token).status, 200);
+  m_options.anonymousKeyFile = m_folder.File("other-key");
+  m_dispatcher.reset();
+  EXPECT_EQ(Get("/w/kserver", "ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=" + token).status, 401);
+
   // An unknown id makes no session.
   const int before = m_server->SessionsCreated();
   for (const std::string& unknown : {std::string("0123456789abcdef0123456789abcdef"), token.substr(0, 31) + "x",
@@ -429,6 +440,11 @@ TEST_F(KorwebDispatch, HiddenNamesOtherItemTypesAndBoxesThatAreNoNumbersAreRefus
       {"ReqType=SpatialQuery&WorldName=demo&QueryName=Orders&IndexColumn=X&Left=0&Top=1e999&Right=1&Bottom=1", 400},
       {"ReqType=SpatialQuery&WorldName=demo&QueryName=Orders&IndexColumn=X&Left=0&Top=0&Right=1.23457e%2B06&Bottom=1",
        200},
+      // The viewers write an exponent's "+" unescaped: a blank in a number
+      // is read as the plus it was.
+      {"ReqType=SpatialQuery&WorldName=demo&QueryName=Orders&IndexColumn=X&Left=0&Top=0&Right=1.23457e+06&Bottom=1",
+       200},
+      {"ReqType=SpatialQuery&WorldName=demo&QueryName=Orders&IndexColumn=X&Left=0&Top=0&Right=1+2&Bottom=1", 400},
   };
   WriteFile(m_worldsPath + "/w/logo.PNG", "PNGBYTES");
   for (const auto& c : cases) {

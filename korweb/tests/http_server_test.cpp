@@ -139,10 +139,7 @@ TEST_F(KorwebHttp, DamagedRequestsAreRefusedAndTheServerGoesOn) {
 
 TEST_F(KorwebHttp, LogInOverHttpOnlyWithAPostBodyAndTheLogKeepsNoSecret) {
   Start();
-  FetchOptions form;
-  form.hasPost = true;
-  form.post = "UserName=ann&Password=TSKS1Usecret";
-  form.headers = {"Content-Type: application/x-www-form-urlencoded"};
+  FetchOptions form = FormPost("UserName=ann&Password=TSKS1Usecret");
   const Fetched posted = Fetch(m_origin + "/w/kserver?ReqType=Login&WorldName=closed", form);
   ASSERT_EQ(posted.status, 200) << posted.body;
   const std::string token = posted.Header("Korvane-SessionId");
@@ -315,11 +312,7 @@ TEST_F(KorwebHttp, APlusInAQueryOrFormIsABlank) {
                             "/w/kserver?ReqType=SpatialQuery&WorldName=demo&QueryName=Orders&IndexColumn=X&Left=0&"
                             "Top=0&Right=1.23457e%2B06&Bottom=1&SessionId=-1");
   EXPECT_EQ(box.status, 200) << box.body;
-  FetchOptions form;
-  form.hasPost = true;
-  form.post = "UserName=a+b&Password=p+q%2B";
-  form.headers = {"Content-Type: application/x-www-form-urlencoded"};
-  const Fetched login = Fetch(m_origin + "/w/kserver?ReqType=Login&WorldName=closed", form);
+  const Fetched login = Fetch(m_origin + "/w/kserver?ReqType=Login&WorldName=closed", FormPost("UserName=a+b&Password=p+q%2B"));
   EXPECT_EQ(login.status, 200) << login.body;
 }
 
@@ -337,10 +330,8 @@ TEST_F(KorwebHttp, OversizeAndZeroByteRequestsAreAnswered) {
   EXPECT_EQ(parameters.status, 414);
   EXPECT_NE(parameters.body.find("too many parameters"), std::string::npos) << parameters.body;
 
-  FetchOptions chunked;
-  chunked.hasPost = true;
-  chunked.post = "UserName=ann&Pad=" + std::string(70 * 1024, 'x');
-  chunked.headers = {"Content-Type: application/x-www-form-urlencoded", "Transfer-Encoding: chunked"};
+  FetchOptions chunked = FormPost("UserName=ann&Pad=" + std::string(70 * 1024, 'x'));
+  chunked.headers.push_back("Transfer-Encoding: chunked");
   const Fetched form = Fetch(m_origin + "/w/kserver?ReqType=Login&WorldName=closed", chunked);
   EXPECT_EQ(form.code, CURLE_OK) << curl_easy_strerror(form.code);
   EXPECT_EQ(form.status, 413);
@@ -359,11 +350,10 @@ TEST_F(KorwebHttp, OversizeAndZeroByteRequestsAreAnswered) {
     const Fetched refused = Fetch(m_origin + "/w/kserver?" + named);
     EXPECT_EQ(refused.status, 400) << named;
   }
-  FetchOptions zeroForm;
-  zeroForm.hasPost = true;
-  zeroForm.post = "UserName=ann%00&Password=TSKS1Usecret";
-  zeroForm.headers = {"Content-Type: application/x-www-form-urlencoded"};
-  EXPECT_EQ(Fetch(m_origin + "/w/kserver?ReqType=Login&WorldName=closed", zeroForm).status, 400);
+  EXPECT_EQ(Fetch(m_origin + "/w/kserver?ReqType=Login&WorldName=closed",
+                  FormPost("UserName=ann%00&Password=TSKS1Usecret"))
+                .status,
+            400);
   EXPECT_EQ(Fetch(m_origin + "/w/demo.kor%00.html").status, 400);
   EXPECT_EQ(Fetch(m_origin + "/w/kserver?ReqType=Image&WorldName=demo&ImageName=logo.png&SessionId=-1").body,
             "PNGBYTES");
@@ -461,31 +451,6 @@ TEST_F(KorwebHttp, SlowHeadsAndFormsAreCutAtTheirDeadlines) {
   EXPECT_EQ(m_server->LogInAttempts(), 0);
 }
 
-// 2,000 idle sockets from one address take at most its share of the
-// connections; a client at another address is answered at once.
-TEST_F(KorwebHttp, IdleSocketsFromOneAddressLockNobodyOut) {
-  rlimit files{};
-  getrlimit(RLIMIT_NOFILE, &files);
-  const rlim_t wanted = 2200;
-  if (files.rlim_cur < wanted && files.rlim_max >= wanted) {
-    files.rlim_cur = wanted;
-    setrlimit(RLIMIT_NOFILE, &files);
-  }
-  ASSERT_GE(files.rlim_cur, wanted) << "too few file descriptors for the test";
-  Start();
-  std::vector<int> idle;
-  for (int i = 0; i < 2000; ++i) idle.push_back(OpenSocket(m_http->Port()));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  FetchOptions elsewhere;
-  elsewhere.fromAddress = "127.0.0.2";
-  elsewhere.timeoutMs = 5000;
-  const auto asked = std::chrono::steady_clock::now();
-  const Fetched answered = Fetch(m_origin + "/w/demo.kor", elsewhere);
-  EXPECT_EQ(answered.status, 200) << curl_easy_strerror(answered.code);
-  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(1000));
-  for (int fd : idle) close(fd);
-}
-
 // Raises the limit of open files to `wanted`; false when it cannot.
 bool EnoughFiles(rlim_t wanted) {
   rlimit files{};
@@ -495,6 +460,30 @@ bool EnoughFiles(rlim_t wanted) {
     setrlimit(RLIMIT_NOFILE, &files);
   }
   return files.rlim_cur >= wanted;
+}
+
+// A client at the address asks for a world file: it must be answered, and
+// within a second.
+void ExpectAnsweredAtOnce(const std::string& origin, const char* from) {
+  FetchOptions newcomer;
+  newcomer.fromAddress = from;
+  newcomer.timeoutMs = 5000;
+  const auto asked = std::chrono::steady_clock::now();
+  const Fetched answered = Fetch(origin + "/w/demo.kor", newcomer);
+  EXPECT_EQ(answered.status, 200) << curl_easy_strerror(answered.code);
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(1000));
+}
+
+// 2,000 idle sockets from one address take at most its share of the
+// connections; a client at another address is answered at once.
+TEST_F(KorwebHttp, IdleSocketsFromOneAddressLockNobodyOut) {
+  ASSERT_TRUE(EnoughFiles(2200)) << "too few file descriptors for the test";
+  Start();
+  std::vector<int> idle;
+  for (int i = 0; i < 2000; ++i) idle.push_back(OpenSocket(m_http->Port()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ExpectAnsweredAtOnce(m_origin, "127.0.0.2");
+  for (int fd : idle) close(fd);
 }
 
 // The lines of a log that hold a text.
@@ -514,13 +503,7 @@ TEST_F(KorwebHttp, IdleHeadsFromTenAddressesLeaveRoomForAnEleventh) {
   for (int i = 0; i < 1000; ++i)
     idle.push_back(OpenSocket(m_http->Port(), ("127.0.0." + std::to_string(2 + i % 10)).c_str()));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  FetchOptions newcomer;
-  newcomer.fromAddress = "127.0.0.12";
-  newcomer.timeoutMs = 5000;
-  const auto asked = std::chrono::steady_clock::now();
-  const Fetched answered = Fetch(m_origin + "/w/demo.kor", newcomer);
-  EXPECT_EQ(answered.status, 200) << curl_easy_strerror(answered.code);
-  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(1000));
+  ExpectAnsweredAtOnce(m_origin, "127.0.0.12");
   for (int fd : idle) close(fd);
   const std::string log = Log();
   for (int i = 2; i < 12; ++i)
@@ -539,10 +522,7 @@ TEST_F(KorwebHttp, AtTheLimitTheOldestIdleHeadMakesRoom) {
   for (int i = 0; i < 6; ++i) idle.push_back(OpenSocket(m_http->Port(), "127.0.0.2"));
   for (int i = 0; i < 2; ++i) idle.push_back(OpenSocket(m_http->Port(), ("127.0.0." + std::to_string(3 + i)).c_str()));
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  FetchOptions newcomer;
-  newcomer.fromAddress = "127.0.0.5";
-  newcomer.timeoutMs = 3000;
-  EXPECT_EQ(Fetch(m_origin + "/w/demo.kor", newcomer).status, 200);
+  ExpectAnsweredAtOnce(m_origin, "127.0.0.5");
   // The first socket was the oldest: the server closed it.
   pollfd closed{idle[0], POLLIN, 0};
   EXPECT_EQ(poll(&closed, 1, 2000), 1);
@@ -640,10 +620,7 @@ TEST(KorwebProgram, ServesUntilSigtermAndStopsCleanly) {
   // Without KorServer registered, requests that need it fail plainly; the
   // log says why, with the line that mends it.
   EXPECT_EQ(Fetch(origin + std::string(kScenePath)).status, 500);
-  FetchOptions form;
-  form.hasPost = true;
-  form.post = "UserName=ann&Password=x";
-  EXPECT_EQ(Fetch(origin + "/w/kserver?ReqType=Login&WorldName=demo", form).status, 500);
+  EXPECT_EQ(Fetch(origin + "/w/kserver?ReqType=Login&WorldName=demo", FormPost("UserName=ann&Password=x")).status, 500);
   kill(pid, SIGTERM);
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);

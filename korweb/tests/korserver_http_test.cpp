@@ -297,11 +297,7 @@ class KorwebOverKorServerHttp : public ::testing::Test {
   // A session's token, made by a log-in to the sample world (its SQLite
   // database lets any user in).
   std::string LogInToken(const std::string& origin) {
-    FetchOptions form;
-    form.hasPost = true;
-    form.headers = {"Content-Type: application/x-www-form-urlencoded"};
-    form.post = "UserName=demo&Password=demo";
-    const Fetched login = Fetch(origin + "/w/kserver?ReqType=Login&WorldName=demo", form);
+    const Fetched login = Fetch(origin + "/w/kserver?ReqType=Login&WorldName=demo", FormPost("UserName=demo&Password=demo"));
     EXPECT_EQ(login.status, 200) << login.body;
     return login.Header("Korvane-SessionId");
   }

@@ -48,6 +48,7 @@ class KorwebFixture : public ::testing::Test {
     m_worldsPath = m_folder.File("worlds");
     m_packets = m_folder.File("packets");
     m_options.statementsFile = m_folder.File("settings/korweb/statements");
+    m_options.anonymousKeyFile = m_folder.File("settings/korweb/anonymous-token-key");
     std::filesystem::create_directories(m_packets);
     WriteFile(m_worldsPath + "/w/demo.kor", "KORWORLD demo");
     WriteFile(m_worldsPath + "/w/Scene1.scn", std::string(20 * 1024, 'S'));
