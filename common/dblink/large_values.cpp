@@ -1,5 +1,11 @@
 #include "common/dblink/large_values.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "common/dblink/odbc_database.h"
 #include "common/dblink/postgres_large_values.h"
 #include "common/dblink/sqlite_blob_connection.h"
@@ -16,6 +22,28 @@ KeLargeValueRead ReadLargeValue(KcOdbcDatabase* pDatabase, KeDBMSType eType, con
   const KeLargeValueRead read = connection->Read(strSelect, params, nColumn, pFile, pError);
   connection->Commit();
   return read;
+}
+
+KcLargeValueSource::KcLargeValueSource(const CString& strFileName)
+    : m_strFileName(strFileName), m_file(open(strFileName, O_RDONLY | O_CLOEXEC)) {
+  if (m_file < 0) AfxThrowFileException(CFileException::OsErrorToException(errno), errno, m_strFileName);
+}
+
+KcLargeValueSource::~KcLargeValueSource() { close(m_file); }
+
+int64_t KcLargeValueSource::Size() const {
+  struct stat status {};
+  if (fstat(m_file, &status) != 0)
+    AfxThrowFileException(CFileException::OsErrorToException(errno), errno, m_strFileName);
+  return status.st_size;
+}
+
+size_t KcLargeValueSource::Read(void* pBuffer, size_t nBytes) {
+  for (;;) {
+    const ssize_t count = read(m_file, pBuffer, nBytes);
+    if (count >= 0) return static_cast<size_t>(count);
+    if (errno != EINTR) AfxThrowFileException(CFileException::OsErrorToException(errno), errno, m_strFileName);
+  }
 }
 
 bool BindsFiles(const KcSqlParams& params) {

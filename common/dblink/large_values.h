@@ -14,6 +14,8 @@
 #include "common/dblink/dbms_type.h"
 #include "common/dblink/lo_temp_file.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class KcOdbcDatabase;
@@ -39,3 +41,23 @@ bool BindsFiles(const KcSqlParams& params);
 
 // The places of the "?" markers of a statement outside quotes and comments.
 std::vector<int> MarkerPositions(const CString& strStatement);
+
+// A file whose bytes go to the database a piece at a time, open for reading
+// while it lives. A file that cannot be opened or read raises a file
+// exception that names it.
+class KcLargeValueSource {
+ public:
+  explicit KcLargeValueSource(const CString& strFileName);
+  ~KcLargeValueSource();
+  KcLargeValueSource(const KcLargeValueSource&) = delete;
+  KcLargeValueSource& operator=(const KcLargeValueSource&) = delete;
+
+  int64_t Size() const;
+  // The next bytes, at most nBytes, into pBuffer: how many (0 at the end).
+  size_t Read(void* pBuffer, size_t nBytes);
+  const CString& FileName() const { return m_strFileName; }
+
+ private:
+  CString m_strFileName;
+  int m_file;
+};

@@ -1,10 +1,6 @@
 #include "common/dblink/postgres_large_values.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -72,12 +68,7 @@ class Statement {
 
 // A large object made from the file's bytes, a piece at a time; its id.
 int64_t StageFile(KcOdbcDatabase* pDatabase, const CString& strFileName, std::vector<int64_t>& objects) {
-  const int file = open(strFileName, O_RDONLY | O_CLOEXEC);
-  if (file < 0) AfxThrowFileException(CFileException::OsErrorToException(errno), errno, strFileName);
-  struct Closer {
-    int file;
-    ~Closer() { close(file); }
-  } closer{file};
+  KcLargeValueSource file(strFileName);
   int64_t object = 0;
   {
     Statement create(pDatabase);
@@ -101,14 +92,12 @@ int64_t StageFile(KcOdbcDatabase* pDatabase, const CString& strFileName, std::ve
   put.Check(odbc::BindParameter(put.Handle(), 3, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_LONGVARBINARY, piece.size(), 0,
                                 piece.data(), static_cast<int64_t>(piece.size()), &pieceIndicator));
   for (;;) {
-    const ssize_t count = read(file, piece.data(), piece.size());
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) AfxThrowFileException(CFileException::OsErrorToException(errno), errno, strFileName);
+    const size_t count = file.Read(piece.data(), piece.size());
     if (count == 0) break;
-    pieceIndicator = count;
+    pieceIndicator = static_cast<SQLLEN>(count);
     put.Check(odbc::Execute(put.Handle()));
     odbc::FreeStatement(put.Handle(), SQL_CLOSE);
-    offset += count;
+    offset += static_cast<int64_t>(count);
   }
   return object;
 }

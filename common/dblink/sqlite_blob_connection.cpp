@@ -1,15 +1,12 @@
 #include "common/dblink/sqlite_blob_connection.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <strings.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -249,20 +246,14 @@ bool KcSqliteBlobConnection::FindMark(const std::vector<Change>& changes, const 
 }
 
 void KcSqliteBlobConnection::WriteFile(const CString& strFileName, const Place& place) const {
-  const int file = open(strFileName, O_RDONLY | O_CLOEXEC);
-  if (file < 0) AfxThrowFileException(CFileException::OsErrorToException(errno), errno, strFileName);
-  struct Closer {
-    int file;
-    ~Closer() { close(file); }
-  } closer{file};
-  struct stat status {};
-  if (fstat(file, &status) != 0) AfxThrowFileException(CFileException::OsErrorToException(errno), errno, strFileName);
-  if (status.st_size > std::numeric_limits<int>::max()) {
+  KcLargeValueSource file(strFileName);
+  const int64_t fileSize = file.Size();
+  if (fileSize > std::numeric_limits<int>::max()) {
     auto* exception = new CDBException(SQL_ERROR);
     exception->m_strError = "The file " + strFileName + " is larger than a SQLite value can be\n";
     throw exception;
   }
-  const auto size = static_cast<int>(status.st_size);
+  const auto size = static_cast<int>(fileSize);
   // The value takes the file's size (zeros that cost no memory), then its bytes.
   sqlite3_stmt* sized = nullptr;
   Check(sqlite3_prepare_v2(m_pDb,
@@ -280,9 +271,8 @@ void KcSqliteBlobConnection::WriteFile(const CString& strFileName, const Place& 
                           &blob.blob));
   std::vector<char> piece(KcLOTempFile::kPieceBytes);
   for (int offset = 0; offset < size;) {
-    const ssize_t count = read(file, piece.data(), std::min<size_t>(piece.size(), static_cast<size_t>(size - offset)));
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) AfxThrowFileException(CFileException::endOfFile, errno, strFileName);
+    const size_t count = file.Read(piece.data(), std::min<size_t>(piece.size(), static_cast<size_t>(size - offset)));
+    if (count == 0) AfxThrowFileException(CFileException::endOfFile, 0, strFileName);
     Check(sqlite3_blob_write(blob.blob, piece.data(), static_cast<int>(count), offset));
     offset += static_cast<int>(count);
   }
