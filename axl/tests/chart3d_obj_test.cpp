@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -27,6 +29,7 @@
 #include "gpk/props/field_variant.h"
 #include "gpk/props/property_info.h"
 #include "gpk/tests/std_canvas_test_host.h"
+#include "kit3d/label_format.h"
 #include "kit3d/test_hooks.h"
 #include "platform/afx/dc.h"
 #include "platform/afx/extension_module.h"
@@ -46,6 +49,12 @@ using korvane::kit3d::TestHooks;
 using korvane::ole::ComPtr;
 
 using EventScene = axl_test::ChartEventScene;
+
+// Event and property ids are written as the numbers worlds and scripts use:
+// -1 Initialization, -2 AfterQuery, 50 BackgroundMouse, 52 DataMouse, 105
+// DataMouseClick; 7 Value, 12 AxesLabels.Back, 15 ScriptMode, 16
+// DefaultFormatting, 20 Font, 22 Rotation, 23 Elevation, 24 Zoom, 26
+// MouseMode, 35 AxesLabels, 99 AboutData, 100 DispatchData.
 
 class Chart3D : public axl_test::Chart3DFixture<EventScene> {
  protected:
@@ -75,7 +84,7 @@ TEST_F(Chart3D, TheHostMakesTheKitsControlFromItsTemplateAndFiresInitialization)
   EXPECT_EQ(dispatch->GetView3D()->GetRotation(), 270.0f) << "a fresh chart from the template's state";
   host->ReleaseDispatch(dispatch);
   EXPECT_EQ(host->GetChart3DObj(), chart);
-  EXPECT_EQ(m_scene->Ids(), std::vector<LONG>{KcChart3DObj::Initialization});
+  EXPECT_EQ(m_scene->Ids(), std::vector<LONG>{-1});
   EXPECT_EQ(chart->GetExWindowStyle(), 0x1u) << "the tabbed border's style without the client edge";
 
   // Axl registered the kit's chart class when it loaded.
@@ -123,7 +132,7 @@ TEST_F(Chart3D, ASavedStateIsRestoredAtCreationUnlessScriptsOwnTheLook) {
     ASSERT_TRUE(restored);
     EXPECT_EQ(restored->GetView3D()->GetRotation(), scriptMode ? 270.0f : 300.0f) << scriptMode;
     EXPECT_EQ(restored->GetCategoryLabels()->GetCount(), scriptMode ? 0 : 1) << scriptMode;
-    EXPECT_EQ(m_scene->Ids(), std::vector<LONG>{KcChart3DObj::Initialization}) << scriptMode;
+    EXPECT_EQ(m_scene->Ids(), std::vector<LONG>{-1}) << scriptMode;
   }
 }
 
@@ -138,7 +147,7 @@ TEST_F(Chart3D, ThreeRowsFillTheColumnChartAsTheGoldenTranscriptSays) {
   EXPECT_EQ(transcript, golden);
   if (transcript != golden) std::ofstream(std::string(KORVANE_OUTPUT_DIR) + "/column3d_transcript.txt") << transcript;
   EXPECT_EQ(std::string(chart->GetValue().GetValue()), "field");
-  EXPECT_EQ(m_scene->Ids(), std::vector<LONG>{KcChart3DObj::AfterQuery});
+  EXPECT_EQ(m_scene->Ids(), std::vector<LONG>{-2});
   EXPECT_TRUE(m_ctx.errors.empty());
   // The chart as a person sees it.
   korvane::DispatchPendingMessages();
@@ -153,6 +162,32 @@ TEST_F(Chart3D, ThreeRowsFillTheColumnChartAsTheGoldenTranscriptSays) {
   EXPECT_EQ(std::string(text), "North");
   EXPECT_FALSE(chart->GetXData(2, text)) << "an index equal to the label count";
   EXPECT_FALSE(chart->GetYData(-1, text));
+}
+
+// Sums that overflow or are no number reach the kit as they are, which
+// draws them as 0 and labels them "Inf" and "NaN"; never as 1, the number
+// at the start of the C run time's "1.#INF".
+TEST_F(Chart3D, SumsThatAreNoFiniteNumberReachTheKitAsTheyAre) {
+  KcColumn3DObj* chart = Start();
+  Bind({{"A", "Q1", "1e308"}, {"A", "Q1", "1e308"}, {"B", "Q1", "inf"}, {"B", "Q1", "5"}, {"C", "Q1", "nan"},
+        {"C", "Q1", "5"}, {"D", "Q1", "7"}});
+  ASSERT_TRUE(chart->SetValue(&m_ctx, KcSFString("field")));
+  ComPtr<IDualChart> control = chart->GetChartControl();
+  ASSERT_TRUE(control);
+  const double inf = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(control->GetDataPoint(0, 0, 0)->GetValue(), inf);
+  EXPECT_EQ(control->GetDataPoint(0, 0, 1)->GetValue(), inf);
+  EXPECT_TRUE(std::isnan(control->GetDataPoint(0, 0, 2)->GetValue()));
+  EXPECT_EQ(control->GetDataPoint(0, 0, 3)->GetValue(), 7.0);
+  korvane::kit3d::DataPoint point;
+  point.values[0] = control->GetDataPoint(0, 0, 0)->GetValue();
+  EXPECT_EQ(korvane::kit3d::FormatPointLabel("%1", point, 1), "Inf");
+  point.values[0] = control->GetDataPoint(0, 0, 2)->GetValue();
+  EXPECT_EQ(korvane::kit3d::FormatPointLabel("%1", point, 1), "NaN");
+  EXPECT_TRUE(m_ctx.errors.empty());
+  korvane::DispatchPendingMessages();
+  EXPECT_TRUE(korvane::SaveWindowAsPng(chart->GetChart3DHost()->GetControlWnd()->GetSafeHwnd(),
+                                       (std::string(KORVANE_OUTPUT_DIR) + "/axl-column3d-non-finite.png").c_str()));
 }
 
 TEST_F(Chart3D, SwappedAxesAndTheDefaultLookChangeWhatTheControlIsTold) {
@@ -185,7 +220,7 @@ TEST_F(Chart3D, SwappedAxesAndTheDefaultLookChangeWhatTheControlIsTold) {
     const std::string transcript = TestHooks::StopTranscript();
     for (const std::string& line : c.present) EXPECT_NE(transcript.find(line), std::string::npos) << c.what << ": " << line;
     for (const std::string& text : c.absent) EXPECT_EQ(transcript.find(text), std::string::npos) << c.what << ": " << text;
-    EXPECT_EQ(m_scene->Ids(), std::vector<LONG>{KcChart3DObj::AfterQuery}) << c.what;
+    EXPECT_EQ(m_scene->Ids(), std::vector<LONG>{-2}) << c.what;
   }
 }
 
@@ -210,7 +245,7 @@ TEST_F(Chart3D, AFailingControlCallEndsTheFillWithOneReport) {
 
   TestHooks::Reset();
   EXPECT_TRUE(chart->SetValue(&m_ctx, KcSFString("second")));
-  EXPECT_EQ(m_scene->Ids(), std::vector<LONG>{KcChart3DObj::AfterQuery});
+  EXPECT_EQ(m_scene->Ids(), std::vector<LONG>{-2});
   EXPECT_EQ(m_ctx.errors.size(), 1u);
 }
 
@@ -284,7 +319,7 @@ TEST_F(Chart3D, ClicksOnADataPointReachTheSceneAfterTheLoopTurns) {
   control->GetDataPoint(1, 0, 1)->GetFillEffect()->SetSolidColor(kTarget);
   KcFieldVariant mode;
   mode.SetEnum(4);
-  ASSERT_TRUE(chart->SetPropertyEx(&m_ctx, "Chart", KcChart3DObj::MouseModeDispId, mode));
+  ASSERT_TRUE(chart->SetPropertyEx(&m_ctx, "Chart", 26, mode));
   chart->ApplyOverrides();
   korvane::DispatchPendingMessages();
   HWND window = chart->GetChart3DHost()->GetControlWnd()->GetSafeHwnd();
@@ -295,7 +330,7 @@ TEST_F(Chart3D, ClicksOnADataPointReachTheSceneAfterTheLoopTurns) {
   ::SendMessageA(window, WM_RBUTTONDOWN, 0, MAKELPARAM(at.x, at.y));
   EXPECT_TRUE(m_scene->events.empty()) << "not inside the control's own event";
   korvane::DispatchPendingMessages();
-  ASSERT_EQ(m_scene->Ids(), std::vector<LONG>{KcChart3DObj::DataMouse});
+  ASSERT_EQ(m_scene->Ids(), std::vector<LONG>{52});
   const std::vector<std::string>& params = m_scene->events[0].params;
   ASSERT_EQ(params.size(), 19u);
   EXPECT_EQ(params[0], "XIndex=1");
@@ -310,11 +345,11 @@ TEST_F(Chart3D, ClicksOnADataPointReachTheSceneAfterTheLoopTurns) {
   m_scene->events.clear();
   ::SendMessageA(window, WM_LBUTTONDOWN, 0, MAKELPARAM(at.x, at.y));
   korvane::DispatchPendingMessages();
-  EXPECT_EQ(m_scene->Ids(), std::vector<LONG>{KcChart3DObj::DataMouseClick}) << "a left click is its own event";
+  EXPECT_EQ(m_scene->Ids(), std::vector<LONG>{105}) << "a left click is its own event";
   m_scene->events.clear();
   ::SendMessageA(window, WM_LBUTTONDOWN, 0, MAKELPARAM(2, 2));
   korvane::DispatchPendingMessages();
-  EXPECT_EQ(m_scene->Ids(), std::vector<LONG>{KcChart3DObj::BackgroundMouse});
+  EXPECT_EQ(m_scene->Ids(), std::vector<LONG>{50});
 }
 
 TEST_F(Chart3D, APrintingContextGetsTheControlsPictureAtTheControlsPlace) {
@@ -359,9 +394,9 @@ TEST_F(Chart3D, PropertiesAreClippedTypedAndPublished) {
     size_t reports;
   };
   const Case cases[] = {
-      {KcChart3DObj::RotationDispId, -10, 0, 1},
-      {KcChart3DObj::ZoomDispId, 40000, 32767, 1},
-      {KcChart3DObj::ElevationDispId, 35, 35, 0},
+      {22, -10, 0, 1},
+      {24, 40000, 32767, 1},
+      {23, 35, 35, 0},
   };
   for (const Case& c : cases) {
     TestContext ctx;
@@ -379,9 +414,9 @@ TEST_F(Chart3D, PropertiesAreClippedTypedAndPublished) {
     TestContext ctx;
     KcFieldVariant value;
     value.SetFloat(-10);
-    chart->SetPropertyEx(&ctx, "Chart", KcChart3DObj::RotationDispId, value);
+    chart->SetPropertyEx(&ctx, "Chart", 22, value);
     value.SetFloat(40000);
-    chart->SetPropertyEx(&ctx, "Chart", KcChart3DObj::ZoomDispId, value);
+    chart->SetPropertyEx(&ctx, "Chart", 24, value);
     ASSERT_EQ(ctx.errors.size(), 2u);
     EXPECT_NE(ctx.errors[0].find("Warning: Clipping negative value for property 'Chart.Rotation' to 0"),
               std::string::npos)
@@ -393,34 +428,34 @@ TEST_F(Chart3D, PropertiesAreClippedTypedAndPublished) {
   TestContext ctx;
   KcFieldVariant flag;
   flag.SetBoolean(false);
-  EXPECT_FALSE(chart->SetPropertyEx(&ctx, "Chart", KcChart3DObj::AxesLabelsDispId, flag));
-  EXPECT_FALSE(chart->SetPropertyEx(&ctx, "Chart", KcChart3DObj::FontDispId, flag));
+  EXPECT_FALSE(chart->SetPropertyEx(&ctx, "Chart", 35, flag));
+  EXPECT_FALSE(chart->SetPropertyEx(&ctx, "Chart", 20, flag));
   EXPECT_FALSE(chart->SetPropertyEx(&ctx, "Chart", 77, flag));
   EXPECT_EQ(ctx.errors.size(), 3u);
-  EXPECT_EQ(chart->GetPropertyInterface(KcChart3DObj::AxesLabelsDispId), chart->GetAxesLabels());
-  EXPECT_TRUE(chart->GetPropertyInterface(KcChart3DObj::AxesLabelsDispId)
-                  ->SetPropertyEx(&ctx, "Chart.AxesLabels", KcAxesLabelsObj::BackDispId, flag));
+  EXPECT_EQ(chart->GetPropertyInterface(35), chart->GetAxesLabels());
+  EXPECT_TRUE(chart->GetPropertyInterface(35)
+                  ->SetPropertyEx(&ctx, "Chart.AxesLabels", 12, flag));
   EXPECT_FALSE(chart->GetAxesLabels()->GetBack());
 
   // The ids outside the published set answer too.
-  for (LONG id : {KcChart3DObj::ScriptModeDispId, KcChart3DObj::DefaultFormattingDispId, KcChart3DObj::AboutDataDispId,
-                  KcChart3DObj::DispatchDataDispId}) {
+  for (LONG id : {15, 16, 99,
+                  100}) {
     KcFieldVariant read;
     EXPECT_TRUE(chart->GetProperty(id, read)) << id;
   }
   KcPropertyInfoDLP list;
   KcChart3DObj::GetPropertySet(&list);
   EXPECT_EQ(list.GetCount(), 25);
-  ASSERT_NE(list.FindInfo(KcChart3DObj::ValueDispId), nullptr);
-  EXPECT_FALSE(list.FindInfo(KcChart3DObj::ValueDispId)->IsPublic());
-  EXPECT_EQ(list.FindInfo(KcChart3DObj::ScriptModeDispId), nullptr);
-  ASSERT_NE(list.FindInfo(KcChart3DObj::AxesLabelsDispId), nullptr);
-  ASSERT_NE(list.FindInfo(KcChart3DObj::AxesLabelsDispId)->GetChildren(), nullptr);
-  EXPECT_EQ(list.FindInfo(KcChart3DObj::AxesLabelsDispId)->GetChildren()->GetCount(), 6);
+  ASSERT_NE(list.FindInfo(7), nullptr);
+  EXPECT_FALSE(list.FindInfo(7)->IsPublic());
+  EXPECT_EQ(list.FindInfo(15), nullptr);
+  ASSERT_NE(list.FindInfo(35), nullptr);
+  ASSERT_NE(list.FindInfo(35)->GetChildren(), nullptr);
+  EXPECT_EQ(list.FindInfo(35)->GetChildren()->GetCount(), 6);
   LONG id = 0;
   EXPECT_TRUE(KcChart3DObj::GetClassInfoStatic() != nullptr);
   EXPECT_TRUE(chart->GetPropertyDispId("mousemode", &id));
-  EXPECT_EQ(id, KcChart3DObj::MouseModeDispId);
+  EXPECT_EQ(id, 26);
 }
 
 TEST(Chart3DEvents, TheTableNamesAndDescribesTheEvents) {
