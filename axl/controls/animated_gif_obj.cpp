@@ -335,10 +335,10 @@ bool KcAnimatedGIFObj::SetImages(const CString& path) {
     }
     loadFromBuffer(reinterpret_cast<const BYTE*>(bytes.GetString()), static_cast<UINT>(bytes.GetLength()));
   }
-  // A stream that gave no logical screen keeps the size the object has, so
-  // that its placeholder shows.
+  // A stream that gave no logical screen, or a refused one, keeps the size
+  // the object has, so that its placeholder shows.
   KcGraphicCanvas* canvas = GetCanvas();
-  if (canvas != nullptr && m_naturalWidth > 0 && m_naturalHeight > 0) {
+  if (canvas != nullptr && !m_tooLarge && m_naturalWidth > 0 && m_naturalHeight > 0) {
     KcWPoint world, inches;
     canvas->Convert(KcSPoint(m_naturalWidth, m_naturalHeight), world);
     canvas->WorldPointToInches(&world, &inches, false);

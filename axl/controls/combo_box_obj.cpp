@@ -324,9 +324,11 @@ void KcComboBoxCtrl::DetachChildren() {
 bool KcComboBoxCtrl::PassKeyToList(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   if (message != WM_KEYDOWN && message != WM_KEYUP && message != WM_CHAR) return false;
   if (m_list.GetSafeHwnd() == nullptr) return false;
-  // The rest of a key that went down in the list: its character and its
-  // release, even after it closed the list.
-  bool listed = m_keyInList && message != WM_KEYDOWN;
+  // A key belongs where it went down: the rest of one that went down in
+  // the list (its character and its release) goes there even after it
+  // closed the list.
+  if (message == WM_KEYDOWN) m_keyInList = false;
+  bool listed = m_keyInList;
   if (!listed && GetDroppedState()) {
     if (m_edit.GetSafeHwnd() == nullptr) {
       listed = true;
@@ -389,6 +391,7 @@ void KcComboBoxCtrl::OnSetFocusNotify() {
 
 void KcComboBoxCtrl::OnKillFocusNotify() {
   m_pressed = false;
+  m_keyInList = false;
   if (KcControlHostWnd* host = KcFormControl::HostOf(this))
     host->GenerateEvent(CustomEvent, KcFormControl::LostFocusDispId, nullptr);
 }

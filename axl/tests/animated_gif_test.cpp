@@ -397,6 +397,9 @@ TEST_F(GifOnCanvas, BombsPlayWithinTheirMemoryOrAreRefused) {
       EXPECT_EQ(m_gif->GetFrameCount(), 0);
       ASSERT_EQ(m_ctx->errors.size(), 1u);
       EXPECT_EQ(m_ctx->errors[0], "Error: Failed to load \"" + path + "\" - its frames would take more than 256 MB of memory");
+      CRect box;
+      m_gif->GetClientRect(box);
+      EXPECT_LT(box.Width(), 100) << "a refused picture keeps its size";
     } else {
       EXPECT_TRUE(m_ctx->errors.empty());
       ASSERT_EQ(m_gif->GetFrameCount(), c.frames);

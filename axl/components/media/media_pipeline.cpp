@@ -32,6 +32,14 @@ bool InitGStreamer(std::string* reason) {
   return ready;
 }
 
+// GStreamer started, else false with the reason as the words that follow
+// a movie's name.
+bool ReadyToPlay(std::string* reason) {
+  if (InitGStreamer(reason)) return true;
+  if (reason != nullptr) *reason = "cannot be played: " + *reason;
+  return false;
+}
+
 // Stopped, paused and running, as the component numbers them.
 int StateNumber(GstState state) {
   switch (state) {
@@ -236,7 +244,7 @@ struct MediaPipeline::Impl {
   }
 
   bool Start(const char* uri, std::string* reason) {
-    if (!InitGStreamer(reason)) return false;
+    if (!ReadyToPlay(reason)) return false;
     playbin = gst_element_factory_make("playbin", nullptr);
     GstElement* video = gst_element_factory_make("appsink", nullptr);
     const char* audioName = std::getenv("KORVANE_AUDIO_SINK");
@@ -303,10 +311,7 @@ bool MediaPipeline::IsAvailable(std::string* reason) {
 
 bool MediaPipeline::OpenFile(const std::string& path, std::string* reason) {
   Close();
-  if (!InitGStreamer(reason)) {
-    if (reason != nullptr) *reason = "cannot be played: " + *reason;
-    return false;
-  }
+  if (!ReadyToPlay(reason)) return false;
   GError* error = nullptr;
   gchar* uri = gst_filename_to_uri(path.c_str(), &error);
   if (uri == nullptr) {
