@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <string>
@@ -392,6 +393,7 @@ TEST_F(GifOnCanvas, BombsPlayWithinTheirMemoryOrAreRefused) {
     }
     if (axl_test::HeapPeak::Available()) {
       EXPECT_LT(peak, 64ll << 20);
+      std::printf("%s: peak heap %.2f MB\n", c.file, static_cast<double>(peak) / (1 << 20));
     }
     if (c.image > 1) {
       EXPECT_EQ(m_gif->GetFrameCount(), 0);

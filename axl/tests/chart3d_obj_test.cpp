@@ -164,30 +164,81 @@ TEST_F(Chart3D, ThreeRowsFillTheColumnChartAsTheGoldenTranscriptSays) {
   EXPECT_FALSE(chart->GetYData(-1, text));
 }
 
+// Where a colour shows on the window: the rectangle around its pixels and
+// their middle; false where it does not show.
+bool FindColour(HWND window, COLORREF colour, POINT* where, RECT* bounds = nullptr) {
+  RECT client;
+  ::GetClientRect(window, &client);
+  const int width = client.right, height = client.bottom;
+  HDC screen = ::GetDC(nullptr);
+  HDC memory = ::CreateCompatibleDC(screen);
+  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
+  ::ReleaseDC(nullptr, screen);
+  HGDIOBJ old = ::SelectObject(memory, bitmap);
+  ::PrintWindow(window, memory, 0);
+  long sumX = 0, sumY = 0, count = 0;
+  RECT around{width, height, -1, -1};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (::GetPixel(memory, x, y) == colour) {
+        sumX += x;
+        sumY += y;
+        ++count;
+        around = RECT{std::min<LONG>(around.left, x), std::min<LONG>(around.top, y),
+                      std::max<LONG>(around.right, x + 1), std::max<LONG>(around.bottom, y + 1)};
+      }
+  const bool found = count > 0;
+  if (found && where != nullptr) *where = POINT{static_cast<LONG>(sumX / count), static_cast<LONG>(sumY / count)};
+  if (found && bounds != nullptr) *bounds = around;
+  ::SelectObject(memory, old);
+  ::DeleteObject(bitmap);
+  ::DeleteDC(memory);
+  return found;
+}
+
 // Sums that overflow or are no number reach the kit as they are, which
 // draws them as 0 and labels them "Inf" and "NaN"; never as 1, the number
 // at the start of the C run time's "1.#INF".
 TEST_F(Chart3D, SumsThatAreNoFiniteNumberReachTheKitAsTheyAre) {
   KcColumn3DObj* chart = Start();
-  Bind({{"A", "Q1", "1e308"}, {"A", "Q1", "1e308"}, {"B", "Q1", "inf"}, {"B", "Q1", "5"}, {"C", "Q1", "nan"},
-        {"C", "Q1", "5"}, {"D", "Q1", "7"}});
+  // A literal 0 in front, then an overflow, infinity then 5, NaN then 5,
+  // and a 7 at the back.
+  Bind({{"A", "Q1", "0"}, {"B", "Q1", "1e308"}, {"B", "Q1", "1e308"}, {"C", "Q1", "inf"}, {"C", "Q1", "5"},
+        {"D", "Q1", "nan"}, {"D", "Q1", "5"}, {"E", "Q1", "7"}});
   ASSERT_TRUE(chart->SetValue(&m_ctx, KcSFString("field")));
   ComPtr<IDualChart> control = chart->GetChartControl();
   ASSERT_TRUE(control);
   const double inf = std::numeric_limits<double>::infinity();
-  EXPECT_EQ(control->GetDataPoint(0, 0, 0)->GetValue(), inf);
+  EXPECT_EQ(control->GetDataPoint(0, 0, 0)->GetValue(), 0.0);
   EXPECT_EQ(control->GetDataPoint(0, 0, 1)->GetValue(), inf);
-  EXPECT_TRUE(std::isnan(control->GetDataPoint(0, 0, 2)->GetValue()));
-  EXPECT_EQ(control->GetDataPoint(0, 0, 3)->GetValue(), 7.0);
+  EXPECT_EQ(control->GetDataPoint(0, 0, 2)->GetValue(), inf);
+  EXPECT_TRUE(std::isnan(control->GetDataPoint(0, 0, 3)->GetValue()));
+  EXPECT_EQ(control->GetDataPoint(0, 0, 4)->GetValue(), 7.0);
   korvane::kit3d::DataPoint point;
-  point.values[0] = control->GetDataPoint(0, 0, 0)->GetValue();
+  point.values[0] = control->GetDataPoint(0, 0, 1)->GetValue();
   EXPECT_EQ(korvane::kit3d::FormatPointLabel("%1", point, 1), "Inf");
-  point.values[0] = control->GetDataPoint(0, 0, 2)->GetValue();
+  point.values[0] = control->GetDataPoint(0, 0, 3)->GetValue();
   EXPECT_EQ(korvane::kit3d::FormatPointLabel("%1", point, 1), "NaN");
   EXPECT_TRUE(m_ctx.errors.empty());
+  // Drawn: the three columns are flat as the literal 0's in front of them
+  // (only their faces at 0 show, no taller for being further back), the 7
+  // far above them.
+  control->GetLightModel()->PutEnableLighting(VARIANT_FALSE);
+  const COLORREF colours[] = {RGB(90, 0, 200), RGB(220, 20, 160), RGB(20, 160, 220), RGB(160, 220, 20),
+                              RGB(240, 120, 0)};
+  for (int series = 0; series < 5; ++series)
+    control->GetDataPoint(0, 0, series)->GetFillEffect()->SetSolidColor(static_cast<LONG>(colours[series]));
   korvane::DispatchPendingMessages();
-  EXPECT_TRUE(korvane::SaveWindowAsPng(chart->GetChart3DHost()->GetControlWnd()->GetSafeHwnd(),
-                                       (std::string(KORVANE_OUTPUT_DIR) + "/axl-column3d-non-finite.png").c_str()));
+  const HWND window = chart->GetChart3DHost()->GetControlWnd()->GetSafeHwnd();
+  EXPECT_TRUE(korvane::SaveWindowAsPng(window, (std::string(KORVANE_OUTPUT_DIR) + "/axl-column3d-non-finite.png").c_str()));
+  LONG heights[5] = {};
+  for (int series = 0; series < 5; ++series) {
+    RECT drawn{};
+    ASSERT_TRUE(FindColour(window, colours[series], nullptr, &drawn)) << series;
+    heights[series] = drawn.bottom - drawn.top;
+  }
+  for (int series = 1; series < 4; ++series) EXPECT_LE(heights[series], heights[0]) << "series " << series << " drawn as 0";
+  EXPECT_GT(heights[4], heights[0] + 60) << "the 7";
 }
 
 TEST_F(Chart3D, SwappedAxesAndTheDefaultLookChangeWhatTheControlIsTold) {
@@ -278,34 +329,6 @@ TEST_F(Chart3D, ValuesWithoutAControlOrDataAreOnlyStored) {
   EXPECT_TRUE(chart->SetValue(&m_ctx, KcSFString("b")));
   EXPECT_EQ(std::string(chart->GetValue().GetValue()), "b");
   EXPECT_TRUE(m_scene->events.empty()) << "no fill, no AfterQuery";
-}
-
-// Where a colour shows on the window: the middle of its pixels.
-bool FindColour(HWND window, COLORREF colour, POINT* where) {
-  RECT client;
-  ::GetClientRect(window, &client);
-  const int width = client.right, height = client.bottom;
-  HDC screen = ::GetDC(nullptr);
-  HDC memory = ::CreateCompatibleDC(screen);
-  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
-  ::ReleaseDC(nullptr, screen);
-  HGDIOBJ old = ::SelectObject(memory, bitmap);
-  ::PrintWindow(window, memory, 0);
-  // The middle of the pixels of the colour.
-  long sumX = 0, sumY = 0, count = 0;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      if (::GetPixel(memory, x, y) == colour) {
-        sumX += x;
-        sumY += y;
-        ++count;
-      }
-  const bool found = count > 0;
-  if (found) *where = POINT{static_cast<LONG>(sumX / count), static_cast<LONG>(sumY / count)};
-  ::SelectObject(memory, old);
-  ::DeleteObject(bitmap);
-  ::DeleteDC(memory);
-  return found;
 }
 
 TEST_F(Chart3D, ClicksOnADataPointReachTheSceneAfterTheLoopTurns) {
