@@ -19,7 +19,9 @@ class KcBubble3DObj : public KcChart3DObj {
   bool SetYValue(KcPropertyContext* context, const KcSFString& value);
   bool SetSizeValue(KcPropertyContext* context, const KcSFString& value);
   // The base's: the fill below under the chart's lock and busy flag.
-  bool SetValue(KcPropertyContext* context, const KcSFString& value) { return KcChart3DObj::SetValue(context, value); }
+  bool SetValue(KcPropertyContext* context, const KcSFString& value) override {
+    return KcChart3DObj::SetValue(context, value);
+  }
 
   KeChartStyle GetDefaultChartStyle() override { return BubbleStyle; }
   // Axis 0 (x) the category labels, the rows' numbers; no y texts.

@@ -188,8 +188,9 @@ class KcChart3DObj : public KcControlObj {
   // The entry point of data (above). False, changing nothing, when called
   // from inside a running SetValue or when the control does not answer
   // IDualChart; false, with the failure reported, when a control call
-  // fails; else the value is stored and the answer is true.
-  bool SetValue(KcPropertyContext* context, const KcSFString& value);
+  // fails; else the value is stored and the answer is true. The pie family
+  // has its own, reached through this one too.
+  virtual bool SetValue(KcPropertyContext* context, const KcSFString& value);
 
   // ------------------------------------------------- the chart types' part
   // The rows form: the rows as a cellset (ConvertRowsetToCellset), then the

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -68,6 +69,34 @@ struct CellSum {
   CString text;
 };
 
+// A sum as its cell's text: "%.4f", or the kit's own words for a sum that
+// is no finite number, which TextToNumber reads back as they are (the C
+// run time's "%.4f" of those, "1.#INF" and its kin, would read 1).
+CString SumText(double sum) {
+  if (std::isnan(sum)) return "NaN";
+  if (std::isinf(sum)) return sum < 0 ? "-Inf" : "Inf";
+  CString text;
+  text.Format("%.4f", sum);
+  return text;
+}
+
+// The C run time's texts of numbers that are not finite ("1.#INF",
+// "-1.#IND", "1.#QNAN", "1.#SNAN") at the start of the text, past its sign:
+// true with the value they stand for.
+bool ReadRunTimeNonFinite(std::string_view text, double& value) {
+  if (text.size() < 6 || text.substr(0, 3) != "1.#") return false;
+  const std::string_view word = text.substr(3);
+  if (word.substr(0, 3) == "INF") {
+    value = HUGE_VAL;
+    return true;
+  }
+  if (word.substr(0, 3) == "IND" || word.substr(0, 4) == "QNAN" || word.substr(0, 4) == "SNAN") {
+    value = std::numeric_limits<double>::quiet_NaN();
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 KcCellset* ConvertRowsetToCellset(const KcRowDLP* rows, const ChartFields& fields, CString* refusal) {
@@ -128,7 +157,7 @@ KcCellset* ConvertRowsetToCellset(const KcRowDLP* rows, const ChartFields& field
     for (int i = 0; i < rowKeys.Count(); ++i) {
       const CellSum& sum = sums[static_cast<size_t>(i) + static_cast<size_t>(j) * rowKeys.Count()];
       CString text = sum.text;
-      if (sum.summed) text.Format("%.4f", sum.sum);
+      if (sum.summed) text = SumText(sum.sum);
       auto* cell = new KcCell;
       cell->SetValue(text);
       cell->SetFormattedValue(fields.hideLabels ? "" : text.GetString());
@@ -150,6 +179,7 @@ double TextToNumber(const CString& text) {
     if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) return 0;
   }
   double value = 0;
+  if (ReadRunTimeNonFinite(rest, value)) return negative ? -value : value;
   const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
   if (error == std::errc::result_out_of_range) {
     // Past the range of a double, as the C library reads it: 0 for a

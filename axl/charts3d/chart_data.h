@@ -39,7 +39,8 @@ inline constexpr long long kMaxCellsetCells = 1000000;
 // name and caption are the text; a cell for every pair. A cell's value is
 // the value text of its one row; the values of several rows add up,
 // written "%.4f" (a first value that reads 0 gives way to the next row's
-// text as it stands). Null for an empty field name, no rows or a field
+// text as it stands), or "Inf", "-Inf" or "NaN" for a sum that overflows or
+// is no number, so that it reaches the chart as it is. Null for an empty field name, no rows or a field
 // missing from the rows; null with `refusal` set when the keys would make
 // more than kMaxCellsetCells cells.
 KcCellset* ConvertRowsetToCellset(const KcRowDLP* rows, const ChartFields& fields, CString* refusal = nullptr);
@@ -47,7 +48,9 @@ KcCellset* ConvertRowsetToCellset(const KcRowDLP* rows, const ChartFields& field
 // The number at the start of the text, read in the C locale: blanks
 // skipped, an optional sign, digits with "." as the decimal point and an
 // optional exponent; 0 when no number starts the text. "12abc" gives 12,
-// "1,5" gives 1.
+// "1,5" gives 1. "Inf", "Infinity" and "NaN" (any case) and the C run
+// time's "1.#INF", "1.#IND", "1.#QNAN" and "1.#SNAN" give the infinity or
+// the NaN they stand for.
 double TextToNumber(const CString& text);
 
 // The entry of a colour sequence of `count` colours that item `item`

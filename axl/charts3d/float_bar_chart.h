@@ -18,7 +18,9 @@ class KcFloatBar3DObj : public KcChart3DObj {
   bool SetStartDate(KcPropertyContext* context, const KcSFString& value);
   bool SetEndDate(KcPropertyContext* context, const KcSFString& value);
   bool SetLabel(KcPropertyContext* context, const KcSFString& value);
-  bool SetValue(KcPropertyContext* context, const KcSFString& value) { return KcChart3DObj::SetValue(context, value); }
+  bool SetValue(KcPropertyContext* context, const KcSFString& value) override {
+    return KcChart3DObj::SetValue(context, value);
+  }
 
   KeChartStyle GetDefaultChartStyle() override { return FloatingBarStyle; }
   KeAxisDataType GetAxisDataType(int axis) const override;

@@ -92,7 +92,7 @@ class KcPie3DObj : public KcChart3DObj {
   // during a fill, when the control does not answer IDualChart (after the
   // "Query interace failed" box) or when a control call fails; else the
   // value is stored and the answer is true.
-  virtual bool SetValue(KcPropertyContext* context, const KcSFString& value);
+  bool SetValue(KcPropertyContext* context, const KcSFString& value) override;
   virtual KePieStyle GetDefaultPieStyle() { return PieStyle; }
   void ApplyOverrides() override;
 

@@ -33,7 +33,9 @@ class KcStock3DObj : public KcChart3DObj {
   bool SetClose(KcPropertyContext* context, const KcSFString& value);
   bool SetVolume(KcPropertyContext* context, const KcSFString& value);
   bool SetDatetime(KcPropertyContext* context, const KcSFString& value);
-  bool SetValue(KcPropertyContext* context, const KcSFString& value) { return KcChart3DObj::SetValue(context, value); }
+  bool SetValue(KcPropertyContext* context, const KcSFString& value) override {
+    return KcChart3DObj::SetValue(context, value);
+  }
 
   KeChartStyle GetDefaultChartStyle() override { return StockStyle; }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 #include "axl/controls/form_control.h"
@@ -32,6 +33,7 @@
 #include "platform/user/window.h"
 #include "resources/sharedres/axl_data.h"
 #include "resources/sharedres/axl_media.h"
+#include "resources/sharedres/axl_world.h"
 #include "resources/sharedres/resource.h"
 
 namespace {
@@ -95,15 +97,18 @@ void KcAnimatedGIF::Repaint(CDC* dc, const CRect& area) {
 void KcAnimatedGIF::DrawFrame(CDC* dc, int frame, CPoint offset) {
   KcAnimatedGIFHost* host = GetHost();
   KcAnimatedGIFObj* object = host != nullptr ? host->GetGIFObj() : nullptr;
-  const frameDetail* detail = object != nullptr ? object->GetFrameDetail(frame) : nullptr;
+  const CRect* place = object != nullptr ? object->GetFramePlace(frame) : nullptr;
   KcPicture* picture = object != nullptr ? object->GetFramePicture(frame) : nullptr;
-  if (detail == nullptr || picture == nullptr || !picture->HasValidPicture()) return;
-  // The picture of a single-image stream is the whole logical screen, clear
-  // outside the image and at its transparent index: it is drawn over the
-  // screen, which puts the image at its record's place.
-  CRect rect(0, 0, object->GetNaturalWidth(), object->GetNaturalHeight());
+  if (place == nullptr || picture == nullptr || !picture->HasValidPicture()) return;
+  // The picture is the frame's image, clear at its transparent index: it
+  // goes over the frames before it at its place, within the logical screen.
+  CRect rect = *place;
   rect.OffsetRect(offset);
+  const int saved = dc->SaveDC();
+  dc->IntersectClipRect(offset.x, offset.y, offset.x + object->GetNaturalWidth(),
+                        offset.y + object->GetNaturalHeight());
   picture->Draw(dc, &rect);
+  dc->RestoreDC(saved);
 }
 
 void KcAnimatedGIF::OnTick() {
@@ -225,6 +230,7 @@ void KcAnimatedGIFObj::ClearFrames() {
   m_framePictures.clear();
   m_frameStreams.clear();
   m_frameDetails.clear();
+  m_frameImages.clear();
   m_frameBoundaries.clear();
   m_frameCount = 0;
 }
@@ -238,6 +244,11 @@ KcPicture* KcAnimatedGIFObj::GetFramePicture(int frame) const {
   return frame >= 0 && frame < static_cast<int>(m_framePictures.size())
              ? m_framePictures[static_cast<size_t>(frame)]
              : nullptr;
+}
+
+const CRect* KcAnimatedGIFObj::GetFramePlace(int frame) const {
+  return frame >= 0 && frame < static_cast<int>(m_frameImages.size()) ? &m_frameImages[static_cast<size_t>(frame)].place
+                                                                      : nullptr;
 }
 
 CMemFile* KcAnimatedGIFObj::GetFrameStream(int frame) const {
@@ -324,10 +335,10 @@ bool KcAnimatedGIFObj::SetImages(const CString& path) {
     }
     loadFromBuffer(reinterpret_cast<const BYTE*>(bytes.GetString()), static_cast<UINT>(bytes.GetLength()));
   }
-  // A stream that gave no logical screen keeps the size the object has, so
-  // that its placeholder shows.
+  // A stream that gave no logical screen, or a refused one, keeps the size
+  // the object has, so that its placeholder shows.
   KcGraphicCanvas* canvas = GetCanvas();
-  if (canvas != nullptr && m_naturalWidth > 0 && m_naturalHeight > 0) {
+  if (canvas != nullptr && !m_tooLarge && m_naturalWidth > 0 && m_naturalHeight > 0) {
     KcWPoint world, inches;
     canvas->Convert(KcSPoint(m_naturalWidth, m_naturalHeight), world);
     canvas->WorldPointToInches(&world, &inches, false);
@@ -345,29 +356,23 @@ void KcAnimatedGIFObj::loadFromBuffer(const BYTE* data, UINT length) {
 
 void KcAnimatedGIFObj::loadFromFile(CFile* file) {
   ClearFrames();
+  m_tooLarge = false;
   if (file->GetLength() <= kMaxStreamBytes) {
     scanFile(file);
+  }
+  // The memory the frames would take is known before any is decoded.
+  if (m_frameCount > 0 && DecodedBytes() > kMaxDecodedBytes) {
+    m_tooLarge = true;
+    ClearFrames();
   }
   if (m_frameCount > 0) {
     m_framePictures.assign(static_cast<size_t>(m_frameCount), nullptr);
     m_frameStreams.assign(static_cast<size_t>(m_frameCount), nullptr);
     file->SeekToBegin();
     std::vector<BYTE> header(static_cast<size_t>(m_frameBoundaries[0]));
-    file->Read(header.data(), static_cast<UINT>(header.size()));
+    header.resize(file->Read(header.data(), static_cast<UINT>(header.size())));
     for (int i = 0; i < m_frameCount; ++i) {
-      auto* stream = new CMemFile(1024);
-      stream->Write(header.data(), static_cast<UINT>(header.size()));
-      const int start = m_frameBoundaries[static_cast<size_t>(i)];
-      const int end = m_frameBoundaries[static_cast<size_t>(i) + 1];
-      if (end > start) {
-        std::vector<BYTE> bytes(static_cast<size_t>(end - start));
-        file->Seek(start, CFile::begin);
-        const UINT read = file->Read(bytes.data(), static_cast<UINT>(bytes.size()));
-        stream->Write(bytes.data(), read);
-      }
-      const BYTE trailer = 0x3B;
-      stream->Write(&trailer, 1);
-      stream->SeekToBegin();
+      CMemFile* stream = BuildFrameStream(file, header, i);
       auto* picture = new KcPicture;
       picture->CreateFromFile(stream);
       stream->SeekToBegin();
@@ -376,6 +381,57 @@ void KcAnimatedGIFObj::loadFromFile(CFile* file) {
     }
   }
   RepaintPicture();
+}
+
+ULONGLONG KcAnimatedGIFObj::DecodedBytes() const {
+  ULONGLONG bytes = 0;
+  for (const FrameImage& image : m_frameImages)
+    bytes += 4ull * static_cast<ULONGLONG>(image.place.Width()) * static_cast<ULONGLONG>(image.place.Height());
+  return bytes;
+}
+
+CMemFile* KcAnimatedGIFObj::BuildFrameStream(CFile* file, const std::vector<BYTE>& header, int frame) {
+  const FrameImage& image = m_frameImages[static_cast<size_t>(frame)];
+  auto putWord = [](std::vector<BYTE>& bytes, size_t at, int value) {
+    if (at + 1 >= bytes.size()) return;
+    bytes[at] = static_cast<BYTE>(value & 0xFF);
+    bytes[at + 1] = static_cast<BYTE>((value >> 8) & 0xFF);
+  };
+  auto* stream = new CMemFile(1024);
+  std::vector<BYTE> head = header;
+  // The logical screen is the image.
+  putWord(head, 6, image.place.Width());
+  putWord(head, 8, image.place.Height());
+  stream->Write(head.data(), static_cast<UINT>(head.size()));
+  const int start = m_frameBoundaries[static_cast<size_t>(frame)];
+  const int end = m_frameBoundaries[static_cast<size_t>(frame) + 1];
+  if (end > start) {
+    std::vector<BYTE> bytes(static_cast<size_t>(end - start));
+    file->Seek(start, CFile::begin);
+    bytes.resize(file->Read(bytes.data(), static_cast<UINT>(bytes.size())));
+    // The image's left and top become 0.
+    const size_t descriptor = static_cast<size_t>(image.descriptor - start);
+    putWord(bytes, descriptor + 1, 0);
+    putWord(bytes, descriptor + 3, 0);
+    stream->Write(bytes.data(), static_cast<UINT>(bytes.size()));
+  }
+  const BYTE trailer = 0x3B;
+  stream->Write(&trailer, 1);
+  stream->SeekToBegin();
+  return stream;
+}
+
+void KcAnimatedGIFObj::ReportRefusedLoad(KcPropertyContext* context, const CString& path) {
+  if (!m_tooLarge) return;
+  m_tooLarge = false;
+  CString text, reason;
+  text.Format(LoadAxlString(IDS_ERR_FAILED_TO_LOAD), static_cast<LPCTSTR>(path));
+  reason.Format(LoadAxlString(IDS_ERR_GIF_TOO_LARGE), static_cast<int>(kMaxDecodedBytes >> 20));
+  text += " - " + reason;
+  if (context != nullptr)
+    context->ReportError(text);
+  else
+    OnControlError(text);
 }
 
 void KcAnimatedGIFObj::RepaintPicture() {
@@ -490,6 +546,7 @@ int KcAnimatedGIFObj::scanFile(CFile* file) {
         break;
       }
     } else if (introducer == 0x2C) {
+      const int descriptorAt = offset - 1;
       const int left = getWord(file), top = getWord(file), width = getWord(file), height = getWord(file);
       if (left + width > screenWidth) LOGINFO(kLogImageTooWide);
       if (top + height > screenHeight) LOGINFO(kLogImageTooTall);
@@ -505,6 +562,7 @@ int KcAnimatedGIFObj::scanFile(CFile* file) {
         }
         // A frame without a graphic control extension of its own stays a
         // tenth of a second, opaque, over the whole logical screen.
+        m_frameImages.push_back({descriptorAt, CRect(left, top, left + width, top + height)});
         frameDetail* detail = pendingDetail != nullptr ? pendingDetail : new frameDetail;
         if (pendingDetail != nullptr) {
           detail->left = left;
@@ -568,6 +626,7 @@ void KcAnimatedGIFObj::UpdateBoundingBox(KcGraphicCanvas* canvas, KcPropertyCont
 void KcAnimatedGIFObj::OnPropertiesComplete(KcPropertyContext* context) {
   m_origin = OriginOfContext(context, m_origin);
   SetImages(m_document.GetValue());
+  ReportRefusedLoad(context, m_document.GetValue());
   m_layoutPending = true;
   UpdateBoundingBox(GetCanvas(), context, 1);
   KcControlObj::OnPropertiesComplete(context);
@@ -609,10 +668,22 @@ void KcAnimatedGIFObj::PerformDraw(KcDrawContext* dc) {
   KcPicture* first = GetFramePicture(0);
   CDC* cdc = dc->GetDC();
   if (first != nullptr && first->HasValidPicture() && cdc != nullptr) {
+    // Frame 0's image at its place in the logical screen, the screen
+    // filling the box.
+    const CRect& place = m_frameImages.front().place;
+    const double sx = m_naturalWidth > 0 ? static_cast<double>(rect.Width()) / m_naturalWidth : 1.0;
+    const double sy = m_naturalHeight > 0 ? static_cast<double>(rect.Height()) / m_naturalHeight : 1.0;
+    const CRect target(rect.left + static_cast<int>(std::lround(place.left * sx)),
+                       rect.top + static_cast<int>(std::lround(place.top * sy)),
+                       rect.left + static_cast<int>(std::lround(place.right * sx)),
+                       rect.top + static_cast<int>(std::lround(place.bottom * sy)));
+    const int saved = cdc->SaveDC();
+    cdc->IntersectClipRect(&rect);
     if (canvas->IsPrinting())
-      first->Print(cdc, &rect);
+      first->Print(cdc, &target);
     else
-      first->Draw(cdc, &rect);
+      first->Draw(cdc, &target);
+    cdc->RestoreDC(saved);
   } else {
     drawDefaultImage(dc, rect);
   }
@@ -667,6 +738,7 @@ bool KcAnimatedGIFObj::SetPropertyEx(KcPropertyContext* context, const CString& 
       CString path;
       if (!value.GetPath(path) && !value.GetString(path)) break;
       SetDocument(path);
+      ReportRefusedLoad(context, path);
       return true;
     }
     case LocationDispId: {

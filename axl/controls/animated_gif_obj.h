@@ -14,14 +14,23 @@
 // prints or copies itself the object draws frame 0, or without frames a
 // white "GIF 89a" placeholder.
 //
+// A frame's single-image stream has its image for its logical screen (the
+// image descriptor moved to the corner), so that a frame decodes to the
+// pixels of its own image, however large the picture's logical screen:
+// the window draws each frame's picture at its image's place, clipped to
+// the logical screen, over the frames before it.
+//
 // Reads are bounded: a stream that ends anywhere ends the scan with the
 // frames completed so far; a background or transparent colour index beyond
 // the colour table gives white or no transparency; a frame whose image has
 // no graphic control extension of its own stays 10 hundredths, opaque,
 // over the whole logical screen; streams above 32 MiB or with more than
-// 4,096 frames are refused. A load repaints the picture window, so the
-// animation restarts within the new frames. The document is a stock image
-// of the world or a path that the world path gate allows.
+// 4,096 frames are refused, and so is a picture whose frames would decode
+// to more than 256 MiB of pixels (reported as a failed load through the
+// property context, else through the display manager). A load repaints
+// the picture window, so the animation restarts within the new frames. The
+// document is a stock image of the world or a path that the world path
+// gate allows.
 //
 // Log messages (LOGINFO): 237 not GIF89a, 238 background index beyond the
 // table, 240 unknown extension label, 241 and 242 an image beyond the
@@ -121,6 +130,8 @@ class KcAnimatedGIFObj : public KcControlObj {
   // Streams above this size are not read.
   static constexpr ULONGLONG kMaxStreamBytes = 32ull * 1024 * 1024;
   static constexpr int kMaxFrames = 4096;
+  // Pictures whose frames would decode to more pixel bytes are refused.
+  static constexpr ULONGLONG kMaxDecodedBytes = 256ull * 1024 * 1024;
 
   KcAnimatedGIFObj(const CString& name, KcGraphicCanvas* canvas);
   KcControlHostWnd* CreateHostWnd() override;
@@ -178,6 +189,9 @@ class KcAnimatedGIFObj : public KcControlObj {
   // The frame's record and picture; null outside the frames.
   const frameDetail* GetFrameDetail(int frame) const;
   KcPicture* GetFramePicture(int frame) const;
+  // Where the frame's picture lies in the logical screen: its image's
+  // rectangle; null outside the frames.
+  const CRect* GetFramePlace(int frame) const;
   // The single-image stream built for the frame.
   CMemFile* GetFrameStream(int frame) const;
 
@@ -193,11 +207,27 @@ class KcAnimatedGIFObj : public KcControlObj {
   void drawDefaultImage(KcDrawContext* dc, const CRect& rect);
 
  private:
+  // A frame's image: the offset of its descriptor in the stream and its
+  // rectangle in the logical screen.
+  struct FrameImage {
+    int descriptor = 0;
+    CRect place;
+  };
+
   void ClearFrames();
   // Skips sub-blocks up to the zero-size terminator.
   void SkipSubBlocks(CFile* file, int& offset);
   void Skip(CFile* file, int count, int& offset);
   void RepaintPicture();
+  // The pixel bytes the scanned frames decode to.
+  ULONGLONG DecodedBytes() const;
+  // The frame's single-image stream: the header part with the image's size
+  // for the logical screen, the frame's bytes with the image at the
+  // corner, a trailer.
+  CMemFile* BuildFrameStream(CFile* file, const std::vector<BYTE>& header, int frame);
+  // Reports a refused load of the path through the context, else through
+  // the display manager; nothing after a load that was not refused.
+  void ReportRefusedLoad(KcPropertyContext* context, const CString& path);
 
   KcSFPath m_document;
   KcSFBool m_enabled{false};
@@ -214,6 +244,9 @@ class KcAnimatedGIFObj : public KcControlObj {
   COLORREF m_backgroundColor = 0;
   std::vector<int> m_frameBoundaries;
   std::vector<frameDetail*> m_frameDetails;
+  std::vector<FrameImage> m_frameImages;
+  // The last load was refused for the memory its frames would take.
+  bool m_tooLarge = false;
   int m_loadedStockId = -1;
   KeWorldOrigin m_origin = WebWorld;
   // The scan ran past the stream's end.

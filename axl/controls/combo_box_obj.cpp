@@ -266,6 +266,8 @@ LRESULT KcComboBoxEditCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
   CWnd* combo = GetParent();
   auto* host = dynamic_cast<KcComboBoxHost*>(combo != nullptr ? KcFormControl::HostOf(combo) : nullptr);
   if (host != nullptr) {
+    LRESULT listed = 0;
+    if (host->GetCombo()->PassKeyToList(message, wParam, lParam, listed)) return listed;
     if (message == WM_KEYDOWN && wParam == VK_RETURN) {
       MSG key{m_hWnd, message, wParam, lParam, 0, {0, 0}};
       if (host->PreTranslateMessage(&key)) return 0;
@@ -302,17 +304,67 @@ bool KcComboBoxCtrl::SubclassChildren() {
     char name[64] = {};
     ::GetClassNameA(child->GetSafeHwnd(), name, sizeof name);
     if (::strncasecmp(name, "Edit", 4) == 0 && !m_edit.SubclassWindow(child->GetSafeHwnd())) return false;
+    if (::strncasecmp(name, "ComboLBox", 9) == 0 && !m_list.SubclassWindow(child->GetSafeHwnd())) return false;
   }
+  // The platform's drop-down list is a pop-up of the box, not a child.
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  if (m_list.GetSafeHwnd() == nullptr && GetComboBoxInfo(&info) && info.hwndList != nullptr &&
+      !m_list.SubclassWindow(info.hwndList))
+    return false;
   return true;
 }
 
 void KcComboBoxCtrl::DetachChildren() {
   if (m_edit.GetSafeHwnd() != nullptr) m_edit.UnsubclassWindow();
+  if (m_list.GetSafeHwnd() != nullptr) m_list.UnsubclassWindow();
+  m_keyInList = false;
+}
+
+bool KcComboBoxCtrl::PassKeyToList(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (message != WM_KEYDOWN && message != WM_KEYUP && message != WM_CHAR) return false;
+  if (m_list.GetSafeHwnd() == nullptr) return false;
+  // A key belongs where it went down: the rest of one that went down in
+  // the list (its character and its release) goes there even after it
+  // closed the list.
+  if (message == WM_KEYDOWN) m_keyInList = false;
+  bool listed = m_keyInList;
+  if (!listed && GetDroppedState()) {
+    if (m_edit.GetSafeHwnd() == nullptr) {
+      listed = true;
+    } else if (message != WM_CHAR) {
+      // With an edit, only the keys that move in the list or close it;
+      // the rest edit the text.
+      switch (wParam) {
+        case VK_UP:
+        case VK_DOWN:
+        case VK_PRIOR:
+        case VK_NEXT:
+        case VK_RETURN:
+        case VK_ESCAPE:
+        case VK_F4: listed = true; break;
+        default: break;
+      }
+    }
+  }
+  if (!listed) return false;
+  if (message == WM_KEYDOWN) m_keyInList = true;
+  if (message == WM_KEYUP) m_keyInList = false;
+  result = m_list.SendMessage(message, wParam, lParam);
+  return true;
+}
+
+LRESULT KcComboBoxListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* host = dynamic_cast<KcComboBoxHost*>(KcFormControl::HostOf(m_combo));
+  if (host != nullptr && KcFormControl::FilterHostMessage(host, m_hWnd, message, wParam, lParam)) return 0;
+  return CListBox::WindowProc(message, wParam, lParam);
 }
 
 LRESULT KcComboBoxCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   auto* host = dynamic_cast<KcComboBoxHost*>(KcFormControl::HostOf(this));
   if (host == nullptr) return CComboBox::WindowProc(message, wParam, lParam);
+  LRESULT listed = 0;
+  if (PassKeyToList(message, wParam, lParam, listed)) return listed;
   if (message == WM_KEYDOWN && wParam == VK_RETURN) {
     MSG key{m_hWnd, message, wParam, lParam, 0, {0, 0}};
     if (host->PreTranslateMessage(&key)) return 0;
@@ -339,6 +391,7 @@ void KcComboBoxCtrl::OnSetFocusNotify() {
 
 void KcComboBoxCtrl::OnKillFocusNotify() {
   m_pressed = false;
+  m_keyInList = false;
   if (KcControlHostWnd* host = KcFormControl::HostOf(this))
     host->GenerateEvent(CustomEvent, KcFormControl::LostFocusDispId, nullptr);
 }
@@ -519,7 +572,8 @@ void KcComboBoxHost::SelectByValue() {
 }
 
 BOOL KcComboBoxHost::PreTranslateMessage(MSG* msg) {
-  if (msg != nullptr && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) {
+  if (msg != nullptr && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN &&
+      (m_combo.GetSafeHwnd() == nullptr || !m_combo.GetDroppedState())) {
     KcFormControl::ClickFirstDefaultButton(GetParent());
     return TRUE;
   }

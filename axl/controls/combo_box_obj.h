@@ -3,7 +3,15 @@
 //
 // KcComboBoxObj is the control object (its location is the top-left
 // corner), KcComboBoxHost the host that makes and updates the real control,
-// KcComboBoxCtrl the combo box window, KcComboBoxEditCtrl its edit child.
+// KcComboBoxCtrl the combo box window, KcComboBoxEditCtrl its edit child and
+// KcComboBoxListCtrl its drop-down list (a pop-up here, found through the
+// box's information rather than among its children). Every message of the
+// three windows passes the canvas's child filter and the host's Tab and
+// Escape first. While the list is open the keys that work it are the
+// list's, not the box's: Up, Down, Page Up, Page Down, Enter, Escape and F4
+// from the edit, every key without one; Enter then picks in the list
+// rather than clicking the scene's default button, and raises no key
+// events, until that key comes up.
 // Value selects by its entry in ValueList first and by the option text
 // (case ignored) second; reading a value while the window lives gives the
 // entry of that value list for the chosen option, or the option text where
@@ -94,12 +102,33 @@ class KcComboBoxEditCtrl : public CEdit {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
+class KcComboBoxCtrl;
+
+class KcComboBoxListCtrl : public CListBox {
+ public:
+  explicit KcComboBoxListCtrl(KcComboBoxCtrl* combo) : m_combo(combo) {}
+
+ protected:
+  // The canvas's filter and the host's navigation (the host of its combo
+  // box, whose pop-up it is), then the list's own handling.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  KcComboBoxCtrl* m_combo;
+};
+
 class KcComboBoxCtrl : public CComboBox {
  public:
-  // Subclasses the edit child; the list lives outside the combo box here.
+  // Subclasses the edit child ("Edit") and the drop-down list ("ComboLBox",
+  // a child or, as here, the pop-up the box's information names); a failed
+  // subclassing answers false.
   bool SubclassChildren();
   void DetachChildren();
   KcComboBoxEditCtrl* GetEditCtrl() { return &m_edit; }
+  KcComboBoxListCtrl* GetListCtrl() { return &m_list; }
+  // A key message of the open list (see the header) goes to the list: true
+  // with its answer.
+  bool PassKeyToList(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
   // Value k for the chosen item, or for the edited text when none is
   // chosen (see the header).
   void GetSelectedValue(int k, CString& text) const;
@@ -123,7 +152,10 @@ class KcComboBoxCtrl : public CComboBox {
   void PrintFrame(CDC* dc);
 
   KcComboBoxEditCtrl m_edit;
+  KcComboBoxListCtrl m_list{this};
   bool m_pressed = false;
+  // A key went down in the open list and has not come up.
+  bool m_keyInList = false;
 };
 
 class KcComboBoxHost : public KcOptionListHost {
@@ -138,7 +170,8 @@ class KcComboBoxHost : public KcOptionListHost {
   // object; false without a window or a font record.
   bool UpdateComboBox();
   void OnInitialUpdate() override { UpdateComboBox(); }
-  // Enter clicks the canvas's first default button and goes no further.
+  // Enter clicks the canvas's first default button and goes no further,
+  // unless the list is open.
   BOOL PreTranslateMessage(MSG* msg) override;
 
  protected:

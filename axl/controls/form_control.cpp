@@ -65,10 +65,14 @@ KcControlHostWnd* KcFormControl::HostOf(CWnd* window) {
 
 bool KcFormControl::FilterMessage(CWnd* window, UINT message, WPARAM wParam, LPARAM lParam) {
   KcControlHostWnd* host = HostOf(window);
-  if (host == nullptr) return false;
+  return host != nullptr && FilterHostMessage(host, window->GetSafeHwnd(), message, wParam, lParam);
+}
+
+bool KcFormControl::FilterHostMessage(KcControlHostWnd* host, HWND window, UINT message, WPARAM wParam,
+                                      LPARAM lParam) {
   KcControlObj* site = host->GetSiteObj();
   KcGraphicCanvas* canvas = site != nullptr ? site->GetCanvas() : nullptr;
-  if (canvas != nullptr && canvas->FilterChildMessage(window->GetSafeHwnd(), message, wParam, lParam)) return true;
+  if (canvas != nullptr && canvas->FilterChildMessage(window, message, wParam, lParam)) return true;
   return host->FilterNavigationMessage(message, wParam, lParam);
 }
 
@@ -276,6 +280,13 @@ void KcFormControl::ClickDefaultButtons(CWnd* canvasWindow) {
     KcButtonObj* button = host->GetButtonObj();
     if (button != nullptr && button->IsDefaultButton()) host->GenerateClickEvent(ClickDispId, 0);
   }
+}
+
+void KcFormControl::PrintClientInto(CWnd* window, CDC* dc, const CRect& client) {
+  const int saved = dc->SaveDC();
+  dc->IntersectClipRect(0, 0, client.Width(), client.Height());
+  window->SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc->GetSafeHdc()), PRF_CLIENT);
+  dc->RestoreDC(saved);
 }
 
 bool KcFormControl::PrintScrollBars(CWnd* window, CDC* dc, const CRect& client, int roomRight, int roomBelow) {

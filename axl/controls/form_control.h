@@ -79,6 +79,8 @@ class KcFormControl {
   // The canvas's filter, then the host's navigation; true when either took
   // the message.
   static bool FilterMessage(CWnd* window, UINT message, WPARAM wParam, LPARAM lParam);
+  // The same for a window of the host that is not its child (a pop-up).
+  static bool FilterHostMessage(KcControlHostWnd* host, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   // Key down, key press and the mouse events of the message, raised
   // through the window's host; a button going up is written to
   // *lastReleased (1 left, 2 right, 4 middle) first.
@@ -140,6 +142,10 @@ class KcFormControl {
   // scroll information and printed through WM_PRINTCLIENT; a bar without
   // scroll information is left out. False when a bitmap cannot be made.
   static bool PrintScrollBars(CWnd* window, CDC* dc, const CRect& client, int roomRight, int roomBelow);
+  // The window paints its client area (WM_PRINTCLIENT) straight into the
+  // context, at the context's origin and cut to the client rectangle's
+  // size: onto a printer its text stays text.
+  static void PrintClientInto(CWnd* window, CDC* dc, const CRect& client);
 
   // Clicks (Click with Button 0) every push button of the canvas window
   // that is a default button, enabled or not.

@@ -298,26 +298,15 @@ LRESULT KcListBoxCtrl::OnPrint(WPARAM wParam, LPARAM lParam) {
     UpdateWindow();
     return 1;
   }
-  // Inside the drawn border: the list paints into a bitmap of its size,
-  // whose client area is copied.
+  // Inside the drawn border: the list paints its items into the context,
+  // cut to its client area, so that a printed page holds their text.
   CPoint offset = KcFormControl::GetPrintOffset(box, this, dc);
   if (dc->IsPrinting()) offset.Offset(2, 2);
   const CPoint origin = dc->OffsetWindowOrg(-offset.x, -offset.y);
   CRect window, client;
   GetWindowRect(&window);
   GetClientRect(&client);
-  CClientDC screen(nullptr);
-  CDC memory;
-  HBITMAP old = memory.CreateCompatibleDC(&screen)
-                    ? box->GetBitmap32(CRect(0, 0, window.Width(), window.Height()), nullptr, &memory)
-                    : nullptr;
-  if (old == nullptr) {
-    dc->SetWindowOrg(origin);
-    return -1;
-  }
-  DefWindowProc(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory.GetSafeHdc()), PRF_CLIENT);
-  dc->BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
-  ::DeleteObject(::SelectObject(memory.GetSafeHdc(), old));
+  KcFormControl::PrintClientInto(this, dc, client);
   // The vertical scroll bar beside the items; the edge takes 4 of the
   // window's width.
   const bool bars = KcFormControl::PrintScrollBars(this, dc, client, window.Width() - client.Width() - 4, 0);

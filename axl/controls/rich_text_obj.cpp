@@ -288,29 +288,30 @@ LRESULT KcRichText::OnPrint(WPARAM wParam, LPARAM lParam) {
   CRect window, client;
   GetWindowRect(&window);
   GetClientRect(&client);
-  CClientDC screen(nullptr);
-  CDC memory;
-  HBITMAP old = memory.CreateCompatibleDC(&screen)
-                    ? text->GetBitmap32(CRect(0, 0, window.Width(), window.Height()), nullptr, &memory)
-                    : nullptr;
-  if (old == nullptr) {
-    dc->SetWindowOrg(origin);
-    return -1;
-  }
   // The contents from the first visible line, formatted for a page of the
-  // bitmap's size in twips, then the band of the client area.
-  const int dpiX = memory.GetDeviceCaps(LOGPIXELSX), dpiY = memory.GetDeviceCaps(LOGPIXELSY);
+  // window's size in the context's own pixels (the rich edit measures in
+  // those, at the context's resolution), drawn as text cut to the client
+  // area.
+  CRect page(0, 0, window.Width(), window.Height()), band = client;
+  dc->LPtoDP(&page);
+  dc->LPtoDP(&band);
+  const int saved = dc->SaveDC();
+  dc->SetMapMode(MM_TEXT);
+  dc->SetWindowOrg(0, 0);
+  dc->SetViewportOrg(0, 0);
+  dc->IntersectClipRect(&band);
+  dc->FillSolidRect(&band, ::GetSysColor(COLOR_WINDOW));
+  const int dpiX = dc->GetDeviceCaps(LOGPIXELSX), dpiY = dc->GetDeviceCaps(LOGPIXELSY);
+  auto twips = [](int pixels, int dpi) { return ::MulDiv(pixels, 1440, dpi > 0 ? dpi : 96); };
   FORMATRANGE range{};
-  range.hdc = range.hdcTarget = memory.GetSafeHdc();
-  range.rc = RECT{0, 0, ::MulDiv(window.Width(), 1440, dpiX > 0 ? dpiX : 96),
-                  ::MulDiv(window.Height(), 1440, dpiY > 0 ? dpiY : 96)};
+  range.hdc = range.hdcTarget = dc->GetSafeHdc();
+  range.rc = RECT{twips(page.left, dpiX), twips(page.top, dpiY), twips(page.right, dpiX), twips(page.bottom, dpiY)};
   range.rcPage = range.rc;
   range.chrg = {LineIndex(GetFirstVisibleLine()), -1};
-  FormatRange(&range, TRUE);
-  DisplayBand(&client);
+  FormatRange(&range, FALSE);
+  DisplayBand(&band);
   FormatRange(nullptr, FALSE);
-  dc->BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
-  ::DeleteObject(::SelectObject(memory.GetSafeHdc(), old));
+  dc->RestoreDC(saved);
   const bool bars = KcFormControl::PrintScrollBars(this, dc, client, place.Width() - 2 * border - client.Width(),
                                                    place.Height() - 2 * border - client.Height());
   dc->SetWindowOrg(origin);

@@ -309,7 +309,17 @@ bool KcScriptObj::ClassObjectGetEventParams(LONG id, KcVariableDLP*) {
   return id == kEventError || id == kEventTimeout;
 }
 
-void KcScriptObj::PerformDraw(KcDrawContext* dc) { DrawOnScreenElsePrint(dc); }
+void KcScriptObj::PerformDraw(KcDrawContext* dc) {
+  if (dc == nullptr) return;
+  // The script control shows nothing: on paper (a printing canvas, a
+  // metafile or a printer context) the object draws nothing at all.
+  const KcDrawContext::KeDCTypeEnums type = dc->GetDCType();
+  const KcGraphicCanvas* canvas = GetCanvas();
+  const bool screen = ((canvas == nullptr || !canvas->IsPrinting()) && type != KcDrawContext::MetafileDC &&
+                       type != KcDrawContext::PrinterDC) ||
+                      type == KcDrawContext::PaintDC;
+  if (screen) DrawOnScreenElsePrint(dc);
+}
 
 // ------------------------------------------------------ hidden hosts
 

@@ -167,9 +167,9 @@ class KcScriptObj : public KcControlObj {
   // True, with no parameters, for 3000 and 3001.
   static bool ClassObjectGetEventParams(LONG id, KcVariableDLP* params);
 
-  // The border and tab first; off the screen (printing, a metafile or a
-  // printer context, other than a paint context) the control prints, on
-  // the screen the windows paint themselves.
+  // On the screen the border and tab (the window paints itself); off the
+  // screen (printing, a metafile or a printer context, other than a paint
+  // context) nothing, since the control shows nothing.
   void PerformDraw(KcDrawContext* dc) override;
   // The control object's extended style, without the client edge.
   DWORD GetExWindowStyle() const override { return GetExStyle(KcControlObj::GetExWindowStyle()); }

@@ -260,8 +260,9 @@ LRESULT KcTextBox::OnPrint(WPARAM wParam, LPARAM lParam) {
     dc->SetWindowOrg(origin);
     return 1;
   }
-  // On a printer: the edit paints into a bitmap of its size, copied to the
-  // control's place inside a sunken border, its scroll bars beside.
+  // On a printer: the edit paints its text into the printer's context, at
+  // the control's place inside a sunken border and cut to its client area,
+  // so that the page holds text; its scroll bars beside.
   int border = 0;
   if (box->GetBorderType() == KcControlObj::SunkenBorder) {
     int ux = 1, uy = 1, by = 0;
@@ -271,16 +272,7 @@ LRESULT KcTextBox::OnPrint(WPARAM wParam, LPARAM lParam) {
   const CPoint origin = dc->OffsetWindowOrg(-offset.x, -offset.y);
   CRect client;
   GetClientRect(&client);
-  CClientDC screen(nullptr);
-  CDC memory;
-  HBITMAP old = memory.CreateCompatibleDC(&screen) ? box->GetBitmap32(client, nullptr, &memory) : nullptr;
-  if (old == nullptr) {
-    dc->SetWindowOrg(origin);
-    return -1;
-  }
-  DefWindowProc(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory.GetSafeHdc()), PRF_CLIENT);
-  dc->BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
-  ::DeleteObject(::SelectObject(memory.GetSafeHdc(), old));
+  KcFormControl::PrintClientInto(this, dc, client);
   CRect place;
   box->GetClientRect(place);
   const bool bars = KcFormControl::PrintScrollBars(this, dc, client, place.Width() - 2 * border - client.Width(),

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -294,15 +296,68 @@ TEST_F(MovieOnCanvas, AutoPlayStartsOnlyAShownMovie) {
   }
 }
 
-TEST_F(MovieOnCanvas, AnUnreadableMovieRaisesErrorInsteadOfTheSuccessStatus) {
-  const std::string path = std::string(KORVANE_BINARY_DIR) + "/axl_broken_movie.ogg";
-  std::ofstream(path, std::ios::binary) << "OggS this is no movie at all";
-  Start(path.c_str());
-  ASSERT_TRUE(PumpUntil([&] { return Count(m_events, korvane::media::kEventError) > 0; }));
-  PumpUntil([] { return false; }, 200);
-  EXPECT_EQ(Count(m_events, korvane::media::kEventOpenComplete), 0);
-  EXPECT_FALSE(Contains(m_display.statusTexts, "loaded successfully"));
-  EXPECT_TRUE(Contains(m_display.errors, "Error: Failed to load \"" + path + "\" - "));
+// A flash video of one codec, Sorenson Spark, that no package of the build
+// decodes: five tags of a key frame each.
+std::string SorensonFlashVideo() {
+  std::string bytes("FLV\x01\x01\x00\x00\x00\x09\x00\x00\x00\x00", 13);
+  for (int i = 0; i < 5; ++i) {
+    const std::string data = std::string(1, '\x12') + std::string(40, '\0');
+    std::string tag = {'\x09', '\0', '\0', static_cast<char>(data.size())};
+    tag += {'\0', '\0', static_cast<char>(i * 40), '\0', '\0', '\0', '\0'};
+    tag += data;
+    bytes += tag;
+    for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((tag.size() >> shift) & 0xFF);
+  }
+  return bytes;
+}
+
+// Every movie that cannot play raises one Error event, whose description
+// names the file and says what is wrong, reported with it as a failed load;
+// none opens or says it loaded.
+TEST_F(MovieOnCanvas, AMovieThatCannotPlayRaisesOneErrorNamingTheFile) {
+  std::string random(5000, '\0');
+  uint32_t seed = 12345;
+  for (char& c : random) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+  const struct {
+    const char* file;
+    bool written;
+    std::string bytes;
+    const char* problem;
+  } cases[] = {
+      {"axl_missing_movie.ogg", false, "", "is missing"},
+      {"axl_text_movie.ogg", true, "this is a text, no movie\n", "is not a media file"},
+      {"axl_empty_movie.ogg", true, "", "is not a media file"},
+      {"axl_random_movie.ogg", true, random, "is not a media file"},
+      {"axl_broken_movie.ogg", true, "OggS this is no movie at all", "is not a media file"},
+      {"axl_no_decoder_movie.flv", true, SorensonFlashVideo(), "has no decoder here (Sorenson Spark Video decoder)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = std::string(KORVANE_BINARY_DIR) + "/" + c.file;
+    std::remove(path.c_str());
+    if (c.written) std::ofstream(path, std::ios::binary) << c.bytes;
+    m_events.clear();
+    m_display.errors.clear();
+    m_display.statusTexts.clear();
+    Start(path.c_str());
+    ASSERT_TRUE(PumpUntil([&] { return Count(m_events, korvane::media::kEventError) > 0; }));
+    // Room for a second error of the same failure.
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(Count(m_events, korvane::media::kEventError), 1);
+    EXPECT_EQ(Count(m_events, korvane::media::kEventOpenComplete), 0);
+    const std::string description = "\"" + path + "\" " + c.problem;
+    for (const RaisedEvent& event : m_events) {
+      if (event.id == korvane::media::kEventError) {
+        EXPECT_EQ(event.params, (std::vector<std::string>{"Code=1", "Description=" + description, "Source=ActiveMovie"}));
+      }
+    }
+    EXPECT_EQ(m_display.errors,
+              (std::vector<std::string>{description, "Error: Failed to load \"" + path + "\" - " + description}));
+    EXPECT_FALSE(Contains(m_display.statusTexts, "loaded successfully"));
+    m_movie->DestroyControlSite();
+    m_movie->Release();
+    m_movie = nullptr;
+  }
 }
 
 TEST_F(MovieOnCanvas, AMovieFromAWebServerPlaysFromItsBytes) {

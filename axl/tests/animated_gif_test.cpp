@@ -4,7 +4,9 @@
 // bounds on damaged and oversized streams, and the world path gate.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <string>
@@ -13,6 +15,7 @@
 #include "axl/controls/animated_gif_obj.h"
 #include "axl/controls/control_factory.h"
 #include "axl/tests/gif_bytes.h"
+#include "axl/tests/heap_peak.h"
 #include "axl/tests/test_context.h"
 #include "common/dblink/log_writer.h"
 #include "helpers/product_key.h"
@@ -144,13 +147,24 @@ TEST(AnimatedGifScan, DamagedAndHostileStreamsStayWithinTheirBytes) {
     EXPECT_EQ(detail->width, 8);
     EXPECT_EQ(detail->height, 8);
   }
-  // Every cut of a stream reads only its own bytes and keeps whole frames.
-  const Bytes whole = BuildGif({GifImage{10}, GifImage{20}, GifImage{30}});
+  // Every cut of a stream reads only its own bytes and keeps the frames it
+  // holds whole: frame k is whole once the cut reaches the end of its
+  // image data (the bytes of the stream of frames 0 to k without its
+  // trailer), and each of them decodes.
+  const std::vector<GifImage> three = {GifImage{10}, GifImage{20}, GifImage{30}};
+  std::vector<size_t> frameEnds;
+  for (size_t k = 1; k <= three.size(); ++k)
+    frameEnds.push_back(BuildGif(std::vector<GifImage>(three.begin(), three.begin() + static_cast<long>(k))).size() - 1);
+  const Bytes whole = BuildGif(three);
   for (size_t length = 0; length < whole.size(); ++length) {
     GifHandle handle;
     const Bytes cut(whole.begin(), whole.begin() + static_cast<long>(length));
     handle.gif->Load(cut);
-    EXPECT_LE(handle.gif->GetFrameCount(), 3);
+    const auto kept = static_cast<int>(std::count_if(frameEnds.begin(), frameEnds.end(),
+                                                     [&](size_t end) { return end <= length; }));
+    ASSERT_EQ(handle.gif->GetFrameCount(), kept) << "cut at " << length;
+    for (int i = 0; i < kept; ++i)
+      EXPECT_TRUE(handle.gif->GetFramePicture(i)->HasValidPicture()) << "cut at " << length << ", frame " << i;
   }
   // More than 4,096 frames are refused.
   {
@@ -159,6 +173,22 @@ TEST(AnimatedGifScan, DamagedAndHostileStreamsStayWithinTheirBytes) {
     for (GifImage& image : many) image.width = image.height = 1;
     handle.gif->Load(BuildGif(many));
     EXPECT_EQ(handle.gif->GetFrameCount(), 0);
+  }
+  // The largest logical screen with one image of a pixel: the frame's
+  // picture is its image, not the screen.
+  {
+    GifHandle handle;
+    std::vector<GifImage> corner = {GifImage{10}};
+    corner[0].left = corner[0].top = 65534;
+    corner[0].width = corner[0].height = 1;
+    axl_test::HeapPeak meter;
+    handle.gif->Load(BuildGif(corner, 65535, 65535));
+    if (axl_test::HeapPeak::Available()) {
+      EXPECT_LT(meter.Bytes(), 16ll << 20);
+    }
+    ASSERT_EQ(handle.gif->GetFrameCount(), 1);
+    EXPECT_EQ(*handle.gif->GetFramePlace(0), CRect(65534, 65534, 65535, 65535));
+    EXPECT_TRUE(handle.gif->GetFramePicture(0)->HasValidPicture());
   }
 }
 
@@ -321,6 +351,83 @@ TEST_F(GifOnCanvas, AGif87aShowsTheWhitePlaceholderAndIsLogged) {
   EXPECT_GT(dark, 10) << "the text GIF 89a";
   const std::string picture = std::string(KORVANE_BINARY_DIR) + "/axl_gif_placeholder.png";
   EXPECT_TRUE(korvane::SaveWindowAsPng(m_window.wnd()->GetSafeHwnd(), picture.c_str()));
+}
+
+// A few hundred bytes of frames of one pixel on a huge logical screen, and
+// frames whose images claim gigabytes: each load stays within 64 MB of
+// heap, the small images play, and the large ones are refused with the
+// control's error.
+TEST_F(GifOnCanvas, BombsPlayWithinTheirMemoryOrAreRefused) {
+  struct Case {
+    const char* file;
+    int frames;
+    int screen;
+    int image;
+  };
+  const Case cases[] = {
+      {"axl_gif_bomb_8.gif", 8, 4096, 1},
+      {"axl_gif_bomb_32.gif", 32, 4096, 1},
+      {"axl_gif_bomb_4096.gif", 4096, 5792, 1},
+      // Five images of 4096 by 4096 pixels would take 320 MiB.
+      {"axl_gif_bomb_large.gif", 5, 4096, 4096},
+  };
+  const COLORREF colours[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::vector<GifImage> images(static_cast<size_t>(c.frames), GifImage{10});
+    for (int i = 0; i < c.frames; ++i) {
+      GifImage& image = images[static_cast<size_t>(i)];
+      image.left = 2 + (i * 3) % 90;
+      image.top = 2 + (i * 5) % 90;
+      image.width = image.height = c.image;
+      image.colour = 1 + i % 3;
+      if (c.image > 1) image.left = image.top = 0, image.dataPixels = 1;
+    }
+    const std::string path = WriteFile(c.file, BuildGif(images, c.screen, c.screen));
+    m_ctx->errors.clear();
+    long long peak = 0;
+    {
+      axl_test::HeapPeak meter;
+      Make(path);
+      peak = meter.Bytes();
+    }
+    if (axl_test::HeapPeak::Available()) {
+      EXPECT_LT(peak, 64ll << 20);
+      std::printf("%s: peak heap %.2f MB\n", c.file, static_cast<double>(peak) / (1 << 20));
+    }
+    if (c.image > 1) {
+      EXPECT_EQ(m_gif->GetFrameCount(), 0);
+      ASSERT_EQ(m_ctx->errors.size(), 1u);
+      EXPECT_EQ(m_ctx->errors[0], "Error: Failed to load \"" + path + "\" - its frames would take more than 256 MB of memory");
+      CRect box;
+      m_gif->GetClientRect(box);
+      EXPECT_LT(box.Width(), 100) << "a refused picture keeps its size";
+    } else {
+      EXPECT_TRUE(m_ctx->errors.empty());
+      ASSERT_EQ(m_gif->GetFrameCount(), c.frames);
+      for (int i = 0; i < c.frames; ++i) {
+        const GifImage& image = images[static_cast<size_t>(i)];
+        ASSERT_EQ(*m_gif->GetFramePlace(i), CRect(image.left, image.top, image.left + 1, image.top + 1)) << i;
+        ASSERT_TRUE(m_gif->GetFramePicture(i)->HasValidPicture()) << i;
+      }
+    }
+    if (c.frames == 8) {
+      // Played: each frame's pixel comes on screen at its place, over the
+      // frames before it.
+      ASSERT_TRUE(m_gif->InitContext(m_ctx.get()));
+      Picture()->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+      EXPECT_EQ(Play(7), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+      CClientDC shown(Picture());
+      for (int i = 0; i < c.frames; ++i) {
+        const GifImage& image = images[static_cast<size_t>(i)];
+        EXPECT_EQ(shown.GetPixel(image.left, image.top), colours[i % 3]) << "frame " << i;
+      }
+      EXPECT_EQ(shown.GetPixel(1, 1), RGB(255, 255, 255)) << "the background";
+    }
+    m_gif->DestroyControlSite();
+    m_gif->Release();
+    m_gif = nullptr;
+  }
 }
 
 TEST_F(GifOnCanvas, AWorldFromTheWebReadsNoLocalGif) {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -27,6 +29,7 @@
 #include "gpk/props/field_variant.h"
 #include "gpk/props/property_info.h"
 #include "gpk/tests/std_canvas_test_host.h"
+#include "kit3d/label_format.h"
 #include "kit3d/test_hooks.h"
 #include "platform/afx/dc.h"
 #include "platform/afx/extension_module.h"
@@ -46,6 +49,12 @@ using korvane::kit3d::TestHooks;
 using korvane::ole::ComPtr;
 
 using EventScene = axl_test::ChartEventScene;
+
+// Event and property ids are written as the numbers worlds and scripts use:
+// -1 Initialization, -2 AfterQuery, 50 BackgroundMouse, 52 DataMouse, 105
+// DataMouseClick; 7 Value, 12 AxesLabels.Back, 15 ScriptMode, 16
+// DefaultFormatting, 20 Font, 22 Rotation, 23 Elevation, 24 Zoom, 26
+// MouseMode, 35 AxesLabels, 99 AboutData, 100 DispatchData.
 
 class Chart3D : public axl_test::Chart3DFixture<EventScene> {
  protected:
@@ -75,7 +84,7 @@ TEST_F(Chart3D, TheHostMakesTheKitsControlFromItsTemplateAndFiresInitialization)
   EXPECT_EQ(dispatch->GetView3D()->GetRotation(), 270.0f) << "a fresh chart from the template's state";
   host->ReleaseDispatch(dispatch);
   EXPECT_EQ(host->GetChart3DObj(), chart);
-  EXPECT_EQ(m_scene->Ids(), std::vector<LONG>{KcChart3DObj::Initialization});
+  EXPECT_EQ(m_scene->Ids(), std::vector<LONG>{-1});
   EXPECT_EQ(chart->GetExWindowStyle(), 0x1u) << "the tabbed border's style without the client edge";
 
   // Axl registered the kit's chart class when it loaded.
@@ -123,7 +132,7 @@ TEST_F(Chart3D, ASavedStateIsRestoredAtCreationUnlessScriptsOwnTheLook) {
     ASSERT_TRUE(restored);
     EXPECT_EQ(restored->GetView3D()->GetRotation(), scriptMode ? 270.0f : 300.0f) << scriptMode;
     EXPECT_EQ(restored->GetCategoryLabels()->GetCount(), scriptMode ? 0 : 1) << scriptMode;
-    EXPECT_EQ(m_scene->Ids(), std::vector<LONG>{KcChart3DObj::Initialization}) << scriptMode;
+    EXPECT_EQ(m_scene->Ids(), std::vector<LONG>{-1}) << scriptMode;
   }
 }
 
@@ -138,7 +147,7 @@ TEST_F(Chart3D, ThreeRowsFillTheColumnChartAsTheGoldenTranscriptSays) {
   EXPECT_EQ(transcript, golden);
   if (transcript != golden) std::ofstream(std::string(KORVANE_OUTPUT_DIR) + "/column3d_transcript.txt") << transcript;
   EXPECT_EQ(std::string(chart->GetValue().GetValue()), "field");
-  EXPECT_EQ(m_scene->Ids(), std::vector<LONG>{KcChart3DObj::AfterQuery});
+  EXPECT_EQ(m_scene->Ids(), std::vector<LONG>{-2});
   EXPECT_TRUE(m_ctx.errors.empty());
   // The chart as a person sees it.
   korvane::DispatchPendingMessages();
@@ -153,6 +162,83 @@ TEST_F(Chart3D, ThreeRowsFillTheColumnChartAsTheGoldenTranscriptSays) {
   EXPECT_EQ(std::string(text), "North");
   EXPECT_FALSE(chart->GetXData(2, text)) << "an index equal to the label count";
   EXPECT_FALSE(chart->GetYData(-1, text));
+}
+
+// Where a colour shows on the window: the rectangle around its pixels and
+// their middle; false where it does not show.
+bool FindColour(HWND window, COLORREF colour, POINT* where, RECT* bounds = nullptr) {
+  RECT client;
+  ::GetClientRect(window, &client);
+  const int width = client.right, height = client.bottom;
+  HDC screen = ::GetDC(nullptr);
+  HDC memory = ::CreateCompatibleDC(screen);
+  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
+  ::ReleaseDC(nullptr, screen);
+  HGDIOBJ old = ::SelectObject(memory, bitmap);
+  ::PrintWindow(window, memory, 0);
+  long sumX = 0, sumY = 0, count = 0;
+  RECT around{width, height, -1, -1};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (::GetPixel(memory, x, y) == colour) {
+        sumX += x;
+        sumY += y;
+        ++count;
+        around = RECT{std::min<LONG>(around.left, x), std::min<LONG>(around.top, y),
+                      std::max<LONG>(around.right, x + 1), std::max<LONG>(around.bottom, y + 1)};
+      }
+  const bool found = count > 0;
+  if (found && where != nullptr) *where = POINT{static_cast<LONG>(sumX / count), static_cast<LONG>(sumY / count)};
+  if (found && bounds != nullptr) *bounds = around;
+  ::SelectObject(memory, old);
+  ::DeleteObject(bitmap);
+  ::DeleteDC(memory);
+  return found;
+}
+
+// Sums that overflow or are no number reach the kit as they are, which
+// draws them as 0 and labels them "Inf" and "NaN"; never as 1, the number
+// at the start of the C run time's "1.#INF".
+TEST_F(Chart3D, SumsThatAreNoFiniteNumberReachTheKitAsTheyAre) {
+  KcColumn3DObj* chart = Start();
+  // A literal 0 in front, then an overflow, infinity then 5, NaN then 5,
+  // and a 7 at the back.
+  Bind({{"A", "Q1", "0"}, {"B", "Q1", "1e308"}, {"B", "Q1", "1e308"}, {"C", "Q1", "inf"}, {"C", "Q1", "5"},
+        {"D", "Q1", "nan"}, {"D", "Q1", "5"}, {"E", "Q1", "7"}});
+  ASSERT_TRUE(chart->SetValue(&m_ctx, KcSFString("field")));
+  ComPtr<IDualChart> control = chart->GetChartControl();
+  ASSERT_TRUE(control);
+  const double inf = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(control->GetDataPoint(0, 0, 0)->GetValue(), 0.0);
+  EXPECT_EQ(control->GetDataPoint(0, 0, 1)->GetValue(), inf);
+  EXPECT_EQ(control->GetDataPoint(0, 0, 2)->GetValue(), inf);
+  EXPECT_TRUE(std::isnan(control->GetDataPoint(0, 0, 3)->GetValue()));
+  EXPECT_EQ(control->GetDataPoint(0, 0, 4)->GetValue(), 7.0);
+  korvane::kit3d::DataPoint point;
+  point.values[0] = control->GetDataPoint(0, 0, 1)->GetValue();
+  EXPECT_EQ(korvane::kit3d::FormatPointLabel("%1", point, 1), "Inf");
+  point.values[0] = control->GetDataPoint(0, 0, 3)->GetValue();
+  EXPECT_EQ(korvane::kit3d::FormatPointLabel("%1", point, 1), "NaN");
+  EXPECT_TRUE(m_ctx.errors.empty());
+  // Drawn: the three columns are flat as the literal 0's in front of them
+  // (only their faces at 0 show, no taller for being further back), the 7
+  // far above them.
+  control->GetLightModel()->PutEnableLighting(VARIANT_FALSE);
+  const COLORREF colours[] = {RGB(90, 0, 200), RGB(220, 20, 160), RGB(20, 160, 220), RGB(160, 220, 20),
+                              RGB(240, 120, 0)};
+  for (int series = 0; series < 5; ++series)
+    control->GetDataPoint(0, 0, series)->GetFillEffect()->SetSolidColor(static_cast<LONG>(colours[series]));
+  korvane::DispatchPendingMessages();
+  const HWND window = chart->GetChart3DHost()->GetControlWnd()->GetSafeHwnd();
+  EXPECT_TRUE(korvane::SaveWindowAsPng(window, (std::string(KORVANE_OUTPUT_DIR) + "/axl-column3d-non-finite.png").c_str()));
+  LONG heights[5] = {};
+  for (int series = 0; series < 5; ++series) {
+    RECT drawn{};
+    ASSERT_TRUE(FindColour(window, colours[series], nullptr, &drawn)) << series;
+    heights[series] = drawn.bottom - drawn.top;
+  }
+  for (int series = 1; series < 4; ++series) EXPECT_LE(heights[series], heights[0]) << "series " << series << " drawn as 0";
+  EXPECT_GT(heights[4], heights[0] + 60) << "the 7";
 }
 
 TEST_F(Chart3D, SwappedAxesAndTheDefaultLookChangeWhatTheControlIsTold) {
@@ -185,7 +271,7 @@ TEST_F(Chart3D, SwappedAxesAndTheDefaultLookChangeWhatTheControlIsTold) {
     const std::string transcript = TestHooks::StopTranscript();
     for (const std::string& line : c.present) EXPECT_NE(transcript.find(line), std::string::npos) << c.what << ": " << line;
     for (const std::string& text : c.absent) EXPECT_EQ(transcript.find(text), std::string::npos) << c.what << ": " << text;
-    EXPECT_EQ(m_scene->Ids(), std::vector<LONG>{KcChart3DObj::AfterQuery}) << c.what;
+    EXPECT_EQ(m_scene->Ids(), std::vector<LONG>{-2}) << c.what;
   }
 }
 
@@ -210,7 +296,7 @@ TEST_F(Chart3D, AFailingControlCallEndsTheFillWithOneReport) {
 
   TestHooks::Reset();
   EXPECT_TRUE(chart->SetValue(&m_ctx, KcSFString("second")));
-  EXPECT_EQ(m_scene->Ids(), std::vector<LONG>{KcChart3DObj::AfterQuery});
+  EXPECT_EQ(m_scene->Ids(), std::vector<LONG>{-2});
   EXPECT_EQ(m_ctx.errors.size(), 1u);
 }
 
@@ -245,34 +331,6 @@ TEST_F(Chart3D, ValuesWithoutAControlOrDataAreOnlyStored) {
   EXPECT_TRUE(m_scene->events.empty()) << "no fill, no AfterQuery";
 }
 
-// Where a colour shows on the window: the middle of its pixels.
-bool FindColour(HWND window, COLORREF colour, POINT* where) {
-  RECT client;
-  ::GetClientRect(window, &client);
-  const int width = client.right, height = client.bottom;
-  HDC screen = ::GetDC(nullptr);
-  HDC memory = ::CreateCompatibleDC(screen);
-  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
-  ::ReleaseDC(nullptr, screen);
-  HGDIOBJ old = ::SelectObject(memory, bitmap);
-  ::PrintWindow(window, memory, 0);
-  // The middle of the pixels of the colour.
-  long sumX = 0, sumY = 0, count = 0;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      if (::GetPixel(memory, x, y) == colour) {
-        sumX += x;
-        sumY += y;
-        ++count;
-      }
-  const bool found = count > 0;
-  if (found) *where = POINT{static_cast<LONG>(sumX / count), static_cast<LONG>(sumY / count)};
-  ::SelectObject(memory, old);
-  ::DeleteObject(bitmap);
-  ::DeleteDC(memory);
-  return found;
-}
-
 TEST_F(Chart3D, ClicksOnADataPointReachTheSceneAfterTheLoopTurns) {
   KcColumn3DObj* chart = Start();
   Bind({{"A", "X", "1"}, {"A", "Y", "2"}, {"B", "X", "4"}, {"B", "Y", "3"}});
@@ -284,7 +342,7 @@ TEST_F(Chart3D, ClicksOnADataPointReachTheSceneAfterTheLoopTurns) {
   control->GetDataPoint(1, 0, 1)->GetFillEffect()->SetSolidColor(kTarget);
   KcFieldVariant mode;
   mode.SetEnum(4);
-  ASSERT_TRUE(chart->SetPropertyEx(&m_ctx, "Chart", KcChart3DObj::MouseModeDispId, mode));
+  ASSERT_TRUE(chart->SetPropertyEx(&m_ctx, "Chart", 26, mode));
   chart->ApplyOverrides();
   korvane::DispatchPendingMessages();
   HWND window = chart->GetChart3DHost()->GetControlWnd()->GetSafeHwnd();
@@ -295,7 +353,7 @@ TEST_F(Chart3D, ClicksOnADataPointReachTheSceneAfterTheLoopTurns) {
   ::SendMessageA(window, WM_RBUTTONDOWN, 0, MAKELPARAM(at.x, at.y));
   EXPECT_TRUE(m_scene->events.empty()) << "not inside the control's own event";
   korvane::DispatchPendingMessages();
-  ASSERT_EQ(m_scene->Ids(), std::vector<LONG>{KcChart3DObj::DataMouse});
+  ASSERT_EQ(m_scene->Ids(), std::vector<LONG>{52});
   const std::vector<std::string>& params = m_scene->events[0].params;
   ASSERT_EQ(params.size(), 19u);
   EXPECT_EQ(params[0], "XIndex=1");
@@ -310,11 +368,11 @@ TEST_F(Chart3D, ClicksOnADataPointReachTheSceneAfterTheLoopTurns) {
   m_scene->events.clear();
   ::SendMessageA(window, WM_LBUTTONDOWN, 0, MAKELPARAM(at.x, at.y));
   korvane::DispatchPendingMessages();
-  EXPECT_EQ(m_scene->Ids(), std::vector<LONG>{KcChart3DObj::DataMouseClick}) << "a left click is its own event";
+  EXPECT_EQ(m_scene->Ids(), std::vector<LONG>{105}) << "a left click is its own event";
   m_scene->events.clear();
   ::SendMessageA(window, WM_LBUTTONDOWN, 0, MAKELPARAM(2, 2));
   korvane::DispatchPendingMessages();
-  EXPECT_EQ(m_scene->Ids(), std::vector<LONG>{KcChart3DObj::BackgroundMouse});
+  EXPECT_EQ(m_scene->Ids(), std::vector<LONG>{50});
 }
 
 TEST_F(Chart3D, APrintingContextGetsTheControlsPictureAtTheControlsPlace) {
@@ -359,9 +417,9 @@ TEST_F(Chart3D, PropertiesAreClippedTypedAndPublished) {
     size_t reports;
   };
   const Case cases[] = {
-      {KcChart3DObj::RotationDispId, -10, 0, 1},
-      {KcChart3DObj::ZoomDispId, 40000, 32767, 1},
-      {KcChart3DObj::ElevationDispId, 35, 35, 0},
+      {22, -10, 0, 1},
+      {24, 40000, 32767, 1},
+      {23, 35, 35, 0},
   };
   for (const Case& c : cases) {
     TestContext ctx;
@@ -379,9 +437,9 @@ TEST_F(Chart3D, PropertiesAreClippedTypedAndPublished) {
     TestContext ctx;
     KcFieldVariant value;
     value.SetFloat(-10);
-    chart->SetPropertyEx(&ctx, "Chart", KcChart3DObj::RotationDispId, value);
+    chart->SetPropertyEx(&ctx, "Chart", 22, value);
     value.SetFloat(40000);
-    chart->SetPropertyEx(&ctx, "Chart", KcChart3DObj::ZoomDispId, value);
+    chart->SetPropertyEx(&ctx, "Chart", 24, value);
     ASSERT_EQ(ctx.errors.size(), 2u);
     EXPECT_NE(ctx.errors[0].find("Warning: Clipping negative value for property 'Chart.Rotation' to 0"),
               std::string::npos)
@@ -393,34 +451,34 @@ TEST_F(Chart3D, PropertiesAreClippedTypedAndPublished) {
   TestContext ctx;
   KcFieldVariant flag;
   flag.SetBoolean(false);
-  EXPECT_FALSE(chart->SetPropertyEx(&ctx, "Chart", KcChart3DObj::AxesLabelsDispId, flag));
-  EXPECT_FALSE(chart->SetPropertyEx(&ctx, "Chart", KcChart3DObj::FontDispId, flag));
+  EXPECT_FALSE(chart->SetPropertyEx(&ctx, "Chart", 35, flag));
+  EXPECT_FALSE(chart->SetPropertyEx(&ctx, "Chart", 20, flag));
   EXPECT_FALSE(chart->SetPropertyEx(&ctx, "Chart", 77, flag));
   EXPECT_EQ(ctx.errors.size(), 3u);
-  EXPECT_EQ(chart->GetPropertyInterface(KcChart3DObj::AxesLabelsDispId), chart->GetAxesLabels());
-  EXPECT_TRUE(chart->GetPropertyInterface(KcChart3DObj::AxesLabelsDispId)
-                  ->SetPropertyEx(&ctx, "Chart.AxesLabels", KcAxesLabelsObj::BackDispId, flag));
+  EXPECT_EQ(chart->GetPropertyInterface(35), chart->GetAxesLabels());
+  EXPECT_TRUE(chart->GetPropertyInterface(35)
+                  ->SetPropertyEx(&ctx, "Chart.AxesLabels", 12, flag));
   EXPECT_FALSE(chart->GetAxesLabels()->GetBack());
 
   // The ids outside the published set answer too.
-  for (LONG id : {KcChart3DObj::ScriptModeDispId, KcChart3DObj::DefaultFormattingDispId, KcChart3DObj::AboutDataDispId,
-                  KcChart3DObj::DispatchDataDispId}) {
+  for (LONG id : {15, 16, 99,
+                  100}) {
     KcFieldVariant read;
     EXPECT_TRUE(chart->GetProperty(id, read)) << id;
   }
   KcPropertyInfoDLP list;
   KcChart3DObj::GetPropertySet(&list);
   EXPECT_EQ(list.GetCount(), 25);
-  ASSERT_NE(list.FindInfo(KcChart3DObj::ValueDispId), nullptr);
-  EXPECT_FALSE(list.FindInfo(KcChart3DObj::ValueDispId)->IsPublic());
-  EXPECT_EQ(list.FindInfo(KcChart3DObj::ScriptModeDispId), nullptr);
-  ASSERT_NE(list.FindInfo(KcChart3DObj::AxesLabelsDispId), nullptr);
-  ASSERT_NE(list.FindInfo(KcChart3DObj::AxesLabelsDispId)->GetChildren(), nullptr);
-  EXPECT_EQ(list.FindInfo(KcChart3DObj::AxesLabelsDispId)->GetChildren()->GetCount(), 6);
+  ASSERT_NE(list.FindInfo(7), nullptr);
+  EXPECT_FALSE(list.FindInfo(7)->IsPublic());
+  EXPECT_EQ(list.FindInfo(15), nullptr);
+  ASSERT_NE(list.FindInfo(35), nullptr);
+  ASSERT_NE(list.FindInfo(35)->GetChildren(), nullptr);
+  EXPECT_EQ(list.FindInfo(35)->GetChildren()->GetCount(), 6);
   LONG id = 0;
   EXPECT_TRUE(KcChart3DObj::GetClassInfoStatic() != nullptr);
   EXPECT_TRUE(chart->GetPropertyDispId("mousemode", &id));
-  EXPECT_EQ(id, KcChart3DObj::MouseModeDispId);
+  EXPECT_EQ(id, 26);
 }
 
 TEST(Chart3DEvents, TheTableNamesAndDescribesTheEvents) {

@@ -77,6 +77,12 @@ TEST(ChartData, SumsAreKeptAsNumbersAndWrittenOnce) {
       {{{"A", "X", "0.00004"}, {"A", "X", "0.00004"}, {"A", "X", "0.00004"}, {"A", "X", "0.00004"}}, "0.0002"},
       {{{"A", "X", "5"}, {"A", "X", "-5"}, {"A", "X", "2.50"}}, "2.50"},
       {{{"A", "X", "x"}}, "x"},
+      // Sums that are no finite number keep their kind.
+      {{{"A", "X", "1e308"}, {"A", "X", "1e308"}}, "Inf"},
+      {{{"A", "X", "-1e308"}, {"A", "X", "-1e308"}}, "-Inf"},
+      {{{"A", "X", "inf"}, {"A", "X", "5"}}, "Inf"},
+      {{{"A", "X", "nan"}, {"A", "X", "5"}}, "NaN"},
+      {{{"A", "X", "1e308"}, {"A", "X", "1e308"}, {"A", "X", "-inf"}}, "NaN"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.value);
@@ -121,6 +127,24 @@ TEST(ChartData, TextToNumberReadsTheLeadingNumber) {
     EXPECT_DOUBLE_EQ(korvane::charts3d::TextToNumber(c.text), c.value);
   }
   EXPECT_EQ(korvane::charts3d::TextToNumber("1e999"), std::numeric_limits<double>::infinity());
+  // The words of numbers that are not finite, ours and the C run time's.
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* text;
+    double value;  // 0 for NaN
+  } kNonFinite[] = {{"Inf", inf},      {"-Inf", -inf}, {"infinity", inf}, {"1.#INF", inf}, {"-1.#INF", -inf},
+                    {"1.#INF00", inf}, {"NaN", 0},     {"-nan", 0},       {"1.#QNAN", 0},  {"-1.#IND", 0},
+                    {"1.#SNAN", 0}};
+  for (const auto& c : kNonFinite) {
+    SCOPED_TRACE(c.text);
+    const double value = korvane::charts3d::TextToNumber(c.text);
+    if (c.value == 0) {
+      EXPECT_TRUE(std::isnan(value)) << value;
+    } else {
+      EXPECT_EQ(value, c.value);
+    }
+  }
+  EXPECT_EQ(korvane::charts3d::TextToNumber("1.#"), 1) << "no word after the mark";
 }
 
 TEST(ChartData, ColourSequencesAndDefaultColours) {

@@ -40,13 +40,19 @@ TEST(ChartEvents, ParametersCarryTheirNamesTypesAndValues) {
   korvane::charts3d::GetMouseEventParams(&described);
   ASSERT_EQ(withValues.GetCount(), 13);
   ASSERT_EQ(described.GetCount(), 13);
+  // The names and their order are the kit's mouse state's, as scripts
+  // read them.
+  const char* const names[] = {"MouseAction", "MouseX",      "MouseY",       "Hwnd",
+                               "LeftAlt",     "RightAlt",    "LeftShift",    "RightShift",
+                               "LeftControl", "RightControl", "Alt",         "Shift",
+                               "Control"};
   TRefPtrListIterator<KcVariable> next(&withValues);
   TRefPtrListIterator<KcVariable> nextDescribed(&described);
   for (int i = 0; i < 13; ++i) {
     const KcVariable* variable = next();
     const KcVariable* description = nextDescribed();
-    SCOPED_TRACE(korvane::charts3d::kMouseParamNames[i]);
-    EXPECT_EQ(variable->GetName(), korvane::charts3d::kMouseParamNames[i]);
+    SCOPED_TRACE(names[i]);
+    EXPECT_EQ(variable->GetName(), names[i]);
     EXPECT_EQ(description->GetName(), variable->GetName());
     EXPECT_TRUE(variable->IsBuiltIn());
     EXPECT_FALSE(description->IsInitialized());
@@ -59,7 +65,6 @@ TEST(ChartEvents, ParametersCarryTheirNamesTypesAndValues) {
     else
       EXPECT_EQ(static_cast<const KcSFBool*>(variable->GetValue())->GetValue(), values[static_cast<size_t>(i)] != 0);
   }
-  EXPECT_EQ(std::string(korvane::charts3d::kMouseParamNames[3]), "Hwnd");
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

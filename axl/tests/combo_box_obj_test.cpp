@@ -10,6 +10,7 @@
 #include "axl/controls/form_control.h"
 #include "axl/tests/form_controls_test.h"
 #include "platform/afx/window_dcs.h"
+#include "platform/user/synthetic_input.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -123,6 +124,47 @@ TEST_F(ComboBox, EnterClicksTheDefaultButtonAndOnlyTheUsersChoiceRaisesChange) {
   Turn();
   EXPECT_EQ(Chosen(combo), "Blue");
   EXPECT_EQ(m_scene->Only({KcComboBoxObj::ChangeDispId}).size(), 1u);
+}
+
+TEST_F(ComboBox, DownAndEnterInTheOpenListGoToTheListNotTheScene) {
+  auto* button = Place<KcButtonObj>(20, -100, 100, 30, KcButtonObj::LocationDispId, KcButtonObj::WidthDispId,
+                                    KcButtonObj::HeightDispId);
+  Batch(button, [&] { SetProperty(button, KcButtonObj::DefaultButtonDispId, Flag(true)); });
+  for (const int style : {KcComboBoxObj::DropDownList, KcComboBoxObj::DropDown}) {
+    SCOPED_TRACE(style);
+    KcComboBoxObj* combo = Make("Red\nGreen\nBlue", "", style == KcComboBoxObj::DropDownList ? -20 : -60);
+    Batch(combo, [&] { SetProperty(combo, KcComboBoxObj::StyleDispId, Integer(style)); });
+    SetValue(combo, "Red");
+    // The drop-down list is the list's window, subclassed.
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(Combo(combo)->GetComboBoxInfo(&info));
+    ASSERT_NE(info.hwndList, nullptr);
+    EXPECT_EQ(Combo(combo)->GetListCtrl()->GetSafeHwnd(), info.hwndList);
+
+    Combo(combo)->SetFocus();
+    Combo(combo)->ShowDropDown(TRUE);
+    Turn();
+    m_scene->events.clear();
+    korvane::synthetic::TapKey(VK_DOWN);
+    Turn();
+    EXPECT_TRUE(Combo(combo)->GetDroppedState());
+    EXPECT_EQ(::SendMessageA(info.hwndList, LB_GETCURSEL, 0, 0), 1) << "Green under the highlight";
+    korvane::synthetic::TapKey(VK_RETURN);
+    Turn();
+    EXPECT_FALSE(Combo(combo)->GetDroppedState());
+    EXPECT_EQ(Chosen(combo), "Green");
+    // No key event and no click of the default button: only the choice.
+    EXPECT_TRUE(m_scene->Only({KcFormControl::ClickDispId, -602, -603, -604}).empty());
+    EXPECT_FALSE(m_scene->Only({KcComboBoxObj::ChangeDispId}).empty());
+
+    // Closed, the keys are the box's again: Enter clicks the default button.
+    m_scene->events.clear();
+    korvane::synthetic::TapKey(VK_RETURN);
+    Turn();
+    EXPECT_EQ(m_scene->Only({KcFormControl::ClickDispId}), (std::vector<FormEvent>{{-600, "0"}}));
+    EXPECT_EQ(m_scene->Only({KcFormControl::KeyUpDispId}).size(), 1u);
+  }
 }
 
 // A memory context of the canvas window's size filled with the key colour.

@@ -15,12 +15,14 @@
 #include "axl/controls/list_box_obj.h"
 #include "axl/controls/option_button_obj.h"
 #include "axl/controls/rich_text_obj.h"
+#include "axl/controls/script_obj.h"
 #include "axl/controls/slider_obj.h"
 #include "axl/controls/text_box_obj.h"
 #include "axl/tests/form_controls_test.h"
 #include "axl/tests/print_job.h"
 #include "gpk/canvas/page_setup.h"
 #include "gpk/tests/rendered_pdf_page.h"
+#include "platform/afx/app/app_services.h"
 #include "platform/afx/window_dcs.h"
 #include "platform/user/painting.h"
 
@@ -145,13 +147,23 @@ TEST_F(FormScene, TheWholeScenePrintsThroughThePrintArea) {
   auto* list = Place<KcListBoxObj>(10, -60, 90, 70, KcListBoxObj::LocationDispId, KcListBoxObj::WidthDispId,
                                    KcListBoxObj::HeightDispId);
   Batch(list, [&] {
-    SetProperty(list, KcListBoxObj::OptionListDispId, Text("A\nB\nC"));
-    SetProperty(list, KcListBoxObj::ValueDispId, Text("B"));
+    SetProperty(list, KcListBoxObj::OptionListDispId, Text("Alpha\nBravo\nCharlie"));
+    SetProperty(list, KcListBoxObj::ValueDispId, Text("Bravo"));
   });
   auto* text = Place<KcTextBoxObj>(120, -60, 150, 24, KcTextBoxObj::LocationDispId, KcTextBoxObj::WidthDispId,
                                    KcTextBoxObj::HeightDispId);
   Batch(text, [&] { SetProperty(text, KcTextBoxObj::TextDispId, Text("Some text")); });
+  // The rich text's location is its centre.
+  auto* rich = Place<KcRichTextObj>(195, -145, 150, 50, KcRichTextObj::LocationDispId, KcRichTextObj::WidthDispId,
+                                    KcRichTextObj::HeightDispId);
+  Batch(rich, [&] { SetProperty(rich, KcRichTextObj::DocumentDispId, Path("{\\rtf1 {\\b Rich} words}")); });
   for (KcControlObj* control : m_controls) m_canvas->AddObj(control);
+  // A script object has no picture: on paper it leaves nothing.
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  AfxEnableControlContainer();
+  auto* script = new KcScriptObj("Script", m_canvas);
+  ASSERT_TRUE(script->InitContext(&m_ctx));
+  m_canvas->AddObj(script);
 
   axl_test::DefaultPrinter printer;
   ASSERT_TRUE(printer.ready);
@@ -163,7 +175,19 @@ TEST_F(FormScene, TheWholeScenePrintsThroughThePrintArea) {
   std::remove(pdf.c_str());
   axl_test::PrintToPdf(area, printer, pdf, true);
   for (KcControlObj* control : m_controls) m_canvas->RemoveObj(control);
+  m_canvas->RemoveObj(script);
+  CRect scriptPlace;
+  script->GetClientRect(scriptPlace);
+  script->DestroyControlSite();
+  script->Release();
+  AfxEnableControlContainer(nullptr);
+  CoUninitialize();
   pageSetup->Release();
+
+  // The texts of the windows are text on the page, as a reader finds them.
+  const std::string words = gpk_test::PdfPageText(pdf, 1);
+  for (const char* word : {"Button", "Green", "Alpha", "Bravo", "Charlie", "Some text", "Rich words"})
+    EXPECT_NE(words.find(word), std::string::npos) << word << " in\n" << words;
 
   // At 96 dots per inch the printable area starts half an inch in, at the
   // print area's top-left corner; a canvas pixel is a page pixel.
@@ -191,10 +215,12 @@ TEST_F(FormScene, TheWholeScenePrintsThroughThePrintArea) {
     EXPECT_GT(drawn(place), place.Width() * place.Height() / 20) << typeid(*control).name();
   }
   EXPECT_EQ(drawn(CRect(102, 12, 118, 36)), 0) << "between the button and the combo box";
+  scriptPlace.InflateRect(2, 2);
+  EXPECT_EQ(drawn(scriptPlace), 0) << "where the script object stands";
   // The combo box's printed frame starts with its shadow at its corner.
   const CPoint corner = onPage(120, 10);
   EXPECT_TRUE(gpk_test::NearColor(page.At(corner.x, corner.y), ::GetSysColor(COLOR_BTNSHADOW)));
-  // The list box's chosen B, its second line.
+  // The list box's chosen Bravo, its second line.
   const CPoint chosen = onPage(50, 60 + 26);
   EXPECT_TRUE(gpk_test::NearColor(page.At(chosen.x, chosen.y), ::GetSysColor(COLOR_HIGHLIGHT)));
 }

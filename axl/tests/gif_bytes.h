@@ -18,6 +18,9 @@ struct GifImage {
   int left = 0, top = 0, width = 4, height = 4;
   int colour = 1;
   bool withExtension = true;
+  // The pixels the image data holds; -1 for width times height (fewer
+  // make a damaged image that its descriptor still claims whole).
+  int dataPixels = -1;
 };
 
 inline void PutWord(std::vector<uint8_t>& bytes, int value) {
@@ -86,7 +89,7 @@ inline std::vector<uint8_t> BuildGif(const std::vector<GifImage>& images, int sc
     PutWord(bytes, image.width);
     PutWord(bytes, image.height);
     bytes.push_back(0);
-    PutImageData(bytes, image.width * image.height, image.colour);
+    PutImageData(bytes, image.dataPixels >= 0 ? image.dataPixels : image.width * image.height, image.colour);
   }
   bytes.push_back(0x3B);
   return bytes;

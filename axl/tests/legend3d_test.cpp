@@ -22,7 +22,6 @@
 #include "platform/afx/dc.h"
 #include "platform/afx/gdi_objects.h"
 #include "platform/gdi/surface_dc.h"
-#include "platform/kernel/crt.h"
 #include "platform/user/message_box.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/painting.h"
@@ -101,11 +100,11 @@ TEST_F(Legend3D, ColoursAreDrawsFromSeedOneEachFillAndEveryDrawIsMadeModulo256) 
   ASSERT_TRUE(legend->SetValue(&m_ctx, KcSFString("a")));
   std::vector<LONG> first;
   for (int i = 0; i < 5; ++i) first.push_back(ColourAt(i / 2, i % 2));
-  korvane::CrtRandom random(1);
-  for (int i = 0; i < 5; ++i) {
-    const int red = random.Next() % 256, green = random.Next() % 256, blue = random.Next() % 256;
-    EXPECT_EQ(first[static_cast<size_t>(i)], static_cast<LONG>(RGB(red, green, blue))) << i;
-  }
+  // The C run time's draws from seed 1 (41, 18467, 6334, 26500, ...), each
+  // modulo 256, three to an item: red, green, blue.
+  const COLORREF expected[] = {RGB(41, 35, 190), RGB(132, 225, 108), RGB(214, 174, 82), RGB(144, 73, 241),
+                               RGB(241, 187, 233)};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(first[static_cast<size_t>(i)], static_cast<LONG>(expected[i])) << i;
   ASSERT_TRUE(legend->SetValue(&m_ctx, KcSFString("b")));
   for (int i = 0; i < 5; ++i) EXPECT_EQ(ColourAt(i / 2, i % 2), first[static_cast<size_t>(i)]) << "the same again";
 }

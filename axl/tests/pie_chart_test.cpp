@@ -94,6 +94,20 @@ TEST_F(PieChart, ThreeRowsGiveThreeSlicesOfTheirValuesAndLabels) {
   EXPECT_TRUE(m_ctx.errors.empty());
 }
 
+// A statement holds the chart as the chart base: its SetValue fills the
+// pie as the pie's own does.
+TEST_F(PieChart, SetValueThroughTheChartBaseFillsThePie) {
+  Bind(kThreeRows);
+  KcChart3DObj* chart = StartPie();
+  ASSERT_NE(chart, nullptr);
+  TestHooks::StartTranscript();
+  EXPECT_TRUE(chart->SetValue(&m_ctx, KcSFString("field")));
+  const std::string transcript = TestHooks::StopTranscript();
+  EXPECT_EQ(CountOf(transcript, "SeriesCollection.Add(11)\n"), 1);
+  EXPECT_TRUE(Has(transcript, "DataPoint(2,0,0).Value = 30\n")) << transcript;
+  EXPECT_EQ(std::string(chart->GetValue().GetValue()), "field");
+}
+
 TEST_F(PieChart, EachPieTypeGivesItsStyleAndTheLookFollowsItsSwitches) {
   Bind(kThreeRows);
   const struct {

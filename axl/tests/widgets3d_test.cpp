@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "axl/charts3d/clock3d_obj.h"
 #include "axl/charts3d/hidden_hosts.h"
@@ -156,12 +157,15 @@ TEST_F(Widgets3D, ARotationOfMinusThirtyIsStoredAsZeroWithAWarning) {
   value.SetFloat(-30);
   EXPECT_TRUE(clock->SetPropertyEx(&ctx, "Clock", KcClock3DObj::RotationDispId, value));
   EXPECT_EQ(clock->GetRotation().GetValue(), 0.0);
+  EXPECT_EQ(ctx.errors, std::vector<std::string>{"Warning: Clipping negative value for property 'Clock.Rotation' to 0"});
   for (const LONG hidden : {15L, 16L, 99L, 100L}) {
     KcFieldVariant flag;
     if (hidden == 15 || hidden == 16) flag.SetBoolean(true);
     else flag.SetString("x");
     EXPECT_TRUE(clock->SetPropertyEx(&ctx, "Clock", hidden, flag)) << hidden;
   }
+  EXPECT_EQ(ctx.errors.size(), 1u) << "the hidden rows take their values silently";
+  EXPECT_TRUE(ctx.warnings.empty());
   clock->Release();
 }
 

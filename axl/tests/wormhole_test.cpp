@@ -216,47 +216,50 @@ TEST(WormholeObj, TheDepthLimitDecidesWhetherTheWindowShows) {
   }
 }
 
+// Dispatch ids as worlds write them: 4 the control object's boolean, 6
+// BorderType, 10 DepthLimit, 18 ZoomFactor, 20 Font, 21 PassThroughEvents,
+// 23 ScrollbarType.
 TEST(WormholeObj, PropertiesAreCheckedAndReported) {
   KcWormholeObj* wormhole = NewWormhole();
   TestContext ctx;
   KcFieldVariant value;
 
   value.SetPercentage(0.0);
-  EXPECT_FALSE(wormhole->SetPropertyEx(&ctx, "Hole", KcWormholeObj::ZoomFactorDispId, value));
+  EXPECT_FALSE(wormhole->SetPropertyEx(&ctx, "Hole", 18, value));
   EXPECT_EQ(ctx.errors.size(), 1u) << "0 is refused with an error";
   EXPECT_DOUBLE_EQ(wormhole->GetZoomFactor(), 1.0);
   value.SetPercentage(-0.5);
-  EXPECT_FALSE(wormhole->SetPropertyEx(&ctx, "Hole", KcWormholeObj::ZoomFactorDispId, value));
+  EXPECT_FALSE(wormhole->SetPropertyEx(&ctx, "Hole", 18, value));
   EXPECT_EQ(ctx.errors.size(), 2u) << "a negative factor is clipped to 0 with a warning, then refused";
   EXPECT_DOUBLE_EQ(wormhole->GetZoomFactor(), 1.0);
   value.SetPercentage(0.5);
-  EXPECT_TRUE(wormhole->SetPropertyEx(&ctx, "Hole", KcWormholeObj::ZoomFactorDispId, value));
+  EXPECT_TRUE(wormhole->SetPropertyEx(&ctx, "Hole", 18, value));
   EXPECT_DOUBLE_EQ(wormhole->GetZoomFactor(), 0.5);
 
   value.SetInt(100);
-  EXPECT_TRUE(wormhole->SetPropertyEx(&ctx, "Hole", KcWormholeObj::DepthLimitDispId, value));
+  EXPECT_TRUE(wormhole->SetPropertyEx(&ctx, "Hole", 10, value));
   EXPECT_EQ(wormhole->GetDepthLimit(), 64);
   EXPECT_EQ(ctx.errors.size(), 3u) << "clipped to 64 with a warning";
 
   value.SetInt(3);
-  EXPECT_TRUE(wormhole->SetPropertyEx(&ctx, "Hole", KcWormholeObj::ScrollbarTypeDispId, value));
+  EXPECT_TRUE(wormhole->SetPropertyEx(&ctx, "Hole", 23, value));
   EXPECT_EQ(wormhole->GetScrollbarType(), 3);
   value.SetInt(9);
-  EXPECT_FALSE(wormhole->SetPropertyEx(&ctx, "Hole", KcWormholeObj::BorderTypeDispId, value));
+  EXPECT_FALSE(wormhole->SetPropertyEx(&ctx, "Hole", 6, value));
   EXPECT_EQ(wormhole->GetBorderType(), KcPortalObj::TabbedBorder);
 
   const size_t errors = ctx.errors.size();
   value.SetBoolean(true);
-  EXPECT_FALSE(wormhole->SetPropertyEx(&ctx, "Hole", KcWormholeObj::FontDispId, value)) << "a font is no value";
+  EXPECT_FALSE(wormhole->SetPropertyEx(&ctx, "Hole", 20, value)) << "a font is no value";
   EXPECT_FALSE(wormhole->SetPropertyEx(&ctx, "Hole", 99, value));
-  EXPECT_TRUE(wormhole->SetPropertyEx(&ctx, "Hole", KcWormholeObj::ControlBoolDispId, value));
+  EXPECT_TRUE(wormhole->SetPropertyEx(&ctx, "Hole", 4, value));
   EXPECT_EQ(ctx.errors.size(), errors + 2);
   value.SetString("x");
-  EXPECT_FALSE(wormhole->SetPropertyEx(&ctx, "Hole", KcWormholeObj::PassThroughEventsDispId, value));
+  EXPECT_FALSE(wormhole->SetPropertyEx(&ctx, "Hole", 21, value));
 
   KcFieldVariant got;
-  EXPECT_FALSE(wormhole->GetProperty(KcWormholeObj::ControlBoolDispId, got)) << "not published";
-  ASSERT_TRUE(wormhole->GetProperty(KcWormholeObj::DepthLimitDispId, got));
+  EXPECT_FALSE(wormhole->GetProperty(4, got)) << "not published";
+  ASSERT_TRUE(wormhole->GetProperty(10, got));
   int limit = 0;
   ASSERT_TRUE(got.GetInt(limit));
   EXPECT_EQ(limit, 64);
@@ -272,7 +275,7 @@ TEST(WormholeObj, PropertiesAreCheckedAndReported) {
                                              "IndepViewingPlane", "DepthLimit", "BorderType", "ScrollbarType",
                                              "Title", "Font"}));
   // The font group's members are the font's, with a new control's values.
-  KcPropertyInfo* font = set.FindInfo(KcWormholeObj::FontDispId);
+  KcPropertyInfo* font = set.FindInfo(20);
   ASSERT_NE(font, nullptr);
   EXPECT_EQ(font->GetFieldType(), CFInterface);
   ASSERT_NE(font->GetChildren(), nullptr);
@@ -280,7 +283,7 @@ TEST(WormholeObj, PropertiesAreCheckedAndReported) {
   EXPECT_NE(font->GetChildren()->FindInfo(KcFontObj::ColorDispId), nullptr);
   LONG dispId = 0;
   ASSERT_TRUE(wormhole->GetPropertyDispId("depthlimit", &dispId));
-  EXPECT_EQ(dispId, KcWormholeObj::DepthLimitDispId);
+  EXPECT_EQ(dispId, 10);
   wormhole->Release();
 }
 

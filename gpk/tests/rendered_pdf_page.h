@@ -1,5 +1,6 @@
 // A page of a printed PDF rendered back to pixels by pdftoppm, so that tests can
-// check what the printer drew, and the page count pdfinfo reads. A PNG of the page is kept beside the test
+// check what the printer drew, the page count pdfinfo reads and the text
+// pdftotext finds on a page. A PNG of the page is kept beside the test
 // pictures for people to look at.
 #pragma once
 
@@ -57,6 +58,20 @@ inline int PdfPageCount(const std::string& pdf) {
   while (std::fgets(line, sizeof line, out)) std::sscanf(line, "Pages: %d", &pages);
   pclose(out);
   return pages;
+}
+
+// The text pdftotext reads from page `page` (from 1): what a reader could
+// search or copy; empty when the page holds only pictures.
+inline std::string PdfPageText(const std::string& pdf, int page) {
+  const std::string command =
+      "pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf + "' -";
+  std::FILE* out = popen(command.c_str(), "r");
+  if (out == nullptr) return {};
+  std::string text;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) text.append(buffer, n);
+  pclose(out);
+  return text;
 }
 
 // Whether two colours differ by at most 8 in each channel (anti-aliased

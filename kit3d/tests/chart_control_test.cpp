@@ -116,8 +116,18 @@ TEST(Kit3DControl, TheTranscriptWritesPutsAndCallsByPath) {
             "CategoryLabels.Add(\"Jan\", -1)\n"
             "DataPoint(0,0,2).Value = 0.1\n"
             "Axis(4).LabelText.Font.Size = 75000\n");
+  // The size put through the standard font is the label text's, as a new
+  // view of it reads it.
+  ComPtr<IFont> again;
+  ASSERT_EQ(chart->GetAxis(4)->GetLabelText()->GetFont()->QueryInterface(IID_IFont, reinterpret_cast<void**>(&again)),
+            S_OK);
+  CY read{};
+  ASSERT_EQ(again->get_Size(&read), S_OK);
+  EXPECT_EQ(read.int64, 75000);
+  // Without a transcript started, nothing is written.
+  text->PutUse2DText(VARIANT_FALSE);
+  EXPECT_EQ(TestHooks::StopTranscript(), "");
   TestHooks::Reset();
-  EXPECT_EQ(chart->GetAxis(4)->GetLabelText()->GetFont().Get() != nullptr, true);
 }
 
 TEST(Kit3DControl, HooksFailTheNthCallAndRefuseAnInterface) {

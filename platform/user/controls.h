@@ -239,6 +239,21 @@
 #define CB_SETHORIZONTALEXTENT 0x015E
 #define CB_GETDROPPEDWIDTH 0x015F
 #define CB_SETDROPPEDWIDTH 0x0160
+#define CB_GETCOMBOBOXINFO 0x0164
+
+// What CB_GETCOMBOBOXINFO fills: the selection field, the drop-down button
+// (STATE_SYSTEM_PRESSED while the list is open) and the windows: the box,
+// its edit (the box itself without one) and its drop-down list.
+#define STATE_SYSTEM_PRESSED 0x00000008
+typedef struct tagCOMBOBOXINFO {
+  DWORD cbSize;
+  RECT rcItem;
+  RECT rcButton;
+  DWORD stateButton;
+  HWND hwndCombo;
+  HWND hwndItem;
+  HWND hwndList;
+} COMBOBOXINFO, *PCOMBOBOXINFO;
 
 #define CB_OKAY 0
 #define CB_ERR (-1)

@@ -27,7 +27,9 @@
 #define IDS_EVENT_DISPLAY_MODE_CHANGE       12232
 #define IDS_EVENT_SCRIPT_COMMAND            12233
 
-// The animated picture's document property.
+// The animated picture's document property and the reason a picture is
+// refused.
 #define IDS_PROP_GIF_DOCUMENT               31896
+#define IDS_ERR_GIF_TOO_LARGE               12312
 
 #endif

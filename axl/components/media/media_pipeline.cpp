@@ -32,6 +32,14 @@ bool InitGStreamer(std::string* reason) {
   return ready;
 }
 
+// GStreamer started, else false with the reason as the words that follow
+// a movie's name.
+bool ReadyToPlay(std::string* reason) {
+  if (InitGStreamer(reason)) return true;
+  if (reason != nullptr) *reason = "cannot be played: " + *reason;
+  return false;
+}
+
 // Stopped, paused and running, as the component numbers them.
 int StateNumber(GstState state) {
   switch (state) {
@@ -42,6 +50,32 @@ int StateNumber(GstState state) {
 }
 
 gint64 Nanoseconds(double seconds) { return static_cast<gint64>(seconds * static_cast<double>(GST_SECOND)); }
+
+// What is wrong with the movie, from GStreamer's error, as the words that
+// follow its name; `missing` names a plug-in GStreamer asked for.
+std::string Explain(const GError* error, const std::string& missing) {
+  const std::string what = error != nullptr && error->message != nullptr ? error->message : "unknown error";
+  if (error == nullptr) return "cannot be played: " + what;
+  if (error->domain == GST_RESOURCE_ERROR) {
+    if (error->code == GST_RESOURCE_ERROR_NOT_FOUND) return "is missing";
+    return "cannot be read: " + what;
+  }
+  if (error->domain == GST_STREAM_ERROR) {
+    switch (error->code) {
+      case GST_STREAM_ERROR_TYPE_NOT_FOUND:
+      case GST_STREAM_ERROR_WRONG_TYPE: return "is not a media file";
+      case GST_STREAM_ERROR_CODEC_NOT_FOUND:
+        return missing.empty() ? "has no decoder here" : "has no decoder here (" + missing + ")";
+      case GST_STREAM_ERROR_DECODE:
+      case GST_STREAM_ERROR_DEMUX:
+      case GST_STREAM_ERROR_FORMAT: return "is damaged: " + what;
+      default: break;
+    }
+  }
+  if (error->domain == GST_CORE_ERROR && error->code == GST_CORE_ERROR_MISSING_PLUGIN)
+    return missing.empty() ? "has no decoder here" : "has no decoder here (" + missing + ")";
+  return "cannot be played: " + what;
+}
 
 }  // namespace
 
@@ -56,6 +90,11 @@ struct MediaPipeline::Impl {
   bool hasFrame = false;
   bool framePending = false;
   bool opened = false;
+  // The open has failed: its first error is the one told.
+  bool failed = false;
+  std::string firstError;
+  // The first plug-in GStreamer found missing.
+  std::string missingPlugin;
   std::shared_ptr<const std::string> bytes;
   size_t feedOffset = 0;
 
@@ -127,11 +166,26 @@ struct MediaPipeline::Impl {
         break;
       }
       case GST_MESSAGE_EOS: self->Queue(MediaNotice{MediaNotice::EndOfStream, {}, 0, 0}); break;
+      case GST_MESSAGE_ELEMENT:
+        if (gst_message_has_name(message, "missing-plugin")) {
+          const gchar* name = gst_structure_get_string(gst_message_get_structure(message), "name");
+          std::lock_guard lock(self->mutex);
+          if (self->missingPlugin.empty() && name != nullptr) self->missingPlugin = name;
+        }
+        break;
       case GST_MESSAGE_ERROR: {
+        // One failure is told once: the elements after the first that
+        // failed only tell of its consequences.
         GError* error = nullptr;
         gst_message_parse_error(message, &error, nullptr);
-        self->Queue(MediaNotice{MediaNotice::Error, error != nullptr ? error->message : "unknown error", 0, 0});
+        std::string reason;
+        {
+          std::lock_guard lock(self->mutex);
+          if (!self->failed) reason = self->firstError = Explain(error, self->missingPlugin);
+          self->failed = true;
+        }
         if (error != nullptr) g_error_free(error);
+        if (!reason.empty()) self->Queue(MediaNotice{MediaNotice::Error, reason, 0, 0});
         break;
       }
       case GST_MESSAGE_STATE_CHANGED: {
@@ -190,14 +244,14 @@ struct MediaPipeline::Impl {
   }
 
   bool Start(const char* uri, std::string* reason) {
-    if (!InitGStreamer(reason)) return false;
+    if (!ReadyToPlay(reason)) return false;
     playbin = gst_element_factory_make("playbin", nullptr);
     GstElement* video = gst_element_factory_make("appsink", nullptr);
     const char* audioName = std::getenv("KORVANE_AUDIO_SINK");
     GstElement* audio = gst_element_factory_make(audioName != nullptr && *audioName != '\0' ? audioName : "autoaudiosink",
                                                  nullptr);
     if (playbin == nullptr || video == nullptr || audio == nullptr) {
-      if (reason != nullptr) *reason = "GStreamer lacks playbin, appsink or the audio sink";
+      if (reason != nullptr) *reason = "cannot be played: GStreamer lacks playbin, appsink or the audio sink";
       for (GstElement* element : {playbin, video, audio})
         if (element != nullptr) gst_object_unref(element);
       playbin = nullptr;
@@ -216,8 +270,12 @@ struct MediaPipeline::Impl {
     gst_bus_set_sync_handler(bus, &Impl::OnBusMessage, this, nullptr);
     gst_object_unref(bus);
     if (gst_element_set_state(playbin, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) {
-      if (reason != nullptr) *reason = "the movie cannot be opened";
       Stop();
+      // The error an element told on the way is the reason, told once.
+      std::lock_guard lock(mutex);
+      if (reason != nullptr) *reason = failed ? firstError : "cannot be opened";
+      failed = true;
+      std::erase_if(notices, [](const MediaNotice& notice) { return notice.kind == MediaNotice::Error; });
       return false;
     }
     return true;
@@ -253,11 +311,11 @@ bool MediaPipeline::IsAvailable(std::string* reason) {
 
 bool MediaPipeline::OpenFile(const std::string& path, std::string* reason) {
   Close();
-  if (!InitGStreamer(reason)) return false;
+  if (!ReadyToPlay(reason)) return false;
   GError* error = nullptr;
   gchar* uri = gst_filename_to_uri(path.c_str(), &error);
   if (uri == nullptr) {
-    if (reason != nullptr) *reason = error != nullptr ? error->message : "not a file name";
+    if (reason != nullptr) *reason = "is no file name: " + std::string(error != nullptr ? error->message : path);
     if (error != nullptr) g_error_free(error);
     return false;
   }
@@ -281,6 +339,9 @@ void MediaPipeline::Close() {
   m_impl->hasFrame = false;
   m_impl->framePending = false;
   m_impl->opened = false;
+  m_impl->failed = false;
+  m_impl->firstError.clear();
+  m_impl->missingPlugin.clear();
   m_impl->bytes.reset();
   m_impl->frame = MediaFrame{};
 }

@@ -34,7 +34,7 @@ struct MediaFrame {
 struct MediaNotice {
   enum Kind { Opened, EndOfStream, Error, StateChanged, NewFrame };
   Kind kind = Opened;
-  std::string text;     // Error: the description
+  std::string text;     // Error: what is wrong, the words after the movie's name
   int oldState = 0;     // StateChanged: 0 stopped, 1 paused, 2 running
   int newState = 0;
 };
@@ -51,7 +51,10 @@ class MediaPipeline {
   static bool IsAvailable(std::string* reason);
 
   // Opens a local file and prerolls it; a failure to start is false with a
-  // reason, a failure while reading arrives as an Error notice.
+  // reason, a failure while reading arrives as an Error notice, once per
+  // open: the first element's error ("is missing", "is not a media file",
+  // "has no decoder here (...)", "is damaged: ...", "cannot be read: ...",
+  // "cannot be played: ..."), written to follow the movie's name.
   bool OpenFile(const std::string& path, std::string* reason);
   // Opens bytes already read (a stream from the platform's HTTP client).
   bool OpenBytes(std::shared_ptr<const std::string> bytes, std::string* reason);

@@ -30,7 +30,6 @@ namespace korvane::media {
 
 namespace {
 
-using korvane::ole::DispatchError;
 using korvane::ole::DispatchMember;
 using korvane::ole::DispatchTable;
 
@@ -95,14 +94,15 @@ class MediaPlayer final : public korvane::ole::InPlaceControl {
   CString GetFileName() { return m_fileName; }
 
   void SetFileName(const CString& name) {
-    std::string path;
+    std::string path, problem;
     const bool web = KcWorldPathGate::IsWebAddress(name);
     if (!name.IsEmpty() && !web) {
       path = Text(KcWorldPathGate::LocalPathOf(name));
       struct stat info {};
-      if (path.empty() || ::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        throw DispatchError{DISP_E_EXCEPTION, 0, "ActiveMovie",
-                            "\"" + Text(name) + "\" is neither a movie file nor a web address"};
+      if (path.empty() || ::lstat(path.c_str(), &info) != 0)
+        problem = "is missing";
+      else if (!S_ISREG(info.st_mode))
+        problem = "is not a file";
     }
     m_pipeline.Close();
     KillTimer();
@@ -113,6 +113,10 @@ class MediaPlayer final : public korvane::ole::InPlaceControl {
     const LONG load = ++m_load;
     if (name.IsEmpty()) {
       Repaint();
+      return;
+    }
+    if (!problem.empty()) {
+      FireError(problem);
       return;
     }
     FireReadyState(1);
@@ -424,7 +428,11 @@ class MediaPlayer final : public korvane::ole::InPlaceControl {
       bytes = std::exchange(m_mailbox->bytes, nullptr);
       reason = m_mailbox->reason;
     }
-    if (!ok || !m_pipeline.OpenBytes(std::move(bytes), &reason)) FireError(reason);
+    if (!ok) {
+      FireError("cannot be read: " + reason);
+      return;
+    }
+    if (!m_pipeline.OpenBytes(std::move(bytes), &reason)) FireError(reason);
   }
 
   // The window takes the movie's natural size, then the sinks hear of it.
@@ -539,8 +547,10 @@ class MediaPlayer final : public korvane::ole::InPlaceControl {
     Fire(kEventReadyStateChange, &arg, 1);
   }
 
-  // Error: code, description, source and the cancel-display flag.
-  void FireError(const std::string& description) {
+  // Error: code, description, source and the cancel-display flag. The
+  // description is the movie's name in quotes and what is wrong with it.
+  void FireError(const std::string& problem) {
+    const std::string description = "\"" + Text(m_fileName) + "\" " + problem;
     m_failure = description;
     Repaint();
     VARIANT_BOOL cancelDisplay = VARIANT_FALSE;

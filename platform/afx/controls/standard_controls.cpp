@@ -353,6 +353,9 @@ int CComboBox::SelectString(int nStartAfter, LPCTSTR lpszString) {
 }
 void CComboBox::ShowDropDown(BOOL bShowIt) { ::SendMessageA(m_hWnd, CB_SHOWDROPDOWN, static_cast<WPARAM>(bShowIt), 0); }
 BOOL CComboBox::GetDroppedState() const { return KOR_LB(CB_GETDROPPEDSTATE, 0, 0); }
+BOOL CComboBox::GetComboBoxInfo(PCOMBOBOXINFO pcbi) const {
+  return static_cast<BOOL>(::SendMessageA(m_hWnd, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(pcbi)));
+}
 int CComboBox::GetDroppedWidth() const { return KOR_LB(CB_GETDROPPEDWIDTH, 0, 0); }
 int CComboBox::SetDroppedWidth(UINT nWidth) { return KOR_LB(CB_SETDROPPEDWIDTH, nWidth, 0); }
 int CComboBox::GetItemHeight(int nIndex) const { return KOR_LB(CB_GETITEMHEIGHT, nIndex, 0); }

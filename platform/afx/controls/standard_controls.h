@@ -205,6 +205,9 @@ class CComboBox : public CWnd {
   int SelectString(int nStartAfter, LPCTSTR lpszString);
   void ShowDropDown(BOOL bShowIt = TRUE);
   BOOL GetDroppedState() const;
+  // The box's parts and windows (its drop-down list among them); the
+  // caller sets cbSize.
+  BOOL GetComboBoxInfo(PCOMBOBOXINFO pcbi) const;
   // The drop-down list's width, never less than the box's.
   int GetDroppedWidth() const;
   int SetDroppedWidth(UINT nWidth);

@@ -371,6 +371,17 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       state.droppedWidth = static_cast<int>(std::min<WPARAM>(wParam, 0x7FFF));
       return DroppedWidth(hwnd, state);
     case CB_GETDROPPEDWIDTH: return DroppedWidth(hwnd, state);
+    case CB_GETCOMBOBOXINFO: {
+      auto* info = reinterpret_cast<COMBOBOXINFO*>(lParam);
+      if (!info || info->cbSize != sizeof(COMBOBOXINFO)) return FALSE;
+      info->rcItem = TextRect(hwnd);
+      info->rcButton = ButtonRect(hwnd);
+      info->stateButton = state.dropped ? STATE_SYSTEM_PRESSED : 0;
+      info->hwndCombo = hwnd;
+      info->hwndItem = state.edit ? state.edit : hwnd;
+      info->hwndList = state.list;
+      return TRUE;
+    }
     case CB_LIMITTEXT: return state.edit ? SendMessageA(state.edit, EM_LIMITTEXT, wParam, 0) : CB_ERR;
     case CB_GETEDITSEL: return state.edit ? SendMessageA(state.edit, EM_GETSEL, wParam, lParam) : CB_ERR;
     case CB_SETEDITSEL:

@@ -367,6 +367,12 @@ void ScrollSideways(HWND hwnd, ListBoxState& state, WORD code) {
 }
 
 void KeyDown(HWND hwnd, ListBoxState& state, WPARAM key) {
+  // A drop-down list given its keys: Enter and F4 pick the item under the
+  // highlight, Escape closes it, as its combo box does with them.
+  if (state.combo && (key == VK_RETURN || key == VK_F4 || key == VK_ESCAPE)) {
+    NotifyParent(hwnd, key == VK_ESCAPE || state.selected < 0 ? LBN_SELCANCEL : LBN_SELCHANGE, state.combo);
+    return;
+  }
   int visible = VisibleCount(hwnd, state);
   bool several = SeveralSelections(state);
   int current = several ? state.caret : std::max(state.selected, 0);
