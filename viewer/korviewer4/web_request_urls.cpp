@@ -157,7 +157,20 @@ bool KcWebRequestMgr::BuildClientActivityUrl(CString& strUrl) {
          Finish(folder + "kserver?ReqType=ClientActivity&SessionId=" + Enc(GetSessionId()), strUrl);
 }
 
-bool KcWebRequestMgr::BuildLogoffUrl(CString& strUrl) {
+bool KcWebRequestMgr::BuildLogoffUrl(CString& strUrl) { return BuildLogoffUrl(GetSessionId(), strUrl); }
+
+bool KcWebRequestMgr::BuildLogoffUrl(const CString& strSessionId, CString& strUrl) {
   CString folder;
-  return LocationFolder(folder) && Finish(folder + "kserver?ReqType=Logoff&SessionId=" + Enc(GetSessionId()), strUrl);
+  return LocationFolder(folder) && Finish(folder + "kserver?ReqType=Logoff&SessionId=" + Enc(strSessionId), strUrl);
+}
+
+CString KcWebRequestMgr::SessionIdOfUrl(const CString& strUrl) {
+  static constexpr char kParameter[] = "SessionId=";
+  for (int at = strUrl.Find(kParameter); at >= 0; at = strUrl.Find(kParameter, at + 1)) {
+    if (at > 0 && strUrl[at - 1] != '?' && strUrl[at - 1] != '&') continue;
+    const int start = at + static_cast<int>(sizeof kParameter) - 1;
+    const int end = strUrl.Find('&', start);
+    return KcInternetSession::DecodeUrlPart(end < 0 ? strUrl.Mid(start) : strUrl.Mid(start, end - start));
+  }
+  return "-1";
 }

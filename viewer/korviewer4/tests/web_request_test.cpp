@@ -440,6 +440,41 @@ TEST_F(ScriptedServerRequests, AQueryWhoseSessionWasLostLogsInAgainOnceAndGoesOn
   query->Release();
 }
 
+TEST_F(ScriptedServerRequests, ASessionTheServerLostIsNotLoggedOff) {
+  auto clock = std::make_shared<korvane::ManualClock>();
+  korvane::SetClock(clock);
+  // The keep-alive holds the first session's Logoff; that session is lost
+  // twice over: a reply names a session of its own in its place (korweb
+  // restarted and made a new one), which is then refused (401).
+  m_host->sessionId = "s1";
+  m_host->sessionAfterLogin = "s3";
+  m_mgr->StartKeepAlive();
+  m_server.Reply({200, "", {{"Korvane-RequestId", "5"}, {"Korvane-SessionId", "s2"}}});
+  m_server.Reply({401, "<html><body>No such session</body></html>"});
+  m_server.Reply({200, "", {{"Korvane-RequestId", "6"}}});
+  m_server.Reply({200, "", {{"Korvane-RequestId", "EOF"}}});
+  m_server.Reply({200, ""});
+  KcQueryObj* query = MakeQuery("Orders");
+  auto* sink = new RowSink(query, false);
+  KcDataCache* cache = m_mgr->CreateDataCache(nullptr, sink, query);
+  ASSERT_GE(m_mgr->LoadDataCache(cache, nullptr), 0);
+  ASSERT_TRUE(WaitFor([&] { return clock->WaitingThreads() == 2; }, 5000)) << "the restart waits a second";
+  clock->Advance(1000);
+  ASSERT_TRUE(WaitFor([&] { return !m_host->completions.empty(); }, 5000));
+  m_host->RunCompletions();
+  m_mgr->ReleaseDataCache(cache);
+  cache->Release();
+  sink->Release();
+  query->Release();
+  m_mgr.reset();
+  // Only the session held at the end is logged off.
+  std::vector<std::string> logoffs;
+  for (const auto& request : m_server.Requests())
+    if (request.target.find("ReqType=Logoff") != std::string::npos)
+      logoffs.push_back(request.target.substr(request.target.find("SessionId=")));
+  EXPECT_EQ(logoffs, std::vector<std::string>{"SessionId=s3"});
+}
+
 // A loopback port that takes connections and never answers.
 class SilentPort {
  public:
