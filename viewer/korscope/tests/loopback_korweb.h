@@ -1,6 +1,6 @@
 // korweb serving korworld's sample world on a free loopback port, started as
 // a program for one test and stopped with it (korscope's and the viewer
-// control's tests).
+// control's tests), and the answer to the sample world's log-in.
 #pragma once
 
 #include <signal.h>
@@ -14,6 +14,9 @@
 #include <iterator>
 #include <string>
 #include <thread>
+
+#include "platform/user/modal_responder.h"
+#include "resources/sharedres/winext_services.h"
 
 extern char** environ;
 
@@ -55,6 +58,17 @@ class ProcessSample {
   }
   std::string m_folder;
   std::string m_path;
+};
+
+// Logs in to a world that asks, as the sample world does (its SQLite
+// database takes any user); every other box and dialog is left to its
+// default, or on a screen to the person.
+class LoginAnswer : public korvane::ModalResponder {
+ public:
+  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery& query) override {
+    if (query.templateId != IDD_WORLD_LOGIN) return std::nullopt;
+    return korvane::DialogAnswer{{}, IDOK};
+  }
 };
 
 inline std::string FileText(const std::string& path) {
