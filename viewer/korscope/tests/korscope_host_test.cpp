@@ -710,23 +710,6 @@ TEST_F(KorscopeHost, ADamagedWorldFileSaysWhyItDoesNotOpen) {
   Close(app);
 }
 
-// korweb serving a copy of the sample world under the name, its parts in a
-// folder of that name.
-bool CopySampleWorld(const std::string& name) {
-  const std::string worlds = korscope_test::ProcessSample::Path() + "/worlds/w/";
-  std::error_code failed;
-  std::filesystem::copy_file(worlds + "demo.kor", worlds + name + ".kor",
-                             std::filesystem::copy_options::overwrite_existing, failed);
-  std::filesystem::create_directories(worlds + name, failed);
-  for (const auto& part : std::filesystem::directory_iterator(worlds + "demo")) {
-    std::string file = part.path().filename().string();
-    if (file.rfind("demo.", 0) == 0) file.replace(0, 4, name);
-    std::filesystem::copy_file(part.path(), worlds + name + "/" + file,
-                               std::filesystem::copy_options::overwrite_existing, failed);
-  }
-  return !failed;
-}
-
 TEST_F(KorscopeHost, WorldsWhoseNamesNeedEncodingOpenFromKorweb) {
   korscope_test::LoginAnswer login;
   korvane::ScopedModalResponder responder(login);
@@ -738,7 +721,8 @@ TEST_F(KorscopeHost, WorldsWhoseNamesNeedEncodingOpenFromKorweb) {
   };
   for (const Named& world : {Named{"café", "café"}, Named{"世界", "%E4%B8%96%E7%95%8C"},
                              Named{"two words", "two%20words"}}) {
-    ASSERT_TRUE(CopySampleWorld(world.name)) << world.name;
+    ASSERT_TRUE(korscope_test::CopySampleWorld(korscope_test::ProcessSample::Path() + "/worlds/w/", world.name))
+        << world.name;
     KcKorscope app;
     CString reason;
     ASSERT_TRUE(app.Start(800, 600, true, reason)) << static_cast<LPCTSTR>(reason);

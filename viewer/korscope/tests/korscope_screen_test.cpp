@@ -50,28 +50,12 @@ bool InScreenChild() { return std::getenv("KORSCOPE_SCREEN_CHILD") != nullptr; }
 
 // ------------------------------------------------------------------ parent
 
-// A copy of the sample world under another name, its parts in a folder of
-// that name, beside the sample.
-bool CopySampleWorld(const std::string& worlds, const std::string& name) {
-  std::error_code failed;
-  std::filesystem::copy_file(worlds + "demo.kor", worlds + name + ".kor",
-                             std::filesystem::copy_options::overwrite_existing, failed);
-  std::filesystem::create_directories(worlds + name, failed);
-  for (const auto& part : std::filesystem::directory_iterator(worlds + "demo")) {
-    std::string file = part.path().filename().string();
-    if (file.rfind("demo.", 0) == 0) file.replace(0, 4, name);
-    std::filesystem::copy_file(part.path(), worlds + name + "/" + file,
-                               std::filesystem::copy_options::overwrite_existing, failed);
-  }
-  return !failed;
-}
-
 // Runs KorscopeScreenCases.<name> in a child on a new server, with korweb on
 // the sample world (and a copy named café) at KORSCOPE_ORIGIN; its exit
 // status.
 int RunOnScreen(const std::string& name) {
   const std::string sample = korscope_test::ProcessSample::Path();
-  if (sample.empty() || !CopySampleWorld(sample + "/worlds/w/", "café")) {
+  if (sample.empty() || !korscope_test::CopySampleWorld(sample + "/worlds/w/", "café")) {
     ADD_FAILURE() << "no sample world";
     return -1;
   }

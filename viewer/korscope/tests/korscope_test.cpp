@@ -141,6 +141,20 @@ TEST(KorscopeProgram, CommandLinesAndWorldsThatFail) {
   EXPECT_FALSE(std::filesystem::exists(png));
 }
 
+TEST(KorscopeProgram, TheTimeOutEndsARunWhateverItIsDoing) {
+  // The world's download waits for a server that never answers (for a
+  // minute, the viewer's time-out of a silent reply): --timeout ends it.
+  korvane::test::ScopedTestFolder folder;
+  korscope_test::SilentPort server;
+  ASSERT_NE(server.Port(), 0);
+  const auto started = std::chrono::steady_clock::now();
+  const ProgramRun run = Korscope(folder.Path(), "http://127.0.0.1:" + std::to_string(server.Port()) +
+                                                     "/w/demo.htm --png " + folder.Path() + "/out.png --timeout 3");
+  EXPECT_EQ(run.status, 3) << run.err;
+  EXPECT_NE(run.err.find("korscope: the run did not end within 3 seconds"), std::string::npos) << run.err;
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(45));
+}
+
 // The bands of rows (runs of pixel rows holding dark pixels) in the part of
 // the picture below `top`, inside the window's borders.
 int DarkBands(CDC& dc, int width, int height, int top) {
@@ -261,14 +275,8 @@ TEST(KorscopeProgram, ShowsTheSampleWorldFromKorwebAsAPicture) {
   // A world the server does not have, and one whose scene it does not
   // have: each run says why and ends at once.
   const std::string worlds = demo + "/worlds/w/";
-  std::filesystem::copy_file(worlds + "demo.kor", worlds + "broken.kor");
-  std::filesystem::create_directories(worlds + "broken");
-  for (const auto& part : std::filesystem::directory_iterator(worlds + "demo")) {
-    std::string name = part.path().filename().string();
-    if (name == "Scene1.scn") continue;
-    if (name.rfind("demo.", 0) == 0) name.replace(0, 4, "broken");
-    std::filesystem::copy_file(part.path(), worlds + "broken/" + name);
-  }
+  ASSERT_TRUE(korscope_test::CopySampleWorld(worlds, "broken"));
+  std::filesystem::remove(worlds + "broken/Scene1.scn");
   struct Failure {
     const char* world;
     const char* reason;

@@ -475,27 +475,6 @@ TEST_F(ScriptedServerRequests, ASessionTheServerLostIsNotLoggedOff) {
   EXPECT_EQ(logoffs, std::vector<std::string>{"SessionId=s3"});
 }
 
-// A loopback port that takes connections and never answers.
-class SilentPort {
- public:
-  SilentPort() {
-    m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(m_socket, 4) == 0 &&
-        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-      m_port = ntohs(address.sin_port);
-  }
-  ~SilentPort() { ::close(m_socket); }
-  int Port() const { return m_port; }
-
- private:
-  int m_socket = -1;
-  int m_port = 0;
-};
-
 TEST(SilentServer, AQueryEndsAtTheUsersReceiveTimeOutWithAnError) {
   // The user's settings give a reply one second of silence (the viewer's
   // own default is a minute).
@@ -505,7 +484,7 @@ TEST(SilentServer, AQueryEndsAtTheUsersReceiveTimeOutWithAnError) {
             ERROR_SUCCESS);
   const DWORD seconds = 1;
   RegSetValueExA(key, "InternetReceiveTimeout", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&seconds), sizeof seconds);
-  SilentPort silent;
+  korscope_test::SilentPort silent;
   ASSERT_NE(silent.Port(), 0);
   auto owned = std::make_unique<TestHost>();
   TestHost* host = owned.get();
