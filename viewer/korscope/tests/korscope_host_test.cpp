@@ -40,8 +40,8 @@
 #include "viewer/korscope/internet_open_dlg.h"
 #include "viewer/korscope/korscope_app.h"
 #include "viewer/korscope/main_frame.h"
-#include "viewer/korscope/tests/loopback_korweb.h"
 #include "viewer/korviewer4/tests/holding_gateway.h"
+#include "viewer/korviewer4/tests/loopback_korweb.h"
 #include "winext/views/view_tabs.h"
 
 namespace KORVANE_FILE_NAMESPACE {

@@ -37,8 +37,8 @@
 #include "viewer/korscope/browser_view.h"
 #include "viewer/korscope/korscope_app.h"
 #include "viewer/korscope/main_frame.h"
-#include "viewer/korscope/tests/loopback_korweb.h"
 #include "viewer/korviewer4/tests/holding_gateway.h"
+#include "viewer/korviewer4/tests/loopback_korweb.h"
 #include "winext/app/splash_screen.h"
 #include "winext/views/view_tabs.h"
 
