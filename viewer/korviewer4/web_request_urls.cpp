@@ -1,8 +1,9 @@
 // The URLs of the viewer's "kserver" requests. The common prefix is the
 // world's server folder, "kserver?ReqType=<type>&WorldName=<world>"; every
 // value after it is percent-encoded once (korweb decodes the request target
-// once and keeps "+" a plus), the Arguments and Statement values after their
-// canonical "$hh" form. The session goes as korweb's token ("-1" when none).
+// once, "+" as a blank as in a form, so a number's exponent sign goes as
+// "%2B"), the Arguments and Statement values after their canonical "$hh"
+// form. The session goes as korweb's token ("-1" when none).
 #include <cstdio>
 
 #include "axl/world/query_obj.h"
@@ -101,8 +102,9 @@ bool KcWebRequestMgr::BuildSpatialQueryUrl(const CString& strQueryName, const TP
   CString world, url, arguments;
   if (!BuildRequestUrl("SpatialQuery", world, url)) return false;
   url += "&QueryName=" + Enc(IdentifierOf(m_host->GetWorldApp(), strQueryName, KcGlobalRes::query));
-  url += "&Left=" + Number(box.left()) + "&Top=" + Number(box.top()) + "&Right=" + Number(box.right()) +
-         "&Bottom=" + Number(box.bottom()) + "&IndexColumn=" + Enc(strIndexColumn);
+  url += "&Left=" + Enc(Number(box.left())) + "&Top=" + Enc(Number(box.top())) +
+         "&Right=" + Enc(Number(box.right())) + "&Bottom=" + Enc(Number(box.bottom())) +
+         "&IndexColumn=" + Enc(strIndexColumn);
   if (!values.IsEmpty()) {
     if (!BuildArguments(values, arguments)) return false;
     url += "&Arguments=" + Enc(arguments);

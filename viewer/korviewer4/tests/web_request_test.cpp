@@ -97,7 +97,7 @@ TEST(WebRequestUrls, FormEveryRequestWithItsValuesEncodedOnce) {
       {library, "Library&WorldName=demo&LibraryName=Basefuncs&Protocol=200&SessionId=0a1b"},
       {query, "Query&WorldName=demo&QueryName=Orders&Arguments=a%243D1%24202%2400%2400&SessionId=0a1b&Encoding=utf8u"},
       {spatial,
-       "SpatialQuery&WorldName=demo&QueryName=Orders&Left=0.5&Top=3&Right=1.23457e+06&Bottom=-2&IndexColumn=x"
+       "SpatialQuery&WorldName=demo&QueryName=Orders&Left=0.5&Top=3&Right=1.23457e%2B06&Bottom=-2&IndexColumn=x"
        "&SessionId=0a1b"},
       {next, "NextPacket&WorldName=demo&RequestId=7&SessionId=0a1b"},
       {stop, "StopQuery&WorldName=demo&RequestId=7&SessionId=0a1b"},
