@@ -287,6 +287,12 @@ bool KcWebRequestThread::SendBinaryRequest(const CString& strUrl, CString* pRequ
     m_bUnauthorized = status == 401;
     if (m_bUnauthorized) {
       m_bLost = true;
+      // The token a reply gave this thread is the refused one: the thread's
+      // success must not hand it back to the document.
+      {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_strSessionId == sent) m_strSessionId = "-1";
+      }
       m_pMgr->ForgetLostSession(sent);
     }
     if (status >= 200 && status < 300) {
