@@ -293,6 +293,13 @@ TEST(KorscopeProgram, ShowsTheSampleWorldFromKorwebAsAPicture) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(100)) << "the run waited out its time";
   }
 
+  // The same world from its path: it holds no world access of its own, so
+  // it opens only from the server; korscope says so.
+  const ProgramRun fromPath = Korscope(folder.Path(), worlds + "demo.kor --png " + again + " --timeout 120");
+  EXPECT_EQ(fromPath.status, 1) << fromPath.err;
+  EXPECT_NE(fromPath.err.find("This world was published for 3-tier Internet operation"), std::string::npos)
+      << fromPath.err;
+
   // On a screen: a window titled with the world, until it is closed.
   korvane::test::XvfbServer screen;
   ASSERT_TRUE(screen.Start("1280x1024", 700));
