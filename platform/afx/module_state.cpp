@@ -4,7 +4,10 @@
 
 #include "platform/afx/cstring.h"
 #include "platform/afx/win_app.h"
+#include "platform/afx/wnd.h"
+#include "platform/user/input.h"
 #include "platform/user/message_box.h"
+#include "platform/user/window.h"
 
 AFX_MODULE_STATE* AfxGetModuleState() {
   static AFX_MODULE_STATE state;
@@ -31,8 +34,23 @@ LPCTSTR AfxGetAppName() {
   return program_invocation_short_name;
 }
 
+namespace {
+
+// The window a box of the class library belongs to: the thread's active
+// window (a dialog that asks), else the main window's top-level window when
+// it shows; none otherwise. The box is modal to it and stays above it.
+HWND MessageBoxOwner() {
+  const HWND active = ::GetActiveWindow();
+  if (active != nullptr && ::IsWindowVisible(active) && ::IsWindowEnabled(active)) return active;
+  CWnd* pMain = AfxGetMainWnd();
+  const HWND main = pMain != nullptr ? ::GetAncestor(pMain->GetSafeHwnd(), GA_ROOT) : nullptr;
+  return main != nullptr && ::IsWindowVisible(main) && ::IsWindowEnabled(main) ? main : nullptr;
+}
+
+}  // namespace
+
 int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT /*nIDHelp*/) {
-  return MessageBoxA(nullptr, lpszText, AfxGetAppName(), nType);
+  return MessageBoxA(MessageBoxOwner(), lpszText, AfxGetAppName(), nType);
 }
 
 int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT /*nIDHelp*/) {

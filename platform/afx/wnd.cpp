@@ -157,6 +157,11 @@ LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackgro
 
 CWnd::~CWnd() {
   DestroyControlContainer();
+  // The control this object stands for closes with it.
+  if (m_pCtrlSite != nullptr) {
+    DestroyControlSite();
+    return;
+  }
   if (m_hWnd == nullptr || FromHandlePermanent(m_hWnd) != this) return;
   DestroyWindow();
   // A window that could not be destroyed (another thread's) keeps working

@@ -69,36 +69,56 @@ class Runtime {
     return nullptr;
   }
 
+  // The server library at `path`, loaded on first use. The library is loaded
+  // outside the lock: loading runs its entry functions, which may register
+  // class objects of their own (CoRegisterClassObject) or make objects of
+  // other servers. A thread that loads a server another thread has just
+  // listed gives its own load reference back.
   HRESULT ServerFor(const std::string& path, LoadedServer& server) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    auto found = m_servers.find(path);
-    if (found != m_servers.end()) {
-      server = found->second;
-      return S_OK;
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      auto found = m_servers.find(path);
+      if (found != m_servers.end()) {
+        server = found->second;
+        return S_OK;
+      }
     }
     HMODULE module = LoadLibraryA(path.c_str());
     if (module == nullptr) return CO_E_DLLNOTFOUND;
-    server.module = module;
-    server.getClassObject = reinterpret_cast<LPFNGETCLASSOBJECT>(GetProcAddress(module, "DllGetClassObject"));
-    server.canUnloadNow = reinterpret_cast<LPFNCANUNLOADNOW>(GetProcAddress(module, "DllCanUnloadNow"));
-    if (server.getClassObject == nullptr) {
+    LoadedServer loaded{module,
+                        reinterpret_cast<LPFNGETCLASSOBJECT>(GetProcAddress(module, "DllGetClassObject")),
+                        reinterpret_cast<LPFNCANUNLOADNOW>(GetProcAddress(module, "DllCanUnloadNow"))};
+    if (loaded.getClassObject == nullptr) {
       FreeLibrary(module);
       return CO_E_ERRORINDLL;
     }
-    m_servers[path] = server;
+    bool listedMeanwhile = false;
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      auto [entry, inserted] = m_servers.emplace(path, loaded);
+      listedMeanwhile = !inserted;
+      server = entry->second;
+    }
+    if (listedMeanwhile) FreeLibrary(module);
     return S_OK;
   }
 
+  // Unloads the servers that say they can go; outside the lock, since a
+  // library's end may revoke the class objects it registered.
   void FreeUnused() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    for (auto it = m_servers.begin(); it != m_servers.end();) {
-      if (it->second.canUnloadNow != nullptr && it->second.canUnloadNow() == S_OK) {
-        FreeLibrary(it->second.module);
-        it = m_servers.erase(it);
-      } else {
-        ++it;
+    std::vector<HMODULE> unused;
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      for (auto it = m_servers.begin(); it != m_servers.end();) {
+        if (it->second.canUnloadNow != nullptr && it->second.canUnloadNow() == S_OK) {
+          unused.push_back(it->second.module);
+          it = m_servers.erase(it);
+        } else {
+          ++it;
+        }
       }
     }
+    for (HMODULE module : unused) FreeLibrary(module);
   }
 
  private:

@@ -229,8 +229,10 @@ class FontDialogSession : public CommonDialogSession {
     const bool bold = styleIndex == 2 || styleIndex == 3;
     const bool italic = styleIndex == 1 || styleIndex == 3;
     LOGFONTA font = start_;
+    // The whole field is cleared, so the face name ends with a zero and no
+    // bytes of the starting face stay behind it.
     std::memset(font.lfFaceName, 0, sizeof font.lfFaceName);
-    std::strncpy(font.lfFaceName, face, LF_FACESIZE - 1);
+    std::memcpy(font.lfFaceName, face, strnlen(face, LF_FACESIZE - 1));
     font.lfHeight = -MulDiv(points, Dpi(), 72);
     font.lfWidth = 0;
     font.lfWeight = bold ? FW_BOLD : FW_NORMAL;

@@ -62,8 +62,11 @@ HWND Activate(HWND hwnd, int how) {
     old = queue.active;
     if (old == hwnd) return old;
     queue.active = hwnd;
-    if (hwnd && (Input().foreground == old || Input().foreground == nullptr ||
-                 !LookupWindow(Input().foreground))) {
+    // The active window of the foreground thread is the foreground window:
+    // a window that leaves (a dialog that ended, then was destroyed) hands
+    // the foreground on to the window activated after it.
+    Window* foreground = LookupWindow(Input().foreground);
+    if (hwnd && (Input().foreground == old || !foreground || foreground->queue.get() == &queue)) {
       Input().foreground = hwnd;
     }
   }

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/kernel/sync.h"
+#include "platform/user/display/display_backend.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/window_lifecycle.h"
 #include "platform/user/window_object.h"
@@ -58,6 +59,9 @@ void EndQueue(const std::shared_ptr<MessageQueue>& queue) {
   }
   QueueRegistry::Instance().Remove(queue->threadId);
   DropWindowsOfThread(queue->threadId);
+  // The thread presents no more: its windows leave the screen now (a splash
+  // screen's thread ends right after it destroys its window).
+  PresentEndedQueue(*queue);
 }
 
 struct QueueHolder {

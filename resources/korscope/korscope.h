@@ -18,6 +18,7 @@
 #define IDS_CANNOT_OPEN_WORLD           10000
 #define IDS_CANNOT_COPY_SCENE           10001
 #define IDS_NOT_A_WEB_ADDRESS           10002
+#define IDS_ADDRESS_NAMES_NO_WORLD      10003
 #define IDS_VIEWPOINTS_ENTRY            15061
 #define IDS_KORSCOPE_TITLE              57344
 

@@ -4,6 +4,7 @@
 #include "platform/afx/frames/frame_wnd.h"
 #include "viewer/korscope/browser_view.h"
 #include "viewer/korscope/world_address.h"
+#include "winext/app/internet_session.h"
 
 IMPLEMENT_DYNCREATE(KcBrowserDoc, CDocument)
 
@@ -20,9 +21,18 @@ BOOL KcBrowserDoc::OnOpenDocument(LPCTSTR lpszPathName) {
   KcBrowserView* pView = GetBrowserView();
   if (pView == nullptr) return FALSE;
   SetModifiedFlag(TRUE);
-  if (!pView->OpenWorld(lpszPathName)) return FALSE;
+  if (!pView->OpenWorld(lpszPathName)) {
+    BecomeUntitled();
+    return FALSE;
+  }
   SetModifiedFlag(FALSE);
   return TRUE;
+}
+
+void KcBrowserDoc::BecomeUntitled() {
+  if (CDocTemplate* pTemplate = GetDocTemplate()) pTemplate->SetDefaultTitle(this);
+  OnNewDocument();
+  SetModifiedFlag(FALSE);
 }
 
 bool KcBrowserDoc::OpenWorld(LPCTSTR address) {
@@ -31,12 +41,12 @@ bool KcBrowserDoc::OpenWorld(LPCTSTR address) {
   CFrameWnd* pFrame = pView->GetParentFrame();
   if (pFrame != nullptr) pFrame->ActivateFrame();
   if (!pView->OpenWorld(address)) {
-    if (CDocTemplate* pTemplate = GetDocTemplate()) pTemplate->SetDefaultTitle(this);
-    OnNewDocument();
-    SetModifiedFlag(FALSE);
+    BecomeUntitled();
     return false;
   }
-  const CString text(address);
+  // The title is the world file's name, as its address spells it once
+  // decoded.
+  const CString text = KcInternetSession::DecodeUrlPart(address);
   const int slash = std::max(text.ReverseFind('/'), text.ReverseFind('\\'));
   SetTitle(text.Mid(slash + 1));
   // The frame's initial update, for korscope's own view only: the frame's

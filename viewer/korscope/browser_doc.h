@@ -1,6 +1,7 @@
 // KcBrowserDoc: korscope's document, a world shown by the view's control.
 // A path opens in the view; a web address opens through OpenWorld, which
-// names the document after the address's last segment.
+// names the document after the address's last segment. A world that does
+// not open leaves the document new and untitled.
 #pragma once
 
 #include "platform/afx/docview/document.h"
@@ -19,4 +20,9 @@ class KcBrowserDoc : public CDocument {
   // document reset to a new one, when the view cannot open it.
   bool OpenWorld(LPCTSTR address);
   KcBrowserView* GetBrowserView() const;
+
+ private:
+  // After a world that did not open (the control holds none now): a new,
+  // untitled document.
+  void BecomeUntitled();
 };

@@ -31,9 +31,12 @@ BOOL KcInternetOpenDlg::OnInitDialog() {
 void KcInternetOpenDlg::OnOK() {
   CString text;
   if (CWnd* pEdit = GetDlgItem(IDC_INTERNET_ADDRESS)) pEdit->GetWindowText(text);
-  if (!korscope::IsWebAddress(text.GetString())) {
+  // An address that names no server, or no world on it, is refused with
+  // the reason; the dialog stays.
+  const bool web = korscope::IsWebAddress(text.GetString());
+  if (!web || korscope::WorldFileAddress(text.GetString()).empty()) {
     CString format, message;
-    format.LoadString(IDS_NOT_A_WEB_ADDRESS);
+    format.LoadString(web ? IDS_ADDRESS_NAMES_NO_WORLD : IDS_NOT_A_WEB_ADDRESS);
     message.Format(format, text.GetString());
     AfxMessageBox(message, MB_ICONEXCLAMATION);
     return;

@@ -15,18 +15,28 @@
 // (KcKorscope); a world from a web address fetches its scenes and data from
 // the world web server.
 //
+// Headless, a message box of the viewer (a world that fails, a scene that
+// cannot be fetched) has nobody to read it: its text goes to standard error
+// and ends the run; a box that asks a question is answered No (or Cancel).
+// --timeout ends a headless run whatever it is doing.
+//
 // Exit status: 0 done; 1 the world failed (each error as "korscope: <text>"
 // on standard error); 2 a bad command line, or no display and no --png or
 // --print; 3 the time ran out.
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/afx/win_app.h"
@@ -61,10 +71,15 @@ struct Options {
   int timeoutSeconds = 60;
 };
 
+constexpr int kLargestSize = 8192;
+
 bool ParseSize(const char* text, int& width, int& height) {
   char rest = 0;
-  return std::sscanf(text, "%dx%d%c", &width, &height, &rest) == 2 && width > 0 && height > 0 && width <= 8192 &&
-         height <= 8192;
+  if (std::sscanf(text, "%dx%d%c", &width, &height, &rest) == 2 && width > 0 && height > 0 &&
+      width <= kLargestSize && height <= kLargestSize)
+    return true;
+  std::fprintf(stderr, "korscope: --size %s: give WIDTHxHEIGHT in pixels, each from 1 to %d\n", text, kLargestSize);
+  return false;
 }
 
 // 0 to go on, else the exit status (help: 0 after the text).
@@ -114,33 +129,131 @@ class ScratchFolder {
   std::string m_path;
 };
 
-// Headless, nobody answers: message boxes are left unshown (the control's
-// errors are reported on standard error) and dialogs, the print dialog among
-// them, take OK.
+// Writes each error once as "korscope: <text>" on standard error (a box and
+// the control's error event often carry the same text); a text of several
+// lines is written on one.
+class ErrorReport {
+ public:
+  void Write(const std::string& text) {
+    std::string line;
+    for (char c : text) {
+      if (c == '\r') continue;
+      if (c == '\n') {
+        if (!line.empty() && line.back() != ' ') line += ' ';
+        continue;
+      }
+      line += c;
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (line.empty() || !m_written.insert(line).second) return;
+    std::fprintf(stderr, "korscope: %s\n", line.c_str());
+  }
+  void WriteAll(const std::vector<std::string>& errors) {
+    for (const std::string& error : errors) Write(error);
+  }
+
+ private:
+  std::mutex m_lock;
+  std::set<std::string> m_written;
+};
+
+// Headless, nobody answers. A message box's text goes to standard error: a
+// box that only tells (an error, a warning) ends the run, one that asks is
+// answered No, else Cancel, and the run goes on. Dialogs, the print dialog
+// among them, take OK.
 class HeadlessAnswers : public korvane::ModalResponder {
  public:
-  std::optional<int> AnswerMessageBox(const korvane::MessageBoxQuery&) override { return IDOK; }
+  explicit HeadlessAnswers(ErrorReport& report) : m_report(report) {}
+  std::optional<int> AnswerMessageBox(const korvane::MessageBoxQuery& box) override {
+    m_report.Write(box.text);
+    switch (box.type & MB_TYPEMASK) {
+      case MB_YESNO:
+      case MB_YESNOCANCEL:
+        return IDNO;
+      case MB_OKCANCEL:
+      case MB_RETRYCANCEL:
+        return IDCANCEL;
+      case MB_ABORTRETRYIGNORE:
+        return IDABORT;
+      default:
+        m_failed = true;
+        return IDOK;
+    }
+  }
   std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery&) override {
     return korvane::DialogAnswer{{}, IDOK};
   }
+  // A box told of a failure: the run ends.
+  bool Failed() const { return m_failed; }
+
+ private:
+  ErrorReport& m_report;
+  std::atomic<bool> m_failed{false};
 };
 
-void ReportAll(const std::vector<std::string>& errors) {
-  for (const std::string& error : errors) std::fprintf(stderr, "korscope: %s\n", error.c_str());
-}
+// Ends a headless run that is still going at its deadline, whatever it is
+// doing (a world server that never answers, a hang): one line on standard
+// error, the scratch folder removed, exit status 3.
+class RunDeadline {
+ public:
+  RunDeadline(std::chrono::steady_clock::time_point deadline, int seconds, std::string scratch)
+      : m_thread([this, deadline, seconds, scratch = std::move(scratch)] {
+          std::unique_lock<std::mutex> lock(m_lock);
+          if (m_wake.wait_until(lock, deadline, [this] { return m_done; })) return;
+          std::fprintf(stderr, "korscope: the run did not end within %d seconds\n", seconds);
+          std::error_code ignored;
+          std::filesystem::remove_all(scratch, ignored);
+          std::fflush(stderr);
+          _exit(3);
+        }) {}
+  ~RunDeadline() {
+    {
+      std::lock_guard<std::mutex> guard(m_lock);
+      m_done = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+  }
+  RunDeadline(const RunDeadline&) = delete;
+  RunDeadline& operator=(const RunDeadline&) = delete;
 
-// Handles what waits, idle work included, for a while.
-void PumpFor(KcKorscope& app, std::chrono::milliseconds span) {
+ private:
+  std::mutex m_lock;
+  std::condition_variable m_wake;
+  bool m_done = false;
+  std::thread m_thread;
+};
+
+// Handles what waits, idle work included, for a while, or until a box told
+// of a failure.
+void PumpFor(KcKorscope& app, std::chrono::milliseconds span, const HeadlessAnswers& answers) {
   const auto end = std::chrono::steady_clock::now() + span;
   MSG message;
   do {
-    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+    while (!answers.Failed() && PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&message);
       DispatchMessage(&message);
     }
+    if (answers.Failed()) return;
     app.OnIdle(0);
     Sleep(5);
   } while (std::chrono::steady_clock::now() < end);
+}
+
+// Says what became of a --size the window could not take: a top-level
+// window is kept between the smallest and the largest size the screen
+// allows.
+void ReportSize(KcMainFrame& frame, const Options& options) {
+  if (options.width == 0) return;
+  CRect shown;
+  frame.GetWindowRect(&shown);
+  if (shown.Width() == options.width && shown.Height() == options.height) return;
+  std::fprintf(stderr,
+               "korscope: --size %dx%d is outside what a window may be on this screen (%dx%d to %dx%d); the "
+               "window is %dx%d\n",
+               options.width, options.height, ::GetSystemMetrics(SM_CXMINTRACK), ::GetSystemMetrics(SM_CYMINTRACK),
+               ::GetSystemMetrics(SM_CXMAXTRACK), ::GetSystemMetrics(SM_CYMAXTRACK), shown.Width(), shown.Height());
 }
 
 // Prints the scene shown into the PDF file: the PDF printer writes into the
@@ -163,8 +276,10 @@ bool PrintInto(KcBrowserView& view, const std::string& scratch, const std::strin
 }
 
 // The world in the viewer control, on the screen or headless.
-int RunHosted(const Options& options, bool headless, const std::string& scratch) {
-  HeadlessAnswers answers;
+int RunHosted(const Options& options, bool headless, const std::string& scratch,
+              std::chrono::steady_clock::time_point deadline) {
+  ErrorReport report;
+  HeadlessAnswers answers(report);
   std::optional<korvane::ScopedModalResponder> responder;
   if (headless) responder.emplace(answers);
   KcKorscope app;
@@ -173,32 +288,33 @@ int RunHosted(const Options& options, bool headless, const std::string& scratch)
     std::fprintf(stderr, "korscope: %s\n", static_cast<LPCTSTR>(reason));
     return 1;
   }
+  ReportSize(*app.GetFrame(), options);
   KcBrowserView& view = *app.GetView();
   const bool opened = app.OpenWorld(options.world.c_str());
   std::vector<std::string> errors = view.TakeErrors();
-  ReportAll(errors);
-  int status = opened && errors.empty() ? 0 : 1;
+  report.WriteAll(errors);
+  int status = opened && errors.empty() && !answers.Failed() ? 0 : 1;
   if (opened && !headless) {
     app.Run();
-    ReportAll(view.TakeErrors());
-  } else if (opened) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);
-    while (!view.IsSceneShown() && std::chrono::steady_clock::now() < deadline)
-      PumpFor(app, std::chrono::milliseconds(50));
+    report.WriteAll(view.TakeErrors());
+  } else if (opened && status == 0) {
+    while (!view.IsSceneShown() && !answers.Failed() && std::chrono::steady_clock::now() < deadline)
+      PumpFor(app, std::chrono::milliseconds(50), answers);
     errors = view.TakeErrors();
-    ReportAll(errors);
-    if (!errors.empty()) status = 1;
-    if (!view.IsSceneShown()) {
+    report.WriteAll(errors);
+    if (!errors.empty() || answers.Failed()) {
+      status = 1;
+    } else if (!view.IsSceneShown()) {
       std::fprintf(stderr, "korscope: the scene did not show within %d seconds\n", options.timeoutSeconds);
       status = 3;
     } else if (!options.png.empty()) {
-      PumpFor(app, std::chrono::milliseconds(50));
+      PumpFor(app, std::chrono::milliseconds(50), answers);
       if (!korvane::SaveWindowAsPng(app.GetFrame()->GetSafeHwnd(), options.png.c_str())) {
         std::fprintf(stderr, "korscope: cannot write %s\n", options.png.c_str());
         status = 1;
       }
     } else if (!PrintInto(view, scratch, options.pdf)) {
-      ReportAll(view.TakeErrors());
+      report.WriteAll(view.TakeErrors());
       std::fprintf(stderr, "korscope: the scene could not be printed into %s\n", options.pdf.c_str());
       status = 1;
     }
@@ -242,12 +358,24 @@ int main(int argc, char** argv) {
     std::fputs("korscope: no folder for scratch files\n", stderr);
     return 1;
   }
+  if (korscope::LooksLikeWebAddress(options.world) && !korscope::IsWebAddress(options.world)) {
+    std::fprintf(stderr, "korscope: '%s' is not a web address: it names no server after http://, https:// or www.\n",
+                 options.world.c_str());
+    return 2;
+  }
   if (korscope::IsWebAddress(options.world)) {
     options.world = korscope::WorldFileAddress(options.world);
     if (options.world.empty()) {
-      std::fputs("korscope: the web address names no world\n", stderr);
+      std::fputs("korscope: the web address names no world: give the address of a world's page or file, such as "
+                 "http://server/w/demo.htm\n",
+                 stderr);
       return 2;
     }
   }
-  return RunHosted(options, headless, scratch.Path());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);
+  std::optional<RunDeadline> watch;
+  // A second past the wait for the scene: the wait ends at the deadline
+  // itself and says so; this ends a run that is stuck elsewhere.
+  if (headless) watch.emplace(deadline + std::chrono::seconds(1), options.timeoutSeconds, scratch.Path());
+  return RunHosted(options, headless, scratch.Path(), deadline);
 }

@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <cctype>
+
 namespace korscope {
 
 namespace {
@@ -22,14 +24,41 @@ size_t ServerStart(const std::string& address) {
   return scheme == std::string::npos ? 0 : scheme + 3;
 }
 
+// A server as an address names it: a host name (letters, digits, "-", "."
+// and "_") or an IPv6 address in brackets, then at most a port of digits.
+bool IsServer(const std::string& server) {
+  size_t at = 0;
+  if (!server.empty() && server[0] == '[') {
+    const size_t close = server.find(']');
+    if (close == std::string::npos || close == 1) return false;
+    for (size_t i = 1; i < close; ++i)
+      if (!std::isxdigit(static_cast<unsigned char>(server[i])) && server[i] != ':' && server[i] != '.') return false;
+    at = close + 1;
+  } else {
+    while (at < server.size() && (std::isalnum(static_cast<unsigned char>(server[at])) || server[at] == '-' ||
+                                  server[at] == '.' || server[at] == '_'))
+      ++at;
+    if (at == 0) return false;
+  }
+  if (at == server.size()) return true;
+  if (server[at] != ':' || at + 1 == server.size() || server.size() - at - 1 > 5) return false;
+  for (size_t i = at + 1; i < server.size(); ++i)
+    if (!std::isdigit(static_cast<unsigned char>(server[i]))) return false;
+  return true;
+}
+
 }  // namespace
 
+bool LooksLikeWebAddress(const std::string& text) {
+  return StartsWith(text, "http:") || StartsWith(text, "https:") || StartsWith(text, "www.");
+}
+
 bool IsWebAddress(const std::string& text) {
-  if (!StartsWith(text, "http:") && !StartsWith(text, "https:") && !StartsWith(text, "www.")) return false;
+  if (!StartsWith(text, "http://") && !StartsWith(text, "https://") && !StartsWith(text, "www.")) return false;
   const size_t server = ServerStart(text);
   if (StartsWith(text, "www.") ? server != 0 : server == 0) return false;
-  const size_t end = text.find_first_of("/?#:", server);
-  return (end == std::string::npos ? text.size() : end) > server;
+  const size_t end = text.find_first_of("/?#", server);
+  return IsServer(text.substr(server, end == std::string::npos ? std::string::npos : end - server));
 }
 
 std::string WorldFileAddress(const std::string& address) {

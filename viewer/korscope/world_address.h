@@ -9,7 +9,11 @@
 
 namespace korscope {
 
-// Begins with "http:", "https:" or "www." (any case) and names a server.
+// Begins with "http:", "https:" or "www." (any case), as web addresses do.
+bool LooksLikeWebAddress(const std::string& text);
+
+// Begins with "http://", "https://" or "www." (any case) and names a server:
+// a host name or a bracketed IPv6 address, with at most a port.
 bool IsWebAddress(const std::string& text);
 
 // The world file's address: "http://" in front of a "www." address, and the

@@ -44,6 +44,26 @@ void CloseExchange(CHttpFile*& pFile, CHttpConnection*& pConnection) {
   }
 }
 
+// Why a download failed: the reply's status with the text of its page (a
+// line of it at most), else the transfer's own error.
+CString DownloadFailure(DWORD status, const CString& body, const CString& error) {
+  if (status == 0) return error;
+  CString answer;
+  answer.Format("%lu", static_cast<unsigned long>(status));
+  if (body.Find('\0') < 0) {
+    CString text = KcInternetSession::StripTags(KcInternetSession::ExtractHtmlBody(body));
+    text.Replace("\r", " ");
+    text.Replace("\n", " ");
+    text.Trim();
+    constexpr int kLongest = 200;
+    if (text.GetLength() > kLongest) text = text.Left(kLongest) + "...";
+    if (!text.IsEmpty()) answer += ": " + text;
+  }
+  CString reason = LoadViewerString(IDS_SERVER_ANSWERED);
+  reason.Replace("%1", answer);
+  return reason;
+}
+
 }  // namespace
 
 KcActiveXDocTemplate::KcActiveXDocTemplate(CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
@@ -137,6 +157,7 @@ CDocument* KcActiveXDocTemplate::OpenSingleDocument(LPCTSTR lpszPathName, BOOL b
 }
 
 CDocument* KcActiveXDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMakeVisible) {
+  m_strDownloadFailure.Empty();
   if (auto* pDocument = dynamic_cast<KcKorSceneDoc*>(m_pOnlyDoc)) {
     pDocument->SetLocalServerMode(false);
     pDocument->SetWorldUrl(CString(), false);
@@ -172,6 +193,9 @@ KcKorSceneDoc* KcActiveXDocTemplate::DownloadWorld(const CString& strName) {
   CHttpConnection* pConnection = nullptr;
   CHttpFile* pFile = nullptr;
   bool bSuccess = false;
+  bool bLoginCancelled = false;
+  DWORD status = 0;
+  m_strDownloadFailure.Empty();
   try {
     pConnection = pSession->GetBinaryConnection(address, object, &error);
     if (pConnection == nullptr) {
@@ -181,7 +205,6 @@ KcKorSceneDoc* KcActiveXDocTemplate::DownloadWorld(const CString& strName) {
     KcWaitCursor wait;
     pFile = pConnection->OpenRequest(HTTP_VERB_GET, object, nullptr, 1, nullptr, nullptr, dwFlags);
     pSession->SendRequest(pFile, true, m_pControl);
-    DWORD status = 0;
     KcInternetSession::GetResponse(pFile, status, &body, &error);
     bSuccess = status >= 200 && status < 300;
     for (int round = 0; status == 401 && round < 2; ++round) {
@@ -193,7 +216,10 @@ KcKorSceneDoc* KcActiveXDocTemplate::DownloadWorld(const CString& strName) {
       KcWorldLoginDlg* pDialog = new KcWorldLoginDlg(m_pControl);
       pDialog->m_strResourceName = server;
       KcModalControlDialog modal(m_pControl, pDialog, true);
-      if (modal.DoModal() != IDOK) break;
+      if (modal.DoModal() != IDOK) {
+        bLoginCancelled = true;
+        break;
+      }
       pConnection = pSession->GetHttpConnection(server, secure ? INTERNET_FLAG_SECURE : 0, port, pDialog->m_strUserName,
                                                 pDialog->m_strPassword);
       pFile = pConnection->OpenRequest(HTTP_VERB_GET, object, nullptr, 1, nullptr, nullptr, dwFlags);
@@ -205,15 +231,25 @@ KcKorSceneDoc* KcActiveXDocTemplate::DownloadWorld(const CString& strName) {
       if (status == 401) ControlMessageBox(nullptr, LoadViewerString(IDS_LOGIN_FAILED), MB_ICONWARNING);
     }
   } catch (CException* e) {
+    char text[512] = {};
+    e->GetErrorMessage(text, sizeof text);
+    error = text;
     e->Delete();
     bSuccess = false;
   }
   CloseExchange(pFile, pConnection);
-  if (!bSuccess) return nullptr;
+  if (!bSuccess) {
+    // The control's report of the failed opening says why.
+    if (!bLoginCancelled) m_strDownloadFailure = DownloadFailure(status, body, error);
+    return nullptr;
+  }
 
   CString temporary;
   const int fd = KcTempFile::GetInstance()->CreateTempFile("~kkor", temporary);
-  if (fd < 0) return nullptr;
+  if (fd < 0) {
+    m_strDownloadFailure = "no temporary file could be made for it in " + KcTempFile::GetInstance()->GetTempFilePath();
+    return nullptr;
+  }
   const char* data = body.GetString();
   size_t left = static_cast<size_t>(body.GetLength());
   bool bWritten = true;

@@ -35,6 +35,9 @@ class KcActiveXDocTemplate : public CSingleDocTemplate {
   KcActiveXDocControl* GetControl() const { return m_pControl; }
   CDocument* GetDocument() const { return m_pOnlyDoc; }
   const CString& GetLastPath() const { return m_strLastPath; }
+  // Why the last download failed (the server's status and text, or the
+  // transfer's error); empty when it did not fail, or no reason is known.
+  const CString& GetDownloadFailure() const { return m_strDownloadFailure; }
 
  private:
   // The class library's single-document opening over the one document and
@@ -45,4 +48,5 @@ class KcActiveXDocTemplate : public CSingleDocTemplate {
   KcActiveXDocControl* m_pControl = nullptr;
   CFrameWnd* m_pFrame = nullptr;
   CString m_strLastPath;
+  CString m_strDownloadFailure;
 };

@@ -55,7 +55,15 @@ template <typename Reader>
 void ReadEntry(const CString& bytes, Reader read) {
   CMemFile memory(reinterpret_cast<BYTE*>(const_cast<char*>(bytes.GetString())), static_cast<UINT>(bytes.GetLength()));
   CArchive archive(&memory, CArchive::load, 4096);
-  read(archive);
+  try {
+    read(archive);
+  } catch (KcFileFormatException*) {
+    throw;
+  } catch (CUserException* e) {
+    // A reader's silent refusal of its bytes: the entry is damaged.
+    e->Delete();
+    KcFileFormatException::Throw(KcFileFormatException::unknownFormat);
+  }
   archive.Close();
   memory.Close();
 }
@@ -147,7 +155,17 @@ void KcKorSceneDoc::Serialize(CArchive& ar) {
   KcCompoundFile probe(path);
   if (!probe.IsCompoundFile()) {
     // An older whole-world archive: served in this process, no data server.
-    KcWorldApp::Serialize(ar);
+    // A file that is neither says so, as a damaged world file does.
+    try {
+      KcWorldApp::Serialize(ar);
+    } catch (KcFileFormatException* e) {
+      const int cause = e->GetCause();
+      e->Delete();
+      ReportFormatFailure(cause);
+    } catch (CUserException* e) {
+      e->Delete();
+      ReportFormatFailure(KcFileFormatException::unknownFormat);
+    }
     m_bLocalServerMode = true;
   } else {
     ReadCompoundFile(path);
@@ -187,15 +205,19 @@ void KcKorSceneDoc::ReadCompoundFile(const CString& strPath) {
   } catch (KcFileFormatException* e) {
     const int cause = e->GetCause();
     e->Delete();
-    ControlMessageBoxId(nullptr, cause == KcFileFormatException::oldVersion ? IDS_ERR_OLD_FILE_VERSION
-                                                                            : IDS_ERR_UNKNOWN_FILE_FORMAT,
-                        MB_ICONWARNING);
-    AfxThrowUserException();
+    ReportFormatFailure(cause);
   }
   if (!bGlobalsRead) {
     ControlMessageBoxId(nullptr, IDS_ERR_UNKNOWN_FILE_FORMAT, MB_ICONWARNING);
     AfxThrowUserException();
   }
+}
+
+void KcKorSceneDoc::ReportFormatFailure(int cause) {
+  ControlMessageBoxId(nullptr,
+                      cause == KcFileFormatException::oldVersion ? IDS_ERR_OLD_FILE_VERSION : IDS_ERR_UNKNOWN_FILE_FORMAT,
+                      MB_ICONWARNING);
+  AfxThrowUserException();
 }
 
 void KcKorSceneDoc::ReadGlobalsEntry(const CString& bytes) {
@@ -213,7 +235,7 @@ void KcKorSceneDoc::ReadSceneEntry(const CString& bytes) {
   KcSceneRes resource;
   ReadEntry(bytes, [&resource](CArchive& ar) { resource.Serialize(ar); });
   KcScene* pScene = resource.GetScene();
-  if (pScene == nullptr) AfxThrowUserException();
+  if (pScene == nullptr) KcFileFormatException::Throw(KcFileFormatException::unknownFormat);
   AddScene(pScene);
   pScene->Release();
 }
@@ -388,7 +410,7 @@ void KcKorSceneDoc::SetWorldUrl(const CString& strAddress, bool bSetTitle) {
   INTERNET_PORT port = 0;
   if (AfxParseURL(strAddress, service, server, object, port)) {
     const int slash = std::max(object.ReverseFind('/'), object.ReverseFind('\\'));
-    SetTitle(object.Mid(slash + 1));
+    SetTitle(KcInternetSession::DecodeUrlPart(object.Mid(slash + 1)));
   }
 }
 
@@ -398,8 +420,10 @@ bool KcKorSceneDoc::SplitWorldUrl(CString& strFolder, CString& strWorldName) con
   if (dot >= 0) rest = rest.Left(dot);
   const int slash = std::max(rest.ReverseFind('/'), rest.ReverseFind('\\'));
   if (slash >= 0) {
+    // The address is percent-encoded; the name is the world's own, encoded
+    // again wherever a request carries it.
     strFolder = rest.Left(slash + 1);
-    strWorldName = rest.Mid(slash + 1);
+    strWorldName = KcInternetSession::DecodeUrlPart(rest.Mid(slash + 1));
     return true;
   }
   CString path = GetPathName();

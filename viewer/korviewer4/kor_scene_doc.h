@@ -79,6 +79,9 @@ class KcKorSceneDoc : public CDocument, public KcWorldApp {
 
  private:
   void ReadCompoundFile(const CString& strPath);
+  // Message 15310 (an old version, cause 2) or 15226 (an unknown format),
+  // then a user exception that ends the reading.
+  [[noreturn]] void ReportFormatFailure(int cause);
   void ReadGlobalsEntry(const CString& bytes);
   void ReadSceneEntry(const CString& bytes);
   void ReadStockImageEntry(const CString& strName, const CString& bytes);

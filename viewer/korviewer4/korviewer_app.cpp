@@ -186,6 +186,13 @@ CString FormatViewerString(UINT nID, const CString& text) {
   return korvane::CrtFormat(LoadViewerString(nID).GetString(), text).c_str();
 }
 
+CString FormatViewerString2(UINT nID, const CString& first, const CString& second) {
+  CString text = LoadViewerString(nID);
+  text.Replace("%1", first);
+  text.Replace("%2", second);
+  return text;
+}
+
 KcViewerResourceScope::KcViewerResourceScope() : m_hPrevious(AfxGetResourceHandle()) {
   if (theApp.GetSharedResources() != nullptr) AfxSetResourceHandle(theApp.GetSharedResources());
 }

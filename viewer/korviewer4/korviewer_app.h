@@ -91,6 +91,8 @@ class KcKorViewerApp : public COleControlModule {
 CString LoadViewerString(UINT nID);
 // The string formatted printf-style with one text.
 CString FormatViewerString(UINT nID, const CString& text);
+// The message-style string with two inserts, %1 and %2.
+CString FormatViewerString2(UINT nID, const CString& first, const CString& second);
 
 // Makes the shared resource library the resource module while a dialog of
 // the control is made, and gives the program's back after.

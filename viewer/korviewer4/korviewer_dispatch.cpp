@@ -125,8 +125,11 @@ void KcKorViewerCtrl::OnWorldNameChanged() {
     m_pDocument = dynamic_cast<KcKorSceneDoc*>(m_pDocTemplate->OpenDocumentFile(strName, TRUE));
     if (m_pDocument == nullptr) {
       m_strWorldName.Empty();
-      if (pView != nullptr) pView->Invalidate();
-      ReportControlError(11, FormatViewerString(IDS_WORLD_FAILED_TO_LOAD, strName));
+      // The document is empty now: so are the view's tabs and canvas.
+      if (pView != nullptr) pView->SendMessage(WM_INITIALUPDATE);
+      const CString& reason = m_pDocTemplate->GetDownloadFailure();
+      ReportControlError(11, reason.IsEmpty() ? FormatViewerString(IDS_WORLD_FAILED_TO_LOAD, strName)
+                                              : FormatViewerString2(IDS_WORLD_FAILED_TO_LOAD_BECAUSE, strName, reason));
     }
     if (pView != nullptr) {
       pView->ClearHistory();

@@ -43,14 +43,6 @@ constexpr UINT kHistoryItemFirst = 30230;
 
 double ZoomOf(double elevation) { return elevation == 0 ? 1e300 : 100.0 / elevation; }
 
-// A message-style string with two inserts.
-CString FormatViewerString2(UINT nID, const CString& first, const CString& second) {
-  CString text = LoadViewerString(nID);
-  text.Replace("%1", first);
-  text.Replace("%2", second);
-  return text;
-}
-
 // The viewpoint at a centre in inches and a zoom factor.
 void MakeViewpoint(KcViewpoint& viewpoint, double x, double y, double zoom) {
   viewpoint.SetLocation(KcDimension(x), KcDimension(y));

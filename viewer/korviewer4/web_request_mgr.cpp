@@ -114,6 +114,16 @@ void KcWebRequestMgr::SetSessionId(const CString& strSessionId) {
   m_host->SetSessionId(strSessionId);
 }
 
+void KcWebRequestMgr::ForgetLostSession(const CString& strSessionId) {
+  if (strSessionId.IsEmpty() || strSessionId == "-1") return;
+  {
+    CSingleLock lock(&m_lock, TRUE);
+    if (m_host->GetSessionId() == strSessionId) m_host->SetSessionId("-1");
+  }
+  CString logoff;
+  if (m_pKeepAlive != nullptr && BuildLogoffUrl(strSessionId, logoff)) m_pKeepAlive->DropLogoff(logoff);
+}
+
 void KcWebRequestMgr::ReportError(int nCode, const CString& strText) { m_host->ReportError(strText, nCode); }
 
 KcDataCache* KcWebRequestMgr::CreateDataCache(KcAxlContext*, KcDataObj* dataObject, KcQueryObj* query) {

@@ -103,6 +103,10 @@ class KcWebRequestMgr : public KcDataRequestMgr {
   KcWebKeepAliveThread* GetKeepAliveThread() const { return m_pKeepAlive; }
   CString GetSessionId();
   void SetSessionId(const CString& strSessionId);
+  // The server no longer knows the session (a request's reply was 401, or
+  // came with another session in its place): its Logoff is not sent, and
+  // the token, when still held, gives way to none ("-1").
+  void ForgetLostSession(const CString& strSessionId);
 
   // Called by threads at their end, on their worker thread.
   void PostCompletion(KcWebRequestThread* pThread);
@@ -126,6 +130,9 @@ class KcWebRequestMgr : public KcDataRequestMgr {
   bool BuildKeepAliveUrl(CString& strUrl);
   bool BuildClientActivityUrl(CString& strUrl);
   bool BuildLogoffUrl(CString& strUrl);
+  bool BuildLogoffUrl(const CString& strSessionId, CString& strUrl);
+  // The session a request's URL carries ("-1" when none).
+  static CString SessionIdOfUrl(const CString& strUrl);
   // The Arguments value before its encoding for a URL: "name=value" and a
   // zero byte per value, one more zero byte, in the canonical "$hh" form.
   static bool BuildArguments(const TPtrList<KcQueryParamValue>& values, CString& strArguments);

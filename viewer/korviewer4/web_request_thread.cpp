@@ -259,14 +259,17 @@ bool KcWebRequestThread::SendBinaryRequest(const CString& strUrl, CString* pRequ
     const bool read = Exchange(strUrl, true, status, &headers, strBody, error);
     if (IsCancelled()) break;
     const CString session = ReplyHeaderValue(headers, kSessionHeader);
+    const CString sent = KcWebRequestMgr::SessionIdOfUrl(strUrl);
     if (!session.IsEmpty()) {
       // korweb's token of this reply replaces the one held at once: the
-      // packets of a query belong to the session that made it.
+      // packets of a query belong to the session that made it. A token in
+      // place of the one sent says the server no longer knew that one.
       {
         std::lock_guard<std::mutex> guard(m_lock);
         m_strSessionId = session;
       }
       m_pMgr->SetSessionId(session);
+      if (session != sent) m_pMgr->ForgetLostSession(sent);
     }
     if (pRequestId != nullptr) *pRequestId = ReplyHeaderValue(headers, kRequestHeader);
     if (status == 202) {
@@ -282,7 +285,16 @@ bool KcWebRequestThread::SendBinaryRequest(const CString& strUrl, CString* pRequ
       return false;
     }
     m_bUnauthorized = status == 401;
-    if (m_bUnauthorized) m_bLost = true;
+    if (m_bUnauthorized) {
+      m_bLost = true;
+      // The token a reply gave this thread is the refused one: the thread's
+      // success must not hand it back to the document.
+      {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_strSessionId == sent) m_strSessionId = "-1";
+      }
+      m_pMgr->ForgetLostSession(sent);
+    }
     if (status >= 200 && status < 300) {
       m_nStatus = statusDone;
       return true;
@@ -784,6 +796,11 @@ void KcWebKeepAliveThread::SetUrls(const CString& strKeepAlive, const CString& s
   m_strUrl = strKeepAlive;
   m_strClientActivityUrl = strClientActivity;
   m_logoffUrls.AddTail(strLogoff);
+}
+
+void KcWebKeepAliveThread::DropLogoff(const CString& strLogoff) {
+  std::lock_guard<std::mutex> guard(m_urlLock);
+  while (POSITION position = m_logoffUrls.Find(strLogoff)) m_logoffUrls.RemoveAt(position);
 }
 
 void KcWebKeepAliveThread::NoteActivity() {

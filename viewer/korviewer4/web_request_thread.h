@@ -249,6 +249,8 @@ class KcWebKeepAliveThread : public KcWebRequestThread {
   // The ClientActivity URL once after activity was noted, else KeepAlive.
   CString GetKey() override;
   void SetUrls(const CString& strKeepAlive, const CString& strClientActivity, const CString& strLogoff);
+  // Takes a queued Logoff request back: its session is gone already.
+  void DropLogoff(const CString& strLogoff);
   void NoteActivity();
 
   static constexpr DWORD kTickMillis = 120000;

@@ -1,8 +1,9 @@
 // The URLs of the viewer's "kserver" requests. The common prefix is the
 // world's server folder, "kserver?ReqType=<type>&WorldName=<world>"; every
 // value after it is percent-encoded once (korweb decodes the request target
-// once and keeps "+" a plus), the Arguments and Statement values after their
-// canonical "$hh" form. The session goes as korweb's token ("-1" when none).
+// once, "+" as a blank as in a form, so a number's exponent sign goes as
+// "%2B"), the Arguments and Statement values after their canonical "$hh"
+// form. The session goes as korweb's token ("-1" when none).
 #include <cstdio>
 
 #include "axl/world/query_obj.h"
@@ -101,8 +102,9 @@ bool KcWebRequestMgr::BuildSpatialQueryUrl(const CString& strQueryName, const TP
   CString world, url, arguments;
   if (!BuildRequestUrl("SpatialQuery", world, url)) return false;
   url += "&QueryName=" + Enc(IdentifierOf(m_host->GetWorldApp(), strQueryName, KcGlobalRes::query));
-  url += "&Left=" + Number(box.left()) + "&Top=" + Number(box.top()) + "&Right=" + Number(box.right()) +
-         "&Bottom=" + Number(box.bottom()) + "&IndexColumn=" + Enc(strIndexColumn);
+  url += "&Left=" + Enc(Number(box.left())) + "&Top=" + Enc(Number(box.top())) +
+         "&Right=" + Enc(Number(box.right())) + "&Bottom=" + Enc(Number(box.bottom())) +
+         "&IndexColumn=" + Enc(strIndexColumn);
   if (!values.IsEmpty()) {
     if (!BuildArguments(values, arguments)) return false;
     url += "&Arguments=" + Enc(arguments);
@@ -157,7 +159,20 @@ bool KcWebRequestMgr::BuildClientActivityUrl(CString& strUrl) {
          Finish(folder + "kserver?ReqType=ClientActivity&SessionId=" + Enc(GetSessionId()), strUrl);
 }
 
-bool KcWebRequestMgr::BuildLogoffUrl(CString& strUrl) {
+bool KcWebRequestMgr::BuildLogoffUrl(CString& strUrl) { return BuildLogoffUrl(GetSessionId(), strUrl); }
+
+bool KcWebRequestMgr::BuildLogoffUrl(const CString& strSessionId, CString& strUrl) {
   CString folder;
-  return LocationFolder(folder) && Finish(folder + "kserver?ReqType=Logoff&SessionId=" + Enc(GetSessionId()), strUrl);
+  return LocationFolder(folder) && Finish(folder + "kserver?ReqType=Logoff&SessionId=" + Enc(strSessionId), strUrl);
+}
+
+CString KcWebRequestMgr::SessionIdOfUrl(const CString& strUrl) {
+  static constexpr char kParameter[] = "SessionId=";
+  for (int at = strUrl.Find(kParameter); at >= 0; at = strUrl.Find(kParameter, at + 1)) {
+    if (at > 0 && strUrl[at - 1] != '?' && strUrl[at - 1] != '&') continue;
+    const int start = at + static_cast<int>(sizeof kParameter) - 1;
+    const int end = strUrl.Find('&', start);
+    return KcInternetSession::DecodeUrlPart(end < 0 ? strUrl.Mid(start) : strUrl.Mid(start, end - start));
+  }
+  return "-1";
 }

@@ -98,6 +98,10 @@ class KcInternetSession : public CInternetSession {
   // A query parameter's value with every byte but letters, digits and
   // "-._~" percent-encoded, so that no value can add parameters.
   static CString EncodeQueryValue(const CString& strValue);
+  // A part of a web address as it names a thing: every "%hh" decoded (either
+  // case) but "%00", the rest (a "%" without two hexadecimal digits, "+") as
+  // it stands.
+  static CString DecodeUrlPart(const CString& strPart);
 
  private:
   struct Exchange;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "datapak/blob.h"
 #include "datapak/ui_utilities.h"
@@ -133,6 +134,29 @@ CString KcInternetSession::EncodeQueryValue(const CString& strValue) {
     }
   }
   return CString(encoded);
+}
+
+CString KcInternetSession::DecodeUrlPart(const CString& strPart) {
+  const auto hex = [](char ch) {
+    if (ch >= '0' && ch <= '9') return ch - '0';
+    if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+    if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+    return -1;
+  };
+  const std::string_view in(strPart.GetString(), static_cast<size_t>(strPart.GetLength()));
+  std::string decoded;
+  for (size_t i = 0; i < in.size(); ++i) {
+    const int value = in[i] == '%' && i + 2 < in.size() && hex(in[i + 1]) >= 0 && hex(in[i + 2]) >= 0
+                          ? hex(in[i + 1]) * 16 + hex(in[i + 2])
+                          : 0;
+    if (value != 0) {
+      decoded += static_cast<char>(value);
+      i += 2;
+    } else {
+      decoded += in[i];
+    }
+  }
+  return CString(decoded.data(), static_cast<int>(decoded.size()));
 }
 
 bool KcInternetSession::Open(Exchange& exchange, const CString& strRequest,

@@ -21,6 +21,7 @@
 namespace {
 
 constexpr double kRowHeight = 0.2;
+constexpr double kTextMargin = 0.02;
 constexpr COLORREF kHeaderFill = RGB(40, 70, 130);
 constexpr COLORREF kHeaderText = RGB(255, 255, 255);
 constexpr COLORREF kTableFill = RGB(236, 241, 250);
@@ -43,6 +44,13 @@ void AddText(KcAxlStmtDLP& list, const CString& id, KcSftn* text, double width, 
   list.AddTail(new KcStmtSetStringProperty(id, Path(KcBoundedTextObj::TextDispId), kAnyFieldType, text));
   Number(list, id, Path(KcBoundedTextObj::WidthDispId), width);
   Number(list, id, Path(KcBoundedTextObj::HeightDispId), kRowHeight);
+  // The box's height follows the line, its descent included, whatever the
+  // font (a box no taller than the font with the default margins cut the
+  // descenders off at the cell's border); thin margins keep the rows low.
+  list.AddTail(new KcStmtSetBooleanProperty(id, Path(KcBoundedTextObj::FitHeightDispId), kAnyFieldType,
+                                            new KcBftnConstant(true)));
+  Number(list, id, Path(KcBoundedTextObj::TopMarginDispId), kTextMargin);
+  Number(list, id, Path(KcBoundedTextObj::BottomMarginDispId), kTextMargin);
   Number(list, id, Path(KcBoundedTextObj::FontDispId, KcTextFontObj::TextColorDispId), static_cast<double>(color));
   // The cell draws the frame and the fill; the text's own box stays hidden.
   list.AddTail(new KcStmtSetBooleanProperty(id, Path(KcBoundedTextObj::BorderDispId, KcBoxShapeObj::VisibleDispId),

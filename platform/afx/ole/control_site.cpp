@@ -287,7 +287,15 @@ HRESULT COleControlSite::CreateControl(CWnd* pWndCtrl, REFCLSID clsid, LPCTSTR l
     m_dispDriver.AttachDispatch(dispatch, TRUE);
   m_pObject->QueryInterface(IID_IOleInPlaceActiveObject, reinterpret_cast<void**>(&m_pActiveObject));
   // The window object of CWnd::CreateControl stands for the control's window.
-  if (pWndCtrl != nullptr && m_hWnd != nullptr && pWndCtrl->Attach(m_hWnd)) {
+  // A control written on the class library in this process is the window
+  // object of its own window already: the object then holds the handle
+  // without taking the window's messages.
+  if (pWndCtrl != nullptr) {
+    if (m_hWnd == nullptr) {
+      DestroyControl();
+      return E_FAIL;  // a window object cannot stand for a control without a window
+    }
+    if (!pWndCtrl->Attach(m_hWnd)) pWndCtrl->m_hWnd = m_hWnd;
     pWndCtrl->m_pCtrlSite = this;
     m_pWndCtrl = pWndCtrl;
   }

@@ -14,6 +14,7 @@
 #include "platform/afx/dc.h"
 #include "platform/afx/mem_file.h"
 #include "platform/afx/ole/control_site.h"
+#include "platform/afx/ole/dispatch_driver.h"
 #include "platform/afx/ole/dispatch_map.h"
 #include "platform/afx/ole/occ_manager.h"
 #include "platform/afx/ole/ole_control.h"
@@ -371,6 +372,36 @@ TEST_F(OleControlClass, SitsInItsContainerTellsItsEventsAndDrawsItsLevel) {
   SelectObject(memory, old);
   DeleteObject(bitmap);
   DeleteDC(memory);
+}
+
+TEST_F(OleControlClass, AWindowObjectMadeByCreateControlStandsForTheDialAndAnswersItsDispatch) {
+  {
+    // The dial is the window object of its own window; the object made by
+    // CWnd::CreateControl stands for it by its handle.
+    CWnd dial;
+    ASSERT_TRUE(dial.CreateControl(CDialCtrl::guid, "dial", WS_VISIBLE, RECT{20, 30, 220, 80}, &m_host, kDialId));
+    ASSERT_NE(dial.GetSafeHwnd(), nullptr);
+    ASSERT_NE(dial.m_pCtrlSite, nullptr);
+    EXPECT_EQ(dial.GetSafeHwnd(), dial.m_pCtrlSite->GetControlWindow());
+    EXPECT_NE(dynamic_cast<CDialCtrl*>(CWnd::FromHandlePermanent(dial.GetSafeHwnd())), nullptr);
+    EXPECT_EQ(dial.GetDlgCtrlID(), static_cast<int>(kDialId));
+    ASSERT_NE(dial.GetControlUnknown(), nullptr);
+    IDispatch* dispatch = nullptr;
+    ASSERT_EQ(dial.GetControlUnknown()->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch)), S_OK);
+    COleDispatchDriver driver(dispatch, TRUE);
+    short level = 0;
+    driver.GetProperty(kLevelId, VT_I2, &level);
+    EXPECT_EQ(level, 3);
+    driver.SetProperty(kLevelId, VT_I2, 6);
+    dial.m_pCtrlSite->GetProperty(kLevelId, VT_I2, &level);
+    EXPECT_EQ(level, 6);
+    driver.ReleaseDispatch();
+    EXPECT_EQ(CDialCtrl::s_alive, 1);
+  }
+  // The object's end closes the control it stood for.
+  EXPECT_EQ(CDialCtrl::s_alive, 0);
+  ASSERT_NE(m_host.m_pCtrlCont, nullptr);
+  EXPECT_EQ(m_host.m_pCtrlCont->FindItem(kDialId), nullptr);
 }
 
 TEST_F(OleControlClass, DescribesItselfFromItsTypeLibrary) {

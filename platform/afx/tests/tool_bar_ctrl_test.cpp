@@ -197,6 +197,9 @@ TEST_F(ToolBarCtrl, BuildsTheMainToolBarWithADropDownAndTips) {
   ASSERT_NE(pTips, nullptr);
   EXPECT_EQ(TipText(pTips->m_hWnd, bar.m_hWnd, ID_DEMO_REFRESH), "Refresh");
   pTips->SetDelayTime(TTDT_INITIAL, 1);
+  // The tip would go again after ten times its first delay, 10 ms, which a
+  // loaded machine may spend within one pump before the check.
+  pTips->SetDelayTime(TTDT_AUTOPOP, 30000);
   korvane::synthetic::MoveMouse(CPoint(over.x + 1, over.y));
   // (The delay the tip began with, half a second, runs out first.)
   // A loaded machine may run the timers late: wait up to ten seconds.

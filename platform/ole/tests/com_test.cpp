@@ -1,6 +1,8 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -52,6 +54,33 @@ TEST_F(ComRuntime, CreatesByProgIdThroughCurVerAndUnloadsAfterTheLastRelease) {
   EXPECT_EQ(AskServerCanUnload(), S_OK);
   CoFreeUnusedLibraries();
   EXPECT_EQ(AskServerCanUnload(), E_HANDLE);  // unloaded
+}
+
+TEST_F(ComRuntime, AServerThatRegistersClassesWhileItLoadsIsMadeByClassIdAndUnloads) {
+  // In a fresh process (nothing loaded yet), with an alarm: the runtime
+  // once held its lock while loading, and a class registered by the
+  // library's entry function then waited on it for good.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        alarm(20);
+        IDispatch* counter = NewCounter();  // loads the server
+        IUnknown* loaded = nullptr;
+        const bool made = counter != nullptr &&
+                          CoCreateInstance(CLSID_TestLoadedCounter, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                           reinterpret_cast<void**>(&loaded)) == S_OK;
+        if (loaded != nullptr) loaded->Release();
+        if (counter != nullptr) counter->Release();
+        CoFreeUnusedLibraries();  // unloads it: the entry revokes its class
+        IClassFactory* factory = nullptr;
+        const bool revoked = AskServerCanUnload() == E_HANDLE &&
+                             CoGetClassObject(CLSID_TestLoadedCounter, CLSCTX_INPROC_SERVER, nullptr,
+                                              IID_IClassFactory,
+                                              reinterpret_cast<void**>(&factory)) == REGDB_E_CLASSNOTREG;
+        std::fprintf(stderr, "made %d revoked %d\n", made, revoked);
+        _exit(made && revoked ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "made 1 revoked 1");
 }
 
 TEST_F(ComRuntime, RefusesAggregationAndUnregisteredClasses) {

@@ -2,6 +2,7 @@
 // helpers the window system calls.
 #include "platform/user/display/display_backend.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,12 +53,26 @@ void DamageInWindow(Window& window, const RECT& area) {
   Display().Damage(*top, OffsetRect(area, {origin.x - topOrigin.x, origin.y - topOrigin.y}));
 }
 
+// The back end once Display() has chosen it.
+std::atomic<DisplayBackend*>& ChosenBackend() {
+  static std::atomic<DisplayBackend*> chosen{nullptr};
+  return chosen;
+}
+
 }  // namespace
 
 DisplayBackend& Display() {
   // Never destroyed: windows may still be shown while other statics end.
-  static DisplayBackend* backend = ChooseBackend().release();
+  static DisplayBackend* backend = [] {
+    DisplayBackend* made = ChooseBackend().release();
+    ChosenBackend().store(made);
+    return made;
+  }();
   return *backend;
+}
+
+void PresentEndedQueue(MessageQueue& queue) {
+  if (DisplayBackend* backend = ChosenBackend().load()) backend->Present(queue);
 }
 
 void DamageWindow(Window& window) { DamageInWindow(window, {0, 0, window.Width(), window.Height()}); }

@@ -79,6 +79,10 @@ class DisplayBackend {
 
 // The back end of this process, chosen at the first call.
 DisplayBackend& Display();
+// A thread whose queue ended (its windows are gone from the tree): the
+// screen lets go of what it showed for them. Nothing when no back end was
+// chosen yet (the thread showed nothing).
+void PresentEndedQueue(MessageQueue& queue);
 
 // Marks the whole of a window (child or top-level) as changed on its
 // top-level window's pixels; the caller holds the window system's lock.

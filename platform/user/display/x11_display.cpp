@@ -242,6 +242,10 @@ class X11Display final : public DisplayBackend {
   }
 
   void CreateXWindow(ShownWindow& shown, const Snapshot& snap);
+  void Raise(xcb_window_t xid) {
+    const uint32_t above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(connection_, xid, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+  }
   void SetIcon(xcb_window_t xid, HICON icon);
   void DrawPending(ShownWindow& shown);
   void DrawFromPicture(ShownWindow& shown, const RECT& area);
@@ -482,10 +486,8 @@ void X11Display::Present(MessageQueue& queue) {
                   snap.title.data());
     }
     if (snap.visible && !shown.mapped) {
-      if (IsOverrideRedirect(shown.kind)) {
-        uint32_t above = XCB_STACK_MODE_ABOVE;
-        xcb_configure_window(connection_, shown.xid, XCB_CONFIG_WINDOW_STACK_MODE, &above);
-      }
+      // A window shown goes above the others, as its first show put it.
+      Raise(shown.xid);
       xcb_map_window(connection_, shown.xid);
       shown.mapped = true;
       shown.toDraw = {0, 0, shown.width, shown.height};
@@ -501,10 +503,17 @@ void X11Display::Present(MessageQueue& queue) {
     DrawPending(shown);
   }
 
-  // The keyboard goes where the window system's foreground window is.
+  // The keyboard goes where the window system's foreground window is; that
+  // window comes to the top with the windows it owns above it (without a
+  // window manager nobody else stacks them).
   auto focus = shown_.find(foreground);
   if (focus != shown_.end() && focus->second->threadId == thread && focus->second->mapped &&
       !IsOverrideRedirect(focus->second->kind) && focused_ != foreground) {
+    Raise(focus->second->xid);
+    for (const Snapshot& snap : tops) {
+      auto owned = shown_.find(snap.hwnd);
+      if (snap.owner == foreground && owned != shown_.end() && owned->second->mapped) Raise(owned->second->xid);
+    }
     xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, focus->second->xid, XCB_CURRENT_TIME);
     focused_ = foreground;
   }

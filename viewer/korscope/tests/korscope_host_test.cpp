@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "datapak/compound_file.h"
+#include "datapak/temp_file.h"
 #include "platform/afx/bars/bars.h"
 #include "platform/afx/gdi_objects.h"
 #include "platform/afx/ole/dispatch_driver.h"
@@ -38,27 +40,40 @@
 #include "viewer/korscope/internet_open_dlg.h"
 #include "viewer/korscope/korscope_app.h"
 #include "viewer/korscope/main_frame.h"
+#include "viewer/korviewer4/tests/holding_gateway.h"
 #include "viewer/korviewer4/tests/loopback_korweb.h"
+#include "winext/views/view_tabs.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
 using korscope_test::Bin;
 using korscope_test::FileText;
 
+// A world file at `path` of the named streams, each with its bytes.
+bool WriteWorldFile(const std::string& path, const std::vector<std::pair<std::string, std::string>>& streams) {
+  KcCompoundFile file(path.c_str());
+  bool ok = file.OpenForWrite() && file.WriteHeader("RIRIRAVI", 0x0200);
+  for (const auto& [name, bytes] : streams)
+    ok = ok && file.WriteStream(name.c_str(), CString(bytes.data(), static_cast<int>(bytes.size())));
+  return file.Close() && ok;
+}
+
+// A part of the sample world (in its world folder).
+std::string SamplePart(const std::string& name) {
+  return FileText(korscope_test::ProcessSample::Path() + "/worlds/w/demo/" + name);
+}
+
 // A two-tier world of the sample's parts: its access file (a SQLite data
 // source served by KorServer in process), globals, first scene and query.
 std::string TwoTierWorld(const std::string& folder) {
-  const std::string parts = korscope_test::ProcessSample::Path() + "/worlds/w/demo/";
   const std::string path = folder + "/two tier.kor";
-  KcCompoundFile file(path.c_str());
-  bool ok = file.OpenForWrite() && file.WriteHeader("RIRIRAVI", 0x0200);
+  std::vector<std::pair<std::string, std::string>> streams;
   for (const char* part : {"demo.kwa", "demo.gbl", "Scene1.scn", "FirstOrders.qry", "Customers.scn",
                            "CustomerTotals.qry"}) {
-    std::ifstream in(parts + part, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ok = ok && !bytes.empty() && file.WriteStream(part, CString(bytes.data(), static_cast<int>(bytes.size())));
+    streams.emplace_back(part, SamplePart(part));
+    if (streams.back().second.empty()) return std::string();
   }
-  return ok && file.Close() ? path : std::string();
+  return WriteWorldFile(path, streams) ? path : std::string();
 }
 
 int RunKorscope(const std::string& words, const std::string& err) {
@@ -79,6 +94,8 @@ void Close(KcKorscope& app) {
 class KorscopeHost : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Downloads go to this test's temporary folder.
+    ASSERT_TRUE(KcTempFile::GetInstance()->SetTempFilePath(KcTempFile::GetSystemTempFilePath()));
     ASSERT_FALSE(korscope_test::ProcessSample::Path().empty());
     const std::string server = Bin() + "korreg register '" + Bin() + "libkorserver.so' >/dev/null";
     ASSERT_EQ(std::system(server.c_str()), 0);
@@ -175,21 +192,26 @@ class AddressTyping : public korvane::ModalResponder {
 
 TEST_F(KorscopeHost, OpensTheWorldFileOfAWebAddressTypedIntoItsDialog) {
   AddressTyping typing;
-  typing.typed = {"ftp://127.0.0.1/w/demo.kor", "http://127.0.0.1:9/w/demo.htm"};
+  typing.typed = {"ftp://127.0.0.1/w/demo.kor", "http://ftp://example/x.htm", "www.example.invalid",
+                  "http://127.0.0.1:9/w/demo.htm"};
   korvane::ScopedModalResponder responder(typing);
   KcKorscope app;
   CString reason;
   ASSERT_TRUE(app.Start(640, 480, true, reason)) << static_cast<LPCTSTR>(reason);
   app.GetFrame()->SendMessage(WM_COMMAND, ID_FILE_OPEN_WEB_ADDRESS, 0);
   EXPECT_EQ(typing.shown, "http://");
-  // The first text is refused and the dialog stays; the second opens the
-  // world file beside the page, which no server answers for.
-  ASSERT_GE(typing.boxes.size(), 1u);
+  // The first three are refused, each with its reason, and the dialog
+  // stays; the last opens the world file beside the page, which no server
+  // answers for.
+  ASSERT_GE(typing.boxes.size(), 3u);
   EXPECT_NE(typing.boxes[0].find("'ftp://127.0.0.1/w/demo.kor' is not a web address"), std::string::npos)
       << typing.boxes[0];
+  EXPECT_NE(typing.boxes[1].find("'http://ftp://example/x.htm' is not a web address"), std::string::npos)
+      << typing.boxes[1];
+  EXPECT_NE(typing.boxes[2].find("'www.example.invalid' names no world"), std::string::npos) << typing.boxes[2];
   const std::vector<std::string> errors = app.GetView()->TakeErrors();
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0], "Error: Failed to load 'http://127.0.0.1:9/w/demo.kor'");
+  EXPECT_EQ(errors[0].rfind("Error: Failed to load 'http://127.0.0.1:9/w/demo.kor':\n", 0), 0u) << errors[0];
   EXPECT_FALSE(app.GetView()->IsWorldLoaded());
   EXPECT_EQ(std::string(KcInternetOpenDlg::LastAddress()), "http://127.0.0.1:9/w/demo.htm");
   Close(app);
@@ -429,6 +451,292 @@ TEST_F(KorscopeHost, PrintsThePictureOfItsViewWhenAContainerPrintsTheDocument) {
   EXPECT_EQ(CountPage(page, 400, height + 1, 600).inked, 0) << "below the picture";
   page.SelectObject(previous);
   Close(app);
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
+
+namespace KORVANE_FILE_NAMESPACE {
+
+// The control's strip of scene tabs (a window of the control's own).
+KcViewTabs* SceneTabs(KcBrowserView& view) {
+  std::vector<HWND> windows{view.GetViewer().GetSafeHwnd()};
+  for (size_t i = 0; i < windows.size(); ++i) {
+    if (auto* tabs = dynamic_cast<KcViewTabs*>(CWnd::FromHandlePermanent(windows[i]))) return tabs;
+    for (HWND child = ::GetWindow(windows[i], GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT))
+      windows.push_back(child);
+  }
+  return nullptr;
+}
+
+// The scene names of the tabs, in their order.
+std::vector<std::string> TabNames(KcBrowserView& view) {
+  std::vector<std::string> names;
+  if (KcViewTabs* tabs = SceneTabs(view)) {
+    for (int i = 0; i < tabs->GetTabCount(); ++i) {
+      const KcViewTabCtrl* entry = tabs->GetEntry(tabs->GetFirstTabOffset() + i);
+      if (entry != nullptr) names.emplace_back(entry->text.GetString());
+    }
+  }
+  return names;
+}
+
+// A click on the scene's tab, as a person gives it.
+bool ClickTab(KcBrowserView& view, const char* scene) {
+  KcViewTabs* tabs = SceneTabs(view);
+  if (tabs == nullptr) return false;
+  for (int i = 0; i < tabs->GetTabCount(); ++i) {
+    const KcViewTabCtrl* entry = tabs->GetEntry(tabs->GetFirstTabOffset() + i);
+    if (entry == nullptr || entry->text != scene) continue;
+    const CRect rect(entry->rect);
+    korvane::synthetic::Click(korvane::synthetic::ScreenPoint(tabs->GetSafeHwnd(), rect.CenterPoint().x,
+                                                              rect.CenterPoint().y));
+    korvane::DispatchPendingMessages();
+    return true;
+  }
+  return false;
+}
+
+// Chooses one command in every popup menu that opens, and notes the menus.
+class MenuChoice : public korscope_test::LoginAnswer {
+ public:
+  std::optional<UINT> AnswerPopupMenu(const korvane::PopupMenuQuery& query) override {
+    ++menus;
+    fromMenuBar = query.fromMenuBar;
+    return command;
+  }
+  UINT command = 0;
+  int menus = 0;
+  bool fromMenuBar = false;
+};
+
+// Whether the tool bar shows the command's button enabled, after the idle
+// update of the frame's bars.
+bool ButtonEnabled(KcKorscope& app, CToolBar& bar, UINT command) {
+  app.OnIdle(0);
+  const int index = bar.CommandToIndex(command);
+  return index >= 0 && (bar.GetButtonStyle(index) & TBBS_DISABLED) == 0;
+}
+
+// The centre of a button of the bar, or (with `arrow`) of its drop-down
+// arrow, on the screen.
+POINT ButtonPoint(CToolBar& bar, UINT command, bool arrow = false) {
+  CRect rect;
+  bar.GetItemRect(bar.CommandToIndex(command), &rect);
+  const int x = arrow ? rect.right - 4 : rect.left + 8;
+  return korvane::synthetic::ScreenPoint(bar.GetSafeHwnd(), x, rect.CenterPoint().y);
+}
+
+// The scene the control shows, empty for none.
+std::string ShownScene(KcBrowserView& view) {
+  CString scene;
+  double x = 0, y = 0, zoom = 0;
+  return view.GetViewer().GetViewpoint(scene, x, y, zoom) ? std::string(scene.GetString()) : std::string();
+}
+
+TEST_F(KorscopeHost, BackGoesBackFromTheNavigateMenuTheBarsButtonAndItsDropDown) {
+  MenuChoice choice;
+  korvane::ScopedModalResponder responder(choice);
+  KcKorscope app;
+  CString reason;
+  ASSERT_TRUE(app.Start(800, 600, true, reason)) << static_cast<LPCTSTR>(reason);
+  ASSERT_TRUE(app.OpenWorld(m_world.c_str()));
+  KcBrowserView& view = *app.GetView();
+  ASSERT_TRUE(WaitUntilShown(view, "Scene1"));
+  KcMainFrame* frame = app.GetFrame();
+  CToolBar& bar = frame->GetNavigationBar();
+  EXPECT_FALSE(ButtonEnabled(app, bar, 30105)) << "no history yet";
+  EXPECT_TRUE(ButtonEnabled(app, bar, 30107)) << "Reload, with the scene shown";
+  EXPECT_FALSE(ButtonEnabled(app, bar, 30108)) << "Stop, with nothing under way";
+  // The scene tabs: Customers, then Scene1 again.
+  ASSERT_EQ(TabNames(view), (std::vector<std::string>{"Customers", "Scene1"}));
+  ASSERT_TRUE(ClickTab(view, "Customers"));
+  ASSERT_TRUE(WaitUntilShown(view, "Customers"));
+  ASSERT_TRUE(ClickTab(view, "Scene1"));
+  ASSERT_TRUE(WaitUntilShown(view, "Scene1"));
+  EXPECT_TRUE(ButtonEnabled(app, bar, 30105));
+
+  // Navigate > Back: the menu bar's popup, its update and the command.
+  const HMENU menuBar = ::GetMenu(frame->GetSafeHwnd());
+  RECT navigate{};
+  ASSERT_TRUE(::GetMenuItemRect(frame->GetSafeHwnd(), menuBar, 3, &navigate));
+  choice.command = 30105;
+  korvane::synthetic::Click({navigate.left + 5, navigate.top + 5});
+  korvane::DispatchPendingMessages();
+  EXPECT_EQ(choice.menus, 1);
+  EXPECT_TRUE(choice.fromMenuBar);
+  EXPECT_TRUE(WaitUntilShown(view, "Customers")) << ShownScene(view);
+
+  // The bar's Back button.
+  ASSERT_TRUE(ClickTab(view, "Scene1"));
+  ASSERT_TRUE(WaitUntilShown(view, "Scene1"));
+  korvane::synthetic::Click(ButtonPoint(bar, 30105));
+  korvane::DispatchPendingMessages();
+  EXPECT_TRUE(WaitUntilShown(view, "Customers")) << ShownScene(view);
+
+  // Its drop-down: the history's first entry.
+  ASSERT_TRUE(ClickTab(view, "Scene1"));
+  ASSERT_TRUE(WaitUntilShown(view, "Scene1"));
+  choice.command = 30230;
+  korvane::synthetic::Click(ButtonPoint(bar, 30105, true));
+  korvane::DispatchPendingMessages();
+  EXPECT_EQ(choice.menus, 2);
+  EXPECT_TRUE(WaitUntilShown(view, "Customers")) << ShownScene(view);
+
+  // Reload from the bar shows the scene anew.
+  korvane::synthetic::Click(ButtonPoint(bar, 30107));
+  korvane::DispatchPendingMessages();
+  EXPECT_TRUE(WaitUntilShown(view, "Customers")) << ShownScene(view);
+  Close(app);
+}
+
+TEST_F(KorscopeHost, StopEndsAFetchUnderWayAndReloadComesBackAfterIt) {
+  korscope_test::LoopbackKorweb korweb(korscope_test::ProcessSample::Path());
+  ASSERT_FALSE(korweb.Origin().empty()) << korweb.Log();
+  // The query's reply waits in the relay: the control stays busy.
+  korviewer4_test::HoldingGateway gateway(korweb.Origin(), "ReqType=Query", 1);
+  ASSERT_FALSE(gateway.Origin().empty());
+  MenuChoice choice;
+  korvane::ScopedModalResponder responder(choice);
+  KcKorscope app;
+  CString reason;
+  ASSERT_TRUE(app.Start(800, 600, true, reason)) << static_cast<LPCTSTR>(reason);
+  ASSERT_TRUE(app.OpenWorld((gateway.Origin() + "/w/demo.kor").c_str()));
+  KcBrowserView& view = *app.GetView();
+  for (int i = 0; i < 1000 && !gateway.Holding(); ++i) {
+    korvane::DispatchPendingMessages();
+    Sleep(10);
+  }
+  ASSERT_TRUE(gateway.Holding());
+  CToolBar& bar = app.GetFrame()->GetNavigationBar();
+  EXPECT_TRUE(view.GetViewer().Busy());
+  EXPECT_TRUE(ButtonEnabled(app, bar, 30108)) << "Stop, with a fetch under way";
+  EXPECT_FALSE(ButtonEnabled(app, bar, 30107)) << "Reload, while busy";
+  // Navigate > Stop.
+  const HMENU menuBar = ::GetMenu(app.GetFrame()->GetSafeHwnd());
+  RECT navigate{};
+  ASSERT_TRUE(::GetMenuItemRect(app.GetFrame()->GetSafeHwnd(), menuBar, 3, &navigate));
+  choice.command = 30108;
+  korvane::synthetic::Click({navigate.left + 5, navigate.top + 5});
+  korvane::DispatchPendingMessages();
+  for (int i = 0; i < 500 && view.GetViewer().Busy(); ++i) {
+    korvane::DispatchPendingMessages();
+    Sleep(10);
+  }
+  EXPECT_FALSE(view.GetViewer().Busy());
+  EXPECT_FALSE(ButtonEnabled(app, bar, 30108));
+  EXPECT_TRUE(ButtonEnabled(app, bar, 30107));
+  gateway.Release();
+  Close(app);
+}
+
+TEST_F(KorscopeHost, AWorldThatFailsToOpenLeavesNoScenesOfTheOneBefore) {
+  KcKorscope app;
+  CString reason;
+  ASSERT_TRUE(app.Start(800, 600, true, reason)) << static_cast<LPCTSTR>(reason);
+  ASSERT_TRUE(app.OpenWorld(m_world.c_str()));
+  KcBrowserView& view = *app.GetView();
+  ASSERT_TRUE(WaitUntilShown(view));
+  EXPECT_EQ(TabNames(view).size(), 2u);
+  EXPECT_FALSE(app.OpenWorld((m_folder.Path() + "/missing.kor").c_str()));
+  korvane::DispatchPendingMessages();
+  EXPECT_EQ(TabNames(view), std::vector<std::string>{});
+  EXPECT_EQ(ShownScene(view), "");
+  EXPECT_EQ(std::string(app.GetDocument()->GetTitle()), "Untitled");
+  Close(app);
+}
+
+// Answers every message box with OK and notes its text.
+class BoxNotes : public korvane::ModalResponder {
+ public:
+  std::optional<int> AnswerMessageBox(const korvane::MessageBoxQuery& box) override {
+    boxes.push_back(box.text);
+    return IDOK;
+  }
+  std::vector<std::string> boxes;
+};
+
+TEST_F(KorscopeHost, ADamagedWorldFileSaysWhyItDoesNotOpen) {
+  const std::string whole = FileText(m_world);
+  const std::string globals = SamplePart("demo.gbl"), scene = SamplePart("Scene1.scn"), access = SamplePart("demo.kwa");
+  std::string garbage(3000, '\0');
+  std::srand(89);
+  for (char& c : garbage) c = static_cast<char>(std::rand() & 0xFF);
+  const std::string folder = m_folder.Path() + "/damaged/";
+  std::filesystem::create_directories(folder + "folder.kor");
+  using Streams = std::vector<std::pair<std::string, std::string>>;
+  struct Damaged {
+    const char* name;
+    std::string bytes;  // the file's bytes, when it is not a world file of streams
+    Streams streams;
+  };
+  const std::vector<Damaged> files = {
+      {"empty.kor", "", {}},
+      {"garbage.kor", garbage, {}},
+      {"text.kor", "a world\nof words\n", {}},
+      {"picture.kor", SamplePart("logo.png"), {}},
+      {"cut.kor", whole.substr(0, whole.size() * 2 / 5), {}},
+      {"end cut.kor", whole.substr(0, whole.size() - 7), {}},
+      {"header only.kor", whole.substr(0, 10), {}},
+      {"no globals.kor", "", {{"demo.kwa", access}, {"Scene1.scn", scene}}},
+      {"garbage globals.kor", "", {{"demo.kwa", access}, {"demo.gbl", garbage}}},
+      {"cut globals.kor", "", {{"demo.kwa", access}, {"demo.gbl", globals.substr(0, globals.size() / 2)}}},
+      {"garbage scene.kor", "", {{"demo.kwa", access}, {"demo.gbl", globals}, {"Scene1.scn", garbage}}},
+      {"garbage image.kor", "", {{"demo.kwa", access}, {"demo.gbl", globals}, {"logo.img", garbage}}},
+      {"folder.kor", "", {}},
+  };
+  BoxNotes notes;
+  korvane::ScopedModalResponder responder(notes);
+  KcKorscope app;
+  CString reason;
+  ASSERT_TRUE(app.Start(640, 480, true, reason)) << static_cast<LPCTSTR>(reason);
+  for (const Damaged& file : files) {
+    const std::string path = folder + file.name;
+    if (!file.streams.empty()) {
+      ASSERT_TRUE(WriteWorldFile(path, file.streams)) << file.name;
+    } else if (std::string(file.name) != "folder.kor") {
+      std::ofstream(path, std::ios::binary) << file.bytes;
+    }
+    notes.boxes.clear();
+    EXPECT_FALSE(app.OpenWorld(path.c_str())) << file.name;
+    const std::vector<std::string> errors = app.GetView()->TakeErrors();
+    EXPECT_EQ(errors, std::vector<std::string>{"Error: Failed to load '" + path + "'"}) << file.name;
+    // A box before the control's own report says why.
+    std::string why;
+    for (const std::string& box : notes.boxes)
+      if (box.rfind("Error: Failed to load", 0) != 0) why += box + "; ";
+    EXPECT_FALSE(why.empty()) << file.name;
+    std::printf("%s: %s\n", file.name, why.c_str());
+  }
+  Close(app);
+}
+
+TEST_F(KorscopeHost, WorldsWhoseNamesNeedEncodingOpenFromKorweb) {
+  korscope_test::LoginAnswer login;
+  korvane::ScopedModalResponder responder(login);
+  korscope_test::LoopbackKorweb korweb(korscope_test::ProcessSample::Path(), true);
+  ASSERT_FALSE(korweb.Origin().empty()) << korweb.Log();
+  struct Named {
+    const char* name;
+    const char* typed;  // as a person types the address
+  };
+  for (const Named& world : {Named{"café", "café"}, Named{"世界", "%E4%B8%96%E7%95%8C"},
+                             Named{"two words", "two%20words"}}) {
+    ASSERT_TRUE(korscope_test::CopySampleWorld(korscope_test::ProcessSample::Path() + "/worlds/w/", world.name))
+        << world.name;
+    KcKorscope app;
+    CString reason;
+    ASSERT_TRUE(app.Start(800, 600, true, reason)) << static_cast<LPCTSTR>(reason);
+    ASSERT_TRUE(app.OpenWorld((korweb.Origin() + "/w/" + world.typed + ".kor").c_str()))
+        << world.name << "\n" << korweb.Log();
+    KcBrowserView& view = *app.GetView();
+    EXPECT_TRUE(WaitUntilShown(view, "Scene1")) << world.name << ": "
+                                                << (view.TakeErrors().empty() ? "" : view.TakeErrors()[0]);
+    EXPECT_EQ(std::string(app.GetDocument()->GetTitle()), std::string(world.name) + ".kor");
+    Close(app);
+  }
+  // Each Scene request named its world once encoded.
+  const std::string log = korweb.Log();
+  EXPECT_EQ(log.find("Scene 404"), std::string::npos) << log;
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

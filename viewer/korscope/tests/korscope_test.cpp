@@ -17,6 +17,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/afx/dc.h"
 #include "platform/gdi/image_files.h"
@@ -66,6 +67,11 @@ TEST(WorldAddress, WebAddressesAndTheirWorldFiles) {
       {"http://host", true, ""},
       {"http://", false, ""},
       {"ftp://host/demo.kor", false, ""},
+      {"http://ftp://example/x.htm", false, ""},
+      {"http://host:port/w/demo.htm", false, ""},
+      {"http://user@host/w/demo.htm", false, ""},
+      {"http://[::1]:8642/w/demo.htm", true, "http://[::1]:8642/w/demo.kor"},
+      {"www.example.invalid", true, ""},
       {"/worlds/demo.kor", false, ""},
       {"", false, ""},
   };
@@ -95,6 +101,28 @@ TEST(KorscopeProgram, CommandLinesAndWorldsThatFail) {
                         Case{"--timeout x a.kor --png o.png", 2}, Case{"--png o.png", 2}}) {
     EXPECT_EQ(Korscope(folder.Path(), c.words).status, c.status) << c.words;
   }
+  // What is refused says why.
+  struct Refusal {
+    const char* words;
+    const char* reason;
+  };
+  for (const Refusal& r : {Refusal{"--size 20000x20000 w.kor --png o.png", "--size 20000x20000: give WIDTHxHEIGHT"},
+                           Refusal{"http://ftp://example/x.htm --png o.png",
+                                   "'http://ftp://example/x.htm' is not a web address"},
+                           Refusal{"www.example.invalid --png o.png", "the web address names no world"}}) {
+    const ProgramRun run = Korscope(folder.Path(), r.words);
+    EXPECT_EQ(run.status, 2) << r.words;
+    EXPECT_NE(run.err.find(r.reason), std::string::npos) << r.words << "\n" << run.err;
+  }
+  // A size the screen does not allow: the window takes the nearest one,
+  // and korscope says so (before it finds that the world is missing).
+  for (const Refusal& r :
+       {Refusal{"--size 8192x8192", "is outside what a window may be on this screen (112x27 to 1292x1036); the "
+                                    "window is 1292x1036"},
+        Refusal{"--size 1x1", "the window is 112x27"}}) {
+    const ProgramRun run = Korscope(folder.Path(), std::string(r.words) + " missing.kor --png o.png");
+    EXPECT_NE(run.err.find(r.reason), std::string::npos) << r.words << "\n" << run.err;
+  }
   // No display and no --png: nothing to show on.
   EXPECT_EQ(Korscope(folder.Path(), "w.kor").status, 2);
 
@@ -102,13 +130,29 @@ TEST(KorscopeProgram, CommandLinesAndWorldsThatFail) {
   const std::string missing = folder.Path() + "/missing.kor";
   const ProgramRun local = Korscope(folder.Path(), missing + " --png " + png);
   EXPECT_EQ(local.status, 1);
+  EXPECT_NE(local.err.find("korscope: Korvane World '" + missing + "' not found"), std::string::npos) << local.err;
   EXPECT_NE(local.err.find("korscope: Error: Failed to load '" + missing + "'"), std::string::npos) << local.err;
   EXPECT_FALSE(std::filesystem::exists(png));
 
+  // No server on the port: the transfer's error says why.
   const ProgramRun web = Korscope(folder.Path(), "http://127.0.0.1:9/w/demo.htm --png " + png);
   EXPECT_EQ(web.status, 1);
-  EXPECT_NE(web.err.find("Error: Failed to load 'http://127.0.0.1:9/w/demo.kor'"), std::string::npos) << web.err;
+  EXPECT_NE(web.err.find("Error: Failed to load 'http://127.0.0.1:9/w/demo.kor':"), std::string::npos) << web.err;
   EXPECT_FALSE(std::filesystem::exists(png));
+}
+
+TEST(KorscopeProgram, TheTimeOutEndsARunWhateverItIsDoing) {
+  // The world's download waits for a server that never answers (for a
+  // minute, the viewer's time-out of a silent reply): --timeout ends it.
+  korvane::test::ScopedTestFolder folder;
+  korscope_test::SilentPort server;
+  ASSERT_NE(server.Port(), 0);
+  const auto started = std::chrono::steady_clock::now();
+  const ProgramRun run = Korscope(folder.Path(), "http://127.0.0.1:" + std::to_string(server.Port()) +
+                                                     "/w/demo.htm --png " + folder.Path() + "/out.png --timeout 3");
+  EXPECT_EQ(run.status, 3) << run.err;
+  EXPECT_NE(run.err.find("korscope: the run did not end within 3 seconds"), std::string::npos) << run.err;
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(45));
 }
 
 // The bands of rows (runs of pixel rows holding dark pixels) in the part of
@@ -127,6 +171,38 @@ int DarkBands(CDC& dc, int width, int height, int top) {
     inBand = dark;
   }
   return bands;
+}
+
+// Down a strip of the table's middle column (x in [left, right), y in
+// [top, bottom)), below its header (the first run of dark rows 15 or more
+// high, its blue fill): the runs of rows holding text that end on a row of
+// the cells' grey border, with no pale row between.
+int TextRowsOnABorder(CDC& dc, int left, int right, int top, int bottom) {
+  enum Kind { Pale, Text, Border };
+  std::vector<Kind> kinds;
+  for (int y = top; y < bottom; ++y) {
+    int grey = 0;
+    bool dark = false;
+    for (int x = left; x < right; ++x) {
+      const COLORREF pixel = dc.GetPixel(x, y);
+      const int r = GetRValue(pixel), g = GetGValue(pixel), b = GetBValue(pixel);
+      grey += r >= 90 && r <= 200 && g >= 90 && g <= 200 && b >= 90 && b <= 200 ? 1 : 0;
+      dark = dark || r + g + b < 300;
+    }
+    kinds.push_back(grey * 10 >= (right - left) * 8 ? Border : dark ? Text : Pale);
+  }
+  int touching = 0;
+  bool pastHeader = false;
+  for (size_t y = 0; y < kinds.size();) {
+    size_t end = y;
+    while (end < kinds.size() && kinds[end] == kinds[y]) ++end;
+    if (kinds[y] == Text) {
+      if (pastHeader && end < kinds.size() && kinds[end] == Border) ++touching;
+      if (end - y >= 15) pastHeader = true;
+    }
+    y = end;
+  }
+  return touching;
 }
 
 TEST(KorscopeProgram, ShowsTheSampleWorldFromKorwebAsAPicture) {
@@ -155,9 +231,12 @@ TEST(KorscopeProgram, ShowsTheSampleWorldFromKorwebAsAPicture) {
   CDC dc;
   dc.CreateCompatibleDC(nullptr);
   CGdiObject* old = dc.SelectObject(&picture);
-  // Below the caption: the title, the table's header and the first 20
-  // orders, each a band of dark pixels (two bands when no rows came).
-  EXPECT_GE(DarkBands(dc, 800, 600, 40), 22);
+  // Below the caption: the title, the table's header and the orders that
+  // fit, each a band of dark pixels (two bands when no rows came).
+  EXPECT_GE(DarkBands(dc, 800, 600, 40), 19);
+  // Every order's text lies inside its cell, its descent above the cell's
+  // bottom border ("Fay" keeps the tail of its "y").
+  EXPECT_EQ(TextRowsOnABorder(dc, 330, 420, 40, 540), 0);
   // And what it looks like: the frame (menu, scene tabs, status bar) with
   // Scene1's table of the first orders (1 Bob, 2 Cleo ...) in the viewer
   // control, beside the picture a person looked at, with a tolerance for
@@ -185,6 +264,41 @@ TEST(KorscopeProgram, ShowsTheSampleWorldFromKorwebAsAPicture) {
   for (const char* line : {"GET /w/demo.kor - 200", "GET /w/kserver Scene 200", "GET /w/kserver Query 200",
                            "GET /w/kserver NextPacket 200"})
     EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+
+  // Again in the same home: the control is made by its class id from the
+  // registration the first run wrote.
+  const std::string again = folder.Path() + "/again.png";
+  const ProgramRun second = Korscope(folder.Path(), korweb.Origin() + "/w/demo.htm --png " + again + " --timeout 120");
+  EXPECT_EQ(second.status, 0) << second.err;
+  EXPECT_TRUE(std::filesystem::exists(again));
+
+  // A world the server does not have, and one whose scene it does not
+  // have: each run says why and ends at once.
+  const std::string worlds = demo + "/worlds/w/";
+  ASSERT_TRUE(korscope_test::CopySampleWorld(worlds, "broken"));
+  std::filesystem::remove(worlds + "broken/Scene1.scn");
+  struct Failure {
+    const char* world;
+    const char* reason;
+  };
+  for (const Failure& f : {Failure{"/w/nosuch.htm", "Error: Failed to load '%/w/nosuch.kor': the server answered 404"},
+                           Failure{"/w/broken.htm", "korscope: Scene: "}}) {
+    std::string reason = f.reason;
+    if (const size_t at = reason.find('%'); at != std::string::npos) reason.replace(at, 1, korweb.Origin());
+    const auto started = std::chrono::steady_clock::now();
+    const ProgramRun failed = Korscope(folder.Path(), korweb.Origin() + f.world + " --png " + again + " --timeout 120");
+    EXPECT_EQ(failed.status, 1) << f.world << "\n" << failed.err;
+    EXPECT_NE(failed.err.find(reason), std::string::npos) << f.world << "\n" << failed.err;
+    EXPECT_EQ(failed.err.find("did not show"), std::string::npos) << f.world << "\n" << failed.err;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(100)) << "the run waited out its time";
+  }
+
+  // The same world from its path: it holds no world access of its own, so
+  // it opens only from the server; korscope says so.
+  const ProgramRun fromPath = Korscope(folder.Path(), worlds + "demo.kor --png " + again + " --timeout 120");
+  EXPECT_EQ(fromPath.status, 1) << fromPath.err;
+  EXPECT_NE(fromPath.err.find("This world was published for 3-tier Internet operation"), std::string::npos)
+      << fromPath.err;
 
   // On a screen: a window titled with the world, until it is closed.
   korvane::test::XvfbServer screen;

@@ -1,11 +1,16 @@
 // korweb serving korworld's sample world on a free loopback port, started as
 // a program for one test and stopped with it (korscope's and the viewer
-// control's tests).
+// control's tests); copies of the sample world under other names; the
+// answer to the sample world's log-in; a port that never answers.
 #pragma once
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -14,6 +19,9 @@
 #include <iterator>
 #include <string>
 #include <thread>
+
+#include "platform/user/modal_responder.h"
+#include "resources/sharedres/winext_services.h"
 
 extern char** environ;
 
@@ -55,6 +63,58 @@ class ProcessSample {
   }
   std::string m_folder;
   std::string m_path;
+};
+
+// A copy of the sample world (in `worlds`, the sample's "w" folder with its
+// final "/") under another name: its file and its folder of parts, the
+// parts of the world's own name renamed; false when a copy failed.
+inline bool CopySampleWorld(const std::string& worlds, const std::string& name) {
+  std::error_code failed;
+  std::filesystem::copy_file(worlds + "demo.kor", worlds + name + ".kor",
+                             std::filesystem::copy_options::overwrite_existing, failed);
+  if (!failed) std::filesystem::create_directories(worlds + name, failed);
+  for (const auto& part : std::filesystem::directory_iterator(worlds + "demo")) {
+    std::string file = part.path().filename().string();
+    if (file.rfind("demo.", 0) == 0) file.replace(0, 4, name);
+    if (!failed)
+      std::filesystem::copy_file(part.path(), worlds + name + "/" + file,
+                                 std::filesystem::copy_options::overwrite_existing, failed);
+  }
+  return !failed;
+}
+
+// A loopback port that takes connections and never answers.
+class SilentPort {
+ public:
+  SilentPort() {
+    m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(m_socket, 4) == 0 &&
+        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+      m_port = ntohs(address.sin_port);
+  }
+  ~SilentPort() { ::close(m_socket); }
+  SilentPort(const SilentPort&) = delete;
+  SilentPort& operator=(const SilentPort&) = delete;
+  int Port() const { return m_port; }
+
+ private:
+  int m_socket = -1;
+  int m_port = 0;
+};
+
+// Logs in to a world that asks, as the sample world does (its SQLite
+// database takes any user); every other box and dialog is left to its
+// default, or on a screen to the person.
+class LoginAnswer : public korvane::ModalResponder {
+ public:
+  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery& query) override {
+    if (query.templateId != IDD_WORLD_LOGIN) return std::nullopt;
+    return korvane::DialogAnswer{{}, IDOK};
+  }
 };
 
 inline std::string FileText(const std::string& path) {

@@ -571,7 +571,8 @@ TEST_F(WorldFixtures, OpensAWorldFromTheWorldWebServer) {
 
   const std::string missing = korweb.Origin() + "/w/nothing.kor";
   ASSERT_EQ(Open(missing).size(), 1u);
-  EXPECT_EQ(m_host.errors[0], "11 Error: Failed to load '" + missing + "'");
+  // The control's error says why.
+  EXPECT_EQ(m_host.errors[0], "11 Error: Failed to load '" + missing + "':\nthe server answered 404: Not found");
   EXPECT_TRUE(WorldName().IsEmpty());
 }
 

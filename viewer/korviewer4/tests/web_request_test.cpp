@@ -97,7 +97,7 @@ TEST(WebRequestUrls, FormEveryRequestWithItsValuesEncodedOnce) {
       {library, "Library&WorldName=demo&LibraryName=Basefuncs&Protocol=200&SessionId=0a1b"},
       {query, "Query&WorldName=demo&QueryName=Orders&Arguments=a%243D1%24202%2400%2400&SessionId=0a1b&Encoding=utf8u"},
       {spatial,
-       "SpatialQuery&WorldName=demo&QueryName=Orders&Left=0.5&Top=3&Right=1.23457e+06&Bottom=-2&IndexColumn=x"
+       "SpatialQuery&WorldName=demo&QueryName=Orders&Left=0.5&Top=3&Right=1.23457e%2B06&Bottom=-2&IndexColumn=x"
        "&SessionId=0a1b"},
       {next, "NextPacket&WorldName=demo&RequestId=7&SessionId=0a1b"},
       {stop, "StopQuery&WorldName=demo&RequestId=7&SessionId=0a1b"},
@@ -440,26 +440,40 @@ TEST_F(ScriptedServerRequests, AQueryWhoseSessionWasLostLogsInAgainOnceAndGoesOn
   query->Release();
 }
 
-// A loopback port that takes connections and never answers.
-class SilentPort {
- public:
-  SilentPort() {
-    m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(m_socket, 4) == 0 &&
-        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-      m_port = ntohs(address.sin_port);
-  }
-  ~SilentPort() { ::close(m_socket); }
-  int Port() const { return m_port; }
-
- private:
-  int m_socket = -1;
-  int m_port = 0;
-};
+TEST_F(ScriptedServerRequests, ASessionTheServerLostIsNotLoggedOff) {
+  auto clock = std::make_shared<korvane::ManualClock>();
+  korvane::SetClock(clock);
+  // The keep-alive holds the first session's Logoff; that session is lost
+  // twice over: a reply names a session of its own in its place (korweb
+  // restarted and made a new one), which is then refused (401).
+  m_host->sessionId = "s1";
+  m_host->sessionAfterLogin = "s3";
+  m_mgr->StartKeepAlive();
+  m_server.Reply({200, "", {{"Korvane-RequestId", "5"}, {"Korvane-SessionId", "s2"}}});
+  m_server.Reply({401, "<html><body>No such session</body></html>"});
+  m_server.Reply({200, "", {{"Korvane-RequestId", "6"}}});
+  m_server.Reply({200, "", {{"Korvane-RequestId", "EOF"}}});
+  m_server.Reply({200, ""});
+  KcQueryObj* query = MakeQuery("Orders");
+  auto* sink = new RowSink(query, false);
+  KcDataCache* cache = m_mgr->CreateDataCache(nullptr, sink, query);
+  ASSERT_GE(m_mgr->LoadDataCache(cache, nullptr), 0);
+  ASSERT_TRUE(WaitFor([&] { return clock->WaitingThreads() == 2; }, 5000)) << "the restart waits a second";
+  clock->Advance(1000);
+  ASSERT_TRUE(WaitFor([&] { return !m_host->completions.empty(); }, 5000));
+  m_host->RunCompletions();
+  m_mgr->ReleaseDataCache(cache);
+  cache->Release();
+  sink->Release();
+  query->Release();
+  m_mgr.reset();
+  // Only the session held at the end is logged off.
+  std::vector<std::string> logoffs;
+  for (const auto& request : m_server.Requests())
+    if (request.target.find("ReqType=Logoff") != std::string::npos)
+      logoffs.push_back(request.target.substr(request.target.find("SessionId=")));
+  EXPECT_EQ(logoffs, std::vector<std::string>{"SessionId=s3"});
+}
 
 TEST(SilentServer, AQueryEndsAtTheUsersReceiveTimeOutWithAnError) {
   // The user's settings give a reply one second of silence (the viewer's
@@ -470,7 +484,7 @@ TEST(SilentServer, AQueryEndsAtTheUsersReceiveTimeOutWithAnError) {
             ERROR_SUCCESS);
   const DWORD seconds = 1;
   RegSetValueExA(key, "InternetReceiveTimeout", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&seconds), sizeof seconds);
-  SilentPort silent;
+  korscope_test::SilentPort silent;
   ASSERT_NE(silent.Port(), 0);
   auto owned = std::make_unique<TestHost>();
   TestHost* host = owned.get();

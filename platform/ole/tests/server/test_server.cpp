@@ -1,6 +1,8 @@
 // An in-process server for the tests: the counter class, with a dispatch
 // interface built from a member table and one event, and the test control
-// (test_control.cpp).
+// (test_control.cpp). While it loads, the library registers a second class
+// of counters in the process (CoRegisterClassObject from its entry
+// function), and revokes it when it unloads.
 //
 //   Add(a, b)             a + b
 //   Name                  a text property
@@ -11,6 +13,7 @@
 #include <atomic>
 #include <string>
 
+#include "platform/kernel/module_entry.h"
 #include "platform/ole/com.h"
 #include "platform/ole/connection_point.h"
 #include "platform/ole/control.h"
@@ -131,6 +134,11 @@ HRESULT CreateCounter(REFIID riid, void** ppv) {
 
 korvane::test::StaticClassFactory g_counterFactory(g_locks, &CreateCounter);
 korvane::test::StaticClassFactory g_controlFactory(g_locks, &korvane::test::CreateTestControl);
+// The process's registration holds this factory from load to unload; that
+// is no lock of the library.
+std::atomic<long> g_registeredHolds{0};
+korvane::test::StaticClassFactory g_loadedCounterFactory(g_registeredHolds, &CreateCounter);
+DWORD g_loadedCounterCookie = 0;
 
 korvane::ole::ServerRegistration CounterRegistration() {
   korvane::ole::ServerRegistration server;
@@ -152,6 +160,19 @@ korvane::ole::ServerRegistration ControlRegistration() {
   server.miscStatus = OLEMISC_ACTIVATEWHENVISIBLE | OLEMISC_SETCLIENTSITEFIRST | OLEMISC_INSIDEOUT;
   return server;
 }
+
+BOOL WINAPI TestServerEntry(HINSTANCE, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_ATTACH) {
+    return SUCCEEDED(CoRegisterClassObject(CLSID_TestLoadedCounter, &g_loadedCounterFactory, CLSCTX_INPROC_SERVER,
+                                           REGCLS_MULTIPLEUSE, &g_loadedCounterCookie))
+               ? TRUE
+               : FALSE;
+  }
+  if (reason == DLL_PROCESS_DETACH && g_loadedCounterCookie != 0) CoRevokeClassObject(g_loadedCounterCookie);
+  return TRUE;
+}
+
+KORVANE_MODULE_ENTRY(TestServerEntry);
 
 }  // namespace
 
