@@ -358,7 +358,7 @@ BENCHMARK(BM_Wrk_WorldFile20KBConnections)
 // A stored query through the web server (Query, then NextPacket to "EOF"),
 // and the same packets read from KorServer in this process.
 void RunQueryOverHttp(benchmark::State& state, const char* query, int64_t rows) {
-  KorServerWorld& world = TheKorServerWorld();
+  SampleWorld& world = TheKorServerWorld();
   if (!world.Error().empty() || !world.Start(1000)) {
     state.SkipWithError(world.Error().empty() ? "KorServer did not start" : world.Error().c_str());
     return;
@@ -377,7 +377,7 @@ void RunQueryOverHttp(benchmark::State& state, const char* query, int64_t rows) 
 }
 
 void RunQueryInProcess(benchmark::State& state, const char* query, int64_t rows) {
-  KorServerWorld& world = TheKorServerWorld();
+  SampleWorld& world = TheKorServerWorld();
   if (!world.Error().empty() || !world.Start(1000)) {
     state.SkipWithError(world.Error().empty() ? "KorServer did not start" : world.Error().c_str());
     return;

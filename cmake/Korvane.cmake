@@ -17,6 +17,22 @@ if(KORVANE_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
+# The linker: KORVANE_LINKER names one that the compiler takes as
+# -fuse-ld=<name>. The presets choose mold (scripts/packages.txt installs it),
+# which links the sanitised test programs several times faster than the
+# default linker; a build without it installed links with the default.
+set(KORVANE_LINKER "" CACHE STRING "Linker given to the compiler as -fuse-ld=<name>; empty for the default")
+if(KORVANE_LINKER)
+  include(CheckLinkerFlag)
+  string(MAKE_C_IDENTIFIER "KORVANE_HAS_LINKER_${KORVANE_LINKER}" has_linker)
+  check_linker_flag(CXX -fuse-ld=${KORVANE_LINKER} ${has_linker})
+  if(${has_linker})
+    add_link_options(-fuse-ld=${KORVANE_LINKER})
+  else()
+    message(WARNING "The linker ${KORVANE_LINKER} is not installed: linking with the default one")
+  endif()
+endif()
+
 function(korvane_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   if(KORVANE_WERROR)

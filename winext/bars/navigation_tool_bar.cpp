@@ -129,6 +129,7 @@ int KcNavigationToolBar::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (index >= 0) SetButtonStyle(index, GetButtonStyle(index) | TBBS_DROPDOWN);
   }
   m_stopEvent.ResetEvent();
+  m_stopRequested.ResetEvent();
   if (AfxBeginThread(ThreadProc, this, THREAD_PRIORITY_NORMAL) == nullptr) return -1;
   m_threadStarted = true;
   return 0;
@@ -139,6 +140,7 @@ void KcNavigationToolBar::OnDestroy() {
   Lock();
   m_stop = true;
   Unlock();
+  m_stopRequested.SetEvent();
   if (m_threadStarted) {
     WaitHandlingSentMessages(m_stopEvent.m_hObject);
     m_threadStarted = false;
@@ -255,7 +257,7 @@ UINT KcNavigationToolBar::ThreadProc(LPVOID bar) {
   bool inside = false;
   bool last = false;
   do {
-    ::Sleep(wait);
+    ::WaitForSingleObject(self->m_stopRequested.m_hObject, wait);
   } while (self->Poll(wait, inside, last));
   self->m_pollingThreadId = 0;
   self->m_stopEvent.SetEvent();

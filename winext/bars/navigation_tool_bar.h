@@ -85,7 +85,11 @@ class KcNavigationToolBar : public CToolBar {
   void FreeCallbacks();
 
   CCriticalSection m_lock;
+  // Set by the polling thread as it ends.
   CEvent m_stopEvent{FALSE, TRUE};
+  // Set when the thread is to end: it wakes the thread from its wait between
+  // looks, which runs on the process's clock (so a test can move it by hand).
+  CEvent m_stopRequested{FALSE, TRUE};
   TPtrList<KcCancelCallback> m_cancelCallbacks;
   bool m_stop = false;
   bool m_cancelEnabled = false;

@@ -8,11 +8,13 @@
 #include <atomic>
 #include <cstdlib>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <thread>
 
 #include "platform/afx/frames/menu.h"
 #include "platform/afx/win_app.h"
+#include "platform/kernel/clock.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/modal_responder.h"
 #include "platform/user/synthetic_input.h"
@@ -175,25 +177,46 @@ TEST_F(NavigationToolBar, EachPressOverTheCancelButtonCallsTheCallbacksOnce) {
 }
 
 // Over the enabled cancel button the thread looks every 50 ms, so a press is
-// seen within 50 ms; elsewhere it looks every 200 ms. Real time: a busy
-// machine lengthens the waits, so the shortest of several counts.
+// seen within 50 ms; while the button is disabled it looks every 200 ms. The
+// thread waits on the process's clock, so the test moves a manual clock and
+// watches the thread fall asleep again after each step: a busy machine
+// cannot change the count.
 TEST_F(NavigationToolBar, OverTheCancelButtonTheThreadLooksEveryFiftyMilliseconds) {
   HoverCancel();
-  std::chrono::steady_clock::duration shortest = std::chrono::hours(1);
-  // From the moment a look is seen to the moment the next one is.
-  unsigned long seen = Bar().GetCancelSamples();
-  ASSERT_TRUE(WaitFor([&] { return Bar().GetCancelSamples() > seen; }));
-  seen = Bar().GetCancelSamples();
-  auto at = std::chrono::steady_clock::now();
-  for (int sample = 0; sample < 5; ++sample) {
-    ASSERT_TRUE(WaitFor([&] { return Bar().GetCancelSamples() > seen; }));
-    const auto now = std::chrono::steady_clock::now();
-    if (Bar().GetCancelSamples() == seen + 1) shortest = std::min(shortest, now - at);
-    seen = Bar().GetCancelSamples();
-    at = now;
+  auto clock = std::make_shared<korvane::ManualClock>();
+  // Back to the system's clock however the test ends, once the thread's
+  // last wait on the manual one is over.
+  struct Restore {
+    std::shared_ptr<korvane::ManualClock> clock;
+    ~Restore() {
+      korvane::SetClock(nullptr);
+      clock->Advance(1000);
+    }
+  } restore{clock};
+  korvane::SetClock(clock);
+  // The wait begun on the system's clock ends; the next runs on the manual one.
+  ASSERT_TRUE(WaitFor([&] { return clock->WaitingThreads() == 1; }));
+  // Steps the clock and waits until the thread sleeps again; true if it
+  // looked at the mouse meanwhile.
+  const auto step = [&](ULONGLONG milliseconds) {
+    const unsigned long seen = Bar().GetCancelSamples();
+    clock->Advance(milliseconds);
+    EXPECT_TRUE(WaitFor([&] { return clock->WaitingThreads() == 1; }));
+    return Bar().GetCancelSamples() != seen;
+  };
+  for (int look = 0; look < 3; ++look) {
+    EXPECT_FALSE(step(49)) << look;
+    EXPECT_TRUE(step(1)) << look;
   }
-  EXPECT_GE(shortest, std::chrono::milliseconds(40));
-  EXPECT_LE(shortest, std::chrono::milliseconds(120));
+  // With the button disabled: the look that finds it so sets the next wait
+  // to 200 ms, and only the look after that sees it enabled again.
+  m_frame->m_cancelEnabled = false;
+  Pump();
+  step(50);
+  m_frame->m_cancelEnabled = true;
+  Pump();
+  EXPECT_FALSE(step(199));
+  EXPECT_TRUE(step(1));
 }
 
 TEST_F(NavigationToolBar, APressBegunOutsideAndMovedInDoesNotCancel) {

@@ -40,23 +40,29 @@ std::string TempPath(const std::string& name) {
   return std::string(std::getenv("TMP")) + "/kvscene_" + std::to_string(getpid()) + "_" + name;
 }
 
-TEST(Kvscene, ScriptsGiveTheirGoldenTreesAndListings) {
-  for (const char* fixture : {"v2", "levels", "links", "wormhole", "layout", "panel", "table", "graphs"}) {
-    SCOPED_TRACE(fixture);
-    const std::string list = TempPath(std::string(fixture) + ".ksl");
-    ASSERT_EQ(Kvscene("build " + kData + fixture + ".txt " + list).status, 0);
-    const ToolRun tree = Kvscene("tree " + list + " --props");
-    const ToolRun compile = Kvscene("compile " + list + " --run --events");
-    EXPECT_EQ(tree.text + "# run\n" + compile.text + "exit " + std::to_string(compile.status) + "\n",
-              ReadFile(kData + fixture + ".expected"));
-    // Reading and writing again changes no byte.
-    const std::string again = TempPath(std::string(fixture) + "_again.ksl");
-    EXPECT_EQ(Kvscene("roundtrip " + list + " " + again).status, 0);
-    EXPECT_EQ(ReadFile(again), ReadFile(list));
-    std::remove(again.c_str());
-    std::remove(list.c_str());
-  }
+// Each script is a test of its own (four runs of kvscene), so that the
+// program's shards share them out.
+class KvsceneScripts : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(KvsceneScripts, GiveTheirGoldenTreesAndListings) {
+  const std::string fixture = GetParam();
+  const std::string list = TempPath(fixture + ".ksl");
+  ASSERT_EQ(Kvscene("build " + kData + fixture + ".txt " + list).status, 0);
+  const ToolRun tree = Kvscene("tree " + list + " --props");
+  const ToolRun compile = Kvscene("compile " + list + " --run --events");
+  EXPECT_EQ(tree.text + "# run\n" + compile.text + "exit " + std::to_string(compile.status) + "\n",
+            ReadFile(kData + fixture + ".expected"));
+  // Reading and writing again changes no byte.
+  const std::string again = TempPath(fixture + "_again.ksl");
+  EXPECT_EQ(Kvscene("roundtrip " + list + " " + again).status, 0);
+  EXPECT_EQ(ReadFile(again), ReadFile(list));
+  std::remove(again.c_str());
+  std::remove(list.c_str());
 }
+
+INSTANTIATE_TEST_SUITE_P(Kvscene, KvsceneScripts,
+                         ::testing::Values("v2", "levels", "links", "wormhole", "layout", "panel", "table", "graphs"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST(Kvscene, DesignCompilesChangeNoByte) {
   const std::string list = TempPath("v2_design.ksl");

@@ -132,18 +132,41 @@ TEST_F(PoolPostgresTest, SharedThreadsGrowToTheMaximumWhileBusy) {
 
 TEST_F(PoolPostgresTest, ClosingWaitsForARunningSelectAndReleasesEveryWaiter) {
   auto manager = Open(1);
-  KcDbQueryODBC* running = Queue(*manager, "select 'slow' from pg_sleep(0.5)", nullptr, "");
+  // Another session holds an advisory lock that both selects wait for, so
+  // they run until the test lets them end, however busy the machine is.
+  auto holder = Open(1);
+  CString result;
+  ASSERT_TRUE(holder->ExecStatement("select pg_advisory_lock(91)", &result)) << result;
+  KcDbQueryODBC* running = Queue(*manager, "select 'slow' from pg_advisory_xact_lock_shared(91)", nullptr, "");
   KcDbQueryODBC* waiting = Queue(*manager, "select 'next'", nullptr, "");
-  KcDbQueryODBC* grouped = Queue(*manager, "select 'g' from pg_sleep(0.5)", nullptr, "G");
-  // Let the slow select start before closing.
-  while (!manager->GetConnPoolMgr()->FindQueryGroupThread("G") || running->Completed()) ::Sleep(5);
-  ::Sleep(100);
-  EXPECT_TRUE(manager->CloseDB());
-  // Closing returned after the running selects ended; the queued one failed.
+  KcDbQueryODBC* grouped = Queue(*manager, "select 'g' from pg_advisory_xact_lock_shared(91)", nullptr, "G");
+  for (int i = 0; i < 2000 && result != "3[*#*]2"; ++i) {
+    if (i > 0) ::Sleep(10);
+    ASSERT_TRUE(holder->ExecStatement("select count(*) from pg_locks where locktype = 'advisory' and not granted",
+                                      &result))
+        << result;
+  }
+  ASSERT_EQ(CString("3[*#*]2"), result) << "both selects wait for the lock";
+  bool closed = false;
+  std::atomic<bool> returned{false};
+  std::thread closer([&] {
+    closed = manager->CloseDB();
+    returned = true;
+  });
+  // Closing fails the queued select at once, then waits for the running ones
+  // (given a moment in which to return too early).
+  EXPECT_FALSE(waiting->WaitForCompletion());
+  for (int i = 0; i < 20 && !returned; ++i) ::Sleep(10);
+  EXPECT_FALSE(returned);
+  EXPECT_FALSE(running->Completed());
+  EXPECT_FALSE(grouped->Completed());
+  EXPECT_TRUE(holder->ExecStatement("select pg_advisory_unlock(91)", &result)) << result;
+  closer.join();
+  EXPECT_TRUE(closed);
+  // Closing returned after the running selects ended, both with their rows.
   EXPECT_TRUE(running->Completed());
   EXPECT_TRUE(running->WasSuccessful()) << running->GetErrorMsg();
   EXPECT_TRUE(grouped->WasSuccessful()) << grouped->GetErrorMsg();
-  EXPECT_FALSE(waiting->WaitForCompletion());
   for (KcDbQueryODBC* query : {running, waiting, grouped}) query->Release();
 }
 
