@@ -53,13 +53,18 @@
 
 namespace {
 
-int Usage() {
+// The usage (standard error, status 2; with --help standard output, 0).
+int Usage(bool asked = false) {
   std::fputs(
       "usage: korworld sample [--force] DIR\n"
       "       korworld allow-statements WORLD_FILE STATEMENT...\n"
-      "       korworld fetch FOLDER_URL WORLD [--query NAME]\n",
-      stderr);
-  return 2;
+      "       korworld fetch FOLDER_URL WORLD [--query NAME]\n"
+      "  sample: the sample world, its SQLite database and data source in DIR (kept when\n"
+      "          there; --force writes it anew)\n"
+      "  allow-statements: statements that clients may run on the world through korweb\n"
+      "  fetch: a walk of a served world (a scene, a query's packets to the end, log-off)\n",
+      asked ? stdout : stderr);
+  return asked ? 0 : 2;
 }
 
 std::string ReadAll(const std::string& path) {
@@ -365,8 +370,10 @@ int Fetch(const std::vector<std::string>& words, const std::string& queryName) {
   if (!Send(base + "KeepAlive&SessionId=" + session, keepAlive) || !Send(base + "Logoff&SessionId=" + session, logoff))
     return 1;
   std::printf("KeepAlive: %s; Logoff: %s\n", Shown(keepAlive).c_str(), Shown(logoff).c_str());
-  // The walk holds when the scene came with a session, the query's packets
-  // came to their end, and the session was kept and ended.
+  // The walk holds when the scene came, the query's packets came to their
+  // end, and the session's keep-alive and log-off were answered (an
+  // anonymous session ends with the query's last packet: its token then
+  // has nothing left to keep or end).
   return scene.status == 200 && ended && keepAlive.status == 200 && logoff.status == 200 ? 0 : 1;
 }
 
@@ -384,6 +391,7 @@ int main(int argc, char** argv) {
     else
       words.emplace_back(argv[i]);
   }
+  if (words.size() == 1 && (words[0] == "--help" || words[0] == "-h")) return Usage(true);
   if (words.empty()) return Usage();
   if (words[0] == "sample" && words.size() == 2) return Sample(words[1], force);
   if (words[0] == "allow-statements" && words.size() >= 3) return AllowStatements(words);
