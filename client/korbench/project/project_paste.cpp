@@ -128,10 +128,9 @@ void KcProjectDoc::PasteViewerClasses(CArchive& ar) {
   auto* classes = new KcViewerClassHDP;
   try {
     classes->Serialize(ar);
-    TRefPtrList<KcViewerClass> pasted;
-    classes->GetClassesInKeyOrder(pasted);
-    if (!pasted.IsEmpty()) {
+    if (!classes->IsEmpty()) {
       RenamePastedViewerClasses(classes);
+      TRefPtrList<KcViewerClass> pasted;
       classes->GetClassesInKeyOrder(pasted);
       for (POSITION position = pasted.GetHeadPosition(); position != nullptr;) {
         KcViewerClass* copy = pasted.GetNext(position)->Clone(m_viewerClasses);

@@ -114,7 +114,11 @@ TEST(DrawingModel, GroupsHoldTheirFactoriesInOrderAndAreBuiltOnce) {
   KcDrawingModel* model = GetDrawingModel();
   EXPECT_EQ(ResourceIds(model->GetGraphicFactories()),
             (std::vector<UINT>{18071, 18072, 18083, 18084, 18073, 18082, 18074, 18081, 18075, 18076, 18077, 18078}));
-  EXPECT_EQ(model->GetGraphicFactories()->GetHead(), model->GetGraphicFactories()->GetHead());
+  // Asked again, the model answers the factories it built the first time.
+  const KcShapeNodeFactory* head = model->GetGraphicFactories()->GetHead();
+  EXPECT_EQ(GetDrawingModel(), model);
+  EXPECT_EQ(GetDrawingModel()->GetGraphicFactories()->GetHead(), head);
+  EXPECT_EQ(GetDrawingModel()->GetGraphicFactories()->GetCount(), 12);
   EXPECT_EQ(ResourceIds(model->GetWormholeFactories()), std::vector<UINT>{18079});
   EXPECT_EQ(ResourceIds(model->GetDataSymbolFactories()),
             (std::vector<UINT>{18161, 18162, 18170, 18163, 18171, 18164, 18165, 18166, 18167}));

@@ -264,19 +264,30 @@ KcDrawingNode* FindNode(KcDrawing* scene, KcDrawingLevel* level, const std::stri
   return scene != nullptr ? FindInList(scene->GetSceneNodes(), name) : nullptr;
 }
 
+// The parser's site keeps the first error it reports.
+class KcFirstErrorSite : public KcUnresolvedNamesSite {
+ public:
+  void ReportError(const CString& text) override {
+    if (error.empty()) error = Str(text);
+  }
+  std::string error;
+};
+
 // A value as the property sheet reads typed text: a constant, or after "="
 // a formula whose names are left to run time (only a control's formulas may
-// run queries); null when it does not parse.
+// run queries); null, with the parser's first error, when it does not parse.
+
 KcPropertyValue* ParseValueText(const CString& name, KeFieldType fieldType, const std::string& text,
-                                bool allowQuery) {
+                                bool allowQuery, std::string* error = nullptr) {
   KcFunctionParser parser;
-  KcUnresolvedNamesSite site;
+  KcFirstErrorSite site;
   parser.SetSite(&site);
   parser.AddStandardConstants();
   parser.AddColorConstants();
   KcPropertyValue* value = parser.ParsePropertyValue(name, text.c_str(), fieldType, true, allowQuery);
   if (value->GetType() != PropertyInvalid) return value;
   delete value;
+  if (error != nullptr) *error = site.error;
   return nullptr;
 }
 
@@ -1193,7 +1204,7 @@ bool RunEditLine(KcProjectDoc& document, KcEditAnswers& answers, const std::vect
     if (count > 3) {
       std::string text = words[3];
       for (size_t i = 4; i < count; ++i) text += " " + words[i];
-      if ((value = ParseValueText(info->GetName(), info->GetFieldType(), text, false)) == nullptr) return false;
+      if ((value = ParseValueText(info->GetName(), info->GetFieldType(), text, false, &why)) == nullptr) return false;
     }
     const bool done = document.EditProperty(level, object, info, value, 0);
     delete value;
