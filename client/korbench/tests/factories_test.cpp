@@ -460,7 +460,8 @@ TEST_F(FactoryProject, DataSymbolsStartWithTheValuesOfTheirKind) {
   EXPECT_EQ(Text(candle, 4), "1");
   EXPECT_EQ(Text(candle, 5), "-1");
   EXPECT_EQ(Text(candle, 6), "0.5");
-  EXPECT_EQ(PathText(candle, 30, 1001), PathText(candle, 30, 1001));
+  // The gain's fill colour is white (16,777,215, as the number's text has it).
+  EXPECT_EQ(PathText(candle, 30, 1001), "1.67772e+007");
   candle->Release();
 
   // The marker fits any graph; the bars want an X and a Y axis.
@@ -666,9 +667,7 @@ TEST(PropertyValueText, ColourConstantsShowTheirNamesAndTheListEndsWithMoreColou
   KcNumericPropValue red;
   ASSERT_TRUE(red.ParseText("255"));
   red.SetText(CString());
-  CString expected;
-  KcSFColor(0x0000FF).GetValue(expected);
-  EXPECT_EQ(std::string(FormatPropertyText(&red, colour)), std::string(expected));
+  EXPECT_EQ(std::string(FormatPropertyText(&red, colour)), "Red");
   KcNumericPropValue formula;
   formula.SetText("=255");
   EXPECT_EQ(std::string(FormatPropertyText(&formula, colour)), "=255");

@@ -337,33 +337,18 @@ class KcProjectScript {
     std::vector<CString> names;
     for (size_t i = 2; i < words.size(); ++i) names.emplace_back(words[i].c_str());
     if (names.empty()) return false;
-    if (kind == "scene") {
-      KcDrawingDLP scenes;
-      for (const CString& name : names) {
-        KcDrawing* scene = m_document->FindDrawing(name, false);
-        if (scene == nullptr) return false;
-        scenes.AddTail(scene);
-      }
-      return PutOnClipboard(ClipboardScenes, scenes);
-    }
-    if (kind == "query") {
-      KcQueryDLP queries;
-      for (const CString& name : names) {
-        KcQuery* query = m_document->FindQuery(name);
-        if (query == nullptr) return false;
-        queries.AddTail(query);
-      }
-      return PutOnClipboard(ClipboardQueries, queries);
-    }
-    if (kind == "parameter") {
-      KcVariableDLP parameters;
-      for (const CString& name : names) {
-        KcVariable* parameter = m_document->GetGlobalParameters()->GetVariable(name);
-        if (parameter == nullptr) return false;
-        parameters.AddTail(parameter);
-      }
-      return PutOnClipboard(ClipboardParameters, parameters);
-    }
+    if (kind == "scene")
+      return CopyNamed<KcDrawingDLP>(ClipboardScenes, names, [&](const CString& name) {
+        return m_document->FindDrawing(name, false);
+      });
+    if (kind == "query")
+      return CopyNamed<KcQueryDLP>(ClipboardQueries, names, [&](const CString& name) {
+        return m_document->FindQuery(name);
+      });
+    if (kind == "parameter")
+      return CopyNamed<KcVariableDLP>(ClipboardParameters, names, [&](const CString& name) {
+        return m_document->GetGlobalParameters()->GetVariable(name);
+      });
     if (kind == "resource") {
       // Colour maps and sequences go apart; the kind is the first item's.
       KcExecResDLP resources;
@@ -379,15 +364,10 @@ class KcProjectScript {
       }
       return PutOnClipboard(clipboardKind, resources);
     }
-    if (kind == "image") {
-      KcStockDataDLP images;
-      for (const CString& name : names) {
-        KcStockData* image = m_document->GetStockData()->GetStockData(name);
-        if (image == nullptr) return false;
-        images.AddTail(image);
-      }
-      return PutOnClipboard(ClipboardStockData, images);
-    }
+    if (kind == "image")
+      return CopyNamed<KcStockDataDLP>(ClipboardStockData, names, [&](const CString& name) {
+        return m_document->GetStockData()->GetStockData(name);
+      });
     if (kind == "viewer-class") {
       KcViewerClassHDP classes;
       for (const CString& name : names) {
@@ -400,6 +380,19 @@ class KcProjectScript {
       return PutOnClipboard(ClipboardViewerClasses, classes);
     }
     return false;
+  }
+
+  // The items the finder gives for the names, in a list of the kind; false
+  // when a name finds none.
+  template <class List, class Finder>
+  static bool CopyNamed(WORD kind, const std::vector<CString>& names, const Finder& find) {
+    List items;
+    for (const CString& name : names) {
+      auto* item = find(name);
+      if (item == nullptr) return false;
+      items.AddTail(item);
+    }
+    return PutOnClipboard(kind, items);
   }
 
   template <class List>
