@@ -54,15 +54,23 @@ KcQueryModelToSql::~KcQueryModelToSql() {
   delete m_pParser;
 }
 
-CString KcQueryModelToSql::DelimitName(const CString& strName) {
+CString KcQueryModelToSql::DelimitName(const CString& strName, bool bCatalogName) {
   if (strName.IsEmpty()) return strName;
   CString strOut = strName;
   if (IsKeywordSensitiveDbms() && KcQueryUtilities::LookupSqlKeyword(strName)) {
     KcQueryUtilities::GetDelimitedKeyword(strOut);
-  } else if (!IsSingleIdentifier(strName)) {
+  } else if (!IsSingleIdentifier(strName) || (bCatalogName && strName[0] != '"' && FoldsIdentifier(strName))) {
     KcQueryUtilities::GetDelimitedKeyword(strOut);
   }
   return strOut;
+}
+
+bool KcQueryModelToPostgresSql::FoldsIdentifier(const CString& strName) const {
+  for (int i = 0; i < strName.GetLength(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(strName[i]);
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$')) return true;
+  }
+  return false;
 }
 
 bool KcQueryModelToSql::GetCheckedMaxRecords(CString& strDigits) const {
@@ -137,8 +145,8 @@ bool KcQueryModelToSql::GetFromClause(CString& strOut) {
   for (POSITION position = tables.GetHeadPosition(); position != nullptr;) {
     const KcQueryModelTable* pTable = tables.GetNext(position);
     if (pTable == nullptr) break;
-    const CString strOwner = DelimitName(pTable->GetOwner());
-    const CString strName = DelimitName(pTable->GetName());
+    const CString strOwner = DelimitName(pTable->GetOwner(), true);
+    const CString strName = DelimitName(pTable->GetName(), true);
     CString strAlias = DelimitName(pTable->GetAlias());
     const CString strQualified = !strOwner.IsEmpty() && bOwners ? strOwner + "." + strName : strName;
     CString strEntry = strQualified;
@@ -358,8 +366,9 @@ KcQueryModelToSql* CreateQueryModelToSql(KeDBMSType type, KcQueryModel* pModel) 
     case ROOKWELL:
       return new KcQueryModelToRookwellSql(pModel);
     case SQLITE:
-    case POSTGRESQL:
       return new KcQueryModelToLimitSql(pModel);
+    case POSTGRESQL:
+      return new KcQueryModelToPostgresSql(pModel);
     default:
       return new KcQueryModelToCalveraSql(pModel);
   }

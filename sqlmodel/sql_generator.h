@@ -6,7 +6,9 @@
 // Names that reach the text (table owners, names and aliases, column
 // aliases) are always single identifiers: a name that is not one plain or
 // delimited identifier is enclosed in double quotes with its quotes doubled,
-// and keyword-sensitive dialects also delimit reserved words. The row limit
+// keyword-sensitive dialects also delimit reserved words, and a dialect that
+// folds the case of unquoted names delimits every owner and table name it
+// would change. The row limit
 // reaches the text only as decimal digits; any other row limit makes the
 // text empty. Expressions are the user's SQL and are written as they stand.
 #pragma once
@@ -27,6 +29,10 @@ class KcQueryModelToSql : public CObject {
   explicit KcQueryModelToSql(KcQueryModel* pModel) : m_pModel(pModel) {}
 
   virtual bool IsKeywordSensitiveDbms() { return true; }
+  // Whether the DBMS would change a regular identifier of this spelling (as
+  // PostgreSQL folds every unquoted name to lower case), so it must be
+  // delimited to name what the catalogue listed.
+  virtual bool FoldsIdentifier(const CString&) const { return false; }
   virtual void quoteLowerCaseLetters(CString&) {}
   virtual bool GetSelectClause(CString& strOut);
   virtual bool GetSelectSubClause(CString& strOut);
@@ -45,8 +51,11 @@ class KcQueryModelToSql : public CObject {
   // The body shared by every dialect: select through ORDER BY; false when a
   // clause fails.
   bool BuildStatement(CString& strOut);
-  // A name as one identifier of this dialect (see the file comment).
-  CString DelimitName(const CString& strName);
+  // A name as one identifier of this dialect (see the file comment). A
+  // catalogue's name (an owner or a table) is also delimited where the
+  // dialect would fold it; an alias is not, since the expressions that use
+  // it are the user's SQL, folded alike.
+  CString DelimitName(const CString& strName, bool bCatalogName = false);
   // The row limit when it is all digits; false for any other non-empty text.
   bool GetCheckedMaxRecords(CString& strDigits) const;
   // The row limit between the two texts, or empty without a row limit.
@@ -120,6 +129,18 @@ class KcQueryModelToLimitSql : public KcQueryModelToSql {
  protected:
   bool GetMaxRecordsClause(CString& strOut) override;
   bool SupportOrdinalColumnReferences() const override { return true; }
+};
+
+// PostgreSQL: as above, and every owner or table name that is not a plain
+// lower-case ASCII identifier is delimited, since the server folds unquoted
+// names to lower case (tables "Größe" and "Orders" are written in double
+// quotes, so they name the tables the catalogue listed).
+class KcQueryModelToPostgresSql : public KcQueryModelToLimitSql {
+ public:
+  explicit KcQueryModelToPostgresSql(KcQueryModel* pModel) : KcQueryModelToLimitSql(pModel) {}
+
+ protected:
+  bool FoldsIdentifier(const CString& strName) const override;
 };
 
 // The generator of the DBMS type; the caller deletes it.

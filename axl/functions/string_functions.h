@@ -69,6 +69,8 @@ class KcSftnConstant : public TFtnConstant<KcSftn, KcSftn::Constant> {
   using TFtnConstant::TFtnConstant;
   const CString& GetConstantValue() const { return GetValue(); }
   void SetConstantValue(const CString& text) { SetValue(text); }
+  // Appends in place, so folding a run of constants costs their length.
+  void AppendConstantValue(const CString& text) { MutableValue() += text; }
   KcSftn* Clone() const override { return new KcSftnConstant(*this); }
 };
 using KcSftnLookup = TFtnLookup<KcSftn, KcSftn::Lookup>;

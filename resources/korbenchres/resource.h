@@ -485,3 +485,14 @@
 #define ID_SAVE_COMPONENT_AS            47011
 #define IDS_SAVE_COMPONENT_MENU         17391
 #define IDS_SAVE_COMPONENT_AS_MENU      17392
+// Viewer classes: the dialog, the commands' names and the question whether a
+// class under several parents goes from all of them.
+#define IDD_VIEWER_CLASS                17025
+#define IDC_VIEWER_CLASS_NAME           7192
+#define IDS_CMD_INSERT_VIEWER_CLASS     17289
+#define IDS_CMD_DELETE_VIEWER_CLASS     17290
+#define IDS_CMD_RENAME_VIEWER_CLASS     17291
+#define IDS_CMD_EDIT_VIEWER_CLASS       17292
+#define IDS_CMD_INSERT_VIEWER_SUBCLASS  17293
+#define IDS_DELETE_EVERY_VIEWER_CLASS_COPY 18022
+#define ID_INSERT_VIEWER_CLASS          47068

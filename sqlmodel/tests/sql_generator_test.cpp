@@ -99,6 +99,13 @@ TEST(SqlGeneratorTest, NamesAreDelimitedAndNeverSpliced) {
       {CALVERA, "x; DROP TABLE t; --", "t", "", "\nFROM \"x; DROP TABLE t; --\".t t"},
       {CALVERA, "", "a\"b", "", "\nFROM \"a\"\"b\" \"a\"\"b\""},
       {POSTGRESQL, "sales", "order lines", "l", "\nFROM sales.\"order lines\" l"},
+      // PostgreSQL folds unquoted names to lower case: any other owner or
+      // table name is delimited (an alias is folded alike in the user's
+      // expressions, so it stays); SQLite keeps them as they are.
+      {POSTGRESQL, "Sales", "Größe", "G", "\nFROM \"Sales\".\"Größe\" G"},
+      {POSTGRESQL, "", "orders_2", "o$", "\nFROM orders_2 o$"},
+      {POSTGRESQL, "", "\"Orders\"", "o", "\nFROM \"Orders\" o"},
+      {SQLITE, "", "Größe", "G", "\nFROM Größe G"},
       {SQLITE, "", "t", "x y", "\nFROM t \"x y\""},
   };
   for (const Case& c : cases) {

@@ -143,20 +143,50 @@ TEST(SqlgenTest, LimitTextRunsOnSqlite) {
   EXPECT_EQ(out.text.find("ERROR"), std::string::npos) << out.text;
 }
 
+// The data source "pg": the server through its socket, as the test's own
+// user (peer authentication).
+void WritePostgresDataSource(const korvane::test::ScopedOdbcConfig& odbc, const korvane::test::PostgresServer& server) {
+  std::ofstream(odbc.UserFile()) << "[ODBC Data Sources]\npg=" << korvane::test::ScopedOdbcConfig::kPostgresDriver
+                                 << "\n\n[pg]\n"
+                                 << server.SocketDataSource(korvane::test::ScopedOdbcConfig::kPostgresDriver);
+}
+
 TEST(SqlgenTest, LimitTextRunsOnPostgres) {
   korvane::test::PostgresServer server;
   ASSERT_TRUE(server.Start()) << server.Error();
   korvane::test::ScopedTestFolder folder;
   korvane::test::ScopedOdbcConfig odbc(folder.Path());
-  // Through the server's socket, as the test's own user (peer authentication).
-  std::ofstream(odbc.UserFile()) << "[ODBC Data Sources]\npg=" << korvane::test::ScopedOdbcConfig::kPostgresDriver
-                                 << "\n\n[pg]\n"
-                                 << server.SocketDataSource(korvane::test::ScopedOdbcConfig::kPostgresDriver);
+  WritePostgresDataSource(odbc, server);
   const Output out = RunThroughIsql("pg", std::string("CREATE SCHEMA sales;\n") + kRows, folder.Path());
   EXPECT_EQ(out.status, 0) << out.text;
   EXPECT_NE(out.text.find("| ann"), std::string::npos) << out.text;
   EXPECT_NE(out.text.find("| 12.00"), std::string::npos) << out.text;
   EXPECT_EQ(out.text.find("bob"), std::string::npos) << out.text;
+  EXPECT_EQ(out.text.find("ERROR"), std::string::npos) << out.text;
+}
+
+// A table name that PostgreSQL would fold is delimited, so the generated
+// text finds the table the catalogue named.
+TEST(SqlgenTest, NamesPostgresWouldFoldAreDelimited) {
+  korvane::test::PostgresServer server;
+  ASSERT_TRUE(server.Start()) << server.Error();
+  korvane::test::ScopedTestFolder folder;
+  korvane::test::ScopedOdbcConfig odbc(folder.Path());
+  WritePostgresDataSource(odbc, server);
+  const std::string model = folder.Path() + "/model.txt";
+  std::ofstream(model) << "table | | Größe | G\ncolumn | G.name\nwhere | G.id > 1\n";
+  const Output generated = Shell(Sqlgen("--dialect POSTGRESQL model " + model));
+  ASSERT_EQ(generated.status, 0) << generated.text;
+  EXPECT_NE(generated.text.find("FROM \"Größe\" G"), std::string::npos) << generated.text;
+  const std::string sql = folder.Path() + "/query.sql";
+  std::ofstream(sql) << "CREATE TABLE \"Größe\" (id integer, name varchar(40));\n"
+                        "INSERT INTO \"Größe\" VALUES (1, 'klein');\n"
+                        "INSERT INTO \"Größe\" VALUES (2, 'gross');\n"
+                     << generated.text << ";\n";
+  const Output out = Shell("isql -b -n pg < " + sql);
+  EXPECT_EQ(out.status, 0) << out.text;
+  EXPECT_NE(out.text.find("| gross"), std::string::npos) << out.text;
+  EXPECT_EQ(out.text.find("klein"), std::string::npos) << out.text;
   EXPECT_EQ(out.text.find("ERROR"), std::string::npos) << out.text;
 }
 

@@ -58,10 +58,8 @@ bool KcInsertDrawingCmd::Do() {
   if (!KcProjectDocCmd::Do()) return false;
   KcProjectDoc* project = GetProjectDoc();
   if (GetDrawing() == nullptr) {
-    CString proposed = m_proposedName;
-    if (proposed.IsEmpty()) proposed.LoadString(IDS_SCENE_NAME_BASE);
     KcNewSceneDlg dialog(project);
-    dialog.m_name = project->MakeUniqueDrawingName(proposed);
+    dialog.m_name = project->MakeUniqueDrawingName(m_proposedName);
     if (dialog.DoModal() != IDOK) return false;
     m_proposedName = dialog.m_name;
     KcDrawing* drawing = project->CreateDrawing(m_proposedName);

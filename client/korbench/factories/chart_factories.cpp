@@ -83,12 +83,12 @@ KcCartesianAxisFactory::KcCartesianAxisFactory(int axisKind, int scaleKind)
 KcDrawingNode* KcCartesianAxisFactory::BuildAxis(KcProjectDoc* document, KcGraphNode* graph) {
   if (graph == nullptr || (m_axisKind != 0 && m_axisKind != 1)) return nullptr;
   auto* axis = new KcCartesianAxisNode(m_axisKind, m_scaleKind, GetResourceId());
-  const CString pattern = KcPropertyBag::StripTrailingDigits(axis->GetName()) + "%d";
+  const CString stem = KcPropertyBag::StripTrailingDigits(axis->GetName());
   CString name;
   if (KcDrawingLevel* level = graph->GetLevel())
-    level->MakeNumberedName(name, pattern, nullptr);
+    level->MakeNumberedName(name, stem, nullptr);
   else
-    graph->MakeUniqueChildName(name, pattern);
+    graph->MakeUniqueChildName(name, stem);
   axis->SetName(name);
   if (!graph->AddAxis(axis, nullptr)) {
     axis->Release();

@@ -10,12 +10,12 @@ KcDataSetFactory::KcDataSetFactory() : KcShapeNodeFactory(IDS_DATA_SET_NODE_NAME
 KcDataSetNode* KcDataSetFactory::CreateDataSetNode(KcProjectDoc* document, KcGroupNode* parent,
                                                    KcDataLinkNode* link) const {
   if (parent == nullptr) return nullptr;
-  const CString pattern = KcPropertyBag::StripTrailingDigits(GetName()) + "%d";
+  const CString stem = KcPropertyBag::StripTrailingDigits(GetName());
   CString name;
   if (const KcDrawingLevel* level = parent->GetLevel())
-    level->MakeNumberedName(name, pattern, nullptr);
+    level->MakeNumberedName(name, stem, nullptr);
   else
-    parent->MakeUniqueChildName(name, pattern);
+    parent->MakeUniqueChildName(name, stem);
   auto* dataSet = new KcDataSetNode(0);
   dataSet->SetName(name);
   dataSet->SetDataLink(link);

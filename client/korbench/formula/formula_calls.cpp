@@ -1,5 +1,7 @@
 // Names in formulas: references to named values, calls of the catalogue's
 // functions and of world resources.
+#include <algorithm>
+
 #include <memory>
 
 #include "axl/functions/add_in_core.h"
@@ -98,6 +100,7 @@ KcFunction* KcFunctionParser::ParseName(const CString& text, int& start, int& en
     return nullptr;
   }
   NestingGuard guard(m_nesting, kMaxNesting);
+  m_deepest = std::max(m_deepest, m_nesting + m_chain);
   if (guard.TooDeep()) {
     ReportErrorId(IDS_FORMULA_NOT_VALID);
     return nullptr;
@@ -204,6 +207,7 @@ KcFunction* KcFunctionParser::ParseUserFunctionCall(const CString& name, KcExecR
     for (INT_PTR i = 0; i < types.GetSize(); ++i) signature.m_types.Add(FieldTypeToPropertyType(types[i]));
     signature.m_repeatLast = repeat;
     NestingGuard guard(m_nesting, kMaxNesting);
+    m_deepest = std::max(m_deepest, m_nesting + m_chain);
     if (guard.TooDeep()) {
       ReportErrorId(IDS_FORMULA_NOT_VALID);
       return nullptr;

@@ -1,5 +1,6 @@
 // The formula grammar: precedence climbing over the operand stack, the
 // operators' trees and the conversions of the typed parses.
+#include <algorithm>
 #include <memory>
 
 #include "axl/functions/blob_functions.h"
@@ -93,6 +94,13 @@ KcFunction* KcFunctionParser::ParseExpression(const CString& text, int& start, i
   // Operands pushed by this call lie above the base; one from an enclosing
   // call is never taken as a left operand here.
   const INT_PTR base = m_stack.GetCount();
+  // Each operator that makes a node deepens the left operand by one level;
+  // the chain's levels count until this call returns.
+  struct ChainScope {
+    int& chain;
+    const int outer;
+    ~ChainScope() { chain = outer; }
+  } chainScope{m_chain, m_chain};
   bool operand = true;
   for (;;) {
     int tokenStart = start;
@@ -133,6 +141,7 @@ KcFunction* KcFunctionParser::ParseExpression(const CString& text, int& start, i
       }
       case TokenOpenParen: {
         NestingGuard guard(m_nesting, kMaxNesting);
+        m_deepest = std::max(m_deepest, m_nesting + m_chain);
         if (guard.TooDeep()) {
           ReportErrorId(IDS_FORMULA_NOT_VALID);
           return nullptr;
@@ -153,6 +162,7 @@ KcFunction* KcFunctionParser::ParseExpression(const CString& text, int& start, i
         const int precedence = negate ? kPrecedenceNegate : kPrecedenceNot;
         if (precedence <= minPrecedence) goto stop;
         NestingGuard guard(m_nesting, kMaxNesting);
+        m_deepest = std::max(m_deepest, m_nesting + m_chain);
         if (guard.TooDeep()) {
           ReportErrorId(IDS_FORMULA_NOT_VALID);
           return nullptr;
@@ -181,9 +191,19 @@ KcFunction* KcFunctionParser::ParseExpression(const CString& text, int& start, i
           return nullptr;
         }
         start = tokenEnd;
-        KcFunction* result = ParseBinary(text, start, end, token, precedence, Pop());
+        KcFunction* left = Pop();
+        KcFunction* result = ParseBinary(text, start, end, token, precedence, left);
         if (result == nullptr) return nullptr;
         Push(result);
+        // A folded constant stays one node.
+        if (result != left) {
+          ++m_chain;
+          m_deepest = std::max(m_deepest, m_nesting + m_chain);
+          if (m_nesting + m_chain > kMaxParseDepth) {
+            ReportErrorId(IDS_FORMULA_NOT_VALID);
+            return nullptr;
+          }
+        }
         continue;
       }
     }
@@ -232,7 +252,7 @@ KcFunction* KcFunctionParser::ParseBinary(const CString& text, int& start, int& 
       auto* leftText = dynamic_cast<KcSftnConstant*>(left.get());
       auto* rightText = dynamic_cast<KcSftnConstant*>(right);
       if (leftText != nullptr && rightText != nullptr) {
-        leftText->SetConstantValue(leftText->GetConstantValue() + rightText->GetConstantValue());
+        leftText->AppendConstantValue(rightText->GetConstantValue());
         delete right;
         return left.release();
       }

@@ -201,10 +201,36 @@ KcPropertyValue* KcFunctionParser::ParsePropertyValue(const CString& propertyNam
   return value.release();
 }
 
+namespace {
+
+// Whether the value's record reads back: the tree reader refuses a tree
+// deeper than KcFunction::kMaxTreeDepth.
+bool FormulaValueReadsBack(const KcPropertyValue* value) {
+  CMemFile file;
+  try {
+    CArchive out(&file, CArchive::store);
+    WritePropertyValue(out, value);
+    out.Close();
+    file.SeekToBegin();
+    CArchive in(&file, CArchive::load);
+    KcPropertyValue* copy = nullptr;
+    ReadPropertyValue(in, copy);
+    delete copy;
+    return true;
+  } catch (CException* e) {
+    e->Delete();
+    return false;
+  }
+}
+
+}  // namespace
+
 KcPropertyValue* KcFunctionParser::ParseFormula(const CString& text, KePropertyType type, bool allowQuery) {
   int start = 0;
   int end = 0;
   m_nesting = 0;
+  m_chain = 0;
+  m_deepest = 0;
   std::unique_ptr<KcFunction> tree(ParseTyped(text, start, end, 2, type));
   if (tree == nullptr) {
     ClearStack();
@@ -233,6 +259,10 @@ KcPropertyValue* KcFunctionParser::ParseFormula(const CString& text, KePropertyT
   std::unique_ptr<KcPropertyValue> value(CreatePropertyValueForFunction(tree.get()));
   if (value == nullptr) return nullptr;
   tree.release();
+  if (m_deepest > kSurelyReadableDepth && !FormulaValueReadsBack(value.get())) {
+    ReportErrorId(IDS_FORMULA_NOT_VALID);
+    return nullptr;
+  }
   return value.release();
 }
 

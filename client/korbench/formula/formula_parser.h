@@ -12,8 +12,13 @@
 // The parser is a precedence-climbing parser over an operand stack it owns.
 // Errors never throw: each is reported once to the site, and
 // ParsePropertyValue then answers an invalid value that keeps the typed
-// text. Text after the top-level expression, and nesting of groups,
-// prefixes and calls deeper than kMaxNesting, are errors (17546).
+// text. Text after the top-level expression, nesting of groups, prefixes
+// and calls deeper than kMaxNesting, and a tree that its record could not
+// carry back (Axl's tree reader stops at KcFunction::kMaxTreeDepth levels,
+// and a chain of n binary operators is n levels deep) are errors (17546).
+// Chains are built without recursion; one that passes twice the reader's
+// depth is refused while it is parsed, so no tree the parser makes is ever
+// too deep to be deleted, written or read.
 #pragma once
 
 #include "axl/functions/function.h"
@@ -122,6 +127,12 @@ class KcFunctionParser {
 
   // Groups, prefix operators and calls nest no deeper than this.
   static constexpr int kMaxNesting = 256;
+  // A parse whose nesting and operator chains pass this is refused at once.
+  static constexpr int kMaxParseDepth = 2 * KcFunction::kMaxTreeDepth;
+  // Up to this depth of nesting and chains every tree reads back (each
+  // level makes at most three tree levels), so only a deeper parse has its
+  // value's record read back to see that it can be.
+  static constexpr int kSurelyReadableDepth = (KcFunction::kMaxTreeDepth - 16) / 3;
 
   KcFunctionParser();
   KcFunctionParser(const KcFunctionParser&) = delete;
@@ -264,6 +275,10 @@ class KcFunctionParser {
   CStringArray m_enumNames;
   KcFunctionDLP m_stack;
   int m_nesting = 0;
+  // The operators of the chains being parsed (one for each that made a
+  // node) and the deepest nesting plus chain of this parse.
+  int m_chain = 0;
+  int m_deepest = 0;
   UINT m_reportingId = 0;
 };
 

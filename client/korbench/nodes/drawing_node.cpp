@@ -336,7 +336,7 @@ KcStmtCreateComposite* CreateCompositeStatement(const KcDrawingNodeDLP& nodes, c
   auto* names = new KcStringDLP;
   for (POSITION position = nodes.GetHeadPosition(); position != nullptr;) {
     const KcDrawingNode* node = nodes.GetNext(position);
-    if (node->IsShape() || node->IsLink()) names->AddTail(new CString(node->GetObjectName()));
+    if (node->StandsInComposite()) names->AddTail(new CString(node->GetObjectName()));
   }
   return new KcStmtCreateComposite(name, names, static_cast<KeGlyphType>(kind));
 }

@@ -63,6 +63,9 @@ class KcDrawingNode : public KcPropertyBag {
   virtual bool IsShape() const { return false; }
   virtual bool IsLink() const { return false; }
   virtual bool IsLogic() const { return false; }
+  // Whether its compile makes an object that its level's or group's
+  // composite holds by name: shapes and links that compile to one.
+  virtual bool StandsInComposite() const { return IsShape() || IsLink(); }
   virtual bool IsGroup() const { return false; }
   // Appends the nodes this one refers to (each with a reference); false
   // for a node that refers to none.

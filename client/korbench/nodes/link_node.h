@@ -57,6 +57,8 @@ class KcShapeLink : public KcLinkNode {
   KcDrawingNode* Clone() const override { return new KcShapeLink(*this); }
   // Nothing, with a warning naming the link.
   bool Compile(KcCompileSceneContext* context) override;
+  // It compiles to no object, so no composite names it.
+  bool StandsInComposite() const override { return false; }
   int GetLinkKind() const { return m_linkKind; }
   void SetLinkKind(int linkKind) { m_linkKind = linkKind; }
 

@@ -48,10 +48,10 @@ void ReportDataSources(const CStringList& names, UINT oneId, UINT manyId) {
 }  // namespace
 
 KcDbConnInfo* KcProjectDoc::AddConnInfoForDbms(KcDbms* database, int kind) {
-  CString base;
-  base.LoadString(IDS_CONNECTION_NAME_BASE);
-  CString name;
-  MakeUniqueName(name, base, nullptr, [this](const CString& candidate) { return GetConnInfo(candidate) == nullptr; });
+  KcNameSet names;
+  for (POSITION position = m_connections.GetHeadPosition(); position != nullptr;)
+    names.Add(m_connections.GetNext(position)->GetName());
+  const CString name = MakeUniqueName(CString(), IDS_CONNECTION_NAME_BASE, KeNumbering::Restart, names);
   KcDbConnInfo* info = nullptr;
   if (database != nullptr && database->GetConnInfo() != nullptr)
     info = database->GetConnInfo()->Copy();

@@ -4,6 +4,7 @@
 #include "client/korbench/design/property_cmds.h"
 #include "client/korbench/design/shape_cmds.h"
 #include "client/korbench/nodes/groups/group_node.h"
+#include "client/korbench/nodes/groups/wormhole_node.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/props/property_value.h"
 #include "client/korbench/scene/drawing.h"
@@ -17,17 +18,13 @@ namespace {
 // Runs the command, keeping a reference long enough to read what it made.
 template <class Command, class Object>
 Object* RunAndRead(KcProjectDoc* document, Command* command, Object* (Command::*made)() const) {
-  KcWaitCursor wait;
   command->AddRef();
-  Object* object = document->ExecuteCommand(command) ? (command->*made)() : nullptr;
+  Object* object = document->ExecuteCommandWaiting(command) ? (command->*made)() : nullptr;
   command->Release();
   return object;
 }
 
-bool Run(KcProjectDoc* document, KcProjectDocCmd* command) {
-  KcWaitCursor wait;
-  return document->ExecuteCommand(command);
-}
+bool Run(KcProjectDoc* document, KcProjectDocCmd* command) { return document->ExecuteCommandWaiting(command); }
 
 }  // namespace
 
@@ -139,4 +136,10 @@ bool KcProjectDoc::EditMethodSourceProperties(KcPropertyBag* object, KcDrawingLe
 
 bool KcProjectDoc::InsertDrilldown(KiDrilldownAnswers* answers, KcPropertyBag* object, KcDrawingLevel* owner) {
   return Run(this, new KcInsertDrilldownCmd(this, answers, owner, object));
+}
+
+bool KcProjectDoc::EditWormholeDestination(KcDrawingLevel* level, KcWormholeNode* wormhole,
+                                           const CString* destination, bool showDialog) {
+  if (level == nullptr || wormhole == nullptr) return false;
+  return Run(this, new KcEditWormholeDestinationCmd(level, wormhole, destination, showDialog));
 }

@@ -32,6 +32,7 @@ ON_COMMAND(ID_INSERT_COMPONENT, OnInsertComponent)
 ON_COMMAND(ID_INSERT_COLOR_MAP, OnInsertColorMap)
 ON_COMMAND(ID_INSERT_COLOR_SEQUENCE, OnInsertColorSequence)
 ON_COMMAND(ID_INSERT_STOCK_IMAGE, OnInsertStockImage)
+ON_COMMAND(ID_INSERT_VIEWER_CLASS, OnInsertViewerClass)
 ON_COMMAND(ID_INSERT_QUERY, OnInsertQuery)
 ON_COMMAND(ID_WORLD_DATABASE_OPTIONS, OnWorldDatabaseOptions)
 ON_COMMAND(ID_FILE_CLOSE, OnFileCloseWorld)
@@ -89,6 +90,7 @@ KcProjectDoc::~KcProjectDoc() {
   delete m_stockItems;
   m_dragNodes.RemoveAll();
   if (m_dragDrawing != nullptr) m_dragDrawing->Release();
+  m_topLevelDrawings.clear();
   while (!m_drawings.IsEmpty()) {
     KcDrawing* drawing = m_drawings.RemoveHead();
     drawing->SetDocument(nullptr);
@@ -103,6 +105,8 @@ KcProjectDoc::~KcProjectDoc() {
   if (m_compiledWorld != nullptr) m_compiledWorld->Release();
   if (g_dragSourceDoc == this) g_dragSourceDoc = nullptr;
   delete m_workspace;
+  // A scene that still names the document (held elsewhere) forgets it.
+  for (const auto& [key, drawing] : m_drawingIndex) drawing->ForgetDocument();
 }
 
 BOOL KcProjectDoc::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
@@ -131,6 +135,7 @@ void KcProjectDoc::DeleteContents() {
   // The scenes die last, against an already empty document.
   KcDrawingDLP drawings = m_drawings;
   m_drawings.RemoveAll();
+  m_topLevelDrawings.clear();
   for (POSITION position = drawings.GetHeadPosition(); position != nullptr;)
     drawings.GetNext(position)->SetDocument(nullptr);
   ReleaseQueries();

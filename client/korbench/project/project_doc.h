@@ -38,6 +38,9 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "client/korbench/design/undo_mgr.h"
 #include "client/korbench/query/query.h"
@@ -47,6 +50,7 @@
 #include "platform/afx/sync_objects.h"
 
 class CView;
+class COleDataObject;
 class KcComponentDoc;
 class KcComponentInfo;
 class KcDbms;
@@ -72,6 +76,7 @@ class KcStockItemDLP;
 class KcViewerClass;
 class KcViewerClassHDP;
 class KcViewerClassVisitor;
+class KcWormholeNode;
 class KcWorldApp;
 class KcWorkspaceDoc;
 class KcWorkbookBase;
@@ -91,6 +96,10 @@ void ShowOutOfMemoryMessage();
 bool IsUntitledName(const CString& name);
 // Not empty and without \ / : * ? " < > |.
 bool IsValidFileName(const CString& name);
+// The clipboard kinds a project pastes: scenes (1041), queries (1044),
+// global parameters (1046), colour maps (1104), colour sequences (1105),
+// global images (1106) and viewer classes (1107).
+bool IsProjectClipboardKind(WORD kind);
 
 class KcProjectDoc : public CDocument {
   DECLARE_DYNCREATE(KcProjectDoc)
@@ -336,6 +345,10 @@ class KcProjectDoc : public CDocument {
   // Runs the command's Do and, on success, records it; the caller's
   // reference goes in every case. False for null or a failed Do.
   bool ExecuteCommand(KcProjectDocCmd* command);
+  // The same under the wait cursor, with the busy text (30316) in the main
+  // frame's message bar while it runs, as nearly every operation runs its
+  // command.
+  bool ExecuteCommandWaiting(KcProjectDocCmd* command);
   bool RecordCommand(KcProjectDocCmd* command);
   void ClearUndoHistory();
   // Held while component documents are made, removed or saved.
@@ -384,6 +397,38 @@ class KcProjectDoc : public CDocument {
   // document stays, to be saved in the project's folder. Whether an
   // element was inserted.
   bool InsertComponentFile(UINT commandId);
+
+  // -------------------------------------------------------------- pasting
+  // project_paste.cpp. The studio's private clipboard data of a project
+  // kind, from the data object (a drop) or the clipboard, pasted into the
+  // world: every item takes a name free in the world and among the items
+  // pasted before it, then goes in through its undoable insert command, so
+  // each can be undone. False (nothing shown) without such data or when it
+  // is not of the wanted kind (0: any); false after 17622 (12001 out of
+  // memory) when it cannot be read or an insert is refused, the items
+  // inserted before staying in.
+  bool PasteClipboardData(COleDataObject* dataObject = nullptr, WORD wantedKind = 0);
+  // One reader per kind, given the archive after the kind word.
+  void PasteDrawings(CArchive& ar);
+  void PasteQueries(CArchive& ar);
+  // As global parameters, no longer built in.
+  void PasteParameters(CArchive& ar);
+  void PasteColorMaps(CArchive& ar);
+  void PasteColorSequences(CArchive& ar);
+  // The items that are images; other stock data is passed over.
+  void PasteStockData(CArchive& ar);
+  // A copy of each class in the world's dictionary, as a root class.
+  void PasteViewerClasses(CArchive& ar);
+  // One renamer per kind: each item takes the name its kind's rule makes
+  // from its own, free in the world and among those given before it.
+  void RenamePastedDrawings(KcDrawingDLP* drawings);
+  void RenamePastedQueries(KcQueryDLP* queries);
+  void RenamePastedParameters(KcVariableDLP* parameters);
+  void RenamePastedResources(KcExecResDLP* resources);
+  void RenamePastedStockData(KcStockDataDLP* images);
+  // A class renamed loses its built-in mark; the renames go through the
+  // pasted dictionary, so the pasted classes' parent names follow.
+  void RenamePastedViewerClasses(KcViewerClassHDP* classes);
 
   // ------------------------------------------------------------ drag state
   // Keeps the scene and a copy of the node list (nulls end the drag).
@@ -452,9 +497,35 @@ class KcProjectDoc : public CDocument {
   bool EditMethodSourceProperties(KcPropertyBag* object, KcDrawingLevel* owner, const KcMethodSource* method,
                                   const KcParamSettingDLP* settings, const KcAction* action);
   bool InsertDrilldown(KiDrilldownAnswers* answers, KcPropertyBag* object, KcDrawingLevel* owner);
+  // Command 47095: the wormhole's destination (none: its current one) and
+  // enter-on-click, through the wormhole dialog when asked.
+  bool EditWormholeDestination(KcDrawingLevel* level, KcWormholeNode* wormhole, const CString* destination,
+                               bool showDialog);
   // A new level appended to the scene (a copy of the last one when asked);
   // null after message 12001.
   KcDrawingLevel* NewLevel(KcDrawing* drawing, bool copy);
+
+  // ------------------------------------------------ viewer-class operations
+  // project_viewer_classes.cpp. Each builds one undoable command
+  // (worldtree/resource_cmds.h) and runs it under the wait cursor.
+  // A new class named uniquely from the name (none: 17202) under the
+  // parent (none: a root class), named in the viewer-class dialog first
+  // when asked (command 47068: no name, no parent, the dialog). The new
+  // class, or null.
+  KcViewerClass* InsertViewerClass(const CString& name, KcViewerClass* parent, bool open);
+  // A given class (pasted), or one more parent for a class of its name.
+  bool InsertViewerClass(KcViewerClass* viewerClass, KcViewerClass* parent, bool open);
+  // A class under more than one parent asks first (18022): Cancel deletes
+  // nothing (false), Yes deletes it from every parent, No from the given
+  // one. Its subclasses go with it unless it keeps another parent.
+  bool DeleteViewerClass(KcViewerClass* viewerClass, KcViewerClass* parent);
+  bool RenameViewerClass(KcViewerClass* viewerClass, const CString& name);
+  // The viewer-class dialog over the class, as one undoable change.
+  bool EditViewerClass(KcViewerClass* viewerClass, KcViewerClass* parent);
+  // The viewer-class dialog (KcViewerClassDlg) for a class under the parent
+  // (new or not); OK leaves the dialog's name in `name`. Whether OK was
+  // chosen; the focus goes back to the window that had it.
+  bool EditViewerClassProperties(KcViewerClass* viewerClass, CString& name, KcViewerClass* parent, bool isNew);
 
   // ---------------------------------------------------- basic operations
   // The commands call these; they build no command.
@@ -488,9 +559,16 @@ class KcProjectDoc : public CDocument {
   // A new viewer class of the dictionary named uniquely from the name or
   // 17202; not yet added.
   KcViewerClass* CreateViewerClass(const CString& name, bool builtIn);
+  // A class of that name already there only gains the parent (false
+  // without one); else the class joins under the parent (or as a root).
   bool AddViewerClass(KcViewerClass* viewerClass, KcViewerClass* parent);
+  // With a parent the class loses it and stays while it has another;
+  // otherwise (or with none left) it leaves the dictionary.
   bool RemoveViewerClass(KcViewerClass* viewerClass, KcViewerClass* parent);
   bool SetViewerClassName(KcViewerClass* viewerClass, const CString& name);
+  // A name no execution resource has (nor one in `chosen`), from the name
+  // or the pattern string.
+  CString MakeUniqueExecResName(const CString& name, UINT patternId, const KcNameSet* chosen = nullptr) const;
   // A new colour sequence with the default colours named uniquely from the
   // name or 17354; null after the out-of-memory message.
   KcResColorSequence* CreateColorSequence(const CString& name);
@@ -505,8 +583,17 @@ class KcProjectDoc : public CDocument {
 
   // ------------------------------------------------ search and traversal
   // The top-level scene of the name (with nested, any scene); blanks and
-  // case ignored.
+  // case ignored. Looked up in the scene index, so a name no scene has is
+  // answered at once; only a name that a nested scene has walks the scenes.
   KcDrawing* FindDrawing(const CString& name, bool nested);
+  // The same, passing over the given scene.
+  KcDrawing* FindDrawing(const CString& name, bool nested, const KcDrawing* other);
+  // The scene index: every scene whose document this is, by its name
+  // (KcDrawing keeps it up to date as its document and name change).
+  void IndexDrawing(KcDrawing* drawing, const CString& name);
+  void UnindexDrawing(KcDrawing* drawing, const CString& name);
+  // One of the project's top-level scenes.
+  bool IsTopLevelDrawing(const KcDrawing* drawing) const { return m_topLevelDrawings.count(drawing) != 0; }
   // Each top-level scene accepts the visitor in order; false at the first
   // that answers false.
   bool ForEachDrawing(KcDrawingVisitor* visitor);
@@ -627,10 +714,11 @@ class KcProjectDoc : public CDocument {
   // The base, then the base followed by 2, 3 ... (every attempt counts);
   // without a base 17348 with 1, 2, 3 ... A name any scene of the project
   // has (nested ones included) is taken.
-  CString MakeUniqueDrawingName(const CString& base);
+  // A name in `chosen` is taken too.
+  CString MakeUniqueDrawingName(const CString& base, const KcNameSet* chosen = nullptr);
   // The same numbering over the query names (without a base 17349); a name
   // a query of the project has is taken.
-  CString MakeUniqueQueryName(const CString& base) const;
+  CString MakeUniqueQueryName(const CString& base, const KcNameSet* chosen = nullptr) const;
 
  protected:
   DECLARE_MESSAGE_MAP()
@@ -642,6 +730,8 @@ class KcProjectDoc : public CDocument {
   afx_msg void OnInsertColorMap();
   afx_msg void OnInsertColorSequence();
   afx_msg void OnInsertStockImage();
+  // Command 47068: a new viewer class named in its dialog.
+  afx_msg void OnInsertViewerClass();
   // Command 47526: a new query by a method the user chooses.
   afx_msg void OnInsertQuery();
   // Command 47166: the world database settings sheet (KcPSWorldSettings,
@@ -678,6 +768,14 @@ class KcProjectDoc : public CDocument {
   static KcDbms* OpenWorkbookSource(const KcWorkbookCatalog& workbook, KeDbConnInfoType kind);
 
   KcDrawingDLP m_drawings;
+  // The top-level scenes of m_drawings, and every scene of the project's
+  // document by the lower-case form of its name less white space.
+  std::unordered_set<const KcDrawing*> m_topLevelDrawings;
+  std::unordered_multimap<std::string, KcDrawing*> m_drawingIndex;
+  class KcDrawingNames;
+  // Appends a top-level scene (a reference added) / takes it out.
+  void AppendTopLevelDrawing(KcDrawing* drawing);
+  void RemoveTopLevelDrawing(KcDrawing* drawing);
   KcVariableDLP m_globalParameters;
   KcViewerClassHDP* m_viewerClasses;
   KcExecResDLP* m_execResources;

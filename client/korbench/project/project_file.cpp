@@ -186,7 +186,7 @@ bool KcProjectDoc::LoadComponent(const KcComponentInfo& info, int kind, const CS
     KcDrawing* drawing = nullptr;
     loaded = doc->LoadDrawing(info, &drawing);
     if (loaded) {
-      m_drawings.AddTail(drawing);
+      AppendTopLevelDrawing(drawing);
       drawing->Release();
     }
   } else if (kind == KcComponentDoc::KindQuery) {
@@ -239,7 +239,11 @@ void KcProjectDoc::LoadCurrentBody(CArchive& ar) {
 
 void KcProjectDoc::LoadOlderBody(CArchive& ar, WORD version) {
   m_drawings.Serialize(ar);
-  for (POSITION position = m_drawings.GetHeadPosition(); position != nullptr;) m_drawings.GetNext(position)->SetDocument(this);
+  for (POSITION position = m_drawings.GetHeadPosition(); position != nullptr;) {
+    KcDrawing* drawing = m_drawings.GetNext(position);
+    m_topLevelDrawings.insert(drawing);
+    drawing->SetDocument(this);
+  }
   CString startScene;
   ar >> startScene;
   m_workspace->SetStartScene(startScene);

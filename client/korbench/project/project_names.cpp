@@ -31,25 +31,6 @@ CString OwnerName(const CString& currentName, bool currentNameListed) {
   return currentNameListed ? currentName : CString();
 }
 
-// The base, then the base followed by 2, 3 ... (every attempt counts);
-// without a base the pattern of the string with 1, 2, 3 ...; the first
-// name not taken.
-template <class Taken>
-CString MakeCountedUniqueName(const CString& base, UINT patternId, const Taken& taken) {
-  CString pattern = base;
-  if (pattern.IsEmpty()) pattern.LoadString(patternId);
-  const bool numbered = pattern.Find("%d") >= 0;
-  const CString stripped = KcPropertyBag::StripTrailingDigits(pattern);
-  for (int attempt = 1;; ++attempt) {
-    CString candidate;
-    if (numbered)
-      candidate = FormatNumberedName(pattern, attempt);
-    else
-      candidate = attempt == 1 ? pattern : FormatNumberedName(stripped, attempt);
-    if (!taken(candidate)) return candidate;
-  }
-}
-
 }  // namespace
 
 bool KcProjectDoc::ValidateName(const CString& ownerName, const CString& name, UINT kindId, bool exists, bool show) {
@@ -72,8 +53,7 @@ bool KcProjectDoc::ValidateName(const CString& ownerName, const CString& name, U
 }
 
 bool KcProjectDoc::CheckDrawingName(KcDrawing* drawing, const CString& name, bool show) {
-  KcDrawing* other = FindDrawing(name, true);
-  const bool exists = other != nullptr && other != drawing;
+  const bool exists = FindDrawing(name, true, drawing) != nullptr;
   const CString owner = OwnerName(drawing->GetName(), FindDrawing(drawing->GetName(), true) != nullptr);
   return ValidateName(owner, name, IDS_SCENE_KIND, exists, show);
 }
@@ -109,12 +89,33 @@ bool KcProjectDoc::CheckViewerClassName(KcViewerClass* viewerClass, const CStrin
   return true;
 }
 
-CString KcProjectDoc::MakeUniqueDrawingName(const CString& base) {
-  return MakeCountedUniqueName(base, IDS_SCENE_NAME_BASE,
-                               [this](const CString& name) { return FindDrawing(name, true) != nullptr; });
+// The scene names: the project's scene index, walked for the numbers in use.
+// (and the names chosen, a paste's).
+class KcProjectDoc::KcDrawingNames : public KcTakenNames {
+ public:
+  KcDrawingNames(KcProjectDoc& document, const KcNameSet* chosen) : m_document(document), m_chosen(chosen) {}
+  bool IsTaken(const CString& name) const override {
+    return (m_chosen != nullptr && m_chosen->Contains(name)) || m_document.FindDrawing(name, true) != nullptr;
+  }
+  std::string KeyOf(const CString& name) const override { return KcNameSet::Key(MakeObjectName(name)); }
+  bool ForEachKey(const std::function<void(const std::string&)>& visit) const override {
+    for (const auto& entry : m_document.m_drawingIndex) visit(entry.first);
+    if (m_chosen != nullptr) m_chosen->ForEachKey(visit);
+    return true;
+  }
+
+ private:
+  KcProjectDoc& m_document;
+  const KcNameSet* m_chosen;
+};
+
+CString KcProjectDoc::MakeUniqueDrawingName(const CString& base, const KcNameSet* chosen) {
+  return MakeUniqueName(base, IDS_SCENE_NAME_BASE, KeNumbering::Counted, KcDrawingNames(*this, chosen));
 }
 
-CString KcProjectDoc::MakeUniqueQueryName(const CString& base) const {
-  return MakeCountedUniqueName(base, IDS_QUERY_NAME_BASE,
-                               [this](const CString& name) { return FindQuery(name) != nullptr; });
+CString KcProjectDoc::MakeUniqueQueryName(const CString& base, const KcNameSet* chosen) const {
+  KcNameSet names;
+  if (chosen != nullptr) names.AddAll(*chosen);
+  for (POSITION position = m_queries.GetHeadPosition(); position != nullptr;) names.Add(m_queries.GetNext(position)->GetName());
+  return MakeUniqueName(base, IDS_QUERY_NAME_BASE, KeNumbering::Counted, names);
 }

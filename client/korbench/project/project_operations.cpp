@@ -32,12 +32,7 @@
 
 namespace {
 
-// Runs the command under the wait cursor, with the busy text (30316) in the
-// main frame's message bar while it runs.
-bool ExecuteWaiting(KcProjectDoc* document, KcProjectDocCmd* command) {
-  KcWaitCursor wait;
-  return document->ExecuteCommand(command);
-}
+bool ExecuteWaiting(KcProjectDoc* document, KcProjectDocCmd* command) { return document->ExecuteCommandWaiting(command); }
 
 // Runs a command that makes an object and answers the object (which the
 // project now holds), or null when the command failed.
@@ -50,6 +45,11 @@ Object* ExecuteAndTake(KcProjectDoc* document, Command* command, Object* (Base::
 }
 
 }  // namespace
+
+bool KcProjectDoc::ExecuteCommandWaiting(KcProjectDocCmd* command) {
+  KcWaitCursor wait;
+  return ExecuteCommand(command);
+}
 
 // ------------------------------------------------------------ scene commands
 
@@ -112,9 +112,7 @@ bool KcProjectDoc::EditViewpointProperties(KcDrawing* drawing, KcViewpoint* view
 // ---------------------------------------------------------- basic operations
 
 KcDrawing* KcProjectDoc::CreateDrawing(const CString& base) {
-  CString nameBase = base;
-  if (nameBase.IsEmpty()) nameBase.LoadString(IDS_SCENE_NAME_BASE);
-  auto* drawing = new KcDrawing(MakeUniqueDrawingName(nameBase));
+  auto* drawing = new KcDrawing(MakeUniqueDrawingName(base));
   CString home;
   home.LoadString(IDS_DEFAULT_VIEWPOINT);
   auto* viewpoint = new KcViewpoint(home, true);
@@ -125,9 +123,7 @@ KcDrawing* KcProjectDoc::CreateDrawing(const CString& base) {
 }
 
 bool KcProjectDoc::AddDrawing(KcDrawing* drawing) {
-  if (drawing == nullptr) return false;
-  KcDrawing* other = FindDrawing(drawing->GetName(), true);
-  if (other != nullptr && other != drawing) return false;
+  if (drawing == nullptr || FindDrawing(drawing->GetName(), true, drawing) != nullptr) return false;
   if (RemoveWhiteSpace(drawing->GetName()).IsEmpty()) {
     CString format;
     format.LoadString(IDS_NAME_NOT_IDENTIFIER);
@@ -136,9 +132,9 @@ bool KcProjectDoc::AddDrawing(KcDrawing* drawing) {
     KcUtils::KorMessageBox(text, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
-  if (m_drawings.Find(drawing) != nullptr) return false;
+  if (IsTopLevelDrawing(drawing)) return false;
   try {
-    m_drawings.AddTail(drawing);
+    AppendTopLevelDrawing(drawing);
   } catch (CMemoryException* e) {
     e->Delete();
     ShowOutOfMemoryMessage();
@@ -147,7 +143,7 @@ bool KcProjectDoc::AddDrawing(KcDrawing* drawing) {
   if (drawing->GetComponentDoc() == nullptr) {
     KcComponentDoc* componentDoc = CreateComponentDoc();
     if (componentDoc == nullptr) {
-      m_drawings.Remove(drawing);
+      RemoveTopLevelDrawing(drawing);
       return false;
     }
     componentDoc->SetDrawing(drawing);
@@ -160,7 +156,7 @@ bool KcProjectDoc::AddDrawing(KcDrawing* drawing) {
 bool KcProjectDoc::RemoveDrawing(KcDrawing* drawing) {
   if (drawing == nullptr) return false;
   drawing->AddRef();
-  m_drawings.Remove(drawing);
+  RemoveTopLevelDrawing(drawing);
   drawing->SetDocument(nullptr);
   drawing->Release();
   return true;
@@ -168,8 +164,7 @@ bool KcProjectDoc::RemoveDrawing(KcDrawing* drawing) {
 
 bool KcProjectDoc::RenameNode(KcDrawing* drawing, const CString& name) {
   if (drawing->GetName() == name) return true;
-  KcDrawing* other = FindDrawing(name, true);
-  if (other != nullptr && other != drawing) return false;
+  if (FindDrawing(name, true, drawing) != nullptr) return false;
   drawing->SetName(name);
   return true;
 }
@@ -219,14 +214,15 @@ KcVariable* KcProjectDoc::FindGlobalParameter(const CString& name) {
 }
 
 KcVariable* KcProjectDoc::NewParameter(KcDrawing* drawing, const CString& name) {
-  CString base = name;
-  if (base.IsEmpty()) base.LoadString(IDS_PARAMETER_NAME_BASE);
-  CString unique;
-  if (drawing != nullptr)
-    drawing->MakeUniqueParameterName(unique, base, nullptr);
-  else
-    MakeUniqueName(unique, base, nullptr,
-                   [this](const CString& candidate) { return FindGlobalParameter(candidate) == nullptr; });
+  KcNameSet names;
+  if (drawing != nullptr) {
+    names = drawing->GetParameterNames();
+  } else {
+    CSingleLock lock(&m_globalParameters.GetCriticalSection(), TRUE);
+    for (POSITION position = m_globalParameters.GetHeadPosition(); position != nullptr;)
+      names.Add(m_globalParameters.GetNext(position)->GetName());
+  }
+  const CString unique = MakeUniqueName(name, IDS_PARAMETER_NAME_BASE, KeNumbering::Restart, names);
   return new KcVariable(unique, false, SFInt);
 }
 
@@ -277,9 +273,9 @@ KcViewpoint* KcProjectDoc::NewViewpoint(KcDrawing* drawing, const CString& name)
 KcViewerClass* KcProjectDoc::CreateViewerClass(const CString& name, bool builtIn) {
   CString base = name;
   if (base.IsEmpty()) base.LoadString(IDS_ROOT_VIEWER_CLASS);
-  CString unique;
-  MakeUniqueName(unique, base, nullptr,
-                 [this](const CString& candidate) { return m_viewerClasses->GetClass(candidate) == nullptr; });
+  const CString unique = MakeUniqueName(base, KeNumbering::Restart, [this](const CString& candidate) {
+    return m_viewerClasses->GetClass(candidate) != nullptr;
+  });
   return new KcViewerClass(unique, m_viewerClasses, builtIn);
 }
 
@@ -315,10 +311,7 @@ bool KcProjectDoc::SetViewerClassName(KcViewerClass* viewerClass, const CString&
 }
 
 KcResColorSequence* KcProjectDoc::CreateColorSequence(const CString& name) {
-  CString base = name;
-  if (base.IsEmpty()) base.LoadString(IDS_COLOR_SEQUENCE_NAME_BASE);
-  CString unique;
-  MakeUniqueName(unique, base, nullptr, [this](const CString& candidate) { return FindExecRes(candidate) == nullptr; });
+  const CString unique = MakeUniqueExecResName(name, IDS_COLOR_SEQUENCE_NAME_BASE);
   try {
     auto* sequence = new KcResColorSequence(unique);
     sequence->InitDefault();
@@ -328,6 +321,14 @@ KcResColorSequence* KcProjectDoc::CreateColorSequence(const CString& name) {
     ShowOutOfMemoryMessage();
     return nullptr;
   }
+}
+
+CString KcProjectDoc::MakeUniqueExecResName(const CString& name, UINT patternId, const KcNameSet* chosen) const {
+  KcNameSet names;
+  if (chosen != nullptr) names.AddAll(*chosen);
+  for (POSITION position = m_execResources->GetHeadPosition(); position != nullptr;)
+    names.Add(m_execResources->GetNext(position)->GetName());
+  return MakeUniqueName(name, patternId, KeNumbering::Restart, names);
 }
 
 KcExecRes* KcProjectDoc::FindExecRes(const CString& name) const {
@@ -466,12 +467,66 @@ bool KcProjectDoc::EditParameterProperties(KcDrawing* drawing, KcVariable* param
 
 // ------------------------------------------------------- search and traversal
 
-KcDrawing* KcProjectDoc::FindDrawing(const CString& name, bool nested) {
+namespace {
+
+// The index's key: the name less white space, in lower case.
+std::string DrawingKey(const CString& name) { return KcNameSet::Key(MakeObjectName(name)); }
+
+}  // namespace
+
+void KcProjectDoc::IndexDrawing(KcDrawing* drawing, const CString& name) {
+  m_drawingIndex.emplace(DrawingKey(name), drawing);
+}
+
+void KcProjectDoc::UnindexDrawing(KcDrawing* drawing, const CString& name) {
+  auto [first, last] = m_drawingIndex.equal_range(DrawingKey(name));
+  for (auto entry = first; entry != last; ++entry) {
+    if (entry->second != drawing) continue;
+    m_drawingIndex.erase(entry);
+    return;
+  }
+}
+
+void KcProjectDoc::AppendTopLevelDrawing(KcDrawing* drawing) {
+  m_drawings.AddTail(drawing);
+  m_topLevelDrawings.insert(drawing);
+}
+
+void KcProjectDoc::RemoveTopLevelDrawing(KcDrawing* drawing) {
+  m_topLevelDrawings.erase(drawing);
+  m_drawings.Remove(drawing);
+}
+
+// Every scene the walk can reach has this document, so a name the index
+// does not hold is no scene's. A top-level holder answers at once; a name
+// held by another scene (a data template, or a scene made but not yet
+// added) is confirmed by the walk, which also keeps the walk's order.
+KcDrawing* KcProjectDoc::FindDrawing(const CString& name, bool nested) { return FindDrawing(name, nested, nullptr); }
+
+KcDrawing* KcProjectDoc::FindDrawing(const CString& name, bool nested, const KcDrawing* other) {
   const CString searched = RemoveWhiteSpace(name);
-  if (!nested) return m_drawings.FindByName(searched);
+  auto [first, last] = m_drawingIndex.equal_range(DrawingKey(searched));
+  bool onlyTopLevel = true;
+  bool any = false;
+  KcDrawing* topLevel = nullptr;
+  for (auto entry = first; entry != last; ++entry) {
+    if (entry->second == other) continue;
+    any = true;
+    if (IsTopLevelDrawing(entry->second))
+      topLevel = entry->second;
+    else
+      onlyTopLevel = false;
+  }
+  if (!nested || (onlyTopLevel && topLevel != nullptr)) return topLevel;
+  if (!any) return nullptr;
   KcDrawingDLP all;
   GetAllDrawings(&all);
-  return all.FindByName(searched);
+  const CString objectName = MakeObjectName(searched);
+  for (POSITION position = all.GetHeadPosition(); position != nullptr;) {
+    KcDrawing* drawing = all.GetNext(position);
+    if (drawing != other && drawing->GetObjectName().CompareNoCase(objectName) == 0) return drawing;
+  }
+  return nullptr;
 }
 
 bool KcProjectDoc::ForEachDrawing(KcDrawingVisitor* visitor) {

@@ -43,11 +43,14 @@ bool IsOwnExecRes(const KcExecResDLP& resources, const KcExecRes* resource) {
 // ------------------------------------------------------------- global images
 
 KcStockImage* KcProjectDoc::ImportStockImage(KcPicture* picture, const CString& name) {
-  const auto makeImage = [this](KcPicture* source, CString base) {
-    if (base.IsEmpty()) base.LoadString(IDS_IMAGE_NAME_BASE);
-    CString unique;
-    MakeUniqueName(unique, base, nullptr,
-                   [this](const CString& candidate) { return FindStockData(candidate) == nullptr; });
+  const auto makeImage = [this](KcPicture* source, const CString& base) {
+    KcNameSet names;
+    {
+      CSingleLock lock(&m_stockLock, TRUE);
+      for (POSITION position = m_stockData->GetHeadPosition(); position != nullptr;)
+        names.Add(m_stockData->GetNext(position)->GetName());
+    }
+    const CString unique = MakeUniqueName(base, IDS_IMAGE_NAME_BASE, KeNumbering::Restart, names);
     return new KcStockImage(unique, source);
   };
   if (picture != nullptr) return makeImage(picture, name);
@@ -97,11 +100,7 @@ bool KcProjectDoc::EditStockImageProperties(KcStockData*, bool) { return false; 
 // ---------------------------------------------------------- colour resources
 
 KcResColorValueMap* KcProjectDoc::CreateColorMap(const CString& name) {
-  CString base = name;
-  if (base.IsEmpty()) base.LoadString(IDS_COLOR_MAP_NAME_BASE);
-  CString unique;
-  MakeUniqueName(unique, base, nullptr, [this](const CString& candidate) { return FindExecRes(candidate) == nullptr; });
-  auto* map = new KcResColorValueMap(unique);
+  auto* map = new KcResColorValueMap(MakeUniqueExecResName(name, IDS_COLOR_MAP_NAME_BASE));
   map->SetBottomDefaultColor(kRed);
   map->InsertBreakPoint(0.0, kBlue);
   return map;

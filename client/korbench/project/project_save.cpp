@@ -6,9 +6,10 @@
 // places. Old component files go only when they lay in the project folder.
 #include <unistd.h>
 
-#include <glob.h>
+#include <strings.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <utility>
 #include <vector>
@@ -55,12 +56,16 @@ bool IsReadOnlyFile(const CString& path) {
 }
 
 // Whether the folder holds a file matching "*.kpx" (letter case ignored).
+// The folder is listed, never matched as a pattern, so a folder named with
+// "[", "*" or "?" is the folder it names.
 bool FolderHoldsProject(const CString& folder) {
-  glob_t found{};
-  const CString pattern = (folder.IsEmpty() ? CString("./") : folder) + "*.[kK][pP][xX]";
-  const bool any = glob(pattern, 0, nullptr, &found) == 0 && found.gl_pathc > 0;
-  globfree(&found);
-  return any;
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(folder.IsEmpty() ? std::string(".") : std::string(folder), error), end;
+       !error && entry != end; entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    if (name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".kpx") == 0) return true;
+  }
+  return false;
 }
 
 // A component document's path, placement flags and modified flag, as they
@@ -427,6 +432,9 @@ bool KcProjectDoc::SaveAllFiles(bool ask) {
 bool KcProjectDoc::DoSaveAs(const CString& suggestedName, CString& outputPath, bool prompt) {
   CSingleLock lock(&m_componentLock, TRUE);
   CString target = outputPath;
+  // The place refused last: chosen again (as a dialog answered by default
+  // does), it ends the save rather than asking for ever.
+  CString refused;
   for (;;) {
     if (prompt) {
       CString name = suggestedName;
@@ -443,6 +451,7 @@ bool KcProjectDoc::DoSaveAs(const CString& suggestedName, CString& outputPath, b
       CFileDialog dialog(FALSE, "kpx", name, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, filter, AfxGetMainWnd());
       if (dialog.DoModal() != IDOK) return false;
       target = dialog.GetPathName();
+      if (!refused.IsEmpty() && target == refused) return false;
     }
     UINT refusal = 0;
     if (KcTempFile::FileExists(target))
@@ -452,6 +461,7 @@ bool KcProjectDoc::DoSaveAs(const CString& suggestedName, CString& outputPath, b
     if (refusal == 0) break;
     AskOrTell(refusal, target, MB_OK | MB_ICONEXCLAMATION);
     if (!prompt) return false;
+    refused = target;
   }
   const CString workspacePath = MakeWorkspacePath(target);
   CWaitCursor wait;

@@ -227,17 +227,15 @@ bool KcQuery::IsNewParameterNameValid(const CString& strName) const {
 }
 
 CString KcQuery::MakeUniqueParameterName(const CString& strBase) const {
-  CString strStem = strBase;
-  strStem.Trim();
-  unsigned nCounter = 1;
-  CString strCandidate = strStem;
-  if (strStem.IsEmpty()) {
-    strStem = "Param";
-    strCandidate = "Param1";
-    nCounter = 2;
+  CString strName = strBase;
+  strName.Trim();
+  KcNameSet names;
+  for (POSITION position = m_parameters.GetHeadPosition(); position != nullptr;) {
+    CString strTaken = m_parameters.GetNext(position)->GetName();
+    names.Add(strTaken.Trim());
   }
-  while (!IsParameterNameFree(strCandidate)) strCandidate.Format("%s%u", LPCTSTR(strStem), nCounter++);
-  return strCandidate;
+  if (strName.IsEmpty()) return MakeUniquePatternName("Param%d", names);
+  return MakeUniqueName(strName, KeNumbering::Suffixed, names);
 }
 
 bool KcQuery::GetRunParameters(KcQueryParamDLP* pList, bool bPrompt) {

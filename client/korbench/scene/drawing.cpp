@@ -177,6 +177,8 @@ KcDrawing::KcDrawing(const KcDrawing& other)
   }
   for (POSITION position = other.m_transitions.GetHeadPosition(); position != nullptr;)
     m_transitions.AddTail(other.m_transitions.GetNext(position)->Clone());
+  // The copy belongs to the same project until it is given another.
+  if (m_document != nullptr) m_document->IndexDrawing(this, m_name);
 }
 
 KcDrawing* KcDrawing::Clone() const {
@@ -197,6 +199,7 @@ KcDrawing* KcDrawing::ReloadFromComponent() {
 }
 
 KcDrawing::~KcDrawing() {
+  if (m_document != nullptr) m_document->UnindexDrawing(this, m_name);
   while (!m_levels.IsEmpty()) {
     KcDrawingLevel* level = m_levels.RemoveHead();
     level->SetDrawing(nullptr);
@@ -232,6 +235,10 @@ void KcDrawing::SetDocument(KcProjectDoc* document) {
   for (POSITION position = m_sceneNodes.GetHeadPosition(); position != nullptr;)
     m_sceneNodes.GetNext(position)->SetDocument(document);
   KcProjectDoc* oldDocument = m_document;
+  if (oldDocument != document) {
+    if (oldDocument != nullptr) oldDocument->UnindexDrawing(this, m_name);
+    if (document != nullptr) document->IndexDrawing(this, m_name);
+  }
   m_document = document;
   if (document != nullptr || oldDocument == nullptr) return;
   // An observer may remove itself or close its frame: each is told only
@@ -323,7 +330,7 @@ bool KcDrawing::AllowsAdHocJumps() {
 }
 
 bool KcDrawing::IsProjectDrawing() const {
-  return m_document != nullptr && m_document->GetDrawings().Find(this) != nullptr;
+  return m_document != nullptr && m_document->IsTopLevelDrawing(this);
 }
 
 bool KcDrawing::IsInDataTemplate() { return !IsProjectDrawing() && GetParentDataSetGraph() != nullptr; }
@@ -443,6 +450,10 @@ void KcDrawing::SetName(const CString& name) {
   if (name == m_name) return;
   const CString oldName = m_name;
   m_name = name;
+  if (m_document != nullptr) {
+    m_document->UnindexDrawing(this, oldName);
+    m_document->IndexDrawing(this, m_name);
+  }
   const KcDrawingObserverDLP observers = m_observers;
   for (POSITION position = observers.GetHeadPosition(); position != nullptr;) {
     KcDrawingObserver* observer = observers.GetNext(position);
@@ -605,10 +616,17 @@ bool KcDrawing::RenameParameter(KcVariable* parameter, const CString& newName) {
   return true;
 }
 
-void KcDrawing::MakeUniqueParameterName(CString& name, const CString& base, const CStringList* usedNames) {
+KcNameSet KcDrawing::GetParameterNames() {
+  KcNameSet names;
   CSingleLock lock(&m_parameters.GetCriticalSection(), TRUE);
-  MakeUniqueName(name, base, usedNames,
-                 [this](const CString& candidate) { return m_parameters.GetVariable(candidate) == nullptr; });
+  for (POSITION position = m_parameters.GetHeadPosition(); position != nullptr;) names.Add(m_parameters.GetNext(position)->GetName());
+  return names;
+}
+
+void KcDrawing::MakeUniqueParameterName(CString& name, const CString& base, const CStringList* usedNames) {
+  KcNameSet names = GetParameterNames();
+  if (usedNames != nullptr) names.AddAll(*usedNames);
+  name = MakeUniqueName(base, KeNumbering::Restart, names);
 }
 
 // --------------------------------------------------------------- viewpoints
@@ -637,20 +655,24 @@ bool KcDrawing::RenameViewpoint(KcViewpoint* viewpoint, const CString& newName) 
   return true;
 }
 
+KcNameSet KcDrawing::GetViewpointNames() const {
+  KcNameSet names;
+  for (POSITION position = m_viewpoints.GetHeadPosition(); position != nullptr;) names.Add(m_viewpoints.GetNext(position)->GetName());
+  return names;
+}
+
 void KcDrawing::MakeUniqueViewpointName(CString& name, const CString& base, const CStringList* usedNames) const {
-  MakeUniqueName(name, base, usedNames,
-                 [this](const CString& candidate) { return m_viewpoints.GetViewpoint(candidate) == nullptr; });
+  KcNameSet names = GetViewpointNames();
+  if (usedNames != nullptr) names.AddAll(*usedNames);
+  name = MakeUniqueName(base, KeNumbering::Restart, names);
 }
 
 KcViewpoint* KcDrawing::CreateViewpoint(const CString& name) {
-  CString base = name;
-  if (base.IsEmpty()) {
-    base.LoadString(IDS_VIEWPOINT_KIND);
-    base += "%d";
-  }
-  CString unique;
-  MakeUniqueViewpointName(unique, base, nullptr);
-  return new KcViewpoint(unique, false);
+  const KcNameSet names = GetViewpointNames();
+  if (!name.IsEmpty()) return new KcViewpoint(MakeUniqueName(name, KeNumbering::Restart, names), false);
+  CString word;
+  word.LoadString(IDS_VIEWPOINT_KIND);
+  return new KcViewpoint(MakeUniquePatternName(word + "%d", names), false);
 }
 
 bool KcDrawing::IsViewpointNameFree(KcViewpoint* viewpoint, const CString& newName, bool showMessage) {
@@ -824,15 +846,15 @@ bool KcDrawing::SetVertScrollRange(const KcWRange& range) {
 }
 
 void KcDrawing::MakeUniqueNodeName(CString& name, const CString& base, const CStringArray* extraNames) const {
-  CStringList taken;
+  KcNameSet names;
   if (extraNames != nullptr)
-    for (INT_PTR i = 0; i < extraNames->GetSize(); ++i) taken.AddTail(extraNames->GetAt(i));
-  MakeUniqueName(name, base, &taken, [this](const CString& candidate) {
-    if (m_sceneNodes.FindByNameDeep(candidate, false) != nullptr) return false;
-    for (POSITION position = m_levels.GetHeadPosition(); position != nullptr;)
-      if (m_levels.GetNext(position)->GetChildren().FindByNameDeep(candidate, false) != nullptr) return false;
-    return true;
-  });
+    for (INT_PTR i = 0; i < extraNames->GetSize(); ++i) names.Add(extraNames->GetAt(i));
+  KcDrawingNodeDLP all;
+  CollectAllNodes(m_sceneNodes, all);
+  for (POSITION position = m_levels.GetHeadPosition(); position != nullptr;)
+    CollectAllNodes(m_levels.GetNext(position)->GetChildren(), all);
+  for (POSITION position = all.GetHeadPosition(); position != nullptr;) names.Add(all.GetNext(position)->GetName());
+  name = MakeUniqueName(base, KeNumbering::Node, names);
 }
 
 // ---------------------------------------------------------------- the record
@@ -851,7 +873,12 @@ void KcDrawing::Serialize(CArchive& ar) {
   }
   const WORD version = korvane::ReadArchiveWord(ar);
   if (version != kSceneVersion && version != kSceneVersionWithoutNodes) ThrowSceneFormatError();
+  const CString nameBefore = m_name;
   korvane::ReadArchiveString(ar, m_name);
+  if (m_document != nullptr) {
+    m_document->UnindexDrawing(this, nameBefore);
+    m_document->IndexDrawing(this, m_name);
+  }
   KcNftn* bound = nullptr;
   ar >> bound;
   SetDownToBound(bound);

@@ -19,6 +19,7 @@
 
 #include "axl/functions/number_functions.h"
 #include "axl/world/viewpoint.h"
+#include "client/korbench/project/unique_name.h"
 #include "client/korbench/scene/drawing_level.h"
 #include "gpk/props/variable.h"
 
@@ -71,6 +72,8 @@ class KcDrawing : public KcPropertyBag {
   // document tells the observers registered then (and still registered when
   // their turn comes) OnDrawingRemoved.
   void SetDocument(KcProjectDoc* document) override;
+  // The document went away while the scene was held elsewhere.
+  void ForgetDocument() { m_document = nullptr; }
   KcProjectDoc* GetDocument() const override { return m_document; }
   void SetOwner(KcPropertyBag* owner) override;
   KcPropertyBag* GetOwner() const override { return m_owner; }
@@ -257,7 +260,8 @@ class KcDrawing : public KcPropertyBag {
   KcEventMethodDLP* GetEventMethods(int runMode, KcCompileSceneContext* parent = nullptr);
 
   // The first name no node of the scene (any level, at any depth, or the
-  // scene-level nodes) carries, numbered from the base.
+  // scene-level nodes) carries, numbered from the base as nodes are (a
+  // base without trailing digits is numbered from 1).
   void MakeUniqueNodeName(CString& name, const CString& base, const CStringArray* extraNames) const;
 
   // ------------------------------------------------------ scene-level nodes
@@ -280,6 +284,8 @@ class KcDrawing : public KcPropertyBag {
   // The project's unique-name rule; a candidate is taken when a parameter
   // of the scene or a used name has it.
   void MakeUniqueParameterName(CString& name, const CString& base, const CStringList* usedNames);
+  // The names of the scene's parameters (under the list's lock).
+  KcNameSet GetParameterNames();
 
   // ------------------------------------------------------------ viewpoints
   KcViewpointDLP* GetViewpoints() { return &m_viewpoints; }
@@ -288,6 +294,7 @@ class KcDrawing : public KcPropertyBag {
   void RemoveViewpoint(KcViewpoint* viewpoint);
   bool RenameViewpoint(KcViewpoint* viewpoint, const CString& newName);
   void MakeUniqueViewpointName(CString& name, const CString& base, const CStringList* usedNames) const;
+  KcNameSet GetViewpointNames() const;
   // A new viewpoint (not built in, not added) named uniquely from the name,
   // or from string 17118 followed by "%d" when the name is empty.
   KcViewpoint* CreateViewpoint(const CString& name);

@@ -1,8 +1,10 @@
 // The studio's drawing clipboard data: one block of the private format
 // "CalveraKorvane20" whose first u16 is the content kind (1041 scenes, 1042
-// levels of detail, 1043 design nodes, 1046 parameters, 1048 viewpoints),
-// followed by that content's records. Scenes and levels read it from an OLE
-// data object (a drop) or, without one, from the clipboard.
+// levels of detail, 1043 design nodes, 1044 queries, 1046 parameters, 1048
+// viewpoints, 1104 colour maps, 1105 colour sequences, 1106 global images,
+// 1107 viewer classes), followed by that content's records. Scenes, levels
+// and the project (the whole-world kinds) read it from an OLE data object
+// (a drop) or, without one, from the clipboard.
 #pragma once
 
 #include <type_traits>
@@ -16,8 +18,13 @@ enum KeDrawingClipboardKind : WORD {
   ClipboardScenes = 1041,
   ClipboardLevels = 1042,
   ClipboardShapes = 1043,
+  ClipboardQueries = 1044,
   ClipboardParameters = 1046,
   ClipboardViewpoints = 1048,
+  ClipboardColorMaps = 1104,
+  ClipboardColorSequences = 1105,
+  ClipboardStockData = 1106,
+  ClipboardViewerClasses = 1107,
 };
 
 // The registered format.

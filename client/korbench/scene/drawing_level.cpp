@@ -1,7 +1,7 @@
 #include "client/korbench/scene/drawing_level.h"
 
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "axl/functions/owned_list.h"
 #include "axl/stmts/context_stmts.h"
@@ -33,15 +33,6 @@ constexpr WORD kLevelVersion = 0x0101;
 constexpr WORD kLevelVersionWithoutMap = 0x0100;
 constexpr WORD kLevelListVersion = 0x0100;
 constexpr int kCompositeGlyphType = 11;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool HoldsNoCase(const CStringArray* names, const CString& name) {
-  if (names == nullptr) return false;
-  for (INT_PTR i = 0; i < names->GetSize(); ++i)
-    if (names->GetAt(i).CompareNoCase(name) == 0) return true;
-  return false;
-}
 
 constexpr int kStraightLink = 64;
 
@@ -276,34 +267,14 @@ void KcDrawingLevel::Clear() {
 
 // ------------------------------------------------------------------ editing
 
-// The names in use are gathered once, upper-cased, so that each candidate
-// number costs one look-up rather than a walk of the level.
 void KcDrawingLevel::MakeNumberedName(CString& name, const CString& base, const CStringArray* takenNames) const {
-  std::unordered_set<std::string> taken;
-  auto key = [](CString text) { return std::string(text.MakeUpper()); };
+  KcNameSet names;
   if (takenNames != nullptr)
-    for (INT_PTR i = 0; i < takenNames->GetSize(); ++i) taken.insert(key(takenNames->GetAt(i)));
+    for (INT_PTR i = 0; i < takenNames->GetSize(); ++i) names.Add(takenNames->GetAt(i));
   KcDrawingNodeDLP all;
   CollectAllNodes(m_children, all);
-  for (POSITION position = all.GetHeadPosition(); position != nullptr;) taken.insert(key(all.GetNext(position)->GetName()));
-  auto isFree = [&](const CString& candidate) { return taken.count(key(candidate)) == 0; };
-  CString pattern = base;
-  if (base.Find("%d") < 0) {
-    int end = base.GetLength();
-    while (end > 0 && IsDigit(base[end - 1])) --end;
-    if (end < base.GetLength() && isFree(base)) {
-      name = base;
-      return;
-    }
-    pattern = base.Left(end) + "%d";
-  }
-  for (int number = 1;; ++number) {
-    const CString candidate = FormatNumberedName(pattern, number);
-    if (isFree(candidate)) {
-      name = candidate;
-      return;
-    }
-  }
+  for (POSITION position = all.GetHeadPosition(); position != nullptr;) names.Add(all.GetNext(position)->GetName());
+  name = MakeUniqueName(base, KeNumbering::Node, names);
 }
 
 bool KcDrawingLevel::AddNode(KcDrawingNode* node, KcDrawingNode* xAxis, KcDrawingNode* yAxis, bool keepNames) {
@@ -321,15 +292,17 @@ bool KcDrawingLevel::InsertNode(KcDrawingNode* node, KcDrawingNode* before, KcAx
     CollectAllNodes(top, subtree);
   }
   CStringArray given;
+  KcNameSet givenNames;
   for (POSITION position = subtree.GetHeadPosition(); position != nullptr;) {
     KcDrawingNode* member = subtree.GetNext(position);
     if (!keepNames || m_children.FindByNameDeep(member->GetName(), false) != nullptr ||
-        HoldsNoCase(&given, member->GetName())) {
+        givenNames.Contains(member->GetName())) {
       CString name;
       MakeNumberedName(name, member->GetName(), &given);
       if (name != member->GetName()) member->SetName(name);
     }
     given.Add(member->GetName());
+    givenNames.Add(member->GetName());
   }
   const POSITION beforePosition = before != nullptr ? m_children.Find(before) : nullptr;
   if (beforePosition != nullptr)
@@ -569,7 +542,7 @@ bool KcDrawingLevel::MakeSubtreeNamesUnique(KcGroupNode* group, KcDrawingNode* c
     // The member's own name must not count as taken while it is renamed.
     CString name;
     const CString oldName = member->GetName();
-    MakeNumberedName(name, stem + "%d", nullptr);
+    MakeNumberedName(name, stem, nullptr);
     if (name != oldName) member->SetName(name);
   }
   MarkAffectedDrawings();
@@ -736,34 +709,29 @@ bool KcDrawingLevel::PasteNodes(const KcDrawingNodeDLP& nodes, KcGroupNode* targ
   CollectAllNodes(m_children, existing);
   KcDrawingNodeDLP pasted;
   CollectAllNodes(nodes, pasted);
-  CStringList inUse;
-  for (POSITION position = existing.GetHeadPosition(); position != nullptr;) {
-    CString name = existing.GetNext(position)->GetName();
-    inUse.AddTail(name.MakeUpper());
+  KcNameSet inUse;
+  for (POSITION position = existing.GetHeadPosition(); position != nullptr;) inUse.Add(existing.GetNext(position)->GetName());
+  // A name counts as held by the last pasted node that carries it; a new
+  // name is none a pasted node carries.
+  KcNameSet pastedNames;
+  std::unordered_map<std::string, int> lastHolder;
+  int index = 0;
+  for (POSITION position = pasted.GetHeadPosition(); position != nullptr; ++index) {
+    const CString name = pasted.GetNext(position)->GetName();
+    pastedNames.Add(name);
+    lastHolder[KcNameSet::Key(name)] = index;
   }
-  // A name counts as held by the last pasted node that carries it.
-  auto heldByLater = [&](POSITION after, const CString& name) {
-    for (POSITION position = after; position != nullptr;)
-      if (pasted.GetNext(position)->GetName().CompareNoCase(name) == 0) return true;
-    return false;
-  };
-  for (POSITION position = pasted.GetHeadPosition(); position != nullptr;) {
+  index = 0;
+  for (POSITION position = pasted.GetHeadPosition(); position != nullptr; ++index) {
     KcDrawingNode* node = pasted.GetNext(position);
     CString name = node->GetName();
-    if (ContainsNameNoCase(&inUse, name) || heldByLater(position, name)) {
-      const CString base = StripTrailingDigits(name);
-      for (int number = 1;; ++number) {
-        CString candidate = FormatNumberedName(base + "%d", number);
-        const CString key = MakeObjectName(candidate);
-        if (!ContainsNameNoCase(&inUse, key) && !heldByLater(position, candidate) &&
-            pasted.FindByName(candidate, false) == nullptr) {
-          node->SetName(candidate);
-          name = candidate;
-          break;
-        }
-      }
+    if (inUse.Contains(name) || lastHolder[KcNameSet::Key(name)] > index) {
+      name = MakeUniqueName(StripTrailingDigits(name), KeNumbering::Node, [&](const CString& candidate) {
+        return inUse.Contains(MakeObjectName(candidate)) || pastedNames.Contains(candidate);
+      });
+      node->SetName(name);
     }
-    inUse.AddTail(CString(name).MakeUpper());
+    inUse.Add(name);
   }
   for (POSITION position = nodes.GetHeadPosition(); position != nullptr;) {
     KcDrawingNode* node = nodes.GetNext(position);

@@ -96,10 +96,10 @@ class KcDrawingLevel : public KcPropertyBag {
   // Takes the node and the nodes that refer to it out of the level; an
   // entry left empty goes, with every entry of the same axes.
   bool DeleteNode(KcDrawingNode* node);
-  // The first free numbered name of the base: "%d" in it is the pattern;
-  // trailing digits are stripped (the base itself tried first); numbers 1,
-  // 2, ... follow. Taken: the names given (case ignored) and the names of
-  // the level's nodes at any depth.
+  // The first free name numbered from the base as nodes are: a base that
+  // ends in digits is tried first, then its stem followed by 1, 2, ...
+  // ("%" in the base is text). Taken: the names given (case ignored) and
+  // the names of the level's nodes at any depth.
   void MakeNumberedName(CString& name, const CString& base, const CStringArray* takenNames) const;
   // Moves a child before `before` (to the end without it); false when it
   // already stands there. With `mark` the affected scenes recompile.

@@ -466,7 +466,7 @@ TEST(ChartNodes, AChartCompilesItsAxesAndItsDataSetInsideItsGlyphContext) {
 TEST(ConnectionPoints, NamesChildrenAndTheEndThatMovesWithTheLocation) {
   auto* connector = new KcConnectionPointNode(24);
   connector->SetName("Cn 1");
-  EXPECT_EQ(std::string(connector->GetClassName()), std::string(KcGlyph::getGlyphTypeName(static_cast<KeGlyphType>(24))));
+  EXPECT_EQ(std::string(connector->GetClassName()), "straightConnector");
   CStringArray names;
   connector->AppendName(names);
   ASSERT_EQ(names.GetSize(), 4);

@@ -114,7 +114,11 @@ TEST(DrawingModel, GroupsHoldTheirFactoriesInOrderAndAreBuiltOnce) {
   KcDrawingModel* model = GetDrawingModel();
   EXPECT_EQ(ResourceIds(model->GetGraphicFactories()),
             (std::vector<UINT>{18071, 18072, 18083, 18084, 18073, 18082, 18074, 18081, 18075, 18076, 18077, 18078}));
-  EXPECT_EQ(model->GetGraphicFactories()->GetHead(), model->GetGraphicFactories()->GetHead());
+  // Asked again, the model answers the factories it built the first time.
+  const KcShapeNodeFactory* head = model->GetGraphicFactories()->GetHead();
+  EXPECT_EQ(GetDrawingModel(), model);
+  EXPECT_EQ(GetDrawingModel()->GetGraphicFactories()->GetHead(), head);
+  EXPECT_EQ(GetDrawingModel()->GetGraphicFactories()->GetCount(), 12);
   EXPECT_EQ(ResourceIds(model->GetWormholeFactories()), std::vector<UINT>{18079});
   EXPECT_EQ(ResourceIds(model->GetDataSymbolFactories()),
             (std::vector<UINT>{18161, 18162, 18170, 18163, 18171, 18164, 18165, 18166, 18167}));
@@ -456,7 +460,8 @@ TEST_F(FactoryProject, DataSymbolsStartWithTheValuesOfTheirKind) {
   EXPECT_EQ(Text(candle, 4), "1");
   EXPECT_EQ(Text(candle, 5), "-1");
   EXPECT_EQ(Text(candle, 6), "0.5");
-  EXPECT_EQ(PathText(candle, 30, 1001), PathText(candle, 30, 1001));
+  // The gain's fill colour is white (16,777,215, as the number's text has it).
+  EXPECT_EQ(PathText(candle, 30, 1001), "1.67772e+007");
   candle->Release();
 
   // The marker fits any graph; the bars want an X and a Y axis.
@@ -662,9 +667,7 @@ TEST(PropertyValueText, ColourConstantsShowTheirNamesAndTheListEndsWithMoreColou
   KcNumericPropValue red;
   ASSERT_TRUE(red.ParseText("255"));
   red.SetText(CString());
-  CString expected;
-  KcSFColor(0x0000FF).GetValue(expected);
-  EXPECT_EQ(std::string(FormatPropertyText(&red, colour)), std::string(expected));
+  EXPECT_EQ(std::string(FormatPropertyText(&red, colour)), "Red");
   KcNumericPropValue formula;
   formula.SetText("=255");
   EXPECT_EQ(std::string(FormatPropertyText(&formula, colour)), "=255");

@@ -17,6 +17,7 @@
 #include "gpk/props/enum_field.h"
 #include "gpk/props/enum_value.h"
 #include "gpk/props/property_info.h"
+#include "platform/kernel/tests/program_output.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -232,6 +233,48 @@ TEST(FormulaGrammar, NestingIsBoundedAndNothingLeaks) {
   EXPECT_EQ(Lines(Report(nested(100000, "(", "", "")), "tag"), "0;");
   // A long run of signs is one number token, scanned without recursion.
   EXPECT_EQ(Lines(Report("=" + std::string(100001, '-') + "5"), "value"), "-5;");
+}
+
+// A chain of binary operators makes a tree as deep as the chain is long;
+// one the tree reader could not read back is refused while it is parsed,
+// however long, and constants run together fold into one node in time that
+// grows with their length.
+TEST(FormulaGrammar, OperatorChainsAreBoundedToWhatReadsBack) {
+  const auto chain = [](int terms, const char* term) {
+    std::string text = "=x";
+    for (int i = 0; i < terms; ++i) text += std::string("+") + term;
+    return text;
+  };
+  const std::string refused = "17546 Error: The expression is not a valid function expression.;";
+  EXPECT_EQ(Lines(Report(chain(150, "x")), "error"), "");
+  EXPECT_EQ(Lines(Report(chain(400, "x")), "error"), "");
+  EXPECT_EQ(Lines(Report(chain(600, "x")), "error"), refused);
+  EXPECT_EQ(Lines(Report(chain(200000, "x")), "error"), refused);
+  // Operators of lower precedence nest the chains of higher ones.
+  EXPECT_EQ(Lines(Report(chain(300, "x*x")), "error"), "");
+  std::string folded = "=\"ab\"";
+  for (int i = 0; i < 200000; ++i) folded += "+\"ab\"";
+  const std::string report = Report(folded, "string");
+  EXPECT_EQ(Lines(report, "error"), "");
+  std::string all;
+  for (int i = 0; i <= 200000; ++i) all += "ab";
+  EXPECT_NE(Lines(report, "value").find(all), std::string::npos) << report.substr(0, 80);
+  EXPECT_EQ(Lines(report, "value").find(all + "ab"), std::string::npos);
+}
+
+// kvformula, run as a program: --help, and "-" for text read from standard
+// input.
+TEST(Kvformula, HelpAndTheTextFromStandardInput) {
+  const std::string program = std::string(KORVANE_OUTPUT_DIR) + "/kvformula";
+  const auto help = korvane::test::RunProgram(program + " --help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.text.rfind("usage: kvformula", 0), 0u) << help.text;
+  const auto piped = korvane::test::RunProgram("printf '=1 +\\n 2\\n' | " + program + " -");
+  EXPECT_EQ(piped.status, 0) << piped.text;
+  EXPECT_EQ(Lines(piped.text, "value"), "3;");
+  const auto dash = korvane::test::RunProgram(program + " --type string -- -");
+  EXPECT_EQ(Lines(dash.text, "value"), "-;") << dash.text;
+  EXPECT_EQ(korvane::test::RunProgram(program + " --help extra").status, 2);
 }
 
 TEST(FormulaParser, NamesGoToTheSiteAndItemsAreRefused) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 
 #include <unistd.h>
@@ -12,9 +13,11 @@
 
 namespace KORVANE_FILE_NAMESPACE {
 
-// The standard output of korproj with the arguments.
-std::string Korproj(const std::string& arguments) {
-  const std::string command = std::string(KORVANE_OUTPUT_DIR) + "/korproj " + arguments + " 2>/dev/null";
+// The standard output of korproj with the arguments (run in the folder when
+// one is given).
+std::string Korproj(const std::string& arguments, const std::string& folder = std::string()) {
+  const std::string command = (folder.empty() ? std::string() : "cd '" + folder + "' && ") +
+                              std::string(KORVANE_OUTPUT_DIR) + "/korproj " + arguments + " 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   std::string output;
   if (pipe == nullptr) return output;
@@ -206,6 +209,200 @@ TEST(Korproj, Parameters) {
             "workspace autocompile 1 rowlimit 1 1000 startscene  profiles 0 states 0\n"
             "modified 1\n"
             "ok\n");
+}
+
+// The lines of the output that begin with one of the words (and "ok",
+// "failed" and "message" lines).
+std::string LinesOf(const std::string& output, std::initializer_list<const char*> words) {
+  std::string kept;
+  size_t at = 0;
+  while (at < output.size()) {
+    const size_t end = output.find('\n', at);
+    const std::string line = output.substr(at, end == std::string::npos ? std::string::npos : end - at + 1);
+    bool keep = line == "ok\n" || line == "failed\n" || line.rfind("message ", 0) == 0;
+    for (const char* word : words) keep = keep || line.rfind(std::string(word) + " ", 0) == 0;
+    if (keep) kept += line;
+    at = end == std::string::npos ? output.size() : end + 1;
+  }
+  return kept;
+}
+
+// Scenes, queries, colour sequences and viewer classes copied from one world
+// and pasted into another that has some of their names: each clash takes a
+// free name, a pasted subclass keeps its parent, and each item pasted is one
+// undoable insert.
+TEST(Korproj, PastingIntoASecondWorldRenamesClashes) {
+  const std::string output = RunScript(
+      "insert-scene Sales\n"
+      "insert-scene Stock\n"
+      "insert-query Orders\n"
+      "insert-color-sequence Warm\n"
+      "insert-viewer-class Vehicle\n"
+      "insert-viewer-class Car Vehicle\n"
+      "world 2\n"
+      "insert-scene Sales\n"
+      "insert-query Orders\n"
+      "insert-color-sequence Warm\n"
+      "insert-viewer-class Car\n"
+      "world 1\n"
+      "copy scene Sales Stock\n"
+      "world 2\n"
+      "paste\n"
+      "world 1\n"
+      "copy query Orders\n"
+      "world 2\n"
+      "paste\n"
+      "world 1\n"
+      "copy resource Warm\n"
+      "world 2\n"
+      "paste\n"
+      "world 1\n"
+      "copy viewer-class Car Vehicle\n"
+      "world 2\n"
+      "paste\n"
+      "paste\n"
+      "dump\n"
+      "undo\n"
+      "dump\n"
+      "copy scene Missing\n");
+  EXPECT_EQ(LinesOf(output, {"scene", "query", "resource", "viewerclass"}),
+            "ok\nok\nok\nok\nok\nok\n"  // world 1
+                "ok\nok\nok\nok\nok\n"      // world 2 made, its four items
+                "ok\nok\nok\nok\n"          // back, copy, over, paste the scenes
+                "ok\nok\nok\nok\n"          // the query
+                "ok\nok\nok\nok\n"          // the colour sequence
+                "ok\nok\nok\nok\nok\n"      // the viewer classes, twice
+                "scene Scene1 levels 1 viewpoints Default\n"
+                "scene Sales levels 1 viewpoints Default\n"
+                "scene Sales2 levels 1 viewpoints Default\n"
+                "scene Stock levels 1 viewpoints Default\n"
+                "viewerclass Anonymous\n"
+                "viewerclass Car\n"
+                "viewerclass Car1\n"
+                "viewerclass Car2\n"
+                "viewerclass Vehicle\n"
+                "viewerclass Vehicle1\n"
+                "resource ColorSeq1\n"
+                "resource Warm\n"
+                "resource Warm1\n"
+                "query Orders Demo\n"
+                "query Orders2 Demo\n"
+                "ok\n"
+                "ok\n"  // the last class pasted (Vehicle1) goes
+                "scene Scene1 levels 1 viewpoints Default\n"
+                "scene Sales levels 1 viewpoints Default\n"
+                "scene Sales2 levels 1 viewpoints Default\n"
+                "scene Stock levels 1 viewpoints Default\n"
+                "viewerclass Anonymous\n"
+                "viewerclass Car\n"
+                "viewerclass Car1\n"
+                "viewerclass Car2\n"
+                "viewerclass Vehicle\n"
+                "resource ColorSeq1\n"
+                "resource Warm\n"
+                "resource Warm1\n"
+                "query Orders Demo\n"
+                "query Orders2 Demo\n"
+                "ok\n"
+                "failed\n");
+}
+
+// Viewer classes through their commands: a subclass, one named like a class
+// there (it takes a free name), a rename, a delete from its parent, a delete
+// of a class with its subclasses, each undone; with no name the viewer-class
+// dialog names it.
+TEST(Korproj, ViewerClassesInsertRenameDeleteAndUndo) {
+  const std::string output = RunScript(
+      "insert-viewer-class Vehicle\n"
+      "insert-viewer-class Car Vehicle\n"
+      "insert-viewer-class Toy\n"
+      "insert-viewer-class Car Toy\n"
+      "insert-viewer-class Car Nowhere\n"
+      "rename-viewer-class Toy Game\n"
+      "rename-viewer-class Game Vehicle\n"
+      "dump\n"
+      "delete-viewer-class Car1 Game\n"
+      "dump\n"
+      "delete-viewer-class Vehicle\n"
+      "dump\n"
+      "undo\n"
+      "undo\n"
+      "undo\n"
+      "dump\n"
+      "insert-viewer-class\n"
+      "dump\n");
+  EXPECT_EQ(LinesOf(output, {"viewerclass"}),
+            "ok\nok\nok\nok\nfailed\nok\n"
+            "message The Viewer Class Game cannot be renamed to Vehicle because a Viewer Class of that name exists "
+            "already.\n"
+            "failed\n"
+            "viewerclass Anonymous\nviewerclass Car\nviewerclass Car1\nviewerclass Game\nviewerclass Vehicle\nok\n"
+            "ok\n"
+            "viewerclass Anonymous\nviewerclass Car\nviewerclass Game\nviewerclass Vehicle\nok\n"
+            "ok\n"
+            "viewerclass Anonymous\nviewerclass Game\nok\n"
+            "ok\nok\nok\n"
+            "viewerclass Anonymous\nviewerclass Car\nviewerclass Car1\nviewerclass Toy\nviewerclass Vehicle\nok\n"
+            "ok\n"
+            "viewerclass Anonymous\nviewerclass Anonymous1\nviewerclass Car\nviewerclass Car1\nviewerclass Toy\n"
+            "viewerclass Vehicle\nok\n");
+}
+
+// A typed name is a name: "%d" in it is text, not a place for a number.
+TEST(Korproj, ATypedNameIsNotANumberingPattern) {
+  EXPECT_EQ(LinesOf(RunScript("insert-scene 50%done\ninsert-scene 50%done\ninsert-parameter - 5%d\n"
+                              "insert-parameter - 5%d\ndump\n"),
+                    {"scene", "parameter"}),
+            "ok\nok\nok\nok\n"
+            "scene Scene1 levels 1 viewpoints Default\n"
+            "scene 50%done levels 1 viewpoints Default\n"
+            "scene 50%done2 levels 1 viewpoints Default\n"
+            "parameter ViewerX 4 builtin\n"
+            "parameter ViewerY 4 builtin\n"
+            "parameter ViewerZoom 13 builtin\n"
+            "parameter ViewerClass 8 builtin\n"
+            "parameter 5%d 6 user\n"
+            "parameter 5%d1 6 user\n"
+            "ok\n");
+}
+
+// Saving a world whose file is empty asks to save it in the current format
+// elsewhere; the place proposed (the working folder) already holds a world,
+// so the save ends after one refusal rather than asking for ever. The
+// script's own save line saves under a new name.
+TEST(Korproj, AnEmptyWorldFileSavesOnceOrEndsWithOneRefusal) {
+  const std::string folder = std::string(std::getenv("TMP")) + "/korproj_empty_" + std::to_string(getpid());
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder + "/old");
+  std::ofstream(folder + "/old/zero.kpx");
+  std::ofstream(folder + "/here.kpx") << "a world";
+  EXPECT_EQ(WithoutHints(Korproj("save old/zero.kpx", folder)),
+            "message The world zero was made by an earlier release. Save it in the current file format, in a "
+            "folder of its own?\n"
+            "message A world already exists in this folder. Enter a new location.\n"
+            "failed\n");
+  const std::string script = RunScript("insert-scene Sales\nsave " + folder + "/new/made.kpx\n");
+  EXPECT_EQ(WithoutHints(script), "ok\nok\n");
+  EXPECT_NE(Korproj("open " + folder + "/new/made.kpx --dump").find("scene Sales levels 1"), std::string::npos);
+  std::filesystem::remove_all(folder);
+}
+
+// The one-world-per-folder check lists the folder: "[" and "]" in a folder's
+// name are characters, not a pattern.
+TEST(Korproj, FoldersNamedLikePatternsHoldOneWorldEach) {
+  const std::string folder = std::string(std::getenv("TMP")) + "/korproj_glob_" + std::to_string(getpid());
+  std::filesystem::remove_all(folder);
+  const std::string refused = "message A world already exists in this folder. Enter a new location.\nfailed\n";
+  EXPECT_EQ(WithoutHints(Korproj("new " + folder + "/g1/a.kpx")), "ok\n");
+  EXPECT_EQ(WithoutHints(Korproj("new '" + folder + "/g[1]/b.kpx'")), "ok\n");
+  EXPECT_EQ(WithoutHints(Korproj("new '" + folder + "/h[2]/c.kpx'")), "ok\n");
+  EXPECT_EQ(WithoutHints(Korproj("saveas " + folder + "/g1/a.kpx '" + folder + "/h[2]/d.kpx'")), refused);
+  EXPECT_EQ(WithoutHints(Korproj("new '" + folder + "/g[1]/e.kpx'")), refused);
+  EXPECT_EQ(WithoutHints(Korproj("new " + folder + "/h2/f.kpx")), "ok\n");
+  for (const char* world : {"g1/a.kpx", "g[1]/b.kpx", "h[2]/c.kpx", "h2/f.kpx"})
+    EXPECT_TRUE(std::filesystem::exists(folder + "/" + world)) << world;
+  for (const char* world : {"h[2]/d.kpx", "g[1]/e.kpx"}) EXPECT_FALSE(std::filesystem::exists(folder + "/" + world));
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

@@ -65,7 +65,7 @@ TEST(Kvfactory, AnOptionGroupOfThreeButtonsIsWrittenForKvscene) {
   const auto tree = Tool("kvscene", "tree " + out + " --props");
   ASSERT_EQ(tree.status, 0) << tree.text;
   for (const char* location : {"(-0.5, 0.45)", "(-0.5, 0.2)", "(-0.5, -0.05)"})
-    EXPECT_NE(tree.text.find(std::string("Location ") + location), std::string::npos) << location;
+    EXPECT_NE(tree.text.find(std::string("prop 2 ") + location), std::string::npos) << location;
   EXPECT_NE(tree.text.find("Radio3"), std::string::npos);
   std::remove(out.c_str());
 }

@@ -172,4 +172,82 @@ TEST_F(KvsceneEdit, RefusalsAndHints) {
             "hint 39 KcProjectDoc\nhint 39 KcProjectDoc\nhint 12 KcHintReorderNodes\nok\n");
 }
 
+// A formula is taken only when its record reads back: a chain of binary
+// operators deeper than the tree reader goes is refused while it is parsed
+// (17546), however long, and the property keeps what it had.
+TEST_F(KvsceneEdit, OperatorChainsLongerThanTheReaderTakesAreRefused) {
+  const auto chain = [](int terms) {
+    std::string text = "set A 2 =1";
+    for (int i = 0; i < terms; ++i) text += "+X" + std::to_string(i);
+    return text + "\n";
+  };
+  ASSERT_EQ(EditScenes(m_list, chain(100), m_out).text, "ok\n");
+  EXPECT_EQ(Kvscene("tree " + m_out + " --props").status, 0);
+  for (const int terms : {600, 200000}) {
+    SCOPED_TRACE(terms);
+    EXPECT_EQ(EditScenes(m_list, chain(terms), m_out).text,
+              "failed: Error: The expression is not a valid function expression.\n");
+    EXPECT_EQ(ReadFile(m_out), ReadFile(m_list));
+  }
+  // A build that meets one writes nothing.
+  const std::string script = TempPath("chain.txt");
+  const std::string list = TempPath("chain.ksl");
+  std::ofstream(script) << "scene S\nlevel\nnode 37 A\n" << chain(200000);
+  const ToolRun build = Kvscene("build " + script + " " + list);
+  EXPECT_EQ(build.status, 1);
+  EXPECT_NE(build.text.find("error: line 4: property 2 not set"), std::string::npos) << build.text.substr(0, 200);
+  EXPECT_FALSE(std::filesystem::exists(list));
+  std::remove(script.c_str());
+}
+
+// A wrong number in a build script is an error that names its line; the
+// build ends with status 1 and writes nothing.
+TEST(Kvscene, WrongNumbersAreErrorsNamingTheLine) {
+  const struct {
+    const char* lines;
+    const char* error;
+  } cases[] = {
+      {"level abc\n", "error: line 2: not a number: abc\n"},
+      {"level\nnode abc X\n", "error: line 3: not a class number: abc\n"},
+      {"level\nnode 99999999999999999999 X\n", "error: line 3: not a class number: 99999999999999999999\n"},
+      {"level\nnode 37 X\nset X abc 1\n", "error: line 4: not a property path: abc\n"},
+      {"level\nnode 37 X\nset X 1.99999999999 1\n", "error: line 4: not a property path: 1.99999999999\n"},
+      {"level\nnode 1002 Ch pie\n", "error: line 3: not a number: pie\n"},
+  };
+  const std::string script = TempPath("numbers.txt");
+  const std::string list = TempPath("numbers.ksl");
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.lines);
+    std::ofstream(script) << "scene S\n" << test.lines;
+    const ToolRun build = Kvscene("build " + script + " " + list);
+    EXPECT_EQ(build.status, 1);
+    EXPECT_EQ(build.text, test.error);
+    EXPECT_FALSE(std::filesystem::exists(list));
+  }
+  std::remove(script.c_str());
+}
+
+// A chart class takes its element type from ARG; the tree names properties
+// by the dispatch-id paths `set` takes; a scene name may hold blanks; a
+// shape link is left out of the run-time scene, which renders.
+TEST(Kvscene, ChartTypesPropertyPathsBlankNamesAndLinksThatRun) {
+  const std::string script = TempPath("chart.txt");
+  const std::string list = TempPath("chart.ksl");
+  std::ofstream(script) << "scene \"Sales by region\"\nlevel\nnode 1002 Ch 106\nnode 37 Box\nset Box 2 0.5\n";
+  ASSERT_EQ(Kvscene("build " + script + " " + list).status, 0);
+  const ToolRun tree = Kvscene("tree " + list + " --props");
+  EXPECT_NE(tree.text.find("scene \"Sales by region\"\n"), std::string::npos) << tree.text;
+  EXPECT_NE(tree.text.find("      prop 2 0.5 | "), std::string::npos) << tree.text;
+  EXPECT_NE(tree.text.find("\tWidth\n"), std::string::npos) << tree.text;
+  EXPECT_NE(Kvscene("compile " + list + " --run").text.find("CreateChart Ch ELEM_XYZCOL_CHART_3D\n"),
+            std::string::npos);
+  ASSERT_EQ(Kvscene("build " + kData + "links.txt " + list).status, 0);
+  const std::string png = TempPath("links.png");
+  EXPECT_EQ(Kvscene("render " + list + " " + png).status, 0);
+  EXPECT_TRUE(std::filesystem::exists(png));
+  std::remove(png.c_str());
+  std::remove(list.c_str());
+  std::remove(script.c_str());
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE

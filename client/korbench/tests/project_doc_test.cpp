@@ -140,19 +140,36 @@ TEST_F(Project, FrameTitlesAndTheChangeCheck) {
 }
 
 TEST(ProjectNames, UniqueNames) {
+  // A pattern of the studio's numbers its first "%d"; a name is text, "%"
+  // included, numbered by its rule.
   const struct {
     const char* base;
+    bool pattern;
+    KeNumbering numbering;
     std::vector<const char*> taken;
     const char* unique;
   } cases[] = {
-      {"Param%d", {}, "Param1"},          {"Param%d", {"param1"}, "Param2"}, {"Param7", {}, "Param7"},
-      {"Param7", {"Param7"}, "Param1"},  {"Rect", {"Rect"}, "Rect1"},     {"50%s%d", {}, "50%s1"},
+      {"Param%d", true, KeNumbering::Restart, {}, "Param1"},
+      {"Param%d", true, KeNumbering::Restart, {"param1"}, "Param2"},
+      {"50%s%d", true, KeNumbering::Restart, {}, "50%s1"},
+      {"Param7", false, KeNumbering::Restart, {}, "Param7"},
+      {"Param7", false, KeNumbering::Restart, {"Param7"}, "Param1"},
+      {"Rect", false, KeNumbering::Restart, {"Rect"}, "Rect1"},
+      {"50%done", false, KeNumbering::Restart, {}, "50%done"},
+      {"50%done", false, KeNumbering::Counted, {"50%DONE"}, "50%done2"},
+      {"Sales", false, KeNumbering::Counted, {"Sales", "Sales2"}, "Sales3"},
+      {"%d%s", false, KeNumbering::Restart, {"%d%s"}, "%d%s1"},
+      {"Box", false, KeNumbering::Node, {}, "Box1"},
+      {"Box2", false, KeNumbering::Node, {}, "Box2"},
+      {"Box2", false, KeNumbering::Node, {"box2", "Box1"}, "Box3"},
+      {"Sales7", false, KeNumbering::Suffixed, {"Sales7"}, "Sales71"},
+      {"Größe", false, KeNumbering::Restart, {"GRÖSSE", "größe"}, "Größe1"},
   };
   for (const auto& c : cases) {
-    CStringList taken;
-    for (const char* name : c.taken) taken.AddTail(name);
-    CString unique;
-    MakeUniqueName(unique, c.base, &taken, [](const CString&) { return true; });
+    KcNameSet taken;
+    for (const char* name : c.taken) taken.Add(name);
+    const KcNameTest test = [&taken](const CString& candidate) { return taken.Contains(candidate); };
+    const CString unique = c.pattern ? MakeUniquePatternName(c.base, test) : MakeUniqueName(c.base, c.numbering, test);
     EXPECT_EQ(std::string(unique), c.unique) << c.base;
   }
   EXPECT_TRUE(IsValidFileName("World 1"));
@@ -221,6 +238,21 @@ TEST_F(Project, SceneCommands) {
   EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Scene1", "Sales2", "Sales3"}));
   ASSERT_TRUE(History()->Undo(History()->FindUndoCommand(manager)));
   EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Scene1", "Sales2", "Sales3", "Sales"}));
+
+  // A typed name is a name, "%d" and all; a parameter's and a viewpoint's
+  // too. Only the studio's own bases number their "%d".
+  ASSERT_NE(document->InsertNewDrawing("50%done", false), nullptr);
+  ASSERT_NE(document->InsertNewDrawing("50%done", false), nullptr);
+  ASSERT_NE(document->InsertNewDrawing("%s%d", false), nullptr);
+  ASSERT_NE(document->InsertNewDrawing("", false), nullptr);
+  EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Scene1", "Sales2", "Sales3", "Sales", "50%done", "50%done2",
+                                                    "%s%d", "Scene2"}));
+  KcVariable* parameter = document->InsertParameter(nullptr, "%n%d", false);
+  ASSERT_NE(parameter, nullptr);
+  EXPECT_EQ(std::string(parameter->GetName()), "%n%d");
+  KcViewpoint* viewpoint = document->InsertViewpoint(Scene("Scene1"), "%s", false);
+  ASSERT_NE(viewpoint, nullptr);
+  EXPECT_EQ(std::string(viewpoint->GetName()), "%s");
 }
 
 TEST_F(Project, RenamingASceneWithoutANameAsksToGoOnWithoutUndo) {

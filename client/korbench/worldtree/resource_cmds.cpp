@@ -1,7 +1,11 @@
 #include "client/korbench/worldtree/resource_cmds.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "axl/functions/exec_res.h"
 #include "axl/functions/value_map_res.h"
+#include "axl/world/viewer_class.h"
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/project/project_doc.h"
 #include "gpk/canvas/picture.h"
@@ -401,3 +405,295 @@ bool KcEditPropertiesStockImageCmd::Restore(KcStockImage* state) {
 bool KcEditPropertiesStockImageCmd::Undo() { return KcDocCommand::Undo() && Restore(m_before); }
 
 bool KcEditPropertiesStockImageCmd::Redo() { return KcDocCommand::Redo() && Restore(m_after); }
+
+// ------------------------------------------------------------ KcViewerClassCmd
+
+KcViewerClassCmd::KcViewerClassCmd(KcProjectDoc* document, KcViewerClass* viewerClass, KcViewerClass* parent,
+                                   UINT nameId)
+    : KcResourceCmd(document, nameId, true) {
+  SetViewerClass(viewerClass);
+  if (parent != nullptr) parent->AddRef();
+  m_parent = parent;
+}
+
+KcViewerClassCmd::~KcViewerClassCmd() {
+  SetViewerClass(nullptr);
+  if (m_parent != nullptr) m_parent->Release();
+  if (m_dictionaryBefore != nullptr) m_dictionaryBefore->Release();
+  if (m_dictionaryAfter != nullptr) m_dictionaryAfter->Release();
+}
+
+void KcViewerClassCmd::SetViewerClass(KcViewerClass* viewerClass) {
+  if (viewerClass != nullptr) viewerClass->AddRef();
+  if (m_class != nullptr) m_class->Release();
+  m_class = viewerClass;
+}
+
+void KcViewerClassCmd::BroadcastHint(int hint) const {
+  KcHintViewerClass hintObject(GetProjectDoc());
+  Broadcast(hint, &hintObject);
+}
+
+bool KcViewerClassCmd::KeepDictionary(WORD flag, KcViewerClassHDP*& copy) {
+  const KcViewerClassHDP* dictionary = GetProjectDoc()->GetViewerClasses();
+  if ((GetFlags() & flag) == 0 && copy == nullptr && dictionary != nullptr) {
+    try {
+      copy = dictionary->Clone();
+    } catch (CMemoryException* e) {
+      e->Delete();
+    }
+    if (copy != nullptr) SetFlag(flag);
+  }
+  return (GetFlags() & flag) != 0;
+}
+
+void KcViewerClassCmd::RestoreDictionary(const KcViewerClassHDP* copy) {
+  KcViewerClassHDP* dictionary = GetProjectDoc()->GetViewerClasses();
+  if (copy == nullptr || dictionary == nullptr) return;
+  TRefPtrList<KcViewerClass> held;
+  dictionary->GetClasses(held);
+  TRefPtrList<KcViewerClass> kept;
+  copy->GetClassesInKeyOrder(kept);
+  for (POSITION position = kept.GetHeadPosition(); position != nullptr;) {
+    const KcViewerClass* state = kept.GetNext(position);
+    if (KcViewerClass* present = dictionary->GetClass(state->GetName())) {
+      const bool builtIn = state->IsBuiltIn();
+      present->Copy(*state);
+      present->SetBuiltIn(builtIn);
+      present->SetClassList(dictionary);
+    } else {
+      KcViewerClass* added = state->Clone(dictionary);
+      dictionary->AddClass(added);
+      added->Release();
+    }
+  }
+  for (POSITION position = held.GetHeadPosition(); position != nullptr;) {
+    KcViewerClass* viewerClass = held.GetNext(position);
+    if (copy->GetClass(viewerClass->GetName()) == nullptr) dictionary->RemoveClass(viewerClass);
+  }
+}
+
+// ------------------------------------------------------ KcInsertViewerClassCmd
+
+KcInsertViewerClassCmd::KcInsertViewerClassCmd(KcProjectDoc* document, const CString& name, KcViewerClass* parent,
+                                               bool showDialog)
+    : KcViewerClassCmd(document, nullptr, parent,
+                       parent != nullptr ? IDS_CMD_INSERT_VIEWER_SUBCLASS : IDS_CMD_INSERT_VIEWER_CLASS),
+      m_name(name),
+      m_showDialog(showDialog) {}
+
+KcInsertViewerClassCmd::KcInsertViewerClassCmd(KcProjectDoc* document, KcViewerClass* viewerClass,
+                                               KcViewerClass* parent, bool showDialog)
+    : KcViewerClassCmd(document, viewerClass, parent,
+                       parent != nullptr ? IDS_CMD_INSERT_VIEWER_SUBCLASS : IDS_CMD_INSERT_VIEWER_CLASS),
+      m_showDialog(showDialog) {}
+
+bool KcInsertViewerClassCmd::Do() {
+  if (!KcProjectDocCmd::Do()) return false;
+  KcProjectDoc* document = GetProjectDoc();
+  if (GetViewerClass() == nullptr) {
+    KcViewerClass* made = document->CreateViewerClass(m_name, false);
+    if (made == nullptr) return false;
+    SetViewerClass(made);
+    made->Release();
+    m_name = made->GetName();
+  }
+  if (m_showDialog) {
+    CString chosen;
+    if (!document->EditViewerClassProperties(GetViewerClass(), chosen, GetParentClass(), true)) return false;
+  }
+  // A class of that name already in the world is the one placed under the
+  // parent.
+  KcViewerClass* present = document->GetViewerClasses()->GetClass(GetViewerClass()->GetName());
+  if (present != nullptr && present != GetViewerClass()) SetViewerClass(present);
+  if (!document->AddViewerClass(GetViewerClass(), GetParentClass())) return false;
+  BroadcastHint(HintViewerClassesInserted);
+  return EnableRedo();
+}
+
+bool KcInsertViewerClassCmd::Undo() {
+  if (!KcDocCommand::Undo()) return false;
+  RestoreDictionary(m_dictionaryBefore);
+  BroadcastHint(HintViewerClassesDeleted);
+  return true;
+}
+
+bool KcInsertViewerClassCmd::Redo() {
+  if (!KcDocCommand::Redo()) return false;
+  RestoreDictionary(m_dictionaryAfter);
+  BroadcastHint(HintViewerClassesInserted);
+  return true;
+}
+
+KcCommand* KcInsertViewerClassCmd::CreateRepeatCommand() {
+  if (GetViewerClass() == nullptr) return nullptr;
+  auto* repeat = new KcInsertViewerClassCmd(GetProjectDoc(), GetViewerClass()->GetName(), GetParentClass(), false);
+  if (repeat->Do()) return repeat;
+  repeat->Release();
+  return nullptr;
+}
+
+// ------------------------------------------------------ KcDeleteViewerClassCmd
+
+KcDeleteViewerClassCmd::KcDeleteViewerClassCmd(KcProjectDoc* document, KcViewerClass* viewerClass,
+                                               KcViewerClass* parent)
+    : KcViewerClassCmd(document, viewerClass, parent, IDS_CMD_DELETE_VIEWER_CLASS) {}
+
+// Walked with a stack of its own, so a long chain of subclasses cannot
+// exhaust the thread's; a class already on the way down (a cycle of parent
+// names) is not entered twice.
+void KcDeleteViewerClassCmd::DeleteRecursively(KcViewerClass* viewerClass, KcViewerClass* parent) {
+  KcProjectDoc* document = GetProjectDoc();
+  KcViewerClassHDP* dictionary = document->GetViewerClasses();
+  struct Step {
+    KcViewerClass* viewerClass;
+    KcViewerClass* parent;
+    bool expanded;
+  };
+  std::vector<Step> steps{{viewerClass, parent, false}};
+  TRefPtrList<KcViewerClass> held;
+  held.AddTail(viewerClass);
+  if (parent != nullptr) held.AddTail(parent);
+  std::vector<const KcViewerClass*> path;
+  while (!steps.empty()) {
+    Step& step = steps.back();
+    if (step.expanded) {
+      document->RemoveViewerClass(step.viewerClass, step.parent);
+      path.pop_back();
+      steps.pop_back();
+      continue;
+    }
+    step.expanded = true;
+    path.push_back(step.viewerClass);
+    if (step.parent != nullptr && step.viewerClass->HasMultipleBaseClasses()) continue;
+    KcViewerClass* current = step.viewerClass;
+    KcStringDLP names;
+    current->GetSubclasses(names);
+    for (POSITION position = names.GetHeadPosition(); position != nullptr;) {
+      const CString* name = names.GetNext(position);
+      KcViewerClass* subclass = dictionary->GetClass(*name);
+      if (subclass != nullptr && std::find(path.begin(), path.end(), subclass) == path.end()) {
+        held.AddTail(subclass);
+        steps.push_back({subclass, current, false});
+      }
+    }
+    korvane::DeleteStrings(names);
+  }
+}
+
+bool KcDeleteViewerClassCmd::Do() {
+  if (!KcProjectDocCmd::Do()) return false;
+  DeleteRecursively(GetViewerClass(), GetParentClass());
+  BroadcastHint(HintViewerClassesDeleted);
+  return EnableRedo();
+}
+
+bool KcDeleteViewerClassCmd::Undo() {
+  if (!KcDocCommand::Undo()) return false;
+  RestoreDictionary(m_dictionaryBefore);
+  BroadcastHint(HintViewerClassesInserted);
+  return true;
+}
+
+bool KcDeleteViewerClassCmd::Redo() {
+  if (!KcDocCommand::Redo()) return false;
+  RestoreDictionary(m_dictionaryAfter);
+  BroadcastHint(HintViewerClassesDeleted);
+  return true;
+}
+
+// ------------------------------------------------------ KcRenameViewerClassCmd
+
+KcRenameViewerClassCmd::KcRenameViewerClassCmd(KcProjectDoc* document, KcViewerClass* viewerClass,
+                                               const CString& name, KcViewerClass* parent)
+    : KcViewerClassCmd(document, viewerClass, parent, IDS_CMD_RENAME_VIEWER_CLASS), m_newName(name) {}
+
+bool KcRenameViewerClassCmd::EnableUndo() {
+  return KeepNameState(Undoable, GetViewerClass()->GetName(), m_nameBefore);
+}
+
+bool KcRenameViewerClassCmd::EnableRedo() {
+  return KeepNameState(Redoable, GetViewerClass()->GetName(), m_nameAfter);
+}
+
+bool KcRenameViewerClassCmd::Do() {
+  if (!KcProjectDocCmd::Do()) return false;
+  KcProjectDoc* document = GetProjectDoc();
+  if (!document->CheckViewerClassName(GetViewerClass(), m_newName, GetParentClass(), true)) return false;
+  if (!document->SetViewerClassName(GetViewerClass(), m_newName)) return false;
+  BroadcastHint(HintViewerClassEdited);
+  return EnableRedo();
+}
+
+bool KcRenameViewerClassCmd::Undo() {
+  if (!KcDocCommand::Undo()) return false;
+  GetProjectDoc()->SetViewerClassName(GetViewerClass(), m_nameBefore);
+  BroadcastHint(HintViewerClassEdited);
+  return true;
+}
+
+bool KcRenameViewerClassCmd::Redo() {
+  if (!KcDocCommand::Redo()) return false;
+  GetProjectDoc()->SetViewerClassName(GetViewerClass(), m_nameAfter);
+  BroadcastHint(HintViewerClassEdited);
+  return true;
+}
+
+// ---------------------------------------------- KcEditPropertiesViewerClassCmd
+
+KcEditPropertiesViewerClassCmd::KcEditPropertiesViewerClassCmd(KcProjectDoc* document, KcViewerClass* viewerClass,
+                                                               KcViewerClass* parent)
+    : KcViewerClassCmd(document, viewerClass, parent, IDS_CMD_EDIT_VIEWER_CLASS) {}
+
+KcEditPropertiesViewerClassCmd::~KcEditPropertiesViewerClassCmd() {
+  if (m_classBefore != nullptr) m_classBefore->Release();
+  if (m_classAfter != nullptr) m_classAfter->Release();
+}
+
+bool KcEditPropertiesViewerClassCmd::EnableUndo() {
+  if (!IsUndoable() && m_classBefore == nullptr) {
+    m_classBefore = GetViewerClass()->Clone(GetViewerClass()->GetClassList());
+    if (m_classBefore != nullptr) SetFlag(Undoable);
+  }
+  return IsUndoable();
+}
+
+bool KcEditPropertiesViewerClassCmd::EnableRedo() {
+  if ((GetFlags() & Redoable) == 0 && m_classAfter == nullptr) {
+    m_classAfter = GetViewerClass()->Clone(GetViewerClass()->GetClassList());
+    if (m_classAfter != nullptr) SetFlag(Redoable);
+  }
+  return (GetFlags() & Redoable) != 0;
+}
+
+bool KcEditPropertiesViewerClassCmd::Do() {
+  if (!KcProjectDocCmd::Do()) return false;
+  KcProjectDoc* document = GetProjectDoc();
+  CString chosen;
+  if (!document->EditViewerClassProperties(GetViewerClass(), chosen, GetParentClass(), false)) return false;
+  KcViewerClass* present = document->GetViewerClasses()->GetClass(chosen);
+  if (present != nullptr && present != GetViewerClass()) SetViewerClass(present);
+  BroadcastHint(HintViewerClassEdited);
+  return EnableRedo();
+}
+
+// The name goes through the dictionary, which renames the parent entries
+// too; the rest is copied.
+bool KcEditPropertiesViewerClassCmd::Restore(const KcViewerClass* state) {
+  KcViewerClass* viewerClass = GetViewerClass();
+  if (state == nullptr) return false;
+  if (viewerClass->GetName() != state->GetName() &&
+      !GetProjectDoc()->SetViewerClassName(viewerClass, state->GetName()))
+    return false;
+  KcViewerClassHDP* dictionary = viewerClass->GetClassList();
+  const bool builtIn = state->IsBuiltIn();
+  viewerClass->Copy(*state);
+  viewerClass->SetBuiltIn(builtIn);
+  viewerClass->SetClassList(dictionary);
+  BroadcastHint(HintViewerClassEdited);
+  return true;
+}
+
+bool KcEditPropertiesViewerClassCmd::Undo() { return KcDocCommand::Undo() && Restore(m_classBefore); }
+
+bool KcEditPropertiesViewerClassCmd::Redo() { return KcDocCommand::Redo() && Restore(m_classAfter); }

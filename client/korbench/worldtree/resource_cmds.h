@@ -1,18 +1,23 @@
 // The world-resource commands: inserting, deleting, renaming and editing the
-// colour maps, colour sequences and global (stock) images of a world
-// project. Each is an undoable project command of kind 1 built by one of the
-// project's operations (project/project_resources.cpp) and run through
+// colour maps, colour sequences, viewer classes and global (stock) images of
+// a world project. Each is an undoable project command of kind 1 built by
+// one of the project's operations (project/project_resources.cpp,
+// project/project_viewer_classes.cpp) and run through
 // KcProjectDoc::ExecuteCommand; it changes the project through the
 // project's own resource operations and announces the change: hint 33 for
 // inserted or removed colour resources, 34 for a renamed or edited one, 35
-// and 36 the same for images.
+// and 36 the same for images, 22 (inserted), 23 (deleted) and 25 (renamed or
+// edited) for viewer classes.
 //
 // The colour-map and colour-sequence families differ only in the project
 // operations they call (KsExecResKind); the classes named after them are
 // thin. Every command holds a reference to its resource or image for as
 // long as it lives, so a deleted one comes back unchanged on undo. An edit
 // keeps a copy of the state before and after; undo and redo copy one of
-// them back into the resource through the resource's own record.
+// them back into the resource through the resource's own record. A viewer
+// class lives in a graph of classes named as each other's parents, so the
+// insert and delete commands keep copies of the whole dictionary before and
+// after and undo or redo by restoring the dictionary from them.
 #pragma once
 
 #include "client/korbench/design/project_doc_cmd.h"
@@ -22,6 +27,8 @@ class KcExecRes;
 class KcPicture;
 class KcStockData;
 class KcStockImage;
+class KcViewerClass;
+class KcViewerClassHDP;
 
 // The project operations of one kind of colour resource.
 struct KsExecResKind {
@@ -265,4 +272,115 @@ class KcEditPropertiesStockImageCmd : public KcStockDataCmd {
   bool Restore(KcStockImage* state);
   KcStockImage* m_before = nullptr;
   KcStockImage* m_after = nullptr;
+};
+
+// ----------------------------------------------------------- viewer classes
+
+// The base of the viewer-class commands: the class and the parent class it
+// is placed under (none for a root class), both referenced, and the copies
+// of the project's dictionary taken before and after (insert and delete).
+class KcViewerClassCmd : public KcResourceCmd {
+ public:
+  KcViewerClassCmd(KcProjectDoc* document, KcViewerClass* viewerClass, KcViewerClass* parent, UINT nameId);
+  KcViewerClass* GetViewerClass() const { return m_class; }
+  KcViewerClass* GetParentClass() const { return m_parent; }
+
+ protected:
+  ~KcViewerClassCmd() override;
+  void SetViewerClass(KcViewerClass* viewerClass);
+  // Hint 22, 23 or 25 (the hint names the project).
+  void BroadcastHint(int hint) const;
+  // A copy of the project's dictionary into the before or after field,
+  // setting the flag when it was made.
+  bool KeepDictionary(WORD flag, KcViewerClassHDP*& copy);
+  // The project's dictionary made like the copy: classes of the copy's
+  // names take its state, missing ones are added, classes the copy does
+  // not hold are removed. Nothing without a copy.
+  void RestoreDictionary(const KcViewerClassHDP* copy);
+  bool EnableUndo() override { return KeepDictionary(Undoable, m_dictionaryBefore); }
+  bool EnableRedo() override { return KeepDictionary(Redoable, m_dictionaryAfter); }
+
+  KcViewerClassHDP* m_dictionaryBefore = nullptr;
+  KcViewerClassHDP* m_dictionaryAfter = nullptr;
+
+ private:
+  KcViewerClass* m_class = nullptr;
+  KcViewerClass* m_parent = nullptr;
+};
+
+class KcInsertViewerClassCmd : public KcViewerClassCmd {
+ public:
+  // A new class named uniquely from the name (none: 17202) under the
+  // parent; with show-dialog the viewer-class dialog names it first.
+  KcInsertViewerClassCmd(KcProjectDoc* document, const CString& name, KcViewerClass* parent, bool showDialog);
+  // A given class (pasted).
+  KcInsertViewerClassCmd(KcProjectDoc* document, KcViewerClass* viewerClass, KcViewerClass* parent,
+                         bool showDialog);
+  bool CanRepeat() const override { return true; }
+  bool IsInsertDeleteCmd() const override { return true; }
+  // A class of the (possibly edited) name that the dictionary already holds
+  // is the one placed under the parent.
+  bool Do() override;
+  bool Undo() override;
+  bool Redo() override;
+  // One more class named after the current one, under the same parent,
+  // without the dialog.
+  KcCommand* CreateRepeatCommand() override;
+
+ private:
+  CString m_name;
+  bool m_showDialog;
+};
+
+class KcDeleteViewerClassCmd : public KcViewerClassCmd {
+ public:
+  // Under the parent only, or (none) under every parent.
+  KcDeleteViewerClassCmd(KcProjectDoc* document, KcViewerClass* viewerClass, KcViewerClass* parent);
+  bool IsInsertDeleteCmd() const override { return true; }
+  bool Do() override;
+  bool Undo() override;
+  bool Redo() override;
+
+ private:
+  // The class leaves the parent (none: every parent): first, unless it has
+  // several base classes under a given parent, each of its subclasses the
+  // dictionary still holds leaves it the same way.
+  void DeleteRecursively(KcViewerClass* viewerClass, KcViewerClass* parent);
+};
+
+class KcRenameViewerClassCmd : public KcViewerClassCmd {
+ public:
+  KcRenameViewerClassCmd(KcProjectDoc* document, KcViewerClass* viewerClass, const CString& name,
+                         KcViewerClass* parent);
+  bool EnableUndo() override;
+  bool EnableRedo() override;
+  // Refused (the project tells why) when the name is not acceptable.
+  bool Do() override;
+  bool Undo() override;
+  bool Redo() override;
+
+ private:
+  CString m_newName;
+  CString m_nameBefore;
+  CString m_nameAfter;
+};
+
+class KcEditPropertiesViewerClassCmd : public KcViewerClassCmd {
+ public:
+  KcEditPropertiesViewerClassCmd(KcProjectDoc* document, KcViewerClass* viewerClass, KcViewerClass* parent);
+  // Copies of the class before and after the dialog.
+  bool EnableUndo() override;
+  bool EnableRedo() override;
+  // The viewer-class dialog; Cancel fails the command.
+  bool Do() override;
+  bool Undo() override;
+  bool Redo() override;
+
+ protected:
+  ~KcEditPropertiesViewerClassCmd() override;
+
+ private:
+  bool Restore(const KcViewerClass* state);
+  KcViewerClass* m_classBefore = nullptr;
+  KcViewerClass* m_classAfter = nullptr;
 };

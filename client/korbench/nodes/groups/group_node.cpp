@@ -224,10 +224,12 @@ bool KcGroupNode::Ungroup(KcGroupNode* composite, KcDrawingNodeDLP* moved) {
   return removed;
 }
 
-void KcGroupNode::MakeUniqueChildName(CString& name, CString pattern) const {
-  if (pattern.IsEmpty()) pattern = StripTrailingDigits(name) + "%d";
-  if (!name.IsEmpty() && StripTrailingDigits(name) == name) name.Empty();
-  for (int number = 1; name.IsEmpty() || FindChildByName(name, true) != nullptr; ++number) name.Format(pattern, number);
+void KcGroupNode::MakeUniqueChildName(CString& name, const CString& stem) const {
+  KcNameSet names;
+  KcDrawingNodeDLP subtree;
+  CollectAllNodes(m_children, subtree);
+  for (POSITION position = subtree.GetHeadPosition(); position != nullptr;) names.Add(subtree.GetNext(position)->GetName());
+  name = MakeUniqueName(name.IsEmpty() ? stem : name, KeNumbering::Node, names);
 }
 
 void KcGroupNode::CollectLeafNodes(KcDrawingNodeDLP& nodes) const {

@@ -80,10 +80,10 @@ class KcGroupNode : public KcShapeNode {
   bool AddChild(KcDrawingNode* child, KcDrawingNode* before = nullptr);
   // With deep, the first node of the subtree of that name (case ignored).
   KcDrawingNode* FindChildByName(const CString& name, bool deep) const;
-  // A name no node of the subtree has: a name with trailing digits stays
-  // when free; otherwise the pattern (the name less its digits and "%d"
-  // when empty) with 1, 2 ...
-  void MakeUniqueChildName(CString& name, CString pattern) const;
+  // A name no node of the subtree has, numbered as nodes are from the name
+  // (or, when it is empty, from the stem): a name with trailing digits
+  // stays when free; otherwise its stem followed by 1, 2 ...
+  void MakeUniqueChildName(CString& name, const CString& stem) const;
   // The children, composites and option groups replaced by their leaves.
   void CollectLeafNodes(KcDrawingNodeDLP& nodes) const;
 

@@ -60,6 +60,7 @@
 #include "client/korbench/query/query.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/shell/main_frame.h"
+#include "client/korbench/tools/common/tool_support.h"
 #include "common/dblink/db_conn_open_options.h"
 #include "datapak/row.h"
 #include "platform/afx/module_state.h"
@@ -86,7 +87,7 @@ int Refuse(const std::string& reason) {
   return 1;
 }
 
-std::string Str(const CString& text) { return std::string(text.GetString(), static_cast<size_t>(text.GetLength())); }
+using korvane::studio::Str;
 
 // A text on one line: line breaks written as \n.
 std::string OneLine(const CString& text) {

@@ -14,6 +14,18 @@
 //       insert-viewpoint S [NAME]      delete-viewpoint S V rename-viewpoint S V NEW
 //       insert-parameter S|- [NAME]    delete-parameter S|- P
 //       rename-parameter S|- P NEW     undo   redo   repeat   dump
+//       insert-query NAME [CONNECTION] insert-color-sequence [NAME]
+//       insert-viewer-class [NAME [PARENT]]   (with no name: through the
+//                                      viewer-class dialog, as the menu does)
+//       delete-viewer-class C [PARENT] rename-viewer-class C NEW
+//       copy scene|query|parameter|resource|image|viewer-class NAME...
+//                                      the items onto the studio clipboard
+//       paste                          the clipboard into the world
+//       world NAME                     the lines that follow go to the world
+//                                      of that name, a new one the first time
+//                                      (the script starts in world "1"; the
+//                                      clipboard is the worlds' own)
+//       save [OUT.kpx]                 saves the world (elsewhere: Save As)
 //     S names a scene, "-" the world's global parameters. A word may be
 //     written in double quotes ("" is the empty name). Empty lines and lines
 //     beginning with "#" are skipped.
@@ -37,9 +49,11 @@
 //
 // Exit status: 0 done (whatever the operations answered), 1 the file cannot
 // be read, or opening or saving the world failed, 2 usage.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +63,8 @@
 #include "client/korbench/design/command.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/workspace_doc.h"
+#include "client/korbench/scene/drawing.h"
+#include "client/korbench/scene/drawing_clipboard.h"
 #include "client/korbench/shell/component_doc.h"
 #include "gpk/objects/stock_data.h"
 #include "platform/afx/docview/view.h"
@@ -258,7 +274,37 @@ class KcProjectScript {
       return command != nullptr && history->Repeat(command);
     }
     if (op == "insert-scene") return m_document->InsertNewDrawing(word(1), false) != nullptr;
+    if (op == "paste") return m_document->PasteClipboardData();
+    if (op == "save") {
+      if (words.size() == 1) return m_document->DoFileSave() != FALSE;
+      return words.size() == 2 && SaveAs(words[1].c_str());
+    }
+    if (op == "insert-color-sequence") return m_document->InsertColorSequence(word(1), false) != nullptr;
+    if (op == "insert-viewer-class") {
+      KcViewerClass* parent = nullptr;
+      if (words.size() >= 3 && (parent = m_document->GetViewerClasses()->GetClass(word(2))) == nullptr) return false;
+      return m_document->InsertViewerClass(word(1), parent, words.size() < 2) != nullptr;
+    }
     if (words.size() < 2) return false;
+    if (op == "copy") return Copy(words);
+    if (op == "insert-query") {
+      auto* query = new KcQuery(word(1));
+      query->SetConnectionName(words.size() >= 3 ? word(2) : CString("Demo"));
+      const bool inserted = m_document->InsertQuery(query, false);
+      query->Release();
+      return inserted;
+    }
+    if (op == "delete-viewer-class" || op == "rename-viewer-class") {
+      KcViewerClassHDP* classes = m_document->GetViewerClasses();
+      KcViewerClass* viewerClass = classes->GetClass(word(1));
+      if (viewerClass == nullptr || words.size() < 3) {
+        return viewerClass != nullptr && op == "delete-viewer-class" &&
+               m_document->DeleteViewerClass(viewerClass, nullptr);
+      }
+      if (op == "rename-viewer-class") return m_document->RenameViewerClass(viewerClass, word(2));
+      KcViewerClass* parent = classes->GetClass(word(2));
+      return parent != nullptr && m_document->DeleteViewerClass(viewerClass, parent);
+    }
     KcDrawing* drawing = words[1] == "-" ? nullptr : Scene(words[1]);
     const bool global = words[1] == "-";
     if (op == "insert-parameter" && (global || drawing != nullptr))
@@ -282,6 +328,76 @@ class KcProjectScript {
       return m_document->RenameViewpoint(drawing, viewpoint, word(3));
     }
     return false;
+  }
+
+  // The named items of one kind onto the studio clipboard, as the world
+  // tree's Copy puts them; false for an unknown kind or name.
+  bool Copy(const std::vector<std::string>& words) {
+    const std::string& kind = words[1];
+    std::vector<CString> names;
+    for (size_t i = 2; i < words.size(); ++i) names.emplace_back(words[i].c_str());
+    if (names.empty()) return false;
+    if (kind == "scene")
+      return CopyNamed<KcDrawingDLP>(ClipboardScenes, names, [&](const CString& name) {
+        return m_document->FindDrawing(name, false);
+      });
+    if (kind == "query")
+      return CopyNamed<KcQueryDLP>(ClipboardQueries, names, [&](const CString& name) {
+        return m_document->FindQuery(name);
+      });
+    if (kind == "parameter")
+      return CopyNamed<KcVariableDLP>(ClipboardParameters, names, [&](const CString& name) {
+        return m_document->GetGlobalParameters()->GetVariable(name);
+      });
+    if (kind == "resource") {
+      // Colour maps and sequences go apart; the kind is the first item's.
+      KcExecResDLP resources;
+      WORD clipboardKind = 0;
+      for (const CString& name : names) {
+        KcExecRes* resource = m_document->FindExecRes(name);
+        if (resource == nullptr) return false;
+        const WORD itemKind =
+            resource->GetResType() == KcExecRes::SequenceRes ? ClipboardColorSequences : ClipboardColorMaps;
+        if (clipboardKind != 0 && itemKind != clipboardKind) return false;
+        clipboardKind = itemKind;
+        resources.AddTail(resource);
+      }
+      return PutOnClipboard(clipboardKind, resources);
+    }
+    if (kind == "image")
+      return CopyNamed<KcStockDataDLP>(ClipboardStockData, names, [&](const CString& name) {
+        return m_document->GetStockData()->GetStockData(name);
+      });
+    if (kind == "viewer-class") {
+      KcViewerClassHDP classes;
+      for (const CString& name : names) {
+        const KcViewerClass* viewerClass = m_document->GetViewerClasses()->GetClass(name);
+        if (viewerClass == nullptr) return false;
+        KcViewerClass* copy = viewerClass->Clone(&classes);
+        classes.AddClass(copy);
+        copy->Release();
+      }
+      return PutOnClipboard(ClipboardViewerClasses, classes);
+    }
+    return false;
+  }
+
+  // The items the finder gives for the names, in a list of the kind; false
+  // when a name finds none.
+  template <class List, class Finder>
+  static bool CopyNamed(WORD kind, const std::vector<CString>& names, const Finder& find) {
+    List items;
+    for (const CString& name : names) {
+      auto* item = find(name);
+      if (item == nullptr) return false;
+      items.AddTail(item);
+    }
+    return PutOnClipboard(kind, items);
+  }
+
+  template <class List>
+  static bool PutOnClipboard(WORD kind, List& items) {
+    return PutDrawingClipboardBlock(MakeDrawingClipboardBlock(kind, [&items](CArchive& ar) { items.Serialize(ar); }));
   }
 
   HINSTANCE m_library;
@@ -330,13 +446,29 @@ int main(int argc, char** argv) {
     std::cerr << "korproj: cannot read " << argv[2] << "\n";
     return 1;
   }
-  KcProjectScript script;
+  // The worlds by name, in the order they were made: they end in the
+  // opposite order.
+  std::vector<std::pair<std::string, std::unique_ptr<KcProjectScript>>> worlds;
+  worlds.emplace_back("1", std::make_unique<KcProjectScript>());
+  KcProjectScript* script = worlds.back().second.get();
   std::string line;
   while (std::getline(file, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::vector<std::string> words = SplitWords(line);
     if (words.empty() || words[0][0] == '#') continue;
-    script.Run(words);
+    if (words.size() == 2 && words[0] == "world") {
+      const auto found = std::find_if(worlds.begin(), worlds.end(), [&](const auto& world) { return world.first == words[1]; });
+      if (found != worlds.end()) {
+        script = found->second.get();
+      } else {
+        worlds.emplace_back(words[1], std::make_unique<KcProjectScript>());
+        script = worlds.back().second.get();
+      }
+      std::cout << (script->IsMade() ? "ok" : "failed") << "\n";
+      continue;
+    }
+    script->Run(words);
   }
+  while (!worlds.empty()) worlds.pop_back();
   return 0;
 }

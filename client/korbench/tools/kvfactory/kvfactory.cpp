@@ -40,6 +40,7 @@
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/shell/output_sink.h"
+#include "client/korbench/tools/common/tool_support.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/modal_responder.h"
@@ -47,7 +48,8 @@
 
 namespace {
 
-std::string Str(const CString& text) { return std::string(text.GetString(), static_cast<size_t>(text.GetLength())); }
+using korvane::studio::KsQueryOption;
+using korvane::studio::Str;
 
 std::string ClassName(const KcShapeNodeFactory* factory) {
   int status = 0;
@@ -79,7 +81,7 @@ int List() {
 }
 
 struct BuildOptions {
-  std::vector<std::pair<std::string, std::string>> queries;
+  std::vector<KsQueryOption> queries;
   std::vector<std::string> values;
   std::string category;
   std::string display;
@@ -177,13 +179,6 @@ class KcOptionAnswers : public korvane::ModalResponder {
   const BuildOptions& m_options;
 };
 
-class KcStderrOutput : public KiOutputListener {
- public:
-  void OnOutputMessage(const CString& text, int kind) override {
-    std::cerr << (kind == 1 ? "error: " : kind == 2 ? "warning: " : "") << Str(text) << "\n";
-  }
-};
-
 int Build(UINT resourceId, const std::string& outPath, const BuildOptions& options) {
   KcDrawingModel* model = GetDrawingModel();
   KcShapeNodeFactory* factory = model->FindFactory(resourceId);
@@ -193,16 +188,8 @@ int Build(UINT resourceId, const std::string& outPath, const BuildOptions& optio
     return 1;
   }
   KcProjectDoc document;
-  for (const auto& [name, sql] : options.queries) {
-    auto* query = new KcQuery(name.c_str());
-    query->SetConnectionName("Demo");
-    query->SetSql(sql.c_str());
-    query->SetSqlMode(true);
-    query->GetDiagram()->SetValid(false);
-    if (!document.AddQuery(query)) std::cerr << "error: query " << name << " cannot join the project\n";
-    query->Release();
-  }
-  KcScriptedGraphWizardMaker wizard(options.queries.empty() ? CString() : CString(options.queries[0].first.c_str()),
+  korvane::studio::AddQueryOptions(document, options.queries);
+  KcScriptedGraphWizardMaker wizard(options.queries.empty() ? CString() : CString(options.queries[0].name.c_str()),
                                     [&options](KcShapeNodeFactory*, KcGrWizOptionDLP& records) {
                                       FillOptions(options, records);
                                     });
@@ -233,18 +220,7 @@ int Build(UINT resourceId, const std::string& outPath, const BuildOptions& optio
     }
     node->Release();
   }
-  if (status == 0) {
-    try {
-      CFile file(outPath.c_str(), CFile::modeCreate | CFile::modeWrite);
-      CArchive ar(&file, CArchive::store);
-      scenes.Serialize(ar);
-      ar.Close();
-    } catch (CException* e) {
-      e->Delete();
-      std::cerr << "error: " << outPath << " cannot be written\n";
-      status = 1;
-    }
-  }
+  if (status == 0 && !korvane::studio::WriteSceneList(outPath, scenes)) status = 1;
   document.RemoveDrawing(scene);
   return status;
 }
@@ -252,7 +228,7 @@ int Build(UINT resourceId, const std::string& outPath, const BuildOptions& optio
 }  // namespace
 
 int main(int argc, char** argv) {
-  KcStderrOutput output;
+  korvane::studio::KcStderrOutput output(true);
   korvane::studio::SetOutputListener(&output);
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 1 && args[0] == "list") return List();
@@ -265,10 +241,9 @@ int main(int argc, char** argv) {
     const std::string& option = args[i];
     const bool hasValue = i + 1 < args.size();
     if (option == "--query" && hasValue) {
-      const std::string text = args[++i];
-      const size_t equals = text.find('=');
-      if (equals == std::string::npos || equals == 0) return Usage();
-      options.queries.emplace_back(text.substr(0, equals), text.substr(equals + 1));
+      KsQueryOption query;
+      if (!korvane::studio::ParseQueryOption(args[++i], query)) return Usage();
+      options.queries.push_back(query);
     } else if (option == "--values" && hasValue) {
       options.values = SplitCommas(args[++i]);
     } else if (option == "--category" && hasValue) {

@@ -1,13 +1,17 @@
 // kvformula: what the studio makes of a typed property value, headless.
 //
-//   kvformula [--type T] [--units in|cm] [--no-formulas] [--allow-query] [--] TEXT
+//   kvformula [--type T] [--units in|cm] [--no-formulas] [--allow-query] [--] TEXT|-
+//   kvformula --help
 //
+// TEXT "-" reads the text from standard input (all of it, less one final
+// line end), so a text of any length or with any characters can be given.
 // T is number (the default), integer, color, percent, string, boolean,
 // point, vertices, multipoly, stringlist or blob. Names in formulas are left
 // unresolved (looked up at run time). Prints "tag N", "root F", "value V"
 // (for a constant that evaluates) and "error ID TEXT" per message; exits 1
 // for an invalid value, 2 for bad arguments.
 #include <iostream>
+#include <iterator>
 #include <string>
 
 #include "axl/functions/function_library.h"
@@ -18,10 +22,31 @@
 
 namespace {
 
+constexpr char kUsage[] =
+    "usage: kvformula [--type number|integer|color|percent|string|boolean|point|vertices|"
+    "multipoly|stringlist|blob] [--units in|cm] [--no-formulas] [--allow-query] [--] TEXT|-\n"
+    "       kvformula --help\n";
+
 int Usage() {
-  std::cerr << "usage: kvformula [--type number|integer|color|percent|string|boolean|point|vertices|"
-               "multipoly|stringlist|blob] [--units in|cm] [--no-formulas] [--allow-query] [--] TEXT\n";
+  std::cerr << kUsage;
   return 2;
+}
+
+int Help() {
+  std::cout << kUsage
+            << "Prints what the studio makes of TEXT typed as a property value: \"tag N\", \"root F\",\n"
+               "\"value V\" for a constant that evaluates and \"error ID TEXT\" per message. TEXT \"-\"\n"
+               "is read from standard input. Exit status: 0 a valid value, 1 an invalid one, 2 bad\n"
+               "arguments.\n";
+  return 0;
+}
+
+// The whole of standard input less one final line end.
+std::string ReadStandardInput() {
+  std::string text((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  if (!text.empty() && text.back() == '\r') text.pop_back();
+  return text;
 }
 
 }  // namespace
@@ -33,6 +58,7 @@ int main(int argc, char** argv) {
   bool haveText = false;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
+    if (argument == "--help" && argc == 2) return Help();
     if (argument == "--" && i + 1 == argc - 1) {
       text = argv[++i];
       haveText = true;
@@ -55,6 +81,8 @@ int main(int argc, char** argv) {
     }
   }
   if (!haveText) return Usage();
+  // "-" alone is standard input; after "--" it is the text "-".
+  if (text == "-" && std::string(argv[argc - 2 < 1 ? 1 : argc - 2]) != "--") text = ReadStandardInput();
 
   HINSTANCE resources = LoadLibraryA("korbenchres.dll");
   if (resources != nullptr) AfxSetResourceHandle(resources);

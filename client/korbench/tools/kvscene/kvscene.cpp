@@ -3,6 +3,8 @@
 // project.
 //
 //   kvscene build SCRIPT OUT   builds the scenes of SCRIPT and writes them
+//     (a word in double quotes may hold blanks; a wrong number, like a line
+//     not understood, is an error naming the line, and nothing is written)
 //     scene NAME                  a new scene (no level yet)
 //     level [BOUND]               a level: the first one's BOUND is the top
 //                                 bound, a later one's its transition point
@@ -16,8 +18,12 @@
 //                                 kind, a wormhole's destination scene, an
 //                                 info node's kind, an align node's
 //                                 alignment, a cartesian axis's x or y,
-//                                 a connection point's kind (23-26), a locator node's built-in
-//                                 locator type, a control's built-in type;
+//                                 a connection point's kind (23-26), a
+//                                 locator node's built-in locator type, a
+//                                 control's built-in type, the chart-server
+//                                 element type of a chart (1002), chart
+//                                 axis (1101), chart series (44), chart
+//                                 point (45) or data set (1200);
 //                                 into a group by its InsertChild (a
 //                                 locator node becomes a locator graph's
 //                                 locator, a rectangle a rectangle
@@ -33,6 +39,9 @@
 //                                 the query
 //   A node placed "in" a data node joins its template's first level.
 //   kvscene tree FILE [--props]
+//       the scenes, levels, entries and nodes; --props adds a line per
+//       property set: "prop PATH TEXT [| DEFAULT]" (PATH the dispatch ids
+//       joined by ".", as set takes it), a tab and the property's name
 //   kvscene compile FILE --run|--design [--scene S] [--level N]
 //                   [--axes X,Y] [--events] [--write OUT]
 //   kvscene roundtrip FILE OUT
@@ -66,13 +75,16 @@
 // Exit status: 0 done, 1 a read failure or a counted error, 2 usage.
 // Errors and warnings go to standard error as "error: " and "warning: "
 // lines; message boxes are answered by default and printed the same way.
+// A file written is complete or not there (it is written beside its path
+// and moved over it); the listings' scratch file lies in the folder TMP
+// names.
 #include <cxxabi.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <typeinfo>
 #include <fstream>
-#include <iomanip>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -107,6 +119,8 @@
 #include "client/korbench/nodes/shapes/control_node.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/nodes/drawing_node_class.h"
+#include "client/korbench/nodes/graphs/chart_node.h"
+#include "client/korbench/tools/common/tool_support.h"
 #include "client/korbench/nodes/data/query_link_node.h"
 #include "client/korbench/shell/output_sink.h"
 #include "client/korbench/scene/scene_render.h"
@@ -119,19 +133,30 @@
 #include "gpk/props/event.h"
 #include "platform/afx/docview/view.h"
 #include "platform/afx/module_state.h"
+#include "platform/kernel/files.h"
 #include "platform/kernel/module.h"
 #include "resources/korbenchres/resource.h"
 #include "winext/controls/grid_ctrl.h"
 #include "datapak/xml_archive.h"
 #include "axl/world/glyph_factory.h"
 #include "gpk/props/disp_id_array.h"
+#include "gpk/props/property_path.h"
 #include "platform/user/modal_responder.h"
 
 namespace {
 
-constexpr DWORD kLocatorClass = 50;
+using korvane::studio::KcHintPrinter;
+using korvane::studio::KcStderrOutput;
+using korvane::studio::KsQueryOption;
+using korvane::studio::QuoteWord;
+using korvane::studio::ReadInteger;
+using korvane::studio::ReadReal;
+using korvane::studio::ReadSceneList;
+using korvane::studio::SplitWords;
+using korvane::studio::Str;
+using korvane::studio::WriteSceneList;
 
-std::string Str(const CString& text) { return std::string(text.GetString(), static_cast<size_t>(text.GetLength())); }
+constexpr DWORD kLocatorClass = 50;
 
 int Usage() {
   std::cerr << "usage: kvscene build SCRIPT OUT\n"
@@ -147,20 +172,8 @@ int Usage() {
 }
 
 // Output lines and message boxes become "error: " and "warning: " lines on
-// standard error; every other line is counted as nothing.
-int g_errors = 0;
-
-class KcStderrOutput : public KiOutputListener {
- public:
-  void OnOutputMessage(const CString& text, int kind) override {
-    if (kind == 1) {
-      ++g_errors;
-      std::cerr << "error: " << Str(text) << "\n";
-    } else if (kind == 2) {
-      std::cerr << "warning: " << Str(text) << "\n";
-    }
-  }
-};
+// standard error; errors are counted.
+KcStderrOutput g_output;
 
 class KcPrintedAnswers : public korvane::ModalResponder {
  public:
@@ -173,42 +186,15 @@ class KcPrintedAnswers : public korvane::ModalResponder {
 
 // ----------------------------------------------------------------- queries
 
-struct QueryOption {
-  std::string name;
-  std::string connection;
-  std::string sql;
-};
-
-std::vector<QueryOption> g_queries;
+std::vector<KsQueryOption> g_queries;
 std::vector<std::string> g_colorSequences;
-
-// NAME[@CONN]=SQL; false when it has no "=".
-bool ParseQueryOption(const std::string& text, QueryOption& option) {
-  const size_t equals = text.find('=');
-  if (equals == std::string::npos || equals == 0) return false;
-  const std::string head = text.substr(0, equals);
-  const size_t at = head.find('@');
-  option.name = head.substr(0, at);
-  option.connection = at == std::string::npos ? "Demo" : head.substr(at + 1);
-  option.sql = text.substr(equals + 1);
-  return !option.name.empty();
-}
 
 // The in-memory project: the --query queries; scenes join it while a
 // command works on them and leave it before it goes.
 class KcScratchProject {
  public:
   KcScratchProject() {
-    for (const QueryOption& option : g_queries) {
-      auto* query = new KcQuery(option.name.c_str());
-      query->SetConnectionName(option.connection.c_str());
-      query->SetSql(option.sql.c_str());
-      query->SetSqlMode(true);
-      // The columns come from the text, not from a diagram.
-      query->GetDiagram()->SetValid(false);
-      if (!m_document.AddQuery(query)) std::cerr << "error: query " << option.name << " cannot join the project\n";
-      query->Release();
-    }
+    korvane::studio::AddQueryOptions(m_document, g_queries);
     for (const std::string& name : g_colorSequences) {
       KcResColorSequence* sequence = m_document.CreateColorSequence(name.c_str());
       if (sequence == nullptr || !m_document.AddExecRes(sequence))
@@ -235,43 +221,28 @@ class KcScratchProject {
   std::vector<KcDrawing*> m_scenes;
 };
 
-// ------------------------------------------------------------------- files
+// ----------------------------------------------------------------- numbers
 
-bool ReadScenes(const std::string& path, KcDrawingDLP& scenes) {
-  try {
-    CFile file(path.c_str(), CFile::modeRead);
-    CArchive ar(&file, CArchive::load);
-    scenes.Serialize(ar);
-    return true;
-  } catch (CException* e) {
-    e->Delete();
-    std::cerr << "error: " << path << " cannot be read as a scene list\n";
-    return false;
+// A property path: dispatch ids (32-bit) joined by "."; false for anything
+// else.
+bool ReadPath(const std::string& text, KcDispIDArray& ids) {
+  std::istringstream in(text);
+  for (std::string id; std::getline(in, id, '.');) {
+    long long value = 0;
+    if (!ReadInteger(id, INT_MIN, INT_MAX, value)) return false;
+    ids.Add(static_cast<LONG>(value));
   }
+  return ids.GetSize() > 0 && text.back() != '.';
 }
 
-bool WriteScenes(const std::string& path, KcDrawingDLP& scenes) {
-  try {
-    CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
-    CArchive ar(&file, CArchive::store);
-    scenes.Serialize(ar);
-    ar.Close();
-    return true;
-  } catch (CException* e) {
-    e->Delete();
-    std::cerr << "error: " << path << " cannot be written\n";
-    return false;
-  }
+bool ReadInt(const std::string& word, int& value) {
+  long long read = 0;
+  if (!ReadInteger(word, INT_MIN, INT_MAX, read)) return false;
+  value = static_cast<int>(read);
+  return true;
 }
 
 // ------------------------------------------------------------------- build
-
-std::vector<std::string> Words(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> words;
-  for (std::string word; in >> word;) words.push_back(word);
-  return words;
-}
 
 // The node of the name in the list, its groups or the templates of its data
 // nodes.
@@ -293,35 +264,144 @@ KcDrawingNode* FindNode(KcDrawing* scene, KcDrawingLevel* level, const std::stri
   return scene != nullptr ? FindInList(scene->GetSceneNodes(), name) : nullptr;
 }
 
-// The text as the property sheet takes it: a constant, or after "=" a
-// formula whose names are left to run time; only a control's formulas may
-// run queries.
-bool SetPropertyText(KcProperty* property, KeFieldType fieldType, const std::string& text, bool allowQuery = false) {
-  if (property == nullptr) return false;
-  if (text.empty() || text[0] != '=') return property->SetValueText(text.c_str());
+// The parser's site keeps the first error it reports.
+class KcFirstErrorSite : public KcUnresolvedNamesSite {
+ public:
+  void ReportError(const CString& text) override {
+    if (error.empty()) error = Str(text);
+  }
+  std::string error;
+};
+
+// A value as the property sheet reads typed text: a constant, or after "="
+// a formula whose names are left to run time (only a control's formulas may
+// run queries); null, with the parser's first error, when it does not parse.
+
+KcPropertyValue* ParseValueText(const CString& name, KeFieldType fieldType, const std::string& text,
+                                bool allowQuery, std::string* error = nullptr) {
   KcFunctionParser parser;
-  KcUnresolvedNamesSite site;
+  KcFirstErrorSite site;
   parser.SetSite(&site);
   parser.AddStandardConstants();
   parser.AddColorConstants();
-  KcPropertyValue* value = parser.ParsePropertyValue(property->GetName(), text.c_str(), fieldType, true, allowQuery);
-  if (value->GetType() == PropertyInvalid) {
-    delete value;
-    return false;
-  }
+  KcPropertyValue* value = parser.ParsePropertyValue(name, text.c_str(), fieldType, true, allowQuery);
+  if (value->GetType() != PropertyInvalid) return value;
+  delete value;
+  if (error != nullptr) *error = site.error;
+  return nullptr;
+}
+
+// The text into the property: a constant through the property's own
+// reading, a formula through the parser.
+bool SetPropertyText(KcProperty* property, KeFieldType fieldType, const std::string& text, bool allowQuery = false) {
+  if (property == nullptr) return false;
+  if (text.empty() || text[0] != '=') return property->SetValueText(text.c_str());
+  KcPropertyValue* value = ParseValueText(property->GetName(), fieldType, text, allowQuery);
+  if (value == nullptr) return false;
   property->SetValue(value);
   return true;
 }
 
-bool SetProperty(KcPropertyBag* object, const std::string& path, const std::string& text) {
-  KcDispIDArray ids;
-  std::istringstream in(path);
-  for (std::string id; std::getline(in, id, '.');) ids.Add(std::stol(id));
-  KcProperty* property = object->GetOrCreatePropertyByPath(ids);
+bool SetProperty(KcPropertyBag* object, const KcDispIDArray& ids, const std::string& text) {
   const KcPropertyInfo* info = object->FindPropertyInfoByPath(ids);
+  if (info == nullptr) return false;
+  KcProperty* property = object->GetOrCreatePropertyByPath(ids);
   const bool control = dynamic_cast<KcControlNode*>(object) != nullptr;
-  if (info == nullptr || !SetPropertyText(property, info->GetFieldType(), text, control)) return false;
+  if (!SetPropertyText(property, info->GetFieldType(), text, control)) return false;
   object->OnPropertyChanged(property);
+  return true;
+}
+
+// A node of the class number; ARG (when given) is what the class takes at
+// its making: a locator node's built-in locator type, a control's
+// built-in type, a connection point's kind, the chart-server element type
+// of the chart classes. Null, with the reason, when ARG or the class is
+// wrong.
+KcDrawingNode* MakeNode(DWORD classNumber, const std::string* arg, std::string& why) {
+  int number = 0;
+  const bool made = arg == nullptr || ReadInt(*arg, number);
+  const auto wrongArg = [&]() -> KcDrawingNode* {
+    why = "not a number: " + *arg;
+    return nullptr;
+  };
+  switch (classNumber) {
+    case kLocatorClass:
+      if (arg == nullptr) break;
+      if (!made) return wrongArg();
+      {
+        auto* factory = new KcBuiltInDLFactory(static_cast<KeLocatorType>(number));
+        auto* node = new KcLocatorNode(factory);
+        factory->Release();
+        return node;
+      }
+    case 65:
+      if (arg == nullptr) break;
+      if (!made) return wrongArg();
+      {
+        auto* factory = new KcBuiltInCtrlFactory(static_cast<KeControlType>(number));
+        auto* node = new KcControlNode(factory);
+        factory->Release();
+        return node;
+      }
+    case 43:
+      if (arg == nullptr) break;
+      if (!made) return wrongArg();
+      return new KcConnectionPointNode(static_cast<UINT>(number));
+    case 44:
+      if (arg == nullptr) break;
+      if (!made) return wrongArg();
+      return new KcChartSeriesNode(number);
+    case 45:
+      if (arg == nullptr) break;
+      if (!made) return wrongArg();
+      return new KcChartPointNode(number);
+    case 1002:
+      if (arg == nullptr) break;
+      if (!made) return wrongArg();
+      return new KcChartNode(number);
+    case 1101:
+      if (arg == nullptr) break;
+      if (!made) return wrongArg();
+      return new KcChartAxisNode(number);
+    case 1200:
+      if (arg == nullptr) break;
+      if (!made) return wrongArg();
+      return new KcDataSetNode(number);
+    default:
+      break;
+  }
+  KcDrawingNode* node = KcDrawingNodeClass(classNumber).CreateNode();
+  if (node == nullptr) why = "no node class " + std::to_string(classNumber);
+  return node;
+}
+
+// Whether MakeNode took the class's ARG.
+bool TakesArgAtMaking(DWORD classNumber) {
+  switch (classNumber) {
+    case kLocatorClass: case 65: case 43: case 44: case 45: case 1002: case 1101: case 1200:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A node's ARG after its making: a link's kind, a wormhole's destination,
+// an info node's kind, an align node's alignment, a cartesian axis's x or
+// y. False, with the reason, for a wrong number.
+bool ApplyNodeArg(KcDrawingNode* node, const std::string& arg, std::string& why) {
+  int number = 0;
+  const bool isNumber = ReadInt(arg, number);
+  const bool wantsNumber = dynamic_cast<KcShapeLink*>(node) != nullptr || dynamic_cast<KcInfoNode*>(node) != nullptr ||
+                           dynamic_cast<KcAlignNode*>(node) != nullptr;
+  if (wantsNumber && !isNumber) {
+    why = "not a number: " + arg;
+    return false;
+  }
+  if (auto* link = dynamic_cast<KcShapeLink*>(node)) link->SetLinkKind(number);
+  if (auto* wormhole = dynamic_cast<KcWormholeNode*>(node)) wormhole->SetTarget(arg.c_str());
+  if (auto* info = dynamic_cast<KcInfoNode*>(node)) info->SetKind(number);
+  if (auto* align = dynamic_cast<KcAlignNode*>(node)) align->SetAlignment(number);
+  if (auto* axis = dynamic_cast<KcCartesianAxisNode*>(node)) axis->SetAlignment(arg == "y" ? 1 : 0);
   return true;
 }
 
@@ -344,8 +424,14 @@ int Build(const std::string& scriptPath, const std::string& outPath) {
   };
   for (std::string line; std::getline(script, line);) {
     ++lineNumber;
-    const std::vector<std::string> words = Words(line);
+    std::vector<size_t> ends;
+    const std::vector<std::string> words = SplitWords(line, &ends);
     if (words.empty() || words[0][0] == '#') continue;
+    // The text after the word, as it stands in the line.
+    const auto restAfter = [&](size_t index) {
+      const size_t at = line.find_first_not_of(" \t", ends[index]);
+      return at == std::string::npos ? std::string() : line.substr(at);
+    };
     const std::string& verb = words[0];
     if (verb == "scene" && words.size() == 2) {
       scene = new KcDrawing;
@@ -357,14 +443,18 @@ int Build(const std::string& scriptPath, const std::string& outPath) {
       entry = nullptr;
     } else if (scene == nullptr) {
       fail("no scene yet");
-    } else if (verb == "level") {
+    } else if (verb == "level" && words.size() <= 2) {
+      double bound = 0.0;
+      if (words.size() == 2 && !ReadReal(words[1], bound)) {
+        fail("not a number: " + words[1]);
+        continue;
+      }
       level = new KcDrawingLevel(scene);
       const bool first = scene->GetLevelCount() == 0;
       scene->AppendLevel(level, false);
       level->Release();
       entry = level->GetAxisMap().Find(nullptr, nullptr);
-      if (words.size() > 1) {
-        const double bound = std::stod(words[1]);
+      if (words.size() == 2) {
         if (first)
           scene->SetTopBound(new KcNftnConstant(bound));
         else if (auto* transition = dynamic_cast<KcNftnConstant*>(scene->GetTransitionOfLevel(level)))
@@ -384,41 +474,26 @@ int Build(const std::string& scriptPath, const std::string& outPath) {
       }
       entry = level->GetAxisMap().FindByNames(axes, true);
     } else if (verb == "node" && words.size() >= 3 && level != nullptr) {
-      const auto classNumber = static_cast<DWORD>(std::stoul(words[1]));
-      KcDrawingNode* node = KcDrawingNodeClass(classNumber).CreateNode();
-      // A locator node of a built-in locator type.
-      if (node != nullptr && classNumber == kLocatorClass && words.size() > 3 && words[3] != "in") {
-        node->Release();
-        auto* factory = new KcBuiltInDLFactory(static_cast<KeLocatorType>(std::stoi(words[3])));
-        node = new KcLocatorNode(factory);
-        factory->Release();
+      long long classNumber = 0;
+      if (!ReadInteger(words[1], 0, UINT_MAX, classNumber)) {
+        fail("not a class number: " + words[1]);
+        continue;
       }
-      // A control is made by the factory of its built-in type (ARG).
-      if (node != nullptr && words[1] == "65" && words.size() > 3 && words[3] != "in") {
-        node->Release();
-        auto* factory = new KcBuiltInCtrlFactory(static_cast<KeControlType>(std::stoi(words[3])));
-        node = new KcControlNode(factory);
-        factory->Release();
-      }
-      // A connection point or connector of the kind (ARG).
-      if (node != nullptr && words[1] == "43" && words.size() > 3 && words[3] != "in") {
-        node->Release();
-        node = new KcConnectionPointNode(static_cast<UINT>(std::stoul(words[3])));
-      }
+      const bool hasArg = words.size() > 3 && words[3] != "in";
+      const DWORD nodeClass = static_cast<DWORD>(classNumber);
+      std::string why;
+      KcDrawingNode* node = MakeNode(nodeClass, hasArg && TakesArgAtMaking(nodeClass) ? &words[3] : nullptr, why);
       if (node == nullptr) {
-        fail("no node class " + words[1]);
+        fail(why);
         continue;
       }
       node->SetName(words[2].c_str());
-      size_t next = 3;
-      if (next < words.size() && words[next] != "in") {
-        if (auto* link = dynamic_cast<KcShapeLink*>(node)) link->SetLinkKind(std::stoi(words[next]));
-        if (auto* wormhole = dynamic_cast<KcWormholeNode*>(node)) wormhole->SetTarget(words[next].c_str());
-        if (auto* info = dynamic_cast<KcInfoNode*>(node)) info->SetKind(std::stoi(words[next]));
-        if (auto* align = dynamic_cast<KcAlignNode*>(node)) align->SetAlignment(std::stoi(words[next]));
-        if (auto* axis = dynamic_cast<KcCartesianAxisNode*>(node)) axis->SetAlignment(words[next] == "y" ? 1 : 0);
-        ++next;
+      if (hasArg && !TakesArgAtMaking(nodeClass) && !ApplyNodeArg(node, words[3], why)) {
+        node->Release();
+        fail(why);
+        continue;
       }
+      const size_t next = hasArg ? 4 : 3;
       bool placed = false;
       KcDrawingNode* parent =
           next + 1 < words.size() && words[next] == "in" ? FindNode(scene, level, words[next + 1]) : nullptr;
@@ -452,17 +527,20 @@ int Build(const std::string& scriptPath, const std::string& outPath) {
       if (!placed) fail("node " + words[2] + " cannot be placed");
       node->Release();
     } else if (verb == "param" && (words.size() == 2 || words.size() == 3)) {
-      const auto type = static_cast<KeFieldType>(words.size() == 3 ? std::stoi(words[2]) : SFInt);
-      auto* parameter = new KcVariable(words[1].c_str(), false, type);
+      int type = SFInt;
+      if (words.size() == 3 && !ReadInt(words[2], type)) {
+        fail("not a field type: " + words[2]);
+        continue;
+      }
+      auto* parameter = new KcVariable(words[1].c_str(), false, static_cast<KeFieldType>(type));
       if (!scene->AddParameter(parameter)) fail("parameter " + words[1] + " cannot be added");
       parameter->Release();
     } else if (verb == "pass" && words.size() >= 4) {
       auto* wormhole = dynamic_cast<KcWormholeNode*>(FindNode(scene, level, words[1]));
       KcDrawing* destination = wormhole != nullptr ? scenes.FindByName(wormhole->GetTargetName()) : nullptr;
       KcVariable* parameter = destination != nullptr ? destination->GetParameter(words[2].c_str()) : nullptr;
-      const std::string text = line.substr(line.find(words[3], line.find(words[2], line.find(words[1]) + words[1].size())));
       KcProperty* property = parameter != nullptr ? wormhole->GetSettings()->GetParameterProperty(parameter) : nullptr;
-      if (!SetPropertyText(property, parameter != nullptr ? parameter->GetDataType() : SFInt, text))
+      if (!SetPropertyText(property, parameter != nullptr ? parameter->GetDataType() : SFInt, restAfter(2)))
         fail("value of " + words[2] + " not passed");
     } else if (verb == "refs" && words.size() >= 3 && level != nullptr) {
       KcDrawingNode* node = FindNode(scene, level, words[1]);
@@ -482,10 +560,14 @@ int Build(const std::string& scriptPath, const std::string& outPath) {
         if (auto* align = dynamic_cast<KcAlignNode*>(layout)) align->SetReferenceName(targets.GetHead()->GetName());
       }
     } else if (verb == "set" && words.size() >= 4) {
+      KcDispIDArray ids;
+      if (!ReadPath(words[2], ids)) {
+        fail("not a property path: " + words[2]);
+        continue;
+      }
       KcPropertyBag* object = scene->GetName() == words[1].c_str() ? static_cast<KcPropertyBag*>(scene)
                                                                     : FindNode(scene, level, words[1]);
-      std::string text = line.substr(line.find(words[2], line.find(words[1]) + words[1].size()) + words[2].size() + 1);
-      if (object == nullptr || !SetProperty(object, words[2], text)) fail("property " + words[2] + " not set");
+      if (object == nullptr || !SetProperty(object, ids, restAfter(2))) fail("property " + words[2] + " not set");
     } else if (verb == "link" && words.size() == 3) {
       KcDrawingNode* linked = FindNode(scene, level, words[1]);
       if (auto* control = dynamic_cast<KcControlNode*>(linked)) {
@@ -506,20 +588,29 @@ int Build(const std::string& scriptPath, const std::string& outPath) {
     }
   }
   if (failures > 0) return 1;
-  return WriteScenes(outPath, scenes) ? 0 : 1;
+  return WriteSceneList(outPath, scenes) ? 0 : 1;
 }
 
 // -------------------------------------------------------------------- tree
 
 std::string Quoted(const std::string& text);
 
+// The dispatch ids of the property's path joined by ".", as set takes them.
+std::string PathText(const KcProperty* property) {
+  std::string path;
+  for (const KcPropertyPath* step = property->GetPath(); step != nullptr; step = step->GetNext())
+    path += (path.empty() ? "" : ".") + std::to_string(step->GetDispId());
+  return path.empty() ? std::to_string(property->GetDispId()) : path;
+}
+
+// "prop PATH TEXT [| DEFAULT]", a tab and the property's name.
 void PrintProperties(KcPropertyBag* object, const std::string& indent) {
   for (POSITION position = object->GetProperties().GetHeadPosition(); position != nullptr;) {
     KcProperty* property = object->GetProperties().GetNext(position);
-    std::cout << indent << "prop " << Str(property->GetName()) << " "
+    std::cout << indent << "prop " << PathText(property) << " "
               << (property->GetValue() != nullptr ? Str(property->GetValue()->GetText()) : std::string());
     if (property->GetDefaultValue() != nullptr) std::cout << " | " << Str(property->GetDefaultValue()->GetText());
-    std::cout << "\n";
+    std::cout << "\t" << Str(property->GetName()) << "\n";
   }
 }
 
@@ -560,10 +651,10 @@ std::string BoundText(const KcNftn* bound) {
 
 int Tree(const std::string& path, bool props) {
   KcDrawingDLP scenes;
-  if (!ReadScenes(path, scenes)) return 1;
+  if (!ReadSceneList(path, scenes)) return 1;
   for (POSITION position = scenes.GetHeadPosition(); position != nullptr;) {
     KcDrawing* scene = scenes.GetNext(position);
-    std::cout << "scene " << Str(scene->GetName()) << "\n";
+    std::cout << "scene " << QuoteWord(Str(scene->GetName())) << "\n";
     if (props) PrintProperties(scene, "  ");
     for (POSITION at = scene->GetSceneNodes().GetHeadPosition(); at != nullptr;)
       PrintNode(scene->GetSceneNodes().GetNext(at), 1, props);
@@ -734,18 +825,45 @@ std::string MemberText(const Element& element, const KcFunction* function) {
 void ListStatements(const KcAxlStmtDLP* statements, const std::string& indent);
 void ListMethod(const KcCGMethod* method, const std::string& indent = std::string());
 
+// The file each statement's XML form is written to and read back from: one
+// for the run, made in the temporary folder (TMP) and removed at its end.
+class KcListingScratch {
+ public:
+  KcListingScratch() = default;
+  KcListingScratch(const KcListingScratch&) = delete;
+  KcListingScratch& operator=(const KcListingScratch&) = delete;
+  ~KcListingScratch() {
+    if (!m_path.empty()) std::remove(m_path.c_str());
+  }
+  // Empty when no file can be made.
+  const std::string& Path() {
+    if (m_path.empty()) {
+      char folder[MAX_PATH] = {};
+      char name[MAX_PATH] = {};
+      if (GetTempPathA(MAX_PATH, folder) != 0 && GetTempFileNameA(folder, "kvs", 0, name) != 0) m_path = name;
+    }
+    return m_path;
+  }
+
+ private:
+  std::string m_path;
+};
+
+KcListingScratch g_listingScratch;
+
 void ListStatement(const KcAxlStmt* statement, const std::string& indent) {
-  char pattern[] = "/tmp/kvscene_XXXXXX";
-  const int fd = mkstemp(pattern);
-  if (fd < 0) return;
-  close(fd);
+  const std::string& scratch = g_listingScratch.Path();
+  if (scratch.empty()) {
+    std::cerr << "error: no scratch file can be made in the temporary folder\n";
+    g_output.CountError();
+    return;
+  }
   {
-    KcXMLArchive archive(pattern, "kvscene", "stmt", "");
+    KcXMLArchive archive(scratch.c_str(), "kvscene", "stmt", "");
     statement->StoreXML(archive);
   }
-  std::ifstream in(pattern, std::ios::binary);
+  std::ifstream in(scratch, std::ios::binary);
   const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::remove(pattern);
   size_t at = xml.find("<stmt");
   at = at == std::string::npos ? xml.size() : xml.find('>', at) + 1;
   std::cout << indent << StatementName(statement);
@@ -804,7 +922,7 @@ struct CompileOptions {
 
 int Compile(const std::string& path, const CompileOptions& options) {
   KcDrawingDLP scenes;
-  if (!ReadScenes(path, scenes)) return 1;
+  if (!ReadSceneList(path, scenes)) return 1;
   KcScratchProject project;
   project.JoinAll(scenes);
   for (POSITION position = scenes.GetHeadPosition(); position != nullptr;) {
@@ -815,7 +933,7 @@ int Compile(const std::string& path, const CompileOptions& options) {
     KcDrawingLevel* level = options.level > 0 ? scene->GetLevelAt(options.level - 1) : nullptr;
     if (options.level > 0 && level == nullptr) {
       std::cerr << "error: " << Str(scene->GetName()) << " has no level " << options.level << "\n";
-      ++g_errors;
+      g_output.CountError();
       continue;
     }
     if (options.runMode == 0 && level == nullptr) level = scene->GetLevelAt(0);
@@ -825,7 +943,7 @@ int Compile(const std::string& path, const CompileOptions& options) {
       method->Release();
     } else {
       std::cerr << "error: " << Str(scene->GetName()) << " does not compile\n";
-      ++g_errors;
+      g_output.CountError();
     }
     if (options.events) {
       KcEventMethodDLP* events = scene->GetEventMethods(options.runMode);
@@ -840,8 +958,8 @@ int Compile(const std::string& path, const CompileOptions& options) {
       }
     }
   }
-  int status = g_errors > 0 ? 1 : 0;
-  if (!options.write.empty() && !WriteScenes(options.write, scenes)) status = 1;
+  int status = g_output.GetErrorCount() > 0 ? 1 : 0;
+  if (!options.write.empty() && !WriteSceneList(options.write, scenes)) status = 1;
   return status;
 }
 
@@ -872,7 +990,7 @@ int Render(const std::vector<std::string>& args) {
     }
   }
   KcDrawingDLP scenes;
-  if (!ReadScenes(args[1], scenes)) return 1;
+  if (!ReadSceneList(args[1], scenes)) return 1;
   KcScratchProject project;
   project.JoinAll(scenes);
   KcDrawing* scene = sceneName.empty() ? (scenes.IsEmpty() ? nullptr : scenes.GetHead())
@@ -882,7 +1000,7 @@ int Render(const std::vector<std::string>& args) {
     return 1;
   }
   const bool shown = RenderScene(project.Document(), scene, options, args[2]);
-  return shown && g_errors == 0 ? 0 : 1;
+  return shown && g_output.GetErrorCount() == 0 ? 0 : 1;
 }
 
 // -------------------------------------------------------------------- edit
@@ -915,16 +1033,6 @@ class KcEditAnswers : public korvane::ModalResponder {
   std::vector<std::string> shown;
 };
 
-// Prints every hint the project broadcasts, as korproj does.
-class KcHintPrinter : public CView {
- public:
-  void OnDraw(CDC*) override {}
-  void OnUpdate(CView*, LPARAM hint, CObject* hintObject) override {
-    std::cout << "hint " << hint << " "
-              << (hintObject != nullptr ? hintObject->GetRuntimeClass()->m_lpszClassName : "-") << "\n";
-  }
-};
-
 // The level (of any scene of the project, data templates included) whose
 // nodes hold the named node.
 KcDrawingLevel* FindLevelOfNode(KcDrawing* scene, const std::string& name, KcDrawingNode** node) {
@@ -949,22 +1057,8 @@ KcDrawingLevel* FindLevelOfNode(KcProjectDoc& document, const std::string& name,
 
 // A level of the scene counted from 1, as the level names count.
 KcDrawingLevel* LevelByNumber(KcDrawing* scene, const std::string& number) {
-  const int index = std::atoi(number.c_str()) - 1;
-  return scene != nullptr && index >= 0 ? scene->GetLevelAt(index) : nullptr;
-}
-
-// A value as the property sheet reads typed text: a constant, or a formula
-// after "=".
-KcPropertyValue* ParseValueText(const KcPropertyInfo* info, const std::string& text) {
-  KcFunctionParser parser;
-  KcUnresolvedNamesSite site;
-  parser.SetSite(&site);
-  parser.AddStandardConstants();
-  parser.AddColorConstants();
-  KcPropertyValue* value = parser.ParsePropertyValue(info->GetName(), text.c_str(), info->GetFieldType(), true, false);
-  if (value->GetType() != PropertyInvalid) return value;
-  delete value;
-  return nullptr;
+  int index = 0;
+  return scene != nullptr && ReadInt(number, index) && index >= 1 ? scene->GetLevelAt(index - 1) : nullptr;
 }
 
 // The query chooser's answer: a new link to the query named.
@@ -1043,11 +1137,13 @@ bool RunEditLine(KcProjectDoc& document, KcEditAnswers& answers, const std::vect
     return document.EditLODTransitions(scene, true);
   }
   if (verb == "insert" && (count == 3 || (count == 5 && words[3] == "in"))) {
-    KcDrawingNode* node = KcDrawingNodeClass(static_cast<DWORD>(std::atol(words[1].c_str()))).CreateNode();
-    if (node == nullptr) {
-      why = "no node class " + words[1];
+    long long classNumber = 0;
+    if (!ReadInteger(words[1], 0, UINT_MAX, classNumber)) {
+      why = "not a class number: " + words[1];
       return false;
     }
+    KcDrawingNode* node = MakeNode(static_cast<DWORD>(classNumber), nullptr, why);
+    if (node == nullptr) return false;
     node->SetName(words[2].c_str());
     KcDrawingNode* parent = nullptr;
     KcDrawingLevel* level = nullptr;
@@ -1095,8 +1191,10 @@ bool RunEditLine(KcProjectDoc& document, KcEditAnswers& answers, const std::vect
   if (verb == "rename" && node != nullptr && count == 3) return document.RenameShape(level, node, words[2].c_str());
   if (verb == "set" && object != nullptr && count >= 3) {
     KcDispIDArray ids;
-    std::istringstream in(words[2]);
-    for (std::string id; std::getline(in, id, '.');) ids.Add(std::atol(id.c_str()));
+    if (!ReadPath(words[2], ids)) {
+      why = "not a property path: " + words[2];
+      return false;
+    }
     const KcPropertyInfo* info = object->FindPropertyInfoByPath(ids);
     if (info == nullptr) {
       why = "no property " + words[2];
@@ -1106,7 +1204,7 @@ bool RunEditLine(KcProjectDoc& document, KcEditAnswers& answers, const std::vect
     if (count > 3) {
       std::string text = words[3];
       for (size_t i = 4; i < count; ++i) text += " " + words[i];
-      if ((value = ParseValueText(info, text)) == nullptr) return false;
+      if ((value = ParseValueText(info->GetName(), info->GetFieldType(), text, false, &why)) == nullptr) return false;
     }
     const bool done = document.EditProperty(level, object, info, value, 0);
     delete value;
@@ -1139,7 +1237,7 @@ int Edit(const std::string& path, const std::string& scriptPath, const std::stri
     return 1;
   }
   KcDrawingDLP scenes;
-  if (!ReadScenes(path, scenes)) return 1;
+  if (!ReadSceneList(path, scenes)) return 1;
   HINSTANCE resources = LoadLibraryA("korbenchres.dll");
   if (resources != nullptr) AfxSetResourceHandle(resources);
   KcEditAnswers answers;
@@ -1151,9 +1249,7 @@ int Edit(const std::string& path, const std::string& scriptPath, const std::stri
   if (hints) document.AddView(&printer);
   for (std::string line; std::getline(script, line);) {
     // A word in double quotes may hold blanks.
-    std::vector<std::string> words;
-    std::istringstream in(line);
-    for (std::string word; in >> std::quoted(word);) words.push_back(word);
+    const std::vector<std::string> words = SplitWords(line);
     if (words.empty() || words[0][0] == '#') continue;
     answers.shown.clear();
     answers.bounds.clear();
@@ -1172,7 +1268,7 @@ int Edit(const std::string& path, const std::string& scriptPath, const std::stri
   // The scenes as the project holds them now (a drill-down may have added
   // one).
   KcDrawingDLP written = document.GetDrawings();
-  const bool saved = WriteScenes(outPath, written);
+  const bool saved = WriteSceneList(outPath, written);
   GetStudioCommandMgr()->AddCommand(nullptr);
   return saved ? 0 : 1;
 }
@@ -1180,8 +1276,7 @@ int Edit(const std::string& path, const std::string& scriptPath, const std::stri
 }  // namespace
 
 int main(int argc, char** argv) {
-  KcStderrOutput output;
-  korvane::studio::SetOutputListener(&output);
+  korvane::studio::SetOutputListener(&g_output);
   KcPrintedAnswers answers;
   korvane::ScopedModalResponder responder(answers);
   std::vector<std::string> args;
@@ -1195,8 +1290,8 @@ int main(int argc, char** argv) {
       args.push_back(argv[i]);
       continue;
     }
-    QueryOption option;
-    if (i + 1 >= argc || !ParseQueryOption(argv[++i], option)) return Usage();
+    KsQueryOption option;
+    if (i + 1 >= argc || !korvane::studio::ParseQueryOption(argv[++i], option)) return Usage();
     g_queries.push_back(option);
   }
   if (args.empty()) return Usage();
@@ -1206,8 +1301,8 @@ int main(int argc, char** argv) {
     return Tree(args[1], args.size() == 3);
   if (command == "roundtrip" && args.size() == 3) {
     KcDrawingDLP scenes;
-    if (!ReadScenes(args[1], scenes)) return 1;
-    return WriteScenes(args[2], scenes) ? 0 : 1;
+    if (!ReadSceneList(args[1], scenes)) return 1;
+    return WriteSceneList(args[2], scenes) ? 0 : 1;
   }
   if (command == "render" && args.size() >= 3) return Render(args);
   if (command == "edit" && (args.size() == 4 || (args.size() == 5 && args[4] == "--hints")))
@@ -1226,7 +1321,7 @@ int main(int argc, char** argv) {
       } else if (option == "--scene" && hasValue) {
         options.scene = args[++i];
       } else if (option == "--level" && hasValue) {
-        options.level = std::atoi(args[++i].c_str());
+        if (!ReadInt(args[++i], options.level) || options.level < 1) return Usage();
       } else if (option == "--write" && hasValue) {
         options.write = args[++i];
       } else if (option == "--axes" && hasValue) {
