@@ -485,3 +485,5 @@
 #define ID_SAVE_COMPONENT_AS            47011
 #define IDS_SAVE_COMPONENT_MENU         17391
 #define IDS_SAVE_COMPONENT_AS_MENU      17392
+
+#include "shell.h"

@@ -4,6 +4,7 @@
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/propsheet/new_scene_dlg.h"
 #include "client/korbench/shell/component_doc.h"
+#include "client/korbench/shell/main_frame.h"
 #include "client/korbench/shell/studio_dialogs.h"
 #include "resources/korbenchres/resource.h"
 
@@ -57,7 +58,8 @@ KcInsertDrawingCmd::KcInsertDrawingCmd(KcProjectDoc* document, KcDrawing* drawin
 bool KcInsertDrawingCmd::Do() {
   if (!KcProjectDocCmd::Do()) return false;
   KcProjectDoc* project = GetProjectDoc();
-  if (GetDrawing() == nullptr) {
+  const bool made = GetDrawing() == nullptr;
+  if (made) {
     CString proposed = m_proposedName;
     if (proposed.IsEmpty()) proposed.LoadString(IDS_SCENE_NAME_BASE);
     KcNewSceneDlg dialog(project);
@@ -73,6 +75,9 @@ bool KcInsertDrawingCmd::Do() {
   if (GetDrawing() == nullptr || !project->AddDrawing(GetDrawing())) return false;
   KcHintInsAxlDrawing hint(project, GetDrawing(), nullptr);
   BroadcastHint(HintDrawingsInsertedDeleted, &hint);
+  // The designer draws on a new scene at once.
+  if (made)
+    if (KcMainFrame* main = GetStudioMainFrame()) main->OpenSceneFrame(project, GetDrawing(), nullptr, true);
   return EnableRedo();
 }
 

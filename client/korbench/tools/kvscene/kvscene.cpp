@@ -115,6 +115,7 @@
 #include "client/korbench/design/property_cmds.h"
 #include "client/korbench/design/shape_cmds.h"
 #include "client/korbench/nodes/method_source.h"
+#include "client/korbench/nodes/property_listing.h"
 #include "client/korbench/propsheet/param_setting.h"
 #include "gpk/props/event.h"
 #include "platform/afx/docview/view.h"
@@ -513,15 +514,7 @@ int Build(const std::string& scriptPath, const std::string& outPath) {
 
 std::string Quoted(const std::string& text);
 
-void PrintProperties(KcPropertyBag* object, const std::string& indent) {
-  for (POSITION position = object->GetProperties().GetHeadPosition(); position != nullptr;) {
-    KcProperty* property = object->GetProperties().GetNext(position);
-    std::cout << indent << "prop " << Str(property->GetName()) << " "
-              << (property->GetValue() != nullptr ? Str(property->GetValue()->GetText()) : std::string());
-    if (property->GetDefaultValue() != nullptr) std::cout << " | " << Str(property->GetDefaultValue()->GetText());
-    std::cout << "\n";
-  }
-}
+void PrintProperties(KcPropertyBag* object, const std::string& indent) { ListProperties(*object, indent, std::cout); }
 
 void PrintNode(KcDrawingNode* node, int depth, bool props) {
   const std::string indent(static_cast<size_t>(2 * depth), ' ');

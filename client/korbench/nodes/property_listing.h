@@ -1,0 +1,11 @@
+// The properties a design object has set, one line each, for kvscene's
+// "tree --props" and the studio script's "dump selection":
+//   INDENTprop NAME VALUE[ | DEFAULT]
+#pragma once
+
+#include <ostream>
+#include <string>
+
+class KcPropertyBag;
+
+void ListProperties(KcPropertyBag& object, const std::string& indent, std::ostream& out);

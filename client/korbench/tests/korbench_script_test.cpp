@@ -1,0 +1,324 @@
+// korbench run headless on scripts: the windows of a fresh start, a world
+// opened through File>Open, a scene inserted, undone and redone, frames
+// kept with the world and reopened, the start-up's reopening rules, a bar
+// hidden for the next run, and the answers to bad input. Each run's checks
+// are grouped, as a start of the sanitised studio takes seconds.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace KORVANE_FILE_NAMESPACE {
+
+const std::string kBin = KORVANE_OUTPUT_DIR;
+
+struct ProgramRun {
+  std::string output;
+  int status = -1;
+};
+
+// The standard output and exit status of the command.
+ProgramRun RunCommand(const std::string& command) {
+  ProgramRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[4096];
+  size_t read = 0;
+  while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, read);
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+bool HasLine(const std::string& text, const std::string& wanted) {
+  for (const std::string& line : Lines(text))
+    if (line == wanted) return true;
+  return false;
+}
+
+// The first line that holds all the parts, or "".
+std::string LineWith(const std::string& text, const std::vector<std::string>& parts) {
+  for (const std::string& line : Lines(text)) {
+    bool all = true;
+    for (const std::string& part : parts) all = all && line.find(part) != std::string::npos;
+    if (all) return line;
+  }
+  return "";
+}
+
+int CountLinesWith(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (const std::string& line : Lines(text)) count += line.find(part) != std::string::npos ? 1 : 0;
+  return count;
+}
+
+// The screen rectangle L,T,R,B of a dump windows line.
+struct Box {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+Box BoxOf(const std::string& line) {
+  Box box;
+  const size_t quote = line.rfind('"');
+  if (quote != std::string::npos)
+    std::sscanf(line.c_str() + quote + 1, " %d,%d,%d,%d", &box.left, &box.top, &box.right, &box.bottom);
+  return box;
+}
+
+// The output of each script line, up to and with its "ok" or "failed" line;
+// the message boxes and beeps that follow a line (what it set going shows
+// them once it has ended) belong to it.
+std::vector<std::string> Sections(const std::string& output) {
+  std::vector<std::string> sections;
+  std::string piece;
+  for (const std::string& line : Lines(output)) {
+    const bool told = line.rfind("message ", 0) == 0 || line == "beep";
+    if (piece.empty() && told && !sections.empty()) {
+      sections.back() += line + "\n";
+      continue;
+    }
+    piece += line + "\n";
+    if (line == "ok" || line.rfind("failed: ", 0) == 0) {
+      sections.push_back(piece);
+      piece.clear();
+    }
+  }
+  return sections;
+}
+
+std::string WithoutMessages(const std::string& text) {
+  std::string kept;
+  for (const std::string& line : Lines(text))
+    if (line.rfind("message ", 0) != 0) kept += line + "\n";
+  return kept;
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// A folder of the test's own under TMP: its settings home and its files.
+class KorbenchScript : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = std::string(std::getenv("TMP")) + "/korbench_script_" + std::to_string(getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder + "/home/tmp");
+  }
+  void TearDown() override {
+    if (!HasFailure()) std::filesystem::remove_all(folder);
+  }
+
+  std::string Environment() const {
+    return "env -u DISPLAY KORVANE_HOME=" + folder + "/home TMP=" + folder + "/home/tmp ";
+  }
+  // korbench headless at 900x700 on the script (the PROJECT argument when
+  // not empty); its standard output and status.
+  ProgramRun Korbench(const std::string& script, const std::string& project = "") {
+    static int scripts = 0;
+    const std::string path = folder + "/script" + std::to_string(++scripts) + ".txt";
+    std::ofstream(path) << script;
+    return RunCommand(Environment() + kBin + "/korbench --headless --size 900x700 --script " + path +
+                      (project.empty() ? "" : " \"" + project + "\"") + " 2>/dev/null");
+  }
+  ProgramRun Korproj(const std::string& arguments) {
+    return RunCommand(Environment() + kBin + "/korproj " + arguments + " 2>/dev/null");
+  }
+  // The sample world in the folder; its project's path.
+  std::string Sample() {
+    EXPECT_EQ(Korproj("sample " + folder + "/sample").status, 0);
+    return folder + "/sample/project/demo.kpx";
+  }
+  std::string Settings() const { return FileText(folder + "/home/HKEY_CURRENT_USER.reg"); }
+  void AddSetting(const std::string& section, const std::string& line) const {
+    std::ofstream(folder + "/home/HKEY_CURRENT_USER.reg", std::ios::app)
+        << "\n[Software\\Tessaro\\Korvane\\4.0\\Studio\\" << section << "]\n" << line << "\n";
+  }
+
+  std::string folder;
+};
+
+TEST_F(KorbenchScript, HelpAndAStartWithoutADisplayOrScript) {
+  const ProgramRun help = RunCommand(kBin + "/korbench --help");
+  EXPECT_EQ(help.status, 0);
+  for (const char* option : {"--headless", "--size", "--script", "PROJECT"})
+    EXPECT_NE(help.output.find(option), std::string::npos) << option;
+  EXPECT_EQ(RunCommand(Environment() + kBin + "/korbench 2>/dev/null").status, 2);
+  EXPECT_EQ(RunCommand(Environment() + kBin + "/korbench --frobnicate 2>/dev/null").status, 2);
+}
+
+TEST_F(KorbenchScript, AFreshStartOpensAWorldInsertsASceneAndUndoesIt) {
+  const std::string project = Sample();
+  std::filesystem::create_directories(folder + "/bad");
+  std::ofstream(folder + "/bad/demo.kpx") << "abcdef";
+  const std::string odd = folder + "/odd/Wörld Ü.kpx";
+  ASSERT_EQ(Korproj("new \"" + odd + "\"").status, 0);
+  const ProgramRun run = Korbench(
+      "# the windows of a fresh start\n"
+      "dump windows\n"
+      "dump output\n"
+      "\n"
+      "menu File>Open...\n"
+      "type dialog/#1152 " + project + "\n"
+      "key dialog Return\n"
+      "dump world\n"
+      "dump windows\n"
+      "menu Insert>New Scene\n"
+      "key dialog Return\n"
+      "dump world\n"
+      "dump windows\n"
+      "dump undo\n"
+      "menu Edit>Undo\n"
+      "dump world\n"
+      "dump windows\n"
+      "menu Edit>Redo\n"
+      "dump world\n"
+      "menu Edit>Cut\n"
+      "frobnicate\n"
+      "command 47262\n"
+      "menu File>Open...\n"
+      "type dialog/#1152 " + folder + "/bad/demo.kpx\n"
+      "key dialog Return\n"
+      "dump windows\n"
+      "menu File>Open...\n"
+      "type dialog/#1152 " + odd + "\n"
+      "key dialog Return\n"
+      "dump windows\n");
+  const std::string& out = run.output;
+  // Two lines fail: the status is 1 and the lines after them ran.
+  EXPECT_EQ(run.status, 1) << out;
+  const std::vector<std::string> sections = Sections(out);
+  ASSERT_EQ(sections.size(), 28u) << out;
+
+  // A fresh start: World1 in a 900x700 frame, the world bar at the left,
+  // the output bar at the bottom, the scene frame active.
+  const std::string& fresh = sections[0];
+  EXPECT_EQ(Lines(fresh)[0], "KcMainFrame #0 \"World1 - Korvane Studio\" 0,0,900,700") << fresh;
+  const Box client = BoxOf(LineWith(fresh, {"MDIClient "}));
+  const Box world = BoxOf(LineWith(fresh, {"KcWorldManagerBar ", "\"World\""}));
+  const Box output = BoxOf(LineWith(fresh, {"KcOutputBar ", "\"Output\""}));
+  const Box status = BoxOf(LineWith(fresh, {"KcStatusBar "}));
+  EXPECT_LT(world.left, 10) << fresh;
+  EXPECT_LE(world.right, client.left) << fresh;
+  EXPECT_GE(output.top, client.bottom) << fresh;
+  EXPECT_LE(output.bottom, status.top + 2) << fresh;
+  EXPECT_NE(LineWith(fresh, {"KcGraphicsFrame ", "\"Scene : World1.Scene1\"", " active"}), "") << fresh;
+  // The output: a line per library loaded, or the line that none was.
+  const std::vector<std::string> outputLines = Lines(sections[1]);
+  ASSERT_GE(outputLines.size(), 2u);
+  for (size_t index = 0; index + 1 < outputLines.size(); ++index)
+    EXPECT_TRUE(outputLines[index].rfind("0 Loaded ", 0) == 0 ||
+                outputLines[index] == "2 No function library was loaded.")
+        << outputLines[index];
+
+  // The open: the world as korproj opens it, the title, the recent list.
+  const std::string korprojDump = Korproj("open " + project + " --dump").output;
+  // The open told that the sample's data source is not set up here.
+  EXPECT_NE(sections[4].find("\nmessage The data source KorvaneDemo is not defined on this machine."),
+            std::string::npos)
+      << sections[4];
+  EXPECT_EQ(sections[5], WithoutMessages(korprojDump)) << sections[5];
+  EXPECT_EQ(Lines(sections[6])[0], "KcMainFrame #0 \"demo.kpx - Korvane Studio\" 0,0,900,700") << sections[6];
+  EXPECT_NE(Settings().find("[Software\\Tessaro\\Korvane\\4.0\\Studio\\Recent File List\\Worlds]\n\"File1\"=sz:\"" +
+                            project + "\""),
+            std::string::npos)
+      << Settings();
+
+  // New Scene: the scene, its frame active, the undo list.
+  EXPECT_TRUE(HasLine(sections[9], "scene Scene2 levels 1 viewpoints Default")) << sections[9];
+  EXPECT_NE(LineWith(sections[10], {"KcGraphicsFrame ", "\"Scene : demo.Scene2\"", " active"}), "") << sections[10];
+  EXPECT_EQ(sections[11].rfind("undo New Scene\n", 0), 0u) << sections[11];
+  // Undo: scene and frame gone; Redo: the scene back.
+  EXPECT_FALSE(HasLine(sections[13], "scene Scene2 levels 1 viewpoints Default")) << sections[13];
+  EXPECT_EQ(LineWith(sections[14], {"demo.Scene2"}), "") << sections[14];
+  EXPECT_TRUE(HasLine(sections[16], "scene Scene2 levels 1 viewpoints Default")) << sections[16];
+
+  // Bad input.
+  EXPECT_EQ(sections[17], "failed: disabled\n");
+  EXPECT_EQ(sections[18], "failed: unknown line frobnicate\n");
+  EXPECT_EQ(sections[19].rfind("ok\nmessage ", 0), 0u) << sections[19];
+  EXPECT_NE(sections[19].find("Tutorial/Index.htm"), std::string::npos) << sections[19];
+  // A file of six bytes: the message, nothing opens, the lines go on.
+  EXPECT_NE(sections[22].find("message Error: The file is not a Korvane world file.\n"), std::string::npos)
+      << sections[22];
+  EXPECT_EQ(CountLinesWith(sections[23], "bad"), 0) << sections[23];
+  EXPECT_EQ(Lines(sections[23])[0].find("KcMainFrame #0 \"demo.kpx - Korvane Studio\""), 0u) << sections[23];
+  // A name with a blank and letters beyond ASCII opens under its title.
+  EXPECT_EQ(Lines(sections[27])[0].find("KcMainFrame #0 \"Wörld Ü.kpx - Korvane Studio\""), 0u) << sections[27];
+  EXPECT_NE(LineWith(sections[27], {"\"Scene : Wörld Ü.Scene1\"", " active"}), "") << sections[27];
+}
+
+TEST_F(KorbenchScript, FramesAreKeptWithTheWorldAndReopenedAtTheNextStart) {
+  const std::string project = Sample();
+  // Scene1 in a second frame switched to run mode, Scene2 in a third; the
+  // world saved.
+  const ProgramRun saved = Korbench(
+      "menu File>Open...\n"
+      "type dialog/#1152 " + project + "\n"
+      "key dialog Return\n"
+      "command 57648\n"
+      "command 47037\n"
+      "command 47527\n"
+      "key dialog Return\n"
+      "command 57603\n");
+  EXPECT_EQ(saved.status, 0) << saved.output;
+  EXPECT_NE(Korproj("open " + project + " --dump").output.find("states 3\n"), std::string::npos);
+
+  // No project named: the most recent world reopens with its frames, all in
+  // design mode, Scene2's active. The output bar is hidden for later runs.
+  const ProgramRun reopened = Korbench("dump windows\nmenu View>Output\n");
+  EXPECT_EQ(reopened.status, 0) << reopened.output;
+  const std::string& windows = reopened.output;
+  EXPECT_NE(LineWith(windows, {"KcMainFrame #0 \"demo.kpx - Korvane Studio\""}), "") << windows;
+  EXPECT_EQ(CountLinesWith(windows, "KcGraphicsFrame "), 3) << windows;
+  EXPECT_NE(LineWith(windows, {"KcGraphicsFrame ", "\"Scene : demo.Scene1:1\""}), "") << windows;
+  EXPECT_NE(LineWith(windows, {"KcGraphicsFrame ", "\"Scene : demo.Scene1:2\""}), "") << windows;
+  EXPECT_NE(LineWith(windows, {"KcGraphicsFrame ", "\"Scene : demo.Scene2\"", " active"}), "") << windows;
+  EXPECT_EQ(CountLinesWith(windows, "KcDesignView "), 3) << windows;
+  EXPECT_EQ(CountLinesWith(windows, "KcRuntimeView "), 0) << windows;
+  EXPECT_EQ(CountLinesWith(windows, "World1"), 0) << windows;
+
+  // "ReloadWorldsAtStartup" 0: nothing reopens, only the shell's new world;
+  // the output bar stays hidden.
+  AddSetting("Options", "\"ReloadWorldsAtStartup\"=dword:00000000");
+  const ProgramRun notReloaded = Korbench("dump windows\n");
+  EXPECT_NE(LineWith(notReloaded.output, {"KcMainFrame #0 \"World1 - Korvane Studio\""}), "") << notReloaded.output;
+  EXPECT_EQ(CountLinesWith(notReloaded.output, "demo"), 0) << notReloaded.output;
+  EXPECT_EQ(CountLinesWith(notReloaded.output, "KcOutputBar "), 0) << notReloaded.output;
+  AddSetting("Options", "\"ReloadWorldsAtStartup\"=dword:00000001");
+
+  // A workbook on the command line keeps the world closed.
+  const std::string workbook = folder + "/sales.kwb";
+  ASSERT_EQ(RunCommand(Environment() + kBin + "/kwbtool build " + KORVANE_SOURCE_DIR +
+                       "/workbook/tests/data/sales.txt " + workbook + " > /dev/null 2>&1")
+                .status,
+            0);
+  const ProgramRun withWorkbook = Korbench("dump windows\n", workbook);
+  EXPECT_EQ(withWorkbook.status, 0) << withWorkbook.output;
+  EXPECT_EQ(Lines(withWorkbook.output)[0], "KcMainFrame #0 \"Korvane Studio\" 0,0,900,700") << withWorkbook.output;
+  EXPECT_EQ(CountLinesWith(withWorkbook.output, "KcGraphicsFrame "), 0) << withWorkbook.output;
+
+  // The recent world deleted: a new world instead.
+  std::filesystem::remove_all(folder + "/sample");
+  const ProgramRun gone = Korbench("dump windows\n");
+  EXPECT_NE(LineWith(gone.output, {"KcMainFrame #0 \"World1 - Korvane Studio\""}), "") << gone.output;
+  EXPECT_NE(LineWith(gone.output, {"KcGraphicsFrame ", "\"Scene : World1.Scene1\"", " active"}), "") << gone.output;
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
