@@ -13,7 +13,7 @@
 #include "client/korbench/nodes/property_listing.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/project_dump.h"
-#include "client/korbench/scene/drawing_node_class.h"
+#include "client/korbench/nodes/drawing_node_class.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/shell/main_frame.h"
 #include "client/korbench/shell/output_bar.h"

@@ -13,7 +13,7 @@
 #pragma once
 
 #include "axl/world/null_display_mgr.h"
-#include "client/korbench/scene/drawing_node.h"
+#include "client/korbench/nodes/drawing_node.h"
 #include "winext/views/canvas_view.h"
 
 class KcDrawing;

@@ -1,7 +1,7 @@
 #include "client/korbench/nodes/property_listing.h"
 
-#include "client/korbench/nodes/property_bag.h"
-#include "client/korbench/nodes/property_value.h"
+#include "client/korbench/props/property_bag.h"
+#include "client/korbench/props/property_value.h"
 
 namespace {
 

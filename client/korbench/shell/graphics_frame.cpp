@@ -5,7 +5,7 @@
 #include "client/korbench/design/design_view.h"
 #include "client/korbench/design/runtime_view.h"
 #include "client/korbench/design/update_hints.h"
-#include "client/korbench/nodes/data_node.h"
+#include "client/korbench/nodes/data/data_node.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/project_doc_template.h"
 #include "client/korbench/scene/drawing_level.h"

@@ -6,12 +6,12 @@
 #include <memory>
 
 #include "axl/functions/function_library.h"
-#include "client/korbench/actions/formula_catalogue.h"
+#include "client/korbench/formula/formula_catalogue.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/project_doc_template.h"
 #include "client/korbench/query/db_request_mgr.h"
 #include "client/korbench/query/dbms.h"
-#include "client/korbench/scene/factories/drawing_model.h"
+#include "client/korbench/factories/drawing_model.h"
 #include "client/korbench/shell/component_doc.h"
 #include "client/korbench/shell/main_frame.h"
 #include "client/korbench/shell/studio_file_dialog.h"

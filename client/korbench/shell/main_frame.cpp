@@ -8,7 +8,7 @@
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/project_doc_template.h"
 #include "client/korbench/query/dbms.h"
-#include "client/korbench/scene/factories/drawing_model.h"
+#include "client/korbench/factories/drawing_model.h"
 #include "client/korbench/shell/data_frame.h"
 #include "client/korbench/shell/graphics_frame.h"
 #include "client/korbench/shell/korbench_app.h"

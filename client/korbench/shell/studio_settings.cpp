@@ -12,7 +12,7 @@
 #include "client/korbench/shell/child_frame.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/shell/main_frame.h"
-#include "client/korbench/shell/reg_key.h"
+#include "helpers/reg_key.h"
 #include "common/dblink/db_conn.h"
 #include "common/dblink/log_writer.h"
 #include "datapak/ui_utilities.h"
