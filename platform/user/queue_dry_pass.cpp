@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "platform/user/display/display_backend.h"
+#include "platform/user/thread_queue.h"
+
 namespace korvane {
 namespace {
 
@@ -18,6 +21,9 @@ DryPassHook SetDryPassHook(DryPassHook hook) {
 
 DryPassAnswer RunDryPass(const DryPass& pass) {
   if (!t_hook || t_inHook) return DryPassAnswer::Nothing;
+  // A loop that the hook keeps turning never sleeps for a message, where the
+  // screen would catch up: it catches up here, before each step.
+  user::Display().Present(user::CurrentQueue());
   struct Running {
     Running() { t_inHook = true; }
     ~Running() { t_inHook = false; }

@@ -20,10 +20,7 @@ IMPLEMENT_DYNCREATE(KcGraphicsFrame, KcChildFrame)
 
 namespace {
 
-constexpr LPCTSTR kDesignLayout = "MainFrameBars";
-constexpr LPCTSTR kRunLayout = "MainFrameBarsRT";
-
-LPCTSTR LayoutOf(int mode) { return mode == KcGraphicsFrame::RunMode ? kRunLayout : kDesignLayout; }
+LPCTSTR LayoutOf(int mode) { return mode == KcGraphicsFrame::RunMode ? kRunBarLayout : kDesignBarLayout; }
 
 }  // namespace
 

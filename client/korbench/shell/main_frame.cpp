@@ -47,8 +47,6 @@ constexpr UINT kConnectCommand = 47017;
 constexpr DWORD kDockingBarStyle = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_ANY | CBRS_TOOLTIPS | CBRS_FLYBY |
                                    CBRS_SIZE_DYNAMIC | CBRS_HIDE_INPLACE;
 constexpr LPCTSTR kOptions = "Options";
-constexpr LPCTSTR kDesignLayout = "MainFrameBars";
-constexpr LPCTSTR kRunLayout = "MainFrameBarsRT";
 // The free space below which the temporary folder's drive is reported.
 constexpr ULONGLONG kLowDiskSpace = 0x100000;
 
@@ -274,7 +272,7 @@ bool KcMainFrame::CreateBars() {
   SetEditorTaskBarStyle(ProfileInt("ShowWndBarStyle", 0) != 0);
   m_editorTaskBar->EnableDocking(CBRS_ALIGN_TOP);
 
-  LoadBarState(kDesignLayout, true);
+  LoadBarState(kDesignBarLayout, true);
   return true;
 }
 
@@ -359,7 +357,7 @@ void KcMainFrame::LayOutDefaultBars(LPCTSTR section) {
   const CPoint paletteAt(inspectorAt.x - palette.cx - 20, screenHeight - palette.cy - menuHeight);
   FloatControlBar(m_objectInspectorBar, inspectorAt, CBRS_ALIGN_TOP);
   FloatControlBar(m_paletteBar, paletteAt, CBRS_ALIGN_TOP);
-  if (CString(section) == kRunLayout) {
+  if (CString(section) == kRunBarLayout) {
     ShowControlBar(m_objectInspectorBar, FALSE, FALSE);
     ShowControlBar(m_paletteBar, FALSE, FALSE);
   }
@@ -717,7 +715,7 @@ void KcMainFrame::OnClose() {
   if (CMDIChildWnd* child = MDIGetActive())
     child->OnMDIActivate(FALSE, nullptr, child);
   else
-    SaveBarState(kDesignLayout);
+    SaveBarState(kDesignBarLayout);
   m_bClosing = true;
   const HWND window = m_hWnd;
   CMDIFrameWnd::OnClose();

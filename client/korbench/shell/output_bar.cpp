@@ -132,7 +132,9 @@ void KcOutputBarEdit::TrimText() {
   const long length = korvane::studio::Utf16Length(text);
   const CString kept = korvane::studio::TailOfText(text, kCharactersKept);
   const long dropped = length - korvane::studio::Utf16Length(kept);
-  SetWindowText(kept);
+  // The head goes out as a selection, so the lines kept keep their colours.
+  SetSel(0, dropped);
+  ReplaceSel("");
   SetSel(std::max(0L, start - dropped), std::max(0L, end - dropped));
   m_trimming = false;
 }
@@ -265,17 +267,17 @@ void KcOutputBar::AddMessage(const CString& message, int kind) {
     m_edit.SetWindowText("");
     text = korvane::studio::TailOfText(text, KcOutputBarEdit::kCharactersKept);
   }
-  const int linesBefore = m_edit.GetLineCount();
   const long startOfMessage = m_edit.GetCharacterCount();
   m_edit.SetSel(startOfMessage, startOfMessage);
   m_edit.ReplaceSel(text);
   m_edit.TrimText();
-  // The inserted message, from the start of the last line before it to the
-  // start of the new last line, takes the kind's colour.
-  const int lines = m_edit.GetLineCount();
-  const long from = m_edit.LineIndex(std::max(0, lines - 1 - (lines - linesBefore)));
-  const long to = m_edit.LineIndex(lines - 1);
-  m_edit.SetSel(from, to < 0 ? m_edit.GetCharacterCount() : to);
+  // The inserted message, the text's tail, takes the kind's colour. Its
+  // length locates it: the trim (here or on the change the insert told)
+  // moved its start, and lines wrap. The control counts "\r\n" as one.
+  CString positions = text;
+  positions.Replace("\r\n", "\r");
+  const long end = m_edit.GetCharacterCount();
+  m_edit.SetSel(std::max(0L, end - korvane::studio::Utf16Length(positions)), end);
   CHARFORMATW format{};
   format.cbSize = sizeof format;
   format.dwMask = CFM_COLOR;
@@ -283,7 +285,6 @@ void KcOutputBar::AddMessage(const CString& message, int kind) {
   m_edit.SetSelectionCharFormat(format);
   CWaitCursor wait;
   const int firstVisible = m_edit.GetFirstVisibleLine();
-  const long end = m_edit.GetCharacterCount();
   m_edit.SetSel(end, end);
   CRect client;
   m_edit.GetClientRect(&client);

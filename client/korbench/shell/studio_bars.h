@@ -14,6 +14,11 @@
 
 class CView;
 class KcDrawingLevel;
+
+// The profile sections that keep the main frame's bar layouts: one for the
+// design frames, one for frames in run mode.
+inline constexpr LPCTSTR kDesignBarLayout = "MainFrameBars";
+inline constexpr LPCTSTR kRunBarLayout = "MainFrameBarsRT";
 class KcProjectDoc;
 
 // The variables bar of a scene frame: a thin dialog bar docked at the top.

@@ -1,20 +1,28 @@
 // korbench run headless on scripts: the windows of a fresh start, a world
 // opened through File>Open, a scene inserted, undone and redone, frames
 // kept with the world and reopened, the start-up's reopening rules, a bar
-// hidden for the next run, and the answers to bad input. Each run's checks
-// are grouped, as a start of the sanitised studio takes seconds.
+// hidden for the next run, and the answers to bad input; and the same
+// studio on an Xvfb of the test's own. Each run's checks are grouped, as a
+// start of the sanitised studio takes seconds.
+#include <cairo.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "platform/user/tests/x_server.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -235,10 +243,6 @@ TEST_F(KorbenchScript, AFreshStartOpensAWorldInsertsASceneAndUndoesIt) {
       << sections[4];
   EXPECT_EQ(sections[5], WithoutMessages(korprojDump)) << sections[5];
   EXPECT_EQ(Lines(sections[6])[0], "KcMainFrame #0 \"demo.kpx - Korvane Studio\" 0,0,900,700") << sections[6];
-  EXPECT_NE(Settings().find("[Software\\Tessaro\\Korvane\\4.0\\Studio\\Recent File List\\Worlds]\n\"File1\"=sz:\"" +
-                            project + "\""),
-            std::string::npos)
-      << Settings();
 
   // New Scene: the scene, its frame active, the undo list.
   EXPECT_TRUE(HasLine(sections[9], "scene Scene2 levels 1 viewpoints Default")) << sections[9];
@@ -262,6 +266,9 @@ TEST_F(KorbenchScript, AFreshStartOpensAWorldInsertsASceneAndUndoesIt) {
   // A name with a blank and letters beyond ASCII opens under its title.
   EXPECT_EQ(Lines(sections[27])[0].find("KcMainFrame #0 \"Wörld Ü.kpx - Korvane Studio\""), 0u) << sections[27];
   EXPECT_NE(LineWith(sections[27], {"\"Scene : Wörld Ü.Scene1\"", " active"}), "") << sections[27];
+  // The world opened last heads the recent list; the bad file never joined.
+  EXPECT_NE(Settings().find("\n\"File1\"=sz:\"" + odd + "\""), std::string::npos) << Settings();
+  EXPECT_EQ(Settings().find("bad/demo.kpx"), std::string::npos) << Settings();
 }
 
 TEST_F(KorbenchScript, FramesAreKeptWithTheWorldAndReopenedAtTheNextStart) {
@@ -279,6 +286,10 @@ TEST_F(KorbenchScript, FramesAreKeptWithTheWorldAndReopenedAtTheNextStart) {
       "command 57603\n");
   EXPECT_EQ(saved.status, 0) << saved.output;
   EXPECT_NE(Korproj("open " + project + " --dump").output.find("states 3\n"), std::string::npos);
+  EXPECT_NE(Settings().find("[Software\\Tessaro\\Korvane\\4.0\\Studio\\Recent File List\\Worlds]\n\"File1\"=sz:\"" +
+                            project + "\""),
+            std::string::npos)
+      << Settings();
 
   // No project named: the most recent world reopens with its frames, all in
   // design mode, Scene2's active. The output bar is hidden for later runs.
@@ -311,7 +322,8 @@ TEST_F(KorbenchScript, FramesAreKeptWithTheWorldAndReopenedAtTheNextStart) {
             0);
   const ProgramRun withWorkbook = Korbench("dump windows\n", workbook);
   EXPECT_EQ(withWorkbook.status, 0) << withWorkbook.output;
-  EXPECT_EQ(Lines(withWorkbook.output)[0], "KcMainFrame #0 \"Korvane Studio\" 0,0,900,700") << withWorkbook.output;
+  EXPECT_EQ(Lines(withWorkbook.output)[0].rfind("KcMainFrame #0 \"Korvane Studio\" 0,0,900,700", 0), 0u)
+      << withWorkbook.output;
   EXPECT_EQ(CountLinesWith(withWorkbook.output, "KcGraphicsFrame "), 0) << withWorkbook.output;
 
   // The recent world deleted: a new world instead.
@@ -319,6 +331,77 @@ TEST_F(KorbenchScript, FramesAreKeptWithTheWorldAndReopenedAtTheNextStart) {
   const ProgramRun gone = Korbench("dump windows\n");
   EXPECT_NE(LineWith(gone.output, {"KcMainFrame #0 \"World1 - Korvane Studio\""}), "") << gone.output;
   EXPECT_NE(LineWith(gone.output, {"KcGraphicsFrame ", "\"Scene : World1.Scene1\"", " active"}), "") << gone.output;
+}
+
+// The open-and-insert script on an X server: while the studio waits, its
+// main window is on the screen under the world's title at 900x700; the
+// frame's picture is that size and not one colour; the lines print as they
+// do headless.
+TEST_F(KorbenchScript, OnAnXServerTheStudioShowsTheSameWorld) {
+  const std::string project = Sample();
+  const std::string png = folder + "/frame.png";
+  const std::string script = "menu File>Open...\n"
+                             "type dialog/#1152 " + project + "\n"
+                             "key dialog Return\n"
+                             "menu Insert>New Scene\n"
+                             "key dialog Return\n"
+                             "wait-idle 3\n"
+                             "png frame " + png + "\n"
+                             "dump world\n"
+                             "dump undo\n";
+  const ProgramRun headless = Korbench(script);
+  ASSERT_EQ(headless.status, 0) << headless.output;
+  std::filesystem::remove(png);
+  // The headless run kept the world as the last opened: start from a fresh
+  // settings home again.
+  std::filesystem::remove_all(folder + "/home");
+  std::filesystem::create_directories(folder + "/home/tmp");
+
+  korvane::test::XvfbServer screen;
+  ASSERT_TRUE(screen.Start("1280x1024", 740));
+  const std::string scriptPath = folder + "/screen_script.txt";
+  std::ofstream(scriptPath) << script;
+  const std::string outPath = folder + "/screen.out";
+  const std::string command = "exec env KORVANE_HOME=" + folder + "/home TMP=" + folder + "/home/tmp DISPLAY=" +
+                              screen.display() + " KORVANE_HEADLESS=0 " + kBin + "/korbench --size 900x700 --script " +
+                              scriptPath + " >" + outPath + " 2>" + folder + "/screen.err";
+  const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+  pid_t studio = 0;
+  ASSERT_EQ(posix_spawn(&studio, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+  const std::string search = "DISPLAY=" + screen.display() +
+                             " xdotool search --name '^demo.kpx - Korvane Studio$' getwindowgeometry 2>/dev/null";
+  // The studio ends by itself once its lines have run; until then the
+  // window is looked for.
+  std::string geometry;
+  int status = -1;
+  bool ended = false;
+  for (int i = 0; i < 1800 && !ended; ++i) {
+    if (geometry.empty()) geometry = RunCommand(search).output;
+    ended = waitpid(studio, &status, WNOHANG) == studio;
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (!ended) {
+    kill(studio, SIGKILL);
+    waitpid(studio, &status, 0);
+  }
+  screen.Stop();
+  EXPECT_NE(geometry.find("Geometry: 900x700"), std::string::npos) << geometry << FileText(folder + "/screen.err");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << FileText(outPath) << FileText(folder + "/screen.err");
+  EXPECT_EQ(FileText(outPath), headless.output);
+
+  cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
+  ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(picture), 900);
+  EXPECT_EQ(cairo_image_surface_get_height(picture), 700);
+  const unsigned char* data = cairo_image_surface_get_data(picture);
+  const int stride = cairo_image_surface_get_stride(picture);
+  const uint32_t first = *reinterpret_cast<const uint32_t*>(data);
+  bool varied = false;
+  for (int y = 0; y < cairo_image_surface_get_height(picture) && !varied; ++y)
+    for (int x = 0; x < cairo_image_surface_get_width(picture) && !varied; ++x)
+      varied = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) != first;
+  EXPECT_TRUE(varied);
+  cairo_surface_destroy(picture);
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -95,18 +96,25 @@ TEST_F(OutputBarTest, AHundredThousandCharacterMessageIsTakenAndTrimmedWhole) {
 }
 
 TEST_F(OutputBarTest, ManyLinesDropTheOldestBlockAndKeepTheirKinds) {
-  for (int index = 0; index < 2000; ++index)
-    bar->AddMessage(("line " + std::to_string(index) + " \xC3\xA9\xC3\xA9\xC3\xA9 " + std::string(20, 'x')).c_str(),
+  // Lines of some 75 characters, enough to pass the limit half again.
+  for (int index = 0; index < 700; ++index)
+    bar->AddMessage(("line " + std::to_string(index) + " \xC3\xA9\xC3\xA9\xC3\xA9 " + std::string(60, 'x')).c_str(),
                     index % 2 == 0 ? OutputInformation : OutputWarning);
   const std::vector<KcOutputBar::Line> lines = bar->GetLines();
   ASSERT_GT(lines.size(), 100u);
-  ASSERT_LT(lines.size(), 2000u);
+  ASSERT_LT(lines.size(), 700u);
   const std::string text = AllText();
   EXPECT_TRUE(IsWholeUtf8(text));
-  EXPECT_LE(Utf16Length(text.c_str()), KcOutputBarEdit::kMostCharacters + 2000);
-  EXPECT_EQ(std::string(lines.back().text), "line 1999 \xC3\xA9\xC3\xA9\xC3\xA9 " + std::string(20, 'x'));
+  EXPECT_LE(Utf16Length(text.c_str()), KcOutputBarEdit::kMostCharacters + 700);
+  EXPECT_EQ(std::string(lines.back().text), "line 699 \xC3\xA9\xC3\xA9\xC3\xA9 " + std::string(60, 'x'));
   EXPECT_EQ(lines.back().kind, OutputWarning);
   EXPECT_EQ(lines[lines.size() - 2].kind, OutputInformation);
+  // Lines kept from before the last trim keep their colours.
+  for (size_t index = 1; index < 5; ++index) {
+    int number = -1;
+    ASSERT_EQ(std::sscanf(std::string(lines[index].text).c_str(), "line %d", &number), 1) << lines[index].text;
+    EXPECT_EQ(lines[index].kind, number % 2 == 0 ? OutputInformation : OutputWarning) << lines[index].text;
+  }
 }
 
 // A world with a file that it never read, so that a check finds it changed.
