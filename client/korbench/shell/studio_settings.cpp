@@ -146,12 +146,12 @@ void KcKorbenchApp::SetStoragePlace(int place) {
 bool KcKorbenchApp::GetLogging() {
   DWORD value = 0;
   KcRegKey key(HKEY_LOCAL_MACHINE, kMachineKey);
-  return key.QueryValue("Logging", value) && value != 0;
+  return key.ReadDword("Logging", value) && value != 0;
 }
 
 void KcKorbenchApp::SetLogging(bool on) {
   KcRegKey key(HKEY_LOCAL_MACHINE, kMachineKey);
-  key.SetValue("Logging", on ? 1 : 0);
+  key.WriteDword("Logging", on ? 1 : 0);
   UpdateLoggingSettings();
 }
 
@@ -171,12 +171,12 @@ void KcKorbenchApp::SetConnectionPoolSize(int size) { SetStudioConnPoolSize(stat
 bool KcKorbenchApp::GetCacheSceneData() {
   DWORD value = 0;
   KcRegKey key(HKEY_CURRENT_USER, kPreferencesKey);
-  return key.QueryValue("CacheSceneData", value) && value != 0;
+  return key.ReadDword("CacheSceneData", value) && value != 0;
 }
 
 void KcKorbenchApp::SetCacheSceneData(bool on) {
   KcRegKey key(HKEY_CURRENT_USER, kPreferencesKey);
-  key.SetValue("CacheSceneData", on ? 1 : 0);
+  key.WriteDword("CacheSceneData", on ? 1 : 0);
 }
 
 bool KcKorbenchApp::ProgramFileExists(const CString& fileName) {
