@@ -18,6 +18,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_korscope_bitmaps import box, frame  # noqa: E402
 from make_view_bitmaps import write_bmp  # noqa: E402
 
 FACE = (192, 192, 192)
@@ -36,21 +37,6 @@ MAGENTA = (255, 0, 255)
 
 def canvas(count, width=16, height=15, colour=FACE):
     return [[colour] * (width * count) for _ in range(height)]
-
-
-def box(pixels, left, top, right, bottom, colour, x0=0):
-    for y in range(top, bottom + 1):
-        for x in range(left, right + 1):
-            pixels[y][x0 + x] = colour
-
-
-def frame(pixels, left, top, right, bottom, colour, x0=0):
-    for x in range(left, right + 1):
-        pixels[top][x0 + x] = colour
-        pixels[bottom][x0 + x] = colour
-    for y in range(top, bottom + 1):
-        pixels[y][x0 + left] = colour
-        pixels[y][x0 + right] = colour
 
 
 def line(pixels, x1, y1, x2, y2, colour, x0=0):

@@ -10,6 +10,20 @@
 #include "platform/afx/win_app.h"
 #include "platform/user/system_metrics.h"
 #include "resources/korbenchres/resource.h"
+#include "winext/bars/mode_buttons.h"
+
+void AddModeButtons(KcModeButtons* pButtons, UINT textsId, UINT bitmapId, COLORREF mask,
+                    std::initializer_list<UINT> commands) {
+  CString texts;
+  texts.LoadString(textsId);
+  pButtons->CreateImageList(bitmapId, 16, 0, mask);
+  int image = 0;
+  for (const UINT command : commands) {
+    const int separator = texts.Find('|');
+    pButtons->AddButton(command, separator >= 0 ? texts.Left(separator) : texts, image++);
+    texts = separator >= 0 ? texts.Mid(separator + 1) : CString();
+  }
+}
 
 IMPLEMENT_DYNAMIC(KcChildFrame, CMDIChildWnd)
 IMPLEMENT_DYNCREATE(KcDummyFrame, KcChildFrame)

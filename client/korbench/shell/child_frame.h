@@ -17,17 +17,25 @@
 // steps of a caption and a border.
 #pragma once
 
+#include <initializer_list>
+
 #include "client/korbench/design/undo_mgr.h"
 #include "client/korbench/shell/persistent_state.h"
 #include "platform/afx/frames/mdi_frames.h"
 
 class KcChildFrameStateEx;
+class KcModeButtons;
 class KcMainFrame;
 class KcProjectDoc;
 
 // The message a child frame receives with a saved state to apply (lParam,
 // one reference that the frame releases).
 inline constexpr UINT WM_APPLY_FRAME_STATE = 0x0A91;
+
+// Gives a frame's switcher its mode buttons: the string resource's texts,
+// joined by "|", each with the command and image of the same place.
+void AddModeButtons(KcModeButtons* pButtons, UINT textsId, UINT bitmapId, COLORREF mask,
+                    std::initializer_list<UINT> commands);
 
 class KcChildFrame : public CMDIChildWnd, public KiPersistentStateImpl {
   DECLARE_DYNAMIC(KcChildFrame)

@@ -2,7 +2,7 @@
 
 #include "client/korbench/design/design_view.h"
 #include "client/korbench/design/runtime_view.h"
-#include "datapak/string_list.h"
+#include "client/korbench/shell/child_frame.h"
 #include "platform/afx/docview/view.h"
 #include "resources/korbenchres/resource.h"
 #include "winext/bars/mode_buttons.h"
@@ -11,15 +11,7 @@ IMPLEMENT_DYNCREATE(KcDrawingSwitcherScrollBar, KcSwitcherScrollBar)
 IMPLEMENT_DYNAMIC(KcDrawingSwitcherWnd, KcSwitcherScrollWnd)
 
 bool KcDrawingSwitcherScrollBar::OnInitializeModeButtons(KcModeButtons* pButtons) {
-  CString texts;
-  texts.LoadString(IDS_DRAWING_MODES);
-  const int separator = texts.Find('|');
-  const CString design = separator >= 0 ? texts.Left(separator) : texts;
-  CString run = separator >= 0 ? texts.Mid(separator + 1) : CString();
-  run = run.Left(run.Find('|') >= 0 ? run.Find('|') : run.GetLength());
-  pButtons->CreateImageList(IDB_DRAWING_MODES, 16, 0, RGB(255, 255, 255));
-  pButtons->AddButton(ID_DESIGN_MODE, design, 0);
-  pButtons->AddButton(ID_RUN_MODE, run, 1);
+  AddModeButtons(pButtons, IDS_DRAWING_MODES, IDB_DRAWING_MODES, RGB(255, 255, 255), {ID_DESIGN_MODE, ID_RUN_MODE});
   return true;
 }
 

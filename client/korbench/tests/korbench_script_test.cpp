@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/kernel/tests/program_output.h"
 #include "platform/user/tests/x_server.h"
 
 namespace KORVANE_FILE_NAMESPACE {
@@ -33,17 +34,11 @@ struct ProgramRun {
   int status = -1;
 };
 
-// The standard output and exit status of the command.
+// The standard output and exit status of the command line (which sends its
+// standard error where it wants).
 ProgramRun RunCommand(const std::string& command) {
-  ProgramRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  size_t read = 0;
-  while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, read);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  const korvane::test::ProgramOutput run = korvane::test::RunProgram("(" + command + ")");
+  return {run.text, run.status};
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -163,7 +158,7 @@ class KorbenchScript : public ::testing::Test {
 };
 
 TEST_F(KorbenchScript, HelpAndAStartWithoutADisplayOrScript) {
-  const ProgramRun help = RunCommand(kBin + "/korbench --help");
+  const ProgramRun help = RunCommand(kBin + "/korbench --help 2>/dev/null");
   EXPECT_EQ(help.status, 0);
   for (const char* option : {"--headless", "--size", "--script", "PROJECT"})
     EXPECT_NE(help.output.find(option), std::string::npos) << option;

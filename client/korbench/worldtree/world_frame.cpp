@@ -14,15 +14,7 @@ IMPLEMENT_DYNAMIC(KcWorldSwitcherWnd, KcSwitcherScrollWnd)
 IMPLEMENT_DYNCREATE(KcWorldFrame, KcChildFrame)
 
 bool KcWorldSwitcherScrollBar::OnInitializeModeButtons(KcModeButtons* pButtons) {
-  CString texts;
-  texts.LoadString(IDS_WORLD_MODES);
-  const int separator = texts.Find('|');
-  const CString structure = separator >= 0 ? texts.Left(separator) : texts;
-  CString code = separator >= 0 ? texts.Mid(separator + 1) : CString();
-  if (code.Find('|') >= 0) code = code.Left(code.Find('|'));
-  pButtons->CreateImageList(IDB_WORLD_MODES, 16, 0, RGB(255, 0, 255));
-  pButtons->AddButton(ID_STRUCTURE_MODE, structure, 0);
-  pButtons->AddButton(ID_PSEUDOCODE_MODE, code, 1);
+  AddModeButtons(pButtons, IDS_WORLD_MODES, IDB_WORLD_MODES, RGB(255, 0, 255), {ID_STRUCTURE_MODE, ID_PSEUDOCODE_MODE});
   return true;
 }
 
