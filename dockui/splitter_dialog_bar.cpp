@@ -786,25 +786,25 @@ void KcSplitterDialogBar::saveAdditionalState() {
   if (IsFloating()) {
     CRect rect;
     GetWindowRect(&rect);
-    key.SetValue("l", static_cast<DWORD>(rect.left));
-    key.SetValue("t", static_cast<DWORD>(rect.top));
-    key.SetValue("r", static_cast<DWORD>(rect.right));
-    key.SetValue("b", static_cast<DWORD>(rect.bottom));
-    key.SetValue("Floating", 1);
+    key.WriteDword("l", static_cast<DWORD>(rect.left));
+    key.WriteDword("t", static_cast<DWORD>(rect.top));
+    key.WriteDword("r", static_cast<DWORD>(rect.right));
+    key.WriteDword("b", static_cast<DWORD>(rect.bottom));
+    key.WriteDword("Floating", 1);
   } else {
-    key.SetValue("Floating", 0);
+    key.WriteDword("Floating", 0);
   }
 }
 
 void KcSplitterDialogBar::restoreFloatingLocation() {
   KcRegKey key(HKEY_CURRENT_USER, MetricsKey());
   DWORD floating = 0;
-  key.QueryValue("Floating", floating);
+  key.ReadDword("Floating", floating);
   DWORD l = 0, t = 0, r = 0, b = 0;
-  key.QueryValue("l", l);
-  key.QueryValue("t", t);
-  key.QueryValue("r", r);
-  key.QueryValue("b", b);
+  key.ReadDword("l", l);
+  key.ReadDword("t", t);
+  key.ReadDword("r", r);
+  key.ReadDword("b", b);
   const CRect rect(static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b));
   if (floating == 0 || rect.IsRectEmpty()) return;
   CRect work;

@@ -583,7 +583,7 @@ class SplitterDialogBarState : public SplitterDialogBar {
     CString key;
     key.Format("%s-%d", KcSplitterDialogBar::kBarMetricsKey, id);
     KcRegKey reg(HKEY_CURRENT_USER, key);
-    return reg.QueryValue(name, value);
+    return reg.ReadDword(name, value);
   }
 };
 
@@ -639,11 +639,11 @@ TEST_F(SplitterDialogBarState, ASavedRectangleGivesItsSizeAndInsideTheWorkAreaIt
     SCOPED_TRACE(c.what);
     {
       KcRegKey reg(HKEY_CURRENT_USER, key);
-      reg.SetValue("Floating", 1);
-      reg.SetValue("l", static_cast<DWORD>(c.saved.left));
-      reg.SetValue("t", static_cast<DWORD>(c.saved.top));
-      reg.SetValue("r", static_cast<DWORD>(c.saved.right));
-      reg.SetValue("b", static_cast<DWORD>(c.saved.bottom));
+      reg.WriteDword("Floating", 1);
+      reg.WriteDword("l", static_cast<DWORD>(c.saved.left));
+      reg.WriteDword("t", static_cast<DWORD>(c.saved.top));
+      reg.WriteDword("r", static_cast<DWORD>(c.saved.right));
+      reg.WriteDword("b", static_cast<DWORD>(c.saved.bottom));
     }
     TestBar bar;
     ASSERT_TRUE(bar.Create(m_frame, WS_CHILD | CBRS_LEFT, id));

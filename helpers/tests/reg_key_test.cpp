@@ -1,8 +1,12 @@
-// The registry key wrapper: 32-bit values read and written, keys deleted.
+// The registry key wrapper: 32-bit and binary values read and written,
+// values enumerated, keys deleted.
 #include "helpers/reg_key.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "platform/kernel/errors.h"
@@ -57,7 +61,7 @@ TEST(RegKey, ReadsOnlyThirtyTwoBitValues) {
     SCOPED_TRACE(c.name);
     KcRegKey key(HKEY_CURRENT_USER, c.key);
     DWORD value = 7;
-    EXPECT_EQ(key.QueryValue(c.name, value), c.read);
+    EXPECT_EQ(key.ReadDword(c.name, value), c.read);
     EXPECT_EQ(value, c.value);
   }
 }
@@ -67,9 +71,9 @@ TEST(RegKey, WritingCreatesTheKeyAndDeletingRefusesAKeyWithSubKeys) {
   const std::string leaf = std::string(kKey) + "\\Deep\\Leaf";
   {
     KcRegKey key(HKEY_CURRENT_USER, leaf.c_str());
-    EXPECT_TRUE(key.SetValue("Count", 3));
+    EXPECT_TRUE(key.WriteDword("Count", 3));
     DWORD value = 0;
-    EXPECT_TRUE(key.QueryValue("Count", value));
+    EXPECT_TRUE(key.ReadDword("Count", value));
     EXPECT_EQ(value, 3u);
   }
   const std::string deep = std::string(kKey) + "\\Deep";
@@ -79,6 +83,65 @@ TEST(RegKey, WritingCreatesTheKeyAndDeletingRefusesAKeyWithSubKeys) {
   EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, leaf.c_str()));
   EXPECT_EQ(KcRegKey(HKEY_CURRENT_USER, deep.c_str()).DeleteKey(), ERROR_SUCCESS);
   EXPECT_NE(KcRegKey(HKEY_CURRENT_USER, deep.c_str()).DeleteKey(), ERROR_SUCCESS);
+}
+
+TEST(RegKey, EnumeratingStringsCreatesNothingAndLongValuesComeWhole) {
+  korvane::test::ScopedTestFolder folder;
+  const std::string missing = std::string(kKey) + "\\Missing";
+  {
+    KcRegKey key(HKEY_CURRENT_USER, missing.c_str());
+    DWORD index = 0;
+    EXPECT_FALSE(key.EnumStringValue(index).has_value());
+    EXPECT_FALSE(key.EnumValueName(index).has_value());
+    EXPECT_EQ(key.GetValueCount(), -1);
+    EXPECT_EQ(key.GetSubKeyCount(), -1);
+  }
+  EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, missing.c_str()));
+
+  const std::string longText(1000, 'L');
+  SetString(HKEY_CURRENT_USER, kKey, "File1", "short");
+  SetBinary(HKEY_CURRENT_USER, kKey, "Bytes", REG_BINARY, std::string("\x01\x02", 2));
+  SetString(HKEY_CURRENT_USER, kKey, "File2", longText);
+  SetString(HKEY_CURRENT_USER, (std::string(kKey) + "\\Sub").c_str(), "x", "y");
+  KcRegKey key(HKEY_CURRENT_USER, kKey);
+  EXPECT_EQ(key.GetValueCount(), 3);
+  EXPECT_EQ(key.GetSubKeyCount(), 1);
+  // The strings, whole, the binary value passed over; the names of all.
+  DWORD index = 0;
+  std::map<std::string, std::string> strings;
+  CString name;
+  while (std::optional<CString> text = key.EnumStringValueWithName(index, name))
+    strings[std::string(name)] = std::string(*text);
+  EXPECT_EQ(strings, (std::map<std::string, std::string>{{"File1", "short"}, {"File2", longText}}));
+  EXPECT_EQ(index, 3u);
+  index = 0;
+  int count = 0;
+  while (key.EnumStringValue(index)) ++count;
+  EXPECT_EQ(count, 2);
+  std::set<std::string> names;
+  index = 0;
+  while (std::optional<CString> each = key.EnumValueName(index)) names.insert(std::string(*each));
+  EXPECT_EQ(names, (std::set<std::string>{"File1", "Bytes", "File2"}));
+}
+
+TEST(RegKey, BinaryValuesAreReadOnlyAsBinaryAndValuesAreDeleted) {
+  korvane::test::ScopedTestFolder folder;
+  KcRegKey key(HKEY_CURRENT_USER, kKey);
+  const BYTE bytes[] = {1, 2, 3, 4};
+  ASSERT_TRUE(key.WriteBinary("Layout", bytes, sizeof bytes));
+  DWORD number = 9;
+  EXPECT_FALSE(key.ReadDword("Layout", number));
+  EXPECT_EQ(number, 9u);
+  BYTE buffer[8] = {};
+  DWORD size = sizeof buffer;
+  ASSERT_TRUE(key.ReadBinary("Layout", buffer, size));
+  EXPECT_EQ(size, 4u);
+  EXPECT_EQ(buffer[3], 4);
+  DWORD type = 0;
+  EXPECT_TRUE(key.ValueExists("Layout", &type));
+  EXPECT_EQ(type, static_cast<DWORD>(REG_BINARY));
+  EXPECT_TRUE(key.DeleteValue("Layout"));
+  EXPECT_FALSE(key.ValueExists("Layout"));
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

@@ -4,6 +4,8 @@
 #include "platform/afx/thread_state.h"
 #include "platform/afx/win_app.h"
 #include "platform/afx/wnd.h"
+#include "platform/kernel/clock.h"
+#include "platform/user/queue_dry_pass.h"
 
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 
@@ -78,6 +80,21 @@ int CWinThread::Run() {
   for (;;) {
     while (bIdle && !::PeekMessageA(&m_msgCur, nullptr, 0, 0, PM_NOREMOVE)) {
       if (!OnIdle(lIdleCount++)) bIdle = FALSE;
+    }
+    // Idle work done and nothing waits: a program that drives itself takes
+    // its next step (then the idle work runs again), or asks to be called
+    // again shortly.
+    if (!bIdle && !::PeekMessageA(&m_msgCur, nullptr, 0, 0, PM_NOREMOVE)) {
+      const korvane::DryPassAnswer step = korvane::RunDryPass({});
+      if (step == korvane::DryPassAnswer::Acted) {
+        bIdle = TRUE;
+        lIdleCount = 0;
+        continue;
+      }
+      if (step == korvane::DryPassAnswer::Waiting) {
+        ::Sleep(korvane::kDryPassWaitMilliseconds);
+        continue;
+      }
     }
     do {
       if (!PumpMessage()) return ExitInstance();

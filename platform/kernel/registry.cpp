@@ -90,27 +90,38 @@ void ReplaceMounted(RegistryKey& root, const Mount& mount, std::unique_ptr<Regis
 
 // Hands the provider the edits that turn `before` into `after`.
 LONG ApplyEdits(RegistryProvider& provider, RegistryProvider::Path& path, RegistryKey* before,
-                RegistryKey* after) {
-  if (after == nullptr) return before != nullptr ? provider.DeleteKey(path) : ERROR_SUCCESS;
+                RegistryKey* after, int& edits) {
+  if (after == nullptr) {
+    if (before == nullptr) return ERROR_SUCCESS;
+    ++edits;
+    return provider.DeleteKey(path);
+  }
   LONG status = ERROR_SUCCESS;
   if (before == nullptr) {
+    ++edits;
     status = provider.CreateKey(path);
   } else {
     for (const RegistryValue& value : before->values) {
-      if (status == ERROR_SUCCESS && after->FindValue(value.name) == nullptr)
+      if (status == ERROR_SUCCESS && after->FindValue(value.name) == nullptr) {
+        ++edits;
         status = provider.DeleteValue(path, value.name);
+      }
     }
   }
   for (const RegistryValue& value : after->values) {
     if (status != ERROR_SUCCESS) break;
     const RegistryValue* old = before != nullptr ? before->FindValue(value.name) : nullptr;
-    if (old == nullptr || old->type != value.type || old->data != value.data) status = provider.SetValue(path, value);
+    if (old == nullptr || old->type != value.type || old->data != value.data) {
+      ++edits;
+      status = provider.SetValue(path, value);
+    }
   }
   if (before != nullptr) {
     for (const auto& entry : before->subkeys) {
       if (status != ERROR_SUCCESS) break;
       if (after->subkeys.find(entry.first) == after->subkeys.end()) {
         path.push_back(entry.second->name);
+        ++edits;
         status = provider.DeleteKey(path);
         path.pop_back();
       }
@@ -124,7 +135,7 @@ LONG ApplyEdits(RegistryProvider& provider, RegistryProvider::Path& path, Regist
       if (found != before->subkeys.end()) old = found->second.get();
     }
     path.push_back(entry.second->name);
-    status = ApplyEdits(provider, path, old, entry.second.get());
+    status = ApplyEdits(provider, path, old, entry.second.get(), edits);
     path.pop_back();
   }
   return status;
@@ -163,18 +174,21 @@ class Hive {
     bool changed = false;
     status = writer(*m_root, changed);
     if (!changed) return status;
+    int edits = 0;
     for (size_t index = 0; index < m_mounts.size(); ++index) {
       RegistryProvider::Path path;
-      const LONG edits = ApplyEdits(*m_mounts[index].provider, path, mountedBefore[index].get(),
-                                    MountedKey(*m_root, m_mounts[index]));
-      if (edits != ERROR_SUCCESS) {
+      const LONG refused = ApplyEdits(*m_mounts[index].provider, path, mountedBefore[index].get(),
+                                      MountedKey(*m_root, m_mounts[index]), edits);
+      if (refused != ERROR_SUCCESS) {
         // Refused: every mounted key is loaded again from its provider.
         m_mountStamps.clear();
-        return edits;
+        return refused;
       }
     }
     if (!m_mounts.empty()) {
-      m_mountStamps.clear();  // read back what the providers made of the edits
+      // Read back what the providers made of their edits; a write that left
+      // every mounted key alone loads none of them again.
+      if (edits > 0) m_mountStamps.clear();
       if (FileText() == fileTextBefore) return status;
     }
     FileStamp written;

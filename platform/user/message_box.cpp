@@ -266,6 +266,29 @@ MessageBoxRecorder::~MessageBoxRecorder() { MessageBoxRecorders::Instance().Remo
 std::vector<MessageBoxRecord> MessageBoxRecorder::Boxes() const { return MessageBoxRecorders::Instance().BoxesOf(*this); }
 std::vector<UINT> MessageBoxRecorder::Beeps() const { return MessageBoxRecorders::Instance().BeepsOf(*this); }
 
+namespace {
+
+std::mutex g_observerLock;
+MessageBoxObserver g_observer;
+
+void TellObserver(const MessageBoxQuery& query) {
+  MessageBoxObserver observer;
+  {
+    std::lock_guard<std::mutex> lock(g_observerLock);
+    observer = g_observer;
+  }
+  if (observer) observer(query);
+}
+
+}  // namespace
+
+MessageBoxObserver SetMessageBoxObserver(MessageBoxObserver observer) {
+  std::lock_guard<std::mutex> lock(g_observerLock);
+  MessageBoxObserver previous = std::move(g_observer);
+  g_observer = std::move(observer);
+  return previous;
+}
+
 }  // namespace korvane
 
 int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
@@ -287,6 +310,7 @@ int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
   query.window = box;
   int result = buttons->Default(uType);
   if (box) {
+    TellObserver(query);
     auto answer = [&](int round) {
       if (round > 0) return false;
       std::optional<int> chosen;

@@ -6,6 +6,7 @@
 // standard error in one line.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -98,5 +99,13 @@ class MessageBoxRecorder {
   std::vector<MessageBoxRecord> boxes_;
   std::vector<UINT> beeps_;
 };
+
+// Told of each message box as it appears, on the box's thread, before its
+// modal loop runs (the box's window in query.window): a program that drives
+// itself reports what a user would see. One observer per process; installing
+// one answers the one before (an empty function removes it).
+struct MessageBoxQuery;
+using MessageBoxObserver = std::function<void(const MessageBoxQuery&)>;
+MessageBoxObserver SetMessageBoxObserver(MessageBoxObserver observer);
 
 }  // namespace korvane

@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/kernel/clock.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/display/display_backend.h"
 #include "platform/user/message_box.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/modal_responder.h"
+#include "platform/user/queue_dry_pass.h"
 #include "platform/user/window.h"
 
 namespace korvane {
@@ -162,6 +164,13 @@ ModalLoopEnd RunModalLoop(const ModalLoop& loop) {
       continue;
     }
     if (loop.idle && loop.idle(idleCount++)) continue;
+    // A program that drives itself takes its next step first.
+    const DryPassAnswer step = RunDryPass({DryLoop::Modal, loop.window, nullptr, {}});
+    if (step == DryPassAnswer::Acted) continue;
+    if (step == DryPassAnswer::Waiting) {
+      Sleep(kDryPassWaitMilliseconds);
+      continue;
+    }
     // Headless, the responder or the default answers; on a screen a test's
     // responder still answers, and otherwise the loop waits for the user.
     if (IsHeadless() || CurrentModalResponder()) {

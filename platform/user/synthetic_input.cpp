@@ -1,7 +1,13 @@
 #include "platform/user/synthetic_input.h"
 
+#include <xkbcommon/xkbcommon.h>
+
+#include <optional>
+#include <string>
+
 #include "platform/kernel/clock.h"
 #include "platform/kernel/sync.h"
+#include "platform/user/display/x11_keyboard.h"
 #include "platform/user/input_entry.h"
 #include "platform/user/input_state.h"
 #include "platform/user/keyboard_layout.h"
@@ -194,6 +200,19 @@ void TypeText(std::string_view text) {
       Key(VK_PACKET, false, static_cast<unsigned char>(c));
     }
   }
+}
+
+UINT VirtualKeyOfName(std::string_view name) {
+  if (name.empty()) return 0;
+  const std::string text(name);
+  xkb_keysym_t keysym = xkb_keysym_from_name(text.c_str(), XKB_KEYSYM_NO_FLAGS);
+  if (keysym == XKB_KEY_NoSymbol) keysym = xkb_keysym_from_name(text.c_str(), XKB_KEYSYM_CASE_INSENSITIVE);
+  if (keysym == XKB_KEY_NoSymbol) return 0;
+  if (const UINT key = user::VirtualKeyOfKeysym(keysym); key != 0) return key;
+  // Punctuation: the US layout's key that types it (without shift).
+  if (keysym > 0x20 && keysym < 0x7F)
+    if (std::optional<user::KeyStroke> stroke = user::KeyForCharacter(static_cast<char>(keysym))) return stroke->virtualKey;
+  return 0;
 }
 
 }  // namespace korvane::synthetic

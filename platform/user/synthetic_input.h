@@ -56,4 +56,11 @@ void TapKey(UINT virtualKey, std::initializer_list<UINT> modifiers = {});
 // character that no key types arrives as VK_PACKET.
 void TypeText(std::string_view text);
 
+// The virtual key of an X key name (a keysym name as xdotool takes it:
+// "Return", "Escape", "BackSpace", "Page_Down", "Home", "Left", "F5", "a",
+// "Z", "space", "comma"); the name's letter case counts only where the
+// names differ by it alone. Punctuation gives the key of the US layout that
+// types it, shift left out. 0 for a name no key stands for.
+UINT VirtualKeyOfName(std::string_view name);
+
 }  // namespace korvane::synthetic

@@ -12,5 +12,8 @@
 #define IDB_FLAT_BAR_CLOSE              16001
 #define IDB_FLAT_BAR_ARROW              16002
 #define IDS_DOCKUI_MORE_COLORS                 17167
+// The studio's output bar: its empty dialog and its context menu.
+#define IDD_OUTPUT_BAR                  11000
+#define IDR_OUTPUT_BAR_MENU             21126
 
 #endif

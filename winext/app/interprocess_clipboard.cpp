@@ -22,7 +22,7 @@ KcInterProcessClipboard::KcInterProcessClipboard()
   m_pMutex = std::make_unique<CMutex>(FALSE, MUTEX_NAME, m_pSecurityAttributes.get());
   m_pLock = std::make_unique<CSingleLock>(m_pMutex.get(), FALSE);
   if (CWnd* pMainWnd = AfxGetMainWnd()) m_hWndOwner = pMainWnd->GetSafeHwnd();
-  KcRegKey(HKEY_CURRENT_USER, kClipboardSettingsKey).QueryValue(kLockTimeoutValue, m_dwLockTimeout);
+  KcRegKey(HKEY_CURRENT_USER, kClipboardSettingsKey).ReadDword(kLockTimeoutValue, m_dwLockTimeout);
 }
 
 KcInterProcessClipboard::~KcInterProcessClipboard() {

@@ -93,7 +93,7 @@ TEST_F(InterProcessClipboard, AClipboardHeldByAnotherProgramFailsAndLeavesTheLoc
 
 TEST_F(InterProcessClipboard, AHungHolderCostsOneFailedOpenAfterTheTimeout) {
   EXPECT_EQ(KcInterProcessClipboard().GetLockTimeout(), 5000u);
-  ASSERT_TRUE(KcRegKey(HKEY_CURRENT_USER, "Software\\Tessaro\\Korvane\\Clipboard").SetValue("LockTimeout", 200));
+  ASSERT_TRUE(KcRegKey(HKEY_CURRENT_USER, "Software\\Tessaro\\Korvane\\Clipboard").WriteDword("LockTimeout", 200));
   HolderProcess holder("lock");
   ASSERT_EQ(holder.ReadLine(), "open");
   KcInterProcessClipboard clipboard;

@@ -235,7 +235,20 @@ KcCommand* KcCommandMgr::FindRepeatCommand(const KcUndoMgr* manager) const {
   return command != nullptr && command->CanRepeat() ? command : nullptr;
 }
 
+namespace {
+
+KcCommandMgr* g_installedManager = nullptr;
+
+}  // namespace
+
+KcCommandMgr* SetStudioCommandMgr(KcCommandMgr* manager) {
+  KcCommandMgr* previous = g_installedManager;
+  g_installedManager = manager;
+  return previous;
+}
+
 KcCommandMgr* GetStudioCommandMgr() {
+  if (g_installedManager != nullptr) return g_installedManager;
   static KcCommandMgr processManager;
   return &processManager;
 }

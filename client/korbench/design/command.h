@@ -194,3 +194,7 @@ class KcCommandMgr : public CCmdTarget {
 // The studio's one command manager: the process's (the studio application
 // takes it over when it is built).
 KcCommandMgr* GetStudioCommandMgr();
+// Makes the manager the one GetStudioCommandMgr answers (null: the
+// process's own again); the studio application installs its own. The one
+// installed before.
+KcCommandMgr* SetStudioCommandMgr(KcCommandMgr* manager);

@@ -4,6 +4,7 @@
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/scene/new_scene_dlg.h"
 #include "client/korbench/shell/component_doc.h"
+#include "client/korbench/shell/main_frame.h"
 #include "client/korbench/shell/studio_dialogs.h"
 #include "resources/korbenchres/resource.h"
 
@@ -57,7 +58,8 @@ KcInsertDrawingCmd::KcInsertDrawingCmd(KcProjectDoc* document, KcDrawing* drawin
 bool KcInsertDrawingCmd::Do() {
   if (!KcProjectDocCmd::Do()) return false;
   KcProjectDoc* project = GetProjectDoc();
-  if (GetDrawing() == nullptr) {
+  const bool made = GetDrawing() == nullptr;
+  if (made) {
     KcNewSceneDlg dialog(project);
     dialog.m_name = project->MakeUniqueDrawingName(m_proposedName);
     if (dialog.DoModal() != IDOK) return false;
@@ -71,6 +73,9 @@ bool KcInsertDrawingCmd::Do() {
   if (GetDrawing() == nullptr || !project->AddDrawing(GetDrawing())) return false;
   KcHintInsAxlDrawing hint(project, GetDrawing(), nullptr);
   BroadcastHint(HintDrawingsInsertedDeleted, &hint);
+  // The designer draws on a new scene at once.
+  if (made)
+    if (KcMainFrame* main = GetStudioMainFrame()) main->OpenSceneFrame(project, GetDrawing(), nullptr, true);
   return EnableRedo();
 }
 

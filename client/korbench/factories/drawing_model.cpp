@@ -189,6 +189,11 @@ void KcDrawingModel::SetCurrentContext(KcProjectDoc* document, KcPropertyBag* ob
   m_object = object;
 }
 
+void KcDrawingModel::UpdateCurrentContext(CView* view, KcPropertyBag* object) {
+  m_view = view;
+  SetCurrentContext(object != nullptr ? object->GetDocument() : nullptr, object);
+}
+
 double RoundUpGridSpacing(double value) {
   if (value == 0 || !std::isfinite(value)) return value;
   const double power = std::pow(10.0, std::floor(std::log10(std::fabs(value))));
@@ -242,7 +247,16 @@ void KcDrawingModel::ComputeGridSpacing(double inchesPerPixelX, double inchesPer
   vertical = y;
 }
 
+namespace {
+
+KcDrawingModel* g_applicationModel = nullptr;
+
+}  // namespace
+
+void KcDrawingModel::SetApplicationModel(KcDrawingModel* model) { g_applicationModel = model; }
+
 KcDrawingModel* GetDrawingModel() {
+  if (g_applicationModel != nullptr) return g_applicationModel;
   static KcDrawingModel model;
   return &model;
 }

@@ -12,11 +12,13 @@
 // (RegisterFactory, before the group is first asked for): the graph group's
 // generating factories.
 //
-// GetDrawingModel answers the one registry of the process.
+// GetDrawingModel answers the studio application's registry while one is
+// installed (SetApplicationModel), else one registry of the process.
 #pragma once
 
 #include "client/korbench/factories/shape_node_factory.h"
 
+class CView;
 class KcAxisNodeFactory;
 class KcBoundedTextNodeFactory;
 class KcDiscreteSymbolFactory;
@@ -78,6 +80,17 @@ class KcDrawingModel {
   void SetCurrentContext(KcProjectDoc* document, KcPropertyBag* object);
   KcProjectDoc* GetCurrentDocument() const { return m_document; }
   KcPropertyBag* GetCurrentObject() const { return m_object; }
+  // The view the studio works in (the edited view of the active scene
+  // frame) and the object it edits, whose document becomes the current one;
+  // none for nulls.
+  void UpdateCurrentContext(CView* view, KcPropertyBag* object);
+  CView* GetCurrentView() const { return m_view; }
+  // Whether new and moved shapes snap to the grid.
+  bool IsSnapOn() const { return m_snap; }
+  void SetSnap(bool on) { m_snap = on; }
+  // The registry GetDrawingModel answers from now on (null: the process's
+  // own again); the studio application installs its own.
+  static void SetApplicationModel(KcDrawingModel* model);
 
   // The grid's spacing in inches at the scale: 5 pixels (1 without the
   // coarse grid) of the display, rounded up to 1, 2 or 5 times a power of
@@ -98,6 +111,8 @@ class KcDrawingModel {
   KcShapeNodeFactoryDLP m_groups[GroupCount];
   KcProjectDoc* m_document = nullptr;
   KcPropertyBag* m_object = nullptr;
+  CView* m_view = nullptr;
+  bool m_snap = false;
   bool m_coarseGrid = true;
   bool m_resolutionKnown = false;
   double m_inchesPerPixelX = 0;

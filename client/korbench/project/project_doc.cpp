@@ -19,6 +19,7 @@
 #include "platform/afx/exceptions.h"
 #include "platform/afx/file.h"
 #include "platform/afx/module_state.h"
+#include "platform/kernel/sync.h"
 #include "platform/user/message_box.h"
 #include "resources/korbenchres/resource.h"
 #include "resources/sharedres/winext_services.h"
@@ -26,6 +27,8 @@
 IMPLEMENT_DYNCREATE(KcProjectDoc, CDocument)
 
 BEGIN_MESSAGE_MAP(KcProjectDoc, CDocument)
+ON_COMMAND(ID_NEW_SCENE, OnInsertNewScene)
+ON_COMMAND(ID_VIEW_WORLD_STRUCTURE, OnViewWorldStructure)
 ON_COMMAND(ID_INSERT_EXISTING_SCENE, OnInsertExistingScene)
 ON_COMMAND(ID_INSERT_EXISTING_QUERY, OnInsertExistingQuery)
 ON_COMMAND(ID_INSERT_COMPONENT, OnInsertComponent)
@@ -259,11 +262,6 @@ bool KcProjectDoc::RecordCommand(KcProjectDocCmd* command) { return m_undoMgr.Ad
 
 void KcProjectDoc::ClearUndoHistory() { m_undoMgr.FlushCommands(); }
 
-void KcProjectDoc::UpdateAllViewsAndFrames(CView* sender, LPARAM hint, CObject* hintObject) {
-  if (GetFirstViewPosition() != nullptr) UpdateAllViews(sender, hint, hintObject);
-  // The world manager bar's world tree hears every broadcast.
-  if (KcWorldTree* tree = GetStudioWorldTree()) tree->OnUpdate(sender, hint, hintObject);
-}
 
 // ------------------------------------------------------- component documents
 
@@ -348,6 +346,28 @@ void KcProjectDoc::AcknowledgeExternalChanges() {
   CSingleLock lock(&m_componentLock, TRUE);
   if (!m_strPathName.IsEmpty()) CollectExternalChanges(nullptr, true);
   m_externalChangePending = 0;
+}
+
+void KcProjectDoc::CheckFilesChanged() {
+  // The worker never waits: a document busy loading or saving is checked at
+  // the next pass.
+  if (!::TryEnterCriticalSection(m_componentLock)) return;
+  if (!m_strPathName.IsEmpty() && m_externalChangePending == 0) {
+    CStringList changed;
+    CollectExternalChanges(&changed, false);
+    if (!changed.IsEmpty()) m_externalChangePending = 1;
+  }
+  m_componentLock.Unlock();
+}
+
+void KcProjectDoc::SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU) {
+  {
+    CSingleLock lock(&m_componentLock, TRUE);
+    CDocument::SetPathName(lpszPathName, bAddToMRU);
+  }
+  // Frames restored while the world was opening took their titles before
+  // the world had its name.
+  UpdateFrameTitles();
 }
 
 void KcProjectDoc::OnIdle() {

@@ -37,6 +37,7 @@
 // (project_connections.cpp).
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -87,6 +88,9 @@ class KcPublishProfile;
 class KcPublishProfileDLP;
 class KcNavTreeInfo;
 class KiPersistentStateImpl;
+class KcDataFrame;
+class KcGraphicsFrame;
+class KcWorldFrame;
 
 class KcComponentDocDLP : public TPtrList<KcComponentDoc> {};
 
@@ -356,9 +360,27 @@ class KcProjectDoc : public CDocument {
   KcDocUndoMgr* GetUndoMgr() { return &m_undoMgr; }
 
   // ------------------------------------------------------- change broadcast
-  // To the document's views but the sender (then, when they exist, the
-  // scene frames of the views and the main frame's bars).
+  // To the document's views but the sender, then to the scene frame of
+  // each view (each once, in the order of the views), then to the main
+  // frame's world manager, object inspector and formula bars (each unless
+  // it is the sender).
   void UpdateAllViewsAndFrames(CView* sender, LPARAM hint, CObject* hintObject);
+
+  // ------------------------------------------------------------- frames
+  // project_frames.cpp. Numbers the frames per kind and object: a frame
+  // alone of its kind for its scene, query or the world gets -1, others
+  // their count down to 1 in the order of the views; a frame whose number
+  // changed updates its caption.
+  void UpdateFrameCounts() override;
+  // Every frame of the world updates its caption.
+  void UpdateFrameTitles();
+  // The scene frame showing the drawing in design (bit 0) or run mode (bit
+  // 1); null for none or a null drawing.
+  KcGraphicsFrame* FindSceneFrame(KcDrawing* drawing, int flags);
+  // The query frame of the query showing one of the views (0x10 data
+  // sheet, 0x20 diagram, 0x40 SQL text).
+  KcDataFrame* FindDataFrame(KcQuery* query, int flags);
+  KcWorldFrame* FindWorldFrame();
 
   // ------------------------------------------------- component documents
   // A new component document of the project (one reference kept in the
@@ -384,6 +406,12 @@ class KcProjectDoc : public CDocument {
   int CheckExternalChanges(CStringList* changedPaths = nullptr);
   // Records the current times of the changed files and clears the flag.
   void AcknowledgeExternalChanges();
+  // The file monitor's check (from its thread): the changes of
+  // CheckExternalChanges, unless the files are locked by the
+  // user-interface thread, when the check is left for the next pass.
+  void CheckFilesChanged();
+  // The path under the component lock, so the file monitor reads it whole.
+  void SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU = TRUE) override;
   bool IsExternalChangePending() const { return m_externalChangePending != 0; }
   // Acknowledges pending external changes.
   void OnIdle();
@@ -724,6 +752,11 @@ class KcProjectDoc : public CDocument {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // Command 47527: a new scene through the new-scene dialog.
+  afx_msg void OnInsertNewScene();
+  // Command 47110: the world frame, activated (restored when iconic) or
+  // opened.
+  afx_msg void OnViewWorldStructure();
   afx_msg void OnInsertExistingScene();
   afx_msg void OnInsertExistingQuery();
   afx_msg void OnInsertComponent();
@@ -792,7 +825,7 @@ class KcProjectDoc : public CDocument {
   BYTE m_workspaceStateRead = 0;
   CCriticalSection m_componentLock;
   DWORD m_projectFileTime = 0;
-  BYTE m_externalChangePending = 0;
+  std::atomic<BYTE> m_externalChangePending{0};
   BYTE m_converted = 0;
   BYTE m_changedDuringLoad = 0;
   CCriticalSection m_stockLock;

@@ -3,11 +3,19 @@
 #include <filesystem>
 #include <system_error>
 
+#include "client/korbench/design/design_view.h"
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/project/workspace_doc.h"
 #include "client/korbench/query/dbms.h"
+#include "client/korbench/shell/data_frame.h"
+#include "client/korbench/shell/file_monitor.h"
+#include "client/korbench/shell/graphics_frame.h"
+#include "client/korbench/shell/main_frame.h"
+#include "client/korbench/worldtree/world_frame.h"
 #include "common/dblink/conn_info.h"
 #include "platform/afx/docview/command_ids.h"
 #include "platform/afx/docview/library_strings.h"
+#include "platform/afx/frames/frame_menus.h"
 #include "resources/korbenchres/resource.h"
 #include "winext/app/wait_cursor.h"
 
@@ -34,7 +42,33 @@ bool SameRepository(const KcDbms* first, const KcDbms* second) {
 }  // namespace
 
 KcProjectDocTemplate::KcProjectDocTemplate()
-    : CMultiDocTemplate(IDR_PROJECT_DOC_TEMPLATE, RUNTIME_CLASS(KcProjectDoc), nullptr, nullptr) {}
+    : CMultiDocTemplate(IDR_PROJECT_DOC_TEMPLATE, RUNTIME_CLASS(KcProjectDoc), RUNTIME_CLASS(KcGraphicsFrame),
+                        RUNTIME_CLASS(KcDesignView)),
+      m_fileMonitor(std::make_unique<KcFileMonitor>()) {}
+
+KcProjectDocTemplate::~KcProjectDocTemplate() {
+  m_fileMonitor->Stop(true);
+  for (HMENU* menu : {&m_queryDiagramMenu, &m_datasheetMenu, &m_sqlEditorMenu, &m_runtimeMenu, &m_worldStructureMenu,
+                      &m_pseudoCodeMenu})
+    korvane::afx::DestroySharedMenu(*menu);
+}
+
+void KcProjectDocTemplate::LoadTemplate() {
+  CMultiDocTemplate::LoadTemplate();
+  HACCEL none = nullptr;
+  korvane::afx::LoadMenuAndAccelerators(IDR_QUERY_DIAGRAM_MENU, m_queryDiagramMenu, m_queryKeys);
+  korvane::afx::LoadMenuAndAccelerators(IDR_DATASHEET_MENU, m_datasheetMenu, none);
+  none = nullptr;
+  korvane::afx::LoadMenuAndAccelerators(IDR_SQL_EDITOR_MENU, m_sqlEditorMenu, none);
+  korvane::afx::LoadMenuAndAccelerators(IDR_RUNTIME_MENU, m_runtimeMenu, m_runtimeKeys);
+  korvane::afx::LoadMenuAndAccelerators(IDR_WORLD_STRUCTURE_MENU, m_worldStructureMenu, m_worldStructureKeys);
+  none = nullptr;
+  korvane::afx::LoadMenuAndAccelerators(IDR_PSEUDOCODE_MENU, m_pseudoCodeMenu, none);
+  // The tutorial is opened from the main frame's Help menu only.
+  for (HMENU menu : {m_hMenuShared, m_queryDiagramMenu, m_datasheetMenu, m_sqlEditorMenu, m_runtimeMenu,
+                     m_worldStructureMenu, m_pseudoCodeMenu})
+    if (menu != nullptr) ::DeleteMenu(menu, ID_TUTORIAL, MF_BYCOMMAND);
+}
 
 KcProjectDoc* KcProjectDocTemplate::NewDocument() {
   auto* document = static_cast<KcProjectDoc*>(CreateNewDocument());
@@ -45,14 +79,33 @@ KcProjectDoc* KcProjectDocTemplate::NewDocument() {
 KcProjectDoc* KcProjectDocTemplate::NewUntitledDocument(BOOL bMakeVisible) {
   KcProjectDoc* document = NewDocument();
   if (document == nullptr) return nullptr;
+  CFrameWnd* frame = nullptr;
+  if (GetStudioMainFrame() != nullptr) {
+    frame = CreateNewFrame(document, nullptr);
+    if (frame == nullptr) {
+      korvane::afx::LibraryPrompt(AFX_IDP_FAILED_TO_CREATE_DOC, nullptr, MB_OK);
+      document->OnCloseDocument();
+      return nullptr;
+    }
+  }
   SetDefaultTitle(document);
   if (!bMakeVisible) document->m_bEmbedded = TRUE;
   if (!document->OnNewDocument()) {
+    if (frame != nullptr) frame->DestroyWindow();
     document->OnCloseDocument();
     return nullptr;
   }
   ++m_nUntitledCount;
+  if (frame != nullptr) InitialUpdateFrame(frame, document, bMakeVisible);
   return document;
+}
+
+bool KcProjectDocTemplate::GiveFrame(KcProjectDoc* document, BOOL bMakeVisible) {
+  if (GetStudioMainFrame() == nullptr) return false;
+  CFrameWnd* frame = CreateSceneFrame(document, nullptr);
+  if (frame == nullptr) return false;
+  InitialUpdateFrame(frame, document, bMakeVisible);
+  return true;
 }
 
 CDocument* KcProjectDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMakeVisible) {
@@ -69,6 +122,7 @@ CDocument* KcProjectDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMa
     document->OnCloseDocument();
     return nullptr;
   }
+  if (document->GetWorkspace()->GetWindowStates()->IsEmpty()) GiveFrame(document, bMakeVisible);
   return document;
 }
 
@@ -116,12 +170,101 @@ void KcProjectDocTemplate::SetDefaultTitle(CDocument* pDoc) {
 
 void KcProjectDocTemplate::AddDocument(CDocument* pDoc) {
   CMultiDocTemplate::AddDocument(pDoc);
-  m_lastDocument = static_cast<KcProjectDoc*>(pDoc);
+  auto* document = static_cast<KcProjectDoc*>(pDoc);
+  m_lastDocument = document;
+  m_fileMonitor->AddDocument(document);
+  for (POSITION position = m_stateHolders.GetHeadPosition(); position != nullptr;)
+    document->AddStateHolder(m_stateHolders.GetNext(position));
 }
 
 void KcProjectDocTemplate::RemoveDocument(CDocument* pDoc) {
+  m_fileMonitor->RemoveDocument(static_cast<KcProjectDoc*>(pDoc));
   CMultiDocTemplate::RemoveDocument(pDoc);
   if (pDoc == m_lastDocument) m_lastDocument = nullptr;
+}
+
+void KcProjectDocTemplate::AddStateHolder(KiPersistentStateImpl* holder) {
+  if (holder == nullptr || m_stateHolders.Find(holder) != nullptr) return;
+  m_stateHolders.AddTail(holder);
+  for (POSITION position = GetFirstDocPosition(); position != nullptr;)
+    static_cast<KcProjectDoc*>(GetNextDoc(position))->AddStateHolder(holder);
+}
+
+void KcProjectDocTemplate::RemoveStateHolder(KiPersistentStateImpl* holder) {
+  m_stateHolders.Remove(holder);
+  for (POSITION position = GetFirstDocPosition(); position != nullptr;)
+    static_cast<KcProjectDoc*>(GetNextDoc(position))->RemoveStateHolder(holder);
+}
+
+void KcProjectDocTemplate::OnIdle() {
+  if (m_applicationActive && !m_fileMonitor->IsRunning()) m_fileMonitor->Start();
+}
+
+void KcProjectDocTemplate::SetApplicationActive(bool active) {
+  m_applicationActive = active;
+  if (!active) m_fileMonitor->Stop(false);
+}
+
+// ------------------------------------------------------------------ frames
+
+CFrameWnd* KcProjectDocTemplate::CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther) {
+  if (GetStudioMainFrame() == nullptr) return nullptr;
+  CFrameWnd* frame = nullptr;
+  try {
+    frame = CMultiDocTemplate::CreateNewFrame(pDoc, pOther);
+  } catch (CMemoryException* e) {
+    e->Delete();
+    ShowOutOfMemoryMessage();
+    return nullptr;
+  }
+  if (frame == nullptr) return nullptr;
+  frame->SetWindowContextHelpId(m_nIDResource);
+  if (auto* holder = dynamic_cast<KiPersistentStateImpl*>(frame))
+    if (auto* project = dynamic_cast<KcProjectDoc*>(pDoc)) project->AddStateHolder(holder);
+  return frame;
+}
+
+CFrameWnd* KcProjectDocTemplate::CreateFrameOfClass(CDocument* document, CFrameWnd* other, CRuntimeClass* frameClass,
+                                                    CRuntimeClass* viewClass, UINT resourceId) {
+  CRuntimeClass* const savedFrame = m_pFrameClass;
+  CRuntimeClass* const savedView = m_pViewClass;
+  const UINT savedId = m_nIDResource;
+  m_pFrameClass = frameClass;
+  m_pViewClass = viewClass;
+  m_nIDResource = resourceId;
+  CFrameWnd* frame = CreateNewFrame(document, other);
+  m_pFrameClass = savedFrame;
+  m_pViewClass = savedView;
+  m_nIDResource = savedId;
+  return frame;
+}
+
+CFrameWnd* KcProjectDocTemplate::CreateSceneFrame(KcProjectDoc* document, CFrameWnd* other) {
+  return CreateFrameOfClass(document, other, RUNTIME_CLASS(KcGraphicsFrame), RUNTIME_CLASS(KcDesignView),
+                            IDR_PROJECT_DOC_TEMPLATE);
+}
+
+KcDataFrame* KcProjectDocTemplate::CreateDataFrame(KcProjectDoc* document, CFrameWnd* other, KcQuery* query) {
+  auto* frame = dynamic_cast<KcDataFrame*>(
+      CreateFrameOfClass(document, other, RUNTIME_CLASS(KcDataFrame), nullptr, IDR_QUERY_DIAGRAM_MENU));
+  if (frame != nullptr) frame->SetQuery(query);
+  return frame;
+}
+
+CFrameWnd* KcProjectDocTemplate::CreateWorldFrame(KcProjectDoc* document, CFrameWnd* other) {
+  return CreateFrameOfClass(document, other, RUNTIME_CLASS(KcWorldFrame), nullptr, IDR_WORLD_STRUCTURE_MENU);
+}
+
+void KcProjectDocTemplate::InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDoc, BOOL bMakeVisible) {
+  if (auto* sceneFrame = dynamic_cast<KcGraphicsFrame*>(pFrame); sceneFrame != nullptr && sceneFrame->GetDrawing() == nullptr) {
+    auto* project = dynamic_cast<KcProjectDoc*>(pDoc);
+    if (project == nullptr || project->GetDrawings().IsEmpty()) {
+      pFrame->DestroyWindow();
+      return;
+    }
+    sceneFrame->ShowNode(project->GetDrawings().GetHead(), nullptr);
+  }
+  CMultiDocTemplate::InitialUpdateFrame(pFrame, pDoc, bMakeVisible);
 }
 
 KcProjectDoc* KcProjectDocTemplate::FindOpenDocument(const CString& pathOrName, KcDbms* repository) const {

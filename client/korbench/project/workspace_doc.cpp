@@ -1,8 +1,8 @@
 #include "client/korbench/project/workspace_doc.h"
 
 #include "client/korbench/project/project_doc.h"
-
 #include "client/korbench/shell/korbench_app.h"
+#include "client/korbench/shell/main_frame.h"
 #include "datapak/ui_utilities.h"
 #include "gpk/props/file_format_exception.h"
 #include "platform/afx/file.h"
@@ -144,5 +144,10 @@ void KcWorkspaceDoc::CollectWindowStates() {
 void KcWorkspaceDoc::RestoreWindowStates() {
   for (POSITION position = m_windowStates->GetHeadPosition(); position != nullptr;)
     m_windowStates->GetNext(position)->SetDocument(m_project);
+  // Each state re-creates its window (a state whose scene or query went
+  // opens nothing); without a studio frame there is nothing to re-create.
+  if (GetStudioMainFrame() != nullptr)
+    for (POSITION position = m_windowStates->GetHeadPosition(); position != nullptr;)
+      m_windowStates->GetNext(position)->Restore();
   PostFrameAction(FrameActionStartUpEnd, m_project);
 }

@@ -1,31 +1,53 @@
-// The studio's application object, as far as the studio's data needs it:
-// it owns the open databases (KcDbmsManager), the data-request manager
-// (KcDbRequestMgr) and the workbook tree, knows the open world projects,
-// opens and forgets databases, and reaches the main frame, which takes the
-// output lines and the work that other threads post. Start-up, documents,
-// frames and bars join with the studio shell.
+// KcKorbenchApp: the studio's application object, over the application
+// base of the suite (KcApplication). It owns the studio-wide managers (the
+// open databases, the data-request manager, the workbook manager and tree,
+// the palette registry, the function libraries, the command history with
+// the application's undo manager, the recent-file lists), runs the studio's
+// start-up and shut-down, answers the application commands of the menus,
+// keeps the studio's settings (studio_settings.cpp) and reaches the main
+// frame, which takes the output lines and the work that other threads post.
 //
-// A process makes one KcKorbenchApp (the class library's application
-// object), and GetStudioApp finds it. Output lines of the user-interface
-// thread go to the main frame; other threads post theirs (PostOutputMessage),
-// and so do the catalogue threads' ends (PostFrameAction) and dying
-// connections (PostDbmsDisconnect); without a main frame a posted line goes
-// to standard error and posted work is dropped.
+// Start-up (InitInstance): the application's name (18338), the base's
+// start-up (settings, korbenchres.dll, the profile "Studio" under
+// "Software\Tessaro\Korvane\4.0", the three document templates, the main
+// frame from resource 17100, the command line), the recent-file lists, then
+// the most recent world ("Recent File List\Worlds" File1) when
+// "ReloadWorldsAtStartup" is 1 and the command line names no world or
+// workbook, a new world when that reopening fails, and the main window
+// shown.
+//
+// A tool or test may make the application without starting it: the
+// managers exist, and CreateMainFrame makes the frame (hidden) on the
+// calling thread, which becomes the studio's user-interface thread. Output
+// lines of that thread go to the main frame; other threads post theirs
+// (PostOutputMessage), and so do the catalogue threads' ends
+// (PostFrameAction) and dying connections (PostDbmsDisconnect); without a
+// main frame a posted line goes to standard error and posted work is
+// dropped.
 #pragma once
 
 #include <functional>
 
+#include "client/korbench/design/command.h"
+#include "client/korbench/design/undo_mgr.h"
 #include "client/korbench/shell/output_sink.h"
 #include "datapak/ptr_list.h"
-#include "platform/afx/win_app.h"
+#include "winext/app/application.h"
 
+class CKorHTMLHelp;
 class CWnd;
+class KcComponentDocTemplate;
 class KcDbConnOpenOptions;
 class KcDbRequestMgr;
 class KcDbms;
 class KcDbmsManager;
+class KcDrawingModel;
+class KcFunctionLibraryDLP;
+class KcInternetSession;
 class KcMainFrame;
 class KcProjectDoc;
+class KcProjectDocTemplate;
+class KcRecentFileList;
 class KcWorkbookBase;
 class KcWorkbookManager;
 class KcWorkbookTree;
@@ -34,29 +56,148 @@ class KcWorldTree;
 // The codes of the main frame's posted work (message 0x1400, the code in
 // wParam and the object in lParam).
 enum KeFrameAction : int {
+  FrameActionRunObject = 0,
   FrameActionCatalogLoaded = 1,
   FrameActionCatalogFailed = 2,
+  FrameActionChildClosed = 3,
   FrameActionStartUpEnd = 4,
   FrameActionWorkbookLoaded = 5,
+  FrameActionLoggingInfo = 6,
   FrameActionCatalogCancelled = 7,
 };
 
-class KcKorbenchApp : public CWinApp {
+// The start-up options of the studio program (korbench's command line).
+struct KsStudioStartup {
+  int width = 0;   // the main frame's outer size (0: the saved placement)
+  int height = 0;
+  bool splash = true;  // show the splash screen
+};
+
+class KcKorbenchApp : public KcApplication {
  public:
-  explicit KcKorbenchApp(LPCTSTR lpszAppName = "Korbench");
-  // Cancels the data requests, closes every database and the main frame.
+  explicit KcKorbenchApp(LPCTSTR lpszAppName = nullptr);
+  // Ends the data requests, closes every database and the main frame.
   ~KcKorbenchApp() override;
 
+  void SetStartup(const KsStudioStartup& startup) { m_startup = startup; }
+
+  // ---------------------------------------------------------- the class library
+  BOOL InitInstance() override;
+  int ExitInstance() override;
+  // The main frame's title at the next idle update, the templates' idle
+  // work (the file monitor), then the base's.
+  BOOL OnIdle(LONG lCount) override;
+  // The application's undo manager first.
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  // A ".kwb" path goes to the workbook list, any other to the world list.
+  void AddToRecentFileList(LPCTSTR lpszPathName) override;
+  // The class library's save-all, then every database disconnected; on a
+  // refusal the active editor window is activated again.
+  BOOL SaveAllModified() override;
+  // The studio's help pages ("Studio").
+  void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT) override;
+  // The studio closes as it is: no question, nothing saved (the script
+  // runner's end): every world's changes are dropped, the main frame closes.
+  void EndWithoutSaving();
+
+  // --------------------------------------------------------- the main frame
+  // The frame (resource 17100, hidden) and, in it, the bars; the calling
+  // thread becomes the studio's user-interface thread. The tutorial item
+  // leaves the Help menu.
+  bool CreateMainFrame() override;
+  KcMainFrame* GetMainFrame() const { return m_pMainFrame; }
+  // The main frame is going (it deletes itself with its window).
+  void ForgetMainFrame(const KcMainFrame* pFrame) {
+    if (m_pMainFrame == pFrame) m_pMainFrame = nullptr;
+  }
+
+  // ----------------------------------------------------------- documents
+  KcProjectDocTemplate* FindProjectDocTemplate() const;
+  CDocTemplate* FindWorkbookDocTemplate() const;
+  KcComponentDocTemplate* FindComponentDocTemplate() const;
+  // The world document the user works on: without an editor window the
+  // world manager bar's, else the active editor's (the bar's while the
+  // focus is in it).
+  CDocument* GetActiveDocument();
+  // Appends every open document of every template (within a template it
+  // stops at the first document of another class when one is given).
+  void CollectDocuments(CPtrList& documents, CRuntimeClass* documentClass = nullptr);
+  // The opening paths of the open dialog and the recent lists.
+  bool OpenWorldFromFile(const CString& path, bool asWorld);
+  bool OpenWorkbookFromFile(const CString& path, bool focusTree);
+  // The world open in the template (activated), or opened from the file.
+  CDocument* OpenWorldDocument(const CString& name, KcDbms* database);
+  static bool IsWorkbookPath(const CString& path);
+  // Empties the undo and redo lists of the studio's history.
+  void ClearCommandHistory();
+  KcCommandMgr* GetCommandMgr() { return &m_commandMgr; }
+  KcAppUndoMgr* GetAppUndoMgr() { return &m_appUndoMgr; }
+  bool IsWorldNameUnique(KcProjectDoc* document, const CString& name) const;
+  bool HasDuplicateWorldTitles() const;
+  // The world's name, and the folder of its file through 51704.
+  CString GetWorldDisplayTitle(KcProjectDoc* document) const;
+  // The whole file with a zero byte after it (the caller frees it), under
+  // the wait cursor; null with 17621, 17623 or 17625 shown.
+  BYTE* ReadWholeFile(const CString& path, UINT* length = nullptr);
+  bool WasWorldReloaded() const { return m_worldReloaded; }
+
+  // -------------------------------------------------------- recent files
+  // studio_recent_files.cpp: the two lists (made on first use).
+  KcRecentFileList* GetWorldRecentFileList(int size = 4);
+  KcRecentFileList* GetWorkbookRecentFileList(int size = 4);
+  // The class library's list goes; the two lists are read.
+  void LoadRecentFileLists(int size);
+
+  // ------------------------------------------------- function libraries
+  // The extension function libraries: loaded, listed in the output bar
+  // ("Loaded %1 %2" each, or the one warning 17330), and made the
+  // formulas' libraries.
+  void LoadFunctionLibraries();
+  KcFunctionLibraryDLP* GetFunctionLibraries() const { return m_pFunctionLibraries; }
+  KcDrawingModel* GetDrawingModel() const { return m_pDrawingModel; }
+  // The session to the world web server, made once (null when it failed).
+  KcInternetSession* GetInternetSession();
+
+  // ----------------------------------------------------------- settings
+  // studio_settings.cpp: the studio's profile ("Options", "Settings"),
+  // the machine's values and the per-user preferences.
+  bool GetConnectOnOpen();
+  void SetConnectOnOpen(bool on);
+  bool GetUseODBCLoginDialog();
+  void SetUseODBCLoginDialog(bool on);
+  bool GetFullLoginPrompting();
+  void SetFullLoginPrompting(bool on);
+  int GetWorldNameDisplay();
+  void SetWorldNameDisplay(int display);
+  bool GetShowOwners();
+  void SetShowOwners(bool on);
+  void SetNoExtTitle(bool on);
+  CString GetWorldsPath();
+  void SetWorldsPath(const CString& folder);
+  void SetStoragePlace(int place);
+  CString ReadSettingsPath(LPCTSTR valueName);
+  void WriteSettingsPath(LPCTSTR valueName, const CString& folder);
+  bool GetLogging();
+  void SetLogging(bool on);
+  CString GetLoggingFile();
+  void SetLoggingFile(const CString& file);
+  CString GetUIFontFace();
+  void SetUIFontFace(const CString& face);
+  void SetConnectionPoolSize(int size);
+  bool GetCacheSceneData();
+  void SetCacheSceneData(bool on);
+  // The folder of the program file.
+  static CString GetProgramFolder();
+  // Whether the program beside the studio can be opened for reading (also
+  // while another process has it open).
+  static bool ProgramFileExists(const CString& fileName);
+
+  // ------------------------------------------------- databases and worlds
   KcDbmsManager* GetDbmsManager() const { return m_pDbmsManager; }
   KcDbRequestMgr* GetDbRequestMgr() const { return m_pDbRequestMgr; }
   KcWorkbookTree* GetWorkbookTree() const { return m_pWorkbookTree; }
   // The open workbooks with their databases; the tree enters its own.
   KcWorkbookManager* GetWorkbookManager() const { return m_pWorkbookManager; }
-  // Makes the main frame (hidden, headless) on the calling thread, which
-  // becomes the studio's user-interface thread.
-  bool CreateMainFrame();
-  KcMainFrame* GetMainFrame() const { return m_pMainFrame; }
-
   // Opens a database through the database manager: an empty data source or
   // user is taken from the studio's current connection; on success those
   // become the current connection and the user goes to the profile, and
@@ -72,6 +213,8 @@ class KcKorbenchApp : public CWinApp {
   void ForgetDbms(KcDbms* pDbms);
   // Forgets the database and closes it through the manager.
   void DisconnectDbms(KcDbms* pDbms);
+  // Every open database closed; false when one refused.
+  bool DisconnectAll(bool ask);
   // Closes a workbook of the tree: the load of a catalogue still loading
   // stops, its database lets go of it and is closed, the queries of every
   // open world let go of it, and the tree deletes it.
@@ -87,6 +230,7 @@ class KcKorbenchApp : public CWinApp {
   // The world projects open in the studio; a project registers itself.
   void AddProjectDoc(KcProjectDoc* pDocument) { m_projects.AddTail(pDocument); }
   void RemoveProjectDoc(KcProjectDoc* pDocument) { m_projects.Remove(pDocument); }
+  const TPtrList<KcProjectDoc>& GetProjectDocs() const { return m_projects; }
   // Whether two open world projects have the same project name (case
   // ignored).
   bool HasSharedProjectName() const;
@@ -97,15 +241,55 @@ class KcKorbenchApp : public CWinApp {
   const CString& GetCurrentDataSource() const { return m_strCurrentDataSource; }
   const CString& GetCurrentUser() const { return m_strCurrentUser; }
 
+ protected:
+  int GetSplashScreenBitmapID() override;
+  LPCTSTR GetResourceDLLName() override { return "korbenchres.dll"; }
+  LPCTSTR GetRegistryProfileName() override { return "Studio"; }
+  bool CreateDocTemplates() override;
+  bool preCommandLineOperations() override;
+
+  afx_msg void OnFileNew();
+  afx_msg void OnFileOpen();
+  afx_msg BOOL OnOpenRecentFile(UINT nID);
+  afx_msg void OnUpdateRecentWorlds(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateRecentWorkbooks(CCmdUI* pCmdUI);
+  afx_msg void OnAppExit();
+  afx_msg void OnNewWorkbook();
+  afx_msg void OnSnapToGrid();
+  afx_msg void OnUpdateSnapToGrid(CCmdUI* pCmdUI);
+  afx_msg void OnOdbcAdministrator();
+  afx_msg void OnTestDataSource();
+  afx_msg void OnUpdateTestDataSource(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateUnusedCommand(CCmdUI* pCmdUI);
+  DECLARE_MESSAGE_MAP()
+
  private:
+  // Reopens File1 of the world list (step 9 of the start-up).
+  void ReopenMostRecentWorld();
+  // The command line's file name as the base start-up saw it.
+  CString CommandLineOf() const;
+
+  KcRecentFileList* m_pWorldRecentList = nullptr;
+  KcRecentFileList* m_pWorkbookRecentList = nullptr;
+  KcDrawingModel* m_pDrawingModel;
+  bool m_bWebSessionTried = false;
+  KcInternetSession* m_pWebSession = nullptr;
   KcDbmsManager* m_pDbmsManager;
   KcDbRequestMgr* m_pDbRequestMgr;
+  KcFunctionLibraryDLP* m_pFunctionLibraries;
+  KcCommandMgr m_commandMgr;
+  KcAppUndoMgr m_appUndoMgr;
   KcWorkbookManager* m_pWorkbookManager;
   KcWorkbookTree* m_pWorkbookTree;
+  CKorHTMLHelp* m_pHelp = nullptr;
+  bool m_worldReloaded = false;
+  bool m_endingWithoutSaving = false;
   KcMainFrame* m_pMainFrame = nullptr;
   TPtrList<KcProjectDoc> m_projects;
   CString m_strCurrentDataSource;
   CString m_strCurrentUser;
+  KsStudioStartup m_startup;
+  KcCommandMgr* m_pPreviousCommandMgr = nullptr;
 };
 
 // The studio's application object, or null.

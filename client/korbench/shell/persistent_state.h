@@ -1,8 +1,10 @@
 // The saved window states of a project's frames and world-tree branch,
 // written as the last member of the workspace file. Each state records one
 // window: a query frame (kind 0), a scene frame (1), the world frame (2) or
-// the world tree (3). Capturing them from windows and re-creating the
-// windows come with the studio frames; here are the records.
+// the world tree (3). A state is captured from its window before a save
+// (Capture) and, after an open, re-creates its window and gives it the
+// recorded look (Restore, then Apply through the frame's queue); those
+// steps are in persistent_state_windows.cpp.
 //
 // List: WORD version (written 0x101; 0x100 read), i32 count, then per entry
 // in 0x101 an i16 kind (-1 an empty entry) and the state's record, in 0x100
@@ -21,6 +23,8 @@
 #include "platform/afx/object.h"
 
 class CDocument;
+class CWnd;
+class KcWorldTree;
 
 // The Windows placement record of a frame.
 struct KsWindowPlacement {
@@ -46,6 +50,14 @@ class KcPersistentStateEx {
   virtual void Serialize(CArchive& ar);
   CDocument* GetDocument() const { return m_document; }
   void SetDocument(CDocument* document) { m_document = document; }
+  // The window the state describes (none while no window exists).
+  CWnd* GetWindow() const { return m_window; }
+  void SetWindow(CWnd* window) { m_window = window; }
+  // Reads the window's state; whether it could.
+  virtual bool Capture() { return false; }
+  // Makes the window exist for the state and arranges for the state to be
+  // applied; whether it could.
+  virtual bool Restore() { return false; }
 
   // A new empty state of the kind; null for any other.
   static KcPersistentStateEx* CreateByKind(int kind);
@@ -60,12 +72,25 @@ class KcPersistentStateEx {
 
  private:
   CDocument* m_document = nullptr;
+  CWnd* m_window = nullptr;
   ULONG m_refCount = 1;
 };
 
 class KcChildFrameStateEx : public KcPersistentStateEx {
  public:
   void Serialize(CArchive& ar) override;
+  // The frame's placement and whether it is the active MDI child.
+  bool Capture() override;
+  // A state with a window answers true. Otherwise the frame is opened
+  // (CreateWindow, invisible) with the lowest free child id from 0xFF00,
+  // bound to the state and sent the state (message 0xA91, a reference
+  // held); false when no frame opens.
+  bool Restore() override;
+  // Opens the frame for the state through the main frame, invisible.
+  virtual CWnd* CreateWindow() { return nullptr; }
+  // Gives the frame the recorded placement and its first update; the frame
+  // that was active when the world was saved ends up active.
+  virtual bool Apply(CWnd* window);
   KsWindowPlacement m_placement;
   bool m_wasActive = false;
 };
@@ -74,6 +99,12 @@ class KcDataFrameStateEx : public KcChildFrameStateEx {
  public:
   int GetKind() const override { return QueryFrame; }
   void Serialize(CArchive& ar) override;
+  bool Capture() override;
+  bool Restore() override;
+  CWnd* CreateWindow() override;
+  // The recorded view; a data sheet opens as the diagram when the query's
+  // diagram is valid, else as the SQL text.
+  bool Apply(CWnd* window) override;
   CString m_queryName;
   int32_t m_viewMode = 0;
 };
@@ -82,6 +113,13 @@ class KcGraphicsFrameStateEx : public KcChildFrameStateEx {
  public:
   int GetKind() const override { return SceneFrame; }
   void Serialize(CArchive& ar) override;
+  // The scene's dotted object path, the level's index and the mode.
+  bool Capture() override;
+  // The scene of the recorded path (case ignored) at the level of the
+  // index (the first level when there is none), in design mode whatever
+  // was recorded.
+  bool Restore() override;
+  CWnd* CreateWindow() override;
   CString m_drawingPath;
   int32_t m_levelIndex = -1;
   int32_t m_mode = 0;
@@ -91,6 +129,9 @@ class KcWorldFrameStateEx : public KcChildFrameStateEx {
  public:
   int GetKind() const override { return WorldFrame; }
   void Serialize(CArchive& ar) override;
+  bool Capture() override;
+  bool Restore() override;
+  CWnd* CreateWindow() override;
   int32_t m_view = 0;
 };
 
@@ -98,6 +139,14 @@ class KcWorldTreeStateEx : public KcPersistentStateEx {
  public:
   int GetKind() const override { return WorldTree; }
   void Serialize(CArchive& ar) override;
+  // The states of the document's branch in pre-order, masked to selected,
+  // bold and expanded. Always true.
+  bool Capture() override;
+  // Selects and expands the branch's items as recorded, in pre-order, as
+  // long as recorded states remain; false when the branch has no item.
+  bool Restore() override;
+  // The tree (the state's window, else the main frame's world tree).
+  KcWorldTree* GetTree() const;
   // One per item of the branch in pre-order: selected 0x2, bold 0x10,
   // expanded 0x20.
   CDWordArray m_itemStates;

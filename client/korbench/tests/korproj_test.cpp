@@ -405,4 +405,18 @@ TEST(Korproj, FoldersNamedLikePatternsHoldOneWorldEach) {
   std::filesystem::remove_all(folder);
 }
 
+TEST(Korproj, TheSampleWorldStandsOverKorworldsSample) {
+  const std::string folder = std::string(std::getenv("TMP")) + "/korproj_sample_" + std::to_string(getpid());
+  std::filesystem::remove_all(folder);
+  ASSERT_EQ(std::system((std::string(KORVANE_OUTPUT_DIR) + "/korworld sample " + folder + " > /dev/null").c_str()), 0);
+  EXPECT_EQ(Korproj("sample " + folder), folder + "/project/demo.kpx\n");
+  const std::string dump = Korproj("open " + folder + "/project/demo.kpx --dump");
+  for (const char* line : {"world demo\n", "scene Scene1 levels 1 viewpoints Default\n",
+                           "scene Customers levels 1 viewpoints Default\n", "query Orders Demo\n",
+                           "query OrdersByCustomer Demo\n", "query FirstOrders Demo\n", "query CustomerTotals Demo\n",
+                           "connection Demo KorvaneDemo \n", "modified 0\nok\n"})
+    EXPECT_NE(dump.find(line), std::string::npos) << line << dump;
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE

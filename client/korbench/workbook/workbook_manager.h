@@ -56,6 +56,8 @@ class KcWorkbookManager {
   // The first transient entry whose database has the data source (case
   // ignored).
   KcWorkbookInfo* FindWorkbookInfoByDataSource(const CString& dataSource) const;
+  // The entries, the first first.
+  const TPtrList<KcWorkbookInfo>& GetEntries() const { return m_entries; }
 
  private:
   TPtrList<KcWorkbookInfo> m_entries;

@@ -11,6 +11,7 @@
 // and icons come with the world tree's own commands and views.
 #pragma once
 
+#include "platform/afx/cstring.h"
 #include "platform/afx/object.h"
 #include "platform/user/list_controls.h"
 

@@ -8,6 +8,7 @@
 
 #include "platform/afx/window_library.h"
 #include "platform/kernel/crt_format.h"
+#include "platform/user/queue_dry_pass.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -120,6 +121,40 @@ TEST(MessageLoop, AnApplicationWithoutAMainWindowEndsAtOnce) {
   ScriptedApp app;
   EXPECT_EQ(app.Run(), 10);
   EXPECT_EQ(g_log, (std::vector<std::string>{"exit"}));
+}
+
+// A plain application whose idle rounds are logged.
+class IdleLoggingApp : public CWinApp {
+ public:
+  IdleLoggingApp() : CWinApp("IdleLogging") {}
+  BOOL OnIdle(LONG lCount) override {
+    g_log.push_back(CrtFormat("idle %d", static_cast<int>(lCount)));
+    return CWinApp::OnIdle(lCount);
+  }
+};
+
+TEST(MessageLoop, TheDryPassRunsOnceTheIdleWorkIsDoneAndAnActStartsItAgain) {
+  g_log.clear();
+  IdleLoggingApp app;
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr));
+  app.m_pMainWnd = &frame;
+  korvane::DispatchPendingMessages();
+  g_log.clear();
+  int passes = 0;
+  korvane::DryPassHook before = korvane::SetDryPassHook([&](const korvane::DryPass& pass) {
+    EXPECT_EQ(pass.loop, korvane::DryLoop::Thread);
+    g_log.push_back(CrtFormat("pass %d", ++passes));
+    // Acted: the idle work runs again; Waiting: the pass comes again
+    // without idle work; then the main window goes and the loop ends.
+    if (passes == 1) return korvane::DryPassAnswer::Acted;
+    if (passes == 2) return korvane::DryPassAnswer::Waiting;
+    frame.DestroyWindow();
+    return korvane::DryPassAnswer::Acted;
+  });
+  app.Run();
+  korvane::SetDryPassHook(std::move(before));
+  EXPECT_EQ(g_log, (std::vector<std::string>{"idle 0", "idle 1", "pass 1", "idle 0", "idle 1", "pass 2", "pass 3"}));
 }
 
 // Starts with a main window that closes itself once the loop runs, or

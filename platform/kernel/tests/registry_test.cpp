@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/kernel/environment.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/registry_hive.h"
+#include "platform/kernel/registry_provider.h"
 #include "platform/kernel/tests/kernel_test_support.h"
 #include "platform/kernel/tests/file_text.h"
 
@@ -405,3 +407,54 @@ TEST_F(RegistryTest, RemoteRegistriesAreNotReached) {
 }
 
 }  // namespace
+
+namespace KORVANE_FILE_NAMESPACE {
+
+// A mounted key that counts how often the hive loads it.
+class CountingProvider : public korvane::RegistryProvider {
+ public:
+  void Load(korvane::RegistryKey& key) override {
+    ++loads;
+    key.values = values;
+  }
+  std::string Stamp() override { return "unchanged"; }
+  LONG CreateKey(const Path&) override { return ERROR_SUCCESS; }
+  LONG DeleteKey(const Path&) override { return ERROR_SUCCESS; }
+  LONG SetValue(const Path&, const korvane::RegistryValue& value) override {
+    values.push_back(value);
+    return ERROR_SUCCESS;
+  }
+  LONG DeleteValue(const Path&, std::string_view) override { return ERROR_SUCCESS; }
+
+  int loads = 0;
+  std::vector<korvane::RegistryValue> values;
+};
+
+TEST_F(RegistryTest, WritesBesideAMountedKeyDoNotLoadItAgain) {
+  auto provider = std::make_shared<CountingProvider>();
+  korvane::MountRegistryProvider(HKEY_CURRENT_USER, "Software\\Test\\Mounted", provider);
+  HKEY other = Create(HKEY_CURRENT_USER, "Software\\Test\\Other");
+  const int loadsBefore = provider->loads;
+  for (DWORD index = 0; index < 20; ++index)
+    EXPECT_EQ(RegSetValueExA(other, ("V" + std::to_string(index)).c_str(), 0, REG_DWORD,
+                             reinterpret_cast<const BYTE*>(&index), sizeof index),
+              ERROR_SUCCESS);
+  EXPECT_LE(provider->loads - loadsBefore, 1);
+  // An edit of the mounted key goes to the provider, and is read back once.
+  HKEY mounted = Create(HKEY_CURRENT_USER, "Software\\Test\\Mounted");
+  const DWORD one = 1;
+  EXPECT_EQ(RegSetValueExA(mounted, "Set", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one),
+            ERROR_SUCCESS);
+  ASSERT_EQ(provider->values.size(), 1u);
+  const int loadsAfterEdit = provider->loads;
+  DWORD read = 0;
+  DWORD size = sizeof read;
+  EXPECT_EQ(RegQueryValueExA(mounted, "Set", nullptr, nullptr, reinterpret_cast<BYTE*>(&read), &size), ERROR_SUCCESS);
+  EXPECT_EQ(read, 1u);
+  EXPECT_EQ(provider->loads, loadsAfterEdit + 1);
+  RegCloseKey(mounted);
+  RegCloseKey(other);
+  korvane::MountRegistryProvider(HKEY_CURRENT_USER, "Software\\Test\\Mounted", nullptr);
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE

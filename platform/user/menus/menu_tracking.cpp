@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/clock.h"
 #include "platform/kernel/errors.h"
 #include "platform/user/user_errors.h"
 #include "platform/user/frame_layout.h"
@@ -18,6 +19,7 @@
 #include "platform/user/modal_loop.h"
 #include "platform/user/modal_responder.h"
 #include "platform/user/painting.h"
+#include "platform/user/queue_dry_pass.h"
 #include "platform/user/rect.h"
 #include "platform/user/system_metrics.h"
 #include "platform/user/window.h"
@@ -390,6 +392,20 @@ class MenuTracker {
         if (notify_)
           SendMessageA(owner_, WM_ENTERIDLE, MSGF_MENU,
                        reinterpret_cast<LPARAM>(levels_.empty() ? nullptr : levels_.back().window));
+        continue;
+      }
+      // A program that drives itself takes its next step first.
+      const DryPassAnswer step = RunDryPass(
+          {DryLoop::Menu, owner_, fromBar_ ? barMenu_ : levels_.empty() ? nullptr : levels_.front().menu,
+           [this](UINT command) {
+             if (command == 0)
+               Cancel();
+             else
+               ChooseCommand(command);
+           }});
+      if (step == DryPassAnswer::Acted) continue;
+      if (step == DryPassAnswer::Waiting) {
+        Sleep(kDryPassWaitMilliseconds);
         continue;
       }
       // On a screen the person answers, unless a test's responder does.

@@ -8,6 +8,16 @@
 //   korproj saveas P.kpx OUT.kpx    opens a world and saves it elsewhere
 //   korproj convert OLD OUT.kpx     opens an older project and saves it in
 //                                   the current format in a new folder
+//   korproj sample DIR              writes DIR/project/demo.kpx, the studio's
+//                                   project of the sample world that
+//                                   `korworld sample DIR` makes: the
+//                                   connection Demo (data source
+//                                   KorvaneDemo), the queries Orders,
+//                                   OrdersByCustomer, FirstOrders and
+//                                   CustomerTotals, the scenes Scene1 (a
+//                                   title and a column chart of FirstOrders)
+//                                   and Customers (a column chart of
+//                                   CustomerTotals)
 //   korproj script FILE      makes a new world and runs FILE on it, one
 //                            operation per line:
 //       insert-scene [NAME]            delete-scene S       rename-scene S NEW
@@ -61,7 +71,16 @@
 #include "axl/functions/exec_res.h"
 #include "axl/world/viewer_class.h"
 #include "client/korbench/design/command.h"
+#include "client/korbench/graphwizard/graph_wizard.h"
+#include "client/korbench/graphwizard/grwiz_options.h"
+#include "client/korbench/factories/shape_palette_factories.h"
+#include "client/korbench/query/diagram/query_diagram.h"
+#include "client/korbench/scene/drawing_level.h"
+#include "client/korbench/factories/chart_factories.h"
+#include "client/korbench/factories/drawing_model.h"
+#include "client/korbench/nodes/shapes/text_node.h"
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/project/project_dump.h"
 #include "client/korbench/project/workspace_doc.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_clipboard.h"
@@ -77,6 +96,7 @@ namespace {
 
 int Usage() {
   std::cerr << "usage: korproj new [OUT.kpx] [--dump]\n"
+               "       korproj sample DIR\n"
                "       korproj open P.kpx [--dump]\n"
                "       korproj save P.kpx\n"
                "       korproj saveas P.kpx OUT.kpx\n"
@@ -85,16 +105,19 @@ int Usage() {
   return 2;
 }
 
-std::string Str(const CString& text) { return std::string(text.GetString(), static_cast<size_t>(text.GetLength())); }
-
-// Prints every hint the document broadcasts to its views.
+// Prints every hint the document broadcasts to its views (none when quiet).
 class KcRecordingView : public CView {
  public:
+  void SetQuiet(bool quiet) { m_quiet = quiet; }
   void OnDraw(CDC*) override {}
   void OnUpdate(CView*, LPARAM hint, CObject* hintObject) override {
+    if (m_quiet) return;
     std::cout << "hint " << hint << " "
               << (hintObject != nullptr ? hintObject->GetRuntimeClass()->m_lpszClassName : "-") << "\n";
   }
+
+ private:
+  bool m_quiet = false;
 };
 
 // Prints every message box and answers each box and dialog by default.
@@ -167,6 +190,8 @@ class KcProjectScript {
 
   bool IsMade() const { return m_made; }
   KcProjectDoc* GetDocument() const { return m_document; }
+  // No hint lines from here on.
+  void SetQuiet() { m_view.SetQuiet(true); }
   // Saves the world under the path, in a new folder.
   bool SaveAs(const char* path) {
     // The folder of the new world is made when missing.
@@ -177,60 +202,7 @@ class KcProjectScript {
     return m_document->DoSaveAs(m_document->GetProjectName(), target, false);
   }
 
-  void Dump() const {
-    std::cout << "world " << Str(m_document->GetProjectName()) << "\n";
-    const KcDrawingDLP& drawings = m_document->GetDrawings();
-    for (POSITION position = drawings.GetHeadPosition(); position != nullptr;) {
-      KcDrawing* drawing = drawings.GetNext(position);
-      std::string viewpoints;
-      KcViewpointDLP* list = drawing->GetViewpoints();
-      for (POSITION at = list->GetHeadPosition(); at != nullptr;)
-        viewpoints += (viewpoints.empty() ? "" : ",") + Str(list->GetNext(at)->GetName());
-      std::cout << "scene " << Str(drawing->GetName()) << " levels " << drawing->GetLevelCount() << " viewpoints "
-                << viewpoints << "\n";
-    }
-    DumpParameters(std::string(), m_document->GetGlobalParameters());
-    for (POSITION position = drawings.GetHeadPosition(); position != nullptr;) {
-      KcDrawing* drawing = drawings.GetNext(position);
-      DumpParameters(Str(drawing->GetName()) + ".", drawing->GetParameters());
-    }
-    TRefPtrList<KcViewerClass> classes;
-    m_document->GetViewerClasses()->GetClassesInKeyOrder(classes);
-    for (POSITION position = classes.GetHeadPosition(); position != nullptr;)
-      std::cout << "viewerclass " << Str(classes.GetNext(position)->GetName()) << "\n";
-    const KcExecResDLP* resources = m_document->GetExecResources();
-    for (POSITION position = resources->GetHeadPosition(); position != nullptr;)
-      std::cout << "resource " << Str(resources->GetNext(position)->GetName()) << "\n";
-    KcQueryDLP* queries = m_document->GetQueries();
-    for (POSITION position = queries->GetHeadPosition(); position != nullptr;) {
-      const KcQuery* query = queries->GetNext(position);
-      std::cout << "query " << Str(query->GetName()) << " " << Str(query->GetConnectionName()) << "\n";
-    }
-    const KcStockDataDLP* images = m_document->GetStockData();
-    for (POSITION position = images->GetHeadPosition(); position != nullptr;)
-      std::cout << "image " << Str(images->GetNext(position)->GetName()) << "\n";
-    KcDbConnInfoDLP* connections = m_document->GetConnections();
-    for (POSITION position = connections->GetHeadPosition(); position != nullptr;) {
-      const KcDbConnInfo* connection = connections->GetNext(position);
-      const CString dsn = connection->GetType() == DBCONNINFO_ODBC
-                              ? static_cast<const KcDbConnInfoDataSource*>(connection)->GetDSN()
-                              : CString();
-      std::cout << "connection " << Str(connection->GetName()) << " " << Str(dsn) << " "
-                << Str(connection->GetUserNameW()) << "\n";
-    }
-    const KcComponentDocDLP& components = m_document->GetComponentDocs();
-    for (POSITION position = components.GetHeadPosition(); position != nullptr;) {
-      const KcComponentDoc* component = components.GetNext(position);
-      std::cout << "component " << Str(component->GetComponentName()) << " " << Str(component->GetRelativePath())
-                << "\n";
-    }
-    const KcWorkspaceDoc* workspace = m_document->GetWorkspace();
-    std::cout << "workspace autocompile " << workspace->IsAutoCompile() << " rowlimit " << workspace->IsRowLimitOn()
-              << " " << workspace->GetRowLimit() << " startscene " << Str(workspace->GetStartScene()) << " profiles "
-              << workspace->GetPublishProfiles()->GetCount() << " states " << workspace->GetWindowStates()->GetCount()
-              << "\n";
-    std::cout << "modified " << (m_document->IsModified() ? 1 : 0) << "\n";
-  }
+  void Dump() const { DumpProject(*m_document, std::cout); }
 
   // Runs one line; false for a line it does not know.
   void Run(const std::vector<std::string>& words) {
@@ -241,15 +213,6 @@ class KcProjectScript {
   }
 
  private:
-  static void DumpParameters(const std::string& prefix, KcVariableDLP* parameters) {
-    CSingleLock lock(&parameters->GetCriticalSection(), TRUE);
-    for (POSITION position = parameters->GetHeadPosition(); position != nullptr;) {
-      const KcVariable* parameter = parameters->GetNext(position);
-      std::cout << "parameter " << prefix << Str(parameter->GetName()) << " " << parameter->GetDataType() << " "
-                << (parameter->IsBuiltIn() ? "builtin" : "user") << "\n";
-    }
-  }
-
   KcDrawing* Scene(const std::string& name) const { return m_document->FindDrawing(name.c_str(), false); }
 
   bool RunOperation(const std::vector<std::string>& words) {
@@ -408,6 +371,99 @@ class KcProjectScript {
   bool m_made = false;
 };
 
+
+// ---------------------------------------------------------------- sample
+
+struct SampleQuery {
+  const char* name;
+  const char* sql;
+};
+
+// The sample world's queries, as korworld serves them.
+constexpr SampleQuery kSampleQueries[] = {
+    {"Orders", "SELECT OrderId, Customer, Amount, X, Y FROM Orders"},
+    {"OrdersByCustomer", "SELECT OrderId, Amount FROM Orders WHERE Customer = :Customer"},
+    {"FirstOrders", "SELECT OrderId, Customer, Amount FROM Orders ORDER BY OrderId LIMIT 20"},
+    {"CustomerTotals",
+     "SELECT Customer, COUNT(*) AS Orders, SUM(Amount) AS Total FROM Orders GROUP BY Customer ORDER BY Customer"},
+};
+
+// A column chart of the query's value column by its category column in the
+// scene's first level.
+bool AddColumnChart(KcProjectDoc* document, KcDrawing* scene, const char* query, const char* value,
+                    const char* category) {
+  KcColumnChartFactory factory;
+  KcScriptedGraphWizardMaker wizard(query, [&](KcShapeNodeFactory*, KcGrWizOptionDLP& records) {
+    for (POSITION position = records.GetHeadPosition(); position != nullptr;) {
+      KcGrWizOption* record = records.GetNext(position);
+      if (auto* values = dynamic_cast<KcColumnChartOption1*>(record)) {
+        while (!values->m_valueColumns.IsEmpty()) delete values->m_valueColumns.RemoveHead();
+        values->m_valueColumns.AddTail(new CString(value));
+      } else if (auto* categories = dynamic_cast<KcColumnChartOption2*>(record)) {
+        categories->m_categoryColumn = category;
+      }
+    }
+  });
+  KcDrawingLevel* level = scene->GetLevelAt(0);
+  KcDrawingNode* node = factory.CreateNode(document, level);
+  if (node == nullptr) return false;
+  const bool added = level->AddNode(node);
+  if (added) factory.OnNodeInserted(document, node);
+  node->Release();
+  return added;
+}
+
+int RunSample(const std::string& folder) {
+  KcProjectScript script;
+  script.SetQuiet();
+  KcProjectDoc* document = script.GetDocument();
+  document->SetTitle("demo");
+  document->AddConnInfo(new KcDbConnInfoODBC("Demo", "KorvaneDemo", "", "", ""));
+  for (const SampleQuery& sample : kSampleQueries) {
+    auto* query = new KcQuery(sample.name);
+    query->SetConnectionName("Demo");
+    query->SetSql(sample.sql);
+    query->SetSqlMode(true);
+    query->GetDiagram()->SetValid(false);
+    const bool added = document->AddQuery(query);
+    query->Release();
+    if (!added) {
+      std::cerr << "korproj: the query " << sample.name << " cannot join the world\n";
+      return 1;
+    }
+  }
+  KcDrawing* first = document->FindDrawing("Scene1", false);
+  KcDrawing* customers = document->CreateDrawing("Customers");
+  const bool scenes = first != nullptr && customers != nullptr && document->AddDrawing(customers);
+  if (customers != nullptr) customers->Release();
+  if (!scenes) {
+    std::cerr << "korproj: the scenes cannot be made\n";
+    return 1;
+  }
+  // Scene1: the title above the chart.
+  KcBoundedTextNodeFactory* textFactory = GetDrawingModel()->GetBoundedTextFactory();
+  KcTextNode* title = textFactory != nullptr ? KcBoundedTextNodeFactory::CreateTextNode(textFactory, 0, 2.5, "First orders")
+                                             : nullptr;
+  if (title != nullptr) {
+    first->GetLevelAt(0)->AddNode(title);
+    title->Release();
+  }
+  if (!AddColumnChart(document, first, "FirstOrders", "Amount", "OrderId") ||
+      !AddColumnChart(document, customers, "CustomerTotals", "Total", "Customer")) {
+    std::cerr << "korproj: the charts cannot be made\n";
+    return 1;
+  }
+  const std::string path = folder + "/project/demo.kpx";
+  std::error_code ignored;
+  std::filesystem::remove_all(folder + "/project", ignored);
+  if (!script.SaveAs(path.c_str())) {
+    std::cerr << "korproj: " << path << " cannot be written\n";
+    return 1;
+  }
+  std::cout << path << "\n";
+  return 0;
+}
+
 }  // namespace
 
 // new [OUT] [--dump], open P [--dump], save P, saveas P OUT, convert OLD OUT.
@@ -440,6 +496,7 @@ int main(int argc, char** argv) {
   const std::string command = argv[1];
   if (command == "new" || command == "open" || command == "save" || command == "saveas" || command == "convert")
     return RunFileCommand(command, std::vector<std::string>(argv + 2, argv + argc));
+  if (command == "sample") return argc == 3 ? RunSample(argv[2]) : Usage();
   if (command != "script" || argc != 3) return Usage();
   std::ifstream file(argv[2]);
   if (!file) {

@@ -128,6 +128,7 @@
 #include "client/korbench/design/lod_cmds.h"
 #include "client/korbench/design/property_cmds.h"
 #include "client/korbench/design/shape_cmds.h"
+#include "client/korbench/nodes/property_listing.h"
 #include "client/korbench/props/method_source.h"
 #include "client/korbench/props/param_setting.h"
 #include "gpk/props/event.h"
@@ -595,24 +596,7 @@ int Build(const std::string& scriptPath, const std::string& outPath) {
 
 std::string Quoted(const std::string& text);
 
-// The dispatch ids of the property's path joined by ".", as set takes them.
-std::string PathText(const KcProperty* property) {
-  std::string path;
-  for (const KcPropertyPath* step = property->GetPath(); step != nullptr; step = step->GetNext())
-    path += (path.empty() ? "" : ".") + std::to_string(step->GetDispId());
-  return path.empty() ? std::to_string(property->GetDispId()) : path;
-}
-
-// "prop PATH TEXT [| DEFAULT]", a tab and the property's name.
-void PrintProperties(KcPropertyBag* object, const std::string& indent) {
-  for (POSITION position = object->GetProperties().GetHeadPosition(); position != nullptr;) {
-    KcProperty* property = object->GetProperties().GetNext(position);
-    std::cout << indent << "prop " << PathText(property) << " "
-              << (property->GetValue() != nullptr ? Str(property->GetValue()->GetText()) : std::string());
-    if (property->GetDefaultValue() != nullptr) std::cout << " | " << Str(property->GetDefaultValue()->GetText());
-    std::cout << "\t" << Str(property->GetName()) << "\n";
-  }
-}
+void PrintProperties(KcPropertyBag* object, const std::string& indent) { ListProperties(*object, indent, std::cout); }
 
 void PrintNode(KcDrawingNode* node, int depth, bool props) {
   const std::string indent(static_cast<size_t>(2 * depth), ' ');

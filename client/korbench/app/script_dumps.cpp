@@ -1,0 +1,233 @@
+#include "client/korbench/app/script_dumps.h"
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <mutex>
+
+#include "axl/world/scene_obj.h"
+#include "client/korbench/app/script_windows.h"
+#include "client/korbench/app/script_words.h"
+#include "client/korbench/design/command.h"
+#include "client/korbench/design/design_view.h"
+#include "client/korbench/nodes/property_listing.h"
+#include "client/korbench/project/project_doc.h"
+#include "client/korbench/project/project_dump.h"
+#include "client/korbench/nodes/drawing_node_class.h"
+#include "client/korbench/shell/korbench_app.h"
+#include "client/korbench/shell/main_frame.h"
+#include "client/korbench/shell/output_bar.h"
+#include "client/korbench/shell/studio_bars.h"
+#include "client/korbench/worldtree/world_tree.h"
+#include "gpk/canvas/glyph.h"
+#include "gpk/canvas/std_canvas.h"
+#include "platform/afx/controls/list_controls.h"
+#include "platform/afx/frames/mdi_frames.h"
+#include "platform/user/list_controls.h"
+#include "platform/user/window.h"
+
+namespace korvane::studio::script {
+namespace {
+
+std::map<std::string, DumpWriter>& Table() {
+  static std::map<std::string, DumpWriter> table;
+  return table;
+}
+
+std::string Str(const CString& text) { return std::string(text.GetString(), static_cast<size_t>(text.GetLength())); }
+
+std::string Inches(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.4f", std::fabs(value) < 0.00005 ? 0.0 : value);
+  return text;
+}
+
+// --------------------------------------------------------------- windows
+
+// The window and its visible descendants, depth first, two blanks per level.
+void WriteWindow(HWND window, int depth, HWND active, HWND focus, std::ostream& out) {
+  RECT box{};
+  ::GetWindowRect(window, &box);
+  out << std::string(static_cast<size_t>(2 * depth), ' ') << WindowClassOf(window) << " #" << ::GetDlgCtrlID(window)
+      << " " << QuoteForDump(WindowTextOf(window)) << " " << box.left << "," << box.top << "," << box.right << ","
+      << box.bottom;
+  if (window == active) out << " active";
+  if (window == focus) out << " focus";
+  if (!::IsWindowEnabled(window)) out << " disabled";
+  out << "\n";
+  std::vector<HWND> children;
+  for (HWND child = ::GetWindow(window, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT))
+    children.push_back(child);
+  // In the order they were made.
+  for (auto child = children.rbegin(); child != children.rend(); ++child)
+    if (::IsWindowVisible(*child)) WriteWindow(*child, depth + 1, active, focus, out);
+}
+
+bool DumpWindows(const std::vector<std::string>& arguments, std::ostream& out, std::string& error) {
+  HWND window = ResolveWindow(arguments.empty() ? "frame" : arguments[0], error);
+  if (window == nullptr) return false;
+  KcMainFrame* main = GetStudioMainFrame();
+  CMDIChildWnd* child = main != nullptr ? main->MDIGetActive() : nullptr;
+  WriteWindow(window, 0, child != nullptr ? child->GetSafeHwnd() : nullptr, ::GetFocus(), out);
+  return true;
+}
+
+// ----------------------------------------------------------------- world
+
+bool DumpWorld(const std::vector<std::string>&, std::ostream& out, std::string& error) {
+  KcKorbenchApp* app = GetStudioApp();
+  auto* document = app != nullptr ? dynamic_cast<KcProjectDoc*>(app->GetActiveDocument()) : nullptr;
+  if (document == nullptr) {
+    error = "no world";
+    return false;
+  }
+  DumpProject(*document, out);
+  return true;
+}
+
+// ------------------------------------------------------------------ tree
+
+void WriteTreeItems(CTreeCtrl& tree, HTREEITEM item, int depth, std::ostream& out) {
+  for (; item != nullptr; item = tree.GetNextSiblingItem(item)) {
+    const UINT state = tree.GetItemState(item, TVIS_SELECTED | TVIS_EXPANDED);
+    std::string flags;
+    if ((state & TVIS_SELECTED) != 0) flags = "selected";
+    if ((state & TVIS_EXPANDED) != 0) flags += flags.empty() ? "expanded" : ",expanded";
+    out << std::string(static_cast<size_t>(2 * depth), ' ') << Str(tree.GetItemText(item)) << "\t" << flags << "\n";
+    WriteTreeItems(tree, tree.GetChildItem(item), depth + 1, out);
+  }
+}
+
+bool DumpTree(const std::vector<std::string>& arguments, std::ostream& out, std::string& error) {
+  HWND window = nullptr;
+  if (arguments.empty()) {
+    KcMainFrame* main = GetStudioMainFrame();
+    CWnd* tree = main != nullptr ? main->GetWorldTree() : nullptr;
+    window = tree != nullptr ? tree->GetSafeHwnd() : nullptr;
+    if (window == nullptr) error = "no world tree";
+  } else {
+    window = ResolveWindow(arguments[0], error);
+  }
+  if (window == nullptr) return false;
+  char name[64] = {};
+  ::GetClassNameA(window, name, sizeof name);
+  if (std::string(name) != WC_TREEVIEWA) {
+    error = "not a tree: " + WindowClassOf(window);
+    return false;
+  }
+  CTreeCtrl tree;
+  tree.m_hWnd = window;
+  WriteTreeItems(tree, tree.GetRootItem(), 0, out);
+  tree.m_hWnd = nullptr;
+  return true;
+}
+
+// ------------------------------------------------------------- selection
+
+KcDesignView* ActiveDesignView() {
+  KcMainFrame* main = GetStudioMainFrame();
+  CFrameWnd* frame = main != nullptr ? main->GetActiveFrame() : nullptr;
+  return frame != nullptr ? dynamic_cast<KcDesignView*>(frame->GetActiveView()) : nullptr;
+}
+
+bool DumpSelection(const std::vector<std::string>&, std::ostream& out, std::string& error) {
+  KcDesignView* view = ActiveDesignView();
+  if (view == nullptr) {
+    error = "no design view";
+    return false;
+  }
+  const KcDrawingNodeDLP& selection = view->GetSelection();
+  for (POSITION position = selection.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* node = selection.GetNext(position);
+    KcDrawingNodeClass nodeClass;
+    node->GetClass(nodeClass);
+    out << "node " << nodeClass.m_number << " " << Str(node->GetClassName()) << " " << Str(node->GetName()) << " box ";
+    KcSceneObj* scene = view->GetSceneObject();
+    KcGlyph* glyph = scene != nullptr ? scene->GetChildObj(node->GetObjectName()) : nullptr;
+    if (glyph != nullptr && view->GetCanvas() != nullptr) {
+      const KcWBox& box = glyph->get_bbox();
+      const KcWPoint low(box.left(), box.bottom());
+      const KcWPoint high(box.right(), box.top());
+      KcWPoint lowInches;
+      KcWPoint highInches;
+      view->GetCanvas()->WorldPointToInches(&low, &lowInches, true);
+      view->GetCanvas()->WorldPointToInches(&high, &highInches, true);
+      out << Inches(lowInches.x) << "," << Inches(lowInches.y) << "," << Inches(highInches.x) << ","
+          << Inches(highInches.y);
+    } else {
+      out << "-";
+    }
+    out << "\n";
+    ListProperties(*node, "  ", out);
+  }
+  return true;
+}
+
+// ------------------------------------------------------------------ undo
+
+bool DumpUndo(const std::vector<std::string>&, std::ostream& out, std::string&) {
+  KcCommandMgr* history = GetStudioCommandMgr();
+  const KcCommandDLP& undo = history->GetUndoList();
+  for (POSITION position = undo.GetTailPosition(); position != nullptr;)
+    out << "undo " << Str(undo.GetPrev(position)->GetName()) << "\n";
+  const KcCommandDLP& redo = history->GetRedoList();
+  for (POSITION position = redo.GetTailPosition(); position != nullptr;)
+    out << "redo " << Str(redo.GetPrev(position)->GetName()) << "\n";
+  return true;
+}
+
+// ------------------------------------------------------------ properties
+
+bool DumpProperties(const std::vector<std::string>&, std::ostream& out, std::string& error) {
+  KcMainFrame* main = GetStudioMainFrame();
+  if (main == nullptr || main->GetObjectInspectorBar() == nullptr) {
+    error = "no object inspector";
+    return false;
+  }
+  for (const KcObjectInspectorBar::Row& row : main->GetObjectInspectorBar()->GetRows())
+    out << Str(row.name) << "\t" << Str(row.text) << "\n";
+  return true;
+}
+
+// ---------------------------------------------------------------- output
+
+bool DumpOutput(const std::vector<std::string>&, std::ostream& out, std::string& error) {
+  KcMainFrame* main = GetStudioMainFrame();
+  if (main == nullptr || main->GetOutputBar() == nullptr) {
+    error = "no output bar";
+    return false;
+  }
+  for (const KcOutputBar::Line& line : main->GetOutputBar()->GetLines())
+    out << line.kind << " " << Str(line.text) << "\n";
+  return true;
+}
+
+}  // namespace
+
+void RegisterDump(const std::string& kind, DumpWriter writer) { Table()[kind] = std::move(writer); }
+
+const DumpWriter* FindDump(const std::string& kind) {
+  auto found = Table().find(kind);
+  return found != Table().end() ? &found->second : nullptr;
+}
+
+std::vector<std::string> DumpKinds() {
+  std::vector<std::string> kinds;
+  for (const auto& entry : Table()) kinds.push_back(entry.first);
+  return kinds;
+}
+
+void RegisterStudioDumps() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    RegisterDump("windows", DumpWindows);
+    RegisterDump("world", DumpWorld);
+    RegisterDump("tree", DumpTree);
+    RegisterDump("selection", DumpSelection);
+    RegisterDump("undo", DumpUndo);
+    RegisterDump("properties", DumpProperties);
+    RegisterDump("output", DumpOutput);
+  });
+}
+
+}  // namespace korvane::studio::script

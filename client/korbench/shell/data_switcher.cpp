@@ -1,0 +1,37 @@
+#include "client/korbench/shell/data_switcher.h"
+
+#include "resources/korbenchres/resource.h"
+#include "winext/bars/mode_buttons.h"
+
+IMPLEMENT_DYNCREATE(KcDataSwitcherScrollBar, KcSwitcherScrollBar)
+IMPLEMENT_DYNAMIC(KcDataSwitcherWnd, KcSwitcherScrollWnd)
+
+bool KcDataSwitcherScrollBar::OnInitializeModeButtons(KcModeButtons* pButtons) {
+  CString texts;
+  texts.LoadString(IDS_DATA_MODES);
+  pButtons->CreateImageList(IDB_DATA_MODES, 16, 0, RGB(255, 0, 255));
+  const UINT commands[] = {ID_DATASHEET_MODE, ID_DIAGRAM_MODE, ID_SQL_MODE};
+  int start = 0;
+  for (int index = 0; index < 3; ++index) {
+    int end = texts.Find('|', start);
+    if (end < 0) end = texts.GetLength();
+    pButtons->AddButton(commands[index], texts.Mid(start, end - start), index);
+    start = end + 1;
+  }
+  return true;
+}
+
+CRuntimeClass* KcDataSwitcherWnd::GetSplitterScrollBarClass() { return RUNTIME_CLASS(KcDataSwitcherScrollBar); }
+
+bool KcDataSwitcherWnd::Create(CWnd* pParent, UINT nID, CCreateContext* pContext) {
+  return KcSwitcherScrollWnd::Create(nullptr, nullptr,
+                                     WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_HSCROLL | WS_VSCROLL,
+                                     CRect(0, 0, 0, 0), pParent, nID, pContext) != FALSE;
+}
+
+bool KcDataSwitcherWnd::ShowPage(int mode, CWnd* page) {
+  if (page == nullptr) return false;
+  SetActivePage(page);
+  if (KcModeButtons* buttons = GetModeButtons()) buttons->SetCurMode(mode);
+  return true;
+}

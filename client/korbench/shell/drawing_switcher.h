@@ -1,0 +1,48 @@
+// The drawing switcher: the client of a scene frame, a switcher window whose
+// strip holds the two mode buttons (47036 design mode, 47037 run mode,
+// texts of 17953, images of bitmap 17121) and whose pages are the design
+// view (0xE900) and the run-time view (59649). The frame handles the two
+// commands.
+//
+// The design page is the design view itself; the scene design window that
+// adds the data-template row (the drawing selector tree, the template's
+// view) around it joins with the scene editor's windows.
+#pragma once
+
+#include "winext/views/splitter_scroll_bar.h"
+#include "winext/views/splitter_scroll_wnd.h"
+
+class KcDesignView;
+class KcRuntimeView;
+
+class KcDrawingSwitcherScrollBar : public KcSwitcherScrollBar {
+  DECLARE_DYNCREATE(KcDrawingSwitcherScrollBar)
+ protected:
+  bool OnInitializeModeButtons(KcModeButtons* pButtons) override;
+};
+
+class KcDrawingSwitcherWnd : public KcSwitcherScrollWnd {
+  DECLARE_DYNAMIC(KcDrawingSwitcherWnd)
+ public:
+  static constexpr UINT kRuntimePageId = 59649;
+
+  KcDrawingSwitcherWnd();
+
+  // The window (child, visible, clip children, both scroll bars) and its
+  // two pages; false when a page cannot be made.
+  bool Create(CWnd* pParent, UINT nID, CCreateContext* pContext);
+  CRuntimeClass* GetSplitterScrollBarClass() override;
+
+  // The horizontal bar only, the design view as the page.
+  void ShowDesignMode();
+  // Both bars, the run-time view as the page.
+  void ShowRunMode();
+  KcDesignView* GetDesignView() const { return m_designView; }
+  KcRuntimeView* GetRuntimeView() const { return m_runtimeView; }
+
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
+ private:
+  KcDesignView* m_designView = nullptr;
+  KcRuntimeView* m_runtimeView = nullptr;
+};

@@ -1,0 +1,92 @@
+// The bars of the studio's frames whose contents come with later work, as
+// the windows the frames lay out now: the variables bar of a scene frame
+// (36883), the object inspector (36885), the palette (36887), the format
+// bar (36889) and the formula bar (36888). Each is a real bar of its kind,
+// titled, docked, shown and hidden with its frame and kept in the bar
+// layouts; what each lists and edits joins with its own issue.
+#pragma once
+
+#include <vector>
+
+#include "dockui/splitter_dialog_bar.h"
+#include "dockui/tabbed_dialog_bar.h"
+#include "platform/afx/bars/bars.h"
+
+class CView;
+class KcDrawingLevel;
+
+// The profile sections that keep the main frame's bar layouts: one for the
+// design frames, one for frames in run mode.
+inline constexpr LPCTSTR kDesignBarLayout = "MainFrameBars";
+inline constexpr LPCTSTR kRunBarLayout = "MainFrameBarsRT";
+class KcProjectDoc;
+
+// The variables bar of a scene frame: a thin dialog bar docked at the top.
+// Its visibility is remembered per bar (when its frame leaves design mode
+// or loses activation) from a process-wide default that starts shown.
+class KcParameterBar : public CDialogBar {
+  DECLARE_DYNAMIC(KcParameterBar)
+ public:
+  static constexpr UINT kTemplate = 21310;
+
+  using CDialogBar::Create;
+  BOOL Create(CWnd* pParentWnd, UINT nID);
+  // A change broadcast of the project document.
+  void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject);
+  void SetVisibleState(bool visible) { m_visible = visible; }
+  bool GetVisibleState() const { return m_visible; }
+  static void SetDefaultVisibleState(bool visible) { s_defaultVisible = visible; }
+  static bool GetDefaultVisibleState() { return s_defaultVisible; }
+
+ private:
+  static bool s_defaultVisible;
+  bool m_visible = s_defaultVisible;
+};
+
+// The object inspector: the rows of the object being edited.
+class KcObjectInspectorBar : public KcSplitterDialogBar {
+  DECLARE_DYNAMIC(KcObjectInspectorBar)
+ public:
+  UINT GetTitleStringID() override;
+  // A change broadcast of the project document.
+  void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject);
+  // The rows shown: a name and the text of its value.
+  struct Row {
+    CString name;
+    CString text;
+  };
+  std::vector<Row> GetRows() const { return {}; }
+};
+
+// The palette: a wide tabbed bar with one page per group of factories.
+class KcPaletteManagerBar : public KcTabbedDialogBar {
+  DECLARE_DYNAMIC(KcPaletteManagerBar)
+ public:
+  KcPaletteManagerBar() : KcTabbedDialogBar(true) {}
+  UINT GetTitleStringID() override;
+  bool OnInitPages() override { return true; }
+  // Whether the palette has a page for views of the class.
+  bool IsForViewClass(const CRuntimeClass*) const { return false; }
+};
+
+// The format bar: font, size and colour of the selected text.
+class KcFormatBar : public CToolBar {
+  DECLARE_DYNAMIC(KcFormatBar)
+ public:
+  BOOL Create(CWnd* pParentWnd, UINT nID);
+};
+
+// The formula bar: the formula of the property being edited.
+class KcFormulaBar : public CToolBar {
+  DECLARE_DYNAMIC(KcFormulaBar)
+ public:
+  // Its band keeps this width.
+  static constexpr int kFixedWidth = 400;
+
+  BOOL Create(CWnd* pParentWnd, UINT nID);
+  // A change broadcast of the project document.
+  void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject);
+  // The level whose objects the bar edits (none for null).
+  void SetLevel(KcProjectDoc* document, KcDrawingLevel* level);
+  CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
+};

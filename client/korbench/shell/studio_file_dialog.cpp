@@ -1,0 +1,84 @@
+#include "client/korbench/shell/studio_file_dialog.h"
+
+#include <cstring>
+
+#include "client/korbench/shell/korbench_app.h"
+#include "datapak/ui_utilities.h"
+#include "platform/afx/docview/document.h"
+#include "resources/korbenchres/resource.h"
+#include "resources/sharedres/winext_controls.h"
+
+namespace {
+
+bool HasExtension(const CString& path) {
+  const int slash = path.ReverseFind('/');
+  const int dot = path.ReverseFind('.');
+  return dot > slash;
+}
+
+}  // namespace
+
+KcFileDialog::KcFileDialog(LPCTSTR initialName, const CString& filter, KcDbms* database, bool open, int,
+                           CDocument* document, bool workbookMode)
+    : CFileDialog(open, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER, filter,
+                  AfxGetMainWnd()),
+      m_open(open),
+      m_database(database),
+      m_document(document),
+      m_documentMode(initialName == nullptr),
+      m_workbookModeGiven(workbookMode),
+      m_workbookMode(workbookMode) {
+  m_title.LoadString(open ? IDS_OPEN_DIALOG_TITLE : IDS_SAVE_DIALOG_TITLE);
+  m_ofn.lpstrTitle = m_title;
+  m_defaultExtension.LoadString(workbookMode ? IDS_WORKBOOK_EXTENSION : IDS_WORLD_EXTENSION);
+  m_strDefExt = m_defaultExtension;
+  m_ofn.lpstrDefExt = m_strDefExt;
+  CString name = initialName != nullptr ? CString(initialName) : CString();
+  if (m_documentMode && document != nullptr)
+    name = document->GetPathName().IsEmpty() ? document->GetTitle() : document->GetPathName();
+  if (name.IsEmpty())
+    name = workbookMode ? "*.kwb" : "*.kpx;*.kwp";
+  else if (!HasExtension(name))
+    name += "." + m_defaultExtension;
+  name = name.Left(kLongestPath);
+  memcpy(m_szFileName, name.GetString(), static_cast<size_t>(name.GetLength()));
+  m_szFileName[name.GetLength()] = '\0';
+  if (KcKorbenchApp* app = GetStudioApp()) {
+    m_initialFolder = app->GetWorldsPath();
+    if (!m_initialFolder.IsEmpty()) m_ofn.lpstrInitialDir = m_initialFolder;
+  }
+}
+
+bool KcFileDialog::WorkbookModeOfFilter(DWORD filterIndex) const {
+  return m_workbookModeGiven ? filterIndex != 2 : filterIndex == 2;
+}
+
+bool KcFileDialog::IsAcceptableSavePath(const CString& path, const CString& name) {
+  return path.GetLength() <= kLongestPath && name.GetLength() <= kLongestName;
+}
+
+INT_PTR KcFileDialog::DoModal() {
+  for (;;) {
+    const INT_PTR result = CFileDialog::DoModal();
+    m_chosenPath = GetPathName();
+    if (result != IDOK) return result;
+    m_workbookMode = WorkbookModeOfFilter(m_ofn.nFilterIndex);
+    if (!m_documentMode || IsAcceptableSavePath(m_chosenPath, GetFileName())) break;
+    CString message;
+    message.Format(LoadStudioString(IDS_INVALID_FILENAME), LPCTSTR(m_chosenPath));
+    KcUtils::KorMessageBox(message, AfxGetAppName(), MB_ICONEXCLAMATION);
+  }
+  KcKorbenchApp* app = GetStudioApp();
+  bool done = false;
+  if (m_open) {
+    if (app == nullptr) return IDCANCEL;
+    const CString extension = m_chosenPath.Mid(m_chosenPath.ReverseFind('.') + 1);
+    if (extension.CompareNoCase("kwp") == 0 || extension.CompareNoCase("kpx") == 0)
+      done = app->OpenWorldFromFile(m_chosenPath, true);
+    else
+      done = app->OpenWorkbookFromFile(m_chosenPath, true);
+  } else if (m_document != nullptr) {
+    done = m_document->OnSaveDocument(m_chosenPath) != FALSE;
+  }
+  return done ? IDOK : IDCANCEL;
+}
