@@ -13,8 +13,8 @@
 // and the radius of its Value and joins them in category order. A point
 // whose value or angle is not a number is left out of its line. The
 // series' AxisLabelText draws the categories (radar) or the angles every 30
-// degrees (polar) round the disc, and the radii along the spoke at 90
-// degrees.
+// degrees (polar) round the disc, then the radii along the spoke at 90
+// degrees where they overlap none of those.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -71,8 +71,8 @@ void DrawPointSeries(ChartPainter& painter, const Series& series) {
       else
         painter.Marker(centre, series.pointStyle, size, color, hit);
       if (series.showDataLabels && !series.dataLabelFormat.empty())
-        painter.DrawText(series.dataLabelText, painter.DataLabel(series, point, x, z), centre[0], centre[1] + half,
-                         centre[2], 'G', 'B', hit, true);
+        painter.DataText(series.dataLabelText, painter.DataLabel(series, point, x, z), centre[0], centre[1] + half,
+                         centre[2], 'G', 'B', hit);
     }
   }
 }
@@ -91,6 +91,29 @@ void DrawRoundSeries(ChartPainter& painter, const Series& series) {
     for (int s = 0; s < kDiscSegments; ++s) rim.push_back(OnDisc(2 * kPi * s / kDiscSegments, 0.5, kDiscY));
     painter.Polygon(rim, disc.fill.FaceColor(), {ChartHit::Wall, 0});
   }
+  // The labels round the disc, then the radii, none over another.
+  LabelLine labels;
+  LabelLine spokeLabels(&labels);
+  LabelLine radii(&labels);
+  // Spokes and their labels: the categories of a radar, the angles of a
+  // polar chart.
+  const int spokes = polar ? 12 : categories;
+  for (int s = 0; s < spokes; ++s) {
+    const double angle = 2 * kPi * s / std::max(1, spokes);
+    painter.Polyline({OnDisc(angle, 0, kLineY), OnDisc(angle, 0.5, kLineY)}, ChartPainter::kGrid, 1, false);
+    std::string text;
+    if (polar) {
+      char degrees[16];
+      std::snprintf(degrees, sizeof degrees, "%d", s * 30);
+      text = degrees;
+    } else {
+      text = model.labels[CategoryLabels][static_cast<size_t>(s)];
+    }
+    const Corner at = OnDisc(angle, 0.56, kLineY);
+    painter.DrawText(series.axisLabelText, text, at[0], at[1], at[2], 'G', 'C', {ChartHit::Label, polar ? 0 : s},
+                     true, &spokeLabels);
+  }
+
   // Rings at the major ticks, and their radii along the first spoke.
   // (At most about four radii are labelled.)
   struct Rings {
@@ -98,8 +121,9 @@ void DrawRoundSeries(ChartPainter& painter, const Series& series) {
     const Series* series;
     int count;
     int step;
+    LabelLine* line;
   };
-  Rings rings{&painter, &series, 0, 1};
+  Rings rings{&painter, &series, 0, 1, &radii};
   const auto count = [](const tagTICKINFO*, intptr_t value) {
     ++reinterpret_cast<Rings*>(value)->count;
     return 1;
@@ -120,29 +144,10 @@ void DrawRoundSeries(ChartPainter& painter, const Series& series) {
         const Corner spoke = OnDisc(kPi / 2, at, kLineY);
         r->painter->DrawText(r->series->axisLabelText,
                              FormatAxisValue(r->painter->Model().axes[0].labelFormat, tick->dValue), spoke[0],
-                             spoke[1], spoke[2], 'E', 'C', {ChartHit::Axis, 0}, true);
+                             spoke[1], spoke[2], 'E', 'C', {ChartHit::Axis, 0}, true, r->line);
         return 1;
       },
       reinterpret_cast<intptr_t>(&rings));
-  // Spokes and their labels: the categories of a radar, the angles of a
-  // polar chart.
-  const int spokes = polar ? 12 : categories;
-  for (int s = 0; s < spokes; ++s) {
-    const double angle = 2 * kPi * s / std::max(1, spokes);
-    painter.Polyline({OnDisc(angle, 0, kLineY), OnDisc(angle, 0.5, kLineY)}, ChartPainter::kGrid, 1, false);
-    std::string text;
-    if (polar) {
-      char degrees[16];
-      std::snprintf(degrees, sizeof degrees, "%d", s * 30);
-      text = degrees;
-    } else {
-      text = model.labels[CategoryLabels][static_cast<size_t>(s)];
-    }
-    const Corner at = OnDisc(angle, 0.56, kLineY);
-    painter.DrawText(series.axisLabelText, text, at[0], at[1], at[2], 'G', 'C', {ChartHit::Label, polar ? 0 : s},
-                     true);
-  }
-
   for (int row = 0; row < rows; ++row) {
     std::vector<Corner> line;
     std::vector<std::pair<Corner, PointKey>> points;

@@ -1,0 +1,361 @@
+// The chart's labels as it places them, checked by pixels: whole and inside
+// the picture, the value labels on one wall and clear of the bars, data
+// labels never painted over, thousands of labels thinned so that none
+// overlaps another, a right-to-left label in its letters; a pie slice of
+// half the turn in one shade, a pie in the middle of its picture, and a
+// legend in the colours the bars are drawn in.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "kit3d/chart_drawing.h"
+#include "kit3d/chart_model.h"
+#include "kit3d/label_format.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/surface_dc.h"
+
+namespace KORVANE_FILE_NAMESPACE {
+
+using korvane::kit3d::ChartDrawing;
+using korvane::kit3d::ChartHit;
+using korvane::kit3d::ChartModel;
+using korvane::kit3d::DataPoint;
+using korvane::kit3d::Series;
+
+constexpr int kWidth = 400;
+constexpr int kHeight = 300;
+constexpr COLORREF kBar = RGB(40, 90, 200);
+constexpr COLORREF kOtherBar = RGB(220, 60, 150);
+constexpr COLORREF kText = RGB(200, 0, 0);
+constexpr COLORREF kDataText = RGB(0, 150, 0);
+
+std::string PicturePath(const std::string& name) {
+  const char* binary = std::getenv("KORVANE_BINARY_DIR");
+  return std::string(binary != nullptr ? binary : ".") + "/" + name;
+}
+
+// A model drawn into a memory picture of kWidth x kHeight: its pixels and
+// what went where.
+class Drawn {
+ public:
+  explicit Drawn(const ChartModel& model, const char* png = nullptr) {
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, kWidth, kHeight);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    m_drawing.Draw(model, memory, RECT{0, 0, kWidth, kHeight});
+    SelectObject(memory, old);
+    if (png != nullptr) {
+      EXPECT_TRUE(korvane::SaveBitmapAsPng(bitmap, PicturePath(png).c_str()));
+    }
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = kWidth;
+    info.bmiHeader.biHeight = -kHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<uint32_t> bits(static_cast<size_t>(kWidth) * kHeight);
+    GetDIBits(memory, bitmap, 0, kHeight, bits.data(), &info, DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    for (const uint32_t bgr : bits) m_pixels.push_back(RGB((bgr >> 16) & 0xFF, (bgr >> 8) & 0xFF, bgr & 0xFF));
+  }
+
+  COLORREF At(int x, int y) const { return m_pixels[static_cast<size_t>(y) * kWidth + x]; }
+  // Pixels of the axis labels' red, flat text's smoothed edges included.
+  int TextPixels(const RECT& box) const {
+    int n = 0;
+    for (int y = std::max<LONG>(0, box.top); y < std::min<LONG>(kHeight, box.bottom); ++y)
+      for (int x = std::max<LONG>(0, box.left); x < std::min<LONG>(kWidth, box.right); ++x) {
+        const COLORREF c = At(x, y);
+        n += GetRValue(c) > 120 && GetGValue(c) + 60 < GetRValue(c) && GetBValue(c) + 60 < GetRValue(c);
+      }
+    return n;
+  }
+  // Pixels of the colour inside the box.
+  int Count(COLORREF colour, const RECT& box) const {
+    int n = 0;
+    for (int y = std::max<LONG>(0, box.top); y < std::min<LONG>(kHeight, box.bottom); ++y)
+      for (int x = std::max<LONG>(0, box.left); x < std::min<LONG>(kWidth, box.right); ++x) n += At(x, y) == colour;
+    return n;
+  }
+  // The box around the colour's pixels; empty when there are none.
+  RECT BoundsOf(COLORREF colour) const {
+    RECT r{kWidth, kHeight, 0, 0};
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        if (At(x, y) != colour) continue;
+        r = {std::min<LONG>(r.left, x), std::min<LONG>(r.top, y), std::max<LONG>(r.right, x + 1),
+             std::max<LONG>(r.bottom, y + 1)};
+      }
+    return r;
+  }
+  // The boxes of the regions of the kind, in drawing order.
+  std::vector<RECT> Boxes(ChartHit::Kind kind) const {
+    std::vector<RECT> boxes;
+    for (const ChartDrawing::Region& region : m_drawing.Regions())
+      if (region.hit.kind == kind && !region.outline.empty()) boxes.push_back(BoxOf(region));
+    return boxes;
+  }
+  // Whether a data region is a data label: a flat label's upright
+  // rectangle (the others are the bars' outlines).
+  static bool IsDataLabel(const ChartDrawing::Region& region) {
+    const std::vector<POINT>& o = region.outline;
+    return region.hit.kind == ChartHit::Data && o.size() == 4 && o[0].y == o[1].y && o[1].x == o[2].x &&
+           o[2].y == o[3].y && o[3].x == o[0].x;
+  }
+  static RECT BoxOf(const ChartDrawing::Region& region) {
+    RECT r{region.outline[0].x, region.outline[0].y, region.outline[0].x, region.outline[0].y};
+    for (const POINT& p : region.outline)
+      r = {std::min(r.left, p.x), std::min(r.top, p.y), std::max(r.right, p.x), std::max(r.bottom, p.y)};
+    return r;
+  }
+  const ChartDrawing& Drawing() const { return m_drawing; }
+
+ private:
+  ChartDrawing m_drawing;
+  std::vector<COLORREF> m_pixels;
+};
+
+bool Meet(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// A bar chart of categories "C0".., one series label, values from the
+// function, lighting off (every face its fill), axis and data label texts
+// in their own colours, the view as given.
+ChartModel Columns(int categories, const std::function<double(int)>& value, float rotation, float elevation) {
+  ChartModel model;
+  model.lighting = false;
+  for (int x = 0; x < categories; ++x) model.labels[korvane::kit3d::CategoryLabels].push_back("C" + std::to_string(x));
+  model.labels[korvane::kit3d::SeriesLabels].push_back("S");
+  Series series;
+  series.appearances[0].fill = {korvane::kit3d::FillEffect::Solid, kBar};
+  series.dataLabelText.fill = {korvane::kit3d::FillEffect::Solid, kDataText};
+  series.dataLabelText.use2DText = true;
+  model.series.push_back(series);
+  for (int x = 0; x < categories; ++x) model.points[{x, 0, 0}].values[0] = value(x);
+  for (korvane::kit3d::Axis& axis : model.axes) axis.labelText.fill = {korvane::kit3d::FillEffect::Solid, kText};
+  model.view.rotation = rotation;
+  model.view.elevation = elevation;
+  model.legend.mode = 0;
+  return model;
+}
+
+TEST(Kit3DLabels, ValueLabelsStandOnceOutsideThePlotAndClearOfTheBars) {
+  const struct {
+    float rotation, elevation;
+  } kViews[] = {{300, 20}, {240, 40}, {270, 15}, {30, 30}};
+  for (const auto& view : kViews) {
+    SCOPED_TRACE(testing::Message() << view.rotation << "/" << view.elevation);
+    ChartModel model = Columns(6, [](int x) { return 10.0 * (x + 1); }, view.rotation, view.elevation);
+    const Drawn drawn(model, ("kit3d-labels-" + std::to_string(static_cast<int>(view.rotation)) + ".png").c_str());
+    const std::vector<RECT> values = drawn.Boxes(ChartHit::Axis);
+    EXPECT_GE(values.size(), 3u);
+    // One wall's labels: no two at one height.
+    for (size_t i = 0; i < values.size(); ++i)
+      for (size_t j = i + 1; j < values.size(); ++j) EXPECT_FALSE(Meet(values[i], values[j])) << i << " " << j;
+    // One wall's: all on one side of the picture.
+    const auto leftOfMiddle = [](const RECT& r) { return r.left + r.right < kWidth; };
+    const auto left = std::count_if(values.begin(), values.end(), leftOfMiddle);
+    EXPECT_TRUE(left == 0 || left == static_cast<long>(values.size())) << left << " of " << values.size();
+    for (const RECT& r : values) {
+      EXPECT_GT(drawn.TextPixels(r), 0) << "the label shows";
+      EXPECT_EQ(drawn.Count(kBar, r), 0) << "no label over a bar's face";
+    }
+  }
+}
+
+TEST(Kit3DLabels, LabelsAreWholeInsideThePictureAndAHugeValueTakesAnExponent) {
+  // A chart whose labels would reach past the bottom and the left.
+  ChartModel model = Columns(3, [](int x) { return x == 2 ? 1e308 : 20.0; }, 300, 10);
+  model.view.zoom = 120;
+  for (korvane::kit3d::Axis& axis : model.axes) axis.labelFormat = "%V(2, TRUE, 1)";
+  const Drawn drawn(model, "kit3d-labels-inside.png");
+  // Whole labels only, inside the frame: no text pixel on the picture's
+  // outer rows and columns.
+  const int edge = drawn.TextPixels({0, 0, kWidth, 4}) + drawn.TextPixels({0, kHeight - 4, kWidth, kHeight}) +
+                   drawn.TextPixels({0, 0, 4, kHeight}) + drawn.TextPixels({kWidth - 4, 0, kWidth, kHeight});
+  EXPECT_EQ(edge, 0);
+  for (const ChartHit::Kind kind : {ChartHit::Axis, ChartHit::Label}) {
+    const std::vector<RECT> boxes = drawn.Boxes(kind);
+    EXPECT_FALSE(boxes.empty()) << kind;
+    for (const RECT& r : boxes) {
+      EXPECT_GE(r.left, 0);
+      EXPECT_GE(r.top, 0);
+      EXPECT_LE(r.right, kWidth);
+      EXPECT_LE(r.bottom, kHeight);
+      EXPECT_LT(r.right - r.left, kWidth / 3) << "no label hundreds of digits long";
+    }
+  }
+  EXPECT_EQ(korvane::kit3d::FormatAxisValue("%V(2, TRUE, 1)", 1e308), "1.00e+308");
+  EXPECT_EQ(korvane::kit3d::FormatAxisValue("%V(2, TRUE, 1)", -2.5e17), "-2.50e+17");
+  EXPECT_EQ(korvane::kit3d::FormatAxisValue("%V(0, TRUE, 1)", 999999999999999.0), "999,999,999,999,999");
+}
+
+TEST(Kit3DLabels, ThousandsOfCategoriesAreThinnedSoThatNoLabelOverlapsAnother) {
+  ChartModel model = Columns(2000, [](int x) { return 1 + x % 7; }, 300, 20);
+  model.series[0].showDataLabels = true;
+  const Drawn drawn(model, "kit3d-labels-thinned.png");
+  for (const ChartHit::Kind kind : {ChartHit::Label, ChartHit::Data}) {
+    SCOPED_TRACE(kind);
+    std::vector<RECT> labels;
+    for (const ChartDrawing::Region& region : drawn.Drawing().Regions())
+      if (kind == ChartHit::Label ? region.hit.kind == ChartHit::Label : Drawn::IsDataLabel(region))
+        labels.push_back(Drawn::BoxOf(region));
+    EXPECT_GT(labels.size(), 5u) << "labels still show";
+    EXPECT_LT(labels.size(), 400u) << "not one a category";
+    for (size_t i = 0; i < labels.size(); ++i)
+      for (size_t j = i + 1; j < labels.size(); ++j) ASSERT_FALSE(Meet(labels[i], labels[j])) << i << " " << j;
+  }
+}
+
+TEST(Kit3DLabels, DataLabelsAreDrawnAfterEveryBarSoNoneIsCut) {
+  // Stacked bars: each layer's label at its middle, wider than the bar.
+  ChartModel model;
+  model.lighting = false;
+  model.labels[korvane::kit3d::CategoryLabels] = {"a", "b", "c"};
+  model.labels[korvane::kit3d::SeriesLabels] = {"lower", "upper"};
+  model.labels[korvane::kit3d::ValueLabels] = {""};
+  Series series;
+  series.type = korvane::kit3d::StackedBarSeries;
+  series.showDataLabels = true;
+  series.textParts = 5;
+  series.dataLabelText.fill = {korvane::kit3d::FillEffect::Solid, kDataText};
+  series.dataLabelText.use2DText = true;
+  series.appearances[0].fill = {korvane::kit3d::FillEffect::Solid, kBar};
+  series.appearances.push_back(series.appearances[0]);
+  series.appearances[1].fill = {korvane::kit3d::FillEffect::Solid, kOtherBar};
+  model.series.push_back(series);
+  for (int x = 0; x < 3; ++x)
+    for (int z = 0; z < 2; ++z) model.points[{x, 0, z}].values[0] = 5 + x + z;
+  model.view.rotation = 300;
+  model.view.elevation = 20;
+  model.legend.mode = 0;
+  const Drawn drawn(model, "kit3d-stacked-labels.png");
+  const std::vector<ChartDrawing::Region>& regions = drawn.Drawing().Regions();
+  size_t lastBar = 0, firstLabel = regions.size();
+  for (size_t i = 0; i < regions.size(); ++i) {
+    if (regions[i].hit.kind != ChartHit::Data) continue;
+    if (Drawn::IsDataLabel(regions[i]))
+      firstLabel = std::min(firstLabel, i);
+    else
+      lastBar = i;
+  }
+  ASSERT_LT(firstLabel, regions.size()) << "data labels drawn";
+  EXPECT_LT(lastBar, firstLabel) << "every bar before the first data label";
+}
+
+TEST(Kit3DLabels, ARightToLeftLabelShowsItsLetters) {
+  // "Shalom olam" as a category lying in the floor's plane, drawn as glyph
+  // outlines: letters, not a blot of ink.
+  ChartModel model = Columns(1, [](int) { return 5.0; }, 270, 25);
+  model.labels[korvane::kit3d::CategoryLabels][0] =
+      "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D";
+  model.labels[korvane::kit3d::SeriesLabels][0] = "";
+  model.axes[4].labelText.rotateX = 0;
+  model.axes[4].labelText.font.size = 160000;
+  const Drawn drawn(model, "kit3d-label-rtl.png");
+  const std::vector<RECT> labels = drawn.Boxes(ChartHit::Label);
+  ASSERT_EQ(labels.size(), 1u);
+  const RECT& box = labels[0];
+  const int ink = drawn.TextPixels(box);
+  const int area = (box.right - box.left) * (box.bottom - box.top);
+  EXPECT_GT(ink, 80);
+  EXPECT_LT(ink, area / 2) << "letters leave most of their box blank";
+  EXPECT_GT(box.right - box.left, 3 * (box.bottom - box.top)) << "a line of nine letters";
+}
+
+// A pie of the values, each slice its own fill, lighting as asked, seen
+// at the elevation from the front.
+ChartModel Pie(const std::vector<double>& values, const std::vector<COLORREF>& fills, bool lighting,
+               float elevation) {
+  ChartModel model;
+  model.lighting = lighting;
+  model.labels[korvane::kit3d::ValueLabels] = {""};
+  Series pie;
+  pie.type = korvane::kit3d::PieSeries;
+  pie.pieA = 0.3f;
+  model.series.push_back(pie);
+  for (size_t x = 0; x < values.size(); ++x) {
+    model.labels[korvane::kit3d::CategoryLabels].push_back("");
+    DataPoint& point = model.points[{static_cast<int>(x), 0, 0}];
+    point.values[0] = values[x];
+    point.hasFill = true;
+    point.fill = {korvane::kit3d::FillEffect::Solid, fills[x]};
+  }
+  model.view.elevation = elevation;
+  model.legend.mode = 0;
+  return model;
+}
+
+TEST(Kit3DPieShades, ASliceOfHalfTheTurnOrMoreShowsOneShadeOnTop) {
+  // 10, 20 and 30: the last is half the turn; 10, 20 and 40 more than half.
+  for (const double last : {30.0, 40.0}) {
+    SCOPED_TRACE(last);
+    const std::vector<COLORREF> fills = {RGB(200, 40, 40), RGB(40, 170, 60), RGB(50, 70, 210)};
+    const Drawn drawn(Pie({10, 20, last}, fills, true, 90), last == 30 ? "kit3d-pie-half-lit.png" : nullptr);
+    // Seen from above only the tops show: one shade each, so three colours
+    // of any size besides the background (the outlines and the frame are
+    // thin lines).
+    std::map<COLORREF, int> colours;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) ++colours[drawn.At(x, y)];
+    int shades = 0;
+    for (const auto& [colour, count] : colours)
+      if (count > 3000 && colour != RGB(255, 255, 255)) ++shades;
+    EXPECT_EQ(shades, 3);
+  }
+}
+
+TEST(Kit3DPieShades, APieStandsInTheMiddleOfItsPicture) {
+  for (const float elevation : {20.0f, 50.0f, 90.0f}) {
+    SCOPED_TRACE(elevation);
+    const std::vector<COLORREF> fills = {RGB(200, 40, 40), RGB(40, 170, 60), RGB(50, 70, 210)};
+    ChartModel model = Pie({10, 20, 30}, fills, false, elevation);
+    model.view.zoom = 120;
+    const Drawn drawn(model);
+    RECT pie{kWidth, kHeight, 0, 0};
+    for (const COLORREF fill : fills) {
+      const RECT r = drawn.BoundsOf(fill);
+      pie = {std::min(pie.left, r.left), std::min(pie.top, r.top), std::max(pie.right, r.right),
+             std::max(pie.bottom, r.bottom)};
+    }
+    ASSERT_LT(pie.left, pie.right);
+    EXPECT_NEAR(pie.top, kHeight - pie.bottom, 12) << "as much room above as below";
+    EXPECT_NEAR(pie.left, kWidth - pie.right, 12) << "as much room left as right";
+    EXPECT_GT(pie.bottom - pie.top, kHeight * 6 / 10) << "and it fills the picture";
+  }
+}
+
+TEST(Kit3DLegend, ACategoryLegendShowsThePointsOwnFills) {
+  // Floating bars coloured by their points: the legend's swatches too.
+  ChartModel model;
+  model.lighting = false;
+  model.labels[korvane::kit3d::CategoryLabels] = {"first", "second"};
+  model.labels[korvane::kit3d::ValueLabels] = {""};
+  Series bars;
+  bars.type = korvane::kit3d::FloatBarSeries;
+  model.series.push_back(bars);
+  const COLORREF fills[] = {kBar, kOtherBar};
+  for (int x = 0; x < 2; ++x) {
+    DataPoint& point = model.points[{x, 0, 0}];
+    point.values[0] = 36526 + 10 * x;
+    point.values[1] = 36536 + 15 * x;
+    point.hasFill = true;
+    point.fill = {korvane::kit3d::FillEffect::Solid, fills[x]};
+  }
+  const Drawn drawn(model, "kit3d-legend-fills.png");
+  const std::vector<RECT> legend = drawn.Boxes(ChartHit::Legend);
+  ASSERT_EQ(legend.size(), 1u);
+  for (const COLORREF fill : fills) EXPECT_GT(drawn.Count(fill, legend[0]), 30) << "the swatch in the bar's fill";
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
