@@ -38,6 +38,9 @@ constexpr double kFittedZoom = 1.2;
 constexpr int kLegendSwatch = 10;
 // The least room between two labels, in pixels.
 constexpr int kLabelGap = 3;
+// A label in a plane whose height shows less than this share of its width
+// (u and v are equally long in the plane) is drawn flat.
+constexpr double kLeastLabelAspect = 0.33;
 constexpr int kLegendGap = 4;
 
 double Finite(double value, double otherwise) { return std::isfinite(value) ? value : otherwise; }
@@ -802,26 +805,38 @@ bool ChartPainter::DrawText(const TextStyle& style, const std::string& text, dou
   tagPARALAYOUT layout;
   if (!label.SetText(font, layout, text.c_str())) return false;
   const int distance = static_cast<int>(std::lround(Finite(style.originDistance, 0) * 10));
+  // Baseline along X, up along Y; turned about X (90 lays the text on the
+  // floor, its top away from the viewer), then about its own normal by
+  // the Z rotation. One label height is 7 % of the cube, or the widget's
+  // text height.
+  const double pi = std::acos(-1.0);
+  const double ax = Finite(style.rotateX, 0) * pi / 180;
+  const double az = Finite(style.rotateZ, 0) * pi / 180;
+  const double h = m_textHeight;
+  const double u0[3] = {1, 0, 0};
+  const double v0[3] = {0, std::cos(ax), -std::sin(ax)};
+  double u[3], v[3];
+  for (int i = 0; i < 3; ++i) {
+    u[i] = (std::cos(az) * u0[i] + std::sin(az) * v0[i]) * h;
+    v[i] = (-std::sin(az) * u0[i] + std::cos(az) * v0[i]) * h;
+  }
+  // A chart's label whose plane is seen from behind (the text mirrored) or
+  // so nearly edge on that its letters run into one another (squeezed to
+  // less than a third either way) reads flat instead.
+  if (!flat && !style.use2DText && m_wholeLabels) {
+    const POINT o = Device(x, y, z);
+    const POINT pu = Device(x + u[0], y + u[1], z + u[2]);
+    const POINT pv = Device(x + v[0], y + v[1], z + v[2]);
+    const double ux = pu.x - o.x, uy = pu.y - o.y, vx = pv.x - o.x, vy = pv.y - o.y;
+    // (Device y grows downward: a text that reads turns u to v this way.)
+    const double turn = ux * vy - uy * vx;
+    if (turn >= 0 || -turn < kLeastLabelAspect * std::max(ux * ux + uy * uy, vx * vx + vy * vy)) flat = true;
+  }
   if (flat || style.use2DText) {
     const POINT at = Device(x, y, z);
     label.SetPosition(at.x, at.y);
     label.SetRotation(static_cast<int>(std::lround(Finite(style.rotateZ, 0) * 10)));
   } else {
-    // Baseline along X, up along Y; turned about X (90 lays the text on
-    // the floor, its top away from the viewer), then about its own normal
-    // by the Z rotation. One label height is 7 % of the cube, or the
-    // widget's text height.
-    const double pi = std::acos(-1.0);
-    const double ax = Finite(style.rotateX, 0) * pi / 180;
-    const double az = Finite(style.rotateZ, 0) * pi / 180;
-    const double h = m_textHeight;
-    const double u0[3] = {1, 0, 0};
-    const double v0[3] = {0, std::cos(ax), -std::sin(ax)};
-    double u[3], v[3];
-    for (int i = 0; i < 3; ++i) {
-      u[i] = (std::cos(az) * u0[i] + std::sin(az) * v0[i]) * h;
-      v[i] = (-std::sin(az) * u0[i] + std::cos(az) * v0[i]) * h;
-    }
     const double plane[9] = {x, y, z, u[0], u[1], u[2], v[0], v[1], v[2]};
     label.PlaceInPlane(m_path.get(), plane, false);
   }

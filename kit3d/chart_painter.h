@@ -129,12 +129,14 @@ class ChartPainter {
   // One of the chart server's markers about a point.
   void Marker(const Corner& centre, int style, double size, COLORREF color, const ChartHit& hit);
   // A label at a point of the cube: flat (anchored there) for flat texts
-  // and when `flat`, else in the plane its rotations give; hAnchor 0
-  // centred is replaced by the text's horizontal alignment. A label is
-  // drawn whole or not at all: not where it would leave the plot's room
-  // or run into the legend, nor, given a line, where it overlaps a label
-  // of that line. While the layout is measured (Measuring) nothing is
-  // drawn and the label's box joins the measure. True when drawn.
+  // and when `flat`, and for a chart's label whose plane would show it
+  // mirrored or squeezed edge on, else in the plane its rotations give;
+  // hAnchor 0 centred is replaced by the text's horizontal alignment. A
+  // chart's label is drawn whole or not at all: not where it would leave
+  // the plot's room or run into the legend, nor, given a line, where it
+  // overlaps a label of that line. While the layout is measured
+  // (Measuring) nothing is drawn and the label's box joins the measure.
+  // True when drawn.
   bool DrawText(const TextStyle& style, const std::string& text, double x, double y, double z, int hAnchor,
                 int vAnchor, const ChartHit& hit, bool flat, LabelLine* line = nullptr);
   // A data label: drawn after every series' solids, so that none paints

@@ -254,13 +254,14 @@ TEST(Kit3DLabels, DataLabelsAreDrawnAfterEveryBarSoNoneIsCut) {
 }
 
 TEST(Kit3DLabels, ARightToLeftLabelShowsItsLetters) {
-  // "Shalom olam" as a category lying in the floor's plane, drawn as glyph
-  // outlines: letters, not a blot of ink.
-  ChartModel model = Columns(1, [](int) { return 5.0; }, 270, 25);
+  // "Shalom olam" as a category lying on the floor, seen from low down:
+  // letters, not a blot of ink squeezed edge on. (Its glyphs' order and
+  // joins are the path's outline text's, checked there.)
+  ChartModel model = Columns(1, [](int) { return 5.0; }, 270, 5);
   model.labels[korvane::kit3d::CategoryLabels][0] =
       "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D";
   model.labels[korvane::kit3d::SeriesLabels][0] = "";
-  model.axes[4].labelText.rotateX = 0;
+  model.axes[4].labelText.rotateX = 90;
   model.axes[4].labelText.font.size = 160000;
   const Drawn drawn(model, "kit3d-label-rtl.png");
   const std::vector<RECT> labels = drawn.Boxes(ChartHit::Label);
@@ -270,7 +271,11 @@ TEST(Kit3DLabels, ARightToLeftLabelShowsItsLetters) {
   const int area = (box.right - box.left) * (box.bottom - box.top);
   EXPECT_GT(ink, 80);
   EXPECT_LT(ink, area / 2) << "letters leave most of their box blank";
-  EXPECT_GT(box.right - box.left, 3 * (box.bottom - box.top)) << "a line of nine letters";
+  EXPECT_GT(box.bottom - box.top, 10) << "the letters stand as tall as the font";
+  // Ink runs across the line: all but the space and the letters' own gaps.
+  int inked = 0;
+  for (int x = box.left; x < box.right; ++x) inked += drawn.TextPixels({x, box.top, x + 1, box.bottom}) > 0;
+  EXPECT_GT(inked, (box.right - box.left) * 6 / 10);
 }
 
 // A pie of the values, each slice its own fill, lighting as asked, seen
