@@ -50,7 +50,7 @@
 #include "gpk/props/field_variant.h"
 #include "gpk/tests/collecting_context.h"
 #include "gpk/tests/test_glyphs.h"
-#include "korserver/tools/korworld/sample_scenes.h"
+#include "korweb/tools/korworld/sample_scenes.h"
 
 namespace {
 

@@ -278,8 +278,7 @@ void KorwebQuery(benchmark::State& state, const char* query) {
   Client client;
   int64_t rows = 0;
   for (auto _ : state) {
-    client.Get(setup.sample.Origin() + "/w/kserver?ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=-1");
-    const std::string token = client.SessionId();
+    const std::string token = client.LogIn(setup.sample.Origin() + "/w/", "demo", "UserName=demo&Password=demo");
     if (client.Get(setup.sample.Origin() + "/w/kserver?ReqType=Query&WorldName=demo&QueryName=" + query +
                    "&SessionId=" + token) != 200) {
       state.SkipWithError("the query was refused");

@@ -1,6 +1,6 @@
 // A libcurl client on one kept-alive connection, for the benchmarks that
 // drive the world web server: GET or POST, the body and headers of the last
-// answer, and the session id the server handed out.
+// answer, the session id the server handed out, and a log-in.
 #pragma once
 
 #include <curl/curl.h>
@@ -36,6 +36,12 @@ class Client {
     long status = 0;
     if (curl_easy_perform(m_curl) == CURLE_OK) curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status);
     return status;
+  }
+  // A log-in (a POST form) to a world of the folder at `folder` (its
+  // address with its "/" at the end): the session's token, "" when refused.
+  std::string LogIn(const std::string& folder, const std::string& world, const std::string& form) {
+    if (Get(folder + "kserver?ReqType=Login&WorldName=" + world, &form) != 200) return std::string();
+    return SessionId();
   }
   std::string SessionId() const {
     const std::string name = "Korvane-SessionId: ";

@@ -10,10 +10,10 @@
 #include <benchmark/benchmark.h>
 
 #include "client/korbench/design/command.h"
-#include "client/korbench/design/drawing_visitor.h"
 #include "client/korbench/design/undo_mgr.h"
 #include "client/korbench/nodes/shape_node.h"
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/scene/drawing_visitor.h"
 #include "platform/afx/module_state.h"
 #include "platform/kernel/module.h"
 

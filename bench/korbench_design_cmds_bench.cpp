@@ -12,10 +12,10 @@
 
 #include "axl/functions/number_functions.h"
 #include "client/korbench/design/command.h"
-#include "client/korbench/nodes/graphic_node.h"
-#include "client/korbench/nodes/property.h"
-#include "client/korbench/nodes/property_value.h"
+#include "client/korbench/nodes/shapes/graphic_node.h"
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/props/property.h"
+#include "client/korbench/props/property_value.h"
 #include "client/korbench/scene/drawing.h"
 #include "gpk/props/property_info.h"
 #include "platform/afx/module_state.h"

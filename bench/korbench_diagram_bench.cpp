@@ -10,8 +10,8 @@
 
 #include <string>
 
+#include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/query/query.h"
-#include "client/korbench/query/query_diagram.h"
 #include "sqlmodel/query_model.h"
 #include "workbook/workbook.h"
 #include "workbook/workbook_table.h"

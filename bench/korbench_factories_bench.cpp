@@ -9,15 +9,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include "client/korbench/factories/chart_factories.h"
+#include "client/korbench/factories/drawing_model.h"
 #include "client/korbench/graphwizard/grwiz_options.h"
-#include "client/korbench/nodes/group_node.h"
+#include "client/korbench/nodes/data/query_link_node.h"
+#include "client/korbench/nodes/groups/group_node.h"
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/query/diagram/named_attributes.h"
+#include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/query/query.h"
-#include "client/korbench/query/query_diagram.h"
-#include "client/korbench/scene/factories/chart_factories.h"
-#include "client/korbench/scene/factories/drawing_model.h"
-#include "client/korbench/scene/named_attributes.h"
-#include "client/korbench/scene/query_link_node.h"
 #include "platform/afx/module_state.h"
 #include "platform/kernel/module.h"
 

@@ -14,7 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "client/korbench/nodes/graphic_node.h"
+#include "client/korbench/nodes/shapes/graphic_node.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/workspace_doc.h"
 #include "client/korbench/shell/component_doc.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "axl/stmts/property_stmts.h"
-#include "client/korbench/nodes/property_bag.h"
-#include "client/korbench/nodes/property_value.h"
+#include "client/korbench/props/property_bag.h"
+#include "client/korbench/props/property_value.h"
 #include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/tests/test_object.h"
 #include "gpk/props/property_info.h"

@@ -104,8 +104,8 @@ BENCHMARK(BM_LoginLogoffPairs)->UseRealTime();
 void BM_KeepAlive(benchmark::State& state) {
   Server& server = TheServer();
   Client client;
-  client.Get(server.origin + "/w/kserver?ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=-1");
-  const std::string url = server.origin + "/w/kserver?ReqType=KeepAlive&SessionId=" + client.SessionId();
+  const std::string token = client.LogIn(server.origin + "/w/", "demo", "UserName=ann&Password=pw");
+  const std::string url = server.origin + "/w/kserver?ReqType=KeepAlive&SessionId=" + token;
   for (auto _ : state)
     if (client.Get(url) != 200) {
       state.SkipWithError("KeepAlive failed");
@@ -132,9 +132,8 @@ void Fetch(benchmark::State& state, const std::string& url) {
 void BM_Scene20KB(benchmark::State& state) {
   Server& server = TheServer();
   Client first;
-  first.Get(server.origin + "/w/kserver?ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=-1");
   Fetch(state, server.origin + "/w/kserver?ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=" +
-                   first.SessionId());
+                   first.LogIn(server.origin + "/w/", "demo", "UserName=ann&Password=pw"));
 }
 BENCHMARK(BM_Scene20KB)->UseRealTime();
 
@@ -155,8 +154,7 @@ void BM_ConcurrentSessions100(benchmark::State& state) {
     for (int s = 0; s < kSessions; ++s)
       threads.emplace_back([&server, &latencies, s] {
         Client client;
-        client.Get(server.origin + "/w/kserver?ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=-1");
-        const std::string token = client.SessionId();
+        const std::string token = client.LogIn(server.origin + "/w/", "demo", "UserName=ann&Password=pw");
         for (int r = 0; r < kRequests; ++r) {
           const auto start = std::chrono::steady_clock::now();
           client.Get(r % 2 ? server.origin + "/w/kserver?ReqType=KeepAlive&SessionId=" + token
@@ -200,8 +198,7 @@ std::string& QueryBytes(int64_t rows) {
 // packets received are added up (and the packets' bytes kept, when asked).
 bool QueryOverHttp(Client& client, const std::string& origin, const std::string& query, size_t& bytes,
                    size_t& packets, std::string* kept = nullptr) {
-  client.Get(origin + "/w/kserver?ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=-1");
-  const std::string token = client.SessionId();
+  const std::string token = client.LogIn(origin + "/w/", "demo", "UserName=demo&Password=demo");
   if (client.Get(origin + "/w/kserver?ReqType=Query&WorldName=demo&QueryName=" + query + "&SessionId=" + token) !=
       200)
     return false;
@@ -310,8 +307,7 @@ void WrkCase(benchmark::State& state, const std::string& url, int connections = 
 
 std::string FakeSessionToken() {
   Client client;
-  client.Get(TheServer().origin + "/w/kserver?ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=-1");
-  return client.SessionId();
+  return client.LogIn(TheServer().origin + "/w/", "demo", "UserName=ann&Password=pw");
 }
 
 void BM_Wrk_KeepAlive(benchmark::State& state) {

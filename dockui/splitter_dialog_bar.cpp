@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "client/korbench/shell/reg_key.h"
 #include "datapak/ui_utilities.h"
 #include "dockui/dockui_module.h"
+#include "helpers/reg_key.h"
 #include "platform/afx/docview/command_ids.h"
 #include "platform/afx/window_dcs.h"
 #include "platform/kernel/crt.h"

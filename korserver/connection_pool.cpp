@@ -545,6 +545,11 @@ HRESULT KcConnectionPool::InitPool(void* dataSourceInfo, LPCWSTR userName, LPCWS
       if (strName.IsEmpty()) return E_INVALIDARG;
       if (!DoesDataSourceExist(strName, true) && !DoesDataSourceExist(strName, false)) {
         LOGINFO(LoadModuleString(IDS_DATA_SOURCE_UNDEFINED), strName);
+        // The log-in that needed it hears why (ILoginErrorInfo), not only
+        // the log.
+        CString strText;
+        strText.Format(LoadModuleString(IDS_DATA_SOURCE_UNDEFINED), LPCTSTR(strName));
+        korserver::t_strPoolOpenError = strText;
         return E_FAIL;
       }
     } else if (state.nKind == DBCONN_JOV) {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 
 #include "datapak/ui_utilities.h"
 #include "helpers/password_scrambler.h"
@@ -18,7 +19,9 @@
 namespace korweb {
 namespace {
 
-bool Equal(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
+bool Equal(const std::string& a, const char* b) {
+  return a.size() == strlen(b) && strncasecmp(a.data(), b, a.size()) == 0;
+}
 
 constexpr const char* kSessionTypes[] = {"Scene",     "Image",          "Library",   "Query",
                                          "SpatialQuery", "NextPacket", "StopQuery", "ExecuteSQL",
@@ -62,8 +65,14 @@ bool ParseUnsigned(const std::string& text, unsigned& value) {
 
 bool ParseNumber(const std::string& text, double& value) {
   if (text.empty()) return false;
+  // The viewers write a number's exponent sign unescaped ("1.23457e+06"),
+  // which the query's decoding made a blank; a blank has no other place
+  // in a number.
+  std::string number = text;
+  for (char& c : number)
+    if (c == ' ') c = '+';
   char* end = nullptr;
-  value = strtod(text.c_str(), &end);
+  value = strtod(number.c_str(), &end);
   return *end == '\0' && std::isfinite(value);
 }
 
@@ -71,9 +80,17 @@ bool ParseNumber(const std::string& text, double& value) {
 // files of the image types, never its access file, queries or other files.
 bool IsImageType(const std::string& type) {
   for (const char* known : {"img", "bmp", "gif", "jpg", "jpeg", "png", "ico", "wmf", "emf"})
-    if (strcasecmp(type.c_str(), known) == 0) return true;
+    if (type.size() == strlen(known) && strncasecmp(type.data(), known, type.size()) == 0) return true;
   return false;
 }
+
+// Runs its function when the scope ends.
+struct KcAtScopeEnd {
+  std::function<void()> run;
+  ~KcAtScopeEnd() {
+    if (run) run();
+  }
+};
 
 int Base64Value(char c) {
   if (c >= 'A' && c <= 'Z') return c - 'A';
@@ -193,7 +210,9 @@ KcKorwebDispatcher::KcKorwebDispatcher(KcWorldGateway& gateway, const KcWorldsFo
       m_worlds(worlds),
       m_publishers(publishers),
       m_options(options),
-      m_tokens(options.sessionsPerAddress, options.sessionIdleMilliseconds),
+      m_tokens(options.sessionsPerAddress, options.sessionIdleMilliseconds, options.anonymousSessions,
+               options.anonymousIdleMilliseconds,
+               options.anonymousKeyFile.empty() ? KcSessionTokens::DefaultKeyFile() : options.anonymousKeyFile),
       m_queries(options.queriesPerSession, options.queriesPerAddress, options.queryIdleMilliseconds),
       m_statements(options.statementsFile.empty() ? KcStatementAllowances::DefaultFile() : options.statementsFile) {}
 
@@ -292,7 +311,8 @@ KcKorwebReply KcKorwebDispatcher::Handle(KcKorwebRequest& request) {
 
 KcKorwebReply KcKorwebDispatcher::Index(const KcKorwebRequest& request) const {
   if (request.method != "GET" && request.method != "HEAD") return Text(405, "Method not allowed");
-  KcKorwebReply reply = Text(200, IndexPage(m_worlds, request.target.folder));
+  if (!m_worlds.HasFolder(request.target.folder)) return Text(404, "Not found");
+  KcKorwebReply reply = Text(200, IndexPage(m_worlds, request.target.folder, request.origin));
   reply.contentType = "text/html; charset=utf-8";
   return reply;
 }
@@ -312,7 +332,13 @@ KcKorwebReply KcKorwebDispatcher::Login(KcKorwebRequest& request) {
   // A password never travels in a plain http query, and over plain http
   // at all only to a loopback listener or where the server allows it: it
   // is refused before any log-in is tried.
-  if (target.Find("Password") && !request.secure) return Text(403, "A password needs https");
+  if (target.Find("Password") && !request.secure) {
+    // Where a plain-http password is let in, the client is told how.
+    if (request.plainLoginAllowed)
+      return Text(403, "A password never travels in the address: send it in a POST form body, e.g. curl --data "
+                       "'UserName=NAME&Password=PASSWORD' '.../kserver?ReqType=Login&WorldName=WORLD'");
+    return Text(403, "A password needs https");
+  }
   std::string world = target.Get("WorldName"), userName = target.Get("UserName"), password = target.Get("Password");
   bool formPassword = false;
   for (const auto& [name, value] : request.form) {
@@ -335,6 +361,7 @@ KcKorwebReply KcKorwebDispatcher::Login(KcKorwebRequest& request) {
     // Only a refused authentication is 401; a world that does not load or
     // a database that does not answer is the server's failure.
     if (result == E_ACCESSDENIED) return Text(401, "Failed to log in");
+    LogFailedSession("a log-in to", *worldPath, FAILED(result) ? result : E_FAIL, error);
     return Failure(FAILED(result) ? result : E_FAIL, error);
   }
   const std::optional<std::string> token = m_tokens.Add(session, request.clientAddress, *worldPath);
@@ -350,58 +377,98 @@ KcKorwebReply KcKorwebDispatcher::Login(KcKorwebRequest& request) {
 KcKorwebReply KcKorwebDispatcher::SessionRequest(KcKorwebRequest& request, const std::string& type) {
   const KcRequestTarget& target = request.target;
   const std::string token = target.Get("SessionId");
-  const bool worldNamed = target.Find("WorldName") != nullptr;
-  std::shared_ptr<KcGatewaySession> session;
-  std::string world;
-  if (IsSessionTokenForm(token)) {
-    session = m_tokens.Find(token, request.clientAddress);
-    if (session) world = m_tokens.WorldOf(token);
+  // No token or "-1" asks as anonymous; any other must be a token that this
+  // server handed to this address: an unknown one makes no session.
+  KcTokenUse use;
+  if (!token.empty() && token != "-1") {
+    use = m_tokens.Acquire(token, request.clientAddress);
+    if (use.kind == KcTokenUse::Kind::Unknown) return Text(401, "No such session");
   }
+  KcAtScopeEnd release;
+  if (use.kind == KcTokenUse::Kind::Live && use.anonymous)
+    release.run = [this, &token, session = use.session] { ReleaseAnonymous(token, session); };
   if (type == "KeepAlive" || type == "ClientActivity" || type == "Logoff") {
-    if (!session) return Text(401, "No such session");
+    // An anonymous token whose session ended has nothing to keep or end.
+    if (use.kind == KcTokenUse::Kind::Anonymous) return Text(200, "");
+    if (!use.session) return Text(401, "No such session");
     if (type == "Logoff") {
       if (std::shared_ptr<KcGatewaySession> ended = m_tokens.Remove(token, request.clientAddress)) EndSession(ended);
       return Text(200, "");
     }
-    HRESULT result = session->Touch();
-    if (SUCCEEDED(result) && type == "ClientActivity") result = session->UpdateRequestTime();
+    HRESULT result = use.session->Touch();
+    if (SUCCEEDED(result) && type == "ClientActivity") result = use.session->UpdateRequestTime();
     return FAILED(result) ? Failure(result, "") : Text(200, "");
   }
   if (type == "NextPacket" || type == "StopQuery") {
     // A request id belongs to its session: no other session may read it.
-    if (!session) return Text(401, "No such session");
-    return WorldRequest(request, type, session, world);
+    if (!use.session) return Text(401, "No such session");
+    return WorldRequest(request, type, use.session, use.world);
   }
   // The requests that name their world.
-  if (!worldNamed) return Text(400, "No world name");
+  if (!target.Find("WorldName")) return Text(400, "No world name");
   const std::string worldName = target.Get("WorldName");
   if (!IsPlainName(worldName)) return Text(400, "Bad world name");
   const std::optional<std::string> worldPath = m_worlds.ResolveWorld(target.folder, worldName);
   if (!worldPath) return Text(404, "No such world");
-  std::string newToken;
-  if (session && world != *worldPath) return Text(403, "The session belongs to another world");
-  if (!session) {
-    // No session, or one that has ended: an anonymous session, when the
-    // world lets anonymous users in.
-    std::string error;
-    const HRESULT result = m_gateway.CreateAnonymousSession(*worldPath, request.clientAddress, session, error);
-    if (FAILED(result) || !session) {
-      // A token whose session ended, on a world closed to anonymous users.
-      if (!token.empty() && token != "-1" && HttpStatusForResult(result) != 503)
-        return Text(401, "The session has ended");
-      return Failure(result, error);
-    }
-    const std::optional<std::string> added = m_tokens.Add(session, request.clientAddress, *worldPath);
-    if (!added) {
-      session->End();
-      return Text(503, "Too many sessions from this address");
-    }
-    newToken = *added;
-    world = *worldPath;
+  if (!use.session) return AnonymousRequest(request, type, *worldPath);
+  if (use.world != *worldPath) return Text(403, "The session belongs to another world");
+  return WorldRequest(request, type, use.session, use.world);
+}
+
+KcKorwebReply KcKorwebDispatcher::AnonymousRequest(KcKorwebRequest& request, const std::string& type,
+                                                   const std::string& world) {
+  // Only a query keeps its session past the answer: those are held to
+  // their limit. The others last as long as their worker (the worker pool
+  // bounds them).
+  const bool opensQuery = type == "Query" || type == "SpatialQuery";
+  if (opensQuery && !m_tokens.ReserveAnonymous())
+    return Text(503, "Server busy: too many anonymous queries open, ask again later");
+  std::shared_ptr<KcGatewaySession> session;
+  std::string error;
+  const HRESULT result = m_gateway.CreateAnonymousSession(world, request.clientAddress, session, error);
+  if (FAILED(result) || !session) {
+    if (opensQuery) m_tokens.ReleaseAnonymous();
+    // A world closed to anonymous users is no failure of the server's.
+    if (HttpStatusForResult(FAILED(result) ? result : E_FAIL) >= 500)
+      LogFailedSession("an anonymous session on", world, FAILED(result) ? result : E_FAIL, error);
+    return Failure(FAILED(result) ? result : E_FAIL, error);
   }
   KcKorwebReply reply = WorldRequest(request, type, session, world);
-  if (!newToken.empty()) reply.headers.emplace_back("Korvane-SessionId", newToken);
+  // A query's packets need its session: it lives on, with a token, while
+  // it holds open queries. Any other answer is complete (a file goes out
+  // from its open descriptor) and the session ends now.
+  if (opensQuery && m_queries.Holds(session.get())) {
+    reply.headers.emplace_back("Korvane-SessionId", m_tokens.AddAnonymous(session, request.clientAddress, world));
+  } else {
+    EndSession(session);
+    if (opensQuery) m_tokens.ReleaseAnonymous();
+  }
   return reply;
+}
+
+void KcKorwebDispatcher::ReleaseAnonymous(const std::string& token, const std::shared_ptr<KcGatewaySession>& session) {
+  std::shared_ptr<KcGatewaySession> ended =
+      m_tokens.Release(token, session.get(), [this](const KcGatewaySession* held) { return !m_queries.Holds(held); });
+  if (ended) EndSession(ended);
+}
+
+KcKorwebLog& KcKorwebDispatcher::Log() {
+  static KcKorwebLog standardError;
+  return m_log ? *m_log : standardError;
+}
+
+void KcKorwebDispatcher::LogFailedSession(const char* what, const std::string& world, HRESULT result,
+                                          const std::string& error) {
+  char code[16];
+  snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(result));
+  std::string text = std::string(what) + " " + m_worlds.Relative(world) + " failed (" + code + ")";
+  std::string reason = error;
+  while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ' || reason.back() == '\n')) reason.pop_back();
+  if (!reason.empty()) text += ": " + reason;
+  const std::string diagnosis = m_gateway.Diagnose(result, error);
+  if (!diagnosis.empty()) text += "; " + diagnosis;
+  // One line a minute for the same failure, however many log-ins fail.
+  Log().WriteThrottled(std::string(what) + " " + world + " " + code + " " + error, KeLogLevel::Error, text);
 }
 
 KcKorwebReply KcKorwebDispatcher::OpenQuery(KcKorwebRequest& request, const std::string& type,
@@ -488,9 +555,7 @@ KcKorwebReply KcKorwebDispatcher::PacketWaitEnded(const KcKorwebRequest& request
 std::shared_ptr<KcGatewaySession> KcKorwebDispatcher::SessionOf(const KcKorwebRequest& request, std::string& world) {
   const std::string token = request.target.Get("SessionId");
   if (!IsSessionTokenForm(token)) return nullptr;
-  std::shared_ptr<KcGatewaySession> session = m_tokens.Find(token, request.clientAddress);
-  if (session) world = m_tokens.WorldOf(token);
-  return session;
+  return m_tokens.Find(token, request.clientAddress, &world);
 }
 
 void KcKorwebDispatcher::EndSession(const std::shared_ptr<KcGatewaySession>& session) {
@@ -626,9 +691,11 @@ KcKorwebReply KcKorwebDispatcher::Upload(KcKorwebRequest& request) {
 }
 
 void KcKorwebDispatcher::SweepSessions() {
-  for (const std::shared_ptr<KcGatewaySession>& session : m_tokens.TakeExpired()) EndSession(session);
-  // Queries nobody asks for any more give their connections back.
+  // Queries nobody asks for any more give their connections back; an
+  // anonymous session left without queries then ends.
   for (const KcOpenQueries::Held& idle : m_queries.TakeIdle()) idle.first->CloseRequest(idle.second);
+  const auto holdsNothing = [this](const KcGatewaySession* session) { return !m_queries.Holds(session); };
+  for (const std::shared_ptr<KcGatewaySession>& session : m_tokens.TakeExpired(holdsNothing)) EndSession(session);
 }
 
 void KcKorwebDispatcher::EndAllSessions() {

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "korweb/korweb_log.h"
 #include "korweb/open_queries.h"
 #include "korweb/publishers.h"
 #include "korweb/request_target.h"
@@ -35,6 +36,9 @@ struct KcKorwebRequest {
   bool pollPacket = false;
   bool packetAsked = false;  // the dispatcher counted the ask already
   std::string clientAddress;
+  // "http://host:port" as the client reached the server (the index page's
+  // addresses start with it); "" when unknown.
+  std::string origin;
   KcRequestTarget target;
   // The parameters of a POST form body (application/x-www-form-urlencoded).
   std::vector<std::pair<std::string, std::string>> form;
@@ -64,9 +68,17 @@ struct KcKorwebReply {
 };
 
 struct KcKorwebOptions {
+  // Logged-in sessions of one client address.
   size_t sessionsPerAddress = 64;
   // A token unused this long is dropped and its session ended.
   unsigned long long sessionIdleMilliseconds = 30ull * 60 * 1000;
+  // Anonymous sessions kept for open queries, of all addresses together
+  // (an anonymous request that opens no query ends its session with its
+  // answer), and how long one may go unused. Keep the first (plus the
+  // workers) well below the world data server's "Concurrent Users", so
+  // that anonymous traffic never refuses a log-in.
+  size_t anonymousSessions = 256;
+  unsigned long long anonymousIdleMilliseconds = 60000;
   unsigned nextPacketWaitMilliseconds = 20000;
   // A NextPacket asked for by the server (KcKorwebRequest::pollPacket)
   // first waits this long on its worker; a packet not ready by then waits
@@ -80,6 +92,8 @@ struct KcKorwebOptions {
   unsigned long long queryIdleMilliseconds = 15000;
   // Where the statement allowances are kept (empty: the default file).
   std::string statementsFile;
+  // Where the anonymous tokens' key is kept (empty: the default file).
+  std::string anonymousKeyFile;
 };
 
 // The status of a failed call of the world data server.
@@ -100,6 +114,9 @@ class KcKorwebDispatcher {
                      const KcKorwebOptions& options = KcKorwebOptions());
 
   KcKorwebReply Handle(KcKorwebRequest& request);
+  // Where the dispatcher's lines go (failed log-ins with their reason); the
+  // server sets its own log. Without one, standard error.
+  void SetLog(KcKorwebLog* log) { m_log = log; }
   // The answer to a polled NextPacket whose wait ran out (202).
   KcKorwebReply PacketWaitEnded(const KcKorwebRequest& request);
 
@@ -133,6 +150,16 @@ class KcKorwebDispatcher {
   std::shared_ptr<KcGatewaySession> SessionOf(const KcKorwebRequest& request, std::string& world);
   void EndSession(const std::shared_ptr<KcGatewaySession>& session);
   KcKorwebReply SessionRequest(KcKorwebRequest& request, const std::string& type);
+  // A request without a session: run in a short-lived anonymous session,
+  // which lives on with a token only when the request left a query open.
+  KcKorwebReply AnonymousRequest(KcKorwebRequest& request, const std::string& type, const std::string& world);
+  // A request on a live anonymous session is done: the session ends when
+  // no request uses it and it holds no query.
+  void ReleaseAnonymous(const std::string& token, const std::shared_ptr<KcGatewaySession>& session);
+  // A session that could not be made (not a refused log-in), with the
+  // reason and what mends it, for the log.
+  void LogFailedSession(const char* what, const std::string& world, HRESULT result, const std::string& error);
+  KcKorwebLog& Log();
   KcKorwebReply WorldRequest(KcKorwebRequest& request, const std::string& type,
                              const std::shared_ptr<KcGatewaySession>& session, const std::string& world);
   KcKorwebReply Upload(KcKorwebRequest& request);
@@ -151,6 +178,7 @@ class KcKorwebDispatcher {
   KcSessionTokens m_tokens;
   KcOpenQueries m_queries;
   KcStatementAllowances m_statements;
+  KcKorwebLog* m_log = nullptr;
 };
 
 }  // namespace korweb

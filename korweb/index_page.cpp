@@ -44,14 +44,15 @@ std::string HtmlEscape(const std::string& text) {
   return out;
 }
 
-std::string IndexPage(const KcWorldsFolder& worlds, const std::vector<std::string>& folder) {
+std::string IndexPage(const KcWorldsFolder& worlds, const std::vector<std::string>& folder,
+                      const std::string& origin) {
   std::string page =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Korvane worlds</title>\n"
       "</head>\n<body>\n<h1>Korvane worlds in " + HtmlEscape(FolderUrl(folder)) + "</h1>\n";
   const std::vector<KcWorldsFolder::KsWorld> found = worlds.ListWorlds(folder);
   if (found.empty()) page += "<p>No worlds are published here.</p>\n";
   for (const KcWorldsFolder::KsWorld& world : found) {
-    const std::string base = FolderUrl(world.folder);
+    const std::string base = origin + FolderUrl(world.folder);
     const std::string name = HtmlEscape(world.name);
     const std::string extension = HtmlEscape(base + "kserver?");
     const std::string worldParameter = "WorldName=" + HtmlEscape(UrlSegment(world.name));
@@ -60,8 +61,10 @@ std::string IndexPage(const KcWorldsFolder& worlds, const std::vector<std::strin
       const std::string file = HtmlEscape(base + UrlSegment(world.name + ".kor"));
       page += "<li>World file: <a href=\"" + file + "\">" + file + "</a></li>\n";
     }
-    page += "<li>Log-in (a POST form): <code>curl --data 'UserName=NAME&amp;Password=PASSWORD' '" + extension +
+    page += "<li>Log-in (a POST form): <code>curl -s -D - --data 'UserName=NAME&amp;Password=PASSWORD' '" + extension +
             "ReqType=Login&amp;" + worldParameter + "'</code></li>\n";
+    page += "<li>Log-off (ends the log-in's session): <code>curl -s -D - '" + extension +
+            "ReqType=Logoff&amp;SessionId=SESSION_ID'</code></li>\n";
     page += "</ul>\n";
     if (world.queries.empty()) continue;
     page += "<h3>Queries</h3>\n<ul>\n";
@@ -71,8 +74,9 @@ std::string IndexPage(const KcWorldsFolder& worlds, const std::vector<std::strin
       page += "<li>" + HtmlEscape(query) + ": <a href=\"" + url + "\">" + url + "</a></li>\n";
     }
     page += "</ul>\n<p>A query answers with the headers Korvane-SessionId and Korvane-RequestId; its rows then "
-            "come a packet at a time:</p>\n<pre>" + extension +
-            "ReqType=NextPacket&amp;RequestId=REQUEST_ID&amp;SessionId=SESSION_ID</pre>\n";
+            "come a packet at a time, and its anonymous session ends after the last (or when nobody asks for a "
+            "while):</p>\n<pre>curl -s -D - -o packet.kpkt '" + extension +
+            "ReqType=NextPacket&amp;RequestId=REQUEST_ID&amp;SessionId=SESSION_ID'</pre>\n";
   }
   page += "</body>\n</html>\n";
   return page;

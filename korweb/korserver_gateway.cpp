@@ -5,7 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstdio>
+
 #include "platform/kernel/codepage.h"
+#include "platform/kernel/environment.h"
 #include "platform/ole/com.h"
 
 namespace korweb {
@@ -273,7 +277,11 @@ HRESULT KcKorServerGateway::Create() {
   if (m_pServer) return S_OK;
   HRESULT result = CoCreateInstance(CLSID_WorldServer, nullptr, CLSCTX_INPROC_SERVER, IID_IWorldServer,
                                     reinterpret_cast<void**>(&m_pServer));
-  if (FAILED(result)) return result;
+  m_createResult = result;
+  if (FAILED(result)) {
+    m_pServer = nullptr;
+    return result;
+  }
   // The watchdog ends idle requests, sessions and worlds.
   m_pServer->StartWatchdog(WATCHDOG_DEFAULT_SETTINGS);
   return S_OK;
@@ -331,6 +339,46 @@ HRESULT KcKorServerGateway::CreateSession(const std::string& world, const std::s
 HRESULT KcKorServerGateway::CreateAnonymousSession(const std::string& world, const std::string& clientAddress,
                                                    std::shared_ptr<KcGatewaySession>& session, std::string& error) {
   return MakeSession(world, clientAddress, nullptr, nullptr, session, error);
+}
+
+std::string KcKorServerGateway::CreateFailure() const {
+  if (!FAILED(m_createResult)) return std::string();
+  // KorServer is registered per settings folder (KORVANE_HOME), by korreg
+  // from the folder of korweb's own programs.
+  std::string programs = ".";
+  char self[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length > 0) {
+    programs.assign(self, static_cast<size_t>(length));
+    programs.erase(programs.rfind('/'));
+  }
+  char code[16];
+  snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(m_createResult));
+  const std::string home = korvane::SettingsFolder();
+  const std::string why = m_createResult == REGDB_E_CLASSNOTREG
+                              ? "KorServer is not registered in the settings folder " + home
+                              : "KorServer could not be loaded from its registered module";
+  return "the world data server cannot be created (" + std::string(code) + ": " + why +
+         "); register it and start korweb again: KORVANE_HOME=" + home + " " + programs + "/korreg register " +
+         programs + "/libkorserver.so";
+}
+
+std::string KcKorServerGateway::Diagnose(HRESULT /*result*/, const std::string& error) const {
+  if (!m_pServer) return CreateFailure();
+  // A data source that the driver manager has no definition of: KorServer's
+  // words, or unixODBC's (IM002).
+  if (error.find("is not defined on this server") == std::string::npos && error.find("IM002") == std::string::npos &&
+      error.find("Data source name not found") == std::string::npos)
+    return std::string();
+  const auto valueOf = [](const char* name) {
+    const std::optional<std::string> value = korvane::EnvironmentValue(name);
+    return value ? *value : std::string("unset");
+  };
+  std::string text = "the world's data source is unknown to the ODBC driver manager (ODBCINI=" + valueOf("ODBCINI") +
+                     ", ODBCSYSINI=" + valueOf("ODBCSYSINI") + "); ";
+  if (!m_environmentFile.empty())
+    return text + "start korweb with the sample's environment: source " + m_environmentFile;
+  return text + "set ODBCINI and ODBCSYSINI to the files that define it before starting korweb";
 }
 
 HRESULT KcKorServerGateway::GetRemoteDSNs(std::string& names) {

@@ -12,6 +12,8 @@
 #if __has_include("korserver/korserver_interfaces.h")
 #include "korserver/korserver_interfaces.h"
 #endif
+#include <string>
+
 #include "korweb/world_gateway.h"
 
 namespace korweb {
@@ -25,6 +27,11 @@ class KcKorServerGateway final : public KcWorldGateway {
   // must have initialised the component runtime); the failure's result
   // otherwise.
   HRESULT Create();
+  // Why Create failed and the line that mends it ("" when it did not).
+  std::string CreateFailure() const;
+  // The file of environment lines that defines the worlds' data sources
+  // (the sample's korvane.env), named when a data source is unknown.
+  void SetEnvironmentFile(const std::string& file) { m_environmentFile = file; }
   // Stops the watchdog and the snapshot log, unloads the worlds and
   // releases the server.
   void ShutDown();
@@ -39,6 +46,7 @@ class KcKorServerGateway final : public KcWorldGateway {
                         std::string& error) override;
   HRESULT UnloadWorld(const std::string& world) override;
   HRESULT UnloadAllWorlds() override;
+  std::string Diagnose(HRESULT result, const std::string& error) const override;
 
  private:
   // A named log-in with a user name and password, else an anonymous one.
@@ -46,6 +54,8 @@ class KcKorServerGateway final : public KcWorldGateway {
                       const std::string* password, std::shared_ptr<KcGatewaySession>& session, std::string& error);
 
   IWorldServer* m_pServer = nullptr;
+  HRESULT m_createResult = S_OK;
+  std::string m_environmentFile;
 };
 
 }  // namespace korweb

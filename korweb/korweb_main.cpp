@@ -28,10 +28,13 @@ const char kUsage[] =
     "  --max-head-bytes N        request line and headers [16384]\n"
     "  --max-form-bytes N        POST forms [65536]\n"
     "  --max-upload-bytes N      published files [268435456]\n"
-    "  --sessions-per-address N  [64]\n"
+    "  --sessions-per-address N  logged-in sessions of one client address [64]\n"
+    "  --anonymous-sessions N    anonymous sessions kept for open queries, all addresses [256]\n"
     "  --workers N               threads that call the world data server [64]\n"
     "  --connections N           [256]\n"
     "  --connections-per-address N  from one client address [32]\n"
+    "  --connections-reserved N  kept for addresses with no connection yet [32]\n"
+    "  --max-parameters N        of a query or a form [256]\n"
     "  --idle-seconds N          keep-alive idle time [15]\n"
     "  --head-seconds N          a request's line and headers must come within [10]\n"
     "  --form-seconds N          a POST form must come within [60]\n"
@@ -44,7 +47,14 @@ const char kUsage[] =
     "loopback address or --allow-plain-login is given. Publishing needs\n"
     "--publishers, https and a publisher's Basic credentials.\n"
     "The log goes to standard error (a line per request with --log-requests);\n"
-    "SIGTERM or SIGINT stops the server.\n";
+    "SIGTERM or SIGINT stops the server.\n"
+    "\n"
+    "korweb drives the world data server KorServer, registered in the settings\n"
+    "folder (KORVANE_HOME) by korreg, and its worlds' data sources come from\n"
+    "unixODBC's files (ODBCINI, ODBCSYSINI). The sample world's set-up, from the\n"
+    "folder that korworld sample DIR wrote (scripts/run.sh does all of it):\n"
+    "  export KORVANE_HOME=DIR/home; korreg register BIN/libkorserver.so\n"
+    "  source DIR/korvane.env; korweb --worlds DIR/worlds --listen 127.0.0.1:8642\n";
 
 bool ReadFile(const std::string& path, std::string& text) {
   std::ifstream file(path, std::ios::binary);
@@ -116,6 +126,9 @@ int main(int argc, char** argv) {
     else if (ParseCount(value, number) && option == "--max-form-bytes") limits.maxFormBytes = number;
     else if (ParseCount(value, number) && option == "--max-upload-bytes") limits.maxUploadBytes = number;
     else if (ParseCount(value, number) && option == "--sessions-per-address") options.sessionsPerAddress = number;
+    else if (ParseCount(value, number) && option == "--anonymous-sessions") options.anonymousSessions = number;
+    else if (ParseCount(value, number) && option == "--connections-reserved") limits.connectionsReserved = number;
+    else if (ParseCount(value, number) && option == "--max-parameters") limits.maxParameters = number;
     else if (ParseCount(value, number) && option == "--workers") limits.workers = number;
     else if (ParseCount(value, number) && option == "--connections") limits.connections = number;
     else if (ParseCount(value, number) && option == "--connections-per-address") limits.connectionsPerAddress = number;
@@ -172,10 +185,12 @@ int main(int argc, char** argv) {
 
   CoInitializeEx(nullptr, COINIT_MULTITHREADED);
   korweb::KcKorServerGateway gateway;
-  const HRESULT created = gateway.Create();
-  if (FAILED(created))
-    fprintf(stderr, "korweb: the world data server cannot be created (0x%08X); only files are served\n",
-            static_cast<unsigned>(created));
+  // The sample's data sources are defined by the environment file beside
+  // its worlds folder.
+  const std::string environmentFile = folder.Root().substr(0, folder.Root().rfind('/')) + "/korvane.env";
+  if (access(environmentFile.c_str(), R_OK) == 0) gateway.SetEnvironmentFile(environmentFile);
+  if (FAILED(gateway.Create()))
+    fprintf(stderr, "korweb: error: %s; until then only files are served\n", gateway.CreateFailure().c_str());
   {
     korweb::KcKorwebDispatcher dispatcher(gateway, folder, publishersFile.empty() ? nullptr : &publishers, options);
     korweb::KcKorwebServer server(dispatcher, limits);

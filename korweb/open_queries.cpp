@@ -94,6 +94,11 @@ std::vector<KcOpenQueries::Held> KcOpenQueries::TakeIdle() {
   return idle;
 }
 
+bool KcOpenQueries::Holds(const KcGatewaySession* session) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& entry) { return entry.key == session; });
+}
+
 size_t KcOpenQueries::Count() {
   std::lock_guard<std::mutex> guard(m_lock);
   return m_entries.size();

@@ -40,6 +40,8 @@ class KcOpenQueries {
   void ForgetSession(const KcGatewaySession* session);
   // The queries idle past the idle time, taken out of the list.
   std::vector<Held> TakeIdle();
+  // True while the session has a query open.
+  bool Holds(const KcGatewaySession* session);
   size_t Count();
 
  private:

@@ -72,6 +72,31 @@ std::string ToLowerHex(const unsigned char* bytes, size_t size) {
   return text;
 }
 
+namespace {
+
+// A name or value of a query or form: "+" is a blank, then "%hh" escapes
+// are decoded; a zero byte is refused.
+bool DecodeFormText(std::string_view in, std::string& out) {
+  std::string blanks(in);
+  for (char& c : blanks)
+    if (c == '+') c = ' ';
+  return PercentDecode(blanks, out) && out.find('\0') == std::string::npos;
+}
+
+}  // namespace
+
+size_t CountParameters(std::string_view query) {
+  size_t count = 0;
+  size_t start = 0;
+  while (start <= query.size()) {
+    size_t end = query.find('&', start);
+    if (end == std::string_view::npos) end = query.size();
+    if (end > start) ++count;
+    start = end + 1;
+  }
+  return count;
+}
+
 bool ParseParameters(std::string_view query, std::vector<std::pair<std::string, std::string>>& out) {
   out.clear();
   size_t start = 0;
@@ -82,8 +107,8 @@ bool ParseParameters(std::string_view query, std::vector<std::pair<std::string, 
     if (!part.empty()) {
       const size_t equals = part.find('=');
       std::string name, value;
-      if (!PercentDecode(part.substr(0, equals), name)) return false;
-      if (equals != std::string_view::npos && !PercentDecode(part.substr(equals + 1), value)) return false;
+      if (!DecodeFormText(part.substr(0, equals), name)) return false;
+      if (equals != std::string_view::npos && !DecodeFormText(part.substr(equals + 1), value)) return false;
       out.emplace_back(std::move(name), std::move(value));
     }
     start = end + 1;
@@ -133,7 +158,7 @@ bool ParseRequestTarget(std::string_view path, std::string_view query, KcRequest
       out.kind = KcTargetKind::File;
   }
   if (!ParseParameters(query, out.params)) {
-    reason = "a damaged escape in the query";
+    reason = "a damaged escape or a zero byte in the query";
     return false;
   }
   return true;

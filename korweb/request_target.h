@@ -1,8 +1,12 @@
 // The target of a request to the world web server: the path's segments and
 // the query's parameters, each decoded once.
 //
-// Percent escapes ("%hh") are decoded once; "+" stays a plus sign (the
-// viewers write blanks as "%20" or in their own "$hh" form). A segment of
+// Percent escapes ("%hh") are decoded once. In the query and in a POST
+// form (application/x-www-form-urlencoded) "+" is a blank, as browsers and
+// curl's --data-urlencode write it (the viewers write a plus as "%2B"); in
+// the path it stays a plus. A parameter's name or value holding a zero
+// byte is refused: names are compared and opened as C strings, so
+// "logo.png%00" must never read as "logo.png". A segment of
 // the path must be a plain name: not empty, not beginning with "." (so
 // neither "." nor ".." nor a hidden file), and without a slash, a backslash,
 // a zero byte or another control character, so that no segment can leave
@@ -46,9 +50,13 @@ std::vector<std::string> SplitAtBackslashes(const std::string& name);
 // Bytes as lower-case hexadecimal digits.
 std::string ToLowerHex(const unsigned char* bytes, size_t size);
 
-// Splits "name=value&name=value" into decoded pairs (a part without "="
-// has an empty value; empty parts are skipped).
+// Splits "name=value&name=value" into decoded pairs ("+" a blank; a part
+// without "=" has an empty value; empty parts are skipped). False on a
+// damaged escape or a zero byte.
 bool ParseParameters(std::string_view query, std::vector<std::pair<std::string, std::string>>& out);
+
+// The number of parameters a query or form holds (its non-empty parts).
+size_t CountParameters(std::string_view query);
 
 // Parses a path ("/folder/.../leaf") and its query (without the "?").
 // False, with a short reason, when an escape is damaged or a segment is

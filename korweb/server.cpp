@@ -14,7 +14,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,12 +48,18 @@ struct KcKorwebServer::Exchange {
   }
 };
 
-// One open connection: its socket and the time by which its request's head
-// (or form body) must have come; none while a request is handled.
+// One open connection: its socket, its client's address, the time by which
+// its request's head (or form body) must have come (none while a request
+// is handled), and since when it waits for a head (a new connection, or a
+// kept-alive one between requests).
 struct KcKorwebServer::Connection {
   MHD_Connection* connection = nullptr;
   int fd = -1;
+  std::string address;
   std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+  bool waitingHead = true;
+  std::chrono::steady_clock::time_point waitingSince = std::chrono::steady_clock::now();
+  bool closing = false;  // shut down by us; no longer counted
 };
 
 // The NextPacket requests whose packets are not ready yet. One thread asks
@@ -181,6 +189,26 @@ void CompletedHandler(void* cls, MHD_Connection* connection, void** state, MHD_R
 
 void* UriHandler(void* cls, const char* uri, MHD_Connection*) { return static_cast<KcKorwebServer*>(cls)->OnUri(uri); }
 
+std::string AddressText(const sockaddr* address) {
+  char text[INET6_ADDRSTRLEN] = "";
+  if (!address) return std::string();
+  if (address->sa_family == AF_INET)
+    inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(address)->sin_addr, text, sizeof text);
+  else if (address->sa_family == AF_INET6)
+    inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr, text, sizeof text);
+  return text;
+}
+
+MHD_Result AcceptHandler(void* cls, const sockaddr* address, socklen_t) {
+  return static_cast<KcKorwebServer*>(cls)->OnAccept(AddressText(address)) ? MHD_YES : MHD_NO;
+}
+
+void LibraryLogHandler(void* cls, const char* format, va_list arguments) {
+  char text[1024];
+  vsnprintf(text, sizeof text, format, arguments);
+  static_cast<KcKorwebServer*>(cls)->OnLibraryMessage(text);
+}
+
 void ConnectionHandler(void* cls, MHD_Connection* connection, void** socketState,
                        MHD_ConnectionNotificationCode code) {
   static_cast<KcKorwebServer*>(cls)->OnConnection(connection, socketState, code == MHD_CONNECTION_NOTIFY_STARTED);
@@ -197,14 +225,38 @@ MHD_Result CountHeader(void* cls, MHD_ValueKind, const char* key, const char* va
 
 std::string ClientAddress(MHD_Connection* connection) {
   const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
-  if (!info || !info->client_addr) return std::string();
-  char text[INET6_ADDRSTRLEN] = "";
-  const sockaddr* address = info->client_addr;
-  if (address->sa_family == AF_INET)
-    inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(address)->sin_addr, text, sizeof text);
-  else if (address->sa_family == AF_INET6)
-    inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr, text, sizeof text);
+  return info ? AddressText(info->client_addr) : std::string();
+}
+
+// A Host header that may stand in an address as it is: a name or an IPv4
+// or bracketed IPv6 address, with an optional port.
+bool IsPlainHost(const char* host) {
+  if (!host || !*host || strlen(host) > 255) return false;
+  for (const char* c = host; *c; ++c)
+    if (!isalnum(static_cast<unsigned char>(*c)) && !strchr(".-:[]", *c)) return false;
+  return true;
+}
+
+// A message of libmicrohttpd for the log: one line, without the query of
+// a request it may quote (a query can hold a token).
+std::string LibraryLine(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  for (size_t question = text.find('?'); question != std::string::npos; question = text.find('?', question + 1)) {
+    const size_t end = text.find_first_of("'` ", question);
+    text.replace(question + 1, (end == std::string::npos ? text.size() : end) - question - 1, "...");
+  }
   return text;
+}
+
+// The key under which a message of libmicrohttpd repeats: its text with the
+// numbers left out.
+std::string RepeatKey(const std::string& text) {
+  std::string key = "libmicrohttpd ";
+  for (char c : text)
+    if (!isdigit(static_cast<unsigned char>(c))) key += c;
+  return key;
 }
 
 bool WriteAll(int fd, const char* data, size_t size) {
@@ -255,6 +307,11 @@ bool KcKorwebServer::Start(const KcServerEndpoint& endpoint, std::string& reason
     return false;
   }
   m_loopback = (ntohl(address.sin_addr.s_addr) >> 24) == 127;
+  m_listenAddress = endpoint.address;
+  m_dispatcher.SetLog(&m_log);
+  if (!m_dispatcher.Tokens().KeyProblem().empty())
+    m_log.Write(KeLogLevel::Warning, "anonymous tokens will not outlive a restart: " +
+                                         m_dispatcher.Tokens().KeyProblem());
   m_secure = !endpoint.certificatePem.empty();
   m_certificate = endpoint.certificatePem;
   m_key = endpoint.keyPem;
@@ -263,7 +320,11 @@ bool KcKorwebServer::Start(const KcServerEndpoint& endpoint, std::string& reason
   if (m_secure) flags |= MHD_USE_TLS;
   // The memory of a connection holds its request line and headers; the
   // server itself refuses what is longer than the limits with 414 or 431.
+  // (libmicrohttpd parses no query here: see OnUri.)
   const size_t memory = m_limits.maxRequestHeadBytes * 3;
+  // Our own policy admits connections (OnAccept); libmicrohttpd's limit
+  // leaves room for the connections it closes to make room for others.
+  const size_t hardLimit = m_limits.connections + m_limits.connections / 4 + 16;
   MHD_OptionItem tls[] = {
       {MHD_OPTION_HTTPS_MEM_KEY, 0, m_key.data()},
       {MHD_OPTION_HTTPS_MEM_CERT, 0, m_certificate.data()},
@@ -271,9 +332,9 @@ bool KcKorwebServer::Start(const KcServerEndpoint& endpoint, std::string& reason
   };
   MHD_OptionItem none[] = {{MHD_OPTION_END, 0, nullptr}};
   m_daemon = MHD_start_daemon(
-      flags, 0, nullptr, nullptr, &AccessHandler, this, MHD_OPTION_SOCK_ADDR, &address,
-      MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(m_limits.connections), MHD_OPTION_PER_IP_CONNECTION_LIMIT,
-      static_cast<unsigned>(m_limits.connectionsPerAddress), MHD_OPTION_CONNECTION_TIMEOUT, m_limits.idleSeconds,
+      flags, 0, &AcceptHandler, this, &AccessHandler, this, MHD_OPTION_EXTERNAL_LOGGER, &LibraryLogHandler, this,
+      MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(hardLimit),
+      MHD_OPTION_CONNECTION_TIMEOUT, m_limits.idleSeconds,
       MHD_OPTION_CONNECTION_MEMORY_LIMIT, memory, MHD_OPTION_NOTIFY_COMPLETED, &CompletedHandler, this,
       MHD_OPTION_NOTIFY_CONNECTION, &ConnectionHandler, this, MHD_OPTION_URI_LOG_CALLBACK, &UriHandler, this,
       MHD_OPTION_UNESCAPE_CALLBACK, &KeepEscapes, nullptr, MHD_OPTION_SIGPIPE_HANDLED_BY_APP, 1, MHD_OPTION_ARRAY,
@@ -335,6 +396,10 @@ void KcKorwebServer::Stop() {
   m_wake = -1;
   m_packetWaits.reset();
   m_pool.reset();
+  m_connections.clear();
+  m_perAddress.clear();
+  m_counted = 0;
+  m_log.Flush(true);
 }
 
 void KcKorwebServer::EventLoop() {
@@ -366,6 +431,11 @@ void KcKorwebServer::EventLoop() {
     // blocks), however many connections are busy.
     MHD_run(m_daemon);
     EnforceDeadlines();
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= m_nextLogFlush) {
+      m_nextLogFlush = now + std::chrono::seconds(1);
+      m_log.Flush();
+    }
   }
 }
 
@@ -373,13 +443,67 @@ void KcKorwebServer::EnforceDeadlines() {
   const auto now = std::chrono::steady_clock::now();
   if (now < m_nextDeadlineCheck) return;
   m_nextDeadlineCheck = now + std::chrono::milliseconds(100);
-  for (Connection* connection : m_connections) {
-    if (connection->deadline > now) continue;
-    // The connection is libmicrohttpd's: shutting its socket down makes it
-    // close the connection at its next read.
-    connection->deadline = std::chrono::steady_clock::time_point::max();
-    shutdown(connection->fd, SHUT_RDWR);
-  }
+  for (Connection* connection : m_connections)
+    if (connection->deadline <= now) CloseConnection(*connection);
+}
+
+void KcKorwebServer::CloseConnection(Connection& connection) {
+  // The connection is libmicrohttpd's: shutting its socket down makes it
+  // close the connection at its next read.
+  connection.deadline = std::chrono::steady_clock::time_point::max();
+  if (connection.closing) return;
+  if (connection.fd >= 0) shutdown(connection.fd, SHUT_RDWR);
+  Uncount(connection);
+}
+
+void KcKorwebServer::Uncount(Connection& connection) {
+  if (connection.closing) return;
+  connection.closing = true;
+  --m_counted;
+  auto count = m_perAddress.find(connection.address);
+  if (count != m_perAddress.end() && --count->second == 0) m_perAddress.erase(count);
+}
+
+bool KcKorwebServer::CloseOldestIdle() {
+  Connection* oldest = nullptr;
+  for (Connection* connection : m_connections)
+    if (connection->waitingHead && !connection->closing && connection->fd >= 0 &&
+        (!oldest || connection->waitingSince < oldest->waitingSince))
+      oldest = connection;
+  if (!oldest) return false;
+  CloseConnection(*oldest);
+  return true;
+}
+
+bool KcKorwebServer::OnAccept(const std::string& clientAddress) {
+  auto held = m_perAddress.find(clientAddress);
+  const size_t ofAddress = held == m_perAddress.end() ? 0 : held->second;
+  const size_t reserve = std::min(m_limits.connectionsReserved, m_limits.connections - 1);
+  const char* refusal = nullptr;
+  if (ofAddress >= m_limits.connectionsPerAddress)
+    refusal = "it holds its limit of connections";
+  else if (m_counted < m_limits.connections - reserve)
+    return true;
+  else if (ofAddress > 0)
+    refusal = "the server's connections are taken but for those kept for addresses with none yet";
+  else if (m_counted < m_limits.connections || CloseOldestIdle())
+    return true;
+  else
+    refusal = "every connection of the server is busy with a request";
+  m_log.WriteThrottled("refused " + clientAddress, KeLogLevel::Warning,
+                       "refused connections from " + clientAddress + ": " + refusal);
+  return false;
+}
+
+void KcKorwebServer::OnLibraryMessage(const std::string& message) {
+  const std::string text = LibraryLine(message);
+  if (text.empty()) return;
+  // A failure of the server itself is an error; what one connection met
+  // (a client gone, a request that did not fit) a warning.
+  const bool serverWide = text.find("daemon") != std::string::npos || text.find("listen") != std::string::npos ||
+                          text.find("epoll") != std::string::npos || text.find("thread") != std::string::npos;
+  m_log.WriteThrottled(RepeatKey(text), serverWide ? KeLogLevel::Error : KeLogLevel::Warning,
+                       "libmicrohttpd: " + text);
 }
 
 void KcKorwebServer::SweepLoop() {
@@ -400,7 +524,16 @@ void* KcKorwebServer::OnUri(const char* uri) {
   auto exchange = std::make_unique<Exchange>();
   const char* question = strchr(uri, '?');
   exchange->path.assign(uri, question ? static_cast<size_t>(question - uri) : strlen(uri));
-  if (question) exchange->query = question + 1;
+  if (question && question[1] != '\0') {
+    exchange->query = question + 1;
+    // libmicrohttpd would split the query into an argument list of its own
+    // in the connection's memory right after this call; we read only the
+    // raw target, and a 4 KB query of a thousand short parameters filled
+    // that memory so that the connection closed with no answer at all. The
+    // query's first byte, in libmicrohttpd's own writable line buffer, is
+    // zeroed: it then parses an empty query.
+    const_cast<char*>(question)[1] = '\0';
+  }
   return exchange.release();
 }
 
@@ -411,14 +544,18 @@ void KcKorwebServer::OnConnection(void* connectionHandle, void** socketState, bo
     state->connection = connection;
     const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
     state->fd = info ? info->connect_fd : -1;
+    state->address = ClientAddress(connection);
     state->deadline = std::chrono::steady_clock::now() + std::chrono::seconds(m_limits.headSeconds);
     if (state->fd < 0) state->deadline = std::chrono::steady_clock::time_point::max();
     m_connections.push_back(state);
+    ++m_counted;
+    ++m_perAddress[state->address];
     *socketState = state;
     return;
   }
   auto* state = static_cast<Connection*>(*socketState);
   if (!state) return;
+  Uncount(*state);
   m_connections.erase(std::remove(m_connections.begin(), m_connections.end(), state), m_connections.end());
   delete state;
   *socketState = nullptr;
@@ -432,6 +569,9 @@ int KcKorwebServer::Begin(void* connectionHandle, const char* method, Exchange& 
   request.secure = m_secure;
   request.plainLoginAllowed = m_loopback || m_limits.allowPlainLogin;
   request.clientAddress = ClientAddress(connection);
+  const char* host = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "Host");
+  request.origin = std::string(m_secure ? "https://" : "http://") +
+                   (IsPlainHost(host) ? std::string(host) : m_listenAddress + ":" + std::to_string(m_port));
   size_t headerBytes = 0;
   MHD_get_connection_values(connection, MHD_HEADER_KIND, &CountHeader, &headerBytes);
   auto refuse = [&exchange](int status, const char* text) {
@@ -443,6 +583,7 @@ int KcKorwebServer::Begin(void* connectionHandle, const char* method, Exchange& 
   if (exchange.path.size() + exchange.query.size() + 1 > m_limits.maxRequestHeadBytes)
     return refuse(414, "The address is too long");
   if (headerBytes > m_limits.maxRequestHeadBytes) return refuse(431, "The headers are too long");
+  if (CountParameters(exchange.query) > m_limits.maxParameters) return refuse(414, "The address has too many parameters");
   std::string reason;
   if (!ParseRequestTarget(exchange.path, exchange.query, request.target, reason)) return refuse(400, "Bad request");
   exchange.requestType = RequestTypeOf(request);
@@ -477,8 +618,19 @@ int KcKorwebServer::Begin(void* connectionHandle, const char* method, Exchange& 
 }
 bool KcKorwebServer::Receive(Exchange& exchange, const char* data, size_t size) {
   exchange.bodyBytes += size;
+  // A body past its limit that announced no length (chunked) is refused as
+  // an announced one is; the rest of it is read and dropped, within the
+  // form's deadline.
+  const auto tooLarge = [&exchange](const char* text) {
+    exchange.reply = std::make_unique<KcKorwebReply>();
+    exchange.reply->status = 413;
+    exchange.reply->body = text;
+    exchange.form.clear();
+    exchange.form.shrink_to_fit();
+    return true;
+  };
   if (exchange.body == Exchange::Body::Form) {
-    if (exchange.bodyBytes > m_limits.maxFormBytes) return false;
+    if (exchange.bodyBytes > m_limits.maxFormBytes) return tooLarge("The form is too large");
     exchange.form.append(data, size);
     return true;
   }
@@ -493,7 +645,11 @@ bool KcKorwebServer::Receive(Exchange& exchange, const char* data, size_t size) 
     data = zero + 1;
     size -= nameBytes + 1;
   }
-  if (exchange.bodyBytes > m_limits.maxUploadBytes + exchange.request.uploadName.size() + 1) return false;
+  if (exchange.bodyBytes > m_limits.maxUploadBytes + exchange.request.uploadName.size() + 1) {
+    close(exchange.uploadFd);
+    exchange.uploadFd = -1;
+    return tooLarge("The upload is too large");
+  }
   return WriteAll(exchange.uploadFd, data, size);
 }
 
@@ -506,6 +662,7 @@ int KcKorwebServer::OnRequest(void* connectionHandle, const char* method, const 
     // The head is in: a form body has its own deadline, anything else none
     // while it is handled.
     Connection* tracked = ConnectionOf(connection);
+    if (tracked) tracked->waitingHead = false;
     const int result = Begin(connection, method, exchange);
     if (tracked)
       tracked->deadline = exchange.body == Exchange::Body::Form && !exchange.reply
@@ -518,14 +675,20 @@ int KcKorwebServer::OnRequest(void* connectionHandle, const char* method, const 
   if (*uploadDataSize > 0) {
     const size_t size = *uploadDataSize;
     *uploadDataSize = 0;
-    if (exchange.reply) return MHD_YES;  // a refusal is queued; the rest is dropped
-    // A body past its limit (with no length announced) closes the connection.
+    if (exchange.reply) return MHD_YES;  // a refusal waits for the body's end; the rest is dropped
+    // A file that cannot be written closes the connection.
     return Receive(exchange, uploadData, size) ? MHD_YES : MHD_NO;
   }
   if (Connection* tracked = ConnectionOf(connection)) tracked->deadline = std::chrono::steady_clock::time_point::max();
   if (exchange.reply) return Answer(connection, exchange, std::move(*exchange.reply));
 
   KcKorwebRequest& request = exchange.request;
+  if (exchange.body == Exchange::Body::Form && CountParameters(exchange.form) > m_limits.maxParameters) {
+    KcKorwebReply tooMany;
+    tooMany.status = 413;
+    tooMany.body = "The form has too many parameters";
+    return Answer(connection, exchange, std::move(tooMany));
+  }
   if (exchange.body == Exchange::Body::Form && !exchange.form.empty() &&
       !ParseParameters(exchange.form, request.form)) {
     KcKorwebReply bad;
@@ -601,9 +764,12 @@ int KcKorwebServer::Answer(void* connectionHandle, Exchange& exchange, KcKorwebR
 void KcKorwebServer::OnCompleted(void* connectionHandle, void* state) {
   // The connection may carry a next request: its head has a deadline again,
   // after the idle time that keeps the connection open.
-  if (Connection* tracked = ConnectionOf(static_cast<MHD_Connection*>(connectionHandle)))
-    tracked->deadline = std::chrono::steady_clock::now() + std::chrono::seconds(m_limits.idleSeconds) +
-                        std::chrono::seconds(m_limits.headSeconds);
+  if (Connection* tracked = ConnectionOf(static_cast<MHD_Connection*>(connectionHandle))) {
+    const auto now = std::chrono::steady_clock::now();
+    tracked->deadline = now + std::chrono::seconds(m_limits.idleSeconds) + std::chrono::seconds(m_limits.headSeconds);
+    tracked->waitingHead = true;
+    tracked->waitingSince = now;
+  }
   std::unique_ptr<Exchange> exchange(static_cast<Exchange*>(state));
   if (!exchange || !exchange->begun || !m_limits.logRequests) return;
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -615,10 +781,7 @@ void KcKorwebServer::OnCompleted(void* connectionHandle, void* state) {
   const std::string line = exchange->request.clientAddress + " " + exchange->request.method + " " + safePath + " " +
                            CanonicalRequestType(exchange->requestType) + " " + std::to_string(exchange->status) +
                            " " + std::to_string(elapsed) + " ms";
-  if (m_log)
-    m_log(line);
-  else
-    fprintf(stderr, "korweb: %s\n", line.c_str());
+  m_log.Write(KeLogLevel::Info, line);
 }
 
 }  // namespace korweb

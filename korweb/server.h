@@ -14,15 +14,27 @@
 // bytes trickle in; connections per client address, connections, memory,
 // idle time, sizes and sessions are limited by the options.
 //
-// The log (standard error, with logRequests) names the client, the method,
-// the path, the request type, the status and the time taken: never a query
-// value, a token, a credential or a body.
+// Connections are admitted by our own policy, which knows the client's
+// address: an address holds at most its share; once the connections of
+// addresses that hold some reach the limit less a reserve, only addresses
+// with none yet get in; and when the limit itself is reached, the
+// connection that has waited longest for a request's head is closed to
+// make room for theirs. So idle sockets from a few addresses never lock a
+// newcomer out. Refused connections are counted, one log line a minute per
+// address.
+//
+// The log (standard error, or the caller's sink) has a level on each line;
+// libmicrohttpd's own messages pass through it, and lines that repeat are
+// counted and summed up once a minute. A request's line (with logRequests)
+// names the client, the method, the path, the request type, the status and
+// the time taken: never a query value, a token, a credential or a body.
 #pragma once
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -30,6 +42,7 @@
 #include <vector>
 
 #include "korweb/dispatcher.h"
+#include "korweb/korweb_log.h"
 #include "korweb/worker_pool.h"
 
 struct MHD_Daemon;
@@ -41,8 +54,12 @@ struct KcServerLimits {
   size_t maxFormBytes = 64 * 1024;
   unsigned long long maxUploadBytes = 256ull * 1024 * 1024;
   size_t workers = 64;
+  // Parameters of a query or a form (414 or 413 past it).
+  size_t maxParameters = 256;
   size_t connections = 256;
   size_t connectionsPerAddress = 32;
+  // The share of the connections kept for addresses that hold none yet.
+  size_t connectionsReserved = 32;
   unsigned idleSeconds = 15;
   // A request's line and headers must have come this long after the
   // connection opened (or after its previous request was answered, plus
@@ -86,7 +103,8 @@ class KcKorwebServer {
   // Where uploads are written before they move into place (the worlds folder).
   void SetUploadFolder(const std::string& folder) { m_uploadFolder = folder; }
   // Where the log's lines go (standard error by default); set before Start.
-  void SetLog(std::function<void(const std::string&)> log) { m_log = std::move(log); }
+  void SetLog(std::function<void(const std::string&)> log) { m_log.SetSink(std::move(log)); }
+  KcKorwebLog& Log() { return m_log; }
 
   // The state of one connection's request and of one connection; public
   // for the callbacks.
@@ -99,10 +117,20 @@ class KcKorwebServer {
                 void** state);
   void OnCompleted(void* connection, void* state);
   void OnConnection(void* connection, void** socketState, bool started);
+  bool OnAccept(const std::string& clientAddress);
+  void OnLibraryMessage(const std::string& text);
 
  private:
   void EventLoop();
   void EnforceDeadlines();
+  // Shuts a connection's socket down (libmicrohttpd closes it at its next
+  // read); it no longer counts against the limits.
+  void CloseConnection(Connection& connection);
+  // The connection no longer counts against the limits.
+  void Uncount(Connection& connection);
+  // The connection that has waited longest for a request's head, closed to
+  // make room; false when none waits.
+  bool CloseOldestIdle();
   void SweepLoop();
   int Begin(void* connection, const char* method, Exchange& exchange);
   bool Receive(Exchange& exchange, const char* data, size_t size);
@@ -124,12 +152,17 @@ class KcKorwebServer {
   int m_wake = -1;  // an eventfd
   std::atomic<bool> m_quiesce{false}, m_eventsStop{false};
   std::atomic<bool> m_quiesced{false};
-  // The open connections, with their deadlines (event thread only).
+  // The open connections, with their deadlines, and how many of them count
+  // against the limits, in all and by address (event thread only).
   std::vector<Connection*> m_connections;
+  size_t m_counted = 0;
+  std::map<std::string, size_t> m_perAddress;
+  std::chrono::steady_clock::time_point m_nextLogFlush;
   std::chrono::steady_clock::time_point m_nextDeadlineCheck;
   std::string m_certificate, m_key;
   std::string m_uploadFolder;
-  std::function<void(const std::string&)> m_log;
+  KcKorwebLog m_log;
+  std::string m_listenAddress;
   int m_port = 0;
   bool m_secure = false;
   std::thread m_sweeper;

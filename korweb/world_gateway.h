@@ -80,6 +80,10 @@ class KcWorldGateway {
                                 std::string& error) = 0;
   virtual HRESULT UnloadWorld(const std::string& world) = 0;
   virtual HRESULT UnloadAllWorlds() = 0;
+
+  // For the log of a failed log-in: what is wrong with the server's set-up
+  // and the line that mends it ("" when nothing is known).
+  virtual std::string Diagnose(HRESULT /*result*/, const std::string& /*error*/) const { return std::string(); }
 };
 
 }  // namespace korweb

@@ -77,6 +77,18 @@ std::optional<std::string> KcWorldsFolder::ResolveFile(const std::vector<std::st
   return real;
 }
 
+std::optional<std::string> KcWorldsFolder::ResolveFolder(const std::vector<std::string>& folder) const {
+  if (m_root.empty()) return std::nullopt;
+  std::string path = m_root;
+  for (const std::string& segment : folder) {
+    if (!IsPlainName(segment)) return std::nullopt;
+    path += "/" + segment;
+  }
+  std::optional<std::string> real = RealPath(path);
+  if (!real || (*real != m_root && !Inside(*real)) || !IsFolder(*real)) return std::nullopt;
+  return real;
+}
+
 std::optional<std::string> KcWorldsFolder::ResolveWorld(const std::vector<std::string>& folder,
                                                         const std::string& worldName) const {
   if (!IsPlainName(worldName)) return std::nullopt;
@@ -108,17 +120,10 @@ std::optional<std::string> KcWorldsFolder::PrepareUploadTarget(const std::vector
   if (parts.size() > 2) return std::nullopt;
   for (const std::string& part : parts)
     if (!IsPlainName(part)) return std::nullopt;
-  std::string base = m_root;
-  for (const std::string& segment : folder) {
-    if (!IsPlainName(segment)) return std::nullopt;
-    base += "/" + segment;
-  }
   // The request's folder must exist inside the root.
-  std::optional<std::string> directory = RealPath(base);
+  std::optional<std::string> directory = ResolveFolder(folder);
+  if (!directory) return std::nullopt;
   struct stat info;
-  if (!directory || (*directory != m_root && !Inside(*directory)) || stat(directory->c_str(), &info) != 0 ||
-      !S_ISDIR(info.st_mode))
-    return std::nullopt;
   // A world's own folder is made when it is missing; an existing one must be
   // a real folder, not a link.
   if (parts.size() == 2) {
@@ -143,10 +148,8 @@ std::vector<KcWorldsFolder::KsWorld> KcWorldsFolder::ListWorlds(const std::vecto
     for (const std::string& segment : segments) path += "/" + segment;
     return path;
   };
-  for (const std::string& segment : folder)
-    if (!IsPlainName(segment)) return worlds;
-  const std::optional<std::string> real = RealPath(pathOf(folder));
-  if (!real || (*real != m_root && !Inside(*real)) || !IsFolder(*real)) return worlds;
+  const std::optional<std::string> real = ResolveFolder(folder);
+  if (!real) return worlds;
 
   // A folder's worlds: "<name>.kor" files and "<name>/<name>.kwa" folders.
   const auto collect = [&](const std::vector<std::string>& at) {

@@ -53,7 +53,13 @@ class KcWorldsFolder {
   // The path as clients may see it: relative to the root.
   std::string Relative(const std::string& path) const;
 
+  // True when the segments name a folder of the root (none: the root).
+  bool HasFolder(const std::vector<std::string>& folder) const { return ResolveFolder(folder).has_value(); }
+
  private:
+  // The real path of the folder the segments name, when it is the root or
+  // a folder inside it.
+  std::optional<std::string> ResolveFolder(const std::vector<std::string>& folder) const;
   bool Inside(const std::string& realPath) const;
 
   std::string m_root;

@@ -34,13 +34,21 @@ trap stop EXIT
 trap 'exit 130' INT TERM
 
 origin=
+not_started() {
+  echo "korweb_demo: korweb did not start${1:+: $1}" >&2
+  # A port in use is most often an earlier korweb still serving.
+  if grep -q "cannot listen" "$log" 2>/dev/null; then
+    echo "korweb_demo: is port $port taken (by a korweb still running)? Stop it, or give another port: scripts/run.sh PORT" >&2
+  fi
+  exit 1
+}
 for _ in $(seq 1 200); do
   origin=$(sed -n 's|.* on \(http://127\.0\.0\.1:[0-9]*\)/$|\1|p' "$log" 2>/dev/null | head -n 1)
   [[ -n "$origin" ]] && break
-  kill -0 "$server" 2>/dev/null || { echo "korweb_demo: korweb did not start" >&2; exit 1; }
+  kill -0 "$server" 2>/dev/null || not_started "$(tail -n 1 "$log" 2>/dev/null)"
   sleep 0.1
 done
-[[ -n "$origin" ]] || { echo "korweb_demo: korweb did not start" >&2; exit 1; }
+[[ -n "$origin" ]] || not_started
 
 walked=0
 "$build/bin/korworld" fetch "$origin/w/" demo >"$demo/fetch.log" 2>&1 || walked=$?
@@ -73,6 +81,12 @@ Try:
   curl -s -D - --data 'UserName=demo&Password=demo' '$w/kserver?ReqType=Login&WorldName=demo'
   curl -s -D - '$w/kserver?ReqType=Query&WorldName=demo&QueryName=Orders&SessionId=SESSION_ID'
   curl -s -D - -o packet.kpkt '$w/kserver?ReqType=NextPacket&RequestId=REQUEST_ID&SessionId=SESSION_ID'
-(SESSION_ID and REQUEST_ID are the Korvane-SessionId and Korvane-RequestId headers of the answers before.)
+  curl -s -D - '$w/kserver?ReqType=Logoff&SessionId=SESSION_ID'
+(SESSION_ID and REQUEST_ID are the Korvane-SessionId and Korvane-RequestId headers of the answers before:
+the log-in's session lasts until its log-off; an anonymous request's session ends with its answer.)
+
+korweb by hand, on this sample (another port while this one serves):
+  export KORVANE_HOME=$KORVANE_HOME; source $demo/korvane.env
+  $build/bin/korweb --worlds $demo/worlds --listen 127.0.0.1:PORT
 LINES
 wait "$server"

@@ -15,6 +15,6 @@ port=${1:-${KORVANE_PORT:-8642}}
 ./scripts/install-packages.sh
 cmake --preset release >/dev/null
 started=$(date +%s)
-cmake --build --preset release --target korweb korworld korreg korserver sharedres korscope korscoperes korviewer4
+cmake --build --preset release -j "$(nproc)" --target korweb korworld korreg korserver sharedres korscope korscoperes korviewer4
 echo "Korvane: korweb, korscope and what they run are built in build/release/bin ($(($(date +%s) - started)) s)."
 exec ./scripts/korweb_demo.sh build/release "$port"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "client/korbench/shell/reg_key.h"
 #include "dockui/splitter_dialog_bar.h"
 #include "dockui/tests/dockui_test_support.h"
+#include "helpers/reg_key.h"
 #include "platform/afx/docview/command_ids.h"
 #include "platform/afx/window_dcs.h"
 #include "platform/user/synthetic_input.h"

@@ -36,39 +36,91 @@ TEST(KorwebStatus, BasicCredentialsAreDecoded) {
 
 using KorwebDispatch = KorwebFixture;
 
-TEST_F(KorwebDispatch, AnonymousSceneGivesTheFileAndATokenThatIsReused) {
-  KcKorwebReply first = Get("/w/kserver", kScene);
-  ASSERT_EQ(first.status, 200) << first.body;
-  EXPECT_EQ(FileBody(first), std::string(20 * 1024, 'S'));
-  const std::string token = first.Header("Korvane-SessionId");
-  EXPECT_TRUE(korweb::IsSessionTokenForm(token)) << token;
+// An anonymous request runs in a session of its own that ends with its
+// answer; a query keeps its session, with a token, until its last packet.
+TEST_F(KorwebDispatch, AnonymousRequestsLeaveNoSessionBehind) {
+  KcKorwebReply scene = Get("/w/kserver", kScene);
+  ASSERT_EQ(scene.status, 200) << scene.body;
+  EXPECT_EQ(FileBody(scene), std::string(20 * 1024, 'S'));
+  EXPECT_EQ(scene.Header("Korvane-SessionId"), "") << "nothing is left open: no session to name";
   EXPECT_EQ(m_server->SessionsCreated(), 1);
+  EXPECT_EQ(m_server->LiveSessions(), 0u);
 
-  KcKorwebReply again = Get("/w/kserver", std::string("ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=") +
-                                              token + "&Version=4.0");
-  EXPECT_EQ(again.status, 200);
-  EXPECT_EQ(again.Header("Korvane-SessionId"), "");
-  EXPECT_EQ(m_server->SessionsCreated(), 1);
-
-  // Images split at the last dot; libraries are "xfl".
-  EXPECT_EQ(FileBody(Get("/w/kserver", "ReqType=Image&WorldName=demo&ImageName=logo.png&SessionId=" + token)),
-            "PNGBYTES");
-  EXPECT_EQ(FileBody(Get("/w/kserver",
-                         "ReqType=Library&WorldName=demo&LibraryName=funcs&Protocol=200&SessionId=" + token)),
-            "XFL");
-  KcKorwebReply missing = Get("/w/kserver", "ReqType=Scene&WorldName=demo&SceneName=Nope&SessionId=" + token);
+  // Images split at the last dot; libraries are "xfl"; no SessionId asks
+  // as anonymous too.
+  EXPECT_EQ(FileBody(Get("/w/kserver", "ReqType=Image&WorldName=demo&ImageName=logo.png&SessionId=-1")), "PNGBYTES");
+  EXPECT_EQ(FileBody(Get("/w/kserver", "ReqType=Library&WorldName=demo&LibraryName=funcs&Protocol=200")), "XFL");
+  KcKorwebReply missing = Get("/w/kserver", "ReqType=Scene&WorldName=demo&SceneName=Nope&SessionId=-1");
   EXPECT_EQ(missing.status, 500);
   EXPECT_EQ(missing.body.find(m_worldsPath), std::string::npos) << "paths are relative: " << missing.body;
   EXPECT_NE(missing.body.find("w/Nope.scn"), std::string::npos) << missing.body;
+  EXPECT_EQ(Get("/w/kserver", "ReqType=Scene&WorldName=closed&SceneName=Scene1&SessionId=-1").status, 403);
+  EXPECT_EQ(m_server->LiveSessions(), 0u);
+
+  // A query's packets need its session: it comes with a token and ends
+  // after the last packet.
+  KcKorwebReply opened = Get("/w/kserver", "ReqType=Query&WorldName=demo&QueryName=Pairs&SessionId=-1");
+  ASSERT_EQ(opened.status, 200);
+  const std::string token = opened.Header("Korvane-SessionId");
+  ASSERT_TRUE(korweb::IsSessionTokenForm(token)) << token;
+  EXPECT_EQ(m_server->LiveSessions(), 1u);
+  const std::string next = "ReqType=NextPacket&RequestId=" + opened.Header("Korvane-RequestId") + "&SessionId=" + token;
+  EXPECT_EQ(FileBody(Get("/w/kserver", next)), "rows 0-99 of 200");
+  EXPECT_EQ(m_server->LiveSessions(), 1u);
+  EXPECT_EQ(FileBody(Get("/w/kserver", next)), "rows 100-199 of 200 last");
+  EXPECT_EQ(Get("/w/kserver", next).Header("Korvane-RequestId"), "EOF");
+  EXPECT_EQ(m_server->LiveSessions(), 0u);
+  EXPECT_EQ(Dispatcher().Tokens().Count(), 0u);
+  EXPECT_EQ(Dispatcher().Tokens().AnonymousCount(), 0u);
+
+  // Its token, held on by a viewer, still asks as anonymous from its own
+  // address; its keep-alive and log-off have nothing to do.
+  const int made = m_server->SessionsCreated();
+  KcKorwebReply later = Get("/w/kserver", "ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=" + token);
+  EXPECT_EQ(later.status, 200);
+  EXPECT_EQ(later.Header("Korvane-SessionId"), "");
+  EXPECT_EQ(m_server->SessionsCreated(), made + 1);
+  EXPECT_EQ(Get("/w/kserver", "ReqType=KeepAlive&SessionId=" + token).status, 200);
+  EXPECT_EQ(Get("/w/kserver", "ReqType=Logoff&SessionId=" + token).status, 200);
+  EXPECT_EQ(Get("/w/kserver", next).status, 401) << "its query ended with its session";
+  korweb::KcKorwebRequest elsewhere = Make("/w/kserver", "ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=" + token);
+  elsewhere.clientAddress = "10.0.0.2";
+  EXPECT_EQ(Dispatcher().Handle(elsewhere).status, 401);
+
+  // It outlives a restart of the server (its key is kept in a file of
+  // korweb's own, mode 0600), but not a key of another server.
+  struct stat key;
+  ASSERT_EQ(stat(m_options.anonymousKeyFile.c_str(), &key), 0);
+  EXPECT_EQ(key.st_mode & 0777, 0600u);
+  m_dispatcher.reset();
+  EXPECT_EQ(Get("/w/kserver", "ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=" + token).status, 200);
+  m_options.anonymousKeyFile = m_folder.File("other-key");
+  m_dispatcher.reset();
+  EXPECT_EQ(Get("/w/kserver", "ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=" + token).status, 401);
+
+  // An unknown id makes no session.
+  const int before = m_server->SessionsCreated();
+  for (const std::string& unknown : {std::string("0123456789abcdef0123456789abcdef"), token.substr(0, 31) + "x",
+                                     std::string("7"), std::string("abc")}) {
+    EXPECT_EQ(Get("/w/kserver", "ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=" + unknown).status, 401)
+        << unknown;
+    EXPECT_EQ(Get("/w/kserver", "ReqType=Query&WorldName=demo&QueryName=Orders&SessionId=" + unknown).status, 401)
+        << unknown;
+  }
+  EXPECT_EQ(m_server->SessionsCreated(), before);
+  EXPECT_EQ(m_server->LiveSessions(), 0u);
 }
 
 TEST_F(KorwebDispatch, TokensAreBoundToTheirSessionObjectAndAddress) {
-  const std::string token = Get("/w/kserver", kScene).Header("Korvane-SessionId");
+  const std::string token = LogIn();
+  ASSERT_TRUE(korweb::IsSessionTokenForm(token));
   korweb::KcKorwebRequest elsewhere = Make("/w/kserver", "ReqType=KeepAlive&SessionId=" + token);
   elsewhere.clientAddress = "10.0.0.2";
   EXPECT_EQ(Dispatcher().Handle(elsewhere).status, 401);
   EXPECT_EQ(Get("/w/kserver", "ReqType=KeepAlive&SessionId=" + token).status, 200);
   EXPECT_EQ(Get("/w/kserver", "ReqType=ClientActivity&SessionId=" + token).status, 200);
+  EXPECT_EQ(Get("/w/kserver", "ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=" + token).status, 200);
+  EXPECT_EQ(Get("/w/kserver", "ReqType=Scene&WorldName=closed&SceneName=Scene1&SessionId=" + token).status, 403);
 
   // The server ends the session and hands its id to the next log-in: the
   // old token never reaches the new session.
@@ -84,16 +136,12 @@ TEST_F(KorwebDispatch, TokensAreBoundToTheirSessionObjectAndAddress) {
   EXPECT_EQ(Get("/w/kserver", "ReqType=KeepAlive&SessionId=" + token).status, 401);
   EXPECT_EQ(Dispatcher().Tokens().Count(), 1u);
 
-  // A dead token on a world open to anonymous users gets a new anonymous
-  // session; on a closed world it is refused.
-  KcKorwebReply renewed = Get("/w/kserver", "ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=" + token);
-  EXPECT_EQ(renewed.status, 503) << "the only id is bob's";
+  // A dead log-in's token is refused on every world, with no new session.
   m_server->SetMaximumSessionId(100);
-  renewed = Get("/w/kserver", "ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=" + token);
-  EXPECT_EQ(renewed.status, 200);
-  EXPECT_NE(renewed.Header("Korvane-SessionId"), token);
-  EXPECT_TRUE(korweb::IsSessionTokenForm(renewed.Header("Korvane-SessionId")));
+  const int made = m_server->SessionsCreated();
+  EXPECT_EQ(Get("/w/kserver", "ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=" + token).status, 401);
   EXPECT_EQ(Get("/w/kserver", "ReqType=Scene&WorldName=closed&SceneName=Scene1&SessionId=" + token).status, 401);
+  EXPECT_EQ(m_server->SessionsCreated(), made);
 
   // Logoff ends the session; its token is gone.
   const std::string bobToken = bob.Header("Korvane-SessionId");
@@ -117,6 +165,7 @@ TEST_F(KorwebDispatch, PasswordsTravelOnlyOverHttpsOrInAPostBodyToALoopbackListe
       {"POST", false, false, "ReqType=Login&WorldName=closed", {{"UserName", "ann"}, {"Password", "TSKS1Usecret"}}, 403},
       {"POST", true, false, "ReqType=Login&WorldName=closed", {{"UserName", "ann"}, {"Password", "TSKS1Usecret"}}, 200},
       {"GET", false, true, "ReqType=Login&WorldName=closed&UserName=ann&Password=TSKS1Usecret&Version=4", {}, 403},
+      {"GET", false, false, "ReqType=Login&WorldName=closed&UserName=ann&Password=TSKS1Usecret&Version=4", {}, 403},
       {"GET", true, false, "ReqType=Login&WorldName=closed&UserName=ann&Password=TSKS1Usecret&Version=4", {}, 200},
       {"POST", false, true, "ReqType=Login&WorldName=closed", {{"UserName", "ann"}, {"Password", "wrong"}}, 401},
       {"GET", true, false, "ReqType=Login&WorldName=nosuch&UserName=ann&Password=x", {}, 404},
@@ -133,9 +182,12 @@ TEST_F(KorwebDispatch, PasswordsTravelOnlyOverHttpsOrInAPostBodyToALoopbackListe
     if (c.status == 200) {
       EXPECT_TRUE(korweb::IsSessionTokenForm(reply.Header("Korvane-SessionId")));
     }
-    // A refused password in a plain query never reaches the server.
+    // A refused password in a plain query never reaches the server; where
+    // plain passwords are let in, the answer says to post it.
     if (c.status == 403) {
       EXPECT_EQ(m_server->LogInAttempts(), attempts);
+      const bool told = reply.body.find("POST form body") != std::string::npos;
+      EXPECT_EQ(told, c.method == std::string("GET") && c.plainAllowed) << reply.body;
     }
   }
 }
@@ -154,7 +206,7 @@ TEST_F(KorwebDispatch, ScrambledPasswordsReachTheServerInTheClear) {
 }
 
 TEST_F(KorwebDispatch, QueriesComeInPacketsUntilTheLastOrEof) {
-  const std::string token = Get("/w/kserver", kScene).Header("Korvane-SessionId");
+  const std::string token = LogIn();
   const struct {
     const char* query;
     std::vector<std::string> replies;
@@ -188,7 +240,7 @@ TEST_F(KorwebDispatch, QueriesComeInPacketsUntilTheLastOrEof) {
   EXPECT_EQ(PacketFiles(), 0u);
 
   // Another session may not read a request of this one; bad ids are refused.
-  const std::string other = Get("/w/kserver", kScene).Header("Korvane-SessionId");
+  const std::string other = LogIn();
   Get("/w/kserver", "ReqType=Query&WorldName=demo&QueryName=Orders&SessionId=" + token);
   EXPECT_EQ(Get("/w/kserver", "ReqType=NextPacket&RequestId=4&SessionId=" + other).status, 400);
   EXPECT_EQ(Get("/w/kserver", "ReqType=NextPacket&RequestId=x4&SessionId=" + token).status, 400);
@@ -204,7 +256,7 @@ TEST_F(KorwebDispatch, QueriesComeInPacketsUntilTheLastOrEof) {
 }
 
 TEST_F(KorwebDispatch, StatementsRunOnlyWhenTheWorldAllowsThem) {
-  const std::string token = Get("/w/kserver", kScene).Header("Korvane-SessionId");
+  const std::string token = LogIn();
   const std::string query =
       "ReqType=ExecuteSQL&WorldName=demo&ConnName=Demo&Statement=INSERT$20INTO$20T$20VALUES$20(1)&SessionId=" + token;
   EXPECT_EQ(Get("/w/kserver", query).status, 403);
@@ -261,23 +313,83 @@ TEST_F(KorwebDispatch, NamesNeverLeaveTheWorldsFolder) {
   EXPECT_EQ(Get("/w/kserver.dll", "").Header("KorvaneServerMajorVersion"), "4");
 }
 
-TEST_F(KorwebDispatch, SessionsPerAddressAreLimited) {
+TEST_F(KorwebDispatch, LogInsPerAddressAreLimited) {
   m_options.sessionsPerAddress = 3;
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(Get("/w/kserver", kScene).status, 200);
-  KcKorwebReply refused = Get("/w/kserver", kScene);
-  EXPECT_EQ(refused.status, 503);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(korweb::IsSessionTokenForm(LogIn()));
+  EXPECT_EQ(LogIn(), "");
   EXPECT_EQ(m_server->LiveSessions(), 3u) << "the refused session is ended";
-  korweb::KcKorwebRequest other = Make("/w/kserver", kScene);
-  other.clientAddress = "10.0.0.9";
-  EXPECT_EQ(Dispatcher().Handle(other).status, 200);
+  EXPECT_TRUE(korweb::IsSessionTokenForm(LogIn("demo", "10.0.0.9")));
+  EXPECT_EQ(Get("/w/kserver", kScene).status, 200) << "anonymous requests count for nothing";
+}
+
+// Anonymous traffic from many addresses never refuses a log-in: its
+// sessions end with their answers, and those kept for open queries are
+// held to their limit, far below the world data server's.
+TEST_F(KorwebDispatch, AnonymousRequestsNeverRefuseALogIn) {
+  m_options.anonymousSessions = 40;
+  for (int i = 0; i < 2000; ++i) {
+    const std::string address = "10.1.0." + std::to_string(i % 16);
+    const char* queries[] = {kScene, "ReqType=Query&WorldName=demo&QueryName=Stalled&SessionId=-1",
+                             "ReqType=Image&WorldName=demo&ImageName=logo.png&SessionId=-1",
+                             "ReqType=Scene&WorldName=demo&SceneName=Nope&SessionId=-1"};
+    korweb::KcKorwebRequest request = Make("/w/kserver", queries[i % 4]);
+    request.clientAddress = address;
+    const int status = Dispatcher().Handle(request).status;
+    EXPECT_TRUE(status == 200 || status == 500 || status == 503) << status;
+    ASSERT_LE(m_server->LiveSessions(), 40u);
+  }
+  EXPECT_LE(Dispatcher().Tokens().AnonymousCount(), 40u);
+  const std::string token = LogIn("demo", "10.2.0.1");
+  EXPECT_TRUE(korweb::IsSessionTokenForm(token));
+  EXPECT_TRUE(korweb::IsSessionTokenForm(LogIn("demo", "10.1.0.1"))) << "nor from an address that asked";
+  KcKorwebReply busy = Get("/w/kserver", "ReqType=Query&WorldName=demo&QueryName=Stalled&SessionId=-1");
+  EXPECT_EQ(busy.status, 503);
+  EXPECT_NE(busy.body.find("anonymous"), std::string::npos) << busy.body;
+  Dispatcher().EndAllSessions();
+  EXPECT_EQ(m_server->LiveSessions(), 0u);
+}
+
+// An anonymous session kept for a query ends once the idle query is
+// closed, or after a minute unused.
+TEST_F(KorwebDispatch, AnonymousSessionsEndWithTheirQueriesOrAfterAMinute) {
+  auto clock = std::make_shared<korvane::ManualClock>();
+  korvane::SetClock(clock);
+  m_options.queryIdleMilliseconds = 15000;
+  m_options.anonymousIdleMilliseconds = 60000;
+  const std::string opened =
+      Get("/w/kserver", "ReqType=Query&WorldName=demo&QueryName=Orders&SessionId=-1").Header("Korvane-SessionId");
+  ASSERT_TRUE(korweb::IsSessionTokenForm(opened));
+  clock->Advance(16000);
+  Dispatcher().SweepSessions();
+  EXPECT_EQ(m_server->LiveSessions(), 0u);
+  EXPECT_EQ(PacketFiles(), 0u);
+
+  // A session whose query is waited for stays while it is used, and goes
+  // after a minute without a request.
+  m_options.queryIdleMilliseconds = 600000;
+  m_dispatcher.reset();
+  KcKorwebReply stalled = Get("/w/kserver", "ReqType=Query&WorldName=demo&QueryName=Orders&SessionId=-1");
+  const std::string token = stalled.Header("Korvane-SessionId");
+  clock->Advance(50000);
+  EXPECT_EQ(Get("/w/kserver", "ReqType=NextPacket&RequestId=" + stalled.Header("Korvane-RequestId") +
+                                  "&SessionId=" + token).status,
+            200);
+  clock->Advance(50000);
+  Dispatcher().SweepSessions();
+  EXPECT_EQ(m_server->LiveSessions(), 1u);
+  clock->Advance(11000);
+  Dispatcher().SweepSessions();
+  EXPECT_EQ(m_server->LiveSessions(), 0u);
+  EXPECT_EQ(Dispatcher().Tokens().AnonymousCount(), 0u);
+  korvane::SetClock(nullptr);
 }
 
 TEST_F(KorwebDispatch, IdleTokensEndTheirSessionsOnTheClock) {
   auto clock = std::make_shared<korvane::ManualClock>();
   korvane::SetClock(clock);
   m_options.sessionIdleMilliseconds = 60000;
-  const std::string token = Get("/w/kserver", kScene).Header("Korvane-SessionId");
-  const std::string idle = Get("/w/kserver", kScene).Header("Korvane-SessionId");
+  const std::string token = LogIn();
+  const std::string idle = LogIn();
   Get("/w/kserver", "ReqType=Query&WorldName=demo&QueryName=Orders&SessionId=" + idle);
   EXPECT_EQ(PacketFiles(), 1u);
   clock->Advance(40000);
@@ -309,7 +421,7 @@ TEST_F(KorwebDispatch, LogInFailuresOtherThanRefusalsAreTheServers) {
 }
 
 TEST_F(KorwebDispatch, HiddenNamesOtherItemTypesAndBoxesThatAreNoNumbersAreRefused) {
-  const std::string token = Get("/w/kserver", kScene).Header("Korvane-SessionId");
+  const std::string token = LogIn();
   WriteFile(m_worldsPath + "/w/.hidden.png", "PNG");
   const struct {
     const char* query;
@@ -326,8 +438,13 @@ TEST_F(KorwebDispatch, HiddenNamesOtherItemTypesAndBoxesThatAreNoNumbersAreRefus
       {"ReqType=SpatialQuery&WorldName=demo&QueryName=Orders&IndexColumn=X&Left=0&Top=0&Right=nan&Bottom=1", 400},
       {"ReqType=SpatialQuery&WorldName=demo&QueryName=Orders&IndexColumn=X&Left=-inf&Top=0&Right=1&Bottom=1", 400},
       {"ReqType=SpatialQuery&WorldName=demo&QueryName=Orders&IndexColumn=X&Left=0&Top=1e999&Right=1&Bottom=1", 400},
+      {"ReqType=SpatialQuery&WorldName=demo&QueryName=Orders&IndexColumn=X&Left=0&Top=0&Right=1.23457e%2B06&Bottom=1",
+       200},
+      // The viewers write an exponent's "+" unescaped: a blank in a number
+      // is read as the plus it was.
       {"ReqType=SpatialQuery&WorldName=demo&QueryName=Orders&IndexColumn=X&Left=0&Top=0&Right=1.23457e+06&Bottom=1",
        200},
+      {"ReqType=SpatialQuery&WorldName=demo&QueryName=Orders&IndexColumn=X&Left=0&Top=0&Right=1+2&Bottom=1", 400},
   };
   WriteFile(m_worldsPath + "/w/logo.PNG", "PNGBYTES");
   for (const auto& c : cases) {
@@ -346,7 +463,7 @@ TEST_F(KorwebDispatch, OpenQueriesAreCappedAndIdleOnesClosed) {
   m_options.queriesPerSession = 4;
   m_options.queriesPerAddress = 6;
   m_options.queryIdleMilliseconds = 15000;
-  const std::string first = Get("/w/kserver", kScene).Header("Korvane-SessionId");
+  const std::string first = LogIn();
   std::vector<std::string> ids;
   for (int i = 0; i < 5; ++i) {
     KcKorwebReply opened = Get("/w/kserver", "ReqType=Query&WorldName=demo&QueryName=Orders&SessionId=" + first);
@@ -356,7 +473,7 @@ TEST_F(KorwebDispatch, OpenQueriesAreCappedAndIdleOnesClosed) {
   EXPECT_EQ(Dispatcher().OpenQueries().Count(), 4u);
   EXPECT_EQ(PacketFiles(), 4u) << "the oldest was closed";
   EXPECT_EQ(Get("/w/kserver", "ReqType=NextPacket&RequestId=" + ids[0] + "&SessionId=" + first).status, 400);
-  const std::string second = Get("/w/kserver", kScene).Header("Korvane-SessionId");
+  const std::string second = LogIn();
   const std::string open = "ReqType=Query&WorldName=demo&QueryName=Orders&SessionId=" + second;
   EXPECT_EQ(Get("/w/kserver", open).status, 200);
   EXPECT_EQ(Get("/w/kserver", open).status, 200);

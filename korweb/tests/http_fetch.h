@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korweb_test {
@@ -49,6 +50,15 @@ struct FetchOptions {
   size_t stopAfterBytes = 0;
   std::string fromAddress;  // the local address to connect from ("": any)
 };
+
+// The options of a POST of an application/x-www-form-urlencoded body.
+inline FetchOptions FormPost(std::string body) {
+  FetchOptions form;
+  form.hasPost = true;
+  form.post = std::move(body);
+  form.headers = {"Content-Type: application/x-www-form-urlencoded"};
+  return form;
+}
 
 struct BodySink {
   std::string* body;

@@ -68,20 +68,19 @@ class KorwebHttp : public KorwebFixture {
 
 constexpr char kScenePath[] = "/w/kserver?ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=-1&Version=4.0";
 
-TEST_F(KorwebHttp, SceneOverHttpGivesTheFileAndAToken) {
+TEST_F(KorwebHttp, SceneOverHttpGivesTheFileAndLeavesNoSession) {
   Start();
   FetchOptions binary;
   binary.headers = {"Encode: binary/WIN32"};
   const Fetched first = Fetch(m_origin + kScenePath, binary);
   ASSERT_EQ(first.status, 200) << first.body;
   EXPECT_EQ(first.body, std::string(20 * 1024, 'S'));
-  const std::string token = first.Header("Korvane-SessionId");
-  EXPECT_TRUE(korweb::IsSessionTokenForm(token)) << first.headers;
-  const Fetched again =
-      Fetch(m_origin + "/w/kserver?ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=" + token, binary);
-  EXPECT_EQ(again.status, 200);
-  EXPECT_EQ(again.Header("Korvane-SessionId"), "");
+  EXPECT_EQ(first.Header("Korvane-SessionId"), "");
   EXPECT_EQ(m_server->SessionsCreated(), 1);
+  EXPECT_EQ(m_server->LiveSessions(), 0u);
+  const Fetched query = Fetch(m_origin + "/w/kserver?ReqType=Query&WorldName=demo&QueryName=Orders&SessionId=-1");
+  const std::string token = query.Header("Korvane-SessionId");
+  EXPECT_TRUE(korweb::IsSessionTokenForm(token)) << query.headers;
 
   EXPECT_EQ(Fetch(m_origin + "/w/demo.kor").body, "KORWORLD demo");
   EXPECT_EQ(Fetch(m_origin + "/w/kserver").Header("SupportsJava"), "false");
@@ -140,10 +139,7 @@ TEST_F(KorwebHttp, DamagedRequestsAreRefusedAndTheServerGoesOn) {
 
 TEST_F(KorwebHttp, LogInOverHttpOnlyWithAPostBodyAndTheLogKeepsNoSecret) {
   Start();
-  FetchOptions form;
-  form.hasPost = true;
-  form.post = "UserName=ann&Password=TSKS1Usecret";
-  form.headers = {"Content-Type: application/x-www-form-urlencoded"};
+  FetchOptions form = FormPost("UserName=ann&Password=TSKS1Usecret");
   const Fetched posted = Fetch(m_origin + "/w/kserver?ReqType=Login&WorldName=closed", form);
   ASSERT_EQ(posted.status, 200) << posted.body;
   const std::string token = posted.Header("Korvane-SessionId");
@@ -201,10 +197,9 @@ TEST_F(KorwebHttp, AClientKilledMidPacketLeavesNothingBehind) {
   m_limits.workers = 2;
   m_limits.sweepMilliseconds = 1000;
   Start();
-  const std::string token = Fetch(m_origin + kScenePath).Header("Korvane-SessionId");
-  const Fetched opened =
-      Fetch(m_origin + "/w/kserver?ReqType=Query&WorldName=demo&QueryName=Stalled&SessionId=" + token);
+  const Fetched opened = Fetch(m_origin + "/w/kserver?ReqType=Query&WorldName=demo&QueryName=Stalled&SessionId=-1");
   ASSERT_EQ(opened.status, 200);
+  const std::string token = opened.Header("Korvane-SessionId");
   EXPECT_EQ(PacketFiles(), 1u);
 
   // The client gives up while its packet is awaited, and goes away.
@@ -276,29 +271,92 @@ TEST_F(KorwebHttp, FoldersAnswerAnIndexOfTheirWorlds) {
     EXPECT_EQ(index.Header("Content-Type"), "text/html; charset=utf-8");
     std::string wrong;
     EXPECT_TRUE(WellFormedHtml(index.body, wrong)) << path << ": " << wrong << "\n" << index.body;
-    for (const char* shown : {"<h2>demo</h2>", "href=\"/w/demo.kor\"", "<h2>walk</h2>", "Trail:",
-                              "QueryName=Trail&amp;SessionId=-1", "ReqType=NextPacket", "ReqType=Login",
-                              "<h2>&lt;b&gt;</h2>", "href=\"/w/%3Cb%3E.kor\""})
+    // Every address is absolute, so that an example line runs as it stands.
+    const std::string self = m_origin;
+    for (const std::string& shown :
+         {std::string("<h2>demo</h2>"), "href=\"" + self + "/w/demo.kor\"", std::string("<h2>walk</h2>"),
+          std::string("Trail:"), "href=\"" + self + "/w/kserver?ReqType=Query&amp;WorldName=walk&amp;QueryName=Trail&amp;SessionId=-1\"",
+          "'" + self + "/w/kserver?ReqType=NextPacket", "'" + self + "/w/kserver?ReqType=Login",
+          "'" + self + "/w/kserver?ReqType=Logoff", std::string("<h2>&lt;b&gt;</h2>"),
+          "href=\"" + self + "/w/%3Cb%3E.kor\""})
       EXPECT_NE(index.body.find(shown), std::string::npos) << path << " lacks " << shown << "\n" << index.body;
     EXPECT_EQ(index.body.find("Hidden"), std::string::npos);
+    EXPECT_EQ(index.body.find("'/w/"), std::string::npos) << index.body;
   }
-  EXPECT_EQ(Fetch(m_origin + "/nowhere/").body.find("<h2>"), std::string::npos);
+  const Fetched nowhere = Fetch(m_origin + "/nowhere/");
+  EXPECT_EQ(nowhere.status, 404);
+  EXPECT_EQ(nowhere.body.find("<h2>"), std::string::npos);
+  EXPECT_EQ(Fetch(m_origin + "/w/demo.kor/").status, 404);
   EXPECT_EQ(Fetch(m_origin + "//").status, 400);
 }
 
-// libmicrohttpd's own argument parsing turned "+" into a blank; the raw
-// target is decoded once, "+" kept.
-TEST_F(KorwebHttp, APlusInAValueStaysAPlus) {
+// Queries and forms decode "+" as a blank, as browsers and curl write
+// them; "%2B" is a plus.
+TEST_F(KorwebHttp, APlusInAQueryOrFormIsABlank) {
+  WriteFile(m_worldsPath + "/w/a b.png", "BLANK");
   WriteFile(m_worldsPath + "/w/a+b.png", "PLUS");
+  m_server->AddUser("a b", "p q+");
+  std::string reason;
+  ASSERT_TRUE(korweb::KcStatementAllowances(m_options.statementsFile)
+                  .Allow(m_worlds.Root() + "/w/demo.kor", {"INSERT INTO T VALUES (1)"}, reason))
+      << reason;
   Start();
-  const std::string token = Fetch(m_origin + kScenePath).Header("Korvane-SessionId");
-  const Fetched image = Fetch(m_origin + "/w/kserver?ReqType=Image&WorldName=demo&ImageName=a+b.png&SessionId=" + token);
-  EXPECT_EQ(image.status, 200) << image.body;
-  EXPECT_EQ(image.body, "PLUS");
+  const std::string image = m_origin + "/w/kserver?ReqType=Image&WorldName=demo&SessionId=-1&ImageName=";
+  EXPECT_EQ(Fetch(image + "a+b.png").body, "BLANK");
+  EXPECT_EQ(Fetch(image + "a%2Bb.png").body, "PLUS");
+  const Fetched statement = Fetch(m_origin + "/w/kserver?ReqType=ExecuteSQL&WorldName=demo&ConnName=Demo&SessionId=-1"
+                                             "&Statement=INSERT+INTO+T+VALUES+(1)");
+  EXPECT_EQ(statement.status, 200) << statement.body;
+  EXPECT_EQ(m_server->LastStatement(), "INSERT INTO T VALUES (1)");
   const Fetched box = Fetch(m_origin +
                             "/w/kserver?ReqType=SpatialQuery&WorldName=demo&QueryName=Orders&IndexColumn=X&Left=0&"
-                            "Top=0&Right=1.23457e+06&Bottom=1&SessionId=" + token);
+                            "Top=0&Right=1.23457e%2B06&Bottom=1&SessionId=-1");
   EXPECT_EQ(box.status, 200) << box.body;
+  const Fetched login = Fetch(m_origin + "/w/kserver?ReqType=Login&WorldName=closed", FormPost("UserName=a+b&Password=p+q%2B"));
+  EXPECT_EQ(login.status, 200) << login.body;
+}
+
+// Requests that closed their connection with no answer at all get their
+// status: a query of a thousand parameters (libmicrohttpd's own parsing
+// filled the connection's memory), a chunked form past its limit, and a
+// name with a zero byte (which read as the name before it).
+TEST_F(KorwebHttp, OversizeAndZeroByteRequestsAreAnswered) {
+  Start();
+  std::string many = "/w/kserver?ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=-1";
+  for (int i = 0; i < 1000; ++i) many += "&a=" + std::to_string(i % 10);
+  ASSERT_LT(many.size(), 16u * 1024);
+  const Fetched parameters = Fetch(m_origin + many);
+  EXPECT_EQ(parameters.code, CURLE_OK) << curl_easy_strerror(parameters.code);
+  EXPECT_EQ(parameters.status, 414);
+  EXPECT_NE(parameters.body.find("too many parameters"), std::string::npos) << parameters.body;
+
+  FetchOptions chunked = FormPost("UserName=ann&Pad=" + std::string(70 * 1024, 'x'));
+  chunked.headers.push_back("Transfer-Encoding: chunked");
+  const Fetched form = Fetch(m_origin + "/w/kserver?ReqType=Login&WorldName=closed", chunked);
+  EXPECT_EQ(form.code, CURLE_OK) << curl_easy_strerror(form.code);
+  EXPECT_EQ(form.status, 413);
+  chunked.post = "UserName=ann";
+  for (int i = 0; i < 300; ++i) chunked.post += "&p=1";
+  EXPECT_EQ(Fetch(m_origin + "/w/kserver?ReqType=Login&WorldName=closed", chunked).status, 413);
+  EXPECT_EQ(m_server->LogInAttempts(), 0);
+
+  for (const char* named :
+       {"ReqType=Image&WorldName=demo&ImageName=logo.png%00&SessionId=-1",
+        "ReqType=Image&WorldName=demo&ImageName=logo%00.png&SessionId=-1",
+        "ReqType=Scene&WorldName=demo%00&SceneName=Scene1&SessionId=-1",
+        "ReqType=Scene&WorldName=demo&SceneName=Scene1%00.x&SessionId=-1",
+        "ReqType=Query&WorldName=demo&QueryName=Orders%00&SessionId=-1",
+        "ReqType=Image%00&WorldName=demo&ImageName=logo.png&SessionId=-1"}) {
+    const Fetched refused = Fetch(m_origin + "/w/kserver?" + named);
+    EXPECT_EQ(refused.status, 400) << named;
+  }
+  EXPECT_EQ(Fetch(m_origin + "/w/kserver?ReqType=Login&WorldName=closed",
+                  FormPost("UserName=ann%00&Password=TSKS1Usecret"))
+                .status,
+            400);
+  EXPECT_EQ(Fetch(m_origin + "/w/demo.kor%00.html").status, 400);
+  EXPECT_EQ(Fetch(m_origin + "/w/kserver?ReqType=Image&WorldName=demo&ImageName=logo.png&SessionId=-1").body,
+            "PNGBYTES");
 }
 
 // A NextPacket whose packet is not ready waits holding no worker: with two
@@ -309,11 +367,12 @@ TEST_F(KorwebHttp, AwaitedPacketsHoldNoWorker) {
   Start();
   std::vector<std::string> nexts;
   for (int session = 0; session < 2; ++session) {
-    const std::string token = Fetch(m_origin + kScenePath).Header("Korvane-SessionId");
+    std::string token = "-1";
     for (int query = 0; query < 3; ++query) {
       const Fetched opened =
           Fetch(m_origin + "/w/kserver?ReqType=Query&WorldName=demo&QueryName=Stalled&SessionId=" + token);
       ASSERT_EQ(opened.status, 200);
+      if (query == 0) token = opened.Header("Korvane-SessionId");
       nexts.push_back(m_origin + "/w/kserver?ReqType=NextPacket&RequestId=" + opened.Header("Korvane-RequestId") +
                       "&SessionId=" + token);
     }
@@ -330,9 +389,16 @@ TEST_F(KorwebHttp, AwaitedPacketsHoldNoWorker) {
   for (long status : statuses) EXPECT_EQ(status, 202);
 }
 
-// A socket of our own: connected to the server, not blocking.
-int OpenSocket(int port) {
+// A socket of our own: connected to the server (from a loopback address of
+// our choice), not blocking.
+int OpenSocket(int port, const char* from = nullptr) {
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+  if (from) {
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, from, &local.sin_addr);
+    bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
+  }
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<uint16_t>(port));
@@ -385,29 +451,115 @@ TEST_F(KorwebHttp, SlowHeadsAndFormsAreCutAtTheirDeadlines) {
   EXPECT_EQ(m_server->LogInAttempts(), 0);
 }
 
-// 2,000 idle sockets from one address take at most its share of the
-// connections; a client at another address is answered at once.
-TEST_F(KorwebHttp, IdleSocketsFromOneAddressLockNobodyOut) {
+// Raises the limit of open files to `wanted`; false when it cannot.
+bool EnoughFiles(rlim_t wanted) {
   rlimit files{};
   getrlimit(RLIMIT_NOFILE, &files);
-  const rlim_t wanted = 2200;
   if (files.rlim_cur < wanted && files.rlim_max >= wanted) {
     files.rlim_cur = wanted;
     setrlimit(RLIMIT_NOFILE, &files);
   }
-  ASSERT_GE(files.rlim_cur, wanted) << "too few file descriptors for the test";
+  return files.rlim_cur >= wanted;
+}
+
+// A client at the address asks for a world file: it must be answered, and
+// within a second.
+void ExpectAnsweredAtOnce(const std::string& origin, const char* from) {
+  FetchOptions newcomer;
+  newcomer.fromAddress = from;
+  newcomer.timeoutMs = 5000;
+  const auto asked = std::chrono::steady_clock::now();
+  const Fetched answered = Fetch(origin + "/w/demo.kor", newcomer);
+  EXPECT_EQ(answered.status, 200) << curl_easy_strerror(answered.code);
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(1000));
+}
+
+// 2,000 idle sockets from one address take at most its share of the
+// connections; a client at another address is answered at once.
+TEST_F(KorwebHttp, IdleSocketsFromOneAddressLockNobodyOut) {
+  ASSERT_TRUE(EnoughFiles(2200)) << "too few file descriptors for the test";
   Start();
   std::vector<int> idle;
   for (int i = 0; i < 2000; ++i) idle.push_back(OpenSocket(m_http->Port()));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  FetchOptions elsewhere;
-  elsewhere.fromAddress = "127.0.0.2";
-  elsewhere.timeoutMs = 5000;
-  const auto asked = std::chrono::steady_clock::now();
-  const Fetched answered = Fetch(m_origin + "/w/demo.kor", elsewhere);
-  EXPECT_EQ(answered.status, 200) << curl_easy_strerror(answered.code);
-  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(1000));
+  ExpectAnsweredAtOnce(m_origin, "127.0.0.2");
   for (int fd : idle) close(fd);
+}
+
+// The lines of a log that hold a text.
+size_t LinesWith(const std::string& log, const std::string& text) {
+  size_t count = 0;
+  for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++count;
+  return count;
+}
+
+// 1,000 idle heads from ten addresses fill the connections but the share
+// kept for addresses with none yet: an eleventh is answered at once, and
+// the refusals give one log line per address.
+TEST_F(KorwebHttp, IdleHeadsFromTenAddressesLeaveRoomForAnEleventh) {
+  ASSERT_TRUE(EnoughFiles(1300)) << "too few file descriptors for the test";
+  Start();
+  std::vector<int> idle;
+  for (int i = 0; i < 1000; ++i)
+    idle.push_back(OpenSocket(m_http->Port(), ("127.0.0." + std::to_string(2 + i % 10)).c_str()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ExpectAnsweredAtOnce(m_origin, "127.0.0.12");
+  for (int fd : idle) close(fd);
+  const std::string log = Log();
+  for (int i = 2; i < 12; ++i)
+    EXPECT_LE(LinesWith(log, "refused connections from 127.0.0." + std::to_string(i) + ":"), 1u) << log;
+  EXPECT_EQ(LinesWith(log, "Server reached connection limit"), 0u) << log;
+}
+
+// When every connection is taken, a newcomer's connection closes the one
+// that has waited longest for a request's head.
+TEST_F(KorwebHttp, AtTheLimitTheOldestIdleHeadMakesRoom) {
+  m_limits.connections = 8;
+  m_limits.connectionsReserved = 2;
+  m_limits.connectionsPerAddress = 8;
+  Start();
+  std::vector<int> idle;
+  for (int i = 0; i < 6; ++i) idle.push_back(OpenSocket(m_http->Port(), "127.0.0.2"));
+  for (int i = 0; i < 2; ++i) idle.push_back(OpenSocket(m_http->Port(), ("127.0.0." + std::to_string(3 + i)).c_str()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ExpectAnsweredAtOnce(m_origin, "127.0.0.5");
+  // The first socket was the oldest: the server closed it.
+  pollfd closed{idle[0], POLLIN, 0};
+  EXPECT_EQ(poll(&closed, 1, 2000), 1);
+  char byte;
+  EXPECT_EQ(recv(idle[0], &byte, 1, 0), 0);
+  // An address that holds connections gets none of the reserve.
+  FetchOptions holder;
+  holder.fromAddress = "127.0.0.3";
+  holder.timeoutMs = 3000;
+  EXPECT_NE(Fetch(m_origin + "/w/demo.kor", holder).status, 200);
+  for (int fd : idle) close(fd);
+}
+
+// Refused connections are counted, not logged one by one: one line at the
+// first, then one a minute with the count; no raw line of the library.
+TEST_F(KorwebHttp, RefusedConnectionsGiveOneLogLineAMinute) {
+  auto clock = std::make_shared<korvane::ManualClock>();
+  korvane::SetClock(clock);
+  m_limits.connectionsPerAddress = 4;
+  Start();
+  for (int round = 0; round < 2; ++round) {
+    std::vector<int> sockets;
+    for (int i = 0; i < 40; ++i) sockets.push_back(OpenSocket(m_http->Port()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int fd : sockets) close(fd);
+  }
+  std::string log = Log();
+  EXPECT_EQ(LinesWith(log, "refused connections from 127.0.0.1:"), 1u) << log;
+  EXPECT_EQ(LinesWith(log, "warning: refused connections from 127.0.0.1: it holds its limit"), 1u) << log;
+  clock->Advance(60000);
+  const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (LinesWith(Log(), "more times in the last minute)") == 0 && std::chrono::steady_clock::now() < patience)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  log = Log();
+  EXPECT_EQ(LinesWith(log, "refused connections from 127.0.0.1:"), 2u) << log;
+  EXPECT_EQ(LinesWith(log, "more times in the last minute)"), 1u) << log;
+  EXPECT_EQ(LinesWith(log, "connection limit"), 0u) << log;
 }
 
 // Over plain http a password reaches only a loopback listener, unless the
@@ -465,8 +617,10 @@ TEST(KorwebProgram, ServesUntilSigtermAndStopsCleanly) {
   }
   ASSERT_FALSE(origin.empty()) << ReadFile(log);
   EXPECT_EQ(Fetch(origin + "/w/demo.kor").body, "KORWORLD");
-  // Without KorServer registered, requests that need it fail plainly.
+  // Without KorServer registered, requests that need it fail plainly; the
+  // log says why, with the line that mends it.
   EXPECT_EQ(Fetch(origin + std::string(kScenePath)).status, 500);
+  EXPECT_EQ(Fetch(origin + "/w/kserver?ReqType=Login&WorldName=demo", FormPost("UserName=ann&Password=x")).status, 500);
   kill(pid, SIGTERM);
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -476,6 +630,11 @@ TEST(KorwebProgram, ServesUntilSigtermAndStopsCleanly) {
   EXPECT_NE(text.find("korweb: stopping (SIGTERM)"), std::string::npos) << text;
   EXPECT_NE(text.find("GET /w/demo.kor - 200"), std::string::npos) << text;
   EXPECT_NE(text.find("removed 2 unfinished uploads"), std::string::npos) << text;
+  EXPECT_NE(text.find("error: the world data server cannot be created"), std::string::npos) << text;
+  EXPECT_NE(text.find("korreg register " + std::string(KORVANE_BINARY_DIR) + "/bin/libkorserver.so"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("error: a log-in to w/demo.kor failed"), std::string::npos) << text;
   EXPECT_FALSE(std::filesystem::exists(folder.File("worlds/.korweb-upload-AbC123")));
   EXPECT_FALSE(std::filesystem::exists(folder.File("worlds/w/.korweb-upload-XyZ789")));
 }

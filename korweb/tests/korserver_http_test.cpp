@@ -294,11 +294,12 @@ class KorwebOverKorServerHttp : public ::testing::Test {
     return form;
   }
 
-  // A session's token, made by fetching the sample's scene anonymously.
-  std::string AnonymousToken(const std::string& origin) {
-    const Fetched scene = Fetch(origin + kScenePath);
-    EXPECT_EQ(scene.status, 200) << scene.body;
-    return scene.Header("Korvane-SessionId");
+  // A session's token, made by a log-in to the sample world (its SQLite
+  // database lets any user in).
+  std::string LogInToken(const std::string& origin) {
+    const Fetched login = Fetch(origin + "/w/kserver?ReqType=Login&WorldName=demo", FormPost("UserName=demo&Password=demo"));
+    EXPECT_EQ(login.status, 200) << login.body;
+    return login.Header("Korvane-SessionId");
   }
 
   static constexpr char kScenePath[] =
@@ -319,7 +320,7 @@ class KorwebOverKorServerHttp : public ::testing::Test {
   std::string m_log;
 };
 
-TEST_F(KorwebOverKorServerHttp, ASceneComesWithATokenThatIsReused) {
+TEST_F(KorwebOverKorServerHttp, AnAnonymousSceneLeavesNoSessionAndALogInsTokenIsReused) {
   const std::string origin = Start();
   FetchOptions binary;
   binary.headers = {"Encode: binary/WIN32"};
@@ -327,13 +328,16 @@ TEST_F(KorwebOverKorServerHttp, ASceneComesWithATokenThatIsReused) {
   ASSERT_EQ(first.status, 200) << first.body;
   EXPECT_EQ(first.body, ReadFile(Worlds() + "/w/demo/Scene1.scn"));
   EXPECT_EQ(first.body.substr(0, 8), "KORSCENE");
-  const std::string token = first.Header("Korvane-SessionId");
-  ASSERT_TRUE(korweb::IsSessionTokenForm(token)) << first.headers;
+  EXPECT_EQ(first.Header("Korvane-SessionId"), "");
+  EXPECT_EQ(m_gateway->LogIns(), 1);
+  EXPECT_EQ(m_gateway->LiveSessions(), 0u);
+  const std::string token = LogInToken(origin);
+  ASSERT_TRUE(korweb::IsSessionTokenForm(token));
   const Fetched again =
       Fetch(origin + "/w/kserver?ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=" + token, binary);
   EXPECT_EQ(again.status, 200);
   EXPECT_EQ(again.Header("Korvane-SessionId"), "");
-  EXPECT_EQ(m_gateway->LogIns(), 1);
+  EXPECT_EQ(m_gateway->LogIns(), 2);
   // An image, a library and a missing scene, as KorServer answers them.
   EXPECT_EQ(Fetch(origin + "/w/kserver?ReqType=Image&WorldName=demo&ImageName=logo.png&SessionId=" + token).body,
             ReadFile(Worlds() + "/w/demo/logo.png"));
@@ -380,7 +384,7 @@ TEST_F(KorwebOverKorServerHttp, NamedLogInsReachThePasswordCheckOnlySafely) {
 
 TEST_F(KorwebOverKorServerHttp, QueriesComeInPacketsUntilTheLastOrEof) {
   const std::string origin = Start();
-  const std::string token = AnonymousToken(origin);
+  const std::string token = LogInToken(origin);
   const struct {
     const char* query;
     std::vector<std::pair<long, long>> packets;  // first row and count
@@ -434,7 +438,7 @@ TEST_F(KorwebOverKorServerHttp, QueriesComeInPacketsUntilTheLastOrEof) {
 
 TEST_F(KorwebOverKorServerHttp, StatementsRunOnlyOnceTheWorldAllowsThem) {
   const std::string origin = Start();
-  const std::string token = AnonymousToken(origin);
+  const std::string token = LogInToken(origin);
   const std::string statement = origin +
                                 "/w/kserver?ReqType=ExecuteSQL&WorldName=demo&ConnName=Demo&Statement=INSERT$20INTO$20T"
                                 "$20VALUES$20(1)&SessionId=" + token;
@@ -458,7 +462,7 @@ TEST_F(KorwebOverKorServerHttp, AClientKilledMidPacketLeavesNothingBehind) {
   m_limits.workers = 2;
   m_limits.sweepMilliseconds = 1000;
   const std::string origin = Start();
-  const std::string token = AnonymousToken(origin);
+  const std::string token = LogInToken(origin);
   const Fetched opened =
       Fetch(origin + "/w/kserver?ReqType=Query&WorldName=demo&QueryName=Orders&SessionId=" + token);
   ASSERT_EQ(opened.status, 200) << opened.body;
@@ -498,18 +502,84 @@ TEST_F(KorwebOverKorServerHttp, TheIndexListsTheSampleWorldAndItsQueries) {
     ASSERT_EQ(index.status, 200) << path;
     EXPECT_EQ(index.body.rfind("<!DOCTYPE html>", 0), 0u);
     EXPECT_NE(index.body.find("</html>"), std::string::npos);
-    for (const char* shown : {"<h2>demo</h2>", "href=\"/w/demo.kor\"", "Orders:", "OrdersByCustomer:",
+    for (const char* shown : {"<h2>demo</h2>", "/w/demo.kor\"", "Orders:", "OrdersByCustomer:",
                               "ReqType=Login&amp;WorldName=demo", "ReqType=Query&amp;WorldName=demo&amp;QueryName=Orders",
                               "ReqType=NextPacket&amp;RequestId="})
       EXPECT_NE(index.body.find(shown), std::string::npos) << path << " lacks " << shown << "\n" << index.body;
   }
 }
 
+// KorServer itself behind the dispatcher: an anonymous scene leaves no
+// session; a log-in's token follows its KorServer session to its end.
+TEST_F(KorwebOverKorServerHttp, TokensFollowKorServersSessions) {
+  auto make = [](const std::string& query, const std::string& address = "10.0.0.1") {
+    korweb::KcKorwebRequest request;
+    request.clientAddress = address;
+    std::string reason;
+    EXPECT_TRUE(korweb::ParseRequestTarget("/w/kserver", query, request.target, reason));
+    return request;
+  };
+  auto scene = make("ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=-1&Version=4.0");
+  const korweb::KcKorwebReply anonymous = Dispatcher().Handle(scene);
+  EXPECT_EQ(anonymous.status, 200) << anonymous.body;
+  EXPECT_EQ(anonymous.Header("Korvane-SessionId"), "");
+  EXPECT_EQ(m_gateway->LiveSessions(), 0u);
+  auto login = make("ReqType=Login&WorldName=demo");
+  login.method = "POST";
+  login.secure = true;
+  login.form = {{"UserName", "demo"}, {"Password", "demo"}};
+  const korweb::KcKorwebReply first = Dispatcher().Handle(login);
+  const std::string token = first.Header("Korvane-SessionId");
+  ASSERT_TRUE(korweb::IsSessionTokenForm(token)) << first.status << " " << first.body;
+  EXPECT_EQ(m_gateway->LiveSessions(), 1u);
+
+  auto keepAlive = make("ReqType=KeepAlive&SessionId=" + token);
+  EXPECT_EQ(Dispatcher().Handle(keepAlive).status, 200);
+  auto activity = make("ReqType=ClientActivity&SessionId=" + token);
+  EXPECT_EQ(Dispatcher().Handle(activity).status, 200);
+  auto elsewhere = make("ReqType=KeepAlive&SessionId=" + token, "10.0.0.2");
+  EXPECT_EQ(Dispatcher().Handle(elsewhere).status, 401);
+  auto logoff = make("ReqType=Logoff&SessionId=" + token);
+  EXPECT_EQ(Dispatcher().Handle(logoff).status, 200);
+  EXPECT_EQ(Dispatcher().Handle(keepAlive).status, 401);
+  EXPECT_EQ(m_gateway->LiveSessions(), 0u);
+}
+
+// 2,000 anonymous requests from 16 addresses (scenes, images, queries left
+// open, missing scenes) made 2,000 KorServer sessions that lived 30
+// minutes: the server's "Concurrent Users" ran out and every log-in was
+// refused. Now each ends with its answer, or with its queries.
+TEST_F(KorwebOverKorServerHttp, TwoThousandAnonymousRequestsRefuseNoLogIn) {
+  const char* asked[] = {"ReqType=Scene&WorldName=demo&SceneName=Scene1&SessionId=-1&Version=4.0",
+                         "ReqType=Image&WorldName=demo&ImageName=logo.png&SessionId=-1",
+                         "ReqType=Query&WorldName=demo&QueryName=Orders&SessionId=-1",
+                         "ReqType=Scene&WorldName=demo&SceneName=Nowhere&SessionId=-1"};
+  for (int i = 0; i < 2000; ++i) {
+    korweb::KcKorwebRequest request;
+    request.clientAddress = "10.3.0." + std::to_string(i % 16);
+    std::string reason;
+    ASSERT_TRUE(korweb::ParseRequestTarget("/w/kserver", asked[i % 4], request.target, reason));
+    const int status = Dispatcher().Handle(request).status;
+    ASSERT_TRUE(status == 200 || status == 404 || status == 503) << i << ": " << status;
+  }
+  EXPECT_LE(m_gateway->LiveSessions(), 16u * 16) << "only sessions holding open queries are left";
+  korweb::KcKorwebRequest login;
+  login.method = "POST";
+  login.secure = true;
+  login.clientAddress = "10.4.0.1";
+  std::string reason;
+  ASSERT_TRUE(korweb::ParseRequestTarget("/w/kserver", "ReqType=Login&WorldName=demo", login.target, reason));
+  login.form = {{"UserName", "demo"}, {"Password", "demo"}};
+  const korweb::KcKorwebReply answer = Dispatcher().Handle(login);
+  EXPECT_EQ(answer.status, 200) << answer.body;
+  EXPECT_TRUE(korweb::IsSessionTokenForm(answer.Header("Korvane-SessionId")));
+}
+
 // Image requests named any file of the world: its access file, its
 // queries, the statement allowances beside it.
 TEST_F(KorwebOverKorServerHttp, ImageRequestsServeImagesOnly) {
   const std::string origin = Start();
-  const std::string token = AnonymousToken(origin);
+  const std::string token = LogInToken(origin);
   WriteFile(Worlds() + "/w/demo/demo.statements", "INSERT INTO T VALUES (1)\n");
   for (const char* item : {"demo.kwa", "Orders.qry", "demo.statements", "demo.kor"}) {
     const Fetched refused =
@@ -524,7 +594,7 @@ TEST_F(KorwebOverKorServerHttp, ImageRequestsServeImagesOnly) {
 
 TEST_F(KorwebOverKorServerHttp, AMissingQueryIsNotFoundAndNamesNoPath) {
   const std::string origin = Start();
-  const std::string token = AnonymousToken(origin);
+  const std::string token = LogInToken(origin);
   const Fetched missing =
       Fetch(origin + "/w/kserver?ReqType=Query&WorldName=demo&QueryName=NoSuchQuery&SessionId=" + token);
   EXPECT_EQ(missing.status, 404);
@@ -547,7 +617,7 @@ TEST_F(KorwebOverKorServerHttp, AfterTwoHundredAbandonedQueriesAFreshOneRunsAtOn
   // open, and the address at most sixteen.
   int opened = 0, refused = 0;
   for (int session = 0; session < 5; ++session) {
-    const std::string token = AnonymousToken(origin);
+    const std::string token = LogInToken(origin);
     for (int i = 0; i < 40; ++i) {
       const Fetched query =
           Fetch(origin + "/w/kserver?ReqType=Query&WorldName=demo&QueryName=Orders&SessionId=" + token);
@@ -568,7 +638,7 @@ TEST_F(KorwebOverKorServerHttp, AfterTwoHundredAbandonedQueriesAFreshOneRunsAtOn
   ASSERT_EQ(Dispatcher().OpenQueries().Count(), 0u);
 
   const auto started = std::chrono::steady_clock::now();
-  const std::string token = AnonymousToken(origin);
+  const std::string token = LogInToken(origin);
   const Fetched query =
       Fetch(origin + "/w/kserver?ReqType=Query&WorldName=demo&QueryName=Orders&SessionId=" + token);
   ASSERT_EQ(query.status, 200) << query.body;
@@ -629,8 +699,8 @@ TEST_F(KorwebOverKorServerHttp, ADamagedDatabaseAnswersItsErrorNotEndlessWaits) 
   const std::string origin = Start();
   const Fetched scene = Fetch(origin + "/w/kserver?ReqType=Scene&WorldName=broken&SceneName=Scene1&SessionId=-1");
   ASSERT_EQ(scene.status, 200) << scene.body;
-  const std::string token = scene.Header("Korvane-SessionId");
-  const Fetched query = Fetch(origin + "/w/kserver?ReqType=Query&WorldName=broken&QueryName=Rows&SessionId=" + token);
+  const Fetched query = Fetch(origin + "/w/kserver?ReqType=Query&WorldName=broken&QueryName=Rows&SessionId=-1");
+  const std::string token = query.Header("Korvane-SessionId");
   Fetched answer = query;
   if (query.status == 200) {
     const std::string next = origin + "/w/kserver?ReqType=NextPacket&RequestId=" +

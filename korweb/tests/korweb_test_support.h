@@ -48,6 +48,7 @@ class KorwebFixture : public ::testing::Test {
     m_worldsPath = m_folder.File("worlds");
     m_packets = m_folder.File("packets");
     m_options.statementsFile = m_folder.File("settings/korweb/statements");
+    m_options.anonymousKeyFile = m_folder.File("settings/korweb/anonymous-token-key");
     std::filesystem::create_directories(m_packets);
     WriteFile(m_worldsPath + "/w/demo.kor", "KORWORLD demo");
     WriteFile(m_worldsPath + "/w/Scene1.scn", std::string(20 * 1024, 'S'));
@@ -87,6 +88,15 @@ class KorwebFixture : public ::testing::Test {
   korweb::KcKorwebReply Get(const std::string& path, const std::string& query, bool secure = false) {
     korweb::KcKorwebRequest request = Make(path, query, secure);
     return Dispatcher().Handle(request);
+  }
+
+  // A log-in of the user "ann" to a world of "/w/" from the address: its
+  // token ("" when refused).
+  std::string LogIn(const std::string& world = "demo", const std::string& address = "10.0.0.1") {
+    korweb::KcKorwebRequest request = Make("/w/kserver", "ReqType=Login&WorldName=" + world, true, "POST");
+    request.clientAddress = address;
+    request.form = {{"UserName", "ann"}, {"Password", "TSKS1Usecret"}};
+    return Dispatcher().Handle(request).Header("Korvane-SessionId");
   }
 
   size_t PacketFiles() const {

@@ -54,18 +54,20 @@ TEST(RequestTarget, PathsSplitIntoPlainNamesDecodedOnce) {
   }
 }
 
-TEST(RequestTarget, ParametersDecodeOnceKeepPlusAndMatchNamesInAnyCase) {
+// Queries and forms are application/x-www-form-urlencoded: "+" is a blank,
+// "%2B" a plus; a zero byte in a name or value is refused.
+TEST(RequestTarget, ParametersDecodeOncePlusAsBlankAndMatchNamesInAnyCase) {
   KcRequestTarget target;
   std::string reason;
   ASSERT_TRUE(ParseRequestTarget(
       "/w/kserver",
-      "ReqType=Query&worldname=demo&Arguments=a$3D1$202$00$00&DSN=my%20db%261&Plus=a+b&Twice=%2541&Flag&&Empty=",
+      "ReqType=Query&worldname=demo&Arguments=a$3D1$202$00$00&DSN=my%20db%261&Plus=a+b%2Bc&Twice=%2541&Flag&&Empty=",
       target, reason));
   EXPECT_EQ(target.Get("reqtype"), "Query");
   EXPECT_EQ(target.Get("WorldName"), "demo");
   EXPECT_EQ(target.Get("Arguments"), "a$3D1$202$00$00");
   EXPECT_EQ(target.Get("DSN"), "my db&1");
-  EXPECT_EQ(target.Get("Plus"), "a+b");
+  EXPECT_EQ(target.Get("Plus"), "a b+c");
   EXPECT_EQ(target.Get("Twice"), "%41");
   ASSERT_NE(target.Find("Flag"), nullptr);
   EXPECT_EQ(*target.Find("Flag"), "");
@@ -77,6 +79,14 @@ TEST(RequestTarget, ParametersDecodeOnceKeepPlusAndMatchNamesInAnyCase) {
   ASSERT_EQ(form.size(), 2u);
   EXPECT_EQ(form[1].second, "TSKS1U00");
   EXPECT_FALSE(ParseParameters("a=%G0", form));
+  EXPECT_TRUE(ParseParameters("Statement=INSERT+INTO+T+VALUES+(1)", form));
+  EXPECT_EQ(form[0].second, "INSERT INTO T VALUES (1)");
+  for (const char* zero : {"ImageName=logo.png%00", "Image%00Name=x", "a=%00", "a=b%00c"})
+    EXPECT_FALSE(ParseParameters(zero, form)) << zero;
+  EXPECT_FALSE(ParseRequestTarget("/w/kserver", "ImageName=logo.png%00", target, reason));
+  EXPECT_EQ(CountParameters(""), 0u);
+  EXPECT_EQ(CountParameters("a&&b=1&"), 2u);
+  EXPECT_EQ(CountParameters(std::string(999, '&') + "x"), 1u);
   std::string decoded;
   EXPECT_TRUE(PercentDecode(std::string_view("%00", 3), decoded));
   EXPECT_EQ(decoded, std::string(1, '\0'));

@@ -14,7 +14,7 @@
 #include "odbcscan/tests/import_test_support.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
 #include "platform/odbc/tests/scoped_odbc_config.h"
-#include "workbook/tools/kwbtool/workbook_text.h"
+#include "workbook/tools/kwbtext/workbook_text.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 

@@ -18,7 +18,6 @@
 #include "platform/kernel/crt.h"
 #include "plotsrv/draw/path.h"
 #include "plotsrv/elements/node_elem.h"
-#include "platform/gdi/tests/test_colors.h"
 
 namespace {
 
@@ -26,7 +25,7 @@ constexpr int kInch = 1440;
 constexpr COLORREF kNavy = RGB(40, 60, 150);
 constexpr COLORREF kOrange = RGB(230, 130, 30);
 constexpr COLORREF kTeal = RGB(30, 150, 140);
-using korvane::test::kBlack;
+constexpr COLORREF kBlack = RGB(0, 0, 0);
 
 KcBrushObj SolidFill(COLORREF color) {
   KcBrushObj brush;

@@ -5,11 +5,10 @@
 
 #include "plotsrv/draw/path.h"
 #include "platform/kernel/crt.h"
-#include "platform/gdi/tests/test_colors.h"
 
 namespace {
-using korvane::test::kWhite;
-using korvane::test::kBlack;
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kSilver = RGB(0xC0, 0xC0, 0xC0);
 }  // namespace
 

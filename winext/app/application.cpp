@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "client/korbench/shell/reg_key.h"
 #include "common/dblink/dblink.h"
 #include "datapak/ui_utilities.h"
+#include "helpers/reg_key.h"
 #include "platform/afx/docview/command_ids.h"
 #include "platform/afx/module_state.h"
 #include "platform/kernel/module.h"

@@ -1,6 +1,6 @@
 #include "winext/app/interprocess_clipboard.h"
 
-#include "client/korbench/shell/reg_key.h"
+#include "helpers/reg_key.h"
 #include "platform/afx/win_thread.h"
 #include "platform/afx/wnd.h"
 #include "platform/user/clipboard.h"

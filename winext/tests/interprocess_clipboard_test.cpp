@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "client/korbench/shell/reg_key.h"
+#include "helpers/reg_key.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
 #include "platform/user/clipboard.h"
 #include "winext/app/application.h"

@@ -11,9 +11,9 @@
 #include "axl/stmts/script_stmt.h"
 #include "axl/stmts/sql_stmt.h"
 #include "client/korbench/actions/action_values.h"
-#include "client/korbench/nodes/property_value.h"
-#include "client/korbench/propsheet/param_setting.h"
-#include "client/korbench/worldtree/world_function_visitor.h"
+#include "client/korbench/formula/world_function_visitor.h"
+#include "client/korbench/props/param_setting.h"
+#include "client/korbench/props/property_value.h"
 #include "datapak/archive_bounds.h"
 #include "resources/korbenchres/resource.h"
 

@@ -5,7 +5,7 @@
 #include "axl/functions/boolean_functions.h"
 #include "axl/functions/number_functions.h"
 #include "axl/functions/string_functions.h"
-#include "client/korbench/nodes/property_value.h"
+#include "client/korbench/props/property_value.h"
 #include "gpk/props/multi_string.h"
 
 namespace korvane::studio::actions {

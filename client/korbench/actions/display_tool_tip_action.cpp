@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "axl/stmts/navigation_stmts.h"
-#include "client/korbench/nodes/property_value.h"
-#include "client/korbench/worldtree/world_function_visitor.h"
+#include "client/korbench/formula/world_function_visitor.h"
+#include "client/korbench/props/property_value.h"
 #include "datapak/archive_bounds.h"
 #include "gpk/props/multi_string.h"
 

@@ -10,7 +10,7 @@
 
 #include <cstdlib>
 
-#include "client/korbench/scene/connection_point_node.h"
+#include "client/korbench/nodes/shapes/connection_point_node.h"
 #include "datapak/ref_lock.h"
 #include "gpk/objects/graphic_obj.h"
 #include "platform/afx/window_dcs.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "client/korbench/design/creation_tools.h"
-#include "client/korbench/scene/drawing_node.h"
+#include "client/korbench/nodes/drawing_node.h"
 #include "datapak/ref_lock.h"
 #include "gpk/canvas/screen_geometry.h"
 

@@ -17,8 +17,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/korbench/factories/shape_node_factory.h"
 #include "client/korbench/nodes/shape_node.h"
-#include "client/korbench/nodes/shape_node_factory.h"
 #include "client/korbench/project/project_doc.h"
 #include "datapak/ref_lock.h"
 #include "gpk/objects/dimension.h"

@@ -2,7 +2,7 @@
 
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/project/project_doc.h"
-#include "client/korbench/propsheet/new_scene_dlg.h"
+#include "client/korbench/scene/new_scene_dlg.h"
 #include "client/korbench/shell/component_doc.h"
 #include "client/korbench/shell/studio_dialogs.h"
 #include "resources/korbenchres/resource.h"

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "client/korbench/design/update_hints.h"
-#include "client/korbench/nodes/data_node.h"
-#include "client/korbench/nodes/graph_axis.h"
-#include "client/korbench/nodes/group_node.h"
+#include "client/korbench/factories/shape_node_factory.h"
+#include "client/korbench/nodes/data/data_node.h"
+#include "client/korbench/nodes/graphs/graph_axis.h"
+#include "client/korbench/nodes/groups/group_node.h"
 #include "client/korbench/nodes/shape_node.h"
-#include "client/korbench/nodes/shape_node_factory.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/scene/drawing.h"
 #include "datapak/ui_utilities.h"

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "client/korbench/design/lod_cmds.h"
-#include "client/korbench/scene/drawing_node.h"
+#include "client/korbench/nodes/drawing_node.h"
 
 class CView;
 class KcGroupNode;

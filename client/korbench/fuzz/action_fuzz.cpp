@@ -6,7 +6,7 @@
 
 #include "axl/stmts/axl_stmt.h"
 #include "client/korbench/actions/action.h"
-#include "client/korbench/worldtree/world_function_visitor.h"
+#include "client/korbench/formula/world_function_visitor.h"
 #include "platform/afx/mem_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "client/korbench/scene/named_attributes.h"
+#include "client/korbench/query/diagram/named_attributes.h"
 #include "platform/afx/afx.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

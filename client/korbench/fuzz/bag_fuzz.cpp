@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "axl/stmts/event_method.h"
-#include "client/korbench/nodes/property_bag.h"
+#include "client/korbench/props/property_bag.h"
 #include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/shell/output_sink.h"
 #include "client/korbench/tests/test_object.h"

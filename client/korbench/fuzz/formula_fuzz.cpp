@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "client/korbench/actions/calculation_context.h"
-#include "client/korbench/actions/formula_parser.h"
-#include "client/korbench/actions/formula_report.h"
-#include "client/korbench/nodes/property_value.h"
+#include "client/korbench/formula/calculation_context.h"
+#include "client/korbench/formula/formula_parser.h"
+#include "client/korbench/formula/formula_report.h"
+#include "client/korbench/props/property_value.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/query/query.h"
-#include "client/korbench/query/query_diagram.h"
 #include "client/korbench/shell/output_sink.h"
 #include "sqlmodel/query_model.h"
 

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "client/korbench/query/column.h"
 #include "client/korbench/query/query.h"
-#include "client/korbench/scene/column.h"
 #include "client/korbench/shell/output_sink.h"
 
 namespace {

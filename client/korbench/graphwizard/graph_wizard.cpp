@@ -1,8 +1,8 @@
 #include "client/korbench/graphwizard/graph_wizard.h"
 
+#include "client/korbench/factories/shape_node_factory.h"
 #include "client/korbench/graphwizard/grwiz_options.h"
-#include "client/korbench/nodes/shape_node_factory.h"
-#include "client/korbench/scene/query_link_node.h"
+#include "client/korbench/nodes/data/query_link_node.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "client/korbench/nodes/layout_nodes.h"
 
 #include "axl/stmts/creation_stmts.h"
+#include "client/korbench/nodes/drawing_node_class.h"
 #include "client/korbench/scene/compile_scene_context.h"
-#include "client/korbench/scene/drawing_node_class.h"
 #include "client/korbench/scene/scene_format_error.h"
 #include "datapak/archive_bounds.h"
 #include "gpk/links/info_obj.h"

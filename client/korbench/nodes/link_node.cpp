@@ -2,9 +2,9 @@
 
 #include "axl/functions/owned_list.h"
 #include "axl/stmts/creation_stmts.h"
-#include "client/korbench/design/drawing_visitor.h"
+#include "client/korbench/nodes/drawing_node_class.h"
 #include "client/korbench/scene/compile_scene_context.h"
-#include "client/korbench/scene/drawing_node_class.h"
+#include "client/korbench/scene/drawing_visitor.h"
 #include "client/korbench/scene/scene_format_error.h"
 #include "datapak/archive_bounds.h"
 #include "resources/korbenchres/resource.h"

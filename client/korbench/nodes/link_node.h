@@ -10,7 +10,7 @@
 // KcShapeLink then u16 0x0100, i32 link kind.
 #pragma once
 
-#include "client/korbench/scene/drawing_node.h"
+#include "client/korbench/nodes/drawing_node.h"
 
 class KcLinkNode : public KcDrawingNode {
  public:

@@ -1,6 +1,6 @@
 #include "client/korbench/nodes/logic_node.h"
 
-#include "client/korbench/design/drawing_visitor.h"
+#include "client/korbench/scene/drawing_visitor.h"
 #include "client/korbench/scene/scene_format_error.h"
 
 namespace {

@@ -6,7 +6,7 @@
 // Record: the node record, then u16 0x0100.
 #pragma once
 
-#include "client/korbench/scene/drawing_node.h"
+#include "client/korbench/nodes/drawing_node.h"
 
 class KcLogicNode : public KcDrawingNode {
  public:

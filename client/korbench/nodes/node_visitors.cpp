@@ -1,9 +1,9 @@
 #include "client/korbench/nodes/node_visitors.h"
 
-#include "client/korbench/nodes/data_node.h"
+#include "client/korbench/nodes/data/data_node.h"
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/query/column.h"
 #include "client/korbench/query/query.h"
-#include "client/korbench/scene/column.h"
 #include "client/korbench/scene/drawing.h"
 #include "datapak/string_list.h"
 

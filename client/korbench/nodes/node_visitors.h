@@ -9,8 +9,8 @@
 // it (KcDrawing::GetVisibleParameters), without column names.
 #pragma once
 
-#include "client/korbench/design/drawing_visitor.h"
-#include "client/korbench/scene/drawing_node.h"
+#include "client/korbench/nodes/drawing_node.h"
+#include "client/korbench/scene/drawing_visitor.h"
 
 class KcColumnDLP;
 class KcVariableDLP;

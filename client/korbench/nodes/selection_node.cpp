@@ -1,6 +1,6 @@
 #include "client/korbench/nodes/selection_node.h"
 
-#include "client/korbench/nodes/property_value.h"
+#include "client/korbench/props/property_value.h"
 #include "gpk/props/field.h"
 
 namespace {

@@ -8,7 +8,7 @@
 // SetSelection and stay until the next call.
 #pragma once
 
-#include "client/korbench/scene/drawing_node.h"
+#include "client/korbench/nodes/drawing_node.h"
 
 class KcSelectionNode : public KcPropertyBag {
  public:

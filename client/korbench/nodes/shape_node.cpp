@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "client/korbench/design/drawing_visitor.h"
 #include "client/korbench/nodes/grip.h"
-#include "client/korbench/nodes/group_node.h"
+#include "client/korbench/nodes/groups/group_node.h"
+#include "client/korbench/scene/drawing_visitor.h"
 #include "client/korbench/scene/scene_format_error.h"
 #include "gpk/canvas/glyph.h"
 #include "gpk/objects/graphic_obj.h"

@@ -15,7 +15,7 @@
 // Record: the node record, then u16 0x0100.
 #pragma once
 
-#include "client/korbench/scene/drawing_node.h"
+#include "client/korbench/nodes/drawing_node.h"
 #include "gpk/objects/dimension.h"
 
 class KcAxlStmtDLP;

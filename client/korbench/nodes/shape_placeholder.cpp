@@ -1,10 +1,10 @@
 // The design-view placeholder picture of nodes without a glyph of their
 // own (locator graphs, and the connectors, data sets and data forms).
-#include "client/korbench/nodes/geometric_nodes.h"
-#include "client/korbench/nodes/group_node.h"
+#include "client/korbench/nodes/drawing_node_class.h"
+#include "client/korbench/nodes/groups/group_node.h"
 #include "client/korbench/nodes/shape_node.h"
+#include "client/korbench/nodes/shapes/geometric_nodes.h"
 #include "client/korbench/scene/compile_scene_context.h"
-#include "client/korbench/scene/drawing_node_class.h"
 #include "gpk/canvas/world_geometry.h"
 
 namespace {

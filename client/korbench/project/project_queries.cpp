@@ -2,8 +2,8 @@
 // each to the open database of its connection and that database's
 // catalogue workbook.
 #include "client/korbench/design/update_hints.h"
+#include "client/korbench/nodes/data/query_link_visitors.h"
 #include "client/korbench/project/project_doc.h"
-#include "client/korbench/project/query_link_visitors.h"
 #include "client/korbench/query/dbms.h"
 #include "client/korbench/shell/component_doc.h"
 #include "client/korbench/shell/korbench_app.h"

@@ -1,6 +1,6 @@
 #include "client/korbench/project/unique_name.h"
 
-#include "client/korbench/nodes/property_bag.h"
+#include "client/korbench/props/property_bag.h"
 
 bool ContainsNameNoCase(const CStringList* names, const CString& name) {
   if (names == nullptr) return false;

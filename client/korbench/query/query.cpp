@@ -3,13 +3,13 @@
 #include <memory>
 
 #include "client/korbench/project/project_doc.h"
-#include "client/korbench/propsheet/parameter_ing_dlg.h"
+#include "client/korbench/query/diagram/parameter_ing_dlg.h"
 #include "client/korbench/query/diagram/early_query_diagram.h"
 #include "client/korbench/query/dbms.h"
 #include "client/korbench/query/query_cmds.h"
-#include "client/korbench/query/query_diagram.h"
+#include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/query/query_edit.h"
-#include "client/korbench/scene/column.h"
+#include "client/korbench/query/column.h"
 #include "client/korbench/scene/scene_format_error.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "common/dblink/conn_info.h"

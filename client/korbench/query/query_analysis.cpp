@@ -11,11 +11,11 @@
 #include <cctype>
 #include <memory>
 
+#include "client/korbench/query/column.h"
 #include "client/korbench/query/dbms.h"
+#include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/query/query.h"
-#include "client/korbench/query/query_diagram.h"
 #include "client/korbench/query/query_edit.h"
-#include "client/korbench/scene/column.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "common/dblink/db_mgr.h"
 #include "datapak/query_utilities.h"

@@ -2,7 +2,7 @@
 
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/project/project_doc.h"
-#include "client/korbench/propsheet/parameter_ing_dlg.h"
+#include "client/korbench/query/diagram/parameter_ing_dlg.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/shell/studio_dialogs.h"
 #include "client/korbench/workbook/workbook_manager.h"

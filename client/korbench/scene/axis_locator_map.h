@@ -9,7 +9,7 @@
 // node names. Map record: u16 0x0100, u32 count, the entries.
 #pragma once
 
-#include "client/korbench/scene/drawing_node.h"
+#include "client/korbench/nodes/drawing_node.h"
 #include "datapak/string_list.h"
 
 class KcStmtSetActiveLocator;

@@ -13,7 +13,7 @@
 // first level and the down-to bound ends the last. The scene record and the
 // scene list are described in drawing.cpp; the compile in
 // drawing_compile.cpp. A scene is also the row template of a data node
-// (nodes/data_node.h); it then stands in no project list, and the
+// (nodes/data/data_node.h); it then stands in no project list, and the
 // data-template questions find the node and the graph around it.
 #pragma once
 

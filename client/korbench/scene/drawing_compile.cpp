@@ -9,7 +9,7 @@
 #include "axl/stmts/event_method.h"
 #include "axl/world/scene_obj.h"
 #include "client/korbench/project/project_doc.h"
-#include "client/korbench/design/drawing_visitor.h"
+#include "client/korbench/scene/drawing_visitor.h"
 #include "client/korbench/nodes/shape_node.h"
 #include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/scene/drawing.h"

@@ -15,15 +15,15 @@
 #include "axl/stmts/script_stmt.h"
 #include "axl/stmts/sql_stmt.h"
 #include "client/korbench/actions/action_kinds.h"
-#include "client/korbench/actions/calculation_context.h"
-#include "client/korbench/actions/formula_parser.h"
-#include "client/korbench/actions/formula_report.h"
-#include "client/korbench/nodes/method_source.h"
+#include "client/korbench/formula/calculation_context.h"
+#include "client/korbench/formula/formula_parser.h"
+#include "client/korbench/formula/formula_report.h"
+#include "client/korbench/props/method_source.h"
 #include "client/korbench/nodes/shape_node.h"
-#include "client/korbench/nodes/property_value.h"
-#include "client/korbench/propsheet/param_setting.h"
+#include "client/korbench/props/property_value.h"
+#include "client/korbench/props/param_setting.h"
 #include "client/korbench/tests/studio_test_support.h"
-#include "client/korbench/worldtree/world_function_visitor.h"
+#include "client/korbench/formula/world_function_visitor.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 

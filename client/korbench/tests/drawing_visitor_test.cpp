@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "client/korbench/design/drawing_visitor.h"
 #include "client/korbench/nodes/shape_node.h"
 #include "client/korbench/scene/drawing.h"
+#include "client/korbench/scene/drawing_visitor.h"
 #include "client/korbench/tests/project_test_support.h"
 
 namespace KORVANE_FILE_NAMESPACE {

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "client/korbench/propsheet/ingredient.h"
 #include "client/korbench/query/diagram/early_query_diagram.h"
+#include "client/korbench/query/diagram/ingredient.h"
+#include "client/korbench/query/diagram/named_attributes.h"
 #include "client/korbench/query/query.h"
-#include "client/korbench/scene/named_attributes.h"
 #include "client/korbench/tests/studio_test_support.h"
 
 namespace KORVANE_FILE_NAMESPACE {

@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "axl/functions/function_library.h"
-#include "client/korbench/actions/calculation_context.h"
-#include "client/korbench/actions/formula_catalogue.h"
-#include "client/korbench/actions/formula_report.h"
-#include "client/korbench/nodes/property_value.h"
+#include "client/korbench/formula/calculation_context.h"
+#include "client/korbench/formula/formula_catalogue.h"
+#include "client/korbench/formula/formula_report.h"
+#include "client/korbench/props/property_value.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 

@@ -10,7 +10,7 @@
 #include "axl/stmts/navigation_stmts.h"
 #include "axl/stmts/property_stmts.h"
 #include "client/korbench/actions/display_tool_tip_action.h"
-#include "client/korbench/nodes/property_value.h"
+#include "client/korbench/props/property_value.h"
 #include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/tests/studio_test_support.h"
 

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "axl/functions/value_map_res.h"
-#include "client/korbench/nodes/graphic_node.h"
+#include "client/korbench/nodes/shapes/graphic_node.h"
 #include "axl/world/viewer_class.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/project_doc_template.h"

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "axl/stmts/create_method.h"
-#include "client/korbench/nodes/data_node.h"
-#include "client/korbench/nodes/graphic_node.h"
+#include "client/korbench/nodes/data/data_node.h"
+#include "client/korbench/nodes/data/query_link_node.h"
+#include "client/korbench/nodes/shapes/graphic_node.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/query/query.h"
 #include "client/korbench/scene/drawing.h"
-#include "client/korbench/scene/query_link_node.h"
 #include "common/dblink/conn_info.h"
 
 namespace KORVANE_FILE_NAMESPACE {

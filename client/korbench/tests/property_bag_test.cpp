@@ -9,10 +9,10 @@
 
 #include "axl/stmts/event_method.h"
 #include "client/korbench/actions/display_tool_tip_action.h"
-#include "client/korbench/nodes/property_value.h"
-#include "client/korbench/propsheet/property_interface.h"
+#include "client/korbench/formula/rename_references_visitor.h"
+#include "client/korbench/props/property_interface.h"
+#include "client/korbench/props/property_value.h"
 #include "client/korbench/tests/studio_test_support.h"
-#include "client/korbench/worldtree/rename_references_visitor.h"
 #include "gpk/props/field_variant.h"
 #include "gpk/props/property_path.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "axl/stmts/property_stmts.h"
-#include "client/korbench/nodes/property_value.h"
+#include "client/korbench/props/property_value.h"
 #include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/tests/studio_test_support.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "axl/stmts/property_stmts.h"
-#include "client/korbench/nodes/property_value.h"
+#include "client/korbench/props/property_value.h"
 #include "client/korbench/tests/studio_test_support.h"
 #include "gpk/props/field_variant.h"
 #include "gpk/props/file_format_exception.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "client/korbench/query/column.h"
+#include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/query/query.h"
-#include "client/korbench/query/query_diagram.h"
-#include "client/korbench/scene/column.h"
 #include "client/korbench/tests/studio_test_support.h"
 
 namespace KORVANE_FILE_NAMESPACE {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/query/query.h"
-#include "client/korbench/query/query_diagram.h"
 #include "platform/afx/dc.h"
 #include "platform/afx/docview/view.h"
 #include "winext/controls/grid_ctrl.h"

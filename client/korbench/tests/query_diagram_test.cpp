@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/query/query.h"
-#include "client/korbench/query/query_diagram.h"
 #include "datapak/string_list.h"
 #include "platform/afx/dc.h"
 #include "platform/afx/gdi_objects.h"

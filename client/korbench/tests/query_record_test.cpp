@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/query/query.h"
-#include "client/korbench/query/query_diagram.h"
 #include "client/korbench/tests/studio_test_support.h"
 #include "gpk/props/file_format_exception.h"
 #include "workbook/workbook_table.h"

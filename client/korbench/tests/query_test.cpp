@@ -8,10 +8,10 @@
 
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/publish_profile.h"
+#include "client/korbench/query/column.h"
 #include "client/korbench/query/dbms.h"
+#include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/query/query.h"
-#include "client/korbench/query/query_diagram.h"
-#include "client/korbench/scene/column.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/tests/studio_test_support.h"
 #include "common/dblink/query_res.h"

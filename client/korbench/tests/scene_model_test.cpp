@@ -9,13 +9,13 @@
 
 #include "axl/stmts/create_method.h"
 #include "axl/world/scene_obj.h"
-#include "client/korbench/nodes/graphic_node.h"
-#include "client/korbench/nodes/group_node.h"
+#include "client/korbench/nodes/drawing_node_class.h"
+#include "client/korbench/nodes/groups/group_node.h"
 #include "client/korbench/nodes/link_node.h"
+#include "client/korbench/nodes/shapes/graphic_node.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/scene/drawing.h"
-#include "client/korbench/scene/drawing_node_class.h"
 #include "client/korbench/tests/studio_test_support.h"
 #include "platform/user/message_box.h"
 

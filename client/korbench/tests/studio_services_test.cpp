@@ -7,10 +7,10 @@
 #include <string>
 
 #include "axl/stmts/property_stmts.h"
-#include "client/korbench/actions/calculation_context.h"
 #include "client/korbench/actions/display_tool_tip_action.h"
-#include "client/korbench/nodes/property_value.h"
-#include "client/korbench/propsheet/param_setting.h"
+#include "client/korbench/formula/calculation_context.h"
+#include "client/korbench/props/param_setting.h"
+#include "client/korbench/props/property_value.h"
 #include "client/korbench/scene/compile_scene_context.h"
 #include "client/korbench/tests/studio_test_support.h"
 #include "gpk/props/field_variant.h"

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "client/korbench/nodes/property_bag.h"
+#include "client/korbench/props/property_bag.h"
 #include "gpk/props/bool_field.h"
 #include "gpk/props/property_info.h"
 

@@ -10,13 +10,13 @@
 #include <gtest/gtest.h>
 
 #include "client/korbench/design/update_hints.h"
-#include "client/korbench/nodes/geometric_nodes.h"
+#include "client/korbench/factories/insert_image_factories.h"
+#include "client/korbench/nodes/shapes/control_node.h"
+#include "client/korbench/nodes/shapes/geometric_nodes.h"
 #include "client/korbench/query/query.h"
 #include "client/korbench/query/query_cmds.h"
-#include "client/korbench/scene/control_node.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
-#include "client/korbench/scene/factories/insert_image_factories.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/tests/project_test_support.h"
 #include "client/korbench/worldtree/connection_item.h"

@@ -12,7 +12,7 @@
 // records read before stay.
 #pragma once
 
-#include "client/korbench/nodes/property_bag.h"
+#include "client/korbench/props/property_bag.h"
 #include "datapak/ptr_list.h"
 #include "gpk/canvas/world_geometry.h"
 

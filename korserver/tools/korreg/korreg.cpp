@@ -8,6 +8,7 @@
 // server answers a failure, 2 for a wrong command line or a library that
 // cannot be loaded or has no such export.
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -16,9 +17,17 @@
 #include "platform/ole/com.h"
 
 int main(int argc, char** argv) {
+  const char* usage =
+      "usage: korreg register|unregister PATH\n"
+      "  registers (or unregisters) the in-process server PATH in the settings folder\n"
+      "  (KORVANE_HOME, else $XDG_CONFIG_HOME/korvane)\n";
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(usage, stdout);
+    return 0;
+  }
   const std::string command = argc == 3 ? argv[1] : "";
   if (command != "register" && command != "unregister") {
-    std::fprintf(stderr, "usage: korreg register|unregister PATH\n");
+    std::fputs(usage, stderr);
     return 2;
   }
   std::error_code error;

@@ -89,7 +89,9 @@ BOOL AfxParseURL(LPCTSTR pstrURL, DWORD& dwServiceType, CString& strServer, CStr
     if (number > 65535) return FALSE;
   }
   std::string object = url.substr(end);
-  if (object.empty() || object.front() != '/') object.insert(0, "/");
+  // (A new string, not insert(0, ...): g++ 12's -Wrestrict misreads the
+  // insert in a release build.)
+  if (object.empty() || object.front() != '/') object = "/" + object;
   strServer = host.c_str();
   strObject = CString(object.data(), static_cast<int>(object.size()));
   nPort = static_cast<INTERNET_PORT>(number);

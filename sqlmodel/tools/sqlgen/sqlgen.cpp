@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "sqlmodel/query_model.h"
-#include "workbook/tools/kwbtool/workbook_text.h"
+#include "workbook/tools/kwbtext/workbook_text.h"
 #include "workbook/workbook_jov.h"
 
 namespace {

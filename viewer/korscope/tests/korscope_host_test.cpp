@@ -38,7 +38,7 @@
 #include "viewer/korscope/internet_open_dlg.h"
 #include "viewer/korscope/korscope_app.h"
 #include "viewer/korscope/main_frame.h"
-#include "viewer/korscope/tests/loopback_korweb.h"
+#include "viewer/korviewer4/tests/loopback_korweb.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 

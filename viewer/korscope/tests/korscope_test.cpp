@@ -22,8 +22,8 @@
 #include "platform/gdi/image_files.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
 #include "platform/user/tests/x_server.h"
-#include "viewer/korscope/tests/loopback_korweb.h"
 #include "viewer/korscope/world_address.h"
+#include "viewer/korviewer4/tests/loopback_korweb.h"
 
 
 namespace KORVANE_FILE_NAMESPACE {

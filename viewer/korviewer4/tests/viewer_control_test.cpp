@@ -53,7 +53,7 @@
 #include "platform/user/modal_responder.h"
 #include "platform/user/painting.h"
 #include "resources/sharedres/winext_services.h"
-#include "viewer/korscope/tests/loopback_korweb.h"
+#include "viewer/korviewer4/tests/loopback_korweb.h"
 #include "viewer/korviewer4/korviewer_ids.h"
 #include "viewer/korviewer4/tests/holding_gateway.h"
 #include "winext/views/canvas_view.h"

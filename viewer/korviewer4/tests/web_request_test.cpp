@@ -34,7 +34,7 @@
 #include "platform/kernel/registry.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
 #include "viewer/korviewer4/web_request_thread.h"
-#include "viewer/korscope/tests/loopback_korweb.h"
+#include "viewer/korviewer4/tests/loopback_korweb.h"
 #include "viewer/korviewer4/tests/web_request_fixtures.h"
 #include "viewer/korviewer4/web_request_mgr.h"
 #include "winext/app/internet_session.h"

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "client/korbench/query/diagram/tagged_ref_list.h"
 #include "client/korbench/scene/scene_format_error.h"
-#include "client/korbench/scene/tagged_ref_list.h"
 #include "platform/afx/mem_file.h"
 #include "sqlmodel/query_param.h"
 

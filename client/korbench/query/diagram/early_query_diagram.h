@@ -1,5 +1,5 @@
-// The query diagram of the earlier designer: ingredients (propsheet/
-// ingredient.h) joined by connections whose ends are name references. Query
+// The query diagram of the earlier designer: ingredients (ingredient.h)
+// joined by connections whose ends are name references. Query
 // records of versions 0x100 to 0x102 may carry one; the studio reads it only
 // to recover the query's parameters from its parameter ingredients and then
 // drops it (KcQuery::Serialize). Nothing writes these records any more; the
@@ -16,8 +16,8 @@
 //                   (name references), text
 #pragma once
 
-#include "client/korbench/nodes/method_source.h"
-#include "client/korbench/propsheet/ingredient.h"
+#include "client/korbench/props/method_source.h"
+#include "client/korbench/query/diagram/ingredient.h"
 #include "gpk/canvas/world_range.h"
 #include "platform/afx/cmd_target.h"
 

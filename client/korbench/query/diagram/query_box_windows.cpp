@@ -3,7 +3,7 @@
 // column widths.
 #include <utility>
 
-#include "client/korbench/query/query_diagram.h"
+#include "client/korbench/query/diagram/query_diagram.h"
 #include "platform/afx/docview/view.h"
 #include "platform/afx/window_dcs.h"
 #include "winext/controls/grid_ctrl.h"

@@ -1,8 +1,8 @@
 // The diagram's join lines and the row filter kept in step with them: a
 // line's condition is one AND-separated part of cell (8, 0); lines are made,
 // removed, given another operator, or read back from the text.
+#include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/query/query.h"
-#include "client/korbench/query/query_diagram.h"
 #include "datapak/query_utilities.h"
 #include "sqlmodel/query_model.h"
 #include "workbook/workbook.h"

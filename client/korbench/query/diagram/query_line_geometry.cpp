@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "client/korbench/query/query_diagram.h"
+#include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "datapak/ui_utilities.h"
 #include "platform/afx/dc.h"

@@ -1,7 +1,7 @@
 // The diagram turned into a query model (the SQL the studio runs when a query
 // is not in SQL mode), and the display-name rules of the design grid.
+#include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/query/query.h"
-#include "client/korbench/query/query_diagram.h"
 #include "datapak/query_utilities.h"
 #include "sqlmodel/query_model.h"
 #include "workbook/workbook_table.h"

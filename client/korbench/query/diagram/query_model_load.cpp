@@ -1,7 +1,7 @@
 // A query model (parsed from typed SQL, or given whole) turned into the
 // diagram's boxes, grid columns and join lines.
+#include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/query/query.h"
-#include "client/korbench/query/query_diagram.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "datapak/query_utilities.h"
 #include "datapak/string_list.h"

@@ -48,16 +48,16 @@
 #include <string>
 #include <vector>
 
-#include "axl/tests/test_context.h"
 #include "axl/world/data_bind_obj.h"
+#include "axl/world/null_display_mgr.h"
 #include "axl/world/query_obj.h"
 #include "client/korbench/design/design_axl_context.h"
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/query/column.h"
 #include "client/korbench/query/db_request_mgr.h"
 #include "client/korbench/query/dbms.h"
+#include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/query/query.h"
-#include "client/korbench/query/query_diagram.h"
-#include "client/korbench/scene/column.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/shell/main_frame.h"
 #include "common/dblink/db_conn_open_options.h"
@@ -65,7 +65,7 @@
 #include "platform/afx/module_state.h"
 #include "platform/kernel/module.h"
 #include "platform/user/modal_responder.h"
-#include "workbook/tools/kwbtool/workbook_text.h"
+#include "workbook/tools/kwbtext/workbook_text.h"
 #include "workbook/workbook.h"
 #include "workbook/workbook_jov.h"
 
@@ -439,7 +439,7 @@ class KcPrintingDataObject : public KcDataBindObj {
 
 // The view that shows the objects: the host's request manager, and the
 // warnings it shows.
-class KcPrintingDisplayMgr : public axl_test::NullDisplayMgr {
+class KcPrintingDisplayMgr : public KcNullDisplayMgr {
  public:
   explicit KcPrintingDisplayMgr(KcDataRequestMgr* pManager) : m_pManager(pManager) {}
   KcDataRequestMgr* GetDataRequestMgr() override { return m_pManager; }

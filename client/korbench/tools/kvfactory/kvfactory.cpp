@@ -31,14 +31,14 @@
 #include <typeinfo>
 #include <vector>
 
+#include "client/korbench/factories/drawing_model.h"
 #include "client/korbench/graphwizard/graph_wizard.h"
 #include "client/korbench/graphwizard/grwiz_options.h"
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/query/diagram/query_diagram.h"
 #include "client/korbench/query/query.h"
-#include "client/korbench/query/query_diagram.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
-#include "client/korbench/scene/factories/drawing_model.h"
 #include "client/korbench/shell/output_sink.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"

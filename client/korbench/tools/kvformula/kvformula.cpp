@@ -11,8 +11,8 @@
 #include <string>
 
 #include "axl/functions/function_library.h"
-#include "client/korbench/actions/formula_catalogue.h"
-#include "client/korbench/actions/formula_report.h"
+#include "client/korbench/formula/formula_catalogue.h"
+#include "client/korbench/formula/formula_report.h"
 #include "platform/afx/module_state.h"
 #include "platform/kernel/module.h"
 

@@ -1,0 +1,110 @@
+// KcDrawingModel: the studio-wide registry of palette factories, kept in ten
+// groups (basic shapes, wormholes, graphs, data symbols, form controls,
+// ActiveX and 3D controls, connection points, panels, axes, the legend),
+// each built the first time it is asked for and kept to the end. The
+// palettes show the groups, the design view's insert commands pick
+// factories by their position, and the wizard and the generating factories
+// find them by resource id, kind or key. It also remembers the current
+// design object and computes the design grid's spacing.
+//
+// A group holds the factories whose classes the studio has, in the group's
+// order; a factory class built apart joins its group by registration
+// (RegisterFactory, before the group is first asked for): the graph group's
+// generating factories.
+//
+// GetDrawingModel answers the one registry of the process.
+#pragma once
+
+#include "client/korbench/factories/shape_node_factory.h"
+
+class KcAxisNodeFactory;
+class KcBoundedTextNodeFactory;
+class KcDiscreteSymbolFactory;
+class KcLegendFactory;
+class KcPropertyBag;
+class KcProjectDoc;
+
+class KcDrawingModel {
+ public:
+  enum KeGroup : int {
+    GraphicGroup,
+    WormholeGroup,
+    GraphGroup,
+    DataSymbolGroup,
+    FormControlGroup,
+    ActiveXGroup,
+    ConnectionPointGroup,
+    PanelGroup,
+    AxisGroup,
+    LegendGroup,
+    GroupCount
+  };
+  using FactoryMaker = KcShapeNodeFactory* (*)();
+
+  KcDrawingModel();
+  virtual ~KcDrawingModel();
+  KcDrawingModel(const KcDrawingModel&) = delete;
+  KcDrawingModel& operator=(const KcDrawingModel&) = delete;
+
+  // Adds a factory class to a group at its place in the group's order
+  // (registered factories follow the built-in ones, by order).
+  static void RegisterFactory(KeGroup group, int order, FactoryMaker maker);
+
+  KcShapeNodeFactoryDLP* GetGroup(KeGroup group);
+  KcShapeNodeFactoryDLP* GetGraphicFactories() { return GetGroup(GraphicGroup); }
+  KcShapeNodeFactoryDLP* GetWormholeFactories() { return GetGroup(WormholeGroup); }
+  KcShapeNodeFactoryDLP* GetGraphFactories() { return GetGroup(GraphGroup); }
+  KcShapeNodeFactoryDLP* GetDataSymbolFactories() { return GetGroup(DataSymbolGroup); }
+  KcShapeNodeFactoryDLP* GetFormControlFactories() { return GetGroup(FormControlGroup); }
+  KcShapeNodeFactoryDLP* GetActiveXFactories() { return GetGroup(ActiveXGroup); }
+  KcShapeNodeFactoryDLP* GetConnectionPointFactories() { return GetGroup(ConnectionPointGroup); }
+  KcShapeNodeFactoryDLP* GetPanelFactories() { return GetGroup(PanelGroup); }
+  KcShapeNodeFactoryDLP* GetAxisFactories() { return GetGroup(AxisGroup); }
+  KcShapeNodeFactoryDLP* GetLegendFactories() { return GetGroup(LegendGroup); }
+
+  // The first graphic factory of the kind in the basic shapes (panels).
+  KcShapeNodeFactory* FindGraphicFactory(int kind);
+  KcShapeNodeFactory* FindPanelFactory(int kind);
+  KcBoundedTextNodeFactory* GetBoundedTextFactory();
+  KcDiscreteSymbolFactory* FindDataSymbolFactory(int kind);
+  KcLegendFactory* GetLegendFactory();
+  // The first axis factory of the axis and scale kinds.
+  KcAxisNodeFactory* FindAxisFactory(int axisKind, int scaleKind);
+  // In the list, or in every group but the graphs and the legend.
+  KcShapeNodeFactory* FindFactory(UINT resourceId, KcShapeNodeFactoryDLP* list = nullptr);
+
+  // Holds a reference to the object; the same object again changes
+  // nothing.
+  void SetCurrentContext(KcProjectDoc* document, KcPropertyBag* object);
+  KcProjectDoc* GetCurrentDocument() const { return m_document; }
+  KcPropertyBag* GetCurrentObject() const { return m_object; }
+
+  // The grid's spacing in inches at the scale: 5 pixels (1 without the
+  // coarse grid) of the display, rounded up to 1, 2 or 5 times a power of
+  // ten, in centimetres when the user measures in metric. A scale of 0 or
+  // less counts as 1.
+  void GetGridSpacing(double& horizontal, double& vertical, double scale);
+  // The same from the inches of a display pixel and the measure.
+  static void ComputeGridSpacing(double inchesPerPixelX, double inchesPerPixelY, bool coarse, double scale,
+                                 bool metric, double& horizontal, double& vertical);
+  void SetCoarseGrid(bool on) { m_coarseGrid = on; }
+  bool IsCoarseGrid() const { return m_coarseGrid; }
+
+ private:
+  void BuildGroup(KeGroup group, KcShapeNodeFactoryDLP& list);
+  KcShapeNodeFactory* FindKind(KeGroup group, int kind);
+
+  bool m_built[GroupCount] = {};
+  KcShapeNodeFactoryDLP m_groups[GroupCount];
+  KcProjectDoc* m_document = nullptr;
+  KcPropertyBag* m_object = nullptr;
+  bool m_coarseGrid = true;
+  bool m_resolutionKnown = false;
+  double m_inchesPerPixelX = 0;
+  double m_inchesPerPixelY = 0;
+};
+
+KcDrawingModel* GetDrawingModel();
+
+// Rounds up to 1, 2 or 5 times a power of ten (0 stays 0).
+double RoundUpGridSpacing(double value);

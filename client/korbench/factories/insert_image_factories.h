@@ -1,0 +1,41 @@
+// The factories of the insert-image command: each keeps the name of the
+// global image just inserted and makes the node that shows it, an image
+// node, or for an animated GIF picture an animated-GIF control. Neither is
+// in a palette.
+#pragma once
+
+#include "client/korbench/factories/control_node_factories.h"
+#include "client/korbench/factories/shape_palette_factories.h"
+
+class KcStockImage;
+
+class KcInsertImageNodeFactory : public KcImageNodeFactory {
+ public:
+  explicit KcInsertImageNodeFactory(const CString& imageName) : m_imageName(imageName) {}
+  // A plain image factory.
+  KcShapeNodeFactory* Clone() const override { return new KcImageNodeFactory(*this); }
+  // The image node of the image (a reference for the caller).
+  KcDrawingNode* CreateNode(KcProjectDoc* document, KcDrawingLevel* level) override;
+  const CString& GetImageName() const { return m_imageName; }
+
+ private:
+  CString m_imageName;
+};
+
+class KcInsertAnimatedGIFNodeFactory : public KcAnimatedGIFNodeFactory {
+ public:
+  explicit KcInsertAnimatedGIFNodeFactory(const CString& imageName) : m_imageName(imageName) {}
+  KcShapeNodeFactory* Clone() const override { return new KcInsertAnimatedGIFNodeFactory(*this); }
+  // The animated-GIF control whose source is the image.
+  KcDrawingNode* CreateNode(KcProjectDoc* document, KcDrawingLevel* level) override;
+  const CString& GetImageName() const { return m_imageName; }
+
+ private:
+  CString m_imageName;
+};
+
+// Whether the image's picture keeps GIF89a bytes (an animated GIF).
+bool IsAnimatedGIFImage(const KcStockImage* image);
+// The factory for the image: the animated-GIF one for an animated GIF, else
+// the image-node one (the caller deletes it).
+KcShapeNodeFactory* CreateInsertImageFactory(const KcStockImage* image);

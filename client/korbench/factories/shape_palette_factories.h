@@ -1,0 +1,86 @@
+// The factories of the basic-shape palette and of the panels: each makes a
+// node of its graphic kind, named with the factory's name (a clone of the
+// template node when a custom palette set one). The arrow factories share
+// the line's kind and make lines. The rectangle and text factories also
+// make nodes at a point for the factories that generate whole trees.
+#pragma once
+
+#include "client/korbench/factories/shape_node_factory.h"
+
+class KcRectangleNode;
+class KcShapeNode;
+class KcTextNode;
+
+class KcBasicShapeNodeFactory : public KcGraphicNodeFactory {
+ public:
+  using NodeMaker = KcShapeNode* (*)();
+
+  KcBasicShapeNodeFactory(UINT resourceId, int graphicKind, NodeMaker maker)
+      : KcGraphicNodeFactory(resourceId), m_graphicKind(graphicKind), m_maker(maker) {}
+  KcBasicShapeNodeFactory(const KcBasicShapeNodeFactory& other) = default;
+
+  KcShapeNodeFactory* Clone() const override { return new KcBasicShapeNodeFactory(*this); }
+  int GetGraphicKind() const override { return m_graphicKind; }
+  // The template's clone, else a new node of the kind named after the
+  // factory (a reference for the caller).
+  KcDrawingNode* CreateNode(KcProjectDoc* document, KcDrawingLevel* level) override;
+
+ private:
+  int m_graphicKind;
+  NodeMaker m_maker;
+};
+
+// The palette's classes, each with its resource id and kind.
+#define KORVANE_BASIC_SHAPE_FACTORY(Class)            \
+  class Class : public KcBasicShapeNodeFactory {      \
+   public:                                            \
+    Class();                                          \
+    KcShapeNodeFactory* Clone() const override { return new Class(*this); } \
+  };
+KORVANE_BASIC_SHAPE_FACTORY(KcLineNodeFactory)
+KORVANE_BASIC_SHAPE_FACTORY(KcArrowNodeFactory)
+KORVANE_BASIC_SHAPE_FACTORY(KcDoubleArrowNodeFactory)
+KORVANE_BASIC_SHAPE_FACTORY(KcPolylineNodeFactory)
+KORVANE_BASIC_SHAPE_FACTORY(KcMultiPolylineNodeFactory)
+KORVANE_BASIC_SHAPE_FACTORY(KcPolygonNodeFactory)
+KORVANE_BASIC_SHAPE_FACTORY(KcMultiPolygonNodeFactory)
+KORVANE_BASIC_SHAPE_FACTORY(KcRoundRectNodeFactory)
+KORVANE_BASIC_SHAPE_FACTORY(KcEllipseNodeFactory)
+#undef KORVANE_BASIC_SHAPE_FACTORY
+
+class KcImageNodeFactory : public KcBasicShapeNodeFactory {
+ public:
+  KcImageNodeFactory();
+  KcShapeNodeFactory* Clone() const override { return new KcImageNodeFactory(*this); }
+  // The template's clone, else an image node at (0, 0) named with the
+  // factory's name whose picture (property 5, value and default) is the
+  // stock image of the name (a reference for the caller).
+  KcDrawingNode* CreateImageNode(KcProjectDoc* document, KcDrawingLevel* level, const CString& imageName);
+};
+
+class KcBoundedTextNodeFactory : public KcBasicShapeNodeFactory {
+ public:
+  KcBoundedTextNodeFactory();
+  KcShapeNodeFactory* Clone() const override { return new KcBoundedTextNodeFactory(*this); }
+  // A text node at the point holding the text, named with the factory's
+  // name (a reference for the caller).
+  static KcTextNode* CreateTextNode(KcShapeNodeFactory* factory, double x, double y, const CString& text);
+};
+
+class KcRectangleNodeFactory : public KcBasicShapeNodeFactory {
+ public:
+  KcRectangleNodeFactory();
+  KcShapeNodeFactory* Clone() const override { return new KcRectangleNodeFactory(*this); }
+  // A filled rectangle of the colour centred at the point, named with the
+  // factory's name (a reference for the caller).
+  static KcRectangleNode* CreateRectangleNode(KcShapeNodeFactory* factory, double x, double y, double width,
+                                              double height, COLORREF color);
+};
+
+// The alignment panel (kind 10), outside every palette.
+class KcStdPanelNodeFactory : public KcBasicShapeNodeFactory {
+ public:
+  KcStdPanelNodeFactory();
+  KcShapeNodeFactory* Clone() const override { return new KcStdPanelNodeFactory(*this); }
+  bool IsPanelFactory() const override { return true; }
+};

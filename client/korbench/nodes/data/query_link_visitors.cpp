@@ -1,0 +1,38 @@
+#include "client/korbench/nodes/data/query_link_visitors.h"
+
+#include "client/korbench/nodes/data/data_node.h"
+#include "client/korbench/nodes/data/query_link_node.h"
+#include "client/korbench/nodes/shapes/control_node.h"
+#include "client/korbench/project/project_doc.h"
+#include "client/korbench/scene/drawing.h"
+
+KcQueryLinkNode* GetHeldQueryLink(KcShapeNode* node) {
+  KcDataLinkNode* link = nullptr;
+  if (auto* dataNode = dynamic_cast<KcDataNode*>(node)) link = dataNode->GetDataLink();
+  else if (auto* control = dynamic_cast<KcControlNode*>(node)) link = control->GetDataLink();
+  return dynamic_cast<KcQueryLinkNode*>(link);
+}
+
+bool KcQueryLinkVisitor::VisitDataNode(KcShapeNode* node) {
+  if (KcQueryLinkNode* link = GetHeldQueryLink(node)) VisitQueryLink(link);
+  return true;
+}
+
+bool KcQueryLinkVisitor::VisitControlNode(KcShapeNode* node) {
+  if (KcQueryLinkNode* link = GetHeldQueryLink(node)) VisitQueryLink(link);
+  return true;
+}
+
+void KcOnQueryListModifiedVisitor::VisitQueryLink(KcQueryLinkNode* link) {
+  // The held name outlives a query that left: it binds again when a query
+  // of that name comes back.
+  const CString name = link->GetQueryName();
+  link->SetQuery(m_document->FindQuery(name));
+}
+
+void KcOnQueryModifiedVisitor::VisitQueryLink(KcQueryLinkNode* link) {
+  if (m_query == nullptr || link->GetQuery() != m_query) return;
+  const TRefPtrList<KcDrawing>& drawings = GetDrawingStack();
+  for (POSITION position = drawings.GetHeadPosition(); position != nullptr;)
+    drawings.GetNext(position)->ReleaseCompiledMethod();
+}

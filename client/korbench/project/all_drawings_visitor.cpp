@@ -1,8 +1,0 @@
-#include "client/korbench/project/all_drawings_visitor.h"
-
-#include "client/korbench/scene/drawing.h"
-
-bool KcGetAllDrawingsVisitor::VisitDrawing(KcDrawing* drawing) {
-  m_drawings->AddTail(drawing);
-  return true;
-}

@@ -1,0 +1,62 @@
+// The property block a design object compiles to: begin-properties, one
+// set-property statement per property whose value can be used, and
+// end-properties. A design compile (run mode 0) shows the object as the
+// designer edits it: a formula that reads data or other objects gives way to
+// the property's default value, and the top-level boolean "Visible" is left
+// out so that every object shows.
+#include "axl/stmts/property_stmts.h"
+#include "client/korbench/props/property_bag.h"
+#include "client/korbench/props/property_value.h"
+#include "client/korbench/scene/compile_scene_context.h"
+#include "resources/korbenchres/resource.h"
+
+bool KcPropertyBag::CompilePropertyBlock(const CString& objectName, KcCompileSceneContext* context) {
+  const KcPropertyInfoDLP* descriptions = GetPropertyInfos();
+  KcPropertyInfoDLP classDescriptions;
+  if (descriptions == nullptr) {
+    if (!FillPropertyInfos(&classDescriptions)) return false;
+    if (classDescriptions.IsEmpty()) return true;
+    descriptions = &classDescriptions;
+  }
+  context->AddStatement(new KcStmtBeginProperties(objectName));
+  CompilePropertyStatements(objectName, descriptions, context);
+  context->AddStatement(new KcStmtEndProperties(objectName));
+  return true;
+}
+
+bool KcPropertyBag::CompilePropertyStatements(const CString& objectName, const KcPropertyInfoDLP* descriptions,
+                                              KcCompileSceneContext* context) {
+  const bool designView = !context->IsRunMode();
+  for (POSITION position = descriptions->GetHeadPosition(); position != nullptr;) {
+    KcPropertyInfo* description = descriptions->GetNext(position);
+    // The object's name and its kin are never set by statements.
+    if (description->GetDispId() < 0) continue;
+    if (description->GetFieldType() == CFInterface) {
+      const KcPropertyInfoDLP* members = description->GetChildren();
+      if (ResolvePath(description, nullptr) == this && members != nullptr && !members->IsEmpty())
+        CompilePropertyStatements(objectName, members, context);
+      continue;
+    }
+    // Both values live in the property; a description without one has none.
+    const KcProperty* property = FindProperty(description->GetPathName());
+    if (property == nullptr) continue;
+    const KcPropertyValue* value = property->GetValue();
+    if (value != nullptr && value->GetType() == PropertyInvalid) {
+      // The designer's formula did not parse: say so rather than drop the
+      // property without a word.
+      CString warning;
+      AfxFormatString2(warning, IDS_WARN_PROPERTY_NOT_VALID, objectName, description->GetPathName());
+      context->ReportWarning(warning);
+      value = nullptr;
+    } else if (value != nullptr && designView && value->ContainsLookupFunction()) {
+      value = nullptr;
+    }
+    if (value == nullptr) value = property->GetDefaultValue();
+    if (value == nullptr || value->GetType() == PropertyInvalid) continue;
+    if (designView && description->GetParent() == nullptr && value->GetType() == PropertyBoolean &&
+        description->GetName().CompareNoCase("Visible") == 0)
+      continue;
+    context->AddStatement(value->CreateSetStatement(objectName, description));
+  }
+  return true;
+}
