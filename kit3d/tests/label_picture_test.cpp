@@ -86,12 +86,17 @@ class Drawn {
       for (int x = std::max<LONG>(0, box.left); x < std::min<LONG>(kWidth, box.right); ++x) n += At(x, y) == colour;
     return n;
   }
-  // The box around the colour's pixels; empty when there are none.
-  RECT BoundsOf(COLORREF colour) const {
+  // The box around the pixels of the colour (give or take `slack` a
+  // channel: flat text's smoothed edges); empty when there are none.
+  RECT BoundsOf(COLORREF colour, int slack = 0) const {
+    const auto near = [&](COLORREF c) {
+      return std::abs(GetRValue(c) - GetRValue(colour)) <= slack &&
+             std::abs(GetGValue(c) - GetGValue(colour)) <= slack && std::abs(GetBValue(c) - GetBValue(colour)) <= slack;
+    };
     RECT r{kWidth, kHeight, 0, 0};
     for (int y = 0; y < kHeight; ++y)
       for (int x = 0; x < kWidth; ++x) {
-        if (At(x, y) != colour) continue;
+        if (!near(At(x, y))) continue;
         r = {std::min<LONG>(r.left, x), std::min<LONG>(r.top, y), std::max<LONG>(r.right, x + 1),
              std::max<LONG>(r.bottom, y + 1)};
       }
@@ -321,22 +326,34 @@ TEST(Kit3DPieShades, ASliceOfHalfTheTurnOrMoreShowsOneShadeOnTop) {
 }
 
 TEST(Kit3DPieShades, APieStandsInTheMiddleOfItsPicture) {
+  // The pie chart's default look: a tall pie, its slices labelled beside
+  // the rim, zoomed to 120, seen in perspective.
   for (const float elevation : {20.0f, 50.0f, 90.0f}) {
     SCOPED_TRACE(elevation);
     const std::vector<COLORREF> fills = {RGB(200, 40, 40), RGB(40, 170, 60), RGB(50, 70, 210)};
     ChartModel model = Pie({10, 20, 30}, fills, false, elevation);
+    model.view.rotation = 300;
     model.view.zoom = 120;
-    const Drawn drawn(model);
-    RECT pie{kWidth, kHeight, 0, 0};
-    for (const COLORREF fill : fills) {
-      const RECT r = drawn.BoundsOf(fill);
-      pie = {std::min(pie.left, r.left), std::min(pie.top, r.top), std::max(pie.right, r.right),
-             std::max(pie.bottom, r.bottom)};
+    model.labels[korvane::kit3d::CategoryLabels] = {"first", "second", "third"};
+    Series& pie = model.series[0];
+    pie.pieA = 0.5f;
+    pie.showDataLabels = true;
+    pie.textParts = 3;
+    pie.labelSpacing = 0.2f;
+    pie.dataLabelText.fill = {korvane::kit3d::FillEffect::Solid, kDataText};
+    const Drawn drawn(model, elevation == 20 ? "kit3d-pie-middle.png" : nullptr);
+    RECT all{kWidth, kHeight, 0, 0};
+    for (const COLORREF colour : {fills[0], fills[1], fills[2], kDataText}) {
+      const RECT r = drawn.BoundsOf(colour, colour == kDataText ? 80 : 0);
+      all = {std::min(all.left, r.left), std::min(all.top, r.top), std::max(all.right, r.right),
+             std::max(all.bottom, r.bottom)};
     }
-    ASSERT_LT(pie.left, pie.right);
-    EXPECT_NEAR(pie.top, kHeight - pie.bottom, 12) << "as much room above as below";
-    EXPECT_NEAR(pie.left, kWidth - pie.right, 12) << "as much room left as right";
-    EXPECT_GT(pie.bottom - pie.top, kHeight * 6 / 10) << "and it fills the picture";
+    ASSERT_LT(all.left, all.right);
+    // The pie and its labels, as much room above as below and left as
+    // right, filling the picture one way.
+    EXPECT_NEAR(all.top, kHeight - all.bottom, 12);
+    EXPECT_NEAR(all.left, kWidth - all.right, 12);
+    EXPECT_TRUE(all.bottom - all.top > kHeight * 8 / 10 || all.right - all.left > kWidth * 8 / 10);
   }
 }
 
