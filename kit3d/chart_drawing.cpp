@@ -29,6 +29,8 @@ constexpr double kEyeDistance = 4.0;
 // Room around the plot at first, a share of the rectangle; FitLabels then
 // makes room for the labels as they are.
 constexpr double kLabelMargin = 0.04;
+// A widget's room around it: its labels are not fitted.
+constexpr double kWidgetMargin = 0.12;
 // Rounds of FitLabels at most.
 constexpr int kFitRounds = 4;
 // The zoom up to which the chart and its labels are fitted to the plot's
@@ -40,7 +42,10 @@ constexpr int kLegendSwatch = 10;
 constexpr int kLabelGap = 3;
 // A label in a plane whose height shows less than this share of its width
 // (u and v are equally long in the plane) is drawn flat.
-constexpr double kLeastLabelAspect = 0.33;
+constexpr double kLeastLabelAspect = 0.45;
+// A label in a plane whose letters would show less than this many pixels
+// across their narrower way is drawn flat.
+constexpr double kLeastOutlineLetter = 10;
 constexpr int kLegendGap = 4;
 
 double Finite(double value, double otherwise) { return std::isfinite(value) ? value : otherwise; }
@@ -349,8 +354,9 @@ void ChartPainter::SetUpView(const RECT& plot) {
   int left = 0, top = 0, right = 0, bottom = 0;
   m_path->DeviceToTwips(plot.left, plot.top, &left, &top);
   m_path->DeviceToTwips(plot.right, plot.bottom, &right, &bottom);
-  const double roomX = (right - left) * (1 - 2 * kLabelMargin);
-  const double roomY = (bottom - top) * (1 - 2 * kLabelMargin);
+  const double margin = m_widgetHeight > 0 ? kWidgetMargin : kLabelMargin;
+  const double roomX = (right - left) * (1 - 2 * margin);
+  const double roomY = (bottom - top) * (1 - 2 * margin);
   const double zoom = std::max(0.0, Finite(view.zoom, 100)) / 100.0;
   double fit = std::min(roomX / std::max(1, maxX - minX), roomY / std::max(1, maxY - minY)) * zoom * m_fitScale;
   fit = std::clamp(fit, 0.0, 1000.0);
@@ -486,6 +492,18 @@ POINT ChartPainter::Device(double x, double y, double z) const {
   int dx = 0, dy = 0;
   m_path->TwipsToDevice(tx, ty, &dx, &dy);
   return POINT{dx, dy};
+}
+
+void ChartPainter::AnchorsAwayFrom(POINT centre, POINT at, int* hAnchor, int* vAnchor) {
+  const double dx = at.x - centre.x, dy = at.y - centre.y;
+  const double length = std::hypot(dx, dy);
+  // Off a convex outline a label in the quadrant the point lies in clears
+  // it; only a point nearly straight up, down or to a side centres the
+  // label across or up and down.
+  constexpr double kSideways = 0.2;
+  const double nx = length > 0 ? dx / length : 0, ny = length > 0 ? dy / length : 0;
+  *hAnchor = nx < -kSideways ? 'F' : nx > kSideways ? 'E' : 'G';
+  *vAnchor = ny > kSideways ? 'A' : ny < -kSideways ? 'B' : 'C';
 }
 
 // ------------------------------------------------------------------ faces
@@ -820,9 +838,10 @@ bool ChartPainter::DrawText(const TextStyle& style, const std::string& text, dou
     u[i] = (std::cos(az) * u0[i] + std::sin(az) * v0[i]) * h;
     v[i] = (-std::sin(az) * u0[i] + std::cos(az) * v0[i]) * h;
   }
-  // A chart's label whose plane is seen from behind (the text mirrored) or
+  // A chart's label whose plane is seen from behind (the text mirrored),
   // so nearly edge on that its letters run into one another (squeezed to
-  // less than a third either way) reads flat instead.
+  // less than 0.45 either way) or so small that outlines lose the letters'
+  // shapes reads flat instead.
   if (!flat && !style.use2DText && m_wholeLabels) {
     const POINT o = Device(x, y, z);
     const POINT pu = Device(x + u[0], y + u[1], z + u[2]);
@@ -830,7 +849,9 @@ bool ChartPainter::DrawText(const TextStyle& style, const std::string& text, dou
     const double ux = pu.x - o.x, uy = pu.y - o.y, vx = pv.x - o.x, vy = pv.y - o.y;
     // (Device y grows downward: a text that reads turns u to v this way.)
     const double turn = ux * vy - uy * vx;
-    if (turn >= 0 || -turn < kLeastLabelAspect * std::max(ux * ux + uy * uy, vx * vx + vy * vy)) flat = true;
+    const double longer = std::max(ux * ux + uy * uy, vx * vx + vy * vy);
+    if (turn >= 0 || -turn < kLeastLabelAspect * longer || -turn < kLeastOutlineLetter * std::sqrt(longer))
+      flat = true;
   }
   if (flat || style.use2DText) {
     const POINT at = Device(x, y, z);

@@ -102,6 +102,11 @@ class ChartPainter {
   // How near the viewer a cube point lies: the larger the nearer.
   int Nearness(double x, double y, double z) const { return m_path->m_transform.ProjectDepth(x, y, z); }
   POINT Device(const Corner& c) const { return Device(c[0], c[1], c[2]); }
+  // The anchor codes (DrawText's) that set a label beside the device point
+  // `at` on its side away from `centre`: to its right, left, below or above
+  // as the point lies from the centre, so that it stands clear of what
+  // lies round the centre (a pie, a radar's disc).
+  static void AnchorsAwayFrom(POINT centre, POINT at, int* hAnchor, int* vAnchor);
 
   // The fill colour of appearance `index` of the series (appearance 0 for
   // one it does not have).

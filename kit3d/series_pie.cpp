@@ -154,10 +154,21 @@ void DrawPieSeries(ChartPainter& painter, const Series& pie) {
     const double reach = radius * (1 + spacing);
     const double x = reach * std::sin(middle);
     const double y = reach * std::cos(middle);
-    const POINT at = painter.Device(x, y, bottom + height);
-    const POINT centre = painter.Device(0, 0, bottom + height);
-    painter.DataText(pie.dataLabelText, painter.DataLabel(pie, point, slice.x, 0), x, y, bottom + height,
-                     at.x < centre.x ? 'F' : 'E', 'C', {ChartHit::Data, slice.x, 0, 0});
+    // Beside the rim of the top or of the bottom, whichever shows further
+    // out from the pie's middle (the bottom's for a slice at the front, so
+    // that the label stays off the pie's side), on the side away from it.
+    const POINT centre = painter.Device(0, 0, 0);
+    const POINT top = painter.Device(x, y, bottom + height);
+    const POINT base = painter.Device(x, y, bottom);
+    const auto out = [&](POINT p) {
+      return static_cast<double>(p.x - centre.x) * (top.x - centre.x) +
+             static_cast<double>(p.y - centre.y) * (top.y - centre.y);
+    };
+    const bool atBase = out(base) > out(top);
+    int hAnchor = 0, vAnchor = 0;
+    ChartPainter::AnchorsAwayFrom(centre, atBase ? base : top, &hAnchor, &vAnchor);
+    painter.DataText(pie.dataLabelText, painter.DataLabel(pie, point, slice.x, 0), x, y, atBase ? bottom : bottom + height,
+                     hAnchor, vAnchor, {ChartHit::Data, slice.x, 0, 0});
   }
 }
 

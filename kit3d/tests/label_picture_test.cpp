@@ -1,9 +1,10 @@
 // The chart's labels as it places them, checked by pixels: whole and inside
 // the picture, the value labels on one wall and clear of the bars, data
 // labels never painted over, thousands of labels thinned so that none
-// overlaps another, a right-to-left label in its letters; a pie slice of
-// half the turn in one shade, a pie in the middle of its picture, and a
-// legend in the colours the bars are drawn in.
+// overlaps another, a right-to-left label in its letters, a round chart's
+// labels beside its disc with no line over them; a pie slice of half the
+// turn in one shade, a pie in the middle of its picture with its labels
+// beside it, and a legend in the colours the bars are drawn in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -325,25 +326,29 @@ TEST(Kit3DPieShades, ASliceOfHalfTheTurnOrMoreShowsOneShadeOnTop) {
   }
 }
 
+// The pie chart's default look: a tall pie, its slices labelled beside
+// the rim, zoomed to 120, seen in perspective, at the elevation.
+const std::vector<COLORREF> kSliceFills = {RGB(200, 40, 40), RGB(40, 170, 60), RGB(50, 70, 210)};
+ChartModel LabelledPie(float elevation) {
+  ChartModel model = Pie({10, 20, 30}, kSliceFills, false, elevation);
+  model.view.rotation = 300;
+  model.view.zoom = 120;
+  model.labels[korvane::kit3d::CategoryLabels] = {"first", "second", "third"};
+  Series& pie = model.series[0];
+  pie.pieA = 0.5f;
+  pie.showDataLabels = true;
+  pie.textParts = 3;
+  pie.labelSpacing = 0.2f;
+  pie.dataLabelText.fill = {korvane::kit3d::FillEffect::Solid, kDataText};
+  return model;
+}
+
 TEST(Kit3DPieShades, APieStandsInTheMiddleOfItsPicture) {
-  // The pie chart's default look: a tall pie, its slices labelled beside
-  // the rim, zoomed to 120, seen in perspective.
   for (const float elevation : {20.0f, 50.0f, 90.0f}) {
     SCOPED_TRACE(elevation);
-    const std::vector<COLORREF> fills = {RGB(200, 40, 40), RGB(40, 170, 60), RGB(50, 70, 210)};
-    ChartModel model = Pie({10, 20, 30}, fills, false, elevation);
-    model.view.rotation = 300;
-    model.view.zoom = 120;
-    model.labels[korvane::kit3d::CategoryLabels] = {"first", "second", "third"};
-    Series& pie = model.series[0];
-    pie.pieA = 0.5f;
-    pie.showDataLabels = true;
-    pie.textParts = 3;
-    pie.labelSpacing = 0.2f;
-    pie.dataLabelText.fill = {korvane::kit3d::FillEffect::Solid, kDataText};
-    const Drawn drawn(model, elevation == 20 ? "kit3d-pie-middle.png" : nullptr);
+    const Drawn drawn(LabelledPie(elevation), elevation == 20 ? "kit3d-pie-middle.png" : nullptr);
     RECT all{kWidth, kHeight, 0, 0};
-    for (const COLORREF colour : {fills[0], fills[1], fills[2], kDataText}) {
+    for (const COLORREF colour : {kSliceFills[0], kSliceFills[1], kSliceFills[2], kDataText}) {
       const RECT r = drawn.BoundsOf(colour, colour == kDataText ? 80 : 0);
       all = {std::min(all.left, r.left), std::min(all.top, r.top), std::max(all.right, r.right),
              std::max(all.bottom, r.bottom)};
@@ -354,6 +359,61 @@ TEST(Kit3DPieShades, APieStandsInTheMiddleOfItsPicture) {
     EXPECT_NEAR(all.top, kHeight - all.bottom, 12);
     EXPECT_NEAR(all.left, kWidth - all.right, 12);
     EXPECT_TRUE(all.bottom - all.top > kHeight * 8 / 10 || all.right - all.left > kWidth * 8 / 10);
+  }
+}
+
+TEST(Kit3DPieShades, ASlicesLabelStandsBesideThePieNotOverIt) {
+  // Seen low, the front slices' labels would fall on the pie's side.
+  for (const float elevation : {15.0f, 30.0f, 60.0f}) {
+    SCOPED_TRACE(elevation);
+    const Drawn drawn(LabelledPie(elevation));
+    int labels = 0;
+    for (const ChartDrawing::Region& region : drawn.Drawing().Regions()) {
+      if (!Drawn::IsDataLabel(region)) continue;
+      ++labels;
+      const RECT box = Drawn::BoxOf(region);
+      for (const COLORREF fill : kSliceFills) EXPECT_EQ(drawn.Count(fill, box), 0) << region.hit.a;
+    }
+    EXPECT_EQ(labels, 3);
+  }
+}
+
+// A round chart of six categories, its line blue and its disc olive, seen
+// from the view: the labels round the disc stand past its rim.
+TEST(Kit3DLabels, ARoundChartsLabelsStandBesideItsDiscAndNoLineRunsOverThem) {
+  constexpr COLORREF kDisc = RGB(150, 150, 60);
+  const struct {
+    korvane::kit3d::SeriesType type;
+    float rotation, elevation;
+  } kCases[] = {{korvane::kit3d::RadarSeries, 300, 20},
+                {korvane::kit3d::RadarSeries, 240, 40},
+                {korvane::kit3d::PolarSeries, 300, 20},
+                {korvane::kit3d::PolarSeries, 240, 40}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.type << " " << c.rotation << "/" << c.elevation);
+    ChartModel model = Columns(6, [](int x) { return x % 2 == 0 ? 12.0 : 4.0 + x; }, c.rotation, c.elevation);
+    Series& round = model.series[0];
+    round.type = c.type;
+    model.labels[korvane::kit3d::ValueLabels] = {"V"};
+    round.axisLabelText.fill = {korvane::kit3d::FillEffect::Solid, kText};
+    round.appearances[0].line.lineColor = kBar;
+    round.appearances[0].line.lineWidth = 3;
+    model.walls[0].fill = {korvane::kit3d::FillEffect::Solid, kDisc};
+    for (int x = 0; x < 6; ++x) model.points[{x, 0, 0}].values[1] = x * 60.0;
+    const std::string name = std::string(c.type == korvane::kit3d::RadarSeries ? "kit3d-radar-" : "kit3d-polar-") +
+                             std::to_string(static_cast<int>(c.rotation)) + ".png";
+    const Drawn drawn(model, name.c_str());
+    const std::vector<RECT> around = drawn.Boxes(ChartHit::Label);
+    EXPECT_GE(around.size(), 4u);
+    for (const RECT& box : around) {
+      EXPECT_GT(drawn.TextPixels(box), 0) << "the label shows";
+      EXPECT_EQ(drawn.Count(kDisc, box), 0) << "beside the disc";
+      EXPECT_EQ(drawn.Count(kBar, box), 0) << "no line over the label";
+    }
+    std::vector<RECT> all = around;
+    for (const RECT& box : drawn.Boxes(ChartHit::Axis)) all.push_back(box);
+    for (size_t i = 0; i < all.size(); ++i)
+      for (size_t j = i + 1; j < all.size(); ++j) EXPECT_FALSE(Meet(all[i], all[j])) << i << " " << j;
   }
 }
 
