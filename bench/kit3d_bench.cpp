@@ -19,6 +19,7 @@
 // (bench/count_instructions.sh ... --benchmark_filter=Repaint).
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -168,9 +169,8 @@ class PieWindows : public axl_test::NullDisplayMgr {
   bool RequestCreateWindow(KcCanvasCtrl* control) override { return control->CreateCanvasControl(); }
 };
 
-// A binding of range(0) rows as the context's most recent glyph.
-KcDataBindObj* BindRows(axl_test::TestContext& ctx, int count) {
-  auto rows = chart_bench::MakeRows(count, 100);
+// A binding of the rows as the context's most recent glyph.
+KcDataBindObj* BindRows(axl_test::TestContext& ctx, const std::unique_ptr<KcRowDLP>& rows) {
   auto* binding = new KcDataBindObj("Rows");
   binding->EnableRowProcessing(true);
   binding->OnDataReceived(rows.get(), false, true);
@@ -192,7 +192,7 @@ void BM_PieSetValue(benchmark::State& state) {
   PieWindows display;
   axl_test::TestContext ctx(canvas);
   ctx.SetDisplayMgr(&display);
-  KcDataBindObj* binding = BindRows(ctx, static_cast<int>(state.range(0)));
+  KcDataBindObj* binding = BindRows(ctx, chart_bench::MakeRows(static_cast<int>(state.range(0)), 100));
   auto* pie = new KcPie3DObj("Pie", canvas);
   pie->SetLocation(KcWPoint(2.1, -1.6));
   pie->SetWidth(3.6);
@@ -213,7 +213,7 @@ void BM_PieSetValue(benchmark::State& state) {
 // row copied.
 void BM_PieRowLockHeld(benchmark::State& state) {
   axl_test::TestContext ctx;
-  KcDataBindObj* binding = BindRows(ctx, static_cast<int>(state.range(0)));
+  KcDataBindObj* binding = BindRows(ctx, chart_bench::MakeRows(static_cast<int>(state.range(0)), 100));
   for (auto _ : state) benchmark::DoNotOptimize(korvane::charts3d::TakeSliceTexts(binding, "v", "r").size());
   state.SetItemsProcessed(state.iterations() * state.range(0));
   binding->Release();
@@ -237,25 +237,10 @@ void BM_ChartRepaint(benchmark::State& state, const char* kind) {
   PieWindows display;
   axl_test::TestContext ctx(canvas);
   ctx.SetDisplayMgr(&display);
-  auto rows = std::make_unique<KcRowDLP>();
-  auto* layout = new KcRowInfo;
-  layout->SetColumnCount(3);
-  const char* names[] = {"r", "c", "v"};
-  for (int i = 0; i < 3; ++i) layout->GetColumnInfo(i)->SetColumnName(names[i]);
-  for (int n = 0; n < count; ++n) {
-    auto* row = new KcRow;
-    row->SetRowInfo(layout);
-    row->GetColumnValue(0)->SetStringValue("S");
-    row->GetColumnValue(1)->SetStringValue(("C" + std::to_string(n)).c_str());
-    row->GetColumnValue(2)->SetStringValue(std::to_string(1 + n % 37).c_str());
-    rows->AddTail(row);
-    row->Release();
-  }
-  layout->Release();
-  auto* binding = new KcDataBindObj("Rows");
-  binding->EnableRowProcessing(true);
-  binding->OnDataReceived(rows.get(), false, true);
-  ctx.PutGlyph("Rows", binding);
+  KcDataBindObj* binding = BindRows(ctx, chart_bench::MakeRows(count, [](int n) {
+                                      return std::array<std::string, 3>{"S", "C" + std::to_string(n),
+                                                                        std::to_string(1 + n % 37)};
+                                    }));
   KcChart3DObj* chart = nullptr;
   KcPie3DObj* pieChart = nullptr;
   if (pie) {

@@ -17,6 +17,7 @@
 #include "kit3d/chart_drawing.h"
 #include "kit3d/chart_model.h"
 #include "kit3d/label_format.h"
+#include "kit3d/tests/kit3d_test_support.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/surface_dc.h"
 
@@ -55,18 +56,9 @@ class Drawn {
     if (png != nullptr) {
       EXPECT_TRUE(korvane::SaveBitmapAsPng(bitmap, PicturePath(png).c_str()));
     }
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = kWidth;
-    info.bmiHeader.biHeight = -kHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    std::vector<uint32_t> bits(static_cast<size_t>(kWidth) * kHeight);
-    GetDIBits(memory, bitmap, 0, kHeight, bits.data(), &info, DIB_RGB_COLORS);
+    m_pixels = kit3d_test::BitmapPixels(memory, bitmap, kWidth, kHeight);
     DeleteObject(bitmap);
     DeleteDC(memory);
-    for (const uint32_t bgr : bits) m_pixels.push_back(RGB((bgr >> 16) & 0xFF, (bgr >> 8) & 0xFF, bgr & 0xFF));
   }
 
   COLORREF At(int x, int y) const { return m_pixels[static_cast<size_t>(y) * kWidth + x]; }
@@ -157,12 +149,26 @@ ChartModel Columns(int categories, const std::function<double(int)>& value, floa
 
 TEST(Kit3DLabels, ValueLabelsStandOnceOutsideThePlotAndClearOfTheBars) {
   const struct {
+    korvane::kit3d::SeriesType type;
     float rotation, elevation;
-  } kViews[] = {{300, 20}, {240, 40}, {270, 15}, {30, 30}};
+  } kViews[] = {{korvane::kit3d::BarSeries, 300, 20},        {korvane::kit3d::BarSeries, 240, 40},
+                {korvane::kit3d::BarSeries, 270, 15},        {korvane::kit3d::BarSeries, 30, 30},
+                {korvane::kit3d::StackedBarSeries, 300, 20}, {korvane::kit3d::StackedBarSeries, 240, 40},
+                {korvane::kit3d::PointSeries, 300, 20},      {korvane::kit3d::PointSeries, 240, 40}};
   for (const auto& view : kViews) {
-    SCOPED_TRACE(testing::Message() << view.rotation << "/" << view.elevation);
+    SCOPED_TRACE(testing::Message() << view.type << " " << view.rotation << "/" << view.elevation);
     ChartModel model = Columns(6, [](int x) { return 10.0 * (x + 1); }, view.rotation, view.elevation);
-    const Drawn drawn(model, ("kit3d-labels-" + std::to_string(static_cast<int>(view.rotation)) + ".png").c_str());
+    model.series[0].type = view.type;
+    if (view.type == korvane::kit3d::PointSeries) {
+      // Big boxes, every category in the bars' fill.
+      model.labels[korvane::kit3d::ValueLabels] = {"V"};
+      model.series[0].pointStyle = 0;
+      model.series[0].pointSize = 0.8f;
+      model.series[0].appearances.resize(6, model.series[0].appearances[0]);
+    }
+    const std::string name = "kit3d-labels-" + std::to_string(view.type) + "-" +
+                             std::to_string(static_cast<int>(view.rotation)) + ".png";
+    const Drawn drawn(model, name.c_str());
     const std::vector<RECT> values = drawn.Boxes(ChartHit::Axis);
     EXPECT_GE(values.size(), 3u);
     // One wall's labels: no two at one height.
