@@ -1,10 +1,13 @@
 // What the chart benchmarks share: a query's rows of (row key, column key,
-// value), the keys running through `keys` texts on each axis, and the
-// rows' conversion into the charts' cellset timed alone.
+// value), as a function gives them or the keys running through `keys`
+// texts on each axis, and the rows' conversion into the charts' cellset
+// timed alone.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,8 +18,9 @@
 
 namespace chart_bench {
 
-// Columns "r", "c" and "v".
-inline std::unique_ptr<KcRowDLP> MakeRows(int count, int keys) {
+// Rows of columns "r", "c" and "v", row n's texts given by the function.
+inline std::unique_ptr<KcRowDLP> MakeRows(int count,
+                                          const std::function<std::array<std::string, 3>(int)>& texts) {
   auto rows = std::make_unique<KcRowDLP>();
   auto* layout = new KcRowInfo;
   layout->SetColumnCount(3);
@@ -25,14 +29,21 @@ inline std::unique_ptr<KcRowDLP> MakeRows(int count, int keys) {
   for (int n = 0; n < count; ++n) {
     auto* row = new KcRow;
     row->SetRowInfo(layout);
-    row->GetColumnValue(0)->SetStringValue(("K" + std::to_string(n % keys)).c_str());
-    row->GetColumnValue(1)->SetStringValue(("K" + std::to_string((n / keys) % keys)).c_str());
-    row->GetColumnValue(2)->SetStringValue(std::to_string(n % 97 * 0.25).c_str());
+    const std::array<std::string, 3> values = texts(n);
+    for (int i = 0; i < 3; ++i) row->GetColumnValue(i)->SetStringValue(values[static_cast<size_t>(i)].c_str());
     rows->AddTail(row);
     row->Release();
   }
   layout->Release();
   return rows;
+}
+
+// Rows over the keys "K0".. in "r" and "c".
+inline std::unique_ptr<KcRowDLP> MakeRows(int count, int keys) {
+  return MakeRows(count, [keys](int n) {
+    return std::array<std::string, 3>{"K" + std::to_string(n % keys), "K" + std::to_string((n / keys) % keys),
+                                      std::to_string(n % 97 * 0.25)};
+  });
 }
 
 // ConvertRowsetToCellset over range(0) rows of range(1) keys.

@@ -10,19 +10,28 @@
 // server's 3-D pie of 1,000 slices and its column chart of 1,000 columns;
 // the pie chart object's SetValue of 10,000 rows with the drawing held,
 // beside the copy of the rows' texts it makes under the row lock (how long
-// the lock is held).
+// the lock is held). The repaint of a pie chart object of 1,000 and
+// 10,000 slices and of a column chart object of 1,000 and 10,000
+// categories, each filled from a query with its default look, beside the
+// chart server's own 3-D pie of 1,000 slices: how the repaint grows with
+// the slices and categories (the 10,000 case within ten times the 1,000
+// one). Their instructions are counted under callgrind
+// (bench/count_instructions.sh ... --benchmark_filter=Repaint).
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "axl/charts3d/chart_data.h"
+#include "axl/charts3d/column3d_obj.h"
 #include "axl/charts3d/pie_chart.h"
 #include "axl/tests/test_context.h"
 #include "axl/world/data_bind_obj.h"
 #include "bench/chart_rows.h"
 #include "bench/bench_surface.h"
+#include "bench/instruction_count.h"
 #include "datapak/cellset.h"
 #include "datapak/row.h"
 #include "datapak/row_info.h"
@@ -160,9 +169,8 @@ class PieWindows : public axl_test::NullDisplayMgr {
   bool RequestCreateWindow(KcCanvasCtrl* control) override { return control->CreateCanvasControl(); }
 };
 
-// A binding of range(0) rows as the context's most recent glyph.
-KcDataBindObj* BindRows(axl_test::TestContext& ctx, int count) {
-  auto rows = chart_bench::MakeRows(count, 100);
+// A binding of the rows as the context's most recent glyph.
+KcDataBindObj* BindRows(axl_test::TestContext& ctx, const std::unique_ptr<KcRowDLP>& rows) {
   auto* binding = new KcDataBindObj("Rows");
   binding->EnableRowProcessing(true);
   binding->OnDataReceived(rows.get(), false, true);
@@ -184,7 +192,7 @@ void BM_PieSetValue(benchmark::State& state) {
   PieWindows display;
   axl_test::TestContext ctx(canvas);
   ctx.SetDisplayMgr(&display);
-  KcDataBindObj* binding = BindRows(ctx, static_cast<int>(state.range(0)));
+  KcDataBindObj* binding = BindRows(ctx, chart_bench::MakeRows(static_cast<int>(state.range(0)), 100));
   auto* pie = new KcPie3DObj("Pie", canvas);
   pie->SetLocation(KcWPoint(2.1, -1.6));
   pie->SetWidth(3.6);
@@ -205,9 +213,69 @@ void BM_PieSetValue(benchmark::State& state) {
 // row copied.
 void BM_PieRowLockHeld(benchmark::State& state) {
   axl_test::TestContext ctx;
-  KcDataBindObj* binding = BindRows(ctx, static_cast<int>(state.range(0)));
+  KcDataBindObj* binding = BindRows(ctx, chart_bench::MakeRows(static_cast<int>(state.range(0)), 100));
   for (auto _ : state) benchmark::DoNotOptimize(korvane::charts3d::TakeSliceTexts(binding, "v", "r").size());
   state.SetItemsProcessed(state.iterations() * state.range(0));
+  binding->Release();
+}
+
+// A query of range(0) rows ("S", "C<n>", a value) bound as the context's
+// most recent glyph, a chart object of the type filled from it with its
+// default look, and its control drawn into a 640 x 480 picture at every
+// turn.
+void BM_ChartRepaint(benchmark::State& state, const char* kind) {
+  const int count = static_cast<int>(state.range(0));
+  const bool pie = std::string(kind) == "Pie";
+  CoInitialize(nullptr);
+  AfxEnableControlContainer();
+  gpk_test::CanvasHostWindow window(640, 480);
+  auto* canvas = new KcStdCanvas(window.wnd(), 0);
+  window.Show(canvas);
+  canvas->Release();
+  const KcWRange horizontal(0, 640), vertical(-480, 0);
+  canvas->reset(&horizontal, &vertical);
+  PieWindows display;
+  axl_test::TestContext ctx(canvas);
+  ctx.SetDisplayMgr(&display);
+  KcDataBindObj* binding = BindRows(ctx, chart_bench::MakeRows(count, [](int n) {
+                                      return std::array<std::string, 3>{"S", "C" + std::to_string(n),
+                                                                        std::to_string(1 + n % 37)};
+                                    }));
+  KcChart3DObj* chart = nullptr;
+  KcPie3DObj* pieChart = nullptr;
+  if (pie) {
+    pieChart = new KcPie3DObj("Chart", canvas);
+    pieChart->SetWedgeValue(nullptr, KcSFString("v"));
+    pieChart->SetWedgeLabel(nullptr, KcSFString("c"));
+    chart = pieChart;
+  } else {
+    chart = new KcColumn3DObj("Chart", canvas);
+    chart->SetRowField(nullptr, KcSFString("r"));
+    chart->SetColumnField(nullptr, KcSFString("c"));
+    chart->SetValueField(nullptr, KcSFString("v"));
+  }
+  chart->SetLocation(KcWPoint(3.3, -2.5));
+  chart->SetWidth(6.4);
+  chart->SetHeight(4.8);
+  chart->OnPropertiesComplete(nullptr);
+  // (The pie fills through its own SetValue.)
+  const bool filled = chart->InitContext(&ctx) && (pieChart != nullptr ? pieChart->SetValue(&ctx, KcSFString("field"))
+                                                                       : chart->SetValue(&ctx, KcSFString("field")));
+  if (!filled) state.SkipWithError("not filled");
+  korvane::ole::ComPtr<IDualChart> control = chart->GetChartControl();
+  if (!control || control->GetCategoryLabels()->GetCount() != count) state.SkipWithError("not one category a row");
+  korvane::ole::ComPtr<IViewObject2> view;
+  if (control) control->QueryInterface(IID_IViewObject2, reinterpret_cast<void**>(&view));
+  BenchSurface surface(kWidth, kHeight);
+  const RECT bounds{0, 0, kWidth, kHeight};
+  InstructionCount instructions(std::string(kind) + "Repaint/" + std::to_string(count));
+  for (auto _ : state) {
+    InstructionCount::Region region(instructions);
+    if (view) view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, surface.dc.GetSafeHdc(), &bounds, nullptr);
+  }
+  state.counters["charts/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  chart->DestroyControlSite();
+  chart->Release();
   binding->Release();
 }
 
@@ -240,6 +308,8 @@ BENCHMARK_CAPTURE(BM_Kit3DSeries, radar, 12)->Args({50, 20})->Unit(benchmark::kM
 BENCHMARK_CAPTURE(BM_Kit3DSeries, polar, 13)->Args({50, 20})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Kit3DPie)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlotsrvPie)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ChartRepaint, pie, "Pie")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ChartRepaint, column, "Column")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Kit3DStackedColumns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PieSetValue)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PieRowLockHeld)->Arg(10000)->Unit(benchmark::kMillisecond);

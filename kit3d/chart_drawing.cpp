@@ -26,9 +26,26 @@ constexpr double kMinDepthShare = 0.25;
 constexpr double kMaxDepthShare = 1.0;
 // Perspective: the eye stands this many cube widths away.
 constexpr double kEyeDistance = 4.0;
-// Room around the plot for its labels, a share of the rectangle.
-constexpr double kLabelMargin = 0.12;
+// Room around the plot at first, a share of the rectangle; FitLabels then
+// makes room for the labels as they are.
+constexpr double kLabelMargin = 0.04;
+// A widget's room around it: its labels are not fitted.
+constexpr double kWidgetMargin = 0.12;
+// Rounds of FitLabels at most.
+constexpr int kFitRounds = 4;
+// The zoom up to which the chart and its labels are fitted to the plot's
+// room (the charts' default look asks for 120); a larger zoom enlarges the
+// chart past the room.
+constexpr double kFittedZoom = 1.2;
 constexpr int kLegendSwatch = 10;
+// The least room between two labels, in pixels.
+constexpr int kLabelGap = 3;
+// A label in a plane whose height shows less than this share of its width
+// (u and v are equally long in the plane) is drawn flat.
+constexpr double kLeastLabelAspect = 0.45;
+// A label in a plane whose letters would show less than this many pixels
+// across their narrower way is drawn flat.
+constexpr double kLeastOutlineLetter = 10;
 constexpr int kLegendGap = 4;
 
 double Finite(double value, double otherwise) { return std::isfinite(value) ? value : otherwise; }
@@ -80,7 +97,39 @@ std::vector<POINT> RectOutline(const RECT& r) {
   return {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
 }
 
+bool Meets(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+bool Within(const RECT& inner, const RECT& outer) {
+  return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+         inner.bottom <= outer.bottom;
+}
+
 }  // namespace
+
+bool LabelLine::Covers(POINT anchor) const {
+  for (const RECT& r : m_drawn) {
+    const LONG halfWidth = (r.right - r.left) / 2 + kLabelGap;
+    const LONG halfHeight = (r.bottom - r.top) / 2 + kLabelGap;
+    if (anchor.x > r.left - halfWidth && anchor.x < r.right + halfWidth && anchor.y > r.top - halfHeight &&
+        anchor.y < r.bottom + halfHeight)
+      return true;
+  }
+  return false;
+}
+
+bool LabelLine::Overlaps(const RECT& box) const {
+  RECT widened = box;
+  InflateRect(&widened, kLabelGap, kLabelGap);
+  return std::any_of(m_drawn.begin(), m_drawn.end(), [&](const RECT& r) { return Meets(r, widened); }) ||
+         (m_shared != nullptr && m_shared->Overlaps(box));
+}
+
+void LabelLine::Take(const RECT& box) {
+  m_drawn.push_back(box);
+  if (m_shared != nullptr) m_shared->Take(box);
+}
 
 ChartPainter::ChartPainter(const ChartModel& model, HDC hdc, const RECT& bounds, ChartDrawing& out)
     : m_model(model), m_bounds(bounds), m_out(out) {
@@ -108,16 +157,22 @@ void ChartPainter::Paint() {
   m_dc.FillSolidRect(&m_bounds, m_model.background.FaceColor());
   RECT plot = m_bounds;
   CountLabels();
+  // Labels stay inside the frame, a few pixels clear of it.
+  const Frame& frame = m_model.frame;
+  const auto bevel = [&](int style) { return style == 1 || style == 2 ? std::clamp(frame.bevelWidth, 0, 20) : 0; };
+  const int inset = (frame.hasBorder ? 1 : 0) + bevel(frame.outerStyle) + std::clamp(frame.bevelDistance, 0, 20) +
+                    bevel(frame.innerStyle) + kLabelGap;
+  InflateRect(&plot, -inset, -inset);
   LayOutLegend(plot);
+  m_room = plot;
+  m_wholeLabels = true;
   SetUpView(plot);
   ScaleValues();
+  FitLabels(plot);
   if (!m_round && !m_pie) DrawWalls();
   DrawSeries();
-  if (!m_round && !m_pie) {
-    DrawValueLabels();
-    DrawCategoryLabels();
-    if (!m_stacked) DrawRowLabels();
-  }
+  DrawDataLabels();
+  if (!m_round && !m_pie) DrawAxisLabels();
   DrawLegend();
   DrawFrame();
   m_dc.RestoreDC(saved);
@@ -150,8 +205,14 @@ std::vector<ChartPainter::LegendEntry> ChartPainter::LegendEntries() const {
     const Series& series = m_model.series.front();
     const auto named = [&](LabelKind kind, int step) {
       const std::vector<std::string>& labels = m_model.labels[kind];
-      for (size_t i = 0; i < labels.size(); ++i)
-        entries.push_back({labels[i], AppearanceColor(series, static_cast<int>(i) * step)});
+      for (size_t i = 0; i < labels.size(); ++i) {
+        const int index = static_cast<int>(i);
+        // A category's point of its own fill (a floating bar's, a pie
+        // slice's) shows in that fill, as it is drawn.
+        const DataPoint& point = m_model.PointAt(KeyOf(index, 0));
+        const bool ownFill = kind == CategoryLabels && point.hasFill;
+        entries.push_back({labels[i], ownFill ? point.fill.FaceColor() : AppearanceColor(series, index * step)});
+      }
     };
     // Round series and stacked lines colour a row by every second
     // appearance.
@@ -276,9 +337,7 @@ void ChartPainter::SetUpView(const RECT& plot) {
   if (m_pie) StandUp(measure);
   // A pie is measured by its disc and height (in its own coordinates).
   const double pieHalf = m_pie ? PieHeight(m_model.series.front()) / 2 : 0.5;
-  // (With room for the data labels beside the rim.)
-  const double pieReach =
-      m_pie ? PieRadius(m_model.series.front()) * (m_model.series.front().showDataLabels ? 1.45 : 1.0) : 0.5;
+  const double pieReach = m_pie ? PieRadius(m_model.series.front()) : 0.5;
   int minX = 0, maxX = 0, minY = 0, maxY = 0;
   bool first = true;
   for (const double x : {-pieReach, pieReach})
@@ -295,10 +354,11 @@ void ChartPainter::SetUpView(const RECT& plot) {
   int left = 0, top = 0, right = 0, bottom = 0;
   m_path->DeviceToTwips(plot.left, plot.top, &left, &top);
   m_path->DeviceToTwips(plot.right, plot.bottom, &right, &bottom);
-  const double roomX = (right - left) * (1 - 2 * kLabelMargin);
-  const double roomY = (bottom - top) * (1 - 2 * kLabelMargin);
+  const double margin = m_widgetHeight > 0 ? kWidgetMargin : kLabelMargin;
+  const double roomX = (right - left) * (1 - 2 * margin);
+  const double roomY = (bottom - top) * (1 - 2 * margin);
   const double zoom = std::max(0.0, Finite(view.zoom, 100)) / 100.0;
-  double fit = std::min(roomX / std::max(1, maxX - minX), roomY / std::max(1, maxY - minY)) * zoom;
+  double fit = std::min(roomX / std::max(1, maxX - minX), roomY / std::max(1, maxY - minY)) * zoom * m_fitScale;
   fit = std::clamp(fit, 0.0, 1000.0);
   position.sizeX = static_cast<int>(trial * fit);
   position.sizeY = static_cast<int>(trial * height * fit);
@@ -307,10 +367,75 @@ void ChartPainter::SetUpView(const RECT& plot) {
   // The centre of the measured cube goes to the centre of the room.
   const double centreX = (minX + maxX) / 2.0 * fit;
   const double centreY = (minY + maxY) / 2.0 * fit;
-  position.originX = static_cast<int>((left + right) / 2.0 - centreX + Finite(view.offsetX, 0) * (right - left));
-  position.originY = static_cast<int>((top + bottom) / 2.0 - centreY + Finite(view.offsetY, 0) * (bottom - top));
+  // (FitLabels's shift is in device units.)
+  int shiftX = 0, shiftY = 0, zeroX = 0, zeroY = 0;
+  m_path->DeviceToTwips(static_cast<int>(std::lround(m_shiftX)), static_cast<int>(std::lround(m_shiftY)), &shiftX,
+                        &shiftY);
+  m_path->DeviceToTwips(0, 0, &zeroX, &zeroY);
+  position.originX = static_cast<int>((left + right) / 2.0 - centreX + Finite(view.offsetX, 0) * (right - left)) +
+                     (shiftX - zeroX);
+  position.originY = static_cast<int>((top + bottom) / 2.0 - centreY + Finite(view.offsetY, 0) * (bottom - top)) +
+                     (shiftY - zeroY);
   m_path->m_transform.Set(position);
   if (m_pie) StandUp(m_path->m_transform);
+}
+
+// Each round draws the series' and axes' labels in the measuring mode (the
+// primitives drawing nothing) with the plot's outline, then shrinks the
+// view by what overflows the room and moves the measured box's centre to
+// the room's centre (or where the view's offset puts it). The cube's
+// labels in their planes grow with it and the flat ones do not, so a few
+// rounds settle it.
+void ChartPainter::FitLabels(const RECT& plot) {
+  const View& view = m_model.view;
+  const double zoom = std::max(1.0, Finite(view.zoom, 100) / 100.0 / kFittedZoom);
+  for (int round = 0; round < kFitRounds; ++round) {
+    m_measuring = true;
+    m_measuredAny = false;
+    // The plot's own outline: the cube's corners, or the pie's rims.
+    std::vector<Corner> outline;
+    if (m_pie) {
+      const Series& pie = m_model.series.front();
+      const double r = PieRadius(pie);
+      const double half = PieHeight(pie) / 2;
+      for (int step = 0; step < 32; ++step) {
+        const double a = step * std::acos(-1.0) / 16;
+        for (const double z : {-half, half}) outline.push_back({r * std::sin(a), r * std::cos(a), z});
+      }
+    } else {
+      const double floor = m_round ? -0.5 : -0.5 - std::clamp(static_cast<double>(m_model.walls[4].width), 0.0, 0.5);
+      for (const double x : {-0.5, 0.5})
+        for (const double y : {floor, 0.5})
+          for (const double z : {-0.5, 0.5}) outline.push_back({x, y, z});
+    }
+    for (const Corner& c : outline) {
+      const POINT p = Device(c);
+      const RECT dot{p.x, p.y, p.x + 1, p.y + 1};
+      if (!m_measuredAny) m_measured = dot;
+      else UnionRect(&m_measured, &m_measured, &dot);
+      m_measuredAny = true;
+    }
+    DrawSeries();
+    DrawDataLabels();
+    if (!m_round && !m_pie) DrawAxisLabels();
+    m_measuring = false;
+    const double roomW = (m_room.right - m_room.left) * zoom;
+    const double roomH = (m_room.bottom - m_room.top) * zoom;
+    const double boxW = std::max<LONG>(1, m_measured.right - m_measured.left);
+    const double boxH = std::max<LONG>(1, m_measured.bottom - m_measured.top);
+    double f = std::min({1.0, roomW / boxW, roomH / boxH});
+    if (f < 1) f *= 0.98;
+    const double targetX = (m_room.left + m_room.right) / 2.0 + Finite(view.offsetX, 0) * (m_room.right - m_room.left);
+    const double targetY = (m_room.top + m_room.bottom) / 2.0 + Finite(view.offsetY, 0) * (m_room.bottom - m_room.top);
+    const double boxX = (m_measured.left + m_measured.right) / 2.0;
+    const double boxY = (m_measured.top + m_measured.bottom) / 2.0;
+    if (f >= 1 && std::fabs(boxX - targetX) < 1.5 && std::fabs(boxY - targetY) < 1.5) return;
+    // The view scales about the target: the box's centre moves to it.
+    m_shiftX = f * (m_shiftX + targetX - boxX);
+    m_shiftY = f * (m_shiftY + targetY - boxY);
+    m_fitScale *= f;
+    SetUpView(plot);
+  }
 }
 
 void ChartPainter::StandUp(KcViewTransform& t) {
@@ -369,6 +494,18 @@ POINT ChartPainter::Device(double x, double y, double z) const {
   return POINT{dx, dy};
 }
 
+void ChartPainter::AnchorsAwayFrom(POINT centre, POINT at, int* hAnchor, int* vAnchor) {
+  const double dx = at.x - centre.x, dy = at.y - centre.y;
+  const double length = std::hypot(dx, dy);
+  // Off a convex outline a label in the quadrant the point lies in clears
+  // it; only a point nearly straight up, down or to a side centres the
+  // label across or up and down.
+  constexpr double kSideways = 0.2;
+  const double nx = length > 0 ? dx / length : 0, ny = length > 0 ? dy / length : 0;
+  *hAnchor = nx < -kSideways ? 'F' : nx > kSideways ? 'E' : 'G';
+  *vAnchor = ny > kSideways ? 'A' : ny < -kSideways ? 'B' : 'C';
+}
+
 // ------------------------------------------------------------------ faces
 
 COLORREF ChartPainter::AppearanceColor(const Series& series, int index) {
@@ -409,6 +546,7 @@ void ChartPainter::BoxColors(COLORREF color, COLORREF* z, COLORREF* y, COLORREF*
 
 void ChartPainter::Box(double x1, double y1, double z1, double x2, double y2, double z2, COLORREF color,
                        const ChartHit& hit) {
+  if (m_measuring) return;
   COLORREF cz = 0, cy = 0, cx = 0;
   BoxColors(color, &cz, &cy, &cx);
   UsePen(kOutline, 1, true);
@@ -422,7 +560,7 @@ void ChartPainter::Box(double x1, double y1, double z1, double x2, double y2, do
 
 void ChartPainter::Polygon(const std::vector<Corner>& corners, COLORREF color, const ChartHit& hit, bool fill,
                            bool outline, COLORREF outlineColor, int outlineWidth) {
-  if (corners.size() < 3 || (!fill && !outline)) return;
+  if (m_measuring || corners.size() < 3 || (!fill && !outline)) return;
   // The normal of the face (Newell's method), for its shade.
   double n[3] = {0, 0, 0};
   for (size_t i = 0; i < corners.size(); ++i) {
@@ -449,7 +587,7 @@ void ChartPainter::Polygon(const std::vector<Corner>& corners, COLORREF color, c
 }
 
 void ChartPainter::Polyline(const std::vector<Corner>& points, COLORREF color, int width, bool closed) {
-  if (points.size() < 2) return;
+  if (m_measuring || points.size() < 2) return;
   UsePen(color, width, true);
   m_path->ResetPath();
   m_path->MoveTo3d(&points[0][0], &points[0][1], &points[0][2], 1);
@@ -459,11 +597,13 @@ void ChartPainter::Polyline(const std::vector<Corner>& points, COLORREF color, i
 }
 
 void ChartPainter::AddRegion(std::vector<POINT> points, const ChartHit& hit) {
+  if (m_measuring) return;
   m_out.m_regions.push_back({Hull(std::move(points)), hit});
 }
 
 void ChartPainter::Prism(const std::vector<std::pair<double, double>>& outline, double z1, double z2,
                          COLORREF color, const ChartHit& hit) {
+  if (m_measuring) return;
   const bool firstIsNear = Nearness(0, 0, z1) > Nearness(0, 0, z2);
   const double nearZ = firstIsNear ? z1 : z2;
   const double farZ = firstIsNear ? z2 : z1;
@@ -487,6 +627,7 @@ void ChartPainter::Prism(const std::vector<std::pair<double, double>>& outline, 
 }
 
 void ChartPainter::Ball(const Corner& centre, double radius, COLORREF color, const ChartHit& hit) {
+  if (m_measuring) return;
   const POINT at = Device(centre);
   const POINT edge = Device(centre[0] + radius, centre[1], centre[2]);
   const int r = std::max(2, static_cast<int>(std::lround(std::hypot(edge.x - at.x, edge.y - at.y))));
@@ -502,6 +643,7 @@ void ChartPainter::Ball(const Corner& centre, double radius, COLORREF color, con
 }
 
 void ChartPainter::Marker(const Corner& centre, int style, double size, COLORREF color, const ChartHit& hit) {
+  if (m_measuring) return;
   int tx = 0, ty = 0;
   m_path->m_transform.Project(centre[0], centre[1], centre[2], &tx, &ty, nullptr);
   int ex = 0, ey = 0;
@@ -597,6 +739,7 @@ void ChartPainter::DrawGrid() {
 void ChartPainter::DrawSeries() {
   for (const Series& series : m_model.series) {
     if (!series.enabled) continue;
+    m_currentSeries = &series;
     switch (series.type) {
       case BarSeries: DrawBarSeries(*this, series); break;
       case RibbonSeries:
@@ -616,6 +759,27 @@ void ChartPainter::DrawSeries() {
       default: break;  // a type the kit does not draw
     }
   }
+  m_currentSeries = nullptr;
+}
+
+void ChartPainter::DataText(const TextStyle& style, const std::string& text, double x, double y, double z,
+                            int hAnchor, int vAnchor, const ChartHit& hit) {
+  if (text.empty()) return;
+  m_dataTexts.push_back({&style, text, {x, y, z}, hAnchor, vAnchor, hit, m_currentSeries});
+}
+
+void ChartPainter::DrawDataLabels() {
+  LabelLine line;
+  const Series* series = nullptr;
+  for (const DeferredText& label : m_dataTexts) {
+    if (label.series != series) {
+      line = LabelLine();
+      series = label.series;
+    }
+    DrawText(*label.style, label.text, label.at[0], label.at[1], label.at[2], label.hAnchor, label.vAnchor, label.hit,
+             true, &line);
+  }
+  m_dataTexts.clear();
 }
 
 std::string ChartPainter::DataLabel(const Series& series, const DataPoint& point, int x, int row) const {
@@ -649,39 +813,68 @@ KcFontObj ChartPainter::FontOf(const TextStyle& style) const {
   return font;
 }
 
-void ChartPainter::DrawText(const TextStyle& style, const std::string& text, double x, double y, double z,
-                            int hAnchor, int vAnchor, const ChartHit& hit, bool flat) {
-  if (text.empty()) return;
+bool ChartPainter::DrawText(const TextStyle& style, const std::string& text, double x, double y, double z,
+                            int hAnchor, int vAnchor, const ChartHit& hit, bool flat, LabelLine* line) {
+  if (text.empty()) return false;
+  if (line != nullptr && line->Covers(Device(x, y, z))) return false;
   if (hAnchor == 0) hAnchor = style.horzAlign == 0 ? 'E' : style.horzAlign == 2 ? 'F' : 'G';
   KcLabel label(m_scale);
   const KcFontObj font = FontOf(style);
   tagPARALAYOUT layout;
-  if (!label.SetText(font, layout, text.c_str())) return;
+  if (!label.SetText(font, layout, text.c_str())) return false;
   const int distance = static_cast<int>(std::lround(Finite(style.originDistance, 0) * 10));
+  // Baseline along X, up along Y; turned about X (90 lays the text on the
+  // floor, its top away from the viewer), then about its own normal by
+  // the Z rotation. One label height is 7 % of the cube, or the widget's
+  // text height.
+  const double pi = std::acos(-1.0);
+  const double ax = Finite(style.rotateX, 0) * pi / 180;
+  const double az = Finite(style.rotateZ, 0) * pi / 180;
+  const double h = m_textHeight;
+  const double u0[3] = {1, 0, 0};
+  const double v0[3] = {0, std::cos(ax), -std::sin(ax)};
+  double u[3], v[3];
+  for (int i = 0; i < 3; ++i) {
+    u[i] = (std::cos(az) * u0[i] + std::sin(az) * v0[i]) * h;
+    v[i] = (-std::sin(az) * u0[i] + std::cos(az) * v0[i]) * h;
+  }
+  // A chart's label whose plane is seen from behind (the text mirrored),
+  // so nearly edge on that its letters run into one another (squeezed to
+  // less than 0.45 either way) or so small that outlines lose the letters'
+  // shapes reads flat instead.
+  if (!flat && !style.use2DText && m_wholeLabels) {
+    const POINT o = Device(x, y, z);
+    const POINT pu = Device(x + u[0], y + u[1], z + u[2]);
+    const POINT pv = Device(x + v[0], y + v[1], z + v[2]);
+    const double ux = pu.x - o.x, uy = pu.y - o.y, vx = pv.x - o.x, vy = pv.y - o.y;
+    // (Device y grows downward: a text that reads turns u to v this way.)
+    const double turn = ux * vy - uy * vx;
+    const double longer = std::max(ux * ux + uy * uy, vx * vx + vy * vy);
+    if (turn >= 0 || -turn < kLeastLabelAspect * longer || -turn < kLeastOutlineLetter * std::sqrt(longer))
+      flat = true;
+  }
   if (flat || style.use2DText) {
     const POINT at = Device(x, y, z);
     label.SetPosition(at.x, at.y);
     label.SetRotation(static_cast<int>(std::lround(Finite(style.rotateZ, 0) * 10)));
   } else {
-    // Baseline along X, up along Y; turned about X (90 lays the text on
-    // the floor, its top away from the viewer), then about its own normal
-    // by the Z rotation. One label height is 7 % of the cube, or the
-    // widget's text height.
-    const double pi = std::acos(-1.0);
-    const double ax = Finite(style.rotateX, 0) * pi / 180;
-    const double az = Finite(style.rotateZ, 0) * pi / 180;
-    const double h = m_textHeight;
-    const double u0[3] = {1, 0, 0};
-    const double v0[3] = {0, std::cos(ax), -std::sin(ax)};
-    double u[3], v[3];
-    for (int i = 0; i < 3; ++i) {
-      u[i] = (std::cos(az) * u0[i] + std::sin(az) * v0[i]) * h;
-      v[i] = (-std::sin(az) * u0[i] + std::cos(az) * v0[i]) * h;
-    }
     const double plane[9] = {x, y, z, u[0], u[1], u[2], v[0], v[1], v[2]};
     label.PlaceInPlane(m_path.get(), plane, false);
   }
   label.SetAnchor(hAnchor, vAnchor, distance);
+  label.Draw(m_path.get(), true);
+  const RECT box = label.GetRect();
+  if (line != nullptr && line->Overlaps(box)) return false;
+  if (m_measuring) {
+    if (!m_measuredAny) m_measured = box;
+    else UnionRect(&m_measured, &m_measured, &box);
+    m_measuredAny = true;
+    if (line != nullptr) line->Take(box);
+    return false;
+  }
+  // Whole labels only: none cut at the edge or run into the legend.
+  if (m_wholeLabels && (!Within(box, m_room) || (!m_legend.empty() && Meets(box, m_legendBox)))) return false;
+  if (line != nullptr) line->Take(box);
   label.Draw(m_path.get(), false);
   if (label.GetFlags() & KcLabel::InPlane) {
     const POINT* c = label.GetCorners();
@@ -689,68 +882,111 @@ void ChartPainter::DrawText(const TextStyle& style, const std::string& text, dou
   } else {
     m_out.m_regions.push_back({RectOutline(label.GetRect()), hit});
   }
+  return true;
 }
 
-// The value axes' numbers beside the vertical edges of their sides; on a
-// horizontal chart, along the front edge of the floor.
-void ChartPainter::DrawValueLabels() {
-  static constexpr double kEdges[4][2] = {{-0.5, 0.5}, {0.5, -0.5}, {0.5, 0.5}, {-0.5, -0.5}};
-  const double floor = -0.5 - std::clamp(static_cast<double>(m_model.walls[4].width), 0.0, 0.5);
-  for (int side = 0; side < 4; ++side) {
+// The axes' labels overlap none of one another: the values first.
+void ChartPainter::DrawAxisLabels() {
+  LabelLine all;
+  LabelLine values(&all), categories(&all), rows(&all);
+  DrawValueLabels(values);
+  DrawCategoryLabels(categories);
+  if (!m_stacked) DrawRowLabels(rows);
+}
+
+// The value axis's numbers once, beside the outer vertical edge of one wall
+// behind the plot, away from the plot, so that no number lies over a bar:
+// the side wall's (left or right; its front end) when its axis shows
+// labels, else the depth wall's (back or front; its far end from the side
+// wall) when its axis does, else the side wall's in the look of the first
+// value axis that shows them (a wall in front of the plot lends its
+// numbers to the side wall). On a horizontal chart, along the front edge
+// of the floor, by the first axis that shows them.
+void ChartPainter::DrawValueLabels(LabelLine& line) {
+  const KcViewTransform& t = m_path->m_transform;
+  const auto shows = [this](int side) {
     const Axis& axis = m_model.axes[side];
-    if (!axis.showLabels || axis.autoLabels == 0) continue;
-    struct Edge {
-      ChartPainter* painter;
-      const Axis* axis;
-      int side;
-      double floor;
-    };
-    Edge edge{this, &axis, side, floor};
-    m_scale->EnumMajorTicks(
-        [](const tagTICKINFO* tick, intptr_t value) {
-          auto* e = reinterpret_cast<Edge*>(value);
-          const double at = e->painter->m_scale->dMap(tick->dValue);
-          if (at < -0.5 || at > 0.5) return 1;
-          const std::string text = FormatAxisValue(e->axis->labelFormat, tick->dValue);
-          if (e->painter->m_horizontal) {
-            e->painter->DrawText(e->axis->labelText, text, at, e->floor, 0.5, 'G', 'A', {ChartHit::Axis, e->side},
-                                 true);
-            return 1;
-          }
-          const double x = kEdges[e->side][0];
-          const double z = kEdges[e->side][1];
-          // Left of the edge on the left of the picture, else right of it.
-          const POINT point = e->painter->Device(x, at, z);
-          const POINT centre = e->painter->Device(0, at, 0);
-          e->painter->DrawText(e->axis->labelText, text, x, at, z, point.x < centre.x ? 'F' : 'E', 'C',
-                               {ChartHit::Axis, e->side}, true);
-          return 1;
-        },
-        reinterpret_cast<intptr_t>(&edge));
-    // A horizontal chart has one value edge.
-    if (m_horizontal) break;
+    return axis.showLabels && axis.autoLabels != 0;
+  };
+  const int sideWall = t.backX < 0 ? 0 : 2;
+  const int depthWall = t.backZ < 0 ? 1 : 3;
+  int side = -1;
+  double edgeX = 0, edgeZ = 0;
+  if (m_horizontal) {
+    for (int n = 0; n < 4 && side < 0; ++n)
+      if (shows(n)) side = n;
+  } else if (shows(sideWall)) {
+    side = sideWall;
+    edgeX = t.backX;
+    edgeZ = -t.backZ;
+  } else if (shows(depthWall)) {
+    side = depthWall;
+    edgeX = -t.backX;
+    edgeZ = t.backZ;
+  } else {
+    // A wall in front of the plot shows its numbers at the side wall's
+    // edge.
+    for (int n = 0; n < 4 && side < 0; ++n)
+      if (shows(n)) side = n;
+    edgeX = t.backX;
+    edgeZ = -t.backZ;
   }
+  if (side < 0) return;
+  const double floor = -0.5 - std::clamp(static_cast<double>(m_model.walls[4].width), 0.0, 0.5);
+  struct Edge {
+    ChartPainter* painter;
+    const Axis* axis;
+    int side;
+    double floor;
+    double x;
+    double z;
+    LabelLine* line;
+  };
+  Edge edge{this, &m_model.axes[side], side, floor, edgeX, edgeZ, &line};
+  m_scale->EnumMajorTicks(
+      [](const tagTICKINFO* tick, intptr_t value) {
+        auto* e = reinterpret_cast<Edge*>(value);
+        const double at = e->painter->m_scale->dMap(tick->dValue);
+        if (at < -0.5 || at > 0.5) return 1;
+        const std::string text = FormatAxisValue(e->axis->labelFormat, tick->dValue);
+        if (e->painter->m_horizontal) {
+          e->painter->DrawText(e->axis->labelText, text, at, e->floor, 0.5, 'G', 'A', {ChartHit::Axis, e->side},
+                               true, e->line);
+          return 1;
+        }
+        // Left of the edge on the left of the picture, else right of it.
+        const POINT point = e->painter->Device(e->x, at, e->z);
+        const POINT centre = e->painter->Device(0, at, 0);
+        e->painter->DrawText(e->axis->labelText, text, e->x, at, e->z, point.x < centre.x ? 'F' : 'E', 'C',
+                             {ChartHit::Axis, e->side}, true, e->line);
+        return 1;
+      },
+      reinterpret_cast<intptr_t>(&edge));
 }
 
 // The categories along the front of the floor, or up the left edge of a
 // horizontal chart.
-void ChartPainter::DrawCategoryLabels() {
+void ChartPainter::DrawCategoryLabels(LabelLine& line) {
   const Axis& axis = m_model.axes[4];
   if (!axis.showLabels || axis.autoLabels == 0) return;
   if (m_first != nullptr && HasNumericCategories(*m_first)) return;
   const double floor = -0.5 - std::clamp(static_cast<double>(m_model.walls[4].width), 0.0, 0.5);
   const std::vector<std::string>& labels = m_model.labels[CategoryLabels];
+  // A horizontal chart's categories stand at the bars' base, beside the
+  // edge of it that lies further left on screen, so that they stay clear
+  // of the bars' ends.
+  const double baseZ = Device(-0.5, 0, -0.5).x < Device(-0.5, 0, 0.5).x ? -0.5 : 0.5;
   for (int x = 0; x < m_categories; ++x) {
     const std::string& text = labels[static_cast<size_t>(x)];
     if (m_horizontal)
-      DrawText(axis.labelText, text, -0.5, CategoryX(x), 0.5, 'F', 'C', {ChartHit::Label, x}, true);
+      DrawText(axis.labelText, text, -0.5, CategoryX(x), baseZ, 'F', 'C', {ChartHit::Label, x}, true, &line);
     else
-      DrawText(axis.labelText, text, CategoryX(x), floor, 0.5, 0, 'A', {ChartHit::Label, x}, false);
+      DrawText(axis.labelText, text, CategoryX(x), floor, 0.5, 0, 'A', {ChartHit::Label, x}, false, &line);
   }
 }
 
 // The rows along the side of the floor.
-void ChartPainter::DrawRowLabels() {
+void ChartPainter::DrawRowLabels(LabelLine& line) {
   const Axis& axis = m_model.axes[5];
   if (!axis.showLabels || axis.autoLabels == 0) return;
   const double floor = -0.5 - std::clamp(static_cast<double>(m_model.walls[4].width), 0.0, 0.5);
@@ -760,7 +996,7 @@ void ChartPainter::DrawRowLabels() {
     const POINT at = Device(side, floor, RowZ(z));
     const POINT centre = Device(0, floor, RowZ(z));
     DrawText(axis.labelText, labels[static_cast<size_t>(z)], side, floor, RowZ(z), at.x < centre.x ? 'F' : 'E', 'C',
-             {ChartHit::Label, z}, true);
+             {ChartHit::Label, z}, true, &line);
   }
 }
 

@@ -15,13 +15,15 @@
 // is seen (left or right, back or front), with grid lines at the value
 // axis's major ticks; each enabled series by its type (chart_painter.h:
 // bars, areas, ribbons, surfaces, points, radar and polar lines; a radar or
-// polar chart draws its floor disc instead of the walls); the labels: the
-// value axes' numbers by their LabelFormat beside the vertical edges of
-// their sides (0 front left, 1 back right, 2 front right, 3 back left), the
-// categories along the front of the floor and the rows along its side, in
-// the plane their text's rotations give (as glyph outlines) or flat with
-// Use2DText, and the data labels at their points; then the legend. With
-// lighting the faces are shaded by the first light source; without it
+// polar chart draws its floor disc instead of the walls); the data labels at
+// their points; the labels: the value axis's numbers by their LabelFormat
+// once, beside the outer vertical edge of a wall behind the plot (the side
+// wall's, else the depth wall's), the categories along the front of the
+// floor and the rows along its side, in the plane their text's rotations
+// give (as glyph outlines) or flat with Use2DText; then the legend. The
+// view is first fitted so that the labels stand whole inside the picture,
+// and labels that would overlap others are left out (chart_painter.h).
+// With lighting the faces are shaded by the first light source; without it
 // every face shows its fill colour exactly.
 #pragma once
 
@@ -54,11 +56,14 @@ class ChartDrawing {
   // inside the bounds, None outside or before any drawing.
   ChartHit HitTest(POINT point) const;
 
- private:
+  // What was drawn where, in drawing order.
   struct Region {
     std::vector<POINT> outline;  // a convex polygon
     ChartHit hit;
   };
+  const std::vector<Region>& Regions() const { return m_regions; }
+
+ private:
   friend class ChartPainter;
 
   RECT m_bounds{0, 0, 0, 0};

@@ -39,6 +39,26 @@ namespace korvane::kit3d {
 
 using Corner = std::array<double, 3>;
 
+// The labels of one kind in a picture (an axis's categories, a series' data
+// labels): each is drawn only where it comes within a few pixels of none
+// drawn before it, so that thousands of labels cost what the few that show
+// do. A label whose anchor falls within one of its kind already drawn,
+// widened by half that one's size (the labels of a kind are about the same
+// size), is dropped unmeasured. A line made over a shared one also stays
+// clear of the labels of the shared line's other kinds.
+class LabelLine {
+ public:
+  LabelLine() = default;
+  explicit LabelLine(LabelLine* shared) : m_shared(shared) {}
+  bool Covers(POINT anchor) const;
+  bool Overlaps(const RECT& box) const;
+  void Take(const RECT& box);
+
+ private:
+  std::vector<RECT> m_drawn;
+  LabelLine* m_shared = nullptr;
+};
+
 class ChartPainter {
  public:
   static constexpr COLORREF kOutline = RGB(64, 64, 64);
@@ -82,6 +102,11 @@ class ChartPainter {
   // How near the viewer a cube point lies: the larger the nearer.
   int Nearness(double x, double y, double z) const { return m_path->m_transform.ProjectDepth(x, y, z); }
   POINT Device(const Corner& c) const { return Device(c[0], c[1], c[2]); }
+  // The anchor codes (DrawText's) that set a label beside the device point
+  // `at` on its side away from `centre`: to its right, left, below or above
+  // as the point lies from the centre, so that it stands clear of what
+  // lies round the centre (a pie, a radar's disc).
+  static void AnchorsAwayFrom(POINT centre, POINT at, int* hAnchor, int* vAnchor);
 
   // The fill colour of appearance `index` of the series (appearance 0 for
   // one it does not have).
@@ -109,10 +134,23 @@ class ChartPainter {
   // One of the chart server's markers about a point.
   void Marker(const Corner& centre, int style, double size, COLORREF color, const ChartHit& hit);
   // A label at a point of the cube: flat (anchored there) for flat texts
-  // and when `flat`, else in the plane its rotations give; hAnchor 0
-  // centred is replaced by the text's horizontal alignment.
-  void DrawText(const TextStyle& style, const std::string& text, double x, double y, double z, int hAnchor,
-                int vAnchor, const ChartHit& hit, bool flat);
+  // and when `flat`, and for a chart's label whose plane would show it
+  // mirrored or squeezed edge on, else in the plane its rotations give;
+  // hAnchor 0 centred is replaced by the text's horizontal alignment. A
+  // chart's label is drawn whole or not at all: not where it would leave
+  // the plot's room or run into the legend, nor, given a line, where it
+  // overlaps a label of that line. While the layout is measured
+  // (Measuring) nothing is drawn and the label's box joins the measure.
+  // True when drawn.
+  bool DrawText(const TextStyle& style, const std::string& text, double x, double y, double z, int hAnchor,
+                int vAnchor, const ChartHit& hit, bool flat, LabelLine* line = nullptr);
+  // A data label: drawn after every series' solids, so that none paints
+  // over it, each series' labels thinned as one line.
+  void DataText(const TextStyle& style, const std::string& text, double x, double y, double z, int hAnchor,
+                int vAnchor, const ChartHit& hit);
+  // Whether this pass only measures where the labels go: the primitives
+  // draw nothing.
+  bool Measuring() const { return m_measuring; }
   // The height of the 3D labels that follow, a share of the cube's width
   // (0.07 unless set).
   void SetTextHeight(double height) { m_textHeight = height; }
@@ -127,11 +165,26 @@ class ChartPainter {
     std::string text;
     COLORREF color;
   };
+  struct DeferredText {
+    const TextStyle* style;
+    std::string text;
+    Corner at;
+    int hAnchor;
+    int vAnchor;
+    ChartHit hit;
+    const Series* series;
+  };
 
   std::vector<LegendEntry> LegendEntries() const;
   void LayOutLegend(RECT& plot);
   void CountLabels();
   void SetUpView(const RECT& plot);
+  // Moves and shrinks the view until the labels fit the plot's room,
+  // centred in it.
+  void FitLabels(const RECT& plot);
+  // The axis labels: values, categories and rows.
+  void DrawAxisLabels();
+  void DrawDataLabels();
   // The view's rows turned so that the render object's Z is the kit's Y.
   static void StandUp(KcViewTransform& t);
   void ScaleValues();
@@ -142,9 +195,9 @@ class ChartPainter {
   void DrawWalls();
   void DrawGrid();
   void DrawSeries();
-  void DrawValueLabels();
-  void DrawCategoryLabels();
-  void DrawRowLabels();
+  void DrawValueLabels(LabelLine& line);
+  void DrawCategoryLabels(LabelLine& line);
+  void DrawRowLabels(LabelLine& line);
   void DrawLegend();
   void DrawFrame();
   KcFontObj FontOf(const TextStyle& style) const;
@@ -176,6 +229,24 @@ class ChartPainter {
   double m_widgetHeight = 0;
   double m_widgetDepth = 0;
   double m_textHeight = 0.07;
+  // Where labels may go: the plot's rectangle (the bounds less the
+  // legend's room).
+  RECT m_room{0, 0, 0, 0};
+  // A chart's labels are drawn whole inside the room or not at all; a
+  // widget's are drawn as they fall.
+  bool m_wholeLabels = false;
+  // The layout's measuring pass and the box of what it measured.
+  bool m_measuring = false;
+  bool m_measuredAny = false;
+  RECT m_measured{0, 0, 0, 0};
+  // What FitLabels makes of the view: a scale of the fitted size and a
+  // shift in twips.
+  double m_fitScale = 1.0;
+  double m_shiftX = 0;
+  double m_shiftY = 0;
+  // The data labels of the series drawn so far, waiting for DrawDataLabels.
+  std::vector<DeferredText> m_dataTexts;
+  const Series* m_currentSeries = nullptr;
 };
 
 // The series families, each in its own source.

@@ -12,6 +12,9 @@ namespace korvane::kit3d {
 
 namespace {
 
+// Numbers from here on are written with an exponent.
+constexpr double kLargestPlain = 1e15;
+
 std::string Trim(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t");
   if (first == std::string::npos) return {};
@@ -63,6 +66,12 @@ std::string Number(double value, const std::string& arguments) {
   value /= divisor;
   if (!std::isfinite(value)) return General(value);
   char buffer[400];
+  // Past 15 digits the number takes an exponent: its decimals in the
+  // mantissa, no grouping (1e308 is "1.00e+308", not 309 digits).
+  if (std::fabs(value) >= kLargestPlain) {
+    std::snprintf(buffer, sizeof buffer, "%.*e", decimals, value);
+    return buffer;
+  }
   std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
   std::string text = buffer;
   if (!grouping) return text;

@@ -11,7 +11,9 @@
 //
 // A number placeholder may be followed by "(d, g, s)": d decimals (0 to
 // 15), g grouping of thousands ("TRUE", "FALSE" or a number), s a divisor
-// (0 counts as 1); without it the number takes its shortest general form.
+// (0 counts as 1), and from 10^15 up it takes an exponent ("1.00e+308",
+// d decimals in the mantissa, no grouping); without it the number takes
+// its shortest general form.
 // A date placeholder may be followed by "(f)", a format of the codes %d
 // %m %Y %y %H %M %S %b %B %x (M/d/yyyy) %X (H:MM:SS) and %%; without it, %x.
 // Dates count days from 30 December 1899. Anything else is copied as it

@@ -49,8 +49,8 @@ void DrawBarSeries(ChartPainter& painter, const Series& bars) {
       painter.Box(a[0], a[1], a[2], b[0], b[1], b[2], color, hit);
       if (bars.showDataLabels && !bars.dataLabelFormat.empty()) {
         const Corner end = painter.Place(cx, std::max(base, top), cz);
-        painter.DrawText(bars.dataLabelText, painter.DataLabel(bars, point, x, z), end[0], end[1], end[2],
-                         painter.Horizontal() ? 'E' : 'G', painter.Horizontal() ? 'C' : 'B', hit, true);
+        painter.DataText(bars.dataLabelText, painter.DataLabel(bars, point, x, z), end[0], end[1], end[2],
+                         painter.Horizontal() ? 'E' : 'G', painter.Horizontal() ? 'C' : 'B', hit);
       }
     }
   }

@@ -5,7 +5,8 @@
 // that no sum overflows. Slices are the chart server's solids through
 // KcRenderObject: wedges (PieStyle 0), ring wedges of half the radius
 // inside (1, a torus) or bevelled wedges (2, a smooth pie), ordered back to
-// front by the renderer. Slice i takes its point's own fill, else
+// front by the renderer round the pie's axis (in n log n, however many
+// slices). Slice i takes its point's own fill, else
 // appearance i (appearance 0 for one the series lacks); its data label
 // stands off the rim by LabelSpacing of the radius at the middle of its
 // arc.
@@ -69,14 +70,16 @@ double PieHeight(const Series& series) {
   return std::clamp(a, 0.0, 2.0) * PieRadius(series);
 }
 
-void DrawPieSeries(ChartPainter& painter, const Series& pie) {
-  const std::vector<Slice> slices = SlicesOf(painter, pie);
-  if (slices.empty()) return;
+namespace {
+
+// The slices' solids, ordered round the axis, and their hit regions.
+void DrawSliceSolids(ChartPainter& painter, const Series& pie, const std::vector<Slice>& slices) {
   KcPath* path = painter.Path();
   const double radius = PieRadius(pie);
   const double height = PieHeight(pie);
   const double bottom = -height / 2;
   KcRenderObject renderer;
+  renderer.OrderAboutAxis(0, 0);
   if (painter.Model().lighting && !painter.Model().lights.empty()) renderer.SetLighting(path, KcLightParams());
   const KcPenObj outline(ChartPainter::kOutline, 0.0, LineSolid);
   KcCanvasPen* pen = path->GetCanvasPen(outline);
@@ -132,6 +135,17 @@ void DrawPieSeries(ChartPainter& painter, const Series& pie) {
   std::stable_sort(regions.begin(), regions.end(),
                    [](const Region& a, const Region& b) { return a.nearness < b.nearness; });
   for (Region& region : regions) painter.AddRegion(std::move(region.points), region.hit);
+}
+
+}  // namespace
+
+void DrawPieSeries(ChartPainter& painter, const Series& pie) {
+  const std::vector<Slice> slices = SlicesOf(painter, pie);
+  if (slices.empty()) return;
+  if (!painter.Measuring()) DrawSliceSolids(painter, pie, slices);
+  const double radius = PieRadius(pie);
+  const double height = PieHeight(pie);
+  const double bottom = -height / 2;
   if (!pie.showDataLabels || pie.dataLabelFormat.empty()) return;
   for (const Slice& slice : slices) {
     const DataPoint& point = painter.Model().PointAt({slice.x, 0, 0});
@@ -140,10 +154,21 @@ void DrawPieSeries(ChartPainter& painter, const Series& pie) {
     const double reach = radius * (1 + spacing);
     const double x = reach * std::sin(middle);
     const double y = reach * std::cos(middle);
-    const POINT at = painter.Device(x, y, bottom + height);
-    const POINT centre = painter.Device(0, 0, bottom + height);
-    painter.DrawText(pie.dataLabelText, painter.DataLabel(pie, point, slice.x, 0), x, y, bottom + height,
-                     at.x < centre.x ? 'F' : 'E', 'C', {ChartHit::Data, slice.x, 0, 0}, true);
+    // Beside the rim of the top or of the bottom, whichever shows further
+    // out from the pie's middle (the bottom's for a slice at the front, so
+    // that the label stays off the pie's side), on the side away from it.
+    const POINT centre = painter.Device(0, 0, 0);
+    const POINT top = painter.Device(x, y, bottom + height);
+    const POINT base = painter.Device(x, y, bottom);
+    const auto out = [&](POINT p) {
+      return static_cast<double>(p.x - centre.x) * (top.x - centre.x) +
+             static_cast<double>(p.y - centre.y) * (top.y - centre.y);
+    };
+    const bool atBase = out(base) > out(top);
+    int hAnchor = 0, vAnchor = 0;
+    ChartPainter::AnchorsAwayFrom(centre, atBase ? base : top, &hAnchor, &vAnchor);
+    painter.DataText(pie.dataLabelText, painter.DataLabel(pie, point, slice.x, 0), x, y, atBase ? bottom : bottom + height,
+                     hAnchor, vAnchor, {ChartHit::Data, slice.x, 0, 0});
   }
 }
 

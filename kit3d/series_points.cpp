@@ -13,11 +13,14 @@
 // and the radius of its Value and joins them in category order. A point
 // whose value or angle is not a number is left out of its line. The
 // series' AxisLabelText draws the categories (radar) or the angles every 30
-// degrees (polar) round the disc, and the radii along the spoke at 90
-// degrees.
+// degrees (polar) just past the rim on the side away from the disc, then
+// the radii along the spoke at 90 degrees where they overlap none of those,
+// all after the lines.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "kit3d/chart_painter.h"
 #include "kit3d/label_format.h"
@@ -32,6 +35,8 @@ constexpr double kDiscY = -0.5;
 constexpr double kLineY = -0.45;
 constexpr int kDiscSegments = 72;
 constexpr double kRoundPointRadius = 0.015;
+// How far a label round the disc stands from its rim, in pixels.
+constexpr double kLabelClearance = 5;
 
 // The cube point at the angle (radians, 0 at the back, clockwise seen from
 // above) and radius (0 to 0.5).
@@ -71,8 +76,8 @@ void DrawPointSeries(ChartPainter& painter, const Series& series) {
       else
         painter.Marker(centre, series.pointStyle, size, color, hit);
       if (series.showDataLabels && !series.dataLabelFormat.empty())
-        painter.DrawText(series.dataLabelText, painter.DataLabel(series, point, x, z), centre[0], centre[1] + half,
-                         centre[2], 'G', 'B', hit, true);
+        painter.DataText(series.dataLabelText, painter.DataLabel(series, point, x, z), centre[0], centre[1] + half,
+                         centre[2], 'G', 'B', hit);
     }
   }
 }
@@ -91,15 +96,59 @@ void DrawRoundSeries(ChartPainter& painter, const Series& series) {
     for (int s = 0; s < kDiscSegments; ++s) rim.push_back(OnDisc(2 * kPi * s / kDiscSegments, 0.5, kDiscY));
     painter.Polygon(rim, disc.fill.FaceColor(), {ChartHit::Wall, 0});
   }
+  // The labels round the disc, then the radii, none over another; drawn
+  // after the lines, so that no line runs over one.
+  LabelLine labels;
+  LabelLine spokeLabels(&labels);
+  LabelLine radii(&labels);
+  struct PendingLabel {
+    std::string text;
+    Corner at;
+    int hAnchor;
+    int vAnchor;
+    ChartHit hit;
+    LabelLine* line;
+  };
+  std::vector<PendingLabel> pending;
+  const POINT middle = painter.Device(OnDisc(0, 0, kLineY));
+  // Spokes and their labels: the categories of a radar, the angles of a
+  // polar chart.
+  const int spokes = polar ? 12 : categories;
+  for (int s = 0; s < spokes; ++s) {
+    const double angle = 2 * kPi * s / std::max(1, spokes);
+    painter.Polyline({OnDisc(angle, 0, kLineY), OnDisc(angle, 0.5, kLineY)}, ChartPainter::kGrid, 1, false);
+    std::string text;
+    if (polar) {
+      char degrees[16];
+      std::snprintf(degrees, sizeof degrees, "%d", s * 30);
+      text = degrees;
+    } else {
+      text = model.labels[CategoryLabels][static_cast<size_t>(s)];
+    }
+    // Past the rim by a few pixels however the disc is seen, on the side
+    // away from it.
+    const POINT rim = painter.Device(OnDisc(angle, 0.5, kLineY));
+    Corner at = OnDisc(angle, 0.5, kLineY);
+    for (double reach = 0.51; reach < 0.7; reach += 0.01) {
+      at = OnDisc(angle, reach, kLineY);
+      const POINT p = painter.Device(at);
+      if (std::hypot(p.x - rim.x, p.y - rim.y) >= kLabelClearance) break;
+    }
+    int hAnchor = 0, vAnchor = 0;
+    ChartPainter::AnchorsAwayFrom(middle, painter.Device(at), &hAnchor, &vAnchor);
+    pending.push_back({text, at, hAnchor, vAnchor, {ChartHit::Label, polar ? 0 : s}, &spokeLabels});
+  }
+
   // Rings at the major ticks, and their radii along the first spoke.
   // (At most about four radii are labelled.)
   struct Rings {
     ChartPainter* painter;
-    const Series* series;
     int count;
     int step;
+    LabelLine* line;
+    std::vector<PendingLabel>* pending;
   };
-  Rings rings{&painter, &series, 0, 1};
+  Rings rings{&painter, 0, 1, &radii, &pending};
   const auto count = [](const tagTICKINFO*, intptr_t value) {
     ++reinterpret_cast<Rings*>(value)->count;
     return 1;
@@ -118,31 +167,11 @@ void DrawRoundSeries(ChartPainter& painter, const Series& series) {
         r->painter->Polyline(ring, ChartPainter::kGrid, 1, true);
         if (index % r->step != 0) return 1;
         const Corner spoke = OnDisc(kPi / 2, at, kLineY);
-        r->painter->DrawText(r->series->axisLabelText,
-                             FormatAxisValue(r->painter->Model().axes[0].labelFormat, tick->dValue), spoke[0],
-                             spoke[1], spoke[2], 'E', 'C', {ChartHit::Axis, 0}, true);
+        r->pending->push_back({FormatAxisValue(r->painter->Model().axes[0].labelFormat, tick->dValue), spoke, 'E',
+                               'C', {ChartHit::Axis, 0}, r->line});
         return 1;
       },
       reinterpret_cast<intptr_t>(&rings));
-  // Spokes and their labels: the categories of a radar, the angles of a
-  // polar chart.
-  const int spokes = polar ? 12 : categories;
-  for (int s = 0; s < spokes; ++s) {
-    const double angle = 2 * kPi * s / std::max(1, spokes);
-    painter.Polyline({OnDisc(angle, 0, kLineY), OnDisc(angle, 0.5, kLineY)}, ChartPainter::kGrid, 1, false);
-    std::string text;
-    if (polar) {
-      char degrees[16];
-      std::snprintf(degrees, sizeof degrees, "%d", s * 30);
-      text = degrees;
-    } else {
-      text = model.labels[CategoryLabels][static_cast<size_t>(s)];
-    }
-    const Corner at = OnDisc(angle, 0.56, kLineY);
-    painter.DrawText(series.axisLabelText, text, at[0], at[1], at[2], 'G', 'C', {ChartHit::Label, polar ? 0 : s},
-                     true);
-  }
-
   for (int row = 0; row < rows; ++row) {
     std::vector<Corner> line;
     std::vector<std::pair<Corner, PointKey>> points;
@@ -168,6 +197,9 @@ void DrawRoundSeries(ChartPainter& painter, const Series& series) {
     for (const auto& [at, key] : points)
       painter.Ball(at, kRoundPointRadius, pointColor, {ChartHit::Data, key[0], key[1], key[2]});
   }
+  for (const PendingLabel& label : pending)
+    painter.DrawText(series.axisLabelText, label.text, label.at[0], label.at[1], label.at[2], label.hAnchor,
+                     label.vAnchor, label.hit, true, label.line);
 }
 
 }  // namespace korvane::kit3d

@@ -91,7 +91,7 @@ void ItemText(ChartPainter& painter, const Series& series, const DataPoint& poin
               int hAnchor, int vAnchor, const ChartHit& hit) {
   if (!series.showItemText || series.itemTextFormat.empty()) return;
   const std::string text = FormatPointLabel(series.itemTextFormat, point, values);
-  if (!text.empty()) painter.DrawText(series.dataLabelText, text, at[0], at[1], at[2], hAnchor, vAnchor, hit, true);
+  painter.DataText(series.dataLabelText, text, at[0], at[1], at[2], hAnchor, vAnchor, hit);
 }
 
 }  // namespace
@@ -154,10 +154,11 @@ void DrawBubbleSeries(ChartPainter& painter, const Series& series) {
   const Axis& labels = painter.Model().axes[4];
   if (!labels.showLabels || labels.autoLabels == 0 || axis.Empty()) return;
   const int ticks = axis.Flat() ? 1 : kNumericTicks;
+  LabelLine line;
   for (int tick = 0; tick < ticks; ++tick) {
     const double value = axis.At(tick, ticks);
     painter.DrawText(labels.labelText, FormatAxisValue(labels.labelFormat, value), axis.Map(value),
-                     FloorY(painter), 0.5, 0, 'A', {ChartHit::Axis, 4}, false);
+                     FloorY(painter), 0.5, 0, 'A', {ChartHit::Axis, 4}, false, &line);
   }
 }
 
@@ -239,9 +240,10 @@ void DrawStockSeries(ChartPainter& painter, const Series& series) {
   const Axis& labels = painter.Model().axes[4];
   if (!labels.showLabels || labels.autoLabels == 0) return;
   const int step = std::max(1, (categories + 5) / 6);
+  LabelLine shown;
   for (int x = 0; x < categories; x += step)
     painter.DrawText(labels.labelText, FormatAxisValue(labels.labelFormat, PointOf(painter, x).dateValue), placeX(x),
-                     FloorY(painter), 0.5, 0, 'A', {ChartHit::Label, x}, false);
+                     FloorY(painter), 0.5, 0, 'A', {ChartHit::Label, x}, false, &shown);
 }
 
 }  // namespace korvane::kit3d

@@ -71,8 +71,7 @@ void DataLabelAt(ChartPainter& painter, const Series& series, int x, int z, doub
   if (!series.showDataLabels || series.dataLabelFormat.empty()) return;
   const DataPoint& point = painter.Model().PointAt(painter.KeyOf(x, z));
   const Corner at = painter.Place(painter.CategoryX(x), value, 0);
-  painter.DrawText(series.dataLabelText, painter.DataLabel(series, point, x, z), at[0], at[1], at[2], 'G', 'C', hit,
-                   true);
+  painter.DataText(series.dataLabelText, painter.DataLabel(series, point, x, z), at[0], at[1], at[2], 'G', 'C', hit);
 }
 
 void DrawStackedBars(ChartPainter& painter, const Series& bars, const Stacks& stacks) {

@@ -1,11 +1,13 @@
 // What the 3D chart tests share: a 400 x 300 canvas window whose scene (of
 // the test's class) is the context's execution object and whose windows
 // are made at once, charts placed on it with the region / quarter / amount
-// fields, and a binding of rows as the context's most recent glyph.
+// fields, and a binding of rows as the context's most recent glyph; a
+// window's pixels, and the text a cut label leaves at its edges.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -24,6 +26,7 @@
 #include "gpk/tests/std_canvas_test_host.h"
 #include "kit3d/test_hooks.h"
 #include "platform/afx/ole/occ_manager.h"
+#include "platform/gdi/gdi.h"
 #include "platform/ole/com.h"
 
 namespace axl_test {
@@ -83,6 +86,47 @@ class ChartWindowHost : public NullDisplayMgr {
  public:
   bool RequestCreateWindow(KcCanvasCtrl* control) override { return control->CreateCanvasControl(); }
 };
+
+// The window's pixels as it shows now, 0x00RRGGBB, top row first.
+inline std::vector<uint32_t> WindowPixels(HWND window, int* width, int* height) {
+  RECT client{};
+  GetClientRect(window, &client);
+  *width = client.right;
+  *height = client.bottom;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, *width, *height);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  PrintWindow(window, memory, 0);
+  SelectObject(memory, old);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = *width;
+  info.bmiHeader.biHeight = -*height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  std::vector<uint32_t> bits(static_cast<size_t>(*width) * static_cast<size_t>(*height));
+  GetDIBits(memory, bitmap, 0, static_cast<UINT>(*height), bits.data(), &info, DIB_RGB_COLORS);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  return bits;
+}
+
+// The pixels of the default look's black text in the picture's outer band
+// two pixels wide: a label cut at the edge of the control leaves some, a
+// whole label inside it none.
+inline int TextAtTheEdges(HWND window) {
+  int width = 0, height = 0;
+  const std::vector<uint32_t> pixels = WindowPixels(window, &width, &height);
+  int text = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if ((x < 2 || y < 2 || x >= width - 2 || y >= height - 2) && pixels[static_cast<size_t>(y) * width + x] == 0)
+        ++text;
+  return text;
+}
 
 template <class Scene, class Context = TestContext>
 class Chart3DFixture : public ::testing::Test {

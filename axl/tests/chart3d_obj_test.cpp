@@ -153,6 +153,8 @@ TEST_F(Chart3D, ThreeRowsFillTheColumnChartAsTheGoldenTranscriptSays) {
   korvane::DispatchPendingMessages();
   EXPECT_TRUE(korvane::SaveWindowAsPng(chart->GetChart3DHost()->GetControlWnd()->GetSafeHwnd(),
                                        (std::string(KORVANE_OUTPUT_DIR) + "/axl-column3d-three-rows.png").c_str()));
+  EXPECT_EQ(axl_test::TextAtTheEdges(chart->GetChart3DHost()->GetControlWnd()->GetSafeHwnd()), 0)
+      << "whole labels inside the control";
 
   // The labels of the point's axes, as the data events read them.
   CString text;

@@ -392,6 +392,7 @@ TEST_F(PieChart, TheStackedChartsAndPiesArePicturesAtTheirViews) {
       RECT client;
       ::GetClientRect(window, &client);
       EXPECT_LT(white, client.right * client.bottom * 19 / 20) << "over 5 % of the picture is chart";
+      EXPECT_EQ(axl_test::TextAtTheEdges(window), 0) << "whole labels inside the control";
     }
   }
   EXPECT_TRUE(m_ctx.errors.empty());

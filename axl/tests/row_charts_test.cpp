@@ -432,32 +432,6 @@ TEST_F(RowCharts, AThreeAxisShmooHasASeriesLabelPerZAndOtherCellsetsClearTheChar
 
 // --------------------------------------------------------------- pictures
 
-// The window's pixels as it shows now, 0x00RRGGBB, top row first.
-std::vector<uint32_t> Pixels(HWND window, int* width, int* height) {
-  RECT client{};
-  GetClientRect(window, &client);
-  *width = client.right;
-  *height = client.bottom;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, *width, *height);
-  ReleaseDC(nullptr, screen);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  PrintWindow(window, memory, 0);
-  SelectObject(memory, old);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = *width;
-  info.bmiHeader.biHeight = -*height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  std::vector<uint32_t> bits(static_cast<size_t>(*width) * static_cast<size_t>(*height));
-  GetDIBits(memory, bitmap, 0, static_cast<UINT>(*height), bits.data(), &info, DIB_RGB_COLORS);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  return bits;
-}
 
 TEST_F(RowCharts, EveryRowChartAndTheShmooArePicturesAtTwoViews) {
   std::vector<KcChart3DObj*> charts;
@@ -510,11 +484,12 @@ TEST_F(RowCharts, EveryRowChartAndTheShmooArePicturesAtTwoViews) {
       HWND window = chart->GetChart3DHost()->GetControlWnd()->GetSafeHwnd();
       EXPECT_TRUE(korvane::SaveWindowAsPng(window, (std::string(KORVANE_OUTPUT_DIR) + "/" + name).c_str()));
       int width = 0, height = 0;
-      const std::vector<uint32_t> pixels = Pixels(window, &width, &height);
+      const std::vector<uint32_t> pixels = axl_test::WindowPixels(window, &width, &height);
       ASSERT_FALSE(pixels.empty());
       const uint32_t background = pixels[static_cast<size_t>(width) * 8 + 8];
       const auto drawn = std::count_if(pixels.begin(), pixels.end(), [&](uint32_t p) { return p != background; });
       EXPECT_GT(drawn, static_cast<long>(pixels.size() / 20)) << "over 5 % of the picture is chart";
+      EXPECT_EQ(axl_test::TextAtTheEdges(window), 0) << "whole labels inside the control";
     }
 }
 

@@ -5,10 +5,16 @@
 // carries one reference for the caller, who releases it when done. A request
 // that cannot be met answers null and the caller draws without the object.
 //
-// FreeUnused drops the objects that only the cache still holds; the canvas
-// runs it before a request once a cache holds 8 entries or more.
+// FreeUnused drops the objects that only the cache still holds. The canvas
+// trims a cache before a request once it holds 8 entries or more, and then
+// not again until the cache has twice as many entries as the trim left, so
+// a drawing pass that holds thousands of brushes does not walk them all at
+// every request; the end of a pass rearms the trim at 8. The map's table of
+// buckets does not grow by itself: a trim that leaves more entries than
+// buckets gives it a table twice as large, so that a lookup stays short.
 #pragma once
 
+#include <algorithm>
 #include <new>
 
 #include "datapak/string_hash_dictionary.h"
@@ -31,6 +37,15 @@ class TCanvasObjectCache : public TRefStringHashDictionary<T> {
         unused.Add(it.CurrentKey());
     for (INT_PTR i = 0; i < unused.GetSize(); ++i) this->RemoveKey(unused[i]);
   }
+  // FreeUnused once the cache holds as many entries as the trim threshold,
+  // which then becomes twice what is left (at least 8).
+  void TrimWhenFull() {
+    if (this->GetCount() < m_trimAt) return;
+    FreeUnused();
+    m_trimAt = std::max<INT_PTR>(kFirstTrim, 2 * this->GetCount());
+    if (this->GetCount() > static_cast<INT_PTR>(this->GetHashTableSize())) Rehash(2 * this->GetCount() + 1);
+  }
+  void RearmTrim() { m_trimAt = kFirstTrim; }
 
  protected:
   // The object under the name, else the one `make` creates. `make` may run
@@ -63,6 +78,32 @@ class TCanvasObjectCache : public TRefStringHashDictionary<T> {
     this->SetAt(hashName, object);
     return object;
   }
+
+ private:
+  static constexpr INT_PTR kFirstTrim = 8;
+
+  // The same entries over a table of about `buckets` buckets (the next
+  // prime); the cache's references stay as they are.
+  void Rehash(INT_PTR buckets) {
+    CStringArray keys;
+    CPtrArray values;
+    for (TRefPtrHashDictionaryIterator<T> it(this); !it.IsDone(); it.Next()) {
+      keys.Add(it.CurrentKey());
+      values.Add(it.CurrentValue());
+    }
+    const auto prime = [](UINT n) {
+      for (UINT d = 2; d * d <= n; ++d)
+        if (n % d == 0) return false;
+      return true;
+    };
+    UINT size = static_cast<UINT>(buckets);
+    while (!prime(size)) ++size;
+    this->CMapStringToPtr::RemoveAll();
+    this->InitHashTable(size);
+    for (INT_PTR i = 0; i < keys.GetSize(); ++i) this->CMapStringToPtr::SetAt(keys[i], values[i]);
+  }
+
+  INT_PTR m_trimAt = kFirstTrim;
 };
 
 class KcCanvasBrushDLP : public TCanvasObjectCache<KcCanvasBrush> {

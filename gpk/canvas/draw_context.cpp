@@ -42,7 +42,10 @@ void KcDrawContext::Init(KcGraphicCanvas* canvas, CDC* dc) {
 KcDrawContext::~KcDrawContext() {
   m_transforms.reset();
   m_passObjects.reset();
-  if (m_canvas != nullptr) m_canvas->Release();
+  if (m_canvas != nullptr) {
+    m_canvas->RearmCacheTrims();
+    m_canvas->Release();
+  }
   // The handles go back to their owner untouched.
   m_hDC = nullptr;
   m_hAttribDC = nullptr;

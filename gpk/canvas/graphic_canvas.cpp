@@ -396,7 +396,13 @@ int KcGraphicCanvas::UpdateCache(Cache* cache, const KcWPoint& anchor) const {
 
 template <class Dictionary>
 void KcGraphicCanvas::TrimBeforeRequest(Dictionary& cache) {
-  if (cache.GetCount() >= 8) cache.FreeUnused();
+  cache.TrimWhenFull();
+}
+
+void KcGraphicCanvas::RearmCacheTrims() {
+  m_brushCache.RearmTrim();
+  m_penCache.RearmTrim();
+  m_fontCache.RearmTrim();
 }
 
 KcCanvasBrush* KcGraphicCanvas::GetBrush(const KcBrushObj& brush) {

@@ -244,6 +244,9 @@ class KcGraphicCanvas {
   KcCanvasBrushDLP* GetBrushCache() { return &m_brushCache; }
   KcCanvasPenDLP* GetPenCache() { return &m_penCache; }
   KcCanvasFontDLP* GetFontCache() { return &m_fontCache; }
+  // The end of a drawing pass: the next request trims a cache of 8 or more
+  // (canvas_caches.h).
+  void RearmCacheTrims();
 
   // One of three 8 x 8 pattern brushes shared by every canvas of the
   // process, made on first use; null for another type.
@@ -497,7 +500,8 @@ class KcGraphicCanvas {
   KcSPoint ToScreen(double x, double y, const KcWPoint& reference) const;
   void TransformsChanged();
   void ResetCache(Cache* cache, const KcWPoint& anchor) const;
-  // Asks a cache to drop its unused entries once it holds 8 or more.
+  // Asks a cache to drop its unused entries once it holds 8 or more, or
+  // twice what its last trim left.
   template <class Dictionary>
   static void TrimBeforeRequest(Dictionary& cache);
 

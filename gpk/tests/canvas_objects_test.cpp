@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "gpk/canvas/graphic_canvas.h"
 #include "gpk/objects/brush_obj.h"
@@ -113,6 +114,38 @@ TEST(CanvasCaches, RequestsShareOneObjectPerKey) {
   ASSERT_TRUE(canvas->GetBrushCache()->Lookup("", kept));
   EXPECT_EQ(kept, hollow);
   hollow->Release();
+}
+
+// While a pass holds thousands of brushes, trimming before every request
+// would walk them all each time: a trim that frees little waits until the
+// cache has doubled.
+TEST(CanvasCaches, ATrimThatFreesLittleWaitsForTheCacheToDouble) {
+  CanvasHolder canvas;
+  std::vector<KcCanvasBrush*> held;
+  for (int i = 0; i < 20; ++i) held.push_back(canvas->GetSolidBrush(RGB(i, 0, 0)));
+  // Trimmed at 8 and 16, freeing nothing: the next trim waits for 32.
+  for (KcCanvasBrush* brush : held) brush->Release();
+  for (int i = 20; i < 31; ++i) canvas->GetSolidBrush(RGB(i, 0, 0))->Release();
+  EXPECT_EQ(canvas->GetBrushCache()->GetCount(), 31);
+  canvas->GetSolidBrush(RGB(31, 0, 0))->Release();
+  EXPECT_EQ(canvas->GetBrushCache()->GetCount(), 32);
+  // Thirty-two: the request trims them all first.
+  canvas->GetSolidBrush(RGB(32, 0, 0))->Release();
+  EXPECT_EQ(canvas->GetBrushCache()->GetCount(), 1);
+}
+
+TEST(CanvasCaches, AManyEntriesCacheGrowsItsTableOfBuckets) {
+  CanvasHolder canvas;
+  std::vector<KcCanvasBrush*> held;
+  for (int i = 0; i < 300; ++i) held.push_back(canvas->GetSolidBrush(RGB(i % 256, i / 256, 0)));
+  // The trims at 256 left 256 held entries: the table grew past them.
+  EXPECT_GT(canvas->GetBrushCache()->GetHashTableSize(), 256u);
+  for (int i = 0; i < 300; ++i) {
+    KcCanvasBrush* again = canvas->GetSolidBrush(RGB(i % 256, i / 256, 0));
+    EXPECT_EQ(again, held[static_cast<size_t>(i)]) << "still found after the table grew";
+    again->Release();
+  }
+  for (KcCanvasBrush* brush : held) brush->Release();
 }
 
 TEST(CanvasCaches, TrimmingDropsOnlyWhatNobodyHoldsOnceEightAreKept) {

@@ -53,6 +53,8 @@ TEST(Kit3DPicture, WithLightingFacesAreShadedNotFlat) {
   IDualChart* chart = window.Chart();
   FillColumns(chart, 1, 1, [](int, int) { return 5.0; }, true);
   chart->GetDataPoint(0, 0, 0)->GetFillEffect()->SetSolidColor(kColours[0]);
+  // (The legend's swatch shows the plain fill.)
+  chart->GetLegend()->PutMode(0);
   window.Pump();
   window.Capture();
   EXPECT_LT(window.Count(kColours[0]), 50) << "lit faces differ from the plain fill colour";

@@ -83,20 +83,25 @@ void ChartWindow::Capture() {
   HGDIOBJ old = SelectObject(memory, bitmap);
   PrintWindow(m_control, memory, 0);
   SelectObject(memory, old);
+  m_pixels = BitmapPixels(memory, bitmap, m_width, m_height);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+}
+
+std::vector<COLORREF> BitmapPixels(HDC memory, HBITMAP bitmap, int width, int height) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = m_width;
-  info.bmiHeader.biHeight = -m_height;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  std::vector<uint32_t> bits(static_cast<size_t>(m_width) * static_cast<size_t>(m_height));
-  GetDIBits(memory, bitmap, 0, static_cast<UINT>(m_height), bits.data(), &info, DIB_RGB_COLORS);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  m_pixels.resize(bits.size());
-  std::transform(bits.begin(), bits.end(), m_pixels.begin(),
+  std::vector<uint32_t> bits(static_cast<size_t>(width) * static_cast<size_t>(height));
+  GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), bits.data(), &info, DIB_RGB_COLORS);
+  std::vector<COLORREF> pixels(bits.size());
+  std::transform(bits.begin(), bits.end(), pixels.begin(),
                  [](uint32_t bgr) { return RGB((bgr >> 16) & 0xFF, (bgr >> 8) & 0xFF, bgr & 0xFF); });
+  return pixels;
 }
 
 COLORREF ChartWindow::At(int x, int y) const {

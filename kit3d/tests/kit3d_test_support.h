@@ -1,6 +1,6 @@
 // What the kit's tests share: a chart made and filled as the column chart
 // fills one, a frame window with the chart active in it, a sink that keeps
-// the chart's events, and finding a colour in a picture.
+// the chart's events, a picture's pixels and finding a colour in them.
 #pragma once
 
 #include <functional>
@@ -19,6 +19,9 @@ ComPtr<IDualChart> NewChart();
 // DataPoint(x, 0, z) from the function; lighting as asked.
 void FillColumns(IDualChart* chart, int rows, int categories, const std::function<double(int x, int z)>& value,
                  bool lighting = true);
+
+// The pixels of a memory picture of the size, top row first.
+std::vector<COLORREF> BitmapPixels(HDC memory, HBITMAP bitmap, int width, int height);
 
 // A frame window of the size with a chart active in place over all of it.
 class ChartWindow {

@@ -78,6 +78,8 @@ TEST(Kit3DSeriesPicture, HorizontalBarsOfOneThreeAndNineEndFurtherRightInThatOrd
   FillColumns(chart, 1, 3, [&](int x, int) { return values[x]; }, false);
   for (int x = 0; x < 3; ++x) chart->GetDataPoint(x, 0, 0)->GetFillEffect()->SetSolidColor(kColours[x]);
   chart->GetView3D()->SetPredefinedProjection(7);
+  // (The legend's swatches show the bars' fills.)
+  chart->GetLegend()->PutMode(0);
   window.Pump();
   window.Capture();
   LONG rights[3];

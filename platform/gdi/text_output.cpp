@@ -74,8 +74,10 @@ bool OutputText(DeviceContext& dc, POINT reference, UINT options, const RECT* re
   auto font = RealizedFont::Realize(s.font->LogFont(), mapping);
   const FontMetrics& metrics = font->Metrics();
 
-  // Place the characters, one by one when their advances are given or spaced.
-  bool perCharacter = advances || s.charExtra != 0 || s.justifyCount > 0;
+  // Place the characters, one by one when their advances are given or spaced
+  // (a justification of no extra spaces nothing: the line is shaped whole,
+  // so a right-to-left text keeps its order and its joins).
+  bool perCharacter = advances || s.charExtra != 0 || (s.justifyCount > 0 && s.justifyExtra != 0);
   std::vector<Glyph> glyphs;
   double width = 0, rise = 0;
   std::unique_ptr<TextLine> whole;

@@ -1,15 +1,20 @@
 // The path's text: plain text with an optional shadow, and text drawn as
 // filled glyph outlines read from a font magnified to 8640 logical units, so
-// that small text keeps its shape when scaled back.
+// that small text keeps its shape when scaled back. The outlines are those
+// of the line as Pango shapes it in the text's own direction (joined
+// letters, placed marks, a right-to-left text set right to left), not of
+// one character after another.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "plotsrv/draw/label.h"
 #include "plotsrv/draw/path.h"
 #include "platform/afx/dc.h"
-#include "platform/kernel/codepage.h"
+#include "platform/gdi/shaped_glyphs.h"
 #include "platform/kernel/crt.h"
 
 namespace {
@@ -28,24 +33,6 @@ constexpr int kMaxOutlineStep = 32;
 
 // A 16.16 value as an integer: its integer part plus its first fraction bit.
 int FixedToInt(const FIXED& value) { return value.value + ((value.fract & 0x8000) ? 1 : 0); }
-
-// The text's code points.
-std::vector<UINT> CodePoints(LPCTSTR text, int length) {
-  const size_t bytes = length < 0 ? std::strlen(text) : static_cast<size_t>(length);
-  std::string_view view(text, bytes);
-  view = view.substr(0, view.find('\0'));
-  const std::u16string wide = korvane::Utf8ToUtf16(view);
-  std::vector<UINT> points;
-  for (size_t index = 0; index < wide.size(); ++index) {
-    UINT c = wide[index];
-    if (c >= 0xD800 && c < 0xDC00 && index + 1 < wide.size()) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (wide[index + 1] - 0xDC00);
-      ++index;
-    }
-    points.push_back(c);
-  }
-  return points;
-}
 
 // The contours of a native glyph outline in font units, y negated, keeping
 // every step-th point of a line record (and its last) and cutting each curve
@@ -191,35 +178,27 @@ int KcPath::OutlineText(KcLabel* label, CFont* font, int x, int y, LPCTSTR text,
                            ? m_dc->SelectObject(pen)
                            : m_dc->SelectStockObject(BLACK_PEN);
 
-  const MAT2 identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
-  for (const UINT character : CodePoints(text, length)) {
-    GLYPHMETRICS glyph;
-    const DWORD size = m_dc->GetGlyphOutline(character, GGO_NATIVE, &glyph, 0, nullptr, &identity);
+  const size_t bytes = length < 0 ? std::strlen(text) : static_cast<size_t>(length);
+  std::string_view line(text, bytes);
+  line = line.substr(0, line.find('\0'));
+  std::vector<korvane::ShapedGlyph> glyphs;
+  korvane::GetShapedGlyphOutlines(m_dc->GetSafeHdc(), line, &glyphs);
+  for (const korvane::ShapedGlyph& glyph : glyphs) {
     std::vector<POINT> points;
     std::vector<INT> counts;
-    if (size != GDI_ERROR && size > 0) {
-      std::vector<unsigned char> buffer(size);
-      if (m_dc->GetGlyphOutline(character, GGO_NATIVE, &glyph, size, buffer.data(), &identity) !=
-              GDI_ERROR &&
-          ReadOutlineFitting(buffer, &points, &counts)) {
-        // Font units of the magnified font back to logical units; the
-        // window extent is divided by the magnification after the
-        // multiplication, so small window extents keep their glyphs.
-        for (POINT& point : points) {
-          point.x = x + MulDiv(point.x, windowExt.cx, viewportExt.cx * magnification);
-          point.y = y + MulDiv(point.y, windowExt.cy, viewportExt.cy * magnification) +
-                    metrics.tmAscent;
-          if (label != nullptr) label->MapTextPoint(&point);
-        }
-        if (!counts.empty())
-          m_dc->PolyPolygon(points.data(), counts.data(), static_cast<int>(counts.size()));
-      }
+    if (glyph.outline.empty() || !ReadOutlineFitting(glyph.outline, &points, &counts)) continue;
+    // Font units of the magnified font, from the glyph's origin on the
+    // line, back to logical units; the window extent is divided by the
+    // magnification after the multiplication, so small window extents
+    // keep their glyphs.
+    const int originX = static_cast<int>(std::lround(glyph.x));
+    const int originY = static_cast<int>(std::lround(glyph.y));
+    for (POINT& point : points) {
+      point.x = x + MulDiv(point.x + originX, windowExt.cx, viewportExt.cx * magnification);
+      point.y = y + MulDiv(point.y - originY, windowExt.cy, viewportExt.cy * magnification) + metrics.tmAscent;
+      if (label != nullptr) label->MapTextPoint(&point);
     }
-    ABC abc;
-    if (m_dc->GetCharABCWidths(character, character, &abc))
-      x += (abc.abcA + static_cast<int>(abc.abcB) + abc.abcC) / magnification;
-    else
-      x += metrics.tmAveCharWidth + 2;
+    if (!counts.empty()) m_dc->PolyPolygon(points.data(), counts.data(), static_cast<int>(counts.size()));
   }
   m_dc->SelectObject(oldPen);
   m_dc->SelectObject(oldBrush);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gpk/canvas/canvas_objects.h"
+#include "gpk/objects/brush_obj.h"
 #include "platform/kernel/crt.h"
 #include "platform/kernel/memory.h"
 #include "plotsrv/draw/path.h"
@@ -853,6 +854,67 @@ void KcRenderObject::Order() {
   }
 }
 
+void KcRenderObject::OrderByAngle(const KcPath* path) {
+  const KcViewTransform& t = path->m_transform;
+  // The eye in the solids' coordinates: the point (perspective) or the
+  // direction (none) that the transform takes onto the depth axis.
+  const double a[3][3] = {{static_cast<double>(t.m00), static_cast<double>(t.m10), static_cast<double>(t.m20)},
+                          {static_cast<double>(t.m01), static_cast<double>(t.m11), static_cast<double>(t.m21)},
+                          {static_cast<double>(t.m02), static_cast<double>(t.m12), static_cast<double>(t.m22)}};
+  const double det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
+                     a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+                     a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+  double eyeX = 0;
+  double eyeY = 0;
+  if (det != 0) {
+    // The third column of the inverse: what maps onto (0, 0, 1).
+    eyeX = (a[0][1] * a[1][2] - a[0][2] * a[1][1]) / det;
+    eyeY = (a[0][2] * a[1][0] - a[0][0] * a[1][2]) / det;
+    if (t.perspective != 0) {
+      eyeX = eyeX * t.perspective - m_axisX;
+      eyeY = eyeY * t.perspective - m_axisY;
+    }
+  }
+  // Angles run clockwise from +y seen from above, as the wedges' do.
+  const double away = std::atan2(-eyeX, -eyeY);
+  const int n = m_faceCount;
+  std::vector<std::pair<double, int>> keys(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const Face& face = m_faces[i];
+    const int* numbers = FaceVertices(face);
+    double normal[3] = {0, 0, 0};
+    double cx = 0;
+    double cy = 0;
+    int counted = 0;
+    for (int k = 0; k < face.vertexCount; ++k) {
+      const int p = numbers[k];
+      const int q = numbers[(k + 1) % face.vertexCount];
+      if (p < 0 || p >= m_vertexCount || q < 0 || q >= m_vertexCount) continue;
+      const Vertex& u = m_vertices[p];
+      const Vertex& v = m_vertices[q];
+      normal[0] += (u.y - v.y) * (u.z + v.z);
+      normal[1] += (u.z - v.z) * (u.x + v.x);
+      normal[2] += (u.x - v.x) * (u.y + v.y);
+      cx += u.x;
+      cy += u.y;
+      ++counted;
+    }
+    const double length = std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
+    const bool cap = length > 0 && std::fabs(normal[2]) >= 0.999 * length;
+    double key = 4 * kTwoPi;
+    if (!cap && counted > 0) {
+      const double angle = std::atan2(cx / counted - m_axisX, cy / counted - m_axisY);
+      key = std::fabs(std::remainder(angle - away, kTwoPi));
+    }
+    keys[static_cast<size_t>(i)] = {key, i};
+  }
+  // Nearest first: Render draws from the last face to the first.
+  std::stable_sort(keys.begin(), keys.end(), [](const auto& l, const auto& r) { return l.first > r.first; });
+  std::vector<Face> ordered(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) ordered[static_cast<size_t>(i)] = m_faces[keys[static_cast<size_t>(i)].second];
+  std::copy(ordered.begin(), ordered.end(), m_faces);
+}
+
 COLORREF KcRenderObject::ShadeFace(const Face& face) const {
   COLORREF base = RGB(255, 255, 255);
   if (face.brush != nullptr) {
@@ -879,8 +941,17 @@ COLORREF KcRenderObject::ShadeFace(const Face& face) const {
 
 void KcRenderObject::DrawFace(KcPath* path, const Face& face) {
   path->SelectCanvasPen(face.pen, nullptr);
-  path->SelectCanvasBrush(face.brush, nullptr);
-  if (m_shadingOn) path->SetFillColor(ShadeFace(face));
+  // A shaded face takes a brush of its shade. (Setting the path's fill
+  // colour after selecting the face's brush would leave that brush, in the
+  // unshaded colour, wherever two faces in a row share a shade: the path
+  // sees no change of colour.)
+  KcCanvasBrush* brush = face.brush;
+  if (m_shadingOn) {
+    KcBrushObj shaded;
+    shaded.SetForegroundColor(ShadeFace(face));
+    if (KcCanvasBrush* made = path->GetCanvasBrush(shaded)) brush = made;
+  }
+  path->SelectCanvasBrush(brush, nullptr);
   path->ResetPath();
   const int* numbers = FaceVertices(face);
   for (int k = 0; k < face.vertexCount; ++k) {
@@ -905,7 +976,10 @@ void KcRenderObject::DrawFace(KcPath* path, const Face& face) {
 }
 
 bool KcRenderObject::Render(KcPath* path) {
-  Order();
+  if (m_aboutAxis)
+    OrderByAngle(path);
+  else
+    Order();
   for (int index = m_faceCount - 1; index >= 0; --index) DrawFace(path, m_faces[index]);
   return true;
 }

@@ -84,6 +84,22 @@ class KcRenderObject {
                            double height, KcCanvasBrush* top, KcCanvasBrush* side,
                            KcCanvasPen* pen, bool fill, int segments);
 
+  // The solids that follow stand side by side round the vertical axis
+  // through (cx, cy), none crossing another's sector (the slices of a pie).
+  // Render then orders them by angle, in n log n: the caps (the faces
+  // across the axis) last, since from above nothing lies over a top cap
+  // and from below nothing under a bottom one; before them the other faces
+  // by how far round from the side turned away from the eye each lies,
+  // the farthest first. A plane through the axis between two slices has
+  // the eye on the side of the one nearer round to it, so that one is
+  // drawn later; slices on the two sides of the plane through the axis and
+  // the eye never overlap on screen.
+  void OrderAboutAxis(double cx, double cy) {
+    m_aboutAxis = true;
+    m_axisX = cx;
+    m_axisY = cy;
+  }
+
   // Orders and draws every face. True.
   bool Render(KcPath* path);
 
@@ -115,9 +131,13 @@ class KcRenderObject {
   bool DepthAt(const Face& face, int x, int y, double* depth) const;
   bool MustDrawBefore(const Face& a, const Bounds& ba, const Face& b, const Bounds& bb) const;
   void Order();
+  void OrderByAngle(const KcPath* path);
   void DrawFace(KcPath* path, const Face& face);
 
   bool m_shadingOn = false;
+  bool m_aboutAxis = false;
+  double m_axisX = 0;
+  double m_axisY = 0;
   double m_light[3] = {0, 0, 0};
   double m_ambient = 0;
   double m_diffuse = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -416,6 +417,70 @@ TEST(PathText, AnEightIsFilledInRegularAndBoldOutlines) {
                 1);
       EXPECT_GT(f.Count(kTeal) + f.Count(kDarkRed), 300);
     }
+  }
+}
+
+// Outlined text is the line as Pango shapes it: the same glyphs in the
+// same places as the device context's own text, a Hebrew line set right
+// to left and an Arabic one joined, not one character after another.
+TEST(PathText, OutlinesFollowTheShapedLineInTheTextsOwnDirection) {
+  int index = 0;
+  for (const char* text : {"Hello", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D",
+                           "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7"}) {
+    SCOPED_TRACE(text);
+    constexpr int kWidth = 320, kHeight = 80;
+    KcGraphicCanvas* canvas = new KcGraphicCanvas(nullptr);
+    gpk_test::DrawingSurface plain(kWidth, kHeight);
+    gpk_test::DrawingSurface outlined(kWidth, kHeight);
+    {
+      KcDrawContext context(canvas, &outlined.dc());
+      KcPath path(canvas, &context);
+      CFont font;
+      CBrush brush(kTeal);
+      CPen pen(PS_SOLID, 1, kTeal);
+      EXPECT_EQ(path.OutlineText(nullptr, MakeFont(font, 40), 10, 10, text, -1, false, &brush, &pen), 1);
+      CFont same;
+      CFont* old = plain.dc().SelectObject(MakeFont(same, 40));
+      plain.dc().SetBkMode(TRANSPARENT);
+      plain.dc().SetTextColor(kTeal);
+      plain.dc().TextOut(10, 10, text, static_cast<int>(std::strlen(text)));
+      plain.dc().SelectObject(old);
+    }
+    canvas->Release();
+    outlined.Save("plotsrv-outline-" + std::to_string(index) + ".png");
+    plain.Save("plotsrv-text-" + std::to_string(index++) + ".png");
+    // The ink of each lies where the other's is, give or take two pixels.
+    const auto inkOf = [](const gpk_test::DrawingSurface& surface) {
+      std::vector<bool> ink(kWidth * kHeight);
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) ink[y * kWidth + x] = surface.At(x, y) == kTeal;
+      return ink;
+    };
+    const std::vector<bool> outlinedMask = inkOf(outlined);
+    const std::vector<bool> plainMask = inkOf(plain);
+    const auto near = [](const std::vector<bool>& other, int x, int y) {
+      for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+          if (x + dx >= 0 && x + dx < kWidth && y + dy >= 0 && y + dy < kHeight && other[(y + dy) * kWidth + x + dx])
+            return true;
+      return false;
+    };
+    int outlinedInk = 0, outlinedNear = 0, plainInk = 0, plainNear = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        if (outlinedMask[y * kWidth + x]) {
+          ++outlinedInk;
+          outlinedNear += near(plainMask, x, y);
+        }
+        if (plainMask[y * kWidth + x]) {
+          ++plainInk;
+          plainNear += near(outlinedMask, x, y);
+        }
+      }
+    ASSERT_GT(outlinedInk, 300);
+    ASSERT_GT(plainInk, 300);
+    EXPECT_GT(static_cast<double>(outlinedNear) / outlinedInk, 0.95);
+    EXPECT_GT(static_cast<double>(plainNear) / plainInk, 0.95);
   }
 }
 

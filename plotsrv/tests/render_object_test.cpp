@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "gpk/canvas/canvas_objects.h"
@@ -226,3 +228,124 @@ TEST(RenderObject, SideBandsOutlineOnlyRimsAndSilhouettes) {
 }
 
 }  // namespace
+
+namespace KORVANE_FILE_NAMESPACE {
+
+// The colour a depth buffer gives each pixel of the faces rendered: the
+// brush of the nearest face whose outline holds the pixel's centre (none
+// where no face does). The faces are flat, so a face's depth over the
+// screen is a plane through three of its corners.
+std::vector<COLORREF> DepthBufferColours(const KcRenderObject& r, const KcPath& path, int width, int height) {
+  std::vector<COLORREF> colours(static_cast<size_t>(width) * height, CLR_INVALID);
+  std::vector<double> nearest(colours.size(), -1e300);
+  for (int i = 0; i < r.GetFaceCount(); ++i) {
+    const KcRenderObject::Face& face = r.GetFace(i);
+    std::vector<double> xs, ys, zs;
+    for (int k = 0; k < face.vertexCount; ++k) {
+      const KcRenderObject::Vertex& v = r.GetVertex(r.FaceVertices(face)[k]);
+      int dx = 0, dy = 0;
+      path.TwipsToDevice(v.px, v.py, &dx, &dy);
+      xs.push_back(dx);
+      ys.push_back(dy);
+      zs.push_back(v.depth);
+    }
+    // The plane z = a x + b y + c through the first corner and the two
+    // that make the largest triangle with it.
+    double best = 0, a = 0, b = 0, c = 0;
+    for (size_t j = 1; j < xs.size(); ++j)
+      for (size_t k = j + 1; k < xs.size(); ++k) {
+        const double ux = xs[j] - xs[0], uy = ys[j] - ys[0], uz = zs[j] - zs[0];
+        const double vx = xs[k] - xs[0], vy = ys[k] - ys[0], vz = zs[k] - zs[0];
+        const double det = ux * vy - uy * vx;
+        if (std::fabs(det) <= best) continue;
+        best = std::fabs(det);
+        a = (uz * vy - vz * uy) / det;
+        b = (ux * vz - vx * uz) / det;
+        c = zs[0] - a * xs[0] - b * ys[0];
+      }
+    if (best == 0) continue;
+    LOGBRUSH brush{};
+    face.brush->GetLogBrush(&brush);
+    const auto [minX, maxX] = std::minmax_element(xs.begin(), xs.end());
+    const auto [minY, maxY] = std::minmax_element(ys.begin(), ys.end());
+    for (int y = std::max(0, static_cast<int>(*minY)); y <= std::min(height - 1, static_cast<int>(*maxY)); ++y)
+      for (int x = std::max(0, static_cast<int>(*minX)); x <= std::min(width - 1, static_cast<int>(*maxX)); ++x) {
+        const double px = x + 0.5, py = y + 0.5;
+        bool inside = false;
+        for (size_t j = 0, k = xs.size() - 1; j < xs.size(); k = j++)
+          if ((ys[j] > py) != (ys[k] > py) && px < (xs[k] - xs[j]) * (py - ys[j]) / (ys[k] - ys[j]) + xs[j])
+            inside = !inside;
+        const double z = a * px + b * py + c;
+        const size_t at = static_cast<size_t>(y) * width + x;
+        if (inside && z > nearest[at]) {
+          nearest[at] = z;
+          colours[at] = brush.lbColor;
+        }
+      }
+  }
+  return colours;
+}
+
+// Slices set round an axis and ordered by angle show, pixel by pixel, what
+// a depth buffer shows: each face where it is the nearest, for plain,
+// ring and bevelled wedges, one of them more than half the turn, from
+// several sides and heights.
+TEST(RenderObject, SlicesRoundAnAxisShowWhatADepthBufferShows) {
+  const COLORREF kColours[] = {RGB(200, 40, 40), RGB(40, 170, 60), RGB(50, 70, 210), RGB(220, 200, 30),
+                               RGB(150, 40, 170), RGB(20, 170, 180)};
+  const double kSweeps[] = {0.5, 1.1, 0.3, 3.4, 0.6};
+  const struct {
+    short alpha, gamma;
+  } kViews[] = {{-50, 30}, {-40, 200}, {-60, 120}, {-30, 300}, {-75, 250}};
+  for (const int style : {0, 1, 2})
+    for (const auto& view : kViews) {
+      SCOPED_TRACE(testing::Message() << "style " << style << " view " << view.alpha << "/" << view.gamma);
+      RenderFixture f(view.alpha, view.gamma);
+      f.surface.Fill(RGB(255, 255, 255));
+      KcCanvasPen* none = new KcCanvasPen(PS_NULL, 0, 0);
+      std::vector<KcCanvasBrush*> brushes;
+      for (const COLORREF colour : kColours) brushes.push_back(new KcCanvasBrush(colour));
+      f.renderer.OrderAboutAxis(0, 0);
+      double start = 0.2;
+      for (size_t i = 0; i < std::size(kSweeps) + 1; ++i) {
+        const double sweep = i < std::size(kSweeps) ? kSweeps[i] : 6.283185307179586 + 0.2 - start;
+        KcCanvasBrush* brush = brushes[i];
+        if (style == 0)
+          f.renderer.AddWedge(&f.path, 0, 0, -0.15, 0.45, 0.45, 0.3, start, sweep, brush, brush, none, true, 72);
+        else if (style == 1)
+          f.renderer.AddRingWedge(&f.path, 0, 0, -0.15, 0.22, 0.22, 0.45, 0.45, 0.3, start, sweep, brush, brush,
+                                  none, true, 72);
+        else
+          f.renderer.AddBevelledWedge(&f.path, 0, 0, -0.15, 0.45, 0.45, 0.3, start, sweep, true, brush, brush, none,
+                                      true, 72);
+        start += sweep;
+      }
+      f.renderer.Render(&f.path);
+      const std::vector<COLORREF> expected = DepthBufferColours(f.renderer, f.path, 200, 200);
+      int covered = 0, wrong = 0;
+      for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x) {
+          const COLORREF want = expected[static_cast<size_t>(y) * 200 + x];
+          if (want == CLR_INVALID) continue;
+          ++covered;
+          // (Pixels on a face's edge may fall either way.)
+          const COLORREF got = f.surface.At(x, y);
+          if (got == want) continue;
+          bool edge = false;
+          for (int dy = -1; dy <= 1 && !edge; ++dy)
+            for (int dx = -1; dx <= 1 && !edge; ++dx) {
+              const int nx = x + dx, ny = y + dy;
+              edge = nx < 0 || ny < 0 || nx >= 200 || ny >= 200 ||
+                     expected[static_cast<size_t>(ny) * 200 + nx] != want;
+            }
+          wrong += !edge;
+        }
+      ASSERT_GT(covered, 2000);
+      EXPECT_LT(wrong, covered / 200) << wrong << " of " << covered << " pixels show a face behind another";
+      if (style == 2 && view.alpha == -40) f.surface.Save("plotsrv-smooth-slices.png");
+      for (KcCanvasBrush* brush : brushes) brush->Release();
+      none->Release();
+    }
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE

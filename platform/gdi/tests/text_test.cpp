@@ -192,6 +192,18 @@ TEST(TextMeasuring, ExtentsFitCountsAndCharacterSpacing) {
   EXPECT_NEAR(abcW.abcA + static_cast<int>(abcW.abcB) + abcW.abcC, wide, 1);
 }
 
+TEST(TextOutput, AJustificationOfNoExtraLeavesARightToLeftLineShapedWhole) {
+  // "Shalom olam": one break, no extra to share out; drawn as without it.
+  const char* text = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D";
+  TextCanvas plain(240, 60, Font("Arial", -32));
+  TextCanvas justified(240, 60, Font("Arial", -32));
+  EXPECT_TRUE(TextOutA(plain.dc(), 5, 5, text, static_cast<int>(std::strlen(text))));
+  SetTextJustification(justified.dc(), 0, 1);
+  EXPECT_TRUE(TextOutA(justified.dc(), 5, 5, text, static_cast<int>(std::strlen(text))));
+  EXPECT_GT(plain.Count(RGB(0, 0, 0)), 200);
+  EXPECT_EQ(justified.Pixels(), plain.Pixels());
+}
+
 TEST(TextMeasuring, HeightsAndMetricsFollowTheLogicalFont) {
   for (int height : {-20, 20, -11, 40}) {
     TextCanvas canvas(10, 10, Font("Tahoma", height, 0, FW_BOLD));
