@@ -35,6 +35,7 @@
 #define IDS_CREATE_FILE_FAILED          17550
 #define IDS_QUERY_LEFT_OUT              17810
 #define IDS_COMPONENTS_FAILED           51878
+#define IDS_ONLY_KOR_EXTENSION          51816
 #define IDS_CANNOT_OPEN_FOR_WRITING     51879
 
 // ------------------------------------------------------------ web pages

@@ -19,19 +19,18 @@
 
 namespace {
 
-// The folder of the running program, ending with "/".
-CString ProgramFolder() {
-  char path[4096] = {};
-  const DWORD length = GetModuleFileNameA(nullptr, path, sizeof(path));
-  return GetFolderOfPath(CString(path, static_cast<int>(length)));
-}
-
 bool IsFolder(const CString& path) {
   struct stat info {};
   return ::stat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 }  // namespace
+
+CString GetStudioProgramFolder() {
+  char path[4096] = {};
+  const DWORD length = GetModuleFileNameA(nullptr, path, sizeof(path));
+  return GetFolderOfPath(CString(path, static_cast<int>(length)));
+}
 
 KcInternetSession* GetStudioInternetSession() {
   // One session for the process: logins and accepted certificates live in
@@ -52,7 +51,7 @@ KcInternetSession* GetStudioInternetSession() {
 CString GetStudioWorldsFolder() {
   CString folder;
   if (CWinApp* app = AfxGetApp()) folder = app->GetProfileString("Settings", "PathToWorlds");
-  if (folder.IsEmpty()) folder = ProgramFolder() + "../RirIravis";
+  if (folder.IsEmpty()) folder = GetStudioProgramFolder() + "../RirIravis";
   folder.Replace('\\', '/');
   struct stat info {};
   if (::stat(folder, &info) == 0 && !S_ISDIR(info.st_mode)) {
@@ -64,7 +63,7 @@ CString GetStudioWorldsFolder() {
 }
 
 bool IsStandaloneViewerInstalled() {
-  const CString viewer = ProgramFolder() + "korscope";
+  const CString viewer = GetStudioProgramFolder() + "korscope";
   return !IsFolder(viewer) && ::access(viewer, R_OK | X_OK) == 0;
 }
 

@@ -7,6 +7,8 @@
 
 class KcInternetSession;
 
+// The folder of the running program, ending with "/".
+CString GetStudioProgramFolder();
 // The studio's session to the world web server, made on first use; null
 // (after a line on the output bar) when it cannot be made.
 KcInternetSession* GetStudioInternetSession();
