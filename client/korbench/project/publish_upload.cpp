@@ -93,13 +93,13 @@ CString KcPublishUploadThread::GetErrorText() const {
 void KcPublishUploadThread::Detach() {
   // The worker may hold the lock while it sends this thread a notification:
   // the notifications that arrive while the lock is awaited are handled.
-  while (!m_lock.Lock(0)) {
+  while (!m_lock.try_lock()) {
     MSG message;
     ::PeekMessage(&message, nullptr, 0, 0, PM_NOREMOVE);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   m_statusWindow = nullptr;
-  m_lock.Unlock();
+  m_lock.unlock();
 }
 
 ULONG KcPublishUploadThread::Release() {
@@ -123,7 +123,7 @@ KcInternetSession* KcPublishUploadThread::Session() {
 }
 
 bool KcPublishUploadThread::Notify(int code, const CString* text) {
-  CSingleLock guard(&m_lock, TRUE);
+  std::lock_guard guard(m_lock);
   const HWND window = m_statusWindow;
   if (window == nullptr) return false;
   ::SendMessage(window, kNotifyMessage, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(text));
@@ -144,7 +144,7 @@ void KcPublishUploadThread::Run() {
   delete m_schemaMgr;
   m_schemaMgr = nullptr;
   {
-    CSingleLock guard(&m_lock, TRUE);
+    std::lock_guard guard(m_lock);
     const HWND window = m_statusWindow;
     if (window != nullptr) ::PostMessage(window, WM_COMMAND, succeeded ? IDOK : IDCANCEL, 0);
   }
@@ -161,7 +161,7 @@ bool KcPublishUploadThread::SendItem(KcBlob* blob, int mode, int list) {
   const CString itemName = GetPathFileName(blob->GetFileName(), mode == kRepository);
   {
     // No status window: the publisher went, and so does the upload.
-    CSingleLock guard(&m_lock, TRUE);
+    std::lock_guard guard(m_lock);
     const HWND window = m_statusWindow;
     if (window == nullptr) return false;
     ::SendMessage(window, kNotifyMessage, NotifyItem, reinterpret_cast<LPARAM>(&itemName));

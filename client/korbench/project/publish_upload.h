@@ -96,7 +96,8 @@ class KcPublishUploadThread {
 
   mutable std::mutex m_errorLock;
   CString m_errorText;
-  CCriticalSection m_lock;
+  // Held while the window is notified; Detach only tries it.
+  std::mutex m_lock;
   std::atomic<HWND> m_statusWindow{nullptr};
   std::atomic<bool> m_started{false};
   std::mutex m_doneLock;

@@ -5,11 +5,17 @@
 // of 100 inches with a second level from 50; Other, a blue one; the image
 // logo) and Bad (Shop and Loose, a crosstab row alone, which does not
 // compile).
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <iterator>
 #include <regex>
 #include <string>
@@ -17,8 +23,14 @@
 
 #include <gtest/gtest.h>
 
+#include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/publish_profile.h"
+#include "client/korbench/project/publish_services.h"
+#include "winext/app/internet_session.h"
 #include "client/korbench/project/web_page.h"
+#include "client/korbench/tests/project_test_support.h"
+#include "gpk/canvas/picture.h"
+#include "gpk/objects/stock_image.h"
 #include "platform/kernel/tests/program_output.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
 
@@ -214,6 +226,145 @@ TEST_F(Publishing, FailuresPublishNothing) {
   EXPECT_FALSE(std::filesystem::exists(m_folder.Path() + "/e/Evil.kor"));
   EXPECT_FALSE(std::filesystem::exists(m_folder.Path() + "/e/Evil"));
   EXPECT_FALSE(std::filesystem::exists(m_folder.Path() + "/evil.scn"));
+}
+
+extern "C" char** environ;
+
+// korweb over https on a free loopback port, serving (and taking published
+// worlds into) a folder; the publisher "pub" with the password "letmein".
+class HttpsKorweb {
+ public:
+  HttpsKorweb(const std::string& folder, const std::string& options) {
+    const std::string cert = folder + "/cert.pem", key = folder + "/key.pem";
+    const std::string publishers = folder + "/publishers";
+    m_worlds = folder + "/worlds";
+    std::filesystem::create_directories(m_worlds);
+    if (std::system(("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 1 -subj "
+                     "/CN=localhost -keyout " + key + " -out " + cert + " >/dev/null 2>&1").c_str()) != 0 ||
+        std::system(("printf letmein | " + std::string(KORVANE_OUTPUT_DIR) + "/korweb --add-publisher " +
+                     publishers + " pub >/dev/null 2>&1").c_str()) != 0)
+      return;
+    m_log = folder + "/korweb.log";
+    const std::string command = "exec " + std::string(KORVANE_OUTPUT_DIR) + "/korweb --worlds " + m_worlds +
+                                " --listen 127.0.0.1:0 --tls-cert " + cert + " --tls-key " + key +
+                                " --publishers " + publishers + " " + options + " 2>" + m_log;
+    const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+    if (posix_spawn(&m_pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) m_pid = 0;
+    for (int i = 0; i < 300 && m_pid != 0 && m_origin.empty(); ++i) {
+      const std::string log = ReadFile(m_log);
+      const size_t at = log.find(" on https://127.0.0.1:");
+      const size_t end = at == std::string::npos ? at : log.find('/', at + 21);
+      if (end != std::string::npos) m_origin = log.substr(at + 4, end - at - 4);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  ~HttpsKorweb() {
+    if (m_pid == 0) return;
+    kill(m_pid, SIGTERM);
+    int status = 0;
+    waitpid(m_pid, &status, 0);
+  }
+  // "https://127.0.0.1:PORT", empty when korweb did not start.
+  const std::string& Origin() const { return m_origin; }
+  const std::string& Worlds() const { return m_worlds; }
+  std::string Log() const { return ReadFile(m_log); }
+
+ private:
+  std::string m_worlds, m_log, m_origin;
+  pid_t m_pid = 0;
+};
+
+// The names in a folder, sorted.
+std::vector<std::string> FolderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The studio uploads a three-tier world to korweb over https: the
+// certificate accepted and the login typed once (for the wizard's first
+// request), the parts, the access file and the world file sent by the
+// upload thread behind its status dialog, then the web page.
+TEST_F(Publishing, AWorldIsUploadedToTheWorldWebServerWithItsPage) {
+  HttpsKorweb korweb(m_folder.Path(), "");
+  ASSERT_FALSE(korweb.Origin().empty()) << korweb.Log();
+  korbench_test::ScriptedAnswers answers;
+  korvane::ScopedModalResponder scope(answers);
+  KcProjectDoc document;
+  ASSERT_TRUE(document.OnOpenDocument(m_shop.c_str()));
+
+  KcPublishProfile profile;
+  document.PreparePublishProfile(&profile);
+  profile.threeTier = true;
+  profile.uploadToServer = true;
+  profile.serverURL = (korweb.Origin() + "/").c_str();
+  profile.SetOutputPath(profile.serverURL + "Shop.kor");
+  profile.createPages = true;
+  profile.activeXPage = true;
+  profile.activeXPageName = "ShopAx.htm";
+  profile.testAction = 0;
+  // The wizard's first request: the certificate question (Yes) and the login.
+  answers.boxButtons = {IDYES};
+  answers.dialogAnswers.push_back(korvane::DialogAnswer{
+      {korvane::DialogControlValue::Text(2040, "pub"), korvane::DialogControlValue::Text(2041, "letmein")}, IDOK});
+  KcInternetSession* session = GetStudioInternetSession();
+  ASSERT_NE(session, nullptr);
+  CString error;
+  ASSERT_TRUE(session->CanPublishToRemoteFolder(profile.serverURL, true, nullptr, &error)) << error.GetString();
+
+  ASSERT_TRUE(document.PublishWithProfile(&profile, nullptr)) << korweb.Log();
+  EXPECT_EQ(Streams(korweb.Worlds() + "/Shop.kor"), std::vector<std::string>{"Shop.gbl"});
+  EXPECT_EQ(FolderNames(korweb.Worlds() + "/Shop"),
+            (std::vector<std::string>{"Main.scene.xml", "Main.scn", "Other.scene.xml", "Other.scn", "Shop.gbl.xml",
+                                      "Shop.kwa", "Shop.kwa.xml", "logo.img"}));
+  const std::string page = ReadFile(korweb.Worlds() + "/ShopAx.htm");
+  EXPECT_EQ(page.substr(0, 15), "<!DOCTYPE html>");
+  EXPECT_NE(page.find("<meta name=\"korvane-world\" content=\"Shop.kor\">"), std::string::npos) << page;
+  for (const std::string& name : FolderNames(korweb.Worlds()))
+    EXPECT_EQ(name.find(".korweb-upload-"), std::string::npos) << name;
+
+  // An upload the server refuses (a 200 KB image over its limit) fails the
+  // publish with the server's text, and the new world leaves neither its
+  // world file nor its access file there.
+  HttpsKorweb small(m_folder.Path() + "/small", "--max-upload-bytes 8192");
+  ASSERT_FALSE(small.Origin().empty()) << small.Log();
+  const std::string bitmap = m_folder.Path() + "/big.bmp";
+  {
+    const int side = 256;
+    const uint32_t pixels = side * side * 3, size = 54 + pixels;
+    std::string bytes = "BM";
+    const auto put = [&](uint32_t value, int count) {
+      for (int i = 0; i < count; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    put(size, 4), put(0, 4), put(54, 4), put(40, 4), put(side, 4), put(side, 4), put(1, 2), put(24, 2);
+    put(0, 4), put(pixels, 4), put(2835, 4), put(2835, 4), put(0, 4), put(0, 4);
+    uint32_t seed = 12345;
+    for (uint32_t i = 0; i < pixels; ++i) bytes += static_cast<char>((seed = seed * 1103515245 + 12345) >> 16);
+    std::ofstream(bitmap, std::ios::binary) << bytes;
+  }
+  auto* picture = new KcPicture;
+  ASSERT_TRUE(picture->CreateFromFile(bitmap.c_str()));
+  auto* image = new KcStockImage("big", picture);
+  picture->Release();
+  ASSERT_TRUE(document.InsertStockImage(image));
+  image->Release();
+  profile.serverURL = (small.Origin() + "/").c_str();
+  profile.SetOutputPath(profile.serverURL + "Big.kor");
+  profile.createPages = false;
+  answers.boxButtons = {IDYES};
+  answers.dialogAnswers.push_back(korvane::DialogAnswer{
+      {korvane::DialogControlValue::Text(2040, "pub"), korvane::DialogControlValue::Text(2041, "letmein")}, IDOK});
+  ASSERT_TRUE(session->CanPublishToRemoteFolder(profile.serverURL, true, nullptr, &error)) << error.GetString();
+  answers.boxes.clear();
+  EXPECT_FALSE(document.PublishWithProfile(&profile, nullptr));
+  ASSERT_EQ(answers.boxes.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(small.Worlds() + "/Big.kor"));
+  EXPECT_FALSE(std::filesystem::exists(small.Worlds() + "/Big/Big.kwa"));
+  for (const std::string& name : FolderNames(small.Worlds() + "/Big"))
+    EXPECT_EQ(name.find(".korweb-upload-"), std::string::npos) << name;
 }
 
 // The placeholders of a page template: any letter case, values not scanned
