@@ -8,6 +8,7 @@
 #include "axl/world/world_app.h"
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/project/publish_services.h"
 #include "client/korbench/project/workspace_doc.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/shell/output_sink.h"
@@ -19,12 +20,6 @@
 #include "resources/sharedres/winext_services.h"
 
 namespace {
-
-CString FormatStudioString(UINT id, const CString& argument) {
-  CString text;
-  text.Format(LoadStudioString(id), LPCTSTR(argument));
-  return text;
-}
 
 // The parts of one scene's run-time form, released unless handed on.
 struct KsCompiledScene {
@@ -52,7 +47,7 @@ struct KsCompiledScene {
 
 KcWorldApp* KcProjectDoc::CompileWorld(bool quiet, int* leftOut) {
   if (leftOut != nullptr) *leftOut = 0;
-  if (!quiet) AddOutputMessage(FormatStudioString(IDS_COMPILING_WORLD, m_projectName), OutputInformation);
+  if (!quiet) AddOutputMessage(FormatStudioText(IDS_COMPILING_WORLD, m_projectName), OutputInformation);
 
   // Every scene, nested ones too, builds its create method anew in run mode.
   KcDrawingDLP allScenes;
@@ -91,7 +86,7 @@ KcWorldApp* KcProjectDoc::CompileWorld(bool quiet, int* leftOut) {
       scene.init = drawing->CompileProperties(1);
       if (scene.init != nullptr) scene.create = drawing->GetCompiledMethod();
       if (scene.init == nullptr || scene.create == nullptr) {
-        AddOutputMessage(FormatStudioString(IDS_SCENE_NOT_COMPILED, name), OutputError);
+        AddOutputMessage(FormatStudioText(IDS_SCENE_NOT_COMPILED, name), OutputError);
         ++scenesLeftOut;
         continue;
       }
@@ -128,7 +123,7 @@ KcWorldApp* KcProjectDoc::CompileWorld(bool quiet, int* leftOut) {
   if (leftOut != nullptr) *leftOut = scenesLeftOut;
   if (!quiet) {
     if (world == nullptr) {
-      AddOutputMessage(FormatStudioString(IDS_WORLD_NOT_COMPILED, m_projectName), OutputInformation);
+      AddOutputMessage(FormatStudioText(IDS_WORLD_NOT_COMPILED, m_projectName), OutputInformation);
     } else if (scenesLeftOut > 0) {
       // A world without some of its scenes is no success: the designer
       // hears how many are missing.
@@ -137,7 +132,7 @@ KcWorldApp* KcProjectDoc::CompileWorld(bool quiet, int* leftOut) {
       text.FormatMessage(LoadStudioString(IDS_WORLD_COMPILED_LEFT_OUT), LPCTSTR(m_projectName), LPCTSTR(count));
       AddOutputMessage(text, OutputWarning);
     } else {
-      AddOutputMessage(FormatStudioString(IDS_WORLD_COMPILED, m_projectName), OutputInformation);
+      AddOutputMessage(FormatStudioText(IDS_WORLD_COMPILED, m_projectName), OutputInformation);
     }
   }
   return world;

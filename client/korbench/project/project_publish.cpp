@@ -5,6 +5,7 @@
 #include "axl/world/world_res.h"
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/project/publish_services.h"
 #include "client/korbench/project/publish_profile.h"
 #include "client/korbench/project/publish_wizard.h"
 #include "client/korbench/project/workspace_doc.h"
@@ -18,16 +19,6 @@
 #include "platform/kernel/shell_opener.h"
 #include "resources/korbenchres/resource.h"
 
-namespace {
-
-CString ProjectText(UINT id, const CString& argument) {
-  CString text;
-  text.Format(LoadStudioString(id), LPCTSTR(argument));
-  return text;
-}
-
-}  // namespace
-
 bool KcProjectDoc::CompileAndPublish(KcPublishProfile* profile) {
   TidyConnections();
   for (POSITION position = m_queries.GetHeadPosition(); position != nullptr;) {
@@ -35,7 +26,7 @@ bool KcProjectDoc::CompileAndPublish(KcPublishProfile* profile) {
     const KcDbConnInfo* connection = m_connections.GetConnInfo(query->GetConnectionName());
     const auto* odbc = dynamic_cast<const KcDbConnInfoODBC*>(connection);
     if (connection == nullptr || (odbc != nullptr && odbc->GetDSN().IsEmpty())) {
-      KcUtils::KorMessageBox(ProjectText(IDS_QUERY_WITHOUT_DATA_SOURCE, query->GetName()), AfxGetAppName(),
+      KcUtils::KorMessageBox(FormatStudioText(IDS_QUERY_WITHOUT_DATA_SOURCE, query->GetName()), AfxGetAppName(),
                              MB_OK | MB_ICONEXCLAMATION);
       return false;
     }
@@ -47,7 +38,7 @@ bool KcProjectDoc::CompileAndPublish(KcPublishProfile* profile) {
     KcWorldApp* trial = CompileWorld(true, &leftOut);
     if (trial != nullptr) trial->Release();
     if (trial == nullptr || leftOut > 0) {
-      AddOutputMessage(ProjectText(IDS_PUBLISH_FAILED, m_projectName), OutputError);
+      AddOutputMessage(FormatStudioText(IDS_PUBLISH_FAILED, m_projectName), OutputError);
       return false;
     }
   }
@@ -59,7 +50,7 @@ bool KcProjectDoc::CompileAndPublish(KcPublishProfile* profile) {
 }
 
 bool KcProjectDoc::PublishWithProfile(KcPublishProfile* profile, KcWorldApp* world) {
-  SetStudioStatusText(ProjectText(IDS_PUBLISHING_WORLD, m_projectName));
+  SetStudioStatusText(FormatStudioText(IDS_PUBLISHING_WORLD, m_projectName));
   m_workspace->SetStartScene(profile->startScene);
   m_workspace->SetModifiedFlag(TRUE);
   // Marked modified without dropping the kept world: it is compiled anew
@@ -79,7 +70,7 @@ bool KcProjectDoc::PublishWithProfile(KcPublishProfile* profile, KcWorldApp* wor
   }
   world->SetName(profile->GetWorldName());
   world->GetGlobalRes()->SetPromptLogin(profile->requireLogin && !profile->connections->IsEmpty());
-  AddOutputMessage(ProjectText(IDS_PUBLISH_SEPARATOR, m_projectName), OutputInformation);
+  AddOutputMessage(FormatStudioText(IDS_PUBLISH_SEPARATOR, m_projectName), OutputInformation);
 
   const bool published = PublishWorld(profile, world);
   if (!keptBefore) {
@@ -91,7 +82,7 @@ bool KcProjectDoc::PublishWithProfile(KcPublishProfile* profile, KcWorldApp* wor
   }
   SetStudioStatusText(CString());
   if (!published) {
-    AddOutputMessage(ProjectText(IDS_PUBLISH_FAILED, m_projectName), OutputError);
+    AddOutputMessage(FormatStudioText(IDS_PUBLISH_FAILED, m_projectName), OutputError);
     return false;
   }
   CString done;

@@ -26,6 +26,12 @@ bool IsFolder(const CString& path) {
 
 }  // namespace
 
+CString FormatStudioText(UINT id, const CString& argument) {
+  CString text;
+  text.Format(LoadStudioString(id), LPCTSTR(argument));
+  return text;
+}
+
 CString GetStudioProgramFolder() {
   char path[4096] = {};
   const DWORD length = GetModuleFileNameA(nullptr, path, sizeof(path));

@@ -7,6 +7,8 @@
 
 class KcInternetSession;
 
+// The studio text with its "%s" replaced by the argument.
+CString FormatStudioText(UINT id, const CString& argument);
 // The folder of the running program, ending with "/".
 CString GetStudioProgramFolder();
 // The studio's session to the world web server, made on first use; null

@@ -25,12 +25,6 @@ constexpr int kRepository = 2;
 
 enum KeList : int { WorldList, AccessList, SceneList, QueryList, OtherList, LibraryList };
 
-CString FormatUploadText(UINT id, const CString& argument) {
-  CString text;
-  text.Format(LoadStudioString(id), LPCTSTR(argument));
-  return text;
-}
-
 }  // namespace
 
 // ------------------------------------------------------------------ thread
@@ -276,7 +270,7 @@ bool KcPublishUploadThread::Upload() {
     if (Notify(NotifyItem, &compiling)) {
       CString error;
       if (!Session()->IssueExtractAndCompile(m_serverURL, m_worldName, nullptr, &error, false)) {
-        const CString text = FormatUploadText(IDS_JAVA_COMPILE_FAILED, error);
+        const CString text = FormatStudioText(IDS_JAVA_COMPILE_FAILED, error);
         Notify(NotifyFailure, &text);
       }
     }

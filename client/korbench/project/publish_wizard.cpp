@@ -23,12 +23,6 @@
 
 namespace {
 
-CString Formatted(UINT id, const CString& argument) {
-  CString text;
-  text.Format(LoadStudioString(id), LPCTSTR(argument));
-  return text;
-}
-
 CString Number(int value) {
   CString text;
   text.Format("%d", value);
@@ -68,7 +62,7 @@ CString ListItem(UINT id, int index) {
 
 KcPublishWizardPpg::KcPublishWizardPpg(KcPublishWizardDlg* wizard, UINT pageId, UINT captionId)
     : KcDynWizardPpg(pageId), m_wizard(wizard), m_pageId(pageId), m_captionId(captionId) {
-  SetCaption(Formatted(IDS_PUBLISH_PAGE_TITLE, LoadStudioString(captionId)));
+  SetCaption(FormatStudioText(IDS_PUBLISH_PAGE_TITLE, LoadStudioString(captionId)));
 }
 
 KcPublishProfile& KcPublishWizardPpg::Profile() const { return *m_wizard->GetProfile(); }
@@ -162,9 +156,9 @@ void LoadStartScenes(HWND page, KcProjectDoc* project, const CString& startScene
 // Offers to make a missing folder; false when it stays missing.
 bool EnsureFolder(const CString& folder, int (*ask)(const CString&, UINT)) {
   if (IsFolderPath(folder)) return true;
-  if (ask(Formatted(IDS_FOLDER_DOES_NOT_EXIST, folder), MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
+  if (ask(FormatStudioText(IDS_FOLDER_DOES_NOT_EXIST, folder), MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
   if (CreateFolderPath(folder)) return true;
-  ask(Formatted(IDS_FOLDER_NOT_CREATED, folder), MB_OK | MB_ICONEXCLAMATION);
+  ask(FormatStudioText(IDS_FOLDER_NOT_CREATED, folder), MB_OK | MB_ICONEXCLAMATION);
   return false;
 }
 
@@ -185,7 +179,7 @@ bool ValidateStartScene(KcPublishWizardPpg* page, HWND window, KcProjectDoc* pro
     return false;
   }
   if (project->FindDrawing(scene, false) == nullptr) {
-    AskBox(Formatted(IDS_UNKNOWN_INITIAL_SCENE, scene), MB_OK | MB_ICONEXCLAMATION);
+    AskBox(FormatStudioText(IDS_UNKNOWN_INITIAL_SCENE, scene), MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
   return true;
@@ -233,7 +227,7 @@ class KcPublishWizard2TierNamePpg : public KcPublishWizardPpg {
     if (!EnsureFolder(GetFolderOfPath(path), &AskBox)) return false;
     if (FileExists(path)) {
       if (path != Profile().GetOutputPath() && path != m_lastValidated &&
-          Ask(Formatted(IDS_OVERWRITE_WORLD, path), MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) != IDYES)
+          Ask(FormatStudioText(IDS_OVERWRITE_WORLD, path), MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) != IDYES)
         return false;
     } else {
       // The path must take a world file.
@@ -242,7 +236,7 @@ class KcPublishWizard2TierNamePpg : public KcPublishWizardPpg {
       probe.Close();
       ::unlink(path);
       if (!writable) {
-        Ask(Formatted(IDS_CANNOT_OPEN_FOR_WRITING, path), MB_OK | MB_ICONEXCLAMATION);
+        Ask(FormatStudioText(IDS_CANNOT_OPEN_FOR_WRITING, path), MB_OK | MB_ICONEXCLAMATION);
         return false;
       }
     }
@@ -308,7 +302,7 @@ class KcPublishWizard3TierNamePpg : public KcPublishWizardPpg {
         allowed = session != nullptr && session->CanPublishToRemoteFolder(server, true, this, &error);
       }
       if (!allowed) {
-        Ask(!error.IsEmpty() ? error : Formatted(IDS_SERVER_REFUSES_PUBLISHING, server), MB_OK | MB_ICONEXCLAMATION);
+        Ask(!error.IsEmpty() ? error : FormatStudioText(IDS_SERVER_REFUSES_PUBLISHING, server), MB_OK | MB_ICONEXCLAMATION);
         SelectField(IDC_PUBLISH_SERVER);
         return false;
       }
@@ -322,7 +316,7 @@ class KcPublishWizard3TierNamePpg : public KcPublishWizardPpg {
     } else {
       // A folder of this machine: an absolute path.
       if (server.GetLength() <= 2 || server.GetAt(0) != '/') {
-        Ask(Formatted(IDS_INVALID_FOLDER_NAME, server), MB_OK | MB_ICONEXCLAMATION);
+        Ask(FormatStudioText(IDS_INVALID_FOLDER_NAME, server), MB_OK | MB_ICONEXCLAMATION);
         SelectField(IDC_PUBLISH_SERVER);
         return false;
       }
@@ -336,7 +330,7 @@ class KcPublishWizard3TierNamePpg : public KcPublishWizardPpg {
     if (worldFile.Right(4).CompareNoCase(".kor") != 0) worldFile += ".kor";
     const bool exists = session != nullptr ? session->WebFileExists(worldFile, true, this, nullptr) : FileExists(worldFile);
     if (exists && worldFile != m_lastAsked &&
-        Ask(Formatted(IDS_OVERWRITE_WORLD, worldFile), MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) != IDYES) {
+        Ask(FormatStudioText(IDS_OVERWRITE_WORLD, worldFile), MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) != IDYES) {
       SelectField(IDC_PUBLISH_WORLD_NAME);
       return false;
     }
@@ -420,7 +414,7 @@ class KcPublishWizardLoginInfoPpg : public KcPublishWizardPpg {
     if (session->TestRemoteDSN(Profile().GetServerURL(true), source != nullptr ? source->GetDSN() : CString(),
                                connection->GetUserNameW(), connection->GetPassword(), this, &error))
       return true;
-    Ask(error.IsEmpty() ? LoadStudioString(IDS_REMOTE_LOGIN_FAILED) : Formatted(IDS_REMOTE_LOGIN_FAILED_TEXT, error),
+    Ask(error.IsEmpty() ? LoadStudioString(IDS_REMOTE_LOGIN_FAILED) : FormatStudioText(IDS_REMOTE_LOGIN_FAILED_TEXT, error),
         MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
@@ -591,7 +585,7 @@ class KcPublishWizard3TierTestPpg : public KcPublishWizardPpg {
         }
         // An empty template is the one the studio ships.
         if (!page.pageTemplate->IsEmpty() && !FileExists(*page.pageTemplate)) {
-          Ask(Formatted(IDS_TEMPLATE_NOT_FOUND, *page.pageTemplate), MB_OK | MB_ICONEXCLAMATION);
+          Ask(FormatStudioText(IDS_TEMPLATE_NOT_FOUND, *page.pageTemplate), MB_OK | MB_ICONEXCLAMATION);
           SelectField(page.templateField);
           return false;
         }
@@ -605,7 +599,7 @@ class KcPublishWizard3TierTestPpg : public KcPublishWizardPpg {
         const CString path = server + *page.name;
         const bool exists =
             session != nullptr ? session->WebFileExists(path, true, this, nullptr) : FileExists(path);
-        if (exists && Ask(Formatted(IDS_OVERWRITE_WORLD, path), MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) != IDYES) {
+        if (exists && Ask(FormatStudioText(IDS_OVERWRITE_WORLD, path), MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) != IDYES) {
           SelectField(page.nameField);
           return false;
         }
@@ -659,7 +653,7 @@ class KcPublishWizardFinishPpg : public KcPublishWizardPpg {
 
 CString BuildPublishSummary(const KcPublishProfile& profile) {
   CStringList lines;
-  const auto add = [&](UINT id, const CString& argument = CString()) { lines.AddTail(Formatted(id, argument)); };
+  const auto add = [&](UINT id, const CString& argument = CString()) { lines.AddTail(FormatStudioText(id, argument)); };
   const bool hasConnections = !profile.connections->IsEmpty();
   const KcDbConnInfo* repository = profile.GetRepositoryConnection();
   const auto* repositorySource = dynamic_cast<const KcDbConnInfoODBC*>(repository);

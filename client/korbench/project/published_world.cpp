@@ -15,6 +15,7 @@
 #include "axl/world/world_res.h"
 #include "client/korbench/formula/formula_catalogue.h"
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/project/publish_services.h"
 #include "client/korbench/project/publish_profile.h"
 #include "client/korbench/project/publish_upload.h"
 #include "client/korbench/query/query.h"
@@ -34,12 +35,6 @@
 #include "resources/sharedres/axl.h"
 
 namespace {
-
-CString FormatPublishText(UINT id, const CString& argument) {
-  CString text;
-  text.Format(LoadStudioString(id), LPCTSTR(argument));
-  return text;
-}
 
 void ShowError(const CString& text) {
   if (!text.IsEmpty()) AddOutputMessage(text, OutputError);
@@ -121,7 +116,7 @@ bool CanOpenFileForReading(const CString& path) {
   return regular;
 }
 
-void ShowStatus(UINT id, const CString& text) { AddOutputMessage(FormatPublishText(id, text), OutputInformation); }
+void ShowStatus(UINT id, const CString& text) { AddOutputMessage(FormatStudioText(id, text), OutputInformation); }
 
 bool IsPublishableName(const CString& name) {
   CString trimmed = name;
@@ -259,7 +254,7 @@ bool KcProjectDoc::PublishWorld(KcPublishProfile* profile, KcWorldApp* world) {
   {
     KcCompoundFile worldFile(newFile);
     if (!worldFile.OpenForWrite() || !worldFile.WriteHeader("RIRIRAVI", 0x0200)) {
-      ShowError(FormatPublishText(IDS_CANNOT_OPEN_FOR_WRITING, targetFile));
+      ShowError(FormatStudioText(IDS_CANNOT_OPEN_FOR_WRITING, targetFile));
       worldFile.Close();
       ::unlink(newFile);
       releaseSingles();
@@ -283,7 +278,7 @@ bool KcProjectDoc::PublishWorld(KcPublishProfile* profile, KcWorldApp* world) {
     written = closed && streamsWritten && (upload || ::rename(newFile, targetFile) == 0);
     if (!written) {
       ::unlink(newFile);
-      ShowError(worldFile.GetLastError().IsEmpty() ? FormatPublishText(IDS_CANNOT_OPEN_FOR_WRITING, targetFile)
+      ShowError(worldFile.GetLastError().IsEmpty() ? FormatStudioText(IDS_CANNOT_OPEN_FOR_WRITING, targetFile)
                                                    : worldFile.GetLastError());
     }
   }
@@ -324,7 +319,7 @@ bool KcProjectDoc::WritePublishedParts(KcPublishProfile* profile, KcWorldApp* wo
       AddOutputMessage(path, OutputInformation);
   };
   if (!inScratch && !CreateFolderPath(partFolder)) {
-    ShowError(FormatPublishText(IDS_FOLDER_NOT_CREATED, partFolder));
+    ShowError(FormatStudioText(IDS_FOLDER_NOT_CREATED, partFolder));
     return false;
   }
   ShowStatus(IDS_CREATING_COMPONENTS, CString());
@@ -336,7 +331,7 @@ bool KcProjectDoc::WritePublishedParts(KcPublishProfile* profile, KcWorldApp* wo
     const CString path = partFolder + worldName + ".gbl.xml";
     if (!WriteXmlPart(path, inScratch, "Korvane", "Korvane", "TSK",
                       [&](KcXMLArchive& archive) { globalRes->StoreXML(archive); })) {
-      ShowError(FormatPublishText(IDS_CREATE_FILE_FAILED, path));
+      ShowError(FormatStudioText(IDS_CREATE_FILE_FAILED, path));
       return false;
     }
     AppendPart(others, path, upload);
@@ -347,7 +342,7 @@ bool KcProjectDoc::WritePublishedParts(KcPublishProfile* profile, KcWorldApp* wo
     if (!WritePartFile(path, inScratch, [&](const CString& file) {
           return globalRes->WriteFile(file, KcWorldRes::binary, false, &error);
         })) {
-      ShowError(error.IsEmpty() ? FormatPublishText(IDS_CREATE_FILE_FAILED, path) : error);
+      ShowError(error.IsEmpty() ? FormatStudioText(IDS_CREATE_FILE_FAILED, path) : error);
       return false;
     }
     globals = new KcBlob(path, true);
@@ -363,7 +358,7 @@ bool KcProjectDoc::WritePublishedParts(KcPublishProfile* profile, KcWorldApp* wo
     KcQueryRes* stored = nullptr;
     CString error;
     if (!query->CreateQueryRes(profile, &stored, &error) || stored == nullptr) {
-      ShowError(FormatPublishText(IDS_QUERY_LEFT_OUT, query->GetName()));
+      ShowError(FormatStudioText(IDS_QUERY_LEFT_OUT, query->GetName()));
       continue;
     }
     bool done = true;
@@ -371,7 +366,7 @@ bool KcProjectDoc::WritePublishedParts(KcPublishProfile* profile, KcWorldApp* wo
       done = WriteXmlPart(path + ".xml", inScratch, "KorvaneQuery", "Query", "TSKQ",
                           [&](KcXMLArchive& archive) { stored->StoreXML(archive); });
       if (done) AppendPart(queries, path + ".xml", inScratch);
-      if (!done) error = FormatPublishText(IDS_CREATE_FILE_FAILED, path + ".xml");
+      if (!done) error = FormatStudioText(IDS_CREATE_FILE_FAILED, path + ".xml");
     }
     if (done) {
       done = WritePartFile(path, inScratch, [&](const CString& file) { return stored->WriteFile(file, &error); });
@@ -379,7 +374,7 @@ bool KcProjectDoc::WritePublishedParts(KcPublishProfile* profile, KcWorldApp* wo
     }
     stored->Release();
     if (!done) {
-      ShowError(error.IsEmpty() ? FormatPublishText(IDS_CREATE_FILE_FAILED, path) : error);
+      ShowError(error.IsEmpty() ? FormatStudioText(IDS_CREATE_FILE_FAILED, path) : error);
       return false;
     }
   }
@@ -402,7 +397,7 @@ bool KcProjectDoc::WritePublishedParts(KcPublishProfile* profile, KcWorldApp* wo
       const CString path = partFolder + drawing->GetName() + ".scene.xml";
       if (!WriteXmlPart(path, inScratch, "KorvaneScene", "KorvaneScene", "TSKS",
                         [&](KcXMLArchive& archive) { StoreSceneXML(drawing, archive); })) {
-        ShowError(FormatPublishText(IDS_CREATE_FILE_FAILED, path));
+        ShowError(FormatStudioText(IDS_CREATE_FILE_FAILED, path));
         return false;
       }
       AppendPart(scenes, path, inScratch);
@@ -423,7 +418,7 @@ bool KcProjectDoc::WritePublishedParts(KcPublishProfile* profile, KcWorldApp* wo
     if (!WritePartFile(path, inScratch, [&](const CString& file) {
           return resource.WriteFile(file, KcWorldRes::binary, false, &error);
         })) {
-      ShowError(error.IsEmpty() ? FormatPublishText(IDS_CREATE_FILE_FAILED, path) : error);
+      ShowError(error.IsEmpty() ? FormatStudioText(IDS_CREATE_FILE_FAILED, path) : error);
       return false;
     }
     AppendPart(scenes, path, inScratch);
@@ -464,7 +459,7 @@ bool KcProjectDoc::WritePublishedParts(KcPublishProfile* profile, KcWorldApp* wo
     }
     KcBlob* copy = KcBlob::CreateBlob(path, bytes, false, inScratch);
     if (copy == nullptr) {
-      ShowError(FormatPublishText(IDS_CREATE_FILE_FAILED, path));
+      ShowError(FormatStudioText(IDS_CREATE_FILE_FAILED, path));
       return false;
     }
     libraries.AddTail(copy);
@@ -484,7 +479,7 @@ bool KcProjectDoc::WritePublishedParts(KcPublishProfile* profile, KcWorldApp* wo
     if (!WritePartFile(path, inScratch, [&](const CString& file) {
           return resource.WriteFile(file, KcWorldRes::binary, false, &error);
         })) {
-      ShowError(error.IsEmpty() ? FormatPublishText(IDS_CREATE_FILE_FAILED, path) : error);
+      ShowError(error.IsEmpty() ? FormatStudioText(IDS_CREATE_FILE_FAILED, path) : error);
       return false;
     }
     AppendPart(others, path, inScratch);
@@ -532,7 +527,7 @@ bool KcProjectDoc::WritePublishedParts(KcPublishProfile* profile, KcWorldApp* wo
   if (xml) {
     if (!WriteXmlPart(accessPath + ".xml", inScratch, "KorvaneAccessInfo", "AccessInfo", "TSKA",
                       [&](KcXMLArchive& archive) { accessFile.StoreXML(archive); })) {
-      ShowError(FormatPublishText(IDS_CREATE_FILE_FAILED, accessPath + ".xml"));
+      ShowError(FormatStudioText(IDS_CREATE_FILE_FAILED, accessPath + ".xml"));
       return false;
     }
     AppendPart(others, accessPath + ".xml", inScratch);
@@ -540,7 +535,7 @@ bool KcProjectDoc::WritePublishedParts(KcPublishProfile* profile, KcWorldApp* wo
   CString error;
   if (!WritePartFile(accessPath, inScratch,
                      [&](const CString& file) { return accessFile.WriteFile(file, &error); })) {
-    ShowError(error.IsEmpty() ? FormatPublishText(IDS_CREATE_FILE_FAILED, accessPath) : error);
+    ShowError(error.IsEmpty() ? FormatStudioText(IDS_CREATE_FILE_FAILED, accessPath) : error);
     return false;
   }
   access = new KcBlob(accessPath, inScratch);
