@@ -93,6 +93,30 @@ struct PBRANGE {
 };
 typedef PBRANGE* PPBRANGE;
 
+// ------------------------------------------------------- animation control
+
+#define ANIMATE_CLASSA "SysAnimate32"
+#define ANIMATE_CLASS ANIMATE_CLASSA
+
+#define ACS_CENTER 0x0001u
+#define ACS_TRANSPARENT 0x0002u
+#define ACS_AUTOPLAY 0x0004u
+#define ACS_TIMER 0x0008u
+
+// wParam the module whose "AVI" resource it is (lParam its name or number),
+// or a file path in lParam; a null lParam closes the clip.
+#define ACM_OPENA (WM_USER + 100)
+#define ACM_OPEN ACM_OPENA
+// wParam the repeats (-1 without end), lParam MAKELONG(first, last frame;
+// -1 the last).
+#define ACM_PLAY (WM_USER + 101)
+#define ACM_STOP (WM_USER + 102)
+#define ACM_ISPLAYING (WM_USER + 104)
+
+// WM_COMMAND notifications.
+#define ACN_START 1
+#define ACN_STOP 2
+
 // ---------------------------------------------------------------- tool bar
 
 #define TOOLBARCLASSNAMEA "ToolbarWindow32"

@@ -31,6 +31,7 @@ void EnsureSystemClasses() {
     RegisterRichEditClasses();
     RegisterMonthCalendarClass();
     RegisterReBarClass();
+    RegisterAnimateClass();
   });
 }
 

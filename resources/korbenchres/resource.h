@@ -2,6 +2,8 @@
 #ifndef KORBENCHRES_RESOURCE_H
 #define KORBENCHRES_RESOURCE_H
 
+#include "publishing.h"
+
 #define IDS_WB_LIST_FONT_FACE           2275
 #define IDS_WB_UNKNOWN_DATATYPE         2305
 #define IDS_QP_LITERAL_TYPE             10515

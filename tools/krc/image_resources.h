@@ -35,8 +35,8 @@ class ImageResources {
   // a separator).
   static std::vector<uint8_t> ToolBar(TokenStream& tokens);
 
-  // `id REGISTRY "file"`, `id TYPELIB "file"`: the file's bytes as they stand,
-  // under the named type.
+  // `id REGISTRY "file"`, `id TYPELIB "file"`, `id AVI "file"`: the file's
+  // bytes as they stand, under the named type.
   void FileResource(TokenStream& tokens, const std::string& type, uint16_t id, ResourceTable& table);
 
   const std::vector<std::filesystem::path>& FilesRead() const { return files_; }

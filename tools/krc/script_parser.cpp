@@ -26,7 +26,7 @@ bool IsResourceKeyword(const Token* token) {
   if (token == nullptr) return false;
   for (const char* keyword :
        {"MENU", "MENUEX", "ACCELERATORS", "TOOLBAR", "BITMAP", "ICON", "CURSOR", "VERSIONINFO", "DLGINIT", "REGISTRY",
-        "TYPELIB"})
+        "TYPELIB", "AVI"})
     if (token->IsKeyword(keyword)) return true;
   return false;
 }
@@ -98,9 +98,10 @@ void ScriptParser::ResourceStatement() {
     images_.Bitmap(tokens_, name, table_);
   } else if (keyword.IsKeyword("ICON") || keyword.IsKeyword("CURSOR")) {
     images_.Icon(tokens_, name, keyword.IsKeyword("CURSOR"), table_);
-  } else if (keyword.IsKeyword("REGISTRY") || keyword.IsKeyword("TYPELIB")) {
-    // Registrar scripts and type libraries: a file taken as it stands.
-    images_.FileResource(tokens_, keyword.IsKeyword("REGISTRY") ? "REGISTRY" : "TYPELIB", name, table_);
+  } else if (keyword.IsKeyword("REGISTRY") || keyword.IsKeyword("TYPELIB") || keyword.IsKeyword("AVI")) {
+    // Registrar scripts, type libraries and the animation controls' clips:
+    // a file taken as it stands.
+    images_.FileResource(tokens_, keyword.IsKeyword("REGISTRY") ? "REGISTRY" : keyword.IsKeyword("TYPELIB") ? "TYPELIB" : "AVI", name, table_);
   } else {
     table_.Add(kVersionType, name, kNeutralLanguage, ParseVersionInfo(tokens_), where);
   }

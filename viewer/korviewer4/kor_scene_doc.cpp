@@ -256,7 +256,8 @@ void KcKorSceneDoc::ReadStockImageEntry(const CString& strName, const CString& b
     AfxThrowUserException();
   }
   pImage->SetName(strName);
-  if (AddStockImage(pImage)) pImage->AddRef();
+  // The world's list holds its own reference.
+  AddStockImage(pImage);
   pImage->Release();
 }
 

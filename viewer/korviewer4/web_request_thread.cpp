@@ -417,7 +417,8 @@ void KcWebRequestImageThread::DoRequest() {
   KcWorldApp* pWorld = m_pMgr->GetHost()->GetWorldApp();
   if (pImage != nullptr && pWorld != nullptr) {
     pImage->SetName(m_strImageName);
-    if (pWorld->AddStockImage(pImage)) pImage->AddRef();
+    // The world's list holds its own reference.
+    pWorld->AddStockImage(pImage);
     m_bAdded = true;
   }
   if (pData != nullptr) pData->Release();

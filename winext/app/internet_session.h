@@ -13,6 +13,11 @@
 // that says so.
 #pragma once
 
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+
 #include "platform/afx/cstring.h"
 #include "platform/afx/lists.h"
 #include "platform/inet/afx/afxinet.h"
@@ -77,13 +82,16 @@ class KcInternetSession : public CInternetSession {
                                 CString* pstrError);
   bool WebFileExists(const CString& strFileURL, bool bInteractive, CWnd* pParent,
                      CString* pstrError);
+  // Without bInteractive (a worker thread) no dialog is shown: a doubtful
+  // certificate not accepted before, or a login the session has not got,
+  // fails the request with its text.
   bool UploadFile(const CString& strFolderURL, KcBlob* pBlob, LPCTSTR lpszTargetName,
-                  CWnd* pParent, CString* pstrError);
+                  CWnd* pParent, CString* pstrError, bool bInteractive = true);
   bool UnloadWorld(const CString& strServerURL, const CString& strWorldName, CWnd* pParent,
-                   CString* pstrError);
+                   CString* pstrError, bool bInteractive = true);
   bool UnloadAllWorlds(const CString& strServerURL, CWnd* pParent, CString* pstrError);
   bool IssueExtractAndCompile(const CString& strURL, const CString& strWorldName, CWnd* pParent,
-                              CString* pstrError);
+                              CString* pstrError, bool bInteractive = true);
   bool SendCommand(const CString& strServerURL, const CString& strCommand, CWnd* pParent,
                    CString* pstrError);
   bool GetRemoteDSNs(const CString& strServerURL, CStringList* pList, CWnd* pParent,
@@ -116,4 +124,12 @@ class KcInternetSession : public CInternetSession {
   // After a 401: asks for a login (at most twice) and sends the request again
   // with it; true on a success status (any 2xx).
   bool RetryWithLogin(Exchange& exchange, CWnd* pParent, CString* pstrError);
+  // The login last accepted by the server (scheme, host and port) of the
+  // exchange, kept in memory only and sent with every later request there.
+  static std::string LoginKey(const Exchange& exchange);
+  bool FindLogin(const Exchange& exchange, CString& strUser, CString& strPassword);
+  void RememberLogin(const Exchange& exchange, const CString& strUser, const CString& strPassword);
+
+  std::mutex m_loginLock;
+  std::map<std::string, std::pair<CString, CString>> m_logins;
 };

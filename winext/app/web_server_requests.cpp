@@ -169,9 +169,13 @@ bool KcInternetSession::Open(Exchange& exchange, const CString& strRequest,
   }
   exchange.strVerb = lpszVerb;
   exchange.dwTransferFlag = dwTransferFlag;
+  CString strUser, strPassword;
+  const bool bLogin = FindLogin(exchange, strUser, strPassword);
   try {
     exchange.pConnection.reset(GetHttpConnection(exchange.strServer, dwTransferFlag,
-                                                 exchange.nPort, nullptr, nullptr));
+                                                 exchange.nPort,
+                                                 bLogin ? strUser.GetString() : nullptr,
+                                                 bLogin ? strPassword.GetString() : nullptr));
   } catch (CInternetException* e) {
     e->Delete();
   }
@@ -218,12 +222,40 @@ bool KcInternetSession::RetryWithLogin(Exchange& exchange, CWnd* pParent, CStrin
     exchange.dwStatus = 0;
     if (SendRequest(exchange.pFile.get(), true, pParent))
       exchange.pFile->QueryInfoStatusCode(exchange.dwStatus);
-    if (IsSuccess(exchange.dwStatus)) return true;
+    if (IsSuccess(exchange.dwStatus)) {
+      RememberLogin(exchange, dlg.m_strUserName, dlg.m_strPassword);
+      return true;
+    }
     if (exchange.dwStatus != HTTP_STATUS_DENIED) return false;
     KcUtils::KorMessageBox(pParent, LoadWinextString(IDS_LOGIN_FAILED), AfxGetAppName(),
                            MB_OK | MB_ICONEXCLAMATION);
   }
   return false;
+}
+
+std::string KcInternetSession::LoginKey(const Exchange& exchange) {
+  CString strServer = exchange.strServer;
+  strServer.MakeLower();
+  return std::string(exchange.bSecure ? "https://" : "http://") + strServer.GetString() + ":" +
+         std::to_string(exchange.nPort);
+}
+
+bool KcInternetSession::FindLogin(const Exchange& exchange, CString& strUser,
+                                  CString& strPassword) {
+  // A login only ever travels over https.
+  if (!exchange.bSecure) return false;
+  std::lock_guard guard(m_loginLock);
+  const auto found = m_logins.find(LoginKey(exchange));
+  if (found == m_logins.end()) return false;
+  strUser = found->second.first;
+  strPassword = found->second.second;
+  return true;
+}
+
+void KcInternetSession::RememberLogin(const Exchange& exchange, const CString& strUser,
+                                      const CString& strPassword) {
+  std::lock_guard guard(m_loginLock);
+  m_logins[LoginKey(exchange)] = {strUser, strPassword};
 }
 
 bool KcInternetSession::SendRequest(const CString& strURL, bool bInteractive, CWnd* pParent,
@@ -279,7 +311,8 @@ bool KcInternetSession::WebFileExists(const CString& strFileURL, bool bInteracti
 }
 
 bool KcInternetSession::UploadFile(const CString& strFolderURL, KcBlob* pBlob,
-                                   LPCTSTR lpszTargetName, CWnd* pParent, CString* pstrError) {
+                                   LPCTSTR lpszTargetName, CWnd* pParent, CString* pstrError,
+                                   bool bInteractive) {
   if (pstrError != nullptr) pstrError->Empty();
   if (strFolderURL.IsEmpty() || pBlob == nullptr) return false;
   const CString strFolder = WithSlash(strFolderURL);
@@ -310,7 +343,8 @@ bool KcInternetSession::UploadFile(const CString& strFolderURL, KcBlob* pBlob,
     try {
       exchange.pFile->SendRequest(strHeaders, body.data(), static_cast<DWORD>(body.size()));
     } catch (CInternetException* e) {
-      if (!exchange.bSecure || !korvane::IsCertificateError(e->m_dwError)) throw;
+      if (!bInteractive || !exchange.bSecure || !korvane::IsCertificateError(e->m_dwError))
+        throw;
       const DWORD dwError = e->m_dwError;
       e->Delete();
       if (!PresentCertificate(exchange.pFile.get(), dwError, pParent)) return false;
@@ -334,12 +368,12 @@ bool KcInternetSession::UploadFile(const CString& strFolderURL, KcBlob* pBlob,
 }
 
 bool KcInternetSession::UnloadWorld(const CString& strServerURL, const CString& strWorldName,
-                                    CWnd* pParent, CString* pstrError) {
+                                    CWnd* pParent, CString* pstrError, bool bInteractive) {
   if (pstrError != nullptr) pstrError->Empty();
   if (strServerURL.IsEmpty()) return false;
   return SendRequest(WithSlash(strServerURL) + "kserver?ReqType=UnloadWorld&WorldName=" +
                          EncodeQueryValue(strWorldName),
-                     true, pParent, pstrError);
+                     bInteractive, pParent, pstrError);
 }
 
 bool KcInternetSession::UnloadAllWorlds(const CString& strServerURL, CWnd* pParent,
@@ -352,7 +386,7 @@ bool KcInternetSession::UnloadAllWorlds(const CString& strServerURL, CWnd* pPare
 
 bool KcInternetSession::IssueExtractAndCompile(const CString& strURL,
                                                const CString& strWorldName, CWnd* pParent,
-                                               CString* pstrError) {
+                                               CString* pstrError, bool bInteractive) {
   if (pstrError != nullptr) pstrError->Empty();
   if (strURL.IsEmpty()) return false;
   const CString strBase = WithSlash(strURL);
@@ -363,7 +397,7 @@ bool KcInternetSession::IssueExtractAndCompile(const CString& strURL,
   if (!Canonicalize(strRequest, strCanonical)) return false;
   Exchange exchange;
   return Guarded(pstrError, [&] {
-    if (!Get(exchange, strRequest, strRequest, true, pParent, pstrError)) return false;
+    if (!Get(exchange, strRequest, strRequest, bInteractive, pParent, pstrError)) return false;
     if (IsSuccess(exchange.dwStatus)) return true;
     CString strBody;
     DWORD dwStatus = 0;

@@ -80,6 +80,9 @@ class KcViewerClassVisitor;
 class KcWormholeNode;
 class KcWorldApp;
 class KcWorkspaceDoc;
+class KcXMLArchive;
+class KcBlob;
+class KcBlobDLP;
 class KcWorkbookBase;
 class KcWorkbookCatalog;
 class KcStockImage;
@@ -344,6 +347,47 @@ class KcProjectDoc : public CDocument {
   // Releases the compiled world and broadcasts hint 37 with it; the world
   // lives until the broadcast has returned.
   void DiscardWorldApp();
+
+  // ------------------------------------------------ compiling and publishing
+  // project_compile.cpp, project_publish.cpp, published_world.cpp,
+  // web_page.cpp. A new run-time world compiled from the design (one
+  // reference for the caller), or null; not kept. Unless quiet, 17243
+  // announces it and 17244 ends it, or 17245 when it failed, or the warning
+  // 17602 when scenes were left out: a scene that does not compile is
+  // reported (17601) and missing from the world, and leftOut counts them.
+  KcWorldApp* CompileWorld(bool quiet, int* leftOut = nullptr);
+  // The kept world; compiled and kept first when there is none (the result
+  // may be null). No reference for the caller.
+  KcWorldApp* GetWorldApp(bool quiet);
+  // Releases the kept world, compiles and keeps a new one; hint 37 with it
+  // when one was built. No reference for the caller.
+  KcWorldApp* Recompile(bool quiet);
+  // The workspace's auto-compile switch.
+  bool IsAutoCompile() const;
+  // Compile and publish (command 47109): every query needs a usable
+  // connection (17764); the world is compiled afresh, and a world that
+  // misses a scene is not published (17603); the profile, or without one
+  // the publish wizard, says how the world is published (PublishWithProfile).
+  // Whether the world was published.
+  bool CompileAndPublish(KcPublishProfile* profile);
+  // The steps after the wizard: the start scene goes into the workspace,
+  // the world (compiled before, from this project) takes the world file's
+  // name and is written (PublishWorld, 17249 or 17603), then the profile's
+  // web pages and test action. The world is kept when none was.
+  bool PublishWithProfile(KcPublishProfile* profile, KcWorldApp* world);
+  // Writes the world's parts and its world file as the profile says (the
+  // profile changes: see published_world.cpp); uploads and repository
+  // stores run on the upload thread behind its status dialog. Every
+  // failure is written to the output bar; false then.
+  bool PublishWorld(KcPublishProfile* profile, KcWorldApp* world);
+  // The page template (by value) made into a page named pageName (an
+  // extension ".htm" when it has none) in the pages folder or uploaded to
+  // the server; pageName becomes the page's full path or address. False
+  // after the error was shown.
+  bool PublishWebPage(KcPublishProfile* profile, CString templatePath, CString& pageName);
+  // The scene's design as XML (the head, then the levels and objects with
+  // their properties and events) into the open archive.
+  void StoreSceneXML(KcDrawing* drawing, KcXMLArchive& archive);
 
   // ------------------------------------------------------------- commands
   // Runs the command's Do and, on success, records it; the caller's
@@ -780,6 +824,20 @@ class KcProjectDoc : public CDocument {
   afx_msg void OnUpdateFileCloseWorld(CCmdUI* pCmdUI);
   afx_msg void OnUpdateFileSaveWorld(CCmdUI* pCmdUI);
   afx_msg void OnUpdateFileSaveWorldAs(CCmdUI* pCmdUI);
+
+  // Commands 47107 (Recompile, not quiet), 47108 (the auto-compile switch
+  // turned over, nothing else) and 47109 (CompileAndPublish through the
+  // wizard); 47108 is checked while the switch is on.
+  afx_msg void OnCompile();
+  afx_msg void OnAutoCompile();
+  afx_msg void OnCompileAndPublish();
+  afx_msg void OnUpdateCompile(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateAutoCompile(CCmdUI* pCmdUI);
+  // published_world.cpp
+  bool WritePublishedParts(KcPublishProfile* profile, KcWorldApp* world, int target, bool upload,
+                           const CString& worldFolder, const CString& worldName, KcBlob*& access,
+                           KcBlob*& globals, KcBlobDLP& queries, KcBlobDLP& scenes, KcBlobDLP& libraries,
+                           KcBlobDLP& others);
 
   // Under the global parameters' lock.
   KcVariable* FindGlobalParameter(const CString& name);

@@ -23,5 +23,6 @@ void RegisterTrackbarClass();
 void RegisterRichEditClasses();
 void RegisterMonthCalendarClass();
 void RegisterReBarClass();
+void RegisterAnimateClass();
 
 }  // namespace korvane::user

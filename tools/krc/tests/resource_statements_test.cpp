@@ -207,14 +207,16 @@ TEST(KrcDlgInit, FaultsNameTheirLine) {
   }
 }
 
-// Registrar scripts and type libraries are files taken as they stand, under
-// types named by text; a resource defined twice of one named type is refused.
+// Registrar scripts, type libraries and animation clips are files taken as
+// they stand, under types named by text; a resource defined twice of one
+// named type is refused.
 TEST(KrcFileResources, NamedTypesHoldTheFileAsItStands) {
   ScriptFolder folder;
   folder.Write("a.rgs", "HKCR\n{\n}\n");
   folder.Write("b.tlb", std::string("KTLB\0\x01", 6));
-  CompiledScript compiled =
-      CompileScript(folder.Write("t.rc", "102 REGISTRY \"a.rgs\"\n1 typelib \"b.tlb\"\n"));
+  folder.Write("c.avi", "RIFF....AVI ");
+  CompiledScript compiled = CompileScript(
+      folder.Write("t.rc", "102 REGISTRY \"a.rgs\"\n1 typelib \"b.tlb\"\n8177 AVI \"c.avi\"\n"));
   auto reader = korvane::ResourceTableReader::Open(std::span<const BYTE>(compiled.table));
   ASSERT_TRUE(reader);
   auto script = reader->Find(korvane::ResourceName::Text("registry"), korvane::ResourceName::Id(102), 0);
@@ -223,6 +225,9 @@ TEST(KrcFileResources, NamedTypesHoldTheFileAsItStands) {
   auto library = reader->Find(korvane::ResourceName::Text("TYPELIB"), korvane::ResourceName::Id(1), 0);
   ASSERT_TRUE(library);
   EXPECT_EQ(library->size(), 6u);
+  auto clip = reader->Find(korvane::ResourceName::Text("AVI"), korvane::ResourceName::Id(8177), 0);
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(std::string(clip->begin(), clip->end()), "RIFF....AVI ");
   EXPECT_FALSE(reader->Find(korvane::ResourceName::Id(102), korvane::ResourceName::Id(102), 0));
 
   try {

@@ -18,9 +18,13 @@
 //                                   title and a column chart of FirstOrders)
 //                                   and Customers (a column chart of
 //                                   CustomerTotals)
-//   korproj script FILE      makes a new world and runs FILE on it, one
-//                            operation per line:
+//   korproj script FILE [P.kpx] [--save OUT.kpx]
+//                            runs FILE on a new world (or the world P.kpx),
+//                            one operation per line, then saves it as OUT:
 //       insert-scene [NAME]            delete-scene S       rename-scene S NEW
+//       import-scenes FILE   (the scenes of a scene-list record, each
+//                            inserted; a taken name gets the next free one)
+//       insert-image NAME FILE         start-scene NAME
 //       insert-viewpoint S [NAME]      delete-viewpoint S V rename-viewpoint S V NEW
 //       insert-parameter S|- [NAME]    delete-parameter S|- P
 //       rename-parameter S|- P NEW     undo   redo   repeat   dump
@@ -57,8 +61,20 @@
 //   workspace autocompile A rowlimit B N startscene S profiles P states W
 //   modified 0|1
 //
+//   korproj compile P.kpx    compiles the world: "output KIND TEXT" per line
+//                            of the output bar, then "world NAME initial S",
+//                            "scene NAME hidden H adhoc A" per scene and
+//                            "identifier KIND NAME" in registration order
+//   korproj publish P.kpx OUT.kor [--three-tier] [--repository CONN]
+//                            compiles and publishes the world with its first
+//                            publish profile made ready as the wizard does
+//                            (no upload, no pages, nothing opened after);
+//                            prints the output lines and "ok" or "failed"
+//   korproj export-scene P.kpx SCENE OUT.xml   the scene XML export
+//
 // Exit status: 0 done (whatever the operations answered), 1 the file cannot
-// be read, or opening or saving the world failed, 2 usage.
+// be read, or opening, saving, compiling or publishing the world failed,
+// 2 usage.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -70,6 +86,9 @@
 
 #include "axl/functions/exec_res.h"
 #include "axl/world/viewer_class.h"
+#include "axl/world/scene.h"
+#include "axl/world/world_app.h"
+#include "axl/world/world_res.h"
 #include "client/korbench/design/command.h"
 #include "client/korbench/graphwizard/graph_wizard.h"
 #include "client/korbench/graphwizard/grwiz_options.h"
@@ -81,6 +100,13 @@
 #include "client/korbench/nodes/shapes/text_node.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/project_dump.h"
+#include "client/korbench/project/publish_profile.h"
+#include "client/korbench/project/unique_name.h"
+#include "client/korbench/shell/output_sink.h"
+#include "datapak/xml_archive.h"
+#include "gpk/canvas/picture.h"
+#include "gpk/objects/stock_image.h"
+#include "platform/afx/file.h"
 #include "client/korbench/project/workspace_doc.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_clipboard.h"
@@ -101,7 +127,10 @@ int Usage() {
                "       korproj save P.kpx\n"
                "       korproj saveas P.kpx OUT.kpx\n"
                "       korproj convert OLD OUT.kpx\n"
-               "       korproj script FILE\n";
+               "       korproj script FILE [P.kpx] [--save OUT.kpx]\n"
+               "       korproj compile P.kpx\n"
+               "       korproj publish P.kpx OUT.kor [--three-tier] [--repository CONN]\n"
+               "       korproj export-scene P.kpx SCENE OUT.xml\n";
   return 2;
 }
 
@@ -248,6 +277,22 @@ class KcProjectScript {
       if (words.size() >= 3 && (parent = m_document->GetViewerClasses()->GetClass(word(2))) == nullptr) return false;
       return m_document->InsertViewerClass(word(1), parent, words.size() < 2) != nullptr;
     }
+    if (op == "import-scenes" && words.size() == 2) return ImportScenes(words[1]);
+    if (op == "insert-image" && words.size() == 3) {
+      auto* picture = new KcPicture;
+      bool done = picture->CreateFromFile(words[2].c_str()) && picture->HasValidPicture();
+      if (done) {
+        auto* image = new KcStockImage(word(1), picture);
+        done = m_document->InsertStockImage(image);
+        image->Release();
+      }
+      picture->Release();
+      return done;
+    }
+    if (op == "start-scene" && words.size() == 2) {
+      m_document->GetWorkspace()->SetStartScene(word(1));
+      return true;
+    }
     if (words.size() < 2) return false;
     if (op == "copy") return Copy(words);
     if (op == "insert-query") {
@@ -361,6 +406,29 @@ class KcProjectScript {
   template <class List>
   static bool PutOnClipboard(WORD kind, List& items) {
     return PutDrawingClipboardBlock(MakeDrawingClipboardBlock(kind, [&items](CArchive& ar) { items.Serialize(ar); }));
+  }
+
+  // Each scene of the record joins through the undoable insert, under the
+  // next free name when its own is taken.
+  bool ImportScenes(const std::string& path) {
+    KcDrawingDLP scenes;
+    try {
+      CFile file(path.c_str(), CFile::modeRead);
+      CArchive ar(&file, CArchive::load);
+      scenes.Serialize(ar);
+    } catch (CException* e) {
+      e->Delete();
+      return false;
+    }
+    bool done = true;
+    for (POSITION position = scenes.GetHeadPosition(); position != nullptr;) {
+      KcDrawing* scene = scenes.GetNext(position);
+      if (m_document->FindDrawing(scene->GetName(), false) != nullptr) {
+        scene->SetName(m_document->MakeUniqueDrawingName(scene->GetName()));
+      }
+      done = m_document->InsertDrawing(scene, false) && done;
+    }
+    return done;
   }
 
   HINSTANCE m_library;
@@ -491,41 +559,165 @@ int RunFileCommand(const std::string& command, std::vector<std::string> words) {
   return done ? 0 : 1;
 }
 
-int main(int argc, char** argv) {
-  if (argc < 2) return Usage();
-  const std::string command = argv[1];
-  if (command == "new" || command == "open" || command == "save" || command == "saveas" || command == "convert")
-    return RunFileCommand(command, std::vector<std::string>(argv + 2, argv + argc));
-  if (command == "sample") return argc == 3 ? RunSample(argv[2]) : Usage();
-  if (command != "script" || argc != 3) return Usage();
-  std::ifstream file(argv[2]);
+// Prints every line of the output bar as "output KIND TEXT".
+class KcPrintedOutput : public KiOutputListener {
+ public:
+  KcPrintedOutput() : m_before(korvane::studio::SetOutputListener(this)) {}
+  ~KcPrintedOutput() override { korvane::studio::SetOutputListener(m_before); }
+  KcPrintedOutput(const KcPrintedOutput&) = delete;
+  KcPrintedOutput& operator=(const KcPrintedOutput&) = delete;
+  void OnOutputMessage(const CString& text, int kind) override {
+    std::cout << "output " << kind << " " << Str(text) << "\n";
+  }
+
+ private:
+  KiOutputListener* m_before;
+};
+
+int Compile(const std::string& path) {
+  KcProjectScript script(path.c_str());
+  if (!script.IsMade()) return 1;
+  KcPrintedOutput output;
+  KcWorldApp* world = script.GetDocument()->CompileWorld(false);
+  if (world == nullptr) return 1;
+  std::cout << "world " << Str(world->GetName()) << " initial " << Str(world->GetInitialSceneToken()) << "\n";
+  const KcSceneDLP& scenes = world->GetAllSceneList();
+  KcSceneInfoDLP* infos = world->GetSceneInfoList();
+  for (POSITION position = scenes.GetHeadPosition(); position != nullptr;) {
+    const KcScene* scene = scenes.GetNext(position);
+    bool hidden = false;
+    for (POSITION at = infos->GetHeadPosition(); at != nullptr;) {
+      const KcSceneInfo* info = infos->GetNext(at);
+      if (info->GetName() == scene->GetName()) hidden = info->IsHidden();
+    }
+    std::cout << "scene " << Str(scene->GetName()) << " hidden " << hidden << " adhoc "
+              << scene->GetAllowAdHocJumps() << "\n";
+  }
+  const auto& identifiers = world->GetGlobalRes()->GetIdentifiers();
+  for (POSITION position = identifiers.GetHeadPosition(); position != nullptr;) {
+    const KcGlobalRes::KcIdentifier* identifier = identifiers.GetNext(position);
+    std::cout << "identifier " << identifier->GetType() << " " << Str(identifier->GetName()) << "\n";
+  }
+  world->Release();
+  return 0;
+}
+
+// The first publish profile (a new one without), made ready as the wizard
+// makes it, then the choices of the command line.
+int Publish(const std::vector<std::string>& words) {
+  if (words.size() < 2) return Usage();
+  bool threeTier = false;
+  std::string repository;
+  for (size_t i = 2; i < words.size(); ++i) {
+    if (words[i] == "--three-tier") {
+      threeTier = true;
+    } else if (words[i] == "--repository" && i + 1 < words.size()) {
+      repository = words[++i];
+      threeTier = true;
+    } else {
+      return Usage();
+    }
+  }
+  KcProjectScript script(words[0].c_str());
+  if (!script.IsMade()) return 1;
+  KcPrintedOutput output;
+  KcProjectDoc* document = script.GetDocument();
+  KcPublishProfileDLP* profiles = document->GetPublishProfiles();
+  KcPublishProfile profile;
+  if (!profiles->IsEmpty()) profile.CopyFrom(*profiles->GetHead());
+  else profile.name = KcPublishProfile::GetDefaultProfileName();
+  std::error_code ignored;
+  const std::filesystem::path target = std::filesystem::absolute(words[1], ignored);
+  // The folder is made as the wizard makes it when the designer agrees.
+  std::filesystem::create_directories(target.parent_path(), ignored);
+  profile.SetOutputPath(target.string().c_str());
+  document->PreparePublishProfile(&profile);
+  profile.threeTier = threeTier;
+  profile.uploadToServer = false;
+  profile.createPages = false;
+  profile.testAction = 0;
+  profile.serverURL = threeTier ? CString((target.parent_path().string() + "/").c_str()) : CString();
+  if (!repository.empty()) {
+    profile.storeInRepository = true;
+    profile.repositoryConnection = repository.c_str();
+  }
+  const bool done = document->CompileAndPublish(&profile);
+  std::cout << (done ? "ok" : "failed") << "\n";
+  return done ? 0 : 1;
+}
+
+int ExportScene(const std::vector<std::string>& words) {
+  if (words.size() != 3) return Usage();
+  KcProjectScript script(words[0].c_str());
+  if (!script.IsMade()) return 1;
+  KcDrawing* scene = script.GetDocument()->FindDrawing(words[1].c_str(), false);
+  if (scene == nullptr) {
+    std::cerr << "korproj: no scene " << words[1] << "\n";
+    return 1;
+  }
+  try {
+    KcXMLArchive archive(words[2].c_str(), "KorvaneScene", "KorvaneScene", "TSKS");
+    script.GetDocument()->StoreSceneXML(scene, archive);
+  } catch (CException* e) {
+    e->Delete();
+    std::cerr << "korproj: " << words[2] << " cannot be written\n";
+    return 1;
+  }
+  return 0;
+}
+
+int RunScript(std::vector<std::string> words) {
+  std::string save;
+  if (words.size() >= 2 && words[words.size() - 2] == "--save") {
+    save = words.back();
+    words.resize(words.size() - 2);
+  }
+  if (words.empty() || words.size() > 2) return Usage();
+  std::ifstream file(words[0]);
   if (!file) {
-    std::cerr << "korproj: cannot read " << argv[2] << "\n";
+    std::cerr << "korproj: cannot read " << words[0] << "\n";
     return 1;
   }
   // The worlds by name, in the order they were made: they end in the
-  // opposite order.
+  // opposite order. The first is P.kpx when one is named, else a new world.
   std::vector<std::pair<std::string, std::unique_ptr<KcProjectScript>>> worlds;
-  worlds.emplace_back("1", std::make_unique<KcProjectScript>());
+  worlds.emplace_back("1", std::make_unique<KcProjectScript>(words.size() == 2 ? words[1].c_str() : nullptr));
+  if (!worlds.back().second->IsMade()) return 1;
   KcProjectScript* script = worlds.back().second.get();
   std::string line;
   while (std::getline(file, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::vector<std::string> words = SplitWords(line);
-    if (words.empty() || words[0][0] == '#') continue;
-    if (words.size() == 2 && words[0] == "world") {
-      const auto found = std::find_if(worlds.begin(), worlds.end(), [&](const auto& world) { return world.first == words[1]; });
+    const std::vector<std::string> lineWords = SplitWords(line);
+    if (lineWords.empty() || lineWords[0][0] == '#') continue;
+    if (lineWords.size() == 2 && lineWords[0] == "world") {
+      const auto found =
+          std::find_if(worlds.begin(), worlds.end(), [&](const auto& world) { return world.first == lineWords[1]; });
       if (found != worlds.end()) {
         script = found->second.get();
       } else {
-        worlds.emplace_back(words[1], std::make_unique<KcProjectScript>());
+        worlds.emplace_back(lineWords[1], std::make_unique<KcProjectScript>());
         script = worlds.back().second.get();
       }
       std::cout << (script->IsMade() ? "ok" : "failed") << "\n";
       continue;
     }
-    script->Run(words);
+    script->Run(lineWords);
   }
+  const bool saved = save.empty() || worlds.front().second->SaveAs(save.c_str());
   while (!worlds.empty()) worlds.pop_back();
-  return 0;
+  return saved ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage();
+  const std::string command = argv[1];
+  const std::vector<std::string> words(argv + 2, argv + argc);
+  if (command == "new" || command == "open" || command == "save" || command == "saveas" || command == "convert")
+    return RunFileCommand(command, words);
+  if (command == "sample") return words.size() == 1 ? RunSample(words[0]) : Usage();
+  if (command == "compile") return words.size() == 1 ? Compile(words[0]) : Usage();
+  if (command == "publish") return Publish(words);
+  if (command == "export-scene") return ExportScene(words);
+  if (command == "script") return RunScript(words);
+  return Usage();
 }

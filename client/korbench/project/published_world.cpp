@@ -1,0 +1,543 @@
+// The published world writer: KcProjectDoc::PublishWorld and the parts it
+// writes (published_world.h).
+#include "client/korbench/project/published_world.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "axl/functions/function_library.h"
+#include "axl/world/scene.h"
+#include "axl/world/world_app.h"
+#include "axl/world/world_res.h"
+#include "client/korbench/formula/formula_catalogue.h"
+#include "client/korbench/project/project_doc.h"
+#include "client/korbench/project/publish_services.h"
+#include "client/korbench/project/publish_profile.h"
+#include "client/korbench/project/publish_upload.h"
+#include "client/korbench/query/query.h"
+#include "client/korbench/shell/component_info.h"
+#include "client/korbench/shell/korbench_app.h"
+#include "common/dblink/data_source_info.h"
+#include "common/dblink/ds_info.h"
+#include "common/dblink/query_res.h"
+#include "common/dblink/world_access_file.h"
+#include "datapak/compound_file.h"
+#include "datapak/temp_file.h"
+#include "datapak/ui_utilities.h"
+#include "datapak/xml_archive.h"
+#include "gpk/objects/stock_data.h"
+#include "platform/afx/exceptions.h"
+#include "resources/korbenchres/resource.h"
+#include "resources/sharedres/axl.h"
+
+namespace {
+
+void ShowError(const CString& text) {
+  if (!text.IsEmpty()) AddOutputMessage(text, OutputError);
+}
+
+CString FileNameOf(const CString& path) { return GetPathFileName(path, false); }
+
+CString ExtensionOf(const CString& path) {
+  const CString name = FileNameOf(path);
+  const int dot = name.ReverseFind('.');
+  return dot >= 0 ? name.Mid(dot) : CString();
+}
+
+// A blob on a written part; owned parts delete their files when released.
+void AppendPart(KcBlobDLP& parts, const CString& path, bool owned) {
+  auto* blob = new KcBlob(path, owned);
+  parts.AddTail(blob);
+  blob->Release();
+}
+
+// The XML export of one object into its file.
+bool WriteXmlPart(const CString& path, bool inPlace, const char* nameSpace, const char* root, const char* prefix,
+                  const std::function<void(KcXMLArchive&)>& store) {
+  return WritePartFile(path, inPlace, [&](const CString& file) {
+    try {
+      KcXMLArchive archive(file, nameSpace, root, prefix);
+      store(archive);
+      return true;
+    } catch (CException* e) {
+      e->Delete();
+      return false;
+    }
+  });
+}
+
+// A string list that deletes its strings.
+struct KsStringList : KcStringDLP {
+  KsStringList() = default;
+  KsStringList(const KsStringList&) = delete;
+  KsStringList& operator=(const KsStringList&) = delete;
+  ~KsStringList() override {
+    for (POSITION position = GetHeadPosition(); position != nullptr;) delete GetNext(position);
+    RemoveAll();
+  }
+};
+
+// The connection's data-source fields, or null for another kind.
+const KcDbConnInfoDataSource* AsDataSource(const KcDbConnInfo* connection) {
+  return dynamic_cast<const KcDbConnInfoDataSource*>(connection);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ helpers
+
+bool CreateFolderPath(const CString& folder) {
+  CString path = folder;
+  path.Replace('\\', '/');
+  if (path.IsEmpty()) return false;
+  if (path.Right(1) != "/") path += "/";
+  for (int at = path.Find('/', 1); at >= 0; at = path.Find('/', at + 1)) {
+    const CString prefix = path.Left(at);
+    struct stat info {};
+    if (::stat(prefix, &info) == 0) {
+      if (!S_ISDIR(info.st_mode)) return false;
+      continue;
+    }
+    if (::mkdir(prefix, 0777) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+bool CanOpenFileForReading(const CString& path) {
+  const int file = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (file < 0) return false;
+  struct stat info {};
+  const bool regular = ::fstat(file, &info) == 0 && S_ISREG(info.st_mode);
+  ::close(file);
+  return regular;
+}
+
+void ShowStatus(UINT id, const CString& text) { AddOutputMessage(FormatStudioText(id, text), OutputInformation); }
+
+bool IsPublishableName(const CString& name) {
+  CString trimmed = name;
+  trimmed.Trim();
+  if (trimmed.IsEmpty() || name.GetAt(0) == '.') return false;
+  for (int i = 0; i < name.GetLength(); ++i) {
+    const char ch = name.GetAt(i);
+    if (ch == '/' || ch == '\\' || ch == '\0') return false;
+  }
+  return true;
+}
+
+KcPublishScratchFolder::KcPublishScratchFolder() {
+  CString pattern = KcTempFile::GetInstance()->GetTempFilePath() + "~kpubXXXXXX";
+  std::string buffer(pattern.GetString(), static_cast<size_t>(pattern.GetLength()));
+  if (::mkdtemp(buffer.data()) != nullptr) m_path = CString(buffer.c_str()) + "/";
+}
+
+KcPublishScratchFolder::~KcPublishScratchFolder() {
+  if (!m_path.IsEmpty()) ::rmdir(m_path.Left(m_path.GetLength() - 1));
+}
+
+bool WritePartFile(const CString& path, bool inPlace, const std::function<bool(const CString& file)>& write) {
+  if (inPlace) return write(path);
+  const CString hidden = GetFolderOfPath(path) + ".~k" + FileNameOf(path);
+  ::unlink(hidden);
+  if (!write(hidden)) {
+    ::unlink(hidden);
+    return false;
+  }
+  if (::rename(hidden, path) != 0) {
+    ::unlink(hidden);
+    return false;
+  }
+  return true;
+}
+
+// ------------------------------------------------------------ the writer
+
+bool KcProjectDoc::PublishWorld(KcPublishProfile* profile, KcWorldApp* world) {
+  const CString outputPath = profile->GetOutputPath();
+  if (outputPath.IsEmpty() || world == nullptr) return false;
+  if (!profile->threeTier) {
+    profile->uploadToServer = false;
+    profile->storeInRepository = false;
+  }
+  const int target = !profile->threeTier ? PublishTwoTier
+                     : profile->storeInRepository ? PublishRepository
+                                                  : PublishWorldFolder;
+  const bool upload = profile->uploadToServer;
+  profile->writeXmlParts = profile->threeTier;
+
+  const CString folder = GetFolderOfPath(outputPath);
+  const CString worldName = GetPathFileName(outputPath, true);
+  const CString extension = ExtensionOf(outputPath);
+  const CString worldFolder = folder + worldName + "/";
+
+  // Every name that becomes a file name is checked before anything is
+  // written: a part must stay in its folder.
+  CStringList names;
+  names.AddTail(worldName);
+  for (POSITION position = m_drawings.GetHeadPosition(); position != nullptr;)
+    names.AddTail(m_drawings.GetNext(position)->GetName());
+  for (POSITION position = m_queries.GetHeadPosition(); position != nullptr;)
+    names.AddTail(m_queries.GetNext(position)->GetName());
+  for (POSITION position = m_stockData->GetHeadPosition(); position != nullptr;)
+    names.AddTail(m_stockData->GetNext(position)->GetName());
+  const KcSceneDLP& scenes = world->GetAllSceneList();
+  for (POSITION position = scenes.GetHeadPosition(); position != nullptr;) {
+    KsStringList libraries;
+    scenes.GetNext(position)->GetRequiredLibraries(libraries);
+    for (POSITION at = libraries.GetHeadPosition(); at != nullptr;) names.AddTail(*libraries.GetNext(at));
+  }
+  for (POSITION position = names.GetHeadPosition(); position != nullptr;) {
+    const CString& name = names.GetNext(position);
+    if (IsPublishableName(name)) continue;
+    CString text;
+    text.FormatMessage(LoadStudioString(IDS_NAME_LEAVES_WORLD_FOLDER), LPCTSTR(name));
+    ShowError(text);
+    return false;
+  }
+
+  // A two-tier world file holds the logins of its connections: the
+  // designer agrees before a password goes into it.
+  if (target == PublishTwoTier) {
+    for (POSITION position = m_connections.GetHeadPosition(); position != nullptr;) {
+      const KcDbConnInfo* connection = m_connections.GetNext(position);
+      const KcDbConnInfo* copy = profile->GetConnection(connection->GetName());
+      const KcDbConnInfo* used = copy != nullptr ? copy : connection;
+      if (used->GetPassword().IsEmpty()) continue;
+      CString text;
+      text.FormatMessage(LoadStudioString(IDS_PASSWORD_IN_WORLD_FILE), LPCTSTR(connection->GetName()));
+      if (KcUtils::KorMessageBox(text, AfxGetAppName(), MB_YESNO | MB_DEFBUTTON2 | MB_ICONEXCLAMATION) != IDYES)
+        return false;
+    }
+  }
+
+  KcPublishScratchFolder scratch;
+  const bool scratchParts = target == PublishTwoTier || upload || profile->storeInRepository;
+  if (scratchParts && scratch.GetPath().IsEmpty()) {
+    ShowError(LoadStudioString(IDS_COMPONENTS_FAILED));
+    return false;
+  }
+  KcBlob* access = nullptr;
+  KcBlob* globals = nullptr;
+  KcBlobDLP queryParts, sceneParts, libraryParts, otherParts;
+  const auto releaseSingles = [&] {
+    if (access != nullptr) access->Release();
+    if (globals != nullptr) globals->Release();
+    access = globals = nullptr;
+  };
+  const CString partFolder = scratchParts ? scratch.GetPath() : worldFolder;
+  if (!WritePublishedParts(profile, world, target, upload, partFolder, worldName, access, globals, queryParts,
+                           sceneParts, libraryParts, otherParts)) {
+    releaseSingles();
+    ShowError(LoadStudioString(IDS_COMPONENTS_FAILED));
+    return false;
+  }
+
+  KcBlobDLP frame;
+  frame.AddTail(globals);
+  if (target == PublishTwoTier) {
+    ShowStatus(IDS_CREATING_WORLD_FILE, outputPath);
+    frame.AddTail(access);
+    for (KcBlobDLP* parts : {&queryParts, &sceneParts, &libraryParts, &otherParts})
+      for (POSITION position = parts->GetHeadPosition(); position != nullptr;) frame.AddTail(parts->GetNext(position));
+  } else {
+    AddOutputMessage(upload ? worldName + extension : outputPath, OutputInformation);
+  }
+
+  // The world file is written beside its place and replaces it when whole.
+  const CString targetFile = upload ? scratch.GetPath() + worldName + extension : outputPath;
+  const CString newFile = upload ? targetFile : GetFolderOfPath(targetFile) + ".~k" + FileNameOf(targetFile);
+  bool written = false;
+  {
+    KcCompoundFile worldFile(newFile);
+    if (!worldFile.OpenForWrite() || !worldFile.WriteHeader("RIRIRAVI", 0x0200)) {
+      ShowError(FormatStudioText(IDS_CANNOT_OPEN_FOR_WRITING, targetFile));
+      worldFile.Close();
+      ::unlink(newFile);
+      releaseSingles();
+      return false;
+    }
+    bool streamsWritten = true;
+    for (POSITION position = frame.GetHeadPosition(); position != nullptr && streamsWritten;) {
+      KcBlob* part = frame.GetNext(position);
+      if (ExtensionOf(part->GetFileName()).CompareNoCase(".xml") == 0) continue;
+      CString bytes, error;
+      if (!part->GetFileContents(bytes, &error)) {
+        worldFile.Close();
+        ::unlink(newFile);
+        ShowError(error);
+        releaseSingles();
+        return false;
+      }
+      streamsWritten = worldFile.WriteStream(FileNameOf(part->GetFileName()), bytes);
+    }
+    const bool closed = worldFile.Close();
+    written = closed && streamsWritten && (upload || ::rename(newFile, targetFile) == 0);
+    if (!written) {
+      ::unlink(newFile);
+      ShowError(worldFile.GetLastError().IsEmpty() ? FormatStudioText(IDS_CANNOT_OPEN_FOR_WRITING, targetFile)
+                                                   : worldFile.GetLastError());
+    }
+  }
+  if (!written) {
+    releaseSingles();
+    return false;
+  }
+
+  bool result = true;
+  if (target == PublishRepository || upload) {
+    auto* worldBlob = new KcBlob(targetFile, upload);
+    auto* thread = new KcPublishUploadThread(*profile, m_projectName);
+    thread->SetParts(worldBlob, access, sceneParts, libraryParts, queryParts, otherParts);
+    worldBlob->Release();
+    KcUploadStatusDlg status(thread, GetStudioMainWnd());
+    status.DoModal();
+    result = status.IsDone();
+    ShowError(thread->GetErrorText());
+    thread->Release();
+  }
+  profile->repositoryDbms = nullptr;
+  releaseSingles();
+  return result;
+}
+
+bool KcProjectDoc::WritePublishedParts(KcPublishProfile* profile, KcWorldApp* world, int target, bool upload,
+                                       const CString& partFolder, const CString& worldName, KcBlob*& access,
+                                       KcBlob*& globals, KcBlobDLP& queries, KcBlobDLP& scenes,
+                                       KcBlobDLP& libraries, KcBlobDLP& others) {
+  if (target < PublishTwoTier || target > PublishRepository) return false;
+  const bool inScratch = target == PublishTwoTier || upload || profile->storeInRepository;
+  const bool xml = profile->writeXmlParts;
+  // Status lines name the object for scratch parts, the file otherwise.
+  const auto status = [&](UINT id, const CString& name, const CString& path) {
+    if (inScratch)
+      ShowStatus(id, name);
+    else
+      AddOutputMessage(path, OutputInformation);
+  };
+  if (!inScratch && !CreateFolderPath(partFolder)) {
+    ShowError(FormatStudioText(IDS_FOLDER_NOT_CREATED, partFolder));
+    return false;
+  }
+  ShowStatus(IDS_CREATING_COMPONENTS, CString());
+
+  // The globals: their XML export, then the file, which the world file
+  // holds (so it is owned in every case).
+  KcGlobalRes* globalRes = world->GetGlobalRes();
+  if (xml) {
+    const CString path = partFolder + worldName + ".gbl.xml";
+    if (!WriteXmlPart(path, inScratch, "Korvane", "Korvane", "TSK",
+                      [&](KcXMLArchive& archive) { globalRes->StoreXML(archive); })) {
+      ShowError(FormatStudioText(IDS_CREATE_FILE_FAILED, path));
+      return false;
+    }
+    AppendPart(others, path, upload);
+  }
+  {
+    const CString path = partFolder + worldName + ".gbl";
+    CString error;
+    if (!WritePartFile(path, inScratch, [&](const CString& file) {
+          return globalRes->WriteFile(file, KcWorldRes::binary, false, &error);
+        })) {
+      ShowError(error.IsEmpty() ? FormatStudioText(IDS_CREATE_FILE_FAILED, path) : error);
+      return false;
+    }
+    globals = new KcBlob(path, true);
+    ShowStatus(IDS_GLOBALS_WRITTEN, CString());
+  }
+
+  // Queries, in project order; one whose stored form cannot be made is left
+  // out (its old file, if any, stays).
+  for (POSITION position = m_queries.GetHeadPosition(); position != nullptr;) {
+    KcQuery* query = m_queries.GetNext(position);
+    const CString path = partFolder + query->GetName() + ".qry";
+    status(IDS_COMPILING_QUERY, query->GetName(), path);
+    KcQueryRes* stored = nullptr;
+    CString error;
+    if (!query->CreateQueryRes(profile, &stored, &error) || stored == nullptr) {
+      ShowError(FormatStudioText(IDS_QUERY_LEFT_OUT, query->GetName()));
+      continue;
+    }
+    bool done = true;
+    if (xml) {
+      done = WriteXmlPart(path + ".xml", inScratch, "KorvaneQuery", "Query", "TSKQ",
+                          [&](KcXMLArchive& archive) { stored->StoreXML(archive); });
+      if (done) AppendPart(queries, path + ".xml", inScratch);
+      if (!done) error = FormatStudioText(IDS_CREATE_FILE_FAILED, path + ".xml");
+    }
+    if (done) {
+      done = WritePartFile(path, inScratch, [&](const CString& file) { return stored->WriteFile(file, &error); });
+      if (done) AppendPart(queries, path, inScratch);
+    }
+    stored->Release();
+    if (!done) {
+      ShowError(error.IsEmpty() ? FormatStudioText(IDS_CREATE_FILE_FAILED, path) : error);
+      return false;
+    }
+  }
+
+  // The scenes' designs, in the order of their names.
+  if (xml) {
+    TPtrList<KcDrawing> ordered;
+    for (POSITION position = m_drawings.GetHeadPosition(); position != nullptr;) {
+      KcDrawing* drawing = m_drawings.GetNext(position);
+      POSITION before = ordered.GetHeadPosition();
+      while (before != nullptr && ordered.GetAt(before)->GetName().CompareNoCase(drawing->GetName()) <= 0)
+        ordered.GetNext(before);
+      if (before != nullptr)
+        ordered.InsertBefore(before, drawing);
+      else
+        ordered.AddTail(drawing);
+    }
+    for (POSITION position = ordered.GetHeadPosition(); position != nullptr;) {
+      KcDrawing* drawing = ordered.GetNext(position);
+      const CString path = partFolder + drawing->GetName() + ".scene.xml";
+      if (!WriteXmlPart(path, inScratch, "KorvaneScene", "KorvaneScene", "TSKS",
+                        [&](KcXMLArchive& archive) { StoreSceneXML(drawing, archive); })) {
+        ShowError(FormatStudioText(IDS_CREATE_FILE_FAILED, path));
+        return false;
+      }
+      AppendPart(scenes, path, inScratch);
+    }
+  }
+
+  // The compiled scenes, in the world's order, and the libraries they call.
+  KsStringList required;
+  const KcSceneDLP& compiled = world->GetAllSceneList();
+  for (POSITION position = compiled.GetHeadPosition(); position != nullptr;) {
+    KcScene* scene = compiled.GetNext(position);
+    KcSceneRes resource(scene);
+    CString extension;
+    resource.GetFileExtension(extension);
+    const CString path = partFolder + scene->GetName() + extension;
+    status(IDS_COMPILING_SCENE, scene->GetName(), path);
+    CString error;
+    if (!WritePartFile(path, inScratch, [&](const CString& file) {
+          return resource.WriteFile(file, KcWorldRes::binary, false, &error);
+        })) {
+      ShowError(error.IsEmpty() ? FormatStudioText(IDS_CREATE_FILE_FAILED, path) : error);
+      return false;
+    }
+    AppendPart(scenes, path, inScratch);
+    KsStringList sceneLibraries;
+    scene->GetRequiredLibraries(sceneLibraries);
+    for (POSITION at = sceneLibraries.GetHeadPosition(); at != nullptr;) {
+      const CString& name = *sceneLibraries.GetNext(at);
+      bool known = false;
+      for (POSITION seen = required.GetHeadPosition(); seen != nullptr && !known;)
+        known = required.GetNext(seen)->CompareNoCase(name) == 0;
+      if (!known) required.AddTail(new CString(name));
+    }
+  }
+
+  // Each library once, under the name the scenes call it by, as the viewer
+  // and the world data server look it up.
+  KcFunctionLibraryDLP* loaded = KcFunctionLibraryMgr::GetFunctionLibraries();
+  for (POSITION position = required.GetHeadPosition(); position != nullptr;) {
+    const CString name = *required.GetNext(position);
+    KcFunctionLibrary* library = loaded != nullptr ? loaded->GetLibrary(name, false) : nullptr;
+    if (library == nullptr) {
+      CString text;
+      text.Format(LoadStudioString(IDS_ERR_LIBRARY_NOT_FOUND), LPCTSTR(name));
+      ShowError(text);
+      return false;
+    }
+    const CString path = partFolder + name + ".xfl";
+    AddOutputMessage(inScratch ? name + ".xfl" : path, OutputInformation);
+    if (!inScratch && CanOpenFileForReading(path)) {
+      AppendPart(libraries, path, false);
+      continue;
+    }
+    CString bytes, error;
+    if (!KcBlob::FileToBinaryString(library->GetFileName(), bytes, &error)) {
+      if (error.IsEmpty()) error.Format(LoadStudioString(IDS_ERR_LIBRARY_NOT_FOUND), LPCTSTR(name));
+      ShowError(error);
+      return false;
+    }
+    KcBlob* copy = KcBlob::CreateBlob(path, bytes, false, inScratch);
+    if (copy == nullptr) {
+      ShowError(FormatStudioText(IDS_CREATE_FILE_FAILED, path));
+      return false;
+    }
+    libraries.AddTail(copy);
+    copy->Release();
+  }
+
+  // The stock images, in project order, under their lower-case names.
+  for (POSITION position = m_stockData->GetHeadPosition(); position != nullptr;) {
+    KcStockData* image = m_stockData->GetNext(position);
+    KcStockDataRes resource(image);
+    CString extension, name = image->GetName();
+    resource.GetFileExtension(extension);
+    name.MakeLower();
+    const CString path = partFolder + name + extension;
+    status(IDS_COMPILING_IMAGE, image->GetName(), path);
+    CString error;
+    if (!WritePartFile(path, inScratch, [&](const CString& file) {
+          return resource.WriteFile(file, KcWorldRes::binary, false, &error);
+        })) {
+      ShowError(error.IsEmpty() ? FormatStudioText(IDS_CREATE_FILE_FAILED, path) : error);
+      return false;
+    }
+    AppendPart(others, path, inScratch);
+  }
+
+  // The world access file: one entry per connection, from the profile's
+  // copy (with the login entered in the wizard) when it has one.
+  const CString accessPath = partFolder + worldName + ".kwa";
+  status(IDS_COMPILING_ACCESS, CString(), accessPath);
+  KcWorldAccessFile accessFile;
+  accessFile.SetStorageType(target == PublishTwoTier ? STORAGE_KORFILE
+                            : target == PublishRepository ? STORAGE_DATABASE
+                                                          : STORAGE_FILE);
+  for (POSITION position = m_connections.GetHeadPosition(); position != nullptr;) {
+    const KcDbConnInfo* own = m_connections.GetNext(position);
+    const KcDbConnInfo* copy = profile->GetConnection(own->GetName());
+    const KcDbConnInfo* connection = copy != nullptr ? copy : own;
+    auto* entry = new KcDataSourceInfo;
+    entry->SetConnName(connection->GetName());
+    entry->SetAnonymousAccess(!profile->requireLogin);
+    entry->SetLimitRows(profile->limitRows);
+    entry->SetRowLimit(static_cast<DWORD>(profile->rowLimit));
+    entry->SetAnonymousUserName(connection->GetUserNameW());
+    entry->SetAnonymousPassword(connection->GetPassword());
+    const KcDbConnInfoDataSource* source = AsDataSource(connection);
+    if (source != nullptr) {
+      entry->SetType(connection->GetType() == DBCONNINFO_JOV ? DBCONN_JOV : DBCONN_ODBC);
+      entry->SetName(source->GetDSN());
+      entry->SetSupportSpatialQueries(source->GetSupportSpatialQueries());
+      entry->SetSpatialCriteriaSignature(source->GetSpatialCriteriaSignature());
+      entry->SetSystem(target != PublishTwoTier && source->GetSystem() == 0);
+      const KcDsInfo* description = source->GetDsInfo();
+      if (description != nullptr && (target == PublishTwoTier || description->GetSystem()))
+        entry->SetDsInfo(description->Clone());
+      entry->SetSupportsDirtyReads(connection->GetSupportDirtyReads());
+      entry->AllowLocalFormatting(connection->AllowLocalFormatting());
+    }
+    accessFile.AddDataSourceInfo(entry);
+  }
+  accessFile.SetResourceConnName(!profile->repositoryConnection.IsEmpty() ? profile->repositoryConnection
+                                 : m_connections.IsEmpty()                ? CString()
+                                                                          : m_connections.GetHead()->GetName());
+  accessFile.SetMaxAnonymousConnections(profile->maxConnections);
+  accessFile.SetMaxNamedUserConnections(profile->maxUserConnections);
+  if (xml) {
+    if (!WriteXmlPart(accessPath + ".xml", inScratch, "KorvaneAccessInfo", "AccessInfo", "TSKA",
+                      [&](KcXMLArchive& archive) { accessFile.StoreXML(archive); })) {
+      ShowError(FormatStudioText(IDS_CREATE_FILE_FAILED, accessPath + ".xml"));
+      return false;
+    }
+    AppendPart(others, accessPath + ".xml", inScratch);
+  }
+  CString error;
+  if (!WritePartFile(accessPath, inScratch,
+                     [&](const CString& file) { return accessFile.WriteFile(file, &error); })) {
+    ShowError(error.IsEmpty() ? FormatStudioText(IDS_CREATE_FILE_FAILED, accessPath) : error);
+    return false;
+  }
+  access = new KcBlob(accessPath, inScratch);
+  return true;
+}
