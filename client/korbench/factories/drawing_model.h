@@ -76,7 +76,6 @@ class KcDrawingModel {
   // Holds a reference to the object; the same object again changes
   // nothing.
   void SetCurrentContext(KcProjectDoc* document, KcPropertyBag* object);
-  KcProjectDoc* GetCurrentDocument() const { return m_document; }
   KcPropertyBag* GetCurrentObject() const { return m_object; }
 
   // The grid's spacing in inches at the scale: 5 pixels (1 without the
@@ -87,8 +86,6 @@ class KcDrawingModel {
   // The same from the inches of a display pixel and the measure.
   static void ComputeGridSpacing(double inchesPerPixelX, double inchesPerPixelY, bool coarse, double scale,
                                  bool metric, double& horizontal, double& vertical);
-  void SetCoarseGrid(bool on) { m_coarseGrid = on; }
-  bool IsCoarseGrid() const { return m_coarseGrid; }
 
  private:
   void BuildGroup(KeGroup group, KcShapeNodeFactoryDLP& list);
