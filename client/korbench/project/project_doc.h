@@ -433,8 +433,6 @@ class KcProjectDoc : public CDocument {
   // ------------------------------------------------------------ drag state
   // Keeps the scene and a copy of the node list (nulls end the drag).
   void SetDragSource(KcDrawing* drawing, const KcDrawingNodeDLP* nodes);
-  KcDrawing* GetDragDrawing() const { return m_dragDrawing; }
-  const KcDrawingNodeDLP& GetDragNodes() const { return m_dragNodes; }
   // With the flag the project becomes the process's drag-source project;
   // without, it stops being it (when it is).
   static void SetDragSourceDoc(KcProjectDoc* document, bool isSource);
@@ -748,8 +746,6 @@ class KcProjectDoc : public CDocument {
   afx_msg void OnUpdateFileSaveWorld(CCmdUI* pCmdUI);
   afx_msg void OnUpdateFileSaveWorldAs(CCmdUI* pCmdUI);
 
-  // Under the global parameters' lock.
-  KcVariable* FindGlobalParameter(const CString& name);
   // The last-write time of a file, 0 when it cannot be read.
   static DWORD GetFileWriteTime(const CString& path);
   void CollectExternalChanges(CStringList* changedPaths, bool record);
