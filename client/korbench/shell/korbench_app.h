@@ -95,7 +95,6 @@ class KcKorbenchApp : public CWinApp {
   void RedrawWorldManagerBar();
 
   const CString& GetCurrentDataSource() const { return m_strCurrentDataSource; }
-  const CString& GetCurrentUser() const { return m_strCurrentUser; }
 
  private:
   KcDbmsManager* m_pDbmsManager;
