@@ -126,7 +126,6 @@ class KcDocCommand : public KcCommand {
 
   // The document the command was built for (the undo managers compare it).
   CDocument* GetCommandDocument() const { return m_document; }
-  bool Modifies() const { return m_modifies; }
   BOOL GetSavedModifiedFlag() const { return m_savedModified; }
 
  protected:

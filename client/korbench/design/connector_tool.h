@@ -64,7 +64,6 @@ class KcCreateConnectorTool : public KcCreateLineTool {
   const std::vector<KcSPoint>& GetAttachPoints() const { return m_attachPoints; }
   KcDrawingNode* GetHoveredNode() const { return m_hovered.Get(); }
   int GetStartAnchor() const { return m_startAnchor; }
-  int GetEndAnchor() const { return m_endAnchor; }
   bool IsAutoScrolling() const { return m_timer != 0; }
 
  protected:

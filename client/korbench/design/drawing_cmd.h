@@ -60,8 +60,6 @@ class KcInsertDrawingCmd : public KcDrawingCmd {
   // A new scene proposed under the inserted one's name, run at once.
   KcCommand* CreateRepeatCommand() override;
 
-  const CString& GetProposedName() const { return m_proposedName; }
-
  private:
   CString m_proposedName;
   bool m_ask;

@@ -68,7 +68,6 @@ class KcLodEditorDlg : public KcDialog {
   KcDrawing* GetDrawing() const { return m_drawing; }
   const KcNftn* GetFirstBoundCopy() const { return m_firstBound; }
   const KcNftnDLP* GetTransitionsCopy() const { return m_transitions; }
-  KcTransitionGridCtrl& GetGrid() { return m_grid; }
   // The texts Fill wrote, one per row: a row whose text is unchanged keeps
   // its bound.
   CStringArray& GetFilledTexts() { return m_filledTexts; }

@@ -54,7 +54,6 @@ class KcPropertyBagCmd : public KcLODCmd {
 
   int GetKind() const override { return 5; }
   KcPropertyBag* GetObject() const { return m_object; }
-  bool IsBroadcast() const { return m_broadcast; }
 
  protected:
   ~KcPropertyBagCmd() override;
@@ -145,7 +144,6 @@ class KcPropertyCmd : public KcPropertyBagCmd {
                 UINT nameId, bool broadcast);
 
   const CString& GetPathName() const { return m_pathName; }
-  const KcDispIDArray& GetDispPath() const { return m_dispPath; }
 
  protected:
   void SetPath(const KcPropertyInfo* info);
@@ -192,9 +190,6 @@ class KcChangeQueryCmd : public KcPropertyBagCmd {
   // The chooser picks the query; Cancel, or a link that is not a query
   // link, fails and changes nothing.
   bool DoWithParent(CWnd* parent);
-
-  KcQueryLinkNode* GetOldLink() const { return m_oldLink; }
-  KcQueryLinkNode* GetNewLink() const { return m_newLink; }
 
  protected:
   ~KcChangeQueryCmd() override;

@@ -107,8 +107,6 @@ class KcDeleteShapeCmd : public KcShapeCmd {
   bool Undo() override;
   bool Redo() override;
 
-  const KcCommandDLP& GetNestedCommands() const { return m_nested; }
-
  private:
   void BuildNestedCommands();
 
@@ -204,8 +202,6 @@ class KcUnGroupShapeCmd : public KcShapeCmd {
   bool Do() override { return UngroupNodes(nullptr); }
   bool Undo() override;
   bool Redo() override;
-
-  const KcDrawingNodeDLP& GetNewSelection() const { return m_newSelection; }
 
  protected:
   ~KcUnGroupShapeCmd() override;

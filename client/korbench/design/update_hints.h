@@ -247,8 +247,6 @@ class KcHintPreDeleteLayout : public CObject {
 
   KcDrawing* GetDrawing() const { return m_drawing; }
   KcDrawingLevel* GetLevel() const { return m_level; }
-  // The level to show in its place.
-  KcDrawingLevel* GetReplacement() const { return m_replacement; }
 
  private:
   KcDrawing* m_drawing;
@@ -345,8 +343,6 @@ class KcHintUpdateConnections : public CObject {
   KcHintUpdateConnections(KcProjectDoc* document, KcDbConnInfoDLP* oldList, KcDbConnInfoDLP* newList)
       : m_document(document), m_oldList(oldList), m_newList(newList) {}
   KcProjectDoc* GetDocument() const { return m_document; }
-  KcDbConnInfoDLP* GetOldList() const { return m_oldList; }
-  KcDbConnInfoDLP* GetNewList() const { return m_newList; }
 
  private:
   KcProjectDoc* m_document;

@@ -24,7 +24,6 @@ class KcControl3DNodeFactory : public KcControlNodeFactory {
   bool BuildWizardOptions(KcGrWizOptionDLP* list) override;
   KcDrawingNode* BuildFromWizard(KcProjectDoc* document, KcQueryLinkNode* link, KcDrawingLevel* level) override;
 
-  KeBuild GetBuild() const { return m_build; }
   KcDrawingNode* BuildPieNode(KcProjectDoc* document, KcQueryLinkNode* link);
   KcDrawingNode* BuildChartNode(KcProjectDoc* document, KcQueryLinkNode* link);
 

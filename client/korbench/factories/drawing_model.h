@@ -78,7 +78,6 @@ class KcDrawingModel {
   // Holds a reference to the object; the same object again changes
   // nothing.
   void SetCurrentContext(KcProjectDoc* document, KcPropertyBag* object);
-  KcProjectDoc* GetCurrentDocument() const { return m_document; }
   KcPropertyBag* GetCurrentObject() const { return m_object; }
   // The view the studio works in (the edited view of the active scene
   // frame) and the object it edits, whose document becomes the current one;
@@ -100,8 +99,6 @@ class KcDrawingModel {
   // The same from the inches of a display pixel and the measure.
   static void ComputeGridSpacing(double inchesPerPixelX, double inchesPerPixelY, bool coarse, double scale,
                                  bool metric, double& horizontal, double& vertical);
-  void SetCoarseGrid(bool on) { m_coarseGrid = on; }
-  bool IsCoarseGrid() const { return m_coarseGrid; }
 
  private:
   void BuildGroup(KeGroup group, KcShapeNodeFactoryDLP& list);

@@ -56,7 +56,6 @@ class KcFactoryParser : public KcFunctionParserSite {
   // The field type the node describes the property with, or -1.
   int GetPropertyType(KcPropertyBag* node, const KcProperty* property);
 
-  KcFunctionParser& GetParser() { return *m_parser; }
   const KcColumnDLP& GetColumns() const { return *m_columns; }
 
  private:

@@ -33,8 +33,6 @@ class KcGraphFactory : public KcShapeNodeFactory {
   virtual KcDrawingNode* BuildChart(KcProjectDoc* document, KcQueryLinkNode* link, KcDrawingLevel* level) = 0;
   // A rectangle creation tool: a graph is placed by dragging its box.
   KcCanvasTool* CreateTool(KcCanvasView* view) override;
-  // 0 for the charts.
-  virtual int GetGraphCategory() const { return 0; }
 
   // A rectangle graph named after the factory at the point with the size,
   // with a filled white background rectangle (18116) as its boundary.
@@ -42,9 +40,8 @@ class KcGraphFactory : public KcShapeNodeFactory {
   // A data set over the link added to the graph; its template's level out.
   KcDataSetNode* CreateDataSet(KcGraphNode* graph, KcQueryLinkNode* link, KcDrawingLevel** level);
 
+  // The layout exchange sets kLayoutBuildMode for the next build.
   void SetGraphBuildMode(int mode) { m_graphBuildMode = mode; }
-  int GetGraphBuildMode() const { return m_graphBuildMode; }
-  KcGrWizOptionDLP& GetOptionRecords() { return m_wizardOptions; }
   void SetWizardOptions(KcGrWizOptionDLP& options) override { m_wizardOptions.TakeAll(options); }
 
  protected:

@@ -162,7 +162,6 @@ class KcFunctionParser {
   void RemoveEnumConstants();
   bool AddVariableName(const CString& name);
   bool IsVariableName(const CString& name) const;
-  void RemoveAllVariableNames() { m_variableNames.RemoveAll(); }
 
   // ------------------------------------------------------------ parsing
   // Replaces constant names in the text; true when a replacement holding

@@ -84,7 +84,6 @@ class KcAlignNode : public KcLayoutNode {
 
   // The reference is the first target unless named.
   void SetReferenceName(const CString& name) { m_referenceName = name; }
-  const CString& GetReferenceName() const { return m_referenceName; }
   int GetAlignment() const { return m_alignment; }
   void SetAlignment(int alignment) { m_alignment = static_cast<WORD>(alignment); }
 

@@ -24,8 +24,6 @@ class KcImportImageDlg : public CFileDialog {
   // dialog keeps one until it is destroyed), or null after message 17729
   // for a file no picture can be read from.
   KcPicture* GetPicture();
-  // The folder the dialog starts in.
-  const CString& GetStartFolder() const { return m_startFolder; }
 
  private:
   CString m_title;

@@ -505,8 +505,6 @@ class KcProjectDoc : public CDocument {
   // ------------------------------------------------------------ drag state
   // Keeps the scene and a copy of the node list (nulls end the drag).
   void SetDragSource(KcDrawing* drawing, const KcDrawingNodeDLP* nodes);
-  KcDrawing* GetDragDrawing() const { return m_dragDrawing; }
-  const KcDrawingNodeDLP& GetDragNodes() const { return m_dragNodes; }
   // With the flag the project becomes the process's drag-source project;
   // without, it stops being it (when it is).
   static void SetDragSourceDoc(KcProjectDoc* document, bool isSource);
@@ -838,9 +836,6 @@ class KcProjectDoc : public CDocument {
                            const CString& worldFolder, const CString& worldName, KcBlob*& access,
                            KcBlob*& globals, KcBlobDLP& queries, KcBlobDLP& scenes, KcBlobDLP& libraries,
                            KcBlobDLP& others);
-
-  // Under the global parameters' lock.
-  KcVariable* FindGlobalParameter(const CString& name);
   // The last-write time of a file, 0 when it cannot be read.
   static DWORD GetFileWriteTime(const CString& path);
   void CollectExternalChanges(CStringList* changedPaths, bool record);

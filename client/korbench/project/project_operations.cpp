@@ -208,11 +208,6 @@ bool KcProjectDoc::SetBuiltInMethodActions(KcBuiltInMethod* method, KcParamSetti
   return method->SetAction(action);
 }
 
-KcVariable* KcProjectDoc::FindGlobalParameter(const CString& name) {
-  CSingleLock lock(&m_globalParameters.GetCriticalSection(), TRUE);
-  return m_globalParameters.GetVariable(name);
-}
-
 KcVariable* KcProjectDoc::NewParameter(KcDrawing* drawing, const CString& name) {
   KcNameSet names;
   if (drawing != nullptr) {

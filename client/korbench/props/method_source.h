@@ -115,7 +115,6 @@ class KcUserDefinedMethod : public KcMethodSource {
   bool TraverseFunctions(KcWorldFunctionVisitor* visitor) override;
   void Serialize(CArchive& ar) override;
 
-  const CString& GetFirstText() const { return m_firstText; }
   void SetFirstText(const CString& text) { m_firstText = text; }
   const CString& GetSecondText() const { return m_secondText; }
   void SetSecondText(const CString& text) { m_secondText = text; }

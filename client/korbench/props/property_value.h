@@ -127,8 +127,6 @@ class TFunctionPropValue : public KcPropertyValue {
   // false without tree or when the computation fails.
   virtual bool ComputeValue(KcAxlContext* context, Value* result) const;
 
-  Family* GetFamilyFunction() const { return m_function; }
-
  protected:
   TFunctionPropValue() = default;
   explicit TFunctionPropValue(Family* function) : m_function(function) {}
@@ -337,9 +335,6 @@ class KcInvalidPropValue : public KcPropertyValue {
   bool IsFormula() const override { return false; }
   // The text as typed.
   bool GetFormulaText(CString& text) const override;
-
-  LONG GetFirstWord() const { return m_firstWord; }
-  LONG GetSecondWord() const { return m_secondWord; }
 
  private:
   KcInvalidPropValue(const KcInvalidPropValue& other) = default;

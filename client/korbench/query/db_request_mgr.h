@@ -69,7 +69,6 @@ class KcFetchWaitThread : public CWinThread, public KcDbQueryResultsClient {
   bool RemoveWaiting(KcQueryCache* pCache);
   // Cancels the fetch and waits for the thread's end (no lock held).
   void Cancel();
-  void ForgetManager() { m_pManager = nullptr; }
 
  protected:
   ~KcFetchWaitThread() override;

@@ -115,7 +115,6 @@ class KcQuery : public CObject {
   void SetFromQueryModel(KcQueryModel* pModel);
   bool HasValidDiagram() const;
   KcQueryDiagramObj* GetDiagram() const { return m_pDiagram; }
-  KcQueryEdit* GetQueryEdit() const { return m_pQueryEdit; }
   bool IsSqlMode() const { return m_bSqlMode; }
   void SetSqlMode(bool bSqlMode) { m_bSqlMode = bSqlMode; }
   const CString& GetQueryGroup() const { return m_strQueryGroup; }
@@ -185,7 +184,6 @@ class KcQuery : public CObject {
   bool SubstituteParameterValues(CString& strText);
   // The result columns of a procedure call, described by the database.
   bool GetProcedureColumns(const CString& strCall, KcColumnDLP* pColumns);
-  bool IsProcedureCall() const { return m_bProcedureCall; }
 
   // The next marker at or after nStart: its ":" and the end of its name.
   static bool FindNextParameter(const CString& strText, int& nStart, int& nEnd, CString& strName);

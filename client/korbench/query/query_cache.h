@@ -41,7 +41,6 @@ class KcSpatialQueryFetch : public KcQueryFetchODBC {
 
   // The area into box, when there is one.
   bool GetRequestBox(KcWBox& box) const;
-  int GetRequestNumber() const { return m_nRequestNumber; }
 
  private:
   bool m_bHasArea;

@@ -20,7 +20,6 @@ class KcQueryEdit {
 
   const CString& GetLanguage() const { return m_strLanguage; }
   void SetLanguage(const CString& strLanguage) { m_strLanguage = strLanguage; }
-  const CString& GetFontFace() const { return m_strFontFace; }
   void SetFontFace(const CString& strFace) { m_strFontFace = strFace; }
   bool IsModified() const { return m_bModified; }
   void SetModified(bool bModified) { m_bModified = bModified; }

@@ -85,7 +85,6 @@ class KcDrawingVisitor {
   virtual void PopNode();
 
   const TRefPtrList<KcDrawing>& GetDrawingStack() const { return m_drawings; }
-  const TRefPtrList<KcDrawingLevel>& GetLevelStack() const { return m_levels; }
   const TRefPtrList<KcShapeNode>& GetNodeStack() const { return m_nodes; }
   // Whether the scene is on the scene stack.
   bool IsDrawingOnStack(const KcDrawing* drawing) const { return m_drawings.Find(drawing) != nullptr; }

@@ -239,7 +239,6 @@ class KcKorbenchApp : public KcApplication {
   void RedrawWorldManagerBar();
 
   const CString& GetCurrentDataSource() const { return m_strCurrentDataSource; }
-  const CString& GetCurrentUser() const { return m_strCurrentUser; }
 
  protected:
   int GetSplashScreenBitmapID() override;

@@ -79,8 +79,6 @@ class KcVariableDlg : public CDialog {
   // writes name, type and default value into the parameter.
   void OnOK() override;
 
-  bool IsGlobal() const { return m_global; }
-
  private:
   KcVariableDLP* m_parameters;
   KcVariable* m_parameter;

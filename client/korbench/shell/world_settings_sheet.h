@@ -87,7 +87,6 @@ class KcPSWorldSettings : public CPropertySheet {
   KcDbConnInfo* GetConnection() const { return m_connection; }
   KcProjectDoc* GetDocument() const { return m_document; }
   KcWSDataControlPpg* GetDataControlPage() const { return m_dataPage; }
-  KcWSSpatialQueriesPpg* GetSpatialQueriesPage() const { return m_spatialPage; }
 
  private:
   KcWSDataControlPpg* m_dataPage;

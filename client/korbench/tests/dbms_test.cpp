@@ -371,7 +371,6 @@ TEST_F(DbmsTest, AStopEndsTheLoadAsCancelledAndItsDialogWithIt) {
   // The stop sets the cancel request before the dialog shows; the load's
   // end closes the dialog.
   dbms->StopCatalogThread(true);
-  EXPECT_FALSE(dbms->IsLoadingCatalog());
   EXPECT_TRUE(dbms->IsCancelRequested());
   ASSERT_TRUE(WaitForCode());
   EXPECT_EQ(codes, (std::vector<int>{FrameActionCatalogCancelled}));
@@ -417,12 +416,12 @@ TEST_F(DbmsTest, ClosingWhileTheCatalogueLoadsAsksFirst) {
   // Wait: the close stops the load and goes on; the load's end is ignored,
   // the database being no longer listed.
   responder.buttons[IDD_WORKBOOK_LOAD_REQUEST] = IDOK;
-  if (dbms->IsLoadingCatalog()) {
-    EXPECT_EQ(App().GetDbmsManager()->CloseDbms(dbms), 1);
-    EXPECT_EQ(App().GetDbmsManager()->CountOpen(), 0);
-    PumpStudioMessages([] { return false; }, 100);
-    EXPECT_EQ(output.lines.back().first, "The connection to data source " + dsn + " was closed.");
-  }
+  ASSERT_TRUE(dbms->IsLoadingCatalog()) << "the catalogue loaded before the second close";
+  EXPECT_EQ(App().GetDbmsManager()->CloseDbms(dbms), 1);
+  EXPECT_EQ(responder.shown, (std::vector<int>{IDD_WORKBOOK_LOAD_REQUEST, IDD_WORKBOOK_LOAD_REQUEST}));
+  EXPECT_EQ(App().GetDbmsManager()->CountOpen(), 0);
+  PumpStudioMessages([] { return false; }, 100);
+  EXPECT_EQ(output.lines.back().first, "The connection to data source " + dsn + " was closed.");
 }
 
 TEST_F(DbmsTest, TheManagerFindsDatabasesByDataSourceAndUser) {

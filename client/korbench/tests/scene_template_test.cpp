@@ -637,22 +637,30 @@ TEST(SceneNodes, HooksAnswerAsTheirClassSays) {
   EXPECT_TRUE(rect->IsSelectable());
   EXPECT_TRUE(rect->IsNavigable());
   EXPECT_FALSE(rect->HasBoxSelection());
-  EXPECT_FALSE(rect->AcceptsContent(ClipboardShapes));
+  // Content kinds as the clipboard stores them: 1043 design nodes, 1042
+  // levels, 23 a kind no group takes.
+  EXPECT_FALSE(rect->AcceptsContent(1043));
   int state = 0;
   EXPECT_FALSE(rect->GetBold(&state));
   EXPECT_EQ(rect->GetFontName(nullptr), 0);
   CString text;
   EXPECT_FALSE(rect->GetClipboardText(text));
-  rect->SetDefaultNameId(IDS_COMPOSITE_NODE_NAME, true);
+  // 18080 is the group's name string.
+  rect->SetDefaultNameId(18080, true);
   EXPECT_EQ(std::string(rect->GetName()), "Group");
-  EXPECT_EQ(rect->GetDefaultNameId(), static_cast<UINT>(IDS_COMPOSITE_NODE_NAME));
+  EXPECT_EQ(rect->GetDefaultNameId(), 18080u);
 
   auto* group = new KcCompositeNode;
-  EXPECT_TRUE(group->AcceptsContent(ClipboardShapes));
-  EXPECT_FALSE(group->AcceptsContent(ClipboardLevels));
+  EXPECT_EQ(group->GetDefaultNameId(), 18080u);
+  EXPECT_TRUE(group->AcceptsContent(1043));
+  EXPECT_FALSE(group->AcceptsContent(1042));
+  EXPECT_FALSE(group->AcceptsContent(23));
   auto* data = new KcDataSetNode;
   EXPECT_FALSE(data->IsSelectable());
+  EXPECT_TRUE(data->HasBoxSelection());
   EXPECT_TRUE(data->IsNavigable());
+  EXPECT_TRUE(data->AcceptsContent(1043));
+  EXPECT_FALSE(data->AcceptsContent(1042));
   EXPECT_EQ(std::string(data->GetClassName()), "DataTemplate");
   EXPECT_EQ(std::string(KcDataSetNode(7).GetClassName()), "STDDrawing(Amend KcDataSetNode)");
 

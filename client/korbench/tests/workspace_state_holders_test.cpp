@@ -8,6 +8,7 @@
 
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/workspace_doc.h"
+#include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/shell/persistent_state.h"
 
 namespace KORVANE_FILE_NAMESPACE {
@@ -64,6 +65,13 @@ TEST(WorkspaceStateHolders, RegisteredWindowsGiveTheirStatesInOrder) {
   EXPECT_TRUE(document.RemoveStateHolder(&second));
   EXPECT_TRUE(document.SaveChangedWorkbooks());
   EXPECT_EQ(Views(*workspace->GetWindowStates()), (std::vector<int>{3, 5}));
+  {
+    // In the studio a save collects the states of the holders still
+    // registered.
+    KcKorbenchApp studio("korbench_tests");
+    EXPECT_TRUE(document.SaveChangedWorkbooks());
+    EXPECT_EQ(Views(*workspace->GetWindowStates()), (std::vector<int>{3}));
+  }
 
   // Emptied, the workspace keeps its holders; restored states get the
   // project.

@@ -37,7 +37,6 @@ class KcWorkbookQueryInfo : public CObject {
   bool IsStoredInDatabase() const { return m_bStoredInDatabase; }
   const CString& GetStorageDataSource() const { return m_strStorageDataSource; }
   const CString& GetDataSource() const { return m_strDataSource; }
-  const CString& GetExtraName1() const { return m_strExtraName1; }
   const CString& GetExtraName2() const { return m_strExtraName2; }
   int GetState() const { return m_nState; }
 

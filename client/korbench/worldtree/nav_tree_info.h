@@ -36,7 +36,6 @@ class KcNavItemInfo {
 
     // The bound object's current name, else the kept name.
     CString GetName() const;
-    const CString& GetKeptName() const { return m_name; }
     KcPropertyBag* GetObject() const { return m_object; }
     // The kept name stays.
     void SetObject(KcPropertyBag* object);

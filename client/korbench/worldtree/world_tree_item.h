@@ -57,7 +57,6 @@ class KcWorldTreeItem : public CObject {
   KcWorldTree* GetTree() const { return m_tree; }
   UINT GetResourceId() const { return m_resourceId; }
   void SetResourceId(UINT resourceId) { m_resourceId = resourceId; }
-  HTREEITEM GetTreeItem() const { return m_treeItem; }
   void SetTreeItem(HTREEITEM item) { m_treeItem = item; }
 
  private:

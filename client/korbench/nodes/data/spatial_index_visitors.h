@@ -27,7 +27,6 @@ class KcLocationDependencyVisitor : public KcDrawingVisitor {
 
   // The column when the locations depend on it alone, else empty.
   CString GetSpatialIndexColumn() const { return m_oneColumn ? m_column : CString(); }
-  bool DependsOnOneColumn() const { return m_oneColumn; }
 
  private:
   CString m_column;

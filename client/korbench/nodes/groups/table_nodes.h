@@ -109,8 +109,7 @@ class KcTableRowNode : public KcGroupNode {
   // The row's cells in order, as FindRow.
   static KcTableCellNode* FindCell(const KcTableRowNode* row, const KcTableCellNode* cell, int how);
 
-  // The name the row was last compiled under.
-  const CString& GetCompileName() const { return m_compileName; }
+  // Sets the name the row was last compiled under.
   void SetCompileName(const CString& name) { m_compileName = name; }
 
  protected:

@@ -54,7 +54,6 @@ class KcWormholeSettingsNode : public KcLogicNode {
   bool Compile(KcCompileSceneContext* context) override;
   KcDrawingNode* Clone() const override { return new KcWormholeSettingsNode(*this); }
 
-  KcWormholeNode* GetWormhole() const { return m_wormhole; }
   void SetWormhole(KcWormholeNode* wormhole) { m_wormhole = wormhole; }
   // The property that holds the value passed to the parameter, found or
   // made (null without a parameter).

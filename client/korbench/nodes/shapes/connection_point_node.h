@@ -75,7 +75,6 @@ class KcConnectionPointNode : public KcGroupNode {
 
   UINT GetKind() const { return m_kind; }
   bool IsConnector() const { return m_kind >= 24 && m_kind <= 26; }
-  bool IsGenerated() const { return m_generated; }
   const KcWPoint& GetConnectorEndPoint() const { return m_endPoint; }
   // Appends the ids of the location properties; how many.
   int GetLocationIds(CDWordArray& ids) const;

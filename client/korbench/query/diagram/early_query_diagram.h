@@ -47,7 +47,6 @@ class KcConnection : public CCmdTarget {
   const CString& GetName() const { return m_name; }
   void SetName(const CString& name) { m_name = name; }
   WORD GetKind() const { return m_kind; }
-  const KcNameReference* GetFirstEnd() const { return m_firstEnd; }
   const KcNameReference* GetSecondEnd() const { return m_secondEnd; }
   const CString& GetText() const { return m_text; }
   void SetOwner(KcQueryDiagram* owner) { m_owner = owner; }
@@ -97,7 +96,6 @@ class KcQueryDiagram : public CObject {
   // Reading sets every ingredient's and connection's owner.
   void Serialize(CArchive& ar) override;
 
-  KcIngredientDLP* GetIngredients() const { return m_ingredients; }
   KcConnectionDLP* GetConnections() const { return m_connections; }
 
  protected:

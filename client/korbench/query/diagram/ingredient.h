@@ -35,7 +35,6 @@ class KcIngredient {
   // The kind text compared without regard to case: TABLE 0 ... OUTPUT 9,
   // GROUP -2, any other -1.
   int GetKind() const;
-  const CString& GetKindText() const { return m_kind; }
   const CString& GetName() const { return m_name; }
   const KcWPoint& GetPosition() const { return m_position; }
   void SetPosition(const KcWPoint& position) { m_position = position; }

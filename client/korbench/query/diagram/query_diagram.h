@@ -145,7 +145,6 @@ class KcQueryDiagramObj : public CObject, public KcQueryObserver {
   // Gives every field column a unique display name; sets the
   // names-adjusted flag when one was renamed or an aggregate column named.
   void EnsureDisplayNames();
-  bool GetNamesAdjusted() const { return m_bNamesAdjusted != 0; }
 
   // ---------------------------------------------------------- boxes, lines
   // Appends the line; with bUpdateFilter its condition goes into the row
@@ -238,21 +237,17 @@ class KcQueryDiagramObj : public CObject, public KcQueryObserver {
   KcQueryLineList& GetLines() { return m_lines; }
   KcWorkbookAggregateList& GetAggregates() { return m_aggregates; }
   KcWorkbookOperatorList& GetOperators() { return m_operators; }
-  KcWorkbookDatatypeList& GetDatatypes() { return m_datatypes; }
   CSize GetExtent() const { return m_extent; }
   CSize GetParameterListSize() const { return m_parameterListSize; }
   bool IsParameterListVisible() const { return m_bParameterListVisible != 0; }
   bool GetHideTableRow() const { return m_bHideTableRow; }
   bool GetHideOwnerRow() const { return m_bHideOwnerRow; }
-  bool GetHideAggregateRow() const { return m_bHideAggregateRow; }
-  bool GetHideKeySequenceRow() const { return m_bHideKeySequenceRow; }
   void SetHideAggregateRow(bool bHide) { m_bHideAggregateRow = bHide; }
   void SetHideKeySequenceRow(bool bHide) { m_bHideKeySequenceRow = bHide; }
   const CString& GetDescription() const { return m_strDescription; }
   void SetDescription(const CString& strText) { m_strDescription = strText; }
   const CString& GetMaxRecords() const { return m_strMaxRecords; }
   void SetMaxRecords(const CString& strText) { m_strMaxRecords = strText; }
-  bool GetUniqueResults() const { return m_bUniqueResults != 0; }
   void SetUniqueResults(bool bUnique) { m_bUniqueResults = bUnique ? 1 : 0; }
 
   // Replaces the data-type, aggregate and operator copies with copies of
