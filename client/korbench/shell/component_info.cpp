@@ -27,6 +27,13 @@ CString GetFolderOfPath(const CString& path) {
   return normal.Left(normal.ReverseFind('/') + 1);
 }
 
+CString GetPathDirectory(const CString& path) {
+  CString trimmed = NormalizeSeparators(path);
+  trimmed.TrimRight(' ');
+  const int slash = trimmed.ReverseFind('/');
+  return slash > 0 ? trimmed.Left(slash) : CString();
+}
+
 CString GetPathFileName(const CString& path, bool withoutExtension) {
   const CString normal = NormalizeSeparators(path);
   CString name = normal.Mid(normal.ReverseFind('/') + 1);
