@@ -28,10 +28,9 @@ CString GetFolderOfPath(const CString& path) {
 }
 
 CString GetPathDirectory(const CString& path) {
-  CString trimmed = NormalizeSeparators(path);
-  trimmed.TrimRight(' ');
-  const int slash = trimmed.ReverseFind('/');
-  return slash > 0 ? trimmed.Left(slash) : CString();
+  const CString normal = NormalizeSeparators(path);
+  const int slash = normal.ReverseFind('/');
+  return slash > 0 ? normal.Left(slash) : CString();
 }
 
 CString GetPathFileName(const CString& path, bool withoutExtension) {

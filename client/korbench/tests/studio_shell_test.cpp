@@ -232,7 +232,7 @@ TEST(PathDirectory, TheFolderWithoutItsLastSeparator) {
     const char* folder;
   } cases[] = {
       {"/home/ana/worlds/demo.kpx", "/home/ana/worlds"},
-      {"/home/ana/worlds/demo.kpx   ", "/home/ana/worlds"},  // trailing blanks go first
+      {"/home/ana/worlds/demo.kpx   ", "/home/ana/worlds"},  // trailing blanks go with the name
       {"worlds/demo.kpx", "worlds"},
       {"C:\\Worlds\\demo.kpx", "C:/Worlds"},
       {"/demo.kpx", ""},  // the only separator is the first character
