@@ -2,6 +2,7 @@
 
 #include "client/korbench/props/property_bag.h"
 #include "client/korbench/props/property_value.h"
+#include "gpk/props/property_path.h"
 
 namespace {
 

@@ -27,6 +27,12 @@ CString GetFolderOfPath(const CString& path) {
   return normal.Left(normal.ReverseFind('/') + 1);
 }
 
+CString GetPathDirectory(const CString& path) {
+  const CString normal = NormalizeSeparators(path);
+  const int slash = normal.ReverseFind('/');
+  return slash > 0 ? normal.Left(slash) : CString();
+}
+
 CString GetPathFileName(const CString& path, bool withoutExtension) {
   const CString normal = NormalizeSeparators(path);
   CString name = normal.Mid(normal.ReverseFind('/') + 1);

@@ -38,6 +38,10 @@ CString NormalizeSeparators(const CString& path);
 // The folder of a path, up to and including its last "/" (empty without
 // one).
 CString GetFolderOfPath(const CString& path);
+// The folder of a path without its trailing "/": everything before the
+// last "/" (so blanks after it go with the name); empty when there is none
+// or the only one is the first character.
+CString GetPathDirectory(const CString& path);
 // The file name of a path without its folder; without its extension when
 // asked.
 CString GetPathFileName(const CString& path, bool withoutExtension);

@@ -13,6 +13,7 @@
 #include "client/korbench/query/dbms.h"
 #include "client/korbench/factories/drawing_model.h"
 #include "client/korbench/shell/component_doc.h"
+#include "client/korbench/shell/component_info.h"
 #include "client/korbench/shell/main_frame.h"
 #include "client/korbench/shell/studio_file_dialog.h"
 #include "client/korbench/shell/studio_recent_files.h"
@@ -256,6 +257,11 @@ CDocTemplate* KcKorbenchApp::FindWorkbookDocTemplate() const {
   return nullptr;
 }
 
+CDocument* KcKorbenchApp::FindWorkbookDocument(const KcWorkbookBase* workbook) const {
+  auto* workbookTemplate = static_cast<KcWorkbookDocTemplate*>(FindWorkbookDocTemplate());
+  return workbookTemplate != nullptr ? workbookTemplate->FindWorkbookDocument(workbook) : nullptr;
+}
+
 KcComponentDocTemplate* KcKorbenchApp::FindComponentDocTemplate() const { return GetComponentDocTemplate(); }
 
 CDocument* KcKorbenchApp::GetActiveDocument() {
@@ -290,22 +296,39 @@ bool KcKorbenchApp::IsWorkbookPath(const CString& path) {
   return dot >= 0 && path.Mid(dot + 1).CompareNoCase(extension) == 0;
 }
 
+void KcKorbenchApp::RememberFileSystemFolder(const CString& path) {
+  WriteProfileString(SETTINGS, "PathToStorage", "FileSystem");
+  const CString folder = GetPathDirectory(path);
+  if (!folder.IsEmpty()) WriteProfileString(SETTINGS, "PathToWorlds", folder);
+}
+
 bool KcKorbenchApp::OpenWorldFromFile(const CString& path, bool asWorld) {
   if (!asWorld && IsWorkbookPath(path)) return OpenWorkbookFromFile(path, true);
   if (OpenDocumentFile(path) == nullptr) return false;
-  WriteProfileString(SETTINGS, "PathToStorage", "FileSystem");
-  const int slash = path.ReverseFind('/');
-  if (slash > 0) WriteProfileString(SETTINGS, "PathToWorlds", path.Left(slash));
+  RememberFileSystemFolder(path);
   return true;
 }
 
 bool KcKorbenchApp::OpenWorkbookFromFile(const CString& path, bool focusTree) {
   if (OpenDocumentFile(path) == nullptr) return false;
-  WriteProfileString(SETTINGS, "PathToStorage", "FileSystem");
-  const int slash = path.ReverseFind('/');
-  if (slash > 0) WriteProfileString(SETTINGS, "PathToWorlds", path.Left(slash));
-  if (focusTree && m_pMainFrame != nullptr && m_pMainFrame->GetWorldManagerBar() != nullptr)
-    m_pMainFrame->GetWorldManagerBar()->ShowWorkbookPage();
+  RememberFileSystemFolder(path);
+  if (focusTree) FocusWorkbookTree();
+  return true;
+}
+
+bool KcKorbenchApp::OpenWorldFromDatabase(const CString& name, KcDbms* database, bool asWorld) {
+  if (!asWorld && IsWorkbookPath(name)) return OpenWorkbookFromDatabase(name, database, true);
+  KcWaitCursor wait;
+  if (OpenWorldDocument(name, database) == nullptr) return false;
+  ClearCommandHistory();
+  return true;
+}
+
+bool KcKorbenchApp::OpenWorkbookFromDatabase(const CString& name, KcDbms* database, bool focusTree) {
+  if (database == nullptr) return OpenWorkbookFromFile(name, focusTree);
+  if (FindWorkbookDocTemplate() == nullptr) return false;
+  if (m_pWorkbookManager->FindWorkbookInfoByDatabase(database) == nullptr) return false;
+  if (focusTree) FocusWorkbookTree();
   return true;
 }
 
@@ -422,9 +445,17 @@ BOOL KcKorbenchApp::OnOpenRecentFile(UINT nID) {
   const CString entry = list->GetEntry(index);
   if (entry.IsEmpty()) return TRUE;
   bool opened = false;
-  if (list->GetConnection(index) != nullptr) {
-    // Worlds and workbooks kept in databases open through the connection
-    // commands of the studio, which come with their own work.
+  if (KcDbConnInfo* connection = list->GetConnection(index)) {
+    // A world or workbook kept in a database opens over that database when
+    // it is open; connecting to it first is the connection commands' work,
+    // and the entry stays.
+    KcDbms* database = m_pDbmsManager->FindDbmsByConnInfo(connection);
+    if (database == nullptr || !database->IsOpen()) return TRUE;
+    if (world) {
+      if (OpenWorldFromDatabase(entry, database, false)) RedrawWorldManagerBar();
+    } else {
+      OpenWorkbookFromDatabase(entry, database, true);
+    }
     return TRUE;
   }
   if (world) {
@@ -455,9 +486,13 @@ void KcKorbenchApp::OnAppExit() {
   if (m_pMainWnd != nullptr) m_pMainWnd->SendMessage(WM_CLOSE);
 }
 
-void KcKorbenchApp::OnNewWorkbook() {
-  if (m_pMainFrame != nullptr && m_pMainFrame->GetWorldManagerBar() != nullptr)
-    m_pMainFrame->GetWorldManagerBar()->ShowWorkbookPage();
+void KcKorbenchApp::OnNewWorkbook() { FocusWorkbookTree(); }
+
+void KcKorbenchApp::FocusWorkbookTree() {
+  if (m_pMainFrame == nullptr || m_pMainFrame->GetWorldManagerBar() == nullptr) return;
+  KcWorldManagerBar* bar = m_pMainFrame->GetWorldManagerBar();
+  bar->ShowWorkbookPage();
+  if (CTreeCtrl* tree = bar->GetWorkbookTree(); tree != nullptr && tree->GetSafeHwnd() != nullptr) tree->SetFocus();
 }
 
 void KcKorbenchApp::OnSnapToGrid() { m_pDrawingModel->SetSnap(!m_pDrawingModel->IsSnapOn()); }
@@ -670,6 +705,14 @@ void SetStudioStatusText(UINT nID, const CString& strArgument) {
   CString strText;
   strText.FormatMessage(LoadStudioString(nID), LPCTSTR(strArgument));
   SetStudioStatusText(strText);
+}
+
+void SetStudioStatusPanes(const CString& text1, const CString& text2, const CString& text3) {
+  KcMainFrame* frame = GetStudioMainFrame();
+  if (frame == nullptr || frame->GetStatusBar()->GetSafeHwnd() == nullptr) return;
+  frame->GetStatusBar()->SetPaneText(1, text1);
+  frame->GetStatusBar()->SetPaneText(2, text2);
+  frame->GetStatusBar()->SetPaneText(3, text3);
 }
 
 void AddOutputMessage(const CString& strText, int nKind) {

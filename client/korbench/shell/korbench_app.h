@@ -30,6 +30,7 @@
 
 #include "client/korbench/design/command.h"
 #include "client/korbench/design/undo_mgr.h"
+#include "client/korbench/shell/korbench_helper.h"
 #include "client/korbench/shell/output_sink.h"
 #include "datapak/ptr_list.h"
 #include "winext/app/application.h"
@@ -71,6 +72,36 @@ struct KsStudioStartup {
   int width = 0;   // the main frame's outer size (0: the saved placement)
   int height = 0;
   bool splash = true;  // show the splash screen
+};
+
+// The values of the option pages, as the studio keeps them.
+struct KsGeneralOptions {
+  bool loginPromptOnStartup = true;
+  bool connectOnOpen = true;
+  bool useOdbcLoginDialog = false;
+  bool fullLoginPrompting = false;
+  int worldNameDisplay = 0;
+  int connectionPoolSize = 2;
+  bool logging = false;
+  CString loggingFile;
+  CString uiFontFace;
+};
+
+struct KsStudioOptions {
+  bool reloadWorldsAtStartup = true;
+  bool objectInspectorDockable = false;
+  bool paletteDockable = false;
+  bool noExtTitle = true;
+  bool showOwners = false;
+  bool specifyTableOwners = true;
+  int windowBarStyle = 0;  // the editor task bar's edge: 0 top, else bottom
+};
+
+struct KsFileLocations {
+  CString worlds;
+  CString workbooks;
+  CString images;
+  CString publishedLocalWorlds;
 };
 
 class KcKorbenchApp : public KcApplication {
@@ -115,6 +146,8 @@ class KcKorbenchApp : public KcApplication {
   KcProjectDocTemplate* FindProjectDocTemplate() const;
   CDocTemplate* FindWorkbookDocTemplate() const;
   KcComponentDocTemplate* FindComponentDocTemplate() const;
+  // The open workbook document that holds the workbook, or null.
+  CDocument* FindWorkbookDocument(const KcWorkbookBase* workbook) const;
   // The world document the user works on: without an editor window the
   // world manager bar's, else the active editor's (the bar's while the
   // focus is in it).
@@ -125,6 +158,17 @@ class KcKorbenchApp : public KcApplication {
   // The opening paths of the open dialog and the recent lists.
   bool OpenWorldFromFile(const CString& path, bool asWorld);
   bool OpenWorkbookFromFile(const CString& path, bool focusTree);
+  // A world kept in the database (a workbook name goes to
+  // OpenWorkbookFromDatabase unless asWorld), under the wait cursor; the
+  // history is emptied when it opened.
+  bool OpenWorldFromDatabase(const CString& name, KcDbms* database, bool asWorld);
+  // Without a database the file; true when the tree already holds the
+  // database's workbook (its page brought forward when asked). Reading a
+  // workbook out of a database is the workbook documents' work: false.
+  bool OpenWorkbookFromDatabase(const CString& name, KcDbms* database, bool focusTree);
+  // Brings the world manager bar's workbook page forward and gives the
+  // workbook tree the focus.
+  void FocusWorkbookTree();
   // The world open in the template (activated), or opened from the file.
   CDocument* OpenWorldDocument(const CString& name, KcDbms* database);
   static bool IsWorkbookPath(const CString& path);
@@ -186,6 +230,15 @@ class KcKorbenchApp : public KcApplication {
   void SetConnectionPoolSize(int size);
   bool GetCacheSceneData();
   void SetCacheSceneData(bool on);
+  // The option pages' values, read and written in one go; writing takes
+  // effect at once (the bars' docking, the task bar's edge, the frames'
+  // titles, the shared flags of the workbook and connection libraries).
+  KsGeneralOptions ReadGeneralOptions();
+  void WriteGeneralOptions(const KsGeneralOptions& options);
+  KsStudioOptions ReadStudioOptions();
+  void WriteStudioOptions(const KsStudioOptions& options);
+  KsFileLocations ReadFileLocations();
+  void WriteFileLocations(const KsFileLocations& locations);
   // The folder of the program file.
   static CString GetProgramFolder();
   // Whether the program beside the studio can be opened for reading (also
@@ -196,6 +249,8 @@ class KcKorbenchApp : public KcApplication {
   KcDbmsManager* GetDbmsManager() const { return m_pDbmsManager; }
   KcDbRequestMgr* GetDbRequestMgr() const { return m_pDbRequestMgr; }
   KcWorkbookTree* GetWorkbookTree() const { return m_pWorkbookTree; }
+  // What the workbook library calls back through when it merges workbooks.
+  KcStudioHelper* GetStudioHelper() { return &m_studioHelper; }
   // The open workbooks with their databases; the tree enters its own.
   KcWorkbookManager* GetWorkbookManager() const { return m_pWorkbookManager; }
   // Opens a database through the database manager: an empty data source or
@@ -263,6 +318,9 @@ class KcKorbenchApp : public KcApplication {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // A world or workbook opened from a file: the profile's "PathToStorage"
+  // becomes "FileSystem" and "PathToWorlds" the file's folder.
+  void RememberFileSystemFolder(const CString& path);
   // Reopens File1 of the world list (step 9 of the start-up).
   void ReopenMostRecentWorld();
   // The command line's file name as the base start-up saw it.
@@ -280,6 +338,7 @@ class KcKorbenchApp : public KcApplication {
   KcAppUndoMgr m_appUndoMgr;
   KcWorkbookManager* m_pWorkbookManager;
   KcWorkbookTree* m_pWorkbookTree;
+  KcKorbenchHelper m_studioHelper{this, nullptr};
   CKorHTMLHelp* m_pHelp = nullptr;
   bool m_worldReloaded = false;
   bool m_endingWithoutSaving = false;
@@ -305,6 +364,9 @@ CString LoadStudioString(UINT nID);
 void SetStudioStatusText(const CString& strText);
 // The same for a studio text with %1 replaced by the argument.
 void SetStudioStatusText(UINT nID, const CString& strArgument);
+// Panes 1 to 3 of the studio main frame's status bar (until the next idle
+// update, where the active view answers for them). Nothing without a frame.
+void SetStudioStatusPanes(const CString& text1, const CString& text2, const CString& text3);
 // A line for the output bar, on the user-interface thread.
 void AddOutputMessage(const CString& strText, int nKind);
 // A line for the output bar from any thread: posted to the main frame.

@@ -10,6 +10,7 @@
 
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/shell/child_frame.h"
+#include "client/korbench/shell/component_info.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/shell/main_frame.h"
 #include "helpers/reg_key.h"
@@ -19,6 +20,7 @@
 #include "platform/kernel/errors.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/registry.h"
+#include "resources/korbenchres/resource.h"
 #include "workbook/workbook.h"
 
 namespace {
@@ -116,9 +118,7 @@ void KcKorbenchApp::SetNoExtTitle(bool on) {
 CString KcKorbenchApp::GetProgramFolder() {
   char path[4096] = {};
   const DWORD length = ::GetModuleFileNameA(nullptr, path, sizeof path);
-  CString folder(path, static_cast<int>(length));
-  const int slash = folder.ReverseFind('/');
-  return slash > 0 ? folder.Left(slash) : CString();
+  return GetPathDirectory(CString(path, static_cast<int>(length)));
 }
 
 CString KcKorbenchApp::ReadSettingsPath(LPCTSTR valueName) {
@@ -177,6 +177,74 @@ bool KcKorbenchApp::GetCacheSceneData() {
 void KcKorbenchApp::SetCacheSceneData(bool on) {
   KcRegKey key(HKEY_CURRENT_USER, kPreferencesKey);
   key.WriteDword("CacheSceneData", on ? 1 : 0);
+}
+
+KsGeneralOptions KcKorbenchApp::ReadGeneralOptions() {
+  KsGeneralOptions options;
+  options.loginPromptOnStartup = GetProfileInt(kOptions, "LoginPromptOnStartup", 1) == 1;
+  options.connectOnOpen = GetConnectOnOpen();
+  options.useOdbcLoginDialog = GetUseODBCLoginDialog();
+  options.fullLoginPrompting = GetFullLoginPrompting();
+  options.worldNameDisplay = GetWorldNameDisplay();
+  options.connectionPoolSize = static_cast<int>(GetStudioConnPoolSize());
+  options.logging = GetLogging();
+  options.loggingFile = GetLoggingFile();
+  options.uiFontFace = GetUIFontFace();
+  return options;
+}
+
+void KcKorbenchApp::WriteGeneralOptions(const KsGeneralOptions& options) {
+  WriteProfileInt(kOptions, "LoginPromptOnStartup", options.loginPromptOnStartup ? 1 : 0);
+  SetConnectOnOpen(options.connectOnOpen);
+  SetUseODBCLoginDialog(options.useOdbcLoginDialog);
+  SetFullLoginPrompting(options.fullLoginPrompting);
+  SetWorldNameDisplay(options.worldNameDisplay);
+  SetConnectionPoolSize(options.connectionPoolSize);
+  SetLogging(options.logging);
+  SetLoggingFile(options.loggingFile);
+  SetUIFontFace(options.uiFontFace);
+}
+
+KsStudioOptions KcKorbenchApp::ReadStudioOptions() {
+  KsStudioOptions options;
+  options.reloadWorldsAtStartup = GetProfileInt(kOptions, "ReloadWorldsAtStartup", 1) == 1;
+  options.objectInspectorDockable = GetProfileInt(kOptions, "ObjectInspectorDockable", 0) == 1;
+  options.paletteDockable = GetProfileInt(kOptions, "PaletteManagerDockable", 0) == 1;
+  options.noExtTitle = GetProfileInt(kOptions, "NoExtTitle", 1) == 1;
+  options.showOwners = GetShowOwners();
+  options.specifyTableOwners = GetProfileInt(kOptions, "SpecifyTableOwners", 1) != 0;
+  options.windowBarStyle = static_cast<int>(GetProfileInt(kOptions, "ShowWndBarStyle", 0));
+  return options;
+}
+
+void KcKorbenchApp::WriteStudioOptions(const KsStudioOptions& options) {
+  WriteProfileInt(kOptions, "ReloadWorldsAtStartup", options.reloadWorldsAtStartup ? 1 : 0);
+  WriteProfileInt(kOptions, "ObjectInspectorDockable", options.objectInspectorDockable ? 1 : 0);
+  WriteProfileInt(kOptions, "PaletteManagerDockable", options.paletteDockable ? 1 : 0);
+  SetNoExtTitle(options.noExtTitle);
+  SetShowOwners(options.showOwners);
+  WriteProfileInt(kOptions, "SpecifyTableOwners", options.specifyTableOwners ? 1 : 0);
+  WriteProfileInt(kOptions, "ShowWndBarStyle", options.windowBarStyle);
+  if (m_pMainFrame == nullptr || m_pMainFrame->GetSafeHwnd() == nullptr) return;
+  m_pMainFrame->SetBarDockable(ID_OBJECT_INSPECTOR_BAR, options.objectInspectorDockable);
+  m_pMainFrame->SetBarDockable(ID_PALETTE_BAR, options.paletteDockable);
+  m_pMainFrame->SetEditorTaskBarStyle(options.windowBarStyle != 0);
+}
+
+KsFileLocations KcKorbenchApp::ReadFileLocations() {
+  KsFileLocations locations;
+  locations.worlds = GetWorldsPath();
+  locations.workbooks = ReadSettingsPath("PathToWorkbooks");
+  locations.images = ReadSettingsPath("PathToImages");
+  locations.publishedLocalWorlds = ReadSettingsPath("PathToPublishedLocalWorld");
+  return locations;
+}
+
+void KcKorbenchApp::WriteFileLocations(const KsFileLocations& locations) {
+  SetWorldsPath(locations.worlds);
+  WriteSettingsPath("PathToWorkbooks", locations.workbooks);
+  WriteSettingsPath("PathToImages", locations.images);
+  WriteSettingsPath("PathToPublishedLocalWorld", locations.publishedLocalWorlds);
 }
 
 bool KcKorbenchApp::ProgramFileExists(const CString& fileName) {

@@ -328,6 +328,14 @@ TEST_F(KorbenchScript, FramesAreKeptWithTheWorldAndReopenedAtTheNextStart) {
   EXPECT_NE(LineWith(gone.output, {"KcGraphicsFrame ", "\"Scene : World1.Scene1\"", " active"}), "") << gone.output;
 }
 
+// A new workbook brings the world manager's workbook page forward with the
+// focus in its tree.
+TEST_F(KorbenchScript, ANewWorkbookFocusesTheWorkbookTree) {
+  const ProgramRun run = Korbench("command 47265\ndump windows bar:World\n");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(LineWith(run.output, {" #17132 ", " focus"}), "") << run.output;
+}
+
 // The open-and-insert script on an X server: while the studio waits, its
 // main window is on the screen under the world's title at 900x700; the
 // frame's picture is that size and not one colour; the lines print as they

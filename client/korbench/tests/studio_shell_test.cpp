@@ -17,11 +17,15 @@
 #include <vector>
 
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/shell/component_info.h"
 #include "client/korbench/shell/file_monitor.h"
+#include "client/korbench/shell/korbench_helper.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/shell/main_frame.h"
 #include "client/korbench/shell/output_bar.h"
+#include "client/korbench/shell/studio_bars.h"
 #include "client/korbench/shell/studio_recent_files.h"
+#include "dockui/editor_task_bar.h"
 #include "platform/kernel/files.h"
 #include "platform/kernel/sync.h"
 
@@ -115,6 +119,128 @@ TEST_F(OutputBarTest, ManyLinesDropTheOldestBlockAndKeepTheirKinds) {
     ASSERT_EQ(std::sscanf(std::string(lines[index].text).c_str(), "line %d", &number), 1) << lines[index].text;
     EXPECT_EQ(lines[index].kind, number % 2 == 0 ? OutputInformation : OutputWarning) << lines[index].text;
   }
+}
+
+TEST_F(OutputBarTest, TheHelperPostsMergeMessagesToTheBarFromAnyThread) {
+  KcStudioHelper* helper = app->GetStudioHelper();
+  std::thread worker([helper] { helper->OutputMessage("merged \xC3\xA9", OutputWarning); });
+  worker.join();
+  ASSERT_TRUE(PumpStudioMessages([this] { return !bar->GetLines().empty(); }, 5000));
+  EXPECT_EQ(std::string(bar->GetLines().back().text), "merged \xC3\xA9");
+  EXPECT_EQ(bar->GetLines().back().kind, OutputWarning);
+  // The application's helper holds no world: a name stays as it was.
+  CString name = "Orders";
+  helper->MakeUniqueQueryName("Sales", name);
+  EXPECT_EQ(std::string(name), "Orders");
+}
+
+TEST_F(OutputBarTest, StatusPanesOneToThreeTakeTheirTexts) {
+  SetStudioStatusPanes("Ln 3", "Col 7", "INS");
+  KcStatusBar* status = app->GetMainFrame()->GetStatusBar();
+  EXPECT_EQ(std::string(status->GetPaneText(1)), "Ln 3");
+  EXPECT_EQ(std::string(status->GetPaneText(2)), "Col 7");
+  EXPECT_EQ(std::string(status->GetPaneText(3)), "INS");
+}
+
+// The option pages' values go to the profile and come back as written, and
+// the studio options act on the main frame's bars at once.
+using StudioOptionsTest = OutputBarTest;
+
+TEST_F(StudioOptionsTest, OptionsComeBackAsWrittenAndTheBarsFollowAtOnce) {
+  // Other test processes share the profile: what is changed goes back.
+  const KsGeneralOptions originalGeneral = app->ReadGeneralOptions();
+  const KsStudioOptions originalStudio = app->ReadStudioOptions();
+  KsGeneralOptions general;
+  general.loginPromptOnStartup = false;
+  general.connectOnOpen = false;
+  general.useOdbcLoginDialog = true;
+  general.fullLoginPrompting = true;
+  general.worldNameDisplay = 2;
+  general.connectionPoolSize = 5;
+  general.logging = false;  // on, the other test processes would log
+  general.loggingFile = "/tmp/korvane \xC3\xA9.log";
+  general.uiFontFace = app->GetUIFontFace();
+  app->WriteGeneralOptions(general);
+  const KsGeneralOptions readGeneral = app->ReadGeneralOptions();
+  EXPECT_FALSE(readGeneral.loginPromptOnStartup);
+  EXPECT_FALSE(readGeneral.connectOnOpen);
+  EXPECT_TRUE(readGeneral.useOdbcLoginDialog);
+  EXPECT_TRUE(readGeneral.fullLoginPrompting);
+  EXPECT_EQ(readGeneral.worldNameDisplay, 2);
+  EXPECT_EQ(readGeneral.connectionPoolSize, 5);
+  EXPECT_FALSE(readGeneral.logging);
+  EXPECT_EQ(std::string(readGeneral.loggingFile), "/tmp/korvane \xC3\xA9.log");
+  EXPECT_EQ(app->GetProfileInt("Options", "LoginPromptOnStartup", 1), 0u);
+
+  KcMainFrame* frame = app->GetMainFrame();
+  for (const bool on : {true, false}) {
+    KsStudioOptions studio;
+    studio.reloadWorldsAtStartup = !on;
+    studio.objectInspectorDockable = on;
+    studio.paletteDockable = on;
+    studio.noExtTitle = !on;
+    studio.showOwners = on;
+    studio.specifyTableOwners = !on;
+    studio.windowBarStyle = on ? 1 : 0;
+    app->WriteStudioOptions(studio);
+    const KsStudioOptions read = app->ReadStudioOptions();
+    EXPECT_EQ(read.reloadWorldsAtStartup, !on);
+    EXPECT_EQ(read.objectInspectorDockable, on);
+    EXPECT_EQ(read.paletteDockable, on);
+    EXPECT_EQ(read.noExtTitle, !on);
+    EXPECT_EQ(read.showOwners, on);
+    EXPECT_EQ(read.specifyTableOwners, !on);
+    EXPECT_EQ(read.windowBarStyle, on ? 1 : 0);
+    EXPECT_EQ(frame->GetObjectInspectorBar()->m_dwDockStyle & CBRS_ALIGN_ANY, on ? CBRS_ALIGN_ANY : 0u);
+    EXPECT_EQ(frame->GetPaletteBar()->m_dwDockStyle & CBRS_ALIGN_ANY, on ? CBRS_ALIGN_ANY : 0u);
+    EXPECT_EQ(frame->GetEditorTaskBar()->GetBarStyle() & CBRS_ALIGN_ANY, on ? CBRS_ALIGN_BOTTOM : CBRS_ALIGN_TOP);
+  }
+
+  // Folders come back; one that no longer exists reads as the current folder.
+  const std::string base = std::string(std::getenv("TMP")) + "/locations_" + std::to_string(getpid());
+  for (const char* name : {"/worlds", "/workbooks", "/images"}) std::filesystem::create_directories(base + name);
+  KsFileLocations locations{(base + "/worlds").c_str(), (base + "/workbooks").c_str(), (base + "/images").c_str(),
+                            (base + "/gone").c_str()};
+  app->WriteFileLocations(locations);
+  const KsFileLocations read = app->ReadFileLocations();
+  EXPECT_EQ(std::string(read.worlds), base + "/worlds");
+  EXPECT_EQ(std::string(read.workbooks), base + "/workbooks");
+  EXPECT_EQ(std::string(read.images), base + "/images");
+  EXPECT_EQ(std::string(read.publishedLocalWorlds), std::filesystem::current_path().string());
+  std::filesystem::remove_all(base);
+  app->WriteGeneralOptions(originalGeneral);
+  app->WriteStudioOptions(originalStudio);
+  for (const char* name : {"PathToWorlds", "PathToWorkbooks", "PathToImages", "PathToPublishedLocalWorld"})
+    app->WriteProfileString("Settings", name, "");
+}
+
+TEST(StudioHelper, AWorldsHelperNamesQueriesInThatWorldAndDropsMessagesWithoutAFrame) {
+  KcProjectDoc document;
+  ASSERT_TRUE(document.OnNewDocument());
+  KcKorbenchHelper helper(nullptr, &document);
+  CString name;
+  helper.MakeUniqueQueryName(name);
+  EXPECT_EQ(std::string(name), "Query1");
+  helper.MakeUniqueQueryName("Sales", name);
+  EXPECT_EQ(std::string(name), "Sales");
+  helper.OutputMessage("nowhere to go", OutputError);  // no application, no frame: dropped
+}
+
+TEST(PathDirectory, TheFolderWithoutItsLastSeparator) {
+  const struct {
+    const char* path;
+    const char* folder;
+  } cases[] = {
+      {"/home/ana/worlds/demo.kpx", "/home/ana/worlds"},
+      {"/home/ana/worlds/demo.kpx   ", "/home/ana/worlds"},  // trailing blanks go with the name
+      {"worlds/demo.kpx", "worlds"},
+      {"C:\\Worlds\\demo.kpx", "C:/Worlds"},
+      {"/demo.kpx", ""},  // the only separator is the first character
+      {"demo.kpx", ""},
+      {"", ""},
+      {"/a b/c d /x", "/a b/c d "},  // blanks inside stay
+  };
+  for (const auto& c : cases) EXPECT_EQ(std::string(GetPathDirectory(c.path)), c.folder) << c.path;
 }
 
 // A world with a file that it never read, so that a check finds it changed.

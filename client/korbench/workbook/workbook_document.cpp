@@ -37,3 +37,12 @@ CDocument* KcWorkbookDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL) {
   document->SetPathName(lpszPathName);
   return document;
 }
+
+KcWorkbookDocument* KcWorkbookDocTemplate::FindWorkbookDocument(const KcWorkbookBase* workbook) const {
+  if (workbook == nullptr) return nullptr;
+  for (POSITION position = GetFirstDocPosition(); position != nullptr;) {
+    auto* document = dynamic_cast<KcWorkbookDocument*>(GetNextDoc(position));
+    if (document != nullptr && document->GetWorkbook() == workbook) return document;
+  }
+  return nullptr;
+}

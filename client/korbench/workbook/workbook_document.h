@@ -34,4 +34,6 @@ class KcWorkbookDocTemplate : public CMultiDocTemplate {
   CDocument* OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMakeVisible = TRUE) override;
   // The frame of a workbook is never shown.
   void InitialUpdateFrame(CFrameWnd*, CDocument*, BOOL) override {}
+  // The open document that holds the workbook, or null.
+  KcWorkbookDocument* FindWorkbookDocument(const KcWorkbookBase* workbook) const;
 };
