@@ -111,6 +111,7 @@
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_clipboard.h"
 #include "client/korbench/shell/component_doc.h"
+#include "client/korbench/tools/common/tool_support.h"
 #include "gpk/objects/stock_data.h"
 #include "platform/afx/docview/view.h"
 #include "platform/afx/module_state.h"
@@ -119,6 +120,8 @@
 #include "platform/user/modal_responder.h"
 
 namespace {
+
+using korvane::studio::Str;
 
 int Usage() {
   std::cerr << "usage: korproj new [OUT.kpx] [--dump]\n"
