@@ -121,6 +121,7 @@
 
 namespace {
 
+using korvane::studio::SplitWords;
 using korvane::studio::Str;
 
 int Usage() {
@@ -171,28 +172,6 @@ class KcDefaultAnswers : public korvane::ModalResponder {
     return korvane::DialogAnswer{};
   }
 };
-
-// The words of a line: blank-separated, a word in double quotes as it is.
-std::vector<std::string> SplitWords(const std::string& line) {
-  std::vector<std::string> words;
-  size_t at = 0;
-  while (at < line.size()) {
-    if (line[at] == ' ' || line[at] == '\t') {
-      ++at;
-      continue;
-    }
-    if (line[at] == '"') {
-      const size_t end = line.find('"', at + 1);
-      words.push_back(line.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1));
-      at = end == std::string::npos ? line.size() : end + 1;
-      continue;
-    }
-    const size_t end = line.find_first_of(" \t", at);
-    words.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
-    at = end == std::string::npos ? line.size() : end;
-  }
-  return words;
-}
 
 class KcProjectScript {
  public:
