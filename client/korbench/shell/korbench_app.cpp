@@ -46,6 +46,7 @@ ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecentWorlds)
 ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1 + 8, OnUpdateRecentWorkbooks)
 ON_COMMAND(ID_APP_EXIT, OnAppExit)
 ON_COMMAND(ID_NEW_WORKBOOK, OnNewWorkbook)
+ON_COMMAND(ID_OPEN_WORKBOOK, OnOpenWorkbook)
 ON_COMMAND(ID_SNAP_TO_GRID, OnSnapToGrid)
 ON_UPDATE_COMMAND_UI(ID_SNAP_TO_GRID, OnUpdateSnapToGrid)
 ON_COMMAND(ID_ODBC_ADMINISTRATOR, OnOdbcAdministrator)
@@ -435,6 +436,12 @@ void KcKorbenchApp::OnFileOpen() {
                          m_pMainFrame->GetWorldManagerBar()->IsWorkbookPageShown();
   KcFileDialog dialog("", LoadStudioString(workbooks ? IDS_OPEN_FILTER_WORKBOOKS : IDS_OPEN_FILTER_WORLDS), nullptr,
                       true, 0, nullptr, workbooks);
+  if (dialog.DoModal() == IDOK) RedrawWorldManagerBar();
+}
+
+void KcKorbenchApp::OnOpenWorkbook() {
+  FocusWorkbookTree();
+  KcFileDialog dialog("", LoadStudioString(IDS_OPEN_FILTER_WORKBOOKS), nullptr, true, 0, nullptr, true);
   if (dialog.DoModal() == IDOK) RedrawWorldManagerBar();
 }
 

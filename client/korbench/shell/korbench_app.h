@@ -309,6 +309,8 @@ class KcKorbenchApp : public KcApplication {
   afx_msg void OnUpdateRecentWorkbooks(CCmdUI* pCmdUI);
   afx_msg void OnAppExit();
   afx_msg void OnNewWorkbook();
+  // Open Workbook (30030): the file dialog in its workbook mode.
+  afx_msg void OnOpenWorkbook();
   afx_msg void OnSnapToGrid();
   afx_msg void OnUpdateSnapToGrid(CCmdUI* pCmdUI);
   afx_msg void OnOdbcAdministrator();

@@ -1,7 +1,9 @@
 #include "client/korbench/shell/world_manager_bar.h"
 
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/shell/main_frame.h"
+#include "client/korbench/workbook/workbook_tree.h"
 #include "client/korbench/worldtree/world_tree.h"
 #include "datapak/ui_utilities.h"
 #include "platform/afx/extension_module.h"
@@ -21,14 +23,26 @@ ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
 END_MESSAGE_MAP()
 
 KcWorldManagerBar::KcWorldManagerBar()
-    : KcTabbedDialogBar(false),
-      m_worldTree(std::make_unique<KcWorldTree>()),
-      m_workbookTree(std::make_unique<CTreeCtrl>()) {}
+    : KcTabbedDialogBar(false), m_worldTree(std::make_unique<KcWorldTree>()) {}
 
 KcWorldManagerBar::~KcWorldManagerBar() {
   // The trees' items go before the bar's window.
   m_worldTree.reset();
-  m_workbookTree.reset();
+  if (CTreeCtrl* workbookTree = GetWorkbookTree(); workbookTree != nullptr && workbookTree->GetSafeHwnd() != nullptr)
+    workbookTree->DestroyWindow();
+}
+
+CTreeCtrl* KcWorldManagerBar::GetWorkbookTree() const {
+  KcKorbenchApp* app = GetStudioApp();
+  return app != nullptr ? app->GetWorkbookTree() : nullptr;
+}
+
+BOOL KcWorldManagerBar::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  if (IsWorkbookPageShown())
+    if (CTreeCtrl* workbookTree = GetWorkbookTree(); workbookTree != nullptr && workbookTree->GetSafeHwnd() != nullptr &&
+                                                     workbookTree->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+      return TRUE;
+  return KcTabbedDialogBar::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 UINT KcWorldManagerBar::GetTitleStringID() { return IDS_WORLD_MANAGER_TITLE; }
@@ -36,14 +50,14 @@ UINT KcWorldManagerBar::GetTitleStringID() { return IDS_WORLD_MANAGER_TITLE; }
 bool KcWorldManagerBar::OnInitPages() {
   CWnd* tabs = &GetTabCtrl();
   if (!m_worldTree->Create(tabs, CRect(0, 0, 10, 10))) return false;
-  const DWORD workbookStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_HSCROLL | WS_VSCROLL | TVS_TRACKSELECT |
-                              TVS_SHOWSELALWAYS | TVS_LINESATROOT | TVS_HASLINES | TVS_HASBUTTONS;
-  if (!m_workbookTree->Create(workbookStyle, CRect(0, 0, 10, 10), tabs, kWorkbookPageId)) return false;
+  KcKorbenchApp* app = GetStudioApp();
+  KcWorkbookTree* workbookTree = app != nullptr ? app->GetWorkbookTree() : nullptr;
+  if (workbookTree == nullptr || !workbookTree->Create(tabs, CRect(0, 0, 10, 10))) return false;
   CFont* font = KcUtils::GetDefaultUIFont();
   const struct {
     CWnd* page;
     UINT text;
-  } pages[] = {{m_worldTree.get(), IDC_WORLD_TREE}, {m_workbookTree.get(), IDS_WORKBOOKS_PAGE}};
+  } pages[] = {{m_worldTree.get(), IDC_WORLD_TREE}, {workbookTree, IDS_WORKBOOKS_PAGE}};
   KcTabbedDialogBarPagesDLP list;
   for (const auto& page : pages) {
     CString text;

@@ -5,7 +5,8 @@
 // main frame's active-bar bookkeeping, and Tab moves the focus between the
 // tab strip and the page shown.
 //
-// The workbook page is a plain tree until the workbook catalogue joins it.
+// The workbook page is the studio's workbook tree, which the application
+// owns; the bar makes its window.
 #pragma once
 
 #include <memory>
@@ -40,7 +41,10 @@ class KcWorldManagerBar : public KcTabbedDialogBar {
   void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject);
 
   KcWorldTree* GetWorldTree() const { return m_worldTree.get(); }
-  CTreeCtrl* GetWorkbookTree() const { return m_workbookTree.get(); }
+  CTreeCtrl* GetWorkbookTree() const;
+
+  // With the workbook page shown, commands go to the workbook tree first.
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
   BOOL PreTranslateMessage(MSG* pMsg) override;
   int OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
@@ -55,6 +59,5 @@ class KcWorldManagerBar : public KcTabbedDialogBar {
 
  private:
   std::unique_ptr<KcWorldTree> m_worldTree;
-  std::unique_ptr<CTreeCtrl> m_workbookTree;
   CImageList m_images;
 };

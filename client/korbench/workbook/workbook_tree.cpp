@@ -3,8 +3,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <functional>
+#include <vector>
 
 #include "client/korbench/query/dbms.h"
+#include "client/korbench/shell/korbench_app.h"
+#include "client/korbench/workbook/workbook_cmds.h"
+#include "client/korbench/workbook/workbook_document.h"
 #include "client/korbench/workbook/workbook_manager.h"
 #include "common/dblink/db_conn.h"
 #include "common/dblink/db_mgr.h"
@@ -13,9 +19,16 @@
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 #include "platform/afx/file.h"
+#include "datapak/ui_utilities.h"
+#include "platform/afx/docview/command_ids.h"
+#include "platform/afx/win_app.h"
 #include "platform/odbc/odbc_calls.h"
+#include "resources/korbenchres/resource.h"
 #include "workbook/workbook.h"
+#include "workbook/workbook_datatype.h"
+#include "workbook/workbook_import.h"
 #include "workbook/workbook_jov.h"
+#include "workbook/workbook_routines.h"
 
 namespace {
 
@@ -75,6 +88,8 @@ bool ImportOnPoolConnection(KcDbConn* pConn, CString& strError, void* pData) {
 }  // namespace
 
 KcWorkbookTree::~KcWorkbookTree() {
+  if (GetSafeHwnd() != nullptr) DestroyWindow();
+  while (!m_settings.IsEmpty()) delete m_settings.RemoveHead();
   while (!m_entries.IsEmpty()) {
     KcTreeEntry* pEntry = m_entries.RemoveHead();
     delete pEntry->workbook;
@@ -122,7 +137,8 @@ KcWorkbookBase* KcWorkbookTree::ShowConnectionCatalog(KcDbms* pDbms, bool bAutoL
   pWorkbook->SetDisplayName(strName);
   pWorkbook->SetDataSource(pDbms->GetDataSourceName());
   m_entries.AddTail(new KcTreeEntry{pWorkbook, pDbms, true});
-  if (m_pManager != nullptr) m_pManager->AddWorkbook(pWorkbook, pDbms, false, true);
+  if (m_pManager != nullptr) m_pManager->AddWorkbook(pWorkbook, pDbms, !bAutoLoad, true);
+  ShowWorkbook(pWorkbook);
   return pWorkbook;
 }
 
@@ -145,13 +161,23 @@ void KcWorkbookTree::OnCatalogLoaded(KcWorkbookBase* pWorkbook) {
   if (FindEntry(pWorkbook) == nullptr) return;
   pWorkbook->SetLoading(false);
   pWorkbook->SetRefreshing(false);
+  if (m_pManager != nullptr) m_pManager->SetCurrentWorkbook(pWorkbook);
+  ReloadWorkbook(pWorkbook, true);
 }
 
 void KcWorkbookTree::RemoveWorkbook(KcWorkbookBase* pWorkbook) {
   KcTreeEntry* pEntry = FindEntry(pWorkbook);
   if (pEntry == nullptr) return;
+  RemoveItems(pWorkbook);
   m_entries.Remove(pEntry);
-  if (m_pManager != nullptr) m_pManager->RemoveWorkbook(pWorkbook);
+  if (m_pManager != nullptr) {
+    m_pManager->RemoveWorkbook(pWorkbook);
+    if (m_pManager->GetCurrentWorkbook() == nullptr && !m_entries.IsEmpty()) {
+      KcWorkbookBase* pNext = m_entries.GetHead()->workbook;
+      m_pManager->SetCurrentWorkbook(pNext);
+      if (HTREEITEM hItem = FindWorkbookItem(pNext)) SelectItem(hItem);
+    }
+  }
   delete pEntry->workbook;
   delete pEntry;
 }
@@ -197,33 +223,54 @@ void KcWorkbookTree::EndTransient(KcTreeEntry* pEntry) {
   if (KcWorkbookInfo* pInfo = m_pManager->FindWorkbookInfo(pEntry->workbook)) pInfo->transient = false;
 }
 
-KcWorkbookBase* KcWorkbookTree::OpenWorkbookFile(const CString& strPath) {
-  for (POSITION position = m_entries.GetHeadPosition(); position != nullptr;) {
-    const KcTreeEntry* pEntry = m_entries.GetNext(position);
-    if (!pEntry->workbook->GetSavedInDatabase() && pEntry->workbook->GetFileName() == strPath) return pEntry->workbook;
-  }
+KcWorkbookBase* KcWorkbookTree::ReadWorkbookFile(const CString& strPath, bool bReport) {
   KcWorkbookBase* pWorkbook = nullptr;
+  bool bOpened = false;
   try {
-    CFile file(strPath, CFile::modeRead);
+    CFile file(strPath, CFile::modeRead | CFile::shareDenyWrite);
+    bOpened = true;
     CArchive archive(&file, CArchive::load);
     WORD wVersion = 0;
     archive >> wVersion;
-    if (wVersion == 0x100)
+    // Only the two record kinds are workbooks; anything else is refused
+    // before a workbook is made for it.
+    if (wVersion == KcWorkbook::kRecordVersion)
       pWorkbook = new KcWorkbook;
-    else
+    else if (wVersion == KcWorkbookJov::kRecordVersion)
       pWorkbook = new KcWorkbookJov;
+    else
+      AfxThrowArchiveException(CArchiveException::badIndex, strPath);
     pWorkbook->ReadAfterVersion(archive, wVersion);
     archive.Close();
   } catch (CException* e) {
     e->Delete();
     delete pWorkbook;
+    if (bReport) {
+      CString strMessage;
+      if (bOpened)
+        AfxFormatString1(strMessage, IDS_WB_FILE_DAMAGED, strPath);
+      else
+        AfxFormatString1(strMessage, AFX_IDP_FAILED_TO_OPEN_DOC, strPath);
+      KcUtils::KorMessageBox(strMessage, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
+    }
     return nullptr;
   }
+  return pWorkbook;
+}
+
+KcWorkbookBase* KcWorkbookTree::OpenWorkbookFile(const CString& strPath, bool bReport) {
+  for (POSITION position = m_entries.GetHeadPosition(); position != nullptr;) {
+    const KcTreeEntry* pEntry = m_entries.GetNext(position);
+    if (!pEntry->workbook->GetSavedInDatabase() && pEntry->workbook->GetFileName() == strPath) return pEntry->workbook;
+  }
+  KcWorkbookBase* pWorkbook = ReadWorkbookFile(strPath, bReport);
+  if (pWorkbook == nullptr) return nullptr;
   pWorkbook->SetFileName(strPath);
   pWorkbook->SetSavedInDatabase(false);
   pWorkbook->SetDisplayName(GetWorkbookNameFromPath(strPath, true));
   m_entries.AddTail(new KcTreeEntry{pWorkbook, nullptr, false});
-  if (m_pManager != nullptr) m_pManager->AddWorkbook(pWorkbook, nullptr, false);
+  if (m_pManager != nullptr) m_pManager->AddWorkbook(pWorkbook, nullptr, true);
+  ShowWorkbook(pWorkbook);
   return pWorkbook;
 }
 
@@ -232,7 +279,17 @@ bool KcWorkbookTree::WriteWorkbookFile(KcWorkbookBase* pWorkbook, const CString&
   try {
     CFile file(strTemporary, CFile::modeCreate | CFile::modeWrite);
     CArchive archive(&file, CArchive::store);
-    pWorkbook->Serialize(archive);
+    // The login stays in memory: the record carries no password.
+    auto* pCatalog = dynamic_cast<KcWorkbookCatalog*>(pWorkbook);
+    const CString strPassword = pCatalog != nullptr ? pCatalog->GetPassword() : CString();
+    if (pCatalog != nullptr) pCatalog->SetPassword("");
+    try {
+      pWorkbook->Serialize(archive);
+    } catch (CException*) {
+      if (pCatalog != nullptr) pCatalog->SetPassword(strPassword);
+      throw;
+    }
+    if (pCatalog != nullptr) pCatalog->SetPassword(strPassword);
     archive.Close();
     file.Close();
   } catch (CException* e) {
@@ -259,9 +316,704 @@ void KcWorkbookTree::SetModified(KcWorkbookBase* pWorkbook, bool bModified) {
   if (pEntry == nullptr) return;
   pEntry->modified = bModified;
   if (bModified) EndTransient(pEntry);
+  if (KcKorbenchApp* pApp = GetStudioApp())
+    if (CDocument* pDocument = pApp->FindWorkbookDocument(pWorkbook)) pDocument->SetModifiedFlag(bModified);
 }
+
+void KcWorkbookTree::MarkWorkbookModified(KcWorkbookBase* pWorkbook) { SetModified(pWorkbook, true); }
 
 bool KcWorkbookTree::IsModified(const KcWorkbookBase* pWorkbook) const {
   const KcTreeEntry* pEntry = FindEntry(pWorkbook);
   return pEntry != nullptr && pEntry->modified;
+}
+
+bool IsValidWorkbookName(const CString& strName) {
+  return !strName.IsEmpty() && strName.FindOneOf("#%;/\\") < 0;
+}
+
+// ------------------------------------------------------------ tree control
+
+IMPLEMENT_DYNAMIC(KcWorkbookTreeBase, CTreeCtrl)
+IMPLEMENT_DYNAMIC(KcWorkbookTree, KcWorkbookTreeBase)
+
+BEGIN_MESSAGE_MAP(KcWorkbookTreeBase, CTreeCtrl)
+ON_NOTIFY_REFLECT(TVN_BEGINLABELEDIT, OnBeginLabelEdit)
+ON_NOTIFY_REFLECT(TVN_BEGINDRAG, OnBeginDrag)
+ON_NOTIFY_REFLECT(TVN_DELETEITEM, OnDeleteItem)
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+KcWorkbookTreeBase::~KcWorkbookTreeBase() = default;
+
+CObject* KcWorkbookTreeBase::GetItemInfo(HTREEITEM hItem, int* pKind, KcWorkbookTreeObject** ppObject) const {
+  if (hItem == nullptr || GetSafeHwnd() == nullptr) return nullptr;
+  auto* pObject = reinterpret_cast<KcWorkbookTreeObject*>(GetItemData(hItem));
+  if (pObject == nullptr) return nullptr;
+  if (pKind != nullptr) *pKind = pObject->GetKind();
+  if (ppObject != nullptr) *ppObject = pObject;
+  return pObject->GetInfo();
+}
+
+CObject* KcWorkbookTreeBase::GetSelectedItemInfo(int* pKind) const {
+  return GetSafeHwnd() != nullptr ? GetItemInfo(GetSelectedItem(), pKind) : nullptr;
+}
+
+void KcWorkbookTreeBase::OnBeginLabelEdit(NMHDR*, LRESULT* pResult) {
+  // Names are changed through the property sheets, never in place.
+  *pResult = TRUE;
+}
+
+void KcWorkbookTreeBase::OnBeginDrag(NMHDR*, LRESULT* pResult) { *pResult = m_bDragEnabled ? 0 : 1; }
+
+void KcWorkbookTreeBase::OnDeleteItem(NMHDR* pNotify, LRESULT* pResult) {
+  delete reinterpret_cast<KcWorkbookTreeObject*>(reinterpret_cast<NMTREEVIEW*>(pNotify)->itemOld.lParam);
+  *pResult = 0;
+}
+
+void KcWorkbookTreeBase::OnDestroy() {
+  if (m_bDestroyed) return;
+  m_bDestroyed = true;
+  DeleteAllItems();
+  CTreeCtrl::OnDestroy();
+}
+
+BEGIN_MESSAGE_MAP(KcWorkbookTree, KcWorkbookTreeBase)
+ON_NOTIFY_REFLECT(TVN_SELCHANGED, OnSelChanged)
+ON_WM_LBUTTONDOWN()
+ON_WM_KEYUP()
+ON_COMMAND(ID_WB_DELETE, OnDelete)
+ON_UPDATE_COMMAND_UI(ID_WB_DELETE, OnUpdateDelete)
+END_MESSAGE_MAP()
+
+BOOL KcWorkbookTree::Create(CWnd* pParent, const RECT& rect) {
+  const DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_HSCROLL | WS_VSCROLL | TVS_TRACKSELECT |
+                        TVS_SHOWSELALWAYS | TVS_LINESATROOT | TVS_HASLINES | TVS_HASBUTTONS;
+  if (!CTreeCtrl::Create(dwStyle, rect, pParent, kControlId)) return FALSE;
+  SetIndent(5);
+  ModifyStyleEx(0, WS_EX_CLIENTEDGE);
+  for (POSITION position = m_entries.GetHeadPosition(); position != nullptr;)
+    ShowWorkbook(m_entries.GetNext(position)->workbook);
+  return TRUE;
+}
+
+KcWorkbookBase* KcWorkbookTree::GetCurrentWorkbook() const {
+  return m_pManager != nullptr ? m_pManager->GetCurrentWorkbook() : nullptr;
+}
+
+KcWorkbookTreeInfo* KcWorkbookTree::FindTreeInfo(const KcWorkbookBase* pWorkbook) const {
+  for (POSITION position = m_settings.GetHeadPosition(); position != nullptr;) {
+    KcWorkbookTreeInfo* pInfo = m_settings.GetNext(position);
+    if (pInfo->m_pWorkbook == pWorkbook) return pInfo;
+  }
+  return nullptr;
+}
+
+void KcWorkbookTreeInfo::ApplyPrefs(const KcWorkbookPrefs& prefs) {
+  m_bShowTableAlias = prefs.GetShowTableAlias();
+  m_bShowColumnAlias = prefs.GetShowColumnAlias();
+  m_bShowOwners = prefs.GetShowOwners();
+  m_nSortType = static_cast<int>(prefs.GetSortType());
+  m_bIncludeOwnerText = prefs.GetIncludeOwnerTxt();
+  m_bShowDataNode = prefs.GetShowDataNode();
+  m_bShowTypes = prefs.GetShowTypes();
+  m_bShowFunctions = prefs.GetShowFunctions();
+}
+
+void KcWorkbookTree::ShowWorkbook(KcWorkbookBase* pWorkbook) {
+  auto* pCatalog = dynamic_cast<KcWorkbookCatalog*>(pWorkbook);
+  if (pCatalog == nullptr || FindEntry(pWorkbook) == nullptr) return;
+  KcWorkbookTreeInfo* pInfo = FindTreeInfo(pWorkbook);
+  if (pInfo == nullptr) {
+    pInfo = new KcWorkbookTreeInfo;
+    pInfo->m_pWorkbook = pWorkbook;
+    m_settings.AddTail(pInfo);
+  }
+  pInfo->ApplyPrefs(*pCatalog->GetWorkbookPrefs());
+  pInfo->m_bCatalogView = pWorkbook->IsLoading();
+  if (!HasWindow()) return;
+  SetRedraw(FALSE);
+  while (HTREEITEM hItem = FindWorkbookItem(pWorkbook)) DeleteItem(hItem);
+  BuildWorkbook(pInfo);
+  SetRedraw(TRUE);
+  Invalidate();
+}
+
+void KcWorkbookTree::ReloadWorkbook(KcWorkbookBase* pWorkbook, bool bSelect) {
+  ShowWorkbook(pWorkbook);
+  if (bSelect && HasWindow())
+    if (HTREEITEM hItem = FindWorkbookItem(pWorkbook)) SelectItem(hItem);
+}
+
+void KcWorkbookTree::ReloadAllWorkbooks() {
+  for (POSITION position = m_entries.GetHeadPosition(); position != nullptr;)
+    ShowWorkbook(m_entries.GetNext(position)->workbook);
+  if (HasWindow())
+    if (HTREEITEM hItem = FindWorkbookItem(GetCurrentWorkbook())) SelectItem(hItem);
+}
+
+void KcWorkbookTree::RemoveItems(KcWorkbookBase* pWorkbook) {
+  if (HasWindow())
+    while (HTREEITEM hItem = FindWorkbookItem(pWorkbook)) DeleteItem(hItem);
+  if (KcWorkbookTreeInfo* pInfo = FindTreeInfo(pWorkbook)) {
+    m_settings.Remove(pInfo);
+    delete pInfo;
+  }
+}
+
+// ----------------------------------------------------------------- filling
+
+HTREEITEM KcWorkbookTree::InsertObject(const CString& strText, CObject* pInfo, int nKind, int nImage,
+                                       int nSelectedImage, HTREEITEM hParent, HTREEITEM hAfter, int nChildren) {
+  auto* pObject = new KcWorkbookTreeObject(pInfo, nKind, nImage, nSelectedImage);
+  TVINSERTSTRUCT insert{};
+  insert.hParent = hParent;
+  insert.hInsertAfter = hAfter;
+  insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM;
+  insert.item.pszText = const_cast<LPTSTR>(static_cast<LPCTSTR>(strText));
+  insert.item.iImage = nImage;
+  insert.item.iSelectedImage = nSelectedImage;
+  insert.item.lParam = reinterpret_cast<LPARAM>(pObject);
+  if (nChildren >= 0) {
+    insert.item.mask |= TVIF_CHILDREN;
+    insert.item.cChildren = nChildren > 0 ? 1 : 0;
+  }
+  HTREEITEM hItem = InsertItem(&insert);
+  if (hItem == nullptr) delete pObject;
+  return hItem;
+}
+
+HTREEITEM KcWorkbookTree::InsertLabel(int nKind, UINT nTextId, int nImage, HTREEITEM hParent) {
+  CString strText;
+  strText.LoadString(nTextId);
+  return InsertObject(strText, new KcLabelInfo, nKind, nImage, nImage, hParent, TVI_LAST);
+}
+
+CString KcWorkbookTree::TableText(const KcWorkbookTreeInfo& info, const KcWorkbookTable* pTable) const {
+  CString strText = info.m_bShowTableAlias ? pTable->GetDisplayName() : pTable->GetName();
+  if (!info.m_bShowOwners && info.m_bIncludeOwnerText && !pTable->GetOwnerDirect().IsEmpty())
+    strText += " (" + pTable->GetOwnerDirect() + ")";
+  return strText;
+}
+
+HTREEITEM KcWorkbookTree::InsertColumn(const KcWorkbookTreeInfo& info, KcWorkbookColumn* pColumn, HTREEITEM hParent) {
+  auto* pRecord = new KcWBColumnInfo;
+  const CString strText = info.m_bShowColumnAlias ? pColumn->GetDisplayName() : pColumn->GetName();
+  pRecord->SetName(strText);
+  pRecord->SetColumn(pColumn);
+  pRecord->SetNew(IsDefaultColumnName(strText));
+  const int nImage = GetColumnImage(0, pColumn->GetDataType(), false) + (pColumn->IsPrimaryKey() ? 1 : 0);
+  KcWorkbookColumnList* pChildren = pColumn->GetListColumns();
+  const int nChildren = pChildren != nullptr ? static_cast<int>(pChildren->GetCount()) : 0;
+  HTREEITEM hItem = InsertObject(strText, pRecord, WTK_COLUMN, nImage, nImage + 1, hParent, TVI_SORT, nChildren);
+  if (hItem != nullptr && pChildren != nullptr)
+    for (POSITION position = pChildren->GetHeadPosition(); position != nullptr;)
+      InsertColumn(info, pChildren->GetNext(position), hItem);
+  return hItem;
+}
+
+HTREEITEM KcWorkbookTree::InsertTable(const KcWorkbookTreeInfo& info, KcWorkbookTable* pTable, HTREEITEM hParent,
+                                      HTREEITEM hAfter) {
+  auto* pRecord = new KcTableInfo;
+  const CString strText = TableText(info, pTable);
+  pRecord->SetName(strText);
+  pRecord->SetOwner(pTable->GetOwnerDirect());
+  pRecord->SetTable(pTable);
+  pRecord->SetType(pTable->GetType());
+  pRecord->SetNew(IsDefaultTableName(strText));
+  const int nImage = 17 + 2 * static_cast<int>(pTable->GetType());
+  KcWorkbookColumnList* pColumns = pTable->GetColumnList();
+  HTREEITEM hItem = InsertObject(strText, pRecord, WTK_TABLE, nImage, nImage + 1, hParent, hAfter,
+                                 static_cast<int>(pColumns->GetCount()));
+  if (hItem != nullptr)
+    for (POSITION position = pColumns->GetHeadPosition(); position != nullptr;)
+      InsertColumn(info, pColumns->GetNext(position), hItem);
+  return hItem;
+}
+
+void KcWorkbookTree::FillTables(const KcWorkbookTreeInfo& info, KcWorkbookCatalog* pWorkbook, HTREEITEM hParent,
+                                const CString* pOwner, bool bOwnerlessOnly) {
+  std::vector<KcWorkbookTable*> groups[3];
+  KcWorkbookTableList* pTables = pWorkbook->GetTableList();
+  for (POSITION position = pTables->GetHeadPosition(); position != nullptr;) {
+    KcWorkbookTable* pTable = pTables->GetNext(position);
+    if (bOwnerlessOnly && !pTable->GetOwnerDirect().IsEmpty()) continue;
+    if (pOwner != nullptr && pTable->GetOwnerDirect() != *pOwner) continue;
+    if (info.m_nSortType != 0) {
+      InsertTable(info, pTable, hParent, TVI_SORT);
+      continue;
+    }
+    const int nType = static_cast<int>(pTable->GetType());
+    if (nType >= 0 && nType < 3) groups[nType].push_back(pTable);
+  }
+  for (auto& group : groups) {
+    std::stable_sort(group.begin(), group.end(), [](const KcWorkbookTable* a, const KcWorkbookTable* b) {
+      return a->GetName().CompareNoCase(b->GetName()) < 0;
+    });
+    for (KcWorkbookTable* pTable : group) InsertTable(info, pTable, hParent, TVI_LAST);
+  }
+}
+
+void KcWorkbookTree::FillTypes(KcWorkbookCatalog* pWorkbook, HTREEITEM hParent) {
+  KcWorkbookDatatypeList* pTypes = pWorkbook->GetDatatypeList();
+  for (POSITION position = pTypes->GetHeadPosition(); position != nullptr;) {
+    KcWorkbookDatatype* pType = pTypes->GetNext(position);
+    if (pType->IsHidden()) continue;
+    CString strName;
+    pType->GetDisplayName(strName);
+    if (strName.IsEmpty()) continue;
+    auto* pRecord = new KcDatatypeInfo;
+    pRecord->SetDatatype(pType);
+    const int nImage = GetColumnImage(0, pType, false);
+    InsertObject(strName, pRecord, WTK_DATATYPE, nImage, nImage, hParent, TVI_LAST);
+  }
+}
+
+void KcWorkbookTree::FillFunctions(const KcWorkbookTreeInfo& info, KcWorkbookCatalog* pWorkbook, HTREEITEM hParent) {
+  HTREEITEM hFilter = InsertLabel(WTK_FILTER_FUNCTIONS_LABEL, IDS_WB_LABEL_FILTER_FUNCTIONS, 9, hParent);
+  HTREEITEM hOperators = InsertLabel(WTK_OPERATORS_LABEL, IDS_WB_LABEL_OPERATORS, 9, hFilter);
+  KcWorkbookOperatorList* pOperators = pWorkbook->GetOperatorList();
+  for (POSITION position = pOperators->GetHeadPosition(); position != nullptr;) {
+    KcWorkbookOperator* pOperator = pOperators->GetNext(position);
+    auto* pRecord = new KcOperatorInfo;
+    pRecord->SetOperator(pOperator);
+    InsertObject(pOperator->GetDisplayText(), pRecord, WTK_OPERATOR, 13, 13, hOperators, TVI_LAST);
+  }
+  const struct {
+    int nLabel;
+    UINT nText;
+    int nImage;
+    HTREEITEM hParent;
+    enumKcObjectType type;
+    int nKind;
+    int nOverloadKind;
+  } functionGroups[] = {
+      {WTK_BOOLEANS_LABEL, IDS_WB_LABEL_BOOLEANS, 9, hFilter, static_cast<enumKcObjectType>(7), WTK_BOOLEAN_FUNCTION,
+       WTK_BOOLEAN_OVERLOAD},
+      {WTK_GENERAL_FUNCTIONS_LABEL, IDS_WB_LABEL_GENERAL_FUNCTIONS, 10, hParent, static_cast<enumKcObjectType>(9),
+       WTK_GENERAL_FUNCTION, WTK_GENERAL_OVERLOAD},
+  };
+  for (const auto& group : functionGroups) {
+    HTREEITEM hLabel = InsertLabel(group.nLabel, group.nText, group.nImage, group.hParent);
+    KcWorkbookFunctionList* pFunctions = group.nKind == WTK_BOOLEAN_FUNCTION ? pWorkbook->GetBooleanFunctionList()
+                                                                              : pWorkbook->GetGeneralFunctionList();
+    const int nImage = group.nKind == WTK_BOOLEAN_FUNCTION ? 13 : 14;
+    for (POSITION position = pFunctions != nullptr ? pFunctions->GetHeadPosition() : nullptr; position != nullptr;) {
+      KcWorkbookFunction* pFunction = pFunctions->GetNext(position);
+      auto* pRecord = new KcWBFunctionInfo;
+      pRecord->SetFunction(pFunction);
+      pRecord->SetFunctionType(group.type);
+      HTREEITEM hFunction =
+          InsertObject(pFunction->GetName(), pRecord, group.nKind, nImage, nImage, hLabel, TVI_SORT);
+      KcWorkbookFunctionOverloadList* pOverloads = pFunction->GetFunctionOverloadList();
+      for (POSITION at = pOverloads != nullptr ? pOverloads->GetHeadPosition() : nullptr; at != nullptr;) {
+        KcWorkbookFunctionOverload* pOverload = pOverloads->GetNext(at);
+        auto* pOverloadRecord = new KcFunctionOverloadInfo;
+        pOverloadRecord->SetFunctionOverload(pOverload);
+        pOverloadRecord->SetFunctionOverloadType(static_cast<enumKcObjectType>(group.nOverloadKind));
+        InsertObject(pOverload->GetText(), pOverloadRecord, group.nOverloadKind, nImage, nImage, hFunction, TVI_LAST);
+      }
+    }
+  }
+  HTREEITEM hAggregates = InsertLabel(WTK_AGGREGATES_LABEL, IDS_WB_LABEL_AGGREGATES, 11, hParent);
+  KcWorkbookAggregateList* pAggregates = pWorkbook->GetAggregateList();
+  for (POSITION position = pAggregates->GetHeadPosition(); position != nullptr;) {
+    KcWorkbookAggregate* pAggregate = pAggregates->GetNext(position);
+    auto* pRecord = new KcAggregateInfo;
+    pRecord->SetAggregate(pAggregate);
+    InsertObject(pAggregate->GetDisplayText(), pRecord, WTK_AGGREGATE, 15, 15, hAggregates, TVI_LAST);
+  }
+  HTREEITEM hProcedures = InsertLabel(WTK_PROCEDURES_LABEL, IDS_WB_LABEL_PROCEDURES, 12, hParent);
+  KcWorkbookProcedureList* pProcedures = pWorkbook->GetProcedureList();
+  for (POSITION position = pProcedures->GetHeadPosition(); position != nullptr;) {
+    KcWorkbookProcedure* pProcedure = pProcedures->GetNext(position);
+    auto* pRecord = new KcProcedureInfo;
+    pRecord->SetProcedure(pProcedure);
+    CString strText = pProcedure->GetName();
+    const CString& strOwner = pProcedure->GetOwner(0);
+    if (!info.m_bShowOwners && info.m_bIncludeOwnerText && !strOwner.IsEmpty()) strText += " (" + strOwner + ")";
+    InsertObject(strText, pRecord, WTK_PROCEDURE, 16, 16, hProcedures, TVI_SORT);
+  }
+}
+
+void KcWorkbookTree::BuildWorkbook(KcWorkbookTreeInfo* pInfo) {
+  auto* pWorkbook = dynamic_cast<KcWorkbookCatalog*>(pInfo->m_pWorkbook);
+  if (pWorkbook == nullptr) return;
+  const KcTreeEntry* pEntry = FindEntry(pWorkbook);
+  const bool bJov = pWorkbook->GetType() != WORKBOOK_ODBC;
+  auto* pRecord = new KcDatabaseInfo;
+  if (bJov)
+    pRecord->SetWorkbook(static_cast<KcWorkbookJov*>(pWorkbook));
+  else
+    pRecord->SetWorkbook(static_cast<KcWorkbook*>(pWorkbook));
+  pRecord->SetName(pWorkbook->GetDefaultDB());
+  pRecord->SetDatabase(pWorkbook->GetDatabase());
+  int nImage = pEntry != nullptr && pEntry->transient ? 1 : 0;
+  if (pInfo->m_bCatalogView) nImage = bJov ? 3 : 1;
+  HTREEITEM hWorkbook =
+      InsertObject(pWorkbook->GetDisplayName(), pRecord, WTK_WORKBOOK, nImage, nImage, TVI_ROOT, TVI_SORT);
+  if (hWorkbook == nullptr) return;
+  if (pInfo->m_bCatalogView) {
+    // The connection catalogue while it loads: the labels, each with one
+    // placeholder of what it will hold.
+    CString strLoading;
+    strLoading.LoadString(IDS_WB_LOADING_PLACEHOLDER);
+    auto placeholder = [&](HTREEITEM hParent, int nKind, int nImage) {
+      auto* pObject = new KcWorkbookTreeObject(nullptr, nKind, nImage, nImage, true);
+      HTREEITEM hItem = InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, strLoading, nImage, nImage,
+                                   0, 0, reinterpret_cast<LPARAM>(pObject), hParent, TVI_LAST);
+      if (hItem == nullptr) delete pObject;
+    };
+    HTREEITEM hData = pInfo->m_bShowDataNode ? InsertLabel(WTK_DATA_LABEL, IDS_WB_LABEL_DATA, 6, hWorkbook) : hWorkbook;
+    placeholder(hData, WTK_TABLE, 17);
+    if (pInfo->m_bShowTypes) placeholder(InsertLabel(WTK_TYPES_LABEL, IDS_WB_LABEL_TYPES, 7, hWorkbook), WTK_DATATYPE, 23);
+    EnsureVisible(hWorkbook);
+    SelectItem(hWorkbook);
+    return;
+  }
+  HTREEITEM hData = pInfo->m_bShowDataNode ? InsertLabel(WTK_DATA_LABEL, IDS_WB_LABEL_DATA, 6, hWorkbook) : hWorkbook;
+  // Owner items only when owners are shown and some table has one.
+  CStringList owners;
+  KcWorkbookTableList* pTables = pWorkbook->GetTableList();
+  for (POSITION position = pTables->GetHeadPosition(); position != nullptr;) {
+    const CString& strOwner = pTables->GetNext(position)->GetOwnerDirect();
+    if (!strOwner.IsEmpty() && owners.Find(strOwner) == nullptr) owners.AddTail(strOwner);
+  }
+  if (pInfo->m_bShowOwners && !owners.IsEmpty()) {
+    for (POSITION position = owners.GetHeadPosition(); position != nullptr;) {
+      const CString strOwner = owners.GetNext(position);
+      auto* pOwner = new KcOwnerInfo(strOwner);
+      HTREEITEM hOwner = InsertObject(strOwner, pOwner, WTK_OWNER, 95, 95, hData, TVI_SORT, 1);
+      FillTables(*pInfo, pWorkbook, hOwner, &strOwner, false);
+    }
+    FillTables(*pInfo, pWorkbook, hData, nullptr, true);
+  } else {
+    FillTables(*pInfo, pWorkbook, hData, nullptr, false);
+  }
+  if (pInfo->m_bShowTypes) FillTypes(pWorkbook, InsertLabel(WTK_TYPES_LABEL, IDS_WB_LABEL_TYPES, 7, hWorkbook));
+  if (pInfo->m_bShowFunctions)
+    FillFunctions(*pInfo, pWorkbook, InsertLabel(WTK_FUNCTIONS_LABEL, IDS_WB_LABEL_FUNCTIONS, 8, hWorkbook));
+  ExpandWorkbook(pWorkbook);
+  SelectItem(hWorkbook);
+}
+
+void KcWorkbookTree::ExpandWorkbook(KcWorkbookBase* pWorkbook) {
+  HTREEITEM hWorkbook = FindWorkbookItem(pWorkbook);
+  if (hWorkbook == nullptr || FindTreeInfo(pWorkbook) == nullptr) return;
+  // A workbook item, Data label or owner item with children opens and its
+  // children are walked first; any other item ends its row.
+  std::function<void(HTREEITEM)> walk = [&](HTREEITEM hItem) {
+    for (; hItem != nullptr; hItem = GetNextSiblingItem(hItem)) {
+      int nKind = 0;
+      GetItemInfo(hItem, &nKind);
+      if (nKind != WTK_WORKBOOK && nKind != WTK_DATA_LABEL && nKind != WTK_OWNER) return;
+      if (nKind == WTK_WORKBOOK && hItem != hWorkbook) return;
+      if (HTREEITEM hChild = GetChildItem(hItem)) {
+        Expand(hItem, TVE_EXPAND);
+        walk(hChild);
+      }
+      if (nKind == WTK_WORKBOOK) return;
+    }
+  };
+  walk(hWorkbook);
+  EnsureVisible(hWorkbook);
+}
+
+// --------------------------------------------------------------- searching
+
+HTREEITEM KcWorkbookTree::FindWorkbookItem(const KcWorkbookBase* pWorkbook) const {
+  if (!HasWindow() || pWorkbook == nullptr) return nullptr;
+  for (HTREEITEM hItem = GetRootItem(); hItem != nullptr; hItem = GetNextSiblingItem(hItem)) {
+    int nKind = 0;
+    auto* pRecord = dynamic_cast<KcDatabaseInfo*>(GetItemInfo(hItem, &nKind));
+    if (pRecord == nullptr || nKind != WTK_WORKBOOK) continue;
+    const KcWorkbookBase* pHeld = pWorkbook->GetType() == WORKBOOK_ODBC
+                                      ? static_cast<const KcWorkbookBase*>(pRecord->GetWorkbook())
+                                      : static_cast<const KcWorkbookBase*>(pRecord->GetWorkbookJov());
+    if (pHeld == pWorkbook) return hItem;
+  }
+  return nullptr;
+}
+
+namespace {
+
+// The first item at or below hItem (depth first) that the test accepts.
+HTREEITEM FindBelow(const KcWorkbookTreeBase& tree, HTREEITEM hItem, const std::function<bool(HTREEITEM)>& accepts) {
+  for (; hItem != nullptr; hItem = tree.GetNextSiblingItem(hItem)) {
+    if (accepts(hItem)) return hItem;
+    if (HTREEITEM hFound = FindBelow(tree, tree.GetChildItem(hItem), accepts)) return hFound;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+HTREEITEM KcWorkbookTree::FindLabelItem(const KcWorkbookBase* pWorkbook, int nKind) const {
+  HTREEITEM hWorkbook = FindWorkbookItem(pWorkbook);
+  if (hWorkbook == nullptr) return nullptr;
+  return FindBelow(*this, hWorkbook, [&](HTREEITEM hItem) {
+    int nItemKind = 0;
+    GetItemInfo(hItem, &nItemKind);
+    return nItemKind == nKind;
+  });
+}
+
+HTREEITEM KcWorkbookTree::FindTableItem(const KcWorkbookTable* pTable) const {
+  if (!HasWindow() || pTable == nullptr) return nullptr;
+  return FindBelow(*this, GetRootItem(), [&](HTREEITEM hItem) {
+    int nKind = 0;
+    auto* pRecord = dynamic_cast<KcTableInfo*>(GetItemInfo(hItem, &nKind));
+    return nKind == WTK_TABLE && pRecord != nullptr && pRecord->GetTable() == pTable;
+  });
+}
+
+HTREEITEM KcWorkbookTree::FindColumnItem(const KcWorkbookColumn* pColumn) const {
+  if (!HasWindow() || pColumn == nullptr) return nullptr;
+  return FindBelow(*this, GetRootItem(), [&](HTREEITEM hItem) {
+    int nKind = 0;
+    auto* pRecord = dynamic_cast<KcWBColumnInfo*>(GetItemInfo(hItem, &nKind));
+    return nKind == WTK_COLUMN && pRecord != nullptr && pRecord->GetColumn() == pColumn;
+  });
+}
+
+HTREEITEM KcWorkbookTree::FindTableOwnerItem(const KcWorkbookBase* pWorkbook, const CString& strOwner) const {
+  HTREEITEM hWorkbook = FindWorkbookItem(pWorkbook);
+  if (hWorkbook == nullptr) return nullptr;
+  return FindBelow(*this, GetChildItem(hWorkbook), [&](HTREEITEM hItem) {
+    int nKind = 0;
+    auto* pRecord = dynamic_cast<KcOwnerInfo*>(GetItemInfo(hItem, &nKind));
+    return nKind == WTK_OWNER && pRecord != nullptr && !pRecord->GetIsProcedureOwner() &&
+           pRecord->GetName() == strOwner;
+  });
+}
+
+KcWorkbookBase* KcWorkbookTree::GetItemWorkbook(HTREEITEM hItem) const {
+  if (!HasWindow()) return nullptr;
+  while (hItem != nullptr && GetParentItem(hItem) != nullptr) hItem = GetParentItem(hItem);
+  int nKind = 0;
+  auto* pRecord = dynamic_cast<KcDatabaseInfo*>(GetItemInfo(hItem, &nKind));
+  if (pRecord == nullptr) return nullptr;
+  if (pRecord->GetWorkbook() != nullptr) return pRecord->GetWorkbook();
+  return pRecord->GetWorkbookJov();
+}
+
+// ------------------------------------------------------------------- hooks
+
+HTREEITEM KcWorkbookTree::TableParentItem(KcWorkbookBase* pWorkbook, const KcWorkbookTable* pTable) {
+  const KcWorkbookTreeInfo* pInfo = FindTreeInfo(pWorkbook);
+  HTREEITEM hWorkbook = FindWorkbookItem(pWorkbook);
+  if (pInfo == nullptr || hWorkbook == nullptr) return nullptr;
+  HTREEITEM hData = FindLabelItem(pWorkbook, WTK_DATA_LABEL);
+  if (hData == nullptr || GetItemWorkbook(hData) != pWorkbook) hData = hWorkbook;
+  const CString& strOwner = pTable->GetOwnerDirect();
+  if (!pInfo->m_bShowOwners || strOwner.IsEmpty()) return hData;
+  if (HTREEITEM hOwner = FindTableOwnerItem(pWorkbook, strOwner)) return hOwner;
+  return InsertObject(strOwner, new KcOwnerInfo(strOwner), WTK_OWNER, 95, 95, hData, TVI_SORT, 1);
+}
+
+void KcWorkbookTree::OnTableInserted(KcWorkbookBase* pWorkbook, KcWorkbookTable* pTable) {
+  const KcWorkbookTreeInfo* pInfo = FindTreeInfo(pWorkbook);
+  if (pInfo != nullptr && HasWindow()) {
+    if (HTREEITEM hParent = TableParentItem(pWorkbook, pTable)) {
+      // After the last table of its group that sorts before it.
+      HTREEITEM hAfter = TVI_FIRST;
+      if (pInfo->m_nSortType != 0) {
+        hAfter = TVI_SORT;
+      } else {
+        for (HTREEITEM hItem = GetChildItem(hParent); hItem != nullptr; hItem = GetNextSiblingItem(hItem)) {
+          int nKind = 0;
+          auto* pRecord = dynamic_cast<KcTableInfo*>(GetItemInfo(hItem, &nKind));
+          if (nKind == WTK_OWNER || nKind == WTK_TABLE) {
+            if (pRecord != nullptr && pRecord->GetTable() != nullptr) {
+              const KcWorkbookTable* pOther = pRecord->GetTable();
+              if (pOther->GetType() > pTable->GetType() ||
+                  (pOther->GetType() == pTable->GetType() && pOther->GetName().CompareNoCase(pTable->GetName()) > 0))
+                break;
+            }
+            hAfter = hItem;
+          }
+        }
+      }
+      if (HTREEITEM hItem = InsertTable(*pInfo, pTable, hParent, hAfter)) SelectItem(hItem);
+    }
+  }
+  MarkWorkbookModified(pWorkbook);
+}
+
+void KcWorkbookTree::OnTableDeleted(KcWorkbookBase* pWorkbook, KcWorkbookTable* pTable) {
+  const KcWorkbookTreeInfo* pInfo = FindTreeInfo(pWorkbook);
+  if (HTREEITEM hItem = FindTableItem(pTable)) {
+    HTREEITEM hParent = GetParentItem(hItem);
+    int nParentKind = 0;
+    GetItemInfo(hParent, &nParentKind);
+    // An owner item that held only this table goes with it.
+    if (pInfo != nullptr && pInfo->m_bShowOwners && !pTable->GetOwnerDirect().IsEmpty() &&
+        nParentKind == WTK_OWNER && GetChildItem(hParent) == hItem && GetNextSiblingItem(hItem) == nullptr)
+      DeleteItem(hParent);
+    else
+      DeleteItem(hItem);
+  }
+  if (auto* pCatalog = dynamic_cast<KcWorkbookCatalog*>(pWorkbook)) pCatalog->DeleteTable(pTable);
+  MarkWorkbookModified(pWorkbook);
+}
+
+void KcWorkbookTree::OnColumnInserted(KcWorkbookBase* pWorkbook, KcWorkbookTable* pTable, KcWorkbookColumn* pColumn) {
+  const KcWorkbookTreeInfo* pInfo = FindTreeInfo(pWorkbook);
+  if (pInfo != nullptr)
+    if (HTREEITEM hTable = FindTableItem(pTable)) {
+      TVITEM item{};
+      item.mask = TVIF_CHILDREN;
+      item.hItem = hTable;
+      item.cChildren = 1;
+      SetItem(&item);
+      if (HTREEITEM hItem = InsertColumn(*pInfo, pColumn, hTable)) SelectItem(hItem);
+    }
+  MarkWorkbookModified(pWorkbook);
+}
+
+void KcWorkbookTree::OnColumnDeleted(KcWorkbookBase* pWorkbook, KcWorkbookTable* pTable, KcWorkbookColumn* pColumn) {
+  if (HTREEITEM hItem = FindColumnItem(pColumn)) DeleteItem(hItem);
+  // Keys that use the column go first: none may keep pointing at it.
+  if (auto* pCatalog = dynamic_cast<KcWorkbookCatalog*>(pWorkbook)) {
+    KcWorkbookTableList* pTables = pCatalog->GetTableList();
+    for (POSITION position = pTables->GetHeadPosition(); position != nullptr;) {
+      KcWorkbookTable* pOther = pTables->GetNext(position);
+      KcWorkbookForeignKeyList* pKeys = pOther->GetForeignKeyList();
+      for (POSITION at = pKeys->GetHeadPosition(); at != nullptr;) {
+        KcWorkbookForeignKey* pKey = pKeys->GetNext(at);
+        const bool bUses = (pKey->GetKeyList() != nullptr && pKey->GetKeyList()->Find(pColumn) != nullptr) ||
+                           (pKey->GetForeignKeyList() != nullptr && pKey->GetForeignKeyList()->Find(pColumn) != nullptr);
+        if (bUses) pOther->DeleteForeignKey(pKey);
+      }
+    }
+  }
+  pTable->DeleteColumn(pColumn);
+  MarkWorkbookModified(pWorkbook);
+}
+
+// --------------------------------------------------------- user interface
+
+void KcWorkbookTree::OnSelChanged(NMHDR* pNotify, LRESULT* pResult) {
+  *pResult = 0;
+  HTREEITEM hItem = reinterpret_cast<NMTREEVIEW*>(pNotify)->itemNew.hItem;
+  if (KcWorkbookBase* pWorkbook = GetItemWorkbook(hItem); pWorkbook != nullptr && m_pManager != nullptr)
+    if (m_pManager->GetCurrentWorkbook() != pWorkbook) m_pManager->SetCurrentWorkbook(pWorkbook);
+}
+
+void KcWorkbookTree::OnLButtonDown(UINT nFlags, CPoint point) {
+  if (HTREEITEM hItem = HitTest(point)) SelectItem(hItem);
+  KcWorkbookTreeBase::OnLButtonDown(nFlags, point);
+}
+
+void KcWorkbookTree::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  KcWorkbookTreeBase::OnKeyUp(nChar, nRepCnt, nFlags);
+  SetFocus();
+}
+
+BOOL KcWorkbookTree::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN && pMsg->hwnd == GetSafeHwnd() && pMsg->wParam == VK_DELETE) {
+    OnDelete();
+    return TRUE;
+  }
+  return KcWorkbookTreeBase::PreTranslateMessage(pMsg);
+}
+
+BOOL KcWorkbookTree::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  if (KcKorbenchApp* pApp = GetStudioApp()) {
+    auto* pCurrent = dynamic_cast<KcWorkbookDocument*>(pApp->FindWorkbookDocument(GetCurrentWorkbook()));
+    if (pCurrent != nullptr && pCurrent->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    if (CDocTemplate* pTemplate = pApp->FindWorkbookDocTemplate())
+      for (POSITION position = pTemplate->GetFirstDocPosition(); position != nullptr;) {
+        CDocument* pDocument = pTemplate->GetNextDoc(position);
+        if (pDocument != pCurrent && pDocument->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+      }
+  }
+  return KcWorkbookTreeBase::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+bool KcWorkbookTree::DeleteSelectedItem() {
+  if (!HasWindow()) return false;
+  HTREEITEM hItem = GetSelectedItem();
+  int nKind = 0;
+  CObject* pRecord = GetItemInfo(hItem, &nKind);
+  KcWorkbookBase* pWorkbook = GetItemWorkbook(hItem);
+  KcKorbenchApp* pApp = GetStudioApp();
+  if (pRecord == nullptr || pWorkbook == nullptr || pApp == nullptr) return false;
+  if (pWorkbook->IsLoading() || pWorkbook->IsRefreshing()) return false;
+  auto* pDocument = dynamic_cast<KcWorkbookDocument*>(pApp->FindWorkbookDocument(pWorkbook));
+  if (nKind == WTK_TABLE) {
+    KcWorkbookTable* pTable = static_cast<KcTableInfo*>(pRecord)->GetTable();
+    KcCommand* pCommand = nullptr;
+    if (pDocument != nullptr) {
+      pCommand = new KcWorkbookDeleteTableCmd(pDocument, pTable);
+      pCommand->AddRef();
+      if (!pDocument->ExecuteCommand(pCommand)) {
+        pCommand->Release();
+        return false;
+      }
+    }
+    OnTableDeleted(pWorkbook, pTable);
+    if (pCommand != nullptr) {
+      pCommand->EnableRedo();
+      pCommand->Release();
+    }
+    return true;
+  }
+  if (nKind == WTK_COLUMN) {
+    KcWorkbookColumn* pColumn = static_cast<KcWBColumnInfo*>(pRecord)->GetColumn();
+    KcWorkbookTable* pTable = pColumn->GetTable();
+    if (pTable == nullptr) return false;
+    KcCommand* pCommand = nullptr;
+    if (pDocument != nullptr) {
+      pCommand = new KcWorkbookDeleteColumnCmd(pDocument, pColumn);
+      pCommand->AddRef();
+      if (!pDocument->ExecuteCommand(pCommand)) {
+        pCommand->Release();
+        return false;
+      }
+    }
+    OnColumnDeleted(pWorkbook, pTable, pColumn);
+    if (pCommand != nullptr) {
+      pCommand->EnableRedo();
+      pCommand->Release();
+    }
+    return true;
+  }
+  return false;
+}
+
+void KcWorkbookTree::OnDelete() {
+  if (!DeleteSelectedItem()) ::MessageBeep(MB_OK);
+}
+
+void KcWorkbookTree::OnUpdateDelete(CCmdUI* pCmdUI) {
+  int nKind = 0;
+  GetSelectedItemInfo(&nKind);
+  pCmdUI->Enable(nKind == WTK_TABLE || nKind == WTK_COLUMN);
+}
+
+// ------------------------------------------------------------ name helpers
+
+bool IsBlank(const CString& text) {
+  for (int index = 0; index < text.GetLength(); ++index)
+    if (!std::isspace(static_cast<unsigned char>(text[index]))) return false;
+  return true;
+}
+
+bool IsDefaultWorkbookName(const CString& text) { return text == LoadStudioString(IDS_WB_DEFAULT_WORKBOOK_NAME); }
+
+bool IsDefaultTableName(const CString& text) {
+  return text.CompareNoCase(LoadStudioString(IDS_WB_DEFAULT_TABLE_NAME)) == 0;
+}
+
+bool IsDefaultColumnName(const CString& text) {
+  return text.CompareNoCase(LoadStudioString(IDS_WB_DEFAULT_COLUMN_NAME)) == 0;
+}
+
+CString NextWorkbookName(const KcWorkbookTree& tree) {
+  const CString strWord = LoadStudioString(IDS_WB_WORD_WORKBOOK);
+  for (int nNumber = 1;; ++nNumber) {
+    CString strName;
+    strName.Format("%s%d", LPCTSTR(strWord), nNumber);
+    if (tree.FindWorkbook(strName) == nullptr) return strName;
+  }
 }

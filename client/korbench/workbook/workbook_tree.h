@@ -1,35 +1,122 @@
-// The studio's workbook tree, as far as the open databases need it: it makes
-// the catalogue workbook of a database that connects (an empty workbook
-// named after the connection, marked loading), fills it in the background
-// from a connection of the database's pool, finishes it when the load
-// succeeds and removes it when the load fails or is cancelled. It also
-// opens workbook files (for the worlds whose queries name them), keeps
-// whether each workbook changed since it was read, built or saved, saves a
-// workbook to its file and closes it. It owns the workbooks it holds. The
-// tree window, its items and the workbook documents join with the workbook
-// subsystem.
+// The studio's workbook tree: the Workbooks page (17132) of the world
+// manager bar, one top-level item per open workbook with its catalogue
+// below it (item kinds and records: workbook_tree_items.h). It makes the
+// catalogue workbook of a database that connects (an empty workbook named
+// after the connection, marked loading), fills it in the background from a
+// connection of the database's pool, finishes it when the load succeeds
+// and removes it when the load fails or is cancelled. It opens workbook
+// files, keeps whether each workbook changed since it was read, built or
+// saved, saves a workbook to its file and closes it. It owns the workbooks
+// it holds. Deleting items runs through undoable commands recorded in the
+// workbook's document (workbook_cmds.h).
+//
+// The object lives as long as the studio application; its window is made
+// by the world manager bar and goes with it. Without a window every
+// operation but the drawing works.
 #pragma once
 
 #include "datapak/ptr_list.h"
+#include "platform/afx/controls/list_controls.h"
 #include "platform/afx/cstring.h"
+#include "client/korbench/workbook/workbook_tree_items.h"
 
 class KcDbms;
 class KcWorkbookBase;
+class KcWorkbookCatalog;
+class KcWorkbookColumn;
 class KcWorkbookManager;
+class KcWorkbookTable;
+class KcWorkbookTableList;
 
 // The workbook's name in a path: the text after the last colon, backslash
 // or slash; asked to strip the extension, cut at the first period among its
 // last four characters (sales.kwb gives sales, my.workbook stays whole).
 CString GetWorkbookNameFromPath(const CString& strPath, bool bStripExtension);
 
-class KcWorkbookTree {
+// A name the workbook can be kept under in a repository: not empty and
+// none of # % ; / and backslash.
+bool IsValidWorkbookName(const CString& strName);
+
+// The tree control of the workbook page: no drag, no label editing, and the
+// item records deleted with their items.
+class KcWorkbookTreeBase : public CTreeCtrl {
+  DECLARE_DYNAMIC(KcWorkbookTreeBase)
  public:
+  KcWorkbookTreeBase() = default;
+  ~KcWorkbookTreeBase() override;
+
+  // The item's record and kind; null (kind and object left) for a null item
+  // or one without a record.
+  CObject* GetItemInfo(HTREEITEM hItem, int* pKind = nullptr, KcWorkbookTreeObject** ppObject = nullptr) const;
+  CObject* GetSelectedItemInfo(int* pKind = nullptr) const;
+
+ protected:
+  afx_msg void OnBeginLabelEdit(NMHDR* pNotify, LRESULT* pResult);
+  afx_msg void OnBeginDrag(NMHDR* pNotify, LRESULT* pResult);
+  afx_msg void OnDeleteItem(NMHDR* pNotify, LRESULT* pResult);
+  afx_msg void OnDestroy();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  bool m_bDragEnabled = false;
+  bool m_bDestroyed = false;
+};
+
+class KcWorkbookTree : public KcWorkbookTreeBase {
+  DECLARE_DYNAMIC(KcWorkbookTree)
+ public:
+  static constexpr UINT kControlId = 17132;
+
   // The manager, when given, gets an entry for every workbook the tree holds.
   explicit KcWorkbookTree(KcWorkbookManager* pManager = nullptr) : m_pManager(pManager) {}
   KcWorkbookTree(const KcWorkbookTree&) = delete;
   KcWorkbookTree& operator=(const KcWorkbookTree&) = delete;
   // Deletes every workbook it holds.
-  ~KcWorkbookTree();
+  ~KcWorkbookTree() override;
+
+  // The page's window, with the font and help id of the page, filled with
+  // the workbooks already open.
+  BOOL Create(CWnd* pParent, const RECT& rect);
+
+  // Puts a workbook of the tree on show: settings from its preferences, its
+  // full subtree (or the connection-catalogue skeleton while it loads).
+  void ShowWorkbook(KcWorkbookBase* pWorkbook);
+  // Builds the workbook's subtree again; selects its item when asked.
+  void ReloadWorkbook(KcWorkbookBase* pWorkbook, bool bSelect);
+  void ReloadAllWorkbooks();
+  // The workbook the manager calls current, or null.
+  KcWorkbookBase* GetCurrentWorkbook() const;
+  KcWorkbookTreeInfo* FindTreeInfo(const KcWorkbookBase* pWorkbook) const;
+
+  // Searches (first match in walk order).
+  HTREEITEM FindWorkbookItem(const KcWorkbookBase* pWorkbook) const;
+  HTREEITEM FindLabelItem(const KcWorkbookBase* pWorkbook, int nKind) const;
+  HTREEITEM FindTableItem(const KcWorkbookTable* pTable) const;
+  HTREEITEM FindColumnItem(const KcWorkbookColumn* pColumn) const;
+  HTREEITEM FindTableOwnerItem(const KcWorkbookBase* pWorkbook, const CString& strOwner) const;
+  // The workbook whose subtree holds the item.
+  KcWorkbookBase* GetItemWorkbook(HTREEITEM hItem) const;
+
+  // Tree hooks of the workbook commands: a table or column put back into
+  // its workbook gets its item; one deleted loses it and leaves the
+  // workbook (an owner item that held only it goes too). Each marks the
+  // workbook changed.
+  void OnTableInserted(KcWorkbookBase* pWorkbook, KcWorkbookTable* pTable);
+  void OnTableDeleted(KcWorkbookBase* pWorkbook, KcWorkbookTable* pTable);
+  void OnColumnInserted(KcWorkbookBase* pWorkbook, KcWorkbookTable* pTable, KcWorkbookColumn* pColumn);
+  void OnColumnDeleted(KcWorkbookBase* pWorkbook, KcWorkbookTable* pTable, KcWorkbookColumn* pColumn);
+  // Marks the workbook changed (its document too).
+  void MarkWorkbookModified(KcWorkbookBase* pWorkbook);
+
+  // The Delete command (30017) on the selected item: a table or column
+  // deletion recorded in the workbook's document; false when nothing was
+  // deleted.
+  bool DeleteSelectedItem();
+
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  // Commands go to the current workbook's document, the other workbook
+  // documents, then the tree.
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
   // A new empty workbook for the database's connection (ODBC or Jov),
   // loading, named after the connection (", (2)", "(3)" ... when the name
@@ -42,16 +129,24 @@ class KcWorkbookTree {
   static bool BackgroundImport(KcDbms* pDbms, KcWorkbookBase* pWorkbook);
   // The load succeeded: the workbook is no longer loading or refreshing.
   void OnCatalogLoaded(KcWorkbookBase* pWorkbook);
-  // Takes the workbook out and deletes it.
+  // Takes the workbook out (its items too) and deletes it; the first
+  // remaining workbook becomes current.
   void RemoveWorkbook(KcWorkbookBase* pWorkbook);
 
   // The workbook of the tree read from that file, else the file's workbook
   // record read (a version word 0x100 makes an ODBC workbook, any other a
   // Jov workbook), named after the file and entered unchanged, bound to no
-  // database; null when the file cannot be read as a workbook.
-  KcWorkbookBase* OpenWorkbookFile(const CString& strPath);
+  // database; null when the file cannot be read as a workbook. A file
+  // whose first word is neither 0x100 nor 0x1000, that is cut short or
+  // whose record does not fit is refused with message 51930 naming it
+  // (only when asked to report).
+  KcWorkbookBase* OpenWorkbookFile(const CString& strPath, bool bReport = false);
+  // The workbook record read from a file, or null (with the message when
+  // asked). The file is only read.
+  static KcWorkbookBase* ReadWorkbookFile(const CString& strPath, bool bReport);
   // Writes the workbook's record to the path through a temporary file in
-  // its folder, renamed over the path when complete.
+  // its folder, renamed over the path when complete. The login password is
+  // never written: the workbook keeps it in memory only.
   static bool WriteWorkbookFile(KcWorkbookBase* pWorkbook, const CString& strPath);
   // Saves a workbook of the tree to its file: then it is neither changed nor
   // transient. False for a workbook without a file or kept in a repository
@@ -70,6 +165,14 @@ class KcWorkbookTree {
   // The database a workbook is bound to, or null.
   KcDbms* GetWorkbookDatabase(const KcWorkbookBase* pWorkbook) const;
 
+ protected:
+  afx_msg void OnSelChanged(NMHDR* pNotify, LRESULT* pResult);
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnDelete();
+  afx_msg void OnUpdateDelete(CCmdUI* pCmdUI);
+  DECLARE_MESSAGE_MAP()
+
  private:
   struct KcTreeEntry {
     KcWorkbookBase* workbook;
@@ -83,6 +186,25 @@ class KcWorkbookTree {
   void EndTransient(KcTreeEntry* pEntry);
   KcTreeEntry* FindEntry(const KcWorkbookBase* pWorkbook) const;
 
+  // Filling the window.
+  void BuildWorkbook(KcWorkbookTreeInfo* pInfo);
+  HTREEITEM InsertObject(const CString& strText, CObject* pInfo, int nKind, int nImage, int nSelectedImage,
+                         HTREEITEM hParent, HTREEITEM hAfter, int nChildren = -1);
+  HTREEITEM InsertLabel(int nKind, UINT nTextId, int nImage, HTREEITEM hParent);
+  HTREEITEM InsertTable(const KcWorkbookTreeInfo& info, KcWorkbookTable* pTable, HTREEITEM hParent, HTREEITEM hAfter);
+  HTREEITEM InsertColumn(const KcWorkbookTreeInfo& info, KcWorkbookColumn* pColumn, HTREEITEM hParent);
+  void FillTables(const KcWorkbookTreeInfo& info, KcWorkbookCatalog* pWorkbook, HTREEITEM hParent,
+                  const CString* pOwner, bool bOwnerlessOnly);
+  void FillTypes(KcWorkbookCatalog* pWorkbook, HTREEITEM hParent);
+  void FillFunctions(const KcWorkbookTreeInfo& info, KcWorkbookCatalog* pWorkbook, HTREEITEM hParent);
+  void ExpandWorkbook(KcWorkbookBase* pWorkbook);
+  // The parent a table's item goes under (its owner item made when asked).
+  HTREEITEM TableParentItem(KcWorkbookBase* pWorkbook, const KcWorkbookTable* pTable);
+  CString TableText(const KcWorkbookTreeInfo& info, const KcWorkbookTable* pTable) const;
+  void RemoveItems(KcWorkbookBase* pWorkbook);
+  bool HasWindow() const { return GetSafeHwnd() != nullptr; }
+
   TPtrList<KcTreeEntry> m_entries;
+  KcWorkbookTreeInfoList m_settings;
   KcWorkbookManager* m_pManager;
 };
