@@ -140,6 +140,15 @@ BOOL KcKorbenchApp::InitInstance() {
   return TRUE;
 }
 
+CDocument* KcKorbenchApp::OpenDocumentFile(LPCTSTR lpszFileName) {
+  CDocument* document = KcApplication::OpenDocumentFile(lpszFileName);
+  if (document != nullptr || lpszFileName == nullptr || !IsWorkbookPath(lpszFileName) ||
+      CommandLineOf().Find(lpszFileName) < 0)
+    return document;
+  KcProjectDocTemplate* projectTemplate = FindProjectDocTemplate();
+  return projectTemplate != nullptr ? projectTemplate->OpenDocumentFile(nullptr) : nullptr;
+}
+
 CString KcKorbenchApp::CommandLineOf() const { return m_lpCmdLine != nullptr ? CString(m_lpCmdLine) : CString(); }
 
 void KcKorbenchApp::ReopenMostRecentWorld() {

@@ -300,6 +300,9 @@ class KcKorbenchApp : public KcApplication {
   LPCTSTR GetResourceDLLName() override { return "korbenchres.dll"; }
   LPCTSTR GetRegistryProfileName() override { return "Studio"; }
   bool CreateDocTemplates() override;
+  // A workbook named on the command line that cannot be read was reported
+  // by its document: the studio starts as without a file (a new world).
+  CDocument* OpenDocumentFile(LPCTSTR lpszFileName) override;
   bool preCommandLineOperations() override;
 
   afx_msg void OnFileNew();
