@@ -27,6 +27,37 @@
 #define IDS_WB_SAVING_FAILED            17565
 #define IDS_WB_FILE_DAMAGED             51930
 
+// The workbook properties sheet and its General page.
+#define IDD_WB_WORKBOOK_GENERAL         2051
+#define IDC_WB_STORED_IN_DATABASE       2021
+#define IDC_WB_FILE_NAME                2121
+#define IDC_WB_DBMS                     2122
+#define IDC_WB_DATABASE                 2123
+#define IDC_WB_USER                     2124
+#define IDC_WB_TABLE_COUNT              2125
+#define IDC_WB_COLUMN_COUNT             2127
+#define IDC_WB_TIME_CREATED             2129
+#define IDC_WB_DESCRIPTION              2131
+#define IDC_WB_NAME                     2133
+#define IDC_WB_DATA_SOURCE              2134
+#define IDC_WB_DBMS_TYPE                2136
+#define IDC_WB_DBMS_TYPE_LIST           2182
+#define IDC_WB_RELATIONSHIP_COUNT       2185
+#define IDS_WB_MESSAGES_CAPTION         2223
+#define IDS_WB_ENTER_NAME               2231
+#define IDS_WB_ENTER_NEW_NAME           2232
+#define IDS_WB_PROPERTIES_CAPTION       2308
+#define IDS_WB_DBMS_ORACLE              2314
+#define IDS_WB_DBMS_SQL_SERVER          2315
+#define IDS_WB_DBMS_SYBASE              2316
+#define IDS_WB_DBMS_CALVERA             2317
+#define IDS_WB_DBMS_ACCESS              2318
+#define IDS_WB_DBMS_GENERIC             2320
+#define IDS_WB_DBMS_ROOKWELL            51599
+#define IDS_WB_DBMS_MISTRAL             51600
+#define IDS_WB_UNDO_WORKBOOK_PROPERTIES 51543
+#define IDS_WB_WORKBOOK_PROPERTIES      51561
+
 // Commands of the workbook page.
 #define ID_WB_DELETE                    30017
 #define ID_WB_PROPERTIES                30018

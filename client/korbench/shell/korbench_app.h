@@ -106,6 +106,9 @@ struct KsFileLocations {
 
 class KcKorbenchApp : public KcApplication {
  public:
+  // A workbook named on the command line that cannot be read was reported
+  // by its document: the studio starts as without a file (a new world).
+  CDocument* OpenDocumentFile(LPCTSTR lpszFileName) override;
   explicit KcKorbenchApp(LPCTSTR lpszAppName = nullptr);
   // Ends the data requests, closes every database and the main frame.
   ~KcKorbenchApp() override;
@@ -300,9 +303,6 @@ class KcKorbenchApp : public KcApplication {
   LPCTSTR GetResourceDLLName() override { return "korbenchres.dll"; }
   LPCTSTR GetRegistryProfileName() override { return "Studio"; }
   bool CreateDocTemplates() override;
-  // A workbook named on the command line that cannot be read was reported
-  // by its document: the studio starts as without a file (a new world).
-  CDocument* OpenDocumentFile(LPCTSTR lpszFileName) override;
   bool preCommandLineOperations() override;
 
   afx_msg void OnFileNew();

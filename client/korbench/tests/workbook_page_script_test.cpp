@@ -192,6 +192,27 @@ TEST_F(WorkbookPageScript, TheTreeShowsTheCatalogueAndDeletionsUndoWithTheirKeys
   EXPECT_EQ(left, std::vector<std::string>{"    key type=1 b(x) -> orders(id) one-to-one"});
 }
 
+TEST_F(WorkbookPageScript, TheWorkbookSheetChangesTheDescriptionUndoably) {
+  const std::string edit = "select " + kTree + " sales\n"
+                           "key " + kTree + " Return\n"
+                           "type dialog/#2131 %TEXT%\n"
+                           "click dialog/#1 5 5\n"
+                           "dump undo\n"
+                           "click " + kTree + " 5 5\n";
+  const auto with = [&](const std::string& text) {
+    std::string script = edit;
+    script.replace(script.find("%TEXT%"), 6, text);
+    return script;
+  };
+  const StudioRun set = Korbench(with("Sales catalogue") + "command 47267\n", workbook);
+  EXPECT_EQ(set.output, "ok\nok\nok\nok\nundo Workbook Properties\nok\nok\nok\n");
+  EXPECT_NE(Dump().find("description=Sales catalogue\n"), std::string::npos) << Dump();
+  // Changed again, undone from the Edit menu and saved: the text before.
+  const StudioRun undone = Korbench(with("Other text") + "command 57643\ncommand 47267\n", workbook);
+  EXPECT_EQ(undone.output.find("failed"), std::string::npos) << undone.output;
+  EXPECT_NE(Dump().find("description=Sales catalogue\n"), std::string::npos) << Dump();
+}
+
 TEST_F(WorkbookPageScript, DamagedWorkbookFilesAreRefusedAndNothingIsLost) {
   const std::string good = FileBytes(workbook);
   std::vector<std::string> damaged;

@@ -193,3 +193,48 @@ bool KcWorkbookDeleteColumnCmd::Redo() {
   if (KcWorkbookTree* pTree = StudioWorkbookTree()) pTree->OnColumnDeleted(pCatalog, pTable, pColumn);
   return true;
 }
+
+// --------------------------------------------------- workbook properties
+
+KcWorkbookPropertiesCmd::KcWorkbookPropertiesCmd(KcWorkbookDocument* pDocument)
+    : KcWorkbookCmd(pDocument, IDS_WB_UNDO_WORKBOOK_PROPERTIES) {}
+
+void KcWorkbookPropertiesCmd::SetPreviousDescription(const CString& strDescription) {
+  m_strBefore = strDescription;
+  m_bBeforeGiven = true;
+}
+
+bool KcWorkbookPropertiesCmd::EnableUndo() {
+  if (IsUndoable()) return true;
+  auto* pWorkbook = dynamic_cast<KcWorkbook*>(GetWorkbook());
+  if (pWorkbook != nullptr && !m_bBeforeGiven) m_strBefore = pWorkbook->GetDescription();
+  m_bBeforeGiven = false;
+  SetFlag(Undoable);
+  return true;
+}
+
+bool KcWorkbookPropertiesCmd::EnableRedo() {
+  if (!m_bCapturing || (GetFlags() & Redoable) != 0) return (GetFlags() & Redoable) != 0;
+  if (auto* pWorkbook = dynamic_cast<KcWorkbook*>(GetWorkbook())) m_strAfter = pWorkbook->GetDescription();
+  SetFlag(Redoable);
+  return true;
+}
+
+bool KcWorkbookPropertiesCmd::CaptureFinalState() {
+  m_bCapturing = true;
+  const bool bRedoable = EnableRedo();
+  m_bCapturing = false;
+  return bRedoable;
+}
+
+bool KcWorkbookPropertiesCmd::SetDescription(const CString& strDescription) const {
+  if (auto* pWorkbook = dynamic_cast<KcWorkbook*>(GetWorkbook())) {
+    pWorkbook->SetDescription(strDescription);
+    if (KcWorkbookTree* pTree = StudioWorkbookTree()) pTree->MarkWorkbookModified(pWorkbook);
+  }
+  return true;
+}
+
+bool KcWorkbookPropertiesCmd::Undo() { return KcWorkbookCmd::Undo() && SetDescription(m_strBefore); }
+
+bool KcWorkbookPropertiesCmd::Redo() { return KcWorkbookCmd::Redo() && SetDescription(m_strAfter); }

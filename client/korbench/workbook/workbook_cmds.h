@@ -93,3 +93,27 @@ class KcWorkbookDeleteColumnCmd : public KcWorkbookCmd {
   bool m_bPrimary = false;
   KcWorkbookForeignKeyInfoList m_keys;
 };
+
+// The workbook's properties: the description before the sheet and after it
+// (a host workbook keeps none). Undo and redo set the kept text.
+class KcWorkbookPropertiesCmd : public KcWorkbookCmd {
+ public:
+  explicit KcWorkbookPropertiesCmd(KcWorkbookDocument* pDocument);
+  // The description before the change, when the caller kept it.
+  void SetPreviousDescription(const CString& strDescription);
+  bool EnableUndo() override;
+  bool EnableRedo() override;
+  // Takes the description after the change; whether the command can now be
+  // redone.
+  bool CaptureFinalState();
+  bool Undo() override;
+  bool Redo() override;
+
+ private:
+  bool SetDescription(const CString& strDescription) const;
+
+  CString m_strBefore;
+  bool m_bBeforeGiven = false;
+  CString m_strAfter;
+  bool m_bCapturing = false;
+};

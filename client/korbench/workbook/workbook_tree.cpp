@@ -12,6 +12,7 @@
 #include "client/korbench/workbook/workbook_cmds.h"
 #include "client/korbench/workbook/workbook_document.h"
 #include "client/korbench/workbook/workbook_manager.h"
+#include "client/korbench/workbook/workbook_property_sheets.h"
 #include "common/dblink/db_conn.h"
 #include "common/dblink/db_mgr.h"
 #include "common/dblink/odbc_database.h"
@@ -383,6 +384,8 @@ ON_WM_LBUTTONDOWN()
 ON_WM_KEYUP()
 ON_COMMAND(ID_WB_DELETE, OnDelete)
 ON_UPDATE_COMMAND_UI(ID_WB_DELETE, OnUpdateDelete)
+ON_COMMAND(ID_WB_PROPERTIES, OnProperties)
+ON_UPDATE_COMMAND_UI(ID_WB_PROPERTIES, OnUpdateProperties)
 END_MESSAGE_MAP()
 
 BOOL KcWorkbookTree::Create(CWnd* pParent, const RECT& rect) {
@@ -914,6 +917,12 @@ BOOL KcWorkbookTree::PreTranslateMessage(MSG* pMsg) {
     OnDelete();
     return TRUE;
   }
+  if (pMsg->message == WM_KEYDOWN && pMsg->hwnd == GetSafeHwnd() && pMsg->wParam == VK_RETURN) {
+    // Posted, so that the rest of the key stroke is done before the sheet
+    // runs its own loop.
+    PostMessage(WM_COMMAND, MAKEWPARAM(ID_WB_PROPERTIES, 0), 0);
+    return TRUE;
+  }
   return KcWorkbookTreeBase::PreTranslateMessage(pMsg);
 }
 
@@ -989,6 +998,58 @@ void KcWorkbookTree::OnUpdateDelete(CCmdUI* pCmdUI) {
   int nKind = 0;
   GetSelectedItemInfo(&nKind);
   pCmdUI->Enable(nKind == WTK_TABLE || nKind == WTK_COLUMN);
+}
+
+bool KcWorkbookTree::ShowSelectedProperties() {
+  if (!HasWindow()) return false;
+  HTREEITEM hItem = GetSelectedItem();
+  int nKind = 0;
+  GetItemInfo(hItem, &nKind);
+  KcWorkbookBase* pWorkbook = GetItemWorkbook(hItem);
+  KcKorbenchApp* pApp = GetStudioApp();
+  if (nKind != WTK_WORKBOOK || pWorkbook == nullptr || pApp == nullptr) return false;
+  if (pWorkbook->IsLoading() || pWorkbook->IsRefreshing()) return false;
+  auto* pDocument = dynamic_cast<KcWorkbookDocument*>(pApp->FindWorkbookDocument(pWorkbook));
+  auto* pCommand = pDocument != nullptr ? new KcWorkbookPropertiesCmd(pDocument) : nullptr;
+  if (pCommand != nullptr) {
+    pCommand->AddRef();
+    if (!pDocument->ExecuteCommand(pCommand)) {
+      pCommand->Release();
+      return false;
+    }
+  }
+  const CString strName = pWorkbook->GetDisplayName();
+  const CString strDescription =
+      dynamic_cast<KcWorkbookCatalog*>(pWorkbook) != nullptr ? static_cast<KcWorkbookCatalog*>(pWorkbook)->GetDescription()
+                                                              : CString();
+  KcPSWorkbook sheet(IDS_WB_WORKBOOK_PROPERTIES, this);
+  sheet.SetWorkbook(pWorkbook);
+  const bool bOk = sheet.DoModal() == IDOK;
+  auto* pCatalog = dynamic_cast<KcWorkbookCatalog*>(pWorkbook);
+  const bool bChanged = pCatalog != nullptr && (pCatalog->GetDescription() != strDescription ||
+                                                pWorkbook->GetDisplayName() != strName);
+  if (pCommand != nullptr) {
+    // A cancelled or empty sheet leaves nothing to undo.
+    if (bChanged)
+      pCommand->CaptureFinalState();
+    else
+      pDocument->RemoveCommand(pCommand);
+    pCommand->Release();
+  }
+  if (!bOk && !bChanged) return false;
+  if (bChanged) {
+    MarkWorkbookModified(pWorkbook);
+    if (HTREEITEM hWorkbook = FindWorkbookItem(pWorkbook)) SetItemText(hWorkbook, pWorkbook->GetDisplayName());
+  }
+  return bChanged;
+}
+
+void KcWorkbookTree::OnProperties() { ShowSelectedProperties(); }
+
+void KcWorkbookTree::OnUpdateProperties(CCmdUI* pCmdUI) {
+  int nKind = 0;
+  GetSelectedItemInfo(&nKind);
+  pCmdUI->Enable(nKind == WTK_WORKBOOK);
 }
 
 // ------------------------------------------------------------ name helpers

@@ -112,6 +112,9 @@ class KcWorkbookTree : public KcWorkbookTreeBase {
   // deletion recorded in the workbook's document; false when nothing was
   // deleted.
   bool DeleteSelectedItem();
+  // The Properties command (30018) on the selected item: the workbook's
+  // sheet, its change recorded in the document; false when nothing changed.
+  bool ShowSelectedProperties();
 
   BOOL PreTranslateMessage(MSG* pMsg) override;
   // Commands go to the current workbook's document, the other workbook
@@ -171,6 +174,8 @@ class KcWorkbookTree : public KcWorkbookTreeBase {
   afx_msg void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnDelete();
   afx_msg void OnUpdateDelete(CCmdUI* pCmdUI);
+  afx_msg void OnProperties();
+  afx_msg void OnUpdateProperties(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -1,0 +1,50 @@
+// The modal property sheet of a workbook (the workbook tree's Properties
+// command on a workbook item) with its General page: the workbook's
+// description is the one field the designer edits; the rest shows where the
+// workbook is kept and what its catalogue holds. The page writes into the
+// workbook; the tree records the undoable command around the sheet.
+#pragma once
+
+#include "platform/afx/dialogs/property_sheet.h"
+
+class KcPSWorkbook;
+class KcWorkbookBase;
+
+class KcPPWorkbookGeneral : public CPropertyPage {
+ public:
+  explicit KcPPWorkbookGeneral(KcPSWorkbook* pSheet);
+  void SetWorkbook(KcWorkbookBase* pWorkbook) { m_pWorkbook = pWorkbook; }
+  BOOL OnInitDialog() override;
+  BOOL OnKillActive() override;
+  BOOL OnApply() override;
+  void OnOK() override;
+
+ private:
+  // The name field trimmed: not empty, not the new-workbook placeholder;
+  // else the message and the field selected.
+  bool CheckName();
+  void Apply();
+  afx_msg void OnChanged();
+  DECLARE_MESSAGE_MAP()
+
+  KcPSWorkbook* m_pSheet;
+  KcWorkbookBase* m_pWorkbook = nullptr;
+  bool m_bChanged = false;
+};
+
+class KcPSWorkbook : public CPropertySheet {
+ public:
+  KcPSWorkbook(UINT nCaptionId, CWnd* pParent = nullptr, UINT nSelectPage = 0);
+  ~KcPSWorkbook() override;
+  // Gives the workbook to the page; a workbook with a display name names
+  // the caption ("Workbook Properties - NAME").
+  void SetWorkbook(KcWorkbookBase* pWorkbook);
+  // Whether the document holding the workbook is kept in a database.
+  void SetStoredInDatabase(bool bStored) { m_bStoredInDatabase = bStored; }
+  bool IsStoredInDatabase() const { return m_bStoredInDatabase; }
+
+ private:
+  KcPPWorkbookGeneral* m_pGeneral;
+  KcWorkbookBase* m_pWorkbook = nullptr;
+  bool m_bStoredInDatabase = false;
+};
