@@ -102,6 +102,8 @@ BOOL KcPublishWizardPpg::OnSetActive() {
     m_initialised = true;
   }
   Shown();
+  // The wizard's title bar names the page shown ("Publish World: ...").
+  if (m_wizard->GetSafeHwnd() != nullptr) m_wizard->SetWindowText(m_strCaption);
   return KcDynWizardPpg::OnSetActive();
 }
 
@@ -800,6 +802,8 @@ void KcPublishWizardDlg::ReplaceFollowingPages(KcDynWizardPpg* page, UINT type) 
   if (NextPageType(page) == type) return;
   RemoveFollowingPages(page);
   AppendPage(CreatePage(type));
+  // The summary ends every way through: the new page leads on with Next.
+  if (type != IDD_PUBLISH_FINISH) AppendPage(CreatePage(IDD_PUBLISH_FINISH));
 }
 
 bool KcPublishWizardDlg::IsWebServerTarget() const {
@@ -821,6 +825,7 @@ bool KcPublishWizardDlg::PrepareNextPage(KcDynWizardPpg* active) {
       } else if (IsWebServerTarget()) {
         RemoveFollowingPages(page);
         AppendPage(CreatePage(IDD_PUBLISH_3TIER_ACCESS));
+        AppendPage(CreatePage(IDD_PUBLISH_FINISH));
       } else {
         ReplaceFollowingPages(page, IDD_PUBLISH_3TIER_ACCESS);
       }

@@ -77,7 +77,7 @@ class KcPublishWizardDlg : public KcDynWizardDlg {
   bool PrepareNextPage(KcDynWizardPpg* page) override;
 
   // Nothing when the page after `page` is of the type; else every page
-  // after it goes and one of the type follows.
+  // after it goes and one of the type follows, then the summary page.
   void ReplaceFollowingPages(KcDynWizardPpg* page, UINT type);
   // The studio has a web session and the server address begins with
   // "http:" or "https:".
