@@ -148,7 +148,8 @@ TEST_F(Publishing, TheCompileReportsLeftOutScenesAndRegistersImagesFirst) {
 }
 
 // The compile's event methods, the nodes of an opened world with their
-// values and methods, and colour maps inserted by a script.
+// values and methods, and colour maps and an SQL query on a new connection
+// inserted by a script.
 TEST_F(Publishing, KorprojListsEventsNodesAndInsertsColourMaps) {
   const std::string edit = m_folder.Path() + "/edit.txt", scenes = m_folder.Path() + "/clicks.ksl";
   std::ofstream(edit) << "drilldown Box Other\n";
@@ -173,6 +174,12 @@ TEST_F(Publishing, KorprojListsEventsNodesAndInsertsColourMaps) {
   EXPECT_EQ(Lines(opened.text, "method "), std::vector<std::string>{"method Main Box Click 1 "});
   EXPECT_EQ(Lines(opened.text, "resource "),
             (std::vector<std::string>{"resource ColorSeq1", "resource Colormap1", "resource Heat"}));
+
+  const std::string queries = m_folder.Path() + "/queries.kps";
+  std::ofstream(queries) << "insert-query Sales Store StoreDsn \"SELECT 1 AS one\"\ndump\n";
+  const auto inserted = Tool("korproj", "script " + queries);
+  EXPECT_EQ(Lines(inserted.text, "query "), std::vector<std::string>{"query Sales Store"}) << inserted.text;
+  EXPECT_EQ(Lines(inserted.text, "connection "), std::vector<std::string>{"connection Store StoreDsn "});
   // Without --dump, --nodes is no option of open.
   EXPECT_EQ(Tool("korproj", "open " + world + " --nodes").status, 2);
 }

@@ -41,7 +41,9 @@
 //       insert-viewpoint S [NAME]      delete-viewpoint S V rename-viewpoint S V NEW
 //       insert-parameter S|- [NAME]    delete-parameter S|- P
 //       rename-parameter S|- P NEW     undo   redo   repeat   dump
-//       insert-query NAME [CONNECTION] insert-color-sequence [NAME]
+//       insert-query NAME [CONNECTION [DSN SQL]]   (with DSN and SQL: in SQL
+//                            mode, the ODBC connection made when missing)
+//       insert-color-sequence [NAME]
 //       insert-colormap [NAME]
 //       insert-viewer-class [NAME [PARENT]]   (with no name: through the
 //                                      viewer-class dialog, as the menu does)
@@ -348,6 +350,14 @@ class KcProjectScript {
     if (op == "insert-query") {
       auto* query = new KcQuery(word(1));
       query->SetConnectionName(words.size() >= 3 ? word(2) : CString("Demo"));
+      // With a data source and SQL: a query in SQL mode, on an ODBC
+      // connection made when the world has none of that name.
+      if (words.size() == 5) {
+        if (m_document->GetConnInfo(word(2)) == nullptr)
+          m_document->AddConnInfo(new KcDbConnInfoODBC(word(2), word(3), "", "", ""));
+        query->SetSqlMode(true);
+        query->SetSql(word(4));
+      }
       const bool inserted = m_document->InsertQuery(query, false);
       query->Release();
       return inserted;
