@@ -14,15 +14,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "client/korbench/nodes/shapes/graphic_node.h"
+#include "bench/studio_world.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/workspace_doc.h"
 #include "client/korbench/shell/component_doc.h"
-#include "gpk/canvas/picture.h"
-#include "gpk/objects/stock_image.h"
-#include "platform/afx/module_state.h"
-#include "platform/kernel/module.h"
-#include "platform/user/modal_responder.h"
 
 namespace {
 
@@ -33,95 +28,21 @@ constexpr int kNodesPerScene = 200;
 constexpr int kQueries = 20;
 constexpr int kImages = 20;
 
-// The studio's texts, and every box answered by its default.
-class Studio : public korvane::ModalResponder {
- public:
-  Studio() : m_library(LoadLibraryA("korbenchres.dll")), m_scope(*this) {
-    if (m_library != nullptr) AfxSetResourceHandle(m_library);
-  }
-  std::optional<int> AnswerMessageBox(const korvane::MessageBoxQuery&) override { return IDOK; }
-  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery&) override {
-    return korvane::DialogAnswer{};
-  }
-
- private:
-  HINSTANCE m_library;
-  korvane::ScopedModalResponder m_scope;
-};
-
 fs::path Scratch() {
   const char* tmp = std::getenv("TMP");
   return fs::path(tmp != nullptr ? tmp : "/tmp") / ("korbench_project_bench_" + std::to_string(getpid()));
 }
 
-// A 24-bit BMP of 200 x 170 pixels (about 100 KB) of varying colours.
-void WriteBitmap(const fs::path& path, int seed) {
-  const int width = 200;
-  const int height = 170;
-  const int row = width * 3;
-  const uint32_t pixels = static_cast<uint32_t>(row * height);
-  std::vector<unsigned char> bytes(54 + pixels);
-  auto put32 = [&](size_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<unsigned char>(value >> (8 * i));
-  };
-  bytes[0] = 'B';
-  bytes[1] = 'M';
-  put32(2, static_cast<uint32_t>(bytes.size()));
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, width);
-  put32(22, height);
-  bytes[26] = 1;
-  bytes[28] = 24;
-  put32(34, pixels);
-  for (uint32_t i = 0; i < pixels; ++i) bytes[54 + i] = static_cast<unsigned char>((i * 7 + static_cast<uint32_t>(seed) * 13) ^ (i >> 9));
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 // The world saved once into folder/world.kpx.
 fs::path MakeWorld() {
-  static const Studio studio;
+  static const bench_studio::Studio studio;
   const fs::path folder = Scratch() / "source";
   if (fs::exists(folder / "world.kpx")) return folder / "world.kpx";
   fs::create_directories(folder);
   auto* document = new KcProjectDoc;
   document->SetTitle("World1");
   document->OnNewDocument();
-  for (int scene = 2; scene <= kScenes; ++scene) document->InsertNewDrawing(CString(), false);
-  const KcDrawingDLP& scenes = document->GetDrawings();
-  for (POSITION position = scenes.GetHeadPosition(); position != nullptr;) {
-    KcDrawingLevel* level = scenes.GetNext(position)->GetLevelAt(0);
-    for (int node = 1; node <= kNodesPerScene; ++node) {
-      auto* box = new KcRectangleNode;
-      box->SetName(("Box" + std::to_string(node)).c_str());
-      level->InsertNode(box, nullptr, level->GetAxisMap().Find(nullptr, nullptr), true);
-      box->Release();
-    }
-  }
-  auto* connection = new KcDbConnInfoODBC;
-  connection->SetName("Conn1");
-  connection->SetDSN("Sales");
-  document->AddConnInfo(connection);
-  for (int index = 1; index <= kQueries; ++index) {
-    auto* query = new KcQuery(document->MakeUniqueQueryName(CString()));
-    query->SetConnectionName("Conn1");
-    query->SetSql("SELECT id, name, amount FROM sales WHERE region = 'north' ORDER BY amount DESC");
-    document->AddQuery(query);
-    KcComponentDoc* doc = document->CreateComponentDoc();
-    doc->SetQuery(query);
-    doc->Release();
-    query->Release();
-  }
-  for (int index = 1; index <= kImages; ++index) {
-    const fs::path bitmap = Scratch() / ("image" + std::to_string(index) + ".bmp");
-    WriteBitmap(bitmap, index);
-    auto* picture = new KcPicture;
-    picture->CreateFromFile(bitmap.c_str());
-    auto* image = new KcStockImage(CString(("Image" + std::to_string(index)).c_str()), picture);
-    picture->Release();
-    document->AddStockData(image);
-    image->Release();
-  }
+  bench_studio::FillWorld(document, {kScenes, kNodesPerScene, kQueries, kImages, 200, 170}, Scratch());
   CString target = (folder / "world.kpx").c_str();
   document->DoSaveAs("world", target, false);
   delete document;

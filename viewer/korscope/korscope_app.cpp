@@ -17,6 +17,7 @@
 #include "viewer/korscope/browser_view.h"
 #include "viewer/korscope/internet_open_dlg.h"
 #include "viewer/korscope/main_frame.h"
+#include "viewer/korscope/page_world.h"
 #include "viewer/korscope/world_address.h"
 
 BEGIN_MESSAGE_MAP(KcKorscope, KcApplication)
@@ -151,6 +152,6 @@ void KcKorscope::OnOpenWebAddress() {
   if (pFrame != nullptr) pFrame->BringWindowToTop();
   KcInternetOpenDlg dialog(pFrame);
   if (dialog.DoModal() != IDOK || m_pDocument == nullptr) return;
-  const std::string address = korscope::WorldFileAddress(dialog.GetAddress().GetString());
+  const std::string address = korscope::WorldOfWebAddress(dialog.GetAddress().GetString());
   m_pDocument->OpenWorld(address.c_str());
 }

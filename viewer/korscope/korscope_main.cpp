@@ -48,6 +48,7 @@
 #include "viewer/korscope/browser_view.h"
 #include "viewer/korscope/korscope_app.h"
 #include "viewer/korscope/main_frame.h"
+#include "viewer/korscope/page_world.h"
 #include "viewer/korscope/world_address.h"
 
 namespace {
@@ -364,7 +365,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (korscope::IsWebAddress(options.world)) {
-    options.world = korscope::WorldFileAddress(options.world);
+    options.world = korscope::WorldOfWebAddress(options.world);
     if (options.world.empty()) {
       std::fputs("korscope: the web address names no world: give the address of a world's page or file, such as "
                  "http://server/w/demo.htm\n",

@@ -122,8 +122,8 @@ std::string WindowTextOf(HWND window) {
 bool IsDialogWindow(HWND window) {
   char name[32] = {};
   ::GetClassNameA(window, name, sizeof name);
-  // A property sheet is a dialog too, though its frame is a window class of
-  // the class library's.
+  // A property sheet or wizard is a dialog to the user, though its window
+  // class is the class library's own.
   return std::string(name) == "#32770" || dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(window)) != nullptr;
 }
 
@@ -145,7 +145,11 @@ HWND ResolveWindow(const std::string& path, std::string& error) {
         window = nullptr;
         break;
       }
-      window = FindBelow(window, [&](HWND child) { return ::GetDlgCtrlID(child) == id; });
+      // A control on the page shown comes before one of that number on a
+      // page that waits hidden (a wizard's pages share numbers).
+      const HWND start = window;
+      window = FindBelow(start, [&](HWND child) { return ::GetDlgCtrlID(child) == id && ::IsWindowVisible(child); });
+      if (window == nullptr) window = FindBelow(start, [&](HWND child) { return ::GetDlgCtrlID(child) == id; });
       continue;
     }
     const size_t colon = step.find(':');

@@ -7,6 +7,11 @@
 #include <ostream>
 #include <string>
 
+class KcProperty;
 class KcPropertyBag;
+
+// The dispatch ids of the property's path joined by ".", as kvscene's set
+// takes them.
+std::string PropertyPathText(const KcProperty* property);
 
 void ListProperties(KcPropertyBag& object, const std::string& indent, std::ostream& out);

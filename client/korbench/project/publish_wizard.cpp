@@ -8,12 +8,17 @@
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/publish_services.h"
 #include "client/korbench/project/published_world.h"
+#include "client/korbench/query/dbms.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/shell/component_info.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "common/dblink/conn_info.h"
 #include "datapak/compound_file.h"
 #include "datapak/ui_utilities.h"
+#include "common/dblink/db_conn_open_options.h"
+#include "platform/afx/dialogs/file_dialog.h"
+#include "platform/afx/docview/command_ids.h"
+#include "platform/afx/docview/library_strings.h"
 #include "platform/afx/win_app.h"
 #include "platform/user/controls.h"
 #include "resources/korbenchres/resource.h"
@@ -102,6 +107,8 @@ BOOL KcPublishWizardPpg::OnSetActive() {
     m_initialised = true;
   }
   Shown();
+  // The wizard's title bar names the page shown ("Publish World: ...").
+  if (m_wizard->GetSafeHwnd() != nullptr) m_wizard->SetWindowText(m_strCaption);
   return KcDynWizardPpg::OnSetActive();
 }
 
@@ -166,6 +173,23 @@ int AskBox(const CString& text, UINT style) {
   return KcUtils::KorMessageBox(text, AfxGetAppName(), static_cast<int>(style));
 }
 
+// A file chosen in the class library's file dialog over the page, starting
+// at the path's folder (or `folder` when the path is empty); the path
+// stays as it was when the dialog is cancelled.
+bool BrowseForFile(CWnd* page, bool open, const CString& title, const CString& filter, const CString& extension,
+                   const CString& folder, CString& path) {
+  const CString start = path.IsEmpty() ? folder : GetFolderOfPath(path);
+  const CString name = path.IsEmpty() ? CString() : GetPathFileName(path, true);
+  CFileDialog dialog(open ? TRUE : FALSE, extension.IsEmpty() ? nullptr : LPCTSTR(extension),
+                     name.IsEmpty() ? nullptr : LPCTSTR(name),
+                     OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | (open ? OFN_FILEMUSTEXIST : 0), filter, page);
+  dialog.m_ofn.lpstrTitle = title;
+  if (!start.IsEmpty()) dialog.m_ofn.lpstrInitialDir = start;
+  if (dialog.DoModal() != IDOK) return false;
+  path = dialog.GetPathName();
+  return true;
+}
+
 // The start scene of a name page; false (after the message) when it names
 // no scene.
 bool ValidateStartScene(KcPublishWizardPpg* page, HWND window, KcProjectDoc* project, CString& scene) {
@@ -196,6 +220,21 @@ class KcPublishWizard2TierNamePpg : public KcPublishWizardPpg {
   void Load() override {
     LoadStartScenes(m_hWnd, Project(), Profile().startScene);
     SetText(IDC_PUBLISH_WORLD_FILE, Profile().GetOutputPath());
+  }
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (LOWORD(wParam) == IDC_PUBLISH_BROWSE && HIWORD(wParam) == BN_CLICKED) {
+      // "Korvane Worlds (*.kor)" with "*.kor", then every file.
+      const CString extension = ListItem(IDS_WORLD_FILE_FILTER, 1);
+      const CString filter = ListItem(IDS_WORLD_FILE_FILTER, 0) + "|*" + extension + "|" +
+                             korvane::afx::LibraryString(AFX_IDS_ALLFILTER) + "|*.*||";
+      CString path = GetText(IDC_PUBLISH_WORLD_FILE);
+      const CString folder = AfxGetApp()->GetProfileString("Settings", "PathToPublishedLocalWorld");
+      if (BrowseForFile(this, false, LoadStudioString(IDS_WORLD_FILE_DIALOG_TITLE), filter, extension.Mid(1), folder,
+                        path))
+        SetText(IDC_PUBLISH_WORLD_FILE, path);
+      return TRUE;
+    }
+    return KcPublishWizardPpg::OnCommand(wParam, lParam);
   }
   bool Validate() override {
     CString scene;
@@ -407,7 +446,7 @@ class KcPublishWizardLoginInfoPpg : public KcPublishWizardPpg {
     connection->SetUserName(GetText(IDC_PUBLISH_USER));
     connection->SetPassword(GetText(IDC_PUBLISH_PASSWORD));
     m_tested = true;
-    if (!m_threeTier || !m_wizard->IsWebServerTarget()) return true;
+    if (!m_threeTier || !m_wizard->IsWebServerTarget()) return TestLocally(connection);
     const auto* source = dynamic_cast<const KcDbConnInfoODBC*>(connection);
     CString error;
     KcInternetSession* session = GetStudioInternetSession();
@@ -415,6 +454,38 @@ class KcPublishWizardLoginInfoPpg : public KcPublishWizardPpg {
                                connection->GetUserNameW(), connection->GetPassword(), this, &error))
       return true;
     Ask(error.IsEmpty() ? LoadStudioString(IDS_REMOTE_LOGIN_FAILED) : FormatStudioText(IDS_REMOTE_LOGIN_FAILED_TEXT, error),
+        MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  // Opens the data source here with the user and password typed, and
+  // closes it again; the connection's error text when it fails.
+  bool TestLocally(const KcDbConnInfo* connection) {
+    const auto* source = dynamic_cast<const KcDbConnInfoODBC*>(connection);
+    if (source == nullptr) return true;
+    KcDbConnInfoODBC copy(*source);
+    // The typed login goes in place of the one a connect string holds.
+    copy.SetConnectionString(CString());
+    KcDbConnOpenOptionsODBC options(&copy);
+    options.selectDataSource = false;
+    options.promptForLogin = false;
+    options.useOwnLoginDialog = false;
+    options.canCancelConnect = false;
+    options.callerFlag2 = true;
+    CWnd* main = AfxGetMainWnd();
+    options.parentWindow = main != nullptr ? main->GetSafeHwnd() : nullptr;
+    CString error;
+    options.errorText = &error;
+    KcDbms database;
+    bool opened = false;
+    {
+      KcWaitCursor wait;
+      opened = database.Open(&options);
+    }
+    if (opened) {
+      database.CloseDatabase(false);
+      return true;
+    }
+    Ask(error.IsEmpty() ? FormatStudioText(IDS_REMOTE_LOGIN_FAILED_TEXT, source->GetDSN()) : error,
         MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
@@ -436,6 +507,54 @@ class KcPublishWizardLoginInfoPpg : public KcPublishWizardPpg {
   bool m_threeTier;
   int m_connection;
   bool m_tested = false;
+};
+
+// ------------------------------------------------ the server's data source
+
+class KcPublishWizard3TierMapDSNPpg : public KcPublishWizardPpg {
+ public:
+  KcPublishWizard3TierMapDSNPpg(KcPublishWizardDlg* wizard, int connection)
+      : KcPublishWizardPpg(wizard, IDD_PUBLISH_3TIER_MAP_DSN, IDS_PAGE_3TIER_MAP_DSN), m_connection(connection) {}
+
+ protected:
+  KcDbConnInfoODBC* Connection() const {
+    KcDbConnInfoDLP* connections = Profile().connections;
+    POSITION position = connections->FindIndex(m_connection);
+    return position != nullptr ? dynamic_cast<KcDbConnInfoODBC*>(connections->GetAt(position)) : nullptr;
+  }
+  void Load() override {
+    const KcDbConnInfoODBC* connection = Connection();
+    if (connection == nullptr) return;
+    CString explanation;
+    explanation.FormatMessage(LoadStudioString(IDS_MAP_DSN_EXPLANATION), LPCTSTR(connection->GetName()),
+                              LPCTSTR(connection->GetDSN()));
+    SetText(IDC_PUBLISH_MAP_EXPLANATION, explanation);
+    HWND combo = ::GetDlgItem(m_hWnd, IDC_PUBLISH_SERVER_DSN);
+    const CString marker = LoadStudioString(IDS_NO_SERVER_DSN_CHOSEN);
+    ::SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(marker.GetString()));
+    int selected = 0;
+    const CStringList& names = m_wizard->GetServerDataSources();
+    for (POSITION position = names.GetHeadPosition(); position != nullptr;) {
+      const CString& name = names.GetNext(position);
+      const LRESULT index = ::SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.GetString()));
+      if (name == connection->GetDSN()) selected = static_cast<int>(index);
+    }
+    ::SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+  }
+  bool Validate() override {
+    KcDbConnInfoODBC* connection = Connection();
+    const LRESULT index = ::SendDlgItemMessage(m_hWnd, IDC_PUBLISH_SERVER_DSN, CB_GETCURSEL, 0, 0);
+    if (connection == nullptr || index <= 0) return true;
+    char name[512] = {};
+    ::SendDlgItemMessage(m_hWnd, IDC_PUBLISH_SERVER_DSN, CB_GETLBTEXT, static_cast<WPARAM>(index),
+                         reinterpret_cast<LPARAM>(name));
+    connection->SetDSN(name);
+    connection->SetSystem(1);
+    return true;
+  }
+
+ private:
+  int m_connection;
 };
 
 // A number field within its range; false (after 18023) when outside.
@@ -541,6 +660,20 @@ class KcPublishWizard3TierTestPpg : public KcPublishWizardPpg {
       : KcPublishWizardPpg(wizard, IDD_PUBLISH_3TIER_TEST, IDS_PAGE_3TIER_TEST) {}
 
  protected:
+  // The template browse buttons: an HTML file for the page's template.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    const int id = LOWORD(wParam);
+    if ((id == IDC_PUBLISH_BROWSE_ACTIVEX || id == IDC_PUBLISH_BROWSE_JAVA) && HIWORD(wParam) == BN_CLICKED) {
+      const int field = id == IDC_PUBLISH_BROWSE_ACTIVEX ? IDC_PUBLISH_ACTIVEX_TEMPLATE : IDC_PUBLISH_JAVA_TEMPLATE;
+      CString path = GetText(field);
+      const CString filter = "HTML (*.htm;*.html;*.kht)|*.htm;*.html;*.kht|" + korvane::afx::LibraryString(AFX_IDS_ALLFILTER) +
+                             "|*.*||";
+      if (BrowseForFile(this, true, CString(), filter, CString(), GetStudioProgramFolder() + "templates", path))
+        SetText(field, path);
+      return TRUE;
+    }
+    return KcPublishWizardPpg::OnCommand(wParam, lParam);
+  }
   void Shown() override {
     const KcPublishProfile& profile = Profile();
     Check(IDC_PUBLISH_CREATE_PAGES, profile.createPages);
@@ -768,6 +901,7 @@ KcPublishWizardPpg* KcPublishWizardDlg::CreatePage(UINT type, int connection) {
     case IDD_PUBLISH_2TIER_ACCESS: return new KcPublishWizardTierAccessPpg(this, false);
     case IDD_PUBLISH_3TIER_LOGIN: return new KcPublishWizardLoginInfoPpg(this, true, connection);
     case IDD_PUBLISH_2TIER_LOGIN: return new KcPublishWizardLoginInfoPpg(this, false, connection);
+    case IDD_PUBLISH_3TIER_MAP_DSN: return new KcPublishWizard3TierMapDSNPpg(this, connection);
     case IDD_PUBLISH_3TIER_POOLING: return new KcPublishWizard3TierConnPoolingPpg(this);
     case IDD_PUBLISH_2TIER_CONN_LIMIT: return new KcPublishWizard2TierConnLimitPpg(this);
     case IDD_PUBLISH_ROW_LIMIT: return new KcPublishWizardRowLimitPpg(this);
@@ -800,6 +934,20 @@ void KcPublishWizardDlg::ReplaceFollowingPages(KcDynWizardPpg* page, UINT type) 
   if (NextPageType(page) == type) return;
   RemoveFollowingPages(page);
   AppendPage(CreatePage(type));
+  // The summary ends every way through: the new page leads on with Next.
+  if (type != IDD_PUBLISH_FINISH) AppendPage(CreatePage(IDD_PUBLISH_FINISH));
+}
+
+void KcPublishWizardDlg::FetchServerDataSources() {
+  KcInternetSession* session = GetStudioInternetSession();
+  const CString server = m_profile->GetServerURL(true);
+  if (session == nullptr || server.IsEmpty()) return;
+  KcWaitCursor wait;
+  CStringList names;
+  if (session->GetRemoteDSNs(server, &names, this, nullptr)) {
+    m_serverDataSources.RemoveAll();
+    m_serverDataSources.AddTail(&names);
+  }
 }
 
 bool KcPublishWizardDlg::IsWebServerTarget() const {
@@ -819,8 +967,18 @@ bool KcPublishWizardDlg::PrepareNextPage(KcDynWizardPpg* active) {
       if (!hasConnections) {
         ReplaceFollowingPages(page, IsWebServerTarget() ? IDD_PUBLISH_3TIER_TEST : IDD_PUBLISH_FINISH);
       } else if (IsWebServerTarget()) {
+        // Each ODBC connection may take a data source of the server's.
         RemoveFollowingPages(page);
+        bool fetched = false;
+        int index = 0;
+        for (POSITION position = m_profile->connections->GetHeadPosition(); position != nullptr; ++index) {
+          if (m_profile->connections->GetNext(position)->GetType() != DBCONNINFO_ODBC) continue;
+          if (!fetched) FetchServerDataSources();
+          fetched = true;
+          AppendPage(CreatePage(IDD_PUBLISH_3TIER_MAP_DSN, index));
+        }
         AppendPage(CreatePage(IDD_PUBLISH_3TIER_ACCESS));
+        AppendPage(CreatePage(IDD_PUBLISH_FINISH));
       } else {
         ReplaceFollowingPages(page, IDD_PUBLISH_3TIER_ACCESS);
       }

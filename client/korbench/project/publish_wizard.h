@@ -9,7 +9,9 @@
 //   tier -> two-tier name  [-> access -> login per connection (anonymous)
 //                              -> connection limit -> row limit]
 //                           [-> test in the stand-alone viewer] -> summary
-//   tier -> three-tier name [-> access -> login per connection (anonymous)
+//   tier -> three-tier name [-> server data source per ODBC connection (a
+//                               web server)]
+//                           [-> access -> login per connection (anonymous)
 //                               -> pooling -> row limit]
 //                           [-> web pages (a web server)] -> summary
 #pragma once
@@ -77,11 +79,15 @@ class KcPublishWizardDlg : public KcDynWizardDlg {
   bool PrepareNextPage(KcDynWizardPpg* page) override;
 
   // Nothing when the page after `page` is of the type; else every page
-  // after it goes and one of the type follows.
+  // after it goes and one of the type follows, then the summary page.
   void ReplaceFollowingPages(KcDynWizardPpg* page, UINT type);
   // The studio has a web session and the server address begins with
   // "http:" or "https:".
   bool IsWebServerTarget() const;
+  // The data-source names the world web server reports take the place of
+  // the list kept, when the studio has a session and a server address.
+  void FetchServerDataSources();
+  const CStringList& GetServerDataSources() const { return m_serverDataSources; }
 
   KcPublishProfile* GetProfile() const { return m_profile.get(); }
   KcProjectDoc* GetProject() const { return m_project; }
@@ -96,6 +102,7 @@ class KcPublishWizardDlg : public KcDynWizardDlg {
 
   KcProjectDoc* m_project;
   std::unique_ptr<KcPublishProfile> m_profile;
+  CStringList m_serverDataSources;
 };
 
 // The summary lines of the Finish page and its instruction line.

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include "client/korbench/project/project_doc.h"
@@ -29,10 +30,12 @@
 #include "winext/app/internet_session.h"
 #include "client/korbench/project/web_page.h"
 #include "client/korbench/tests/project_test_support.h"
+#include "datapak/temp_file.h"
 #include "gpk/canvas/picture.h"
 #include "gpk/objects/stock_image.h"
 #include "platform/kernel/tests/program_output.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
+#include "platform/user/tests/x_server.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -144,6 +147,43 @@ TEST_F(Publishing, TheCompileReportsLeftOutScenesAndRegistersImagesFirst) {
                                       "identifier 0 Loose"}));
 }
 
+// The compile's event methods, the nodes of an opened world with their
+// values and methods, and colour maps and an SQL query on a new connection
+// inserted by a script.
+TEST_F(Publishing, KorprojListsEventsNodesAndInsertsColourMaps) {
+  const std::string edit = m_folder.Path() + "/edit.txt", scenes = m_folder.Path() + "/clicks.ksl";
+  std::ofstream(edit) << "drilldown Box Other\n";
+  ASSERT_EQ(Tool("kvscene", "edit " + s_worlds + "/shop.ksl " + edit + " " + scenes).status, 0);
+  const std::string script = m_folder.Path() + "/clicks.kps";
+  std::ofstream(script) << "import-scenes " << scenes << "\ndelete-scene Scene1\ninsert-colormap\ninsert-colormap Heat\n";
+  const std::string world = m_folder.Path() + "/Clicks/Clicks.kpx";
+  ASSERT_EQ(Tool("korproj", "script " + script + " --save " + world).status, 0);
+
+  const auto compiled = Tool("korproj", "compile " + world + " --events");
+  EXPECT_EQ(compiled.status, 0) << compiled.text;
+  EXPECT_EQ(Lines(compiled.text, "event "), std::vector<std::string>{"event Main Box Click"}) << compiled.text;
+  EXPECT_EQ(Lines(Tool("korproj", "compile " + world).text, "event "), std::vector<std::string>{});
+
+  const auto opened = Tool("korproj", "open " + world + " --dump --nodes");
+  EXPECT_EQ(opened.status, 0) << opened.text;
+  EXPECT_EQ(Lines(opened.text, "node "),
+            (std::vector<std::string>{"node Main Level1 Box rectangle", "node Main Level2 Small rectangle",
+                                      "node Other Level1 Blue rectangle"}));
+  EXPECT_EQ(Lines(opened.text, "value Main Box 21"), std::vector<std::string>{"value Main Box 21.1001 255"});
+  EXPECT_EQ(Lines(opened.text, "value Other Blue 2 "), std::vector<std::string>{"value Other Blue 2 100"});
+  EXPECT_EQ(Lines(opened.text, "method "), std::vector<std::string>{"method Main Box Click 1 "});
+  EXPECT_EQ(Lines(opened.text, "resource "),
+            (std::vector<std::string>{"resource ColorSeq1", "resource Colormap1", "resource Heat"}));
+
+  const std::string queries = m_folder.Path() + "/queries.kps";
+  std::ofstream(queries) << "insert-query Sales Store StoreDsn \"SELECT 1 AS one\"\ndump\n";
+  const auto inserted = Tool("korproj", "script " + queries);
+  EXPECT_EQ(Lines(inserted.text, "query "), std::vector<std::string>{"query Sales Store"}) << inserted.text;
+  EXPECT_EQ(Lines(inserted.text, "connection "), std::vector<std::string>{"connection Store StoreDsn "});
+  // Without --dump, --nodes is no option of open.
+  EXPECT_EQ(Tool("korproj", "open " + world + " --nodes").status, 2);
+}
+
 TEST_F(Publishing, ATwoTierWorldFileHoldsEveryPartInOrder) {
   const std::string world = m_folder.Path() + "/o/Shop.kor";
   const auto run = Tool("korproj", "publish " + m_shop + " " + world);
@@ -230,41 +270,169 @@ TEST_F(Publishing, FailuresPublishNothing) {
 
 extern "C" char** environ;
 
-// korweb over https on a free loopback port, serving (and taking published
-// worlds into) a folder; the publisher "pub" with the password "letmein".
-class HttpsKorweb {
+// The share of the picture's pixels that are plainly red, 0 when it
+// cannot be read.
+double RedShare(const std::string& png) {
+  cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
+  double share = 0;
+  if (cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS) {
+    const int width = cairo_image_surface_get_width(picture), height = cairo_image_surface_get_height(picture);
+    const int stride = cairo_image_surface_get_stride(picture);
+    const unsigned char* data = cairo_image_surface_get_data(picture);
+    long red = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const uint32_t pixel = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+        red += ((pixel >> 16) & 0xFF) > 200 && ((pixel >> 8) & 0xFF) < 60 && (pixel & 0xFF) < 60 ? 1 : 0;
+      }
+    share = width * height > 0 ? static_cast<double>(red) / (width * height) : 0;
+  }
+  cairo_surface_destroy(picture);
+  return share;
+}
+
+// The world data server's library, in the test's own registry: korscope
+// opens a two-tier world through it, and korweb serves scenes with it.
+bool RegisterWorldServer() {
+  return Tool("korreg", "register " + std::string(KORVANE_OUTPUT_DIR) + "/libkorserver.so").status == 0;
+}
+
+korvane::test::ProgramOutput ShowWorld(const std::string& world, const std::string& png) {
+  return Tool("korscope", world + " --png " + png + " --size 400x300 2>&1");
+}
+
+// The script lines that take the studio's wizard to a two-tier world file:
+// the tier, then the name page, where each bad name is refused and the
+// page stays, then no test in the viewer, then Finish.
+std::string TwoTierWizardScript(const std::string& folder) {
+  return "click dialog/#8131 5 5\n"
+         "click dialog/#12324 5 5\n"
+         "type dialog/#7239 " + folder + "/a?b.kor\n"
+         "click dialog/#12324 5 5\n"
+         "type dialog/#7239 " + folder + "/x.txt\n"
+         "click dialog/#12324 5 5\n"
+         "dump windows dialog\n"
+         "type dialog/#7239 " + folder + "/o/Shop.kor\n"
+         "click dialog/#12324 5 5\n"
+         "click dialog/#8023 5 5\n"
+         "click dialog/#12324 5 5\n"
+         "click dialog/#12325 5 5\n"
+         "wait-idle\n"
+         "dump output\n";
+}
+
+// The studio, headless, compiles through its Tools menu and publishes
+// through the wizard: bad file names are refused with the system's texts
+// while the name page stays, and the world file it writes shows the red
+// scene in korscope.
+TEST_F(Publishing, TheStudioPublishesATwoTierWorldThroughItsWizard) {
+  const std::string script = m_folder.Path() + "/publish.txt";
+  std::filesystem::create_directories(m_folder.Path() + "/o");
+  std::ofstream(script) << "menu Tools>Compile World\nwait-idle\ndump output\n"
+                        << "menu Tools>Compile and Publish...\n"
+                        << TwoTierWizardScript(m_folder.Path());
+  const auto run = Tool("korbench", "--headless --size 900x700 --script " + script + " " + m_shop + " 2>/dev/null");
+  EXPECT_EQ(run.status, 0) << run.text;
+  EXPECT_EQ(Lines(run.text, "failed"), std::vector<std::string>{}) << run.text;
+  EXPECT_EQ(Lines(run.text, "0 World Shop compiled.").size(), 2u) << run.text;
+  EXPECT_EQ(Lines(run.text, "message "),
+            (std::vector<std::string>{"message A file name cannot contain any of the characters * ? \" < > |.",
+                                      "message Only the extension .kor is valid for a world file."}));
+  EXPECT_EQ(Lines(run.text, "KcDynWizardDlg "),
+            std::vector<std::string>{"KcDynWizardDlg #0 \"Publish World: World File\" 0,0,509,337"});
+  EXPECT_EQ(Lines(run.text, "0 World Shop published"), std::vector<std::string>{"0 World Shop published as Shop."});
+  const std::string world = m_folder.Path() + "/o/Shop.kor";
+  EXPECT_EQ(Streams(world), (std::vector<std::string>{"Shop.gbl", "Shop.kwa", "Main.scn", "Other.scn", "logo.img"}));
+  EXPECT_FALSE(std::filesystem::exists(m_folder.Path() + "/a?b.kor"));
+  EXPECT_FALSE(std::filesystem::exists(m_folder.Path() + "/x.txt"));
+
+  const std::string png = m_folder.Path() + "/p.png";
+  ASSERT_TRUE(RegisterWorldServer());
+  const auto viewer = ShowWorld(world, png);
+  EXPECT_EQ(viewer.status, 0) << viewer.text;
+  EXPECT_GT(RedShare(png), 0.3);
+}
+
+// The wizard on an X server of the test's own: while it waits, the window
+// titled by its page is on the screen, and its picture is written.
+TEST_F(Publishing, OnAnXServerTheWizardIsOnTheScreen) {
+  korvane::test::XvfbServer screen;
+  ASSERT_TRUE(screen.Start("1280x1024", 760));
+  const std::string script = m_folder.Path() + "/screen.txt";
+  const std::string png = m_folder.Path() + "/w.png";
+  std::ofstream(script) << "command 47109\nwait-idle 4\npng dialog " << png << "\nkey dialog Escape\n";
+  const std::string out = m_folder.Path() + "/screen.out";
+  const std::string command = "exec env DISPLAY=" + screen.display() + " KORVANE_HEADLESS=0 " +
+                              std::string(KORVANE_OUTPUT_DIR) + "/korbench --size 900x700 --script " + script + " " +
+                              m_shop + " >" + out + " 2>/dev/null";
+  const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+  pid_t studio = 0;
+  ASSERT_EQ(posix_spawn(&studio, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+  const std::string search =
+      "DISPLAY=" + screen.display() + " xdotool search --name '^Publish World: ' getwindowname 2>/dev/null";
+  std::string title;
+  int status = -1;
+  bool ended = false;
+  for (int i = 0; i < 1800 && !ended; ++i) {
+    if (title.empty()) title = korvane::test::RunProgram(search).text;
+    ended = waitpid(studio, &status, WNOHANG) == studio;
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (!ended) {
+    kill(studio, SIGKILL);
+    waitpid(studio, &status, 0);
+  }
+  screen.Stop();
+  EXPECT_EQ(title, "Publish World: Where the World Goes\n");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(out);
+  EXPECT_EQ(Lines(ReadFile(out), "failed"), std::vector<std::string>{}) << ReadFile(out);
+  cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
+  ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(picture), 509);
+  EXPECT_EQ(cairo_image_surface_get_height(picture), 337);
+  cairo_surface_destroy(picture);
+}
+
+
+// korweb on a free loopback port, serving (and, over https, taking
+// published worlds into) a folder; the publisher "pub" with the password
+// "letmein". Plain http serves the worlds folder given.
+class Korweb {
  public:
-  HttpsKorweb(const std::string& folder, const std::string& options) {
+  Korweb(const std::string& folder, const std::string& options, const std::string& plainWorlds = "") {
+    const bool secure = plainWorlds.empty();
     const std::string cert = folder + "/cert.pem", key = folder + "/key.pem";
     const std::string publishers = folder + "/publishers";
-    m_worlds = folder + "/worlds";
+    m_worlds = secure ? folder + "/worlds" : plainWorlds;
     std::filesystem::create_directories(m_worlds);
-    if (std::system(("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 1 -subj "
-                     "/CN=localhost -keyout " + key + " -out " + cert + " >/dev/null 2>&1").c_str()) != 0 ||
-        std::system(("printf letmein | " + std::string(KORVANE_OUTPUT_DIR) + "/korweb --add-publisher " +
-                     publishers + " pub >/dev/null 2>&1").c_str()) != 0)
+    if (std::system(("printf letmein | " + std::string(KORVANE_OUTPUT_DIR) + "/korweb --add-publisher " +
+                     publishers + " pub >/dev/null 2>&1").c_str()) != 0 ||
+        (secure && std::system(("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 1 -subj "
+                                "/CN=localhost -keyout " + key + " -out " + cert + " >/dev/null 2>&1").c_str()) != 0))
       return;
-    m_log = folder + "/korweb.log";
+    m_log = folder + (secure ? "/korweb.log" : "/korweb-plain.log");
     const std::string command = "exec " + std::string(KORVANE_OUTPUT_DIR) + "/korweb --worlds " + m_worlds +
-                                " --listen 127.0.0.1:0 --tls-cert " + cert + " --tls-key " + key +
-                                " --publishers " + publishers + " " + options + " 2>" + m_log;
+                                " --listen 127.0.0.1:0 " +
+                                (secure ? "--tls-cert " + cert + " --tls-key " + key + " " : std::string()) +
+                                "--publishers " + publishers + " " + options + " 2>" + m_log;
     const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
     if (posix_spawn(&m_pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) m_pid = 0;
+    const std::string on = secure ? " on https://127.0.0.1:" : " on http://127.0.0.1:";
     for (int i = 0; i < 300 && m_pid != 0 && m_origin.empty(); ++i) {
       const std::string log = ReadFile(m_log);
-      const size_t at = log.find(" on https://127.0.0.1:");
-      const size_t end = at == std::string::npos ? at : log.find('/', at + 21);
+      const size_t at = log.find(on);
+      const size_t end = at == std::string::npos ? at : log.find('/', at + on.size());
       if (end != std::string::npos) m_origin = log.substr(at + 4, end - at - 4);
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
   }
-  ~HttpsKorweb() {
+  ~Korweb() {
     if (m_pid == 0) return;
     kill(m_pid, SIGTERM);
     int status = 0;
     waitpid(m_pid, &status, 0);
   }
-  // "https://127.0.0.1:PORT", empty when korweb did not start.
+  // "https://127.0.0.1:PORT" (or http), empty when korweb did not start.
   const std::string& Origin() const { return m_origin; }
   const std::string& Worlds() const { return m_worlds; }
   std::string Log() const { return ReadFile(m_log); }
@@ -287,10 +455,14 @@ std::vector<std::string> FolderNames(const std::string& folder) {
 // The studio uploads a three-tier world to korweb over https: the
 // certificate accepted and the login typed once (for the wizard's first
 // request), the parts, the access file and the world file sent by the
-// upload thread behind its status dialog, then the web page.
+// upload thread behind its status dialog, then the web page, which
+// korscope opens from a plain-http korweb.
 TEST_F(Publishing, AWorldIsUploadedToTheWorldWebServerWithItsPage) {
-  HttpsKorweb korweb(m_folder.Path(), "");
+  Korweb korweb(m_folder.Path(), "");
   ASSERT_FALSE(korweb.Origin().empty()) << korweb.Log();
+  // The process names its scratch files in the folder it saw first: this
+  // test's own is taken, so that nothing is left where a test before wrote.
+  ASSERT_TRUE(KcTempFile::GetInstance()->SetTempFilePath(m_folder.Path().c_str()));
   korbench_test::ScriptedAnswers answers;
   korvane::ScopedModalResponder scope(answers);
   KcProjectDoc document;
@@ -326,10 +498,27 @@ TEST_F(Publishing, AWorldIsUploadedToTheWorldWebServerWithItsPage) {
   for (const std::string& name : FolderNames(korweb.Worlds()))
     EXPECT_EQ(name.find(".korweb-upload-"), std::string::npos) << name;
 
+  // The published page over plain http: korscope reads the world it names
+  // and shows the red scene. Publishing there is refused with korweb's
+  // text, and no login is asked for.
+  {
+    ASSERT_TRUE(RegisterWorldServer());
+    Korweb plain(m_folder.Path(), "", korweb.Worlds());
+    ASSERT_FALSE(plain.Origin().empty()) << plain.Log();
+    const std::string png = m_folder.Path() + "/page.png";
+    const auto viewer = ShowWorld(plain.Origin() + "/ShopAx.htm", png);
+    EXPECT_EQ(viewer.status, 0) << viewer.text;
+    EXPECT_GT(RedShare(png), 0.3);
+    answers.dialogs.clear();
+    EXPECT_FALSE(session->CanPublishToRemoteFolder((plain.Origin() + "/").c_str(), true, nullptr, &error));
+    EXPECT_STREQ(error.GetString(), "Publishing to this server needs https");
+    EXPECT_EQ(answers.dialogs, std::vector<int>{});
+  }
+
   // An upload the server refuses (a 200 KB image over its limit) fails the
   // publish with the server's text, and the new world leaves neither its
   // world file nor its access file there.
-  HttpsKorweb small(m_folder.Path() + "/small", "--max-upload-bytes 8192");
+  Korweb small(m_folder.Path() + "/small", "--max-upload-bytes 8192");
   ASSERT_FALSE(small.Origin().empty()) << small.Log();
   const std::string bitmap = m_folder.Path() + "/big.bmp";
   {

@@ -86,6 +86,37 @@ TEST(WorldAddress, WebAddressesAndTheirWorldFiles) {
   EXPECT_FALSE(korscope::SplitWorldAddress("http://127.0.0.1:9/", folder, world));
 }
 
+// A published page names its world in a meta element, resolved against the
+// page; only an http or https world is taken.
+TEST(WorldAddress, APageNamesItsWorldInItsMetaElement) {
+  struct Case {
+    const char* page;
+    const char* text;
+    const char* world;
+  };
+  const Case cases[] = {
+      {"http://h:81/w/ShopAx.htm", "<meta name=\"korvane-world\" content=\"Shop.kor\">", "http://h:81/w/Shop.kor"},
+      {"http://h/w/a.html?x=1", "<META content='My%20World.kor' NAME='Korvane-World'/>", "http://h/w/My%20World.kor"},
+      {"https://h/w/a.htm", "<meta name=korvane-world content=/other/b.kor>", "https://h/other/b.kor"},
+      {"http://h/a.htm", "<meta name=\"korvane-world\" content=\"A&amp;B.kor\">", "http://h/A&B.kor"},
+      {"http://h/a.htm", "<meta name=\"korvane-world\" content=\"https://k/x.kor\">", "https://k/x.kor"},
+      {"http://h/a.htm", "<meta charset=utf-8><meta name=\"korvane-world\" content=\"x.kor\">", "http://h/x.kor"},
+      {"http://h/a.htm", "<meta name=\"korvane-world\" content=\"file:///etc/passwd\">", ""},
+      {"http://h/a.htm", "<meta name=\"korvane-world\" content=\"javascript:x\">", ""},
+      {"http://h/a.htm", "<meta name=\"korvane-world\" content=\"//evil/x.kor\">", ""},
+      {"http://h/a.htm", "<meta name=\"description\" content=\"x.kor\">", ""},
+      {"http://h/a.htm", "<meta name=\"korvane-world\" content=\"x.kor", ""},
+      {"http://h/a.htm", "<meta name=\"korvane-world\" content=\"\">", ""},
+      {"http://h/a.htm", "", ""},
+      {"/local/a.htm", "<meta name=\"korvane-world\" content=\"x.kor\">", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(korscope::WorldAddressInPage(c.page, c.text), c.world) << c.text;
+  EXPECT_TRUE(korscope::IsPageAddress("http://h/w/a.HTM?x=b.kor"));
+  EXPECT_TRUE(korscope::IsPageAddress("http://h/w/a.html#top"));
+  EXPECT_FALSE(korscope::IsPageAddress("http://h/w/a.kor?p=b.htm"));
+  EXPECT_FALSE(korscope::IsPageAddress("http://htm.example/"));
+}
+
 TEST(KorscopeProgram, CommandLinesAndWorldsThatFail) {
   korvane::test::ScopedTestFolder folder;
   const ProgramRun help = Korscope(folder.Path(), "--help");

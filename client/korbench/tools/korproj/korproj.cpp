@@ -3,7 +3,20 @@
 //
 //   korproj new [OUT.kpx] [--dump]  makes a new world (saved as OUT.kpx with
 //                                   its workspace and component files)
-//   korproj open P.kpx [--dump]     opens a world
+//   korproj open P.kpx [--dump [--nodes]]
+//                                   opens a world; --nodes adds per node of
+//                                   each scene, level by level (groups'
+//                                   children after the group):
+//         node SCENE LEVEL PATH CLASS      (PATH the names from the level
+//                                          down, joined by "/")
+//         value SCENE PATH IDS TEXT        per property set (IDS the dispatch
+//                                          ids joined by ".", as kvscene's
+//                                          set takes them)
+//         method SCENE PATH EVENT ACTIONTYPE SETTINGS
+//                                          per built-in method (ACTIONTYPE 0
+//                                          without an action; SETTINGS the
+//                                          variables it sets, NAME=TEXT
+//                                          joined by ";")
 //   korproj save P.kpx              opens a world and saves it
 //   korproj saveas P.kpx OUT.kpx    opens a world and saves it elsewhere
 //   korproj convert OLD OUT.kpx     opens an older project and saves it in
@@ -28,7 +41,10 @@
 //       insert-viewpoint S [NAME]      delete-viewpoint S V rename-viewpoint S V NEW
 //       insert-parameter S|- [NAME]    delete-parameter S|- P
 //       rename-parameter S|- P NEW     undo   redo   repeat   dump
-//       insert-query NAME [CONNECTION] insert-color-sequence [NAME]
+//       insert-query NAME [CONNECTION [DSN SQL]]   (with DSN and SQL: in SQL
+//                            mode, the ODBC connection made when missing)
+//       insert-color-sequence [NAME]
+//       insert-colormap [NAME]
 //       insert-viewer-class [NAME [PARENT]]   (with no name: through the
 //                                      viewer-class dialog, as the menu does)
 //       delete-viewer-class C [PARENT] rename-viewer-class C NEW
@@ -61,10 +77,14 @@
 //   workspace autocompile A rowlimit B N startscene S profiles P states W
 //   modified 0|1
 //
-//   korproj compile P.kpx    compiles the world: "output KIND TEXT" per line
+//   korproj compile P.kpx [--events]
+//                            compiles the world: "output KIND TEXT" per line
 //                            of the output bar, then "world NAME initial S",
 //                            "scene NAME hidden H adhoc A" per scene and
-//                            "identifier KIND NAME" in registration order
+//                            "identifier KIND NAME" in registration order;
+//                            --events adds per event method of each scene
+//                            "event SCENE OBJECT EVENT" ("-" for no object),
+//                            then its statements' text indented two blanks
 //   korproj publish P.kpx OUT.kor [--three-tier] [--repository CONN]
 //                            compiles and publishes the world with its first
 //                            publish profile made ready as the wizard does
@@ -85,6 +105,7 @@
 #include <vector>
 
 #include "axl/functions/exec_res.h"
+#include "axl/stmts/event_method.h"
 #include "axl/world/viewer_class.h"
 #include "axl/world/scene.h"
 #include "axl/world/world_app.h"
@@ -97,7 +118,14 @@
 #include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/factories/chart_factories.h"
 #include "client/korbench/factories/drawing_model.h"
+#include "client/korbench/nodes/groups/group_node.h"
+#include "client/korbench/nodes/property_listing.h"
 #include "client/korbench/nodes/shapes/text_node.h"
+#include "client/korbench/actions/action.h"
+#include "client/korbench/props/method_source.h"
+#include "client/korbench/props/param_setting.h"
+#include "client/korbench/props/property.h"
+#include "client/korbench/props/property_value.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/project_dump.h"
 #include "client/korbench/project/publish_profile.h"
@@ -127,12 +155,12 @@ using korvane::studio::Str;
 int Usage() {
   std::cerr << "usage: korproj new [OUT.kpx] [--dump]\n"
                "       korproj sample DIR\n"
-               "       korproj open P.kpx [--dump]\n"
+               "       korproj open P.kpx [--dump [--nodes]]\n"
                "       korproj save P.kpx\n"
                "       korproj saveas P.kpx OUT.kpx\n"
                "       korproj convert OLD OUT.kpx\n"
                "       korproj script FILE [P.kpx] [--save OUT.kpx]\n"
-               "       korproj compile P.kpx\n"
+               "       korproj compile P.kpx [--events]\n"
                "       korproj publish P.kpx OUT.kor [--three-tier] [--repository CONN]\n"
                "       korproj export-scene P.kpx SCENE OUT.xml\n";
   return 2;
@@ -215,6 +243,19 @@ class KcProjectScript {
 
   void Dump() const { DumpProject(*m_document, std::cout); }
 
+  // Every scene's nodes, their properties set and their built-in methods.
+  void DumpNodes() const {
+    const KcDrawingDLP& scenes = m_document->GetDrawings();
+    for (POSITION position = scenes.GetHeadPosition(); position != nullptr;) {
+      const KcDrawing* scene = scenes.GetNext(position);
+      for (int index = 0; index < scene->GetLevelCount(); ++index) {
+        const KcDrawingLevel* level = scene->GetLevelAt(index);
+        for (POSITION at = level->GetChildren().GetHeadPosition(); at != nullptr;)
+          DumpNode(Str(scene->GetName()), Str(level->GetName()), level->GetChildren().GetNext(at), std::string());
+      }
+    }
+  }
+
   // Runs one line; false for a line it does not know.
   void Run(const std::vector<std::string>& words) {
     korvane::MessageBoxRecorder recorder;
@@ -225,6 +266,34 @@ class KcProjectScript {
 
  private:
   KcDrawing* Scene(const std::string& name) const { return m_document->FindDrawing(name.c_str(), false); }
+
+  static void DumpNode(const std::string& scene, const std::string& level, KcDrawingNode* node,
+                       const std::string& parentPath) {
+    const std::string path = (parentPath.empty() ? "" : parentPath + "/") + Str(node->GetName());
+    std::cout << "node " << scene << " " << level << " " << path << " " << Str(node->GetClassName()) << "\n";
+    for (POSITION at = node->GetProperties().GetHeadPosition(); at != nullptr;) {
+      const KcProperty* property = node->GetProperties().GetNext(at);
+      if (property->GetValue() == nullptr) continue;
+      std::cout << "value " << scene << " " << path << " " << PropertyPathText(property) << " "
+                << Str(property->GetValue()->GetText()) << "\n";
+    }
+    for (POSITION at = node->GetMethodSources().GetHeadPosition(); at != nullptr;) {
+      const auto* method = dynamic_cast<const KcBuiltInMethod*>(node->GetMethodSources().GetNext(at));
+      if (method == nullptr) continue;
+      std::string settings;
+      for (POSITION s = method->GetSettings().GetHeadPosition(); s != nullptr;) {
+        const KcParamSetting* setting = method->GetSettings().GetNext(s);
+        settings += (settings.empty() ? "" : ";") + Str(setting->GetName()) + "=" +
+                    (setting->GetValue() != nullptr ? Str(setting->GetValue()->GetText()) : std::string());
+      }
+      std::cout << "method " << scene << " " << path << " " << Str(method->GetName()) << " "
+                << (method->GetAction() != nullptr ? static_cast<int>(method->GetAction()->GetType()) : 0) << " "
+                << settings << "\n";
+    }
+    if (const auto* group = dynamic_cast<const KcGroupNode*>(node))
+      for (POSITION at = group->GetChildren().GetHeadPosition(); at != nullptr;)
+        DumpNode(scene, level, group->GetChildren().GetNext(at), path);
+  }
 
   bool RunOperation(const std::vector<std::string>& words) {
     const std::string& op = words[0];
@@ -254,6 +323,7 @@ class KcProjectScript {
       return words.size() == 2 && SaveAs(words[1].c_str());
     }
     if (op == "insert-color-sequence") return m_document->InsertColorSequence(word(1), false) != nullptr;
+    if (op == "insert-colormap") return m_document->InsertColorMap(word(1), false) != nullptr;
     if (op == "insert-viewer-class") {
       KcViewerClass* parent = nullptr;
       if (words.size() >= 3 && (parent = m_document->GetViewerClasses()->GetClass(word(2))) == nullptr) return false;
@@ -280,6 +350,14 @@ class KcProjectScript {
     if (op == "insert-query") {
       auto* query = new KcQuery(word(1));
       query->SetConnectionName(words.size() >= 3 ? word(2) : CString("Demo"));
+      // With a data source and SQL: a query in SQL mode, on an ODBC
+      // connection made when the world has none of that name.
+      if (words.size() == 5) {
+        if (m_document->GetConnInfo(word(2)) == nullptr)
+          m_document->AddConnInfo(new KcDbConnInfoODBC(word(2), word(3), "", "", ""));
+        query->SetSqlMode(true);
+        query->SetSql(word(4));
+      }
       const bool inserted = m_document->InsertQuery(query, false);
       query->Release();
       return inserted;
@@ -519,6 +597,11 @@ int RunSample(const std::string& folder) {
 // new [OUT] [--dump], open P [--dump], save P, saveas P OUT, convert OLD OUT.
 int RunFileCommand(const std::string& command, std::vector<std::string> words) {
   bool dump = false;
+  bool nodes = false;
+  if (command == "open" && words.size() >= 2 && words.back() == "--nodes" && words[words.size() - 2] == "--dump") {
+    nodes = true;
+    words.pop_back();
+  }
   if (!words.empty() && words.back() == "--dump" && (command == "new" || command == "open")) {
     dump = true;
     words.pop_back();
@@ -537,6 +620,7 @@ int RunFileCommand(const std::string& command, std::vector<std::string> words) {
   if (done && command == "save") done = script->GetDocument()->DoFileSave() != FALSE;
   if (done && (command == "saveas" || command == "convert")) done = script->SaveAs(words[1].c_str());
   if (done && dump) script->Dump();
+  if (done && nodes) script->DumpNodes();
   std::cout << (done ? "ok" : "failed") << "\n";
   return done ? 0 : 1;
 }
@@ -556,7 +640,30 @@ class KcPrintedOutput : public KiOutputListener {
   KiOutputListener* m_before;
 };
 
-int Compile(const std::string& path) {
+// The event methods of each compiled scene and their statements' text.
+void PrintEvents(KcWorldApp* world) {
+  const KcSceneDLP& scenes = world->GetAllSceneList();
+  for (POSITION position = scenes.GetHeadPosition(); position != nullptr;) {
+    const KcScene* scene = scenes.GetNext(position);
+    const KcEventMethodDLP* events = scene->GetEventMethods();
+    if (events == nullptr) continue;
+    for (POSITION at = events->GetHeadPosition(); at != nullptr;) {
+      const KcEventMethod* event = events->GetNext(at);
+      // The object's name, then "_" (or a prefix's ".") and the event's.
+      const std::string name = Str(event->GetName());
+      const size_t dot = name.find_last_of("._");
+      std::cout << "event " << Str(scene->GetName()) << " " << (dot == std::string::npos ? "-" : name.substr(0, dot))
+                << " " << (dot == std::string::npos ? name : name.substr(dot + 1)) << "\n";
+      CString text;
+      if (!event->Write("  ", text)) text = "  (no text form)";
+      std::string lines = Str(text);
+      lines.erase(std::remove(lines.begin(), lines.end(), '\r'), lines.end());
+      if (!lines.empty()) std::cout << lines << "\n";
+    }
+  }
+}
+
+int Compile(const std::string& path, bool events) {
   KcProjectScript script(path.c_str());
   if (!script.IsMade()) return 1;
   KcPrintedOutput output;
@@ -580,6 +687,7 @@ int Compile(const std::string& path) {
     const KcGlobalRes::KcIdentifier* identifier = identifiers.GetNext(position);
     std::cout << "identifier " << identifier->GetType() << " " << Str(identifier->GetName()) << "\n";
   }
+  if (events) PrintEvents(world);
   world->Release();
   return 0;
 }
@@ -697,7 +805,10 @@ int main(int argc, char** argv) {
   if (command == "new" || command == "open" || command == "save" || command == "saveas" || command == "convert")
     return RunFileCommand(command, words);
   if (command == "sample") return words.size() == 1 ? RunSample(words[0]) : Usage();
-  if (command == "compile") return words.size() == 1 ? Compile(words[0]) : Usage();
+  if (command == "compile") {
+    const bool events = words.size() == 2 && words[1] == "--events";
+    return words.size() == 1 || events ? Compile(words[0], events) : Usage();
+  }
   if (command == "publish") return Publish(words);
   if (command == "export-scene") return ExportScene(words);
   if (command == "script") return RunScript(words);

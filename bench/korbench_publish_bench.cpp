@@ -1,0 +1,147 @@
+// Compiling and publishing a world of 200 scenes of 250 rectangles, 20
+// queries and 20 images of about 1 MiB as a two-tier world file, beside a
+// baseline in the same run: writing the same parts' bytes into one file, a
+// write per part. Each reports bytes per second and the rise of the
+// process's peak resident size over its size before the loop (the peak is
+// reset first through /proc/self/clear_refs), and the world file's size.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "bench/studio_world.h"
+#include "client/korbench/project/project_doc.h"
+#include "client/korbench/project/publish_profile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kScenes = 200;
+constexpr int kNodesPerScene = 250;
+constexpr int kQueries = 20;
+constexpr int kImages = 20;
+constexpr int kImageSide = 592;  // 592 x 592 x 3 bytes: about 1 MiB
+
+fs::path Scratch() {
+  const char* tmp = std::getenv("TMP");
+  return fs::path(tmp != nullptr ? tmp : "/tmp") / ("korbench_publish_bench_" + std::to_string(getpid()));
+}
+
+// The world, made once for the run.
+KcProjectDoc* World() {
+  static const bench_studio::Studio studio;
+  static KcProjectDoc* document = nullptr;
+  if (document != nullptr) return document;
+  fs::create_directories(Scratch());
+  document = new KcProjectDoc;
+  document->SetTitle("Big");
+  document->OnNewDocument();
+  bench_studio::FillWorld(document, {kScenes, kNodesPerScene, kQueries, kImages, kImageSide, kImageSide}, Scratch());
+  return document;
+}
+
+KcPublishProfile Profile(KcProjectDoc* document, const fs::path& target, bool threeTier) {
+  KcPublishProfile profile;
+  profile.name = KcPublishProfile::GetDefaultProfileName();
+  profile.SetOutputPath(target.c_str());
+  document->PreparePublishProfile(&profile);
+  profile.threeTier = threeTier;
+  profile.uploadToServer = false;
+  profile.createPages = false;
+  profile.testAction = 0;
+  profile.serverURL = threeTier ? CString((target.parent_path().string() + "/").c_str()) : CString();
+  return profile;
+}
+
+// The resident and peak resident sizes now, in bytes (VmRSS, VmHWM).
+int64_t StatusBytes(const char* field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind(field, 0) == 0) return std::stoll(line.substr(std::string(field).size())) * 1024;
+  return 0;
+}
+
+// The peak resident size starts again from the present size.
+void ResetPeak() {
+  const int file = ::open("/proc/self/clear_refs", O_WRONLY);
+  if (file < 0) return;
+  if (::write(file, "5", 1) != 1) {}
+  ::close(file);
+}
+
+void Report(benchmark::State& state, int64_t worldBytes, int64_t baseRss) {
+  state.SetBytesProcessed(worldBytes * state.iterations());
+  state.counters["world_MB"] = static_cast<double>(worldBytes) / (1024.0 * 1024.0);
+  state.counters["peak_rise_MB"] = static_cast<double>(StatusBytes("VmHWM:") - baseRss) / (1024.0 * 1024.0);
+}
+
+void BM_CompileAndPublishTwoTier(benchmark::State& state) {
+  KcProjectDoc* document = World();
+  const fs::path folder = Scratch() / "two";
+  fs::create_directories(folder);
+  const fs::path target = folder / "Big.kor";
+  KcPublishProfile profile = Profile(document, target, false);
+  ResetPeak();
+  const int64_t base = StatusBytes("VmRSS:");
+  for (auto _ : state)
+    if (!document->CompileAndPublish(&profile)) state.SkipWithError("publishing failed");
+  const int64_t bytes = fs::exists(target) ? static_cast<int64_t>(fs::file_size(target)) : 0;
+  Report(state, bytes, base);
+}
+
+// The parts of the same world, as a three-tier publish writes them apart.
+std::vector<std::string> Parts() {
+  static std::vector<std::string> parts;
+  if (!parts.empty()) return parts;
+  KcProjectDoc* document = World();
+  const fs::path folder = Scratch() / "three";
+  fs::create_directories(folder);
+  KcPublishProfile profile = Profile(document, folder / "Big.kor", true);
+  document->CompileAndPublish(&profile);
+  for (const auto& entry : fs::directory_iterator(folder / "Big")) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() > 4 && name.substr(name.size() - 4) == ".xml") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    parts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::ifstream globals(folder / "Big.kor", std::ios::binary);
+  parts.emplace_back(std::istreambuf_iterator<char>(globals), std::istreambuf_iterator<char>());
+  return parts;
+}
+
+void BM_WritePartsIntoOneFile(benchmark::State& state) {
+  const std::vector<std::string> parts = Parts();
+  const fs::path target = Scratch() / "baseline.bin";
+  int64_t bytes = 0;
+  for (const std::string& part : parts) bytes += static_cast<int64_t>(part.size());
+  ResetPeak();
+  const int64_t base = StatusBytes("VmRSS:");
+  for (auto _ : state) {
+    const int file = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    for (const std::string& part : parts)
+      if (::write(file, part.data(), part.size()) != static_cast<ssize_t>(part.size()))
+        state.SkipWithError("write failed");
+    ::close(file);
+  }
+  Report(state, bytes, base);
+}
+
+BENCHMARK(BM_WritePartsIntoOneFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileAndPublishTwoTier)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ignored;
+  fs::remove_all(Scratch(), ignored);
+  return 0;
+}
