@@ -89,8 +89,9 @@ TEST_F(WorldTreeTest, ALoadedWorldShowsItsBranchAndANewQuerysConnection) {
             (std::vector<std::string>{"Connections", "Parameters", "Colour maps", "Colour sequences", "Images",
                                       "Viewer classes"}));
   EXPECT_EQ(Connections(), (std::vector<std::string>{"Sales (KorSys - ann)", "Stock (KorStock)"}));
+  const UINT items = tree->GetCount();
   Loaded();
-  EXPECT_EQ(tree->GetCount(), 12u) << "a second load hint builds no second branch";
+  EXPECT_EQ(tree->GetCount(), items) << "a second load hint builds no second branch";
 
   // A connection the project gained without a hint shows once a new query
   // uses it; a query on a connection shown already adds no item.
