@@ -408,3 +408,83 @@ TEST_F(KorbenchScript, OnAnXServerTheStudioShowsTheSameWorld) {
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
+
+namespace KORVANE_FILE_NAMESPACE {
+
+// The world tree of the sample world: its whole branch, a scene inserted
+// (shown and selected) and undone, labels edited in place (a taken name
+// refused and the editor reopened with it, a built-in viewpoint not
+// editable, a name with non-ASCII letters kept), the default action of a
+// parameter, and the renamed node still there after a save and a new start.
+TEST_F(KorbenchScript, TheWorldTreeFollowsTheWorldAndRenamesInPlace) {
+  const std::string project = Sample();
+  const std::string tree = "bar:World/#17133";
+  const ProgramRun run = Korbench("dump tree\n"
+                                  "menu Insert>New Scene\n"
+                                  "key dialog Return\n"
+                                  "wait-idle\n"
+                                  "dump tree\n"
+                                  "key " + tree + " Ctrl+Z\n"
+                                  "wait-idle\n"
+                                  "dump tree\n"
+                                  "select " + tree + " demo.kpx>Scenes>Scene1>Level1>ColumnChart1\n"
+                                  "key " + tree + " F2\n"
+                                  "type " + tree + "/Edit Text\n"
+                                  "key " + tree + "/Edit Return\n"
+                                  "dump windows " + tree + "\n"
+                                  "key " + tree + "/Edit Escape\n"
+                                  "select " + tree + " demo.kpx>Scenes>Scene1>Level1>Text\n"
+                                  "key " + tree + " F2\n"
+                                  "type " + tree + "/Edit Größe\n"
+                                  "key " + tree + "/Edit Return\n"
+                                  "select " + tree + " demo.kpx>Scenes>Scene1>Local>Viewpoints>Default\n"
+                                  "key " + tree + " F2\n"
+                                  "dump windows " + tree + "\n"
+                                  "select " + tree + " demo.kpx>General>Parameters>ViewerX\n"
+                                  "key " + tree + " Return\n"
+                                  "dump windows dialog\n"
+                                  "key dialog Escape\n"
+                                  "command 57603\n",
+                                  project);
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 26u) << run.output;
+
+  // The branch: categories in order, every element under its category,
+  // scenes with their locals, levels and nodes, queries with their
+  // parameters and output columns.
+  const std::string& first = sections[0];
+  for (const char* wanted : {"demo.kpx\tselected\n  General\t\n    Connections\t\n      Demo (KorvaneDemo)\t\n"
+                             "    Parameters\t\n      ViewerClass\t\n      ViewerX\t\n      ViewerY\t\n      ViewerZoom\t\n"
+                             "    Colour maps\t\n    Colour sequences\t\n      ColorSeq1\t\n    Images\t\n"
+                             "    Viewer classes\t\n      Anonymous\t\n  Scenes\t\n    Customers\t\n",
+                             "    Scene1\t\n      Local\t\n        Parameters\t\n        Viewpoints\t\n"
+                             "          Default\t\n      Level1\t\n        Text\t\n        ColumnChart1\t\n",
+                             "          DataSet (FirstOrders)\t\n            Level1\t\n",
+                             "  Queries\t\n    CustomerTotals\t\n      Parameters\t\n      Output columns\t\n",
+                             "    OrdersByCustomer\t\n      Parameters\t\n        Customer\t\n      Output columns\t\n"})
+    EXPECT_NE(first.find(wanted), std::string::npos) << wanted << "\n" << first;
+
+  // A new scene shows, selected; undone, it goes and its neighbour is
+  // selected.
+  EXPECT_NE(sections[4].find("\n    Scene2\tselected\n      Local\t\n"), std::string::npos) << sections[4];
+  EXPECT_EQ(sections[7].find("Scene2"), std::string::npos) << sections[7];
+  EXPECT_NE(sections[7].find("\n    Scene1\tselected\n"), std::string::npos) << sections[7];
+
+  // A taken name: the message, and the editor open again with the text.
+  EXPECT_NE(sections[11].find("message 'ColumnChart1' cannot be renamed to 'Text'"), std::string::npos)
+      << sections[11];
+  EXPECT_NE(sections[12].find("  Edit #0 \"Text\""), std::string::npos) << sections[12];
+  // The built-in viewpoint opens no editor.
+  EXPECT_EQ(sections[20].find("Edit"), std::string::npos) << sections[20];
+  // Return on a parameter opens its dialog.
+  EXPECT_NE(sections[23].find("CDialog #0 \"Parameter\""), std::string::npos) << sections[23];
+
+  // The renamed node came back with the saved world.
+  const ProgramRun again = Korbench("dump tree\n", project);
+  ASSERT_EQ(again.status, 0) << again.output;
+  EXPECT_NE(again.output.find("      Level1\t\n        Größe\t\n        ColumnChart1\t\n"), std::string::npos)
+      << again.output;
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
