@@ -488,3 +488,62 @@ TEST_F(KorbenchScript, TheWorldTreeFollowsTheWorldAndRenamesInPlace) {
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
+
+namespace KORVANE_FILE_NAMESPACE {
+
+// The world tree on an X server: the studio's window is found on the
+// screen, and the tree's picture shows dark label text on a light ground.
+TEST_F(KorbenchScript, OnAnXServerTheWorldTreeShowsDarkLabelsOnALightGround) {
+  const std::string project = Sample();
+  const std::string png = folder + "/tree.png";
+  korvane::test::XvfbServer screen;
+  ASSERT_TRUE(screen.Start("1280x1024", 741));
+  const std::string scriptPath = folder + "/tree_script.txt";
+  std::ofstream(scriptPath) << "select bar:World/#17133 demo.kpx>Scenes>Scene1\n"
+                               "wait-idle 2\n"
+                               "png bar:World/#17133 " + png + "\n";
+  const std::string command = "exec env KORVANE_HOME=" + folder + "/home TMP=" + folder + "/home/tmp DISPLAY=" +
+                              screen.display() + " KORVANE_HEADLESS=0 " + kBin + "/korbench --size 900x700 --script " +
+                              scriptPath + " \"" + project + "\" >" + folder + "/tree.out 2>" + folder + "/tree.err";
+  const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+  pid_t studio = 0;
+  ASSERT_EQ(posix_spawn(&studio, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+  const std::string search = "DISPLAY=" + screen.display() +
+                             " xdotool search --name '^demo.kpx - Korvane Studio$' 2>/dev/null";
+  std::string found;
+  int status = -1;
+  bool ended = false;
+  for (int i = 0; i < 1800 && !ended; ++i) {
+    if (found.empty()) found = RunCommand(search).output;
+    ended = waitpid(studio, &status, WNOHANG) == studio;
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (!ended) {
+    kill(studio, SIGKILL);
+    waitpid(studio, &status, 0);
+  }
+  screen.Stop();
+  EXPECT_FALSE(found.empty()) << FileText(folder + "/tree.err");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << FileText(folder + "/tree.out");
+
+  cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
+  ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+  const int width = cairo_image_surface_get_width(picture);
+  const int height = cairo_image_surface_get_height(picture);
+  const unsigned char* data = cairo_image_surface_get_data(picture);
+  const int stride = cairo_image_surface_get_stride(picture);
+  int light = 0;
+  int dark = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const uint32_t pixel = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+      const int level = static_cast<int>(((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF)) / 3;
+      light += level > 200 ? 1 : 0;
+      dark += level < 80 ? 1 : 0;
+    }
+  cairo_surface_destroy(picture);
+  EXPECT_GT(light, width * height / 2) << "a light ground";
+  EXPECT_GT(dark, 200) << "dark label text";
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
