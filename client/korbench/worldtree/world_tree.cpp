@@ -29,6 +29,7 @@
 #include "gpk/objects/stock_image.h"
 #include "gpk/props/variable.h"
 #include "platform/afx/controls/standard_controls.h"
+#include "resources/korbenchres/resource.h"
 
 namespace {
 
@@ -60,7 +61,24 @@ BOOL KcWorldTree::Create(CWnd* parent, const RECT& rect) {
                       TVS_SHOWSELALWAYS | TVS_EDITLABELS | TVS_LINESATROOT | TVS_HASLINES | TVS_HASBUTTONS;
   if (!CTreeCtrl::Create(style, rect, parent, kControlId)) return FALSE;
   SetIndent(5);
+  if (m_smallImages.GetSafeHandle() == nullptr) m_smallImages.Create(16, 16, ILC_COLOR24 | ILC_MASK, 0, 20);
+  if (m_stateImages.GetSafeHandle() == nullptr) m_stateImages.Create(IDB_WORLD_TREE_STATES, 16, 2, RGB(255, 0, 255));
+  SetImageList(&m_smallImages, TVSIL_NORMAL);
+  if (m_stateImages.GetSafeHandle() != nullptr) SetImageList(&m_stateImages, TVSIL_STATE);
+  SetWindowContextHelpId(kControlId);
   return TRUE;
+}
+
+int KcWorldTree::GetIconIndex(HTREEITEM item, UINT state) {
+  const KcWorldTreeItem* object = GetWorldTreeItem(item);
+  if (object == nullptr) return -1;
+  const UINT key = object->GetIconId(state);
+  if (const auto cached = m_iconCache.find(key); cached != m_iconCache.end()) return cached->second;
+  const HICON icon = object->LoadSmallIcon(state);
+  const int index = icon != nullptr ? m_smallImages.Replace(-1, icon) : -1;
+  // Not cached on failure: tried again at the next request.
+  if (index >= 0) m_iconCache[key] = index;
+  return index;
 }
 
 // ------------------------------------------------------------------ lookups
@@ -939,9 +957,12 @@ void KcWorldTree::OnGetDispInfo(NMHDR* notify, LRESULT* result) {
     std::memcpy(info->item.pszText, LPCTSTR(label), length);
     info->item.pszText[length] = '\0';
   }
-  // No icons yet: the items show none.
-  if (info->item.mask & TVIF_IMAGE) info->item.iImage = -1;
-  if (info->item.mask & TVIF_SELECTEDIMAGE) info->item.iSelectedImage = -1;
+  // The selected look shows the same picture.
+  if (info->item.mask & (TVIF_IMAGE | TVIF_SELECTEDIMAGE)) {
+    const int image = GetIconIndex(info->item.hItem, info->item.state);
+    if (info->item.mask & TVIF_IMAGE) info->item.iImage = image;
+    if (info->item.mask & TVIF_SELECTEDIMAGE) info->item.iSelectedImage = image;
+  }
   *result = 0;
 }
 

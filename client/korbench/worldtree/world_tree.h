@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/afx/controls/list_controls.h"
+#include "platform/afx/image_list.h"
 
 class CView;
 class KcDbConnInfo;
@@ -51,6 +52,10 @@ class KcWorldTree : public CTreeCtrl {
   // The world manager bar's window: child, visible, lines, buttons, label
   // editing, selection always shown.
   BOOL Create(CWnd* parent, const RECT& rect);
+
+  // The image index of the item's icon for the state: icons are added to
+  // the image list once per resource number; -1 when there is none.
+  int GetIconIndex(HTREEITEM item, UINT state);
 
   // A project document's change hint; nothing without a window.
   virtual void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject);
@@ -217,6 +222,9 @@ class KcWorldTree : public CTreeCtrl {
   KcConnectionItem* FindConnectionItem(KcProjectDoc* document, Visit test) const;
 
   bool m_ownsItems = true;
+  std::unordered_map<UINT, int> m_iconCache;
+  CImageList m_smallImages;
+  CImageList m_stateImages;
   // Element (and second element) to the tree items that stand for it, and
   // each item's keys.
   std::unordered_multimap<const void*, HTREEITEM> m_index;

@@ -3,10 +3,18 @@
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/worldtree/world_tree.h"
+#include "platform/afx/extension_module.h"
+#include "platform/user/icon_resources.h"
 
 bool KcWorldTreeItem::IsSameDocument(HTREEITEM item) const {
   const KcWorldTreeItem* other = m_tree != nullptr ? m_tree->GetWorldTreeItem(item) : nullptr;
   return other != nullptr && other->GetDocument() == m_document;
+}
+
+HICON KcWorldTreeItem::LoadSmallIcon(UINT state) const {
+  const UINT id = GetIconId(state);
+  const HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCE(id), RT_GROUP_ICON);
+  return module != nullptr ? ::LoadIcon(module, MAKEINTRESOURCE(id)) : nullptr;
 }
 
 CObject* KcWorldItem::GetObject() const { return GetDocument(); }

@@ -110,6 +110,9 @@ class KcWorldTreeItem : public CObject {
   virtual KcStockData* GetStockData() const { return nullptr; }
   virtual KcExecRes* GetExecRes() const { return nullptr; }
   virtual KcViewerClass* GetViewerClass() const { return nullptr; }
+  // The icon GetIconId gives for the state, 16 pixels square, from the
+  // studio's resources (shared: not destroyed); null when there is none.
+  virtual HICON LoadSmallIcon(UINT state) const;
 
   KcProjectDoc* GetDocument() const { return m_document; }
   KcWorldTree* GetTree() const { return m_tree; }
