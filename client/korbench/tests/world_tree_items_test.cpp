@@ -3,6 +3,7 @@
 // in step as commands change the world (a scene inserted and undone, nodes
 // inserted, a node renamed with every formula that names it, parameters
 // inserted and deleted), with the label rules of the items.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "client/korbench/worldtree/connection_item.h"
 #include "client/korbench/worldtree/scene_items.h"
 #include "client/korbench/worldtree/world_tree.h"
+#include "axl/world/viewer_class.h"
 #include "common/dblink/conn_info.h"
 
 namespace KORVANE_FILE_NAMESPACE {
@@ -174,6 +176,69 @@ TEST_F(WorldTreeItems, NodeOrderSortsUnlistedItemsFirst) {
   EXPECT_EQ(compare(first, none), 1);
   EXPECT_EQ(compare(none, none), 0);
   order.RemoveAll();
+}
+
+TEST_F(WorldTreeItems, ViewerClassesShowUnderEachParentAndResourcesUnderTheirCategory) {
+  HTREEITEM classes = tree->FindGeneralCategory(document, KcNodeCategoryItem::CategoryViewerClasses);
+  ASSERT_NE(classes, nullptr);
+  KcViewerClass* cars = document->InsertViewerClass("Cars", nullptr, false);
+  ASSERT_NE(cars, nullptr);
+  KcViewerClass* trucks = document->InsertViewerClass("Trucks", nullptr, false);
+  ASSERT_NE(trucks, nullptr);
+  KcViewerClass* vans = document->InsertViewerClass("Vans", cars, false);
+  ASSERT_NE(vans, nullptr);
+  ASSERT_TRUE(vans->AddParentClass("Trucks"));
+  KcHintViewerClass parents(document);
+  document->UpdateAllViewsAndFrames(nullptr, HintViewerClassParentsChanged, &parents);
+  const std::string branch = Branch(classes);
+  EXPECT_NE(branch.find("  Cars\n    Vans\n"), std::string::npos) << branch;
+  EXPECT_NE(branch.find("  Trucks\n    Vans\n"), std::string::npos) << branch;
+  // Deleted under one parent (No to deleting every copy), the class stays
+  // under the other.
+  answers.boxButtons.push_back(IDNO);
+  HTREEITEM truckItem = tree->FindItemByObject(trucks, document, classes, false);
+  HTREEITEM vanUnderTrucks = tree->FindItemByObject(vans, document, truckItem, false);
+  ASSERT_NE(vanUnderTrucks, nullptr);
+  ASSERT_TRUE(tree->GetWorldTreeItem(vanUnderTrucks)->Delete());
+  const std::string after = Branch(classes);
+  EXPECT_NE(after.find("  Cars\n    Vans\n"), std::string::npos) << after;
+  EXPECT_NE(after.find("  Trucks\n"), std::string::npos) << after;
+  EXPECT_EQ(after.find("  Trucks\n    Vans\n"), std::string::npos) << after;
+
+  KcExecRes* map = document->InsertColorMap("Map1", false);
+  ASSERT_NE(map, nullptr);
+  HTREEITEM maps = tree->FindGeneralCategory(document, KcNodeCategoryItem::CategoryColorMaps);
+  HTREEITEM mapItem = tree->FindItemByObject(map, document, maps, false);
+  ASSERT_NE(mapItem, nullptr);
+  EXPECT_EQ(tree->GetSelectedItem(), mapItem);
+  ASSERT_TRUE(tree->GetWorldTreeItem(mapItem)->Rename("Zebra"));
+  EXPECT_EQ(std::string(tree->GetItemText(tree->GetLastChild(maps))), "Zebra");
+  ASSERT_TRUE(Undo());
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(tree->FindItemByObject(map, document, maps, false), nullptr);
+}
+
+TEST_F(WorldTreeItems, TheWorldLabelFollowsTheNameDisplayOption) {
+  // A new document joins the studio's list by itself; the fixture's world
+  // was made before the studio.
+  auto other = std::make_unique<KcProjectDoc>();
+  other->SetTitle("world");
+  document->SetPathName("/tmp/first/World.kpx", FALSE);
+  document->SetTitle("World");
+  app.AddProjectDoc(document);
+  KcWorldItem item(tree, document);
+  struct Case {
+    int display;
+    bool decorated;
+  };
+  for (const Case& c : {Case{0, true}, Case{1, true}, Case{2, false}}) {
+    app.SetWorldNameDisplay(c.display);
+    EXPECT_EQ(std::string(item.GetLabel()), c.decorated ? "World in /tmp/first" : "World") << c.display;
+  }
+  other.reset();
+  app.SetWorldNameDisplay(0);
+  EXPECT_EQ(std::string(item.GetLabel()), "World") << "no other world of the title";
+  app.RemoveProjectDoc(document);
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
