@@ -7,6 +7,7 @@
 //   that insert and delete its item.
 // The update figures are per change; the aims are a fill at most twice the
 // plain fill and an update at most 1/100 of it.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,11 @@
 
 namespace {
 
-constexpr int kScenes = 1000;
+// KORBENCH_WORLD_TREE_SCENES sets a smaller world for a quick look.
+int SceneCount() {
+  const char* scenes = std::getenv("KORBENCH_WORLD_TREE_SCENES");
+  return scenes != nullptr && std::atoi(scenes) > 0 ? std::atoi(scenes) : 1000;
+}
 constexpr int kNodesPerLevel = 50;
 
 class Answers : public korvane::ModalResponder {
@@ -47,7 +52,7 @@ struct World {
     document = new KcProjectDoc;
     document->SetTitle("Bench");
     document->OnNewDocument();
-    for (int s = 0; s < kScenes; ++s) {
+    for (int s = 0, scenes = SceneCount(); s < scenes; ++s) {
       KcDrawing* drawing = document->CreateDrawing("Scene" + std::to_string(s + 1));
       drawing->AddNewLevel(false);
       for (int l = 0; l < drawing->GetLevelCount(); ++l) {
@@ -132,7 +137,7 @@ void BM_PlainFill(benchmark::State& state) {
 BENCHMARK(BM_PlainFill)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 KcDrawingLevel* MiddleLevel(World& world) {
-  return world.document->FindDrawing("Scene500", false)->GetLevelAt(0);
+  return world.document->FindDrawing(("Scene" + std::to_string(SceneCount() / 2)).c_str(), false)->GetLevelAt(0);
 }
 
 void BM_RenameUpdate(benchmark::State& state) {

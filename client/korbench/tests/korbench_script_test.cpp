@@ -149,6 +149,39 @@ class KorbenchScript : public ::testing::Test {
     return folder + "/sample/project/demo.kpx";
   }
   std::string Settings() const { return FileText(folder + "/home/HKEY_CURRENT_USER.reg"); }
+  // korbench on the X server of the display on the script (and the
+  // project when not empty), its output in NAME.out and NAME.err of the
+  // folder. The studio ends by itself once its lines have run; until then
+  // its main window is looked for with xdotool (the search's further
+  // arguments given). The exit status, and what the search printed.
+  struct ScreenRun {
+    int status = -1;
+    std::string search;
+  };
+  ScreenRun KorbenchOnScreen(const std::string& display, const std::string& scriptPath, const std::string& project,
+                             const std::string& name, const std::string& searchArguments) {
+    const std::string command = "exec env KORVANE_HOME=" + folder + "/home TMP=" + folder + "/home/tmp DISPLAY=" +
+                                display + " KORVANE_HEADLESS=0 " + kBin + "/korbench --size 900x700 --script " +
+                                scriptPath + (project.empty() ? "" : " \"" + project + "\"") + " >" + folder + "/" +
+                                name + ".out 2>" + folder + "/" + name + ".err";
+    const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+    ScreenRun run;
+    pid_t studio = 0;
+    if (posix_spawn(&studio, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return run;
+    const std::string search = "DISPLAY=" + display + " xdotool search --name '^demo.kpx - Korvane Studio$' " +
+                               searchArguments + " 2>/dev/null";
+    bool ended = false;
+    for (int i = 0; i < 1800 && !ended; ++i) {
+      if (run.search.empty()) run.search = RunCommand(search).output;
+      ended = waitpid(studio, &run.status, WNOHANG) == studio;
+      if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (!ended) {
+      kill(studio, SIGKILL);
+      waitpid(studio, &run.status, 0);
+    }
+    return run;
+  }
   void AddSetting(const std::string& section, const std::string& line) const {
     std::ofstream(folder + "/home/HKEY_CURRENT_USER.reg", std::ios::app)
         << "\n[Software\\Tessaro\\Korvane\\4.0\\Studio\\" << section << "]\n" << line << "\n";
@@ -365,28 +398,9 @@ TEST_F(KorbenchScript, OnAnXServerTheStudioShowsTheSameWorld) {
   const std::string scriptPath = folder + "/screen_script.txt";
   std::ofstream(scriptPath) << script;
   const std::string outPath = folder + "/screen.out";
-  const std::string command = "exec env KORVANE_HOME=" + folder + "/home TMP=" + folder + "/home/tmp DISPLAY=" +
-                              screen.display() + " KORVANE_HEADLESS=0 " + kBin + "/korbench --size 900x700 --script " +
-                              scriptPath + " >" + outPath + " 2>" + folder + "/screen.err";
-  const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
-  pid_t studio = 0;
-  ASSERT_EQ(posix_spawn(&studio, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
-  const std::string search = "DISPLAY=" + screen.display() +
-                             " xdotool search --name '^demo.kpx - Korvane Studio$' getwindowgeometry 2>/dev/null";
-  // The studio ends by itself once its lines have run; until then the
-  // window is looked for.
-  std::string geometry;
-  int status = -1;
-  bool ended = false;
-  for (int i = 0; i < 1800 && !ended; ++i) {
-    if (geometry.empty()) geometry = RunCommand(search).output;
-    ended = waitpid(studio, &status, WNOHANG) == studio;
-    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  if (!ended) {
-    kill(studio, SIGKILL);
-    waitpid(studio, &status, 0);
-  }
+  const ScreenRun run = KorbenchOnScreen(screen.display(), scriptPath, "", "screen", "getwindowgeometry");
+  const std::string& geometry = run.search;
+  const int status = run.status;
   screen.Stop();
   EXPECT_NE(geometry.find("Geometry: 900x700"), std::string::npos) << geometry << FileText(folder + "/screen.err");
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << FileText(outPath) << FileText(folder + "/screen.err");
@@ -502,26 +516,9 @@ TEST_F(KorbenchScript, OnAnXServerTheWorldTreeShowsDarkLabelsOnALightGround) {
   std::ofstream(scriptPath) << "select bar:World/#17133 demo.kpx>Scenes>Scene1\n"
                                "wait-idle 2\n"
                                "png bar:World/#17133 " + png + "\n";
-  const std::string command = "exec env KORVANE_HOME=" + folder + "/home TMP=" + folder + "/home/tmp DISPLAY=" +
-                              screen.display() + " KORVANE_HEADLESS=0 " + kBin + "/korbench --size 900x700 --script " +
-                              scriptPath + " \"" + project + "\" >" + folder + "/tree.out 2>" + folder + "/tree.err";
-  const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
-  pid_t studio = 0;
-  ASSERT_EQ(posix_spawn(&studio, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
-  const std::string search = "DISPLAY=" + screen.display() +
-                             " xdotool search --name '^demo.kpx - Korvane Studio$' 2>/dev/null";
-  std::string found;
-  int status = -1;
-  bool ended = false;
-  for (int i = 0; i < 1800 && !ended; ++i) {
-    if (found.empty()) found = RunCommand(search).output;
-    ended = waitpid(studio, &status, WNOHANG) == studio;
-    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  if (!ended) {
-    kill(studio, SIGKILL);
-    waitpid(studio, &status, 0);
-  }
+  const ScreenRun run = KorbenchOnScreen(screen.display(), scriptPath, project, "tree", "");
+  const std::string& found = run.search;
+  const int status = run.status;
   screen.Stop();
   EXPECT_FALSE(found.empty()) << FileText(folder + "/tree.err");
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << FileText(folder + "/tree.out");
