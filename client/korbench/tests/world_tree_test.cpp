@@ -254,3 +254,18 @@ TEST(InsertImageFactories, EachMakesTheNodeOfTheImageItNamesAndClonesToAPlainFac
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
+
+namespace KORVANE_FILE_NAMESPACE {
+
+// A label longer than the control's text buffer (260 bytes) is cut at a
+// character boundary, never inside a UTF-8 sequence.
+TEST_F(WorldTreeTest, ALongLabelIsCutAtACharacterBoundary) {
+  const std::string name = std::string(258, 'a') + "\xC3\xB6";
+  AddConnection(name.c_str(), "D", "");
+  Loaded();
+  const std::vector<std::string> shown = Connections();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown.front(), std::string(258, 'a'));
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE

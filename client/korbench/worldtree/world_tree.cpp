@@ -953,7 +953,10 @@ void KcWorldTree::OnGetDispInfo(NMHDR* notify, LRESULT* result) {
   const auto* item = reinterpret_cast<const KcWorldTreeItem*>(info->item.lParam);
   if ((info->item.mask & TVIF_TEXT) && info->item.pszText != nullptr && info->item.cchTextMax > 0) {
     const CString label = item != nullptr ? item->GetLabel() : CString();
-    const size_t length = std::min<size_t>(label.GetLength(), static_cast<size_t>(info->item.cchTextMax - 1));
+    size_t length = std::min<size_t>(label.GetLength(), static_cast<size_t>(info->item.cchTextMax - 1));
+    // Cut at a character boundary: never inside a UTF-8 sequence.
+    if (length < static_cast<size_t>(label.GetLength()))
+      while (length > 0 && (static_cast<unsigned char>(LPCTSTR(label)[length]) & 0xC0) == 0x80) --length;
     std::memcpy(info->item.pszText, LPCTSTR(label), length);
     info->item.pszText[length] = '\0';
   }
