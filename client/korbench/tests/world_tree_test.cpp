@@ -227,7 +227,9 @@ TEST_F(InsertImageTest, ANewImageIsOfferedToTheViewsSceneAndShownByTheNodeOfItsK
   answers.boxes.clear();
   answers.dialogAnswers = {Choose(bitmap)};
   ASSERT_NE(document->InsertStockImageForView(nullptr, nullptr, nullptr), nullptr);
-  tree->SelectItem(nullptr);
+  // (The new image's item would take the selection: the world leaves the
+  // tree instead.)
+  tree->RemoveDocument(document);
   answers.dialogAnswers = {Choose(bitmap)};
   ASSERT_NE(document->InsertStockImageForView(Level(), nullptr, nullptr), nullptr);
   EXPECT_TRUE(answers.boxes.empty());
