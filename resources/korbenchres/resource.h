@@ -3,6 +3,7 @@
 #define KORBENCHRES_RESOURCE_H
 
 #include "publishing.h"
+#include "worldtree.h"
 
 #define IDS_WB_LIST_FONT_FACE           2275
 #define IDS_WB_UNKNOWN_DATATYPE         2305

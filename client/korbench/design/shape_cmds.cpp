@@ -5,6 +5,7 @@
 
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/factories/shape_node_factory.h"
+#include "client/korbench/formula/rename_references_visitor.h"
 #include "client/korbench/nodes/data/data_node.h"
 #include "client/korbench/nodes/graphs/graph_axis.h"
 #include "client/korbench/nodes/groups/group_node.h"
@@ -521,6 +522,24 @@ void KcRenameShapeCmd::BroadcastRenamed() const {
   BroadcastHint(HintCodeChanged, &code);
 }
 
+void KcRenameShapeCmd::RenameReferences(const CString& from, const CString& to) const {
+  KcDrawingNode* node = GetFirstShape();
+  KcProjectDoc* project = GetProjectDoc();
+  if (node == nullptr || project == nullptr || from == to) return;
+  CString prefix;
+  for (KcGroupNode* group = node->GetParent(); group != nullptr; group = group->GetParent()) {
+    if (!prefix.IsEmpty()) prefix += ".";
+    prefix += group->GetObjectName();
+  }
+  if (!prefix.IsEmpty()) prefix += ".";
+  CStringArray oldNames;
+  CStringArray newNames;
+  oldNames.Add(prefix + MakeObjectName(from));
+  newNames.Add(prefix + MakeObjectName(to));
+  KcRenameObjectReferencesVisitor visitor(oldNames, newNames);
+  project->ForEachDrawing(&visitor);
+}
+
 bool KcRenameShapeCmd::Do() {
   if (!KcShapeCmd::Do()) return false;
   KcDrawingNode* node = GetFirstShape();
@@ -547,7 +566,9 @@ bool KcRenameShapeCmd::Do() {
     ShowExclamation(text);
     return false;
   }
+  const CString oldName = node->GetName();
   node->SetName(name);
+  RenameReferences(oldName, name);
   FlagOn();
   BroadcastRenamed();
   return EnableRedo();
@@ -555,14 +576,18 @@ bool KcRenameShapeCmd::Do() {
 
 bool KcRenameShapeCmd::Undo() {
   if (!KcShapeCmd::Undo() || GetFirstShape() == nullptr) return false;
+  const CString current = GetFirstShape()->GetName();
   GetFirstShape()->SetName(m_oldName);
+  RenameReferences(current, m_oldName);
   BroadcastRenamed();
   return true;
 }
 
 bool KcRenameShapeCmd::Redo() {
   if (!KcShapeCmd::Redo() || GetFirstShape() == nullptr) return false;
+  const CString current = GetFirstShape()->GetName();
   GetFirstShape()->SetName(m_nameAfter);
+  RenameReferences(current, m_nameAfter);
   BroadcastRenamed();
   return true;
 }

@@ -145,6 +145,9 @@ class KcRenameShapeCmd : public KcShapeCmd {
 
  private:
   void BroadcastRenamed() const;
+  // Every formula of the world's scenes that names the node under its
+  // dotted path with the old name takes the new one.
+  void RenameReferences(const CString& from, const CString& to) const;
 
   CString m_newName;
   CString m_oldName;

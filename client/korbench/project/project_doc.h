@@ -425,6 +425,8 @@ class KcProjectDoc : public CDocument {
   // sheet, 0x20 diagram, 0x40 SQL text).
   KcDataFrame* FindDataFrame(KcQuery* query, int flags);
   KcWorldFrame* FindWorldFrame();
+  // Activates the world frame (restored when minimised), or opens one.
+  void ShowWorldFrame();
 
   // ------------------------------------------------- component documents
   // A new component document of the project (one reference kept in the

@@ -117,7 +117,9 @@ KcWorldFrame* KcProjectDoc::FindWorldFrame() {
 
 void KcProjectDoc::OnInsertNewScene() { InsertNewDrawing(CString(), false); }
 
-void KcProjectDoc::OnViewWorldStructure() {
+void KcProjectDoc::OnViewWorldStructure() { ShowWorldFrame(); }
+
+void KcProjectDoc::ShowWorldFrame() {
   if (KcWorldFrame* frame = FindWorldFrame()) {
     if (frame->IsIconic()) frame->ShowWindow(SW_RESTORE);
     frame->MDIActivate();

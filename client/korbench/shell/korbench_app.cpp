@@ -368,8 +368,11 @@ bool KcKorbenchApp::IsWorldNameUnique(KcProjectDoc* document, const CString& nam
 bool KcKorbenchApp::HasDuplicateWorldTitles() const { return HasSharedProjectName(); }
 
 CString KcKorbenchApp::GetWorldDisplayTitle(KcProjectDoc* document) const {
+  return document != nullptr ? GetWorldDisplayTitle(document, document->GetProjectName()) : CString();
+}
+
+CString KcKorbenchApp::GetWorldDisplayTitle(KcProjectDoc* document, const CString& name) const {
   if (document == nullptr) return CString();
-  const CString name = document->GetProjectName();
   CString place;
   if (document->IsFromRepository() && document->GetRepositoryDatabase() != nullptr) {
     const KcDbConnInfo* connection = document->GetRepositoryDatabase()->GetConnInfo();

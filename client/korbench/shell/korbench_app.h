@@ -183,6 +183,8 @@ class KcKorbenchApp : public KcApplication {
   bool HasDuplicateWorldTitles() const;
   // The world's name, and the folder of its file through 51704.
   CString GetWorldDisplayTitle(KcProjectDoc* document) const;
+  // The same for a name of the caller's (the world tree shows the title).
+  CString GetWorldDisplayTitle(KcProjectDoc* document, const CString& name) const;
   // The whole file with a zero byte after it (the caller frees it), under
   // the wait cursor; null with 17621, 17623 or 17625 shown.
   BYTE* ReadWholeFile(const CString& path, UINT* length = nullptr);

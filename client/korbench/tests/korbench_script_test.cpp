@@ -149,6 +149,39 @@ class KorbenchScript : public ::testing::Test {
     return folder + "/sample/project/demo.kpx";
   }
   std::string Settings() const { return FileText(folder + "/home/HKEY_CURRENT_USER.reg"); }
+  // korbench on the X server of the display on the script (and the
+  // project when not empty), its output in NAME.out and NAME.err of the
+  // folder. The studio ends by itself once its lines have run; until then
+  // its main window is looked for with xdotool (the search's further
+  // arguments given). The exit status, and what the search printed.
+  struct ScreenRun {
+    int status = -1;
+    std::string search;
+  };
+  ScreenRun KorbenchOnScreen(const std::string& display, const std::string& scriptPath, const std::string& project,
+                             const std::string& name, const std::string& searchArguments) {
+    const std::string command = "exec env KORVANE_HOME=" + folder + "/home TMP=" + folder + "/home/tmp DISPLAY=" +
+                                display + " KORVANE_HEADLESS=0 " + kBin + "/korbench --size 900x700 --script " +
+                                scriptPath + (project.empty() ? "" : " \"" + project + "\"") + " >" + folder + "/" +
+                                name + ".out 2>" + folder + "/" + name + ".err";
+    const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+    ScreenRun run;
+    pid_t studio = 0;
+    if (posix_spawn(&studio, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return run;
+    const std::string search = "DISPLAY=" + display + " xdotool search --name '^demo.kpx - Korvane Studio$' " +
+                               searchArguments + " 2>/dev/null";
+    bool ended = false;
+    for (int i = 0; i < 1800 && !ended; ++i) {
+      if (run.search.empty()) run.search = RunCommand(search).output;
+      ended = waitpid(studio, &run.status, WNOHANG) == studio;
+      if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (!ended) {
+      kill(studio, SIGKILL);
+      waitpid(studio, &run.status, 0);
+    }
+    return run;
+  }
   void AddSetting(const std::string& section, const std::string& line) const {
     std::ofstream(folder + "/home/HKEY_CURRENT_USER.reg", std::ios::app)
         << "\n[Software\\Tessaro\\Korvane\\4.0\\Studio\\" << section << "]\n" << line << "\n";
@@ -365,28 +398,9 @@ TEST_F(KorbenchScript, OnAnXServerTheStudioShowsTheSameWorld) {
   const std::string scriptPath = folder + "/screen_script.txt";
   std::ofstream(scriptPath) << script;
   const std::string outPath = folder + "/screen.out";
-  const std::string command = "exec env KORVANE_HOME=" + folder + "/home TMP=" + folder + "/home/tmp DISPLAY=" +
-                              screen.display() + " KORVANE_HEADLESS=0 " + kBin + "/korbench --size 900x700 --script " +
-                              scriptPath + " >" + outPath + " 2>" + folder + "/screen.err";
-  const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
-  pid_t studio = 0;
-  ASSERT_EQ(posix_spawn(&studio, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
-  const std::string search = "DISPLAY=" + screen.display() +
-                             " xdotool search --name '^demo.kpx - Korvane Studio$' getwindowgeometry 2>/dev/null";
-  // The studio ends by itself once its lines have run; until then the
-  // window is looked for.
-  std::string geometry;
-  int status = -1;
-  bool ended = false;
-  for (int i = 0; i < 1800 && !ended; ++i) {
-    if (geometry.empty()) geometry = RunCommand(search).output;
-    ended = waitpid(studio, &status, WNOHANG) == studio;
-    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  if (!ended) {
-    kill(studio, SIGKILL);
-    waitpid(studio, &status, 0);
-  }
+  const ScreenRun run = KorbenchOnScreen(screen.display(), scriptPath, "", "screen", "getwindowgeometry");
+  const std::string& geometry = run.search;
+  const int status = run.status;
   screen.Stop();
   EXPECT_NE(geometry.find("Geometry: 900x700"), std::string::npos) << geometry << FileText(folder + "/screen.err");
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << FileText(outPath) << FileText(folder + "/screen.err");
@@ -405,6 +419,128 @@ TEST_F(KorbenchScript, OnAnXServerTheStudioShowsTheSameWorld) {
       varied = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) != first;
   EXPECT_TRUE(varied);
   cairo_surface_destroy(picture);
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
+
+namespace KORVANE_FILE_NAMESPACE {
+
+// The world tree of the sample world: its whole branch, a scene inserted
+// (shown and selected) and undone, labels edited in place (a taken name
+// refused and the editor reopened with it, a built-in viewpoint not
+// editable, a name with non-ASCII letters kept), the default action of a
+// parameter, and the renamed node still there after a save and a new start.
+TEST_F(KorbenchScript, TheWorldTreeFollowsTheWorldAndRenamesInPlace) {
+  const std::string project = Sample();
+  const std::string tree = "bar:World/#17133";
+  const ProgramRun run = Korbench("dump tree\n"
+                                  "menu Insert>New Scene\n"
+                                  "key dialog Return\n"
+                                  "wait-idle\n"
+                                  "dump tree\n"
+                                  "key " + tree + " Ctrl+Z\n"
+                                  "wait-idle\n"
+                                  "dump tree\n"
+                                  "select " + tree + " demo.kpx>Scenes>Scene1>Level1>ColumnChart1\n"
+                                  "key " + tree + " F2\n"
+                                  "type " + tree + "/Edit Text\n"
+                                  "key " + tree + "/Edit Return\n"
+                                  "dump windows " + tree + "\n"
+                                  "key " + tree + "/Edit Escape\n"
+                                  "select " + tree + " demo.kpx>Scenes>Scene1>Level1>Text\n"
+                                  "key " + tree + " F2\n"
+                                  "type " + tree + "/Edit Größe\n"
+                                  "key " + tree + "/Edit Return\n"
+                                  "select " + tree + " demo.kpx>Scenes>Scene1>Local>Viewpoints>Default\n"
+                                  "key " + tree + " F2\n"
+                                  "dump windows " + tree + "\n"
+                                  "select " + tree + " demo.kpx>General>Parameters>ViewerX\n"
+                                  "key " + tree + " Return\n"
+                                  "dump windows dialog\n"
+                                  "key dialog Escape\n"
+                                  "command 57603\n",
+                                  project);
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 26u) << run.output;
+
+  // The branch: categories in order, every element under its category,
+  // scenes with their locals, levels and nodes, queries with their
+  // parameters and output columns.
+  const std::string& first = sections[0];
+  for (const char* wanted : {"demo.kpx\tselected\n  General\t\n    Connections\t\n      Demo (KorvaneDemo)\t\n"
+                             "    Parameters\t\n      ViewerClass\t\n      ViewerX\t\n      ViewerY\t\n      ViewerZoom\t\n"
+                             "    Colour maps\t\n    Colour sequences\t\n      ColorSeq1\t\n    Images\t\n"
+                             "    Viewer classes\t\n      Anonymous\t\n  Scenes\t\n    Customers\t\n",
+                             "    Scene1\t\n      Local\t\n        Parameters\t\n        Viewpoints\t\n"
+                             "          Default\t\n      Level1\t\n        Text\t\n        ColumnChart1\t\n",
+                             "          DataSet (FirstOrders)\t\n            Level1\t\n",
+                             "  Queries\t\n    CustomerTotals\t\n      Parameters\t\n      Output columns\t\n",
+                             "    OrdersByCustomer\t\n      Parameters\t\n        Customer\t\n      Output columns\t\n"})
+    EXPECT_NE(first.find(wanted), std::string::npos) << wanted << "\n" << first;
+
+  // A new scene shows, selected; undone, it goes and its neighbour is
+  // selected.
+  EXPECT_NE(sections[4].find("\n    Scene2\tselected\n      Local\t\n"), std::string::npos) << sections[4];
+  EXPECT_EQ(sections[7].find("Scene2"), std::string::npos) << sections[7];
+  EXPECT_NE(sections[7].find("\n    Scene1\tselected\n"), std::string::npos) << sections[7];
+
+  // A taken name: the message, and the editor open again with the text.
+  EXPECT_NE(sections[11].find("message 'ColumnChart1' cannot be renamed to 'Text'"), std::string::npos)
+      << sections[11];
+  EXPECT_NE(sections[12].find("  Edit #0 \"Text\""), std::string::npos) << sections[12];
+  // The built-in viewpoint opens no editor.
+  EXPECT_EQ(sections[20].find("Edit"), std::string::npos) << sections[20];
+  // Return on a parameter opens its dialog.
+  EXPECT_NE(sections[23].find("CDialog #0 \"Parameter\""), std::string::npos) << sections[23];
+
+  // The renamed node came back with the saved world.
+  const ProgramRun again = Korbench("dump tree\n", project);
+  ASSERT_EQ(again.status, 0) << again.output;
+  EXPECT_NE(again.output.find("      Level1\t\n        Größe\t\n        ColumnChart1\t\n"), std::string::npos)
+      << again.output;
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
+
+namespace KORVANE_FILE_NAMESPACE {
+
+// The world tree on an X server: the studio's window is found on the
+// screen, and the tree's picture shows dark label text on a light ground.
+TEST_F(KorbenchScript, OnAnXServerTheWorldTreeShowsDarkLabelsOnALightGround) {
+  const std::string project = Sample();
+  const std::string png = folder + "/tree.png";
+  korvane::test::XvfbServer screen;
+  ASSERT_TRUE(screen.Start("1280x1024", 741));
+  const std::string scriptPath = folder + "/tree_script.txt";
+  std::ofstream(scriptPath) << "select bar:World/#17133 demo.kpx>Scenes>Scene1\n"
+                               "wait-idle 2\n"
+                               "png bar:World/#17133 " + png + "\n";
+  const ScreenRun run = KorbenchOnScreen(screen.display(), scriptPath, project, "tree", "");
+  const std::string& found = run.search;
+  const int status = run.status;
+  screen.Stop();
+  EXPECT_FALSE(found.empty()) << FileText(folder + "/tree.err");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << FileText(folder + "/tree.out");
+
+  cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
+  ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+  const int width = cairo_image_surface_get_width(picture);
+  const int height = cairo_image_surface_get_height(picture);
+  const unsigned char* data = cairo_image_surface_get_data(picture);
+  const int stride = cairo_image_surface_get_stride(picture);
+  int light = 0;
+  int dark = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const uint32_t pixel = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+      const int level = static_cast<int>(((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF)) / 3;
+      light += level > 200 ? 1 : 0;
+      dark += level < 80 ? 1 : 0;
+    }
+  cairo_surface_destroy(picture);
+  EXPECT_GT(light, width * height / 2) << "a light ground";
+  EXPECT_GT(dark, 200) << "dark label text";
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

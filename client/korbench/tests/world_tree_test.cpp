@@ -89,8 +89,9 @@ TEST_F(WorldTreeTest, ALoadedWorldShowsItsBranchAndANewQuerysConnection) {
             (std::vector<std::string>{"Connections", "Parameters", "Colour maps", "Colour sequences", "Images",
                                       "Viewer classes"}));
   EXPECT_EQ(Connections(), (std::vector<std::string>{"Sales (KorSys - ann)", "Stock (KorStock)"}));
+  const UINT items = tree->GetCount();
   Loaded();
-  EXPECT_EQ(tree->GetCount(), 12u) << "a second load hint builds no second branch";
+  EXPECT_EQ(tree->GetCount(), items) << "a second load hint builds no second branch";
 
   // A connection the project gained without a hint shows once a new query
   // uses it; a query on a connection shown already adds no item.
@@ -226,7 +227,9 @@ TEST_F(InsertImageTest, ANewImageIsOfferedToTheViewsSceneAndShownByTheNodeOfItsK
   answers.boxes.clear();
   answers.dialogAnswers = {Choose(bitmap)};
   ASSERT_NE(document->InsertStockImageForView(nullptr, nullptr, nullptr), nullptr);
-  tree->SelectItem(nullptr);
+  // (The new image's item would take the selection: the world leaves the
+  // tree instead.)
+  tree->RemoveDocument(document);
   answers.dialogAnswers = {Choose(bitmap)};
   ASSERT_NE(document->InsertStockImageForView(Level(), nullptr, nullptr), nullptr);
   EXPECT_TRUE(answers.boxes.empty());
@@ -250,6 +253,21 @@ TEST(InsertImageFactories, EachMakesTheNodeOfTheImageItNamesAndClonesToAPlainFac
   EXPECT_NE(dynamic_cast<KcControlNode*>(node), nullptr);
   if (node != nullptr) node->Release();
   EXPECT_FALSE(IsAnimatedGIFImage(nullptr));
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
+
+namespace KORVANE_FILE_NAMESPACE {
+
+// A label longer than the control's text buffer (260 bytes) is cut at a
+// character boundary, never inside a UTF-8 sequence.
+TEST_F(WorldTreeTest, ALongLabelIsCutAtACharacterBoundary) {
+  const std::string name = std::string(258, 'a') + "\xC3\xB6";
+  AddConnection(name.c_str(), "D", "");
+  Loaded();
+  const std::vector<std::string> shown = Connections();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown.front(), std::string(258, 'a'));
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

@@ -2,6 +2,7 @@
 
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/query/query.h"
+#include "client/korbench/worldtree/world_tree.h"
 #include "common/dblink/conn_info.h"
 #include "datapak/ui_utilities.h"
 
@@ -37,6 +38,7 @@ void KcConnectionItem::SetConnInfo(KcDbConnInfo* connection, bool projectOwned) 
     m_projectOwned = projectOwned;
   }
   Refresh();
+  if (GetTree() != nullptr) GetTree()->ReindexItem(this);
 }
 
 KcQuery* KcConnectionItem::GetQuery() const {

@@ -30,7 +30,7 @@ class KcConnectionItem : public KcWorldTreeItem {
   CString GetLabel() const override { return m_label; }
   KcWorldTreeItem* Clone() const override { return new KcConnectionItem(*this); }
   // The project's first query of the connection's name (case ignored).
-  KcQuery* GetQuery() const;
+  KcQuery* GetQuery() const override;
   bool CanCopy() const override { return true; }
   bool HasProperties() const override { return true; }
   bool DoDefaultAction() override;

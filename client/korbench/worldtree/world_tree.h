@@ -7,21 +7,38 @@
 // project's broadcasts reach OnUpdate, and the studio sends the connection
 // hints straight to it.
 //
-// Built so far: the branch's world item and categories with the connection
-// items (a project's connections, then the open databases it does not
-// list), the finders and inserters these need, and the hints of a project
-// loaded (30) or closing (29), a connection removed (18) or added (21).
-// Scene, parameter, resource, image, query and viewer-class items, the
-// other hints, commands, label editing, context menus, drag and drop, icons
-// and the saved tree state come with the world tree's own views.
+// The branch of a project is built by AddDocument (categories, scenes
+// through the world-tree visitors, connections, parameters, resources,
+// images, queries, viewer classes) and kept in step by OnUpdate, which
+// turns each hint into the smallest change of the items. The tree finds
+// the item of a model object through an index from element to tree item,
+// so that a hint costs no walk over the whole world. Label editing (F2)
+// renames through the item; Return and a double click run the item's
+// default action. The tree's commands, context menus, drag and drop, icons
+// and the saved tree state come with its commands.
 #pragma once
 
+#include <unordered_map>
+#include <vector>
+
 #include "platform/afx/controls/list_controls.h"
+#include "platform/afx/image_list.h"
 
 class CView;
 class KcDbConnInfo;
 class KcDbms;
+class KcDrawing;
+class KcDrawingLevel;
+class KcDrawingNodeDLP;
+class KcExecResDLP;
 class KcProjectDoc;
+class KcQuery;
+class KcQueryDLP;
+class KcShapeNode;
+class KcStockDataDLP;
+class KcVariable;
+class KcViewerClass;
+class KcViewpoint;
 class KcWorldTreeItem;
 class KcConnectionItem;
 
@@ -36,6 +53,10 @@ class KcWorldTree : public CTreeCtrl {
   // editing, selection always shown.
   BOOL Create(CWnd* parent, const RECT& rect);
 
+  // The image index of the item's icon for the state: icons are added to
+  // the image list once per resource number; -1 when there is none.
+  int GetIconIndex(HTREEITEM item, UINT state);
+
   // A project document's change hint; nothing without a window.
   virtual void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject);
 
@@ -44,6 +65,14 @@ class KcWorldTree : public CTreeCtrl {
   KcWorldTreeItem* GetWorldTreeItem(HTREEITEM item) const;
   KcProjectDoc* GetItemDocument(HTREEITEM item) const;
   CString GetItemLabel(HTREEITEM item) const;
+  // The item, or its nearest ancestor (from the parent with `fromParent`)
+  // that is not a category.
+  HTREEITEM GetOwnerItem(HTREEITEM item, bool fromParent) const;
+  HTREEITEM GetOwnerParent(HTREEITEM item) const { return GetOwnerItem(item, true); }
+  HTREEITEM GetLastChild(HTREEITEM item) const;
+  HTREEITEM GetLastSibling(HTREEITEM item) const;
+  // Whether the item lies below the ancestor (at any depth).
+  bool IsBelow(HTREEITEM item, HTREEITEM ancestor) const;
   // The caret item.
   HTREEITEM GetSelectedHandle() const { return GetSelectedItem(); }
   KcWorldTreeItem* GetSelectedTreeItem() const { return GetWorldTreeItem(GetSelectedHandle()); }
@@ -51,6 +80,25 @@ class KcWorldTree : public CTreeCtrl {
   KcProjectDoc* GetSelectedDocument() const { return GetItemDocument(GetSelectedHandle()); }
   // Expands the parent, selects the item and scrolls to it.
   void SelectAndShow(HTREEITEM item);
+  void InvalidateItem(HTREEITEM item, bool repaintNow);
+  // The item re-reads its label (Refresh) and the tree shows it again.
+  void RelabelItem(HTREEITEM item);
+  // Deletes every child of the item.
+  void DeleteChildren(HTREEITEM item);
+  // The index knows the item under its current elements again.
+  void ReindexItem(KcWorldTreeItem* item);
+  // Sorts the children by their node's position in the list (items whose
+  // node is not in it go first).
+  void SortChildrenByNodes(HTREEITEM parent, const KcDrawingNodeDLP* nodes);
+  static int CALLBACK CompareByNodeOrder(LPARAM first, LPARAM second, LPARAM nodes);
+
+  // The query an item stands for or shows (its own, or its data node's
+  // linked one), from its owner item; null when none.
+  KcQuery* GetItemQuery(HTREEITEM item) const;
+  // The query's data frame, in its diagram or SQL view.
+  bool OpenQueryOfItem(HTREEITEM item);
+  // The scene editor on the item's drawing and level, its node selected.
+  bool OpenEditorOfItem(HTREEITEM item);
 
   // The first child of the start (recursive: depth first) whose item's
   // element is the given one; a null start means the document's world item.
@@ -59,6 +107,14 @@ class KcWorldTree : public CTreeCtrl {
   HTREEITEM FindItem(const KcProjectDoc* document) const;
   // A category item of the id; a null start means the top level.
   HTREEITEM FindCategory(UINT categoryId, HTREEITEM start, bool recursive) const;
+  // The scene item of the drawing, or the data item showing it as
+  // template; a null start means the world item of the drawing's document.
+  HTREEITEM FindDrawingItem(KcDrawing* drawing, HTREEITEM start, bool recursive) const;
+  HTREEITEM FindLevelItem(KcDrawingLevel* level, HTREEITEM start, bool recursive) const;
+  HTREEITEM FindNodeItem(KcShapeNode* node, HTREEITEM start, bool recursive) const;
+  // The category under the document's General (or, for a scene, its Local).
+  HTREEITEM FindGeneralCategory(KcProjectDoc* document, UINT categoryId) const;
+  HTREEITEM FindSceneCategory(KcDrawing* drawing, UINT categoryId) const;
   // The document's General/Connections category.
   HTREEITEM FindConnectionsCategory(KcProjectDoc* document) const;
   KcConnectionItem* FindConnectionItemByDbms(KcProjectDoc* document, const KcDbms* database) const;
@@ -78,6 +134,31 @@ class KcWorldTree : public CTreeCtrl {
   // The project's connections (with their open databases), then the open
   // databases that no item of the document holds, each sorted.
   void InsertConnectionItems(KcProjectDoc* document, HTREEITEM connections);
+  // A scene's item (sorted under the parent) with its Local, Parameters and
+  // Viewpoints categories and their items.
+  HTREEITEM InsertSceneItem(KcDrawing* drawing, HTREEITEM parent, HTREEITEM insertAfter);
+  HTREEITEM InsertLevelItem(KcDrawing* drawing, KcDrawingLevel* level, HTREEITEM parent, HTREEITEM insertAfter);
+  HTREEITEM InsertShapeItem(KcDrawing* drawing, KcDrawingLevel* level, KcShapeNode* node, HTREEITEM parent,
+                            HTREEITEM insertAfter);
+  HTREEITEM InsertDataItem(KcDrawing* drawing, KcDrawingLevel* level, KcShapeNode* node, HTREEITEM parent,
+                           HTREEITEM insertAfter);
+  HTREEITEM InsertWormholeItem(KcDrawing* drawing, KcDrawingLevel* level, KcShapeNode* node, HTREEITEM parent,
+                               HTREEITEM insertAfter);
+  HTREEITEM InsertViewpointItem(KcDrawing* drawing, KcViewpoint* viewpoint, HTREEITEM parent, HTREEITEM insertAfter);
+  HTREEITEM InsertSceneVarItem(KcDrawing* drawing, KcVariable* parameter, HTREEITEM parent, HTREEITEM insertAfter);
+  HTREEITEM InsertGlobalParameterItem(KcProjectDoc* document, KcVariable* parameter, HTREEITEM parent,
+                                      HTREEITEM insertAfter);
+  HTREEITEM InsertViewerClassItem(KcProjectDoc* document, KcViewerClass* viewerClass, HTREEITEM parent,
+                                  HTREEITEM insertAfter);
+  // Colour maps and colour sequences of the list under their categories of
+  // General; the last inserted.
+  HTREEITEM InsertResourceItems(KcProjectDoc* document, const KcExecResDLP* resources, HTREEITEM general);
+  // The stock images of the list (null: the project's); the last inserted.
+  HTREEITEM InsertStockImageItems(KcProjectDoc* document, const KcStockDataDLP* list, HTREEITEM images);
+  void InsertGlobalParameterItems(KcProjectDoc* document, HTREEITEM parameters);
+  // One query item per query under Queries, each filling its children; the
+  // last inserted.
+  HTREEITEM InsertQueryItems(KcProjectDoc* document, const KcQueryDLP* queries);
   // The project's branch; nothing when it has one already.
   void AddDocument(KcProjectDoc* document, bool select);
 
@@ -87,6 +168,13 @@ class KcWorldTree : public CTreeCtrl {
   void DeleteTreeItem(HTREEITEM item);
   // The document's branch; every item for null.
   void RemoveDocument(KcProjectDoc* document);
+  void RemoveQueryItems(KcProjectDoc* document, const KcQueryDLP* queries);
+  // Deletes the children whose class left the dictionary or is no longer
+  // a root class.
+  void RemoveStaleViewerClassItems(HTREEITEM viewerClasses);
+  // The Viewer classes branch in line with the dictionary; the last item
+  // inserted, or null.
+  HTREEITEM UpdateViewerClassItems(KcProjectDoc* document);
 
   // Redrawing off while a visible tree changes; on again, with a full
   // repaint, at the end.
@@ -107,9 +195,26 @@ class KcWorldTree : public CTreeCtrl {
  protected:
   afx_msg void OnGetDispInfo(NMHDR* notify, LRESULT* result);
   afx_msg void OnDeleteItem(NMHDR* notify, LRESULT* result);
+  afx_msg void OnBeginLabelEdit(NMHDR* notify, LRESULT* result);
+  afx_msg void OnEndLabelEdit(NMHDR* notify, LRESULT* result);
+  afx_msg void OnDefaultAction(NMHDR* notify, LRESULT* result);
   DECLARE_MESSAGE_MAP()
 
  private:
+  // The first candidate of the element below the start (direct children
+  // only unless recursive) that passes the test, in tree order.
+  template <typename Test>
+  HTREEITEM FindIndexed(const void* element, HTREEITEM start, bool recursive, Test test) const;
+  void Index(HTREEITEM item, KcWorldTreeItem* object);
+  void Unindex(HTREEITEM item);
+  void OnHintDrawings(LPARAM hint, CObject* hintObject);
+  void OnHintLevelsOrShapes(LPARAM hint, CObject* hintObject);
+  void OnHintParameters(LPARAM hint, CObject* hintObject);
+  void OnHintViewpoints(LPARAM hint, CObject* hintObject);
+  void OnHintResources(LPARAM hint, CObject* hintObject);
+  void OnHintDatabase(LPARAM hint, CObject* hintObject);
+  // Refresh and relabel each item of the objects (hints 3, 11).
+  void RelabelItems(HTREEITEM item);
   void OnConnectionRemoved(KcProjectDoc* document, KcDbConnInfo* connection);
   void OnConnectionAdded(KcProjectDoc* document, KcDbConnInfo* connection, KcDbms* database);
   // The connection items under the document's Connections, in tree order.
@@ -117,4 +222,15 @@ class KcWorldTree : public CTreeCtrl {
   KcConnectionItem* FindConnectionItem(KcProjectDoc* document, Visit test) const;
 
   bool m_ownsItems = true;
+  std::unordered_map<UINT, int> m_iconCache;
+  CImageList m_smallImages;
+  CImageList m_stateImages;
+  // Element (and second element) to the tree items that stand for it, and
+  // each item's keys.
+  std::unordered_multimap<const void*, HTREEITEM> m_index;
+  std::unordered_map<HTREEITEM, std::pair<const void*, const void*>> m_keys;
+  // A rejected name's retry: the text, the item and whether one is pending.
+  CString m_retryText;
+  HTREEITEM m_retryItem = nullptr;
+  bool m_retryPending = false;
 };

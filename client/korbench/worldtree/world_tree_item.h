@@ -5,19 +5,58 @@
 // share it) and its capabilities. The tree owns the item objects and deletes
 // each with its tree item.
 //
-// Built so far: the base, the world item (a project's branch), the category
-// items and the connection item (connection_item.h). The scene, parameter,
-// query, resource and viewer-class items, clipboard records, drag and drop
-// and icons come with the world tree's own commands and views.
+// The base, the world item (a project's branch) and the category items are
+// here; the item families have a file pair each: connection_item.h,
+// scene_items.h (scenes, their parameters, viewpoints, levels and nodes),
+// query_items.h (global parameters, queries, their parameters and output
+// columns) and resource_items.h (colour maps and sequences, images, viewer
+// classes). Clipboard records, drag and drop and icons come with the
+// tree's own commands.
 #pragma once
 
 #include "platform/afx/cstring.h"
 #include "platform/afx/object.h"
 #include "platform/user/list_controls.h"
 
+class KcColumn;
 class KcComponentDoc;
+class KcDrawing;
+class KcDrawingLevel;
+class KcDrawingNode;
+class KcExecRes;
 class KcProjectDoc;
+class KcQuery;
+class KcQueryParam;
+class KcStockData;
+class KcVariable;
+class KcViewerClass;
+class KcViewpoint;
 class KcWorldTree;
+
+// A counted reference an item holds on its element: one more on
+// construction and on copy, one less on destruction.
+template <class T>
+class TItemRef {
+ public:
+  explicit TItemRef(T* object = nullptr) : m_object(object) {
+    if (m_object != nullptr) m_object->AddRef();
+  }
+  TItemRef(const TItemRef& other) : TItemRef(other.m_object) {}
+  TItemRef& operator=(const TItemRef&) = delete;
+  ~TItemRef() { Reset(nullptr); }
+  // Takes the new object (one more reference), releases the old one.
+  void Reset(T* object) {
+    if (object == m_object) return;
+    if (object != nullptr) object->AddRef();
+    T* old = m_object;
+    m_object = object;
+    if (old != nullptr) old->Release();
+  }
+  T* Get() const { return m_object; }
+
+ private:
+  T* m_object;
+};
 
 class KcWorldTreeItem : public CObject {
  public:
@@ -31,8 +70,11 @@ class KcWorldTreeItem : public CObject {
 
   // The element the item stands for; null in the base.
   virtual CObject* GetObject() const { return nullptr; }
-  // Elements that are no CObject (connection descriptors) answer here.
+  // The element by address, whatever its class: the key the tree finds
+  // items by (connection descriptors, scenes, nodes ... are no CObject).
   virtual const void* GetElement() const { return GetObject(); }
+  // A second element the item is found by (a data item's template scene).
+  virtual const void* GetSecondElement() const { return nullptr; }
   virtual KcComponentDoc* GetComponentDoc() const { return nullptr; }
   virtual CString GetLabel() const = 0;
   virtual KcWorldTreeItem* Clone() const = 0;
@@ -53,11 +95,31 @@ class KcWorldTreeItem : public CObject {
   virtual bool DoDefaultAction() { return false; }
   virtual bool EditProperties() { return false; }
 
+  // The model objects behind the item; null unless the item has one.
+  virtual KcDrawing* GetDrawing() const { return nullptr; }
+  // The drawing that holds the item's content and opens for editing.
+  virtual KcDrawing* GetEditDrawing() const { return GetDrawing(); }
+  virtual KcDrawingLevel* GetLevel() const { return nullptr; }
+  virtual KcDrawingLevel* GetEditLevel() const { return GetLevel(); }
+  virtual KcDrawingNode* GetNode() const { return nullptr; }
+  virtual KcViewpoint* GetViewpoint() const { return nullptr; }
+  virtual KcVariable* GetVariable() const { return nullptr; }
+  virtual KcQuery* GetQuery() const { return nullptr; }
+  virtual KcQueryParam* GetQueryParam() const { return nullptr; }
+  virtual KcColumn* GetColumn() const { return nullptr; }
+  virtual KcStockData* GetStockData() const { return nullptr; }
+  virtual KcExecRes* GetExecRes() const { return nullptr; }
+  virtual KcViewerClass* GetViewerClass() const { return nullptr; }
+  // The icon GetIconId gives for the state, 16 pixels square, from the
+  // studio's resources (shared: not destroyed); null when there is none.
+  virtual HICON LoadSmallIcon(UINT state) const;
+
   KcProjectDoc* GetDocument() const { return m_document; }
   KcWorldTree* GetTree() const { return m_tree; }
   UINT GetResourceId() const { return m_resourceId; }
   void SetResourceId(UINT resourceId) { m_resourceId = resourceId; }
   void SetTreeItem(HTREEITEM item) { m_treeItem = item; }
+  HTREEITEM GetTreeItem() const { return m_treeItem; }
 
  private:
   KcProjectDoc* m_document;
@@ -72,9 +134,12 @@ class KcWorldItem : public KcWorldTreeItem {
   static constexpr UINT kResourceId = 105;
   KcWorldItem(KcWorldTree* tree, KcProjectDoc* document) : KcWorldTreeItem(tree, document, kResourceId) {}
   CObject* GetObject() const override;
-  // The document's title.
+  // The document's title, with its location where the "WorldNameDisplay"
+  // option asks for it.
   CString GetLabel() const override;
   KcWorldTreeItem* Clone() const override { return new KcWorldItem(*this); }
+  // Opens or activates the world frame.
+  bool DoDefaultAction() override;
 };
 
 // A grouping item showing the string of its category id.
@@ -103,6 +168,8 @@ class KcNodeCategoryItem : public KcWorldTreeItem {
   KcWorldTreeItem* Clone() const override { return new KcNodeCategoryItem(*this); }
   UINT GetMenuId() const override { return m_categoryId; }
   virtual UINT GetCategoryId() const { return m_categoryId; }
+  // The collapsed and expanded pictures of the category.
+  UINT GetIconId(UINT state) const override;
 
  private:
   UINT m_categoryId;
