@@ -500,3 +500,4 @@
 #define ID_INSERT_VIEWER_CLASS          47068
 
 #include "shell.h"
+#include "design_view.h"
