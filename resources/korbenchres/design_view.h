@@ -13,4 +13,13 @@
 
 #define IDS_DESIGN_ERROR_LIMIT 1103
 
+// The scene editor's context menus, by what is selected.
+#define IDR_TABLE_CELLS_MENU 17379
+#define IDR_MULTIPLE_NODES_MENU 17321
+#define IDR_SCENE_MENU 17230
+#define IDR_GRAPH_NODE_MENU 17317
+#define IDR_DATA_NODE_MENU 17316
+#define IDR_WORMHOLE_NODE_MENU 17318
+#define IDR_NODE_MENU 17319
+
 #endif

@@ -18,6 +18,8 @@
 #include "client/korbench/factories/drawing_model.h"
 #include "client/korbench/shell/graphics_frame.h"
 #include "client/korbench/nodes/data/data_node.h"
+#include "client/korbench/nodes/groups/table_nodes.h"
+#include "client/korbench/nodes/groups/wormhole_node.h"
 #include "client/korbench/shell/main_frame.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "gpk/canvas/std_canvas.h"
@@ -320,6 +322,30 @@ int KcDesignView::CollectSelectedGlyphs(TRefPtrList<KcGlyph>* glyphs) const {
     if (glyphs != nullptr) glyphs->AddTail(glyph);
   }
   return count;
+}
+
+int KcDesignView::GetContextMenuId(const CPoint&) const {
+  if (m_selection.GetCount() >= 2) {
+    // Cells of one table share their menu; any other mix gets the
+    // arranging menu.
+    KcGroupNode* table = nullptr;
+    bool cellsOfOneTable = true;
+    for (POSITION position = m_selection.GetHeadPosition(); position != nullptr && cellsOfOneTable;) {
+      KcDrawingNode* node = m_selection.GetNext(position);
+      cellsOfOneTable = dynamic_cast<KcTableCellNode*>(node) != nullptr && (table == nullptr || node->GetParent() == table);
+      table = node->GetParent();
+    }
+    return cellsOfOneTable ? IDR_TABLE_CELLS_MENU : IDR_MULTIPLE_NODES_MENU;
+  }
+  KcPropertyBag* current = GetCurrentObject();
+  if (current == nullptr) return 0;
+  if (dynamic_cast<KcDrawing*>(current) != nullptr) return IDR_SCENE_MENU;
+  if (dynamic_cast<KcGraphNode*>(current) != nullptr || dynamic_cast<KcDataFormNode*>(current) != nullptr)
+    return IDR_GRAPH_NODE_MENU;
+  if (dynamic_cast<KcDataNode*>(current) != nullptr) return IDR_DATA_NODE_MENU;
+  if (dynamic_cast<KcWormholeNode*>(current) != nullptr) return IDR_WORMHOLE_NODE_MENU;
+  if (dynamic_cast<KcTableCellNode*>(current) != nullptr) return IDR_TABLE_CELLS_MENU;
+  return IDR_NODE_MENU;
 }
 
 void KcDesignView::OnSelectAll() {

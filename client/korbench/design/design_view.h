@@ -83,6 +83,8 @@ class KcDesignView : public KcCanvasView, public KcNullDisplayMgr {
   // Counts (and appends with a reference, given a list) the graphic
   // objects of the selected nodes.
   int CollectSelectedGlyphs(TRefPtrList<KcGlyph>* glyphs) const;
+  // The context menu of what is selected (0: none).
+  int GetContextMenuId(const CPoint& point) const override;
 
   // ------------------------------------------- grid, guides and snapping
   // The user's preferences key that holds "ShowGrid" and "ShowGuide".
