@@ -9,6 +9,7 @@
 #include "axl/world/viewer_state.h"
 #include "axl/world/viewpoint.h"
 #include "client/korbench/design/design_axl_context.h"
+#include "client/korbench/design/design_view_container.h"
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/nodes/graphs/graph_axis.h"
 #include "client/korbench/nodes/groups/group_node.h"
@@ -516,6 +517,40 @@ void KcDesignView::OnUpdate(CView*, LPARAM lHint, CObject* pHint) {
       if (hint != nullptr && hint->GetLevel() == m_level) Refresh();
       return;
     }
+    case HintLevelDeleting: {
+      auto* hint = dynamic_cast<KcHintPreDeleteLayout*>(pHint);
+      auto* container = dynamic_cast<KcDesignViewContainer*>(GetParent());
+      if (hint != nullptr && hint->GetLevel() == m_level && container != nullptr)
+        container->OnTabSelected(hint->GetReplacement());
+      return;
+    }
+    case HintStockDataInsertedDeleted:
+    case HintStockDataEdited:
+      Refresh();
+      return;
+    case HintLevelExtentChanged: {
+      auto* hint = dynamic_cast<KcHintLayoutExtentChange*>(pHint);
+      if (hint == nullptr || hint->GetLevel() != m_level || m_pCanvas == nullptr) return;
+      // The stored ranges, widened to the visible area.
+      const KcWBox area = m_pCanvas->GetKorscopeArea();
+      const KcWRange& horizontal = m_level->GetHorzScrollRange();
+      const KcWRange& vertical = m_level->GetVertScrollRange();
+      m_pCanvas->SetHScrollRange(KcWRange(std::min(horizontal.get_lower_bound(), area.left()),
+                                          std::max(horizontal.get_upper_bound(), area.right())));
+      m_pCanvas->SetVScrollRange(KcWRange(std::min(vertical.get_lower_bound(), area.bottom()),
+                                          std::max(vertical.get_upper_bound(), area.top())));
+      return;
+    }
+    case HintPageSetupChanged:
+      if (m_showPageBreaks) {
+        ShowPageBreaks(false);
+        ShowPageBreaks(true);
+        if (GetSafeHwnd() != nullptr) Invalidate(TRUE);
+      }
+      return;
+    case HintRunModeEntered:
+      InvalidateContent();
+      return;
     default:
       return;
   }

@@ -424,11 +424,17 @@ TEST_F(KorbenchScript, TheSceneEditorShowsLevelsGridGuidesAndTheSelection) {
                                   "dump world\n"
                                   "select frame/KcViewTabs Level2\n"
                                   "command 47025\n"
-                                  "dump windows \"bar:Object Inspector\"\n",
+                                  "dump windows \"bar:Object Inspector\"\n"
+                                  "select frame/KcViewTabs Level1\n"
+                                  "rclick view 300 150\n"
+                                  "menu Properties\n"
+                                  "command 57642\n"
+                                  "rclick view 300 150\n"
+                                  "menu Properties\n",
                                   project);
   const std::string& out = run.output;
   const std::vector<std::string> sections = Sections(WithoutMessages(out));
-  ASSERT_EQ(sections.size(), 31u) << out;
+  ASSERT_EQ(sections.size(), 37u) << out;
   // The scene frame's windows, each inside the one before.
   std::vector<std::string> nesting;
   for (const std::string& line : Lines(sections[0]))
@@ -515,6 +521,10 @@ TEST_F(KorbenchScript, TheSceneEditorShowsLevelsGridGuidesAndTheSelection) {
   EXPECT_TRUE(HasLine(sections[27], "scene Scene1 levels 3 viewpoints Default,Viewpoint1")) << sections[27];
   EXPECT_EQ(sections[29], "ok\n");
   EXPECT_NE(LineWith(sections[30], {"KcObjectInspectorBar #36885 \"Object Inspector\""}), "") << sections[30];
+  // The context menu: the scene's with nothing selected, the arranging one
+  // (without Properties) for two objects.
+  EXPECT_EQ(sections[33], "ok\n");
+  EXPECT_EQ(sections[36], "failed: no item Properties\n");
 
   // The next run's frame opens without the grid.
   const ProgramRun next = Korbench("png view " + pictures + "next.png\n", project);
