@@ -63,8 +63,18 @@ KcDesignGrid::KsCells KcDesignGrid::ComputeCells(double major, double screenInch
 }
 
 BYTE KcDesignGrid::PatternMask(int kind) {
-  static constexpr BYTE masks[4] = {0xEE, 0xCC, 0xAA, 0x88};
-  return kind >= 0 && kind < 4 ? masks[kind] : 0;
+  switch (kind) {
+    case MajorLine:
+      return 0xEE;  // 3 on, 1 off
+    case HalfLine:
+      return 0xCC;  // 2 on, 2 off
+    case EvenMinorLine:
+      return 0xAA;  // 1 on, 1 off
+    case OddMinorLine:
+      return 0x88;  // 1 on, 3 off
+    default:
+      return 0;
+  }
 }
 
 COLORREF KcDesignGrid::LineColor(COLORREF background) {
