@@ -502,3 +502,4 @@
 
 #include "shell.h"
 #include "workbook.h"
+#include "design_view.h"

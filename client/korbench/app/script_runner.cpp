@@ -18,6 +18,7 @@
 #include "platform/user/range_controls.h"
 #include "platform/user/synthetic_input.h"
 #include "platform/user/window.h"
+#include "winext/views/view_tabs.h"
 
 namespace korvane::studio::script {
 namespace {
@@ -468,6 +469,23 @@ ScriptRunner::Outcome ScriptRunner::Select(const Line& line) {
       item.state = LVIS_SELECTED | LVIS_FOCUSED;
       item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
       ::SendMessageA(window, LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    });
+    return Outcome::Ok();
+  }
+  if (auto* viewTabs = dynamic_cast<KcViewTabs*>(CWnd::FromHandlePermanent(window))) {
+    int found = -1;
+    for (int index = 0; index < viewTabs->GetTabCount() && found < 0; ++index) {
+      tagTabItem item;
+      if (viewTabs->GetItem(index, item) && item.text != nullptr && MenuItemText(item.text) == text) found = index;
+    }
+    if (found < 0) return Outcome::Failed("no item " + text);
+    // As a click on the tab: selected, then the parent told.
+    Defer([=] {
+      auto* tabs = dynamic_cast<KcViewTabs*>(CWnd::FromHandlePermanent(window));
+      if (tabs == nullptr || tabs->GetCurSel() == found) return;
+      tabs->SetCurSel(found);
+      NMHDR notify{window, static_cast<UINT_PTR>(id), static_cast<UINT>(TCN_SELCHANGE)};
+      ::SendMessageA(parent, WM_NOTIFY, MAKEWPARAM(id, VTABS_SELCHANGE_HIWORD), reinterpret_cast<LPARAM>(&notify));
     });
     return Outcome::Ok();
   }

@@ -13,9 +13,32 @@ KcDesignAxlContext::KcDesignAxlContext(KcProjectDoc* pDocument, KcGraphicCanvas*
     : KcAxlContext(pCanvas, dElevation), m_pDocument(pDocument) {}
 
 void KcDesignAxlContext::ReportError(const CString& strText) {
-  if (m_reportedErrors.size() >= kMaxReportedErrors) return;
-  if (!m_reportedErrors.insert(std::string(strText.GetString(), strText.GetLength())).second) return;
-  AddOutputMessage(strText, OutputError);
+  CString text;
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_errorCount > kMaxReportedErrors) return;
+    const std::string key(strText.GetString(), strText.GetLength());
+    if (m_reportedErrors.count(key) != 0) return;
+    ++m_errorCount;
+    if (m_errorCount > kMaxReportedErrors) {
+      // One closing line instead of the 101st error; later ones are dropped.
+      text.LoadString(IDS_DESIGN_ERROR_LIMIT);
+    } else {
+      m_reportedErrors.insert(key);
+      text = strText;
+    }
+  }
+  AddOutputMessage(text, OutputError);
+}
+
+void KcDesignAxlContext::ReportWarning(const CString& strText) {
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_warningCount > kMaxReportedErrors) return;
+    if (!m_reportedWarnings.insert(std::string(strText.GetString(), strText.GetLength())).second) return;
+    ++m_warningCount;
+  }
+  AddOutputMessage(strText, OutputWarning);
 }
 
 KcViewerClass* KcDesignAxlContext::GetViewerClass(const CString&) { return nullptr; }

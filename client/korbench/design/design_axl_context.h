@@ -2,11 +2,12 @@
 // studio, as far as its data needs it. It resolves a world connection's name
 // to the open database of its data source (the connection's spatial
 // criteria go with it) and to the connection's descriptor, and keeps the
-// errors a run reports (at most 100 different texts), writing each to the
-// studio's output. The canvas, the views and the world's resources join
-// with the design canvas.
+// errors and warnings a run reports, writing each distinct text once to the
+// studio's output: at most 100 errors and then one closing message, at most
+// 101 warnings. Reports may come from any thread; a lock keeps the counts.
 #pragma once
 
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -22,6 +23,7 @@ class KcDesignAxlContext : public KcAxlContext {
 
   using KcAxlContext::ReportError;
   void ReportError(const CString& strText) override;
+  void ReportWarning(const CString& strText) override;
   KcViewerClass* GetViewerClass(const CString& strName) override;
   KcExecRes* GetResource(const CString& strName) override;
   bool GetStockImageCookie(const CString& strName, DWORD& dwCookie) override;
@@ -36,5 +38,9 @@ class KcDesignAxlContext : public KcAxlContext {
 
  private:
   KcProjectDoc* m_pDocument;
+  std::mutex m_lock;
   std::set<std::string> m_reportedErrors;
+  size_t m_errorCount = 0;
+  std::set<std::string> m_reportedWarnings;
+  size_t m_warningCount = 0;
 };

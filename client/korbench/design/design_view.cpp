@@ -6,7 +6,10 @@
 
 #include "axl/world/identifier_set.h"
 #include "axl/world/scene_obj.h"
+#include "axl/world/viewer_state.h"
+#include "axl/world/viewpoint.h"
 #include "client/korbench/design/design_axl_context.h"
+#include "client/korbench/design/design_view_container.h"
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/nodes/graphs/graph_axis.h"
 #include "client/korbench/nodes/groups/group_node.h"
@@ -15,20 +18,58 @@
 #include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/factories/drawing_model.h"
 #include "client/korbench/shell/graphics_frame.h"
+#include "client/korbench/nodes/data/data_node.h"
+#include "client/korbench/nodes/groups/table_nodes.h"
+#include "client/korbench/nodes/groups/wormhole_node.h"
+#include "client/korbench/shell/main_frame.h"
+#include "client/korbench/shell/korbench_app.h"
 #include "gpk/canvas/std_canvas.h"
+#include "gpk/objects/graphic_obj.h"
+#include "helpers/registry.h"
+#include "resources/korbenchres/resource.h"
 
 IMPLEMENT_DYNCREATE(KcDesignView, KcCanvasView)
 
 BEGIN_MESSAGE_MAP(KcDesignView, KcCanvasView)
 ON_WM_CREATE()
+ON_WM_PAINT()
+ON_COMMAND(ID_SHOW_GRID, OnShowGrid)
+ON_UPDATE_COMMAND_UI(ID_SHOW_GRID, OnUpdateShowGrid)
+ON_COMMAND(ID_SHOW_GUIDES, OnShowGuides)
+ON_UPDATE_COMMAND_UI(ID_SHOW_GUIDES, OnUpdateShowGuides)
+ON_COMMAND(ID_SHOW_PAGE_BREAKS, OnShowPageBreaks)
+ON_UPDATE_COMMAND_UI(ID_SHOW_PAGE_BREAKS, OnUpdateShowPageBreaks)
+ON_COMMAND(ID_EDIT_SELECT_ALL, OnSelectAll)
+ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, OnUpdateAlwaysEnabled)
+ON_COMMAND(ID_FIND_IN_WORLD, OnFind)
+ON_UPDATE_COMMAND_UI(ID_FIND_IN_WORLD, OnUpdateHasCurrentObject)
+ON_COMMAND(ID_OBJECT_PROPERTIES, OnProperties)
+ON_UPDATE_COMMAND_UI(ID_OBJECT_PROPERTIES, OnUpdateHasCurrentObject)
+ON_COMMAND(ID_INSERT_LEVEL, OnInsertLevel)
+ON_UPDATE_COMMAND_UI(ID_INSERT_LEVEL, OnUpdateAlwaysEnabled)
+ON_COMMAND(ID_SAVE_VIEWPOINT, OnSaveViewpoint)
+ON_UPDATE_COMMAND_UI(ID_SAVE_VIEWPOINT, OnUpdateHasDrawing)
 END_MESSAGE_MAP()
 
-KcDesignView::KcDesignView() = default;
+namespace {
+
+// A preference of the user that is on unless it is present and 0.
+bool ReadPreference(LPCTSTR name) {
+  DWORD value = 1;
+  if (!KcRegistry(HKEY_CURRENT_USER).GetIntValue(KcDesignView::kPreferencesKey, name, value)) return true;
+  return value != 0;
+}
+
+}  // namespace
+
+KcDesignView::KcDesignView()
+    : m_showGuides(ReadPreference("ShowGuide")), m_showGrid(ReadPreference("ShowGrid")) {}
 
 KcDesignView::~KcDesignView() {
   if (KcDrawingModel* model = GetDrawingModel(); model->GetCurrentView() == this)
     model->UpdateCurrentContext(nullptr, nullptr);
   ReleaseSceneObject();
+  m_grips.RemoveAll();
   EmptySelection();
   SetAxis(m_xAxis, nullptr);
   SetAxis(m_yAxis, nullptr);
@@ -117,6 +158,22 @@ void KcDesignView::StoreScrollRanges() {
   drawing->SetScrollRangesValid(true);
 }
 
+CScrollBar* KcDesignView::GetScrollBarCtrl(int nBar) const {
+  if (nBar == SB_HORZ || nBar == SB_VERT) {
+    HWND window = m_scrollBars[nBar == SB_HORZ ? 0 : 1];
+    if (window != nullptr && ::IsWindow(window)) return dynamic_cast<CScrollBar*>(CWnd::FromHandlePermanent(window));
+  }
+  return KcCanvasView::GetScrollBarCtrl(nBar);
+}
+
+void KcDesignView::SetScrollBarCtrl(int nBar, HWND window) {
+  if (nBar != SB_HORZ && nBar != SB_VERT) return;
+  HWND& slot = m_scrollBars[nBar == SB_HORZ ? 0 : 1];
+  if (slot == window) return;
+  slot = window;
+  if (m_pCanvas != nullptr) m_pCanvas->CalcScrollBar(nBar);
+}
+
 // ----------------------------------------------------------------- the axes
 
 void KcDesignView::SetAxis(KcDrawingNode*& slot, KcDrawingNode* axis) {
@@ -174,13 +231,177 @@ void KcDesignView::RevalidateAxes() {
 
 // ------------------------------------------------------------ the selection
 
-void KcDesignView::EmptySelection() { m_selection.RemoveAll(); }
+void KcDesignView::EmptySelection() {
+  m_grips.RemoveAll();
+  m_selection.RemoveAll();
+}
 
-void KcDesignView::SetSelection(const KcDrawingNodeDLP& nodes) {
+void KcDesignView::SetSelection(const KcDrawingNodeDLP* nodes, bool updateInspector) {
+  const bool onScreen = GetSafeHwnd() != nullptr;
+  std::unique_ptr<CClientDC> dc;
+  if (onScreen) dc = std::make_unique<CClientDC>(this);
+  if (dc != nullptr && m_gripsOnScreen) {
+    // Drawing the same inverting figures again erases them.
+    DrawSelectionAndGrips(dc.get());
+  } else {
+    EmptySelection();
+    if (dc != nullptr) OnBufferedDraw();
+  }
   EmptySelection();
-  for (POSITION position = nodes.GetHeadPosition(); position != nullptr;) m_selection.AddTail(nodes.GetNext(position));
+  if (nodes != nullptr)
+    for (POSITION position = nodes->GetHeadPosition(); position != nullptr;) m_selection.AddTail(nodes->GetNext(position));
   ++m_selectionCounter;
-  if (GetSafeHwnd() != nullptr) Invalidate(FALSE);
+  RebuildGrips();
+  if (dc != nullptr) {
+    DrawSelectionAndGrips(dc.get());
+    m_gripsOnScreen = true;
+  }
+  if (updateInspector) {
+    // The object inspector shows what it is given through the project's
+    // broadcast; several nodes show as the "(Selection)" pseudo-object.
+    KcProjectDoc* document = GetProjectDoc();
+    KcPropertyBag* shown = nullptr;
+    if (m_selection.GetCount() == 1)
+      shown = m_selection.GetHead();
+    else if (m_selection.IsEmpty() && nodes != nullptr && GetDrawing() != nullptr && !GetDrawing()->IsInDataTemplate())
+      shown = GetDrawing();
+    if (document != nullptr && shown != nullptr) {
+      KcHintObjectSelChange hint(shown);
+      document->UpdateAllViewsAndFrames(this, HintInspectorObjectChanged, &hint);
+    }
+  }
+}
+
+void KcDesignView::RebuildGrips() {
+  m_grips.RemoveAll();
+  if (m_pCanvas != nullptr && (m_gripView == nullptr || !m_gripView->IsOver(m_pCanvas)))
+    m_gripView = std::make_unique<KcCanvasGripView>(m_pCanvas);
+  if (m_sceneObject != nullptr && m_gripView != nullptr)
+    for (POSITION position = m_selection.GetHeadPosition(); position != nullptr;) {
+      KcDrawingNode* node = m_selection.GetNext(position);
+      KcGlyph* glyph = FindNodeGlyph(node);
+      if (glyph != nullptr && glyph->Visible()) node->CreateGrips(m_gripView.get(), &m_grips, glyph);
+    }
+  m_gripsElevation = GetCurrentElevation();
+  m_gripsValid = true;
+}
+
+KcPropertyBag* KcDesignView::GetCurrentObject() const {
+  if (m_selection.GetCount() == 1) return m_selection.GetHead();
+  if (!m_selection.IsEmpty()) return nullptr;
+  KcDrawing* drawing = GetDrawing();
+  if (drawing != nullptr && drawing->IsInDataTemplate()) return drawing->GetParentDataSet();
+  return drawing;
+}
+
+KcGlyph* KcDesignView::FindNodeGlyph(KcDrawingNode* node) const {
+  if (node == nullptr || m_sceneObject == nullptr) return nullptr;
+  return m_sceneObject->GetChildObj(node->GetObjectName());
+}
+
+KcDrawingNode* KcDesignView::FindGlyphNode(const KcGlyph* glyph) const {
+  if (glyph == nullptr || m_level == nullptr) return nullptr;
+  const CString name = glyph->GetGlyphName();
+  if (name.IsEmpty()) return nullptr;
+  return m_level->GetChildren().FindByNameDeep(name, true);
+}
+
+KcDrawingNode* KcDesignView::FindNodeByName(const KcPropertyBag* item) const {
+  if (item == nullptr || m_level == nullptr) return nullptr;
+  const CString name = MakeObjectName(item->GetName());
+  if (name.IsEmpty()) return nullptr;
+  return m_level->GetChildren().FindByNameDeep(name, true);
+}
+
+int KcDesignView::CollectSelectedGlyphs(TRefPtrList<KcGlyph>* glyphs) const {
+  if (m_sceneObject == nullptr) return 0;
+  int count = 0;
+  for (POSITION position = m_selection.GetHeadPosition(); position != nullptr;) {
+    KcGlyph* glyph = m_sceneObject->GetChildObj(m_selection.GetNext(position)->GetObjectName());
+    if (dynamic_cast<KcGraphicObj*>(glyph) == nullptr) continue;
+    ++count;
+    if (glyphs != nullptr) glyphs->AddTail(glyph);
+  }
+  return count;
+}
+
+int KcDesignView::GetContextMenuId(const CPoint&) const {
+  if (m_selection.GetCount() >= 2) {
+    // Cells of one table share their menu; any other mix gets the
+    // arranging menu.
+    KcGroupNode* table = nullptr;
+    bool cellsOfOneTable = true;
+    for (POSITION position = m_selection.GetHeadPosition(); position != nullptr && cellsOfOneTable;) {
+      KcDrawingNode* node = m_selection.GetNext(position);
+      cellsOfOneTable = dynamic_cast<KcTableCellNode*>(node) != nullptr && (table == nullptr || node->GetParent() == table);
+      table = node->GetParent();
+    }
+    return cellsOfOneTable ? IDR_TABLE_CELLS_MENU : IDR_MULTIPLE_NODES_MENU;
+  }
+  KcPropertyBag* current = GetCurrentObject();
+  if (current == nullptr) return 0;
+  if (dynamic_cast<KcDrawing*>(current) != nullptr) return IDR_SCENE_MENU;
+  if (dynamic_cast<KcGraphNode*>(current) != nullptr || dynamic_cast<KcDataFormNode*>(current) != nullptr)
+    return IDR_GRAPH_NODE_MENU;
+  if (dynamic_cast<KcDataNode*>(current) != nullptr) return IDR_DATA_NODE_MENU;
+  if (dynamic_cast<KcWormholeNode*>(current) != nullptr) return IDR_WORMHOLE_NODE_MENU;
+  if (dynamic_cast<KcTableCellNode*>(current) != nullptr) return IDR_TABLE_CELLS_MENU;
+  return IDR_NODE_MENU;
+}
+
+void KcDesignView::OnSelectAll() {
+  KcDrawingNodeDLP nodes;
+  if (m_level != nullptr) m_level->GetNodesOfAxes(m_xAxis, m_yAxis, &nodes);
+  SetSelection(&nodes, false);
+}
+
+void KcDesignView::OnUpdateAlwaysEnabled(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
+
+void KcDesignView::OnUpdateHasCurrentObject(CCmdUI* pCmdUI) { pCmdUI->Enable(GetCurrentObject() != nullptr); }
+
+void KcDesignView::OnFind() {
+  KcPropertyBag* object = GetCurrentObject();
+  KcProjectDoc* document = GetProjectDoc();
+  if (object == nullptr || document == nullptr) return;
+  KcHintObjectSelChange hint(object);
+  document->UpdateAllViewsAndFrames(this, HintShowInWorldTree, &hint);
+}
+
+void KcDesignView::OnProperties() {
+  KcPropertyBag* object = GetCurrentObject();
+  if (object == nullptr) return;
+  if (KcMainFrame* main = GetStudioMainFrame()) main->ShowBar(ID_OBJECT_INSPECTOR_BAR, true);
+  if (KcProjectDoc* document = GetProjectDoc()) {
+    KcHintObjectSelChange hint(object);
+    document->UpdateAllViewsAndFrames(this, HintInspectorObjectChanged, &hint);
+  }
+}
+
+// ------------------------------------------------- levels and viewpoints
+
+void KcDesignView::OnUpdateHasDrawing(CCmdUI* pCmdUI) { pCmdUI->Enable(GetDrawing() != nullptr); }
+
+void KcDesignView::OnInsertLevel() {
+  KcDrawing* drawing = GetDrawing();
+  KcProjectDoc* document = GetProjectDoc();
+  if (drawing != nullptr && document != nullptr) document->InsertLOD(drawing, true);
+}
+
+void KcDesignView::OnSaveViewpoint() {
+  KcDrawing* drawing = GetDrawing();
+  KcProjectDoc* document = GetProjectDoc();
+  if (drawing == nullptr || document == nullptr || m_pCanvas == nullptr) return;
+  KcViewpoint* viewpoint = document->NewViewpoint(drawing, CString());
+  if (viewpoint == nullptr) return;
+  // The centre in inches and the current elevation.
+  KcWPoint centre;
+  GetCenter(centre);
+  KcWPoint inches;
+  m_pCanvas->WorldPointToInches(&centre, &inches, false);
+  viewpoint->SetLocation(KcDimension(inches.x), KcDimension(inches.y));
+  viewpoint->SetElevation(GetCurrentElevation());
+  document->InsertViewpoint(drawing, viewpoint, false);
+  viewpoint->Release();
 }
 
 // --------------------------------------------------------------- the canvas
@@ -193,7 +414,20 @@ void KcDesignView::ReleaseSceneObject() {
   m_sceneObject = nullptr;
 }
 
-void KcDesignView::InvalidateContent() { KcCanvasView::InvalidateContent(); }
+void KcDesignView::InvalidateContent() {
+  m_gripsValid = false;
+  KcCanvasView::InvalidateContent();
+}
+
+void KcDesignView::RefreshCanvas() {
+  KcCanvasView::RefreshCanvas();
+  m_gripsOnScreen = false;
+}
+
+void KcDesignView::OnPaint() {
+  KcCanvasView::OnPaint();
+  m_gripsOnScreen = true;
+}
 
 bool KcDesignView::PopulateCanvas() {
   ReleaseSceneObject();
@@ -233,6 +467,7 @@ void KcDesignView::Refresh() {
 KcAxlContext* KcDesignView::CreateAxlContext(KcGraphicCanvas* canvas) {
   auto* context = new KcDesignAxlContext(GetProjectDoc(), canvas, GetCurrentElevation());
   context->SetDisplayMgr(this);
+  context->SetViewerState(&m_viewerState);
   return context;
 }
 
@@ -254,10 +489,10 @@ void KcDesignView::OnUpdate(CView*, LPARAM lHint, CObject* pHint) {
       auto* hint = dynamic_cast<KcHintInsAxlShape*>(pHint);
       if (hint == nullptr) return;
       if (hint->GetLevel() == m_level) {
-        KcDrawingNodeDLP inserted;
+        EmptySelection();
         for (POSITION position = hint->GetInserted().GetHeadPosition(); position != nullptr;)
-          inserted.AddTail(hint->GetInserted().GetNext(position));
-        SetSelection(inserted);
+          m_selection.AddTail(hint->GetInserted().GetNext(position));
+        ++m_selectionCounter;
         Refresh();
         return;
       }
@@ -282,6 +517,40 @@ void KcDesignView::OnUpdate(CView*, LPARAM lHint, CObject* pHint) {
       if (hint != nullptr && hint->GetLevel() == m_level) Refresh();
       return;
     }
+    case HintLevelDeleting: {
+      auto* hint = dynamic_cast<KcHintPreDeleteLayout*>(pHint);
+      auto* container = dynamic_cast<KcDesignViewContainer*>(GetParent());
+      if (hint != nullptr && hint->GetLevel() == m_level && container != nullptr)
+        container->OnTabSelected(hint->GetReplacement());
+      return;
+    }
+    case HintStockDataInsertedDeleted:
+    case HintStockDataEdited:
+      Refresh();
+      return;
+    case HintLevelExtentChanged: {
+      auto* hint = dynamic_cast<KcHintLayoutExtentChange*>(pHint);
+      if (hint == nullptr || hint->GetLevel() != m_level || m_pCanvas == nullptr) return;
+      // The stored ranges, widened to the visible area.
+      const KcWBox area = m_pCanvas->GetKorscopeArea();
+      const KcWRange& horizontal = m_level->GetHorzScrollRange();
+      const KcWRange& vertical = m_level->GetVertScrollRange();
+      m_pCanvas->SetHScrollRange(KcWRange(std::min(horizontal.get_lower_bound(), area.left()),
+                                          std::max(horizontal.get_upper_bound(), area.right())));
+      m_pCanvas->SetVScrollRange(KcWRange(std::min(vertical.get_lower_bound(), area.bottom()),
+                                          std::max(vertical.get_upper_bound(), area.top())));
+      return;
+    }
+    case HintPageSetupChanged:
+      if (m_showPageBreaks) {
+        ShowPageBreaks(false);
+        ShowPageBreaks(true);
+        if (GetSafeHwnd() != nullptr) Invalidate(TRUE);
+      }
+      return;
+    case HintRunModeEntered:
+      InvalidateContent();
+      return;
     default:
       return;
   }

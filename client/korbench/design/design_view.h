@@ -8,12 +8,24 @@
 // manager for the compile: it fetches no data, launches nothing and shows a
 // wormhole's destination as nothing.
 //
-// Selecting, moving and creating with tools, grids, guides, in-place text,
-// clipboard and drag and drop come with the scene editor's own work.
+// The view also helps the designer place objects: the design grid behind
+// the canvas (its step follows the zoom and the snap-to-grid setting), two
+// guide lines and the print layout's page breaks drawn inverting over it,
+// and the snapping of points and dragged boxes to the guides and the grid.
+// The selection is drawn as highlights and grips, inverting too, so that
+// drawing the same figures twice leaves every pixel as it was.
+//
+// Selecting, moving and creating with tools, in-place text, clipboard and
+// drag and drop come with the scene editor's own work.
 #pragma once
 
+#include <memory>
+
 #include "axl/world/null_display_mgr.h"
+#include "axl/world/viewer_state.h"
 #include "client/korbench/nodes/drawing_node.h"
+#include "client/korbench/nodes/grip.h"
+#include "gpk/objects/dimension.h"
 #include "winext/views/canvas_view.h"
 
 class KcDrawing;
@@ -51,15 +63,79 @@ class KcDesignView : public KcCanvasView, public KcNullDisplayMgr {
 
   // The selected nodes, in selection order (each with a reference).
   const KcDrawingNodeDLP& GetSelection() const { return m_selection; }
-  void SetSelection(const KcDrawingNodeDLP& nodes);
+  // Replaces the selection (null or empty: none), rebuilds the grips and
+  // draws them; `updateInspector` shows the new selection in the object
+  // inspector.
+  void SetSelection(const KcDrawingNodeDLP* nodes, bool updateInspector);
   int GetSelectionCounter() const { return m_selectionCounter; }
+  // The grips of the selected nodes' visible graphic objects, built anew.
+  void RebuildGrips();
+  const KcGripDLP& GetGrips() const { return m_grips; }
+  // What single-object commands act on: the one selected node; with none,
+  // the scene (or the data set whose template it is); null with several.
+  KcPropertyBag* GetCurrentObject() const;
+  // The node's first graphic object on the canvas, or null.
+  KcGlyph* FindNodeGlyph(KcDrawingNode* node) const;
+  // The shown level's node named as the graphic object, or null.
+  KcDrawingNode* FindGlyphNode(const KcGlyph* glyph) const;
+  // The shown level's node of the item's name, or null.
+  KcDrawingNode* FindNodeByName(const KcPropertyBag* item) const;
+  // Counts (and appends with a reference, given a list) the graphic
+  // objects of the selected nodes.
+  int CollectSelectedGlyphs(TRefPtrList<KcGlyph>* glyphs) const;
+  // The context menu of what is selected (0: none).
+  int GetContextMenuId(const CPoint& point) const override;
+
+  // ------------------------------------------- grid, guides and snapping
+  // The user's preferences key that holds "ShowGrid" and "ShowGuide".
+  static constexpr LPCTSTR kPreferencesKey = "Software\\Tessaro\\Korvane\\4.0\\Studio\\Preferences";
+  void ShowGrid(bool on);
+  void ShowGuides(bool on);
+  void ShowPageBreaks(bool on);
+  bool IsGridShown() const { return m_showGrid; }
+  bool AreGuidesShown() const { return m_showGuides; }
+  bool ArePageBreaksShown() const { return m_showPageBreaks; }
+  // Copies the three display switches of another view of the scene.
+  void CopyDisplaySettings(const KcDesignView& other);
+  void GetGuides(KcDimension* x, KcDimension* y) const;
+  // Moves the guides (a null axis stays); with `redraw` and the guides
+  // shown, each moved line is erased and drawn at its new place.
+  void SetGuides(const KcDimension* x, const KcDimension* y, bool redraw);
+  // The window point where the guides cross.
+  bool GetGuidePoint(CPoint& point) const;
+  // The grid step at the current zoom, in inches (x horizontal, y vertical).
+  bool GetGridSpacing(KcWPoint& spacing) const;
+  // The nearest grid point of a point in inches; with `useGuides`, an axis
+  // caught by a shown guide takes the guide's value instead.
+  void SnapToGrid(const KcWPoint& point, KcWPoint& snapped, bool useGuides) const;
+  // Each axis within two grid steps of a shown guide takes the guide's
+  // value; the flags say which did.
+  void SnapToGuides(const KcWPoint& point, KcWPoint& snapped, bool& snappedX, bool& snappedY) const;
+  void SnapScreenPointToGrid(const CPoint& point, KcWPoint& snapped, bool useGuides) const;
+  void SnapScreenPoint(const CPoint& point, CPoint& snapped, bool useGuides) const;
+  // The centre (inches) of a box (world units) dragged from `start` to the
+  // window point `pointer`, its centre first at `reference` (inches): a
+  // guide near an edge or the centre wins over the grid.
+  KcWPoint SnapMovedBox(const KcWBox& box, const KcWPoint& reference, const KcWPoint& start,
+                        const CPoint& pointer) const;
   // The design-mode scene object the canvas shows, or null.
   KcSceneObj* GetSceneObject() const { return m_sceneObject; }
 
   // --------------------------------------------------- the canvas view
   bool PopulateCanvas() override;
   void RefreshContent() override;
+  void RefreshCanvas() override;
   void InvalidateContent() override;
+  int EraseBkgnd(CDC* pDC) override;
+  // The shown scene's background colour (the canvas view's without one).
+  COLORREF GetCanvasBkColor() const override;
+  bool GetCanvasFillBrushObj(KcBrushObj* brush) override;
+  // Bar 0 (horizontal) or 1 (vertical): the container's scroll bar when
+  // one was given and is still a window, else the switcher's.
+  CScrollBar* GetScrollBarCtrl(int nBar) const override;
+  void SetScrollBarCtrl(int nBar, HWND window);
+  void DrawSelection(CDC* pDC, const TRefPtrList<KcGlyph>* glyphs, bool postDraw) override;
+  void PostCanvasDraw(CDC* pDC) override;
   void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
   void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
   void OnInitialUpdate() override;
@@ -72,6 +148,21 @@ class KcDesignView : public KcCanvasView, public KcNullDisplayMgr {
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnPaint();
+  afx_msg void OnShowGrid();
+  afx_msg void OnUpdateShowGrid(CCmdUI* pCmdUI);
+  afx_msg void OnShowGuides();
+  afx_msg void OnUpdateShowGuides(CCmdUI* pCmdUI);
+  afx_msg void OnShowPageBreaks();
+  afx_msg void OnUpdateShowPageBreaks(CCmdUI* pCmdUI);
+  afx_msg void OnSelectAll();
+  afx_msg void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
+  afx_msg void OnFind();
+  afx_msg void OnProperties();
+  afx_msg void OnUpdateHasCurrentObject(CCmdUI* pCmdUI);
+  afx_msg void OnInsertLevel();
+  afx_msg void OnSaveViewpoint();
+  afx_msg void OnUpdateHasDrawing(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -79,6 +170,13 @@ class KcDesignView : public KcCanvasView, public KcNullDisplayMgr {
   void Refresh();
   void ReleaseSceneObject();
   void EmptySelection();
+  // The guide lines (each axis when asked), inverting: twice erases them.
+  void DrawGuides(CDC* dc, bool vertical, bool horizontal);
+  // The page breaks of the print layout, inverting.
+  void DrawPageBreaks(CDC* dc);
+  // The selection highlights and the grips, inverting.
+  void DrawSelectionAndGrips(CDC* dc);
+  static void WritePreference(LPCTSTR name, bool on);
   void SetAxis(KcDrawingNode*& slot, KcDrawingNode* axis);
 
   KcDrawingLevel* m_level = nullptr;
@@ -86,6 +184,20 @@ class KcDesignView : public KcCanvasView, public KcNullDisplayMgr {
   KcDrawingNode* m_yAxis = nullptr;
   KcDrawingNodeDLP m_selection;
   int m_selectionCounter = 0;
+  KcGripDLP m_grips;
+  std::unique_ptr<KcCanvasGripView> m_gripView;
+  double m_gripsElevation = 100.0;
+  bool m_gripsValid = true;
+  bool m_gripsOnScreen = false;
+  KcDimension m_guideX;
+  KcDimension m_guideY;
+  bool m_showGuides = true;
+  bool m_showGrid = true;
+  bool m_showPageBreaks = false;
   bool m_active = false;
   KcSceneObj* m_sceneObject = nullptr;
+  // The viewer's location, zoom and variables as the scene's formulas see
+  // them while designing.
+  KcViewerState m_viewerState;
+  HWND m_scrollBars[2] = {nullptr, nullptr};
 };

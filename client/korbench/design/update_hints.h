@@ -247,6 +247,8 @@ class KcHintPreDeleteLayout : public CObject {
 
   KcDrawing* GetDrawing() const { return m_drawing; }
   KcDrawingLevel* GetLevel() const { return m_level; }
+  // The level of the scene to show instead.
+  KcDrawingLevel* GetReplacement() const { return m_replacement; }
 
  private:
   KcDrawing* m_drawing;

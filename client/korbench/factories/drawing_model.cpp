@@ -221,7 +221,7 @@ void KcDrawingModel::GetGridSpacing(double& horizontal, double& vertical, double
     m_inchesPerPixelY = 1.0 / (pixelsY > 0 ? pixelsY : 72);
     m_resolutionKnown = true;
   }
-  ComputeGridSpacing(m_inchesPerPixelX, m_inchesPerPixelY, m_coarseGrid, scale, KcDimension::IsMetricDefault() != 0,
+  ComputeGridSpacing(m_inchesPerPixelX, m_inchesPerPixelY, m_snap, scale, KcDimension::IsMetricDefault() != 0,
                      horizontal, vertical);
 }
 

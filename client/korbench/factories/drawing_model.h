@@ -91,8 +91,8 @@ class KcDrawingModel {
   // own again); the studio application installs its own.
   static void SetApplicationModel(KcDrawingModel* model);
 
-  // The grid's spacing in inches at the scale: 5 pixels (1 without the
-  // coarse grid) of the display, rounded up to 1, 2 or 5 times a power of
+  // The grid's spacing in inches at the scale: 5 pixels (1 while snapping
+  // to the grid is off) of the display, rounded up to 1, 2 or 5 times a power of
   // ten, in centimetres when the user measures in metric. A scale of 0 or
   // less counts as 1.
   void GetGridSpacing(double& horizontal, double& vertical, double scale);
@@ -110,7 +110,6 @@ class KcDrawingModel {
   KcPropertyBag* m_object = nullptr;
   CView* m_view = nullptr;
   bool m_snap = false;
-  bool m_coarseGrid = true;
   bool m_resolutionKnown = false;
   double m_inchesPerPixelX = 0;
   double m_inchesPerPixelY = 0;

@@ -34,6 +34,7 @@ class KcCanvasGripView : public KcGripView {
   explicit KcCanvasGripView(const KcGraphicCanvas* canvas) : m_canvas(canvas) {}
   bool WorldToDevice(const KcWPoint& world, CPoint* device) const override;
   bool DeviceToWorld(const CPoint& device, KcWPoint* world) const override;
+  bool IsOver(const KcGraphicCanvas* canvas) const { return m_canvas == canvas; }
 
  private:
   const KcGraphicCanvas* m_canvas;

@@ -23,17 +23,17 @@ bool KcDrawingSwitcherWnd::Create(CWnd* pParent, UINT nID, CCreateContext* pCont
   if (!KcSwitcherScrollWnd::Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_HSCROLL | WS_VSCROLL,
                                    CRect(0, 0, 0, 0), pParent, nID, pContext))
     return false;
-  m_designView = static_cast<KcDesignView*>(CreatePage(RUNTIME_CLASS(KcDesignView), pContext, KC_PAGE_ID, 0, FALSE));
+  if (!m_sceneDesign.Create(this, pContext, KC_PAGE_ID)) return false;
   m_runtimeView =
       static_cast<KcRuntimeView*>(CreatePage(RUNTIME_CLASS(KcRuntimeView), pContext, kRuntimePageId, 0, FALSE));
-  if (m_designView == nullptr || m_runtimeView == nullptr) return false;
+  if (GetDesignView() == nullptr || m_runtimeView == nullptr) return false;
   m_runtimeView->ShowWindow(SW_HIDE);
   return true;
 }
 
 void KcDrawingSwitcherWnd::ShowDesignMode() {
   ShowScrollBars(true, false);
-  SetActivePage(m_designView);
+  SetActivePage(&m_sceneDesign);
   if (KcModeButtons* buttons = GetModeButtons()) buttons->SetCurMode(0);
   CRect client;
   GetClientRect(&client);

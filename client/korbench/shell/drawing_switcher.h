@@ -1,14 +1,12 @@
 // The drawing switcher: the client of a scene frame, a switcher window whose
 // strip holds the two mode buttons (47036 design mode, 47037 run mode,
-// texts of 17953, images of bitmap 17121) and whose pages are the design
-// view (0xE900) and the run-time view (59649). The frame handles the two
-// commands.
-//
-// The design page is the design view itself; the scene design window that
-// adds the data-template row (the drawing selector tree, the template's
-// view) around it joins with the scene editor's windows.
+// texts of 17953, images of bitmap 17121) and whose pages are the scene
+// design window (0xE900: the design view over its level tabs, and the
+// data-template row) and the run-time view (59649). The frame handles the
+// two commands.
 #pragma once
 
+#include "client/korbench/design/scene_design_wnd.h"
 #include "winext/views/splitter_scroll_bar.h"
 #include "winext/views/splitter_scroll_wnd.h"
 
@@ -33,16 +31,17 @@ class KcDrawingSwitcherWnd : public KcSwitcherScrollWnd {
   bool Create(CWnd* pParent, UINT nID, CCreateContext* pContext);
   CRuntimeClass* GetSplitterScrollBarClass() override;
 
-  // The horizontal bar only, the design view as the page.
+  // The horizontal bar only, the scene design window as the page.
   void ShowDesignMode();
   // Both bars, the run-time view as the page.
   void ShowRunMode();
-  KcDesignView* GetDesignView() const { return m_designView; }
+  KcDesignView* GetDesignView() const { return m_sceneDesign.GetDesignView(); }
+  KcSceneDesignWnd& GetSceneDesignWnd() { return m_sceneDesign; }
   KcRuntimeView* GetRuntimeView() const { return m_runtimeView; }
 
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
  private:
-  KcDesignView* m_designView = nullptr;
+  KcSceneDesignWnd m_sceneDesign;
   KcRuntimeView* m_runtimeView = nullptr;
 };

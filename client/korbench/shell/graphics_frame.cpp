@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "client/korbench/design/design_view.h"
+#include "client/korbench/design/design_view_container.h"
 #include "client/korbench/design/runtime_view.h"
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/nodes/data/data_node.h"
@@ -110,6 +111,27 @@ void KcGraphicsFrame::SetLevel(KcDrawingLevel* level) {
   m_level = level;
 }
 
+void KcGraphicsFrame::ShowLevelInEditor(KcDrawingLevel* level) {
+  KcSceneDesignWnd& design = m_switcher.GetSceneDesignWnd();
+  if (design.GetSceneEditor() == nullptr || design.GetSafeHwnd() == nullptr) return;
+  design.GetSceneEditor()->SetNodeFilter(&KcGraphicsFrame::OnEditorTabSelected, this);
+  design.SetDrawing(level != nullptr ? level->GetDrawing() : m_drawing);
+  if (level != nullptr)
+    design.SelectLevel(level);
+  else if (KcDesignView* view = GetDesignView())
+    view->SetLevel(nullptr);
+}
+
+bool KcGraphicsFrame::OnEditorTabSelected(KcDesignViewContainer* container, KcDrawingLevel* level, CWnd* owner) {
+  auto* frame = dynamic_cast<KcGraphicsFrame*>(owner);
+  if (frame == nullptr || level == nullptr || level->GetDrawing() != frame->m_drawing) return false;
+  frame->SetLevel(level);
+  container->SelectLevel(level);
+  return true;
+}
+
+KcDesignView* KcGraphicsFrame::GetDataTemplateView() { return m_switcher.GetSceneDesignWnd().GetDataTemplateView(); }
+
 void KcGraphicsFrame::ShowNode(KcPropertyBag* item, KcPropertyBag* node) {
   if (item == nullptr) return;
   KcDrawing* drawing = dynamic_cast<KcDrawing*>(item);
@@ -131,7 +153,7 @@ void KcGraphicsFrame::ShowNode(KcPropertyBag* item, KcPropertyBag* node) {
   const bool drawingChanged = drawing != m_drawing;
   SetDrawing(drawing);
   SetLevel(level);
-  if (KcDesignView* view = GetDesignView()) view->SetLevel(level);
+  ShowLevelInEditor(level);
   if (drawingChanged) OnUpdateFrameTitle(TRUE);
 }
 
@@ -219,7 +241,8 @@ void KcGraphicsFrame::OnNewWindow() {
   frame->ShowNode(m_drawing, nullptr);
   if (m_level != nullptr && frame->GetDesignView() != nullptr) {
     frame->SetLevel(m_level);
-    frame->GetDesignView()->SetLevel(m_level);
+    frame->ShowLevelInEditor(m_level);
+    frame->m_switcher.GetSceneDesignWnd().CopyStateFrom(m_switcher.GetSceneDesignWnd());
   }
   frame->m_parameterBar->SetVisibleState(m_parameterBar->GetVisibleState());
   if (frame->m_mode == DesignMode)
@@ -344,5 +367,5 @@ void KcGraphicsFrame::OnLevelsRemoved(KcDrawing* drawing, KcDrawingLevelDLP* lev
     }
   }
   SetLevel(first);
-  if (KcDesignView* view = GetDesignView()) view->SetLevel(first);
+  ShowLevelInEditor(first);
 }

@@ -12,6 +12,7 @@
 #include "client/korbench/shell/drawing_switcher.h"
 
 class KcDesignView;
+class KcDesignViewContainer;
 class KcDrawingLevel;
 class KcDrawingNode;
 class KcParameterBar;
@@ -40,6 +41,9 @@ class KcGraphicsFrame : public KcChildFrame, public KcDrawingObserver {
   KcDrawing* GetDrawing() const { return m_drawing; }
   KcDrawingLevel* GetLevel() const { return m_level; }
   KcDesignView* GetDesignView() const;
+  // The data-template view of the scene design window (none while the
+  // template row is an empty pane).
+  KcDesignView* GetDataTemplateView();
   // The data-template view joins with the scene design window: the design
   // view is the view edited.
   KcDesignView* GetEditedView() const { return GetDesignView(); }
@@ -86,6 +90,10 @@ class KcGraphicsFrame : public KcChildFrame, public KcDrawingObserver {
   void ApplyModeLayout(int mode);
   void SetDrawing(KcDrawing* drawing);
   void SetLevel(KcDrawingLevel* level);
+  // The scene design window shows the level's scene and the level.
+  void ShowLevelInEditor(KcDrawingLevel* level);
+  // A level tab chosen in the scene editor becomes the frame's level.
+  static bool OnEditorTabSelected(KcDesignViewContainer* container, KcDrawingLevel* level, CWnd* owner);
   void LeaveDocument();
   static void CancelRuntimeRequest(class KcNavigationToolBar* bar, void* frame);
 

@@ -181,6 +181,12 @@ TEST(DrawingModel, TheGridRoundsFivePixelsUpAndAScaleOfZeroCountsAsOne) {
   double y = 0;
   model.GetGridSpacing(x, y, 0);
   if (KcDimension::IsMetricDefault() == 0) {
+    EXPECT_DOUBLE_EQ(x, 0.02);
+  }
+  // Snapping to the grid makes the step five pixels.
+  model.SetSnap(true);
+  model.GetGridSpacing(x, y, 0);
+  if (KcDimension::IsMetricDefault() == 0) {
     EXPECT_DOUBLE_EQ(x, 0.1);
   }
   EXPECT_TRUE(x > 0 && y > 0);

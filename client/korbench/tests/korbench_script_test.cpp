@@ -12,11 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -113,6 +115,55 @@ std::string WithoutMessages(const std::string& text) {
 std::string FileText(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// A PNG the studio saved, as 0xAARRGGBB pixels.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+
+  bool Load(const std::string& path) {
+    cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
+    const bool loaded = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    if (loaded) {
+      width = cairo_image_surface_get_width(surface);
+      height = cairo_image_surface_get_height(surface);
+      const unsigned char* data = cairo_image_surface_get_data(surface);
+      const int stride = cairo_image_surface_get_stride(surface);
+      pixels.resize(static_cast<size_t>(width) * height);
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+          pixels[static_cast<size_t>(y) * width + x] = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+    }
+    cairo_surface_destroy(surface);
+    return loaded;
+  }
+  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x] & 0xFFFFFF; }
+};
+
+// The pixels where two pictures of one size differ.
+std::vector<std::pair<int, int>> Differences(const Picture& a, const Picture& b) {
+  std::vector<std::pair<int, int>> found;
+  if (a.width != b.width || a.height != b.height) return {{-1, -1}};
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x)
+      if (a.At(x, y) != b.At(x, y)) found.emplace_back(x, y);
+  return found;
+}
+
+// The columns (or rows) from `first` to `last` (excluded) where at least a
+// third of the pixels of the band across them are grid dots (192, 192,
+// 192): the grid's lines across the band.
+std::vector<int> GridLines(const Picture& picture, bool columns, int first, int last, int bandStart, int bandEnd) {
+  std::vector<int> lines;
+  for (int line = std::max(first, 0); line < last; ++line) {
+    int dots = 0;
+    for (int along = bandStart; along < bandEnd; ++along)
+      dots += (columns ? picture.At(line, along) : picture.At(along, line)) == 0xC0C0C0 ? 1 : 0;
+    if (dots * 3 >= bandEnd - bandStart) lines.push_back(line);
+  }
+  return lines;
 }
 
 // A folder of the test's own under TMP: its settings home and its files.
@@ -369,13 +420,162 @@ TEST_F(KorbenchScript, ANewWorkbookFocusesTheWorkbookTree) {
   EXPECT_NE(LineWith(run.output, {" #17132 ", " focus"}), "") << run.output;
 }
 
+// The scene editor on the sample's Scene1: the windows nested in the scene
+// frame, level tabs after two new levels, the selection of each level, the
+// grid, the guides and the page breaks drawn and taken away, a viewpoint
+// saved, the object inspector shown; the grid switch kept for the next run.
+TEST_F(KorbenchScript, TheSceneEditorShowsLevelsGridGuidesAndTheSelection) {
+  const std::string project = Sample();
+  const std::string pictures = folder + "/view_";
+  const ProgramRun run = Korbench("dump windows frame\n"
+                                  "command 47093\n"
+                                  "click dialog/#7 5 5\n"
+                                  "command 47093\n"
+                                  "click dialog/#7 5 5\n"
+                                  "select frame/KcViewTabs Level3\n"
+                                  "select frame/KcViewTabs Level4\n"
+                                  "select frame/KcViewTabs Level2\n"
+                                  "png view " + pictures + "empty.png\n"
+                                  "command 57642\n"
+                                  "dump selection\n"
+                                  "png view " + pictures + "empty_selected.png\n"
+                                  "select frame/KcViewTabs Level1\n"
+                                  "png view " + pictures + "first.png\n"
+                                  "command 47089\n"
+                                  "png view " + pictures + "no_guides.png\n"
+                                  "command 47089\n"
+                                  "png view " + pictures + "guides_again.png\n"
+                                  "command 47477\n"
+                                  "command 47477\n"
+                                  "png view " + pictures + "page_breaks_twice.png\n"
+                                  "command 57642\n"
+                                  "dump selection\n"
+                                  "png view " + pictures + "selected.png\n"
+                                  "command 47099\n"
+                                  "png view " + pictures + "no_grid.png\n"
+                                  "command 47076\n"
+                                  "dump world\n"
+                                  "select frame/KcViewTabs Level2\n"
+                                  "command 47025\n"
+                                  "dump windows \"bar:Object Inspector\"\n"
+                                  "select frame/KcViewTabs Level1\n"
+                                  "rclick view 300 150\n"
+                                  "menu Properties\n"
+                                  "command 57642\n"
+                                  "rclick view 300 150\n"
+                                  "menu Properties\n",
+                                  project);
+  const std::string& out = run.output;
+  const std::vector<std::string> sections = Sections(WithoutMessages(out));
+  ASSERT_EQ(sections.size(), 37u) << out;
+  // The scene frame's windows, each inside the one before.
+  std::vector<std::string> nesting;
+  for (const std::string& line : Lines(sections[0]))
+    for (const char* name : {"KcGraphicsFrame ", "KcDrawingSwitcherWnd ", "KcSceneDesignWnd ", "KcDesignViewContainer ",
+                             "KcViewTabs ", "KcDesignView "})
+      if (line.find(name) != std::string::npos) nesting.push_back(line);
+  ASSERT_EQ(nesting.size(), 6u) << sections[0];
+  for (size_t index = 1; index < 5; ++index)
+    EXPECT_GT(nesting[index].find_first_not_of(' '), nesting[index - 1].find_first_not_of(' ')) << nesting[index];
+  // The view and the tabs are siblings inside the container.
+  EXPECT_EQ(nesting[5].find_first_not_of(' '), nesting[4].find_first_not_of(' ')) << sections[0];
+  EXPECT_NE((nesting[4] + nesting[5]).find("KcViewTabs "), std::string::npos) << sections[0];
+  EXPECT_NE((nesting[4] + nesting[5]).find("KcDesignView "), std::string::npos) << sections[0];
+  // Two levels, each question answered No: three tabs.
+  EXPECT_EQ(sections[5], "ok\n");
+  EXPECT_EQ(sections[6], "failed: no item Level4\n");
+  // The empty level: nothing selected, nothing drawn for it.
+  EXPECT_EQ(sections[10], "ok\n");
+  Picture empty;
+  Picture emptySelected;
+  ASSERT_TRUE(empty.Load(pictures + "empty.png"));
+  ASSERT_TRUE(emptySelected.Load(pictures + "empty_selected.png"));
+  EXPECT_TRUE(Differences(empty, emptySelected).empty());
+  // Level1: the grid's dots in columns and rows spaced equally, right of
+  // the chart (the guides, through the origin, taken away first).
+  Picture first;
+  ASSERT_TRUE(first.Load(pictures + "first.png"));
+  Picture noGuides;
+  ASSERT_TRUE(noGuides.Load(pictures + "no_guides.png"));
+  const int right = noGuides.width;
+  const std::vector<int> columns = GridLines(noGuides, true, right - 100, right, 0, 40);
+  ASSERT_GE(columns.size(), 10u);
+  for (size_t index = 1; index < columns.size(); ++index) {
+    EXPECT_GE(columns[index] - columns[index - 1], 7) << index;
+    EXPECT_LE(columns[index] - columns[index - 1], 8) << index;
+  }
+  const std::vector<int> rows = GridLines(noGuides, false, 0, noGuides.height, right - 40, right);
+  ASSERT_GE(rows.size(), 10u);
+  for (size_t index = 1; index < rows.size(); ++index) {
+    EXPECT_GE(rows[index] - rows[index - 1], 7) << index;
+    EXPECT_LE(rows[index] - rows[index - 1], 8) << index;
+  }
+  // The guides (shown in a fresh profile) taken away: one column and one
+  // row change; shown again, the picture is the first one.
+  const std::vector<std::pair<int, int>> guides = Differences(first, noGuides);
+  ASSERT_GT(guides.size(), 100u);
+  std::map<int, int> byColumn;
+  std::map<int, int> byRow;
+  for (const auto& [x, y] : guides) {
+    ++byColumn[x];
+    ++byRow[y];
+  }
+  const int guideColumn = std::max_element(byColumn.begin(), byColumn.end(), [](auto a, auto b) {
+                            return a.second < b.second;
+                          })->first;
+  const int guideRow =
+      std::max_element(byRow.begin(), byRow.end(), [](auto a, auto b) { return a.second < b.second; })->first;
+  for (const auto& [x, y] : guides) EXPECT_TRUE(x == guideColumn || y == guideRow) << x << "," << y;
+  Picture again;
+  ASSERT_TRUE(again.Load(pictures + "guides_again.png"));
+  EXPECT_TRUE(Differences(first, again).empty());
+  Picture pageBreaks;
+  ASSERT_TRUE(pageBreaks.Load(pictures + "page_breaks_twice.png"));
+  EXPECT_TRUE(Differences(first, pageBreaks).empty());
+  // Select All on Level1: the title text and the column chart, with their
+  // boxes; the grips change the picture.
+  EXPECT_EQ(CountLinesWith(sections[22], "node "), 2) << sections[22];
+  EXPECT_NE(LineWith(sections[22], {"node 40 text Text box -0.5000,"}), "") << sections[22];
+  EXPECT_NE(LineWith(sections[22], {"node 1000 rectangularGraph ColumnChart1 box "}), "") << sections[22];
+  Picture withGrips;
+  ASSERT_TRUE(withGrips.Load(pictures + "selected.png"));
+  EXPECT_FALSE(Differences(first, withGrips).empty());
+  // The grid switched off: no dot left, the preference written.
+  Picture noGrid;
+  ASSERT_TRUE(noGrid.Load(pictures + "no_grid.png"));
+  int dots = 0;
+  for (int y = 0; y < noGrid.height; ++y)
+    for (int x = right - 100; x < right; ++x) dots += noGrid.At(x, y) == 0xC0C0C0 ? 1 : 0;
+  EXPECT_EQ(dots, 0);
+  EXPECT_NE(Settings().find("\"ShowGrid\"=dword:00000000"), std::string::npos) << Settings();
+  EXPECT_NE(Settings().find("\"ShowGuide\"=dword:00000001"), std::string::npos) << Settings();
+  // The place saved as a viewpoint; the object inspector shown for the
+  // scene.
+  EXPECT_TRUE(HasLine(sections[27], "scene Scene1 levels 3 viewpoints Default,Viewpoint1")) << sections[27];
+  EXPECT_EQ(sections[29], "ok\n");
+  EXPECT_NE(LineWith(sections[30], {"KcObjectInspectorBar #36885 \"Object Inspector\""}), "") << sections[30];
+  // The context menu: the scene's with nothing selected, the arranging one
+  // (without Properties) for two objects.
+  EXPECT_EQ(sections[33], "ok\n");
+  EXPECT_EQ(sections[36], "failed: no item Properties\n");
+
+  // The next run's frame opens without the grid.
+  const ProgramRun next = Korbench("png view " + pictures + "next.png\n", project);
+  ASSERT_EQ(next.status, 0) << next.output;
+  Picture nextPicture;
+  ASSERT_TRUE(nextPicture.Load(pictures + "next.png"));
+  EXPECT_TRUE(GridLines(nextPicture, true, right - 100, right, 0, nextPicture.height).empty());
+  EXPECT_FALSE(GridLines(noGuides, true, right - 100, right, 0, noGuides.height).empty());
+}
+
 // The open-and-insert script on an X server: while the studio waits, its
 // main window is on the screen under the world's title at 900x700; the
 // frame's picture is that size and not one colour; the lines print as they
-// do headless.
+// do headless, and the scene editor's picture is the headless one.
 TEST_F(KorbenchScript, OnAnXServerTheStudioShowsTheSameWorld) {
   const std::string project = Sample();
   const std::string png = folder + "/frame.png";
+  const std::string viewPng = folder + "/view.png";
   const std::string script = "menu File>Open...\n"
                              "type dialog/#1152 " + project + "\n"
                              "key dialog Return\n"
@@ -383,11 +583,15 @@ TEST_F(KorbenchScript, OnAnXServerTheStudioShowsTheSameWorld) {
                              "key dialog Return\n"
                              "wait-idle 3\n"
                              "png frame " + png + "\n"
+                             "png view " + viewPng + "\n"
                              "dump world\n"
                              "dump undo\n";
   const ProgramRun headless = Korbench(script);
   ASSERT_EQ(headless.status, 0) << headless.output;
+  Picture headlessView;
+  ASSERT_TRUE(headlessView.Load(viewPng));
   std::filesystem::remove(png);
+  std::filesystem::remove(viewPng);
   // The headless run kept the world as the last opened: start from a fresh
   // settings home again.
   std::filesystem::remove_all(folder + "/home");
@@ -419,6 +623,13 @@ TEST_F(KorbenchScript, OnAnXServerTheStudioShowsTheSameWorld) {
       varied = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) != first;
   EXPECT_TRUE(varied);
   cairo_surface_destroy(picture);
+  // The new scene's design view, its grid and guides: on the screen as
+  // headless, but for at most 1 % of the pixels.
+  Picture screenView;
+  ASSERT_TRUE(screenView.Load(viewPng));
+  ASSERT_EQ(screenView.width, headlessView.width);
+  ASSERT_EQ(screenView.height, headlessView.height);
+  EXPECT_LE(Differences(headlessView, screenView).size() * 100, screenView.pixels.size());
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

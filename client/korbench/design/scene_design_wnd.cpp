@@ -1,0 +1,160 @@
+#include "client/korbench/design/scene_design_wnd.h"
+
+#include "client/korbench/design/design_view.h"
+#include "client/korbench/design/design_view_container.h"
+#include "platform/afx/frames/frame_wnd.h"
+#include "platform/kernel/crt.h"
+
+IMPLEMENT_DYNAMIC(KcDataTemplateWnd, CWnd)
+IMPLEMENT_DYNAMIC(KcSceneDesignWnd, CSplitterWnd)
+
+bool KcDataTemplateWnd::Create(CWnd* pParent, UINT nID) {
+  return CWnd::Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0),
+                      pParent, nID) != FALSE;
+}
+
+BEGIN_MESSAGE_MAP(KcSceneDesignWnd, KcPaneSplitterWnd)
+ON_WM_HSCROLL()
+ON_WM_VSCROLL()
+ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+KcSceneDesignWnd::KcSceneDesignWnd() : m_editor(new KcDesignViewContainer), m_template(new KcDataTemplateWnd) {}
+
+KcSceneDesignWnd::~KcSceneDesignWnd() {
+  delete m_editor;
+  delete m_template;
+}
+
+bool KcSceneDesignWnd::Create(CWnd* pParent, CCreateContext* pContext, UINT nID) {
+  if (!KcPaneSplitterWnd::Create(pParent, 2, 1, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, nID)) return false;
+  if (!m_editor->Create(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | kEditorTabStyles, this, 0xffff,
+                        pContext))
+    return false;
+  if (!SetPane(m_editor, 0, 0)) return false;
+  if (!m_template->Create(this, 0xffff) || !SetPane(m_template, 1, 0)) return false;
+  SetRowInfo(0, kIdealHeight, kEditorMinHeight);
+  SetRowInfo(1, kIdealHeight, kTemplateMinHeight);
+  // The template editor has nothing to show yet: the scene editor fills
+  // the window.
+  HideDataTemplateRow();
+  return true;
+}
+
+void KcSceneDesignWnd::SetDrawing(KcDrawing* drawing) { m_editor->SetDrawing(drawing); }
+
+void KcSceneDesignWnd::SelectLevel(KcDrawingLevel* level) { m_editor->SelectLevel(level); }
+
+KcDesignView* KcSceneDesignWnd::GetDesignView() const { return m_editor->GetDesignView(); }
+
+KcDesignView* KcSceneDesignWnd::GetDataTemplateView() const { return m_template->GetView(); }
+
+void KcSceneDesignWnd::HideDataTemplateRow() {
+  if (GetRowCount() == 2) DeleteRow(1);
+}
+
+bool KcSceneDesignWnd::ShowPaneOfView(CView* view) {
+  const bool inEditor = view != nullptr && m_editor->GetView() == view;
+  CRect client;
+  GetClientRect(&client);
+  if (GetRowCount() == 1) {
+    if (inEditor) return true;
+    SplitRow(client.Height() / 2);
+    return true;
+  }
+  const int row = inEditor ? 0 : 1;
+  int height = 0;
+  int minimum = 0;
+  GetRowInfo(row, height, minimum);
+  if (height >= client.Height() / 2) return true;
+  const int half = client.Height() / 2;
+  const int top = row == 0 ? half : client.Height() - half;
+  const int bottom = client.Height() - top;
+  if (top < kEditorMinHeight || bottom < kTemplateMinHeight) {
+    DeleteRow(row == 0 ? 1 : 0);
+    return true;
+  }
+  SetRowInfo(0, top, kEditorMinHeight);
+  RecalcLayout();
+  return true;
+}
+
+void KcSceneDesignWnd::CopyStateFrom(const KcSceneDesignWnd& other) {
+  KcDesignView* mine = GetDesignView();
+  const KcDesignView* theirs = other.GetDesignView();
+  if (mine != nullptr && theirs != nullptr) mine->CopyDisplaySettings(*theirs);
+}
+
+CWnd* KcSceneDesignWnd::GetActivePane(int* pRow, int* pCol) {
+  CFrameWnd* frame = AfxGetParentFrame(this);
+  CWnd* active = frame != nullptr ? frame->GetActiveView() : nullptr;
+  if (active == nullptr) active = CWnd::GetFocus();
+  CWnd* pane = nullptr;
+  int row = -1;
+  if (active != nullptr && (active == m_editor || m_editor->IsChild(active))) {
+    pane = m_editor;
+    row = 0;
+  } else if (active != nullptr && GetRowCount() == 2 && (active == m_template || m_template->IsChild(active))) {
+    pane = m_template;
+    row = 1;
+  }
+  if (pRow != nullptr) *pRow = row;
+  if (pCol != nullptr) *pCol = pane != nullptr ? 0 : -1;
+  return pane;
+}
+
+BOOL KcSceneDesignWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  if (CWnd* pane = GetActivePane(); pane == m_editor) {
+    if (CView* view = m_editor->GetView(); view != nullptr && view->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+      return TRUE;
+  }
+  return KcPaneSplitterWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+CView* KcSceneDesignWnd::GetScrolledView() const {
+  if (GetRowCount() == 2 && m_template->IsWindowVisible() && GetDataTemplateView() != nullptr)
+    return GetDataTemplateView();
+  return m_editor->GetView();
+}
+
+void KcSceneDesignWnd::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
+  if (CView* view = GetScrolledView(); view != nullptr && view->GetSafeHwnd() != nullptr)
+    view->SendMessage(WM_HSCROLL, MAKEWPARAM(nSBCode, nPos),
+                      reinterpret_cast<LPARAM>(pScrollBar != nullptr ? pScrollBar->GetSafeHwnd() : nullptr));
+}
+
+void KcSceneDesignWnd::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
+  if (CView* view = GetScrolledView(); view != nullptr && view->GetSafeHwnd() != nullptr)
+    view->SendMessage(WM_VSCROLL, MAKEWPARAM(nSBCode, nPos),
+                      reinterpret_cast<LPARAM>(pScrollBar != nullptr ? pScrollBar->GetSafeHwnd() : nullptr));
+}
+
+void KcSceneDesignWnd::OnSize(UINT nType, int cx, int cy) {
+  if (nType != SIZE_MINIMIZED && cx > 0 && cy > 0 && GetRowCount() == 2) {
+    int top = 0;
+    int bottom = 0;
+    int minimum = 0;
+    GetRowInfo(0, top, minimum);
+    GetRowInfo(1, bottom, minimum);
+    if (cy != m_lastHeight && m_lastHeight > 0) {
+      top = ::MulDiv(top, cy, m_lastHeight);
+      bottom = ::MulDiv(bottom, cy, m_lastHeight);
+    } else if (m_lastHeight == 0) {
+      top = bottom = cy / 2;
+    }
+    int activeRow = -1;
+    GetActivePane(&activeRow);
+    if (top >= kEditorMinHeight && bottom >= kTemplateMinHeight) {
+      SetRowInfo(0, top, kEditorMinHeight);
+      SetRowInfo(1, bottom, kTemplateMinHeight);
+    } else if (activeRow >= 0) {
+      DeleteRow(activeRow == 0 ? 1 : 0);
+    } else {
+      SetRowInfo(0, top, kEditorMinHeight);
+      SetRowInfo(1, bottom, kTemplateMinHeight);
+    }
+  }
+  KcPaneSplitterWnd::OnSize(nType, cx, cy);
+  m_lastWidth = cx;
+  m_lastHeight = cy;
+}

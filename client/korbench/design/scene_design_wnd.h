@@ -1,0 +1,80 @@
+// KcSceneDesignWnd: the design page of a scene frame's switcher, a splitter
+// of two rows. Row 0 is the scene editor (a design view container: one
+// design view with a tab per level of detail); row 1, when shown, is the
+// data-template window for the templates of the scene's data sets. The
+// window routes commands to the row that holds the active view, passes the
+// scroll messages of the switcher's bars on to that row's view, and keeps
+// the rows' proportions while it is resized.
+//
+// The data-template window is an empty pane until the template editor joins
+// it: it has no view, so the window starts with row 1 deleted.
+#pragma once
+
+#include "dockui/pane_splitter_wnd.h"
+
+class CCreateContext;
+class KcDesignView;
+class KcDesignViewContainer;
+class KcDrawing;
+class KcDrawingLevel;
+
+// The lower row: the pane the data-template editor fills.
+class KcDataTemplateWnd : public CWnd {
+  DECLARE_DYNAMIC(KcDataTemplateWnd)
+ public:
+  bool Create(CWnd* pParent, UINT nID);
+  // The template's design view; none yet.
+  KcDesignView* GetView() const { return nullptr; }
+};
+
+class KcSceneDesignWnd : public KcPaneSplitterWnd {
+  DECLARE_DYNAMIC(KcSceneDesignWnd)
+ public:
+  static constexpr int kEditorMinHeight = 25;
+  static constexpr int kTemplateMinHeight = 50;
+  static constexpr int kIdealHeight = 100;
+  // The scene editor container's own styles: tabs at the left with scroll
+  // buttons that scroll automatically.
+  static constexpr DWORD kEditorTabStyles = 0x34;
+
+  KcSceneDesignWnd();
+  ~KcSceneDesignWnd() override;
+
+  // Two rows, one column; the editor in (0, 0) and the data-template window
+  // in (1, 0). False when a window cannot be made.
+  bool Create(CWnd* pParent, CCreateContext* pContext, UINT nID);
+
+  void SetDrawing(KcDrawing* drawing);
+  void SelectLevel(KcDrawingLevel* level);
+  KcDesignViewContainer* GetSceneEditor() const { return m_editor; }
+  KcDataTemplateWnd* GetDataTemplateWnd() const { return m_template; }
+  // The scene editor's design view; the data-template view (none yet).
+  KcDesignView* GetDesignView() const;
+  KcDesignView* GetDataTemplateView() const;
+  // Deletes row 1 when both rows are shown.
+  void HideDataTemplateRow();
+  // Makes sure the view's row is shown and gets at least half the height;
+  // true.
+  bool ShowPaneOfView(CView* view);
+  // Copies the editor view's display settings from another window of the
+  // same scene.
+  void CopyStateFrom(const KcSceneDesignWnd& other);
+
+  CWnd* GetActivePane(int* pRow = nullptr, int* pCol = nullptr) override;
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
+ protected:
+  afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+  afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // The view the switcher's scroll bars move.
+  CView* GetScrolledView() const;
+
+  KcDesignViewContainer* m_editor;
+  KcDataTemplateWnd* m_template;
+  int m_lastWidth = 0;
+  int m_lastHeight = 0;
+};

@@ -1,0 +1,199 @@
+// The scene editor's placing aids where a script cannot reach them: the
+// design grid's cells at each size of screen, its colours and a grid that
+// has nothing to draw; the snapping of points and dragged boxes to the grid
+// and the guides; the design context's reports, each distinct text once.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "client/korbench/design/design_axl_context.h"
+#include "client/korbench/design/design_grid.h"
+#include "client/korbench/design/design_view.h"
+#include "client/korbench/factories/drawing_model.h"
+#include "client/korbench/tests/studio_test_support.h"
+#include "gpk/canvas/screen_geometry.h"
+#include "gpk/canvas/std_canvas.h"
+#include "platform/afx/dc.h"
+#include "platform/afx/window_dcs.h"
+#include "platform/user/message_queue.h"
+
+namespace KORVANE_FILE_NAMESPACE {
+
+TEST(DesignGrid, AMajorCellIsSubdividedByItsSizeOnTheScreen) {
+  const KcWBox visible(-4, -3, 4, 3);
+  const struct {
+    double major, screen;
+    double wantMajor, wantScreen;
+    int parts;
+  } cases[] = {
+      // One screen inch: ten parts, the middle one a half line.
+      {1.0, 1.0, 1.0, 1.0, 10},
+      // Five screen inches: divided by 2 x floor(2.5) = 4.
+      {1.0, 5.0, 0.25, 1.25, 10},
+      // A fifth of an inch: 0.5 / floor(2.5) = 0.25 as divisor.
+      {0.2, 0.2, 0.8, 0.8, 10},
+      // Under 0.75 after the division: five parts.
+      {1.0, 0.6, 1.0, 0.6, 5},
+      // From 1.5: twenty parts.
+      {1.0, 1.6, 1.0, 1.6, 20},
+  };
+  for (const auto& c : cases) {
+    const KcDesignGrid::KsCells cells = KcDesignGrid::ComputeCells(c.major, c.screen, visible);
+    EXPECT_DOUBLE_EQ(cells.major, c.wantMajor) << c.major << " " << c.screen;
+    EXPECT_DOUBLE_EQ(cells.screenInches, c.wantScreen) << c.major << " " << c.screen;
+    EXPECT_EQ(cells.parts, c.parts) << c.major << " " << c.screen;
+  }
+  const KcDesignGrid::KsCells ten = KcDesignGrid::ComputeCells(1, 1, visible);
+  EXPECT_EQ(ten.KindOf(5), KcDesignGrid::HalfLine);
+  EXPECT_EQ(ten.KindOf(3), KcDesignGrid::EvenMinorLine);
+  const KcDesignGrid::KsCells twenty = KcDesignGrid::ComputeCells(1, 1.6, visible);
+  EXPECT_EQ(twenty.KindOf(10), KcDesignGrid::HalfLine);
+  EXPECT_EQ(twenty.KindOf(4), KcDesignGrid::EvenMinorLine);
+  EXPECT_EQ(twenty.KindOf(3), KcDesignGrid::OddMinorLine);
+  // A zero step takes a round spacing from the visible area (8 / 10 gives
+  // 0.5 = 5 x 0.1); a zero area leaves nothing to draw.
+  EXPECT_DOUBLE_EQ(KcDesignGrid::ComputeCells(0, 0, visible).major, 0.5);
+  EXPECT_EQ(KcDesignGrid::ComputeCells(0, 0, KcWBox(0, 0, 0, 0)).major, 0.0);
+}
+
+TEST(DesignGrid, DotsAreWhiteOnLightGreyAndLightGreyOnAnythingElse) {
+  EXPECT_EQ(KcDesignGrid::LineColor(RGB(192, 192, 192)), RGB(255, 255, 255));
+  EXPECT_EQ(KcDesignGrid::LineColor(RGB(255, 255, 255)), RGB(192, 192, 192));
+  EXPECT_EQ(KcDesignGrid::LineColor(RGB(0, 0, 128)), RGB(192, 192, 192));
+  const BYTE masks[] = {0xEE, 0xCC, 0xAA, 0x88};
+  for (int kind = 0; kind < 4; ++kind) EXPECT_EQ(KcDesignGrid::PatternMask(kind), masks[kind]);
+}
+
+// A design view in a window of its own, 400 x 300, at 100 %.
+class DesignViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_host.CreateEx(0, AfxRegisterWndClass(0), "Scene", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300),
+                                nullptr, 0));
+    m_view = new KcDesignView;
+    ASSERT_TRUE(m_view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &m_host, 1, nullptr));
+    korvane::DispatchPendingMessages();
+    m_snap = GetDrawingModel()->IsSnapOn();
+  }
+  void TearDown() override {
+    GetDrawingModel()->SetSnap(m_snap);
+    m_host.DestroyWindow();
+  }
+  // The window point of a point in inches.
+  CPoint Screen(double x, double y) {
+    KcSPoint point;
+    m_view->GetCanvas()->InchesToSPoint(KcWPoint(x, y), point);
+    return CPoint(point.x, point.y);
+  }
+
+  CWnd m_host;
+  KcDesignView* m_view = nullptr;
+  bool m_snap = false;
+};
+
+TEST_F(DesignViewTest, TheGridStepFollowsTheSnapSettingAndPointsSnapToItOrToAGuide) {
+  KcWPoint spacing;
+  GetDrawingModel()->SetSnap(false);
+  ASSERT_TRUE(m_view->GetGridSpacing(spacing));
+  EXPECT_DOUBLE_EQ(spacing.x, 0.02);
+  EXPECT_DOUBLE_EQ(spacing.y, 0.02);
+  GetDrawingModel()->SetSnap(true);
+  ASSERT_TRUE(m_view->GetGridSpacing(spacing));
+  EXPECT_DOUBLE_EQ(spacing.x, 0.1);
+
+  m_view->ShowGuides(false);
+  const struct {
+    double in, out;
+  } grid[] = {{0.149, 0.1}, {0.16, 0.2}, {-0.14, -0.1}, {0.05, 0.1}, {-0.05, 0.0}};
+  for (const auto& c : grid) {
+    KcWPoint snapped;
+    m_view->SnapToGrid(KcWPoint(c.in, c.in), snapped, true);
+    EXPECT_NEAR(snapped.x, c.out, 1e-12) << c.in;
+    EXPECT_NEAR(snapped.y, c.out, 1e-12) << c.in;
+  }
+  // Hidden guides catch nothing.
+  const KcDimension guideX(1.03);
+  const KcDimension guideY(-0.57);
+  m_view->SetGuides(&guideX, &guideY, false);
+  KcWPoint snapped;
+  bool caughtX = true;
+  bool caughtY = true;
+  m_view->SnapToGuides(KcWPoint(1.0, -0.6), snapped, caughtX, caughtY);
+  EXPECT_FALSE(caughtX);
+  EXPECT_FALSE(caughtY);
+  EXPECT_EQ(snapped.x, 1.0);
+  // Shown, a guide catches a point 1.5 steps away and wins over the grid;
+  // the other axis, 5 steps away, snaps to the grid.
+  m_view->ShowGuides(true);
+  m_view->SetGuides(&guideX, &guideY, false);
+  m_view->SnapToGrid(KcWPoint(1.03 - 0.15, -0.07), snapped, true);
+  EXPECT_DOUBLE_EQ(snapped.x, 1.03);
+  EXPECT_NEAR(snapped.y, -0.1, 1e-12);
+  m_view->SnapToGrid(KcWPoint(1.03 - 0.15, -0.07), snapped, false);
+  EXPECT_NEAR(snapped.x, 0.9, 1e-12);
+  // A screen point snaps through inches and back.
+  CPoint onScreen;
+  m_view->SnapScreenPoint(Screen(0.41, 0.0), onScreen, false);
+  EXPECT_EQ(onScreen, Screen(0.4, 0.0));
+}
+
+TEST_F(DesignViewTest, ADraggedBoxLandsWithTheEdgeNearestAGuideOnIt) {
+  GetDrawingModel()->SetSnap(true);
+  m_view->ShowGuides(true);
+  const KcDimension guideX(1.0);
+  const KcDimension guideY(3.0);
+  m_view->SetGuides(&guideX, &guideY, false);
+  // A box one inch wide and 0.46 inch high, its centre at (0.3, 0).
+  double width = 0;
+  double height = 0;
+  m_view->GetCanvas()->InchesToWorldDim(1.0, &width, false);
+  m_view->GetCanvas()->InchesToWorldDim(0.46, &height, false);
+  const KcWBox box(-width / 2, -height / 2, width / 2, height / 2);
+  const CPoint from = Screen(0.0, 0.0);
+  KcWPoint start;
+  m_view->GetCanvas()->SPointToInches(KcSPoint(from), start);
+  // Dragged about 0.21 inch right: the right edge comes within two steps
+  // of the guide and lands on it; the top edge (0.23) snaps to the grid.
+  const KcWPoint centre = m_view->SnapMovedBox(box, KcWPoint(0.3, 0.0), start, from + CPoint(20, 0));
+  EXPECT_NEAR(centre.x, 0.5, 1e-9);
+  EXPECT_NEAR(centre.y, 0.2 - 0.23, 1e-9);
+  // Far from every guide the top-left corner snaps to the grid.
+  const KcWPoint free = m_view->SnapMovedBox(box, KcWPoint(-1.23, 0.0), start, from);
+  EXPECT_NEAR(free.x - 0.5, -1.7, 1e-9);
+}
+
+TEST_F(DesignViewTest, AZeroSizedViewDrawsNoGrid) {
+  m_view->ShowGrid(true);
+  m_view->MoveWindow(0, 0, 0, 0);
+  korvane::DispatchPendingMessages();
+  CClientDC dc(m_view);
+  KcDesignGrid grid(m_view);
+  grid.Draw(&dc);  // returns: no endless loop over an empty area
+  SUCCEED();
+}
+
+TEST(DesignAxlContext, EachTextIsReportedOnceAndErrorsStopAfterAHundred) {
+  korbench_test::OutputRecorder output;
+  KcDesignAxlContext context(nullptr, nullptr, 100.0);
+  context.ReportError("first");
+  context.ReportError("first");
+  context.ReportWarning("careful");
+  context.ReportWarning("careful");
+  ASSERT_EQ(output.lines.size(), 2u);
+  EXPECT_EQ(output.lines[0], std::make_pair(std::string("first"), 1));
+  EXPECT_EQ(output.lines[1], std::make_pair(std::string("careful"), 2));
+  for (int index = 2; index <= 100; ++index) context.ReportError(CString("error ") + std::to_string(index).c_str());
+  EXPECT_EQ(output.lines.size(), 101u);
+  context.ReportError("the 101st");
+  context.ReportError("the 102nd");
+  ASSERT_EQ(output.lines.size(), 102u);
+  EXPECT_EQ(output.lines.back(),
+            std::make_pair(std::string("Error count exceeds 100 - no more errors will be reported"), 1));
+  // Warnings have a limit of their own: 101 distinct ones are written.
+  for (int index = 2; index <= 105; ++index) context.ReportWarning(CString("warning ") + std::to_string(index).c_str());
+  EXPECT_EQ(output.lines.size(), 102u + 100u);
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
