@@ -12,9 +12,24 @@
 //   build/bench/bin/kvrepo_bench --benchmark_repetitions=7
 //       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 //
-// Figures (release build, 8 cores shared with other work, load average 6-9;
-// medians of 7 interleaved runs, wall seconds; peak MB):
-//   see the table in the commit that brought this file and its notes.
+// KVREPO_BEFORE=<another build's kvrepo> adds the same cases of that program
+// ("Before..."), interleaved with these.
+//
+// Figures (release build, medians of 5 interleaved runs, wall seconds, on
+// 8 cores shared with other builds at load average 16-31, so only the ratios
+// within one run mean much; peak MB beside kvrepo list-projects' peak):
+//                         put     get   get/put   peaks (put, get / list)
+//   main, SQLite         1.24    0.68    0.55x    21.9, 21.9 / 19.8
+//   main, Pg random      6.91   12.62    1.83x    24.6, 24.0 / 21.9
+//   main, Pg 4:1         6.05   46.61    7.7x     24.5, 24.0 / 21.8
+//   now,  SQLite         2.48    2.35    0.95x    22.7, 22.7 / 19.4
+//   now,  Pg random      9.54    8.61    0.90x    25.8, 25.5 / 22.5
+//   now,  Pg 4:1         8.17    5.05    0.62x    25.8, 25.3 / 22.6
+//   cp of the file       0.24-0.34, peak 2.1
+// (main: kvrepo and libraries of main 3b62a5a5, load 16-25; now: this
+// build, load 25-31.) A compressed value used to be decompressed from its
+// start for each 512 KB slice; the drivers' copies of each slice used to
+// take fresh zeroed pages from the system every time.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/wait.h>

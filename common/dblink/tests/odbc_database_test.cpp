@@ -39,7 +39,7 @@ class OdbcDatabaseTest : public DataSourceTest {
 // switched it off before any connection initialised SQLite.
 TEST_F(OdbcDatabaseTest, SqliteKeepsNoCountOfItsMemory) {
   std::unique_ptr<KcOdbcDatabase> database = OpenSqlite();
-  EXPECT_EQ("3", Run(*database, "select 1 + 2"));
+  EXPECT_EQ(CString("0[*#*]3"), Run(*database, "select 1 + 2"));
   EXPECT_EQ(0, sqlite3_memory_highwater(0));
 }
 
