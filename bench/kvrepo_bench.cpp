@@ -31,8 +31,6 @@
 // start for each 512 KB slice; the drivers' copies of each slice used to
 // take fresh zeroed pages from the system every time.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -44,6 +42,7 @@
 #include <string>
 #include <vector>
 
+#include "common/dblink/tests/run_program.h"
 #include "platform/odbc/tests/postgres_harness.h"
 #include "platform/odbc/tests/scoped_odbc_config.h"
 
@@ -62,33 +61,10 @@ struct Run {
 
 Run RunProgram(const std::vector<std::string>& command) {
   Run run;
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t child = fork();
-  if (child < 0) return run;
-  if (child == 0) {
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    dup2(null, 2);
-    std::vector<char*> arguments;
-    for (const std::string& argument : command) arguments.push_back(const_cast<char*>(argument.c_str()));
-    arguments.push_back(nullptr);
-    execv(arguments[0], arguments.data());
-    _exit(127);
-  }
-  const std::string status = "/proc/" + std::to_string(child) + "/status";
   long peak = 0;
-  int code = 0;
-  while (waitpid(child, &code, WNOHANG) == 0) {
-    if (FILE* file = std::fopen(status.c_str(), "r")) {
-      char line[256];
-      while (std::fgets(line, sizeof line, file) != nullptr)
-        if (std::strncmp(line, "VmHWM:", 6) == 0) peak = std::max(peak, std::atol(line + 6));
-      std::fclose(file);
-    }
-    usleep(1000);
-  }
+  const auto start = std::chrono::steady_clock::now();
+  run.status = korvane::test::RunProgramForPeak(command, peak).status;
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  run.status = WIFEXITED(code) ? WEXITSTATUS(code) : -1;
   run.peakMb = static_cast<double>(peak) / 1024;
   return run;
 }
