@@ -42,7 +42,7 @@ SQLLEN FixedWidth(SWORD nCType) {
 }  // namespace
 
 bool KcOdbcRowBlock::Bind(CDatabase* pDatabase, HSTMT hstmt, const std::vector<CODBCFieldInfo>& infos,
-                          const std::vector<KcFieldReading>& readings, bool utf8Texts) {
+                          const std::vector<KcFieldReading>& readings) {
   m_columns.assign(readings.size(), Column());
   m_blockRows = 1;
   uint32_t extensions = 0;
@@ -56,7 +56,7 @@ bool KcOdbcRowBlock::Bind(CDatabase* pDatabase, HSTMT hstmt, const std::vector<C
     m_columns.clear();
     return false;
   }
-  const bool narrow = utf8Texts || odbc::ConnectionTextForm(pDatabase->m_hdbc) == odbc::TextForm::Narrow;
+  const bool narrow = odbc::ConnectionTextForm(pDatabase->m_hdbc) == odbc::TextForm::Narrow;
   // Doubles are bound as the driver's text of them when SQLGetData can
   // still read one as a double where that text is no number: drivers hold
   // a double as text (SQLite's, and PostgreSQL's result), which reads back

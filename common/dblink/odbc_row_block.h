@@ -35,12 +35,8 @@ class KcOdbcRowBlock {
   // Binds what it can of the columns on the executed statement; false, with
   // nothing bound, when it binds nothing. Raises a database exception when
   // the driver refuses a binding it said it takes.
-  // Texts are bound as SQL_C_CHAR where the driver gives them in UTF-8
-  // unchanged: a narrow driver, or one the caller names (utf8Texts; the
-  // SQLite driver, whose wide texts cost a conversion and an allocation of
-  // its own for every value); otherwise as SQL_C_WCHAR.
   bool Bind(CDatabase* pDatabase, HSTMT hstmt, const std::vector<CODBCFieldInfo>& infos,
-            const std::vector<KcFieldReading>& readings, bool utf8Texts = false);
+            const std::vector<KcFieldReading>& readings);
   // Unbinds and puts the statement back to one row a fetch.
   void Unbind(HSTMT hstmt);
   bool IsBound(short nIndex) const {

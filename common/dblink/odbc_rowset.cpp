@@ -50,7 +50,7 @@ BOOL KcOdbcRowset::Open(UINT nOpenType, LPCTSTR lpszSQL, DWORD dwOptions) {
     if (ReadsStandardWay()) {
       m_readings.clear();
       for (short n = 0; n < m_nResultCols; ++n) m_readings.push_back(StandardReading(n, 0));
-      m_block.Bind(m_pDatabase, m_hstmt, m_rgODBCFieldInfos, m_readings, GetDBMSType() == SQLITE);
+      m_block.Bind(m_pDatabase, m_hstmt, m_rgODBCFieldInfos, m_readings);
     }
     MoveFirst();
     m_bBOF = m_bEOF;
