@@ -1,7 +1,9 @@
 #include "datapak/blob.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <new>
 
@@ -73,6 +75,33 @@ bool KcBlob::GetFileName(CString& name) const {
 
 bool KcBlob::GetFileContents(CString& bytes, CString* error) const {
   return FileToBinaryString(m_fileName, bytes, error);
+}
+
+bool KcBlob::MoveFileTo(const CString& path, unsigned permissions) {
+  if (!m_ownsFile || !m_privateFile || m_fileName.IsEmpty() || path.IsEmpty()) {
+    errno = EPERM;
+    return false;
+  }
+  // A rename puts a new file in the path's place: a link, a special file, a
+  // file of another user or with other names would lose what writing into
+  // it keeps, so those are written the ordinary way.
+  struct stat target {};
+  if (lstat(path, &target) == 0 &&
+      (!S_ISREG(target.st_mode) || target.st_uid != geteuid() || target.st_nlink != 1)) {
+    errno = EPERM;
+    return false;
+  }
+  if (chmod(m_fileName, permissions & 07777) != 0) return false;
+  if (rename(m_fileName, path) != 0) {
+    const int error = errno;
+    chmod(m_fileName, 0600);
+    errno = error;
+    return false;
+  }
+  m_fileName = path;
+  m_ownsFile = false;
+  m_privateFile = false;
+  return true;
 }
 
 KcBlob* KcBlob::CreateBlob(const CString& fileName, const CString& bytes, bool /*flag*/,

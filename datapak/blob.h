@@ -24,6 +24,15 @@ class KcBlob : public KcRefCounted {
   bool HasPrivateFile() const { return m_privateFile; }
   // The file's bytes (FileToBinaryString).
   bool GetFileContents(CString& bytes, CString* error) const;
+  // Hands the blob's own temporary file over to the path by a rename, with
+  // the given permission bits, where the path is on the same file system and
+  // names no file or a plain file of this user with one link (which it
+  // replaces): the blob then names the path and owns no file. False, with
+  // errno set and the blob and both files as they were, when it cannot
+  // (EXDEV on another file system; EPERM when the blob owns no private file
+  // or the path names something a rename would not write over as a writer
+  // would).
+  bool MoveFileTo(const CString& path, unsigned permissions);
 
   // Writes the bytes into a new file of that name (made or emptied) and returns
   // a new blob on it, or null; a failed write leaves no file behind. The flag

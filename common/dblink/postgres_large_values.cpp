@@ -54,10 +54,11 @@ class Statement {
     Check(code);
     return true;
   }
-  // The first column of the fetched row as a 64-bit integer; false for null.
-  bool Number(int64_t& value) const {
+  // A column (the first unless named) of the fetched row as a 64-bit
+  // integer; false for null.
+  bool Number(int64_t& value, unsigned short nColumn = 1) const {
     SQLLEN indicator = 0;
-    Check(odbc::GetData(m_hstmt, 1, SQL_C_SBIGINT, &value, sizeof value, &indicator));
+    Check(odbc::GetData(m_hstmt, nColumn, SQL_C_SBIGINT, &value, sizeof value, &indicator));
     return indicator != SQL_NULL_DATA;
   }
 
@@ -180,10 +181,14 @@ KeLargeValueRead KcPostgresLargeValues::Read(KcOdbcDatabase* pDatabase, const CS
     if (bOwnTransaction) Statement(pDatabase).Run("set transaction isolation level repeatable read");
     KcSqlParams bound = params;
     int64_t length = 0;
+    int64_t compressed = 0;
     {
+      // Its length, and whether the server keeps it compressed (stored in
+      // fewer bytes than it has).
       Statement measure(pDatabase);
       measure.Bind(bound);
-      measure.Run("select octet_length(" + value + ")" + source);
+      measure.Run("select octet_length(" + value + "), cast(pg_column_size(" + value + ") < octet_length(" + value +
+                  ") as integer)" + source);
       if (!measure.Fetch()) {
         if (bOwnTransaction) pDatabase->CommitTrans();
         return KeLargeValueRead::NoRow;
@@ -192,16 +197,33 @@ KeLargeValueRead KcPostgresLargeValues::Read(KcOdbcDatabase* pDatabase, const CS
         if (bOwnTransaction) pDatabase->CommitTrans();
         return KeLargeValueRead::Null;
       }
+      measure.Number(compressed, 2);
     }
+    // A slice of a compressed value is decompressed from the value's start,
+    // so slicing it would decompress the value about once for every two
+    // slices. It is decompressed once instead, into a large object of the
+    // transaction, which is read in slices and goes after it.
+    int64_t object = 0;
+    if (compressed != 0) {
+      Statement stage(pDatabase);
+      stage.Bind(bound);
+      stage.Run("select cast(lo_from_bytea(0, " + value + ") as bigint)" + source + " limit 1");
+      if (!stage.Fetch() || !stage.Number(object)) pDatabase->ThrowDBException(SQL_ERROR, stage.Handle());
+    }
+    const std::string staged = "lo_get(cast(" + std::to_string(object) + " as oid), ";
     std::vector<char> piece(kSliceBytes);
     pFile = KcLOTempFile::Collect(
         [&](const KcLOTempFile::PieceWriter& write) {
           for (int64_t offset = 0; offset < length;) {
             const int64_t count = std::min<int64_t>(static_cast<int64_t>(piece.size()), length - offset);
             Statement slice(pDatabase);
-            slice.Bind(bound);
-            slice.Run("values ((select substring(" + value + " from " + std::to_string(offset + 1) + " for " +
-                      std::to_string(count) + ")" + source + " limit 1))");
+            if (object != 0) {
+              slice.Run("values (" + staged + std::to_string(offset) + ", " + std::to_string(count) + "))");
+            } else {
+              slice.Bind(bound);
+              slice.Run("values ((select substring(" + value + " from " + std::to_string(offset + 1) + " for " +
+                        std::to_string(count) + ")" + source + " limit 1))");
+            }
             if (!slice.Fetch()) pDatabase->ThrowDBException(SQL_ERROR, slice.Handle());
             const int64_t start = offset;
             for (;;) {
@@ -223,7 +245,15 @@ KeLargeValueRead KcPostgresLargeValues::Read(KcOdbcDatabase* pDatabase, const CS
           return true;
         },
         pError);
-    if (bOwnTransaction) pDatabase->CommitTrans();
+    // The staged object goes with the read's own transaction, which changed
+    // nothing else; in the caller's transaction it is removed.
+    if (object != 0 && !bOwnTransaction)
+      Statement(pDatabase).Run("select lo_unlink(cast(" + std::to_string(object) + " as oid))");
+    if (bOwnTransaction && object != 0) {
+      pDatabase->Rollback();
+    } else if (bOwnTransaction) {
+      pDatabase->CommitTrans();
+    }
   } catch (...) {
     if (bOwnTransaction) pDatabase->Rollback();
     throw;

@@ -3,7 +3,9 @@
 // value becomes a large object on the server, written from the file's
 // pieces (lo_put), which the statement reads whole on the server (lo_get)
 // and which goes again after it; a selected value is read in slices
-// (substring) in one repeatable-read transaction.
+// (substring) in one repeatable-read transaction, or, when the server keeps
+// it compressed (where each slice would be decompressed from the value's
+// start), from a large object that the transaction makes of it once.
 #pragma once
 
 #include "common/dblink/large_values.h"

@@ -18,6 +18,17 @@
 
 namespace {
 
+// SQLite counts the memory it holds under a process-wide mutex that every
+// allocation and release takes, and the SQLite ODBC driver (which shares
+// this process's SQLite) allocates and frees for every value of every row it
+// hands over: the count cost about a quarter of a fetch's time. Nothing here
+// reads it (no memory status, no soft heap limit), so it is switched off
+// when this library loads, before any connection initialises SQLite (after
+// that SQLite refuses the change, and keeps counting).
+struct KcSqliteMemoryCountOff {
+  KcSqliteMemoryCountOff() { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); }
+} s_sqliteMemoryCountOff;
+
 // How long a statement waits for another connection's lock.
 constexpr int kBusyMilliseconds = 30000;
 

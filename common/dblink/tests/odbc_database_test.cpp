@@ -1,5 +1,7 @@
 #include "common/dblink/odbc_database.h"
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -31,6 +33,15 @@ class OdbcDatabaseTest : public DataSourceTest {
     return result;
   }
 };
+
+// SQLite, which the driver shares with this process, keeps no count of its
+// memory (a mutex taken by every allocation of every value fetched): dblink
+// switched it off before any connection initialised SQLite.
+TEST_F(OdbcDatabaseTest, SqliteKeepsNoCountOfItsMemory) {
+  std::unique_ptr<KcOdbcDatabase> database = OpenSqlite();
+  EXPECT_EQ(CString("0[*#*]3"), Run(*database, "select 1 + 2"));
+  EXPECT_EQ(0, sqlite3_memory_highwater(0));
+}
 
 TEST_F(OdbcDatabaseTest, ExecuteSqlAnswersTheKindAndTheFirstValue) {
   auto database = OpenSqlite();

@@ -4,6 +4,8 @@
 #include "common/dblink/schema_mgr.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -506,6 +508,74 @@ TEST_P(RepositoryTest, ALargeProjectIsStoredAndReadAPieceAtATime) {
   constexpr long kAllowanceKilobytes = 12 << 10;
   EXPECT_LT(put, baseline + kAllowanceKilobytes) << "stored with a peak of " << put << " KB beside " << baseline;
   EXPECT_LT(get, baseline + kAllowanceKilobytes) << "read with a peak of " << get << " KB beside " << baseline;
+
+  // A project that compresses, which PostgreSQL keeps compressed: read
+  // through a large object of the read's transaction, which goes with it.
+  for (size_t i = 0; i < kBytes; ++i)
+    if (i % 64 >= 16) bytes[i] = static_cast<char>(i % 64);
+  const std::string packed = File("packed.kpj", bytes);
+  ASSERT_EQ(0, korvane::test::RunProgramForPeak({kvrepo, "--dsn", m_dsn, "put-project", "Packed", packed}, put).status);
+  ASSERT_EQ(0, korvane::test::RunProgramForPeak({kvrepo, "--dsn", m_dsn, "get-project", "Packed", out}, get).status);
+  EXPECT_TRUE(bytes == Bytes(out));
+  EXPECT_LT(get, baseline + kAllowanceKilobytes) << "read with a peak of " << get << " KB beside " << baseline;
+  if (GetParam() == POSTGRESQL) {
+    const korvane::test::ProgramOutput objects = korvane::test::RunProgram(
+        std::string(PostgresServer::kBinaries) + "/psql",
+        "-X -A -t -h " + s_server->SocketFolder() + " -p " + std::to_string(s_server->Port()) + " -d " +
+            PostgresServer::kDatabase + " -c 'select count(*) from pg_largeobject_metadata'");
+    EXPECT_EQ("0\n", objects.text);
+  }
+}
+
+// A project read back becomes its output by a rename of kvrepo's temporary
+// file on the same file system and by a copy from another one (/dev/shm),
+// keeping an existing output's permissions and writing through a link. An
+// output that cannot be written fails the read with the output as it was;
+// no temporary file stays behind either way.
+TEST_P(RepositoryTest, AProjectReadBackTakesItsOutputsPlaceAndLeavesNoTemporaryFile) {
+  ASSERT_EQ(0, Kvrepo("init").status);
+  const std::string bytes("project\0bytes\xff", 14);
+  ASSERT_EQ(0, Kvrepo("put-project P " + File("in.kpj", bytes)).status);
+  std::vector<std::string> temporaryFolders = {folder.File("tmp-here")};
+  struct stat here {}, shared {};
+  if (stat(folder.File("").c_str(), &here) == 0 && stat("/dev/shm", &shared) == 0 && here.st_dev != shared.st_dev)
+    temporaryFolders.push_back("/dev/shm/korvane-kvrepo-" + std::to_string(getpid()));
+  for (const std::string& temporary : temporaryFolders) {
+    SCOPED_TRACE(temporary);
+    std::filesystem::create_directories(temporary);
+    const auto get = [&](const std::string& out) {
+      return korvane::test::RunProgram("TMP=" + temporary + " " KORVANE_OUTPUT_DIR "/kvrepo",
+                                       "--dsn " + m_dsn + " get-project P '" + out + "'");
+    };
+    // A new output, an existing one (its permissions kept), and one through
+    // a link (the link kept).
+    const std::string fresh = folder.File("fresh.kpj");
+    std::filesystem::remove(fresh);
+    EXPECT_EQ(0, get(fresh).status);
+    EXPECT_EQ(bytes, Bytes(fresh));
+    const std::string existing = File("existing.kpj", "an older and longer project");
+    chmod(existing.c_str(), 0640);
+    EXPECT_EQ(0, get(existing).status);
+    EXPECT_EQ(bytes, Bytes(existing));
+    EXPECT_EQ(std::filesystem::perms(0640),
+              std::filesystem::status(existing).permissions() & std::filesystem::perms::all);
+    const std::string target = File("target.kpj", "older");
+    const std::string link = folder.File("link.kpj");
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(target, link);
+    EXPECT_EQ(0, get(link).status);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(bytes, Bytes(target));
+    // Outputs that cannot be written: in a missing folder, a folder.
+    const korvane::test::ProgramOutput missing = get(folder.File("missing/out.kpj"));
+    EXPECT_EQ(1, missing.status);
+    EXPECT_NE(std::string::npos, missing.text.find("missing/out.kpj")) << missing.text;
+    std::filesystem::create_directories(folder.File("a-folder/inside"));
+    EXPECT_EQ(1, get(folder.File("a-folder")).status);
+    EXPECT_TRUE(std::filesystem::is_directory(folder.File("a-folder/inside")));
+    EXPECT_TRUE(std::filesystem::is_empty(temporary));
+    std::filesystem::remove_all(temporary);
+  }
 }
 
 TEST_P(RepositoryTest, TextModeGivesTheStatementWithItsMarkersAndTheValuesItBinds) {

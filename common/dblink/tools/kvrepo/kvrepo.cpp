@@ -31,6 +31,7 @@
 // or the file and the system's reason, on standard error), 2 for a bad
 // command line (with the usage).
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -191,9 +192,25 @@ int RunCommand(KcSchemaMgr& schema, const std::string& verb, bool bWorkbook, con
   return Usage();
 }
 
+// The permission bits a new output gets (as open with 0644 would give it), or
+// an existing one keeps.
+unsigned OutputPermissions(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) == 0) return status.st_mode & 07777;
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0644 & ~mask;
+}
+
 int WriteBlob(KcBlob* pBlob, const std::string& path) {
-  // The value's file is copied a piece at a time: a large item is never
-  // held in memory whole. The blob's file goes with the blob.
+  // The value's temporary file becomes the output by a rename where it can
+  // (one file system); else it is copied a piece at a time, so that a large
+  // item is never held in memory whole. The blob's file goes with the blob
+  // either way, also when the output cannot be written.
+  if (pBlob->MoveFileTo(path.c_str(), OutputPermissions(path))) {
+    pBlob->Release();
+    return 0;
+  }
   const std::string source(pBlob->GetFileName().GetString(), pBlob->GetFileName().GetLength());
   const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
   pBlob->Release();
@@ -331,6 +348,14 @@ void PrintStatement(const CString& strSql, const KcSqlParams& params) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A large value goes through the drivers in slices of a few MB, each
+  // copied several times into buffers that are freed after it. The
+  // allocator keeps those buffers' memory for the next slice instead of
+  // handing it back to the system and taking it again, zeroed page by page,
+  // which cost more than the copies themselves. The peak stays that of
+  // one slice.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
   std::string dsn, dbms;
   bool bTextMode = false;
   int n = 1;
