@@ -14,7 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "client/korbench/nodes/shapes/graphic_node.h"
+#include "bench/studio_world.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/workspace_doc.h"
 #include "client/korbench/shell/component_doc.h"
@@ -85,19 +85,7 @@ fs::path MakeWorld() {
   if (fs::exists(folder / "world.kpx")) return folder / "world.kpx";
   fs::create_directories(folder);
   auto* document = new KcProjectDoc;
-  document->SetTitle("World1");
-  document->OnNewDocument();
-  for (int scene = 2; scene <= kScenes; ++scene) document->InsertNewDrawing(CString(), false);
-  const KcDrawingDLP& scenes = document->GetDrawings();
-  for (POSITION position = scenes.GetHeadPosition(); position != nullptr;) {
-    KcDrawingLevel* level = scenes.GetNext(position)->GetLevelAt(0);
-    for (int node = 1; node <= kNodesPerScene; ++node) {
-      auto* box = new KcRectangleNode;
-      box->SetName(("Box" + std::to_string(node)).c_str());
-      level->InsertNode(box, nullptr, level->GetAxisMap().Find(nullptr, nullptr), true);
-      box->Release();
-    }
-  }
+  korvane::bench::MakeRectangleWorld(document, kScenes, kNodesPerScene);
   auto* connection = new KcDbConnInfoODBC;
   connection->SetName("Conn1");
   connection->SetDSN("Sales");
