@@ -107,4 +107,13 @@ inline void FillWorld(KcProjectDoc* document, const WorldShape& shape, const std
   }
 }
 
+// Makes the document a new world of `scenes` scenes (its first one included),
+// each holding `nodesPerScene` rectangles "Box1", "Box2", ...
+inline void MakeRectangleWorld(KcProjectDoc* document, int scenes, int nodesPerScene,
+                               const std::filesystem::path& folder = {}) {
+  document->SetTitle("World1");
+  document->OnNewDocument();
+  FillWorld(document, {scenes, nodesPerScene, 0, 0, 0, 0}, folder);
+}
+
 }  // namespace bench_studio

@@ -1,5 +1,6 @@
 #include "client/korbench/project/project_doc.h"
 
+#include "client/korbench/project/reload_project.h"
 #include "client/korbench/project/workspace_doc.h"
 
 #include "axl/functions/exec_res.h"
@@ -9,6 +10,7 @@
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/shell/component_doc.h"
 #include "client/korbench/shell/korbench_app.h"
+#include "client/korbench/shell/main_frame.h"
 #include "client/korbench/worldtree/world_tree.h"
 #include "datapak/ui_utilities.h"
 #include "gpk/objects/stock_data.h"
@@ -377,7 +379,10 @@ void KcProjectDoc::SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU) {
 }
 
 void KcProjectDoc::OnIdle() {
-  if (m_externalChangePending != 0) AcknowledgeExternalChanges();
+  if (m_externalChangePending == 0) return;
+  AcknowledgeExternalChanges();
+  // In the studio the user decides whether the world is read again.
+  if (KcMainFrame* frame = GetStudioMainFrame()) frame->PostSyncObject(new KcReloadProject(this));
 }
 
 // ---------------------------------------------------------------- drag state

@@ -459,7 +459,8 @@ class KcProjectDoc : public CDocument {
   // The path under the component lock, so the file monitor reads it whole.
   void SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU = TRUE) override;
   bool IsExternalChangePending() const { return m_externalChangePending != 0; }
-  // Acknowledges pending external changes.
+  // Acknowledges pending external changes; in the studio, then asks
+  // (through the main frame, KcReloadProject) whether to reload the world.
   void OnIdle();
 
   // ------------------------------------------- inserting component files

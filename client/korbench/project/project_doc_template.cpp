@@ -198,6 +198,8 @@ void KcProjectDocTemplate::RemoveStateHolder(KiPersistentStateImpl* holder) {
 
 void KcProjectDocTemplate::OnIdle() {
   if (m_applicationActive && !m_fileMonitor->IsRunning()) m_fileMonitor->Start();
+  for (POSITION position = GetFirstDocPosition(); position != nullptr;)
+    static_cast<KcProjectDoc*>(GetNextDoc(position))->OnIdle();
 }
 
 void KcProjectDocTemplate::SetApplicationActive(bool active) {

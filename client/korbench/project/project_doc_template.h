@@ -88,7 +88,8 @@ class KcProjectDocTemplate : public CMultiDocTemplate {
   HACCEL GetWorldStructureAccelerators() const { return m_worldStructureKeys; }
 
   // ----------------------------------------------------- idle and files
-  // While the studio is active and the monitor runs no worker, starts it.
+  // While the studio is active and the monitor runs no worker, starts it;
+  // then each world's idle work (its outside changes).
   void OnIdle();
   // The studio became (or stopped being) the active application; the
   // monitor pauses while it is not.

@@ -1,5 +1,6 @@
 #include "client/korbench/shell/studio_file_dialog.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "client/korbench/shell/korbench_app.h"
@@ -7,6 +8,7 @@
 #include "platform/afx/docview/document.h"
 #include "resources/korbenchres/resource.h"
 #include "resources/sharedres/winext_controls.h"
+#include "winext/controls/small_controls.h"
 
 namespace {
 
@@ -16,7 +18,19 @@ bool HasExtension(const CString& path) {
   return dot > slash;
 }
 
+// The path or name with the extension: "." and it behind a name without
+// one, "*." and it for an empty one.
+CString WithExtension(const CString& text, const CString& extension) {
+  if (text.IsEmpty()) return "*." + extension;
+  return HasExtension(text) ? text : text + "." + extension;
+}
+
 }  // namespace
+
+BEGIN_MESSAGE_MAP(KcFileDialog, CFileDialog)
+ON_WM_TIMER()
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
 
 KcFileDialog::KcFileDialog(LPCTSTR initialName, const CString& filter, KcDbms* database, bool open, int,
                            CDocument* document, bool workbookMode)
@@ -57,17 +71,62 @@ bool KcFileDialog::IsAcceptableSavePath(const CString& path, const CString& name
   return path.GetLength() <= kLongestPath && name.GetLength() <= kLongestName;
 }
 
-INT_PTR KcFileDialog::DoModal() {
-  for (;;) {
-    const INT_PTR result = CFileDialog::DoModal();
-    m_chosenPath = GetPathName();
-    if (result != IDOK) return result;
-    m_workbookMode = WorkbookModeOfFilter(m_ofn.nFilterIndex);
-    if (!m_documentMode || IsAcceptableSavePath(m_chosenPath, GetFileName())) break;
-    CString message;
-    message.Format(LoadStudioString(IDS_INVALID_FILENAME), LPCTSTR(m_chosenPath));
-    KcUtils::KorMessageBox(message, AfxGetAppName(), MB_ICONEXCLAMATION);
+BOOL KcFileDialog::OnInitDialog() {
+  CFileDialog::OnInitDialog();
+  CenterWindow();
+  BringWindowToTop();
+  if (CWnd* name = GetDlgItem(edt1)) name->SetFocus();
+  SetTimer(kOkButtonTimer, kOkButtonPeriod, nullptr);
+  return FALSE;  // the name field has the focus
+}
+
+void KcFileDialog::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent != kOkButtonTimer) {
+    CFileDialog::OnTimer(nIDEvent);
+    return;
   }
+  CWnd* name = GetDlgItem(edt1);
+  CWnd* ok = GetDlgItem(IDOK);
+  if (name != nullptr && ok != nullptr) ok->EnableWindow(name->GetWindowTextLength() > 0);
+}
+
+void KcFileDialog::OnDestroy() {
+  KillTimer(kOkButtonTimer);
+  CFileDialog::OnDestroy();
+}
+
+void KcFileDialog::LimitFileNameLength() {
+  CString folder = GetFolderPath();
+  if (!folder.IsEmpty() && folder[folder.GetLength() - 1] != '/') folder += '/';
+  const int longest = KcPathNameEdit::GetMaxTextLen(folder, kReservedExtension);
+  if (CWnd* field = GetDlgItem(edt1)) field->SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(std::max(longest, 1)), 0);
+}
+
+void KcFileDialog::OnFileNameChange() { LimitFileNameLength(); }
+
+void KcFileDialog::OnFolderChange() { LimitFileNameLength(); }
+
+void KcFileDialog::OnTypeChange() { m_workbookMode = WorkbookModeOfFilter(m_ofn.nFilterIndex); }
+
+BOOL KcFileDialog::OnFileNameOK() {
+  if (!m_documentMode) return CFileDialog::OnFileNameOK();
+  const CString path = WithExtension(GetPathName(), m_defaultExtension);
+  const CString name = WithExtension(GetFileName(), m_defaultExtension);
+  if (IsAcceptableSavePath(path, name)) return CFileDialog::OnFileNameOK();
+  CString message;
+  message.Format(LoadStudioString(IDS_INVALID_FILENAME), LPCTSTR(path));
+  KcUtils::KorMessageBox(message, AfxGetAppName(), MB_ICONEXCLAMATION);
+  if (CWnd* field = GetDlgItem(edt1)) {
+    field->SetFocus();
+    field->SendMessage(EM_SETSEL, 0, -1);
+  }
+  return TRUE;
+}
+
+INT_PTR KcFileDialog::DoModal() {
+  const INT_PTR result = CFileDialog::DoModal();
+  m_chosenPath = GetPathName();
+  if (result != IDOK) return result;
   KcKorbenchApp* app = GetStudioApp();
   bool done = false;
   if (m_open) {

@@ -3,8 +3,10 @@
 // as a workbook. Saving (document mode, for a workbook document) it saves
 // the workbook under the chosen path. The filter the user picks decides
 // whether the dialog is in workbook mode (the default extension "kwb",
-// else "kpx"); an over-long path (260) or name (512) is refused with 12044
-// and the dialog asks again.
+// else "kpx"). While it runs, OK is enabled only while the name field holds
+// text, and the name field takes no more than the path-name rule allows in
+// the folder shown; in document mode an over-long path (260) or name (512)
+// is refused with 12044 and the dialog stays open.
 #pragma once
 
 #include "platform/afx/dialogs/file_dialog.h"
@@ -25,7 +27,13 @@ class KcFileDialog : public CFileDialog {
   KcFileDialog(LPCTSTR initialName, const CString& filter, KcDbms* database, bool open, int reserved,
                CDocument* document, bool workbookMode);
 
+  static constexpr UINT_PTR kOkButtonTimer = 1639;
+  static constexpr UINT kOkButtonPeriod = 100;
+  // Characters kept free in the name field for an extension.
+  static constexpr UINT kReservedExtension = 4;
+
   INT_PTR DoModal() override;
+  BOOL OnInitDialog() override;
   const CString& GetChosenPath() const { return m_chosenPath; }
   bool IsWorkbookMode() const { return m_workbookMode; }
 
@@ -35,6 +43,22 @@ class KcFileDialog : public CFileDialog {
   bool WorkbookModeOfFilter(DWORD filterIndex) const;
   // Whether a path and name may be saved under (document mode).
   static bool IsAcceptableSavePath(const CString& path, const CString& name);
+
+ protected:
+  // Document mode: the path and name, with the default extension when they
+  // have none, must be acceptable (12044 otherwise, the name selected).
+  BOOL OnFileNameOK() override;
+  void OnFileNameChange() override;
+  void OnFolderChange() override;
+  // The workbook mode follows the filter picked.
+  void OnTypeChange() override;
+  // The name field's limit: what the path-name rule leaves in the folder
+  // shown, an extension's characters kept free.
+  virtual void LimitFileNameLength();
+
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg void OnDestroy();
+  DECLARE_MESSAGE_MAP()
 
  private:
   CString m_chosenPath;

@@ -414,6 +414,83 @@ TEST_F(KorbenchScript, FramesAreKeptWithTheWorldAndReopenedAtTheNextStart) {
 
 // A new workbook brings the world manager's workbook page forward with the
 // focus in its tree.
+// The open dialog: the name field takes no more than the folder leaves, OK
+// follows the field; then the world opened is changed on disk by korproj
+// while the studio has it open, and the studio offers to reload it.
+TEST_F(KorbenchScript, TheOpenDialogFollowsItsNameAndAWorldChangedOnDiskIsReloaded) {
+  namespace fs = std::filesystem;
+  const std::string project = Sample();
+  const fs::path projectFolder = fs::path(project).parent_path();
+  // The changed world: korproj adds a scene to the world in place; the
+  // studio starts on the world as it was, and the changed files are put
+  // back while it runs.
+  fs::copy(projectFolder, folder + "/before", fs::copy_options::recursive);
+  std::ofstream(folder + "/change.txt") << "insert-scene Extra\nsave\n";
+  ASSERT_EQ(Korproj("script " + folder + "/change.txt " + project).status, 0);
+  fs::copy(projectFolder, folder + "/after", fs::copy_options::recursive);
+  fs::remove_all(projectFolder);
+  fs::copy(folder + "/before", projectFolder, fs::copy_options::recursive);
+
+  const std::string script = folder + "/reload.txt";
+  std::ofstream(script) << "menu File>Open...\n"
+                           "type dialog/#1152 " << std::string(300, 'a') << "\n"
+                           "dump windows dialog\n"
+                           "type dialog/#1152 x\n"
+                           "key dialog/#1152 BackSpace\n"
+                           "wait-idle 0.5\n"
+                           "dump windows dialog\n"
+                           "type dialog/#1152 " << project << "\n"
+                           "wait-idle 0.5\n"
+                           "dump windows dialog\n"
+                           "key dialog Return\n"
+                           "dump world\n"
+                           "wait-idle 20\n"
+                           "key dialog Return\n"
+                           "wait-idle\n"
+                           "dump world\n"
+                           "dump windows\n";
+  FILE* studio = popen((Environment() + kBin + "/korbench --headless --size 900x700 --script " + script +
+                        " 2>/dev/null").c_str(),
+                       "r");
+  ASSERT_NE(studio, nullptr);
+  std::string output;
+  int ended = 0;
+  char buffer[4096];
+  while (std::fgets(buffer, sizeof buffer, studio) != nullptr) {
+    output += buffer;
+    const std::string line = buffer;
+    if (line != "ok\n" && line.rfind("failed: ", 0) != 0) continue;
+    // Once the world is open and dumped, korproj's change lands on disk,
+    // written later than the studio read it.
+    if (++ended == 12) {
+      for (const auto& entry : fs::directory_iterator(folder + "/after"))
+        fs::copy(entry.path(), projectFolder / entry.path().filename(), fs::copy_options::overwrite_existing);
+      fs::last_write_time(project, fs::file_time_type::clock::now() + std::chrono::seconds(5));
+    }
+  }
+  const int status = pclose(studio);
+  EXPECT_EQ(status, 0) << output;
+  const std::vector<std::string> sections = Sections(output);
+  ASSERT_EQ(sections.size(), 17u) << output;
+
+  // The name field holds what the folder leaves of the 300 characters.
+  const int longest = 260 - static_cast<int>(fs::current_path().string().size() + 1) - 4;
+  const std::string field = LineWith(sections[2], {"#1152 "});
+  EXPECT_NE(field.find("\"" + std::string(static_cast<size_t>(longest), 'a') + "\""), std::string::npos) << field;
+  // OK is disabled while the name field is empty, enabled when it is not.
+  EXPECT_NE(LineWith(sections[6], {"#1 \"OK\"", " disabled"}), "") << sections[6];
+  EXPECT_NE(LineWith(sections[9], {"#1 \"OK\""}), "") << sections[9];
+  EXPECT_EQ(LineWith(sections[9], {"#1 \"OK\"", " disabled"}), "") << sections[9];
+  EXPECT_EQ(CountLinesWith(sections[11], "scene Extra"), 0) << sections[11];
+  // The change is seen and the world reloaded on the default answer.
+  EXPECT_NE(output.find("\nmessage The world " + project + " was changed on disk by another program. Reload it?\n"),
+            std::string::npos)
+      << output;
+  EXPECT_NE(LineWith(sections[15], {"scene Extra"}), "") << sections[15];
+  EXPECT_EQ(WithoutMessages(sections[15]), WithoutMessages(Korproj("open " + project + " --dump").output));
+  EXPECT_NE(LineWith(sections[16], {"KcMainFrame #0 \"demo.kpx - Korvane Studio\""}), "") << sections[16];
+}
+
 TEST_F(KorbenchScript, ANewWorkbookFocusesTheWorkbookTree) {
   const ProgramRun run = Korbench("command 47265\ndump windows bar:World\n");
   EXPECT_EQ(run.status, 0) << run.output;

@@ -1,6 +1,7 @@
 // The studio's shell where a script cannot reach: the output bar's trimming
 // at character boundaries, the file monitor's worker against worlds that
-// come and go, the program-file check, and the recent-file lists.
+// come and go, the program-file check, the recent-file lists, and the
+// studio's file dialog driven through its change notices.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -24,8 +26,14 @@
 #include "client/korbench/shell/main_frame.h"
 #include "client/korbench/shell/output_bar.h"
 #include "client/korbench/shell/studio_bars.h"
+#include "client/korbench/shell/studio_file_dialog.h"
 #include "client/korbench/shell/studio_recent_files.h"
 #include "dockui/editor_task_bar.h"
+#include "platform/afx/docview/document.h"
+#include "platform/kernel/tests/scoped_test_folder.h"
+#include "platform/user/modal_responder.h"
+#include "resources/korbenchres/resource.h"
+#include "winext/controls/small_controls.h"
 #include "platform/kernel/files.h"
 #include "platform/kernel/sync.h"
 
@@ -241,6 +249,58 @@ TEST(PathDirectory, TheFolderWithoutItsLastSeparator) {
       {"/a b/c d /x", "/a b/c d "},  // blanks inside stay
   };
   for (const auto& c : cases) EXPECT_EQ(std::string(GetPathDirectory(c.path)), c.folder) << c.path;
+}
+
+// A document that keeps the path it was saved under.
+class SavedDocument : public CDocument {
+ public:
+  BOOL OnSaveDocument(LPCTSTR path) override {
+    m_savedAs = path;
+    return TRUE;
+  }
+  std::string m_savedAs;
+};
+
+class FileDialogResponder : public korvane::ModalResponder {
+ public:
+  std::function<std::optional<korvane::DialogAnswer>(const korvane::DialogQuery&)> answer;
+  std::vector<std::string> boxes;
+  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery& query) override {
+    return answer(query);
+  }
+  std::optional<int> AnswerMessageBox(const korvane::MessageBoxQuery& box) override {
+    boxes.push_back(box.text);
+    return IDOK;
+  }
+};
+
+TEST(StudioFileDialog, SavingRefusesAnOverLongNameAndTheFilterSetsTheMode) {
+  korvane::test::ScopedTestFolder folder;
+  KcKorbenchApp app("korbench_tests");
+  ASSERT_TRUE(app.CreateMainFrame());
+  SavedDocument document;
+  document.SetTitle("Sales");
+  KcFileDialog dialog(nullptr, LoadStudioString(IDS_OPEN_FILTER_WORLDS), nullptr, false, 0, &document, false);
+  const std::string base = folder.Path();
+  dialog.m_ofn.lpstrInitialDir = base.c_str();
+  const std::string longName(300, 'n');
+  LRESULT limit = -1;
+  FileDialogResponder responder;
+  responder.answer = [&](const korvane::DialogQuery& query) -> std::optional<korvane::DialogAnswer> {
+    using korvane::DialogControlValue;
+    if (query.round == 0) return korvane::DialogAnswer{{DialogControlValue::Text(edt1, longName)}, IDOK};
+    limit = SendDlgItemMessageA(query.window, edt1, EM_GETLIMITTEXT, 0, 0);
+    return korvane::DialogAnswer{{DialogControlValue::Selection(cmb1, 1), DialogControlValue::Text(edt1, "short")},
+                                 IDOK};
+  };
+  korvane::ScopedModalResponder installed(responder);
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  ASSERT_EQ(responder.boxes.size(), 1u) << "the over-long name was refused once";
+  EXPECT_EQ(responder.boxes[0], "Error: Invalid filename '" + base + "/" + longName + ".kpx'");
+  EXPECT_EQ(limit, KcPathNameEdit::GetMaxTextLen((base + "/").c_str(), KcFileDialog::kReservedExtension))
+      << "the name field leaves room for the folder shown and an extension";
+  EXPECT_EQ(document.m_savedAs, base + "/short.kpx");
+  EXPECT_TRUE(dialog.IsWorkbookMode()) << "the second filter of a worlds-first dialog stands for workbooks";
 }
 
 // A world with a file that it never read, so that a check finds it changed.

@@ -118,6 +118,48 @@ class FileDialogSession : public korvane::user::CommonDialogSession {
     SendDlgItemMessageA(dialog, cmb1, CB_SETCURSEL, filter_, 0);
     if (ofn_.lpstrFile != nullptr) SetDlgItemTextA(dialog, edt1, ofn_.lpstrFile);
     ShowFolder(dialog);
+    // The first notices wait until the dialog and its owner's object have
+    // finished their own start.
+    PostMessageA(dialog, ReadyMessage(), 0, 0);
+  }
+
+  static UINT ReadyMessage() {
+    static const UINT message = RegisterWindowMessageA("KorvaneFileDialogReady");
+    return message;
+  }
+
+  // Sends a change notice to the dialog; the answer of whoever took it.
+  LRESULT Notify(HWND dialog, UINT code) {
+    OFNOTIFYA notice{};
+    notice.hdr.hwndFrom = dialog;
+    notice.hdr.idFrom = 0;
+    notice.hdr.code = code;
+    notice.lpOFN = &ofn_;
+    return SendMessageA(dialog, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notice));
+  }
+
+  void OpenFolder(HWND dialog, std::string folder) {
+    folder_ = std::move(folder);
+    ShowFolder(dialog);
+    Notify(dialog, CDN_FOLDERCHANGE);
+  }
+
+  bool Message(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result) override {
+    if (message == ReadyMessage()) {
+      Notify(dialog, CDN_INITDONE);
+      Notify(dialog, CDN_FOLDERCHANGE);
+      *result = TRUE;
+      return true;
+    }
+    if (message == CDM_GETFOLDERPATH) {
+      const size_t needed = folder_.size() + 1;
+      if (lParam != 0 && wParam >= needed) std::memcpy(reinterpret_cast<char*>(lParam), folder_.c_str(), needed);
+      *result = static_cast<INT_PTR>(needed);
+      // The answer is the message's own result, not a dialog's TRUE.
+      SetWindowLongPtrA(dialog, DWLP_MSGRESULT, static_cast<LONG_PTR>(needed));
+      return true;
+    }
+    return false;
   }
 
   void ShowFolder(HWND dialog) {
@@ -146,7 +188,9 @@ class FileDialogSession : public korvane::user::CommonDialogSession {
     if (id == cmb1 && code == CBN_SELCHANGE) {
       const LRESULT selection = SendDlgItemMessageA(dialog, cmb1, CB_GETCURSEL, 0, 0);
       if (selection >= 0) filter_ = static_cast<DWORD>(selection);
+      ofn_.nFilterIndex = filter_ + 1;
       ShowFolder(dialog);
+      Notify(dialog, CDN_TYPECHANGE);
       return true;
     }
     if (id == lst1 && (code == LBN_SELCHANGE || code == LBN_DBLCLK)) {
@@ -156,13 +200,12 @@ class FileDialogSession : public korvane::user::CommonDialogSession {
       SendDlgItemMessageA(dialog, lst1, LB_GETTEXT, selection, reinterpret_cast<LPARAM>(text));
       std::string name = text;
       if (name.size() > 2 && name.front() == '[' && name.back() == ']') {
-        if (code == LBN_DBLCLK) {
-          folder_ = (std::filesystem::path(folder_) / name.substr(1, name.size() - 2)).lexically_normal().string();
-          ShowFolder(dialog);
-        }
+        if (code == LBN_DBLCLK)
+          OpenFolder(dialog, (std::filesystem::path(folder_) / name.substr(1, name.size() - 2)).lexically_normal().string());
         return true;
       }
       SetDlgItemTextA(dialog, edt1, name.c_str());
+      if (code == LBN_SELCHANGE) Notify(dialog, CDN_SELCHANGE);
       if (code == LBN_DBLCLK && Accept(dialog)) EndDialog(dialog, IDOK);
       return true;
     }
@@ -179,9 +222,8 @@ class FileDialogSession : public korvane::user::CommonDialogSession {
     path = path.lexically_normal();
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) {
-      folder_ = path.string();
       SetDlgItemTextA(dialog, edt1, "");
-      ShowFolder(dialog);
+      OpenFolder(dialog, path.string());
       return false;
     }
     if (!path.has_extension() && ofn_.lpstrDefExt != nullptr && *ofn_.lpstrDefExt != '\0' &&
@@ -220,7 +262,8 @@ class FileDialogSession : public korvane::user::CommonDialogSession {
       ofn_.lpstrFileTitle[count] = '\0';
     }
     ofn_.nFilterIndex = filter_ + 1;
-    return true;
+    // The owner may still refuse the name; the dialog stays open then.
+    return Notify(dialog, CDN_FILEOK) == 0;
   }
 
   OPENFILENAMEA& ofn_;
@@ -256,7 +299,8 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszF
     : CCommonDialog(pParentWnd), m_ofn{}, m_bOpenFileDialog(bOpenFileDialog),
       m_szFileName{}, m_szFileTitle{} {
   m_ofn.lStructSize = sizeof m_ofn;
-  m_ofn.Flags = dwFlags | OFN_EXPLORER;
+  m_ofn.Flags = dwFlags | OFN_EXPLORER | OFN_ENABLEHOOK;
+  m_ofn.lpfnHook = AfxCommDlgProc;
   m_ofn.lpstrFile = m_szFileName;
   m_ofn.nMaxFile = sizeof m_szFileName;
   m_ofn.lpstrFileTitle = m_szFileTitle;
@@ -305,7 +349,50 @@ CString CFileDialog::GetFileTitle() const {
   return dot >= 0 ? name.Left(dot) : name;
 }
 
+BOOL CFileDialog::OnFileNameOK() { return FALSE; }
+
+void CFileDialog::OnFileNameChange() {}
+
+void CFileDialog::OnFolderChange() {}
+
+void CFileDialog::OnTypeChange() {}
+
+BOOL CFileDialog::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* notice = reinterpret_cast<const OFNOTIFYA*>(lParam);
+  if (notice->hdr.hwndFrom != m_hWnd || notice->hdr.code > CDN_FIRST || notice->hdr.code < CDN_LAST)
+    return CCommonDialog::OnNotify(wParam, lParam, pResult);
+  LRESULT result = 0;
+  switch (notice->hdr.code) {
+    case CDN_FILEOK:
+      result = OnFileNameOK();
+      break;
+    case CDN_SELCHANGE:
+      OnFileNameChange();
+      break;
+    case CDN_FOLDERCHANGE:
+      OnFolderChange();
+      break;
+    case CDN_TYPECHANGE:
+      OnTypeChange();
+      break;
+    default:
+      break;
+  }
+  if (pResult != nullptr) *pResult = result;
+  return TRUE;
+}
+
 CString CFileDialog::GetFolderPath() const {
+  if (m_hWnd != nullptr && ::IsWindow(m_hWnd)) {
+    const LRESULT needed = ::SendMessageA(m_hWnd, CDM_GETFOLDERPATH, 0, 0);
+    if (needed > 0) {
+      CString folder;
+      char* buffer = folder.GetBuffer(static_cast<int>(needed));
+      ::SendMessageA(m_hWnd, CDM_GETFOLDERPATH, static_cast<WPARAM>(needed), reinterpret_cast<LPARAM>(buffer));
+      folder.ReleaseBuffer(static_cast<int>(needed) - 1);
+      return folder;
+    }
+  }
   const CString path = m_szFileName;
   const int slash = path.ReverseFind('/');
   return slash >= 0 ? path.Left(slash) : CString();

@@ -8,6 +8,16 @@
 // missing file and OFN_OVERWRITEPROMPT asks before an existing file is
 // replaced. A test answers it with the scripted responder by its title
 // ("Open", "Save As" or the caller's) and the name edit (edt1).
+//
+// While it runs the dialog tells of its changes with WM_NOTIFY (an
+// OFNOTIFYA from the dialog itself) sent to the dialog window, which its
+// hook (OFN_ENABLEHOOK) sees as well: CDN_INITDONE and CDN_FOLDERCHANGE once
+// it shows, CDN_FOLDERCHANGE when another folder opens, CDN_SELCHANGE when a
+// file of the list is chosen, CDN_TYPECHANGE when another filter is picked
+// (nFilterIndex already the new one) and CDN_FILEOK before it takes a name
+// (lpstrFile already the full path): a non-zero answer (a hook's through
+// DWLP_MSGRESULT) keeps the dialog open. CDM_GETFOLDERPATH answers the
+// folder shown. CFileDialog hands the notices to its virtual members.
 #pragma once
 
 #include "platform/afx/print_dialogs.h"
@@ -33,6 +43,19 @@
 #define OFN_NOREADONLYRETURN 0x00008000
 #define OFN_EXPLORER 0x00080000
 #define OFN_ENABLESIZING 0x00800000
+
+// The change notices (NMHDR codes) and the questions of a running dialog.
+#define CDN_FIRST (0U - 601U)
+#define CDN_INITDONE (CDN_FIRST - 0U)
+#define CDN_SELCHANGE (CDN_FIRST - 1U)
+#define CDN_FOLDERCHANGE (CDN_FIRST - 2U)
+#define CDN_FILEOK (CDN_FIRST - 5U)
+#define CDN_TYPECHANGE (CDN_FIRST - 6U)
+#define CDN_LAST (CDN_FIRST - 99U)
+#define CDM_FIRST (WM_USER + 100)
+// wParam the buffer's size, lParam the buffer: the text's length with its
+// zero byte (the buffer filled when it is large enough), -1 when not open.
+#define CDM_GETFOLDERPATH (CDM_FIRST + 0x0002)
 
 typedef UINT_PTR(CALLBACK* LPOFNHOOKPROC)(HWND, UINT, WPARAM, LPARAM);
 
@@ -61,6 +84,13 @@ struct OPENFILENAMEA {
 typedef OPENFILENAMEA OPENFILENAME;
 typedef OPENFILENAMEA* LPOPENFILENAMEA;
 
+struct OFNOTIFYA {
+  NMHDR hdr;  // hwndFrom the dialog, code the CDN_ notice
+  LPOPENFILENAMEA lpOFN;
+  LPSTR pszFile;  // null: the notices here carry no share-violation file
+};
+typedef OFNOTIFYA OFNOTIFY;
+
 // TRUE when the user chose a file (its path in lpstrFile); FALSE when
 // cancelled, or with FNERR_BUFFERTOOSMALL (CommDlgExtendedError) when the
 // path does not fit.
@@ -86,9 +116,20 @@ class CFileDialog : public CCommonDialog {
   CString GetFileName() const;
   CString GetFileExt() const;
   CString GetFileTitle() const;
+  // The folder the dialog shows while it runs; afterwards the chosen
+  // path's folder.
   CString GetFolderPath() const;
 
  protected:
+  // The dialog's change notices while it runs. OnFileNameOK: TRUE keeps
+  // the dialog open (the path in m_ofn is the one that was refused); the
+  // others do nothing here.
+  virtual BOOL OnFileNameOK();
+  virtual void OnFileNameChange();
+  virtual void OnFolderChange();
+  virtual void OnTypeChange();
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
   BOOL m_bOpenFileDialog;
   CString m_strFilter;  // the filter with '|' turned into zero bytes
   CString m_strDefExt;

@@ -1,19 +1,25 @@
 // Dialogs of the class library: modal and modeless dialogs from templates of
 // the resource chain, data exchange, pre-translation in the modal loop, the
-// print and page setup dialogs, and the application's printer settings.
+// print and page setup dialogs, the file dialog's change notices, and the
+// application's printer settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/afx/dialog.h"
+#include "platform/afx/dialogs/file_dialog.h"
 #include "platform/afx/extension_module.h"
 #include "platform/afx/print_dialogs.h"
 #include "platform/afx/window_library.h"
 #include "platform/gdi/printer_output.h"
 #include "platform/kernel/memory.h"
 #include "platform/kernel/module.h"
+#include "platform/kernel/tests/scoped_test_folder.h"
 #include "platform/user/user.h"
 #include "resources/sharedres/resource.h"
 
@@ -199,6 +205,80 @@ TEST_F(Dialogs, ThePrintDialogRunsAttachedToItsObject) {
   DeleteDC(dialog.GetPrinterDC());
   GlobalFree(dialog.m_pd.hDevMode);
   GlobalFree(dialog.m_pd.hDevNames);
+}
+
+// A file dialog that writes down its change notices, with the folder shown
+// at each, and refuses the first name it is offered.
+class NoticedFileDialog : public CFileDialog {
+ public:
+  NoticedFileDialog() : CFileDialog(FALSE, "kpx", nullptr, OFN_HIDEREADONLY, "Worlds|*.kpx|Workbooks|*.kwb||") {}
+
+  std::vector<std::string> m_notices;
+
+ protected:
+  BOOL OnFileNameOK() override {
+    m_notices.push_back("ok " + std::string(GetFileName()));
+    return std::count(m_notices.begin(), m_notices.end(), m_notices.back()) == 1;
+  }
+  void OnFileNameChange() override { m_notices.push_back("name"); }
+  void OnFolderChange() override { m_notices.push_back("folder " + std::string(GetFolderPath())); }
+  void OnTypeChange() override { m_notices.push_back("type " + std::to_string(m_ofn.nFilterIndex)); }
+};
+
+TEST_F(Dialogs, TheFileDialogTellsOfItsChangesAndMayRefuseAName) {
+  korvane::test::ScopedTestFolder folder;
+  const std::string base = folder.Path();
+  std::filesystem::create_directories(base + "/sub");
+  std::ofstream(base + "/sub/b.kwb") << "b";
+  NoticedFileDialog dialog;
+  dialog.m_ofn.lpstrInitialDir = base.c_str();
+  Responder responder;
+  responder.answer = [](const DialogQuery& query) -> std::optional<DialogAnswer> {
+    switch (query.round) {
+      case 0:  // the workbooks' filter, then into the folder
+        return DialogAnswer{{DialogControlValue::Selection(cmb1, 1), DialogControlValue::Text(edt1, "sub")}, IDOK};
+      case 1:  // a file of the list
+        return DialogAnswer{{DialogControlValue::Selection(lst1, 0)}, 0};
+      default:  // refused once, then taken
+        return DialogAnswer{{}, IDOK};
+    }
+  };
+  korvane::ScopedModalResponder installed(responder);
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(dialog.m_notices, (std::vector<std::string>{"folder " + base, "type 2", "folder " + base + "/sub", "name",
+                                                        "ok b.kwb", "ok b.kwb"}));
+  EXPECT_EQ(dialog.GetPathName(), CString((base + "/sub/b.kwb").c_str()));
+  EXPECT_EQ(dialog.GetFolderPath(), CString((base + "/sub").c_str())) << "after the dialog: the chosen path's folder";
+}
+
+// A hook without an object refuses a name through DWLP_MSGRESULT.
+UINT_PTR CALLBACK RefusingHook(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
+  if (message != WM_NOTIFY || reinterpret_cast<const NMHDR*>(lParam)->code != CDN_FILEOK) return 0;
+  auto* refusals = reinterpret_cast<int*>(reinterpret_cast<const OFNOTIFYA*>(lParam)->lpOFN->lCustData);
+  SetWindowLongPtrA(dialog, DWLP_MSGRESULT, ++*refusals < 2 ? 1 : 0);
+  return TRUE;
+}
+
+TEST_F(Dialogs, AFileDialogHookRefusesANameThroughTheMessageResult) {
+  korvane::test::ScopedTestFolder folder;
+  char path[512] = "world.kpx";
+  int refusals = 0;
+  OPENFILENAMEA ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.lpstrFile = path;
+  ofn.nMaxFile = sizeof path;
+  const std::string base = folder.Path();
+  ofn.lpstrInitialDir = base.c_str();
+  ofn.Flags = OFN_ENABLEHOOK | OFN_EXPLORER;
+  ofn.lpfnHook = RefusingHook;
+  ofn.lCustData = reinterpret_cast<LPARAM>(&refusals);
+  Responder responder;
+  responder.answer = [](const DialogQuery&) -> std::optional<DialogAnswer> { return DialogAnswer{{}, IDOK}; };
+  korvane::ScopedModalResponder installed(responder);
+  ASSERT_TRUE(GetSaveFileNameA(&ofn));
+  EXPECT_EQ(refusals, 2);
+  EXPECT_EQ(responder.dialogs.size(), 2u) << "the refused name left the dialog open";
+  EXPECT_EQ(std::string(path), base + "/world.kpx");
 }
 
 // A page setup dialog that refuses margins below a quarter inch before the
