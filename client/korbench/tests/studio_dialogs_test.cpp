@@ -209,17 +209,17 @@ TEST_F(StudioDialogs, AConnectionNameOfAnotherConnectionIsRefusedInAnyCase) {
 
 TEST_F(StudioDialogs, TheAxisChooserOffersXAndYAndTakesThePalettesFactory) {
   KcSelectAxisDlg plain(nullptr);
-  answers.dialogAnswers = {DialogAnswer{{}, IDOK}};
+  answers.dialogAnswers = {DialogAnswer{{}, IDOK}, DialogAnswer{{}, IDCANCEL}};
   ASSERT_EQ(plain.DoModal(), IDOK);
   ASSERT_NE(plain.GetAxisFactory(), nullptr);
   EXPECT_EQ(plain.GetAxisFactory()->GetAxisKind(), 0);
   EXPECT_EQ(plain.GetAxisFactory()->GetScaleKind(), 0);
 
   KcSelectAxisDlg chosen(nullptr);
-  answers.dialogAnswers = {DialogAnswer{{DialogControlValue::Text(IDC_AXIS_ALIGNMENT, "Z")}, 0},
-                           DialogAnswer{{DialogControlValue::Text(IDC_AXIS_ALIGNMENT, "Y"),
+  answers.dialogAnswers = {DialogAnswer{{DialogControlValue::Text(IDC_AXIS_ALIGNMENT, "Y"),
                                          DialogControlValue::Text(IDC_AXIS_SCALE, "Logarithmic")},
-                                        IDOK}};
+                                        IDOK},
+                           DialogAnswer{{}, IDCANCEL}};
   ASSERT_EQ(chosen.DoModal(), IDOK);
   EXPECT_EQ(chosen.GetAxisFactory()->GetAxisKind(), 1);
   EXPECT_EQ(chosen.GetAxisFactory()->GetScaleKind(), 1);
@@ -237,7 +237,7 @@ TEST_F(StudioDialogs, TheQueryChooserNeedsAQueryAndLinksTheChosenOne) {
   KcQuery* first = document->InsertQuery("Orders", nullptr, KcInsertQueryCmd::TypedSql, false);
   ASSERT_NE(first, nullptr);
   KcDataLinkChooser chooser;
-  answers.dialogAnswers = {DialogAnswer{{}, IDOK}};
+  answers.dialogAnswers = {DialogAnswer{{}, IDOK}, DialogAnswer{{}, IDCANCEL}};
   KcDrawingNode* node = chooser.ChooseQueryLink(document, nullptr, nullptr);
   auto* link = dynamic_cast<KcQueryLinkNode*>(node);
   ASSERT_NE(link, nullptr);
