@@ -10,6 +10,7 @@
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/shell/main_frame.h"
 #include "platform/afx/bars/control_bar.h"
+#include "platform/afx/dialogs/property_sheet.h"
 #include "platform/afx/docview/view.h"
 #include "platform/afx/wnd.h"
 #include "platform/user/window.h"
@@ -121,7 +122,9 @@ std::string WindowTextOf(HWND window) {
 bool IsDialogWindow(HWND window) {
   char name[32] = {};
   ::GetClassNameA(window, name, sizeof name);
-  return std::string(name) == "#32770";
+  if (std::string(name) == "#32770") return true;
+  // A property sheet is a window of its own class that runs like a dialog.
+  return dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(window)) != nullptr;
 }
 
 HWND TopmostDialog() {

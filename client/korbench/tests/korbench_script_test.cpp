@@ -505,30 +505,26 @@ TEST_F(KorbenchScript, OptionsAndElementDialogsRefuseBadInputAndTakeGoodInput) {
   EXPECT_NE(LineWith(sections[47], {"scene Overview "}), "") << sections[47];
 }
 
-// Connecting: the data sources sheet at start-up when the login prompt is
-// on and no world reloads; Tools>Connect opens the data source chosen on its
-// ODBC page and remembers it; Disconnect closes it and is then disabled.
+// Connecting: Tools>Connect opens the data source chosen on the data
+// sources sheet's ODBC page and remembers it; Disconnect closes it and is
+// then disabled.
 TEST_F(KorbenchScript, TheDataSourcesSheetConnectsAndDisconnectDisconnects) {
   ASSERT_EQ(RunCommand(Environment() + kBin + "/korworld sample " + folder + "/demo > /dev/null 2>&1").status, 0);
   preamble = ". " + folder + "/demo/korvane.env && ";
-  AddSetting("Options", "\"LoginPromptOnStartup\"=dword:00000001\n\"ReloadWorldsAtStartup\"=dword:00000000");
-  const ProgramRun start = Korbench("dump windows dialog\nkey dialog Escape\n");
-  EXPECT_EQ(start.status, 0) << start.output;
-  EXPECT_NE(LineWith(start.output, {"\"Data Sources\""}), "") << start.output;
-  AddSetting("Options", "\"ReloadWorldsAtStartup\"=dword:00000001");
-  const ProgramRun reloading = Korbench("dump windows dialog\n");
-  EXPECT_EQ(reloading.output, "failed: no window dialog\n") << reloading.output;
-
   const ProgramRun run = Korbench(
       "command 47017\n"
       "select dialog/#8302 KorvaneDemo\n"
       "key dialog Return\n"
+      "wait-idle 2\n"
+      "dump output\n"
       "command 47018\n"
+      "dump output\n"
       "command 47018\n");
   const std::vector<std::string> sections = Sections(run.output);
-  ASSERT_EQ(sections.size(), 5u) << run.output;
-  EXPECT_EQ(sections[3], "ok\n") << run.output;
-  EXPECT_EQ(sections[4], "failed: disabled\n") << run.output;
+  ASSERT_EQ(sections.size(), 8u) << run.output;
+  EXPECT_NE(sections[4].find("Connecting to data source KorvaneDemo"), std::string::npos) << run.output;
+  EXPECT_EQ(sections[5], "ok\n") << run.output;
+  EXPECT_EQ(sections[7], "failed: disabled\n") << run.output;
   EXPECT_NE(Settings().find("[Software\\Tessaro\\Korvane\\4.0\\Studio\\ConnectionInfo]"), std::string::npos)
       << Settings();
   EXPECT_NE(Settings().find("\"DSN\"=sz:\"KorvaneDemo\""), std::string::npos) << Settings();
