@@ -176,13 +176,7 @@
 #define IDD_COLOR_MAP                   17037
 #define IDD_COLOR_SEQUENCE              19030
 #define IDD_NEW_SCENE                   17040
-#define IDD_RENAME_SCENE                17041
-#define IDD_PARAMETER                   17042
-#define IDD_VIEWPOINT                   17043
 #define IDC_ITEM_NAME                   7100
-#define IDC_ITEM_DESCRIPTION            7101
-#define IDC_PARAMETER_TYPE_BOX          7102
-#define IDC_PARAMETER_VALUE             7103
 #define IDD_RENAME                      17018
 #define IDC_RENAME_NAME                 7104
 #define IDS_NEW_QUERY_FAILED            17707
@@ -505,3 +499,4 @@
 #include "shell.h"
 #include "workbook.h"
 #include "design_view.h"
+#include "dialogs.h"

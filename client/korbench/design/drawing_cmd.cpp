@@ -124,7 +124,7 @@ bool KcRenameDrawingCmd::Do() {
   KcProjectDoc* project = GetProjectDoc();
   CString newName = m_newName;
   if (newName.IsEmpty()) {
-    KcRenameDrawingDlg dialog(GetDrawing());
+    KcRenameDrawingDlg dialog(nullptr, GetDrawing());
     if (dialog.DoModal() != IDOK) return false;
     newName = dialog.m_name;
   } else if (!project->CheckDrawingName(GetDrawing(), newName, true)) {

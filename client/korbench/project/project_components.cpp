@@ -62,6 +62,8 @@ KcQuery* KcProjectDoc::InsertQuery(const CString& name, KcWorkbookBase* workbook
   return query;
 }
 
+void KcProjectDoc::OnInsertGlobalParameter() { InsertParameter(nullptr, CString(), true); }
+
 void KcProjectDoc::OnInsertQuery() { InsertQuery(CString(), nullptr, KcInsertQueryCmd::AskMethod, true); }
 
 bool KcProjectDoc::InsertComponentFile(UINT commandId) {

@@ -812,6 +812,8 @@ class KcProjectDoc : public CDocument {
   afx_msg void OnInsertViewerClass();
   // Command 47526: a new query by a method the user chooses.
   afx_msg void OnInsertQuery();
+  // Command 47490: a new global parameter, set up in its dialog.
+  afx_msg void OnInsertGlobalParameter();
   // Command 47166: the world database settings sheet (KcPSWorldSettings,
   // caption 17360) for the first connection, made first when the world has
   // none (the world then counts as changed even when the sheet is

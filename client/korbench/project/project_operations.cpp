@@ -445,7 +445,7 @@ void KcProjectDoc::OnInsertStockImage() { InsertStockImageForView(nullptr, nullp
 // ------------------------------------------------------------------- dialogs
 
 bool KcProjectDoc::RenameDrawingDialog(KcDrawing* drawing, bool isNew) {
-  KcRenameDrawingDlg dialog(drawing);
+  KcRenameDrawingDlg dialog(nullptr, drawing);
   if (dialog.DoModal() != IDOK) return false;
   if (dialog.m_name != drawing->GetName() && !RenameNode(drawing, dialog.m_name)) return false;
   if (!isNew) SetModifiedFlag(TRUE);
@@ -453,9 +453,11 @@ bool KcProjectDoc::RenameDrawingDialog(KcDrawing* drawing, bool isNew) {
 }
 
 bool KcProjectDoc::EditParameterProperties(KcDrawing* drawing, KcVariable* parameter, bool isNew) {
-  KcVariableDlg dialog(drawing != nullptr ? drawing->GetParameters() : &m_globalParameters, parameter,
-                       drawing == nullptr);
-  if (dialog.DoModal() != IDOK) return false;
+  CWnd* focus = CWnd::GetFocus();
+  KcVariableDlg dialog(nullptr, this, drawing, parameter, drawing == nullptr, isNew);
+  const INT_PTR answer = dialog.DoModal();
+  if (focus != nullptr && ::IsWindow(focus->GetSafeHwnd())) focus->SetFocus();
+  if (answer != IDOK) return false;
   if (!isNew) SetModifiedFlag(TRUE);
   return true;
 }

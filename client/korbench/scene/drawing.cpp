@@ -22,6 +22,7 @@
 #include "client/korbench/shell/component_info.h"
 #include "gpk/props/field_variant.h"
 #include "client/korbench/shell/studio_dialogs.h"
+#include "platform/afx/win_thread.h"
 #include "datapak/archive_bounds.h"
 #include "gpk/props/string_field.h"
 #include "platform/afx/sync_objects.h"
@@ -686,8 +687,11 @@ bool KcDrawing::IsViewpointNameFree(KcViewpoint* viewpoint, const CString& newNa
 }
 
 bool KcDrawing::EditViewpoint(KcViewpoint* viewpoint, bool isNew) {
-  KcViewpointDlg dialog(this, viewpoint, nullptr);
-  if (dialog.DoModal() != IDOK) return false;
+  CWnd* focus = CWnd::GetFocus();
+  KcViewpointDlg dialog(AfxGetMainWnd(), this, viewpoint, isNew);
+  const INT_PTR answer = dialog.DoModal();
+  if (focus != nullptr && ::IsWindow(focus->GetSafeHwnd())) focus->SetFocus();
+  if (answer != IDOK) return false;
   if (!isNew && m_componentDoc != nullptr) m_componentDoc->SetModifiedFlag(TRUE);
   return true;
 }

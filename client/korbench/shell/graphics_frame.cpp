@@ -34,6 +34,7 @@ ON_UPDATE_COMMAND_UI(ID_RUN_MODE, OnUpdateRunMode)
 ON_COMMAND(ID_VARIABLES_BAR, OnToggleVariablesBar)
 ON_UPDATE_COMMAND_UI(ID_VARIABLES_BAR, OnUpdateToggleVariablesBar)
 ON_COMMAND(ID_RENAME_SCENE, OnRenameScene)
+ON_COMMAND(ID_INSERT_VIEWPOINT, OnInsertViewpoint)
 ON_COMMAND(ID_DELETE_SCENE, OnDeleteScene)
 ON_UPDATE_COMMAND_UI(ID_RENAME_SCENE, OnUpdateAlwaysEnabled)
 ON_UPDATE_COMMAND_UI(ID_DELETE_SCENE, OnUpdateAlwaysEnabled)
@@ -215,6 +216,11 @@ void KcGraphicsFrame::OnUpdateToggleVariablesBar(CCmdUI* pCmdUI) {
 void KcGraphicsFrame::OnRenameScene() {
   if (m_drawing != nullptr && m_drawing->GetDocument() != nullptr)
     m_drawing->GetDocument()->RenameDrawing(m_drawing, "");
+}
+
+void KcGraphicsFrame::OnInsertViewpoint() {
+  if (m_drawing != nullptr && m_drawing->GetDocument() != nullptr)
+    m_drawing->GetDocument()->InsertViewpoint(m_drawing, CString(), true);
 }
 
 void KcGraphicsFrame::OnDeleteScene() {

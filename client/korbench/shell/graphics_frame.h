@@ -77,6 +77,8 @@ class KcGraphicsFrame : public KcChildFrame, public KcDrawingObserver {
   afx_msg void OnToggleVariablesBar();
   afx_msg void OnUpdateToggleVariablesBar(CCmdUI* pCmdUI);
   afx_msg void OnRenameScene();
+  // A new viewpoint of the scene, named in its dialog.
+  afx_msg void OnInsertViewpoint();
   afx_msg void OnDeleteScene();
   afx_msg void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
   afx_msg BOOL OnChooseAxis(UINT nID);

@@ -15,6 +15,7 @@
 #include "client/korbench/shell/component_doc.h"
 #include "client/korbench/shell/component_info.h"
 #include "client/korbench/shell/main_frame.h"
+#include "client/korbench/shell/options_sheet.h"
 #include "client/korbench/shell/studio_file_dialog.h"
 #include "client/korbench/shell/studio_recent_files.h"
 #include "client/korbench/shell/world_manager_bar.h"
@@ -23,6 +24,7 @@
 #include "client/korbench/workbook/workbook_tree.h"
 #include "common/dblink/data_source_admin.h"
 #include "common/dblink/db_conn_open_options.h"
+#include "common/dblink/log_writer.h"
 #include "datapak/html_help.h"
 #include "datapak/ui_utilities.h"
 #include "platform/afx/docview/command_ids.h"
@@ -53,6 +55,10 @@ ON_COMMAND(ID_ODBC_ADMINISTRATOR, OnOdbcAdministrator)
 ON_COMMAND(ID_TEST_DATA_SOURCE, OnTestDataSource)
 ON_UPDATE_COMMAND_UI(ID_TEST_DATA_SOURCE, OnUpdateTestDataSource)
 ON_UPDATE_COMMAND_UI(ID_UNUSED_COMMAND, OnUpdateUnusedCommand)
+ON_COMMAND(ID_OPTIONS, OnOptions)
+ON_COMMAND(ID_CONNECT, OnConnect)
+ON_COMMAND(ID_DISCONNECT, OnDisconnect)
+ON_UPDATE_COMMAND_UI(ID_DISCONNECT, OnUpdateDisconnect)
 END_MESSAGE_MAP()
 
 namespace {
@@ -122,6 +128,7 @@ KcKorbenchApp::~KcKorbenchApp() {
 BOOL KcKorbenchApp::InitInstance() {
   if (!KcApplication::InitInstance()) return FALSE;
   m_worldReloaded = false;
+  RestoreConnectionInfo();
   LoadRecentFileLists(kRecentEntries);
   CString commandLine = CommandLineOf();
   commandLine.MakeLower();
@@ -530,6 +537,15 @@ void KcKorbenchApp::OnOdbcAdministrator() {
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);
   }
+}
+
+void KcKorbenchApp::OnOptions() {
+  const bool showedOwners = GetShowOwners();
+  KcPSKorvaneOptions sheet(IDS_OPTIONS_TITLE);
+  if (sheet.DoModal() != IDOK) return;
+  // The workbook tree is drawn in the world manager bar.
+  if (GetShowOwners() != showedOwners) RedrawWorldManagerBar();
+  UpdateLoggingSettings();
 }
 
 void KcKorbenchApp::OnTestDataSource() {

@@ -300,6 +300,29 @@ class KcKorbenchApp : public KcApplication {
 
   const CString& GetCurrentDataSource() const { return m_strCurrentDataSource; }
 
+  // ---------------------------------------------------------- connections
+  // studio_connections.cpp: the remembered connection (profile section
+  // "ConnectionInfo": "UserName", "DSN", and per data source the last user
+  // in "ConnectionInfo\NAME"), and the connect and disconnect commands.
+  void RestoreConnectionInfo();
+  void SaveConnectionInfo();
+  CString GetDsnUserName(const CString& dataSource);
+  void SetDsnUserName(const CString& dataSource, const CString& user);
+  // The section of a data source's last user: "ConnectionInfo\" and the
+  // name with "%" and "\" escaped as %25 and %5C, so a name with a
+  // backslash stays one section.
+  static CString DsnUserSection(const CString& dataSource);
+  // The data source of a host connection string: the text between "DSN="
+  // and the next ";" (the whole rest without one); empty without "DSN=".
+  static CString DataSourceOfConnectionString(const CString& text);
+  // Opens a database of the ODBC data source (the current one when empty):
+  // a data source with an open database asks first (51803); the user is
+  // the one last used with that data source. True when one opened.
+  bool ConnectDataSource(const CString& dataSource, bool noChoice);
+  // The data sources sheet (30428): 2 for Cancel, else 1 (after the
+  // connect, and the worlds' queries bound again when it opened).
+  int ShowConnectDialog();
+
  protected:
   int GetSplashScreenBitmapID() override;
   LPCTSTR GetResourceDLLName() override { return "korbenchres.dll"; }
@@ -320,6 +343,16 @@ class KcKorbenchApp : public KcApplication {
   afx_msg void OnUpdateSnapToGrid(CCmdUI* pCmdUI);
   afx_msg void OnOdbcAdministrator();
   afx_msg void OnTestDataSource();
+  // Tools>Options: the studio options sheet; after OK the workbook tree is
+  // redrawn when the owners' display changed, and the connection library
+  // reloads its logging settings.
+  afx_msg void OnOptions();
+  // Tools>Connect (47017): the data sources sheet.
+  afx_msg void OnConnect();
+  // Tools>Disconnect (47018): the one open database, or those chosen among
+  // several; the pending data requests end and the data caches go.
+  afx_msg void OnDisconnect();
+  afx_msg void OnUpdateDisconnect(CCmdUI* pCmdUI);
   afx_msg void OnUpdateTestDataSource(CCmdUI* pCmdUI);
   afx_msg void OnUpdateUnusedCommand(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()

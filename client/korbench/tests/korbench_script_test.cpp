@@ -188,7 +188,7 @@ class KorbenchScript : public ::testing::Test {
     static int scripts = 0;
     const std::string path = folder + "/script" + std::to_string(++scripts) + ".txt";
     std::ofstream(path) << script;
-    return RunCommand(Environment() + kBin + "/korbench --headless --size 900x700 --script " + path +
+    return RunCommand(preamble + Environment() + kBin + "/korbench --headless --size 900x700 --script " + path +
                       (project.empty() ? "" : " \"" + project + "\"") + " 2>/dev/null");
   }
   ProgramRun Korproj(const std::string& arguments) {
@@ -239,6 +239,8 @@ class KorbenchScript : public ::testing::Test {
   }
 
   std::string folder;
+  // Shell commands run before korbench (such as sourcing an environment).
+  std::string preamble;
 };
 
 TEST_F(KorbenchScript, HelpAndAStartWithoutADisplayOrScript) {
@@ -829,6 +831,165 @@ TEST_F(KorbenchScript, OnAnXServerTheWorldTreeShowsDarkLabelsOnALightGround) {
   cairo_surface_destroy(picture);
   EXPECT_GT(light, width * height / 2) << "a light ground";
   EXPECT_GT(dark, 200) << "dark label text";
+}
+
+// The studio's options sheet and element dialogs from a fresh start:
+// Tools>Options writes the login and workspace pages' values and refuses a
+// logging option without a file and a pool size out of range; a global
+// parameter, a viewpoint of Scene1, a viewer class and a scene name are
+// refused until their fields read, and then taken.
+TEST_F(KorbenchScript, OptionsAndElementDialogsRefuseBadInputAndTakeGoodInput) {
+  const ProgramRun run = Korbench(
+      "command 47020\n"                    // 0
+      "dump windows dialog\n"              // 1
+      "click dialog/#7324 5 5\n"           // 2
+      "select dialog/#12320 Workspace\n"   // 3
+      "click dialog/#8269 5 5\n"           // 4
+      "click dialog/#1 5 5\n"              // 5
+      "command 47020\n"                    // 6
+      "click dialog/#8315 5 5\n"           // 7
+      "click dialog/#1 5 5\n"              // 8
+      "click dialog/#8315 5 5\n"           // 9
+      "type dialog/#7104 7\n"              // 10
+      "click dialog/#1 5 5\n"              // 11
+      "dump windows dialog\n"              // 12
+      "key dialog Escape\n"                // 13
+      "command 47490\n"                    // 14
+      "type dialog/#7192 Speed\n"          // 15
+      "select dialog/#7015 Number\n"       // 16
+      "click dialog/#7193 5 5\n"           // 17
+      "type dialog/#7062 abc\n"            // 18
+      "click dialog/#1 5 5\n"              // 19
+      "type dialog/#7062 2.5\n"            // 20
+      "click dialog/#1 5 5\n"              // 21
+      "dump world\n"                       // 22
+      "command 47075\n"                    // 23
+      "dump windows dialog\n"              // 24
+      "type dialog/#7045 25%%\n"           // 25
+      "click dialog/#1 5 5\n"              // 26
+      "type dialog/#7045 0%\n"             // 27
+      "click dialog/#1 5 5\n"              // 28
+      "type dialog/#7039 abc\n"            // 29
+      "click dialog/#1 5 5\n"              // 30
+      "type dialog/#7039 0\n"              // 31
+      "type dialog/#7045 25 %\n"           // 32
+      "click dialog/#1 5 5\n"              // 33
+      "dump world\n"                       // 34
+      "command 47068\n"                    // 35
+      "type dialog/#7192 x\n"              // 36
+      "key dialog/#7192 BackSpace\n"       // 37
+      "dump windows dialog\n"              // 38
+      "type dialog/#7192 Guests\n"         // 39
+      "click dialog/#1 5 5\n"              // 40
+      "command 47086\n"                    // 41
+      "type dialog/#7104 x\n"              // 42
+      "key dialog/#7104 BackSpace\n"       // 43
+      "click dialog/#1 5 5\n"              // 44
+      "type dialog/#7104 Overview\n"       // 45
+      "click dialog/#1 5 5\n"              // 46
+      "dump world\n");                     // 47
+  const std::string& out = run.output;
+  EXPECT_EQ(run.status, 0) << out;
+  const std::vector<std::string> sections = Sections(out);
+  ASSERT_EQ(sections.size(), 48u) << out;
+
+  // The sheet and its pages; OK writes both pages' values.
+  EXPECT_NE(LineWith(sections[1], {"\"Korvane Options\""}), "") << sections[1];
+  EXPECT_NE(LineWith(sections[1], {"\"Login\""}), "") << sections[1];
+  const std::string settings = Settings();
+  EXPECT_NE(settings.find("\"LoginPromptOnStartup\"=dword:00000000"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("\"ReloadWorldsAtStartup\"=dword:00000000"), std::string::npos) << settings;
+  // Logging without a file, then a pool of 7: refused, the sheet stays.
+  EXPECT_NE(sections[8].find("message Please enter the name of the log file."), std::string::npos) << sections[8];
+  EXPECT_NE(sections[11].find("message Please enter an integer between 2 and 6."), std::string::npos)
+      << sections[11];
+  EXPECT_NE(LineWith(sections[12], {"\"Korvane Options\""}), "") << sections[12];
+  const std::string machine = FileText(folder + "/home/HKEY_LOCAL_MACHINE.reg");
+  EXPECT_EQ(machine.find("\"Logging\"=dword:00000001"), std::string::npos) << machine;
+
+  // The parameter: a default its type cannot take, then one it can.
+  EXPECT_NE(sections[19].find("message The data type Number cannot take the default value abc."),
+            std::string::npos)
+      << sections[19];
+  EXPECT_TRUE(HasLine(sections[22], "parameter Speed 4 user")) << sections[22];
+
+  // The viewpoint: 100 % at first; 25%% and 0% refused, X abc refused.
+  EXPECT_NE(LineWith(sections[24], {"\"Insert Viewpoint\""}), "") << sections[24];
+  EXPECT_NE(LineWith(sections[24], {"#7045", "\"100%\""}), "") << sections[24];
+  EXPECT_NE(sections[26].find("message The value must be greater than 0."), std::string::npos) << sections[26];
+  EXPECT_NE(sections[28].find("message The value must be greater than 0."), std::string::npos) << sections[28];
+  EXPECT_NE(sections[30].find("message Invalid X location"), std::string::npos) << sections[30];
+  EXPECT_TRUE(HasLine(sections[34], "scene Scene1 levels 1 viewpoints Default,Viewpoint1")) << sections[34];
+
+  // The viewer class: OK disabled while the name is blank.
+  EXPECT_NE(LineWith(sections[38], {" #1 ", "disabled"}), "") << sections[38];
+  // The scene: a blank name refused, then renamed.
+  EXPECT_NE(sections[44].find("message Please supply a value"), std::string::npos) << sections[44];
+  EXPECT_TRUE(HasLine(sections[47], "viewerclass Guests")) << sections[47];
+  EXPECT_NE(LineWith(sections[47], {"scene Overview "}), "") << sections[47];
+}
+
+// Connecting: Tools>Connect opens the data source chosen on the data
+// sources sheet's ODBC page and remembers it; Disconnect closes it and is
+// then disabled.
+TEST_F(KorbenchScript, TheDataSourcesSheetConnectsAndDisconnectDisconnects) {
+  ASSERT_EQ(RunCommand(Environment() + kBin + "/korworld sample " + folder + "/demo > /dev/null 2>&1").status, 0);
+  preamble = ". " + folder + "/demo/korvane.env && ";
+  const ProgramRun run = Korbench(
+      "command 47017\n"
+      "select dialog/#8302 KorvaneDemo\n"
+      "key dialog Return\n"
+      "wait-idle 2\n"
+      "dump output\n"
+      "command 47018\n"
+      "dump output\n"
+      "command 47018\n");
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 8u) << run.output;
+  EXPECT_NE(sections[4].find("Connecting to data source KorvaneDemo"), std::string::npos) << run.output;
+  EXPECT_EQ(sections[5], "ok\n") << run.output;
+  EXPECT_EQ(sections[7], "failed: disabled\n") << run.output;
+  EXPECT_NE(Settings().find("[Software\\Tessaro\\Korvane\\4.0\\Studio\\ConnectionInfo]"), std::string::npos)
+      << Settings();
+  EXPECT_NE(Settings().find("\"DSN\"=sz:\"KorvaneDemo\""), std::string::npos) << Settings();
+}
+
+// The options sheet on an X server: while the studio waits, the sheet is a
+// window of its own under its title, and its picture is written.
+TEST_F(KorbenchScript, OnAnXServerTheOptionsSheetIsAWindowOfItsOwn) {
+  const std::string png = folder + "/options.png";
+  korvane::test::XvfbServer screen;
+  ASSERT_TRUE(screen.Start("1280x1024", 1740));
+  const std::string scriptPath = folder + "/options_script.txt";
+  std::ofstream(scriptPath) << "command 47020\nwait-idle 4\npng dialog " + png + "\nkey dialog Escape\n";
+  const std::string outPath = folder + "/options.out";
+  const std::string command = "exec env KORVANE_HOME=" + folder + "/home TMP=" + folder + "/home/tmp DISPLAY=" +
+                              screen.display() + " KORVANE_HEADLESS=0 " + kBin + "/korbench --size 900x700 --script " +
+                              scriptPath + " >" + outPath + " 2>" + folder + "/options.err";
+  const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+  pid_t studio = 0;
+  ASSERT_EQ(posix_spawn(&studio, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+  const std::string search =
+      "DISPLAY=" + screen.display() + " xdotool search --name '^Korvane Options$' 2>/dev/null";
+  std::string found;
+  int status = -1;
+  bool ended = false;
+  for (int i = 0; i < 1800 && !ended; ++i) {
+    if (found.empty()) found = RunCommand(search).output;
+    ended = waitpid(studio, &status, WNOHANG) == studio;
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (!ended) {
+    kill(studio, SIGKILL);
+    waitpid(studio, &status, 0);
+  }
+  screen.Stop();
+  EXPECT_FALSE(found.empty()) << FileText(folder + "/options.err");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << FileText(outPath) << FileText(folder + "/options.err");
+  cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
+  EXPECT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+  EXPECT_GT(cairo_image_surface_get_width(picture), 100);
+  cairo_surface_destroy(picture);
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

@@ -290,11 +290,11 @@ TEST_F(Project, ViewpointCommandsMarkTheScenesComponentDocument) {
   view.hints.clear();
   EXPECT_FALSE(document->RenameViewpoint(scene, viewpoint, "default"));
   EXPECT_TRUE(document->RenameViewpoint(scene, viewpoint, "North"));
-  answers.dialogAnswers.push_back({{korvane::DialogControlValue::Text(IDC_ITEM_DESCRIPTION, "The north side")}, IDOK});
+  answers.dialogAnswers.push_back({{korvane::DialogControlValue::Text(IDC_VIEWPOINT_ZOOM, "50%")}, IDOK});
   EXPECT_TRUE(document->EditViewpointProperties(scene, viewpoint));
-  EXPECT_EQ(std::string(viewpoint->GetDescription()), "The north side");
+  EXPECT_EQ(viewpoint->GetElevation(), 200.0);
   ASSERT_TRUE(History()->Undo(History()->FindUndoCommand(manager)));
-  EXPECT_EQ(std::string(viewpoint->GetDescription()), "");
+  EXPECT_EQ(viewpoint->GetElevation(), 100.0);
   EXPECT_TRUE(document->DeleteViewpoint(scene, viewpoint));
   EXPECT_EQ(view.Numbers(), (std::vector<int>{28, 28, 28, 27}));
   EXPECT_EQ(view.hints.back(), (std::pair<int, std::string>{27, "KcHintInsAxlViewpoint"}));
@@ -316,9 +316,10 @@ TEST_F(Project, ParameterCommands) {
   EXPECT_TRUE(ComponentModified(scene));
 
   // The dialog gives a new parameter its type and default value.
-  answers.dialogAnswers.push_back({{korvane::DialogControlValue::Text(IDC_ITEM_NAME, "Limit"),
-                                    korvane::DialogControlValue::Selection(IDC_PARAMETER_TYPE_BOX, 1),
-                                    korvane::DialogControlValue::Text(IDC_PARAMETER_VALUE, "2.5")},
+  answers.dialogAnswers.push_back({{korvane::DialogControlValue::Text(IDC_ELEMENT_NAME, "Limit"),
+                                    korvane::DialogControlValue::Text(IDC_PARAMETER_TYPE, "Number"),
+                                    korvane::DialogControlValue::Check(IDC_PARAMETER_HAS_DEFAULT, BST_CHECKED),
+                                    korvane::DialogControlValue::Text(IDC_PARAMETER_DEFAULT, "2.5")},
                                    IDOK});
   KcVariable* limit = document->InsertParameter(scene, CString(), true);
   ASSERT_NE(limit, nullptr);

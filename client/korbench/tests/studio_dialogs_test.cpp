@@ -1,0 +1,251 @@
+// The studio's element dialogs and choosers run modally with scripted
+// answers: the viewpoint dialog's zoom texts, steps and untouched OK, the
+// parameter dialog's checks, the connection name check, the axis and query
+// choosers, and Cancel changing nothing in any of them.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "axl/world/viewpoint.h"
+#include "client/korbench/factories/chart_factories.h"
+#include "client/korbench/nodes/data/query_link_node.h"
+#include "client/korbench/project/project_doc.h"
+#include "client/korbench/query/query.h"
+#include "client/korbench/query/query_cmds.h"
+#include "client/korbench/scene/drawing.h"
+#include "client/korbench/shell/choice_dialogs.h"
+#include "client/korbench/shell/studio_dialogs.h"
+#include "client/korbench/tests/project_test_support.h"
+#include "common/dblink/conn_info.h"
+#include "gpk/props/field.h"
+#include "gpk/props/variable.h"
+#include "resources/korbenchres/resource.h"
+
+namespace KORVANE_FILE_NAMESPACE {
+
+using korvane::DialogAnswer;
+using korvane::DialogControlValue;
+
+TEST(ViewpointZoom, TextsStepsAndStoredValues) {
+  struct Case {
+    const char* text;
+    bool accepted;
+    double percentage;
+  };
+  const Case cases[] = {{"25 %", true, 25},   {"25% ", true, 25},   {"25", true, 25},     {"100.5%", true, 100.5},
+                        {"25%%", false, 0},   {"25%a", false, 0},   {"0%", false, 0},     {"-3%", false, 0},
+                        {"", false, 0},       {"abc", false, 0},    {"1e999%", false, 0}, {"% 25", false, 0}};
+  for (const Case& c : cases) {
+    double percentage = 0;
+    EXPECT_EQ(KcViewpointDlg::ReadZoomText(c.text, &percentage), c.accepted) << c.text;
+    if (c.accepted) {
+      EXPECT_EQ(percentage, c.percentage) << c.text;
+    }
+  }
+  struct Step {
+    const char* text;
+    int delta;
+    const char* stepped;
+  };
+  const Step steps[] = {{"100%", -1, "101%"}, {"100%", 1, "99%"}, {"100.5%", -1, "102%"},
+                        {"100.5%", 1, "99%"}, {"1%", 1, "1%"},    {"abc", -1, "100%"}, {"50 %", 0, "50 %"}};
+  for (const Step& s : steps)
+    EXPECT_EQ(std::string(KcViewpointDlg::StepZoomText(s.text, s.delta)), s.stepped) << s.text << " " << s.delta;
+  EXPECT_EQ(KcViewpointDlg::PercentageOfZoom(0), 100.0);
+  EXPECT_EQ(KcViewpointDlg::PercentageOfZoom(100), 100.0);
+  EXPECT_EQ(KcViewpointDlg::PercentageOfZoom(400), 25.0);
+  EXPECT_EQ(KcViewpointDlg::PercentageOfZoom(200), 50.0);
+}
+
+TEST(ParameterDefault, OnePairOfEnclosingQuotesGoes) {
+  EXPECT_EQ(std::string(KcVariableDlg::StripQuotes("\"abc\"")), "abc");
+  EXPECT_EQ(std::string(KcVariableDlg::StripQuotes("\"")), "\"");
+  EXPECT_EQ(std::string(KcVariableDlg::StripQuotes("\"\"")), "");
+  EXPECT_EQ(std::string(KcVariableDlg::StripQuotes("\"a")), "\"a");
+  EXPECT_EQ(std::string(KcVariableDlg::StripQuotes("\"\"x\"\"")), "\"x\"");
+}
+
+class StudioDialogs : public korbench_test::ProjectFixture {
+ protected:
+  KcViewpoint* Viewpoint() { return Scene("Scene1")->GetViewpoints()->GetHead(); }
+  // Runs the viewpoint dialog on the scene's first viewpoint.
+  INT_PTR EditViewpoint(bool insert = false) {
+    KcViewpointDlg dialog(nullptr, Scene("Scene1"), Viewpoint(), insert);
+    return dialog.DoModal();
+  }
+  INT_PTR EditParameter(KcVariable* parameter, bool insert) {
+    KcVariableDlg dialog(nullptr, document, nullptr, parameter, true, insert);
+    return dialog.DoModal();
+  }
+};
+
+TEST_F(StudioDialogs, AViewpointLeftAsItWasKeepsItsExactValues) {
+  ASSERT_TRUE(made);
+  KcViewpoint* viewpoint = Viewpoint();
+  viewpoint->SetLocation(KcDimension(1.23456789), KcDimension(-0.000123));
+  viewpoint->SetElevation(0);
+  answers.dialogAnswers = {DialogAnswer{{}, IDOK}};
+  EXPECT_EQ(EditViewpoint(), IDOK);
+  EXPECT_EQ(viewpoint->GetX().Inches(), 1.23456789);
+  EXPECT_EQ(viewpoint->GetY().Inches(), -0.000123);
+  EXPECT_EQ(viewpoint->GetElevation(), 0.0);
+
+  // 25 per cent stores 400; a location with a unit is read in that unit.
+  answers.dialogAnswers = {DialogAnswer{{DialogControlValue::Text(IDC_VIEWPOINT_ZOOM, "25 %"),
+                                         DialogControlValue::Text(IDC_VIEWPOINT_X, "2.54 cm")},
+                                        IDOK}};
+  EXPECT_EQ(EditViewpoint(), IDOK);
+  EXPECT_EQ(viewpoint->GetElevation(), 400.0);
+  EXPECT_NEAR(viewpoint->GetX().Inches(), 1.0, 1e-9);
+  EXPECT_EQ(viewpoint->GetY().Inches(), -0.000123);
+}
+
+TEST_F(StudioDialogs, ViewpointRefusalsKeepTheDialogAndChangeNothing) {
+  ASSERT_TRUE(made);
+  KcViewpoint* viewpoint = Viewpoint();
+  viewpoint->SetElevation(200);
+  const KcViewpoint before(*viewpoint);
+  answers.dialogAnswers = {DialogAnswer{{DialogControlValue::Text(IDC_VIEWPOINT_ZOOM, "0%")}, IDOK},
+                           DialogAnswer{{DialogControlValue::Text(IDC_VIEWPOINT_ZOOM, "25%%")}, IDOK},
+                           DialogAnswer{{DialogControlValue::Text(IDC_VIEWPOINT_ZOOM, "50%"),
+                                         DialogControlValue::Text(IDC_VIEWPOINT_X, "abc")},
+                                        IDOK},
+                           DialogAnswer{{}, IDCANCEL}};
+  EXPECT_EQ(EditViewpoint(), IDCANCEL);
+  ASSERT_EQ(answers.boxes.size(), 3u);
+  EXPECT_EQ(answers.boxes[0], "The value must be greater than 0.");
+  EXPECT_EQ(answers.boxes[1], "The value must be greater than 0.");
+  EXPECT_EQ(answers.boxes[2], "Invalid X location: location viewpoint entry. Please choose a different numeric value.");
+  EXPECT_EQ(viewpoint->GetElevation(), 200.0);
+  EXPECT_EQ(viewpoint->GetX(), before.GetX());
+  EXPECT_EQ(std::string(viewpoint->GetName()), std::string(before.GetName()));
+}
+
+TEST_F(StudioDialogs, TheParameterDialogChecksNameTypeAndDefault) {
+  ASSERT_TRUE(made);
+  ASSERT_NE(document->InsertParameter(nullptr, "Taken", false), nullptr);
+  auto* parameter = new KcVariable("Speed", false, SFInt);
+  answers.dialogAnswers = {
+      DialogAnswer{{DialogControlValue::Text(IDC_ELEMENT_NAME, "")}, IDOK},
+      DialogAnswer{{DialogControlValue::Text(IDC_ELEMENT_NAME, "taken")}, IDOK},
+      DialogAnswer{{DialogControlValue::Text(IDC_ELEMENT_NAME, "Speed"),
+                    DialogControlValue::Text(IDC_PARAMETER_TYPE, "Number"),
+                    DialogControlValue::Check(IDC_PARAMETER_HAS_DEFAULT, BST_CHECKED),
+                    DialogControlValue::Text(IDC_PARAMETER_DEFAULT, "abc")},
+                   IDOK},
+      DialogAnswer{{DialogControlValue::Text(IDC_PARAMETER_DEFAULT, "\"2.5\""),
+                    DialogControlValue::Text(IDC_PARAMETER_DESCRIPTION, "How fast"),
+                    DialogControlValue::Check(IDC_PARAMETER_PUBLISH, BST_UNCHECKED)},
+                   IDOK}};
+  EXPECT_EQ(EditParameter(parameter, true), IDOK);
+  ASSERT_EQ(answers.boxes.size(), 3u);
+  EXPECT_EQ(answers.boxes[0], "No parameter name was given.");
+  EXPECT_NE(answers.boxes[1].find("taken"), std::string::npos) << answers.boxes[1];
+  EXPECT_EQ(answers.boxes[2], "The data type Number cannot take the default value abc.");
+  EXPECT_EQ(parameter->GetDataType(), SFFloat);
+  ASSERT_NE(parameter->GetDefaultValue(), nullptr);
+  CString value;
+  parameter->GetDefaultValue()->GetValue(value);
+  EXPECT_EQ(std::string(value), "2.5");
+  EXPECT_EQ(std::string(parameter->GetDescription()), "How fast");
+  EXPECT_TRUE(parameter->IsPrivate());
+  parameter->Release();
+}
+
+TEST_F(StudioDialogs, CancelChangesNothingInAnyDialog) {
+  ASSERT_TRUE(made);
+  KcDrawing* scene = Scene("Scene1");
+  KcViewpoint* viewpoint = Viewpoint();
+  auto* parameter = new KcVariable("Speed", false, SFInt);
+  KcDbConnInfoDLP connections;
+  KcDbConnInfoODBC connection("Sales", "sales", "", "", "");
+  // Values typed first, then Cancel (Escape and the close box end the
+  // dialog the same way).
+  const auto typed = [](int id, const char* text) {
+    return DialogAnswer{{DialogControlValue::Text(id, text)}, IDCANCEL};
+  };
+  struct Run {
+    const char* name;
+    std::function<INT_PTR()> run;
+    DialogAnswer answer;
+  };
+  const std::vector<Run> runs = {
+      {"viewpoint", [&] { return EditViewpoint(); }, typed(IDC_VIEWPOINT_ZOOM, "10%")},
+      {"parameter", [&] { return EditParameter(parameter, false); }, typed(IDC_ELEMENT_NAME, "Other")},
+      {"scene", [&] { return KcRenameDrawingDlg(nullptr, scene).DoModal(); }, typed(IDC_RENAME_NAME, "Other")},
+      {"connection", [&] { return KcRenameConnection(nullptr, &connections, &connection).DoModal(); },
+       typed(IDC_CONNECTION_NAME, "Other")}};
+  for (const Run& r : runs) {
+    answers.dialogAnswers = {r.answer};
+    EXPECT_EQ(r.run(), IDCANCEL) << r.name;
+  }
+  EXPECT_EQ(viewpoint->GetElevation(), 100.0);
+  EXPECT_EQ(std::string(parameter->GetName()), "Speed");
+  EXPECT_EQ(std::string(scene->GetName()), "Scene1");
+  EXPECT_EQ(std::string(connection.GetName()), "Sales");
+  EXPECT_TRUE(answers.boxes.empty());
+  parameter->Release();
+}
+
+TEST_F(StudioDialogs, AConnectionNameOfAnotherConnectionIsRefusedInAnyCase) {
+  KcDbConnInfoDLP connections;
+  auto* sales = new KcDbConnInfoODBC("Sales", "sales", "", "", "");
+  auto* stock = new KcDbConnInfoODBC("Stock", "stock", "", "", "");
+  connections.AddTail(sales);
+  connections.AddTail(stock);
+  answers.dialogAnswers = {DialogAnswer{{DialogControlValue::Text(IDC_CONNECTION_NAME, "STOCK")}, IDOK},
+                           DialogAnswer{{DialogControlValue::Text(IDC_CONNECTION_NAME, " SALES ")}, IDOK}};
+  EXPECT_EQ(KcRenameConnection(nullptr, &connections, sales).DoModal(), IDOK);
+  ASSERT_EQ(answers.boxes.size(), 1u);
+  EXPECT_EQ(answers.boxes[0],
+            "The connection 'STOCK' exists already in your world. Please give a different name.");
+  EXPECT_EQ(std::string(sales->GetName()), "SALES");
+  EXPECT_EQ(std::string(stock->GetName()), "Stock");
+  delete sales;
+  delete stock;
+}
+
+TEST_F(StudioDialogs, TheAxisChooserOffersXAndYAndTakesThePalettesFactory) {
+  KcSelectAxisDlg plain(nullptr);
+  answers.dialogAnswers = {DialogAnswer{{}, IDOK}, DialogAnswer{{}, IDCANCEL}};
+  ASSERT_EQ(plain.DoModal(), IDOK);
+  ASSERT_NE(plain.GetAxisFactory(), nullptr);
+  EXPECT_EQ(plain.GetAxisFactory()->GetAxisKind(), 0);
+  EXPECT_EQ(plain.GetAxisFactory()->GetScaleKind(), 0);
+
+  KcSelectAxisDlg chosen(nullptr);
+  answers.dialogAnswers = {DialogAnswer{{DialogControlValue::Text(IDC_AXIS_ALIGNMENT, "Y"),
+                                         DialogControlValue::Text(IDC_AXIS_SCALE, "Logarithmic")},
+                                        IDOK},
+                           DialogAnswer{{}, IDCANCEL}};
+  ASSERT_EQ(chosen.DoModal(), IDOK);
+  EXPECT_EQ(chosen.GetAxisFactory()->GetAxisKind(), 1);
+  EXPECT_EQ(chosen.GetAxisFactory()->GetScaleKind(), 1);
+}
+
+TEST_F(StudioDialogs, TheQueryChooserNeedsAQueryAndLinksTheChosenOne) {
+  ASSERT_TRUE(made);
+  {
+    KcSelectDataLinkDlg empty(document);
+    answers.dialogAnswers = {DialogAnswer{{}, IDOK}, DialogAnswer{{}, IDCANCEL}};
+    EXPECT_EQ(empty.DoModal(), IDCANCEL);
+    EXPECT_EQ(answers.boxes, (std::vector<std::string>{"No query is selected."}));
+    EXPECT_EQ(empty.CreateQueryLinkNode(), nullptr);
+  }
+  KcQuery* first = document->InsertQuery("Orders", nullptr, KcInsertQueryCmd::TypedSql, false);
+  ASSERT_NE(first, nullptr);
+  KcDataLinkChooser chooser;
+  answers.dialogAnswers = {DialogAnswer{{}, IDOK}, DialogAnswer{{}, IDCANCEL}};
+  KcDrawingNode* node = chooser.ChooseQueryLink(document, nullptr, nullptr);
+  auto* link = dynamic_cast<KcQueryLinkNode*>(node);
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->GetQuery(), first);
+  EXPECT_EQ(std::string(link->GetQueryName()), "Orders");
+  link->Release();
+  answers.dialogAnswers = {DialogAnswer{{}, IDCANCEL}};
+  EXPECT_EQ(chooser.ChooseQueryLink(document, nullptr, nullptr), nullptr);
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
