@@ -33,6 +33,17 @@ if(KORVANE_LINKER)
   endif()
 endif()
 
+# A shared library's calls to its own functions bind to them when it is
+# linked, not through the dynamic linker when a program starts: a sanitised
+# test program loads about twenty of our libraries, and relocating them is a
+# third of its start (korbench_tests: a quarter fewer symbol lookups, a third
+# less time relocating). Nothing here replaces one library's function from
+# another, which is all this gives up; data symbols (a template's static
+# member, a function's static object) still bind once for the process.
+function(korvane_bind_functions_locally target)
+  target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
+endfunction()
+
 function(korvane_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   if(KORVANE_WERROR)
@@ -50,6 +61,7 @@ function(korvane_library name)
     add_library(${name} STATIC ${K_SOURCES})
   else()
     add_library(${name} SHARED ${K_SOURCES})
+    korvane_bind_functions_locally(${name})
   endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${K_LIBS} PRIVATE ${K_PRIVATE_LIBS})
