@@ -18,9 +18,14 @@ if(KORVANE_TSAN)
 endif()
 
 # The linker: KORVANE_LINKER names one that the compiler takes as
-# -fuse-ld=<name>. The presets choose mold (scripts/packages.txt installs it),
+# -fuse-ld=<name>. The presets choose lld (scripts/packages.txt installs it),
 # which links the sanitised test programs several times faster than the
 # default linker; a build without it installed links with the default.
+# Debian 12's mold is not used: it can place a thread-local .tbss just before
+# the page where the first writable segment starts, so the read-only-after-
+# relocation range begins on an unmapped page and the program fails to load
+# ("cannot apply additional memory protection after relocation"), depending
+# only on section sizes.
 set(KORVANE_LINKER "" CACHE STRING "Linker given to the compiler as -fuse-ld=<name>; empty for the default")
 if(KORVANE_LINKER)
   include(CheckLinkerFlag)
