@@ -93,7 +93,9 @@ endfunction()
 # longer than most tests, so a process per test would spend most of a run
 # starting programs. Larger programs get more shards, up to eight, so that the
 # shards still spread over the machine's cores; SHARDS sets the number for a
-# program of few sources whose tests are long. Run one test by hand with the
+# program whose tests are long (the studio's, which start the studio itself
+# many times, take more than eight, so that no shard comes near CTest's
+# time-out on two cores). Run one test by hand with the
 # program and --gtest_filter.
 function(korvane_tests label)
   cmake_parse_arguments(K "" "SHARDS" "SOURCES;LIBS" ${ARGN})
@@ -125,11 +127,11 @@ function(korvane_tests label)
   endif()
   list(LENGTH K_SOURCES files)
   math(EXPR shards "(${files} + 7) / 8")
-  if(K_SHARDS)
-    set(shards ${K_SHARDS})
-  endif()
   if(shards GREATER 8)
     set(shards 8)
+  endif()
+  if(K_SHARDS)
+    set(shards ${K_SHARDS})
   endif()
   math(EXPR last "${shards} - 1")
   foreach(index RANGE ${last})

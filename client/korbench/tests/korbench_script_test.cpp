@@ -782,7 +782,7 @@ TEST_F(KorbenchScript, TheWorldTreeFollowsTheWorldAndRenamesInPlace) {
   // The built-in viewpoint opens no editor.
   EXPECT_EQ(sections[20].find("Edit"), std::string::npos) << sections[20];
   // Return on a parameter opens its dialog.
-  EXPECT_NE(sections[23].find("CDialog #0 \"Parameter\""), std::string::npos) << sections[23];
+  EXPECT_NE(sections[23].find("KcDialog #0 \"Parameter Properties\""), std::string::npos) << sections[23];
 
   // The renamed node came back with the saved world.
   const ProgramRun again = Korbench("dump tree\n", project);
