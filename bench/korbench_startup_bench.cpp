@@ -32,21 +32,7 @@ constexpr int kNodesPerScene = 200;
 constexpr int kFrames = 10;
 const std::string kBin = KORVANE_OUTPUT_DIR;
 
-// The studio's texts, and every box answered by its default.
-class Studio : public korvane::ModalResponder {
- public:
-  Studio() : m_library(LoadLibraryA("korbenchres.dll")), m_scope(*this) {
-    if (m_library != nullptr) AfxSetResourceHandle(m_library);
-  }
-  std::optional<int> AnswerMessageBox(const korvane::MessageBoxQuery&) override { return IDOK; }
-  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery&) override {
-    return korvane::DialogAnswer{};
-  }
-
- private:
-  HINSTANCE m_library;
-  korvane::ScopedModalResponder m_scope;
-};
+using bench_studio::Studio;
 
 fs::path Scratch() {
   const char* tmp = std::getenv("TMP");

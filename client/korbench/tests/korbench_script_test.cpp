@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/kernel/tests/program_output.h"
+#include "client/korbench/tests/studio_on_screen.h"
 #include "platform/user/tests/x_server.h"
 
 namespace KORVANE_FILE_NAMESPACE {
@@ -205,33 +206,16 @@ class KorbenchScript : public ::testing::Test {
   // folder. The studio ends by itself once its lines have run; until then
   // its main window is looked for with xdotool (the search's further
   // arguments given). The exit status, and what the search printed.
-  struct ScreenRun {
-    int status = -1;
-    std::string search;
-  };
+  using ScreenRun = korvane::test::StudioScreenRun;
   ScreenRun KorbenchOnScreen(const std::string& display, const std::string& scriptPath, const std::string& project,
                              const std::string& name, const std::string& searchArguments) {
     const std::string command = "exec env KORVANE_HOME=" + folder + "/home TMP=" + folder + "/home/tmp DISPLAY=" +
                                 display + " KORVANE_HEADLESS=0 " + kBin + "/korbench --size 900x700 --script " +
                                 scriptPath + (project.empty() ? "" : " \"" + project + "\"") + " >" + folder + "/" +
                                 name + ".out 2>" + folder + "/" + name + ".err";
-    const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
-    ScreenRun run;
-    pid_t studio = 0;
-    if (posix_spawn(&studio, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return run;
     const std::string search = "DISPLAY=" + display + " xdotool search --name '^demo.kpx - Korvane Studio$' " +
                                searchArguments + " 2>/dev/null";
-    bool ended = false;
-    for (int i = 0; i < 1800 && !ended; ++i) {
-      if (run.search.empty()) run.search = RunCommand(search).output;
-      ended = waitpid(studio, &run.status, WNOHANG) == studio;
-      if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    if (!ended) {
-      kill(studio, SIGKILL);
-      waitpid(studio, &run.status, 0);
-    }
-    return run;
+    return korvane::test::RunStudioOnScreen(command, search);
   }
   void AddSetting(const std::string& section, const std::string& line) const {
     std::ofstream(folder + "/home/HKEY_CURRENT_USER.reg", std::ios::app)
@@ -966,26 +950,11 @@ TEST_F(KorbenchScript, OnAnXServerTheOptionsSheetIsAWindowOfItsOwn) {
   const std::string command = "exec env KORVANE_HOME=" + folder + "/home TMP=" + folder + "/home/tmp DISPLAY=" +
                               screen.display() + " KORVANE_HEADLESS=0 " + kBin + "/korbench --size 900x700 --script " +
                               scriptPath + " >" + outPath + " 2>" + folder + "/options.err";
-  const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
-  pid_t studio = 0;
-  ASSERT_EQ(posix_spawn(&studio, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
-  const std::string search =
-      "DISPLAY=" + screen.display() + " xdotool search --name '^Korvane Options$' 2>/dev/null";
-  std::string found;
-  int status = -1;
-  bool ended = false;
-  for (int i = 0; i < 1800 && !ended; ++i) {
-    if (found.empty()) found = RunCommand(search).output;
-    ended = waitpid(studio, &status, WNOHANG) == studio;
-    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  if (!ended) {
-    kill(studio, SIGKILL);
-    waitpid(studio, &status, 0);
-  }
+  const korvane::test::StudioScreenRun run = korvane::test::RunStudioOnScreen(
+      command, "DISPLAY=" + screen.display() + " xdotool search --name '^Korvane Options$' 2>/dev/null");
   screen.Stop();
-  EXPECT_FALSE(found.empty()) << FileText(folder + "/options.err");
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << FileText(outPath) << FileText(folder + "/options.err");
+  EXPECT_FALSE(run.search.empty()) << FileText(folder + "/options.err");
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << FileText(outPath) << FileText(folder + "/options.err");
   cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
   EXPECT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
   EXPECT_GT(cairo_image_surface_get_width(picture), 100);

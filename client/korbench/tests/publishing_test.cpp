@@ -35,6 +35,7 @@
 #include "gpk/objects/stock_image.h"
 #include "platform/kernel/tests/program_output.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
+#include "client/korbench/tests/studio_on_screen.h"
 #include "platform/user/tests/x_server.h"
 
 namespace KORVANE_FILE_NAMESPACE {
@@ -365,26 +366,12 @@ TEST_F(Publishing, OnAnXServerTheWizardIsOnTheScreen) {
   const std::string command = "exec env DISPLAY=" + screen.display() + " KORVANE_HEADLESS=0 " +
                               std::string(KORVANE_OUTPUT_DIR) + "/korbench --size 900x700 --script " + script + " " +
                               m_shop + " >" + out + " 2>/dev/null";
-  const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
-  pid_t studio = 0;
-  ASSERT_EQ(posix_spawn(&studio, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
-  const std::string search =
-      "DISPLAY=" + screen.display() + " xdotool search --name '^Publish World: ' getwindowname 2>/dev/null";
-  std::string title;
-  int status = -1;
-  bool ended = false;
-  for (int i = 0; i < 1800 && !ended; ++i) {
-    if (title.empty()) title = korvane::test::RunProgram(search).text;
-    ended = waitpid(studio, &status, WNOHANG) == studio;
-    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  if (!ended) {
-    kill(studio, SIGKILL);
-    waitpid(studio, &status, 0);
-  }
+  const korvane::test::StudioScreenRun run = korvane::test::RunStudioOnScreen(
+      command,
+      "DISPLAY=" + screen.display() + " xdotool search --name '^Publish World: ' getwindowname 2>/dev/null");
   screen.Stop();
-  EXPECT_EQ(title, "Publish World: Where the World Goes\n");
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(out);
+  EXPECT_EQ(run.search, "Publish World: Where the World Goes\n");
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << ReadFile(out);
   EXPECT_EQ(Lines(ReadFile(out), "failed"), std::vector<std::string>{}) << ReadFile(out);
   cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
   ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/kernel/tests/program_output.h"
+#include "client/korbench/tests/studio_on_screen.h"
 #include "platform/user/tests/x_server.h"
 
 namespace KORVANE_FILE_NAMESPACE {
@@ -277,26 +278,12 @@ TEST_F(WorkbookPageScript, OnAnXServerTheTreeIsDrawn) {
   const std::string command = "exec env KORVANE_HOME=" + folder + "/home TMP=" + folder + "/home/tmp DISPLAY=" +
                               screen.display() + " KORVANE_HEADLESS=0 " + kBin + "/korbench --size 900x700 --script " +
                               scriptPath + " " + workbook + " >" + outPath + " 2>" + folder + "/screen.err";
-  const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
-  pid_t studio = 0;
-  ASSERT_EQ(posix_spawn(&studio, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
-  const std::string search =
-      "DISPLAY=" + screen.display() + " xdotool search --name 'Korvane Studio$' getwindowgeometry 2>/dev/null";
-  std::string geometry;
-  int status = -1;
-  bool ended = false;
-  for (int i = 0; i < 1800 && !ended; ++i) {
-    if (geometry.empty()) geometry = RunCommand(search).output;
-    ended = waitpid(studio, &status, WNOHANG) == studio;
-    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  if (!ended) {
-    kill(studio, SIGKILL);
-    waitpid(studio, &status, 0);
-  }
+  const korvane::test::StudioScreenRun run = korvane::test::RunStudioOnScreen(
+      command,
+      "DISPLAY=" + screen.display() + " xdotool search --name 'Korvane Studio$' getwindowgeometry 2>/dev/null");
   screen.Stop();
-  EXPECT_NE(geometry.find("Geometry: 900x700"), std::string::npos) << geometry << FileBytes(folder + "/screen.err");
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << FileBytes(outPath);
+  EXPECT_NE(run.search.find("Geometry: 900x700"), std::string::npos) << run.search << FileBytes(folder + "/screen.err");
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << FileBytes(outPath);
   EXPECT_NE(FileBytes(outPath).find("sales\tselected,expanded\n  Data\texpanded\n"), std::string::npos)
       << FileBytes(outPath);
 
