@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/kernel/tests/program_output.h"
+#include "client/korbench/tests/script_sections.h"
 #include "client/korbench/tests/studio_on_screen.h"
 #include "platform/user/tests/x_server.h"
 
@@ -85,26 +86,7 @@ Box BoxOf(const std::string& line) {
   return box;
 }
 
-// The output of each script line, up to and with its "ok" or "failed" line;
-// the message boxes and beeps that follow a line (what it set going shows
-// them once it has ended) belong to it.
-std::vector<std::string> Sections(const std::string& output) {
-  std::vector<std::string> sections;
-  std::string piece;
-  for (const std::string& line : Lines(output)) {
-    const bool told = line.rfind("message ", 0) == 0 || line == "beep";
-    if (piece.empty() && told && !sections.empty()) {
-      sections.back() += line + "\n";
-      continue;
-    }
-    piece += line + "\n";
-    if (line == "ok" || line.rfind("failed: ", 0) == 0) {
-      sections.push_back(piece);
-      piece.clear();
-    }
-  }
-  return sections;
-}
+using korvane::test::Sections;
 
 std::string WithoutMessages(const std::string& text) {
   std::string kept;

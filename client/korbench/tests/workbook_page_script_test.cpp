@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/kernel/tests/program_output.h"
+#include "client/korbench/tests/script_sections.h"
 #include "client/korbench/tests/studio_on_screen.h"
 #include "platform/user/tests/x_server.h"
 
@@ -45,25 +46,7 @@ std::string FileBytes(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
-// The output of each script line, up to and with its "ok" or "failed"
-// line; the messages a line set going follow it and belong to it.
-std::vector<std::string> Sections(const std::string& output) {
-  std::vector<std::string> sections;
-  std::string piece;
-  std::istringstream in(output);
-  for (std::string line; std::getline(in, line);) {
-    if (piece.empty() && line.rfind("message ", 0) == 0 && !sections.empty()) {
-      sections.back() += line + "\n";
-      continue;
-    }
-    piece += line + "\n";
-    if (line == "ok" || line.rfind("failed: ", 0) == 0) {
-      sections.push_back(piece);
-      piece.clear();
-    }
-  }
-  return sections;
-}
+using korvane::test::Sections;
 
 // The key lines of a kwbtool dump, sorted.
 std::vector<std::string> KeyLines(const std::string& dump) {
