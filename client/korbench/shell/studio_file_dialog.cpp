@@ -30,6 +30,7 @@ CString WithExtension(const CString& text, const CString& extension) {
 BEGIN_MESSAGE_MAP(KcFileDialog, CFileDialog)
 ON_WM_TIMER()
 ON_WM_DESTROY()
+ON_EN_CHANGE(edt1, OnFileNameEdited)
 END_MESSAGE_MAP()
 
 KcFileDialog::KcFileDialog(LPCTSTR initialName, const CString& filter, KcDbms* database, bool open, int,
@@ -96,11 +97,18 @@ void KcFileDialog::OnDestroy() {
 }
 
 void KcFileDialog::LimitFileNameLength() {
-  CString folder = GetFolderPath();
+  CWnd* field = GetDlgItem(edt1);
+  CString typed;
+  if (field != nullptr) field->GetWindowText(typed);
+  // A name is kept within the path rule from the folder shown; a whole path
+  // typed into the field names its own folder, from the root.
+  CString folder = !typed.IsEmpty() && typed[0] == '/' ? CString("/") : GetFolderPath();
   if (!folder.IsEmpty() && folder[folder.GetLength() - 1] != '/') folder += '/';
   const int longest = KcPathNameEdit::GetMaxTextLen(folder, kReservedExtension);
-  if (CWnd* field = GetDlgItem(edt1)) field->SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(std::max(longest, 1)), 0);
+  if (field != nullptr) field->SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(std::max(longest, 1)), 0);
 }
+
+void KcFileDialog::OnFileNameEdited() { LimitFileNameLength(); }
 
 void KcFileDialog::OnFileNameChange() { LimitFileNameLength(); }
 

@@ -53,9 +53,11 @@ class KcFileDialog : public CFileDialog {
   // The workbook mode follows the filter picked.
   void OnTypeChange() override;
   // The name field's limit: what the path-name rule leaves in the folder
-  // shown, an extension's characters kept free.
+  // shown (the root for a whole path typed), an extension's characters kept
+  // free.
   virtual void LimitFileNameLength();
 
+  afx_msg void OnFileNameEdited();
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnDestroy();
   DECLARE_MESSAGE_MAP()

@@ -303,6 +303,33 @@ TEST(StudioFileDialog, SavingRefusesAnOverLongNameAndTheFilterSetsTheMode) {
   EXPECT_TRUE(dialog.IsWorkbookMode()) << "the second filter of a worlds-first dialog stands for workbooks";
 }
 
+TEST(StudioFileDialog, AWholePathTypedIntoTheNameFieldIsKeptWhole) {
+  korvane::test::ScopedTestFolder folder;
+  KcKorbenchApp app("korbench_tests");
+  ASSERT_TRUE(app.CreateMainFrame());
+  // A folder so deep that a name typed in it has fewer characters left than
+  // the whole path typed below.
+  const std::string deep = folder.Path() + "/" + std::string(150, 'd');
+  std::filesystem::create_directories(deep);
+  const std::string typed = folder.Path() + "/" + std::string(60, 'p') + "/world.kpx";
+  KcFileDialog dialog(nullptr, LoadStudioString(IDS_OPEN_FILTER_WORLDS), nullptr, true, 0, nullptr, false);
+  dialog.m_ofn.lpstrInitialDir = deep.c_str();
+  std::string kept;
+  FileDialogResponder responder;
+  responder.answer = [&](const korvane::DialogQuery& query) -> std::optional<korvane::DialogAnswer> {
+    const HWND field = GetDlgItem(query.window, edt1);
+    SendMessageA(field, EM_SETSEL, 0, -1);
+    for (const char c : typed) SendMessageA(field, WM_CHAR, static_cast<unsigned char>(c), 0);
+    char text[600] = {};
+    GetWindowTextA(field, text, sizeof text);
+    kept = text;
+    return korvane::DialogAnswer{{}, IDCANCEL};
+  };
+  korvane::ScopedModalResponder installed(responder);
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(kept, typed);
+}
+
 // A world with a file that it never read, so that a check finds it changed.
 class MonitoredWorld {
  public:
