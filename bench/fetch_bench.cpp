@@ -172,7 +172,8 @@ void BM_PostgresNative(benchmark::State& state) {
 }
 
 // Every column in its own C type: the key as a 32-bit integer, the text as
-// UTF-16 (as the rowsets ask for it), the reals as doubles.
+// the rowsets ask for it (UTF-8 from a driver without wide entry points,
+// as SQLite's is here; else UTF-16), the reals as doubles.
 void PlainOdbc(benchmark::State& state, const char* dsn, const char* select, const char* db) {
   int64_t rows = 0;
   InstructionCount instructions(std::string(db) + "FetchWalk/" + std::to_string(kRows));
@@ -183,13 +184,19 @@ void PlainOdbc(benchmark::State& state, const char* dsn, const char* select, con
     void* statement = nullptr;
     korvane::odbc::AllocStatement(database.m_hdbc, &statement);
     korvane::odbc::ExecDirect(statement, select, korvane::odbc::ConnectionTextForm(database.m_hdbc));
+    const bool utf8 =
+        korvane::odbc::ConnectionTextForm(database.m_hdbc) == korvane::odbc::TextForm::Narrow;
     int32_t key = 0;
     char16_t text[256];
+    char utf8Text[768];
     double real = 0;
     int64_t indicator = 0;
     while (korvane::odbc::FetchNext(statement) == SQL_SUCCESS) {
       korvane::odbc::GetData(statement, 1, SQL_C_SLONG, &key, 4, &indicator);
-      korvane::odbc::GetData(statement, 2, SQL_C_WCHAR, text, sizeof text, &indicator);
+      if (utf8)
+        korvane::odbc::GetData(statement, 2, SQL_C_CHAR, utf8Text, sizeof utf8Text, &indicator);
+      else
+        korvane::odbc::GetData(statement, 2, SQL_C_WCHAR, text, sizeof text, &indicator);
       for (unsigned short c = 3; c <= 5; ++c) korvane::odbc::GetData(statement, c, SQL_C_DOUBLE, &real, 8, &indicator);
       benchmark::DoNotOptimize(key);
       benchmark::DoNotOptimize(real);

@@ -42,6 +42,8 @@ class KcOdbcRowBlock {
   bool IsBound(short nIndex) const {
     return nIndex >= 0 && static_cast<size_t>(nIndex) < m_columns.size() && m_columns[static_cast<size_t>(nIndex)].bound;
   }
+  // The C type a column is bound as; 0 when it is not bound.
+  SWORD GetBoundCType(short nIndex) const { return IsBound(nIndex) ? m_columns[static_cast<size_t>(nIndex)].cType : 0; }
   // Rows a fetch brings (1 when unbound).
   SQLULEN GetBlockRows() const { return m_blockRows; }
 

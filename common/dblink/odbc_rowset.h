@@ -42,6 +42,8 @@ class KcOdbcRowset : public CRecordset {
   virtual bool ReadsStandardWay() const { return false; }
   // Rows a fetch brings: more than one when the columns are bound in blocks.
   SQLULEN GetBlockRows() const { return m_block.GetBlockRows(); }
+  // The C type a column is bound as (0 when it is read by SQLGetData alone).
+  SWORD GetBoundCType(short nIndex) const { return m_block.GetBoundCType(nIndex); }
 
   bool AllowLocalFormatting() const { return m_bAllowLocalFormatting; }
   void AllowLocalFormatting(bool bAllow) { m_bAllowLocalFormatting = bAllow; }

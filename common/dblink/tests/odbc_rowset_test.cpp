@@ -220,6 +220,36 @@ TEST_F(OdbcRowsetTest, LongTextArrivesWhole) {
   EXPECT_TRUE(note == result.rows[0][1]) << result.rows[0][1].size();
 }
 
+// The SQLite driver's texts are bound as its own UTF-8: every length up to
+// past the bound buffer (one- to four-byte characters across its end), the
+// empty text and null come back as stored, in a column of any declared size.
+TEST_F(OdbcRowsetTest, TextsBoundAsTheDriversUtf8ArriveWholeAndUnchanged) {
+  Exec("create table t (id integer, name text, code varchar(4))");
+  const std::vector<std::string> characters = {"a", "\xC3\xA9", "\xE6\x97\xA5", "\xF0\x9F\x98\x80"};
+  std::vector<std::vector<std::string>> expected;
+  Exec("begin");
+  std::string text;
+  for (int n = 0; n <= 1100; ++n) {
+    // Every fifth row null; the rest n characters, each of one to four bytes.
+    const bool null = n % 5 == 4;
+    const std::string value = null ? "NULL" : "'" + text + "'";
+    Exec("insert into t values (" + std::to_string(n) + ", " + value + ", " + value + ")");
+    expected.push_back({std::to_string(n), null ? "<null>" : text, null ? "<null>" : text});
+    text += characters[static_cast<size_t>(n * 7 / 3) % characters.size()];
+  }
+  Exec("commit");
+  auto rowset = Open("select id, name, code from t order by id");
+  EXPECT_EQ(SQL_C_CHAR, rowset->GetBoundCType(1));
+  EXPECT_EQ(SQL_C_CHAR, rowset->GetBoundCType(2));
+  const ReadResult result = ReadAll(*rowset);
+  ASSERT_EQ(expected.size(), result.rows.size());
+  for (size_t n = 0; n < expected.size(); ++n) {
+    ASSERT_TRUE(expected[n] == result.rows[n]) << "row " << n << ": " << result.rows[n][1].size() << " and "
+                                               << result.rows[n][2].size() << " bytes for "
+                                               << expected[n][1].size();
+  }
+}
+
 TEST_F(OdbcRowsetTest, ABinaryValueBecomesABlobFileRemovedWithItsRow) {
   Exec("create table t (picture blob)");
   Exec("insert into t values (x'00FF10')");

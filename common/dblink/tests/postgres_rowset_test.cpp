@@ -137,6 +137,8 @@ TEST_F(PostgresTest, ASelectGivesTypedRowsLocalisedOnlyWhenAllowed) {
     ASSERT_TRUE(rowset->Open(CRecordset::forwardOnly,
                              "select id, amount, born, name, picture, 1 + 1 from typed_t order by id",
                              CRecordset::readOnly));
+    // Texts come as UTF-16 from a driver with wide entry points.
+    EXPECT_EQ(SQL_C_WCHAR, rowset->GetBoundCType(3));
     KcRowInfo* info = new KcRowInfo;
     ASSERT_TRUE(rowset->InitRowInfo(info));
     EXPECT_EQ("amount", info->GetColumnInfo(1)->GetName());

@@ -348,14 +348,6 @@ void PrintStatement(const CString& strSql, const KcSqlParams& params) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A large value goes through the drivers in slices of a few MB, each
-  // copied several times into buffers that are freed after it. The
-  // allocator keeps those buffers' memory for the next slice instead of
-  // handing it back to the system and taking it again, zeroed page by page,
-  // which cost more than the copies themselves. The peak stays that of
-  // one slice.
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  mallopt(M_TRIM_THRESHOLD, 64 << 20);
   std::string dsn, dbms;
   bool bTextMode = false;
   int n = 1;
@@ -374,6 +366,17 @@ int main(int argc, char** argv) {
   if (n >= argc || (bTextMode ? dbms.empty() : dsn.empty())) return Usage();
   const std::string command = argv[n];
   const std::vector<std::string> args(argv + n + 1, argv + argc);
+  if (!bTextMode && command.rfind("get-", 0) == 0) {
+    // A value read back goes through the drivers in slices of a few MB,
+    // each copied several times into buffers that are freed after it. The
+    // allocator keeps those buffers' memory for the next slice instead of
+    // handing it back to the system and taking it again, zeroed page by
+    // page, which cost more than the copies themselves. The peak stays that
+    // of one slice. A value stored gains no time from the setting, and its
+    // peak rose by about 1 MB with it.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  }
 
   if (bTextMode) {
     const KeDBMSType eType = DeterineDBMSTypeByName(dbms.c_str());
