@@ -103,3 +103,40 @@
 #define IDS_DISCONNECT_ONE              51589
 #define IDS_DISCONNECT_SEVERAL          2302
 #define IDS_DATA_SOURCE_NOT_ON_COMPUTER 51924
+
+// ------------------------------------------------------------ query groups
+#define IDD_QUERY_GROUPS                21315
+#define IDD_ADD_QUERY_GROUP             21316
+#define IDC_QG_GROUPS                   8303
+#define IDC_QG_ADD                      8280
+#define IDC_QG_REMOVE                   8281
+#define IDC_QG_EDIT                     7211
+#define IDC_QG_QUERIES                  8283
+#define IDC_QG_NAME                     8285
+#define IDC_QG_CONNECTION               8286
+#define IDC_QG_AVAILABLE                8287
+#define IDC_QG_CHOSEN                   8288
+#define IDC_QG_ADD_ALL                  8282
+#define IDC_QG_REMOVE_ONE               8284
+#define IDC_QG_REMOVE_ALL               8290
+#define IDS_EDIT_QUERY_GROUP            30396
+#define IDS_ADD_QUERY_GROUP             30397
+#define IDS_QUERY_GROUP_NAME            30398
+
+// ------------------------------------------------------- edit connections
+#define IDD_EDIT_CONNECTIONS            30050
+#define IDC_EC_CONNECTIONS              8121
+#define IDC_EC_RENAME                   8119
+#define IDC_EC_QUERIES                  8122
+#define IDC_EC_USER                     8262
+#define IDC_EC_USER_LABEL               8290
+#define IDC_EC_DATA_SOURCE              8120
+#define IDC_EC_DATA_SOURCE_LABEL        8289
+#define IDC_EC_SERVER                   8291
+#define IDC_EC_DATABASE                 8292
+#define IDC_EC_APPLICATION              8293
+#define IDC_EC_SERVER_LABEL             8294
+#define IDC_EC_DATABASE_LABEL           8295
+#define IDC_EC_APPLICATION_LABEL        8296
+#define IDS_MISSING_DATA_SOURCE_ENTRY   51580
+#define IDS_WORKBOOK_LINKS_REMOVED      51581

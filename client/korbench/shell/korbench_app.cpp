@@ -59,6 +59,10 @@ ON_COMMAND(ID_OPTIONS, OnOptions)
 ON_COMMAND(ID_CONNECT, OnConnect)
 ON_COMMAND(ID_DISCONNECT, OnDisconnect)
 ON_UPDATE_COMMAND_UI(ID_DISCONNECT, OnUpdateDisconnect)
+ON_COMMAND(ID_QUERY_GROUPS, EditQueryGroups)
+ON_COMMAND(ID_EDIT_CONNECTIONS, EditConnections)
+ON_UPDATE_COMMAND_UI(ID_EDIT_CONNECTIONS, OnUpdateEditConnections)
+ON_UPDATE_COMMAND_UI(ID_QUERY_GROUPS, OnUpdateEditQueryGroups)
 END_MESSAGE_MAP()
 
 namespace {
@@ -620,29 +624,6 @@ KcDbms* KcKorbenchApp::OpenDbms(KcDbConnOpenOptions* pOptions) {
   return pDbms;
 }
 
-int KcKorbenchApp::ConnectProjectConnections(KcProjectDoc* pDocument) {
-  if (pDocument == nullptr) return 0;
-  int nOpened = 0;
-  KcDbConnInfoDLP* pConnections = pDocument->GetConnections();
-  for (POSITION position = pConnections->GetHeadPosition(); position != nullptr;) {
-    KcDbConnInfo* pInfo = pConnections->GetNext(position);
-    if (pInfo == nullptr || pInfo->GetType() != DBCONNINFO_ODBC) continue;
-    const auto* pSource = static_cast<const KcDbConnInfoODBC*>(pInfo);
-    if (pSource->GetDSN().IsEmpty() || !DoesDataSourceExist(pSource->GetDSN(), pSource->GetSystem() != 0)) continue;
-    if (const KcDbms* pOpen = m_pDbmsManager->FindDbmsByConnInfo(pSource); pOpen != nullptr && pOpen->IsOpen())
-      continue;
-    // The manager keeps its own copy; the project's descriptor stays as it is.
-    KcDbConnInfoODBC copy(*pSource);
-    KcDbConnOpenOptionsODBC options(&copy);
-    options.selectDataSource = false;
-    options.promptForLogin = false;
-    options.useOwnLoginDialog = false;
-    options.canCancelConnect = false;
-    if (OpenDbms(&options) != nullptr) ++nOpened;
-  }
-  return nOpened;
-}
-
 bool KcKorbenchApp::HasSharedProjectName() const {
   for (POSITION first = m_projects.GetHeadPosition(); first != nullptr;) {
     const CString& name = m_projects.GetNext(first)->GetProjectName();
@@ -662,16 +643,21 @@ void KcKorbenchApp::RebindAllWorldQueries() {
     m_projects.GetNext(position)->RebindQueries();
 }
 
-void KcKorbenchApp::ForgetDbms(KcDbms* pDbms) {
+void KcKorbenchApp::DetachDbmsFromDocuments(KcDbms* pDbms) {
+  if (pDbms == nullptr) {
+    for (POSITION position = m_pDbmsManager->GetDatabases().GetHeadPosition(); position != nullptr;)
+      DetachDbmsFromDocuments(m_pDbmsManager->GetDatabases().GetNext(position));
+    return;
+  }
   for (POSITION position = m_projects.GetHeadPosition(); position != nullptr;)
     m_projects.GetNext(position)->ForgetDbms(pDbms);
   if (m_pWorkbookTree != nullptr) m_pWorkbookTree->ForgetDbms(pDbms);
-  if (m_pDbRequestMgr != nullptr && pDbms != nullptr) m_pDbRequestMgr->ForgetDbMgr(pDbms->GetDbMgr());
+  if (m_pDbRequestMgr != nullptr) m_pDbRequestMgr->ForgetDbMgr(pDbms->GetDbMgr());
 }
 
 void KcKorbenchApp::DisconnectDbms(KcDbms* pDbms) {
   if (pDbms == nullptr || !m_pDbmsManager->Contains(pDbms)) return;
-  ForgetDbms(pDbms);
+  DetachDbmsFromDocuments(pDbms);
   m_pDbmsManager->CloseDbms(pDbms);
 }
 
@@ -679,7 +665,7 @@ bool KcKorbenchApp::DisconnectAll(bool) {
   // Each open database is forgotten by the worlds and closed; one that
   // refuses to close stays.
   for (KcDbms* pDbms = m_pDbmsManager->GetFirstOpenDbms(); pDbms != nullptr;) {
-    ForgetDbms(pDbms);
+    DetachDbmsFromDocuments(pDbms);
     if (m_pDbmsManager->CloseDbms(pDbms) != 1) return false;
     pDbms = m_pDbmsManager->GetFirstOpenDbms();
   }
