@@ -16,6 +16,7 @@
 #include "client/korbench/shell/component_info.h"
 #include "client/korbench/shell/main_frame.h"
 #include "client/korbench/shell/options_sheet.h"
+#include "client/korbench/shell/workbook_options_sheet.h"
 #include "client/korbench/shell/studio_file_dialog.h"
 #include "client/korbench/shell/studio_recent_files.h"
 #include "client/korbench/shell/world_manager_bar.h"
@@ -62,6 +63,8 @@ ON_UPDATE_COMMAND_UI(ID_DISCONNECT, OnUpdateDisconnect)
 ON_COMMAND(ID_QUERY_GROUPS, EditQueryGroups)
 ON_COMMAND(ID_EDIT_CONNECTIONS, EditConnections)
 ON_UPDATE_COMMAND_UI(ID_EDIT_CONNECTIONS, OnUpdateEditConnections)
+ON_COMMAND(ID_WORKBOOK_OPTIONS, OnWorkbookOptions)
+ON_UPDATE_COMMAND_UI(ID_WORKBOOK_OPTIONS, OnUpdateWorkbookOptions)
 ON_UPDATE_COMMAND_UI(ID_QUERY_GROUPS, OnUpdateEditQueryGroups)
 END_MESSAGE_MAP()
 
@@ -550,6 +553,28 @@ void KcKorbenchApp::OnOptions() {
   // The workbook tree is drawn in the world manager bar.
   if (GetShowOwners() != showedOwners) RedrawWorldManagerBar();
   UpdateLoggingSettings();
+}
+
+void KcKorbenchApp::OnWorkbookOptions() {
+  auto* workbook =
+      dynamic_cast<KcWorkbookCatalog*>(m_pWorkbookTree != nullptr ? m_pWorkbookTree->GetCurrentWorkbook() : nullptr);
+  if (workbook == nullptr) return;
+  const KcWorkbookPrefs before(*workbook->GetWorkbookPrefs());
+  const bool showedOwners = GetShowOwners();
+  KcPSWorkbookOptions sheet(IDS_WBO_TITLE);
+  sheet.SetWorkbook(workbook);
+  if (sheet.DoModal() != IDOK) return;
+  const bool changed = !before.IsEqual(*workbook->GetWorkbookPrefs());
+  if (changed) {
+    m_pWorkbookTree->MarkWorkbookModified(workbook);
+    m_pWorkbookTree->ReloadWorkbook(workbook, true);
+  }
+  if (GetShowOwners() != showedOwners && (!changed || m_pWorkbookManager->GetEntries().GetCount() > 1))
+    m_pWorkbookTree->ReloadAllWorkbooks();
+}
+
+void KcKorbenchApp::OnUpdateWorkbookOptions(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(m_pWorkbookTree != nullptr && m_pWorkbookTree->GetCurrentWorkbook() != nullptr);
 }
 
 void KcKorbenchApp::OnTestDataSource() {

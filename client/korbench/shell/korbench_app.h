@@ -382,6 +382,11 @@ class KcKorbenchApp : public KcApplication {
   // source bind again (a workbook of another data source is let go, 51581).
   afx_msg void EditConnections();
   afx_msg void OnUpdateEditConnections(CCmdUI* pCmdUI);
+  // Workbook Options (30027): the options sheet over the workbook tree's
+  // current workbook; changed display preferences redraw its tree, and a
+  // changed show-owners option of the studio redraws every workbook.
+  afx_msg void OnWorkbookOptions();
+  afx_msg void OnUpdateWorkbookOptions(CCmdUI* pCmdUI);
   afx_msg void OnUpdateEditQueryGroups(CCmdUI* pCmdUI);
   afx_msg void OnUpdateTestDataSource(CCmdUI* pCmdUI);
   afx_msg void OnUpdateUnusedCommand(CCmdUI* pCmdUI);

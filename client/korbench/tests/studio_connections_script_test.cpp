@@ -2,7 +2,8 @@
 // korbench --script: the data sources sheet that start-up opens when asked
 // (headless and on an Xvfb of the test's own), a world whose data source
 // the machine lacks, its connections renamed, its query groups made,
-// removed and cancelled, and its settings sheet's pages and refusal.
+// removed and cancelled, its settings sheet's pages and refusal, and the
+// workbook options sheet.
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -201,6 +202,55 @@ TEST_F(StudioConnectionsScript, AWorldsConnectionsGroupsAndSettingsAreEditedInTh
   EXPECT_NE(sections[29].find("message Please enter an integer between 1 and 4294967294."), std::string::npos)
       << sections[29];
   EXPECT_NE(LineWith(sections[30], {"\"World Settings\""}), "") << sections[30];
+}
+
+// The workbook options sheet over a workbook of the tree, the studio's
+// show-owners option on (so nothing is asked): owners as tree items check
+// and lock the owner's name; unchecking every kind of table item is
+// refused with tables checked again; relationships lock the keys; OK
+// keeps the display choice in the workbook for the next opening.
+TEST_F(StudioConnectionsScript, TheWorkbookOptionsSheetLinksItsChoicesAndKeepsThem) {
+  const std::string workbook = folder + "/sales.kwb";
+  ASSERT_EQ(RunCommand(kBin + "/kwbtool build " + KORVANE_SOURCE_DIR +
+                       "/client/korbench/tests/data/workbooks/sales.txt " + workbook + " > /dev/null 2>&1")
+                .status,
+            0);
+  std::ofstream(folder + "/home/HKEY_CURRENT_USER.reg")
+      << "KORVANE-REGISTRY 1\n\n[Software\\Tessaro\\Korvane\\4.0\\Studio\\Options]\n"
+      << "\"ShowOwners\"=dword:00000001\n";
+  const StudioRun run = Korbench(
+      "command 30027\n"                 // 0
+      "dump windows dialog\n"           // 1
+      "click dialog/#2042 5 5\n"        // 2
+      "dump windows dialog\n"           // 3
+      "select dialog/#12320 Import\n"   // 4
+      "click dialog/#2015 5 5\n"        // 5
+      "click dialog/#2004 5 5\n"        // 6
+      "click dialog/#2006 5 5\n"        // 7
+      "click dialog/#2014 5 5\n"        // 8
+      "click dialog/#1999 5 5\n"        // 9
+      "dump windows dialog\n"           // 10
+      "click dialog/#1 5 5\n"           // 11
+      "command 30027\n"                 // 12
+      "dump windows dialog\n"           // 13
+      "key dialog Escape\n",            // 14
+      workbook);
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 15u) << run.output;
+  EXPECT_NE(LineWith(sections[1], {"CPropertySheet", "\"Workbook Options - sales\""}), "") << sections[1];
+  EXPECT_NE(LineWith(sections[1], {"CPropertyPage", "\"Display\""}), "") << sections[1];
+  EXPECT_EQ(LineWith(sections[1], {"#2162", "disabled"}), "") << sections[1];
+  EXPECT_NE(LineWith(sections[3], {"#2162", "disabled"}), "") << sections[3];
+  EXPECT_EQ(sections[2].find("message"), std::string::npos) << sections[2];
+  for (int i = 5; i <= 7; ++i) EXPECT_EQ(sections[i].find("message"), std::string::npos) << sections[i];
+  EXPECT_NE(sections[8].find("message Choose at least one of tables, views, synonyms or procedures."),
+            std::string::npos)
+      << sections[8];
+  EXPECT_NE(LineWith(sections[10], {"CPropertyPage", "\"Import\""}), "") << sections[10];
+  EXPECT_NE(LineWith(sections[10], {"#2039", "disabled"}), "") << sections[10];
+  // The host product's queries are offered for its own workbooks only.
+  EXPECT_EQ(LineWith(sections[10], {"#2376"}), "") << sections[10];
+  EXPECT_NE(LineWith(sections[13], {"#2162", "disabled"}), "") << sections[13];
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
