@@ -103,3 +103,77 @@
 #define IDS_DISCONNECT_ONE              51589
 #define IDS_DISCONNECT_SEVERAL          2302
 #define IDS_DATA_SOURCE_NOT_ON_COMPUTER 51924
+
+// ------------------------------------------------------------ query groups
+#define IDD_QUERY_GROUPS                21315
+#define IDD_ADD_QUERY_GROUP             21316
+#define IDC_QG_GROUPS                   8303
+#define IDC_QG_ADD                      8280
+#define IDC_QG_REMOVE                   8281
+#define IDC_QG_EDIT                     7211
+#define IDC_QG_QUERIES                  8283
+#define IDC_QG_NAME                     8285
+#define IDC_QG_CONNECTION               8286
+#define IDC_QG_AVAILABLE                8287
+#define IDC_QG_CHOSEN                   8288
+#define IDC_QG_ADD_ALL                  8282
+#define IDC_QG_REMOVE_ONE               8284
+#define IDC_QG_REMOVE_ALL               8290
+#define IDS_EDIT_QUERY_GROUP            30396
+#define IDS_ADD_QUERY_GROUP             30397
+#define IDS_QUERY_GROUP_NAME            30398
+
+// ------------------------------------------------------- edit connections
+#define IDD_EDIT_CONNECTIONS            30050
+#define IDC_EC_CONNECTIONS              8121
+#define IDC_EC_RENAME                   8119
+#define IDC_EC_QUERIES                  8122
+#define IDC_EC_USER                     8262
+#define IDC_EC_USER_LABEL               8290
+#define IDC_EC_DATA_SOURCE              8120
+#define IDC_EC_DATA_SOURCE_LABEL        8289
+#define IDC_EC_SERVER                   8291
+#define IDC_EC_DATABASE                 8292
+#define IDC_EC_APPLICATION              8293
+#define IDC_EC_SERVER_LABEL             8294
+#define IDC_EC_DATABASE_LABEL           8295
+#define IDC_EC_APPLICATION_LABEL        8296
+#define IDS_MISSING_DATA_SOURCE_ENTRY   51580
+#define IDS_WORKBOOK_LINKS_REMOVED      51581
+
+// ------------------------------------------------------- workbook options
+#define IDD_WORKBOOK_DISPLAY_OPTIONS    2048
+#define IDD_WORKBOOK_IMPORT_OPTIONS     30052
+#define IDC_WBO_SORT_GROUP              2169
+#define IDC_WBO_SORT_TYPE               2170
+#define IDC_WBO_SORT_NAME               2171
+#define IDC_WBO_SHOW_OWNERS             2042
+#define IDC_WBO_INCLUDE_OWNER           2162
+#define IDC_WBO_DATA_NODE               2011
+#define IDC_WBO_TYPES                   2012
+#define IDC_WBO_FUNCTIONS               2013
+#define IDC_WBO_CONFIRM_DELETE          2043
+#define IDC_WBO_TABLE_NAMES             2203
+#define IDC_WBO_TABLE_ALIASES           2205
+#define IDC_WBO_COLUMN_NAMES            2210
+#define IDC_WBO_COLUMN_ALIASES          2211
+#define IDC_WBO_DISPLAY_DEFAULT         2044
+#define IDC_WBO_TABLES                  2015
+#define IDC_WBO_QUERIES                 2376
+#define IDC_WBO_VIEWS                   2004
+#define IDC_WBO_SYNONYMS                2006
+#define IDC_WBO_PROCEDURES              2014
+#define IDC_WBO_OWNER                   2016
+#define IDC_WBO_INCLUDE_SYSTEM          2037
+#define IDC_WBO_KEYS                    2039
+#define IDC_WBO_INFER                   1999
+#define IDC_WBO_OPERATORS               2024
+#define IDC_WBO_BOOLEAN_FUNCTIONS       2025
+#define IDC_WBO_GENERAL_FUNCTIONS       2026
+#define IDC_WBO_AGGREGATES              2027
+#define IDC_WBO_IMPORT_DEFAULT          2044
+#define IDS_WBO_TITLE                   2295
+#define IDS_WBO_TITLE_OF                2309
+#define IDS_WBO_STUDIO_SHOW_OWNERS_OFF  51882
+#define IDS_WBO_CHOOSE_ONE_TYPE         2224
+#define ID_WORKBOOK_OPTIONS             30027

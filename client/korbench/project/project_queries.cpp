@@ -267,7 +267,7 @@ KcWorkbookBase* KcProjectDoc::BindQueryWorkbook(KcQuery* query) {
 void KcProjectDoc::ConnectOnOpen(bool bindQueries) {
   KcKorbenchApp* app = GetStudioApp();
   if (app == nullptr || app->GetProfileInt("Options", "ConnectOnOpen", 1) != 1) return;
-  app->ConnectProjectConnections(this);
+  app->ConnectWorldDatabases(this);
   if (bindQueries) BindAllQueries();
 }
 

@@ -66,7 +66,7 @@ KcDbms::KcDbms(const KcDbConnInfo* pInfo)
     : m_pConnInfo(pInfo != nullptr ? pInfo->Copy() : nullptr), m_pDbMgr(new KcDbMgr) {}
 
 KcDbms::~KcDbms() {
-  if (KcKorbenchApp* pApp = GetStudioApp()) pApp->ForgetDbms(this);
+  if (KcKorbenchApp* pApp = GetStudioApp()) pApp->DetachDbmsFromDocuments(this);
   StopForClose(false);
   delete m_pDbMgr;
   for (KcStringDLP* pList :

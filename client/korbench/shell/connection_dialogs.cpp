@@ -1,6 +1,9 @@
 #include "client/korbench/shell/connection_dialogs.h"
 
+#include "client/korbench/project/project_doc.h"
 #include "client/korbench/query/dbms.h"
+#include "client/korbench/shell/korbench_app.h"
+#include "client/korbench/shell/studio_dialogs.h"
 #include "common/dblink/conn_info.h"
 #include "common/dblink/data_source_admin.h"
 #include "common/dblink/ds_info.h"
@@ -82,4 +85,161 @@ void KcConnectionSelectionDlg::OnOK() {
           ::SendDlgItemMessage(dialog, IDC_OPEN_CONNECTIONS, LB_GETITEMDATA, static_cast<WPARAM>(i), 0)));
   if (m_selected.IsEmpty()) return;
   EndDialog(IDOK);
+}
+
+// ----------------------------------------------------------- KcEditConnections
+
+namespace {
+
+LRESULT SendItem(const CWnd* dialog, int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+  return ::SendDlgItemMessage(dialog->GetSafeHwnd(), id, message, wParam, lParam);
+}
+
+bool IsDataSourceConnection(const KcDbConnInfo* info) {
+  return info != nullptr && (info->GetType() == DBCONNINFO_ODBC || info->GetType() == DBCONNINFO_JOV);
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(KcEditConnections, CDialog)
+ON_CBN_SELCHANGE(IDC_EC_CONNECTIONS, OnConnectionChanged)
+ON_CBN_SELCHANGE(IDC_EC_DATA_SOURCE, OnDataSourceChanged)
+ON_EN_CHANGE(IDC_EC_USER, OnUserChanged)
+ON_BN_CLICKED(IDC_EC_RENAME, OnRename)
+END_MESSAGE_MAP()
+
+KcEditConnections::KcEditConnections(CWnd* parent, KcDbConnInfoDLP* connections, KcProjectDoc* document,
+                                     const CString& select)
+    : CDialog(IDD_EDIT_CONNECTIONS, parent), m_connections(connections), m_document(document), m_select(select) {}
+
+BOOL KcEditConnections::OnInitDialog() {
+  CDialog::OnInitDialog();
+  PrepareStudioDialog(this, {IDC_EC_CONNECTIONS, IDC_EC_QUERIES, IDC_EC_USER, IDC_EC_DATA_SOURCE});
+  for (POSITION position = m_connections->GetHeadPosition(); position != nullptr;) {
+    KcDbConnInfo* info = m_connections->GetNext(position);
+    if (info == nullptr || m_document == nullptr || !m_document->IsConnectionUsed(info->GetName())) continue;
+    const auto index = static_cast<int>(
+        SendItem(this, IDC_EC_CONNECTIONS, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LPCTSTR(info->GetName()))));
+    SendItem(this, IDC_EC_CONNECTIONS, CB_SETITEMDATA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(info));
+  }
+  int selected = 0;
+  if (!m_select.IsEmpty())
+    selected = static_cast<int>(SendItem(this, IDC_EC_CONNECTIONS, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                         reinterpret_cast<LPARAM>(LPCTSTR(m_select))));
+  SendItem(this, IDC_EC_CONNECTIONS, CB_SETCURSEL, static_cast<WPARAM>(selected));
+  for (int id : {IDC_EC_SERVER, IDC_EC_DATABASE, IDC_EC_APPLICATION, IDC_EC_SERVER_LABEL, IDC_EC_DATABASE_LABEL,
+                 IDC_EC_APPLICATION_LABEL})
+    ::ShowWindow(::GetDlgItem(GetSafeHwnd(), id), SW_HIDE);
+  OnConnectionChanged();
+  m_initialised = true;
+  return TRUE;
+}
+
+KcDbConnInfo* KcEditConnections::Selected() const {
+  const auto index = static_cast<int>(SendItem(this, IDC_EC_CONNECTIONS, CB_GETCURSEL));
+  return index < 0 ? nullptr
+                   : reinterpret_cast<KcDbConnInfo*>(SendItem(this, IDC_EC_CONNECTIONS, CB_GETITEMDATA,
+                                                              static_cast<WPARAM>(index)));
+}
+
+void KcEditConnections::FillDataSources(const CString& current) {
+  SendItem(this, IDC_EC_DATA_SOURCE, CB_RESETCONTENT);
+  m_missing.Empty();
+  const KcDbConnInfo* info = Selected();
+  if (info == nullptr) return;
+  m_dataSources.DeleteAll();
+  // No host product runs here: a host connection is offered no names.
+  if (info->GetType() == DBCONNINFO_ODBC) GetDataSourceNames(&m_dataSources, true, false, true, true, false, false);
+  bool found = false;
+  for (POSITION position = m_dataSources.GetHeadPosition(); position != nullptr;) {
+    const CString& name = m_dataSources.GetNext(position)->GetName();
+    found = found || name == current;
+    SendItem(this, IDC_EC_DATA_SOURCE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LPCTSTR(name)));
+  }
+  if (!current.IsEmpty() && !found) {
+    CString missing;
+    missing.FormatMessage(LoadStudioString(IDS_MISSING_DATA_SOURCE_ENTRY), LPCTSTR(current));
+    const auto index = static_cast<int>(
+        SendItem(this, IDC_EC_DATA_SOURCE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LPCTSTR(missing))));
+    SendItem(this, IDC_EC_DATA_SOURCE, CB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(-1));
+    m_missing = current;
+  }
+  auto selected = static_cast<int>(SendItem(this, IDC_EC_DATA_SOURCE, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                            reinterpret_cast<LPARAM>(LPCTSTR(current))));
+  if (selected < 0 && !m_missing.IsEmpty()) {
+    const auto count = static_cast<int>(SendItem(this, IDC_EC_DATA_SOURCE, CB_GETCOUNT));
+    for (int i = 0; i < count; ++i)
+      if (SendItem(this, IDC_EC_DATA_SOURCE, CB_GETITEMDATA, static_cast<WPARAM>(i)) == -1) selected = i;
+  }
+  SendItem(this, IDC_EC_DATA_SOURCE, CB_SETCURSEL, static_cast<WPARAM>(selected < 0 ? 0 : selected));
+}
+
+void KcEditConnections::OnConnectionChanged() {
+  KcDbConnInfo* info = Selected();
+  if (!IsDataSourceConnection(info)) return;
+  auto* source = static_cast<KcDbConnInfoDataSource*>(info);
+  const bool wasInitialised = m_initialised;
+  m_initialised = false;  // the user name set here is the descriptor's own
+  ::SetDlgItemTextA(GetSafeHwnd(), IDC_EC_USER, source->GetUserNameW());
+  m_initialised = wasInitialised;
+  // Refilled for every connection, so that each one's missing data source
+  // shows.
+  FillDataSources(source->GetDSN());
+  SendItem(this, IDC_EC_QUERIES, LB_RESETCONTENT);
+  if (m_document != nullptr)
+    for (POSITION position = m_document->GetQueries()->GetHeadPosition(); position != nullptr;) {
+      const KcQuery* query = m_document->GetQueries()->GetNext(position);
+      if (query != nullptr && query->GetConnectionName().CompareNoCase(info->GetName()) == 0)
+        SendItem(this, IDC_EC_QUERIES, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LPCTSTR(query->GetName())));
+    }
+}
+
+void KcEditConnections::OnDataSourceChanged() {
+  KcDbConnInfo* info = Selected();
+  if (!IsDataSourceConnection(info)) return;
+  auto* source = static_cast<KcDbConnInfoDataSource*>(info);
+  const auto index = static_cast<int>(SendItem(this, IDC_EC_DATA_SOURCE, CB_GETCURSEL));
+  if (index < 0) return;
+  if (SendItem(this, IDC_EC_DATA_SOURCE, CB_GETITEMDATA, static_cast<WPARAM>(index)) == -1) {
+    source->SetDSN(m_missing);
+    return;
+  }
+  CString name;
+  const auto length = static_cast<int>(SendItem(this, IDC_EC_DATA_SOURCE, CB_GETLBTEXTLEN, static_cast<WPARAM>(index)));
+  SendItem(this, IDC_EC_DATA_SOURCE, CB_GETLBTEXT, static_cast<WPARAM>(index),
+           reinterpret_cast<LPARAM>(name.GetBuffer(length + 1)));
+  name.ReleaseBuffer();
+  if (name.CompareNoCase(source->GetDSN()) != 0) source->SetDSN(name);
+}
+
+void KcEditConnections::OnUserChanged() {
+  KcDbConnInfo* info = Selected();
+  if (!m_initialised || !IsDataSourceConnection(info)) return;
+  static_cast<KcDbConnInfoDataSource*>(info)->SetUserName(DialogItemText(this, IDC_EC_USER));
+}
+
+void KcEditConnections::OnRename() {
+  KcDbConnInfo* info = Selected();
+  if (info == nullptr) return;
+  KcRenameConnection dialog(this, m_connections, info);
+  if (dialog.DoModal() != IDOK) return;
+  const auto index = static_cast<int>(SendItem(this, IDC_EC_CONNECTIONS, CB_GETCURSEL));
+  SendItem(this, IDC_EC_CONNECTIONS, CB_DELETESTRING, static_cast<WPARAM>(index));
+  const auto added = static_cast<int>(
+      SendItem(this, IDC_EC_CONNECTIONS, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LPCTSTR(info->GetName()))));
+  SendItem(this, IDC_EC_CONNECTIONS, CB_SETITEMDATA, static_cast<WPARAM>(added), reinterpret_cast<LPARAM>(info));
+  SendItem(this, IDC_EC_CONNECTIONS, CB_SETCURSEL, static_cast<WPARAM>(added));
+}
+
+// ------------------------------------------------------------- KcSaveConnInfo
+
+KcSaveConnInfo::KcSaveConnInfo(KcDbConnInfo* info) : connection(info), name(info->GetName()) {}
+
+KcSaveConnInfoList::KcSaveConnInfoList(const KcDbConnInfoDLP& connections) {
+  for (POSITION position = connections.GetHeadPosition(); position != nullptr;)
+    if (KcDbConnInfo* info = connections.GetNext(position)) AddTail(new KcSaveConnInfo(info));
+}
+
+KcSaveConnInfoList::~KcSaveConnInfoList() {
+  while (!IsEmpty()) delete RemoveHead();
 }

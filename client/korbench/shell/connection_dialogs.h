@@ -6,11 +6,15 @@
 // kind.
 #pragma once
 
+#include "common/dblink/ds_info.h"
 #include "datapak/ptr_list.h"
 #include "platform/afx/dialog.h"
 #include "platform/afx/dialogs/property_sheet.h"
 
+class KcDbConnInfo;
+class KcDbConnInfoDLP;
 class KcDbms;
+class KcProjectDoc;
 
 class KcODBCDataSourcesPage : public CPropertyPage {
  public:
@@ -51,4 +55,51 @@ class KcConnectionSelectionDlg : public CDialog {
  private:
   const TPtrList<KcDbms>& m_databases;
   TPtrList<KcDbms> m_selected;
+};
+
+// The world's connections that its queries use (template 30050): the
+// connection chosen shows its user name, its data source (a data source
+// the machine does not define stays, shown by 51580) and the queries that
+// use it; Rename runs the connection-name dialog. The descriptors of the
+// list (the caller's copy) are edited in place.
+class KcEditConnections : public CDialog {
+ public:
+  KcEditConnections(CWnd* parent, KcDbConnInfoDLP* connections, KcProjectDoc* document, const CString& select);
+  BOOL OnInitDialog() override;
+
+ protected:
+  afx_msg void OnConnectionChanged();
+  afx_msg void OnDataSourceChanged();
+  afx_msg void OnUserChanged();
+  afx_msg void OnRename();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  KcDbConnInfo* Selected() const;
+  // Fills the data-source box for the selected connection's kind.
+  void FillDataSources(const CString& current);
+
+  KcDbConnInfoDLP* m_connections;
+  KcProjectDoc* m_document;
+  CString m_select;
+  bool m_initialised = false;
+  CString m_missing;
+  KcDsInfoList m_dataSources;
+};
+
+// A connection of the list being edited and the name it had when the edit
+// began: the edit-connections command carries renames over to the queries.
+class KcSaveConnInfo : public CObject {
+ public:
+  explicit KcSaveConnInfo(KcDbConnInfo* connection);
+  KcDbConnInfo* connection;
+  CString name;
+};
+
+class KcSaveConnInfoList : public TPtrList<KcSaveConnInfo> {
+ public:
+  explicit KcSaveConnInfoList(const KcDbConnInfoDLP& connections);
+  ~KcSaveConnInfoList() override;
+  KcSaveConnInfoList(const KcSaveConnInfoList&) = delete;
+  KcSaveConnInfoList& operator=(const KcSaveConnInfoList&) = delete;
 };

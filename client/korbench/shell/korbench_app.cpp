@@ -16,6 +16,7 @@
 #include "client/korbench/shell/component_info.h"
 #include "client/korbench/shell/main_frame.h"
 #include "client/korbench/shell/options_sheet.h"
+#include "client/korbench/shell/workbook_options_sheet.h"
 #include "client/korbench/shell/studio_file_dialog.h"
 #include "client/korbench/shell/studio_recent_files.h"
 #include "client/korbench/shell/world_manager_bar.h"
@@ -59,6 +60,12 @@ ON_COMMAND(ID_OPTIONS, OnOptions)
 ON_COMMAND(ID_CONNECT, OnConnect)
 ON_COMMAND(ID_DISCONNECT, OnDisconnect)
 ON_UPDATE_COMMAND_UI(ID_DISCONNECT, OnUpdateDisconnect)
+ON_COMMAND(ID_QUERY_GROUPS, EditQueryGroups)
+ON_COMMAND(ID_EDIT_CONNECTIONS, EditConnections)
+ON_UPDATE_COMMAND_UI(ID_EDIT_CONNECTIONS, OnUpdateEditConnections)
+ON_COMMAND(ID_WORKBOOK_OPTIONS, OnWorkbookOptions)
+ON_UPDATE_COMMAND_UI(ID_WORKBOOK_OPTIONS, OnUpdateWorkbookOptions)
+ON_UPDATE_COMMAND_UI(ID_QUERY_GROUPS, OnUpdateEditQueryGroups)
 END_MESSAGE_MAP()
 
 namespace {
@@ -548,6 +555,28 @@ void KcKorbenchApp::OnOptions() {
   UpdateLoggingSettings();
 }
 
+void KcKorbenchApp::OnWorkbookOptions() {
+  auto* workbook =
+      dynamic_cast<KcWorkbookCatalog*>(m_pWorkbookTree != nullptr ? m_pWorkbookTree->GetCurrentWorkbook() : nullptr);
+  if (workbook == nullptr) return;
+  const KcWorkbookPrefs before(*workbook->GetWorkbookPrefs());
+  const bool showedOwners = GetShowOwners();
+  KcPSWorkbookOptions sheet(IDS_WBO_TITLE);
+  sheet.SetWorkbook(workbook);
+  if (sheet.DoModal() != IDOK) return;
+  const bool changed = !before.IsEqual(*workbook->GetWorkbookPrefs());
+  if (changed) {
+    m_pWorkbookTree->MarkWorkbookModified(workbook);
+    m_pWorkbookTree->ReloadWorkbook(workbook, true);
+  }
+  if (GetShowOwners() != showedOwners && (!changed || m_pWorkbookManager->GetEntries().GetCount() > 1))
+    m_pWorkbookTree->ReloadAllWorkbooks();
+}
+
+void KcKorbenchApp::OnUpdateWorkbookOptions(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(m_pWorkbookTree != nullptr && m_pWorkbookTree->GetCurrentWorkbook() != nullptr);
+}
+
 void KcKorbenchApp::OnTestDataSource() {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
@@ -620,29 +649,6 @@ KcDbms* KcKorbenchApp::OpenDbms(KcDbConnOpenOptions* pOptions) {
   return pDbms;
 }
 
-int KcKorbenchApp::ConnectProjectConnections(KcProjectDoc* pDocument) {
-  if (pDocument == nullptr) return 0;
-  int nOpened = 0;
-  KcDbConnInfoDLP* pConnections = pDocument->GetConnections();
-  for (POSITION position = pConnections->GetHeadPosition(); position != nullptr;) {
-    KcDbConnInfo* pInfo = pConnections->GetNext(position);
-    if (pInfo == nullptr || pInfo->GetType() != DBCONNINFO_ODBC) continue;
-    const auto* pSource = static_cast<const KcDbConnInfoODBC*>(pInfo);
-    if (pSource->GetDSN().IsEmpty() || !DoesDataSourceExist(pSource->GetDSN(), pSource->GetSystem() != 0)) continue;
-    if (const KcDbms* pOpen = m_pDbmsManager->FindDbmsByConnInfo(pSource); pOpen != nullptr && pOpen->IsOpen())
-      continue;
-    // The manager keeps its own copy; the project's descriptor stays as it is.
-    KcDbConnInfoODBC copy(*pSource);
-    KcDbConnOpenOptionsODBC options(&copy);
-    options.selectDataSource = false;
-    options.promptForLogin = false;
-    options.useOwnLoginDialog = false;
-    options.canCancelConnect = false;
-    if (OpenDbms(&options) != nullptr) ++nOpened;
-  }
-  return nOpened;
-}
-
 bool KcKorbenchApp::HasSharedProjectName() const {
   for (POSITION first = m_projects.GetHeadPosition(); first != nullptr;) {
     const CString& name = m_projects.GetNext(first)->GetProjectName();
@@ -662,16 +668,21 @@ void KcKorbenchApp::RebindAllWorldQueries() {
     m_projects.GetNext(position)->RebindQueries();
 }
 
-void KcKorbenchApp::ForgetDbms(KcDbms* pDbms) {
+void KcKorbenchApp::DetachDbmsFromDocuments(KcDbms* pDbms) {
+  if (pDbms == nullptr) {
+    for (POSITION position = m_pDbmsManager->GetDatabases().GetHeadPosition(); position != nullptr;)
+      DetachDbmsFromDocuments(m_pDbmsManager->GetDatabases().GetNext(position));
+    return;
+  }
   for (POSITION position = m_projects.GetHeadPosition(); position != nullptr;)
     m_projects.GetNext(position)->ForgetDbms(pDbms);
   if (m_pWorkbookTree != nullptr) m_pWorkbookTree->ForgetDbms(pDbms);
-  if (m_pDbRequestMgr != nullptr && pDbms != nullptr) m_pDbRequestMgr->ForgetDbMgr(pDbms->GetDbMgr());
+  if (m_pDbRequestMgr != nullptr) m_pDbRequestMgr->ForgetDbMgr(pDbms->GetDbMgr());
 }
 
 void KcKorbenchApp::DisconnectDbms(KcDbms* pDbms) {
   if (pDbms == nullptr || !m_pDbmsManager->Contains(pDbms)) return;
-  ForgetDbms(pDbms);
+  DetachDbmsFromDocuments(pDbms);
   m_pDbmsManager->CloseDbms(pDbms);
 }
 
@@ -679,7 +690,7 @@ bool KcKorbenchApp::DisconnectAll(bool) {
   // Each open database is forgotten by the worlds and closed; one that
   // refuses to close stays.
   for (KcDbms* pDbms = m_pDbmsManager->GetFirstOpenDbms(); pDbms != nullptr;) {
-    ForgetDbms(pDbms);
+    DetachDbmsFromDocuments(pDbms);
     if (m_pDbmsManager->CloseDbms(pDbms) != 1) return false;
     pDbms = m_pDbmsManager->GetFirstOpenDbms();
   }

@@ -38,6 +38,7 @@
 class CKorHTMLHelp;
 class CWnd;
 class KcComponentDocTemplate;
+class KcDbConnInfoDataSource;
 class KcDbConnOpenOptions;
 class KcDbRequestMgr;
 class KcDbms;
@@ -263,14 +264,18 @@ class KcKorbenchApp : public KcApplication {
   // become the current connection and the user goes to the profile, and
   // every open world binds the queries that wait for the database.
   KcDbms* OpenDbms(KcDbConnOpenOptions* pOptions);
-  // Connects the world's ODBC connections that name a data source of the
-  // machine and have no open database yet: each opens with its stored
-  // login, without asking for a data source or a login (a connection that
-  // cannot open stays closed), and every open world binds the queries that
-  // wait for it. The number of databases opened.
-  int ConnectProjectConnections(KcProjectDoc* pDocument);
-  // Every open world project and the workbook tree drop their pointers to it.
-  void ForgetDbms(KcDbms* pDbms);
+  // Connects the databases of the world (the active one when null) that its
+  // queries use and that have no open database yet: each opens with its
+  // stored login, without asking for a data source or a login (a
+  // connection that cannot open stays closed), and every open world binds
+  // the queries that wait for it. An ODBC data source the machine does not
+  // define is reported on the output bar (51924) and skipped. The number
+  // of databases opened.
+  int ConnectWorldDatabases(KcProjectDoc* pDocument = nullptr);
+  // Every open world project, the workbook tree and the data requests drop
+  // their pointers to the database (to every database of the manager when
+  // null); a closing database calls it.
+  void DetachDbmsFromDocuments(KcDbms* pDbms);
   // Forgets the database and closes it through the manager.
   void DisconnectDbms(KcDbms* pDbms);
   // Every open database closed; false when one refused.
@@ -315,10 +320,25 @@ class KcKorbenchApp : public KcApplication {
   // The data source of a host connection string: the text between "DSN="
   // and the next ";" (the whole rest without one); empty without "DSN=".
   static CString DataSourceOfConnectionString(const CString& text);
-  // Opens a database of the ODBC data source (the current one when empty):
-  // a data source with an open database asks first (51803); the user is
-  // the one last used with that data source. True when one opened.
-  bool ConnectDataSource(const CString& dataSource, bool noChoice);
+  // A host descriptor's user becomes the one last used with its data
+  // source: the text between "DSN=" and the next ";" of its connection
+  // string, else its data source. Nothing for other descriptors.
+  void RestoreJovUserName(KcDbConnInfoDataSource* pInfo);
+  // Opens a database of the ODBC data source (the current one when empty);
+  // unless noChoice, the user first picks it in the data-source selection
+  // dialog (only those that can hold component files when repository),
+  // whose check box is "LoginPromptOnStartup". A data source with an open
+  // database asks first (51803); the user is the one last used with that
+  // data source. True when one opened.
+  bool ConnectDataSource(const CString& dataSource, bool noChoice, bool repository = false);
+  // A repository database chosen by the user, opened with the workbook
+  // option "CreateAndLoadCatalog" off for that time; null when none opened.
+  KcDbms* ConnectWithWorkbookOptions();
+  // Edit Connections with the named connection chosen first.
+  void EditConnectionsOf(const CString& connection);
+  // Disconnects the database, then ends every pending data request and
+  // releases the worlds' data caches.
+  void DisconnectDbmsAndRelease(KcDbms* pDbms);
   // The data sources sheet (30428): 2 for Cancel, else 1 (after the
   // connect, and the worlds' queries bound again when it opened).
   int ShowConnectDialog();
@@ -353,6 +373,21 @@ class KcKorbenchApp : public KcApplication {
   // several; the pending data requests end and the data caches go.
   afx_msg void OnDisconnect();
   afx_msg void OnUpdateDisconnect(CCmdUI* pCmdUI);
+  // Query Groups (30075): the active world's query groups arranged in the
+  // query-groups dialog and written back into its queries on OK.
+  afx_msg void EditQueryGroups();
+  // Edit Connections (30051): the active world's connections edited on a
+  // copy; on OK the copy replaces them, renamed connections carry their
+  // queries along and the queries of a connection given another data
+  // source bind again (a workbook of another data source is let go, 51581).
+  afx_msg void EditConnections();
+  afx_msg void OnUpdateEditConnections(CCmdUI* pCmdUI);
+  // Workbook Options (30027): the options sheet over the workbook tree's
+  // current workbook; changed display preferences redraw its tree, and a
+  // changed show-owners option of the studio redraws every workbook.
+  afx_msg void OnWorkbookOptions();
+  afx_msg void OnUpdateWorkbookOptions(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateEditQueryGroups(CCmdUI* pCmdUI);
   afx_msg void OnUpdateTestDataSource(CCmdUI* pCmdUI);
   afx_msg void OnUpdateUnusedCommand(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
@@ -361,6 +396,10 @@ class KcKorbenchApp : public KcApplication {
   // A world or workbook opened from a file: the profile's "PathToStorage"
   // becomes "FileSystem" and "PathToWorlds" the file's folder.
   void RememberFileSystemFolder(const CString& path);
+  // The data-source selection dialog over dataSource (in: proposed, out:
+  // chosen); false on Cancel.
+  bool ChooseDataSource(CString& dataSource, bool repository);
+  void ReleaseDataRequests();
   // Reopens File1 of the world list (step 9 of the start-up).
   void ReopenMostRecentWorld();
   // The command line's file name as the base start-up saw it.
@@ -386,6 +425,7 @@ class KcKorbenchApp : public KcApplication {
   TPtrList<KcProjectDoc> m_projects;
   CString m_strCurrentDataSource;
   CString m_strCurrentUser;
+  CString m_connectionToEdit;
   KsStudioStartup m_startup;
   KcCommandMgr* m_pPreviousCommandMgr = nullptr;
 };

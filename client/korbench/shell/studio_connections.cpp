@@ -2,11 +2,23 @@
 // commands (KcKorbenchApp).
 #include "client/korbench/query/db_request_mgr.h"
 #include "client/korbench/query/dbms.h"
+#include "client/korbench/query/query_groups.h"
 #include "client/korbench/shell/connection_dialogs.h"
+#include "client/korbench/shell/query_group_dialogs.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/shell/main_frame.h"
+#include "client/korbench/design/update_hints.h"
+#include "client/korbench/project/project_doc.h"
+#include "client/korbench/project/publish_profile.h"
+#include "client/korbench/worldtree/world_tree.h"
+#include "client/korbench/shell/output_sink.h"
+#include "client/korbench/workbook/workbook_options.h"
 #include "common/dblink/conn_info.h"
+#include "common/dblink/data_source_admin.h"
+#include "common/dblink/data_source_selection_dlg.h"
 #include "common/dblink/db_conn_open_options.h"
+#include "common/dblink/dblink.h"
+#include "common/dblink/ds_info.h"
 #include "datapak/ui_utilities.h"
 #include "platform/afx/module_state.h"
 #include "platform/user/message_box.h"
@@ -54,9 +66,34 @@ void KcKorbenchApp::SetDsnUserName(const CString& dataSource, const CString& use
   WriteProfileString(DsnUserSection(dataSource), "UserName", user);
 }
 
-bool KcKorbenchApp::ConnectDataSource(const CString& dataSource, bool) {
+void KcKorbenchApp::RestoreJovUserName(KcDbConnInfoDataSource* pInfo) {
+  if (pInfo == nullptr || pInfo->GetType() != DBCONNINFO_JOV) return;
+  CString dataSource = DataSourceOfConnectionString(pInfo->GetConnectionString());
+  if (dataSource.IsEmpty()) dataSource = pInfo->GetDSN();
+  pInfo->SetUserName(GetDsnUserName(dataSource));
+}
+
+bool KcKorbenchApp::ChooseDataSource(CString& dataSource, bool repository) {
+  bool prompt = GetProfileInt("Options", "LoginPromptOnStartup", 1) == 1;
+  KcDsInfo* chosen = nullptr;
+  const HINSTANCE previous = KcDblink::SetupResourceInstance();
+  KcDataSourceSelectionDlg dialog(GetStudioMainWnd(), &chosen, dataSource, &prompt, true, repository);
+  const INT_PTR result = dialog.DoModal();
+  KcDblink::RestoreResourceInstance(previous);
+  WriteProfileInt("Options", "LoginPromptOnStartup", prompt ? 1 : 0);
+  if (result != IDOK || chosen == nullptr) {
+    delete chosen;
+    return false;
+  }
+  dataSource = chosen->GetName();
+  delete chosen;
+  return true;
+}
+
+bool KcKorbenchApp::ConnectDataSource(const CString& dataSource, bool noChoice, bool repository) {
   const CString previous = m_strCurrentDataSource;
-  const CString chosen = dataSource.IsEmpty() ? previous : dataSource;
+  CString chosen = dataSource.IsEmpty() ? previous : dataSource;
+  if (!noChoice && !ChooseDataSource(chosen, repository)) return false;
   if (chosen.IsEmpty()) return false;
   if (m_pDbmsManager->FindDbmsByDataSource(chosen, true) != nullptr) {
     CString question;
@@ -73,6 +110,7 @@ bool KcKorbenchApp::ConnectDataSource(const CString& dataSource, bool) {
   options.useOwnLoginDialog = GetUseODBCLoginDialog();
   options.fullLoginPrompting = GetFullLoginPrompting();
   options.promptForLogin = options.useOwnLoginDialog || options.fullLoginPrompting;
+  options.repositoryDataSourcesOnly = repository;
   options.errorText = &error;
   options.dataSourceName = chosen;
   options.userName = user;
@@ -81,6 +119,71 @@ bool KcKorbenchApp::ConnectDataSource(const CString& dataSource, bool) {
   if (database == nullptr) return false;
   SaveConnectionInfo();
   return true;
+}
+
+KcDbms* KcKorbenchApp::ConnectWithWorkbookOptions() {
+  // A repository database opens without building a catalogue workbook.
+  KcWorkbooksOptions options;
+  const bool createCatalog = options.m_bCreateAndLoadCatalog;
+  if (createCatalog) {
+    options.m_bCreateAndLoadCatalog = false;
+    options.Save();
+  }
+  const int before = m_pDbmsManager->GetDatabases().GetCount();
+  const bool opened = ConnectDataSource(CString(), false, true);
+  if (createCatalog) {
+    options.m_bCreateAndLoadCatalog = true;
+    options.Save();
+  }
+  if (!opened) return nullptr;
+  // The database just opened: the newest one of the manager, else the one
+  // of the current data source.
+  const TPtrList<KcDbms>& databases = m_pDbmsManager->GetDatabases();
+  if (databases.GetCount() > before) return databases.GetTail();
+  return m_pDbmsManager->FindDbmsByDataSource(m_strCurrentDataSource, true);
+}
+
+int KcKorbenchApp::ConnectWorldDatabases(KcProjectDoc* pDocument) {
+  if (pDocument == nullptr) pDocument = dynamic_cast<KcProjectDoc*>(GetActiveDocument());
+  if (pDocument == nullptr) return 0;
+  int opened = 0;
+  KcDbConnInfoDLP* connections = pDocument->GetConnections();
+  for (POSITION position = connections->GetHeadPosition(); position != nullptr;) {
+    KcDbConnInfo* info = connections->GetNext(position);
+    if (info == nullptr || !pDocument->IsConnectionUsed(info->GetName())) continue;
+    if (info->GetType() != DBCONNINFO_ODBC && info->GetType() != DBCONNINFO_JOV) continue;
+    const auto* source = static_cast<const KcDbConnInfoDataSource*>(info);
+    if (source->GetDSN().IsEmpty() || m_pDbmsManager->FindDbmsByDataSource(source->GetDSN(), true) != nullptr)
+      continue;
+    if (info->GetType() == DBCONNINFO_JOV) continue;  // no host product here
+    if (!DoesDataSourceExist(source->GetDSN(), false) && !DoesDataSourceExist(source->GetDSN(), true)) {
+      KcMainFrame* frame = GetStudioMainFrame();
+      if (frame != nullptr && frame->GetSafeHwnd() != nullptr) {
+        CString message;
+        message.FormatMessage(LoadStudioString(IDS_DATA_SOURCE_NOT_ON_COMPUTER), LPCTSTR(source->GetDSN()));
+        AddOutputMessage(message, OutputError);
+      }
+      continue;
+    }
+    // A closed database of that data source opens again; else a new one
+    // opens on a copy (the manager keeps its own; the world's stays).
+    CString error;
+    KcDbConnInfoODBC copy(*static_cast<const KcDbConnInfoODBC*>(source));
+    KcDbConnOpenOptionsODBC options(&copy);
+    options.selectDataSource = false;
+    options.promptForLogin = false;
+    options.useOwnLoginDialog = false;
+    options.canCancelConnect = false;
+    options.errorText = &error;
+    if (CWnd* main = GetStudioMainWnd()) options.parentWindow = main->GetSafeHwnd();
+    KcDbms* closed = m_pDbmsManager->FindDbmsByDataSource(source->GetDSN(), false);
+    if (closed != nullptr && !closed->IsOpen()) {
+      if (closed->Open(&options)) ++opened;
+    } else if (OpenDbms(&options) != nullptr) {
+      ++opened;
+    }
+  }
+  return opened;
 }
 
 int KcKorbenchApp::ShowConnectDialog() {
@@ -95,6 +198,16 @@ void KcKorbenchApp::OnConnect() {
   ShowConnectDialog();
 }
 
+void KcKorbenchApp::ReleaseDataRequests() {
+  m_pDbRequestMgr->CancelAll();
+  m_pDbRequestMgr->ReleaseDataCaches(nullptr);
+}
+
+void KcKorbenchApp::DisconnectDbmsAndRelease(KcDbms* pDbms) {
+  DisconnectDbms(pDbms);
+  ReleaseDataRequests();
+}
+
 void KcKorbenchApp::OnDisconnect() {
   const int open = m_pDbmsManager->CountOpen();
   if (open == 0) return;
@@ -102,24 +215,127 @@ void KcKorbenchApp::OnDisconnect() {
     DisconnectDbms(m_pDbmsManager->GetFirstOpenDbms());
   } else {
     KcConnectionSelectionDlg dialog(m_pDbmsManager->GetDatabases(), GetStudioMainWnd());
-    if (dialog.DoModal() != IDOK) return;
-    // The dialog's list is copied: closing removes databases from the manager.
-    TPtrList<KcDbms> chosen;
-    for (POSITION position = dialog.GetSelected().GetHeadPosition(); position != nullptr;)
-      chosen.AddTail(dialog.GetSelected().GetNext(position));
-    for (POSITION position = chosen.GetHeadPosition(); position != nullptr;) {
-      KcDbms* database = chosen.GetNext(position);
-      if (!m_pDbmsManager->Contains(database)) continue;
-      DisconnectDbms(database);
-      if (m_pDbmsManager->Contains(database)) break;
+    if (dialog.DoModal() == IDOK) {
+      // The dialog's list is copied: closing removes databases from the
+      // manager.
+      TPtrList<KcDbms> chosen;
+      for (POSITION position = dialog.GetSelected().GetHeadPosition(); position != nullptr;)
+        chosen.AddTail(dialog.GetSelected().GetNext(position));
+      for (POSITION position = chosen.GetHeadPosition(); position != nullptr;) {
+        KcDbms* database = chosen.GetNext(position);
+        if (!m_pDbmsManager->Contains(database)) continue;
+        DisconnectDbms(database);
+        if (m_pDbmsManager->Contains(database)) break;
+      }
     }
   }
-  m_pDbRequestMgr->CancelAll();
-  m_pDbRequestMgr->ReleaseDataCaches(nullptr);
+  // Also after a cancelled choice: the pending requests end.
+  ReleaseDataRequests();
 }
 
 void KcKorbenchApp::OnUpdateDisconnect(CCmdUI* pCmdUI) {
   const int open = m_pDbmsManager->CountOpen();
   pCmdUI->Enable(open > 0);
   if (open > 0) pCmdUI->SetText(LoadStudioString(open == 1 ? IDS_DISCONNECT_ONE : IDS_DISCONNECT_SEVERAL));
+}
+
+void KcKorbenchApp::EditQueryGroups() {
+  auto* document = dynamic_cast<KcProjectDoc*>(GetActiveDocument());
+  if (document == nullptr) return;
+  KcQueryGroupList groups;
+  BuildQueryGroups(document, groups);
+  KcEditQueryGroups dialog(GetStudioMainWnd(), document, &groups);
+  if (dialog.DoModal() == IDOK) ApplyQueryGroups(groups);
+  DeleteQueryGroups(groups);
+}
+
+void KcKorbenchApp::OnUpdateEditQueryGroups(CCmdUI* pCmdUI) {
+  auto* document = dynamic_cast<KcProjectDoc*>(GetActiveDocument());
+  pCmdUI->Enable(document != nullptr && !document->GetQueries()->IsEmpty());
+}
+
+void KcKorbenchApp::EditConnectionsOf(const CString& connection) {
+  m_connectionToEdit = connection;
+  EditConnections();
+}
+
+void KcKorbenchApp::EditConnections() {
+  auto* document = dynamic_cast<KcProjectDoc*>(GetActiveDocument());
+  const CString proposed = m_connectionToEdit;
+  m_connectionToEdit.Empty();
+  if (document == nullptr) return;
+  // 2. The dialog edits a copy; each copied connection's name and data
+  // source as the edit began.
+  KcDbConnInfoDLP* copy = document->GetConnections()->Clone();
+  KcSaveConnInfoList saved(*copy);
+  CStringList oldSources;
+  for (POSITION position = saved.GetHeadPosition(); position != nullptr;) {
+    const KcDbConnInfo* info = saved.GetNext(position)->connection;
+    const bool source = info->GetType() == DBCONNINFO_ODBC || info->GetType() == DBCONNINFO_JOV;
+    oldSources.AddTail(source ? static_cast<const KcDbConnInfoDataSource*>(info)->GetDSN() : CString());
+  }
+  KcEditConnections dialog(GetStudioMainWnd(), copy, document, proposed);
+  if (dialog.DoModal() != IDOK) {
+    copy->DeleteAll();
+    delete copy;
+    return;
+  }
+  // 4. The world tree hears of the new list before the old one goes.
+  if (KcWorldTree* tree = GetStudioWorldTree()) {
+    KcHintUpdateConnections hint(document, document->GetConnections(), copy);
+    tree->OnUpdate(nullptr, HintConnectionsReplaced, &hint);
+  }
+  document->SetConnInfoList(copy);
+  if (KcPublishProfileDLP* profiles = document->GetPublishProfiles())
+    for (POSITION position = profiles->GetHeadPosition(); position != nullptr;)
+      document->PreparePublishProfile(profiles->GetNext(position));
+  KcQueryDLP* queries = document->GetQueries();
+  bool linksRemovedShown = false;
+  POSITION oldSource = oldSources.GetHeadPosition();
+  for (POSITION position = saved.GetHeadPosition(); position != nullptr;) {
+    const KcSaveConnInfo* entry = saved.GetNext(position);
+    const CString& previousSource = oldSources.GetNext(oldSource);
+    const KcDbConnInfo* info = entry->connection;
+    // Renamed: the queries follow.
+    if (entry->name != info->GetName())
+      for (POSITION at = queries->GetHeadPosition(); at != nullptr;) {
+        KcQuery* query = queries->GetNext(at);
+        if (query != nullptr && query->GetConnectionName().CompareNoCase(entry->name) == 0)
+          query->SetConnectionName(info->GetName());
+      }
+    if (info->GetType() != DBCONNINFO_ODBC && info->GetType() != DBCONNINFO_JOV) continue;
+    const CString& newSource = static_cast<const KcDbConnInfoDataSource*>(info)->GetDSN();
+    if (newSource == previousSource) continue;
+    // Another data source: the queries let go of their database and a
+    // workbook of another data source, and bind again.
+    for (POSITION at = queries->GetHeadPosition(); at != nullptr;) {
+      KcQuery* query = queries->GetNext(at);
+      if (query == nullptr || query->GetConnectionName().CompareNoCase(info->GetName()) != 0) continue;
+      const CString& workbookSource = query->GetWorkbookInfo().GetDataSource();
+      if (!workbookSource.IsEmpty() && workbookSource.CompareNoCase(newSource) != 0) {
+        if (!linksRemovedShown)
+          KcUtils::KorMessageBox(LoadStudioString(IDS_WORKBOOK_LINKS_REMOVED), AfxGetAppName(), MB_OK | MB_ICONINFORMATION);
+        linksRemovedShown = true;
+        query->ResetWorkbookInfo();
+      }
+      query->ForgetDbms();
+      query->SetWorkbook(nullptr);
+      if (auto* component = dynamic_cast<CDocument*>(query->GetComponentDoc())) component->SetModifiedFlag();
+    }
+  }
+  document->RebindQueries();
+  document->DiscardWorldApp();
+  document->SetModifiedFlag();
+  if (document->IsAutoCompile()) document->Recompile(true);
+}
+
+void KcKorbenchApp::OnUpdateEditConnections(CCmdUI* pCmdUI) {
+  auto* document = dynamic_cast<KcProjectDoc*>(GetActiveDocument());
+  bool used = false;
+  if (document != nullptr)
+    for (POSITION position = document->GetConnections()->GetHeadPosition(); position != nullptr && !used;) {
+      const KcDbConnInfo* info = document->GetConnections()->GetNext(position);
+      used = info != nullptr && document->IsConnectionUsed(info->GetName());
+    }
+  pCmdUI->Enable(used);
 }

@@ -31,12 +31,6 @@ constexpr KeFieldType kParameterTypes[] = {SFBool,     SFColor,  SFInt,  SFFloat
                                            SFPath,     SFFontName, SFString, SFTime, SFVec2,
                                            SFEnum,     MFVec2,   MFString, MFMultiPoly};
 
-CString DialogItemText(CWnd* dialog, int id) {
-  CString text;
-  if (CWnd* control = dialog->GetDlgItem(id)) control->GetWindowText(text);
-  return text;
-}
-
 // A studio text with its %1, %2 inserts filled.
 template <class... Args>
 CString FormatStudioMessage(UINT id, const Args&... args) {
@@ -64,8 +58,14 @@ void SelectWholeField(CWnd* dialog, int id) {
   field->SetFocus();
 }
 
-// The right-to-left layout when the interface reads that way, and the
-// default interface font (the system font without one) on the fields.
+}  // namespace
+
+CString DialogItemText(CWnd* dialog, int id) {
+  CString text;
+  if (CWnd* control = dialog->GetDlgItem(id)) control->GetWindowText(text);
+  return text;
+}
+
 void PrepareStudioDialog(CWnd* dialog, std::initializer_list<int> fields) {
   if (KcUtils::IsAppBiDiEnabled()) dialog->ModifyStyleEx(0, WS_EX_LAYOUTRTL);
   CFont* font = KcUtils::GetDefaultUIFont();
@@ -74,7 +74,6 @@ void PrepareStudioDialog(CWnd* dialog, std::initializer_list<int> fields) {
     if (CWnd* field = dialog->GetDlgItem(id)) field->SetFont(font);
 }
 
-}  // namespace
 
 // ---------------------------------------------------------------- KcRenameDlg
 

@@ -10,6 +10,8 @@
 // every check passed; Cancel, Escape and the close box change nothing.
 #pragma once
 
+#include <initializer_list>
+
 #include "datapak/ptr_list.h"
 #include "gpk/objects/dimension.h"
 #include "winext/controls/dialog_base.h"
@@ -24,6 +26,12 @@ class KcRenameQueryCmd;
 class KcVariable;
 class KcViewpoint;
 class KcWorkbooksOptions;
+
+// The text of a dialog's control (empty without one).
+CString DialogItemText(CWnd* dialog, int id);
+// The right-to-left layout when the interface reads that way, and the
+// default interface font (the system font without one) on the fields.
+void PrepareStudioDialog(CWnd* dialog, std::initializer_list<int> fields);
 
 // A name (template 17018): the field starts with m_name selected; OK
 // refuses a name that is empty once trimmed (15312, the focus back in the

@@ -14,6 +14,7 @@
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/query/query.h"
 #include "client/korbench/query/query_cmds.h"
+#include "client/korbench/query/query_groups.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/shell/choice_dialogs.h"
 #include "client/korbench/shell/studio_dialogs.h"
@@ -246,6 +247,51 @@ TEST_F(StudioDialogs, TheQueryChooserNeedsAQueryAndLinksTheChosenOne) {
   link->Release();
   answers.dialogAnswers = {DialogAnswer{{}, IDCANCEL}};
   EXPECT_EQ(chooser.ChooseQueryLink(document, nullptr, nullptr), nullptr);
+}
+
+// The query groups of a world: a group per name (case ignored, spelled as
+// its first query), the queries of no group under "UNASSIGNED"; written
+// back, "UNASSIGNED" in any case means no group.
+TEST_F(StudioDialogs, QueryGroupsFollowTheQueriesNamesAndGoBackIntoThem) {
+  const struct {
+    const char* query;
+    const char* group;
+  } queries[] = {{"A", "Sales"}, {"B", "sales"}, {"C", ""}, {"D", "Unassigned"}};
+  for (const auto& entry : queries) {
+    auto* query = new KcQuery;
+    query->SetName(entry.query);
+    query->SetQueryGroup(entry.group);
+    query->SetDocument(document);
+    document->GetQueries()->AddTail(query);
+    query->Release();
+  }
+  KcQueryGroupList groups;
+  BuildQueryGroups(document, groups);
+  std::vector<std::string> built;
+  for (POSITION position = groups.GetHeadPosition(); position != nullptr;) {
+    KcQueryGroup* group = groups.GetNext(position);
+    std::string line = std::string(group->GetName()) + ":";
+    for (POSITION at = group->GetQueries().GetHeadPosition(); at != nullptr;)
+      line += std::string(group->GetQueries().GetNext(at)->GetName());
+    built.push_back(line);
+  }
+  EXPECT_EQ(built, (std::vector<std::string>{"UNASSIGNED:CD", "Sales:AB"}));
+  EXPECT_EQ(FindQueryGroup(groups, "SALES"), groups.GetTail());
+  // The user renames Sales to unassigned: no group at all.
+  groups.GetTail()->SetName("unassigned");
+  document->SetModifiedFlag(FALSE);
+  ApplyQueryGroups(groups);
+  for (POSITION position = document->GetQueries()->GetHeadPosition(); position != nullptr;)
+    EXPECT_EQ(std::string(document->GetQueries()->GetNext(position)->GetQueryGroup()), "");
+  EXPECT_TRUE(document->IsModified());
+  DeleteQueryGroups(groups);
+  // A world without queries: the one empty group.
+  KcProjectDoc empty;
+  BuildQueryGroups(&empty, groups);
+  ASSERT_EQ(groups.GetCount(), 1);
+  EXPECT_TRUE(groups.GetHead()->IsUnassigned());
+  EXPECT_TRUE(groups.GetHead()->GetQueries().IsEmpty());
+  DeleteQueryGroups(groups);
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

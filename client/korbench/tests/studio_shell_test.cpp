@@ -28,6 +28,7 @@
 #include "client/korbench/shell/studio_bars.h"
 #include "client/korbench/shell/studio_file_dialog.h"
 #include "client/korbench/shell/studio_recent_files.h"
+#include "common/dblink/conn_info.h"
 #include "dockui/editor_task_bar.h"
 #include "platform/afx/docview/document.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
@@ -429,6 +430,35 @@ TEST(RecentFiles, EntriesAreAbsoluteAndTheNewestComesFirst) {
   EXPECT_EQ(list.GetConnection(0), nullptr);
   list.Remove(0);
   EXPECT_EQ(std::string(list.GetEntry(0)), "/tmp/b.kpx");
+}
+
+// A data source's last user lives in a section of its own, also for a name
+// with a backslash or "%"; a host connection's user is that of the data source
+// its connection string names between "DSN=" and the next ";".
+TEST_F(StudioOptionsTest, EachDataSourceKeepsItsLastUserAndAHostConnectionFindsIt) {
+  // Names of this test process's own: the profile is shared.
+  const CString stem = CString("user_section_") + std::to_string(getpid()).c_str();
+  const CString slashed = stem + "\\a%b";
+  app->SetDsnUserName(slashed, "bob");
+  app->SetDsnUserName(stem, "ann");
+  EXPECT_EQ(std::string(app->GetDsnUserName(slashed)), "bob");
+  EXPECT_EQ(std::string(app->GetDsnUserName(stem)), "ann");
+  EXPECT_EQ(std::string(app->GetDsnUserName(stem + "\\a")), "");
+  EXPECT_EQ(std::string(KcKorbenchApp::DsnUserSection("x\\y%z")), "ConnectionInfo\\x%5Cy%25z");
+
+  KcDbConnInfoJov host("Host", "other", "", "", "");
+  host.SetConnectionString("DSN=" + stem + ";UID=y");
+  app->RestoreJovUserName(&host);
+  EXPECT_EQ(std::string(host.GetUserNameW()), "ann");
+  // Without "DSN=" the descriptor's own data source counts.
+  host.SetConnectionString("UID=y");
+  host.SetDSN(slashed);
+  app->RestoreJovUserName(&host);
+  EXPECT_EQ(std::string(host.GetUserNameW()), "bob");
+  // An ODBC descriptor is left alone.
+  KcDbConnInfoODBC odbc("Odbc", stem, "kept", "", "");
+  app->RestoreJovUserName(&odbc);
+  EXPECT_EQ(std::string(odbc.GetUserNameW()), "kept");
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
