@@ -71,6 +71,13 @@ function(korvane_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${K_LIBS} PRIVATE ${K_PRIVATE_LIBS})
   korvane_warnings(${name})
+  # Unity batches of sixteen sources rather than CMake's eight: a library
+  # batch spends most of its time reading the same headers, so one batch of
+  # sixteen costs less than two of eight (gpk: 14 % less processor time, 5-25 %
+  # in pairs of batches measured apart). A source's file-local helpers
+  # share a batch's anonymous namespace with fifteen others: where a name would
+  # clash, the helpers go into a namespace named after their file.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE 16)
 endfunction()
 
 # korvane_program(<name> SOURCES <files...> [LIBS <deps...>])

@@ -45,11 +45,13 @@ bool DecodeQueryArguments(const CString& strArguments, std::map<std::string, CSt
 
 namespace {
 
+namespace korserver_query {
 CString Formatted(UINT nId, const CString& strFirst, const CString& strSecond = CString()) {
   CString strText;
   strText.Format(LoadModuleString(nId), LPCTSTR(strFirst), LPCTSTR(strSecond));
   return strText;
 }
+}  // namespace korserver_query
 
 void SetMessage(BSTR* errMsg, const CString& strText) {
   if (errMsg != nullptr) ToBstr(strText, errMsg);
@@ -168,7 +170,7 @@ HRESULT KcQuery::CreateSelectRequest(IDataSourceModel* model, LPCWSTR arguments,
   std::map<std::string, CString> values;
   if (arguments != nullptr && arguments[0] != 0 && !DecodeQueryArguments(FromWide(arguments), values)) {
     pQueryRes->Release();
-    SetMessage(errMsg, Formatted(IDS_QUERY_ARGUMENTS_UNREAD, m_strName));
+    SetMessage(errMsg, korserver_query::Formatted(IDS_QUERY_ARGUMENTS_UNREAD, m_strName));
     return E_FAIL;
   }
   const KcQueryParamResList* pParams = pQueryRes->GetParamList();
@@ -209,7 +211,7 @@ HRESULT KcQuery::CreateSelectRequest(IDataSourceModel* model, LPCWSTR arguments,
       if (found != values.end()) {
         strValue = found->second;
       } else if (!pParam->HasDefaultValue()) {
-        SetMessage(errMsg, Formatted(IDS_QUERY_PARAMETER_MISSING, pParam->GetName(), m_strName));
+        SetMessage(errMsg, korserver_query::Formatted(IDS_QUERY_PARAMETER_MISSING, pParam->GetName(), m_strName));
         return E_FAIL;
       } else {
         strValue = pParam->GetDefaultValue() != nullptr ? CString(pParam->GetDefaultValue()) : CString("NULL");

@@ -96,6 +96,7 @@ load_end=$(load)
 
 ((configured > 0)) || configured=$end
 ((built > 0)) || built=$end
+((cpu_built > 0)) || cpu_built=$cpu_total  # the run ended before its tests
 passed=$(printf '%s\n' "${tests[@]}" | grep -c ' Passed ' || true)
 echo
 echo "ci-timing: commit $(git rev-parse --short HEAD), processors $cpus, exit status $rc"

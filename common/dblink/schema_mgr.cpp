@@ -73,11 +73,13 @@ CString ProfileValue(const CString& strFile, const CString& strSection, const CS
   return strValue;
 }
 
+namespace schema_mgr {
 void DeleteStrings(KcStringDLP* pList) {
   if (pList == nullptr) return;
   while (!pList->IsEmpty()) delete pList->RemoveHead();
   delete pList;
 }
+}  // namespace schema_mgr
 
 // Thrown inside the one-time load when the file is missing, so that the
 // next manager looks for it again.
@@ -120,7 +122,7 @@ bool KcSchemaMgr::m_alreadyToldOfNoINI = false;
 CString KcSchemaMgr::m_loadSchemaErrorMsg;
 std::mutex KcSchemaMgr::m_schemaLock;
 
-KcSchemaCommands::~KcSchemaCommands() { DeleteStrings(m_pCommands); }
+KcSchemaCommands::~KcSchemaCommands() { schema_mgr::DeleteStrings(m_pCommands); }
 
 KcSchemaCommands* KcSchemaCommandsList::Find(KeSchemaInfoType eInfoType, KeSchemaCommandType eCommandType) const {
   for (POSITION position = GetHeadPosition(); position != nullptr;) {

@@ -7,8 +7,10 @@
 
 namespace {
 
+namespace world_access_file {
 constexpr WORD kVersion = 0x200;
 constexpr UINT kHeaderLength = 14;
+}  // namespace world_access_file
 
 }  // namespace
 
@@ -51,18 +53,19 @@ void KcWorldAccessFile::RemoveDataSourceInfo(const char* lpszConnName) {
 void KcWorldAccessFile::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     if (m_pList->GetCount() > kMaxEntries) AfxThrowUserException();  // could never be read back
-    ar.Write(GetHeader(), kHeaderLength);
-    ar << kVersion << static_cast<WORD>(m_eStorage) << m_lMaxAnonymous << m_lMaxNamed << m_strResourceConnName
-       << static_cast<WORD>(m_pList->GetCount());
+    ar.Write(GetHeader(), world_access_file::kHeaderLength);
+    ar << world_access_file::kVersion << static_cast<WORD>(m_eStorage) << m_lMaxAnonymous << m_lMaxNamed
+       << m_strResourceConnName << static_cast<WORD>(m_pList->GetCount());
     for (POSITION pos = m_pList->GetHeadPosition(); pos != nullptr;) m_pList->GetNext(pos)->Serialize(ar);
     return;
   }
-  char header[kHeaderLength] = {};
-  if (ar.Read(header, kHeaderLength) != kHeaderLength || std::memcmp(header, GetHeader(), kHeaderLength) != 0)
+  char header[world_access_file::kHeaderLength] = {};
+  if (ar.Read(header, world_access_file::kHeaderLength) != world_access_file::kHeaderLength ||
+      std::memcmp(header, GetHeader(), world_access_file::kHeaderLength) != 0)
     AfxThrowUserException();
   WORD wVersion = 0;
   ar >> wVersion;
-  if (wVersion != kVersion) AfxThrowUserException();
+  if (wVersion != world_access_file::kVersion) AfxThrowUserException();
   WORD wStorage = 0;
   ar >> wStorage >> m_lMaxAnonymous >> m_lMaxNamed;
   m_eStorage = static_cast<KeStorage>(wStorage);

@@ -19,6 +19,7 @@
 #include "resources/sharedres/resource.h"
 
 namespace {
+namespace date_time_axis {
 
 enum : LONG {
   LowerLimitId = 1,
@@ -90,6 +91,7 @@ constexpr KcAxisObj::CommonPropertyIds kCommonIds = {VisibleId, LabelSpacingId, 
                                    TicksOutsideId, AutoscaleLowerId, AutoscaleUpperId, ReverseId,
                                    LengthFractionId, ToolTipId, OppositeSideId, ShowLabelsId};
 
+}  // namespace date_time_axis
 }  // namespace
 
 // One walk over the visible dates: hands out the increments that lie in the
@@ -288,11 +290,11 @@ bool KcDateTimeAxisObj::EnumYears(KcAxisIncrVisitor* visitor, int minor) {
   Walk walk(this, visitor);
   if (!walk.Ready()) return false;
   for (int year = walk.Lower().GetYear(); year <= walk.Upper().GetYear() && walk.Going(); ++year) {
-    walk.Major(FirstOfMonth(year, 1), korvane::CrtFormat("%ld", static_cast<long>(year)).c_str());
+    walk.Major(date_time_axis::FirstOfMonth(year, 1), korvane::CrtFormat("%ld", static_cast<long>(year)).c_str());
     if (minor == Quarter) {
-      for (int month : {4, 7, 10}) walk.Minor(FirstOfMonth(year, month));
+      for (int month : {4, 7, 10}) walk.Minor(date_time_axis::FirstOfMonth(year, month));
     } else if (minor == Month) {
-      for (int month = 2; month <= 12; ++month) walk.Minor(FirstOfMonth(year, month));
+      for (int month = 2; month <= 12; ++month) walk.Minor(date_time_axis::FirstOfMonth(year, month));
     }
   }
   return walk.Result();
@@ -309,13 +311,13 @@ bool KcDateTimeAxisObj::EnumQuarters(KcAxisIncrVisitor* visitor, int minor) {
   for (int quarter = first; quarter <= last && walk.Going(); ++quarter) {
     const int year = quarter / 4;
     const int month = quarter % 4 * 3 + 1;
-    const double start = FirstOfMonth(year, month);
+    const double start = date_time_axis::FirstOfMonth(year, month);
     const CString name = quarter % 4 < names.GetSize() ? names[quarter % 4] : CString();
-    const CString coarse = YearText(year);
+    const CString coarse = date_time_axis::YearText(year);
     walk.Major(start, name, quarter % 4 == 0 ? &coarse : nullptr);
     if (minor == Month) {
-      walk.Minor(FirstOfMonth(year, month + 1));
-      walk.Minor(FirstOfMonth(year, month + 2));
+      walk.Minor(date_time_axis::FirstOfMonth(year, month + 1));
+      walk.Minor(date_time_axis::FirstOfMonth(year, month + 2));
     } else if (minor == Week) {
       const int week = DoubleToShort(start / 7);
       for (int w = week; w < week + 14; ++w) {
@@ -340,9 +342,9 @@ bool KcDateTimeAxisObj::EnumMonths(KcAxisIncrVisitor* visitor, int minor) {
   for (int index = first; index <= last && walk.Going(); ++index) {
     const int year = index / 12;
     const int month = index % 12 + 1;
-    const double start = FirstOfMonth(year, month);
-    const CString coarse = YearText(year);
-    walk.Major(start, MonthName(month), month == 1 || index == first ? &coarse : nullptr);
+    const double start = date_time_axis::FirstOfMonth(year, month);
+    const CString coarse = date_time_axis::YearText(year);
+    walk.Major(start, date_time_axis::MonthName(month), month == 1 || index == first ? &coarse : nullptr);
     if (minor == Week) {
       const int week = DoubleToShort(start / 7);
       for (int w = week; w < week + 5; ++w) {
@@ -365,9 +367,9 @@ bool KcDateTimeAxisObj::EnumWeeks(KcAxisIncrVisitor* visitor, int) {
   // Labels a date, with the year at the first labelled date of each year.
   auto label = [&](double day) {
     const COleDateTime date(day);
-    const CString coarse = YearText(date.GetYear());
+    const CString coarse = date_time_axis::YearText(date.GetYear());
     const bool newYear = years && date.GetYear() != labelledYear;
-    if (walk.Major(day, MonthDay(date), newYear ? &coarse : nullptr)) {
+    if (walk.Major(day, date_time_axis::MonthDay(date), newYear ? &coarse : nullptr)) {
       labelledYear = date.GetYear();
       return true;
     }
@@ -397,9 +399,9 @@ bool KcDateTimeAxisObj::EnumDays(KcAxisIncrVisitor* visitor, int) {
   const double last = std::floor(walk.UpperDay()) + 1;
   for (double day = std::floor(walk.LowerDay()); day <= last && walk.Going(); ++day) {
     const COleDateTime date(day);
-    const CString coarse = YearText(date.GetYear());
+    const CString coarse = date_time_axis::YearText(date.GetYear());
     const bool newYear = years && date.GetYear() != labelledYear;
-    if (walk.Major(day, MonthDay(date), newYear ? &coarse : nullptr)) labelledYear = date.GetYear();
+    if (walk.Major(day, date_time_axis::MonthDay(date), newYear ? &coarse : nullptr)) labelledYear = date.GetYear();
     for (double hours : {6.0, 12.0, 18.0}) walk.Minor(day + hours / 24);
   }
   return walk.Result();
@@ -635,28 +637,28 @@ bool KcDateTimeAxisObj::SetPropertyEx(KcPropertyContext* context, const CString&
   int integer = 0;
   CString text;
   bool handled = false;
-  const bool common = SetCommonProperty(context, identifier, dispId, value, kCommonIds, &handled);
+  const bool common = SetCommonProperty(context, identifier, dispId, value, date_time_axis::kCommonIds, &handled);
   if (handled) return common;
   switch (dispId) {
-    case LowerLimitId:
-    case UpperLimitId: {
+    case date_time_axis::LowerLimitId:
+    case date_time_axis::UpperLimitId: {
       COleDateTime date;
       if (!value.GetDateTime(date)) return badType(SFTime);
-      return dispId == LowerLimitId ? SetLowerLimit(date, false) : SetUpperLimit(date, false);
+      return dispId == date_time_axis::LowerLimitId ? SetLowerLimit(date, false) : SetUpperLimit(date, false);
     }
-    case IntervalSettingId:
+    case date_time_axis::IntervalSettingId:
       if (!value.GetInt(integer) || !SetIntervalSettings(integer)) return badType(SFEnum);
       return true;
-    case MajorIntervalId:
-    case MinorIntervalId:
+    case date_time_axis::MajorIntervalId:
+    case date_time_axis::MinorIntervalId:
       if (!value.GetInt(integer)) return badType(SFEnum);
-      if (!(dispId == MajorIntervalId ? SetMajorTickInterval(integer) : SetMinorTickInterval(integer)))
+      if (!(dispId == date_time_axis::MajorIntervalId ? SetMajorTickInterval(integer) : SetMinorTickInterval(integer)))
         return badType(SFEnum);
       return true;
-    case MajorFontId:
-    case MinorFontId:
-    case MajorGridId:
-    case MinorGridId: return badType(CFInterface);
+    case date_time_axis::MajorFontId:
+    case date_time_axis::MinorFontId:
+    case date_time_axis::MajorGridId:
+    case date_time_axis::MinorGridId: return badType(CFInterface);
     default:
       if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
       return false;
@@ -665,31 +667,31 @@ bool KcDateTimeAxisObj::SetPropertyEx(KcPropertyContext* context, const CString&
 
 bool KcDateTimeAxisObj::GetProperty(LONG dispId, KcFieldVariant& value) {
   bool handled = false;
-  if (GetCommonProperty(dispId, value, kCommonIds, &handled) || handled) return true;
+  if (GetCommonProperty(dispId, value, date_time_axis::kCommonIds, &handled) || handled) return true;
   switch (dispId) {
-    case LowerLimitId:
+    case date_time_axis::LowerLimitId:
       value.SetDateTime(COleDateTime(m_scale != nullptr ? m_scale->GetLowerLimit() : 0));
       return true;
-    case UpperLimitId:
+    case date_time_axis::UpperLimitId:
       value.SetDateTime(COleDateTime(m_scale != nullptr ? m_scale->GetUpperLimit() : 0));
       return true;
-    case MajorFontId: value.SetPropertyTarget(&m_majorFont); return true;
-    case MinorFontId: value.SetPropertyTarget(&m_minorFont); return true;
-    case MajorGridId: value.SetPropertyTarget(&m_majorGridPen); return true;
-    case MinorGridId: value.SetPropertyTarget(&m_minorGridPen); return true;
-    case IntervalSettingId: value.SetInt(m_intervalSetting); return true;
-    case MajorIntervalId: value.SetInt(m_majorInterval); return true;
-    case MinorIntervalId: value.SetInt(m_minorInterval); return true;
+    case date_time_axis::MajorFontId: value.SetPropertyTarget(&m_majorFont); return true;
+    case date_time_axis::MinorFontId: value.SetPropertyTarget(&m_minorFont); return true;
+    case date_time_axis::MajorGridId: value.SetPropertyTarget(&m_majorGridPen); return true;
+    case date_time_axis::MinorGridId: value.SetPropertyTarget(&m_minorGridPen); return true;
+    case date_time_axis::IntervalSettingId: value.SetInt(m_intervalSetting); return true;
+    case date_time_axis::MajorIntervalId: value.SetInt(m_majorInterval); return true;
+    case date_time_axis::MinorIntervalId: value.SetInt(m_minorInterval); return true;
     default: return false;
   }
 }
 
 KcPropertyTarget* KcDateTimeAxisObj::GetPropertyInterface(LONG dispId) {
   switch (dispId) {
-    case MajorFontId: return &m_majorFont;
-    case MinorFontId: return &m_minorFont;
-    case MajorGridId: return &m_majorGridPen;
-    case MinorGridId: return &m_minorGridPen;
+    case date_time_axis::MajorFontId: return &m_majorFont;
+    case date_time_axis::MinorFontId: return &m_minorFont;
+    case date_time_axis::MajorGridId: return &m_majorGridPen;
+    case date_time_axis::MinorGridId: return &m_minorGridPen;
     default: return nullptr;
   }
 }
@@ -702,8 +704,8 @@ bool KcDateTimeAxisObj::GetPropertyInfo(KcPropertyInfoDLP* list) {
 void KcDateTimeAxisObj::GetPropertySet(KcPropertyInfoDLP* list, KeAxisAlignment alignment) {
   auto* axis = new KcDateTimeAxisObj(nullptr, alignment);
   axis->SetScale(DATETIME);
-  GetFontPropertySet(list, &axis->m_majorFont, MajorFontId, "MajorFont");
-  GetFontPropertySet(list, &axis->m_minorFont, MinorFontId, "MinorFont");
+  GetFontPropertySet(list, &axis->m_majorFont, date_time_axis::MajorFontId, "MajorFont");
+  GetFontPropertySet(list, &axis->m_minorFont, date_time_axis::MinorFontId, "MinorFont");
   KcSFBool visible(axis->Visible());
   KcSFDateTime lower{COleDateTime(axis->m_scale->GetLowerLimit())};
   KcSFDateTime upper{COleDateTime(axis->m_scale->GetUpperLimit())};
@@ -721,8 +723,8 @@ void KcDateTimeAxisObj::GetPropertySet(KcPropertyInfoDLP* list, KeAxisAlignment 
                      &axis->m_showLabels, &major, &minor, &reverse, &axis->m_labelSpacing,
                      &majorLength, &minorLength, &axis->m_ticksInside, &axis->m_ticksOutside,
                      &axis->m_lengthFraction, &axis->m_toolTipText, &oppositeSide);
-  LoadPropertyData(kDateTimeAxisRows, defaults, list);
-  GetPenPropertySet(list, &axis->m_majorGridPen, MajorGridId, "MajorGridLines");
-  GetPenPropertySet(list, &axis->m_minorGridPen, MinorGridId, "MinorGridLines");
+  LoadPropertyData(date_time_axis::kDateTimeAxisRows, defaults, list);
+  GetPenPropertySet(list, &axis->m_majorGridPen, date_time_axis::MajorGridId, "MajorGridLines");
+  GetPenPropertySet(list, &axis->m_minorGridPen, date_time_axis::MinorGridId, "MinorGridLines");
   axis->Release();
 }

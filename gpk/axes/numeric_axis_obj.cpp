@@ -23,6 +23,7 @@
 #include "resources/sharedres/resource.h"
 
 namespace {
+namespace numeric_axis {
 
 enum : LONG {
   ScaleTypeId = 1,
@@ -77,6 +78,7 @@ constexpr KcAxisObj::CommonPropertyIds kCommonIds = {VisibleId, LabelSpacingId, 
                                    TicksOutsideId, AutoscaleLowerId, AutoscaleUpperId, ReverseId,
                                    LengthFractionId, ToolTipId, OppositeSideId, ShowLabelsId};
 
+}  // namespace numeric_axis
 }  // namespace
 
 KcNumericAxisObj::KcNumericAxisObj(KcGraphicCanvas* canvas, KeAxisAlignment alignment)
@@ -403,24 +405,24 @@ bool KcNumericAxisObj::SetPropertyEx(KcPropertyContext* context, const CString& 
   int integer = 0;
   CString text;
   bool handled = false;
-  const bool common = SetCommonProperty(context, identifier, dispId, value, kCommonIds, &handled);
+  const bool common = SetCommonProperty(context, identifier, dispId, value, numeric_axis::kCommonIds, &handled);
   if (handled) return common;
   switch (dispId) {
-    case ScaleTypeId:
+    case numeric_axis::ScaleTypeId:
       if (!value.GetInt(integer) || !SetScale(integer)) return badType(SFEnum);
       return true;
-    case LowerLimitId:
-    case UpperLimitId:
+    case numeric_axis::LowerLimitId:
+    case numeric_axis::UpperLimitId:
       if (!value.GetFloat(number)) return badType(SFFloat);
-      return dispId == LowerLimitId ? SetLowerLimit(number, false) : SetUpperLimit(number, false);
-    case NumberFormatId:
+      return dispId == numeric_axis::LowerLimitId ? SetLowerLimit(number, false) : SetUpperLimit(number, false);
+    case numeric_axis::NumberFormatId:
       if (!value.GetString(text)) return badType(SFString);
       m_majorFormatText = text;
       return true;
-    case IntervalSettingId:
+    case numeric_axis::IntervalSettingId:
       if (!value.GetInt(integer) || !SetIntervalSettings(integer)) return badType(SFEnum);
       return true;
-    case MajorIncrementId:
+    case numeric_axis::MajorIncrementId:
       if (!value.GetFloat(number)) return badType(SFFloat);
       if (!GetClippedDouble(context, identifier, dispId, number, ClipRefuseZero, &number))
         return false;
@@ -429,13 +431,13 @@ bool KcNumericAxisObj::SetPropertyEx(KcPropertyContext* context, const CString& 
         return false;
       }
       return SetLabelInterval(number);
-    case MinorTickCountId:
+    case numeric_axis::MinorTickCountId:
       if (!value.GetFloat(number)) return badType(SFInt);
       GetClippedDouble(context, identifier, dispId, number, 0, 100, &number);
       return SetMinorTickCount(static_cast<int>(number));
-    case FontId:
-    case MajorGridId:
-    case MinorGridId: return badType(CFInterface);
+    case numeric_axis::FontId:
+    case numeric_axis::MajorGridId:
+    case numeric_axis::MinorGridId: return badType(CFInterface);
     default:
       if (context != nullptr) context->ReportUnknownProperty(identifier, dispId);
       return false;
@@ -444,26 +446,26 @@ bool KcNumericAxisObj::SetPropertyEx(KcPropertyContext* context, const CString& 
 
 bool KcNumericAxisObj::GetProperty(LONG dispId, KcFieldVariant& value) {
   bool handled = false;
-  if (GetCommonProperty(dispId, value, kCommonIds, &handled) || handled) return true;
+  if (GetCommonProperty(dispId, value, numeric_axis::kCommonIds, &handled) || handled) return true;
   switch (dispId) {
-    case ScaleTypeId: value.SetEnum(m_scale != nullptr ? m_scale->GetScaleType() : 0); return true;
-    case LowerLimitId: value.SetFloat(m_scale != nullptr ? m_scale->GetLowerLimit() : 0); return true;
-    case UpperLimitId: value.SetFloat(m_scale != nullptr ? m_scale->GetUpperLimit() : 0); return true;
-    case NumberFormatId: value.SetString(m_majorFormatText.GetValue()); return true;
-    case FontId: value.SetPropertyTarget(&m_majorFont); return true;
-    case MajorGridId: value.SetPropertyTarget(&m_majorGridPen); return true;
-    case MinorGridId: value.SetPropertyTarget(&m_minorGridPen); return true;
-    case IntervalSettingId: value.SetInt(m_intervalSetting); return true;
-    case MajorIncrementId: value.SetFloat(m_majorIncrement); return true;
-    case MinorTickCountId: value.SetInt(m_minorTickCount); return true;
+    case numeric_axis::ScaleTypeId: value.SetEnum(m_scale != nullptr ? m_scale->GetScaleType() : 0); return true;
+    case numeric_axis::LowerLimitId: value.SetFloat(m_scale != nullptr ? m_scale->GetLowerLimit() : 0); return true;
+    case numeric_axis::UpperLimitId: value.SetFloat(m_scale != nullptr ? m_scale->GetUpperLimit() : 0); return true;
+    case numeric_axis::NumberFormatId: value.SetString(m_majorFormatText.GetValue()); return true;
+    case numeric_axis::FontId: value.SetPropertyTarget(&m_majorFont); return true;
+    case numeric_axis::MajorGridId: value.SetPropertyTarget(&m_majorGridPen); return true;
+    case numeric_axis::MinorGridId: value.SetPropertyTarget(&m_minorGridPen); return true;
+    case numeric_axis::IntervalSettingId: value.SetInt(m_intervalSetting); return true;
+    case numeric_axis::MajorIncrementId: value.SetFloat(m_majorIncrement); return true;
+    case numeric_axis::MinorTickCountId: value.SetInt(m_minorTickCount); return true;
     default: return false;
   }
 }
 
 KcPropertyTarget* KcNumericAxisObj::GetPropertyInterface(LONG dispId) {
-  if (dispId == FontId) return &m_majorFont;
-  if (dispId == MajorGridId) return &m_majorGridPen;
-  if (dispId == MinorGridId) return &m_minorGridPen;
+  if (dispId == numeric_axis::FontId) return &m_majorFont;
+  if (dispId == numeric_axis::MajorGridId) return &m_majorGridPen;
+  if (dispId == numeric_axis::MinorGridId) return &m_minorGridPen;
   return nullptr;
 }
 
@@ -494,10 +496,10 @@ void KcNumericAxisObj::GetPropertySet(KcPropertyInfoDLP* list, KeAxisAlignment a
                      &axis->m_labelSpacing, &majorLength, &minorLength, &axis->m_ticksInside,
                      &axis->m_ticksOutside, &axis->m_lengthFraction, &axis->m_toolTipText,
                      &oppositeSide);
-  LoadPropertyData(kNumericAxisRows, defaults, list);
-  GetFontPropertySet(list, &axis->m_majorFont, FontId, "Font");
-  GetPenPropertySet(list, &axis->m_majorGridPen, MajorGridId, "MajorGridLines");
-  GetPenPropertySet(list, &axis->m_minorGridPen, MinorGridId, "MinorGridLines");
+  LoadPropertyData(numeric_axis::kNumericAxisRows, defaults, list);
+  GetFontPropertySet(list, &axis->m_majorFont, numeric_axis::FontId, "Font");
+  GetPenPropertySet(list, &axis->m_majorGridPen, numeric_axis::MajorGridId, "MajorGridLines");
+  GetPenPropertySet(list, &axis->m_minorGridPen, numeric_axis::MinorGridId, "MinorGridLines");
   axis->Release();
 }
 

@@ -31,10 +31,12 @@ constexpr tagPROPINITDATA kRightAngleLinkObjPropInitData[] = {
 
 constexpr COLORREF kMaskColor = RGB(255, 0, 255);
 
+namespace right_angle_link {
 bool IsSide(int location) {
   return location == AttachTopCenter || location == AttachLeftCenter ||
          location == AttachRightCenter || location == AttachBottomCenter;
 }
+}  // namespace right_angle_link
 
 LONG Half(LONG value) { return value / 2; }
 
@@ -66,11 +68,11 @@ KcRightAngleLinkObj::~KcRightAngleLinkObj() {
 }
 
 bool KcRightAngleLinkObj::SetFromAttachPoint(int location) {
-  return IsSide(location) && KcLinkObj::SetFromAttachPoint(location);
+  return right_angle_link::IsSide(location) && KcLinkObj::SetFromAttachPoint(location);
 }
 
 bool KcRightAngleLinkObj::SetToAttachPoint(int location) {
-  return IsSide(location) && KcLinkObj::SetToAttachPoint(location);
+  return right_angle_link::IsSide(location) && KcLinkObj::SetToAttachPoint(location);
 }
 
 void KcRightAngleLinkObj::SetMinStubLength(KcPropertyContext* context, const KcDimension& length) {

@@ -19,6 +19,7 @@ constexpr KeLineType kNoLine = static_cast<KeLineType>(5);
 
 using korvane::layout::BadType;
 
+namespace table_cell {
 bool Unknown(KcPropertyContext* context, const CString& identifier, LONG dispId) {
   return korvane::layout::UnknownProperty(context, identifier, dispId);
 }
@@ -34,6 +35,7 @@ struct Held {
   }
   T* p;
 };
+}  // namespace table_cell
 
 }  // namespace
 
@@ -47,15 +49,15 @@ void DrawGridBorder(KcDrawContext* context, KcGraphicCanvas* canvas, const KcSBo
   const LONG bottom = area.bottom();
   auto fillRect = [&](LONG l, LONG t, LONG r, LONG b) {
     if (!fill.Filled() || canvas == nullptr) return;
-    Held<KcCanvasBrush> brush(canvas->GetBrush(fill.GetFillType(), fill.GetForegroundColor()));
-    Held<KcCanvasPen> pen(canvas->GetPen(kNoLine, 0.0, 0));
+    table_cell::Held<KcCanvasBrush> brush(canvas->GetBrush(fill.GetFillType(), fill.GetForegroundColor()));
+    table_cell::Held<KcCanvasPen> pen(canvas->GetPen(kNoLine, 0.0, 0));
     if (brush.p != nullptr && pen.p != nullptr) context->Rectangle(KcSBox(l, t, r + 1, b + 1), brush.p, pen.p);
   };
   switch (border.type) {
     case KcTableCellObj::BorderSimple: {
       if (canvas == nullptr) break;
-      Held<KcCanvasPen> pen(canvas->GetPen(static_cast<KeLineType>(0), border.width, border.line));
-      Held<KcCanvasBrush> brush(canvas->GetBrush(fill.GetFillType(), fill.GetForegroundColor()));
+      table_cell::Held<KcCanvasPen> pen(canvas->GetPen(static_cast<KeLineType>(0), border.width, border.line));
+      table_cell::Held<KcCanvasBrush> brush(canvas->GetBrush(fill.GetFillType(), fill.GetForegroundColor()));
       if (pen.p != nullptr && brush.p != nullptr)
         context->Rectangle(KcSBox(left, top, right + 1, bottom + 1), brush.p, pen.p,
                            fill.GetTransparency() != 0.0, fill.GetBackgroundColor());
@@ -159,7 +161,7 @@ bool KcTableCellObj::SetPropertyEx(KcPropertyContext* context, const CString& id
       return true;
     }
     case CellFillDispId: return BadType(this, context, identifier, dispId, value, CFInterface);
-    default: return Unknown(context, identifier, dispId);
+    default: return table_cell::Unknown(context, identifier, dispId);
   }
 }
 
@@ -327,7 +329,7 @@ void KcTableRowObj::OnPropertiesBegin(KcPropertyContext* context) {
 
 bool KcTableRowObj::SetPropertyEx(KcPropertyContext* context, const CString& identifier,
                                   LONG dispId, KcFieldVariant& value) {
-  if (dispId != RowToolTipDispId) return Unknown(context, identifier, dispId);
+  if (dispId != RowToolTipDispId) return table_cell::Unknown(context, identifier, dispId);
   CString text;
   if (!value.GetString(text)) return BadType(this, context, identifier, dispId, value, SFString);
   SetToolTipText(text);

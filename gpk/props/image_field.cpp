@@ -9,16 +9,18 @@
 
 namespace {
 
+namespace image_field {
 HENHMETAFILE Duplicate(HENHMETAFILE metafile) {
   return metafile != nullptr ? CopyEnhMetaFileA(metafile, nullptr) : nullptr;
 }
+}  // namespace image_field
 
 }  // namespace
 
-KcSFImage::KcSFImage(const KcSFImage& other) : KcSField(other), m_value(Duplicate(other.m_value)) {}
+KcSFImage::KcSFImage(const KcSFImage& other) : KcSField(other), m_value(image_field::Duplicate(other.m_value)) {}
 
 KcSFImage& KcSFImage::operator=(const KcSFImage& other) {
-  if (this != &other) SetValue(Duplicate(other.m_value));
+  if (this != &other) SetValue(image_field::Duplicate(other.m_value));
   return *this;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/user/input.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/paint_state.h"
+#include "platform/user/rect.h"
 #include "platform/user/painting.h"
 #include "platform/user/system_metrics.h"
 #include "platform/user/user_errors.h"
@@ -25,9 +26,6 @@ using gdi::RegionData;
 
 RECT Offset(RECT r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
 bool Contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
-bool SameRect(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
 
 void PlaceInZOrder(Window& window, HWND after) {
   Window* parent = window.parent;
@@ -83,7 +81,7 @@ Outcome Apply(Window& window, const WINDOWPOS& pos, const RECT& newWindow, const
   // A child that moved, came or went changes its top-level window's pixels
   // where it was and where it is.
   if (window.IsChild() && window.parent && (wasVisible || isVisible) &&
-      (!SameRect(oldWindow, newWindow) || outcome.shown || outcome.hidden)) {
+      (!EqualRect(&oldWindow, &newWindow) || outcome.shown || outcome.hidden)) {
     Window* parentWindow = window.parent;
     DamageClientArea(*parentWindow, oldWindow);
     DamageClientArea(*parentWindow, newWindow);
@@ -105,7 +103,7 @@ Outcome Apply(Window& window, const WINDOWPOS& pos, const RECT& newWindow, const
     ChangeUpdateRegion(window, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
   } else if (outcome.hidden) {
     invalidateParent(RegionData::FromRect(inParentClient(oldWindow)));
-  } else if (isVisible && (!SameRect(oldWindow, newWindow) || (pos.flags & SWP_FRAMECHANGED))) {
+  } else if (isVisible && (!EqualRect(&oldWindow, &newWindow) || (pos.flags & SWP_FRAMECHANGED))) {
     invalidateParent(RegionData::Combine(RegionData::FromRect(inParentClient(oldWindow)),
                                          RegionData::FromRect(inParentClient(newWindow)), RGN_DIFF));
     UINT classStyle = window.windowClass->style;

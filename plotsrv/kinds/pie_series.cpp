@@ -13,6 +13,7 @@
 
 namespace {
 
+namespace pie_series {
 constexpr UINT kNotNegative = KcPropertyTarget::ClipNegativeToZero;
 using KcKindProperties::GroupFill;
 using KcKindProperties::GroupFont;
@@ -71,16 +72,17 @@ POINT DevicePoint(KcPath* path, double x, double y, double z) {
   return device;
 }
 
+}  // namespace pie_series
 }  // namespace
 
 // ------------------------------------------------------------------ series
 
 KcPieElem::KcPieElem() = default;
 
-std::span<const tagKINDPROPROW> KcPieElem::Rows() { return kSeriesRows; }
+std::span<const tagKINDPROPROW> KcPieElem::Rows() { return pie_series::kSeriesRows; }
 
 void KcPieElem::AddEnumNames() {
-  AddNames(m_titlePosition, {{"Above", 0}, {"Below", 1}, {"Left", 2}, {"Right", 3}});
+  pie_series::AddNames(m_titlePosition, {{"Above", 0}, {"Below", 1}, {"Left", 2}, {"Right", 3}});
 }
 
 KcSField* KcPieElem::FieldOf(LONG dispId) {
@@ -267,7 +269,7 @@ void KcPieElem::GetTitleAnchor(KcPath* path, int* x, int* y, int* hCode, int* vC
       *vCode = 'A';
       break;
   }
-  const POINT device = DevicePoint(path, px, py, pz);
+  const POINT device = pie_series::DevicePoint(path, px, py, pz);
   *x = device.x;
   *y = device.y;
 }
@@ -276,7 +278,7 @@ void KcPieElem::GetTitleAnchor(KcPath* path, int* x, int* y, int* hCode, int* vC
 
 KcSliceElem::KcSliceElem() = default;
 
-void KcSliceElem::AddEnumNames() { AddNames(m_labelPosition, {{"Internal", 1}, {"External", 2}}); }
+void KcSliceElem::AddEnumNames() { pie_series::AddNames(m_labelPosition, {{"Internal", 1}, {"External", 2}}); }
 
 bool KcSliceElem::SetPropertyEx(KcPropertyContext* context, const CString& name, LONG dispId,
                                 KcFieldVariant& value) {
@@ -298,8 +300,8 @@ bool KcSliceElem::GetLabelText(CString& text) {
 
 int KcSliceElem::GetLabelGapDP() const { return WorldLengthToDevice(m_labelGapWorld); }
 
-std::span<const tagKINDPROPROW> KcSlice2dElem::Rows() const { return kSlice2dRows; }
-std::span<const tagKINDPROPROW> KcSlice3dElem::Rows() const { return kSlice3dRows; }
+std::span<const tagKINDPROPROW> KcSlice2dElem::Rows() const { return pie_series::kSlice2dRows; }
+std::span<const tagKINDPROPROW> KcSlice3dElem::Rows() const { return pie_series::kSlice3dRows; }
 
 KcSField* KcSlice2dElem::FieldOf(LONG dispId) {
   switch (dispId) {
@@ -360,11 +362,11 @@ void KcSlice2dElem::GetLabelAnchor(KcPath* path, KcPieDrawing* drawing, int* x, 
     const bool nested = drawing != nullptr && drawing->IsNested();
     const double rx = nested ? (m_radiusX + m_innerRadiusX) / 2 : 0.7 * m_radiusX;
     const double ry = nested ? (m_radiusY + m_innerRadiusY) / 2 : 0.7 * m_radiusY;
-    anchor = DevicePoint(path, m_centerX + rx * std::sin(m), m_centerY + ry * std::cos(m),
+    anchor = pie_series::DevicePoint(path, m_centerX + rx * std::sin(m), m_centerY + ry * std::cos(m),
                          m_centerZ);
   } else {
-    const POINT p0 = DevicePoint(path, m_centerX, m_centerY, m_centerZ);
-    anchor = DevicePoint(path, m_centerX + m_radiusX * std::sin(m),
+    const POINT p0 = pie_series::DevicePoint(path, m_centerX, m_centerY, m_centerZ);
+    anchor = pie_series::DevicePoint(path, m_centerX + m_radiusX * std::sin(m),
                          m_centerY + m_radiusY * std::cos(m), m_centerZ);
     v = anchor.y > p0.y ? 'A' : anchor.y == p0.y ? 'C' : 'B';
     h = anchor.x > p0.x ? 'E' : anchor.x == p0.x ? 'G' : 'F';
@@ -388,17 +390,17 @@ void KcSlice3dElem::GetLabelAnchor(KcPath* path, KcPieDrawing* drawing, int* x, 
   if (GetLabelPosition() == LabelInternal) {
     const double rx = nested ? (m_radiusX + m_innerRadiusX) / 2 : 0.7 * m_radiusX;
     const double ry = nested ? (m_radiusY + m_innerRadiusY) / 2 : 0.7 * m_radiusY;
-    anchor = DevicePoint(path, m_centerX + rx * std::sin(m), m_centerY + ry * std::cos(m), top);
+    anchor = pie_series::DevicePoint(path, m_centerX + rx * std::sin(m), m_centerY + ry * std::cos(m), top);
   } else if (nested) {
-    const POINT p0 = DevicePoint(path, m_centerX, m_centerY, top);
-    anchor = DevicePoint(path, ax, ay, top);
+    const POINT p0 = pie_series::DevicePoint(path, m_centerX, m_centerY, top);
+    anchor = pie_series::DevicePoint(path, ax, ay, top);
     v = anchor.y > p0.y ? 'B' : anchor.y == p0.y ? 'C' : 'A';
     h = anchor.x > p0.x ? 'E' : anchor.x == p0.x ? 'G' : 'F';
   } else {
-    const POINT ct = DevicePoint(path, m_centerX, m_centerY, top);
-    const POINT cb = DevicePoint(path, m_centerX, m_centerY, m_centerZ);
-    const POINT at = DevicePoint(path, ax, ay, top);
-    const POINT ab = DevicePoint(path, ax, ay, m_centerZ);
+    const POINT ct = pie_series::DevicePoint(path, m_centerX, m_centerY, top);
+    const POINT cb = pie_series::DevicePoint(path, m_centerX, m_centerY, m_centerZ);
+    const POINT at = pie_series::DevicePoint(path, ax, ay, top);
+    const POINT ab = pie_series::DevicePoint(path, ax, ay, m_centerZ);
     if (at.y < ct.y) {
       v = 'B';
       anchor = at.y < ab.y ? at : ab.y < at.y ? ab : POINT{(at.x + ab.x) / 2, ab.y};

@@ -25,14 +25,16 @@
 
 namespace {
 
+namespace web_server_requests {
 constexpr UINT kErrorLength = 256;
+}  // namespace web_server_requests
 constexpr DWORD kCanonicalBuffer = 1024;
 constexpr UINT kReplyPeek = 1024;
 constexpr char kPasswordShown[] = "********";
 
 CString MessageOf(CException* e) {
-  std::string buffer(kErrorLength, '\0');
-  if (!e->GetErrorMessage(buffer.data(), kErrorLength)) return CString();
+  std::string buffer(web_server_requests::kErrorLength, '\0');
+  if (!e->GetErrorMessage(buffer.data(), web_server_requests::kErrorLength)) return CString();
   return CString(buffer.c_str());
 }
 
@@ -293,7 +295,7 @@ bool KcInternetSession::CanPublishToRemoteFolder(const CString& strFolderURL, bo
     // other text explains why, and the user is to see it.
     if (exchange.dwStatus == HTTP_STATUS_FORBIDDEN && strReply != "403 Forbidden" &&
         pstrError != nullptr)
-      *pstrError = strReply.Left(kErrorLength);
+      *pstrError = strReply.Left(web_server_requests::kErrorLength);
     return false;
   });
 }

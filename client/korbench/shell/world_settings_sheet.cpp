@@ -18,6 +18,7 @@ constexpr UINT kHighestLimit = 4294967294u;
 
 int Checked(bool on) { return on ? BST_CHECKED : BST_UNCHECKED; }
 
+namespace world_settings_sheet {
 void UseDefaultFont(CWnd* page, std::initializer_list<int> controls) {
   CFont* font = KcUtils::GetDefaultUIFont();
   if (font == nullptr) return;
@@ -25,6 +26,7 @@ void UseDefaultFont(CWnd* page, std::initializer_list<int> controls) {
   for (int id : controls)
     if (CWnd* control = page->GetDlgItem(id)) control->SetFont(font);
 }
+}  // namespace world_settings_sheet
 
 }  // namespace
 
@@ -57,7 +59,7 @@ void KcWSDataControlPpg::LoadMembers() {
 
 BOOL KcWSDataControlPpg::OnInitDialog() {
   CPropertyPage::OnInitDialog();
-  UseDefaultFont(this, {IDC_WS_QUERY_LIMIT, IDC_WS_DATASHEET_LIMIT});
+  world_settings_sheet::UseDefaultFont(this, {IDC_WS_QUERY_LIMIT, IDC_WS_DATASHEET_LIMIT});
   LoadMembers();
   UpdateData(FALSE);
   return TRUE;
@@ -129,7 +131,7 @@ void KcWSSpatialQueriesPpg::LoadMembers() {
 
 BOOL KcWSSpatialQueriesPpg::OnInitDialog() {
   CPropertyPage::OnInitDialog();
-  UseDefaultFont(this, {IDC_WS_SPATIAL_TEMPLATE});
+  world_settings_sheet::UseDefaultFont(this, {IDC_WS_SPATIAL_TEMPLATE});
   CWnd* combo = GetDlgItem(IDC_WS_SPATIAL_TEMPLATE);
   if (KcStringDLP* templates = m_database != nullptr ? m_database->GetSpatialOverlapFunctions() : nullptr;
       templates != nullptr && combo != nullptr)

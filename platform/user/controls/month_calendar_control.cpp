@@ -19,6 +19,9 @@
 
 namespace korvane::user {
 namespace {
+// Apart from the helpers of the sources compiled in the same unity batch,
+// one of which has a Layout of its own.
+namespace month_calendar {
 
 // Days since 1 January 1970 of a civil date, and back.
 long DaysFrom(int year, int month, int day) {
@@ -418,10 +421,11 @@ LRESULT CALLBACK MonthCalendarProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
   return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
+}  // namespace month_calendar
 }  // namespace
 
 void RegisterMonthCalendarClass() {
-  RegisterControlClass(MONTHCAL_CLASSA, MonthCalendarProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
+  RegisterControlClass(MONTHCAL_CLASSA, month_calendar::MonthCalendarProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
 }
 
 }  // namespace korvane::user

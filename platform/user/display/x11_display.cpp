@@ -27,6 +27,7 @@
 #include "platform/user/input_state.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/mouse_tracking.h"
+#include "platform/user/rect.h"
 #include "platform/user/thread_queue.h"
 #include "platform/user/window.h"
 #include "platform/user/window_geometry.h"
@@ -50,10 +51,6 @@ RECT ClipTo(const RECT& r, int width, int height) {
   RECT c{std::max<LONG>(r.left, 0), std::max<LONG>(r.top, 0), std::min<LONG>(r.right, width),
          std::min<LONG>(r.bottom, height)};
   return IsEmptyRect(c) ? RECT{} : c;
-}
-
-bool SameRect(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 // How a top-level window is on the screen.
@@ -419,7 +416,7 @@ void X11Display::Present(MessageQueue& queue) {
       caret = {top->handle, {x, y, x + std::max(state.width, 1), y + std::max(state.height, 1)}};
     }
     ShownCaret& before = carets_[thread];
-    if (before.top != caret.top || !SameRect(before.rect, caret.rect)) {
+    if (before.top != caret.top || !EqualRect(&before.rect, &caret.rect)) {
       for (const ShownCaret* each : {&before, &caret}) {
         auto shown = shown_.find(each->top);
         if (shown != shown_.end()) shown->second->damage = UnionOf(shown->second->damage, each->rect);
@@ -468,7 +465,7 @@ void X11Display::Present(MessageQueue& queue) {
     if (found == shown_.end()) continue;  // never shown yet
     ShownWindow& shown = *found->second;
     if (!shown.xid) CreateXWindow(shown, snap);
-    if (!SameRect(shown.placed, snap.rect) && snap.visible) {
+    if (!EqualRect(&shown.placed, &snap.rect) && snap.visible) {
       uint32_t geometry[] = {static_cast<uint32_t>(snap.rect.left), static_cast<uint32_t>(snap.rect.top),
                              static_cast<uint32_t>(shown.width), static_cast<uint32_t>(shown.height)};
       xcb_configure_window(connection_, shown.xid,
@@ -667,7 +664,7 @@ void X11Display::HandleConfigure(const xcb_configure_notify_event_t& event) {
   {
     std::lock_guard lock(mutex_);
     ShownWindow* shown = ShownByXid(event.window);
-    if (!shown || SameRect(shown->placed, rect)) return;
+    if (!shown || EqualRect(&shown->placed, &rect)) return;
     shown->placed = rect;
     if (shown->width != event.width || shown->height != event.height) {
       cairo_xcb_surface_set_size(shown->target, event.width, event.height);

@@ -35,8 +35,10 @@ constexpr WORD kImageVersion = 0x0103;
 constexpr WORD kImageScaleVersion = 0x0102;
 constexpr LONG kFillGroupId = 21;
 
+namespace geometric_nodes {
 // A centre coordinate this close to 0 counts as 0.
 double SnapToZero(double value) { return std::fabs(value) < 1e-10 ? 0.0 : value; }
+}  // namespace geometric_nodes
 
 // Appends the description of the id (one location); the count.
 int AppendInfo(KcPropertyBag* node, LONG id, KcPropertyInfoDLP* infos) {
@@ -142,7 +144,7 @@ bool KcImageNode::SetLocation(const KcDimension& x, const KcDimension& y) {
 
 bool KcImageNode::Resize(const KcWBox& oldBox, const KcWBox& newBox, bool width, bool height) {
   const KcWPoint centre = newBox.center();
-  if (!SetLocation(KcDimension(SnapToZero(centre.x)), KcDimension(SnapToZero(centre.y)))) return false;
+  if (!SetLocation(KcDimension(geometric_nodes::SnapToZero(centre.x)), KcDimension(geometric_nodes::SnapToZero(centre.y)))) return false;
   const auto scale = [&](LONG id, double oldExtent, double newExtent) {
     KcFieldVariant value;
     double current = 1.0;
