@@ -800,6 +800,8 @@ TEST_F(KorwebRequests, AMissingSceneIsFetchedOnceAndThenComesFromTheKeptDownload
   ASSERT_TRUE(m_mgr->RequestScene("Scene1"));
   EXPECT_EQ(m_host->RunCompletions(), 1);
   EXPECT_EQ(m_host->Notes().size(), 2u);
+  // korweb logs a request after answering it: wait for its line to come.
+  EXPECT_TRUE(WaitFor([&] { return LogCount(" Scene 200") >= 1; }, 5000)) << m_korweb->Log();
   EXPECT_EQ(LogCount(" Scene 200"), 1) << m_korweb->Log();
   // A scene korweb does not have fails with its answer's text.
   ASSERT_TRUE(m_mgr->RequestScene("Nowhere"));
