@@ -24,6 +24,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include "axl/world/world_app.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/publish_profile.h"
 #include "client/korbench/project/publish_services.h"
@@ -199,6 +200,35 @@ TEST_F(Publishing, ATwoTierWorldFileHoldsEveryPartInOrder) {
             1);
   for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
     EXPECT_EQ(entry.path().filename().string().rfind("~kpub", 0), std::string::npos) << entry.path();
+}
+
+// Compile and publish writes the world its check compiled, once: the file is
+// byte for byte what publishing a single compile's world writes.
+TEST_F(Publishing, ThePublishedFileIsTheWorldOfOneCompile) {
+  KcProjectDoc document;
+  ASSERT_TRUE(document.OnOpenDocument(m_shop.c_str()));
+  auto publish = [&](const std::string& folder, bool compiledBefore) {
+    KcPublishProfile profile;
+    document.PreparePublishProfile(&profile);
+    profile.threeTier = false;
+    profile.uploadToServer = false;
+    profile.createPages = false;
+    profile.testAction = 0;
+    profile.SetOutputPath((folder + "/Shop.kor").c_str());
+    if (!compiledBefore) return document.CompileAndPublish(&profile);
+    KcWorldApp* world = document.CompileWorld(true);
+    const bool published = world != nullptr && document.PublishWithProfile(&profile, world);
+    if (world != nullptr) world->Release();
+    return published;
+  };
+  const std::string single = m_folder.Path() + "/single";
+  const std::string checked = m_folder.Path() + "/checked";
+  ASSERT_TRUE(publish(single, true));
+  ASSERT_TRUE(publish(checked, false));
+  const std::string bytes = ReadFile(single + "/Shop.kor");
+  EXPECT_EQ(Streams(single + "/Shop.kor"),
+            (std::vector<std::string>{"Shop.gbl", "Shop.kwa", "Main.scn", "Other.scn", "logo.img"}));
+  EXPECT_EQ(ReadFile(checked + "/Shop.kor"), bytes);
 }
 
 TEST_F(Publishing, AThreeTierWorldFolderHoldsThePartsAndTheirXml) {
