@@ -24,7 +24,6 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
-#include "axl/world/world_app.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/publish_profile.h"
 #include "client/korbench/project/publish_services.h"
@@ -203,32 +202,30 @@ TEST_F(Publishing, ATwoTierWorldFileHoldsEveryPartInOrder) {
 }
 
 // Compile and publish writes the world its check compiled, once: the file is
-// byte for byte what publishing a single compile's world writes.
+// byte for byte what a publish that compiles the world itself writes, also
+// when the profile names another start scene than the world had.
 TEST_F(Publishing, ThePublishedFileIsTheWorldOfOneCompile) {
   KcProjectDoc document;
   ASSERT_TRUE(document.OnOpenDocument(m_shop.c_str()));
-  auto publish = [&](const std::string& folder, bool compiledBefore) {
+  auto publish = [&](const std::string& folder, bool checkedFirst) {
     KcPublishProfile profile;
     document.PreparePublishProfile(&profile);
+    profile.startScene = "Other";
     profile.threeTier = false;
     profile.uploadToServer = false;
     profile.createPages = false;
     profile.testAction = 0;
+    std::filesystem::create_directories(folder);
     profile.SetOutputPath((folder + "/Shop.kor").c_str());
-    if (!compiledBefore) return document.CompileAndPublish(&profile);
-    KcWorldApp* world = document.CompileWorld(true);
-    const bool published = world != nullptr && document.PublishWithProfile(&profile, world);
-    if (world != nullptr) world->Release();
-    return published;
+    return checkedFirst ? document.CompileAndPublish(&profile) : document.PublishWithProfile(&profile, nullptr);
   };
-  const std::string single = m_folder.Path() + "/single";
   const std::string checked = m_folder.Path() + "/checked";
-  ASSERT_TRUE(publish(single, true));
-  ASSERT_TRUE(publish(checked, false));
-  const std::string bytes = ReadFile(single + "/Shop.kor");
+  const std::string single = m_folder.Path() + "/single";
+  ASSERT_TRUE(publish(checked, true));
+  ASSERT_TRUE(publish(single, false));
   EXPECT_EQ(Streams(single + "/Shop.kor"),
             (std::vector<std::string>{"Shop.gbl", "Shop.kwa", "Main.scn", "Other.scn", "logo.img"}));
-  EXPECT_EQ(ReadFile(checked + "/Shop.kor"), bytes);
+  EXPECT_EQ(ReadFile(checked + "/Shop.kor"), ReadFile(single + "/Shop.kor"));
 }
 
 TEST_F(Publishing, AThreeTierWorldFolderHoldsThePartsAndTheirXml) {
