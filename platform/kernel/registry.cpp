@@ -13,6 +13,7 @@
 #include "platform/kernel/errors.h"
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/paths.h"
+#include "platform/kernel/registry_batch.h"
 #include "platform/kernel/registry_hive.h"
 #include "platform/kernel/registry_provider.h"
 #include "platform/kernel/settings_file.h"
@@ -141,6 +142,30 @@ LONG ApplyEdits(RegistryProvider& provider, RegistryProvider::Path& path, Regist
   return status;
 }
 
+class Hive;
+
+// The open write batches of the process and the hives whose changes wait for
+// the last one to end.
+struct WriteBatches {
+  std::mutex mutex;
+  int open = 0;
+  std::vector<Hive*> held;  // hives live as long as the process
+};
+
+WriteBatches& Batches() {
+  static auto* batches = new WriteBatches;
+  return *batches;
+}
+
+// True while a batch is open; the hive then waits for its end to write.
+bool HoldWrites(Hive* hive) {
+  WriteBatches& batches = Batches();
+  std::lock_guard<std::mutex> guard(batches.mutex);
+  if (batches.open == 0) return false;
+  if (std::find(batches.held.begin(), batches.held.end(), hive) == batches.held.end()) batches.held.push_back(hive);
+  return true;
+}
+
 // One hive file, as this process last read it.
 class Hive {
  public:
@@ -161,8 +186,12 @@ class Hive {
     std::lock_guard<std::mutex> guard(m_mutex);
     const DWORD folderError = CreateFolders(FolderOfPath(m_path));
     if (folderError != ERROR_SUCCESS) return static_cast<LONG>(folderError);
-    SettingsFileLock lock(m_path, false);
-    if (lock.Error() != ERROR_SUCCESS) return static_cast<LONG>(lock.Error());
+    // In a batch the hive keeps the file's lock from its first change on.
+    std::unique_ptr<SettingsFileLock> lock;
+    if (!m_heldLock) {
+      lock = std::make_unique<SettingsFileLock>(m_path, false);
+      if (lock->Error() != ERROR_SUCCESS) return static_cast<LONG>(lock->Error());
+    }
     LONG status = Refresh();
     if (status != ERROR_SUCCESS) return status;
     const std::string fileTextBefore = m_mounts.empty() ? std::string() : FileText();
@@ -191,14 +220,20 @@ class Hive {
       if (edits > 0) m_mountStamps.clear();
       if (FileText() == fileTextBefore) return status;
     }
-    FileStamp written;
-    const DWORD error = ReplaceSettingsFile(m_path, FileText(), m_stamp, 0600, written);
-    if (error != ERROR_SUCCESS) {
-      m_loaded = false;  // the change did not reach the file: read it again next time
-      return static_cast<LONG>(error);
+    if (lock && HoldWrites(this)) m_heldLock = std::move(lock);
+    if (m_heldLock) {
+      m_unwritten = true;
+      return status;
     }
-    m_stamp = written;
-    return status;
+    const DWORD error = WriteFile();
+    return error != ERROR_SUCCESS ? static_cast<LONG>(error) : status;
+  }
+
+  // Writes what a batch held back and lets the file's lock go.
+  void EndBatch() {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if (m_unwritten) WriteFile();
+    m_heldLock.reset();
   }
 
   // The time the hive file was last written; call from a reader or writer.
@@ -215,12 +250,27 @@ class Hive {
   }
 
  private:
+  // Writes the hive's file from memory; called with m_mutex and the file's
+  // lock held.
+  DWORD WriteFile() {
+    m_unwritten = false;
+    FileStamp written;
+    const DWORD error = ReplaceSettingsFile(m_path, FileText(), m_stamp, 0600, written);
+    if (error != ERROR_SUCCESS) {
+      m_loaded = false;  // the change did not reach the file: read it again next time
+      return error;
+    }
+    m_stamp = written;
+    return ERROR_SUCCESS;
+  }
+
   // Reads the file again when it changed since it was read, and the mounted
   // keys when their providers changed. Called with m_mutex held.
   LONG Refresh() {
     unsigned long long generation = 0;
     std::vector<Mount> mounts = MountsOf(m_rootKey, generation);
     if (generation != m_mountGeneration) {
+      if (m_unwritten) WriteFile();  // what a batch held back is not lost by the reload
       m_loaded = false;  // a mount came or went: the file's own keys come back
       m_mountGeneration = generation;
       m_mountStamps.clear();
@@ -298,6 +348,8 @@ class Hive {
   FileStamp m_stamp;           // of the version read or written last
   std::string m_problem;       // not empty when that version is damaged
   std::unique_ptr<RegistryKey> m_root = std::make_unique<RegistryKey>("");
+  std::unique_ptr<SettingsFileLock> m_heldLock;  // while a batch holds this hive's changes
+  bool m_unwritten = false;                      // changes not yet in the file
 };
 
 const char* HiveFileName(HKEY key) {
@@ -442,6 +494,23 @@ void MountRegistryProvider(HKEY root, std::string_view keyPath, std::shared_ptr<
   }
   if (provider) mounts.push_back(Mount{root, std::move(path), std::move(provider)});
   ++g_mountGeneration;
+}
+
+RegistryWriteBatch::RegistryWriteBatch() {
+  WriteBatches& batches = Batches();
+  std::lock_guard<std::mutex> guard(batches.mutex);
+  ++batches.open;
+}
+
+RegistryWriteBatch::~RegistryWriteBatch() {
+  std::vector<Hive*> held;
+  {
+    WriteBatches& batches = Batches();
+    std::lock_guard<std::mutex> guard(batches.mutex);
+    if (--batches.open > 0) return;
+    held.swap(batches.held);
+  }
+  for (Hive* hive : held) hive->EndBatch();
 }
 
 std::optional<std::string> RegistryDamage(HKEY root) {

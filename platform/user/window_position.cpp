@@ -17,7 +17,6 @@
 #include "platform/user/window_geometry.h"
 #include "platform/user/window_lifecycle.h"
 #include "platform/user/window_position_internal.h"
-#include "platform/user/window_surface.h"
 
 namespace korvane::user {
 namespace {
@@ -70,7 +69,8 @@ Outcome Apply(Window& window, const WINDOWPOS& pos, const RECT& newWindow, const
   if (pos.flags & SWP_HIDEWINDOW) window.style &= ~WS_VISIBLE;
   bool sized = oldWindow.right - oldWindow.left != newWindow.right - newWindow.left ||
                oldWindow.bottom - oldWindow.top != newWindow.bottom - newWindow.top;
-  if (sized) FitSurface(window);
+  // The surface follows the new size when its pixels are next wanted, so a
+  // window sized many times before it paints allocates once.
   outcome.clientMoved = oldClient.left != newClient.left || oldClient.top != newClient.top;
   outcome.clientSized = oldClient.right - oldClient.left != newClient.right - newClient.left ||
                         oldClient.bottom - oldClient.top != newClient.bottom - newClient.top;

@@ -19,12 +19,29 @@ cairo_user_data_key_t kOwnerKey;
 
 void DestroySurface(void* surface) { cairo_surface_destroy(static_cast<cairo_surface_t*>(surface)); }
 
-cairo_surface_t* NewSurface(int width, int height) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(width, 1),
-                                                        std::max(height, 1));
+// A new surface whose pixels are white, except the top-left part that
+// `keep` (when given) covers, which takes keep's pixels: each pixel is
+// written once.
+cairo_surface_t* NewSurface(int width, int height, cairo_surface_t* keep = nullptr) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   cairo_t* cr = cairo_create(surface);
+  int keptWidth = 0;
+  int keptHeight = 0;
+  if (keep) {
+    keptWidth = std::min(cairo_image_surface_get_width(keep), width);
+    keptHeight = std::min(cairo_image_surface_get_height(keep), height);
+    cairo_surface_mark_dirty(keep);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_rectangle(cr, 0, 0, keptWidth, keptHeight);
+    cairo_set_source_surface(cr, keep, 0, 0);
+    cairo_fill(cr);
+  }
   cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
+  if (keptWidth < width) cairo_rectangle(cr, keptWidth, 0, width - keptWidth, height);
+  if (keptHeight < height) cairo_rectangle(cr, 0, keptHeight, keptWidth, height - keptHeight);
+  cairo_fill(cr);
   cairo_destroy(cr);
   return surface;
 }
@@ -61,15 +78,8 @@ void FitSurface(Window& window) {
   if (window.surface && SurfaceWidth(window.surface) == width && SurfaceHeight(window.surface) == height) {
     return;
   }
-  cairo_surface_t* fresh = NewSurface(width, height);
-  if (window.surface) {
-    cairo_surface_mark_dirty(window.surface);
-    cairo_t* cr = cairo_create(fresh);
-    cairo_set_source_surface(cr, window.surface, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_destroy(window.surface);
-  }
+  cairo_surface_t* fresh = NewSurface(width, height, window.surface);
+  if (window.surface) cairo_surface_destroy(window.surface);
   window.surface = fresh;
 }
 

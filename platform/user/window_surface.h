@@ -1,5 +1,6 @@
 // The pixels of windows. Every window that is not a transparent child owns
-// an RGB image surface as large as itself, made when first needed; a
+// an RGB image surface as large as itself, made or fitted to the window's
+// size when its pixels are next needed (a device context, a picture); a
 // transparent child draws on the surface of its nearest ancestor that owns
 // one. The caller holds the window system's lock.
 #pragma once

@@ -47,7 +47,7 @@ struct KsCompiledScene {
 
 KcWorldApp* KcProjectDoc::CompileWorld(bool quiet, int* leftOut) {
   if (leftOut != nullptr) *leftOut = 0;
-  if (!quiet) AddOutputMessage(FormatStudioText(IDS_COMPILING_WORLD, m_projectName), OutputInformation);
+  if (!quiet) AnnounceCompile();
 
   // Every scene, nested ones too, builds its create method anew in run mode.
   KcDrawingDLP allScenes;
@@ -121,21 +121,27 @@ KcWorldApp* KcProjectDoc::CompileWorld(bool quiet, int* leftOut) {
     world = nullptr;
   }
   if (leftOut != nullptr) *leftOut = scenesLeftOut;
-  if (!quiet) {
-    if (world == nullptr) {
-      AddOutputMessage(FormatStudioText(IDS_WORLD_NOT_COMPILED, m_projectName), OutputInformation);
-    } else if (scenesLeftOut > 0) {
-      // A world without some of its scenes is no success: the designer
-      // hears how many are missing.
-      CString count, text;
-      count.Format("%d", scenesLeftOut);
-      text.FormatMessage(LoadStudioString(IDS_WORLD_COMPILED_LEFT_OUT), LPCTSTR(m_projectName), LPCTSTR(count));
-      AddOutputMessage(text, OutputWarning);
-    } else {
-      AddOutputMessage(FormatStudioText(IDS_WORLD_COMPILED, m_projectName), OutputInformation);
-    }
-  }
+  if (!quiet) ReportCompiled(world, scenesLeftOut);
   return world;
+}
+
+void KcProjectDoc::AnnounceCompile() {
+  AddOutputMessage(FormatStudioText(IDS_COMPILING_WORLD, m_projectName), OutputInformation);
+}
+
+void KcProjectDoc::ReportCompiled(const KcWorldApp* world, int scenesLeftOut) {
+  if (world == nullptr) {
+    AddOutputMessage(FormatStudioText(IDS_WORLD_NOT_COMPILED, m_projectName), OutputInformation);
+  } else if (scenesLeftOut > 0) {
+    // A world without some of its scenes is no success: the designer
+    // hears how many are missing.
+    CString count, text;
+    count.Format("%d", scenesLeftOut);
+    text.FormatMessage(LoadStudioString(IDS_WORLD_COMPILED_LEFT_OUT), LPCTSTR(m_projectName), LPCTSTR(count));
+    AddOutputMessage(text, OutputWarning);
+  } else {
+    AddOutputMessage(FormatStudioText(IDS_WORLD_COMPILED, m_projectName), OutputInformation);
+  }
 }
 
 KcWorldApp* KcProjectDoc::GetWorldApp(bool quiet) {

@@ -356,6 +356,10 @@ class KcProjectDoc : public CDocument {
   // 17602 when scenes were left out: a scene that does not compile is
   // reported (17601) and missing from the world, and leftOut counts them.
   KcWorldApp* CompileWorld(bool quiet, int* leftOut = nullptr);
+  // The lines a compile that is not quiet writes: 17243 before it, and after
+  // it 17244, 17245 (no world) or 17602 (scenes left out).
+  void AnnounceCompile();
+  void ReportCompiled(const KcWorldApp* world, int scenesLeftOut);
   // The kept world; compiled and kept first when there is none (the result
   // may be null). No reference for the caller.
   KcWorldApp* GetWorldApp(bool quiet);
@@ -365,15 +369,18 @@ class KcProjectDoc : public CDocument {
   // The workspace's auto-compile switch.
   bool IsAutoCompile() const;
   // Compile and publish (command 47109): every query needs a usable
-  // connection (17764); the world is compiled afresh, and a world that
+  // connection (17764); the world is compiled afresh, once, and a world that
   // misses a scene is not published (17603); the profile, or without one
-  // the publish wizard, says how the world is published (PublishWithProfile).
+  // the publish wizard, says how the world is published (PublishWithProfile
+  // with that compile's world).
   // Whether the world was published.
   bool CompileAndPublish(KcPublishProfile* profile);
-  // The steps after the wizard: the start scene goes into the workspace,
-  // the world (compiled before, from this project) takes the world file's
-  // name and is written (PublishWorld, 17249 or 17603), then the profile's
-  // web pages and test action. The world is kept when none was.
+  // The steps after the wizard: the start scene goes into the workspace and
+  // the world, the world (a quiet compile of this project made just before,
+  // else compiled here) takes the world file's name and is written
+  // (PublishWorld, 17249 or 17603), then the profile's web pages and test
+  // action. The world is kept when none was, and then the compile's lines are
+  // written as a compile that is not quiet writes them.
   bool PublishWithProfile(KcPublishProfile* profile, KcWorldApp* world);
   // Writes the world's parts and its world file as the profile says (the
   // profile changes: see published_world.cpp); uploads and repository

@@ -32,21 +32,24 @@ bool KcProjectDoc::CompileAndPublish(KcPublishProfile* profile) {
     }
   }
   // A world that would miss a scene is not published: the designer hears
-  // it before answering the wizard.
-  {
-    int leftOut = 0;
-    KcWorldApp* trial = CompileWorld(true, &leftOut);
-    if (trial != nullptr) trial->Release();
-    if (trial == nullptr || leftOut > 0) {
-      AddOutputMessage(FormatStudioText(IDS_PUBLISH_FAILED, m_projectName), OutputError);
-      return false;
-    }
+  // it before answering the wizard. The world compiled here is the one
+  // published.
+  int leftOut = 0;
+  KcWorldApp* world = CompileWorld(true, &leftOut);
+  if (world == nullptr || leftOut > 0) {
+    if (world != nullptr) world->Release();
+    AddOutputMessage(FormatStudioText(IDS_PUBLISH_FAILED, m_projectName), OutputError);
+    return false;
   }
-  if (profile != nullptr) return PublishWithProfile(profile, nullptr);
-
-  KcPublishWizardDlg wizard(this);
-  if (wizard.DoModal() != ID_WIZFINISH) return false;
-  return PublishWithProfile(wizard.GetProfile(), nullptr);
+  bool published = false;
+  if (profile != nullptr) {
+    published = PublishWithProfile(profile, world);
+  } else {
+    KcPublishWizardDlg wizard(this);
+    if (wizard.DoModal() == ID_WIZFINISH) published = PublishWithProfile(wizard.GetProfile(), world);
+  }
+  world->Release();
+  return published;
 }
 
 bool KcProjectDoc::PublishWithProfile(KcPublishProfile* profile, KcWorldApp* world) {
@@ -63,11 +66,16 @@ bool KcProjectDoc::PublishWithProfile(KcPublishProfile* profile, KcWorldApp* wor
     world = CompileWorld(keptBefore);
   } else {
     world->AddRef();
+    if (!keptBefore) {
+      AnnounceCompile();
+      ReportCompiled(world, 0);
+    }
   }
   if (world == nullptr) {
     SetStudioStatusText(CString());
     return false;
   }
+  world->SetInitialScene(m_workspace->GetStartScene());
   world->SetName(profile->GetWorldName());
   world->GetGlobalRes()->SetPromptLogin(profile->requireLogin && !profile->connections->IsEmpty());
   AddOutputMessage(FormatStudioText(IDS_PUBLISH_SEPARATOR, m_projectName), OutputInformation);

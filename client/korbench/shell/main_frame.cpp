@@ -26,6 +26,7 @@
 #include "platform/afx/docview/command_ids.h"
 #include "platform/afx/frames/menu.h"
 #include "platform/kernel/files.h"
+#include "platform/kernel/registry_batch.h"
 #include "platform/kernel/shell_opener.h"
 #include "platform/user/system_metrics.h"
 #include "resources/korbenchres/resource.h"
@@ -388,6 +389,7 @@ void KcMainFrame::LoadBarState(LPCTSTR section, bool bShowSideBars) {
 }
 
 void KcMainFrame::SaveBarState(LPCTSTR section) {
+  korvane::RegistryWriteBatch batch;  // the whole layout reaches the settings file in one write
   CFrameWnd::SaveBarState(section);
   for (KcSplitterDialogBar* bar : std::initializer_list<KcSplitterDialogBar*>{m_objectInspectorBar, m_paletteBar,
                                                                               m_outputBar})

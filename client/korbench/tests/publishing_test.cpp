@@ -201,6 +201,33 @@ TEST_F(Publishing, ATwoTierWorldFileHoldsEveryPartInOrder) {
     EXPECT_EQ(entry.path().filename().string().rfind("~kpub", 0), std::string::npos) << entry.path();
 }
 
+// Compile and publish writes the world its check compiled, once: the file is
+// byte for byte what a publish that compiles the world itself writes, also
+// when the profile names another start scene than the world had.
+TEST_F(Publishing, ThePublishedFileIsTheWorldOfOneCompile) {
+  KcProjectDoc document;
+  ASSERT_TRUE(document.OnOpenDocument(m_shop.c_str()));
+  auto publish = [&](const std::string& folder, bool checkedFirst) {
+    KcPublishProfile profile;
+    document.PreparePublishProfile(&profile);
+    profile.startScene = "Other";
+    profile.threeTier = false;
+    profile.uploadToServer = false;
+    profile.createPages = false;
+    profile.testAction = 0;
+    std::filesystem::create_directories(folder);
+    profile.SetOutputPath((folder + "/Shop.kor").c_str());
+    return checkedFirst ? document.CompileAndPublish(&profile) : document.PublishWithProfile(&profile, nullptr);
+  };
+  const std::string checked = m_folder.Path() + "/checked";
+  const std::string single = m_folder.Path() + "/single";
+  ASSERT_TRUE(publish(checked, true));
+  ASSERT_TRUE(publish(single, false));
+  EXPECT_EQ(Streams(single + "/Shop.kor"),
+            (std::vector<std::string>{"Shop.gbl", "Shop.kwa", "Main.scn", "Other.scn", "logo.img"}));
+  EXPECT_EQ(ReadFile(checked + "/Shop.kor"), ReadFile(single + "/Shop.kor"));
+}
+
 TEST_F(Publishing, AThreeTierWorldFolderHoldsThePartsAndTheirXml) {
   const std::string world = m_folder.Path() + "/t/Shop.kor";
   const auto run = Tool("korproj", "publish " + m_shop + " " + world + " --three-tier");

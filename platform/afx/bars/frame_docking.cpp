@@ -5,6 +5,7 @@
 #include "platform/afx/bars/control_bar.h"
 #include "platform/afx/win_app.h"
 #include "platform/kernel/crt_format.h"
+#include "platform/kernel/registry_batch.h"
 
 namespace {
 
@@ -190,6 +191,8 @@ std::string BarSection(LPCTSTR lpszProfileName, int nIndex) {
 void CFrameWnd::SaveBarState(LPCTSTR lpszProfileName) const {
   CWinApp* pApp = AfxGetApp();
   if (pApp == nullptr) return;
+  // Dozens of values, written to the settings file once.
+  korvane::RegistryWriteBatch batch;
   // The sides first, then the bars.
   std::vector<CControlBar*> bars;
   for (const Side& side : kSides) {

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/kernel/environment.h"
 #include "platform/kernel/errors.h"
+#include "platform/kernel/registry_batch.h"
 #include "platform/kernel/registry_hive.h"
 #include "platform/kernel/registry_provider.h"
 #include "platform/kernel/tests/kernel_test_support.h"
@@ -280,6 +283,56 @@ TEST_F(RegistryTest, SeesWhatAnotherProcessChanged) {
             ERROR_KEY_DELETED);
   HKEY reopened = nullptr;
   EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Seen", 0, KEY_READ, &reopened), ERROR_FILE_NOT_FOUND);
+  RegCloseKey(key);
+}
+
+// A batch's changes are seen in the process at once and reach the file once,
+// when the outermost batch ends; another process's change made meanwhile
+// waits for the file and is kept.
+TEST_F(RegistryTest, ABatchWritesTheHiveFileOnceAndLosesNoOtherChange) {
+  HKEY key = Create(HKEY_CURRENT_USER, "Software\\Layout");
+  const std::string file = HiveFile("HKEY_CURRENT_USER.reg");
+  auto inode = [&] {
+    struct stat info {};
+    return stat(file.c_str(), &info) == 0 ? info.st_ino : 0;
+  };
+  const auto before = inode();
+  ProcessSignal go;
+  const pid_t child = StartChild([&] {
+    go.KeepWaitingEnd();
+    HKEY own = nullptr;
+    return go.Wait() && RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Layout", 0, KEY_WRITE, &own) == ERROR_SUCCESS &&
+           SetValue(own, {"other", REG_SZ, BYTES("kept\0")}) == ERROR_SUCCESS;
+  });
+  {
+    korvane::RegistryWriteBatch outer;
+    {
+      korvane::RegistryWriteBatch inner;
+      for (int n = 0; n < 20; ++n) {
+        const std::string name = "v" + std::to_string(n);
+        const std::string bytes(4, static_cast<char>(n));
+        ASSERT_EQ(SetValue(key, {name, REG_DWORD, bytes}), ERROR_SUCCESS);
+      }
+      ASSERT_EQ(RegDeleteValueA(key, "v0"), ERROR_SUCCESS);
+    }
+    DWORD values = 0;
+    ASSERT_EQ(RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr,
+                               nullptr, nullptr, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(values, 19u);
+    EXPECT_EQ(inode(), before) << "the file was replaced inside the batch";
+    EXPECT_EQ(ReadText(file).find("\"v1\""), std::string::npos);
+    // The other process's write waits for the batch's end.
+    go.Send();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(ReadText(file).find("\"other\""), std::string::npos);
+  }
+  EXPECT_NE(inode(), before);
+  ASSERT_EQ(FinishChild(child), 0);
+  const std::string text = ReadText(file);
+  EXPECT_NE(text.find("\"v19\""), std::string::npos);
+  EXPECT_EQ(text.find("\"v0\""), std::string::npos);
+  EXPECT_NE(text.find("\"other\""), std::string::npos);
   RegCloseKey(key);
 }
 

@@ -161,6 +161,25 @@ TEST_F(Painting, ScrollingMovesThePixelsAndInvalidatesWhatIsUncovered) {
   for (HRGN r : {uncovered, update, expected, moved}) DeleteObject(r);
 }
 
+// A grown window keeps its pixels at the top-left corner; the new strips at
+// the right, at the bottom and in the corner are white until painted.
+TEST_F(Painting, AGrownWindowKeepsItsPixelsAndTheNewPartIsWhite) {
+  HWND window = Make(WS_POPUP | WS_VISIBLE, {0, 0, 100, 80});
+  Pump();
+  FillClient(window, 0, 0, 100, 80, kRed);
+  const UINT quiet = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW;
+  SetWindowPos(window, nullptr, 0, 0, 120, 90, quiet);  // sized twice before its pixels are wanted
+  SetWindowPos(window, nullptr, 0, 0, 150, 130, quiet);
+  EXPECT_EQ(PixelOfWindow(window, 0, 0), kRed);
+  EXPECT_EQ(PixelOfWindow(window, 99, 79), kRed);
+  EXPECT_EQ(PixelOfWindow(window, 100, 40), kWhite);   // right
+  EXPECT_EQ(PixelOfWindow(window, 50, 80), kWhite);    // below
+  EXPECT_EQ(PixelOfWindow(window, 149, 129), kWhite);  // the corner
+  SetWindowPos(window, nullptr, 0, 0, 60, 200, quiet);  // narrower and taller
+  EXPECT_EQ(PixelOfWindow(window, 59, 79), kRed);
+  EXPECT_EQ(PixelOfWindow(window, 30, 150), kWhite);
+}
+
 TEST_F(Painting, APictureComposesTheChildrenEachClippedToItsParent) {
   HWND frame = Make(WS_POPUP | WS_VISIBLE | WS_BORDER, {0, 0, 100, 100});
   HWND child = Make(WS_CHILD | WS_VISIBLE, {60, 60, 160, 160}, frame);
