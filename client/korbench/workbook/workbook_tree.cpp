@@ -23,6 +23,7 @@
 #include "datapak/ui_utilities.h"
 #include "platform/afx/docview/command_ids.h"
 #include "platform/afx/win_app.h"
+#include "platform/kernel/busy_register.h"
 #include "platform/odbc/odbc_calls.h"
 #include "resources/korbenchres/resource.h"
 #include "workbook/workbook.h"
@@ -32,6 +33,8 @@
 #include "workbook/workbook_routines.h"
 
 namespace {
+
+constexpr char kCatalogLoadBusy[] = "catalogue load";
 
 // What the import on a pool connection works with.
 struct KcBackgroundImportJob {
@@ -93,6 +96,7 @@ KcWorkbookTree::~KcWorkbookTree() {
   while (!m_settings.IsEmpty()) delete m_settings.RemoveHead();
   while (!m_entries.IsEmpty()) {
     KcTreeEntry* pEntry = m_entries.RemoveHead();
+    EndLoadBusy(pEntry);
     delete pEntry->workbook;
     delete pEntry;
   }
@@ -137,7 +141,12 @@ KcWorkbookBase* KcWorkbookTree::ShowConnectionCatalog(KcDbms* pDbms, bool bAutoL
   for (int nNumber = 2; FindWorkbook(strName) != nullptr; ++nNumber) strName.Format("%s (%d)", LPCTSTR(strBase), nNumber);
   pWorkbook->SetDisplayName(strName);
   pWorkbook->SetDataSource(pDbms->GetDataSourceName());
-  m_entries.AddTail(new KcTreeEntry{pWorkbook, pDbms, true});
+  auto* pEntry = new KcTreeEntry{pWorkbook, pDbms, true};
+  m_entries.AddTail(pEntry);
+  if (bAutoLoad) {
+    korvane::EnterBusy(kCatalogLoadBusy);
+    pEntry->loadBusy = true;
+  }
   if (m_pManager != nullptr) m_pManager->AddWorkbook(pWorkbook, pDbms, !bAutoLoad, true);
   ShowWorkbook(pWorkbook);
   return pWorkbook;
@@ -158,8 +167,16 @@ bool KcWorkbookTree::BackgroundImport(KcDbms* pDbms, KcWorkbookBase* pWorkbook) 
   return bImported;
 }
 
+void KcWorkbookTree::EndLoadBusy(KcTreeEntry* pEntry) {
+  if (!pEntry->loadBusy) return;
+  pEntry->loadBusy = false;
+  korvane::LeaveBusy(kCatalogLoadBusy);
+}
+
 void KcWorkbookTree::OnCatalogLoaded(KcWorkbookBase* pWorkbook) {
-  if (FindEntry(pWorkbook) == nullptr) return;
+  KcTreeEntry* pEntry = FindEntry(pWorkbook);
+  if (pEntry == nullptr) return;
+  EndLoadBusy(pEntry);
   pWorkbook->SetLoading(false);
   pWorkbook->SetRefreshing(false);
   if (m_pManager != nullptr) m_pManager->SetCurrentWorkbook(pWorkbook);
@@ -169,6 +186,7 @@ void KcWorkbookTree::OnCatalogLoaded(KcWorkbookBase* pWorkbook) {
 void KcWorkbookTree::RemoveWorkbook(KcWorkbookBase* pWorkbook) {
   KcTreeEntry* pEntry = FindEntry(pWorkbook);
   if (pEntry == nullptr) return;
+  EndLoadBusy(pEntry);
   RemoveItems(pWorkbook);
   m_entries.Remove(pEntry);
   if (m_pManager != nullptr) {
@@ -186,7 +204,9 @@ void KcWorkbookTree::RemoveWorkbook(KcWorkbookBase* pWorkbook) {
 void KcWorkbookTree::ForgetDbms(KcDbms* pDbms) {
   for (POSITION position = m_entries.GetHeadPosition(); position != nullptr;) {
     KcTreeEntry* pEntry = m_entries.GetNext(position);
-    if (pEntry->dbms == pDbms) pEntry->dbms = nullptr;
+    if (pEntry->dbms != pDbms) continue;
+    pEntry->dbms = nullptr;
+    EndLoadBusy(pEntry);
   }
   if (m_pManager != nullptr) m_pManager->ForgetDbms(pDbms);
 }

@@ -225,7 +225,10 @@ class KcWorkbookTree : public KcWorkbookTreeBase {
     bool transient;
     // Changed since it was read, built or saved.
     bool modified = false;
+    // Its catalogue load counts as busy for the script runner until it ends.
+    bool loadBusy = false;
   };
+  void EndLoadBusy(KcTreeEntry* pEntry);
   // The entry no longer transient, nor the manager's.
   void EndTransient(KcTreeEntry* pEntry);
   KcTreeEntry* FindEntry(const KcWorkbookBase* pWorkbook) const;

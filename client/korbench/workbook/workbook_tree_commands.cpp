@@ -248,6 +248,9 @@ bool KcWorkbookTree::StartBackgroundRefresh() {
     return false;
   KcWorkbookCatalog* pClone = ShallowCloneOf(pCurrent);
   if (pClone == nullptr) return false;
+  // The script runner waits until the posted end has been handled; the
+  // connect runs a loop of its own.
+  korvane::EnterBusy(kRefreshBusy);
   m_pRefreshDbms = nullptr;
   m_pRefreshWizard = new KcImportWizard(LoadStudioString(IDS_IW_CAPTION), pClone, this, 0, &m_pRefreshDbms);
   m_pRefreshWizard->Connect();
@@ -257,8 +260,6 @@ bool KcWorkbookTree::StartBackgroundRefresh() {
   pCurrent->SetRefreshing(true);
   m_pRefreshedWorkbook = pCurrent;
   m_bRefreshImported = false;
-  // The script runner waits until the posted end has been handled.
-  korvane::EnterBusy(kRefreshBusy);
   m_pRefreshThread = new KcRefreshCatalogThread(this);
   m_pRefreshThread->AddRef();
   m_pRefreshThread->GetEvent()->SetEvent();
@@ -312,9 +313,15 @@ LRESULT KcWorkbookTree::OnRefreshDone(WPARAM, LPARAM) {
   return 0;
 }
 
-void KcWorkbookTree::OnImport() { ImportIntoCurrentWorkbook(); }
+void KcWorkbookTree::OnImport() {
+  ImportIntoCurrentWorkbook();
+  if (GetSafeHwnd() != nullptr) SetFocus();
+}
 
-void KcWorkbookTree::OnRefresh() { Refresh(); }
+void KcWorkbookTree::OnRefresh() {
+  Refresh();
+  if (GetSafeHwnd() != nullptr) SetFocus();
+}
 
 void KcWorkbookTree::OnUpdateWorkbookCommand(CCmdUI* pCmdUI) {
   const KcWorkbookBase* pCurrent = GetCurrentWorkbook();
