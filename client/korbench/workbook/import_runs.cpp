@@ -213,13 +213,14 @@ KcWorkbookImport* KcImportWizard::GetImporter() const { return IsJov() ? nullptr
 
 void KcImportWizard::TakeDatabase(CDatabase* pDatabase) {
   KcWorkbookDatabase* pWorkbookDb = m_pWorkbook->GetDatabase();
+  // The connection handle is the open database's; the environment stays
+  // the workbook database's own, which frees it with itself.
   pWorkbookDb->SetConnectInfo(pDatabase->GetConnect());
-  pWorkbookDb->SetHENV(korvane::odbc::SharedEnvironment());
   pWorkbookDb->SetHDBC(pDatabase->m_hdbc);
   pWorkbookDb->SetLoggedOn(true);
   if (KcODBCWorkbookImport* pImport = OdbcImporter()) {
     pImport->SetCDatabase(pDatabase);
-    pImport->SyncLogin(pWorkbookDb);
+    pImport->SyncLogin(korvane::odbc::SharedEnvironment(), pDatabase->m_hdbc);
   }
   CString strDatabase, strUser, strServer, strDsn, strPassword;
   RecoverLoginParameters(pDatabase->m_hdbc, pDatabase->GetConnect(), strDatabase, strUser, strServer, strDsn,
@@ -562,9 +563,20 @@ void KcImportWizard::Cancel() {
   if (m_pTablePage != nullptr) m_pTablePage->FreeItemRecords();
   if (m_pProcedurePage != nullptr) m_pProcedurePage->FreeItemRecords();
   if (m_bLoggedOn && m_bConnected && m_pOpenDbms != nullptr) {
-    m_pOpenDbms->CloseDatabase(false);
+    // The database the wizard opened goes with it (closed without asking
+    // and forgotten by the studio), so a later open starts afresh.
     m_pWorkbook->GetDatabase()->SetHDBC(nullptr);
     if (m_pOdbcImport != nullptr) m_pOdbcImport->UnSyncLogin();
+    KcKorbenchApp* pApp = GetStudioApp();
+    if (pApp != nullptr && pApp->GetDbmsManager()->Contains(m_pOpenDbms)) {
+      m_pOpenDbms->CloseDatabase(false);
+      pApp->ForgetDbms(m_pOpenDbms);
+      pApp->GetDbmsManager()->RemoveDbms(m_pOpenDbms);
+      delete m_pOpenDbms;
+    }
+    if (m_ppDbms != nullptr) *m_ppDbms = nullptr;
+    m_pOpenDbms = nullptr;
+    m_bConnected = false;
   }
   HideImportProgress();
   EndImportProgress();

@@ -148,12 +148,18 @@ KcWorkbookBase* KcWorkbookTree::ShowConnectionCatalog(KcDbms* pDbms, bool bAutoL
     pEntry->loadBusy = true;
   }
   if (m_pManager != nullptr) m_pManager->AddWorkbook(pWorkbook, pDbms, !bAutoLoad, true);
-  ShowWorkbook(pWorkbook);
+  auto* pInfo = new KcWorkbookTreeInfo;
+  pInfo->m_pWorkbook = pWorkbook;
+  pInfo->m_bCatalogView = true;
+  m_settings.AddTail(pInfo);
+  ReloadWorkbook(pWorkbook, !bAutoLoad);
   return pWorkbook;
 }
 
 bool KcWorkbookTree::BackgroundImport(KcDbms* pDbms, KcWorkbookBase* pWorkbook) {
   if (pDbms == nullptr || pWorkbook == nullptr || pWorkbook->GetType() != WORKBOOK_ODBC) return false;
+  // A catalogue not to be loaded at once keeps its skeleton.
+  if (!pWorkbook->IsLoading()) return true;
   KcDbMgr* pDbMgr = pDbms->GetDbMgr();
   if (pDbMgr == nullptr) return false;
   auto* pOdbc = static_cast<KcWorkbook*>(pWorkbook);
@@ -177,9 +183,11 @@ void KcWorkbookTree::OnCatalogLoaded(KcWorkbookBase* pWorkbook) {
   KcTreeEntry* pEntry = FindEntry(pWorkbook);
   if (pEntry == nullptr) return;
   EndLoadBusy(pEntry);
+  if (!pWorkbook->IsLoading()) return;
   pWorkbook->SetLoading(false);
   pWorkbook->SetRefreshing(false);
   if (m_pManager != nullptr) m_pManager->SetCurrentWorkbook(pWorkbook);
+  if (KcWorkbookTreeInfo* pInfo = FindTreeInfo(pWorkbook)) pInfo->m_bCatalogView = false;
   ReloadWorkbook(pWorkbook, true);
 }
 
@@ -459,7 +467,8 @@ void KcWorkbookTree::ShowWorkbook(KcWorkbookBase* pWorkbook) {
     m_settings.AddTail(pInfo);
   }
   pInfo->ApplyPrefs(*pCatalog->GetWorkbookPrefs());
-  pInfo->m_bCatalogView = pWorkbook->IsLoading();
+  // A connection catalogue keeps its skeleton until its load has ended.
+  pInfo->m_bCatalogView = pWorkbook->IsLoading() || pInfo->m_bCatalogView;
   if (!HasWindow()) return;
   SetRedraw(FALSE);
   while (HTREEITEM hItem = FindWorkbookItem(pWorkbook)) DeleteItem(hItem);
