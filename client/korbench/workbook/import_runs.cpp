@@ -368,19 +368,9 @@ void MergeImportedTables(KcWorkbookCatalog* pWorkbook, KcWorkbookTableList& tabl
 
 }  // namespace
 
-bool KcImportWizard::ImportSelectedItems() {
+bool KcImportWizard::ImportChosenItems(const CStringList& names, const KcTableInfoList& synonyms) {
   KcODBCWorkbookImport* pImport = OdbcImporter();
-  if (pImport == nullptr) return false;
-  pImport->Reset();
-  CStringList names;
-  KcTableInfoList synonyms;
-  if (m_pTablePage != nullptr) {
-    m_pTablePage->GetSelectedNames(names);
-    m_pTablePage->GetSelectedSynonyms(synonyms);
-  }
-  if (names.IsEmpty() && synonyms.IsEmpty()) return true;
   const KcWorkbookImportTypes* pTypes = ImportTypes();
-  ShowImportProgress();
   KcWorkbookTableList tables;
   KcWorkbookDatatypeList types;
   pImport->SetTablesList(&tables);
@@ -403,19 +393,33 @@ bool KcImportWizard::ImportSelectedItems() {
   unsigned short nStatus = 0;
   pImport->ImportItems(nStatus);
   FinishImporterRun(nStatus);
-  bool bResult = true;
   if (nStatus == KcODBCWorkbookImport::kResultCancelled) {
     m_bImportCancelled = true;
     DeleteEntries(&tables);
     DeleteEntries(&types);
-    bResult = false;
-  } else {
-    MergeImportedTables(m_pWorkbook, tables, types);
-    if (!m_bFunctionsImported) {
-      ImportFunctions();
-      m_bFunctionsImported = true;
-    }
+    return false;
   }
+  MergeImportedTables(m_pWorkbook, tables, types);
+  if (!m_bFunctionsImported) {
+    ImportFunctions();
+    m_bFunctionsImported = true;
+  }
+  return true;
+}
+
+bool KcImportWizard::ImportSelectedItems() {
+  KcODBCWorkbookImport* pImport = OdbcImporter();
+  if (pImport == nullptr) return false;
+  pImport->Reset();
+  CStringList names;
+  KcTableInfoList synonyms;
+  if (m_pTablePage != nullptr) {
+    m_pTablePage->GetSelectedNames(names);
+    m_pTablePage->GetSelectedSynonyms(synonyms);
+  }
+  if (names.IsEmpty() && synonyms.IsEmpty()) return true;
+  ShowImportProgress();
+  const bool bResult = ImportChosenItems(names, synonyms);
   EndImportProgress();
   DeleteEntries(&synonyms);
   return bResult;
@@ -445,43 +449,8 @@ bool KcImportWizard::ImportTVSAll() {
     }
   }
   if (names.IsEmpty() && synonyms.IsEmpty()) return true;
-  const KcWorkbookImportTypes* pTypes = ImportTypes();
   pImport->Reset();
-  KcWorkbookTableList tables;
-  KcWorkbookDatatypeList types;
-  pImport->SetTablesList(&tables);
-  for (POSITION position = names.GetHeadPosition(); position != nullptr;) {
-    CString strOwner, strTable;
-    SplitOwnerAndTable(names.GetNext(position), strOwner, strTable);
-    pImport->AddTableToImport(strOwner, strTable);
-  }
-  for (POSITION position = synonyms.GetHeadPosition(); position != nullptr;)
-    pImport->AddSynonymToImport(*synonyms.GetNext(position));
-  pImport->SetOwnerForImport(pTypes->GetOwner());
-  long lItems = IMP_DATATYPES;
-  if (!names.IsEmpty()) lItems |= IMP_TABLES | IMP_VIEWS;
-  if (!synonyms.IsEmpty()) lItems |= IMP_SYNONYMS;
-  pImport->SetImportItems(lItems);
-  pImport->SetDataTypesList(&types);
-  pImport->IncludePrimaryKeys(pTypes->GetKeys());
-  pImport->IncludeForeignKeys(pTypes->GetKeys());
-  pImport->IncludeSystemObjects(pTypes->GetIncludeSystem());
-  unsigned short nStatus = 0;
-  pImport->ImportItems(nStatus);
-  FinishImporterRun(nStatus);
-  bool bResult = true;
-  if (nStatus == KcODBCWorkbookImport::kResultCancelled) {
-    m_bImportCancelled = true;
-    DeleteEntries(&tables);
-    DeleteEntries(&types);
-    bResult = false;
-  } else {
-    MergeImportedTables(m_pWorkbook, tables, types);
-    if (!m_bFunctionsImported) {
-      ImportFunctions();
-      m_bFunctionsImported = true;
-    }
-  }
+  const bool bResult = ImportChosenItems(names, synonyms);
   EndImportProgress();
   DeleteEntries(&synonyms);
   return bResult;

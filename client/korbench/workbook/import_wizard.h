@@ -233,6 +233,9 @@ class KcImportWizard : public CPropertySheet {
   // workbook and binds the importer.
   void TakeDatabase(CDatabase* pDatabase);
   void FinishImporterRun(unsigned short nStatus);
+  // The chosen tables, views and synonyms read and merged into the
+  // workbook (functions too, once per run); false when cancelled.
+  bool ImportChosenItems(const CStringList& names, const KcTableInfoList& synonyms);
 
   std::unique_ptr<KcImportWizardStart> m_pStartPage;
   std::unique_ptr<KcImportWizardSelectDataSource> m_pDataSourcePage;
