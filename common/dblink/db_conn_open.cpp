@@ -14,6 +14,7 @@
 #include "helpers/product_key.h"
 #include "helpers/registry.h"
 #include "platform/afx/win_app.h"
+#include "platform/kernel/busy_register.h"
 #include "platform/user/message_box.h"
 #include "platform/user/user.h"
 #include "resources/sharedres/connections.h"
@@ -286,7 +287,12 @@ KcDbConnOpenODBC::Step KcDbConnOpenODBC::ConnectCancellable() {
       return Step::Fail;
     }
     const HINSTANCE hPrevious = KcDblink::SetupResourceInstance();
-    dialog.DoModal();
+    {
+      // The wait runs a loop of its own; whoever waits for the program to
+      // settle (the studio's script runner) waits for the connect too.
+      korvane::BusyScope busy("database connect");
+      dialog.DoModal();
+    }
     KcDblink::RestoreResourceInstance(hPrevious);
     CSingleLock lock(&m_conn.m_setupLock, TRUE);
     m_conn.m_pStatusDlg = nullptr;

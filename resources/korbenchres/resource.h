@@ -498,5 +498,6 @@
 
 #include "shell.h"
 #include "workbook.h"
+#include "import_wizard.h"
 #include "design_view.h"
 #include "dialogs.h"

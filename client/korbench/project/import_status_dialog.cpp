@@ -6,6 +6,7 @@
 #include "platform/user/common_controls.h"
 #include "platform/user/message_queue.h"
 #include "resources/korbenchres/resource.h"
+#include "workbook/workbook_import.h"
 
 namespace {
 
@@ -61,7 +62,24 @@ BOOL KcImportStatusDialog::OnInitDialog() {
   return FALSE;
 }
 
+void KcImportStatusDialog::SetImporter(KcWorkbookImport* importer) {
+  m_importer = importer;
+  if (importer == nullptr || m_hWnd == nullptr) return;
+  ::SetDlgItemText(m_hWnd, IDC_IMPORT_STOP, "Cancel");
+  ::SetDlgItemText(m_hWnd, IDC_IMPORT_SKIP, "Stop");
+}
+
 BOOL KcImportStatusDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (KcWorkbookImport* importer = m_importer.load()) {
+    if (LOWORD(wParam) == IDC_IMPORT_STOP) {
+      importer->CancelImport();
+      return TRUE;
+    }
+    if (LOWORD(wParam) == IDC_IMPORT_SKIP) {
+      importer->StopImport();
+      return TRUE;
+    }
+  }
   switch (LOWORD(wParam)) {
     case IDC_IMPORT_STOP:
       if (m_control != nullptr) m_control->goOn = 0;

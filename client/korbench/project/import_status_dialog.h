@@ -7,9 +7,12 @@
 // window exists it signals the named event "TK_IMPORTDLG_RUNNING".
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "platform/afx/dialog.h"
+
+class KcWorkbookImport;
 
 // The flags the import and its status dialog share; single bytes.
 struct KsImportControl {
@@ -40,6 +43,11 @@ class KcImportStatusDialog : public CDialog {
   // The modeless dialog 2045 under the parent given; whether it was made.
   BOOL Create();
   void SetControl(KsImportControl* control) { m_control = control; }
+  // A catalogue importer to answer: its buttons then read Cancel (2074,
+  // the import ends with nothing kept) and Stop (2072, what was read is
+  // kept). Called from the importing thread; the importer's flags are
+  // atomic.
+  void SetImporter(KcWorkbookImport* importer);
 
   int GetRange() const { return m_range; }
   int GetDone() const { return m_done; }
@@ -64,4 +72,5 @@ class KcImportStatusDialog : public CDialog {
   int m_kind = 0;
   bool m_stopped = false;
   KsImportControl* m_control = nullptr;
+  std::atomic<KcWorkbookImport*> m_importer{nullptr};
 };

@@ -519,7 +519,18 @@ void KcKorbenchApp::OnAppExit() {
   if (m_pMainWnd != nullptr) m_pMainWnd->SendMessage(WM_CLOSE);
 }
 
-void KcKorbenchApp::OnNewWorkbook() { FocusWorkbookTree(); }
+void KcKorbenchApp::OnNewWorkbook() {
+  FocusWorkbookTree();
+  auto* pTemplate = dynamic_cast<KcWorkbookDocTemplate*>(FindWorkbookDocTemplate());
+  if (pTemplate == nullptr || m_pWorkbookTree == nullptr) return;
+  // The new document's workbook comes from the import wizard; cancelled,
+  // the document goes again.
+  KcWorkbookDocument* pDocument = pTemplate->CreateEmptyDocument();
+  if (pDocument == nullptr) return;
+  pDocument->SetTitle(NextWorkbookName(*m_pWorkbookTree));
+  if (m_pWorkbookTree->CreateWorkbookByImport(pDocument) == nullptr) pDocument->OnCloseDocument();
+  FocusWorkbookTree();
+}
 
 void KcKorbenchApp::FocusWorkbookTree() {
   if (m_pMainFrame == nullptr || m_pMainFrame->GetWorldManagerBar() == nullptr) return;

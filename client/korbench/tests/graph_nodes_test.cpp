@@ -23,6 +23,7 @@
 #include "client/korbench/nodes/graphs/locator_graph_node.h"
 #include "client/korbench/nodes/shapes/multi_poly_nodes.h"
 #include "client/korbench/props/property.h"
+#include "client/korbench/props/property_value.h"
 #include "client/korbench/nodes/graphs/rect_graph_node.h"
 #include "client/korbench/nodes/groups/table_nodes.h"
 #include "client/korbench/project/project_doc.h"

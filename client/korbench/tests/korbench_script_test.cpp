@@ -460,7 +460,8 @@ TEST_F(KorbenchScript, TheOpenDialogFollowsItsNameAndAWorldChangedOnDiskIsReload
 }
 
 TEST_F(KorbenchScript, ANewWorkbookFocusesTheWorkbookTree) {
-  const ProgramRun run = Korbench("command 47265\ndump windows bar:World\n");
+  // New Workbook opens the import wizard; cancelled, the tree has the focus.
+  const ProgramRun run = Korbench("command 47265\nclick dialog/#2 4 4\ndump windows bar:World\n");
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_NE(LineWith(run.output, {" #17132 ", " focus"}), "") << run.output;
 }

@@ -238,3 +238,54 @@ bool KcWorkbookPropertiesCmd::SetDescription(const CString& strDescription) cons
 bool KcWorkbookPropertiesCmd::Undo() { return KcWorkbookCmd::Undo() && SetDescription(m_strBefore); }
 
 bool KcWorkbookPropertiesCmd::Redo() { return KcWorkbookCmd::Redo() && SetDescription(m_strAfter); }
+
+// ---------------------------------------------------- whole workbook
+
+KcAnyWorkbookCmd::KcAnyWorkbookCmd(KcWorkbookDocument* pDocument, UINT nUndoTextId)
+    : KcWorkbookCmd(pDocument, nUndoTextId) {}
+
+KcAnyWorkbookCmd::~KcAnyWorkbookCmd() {
+  delete m_pBefore;
+  delete m_pAfter;
+}
+
+bool KcAnyWorkbookCmd::EnableUndo() {
+  if (IsUndoable()) return true;
+  KcWorkbookBase* pWorkbook = GetWorkbook();
+  if (pWorkbook == nullptr) return false;
+  m_pBefore = pWorkbook->Clone();
+  if (m_pBefore == nullptr) return false;
+  SetFlag(Undoable);
+  return true;
+}
+
+bool KcAnyWorkbookCmd::EnableRedo() {
+  if ((GetFlags() & Redoable) != 0) return true;
+  KcWorkbookBase* pWorkbook = GetWorkbook();
+  if (pWorkbook == nullptr) return false;
+  m_pAfter = pWorkbook->Clone();
+  if (m_pAfter == nullptr) return false;
+  SetFlag(Redoable);
+  return true;
+}
+
+bool KcAnyWorkbookCmd::PutBack(const KcWorkbookBase* pKept) const {
+  KcWorkbookTree* pTree = StudioWorkbookTree();
+  KcWorkbookBase* pNow = GetWorkbook();
+  if (pTree == nullptr || pNow == nullptr || pKept == nullptr) return false;
+  KcWorkbookBase* pCopy = const_cast<KcWorkbookBase*>(pKept)->Clone();
+  if (pCopy == nullptr) return false;
+  pCopy->SetDisplayName(pNow->GetDisplayName());
+  pCopy->SetFileName(pNow->GetFileName());
+  pCopy->SetSavedInDatabase(pNow->GetSavedInDatabase());
+  KcDbms* pDbms = pTree->GetWorkbookDatabase(pNow);
+  pTree->ReplaceWorkbook(pNow, pCopy);
+  pTree->SetWorkbookDatabase(pCopy, pDbms);
+  delete pNow;
+  pTree->MarkWorkbookModified(pCopy);
+  return true;
+}
+
+bool KcAnyWorkbookCmd::Undo() { return KcWorkbookCmd::Undo() && PutBack(m_pBefore); }
+
+bool KcAnyWorkbookCmd::Redo() { return KcWorkbookCmd::Redo() && PutBack(m_pAfter); }

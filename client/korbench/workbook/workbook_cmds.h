@@ -117,3 +117,24 @@ class KcWorkbookPropertiesCmd : public KcWorkbookCmd {
   CString m_strAfter;
   bool m_bCapturing = false;
 };
+
+// A change of the whole workbook (an import or a catalogue refresh): a
+// clone of the workbook before and one after. Undo and redo put a clone of
+// the kept one in the document's workbook's place in the tree.
+class KcAnyWorkbookCmd : public KcWorkbookCmd {
+ public:
+  KcAnyWorkbookCmd(KcWorkbookDocument* pDocument, UINT nUndoTextId);
+  bool EnableUndo() override;
+  bool EnableRedo() override;
+  bool Undo() override;
+  bool Redo() override;
+
+ protected:
+  ~KcAnyWorkbookCmd() override;
+
+ private:
+  bool PutBack(const KcWorkbookBase* pKept) const;
+
+  KcWorkbookBase* m_pBefore = nullptr;
+  KcWorkbookBase* m_pAfter = nullptr;
+};

@@ -5,6 +5,8 @@
 
 #include "client/korbench/shell/child_frame.h"
 #include "client/korbench/shell/korbench_app.h"
+#include "client/korbench/shell/studio_file_dialog.h"
+#include "datapak/ui_utilities.h"
 #include "client/korbench/workbook/workbook_tree.h"
 #include "resources/korbenchres/resource.h"
 #include "workbook/workbook.h"
@@ -15,6 +17,7 @@ IMPLEMENT_DYNAMIC(KcWorkbookDocTemplate, CMultiDocTemplate)
 BEGIN_MESSAGE_MAP(KcWorkbookDocument, CDocument)
 ON_COMMAND(ID_WB_SAVE, OnFileSave)
 ON_COMMAND(ID_FILE_SAVE, OnFileSave)
+ON_COMMAND(ID_WB_SAVE_AS, OnFileSaveAs)
 ON_COMMAND(ID_WB_CLOSE, OnFileClose)
 ON_COMMAND(ID_FILE_CLOSE, OnFileClose)
 END_MESSAGE_MAP()
@@ -68,6 +71,31 @@ bool KcWorkbookDocument::ExecuteCommand(KcCommand* pCommand) {
 
 void KcWorkbookDocument::OnFileSave() { DoFileSave(); }
 
+BOOL KcWorkbookDocument::OnSaveDocument(LPCTSTR lpszPathName) {
+  KcKorbenchApp* app = GetStudioApp();
+  if (m_workbook == nullptr || app == nullptr || app->GetWorkbookTree() == nullptr || lpszPathName == nullptr)
+    return FALSE;
+  const CString previous = m_workbook->GetFileName();
+  const bool inDatabase = m_workbook->GetSavedInDatabase();
+  m_workbook->SetFileName(lpszPathName);
+  m_workbook->SetSavedInDatabase(false);
+  if (!app->GetWorkbookTree()->SaveWorkbook(m_workbook)) {
+    m_workbook->SetFileName(previous);
+    m_workbook->SetSavedInDatabase(inDatabase);
+    return FALSE;
+  }
+  SetPathName(lpszPathName, FALSE);
+  SetModifiedFlag(FALSE);
+  return TRUE;
+}
+
+void KcWorkbookDocument::OnFileSaveAs() {
+  if (m_workbook == nullptr) return;
+  KcFileDialog dialog(m_workbook->GetDisplayName(), LoadStudioString(IDS_OPEN_FILTER_WORKBOOKS), nullptr, false, 0,
+                      this, true);
+  dialog.DoModal();
+}
+
 void KcWorkbookDocument::OnFileClose() { OnCloseDocument(); }
 
 bool KcWorkbookDocCmd::Do() {
@@ -93,6 +121,10 @@ CDocument* KcWorkbookDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL) {
   // The workbook shows on the Workbooks page.
   if (KcKorbenchApp* app = GetStudioApp()) app->FocusWorkbookTree();
   return document;
+}
+
+KcWorkbookDocument* KcWorkbookDocTemplate::CreateEmptyDocument() {
+  return dynamic_cast<KcWorkbookDocument*>(CreateNewDocument());
 }
 
 KcWorkbookDocument* KcWorkbookDocTemplate::FindWorkbookDocument(const KcWorkbookBase* workbook) const {

@@ -26,6 +26,10 @@ class KcWorkbookDocument : public CDocument {
   void OnCloseDocument() override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   KcWorkbookBase* GetWorkbook() const { return m_workbook; }
+  // The document's workbook from now on (the tree owns it).
+  void SetWorkbook(KcWorkbookBase* pWorkbook) { m_workbook = pWorkbook; }
+  // Writes the workbook to the path, which becomes its file.
+  BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
 
   // Saves to the workbook's file; false (nothing written) when it has none,
   // the file vanished or is read-only, or the write fails.
@@ -42,6 +46,7 @@ class KcWorkbookDocument : public CDocument {
 
  protected:
   afx_msg void OnFileSave();
+  afx_msg void OnFileSaveAs();
   afx_msg void OnFileClose();
 
   DECLARE_MESSAGE_MAP()
@@ -71,6 +76,8 @@ class KcWorkbookDocTemplate : public CMultiDocTemplate {
   CDocument* OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMakeVisible = TRUE) override;
   // The frame of a workbook is never shown.
   void InitialUpdateFrame(CFrameWnd*, CDocument*, BOOL) override {}
+  // A new document without a workbook and without a frame.
+  KcWorkbookDocument* CreateEmptyDocument();
   // The open document that holds the workbook, or null.
   KcWorkbookDocument* FindWorkbookDocument(const KcWorkbookBase* workbook) const;
 };

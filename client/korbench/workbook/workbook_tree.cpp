@@ -23,6 +23,7 @@
 #include "datapak/ui_utilities.h"
 #include "platform/afx/docview/command_ids.h"
 #include "platform/afx/win_app.h"
+#include "platform/kernel/busy_register.h"
 #include "platform/odbc/odbc_calls.h"
 #include "resources/korbenchres/resource.h"
 #include "workbook/workbook.h"
@@ -32,6 +33,8 @@
 #include "workbook/workbook_routines.h"
 
 namespace {
+
+constexpr char kCatalogLoadBusy[] = "catalogue load";
 
 // What the import on a pool connection works with.
 struct KcBackgroundImportJob {
@@ -93,6 +96,7 @@ KcWorkbookTree::~KcWorkbookTree() {
   while (!m_settings.IsEmpty()) delete m_settings.RemoveHead();
   while (!m_entries.IsEmpty()) {
     KcTreeEntry* pEntry = m_entries.RemoveHead();
+    EndLoadBusy(pEntry);
     delete pEntry->workbook;
     delete pEntry;
   }
@@ -137,14 +141,25 @@ KcWorkbookBase* KcWorkbookTree::ShowConnectionCatalog(KcDbms* pDbms, bool bAutoL
   for (int nNumber = 2; FindWorkbook(strName) != nullptr; ++nNumber) strName.Format("%s (%d)", LPCTSTR(strBase), nNumber);
   pWorkbook->SetDisplayName(strName);
   pWorkbook->SetDataSource(pDbms->GetDataSourceName());
-  m_entries.AddTail(new KcTreeEntry{pWorkbook, pDbms, true});
+  auto* pEntry = new KcTreeEntry{pWorkbook, pDbms, true};
+  m_entries.AddTail(pEntry);
+  if (bAutoLoad) {
+    korvane::EnterBusy(kCatalogLoadBusy);
+    pEntry->loadBusy = true;
+  }
   if (m_pManager != nullptr) m_pManager->AddWorkbook(pWorkbook, pDbms, !bAutoLoad, true);
-  ShowWorkbook(pWorkbook);
+  auto* pInfo = new KcWorkbookTreeInfo;
+  pInfo->m_pWorkbook = pWorkbook;
+  pInfo->m_bCatalogView = true;
+  m_settings.AddTail(pInfo);
+  ReloadWorkbook(pWorkbook, !bAutoLoad);
   return pWorkbook;
 }
 
 bool KcWorkbookTree::BackgroundImport(KcDbms* pDbms, KcWorkbookBase* pWorkbook) {
   if (pDbms == nullptr || pWorkbook == nullptr || pWorkbook->GetType() != WORKBOOK_ODBC) return false;
+  // A catalogue not to be loaded at once keeps its skeleton.
+  if (!pWorkbook->IsLoading()) return true;
   KcDbMgr* pDbMgr = pDbms->GetDbMgr();
   if (pDbMgr == nullptr) return false;
   auto* pOdbc = static_cast<KcWorkbook*>(pWorkbook);
@@ -158,17 +173,28 @@ bool KcWorkbookTree::BackgroundImport(KcDbms* pDbms, KcWorkbookBase* pWorkbook) 
   return bImported;
 }
 
+void KcWorkbookTree::EndLoadBusy(KcTreeEntry* pEntry) {
+  if (!pEntry->loadBusy) return;
+  pEntry->loadBusy = false;
+  korvane::LeaveBusy(kCatalogLoadBusy);
+}
+
 void KcWorkbookTree::OnCatalogLoaded(KcWorkbookBase* pWorkbook) {
-  if (FindEntry(pWorkbook) == nullptr) return;
+  KcTreeEntry* pEntry = FindEntry(pWorkbook);
+  if (pEntry == nullptr) return;
+  EndLoadBusy(pEntry);
+  if (!pWorkbook->IsLoading()) return;
   pWorkbook->SetLoading(false);
   pWorkbook->SetRefreshing(false);
   if (m_pManager != nullptr) m_pManager->SetCurrentWorkbook(pWorkbook);
+  if (KcWorkbookTreeInfo* pInfo = FindTreeInfo(pWorkbook)) pInfo->m_bCatalogView = false;
   ReloadWorkbook(pWorkbook, true);
 }
 
 void KcWorkbookTree::RemoveWorkbook(KcWorkbookBase* pWorkbook) {
   KcTreeEntry* pEntry = FindEntry(pWorkbook);
   if (pEntry == nullptr) return;
+  EndLoadBusy(pEntry);
   RemoveItems(pWorkbook);
   m_entries.Remove(pEntry);
   if (m_pManager != nullptr) {
@@ -186,7 +212,9 @@ void KcWorkbookTree::RemoveWorkbook(KcWorkbookBase* pWorkbook) {
 void KcWorkbookTree::ForgetDbms(KcDbms* pDbms) {
   for (POSITION position = m_entries.GetHeadPosition(); position != nullptr;) {
     KcTreeEntry* pEntry = m_entries.GetNext(position);
-    if (pEntry->dbms == pDbms) pEntry->dbms = nullptr;
+    if (pEntry->dbms != pDbms) continue;
+    pEntry->dbms = nullptr;
+    EndLoadBusy(pEntry);
   }
   if (m_pManager != nullptr) m_pManager->ForgetDbms(pDbms);
 }
@@ -386,6 +414,13 @@ ON_COMMAND(ID_WB_DELETE, OnDelete)
 ON_UPDATE_COMMAND_UI(ID_WB_DELETE, OnUpdateDelete)
 ON_COMMAND(ID_WB_PROPERTIES, OnProperties)
 ON_UPDATE_COMMAND_UI(ID_WB_PROPERTIES, OnUpdateProperties)
+ON_COMMAND(ID_WB_IMPORT, OnImport)
+ON_UPDATE_COMMAND_UI(ID_WB_IMPORT, OnUpdateWorkbookCommand)
+ON_COMMAND(ID_WB_REFRESH, OnRefresh)
+ON_UPDATE_COMMAND_UI(ID_WB_REFRESH, OnUpdateWorkbookCommand)
+ON_COMMAND(ID_WB_CLOSE, OnCloseWorkbook)
+ON_UPDATE_COMMAND_UI(ID_WB_CLOSE, OnUpdateClose)
+ON_MESSAGE(WM_APP + 0x107, OnRefreshDone)
 END_MESSAGE_MAP()
 
 BOOL KcWorkbookTree::Create(CWnd* pParent, const RECT& rect) {
@@ -432,7 +467,8 @@ void KcWorkbookTree::ShowWorkbook(KcWorkbookBase* pWorkbook) {
     m_settings.AddTail(pInfo);
   }
   pInfo->ApplyPrefs(*pCatalog->GetWorkbookPrefs());
-  pInfo->m_bCatalogView = pWorkbook->IsLoading();
+  // A connection catalogue keeps its skeleton until its load has ended.
+  pInfo->m_bCatalogView = pWorkbook->IsLoading() || pInfo->m_bCatalogView;
   if (!HasWindow()) return;
   SetRedraw(FALSE);
   while (HTREEITEM hItem = FindWorkbookItem(pWorkbook)) DeleteItem(hItem);

@@ -21,8 +21,11 @@
 #include "client/korbench/workbook/workbook_tree_items.h"
 
 class KcDbms;
+class KcImportWizard;
+class KcRefreshCatalogThread;
 class KcWorkbookBase;
 class KcWorkbookCatalog;
+class KcWorkbookDocument;
 class KcWorkbookColumn;
 class KcWorkbookManager;
 class KcWorkbookTable;
@@ -136,6 +139,36 @@ class KcWorkbookTree : public KcWorkbookTreeBase {
   // remaining workbook becomes current.
   void RemoveWorkbook(KcWorkbookBase* pWorkbook);
 
+  // Enters a workbook (owned from now on) into the tree, bound to no
+  // database; shown and made current when asked.
+  void AddWorkbook(KcWorkbookBase* pWorkbook, bool bShow, bool bCurrent);
+  // Puts the new workbook in the old one's place (entry, settings, manager,
+  // document) and shows it; the caller deletes the old one.
+  void ReplaceWorkbook(KcWorkbookBase* pOld, KcWorkbookBase* pNew);
+  // Binds a workbook of the tree to a database (or none).
+  void SetWorkbookDatabase(KcWorkbookBase* pWorkbook, KcDbms* pDbms);
+
+  // Import (30025): the import wizard on a shallow clone of the current
+  // workbook, its result merged into a clone of it as one undoable step.
+  void ImportIntoCurrentWorkbook();
+  // A new workbook made by the import wizard for a new document, entered
+  // shown and current; null (nothing left in the tree) when cancelled.
+  KcWorkbookBase* CreateWorkbookByImport(KcWorkbookDocument* pDocument);
+  // Refresh (30076): asks the refresh type when the options say so, then
+  // refreshes in the foreground or, for an ODBC workbook, in the background.
+  void Refresh();
+  // Reads the current workbook's catalogue again now; one undoable step.
+  void RefreshCurrentWorkbook();
+  // Starts a refresh of the current workbook on a refresh thread; the
+  // merge, the undoable step and the tree update come back to this thread.
+  bool StartBackgroundRefresh();
+  // The refresh thread's one pass: the import into the kept clone.
+  void FinishBackgroundRefresh();
+  // Whether a background refresh runs.
+  bool IsRefreshRunning() const { return m_pRefreshThread != nullptr; }
+  // The result of the last import run: 1 imported, 2 cancelled.
+  int GetLastImportResult() const { return m_nLastImportResult; }
+
   // The workbook of the tree read from that file, else the file's workbook
   // record read (a version word 0x100 makes an ODBC workbook, any other a
   // Jov workbook), named after the file and entered unchanged, bound to no
@@ -176,6 +209,12 @@ class KcWorkbookTree : public KcWorkbookTreeBase {
   afx_msg void OnUpdateDelete(CCmdUI* pCmdUI);
   afx_msg void OnProperties();
   afx_msg void OnUpdateProperties(CCmdUI* pCmdUI);
+  afx_msg void OnImport();
+  afx_msg void OnRefresh();
+  afx_msg void OnUpdateWorkbookCommand(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateClose(CCmdUI* pCmdUI);
+  afx_msg void OnCloseWorkbook();
+  afx_msg LRESULT OnRefreshDone(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -186,7 +225,10 @@ class KcWorkbookTree : public KcWorkbookTreeBase {
     bool transient;
     // Changed since it was read, built or saved.
     bool modified = false;
+    // Its catalogue load counts as busy for the script runner until it ends.
+    bool loadBusy = false;
   };
+  void EndLoadBusy(KcTreeEntry* pEntry);
   // The entry no longer transient, nor the manager's.
   void EndTransient(KcTreeEntry* pEntry);
   KcTreeEntry* FindEntry(const KcWorkbookBase* pWorkbook) const;
@@ -209,7 +251,24 @@ class KcWorkbookTree : public KcWorkbookTreeBase {
   void RemoveItems(KcWorkbookBase* pWorkbook);
   bool HasWindow() const { return GetSafeHwnd() != nullptr; }
 
+  // The merge, the undoable step and the replacement of an import or a
+  // refresh: the imported workbook goes; the merged one takes the old one's
+  // place. The wizard's database binds the merged workbook.
+  KcWorkbookBase* MergeImported(KcWorkbookBase* pOld, KcWorkbookCatalog* pImported, KcDbms* pDbms,
+                                bool bRecordCommand);
+
   TPtrList<KcTreeEntry> m_entries;
+  bool m_bBusy = false;
+  bool m_bNewWorkbook = false;
+  int m_nLastImportResult = 2;
+  // The background refresh: the clone imported into, its wizard, the
+  // database the wizard connected, the workbook refreshed, the thread and
+  // whether the import succeeded.
+  KcImportWizard* m_pRefreshWizard = nullptr;
+  KcDbms* m_pRefreshDbms = nullptr;
+  KcWorkbookBase* m_pRefreshedWorkbook = nullptr;
+  KcRefreshCatalogThread* m_pRefreshThread = nullptr;
+  bool m_bRefreshImported = false;
   KcWorkbookTreeInfoList m_settings;
   KcWorkbookManager* m_pManager;
 };

@@ -1,0 +1,208 @@
+// Catalogues from data sources through korbench --script over a SQLite data
+// source of the test's own: a new workbook made by the import wizard (and
+// the same run cancelled), saved and compared with what kwbtool imports; a
+// background refresh that brings a new table as one undoable step; the
+// catalogue of a connection, loaded at once or left as its skeleton.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "client/korbench/tests/script_sections.h"
+#include "platform/kernel/tests/program_output.h"
+#include "platform/odbc/tests/scoped_odbc_config.h"
+
+namespace KORVANE_FILE_NAMESPACE {
+
+const std::string kBin = KORVANE_OUTPUT_DIR;
+const std::string kTree = "bar:World/#17132";
+
+struct ScriptRun {
+  std::string output;
+  int status = -1;
+};
+
+ScriptRun RunCommand(const std::string& command) {
+  const korvane::test::ProgramOutput run = korvane::test::RunProgram("(" + command + ")");
+  return {run.text, run.status};
+}
+
+// The table, column and key lines of a kwbtool dump, sorted.
+std::vector<std::string> CatalogueLines(const std::string& dump) {
+  std::istringstream in(dump);
+  std::vector<std::string> kept;
+  for (std::string line; std::getline(in, line);)
+    if (line.find("  table ") == 0 || line.find("    column ") == 0 || line.find("    key ") == 0)
+      kept.push_back(line);
+  std::sort(kept.begin(), kept.end());
+  return kept;
+}
+
+bool HasLine(const std::string& text, const std::string& line) {
+  return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
+}
+
+class CatalogueImportScript : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = std::string(std::getenv("TMP")) + "/catalogue_import_" + std::to_string(getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder + "/home/tmp");
+    database = folder + "/kv.db";
+    Sql("CREATE TABLE customers(id INTEGER PRIMARY KEY, name TEXT);"
+        "CREATE TABLE orders(id INTEGER PRIMARY KEY, customer_id INTEGER REFERENCES customers(id), amount REAL);"
+        "CREATE TABLE \"Straßen\"(id INTEGER PRIMARY KEY, \"Länge\" REAL);"
+        "CREATE VIEW big_orders AS SELECT * FROM orders WHERE amount > 10;");
+    std::ofstream(folder + "/odbcinst.ini") << "[SQLite3]\nDriver="
+                                            << korvane::test::InstalledOdbcDriverFile("libsqlite3odbc.so") << "\n";
+    std::ofstream(folder + "/odbc.ini") << "[KvLite]\nDriver=SQLite3\nDatabase=" << database << "\n";
+  }
+  void TearDown() override {
+    if (!HasFailure()) std::filesystem::remove_all(folder);
+  }
+
+  void Sql(const std::string& statements) {
+    ASSERT_EQ(RunCommand("sqlite3 " + database + " '" + statements + "'").status, 0);
+  }
+  std::string Environment() const {
+    return "env -u DISPLAY ODBCSYSINI=" + folder + " ODBCINI=" + folder + "/odbc.ini KORVANE_HOME=" + folder +
+           "/home TMP=" + folder + "/home/tmp ";
+  }
+  ScriptRun Korbench(const std::string& script, const std::string& file = "") {
+    static int scripts = 0;
+    const std::string path = folder + "/script" + std::to_string(++scripts) + ".txt";
+    std::ofstream(path) << script;
+    return RunCommand(Environment() + kBin + "/korbench --headless --size 900x700 --script " + path + " " + file +
+                      " 2>" + folder + "/stderr" + std::to_string(scripts) + ".txt");
+  }
+  std::string Kwbtool(const std::string& arguments) {
+    return RunCommand(Environment() + kBin + "/kwbtool " + arguments + " 2>&1").output;
+  }
+
+  std::string folder;
+  std::string database;
+};
+
+// The wizard's pages up to the table page of a new workbook.
+std::string ToTheTablePage() {
+  return "command 47265\n"
+         "click dialog/#8279 4 4\n"
+         "click dialog/#12324 10 5\n"
+         "select dialog/#2082 KvLite\n"
+         "click dialog/#12324 10 5\n"
+         "wait-idle\n"
+         "click dialog/#12324 10 5\n"
+         "wait-idle\n"
+         "click dialog/#12324 10 5\n"
+         "wait-idle\n";
+}
+
+TEST_F(CatalogueImportScript, ANewWorkbookByImportMatchesKwbtoolAndARefreshIsOneUndoableStep) {
+  const std::string saved = folder + "/imported.kwb";
+  const ScriptRun run = Korbench(ToTheTablePage() +                 // 0-9
+                           "dump windows dialog\n"            // 10
+                           "click dialog/#2 4 4\n"            // 11
+                           "dump tree " + kTree + "\n" +      // 12
+                           ToTheTablePage() +                 // 13-22
+                           "click dialog/#7187 4 4\n"         // 23
+                           "click dialog/#12324 10 5\n"       // 24
+                           "wait-idle\n"                      // 25
+                           "dump windows dialog\n"            // 26
+                           "click dialog/#12325 4 4\n"        // 27
+                           "wait-idle\n"                      // 28
+                           "dump tree " + kTree + "\n"        // 29
+                           "command 47268\n"                  // 30
+                           "type dialog/#1152 " + saved + "\n"  // 31
+                           "key dialog Return\n"              // 32
+                           "dump undo\n");                    // 33
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::vector<std::string> sections = korvane::test::Sections(run.output);
+  ASSERT_EQ(sections.size(), 34u) << run.output;
+  for (const std::string& section : sections) EXPECT_EQ(section.find("failed"), std::string::npos) << section;
+  // The table page of the wizard of a new workbook, its caption "New".
+  EXPECT_NE(sections[10].find("CPropertySheet #0 \"New\""), std::string::npos) << sections[10];
+  EXPECT_NE(sections[10].find("\"Tables, Views and Synonyms\""), std::string::npos) << sections[10];
+  // Cancelled: the tree is as it was.
+  EXPECT_EQ(sections[12], "ok\n") << sections[12];
+  // Finished on the procedure page: the workbook with its tables and columns.
+  EXPECT_NE(sections[26].find("\"Procedures\""), std::string::npos) << sections[26];
+  const std::string& tree = sections[29];
+  EXPECT_EQ(tree.find("Workbook1\t"), 0u) << tree;
+  for (const char* line : {"    customers\t", "      name\t", "    orders\t", "      customer_id\t", "    Straßen\t",
+                           "      Länge\t", "    big_orders\t"})
+    EXPECT_TRUE(HasLine(tree, line)) << line << "\n" << tree;
+  // The saved file holds what kwbtool imports from the same data source.
+  const std::string wizardDump = Kwbtool("dump " + saved);
+  ASSERT_NE(wizardDump.find("data-source=KvLite"), std::string::npos) << wizardDump;
+  EXPECT_NE(wizardDump.find("password=none"), std::string::npos) << wizardDump;
+  Kwbtool("import --dsn KvLite " + folder + "/reference.kwb");
+  const std::vector<std::string> expected = CatalogueLines(Kwbtool("dump " + folder + "/reference.kwb"));
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(CatalogueLines(wizardDump), expected) << wizardDump;
+
+  // The reopened workbook refreshed in the background after a table was
+  // added: one step named "Import Workbook" that undo takes back.
+  Sql("CREATE TABLE extra(id INTEGER PRIMARY KEY, note TEXT);");
+  const ScriptRun refresh = Korbench("click " + kTree + " 5 5\n"  // 0
+                               "command 30076\n"            // 1
+                               "click dialog/#8297 4 4\n"   // 2
+                               "click dialog/#7267 4 4\n"   // 3
+                               "wait-idle\n"                // 4
+                               "dump output\n"              // 5
+                               "dump tree " + kTree + "\n"  // 6
+                               "dump undo\n"                // 7
+                               "command 57643\n"            // 8
+                               "dump tree " + kTree + "\n",  // 9
+                               saved);
+  ASSERT_EQ(refresh.status, 0) << refresh.output;
+  const std::vector<std::string> steps = korvane::test::Sections(refresh.output);
+  ASSERT_EQ(steps.size(), 10u) << refresh.output;
+  for (const std::string& section : steps) EXPECT_EQ(section.find("failed"), std::string::npos) << section;
+  const size_t refreshing = steps[5].find("Refreshing the catalogue of data source KvLite...");
+  const size_t refreshed = steps[5].find("The catalogues of data source KvLite were refreshed.");
+  ASSERT_NE(refreshing, std::string::npos) << steps[5];
+  ASSERT_NE(refreshed, std::string::npos) << steps[5];
+  EXPECT_LT(refreshing, refreshed);
+  EXPECT_TRUE(HasLine(steps[6], "    extra\t")) << steps[6];
+  EXPECT_TRUE(HasLine(steps[6], "    customers\t")) << steps[6];
+  EXPECT_NE(steps[7].find("undo Import Workbook"), std::string::npos) << steps[7];
+  EXPECT_FALSE(HasLine(steps[9], "    extra\t")) << steps[9];
+  EXPECT_TRUE(HasLine(steps[9], "    customers\t")) << steps[9];
+}
+
+TEST_F(CatalogueImportScript, AConnectionShowsItsCatalogueOrItsSkeleton) {
+  const std::string connect = "command 47017\nselect dialog/#8302 KvLite\nkey dialog Return\nwait-idle\n";
+  const ScriptRun run = Korbench(connect + "dump tree " + kTree + "\n");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::vector<std::string> sections = korvane::test::Sections(run.output);
+  ASSERT_EQ(sections.size(), 5u) << run.output;
+  EXPECT_EQ(sections[4].find("KvLite\t"), 0u) << sections[4];
+  for (const char* line : {"    customers\t", "      name\t", "    Straßen\t", "      Länge\t"})
+    EXPECT_TRUE(HasLine(sections[4], line)) << line << "\n" << sections[4];
+
+  // Without loading at once: the skeleton, current, its Data label holding
+  // one "Loading..." item.
+  std::filesystem::remove_all(folder + "/home");
+  std::filesystem::create_directories(folder + "/home/tmp");
+  std::ofstream(folder + "/home/HKEY_CURRENT_USER.reg")
+      << "KORVANE-REGISTRY 1\n\n[Software]\n\n[Software\\Tessaro]\n\n[Software\\Tessaro\\Korvane]\n\n"
+         "[Software\\Tessaro\\Korvane\\4.0]\n\n[Software\\Tessaro\\Korvane\\4.0\\Studio]\n\n"
+         "[Software\\Tessaro\\Korvane\\4.0\\Studio\\WorkbooksOptions]\n\"AutoLoadCatalog\"=dword:00000000\n";
+  const ScriptRun skeleton = Korbench(connect + "dump tree " + kTree+ "\n");
+  ASSERT_EQ(skeleton.status, 0) << skeleton.output;
+  const std::vector<std::string> parts = korvane::test::Sections(skeleton.output);
+  ASSERT_EQ(parts.size(), 5u) << skeleton.output;
+  EXPECT_EQ(parts[4].find("KvLite\tselected"), 0u) << parts[4];
+  EXPECT_TRUE(HasLine(parts[4], "    Loading...\t")) << parts[4];
+  EXPECT_FALSE(HasLine(parts[4], "    customers\t")) << parts[4];
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
