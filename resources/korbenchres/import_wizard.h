@@ -46,7 +46,6 @@
 
 // Texts.
 #define IDS_IW_CAPTION                  2290
-#define IDS_IW_CHOOSE_ONE_TYPE          2224
 #define IDS_IW_CHOOSE_TABLES            51482
 #define IDS_IW_CHOOSE_PROCEDURES        51483
 #define IDS_WB_UNDO_IMPORT              51540
@@ -59,7 +58,6 @@
 #define ID_WB_HIDE_NODE                 30021
 #define ID_WB_CHANGE_DATA_SOURCE        30022
 #define ID_WB_IMPORT                    30025
-#define ID_WB_OPTIONS                   30027
 #define ID_WB_DUPLICATE                 30028
 #define ID_WB_REFRESH                   30076
 

@@ -289,7 +289,7 @@ BOOL KcImportWizardTypes::OnCommand(WPARAM wParam, LPARAM lParam) {
       // The host-queries box does not count.
       if (!IsChecked(IDC_IW_TABLES) && !IsChecked(IDC_IW_VIEWS) && !IsChecked(IDC_IW_SYNONYMS) &&
           !IsChecked(IDC_IW_PROCEDURES)) {
-        KcUtils::KorMessageBox(LoadStudioString(IDS_IW_CHOOSE_ONE_TYPE), AfxGetAppName(), MB_OK);
+        KcUtils::KorMessageBox(LoadStudioString(IDS_WBO_CHOOSE_ONE_TYPE), AfxGetAppName(), MB_OK);
         Check(IDC_IW_TABLES, true);
       }
       return TRUE;
