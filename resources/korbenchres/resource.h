@@ -500,3 +500,4 @@
 #include "workbook.h"
 #include "design_view.h"
 #include "dialogs.h"
+#include "querywiz.h"
