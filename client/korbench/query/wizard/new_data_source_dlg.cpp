@@ -111,7 +111,7 @@ bool KcNewDataSourceDlg::FillMethods() {
     if (index < 0) {
       CString text;
       text.LoadString(IDS_INSUFFICIENT_MEMORY_CLOSE);
-      KcUtils::KorMessageBox(text, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
+      KcUtils::KorMessageBox(this, text, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
       return false;
     }
     m_methodList.SetItemData(index, static_cast<DWORD_PTR>(kMethods[i].method));
@@ -148,7 +148,7 @@ void KcNewDataSourceDlg::ReportNoWorkbook() const {
   const KcWorkbooksOptions options;
   CString text;
   text.LoadString(options.m_bCreateAndLoadCatalog ? IDS_NQ_NO_WORKBOOK : IDS_NQ_NO_WORKBOOK_NO_OPTION);
-  KcUtils::KorMessageBox(text, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
+  KcUtils::KorMessageBox(const_cast<KcNewDataSourceDlg*>(this), text, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 void KcNewDataSourceDlg::OnOK() {

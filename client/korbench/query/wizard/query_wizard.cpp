@@ -57,7 +57,8 @@ CString KcQueryWizardPpg::GetItemText(int id) const {
 }
 
 int KcQueryWizardPpg::Say(const CString& text, UINT style) const {
-  return KcUtils::KorMessageBox(text, AfxGetAppName(), static_cast<int>(style));
+  // Owned by the wizard, which the box disables while it is up.
+  return KcUtils::KorMessageBox(GetWizardDlg(), text, AfxGetAppName(), static_cast<int>(style));
 }
 
 // ---------------------------------------------------------------- wizard
@@ -200,7 +201,8 @@ bool KcQueryWizardDlg::IsReferencedFieldName(const CString& name) const {
 void KcQueryWizardDlg::OutOfMemory() const {
   CString text;
   text.LoadString(IDS_INSUFFICIENT_MEMORY_CLOSE);
-  KcUtils::KorMessageBox(text, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
+  KcUtils::KorMessageBox(GetSafeHwnd() != nullptr ? const_cast<KcQueryWizardDlg*>(this) : nullptr, text,
+                         AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 // ------------------------------------------------- what the pages hold

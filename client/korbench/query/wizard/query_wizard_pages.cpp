@@ -77,8 +77,6 @@ void KcQueryWizardStep1Ppg::DoDataExchange(CDataExchange* pDX) {
   Bind(this, m_aliasEdit, IDC_QW_ALIAS);
 }
 
-void KcQueryWizardStep1Ppg::OnDestroy() { m_activated = false; }
-
 BOOL KcQueryWizardStep1Ppg::OnSetActive() {
   KcQueryWizardDlg* wizard = GetQueryWizardDlg();
   if (!m_activated && wizard != nullptr) {

@@ -28,7 +28,6 @@ class KcQueryWizardStep1Ppg : public KcQueryWizardPpg {
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  void OnDestroy();
 
  private:
   void OnTableChange();

@@ -1,0 +1,207 @@
+// New queries through the query wizard, driven through korbench --script
+// on a world from korproj and a workbook from kwbtool over a SQLite
+// database reached through real ODBC (a data source of the test's own): the
+// new-query dialog, the simple wizard to Finish and the offer to run the
+// query, the summarising branch, the refusals, Cancel leaving no query, and
+// the saved query's SQL run by sqlite3 on the database.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "client/korbench/tests/script_sections.h"
+#include "platform/kernel/tests/program_output.h"
+#include "platform/odbc/tests/scoped_odbc_config.h"
+
+namespace KORVANE_FILE_NAMESPACE {
+
+const std::string kBin = KORVANE_OUTPUT_DIR;
+
+using korvane::test::Sections;
+
+std::string RunShell(const std::string& command) { return korvane::test::RunProgram("(" + command + ")").text; }
+
+// The one line of the dump that begins with the prefix, without it; empty
+// when there is none.
+std::string DumpLine(const std::string& dump, const std::string& prefix) {
+  std::istringstream in(dump);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
+  return std::string();
+}
+
+class QueryWizardScript : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = std::string(std::getenv("TMP")) + "/query_wizard_" + std::to_string(getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder + "/home/tmp");
+    database = folder + "/lite.db";
+    Sql("CREATE TABLE customers(id integer primary key, name varchar(40));"
+        "CREATE TABLE orders(id integer primary key, cust_id integer references customers(id), amount decimal);"
+        "INSERT INTO customers VALUES(1,'Ann'),(2,'Bob'),(3,'Cy');"
+        "INSERT INTO orders VALUES(1,1,10.5),(2,1,4),(3,2,7.25),(4,3,1),(5,2,3),(6,3,2.5);"
+        "CREATE TABLE \"Straßen\"(\"Länge\" decimal);"
+        "INSERT INTO \"Straßen\" VALUES(1.5),(2.25);");
+    std::ofstream(folder + "/lite.txt") << "datasource KvLite\ndbms SQLITE\n"
+                                           "type 4 integer 3 2\ntype 12 varchar 1 0\ntype 3 decimal 2 1\n"
+                                           "table - customers\ncolumn id integer pk\ncolumn name varchar\n"
+                                           "table - orders\ncolumn id integer pk\ncolumn cust_id integer\n"
+                                           "column amount decimal\n"
+                                           "table - Straßen\ncolumn Länge decimal\n"
+                                           "key 0 - orders cust_id - customers id\n"
+                                           "aggregate SUM SUM\naggregate COUNT COUNT\n";
+    const std::string driver = korvane::test::InstalledOdbcDriverFile("libsqlite3odbc.so");
+    std::ofstream(folder + "/odbcinst.ini") << "[SQLite3]\nDriver=" << driver << "\n";
+    std::ofstream(folder + "/odbc.ini") << "[ODBC Data Sources]\nKvLite=SQLite3\n\n[KvLite]\nDriver=" << driver
+                                        << "\nDatabase=" << database << "\n";
+    RunShell(kBin + "/kwbtool build " + folder + "/lite.txt " + folder + "/lite.kwb > /dev/null 2>&1");
+    RunShell(Environment() + kBin + "/korproj new " + folder + "/w.kpx > /dev/null 2>&1");
+    ASSERT_TRUE(std::filesystem::exists(folder + "/lite.kwb"));
+    ASSERT_TRUE(std::filesystem::exists(folder + "/w.kpx"));
+  }
+  void TearDown() override {
+    if (!HasFailure()) std::filesystem::remove_all(folder);
+  }
+
+  std::string Environment() const {
+    return "env -u DISPLAY ODBCSYSINI=" + folder + " ODBCINI=" + folder + "/odbc.ini KORVANE_HOME=" + folder +
+           "/home TMP=" + folder + "/home/tmp ";
+  }
+  std::string Sql(const std::string& sql) const {
+    const std::string path = folder + "/query.sql";
+    std::ofstream(path) << sql << "\n";
+    return RunShell("sqlite3 " + database + " < " + path + " 2>&1");
+  }
+  // The script's output; the world is saved by its last line.
+  std::string Korbench(const std::string& script) {
+    const std::string path = folder + "/script.txt";
+    std::ofstream(path) << script;
+    return RunShell(Environment() + kBin + "/korbench --headless --size 900x700 --script " + path + " " + folder +
+               "/w.kpx 2>/dev/null");
+  }
+  std::string Dump() { return RunShell(Environment() + kBin + "/korproj open " + folder + "/w.kpx --dump 2>&1"); }
+  std::string OpenWorkbook() const {
+    return "command 30030\ntype dialog/#1152 " + folder + "/lite.kwb\nkey dialog Return\n";
+  }
+
+  std::string folder;
+  std::string database;
+};
+
+// The new-query dialog without a workbook refuses OK (51808) and stays; the
+// simple wizard refuses Next without a field (51802) and stays, then takes
+// every column of orders to Finish and offers to run the query; a wizard
+// cancelled leaves no query behind; the saved SQL gives orders' rows.
+TEST_F(QueryWizardScript, TheSimpleWizardMakesAQueryWhoseSqlRunsOnItsDatabase) {
+  const std::string output = Korbench(
+      "command 47526\n"                                  // 0
+      "key dialog Return\n"                              // 1: 51808
+      "click dialog/#2 4 4\n" +                          // 2
+      OpenWorkbook() +                                   // 3-5
+      "command 47526\n"                                  // 6
+      "select dialog/#8252 lite\n"                       // 7
+      "select dialog/#7350 Simple Query Wizard\n"        // 8
+      "key dialog Return\n"                              // 9
+      "select dialog/#8022 orders\n"                     // 10
+      "click dialog/#12324 10 5\n"                       // 11: 51802
+      "click dialog/#7187 4 4\n"                         // 12
+      "click dialog/#12324 10 5\n"                       // 13
+      "click dialog/#12324 10 5\n"                       // 14
+      "type dialog/#7192 Ord\n"                          // 15
+      "click dialog/#12325 10 5\n"                       // 16: 17865
+      "click dialog/#7 4 4\n"                            // 17
+      "command 47526\n"                                  // 18
+      "key dialog Return\n"                              // 19
+      "click dialog/#2 4 4\n"                            // 20
+      "command 57603\n");                                // 21
+  const std::vector<std::string> sections = Sections(output);
+  ASSERT_EQ(sections.size(), 22u) << output;
+  for (const std::string& section : sections) EXPECT_EQ(section.find("failed"), std::string::npos) << output;
+  EXPECT_NE(sections[1].find("message No workbook is available for building the query."), std::string::npos)
+      << output;
+  EXPECT_NE(sections[11].find("message A query cannot be built without any selection."), std::string::npos)
+      << output;
+  EXPECT_NE(sections[16].find("message Do you want to run the query and view the resulting data sheet?"),
+            std::string::npos)
+      << output;
+
+  const std::string dump = Dump();
+  // One query: the cancelled wizard took its query out again.
+  EXPECT_EQ(dump.find("query Query"), std::string::npos) << dump;
+  const std::string sql = DumpLine(dump, "querysql Ord ");
+  ASSERT_EQ(sql.rfind("SELECT ", 0), 0u) << dump;
+  EXPECT_NE(sql.find("orders.id"), std::string::npos) << sql;
+  EXPECT_NE(sql.find("orders.cust_id"), std::string::npos) << sql;
+  EXPECT_NE(sql.find("orders.amount"), std::string::npos) << sql;
+  const std::string rows = Sql(sql + ";");
+  EXPECT_EQ(rows, Sql("SELECT id, cust_id, amount FROM orders;"));
+  EXPECT_EQ(rows.substr(0, rows.find('\n')), "1|1|10.5");
+  EXPECT_NE(rows.find("6|3|2.5\n"), std::string::npos) << rows;
+}
+
+// Summarising: orders.cust_id and orders.amount chosen, SUM added over
+// amount (a second add shows 51807): the output columns cust_id and
+// Sum_amount, one sum per customer as a GROUP BY of the table gives. The
+// non-ASCII table Straßen gives a query whose SQL runs too.
+TEST_F(QueryWizardScript, TheSummaryPageGroupsByTheOtherFields) {
+  const std::string output = Korbench(OpenWorkbook() +                 // 0-2
+                                      "command 47526\n"                // 3
+                                      "select dialog/#8252 lite\n"     // 4
+                                      "select dialog/#7350 Simple Query Wizard\n"  // 5
+                                      "key dialog Return\n"            // 6
+                                      "select dialog/#8022 orders\n"   // 7
+                                      "select dialog/#7149 cust_id\n"  // 8
+                                      "click dialog/#7186 4 4\n"       // 9
+                                      "select dialog/#7149 amount\n"   // 10
+                                      "click dialog/#7186 4 4\n"       // 11
+                                      "click dialog/#12324 10 5\n"     // 12
+                                      "click dialog/#8031 4 4\n"       // 13
+                                      "click dialog/#12324 10 5\n"     // 14
+                                      "select dialog/#8033 orders.amount\n"  // 15
+                                      "select dialog/#8032 SUM\n"      // 16
+                                      "click dialog/#7334 4 4\n"       // 17
+                                      "click dialog/#7334 4 4\n"       // 18: 51807
+                                      "click dialog/#12324 10 5\n"     // 19
+                                      "type dialog/#7192 Sums\n"       // 20
+                                      "click dialog/#12325 10 5\n"     // 21
+                                      "click dialog/#7 4 4\n"          // 22
+                                      "command 47526\n"                // 23
+                                      "select dialog/#7350 Simple Query Wizard\n"  // 24
+                                      "key dialog Return\n"            // 25
+                                      "select dialog/#8022 Straßen\n"  // 26
+                                      "click dialog/#7187 4 4\n"       // 27
+                                      "click dialog/#12324 10 5\n"     // 28
+                                      "click dialog/#12324 10 5\n"     // 29
+                                      "type dialog/#7192 Längen\n"     // 30
+                                      "click dialog/#12325 10 5\n"     // 31
+                                      "click dialog/#7 4 4\n"          // 32
+                                      "command 57603\n");              // 33
+  const std::vector<std::string> sections = Sections(output);
+  ASSERT_EQ(sections.size(), 34u) << output;
+  for (const std::string& section : sections) EXPECT_EQ(section.find("failed"), std::string::npos) << output;
+  EXPECT_NE(sections[18].find("message The aggregate function chosen for this field already exists."),
+            std::string::npos)
+      << output;
+
+  const std::string dump = Dump();
+  const std::string sql = DumpLine(dump, "querysql Sums ");
+  EXPECT_NE(sql.find(" AS cust_id"), std::string::npos) << dump;
+  EXPECT_NE(sql.find("SUM(orders.amount) AS Sum_amount"), std::string::npos) << dump;
+  EXPECT_EQ(sql.find("SUM(orders.amount)", sql.find("SUM(orders.amount)") + 1), std::string::npos) << sql;
+  const std::string sums = Sql(sql + " ORDER BY 1;");
+  EXPECT_EQ(sums, Sql("SELECT cust_id, SUM(amount) FROM orders GROUP BY cust_id ORDER BY 1;"));
+  EXPECT_EQ(sums, "1|14.5\n2|10.25\n3|3.5\n");
+
+  const std::string lengths = DumpLine(dump, "querysql Längen ");
+  ASSERT_FALSE(lengths.empty()) << dump;
+  EXPECT_EQ(Sql(lengths + ";"), "1.5\n2.25\n");
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
