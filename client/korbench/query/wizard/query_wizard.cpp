@@ -35,10 +35,6 @@ CString StringItem(UINT id, int index) {
 
 // ------------------------------------------------------------------ page
 
-KcQueryWizardDlg* KcQueryWizardPpg::GetQueryWizardDlg() const {
-  return dynamic_cast<KcQueryWizardDlg*>(GetWizardDlg());
-}
-
 BOOL KcQueryWizardPpg::OnSetActive() {
   // The title bar names the wizard and the step.
   if (KcDynWizardDlg* wizard = GetWizardDlg(); wizard != nullptr && wizard->GetSafeHwnd() != nullptr)
@@ -58,7 +54,9 @@ CString KcQueryWizardPpg::GetItemText(int id) const {
 
 int KcQueryWizardPpg::Say(const CString& text, UINT style) const {
   // Owned by the wizard, which the box disables while it is up.
-  return KcUtils::KorMessageBox(GetWizardDlg(), text, AfxGetAppName(), static_cast<int>(style));
+  KcQueryWizardDlg* wizard = GetQueryWizardDlg();
+  return KcUtils::KorMessageBox(wizard != nullptr && wizard->GetSafeHwnd() != nullptr ? wizard : nullptr, text,
+                                AfxGetAppName(), static_cast<int>(style));
 }
 
 // ---------------------------------------------------------------- wizard
@@ -260,7 +258,8 @@ CString KcQueryWizardDlg::ConcatenateColumnAndTableAlias(const CString& alias, c
 // -------------------------------------------------------- model construction
 
 bool KcQueryWizardDlg::ConstructQueryModel() {
-  auto* output = dynamic_cast<KcQueryWizardStep9Ppg*>(GetActivePage());
+  // The output page asks, and it is the last page.
+  auto* output = dynamic_cast<KcQueryWizardStep9Ppg*>(m_pPages->GetTail());
   if (output == nullptr) return false;
   if (m_model != nullptr)
     m_model->Clear();
@@ -366,6 +365,7 @@ KcQueryWizardPpg* KcQueryWizardDlg::NextPageOf(const KcDynWizardPpg* page) const
 }
 
 void KcQueryWizardDlg::SetBitmapAndCaption(KcQueryWizardPpg* page) {
+  page->SetQueryWizardDlg(this);
   LPCTSTR resource = MAKEINTRESOURCE(m_advanced ? IDB_QW_ADVANCED : IDB_QW_SIMPLE);
   HBITMAP bitmap = ::LoadBitmap(AfxFindResourceHandle(resource, RT_BITMAP), resource);
   if (bitmap != nullptr) page->SetBitmap(bitmap);

@@ -72,7 +72,9 @@ class KcQueryWizardPpg : public KcDynWizardPpg {
   // whether the wizard may go on.
   virtual bool ValidateStep() = 0;
   virtual int GetStepType() const = 0;
-  KcQueryWizardDlg* GetQueryWizardDlg() const;
+  // The wizard whose page list holds the page (set when it joins the list).
+  KcQueryWizardDlg* GetQueryWizardDlg() const { return m_wizard; }
+  void SetQueryWizardDlg(KcQueryWizardDlg* wizard) { m_wizard = wizard; }
 
   // Next and Finish go on only when the step is valid.
   bool CanNextStep() override { return ValidateStep(); }
@@ -82,6 +84,9 @@ class KcQueryWizardPpg : public KcDynWizardPpg {
   CString GetItemText(int id) const;
   // Shows a message with the studio's title; its answer.
   int Say(const CString& text, UINT style = MB_OK | MB_ICONEXCLAMATION) const;
+
+ private:
+  KcQueryWizardDlg* m_wizard = nullptr;
 };
 
 class KcQueryWizardDlg : public KcDynWizardDlg, public KcQueryExprCatalogInfo {
@@ -133,7 +138,8 @@ class KcQueryWizardDlg : public KcDynWizardDlg, public KcQueryExprCatalogInfo {
   void ReplaceReferencedFields(KcStringDLP* fields, const TPtrList<KcQueryModelAggregate>& aggregates) const;
   CString ConcatenateColumnAndTableAlias(const CString& alias, const CString& column, bool rowTypeChild) const;
 
-  // Builds the model from the pages (Finish on the output page).
+  // Builds the model from the pages (Finish on the output page); false
+  // for a sorted column without a key, or two sorted columns with one key.
   bool ConstructQueryModel();
   virtual KcQueryModelAggregate* GetCorrespondingAggregateModel(const CString& text) const;
   virtual KcQueryModelColumnInfo* GetCorrespondingColumnInfoModel(const KcQWColumnInfo* column) const;

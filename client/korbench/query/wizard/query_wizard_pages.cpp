@@ -1,5 +1,6 @@
 #include "client/korbench/query/wizard/query_wizard_pages.h"
 
+#include <cstring>
 #include <vector>
 
 #include "client/korbench/shell/korbench_app.h"
@@ -56,6 +57,20 @@ int CharacterCount(const CString& text) {
   for (int i = 0; i < text.GetLength(); ++i)
     if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++count;
   return count;
+}
+
+// A chain of names joined by periods, each plain or double-quoted: no
+// white space, operator, bracket or literal outside the quotes.
+bool IsPlainFieldName(const CString& text) {
+  if (!KcQueryUtilities::CanParseField(text)) return false;
+  bool quoted = false;
+  for (int i = 0; i < text.GetLength(); ++i) {
+    const char ch = text[i];
+    if (ch == '"') quoted = !quoted;
+    if (!quoted && (KcQueryUtilities::IsWhiteChar(ch) || std::strchr("+-*/%<>=(),'|!&:;", ch) != nullptr))
+      return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -567,8 +582,10 @@ CString KcQueryWizardStep9Ppg::MakeDefaultName(const CString& fieldExpr) const {
   if (part == "*") {
     name = prefix + "Star";
   } else {
+    // Only a plain, possibly qualified, field name gives its last part.
     CString last;
-    if (!KcQueryUtilities::GetLastPartOfText(part, last)) return NameExpression(prefix);
+    if (!IsPlainFieldName(part) || !KcQueryUtilities::GetLastPartOfText(part, last))
+      return NameExpression(prefix);
     last.Trim();
     KcQueryUtilities::RemoveDelimiters(last);
     if (!KcQueryUtilities::IsValidIdentifier(last)) return NameExpression(prefix);
