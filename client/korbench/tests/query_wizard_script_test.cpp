@@ -204,4 +204,48 @@ TEST_F(QueryWizardScript, TheSummaryPageGroupsByTheOtherFields) {
   EXPECT_EQ(Sql(lengths + ";"), "1.5\n2.25\n");
 }
 
+// The output grid: names typed in place, a name repeated in another case
+// refused on Finish (20208), a sort direction picked from its list; the SQL
+// names and orders the columns so.
+TEST_F(QueryWizardScript, TheOutputGridNamesAndSortsTheColumns) {
+  // Grid rows in its client area: field ~24-40, name ~41-57, sort ~58-74;
+  // columns 90 pixels wide.
+  const std::string output = Korbench(OpenWorkbook() +                 // 0-2
+                                      "command 47526\n"                // 3
+                                      "select dialog/#8252 lite\n"     // 4
+                                      "select dialog/#7350 Simple Query Wizard\n"  // 5
+                                      "key dialog Return\n"            // 6
+                                      "select dialog/#8022 orders\n"   // 7
+                                      "click dialog/#7187 4 4\n"       // 8
+                                      "click dialog/#12324 10 5\n"     // 9
+                                      "click dialog/#12324 10 5\n"     // 10
+                                      "type dialog/#7192 Ord\n"        // 11
+                                      "click dialog/#7151 140 45\n"    // 12
+                                      "type dialog/#1026 ID\n"         // 13
+                                      "key dialog/#1026 Return\n"      // 14
+                                      "click dialog/#12325 10 5\n"     // 15: 20208
+                                      "click dialog/#7151 140 45\n"    // 16
+                                      "type dialog/#1026 Customer\n"   // 17
+                                      "key dialog/#1026 Return\n"      // 18
+                                      "click dialog/#7151 230 45\n"    // 19
+                                      "type dialog/#1026 Total\n"      // 20
+                                      "key dialog/#1026 Return\n"      // 21
+                                      "click dialog/#7151 40 62\n"     // 22
+                                      "select dialog/#1025 descending\n"  // 23
+                                      "key dialog/#1025 Return\n"      // 24
+                                      "click dialog/#12325 10 5\n"     // 25
+                                      "click dialog/#7 4 4\n"          // 26
+                                      "command 57603\n");              // 27
+  const std::vector<std::string> sections = Sections(output);
+  ASSERT_EQ(sections.size(), 28u) << output;
+  for (const std::string& section : sections) EXPECT_EQ(section.find("failed"), std::string::npos) << output;
+  EXPECT_NE(sections[15].find("message The column name ID is included more than once."), std::string::npos)
+      << output;
+  const std::string sql = DumpLine(Dump(), "querysql Ord ");
+  EXPECT_EQ(sql,
+            "SELECT orders.id AS id, orders.cust_id AS Customer, orders.amount AS Total FROM orders ORDER BY "
+            "orders.id DESC");
+  EXPECT_EQ(Sql(sql + ";").substr(0, 8), "6|3|2.5\n");
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE

@@ -494,7 +494,7 @@ BOOL KcQueryWizardStep8Ppg::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 // ================================================================= output
 
-KcQueryWizardStep9Ppg::KcQueryWizardStep9Ppg() : KcQueryWizardPpg(IDD_QW_STEP9) {}
+KcQueryWizardStep9Ppg::KcQueryWizardStep9Ppg() : KcQueryWizardPpg(IDD_QW_STEP9), m_grid(this) {}
 
 KcQueryWizardStep9Ppg::~KcQueryWizardStep9Ppg() {
   while (!m_columns.IsEmpty()) delete m_columns.RemoveHead();
@@ -617,24 +617,7 @@ bool KcQueryWizardStep9Ppg::MoveColumn(int index, bool left) {
 }
 
 void KcQueryWizardStep9Ppg::FillGrid() {
-  if (m_grid.GetSafeHwnd() == nullptr) return;
-  m_grid.DeleteAllItems();
-  while (m_grid.DeleteColumn(0)) {
-  }
-  int index = 0;
-  for (POSITION position = m_columns.GetHeadPosition(); position != nullptr; ++index)
-    m_grid.InsertColumn(index, m_columns.GetNext(position)->GetFieldExpr(), LVCFMT_LEFT, 72);
-  for (int row = 0; row < 3; ++row) m_grid.InsertItem(row, "");
-  index = 0;
-  for (POSITION position = m_columns.GetHeadPosition(); position != nullptr; ++index) {
-    const KcQWColumnInfo* column = m_columns.GetNext(position);
-    const bool sorted = column->GetSortType() != KcQWColumnInfo::kNotSorted;
-    CString key;
-    if (sorted) key.Format("%d", column->GetSortKey() + 1);
-    m_grid.SetItemText(0, index, column->GetAlias());
-    m_grid.SetItemText(1, index, sorted ? column->GetSortType() : CString());
-    m_grid.SetItemText(2, index, key);
-  }
+  if (m_grid.GetSafeHwnd() != nullptr) m_grid.Rebuild();
 }
 
 BOOL KcQueryWizardStep9Ppg::OnSetActive() {
@@ -658,6 +641,7 @@ BOOL KcQueryWizardStep9Ppg::OnSetActive() {
 bool KcQueryWizardStep9Ppg::ValidateStep() {
   KcQueryWizardDlg* wizard = GetQueryWizardDlg();
   if (wizard == nullptr || !UpdateData(TRUE)) return false;
+  if (m_grid.GetSafeHwnd() != nullptr) m_grid.SaveCurrentCellValue();
   m_queryName.Trim();
   if (m_queryName.IsEmpty()) {
     Say(LoadStudioString(IDS_SUPPLY_A_VALUE));
@@ -690,4 +674,14 @@ bool KcQueryWizardStep9Ppg::ValidateStep() {
     }
   }
   return wizard->ConstructQueryModel();
+}
+
+BOOL KcQueryWizardStep9Ppg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const int id = LOWORD(wParam);
+  if ((id == IDC_QW_MOVE_LEFT || id == IDC_QW_MOVE_RIGHT) && HIWORD(wParam) == BN_CLICKED) {
+    m_grid.SaveCurrentCellValue();
+    MoveColumn(m_grid.GetActiveColumn(), id == IDC_QW_MOVE_LEFT);
+    return TRUE;
+  }
+  return KcQueryWizardPpg::OnCommand(wParam, lParam);
 }

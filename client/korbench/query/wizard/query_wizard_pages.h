@@ -3,6 +3,7 @@
 // calculations and the output names and sort order.
 #pragma once
 
+#include "client/korbench/query/wizard/output_grid.h"
 #include "client/korbench/query/wizard/query_wizard.h"
 #include "platform/afx/controls/list_controls.h"
 #include "platform/afx/controls/standard_controls.h"
@@ -154,16 +155,18 @@ class KcQueryWizardStep9Ppg : public KcQueryWizardPpg {
   CString MakeDefaultName(const CString& fieldExpr) const;
   // Moves the column one place left (or right); false at the edge.
   bool MoveColumn(int index, bool left);
+  KcQWOutputGridCtrl& GetGrid() { return m_grid; }
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
  private:
   bool IsAliasTaken(const CString& alias) const;
   CString NameExpression(const CString& prefix) const;
   void FillGrid();
 
-  CListCtrl m_grid;
+  KcQWOutputGridCtrl m_grid;
   CString m_queryName;
   KcQWColumnInfoList m_columns;
   CStringList m_sortOrder;
