@@ -4,7 +4,11 @@
 // new-query dialog, the simple wizard to Finish and the offer to run the
 // query, the summarising branch, the refusals, Cancel leaving no query, and
 // the saved query's SQL run by sqlite3 on the database.
+#include <cairo.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -15,8 +19,10 @@
 #include <vector>
 
 #include "client/korbench/tests/script_sections.h"
+#include "client/korbench/tests/studio_on_screen.h"
 #include "platform/kernel/tests/program_output.h"
 #include "platform/odbc/tests/scoped_odbc_config.h"
+#include "platform/user/tests/x_server.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -246,6 +252,43 @@ TEST_F(QueryWizardScript, TheOutputGridNamesAndSortsTheColumns) {
             "SELECT orders.id AS id, orders.cust_id AS Customer, orders.amount AS Total FROM orders ORDER BY "
             "orders.id DESC");
   EXPECT_EQ(Sql(sql + ";").substr(0, 8), "6|3|2.5\n");
+}
+
+// On an X server: the wizard's first page shows the two field lists and the
+// side picture (more than two colours), in a window titled by the simple
+// wizard's name.
+TEST_F(QueryWizardScript, OnAnXServerTheWizardIsShown) {
+  korvane::test::XvfbServer screen;
+  ASSERT_TRUE(screen.Start("1280x1024", 780));
+  const std::string png = folder + "/step1.png";
+  const std::string scriptPath = folder + "/screen_script.txt";
+  std::ofstream(scriptPath) << OpenWorkbook() << "command 47526\nselect dialog/#8252 lite\n"
+                            << "select dialog/#7350 Simple Query Wizard\nkey dialog Return\n"
+                            << "select dialog/#8022 orders\nwait-idle 3\n"
+                            << "png dialog " << png << "\npng dialog " << png << "\npng dialog " << png
+                            << "\nclick dialog/#2 4 4\n";
+  const std::string outPath = folder + "/screen.out";
+  const std::string command = "exec env ODBCSYSINI=" + folder + " ODBCINI=" + folder + "/odbc.ini KORVANE_HOME=" +
+                              folder + "/home TMP=" + folder + "/home/tmp DISPLAY=" + screen.display() +
+                              " KORVANE_HEADLESS=0 " + kBin + "/korbench --size 900x700 --script " + scriptPath +
+                              " " + folder + "/w.kpx >" + outPath + " 2>" + folder + "/screen.err";
+  const korvane::test::StudioScreenRun run = korvane::test::RunStudioOnScreen(
+      command, "DISPLAY=" + screen.display() +
+                   " xdotool search --name '^Simple Query Wizard - Tables and Columns$' 2>/dev/null");
+  screen.Stop();
+  EXPECT_FALSE(run.search.empty());
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0);
+  cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
+  ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+  const unsigned char* data = cairo_image_surface_get_data(picture);
+  const int stride = cairo_image_surface_get_stride(picture);
+  // The side picture: the left strip of the page.
+  std::set<uint32_t> colours;
+  for (int y = 40; y < 200; ++y)
+    for (int x = 10; x < 90; ++x)
+      colours.insert(*reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) & 0xFFFFFF);
+  cairo_surface_destroy(picture);
+  EXPECT_GT(colours.size(), 2u);
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
