@@ -181,8 +181,8 @@ bool KcInsertQueryCmd::RunQueryWizard(KcQuery* query) {
   // The database answers the catalogue questions over the chosen workbook.
   if (database != nullptr && database->GetWorkbook() != m_workbook) database->SetWorkbook(m_workbook);
   KcProjectQueryContainer container(project, query);
-  const CString caption = LoadStudioString(m_method == AdvancedWizard ? IDS_NQ_ADVANCED_WIZARD : IDS_NQ_SIMPLE_WIZARD);
-  const CString title = caption.Find('|') >= 0 ? caption.Left(caption.Find('|')) : caption;
+  const CString title =
+      KcNewDataSourceDlg::GetMethodText(m_method == AdvancedWizard ? IDS_NQ_ADVANCED_WIZARD : IDS_NQ_SIMPLE_WIZARD, 0);
   KcQueryWizardDlg wizard(database, &container, query->GetName(), m_method == AdvancedWizard,
                           query->IsKeywordSensitiveDbms(), LPCTSTR(title), CWnd::GetFocus(), 0);
   wizard.SetWorkbookPtr(m_workbook);

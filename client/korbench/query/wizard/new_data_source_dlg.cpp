@@ -38,15 +38,14 @@ const MethodRow* FindMethod(int method) {
   return nullptr;
 }
 
-// The name (part 0) or the description (part 1) of a method's string.
-CString MethodPart(UINT id, int part) {
+}  // namespace
+
+CString KcNewDataSourceDlg::GetMethodText(UINT id, int part) {
   const CString text = LoadStudioString(id);
   const int bar = text.Find('|');
   if (bar < 0) return part == 0 ? text : CString();
   return part == 0 ? text.Left(bar) : text.Mid(bar + 1);
 }
-
-}  // namespace
 
 KcNewDataSourceDlg::KcNewDataSourceDlg(KcProjectDoc* document, CWnd* parent, bool wizardsOnly)
     : KcDialog(IDD_NEW_QUERY, parent), m_document(document), m_method(s_lastMethod), m_wizardsOnly(wizardsOnly) {}
@@ -107,7 +106,7 @@ bool KcNewDataSourceDlg::FillMethods() {
   }
   m_methodList.ResetContent();
   for (int i = 0; i < rows; ++i) {
-    const int index = m_methodList.AddString(MethodPart(kMethods[i].text, 0));
+    const int index = m_methodList.AddString(KcNewDataSourceDlg::GetMethodText(kMethods[i].text, 0));
     if (index < 0) {
       CString text;
       text.LoadString(IDS_INSUFFICIENT_MEMORY_CLOSE);
@@ -128,7 +127,7 @@ void KcNewDataSourceDlg::ShowMethod() {
   const int row = m_methodList.GetCurSel();
   const MethodRow* method = row >= 0 ? FindMethod(static_cast<int>(m_methodList.GetItemData(row))) : nullptr;
   if (method != nullptr) m_method = method->method;
-  ::SetDlgItemText(m_hWnd, IDC_NQ_DESCRIPTION, method != nullptr ? MethodPart(method->text, 1) : CString());
+  ::SetDlgItemText(m_hWnd, IDC_NQ_DESCRIPTION, method != nullptr ? KcNewDataSourceDlg::GetMethodText(method->text, 1) : CString());
   if (method == nullptr || method->picture == 0) return;
   HBITMAP picture = ::LoadBitmap(AfxFindResourceHandle(MAKEINTRESOURCE(method->picture), RT_BITMAP),
                                  MAKEINTRESOURCE(method->picture));

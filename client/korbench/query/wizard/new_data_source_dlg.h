@@ -23,6 +23,9 @@ class KcNewDataSourceDlg : public KcDialog {
   // The method chosen at the last OK of any new-query dialog.
   static int GetLastMethod() { return s_lastMethod; }
   static void SetLastMethod(int method) { s_lastMethod = method; }
+  // The name (part 0) or the description (part 1) of a method's string
+  // ("name|description").
+  static CString GetMethodText(UINT id, int part);
 
   BOOL OnInitDialog() override;
   void OnOK() override;

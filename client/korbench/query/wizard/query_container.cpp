@@ -2,17 +2,9 @@
 
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/query/query.h"
+#include "client/korbench/query/wizard/query_wizard.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "resources/korbenchres/resource.h"
-
-namespace {
-
-bool Refuse(UINT id, const CString& name, CString* error) {
-  if (error != nullptr) error->Format(LoadStudioString(id), LPCTSTR(name));
-  return false;
-}
-
-}  // namespace
 
 bool KcProjectQueryContainer::IsValidQueryName(const CString& name, CString* error) {
   return IsValidToken(name, error);
@@ -23,7 +15,7 @@ bool KcProjectQueryContainer::IsUniqueQueryName(const CString& name, CString* er
   for (POSITION position = queries->GetHeadPosition(); position != nullptr;) {
     const KcQuery* other = queries->GetNext(position);
     if (other != m_query && other->GetName().CompareNoCase(name) == 0)
-      return Refuse(IDS_QUERY_ALREADY_EXISTS, name, error);
+      return KcQWRefuseName(IDS_QUERY_ALREADY_EXISTS, name, error);
   }
   return true;
 }
@@ -40,6 +32,6 @@ bool KcProjectQueryContainer::IsValidToken(const CString& text, CString* error) 
   CString bare = text;
   bare.Remove(' ');
   bare.Remove('\t');
-  if (bare.IsEmpty()) return Refuse(IDS_NAME_NOT_IDENTIFIER, text, error);
+  if (bare.IsEmpty()) return KcQWRefuseName(IDS_NAME_NOT_IDENTIFIER, text, error);
   return true;
 }

@@ -4,6 +4,7 @@
 #include "client/korbench/shell/korbench_app.h"
 #include "datapak/query_utilities.h"
 #include "datapak/ui_utilities.h"
+#include "gpk/props/multi_string.h"
 #include "platform/afx/module_state.h"
 #include "platform/afx/extension_module.h"
 #include "platform/gdi/gdi.h"
@@ -15,23 +16,6 @@
 #include "workbook/workbook_table.h"
 
 const char* const KcQWColumnInfo::kNotSorted = "(not sorted)";
-
-namespace {
-
-// The item of a "|"-separated string of the studio.
-CString StringItem(UINT id, int index) {
-  const CString list = LoadStudioString(id);
-  int start = 0;
-  for (int i = 0; i < index && start >= 0; ++i) {
-    start = list.Find('|', start);
-    if (start >= 0) ++start;
-  }
-  if (start < 0) return CString();
-  const int end = list.Find('|', start);
-  return end < 0 ? list.Mid(start) : list.Mid(start, end - start);
-}
-
-}  // namespace
 
 // ------------------------------------------------------------------ page
 
@@ -149,23 +133,14 @@ bool KcQueryWizardDlg::IsValidToken(const CString& name, CString* error) const {
   return m_container == nullptr || m_container->IsValidToken(name, error);
 }
 
-namespace {
-
-bool RefuseWizardName(UINT id, const CString& name, CString* error) {
-  if (error != nullptr) error->Format(LoadStudioString(id), LPCTSTR(name));
-  return false;
-}
-
-}  // namespace
-
 bool KcQueryWizardDlg::IsValidParamName(const CString& name, CString* error) const {
-  if (IsReferencedTableName(name)) return RefuseWizardName(IDS_QW_PARAM_IS_TABLE, name, error);
-  if (IsReferencedFieldName(name)) return RefuseWizardName(IDS_QW_PARAM_IS_FIELD, name, error);
+  if (IsReferencedTableName(name)) return KcQWRefuseName(IDS_QW_PARAM_IS_TABLE, name, error);
+  if (IsReferencedFieldName(name)) return KcQWRefuseName(IDS_QW_PARAM_IS_FIELD, name, error);
   return true;
 }
 
 bool KcQueryWizardDlg::IsValidFieldAlias(const CString& name, CString* error) const {
-  if (m_params->GetParameter(name) != nullptr) return RefuseWizardName(IDS_QW_ALIAS_IS_PARAM, name, error);
+  if (m_params->GetParameter(name) != nullptr) return KcQWRefuseName(IDS_QW_ALIAS_IS_PARAM, name, error);
   return true;
 }
 
@@ -369,7 +344,9 @@ void KcQueryWizardDlg::SetBitmapAndCaption(KcQueryWizardPpg* page) {
   LPCTSTR resource = MAKEINTRESOURCE(m_advanced ? IDB_QW_ADVANCED : IDB_QW_SIMPLE);
   HBITMAP bitmap = ::LoadBitmap(AfxFindResourceHandle(resource, RT_BITMAP), resource);
   if (bitmap != nullptr) page->SetBitmap(bitmap);
-  page->SetCaption(m_caption + " - " + StringItem(IDS_QW_STEP_CAPTIONS, page->GetStepType()));
+  const KcMultiString captions(LoadStudioString(IDS_QW_STEP_CAPTIONS));
+  const int step = page->GetStepType();
+  page->SetCaption(m_caption + " - " + (step < captions.GetSize() ? captions.GetAt(step) : CString()));
 }
 
 void KcQueryWizardDlg::AddWizardPage(KcQueryWizardPpg* page) {
@@ -501,4 +478,9 @@ void KcQueryWizardDlg::GetDefaultTextDataType(CString& type) {
 
 void KcQWDeleteStrings(KcStringDLP& list) {
   while (!list.IsEmpty()) delete list.RemoveHead();
+}
+
+bool KcQWRefuseName(UINT id, const CString& name, CString* error) {
+  if (error != nullptr) error->Format(LoadStudioString(id), LPCTSTR(name));
+  return false;
 }

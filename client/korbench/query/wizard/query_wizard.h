@@ -49,6 +49,9 @@ using KcQWColumnInfoList = TPtrList<KcQWColumnInfo>;
 
 // Deletes the strings of the list and empties it.
 void KcQWDeleteStrings(KcStringDLP& list);
+// A name refused: the studio string formatted with the name into *error
+// when given; false.
+bool KcQWRefuseName(UINT id, const CString& name, CString* error);
 
 // The base of every page: its step type (0 to 8, the table in
 // query_wizard.cpp) and the check that lets the wizard move on.
