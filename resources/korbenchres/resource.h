@@ -501,3 +501,4 @@
 #include "import_wizard.h"
 #include "design_view.h"
 #include "dialogs.h"
+#include "querywiz.h"

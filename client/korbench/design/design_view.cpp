@@ -26,6 +26,7 @@
 #include "gpk/canvas/std_canvas.h"
 #include "gpk/objects/graphic_obj.h"
 #include "helpers/registry.h"
+#include "platform/afx/window_dcs.h"
 #include "resources/korbenchres/resource.h"
 
 IMPLEMENT_DYNCREATE(KcDesignView, KcCanvasView)

@@ -6,8 +6,11 @@
 #include "axl/world/viewer_class.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/workspace_doc.h"
+#include "client/korbench/query/query.h"
 #include "client/korbench/shell/component_doc.h"
+#include "datapak/query_utilities.h"
 #include "gpk/objects/stock_data.h"
+#include "sqlmodel/query_param.h"
 
 namespace {
 
@@ -50,8 +53,20 @@ void DumpProject(KcProjectDoc& document, std::ostream& out) {
     out << "resource " << Str(resources->GetNext(position)->GetName()) << "\n";
   KcQueryDLP* queries = document.GetQueries();
   for (POSITION position = queries->GetHeadPosition(); position != nullptr;) {
-    const KcQuery* query = queries->GetNext(position);
+    KcQuery* query = queries->GetNext(position);
     out << "query " << Str(query->GetName()) << " " << Str(query->GetConnectionName()) << "\n";
+    // The SQL on one line: typed SQL in SQL mode, else the diagram's.
+    CString sql;
+    if (query->GetSql(sql)) {
+      KcQueryUtilities::RemoveNewLineAndTabCharacters(sql);
+      out << "querysql " << Str(query->GetName()) << " " << Str(sql) << "\n";
+    }
+    KcQueryParamDLP* parameters = query->GetParameters();
+    for (POSITION at = parameters->GetHeadPosition(); at != nullptr;) {
+      const KcQueryParam* parameter = parameters->GetNext(at);
+      out << "queryparam " << Str(query->GetName()) << " " << Str(parameter->GetName()) << " "
+          << Str(parameter->GetType()) << "\n";
+    }
   }
   const KcStockDataDLP* images = document.GetStockData();
   for (POSITION position = images->GetHeadPosition(); position != nullptr;)

@@ -1,8 +1,16 @@
 #include "client/korbench/query/query_cmds.h"
 
+#include <memory>
+
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/query/dbms.h"
 #include "client/korbench/query/diagram/parameter_ing_dlg.h"
+#include "client/korbench/query/wizard/new_data_source_dlg.h"
+#include "client/korbench/query/wizard/query_container.h"
+#include "client/korbench/query/wizard/query_wizard.h"
+#include "client/korbench/shell/data_frame.h"
+#include "client/korbench/shell/main_frame.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/shell/studio_dialogs.h"
 #include "client/korbench/workbook/workbook_manager.h"
@@ -95,8 +103,7 @@ bool KcInsertQueryCmd::Do() {
     KcUtils::KorMessageBox(text, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
-  // No data frame can be opened yet.
-  m_openFrame = false;
+  if (m_openFrame && !OpenFrame()) m_openFrame = false;
   KcQueryDLP added;
   added.AddTail(GetQuery());
   BroadcastQueries(HintQueriesInserted, added);
@@ -104,14 +111,57 @@ bool KcInsertQueryCmd::Do() {
   return true;
 }
 
+bool KcInsertQueryCmd::OpenFrame() {
+  KcKorbenchApp* app = GetStudioApp();
+  KcMainFrame* frame = app != nullptr ? app->GetMainFrame() : nullptr;
+  KcDataFrame* data = frame != nullptr ? frame->OpenDataFrame(GetProjectDoc(), GetQuery(), true) : nullptr;
+  if (data == nullptr) return false;
+  data->SetViewMode(m_view);
+  return true;
+}
+
+KcCommand* KcInsertQueryCmd::CreateRepeatCommand() {
+  auto* repeat = new KcInsertQueryCmd(GetProjectDoc(), CString(), nullptr, AskMethod, false);
+  if (repeat->Do()) return repeat;
+  repeat->Release();
+  return nullptr;
+}
+
 bool KcInsertQueryCmd::MakeNewQuery(bool& made) {
   KcProjectDoc* project = GetProjectDoc();
-  if (m_workbook != nullptr) {
-    KcKorbenchApp* app = GetStudioApp();
-    if (app != nullptr) app->GetWorkbookManager()->SetCurrentWorkbook(m_workbook);
+  if (m_method == AskMethod) {
+    KcNewDataSourceDlg dialog(project, CWnd::GetFocus(), false);
+    if (dialog.DoModal() != IDOK) return false;
+    m_method = dialog.GetMethod();
+    m_workbook = dialog.GetWorkbook();
+  }
+  KcKorbenchApp* app = GetStudioApp();
+  if (m_workbook != nullptr && app != nullptr) app->GetWorkbookManager()->SetCurrentWorkbook(m_workbook);
+  if (m_method != TypedSql && m_workbook == nullptr) return false;
+  if (m_method == SimpleWizard || m_method == AdvancedWizard) {
+    KcQuery* query = project->CreateQuery(project->MakeUniqueQueryName(m_name), m_workbook, nullptr);
+    if (query == nullptr) return true;
+    if (!project->AddQuery(query)) {
+      query->Release();
+      return true;
+    }
+    SetQuery(query);
+    query->Release();
+    if (!RunQueryWizard(query)) {
+      project->RemoveQuery(query);
+      SetQuery(nullptr);
+      return false;
+    }
+    m_view = query->HasValidDiagram() ? 1 : 2;
+    KcDbms* database = query->GetDbms();
+    if (m_openFrame && database != nullptr && database->IsOpen() &&
+        KcUtils::KorMessageBox(LoadStudioString(IDS_NQ_RUN_QUERY), AfxGetAppName(), MB_YESNO | MB_ICONQUESTION) ==
+            IDYES)
+      m_view = 0;
+    made = true;
+    return true;
   }
   if (m_method != TypedSql && m_method != Diagram) return false;
-  if (m_method == Diagram && m_workbook == nullptr) return false;
   KcNewQueryNameDlg dialog(project, project->MakeUniqueQueryName(m_name), CWnd::GetFocus());
   if (dialog.DoModal() != IDOK) return false;
   KcQuery* query = project->CreateQuery(dialog.m_name, m_workbook, nullptr);
@@ -122,6 +172,26 @@ bool KcInsertQueryCmd::MakeNewQuery(bool& made) {
     made = true;
   }
   query->Release();
+  return true;
+}
+
+bool KcInsertQueryCmd::RunQueryWizard(KcQuery* query) {
+  KcProjectDoc* project = GetProjectDoc();
+  KcDbms* database = query->GetDbms();
+  // The database answers the catalogue questions over the chosen workbook.
+  if (database != nullptr && database->GetWorkbook() != m_workbook) database->SetWorkbook(m_workbook);
+  KcProjectQueryContainer container(project, query);
+  const CString title =
+      KcNewDataSourceDlg::GetMethodText(m_method == AdvancedWizard ? IDS_NQ_ADVANCED_WIZARD : IDS_NQ_SIMPLE_WIZARD, 0);
+  KcQueryWizardDlg wizard(database, &container, query->GetName(), m_method == AdvancedWizard,
+                          query->IsKeywordSensitiveDbms(), LPCTSTR(title), CWnd::GetFocus(), 0);
+  wizard.SetWorkbookPtr(m_workbook);
+  wizard.SetOwnerShown(KcQuery::GetShowOwners());
+  if (wizard.DoModal() != ID_WIZFINISH) return false;
+  std::unique_ptr<KcQueryModel> model(wizard.GetReleaseModel());
+  if (model == nullptr) return false;
+  query->SetFromQueryModel(model.get());
+  query->SetName(model->GetQueryName());
   return true;
 }
 

@@ -12,10 +12,10 @@
 //
 // The parameter commands answer Do with false: their work is their dialog
 // operation (RunDialog) or Paste and Delete, which start with the base Do.
-// The insert command's new-query form makes queries of typed SQL and of the
-// diagram; asking for the method, the query wizards, the host product's
-// queries, the parameter-list dialog and the SQL text commands need the
-// new-query, query wizard and host query dialogs and the SQL view, which the
+// The insert command's new-query form asks for the method in the new-query
+// dialog and makes queries through the query wizards, of typed SQL and of
+// the diagram; the host product's queries, the parameter-list dialog and the
+// SQL text commands need the host query dialog and the SQL view, which the
 // studio does not have yet.
 #pragma once
 
@@ -54,8 +54,7 @@ class KcQueryCmd : public KcProjectDocCmd {
 };
 
 // A query added to the project: a given one (pasted, say), or a new one
-// made by a method. The query's data frame that it may open comes with the
-// studio's frames: the open-frame flag is cleared.
+// made by a method, opened in its data frame when asked.
 class KcInsertQueryCmd : public KcQueryCmd {
  public:
   // How a new query is made.
@@ -68,12 +67,20 @@ class KcInsertQueryCmd : public KcQueryCmd {
                    bool openFrame);
 
   bool IsInsertDeleteCmd() const override { return true; }
-  // A given query is added (AddQuery). A new one: the workbook becomes the
-  // studio's current; typed SQL and the diagram (which needs a workbook)
-  // ask for the name (Cancel: false), create the query over the workbook
-  // and add it; the other methods need dialogs the studio lacks: false.
-  // A query that could not be made shows 17707. Hint 1.
+  bool CanRepeat() const override { return true; }
+  // A given query is added (AddQuery). A new one: method 0 asks for the
+  // method and the workbook in the new-query dialog (Cancel: false); the
+  // workbook becomes the studio's current; the wizards, the diagram and
+  // host queries need one. Typed SQL and the diagram ask for the name
+  // (Cancel: false); the wizards add the query and run over it, and a
+  // wizard that does not finish takes it out again (false); a finished
+  // wizard offers to run the query (17865). Host queries need a dialog the
+  // studio lacks: false. A query that could not be made shows 17707. The
+  // data frame opens in the chosen view when asked. Hint 1.
   bool Do() override;
+  // A new insert-query command that asks for everything, run at once; null
+  // when it did not succeed.
+  KcCommand* CreateRepeatCommand() override;
   // The query taken out (RemoveQuery); hint 2.
   bool Undo() override;
   bool Redo() override;
@@ -85,6 +92,10 @@ class KcInsertQueryCmd : public KcQueryCmd {
   // Makes and adds the new query; false when the user cancelled or the
   // method cannot run (no message).
   bool MakeNewQuery(bool& made);
+  // The query wizard over the new query; false when it did not finish.
+  bool RunQueryWizard(KcQuery* query);
+  // The data frame of the query in the remembered view; false when none.
+  bool OpenFrame();
 
   CString m_name;
   KcWorkbookBase* m_workbook = nullptr;

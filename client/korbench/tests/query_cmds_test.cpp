@@ -204,12 +204,13 @@ TEST_F(QueryCommands, NewQueriesAndRenamesTakeTheNamesTheirDialogAccepts) {
   EXPECT_EQ(made->GetName(), "Sales");
   EXPECT_EQ(document.FindQuery("sales"), made);
   EXPECT_EQ(answers.boxes, std::vector<std::string>{"The query 'stock' already exists. Please choose another name."});
-  // Cancel, a diagram without a workbook, and the methods whose dialogs the
-  // studio lacks make nothing and say nothing.
+  // Cancel, a diagram or a wizard without a workbook, and host queries
+  // (whose dialog the studio lacks) make nothing and say nothing. Asking
+  // for the method is the new-query dialog's (query_wizard_script_test).
   answers.boxes.clear();
   answers.names = {{"Other", IDCANCEL}};
-  for (int method : {KcInsertQueryCmd::TypedSql, KcInsertQueryCmd::Diagram, KcInsertQueryCmd::AskMethod,
-                     KcInsertQueryCmd::SimpleWizard, KcInsertQueryCmd::JovQuery})
+  for (int method : {KcInsertQueryCmd::TypedSql, KcInsertQueryCmd::Diagram, KcInsertQueryCmd::SimpleWizard,
+                     KcInsertQueryCmd::AdvancedWizard, KcInsertQueryCmd::JovQuery})
     EXPECT_EQ(document.InsertQuery(CString(), nullptr, method, true), nullptr) << method;
   EXPECT_EQ(document.GetQueries()->GetCount(), 3);
   EXPECT_TRUE(answers.boxes.empty());

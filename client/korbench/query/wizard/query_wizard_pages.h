@@ -1,0 +1,178 @@
+// The pages of the query wizard that its two variants share: tables and
+// columns (the first page), the three yes/no questions, the summary
+// calculations and the output names and sort order.
+#pragma once
+
+#include "client/korbench/query/wizard/output_grid.h"
+#include "client/korbench/query/wizard/query_wizard.h"
+#include "platform/afx/controls/list_controls.h"
+#include "platform/afx/controls/standard_controls.h"
+#include "winext/controls/small_controls.h"
+
+class KcWorkbookColumnList;
+class KcWorkbookTable;
+
+// Step 0: the first table or view and the fields taken from it (columns, or
+// expressions the user writes).
+class KcQueryWizardStep1Ppg : public KcQueryWizardPpg {
+ public:
+  KcQueryWizardStep1Ppg();
+  ~KcQueryWizardStep1Ppg() override;
+
+  int GetStepType() const override { return TablesAndColumns; }
+  // The chosen field texts, trimmed; refuses an empty choice (51802).
+  bool ValidateStep() override;
+  BOOL OnSetActive() override;
+  void GetTableModel(KcQueryModelTable& table) const { table = m_table; }
+  const KcStringDLP& GetChosenFields() const { return m_chosenFields; }
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void OnTableChange();
+  void FillAvailableFields(KcWorkbookTable* table);
+  void AddColumns(KcWorkbookColumnList* columns, const CString& prefix);
+  void AddSelectedFields();
+  void AddAllFields();
+  void RemoveSelectedFields();
+  void RemoveAllFields();
+  void OnAliasChange();
+  void UpdateEditButton();
+  KcWorkbookTable* CurrentTable() const;
+  void RebuildChosenTexts();
+
+  KcScrollableListBox m_chosenList;
+  KcScrollableListBox m_availableList;
+  CComboBox m_tableCombo;
+  CButton m_editButton;
+  CEdit m_aliasEdit;
+  bool m_activated = false;
+  CString m_expressionText;
+  KcQueryModelTable m_table;
+  KcStringDLP m_chosenFields;
+};
+
+// A yes/no question; the answer is kept when the page is left forwards.
+class KcQueryWizardQuestionPpg : public KcQueryWizardPpg {
+ public:
+  KcQueryWizardQuestionPpg(UINT templateId, int noId, int yesId)
+      : KcQueryWizardPpg(templateId), m_noId(noId), m_yesId(yesId) {}
+
+  bool ValidateStep() override;
+  BOOL OnSetActive() override;
+  // Back and Next: a question is never the first or the last page.
+  void UpdateStepButtons(bool checkPage) override;
+  bool GetAnswer() const { return m_answer; }
+
+ protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  int m_noId;
+  int m_yesId;
+  bool m_answer = false;
+};
+
+// Step 1: more tables to combine?
+class KcQueryWizardStep2Ppg : public KcQueryWizardQuestionPpg {
+ public:
+  KcQueryWizardStep2Ppg();
+  int GetStepType() const override { return MoreTables; }
+};
+
+// Step 4: filter the rows?
+class KcQueryWizardStep5Ppg : public KcQueryWizardQuestionPpg {
+ public:
+  KcQueryWizardStep5Ppg();
+  int GetStepType() const override { return FilterQuestion; }
+};
+
+// Step 6: summarise the records?
+class KcQueryWizardStep7Ppg : public KcQueryWizardQuestionPpg {
+ public:
+  KcQueryWizardStep7Ppg();
+  int GetStepType() const override { return SummaryQuestion; }
+};
+
+// Step 7: the summary calculations, each an aggregate of the catalogue over
+// one chosen field, kept in the order they were added.
+class KcQueryWizardStep8Ppg : public KcQueryWizardPpg {
+ public:
+  KcQueryWizardStep8Ppg();
+  ~KcQueryWizardStep8Ppg() override;
+
+  int GetStepType() const override { return Summary; }
+  bool ValidateStep() override { return true; }
+  BOOL OnSetActive() override;
+  const TPtrList<KcQueryModelAggregate>& GetAggregateList() const { return m_calculations; }
+
+  // Adds the calculation of the aggregate over the field; 51807 and false
+  // for one the page holds already.
+  bool AddCalculation(const CString& aggregate, const CString& field);
+  // The record count added (true) or removed (false).
+  void SetCountRecords(bool count);
+
+ protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void OnAdd();
+  void OnDelete();
+  void UpdateButtons();
+  KcQueryModelAggregate* FindCountStar() const;
+  void FillCalculations();
+
+  CListBox m_fieldList;
+  CListBox m_aggregateList;
+  CListBox m_calculationList;
+  TPtrList<KcQueryModelAggregate> m_calculations;
+};
+
+// Step 8: the query's name and its output columns with their names and sort
+// order.
+class KcQueryWizardStep9Ppg : public KcQueryWizardPpg {
+ public:
+  KcQueryWizardStep9Ppg();
+  ~KcQueryWizardStep9Ppg() override;
+
+  int GetStepType() const override { return Output; }
+  // Checks the query name and the output names, then builds the model.
+  bool ValidateStep() override;
+  BOOL OnSetActive() override;
+
+  const CString& GetQueryName() const { return m_queryName; }
+  KcQWColumnInfoList& GetColumns() { return m_columns; }
+  // The sort order: the field expressions of the sorted columns.
+  CStringList& GetSortOrder() { return m_sortOrder; }
+  // The sort order brought in line with the columns, and the keys renumbered.
+  void SyncSortOrder();
+  // The columns follow the fields: those of fields no longer chosen go, new
+  // fields get a column with a default name at the end.
+  void SyncColumns(const KcStringDLP& fields);
+  // The default output name of a new column of that field.
+  CString MakeDefaultName(const CString& fieldExpr) const;
+  // Moves the column one place left (or right); false at the edge.
+  bool MoveColumn(int index, bool left);
+  KcQWOutputGridCtrl& GetGrid() { return m_grid; }
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  bool IsAliasTaken(const CString& alias) const;
+  CString NameExpression(const CString& prefix) const;
+  void FillGrid();
+
+  KcQWOutputGridCtrl m_grid;
+  CString m_queryName;
+  KcQWColumnInfoList m_columns;
+  CStringList m_sortOrder;
+  bool m_initialised = false;
+};
+
+// Cuts the text to at most that many characters, never inside a UTF-8
+// sequence.
+CString KcQWCutCharacters(const CString& text, int characters);

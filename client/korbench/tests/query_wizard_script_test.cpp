@@ -1,0 +1,294 @@
+// New queries through the query wizard, driven through korbench --script
+// on a world from korproj and a workbook from kwbtool over a SQLite
+// database reached through real ODBC (a data source of the test's own): the
+// new-query dialog, the simple wizard to Finish and the offer to run the
+// query, the summarising branch, the refusals, Cancel leaving no query, and
+// the saved query's SQL run by sqlite3 on the database.
+#include <cairo.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "client/korbench/tests/script_sections.h"
+#include "client/korbench/tests/studio_on_screen.h"
+#include "platform/kernel/tests/program_output.h"
+#include "platform/odbc/tests/scoped_odbc_config.h"
+#include "platform/user/tests/x_server.h"
+
+namespace KORVANE_FILE_NAMESPACE {
+
+const std::string kBin = KORVANE_OUTPUT_DIR;
+
+using korvane::test::Sections;
+
+std::string RunShell(const std::string& command) { return korvane::test::RunProgram("(" + command + ")").text; }
+
+// The one line of the dump that begins with the prefix, without it; empty
+// when there is none.
+std::string DumpLine(const std::string& dump, const std::string& prefix) {
+  std::istringstream in(dump);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
+  return std::string();
+}
+
+class QueryWizardScript : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = std::string(std::getenv("TMP")) + "/query_wizard_" + std::to_string(getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder + "/home/tmp");
+    database = folder + "/lite.db";
+    Sql("CREATE TABLE customers(id integer primary key, name varchar(40));"
+        "CREATE TABLE orders(id integer primary key, cust_id integer references customers(id), amount decimal);"
+        "INSERT INTO customers VALUES(1,'Ann'),(2,'Bob'),(3,'Cy');"
+        "INSERT INTO orders VALUES(1,1,10.5),(2,1,4),(3,2,7.25),(4,3,1),(5,2,3),(6,3,2.5);"
+        "CREATE TABLE \"Straßen\"(\"Länge\" decimal);"
+        "INSERT INTO \"Straßen\" VALUES(1.5),(2.25);");
+    std::ofstream(folder + "/lite.txt") << "datasource KvLite\ndbms SQLITE\n"
+                                           "type 4 integer 3 2\ntype 12 varchar 1 0\ntype 3 decimal 2 1\n"
+                                           "table - customers\ncolumn id integer pk\ncolumn name varchar\n"
+                                           "table - orders\ncolumn id integer pk\ncolumn cust_id integer\n"
+                                           "column amount decimal\n"
+                                           "table - Straßen\ncolumn Länge decimal\n"
+                                           "key 0 - orders cust_id - customers id\n"
+                                           "aggregate SUM SUM\naggregate COUNT COUNT\n";
+    const std::string driver = korvane::test::InstalledOdbcDriverFile("libsqlite3odbc.so");
+    std::ofstream(folder + "/odbcinst.ini") << "[SQLite3]\nDriver=" << driver << "\n";
+    std::ofstream(folder + "/odbc.ini") << "[ODBC Data Sources]\nKvLite=SQLite3\n\n[KvLite]\nDriver=" << driver
+                                        << "\nDatabase=" << database << "\n";
+    RunShell(kBin + "/kwbtool build " + folder + "/lite.txt " + folder + "/lite.kwb > /dev/null 2>&1");
+    RunShell(Environment() + kBin + "/korproj new " + folder + "/w.kpx > /dev/null 2>&1");
+    ASSERT_TRUE(std::filesystem::exists(folder + "/lite.kwb"));
+    ASSERT_TRUE(std::filesystem::exists(folder + "/w.kpx"));
+  }
+  void TearDown() override {
+    if (!HasFailure()) std::filesystem::remove_all(folder);
+  }
+
+  std::string Environment() const {
+    return "env -u DISPLAY ODBCSYSINI=" + folder + " ODBCINI=" + folder + "/odbc.ini KORVANE_HOME=" + folder +
+           "/home TMP=" + folder + "/home/tmp ";
+  }
+  std::string Sql(const std::string& sql) const {
+    const std::string path = folder + "/query.sql";
+    std::ofstream(path) << sql << "\n";
+    return RunShell("sqlite3 " + database + " < " + path + " 2>&1");
+  }
+  // The script's output; the world is saved by its last line.
+  std::string Korbench(const std::string& script) {
+    const std::string path = folder + "/script.txt";
+    std::ofstream(path) << script;
+    return RunShell(Environment() + kBin + "/korbench --headless --size 900x700 --script " + path + " " + folder +
+               "/w.kpx 2>/dev/null");
+  }
+  std::string Dump() { return RunShell(Environment() + kBin + "/korproj open " + folder + "/w.kpx --dump 2>&1"); }
+  std::string OpenWorkbook() const {
+    return "command 30030\ntype dialog/#1152 " + folder + "/lite.kwb\nkey dialog Return\n";
+  }
+
+  std::string folder;
+  std::string database;
+};
+
+// The new-query dialog without a workbook refuses OK (51808) and stays; the
+// simple wizard refuses Next without a field (51802) and stays, then takes
+// every column of orders to Finish and offers to run the query; a wizard
+// cancelled leaves no query behind; the saved SQL gives orders' rows.
+TEST_F(QueryWizardScript, TheSimpleWizardMakesAQueryWhoseSqlRunsOnItsDatabase) {
+  const std::string output = Korbench(
+      "command 47526\n"                                  // 0
+      "key dialog Return\n"                              // 1: 51808
+      "click dialog/#2 4 4\n" +                          // 2
+      OpenWorkbook() +                                   // 3-5
+      "command 47526\n"                                  // 6
+      "select dialog/#8252 lite\n"                       // 7
+      "select dialog/#7350 Simple Query Wizard\n"        // 8
+      "key dialog Return\n"                              // 9
+      "select dialog/#8022 orders\n"                     // 10
+      "click dialog/#12324 10 5\n"                       // 11: 51802
+      "click dialog/#7187 4 4\n"                         // 12
+      "click dialog/#12324 10 5\n"                       // 13
+      "click dialog/#12324 10 5\n"                       // 14
+      "type dialog/#7192 Ord\n"                          // 15
+      "click dialog/#12325 10 5\n"                       // 16: 17865
+      "click dialog/#7 4 4\n"                            // 17
+      "command 47526\n"                                  // 18
+      "key dialog Return\n"                              // 19
+      "click dialog/#2 4 4\n"                            // 20
+      "command 57603\n");                                // 21
+  const std::vector<std::string> sections = Sections(output);
+  ASSERT_EQ(sections.size(), 22u) << output;
+  for (const std::string& section : sections) EXPECT_EQ(section.find("failed"), std::string::npos) << output;
+  EXPECT_NE(sections[1].find("message No workbook is available for building the query."), std::string::npos)
+      << output;
+  EXPECT_NE(sections[11].find("message A query cannot be built without any selection."), std::string::npos)
+      << output;
+  EXPECT_NE(sections[16].find("message Do you want to run the query and view the resulting data sheet?"),
+            std::string::npos)
+      << output;
+
+  const std::string dump = Dump();
+  // One query: the cancelled wizard took its query out again.
+  EXPECT_EQ(dump.find("query Query"), std::string::npos) << dump;
+  const std::string sql = DumpLine(dump, "querysql Ord ");
+  ASSERT_EQ(sql.rfind("SELECT ", 0), 0u) << dump;
+  EXPECT_NE(sql.find("orders.id"), std::string::npos) << sql;
+  EXPECT_NE(sql.find("orders.cust_id"), std::string::npos) << sql;
+  EXPECT_NE(sql.find("orders.amount"), std::string::npos) << sql;
+  const std::string rows = Sql(sql + ";");
+  EXPECT_EQ(rows, Sql("SELECT id, cust_id, amount FROM orders;"));
+  EXPECT_EQ(rows.substr(0, rows.find('\n')), "1|1|10.5");
+  EXPECT_NE(rows.find("6|3|2.5\n"), std::string::npos) << rows;
+}
+
+// Summarising: orders.cust_id and orders.amount chosen, SUM added over
+// amount (a second add shows 51807): the output columns cust_id and
+// Sum_amount, one sum per customer as a GROUP BY of the table gives. The
+// non-ASCII table Straßen gives a query whose SQL runs too.
+TEST_F(QueryWizardScript, TheSummaryPageGroupsByTheOtherFields) {
+  const std::string output = Korbench(OpenWorkbook() +                 // 0-2
+                                      "command 47526\n"                // 3
+                                      "select dialog/#8252 lite\n"     // 4
+                                      "select dialog/#7350 Simple Query Wizard\n"  // 5
+                                      "key dialog Return\n"            // 6
+                                      "select dialog/#8022 orders\n"   // 7
+                                      "select dialog/#7149 cust_id\n"  // 8
+                                      "click dialog/#7186 4 4\n"       // 9
+                                      "select dialog/#7149 amount\n"   // 10
+                                      "click dialog/#7186 4 4\n"       // 11
+                                      "click dialog/#12324 10 5\n"     // 12
+                                      "click dialog/#8031 4 4\n"       // 13
+                                      "click dialog/#12324 10 5\n"     // 14
+                                      "select dialog/#8033 orders.amount\n"  // 15
+                                      "select dialog/#8032 SUM\n"      // 16
+                                      "click dialog/#7334 4 4\n"       // 17
+                                      "click dialog/#7334 4 4\n"       // 18: 51807
+                                      "click dialog/#12324 10 5\n"     // 19
+                                      "type dialog/#7192 Sums\n"       // 20
+                                      "click dialog/#12325 10 5\n"     // 21
+                                      "click dialog/#7 4 4\n"          // 22
+                                      "command 47526\n"                // 23
+                                      "select dialog/#7350 Simple Query Wizard\n"  // 24
+                                      "key dialog Return\n"            // 25
+                                      "select dialog/#8022 Straßen\n"  // 26
+                                      "click dialog/#7187 4 4\n"       // 27
+                                      "click dialog/#12324 10 5\n"     // 28
+                                      "click dialog/#12324 10 5\n"     // 29
+                                      "type dialog/#7192 Längen\n"     // 30
+                                      "click dialog/#12325 10 5\n"     // 31
+                                      "click dialog/#7 4 4\n"          // 32
+                                      "command 57603\n");              // 33
+  const std::vector<std::string> sections = Sections(output);
+  ASSERT_EQ(sections.size(), 34u) << output;
+  for (const std::string& section : sections) EXPECT_EQ(section.find("failed"), std::string::npos) << output;
+  EXPECT_NE(sections[18].find("message The aggregate function chosen for this field already exists."),
+            std::string::npos)
+      << output;
+
+  const std::string dump = Dump();
+  const std::string sql = DumpLine(dump, "querysql Sums ");
+  EXPECT_NE(sql.find(" AS cust_id"), std::string::npos) << dump;
+  EXPECT_NE(sql.find("SUM(orders.amount) AS Sum_amount"), std::string::npos) << dump;
+  EXPECT_EQ(sql.find("SUM(orders.amount)", sql.find("SUM(orders.amount)") + 1), std::string::npos) << sql;
+  const std::string sums = Sql(sql + " ORDER BY 1;");
+  EXPECT_EQ(sums, Sql("SELECT cust_id, SUM(amount) FROM orders GROUP BY cust_id ORDER BY 1;"));
+  EXPECT_EQ(sums, "1|14.5\n2|10.25\n3|3.5\n");
+
+  const std::string lengths = DumpLine(dump, "querysql Längen ");
+  ASSERT_FALSE(lengths.empty()) << dump;
+  EXPECT_EQ(Sql(lengths + ";"), "1.5\n2.25\n");
+}
+
+// The output grid: names typed in place, a name repeated in another case
+// refused on Finish (20208), a sort direction picked from its list; the SQL
+// names and orders the columns so.
+TEST_F(QueryWizardScript, TheOutputGridNamesAndSortsTheColumns) {
+  // Grid rows in its client area: field ~24-40, name ~41-57, sort ~58-74;
+  // columns 90 pixels wide.
+  const std::string output = Korbench(OpenWorkbook() +                 // 0-2
+                                      "command 47526\n"                // 3
+                                      "select dialog/#8252 lite\n"     // 4
+                                      "select dialog/#7350 Simple Query Wizard\n"  // 5
+                                      "key dialog Return\n"            // 6
+                                      "select dialog/#8022 orders\n"   // 7
+                                      "click dialog/#7187 4 4\n"       // 8
+                                      "click dialog/#12324 10 5\n"     // 9
+                                      "click dialog/#12324 10 5\n"     // 10
+                                      "type dialog/#7192 Ord\n"        // 11
+                                      "click dialog/#7151 140 45\n"    // 12
+                                      "type dialog/#1026 ID\n"         // 13
+                                      "key dialog/#1026 Return\n"      // 14
+                                      "click dialog/#12325 10 5\n"     // 15: 20208
+                                      "click dialog/#7151 140 45\n"    // 16
+                                      "type dialog/#1026 Customer\n"   // 17
+                                      "key dialog/#1026 Return\n"      // 18
+                                      "click dialog/#7151 230 45\n"    // 19
+                                      "type dialog/#1026 Total\n"      // 20
+                                      "key dialog/#1026 Return\n"      // 21
+                                      "click dialog/#7151 40 62\n"     // 22
+                                      "select dialog/#1025 descending\n"  // 23
+                                      "key dialog/#1025 Return\n"      // 24
+                                      "click dialog/#12325 10 5\n"     // 25
+                                      "click dialog/#7 4 4\n"          // 26
+                                      "command 57603\n");              // 27
+  const std::vector<std::string> sections = Sections(output);
+  ASSERT_EQ(sections.size(), 28u) << output;
+  for (const std::string& section : sections) EXPECT_EQ(section.find("failed"), std::string::npos) << output;
+  EXPECT_NE(sections[15].find("message The column name ID is included more than once."), std::string::npos)
+      << output;
+  const std::string sql = DumpLine(Dump(), "querysql Ord ");
+  EXPECT_EQ(sql,
+            "SELECT orders.id AS id, orders.cust_id AS Customer, orders.amount AS Total FROM orders ORDER BY "
+            "orders.id DESC");
+  EXPECT_EQ(Sql(sql + ";").substr(0, 8), "6|3|2.5\n");
+}
+
+// On an X server: the wizard's first page shows the two field lists and the
+// side picture (more than two colours), in a window titled by the simple
+// wizard's name.
+TEST_F(QueryWizardScript, OnAnXServerTheWizardIsShown) {
+  korvane::test::XvfbServer screen;
+  ASSERT_TRUE(screen.Start("1280x1024", 780));
+  const std::string png = folder + "/step1.png";
+  const std::string scriptPath = folder + "/screen_script.txt";
+  std::ofstream(scriptPath) << OpenWorkbook() << "command 47526\nselect dialog/#8252 lite\n"
+                            << "select dialog/#7350 Simple Query Wizard\nkey dialog Return\n"
+                            << "select dialog/#8022 orders\nwait-idle 3\n"
+                            << "png dialog " << png << "\npng dialog " << png << "\npng dialog " << png
+                            << "\nclick dialog/#2 4 4\n";
+  const std::string outPath = folder + "/screen.out";
+  const std::string command = "exec env ODBCSYSINI=" + folder + " ODBCINI=" + folder + "/odbc.ini KORVANE_HOME=" +
+                              folder + "/home TMP=" + folder + "/home/tmp DISPLAY=" + screen.display() +
+                              " KORVANE_HEADLESS=0 " + kBin + "/korbench --size 900x700 --script " + scriptPath +
+                              " " + folder + "/w.kpx >" + outPath + " 2>" + folder + "/screen.err";
+  const korvane::test::StudioScreenRun run = korvane::test::RunStudioOnScreen(
+      command, "DISPLAY=" + screen.display() +
+                   " xdotool search --name '^Simple Query Wizard - Tables and Columns$' 2>/dev/null");
+  screen.Stop();
+  EXPECT_FALSE(run.search.empty());
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0);
+  cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
+  ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+  const unsigned char* data = cairo_image_surface_get_data(picture);
+  const int stride = cairo_image_surface_get_stride(picture);
+  // The side picture: the left strip of the page.
+  std::set<uint32_t> colours;
+  for (int y = 40; y < 200; ++y)
+    for (int x = 10; x < 90; ++x)
+      colours.insert(*reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) & 0xFFFFFF);
+  cairo_surface_destroy(picture);
+  EXPECT_GT(colours.size(), 2u);
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE

@@ -1,0 +1,78 @@
+// Ids of the new-query dialog and of the query wizard: its pages, their
+// controls, pictures and texts.
+#ifndef KORBENCHRES_QUERYWIZ_H
+#define KORBENCHRES_QUERYWIZ_H
+
+// The new-query dialog.
+#define IDC_QW_SIDE_BITMAP              2043
+#define IDD_NEW_QUERY                   17067
+#define IDC_NQ_WORKBOOK                 8252
+#define IDC_NQ_METHOD                   7350
+#define IDC_NQ_DESCRIPTION              7351
+#define IDS_NQ_SIMPLE_WIZARD            17981
+#define IDS_NQ_ADVANCED_WIZARD          17982
+#define IDS_NQ_DIAGRAM                  17983
+#define IDS_NQ_SQL                      17984
+#define IDS_NQ_JOV_QUERY                51963
+#define IDS_NQ_NO_WORKBOOK              51808
+#define IDS_NQ_NO_WORKBOOK_NO_OPTION    51809
+#define IDS_NQ_RUN_QUERY                17865
+#define IDB_NQ_DIAGRAM                  21221
+#define IDB_NQ_SQL                      21222
+
+// The query wizard.
+#define IDS_QW_TITLE                    20001
+#define IDS_QW_STEP_CAPTIONS            51902
+#define IDS_QW_EXPRESSION               20004
+#define IDS_QW_NO_SELECTION             51802
+#define IDS_QW_EXPRESSION_ADDED         51921
+#define IDS_QW_ALIAS_REPEATED           20208
+#define IDS_QW_AGGREGATE_EXISTS         51807
+#define IDS_QW_PARAM_IS_TABLE           17634
+#define IDS_QW_PARAM_IS_FIELD           17641
+#define IDS_QW_ALIAS_IS_PARAM           17643
+#define IDB_QW_SIMPLE                   19051
+#define IDB_QW_ADVANCED                 19052
+#define IDB_QW_AGGREGATE_MARK           21101
+
+#define IDD_QW_STEP1                    21001
+#define IDD_QW_STEP2                    21002
+#define IDD_QW_STEP5                    21005
+#define IDD_QW_STEP7                    21007
+#define IDD_QW_STEP8                    21008
+#define IDD_QW_STEP9                    21009
+
+// Tables and columns.
+#define IDC_QW_CHOSEN_FIELDS            8009
+#define IDC_QW_AVAILABLE_FIELDS         7149
+#define IDC_QW_TABLE                    8022
+#define IDC_QW_EDIT_FIELD               8021
+#define IDC_QW_ALIAS                    8201
+#define IDC_QW_ALIAS_LABEL              8200
+#define IDC_QW_ADD                      7186
+#define IDC_QW_ADD_ALL                  7187
+#define IDC_QW_REMOVE                   7303
+#define IDC_QW_REMOVE_ALL               7183
+// The question pages.
+#define IDC_QW_ANSWER_NO                8023
+#define IDC_QW_ANSWER_YES               8024
+#define IDC_QW_INDIVIDUAL               8030
+#define IDC_QW_SUMMARISE                8031
+// The summary page.
+#define IDC_QW_SUMMARY_FIELDS           8033
+#define IDC_QW_AGGREGATES               8032
+#define IDC_QW_ADD_CALCULATION          7334
+#define IDC_QW_DELETE_CALCULATION       7314
+#define IDC_QW_COUNT_RECORDS            8044
+#define IDC_QW_CALCULATIONS             8034
+// The output page.
+#define IDC_QW_QUERY_NAME               7192
+#define IDC_QW_OUTPUT_GRID              7151
+#define IDC_QW_MOVE_LEFT                8035
+#define IDC_QW_MOVE_RIGHT               8036
+#define IDC_QW_LABEL_NAME               8045
+#define IDC_QW_LABEL_FIELD              8046
+#define IDC_QW_LABEL_SORT               8047
+#define IDC_QW_LABEL_KEY                8048
+
+#endif
