@@ -766,6 +766,18 @@ TEST_F(KorbenchScript, TheSceneEditorSelectsMovesResizesAndCreates) {
       "click view 400 200",                                 // 70
       "click view 116 182",                                 // 71
       "dump selection",                                     // 72
+      "select bar:Palette/SysTabControl32 Basic",           // 73
+      "select bar:Palette/#21210 MultiPolygon",             // 74
+      "click view 300 40",                                  // 75
+      "click view 350 40",                                  // 76
+      "dblclick view 350 90",                               // 77
+      "click view 400 140",                                 // 78
+      "click view 450 140",                                 // 79
+      "click view 450 190",                                 // 80
+      "key view Escape",                                    // 81
+      "click view 500 200",                                 // 82
+      "key view Escape",                                    // 83
+      "dump selection",                                     // 84
   };
   std::string text;
   for (const std::string& line : script) text += line + "\n";
@@ -850,6 +862,14 @@ TEST_F(KorbenchScript, TheSceneEditorSelectsMovesResizesAndCreates) {
   EXPECT_NE(LineWith(sections[68], {"Ellipse1", "\tToObject"}), "") << sections[68];
   EXPECT_EQ(LineWith(sections[72], {"\tFromObject"}), "") << sections[72];
   EXPECT_NE(LineWith(sections[72], {"Rectangle2", "\tToObject"}), "") << sections[72];
+  // A multi-part polygon: a double click and an Escape close the parts; an
+  // Escape on a part of one vertex ends the shape and adds no part.
+  const std::string parts = LineWith(sections[84], {"\tPolygons"});
+  EXPECT_EQ(LineWith(sections[84], {"node "}).rfind("node 30 multiPolygon MultiPolygon1 ", 0), 0u) << sections[84];
+  const std::string value = parts.substr(0, parts.find(" | "));
+  size_t separators = 0;
+  for (size_t at = value.find("),("); at != std::string::npos; at = value.find("),(", at + 1)) ++separators;
+  EXPECT_EQ(separators, 1u) << parts;
 
   // The pictures: the move changed the view, its undo drew it as before.
   Picture before;
