@@ -33,11 +33,12 @@ void KcDesignView::SetTool(KcCanvasTool* tool) {
   if (tool == nullptr) tool = GetSelectionTool();
   if (tool == m_currentTool) return;
   tool->AddRef();
-  if (KcCanvasTool* old = std::exchange(m_currentTool, nullptr)) {
+  if (m_currentTool != nullptr) {
     // A tool that goes in the middle of a gesture leaves no capture behind.
     if (GetSafeHwnd() != nullptr && ::GetCapture() == GetSafeHwnd()) ::ReleaseCapture();
-    if (auto* drawingTool = dynamic_cast<KcDrawingTool*>(old)) drawingTool->SetView(nullptr);
-    old->Release();
+    // Detached while still current, so that it takes its canvas callbacks.
+    if (auto* drawingTool = dynamic_cast<KcDrawingTool*>(m_currentTool)) drawingTool->SetView(nullptr);
+    std::exchange(m_currentTool, nullptr)->Release();
   }
   m_currentTool = tool;
   if (auto* drawingTool = dynamic_cast<KcDrawingTool*>(tool))
@@ -51,9 +52,9 @@ void KcDesignView::SetTool(KcCanvasTool* tool) {
 }
 
 void KcDesignView::ReleaseTools() {
-  if (KcCanvasTool* old = std::exchange(m_currentTool, nullptr)) {
-    if (auto* drawingTool = dynamic_cast<KcDrawingTool*>(old)) drawingTool->SetView(nullptr);
-    old->Release();
+  if (m_currentTool != nullptr) {
+    if (auto* drawingTool = dynamic_cast<KcDrawingTool*>(m_currentTool)) drawingTool->SetView(nullptr);
+    std::exchange(m_currentTool, nullptr)->Release();
   }
   if (KcSelectionTool* selection = std::exchange(m_selectionTool, nullptr)) selection->Release();
 }

@@ -44,11 +44,7 @@ KcShapeNode* AsShape(KcDrawingNode* node) {
   return node != nullptr && node->IsShape() ? static_cast<KcShapeNode*>(node) : nullptr;
 }
 
-bool ListHas(const KcDrawingNodeDLP& list, const KcDrawingNode* node) {
-  for (POSITION position = list.GetHeadPosition(); position != nullptr;)
-    if (list.GetNext(position) == node) return true;
-  return false;
-}
+bool ListHas(const KcDrawingNodeDLP& list, const KcDrawingNode* node) { return list.Find(node) != nullptr; }
 
 void AddOnce(KcDrawingNodeDLP& list, KcDrawingNode* node) {
   if (!ListHas(list, node)) list.AddTail(node);
