@@ -778,6 +778,17 @@ TEST_F(KorbenchScript, TheSceneEditorSelectsMovesResizesAndCreates) {
       "click view 500 200",                                 // 82
       "key view Escape",                                    // 83
       "dump selection",                                     // 84
+      "dump zoom",                                          // 85
+      "key view Next",                                      // 86
+      "dump zoom",                                          // 87
+      "key view Shift+Next",                                // 88
+      "dump zoom",                                          // 89
+      "key view Ctrl+Home",                                 // 90
+      "dump zoom",                                          // 91
+      "key view Home",                                      // 92
+      "dump zoom",                                          // 93
+      "key view Prior",                                     // 94
+      "dump zoom",                                          // 95
   };
   std::string text;
   for (const std::string& line : script) text += line + "\n";
@@ -870,6 +881,29 @@ TEST_F(KorbenchScript, TheSceneEditorSelectsMovesResizesAndCreates) {
   size_t separators = 0;
   for (size_t at = value.find("),("); at != std::string::npos; at = value.find("),(", at + 1)) ++separators;
   EXPECT_EQ(separators, 1u) << parts;
+
+  // Zoom keys about the window's centre: Page Down doubles, with Shift
+  // 1.1x; Ctrl+Home centres the origin at the same zoom; Home goes to the
+  // scene's "Default" viewpoint (the origin at 100 %); Page Up halves.
+  auto zoom = [&](size_t index) {
+    double percent = 0;
+    std::sscanf(sections[index].c_str(), "zoom %lf", &percent);
+    return percent;
+  };
+  // The origin in the middle of the window, within half a pixel.
+  auto centred = [&](size_t index) {
+    double percent = 0, x = 1, y = 1;
+    std::sscanf(sections[index].c_str(), "zoom %lf centre %lf,%lf", &percent, &x, &y);
+    return std::fabs(x) <= 0.5 / 96 && std::fabs(y) <= 0.5 / 96;
+  };
+  EXPECT_NEAR(zoom(85), 100.0, 1e-6) << sections[85];
+  EXPECT_NEAR(zoom(87), 200.0, 1e-6) << sections[87];
+  EXPECT_NEAR(zoom(89), 220.0, 1e-6) << sections[89];
+  EXPECT_NEAR(zoom(91), 220.0, 1e-6) << sections[91];
+  EXPECT_TRUE(centred(91)) << sections[91];
+  EXPECT_NEAR(zoom(93), 100.0, 1e-6) << sections[93];
+  EXPECT_TRUE(centred(93)) << sections[93];
+  EXPECT_NEAR(zoom(95), 50.0, 1e-6) << sections[95];
 
   // The pictures: the move changed the view, its undo drew it as before.
   Picture before;
