@@ -13,6 +13,27 @@
 
 #define IDS_DESIGN_ERROR_LIMIT 1103
 
+// The scene editor's edits and tools.
+#define IDS_CMD_MOVE 17264
+#define IDS_CMD_INSERT 17265
+#define IDS_CMD_RESIZE 17342
+#define IDS_CMD_NUDGE 17343
+#define IDS_TOOL_CANCELLED 17173
+// The Insert menu's factory ranges: the n-th factory of a group answers
+// the range's first id + n.
+#define ID_INSERT_BASIC_FIRST 41000
+#define ID_INSERT_BASIC_LAST 41099
+#define ID_INSERT_DATA_SYMBOL_FIRST 41100
+#define ID_INSERT_DATA_SYMBOL_LAST 41199
+#define ID_INSERT_CONTROL_FIRST 41200
+#define ID_INSERT_CONTROL_LAST 41299
+#define ID_INSERT_CONNECTOR_FIRST 41300
+#define ID_INSERT_CONNECTOR_LAST 41399
+#define ID_INSERT_HOTSPOT_FIRST 41500
+#define ID_INSERT_HOTSPOT_LAST 41599
+#define ID_INSERT_ACTIVEX_FIRST 41700
+#define ID_INSERT_ACTIVEX_LAST 41725
+
 // The scene editor's context menus, by what is selected.
 #define IDR_TABLE_CELLS_MENU 17379
 #define IDR_MULTIPLE_NODES_MENU 17321

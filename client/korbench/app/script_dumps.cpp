@@ -176,6 +176,22 @@ bool DumpUndo(const std::vector<std::string>&, std::ostream& out, std::string&) 
   return true;
 }
 
+// The active scene editor's zoom in per cent and its centre in inches.
+bool DumpZoom(const std::vector<std::string>&, std::ostream& out, std::string& error) {
+  KcDesignView* view = ActiveDesignView();
+  if (view == nullptr || view->GetCanvas() == nullptr) {
+    error = "no design view";
+    return false;
+  }
+  KcWPoint centre;
+  view->GetCenter(centre);
+  KcWPoint inches;
+  view->GetCanvas()->WorldPointToInches(&centre, &inches, false);
+  out << "zoom " << Inches(10000.0 / view->GetCurrentElevation()) << " centre " << Inches(inches.x) << ","
+      << Inches(inches.y) << "\n";
+  return true;
+}
+
 // ------------------------------------------------------------ properties
 
 bool DumpProperties(const std::vector<std::string>&, std::ostream& out, std::string& error) {
@@ -225,6 +241,7 @@ void RegisterStudioDumps() {
     RegisterDump("tree", DumpTree);
     RegisterDump("selection", DumpSelection);
     RegisterDump("undo", DumpUndo);
+    RegisterDump("zoom", DumpZoom);
     RegisterDump("properties", DumpProperties);
     RegisterDump("output", DumpOutput);
   });

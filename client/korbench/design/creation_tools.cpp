@@ -44,17 +44,12 @@ bool IsClick(const CPoint& start, const CPoint& end) {
 }  // namespace
 
 KcCreationTool::KcCreationTool(KcCanvasView* view, KcShapeNodeFactory* factory)
-    : KcCanvasTool(view != nullptr ? view->GetCanvas() : nullptr),
-      m_view(view),
-      m_site(dynamic_cast<KiDesignToolSite*>(view)),
-      m_factory(factory) {}
+    : KcDrawingTool(view), m_factory(factory) {}
 
 KcCreationTool::~KcCreationTool() { ReleaseViewCapture(); }
 
-HCURSOR KcCreationTool::GetCursor() { return ::LoadCursor(nullptr, IDC_ARROW); }
-
 bool KcCreationTool::HasCapture() const {
-  return m_view != nullptr && m_view->GetSafeHwnd() != nullptr && ::GetCapture() == m_view->GetSafeHwnd();
+  return GetView() != nullptr && GetView()->GetSafeHwnd() != nullptr && ::GetCapture() == GetView()->GetSafeHwnd();
 }
 
 void KcCreationTool::ReleaseViewCapture() {
@@ -68,9 +63,9 @@ void KcCreationTool::DrawRubberBand(CDC* dc) {
 }
 
 void KcCreationTool::UpdateRubberBand(bool redraw) {
-  const bool drawable = m_view != nullptr && m_view->GetSafeHwnd() != nullptr;
+  const bool drawable = GetView() != nullptr && GetView()->GetSafeHwnd() != nullptr;
   if (m_rubberShown && drawable) {
-    CClientDC dc(m_view);
+    CClientDC dc(GetView());
     DrawRubberBand(&dc);
   }
   m_rubberShown = false;
@@ -79,35 +74,35 @@ void KcCreationTool::UpdateRubberBand(bool redraw) {
   m_rubber.SetRect(m_start, m_end);
   m_rubberShown = true;
   if (drawable) {
-    CClientDC dc(m_view);
+    CClientDC dc(GetView());
     DrawRubberBand(&dc);
   }
 }
 
 void KcCreationTool::BeginGesture(const CPoint& point) {
-  m_start = m_site->SnapScreenPoint(point);
+  m_start = GetSite()->SnapScreenPoint(point);
   m_end = m_start;
   m_state = ButtonDown;
-  if (m_view->GetSafeHwnd() != nullptr) m_view->SetCapture();
+  if (GetView()->GetSafeHwnd() != nullptr) GetView()->SetCapture();
 }
 
 bool KcCreationTool::OnLButtonDown(UINT, CPoint point) {
-  if (m_site == nullptr) return false;
+  if (GetSite() == nullptr) return false;
   if (m_state == Ready) BeginGesture(point);
   return true;
 }
 
 bool KcCreationTool::OnMouseMove(UINT flags, CPoint point) {
-  if (m_state != ButtonDown) return m_site != nullptr;
-  m_end = m_site->SnapScreenPoint(point);
+  if (m_state != ButtonDown) return GetSite() != nullptr;
+  m_end = GetSite()->SnapScreenPoint(point);
   if ((flags & MK_SHIFT) != 0) SquareFrom<LONG>(m_start.x, m_start.y, m_end.x, m_end.y);
   UpdateRubberBand(true);
   return true;
 }
 
 void KcCreationTool::SnapEnds(KcWPoint* startInches, KcWPoint* endInches) {
-  *startInches = m_site->SnapScreenPointToGrid(m_start);
-  *endInches = m_site->SnapScreenPointToGrid(m_end);
+  *startInches = GetSite()->SnapScreenPointToGrid(m_start);
+  *endInches = GetSite()->SnapScreenPointToGrid(m_end);
 }
 
 void KcCreationTool::PlaceEndAt(const KcWPoint& endInches) {
@@ -120,7 +115,7 @@ void KcCreationTool::PlaceEndAt(const KcWPoint& endInches) {
 bool KcCreationTool::OnLButtonUp(UINT flags, CPoint point) {
   TRefLock<KcCanvasTool> hold(this);  // while the default tool replaces it
   ReleaseViewCapture();
-  if (m_state != ButtonDown) return m_site != nullptr;
+  if (m_state != ButtonDown) return GetSite() != nullptr;
   m_end = point;
   const bool square = (flags & MK_SHIFT) != 0;
   if (square) SquareFrom<LONG>(m_start.x, m_start.y, m_end.x, m_end.y);
@@ -134,17 +129,17 @@ bool KcCreationTool::OnLButtonUp(UINT flags, CPoint point) {
 
   const bool click = IsClick(m_start, m_end);
   if (!click || CreatesOnClick()) InsertNode(click, startInches, endInches);
-  m_site->CreateDefaultTool();
+  GetSite()->CreateDefaultTool();
   return true;
 }
 
 KcShapeNode* KcCreationTool::InsertFactoryNode() {
-  KcProjectDoc* document = m_site->GetProjectDoc();
-  KcDrawingLevel* level = m_site->GetCurrentLevel();
+  KcProjectDoc* document = GetSite()->GetProjectDoc();
+  KcDrawingLevel* level = GetSite()->GetCurrentLevel();
   if (m_factory == nullptr || document == nullptr || level == nullptr) return nullptr;
   KcDrawingNode* xAxis = nullptr;
   KcDrawingNode* yAxis = nullptr;
-  m_site->GetCurrentAxes(&xAxis, &yAxis);
+  GetSite()->GetCurrentAxes(&xAxis, &yAxis);
   KcDrawingNode* node = document->InsertShapeFromFactory(level, m_factory, nullptr, nullptr, xAxis, yAxis);
   return node != nullptr && node->IsShape() ? static_cast<KcShapeNode*>(node) : nullptr;
 }
@@ -166,7 +161,7 @@ KcShapeNode* KcCreationTool::InsertNode(bool click, const KcWPoint& startInches,
   } else {
     shape->SetBounds(box);
   }
-  m_site->OnShapeCreated(m_factory, shape, this);
+  GetSite()->OnShapeCreated(m_factory, shape, this);
   return shape;
 }
 
@@ -179,10 +174,8 @@ void KcCreationTool::OnKillFocus(CWnd*) {
 
 bool KcCreationTool::OnCancelMode() {
   TRefLock<KcCanvasTool> hold(this);  // while the default tool replaces it
-  KcCanvasTool::OnCancelMode();
   UpdateRubberBand(false);
-  if (m_site != nullptr) m_site->CreateDefaultTool();
-  return true;
+  return KcDrawingTool::OnCancelMode();
 }
 
 // ------------------------------------------------------------ line tool

@@ -13,13 +13,11 @@
 //
 // The tools reach the design view through KiDesignToolSite, which the view
 // implements beside its canvas view; over a view that does not, a tool
-// makes nothing. The drawing-tool layer between the canvas tool and these
-// (tool cursors, pointer position in the status bar, zoom keys) is the
-// design canvas's and not built: a creation tool answers the arrow cursor
-// and leaves the keys to the canvas tool.
+// makes nothing. The drawing tool (drawing_tool.h) gives them the tool
+// cursors, the zoom keys and Escape.
 #pragma once
 
-#include "gpk/canvas/canvas_tool.h"
+#include "client/korbench/design/drawing_tool.h"
 #include "gpk/canvas/world_geometry.h"
 #include "platform/afx/geometry.h"
 
@@ -55,13 +53,24 @@ class KiDesignToolSite {
   virtual void OnShapeCreated(KcShapeNodeFactory* factory, KcShapeNode* node, KcCanvasTool* tool) = 0;
   // The node a glyph of the canvas draws, or null (no reference).
   virtual KcDrawingNode* FindGlyphNode(KcGlyph* glyph) = 0;
+  // The tool the view routes its input to (none here).
+  virtual KcCanvasTool* GetCurrentTool() const { return nullptr; }
+  // The design grid's step at the view's zoom, in inches; false without a
+  // grid.
+  virtual bool GetGridSpacing(KcWPoint&) const { return false; }
+  // The status bar's position panes follow the pointer (or the tool shows
+  // positions itself).
+  virtual void SetPositionPanesFollow(bool) {}
+  // Shows a point in inches in the status bar's position panes.
+  virtual void ShowStatusPosition(const KcWPoint&) {}
+  // Goes to the scene's viewpoint (zoom and centre); false without one.
+  virtual bool GoToViewpoint(const KcWPoint&, double) { return false; }
 };
 
-class KcCreationTool : public KcCanvasTool {
+class KcCreationTool : public KcDrawingTool {
  public:
   enum KeState : int { Ready = 0, ButtonDown = 1, Finished = 4 };
 
-  KcCanvasView* GetView() const { return m_view; }
   KcShapeNodeFactory* GetFactory() const { return m_factory; }
   KeState GetState() const { return m_state; }
   // The snapped screen points of the gesture.
@@ -70,8 +79,6 @@ class KcCreationTool : public KcCanvasTool {
   // The rubber rectangle (start, end) last drawn; empty when none is shown.
   const CRect& GetRubberRect() const { return m_rubber; }
 
-  // The arrow.
-  HCURSOR GetCursor() override;
   bool EnablesGlyphEvents() override { return false; }
   // In the ready state: the snapped start point, the button-down state and
   // the view's mouse capture; any other press is ignored. True.
@@ -101,7 +108,6 @@ class KcCreationTool : public KcCanvasTool {
   // Releases the capture the view still holds.
   ~KcCreationTool() override;
 
-  KiDesignToolSite* GetSite() const { return m_site; }
   void SetState(KeState state) { m_state = state; }
   void SetEndPoint(const CPoint& point) { m_end = point; }
   bool HasCapture() const;
@@ -124,8 +130,6 @@ class KcCreationTool : public KcCanvasTool {
   // made.
   KcShapeNode* InsertNode(bool click, const KcWPoint& startInches, const KcWPoint& endInches);
 
-  KcCanvasView* m_view;
-  KiDesignToolSite* m_site;
   KcShapeNodeFactory* m_factory;
   KeState m_state = Ready;
   CPoint m_start;

@@ -50,6 +50,22 @@ ON_COMMAND(ID_INSERT_LEVEL, OnInsertLevel)
 ON_UPDATE_COMMAND_UI(ID_INSERT_LEVEL, OnUpdateAlwaysEnabled)
 ON_COMMAND(ID_SAVE_VIEWPOINT, OnSaveViewpoint)
 ON_UPDATE_COMMAND_UI(ID_SAVE_VIEWPOINT, OnUpdateHasDrawing)
+ON_COMMAND_RANGE(ID_INSERT_BASIC_FIRST, ID_INSERT_ACTIVEX_LAST, OnInsertFromFactory)
+ON_UPDATE_COMMAND_UI_RANGE(ID_INSERT_BASIC_FIRST, ID_INSERT_ACTIVEX_LAST, OnUpdateInsertFromFactory)
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_RBUTTONDOWN()
+ON_WM_RBUTTONUP()
+ON_WM_MOUSEMOVE()
+ON_WM_KEYDOWN()
+ON_WM_KEYUP()
+ON_WM_CHAR()
+ON_WM_KILLFOCUS()
+ON_WM_CANCELMODE()
+ON_WM_TIMER()
+ON_WM_SETCURSOR()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 namespace {
@@ -67,6 +83,7 @@ KcDesignView::KcDesignView()
     : m_showGuides(ReadPreference("ShowGuide")), m_showGrid(ReadPreference("ShowGrid")) {}
 
 KcDesignView::~KcDesignView() {
+  ReleaseTools();
   if (KcDrawingModel* model = GetDrawingModel(); model->GetCurrentView() == this)
     model->UpdateCurrentContext(nullptr, nullptr);
   ReleaseSceneObject();
@@ -479,7 +496,12 @@ void KcDesignView::OnUpdate(CView*, LPARAM lHint, CObject* pHint) {
   switch (lHint) {
     case HintCodeChanged: {
       auto* hint = dynamic_cast<KcHintCodeChange*>(pHint);
-      if (hint == nullptr || hint->GetObject() == nullptr) return;
+      if (hint == nullptr) return;
+      // An edit of the level's nodes names the level alone.
+      if (hint->GetObject() == nullptr) {
+        if (hint->GetContainer() == m_level) Refresh();
+        return;
+      }
       KcPropertyBag* object = hint->GetObject();
       auto* node = dynamic_cast<KcDrawingNode*>(object);
       if (object != m_level && (node == nullptr || !m_level->ContainsNode(node))) return;

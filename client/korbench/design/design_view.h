@@ -15,14 +15,20 @@
 // The selection is drawn as highlights and grips, inverting too, so that
 // drawing the same figures twice leaves every pixel as it was.
 //
-// Selecting, moving and creating with tools, in-place text, clipboard and
-// drag and drop come with the scene editor's own work.
+// The mouse and the keys go to the view's current tool: its selection tool
+// (selection_tool.h) unless a palette factory's creation tool was chosen.
+// The Insert menu's factory commands put a factory's node in the middle of
+// the visible area; every insertion ends in OnShapeCreated.
+// In-place text, clipboard and drag and drop come with the scene editor's
+// own work.
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "axl/world/null_display_mgr.h"
 #include "axl/world/viewer_state.h"
+#include "client/korbench/design/creation_tools.h"
 #include "client/korbench/nodes/drawing_node.h"
 #include "client/korbench/nodes/grip.h"
 #include "gpk/objects/dimension.h"
@@ -31,9 +37,13 @@
 class KcDrawing;
 class KcDrawingLevel;
 class KcProjectDoc;
+class KcGraphicObj;
 class KcSceneObj;
+class KcSelectionTool;
+class KcShapeNodeFactory;
+class KcShapeNodeFactoryDLP;
 
-class KcDesignView : public KcCanvasView, public KcNullDisplayMgr {
+class KcDesignView : public KcCanvasView, public KcNullDisplayMgr, public KiDesignToolSite {
   DECLARE_DYNCREATE(KcDesignView)
  public:
   static constexpr UINT kSceneHelpId = 18300;
@@ -120,6 +130,8 @@ class KcDesignView : public KcCanvasView, public KcNullDisplayMgr {
                         const CPoint& pointer) const;
   // The design-mode scene object the canvas shows, or null.
   KcSceneObj* GetSceneObject() const { return m_sceneObject; }
+  // The graphic object the scene object shows at the current zoom, or null.
+  KcGraphicObj* GetRootGlyph() const;
 
   // --------------------------------------------------- the canvas view
   bool PopulateCanvas() override;
@@ -143,6 +155,43 @@ class KcDesignView : public KcCanvasView, public KcNullDisplayMgr {
   // True while the frame is not in design mode.
   bool IsInactive() const;
 
+  // ---------------------------------------------------------------- tools
+  // The tool the view's input goes to.
+  KcCanvasTool* GetCurrentTool() const override { return m_currentTool; }
+  // Makes the tool current (the view takes a reference; null: the
+  // selection tool): the old one is detached and released, with the mouse
+  // capture the view held for it.
+  void SetTool(KcCanvasTool* tool);
+  void CreateDefaultTool() override { SetTool(nullptr); }
+  // The view's one selection tool, made on first use.
+  KcSelectionTool* GetSelectionTool();
+  CPoint SnapScreenPoint(const CPoint& point) override;
+  KcWPoint SnapScreenPointToGrid(const CPoint& point) override;
+  KcProjectDoc* GetProjectDoc() override { return std::as_const(*this).GetProjectDoc(); }
+  KcDrawingLevel* GetCurrentLevel() override { return m_level; }
+  void GetCurrentAxes(KcDrawingNode** xAxis, KcDrawingNode** yAxis) override;
+  // The factory's first hook, the canvas rebuilt, its second hook, then the
+  // node alone is selected and hint 10 tells the other views.
+  void OnShapeCreated(KcShapeNodeFactory* factory, KcShapeNode* node, KcCanvasTool* tool) override;
+  KcDrawingNode* FindGlyphNode(KcGlyph* glyph) override { return std::as_const(*this).FindGlyphNode(glyph); }
+  void SetPositionPanesFollow(bool follow) override { m_positionPanesFollow = follow; }
+  bool DoPositionPanesFollow() const { return m_positionPanesFollow; }
+  void ShowStatusPosition(const KcWPoint& inches) override;
+  bool GoToViewpoint(const KcWPoint& inches, double elevation) override;
+  // The scene edit command of a change made in place: run in this view,
+  // then recorded by the project.
+  bool RecordEdit(class KcEditDrawingNodeCmd* command);
+
+  // --------------------------------------------------------------- insert
+  // The factory's node in the level (under the current axes), moved by
+  // the visible area's centre when asked; null when none was made.
+  KcShapeNode* InsertFromFactory(KcShapeNodeFactory* factory, bool centre);
+  // Replaces the sub-menu's empty placeholder by one item per factory of
+  // the group (first id + n); a filled sub-menu stays.
+  static void FillFactoryMenu(CMenu* menu, UINT firstId, KcShapeNodeFactoryDLP* group);
+  // The group of a factory command, and its first id.
+  static KcShapeNodeFactoryDLP* FactoryGroupOfCommand(UINT id, UINT* firstId);
+
   // ----------------------------------------------------- display manager
   KcAxlContext* CreateAxlContext(KcGraphicCanvas* canvas) override;
 
@@ -163,6 +212,22 @@ class KcDesignView : public KcCanvasView, public KcNullDisplayMgr {
   afx_msg void OnInsertLevel();
   afx_msg void OnSaveViewpoint();
   afx_msg void OnUpdateHasDrawing(CCmdUI* pCmdUI);
+  afx_msg void OnInsertFromFactory(UINT id);
+  afx_msg void OnUpdateInsertFromFactory(CCmdUI* pCmdUI);
+  afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg void OnLButtonUp(UINT flags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
+  afx_msg void OnRButtonDown(UINT flags, CPoint point);
+  afx_msg void OnRButtonUp(UINT flags, CPoint point);
+  afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  afx_msg void OnKeyUp(UINT key, UINT repeat, UINT flags);
+  afx_msg void OnChar(UINT character, UINT repeat, UINT flags);
+  afx_msg void OnKillFocus(CWnd* newFocus);
+  afx_msg void OnCancelMode();
+  afx_msg void OnTimer(UINT_PTR timerId);
+  afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
+  afx_msg void OnDestroy();
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -178,6 +243,8 @@ class KcDesignView : public KcCanvasView, public KcNullDisplayMgr {
   void DrawSelectionAndGrips(CDC* dc);
   static void WritePreference(LPCTSTR name, bool on);
   void SetAxis(KcDrawingNode*& slot, KcDrawingNode* axis);
+  // Detaches and releases the current and the selection tool.
+  void ReleaseTools();
 
   KcDrawingLevel* m_level = nullptr;
   KcDrawingNode* m_xAxis = nullptr;
@@ -200,4 +267,8 @@ class KcDesignView : public KcCanvasView, public KcNullDisplayMgr {
   // them while designing.
   KcViewerState m_viewerState;
   HWND m_scrollBars[2] = {nullptr, nullptr};
+  // One reference each.
+  KcCanvasTool* m_currentTool = nullptr;
+  KcSelectionTool* m_selectionTool = nullptr;
+  bool m_positionPanesFollow = true;
 };

@@ -6,12 +6,39 @@
 // two shapes by the connector tool, which then attaches its ends.
 #include "client/korbench/design/connector_tool.h"
 #include "client/korbench/design/creation_tools.h"
+#include "client/korbench/design/polygon_tool.h"
 #include "client/korbench/factories/connection_point_factories.h"
 #include "client/korbench/factories/control_node_factories.h"
 #include "client/korbench/factories/data_symbol_factories.h"
 #include "client/korbench/factories/graph_factory.h"
 #include "client/korbench/factories/legend_factory.h"
+#include "client/korbench/factories/shape_palette_factories.h"
 #include "client/korbench/nodes/shape_node.h"
+
+void KcShapeNodeFactory::OnNodeShown(KcCanvasView*, KcDrawingLevel*, KcShapeNode* node, KcCanvasTool*) {
+  if (node != nullptr) OnNodeInserted(node->GetDocument(), node);
+}
+
+KcCanvasTool* KcBasicShapeNodeFactory::CreateTool(KcCanvasView* view) {
+  switch (m_graphicKind) {
+    case 9:
+      return new KcCreateLineTool(view, this);
+    case 4:
+    case 5:
+    case 13:
+    case 14:
+      return new KcCreatePolygonTool(view, this, m_graphicKind == 4 || m_graphicKind == 13,
+                                     m_graphicKind == 13 || m_graphicKind == 14);
+    case 1:
+    case 2:
+    case 3:
+    case 6:
+    case 7:
+      return new KcCreateRectangleTool(view, this);
+    default:
+      return nullptr;
+  }
+}
 
 KcCanvasTool* KcControlNodeFactory::CreateTool(KcCanvasView* view) { return new KcCreateRectangleTool(view, this); }
 

@@ -81,6 +81,9 @@ class KcShapeNodeFactory {
   // Told once a node the factory made was inserted into a document; nothing
   // here.
   virtual void OnNodeInserted(KcProjectDoc*, KcDrawingNode*) {}
+  // Told by the design view once its canvas shows the new node (null tool
+  // for a menu insertion): OnNodeInserted with the node's document here.
+  virtual void OnNodeShown(KcCanvasView* view, KcDrawingLevel* level, KcShapeNode* node, KcCanvasTool* tool);
 
   const CString& GetName() const { return m_name; }
   // The palette name in place of the resource's (a control's token).

@@ -24,6 +24,9 @@ class KcBasicShapeNodeFactory : public KcGraphicNodeFactory {
   // The template's clone, else a new node of the kind named after the
   // factory (a reference for the caller).
   KcDrawingNode* CreateNode(KcProjectDoc* document, KcDrawingLevel* level) override;
+  // By kind: lines are drawn end to end, polygons and polylines point by
+  // point, boxes, ellipses, texts and images by their box; panels by none.
+  KcCanvasTool* CreateTool(KcCanvasView* view) override;
 
  private:
   int m_graphicKind;

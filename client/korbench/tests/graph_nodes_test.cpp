@@ -14,6 +14,7 @@
 #include "axl/world/glyph_factory.h"
 #include "axl/world/graph_obj.h"
 #include "axl/world/grid_graph_obj.h"
+#include "client/korbench/props/property_value.h"
 #include "client/korbench/nodes/data/data_node.h"
 #include "client/korbench/nodes/shapes/font_node_old.h"
 #include "client/korbench/nodes/shapes/geometric_nodes.h"

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -676,6 +677,244 @@ TEST_F(KorbenchScript, OnAnXServerTheStudioShowsTheSameWorld) {
   ASSERT_EQ(screenView.width, headlessView.width);
   ASSERT_EQ(screenView.height, headlessView.height);
   EXPECT_LE(Differences(headlessView, screenView).size() * 100, screenView.pixels.size());
+}
+
+// The box (inches: left, bottom, right, top) of the named node in a
+// `dump selection` section; false when the node is not listed.
+bool SelectedBox(const std::string& section, const std::string& name, double box[4]) {
+  const std::string line = LineWith(section, {" " + name + " box "});
+  return !line.empty() && std::sscanf(line.c_str() + line.find(" box ") + 5, "%lf,%lf,%lf,%lf", &box[0], &box[1],
+                                      &box[2], &box[3]) == 4;
+}
+
+int CountNodes(const std::string& section) { return CountLinesWith(section, "node "); }
+
+TEST_F(KorbenchScript, TheSceneEditorSelectsMovesResizesAndCreates) {
+  const std::string project = Sample();
+  const std::string pictures = folder + "/edit_";
+  // Each line's output is the section of the same index.
+  const std::vector<std::string> script = {
+      "menu Insert>New Scene",                              // 0
+      "key dialog Return",                                  // 1
+      "key view Escape",                                    // 2 beep
+      "command 41008",                                      // 3
+      "dump selection",                                     // 4
+      "menu Edit>Undo",                                     // 5
+      "dump selection",                                     // 6
+      "menu Edit>Redo",                                     // 7
+      "dump selection",                                     // 8
+      "select bar:Palette/SysTabControl32 Basic",           // 9
+      "select bar:Palette/#21210 Ellipse",                  // 10
+      "drag view 30 30 126 78",                             // 11
+      "dump selection",                                     // 12
+      "select bar:Palette/#21210 Ellipse",                  // 13
+      "drag view 150 30 246 78 shift",                      // 14
+      "dump selection",                                     // 15
+      "select bar:Palette/#21210 Rectangle",                // 16
+      "drag view 300 30 303 33",                            // 17
+      "dump selection",                                     // 18
+      "select bar:Palette/#21210 Rectangle",                // 19
+      "drag view 30 130 126 178",                           // 20
+      "dump selection",                                     // 21
+      "png view " + pictures + "before.png",                // 22
+      "drag view 78 154 126 154",                           // 23
+      "dump selection",                                     // 24
+      "dump undo",                                          // 25
+      "png view " + pictures + "after.png",                 // 26
+      "menu Edit>Undo",                                     // 27
+      "dump selection",                                     // 28
+      "png view " + pictures + "undone.png",                // 29
+      "drag view 90 160 91 161",                            // 30
+      "dump undo",                                          // 31
+      "drag view 126 178 174 226",                          // 32
+      "dump selection",                                     // 33
+      "dump undo",                                          // 34
+      "key view Right",                                     // 35
+      "dump selection",                                     // 36
+      "command 47195",                                      // 37
+      "key view Right",                                     // 38
+      "dump selection",                                     // 39
+      "dump undo",                                          // 40
+      "command 47195",                                      // 41
+      "drag view 5 5 550 230",                              // 42
+      "dump selection",                                     // 43
+      "drag view 8 8 250 129 shift",                        // 44
+      "dump selection",                                     // 45
+      "click view 60 50 ctrl",                              // 46
+      "dump selection",                                     // 47
+      "click view 400 200",                                 // 48
+      "dump selection",                                     // 49
+      "select bar:Palette/#21210 Polygon",                  // 50
+      "click view 300 40",                                  // 51
+      "click view 350 40",                                  // 52
+      "dblclick view 350 90",                               // 53
+      "dump selection",                                     // 54
+      "select bar:Palette/#21210 Polygon",                  // 55
+      "click view 400 40",                                  // 56
+      "click view 450 40",                                  // 57
+      "click view 450 90",                                  // 58
+      "key view Escape",                                    // 59
+      "dump selection",                                     // 60
+      "select bar:Palette/#21210 Polygon",                  // 61
+      "key view Escape",                                    // 62
+      "dump selection",                                     // 63
+      "select bar:Palette/SysTabControl32 Connectors",      // 64
+      "select bar:Palette/#21216 Connector",                // 65
+      "click view 113 179",                                 // 66
+      "click view 77 53",                                   // 67
+      "dump selection",                                     // 68
+      "select bar:Palette/#21216 Connector",                // 69
+      "click view 400 200",                                 // 70
+      "click view 116 182",                                 // 71
+      "dump selection",                                     // 72
+      "select bar:Palette/SysTabControl32 Basic",           // 73
+      "select bar:Palette/#21210 MultiPolygon",             // 74
+      "click view 300 40",                                  // 75
+      "click view 350 40",                                  // 76
+      "dblclick view 350 90",                               // 77
+      "click view 400 140",                                 // 78
+      "click view 450 140",                                 // 79
+      "click view 450 190",                                 // 80
+      "key view Escape",                                    // 81
+      "click view 500 200",                                 // 82
+      "key view Escape",                                    // 83
+      "dump selection",                                     // 84
+      "dump zoom",                                          // 85
+      "key view Next",                                      // 86
+      "dump zoom",                                          // 87
+      "key view Shift+Next",                                // 88
+      "dump zoom",                                          // 89
+      "key view Ctrl+Home",                                 // 90
+      "dump zoom",                                          // 91
+      "key view Home",                                      // 92
+      "dump zoom",                                          // 93
+      "key view Prior",                                     // 94
+      "dump zoom",                                          // 95
+  };
+  std::string text;
+  for (const std::string& line : script) text += line + "\n";
+  const ProgramRun run = Korbench(text, project);
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), script.size()) << run.output;
+  double box[4] = {};
+  double other[4] = {};
+  auto width = [](const double b[4]) { return b[2] - b[0]; };
+  auto height = [](const double b[4]) { return b[3] - b[1]; };
+
+  // Escape before any press beeps.
+  EXPECT_NE(sections[2].find("beep\n"), std::string::npos) << sections[2];
+  // The Insert menu's rectangle, centred on the view; undo and redo.
+  ASSERT_TRUE(SelectedBox(sections[4], "Rectangle1", box)) << sections[4];
+  EXPECT_EQ(sections[4].rfind("node 37 rectangle Rectangle1 box ", 0), 0u) << sections[4];
+  EXPECT_NEAR((box[0] + box[2]) / 2, 0.0, 0.02);
+  EXPECT_NEAR((box[1] + box[3]) / 2, 0.0, 0.02);
+  EXPECT_EQ(CountNodes(sections[6]), 0) << sections[6];
+  EXPECT_TRUE(SelectedBox(sections[8], "Rectangle1", box)) << sections[8];
+  // The palette's ellipse: 1.0 by 0.5 in; with Shift a square; a rectangle
+  // dragged 3 pixels makes nothing.
+  ASSERT_TRUE(SelectedBox(sections[12], "Ellipse1", box)) << sections[12];
+  EXPECT_EQ(LineWith(sections[12], {"node "}).rfind("node 32 ellipse Ellipse1", 0), 0u) << sections[12];
+  EXPECT_NEAR(width(box), 1.0, 0.02);
+  EXPECT_NEAR(height(box), 0.5, 0.02);
+  ASSERT_TRUE(SelectedBox(sections[15], "Ellipse2", box)) << sections[15];
+  EXPECT_NEAR(width(box), height(box), 1e-9);
+  EXPECT_NEAR(width(box), 1.0, 0.02);
+  EXPECT_EQ(sections[18], sections[15]);
+  // A move of 48 pixels: 0.5 in, the location on a multiple of 0.05 in, one
+  // "Move" undone to the box before.
+  ASSERT_TRUE(SelectedBox(sections[21], "Rectangle2", other)) << sections[21];
+  ASSERT_TRUE(SelectedBox(sections[24], "Rectangle2", box)) << sections[24];
+  EXPECT_NEAR(box[0] - other[0], 0.5, 0.05);
+  EXPECT_NEAR(box[1] - other[1], 0.0, 0.05);
+  double location[2] = {};
+  const std::string locationLine = LineWith(sections[24], {"\tLocation"});
+  ASSERT_EQ(std::sscanf(locationLine.c_str(), "  prop 1 (%lf, %lf)", &location[0], &location[1]), 2) << locationLine;
+  for (double value : location) EXPECT_NEAR(value / 0.05, std::round(value / 0.05), 1e-6) << value;
+  EXPECT_EQ(sections[25].rfind("undo Move\n", 0), 0u) << sections[25];
+  ASSERT_TRUE(SelectedBox(sections[28], "Rectangle2", box)) << sections[28];
+  for (int index = 0; index < 4; ++index) EXPECT_NEAR(box[index], other[index], 1e-9) << index;
+  // A press and release within 2 pixels records nothing.
+  EXPECT_EQ(sections[31].rfind("undo Insert Rectangle\n", 0), 0u) << sections[31];
+  // The bottom-right grip dragged 48 pixels grows the box 0.5 in each way.
+  ASSERT_TRUE(SelectedBox(sections[33], "Rectangle2", box)) << sections[33];
+  EXPECT_NEAR(width(box) - width(other), 0.5, 0.02);
+  EXPECT_NEAR(height(box) - height(other), 0.5, 0.02);
+  EXPECT_NEAR(box[0], other[0], 1e-9);
+  EXPECT_NEAR(box[3], other[3], 1e-9);
+  EXPECT_EQ(sections[34].rfind("undo Resize\n", 0), 0u) << sections[34];
+  // Nudges: 0.02 in, then 0.1 in with snapping to the grid.
+  ASSERT_TRUE(SelectedBox(sections[33], "Rectangle2", other));
+  ASSERT_TRUE(SelectedBox(sections[36], "Rectangle2", box)) << sections[36];
+  EXPECT_NEAR(box[0] - other[0], 0.02, 1e-6);
+  ASSERT_TRUE(SelectedBox(sections[39], "Rectangle2", other)) << sections[39];
+  EXPECT_NEAR(other[0] - box[0], 0.1, 1e-6);
+  EXPECT_EQ(sections[40].rfind("undo Nudge\nundo Nudge\nundo Resize\n", 0), 0u) << sections[40];
+  // A band selects what it encloses; with Shift it toggles; Ctrl+click
+  // toggles one; a click on empty space selects nothing.
+  EXPECT_EQ(CountNodes(sections[43]), 3) << sections[43];
+  EXPECT_TRUE(SelectedBox(sections[43], "Ellipse1", box) && SelectedBox(sections[43], "Ellipse2", box));
+  EXPECT_EQ(CountNodes(sections[45]), 1) << sections[45];
+  EXPECT_TRUE(SelectedBox(sections[45], "Rectangle2", box)) << sections[45];
+  EXPECT_EQ(CountNodes(sections[47]), 2) << sections[47];
+  EXPECT_TRUE(SelectedBox(sections[47], "Ellipse1", box)) << sections[47];
+  EXPECT_EQ(CountNodes(sections[49]), 0) << sections[49];
+  // Polygons: click, click, double click; three clicks and Escape; Escape
+  // first makes nothing.
+  for (size_t index : {54u, 60u}) {
+    const std::string name = index == 54 ? "Polygon1" : "Polygon2";
+    EXPECT_EQ(LineWith(sections[index], {"node "}).rfind("node 35 polygon " + name + " box ", 0), 0u) << sections[index];
+    const std::string vertices = LineWith(sections[index], {"\tVertices"});
+    EXPECT_EQ(std::count(vertices.begin(), vertices.end(), '('), 6) << vertices;
+  }
+  EXPECT_EQ(sections[63], sections[60]);
+  // Connectors: between two shapes both ends named; from empty space only
+  // the end.
+  EXPECT_NE(sections[68].find("node 43 straightConnector Connector1 "), std::string::npos) << sections[68];
+  EXPECT_NE(LineWith(sections[68], {"Rectangle2", "\tFromObject"}), "") << sections[68];
+  EXPECT_NE(LineWith(sections[68], {"Ellipse1", "\tToObject"}), "") << sections[68];
+  EXPECT_EQ(LineWith(sections[72], {"\tFromObject"}), "") << sections[72];
+  EXPECT_NE(LineWith(sections[72], {"Rectangle2", "\tToObject"}), "") << sections[72];
+  // A multi-part polygon: a double click and an Escape close the parts; an
+  // Escape on a part of one vertex ends the shape and adds no part.
+  const std::string parts = LineWith(sections[84], {"\tPolygons"});
+  EXPECT_EQ(LineWith(sections[84], {"node "}).rfind("node 30 multiPolygon MultiPolygon1 ", 0), 0u) << sections[84];
+  const std::string value = parts.substr(0, parts.find(" | "));
+  size_t separators = 0;
+  for (size_t at = value.find("),("); at != std::string::npos; at = value.find("),(", at + 1)) ++separators;
+  EXPECT_EQ(separators, 1u) << parts;
+
+  // Zoom keys about the window's centre: Page Down doubles, with Shift
+  // 1.1x; Ctrl+Home centres the origin at the same zoom; Home goes to the
+  // scene's "Default" viewpoint (the origin at 100 %); Page Up halves.
+  auto zoom = [&](size_t index) {
+    double percent = 0;
+    std::sscanf(sections[index].c_str(), "zoom %lf", &percent);
+    return percent;
+  };
+  // The origin in the middle of the window, within half a pixel.
+  auto centred = [&](size_t index) {
+    double percent = 0, x = 1, y = 1;
+    std::sscanf(sections[index].c_str(), "zoom %lf centre %lf,%lf", &percent, &x, &y);
+    return std::fabs(x) <= 0.5 / 96 && std::fabs(y) <= 0.5 / 96;
+  };
+  EXPECT_NEAR(zoom(85), 100.0, 1e-6) << sections[85];
+  EXPECT_NEAR(zoom(87), 200.0, 1e-6) << sections[87];
+  EXPECT_NEAR(zoom(89), 220.0, 1e-6) << sections[89];
+  EXPECT_NEAR(zoom(91), 220.0, 1e-6) << sections[91];
+  EXPECT_TRUE(centred(91)) << sections[91];
+  EXPECT_NEAR(zoom(93), 100.0, 1e-6) << sections[93];
+  EXPECT_TRUE(centred(93)) << sections[93];
+  EXPECT_NEAR(zoom(95), 50.0, 1e-6) << sections[95];
+
+  // The pictures: the move changed the view, its undo drew it as before.
+  Picture before;
+  Picture after;
+  Picture undone;
+  ASSERT_TRUE(before.Load(pictures + "before.png"));
+  ASSERT_TRUE(after.Load(pictures + "after.png"));
+  ASSERT_TRUE(undone.Load(pictures + "undone.png"));
+  EXPECT_FALSE(Differences(before, after).empty());
+  EXPECT_TRUE(Differences(before, undone).empty());
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

@@ -81,7 +81,7 @@ TEST(ScriptWords, DumpTextsAreQuotedAndEscaped) {
 TEST(ScriptDumps, EveryKindOfTheShellIsRegisteredAndALaterOneJoins) {
   RegisterStudioDumps();
   const std::vector<std::string> kinds = DumpKinds();
-  for (const char* kind : {"output", "properties", "selection", "tree", "undo", "windows", "world"})
+  for (const char* kind : {"output", "properties", "selection", "tree", "undo", "windows", "world", "zoom"})
     EXPECT_NE(FindDump(kind), nullptr) << kind;
   EXPECT_EQ(FindDump("nothing"), nullptr);
   RegisterDump("test-kind", [](const std::vector<std::string>& arguments, std::ostream& out, std::string&) {

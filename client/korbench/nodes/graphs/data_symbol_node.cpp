@@ -313,7 +313,7 @@ bool KcDataSymbolNode::Resize(const KcWBox& oldBox, const KcWBox& newBox, bool w
 
 void KcDataSymbolNode::CreateGrips(KcGripView* view, KcGripDLP* grips, KcGlyph* glyph) {
   auto* graphic = dynamic_cast<KcGraphicObj*>(glyph);
-  if (!IsSizable() || graphic == nullptr || grips == nullptr) return;
+  if (!HasGrips() || graphic == nullptr || grips == nullptr) return;
   KcWBox box;
   graphic->GetFullBoundingBox(&box, false);
   const bool width = CanSetWidth();
@@ -324,18 +324,19 @@ void KcDataSymbolNode::CreateGrips(KcGripView* view, KcGripDLP* grips, KcGlyph* 
     grips->AddTail(grip);
     grip->Release();
   };
-  // A corner moves the dimensions that can change.
-  auto corner = [&](UINT own, UINT vertical, UINT horizontal) { return width && height ? own : height ? vertical : horizontal; };
+  // A corner stretches what the symbol can stretch: both ways, only the
+  // height, or (neither or only the width) horizontally.
+  auto corner = [&](UINT both, UINT vertical, UINT horizontal) {
+    return height ? (width ? both : vertical) : horizontal;
+  };
   add(corner(0, 1, 3), box.left(), box.upper());
+  if (height) add(1, centre.x, box.upper());
   add(corner(2, 1, 4), box.right(), box.upper());
-  add(corner(5, 6, 3), box.left(), box.lower());
-  add(corner(7, 6, 4), box.right(), box.lower());
-  if (height) {
-    add(1, centre.x, box.upper());
-    add(6, centre.x, box.lower());
-  }
   if (width) {
     add(3, box.left(), centre.y);
     add(4, box.right(), centre.y);
   }
+  add(corner(5, 6, 3), box.left(), box.lower());
+  if (height) add(6, centre.x, box.lower());
+  add(corner(7, 6, 4), box.right(), box.lower());
 }

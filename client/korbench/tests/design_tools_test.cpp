@@ -1,0 +1,191 @@
+// The scene editor's edits and grips: the resize rules of the grips (with
+// and without kept proportions), the rounding step of a move, the grips of
+// data symbols by what they can stretch, and the edit command that puts
+// several nodes back from their own copies.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "client/korbench/design/scene_edit_cmds.h"
+#include "client/korbench/design/selection_tool.h"
+#include "client/korbench/factories/shape_palette_factories.h"
+#include "client/korbench/nodes/graphs/data_symbol_node.h"
+#include "client/korbench/nodes/grip.h"
+#include "client/korbench/nodes/shapes/geometric_nodes.h"
+#include "client/korbench/scene/drawing.h"
+#include "client/korbench/scene/drawing_level.h"
+#include "client/korbench/tests/project_test_support.h"
+#include "gpk/objects/rectangle_obj.h"
+#include "resources/korbenchres/resource.h"
+
+namespace KORVANE_FILE_NAMESPACE {
+
+using korbench_test::ProjectFixture;
+
+TEST(SelectionToolGeometry, EachGripMovesItsSideOrCorner) {
+  // The box (0, 2) - (4, 0), world y up; the pointer at (5, 3).
+  struct Case {
+    UINT kind;
+    KcWPoint a, b;
+  };
+  const Case cases[] = {
+      {0, {5, 3}, {4, 0}}, {1, {0, 3}, {4, 0}}, {2, {0, 3}, {5, 0}}, {3, {5, 2}, {4, 0}}, {4, {0, 2}, {5, 0}},
+      {5, {5, 2}, {4, 3}}, {6, {0, 2}, {4, 3}}, {7, {0, 2}, {5, 3}}, {8, {0, 2}, {4, 0}}, {9, {0, 2}, {4, 0}},
+  };
+  for (const Case& c : cases) {
+    KcWPoint a(0, 2);
+    KcWPoint b(4, 0);
+    KcSelectionTool::ResizeBoxByGrip(a, b, c.kind, KcWPoint(5, 3));
+    EXPECT_EQ(a, c.a) << c.kind;
+    EXPECT_EQ(b, c.b) << c.kind;
+  }
+}
+
+TEST(SelectionToolGeometry, KeepingTheAspectFollowsTheLongerPullAndKeepsTheOppositeCorner) {
+  struct Case {
+    const char* what;
+    UINT kind;
+    KcWPoint pointer, a, b;
+  };
+  // The box (0, 2) - (4, 0): 2 to 1.
+  const Case cases[] = {
+      {"bottom right, pulled right", 7, {8, -0.5}, {0, 2}, {8, -2}},
+      {"bottom right, pulled down", 7, {4.5, -4}, {0, 2}, {12, -4}},
+      {"top left", 0, {-4, 2.5}, {-4, 4}, {4, 0}},
+      {"top middle: width centred", 1, {1, 4}, {-2, 4}, {6, 0}},
+      {"middle right: height centred", 4, {8, 1}, {0, 3}, {8, -1}},
+      {"on the line through the kept corner: the height stays", 7, {6, 2}, {0, 2}, {6, 0}},
+  };
+  for (const Case& c : cases) {
+    KcWPoint a(0, 2);
+    KcWPoint b(4, 0);
+    KcSelectionTool::ResizeBoxByGripKeepingAspect(a, b, c.kind, c.pointer);
+    EXPECT_NEAR(a.x, c.a.x, 1e-9) << c.what;
+    EXPECT_NEAR(a.y, c.a.y, 1e-9) << c.what;
+    EXPECT_NEAR(b.x, c.b.x, 1e-9) << c.what;
+    EXPECT_NEAR(b.y, c.b.y, 1e-9) << c.what;
+  }
+}
+
+TEST(SelectionToolGeometry, AMoveRoundsToFiveTimesThePowerOfTenBelowAPixel) {
+  EXPECT_NEAR(KcSelectionTool::MoveRoundingStep(1.0 / 96, false), 0.05, 1e-12);
+  EXPECT_NEAR(KcSelectionTool::MoveRoundingStep(1.0 / 96, true), 0.05 * 0.3937007874015748, 1e-12);
+  EXPECT_NEAR(KcSelectionTool::MoveRoundingStep(1.0 / 48, false), 0.05, 1e-12);
+  EXPECT_NEAR(KcSelectionTool::MoveRoundingStep(1.0 / 9.6, false), 0.5, 1e-12);
+  EXPECT_EQ(KcSelectionTool::MoveRoundingStep(0.0, false), 0.0);
+}
+
+// ------------------------------------------------------- data-symbol grips
+
+// A grip view that keeps world points.
+class IdentityGripView : public KcGripView {
+ public:
+  bool WorldToDevice(const KcWPoint& world, CPoint* device) const override {
+    *device = CPoint(static_cast<int>(world.x), static_cast<int>(world.y));
+    return true;
+  }
+  bool DeviceToWorld(const CPoint& device, KcWPoint* world) const override {
+    *world = KcWPoint(device.x, device.y);
+    return true;
+  }
+};
+
+// A symbol that stretches as it is told.
+class StretchSymbol : public KcDataSymbolNode {
+ public:
+  StretchSymbol(bool width, bool height) : m_width(width), m_height(height) {}
+  bool CanSetWidth() const override { return m_width; }
+  bool CanSetHeight() const override { return m_height; }
+
+ private:
+  bool m_width;
+  bool m_height;
+};
+
+TEST(DataSymbolGrips, TheGripsSayWhichWayTheSymbolStretches) {
+  struct Case {
+    const char* what;
+    bool width, height;
+    std::vector<UINT> kinds;
+    std::vector<KcWPoint> points;
+  };
+  // The box (0, 0) - (10, 4): corners and middles in the table's order.
+  const Case cases[] = {
+      {"both", true, true, {0, 1, 2, 3, 4, 5, 6, 7}, {{0, 4}, {5, 4}, {10, 4}, {0, 2}, {10, 2}, {0, 0}, {5, 0}, {10, 0}}},
+      {"height only", false, true, {1, 1, 1, 6, 6, 6}, {{0, 4}, {5, 4}, {10, 4}, {0, 0}, {5, 0}, {10, 0}}},
+      {"width only", true, false, {3, 4, 3, 4, 3, 4}, {{0, 4}, {10, 4}, {0, 2}, {10, 2}, {0, 0}, {10, 0}}},
+      {"neither", false, false, {3, 4, 3, 4}, {{0, 4}, {10, 4}, {0, 0}, {10, 0}}},
+  };
+  IdentityGripView view;
+  auto* glyph = new KcRectangleObj(nullptr);
+  glyph->SetInnerBoxWorld(KcWBox(0, 0, 10, 4));
+  for (const Case& c : cases) {
+    auto* symbol = new StretchSymbol(c.width, c.height);
+    KcGripDLP grips;
+    symbol->CreateGrips(&view, &grips, glyph);
+    ASSERT_EQ(static_cast<size_t>(grips.GetCount()), c.kinds.size()) << c.what;
+    size_t index = 0;
+    for (POSITION position = grips.GetHeadPosition(); position != nullptr; ++index) {
+      KcGrip* grip = grips.GetNext(position);
+      EXPECT_EQ(grip->GetKind(), c.kinds[index]) << c.what << " " << index;
+      EXPECT_EQ(grip->GetPoint(), c.points[index]) << c.what << " " << index;
+    }
+    grips.RemoveAll();
+    symbol->Release();
+  }
+  glyph->Release();
+}
+
+// --------------------------------------------------------- edit commands
+
+class SceneEditCommands : public ProjectFixture {};
+
+TEST_F(SceneEditCommands, UndoPutsEveryNodeBackFromItsOwnCopyAndRedoAgain) {
+  ASSERT_TRUE(made);
+  KcDrawing* scene = Scene("Scene1");
+  KcDrawingLevel* level = scene->GetLevelAt(0);
+  KcDrawingNodeDLP nodes;
+  for (int index = 0; index < 3; ++index) {
+    KcRectangleNode* node = KcRectangleNodeFactory::CreateRectangleNode(nullptr, index, 0, 1, 1, 0);
+    node->SetName(CString("Box") + CString(std::to_string(index).c_str()));
+    ASSERT_TRUE(document->InsertShape(level, node, nullptr, nullptr, nullptr, nullptr));
+    nodes.AddTail(node);
+    node->Release();
+  }
+  auto* command = new KcEditDrawingNodeCmd(document, scene, level, nodes, IDS_CMD_MOVE);
+  ASSERT_TRUE(command->EnableUndo());
+  int index = 0;
+  for (POSITION position = nodes.GetHeadPosition(); position != nullptr; ++index)
+    static_cast<KcShapeNode*>(nodes.GetNext(position))->MoveBy(KcWPoint(10 + index, 20));
+  view.hints.clear();
+  ASSERT_TRUE(command->DoEdit(nullptr));
+  ASSERT_TRUE(document->RecordCommand(command));
+  command->Release();
+  EXPECT_EQ(view.Numbers(), std::vector<int>({3}));
+
+  auto locations = [&] {
+    std::vector<KcWPoint> points;
+    for (POSITION position = nodes.GetHeadPosition(); position != nullptr;) {
+      KcWPoint point;
+      static_cast<KcShapeNode*>(nodes.GetNext(position))->GetLocation(&point);
+      points.push_back(point);
+    }
+    return points;
+  };
+  EXPECT_EQ(locations(), std::vector<KcWPoint>({{10, 20}, {12, 20}, {14, 20}}));
+  view.hints.clear();
+  KcCommand* recorded = History()->GetUndoList().GetTail();
+  ASSERT_TRUE(History()->Undo(recorded));
+  EXPECT_EQ(locations(), std::vector<KcWPoint>({{0, 0}, {1, 0}, {2, 0}}));
+  // The ranges first, then the nodes.
+  EXPECT_EQ(view.Numbers(), std::vector<int>({38, 3}));
+  ASSERT_TRUE(History()->Redo(recorded));
+  EXPECT_EQ(locations(), std::vector<KcWPoint>({{10, 20}, {12, 20}, {14, 20}}));
+
+  // A command never made undoable does not undo.
+  auto* never = new KcEditDrawingNodeCmd(document, scene, level, nodes, IDS_CMD_NUDGE);
+  EXPECT_FALSE(never->Undo());
+  never->Release();
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
