@@ -677,8 +677,6 @@ TEST_F(KorbenchScript, OnAnXServerTheStudioShowsTheSameWorld) {
   EXPECT_LE(Differences(headlessView, screenView).size() * 100, screenView.pixels.size());
 }
 
-}  // namespace KORVANE_FILE_NAMESPACE
-
 namespace KORVANE_FILE_NAMESPACE {
 
 // The world tree of the sample world: its whole branch, a scene inserted
@@ -941,6 +939,67 @@ TEST_F(KorbenchScript, OnAnXServerTheOptionsSheetIsAWindowOfItsOwn) {
   EXPECT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
   EXPECT_GT(cairo_image_surface_get_width(picture), 100);
   cairo_surface_destroy(picture);
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
+
+// The world's pseudo code: korproj writes the report, plain and as the code
+// view's rich text; the studio's code view shows it in both modes with
+// names beyond ASCII as they are, and without the end marker.
+TEST_F(KorbenchScript, TheCodeViewAndKorprojShowTheWorldsPseudoCode) {
+  std::ofstream(folder + "/shop.txt") << "rename-scene Scene1 Main\n"
+                                         "insert-scene Other\n"
+                                         "insert-scene \"Größe\"\n"
+                                         "insert-query Orders Demo\n"
+                                         "insert-colormap Map1\n";
+  const std::string project = folder + "/shop/Shop.kpx";
+  ASSERT_EQ(Korproj("script " + folder + "/shop.txt --save " + project).status, 0);
+
+  ASSERT_EQ(Korproj("report " + project + " " + folder + "/r.txt").status, 0);
+  const std::string report = FileText(folder + "/r.txt");
+  const std::string dashes(60, '-');
+  EXPECT_EQ(report.rfind("World name:\tShop\r\nStart scene:\tMain\r\n" + dashes + "\r\nGlobal parameters:\r\n" +
+                             dashes + "\r\n",
+                         0),
+            0u)
+      << report;
+  for (const char* wanted : {"\tMap1 (Below 0) = h", "\tMap1 (Above 0) = h", "\r\nGröße\r\n", "\tZoom factor:\t100%\r\n",
+                             "\r\nOrders\r\n\tConnection:\t"})
+    EXPECT_NE(report.find(wanted), std::string::npos) << wanted << "\n" << report;
+  const std::string end = "**Pseudo Code Ends Here**";
+  ASSERT_GE(report.size(), end.size());
+  EXPECT_EQ(report.substr(report.size() - end.size()), end);
+
+  const ProgramRun rtf = Korproj("report " + project + " --rtf");
+  ASSERT_EQ(rtf.status, 0);
+  EXPECT_EQ(rtf.output.rfind("{\\rtf1", 0), 0u);
+  EXPECT_NE(rtf.output.find("Gr\\uc2\\u246'^"), std::string::npos);
+  EXPECT_EQ(rtf.output.substr(rtf.output.size() - 3), "}\r\n");
+
+  const ProgramRun run = Korbench("command 47110\n"
+                                  "command 47039\n"
+                                  "wait-idle\n"
+                                  "dump code\n"
+                                  "command 47543\n"
+                                  "wait-idle\n"
+                                  "dump code\n"
+                                  "command 47545\n"
+                                  "dump code\n",
+                                  project);
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 9u) << run.output;
+  for (const size_t index : {3u, 6u, 8u}) {
+    const std::string& shown = sections[index];
+    EXPECT_EQ(shown.rfind(index == 6u ? "mode text\nWorld name:\tShop\nStart scene:\tMain\n"
+                                      : "mode rich\nWorld name:\tShop\nStart scene:\tMain\n",
+                          0),
+              0u)
+        << shown;
+    EXPECT_NE(shown.find("\nGröße\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\t\tMain.Level1\n\t\t\tTransition: 0%\n"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Pseudo Code Ends"), std::string::npos) << shown;
+  }
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
