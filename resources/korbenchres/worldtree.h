@@ -56,5 +56,12 @@
 #define ID_CODE_SHOW_AS_TEXT            47543
 #define ID_CODE_SHOW_AS_RICH_TEXT       47545
 #define IDH_CODE_VIEW                   18306
+// The world tree's commands and context menus.
+#define ID_TREE_NEW_PARAMETER           47067
+#define ID_TREE_ADD_SUBCLASS            47071
+#define ID_TREE_OPEN                    47078
+#define ID_TREE_OPEN_QUERY              47097
+#define ID_TREE_RENAME                  47161
+#define IDR_WORLD_TREE_BACKGROUND       17124
 
 #endif

@@ -13,8 +13,10 @@
 #include "gpk/canvas/glyph.h"
 #include "gpk/canvas/screen_geometry.h"
 #include "gpk/canvas/std_canvas.h"
+#include "platform/afx/window_dcs.h"
 #include "helpers/registry.h"
-#include "platform/afx/dc.h"
+#include "platform/afx/window_dcs.h"
+#include "platform//afx/dc.h"
 
 namespace {
 
