@@ -755,6 +755,63 @@ TEST_F(KorbenchScript, TheWorldTreeFollowsTheWorldAndRenamesInPlace) {
       << again.output;
 }
 
+// The world tree's context menus: a scene copied and pasted under Scenes
+// comes in as Main2 and goes with one undo; Delete on a scene's only level
+// is disabled; Insert viewer class and Add subclass each add one class, and
+// two undos take both away.
+TEST_F(KorbenchScript, TheWorldTreeCopiesPastesAndInsertsFromItsContextMenus) {
+  std::ofstream(folder + "/shop.txt") << "rename-scene Scene1 Main\n"
+                                         "insert-scene Other\n";
+  const std::string project = folder + "/shop/Shop.kpx";
+  ASSERT_EQ(Korproj("script " + folder + "/shop.txt --save " + project).status, 0);
+  const std::string tree = "bar:World/#17133";
+  const ProgramRun run = Korbench("select " + tree + " Shop.kpx>Scenes>Main\n"             // 0
+                                  "key " + tree + " Shift+F10\n"                           // 1
+                                  "menu Copy\n"                                            // 2
+                                  "select " + tree + " Shop.kpx>Scenes\n"                  // 3
+                                  "key " + tree + " Shift+F10\n"                           // 4
+                                  "menu Paste\n"                                           // 5
+                                  "wait-idle\n"                                            // 6
+                                  "dump tree\n"                                            // 7
+                                  "key " + tree + " Ctrl+Z\n"                              // 8
+                                  "wait-idle\n"                                            // 9
+                                  "dump tree\n"                                            // 10
+                                  "select " + tree + " Shop.kpx>Scenes>Other>Level1\n"     // 11
+                                  "key " + tree + " Shift+F10\n"                           // 12
+                                  "menu Delete\n"                                          // 13
+                                  "key " + tree + " Escape\n"                              // 14
+                                  "select " + tree + " Shop.kpx>General>Viewer classes\n"  // 15
+                                  "key " + tree + " Shift+F10\n"                           // 16
+                                  "menu Insert Viewer Class...\n"                          // 17
+                                  "type dialog/#7192 Guests\n"                             // 18
+                                  "click dialog/#1 5 5\n"                                  // 19
+                                  "wait-idle\n"                                            // 20
+                                  "select " + tree + " Shop.kpx>General>Viewer classes>Guests\n"  // 21
+                                  "key " + tree + " Shift+F10\n"                           // 22
+                                  "menu Add Subclass...\n"                                 // 23
+                                  "key dialog Return\n"                                    // 24
+                                  "wait-idle\n"                                            // 25
+                                  "dump world\n"                                           // 26
+                                  "key " + tree + " Ctrl+Z\n"                              // 27
+                                  "key " + tree + " Ctrl+Z\n"                              // 28
+                                  "wait-idle\n"                                            // 29
+                                  "dump world\n",                                          // 30
+                                  project);
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 31u) << run.output;
+  EXPECT_NE(sections[7].find("\n    Main2\tselected\n"), std::string::npos) << sections[7];
+  EXPECT_EQ(sections[10].find("Main2"), std::string::npos) << sections[10];
+  EXPECT_EQ(sections[13], "failed: disabled\n");
+  const std::string& added = sections[26];
+  EXPECT_NE(added.find("viewerclass Guests\n"), std::string::npos) << added;
+  // The subclass takes the default class name's next free form.
+  EXPECT_NE(added.find("viewerclass Anonymous1\n"), std::string::npos) << added;
+  const std::string& undone = sections[30];
+  EXPECT_EQ(undone.find("viewerclass Guests"), std::string::npos) << undone;
+  EXPECT_EQ(undone.find("viewerclass Anonymous1"), std::string::npos) << undone;
+  EXPECT_NE(undone.find("viewerclass Anonymous\n"), std::string::npos) << undone;
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE
 
 namespace KORVANE_FILE_NAMESPACE {
