@@ -294,7 +294,8 @@ class KcProjectDoc : public CDocument {
   bool EditColorSequenceProperties(KcExecRes* resource, bool isNew);
   // The first colour sequence of the resources, or null.
   KcResColorSequence* FindColorSequence() const;
-  // Takes the resource out when present; marks the project modified.
+  // Takes the resource out and marks the project modified; false when it is
+  // not one of the project's.
   bool RemoveExecRes(KcExecRes* resource);
   // False when the resource is not the project's or another has the name.
   bool RenameExecRes(KcExecRes* resource, const CString& name);
