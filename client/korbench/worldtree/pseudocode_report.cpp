@@ -13,6 +13,7 @@
 #include "client/korbench/query/query.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/shell/main_frame.h"
+#include "client/korbench/workbook/workbook_property_sheets.h"
 #include "client/korbench/worldtree/pseudocode_visitor.h"
 #include "client/korbench/worldtree/pseudocode_writer.h"
 #include "common/dblink/conn_info.h"
@@ -47,19 +48,6 @@ CString ColorText(const char* format, int index, COLORREF value, bool withIndex)
     text.Format(format, static_cast<unsigned>(value));
   if (const KcColor* named = KcColor::FindColor(value)) text += " (" + named->GetColorName() + ")";
   return text;
-}
-
-UINT DbmsTypeString(int type) {
-  switch (type) {
-    case CALVERA: return IDS_WB_DBMS_CALVERA;
-    case MS_SQL: return IDS_WB_DBMS_SQL_SERVER;
-    case SYBASE_SQL: return IDS_WB_DBMS_SYBASE;
-    case ORACLE: return IDS_WB_DBMS_ORACLE;
-    case MS_ACCESS: return IDS_WB_DBMS_ACCESS;
-    case ROOKWELL: return IDS_WB_DBMS_ROOKWELL;
-    case MISTRAL: return IDS_WB_DBMS_MISTRAL;
-    default: return IDS_WB_DBMS_GENERIC;
-  }
 }
 
 class KcPseudocodeReport {
@@ -240,7 +228,7 @@ class KcPseudocodeReport {
         m_w.WritePlain({TAB(), Item(fields, 1), TAB(), ReportText(odbc->GetSystem() != 0 ? IDS_CODE_YES : IDS_CODE_NO),
                         NL()});
       }
-      m_w.WritePlain({TAB(), Item(fields, 2), TAB(), ReportText(DbmsTypeString(connection->GetDBMSType())), NL()});
+      m_w.WritePlain({TAB(), Item(fields, 2), TAB(), ReportText(DbmsTypeText(connection->GetDBMSType())), NL()});
       m_w.WritePlain({TAB(), Item(fields, 3), TAB(), connection->GetUserNameW(), NL()});
       ++m_entries;
     }

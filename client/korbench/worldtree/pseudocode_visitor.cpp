@@ -220,18 +220,7 @@ bool KcPseudocodeVisitor::WriteObject(const KcPropertyInterface& entry) {
     w.WriteTyped(SFString,
                  {CodeText(IDS_CODE_DESTINATION), " = \"", wormhole->GetTargetName(), "\"", w.GetNewline()});
   }
-  int written = 0;
-  const KcPropertyInfoDLP& infos = entry.GetPropertyInfos();
-  for (POSITION position = infos.GetHeadPosition(); position != nullptr;) {
-    KcPropertyInfo* info = infos.GetNext(position);
-    if (!info->IsPublic()) continue;
-    if (info->GetFieldType() == CFInterface) {
-      written += WritePropertyGroup(object, info->GetChildren());
-    } else {
-      WriteProperty(object, info);
-      ++written;
-    }
-  }
+  const int written = WritePropertyGroup(object, &entry.GetPropertyInfos());
   if (written == 0)
     w.WritePlain({w.GetIndent(3), m_none, w.GetNewline(), w.GetNewline(), w.GetIndent(3)});
   else
