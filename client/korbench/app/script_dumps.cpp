@@ -14,10 +14,12 @@
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/project_dump.h"
 #include "client/korbench/nodes/drawing_node_class.h"
+#include "client/korbench/shell/code_view.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/shell/main_frame.h"
 #include "client/korbench/shell/output_bar.h"
 #include "client/korbench/shell/studio_bars.h"
+#include "client/korbench/worldtree/world_frame.h"
 #include "client/korbench/worldtree/world_tree.h"
 #include "gpk/canvas/glyph.h"
 #include "gpk/canvas/std_canvas.h"
@@ -218,6 +220,29 @@ bool DumpOutput(const std::vector<std::string>&, std::ostream& out, std::string&
   return true;
 }
 
+// ------------------------------------------------------------------ code
+
+// The active world frame's code view: "mode rich|text", then the text it
+// shows, line by line.
+bool DumpCode(const std::vector<std::string>&, std::ostream& out, std::string& error) {
+  KcMainFrame* main = GetStudioMainFrame();
+  auto* frame = main != nullptr ? dynamic_cast<KcWorldFrame*>(main->MDIGetActive()) : nullptr;
+  auto* view = frame != nullptr ? dynamic_cast<KcCodeView*>(frame->GetCodePage()) : nullptr;
+  if (view == nullptr) {
+    error = "no code view";
+    return false;
+  }
+  out << "mode " << (KcCodeView::IsRichText() ? "rich" : "text") << "\n";
+  CRichEditCtrl& edit = view->GetRichEditCtrl();
+  CString text;
+  edit.GetTextRange(0, edit.GetTextLength(), text);
+  std::string lines = Str(text);
+  for (char& ch : lines)
+    if (ch == '\r') ch = '\n';
+  out << lines << (lines.empty() || lines.back() != '\n' ? "\n" : "");
+  return true;
+}
+
 }  // namespace
 
 void RegisterDump(const std::string& kind, DumpWriter writer) { Table()[kind] = std::move(writer); }
@@ -244,6 +269,7 @@ void RegisterStudioDumps() {
     RegisterDump("zoom", DumpZoom);
     RegisterDump("properties", DumpProperties);
     RegisterDump("output", DumpOutput);
+    RegisterDump("code", DumpCode);
   });
 }
 

@@ -10,6 +10,7 @@
 #include "axl/world/viewpoint.h"
 #include "client/korbench/design/design_axl_context.h"
 #include "client/korbench/design/design_view_container.h"
+#include "platform/afx/window_dcs.h"
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/nodes/graphs/graph_axis.h"
 #include "client/korbench/nodes/groups/group_node.h"

@@ -15,7 +15,8 @@
 #include "gpk/canvas/std_canvas.h"
 #include "platform/afx/window_dcs.h"
 #include "helpers/registry.h"
-#include "platform/afx/dc.h"
+#include "platform/afx/window_dcs.h"
+#include "platform//afx/dc.h"
 
 namespace {
 

@@ -162,7 +162,7 @@ void KcProjectDoc::DeleteContents() {
     m_compiledWorld->Release();
     m_compiledWorld = nullptr;
   }
-  m_pseudoCodeText.Empty();
+  ForgetPseudocode();
   m_workspaceStateRead = 0;
   m_externalChangePending = 0;
   m_converted = 0;
@@ -244,14 +244,14 @@ void KcProjectDoc::ReleaseCompiledWorld() {
     m_compiledWorld->Release();
     m_compiledWorld = nullptr;
   }
-  m_pseudoCodeText.Empty();
+  ForgetPseudocode();
   UpdateAllViewsAndFrames(nullptr, HintWorldReleased, this);
 }
 
 void KcProjectDoc::DiscardWorldApp() {
   KcWorldApp* world = m_compiledWorld;
   m_compiledWorld = nullptr;
-  m_pseudoCodeText.Empty();
+  ForgetPseudocode();
   KcHintSceneDoc hint(this, world);
   UpdateAllViewsAndFrames(nullptr, HintWorldReplaced, &hint);
   if (world != nullptr) world->Release();

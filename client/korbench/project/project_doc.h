@@ -78,6 +78,7 @@ class KcViewerClass;
 class KcViewerClassHDP;
 class KcViewerClassVisitor;
 class KcWormholeNode;
+class KcPseudocodeStyle;
 class KcWorldApp;
 class KcWorkspaceDoc;
 class KcXMLArchive;
@@ -293,7 +294,8 @@ class KcProjectDoc : public CDocument {
   bool EditColorSequenceProperties(KcExecRes* resource, bool isNew);
   // The first colour sequence of the resources, or null.
   KcResColorSequence* FindColorSequence() const;
-  // Takes the resource out when present; marks the project modified.
+  // Takes the resource out and marks the project modified; false when it is
+  // not one of the project's.
   bool RemoveExecRes(KcExecRes* resource);
   // False when the resource is not the project's or another has the name.
   bool RenameExecRes(KcExecRes* resource, const CString& name);
@@ -339,6 +341,11 @@ class KcProjectDoc : public CDocument {
 
   // ------------------------------------------------------- compiled world
   KcWorldApp* GetCompiledWorld() const { return m_compiledWorld; }
+  // The world's pseudo-code report (pseudocode_report.cpp), written with the
+  // style (null: plain text) or handed out again while the project is
+  // unchanged; false, with the out-of-memory message as the text, when
+  // memory runs out.
+  bool GetPseudocode(CString& text, const KcPseudocodeStyle* style);
   // Holds the world (a reference added) in place of the one held before.
   void SetCompiledWorld(KcWorldApp* world);
   // Releases the compiled world, empties the pseudo-code text and
@@ -885,7 +892,11 @@ class KcProjectDoc : public CDocument {
   BYTE m_fromRepository = 0;
   KcDbms* m_repositoryDatabase = nullptr;
   KcWorldApp* m_compiledWorld = nullptr;
+  // The last pseudo-code reports: plain, and rich with the style it was
+  // written in (its texts joined); empty when none is held.
   CString m_pseudoCodeText;
+  CString m_pseudoCodeRichText;
+  CString m_pseudoCodeRichStyle;
   KcComponentDocDLP m_componentDocs;
   BYTE m_workspaceStateRead = 0;
   CCriticalSection m_componentLock;
@@ -900,6 +911,7 @@ class KcProjectDoc : public CDocument {
   KcDocUndoMgr m_undoMgr;
   KcWorkspaceDoc* m_workspace;
 
+  void ForgetPseudocode();
   // project_file.cpp
   void StoreComponents(CArchive& ar, int kind, UINT missingId);
   void LoadCurrentBody(CArchive& ar);

@@ -55,6 +55,8 @@ bool KcProjectDoc::RemoveStockData(KcStockData* image) {
   if (image == nullptr) return false;
   {
     CSingleLock lock(&m_stockLock, TRUE);
+    // An image that is not the project's is refused (an undo over it fails).
+    if (m_stockData->Find(image) == nullptr) return false;
     if (KcStockItem* item = m_stockItems->GetStockItem(image->GetName())) {
       item->Unregister();
       m_stockItems->Remove(item);

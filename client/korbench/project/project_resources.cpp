@@ -127,7 +127,8 @@ KcResColorSequence* KcProjectDoc::FindColorSequence() const {
 }
 
 bool KcProjectDoc::RemoveExecRes(KcExecRes* resource) {
-  if (resource != nullptr && IsOwnExecRes(*m_execResources, resource)) m_execResources->Remove(resource);
+  if (resource == nullptr || !IsOwnExecRes(*m_execResources, resource)) return false;
+  m_execResources->Remove(resource);
   SetModifiedFlag(TRUE);
   return true;
 }

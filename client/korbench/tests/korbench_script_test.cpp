@@ -997,6 +997,63 @@ TEST_F(KorbenchScript, TheWorldTreeFollowsTheWorldAndRenamesInPlace) {
       << again.output;
 }
 
+// The world tree's context menus: a scene copied and pasted under Scenes
+// comes in as Main2 and goes with one undo; Delete on a scene's only level
+// is disabled; Insert viewer class and Add subclass each add one class, and
+// two undos take both away.
+TEST_F(KorbenchScript, TheWorldTreeCopiesPastesAndInsertsFromItsContextMenus) {
+  std::ofstream(folder + "/shop.txt") << "rename-scene Scene1 Main\n"
+                                         "insert-scene Other\n";
+  const std::string project = folder + "/shop/Shop.kpx";
+  ASSERT_EQ(Korproj("script " + folder + "/shop.txt --save " + project).status, 0);
+  const std::string tree = "bar:World/#17133";
+  const ProgramRun run = Korbench("select " + tree + " Shop.kpx>Scenes>Main\n"             // 0
+                                  "key " + tree + " Shift+F10\n"                           // 1
+                                  "menu Copy\n"                                            // 2
+                                  "select " + tree + " Shop.kpx>Scenes\n"                  // 3
+                                  "key " + tree + " Shift+F10\n"                           // 4
+                                  "menu Paste\n"                                           // 5
+                                  "wait-idle\n"                                            // 6
+                                  "dump tree\n"                                            // 7
+                                  "key " + tree + " Ctrl+Z\n"                              // 8
+                                  "wait-idle\n"                                            // 9
+                                  "dump tree\n"                                            // 10
+                                  "select " + tree + " Shop.kpx>Scenes>Other>Level1\n"     // 11
+                                  "key " + tree + " Shift+F10\n"                           // 12
+                                  "menu Delete\n"                                          // 13
+                                  "key " + tree + " Escape\n"                              // 14
+                                  "select " + tree + " Shop.kpx>General>Viewer classes\n"  // 15
+                                  "key " + tree + " Shift+F10\n"                           // 16
+                                  "menu Insert Viewer Class...\n"                          // 17
+                                  "type dialog/#7192 Guests\n"                             // 18
+                                  "click dialog/#1 5 5\n"                                  // 19
+                                  "wait-idle\n"                                            // 20
+                                  "select " + tree + " Shop.kpx>General>Viewer classes>Guests\n"  // 21
+                                  "key " + tree + " Shift+F10\n"                           // 22
+                                  "menu Add Subclass...\n"                                 // 23
+                                  "key dialog Return\n"                                    // 24
+                                  "wait-idle\n"                                            // 25
+                                  "dump world\n"                                           // 26
+                                  "key " + tree + " Ctrl+Z\n"                              // 27
+                                  "key " + tree + " Ctrl+Z\n"                              // 28
+                                  "wait-idle\n"                                            // 29
+                                  "dump world\n",                                          // 30
+                                  project);
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 31u) << run.output;
+  EXPECT_NE(sections[7].find("\n    Main2\tselected\n"), std::string::npos) << sections[7];
+  EXPECT_EQ(sections[10].find("Main2"), std::string::npos) << sections[10];
+  EXPECT_EQ(sections[13], "failed: disabled\n");
+  const std::string& added = sections[26];
+  EXPECT_NE(added.find("viewerclass Guests\n"), std::string::npos) << added;
+  // The subclass takes the default class name's next free form.
+  EXPECT_NE(added.find("viewerclass Anonymous1\n"), std::string::npos) << added;
+  const std::string& undone = sections[30];
+  EXPECT_EQ(undone.find("viewerclass Guests"), std::string::npos) << undone;
+  EXPECT_EQ(undone.find("viewerclass Anonymous1"), std::string::npos) << undone;
+  EXPECT_NE(undone.find("viewerclass Anonymous\n"), std::string::npos) << undone;
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE
 
 namespace KORVANE_FILE_NAMESPACE {
@@ -1181,6 +1238,65 @@ TEST_F(KorbenchScript, OnAnXServerTheOptionsSheetIsAWindowOfItsOwn) {
   EXPECT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
   EXPECT_GT(cairo_image_surface_get_width(picture), 100);
   cairo_surface_destroy(picture);
+}
+
+// The world's pseudo code: korproj writes the report, plain and as the code
+// view's rich text; the studio's code view shows it in both modes with
+// names beyond ASCII as they are, and without the end marker.
+TEST_F(KorbenchScript, TheCodeViewAndKorprojShowTheWorldsPseudoCode) {
+  std::ofstream(folder + "/shop.txt") << "rename-scene Scene1 Main\n"
+                                         "insert-scene Other\n"
+                                         "insert-scene \"Größe\"\n"
+                                         "insert-query Orders Demo\n"
+                                         "insert-colormap Map1\n";
+  const std::string project = folder + "/shop/Shop.kpx";
+  ASSERT_EQ(Korproj("script " + folder + "/shop.txt --save " + project).status, 0);
+
+  ASSERT_EQ(Korproj("report " + project + " " + folder + "/r.txt").status, 0);
+  const std::string report = FileText(folder + "/r.txt");
+  const std::string dashes(60, '-');
+  EXPECT_EQ(report.rfind("World name:\tShop\r\nStart scene:\tMain\r\n" + dashes + "\r\nGlobal parameters:\r\n" +
+                             dashes + "\r\n",
+                         0),
+            0u)
+      << report;
+  for (const char* wanted : {"\tMap1 (Below 0) = h", "\tMap1 (Above 0) = h", "\r\nGröße\r\n", "\tZoom factor:\t100%\r\n",
+                             "\r\nOrders\r\n\tConnection:\t"})
+    EXPECT_NE(report.find(wanted), std::string::npos) << wanted << "\n" << report;
+  const std::string end = "**Pseudo Code Ends Here**";
+  ASSERT_GE(report.size(), end.size());
+  EXPECT_EQ(report.substr(report.size() - end.size()), end);
+
+  const ProgramRun rtf = Korproj("report " + project + " --rtf");
+  ASSERT_EQ(rtf.status, 0);
+  EXPECT_EQ(rtf.output.rfind("{\\rtf1", 0), 0u);
+  EXPECT_NE(rtf.output.find("Gr\\uc2\\u246'^"), std::string::npos);
+  EXPECT_EQ(rtf.output.substr(rtf.output.size() - 3), "}\r\n");
+
+  const ProgramRun run = Korbench("command 47110\n"
+                                  "command 47039\n"
+                                  "wait-idle\n"
+                                  "dump code\n"
+                                  "command 47543\n"
+                                  "wait-idle\n"
+                                  "dump code\n"
+                                  "command 47545\n"
+                                  "dump code\n",
+                                  project);
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), 9u) << run.output;
+  for (const size_t index : {3u, 6u, 8u}) {
+    const std::string& shown = sections[index];
+    EXPECT_EQ(shown.rfind(index == 6u ? "mode text\nWorld name:\tShop\nStart scene:\tMain\n"
+                                      : "mode rich\nWorld name:\tShop\nStart scene:\tMain\n",
+                          0),
+              0u)
+        << shown;
+    EXPECT_NE(shown.find("\nGröße\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\t\tMain.Level1\n\t\t\tTransition: 0%\n"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Pseudo Code Ends"), std::string::npos) << shown;
+  }
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

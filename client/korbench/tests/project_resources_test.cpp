@@ -128,6 +128,31 @@ TEST_F(ProjectResources, ColourMapsInsertUndoRedoAndRepeatUnderUniqueNames) {
   EXPECT_EQ(answers.dialogs, (std::vector<int>{IDD_COLOR_MAP, IDD_COLOR_MAP}));
 }
 
+// An undo or redo whose add, remove or rename is refused (the element was
+// taken away or put back behind the history's back) fails and tells no
+// view.
+TEST_F(ProjectResources, UndoAndRedoFailWithoutAHintWhenTheirChangeIsRefused) {
+  KcExecRes* map = document->InsertColorMap("Heat", false);
+  ASSERT_NE(map, nullptr);
+  map->AddRef();
+  ASSERT_TRUE(document->RemoveExecRes(map));
+  TakeHints();
+  EXPECT_FALSE(Undo()) << "the map was no longer in the world";
+  EXPECT_EQ(TakeHints(), std::vector<int>{});
+  map->Release();
+
+  KcExecRes* sequence = document->InsertColorSequence("Warm", false);
+  ASSERT_NE(sequence, nullptr);
+  ASSERT_TRUE(document->DeleteColorSequence(sequence));
+  ASSERT_TRUE(Undo());
+  sequence->AddRef();
+  ASSERT_TRUE(document->RemoveExecRes(sequence));
+  TakeHints();
+  EXPECT_FALSE(Redo()) << "the sequence was already gone";
+  EXPECT_EQ(TakeHints(), std::vector<int>{});
+  sequence->Release();
+}
+
 TEST_F(ProjectResources, RenamesAndEditsOfColourResourcesAreCheckedAndUndone) {
   KcExecRes* sequence = document->FindColorSequence();
   ASSERT_NE(sequence, nullptr) << "a new world has a colour sequence";

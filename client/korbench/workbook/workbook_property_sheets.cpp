@@ -6,8 +6,6 @@
 #include "resources/korbenchres/resource.h"
 #include "workbook/workbook.h"
 
-namespace {
-
 UINT DbmsTypeText(KeDBMSType type) {
   switch (type) {
     case CALVERA: return IDS_WB_DBMS_CALVERA;
@@ -20,6 +18,8 @@ UINT DbmsTypeText(KeDBMSType type) {
     default: return IDS_WB_DBMS_GENERIC;
   }
 }
+
+namespace {
 
 void SetText(CWnd* page, int id, const CString& text) {
   if (CWnd* control = page->GetDlgItem(id)) control->SetWindowText(text);

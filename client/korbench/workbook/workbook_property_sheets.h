@@ -5,7 +5,11 @@
 // workbook; the tree records the undoable command around the sheet.
 #pragma once
 
+#include "common/dblink/dbms_type.h"
 #include "platform/afx/dialogs/property_sheet.h"
+
+// The string id of the DBMS type's name (Generic for a type without one).
+UINT DbmsTypeText(KeDBMSType type);
 
 class KcPSWorkbook;
 class KcWorkbookBase;

@@ -112,14 +112,14 @@ bool KcInsertExecResCmd::Do() {
 
 bool KcInsertExecResCmd::Undo() {
   if (!KcDocCommand::Undo()) return false;
-  GetProjectDoc()->RemoveExecRes(GetResource());
+  if (!GetProjectDoc()->RemoveExecRes(GetResource())) return false;
   BroadcastInsertedOrRemoved(false);
   return true;
 }
 
 bool KcInsertExecResCmd::Redo() {
   if (!KcDocCommand::Redo()) return false;
-  GetProjectDoc()->AddExecRes(GetResource());
+  if (!GetProjectDoc()->AddExecRes(GetResource())) return false;
   BroadcastInsertedOrRemoved(true);
   return true;
 }
@@ -139,21 +139,21 @@ KcDeleteExecResCmd::KcDeleteExecResCmd(KcProjectDoc* document, const KsExecResKi
 
 bool KcDeleteExecResCmd::Do() {
   if (!KcProjectDocCmd::Do()) return false;
-  GetProjectDoc()->RemoveExecRes(GetResource());
+  if (!GetProjectDoc()->RemoveExecRes(GetResource())) return false;
   BroadcastInsertedOrRemoved(false);
   return EnableRedo();
 }
 
 bool KcDeleteExecResCmd::Undo() {
   if (!KcDocCommand::Undo()) return false;
-  GetProjectDoc()->AddExecRes(GetResource());
+  if (!GetProjectDoc()->AddExecRes(GetResource())) return false;
   BroadcastInsertedOrRemoved(true);
   return true;
 }
 
 bool KcDeleteExecResCmd::Redo() {
   if (!KcDocCommand::Redo()) return false;
-  GetProjectDoc()->RemoveExecRes(GetResource());
+  if (!GetProjectDoc()->RemoveExecRes(GetResource())) return false;
   BroadcastInsertedOrRemoved(false);
   return true;
 }
@@ -178,14 +178,14 @@ bool KcRenameExecResCmd::Do() {
 
 bool KcRenameExecResCmd::Undo() {
   if (!KcDocCommand::Undo()) return false;
-  GetProjectDoc()->RenameExecRes(GetResource(), m_nameBefore);
+  if (!GetProjectDoc()->RenameExecRes(GetResource(), m_nameBefore)) return false;
   BroadcastEdited(m_nameAfter);
   return true;
 }
 
 bool KcRenameExecResCmd::Redo() {
   if (!KcDocCommand::Redo()) return false;
-  GetProjectDoc()->RenameExecRes(GetResource(), m_nameAfter);
+  if (!GetProjectDoc()->RenameExecRes(GetResource(), m_nameAfter)) return false;
   BroadcastEdited(m_nameBefore);
   return true;
 }
@@ -290,14 +290,14 @@ bool KcInsertStockImageCmd::Do() {
 
 bool KcInsertStockImageCmd::Undo() {
   if (!KcDocCommand::Undo()) return false;
-  GetProjectDoc()->RemoveStockData(GetStockData());
+  if (!GetProjectDoc()->RemoveStockData(GetStockData())) return false;
   BroadcastInsertedOrRemoved(false);
   return true;
 }
 
 bool KcInsertStockImageCmd::Redo() {
   if (!KcDocCommand::Redo()) return false;
-  GetProjectDoc()->AddStockData(GetImage());
+  if (!GetProjectDoc()->AddStockData(GetImage())) return false;
   BroadcastInsertedOrRemoved(true);
   return true;
 }
@@ -309,21 +309,21 @@ KcDeleteStockImageCmd::KcDeleteStockImageCmd(KcProjectDoc* document, KcStockData
 
 bool KcDeleteStockImageCmd::Do() {
   if (!KcProjectDocCmd::Do()) return false;
-  GetProjectDoc()->RemoveStockData(GetStockData());
+  if (!GetProjectDoc()->RemoveStockData(GetStockData())) return false;
   BroadcastInsertedOrRemoved(false);
   return EnableRedo();
 }
 
 bool KcDeleteStockImageCmd::Undo() {
   if (!KcDocCommand::Undo()) return false;
-  GetProjectDoc()->AddStockData(GetImage());
+  if (!GetProjectDoc()->AddStockData(GetImage())) return false;
   BroadcastInsertedOrRemoved(true);
   return true;
 }
 
 bool KcDeleteStockImageCmd::Redo() {
   if (!KcDocCommand::Redo()) return false;
-  GetProjectDoc()->RemoveStockData(GetStockData());
+  if (!GetProjectDoc()->RemoveStockData(GetStockData())) return false;
   BroadcastInsertedOrRemoved(false);
   return true;
 }
@@ -351,14 +351,14 @@ bool KcRenameStockImageCmd::Do() {
 
 bool KcRenameStockImageCmd::Undo() {
   if (!KcDocCommand::Undo()) return false;
-  GetProjectDoc()->RenameStockData(GetStockData(), m_nameBefore);
+  if (!GetProjectDoc()->RenameStockData(GetStockData(), m_nameBefore)) return false;
   BroadcastEdited(m_nameAfter);
   return true;
 }
 
 bool KcRenameStockImageCmd::Redo() {
   if (!KcDocCommand::Redo()) return false;
-  GetProjectDoc()->RenameStockData(GetStockData(), m_nameAfter);
+  if (!GetProjectDoc()->RenameStockData(GetStockData(), m_nameAfter)) return false;
   BroadcastEdited(m_nameBefore);
   return true;
 }

@@ -2,12 +2,17 @@
 
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/project_doc_template.h"
+#include "client/korbench/shell/code_view.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/shell/main_frame.h"
 #include "dockui/editor_task_bar.h"
 #include "platform/afx/docview/command_ids.h"
 #include "resources/korbenchres/resource.h"
 #include "winext/bars/mode_buttons.h"
+
+namespace {
+constexpr UINT kCodePageId = 0xE901;
+}  // namespace
 
 IMPLEMENT_DYNCREATE(KcWorldSwitcherScrollBar, KcSwitcherScrollBar)
 IMPLEMENT_DYNAMIC(KcWorldSwitcherWnd, KcSwitcherScrollWnd)
@@ -37,15 +42,22 @@ BOOL KcWorldFrame::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext)
   if (!m_switcher.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_HSCROLL | WS_VSCROLL,
                          CRect(0, 0, 0, 0), this, AFX_IDW_PANE_FIRST, pContext))
     return FALSE;
-  // Until the structure and code views exist, an empty view holds the
-  // page, so that the document counts, finds and closes the frame.
+  // Until the structure view exists, an empty view holds its page, so that
+  // the document counts, finds and closes the frame in either mode.
   CCreateContext context;
   if (pContext != nullptr) context = *pContext;
   context.m_pNewViewClass = RUNTIME_CLASS(KcDummyView);
   auto* page = dynamic_cast<CView*>(m_switcher.CreatePage(RUNTIME_CLASS(KcDummyView), &context, KC_PAGE_ID, 0, FALSE));
   if (page == nullptr) return FALSE;
-  m_switcher.SetActivePage(page);
-  SetActiveView(page, FALSE);
+  context.m_pNewViewClass = RUNTIME_CLASS(KcCodeView);
+  auto* code = dynamic_cast<CView*>(m_switcher.CreatePage(RUNTIME_CLASS(KcCodeView), &context, kCodePageId, 0, FALSE));
+  if (code == nullptr) return FALSE;
+  code->ShowWindow(SW_HIDE);
+  m_structurePage = page;
+  m_codePage = code;
+  CView* shown = GetModePage(m_mode);
+  m_switcher.SetActivePage(shown);
+  SetActiveView(shown, FALSE);
   if (KcModeButtons* buttons = m_switcher.GetModeButtons()) buttons->SetCurMode(m_mode - 1);
   return TRUE;
 }
@@ -62,9 +74,17 @@ KcPersistentStateEx* KcWorldFrame::CreatePersistentState(CDocument* document) {
   return state;
 }
 
+CView* KcWorldFrame::GetModePage(int mode) {
+  return mode == PseudoCodeMode ? m_codePage : m_structurePage;
+}
+
 bool KcWorldFrame::SetMode(int mode) {
   if (mode == m_mode) return true;
   m_mode = mode;
+  if (CView* page = GetModePage(mode)) {
+    m_switcher.SetActivePage(page);
+    SetActiveView(page, FALSE);
+  }
   KcMainFrame* main = GetStudioMainFrame();
   if (main != nullptr && main->MDIGetActive() == this) OnUpdateFrameMenu(true);
   if (KcModeButtons* buttons = m_switcher.GetModeButtons()) buttons->SetCurMode(mode - 1);

@@ -4,9 +4,9 @@
 // 17330), and its caption is "World : " and the world's title. Its mode: 1
 // structure, 2 pseudo code.
 //
-// The pages (the structure view 0xE900, the code view 0xE901) come with the
-// world tree's views and the code view: until then the frame shows an
-// empty switcher.
+// The pages: the structure view 0xE900 (an empty page until the world
+// tree's views come) and the code view 0xE901, which shows the world's
+// pseudo code.
 #pragma once
 
 #include "client/korbench/shell/child_frame.h"
@@ -39,6 +39,8 @@ class KcWorldFrame : public KcChildFrame {
   // The mode's page shown; true.
   bool SetMode(int mode);
   int GetMode() const { return m_mode; }
+  // The code view page (null before the frame's client exists).
+  CView* GetCodePage() const { return m_codePage; }
   // The state's view number is the mode.
   bool SetViewMode(int mode) { return SetMode(mode); }
 
@@ -52,7 +54,11 @@ class KcWorldFrame : public KcChildFrame {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // The page of the mode (structure 0xE900, pseudo code 0xE901), or null.
+  CView* GetModePage(int mode);
   KcWorldSwitcherWnd m_switcher;
+  CView* m_structurePage = nullptr;
+  CView* m_codePage = nullptr;
   CDocument* m_document = nullptr;
   int m_mode = StructureMode;
 };

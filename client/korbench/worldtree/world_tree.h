@@ -78,6 +78,18 @@ class KcWorldTree : public CTreeCtrl {
   KcWorldTreeItem* GetSelectedTreeItem() const { return GetWorldTreeItem(GetSelectedHandle()); }
   // The project document of the selected item.
   KcProjectDoc* GetSelectedDocument() const { return GetItemDocument(GetSelectedHandle()); }
+
+  // ---------------------------------------- commands (world_tree_commands.cpp)
+  // The tree's own commands first, then the selected item's project
+  // document, its component document and the application.
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  // The context menu's resource of the item (17124, the background's, for
+  // none).
+  UINT GetMenuIdAt(HTREEITEM item) const;
+  // The item's element on the clipboard; false when it has no record.
+  bool CopyItemToClipboard(HTREEITEM item);
+  // The label edit control while a label is edited, else null.
+  CEdit* GetLabelEdit() const;
   // Expands the parent, selects the item and scrolls to it.
   void SelectAndShow(HTREEITEM item);
   void InvalidateItem(HTREEITEM item, bool repaintNow);
@@ -198,6 +210,28 @@ class KcWorldTree : public CTreeCtrl {
   afx_msg void OnBeginLabelEdit(NMHDR* notify, LRESULT* result);
   afx_msg void OnEndLabelEdit(NMHDR* notify, LRESULT* result);
   afx_msg void OnDefaultAction(NMHDR* notify, LRESULT* result);
+  afx_msg void OnContextMenu(CWnd* window, CPoint point);
+  afx_msg void OnEditCut();
+  afx_msg void OnEditCopy();
+  afx_msg void OnEditClear();
+  afx_msg void OnEditPaste();
+  afx_msg void OnUpdateEditCut(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateEditCopy(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateEditPaste(CCmdUI* pCmdUI);
+  afx_msg void OnRename();
+  afx_msg void OnUpdateRename(CCmdUI* pCmdUI);
+  afx_msg void OnProperties();
+  afx_msg void OnUpdateProperties(CCmdUI* pCmdUI);
+  afx_msg void OnOpen();
+  afx_msg void OnUpdateOpen(CCmdUI* pCmdUI);
+  afx_msg void OnOpenQuery();
+  afx_msg void OnUpdateOpenQuery(CCmdUI* pCmdUI);
+  afx_msg void OnAddSubclass();
+  afx_msg void OnUpdateAddSubclass(CCmdUI* pCmdUI);
+  afx_msg void OnNewViewpoint();
+  afx_msg void OnUpdateNewViewpoint(CCmdUI* pCmdUI);
+  afx_msg void OnNewParameter();
+  afx_msg void OnUpdateNewParameter(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -220,6 +254,10 @@ class KcWorldTree : public CTreeCtrl {
   // The connection items under the document's Connections, in tree order.
   template <typename Visit>
   KcConnectionItem* FindConnectionItem(KcProjectDoc* document, Visit test) const;
+
+  // Selects the item's next sibling, else the previous one, else the
+  // parent's next sibling, else the parent (before the item goes).
+  void SelectNeighbourOf(HTREEITEM item);
 
   bool m_ownsItems = true;
   std::unordered_map<UINT, int> m_iconCache;

@@ -18,6 +18,7 @@
 #include "platform/afx/object.h"
 #include "platform/user/list_controls.h"
 
+class COleDataObject;
 class KcColumn;
 class KcComponentDoc;
 class KcDrawing;
@@ -31,6 +32,7 @@ class KcStockData;
 class KcVariable;
 class KcViewerClass;
 class KcViewpoint;
+class COleDataObject;
 class KcWorldTree;
 
 // A counted reference an item holds on its element: one more on
@@ -88,6 +90,14 @@ class KcWorldTreeItem : public CObject {
   virtual bool CanCut() const { return CanCopy() && CanDelete(); }
   virtual bool CanRename() const { return false; }
   virtual bool HasProperties() const { return false; }
+  // Puts the item's element on the clipboard in the studio's format (a
+  // scene, query, global parameter, colour map or sequence, image or viewer
+  // class); false for other items (world_tree_commands.cpp).
+  virtual bool WriteClipboardRecord() const;
+  // Whether the clipboard (or a drop) holds what the item takes, and the
+  // paste itself; the world and its categories take the project's kinds.
+  virtual bool CanPaste() const { return false; }
+  virtual bool Paste(COleDataObject* /*dataObject*/) { return false; }
   // Re-reads a label the item keeps.
   virtual void Refresh() {}
   virtual bool Rename(const CString& /*newName*/) { return false; }
@@ -140,6 +150,8 @@ class KcWorldItem : public KcWorldTreeItem {
   KcWorldTreeItem* Clone() const override { return new KcWorldItem(*this); }
   // Opens or activates the world frame.
   bool DoDefaultAction() override;
+  bool CanPaste() const override;
+  bool Paste(COleDataObject* dataObject) override;
 };
 
 // A grouping item showing the string of its category id.
@@ -170,6 +182,9 @@ class KcNodeCategoryItem : public KcWorldTreeItem {
   virtual UINT GetCategoryId() const { return m_categoryId; }
   // The collapsed and expanded pictures of the category.
   UINT GetIconId(UINT state) const override;
+  // The world's categories take what the world pastes.
+  bool CanPaste() const override;
+  bool Paste(COleDataObject* dataObject) override;
 
  private:
   UINT m_categoryId;

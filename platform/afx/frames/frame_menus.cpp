@@ -46,7 +46,7 @@ bool TranslateFrameAccelerator(HWND hWnd, HACCEL hAccel, MSG* pMsg) {
   return ::TranslateAcceleratorA(hWnd, hAccel, pMsg) != 0;
 }
 
-void UpdatePopupMenuCmdUI(CFrameWnd* pFrame, CMenu* pPopupMenu, BOOL bAutoMenuEnable) {
+void UpdatePopupMenuCmdUI(CCmdTarget* pTarget, CMenu* pPopupMenu, BOOL bAutoMenuEnable) {
   CMenuCmdUI state;
   state.m_pMenu = pPopupMenu;
   state.m_nIndexMax = pPopupMenu->GetMenuItemCount();
@@ -56,7 +56,7 @@ void UpdatePopupMenuCmdUI(CFrameWnd* pFrame, CMenu* pPopupMenu, BOOL bAutoMenuEn
     if (state.m_nID == 0 || state.m_nID == static_cast<UINT>(-1)) continue;
     state.m_pSubMenu = nullptr;
     // System commands are the window system's.
-    state.DoUpdate(pFrame, bAutoMenuEnable && state.m_nID < 0xF000);
+    state.DoUpdate(pTarget, bAutoMenuEnable && state.m_nID < 0xF000);
   }
 }
 

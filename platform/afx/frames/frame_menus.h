@@ -15,7 +15,7 @@ void DestroySharedMenu(HMENU& hMenu);
 
 }  // namespace korvane::afx
 
-class CFrameWnd;
+class CCmdTarget;
 class CMenu;
 
 
@@ -24,7 +24,8 @@ namespace korvane::afx {
 // The frame's accelerators for a key message; true when one ran a command.
 bool TranslateFrameAccelerator(HWND hWnd, HACCEL hAccel, MSG* pMsg);
 // The update of a popup menu about to show: each item's command is offered
-// to the frame (disabled without a handler when bAutoMenuEnable).
-void UpdatePopupMenuCmdUI(CFrameWnd* pFrame, CMenu* pPopupMenu, BOOL bAutoMenuEnable);
+// to the target, a frame or a window that routes commands itself
+// (disabled without a handler when bAutoMenuEnable).
+void UpdatePopupMenuCmdUI(CCmdTarget* pTarget, CMenu* pPopupMenu, BOOL bAutoMenuEnable);
 
 }  // namespace korvane::afx

@@ -91,6 +91,11 @@
 //                            (no upload, no pages, nothing opened after);
 //                            prints the output lines and "ok" or "failed"
 //   korproj export-scene P.kpx SCENE OUT.xml   the scene XML export
+//   korproj report P.kpx [--rtf] [OUT]
+//                            the world's pseudo-code report, plain (UTF-8)
+//                            or as the code view's rich text (its header,
+//                            the report in its style, its end), to OUT or
+//                            standard output
 //
 // Exit status: 0 done (whatever the operations answered), 1 the file cannot
 // be read, or opening, saving, compiling or publishing the world failed,
@@ -140,6 +145,8 @@
 #include "client/korbench/scene/drawing_clipboard.h"
 #include "client/korbench/shell/component_doc.h"
 #include "client/korbench/tools/common/tool_support.h"
+#include "client/korbench/worldtree/pseudocode_writer.h"
+#include "gpk/objects/font.h"
 #include "gpk/objects/stock_data.h"
 #include "platform/afx/docview/view.h"
 #include "platform/afx/module_state.h"
@@ -162,7 +169,8 @@ int Usage() {
                "       korproj script FILE [P.kpx] [--save OUT.kpx]\n"
                "       korproj compile P.kpx [--events]\n"
                "       korproj publish P.kpx OUT.kor [--three-tier] [--repository CONN]\n"
-               "       korproj export-scene P.kpx SCENE OUT.xml\n";
+               "       korproj export-scene P.kpx SCENE OUT.xml\n"
+               "       korproj report P.kpx [--rtf] [OUT]\n";
   return 2;
 }
 
@@ -756,6 +764,33 @@ int ExportScene(const std::vector<std::string>& words) {
   return 0;
 }
 
+int Report(std::vector<std::string> words) {
+  const auto rtf = std::find(words.begin(), words.end(), "--rtf");
+  const bool rich = rtf != words.end();
+  if (rich) words.erase(rtf);
+  if (words.empty() || words.size() > 2) return Usage();
+  KcProjectScript script(words[0].c_str());
+  if (!script.IsMade()) return 1;
+  CString text;
+  const KcPseudocodeStyle style = GetRtfPseudocodeStyle();
+  if (!script.GetDocument()->GetPseudocode(text, rich ? &style : nullptr)) {
+    std::cerr << "korproj: " << Str(text) << "\n";
+    return 1;
+  }
+  if (rich) text = MakeRtfPseudocodeHeader(KcFont::GetDefaultSansSerifFaceName(), false) + text + kRtfPseudocodeEnd;
+  if (words.size() == 1) {
+    std::cout.write(text.GetString(), text.GetLength());
+    return 0;
+  }
+  std::ofstream out(words[1], std::ios::binary);
+  out.write(text.GetString(), text.GetLength());
+  if (!out) {
+    std::cerr << "korproj: " << words[1] << " cannot be written\n";
+    return 1;
+  }
+  return 0;
+}
+
 int RunScript(std::vector<std::string> words) {
   std::string save;
   if (words.size() >= 2 && words[words.size() - 2] == "--save") {
@@ -812,5 +847,6 @@ int main(int argc, char** argv) {
   if (command == "publish") return Publish(words);
   if (command == "export-scene") return ExportScene(words);
   if (command == "script") return RunScript(words);
+  if (command == "report") return Report(words);
   return Usage();
 }

@@ -1,0 +1,186 @@
+// The pseudo-code writer's runs, prefixes and escapes, and the world's
+// report: its sections, colour-map rows, viewpoint zooms, levels with
+// their transitions, and the report kept per style.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "axl/functions/value_map_res.h"
+#include "axl/world/viewpoint.h"
+#include "client/korbench/nodes/shapes/graphic_node.h"
+#include "client/korbench/scene/drawing.h"
+#include "client/korbench/scene/drawing_level.h"
+#include "client/korbench/shell/code_view.h"
+#include "client/korbench/tests/project_test_support.h"
+#include "client/korbench/worldtree/pseudocode_visitor.h"
+#include "client/korbench/worldtree/pseudocode_writer.h"
+
+namespace {
+
+std::string Text(KcPseudocodeWriter& writer) {
+  CString text;
+  if (!writer.GetText(text)) return "(none)";
+  return std::string(text.GetString(), static_cast<size_t>(text.GetLength()));
+}
+
+const KcPseudocodeStyle kStyle("<NL>", "<TAB>", "<P>", "<K>", "<C>");
+
+TEST(PseudocodeWriter, PlainTextHasNoPrefixesAndKeepsItsCharacters) {
+  KcPseudocodeWriter writer(nullptr);
+  EXPECT_EQ(std::string(writer.GetIndent(3).text), "\t\t\t");
+  EXPECT_EQ(std::string(writer.GetIndent(0).text), "");
+  writer.WritePlain({"abc"});
+  EXPECT_EQ(writer.GetBytesWritten(), 3u);
+  writer.WriteComment({"x", writer.GetNewline()});
+  writer.WriteKeyword("Number", {"Größe {\\}"});
+  writer.Write({writer.GetTab()});
+  EXPECT_EQ(Text(writer), "abcx\r\nNumber Größe {\\}\t");
+  EXPECT_EQ(Text(writer), "(none)");
+}
+
+TEST(PseudocodeWriter, RichTextSwitchesRunsOnlyWhenTheyChange) {
+  KcPseudocodeWriter writer(&kStyle);
+  EXPECT_EQ(std::string(writer.GetIndent(2).text), "<TAB><TAB>");
+  writer.WritePlain({"a"});  // the first plain run always writes its prefix
+  writer.WritePlain({"b"});
+  writer.WriteComment({"c"});
+  writer.WriteComment({"d", writer.GetNewline()});
+  writer.WritePlain({"e"});
+  writer.WriteKeyword("K1", {"x"});
+  writer.WriteKeyword("K2", {"y"});
+  EXPECT_EQ(writer.GetRun(), KcPseudocodeWriter::PlainRun);
+  writer.WriteTyped(SFString, {"z"});
+  EXPECT_EQ(Text(writer), "<P>ab<C>cd<NL><P>e<K>K1<P> x<K>K2<P> y<K>Text<P> z");
+}
+
+TEST(PseudocodeWriter, RichTextEscapesContentButNotMarkup) {
+  struct Case {
+    const char* source;
+    const char* escaped;
+  };
+  const Case cases[] = {
+      {"A~", "A~"},
+      {"\x7f", "\\uc2\\u127'^"},
+      {"é", "\\uc2\\u233'^"},
+      {"ا", "\\uc2\\u1575'^"},
+      {"\xef\xbf\xbd", "\\uc2\\u-3'^"},             // U+FFFD, signed as RTF reads it
+      {"\xf0\x9f\x98\x80", "\\uc2\\u-10179'^\\uc2\\u-8704'^"},  // beyond the basic plane: two halves
+      {"a\\b{c}", "a\\\\b\\{c\\}"},
+      {"Größe", "Gr\\uc2\\u246'^\\uc2\\u223'^e"},
+  };
+  for (const Case& c : cases) {
+    CString target = "old";
+    EscapeRtfText(c.source, target);
+    EXPECT_EQ(std::string(target), c.escaped) << c.source;
+    KcPseudocodeWriter writer(&kStyle);
+    writer.Write({c.source, KcPseudocodeMarkup{"\\par{}"}});
+    EXPECT_EQ(Text(writer), std::string(c.escaped) + "\\par{}") << c.source;
+  }
+}
+
+TEST(PseudocodeVisitor, TheTransitionZoomIsTheNumberTheFormulaBeginsWith) {
+  const struct {
+    const char* formula;
+    const char* zoom;
+  } cases[] = {{"50", "200%"}, {"12.5", "800%"}, {"=100", "100%"}, {"0", "MAX"}, {"abc", "MAX"}, {"3 + 1", "3333.33%"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(std::string(KcPseudocodeVisitor::TransitionZoomText(c.formula, "MAX")), c.zoom) << c.formula;
+}
+
+class PseudocodeReport : public korbench_test::ProjectFixture {
+ protected:
+  std::string Report(const KcPseudocodeStyle* style = nullptr) {
+    CString text;
+    EXPECT_TRUE(document->GetPseudocode(text, style));
+    return std::string(text.GetString(), static_cast<size_t>(text.GetLength()));
+  }
+  void AddColorMap(const char* name, bool blended) {
+    auto* map = new KcResColorValueMap(name);
+    map->InsertBreakPoint(10, RGB(255, 0, 0));
+    map->InsertBreakPoint(20, RGB(0, 0, 255));
+    if (blended) map->SetContinuous(true);
+    ASSERT_TRUE(document->AddExecRes(map));
+    map->Release();
+  }
+  static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+};
+
+TEST_F(PseudocodeReport, SectionsRowsAndLevelsAreListed) {
+  ASSERT_TRUE(made);
+  AddColorMap("Stepped", false);
+  AddColorMap("Blended", true);
+  KcDrawing* scene = Scene("Scene1");
+  ASSERT_NE(scene, nullptr);
+  // A second level (beginning at 50, so at 200%) with one rectangle.
+  KcDrawingLevel* second = scene->AddNewLevel(false);
+  ASSERT_NE(second, nullptr);
+  auto* box = new KcRectangleNode;
+  ASSERT_TRUE(second->AddNode(box, nullptr, nullptr, false));
+  box->Release();
+  auto* half = new KcViewpoint("Half", false);
+  half->SetElevation(50);
+  scene->GetViewpoints()->AddTail(half);
+  half->Release();
+  auto* top = new KcViewpoint("Top", false);
+  top->SetElevation(0);
+  scene->GetViewpoints()->AddTail(top);
+  top->Release();
+
+  const std::string text = Report();
+  const std::string dashes(60, '-');
+  EXPECT_EQ(text.rfind("World name:\tWorld1\r\nStart scene:\tScene1\r\n" + dashes + "\r\nGlobal parameters:\r\n" + dashes, 0),
+            0u)
+      << text;
+  // An empty section is its heading and one empty line.
+  EXPECT_TRUE(Has(text, "\r\nImages\r\n" + dashes + "\r\n\r\n" + dashes + "\r\nDatabase connections")) << text;
+  // Stepped: below, between, above; blended: below, each value, above.
+  EXPECT_TRUE(Has(text, "Stepped\r\n\tColour breaks:\r\n\tStepped (Below 10) = h0"));
+  EXPECT_TRUE(Has(text, "\tStepped (10-20) = hff (Red)\r\n\tStepped (Above 20) = hff0000 (Blue)\r\n\r\n"));
+  EXPECT_TRUE(Has(text, "Blended\r\n\tContinuous (blended) colours:\r\n\tBlended (Below 10) = h0"));
+  EXPECT_TRUE(Has(text, "\tBlended (10) = hff (Red)\r\n\tBlended (20) = hff0000 (Blue)\r\n\tBlended (Above 20) = h"));
+  // Viewpoints: 100 is 100%, 50 is 200%, 0 the maximum.
+  EXPECT_TRUE(Has(text, "\t\tViewpoint name:\tDefault Built-in\r\n")) << text;
+  EXPECT_TRUE(Has(text, "\t\tZoom factor:\t100%\r\n"));
+  EXPECT_TRUE(Has(text, "\t\tViewpoint name:\tHalf\r\n"));
+  EXPECT_TRUE(Has(text, "\t\tZoom factor:\t200%\r\n"));
+  EXPECT_TRUE(Has(text, "\t\tZoom factor:\t(Maximum)\r\n"));
+  // The levels and the rectangle under the second one's name.
+  EXPECT_TRUE(Has(text, "\t\tScene1.Level1\r\n\t\t\tTransition: 0%\r\n\r\n")) << text;
+  EXPECT_TRUE(Has(text, "\t\tScene1.Level2\r\n\t\t\tTransition: 200%\r\n\r\n\t\tScene1.Level2.Rectangle1\r\n"
+                        "\t\t\tProperties:\r\n"))
+      << text;
+  EXPECT_TRUE(Has(text, "\t\t\tEvents:\r\n\t\t\tNone\r\n"));
+  const std::string end = "**Pseudo Code Ends Here**";
+  EXPECT_EQ(text.substr(text.size() - end.size()), end);
+}
+
+TEST_F(PseudocodeReport, TheReportIsKeptPerStyleUntilTheWorldChanges) {
+  ASSERT_TRUE(made);
+  const KcPseudocodeStyle rich = GetRtfPseudocodeStyle();
+  const std::string plain = Report();
+  const std::string rtf = Report(&rich);
+  EXPECT_NE(plain, rtf);
+  EXPECT_EQ(rtf.rfind("\\plain\\f2\\fs20 World name:\\tab ", 0), 0u) << rtf.substr(0, 80);
+  EXPECT_EQ(Report(), plain);
+  EXPECT_EQ(Report(&rich), rtf);
+  // A change releases both.
+  ASSERT_NE(Scene("Scene1"), nullptr);
+  Scene("Scene1")->SetName("Größe");
+  document->SetModifiedFlag(TRUE);
+  const std::string changed = Report();
+  EXPECT_NE(changed.find("\r\nGröße\r\n"), std::string::npos);
+  EXPECT_NE(Report(&rich).find("Gr\\uc2\\u246'^\\uc2\\u223'^e"), std::string::npos);
+
+  // The code view shows what comes before the end marker, wrapped as a
+  // rich-text document in rich mode.
+  const CString shown = KcCodeView::MakeDisplayText(document, "Face{x}", true);
+  const std::string display(shown.GetString(), static_cast<size_t>(shown.GetLength()));
+  EXPECT_EQ(display.rfind("{\\rtf1\\ansi", 0), 0u);
+  EXPECT_NE(display.find("{\\f2\\fmodern Face\\{x\\};}"), std::string::npos);
+  EXPECT_EQ(display.find("Pseudo Code Ends"), std::string::npos);
+  EXPECT_EQ(display.substr(display.size() - 3), "}\r\n");
+  const CString plainShown = KcCodeView::MakeDisplayText(document, "Face", false);
+  EXPECT_EQ(std::string(plainShown), changed.substr(0, changed.find("**Pseudo Code Ends Here**")));
+}
+
+}  // namespace
