@@ -47,13 +47,13 @@ constexpr UINT kPrintCommand = 57607;
 constexpr UINT kConnectCommand = 47017;
 constexpr DWORD kDockingBarStyle = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_ANY | CBRS_TOOLTIPS | CBRS_FLYBY |
                                    CBRS_SIZE_DYNAMIC | CBRS_HIDE_INPLACE;
-constexpr LPCTSTR kOptions = "Options";
 // The free space below which the temporary folder's drive is reported.
 constexpr ULONGLONG kLowDiskSpace = 0x100000;
 
+// A value of the studio's "Options" section.
 UINT ProfileInt(LPCTSTR entry, int fallback) {
   CWinApp* app = AfxGetApp();
-  return app != nullptr ? app->GetProfileInt(kOptions, entry, fallback) : static_cast<UINT>(fallback);
+  return app != nullptr ? app->GetProfileInt("Options", entry, fallback) : static_cast<UINT>(fallback);
 }
 
 bool Contains(CWnd* outer, HWND window) {

@@ -1,5 +1,7 @@
 #include "client/korbench/shell/options_sheet.h"
 
+#include "client/korbench/shell/check_state.h"
+
 #include "datapak/ui_utilities.h"
 #include "gpk/objects/font.h"
 #include "platform/afx/controls/standard_controls.h"
@@ -18,7 +20,6 @@ namespace {
 constexpr UINT kSmallestPool = 2;
 constexpr UINT kLargestPool = 6;
 
-int CheckOf(bool on) { return on ? BST_CHECKED : BST_UNCHECKED; }
 bool IsOn(int check) { return check == BST_CHECKED; }
 
 void UseDefaultFont(CWnd* page, std::initializer_list<int> fields) {
@@ -51,15 +52,15 @@ KcPPStudioOptions::KcPPStudioOptions() : CPropertyPage(IDD_OPTIONS_LOGIN) {}
 
 BOOL KcPPStudioOptions::OnInitDialog() {
   if (KcKorbenchApp* app = GetStudioApp()) m_options = app->ReadGeneralOptions();
-  m_loginPrompt = CheckOf(m_options.loginPromptOnStartup);
-  m_connectOnOpen = CheckOf(m_options.connectOnOpen);
-  m_odbcLoginDialog = CheckOf(m_options.useOdbcLoginDialog);
-  m_fullLoginPrompting = CheckOf(m_options.fullLoginPrompting);
+  m_loginPrompt = CheckStateOf(m_options.loginPromptOnStartup);
+  m_connectOnOpen = CheckStateOf(m_options.connectOnOpen);
+  m_odbcLoginDialog = CheckStateOf(m_options.useOdbcLoginDialog);
+  m_fullLoginPrompting = CheckStateOf(m_options.fullLoginPrompting);
   m_poolSize = static_cast<UINT>(m_options.connectionPoolSize);
-  m_logging = CheckOf(m_options.logging);
+  m_logging = CheckStateOf(m_options.logging);
   m_loggingFile = m_options.loggingFile;
   m_fontFace = m_options.uiFontFace.IsEmpty() ? KcFont::GetDefaultSansSerifFaceName() : m_options.uiFontFace;
-  m_defaultWorkbook = CheckOf(KcWorkbooksOptions().m_bCreateAndLoadCatalog);
+  m_defaultWorkbook = CheckStateOf(KcWorkbooksOptions().m_bCreateAndLoadCatalog);
   UseDefaultFont(this, {IDC_OPT_POOL_SIZE, IDC_OPT_LOGGING_FILE, IDC_OPT_UI_FONT});
   if (const CStringArray* fonts = KcFont::GetFontNames())
     for (int i = 0; i < fonts->GetSize(); ++i)
@@ -184,19 +185,19 @@ KcPPWorkbooksOptions::KcPPWorkbooksOptions() : CPropertyPage(IDD_OPTIONS_WORKSPA
 BOOL KcPPWorkbooksOptions::OnInitDialog() {
   if (KcKorbenchApp* app = GetStudioApp()) {
     const KsStudioOptions options = app->ReadStudioOptions();
-    m_reloadWorlds = CheckOf(options.reloadWorldsAtStartup);
-    m_inspectorDockable = CheckOf(options.objectInspectorDockable);
-    m_paletteDockable = CheckOf(options.paletteDockable);
-    m_extTitles = CheckOf(options.noExtTitle);
-    m_showOwners = CheckOf(options.showOwners);
-    m_tableOwners = CheckOf(options.specifyTableOwners);
+    m_reloadWorlds = CheckStateOf(options.reloadWorldsAtStartup);
+    m_inspectorDockable = CheckStateOf(options.objectInspectorDockable);
+    m_paletteDockable = CheckStateOf(options.paletteDockable);
+    m_extTitles = CheckStateOf(options.noExtTitle);
+    m_showOwners = CheckStateOf(options.showOwners);
+    m_tableOwners = CheckStateOf(options.specifyTableOwners);
     m_windowBar = options.windowBarStyle != 0 ? 1 : 0;
-    m_cacheScenes = CheckOf(app->GetCacheSceneData());
+    m_cacheScenes = CheckStateOf(app->GetCacheSceneData());
   }
   const KcWorkbooksOptions workbooks;
-  m_openWorkbooks = CheckOf(workbooks.m_bOpenWorkbooksWithWorld);
-  m_saveWorkbooksPrompt = CheckOf(workbooks.m_bPromptToSaveWorkbooksInWorldLocation);
-  m_refreshPrompt = CheckOf(workbooks.m_bPromptToRefreshWorkbook);
+  m_openWorkbooks = CheckStateOf(workbooks.m_bOpenWorkbooksWithWorld);
+  m_saveWorkbooksPrompt = CheckStateOf(workbooks.m_bPromptToSaveWorkbooksInWorldLocation);
+  m_refreshPrompt = CheckStateOf(workbooks.m_bPromptToRefreshWorkbook);
   UseDefaultFont(this, {});
   return CPropertyPage::OnInitDialog();
 }

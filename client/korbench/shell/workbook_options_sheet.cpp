@@ -1,5 +1,7 @@
 #include "client/korbench/shell/workbook_options_sheet.h"
 
+#include "client/korbench/shell/check_state.h"
+
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/shell/studio_dialogs.h"
 #include "datapak/ui_utilities.h"
@@ -13,10 +15,9 @@
 
 namespace {
 
-int Checked(bool on) { return on ? BST_CHECKED : BST_UNCHECKED; }
 bool IsOn(int state) { return state == BST_CHECKED; }
 bool IsChecked(const CWnd* page, int id) { return ::IsDlgButtonChecked(page->GetSafeHwnd(), id) == BST_CHECKED; }
-void Check(const CWnd* page, int id, bool on) { ::CheckDlgButton(page->GetSafeHwnd(), id, Checked(on)); }
+void Check(const CWnd* page, int id, bool on) { ::CheckDlgButton(page->GetSafeHwnd(), id, CheckStateOf(on)); }
 void Enable(const CWnd* page, int id, bool on) { ::EnableWindow(::GetDlgItem(page->GetSafeHwnd(), id), on); }
 
 // A host product's workbook imports its queries too.
@@ -49,14 +50,14 @@ BOOL KcPPWorkbookDisplayOptions::OnInitDialog() {
   if (KcWorkbookCatalog* workbook = m_sheet->GetWorkbook()) {
     const KcWorkbookPrefs* prefs = workbook->GetWorkbookPrefs();
     m_sortByName = prefs->GetSortType() == WST_NAME ? 1 : 0;
-    m_showOwners = Checked(prefs->GetShowOwners());
-    m_includeOwner = Checked(prefs->GetIncludeOwnerTxt());
-    m_dataNode = Checked(prefs->GetShowDataNode());
-    m_types = Checked(prefs->GetShowTypes());
-    m_functions = Checked(prefs->GetShowFunctions());
-    m_confirmDelete = Checked(prefs->GetConfirmDelete());
-    m_tableAlias = Checked(prefs->GetShowTableAlias());
-    m_columnAlias = Checked(prefs->GetShowColumnAlias());
+    m_showOwners = CheckStateOf(prefs->GetShowOwners());
+    m_includeOwner = CheckStateOf(prefs->GetIncludeOwnerTxt());
+    m_dataNode = CheckStateOf(prefs->GetShowDataNode());
+    m_types = CheckStateOf(prefs->GetShowTypes());
+    m_functions = CheckStateOf(prefs->GetShowFunctions());
+    m_confirmDelete = CheckStateOf(prefs->GetConfirmDelete());
+    m_tableAlias = CheckStateOf(prefs->GetShowTableAlias());
+    m_columnAlias = CheckStateOf(prefs->GetShowColumnAlias());
   }
   CPropertyPage::OnInitDialog();
   PrepareStudioDialog(this, {});
@@ -82,8 +83,8 @@ void KcPPWorkbookDisplayOptions::DoDataExchange(CDataExchange* pDX) {
   int columnNames = IsOn(m_columnAlias) ? 1 : 0;
   DDX_Radio(pDX, IDC_WBO_TABLE_NAMES, tableNames);
   DDX_Radio(pDX, IDC_WBO_COLUMN_NAMES, columnNames);
-  m_tableAlias = Checked(tableNames == 1);
-  m_columnAlias = Checked(columnNames == 1);
+  m_tableAlias = CheckStateOf(tableNames == 1);
+  m_columnAlias = CheckStateOf(columnNames == 1);
   DDX_Check(pDX, IDC_WBO_DISPLAY_DEFAULT, m_makeDefault);
 }
 
@@ -156,19 +157,19 @@ KcPPWorkbookImportOptions::KcPPWorkbookImportOptions(KcPSWorkbookOptions* sheet)
 BOOL KcPPWorkbookImportOptions::OnInitDialog() {
   if (KcWorkbookCatalog* workbook = m_sheet->GetWorkbook()) {
     const KcWorkbookImportTypes* types = workbook->GetWorkbookImportTypes();
-    m_tables = Checked(types->GetTables());
-    m_queries = Checked(types->GetQueries());
-    m_views = Checked(types->GetViews());
-    m_synonyms = Checked(types->GetSynonyms());
-    m_procedures = Checked(types->GetProcedures());
+    m_tables = CheckStateOf(types->GetTables());
+    m_queries = CheckStateOf(types->GetQueries());
+    m_views = CheckStateOf(types->GetViews());
+    m_synonyms = CheckStateOf(types->GetSynonyms());
+    m_procedures = CheckStateOf(types->GetProcedures());
     m_owner = types->GetOwner();
-    m_includeSystem = Checked(types->GetIncludeSystem());
-    m_keys = Checked(types->GetKeys());
-    m_infer = Checked(types->GetInfer());
-    m_operators = Checked(types->GetOperators());
-    m_booleanFunctions = Checked(types->GetBooleanFunctions());
-    m_generalFunctions = Checked(types->GetGeneralFunctions());
-    m_aggregates = Checked(types->GetAggregates());
+    m_includeSystem = CheckStateOf(types->GetIncludeSystem());
+    m_keys = CheckStateOf(types->GetKeys());
+    m_infer = CheckStateOf(types->GetInfer());
+    m_operators = CheckStateOf(types->GetOperators());
+    m_booleanFunctions = CheckStateOf(types->GetBooleanFunctions());
+    m_generalFunctions = CheckStateOf(types->GetGeneralFunctions());
+    m_aggregates = CheckStateOf(types->GetAggregates());
   }
   CPropertyPage::OnInitDialog();
   PrepareStudioDialog(this, {IDC_WBO_OWNER});

@@ -1,5 +1,7 @@
 #include "client/korbench/shell/world_settings_sheet.h"
 
+#include "client/korbench/shell/check_state.h"
+
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/query/dbms.h"
@@ -16,7 +18,6 @@ namespace {
 
 constexpr UINT kHighestLimit = 4294967294u;
 
-int Checked(bool on) { return on ? BST_CHECKED : BST_UNCHECKED; }
 
 namespace world_settings_sheet {
 void UseDefaultFont(CWnd* page, std::initializer_list<int> controls) {
@@ -48,13 +49,13 @@ KcWSDataControlPpg::KcWSDataControlPpg(KcPSWorldSettings* sheet)
 
 void KcWSDataControlPpg::LoadMembers() {
   const KcProjectDoc* document = m_sheet->GetDocument();
-  m_datasheetLimitOn = Checked(document->IsDatasheetRowLimitOn());
+  m_datasheetLimitOn = CheckStateOf(document->IsDatasheetRowLimitOn());
   m_datasheetLimit = document->GetDatasheetRowLimit();
   const KcDbConnInfo* connection = m_sheet->GetConnection();
-  m_queryLimitOn = Checked(connection->GetLimitRows());
+  m_queryLimitOn = CheckStateOf(connection->GetLimitRows());
   m_queryLimit = connection->GetRowLimit();
-  m_dirtyReads = Checked(connection->GetSupportDirtyReads());
-  m_localFormatting = Checked(connection->AllowLocalFormatting());
+  m_dirtyReads = CheckStateOf(connection->GetSupportDirtyReads());
+  m_localFormatting = CheckStateOf(connection->AllowLocalFormatting());
 }
 
 BOOL KcWSDataControlPpg::OnInitDialog() {
@@ -125,7 +126,7 @@ void KcWSSpatialQueriesPpg::LoadMembers() {
   const auto* odbc = m_sheet->GetConnection()->GetType() == DBCONNINFO_ODBC
                          ? static_cast<const KcDbConnInfoDataSource*>(m_sheet->GetConnection())
                          : nullptr;
-  m_optimise = Checked(odbc != nullptr && odbc->GetSupportSpatialQueries());
+  m_optimise = CheckStateOf(odbc != nullptr && odbc->GetSupportSpatialQueries());
   m_template = odbc != nullptr ? odbc->GetSpatialCriteriaSignature() : CString();
 }
 

@@ -539,7 +539,7 @@ void KcImportWizard::Cancel() {
     KcKorbenchApp* pApp = GetStudioApp();
     if (pApp != nullptr && pApp->GetDbmsManager()->Contains(m_pOpenDbms)) {
       m_pOpenDbms->CloseDatabase(false);
-      pApp->ForgetDbms(m_pOpenDbms);
+      pApp->DetachDbmsFromDocuments(m_pOpenDbms);
       pApp->GetDbmsManager()->RemoveDbms(m_pOpenDbms);
       delete m_pOpenDbms;
     }

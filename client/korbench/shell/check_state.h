@@ -1,0 +1,6 @@
+#pragma once
+
+#include "platform/user/controls.h"
+
+// The state a check box shows for a setting that is on or off.
+inline int CheckStateOf(bool on) { return on ? BST_CHECKED : BST_UNCHECKED; }
