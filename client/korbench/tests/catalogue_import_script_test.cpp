@@ -17,6 +17,7 @@
 
 #include "client/korbench/tests/script_sections.h"
 #include "platform/kernel/tests/program_output.h"
+#include "client/korbench/tests/studio_script_test.h"
 #include "platform/odbc/tests/scoped_odbc_config.h"
 
 namespace KORVANE_FILE_NAMESPACE {
@@ -24,15 +25,8 @@ namespace KORVANE_FILE_NAMESPACE {
 const std::string kBin = KORVANE_OUTPUT_DIR;
 const std::string kTree = "bar:World/#17132";
 
-struct ScriptRun {
-  std::string output;
-  int status = -1;
-};
-
-ScriptRun RunCommand(const std::string& command) {
-  const korvane::test::ProgramOutput run = korvane::test::RunProgram("(" + command + ")");
-  return {run.text, run.status};
-}
+using korvane::test::RunCommand;
+using ScriptRun = korvane::test::StudioRun;
 
 // The table, column and key lines of a kwbtool dump, sorted.
 std::vector<std::string> CatalogueLines(const std::string& dump) {
@@ -49,13 +43,11 @@ bool HasLine(const std::string& text, const std::string& line) {
   return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
 }
 
-class CatalogueImportScript : public ::testing::Test {
+class CatalogueImportScript : public korvane::test::StudioScriptTest {
  protected:
   void SetUp() override {
-    folder = std::string(std::getenv("TMP")) + "/catalogue_import_" + std::to_string(getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder + "/home/tmp");
+    StudioScriptTest::SetUp();
+    ownOdbcConfiguration = true;
     database = folder + "/kv.db";
     Sql("CREATE TABLE customers(id INTEGER PRIMARY KEY, name TEXT);"
         "CREATE TABLE orders(id INTEGER PRIMARY KEY, customer_id INTEGER REFERENCES customers(id), amount REAL);"
@@ -65,29 +57,16 @@ class CatalogueImportScript : public ::testing::Test {
                                             << korvane::test::InstalledOdbcDriverFile("libsqlite3odbc.so") << "\n";
     std::ofstream(folder + "/odbc.ini") << "[KvLite]\nDriver=SQLite3\nDatabase=" << database << "\n";
   }
-  void TearDown() override {
-    if (!HasFailure()) std::filesystem::remove_all(folder);
-  }
-
   void Sql(const std::string& statements) {
     ASSERT_EQ(RunCommand("sqlite3 " + database + " '" + statements + "'").status, 0);
   }
-  std::string Environment() const {
-    return "env -u DISPLAY ODBCSYSINI=" + folder + " ODBCINI=" + folder + "/odbc.ini KORVANE_HOME=" + folder +
-           "/home TMP=" + folder + "/home/tmp ";
-  }
   ScriptRun Korbench(const std::string& script, const std::string& file = "") {
-    static int scripts = 0;
-    const std::string path = folder + "/script" + std::to_string(++scripts) + ".txt";
-    std::ofstream(path) << script;
-    return RunCommand(Environment() + kBin + "/korbench --headless --size 900x700 --script " + path + " " + file +
-                      " 2>" + folder + "/stderr" + std::to_string(scripts) + ".txt");
+    return RunStudio(script, file, folder + "/stderr.txt");
   }
   std::string Kwbtool(const std::string& arguments) {
     return RunCommand(Environment() + kBin + "/kwbtool " + arguments + " 2>&1").output;
   }
 
-  std::string folder;
   std::string database;
 };
 

@@ -28,23 +28,15 @@
 #include "platform/kernel/tests/program_output.h"
 #include "client/korbench/tests/script_sections.h"
 #include "client/korbench/tests/studio_on_screen.h"
+#include "client/korbench/tests/studio_script_test.h"
 #include "platform/user/tests/x_server.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
 const std::string kBin = KORVANE_OUTPUT_DIR;
 
-struct ProgramRun {
-  std::string output;
-  int status = -1;
-};
-
-// The standard output and exit status of the command line (which sends its
-// standard error where it wants).
-ProgramRun RunCommand(const std::string& command) {
-  const korvane::test::ProgramOutput run = korvane::test::RunProgram("(" + command + ")");
-  return {run.text, run.status};
-}
+using ProgramRun = korvane::test::StudioRun;
+using korvane::test::RunCommand;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -151,29 +143,12 @@ std::vector<int> GridLines(const Picture& picture, bool columns, int first, int 
 }
 
 // A folder of the test's own under TMP: its settings home and its files.
-class KorbenchScript : public ::testing::Test {
+class KorbenchScript : public korvane::test::StudioScriptTest {
  protected:
-  void SetUp() override {
-    folder = std::string(std::getenv("TMP")) + "/korbench_script_" + std::to_string(getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder + "/home/tmp");
-  }
-  void TearDown() override {
-    if (!HasFailure()) std::filesystem::remove_all(folder);
-  }
-
-  std::string Environment() const {
-    return "env -u DISPLAY KORVANE_HOME=" + folder + "/home TMP=" + folder + "/home/tmp ";
-  }
   // korbench headless at 900x700 on the script (the PROJECT argument when
   // not empty); its standard output and status.
   ProgramRun Korbench(const std::string& script, const std::string& project = "") {
-    static int scripts = 0;
-    const std::string path = folder + "/script" + std::to_string(++scripts) + ".txt";
-    std::ofstream(path) << script;
-    return RunCommand(preamble + Environment() + kBin + "/korbench --headless --size 900x700 --script " + path +
-                      (project.empty() ? "" : " \"" + project + "\"") + " 2>/dev/null");
+    return RunStudio(script, project.empty() ? "" : "\"" + project + "\"");
   }
   ProgramRun Korproj(const std::string& arguments) {
     return RunCommand(Environment() + kBin + "/korproj " + arguments + " 2>/dev/null");
@@ -204,10 +179,6 @@ class KorbenchScript : public ::testing::Test {
     std::ofstream(folder + "/home/HKEY_CURRENT_USER.reg", std::ios::app)
         << "\n[Software\\Tessaro\\Korvane\\4.0\\Studio\\" << section << "]\n" << line << "\n";
   }
-
-  std::string folder;
-  // Shell commands run before korbench (such as sourcing an environment).
-  std::string preamble;
 };
 
 TEST_F(KorbenchScript, HelpAndAStartWithoutADisplayOrScript) {

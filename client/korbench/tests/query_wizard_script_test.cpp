@@ -20,6 +20,7 @@
 
 #include "client/korbench/tests/script_sections.h"
 #include "client/korbench/tests/studio_on_screen.h"
+#include "client/korbench/tests/studio_script_test.h"
 #include "platform/kernel/tests/program_output.h"
 #include "platform/odbc/tests/scoped_odbc_config.h"
 #include "platform/user/tests/x_server.h"
@@ -41,13 +42,11 @@ std::string DumpLine(const std::string& dump, const std::string& prefix) {
   return std::string();
 }
 
-class QueryWizardScript : public ::testing::Test {
+class QueryWizardScript : public korvane::test::StudioScriptTest {
  protected:
   void SetUp() override {
-    folder = std::string(std::getenv("TMP")) + "/query_wizard_" + std::to_string(getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder + "/home/tmp");
+    StudioScriptTest::SetUp();
+    ownOdbcConfiguration = true;
     database = folder + "/lite.db";
     Sql("CREATE TABLE customers(id integer primary key, name varchar(40));"
         "CREATE TABLE orders(id integer primary key, cust_id integer references customers(id), amount decimal);"
@@ -72,32 +71,18 @@ class QueryWizardScript : public ::testing::Test {
     ASSERT_TRUE(std::filesystem::exists(folder + "/lite.kwb"));
     ASSERT_TRUE(std::filesystem::exists(folder + "/w.kpx"));
   }
-  void TearDown() override {
-    if (!HasFailure()) std::filesystem::remove_all(folder);
-  }
-
-  std::string Environment() const {
-    return "env -u DISPLAY ODBCSYSINI=" + folder + " ODBCINI=" + folder + "/odbc.ini KORVANE_HOME=" + folder +
-           "/home TMP=" + folder + "/home/tmp ";
-  }
   std::string Sql(const std::string& sql) const {
     const std::string path = folder + "/query.sql";
     std::ofstream(path) << sql << "\n";
     return RunShell("sqlite3 " + database + " < " + path + " 2>&1");
   }
   // The script's output; the world is saved by its last line.
-  std::string Korbench(const std::string& script) {
-    const std::string path = folder + "/script.txt";
-    std::ofstream(path) << script;
-    return RunShell(Environment() + kBin + "/korbench --headless --size 900x700 --script " + path + " " + folder +
-               "/w.kpx 2>/dev/null");
-  }
+  std::string Korbench(const std::string& script) { return RunStudio(script, folder + "/w.kpx").output; }
   std::string Dump() { return RunShell(Environment() + kBin + "/korproj open " + folder + "/w.kpx --dump 2>&1"); }
   std::string OpenWorkbook() const {
     return "command 30030\ntype dialog/#1152 " + folder + "/lite.kwb\nkey dialog Return\n";
   }
 
-  std::string folder;
   std::string database;
 };
 

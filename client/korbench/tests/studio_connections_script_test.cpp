@@ -17,6 +17,7 @@
 
 #include "client/korbench/tests/script_sections.h"
 #include "client/korbench/tests/studio_on_screen.h"
+#include "client/korbench/tests/studio_script_test.h"
 #include "platform/kernel/tests/program_output.h"
 #include "platform/user/tests/x_server.h"
 
@@ -26,15 +27,8 @@ const std::string kBin = KORVANE_OUTPUT_DIR;
 
 using korvane::test::Sections;
 
-struct StudioRun {
-  std::string output;
-  int status = -1;
-};
-
-StudioRun RunCommand(const std::string& command) {
-  const korvane::test::ProgramOutput run = korvane::test::RunProgram("(" + command + ")");
-  return {run.text, run.status};
-}
+using korvane::test::RunCommand;
+using korvane::test::StudioRun;
 
 // The first line that holds all the parts, or "".
 std::string LineWith(const std::string& text, const std::vector<std::string>& parts) {
@@ -53,27 +47,10 @@ int CountOf(const std::string& text, const std::string& part) {
   return count;
 }
 
-class StudioConnectionsScript : public ::testing::Test {
+class StudioConnectionsScript : public korvane::test::StudioScriptTest {
  protected:
-  void SetUp() override {
-    folder = std::string(std::getenv("TMP")) + "/studio_connections_" + std::to_string(getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder + "/home/tmp");
-  }
-  void TearDown() override {
-    if (!HasFailure()) std::filesystem::remove_all(folder);
-  }
-
-  std::string Environment() const {
-    return "env -u DISPLAY KORVANE_HOME=" + folder + "/home TMP=" + folder + "/home/tmp ";
-  }
   StudioRun Korbench(const std::string& script, const std::string& project = "") {
-    static int scripts = 0;
-    const std::string path = folder + "/script" + std::to_string(++scripts) + ".txt";
-    std::ofstream(path) << script;
-    return RunCommand(Environment() + kBin + "/korbench --headless --size 900x700 --script " + path +
-                      (project.empty() ? "" : " \"" + project + "\"") + " 2>/dev/null");
+    return RunStudio(script, project.empty() ? "" : "\"" + project + "\"");
   }
   // The studio's start-up options, written before its run.
   void WriteStartUpOptions(bool reloadWorlds) const {
@@ -82,8 +59,6 @@ class StudioConnectionsScript : public ::testing::Test {
         << "\"LoginPromptOnStartup\"=dword:00000001\n"
         << "\"ReloadWorldsAtStartup\"=dword:0000000" << (reloadWorlds ? 1 : 0) << "\n";
   }
-
-  std::string folder;
 };
 
 // Asked for at start-up and with no world to reopen, the data sources sheet

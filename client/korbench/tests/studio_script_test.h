@@ -1,0 +1,72 @@
+// The studio driven through korbench --script by a test: a folder of the
+// test's own under TMP (its settings home, temporary files and data), the
+// environment that points the studio and its tools there, and a headless
+// run of the studio at 900x700 on a script.
+#pragma once
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/kernel/tests/program_output.h"
+
+namespace korvane::test {
+
+struct StudioRun {
+  std::string output;
+  int status = -1;
+};
+
+// The standard output and exit status of a shell command line (which sends
+// its standard error where it wants).
+inline StudioRun RunCommand(const std::string& command) {
+  const ProgramOutput run = RunProgram("(" + command + ")");
+  return {run.text, run.status};
+}
+
+class StudioScriptTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder = std::string(std::getenv("TMP")) + "/" + test->test_suite_name() + "_" + std::to_string(getpid()) + "_" +
+             test->name();
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder + "/home/tmp");
+  }
+  void TearDown() override {
+    if (!HasFailure()) std::filesystem::remove_all(folder);
+  }
+
+  // The studio and its tools without a display, their settings and
+  // temporary files in the folder, and the folder's odbcinst.ini and
+  // odbc.ini as their ODBC configuration when the test made its own.
+  std::string Environment() const {
+    std::string environment = "env -u DISPLAY ";
+    if (ownOdbcConfiguration) environment += "ODBCSYSINI=" + folder + " ODBCINI=" + folder + "/odbc.ini ";
+    return environment + "KORVANE_HOME=" + folder + "/home TMP=" + folder + "/home/tmp ";
+  }
+  // korbench headless at 900x700 on the script, with the further arguments
+  // (a world or workbook to open); its standard error goes to `errors`.
+  StudioRun RunStudio(const std::string& script, const std::string& arguments,
+                      const std::string& errors = "/dev/null") {
+    const std::string path = folder + "/script" + std::to_string(++m_scripts) + ".txt";
+    std::ofstream(path) << script;
+    return RunCommand(preamble + Environment() + std::string(KORVANE_OUTPUT_DIR) +
+                      "/korbench --headless --size 900x700 --script " + path + " " + arguments + " 2>" + errors);
+  }
+
+  std::string folder;
+  // Shell commands run before korbench (such as sourcing an environment).
+  std::string preamble;
+  bool ownOdbcConfiguration = false;
+
+ private:
+  int m_scripts = 0;
+};
+
+}  // namespace korvane::test
