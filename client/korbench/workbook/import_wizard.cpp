@@ -40,11 +40,13 @@ void SplitOwnerAndTable(const CString& strText, CString& strOwner, CString& strT
 // ------------------------------------------------------------------ pages
 
 LRESULT KcImportWizardPage::OnWizardNext() {
+  Store();
   m_pWizard->GoNext();
   return -1;
 }
 
 LRESULT KcImportWizardPage::OnWizardBack() {
+  Store();
   m_pWizard->GoBack();
   return -1;
 }
@@ -322,16 +324,6 @@ void KcImportWizardTypes::Store() {
   pTypes->SetOwner(strOwner);
 }
 
-LRESULT KcImportWizardTypes::OnWizardNext() {
-  Store();
-  return KcImportWizardPage::OnWizardNext();
-}
-
-LRESULT KcImportWizardTypes::OnWizardBack() {
-  Store();
-  return KcImportWizardPage::OnWizardBack();
-}
-
 BOOL KcImportWizardFunctionTypes::OnSetActive() {
   const KcWorkbookImportTypes* pTypes = m_pWizard->ImportTypes();
   Check(IDC_IW_OPERATORS, pTypes->GetOperators());
@@ -349,16 +341,6 @@ void KcImportWizardFunctionTypes::Store() {
   pTypes->SetBooleanFunctions(IsChecked(IDC_IW_BOOLEAN_FUNCTIONS));
   pTypes->SetGeneralFunctions(IsChecked(IDC_IW_GENERAL_FUNCTIONS));
   pTypes->SetAggregates(IsChecked(IDC_IW_AGGREGATES));
-}
-
-LRESULT KcImportWizardFunctionTypes::OnWizardNext() {
-  Store();
-  return KcImportWizardPage::OnWizardNext();
-}
-
-LRESULT KcImportWizardFunctionTypes::OnWizardBack() {
-  Store();
-  return KcImportWizardPage::OnWizardBack();
 }
 
 // ------------------------------------------------------- selection pages

@@ -52,6 +52,9 @@ class KcImportWizardPage : public CPropertyPage {
   LRESULT OnWizardBack() override;
   BOOL OnWizardFinish() override;
   BOOL OnQueryCancel() override;
+  // Keeps what the page shows in the wizard's records; Next and Back call it
+  // before they turn the page.
+  virtual void Store() {}
 
  protected:
   bool IsChecked(int nId) const;
@@ -109,11 +112,9 @@ class KcImportWizardTypes : public KcImportWizardPage {
   BOOL OnInitDialog() override;
   BOOL OnSetActive() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  LRESULT OnWizardNext() override;
-  LRESULT OnWizardBack() override;
+  void Store() override;
 
  private:
-  void Store();
   bool m_bJov;
 };
 
@@ -121,9 +122,7 @@ class KcImportWizardFunctionTypes : public KcImportWizardPage {
  public:
   explicit KcImportWizardFunctionTypes(KcImportWizard* pWizard) : KcImportWizardPage(pWizard, 30007) {}
   BOOL OnSetActive() override;
-  LRESULT OnWizardNext() override;
-  LRESULT OnWizardBack() override;
-  void Store();
+  void Store() override;
 };
 
 class KcImportWizardSelectItems : public KcImportWizardPage {
