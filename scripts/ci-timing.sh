@@ -112,6 +112,9 @@ if [[ -f $steps ]]; then
     printf "build steps: %d, %d s of step time in all\n", n, s }' "$steps"
 fi
 echo "tests: ${#tests[@]} run, $passed passed; ctest -N lists $(ctest --preset ci -N 2>/dev/null | sed -n 's/^Total Tests: //p')"
+# A test that failed and then passed on a retry shows both lines: name the
+# failed runs, since the clone and its log go at the end.
+printf '%s\n' "${tests[@]}" | grep -v ' Passed ' | awk '{ print "not passed: " $2 " (" $1 " s)" }' || true
 echo "ten slowest tests (s):"
 printf '%s\n' "${tests[@]}" | sort -rn | head -n 10 | awk '{ printf "  %8.1f  %s\n", $1, $2 }'
 if [[ -f $steps ]]; then
