@@ -26,6 +26,14 @@
 #define IDS_WB_SAVE_CHANGES             51804
 #define IDS_WB_SAVING_FAILED            17565
 #define IDS_WB_FILE_DAMAGED             51930
+#define IDS_WB_SAVING_WORKBOOK          51494
+#define IDS_WB_OPENING_WORKBOOK         51557
+#define IDS_WB_WORKBOOK_LOADED          51923
+#define IDS_WB_BUSY                     30316
+#define IDS_WB_FRAME_TITLE_IN_DATABASE  17207
+#define IDS_WB_SAVE_FILTER              51857
+#define IDS_WB_QUERY_WORKBOOK_MISSING   51533
+#define IDS_WB_WORKBOOK_FILE_MISSING    51534
 
 // The workbook properties sheet and its General page.
 #define IDD_WB_WORKBOOK_GENERAL         2051

@@ -20,6 +20,7 @@
 #include "platform/afx/cstring.h"
 #include "client/korbench/workbook/workbook_tree_items.h"
 
+class CFile;
 class KcDbms;
 class KcImportWizard;
 class KcRefreshCatalogThread;
@@ -180,6 +181,16 @@ class KcWorkbookTree : public KcWorkbookTreeBase {
   // The workbook record read from a file, or null (with the message when
   // asked). The file is only read.
   static KcWorkbookBase* ReadWorkbookFile(const CString& strPath, bool bReport);
+  // The workbook record at the file's position: a Jov or ODBC workbook by
+  // its version word; the archive exceptions of a damaged record pass on,
+  // nothing left allocated.
+  static KcWorkbookBase* ReadWorkbookRecord(CFile& file);
+  // Writes the workbook's record without its login password; the archive
+  // exceptions pass on.
+  static void WriteWorkbookRecord(KcWorkbookBase* pWorkbook, CFile& file);
+  // The message of a damaged workbook (51930) naming the file or the
+  // repository name.
+  static void ReportDamagedWorkbook(const CString& strName);
   // Writes the workbook's record to the path through a temporary file in
   // its folder, renamed over the path when complete. The login password is
   // never written: the workbook keeps it in memory only.
@@ -189,6 +200,9 @@ class KcWorkbookTree : public KcWorkbookTreeBase {
   // (asking for a file and repository saves come with the workbook
   // documents), or when the write fails.
   bool SaveWorkbook(KcWorkbookBase* pWorkbook);
+  // A workbook of the tree was saved (to a file or a repository): neither
+  // changed nor transient.
+  void OnWorkbookSaved(KcWorkbookBase* pWorkbook);
   // Marks a workbook of the tree changed or unchanged; a change ends its
   // being a transient catalogue.
   void SetModified(KcWorkbookBase* pWorkbook, bool bModified);
