@@ -230,4 +230,57 @@ TEST_F(WorkbookDocuments, NewWorkbooksAreNumberedPastTheOpenOnes) {
   first->OnCloseDocument();
 }
 
+// Save of a workbook whose file vanished or is read-only asks for a new
+// file; closing a changed one asks first (Cancel keeps it open, No leaves
+// the file as it was, Yes saves).
+TEST_F(WorkbookDocuments, AVanishedOrReadOnlyFileAsksForANewOneAndAChangedWorkbookAsksBeforeClosing) {
+  KcWorkbook source;
+  const std::string path = folder.File("gone.kwb");
+  ASSERT_TRUE(KcWorkbookTree::WriteWorkbookFile(&source, path.c_str()));
+  auto* document = dynamic_cast<KcWorkbookDocument*>(Template().OpenDocumentFile(path.c_str()));
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(document->GetLastHint(), KcWorkbookDocument::kHintOpened);
+  std::filesystem::remove(path);
+  App().GetWorkbookTree()->MarkWorkbookModified(document->GetWorkbook());
+
+  const std::string moved = folder.File("moved.kwb");
+  answers.dialogAnswers = {korvane::DialogAnswer{{korvane::DialogControlValue::Text(edt1, moved)}, IDOK}};
+  ASSERT_TRUE(document->DoFileSave());
+  EXPECT_EQ(answers.dialogs.size(), 1u) << "the save dialog";
+  EXPECT_TRUE(std::filesystem::exists(moved));
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(document->GetWorkbook()->GetDisplayName(), "moved");
+  EXPECT_EQ(document->GetWorkbook()->GetFileName(), moved.c_str());
+  EXPECT_EQ(document->GetLastHint(), KcWorkbookDocument::kHintSaved);
+  EXPECT_FALSE(document->IsModified());
+
+  // Read-only: the dialog again; cancelled, nothing saved.
+  std::filesystem::permissions(moved, std::filesystem::perms::owner_read);
+  App().GetWorkbookTree()->MarkWorkbookModified(document->GetWorkbook());
+  answers.dialogAnswers = {korvane::DialogAnswer{{}, IDCANCEL}};
+  EXPECT_FALSE(document->DoFileSave());
+  EXPECT_EQ(answers.dialogs.size(), 2u);
+  EXPECT_TRUE(document->IsModified());
+  std::filesystem::permissions(moved, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+  const auto size = std::filesystem::file_size(moved);
+  answers.boxes.clear();
+  answers.boxButtons = {IDCANCEL, IDNO};
+  EXPECT_FALSE(document->SaveModified());
+  EXPECT_TRUE(document->SaveModified());
+  EXPECT_EQ(answers.boxes, (std::vector<std::string>{"Do you want to save the changes to the workbook moved?",
+                                                     "Do you want to save the changes to the workbook moved?"}));
+  EXPECT_TRUE(document->IsModified()) << "No keeps the change unsaved";
+  auto* table = new KcWorkbookTable;
+  table->SetName("t");
+  static_cast<KcWorkbook*>(document->GetWorkbook())->AddTable(table);
+  answers.boxButtons = {IDYES};
+  EXPECT_TRUE(document->SaveModified());
+  EXPECT_GT(std::filesystem::file_size(moved), size) << "Yes saved";
+  EXPECT_FALSE(document->IsModified());
+  EXPECT_TRUE(document->SaveModified()) << "nothing to ask";
+  EXPECT_EQ(answers.boxes.size(), 3u);
+  document->OnCloseDocument();
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE

@@ -136,8 +136,11 @@ BOOL KcWorkbookDocument::DoFileSave() {
     return DoSave(nullptr);
   }
   const CString path = m_workbook->GetFileName();
-  // A file that vanished or may not be written takes a new name first.
-  if (path.IsEmpty() || ::access(path, W_OK) != 0) return DoSave(nullptr);
+  // A file that vanished or is marked read-only (no write permission bit:
+  // the check holds for a privileged user too) takes a new name first.
+  struct stat status {};
+  const bool readOnly = !path.IsEmpty() && ::stat(path, &status) == 0 && (status.st_mode & 0222) == 0;
+  if (path.IsEmpty() || readOnly || ::access(path, F_OK) != 0) return DoSave(nullptr);
   if (!app->GetWorkbookTree()->SaveWorkbook(m_workbook)) return FALSE;
   AfterSave();
   return TRUE;
