@@ -66,6 +66,38 @@
 #define IDS_WB_UNDO_WORKBOOK_PROPERTIES 51543
 #define IDS_WB_WORKBOOK_PROPERTIES      51561
 
+// The table and column sheets and their General pages.
+#define IDD_WB_COLUMN_GENERAL           2049
+#define IDD_WB_TABLE_GENERAL            2050
+#define IDC_WB_TABLE_NAME               7065
+#define IDC_WB_TABLE_OWNER              2107
+#define IDC_WB_TABLE_DESCRIPTION        2103
+#define IDC_WB_TABLE_TYPE               8259
+#define IDC_WB_TABLE_ALIAS              2101
+#define IDC_WB_TABLE_VIRTUAL            2104
+#define IDC_WB_COLUMN_NAME              7066
+#define IDC_WB_COLUMN_DATA_TYPE         2020
+#define IDC_WB_COLUMN_SIZE              2089
+#define IDC_WB_COLUMN_BASE_TYPE         2217
+#define IDC_WB_COLUMN_DESCRIPTION       2093
+#define IDC_WB_COLUMN_PRIMARY_KEY       2094
+#define IDC_WB_COLUMN_GENERATED_KEY     2176
+#define IDC_WB_COLUMN_REQUIRED          2095
+#define IDC_WB_COLUMN_ALIAS             2087
+#define IDS_WB_TYPE_TABLE               51813
+#define IDS_WB_TYPE_VIEW                51814
+#define IDS_WB_TYPE_SYNONYM             51815
+#define IDS_WB_TABLE_PROPERTIES_CAPTION 2306
+#define IDS_WB_COLUMN_PROPERTIES_CAPTION 2307
+#define IDS_WB_TABLE_NAME_EXISTS        2243
+#define IDS_WB_TABLE_ALIAS_EXISTS       2236
+#define IDS_WB_TABLE_ALIAS_IS_NAME      2288
+#define IDS_WB_COLUMN_ALIAS_EXISTS      2248
+#define IDS_WB_UNDO_COLUMN_PROPERTIES   51544
+#define IDS_WB_UNDO_TABLE_PROPERTIES    51545
+#define IDS_WB_TABLE_PROPERTIES         51562
+#define IDS_WB_COLUMN_PROPERTIES        51563
+
 // Commands of the workbook page.
 #define ID_WB_DELETE                    30017
 #define ID_WB_PROPERTIES                30018

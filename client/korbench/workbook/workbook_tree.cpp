@@ -1064,11 +1064,17 @@ bool KcWorkbookTree::ShowSelectedProperties() {
   if (!HasWindow()) return false;
   HTREEITEM hItem = GetSelectedItem();
   int nKind = 0;
-  GetItemInfo(hItem, &nKind);
+  CObject* pRecord = GetItemInfo(hItem, &nKind);
   KcWorkbookBase* pWorkbook = GetItemWorkbook(hItem);
   KcKorbenchApp* pApp = GetStudioApp();
-  if (nKind != WTK_WORKBOOK || pWorkbook == nullptr || pApp == nullptr) return false;
+  if (pWorkbook == nullptr || pApp == nullptr) return false;
   if (pWorkbook->IsLoading() || pWorkbook->IsRefreshing()) return false;
+  if (nKind == WTK_TABLE && pRecord != nullptr)
+    return ShowTableProperties(pWorkbook, static_cast<KcTableInfo*>(pRecord)->GetTable());
+  if (nKind == WTK_COLUMN && pRecord != nullptr)
+    return ShowColumnProperties(pWorkbook, static_cast<KcWBColumnInfo*>(pRecord)->GetColumn(),
+                                static_cast<KcWBColumnInfo*>(pRecord)->GetNew());
+  if (nKind != WTK_WORKBOOK) return false;
   auto* pDocument = dynamic_cast<KcWorkbookDocument*>(pApp->FindWorkbookDocument(pWorkbook));
   auto* pCommand = pDocument != nullptr ? new KcWorkbookPropertiesCmd(pDocument) : nullptr;
   if (pCommand != nullptr) {
@@ -1109,7 +1115,7 @@ void KcWorkbookTree::OnProperties() { ShowSelectedProperties(); }
 void KcWorkbookTree::OnUpdateProperties(CCmdUI* pCmdUI) {
   int nKind = 0;
   GetSelectedItemInfo(&nKind);
-  pCmdUI->Enable(nKind == WTK_WORKBOOK);
+  pCmdUI->Enable(nKind == WTK_WORKBOOK || nKind == WTK_TABLE || nKind == WTK_COLUMN);
 }
 
 // ------------------------------------------------------------ name helpers

@@ -116,9 +116,17 @@ class KcWorkbookTree : public KcWorkbookTreeBase {
   // deletion recorded in the workbook's document; false when nothing was
   // deleted.
   bool DeleteSelectedItem();
-  // The Properties command (30018) on the selected item: the workbook's
-  // sheet, its change recorded in the document; false when nothing changed.
+  // The Properties command (30018) on the selected item: the sheet of the
+  // workbook, table or column, its change recorded in the document; false
+  // when nothing changed.
   bool ShowSelectedProperties();
+  // The table and column sheets, their change recorded in the workbook's
+  // document as one undoable command; whether anything changed.
+  bool ShowTableProperties(KcWorkbookBase* pWorkbook, KcWorkbookTable* pTable);
+  bool ShowColumnProperties(KcWorkbookBase* pWorkbook, KcWorkbookColumn* pColumn, bool bNew);
+  // The item's text again from the table's or column's alias or name.
+  void RefreshTableItem(KcWorkbookBase* pWorkbook, KcWorkbookTable* pTable);
+  void RefreshColumnItem(KcWorkbookBase* pWorkbook, KcWorkbookColumn* pColumn);
 
   BOOL PreTranslateMessage(MSG* pMsg) override;
   // Commands go to the current workbook's document, the other workbook
@@ -246,6 +254,11 @@ class KcWorkbookTree : public KcWorkbookTreeBase {
   // The entry no longer transient, nor the manager's.
   void EndTransient(KcTreeEntry* pEntry);
   KcTreeEntry* FindEntry(const KcWorkbookBase* pWorkbook) const;
+
+  // Runs an item's sheet inside its undoable command (dropped when nothing
+  // changed).
+  template <class Sheet, class Command, class Object>
+  bool RunItemSheet(Sheet& sheet, KcWorkbookBase* pWorkbook, Object* pObject);
 
   // Filling the window.
   void BuildWorkbook(KcWorkbookTreeInfo* pInfo);
