@@ -98,6 +98,18 @@
 #define IDS_WB_TABLE_PROPERTIES         51562
 #define IDS_WB_COLUMN_PROPERTIES        51563
 
+// The workbook tree's context menus.
+#define IDR_WB_MENU_TABLE               2062
+#define IDR_WB_MENU_COLUMN              2063
+#define IDR_WB_MENU_OWNER               2064
+#define IDR_WB_MENU_WORKBOOK            2065
+#define IDR_WB_MENU_DELETE_ONLY         2067
+#define IDR_WB_MENU_PROCEDURE_OWNER     2069
+#define IDR_WB_MENU_HIDE_LABEL          2070
+#define IDR_WB_MENU_DATA_LABEL          2344
+#define IDR_WB_MENU_JOV_QUERY           2345
+#define IDR_WB_MENU_BACKGROUND          17129
+
 // Commands of the workbook page.
 #define ID_WB_DELETE                    30017
 #define ID_WB_PROPERTIES                30018

@@ -2,7 +2,7 @@
 // korbench --script on the sample workbook built by kwbtool: Return on a
 // table or column item opens its sheet, a changed description is one
 // undoable step named after the sheet, Save writes it and Edit Undo takes
-// it back; an alias another column has is refused with its message.
+// it back; the items' context menus run their commands.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -68,6 +68,28 @@ TEST_F(WorkbookSheetsScript, TableAndColumnSheetsChangeDescriptionsUndoably) {
   EXPECT_NE(after.find("column name type=varchar code=12 description=Full name "), std::string::npos)
       << after;
   EXPECT_NE(after.find("description=Buyers of goods"), std::string::npos) << after;
+}
+
+// The context menu of the selected item (the Menu key): a table's
+// Properties (cancelled: nothing to undo) and Delete, the workbook's Save.
+TEST_F(WorkbookSheetsScript, ContextMenusRunTheItemsCommands) {
+  const StudioRun run = RunStudio("select " + kTree + " sales>Data>customers\n"
+                                  "key " + kTree + " Menu\n"
+                                  "menu Properties\n"
+                                  "key dialog Escape\n"
+                                  "dump undo\n"
+                                  "select " + kTree + " sales>Data>orders\n"
+                                  "key " + kTree + " Menu\n"
+                                  "menu Delete\n"
+                                  "dump undo\n"
+                                  "select " + kTree + " sales\n"
+                                  "key " + kTree + " Menu\n"
+                                  "menu Save\n",
+                                  workbook);
+  EXPECT_EQ(run.output, "ok\nok\nok\nok\nok\nok\nok\nok\nundo Delete Table\nok\nok\nok\nok\n");
+  const std::string saved = Dump();
+  EXPECT_EQ(saved.find("table orders"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("table customers"), std::string::npos) << saved;
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

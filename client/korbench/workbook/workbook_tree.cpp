@@ -432,6 +432,7 @@ void KcWorkbookTreeBase::OnDestroy() {
 
 BEGIN_MESSAGE_MAP(KcWorkbookTree, KcWorkbookTreeBase)
 ON_NOTIFY_REFLECT(TVN_SELCHANGED, OnSelChanged)
+ON_WM_CONTEXTMENU()
 ON_WM_LBUTTONDOWN()
 ON_WM_KEYUP()
 ON_COMMAND(ID_WB_DELETE, OnDelete)

@@ -98,6 +98,8 @@ class KcWorkbookTree : public KcWorkbookTreeBase {
   HTREEITEM FindTableItem(const KcWorkbookTable* pTable) const;
   HTREEITEM FindColumnItem(const KcWorkbookColumn* pColumn) const;
   HTREEITEM FindTableOwnerItem(const KcWorkbookBase* pWorkbook, const CString& strOwner) const;
+  // The context menu of the item's kind; 0 for none.
+  UINT GetMenuIdAt(HTREEITEM hItem) const;
   // The workbook whose subtree holds the item.
   KcWorkbookBase* GetItemWorkbook(HTREEITEM hItem) const;
 
@@ -225,6 +227,8 @@ class KcWorkbookTree : public KcWorkbookTreeBase {
 
  protected:
   afx_msg void OnSelChanged(NMHDR* pNotify, LRESULT* pResult);
+  // The context menu of the item under the cursor (its kind's menu).
+  afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnDelete();
