@@ -113,7 +113,6 @@ class KcWorkbookColumnPropertiesCmd : public KcWorkbookCmd {
   KcWorkbookColumnPropertiesCmd(KcWorkbookDocument* pDocument, KcWorkbookColumn* pColumn);
   bool EnableUndo() override;
   bool EnableRedo() override;
-  bool CaptureFinalState();
   bool Undo() override;
   bool Redo() override;
 
@@ -124,7 +123,6 @@ class KcWorkbookColumnPropertiesCmd : public KcWorkbookCmd {
   CString m_strOwner, m_strTable, m_strColumn;
   CString m_strAliasBefore, m_strDescriptionBefore;
   CString m_strAliasAfter, m_strDescriptionAfter;
-  bool m_bCapturing = false;
 };
 
 // A change of a table's alias and description, kept by the table's owner
@@ -134,7 +132,6 @@ class KcWorkbookTablePropertiesCmd : public KcWorkbookCmd {
   KcWorkbookTablePropertiesCmd(KcWorkbookDocument* pDocument, KcWorkbookTable* pTable);
   bool EnableUndo() override;
   bool EnableRedo() override;
-  bool CaptureFinalState();
   bool Undo() override;
   bool Redo() override;
 
@@ -145,5 +142,4 @@ class KcWorkbookTablePropertiesCmd : public KcWorkbookCmd {
   CString m_strOwner, m_strName;
   CString m_strAliasBefore, m_strDescriptionBefore;
   CString m_strAliasAfter, m_strDescriptionAfter;
-  bool m_bCapturing = false;
 };

@@ -468,13 +468,6 @@ bool KcWorkbookColumnPropertiesCmd::EnableRedo() {
   return true;
 }
 
-bool KcWorkbookColumnPropertiesCmd::CaptureFinalState() {
-  m_bCapturing = true;
-  const bool bRedoable = EnableRedo();
-  m_bCapturing = false;
-  return bRedoable;
-}
-
 bool KcWorkbookColumnPropertiesCmd::Restore(const CString& strAlias, const CString& strDescription) const {
   auto* pCatalog = dynamic_cast<KcWorkbookCatalog*>(GetWorkbook());
   KcWorkbookTable* pTable = pCatalog != nullptr ? pCatalog->FindTable(m_strOwner, m_strTable) : nullptr;
@@ -519,13 +512,6 @@ bool KcWorkbookTablePropertiesCmd::EnableRedo() {
   m_pTable = nullptr;
   SetFlag(Redoable);
   return true;
-}
-
-bool KcWorkbookTablePropertiesCmd::CaptureFinalState() {
-  m_bCapturing = true;
-  const bool bRedoable = EnableRedo();
-  m_bCapturing = false;
-  return bRedoable;
 }
 
 bool KcWorkbookTablePropertiesCmd::Restore(const CString& strAlias, const CString& strDescription) const {
