@@ -26,6 +26,14 @@
 #define IDS_WB_SAVE_CHANGES             51804
 #define IDS_WB_SAVING_FAILED            17565
 #define IDS_WB_FILE_DAMAGED             51930
+#define IDS_WB_SAVING_WORKBOOK          51494
+#define IDS_WB_OPENING_WORKBOOK         51557
+#define IDS_WB_WORKBOOK_LOADED          51923
+#define IDS_WB_BUSY                     30316
+#define IDS_WB_FRAME_TITLE_IN_DATABASE  17207
+#define IDS_WB_SAVE_FILTER              51857
+#define IDS_WB_QUERY_WORKBOOK_MISSING   51533
+#define IDS_WB_WORKBOOK_FILE_MISSING    51534
 
 // The workbook properties sheet and its General page.
 #define IDD_WB_WORKBOOK_GENERAL         2051
@@ -57,6 +65,50 @@
 #define IDS_WB_DBMS_MISTRAL             51600
 #define IDS_WB_UNDO_WORKBOOK_PROPERTIES 51543
 #define IDS_WB_WORKBOOK_PROPERTIES      51561
+
+// The table and column sheets and their General pages.
+#define IDD_WB_COLUMN_GENERAL           2049
+#define IDD_WB_TABLE_GENERAL            2050
+#define IDC_WB_TABLE_NAME               7065
+#define IDC_WB_TABLE_OWNER              2107
+#define IDC_WB_TABLE_DESCRIPTION        2103
+#define IDC_WB_TABLE_TYPE               8259
+#define IDC_WB_TABLE_ALIAS              2101
+#define IDC_WB_TABLE_VIRTUAL            2104
+#define IDC_WB_COLUMN_NAME              7066
+#define IDC_WB_COLUMN_DATA_TYPE         2020
+#define IDC_WB_COLUMN_SIZE              2089
+#define IDC_WB_COLUMN_BASE_TYPE         2217
+#define IDC_WB_COLUMN_DESCRIPTION       2093
+#define IDC_WB_COLUMN_PRIMARY_KEY       2094
+#define IDC_WB_COLUMN_GENERATED_KEY     2176
+#define IDC_WB_COLUMN_REQUIRED          2095
+#define IDC_WB_COLUMN_ALIAS             2087
+#define IDS_WB_TYPE_TABLE               51813
+#define IDS_WB_TYPE_VIEW                51814
+#define IDS_WB_TYPE_SYNONYM             51815
+#define IDS_WB_TABLE_PROPERTIES_CAPTION 2306
+#define IDS_WB_COLUMN_PROPERTIES_CAPTION 2307
+#define IDS_WB_TABLE_NAME_EXISTS        2243
+#define IDS_WB_TABLE_ALIAS_EXISTS       2236
+#define IDS_WB_TABLE_ALIAS_IS_NAME      2288
+#define IDS_WB_COLUMN_ALIAS_EXISTS      2248
+#define IDS_WB_UNDO_COLUMN_PROPERTIES   51544
+#define IDS_WB_UNDO_TABLE_PROPERTIES    51545
+#define IDS_WB_TABLE_PROPERTIES         51562
+#define IDS_WB_COLUMN_PROPERTIES        51563
+
+// The workbook tree's context menus.
+#define IDR_WB_MENU_TABLE               2062
+#define IDR_WB_MENU_COLUMN              2063
+#define IDR_WB_MENU_OWNER               2064
+#define IDR_WB_MENU_WORKBOOK            2065
+#define IDR_WB_MENU_DELETE_ONLY         2067
+#define IDR_WB_MENU_PROCEDURE_OWNER     2069
+#define IDR_WB_MENU_HIDE_LABEL          2070
+#define IDR_WB_MENU_DATA_LABEL          2344
+#define IDR_WB_MENU_JOV_QUERY           2345
+#define IDR_WB_MENU_BACKGROUND          17129
 
 // Commands of the workbook page.
 #define ID_WB_DELETE                    30017

@@ -348,14 +348,6 @@ bool KcKorbenchApp::OpenWorldFromDatabase(const CString& name, KcDbms* database,
   return true;
 }
 
-bool KcKorbenchApp::OpenWorkbookFromDatabase(const CString& name, KcDbms* database, bool focusTree) {
-  if (database == nullptr) return OpenWorkbookFromFile(name, focusTree);
-  if (FindWorkbookDocTemplate() == nullptr) return false;
-  if (m_pWorkbookManager->FindWorkbookInfoByDatabase(database) == nullptr) return false;
-  if (focusTree) FocusWorkbookTree();
-  return true;
-}
-
 CDocument* KcKorbenchApp::OpenWorldDocument(const CString& name, KcDbms* database) {
   KcProjectDocTemplate* projectTemplate = FindProjectDocTemplate();
   if (projectTemplate == nullptr) return nullptr;
@@ -527,7 +519,6 @@ void KcKorbenchApp::OnNewWorkbook() {
   // the document goes again.
   KcWorkbookDocument* pDocument = pTemplate->CreateEmptyDocument();
   if (pDocument == nullptr) return;
-  pDocument->SetTitle(NextWorkbookName(*m_pWorkbookTree));
   if (m_pWorkbookTree->CreateWorkbookByImport(pDocument) == nullptr) pDocument->OnCloseDocument();
   FocusWorkbookTree();
 }
@@ -688,6 +679,10 @@ void KcKorbenchApp::DetachDbmsFromDocuments(KcDbms* pDbms) {
   for (POSITION position = m_projects.GetHeadPosition(); position != nullptr;)
     m_projects.GetNext(position)->ForgetDbms(pDbms);
   if (m_pWorkbookTree != nullptr) m_pWorkbookTree->ForgetDbms(pDbms);
+  if (CDocTemplate* workbookTemplate = FindWorkbookDocTemplate())
+    for (POSITION position = workbookTemplate->GetFirstDocPosition(); position != nullptr;)
+      if (auto* document = dynamic_cast<KcWorkbookDocument*>(workbookTemplate->GetNextDoc(position)))
+        document->ForgetDbms(pDbms);
   if (m_pDbRequestMgr != nullptr) m_pDbRequestMgr->ForgetDbMgr(pDbms->GetDbMgr());
 }
 

@@ -51,6 +51,8 @@ class KcProjectDoc;
 class KcProjectDocTemplate;
 class KcRecentFileList;
 class KcWorkbookBase;
+class KcWorkbookQueryInfo;
+class KcQuery;
 class KcWorkbookManager;
 class KcWorkbookTree;
 class KcWorldTree;
@@ -166,10 +168,19 @@ class KcKorbenchApp : public KcApplication {
   // OpenWorkbookFromDatabase unless asWorld), under the wait cursor; the
   // history is emptied when it opened.
   bool OpenWorldFromDatabase(const CString& name, KcDbms* database, bool asWorld);
-  // Without a database the file; true when the tree already holds the
-  // database's workbook (its page brought forward when asked). Reading a
-  // workbook out of a database is the workbook documents' work: false.
+  // Without a database the file; else the workbook of that name in the
+  // database's repository, opened as a workbook document (an open one is
+  // kept); the page brought forward when asked.
   bool OpenWorkbookFromDatabase(const CString& name, KcDbms* database, bool focusTree);
+  // The open dialog in its workbook mode (workbooks first); nothing after.
+  void OpenFromDatabaseDialog();
+  // Every workbook item of the tree drawn again, the current workbook
+  // selected again.
+  void RefreshWorkbookTree();
+  // A world or workbook opened from or saved to a file: the profile's
+  // "PathToStorage" becomes "FileSystem" and "PathToWorlds" the file's
+  // folder.
+  void RememberFileSystemFolder(const CString& path);
   // Brings the world manager bar's workbook page forward and gives the
   // workbook tree the focus.
   void FocusWorkbookTree();
@@ -284,6 +295,21 @@ class KcKorbenchApp : public KcApplication {
   // stops, its database lets go of it and is closed, the queries of every
   // open world let go of it, and the tree deletes it.
   void CloseWorkbook(KcWorkbookBase* pWorkbook);
+  // A workbook's catalogue finished loading: every query of every open
+  // world with neither a workbook nor a workbook name of its own whose
+  // connection names the data source of the workbook's database takes the
+  // workbook and that database (ODBC workbooks).
+  void BindWorkbookQueries(KcWorkbookBase* pWorkbook);
+  // The workbook replaced another (an import or undo): the databases whose
+  // catalogue workbook was the old one and the queries of every world that
+  // used it take the new one.
+  void ReplaceWorkbook(KcWorkbookBase* pOld, KcWorkbookBase* pNew);
+  // The workbook a query's reference names, opened for it when a world is
+  // loaded: a repository workbook from the open database of its storage
+  // data source (none when that is not open), a file when it exists
+  // (51533 naming the query, else 51534, when it does not). The manager's
+  // current workbook after the open, or null.
+  KcWorkbookBase* OpenWorkbookForQuery(const KcWorkbookQueryInfo& reference, const KcQuery* pQuery);
   // Every open world project binds its queries to the open databases of
   // their connections (after a database opened or its catalogue loaded).
   void RebindAllWorldQueries();
@@ -393,9 +419,6 @@ class KcKorbenchApp : public KcApplication {
   DECLARE_MESSAGE_MAP()
 
  private:
-  // A world or workbook opened from a file: the profile's "PathToStorage"
-  // becomes "FileSystem" and "PathToWorlds" the file's folder.
-  void RememberFileSystemFolder(const CString& path);
   // The data-source selection dialog over dataSource (in: proposed, out:
   // chosen); false on Cancel.
   bool ChooseDataSource(CString& dataSource, bool repository);

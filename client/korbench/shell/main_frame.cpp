@@ -608,6 +608,7 @@ LRESULT KcMainFrame::PostFrameAction(WPARAM wCode, LPARAM lObject) {
       RunStartUpWork(reinterpret_cast<KcProjectDoc*>(lObject));
       return 0;
     case FrameActionWorkbookLoaded:
+      if (app != nullptr) app->BindWorkbookQueries(reinterpret_cast<KcWorkbookBase*>(lObject));
       if (app != nullptr) app->RebindAllWorldQueries();
       return 0;
     default:

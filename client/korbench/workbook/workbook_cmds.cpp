@@ -220,7 +220,7 @@ bool KcWorkbookPropertiesCmd::EnableRedo() {
   return true;
 }
 
-bool KcWorkbookPropertiesCmd::CaptureFinalState() {
+bool KcWorkbookCmd::CaptureFinalState() {
   m_bCapturing = true;
   const bool bRedoable = EnableRedo();
   m_bCapturing = false;

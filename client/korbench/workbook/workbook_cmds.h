@@ -42,8 +42,14 @@ class KcWorkbookCmd : public KcWorkbookDocCmd {
  public:
   KcWorkbookCmd(KcWorkbookDocument* pDocument, UINT nUndoTextId);
   bool CanRepeat() const override { return false; }
+  // Takes the state after the change (EnableRedo while capturing); whether
+  // the command can now be redone. For commands whose final state is known
+  // only after a sheet closed.
+  bool CaptureFinalState();
 
  protected:
+  // Set while CaptureFinalState runs.
+  bool m_bCapturing = false;
   KcWorkbookDocument* GetWorkbookDocument() const;
   // The document's workbook now (undo can replace the starting one).
   KcWorkbookBase* GetWorkbook() const;
@@ -103,9 +109,6 @@ class KcWorkbookPropertiesCmd : public KcWorkbookCmd {
   void SetPreviousDescription(const CString& strDescription);
   bool EnableUndo() override;
   bool EnableRedo() override;
-  // Takes the description after the change; whether the command can now be
-  // redone.
-  bool CaptureFinalState();
   bool Undo() override;
   bool Redo() override;
 
@@ -115,7 +118,6 @@ class KcWorkbookPropertiesCmd : public KcWorkbookCmd {
   CString m_strBefore;
   bool m_bBeforeGiven = false;
   CString m_strAfter;
-  bool m_bCapturing = false;
 };
 
 // A change of the whole workbook (an import or a catalogue refresh): a

@@ -1,6 +1,11 @@
 #include "client/korbench/workbook/workbook_property_sheets.h"
 
 #include "client/korbench/shell/korbench_app.h"
+#include "client/korbench/workbook/workbook_document.h"
+#include "client/korbench/workbook/workbook_item_properties.h"
+#include "client/korbench/workbook/workbook_tree.h"
+#include "workbook/workbook_datatype.h"
+#include "workbook/workbook_table.h"
 #include "client/korbench/workbook/workbook_tree_items.h"
 #include "datapak/ui_utilities.h"
 #include "resources/korbenchres/resource.h"
@@ -142,4 +147,452 @@ void KcPSWorkbook::SetWorkbook(KcWorkbookBase* pWorkbook) {
   m_pGeneral->SetWorkbook(pWorkbook);
   if (pWorkbook != nullptr && !pWorkbook->GetDisplayName().IsEmpty())
     SetTitle(LoadStudioString(IDS_WB_PROPERTIES_CAPTION) + pWorkbook->GetDisplayName());
+}
+
+// ------------------------------------------------- tables and columns
+
+namespace {
+
+// Texts are kept to 4095 characters, never splitting a UTF-8 sequence.
+constexpr int kLongestText = 4095;
+
+CString Limited(const CString& strText) {
+  if (strText.GetLength() <= kLongestText) return strText;
+  int nLength = kLongestText;
+  while (nLength > 0 && (static_cast<unsigned char>(strText[nLength]) & 0xC0) == 0x80) --nLength;
+  return strText.Left(nLength);
+}
+
+void SetCheck(CWnd* pPage, int nId, bool bChecked, bool bEnabled = true) {
+  if (CWnd* pControl = pPage->GetDlgItem(nId)) {
+    pControl->SendMessage(BM_SETCHECK, bChecked ? BST_CHECKED : BST_UNCHECKED);
+    pControl->EnableWindow(bEnabled);
+  }
+}
+
+void UseDefaultFont(CWnd* pPage) {
+  if (CFont* pFont = KcUtils::GetDefaultUIFont())
+    for (CWnd* pChild = pPage->GetWindow(GW_CHILD); pChild != nullptr; pChild = pChild->GetWindow(GW_HWNDNEXT))
+      pChild->SetFont(pFont);
+}
+
+// The message with the caption and the exclamation icon; the field takes
+// the focus with its text selected.
+void Refuse(CWnd* pPage, const CString& strMessage, const CString& strCaption, int nField) {
+  KcUtils::KorMessageBox(pPage, strMessage, strCaption, MB_OK | MB_ICONEXCLAMATION);
+  if (CWnd* pField = pPage->GetDlgItem(nField)) {
+    pField->SetFocus();
+    pField->SendMessage(EM_SETSEL, 0, -1);
+  }
+}
+
+bool IsBlankText(const CString& strText) {
+  CString strTrimmed = strText;
+  strTrimmed.Trim();
+  return strTrimmed.IsEmpty();
+}
+
+KcWorkbookTree* Tree() {
+  KcKorbenchApp* pApp = GetStudioApp();
+  return pApp != nullptr ? pApp->GetWorkbookTree() : nullptr;
+}
+
+}  // namespace
+
+CString ColumnSizeText(const KcWorkbookColumn* pColumn) {
+  CString strText;
+  if (pColumn == nullptr || pColumn->GetPrecision() == 0) return strText;
+  const KcWorkbookDatatype* pType = pColumn->GetDataType();
+  const unsigned long ulPrecision = pColumn->GetPrecision();
+  if (pColumn->GetScale() != 0 || (pType != nullptr && pType->GetScale() != 0))
+    strText.Format("%lu.%u", ulPrecision - pColumn->GetScale(), static_cast<unsigned>(pColumn->GetScale()));
+  else
+    strText.Format("%lu", ulPrecision);
+  return strText;
+}
+
+CString DataTypeText(const KcWorkbookColumn* pColumn) {
+  const KcWorkbookDatatype* pType = pColumn != nullptr ? pColumn->GetDataType() : nullptr;
+  if (pType == nullptr) return LoadStudioString(IDS_WB_UNKNOWN_DATATYPE);
+  const CString strExtended = pType->GetExtendedTypeNameCount() > 0 ? CString(pType->GetExtendedTypeName(0)) : CString();
+  const CString strNames[] = {pType->GetTypeGroup() == 7 ? CString(pType->GetTypeName()) : strExtended,
+                              pType->GetTypeGroup() == 7 ? strExtended : CString(pType->GetTypeName()),
+                              CString(pType->GetOtherTypeName())};
+  for (const CString& strName : strNames)
+    if (!strName.IsEmpty()) return strName;
+  return LoadStudioString(IDS_WB_UNKNOWN_DATATYPE);
+}
+
+// ------------------------------------------------------------ table sheet
+
+BEGIN_MESSAGE_MAP(KcPPTableGeneral, CPropertyPage)
+ON_EN_CHANGE(IDC_WB_TABLE_DESCRIPTION, OnChanged)
+ON_EN_CHANGE(IDC_WB_TABLE_ALIAS, OnChanged)
+ON_BN_CLICKED(IDC_WB_TABLE_VIRTUAL, OnVirtualClicked)
+END_MESSAGE_MAP()
+
+KcPPTableGeneral::KcPPTableGeneral(KcPSTable* pSheet) : CPropertyPage(IDD_WB_TABLE_GENERAL), m_pSheet(pSheet) {}
+
+BOOL KcPPTableGeneral::OnInitDialog() {
+  CPropertyPage::OnInitDialog();
+  UseDefaultFont(this);
+  if (m_pTable == nullptr) return TRUE;
+  SetText(this, IDC_WB_TABLE_NAME, m_pTable->GetName());
+  SetText(this, IDC_WB_TABLE_OWNER, m_pTable->GetOwnerDirect());
+  SetText(this, IDC_WB_TABLE_DESCRIPTION, m_pTable->GetDescription());
+  const UINT nType = m_pTable->GetType() == TT_VIEW      ? IDS_WB_TYPE_VIEW
+                     : m_pTable->GetType() == TT_SYNONYM ? IDS_WB_TYPE_SYNONYM
+                                                         : IDS_WB_TYPE_TABLE;
+  SetText(this, IDC_WB_TABLE_TYPE, LoadStudioString(nType));
+  SetText(this, IDC_WB_TABLE_ALIAS, m_pTable->GetAlias());
+  SetModified(FALSE);
+  return TRUE;
+}
+
+void KcPPTableGeneral::OnChanged() { SetModified(); }
+
+void KcPPTableGeneral::OnVirtualClicked() {
+  if (CWnd* pBox = GetDlgItem(IDC_WB_TABLE_VIRTUAL))
+    m_pSheet->SetVirtualTable(pBox->SendMessage(BM_GETCHECK) == BST_CHECKED);
+}
+
+bool KcPPTableGeneral::CheckNames() {
+  if (GetSafeHwnd() == nullptr || m_pTable == nullptr) return true;
+  auto* pCatalog = dynamic_cast<KcWorkbookCatalog*>(m_pWorkbook);
+  if (pCatalog == nullptr) return true;
+  const CString strOwner = GetText(this, IDC_WB_TABLE_OWNER);
+  const CString strName = GetText(this, IDC_WB_TABLE_NAME);
+  const CString strAlias = GetText(this, IDC_WB_TABLE_ALIAS);
+  const CString strCaption = LoadStudioString(IDS_WB_MESSAGES_CAPTION);
+  KcWorkbookTableList* pTables = pCatalog->GetTableList();
+  for (POSITION position = pTables->GetHeadPosition(); position != nullptr;) {
+    const KcWorkbookTable* pOther = pTables->GetNext(position);
+    if (pOther == m_pTable) continue;
+    const CString& strOtherOwner = pOther->GetOwnerDirect();
+    const bool bTogether = (strOwner.IsEmpty() && strOtherOwner.IsEmpty()) ||
+                           (!strOwner.IsEmpty() && strOwner.CompareNoCase(strOtherOwner) == 0);
+    if (!bTogether) continue;
+    if (strName.CompareNoCase(pOther->GetName()) == 0) {
+      Refuse(this, LoadStudioString(IDS_WB_TABLE_NAME_EXISTS), strCaption, IDC_WB_TABLE_NAME);
+      return false;
+    }
+    if (!strAlias.IsEmpty() && strAlias.CompareNoCase(pOther->GetAlias()) == 0) {
+      Refuse(this, LoadStudioString(IDS_WB_TABLE_ALIAS_EXISTS), strCaption, IDC_WB_TABLE_ALIAS);
+      return false;
+    }
+  }
+  if (!strAlias.IsEmpty())
+    for (POSITION position = pTables->GetHeadPosition(); position != nullptr;) {
+      const KcWorkbookTable* pOther = pTables->GetNext(position);
+      if (pOther != m_pTable && strAlias.CompareNoCase(pOther->GetName()) == 0) {
+        Refuse(this, LoadStudioString(IDS_WB_TABLE_ALIAS_IS_NAME), strCaption, IDC_WB_TABLE_ALIAS);
+        return false;
+      }
+    }
+  // Owner, name and alias at once, so that Cancel can put owner and name
+  // back.
+  m_pTable->SetOwner(strOwner);
+  m_pTable->SetName(strName);
+  m_pTable->SetAlias(strAlias);
+  return true;
+}
+
+void KcPPTableGeneral::Apply() {
+  if (m_pWorkbook == nullptr || m_pTable == nullptr || GetSafeHwnd() == nullptr) return;
+  m_pTable->SetName(GetText(this, IDC_WB_TABLE_NAME));
+  m_pTable->SetOwner(GetText(this, IDC_WB_TABLE_OWNER));
+  m_pTable->SetDescription(Limited(GetText(this, IDC_WB_TABLE_DESCRIPTION)));
+  m_pTable->SetAlias(Limited(GetText(this, IDC_WB_TABLE_ALIAS)));
+}
+
+BOOL KcPPTableGeneral::OnKillActive() {
+  if (!CheckNames()) return FALSE;
+  return CPropertyPage::OnKillActive();
+}
+
+BOOL KcPPTableGeneral::OnApply() {
+  Apply();
+  return CPropertyPage::OnApply();
+}
+
+void KcPPTableGeneral::OnOK() {
+  Apply();
+  CPropertyPage::OnOK();
+}
+
+void KcPPTableGeneral::OnCancel() {
+  m_pSheet->RestoreTable();
+  CPropertyPage::OnCancel();
+}
+
+KcPSTable::KcPSTable(UINT nCaptionId, CWnd* pParent, UINT nSelectPage)
+    : CPropertySheet(nCaptionId, pParent, nSelectPage), m_pGeneral(new KcPPTableGeneral(this)) {
+  AddPage(m_pGeneral);
+}
+
+KcPSTable::~KcPSTable() {
+  RemovePage(m_pGeneral);
+  delete m_pGeneral;
+}
+
+void KcPSTable::SetWorkbook(KcWorkbookBase* pWorkbook) {
+  m_pWorkbook = pWorkbook;
+  m_pGeneral->SetWorkbook(pWorkbook);
+}
+
+void KcPSTable::SetTable(KcWorkbookTable* pTable) {
+  m_pTable = pTable;
+  m_pGeneral->SetTable(pTable);
+  if (pTable == nullptr) return;
+  m_strOwner = pTable->GetOwnerDirect();
+  m_strName = pTable->GetName();
+  m_bVirtual = static_cast<int>(pTable->GetType()) == 3;
+  const CString strShown = !pTable->GetDisplayName().IsEmpty() ? pTable->GetDisplayName() : pTable->GetName();
+  if (!strShown.IsEmpty()) SetTitle(LoadStudioString(IDS_WB_TABLE_PROPERTIES_CAPTION) + strShown);
+}
+
+void KcPSTable::RestoreTable() {
+  if (m_pTable == nullptr) return;
+  m_pTable->SetOwner(m_strOwner);
+  m_pTable->SetName(m_strName);
+}
+
+// ----------------------------------------------------------- column sheet
+
+BEGIN_MESSAGE_MAP(KcPPColumnGeneral, CPropertyPage)
+ON_EN_CHANGE(IDC_WB_COLUMN_DESCRIPTION, OnChanged)
+ON_EN_CHANGE(IDC_WB_COLUMN_ALIAS, OnChanged)
+END_MESSAGE_MAP()
+
+KcPPColumnGeneral::KcPPColumnGeneral(KcPSColumn* pSheet, KcWorkbookBase* pWorkbook, KcWorkbookTable* pTable,
+                                     KcWorkbookColumn* pColumn, bool bNew)
+    : CPropertyPage(IDD_WB_COLUMN_GENERAL),
+      m_pSheet(pSheet),
+      m_pWorkbook(pWorkbook),
+      m_pTable(pTable),
+      m_pColumn(pColumn),
+      m_bNew(bNew) {}
+
+BOOL KcPPColumnGeneral::OnInitDialog() {
+  CPropertyPage::OnInitDialog();
+  UseDefaultFont(this);
+  if (m_pColumn == nullptr) return TRUE;
+  SetText(this, IDC_WB_COLUMN_NAME, m_pColumn->GetName());
+  SetText(this, IDC_WB_COLUMN_ALIAS, m_pColumn->GetAlias());
+  SetText(this, IDC_WB_COLUMN_DESCRIPTION, m_pColumn->GetDescription());
+  SetText(this, IDC_WB_COLUMN_DATA_TYPE, DataTypeText(m_pColumn));
+  SetText(this, IDC_WB_COLUMN_SIZE, ColumnSizeText(m_pColumn));
+  // The key flags only show.
+  SetCheck(this, IDC_WB_COLUMN_PRIMARY_KEY, m_pColumn->IsPrimaryKey(), false);
+  SetCheck(this, IDC_WB_COLUMN_REQUIRED, m_pColumn->IsPrimaryKey() || m_pColumn->IsRequired(), false);
+  SetCheck(this, IDC_WB_COLUMN_GENERATED_KEY, m_pColumn->IsGeneratedKey(), false);
+  SetModified(FALSE);
+  return TRUE;
+}
+
+void KcPPColumnGeneral::OnChanged() { SetModified(); }
+
+bool KcPPColumnGeneral::CheckAlias() {
+  if (GetSafeHwnd() == nullptr || m_pTable == nullptr) return true;
+  const CString strAlias = GetText(this, IDC_WB_COLUMN_ALIAS);
+  if (IsBlankText(strAlias)) return true;
+  KcWorkbookColumnList* pColumns = m_pTable->GetColumnList();
+  for (POSITION position = pColumns->GetHeadPosition(); position != nullptr;) {
+    const KcWorkbookColumn* pOther = pColumns->GetNext(position);
+    if (pOther == m_pColumn || pOther->GetName().IsEmpty() || pOther->GetAlias().IsEmpty()) continue;
+    if (strAlias.CompareNoCase(pOther->GetAlias()) != 0) continue;
+    CString strMessage;
+    strMessage.FormatMessage(LoadStudioString(IDS_WB_COLUMN_ALIAS_EXISTS), LPCTSTR(strAlias));
+    Refuse(this, strMessage, strAlias, IDC_WB_COLUMN_ALIAS);
+    return false;
+  }
+  return true;
+}
+
+void KcPPColumnGeneral::Apply() {
+  if (m_pColumn == nullptr || GetSafeHwnd() == nullptr) return;
+  const CString strAlias = GetText(this, IDC_WB_COLUMN_ALIAS);
+  m_pColumn->SetAlias(IsBlankText(strAlias) ? CString() : Limited(strAlias));
+  m_pColumn->SetDescription(Limited(GetText(this, IDC_WB_COLUMN_DESCRIPTION)));
+}
+
+BOOL KcPPColumnGeneral::OnKillActive() { return CheckAlias() && CPropertyPage::OnKillActive(); }
+
+BOOL KcPPColumnGeneral::OnApply() {
+  Apply();
+  return CPropertyPage::OnApply();
+}
+
+void KcPPColumnGeneral::OnOK() {
+  Apply();
+  CPropertyPage::OnOK();
+}
+
+KcPSColumn::KcPSColumn(UINT nCaptionId, KcWorkbookBase* pWorkbook, KcWorkbookTable* pTable, KcWorkbookColumn* pColumn,
+                       bool bNew, CWnd* pParent)
+    : CPropertySheet(nCaptionId, pParent), m_pGeneral(new KcPPColumnGeneral(this, pWorkbook, pTable, pColumn, bNew)) {
+  AddPage(m_pGeneral);
+  if (pColumn != nullptr && !pColumn->GetDisplayName().IsEmpty())
+    SetTitle(LoadStudioString(IDS_WB_COLUMN_PROPERTIES_CAPTION) + pColumn->GetDisplayName());
+}
+
+KcPSColumn::~KcPSColumn() {
+  RemovePage(m_pGeneral);
+  delete m_pGeneral;
+}
+
+// ---------------------------------------------------------------- commands
+
+KcWorkbookColumnPropertiesCmd::KcWorkbookColumnPropertiesCmd(KcWorkbookDocument* pDocument, KcWorkbookColumn* pColumn)
+    : KcWorkbookCmd(pDocument, IDS_WB_UNDO_COLUMN_PROPERTIES), m_pColumn(pColumn) {}
+
+bool KcWorkbookColumnPropertiesCmd::EnableUndo() {
+  if (IsUndoable()) return true;
+  if (m_pColumn == nullptr || m_pColumn->GetTable() == nullptr) return false;
+  m_strOwner = m_pColumn->GetTable()->GetOwnerDirect();
+  m_strTable = m_pColumn->GetTable()->GetName();
+  m_strColumn = m_pColumn->GetName();
+  m_strAliasBefore = m_pColumn->GetAlias();
+  m_strDescriptionBefore = m_pColumn->GetDescription();
+  SetFlag(Undoable);
+  return true;
+}
+
+bool KcWorkbookColumnPropertiesCmd::EnableRedo() {
+  if (!m_bCapturing || (GetFlags() & Redoable) != 0) return (GetFlags() & Redoable) != 0;
+  if (m_pColumn == nullptr) return false;
+  m_strAliasAfter = m_pColumn->GetAlias();
+  m_strDescriptionAfter = m_pColumn->GetDescription();
+  m_pColumn = nullptr;
+  SetFlag(Redoable);
+  return true;
+}
+
+bool KcWorkbookColumnPropertiesCmd::Restore(const CString& strAlias, const CString& strDescription) const {
+  auto* pCatalog = dynamic_cast<KcWorkbookCatalog*>(GetWorkbook());
+  KcWorkbookTable* pTable = pCatalog != nullptr ? pCatalog->FindTable(m_strOwner, m_strTable) : nullptr;
+  KcWorkbookColumn* pColumn = pTable != nullptr ? pTable->FindColumn(m_strColumn) : nullptr;
+  if (pColumn == nullptr) return false;
+  pColumn->SetAlias(strAlias);
+  pColumn->SetDescription(strDescription);
+  if (KcWorkbookTree* pTree = Tree()) {
+    pTree->RefreshColumnItem(pCatalog, pColumn);
+    pTree->MarkWorkbookModified(pCatalog);
+  }
+  return true;
+}
+
+bool KcWorkbookColumnPropertiesCmd::Undo() {
+  return KcWorkbookCmd::Undo() && Restore(m_strAliasBefore, m_strDescriptionBefore);
+}
+
+bool KcWorkbookColumnPropertiesCmd::Redo() {
+  return KcWorkbookCmd::Redo() && Restore(m_strAliasAfter, m_strDescriptionAfter);
+}
+
+KcWorkbookTablePropertiesCmd::KcWorkbookTablePropertiesCmd(KcWorkbookDocument* pDocument, KcWorkbookTable* pTable)
+    : KcWorkbookCmd(pDocument, IDS_WB_UNDO_TABLE_PROPERTIES), m_pTable(pTable) {}
+
+bool KcWorkbookTablePropertiesCmd::EnableUndo() {
+  if (IsUndoable()) return true;
+  if (m_pTable == nullptr) return false;
+  m_strOwner = m_pTable->GetOwnerDirect();
+  m_strName = m_pTable->GetName();
+  m_strAliasBefore = m_pTable->GetAlias();
+  m_strDescriptionBefore = m_pTable->GetDescription();
+  SetFlag(Undoable);
+  return true;
+}
+
+bool KcWorkbookTablePropertiesCmd::EnableRedo() {
+  if (!m_bCapturing || (GetFlags() & Redoable) != 0) return (GetFlags() & Redoable) != 0;
+  if (m_pTable == nullptr) return false;
+  m_strAliasAfter = m_pTable->GetAlias();
+  m_strDescriptionAfter = m_pTable->GetDescription();
+  m_pTable = nullptr;
+  SetFlag(Redoable);
+  return true;
+}
+
+bool KcWorkbookTablePropertiesCmd::Restore(const CString& strAlias, const CString& strDescription) const {
+  auto* pCatalog = dynamic_cast<KcWorkbookCatalog*>(GetWorkbook());
+  KcWorkbookTable* pTable = pCatalog != nullptr ? pCatalog->FindTable(m_strOwner, m_strName) : nullptr;
+  if (pTable == nullptr) return false;
+  const bool bAliasChanged = pTable->GetAlias() != strAlias;
+  pTable->SetAlias(strAlias);
+  pTable->SetDescription(strDescription);
+  if (KcWorkbookTree* pTree = Tree()) {
+    // The item shows the alias: redrawn only when that changed.
+    if (bAliasChanged) pTree->RefreshTableItem(pCatalog, pTable);
+    pTree->MarkWorkbookModified(pCatalog);
+  }
+  return true;
+}
+
+bool KcWorkbookTablePropertiesCmd::Undo() {
+  return KcWorkbookCmd::Undo() && Restore(m_strAliasBefore, m_strDescriptionBefore);
+}
+
+bool KcWorkbookTablePropertiesCmd::Redo() {
+  return KcWorkbookCmd::Redo() && Restore(m_strAliasAfter, m_strDescriptionAfter);
+}
+
+// ------------------------------------------------------------ tree hooks
+
+void KcWorkbookTree::RefreshTableItem(KcWorkbookBase* pWorkbook, KcWorkbookTable* pTable) {
+  const KcWorkbookTreeInfo* pInfo = FindTreeInfo(pWorkbook);
+  HTREEITEM hItem = HasWindow() ? FindTableItem(pTable) : nullptr;
+  if (pInfo != nullptr && hItem != nullptr) SetItemText(hItem, TableText(*pInfo, pTable));
+}
+
+void KcWorkbookTree::RefreshColumnItem(KcWorkbookBase* pWorkbook, KcWorkbookColumn* pColumn) {
+  const KcWorkbookTreeInfo* pInfo = FindTreeInfo(pWorkbook);
+  HTREEITEM hItem = HasWindow() ? FindColumnItem(pColumn) : nullptr;
+  if (pInfo != nullptr && hItem != nullptr)
+    SetItemText(hItem, pInfo->m_bShowColumnAlias ? pColumn->GetDisplayName() : pColumn->GetName());
+}
+
+template <class Sheet, class Command, class Object>
+bool KcWorkbookTree::RunItemSheet(Sheet& sheet, KcWorkbookBase* pWorkbook, Object* pObject) {
+  KcKorbenchApp* pApp = GetStudioApp();
+  auto* pDocument = pApp != nullptr ? dynamic_cast<KcWorkbookDocument*>(pApp->FindWorkbookDocument(pWorkbook)) : nullptr;
+  Command* pCommand = pDocument != nullptr ? new Command(pDocument, pObject) : nullptr;
+  if (pCommand != nullptr) {
+    pCommand->AddRef();
+    if (!pDocument->ExecuteCommand(pCommand)) {
+      pCommand->Release();
+      return false;
+    }
+  }
+  const CString strAlias = pObject->GetAlias();
+  const CString strDescription = pObject->GetDescription();
+  sheet.DoModal();
+  const bool bChanged = pObject->GetAlias() != strAlias || pObject->GetDescription() != strDescription;
+  if (pCommand != nullptr) {
+    // A cancelled or empty sheet leaves nothing to undo.
+    if (bChanged)
+      pCommand->CaptureFinalState();
+    else
+      pDocument->RemoveCommand(pCommand);
+    pCommand->Release();
+  }
+  if (bChanged) MarkWorkbookModified(pWorkbook);
+  return bChanged;
+}
+
+bool KcWorkbookTree::ShowTableProperties(KcWorkbookBase* pWorkbook, KcWorkbookTable* pTable) {
+  KcPSTable sheet(IDS_WB_TABLE_PROPERTIES, this);
+  sheet.SetWorkbook(pWorkbook);
+  sheet.SetTable(pTable);
+  const CString strAlias = pTable->GetAlias();
+  const bool bChanged = RunItemSheet<KcPSTable, KcWorkbookTablePropertiesCmd>(sheet, pWorkbook, pTable);
+  if (bChanged && strAlias != pTable->GetAlias()) RefreshTableItem(pWorkbook, pTable);
+  return bChanged;
+}
+
+bool KcWorkbookTree::ShowColumnProperties(KcWorkbookBase* pWorkbook, KcWorkbookColumn* pColumn, bool bNew) {
+  KcPSColumn sheet(IDS_WB_COLUMN_PROPERTIES, pWorkbook, pColumn->GetTable(), pColumn, bNew, this);
+  const bool bChanged = RunItemSheet<KcPSColumn, KcWorkbookColumnPropertiesCmd>(sheet, pWorkbook, pColumn);
+  if (bChanged) RefreshColumnItem(pWorkbook, pColumn);
+  return bChanged;
 }

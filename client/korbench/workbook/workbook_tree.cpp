@@ -252,12 +252,9 @@ void KcWorkbookTree::EndTransient(KcTreeEntry* pEntry) {
   if (KcWorkbookInfo* pInfo = m_pManager->FindWorkbookInfo(pEntry->workbook)) pInfo->transient = false;
 }
 
-KcWorkbookBase* KcWorkbookTree::ReadWorkbookFile(const CString& strPath, bool bReport) {
+KcWorkbookBase* KcWorkbookTree::ReadWorkbookRecord(CFile& file) {
   KcWorkbookBase* pWorkbook = nullptr;
-  bool bOpened = false;
   try {
-    CFile file(strPath, CFile::modeRead | CFile::shareDenyWrite);
-    bOpened = true;
     CArchive archive(&file, CArchive::load);
     WORD wVersion = 0;
     archive >> wVersion;
@@ -268,23 +265,39 @@ KcWorkbookBase* KcWorkbookTree::ReadWorkbookFile(const CString& strPath, bool bR
     else if (wVersion == KcWorkbookJov::kRecordVersion)
       pWorkbook = new KcWorkbookJov;
     else
-      AfxThrowArchiveException(CArchiveException::badIndex, strPath);
+      AfxThrowArchiveException(CArchiveException::badIndex, file.GetFilePath());
     pWorkbook->ReadAfterVersion(archive, wVersion);
     archive.Close();
+  } catch (CException*) {
+    delete pWorkbook;
+    throw;
+  }
+  return pWorkbook;
+}
+
+void KcWorkbookTree::ReportDamagedWorkbook(const CString& strName) {
+  CString strMessage;
+  AfxFormatString1(strMessage, IDS_WB_FILE_DAMAGED, strName);
+  KcUtils::KorMessageBox(strMessage, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+KcWorkbookBase* KcWorkbookTree::ReadWorkbookFile(const CString& strPath, bool bReport) {
+  bool bOpened = false;
+  try {
+    CFile file(strPath, CFile::modeRead | CFile::shareDenyWrite);
+    bOpened = true;
+    return ReadWorkbookRecord(file);
   } catch (CException* e) {
     e->Delete();
-    delete pWorkbook;
-    if (bReport) {
+    if (bReport && bOpened) {
+      ReportDamagedWorkbook(strPath);
+    } else if (bReport) {
       CString strMessage;
-      if (bOpened)
-        AfxFormatString1(strMessage, IDS_WB_FILE_DAMAGED, strPath);
-      else
-        AfxFormatString1(strMessage, AFX_IDP_FAILED_TO_OPEN_DOC, strPath);
+      AfxFormatString1(strMessage, AFX_IDP_FAILED_TO_OPEN_DOC, strPath);
       KcUtils::KorMessageBox(strMessage, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
     }
     return nullptr;
   }
-  return pWorkbook;
 }
 
 KcWorkbookBase* KcWorkbookTree::OpenWorkbookFile(const CString& strPath, bool bReport) {
@@ -303,23 +316,27 @@ KcWorkbookBase* KcWorkbookTree::OpenWorkbookFile(const CString& strPath, bool bR
   return pWorkbook;
 }
 
+void KcWorkbookTree::WriteWorkbookRecord(KcWorkbookBase* pWorkbook, CFile& file) {
+  CArchive archive(&file, CArchive::store);
+  // The login stays in memory: the record carries no password.
+  auto* pCatalog = dynamic_cast<KcWorkbookCatalog*>(pWorkbook);
+  const CString strPassword = pCatalog != nullptr ? pCatalog->GetPassword() : CString();
+  if (pCatalog != nullptr) pCatalog->SetPassword("");
+  try {
+    pWorkbook->Serialize(archive);
+  } catch (CException*) {
+    if (pCatalog != nullptr) pCatalog->SetPassword(strPassword);
+    throw;
+  }
+  if (pCatalog != nullptr) pCatalog->SetPassword(strPassword);
+  archive.Close();
+}
+
 bool KcWorkbookTree::WriteWorkbookFile(KcWorkbookBase* pWorkbook, const CString& strPath) {
   const CString strTemporary = strPath + ".~tmp";
   try {
     CFile file(strTemporary, CFile::modeCreate | CFile::modeWrite);
-    CArchive archive(&file, CArchive::store);
-    // The login stays in memory: the record carries no password.
-    auto* pCatalog = dynamic_cast<KcWorkbookCatalog*>(pWorkbook);
-    const CString strPassword = pCatalog != nullptr ? pCatalog->GetPassword() : CString();
-    if (pCatalog != nullptr) pCatalog->SetPassword("");
-    try {
-      pWorkbook->Serialize(archive);
-    } catch (CException*) {
-      if (pCatalog != nullptr) pCatalog->SetPassword(strPassword);
-      throw;
-    }
-    if (pCatalog != nullptr) pCatalog->SetPassword(strPassword);
-    archive.Close();
+    WriteWorkbookRecord(pWorkbook, file);
     file.Close();
   } catch (CException* e) {
     e->Delete();
@@ -338,6 +355,13 @@ bool KcWorkbookTree::SaveWorkbook(KcWorkbookBase* pWorkbook) {
   pEntry->modified = false;
   EndTransient(pEntry);
   return true;
+}
+
+void KcWorkbookTree::OnWorkbookSaved(KcWorkbookBase* pWorkbook) {
+  KcTreeEntry* pEntry = FindEntry(pWorkbook);
+  if (pEntry == nullptr) return;
+  pEntry->modified = false;
+  EndTransient(pEntry);
 }
 
 void KcWorkbookTree::SetModified(KcWorkbookBase* pWorkbook, bool bModified) {
@@ -408,6 +432,7 @@ void KcWorkbookTreeBase::OnDestroy() {
 
 BEGIN_MESSAGE_MAP(KcWorkbookTree, KcWorkbookTreeBase)
 ON_NOTIFY_REFLECT(TVN_SELCHANGED, OnSelChanged)
+ON_WM_CONTEXTMENU()
 ON_WM_LBUTTONDOWN()
 ON_WM_KEYUP()
 ON_COMMAND(ID_WB_DELETE, OnDelete)
@@ -1040,11 +1065,17 @@ bool KcWorkbookTree::ShowSelectedProperties() {
   if (!HasWindow()) return false;
   HTREEITEM hItem = GetSelectedItem();
   int nKind = 0;
-  GetItemInfo(hItem, &nKind);
+  CObject* pRecord = GetItemInfo(hItem, &nKind);
   KcWorkbookBase* pWorkbook = GetItemWorkbook(hItem);
   KcKorbenchApp* pApp = GetStudioApp();
-  if (nKind != WTK_WORKBOOK || pWorkbook == nullptr || pApp == nullptr) return false;
+  if (pWorkbook == nullptr || pApp == nullptr) return false;
   if (pWorkbook->IsLoading() || pWorkbook->IsRefreshing()) return false;
+  if (nKind == WTK_TABLE && pRecord != nullptr)
+    return ShowTableProperties(pWorkbook, static_cast<KcTableInfo*>(pRecord)->GetTable());
+  if (nKind == WTK_COLUMN && pRecord != nullptr)
+    return ShowColumnProperties(pWorkbook, static_cast<KcWBColumnInfo*>(pRecord)->GetColumn(),
+                                static_cast<KcWBColumnInfo*>(pRecord)->GetNew());
+  if (nKind != WTK_WORKBOOK) return false;
   auto* pDocument = dynamic_cast<KcWorkbookDocument*>(pApp->FindWorkbookDocument(pWorkbook));
   auto* pCommand = pDocument != nullptr ? new KcWorkbookPropertiesCmd(pDocument) : nullptr;
   if (pCommand != nullptr) {
@@ -1085,7 +1116,7 @@ void KcWorkbookTree::OnProperties() { ShowSelectedProperties(); }
 void KcWorkbookTree::OnUpdateProperties(CCmdUI* pCmdUI) {
   int nKind = 0;
   GetSelectedItemInfo(&nKind);
-  pCmdUI->Enable(nKind == WTK_WORKBOOK);
+  pCmdUI->Enable(nKind == WTK_WORKBOOK || nKind == WTK_TABLE || nKind == WTK_COLUMN);
 }
 
 // ------------------------------------------------------------ name helpers

@@ -20,6 +20,7 @@
 #include "platform/afx/cstring.h"
 #include "client/korbench/workbook/workbook_tree_items.h"
 
+class CFile;
 class KcDbms;
 class KcImportWizard;
 class KcRefreshCatalogThread;
@@ -97,6 +98,8 @@ class KcWorkbookTree : public KcWorkbookTreeBase {
   HTREEITEM FindTableItem(const KcWorkbookTable* pTable) const;
   HTREEITEM FindColumnItem(const KcWorkbookColumn* pColumn) const;
   HTREEITEM FindTableOwnerItem(const KcWorkbookBase* pWorkbook, const CString& strOwner) const;
+  // The context menu of the item's kind; 0 for none.
+  UINT GetMenuIdAt(HTREEITEM hItem) const;
   // The workbook whose subtree holds the item.
   KcWorkbookBase* GetItemWorkbook(HTREEITEM hItem) const;
 
@@ -115,9 +118,17 @@ class KcWorkbookTree : public KcWorkbookTreeBase {
   // deletion recorded in the workbook's document; false when nothing was
   // deleted.
   bool DeleteSelectedItem();
-  // The Properties command (30018) on the selected item: the workbook's
-  // sheet, its change recorded in the document; false when nothing changed.
+  // The Properties command (30018) on the selected item: the sheet of the
+  // workbook, table or column, its change recorded in the document; false
+  // when nothing changed.
   bool ShowSelectedProperties();
+  // The table and column sheets, their change recorded in the workbook's
+  // document as one undoable command; whether anything changed.
+  bool ShowTableProperties(KcWorkbookBase* pWorkbook, KcWorkbookTable* pTable);
+  bool ShowColumnProperties(KcWorkbookBase* pWorkbook, KcWorkbookColumn* pColumn, bool bNew);
+  // The item's text again from the table's or column's alias or name.
+  void RefreshTableItem(KcWorkbookBase* pWorkbook, KcWorkbookTable* pTable);
+  void RefreshColumnItem(KcWorkbookBase* pWorkbook, KcWorkbookColumn* pColumn);
 
   BOOL PreTranslateMessage(MSG* pMsg) override;
   // Commands go to the current workbook's document, the other workbook
@@ -180,6 +191,16 @@ class KcWorkbookTree : public KcWorkbookTreeBase {
   // The workbook record read from a file, or null (with the message when
   // asked). The file is only read.
   static KcWorkbookBase* ReadWorkbookFile(const CString& strPath, bool bReport);
+  // The workbook record at the file's position: a Jov or ODBC workbook by
+  // its version word; the archive exceptions of a damaged record pass on,
+  // nothing left allocated.
+  static KcWorkbookBase* ReadWorkbookRecord(CFile& file);
+  // Writes the workbook's record without its login password; the archive
+  // exceptions pass on.
+  static void WriteWorkbookRecord(KcWorkbookBase* pWorkbook, CFile& file);
+  // The message of a damaged workbook (51930) naming the file or the
+  // repository name.
+  static void ReportDamagedWorkbook(const CString& strName);
   // Writes the workbook's record to the path through a temporary file in
   // its folder, renamed over the path when complete. The login password is
   // never written: the workbook keeps it in memory only.
@@ -189,6 +210,9 @@ class KcWorkbookTree : public KcWorkbookTreeBase {
   // (asking for a file and repository saves come with the workbook
   // documents), or when the write fails.
   bool SaveWorkbook(KcWorkbookBase* pWorkbook);
+  // A workbook of the tree was saved (to a file or a repository): neither
+  // changed nor transient.
+  void OnWorkbookSaved(KcWorkbookBase* pWorkbook);
   // Marks a workbook of the tree changed or unchanged; a change ends its
   // being a transient catalogue.
   void SetModified(KcWorkbookBase* pWorkbook, bool bModified);
@@ -203,6 +227,8 @@ class KcWorkbookTree : public KcWorkbookTreeBase {
 
  protected:
   afx_msg void OnSelChanged(NMHDR* pNotify, LRESULT* pResult);
+  // The context menu of the item under the cursor (its kind's menu).
+  afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnDelete();
@@ -232,6 +258,11 @@ class KcWorkbookTree : public KcWorkbookTreeBase {
   // The entry no longer transient, nor the manager's.
   void EndTransient(KcTreeEntry* pEntry);
   KcTreeEntry* FindEntry(const KcWorkbookBase* pWorkbook) const;
+
+  // Runs an item's sheet inside its undoable command (dropped when nothing
+  // changed).
+  template <class Sheet, class Command, class Object>
+  bool RunItemSheet(Sheet& sheet, KcWorkbookBase* pWorkbook, Object* pObject);
 
   // Filling the window.
   void BuildWorkbook(KcWorkbookTreeInfo* pInfo);

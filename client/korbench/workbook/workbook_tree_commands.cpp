@@ -86,6 +86,8 @@ void KcWorkbookTree::ReplaceWorkbook(KcWorkbookBase* pOld, KcWorkbookBase* pNew)
   if (KcWorkbookDocument* pDocument = DocumentOf(pOld)) pDocument->SetWorkbook(pNew);
   if (pEntry->dbms != nullptr && pEntry->dbms->GetCatalogWorkbookDirect() == pOld) pEntry->dbms->ForgetCatalogWorkbook();
   if (bCurrent && m_pManager != nullptr) m_pManager->SetCurrentWorkbook(pNew);
+  // The worlds' queries and the databases let go of the old workbook.
+  if (KcKorbenchApp* pApp = GetStudioApp()) pApp->ReplaceWorkbook(pOld, pNew);
   ReloadWorkbook(pNew, bCurrent);
 }
 

@@ -245,6 +245,7 @@ void DumpColumn(const KcWorkbookColumn* pColumn, std::ostream& out, const std::s
       << " code=" << pColumn->GetPhysicalCode();
   if (!pColumn->GetExtendedTypeName().IsEmpty()) out << " ext=" << Str(pColumn->GetExtendedTypeName());
   if (!pColumn->GetAlias().IsEmpty()) out << " alias=" << Str(pColumn->GetAlias());
+  if (!pColumn->GetDescription().IsEmpty()) out << " description=" << Str(pColumn->GetDescription());
   if (pColumn->IsPrimaryKey()) out << " pk";
   if (pColumn->IsRequired()) out << " required";
   out << " width=" << pColumn->GetWidth() << " precision=" << pColumn->GetPrecision()
@@ -313,6 +314,7 @@ void DumpWorkbook(KcWorkbookCatalog& workbook, std::ostream& out) {
     out << "  table " << Qualified(pTable) << " "
         << kTypes[pTable->GetType() >= 0 && pTable->GetType() <= 2 ? pTable->GetType() : 0];
     if (!pTable->GetAlias().IsEmpty()) out << " alias=" << Str(pTable->GetAlias());
+    if (!pTable->GetDescription().IsEmpty()) out << " description=" << Str(pTable->GetDescription());
     out << "\n";
     const KcWorkbookColumnList* pColumns = pTable->GetColumnList();
     for (POSITION columnPosition = pColumns->GetHeadPosition(); columnPosition != nullptr;)

@@ -1,0 +1,93 @@
+// The studio application's bindings between workbooks, their documents and
+// the queries of the open worlds.
+#include <sys/stat.h>
+
+#include "client/korbench/project/project_doc.h"
+#include "client/korbench/query/dbms.h"
+#include "client/korbench/query/query.h"
+#include "client/korbench/shell/korbench_app.h"
+#include "client/korbench/shell/studio_file_dialog.h"
+#include "client/korbench/workbook/workbook_document.h"
+#include "client/korbench/workbook/workbook_manager.h"
+#include "client/korbench/workbook/workbook_query_info.h"
+#include "client/korbench/workbook/workbook_tree.h"
+#include "common/dblink/conn_info.h"
+#include "datapak/ui_utilities.h"
+#include "resources/korbenchres/resource.h"
+#include "winext/app/wait_cursor.h"
+#include "workbook/workbook.h"
+
+bool KcKorbenchApp::OpenWorkbookFromDatabase(const CString& name, KcDbms* database, bool focusTree) {
+  if (database == nullptr) return OpenWorkbookFromFile(name, focusTree);
+  auto* workbookTemplate = dynamic_cast<KcWorkbookDocTemplate*>(FindWorkbookDocTemplate());
+  if (workbookTemplate == nullptr || workbookTemplate->OpenWorkbookFromDatabase(name, database) == nullptr)
+    return false;
+  if (focusTree) FocusWorkbookTree();
+  return true;
+}
+
+void KcKorbenchApp::OpenFromDatabaseDialog() {
+  KcFileDialog dialog("", LoadStudioString(IDS_OPEN_FILTER_WORKBOOKS), nullptr, true, 0, nullptr, true);
+  dialog.DoModal();
+}
+
+void KcKorbenchApp::RefreshWorkbookTree() {
+  if (m_pWorkbookTree == nullptr) return;
+  m_pWorkbookTree->ReloadAllWorkbooks();
+  if (KcWorkbookBase* current = m_pWorkbookTree->GetCurrentWorkbook()) m_pWorkbookTree->ReloadWorkbook(current, true);
+}
+
+void KcKorbenchApp::BindWorkbookQueries(KcWorkbookBase* pWorkbook) {
+  const KcWorkbookInfo* entry = m_pWorkbookManager->FindWorkbookInfo(pWorkbook);
+  if (entry == nullptr || entry->dbms == nullptr || pWorkbook->GetType() != WORKBOOK_ODBC) return;
+  const CString dataSource = entry->dbms->GetDataSourceName();
+  for (POSITION position = m_projects.GetHeadPosition(); position != nullptr;) {
+    KcProjectDoc* project = m_projects.GetNext(position);
+    for (POSITION at = project->GetQueries()->GetHeadPosition(); at != nullptr;) {
+      KcQuery* query = project->GetQueries()->GetNext(at);
+      if (query->GetWorkbook() != nullptr || !query->GetWorkbookInfo().GetWorkbookName().IsEmpty()) continue;
+      const KcDbConnInfo* connection = project->GetConnInfo(query->GetConnectionName());
+      if (connection == nullptr || connection->GetType() != DBCONNINFO_ODBC) continue;
+      if (static_cast<const KcDbConnInfoDataSource*>(connection)->GetDSN() != dataSource) continue;
+      query->SetWorkbook(pWorkbook);
+      query->SetDbms(entry->dbms);
+    }
+  }
+}
+
+void KcKorbenchApp::ReplaceWorkbook(KcWorkbookBase* pOld, KcWorkbookBase* pNew) {
+  if (pOld == nullptr || pNew == nullptr || pOld == pNew) return;
+  if (KcWorkbookInfo* entry = m_pWorkbookManager->FindWorkbookInfo(pOld)) entry->workbook = pNew;
+  for (POSITION position = m_pDbmsManager->GetDatabases().GetHeadPosition(); position != nullptr;) {
+    KcDbms* database = m_pDbmsManager->GetDatabases().GetNext(position);
+    if (database->GetCatalogWorkbookDirect() == pOld) database->ForgetCatalogWorkbook();
+  }
+  for (POSITION position = m_projects.GetHeadPosition(); position != nullptr;) {
+    KcProjectDoc* project = m_projects.GetNext(position);
+    for (POSITION at = project->GetQueries()->GetHeadPosition(); at != nullptr;) {
+      KcQuery* query = project->GetQueries()->GetNext(at);
+      if (query->GetWorkbook() == pOld) query->SetWorkbook(pNew);
+    }
+  }
+}
+
+KcWorkbookBase* KcKorbenchApp::OpenWorkbookForQuery(const KcWorkbookQueryInfo& reference, const KcQuery* pQuery) {
+  if (reference.IsStoredInDatabase()) {
+    KcDbms* database = m_pDbmsManager->FindDbmsByDataSource(reference.GetStorageDataSource(), true);
+    if (database == nullptr || !OpenWorkbookFromDatabase(reference.GetWorkbookName(), database, false)) return nullptr;
+    return m_pWorkbookManager->GetCurrentWorkbook();
+  }
+  const CString path = reference.GetWorkbookName();
+  struct stat status {};
+  if (path.IsEmpty() || ::stat(path, &status) != 0) {
+    CString text;
+    if (pQuery != nullptr)
+      text.FormatMessage(LoadStudioString(IDS_WB_QUERY_WORKBOOK_MISSING), LPCTSTR(path), LPCTSTR(pQuery->GetName()));
+    else
+      text.FormatMessage(LoadStudioString(IDS_WB_WORKBOOK_FILE_MISSING), LPCTSTR(path));
+    KcUtils::KorMessageBox(text, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
+    return nullptr;
+  }
+  if (!OpenWorkbookFromFile(path, false)) return nullptr;
+  return m_pWorkbookManager->GetCurrentWorkbook();
+}
