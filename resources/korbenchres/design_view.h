@@ -19,6 +19,17 @@
 #define IDS_CMD_RESIZE 17342
 #define IDS_CMD_NUDGE 17343
 #define IDS_TOOL_CANCELLED 17173
+#define IDS_DATA_TEMPLATE_FAILED 17548
+// The scene editor's insert commands beside the factory ranges.
+#define ID_INSERT_GRAPH 47066
+#define ID_INSERT_AXIS 47111
+#define ID_INSERT_DATA_SET 47026
+#define ID_INSERT_ALIGNMENT_WINDOW 47103
+#define ID_INSERT_TABLE 47230
+#define ID_INSERT_TABLE_ROWS 47235
+#define ID_INSERT_TABLE_COLUMNS 47236
+#define ID_INSERT_TABLE_CELLS 47237
+#define ID_INSERT_DRILLDOWN 47504
 // The Insert menu's factory ranges: the n-th factory of a group answers
 // the range's first id + n.
 #define ID_INSERT_BASIC_FIRST 41000

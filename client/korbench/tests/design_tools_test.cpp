@@ -4,18 +4,28 @@
 // several nodes back from their own copies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "client/korbench/design/insert_child_cmds.h"
 #include "client/korbench/design/scene_edit_cmds.h"
 #include "client/korbench/design/selection_tool.h"
+#include "client/korbench/factories/chart_factories.h"
 #include "client/korbench/factories/shape_palette_factories.h"
+#include "client/korbench/nodes/data/data_node.h"
+#include "client/korbench/nodes/data/query_link_node.h"
+#include "client/korbench/nodes/graphs/rect_graph_node.h"
 #include "client/korbench/nodes/graphs/data_symbol_node.h"
 #include "client/korbench/nodes/grip.h"
 #include "client/korbench/nodes/shapes/geometric_nodes.h"
+#include "client/korbench/nodes/shapes/multi_poly_nodes.h"
+#include "client/korbench/nodes/shapes/text_node.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/tests/project_test_support.h"
+#include "gpk/canvas/point_arrays.h"
 #include "gpk/objects/rectangle_obj.h"
+#include "gpk/props/field_variant.h"
 #include "resources/korbenchres/resource.h"
 
 namespace KORVANE_FILE_NAMESPACE {
@@ -186,6 +196,184 @@ TEST_F(SceneEditCommands, UndoPutsEveryNodeBackFromItsOwnCopyAndRedoAgain) {
   auto* never = new KcEditDrawingNodeCmd(document, scene, level, nodes, IDS_CMD_NUDGE);
   EXPECT_FALSE(never->Undo());
   never->Release();
+}
+
+// ------------------------------------------------------------ default nodes
+
+// The extent of a default shape from its geometry properties: a line's two
+// ends, a vertex shape's points, a box's centre (1), width (2) and height (3).
+KcWBox DefaultShapeExtent(KcShapeNode* shape) {
+  KcWPoint start, end;
+  if (shape->GetStartPoint(&start) && shape->GetEndPoint(&end)) return KcWBox(&start, &end);
+  KcFieldVariant geometry;
+  if (!shape->GetPropertyField(1, &geometry)) return KcWBox();
+  KcWPoint centre;
+  KcFieldVariant width, height;
+  double w = 0, h = 0;
+  if (geometry.GetPoint(centre) && shape->GetPropertyField(2, &width) && shape->GetPropertyField(3, &height) &&
+      width.GetFloat(w) && height.GetFloat(h))
+    return KcWBox(centre.x - w / 2, centre.y - h / 2, centre.x + w / 2, centre.y + h / 2);
+  KcWPointArray points;
+  if (geometry.GetPointList(points) && points.GetCount() > 0) {
+    KcWBox box(&points[0], &points[0]);
+    for (INT_PTR i = 1; i < points.GetCount(); ++i)
+      box.Set(std::min(box.left(), points[i].x), std::min(box.lower(), points[i].y),
+              std::max(box.right(), points[i].x), std::max(box.upper(), points[i].y));
+    return box;
+  }
+  KcWPointArrayDLP parts;
+  if (geometry.GetMultiPoly(parts)) {
+    KcWBox box(0, 0, 0, 0);
+    parts.GetBoundingBox(box);
+    parts.DeleteAll();
+    return box;
+  }
+  return KcWBox();
+}
+
+// The palette's nodes without a template: each kind's default shape, 1 by 1
+// inch about the origin (a line corner to corner), so that the Insert menu
+// puts a visible shape in the middle of the view.
+TEST(PaletteDefaults, EachBasicShapeIsAnInchSquareAboutTheOrigin) {
+  KcProjectDoc document;
+  KcRectangleNodeFactory rectangle;
+  KcEllipseNodeFactory ellipse;
+  KcRoundRectNodeFactory roundRect;
+  KcPolygonNodeFactory polygon;
+  KcPolylineNodeFactory polyline;
+  KcMultiPolygonNodeFactory multiPolygon;
+  KcMultiPolylineNodeFactory multiPolyline;
+  KcLineNodeFactory line;
+  KcArrowNodeFactory arrow;
+  KcShapeNodeFactory* factories[] = {&rectangle, &ellipse,       &roundRect, &polygon, &polyline,
+                                     &multiPolygon, &multiPolyline, &line,      &arrow};
+  for (KcShapeNodeFactory* factory : factories) {
+    const std::string name(factory->GetName());
+    KcDrawingNode* made = factory->CreateNode(&document, nullptr);
+    ASSERT_NE(made, nullptr) << name;
+    EXPECT_EQ(std::string(made->GetName()), name);
+    const KcWBox box = DefaultShapeExtent(static_cast<KcShapeNode*>(made));
+    EXPECT_NEAR(box.width(), 1.0, 1e-6) << name;
+    EXPECT_NEAR(box.height(), 1.0, 1e-6) << name;
+    EXPECT_NEAR((box.left() + box.right()) / 2, 0.0, 1e-6) << name;
+    EXPECT_NEAR((box.lower() + box.upper()) / 2, 0.0, 1e-6) << name;
+    made->Release();
+  }
+}
+
+// ---------------------------------------------------------- insert commands
+
+// An axis command that answers for the designer: the factory given, or a
+// cancel.
+class ChosenAxisCmd : public KcInsertAxisCmd {
+ public:
+  ChosenAxisCmd(KcProjectDoc* document, KcDrawing* drawing, KcDrawingLevel* level, KcGraphNode* graph,
+                KcAxisNodeFactory* factory)
+      : KcInsertAxisCmd(document, drawing, level, graph), m_factory(factory) {}
+
+ protected:
+  KcAxisNodeFactory* ChooseAxisFactory(CWnd*) override { return m_factory; }
+
+ private:
+  KcAxisNodeFactory* m_factory;
+};
+
+class ChosenDatasetCmd : public KcInsertDatasetCmd {
+ public:
+  ChosenDatasetCmd(KcProjectDoc* document, KcDrawing* drawing, KcDrawingLevel* level, KcGraphNode* graph,
+                   const char* query)
+      : KcInsertDatasetCmd(document, drawing, level, graph), m_query(query) {}
+
+ protected:
+  KcQueryLinkNode* ChooseQueryLink(CWnd*) override {
+    if (m_query == nullptr) return nullptr;
+    auto* link = new KcQueryLinkNode;
+    link->SetQueryByName(m_query);
+    return link;
+  }
+
+ private:
+  const char* m_query;
+};
+
+class InsertCommands : public ProjectFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(made);
+    scene = Scene("Scene1");
+    level = scene->GetLevelAt(0);
+    graph = new KcRectangleGraphNode;
+    graph->SetName("Graph1");
+    ASSERT_TRUE(document->InsertShape(level, graph, nullptr, nullptr, nullptr, nullptr));
+    graph->Release();
+  }
+  // Runs the command as the design view does: recorded when it succeeded.
+  bool Run(KcInsertGraphChildCmd* command) {
+    const bool done = command->DoInsert(nullptr);
+    if (done) document->RecordCommand(command);
+    command->Release();
+    return done;
+  }
+  int Axes() const { return graph->GetAxisNodes(nullptr); }
+  int DataSets() const { return graph->GetDataSetNodes(nullptr); }
+
+  KcDrawing* scene = nullptr;
+  KcDrawingLevel* level = nullptr;
+  KcRectangleGraphNode* graph = nullptr;
+};
+
+TEST_F(InsertCommands, AnAxisGoesUnderTheGraphAndUndoTakesTheSameNodeOut) {
+  KcCartesianAxisFactory yLinear(1, 0);
+  const int before = Axes();
+  view.hints.clear();
+  auto* command = new ChosenAxisCmd(document, scene, level, graph, &yLinear);
+  command->AddRef();
+  ASSERT_TRUE(Run(command));
+  KcDrawingNode* axis = command->GetInserted();
+  command->Release();
+  ASSERT_NE(axis, nullptr);
+  EXPECT_EQ(axis->GetParent(), graph);
+  EXPECT_EQ(Axes(), before + 1);
+  EXPECT_EQ(std::string(axis->GetName()), "YAxis1");
+  EXPECT_EQ(view.Numbers(), std::vector<int>({10}));
+  EXPECT_EQ(std::string(History()->GetUndoList().GetTail()->GetName()), "Insert");
+
+  KcCommand* recorded = History()->GetUndoList().GetTail();
+  view.hints.clear();
+  ASSERT_TRUE(History()->Undo(recorded));
+  EXPECT_EQ(Axes(), before);
+  EXPECT_EQ(axis->GetParent(), nullptr);
+  EXPECT_EQ(view.Numbers(), std::vector<int>({38, 10}));
+  ASSERT_TRUE(History()->Redo(recorded));
+  EXPECT_EQ(Axes(), before + 1);
+  EXPECT_EQ(axis->GetParent(), graph);
+  EXPECT_EQ(axis->GetDocument(), document);
+}
+
+TEST_F(InsertCommands, ACancelledChoiceOrARefusingGraphRecordsNothing) {
+  const INT_PTR history = History()->GetUndoList().GetCount();
+  EXPECT_FALSE(Run(new ChosenAxisCmd(document, scene, level, graph, nullptr)));
+  // A Z axis is built by no factory.
+  KcCartesianAxisFactory zAxis(2, 0);
+  EXPECT_FALSE(Run(new ChosenAxisCmd(document, scene, level, graph, &zAxis)));
+  EXPECT_FALSE(Run(new ChosenDatasetCmd(document, scene, level, graph, nullptr)));
+  EXPECT_EQ(History()->GetUndoList().GetCount(), history);
+}
+
+TEST_F(InsertCommands, ADataSetLinksTheChosenQueryAndUndoRemovesIt) {
+  auto* command = new ChosenDatasetCmd(document, scene, level, graph, "Orders");
+  command->AddRef();
+  ASSERT_TRUE(Run(command));
+  auto* dataSet = dynamic_cast<KcDataSetNode*>(command->GetInserted());
+  command->Release();
+  ASSERT_NE(dataSet, nullptr);
+  EXPECT_EQ(std::string(dataSet->GetQueryName()), "Orders");
+  EXPECT_EQ(DataSets(), 1);
+  KcCommand* recorded = History()->GetUndoList().GetTail();
+  ASSERT_TRUE(History()->Undo(recorded));
+  EXPECT_EQ(DataSets(), 0);
+  ASSERT_TRUE(History()->Redo(recorded));
+  EXPECT_EQ(DataSets(), 1);
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
