@@ -39,6 +39,7 @@ class KcDrawingLevel;
 class KcGraphNode;
 class KcInsertGraphChildCmd;
 class KcPanelNode;
+class KcTableNode;
 class KcProjectDoc;
 class KcGraphicObj;
 class KcSceneObj;
@@ -199,6 +200,9 @@ class KcDesignView : public KcCanvasView, public KcNullDisplayMgr, public KiDesi
   KcPanelNode* GetCurrentPanel() const;
   // The one selected node when it is a graph, else null.
   KcGraphNode* GetSelectedGraph() const;
+  // Whether the selection is table cells of one table (a text in a cell
+  // standing for its cell); the cells, once each, and the table out.
+  bool GetSelectedTableCells(KcDrawingNodeDLP* cells, KcTableNode** table) const;
 
   // ----------------------------------------------------- display manager
   KcAxlContext* CreateAxlContext(KcGraphicCanvas* canvas) override;
@@ -230,6 +234,10 @@ class KcDesignView : public KcCanvasView, public KcNullDisplayMgr, public KiDesi
   afx_msg void OnInsertAlignmentWindow();
   afx_msg void OnInsertTable();
   afx_msg void OnUpdateInsertTable(CCmdUI* pCmdUI);
+  afx_msg void OnInsertTableRows();
+  afx_msg void OnInsertTableColumns();
+  afx_msg void OnInsertTableCells();
+  afx_msg void OnUpdateInsertTableCells(CCmdUI* pCmdUI);
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg void OnLButtonUp(UINT flags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
@@ -266,6 +274,10 @@ class KcDesignView : public KcCanvasView, public KcNullDisplayMgr, public KiDesi
   KcDrawingNode* InsertIntoPanel(KcShapeNodeFactory* factory, KcPanelNode* panel);
   // Runs the insertion with the view as parent and records it; releases it.
   void RunInsertChild(KcInsertGraphChildCmd* command);
+  // New cells of the selected cells' width before the first selected column
+  // or after the last, in every row of the table or (cells) in the rows
+  // of the selection; one command per row.
+  void InsertTableColumns(bool selectedRowsOnly);
 
   KcDrawingLevel* m_level = nullptr;
   KcDrawingNode* m_xAxis = nullptr;

@@ -4,10 +4,12 @@
 // factory insertions go when the level shows one.
 #include "client/korbench/design/design_view.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "axl/charts3d/chart_prop_ids.h"
 #include "client/korbench/design/insert_child_cmds.h"
+#include "client/korbench/design/table_insert_dlg.h"
 #include "client/korbench/factories/control_node_factories.h"
 #include "client/korbench/factories/drawing_model.h"
 #include "client/korbench/factories/shape_node_factory.h"
@@ -15,13 +17,14 @@
 #include "client/korbench/nodes/data/query_link_node.h"
 #include "client/korbench/nodes/groups/group_node.h"
 #include "client/korbench/nodes/groups/panel_node.h"
+#include "client/korbench/nodes/groups/table_nodes.h"
+#include "client/korbench/nodes/shapes/text_node.h"
 #include "client/korbench/nodes/shape_node.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/scene/axis_locator_map.h"
 #include "client/korbench/scene/drawing_level.h"
 #include "datapak/ref_lock.h"
 #include "datapak/ui_utilities.h"
-#include "platform/afx/exceptions.h"
 #include "resources/korbenchres/design_view.h"
 #include "resources/korbenchres/resource.h"
 
@@ -76,16 +79,8 @@ KcPanelNode* KcDesignView::GetCurrentPanel() const {
 
 KcDrawingNode* KcDesignView::InsertIntoPanel(KcShapeNodeFactory* factory, KcPanelNode* panel) {
   KcProjectDoc* document = GetProjectDoc();
-  KcDrawingNode* node = nullptr;
-  try {
-    node = factory->CreateNode(document, m_level);
-  } catch (CMemoryException* e) {
-    e->Delete();
-    ShowOutOfMemoryMessage();
-    return nullptr;
-  }
+  KcDrawingNode* node = m_level->MakeFactoryNode(document, factory);
   if (node == nullptr) return nullptr;
-  node->SetDocument(document);
   NameApart(m_level, node);
   if (!document->InsertShape(m_level, node, panel, nullptr, m_xAxis, m_yAxis)) {
     node->SetDocument(nullptr);
@@ -179,3 +174,165 @@ void KcDesignView::OnInsertGraph() {
   }
   if (graph->IsShape()) OnShapeCreated(factory, static_cast<KcShapeNode*>(graph), nullptr);
 }
+
+// ------------------------------------------------------------ table cells
+
+namespace {
+namespace design_view_insert {
+
+// The default height of a new row's cells: 15 points.
+constexpr double kDefaultRowHeight = 15.0 / 72.0;
+
+// The position of the item among the list's members of the class.
+template <class Member>
+int IndexAmong(const KcDrawingNodeDLP& list, const KcDrawingNode* item) {
+  int index = 0;
+  for (POSITION position = list.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* node = list.GetNext(position);
+    if (dynamic_cast<Member*>(node) == nullptr) continue;
+    if (node == item) return index;
+    ++index;
+  }
+  return -1;
+}
+
+template <class Member>
+int CountOf(const KcDrawingNodeDLP& list) {
+  int count = 0;
+  for (POSITION position = list.GetHeadPosition(); position != nullptr;)
+    if (dynamic_cast<Member*>(list.GetNext(position)) != nullptr) ++count;
+  return count;
+}
+
+// The list's member of the class at the index, or null.
+template <class Member>
+Member* MemberAt(const KcDrawingNodeDLP& list, int index) {
+  for (POSITION position = list.GetHeadPosition(); position != nullptr;)
+    if (auto* member = dynamic_cast<Member*>(list.GetNext(position)); member != nullptr && index-- == 0) return member;
+  return nullptr;
+}
+
+// Names the node with the first number free in the level and in `taken`.
+void NameNumbered(KcDrawingLevel* level, KcDrawingNode* node, CStringArray& taken) {
+  CString name;
+  level->MakeNumberedName(name, KcPropertyBag::StripTrailingDigits(node->GetName()), &taken);
+  node->SetName(name);
+  taken.Add(name);
+}
+
+KcTableCellNode* NewCell(KcDrawingLevel* level, CStringArray& taken, double width) {
+  auto* cell = new KcTableCellNode;
+  NameNumbered(level, cell, taken);
+  if (width > 0) cell->SetWidth(KcDimension(width));
+  cell->SetHeight(KcDimension(kDefaultRowHeight));
+  cell->SetHorizontalAlignment(0);
+  return cell;
+}
+
+}  // namespace design_view_insert
+}  // namespace
+
+bool KcDesignView::GetSelectedTableCells(KcDrawingNodeDLP* cells, KcTableNode** table) const {
+  if (m_selection.IsEmpty()) return false;
+  KcTableNode* common = nullptr;
+  KcDrawingNodeDLP found;
+  for (POSITION position = m_selection.GetHeadPosition(); position != nullptr;) {
+    KcDrawingNode* node = m_selection.GetNext(position);
+    auto* cell = dynamic_cast<KcTableCellNode*>(node);
+    // A text standing in its cell stands for the cell.
+    if (cell == nullptr && dynamic_cast<KcTextNode*>(node) != nullptr)
+      cell = dynamic_cast<KcTableCellNode*>(node->GetParent());
+    KcTableNode* owner = cell != nullptr ? cell->GetParentTable(true) : nullptr;
+    if (owner == nullptr || (common != nullptr && owner != common)) return false;
+    common = owner;
+    if (found.Find(cell) == nullptr) found.AddTail(cell);
+  }
+  if (cells != nullptr)
+    for (POSITION position = found.GetHeadPosition(); position != nullptr;) cells->AddTail(found.GetNext(position));
+  if (table != nullptr) *table = common;
+  return true;
+}
+
+void KcDesignView::OnUpdateInsertTableCells(CCmdUI* pCmdUI) { pCmdUI->Enable(GetSelectedTableCells(nullptr, nullptr)); }
+
+void KcDesignView::OnInsertTableRows() {
+  KcDrawingNodeDLP cells;
+  KcTableNode* table = nullptr;
+  KcProjectDoc* document = GetProjectDoc();
+  if (document == nullptr || !GetSelectedTableCells(&cells, &table)) return;
+  int first = -1;
+  int last = -1;
+  int cellsPerRow = 1;
+  for (POSITION position = cells.GetHeadPosition(); position != nullptr;) {
+    KcGroupNode* row = cells.GetNext(position)->GetParent();
+    const int index = IndexAmong<KcTableRowNode>(table->GetChildren(), row);
+    if (index < 0) continue;
+    first = first < 0 ? index : std::min(first, index);
+    last = std::max(last, index);
+    cellsPerRow = std::max(cellsPerRow, CountOf<KcTableCellNode>(row->GetChildren()));
+  }
+  if (first < 0) return;
+  KcTableInsertCellsDlg dialog(KcTableInsertCellsDlg::Rows, this);
+  if (dialog.DoModal() != IDOK) return;
+  const int at = dialog.InsertsBefore() ? first : last + 1;
+  KcTableRowNode* neighbour = MemberAt<KcTableRowNode>(table->GetChildren(), at);
+  CStringArray taken;
+  KcDrawingNodeDLP rows;
+  for (int made = 0; made < dialog.GetCount(); ++made) {
+    auto* row = new KcTableRowNode;
+    NameNumbered(m_level, row, taken);
+    for (int column = 0; column < cellsPerRow; ++column) {
+      KcTableCellNode* cell = NewCell(m_level, taken, 0);
+      row->InsertChild(cell, nullptr);
+      cell->Release();
+    }
+    rows.AddTail(row);
+    row->Release();
+  }
+  document->InsertShapes(m_level, rows, table, neighbour, m_xAxis, m_yAxis);
+}
+
+void KcDesignView::InsertTableColumns(bool selectedRowsOnly) {
+  KcDrawingNodeDLP cells;
+  KcTableNode* table = nullptr;
+  KcProjectDoc* document = GetProjectDoc();
+  if (document == nullptr || !GetSelectedTableCells(&cells, &table)) return;
+  int first = -1;
+  int last = -1;
+  double width = 0;
+  KcDrawingNodeDLP rows;
+  for (POSITION position = cells.GetHeadPosition(); position != nullptr;) {
+    auto* cell = static_cast<KcTableCellNode*>(cells.GetNext(position));
+    KcGroupNode* row = cell->GetParent();
+    const int index = IndexAmong<KcTableCellNode>(row->GetChildren(), cell);
+    first = first < 0 ? index : std::min(first, index);
+    last = std::max(last, index);
+    if (const double cellWidth = cell->GetCellWidth(); cellWidth != 0) width = cellWidth;
+    if (rows.Find(row) == nullptr) rows.AddTail(row);
+  }
+  if (width == 0) width = 1.0;
+  KcTableInsertCellsDlg dialog(selectedRowsOnly ? KcTableInsertCellsDlg::Cells : KcTableInsertCellsDlg::Columns,
+                               this);
+  if (dialog.DoModal() != IDOK) return;
+  const int at = dialog.InsertsBefore() ? first : last + 1;
+  if (!selectedRowsOnly) {
+    rows.RemoveAll();
+    for (POSITION position = table->GetChildren().GetHeadPosition(); position != nullptr;)
+      if (auto* row = dynamic_cast<KcTableRowNode*>(table->GetChildren().GetNext(position))) rows.AddTail(row);
+  }
+  CStringArray taken;
+  for (POSITION position = rows.GetHeadPosition(); position != nullptr;) {
+    auto* row = static_cast<KcGroupNode*>(rows.GetNext(position));
+    KcDrawingNodeDLP made;
+    for (int count = 0; count < dialog.GetCount(); ++count) {
+      KcTableCellNode* cell = NewCell(m_level, taken, width);
+      made.AddTail(cell);
+      cell->Release();
+    }
+    document->InsertShapes(m_level, made, row, MemberAt<KcTableCellNode>(row->GetChildren(), at), m_xAxis, m_yAxis);
+  }
+}
+
+void KcDesignView::OnInsertTableColumns() { InsertTableColumns(false); }
+
+void KcDesignView::OnInsertTableCells() { InsertTableColumns(true); }
