@@ -19,6 +19,28 @@
 #define IDS_CMD_RESIZE 17342
 #define IDS_CMD_NUDGE 17343
 #define IDS_TOOL_CANCELLED 17173
+#define IDS_DATA_TEMPLATE_FAILED 17548
+// The selection tool's cursors over a table's left edge (select the row)
+// and top edge (select the column).
+#define IDC_SELECT_TABLE_COLUMN 21230
+#define IDC_SELECT_TABLE_ROW 21231
+// The scene editor's insert commands beside the factory ranges.
+#define ID_INSERT_GRAPH 47066
+#define ID_INSERT_AXIS 47111
+#define ID_INSERT_DATA_SET 47026
+#define ID_INSERT_ALIGNMENT_WINDOW 47103
+#define ID_INSERT_TABLE 47230
+#define ID_INSERT_TABLE_ROWS 47235
+#define ID_INSERT_TABLE_COLUMNS 47236
+#define ID_INSERT_TABLE_CELLS 47237
+#define ID_INSERT_DRILLDOWN 47504
+// The table insertion dialog in its three modes: rows, columns, cells.
+#define IDD_TABLE_INSERT_ROWS 21232
+#define IDD_TABLE_INSERT_COLUMNS 30060
+#define IDD_TABLE_INSERT_CELLS 30061
+#define IDC_TABLE_INSERT_COUNT 7310
+#define IDC_TABLE_INSERT_BEFORE 7311
+#define IDC_TABLE_INSERT_AFTER 7312
 // The Insert menu's factory ranges: the n-th factory of a group answers
 // the range's first id + n.
 #define ID_INSERT_BASIC_FIRST 41000

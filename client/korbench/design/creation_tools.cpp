@@ -62,6 +62,28 @@ void KcCreationTool::DrawRubberBand(CDC* dc) {
   if (GetCanvas() != nullptr) GetCanvas()->XorRubberBox(dc, box);
 }
 
+void KcCreateEllipseTool::DrawRubberBand(CDC* dc) {
+  CRect box = GetRubberRect();
+  box.NormalizeRect();
+  if (GetCanvas() != nullptr) GetCanvas()->XorRubberEllipse(dc, box);
+}
+
+void KcCreateRoundRectTool::DrawRubberBand(CDC* dc) {
+  CRect box = GetRubberRect();
+  box.NormalizeRect();
+  if (GetCanvas() != nullptr) GetCanvas()->XorRubberRoundRect(dc, box, kCorner);
+}
+
+HCURSOR KcCreateBoundedTextTool::GetCursor() {
+  return GetToolCursor(GetState() == Ready ? IBeamCursor : ArrowCursor);
+}
+
+bool KcCreateBoundedTextTool::OnLButtonDown(UINT flags, CPoint point) {
+  const bool handled = KcCreationTool::OnLButtonDown(flags, point);
+  ::SetCursor(GetCursor());
+  return handled;
+}
+
 void KcCreationTool::UpdateRubberBand(bool redraw) {
   const bool drawable = GetView() != nullptr && GetView()->GetSafeHwnd() != nullptr;
   if (m_rubberShown && drawable) {

@@ -146,6 +146,41 @@ class KcCreateRectangleTool : public KcCreationTool {
   bool CreatesOnClick() const override { return false; }
 };
 
+// The ellipse tool: a XOR ellipse in the box; it needs a drag.
+class KcCreateEllipseTool : public KcCreationTool {
+ public:
+  KcCreateEllipseTool(KcCanvasView* view, KcShapeNodeFactory* factory) : KcCreationTool(view, factory) {}
+  void DrawRubberBand(CDC* dc) override;
+  bool CreatesOnClick() const override { return false; }
+};
+
+// The rounded-box tool: a XOR rounded box (corner 9); it needs a drag.
+class KcCreateRoundRectTool : public KcCreationTool {
+ public:
+  static constexpr int kCorner = 9;
+  KcCreateRoundRectTool(KcCanvasView* view, KcShapeNodeFactory* factory) : KcCreationTool(view, factory) {}
+  void DrawRubberBand(CDC* dc) override;
+  bool CreatesOnClick() const override { return false; }
+};
+
+// The bounded-text tool: the I-beam until the button goes down, then the
+// arrow; a click makes a text of its default size at the click.
+class KcCreateBoundedTextTool : public KcCreationTool {
+ public:
+  KcCreateBoundedTextTool(KcCanvasView* view, KcShapeNodeFactory* factory) : KcCreationTool(view, factory) {}
+  HCURSOR GetCursor() override;
+  bool OnLButtonDown(UINT flags, CPoint point) override;
+  bool CreatesOnClick() const override { return true; }
+};
+
+// The image tool (images, pasted and inserted images): a XOR box; a click
+// makes an image of its default size at the click.
+class KcCreateImageTool : public KcCreationTool {
+ public:
+  KcCreateImageTool(KcCanvasView* view, KcShapeNodeFactory* factory) : KcCreationTool(view, factory) {}
+  bool CreatesOnClick() const override { return true; }
+};
+
 // The marker tool: a click places a marker of the factory's size.
 class KcCreateMarkerTool : public KcCreationTool {
  public:

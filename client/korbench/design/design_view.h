@@ -36,6 +36,10 @@
 
 class KcDrawing;
 class KcDrawingLevel;
+class KcGraphNode;
+class KcInsertGraphChildCmd;
+class KcPanelNode;
+class KcTableNode;
 class KcProjectDoc;
 class KcGraphicObj;
 class KcSceneObj;
@@ -191,6 +195,14 @@ class KcDesignView : public KcCanvasView, public KcNullDisplayMgr, public KiDesi
   static void FillFactoryMenu(CMenu* menu, UINT firstId, KcShapeNodeFactoryDLP* group);
   // The group of a factory command, and its first id.
   static KcShapeNodeFactoryDLP* FactoryGroupOfCommand(UINT id, UINT* firstId);
+  // The panel that new nodes go into: the last node of the current axes'
+  // entry when it is a panel, else its parent when that is one; or null.
+  KcPanelNode* GetCurrentPanel() const;
+  // The one selected node when it is a graph, else null.
+  KcGraphNode* GetSelectedGraph() const;
+  // Whether the selection is table cells of one table (a text in a cell
+  // standing for its cell); the cells, once each, and the table out.
+  bool GetSelectedTableCells(KcDrawingNodeDLP* cells, KcTableNode** table) const;
 
   // ----------------------------------------------------- display manager
   KcAxlContext* CreateAxlContext(KcGraphicCanvas* canvas) override;
@@ -214,6 +226,18 @@ class KcDesignView : public KcCanvasView, public KcNullDisplayMgr, public KiDesi
   afx_msg void OnUpdateHasDrawing(CCmdUI* pCmdUI);
   afx_msg void OnInsertFromFactory(UINT id);
   afx_msg void OnUpdateInsertFromFactory(CCmdUI* pCmdUI);
+  afx_msg void OnInsertGraph();
+  afx_msg void OnInsertAxis();
+  afx_msg void OnUpdateInsertAxis(CCmdUI* pCmdUI);
+  afx_msg void OnInsertDataSet();
+  afx_msg void OnUpdateInsertDataSet(CCmdUI* pCmdUI);
+  afx_msg void OnInsertAlignmentWindow();
+  afx_msg void OnInsertTable();
+  afx_msg void OnUpdateInsertTable(CCmdUI* pCmdUI);
+  afx_msg void OnInsertTableRows();
+  afx_msg void OnInsertTableColumns();
+  afx_msg void OnInsertTableCells();
+  afx_msg void OnUpdateInsertTableCells(CCmdUI* pCmdUI);
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg void OnLButtonUp(UINT flags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
@@ -245,6 +269,15 @@ class KcDesignView : public KcCanvasView, public KcNullDisplayMgr, public KiDesi
   void SetAxis(KcDrawingNode*& slot, KcDrawingNode* axis);
   // Detaches and releases the current and the selection tool.
   void ReleaseTools();
+  // The factory's node made apart, named apart in the level and inserted
+  // into the panel as one command; null when none was made.
+  KcDrawingNode* InsertIntoPanel(KcShapeNodeFactory* factory, KcPanelNode* panel);
+  // Runs the insertion with the view as parent and records it; releases it.
+  void RunInsertChild(KcInsertGraphChildCmd* command);
+  // New cells of the selected cells' width before the first selected column
+  // or after the last, in every row of the table or (cells) in the rows
+  // of the selection; one command per row.
+  void InsertTableColumns(bool selectedRowsOnly);
 
   KcDrawingLevel* m_level = nullptr;
   KcDrawingNode* m_xAxis = nullptr;

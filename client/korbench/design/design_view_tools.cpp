@@ -254,7 +254,10 @@ void KcDesignView::FillFactoryMenu(CMenu* menu, UINT firstId, KcShapeNodeFactory
 KcShapeNode* KcDesignView::InsertFromFactory(KcShapeNodeFactory* factory, bool centre) {
   KcProjectDoc* document = GetProjectDoc();
   if (m_level == nullptr || factory == nullptr || document == nullptr) return nullptr;
-  KcDrawingNode* node = document->InsertShapeFromFactory(m_level, factory, nullptr, nullptr, m_xAxis, m_yAxis);
+  KcPanelNode* panel = factory->IsPanelFactory() ? nullptr : GetCurrentPanel();
+  KcDrawingNode* node = panel != nullptr
+                            ? InsertIntoPanel(factory, panel)
+                            : document->InsertShapeFromFactory(m_level, factory, nullptr, nullptr, m_xAxis, m_yAxis);
   auto* shape = node != nullptr && node->IsShape() ? static_cast<KcShapeNode*>(node) : nullptr;
   if (shape == nullptr) return nullptr;
   if (centre && m_pCanvas != nullptr && GetSafeHwnd() != nullptr) {

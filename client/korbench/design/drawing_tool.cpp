@@ -6,6 +6,8 @@
 #include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "datapak/ref_lock.h"
+#include "platform/afx/docview/command_ids.h"
+#include "platform/afx/extension_module.h"
 #include "platform/user/input.h"
 #include "resources/korbenchres/design_view.h"
 #include "resources/sharedres/axl_world.h"
@@ -13,12 +15,23 @@
 
 namespace {
 
-// The resizing cursors stand for the class library's tracker cursors.
+// The arrow and the I-beam are the system's; the others come from the
+// resources (the system's sizing cursors stand in when one is missing).
 HCURSOR* ToolCursors() {
+  auto load = [](UINT id, LPCTSTR standIn) {
+    HCURSOR cursor = KcDrawingTool::LoadToolCursor(id);
+    return cursor != nullptr ? cursor : ::LoadCursor(nullptr, standIn);
+  };
   static HCURSOR cursors[KcDrawingTool::CursorCount] = {
-      ::LoadCursor(nullptr, IDC_ARROW),  ::LoadCursor(nullptr, IDC_IBEAM),    ::LoadCursor(nullptr, IDC_SIZEALL),
-      ::LoadCursor(nullptr, IDC_SIZENS), ::LoadCursor(nullptr, IDC_SIZEWE),   ::LoadCursor(nullptr, IDC_SIZENWSE),
-      ::LoadCursor(nullptr, IDC_SIZENESW)};
+      ::LoadCursor(nullptr, IDC_ARROW),
+      ::LoadCursor(nullptr, IDC_IBEAM),
+      load(AFX_IDC_TRACK4WAY, IDC_SIZEALL),
+      load(AFX_IDC_TRACKNS, IDC_SIZENS),
+      load(AFX_IDC_TRACKWE, IDC_SIZEWE),
+      load(AFX_IDC_TRACKNWSE, IDC_SIZENWSE),
+      load(AFX_IDC_TRACKNESW, IDC_SIZENESW),
+      load(IDC_SELECT_TABLE_COLUMN, IDC_ARROW),
+      load(IDC_SELECT_TABLE_ROW, IDC_ARROW)};
   return cursors;
 }
 
@@ -33,6 +46,11 @@ KcDrawingTool::KcDrawingTool(KcCanvasView* view)
 
 HCURSOR KcDrawingTool::GetToolCursor(KeCursor cursor) {
   return cursor >= 0 && cursor < CursorCount ? ToolCursors()[cursor] : ToolCursors()[ArrowCursor];
+}
+
+HCURSOR KcDrawingTool::LoadToolCursor(UINT id) {
+  HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCE(id), RT_GROUP_CURSOR);
+  return module != nullptr ? ::LoadCursor(module, MAKEINTRESOURCE(id)) : nullptr;
 }
 
 HCURSOR KcDrawingTool::GetCursor() { return GetToolCursor(ArrowCursor); }

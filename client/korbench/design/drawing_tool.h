@@ -24,8 +24,12 @@ class KcDrawingTool : public KcCanvasTool {
  public:
   // The program's tool cursors, loaded by the first tool made.
   enum KeCursor : int { ArrowCursor, IBeamCursor, MoveCursor, NorthSouthCursor, WestEastCursor,
-                        NorthWestCursor, NorthEastCursor, CursorCount };
+                        NorthWestCursor, NorthEastCursor, TableColumnCursor, TableRowCursor, CursorCount };
   static HCURSOR GetToolCursor(KeCursor cursor);
+  // The group cursor of the number from the resource chain (the class
+  // library's tracker cursors, the studio's table cursors); null when none
+  // has it.
+  static HCURSOR LoadToolCursor(UINT id);
 
   KcCanvasView* GetView() const { return m_view; }
   KiDesignToolSite* GetSite() const { return m_site; }

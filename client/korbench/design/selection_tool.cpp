@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "client/korbench/design/design_view.h"
+#include "client/korbench/design/node_sel_visitor.h"
 #include "client/korbench/design/scene_edit_cmds.h"
 #include "client/korbench/design/update_hints.h"
 #include "client/korbench/nodes/data/data_node.h"
@@ -298,34 +299,12 @@ void KcSelectionTool::BeginRubberBand(UINT flags, const CPoint& point) {
 void KcSelectionTool::OnAreaSelected(UINT, const CPoint& first, const CPoint& second) {
   KcDrawingLevel* level = m_designView->GetLevel();
   if (level == nullptr || GetCanvas() == nullptr) return;
-  CRect band(first, second);
-  band.NormalizeRect();
-  // The nodes of the level whose glyph lies inside the band; a composite's
-  // parts are never caught apart from it.
-  KcDrawingNodeDLP caught;
-  struct Walker {
-    KcSelectionTool* tool;
-    const CRect& band;
-    KcDrawingNodeDLP& caught;
-    void Walk(const KcDrawingNodeDLP& nodes) {
-      for (POSITION position = nodes.GetHeadPosition(); position != nullptr;) {
-        KcDrawingNode* node = nodes.GetNext(position);
-        if (!node->IsSelectable()) continue;
-        if (KcGlyph* glyph = tool->GetDesignView()->FindNodeGlyph(node)) {
-          KcSBox screen;
-          tool->GetCanvas()->Convert(glyph->get_bbox(), screen);
-          CRect box(screen.left(), screen.top(), screen.right(), screen.bottom());
-          box.NormalizeRect();
-          if (!box.IsRectEmpty() && band.PtInRect(box.TopLeft()) &&
-              box.right <= band.right && box.bottom <= band.bottom)
-            caught.AddTail(node);
-        }
-        auto* group = dynamic_cast<KcGroupNode*>(node);
-        if (group != nullptr && dynamic_cast<KcCompositeNode*>(group) == nullptr) Walk(group->GetChildren());
-      }
-    }
-  } walker{this, band, caught};
-  walker.Walk(level->GetChildren());
+  KcWPoint corners[2];
+  GetCanvas()->Convert(KcSPoint(first), corners[0]);
+  GetCanvas()->Convert(KcSPoint(second), corners[1]);
+  KcNodeSelVisitor visitor(m_designView, level, KcWBox(&corners[0], &corners[1]));
+  level->Accept(&visitor);
+  const KcDrawingNodeDLP& caught = visitor.GetCaught();
   KcDrawingNodeDLP outermost;
   for (POSITION position = caught.GetHeadPosition(); position != nullptr;) {
     KcDrawingNode* node = caught.GetNext(position);
@@ -680,7 +659,44 @@ bool KcSelectionTool::NudgeSelection(const KcWPoint& offset) {
     if (shape->CanMove()) shape->MoveBy(offset);
   }
   FinishEdit();
+  FollowNudge(nodes, offset);
   return true;
+}
+
+void KcSelectionTool::FollowNudge(const KcDrawingNodeDLP& nodes, const KcWPoint& offset) {
+  KcStdCanvas* canvas = GetCanvas();
+  if (canvas == nullptr) return;
+  KcWBox moved;
+  bool any = false;
+  for (POSITION position = nodes.GetHeadPosition(); position != nullptr;) {
+    auto* object = dynamic_cast<KcGraphicObj*>(m_designView->FindNodeGlyph(nodes.GetNext(position)));
+    if (object == nullptr) continue;
+    KcWBox box;
+    object->GetFullBoundingBox(&box, false);
+    if (any)
+      box.Set(std::min(box.left(), moved.left()), std::min(box.lower(), moved.lower()),
+              std::max(box.right(), moved.right()), std::max(box.upper(), moved.upper()));
+    moved = box;
+    any = true;
+  }
+  if (!any) return;
+  // An eighth of an inch of the display, in world units.
+  KcWPoint origin, eighth;
+  canvas->Convert(KcSPoint(0, 0), origin);
+  canvas->Convert(KcSPoint(kPixelsPerInch / 8, kPixelsPerInch / 8), eighth);
+  const double marginX = std::fabs(eighth.x - origin.x);
+  const double marginY = std::fabs(eighth.y - origin.y);
+  const KcWBox area = canvas->GetKorscopeArea();
+  double dx = 0, dy = 0;
+  if (offset.x > 0) dx = std::max(0.0, moved.right() + marginX - area.right());
+  if (offset.x < 0) dx = std::min(0.0, moved.left() - marginX - area.left());
+  if (offset.y > 0) dy = std::max(0.0, moved.upper() + marginY - area.upper());
+  if (offset.y < 0) dy = std::min(0.0, moved.lower() - marginY - area.lower());
+  if (dx == 0 && dy == 0) return;
+  KcWPoint centre;
+  m_designView->GetCenter(centre);
+  m_designView->SetCenter(KcWPoint(centre.x + dx, centre.y + dy));
+  m_designView->OnCanvasScrolled();
 }
 
 // ---------------------------------------------------------------- grips

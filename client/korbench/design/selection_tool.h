@@ -141,6 +141,10 @@ class KcSelectionTool : public KcDrawingTool {
   // history; the pending command is released.
   void FinishEdit();
   void ReleasePending();
+  // After a nudge: the view scrolls so that the nudged nodes' glyphs stay
+  // an eighth of an inch inside the visible area in the nudge's direction.
+  void FollowNudge(const KcDrawingNodeDLP& nodes, const KcWPoint& offset);
+  static constexpr int kPixelsPerInch = 96;
   void SetToolCursor(HCURSOR cursor);
   void ReleaseViewCapture();
   void DrawOutlines(const CPoint& offset);

@@ -1,4 +1,6 @@
 // The creation tools of the palette factories (design/creation_tools.h):
+// the basic shapes by their kind (a box, an ellipse, a rounded box, a text
+// or an image dragged or, for texts and images, clicked; lines; polygons);
 // controls and 3D controls, data symbols, graph-wizard graphs (the column
 // and bar charts) and the legend are placed by dragging a box; a marker by
 // a click. The axis factories make none (axes come with their graph). A
@@ -30,11 +32,15 @@ KcCanvasTool* KcBasicShapeNodeFactory::CreateTool(KcCanvasView* view) {
       return new KcCreatePolygonTool(view, this, m_graphicKind == 4 || m_graphicKind == 13,
                                      m_graphicKind == 13 || m_graphicKind == 14);
     case 1:
+      return new KcCreateBoundedTextTool(view, this);
     case 2:
+      return new KcCreateEllipseTool(view, this);
     case 3:
+      return new KcCreateImageTool(view, this);
     case 6:
-    case 7:
       return new KcCreateRectangleTool(view, this);
+    case 7:
+      return new KcCreateRoundRectTool(view, this);
     default:
       return nullptr;
   }

@@ -1,6 +1,8 @@
 // The factories of the basic-shape palette and of the panels: each makes a
 // node of its graphic kind, named with the factory's name (a clone of the
-// template node when a custom palette set one). The arrow factories share
+// template node when a custom palette set one). Without a template the node
+// is the kind's default: a 1 by 1 inch shape (a text sized to its words, a
+// line from (-0.5, 0.5) to (0.5, -0.5)) centred on the origin. The arrow factories share
 // the line's kind and make lines. The rectangle and text factories also
 // make nodes at a point for the factories that generate whole trees.
 #pragma once
@@ -55,6 +57,8 @@ class KcImageNodeFactory : public KcBasicShapeNodeFactory {
  public:
   KcImageNodeFactory();
   KcShapeNodeFactory* Clone() const override { return new KcImageNodeFactory(*this); }
+  // The template's clone, else CreateImageNode of the default picture.
+  KcDrawingNode* CreateNode(KcProjectDoc* document, KcDrawingLevel* level) override;
   // The template's clone, else an image node at (0, 0) named with the
   // factory's name whose picture (property 5, value and default) is the
   // stock image of the name (a reference for the caller).

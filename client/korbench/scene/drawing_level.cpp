@@ -317,8 +317,7 @@ bool KcDrawingLevel::InsertNode(KcDrawingNode* node, KcDrawingNode* before, KcAx
   return true;
 }
 
-KcDrawingNode* KcDrawingLevel::CreateNodeFromFactory(KcProjectDoc* document, KcShapeNodeFactory* factory,
-                                                     KcDrawingNode* xAxis, KcDrawingNode* yAxis) {
+KcDrawingNode* KcDrawingLevel::MakeFactoryNode(KcProjectDoc* document, KcShapeNodeFactory* factory) {
   if (factory == nullptr) return nullptr;
   KcDrawingNode* node = nullptr;
   try {
@@ -328,8 +327,14 @@ KcDrawingNode* KcDrawingLevel::CreateNodeFromFactory(KcProjectDoc* document, KcS
     ShowOutOfMemoryMessage();
     return nullptr;
   }
+  if (node != nullptr) node->SetDocument(document);
+  return node;
+}
+
+KcDrawingNode* KcDrawingLevel::CreateNodeFromFactory(KcProjectDoc* document, KcShapeNodeFactory* factory,
+                                                     KcDrawingNode* xAxis, KcDrawingNode* yAxis) {
+  KcDrawingNode* node = MakeFactoryNode(document, factory);
   if (node == nullptr) return nullptr;
-  node->SetDocument(document);
   const bool added = AddNode(node, xAxis, yAxis, false);
   node->Release();
   return added ? node : nullptr;

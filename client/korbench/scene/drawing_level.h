@@ -88,6 +88,9 @@ class KcDrawingLevel : public KcPropertyBag {
   // level has already change. False for null, a node already here, or a
   // foreign entry.
   bool InsertNode(KcDrawingNode* node, KcDrawingNode* before, KcAxisLocatorMap* entry, bool keepNames);
+  // The factory's node for the level, given the document (a reference for
+  // the caller); null, after message 12001 when memory ran out, without one.
+  KcDrawingNode* MakeFactoryNode(KcProjectDoc* document, KcShapeNodeFactory* factory);
   // A node of the factory for this level, given the document and added
   // under the axes with every name numbered; the level holds it. Null when
   // the factory makes none (memory exhaustion shows 12001).

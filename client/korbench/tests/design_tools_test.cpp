@@ -4,18 +4,33 @@
 // several nodes back from their own copies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "client/korbench/design/design_view.h"
+#include "client/korbench/design/insert_child_cmds.h"
 #include "client/korbench/design/scene_edit_cmds.h"
 #include "client/korbench/design/selection_tool.h"
+#include "client/korbench/factories/chart_factories.h"
 #include "client/korbench/factories/shape_palette_factories.h"
+#include "client/korbench/nodes/data/data_node.h"
+#include "client/korbench/nodes/data/query_link_node.h"
+#include "client/korbench/nodes/graphs/rect_graph_node.h"
+#include "client/korbench/nodes/groups/table_nodes.h"
 #include "client/korbench/nodes/graphs/data_symbol_node.h"
 #include "client/korbench/nodes/grip.h"
 #include "client/korbench/nodes/shapes/geometric_nodes.h"
+#include "client/korbench/nodes/shapes/multi_poly_nodes.h"
+#include "client/korbench/nodes/shapes/text_node.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
 #include "client/korbench/tests/project_test_support.h"
+#include "gpk/canvas/point_arrays.h"
 #include "gpk/objects/rectangle_obj.h"
+#include "gpk/props/field_variant.h"
+#include "platform/user/controls.h"
+#include "platform/user/modal_responder.h"
+#include "resources/korbenchres/design_view.h"
 #include "resources/korbenchres/resource.h"
 
 namespace KORVANE_FILE_NAMESPACE {
@@ -65,6 +80,17 @@ TEST(SelectionToolGeometry, KeepingTheAspectFollowsTheLongerPullAndKeepsTheOppos
     EXPECT_NEAR(b.x, c.b.x, 1e-9) << c.what;
     EXPECT_NEAR(b.y, c.b.y, 1e-9) << c.what;
   }
+}
+
+// The sizing and moving cursors are the class library's tracker cursors
+// and the table cursors the studio's.
+TEST(SelectionToolGeometry, TheToolCursorsComeFromTheResources) {
+  for (UINT id : {30983u, 30984u, 30985u, 30986u, 30987u, 21230u, 21231u})
+    EXPECT_NE(KcDrawingTool::LoadToolCursor(id), nullptr) << id;
+  EXPECT_EQ(KcDrawingTool::LoadToolCursor(30999), nullptr);
+  // The tool set holds the resources' cursors, not the system's stand-ins.
+  EXPECT_NE(KcDrawingTool::GetToolCursor(KcDrawingTool::NorthWestCursor), ::LoadCursor(nullptr, IDC_SIZENWSE));
+  EXPECT_NE(KcDrawingTool::GetToolCursor(KcDrawingTool::TableRowCursor), ::LoadCursor(nullptr, IDC_ARROW));
 }
 
 TEST(SelectionToolGeometry, AMoveRoundsToFiveTimesThePowerOfTenBelowAPixel) {
@@ -186,6 +212,302 @@ TEST_F(SceneEditCommands, UndoPutsEveryNodeBackFromItsOwnCopyAndRedoAgain) {
   auto* never = new KcEditDrawingNodeCmd(document, scene, level, nodes, IDS_CMD_NUDGE);
   EXPECT_FALSE(never->Undo());
   never->Release();
+}
+
+// ------------------------------------------------------------ default nodes
+
+// The extent of a default shape from its geometry properties: a line's two
+// ends, a vertex shape's points, a box's centre (1), width (2) and height (3).
+KcWBox DefaultShapeExtent(KcShapeNode* shape) {
+  KcWPoint start, end;
+  if (shape->GetStartPoint(&start) && shape->GetEndPoint(&end)) return KcWBox(&start, &end);
+  KcFieldVariant geometry;
+  if (!shape->GetPropertyField(1, &geometry)) return KcWBox();
+  KcWPoint centre;
+  KcFieldVariant width, height;
+  double w = 0, h = 0;
+  if (geometry.GetPoint(centre) && shape->GetPropertyField(2, &width) && shape->GetPropertyField(3, &height) &&
+      width.GetFloat(w) && height.GetFloat(h))
+    return KcWBox(centre.x - w / 2, centre.y - h / 2, centre.x + w / 2, centre.y + h / 2);
+  KcWPointArray points;
+  if (geometry.GetPointList(points) && points.GetCount() > 0) {
+    KcWBox box(&points[0], &points[0]);
+    for (INT_PTR i = 1; i < points.GetCount(); ++i)
+      box.Set(std::min(box.left(), points[i].x), std::min(box.lower(), points[i].y),
+              std::max(box.right(), points[i].x), std::max(box.upper(), points[i].y));
+    return box;
+  }
+  KcWPointArrayDLP parts;
+  if (geometry.GetMultiPoly(parts)) {
+    KcWBox box(0, 0, 0, 0);
+    parts.GetBoundingBox(box);
+    parts.DeleteAll();
+    return box;
+  }
+  return KcWBox();
+}
+
+// The palette's nodes without a template: each kind's default shape, 1 by 1
+// inch about the origin (a line corner to corner), so that the Insert menu
+// puts a visible shape in the middle of the view.
+TEST(PaletteDefaults, EachBasicShapeIsAnInchSquareAboutTheOrigin) {
+  KcProjectDoc document;
+  KcRectangleNodeFactory rectangle;
+  KcEllipseNodeFactory ellipse;
+  KcRoundRectNodeFactory roundRect;
+  KcPolygonNodeFactory polygon;
+  KcPolylineNodeFactory polyline;
+  KcMultiPolygonNodeFactory multiPolygon;
+  KcMultiPolylineNodeFactory multiPolyline;
+  KcLineNodeFactory line;
+  KcArrowNodeFactory arrow;
+  KcShapeNodeFactory* factories[] = {&rectangle, &ellipse,       &roundRect, &polygon, &polyline,
+                                     &multiPolygon, &multiPolyline, &line,      &arrow};
+  for (KcShapeNodeFactory* factory : factories) {
+    const std::string name(factory->GetName());
+    KcDrawingNode* made = factory->CreateNode(&document, nullptr);
+    ASSERT_NE(made, nullptr) << name;
+    EXPECT_EQ(std::string(made->GetName()), name);
+    const KcWBox box = DefaultShapeExtent(static_cast<KcShapeNode*>(made));
+    EXPECT_NEAR(box.width(), 1.0, 1e-6) << name;
+    EXPECT_NEAR(box.height(), 1.0, 1e-6) << name;
+    EXPECT_NEAR((box.left() + box.right()) / 2, 0.0, 1e-6) << name;
+    EXPECT_NEAR((box.lower() + box.upper()) / 2, 0.0, 1e-6) << name;
+    made->Release();
+  }
+}
+
+// ---------------------------------------------------------- insert commands
+
+// An axis command that answers for the designer: the factory given, or a
+// cancel.
+class ChosenAxisCmd : public KcInsertAxisCmd {
+ public:
+  ChosenAxisCmd(KcProjectDoc* document, KcDrawing* drawing, KcDrawingLevel* level, KcGraphNode* graph,
+                KcAxisNodeFactory* factory)
+      : KcInsertAxisCmd(document, drawing, level, graph), m_factory(factory) {}
+
+ protected:
+  KcAxisNodeFactory* ChooseAxisFactory(CWnd*) override { return m_factory; }
+
+ private:
+  KcAxisNodeFactory* m_factory;
+};
+
+class ChosenDatasetCmd : public KcInsertDatasetCmd {
+ public:
+  ChosenDatasetCmd(KcProjectDoc* document, KcDrawing* drawing, KcDrawingLevel* level, KcGraphNode* graph,
+                   const char* query)
+      : KcInsertDatasetCmd(document, drawing, level, graph), m_query(query) {}
+
+ protected:
+  KcQueryLinkNode* ChooseQueryLink(CWnd*) override {
+    if (m_query == nullptr) return nullptr;
+    auto* link = new KcQueryLinkNode;
+    link->SetQueryByName(m_query);
+    return link;
+  }
+
+ private:
+  const char* m_query;
+};
+
+class InsertCommands : public ProjectFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(made);
+    scene = Scene("Scene1");
+    level = scene->GetLevelAt(0);
+    graph = new KcRectangleGraphNode;
+    graph->SetName("Graph1");
+    ASSERT_TRUE(document->InsertShape(level, graph, nullptr, nullptr, nullptr, nullptr));
+    graph->Release();
+  }
+  // Runs the command as the design view does: recorded when it succeeded.
+  bool Run(KcInsertGraphChildCmd* command) {
+    const bool done = command->DoInsert(nullptr);
+    if (done) document->RecordCommand(command);
+    command->Release();
+    return done;
+  }
+  int Axes() const { return graph->GetAxisNodes(nullptr); }
+  int DataSets() const { return graph->GetDataSetNodes(nullptr); }
+
+  KcDrawing* scene = nullptr;
+  KcDrawingLevel* level = nullptr;
+  KcRectangleGraphNode* graph = nullptr;
+};
+
+TEST_F(InsertCommands, AnAxisGoesUnderTheGraphAndUndoTakesTheSameNodeOut) {
+  KcCartesianAxisFactory yLinear(1, 0);
+  const int before = Axes();
+  view.hints.clear();
+  auto* command = new ChosenAxisCmd(document, scene, level, graph, &yLinear);
+  command->AddRef();
+  ASSERT_TRUE(Run(command));
+  KcDrawingNode* axis = command->GetInserted();
+  command->Release();
+  ASSERT_NE(axis, nullptr);
+  EXPECT_EQ(axis->GetParent(), graph);
+  EXPECT_EQ(Axes(), before + 1);
+  EXPECT_EQ(std::string(axis->GetName()), "YAxis1");
+  EXPECT_EQ(view.Numbers(), std::vector<int>({10}));
+  EXPECT_EQ(std::string(History()->GetUndoList().GetTail()->GetName()), "Insert");
+
+  KcCommand* recorded = History()->GetUndoList().GetTail();
+  view.hints.clear();
+  ASSERT_TRUE(History()->Undo(recorded));
+  EXPECT_EQ(Axes(), before);
+  EXPECT_EQ(axis->GetParent(), nullptr);
+  EXPECT_EQ(view.Numbers(), std::vector<int>({38, 10}));
+  ASSERT_TRUE(History()->Redo(recorded));
+  EXPECT_EQ(Axes(), before + 1);
+  EXPECT_EQ(axis->GetParent(), graph);
+  EXPECT_EQ(axis->GetDocument(), document);
+}
+
+TEST_F(InsertCommands, ACancelledChoiceOrARefusingGraphRecordsNothing) {
+  const INT_PTR history = History()->GetUndoList().GetCount();
+  EXPECT_FALSE(Run(new ChosenAxisCmd(document, scene, level, graph, nullptr)));
+  // A Z axis is built by no factory.
+  KcCartesianAxisFactory zAxis(2, 0);
+  EXPECT_FALSE(Run(new ChosenAxisCmd(document, scene, level, graph, &zAxis)));
+  EXPECT_FALSE(Run(new ChosenDatasetCmd(document, scene, level, graph, nullptr)));
+  EXPECT_EQ(History()->GetUndoList().GetCount(), history);
+}
+
+TEST_F(InsertCommands, ADataSetLinksTheChosenQueryAndUndoRemovesIt) {
+  auto* command = new ChosenDatasetCmd(document, scene, level, graph, "Orders");
+  command->AddRef();
+  ASSERT_TRUE(Run(command));
+  auto* dataSet = dynamic_cast<KcDataSetNode*>(command->GetInserted());
+  command->Release();
+  ASSERT_NE(dataSet, nullptr);
+  EXPECT_EQ(std::string(dataSet->GetQueryName()), "Orders");
+  EXPECT_EQ(DataSets(), 1);
+  KcCommand* recorded = History()->GetUndoList().GetTail();
+  ASSERT_TRUE(History()->Undo(recorded));
+  EXPECT_EQ(DataSets(), 0);
+  ASSERT_TRUE(History()->Redo(recorded));
+  EXPECT_EQ(DataSets(), 1);
+}
+
+// ------------------------------------------------------------ table cells
+
+// A table of six rows of two cells in Scene1, shown by a design view.
+class TableInsertCommands : public ProjectFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(made);
+    level = Scene("Scene1")->GetLevelAt(0);
+    table = new KcTableNode;
+    table->SetName("Table1");
+    for (int r = 0; r < 6; ++r) {
+      auto* row = new KcTableRowNode;
+      row->SetName(CString("Row") + CString(std::to_string(r + 1).c_str()));
+      for (int c = 0; c < 2; ++c) {
+        auto* cell = new KcTableCellNode;
+        cell->SetName(CString("Cell") + CString(std::to_string(r * 2 + c + 1).c_str()));
+        cell->SetWidth(KcDimension(0.0));
+        row->InsertChild(cell, nullptr);
+        cell->Release();
+      }
+      table->InsertChild(row, nullptr);
+      row->Release();
+    }
+    ASSERT_TRUE(document->InsertShape(level, table, nullptr, nullptr, nullptr, nullptr));
+    table->Release();
+    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "Scene", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300),
+                              nullptr, 0));
+    view = new KcDesignView;
+    ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &host, 1, nullptr));
+    view->SetLevel(level);
+  }
+  void TearDown() override { host.DestroyWindow(); }
+
+  KcTableRowNode* Row(int index) const {
+    int at = 0;
+    for (POSITION position = table->GetChildren().GetHeadPosition(); position != nullptr;)
+      if (auto* row = dynamic_cast<KcTableRowNode*>(table->GetChildren().GetNext(position)); row && at++ == index)
+        return row;
+    return nullptr;
+  }
+  KcTableCellNode* Cell(int row, int column) const {
+    return static_cast<KcTableCellNode*>(Row(row)->GetChildren().GetAt(Row(row)->GetChildren().FindIndex(column)));
+  }
+  void Select(std::initializer_list<KcDrawingNode*> nodes) {
+    KcDrawingNodeDLP list;
+    for (KcDrawingNode* node : nodes) list.AddTail(node);
+    view->SetSelection(&list, false);
+  }
+  void Answer(const char* count, bool before) {
+    korvane::DialogAnswer answer;
+    answer.values.push_back(korvane::DialogControlValue::Text(IDC_TABLE_INSERT_COUNT, count));
+    answer.values.push_back(
+        korvane::DialogControlValue::Check(before ? IDC_TABLE_INSERT_BEFORE : IDC_TABLE_INSERT_AFTER, BST_CHECKED));
+    answer.values.push_back(
+        korvane::DialogControlValue::Check(before ? IDC_TABLE_INSERT_AFTER : IDC_TABLE_INSERT_BEFORE, BST_UNCHECKED));
+    answers.dialogAnswers.push_back(answer);
+  }
+  int Rows() const {
+    int count = 0;
+    for (POSITION position = table->GetChildren().GetHeadPosition(); position != nullptr;)
+      if (dynamic_cast<KcTableRowNode*>(table->GetChildren().GetNext(position)) != nullptr) ++count;
+    return count;
+  }
+
+  CWnd host;
+  KcDesignView* view = nullptr;
+  KcDrawingLevel* level = nullptr;
+  KcTableNode* table = nullptr;
+};
+
+TEST_F(TableInsertCommands, RowsGoBeforeTheFirstSelectedRowOrAfterTheLast) {
+  KcTableRowNode* second = Row(2);
+  KcTableRowNode* fifth = Row(5);
+  Select({Cell(2, 0), Cell(4, 1)});
+  Answer("2", true);
+  view->SendMessage(WM_COMMAND, ID_INSERT_TABLE_ROWS);
+  ASSERT_EQ(answers.dialogs, std::vector<int>({IDD_TABLE_INSERT_ROWS}));
+  EXPECT_EQ(Rows(), 8);
+  // Two new rows of two cells in front of the row that was at index 2.
+  EXPECT_EQ(Row(4), second);
+  EXPECT_EQ(Row(2)->GetChildren().GetCount(), 2);
+  EXPECT_NE(Row(2), second);
+  // One undoable insertion.
+  ASSERT_TRUE(History()->Undo(History()->GetUndoList().GetTail()));
+  EXPECT_EQ(Rows(), 6);
+  EXPECT_EQ(Row(2), second);
+
+  Select({Cell(2, 0), Cell(4, 1)});
+  Answer("1", false);
+  view->SendMessage(WM_COMMAND, ID_INSERT_TABLE_ROWS);
+  EXPECT_EQ(Rows(), 7);
+  EXPECT_EQ(Row(6), fifth);
+  EXPECT_EQ(Row(5)->GetChildren().GetCount(), 2);
+}
+
+TEST_F(TableInsertCommands, ColumnsGoIntoEveryRowAndCellsOnlyIntoTheSelectedRows) {
+  KcTableCellNode* kept = Cell(3, 1);
+  Select({Cell(1, 1)});
+  Answer("1", true);
+  view->SendMessage(WM_COMMAND, ID_INSERT_TABLE_COLUMNS);
+  ASSERT_EQ(answers.dialogs, std::vector<int>({IDD_TABLE_INSERT_COLUMNS}));
+  for (int r = 0; r < 6; ++r) EXPECT_EQ(Row(r)->GetChildren().GetCount(), 3) << r;
+  // No selected cell has a width: the new ones are an inch wide.
+  EXPECT_DOUBLE_EQ(Cell(3, 1)->GetCellWidth(), 1.0);
+  EXPECT_EQ(Cell(3, 2), kept);
+
+  Select({Cell(0, 0)});
+  Answer("2", false);
+  view->SendMessage(WM_COMMAND, ID_INSERT_TABLE_CELLS);
+  EXPECT_EQ(Row(0)->GetChildren().GetCount(), 5);
+  EXPECT_EQ(Row(1)->GetChildren().GetCount(), 3);
+  // A selection that is not table cells does not enable the commands.
+  Select({table});
+  answers.dialogs.clear();
+  view->SendMessage(WM_COMMAND, ID_INSERT_TABLE_CELLS);
+  EXPECT_TRUE(answers.dialogs.empty());
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

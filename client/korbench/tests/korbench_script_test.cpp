@@ -779,6 +779,9 @@ TEST_F(KorbenchScript, TheSceneEditorSelectsMovesResizesAndCreates) {
   EXPECT_EQ(sections[4].rfind("node 37 rectangle Rectangle1 box ", 0), 0u) << sections[4];
   EXPECT_NEAR((box[0] + box[2]) / 2, 0.0, 0.02);
   EXPECT_NEAR((box[1] + box[3]) / 2, 0.0, 0.02);
+  // The factory's default size: an inch square.
+  EXPECT_NEAR(width(box), 1.0, 1e-6);
+  EXPECT_NEAR(height(box), 1.0, 1e-6);
   EXPECT_EQ(CountNodes(sections[6]), 0) << sections[6];
   EXPECT_TRUE(SelectedBox(sections[8], "Rectangle1", box)) << sections[8];
   // The palette's ellipse: 1.0 by 0.5 in; with Shift a square; a rectangle
@@ -822,11 +825,13 @@ TEST_F(KorbenchScript, TheSceneEditorSelectsMovesResizesAndCreates) {
   EXPECT_EQ(sections[40].rfind("undo Nudge\nundo Nudge\nundo Resize\n", 0), 0u) << sections[40];
   // A band selects what it encloses; with Shift it toggles; Ctrl+click
   // toggles one; a click on empty space selects nothing.
-  EXPECT_EQ(CountNodes(sections[43]), 3) << sections[43];
+  // (The menu's Rectangle1 lies in the first band, not in the second.)
+  EXPECT_EQ(CountNodes(sections[43]), 4) << sections[43];
   EXPECT_TRUE(SelectedBox(sections[43], "Ellipse1", box) && SelectedBox(sections[43], "Ellipse2", box));
-  EXPECT_EQ(CountNodes(sections[45]), 1) << sections[45];
-  EXPECT_TRUE(SelectedBox(sections[45], "Rectangle2", box)) << sections[45];
-  EXPECT_EQ(CountNodes(sections[47]), 2) << sections[47];
+  EXPECT_EQ(CountNodes(sections[45]), 2) << sections[45];
+  EXPECT_TRUE(SelectedBox(sections[45], "Rectangle2", box) && SelectedBox(sections[45], "Rectangle1", box))
+      << sections[45];
+  EXPECT_EQ(CountNodes(sections[47]), 3) << sections[47];
   EXPECT_TRUE(SelectedBox(sections[47], "Ellipse1", box)) << sections[47];
   EXPECT_EQ(CountNodes(sections[49]), 0) << sections[49];
   // Polygons: click, click, double click; three clicks and Escape; Escape
@@ -878,6 +883,78 @@ TEST_F(KorbenchScript, TheSceneEditorSelectsMovesResizesAndCreates) {
   EXPECT_NEAR(zoom(95), 50.0, 1e-6) << sections[95];
 
   // The pictures: the move changed the view, its undo drew it as before.
+  Picture before;
+  Picture after;
+  Picture undone;
+  ASSERT_TRUE(before.Load(pictures + "before.png"));
+  ASSERT_TRUE(after.Load(pictures + "after.png"));
+  ASSERT_TRUE(undone.Load(pictures + "undone.png"));
+  EXPECT_FALSE(Differences(before, after).empty());
+  EXPECT_TRUE(Differences(before, undone).empty());
+}
+
+// The insert commands on the sample's Scene1: an axis under the column
+// chart (the dialog offers X and Y, no Z) and its undo; an alignment window
+// in the middle of the view.
+TEST_F(KorbenchScript, TheSceneEditorInsertsAnAxisUnderTheChartAndAnAlignmentWindow) {
+  const std::string project = Sample();
+  const std::vector<std::string> script = {
+      "click view 300 150",           // 0
+      "dump selection",               // 1
+      "command 47111",                // 2
+      "select dialog/#7252 Z",        // 3
+      "select dialog/#7252 Y",        // 4
+      "select dialog/#7253 Linear",   // 5
+      "click dialog/#1 5 5",          // 6
+      "dump selection",               // 7
+      "dump undo",                    // 8
+      "menu Edit>Undo",               // 9
+      "dump selection",               // 10
+      "command 47103",                // 11
+      "dump selection",               // 12
+  };
+  std::string text;
+  for (const std::string& line : script) text += line + "\n";
+  const ProgramRun run = Korbench(text, project);
+  const std::vector<std::string> sections = Sections(WithoutMessages(run.output));
+  ASSERT_EQ(sections.size(), script.size()) << run.output;
+  EXPECT_NE(LineWith(sections[1], {"node 1000 rectangularGraph ColumnChart1 box "}), "") << sections[1];
+  EXPECT_EQ(sections[3], "failed: no item Z\n");
+  // The new axis is the selection; one "Insert" undone leaves nothing.
+  EXPECT_EQ(CountNodes(sections[7]), 1) << sections[7];
+  EXPECT_NE(LineWith(sections[7], {"node ", " YAxis"}), "") << sections[7];
+  EXPECT_EQ(sections[8].rfind("undo Insert\n", 0), 0u) << sections[8];
+  EXPECT_EQ(CountNodes(sections[10]), 0) << sections[10];
+  EXPECT_NE(LineWith(sections[12], {"node 2 alignmentPanel AlignPanel1 "}), "") << sections[12];
+}
+
+// On an X server: a rectangle drawn and moved; the view after the move
+// differs from the one before, and after Undo equals it.
+TEST_F(KorbenchScript, OnAnXServerARectangleMovesAndTheUndoDrawsItBack) {
+  const std::string project = Sample();
+  const std::string pictures = folder + "/screen_edit_";
+  korvane::test::XvfbServer screen;
+  ASSERT_TRUE(screen.Start("1280x1024", 797));
+  const std::string scriptPath = folder + "/edit_script.txt";
+  std::ofstream(scriptPath) << "menu Insert>New Scene\n"
+                               "key dialog Return\n"
+                               "select bar:Palette/SysTabControl32 Basic\n"
+                               "select bar:Palette/#21210 Rectangle\n"
+                               "drag view 30 130 126 178\n"
+                               "wait-idle 2\n"
+                               "png view " + pictures + "before.png\n"
+                               "drag view 78 154 126 154\n"
+                               "dump undo\n"
+                               "wait-idle 2\n"
+                               "png view " + pictures + "after.png\n"
+                               "menu Edit>Undo\n"
+                               "wait-idle 2\n"
+                               "png view " + pictures + "undone.png\n";
+  const ScreenRun run = KorbenchOnScreen(screen.display(), scriptPath, project, "edit", "");
+  screen.Stop();
+  EXPECT_FALSE(run.search.empty()) << FileText(folder + "/edit.err");
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << FileText(folder + "/edit.out");
+  EXPECT_NE(FileText(folder + "/edit.out").find("undo Move\n"), std::string::npos) << FileText(folder + "/edit.out");
   Picture before;
   Picture after;
   Picture undone;
