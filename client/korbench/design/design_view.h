@@ -26,13 +26,11 @@
 #include <memory>
 #include <utility>
 
-#include "axl/world/null_display_mgr.h"
-#include "axl/world/viewer_state.h"
 #include "client/korbench/design/creation_tools.h"
+#include "client/korbench/design/drawing_view.h"
 #include "client/korbench/nodes/drawing_node.h"
 #include "client/korbench/nodes/grip.h"
 #include "gpk/objects/dimension.h"
-#include "winext/views/canvas_view.h"
 
 class KcDrawing;
 class KcDrawingLevel;
@@ -43,7 +41,7 @@ class KcSelectionTool;
 class KcShapeNodeFactory;
 class KcShapeNodeFactoryDLP;
 
-class KcDesignView : public KcCanvasView, public KcNullDisplayMgr, public KiDesignToolSite {
+class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   DECLARE_DYNCREATE(KcDesignView)
  public:
   static constexpr UINT kSceneHelpId = 18300;
@@ -58,8 +56,8 @@ class KcDesignView : public KcCanvasView, public KcNullDisplayMgr, public KiDesi
   void SetLevel(KcDrawingLevel* level);
   KcDrawingLevel* GetLevel() const { return m_level; }
   // The scene of the level shown, or null.
-  KcDrawing* GetDrawing() const;
-  KcProjectDoc* GetProjectDoc() const;
+  KcDrawing* GetDrawing() const override;
+  using KcDrawingView::GetProjectDoc;
   KcDrawingNode* GetXAxis() const { return m_xAxis; }
   KcDrawingNode* GetYAxis() const { return m_yAxis; }
   void SetXAxis(KcDrawingNode* axis);
@@ -155,6 +153,12 @@ class KcDesignView : public KcCanvasView, public KcNullDisplayMgr, public KiDesi
   // True while the frame is not in design mode.
   bool IsInactive() const;
 
+  // --------------------------------------------------- the display manager
+  // A wormhole shows, instead of its destination, a small scene that names
+  // it: "(name)" at font size 10 over the wormhole's zoom. Always false:
+  // the answer has been given by then.
+  bool RequestWormholeScene(const CString& sceneName, KcWormholeObj* wormhole, DWORD requestKey) override;
+
   // ---------------------------------------------------------------- tools
   // The tool the view's input goes to.
   KcCanvasTool* GetCurrentTool() const override { return m_currentTool; }
@@ -167,16 +171,17 @@ class KcDesignView : public KcCanvasView, public KcNullDisplayMgr, public KiDesi
   KcSelectionTool* GetSelectionTool();
   CPoint SnapScreenPoint(const CPoint& point) override;
   KcWPoint SnapScreenPointToGrid(const CPoint& point) override;
-  KcProjectDoc* GetProjectDoc() override { return std::as_const(*this).GetProjectDoc(); }
+  KcProjectDoc* GetProjectDoc() override { return KcDrawingView::GetProjectDoc(); }
   KcDrawingLevel* GetCurrentLevel() override { return m_level; }
   void GetCurrentAxes(KcDrawingNode** xAxis, KcDrawingNode** yAxis) override;
   // The factory's first hook, the canvas rebuilt, its second hook, then the
   // node alone is selected and hint 10 tells the other views.
   void OnShapeCreated(KcShapeNodeFactory* factory, KcShapeNode* node, KcCanvasTool* tool) override;
   KcDrawingNode* FindGlyphNode(KcGlyph* glyph) override { return std::as_const(*this).FindGlyphNode(glyph); }
-  void SetPositionPanesFollow(bool follow) override { m_positionPanesFollow = follow; }
-  bool DoPositionPanesFollow() const { return m_positionPanesFollow; }
-  void ShowStatusPosition(const KcWPoint& inches) override;
+  void SetPositionPanesFollow(bool follow) override { SetPointerTracking(follow); }
+  bool DoPositionPanesFollow() const { return IsPointerTracking(); }
+  void ShowStatusPosition(const KcWPoint& inches) override { ShowPositionPanes(inches); }
+  using KcDrawingView::GoToViewpoint;
   bool GoToViewpoint(const KcWPoint& inches, double elevation) override;
   // The scene edit command of a change made in place: run in this view,
   // then recorded by the project.
@@ -191,9 +196,6 @@ class KcDesignView : public KcCanvasView, public KcNullDisplayMgr, public KiDesi
   static void FillFactoryMenu(CMenu* menu, UINT firstId, KcShapeNodeFactoryDLP* group);
   // The group of a factory command, and its first id.
   static KcShapeNodeFactoryDLP* FactoryGroupOfCommand(UINT id, UINT* firstId);
-
-  // ----------------------------------------------------- display manager
-  KcAxlContext* CreateAxlContext(KcGraphicCanvas* canvas) override;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
@@ -210,8 +212,6 @@ class KcDesignView : public KcCanvasView, public KcNullDisplayMgr, public KiDesi
   afx_msg void OnProperties();
   afx_msg void OnUpdateHasCurrentObject(CCmdUI* pCmdUI);
   afx_msg void OnInsertLevel();
-  afx_msg void OnSaveViewpoint();
-  afx_msg void OnUpdateHasDrawing(CCmdUI* pCmdUI);
   afx_msg void OnInsertFromFactory(UINT id);
   afx_msg void OnUpdateInsertFromFactory(CCmdUI* pCmdUI);
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
@@ -263,12 +263,8 @@ class KcDesignView : public KcCanvasView, public KcNullDisplayMgr, public KiDesi
   bool m_showPageBreaks = false;
   bool m_active = false;
   KcSceneObj* m_sceneObject = nullptr;
-  // The viewer's location, zoom and variables as the scene's formulas see
-  // them while designing.
-  KcViewerState m_viewerState;
   HWND m_scrollBars[2] = {nullptr, nullptr};
   // One reference each.
   KcCanvasTool* m_currentTool = nullptr;
   KcSelectionTool* m_selectionTool = nullptr;
-  bool m_positionPanesFollow = true;
 };

@@ -245,18 +245,18 @@ KcWPoint KcDesignView::SnapMovedBox(const KcWBox& box, const KcWPoint& reference
 // --------------------------------------------------------------- drawing
 
 COLORREF KcDesignView::GetCanvasBkColor() const {
-  return m_sceneObject != nullptr ? m_sceneObject->GetBkColor() : KcCanvasView::GetCanvasBkColor();
+  return m_sceneObject != nullptr ? m_sceneObject->GetBkColor() : KcDrawingView::GetCanvasBkColor();
 }
 
 bool KcDesignView::GetCanvasFillBrushObj(KcBrushObj* brush) {
-  if (!KcCanvasView::GetCanvasFillBrushObj(brush) || m_sceneObject == nullptr) return false;
+  if (!KcDrawingView::GetCanvasFillBrushObj(brush) || m_sceneObject == nullptr) return false;
   brush->SetForegroundColor(GetCanvasBkColor());
   brush->SetBackgroundColor(GetCanvasBkColor());
   return true;
 }
 
 int KcDesignView::EraseBkgnd(CDC* pDC) {
-  KcCanvasView::EraseBkgnd(pDC);
+  KcDrawingView::EraseBkgnd(pDC);
   if (m_showGrid && !pDC->IsPrinting() && (m_pCanvas == nullptr || !m_pCanvas->IsPrinting())) {
     KcDesignGrid grid(this);
     grid.Draw(pDC);
@@ -270,11 +270,11 @@ void KcDesignView::DrawSelection(CDC* pDC, const TRefPtrList<KcGlyph>* glyphs, b
   if (postDraw)
     PostCanvasDraw(pDC);
   else
-    KcCanvasView::PostCanvasDraw(pDC);
+    KcDrawingView::PostCanvasDraw(pDC);
 }
 
 void KcDesignView::PostCanvasDraw(CDC* pDC) {
-  KcCanvasView::PostCanvasDraw(pDC);
+  KcDrawingView::PostCanvasDraw(pDC);
   if (pDC->IsPrinting() || (m_pCanvas != nullptr && m_pCanvas->IsPrinting())) return;
   if (m_showGuides) DrawGuides(pDC, true, true);
   if (m_showPageBreaks) DrawPageBreaks(pDC);

@@ -61,7 +61,7 @@ void KcDesignView::ReleaseTools() {
 
 void KcDesignView::OnDestroy() {
   ReleaseTools();
-  KcCanvasView::OnDestroy();
+  KcDrawingView::OnDestroy();
 }
 
 KcGraphicObj* KcDesignView::GetRootGlyph() const {
@@ -83,11 +83,6 @@ KcWPoint KcDesignView::SnapScreenPointToGrid(const CPoint& point) {
 void KcDesignView::GetCurrentAxes(KcDrawingNode** xAxis, KcDrawingNode** yAxis) {
   if (xAxis != nullptr) *xAxis = m_xAxis;
   if (yAxis != nullptr) *yAxis = m_yAxis;
-}
-
-void KcDesignView::ShowStatusPosition(const KcWPoint& inches) {
-  const KcDimension::Units unit = KcDimension::GetDefaultUnits();
-  SetStudioStatusPanes(KcDimension(inches.x).Format(unit), KcDimension(inches.y).Format(unit), CString());
 }
 
 bool KcDesignView::GoToViewpoint(const KcWPoint& inches, double elevation) {
@@ -143,7 +138,7 @@ void KcDesignView::OnRButtonDown(UINT flags, CPoint point) {
 void KcDesignView::OnRButtonUp(UINT flags, CPoint point) {
   WithTool(m_currentTool, [&](KcCanvasTool* tool) { return tool->OnRButtonUp(flags, point); });
   // The context menu follows.
-  KcCanvasView::OnRButtonUp(flags, point);
+  KcDrawingView::OnRButtonUp(flags, point);
 }
 
 void KcDesignView::OnMouseMove(UINT flags, CPoint point) {
@@ -168,7 +163,7 @@ void KcDesignView::OnChar(UINT character, UINT repeat, UINT flags) {
 }
 
 void KcDesignView::OnKillFocus(CWnd* newFocus) {
-  KcCanvasView::OnKillFocus(newFocus);
+  KcDrawingView::OnKillFocus(newFocus);
   WithTool(m_currentTool, [&](KcCanvasTool* tool) {
     tool->OnKillFocus(newFocus);
     return true;
@@ -192,7 +187,7 @@ BOOL KcDesignView::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
     ::SetCursor(cursor != nullptr ? cursor : ::LoadCursor(nullptr, IDC_CROSS));
     return TRUE;
   }
-  return KcCanvasView::OnSetCursor(window, hitTest, message);
+  return KcDrawingView::OnSetCursor(window, hitTest, message);
 }
 
 // --------------------------------------------------------------- insert
