@@ -31,6 +31,9 @@ KcAppStockItems::~KcAppStockItems() {
 }
 
 KcAppStockItems& KcAppStockItems::Get() {
+  // The store's state is made first, so that it outlives the list, which
+  // unregisters its items from it at exit.
+  KcStockDataStore::GetStockData(0);
   static KcAppStockItems items;
   return items;
 }
