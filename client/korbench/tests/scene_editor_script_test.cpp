@@ -2,7 +2,7 @@
 // scene design window's data-template row shown, hidden and focused by its
 // commands, the status bar's zoom pane following the zoom, the home view
 // and the clamped zoom, and a wormhole showing the placeholder that names
-// its destination.
+// its destination, and the print layout's page breaks.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -82,10 +82,13 @@ TEST_F(SceneEditorScript, TheDesignWindowsRowsZoomPaneHomeViewAndAWormholesPlace
                            "type dialog/#7202 Dest",                           // 43
                            "click dialog/#1 5 5",                              // 44
                            "dump selection",                                   // 45
-                           "png view "})                                       // 46
+                           "png view ",                                        // 46
+                           "command 47477",                                    // 47
+                           "png view "})                                       // 48
     script.push_back(line);
   script[41] += pictures + "before.png";
   script[46] += pictures + "wormhole.png";
+  script[48] += pictures + "page_breaks.png";
   std::string text;
   for (const std::string& line : script) text += line + "\n";
   const korvane::test::StudioRun run = RunStudio(text, "\"" + project + "\"");
@@ -138,6 +141,14 @@ TEST_F(SceneEditorScript, TheDesignWindowsRowsZoomPaneHomeViewAndAWormholesPlace
   };
   EXPECT_EQ(darkPixels(before), 0);
   EXPECT_GT(darkPixels(after), 60);
+
+  // The default printer's page edges, inverted in dark yellow over what was
+  // there.
+  Picture breaks;
+  ASSERT_TRUE(breaks.Load(pictures + "page_breaks.png"));
+  const std::vector<std::pair<int, int>> changed = korvane::test::Differences(after, breaks);
+  ASSERT_GT(changed.size(), 50u);
+  for (const auto& [x, y] : changed) ASSERT_EQ(breaks.At(x, y), after.At(x, y) ^ 0xC0C000u) << x << "," << y;
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE
