@@ -8,28 +8,17 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_surface.h"
+#include "bench/studio_texts.h"
 #include "client/korbench/design/design_grid.h"
 #include "client/korbench/design/design_view.h"
 #include "client/korbench/nodes/shapes/graphic_node.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/scene/drawing.h"
 #include "client/korbench/scene/drawing_level.h"
-#include "platform/afx/module_state.h"
 #include "platform/afx/wnd.h"
-#include "platform/kernel/module.h"
 #include "platform/user/message_queue.h"
 
 namespace {
-
-class StudioTexts {
- public:
-  StudioTexts() : m_library(LoadLibraryA("korbenchres.dll")) {
-    if (m_library != nullptr) AfxSetResourceHandle(m_library);
-  }
-
- private:
-  HINSTANCE m_library;
-};
 
 const StudioTexts g_texts;
 
