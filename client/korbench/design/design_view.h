@@ -103,6 +103,7 @@ class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   bool IsGridShown() const { return m_showGrid; }
   bool AreGuidesShown() const { return m_showGuides; }
   bool ArePageBreaksShown() const { return m_showPageBreaks; }
+  bool IsShowingPageBreaks() const override { return m_showPageBreaks; }
   // Copies the three display switches of another view of the scene.
   void CopyDisplaySettings(const KcDesignView& other);
   void GetGuides(KcDimension* x, KcDimension* y) const;

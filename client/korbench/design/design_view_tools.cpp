@@ -45,7 +45,7 @@ void KcDesignView::SetTool(KcCanvasTool* tool) {
     drawingTool->SetView(this);
   else
     tool->OnInitTool();
-  if (m_pCanvas != nullptr) m_pCanvas->SetEnableGlyphEvents(tool->EnablesGlyphEvents());
+  SetGlyphEventsDeep(m_pCanvas, tool->EnablesGlyphEvents());
   HCURSOR cursor = tool->GetCursor();
   if (GetSafeHwnd() != nullptr && ::GetCapture() == nullptr)
     ::SetCursor(cursor != nullptr ? cursor : ::LoadCursor(nullptr, IDC_CROSS));
@@ -60,6 +60,8 @@ void KcDesignView::ReleaseTools() {
 }
 
 void KcDesignView::OnDestroy() {
+  // From here on the scene's objects get no new work from the view.
+  SetClosing(true);
   ReleaseTools();
   KcDrawingView::OnDestroy();
 }

@@ -4,6 +4,7 @@
 
 #include "axl/world/data_obj.h"
 #include "axl/world/viewpoint.h"
+#include "axl/world/wormhole_wnd.h"
 #include "client/korbench/design/design_axl_context.h"
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/scene/drawing.h"
@@ -11,7 +12,9 @@
 #include "client/korbench/shell/main_frame.h"
 #include "gpk/canvas/canvas_ctrl.h"
 #include "gpk/canvas/std_canvas.h"
+#include "gpk/canvas/wormhole_canvas.h"
 #include "gpk/objects/dimension.h"
+#include "gpk/props/regional_settings.h"
 #include "platform/afx/frames/menu.h"
 #include "platform/kernel/sync.h"
 #include "resources/korbenchres/resource.h"
@@ -33,6 +36,8 @@ constexpr UINT kSaveViewpoint = ID_SAVE_VIEWPOINT;
 // The notification code with which a tool-bar button asks for its
 // drop-down menu.
 constexpr int kFillCommandMenu = 30255;
+// A command the views accept and ignore.
+constexpr UINT kNoEffect = 47126;
 
 }  // namespace drawing_view
 }  // namespace
@@ -43,6 +48,8 @@ BEGIN_MESSAGE_MAP(KcDrawingView, KcCanvasView)
 ON_WM_CREATE()
 ON_WM_DESTROY()
 ON_MESSAGE(WM_POSTACTION, OnPostAction)
+ON_WM_SETTINGCHANGE()
+ON_COMMAND(kNoEffect, OnNoEffect)
 ON_COMMAND(kRestoreDefaultZoom, OnRestoreDefaultZoom)
 ON_COMMAND_RANGE(kViewpointFirst, kViewpointLast, OnGoToViewpoint)
 ON_COMMAND(kCentreOrigin, OnCentreOrigin)
@@ -70,6 +77,17 @@ void KcPostDebugText::Run(KcDrawingView* view) { view->ShowOutputText(m_text, m_
 
 void KcPostRefreshProperties::Run(KcDrawingView*) {
   // Only a run-time view shows properties of its own; it runs its own kind.
+}
+
+void SetGlyphEventsDeep(KcGraphicCanvas* canvas, bool enable) {
+  if (canvas == nullptr) return;
+  canvas->SetEnableGlyphEvents(enable);
+  CWnd* host = canvas->GetHostWindow();
+  if (host == nullptr || host->GetSafeHwnd() == nullptr) return;
+  for (HWND child = ::GetWindow(host->GetSafeHwnd(), GW_CHILD); child != nullptr;
+       child = ::GetWindow(child, GW_HWNDNEXT))
+    if (auto* wormhole = dynamic_cast<KcWormholeWnd*>(CWnd::FromHandlePermanent(child)))
+      SetGlyphEventsDeep(wormhole->GetCanvas(), enable);
 }
 
 // ------------------------------------------------------------- the view
@@ -124,6 +142,11 @@ void KcDrawingView::DeleteQueuedActions() {
   MSG message;
   while (::PeekMessage(&message, m_hWnd, WM_POSTACTION, WM_POSTACTION, PM_REMOVE))
     if (message.wParam == 0) delete reinterpret_cast<KcPostAction*>(message.lParam);
+}
+
+void KcDrawingView::OnSettingChange(UINT, LPCTSTR) {
+  KcLocale::ReInitialize();
+  RefreshContent();
 }
 
 void KcDrawingView::ShowOutputText(const CString& text, int category) {

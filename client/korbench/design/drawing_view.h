@@ -80,6 +80,10 @@ class KcPostRefreshProperties : public KcPostAction {
   void Run(KcDrawingView* view) override;
 };
 
+// Whether the canvas, and the canvas of every wormhole window on it (and
+// so on down), passes mouse events to its glyphs.
+void SetGlyphEventsDeep(KcGraphicCanvas* canvas, bool enable);
+
 class KcDrawingView : public KcCanvasView, public KcNullDisplayMgr {
   DECLARE_DYNAMIC(KcDrawingView)
  public:
@@ -96,6 +100,7 @@ class KcDrawingView : public KcCanvasView, public KcNullDisplayMgr {
   // The scene the view shows, or null.
   virtual KcDrawing* GetDrawing() const = 0;
   virtual bool IsRuntimeView() const { return false; }
+  virtual bool IsShowingPageBreaks() const { return false; }
   KcProjectDoc* GetProjectDoc() const;
 
   // Posts the action to the view window; deleted unrun when the view has
@@ -185,6 +190,9 @@ class KcDrawingView : public KcCanvasView, public KcNullDisplayMgr {
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnDestroy();
   afx_msg LRESULT OnPostAction(WPARAM wParam, LPARAM lParam);
+  // The regional settings again, and the content rebuilt with them.
+  afx_msg void OnSettingChange(UINT flags, LPCTSTR section);
+  afx_msg void OnNoEffect() {}
   afx_msg void OnRestoreDefaultZoom();
   afx_msg void OnGoToViewpoint(UINT id);
   afx_msg void OnCentreOrigin();
