@@ -10,8 +10,32 @@
 #define ID_OBJECT_PROPERTIES 47025
 #define ID_INSERT_LEVEL 47093
 #define ID_SAVE_VIEWPOINT 47076
+// The scene design window's two rows: focus either editor or the template
+// selector, show or hide the template editor and selector.
+#define ID_FOCUS_SCENE_EDITOR 47540
+#define ID_FOCUS_TEMPLATE_EDITOR 47538
+#define ID_FOCUS_TEMPLATE_SELECTOR 47539
+#define ID_SHOW_TEMPLATE_EDITOR 47043
+#define ID_SHOW_TEMPLATE_SELECTOR 47044
+// The drawing views' viewpoint and zoom commands.
+#define ID_CENTRE_ORIGIN 47532
 
 #define IDS_DESIGN_ERROR_LIMIT 1103
+
+// The studio's built-in stock pictures (scripts/make_stock_bitmaps.py).
+#define IDB_STOCK_DEFAULT 216
+#define IDB_STOCK_FORM 17331
+#define IDB_STOCK_CONN_PT 17209
+#define IDB_STOCK_UNKNOWN 19040
+#define IDB_GRAPH_TABLE 18129
+#define IDB_GRAPH_PIE 18130
+#define IDB_GRAPH_CLUSTER 18137
+#define IDB_GRAPH_OLD_TABLE 18141
+#define IDB_GRAPH_MATRIX 18142
+#define IDB_GRAPH_SPIRAL 18143
+#define IDB_GRAPH_HORIZON 18144
+#define IDB_GRAPH_ORG 18145
+#define IDB_GRAPH_TREE 18146
 
 // The scene editor's edits and tools.
 #define IDS_CMD_MOVE 17264

@@ -220,6 +220,22 @@ bool DumpOutput(const std::vector<std::string>&, std::ostream& out, std::string&
   return true;
 }
 
+// ---------------------------------------------------------------- status
+
+// The main frame's status-bar panes after an idle update, one a line:
+// "INDEX TEXT".
+bool DumpStatus(const std::vector<std::string>&, std::ostream& out, std::string& error) {
+  KcMainFrame* main = GetStudioMainFrame();
+  CStatusBar* bar = main != nullptr ? main->GetStatusBar() : nullptr;
+  if (bar == nullptr || bar->GetSafeHwnd() == nullptr) {
+    error = "no status bar";
+    return false;
+  }
+  bar->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+  for (int index = 0; index < bar->GetCount(); ++index) out << index << " " << Str(bar->GetPaneText(index)) << "\n";
+  return true;
+}
+
 // ------------------------------------------------------------------ code
 
 // The active world frame's code view: "mode rich|text", then the text it
@@ -269,6 +285,7 @@ void RegisterStudioDumps() {
     RegisterDump("zoom", DumpZoom);
     RegisterDump("properties", DumpProperties);
     RegisterDump("output", DumpOutput);
+    RegisterDump("status", DumpStatus);
     RegisterDump("code", DumpCode);
   });
 }

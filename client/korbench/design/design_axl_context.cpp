@@ -1,5 +1,8 @@
 #include "client/korbench/design/design_axl_context.h"
 
+#include "client/korbench/design/app_stock_items.h"
+#include "client/korbench/design/drawing_view.h"
+
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/query/dbms.h"
 #include "client/korbench/shell/korbench_app.h"
@@ -28,7 +31,7 @@ void KcDesignAxlContext::ReportError(const CString& strText) {
       text = strText;
     }
   }
-  AddOutputMessage(text, OutputError);
+  Output(text, OutputError);
 }
 
 void KcDesignAxlContext::ReportWarning(const CString& strText) {
@@ -38,7 +41,14 @@ void KcDesignAxlContext::ReportWarning(const CString& strText) {
     if (!m_reportedWarnings.insert(std::string(strText.GetString(), strText.GetLength())).second) return;
     ++m_warningCount;
   }
-  AddOutputMessage(strText, OutputWarning);
+  Output(strText, OutputWarning);
+}
+
+void KcDesignAxlContext::Output(const CString& text, int category) {
+  if (m_outputView != nullptr)
+    m_outputView->ShowOutputText(text, category);
+  else
+    AddOutputMessage(text, category);
 }
 
 KcViewerClass* KcDesignAxlContext::GetViewerClass(const CString&) { return nullptr; }
@@ -53,20 +63,21 @@ KcExecRes* KcDesignAxlContext::GetResource(const CString& name) {
   }
   return resource;
 }
-bool KcDesignAxlContext::GetStockImageCookie(const CString&, DWORD&) { return false; }
+bool KcDesignAxlContext::GetStockImageCookie(const CString& name, DWORD& cookie) {
+  if (m_pDocument != nullptr && m_pDocument->GetStockItemId(name, cookie)) return true;
+  if (KcAppStockItems::Get().GetStockImageId(name, cookie)) return true;
+  // The scene editor shows a placeholder for an image it cannot find, and
+  // says so; elsewhere the run-time library reports it.
+  if (m_outputView == nullptr || m_outputView->IsRuntimeView()) return false;
+  CString unknown;
+  unknown.LoadString(IDS_UNKNOWN_STOCK_IMAGE_NAME);
+  if (!KcAppStockItems::Get().GetStockImageId(unknown, cookie)) return false;
+  ReportUnknownStockImage(name);
+  return true;
+}
 
 bool KcDesignAxlContext::IsBuiltInStockImage(const CString& name) {
-  if (name.IsEmpty()) return false;
-  KcMultiString names;
-  CString text;
-  text.LoadString(IDS_LOCATOR_GRAPH_IMAGES);
-  names.SetString(text);
-  for (const UINT id : {UINT{IDS_DEFAULT_IMAGE_NAME}, UINT{IDS_FORM_IMAGE_NAME}, UINT{IDS_CONN_PT_IMAGE_NAME},
-                        UINT{IDS_UNKNOWN_STOCK_IMAGE_NAME}})
-    if (text.LoadString(id)) names.Add(text);
-  for (INT_PTR index = 0; index < names.GetSize(); ++index)
-    if (names.GetAt(index).CompareNoCase(name) == 0) return true;
-  return false;
+  return KcAppStockItems::GetBuiltInBitmap(name) != 0;
 }
 
 KcDbConnInfo* KcDesignAxlContext::GetConnInfo(const CString& strConnection) {

@@ -13,6 +13,7 @@
 
 #include "axl/world/axl_context.h"
 
+class KcDrawingView;
 class KcProjectDoc;
 
 class KcDesignAxlContext : public KcAxlContext {
@@ -20,6 +21,12 @@ class KcDesignAxlContext : public KcAxlContext {
   static constexpr size_t kMaxReportedErrors = 100;
 
   KcDesignAxlContext(KcProjectDoc* pDocument, KcGraphicCanvas* pCanvas, double dElevation);
+
+  // The view whose output the reports go through (posted to the
+  // user-interface thread from any other); without one they go straight
+  // to the studio's output.
+  void SetOutputView(KcDrawingView* view) { m_outputView = view; }
+  KcDrawingView* GetOutputView() const { return m_outputView; }
 
   using KcAxlContext::ReportError;
   void ReportError(const CString& strText) override;
@@ -37,7 +44,10 @@ class KcDesignAxlContext : public KcAxlContext {
   KcDbConnInfo* GetConnInfo(const CString& strConnection) override;
 
  private:
+  void Output(const CString& text, int category);
+
   KcProjectDoc* m_pDocument;
+  KcDrawingView* m_outputView = nullptr;
   std::mutex m_lock;
   std::set<std::string> m_reportedErrors;
   size_t m_errorCount = 0;

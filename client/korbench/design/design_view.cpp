@@ -5,7 +5,12 @@
 #include <memory>
 
 #include "axl/world/identifier_set.h"
+#include "axl/world/scene.h"
 #include "axl/world/scene_obj.h"
+#include "axl/world/wormhole_obj.h"
+#include "axl/world/wormhole_wnd.h"
+#include "gpk/canvas/wormhole_canvas.h"
+#include "axl/stmts/create_method.h"
 #include "axl/world/viewer_state.h"
 #include "axl/world/viewpoint.h"
 #include "client/korbench/design/design_axl_context.h"
@@ -22,6 +27,7 @@
 #include "client/korbench/nodes/data/data_node.h"
 #include "client/korbench/nodes/groups/table_nodes.h"
 #include "client/korbench/nodes/groups/wormhole_node.h"
+#include "client/korbench/nodes/shapes/text_node.h"
 #include "client/korbench/shell/main_frame.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "gpk/canvas/std_canvas.h"
@@ -30,9 +36,9 @@
 #include "platform/afx/window_dcs.h"
 #include "resources/korbenchres/resource.h"
 
-IMPLEMENT_DYNCREATE(KcDesignView, KcCanvasView)
+IMPLEMENT_DYNCREATE(KcDesignView, KcDrawingView)
 
-BEGIN_MESSAGE_MAP(KcDesignView, KcCanvasView)
+BEGIN_MESSAGE_MAP(KcDesignView, KcDrawingView)
 ON_WM_CREATE()
 ON_WM_PAINT()
 ON_COMMAND(ID_SHOW_GRID, OnShowGrid)
@@ -49,8 +55,6 @@ ON_COMMAND(ID_OBJECT_PROPERTIES, OnProperties)
 ON_UPDATE_COMMAND_UI(ID_OBJECT_PROPERTIES, OnUpdateHasCurrentObject)
 ON_COMMAND(ID_INSERT_LEVEL, OnInsertLevel)
 ON_UPDATE_COMMAND_UI(ID_INSERT_LEVEL, OnUpdateAlwaysEnabled)
-ON_COMMAND(ID_SAVE_VIEWPOINT, OnSaveViewpoint)
-ON_UPDATE_COMMAND_UI(ID_SAVE_VIEWPOINT, OnUpdateHasDrawing)
 ON_COMMAND_RANGE(ID_INSERT_BASIC_FIRST, ID_INSERT_ACTIVEX_LAST, OnInsertFromFactory)
 ON_UPDATE_COMMAND_UI_RANGE(ID_INSERT_BASIC_FIRST, ID_INSERT_ACTIVEX_LAST, OnUpdateInsertFromFactory)
 ON_COMMAND(ID_INSERT_GRAPH, OnInsertGraph)
@@ -111,20 +115,14 @@ KcDesignView::~KcDesignView() {
 
 BOOL KcDesignView::PreCreateWindow(CREATESTRUCT& cs) {
   cs.style |= WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
-  return KcCanvasView::PreCreateWindow(cs);
+  return KcDrawingView::PreCreateWindow(cs);
 }
 
-int KcDesignView::OnCreate(LPCREATESTRUCT lpcs) { return KcCanvasView::OnCreate(lpcs); }
+int KcDesignView::OnCreate(LPCREATESTRUCT lpcs) { return KcDrawingView::OnCreate(lpcs); }
 
-void KcDesignView::OnInitialUpdate() { KcCanvasView::OnInitialUpdate(); }
+void KcDesignView::OnInitialUpdate() { KcDrawingView::OnInitialUpdate(); }
 
 KcDrawing* KcDesignView::GetDrawing() const { return m_level != nullptr ? m_level->GetDrawing() : nullptr; }
-
-KcProjectDoc* KcDesignView::GetProjectDoc() const {
-  if (KcDrawing* drawing = GetDrawing(); drawing != nullptr && drawing->GetDocument() != nullptr)
-    return drawing->GetDocument();
-  return dynamic_cast<KcProjectDoc*>(GetDocument());
-}
 
 bool KcDesignView::IsInactive() const {
   auto* frame = dynamic_cast<KcGraphicsFrame*>(GetParentFrame());
@@ -196,7 +194,7 @@ CScrollBar* KcDesignView::GetScrollBarCtrl(int nBar) const {
     HWND window = m_scrollBars[nBar == SB_HORZ ? 0 : 1];
     if (window != nullptr && ::IsWindow(window)) return dynamic_cast<CScrollBar*>(CWnd::FromHandlePermanent(window));
   }
-  return KcCanvasView::GetScrollBarCtrl(nBar);
+  return KcDrawingView::GetScrollBarCtrl(nBar);
 }
 
 void KcDesignView::SetScrollBarCtrl(int nBar, HWND window) {
@@ -412,29 +410,10 @@ void KcDesignView::OnProperties() {
 
 // ------------------------------------------------- levels and viewpoints
 
-void KcDesignView::OnUpdateHasDrawing(CCmdUI* pCmdUI) { pCmdUI->Enable(GetDrawing() != nullptr); }
-
 void KcDesignView::OnInsertLevel() {
   KcDrawing* drawing = GetDrawing();
   KcProjectDoc* document = GetProjectDoc();
   if (drawing != nullptr && document != nullptr) document->InsertLOD(drawing, true);
-}
-
-void KcDesignView::OnSaveViewpoint() {
-  KcDrawing* drawing = GetDrawing();
-  KcProjectDoc* document = GetProjectDoc();
-  if (drawing == nullptr || document == nullptr || m_pCanvas == nullptr) return;
-  KcViewpoint* viewpoint = document->NewViewpoint(drawing, CString());
-  if (viewpoint == nullptr) return;
-  // The centre in inches and the current elevation.
-  KcWPoint centre;
-  GetCenter(centre);
-  KcWPoint inches;
-  m_pCanvas->WorldPointToInches(&centre, &inches, false);
-  viewpoint->SetLocation(KcDimension(inches.x), KcDimension(inches.y));
-  viewpoint->SetElevation(GetCurrentElevation());
-  document->InsertViewpoint(drawing, viewpoint, false);
-  viewpoint->Release();
 }
 
 // --------------------------------------------------------------- the canvas
@@ -449,16 +428,16 @@ void KcDesignView::ReleaseSceneObject() {
 
 void KcDesignView::InvalidateContent() {
   m_gripsValid = false;
-  KcCanvasView::InvalidateContent();
+  KcDrawingView::InvalidateContent();
 }
 
 void KcDesignView::RefreshCanvas() {
-  KcCanvasView::RefreshCanvas();
+  KcDrawingView::RefreshCanvas();
   m_gripsOnScreen = false;
 }
 
 void KcDesignView::OnPaint() {
-  KcCanvasView::OnPaint();
+  KcDrawingView::OnPaint();
   m_gripsOnScreen = true;
 }
 
@@ -497,11 +476,41 @@ void KcDesignView::Refresh() {
   if (!IsInactive() && GetSafeHwnd() != nullptr) Invalidate(TRUE);
 }
 
-KcAxlContext* KcDesignView::CreateAxlContext(KcGraphicCanvas* canvas) {
-  auto* context = new KcDesignAxlContext(GetProjectDoc(), canvas, GetCurrentElevation());
-  context->SetDisplayMgr(this);
-  context->SetViewerState(&m_viewerState);
-  return context;
+bool KcDesignView::RequestWormholeScene(const CString& sceneName, KcWormholeObj* wormhole, DWORD requestKey) {
+  if (wormhole == nullptr) return false;
+  const double zoom = wormhole->GetZoomFactor();
+  const double fontSize = zoom > 0.0 ? 10.0 / zoom : 10.0;
+  auto* placeholder = new KcDrawing(sceneName);
+  auto* text = new KcTextNode;
+  text->SetTextValue("(" + sceneName + ")");
+  text->SetFontSize(fontSize);
+  text->SetBorderFillFlag(false);
+  text->SetBorderPenWidth(5);
+  // Anchored at its centre, its box fitted to the text.
+  text->SetNumberProperty(5, 4);
+  text->SetBooleanProperty(8, true);
+  text->SetBooleanProperty(9, true);
+  placeholder->GetLevelAt(0)->AddNode(text);
+  text->Release();
+  KcCGMethod* init = placeholder->CompileProperties(0);
+  KcCGMethod* create = placeholder->Compile(0, nullptr, placeholder->GetLevelAt(0));
+  placeholder->Release();
+  if (init != nullptr && create != nullptr) {
+    auto* scene = new KcScene(sceneName, true, init, create, nullptr, nullptr, nullptr);
+    KcWormholeWnd* window = wormhole->GetWormholeWnd();
+    KcGraphicCanvas* canvas = window != nullptr ? window->GetCanvas() : nullptr;
+    KcSceneObj* object = canvas != nullptr ? scene->CreateSceneObj(canvas) : nullptr;
+    if (object != nullptr) {
+      wormhole->OnSceneAvailable(object, static_cast<int>(requestKey));
+      object->Release();
+    } else {
+      wormhole->OnSceneUnAvailable(static_cast<int>(requestKey), CString());
+    }
+    scene->Release();
+  }
+  if (init != nullptr) init->Release();
+  if (create != nullptr) create->Release();
+  return false;
 }
 
 // ------------------------------------------------------------ update hints
@@ -599,12 +608,12 @@ void KcDesignView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* p
     GetDrawingModel()->UpdateCurrentContext(this, m_level);
     if (!m_active) {
       m_active = true;
-      if (IsWindowVisible()) KcCanvasView::RefreshCanvas();
+      if (IsWindowVisible()) KcDrawingView::RefreshCanvas();
     }
   } else if (m_active) {
     m_active = false;
-    if (IsWindowVisible()) KcCanvasView::RefreshCanvas();
+    if (IsWindowVisible()) KcDrawingView::RefreshCanvas();
   }
-  KcCanvasView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+  KcDrawingView::OnActivateView(bActivate, pActivateView, pDeactiveView);
   if (bActivate && ::GetFocus() != m_hWnd) SetFocus();
 }

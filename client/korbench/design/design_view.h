@@ -26,13 +26,11 @@
 #include <memory>
 #include <utility>
 
-#include "axl/world/null_display_mgr.h"
-#include "axl/world/viewer_state.h"
 #include "client/korbench/design/creation_tools.h"
+#include "client/korbench/design/drawing_view.h"
 #include "client/korbench/nodes/drawing_node.h"
 #include "client/korbench/nodes/grip.h"
 #include "gpk/objects/dimension.h"
-#include "winext/views/canvas_view.h"
 
 class KcDrawing;
 class KcDrawingLevel;
@@ -47,7 +45,7 @@ class KcSelectionTool;
 class KcShapeNodeFactory;
 class KcShapeNodeFactoryDLP;
 
-class KcDesignView : public KcCanvasView, public KcNullDisplayMgr, public KiDesignToolSite {
+class KcDesignView : public KcDrawingView, public KiDesignToolSite {
   DECLARE_DYNCREATE(KcDesignView)
  public:
   static constexpr UINT kSceneHelpId = 18300;
@@ -62,8 +60,8 @@ class KcDesignView : public KcCanvasView, public KcNullDisplayMgr, public KiDesi
   void SetLevel(KcDrawingLevel* level);
   KcDrawingLevel* GetLevel() const { return m_level; }
   // The scene of the level shown, or null.
-  KcDrawing* GetDrawing() const;
-  KcProjectDoc* GetProjectDoc() const;
+  KcDrawing* GetDrawing() const override;
+  using KcDrawingView::GetProjectDoc;
   KcDrawingNode* GetXAxis() const { return m_xAxis; }
   KcDrawingNode* GetYAxis() const { return m_yAxis; }
   void SetXAxis(KcDrawingNode* axis);
@@ -109,6 +107,7 @@ class KcDesignView : public KcCanvasView, public KcNullDisplayMgr, public KiDesi
   bool IsGridShown() const { return m_showGrid; }
   bool AreGuidesShown() const { return m_showGuides; }
   bool ArePageBreaksShown() const { return m_showPageBreaks; }
+  bool IsShowingPageBreaks() const override { return m_showPageBreaks; }
   // Copies the three display switches of another view of the scene.
   void CopyDisplaySettings(const KcDesignView& other);
   void GetGuides(KcDimension* x, KcDimension* y) const;
@@ -159,6 +158,12 @@ class KcDesignView : public KcCanvasView, public KcNullDisplayMgr, public KiDesi
   // True while the frame is not in design mode.
   bool IsInactive() const;
 
+  // --------------------------------------------------- the display manager
+  // A wormhole shows, instead of its destination, a small scene that names
+  // it: "(name)" at font size 10 over the wormhole's zoom. Always false:
+  // the answer has been given by then.
+  bool RequestWormholeScene(const CString& sceneName, KcWormholeObj* wormhole, DWORD requestKey) override;
+
   // ---------------------------------------------------------------- tools
   // The tool the view's input goes to.
   KcCanvasTool* GetCurrentTool() const override { return m_currentTool; }
@@ -171,16 +176,17 @@ class KcDesignView : public KcCanvasView, public KcNullDisplayMgr, public KiDesi
   KcSelectionTool* GetSelectionTool();
   CPoint SnapScreenPoint(const CPoint& point) override;
   KcWPoint SnapScreenPointToGrid(const CPoint& point) override;
-  KcProjectDoc* GetProjectDoc() override { return std::as_const(*this).GetProjectDoc(); }
+  KcProjectDoc* GetProjectDoc() override { return KcDrawingView::GetProjectDoc(); }
   KcDrawingLevel* GetCurrentLevel() override { return m_level; }
   void GetCurrentAxes(KcDrawingNode** xAxis, KcDrawingNode** yAxis) override;
   // The factory's first hook, the canvas rebuilt, its second hook, then the
   // node alone is selected and hint 10 tells the other views.
   void OnShapeCreated(KcShapeNodeFactory* factory, KcShapeNode* node, KcCanvasTool* tool) override;
   KcDrawingNode* FindGlyphNode(KcGlyph* glyph) override { return std::as_const(*this).FindGlyphNode(glyph); }
-  void SetPositionPanesFollow(bool follow) override { m_positionPanesFollow = follow; }
-  bool DoPositionPanesFollow() const { return m_positionPanesFollow; }
-  void ShowStatusPosition(const KcWPoint& inches) override;
+  void SetPositionPanesFollow(bool follow) override { SetPointerTracking(follow); }
+  bool DoPositionPanesFollow() const { return IsPointerTracking(); }
+  void ShowStatusPosition(const KcWPoint& inches) override { ShowPositionPanes(inches); }
+  using KcDrawingView::GoToViewpoint;
   bool GoToViewpoint(const KcWPoint& inches, double elevation) override;
   // The scene edit command of a change made in place: run in this view,
   // then recorded by the project.
@@ -204,9 +210,6 @@ class KcDesignView : public KcCanvasView, public KcNullDisplayMgr, public KiDesi
   // standing for its cell); the cells, once each, and the table out.
   bool GetSelectedTableCells(KcDrawingNodeDLP* cells, KcTableNode** table) const;
 
-  // ----------------------------------------------------- display manager
-  KcAxlContext* CreateAxlContext(KcGraphicCanvas* canvas) override;
-
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnPaint();
@@ -222,8 +225,6 @@ class KcDesignView : public KcCanvasView, public KcNullDisplayMgr, public KiDesi
   afx_msg void OnProperties();
   afx_msg void OnUpdateHasCurrentObject(CCmdUI* pCmdUI);
   afx_msg void OnInsertLevel();
-  afx_msg void OnSaveViewpoint();
-  afx_msg void OnUpdateHasDrawing(CCmdUI* pCmdUI);
   afx_msg void OnInsertFromFactory(UINT id);
   afx_msg void OnUpdateInsertFromFactory(CCmdUI* pCmdUI);
   afx_msg void OnInsertGraph();
@@ -296,12 +297,8 @@ class KcDesignView : public KcCanvasView, public KcNullDisplayMgr, public KiDesi
   bool m_showPageBreaks = false;
   bool m_active = false;
   KcSceneObj* m_sceneObject = nullptr;
-  // The viewer's location, zoom and variables as the scene's formulas see
-  // them while designing.
-  KcViewerState m_viewerState;
   HWND m_scrollBars[2] = {nullptr, nullptr};
   // One reference each.
   KcCanvasTool* m_currentTool = nullptr;
   KcSelectionTool* m_selectionTool = nullptr;
-  bool m_positionPanesFollow = true;
 };

@@ -6,7 +6,15 @@
 #include <cmath>
 #include <vector>
 
+#include <memory>
+
+#include "axl/world/print_area.h"
 #include "axl/world/scene_obj.h"
+#include "client/korbench/project/project_doc.h"
+#include "client/korbench/scene/drawing.h"
+#include "gpk/canvas/page_setup.h"
+#include "platform/afx/print_dialogs.h"
+#include "platform/kernel/memory.h"
 #include "client/korbench/design/design_grid.h"
 #include "client/korbench/design/design_view.h"
 #include "client/korbench/factories/drawing_model.h"
@@ -149,9 +157,73 @@ void KcDesignView::DrawGuides(CDC* dc, bool vertical, bool horizontal) {
   dc->SelectObject(oldPen);
 }
 
-void KcDesignView::DrawPageBreaks(CDC*) {
-  // The print layout's pages come with the project's page setup; without
-  // one the switch shows nothing.
+void KcDesignView::DrawPageBreaks(CDC* dc) {
+  // The layout is the default printer's pages for the scene's page setup;
+  // whatever keeps it from being computed switches the breaks off.
+  KcDrawing* drawing = GetDrawing();
+  KcProjectDoc* document = GetProjectDoc();
+  KcPageSetup* setup = document != nullptr ? document->GetPageSetup(KcPageSetup::GRAPHICS) : nullptr;
+  if (drawing == nullptr || drawing->IsInDataTemplate() || setup == nullptr || m_pCanvas == nullptr) {
+    m_showPageBreaks = false;
+    return;
+  }
+  CPrintDialog defaults(FALSE);
+  if (!defaults.GetDefaults()) {
+    m_showPageBreaks = false;
+    return;
+  }
+  struct Release {
+    CPrintDialog& dialog;
+    ~Release() {
+      if (dialog.m_pd.hDC != nullptr) ::DeleteDC(dialog.m_pd.hDC);
+      ::GlobalFree(dialog.m_pd.hDevMode);
+      ::GlobalFree(dialog.m_pd.hDevNames);
+    }
+  } release{defaults};
+  CWaitCursor wait;
+  KcPrintArea area(m_pCanvas, setup);
+  if (!area.Initialize(&defaults, false) || !area.Paginate()) {
+    m_showPageBreaks = false;
+    return;
+  }
+  std::unique_ptr<CClientDC> own;
+  if (dc == nullptr) {
+    own = std::make_unique<CClientDC>(this);
+    dc = own.get();
+  }
+  CPen pen(PS_DASH, 0, RGB(192, 192, 0));
+  CPen* oldPen = dc->SelectObject(&pen);
+  const int oldMode = dc->SetROP2(R2_XORPEN);
+  const int oldBackground = dc->SetBkMode(TRANSPARENT);
+  const int wide = area.GetNumPagesWide();
+  const int high = area.GetNumPagesHigh();
+  int page = 1;
+  for (int row = 0; row < high; ++row)
+    for (int column = 0; column < wide; ++column, ++page) {
+      const KcSBox box = area.GetPageDimensions(page);
+      dc->MoveTo(box.left(), box.bottom());
+      dc->LineTo(box.left(), box.top());
+      dc->LineTo(box.right(), box.top());
+      if (column == wide - 1) dc->LineTo(box.right(), box.bottom());
+      if (row == high - 1) {
+        dc->MoveTo(box.left(), box.bottom());
+        dc->LineTo(box.right(), box.bottom());
+      }
+    }
+  dc->SetBkMode(oldBackground);
+  dc->SetROP2(oldMode);
+  dc->SelectObject(oldPen);
+  // Every printed page can be scrolled to.
+  const KcWBox printed = area.GetPrintAreaWorldDim();
+  const KcWBox visible = m_pCanvas->GetKorscopeArea();
+  if (visible.right() <= printed.right()) {
+    const double half = std::max(std::fabs(printed.left()), std::fabs(printed.right()));
+    m_pCanvas->SetHScrollRange(KcWRange(-half, half));
+  }
+  if (visible.bottom() >= printed.bottom()) {
+    const double half = std::max(std::fabs(printed.top()), std::fabs(printed.bottom()));
+    m_pCanvas->SetVScrollRange(KcWRange(-half, half));
+  }
 }
 
 // ------------------------------------------------------------- snapping
@@ -245,18 +317,18 @@ KcWPoint KcDesignView::SnapMovedBox(const KcWBox& box, const KcWPoint& reference
 // --------------------------------------------------------------- drawing
 
 COLORREF KcDesignView::GetCanvasBkColor() const {
-  return m_sceneObject != nullptr ? m_sceneObject->GetBkColor() : KcCanvasView::GetCanvasBkColor();
+  return m_sceneObject != nullptr ? m_sceneObject->GetBkColor() : KcDrawingView::GetCanvasBkColor();
 }
 
 bool KcDesignView::GetCanvasFillBrushObj(KcBrushObj* brush) {
-  if (!KcCanvasView::GetCanvasFillBrushObj(brush) || m_sceneObject == nullptr) return false;
+  if (!KcDrawingView::GetCanvasFillBrushObj(brush) || m_sceneObject == nullptr) return false;
   brush->SetForegroundColor(GetCanvasBkColor());
   brush->SetBackgroundColor(GetCanvasBkColor());
   return true;
 }
 
 int KcDesignView::EraseBkgnd(CDC* pDC) {
-  KcCanvasView::EraseBkgnd(pDC);
+  KcDrawingView::EraseBkgnd(pDC);
   if (m_showGrid && !pDC->IsPrinting() && (m_pCanvas == nullptr || !m_pCanvas->IsPrinting())) {
     KcDesignGrid grid(this);
     grid.Draw(pDC);
@@ -270,11 +342,11 @@ void KcDesignView::DrawSelection(CDC* pDC, const TRefPtrList<KcGlyph>* glyphs, b
   if (postDraw)
     PostCanvasDraw(pDC);
   else
-    KcCanvasView::PostCanvasDraw(pDC);
+    KcDrawingView::PostCanvasDraw(pDC);
 }
 
 void KcDesignView::PostCanvasDraw(CDC* pDC) {
-  KcCanvasView::PostCanvasDraw(pDC);
+  KcDrawingView::PostCanvasDraw(pDC);
   if (pDC->IsPrinting() || (m_pCanvas != nullptr && m_pCanvas->IsPrinting())) return;
   if (m_showGuides) DrawGuides(pDC, true, true);
   if (m_showPageBreaks) DrawPageBreaks(pDC);

@@ -45,7 +45,7 @@ void KcDesignView::SetTool(KcCanvasTool* tool) {
     drawingTool->SetView(this);
   else
     tool->OnInitTool();
-  if (m_pCanvas != nullptr) m_pCanvas->SetEnableGlyphEvents(tool->EnablesGlyphEvents());
+  SetGlyphEventsDeep(m_pCanvas, tool->EnablesGlyphEvents());
   HCURSOR cursor = tool->GetCursor();
   if (GetSafeHwnd() != nullptr && ::GetCapture() == nullptr)
     ::SetCursor(cursor != nullptr ? cursor : ::LoadCursor(nullptr, IDC_CROSS));
@@ -60,8 +60,10 @@ void KcDesignView::ReleaseTools() {
 }
 
 void KcDesignView::OnDestroy() {
+  // From here on the scene's objects get no new work from the view.
+  SetClosing(true);
   ReleaseTools();
-  KcCanvasView::OnDestroy();
+  KcDrawingView::OnDestroy();
 }
 
 KcGraphicObj* KcDesignView::GetRootGlyph() const {
@@ -83,11 +85,6 @@ KcWPoint KcDesignView::SnapScreenPointToGrid(const CPoint& point) {
 void KcDesignView::GetCurrentAxes(KcDrawingNode** xAxis, KcDrawingNode** yAxis) {
   if (xAxis != nullptr) *xAxis = m_xAxis;
   if (yAxis != nullptr) *yAxis = m_yAxis;
-}
-
-void KcDesignView::ShowStatusPosition(const KcWPoint& inches) {
-  const KcDimension::Units unit = KcDimension::GetDefaultUnits();
-  SetStudioStatusPanes(KcDimension(inches.x).Format(unit), KcDimension(inches.y).Format(unit), CString());
 }
 
 bool KcDesignView::GoToViewpoint(const KcWPoint& inches, double elevation) {
@@ -143,7 +140,7 @@ void KcDesignView::OnRButtonDown(UINT flags, CPoint point) {
 void KcDesignView::OnRButtonUp(UINT flags, CPoint point) {
   WithTool(m_currentTool, [&](KcCanvasTool* tool) { return tool->OnRButtonUp(flags, point); });
   // The context menu follows.
-  KcCanvasView::OnRButtonUp(flags, point);
+  KcDrawingView::OnRButtonUp(flags, point);
 }
 
 void KcDesignView::OnMouseMove(UINT flags, CPoint point) {
@@ -168,7 +165,7 @@ void KcDesignView::OnChar(UINT character, UINT repeat, UINT flags) {
 }
 
 void KcDesignView::OnKillFocus(CWnd* newFocus) {
-  KcCanvasView::OnKillFocus(newFocus);
+  KcDrawingView::OnKillFocus(newFocus);
   WithTool(m_currentTool, [&](KcCanvasTool* tool) {
     tool->OnKillFocus(newFocus);
     return true;
@@ -192,7 +189,7 @@ BOOL KcDesignView::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
     ::SetCursor(cursor != nullptr ? cursor : ::LoadCursor(nullptr, IDC_CROSS));
     return TRUE;
   }
-  return KcCanvasView::OnSetCursor(window, hitTest, message);
+  return KcDrawingView::OnSetCursor(window, hitTest, message);
 }
 
 // --------------------------------------------------------------- insert

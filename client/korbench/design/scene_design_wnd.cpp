@@ -4,6 +4,7 @@
 #include "client/korbench/design/design_view_container.h"
 #include "platform/afx/frames/frame_wnd.h"
 #include "platform/kernel/crt.h"
+#include "resources/korbenchres/resource.h"
 
 IMPLEMENT_DYNAMIC(KcDataTemplateWnd, CWnd)
 IMPLEMENT_DYNAMIC(KcSceneDesignWnd, CSplitterWnd)
@@ -17,6 +18,13 @@ BEGIN_MESSAGE_MAP(KcSceneDesignWnd, KcPaneSplitterWnd)
 ON_WM_HSCROLL()
 ON_WM_VSCROLL()
 ON_WM_SIZE()
+ON_COMMAND(ID_FOCUS_SCENE_EDITOR, OnFocusSceneEditor)
+ON_COMMAND(ID_FOCUS_TEMPLATE_EDITOR, OnFocusTemplateEditor)
+ON_COMMAND(ID_FOCUS_TEMPLATE_SELECTOR, OnFocusTemplateSelector)
+ON_COMMAND(ID_SHOW_TEMPLATE_EDITOR, OnShowTemplateEditor)
+ON_UPDATE_COMMAND_UI(ID_SHOW_TEMPLATE_EDITOR, OnUpdateShowTemplateEditor)
+ON_COMMAND(ID_SHOW_TEMPLATE_SELECTOR, OnShowTemplateSelector)
+ON_UPDATE_COMMAND_UI(ID_SHOW_TEMPLATE_SELECTOR, OnUpdateShowTemplateSelector)
 END_MESSAGE_MAP()
 
 KcSceneDesignWnd::KcSceneDesignWnd() : m_editor(new KcDesignViewContainer), m_template(new KcDataTemplateWnd) {}
@@ -157,4 +165,85 @@ void KcSceneDesignWnd::OnSize(UINT nType, int cx, int cy) {
   KcPaneSplitterWnd::OnSize(nType, cx, cy);
   m_lastWidth = cx;
   m_lastHeight = cy;
+}
+
+// ------------------------------------------------- showing and focusing
+
+bool KcSceneDesignWnd::IsDataTemplateShown() const {
+  return GetRowCount() == 2 || (m_template->GetSafeHwnd() != nullptr && m_template->IsWindowVisible());
+}
+
+bool KcSceneDesignWnd::IsSceneEditorShown() const {
+  return m_editor->GetSafeHwnd() != nullptr && m_editor->IsWindowVisible();
+}
+
+void KcSceneDesignWnd::SplitAtHalf() {
+  CRect client;
+  GetClientRect(&client);
+  SplitRow(client.Height() / 2);
+  RecalcLayout();
+}
+
+void KcSceneDesignWnd::Activate(CView* view, CWnd* window) {
+  CFrameWnd* frame = AfxGetParentFrame(this);
+  if (view != nullptr && frame != nullptr) {
+    frame->SetActiveView(view);
+    view->SetFocus();
+  } else if (window != nullptr && window->GetSafeHwnd() != nullptr) {
+    window->SetFocus();
+  }
+}
+
+void KcSceneDesignWnd::OnFocusSceneEditor() {
+  if (!IsSceneEditorShown()) SplitAtHalf();
+  Activate(m_editor->GetView(), m_editor);
+}
+
+void KcSceneDesignWnd::OnFocusTemplateEditor() {
+  if (!IsDataTemplateShown())
+    SplitAtHalf();
+  else if (!m_template->IsEditorShown())
+    m_template->ShowEditor(true);
+  Activate(GetDataTemplateView(), m_template);
+}
+
+void KcSceneDesignWnd::OnFocusTemplateSelector() {
+  if (!IsDataTemplateShown())
+    SplitAtHalf();
+  else if (!m_template->IsSelectorShown())
+    m_template->ShowSelector(true);
+  // The selector tree comes with the template editor; until then the
+  // window itself takes the focus.
+  Activate(nullptr, m_template);
+}
+
+void KcSceneDesignWnd::OnShowTemplateEditor() {
+  if (!IsDataTemplateShown()) {
+    SplitAtHalf();
+  } else if (m_template->IsEditorShown()) {
+    if (!IsSceneEditorShown()) SplitAtHalf();
+    HideDataTemplateRow();
+  } else {
+    m_template->ShowEditor(true);
+  }
+}
+
+void KcSceneDesignWnd::OnUpdateShowTemplateEditor(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(TRUE);
+  pCmdUI->SetCheck(IsDataTemplateShown() && m_template->IsEditorShown() ? 1 : 0);
+}
+
+void KcSceneDesignWnd::OnShowTemplateSelector() {
+  if (!IsDataTemplateShown()) return;
+  if (m_template->IsSelectorShown()) {
+    if (!m_template->IsEditorShown()) m_template->ShowEditor(true);
+    m_template->ShowSelector(false);
+  } else {
+    m_template->ShowSelector(true);
+  }
+}
+
+void KcSceneDesignWnd::OnUpdateShowTemplateSelector(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(IsDataTemplateShown() ? TRUE : FALSE);
+  pCmdUI->SetCheck(IsDataTemplateShown() && m_template->IsSelectorShown() ? 1 : 0);
 }

@@ -7,7 +7,9 @@
 // the rows' proportions while it is resized.
 //
 // The data-template window is an empty pane until the template editor joins
-// it: it has no view, so the window starts with row 1 deleted.
+// it: it has no view, so the window starts with row 1 deleted. It keeps
+// whether its two parts (the template selector at its left, the template
+// editor at its right) are shown, which the window's commands switch.
 #pragma once
 
 #include "dockui/pane_splitter_wnd.h"
@@ -25,6 +27,14 @@ class KcDataTemplateWnd : public CWnd {
   bool Create(CWnd* pParent, UINT nID);
   // The template's design view; none yet.
   KcDesignView* GetView() const { return nullptr; }
+  bool IsEditorShown() const { return m_editorShown; }
+  bool IsSelectorShown() const { return m_selectorShown; }
+  void ShowEditor(bool show) { m_editorShown = show; }
+  void ShowSelector(bool show) { m_selectorShown = show; }
+
+ private:
+  bool m_editorShown = true;
+  bool m_selectorShown = true;
 };
 
 class KcSceneDesignWnd : public KcPaneSplitterWnd {
@@ -59,6 +69,10 @@ class KcSceneDesignWnd : public KcPaneSplitterWnd {
   // Copies the editor view's display settings from another window of the
   // same scene.
   void CopyStateFrom(const KcSceneDesignWnd& other);
+  // Whether row 1 (the data-template window) is shown.
+  bool IsDataTemplateShown() const;
+  // Whether row 0 (the scene editor) is shown.
+  bool IsSceneEditorShown() const;
 
   CWnd* GetActivePane(int* pRow = nullptr, int* pCol = nullptr) override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
@@ -67,9 +81,20 @@ class KcSceneDesignWnd : public KcPaneSplitterWnd {
   afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnFocusSceneEditor();
+  afx_msg void OnFocusTemplateEditor();
+  afx_msg void OnFocusTemplateSelector();
+  afx_msg void OnShowTemplateEditor();
+  afx_msg void OnUpdateShowTemplateEditor(CCmdUI* pCmdUI);
+  afx_msg void OnShowTemplateSelector();
+  afx_msg void OnUpdateShowTemplateSelector(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
 
  private:
+  // Shows row 1 at half the client height.
+  void SplitAtHalf();
+  // The frame activates the view, or the window takes the focus.
+  void Activate(CView* view, CWnd* window);
   // The view the switcher's scroll bars move.
   CView* GetScrolledView() const;
 

@@ -2,21 +2,34 @@
 // design grid's cells at each size of screen, its colours and a grid that
 // has nothing to draw; the snapping of points and dragged boxes to the grid
 // and the guides; the design context's reports, each distinct text once.
+// The drawing view's services to the scene's objects: posted work, texts
+// from other threads, busy data objects, control windows, the clamped
+// zoom and the viewpoint menu; the built-in stock pictures.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "axl/world/viewpoint.h"
+#include "client/korbench/design/app_stock_items.h"
 #include "client/korbench/design/design_axl_context.h"
 #include "client/korbench/design/design_grid.h"
 #include "client/korbench/design/design_view.h"
 #include "client/korbench/factories/drawing_model.h"
+#include "client/korbench/scene/drawing.h"
+#include "client/korbench/scene/drawing_level.h"
+#include "gpk/canvas/canvas_ctrl.h"
+#include "gpk/canvas/picture.h"
 #include "client/korbench/tests/studio_test_support.h"
 #include "gpk/canvas/screen_geometry.h"
 #include "gpk/canvas/std_canvas.h"
 #include "platform/afx/dc.h"
+#include "platform/afx/frames/menu.h"
 #include "platform/afx/window_dcs.h"
+#include "platform/kernel/errors.h"
+#include "platform/user/message_box.h"
 #include "platform/user/message_queue.h"
 
 namespace KORVANE_FILE_NAMESPACE {
@@ -194,6 +207,224 @@ TEST(DesignAxlContext, EachTextIsReportedOnceAndErrorsStopAfterAHundred) {
   // Warnings have a limit of their own: 101 distinct ones are written.
   for (int index = 2; index <= 105; ++index) context.ReportWarning(CString("warning ") + std::to_string(index).c_str());
   EXPECT_EQ(output.lines.size(), 102u + 100u);
+}
+
+// ------------------------------------------------------ the drawing view
+
+// Work that counts its runs and its deletion.
+class CountedAction : public KcPostAction {
+ public:
+  CountedAction(int* runs, int* deleted) : m_runs(runs), m_deleted(deleted) {}
+  ~CountedAction() override { ++*m_deleted; }
+  void Run(KcDrawingView*) override { ++*m_runs; }
+
+ private:
+  int* m_runs;
+  int* m_deleted;
+};
+
+TEST_F(DesignViewTest, PostedWorkRunsOnceAndWorkForADestroyedViewIsDeletedUnrun) {
+  int runs = 0;
+  int deleted = 0;
+  m_view->PostAction(new CountedAction(&runs, &deleted));
+  EXPECT_EQ(runs, 0);
+  korvane::DispatchPendingMessages();
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(deleted, 1);
+  m_view->PostAction(new CountedAction(&runs, &deleted));
+  m_view->PostAction(new CountedAction(&runs, &deleted));
+  m_host.DestroyWindow();
+  korvane::DispatchPendingMessages();
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(deleted, 3);
+}
+
+TEST_F(DesignViewTest, TextsFromAnotherThreadReachTheOutputOnTheViewsThreadWithTheirCategories) {
+  korbench_test::OutputRecorder output;
+  std::thread([this] {
+    m_view->OnQueryError(nullptr, "no such table");
+    m_view->OnRowsReturned(nullptr, "Sales", 3, false);
+    m_view->OnRowsReturned(nullptr, "Sales", 3, true);
+    m_view->OnQueryCanceled();
+  }).join();
+  EXPECT_TRUE(output.lines.empty());
+  korvane::DispatchPendingMessages();
+  ASSERT_EQ(output.lines.size(), 3u);
+  EXPECT_EQ(output.lines[0], std::make_pair(std::string("no such table"), 1));
+  EXPECT_EQ(output.lines[1], std::make_pair(std::string("3 rows returned by query 'Sales'"), 4));
+  EXPECT_EQ(output.lines[2], std::make_pair(std::string("Query canceled by user."), 4));
+  // On the view's own thread a text is written at once.
+  m_view->ShowOutputText("now", KcDrawingView::WarningText);
+  EXPECT_EQ(output.lines.back(), std::make_pair(std::string("now"), 2));
+}
+
+TEST_F(DesignViewTest, ADataObjectStaysBusyUntilItsLastEnd) {
+  int marker = 0;
+  auto* data = reinterpret_cast<KcDataObj*>(&marker);
+  EXPECT_EQ(::WaitForSingleObject(m_view->GetBusyEvent(), 0), WAIT_OBJECT_0);
+  m_view->BeginRowProcessing(data, nullptr);
+  m_view->BeginItemUpdate(data, nullptr);
+  m_view->EndRowProcessing(data, nullptr);
+  EXPECT_EQ(m_view->GetBusyCount(), 1);
+  EXPECT_EQ(::WaitForSingleObject(m_view->GetBusyEvent(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  m_view->EndItemUpdate(data, nullptr);
+  EXPECT_FALSE(m_view->IsBusy());
+  EXPECT_EQ(::WaitForSingleObject(m_view->GetBusyEvent(), 0), WAIT_OBJECT_0);
+}
+
+// A control window that counts what the view asks of it.
+class CountedControl : public KcCanvasCtrl {
+ public:
+  ULONG AddRef() override { return 1; }
+  ULONG Release() override { return 1; }
+  void GetWindowCanvasRect(KcWBox*) const override {}
+  bool CreateCanvasControl() override {
+    ++created;
+    return true;
+  }
+  void RemoveCanvasControl() override { ++removed; }
+  void CreationDenied() override { ++denied; }
+
+  int created = 0;
+  int removed = 0;
+  int denied = 0;
+};
+
+TEST_F(DesignViewTest, AControlAskedForTwiceIsCreatedOnceAndAClearedOneIsDenied) {
+  CountedControl first;
+  CountedControl second;
+  EXPECT_TRUE(m_view->RequestCreateWindow(&first));
+  EXPECT_TRUE(m_view->RequestCreateWindow(&first));
+  EXPECT_EQ(m_view->GetCreationQueueLength(), 1);
+  korvane::DispatchPendingMessages();
+  EXPECT_EQ(first.created, 1);
+  // Destroyed at once on the view's thread, queued from another.
+  EXPECT_TRUE(m_view->DestroyCanvasCtrl(&first));
+  EXPECT_EQ(first.removed, 1);
+  std::thread([&] {
+    m_view->DestroyCanvasCtrl(&first);
+    m_view->DestroyCanvasCtrl(&first);
+  }).join();
+  EXPECT_EQ(first.removed, 1);
+  korvane::DispatchPendingMessages();
+  EXPECT_EQ(first.removed, 2);
+  // A queued creation that the canvas's clearing overtakes is denied.
+  EXPECT_TRUE(m_view->RequestCreateWindow(&second));
+  m_view->ClearPendingCanvasCtrls();
+  korvane::DispatchPendingMessages();
+  EXPECT_EQ(second.created, 0);
+  EXPECT_EQ(second.denied, 1);
+}
+
+TEST_F(DesignViewTest, AZoomOutsideTheLimitsIsClampedWithABeep) {
+  korvane::MessageBoxRecorder recorder;
+  // A zoom of 2 is 200 %.
+  m_view->SetZoom(KcWPoint(0, 0), 2.0);
+  EXPECT_TRUE(recorder.Beeps().empty());
+  EXPECT_DOUBLE_EQ(m_view->GetCurrentElevation(), 50.0);
+  m_view->SetZoom(KcWPoint(0, 0), 0.0);
+  EXPECT_EQ(recorder.Beeps().size(), 1u);
+  EXPECT_DOUBLE_EQ(m_view->GetCurrentElevation(), 100.0 / m_view->GetMinZoom());
+  m_view->SetZoom(KcWPoint(0, 0), m_view->GetMaxZoom() * 4);
+  EXPECT_EQ(recorder.Beeps().size(), 2u);
+  EXPECT_DOUBLE_EQ(m_view->GetCurrentElevation(), 100.0 / m_view->GetMaxZoom());
+}
+
+// The item texts of a menu, separators as "-".
+std::vector<std::string> MenuTexts(const CMenu& menu) {
+  std::vector<std::string> texts;
+  for (UINT index = 0; index < menu.GetMenuItemCount(); ++index) {
+    CString text;
+    menu.GetMenuString(index, text, MF_BYPOSITION);
+    const UINT id = menu.GetMenuItemID(static_cast<int>(index));
+    texts.push_back(id == 0 ? "-" : std::to_string(id) + " " + std::string(text));
+  }
+  return texts;
+}
+
+TEST_F(DesignViewTest, TheViewpointMenuListsTheScenesViewpointsAndHomeReturnsToDefault) {
+  CMenu none;
+  ASSERT_TRUE(none.CreatePopupMenu());
+  EXPECT_FALSE(m_view->FillCommandMenu(&none, 30221));
+  auto* drawing = new KcDrawing("Scene");
+  m_view->SetLevel(drawing->GetLevelAt(0));
+  CMenu empty;
+  ASSERT_TRUE(empty.CreatePopupMenu());
+  EXPECT_FALSE(m_view->FillCommandMenu(&empty, 30100));
+  ASSERT_TRUE(m_view->FillCommandMenu(&empty, 30221));
+  EXPECT_EQ(MenuTexts(empty), (std::vector<std::string>{"30220 &Viewpoints..."}));
+  for (const char* name : {"Default", "North"}) {
+    auto* viewpoint = new KcViewpoint(name, false);
+    ASSERT_TRUE(drawing->AddViewpoint(viewpoint));
+    viewpoint->Release();
+  }
+  drawing->GetViewpoint("North")->SetLocation(KcDimension(1.0), KcDimension(2.0));
+  drawing->GetViewpoint("North")->SetElevation(25.0);
+  CMenu two;
+  ASSERT_TRUE(two.CreatePopupMenu());
+  ASSERT_TRUE(m_view->FillCommandMenu(&two, 30221));
+  EXPECT_EQ(MenuTexts(two), (std::vector<std::string>{"30200 &1 Jump To Default", "30201 &2 Jump To North", "-",
+                                                      "30220 &Viewpoints..."}));
+  // The second viewpoint: its place at 400 %.
+  m_view->SendMessage(WM_COMMAND, 30201);
+  KcWPoint centre;
+  KcWPoint inches;
+  m_view->GetCenter(centre);
+  m_view->GetCanvas()->WorldPointToInches(&centre, &inches, false);
+  EXPECT_DOUBLE_EQ(m_view->GetCurrentElevation(), 25.0);
+  // Within the canvas's whole-pixel scroll steps.
+  EXPECT_NEAR(inches.x, 1.0, 0.05);
+  EXPECT_NEAR(inches.y, 2.0, 0.05);
+  EXPECT_TRUE(m_view->GetZoomHistory().IsEmpty());
+  // Home: the default viewpoint at 100 % on the origin.
+  m_view->SendMessage(WM_COMMAND, 30221);
+  m_view->GetCenter(centre);
+  m_view->GetCanvas()->WorldPointToInches(&centre, &inches, false);
+  EXPECT_DOUBLE_EQ(m_view->GetCurrentElevation(), 100.0);
+  EXPECT_NEAR(inches.x, 0.0, 0.02);
+  EXPECT_NEAR(inches.y, 0.0, 0.02);
+  EXPECT_EQ(KcDrawingView::FormatZoom(25.0), CString("400%"));
+  EXPECT_EQ(KcDrawingView::FormatZoom(0.0), CString());
+  m_view->SetLevel(nullptr);
+  drawing->Release();
+}
+
+// --------------------------------------------------- the stock pictures
+
+TEST(AppStockItems, ABuiltInNameInAnyCaseIsRegisteredOnceAndOthersAreNot) {
+  DWORD pie = 0;
+  DWORD lower = 0;
+  ASSERT_TRUE(KcAppStockItems::Get().GetStockImageId("_PieImage", pie));
+  ASSERT_TRUE(KcAppStockItems::Get().GetStockImageId("_pieimage", lower));
+  EXPECT_EQ(pie, lower);
+  KcPicture* picture = KcStockDataStore::GetStockImagePicture(pie);
+  ASSERT_NE(picture, nullptr);
+  picture->Release();
+  bool list = false;
+  EXPECT_EQ(KcAppStockItems::GetBuiltInBitmap("_ClusterImage", &list), 18137u);
+  EXPECT_TRUE(list);
+  EXPECT_EQ(KcAppStockItems::GetBuiltInBitmap("_DefaultGraphImage"), 18137u);
+  EXPECT_EQ(KcAppStockItems::GetBuiltInBitmap("Portrait", &list), 216u);
+  EXPECT_FALSE(list);
+  DWORD none = 0;
+  EXPECT_FALSE(KcAppStockItems::Get().GetStockImageId("NoSuchPicture", none));
+}
+
+TEST_F(DesignViewTest, AnUnknownImageShowsThePlaceholderInTheSceneEditorOnly) {
+  korbench_test::OutputRecorder output;
+  KcDesignAxlContext elsewhere(nullptr, nullptr, 100.0);
+  DWORD cookie = 0;
+  EXPECT_FALSE(elsewhere.GetStockImageCookie("Missing.png", cookie));
+  EXPECT_TRUE(output.lines.empty());
+  KcDesignAxlContext editor(nullptr, nullptr, 100.0);
+  editor.SetOutputView(m_view);
+  ASSERT_TRUE(editor.GetStockImageCookie("Missing.png", cookie));
+  DWORD unknown = 0;
+  ASSERT_TRUE(KcAppStockItems::Get().GetStockImageId("UnknownStockImage", unknown));
+  EXPECT_EQ(cookie, unknown);
+  ASSERT_EQ(output.lines.size(), 1u);
+  EXPECT_NE(output.lines[0].first.find("Missing.png"), std::string::npos) << output.lines[0].first;
+  EXPECT_EQ(output.lines[0].second, 1);
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

@@ -1,0 +1,136 @@
+// The scene editor's drawing, each beside a baseline in the same run:
+// - a level of 10,000 rectangles shown (SetLevel from none to the level:
+//   compile, population and the first paint), and the canvas rebuilt after
+//   one property edit (RefreshContent and its paint), beside the canvas
+//   view's redraw of the same populated canvas (RefreshCanvas);
+// - the design grid's erase of a 1600 x 1200 view at 20 subdivisions per
+//   major cell, beside an erase with the background colour alone.
+#include <benchmark/benchmark.h>
+
+#include "bench/bench_surface.h"
+#include "bench/studio_texts.h"
+#include "client/korbench/design/design_grid.h"
+#include "client/korbench/design/design_view.h"
+#include "client/korbench/nodes/shapes/graphic_node.h"
+#include "client/korbench/project/project_doc.h"
+#include "client/korbench/scene/drawing.h"
+#include "client/korbench/scene/drawing_level.h"
+#include "platform/afx/wnd.h"
+#include "platform/user/message_queue.h"
+
+namespace {
+
+const StudioTexts g_texts;
+
+constexpr int kWidth = 1600;
+constexpr int kHeight = 1200;
+constexpr int kRectangles = 10000;
+// The design grid's width (LONG 2) of a rectangle.
+constexpr LONG kWidthProperty = 2;
+
+// A world whose first scene's first level holds 10,000 small rectangles
+// spread over 16 by 12 inches, and a design view over it.
+struct Editor {
+  CWnd host;
+  KcDesignView* view = nullptr;
+  KcProjectDoc* document = nullptr;
+  KcDrawingLevel* level = nullptr;
+  KcRectangleNode* edited = nullptr;
+
+  Editor() {
+    document = new KcProjectDoc;
+    document->SetTitle("Bench");
+    document->OnNewDocument();
+    level = document->GetDrawings().GetHead()->GetLevelAt(0);
+    unsigned state = 12345;
+    auto next = [&](int range) {
+      state = state * 1103515245u + 12345u;
+      return static_cast<int>((state >> 16) % range);
+    };
+    for (int i = 0; i < kRectangles; ++i) {
+      auto* node = new KcRectangleNode;
+      CString name;
+      name.Format("R%d", i);
+      node->SetName(name);
+      node->SetLocation(KcDimension(next(1600) / 100.0 - 8.0), KcDimension(next(1200) / 100.0 - 6.0));
+      node->SetWidth(KcDimension(0.1 + next(20) / 100.0));
+      node->SetHeight(KcDimension(0.1 + next(20) / 100.0));
+      level->AddNode(node);
+      if (i == 0) edited = node;
+      node->Release();
+    }
+    host.CreateEx(0, nullptr, "bench", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr);
+    view = new KcDesignView;
+    view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, kWidth, kHeight), &host, 0xE900, nullptr);
+    korvane::DispatchPendingMessages();
+  }
+  ~Editor() {
+    host.DestroyWindow();
+    delete document;
+  }
+};
+
+Editor& TheEditor() {
+  static Editor editor;
+  return editor;
+}
+
+void BM_SetLevelToFirstPaint(benchmark::State& state) {
+  Editor& editor = TheEditor();
+  for (auto _ : state) {
+    editor.view->SetLevel(nullptr);
+    editor.view->SetLevel(editor.level);
+    editor.view->RefreshCanvas();
+  }
+  state.SetItemsProcessed(state.iterations() * kRectangles);
+}
+BENCHMARK(BM_SetLevelToFirstPaint)->Unit(benchmark::kMillisecond);
+
+void BM_RefreshContentAfterOneEdit(benchmark::State& state) {
+  Editor& editor = TheEditor();
+  editor.view->SetLevel(editor.level);
+  double width = 0.1;
+  for (auto _ : state) {
+    width = width > 0.3 ? 0.1 : width + 0.01;
+    editor.edited->SetNumberProperty(kWidthProperty, width);
+    editor.view->RefreshContent();
+    editor.view->RefreshCanvas();
+  }
+  state.SetItemsProcessed(state.iterations() * kRectangles);
+}
+BENCHMARK(BM_RefreshContentAfterOneEdit)->Unit(benchmark::kMillisecond);
+
+void BM_Baseline_RedrawOfThePopulatedCanvas(benchmark::State& state) {
+  Editor& editor = TheEditor();
+  editor.view->SetLevel(editor.level);
+  for (auto _ : state) editor.view->KcCanvasView::RefreshCanvas();
+  state.SetItemsProcessed(state.iterations() * kRectangles);
+}
+BENCHMARK(BM_Baseline_RedrawOfThePopulatedCanvas)->Unit(benchmark::kMillisecond);
+
+// At zoom 8 a major cell of 0.2 in spans 1.6 screen inches: 20 parts.
+void BM_GridEraseAt20Subdivisions(benchmark::State& state) {
+  Editor& editor = TheEditor();
+  editor.view->SetLevel(nullptr);
+  editor.view->SetZoom(KcWPoint(0, 0), 8.0);
+  BenchSurface surface(kWidth, kHeight);
+  for (auto _ : state) {
+    surface.dc.FillSolidRect(0, 0, kWidth, kHeight, editor.view->GetCanvasBkColor());
+    KcDesignGrid grid(editor.view);
+    grid.Draw(&surface.dc);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GridEraseAt20Subdivisions)->Unit(benchmark::kMicrosecond);
+
+void BM_Baseline_EmptyErase(benchmark::State& state) {
+  Editor& editor = TheEditor();
+  BenchSurface surface(kWidth, kHeight);
+  for (auto _ : state) surface.dc.FillSolidRect(0, 0, kWidth, kHeight, editor.view->GetCanvasBkColor());
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Baseline_EmptyErase)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

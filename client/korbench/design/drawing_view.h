@@ -1,0 +1,227 @@
+// KcDrawingView: the base of the studio's views that show a compiled scene
+// on a canvas (the scene editor now, the run-time view with its own work).
+// Over the canvas view it is the studio's display manager for the scene's
+// objects: it makes their execution contexts, writes what data objects and
+// contexts report to the output bar (each text with its category), keeps
+// the data objects that are busy placing rows, queues the creation and
+// destruction of control windows for the user-interface thread, and runs
+// work posted from any thread as post actions on its own window.
+//
+// It also owns what every scene view offers the designer: the viewer state
+// the scene's formulas read, zooming with the canvas view's limits (a beep
+// when a zoom is clamped), the scene's viewpoints (go to one, the home
+// viewpoint "Default", save the current place as a new one, the viewpoint
+// drop-down menu), centring on the origin, and the status bar's pointer
+// position and zoom panes.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+
+#include "axl/world/null_display_mgr.h"
+#include "axl/world/viewer_state.h"
+#include "gpk/canvas/world_geometry.h"
+#include "winext/views/canvas_view.h"
+
+// The message that carries a post action (wParam 0, lParam the action).
+#ifndef WM_POSTACTION
+#define WM_POSTACTION 0x1400
+#endif
+
+class CMenu;
+class KcCanvasCtrl;
+class KcDataObj;
+class KcDrawing;
+class KcDrawingView;
+class KcProjectDoc;
+class KcViewpoint;
+
+// Deferred work for a drawing view: made on any thread, posted to the view
+// window and run and deleted there on the user-interface thread.
+class KcPostAction {
+ public:
+  KcPostAction() = default;
+  KcPostAction(const KcPostAction&) = delete;
+  KcPostAction& operator=(const KcPostAction&) = delete;
+  virtual ~KcPostAction() = default;
+  virtual void Run(KcDrawingView* view) = 0;
+};
+
+class KcPostCreateCanvasCtrls : public KcPostAction {
+ public:
+  void Run(KcDrawingView* view) override;
+};
+
+class KcPostDestroyCanvasCtrls : public KcPostAction {
+ public:
+  void Run(KcDrawingView* view) override;
+};
+
+// Message 12001 in a warning box.
+class KcPostOutOfMemory : public KcPostAction {
+ public:
+  void Run(KcDrawingView* view) override;
+};
+
+// A line for the output bar, written from another thread.
+class KcPostDebugText : public KcPostAction {
+ public:
+  KcPostDebugText(const CString& text, int category) : m_text(text), m_category(category) {}
+  void Run(KcDrawingView* view) override;
+
+ private:
+  CString m_text;
+  int m_category;
+};
+
+// Asks a run-time view to show its properties again; nothing elsewhere.
+class KcPostRefreshProperties : public KcPostAction {
+ public:
+  void Run(KcDrawingView* view) override;
+};
+
+// Whether the canvas, and the canvas of every wormhole window on it (and
+// so on down), passes mouse events to its glyphs.
+void SetGlyphEventsDeep(KcGraphicCanvas* canvas, bool enable);
+
+class KcDrawingView : public KcCanvasView, public KcNullDisplayMgr {
+  DECLARE_DYNAMIC(KcDrawingView)
+ public:
+  // The output bar's categories of a text.
+  enum KeOutputCategory : int { StatusText = 0, ErrorText = 1, WarningText = 2, RowsText = 3, InfoText = 4 };
+
+  KcDrawingView();
+  ~KcDrawingView() override;
+  // The canvas view's redraw and the display manager's request share a
+  // name.
+  using KcCanvasView::RefreshCanvas;
+  using KcNullDisplayMgr::RefreshCanvas;
+
+  // The scene the view shows, or null.
+  virtual KcDrawing* GetDrawing() const = 0;
+  virtual bool IsRuntimeView() const { return false; }
+  virtual bool IsShowingPageBreaks() const { return false; }
+  KcProjectDoc* GetProjectDoc() const;
+
+  // Posts the action to the view window; deleted unrun when the view has
+  // no window, is closing or is destroyed before it runs.
+  void PostAction(KcPostAction* action);
+  // The text in the output bar with its category, at once on the
+  // user-interface thread, posted from any other.
+  void ShowOutputText(const CString& text, int category);
+  // The pointer's position (inches, default units) and the view's zoom in
+  // the status bar's panes 1 to 3.
+  void ShowPositionPanes(const KcWPoint& inches);
+  // Whether the position panes follow the pointer (tools showing their own
+  // measurements switch it off).
+  void SetPointerTracking(bool on) { m_pointerTracking = on; }
+  bool IsPointerTracking() const { return m_pointerTracking; }
+  // The zoom shown to the user, 10000 / elevation ("" at elevation 0).
+  static CString FormatZoom(double elevation);
+
+  // ------------------------------------------------- zoom and viewpoints
+  // Centres on `centre` (world units) at the zoom clamped to the canvas
+  // view's limits; a clamped zoom beeps.
+  void SetZoom(const KcWPoint& centre, double zoom);
+  using KcCanvasView::SetZoom;
+  // Goes to the viewpoint's place and zoom and empties the zoom history;
+  // does not repaint.
+  bool GoToViewpoint(KcViewpoint* viewpoint);
+  // The scene's viewpoint "Default" (a built-in one when the scene has
+  // none), with a reference; null without a scene.
+  KcViewpoint* GetHomeViewpoint() const;
+  // The home viewpoint, unless the view already shows it at 100%.
+  void RestoreDefaultZoom();
+  // The centre (inches) and the current elevation into the viewpoint.
+  void SaveLocationToViewpoint(KcViewpoint* viewpoint) const;
+  // The viewpoint drop-down of the restore-zoom button: one item per
+  // viewpoint (30200 up), a separator, "&Viewpoints..." (30220). False
+  // without a scene or for any other command.
+  bool FillCommandMenu(CMenu* menu, UINT command);
+  // True while closing: new work is refused.
+  bool IsClosing() const { return m_closing.load(); }
+
+  // ----------------------------------------------- busy data objects
+  bool IsBusy() const;
+  int GetBusyCount() const;
+  HANDLE GetBusyEvent() const { return m_busyEvent; }
+
+  // --------------------------------------------------- control windows
+  void CreateCanvasCtrls();
+  void DestroyQueuedCanvasCtrls();
+  void ClearPendingCanvasCtrls();
+  int GetCreationQueueLength() const { return static_cast<int>(m_creationQueue.GetCount()); }
+
+  // --------------------------------------------------- the display manager
+  KcAxlContext* CreateAxlContext(KcGraphicCanvas* canvas) override;
+  bool RequestCreateWindow(KcCanvasCtrl* control) override;
+  void CancelCreateWindow(KcCanvasCtrl* control) override;
+  bool DestroyCanvasCtrl(KcCanvasCtrl* control) override;
+  bool AddPendingGlyph(KcGlyph* glyph) override;
+  void OnIssueQuery(KcDataObj* dataObject, const CString& sql, const CString& queryName) override;
+  void OnQueryError(KcDataObj* dataObject, const CString& error) override;
+  void OnQueryWarning(KcDataObj* dataObject, const CString& text) override;
+  void OnRowsReturned(KcDataObj* dataObject, const CString& queryName, int rowCount, bool report) override;
+  void OnRowsDisplayed(KcDataObj* dataObject, int itemsShown) override;
+  void OnQueryCanceled() override;
+  void BeginRowProcessing(KcDataObj* dataObject, KcGraphicCanvas* canvas) override;
+  void EndRowProcessing(KcDataObj* dataObject, KcGraphicCanvas* canvas) override;
+  void BeginItemUpdate(KcDataObj* dataObject, KcGraphicCanvas* canvas) override;
+  void EndItemUpdate(KcDataObj* dataObject, KcGraphicCanvas* canvas) override;
+  void ReportOutOfMemory() override;
+  bool UpdateLocation(double x, double y, double zoom) override;
+  void ShowStatusText(const CString& text) override;
+  void OnWormholeWndDestroyed(KcGraphicCanvas* canvas) override;
+
+  // ------------------------------------------------------- the canvas view
+  void UpdateViewerState(bool changed) override;
+  void InvalidateContent() override;
+  void OnCanvasScrolled() override;
+  void OnOutOfMemory() override;
+  void ClearCanvas() override;
+  void RestoreZoom() override;
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  KcViewerState* GetViewerState() { return &m_viewerState; }
+
+ protected:
+  // Set by the derived views while they tear down what they show.
+  void SetClosing(bool closing) { m_closing = closing; }
+
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnDestroy();
+  afx_msg LRESULT OnPostAction(WPARAM wParam, LPARAM lParam);
+  // The regional settings again, and the content rebuilt with them.
+  afx_msg void OnSettingChange(UINT flags, LPCTSTR section);
+  afx_msg void OnNoEffect() {}
+  afx_msg void OnRestoreDefaultZoom();
+  afx_msg void OnGoToViewpoint(UINT id);
+  afx_msg void OnCentreOrigin();
+  afx_msg void OnSaveViewpoint();
+  afx_msg void OnUpdateHasDrawing(CCmdUI* pCmdUI);
+  afx_msg void OnUpdatePointerX(CCmdUI* pCmdUI);
+  afx_msg void OnUpdatePointerY(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateZoomPane(CCmdUI* pCmdUI);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  bool IsUserInterfaceThread() const;
+  // The pointer in inches when it is inside the client area.
+  bool GetPointerInches(KcWPoint& inches) const;
+  void AddBusy(KcDataObj* dataObject);
+  void RemoveBusy(KcDataObj* dataObject);
+  // Deletes the post actions still queued for the window.
+  void DeleteQueuedActions();
+
+  std::atomic<bool> m_closing{false};
+  bool m_pointerTracking = true;
+  std::atomic<bool> m_destroyed{false};
+  mutable std::mutex m_viewLock;
+  KcViewerState m_viewerState;
+  HANDLE m_busyEvent;
+  CList<KcDataObj*, KcDataObj*> m_busyList;
+  CList<KcCanvasCtrl*, KcCanvasCtrl*> m_creationQueue;
+  CList<KcCanvasCtrl*, KcCanvasCtrl*> m_destructionQueue;
+  TRefPtrList<KcGlyph> m_pendingControls;
+  bool m_outOfMemoryReported = false;
+  DWORD m_uiThreadId;
+};

@@ -1,0 +1,154 @@
+// The scene editor driven by korbench --script on the sample world: the
+// scene design window's data-template row shown, hidden and focused by its
+// commands, the status bar's zoom pane following the zoom, the home view
+// and the clamped zoom, and a wormhole showing the placeholder that names
+// its destination, and the print layout's page breaks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "client/korbench/tests/script_sections.h"
+#include "client/korbench/tests/studio_pictures.h"
+#include "client/korbench/tests/studio_script_test.h"
+
+namespace KORVANE_FILE_NAMESPACE {
+
+using korvane::test::Picture;
+using korvane::test::Sections;
+
+class SceneEditorScript : public korvane::test::StudioScriptTest {
+ protected:
+  // The sample world in the folder; its project's path.
+  std::string Sample() {
+    const korvane::test::StudioRun made = korvane::test::RunCommand(
+        Environment() + std::string(KORVANE_OUTPUT_DIR) + "/korproj sample " + folder + "/sample 2>/dev/null");
+    EXPECT_EQ(made.status, 0);
+    return folder + "/sample/project/demo.kpx";
+  }
+};
+
+// The line of a dump windows section that names the window class, or "".
+std::string WindowLine(const std::string& section, const std::string& className) {
+  size_t start = 0;
+  while (start < section.size()) {
+    size_t end = section.find('\n', start);
+    if (end == std::string::npos) end = section.size();
+    const std::string line = section.substr(start, end - start);
+    if (line.find(className + " ") != std::string::npos) return line;
+    start = end + 1;
+  }
+  return "";
+}
+
+// The height of a dump windows line's screen rectangle.
+int HeightOf(const std::string& line) {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  const size_t quote = line.rfind('"');
+  if (quote == std::string::npos) return -1;
+  std::sscanf(line.c_str() + quote + 1, " %d,%d,%d,%d", &left, &top, &right, &bottom);
+  return bottom - top;
+}
+
+TEST_F(SceneEditorScript, TheDesignWindowsRowsZoomPaneHomeViewAndAWormholesPlaceholder) {
+  const std::string project = Sample();
+  const std::string pictures = folder + "/editor_";
+  std::vector<std::string> script = {
+      "dump status",                        // 0
+      "command 47044",                      // 1 disabled: no data-template row
+      "command 47043",                      // 2 the row at half the height
+      "dump windows frame",                 // 3
+      "command 47044",                      // 4 the selector hidden
+      "command 47043",                      // 5 the row deleted
+      "dump windows frame",                 // 6
+      "command 47538",                      // 7 the row again, focused
+      "dump windows frame",                 // 8
+      "command 47540",                      // 9 the scene editor focused
+      "dump windows frame",                 // 10
+      "command 47043",                      // 11 the row deleted
+      "key view Next",                      // 12 zoom in
+      "dump status",                        // 13
+      "command 30221",                      // 14 home
+      "dump zoom",                          // 15
+      "dump status",                        // 16
+      "command 30221",                      // 17 home again: nothing moves
+      "dump zoom",                          // 18
+  };
+  // 19-39: the largest zoom is 2 to the 20th.
+  for (int press = 0; press < 21; ++press) script.push_back("key view Next");
+  for (const char* line : {"command 30221",                                    // 40
+                           "png view ",                                        // 41
+                           "command 41500",                                    // 42
+                           "type dialog/#7202 Dest",                           // 43
+                           "click dialog/#1 5 5",                              // 44
+                           "dump selection",                                   // 45
+                           "png view ",                                        // 46
+                           "command 47477",                                    // 47
+                           "png view "})                                       // 48
+    script.push_back(line);
+  script[41] += pictures + "before.png";
+  script[46] += pictures + "wormhole.png";
+  script[48] += pictures + "page_breaks.png";
+  std::string text;
+  for (const std::string& line : script) text += line + "\n";
+  const korvane::test::StudioRun run = RunStudio(text, "\"" + project + "\"");
+  const std::vector<std::string> sections = Sections(run.output);
+  ASSERT_EQ(sections.size(), script.size()) << run.output;
+
+  // The zoom pane shows the view's zoom; the pointer panes show inches.
+  EXPECT_NE(sections[0].find("\n3 100%\n"), std::string::npos) << sections[0];
+  // The data-template row: shown at half the height, hidden, shown and
+  // focused, then the scene editor focused again.
+  EXPECT_EQ(sections[1], "failed: disabled\n");
+  const std::string editorHalf = WindowLine(sections[3], "KcDesignViewContainer");
+  const std::string templateHalf = WindowLine(sections[3], "KcDataTemplateWnd");
+  ASSERT_NE(templateHalf, "") << sections[3];
+  EXPECT_NEAR(HeightOf(templateHalf), HeightOf(editorHalf), 8) << sections[3];
+  EXPECT_EQ(sections[4], "ok\n");
+  EXPECT_EQ(WindowLine(sections[6], "KcDataTemplateWnd"), "") << sections[6];
+  const std::string focusedTemplate = WindowLine(sections[8], "KcDataTemplateWnd");
+  EXPECT_NE(focusedTemplate.find(" focus"), std::string::npos) << sections[8];
+  EXPECT_NE(WindowLine(sections[10], "KcDesignView").find(" focus"), std::string::npos) << sections[10];
+  EXPECT_NE(WindowLine(sections[10], "KcDataTemplateWnd"), "") << sections[10];
+  // Zoomed, the pane follows; home is the default viewpoint at 100 %, and
+  // home at home moves nothing.
+  EXPECT_NE(sections[13].find("\n3 200%\n"), std::string::npos) << sections[13];
+  EXPECT_EQ(sections[15].rfind("zoom 100.0000 centre ", 0), 0u) << sections[15];
+  EXPECT_NE(sections[16].find("\n3 100%\n"), std::string::npos) << sections[16];
+  EXPECT_EQ(sections[18], sections[15]);
+  // The 21st doubling passes the largest zoom: clamped with a beep.
+  for (int line = 19; line < 39; ++line) EXPECT_EQ(sections[line], "ok\n") << line;
+  EXPECT_EQ(sections[39], "ok\nbeep\n");
+
+  // The wormhole, centred on the view, shows "(Scene1)": dark text in its
+  // middle where the picture before had none.
+  EXPECT_EQ(sections[45].rfind("node 64 wormhole Hotspot1 box ", 0), 0u) << sections[45];
+  Picture before;
+  Picture after;
+  ASSERT_TRUE(before.Load(pictures + "before.png"));
+  ASSERT_TRUE(after.Load(pictures + "wormhole.png"));
+  ASSERT_EQ(before.width, after.width);
+  const int cx = after.width / 2;
+  const int cy = after.height / 2;
+  auto darkPixels = [&](const Picture& picture) {
+    int dark = 0;
+    for (int y = cy - 12; y <= cy + 12; ++y)
+      for (int x = cx - 40; x <= cx + 40; ++x) {
+        const uint32_t colour = picture.At(x, y);
+        dark += ((colour >> 16) & 0xFF) < 40 && ((colour >> 8) & 0xFF) < 40 && (colour & 0xFF) < 40 ? 1 : 0;
+      }
+    return dark;
+  };
+  EXPECT_EQ(darkPixels(before), 0);
+  EXPECT_GT(darkPixels(after), 60);
+
+  // The default printer's page edges, inverted in dark yellow over what was
+  // there.
+  Picture breaks;
+  ASSERT_TRUE(breaks.Load(pictures + "page_breaks.png"));
+  const std::vector<std::pair<int, int>> changed = korvane::test::Differences(after, breaks);
+  ASSERT_GT(changed.size(), 50u);
+  for (const auto& [x, y] : changed) ASSERT_EQ(breaks.At(x, y), after.At(x, y) ^ 0xC0C000u) << x << "," << y;
+}
+
+}  // namespace KORVANE_FILE_NAMESPACE
