@@ -1,6 +1,7 @@
 #include "client/korbench/shell/query_group_dialogs.h"
 
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/shell/enable_item.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/shell/studio_dialogs.h"
 #include "platform/afx/controls/standard_controls.h"
@@ -14,7 +15,6 @@ LRESULT Send(const CWnd* dialog, int id, UINT message, WPARAM wParam = 0, LPARAM
   return ::SendDlgItemMessage(dialog->GetSafeHwnd(), id, message, wParam, lParam);
 }
 
-void Enable(const CWnd* dialog, int id, bool on) { ::EnableWindow(::GetDlgItem(dialog->GetSafeHwnd(), id), on); }
 
 int AddItem(const CWnd* dialog, int id, bool combo, const CString& text, void* data) {
   const auto index = static_cast<int>(
@@ -92,17 +92,17 @@ void KcEditQueryGroups::FillQueries() {
 
 void KcEditQueryGroups::UpdateButtons() {
   const bool selected = SelectedGroup() != nullptr;
-  Enable(this, IDC_QG_REMOVE, selected);
-  Enable(this, IDC_QG_EDIT, selected);
+  EnableItem(this, IDC_QG_REMOVE, selected);
+  EnableItem(this, IDC_QG_EDIT, selected);
 }
 
 INT_PTR KcEditQueryGroups::RunAddGroup(bool edit, KcQueryGroup* group) {
   static constexpr int kControls[] = {IDC_QG_GROUPS, IDC_QG_ADD, IDC_QG_REMOVE, IDC_QG_EDIT,
                                       IDC_QG_QUERIES, IDOK, IDCANCEL};
-  for (int id : kControls) Enable(this, id, false);
+  for (int id : kControls) EnableItem(this, id, false);
   KcAddQueryGroup dialog(this, edit, m_groups, group);
   const INT_PTR result = dialog.DoModal();
-  for (int id : kControls) Enable(this, id, true);
+  for (int id : kControls) EnableItem(this, id, true);
   return result;
 }
 
@@ -265,11 +265,11 @@ void KcAddQueryGroup::FillAvailable(bool withOwn) {
 }
 
 void KcAddQueryGroup::UpdateButtons() {
-  Enable(this, IDOK, m_edit || Count(this, IDC_QG_CHOSEN) > 0);
-  Enable(this, IDC_QG_ADD, Selection(this, IDC_QG_AVAILABLE) >= 0);
-  Enable(this, IDC_QG_REMOVE_ONE, Selection(this, IDC_QG_CHOSEN) >= 0);
-  Enable(this, IDC_QG_ADD_ALL, Count(this, IDC_QG_AVAILABLE) > 0);
-  Enable(this, IDC_QG_REMOVE_ALL, Count(this, IDC_QG_CHOSEN) > 0);
+  EnableItem(this, IDOK, m_edit || Count(this, IDC_QG_CHOSEN) > 0);
+  EnableItem(this, IDC_QG_ADD, Selection(this, IDC_QG_AVAILABLE) >= 0);
+  EnableItem(this, IDC_QG_REMOVE_ONE, Selection(this, IDC_QG_CHOSEN) >= 0);
+  EnableItem(this, IDC_QG_ADD_ALL, Count(this, IDC_QG_AVAILABLE) > 0);
+  EnableItem(this, IDC_QG_REMOVE_ALL, Count(this, IDC_QG_CHOSEN) > 0);
 }
 
 void KcAddQueryGroup::MoveOne(int from, int to) {
@@ -315,13 +315,13 @@ void KcAddQueryGroup::OnConnectionChanged() {
 
 void KcAddQueryGroup::OnNameChanged() {
   if (Count(this, IDC_QG_CHOSEN) == 0) {
-    Enable(this, IDOK, false);
+    EnableItem(this, IDOK, false);
     return;
   }
   CString name = DialogItemText(this, IDC_QG_NAME);
   name.Trim();
   const KcQueryGroup* found = FindQueryGroup(*m_groups, name);
-  Enable(this, IDOK, !name.IsEmpty() && (found == nullptr || (m_edit && found == m_group)));
+  EnableItem(this, IDOK, !name.IsEmpty() && (found == nullptr || (m_edit && found == m_group)));
 }
 
 void KcAddQueryGroup::OnOK() {

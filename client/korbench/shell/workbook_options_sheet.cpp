@@ -1,7 +1,7 @@
 #include "client/korbench/shell/workbook_options_sheet.h"
 
 #include "client/korbench/shell/check_state.h"
-
+#include "client/korbench/shell/enable_item.h"
 #include "client/korbench/shell/korbench_app.h"
 #include "client/korbench/shell/studio_dialogs.h"
 #include "datapak/ui_utilities.h"
@@ -18,7 +18,6 @@ namespace {
 bool IsOn(int state) { return state == BST_CHECKED; }
 bool IsChecked(const CWnd* page, int id) { return ::IsDlgButtonChecked(page->GetSafeHwnd(), id) == BST_CHECKED; }
 void Check(const CWnd* page, int id, bool on) { ::CheckDlgButton(page->GetSafeHwnd(), id, CheckStateOf(on)); }
-void Enable(const CWnd* page, int id, bool on) { ::EnableWindow(::GetDlgItem(page->GetSafeHwnd(), id), on); }
 
 // A host product's workbook imports its queries too.
 bool IsHostWorkbook(const KcWorkbookBase* workbook) { return workbook != nullptr && workbook->GetType() != 0; }
@@ -110,7 +109,7 @@ void KcPPWorkbookDisplayOptions::OnChanged() { SetModified(); }
 void KcPPWorkbookDisplayOptions::FollowShowOwners() {
   const bool owners = IsChecked(this, IDC_WBO_SHOW_OWNERS);
   if (owners) Check(this, IDC_WBO_INCLUDE_OWNER, true);
-  Enable(this, IDC_WBO_INCLUDE_OWNER, !owners);
+  EnableItem(this, IDC_WBO_INCLUDE_OWNER, !owners);
 }
 
 void KcPPWorkbookDisplayOptions::OfferStudioShowOwners(int box) {
@@ -175,10 +174,10 @@ BOOL KcPPWorkbookImportOptions::OnInitDialog() {
   PrepareStudioDialog(this, {IDC_WBO_OWNER});
   const bool host = IsHostWorkbook(m_sheet->GetWorkbook());
   ::ShowWindow(::GetDlgItem(GetSafeHwnd(), IDC_WBO_QUERIES), host ? SW_SHOW : SW_HIDE);
-  Enable(this, IDC_WBO_QUERIES, host);
+  EnableItem(this, IDC_WBO_QUERIES, host);
   if (IsChecked(this, IDC_WBO_INFER)) {
     Check(this, IDC_WBO_KEYS, true);
-    Enable(this, IDC_WBO_KEYS, false);
+    EnableItem(this, IDC_WBO_KEYS, false);
   }
   return TRUE;
 }
@@ -237,7 +236,7 @@ void KcPPWorkbookImportOptions::OnItemKindClicked() {
 void KcPPWorkbookImportOptions::OnInferClicked() {
   const bool infer = IsChecked(this, IDC_WBO_INFER);
   if (infer) Check(this, IDC_WBO_KEYS, true);
-  Enable(this, IDC_WBO_KEYS, !infer);
+  EnableItem(this, IDC_WBO_KEYS, !infer);
   SetModified();
 }
 
