@@ -44,17 +44,50 @@ bool KcCompoundFile::OpenForWrite() {
   return true;
 }
 
+bool KcCompoundFile::OpenForStreaming() {
+  if (!OpenForWrite()) return false;
+  m_bStreaming = true;
+  m_bStreamFailed = false;
+  m_nStreamed = 0;
+  return true;
+}
+
 bool KcCompoundFile::WriteHeader(LPCTSTR lpszHeader, WORD wVersion) {
   m_lastError.Empty();
   if (!m_bOpen || m_bHeaderWritten) return false;
+  if (m_bStreaming && !m_streams.IsEmpty()) return false;
   m_header = lpszHeader;
   m_wContentVersion = wVersion;
   m_bHeaderWritten = true;
-  return true;
+  if (!m_bStreaming) return true;
+  // The head goes out now; the entry count is patched in at Close.
+  try {
+    StoreHead(*m_pWriteArchive);
+    m_pWriteArchive->Flush();
+    m_countOffset = m_file.GetPosition();
+    *m_pWriteArchive << 0;
+    return true;
+  } catch (CException* e) {
+    e->Delete();
+  }
+  m_bStreamFailed = true;
+  return false;
 }
 
 bool KcCompoundFile::WriteStream(LPCTSTR lpszName, const CString& bytes) {
   if (!m_bOpen) return false;
+  if (m_bStreaming) {
+    if (!m_bHeaderWritten || m_bStreamFailed) return false;
+    try {
+      StoreEntry(*m_pWriteArchive, lpszName, bytes);
+      ++m_nStreamed;
+      return true;
+    } catch (CException* e) {
+      e->Delete();
+    }
+    m_bStreamFailed = true;
+    return false;
+  }
   try {
     auto stream = std::make_unique<KsStream>(KsStream{lpszName, bytes});
     m_streams.AddTail(stream.get());
@@ -81,12 +114,14 @@ bool KcCompoundFile::Close() {
   m_pWriteArchive.reset();
   m_bOpen = false;
   m_bHeaderWritten = false;
+  m_bStreaming = false;
   DeleteStreams();
   return bWritten;
 }
 
 bool KcCompoundFile::CommitWrite() {
   m_lastError.Empty();
+  if (m_bStreaming) return CommitStreaming();
   try {
     Serialize(*m_pWriteArchive);
     // Flushed here, so that a failure to write the last bytes counts too.
@@ -95,6 +130,22 @@ bool KcCompoundFile::CommitWrite() {
   } catch (CException* e) {
     e->Delete();
   } catch (const std::bad_alloc&) {
+  }
+  return false;
+}
+
+bool KcCompoundFile::CommitStreaming() {
+  if (!m_bHeaderWritten || m_bStreamFailed) return false;
+  try {
+    m_pWriteArchive->Flush();
+    const BYTE count[4] = {static_cast<BYTE>(m_nStreamed), static_cast<BYTE>(m_nStreamed >> 8),
+                           static_cast<BYTE>(m_nStreamed >> 16), static_cast<BYTE>(m_nStreamed >> 24)};
+    m_file.Seek(static_cast<LONGLONG>(m_countOffset), CFile::begin);
+    m_file.Write(count, sizeof count);
+    m_file.SeekToEnd();
+    return true;
+  } catch (CException* e) {
+    e->Delete();
   }
   return false;
 }
@@ -160,18 +211,26 @@ void KcCompoundFile::Serialize(CArchive& ar) {
     Load(ar);
 }
 
-void KcCompoundFile::Store(CArchive& ar) {
+void KcCompoundFile::StoreHead(CArchive& ar) {
   m_wFormatVersion = kFormatVersion;
   ar.Write(kMagic, kMagicLength);
   ar << m_wFormatVersion;
   ar << m_header;
   ar << m_wContentVersion;
+}
+
+void KcCompoundFile::StoreEntry(CArchive& ar, const CString& name, const CString& bytes) {
+  ar << name;
+  ar << bytes.GetLength();
+  ar.Write(bytes.GetString(), static_cast<UINT>(bytes.GetLength()));
+}
+
+void KcCompoundFile::Store(CArchive& ar) {
+  StoreHead(ar);
   ar << static_cast<int>(m_streams.GetCount());
   for (POSITION position = m_streams.GetHeadPosition(); position != nullptr;) {
     const KsStream* stream = m_streams.GetNext(position);
-    ar << stream->m_name;
-    ar << stream->m_data.GetLength();
-    ar.Write(stream->m_data.GetString(), static_cast<UINT>(stream->m_data.GetLength()));
+    StoreEntry(ar, stream->m_name, stream->m_data);
   }
 }
 

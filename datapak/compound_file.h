@@ -12,8 +12,10 @@
 //   entry count       4 bytes, signed
 //   entries           name (text), byte count (4 bytes, signed), the bytes
 //
-// Writing collects the entries in memory and writes the whole file at Close;
-// reading takes the whole file into memory. Open failures set the last error;
+// Writing collects the entries in memory and writes the whole file at Close,
+// or, opened for streaming, writes each entry through as it comes and the
+// entry count at Close (the bytes are the same); reading takes the whole
+// file into memory. Open failures set the last error;
 // format errors, damaged entries and write errors give false with an empty
 // last error, and the caller names the damage in its own words.
 #pragma once
@@ -42,12 +44,17 @@ class KcCompoundFile {
 
   // Creates or truncates the file, unshared; nothing is written until Close.
   bool OpenForWrite();
-  // Once per OpenForWrite.
+  // Creates or truncates the file, unshared; the header and each entry are
+  // written when given, so that no more than one entry is held in memory.
+  bool OpenForStreaming();
+  // Once per OpenForWrite or OpenForStreaming, before the first entry.
   bool WriteHeader(LPCTSTR lpszHeader, WORD wVersion);
-  // Appends a copy of the entry; false when not open for writing.
+  // Appends a copy of the entry, or writes it through when streaming; false
+  // when not open for writing or when writing failed.
   bool WriteStream(LPCTSTR lpszName, const CString& bytes);
-  // Writes the whole file and closes it; false when not open for writing or
-  // when writing failed (the partial file is the caller's to delete).
+  // Writes the whole file (when streaming: the entry count) and closes it;
+  // false when not open for writing or when writing failed (the partial file
+  // is the caller's to delete).
   bool Close();
 
   // Reads the whole file, others allowed to read but not to write while this
@@ -74,6 +81,7 @@ class KcCompoundFile {
 
  protected:
   bool CommitWrite();
+  bool CommitStreaming();
   // Storing writes the file; loading reads one (raising the user exception
   // for a file of another format and archive exceptions for damaged ones).
   void Serialize(CArchive& ar);
@@ -83,6 +91,8 @@ class KcCompoundFile {
   void SetOpenError(CFileException& error, UINT nFallbackID);
   void DeleteStreams();
   void Store(CArchive& ar);
+  void StoreHead(CArchive& ar);
+  static void StoreEntry(CArchive& ar, const CString& name, const CString& bytes);
   void Load(CArchive& ar);
 
   CString m_header;
@@ -96,4 +106,9 @@ class KcCompoundFile {
   std::unique_ptr<CArchive> m_pWriteArchive;
   CString m_lastError;
   bool m_bOpenForRead = false;
+  // Streaming: entries written so far, and where the count goes.
+  bool m_bStreaming = false;
+  bool m_bStreamFailed = false;
+  int m_nStreamed = 0;
+  ULONGLONG m_countOffset = 0;
 };

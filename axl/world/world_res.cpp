@@ -177,6 +177,12 @@ bool KcWorldRes::ReplaceFile(const CString& path, const CString& bytes, CString*
 bool KcWorldRes::WriteArchiveFile(const CString& path, bool confirmOverwrite, CString* error,
                                   void (*serialize)(void* object, CArchive& ar), void* object) {
   if (confirmOverwrite && !ConfirmOverwrite(path)) return false;
+  CString bytes;
+  return ArchiveBytes(path, bytes, error, serialize, object) && ReplaceFile(path, bytes, error);
+}
+
+bool KcWorldRes::ArchiveBytes(const CString& path, CString& bytes, CString* error,
+                              void (*serialize)(void* object, CArchive& ar), void* object) {
   CMemFile memory;
   try {
     CArchive ar(&memory, CArchive::store, kArchiveBuffer);
@@ -190,9 +196,9 @@ bool KcWorldRes::WriteArchiveFile(const CString& path, bool confirmOverwrite, CS
   }
   const ULONGLONG length = memory.GetLength();
   BYTE* data = memory.Detach();
-  const CString bytes(reinterpret_cast<const char*>(data), static_cast<int>(length));
+  bytes = CString(reinterpret_cast<const char*>(data), static_cast<int>(length));
   free(data);
-  return ReplaceFile(path, bytes, error);
+  return true;
 }
 
 bool KcWorldRes::ReadArchiveFile(const CString& path, CString* error, void (*serialize)(void* object, CArchive& ar),
@@ -395,6 +401,11 @@ bool KcGlobalRes::WriteFile(const CString& path, KeFormat format, bool confirmOv
   return WriteArchiveFile(path, confirmOverwrite, error, &SerializeResource<KcGlobalRes>, this);
 }
 
+bool KcGlobalRes::GetFileBytes(const CString& path, CString& bytes, CString* error) {
+  if (error != nullptr) error->Empty();
+  return ArchiveBytes(path, bytes, error, &SerializeResource<KcGlobalRes>, this);
+}
+
 // ----------------------------------------------------------------- scene
 
 KcSceneRes::KcSceneRes(KcScene* scene) { SetScene(scene); }
@@ -465,6 +476,12 @@ bool KcSceneRes::WriteFile(const CString& path, KeFormat format, bool confirmOve
   return WriteArchiveFile(path, confirmOverwrite, error, &SerializeResource<KcSceneRes>, this);
 }
 
+bool KcSceneRes::GetFileBytes(const CString& path, CString& bytes, CString* error) {
+  if (error != nullptr) error->Empty();
+  if (m_scene == nullptr) return false;
+  return ArchiveBytes(path, bytes, error, &SerializeResource<KcSceneRes>, this);
+}
+
 // ------------------------------------------------------------ stock data
 
 KcStockDataRes::KcStockDataRes(KcStockData* data) { SetStockData(data); }
@@ -526,10 +543,19 @@ bool KcStockDataRes::ReadFile(const CString& path, int type, KeFormat* format, C
 
 bool KcStockDataRes::WriteFile(const CString& path, KeFormat format, bool confirmOverwrite, CString* error) {
   if (error != nullptr) error->Empty();
-  auto* image = dynamic_cast<KcStockImage*>(m_data);
-  if (path.IsEmpty() || format != binary || image == nullptr || image->GetImage() == nullptr) return false;
-  KcPicture* picture = image->GetImage();
+  if (path.IsEmpty() || format != binary) return false;
   CString bytes;
+  if (!GetFileBytes(path, bytes, error)) return false;
+  if (confirmOverwrite && !ConfirmOverwrite(path)) return false;
+  return ReplaceFile(path, bytes, error);
+}
+
+bool KcStockDataRes::GetFileBytes(const CString& /*path*/, CString& bytes, CString* error) {
+  if (error != nullptr) error->Empty();
+  bytes.Empty();
+  auto* image = dynamic_cast<KcStockImage*>(m_data);
+  if (image == nullptr || image->GetImage() == nullptr) return false;
+  KcPicture* picture = image->GetImage();
   if (picture->GetDataBuffer() != nullptr && picture->GetGlobalBufferMgr() != nullptr) {
     bytes = CString(static_cast<const char*>(picture->GetDataBuffer()),
                     static_cast<int>(picture->GetGlobalBufferMgr()->GetSize()));
@@ -546,7 +572,5 @@ bool KcStockDataRes::WriteFile(const CString& path, KeFormat format, bool confir
     }
     if (memory != nullptr) GlobalFree(memory);
   }
-  if (bytes.IsEmpty()) return false;
-  if (confirmOverwrite && !ConfirmOverwrite(path)) return false;
-  return ReplaceFile(path, bytes, error);
+  return !bytes.IsEmpty();
 }

@@ -41,6 +41,11 @@ class KcWorldRes {
   virtual ~KcWorldRes() = default;
   // ".gbl", ".scn" or ".img"; false when the resource has no file of its own.
   virtual bool GetFileExtension(CString& extension) const = 0;
+  // The bytes its file holds (as WriteFile writes them), for a container
+  // that takes them without a file between; false with the message for a
+  // caught exception, or without one when there is nothing to write. The
+  // path only names the file in the message.
+  virtual bool GetFileBytes(const CString& path, CString& bytes, CString* error) = 0;
 
   // Opens for reading with writers shut out; false with the message.
   static bool OpenFileForRead(CFile& file, const CString& path, CString* error);
@@ -49,6 +54,10 @@ class KcWorldRes {
   static bool OpenFileForWrite(CFile& file, const CString& path, bool confirmOverwrite, CString* error);
   // The message for the exception; false when there is none.
   static bool CreateErrorMessage(const CString& path, CException* exception, bool writing, CString& message);
+  // Runs a storing archive's Serialize into memory; false with the message
+  // (naming the path) for a caught exception.
+  static bool ArchiveBytes(const CString& path, CString& bytes, CString* error,
+                           void (*serialize)(void* object, CArchive& ar), void* object);
 
  protected:
   // Asks the question of OpenFileForWrite when the file exists; true to go on.
@@ -60,6 +69,7 @@ class KcWorldRes {
   // bytes; false with the message for a caught exception.
   static bool WriteArchiveFile(const CString& path, bool confirmOverwrite, CString* error,
                                void (*serialize)(void* object, CArchive& ar), void* object);
+
   // Opens the file and runs the loading archive's Serialize; false with the
   // message.
   static bool ReadArchiveFile(const CString& path, CString* error, void (*serialize)(void* object, CArchive& ar),
@@ -100,6 +110,7 @@ class KcGlobalRes : public KcWorldRes, public KcXMLizer {
 
   bool ReadFile(const CString& path, KeFormat* format = nullptr, CString* error = nullptr);
   bool WriteFile(const CString& path, KeFormat format, bool confirmOverwrite, CString* error = nullptr);
+  bool GetFileBytes(const CString& path, CString& bytes, CString* error) override;
   void Serialize(CArchive& ar);
   void StoreXML(KcXMLArchive& archive) const override;
   bool GetFileExtension(CString& extension) const override;
@@ -160,6 +171,7 @@ class KcSceneRes : public KcWorldRes, public KcXMLizer {
   bool ReadFile(const CString& path, KeFormat* format = nullptr, CString* error = nullptr);
   // False without a scene.
   bool WriteFile(const CString& path, KeFormat format, bool confirmOverwrite, CString* error = nullptr);
+  bool GetFileBytes(const CString& path, CString& bytes, CString* error) override;
   void Serialize(CArchive& ar);
   // "m_libList", "m_scene".
   void StoreXML(KcXMLArchive& archive) const override;
@@ -196,6 +208,7 @@ class KcStockDataRes : public KcWorldRes {
   // The bytes the picture was loaded from, or the picture saved; false, and
   // no file, when nothing can be written.
   bool WriteFile(const CString& path, KeFormat format, bool confirmOverwrite, CString* error = nullptr);
+  bool GetFileBytes(const CString& path, CString& bytes, CString* error) override;
   // ".img" for an image; false otherwise.
   bool GetFileExtension(CString& extension) const override;
 

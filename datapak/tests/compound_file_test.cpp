@@ -34,9 +34,12 @@ void WriteBytes(const std::string& path, const Bytes& bytes) {
 // The published world's header, as the publisher writes it.
 const Bytes kWorldHead = Cat({Text("REZUVU"), {0x00, 0x02}, {0x08}, Text("RIRIRAVI"), {0x00, 0x02}});
 
-bool WriteWorld(const std::string& path, const std::vector<std::pair<CString, CString>>& entries) {
+// Held until Close, or written through as the entries come: the same bytes.
+bool WriteWorld(const std::string& path, const std::vector<std::pair<CString, CString>>& entries,
+                bool streaming = false) {
   KcCompoundFile file(path.c_str());
-  if (!file.OpenForWrite() || !file.WriteHeader("RIRIRAVI", 0x0200)) return false;
+  if (!(streaming ? file.OpenForStreaming() : file.OpenForWrite()) || !file.WriteHeader("RIRIRAVI", 0x0200))
+    return false;
   for (const auto& [name, bytes] : entries)
     if (!file.WriteStream(name, bytes)) return false;
   return file.Close();
@@ -50,20 +53,62 @@ std::vector<std::string> NamesOf(const KcCompoundFile& file) {
 }
 
 TEST(CompoundFile, EmptyWorldIsTwentyThreeBytes) {
-  ScopedTestFolder folder;
-  const std::string path = folder.File("empty.kor");
-  ASSERT_TRUE(WriteWorld(path, {}));
-  EXPECT_EQ(ReadBytes(path), Cat({kWorldHead, {0, 0, 0, 0}}));
-  EXPECT_EQ(ReadBytes(path).size(), 23u);
+  for (const bool streaming : {false, true}) {
+    SCOPED_TRACE(streaming ? "streaming" : "held");
+    ScopedTestFolder folder;
+    const std::string path = folder.File("empty.kor");
+    ASSERT_TRUE(WriteWorld(path, {}, streaming));
+    EXPECT_EQ(ReadBytes(path), Cat({kWorldHead, {0, 0, 0, 0}}));
+    EXPECT_EQ(ReadBytes(path).size(), 23u);
+  }
 }
 
 TEST(CompoundFile, EntriesAreWrittenInOrderAsNameCountAndBytes) {
+  for (const bool streaming : {false, true}) {
+    SCOPED_TRACE(streaming ? "streaming" : "held");
+    ScopedTestFolder folder;
+    const std::string path = folder.File("world.kor");
+    const CString binary("\x01\x00\xFF", 3);
+    const CString large('L', 70000);  // more than the archive's buffer
+    ASSERT_TRUE(WriteWorld(path, {{"a.scn", binary}, {"empty.img", ""}, {"big.img", large}}, streaming));
+    EXPECT_EQ(ReadBytes(path),
+              Cat({kWorldHead, LE<int32_t>(3), {5}, Text("a.scn"), LE<int32_t>(3), {0x01, 0x00, 0xFF}, {9},
+                   Text("empty.img"), LE<int32_t>(0), {7}, Text("big.img"), LE<int32_t>(70000),
+                   Bytes(70000, 'L')}));
+  }
+}
+
+TEST(CompoundFile, AStreamingWriterTakesTheHeaderFirstAndReportsAFailedWrite) {
   ScopedTestFolder folder;
-  const std::string path = folder.File("world.kor");
-  const CString binary("\x01\x00\xFF", 3);
-  ASSERT_TRUE(WriteWorld(path, {{"a.scn", binary}, {"empty.img", ""}}));
-  EXPECT_EQ(ReadBytes(path), Cat({kWorldHead, LE<int32_t>(2), {5}, Text("a.scn"), LE<int32_t>(3),
-                                  {0x01, 0x00, 0xFF}, {9}, Text("empty.img"), LE<int32_t>(0)}));
+  {
+    KcCompoundFile file(folder.File("early.kor").c_str());
+    ASSERT_TRUE(file.OpenForStreaming());
+    EXPECT_FALSE(file.WriteStream("a.scn", "a"));
+    ASSERT_TRUE(file.WriteHeader("RIRIRAVI", 0x0200));
+    EXPECT_FALSE(file.WriteHeader("RIRIRAVI", 0x0200));
+    EXPECT_TRUE(file.WriteStream("a.scn", "a"));
+    EXPECT_TRUE(file.Close());
+    EXPECT_EQ(ReadBytes(folder.File("early.kor")),
+              Cat({kWorldHead, LE<int32_t>(1), {5}, Text("a.scn"), LE<int32_t>(1), Text("a")}));
+  }
+  KcCompoundFile file(folder.File("full.kor").c_str());
+  ASSERT_TRUE(file.OpenForStreaming());
+  ASSERT_TRUE(file.WriteHeader("RIRIRAVI", 0x0200));
+  rlimit unlimited{};
+  getrlimit(RLIMIT_FSIZE, &unlimited);
+  rlimit limited = unlimited;
+  limited.rlim_cur = 1024;
+  const sighandler_t handler = signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &limited);
+  const bool written = file.WriteStream("a.scn", CString('a', 100000));
+  const bool afterFailure = file.WriteStream("b.scn", "b");
+  const bool closed = file.Close();
+  setrlimit(RLIMIT_FSIZE, &unlimited);
+  signal(SIGXFSZ, handler);
+  EXPECT_FALSE(written);
+  EXPECT_FALSE(afterFailure);
+  EXPECT_FALSE(closed);
+  EXPECT_FALSE(file.IsOpen());
 }
 
 TEST(CompoundFile, ReadsBackWhatItWrote) {

@@ -42,3 +42,9 @@
 #define IDC_FONT_UNDERLINE 1164
 #define IDC_FONT_COLOR 1165      // combo box (drop-down list): the named colours
 #define IDC_FONT_SAMPLE 1166     // static: a sample in the font
+
+// The folder browser.
+#define IDC_BROWSE_TEXT 1180     // static: the caller's text
+#define IDC_BROWSE_FOLDER 1181   // static: the folder shown
+#define IDC_BROWSE_FOLDERS 1182  // list box: its folders, ".." first
+#define IDC_BROWSE_EDIT 1183     // edit: a folder typed, taken in place of the one shown

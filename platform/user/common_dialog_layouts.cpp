@@ -172,4 +172,20 @@ const DialogTemplate& FontDialogLayout() {
   return layout;
 }
 
+const DialogTemplate& FolderBrowserLayout() {
+  static const DialogTemplate layout = Layout(
+      "Browse for Folder", 227, 190,
+      {
+          {kStatic, "", SS_LEFT | SS_NOPREFIX, IDC_BROWSE_TEXT, 7, 7, 213, 16},
+          {kStatic, "", SS_LEFT | SS_NOPREFIX, IDC_BROWSE_FOLDER, 7, 26, 213, 8},
+          {kListBox, "", LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER | WS_TABSTOP, IDC_BROWSE_FOLDERS, 7, 37, 213,
+           110},
+          {kStatic, "F&older:", kLabel, kNoId, 7, 153, 30, 8},
+          {kEdit, "", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP, IDC_BROWSE_EDIT, 40, 151, 180, 12},
+          {kButton, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, IDOK, 114, 170, 50, 14},
+          {kButton, "Cancel", BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, 170, 170, 50, 14},
+      });
+  return layout;
+}
+
 }  // namespace korvane::user

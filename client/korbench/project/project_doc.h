@@ -83,6 +83,8 @@ class KcWorldApp;
 class KcWorkspaceDoc;
 class KcXMLArchive;
 class KcBlob;
+class KcCompoundFile;
+class KcWorldAccessFile;
 class KcBlobDLP;
 class KcWorkbookBase;
 class KcWorkbookCatalog;
@@ -854,7 +856,19 @@ class KcProjectDoc : public CDocument {
   bool WritePublishedParts(KcPublishProfile* profile, KcWorldApp* world, int target, bool upload,
                            const CString& worldFolder, const CString& worldName, KcBlob*& access,
                            KcBlob*& globals, KcBlobDLP& queries, KcBlobDLP& scenes, KcBlobDLP& libraries,
-                           KcBlobDLP& others);
+                           KcBlobDLP& others, KcCompoundFile* worldFile = nullptr);
+  // A two-tier world: the world file opened first, each part written into
+  // it as it is made (WritePublishedParts with the file), then closed and
+  // renamed over the output path.
+  bool PublishTwoTierWorld(KcPublishProfile* profile, KcWorldApp* world, const CString& outputPath,
+                           const CString& worldName);
+  // Closes the world file written at newFile and renames it to targetFile
+  // (none: it stays); on any failure it goes, and the error is shown.
+  static bool FinishWorldFile(KcCompoundFile& worldFile, bool streamsWritten, const CString& newFile,
+                              const CString& targetFile);
+  // The world access file's entries and limits from the connections and
+  // the profile.
+  void FillWorldAccessFile(const KcPublishProfile* profile, int target, KcWorldAccessFile& accessFile) const;
   // The last-write time of a file, 0 when it cannot be read.
   static DWORD GetFileWriteTime(const CString& path);
   void CollectExternalChanges(CStringList* changedPaths, bool record);

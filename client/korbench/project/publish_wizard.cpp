@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/project/publish_repository.h"
 #include "client/korbench/project/publish_services.h"
 #include "client/korbench/project/published_world.h"
 #include "client/korbench/query/dbms.h"
@@ -17,9 +18,11 @@
 #include "datapak/ui_utilities.h"
 #include "common/dblink/db_conn_open_options.h"
 #include "platform/afx/dialogs/file_dialog.h"
+#include "platform/afx/dialogs/folder_browser.h"
 #include "platform/afx/docview/command_ids.h"
 #include "platform/afx/docview/library_strings.h"
 #include "platform/afx/win_app.h"
+#include "platform/ole/oleauto.h"
 #include "platform/user/controls.h"
 #include "resources/korbenchres/resource.h"
 #include "resources/sharedres/winext_services.h"
@@ -190,6 +193,34 @@ bool BrowseForFile(CWnd* page, bool open, const CString& title, const CString& f
   return true;
 }
 
+// The folder browser opens at the folder it is given.
+int CALLBACK OpenAtFolder(HWND dialog, UINT message, LPARAM, LPARAM folder) {
+  if (message == BFFM_INITIALIZED) ::SendMessage(dialog, BFFM_SETSELECTIONA, TRUE, folder);
+  return 0;
+}
+
+// A folder chosen in the shell's folder browser over the page (titled by
+// 2321), starting at `folder` when that is one; false when cancelled.
+bool BrowseForFolder(HWND page, CString& folder) {
+  const CString title = LoadStudioString(IDS_BROWSE_FOLDER_TITLE);
+  const CString start = folder;
+  BROWSEINFOA info{};
+  info.hwndOwner = page;
+  info.lpszTitle = title;
+  info.ulFlags = BIF_RETURNONLYFSDIRS;
+  if (IsFolderPath(start)) {
+    info.lpfn = OpenAtFolder;
+    info.lParam = reinterpret_cast<LPARAM>(start.GetString());
+  }
+  LPITEMIDLIST chosen = SHBrowseForFolderA(&info);
+  if (chosen == nullptr) return false;
+  char path[MAX_PATH] = {};
+  const bool found = SHGetPathFromIDListA(chosen, path) != FALSE;
+  CoTaskMemFree(chosen);
+  if (found) folder = path;
+  return found;
+}
+
 // The start scene of a name page; false (after the message) when it names
 // no scene.
 bool ValidateStartScene(KcPublishWizardPpg* page, HWND window, KcProjectDoc* project, CString& scene) {
@@ -311,6 +342,14 @@ class KcPublishWizard3TierNamePpg : public KcPublishWizardPpg {
     ::GetDlgItemText(m_hWnd, IDC_PUBLISH_COMPONENTS_QUESTION, format, sizeof(format));
     question.Format(format, LPCTSTR(ListItem(IDS_COMPONENTS_QUESTION_ITEMS, Profile().storeInRepository ? 0 : 1)));
     SetText(IDC_PUBLISH_COMPONENTS_QUESTION, question);
+  }
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (LOWORD(wParam) == IDC_PUBLISH_BROWSE && HIWORD(wParam) == BN_CLICKED) {
+      CString folder = GetText(IDC_PUBLISH_SERVER);
+      if (BrowseForFolder(m_hWnd, folder)) SetText(IDC_PUBLISH_SERVER, folder);
+      return TRUE;
+    }
+    return KcPublishWizardPpg::OnCommand(wParam, lParam);
   }
   bool Validate() override {
     CString scene;
@@ -507,6 +546,76 @@ class KcPublishWizardLoginInfoPpg : public KcPublishWizardPpg {
   bool m_threeTier;
   int m_connection;
   bool m_tested = false;
+};
+
+// -------------------------------------------------- the repository pages
+
+class KcPublishWizardWelcomePpg : public KcPublishWizardPpg {
+ public:
+  explicit KcPublishWizardWelcomePpg(KcPublishWizardDlg* wizard)
+      : KcPublishWizardPpg(wizard, IDD_PUBLISH_WELCOME, IDS_PAGE_WELCOME) {}
+};
+
+// Files on the server (or in a folder), or a database: storeInRepository.
+class KcPublishWizardComponentStoragePpg : public KcPublishWizardPpg {
+ public:
+  explicit KcPublishWizardComponentStoragePpg(KcPublishWizardDlg* wizard)
+      : KcPublishWizardPpg(wizard, IDD_PUBLISH_COMPONENT_STORAGE, IDS_PAGE_COMPONENT_STORAGE) {}
+
+ protected:
+  void Load() override {
+    ::CheckRadioButton(m_hWnd, IDC_PUBLISH_IN_DATABASE, IDC_PUBLISH_ON_WEB_SERVER,
+                       Profile().storeInRepository ? IDC_PUBLISH_IN_DATABASE : IDC_PUBLISH_ON_WEB_SERVER);
+  }
+  bool Validate() override {
+    Profile().storeInRepository = IsChecked(IDC_PUBLISH_IN_DATABASE);
+    // Components apart from the world file: a three-tier world.
+    Profile().threeTier = true;
+    m_wizard->m_threeTierChosen = true;
+    return true;
+  }
+};
+
+// The connection whose database keeps the components.
+class KcPublishWizardComponentDatabasePpg : public KcPublishWizardPpg {
+ public:
+  explicit KcPublishWizardComponentDatabasePpg(KcPublishWizardDlg* wizard)
+      : KcPublishWizardPpg(wizard, IDD_PUBLISH_COMPONENT_DATABASE, IDS_PAGE_COMPONENT_DATABASE) {}
+
+ protected:
+  void Load() override {
+    HWND combo = ::GetDlgItem(m_hWnd, IDC_PUBLISH_REPOSITORY);
+    const KcDbConnInfoDLP* connections = Profile().connections;
+    for (POSITION position = connections->GetHeadPosition(); position != nullptr;) {
+      const KcDbConnInfo* connection = connections->GetNext(position);
+      if (connection->GetType() != DBCONNINFO_ODBC) continue;
+      ::SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(connection->GetName().GetString()));
+    }
+    ::SendMessage(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                  reinterpret_cast<LPARAM>(Profile().repositoryConnection.GetString()));
+  }
+  CString Chosen() const {
+    const LRESULT index = ::SendDlgItemMessage(m_hWnd, IDC_PUBLISH_REPOSITORY, CB_GETCURSEL, 0, 0);
+    if (index < 0) return CString();
+    char name[512] = {};
+    ::SendDlgItemMessage(m_hWnd, IDC_PUBLISH_REPOSITORY, CB_GETLBTEXT, static_cast<WPARAM>(index),
+                         reinterpret_cast<LPARAM>(name));
+    return name;
+  }
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (LOWORD(wParam) == IDC_PUBLISH_CONNECT && HIWORD(wParam) == BN_CLICKED) {
+      // Connects now, with the same checks as Next.
+      const CString chosen = Chosen();
+      if (PrepareRepositoryDatabase(Profile(), chosen)) {
+        CString text;
+        text.FormatMessage(LoadStudioString(IDS_REPOSITORY_DATABASE_OPEN), LPCTSTR(chosen));
+        Ask(text, MB_OK | MB_ICONINFORMATION);
+      }
+      return TRUE;
+    }
+    return KcPublishWizardPpg::OnCommand(wParam, lParam);
+  }
+  bool Validate() override { return PrepareRepositoryDatabase(Profile(), Chosen()); }
 };
 
 // ------------------------------------------------ the server's data source
@@ -882,6 +991,16 @@ KcPublishWizardDlg::KcPublishWizardDlg(KcProjectDoc* project, CWnd* parent)
 
 KcPublishWizardDlg::~KcPublishWizardDlg() = default;
 
+void KcPublishWizardDlg::StartWithRepositoryPages() {
+  while (!m_pPages->IsEmpty()) {
+    KcDynWizardPpg* page = m_pPages->RemoveTail();
+    if (GetPageIndex(page) >= 0) RemovePage(page);
+    delete page;
+  }
+  AppendPage(CreatePage(IDD_PUBLISH_WELCOME));
+  AppendPage(CreatePage(IDD_PUBLISH_FINISH));
+}
+
 INT_PTR KcPublishWizardDlg::DoModal() {
   if (KcDynWizardDlg::DoModal() != ID_WIZFINISH) return 0;
   KcPublishProfileDLP* profiles = m_project->GetPublishProfiles();
@@ -907,6 +1026,9 @@ KcPublishWizardPpg* KcPublishWizardDlg::CreatePage(UINT type, int connection) {
     case IDD_PUBLISH_ROW_LIMIT: return new KcPublishWizardRowLimitPpg(this);
     case IDD_PUBLISH_3TIER_TEST: return new KcPublishWizard3TierTestPpg(this);
     case IDD_PUBLISH_2TIER_TEST: return new KcPublishWizard2TierTestPpg(this);
+    case IDD_PUBLISH_WELCOME: return new KcPublishWizardWelcomePpg(this);
+    case IDD_PUBLISH_COMPONENT_STORAGE: return new KcPublishWizardComponentStoragePpg(this);
+    case IDD_PUBLISH_COMPONENT_DATABASE: return new KcPublishWizardComponentDatabasePpg(this);
     default: return new KcPublishWizardFinishPpg(this);
   }
 }
@@ -1013,6 +1135,15 @@ bool KcPublishWizardDlg::PrepareNextPage(KcDynWizardPpg* active) {
     case IDD_PUBLISH_3TIER_TEST:
     case IDD_PUBLISH_2TIER_TEST:
       ReplaceFollowingPages(page, IDD_PUBLISH_FINISH);
+      break;
+    case IDD_PUBLISH_WELCOME:
+      ReplaceFollowingPages(page, IDD_PUBLISH_COMPONENT_STORAGE);
+      break;
+    case IDD_PUBLISH_COMPONENT_STORAGE:
+      ReplaceFollowingPages(page, m_profile->storeInRepository ? IDD_PUBLISH_COMPONENT_DATABASE : IDD_PUBLISH_3TIER_NAME);
+      break;
+    case IDD_PUBLISH_COMPONENT_DATABASE:
+      ReplaceFollowingPages(page, IDD_PUBLISH_3TIER_NAME);
       break;
     default:
       break;

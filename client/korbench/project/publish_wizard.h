@@ -14,6 +14,8 @@
 //                           [-> access -> login per connection (anonymous)
 //                               -> pooling -> row limit]
 //                           [-> web pages (a web server)] -> summary
+//   (welcome -> component storage [-> component database] -> three-tier
+//    name: only after StartWithRepositoryPages)
 #pragma once
 
 #include <memory>
@@ -74,6 +76,12 @@ class KcPublishWizardDlg : public KcDynWizardDlg {
   explicit KcPublishWizardDlg(KcProjectDoc* project, CWnd* parent = nullptr);
   ~KcPublishWizardDlg() override;
 
+  // Before DoModal: the way through the repository pages in place of the
+  // tier page: welcome -> where the components go [-> the database that
+  // keeps them] -> the three-tier name page and on. The studio's command
+  // leaves these pages out; stored worlds come from `korproj publish
+  // --repository`, which prepares the database as the database page does.
+  void StartWithRepositoryPages();
   // ID_WIZFINISH after Finish, with the profile put back; else 0.
   INT_PTR DoModal() override;
   bool PrepareNextPage(KcDynWizardPpg* page) override;

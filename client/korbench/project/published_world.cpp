@@ -86,6 +86,63 @@ const KcDbConnInfoDataSource* AsDataSource(const KcDbConnInfo* connection) {
   return dynamic_cast<const KcDbConnInfoDataSource*>(connection);
 }
 
+// The bytes into a new or emptied file; false with the message.
+bool WriteBytesFile(const CString& path, const CString& bytes, CString* error) {
+  CFile file;
+  if (!KcWorldRes::OpenFileForWrite(file, path, false, error)) return false;
+  try {
+    file.Write(bytes.GetString(), static_cast<UINT>(bytes.GetLength()));
+    file.Close();
+    return true;
+  } catch (CException* e) {
+    CString message;
+    if (error != nullptr && KcWorldRes::CreateErrorMessage(path, e, true, message)) *error = message;
+    e->Delete();
+  }
+  file.Abort();
+  return false;
+}
+
+// The bytes of an object's file, from its storing archive.
+template <class Object>
+bool ArchivedBytes(Object& object, const CString& path, CString& bytes, CString* error) {
+  return KcWorldRes::ArchiveBytes(path, bytes, error,
+                                  [](void* o, CArchive& ar) { static_cast<Object*>(o)->Serialize(ar); }, &object);
+}
+
+// Where the parts of one publish go: files in the part folder, each then
+// held by a blob in its list, or, for a two-tier world file, the entries of
+// that file, written as each part is made, so that no part goes through a
+// file and no more than one is held in memory.
+class KsPartWriter {
+ public:
+  KsPartWriter(KcCompoundFile* worldFile, bool inPlace) : m_worldFile(worldFile), m_inPlace(inPlace) {}
+
+  bool IntoWorldFile() const { return m_worldFile != nullptr; }
+
+  // The part made by `make` at the path; false with the error text (empty
+  // when there is none to give).
+  bool Put(const CString& path, const std::function<bool(CString& bytes, CString* error)>& make, KcBlobDLP* list,
+           bool owned, CString& error) {
+    error.Empty();
+    CString bytes;
+    if (!make(bytes, &error)) return false;
+    if (m_worldFile != nullptr) {
+      if (m_worldFile->WriteStream(FileNameOf(path), bytes)) return true;
+      error = m_worldFile->GetLastError();
+      return false;
+    }
+    if (!WritePartFile(path, m_inPlace, [&](const CString& file) { return WriteBytesFile(file, bytes, &error); }))
+      return false;
+    if (list != nullptr) AppendPart(*list, path, owned);
+    return true;
+  }
+
+ private:
+  KcCompoundFile* m_worldFile;
+  bool m_inPlace;
+};
+
 }  // namespace
 
 // ------------------------------------------------------------------ helpers
@@ -214,8 +271,13 @@ bool KcProjectDoc::PublishWorld(KcPublishProfile* profile, KcWorldApp* world) {
     }
   }
 
+  // A two-tier world file takes its parts as they are made; other worlds'
+  // parts are files (in the world folder, or in a scratch folder until they
+  // are uploaded or stored), and their world file holds the globals only.
+  if (target == PublishTwoTier) return PublishTwoTierWorld(profile, world, outputPath, worldName);
+
   KcPublishScratchFolder scratch;
-  const bool scratchParts = target == PublishTwoTier || upload || profile->storeInRepository;
+  const bool scratchParts = upload || profile->storeInRepository;
   if (scratchParts && scratch.GetPath().IsEmpty()) {
     ShowError(LoadStudioString(IDS_COMPONENTS_FAILED));
     return false;
@@ -235,19 +297,10 @@ bool KcProjectDoc::PublishWorld(KcPublishProfile* profile, KcWorldApp* world) {
     ShowError(LoadStudioString(IDS_COMPONENTS_FAILED));
     return false;
   }
+  AddOutputMessage(upload ? worldName + extension : outputPath, OutputInformation);
 
-  KcBlobDLP frame;
-  frame.AddTail(globals);
-  if (target == PublishTwoTier) {
-    ShowStatus(IDS_CREATING_WORLD_FILE, outputPath);
-    frame.AddTail(access);
-    for (KcBlobDLP* parts : {&queryParts, &sceneParts, &libraryParts, &otherParts})
-      for (POSITION position = parts->GetHeadPosition(); position != nullptr;) frame.AddTail(parts->GetNext(position));
-  } else {
-    AddOutputMessage(upload ? worldName + extension : outputPath, OutputInformation);
-  }
-
-  // The world file is written beside its place and replaces it when whole.
+  // The world file, the globals only, is written beside its place and
+  // replaces it when whole.
   const CString targetFile = upload ? scratch.GetPath() + worldName + extension : outputPath;
   const CString newFile = upload ? targetFile : GetFolderOfPath(targetFile) + ".~k" + FileNameOf(targetFile);
   bool written = false;
@@ -260,27 +313,16 @@ bool KcProjectDoc::PublishWorld(KcPublishProfile* profile, KcWorldApp* world) {
       releaseSingles();
       return false;
     }
-    bool streamsWritten = true;
-    for (POSITION position = frame.GetHeadPosition(); position != nullptr && streamsWritten;) {
-      KcBlob* part = frame.GetNext(position);
-      if (ExtensionOf(part->GetFileName()).CompareNoCase(".xml") == 0) continue;
-      CString bytes, error;
-      if (!part->GetFileContents(bytes, &error)) {
-        worldFile.Close();
-        ::unlink(newFile);
-        ShowError(error);
-        releaseSingles();
-        return false;
-      }
-      streamsWritten = worldFile.WriteStream(FileNameOf(part->GetFileName()), bytes);
-    }
-    const bool closed = worldFile.Close();
-    written = closed && streamsWritten && (upload || ::rename(newFile, targetFile) == 0);
-    if (!written) {
+    CString bytes, error;
+    if (!globals->GetFileContents(bytes, &error)) {
+      worldFile.Close();
       ::unlink(newFile);
-      ShowError(worldFile.GetLastError().IsEmpty() ? FormatStudioText(IDS_CANNOT_OPEN_FOR_WRITING, targetFile)
-                                                   : worldFile.GetLastError());
+      ShowError(error);
+      releaseSingles();
+      return false;
     }
+    const bool streamWritten = worldFile.WriteStream(FileNameOf(globals->GetFileName()), bytes);
+    written = FinishWorldFile(worldFile, streamWritten, newFile, upload ? CString() : targetFile);
   }
   if (!written) {
     releaseSingles();
@@ -304,13 +346,52 @@ bool KcProjectDoc::PublishWorld(KcPublishProfile* profile, KcWorldApp* world) {
   return result;
 }
 
+bool KcProjectDoc::PublishTwoTierWorld(KcPublishProfile* profile, KcWorldApp* world, const CString& outputPath,
+                                       const CString& worldName) {
+  // Written beside its place, and renamed over it when whole.
+  const CString newFile = GetFolderOfPath(outputPath) + ".~k" + FileNameOf(outputPath);
+  KcCompoundFile worldFile(newFile);
+  if (!worldFile.OpenForStreaming() || !worldFile.WriteHeader("RIRIRAVI", 0x0200)) {
+    ShowError(FormatStudioText(IDS_CANNOT_OPEN_FOR_WRITING, outputPath));
+    worldFile.Close();
+    ::unlink(newFile);
+    return false;
+  }
+  ShowStatus(IDS_CREATING_WORLD_FILE, outputPath);
+  KcBlob* access = nullptr;
+  KcBlob* globals = nullptr;
+  KcBlobDLP queryParts, sceneParts, libraryParts, otherParts;
+  const bool partsWritten = WritePublishedParts(profile, world, PublishTwoTier, false, CString(), worldName, access,
+                                                globals, queryParts, sceneParts, libraryParts, otherParts,
+                                                &worldFile);
+  if (!partsWritten) {
+    worldFile.Close();
+    ::unlink(newFile);
+    ShowError(LoadStudioString(IDS_COMPONENTS_FAILED));
+    return false;
+  }
+  return FinishWorldFile(worldFile, true, newFile, outputPath);
+}
+
+bool KcProjectDoc::FinishWorldFile(KcCompoundFile& worldFile, bool streamsWritten, const CString& newFile,
+                                   const CString& targetFile) {
+  const bool closed = worldFile.Close();
+  if (closed && streamsWritten && (targetFile.IsEmpty() || ::rename(newFile, targetFile) == 0)) return true;
+  ::unlink(newFile);
+  const CString& named = targetFile.IsEmpty() ? newFile : targetFile;
+  ShowError(worldFile.GetLastError().IsEmpty() ? FormatStudioText(IDS_CANNOT_OPEN_FOR_WRITING, named)
+                                               : worldFile.GetLastError());
+  return false;
+}
+
 bool KcProjectDoc::WritePublishedParts(KcPublishProfile* profile, KcWorldApp* world, int target, bool upload,
                                        const CString& partFolder, const CString& worldName, KcBlob*& access,
                                        KcBlob*& globals, KcBlobDLP& queries, KcBlobDLP& scenes,
-                                       KcBlobDLP& libraries, KcBlobDLP& others) {
+                                       KcBlobDLP& libraries, KcBlobDLP& others, KcCompoundFile* worldFile) {
   if (target < PublishTwoTier || target > PublishRepository) return false;
   const bool inScratch = target == PublishTwoTier || upload || profile->storeInRepository;
   const bool xml = profile->writeXmlParts;
+  KsPartWriter writer(worldFile, inScratch);
   // Status lines name the object for scratch parts, the file otherwise.
   const auto status = [&](UINT id, const CString& name, const CString& path) {
     if (inScratch)
@@ -318,7 +399,11 @@ bool KcProjectDoc::WritePublishedParts(KcPublishProfile* profile, KcWorldApp* wo
     else
       AddOutputMessage(path, OutputInformation);
   };
-  if (!inScratch && !CreateFolderPath(partFolder)) {
+  const auto failed = [&](const CString& error, const CString& path) {
+    ShowError(error.IsEmpty() ? FormatStudioText(IDS_CREATE_FILE_FAILED, path) : error);
+    return false;
+  };
+  if (worldFile == nullptr && !inScratch && !CreateFolderPath(partFolder)) {
     ShowError(FormatStudioText(IDS_FOLDER_NOT_CREATED, partFolder));
     return false;
   }
@@ -330,24 +415,44 @@ bool KcProjectDoc::WritePublishedParts(KcPublishProfile* profile, KcWorldApp* wo
   if (xml) {
     const CString path = partFolder + worldName + ".gbl.xml";
     if (!WriteXmlPart(path, inScratch, "Korvane", "Korvane", "TSK",
-                      [&](KcXMLArchive& archive) { globalRes->StoreXML(archive); })) {
-      ShowError(FormatStudioText(IDS_CREATE_FILE_FAILED, path));
-      return false;
-    }
+                      [&](KcXMLArchive& archive) { globalRes->StoreXML(archive); }))
+      return failed(CString(), path);
     AppendPart(others, path, upload);
   }
   {
     const CString path = partFolder + worldName + ".gbl";
     CString error;
-    if (!WritePartFile(path, inScratch, [&](const CString& file) {
-          return globalRes->WriteFile(file, KcWorldRes::binary, false, &error);
-        })) {
-      ShowError(error.IsEmpty() ? FormatStudioText(IDS_CREATE_FILE_FAILED, path) : error);
-      return false;
-    }
-    globals = new KcBlob(path, true);
+    if (!writer.Put(
+            path, [&](CString& bytes, CString* text) { return globalRes->GetFileBytes(path, bytes, text); },
+            nullptr, true, error))
+      return failed(error, path);
+    if (!writer.IntoWorldFile()) globals = new KcBlob(path, true);
     ShowStatus(IDS_GLOBALS_WRITTEN, CString());
   }
+
+  // The world access file: one entry per connection. A world file holds it
+  // second, the others after their parts.
+  const CString accessPath = partFolder + worldName + ".kwa";
+  KcWorldAccessFile accessFile;
+  FillWorldAccessFile(profile, target, accessFile);
+  const auto writeAccess = [&] {
+    status(IDS_COMPILING_ACCESS, CString(), accessPath);
+    if (xml) {
+      if (!WriteXmlPart(accessPath + ".xml", inScratch, "KorvaneAccessInfo", "AccessInfo", "TSKA",
+                        [&](KcXMLArchive& archive) { accessFile.StoreXML(archive); }))
+        return failed(CString(), accessPath + ".xml");
+      AppendPart(others, accessPath + ".xml", inScratch);
+    }
+    CString error;
+    if (!writer.Put(
+            accessPath,
+            [&](CString& bytes, CString* text) { return ArchivedBytes(accessFile, accessPath, bytes, text); },
+            nullptr, inScratch, error))
+      return failed(error, accessPath);
+    if (!writer.IntoWorldFile()) access = new KcBlob(accessPath, inScratch);
+    return true;
+  };
+  if (writer.IntoWorldFile() && !writeAccess()) return false;
 
   // Queries, in project order; one whose stored form cannot be made is left
   // out (its old file, if any, stays).
@@ -368,15 +473,12 @@ bool KcProjectDoc::WritePublishedParts(KcPublishProfile* profile, KcWorldApp* wo
       if (done) AppendPart(queries, path + ".xml", inScratch);
       if (!done) error = FormatStudioText(IDS_CREATE_FILE_FAILED, path + ".xml");
     }
-    if (done) {
-      done = WritePartFile(path, inScratch, [&](const CString& file) { return stored->WriteFile(file, &error); });
-      if (done) AppendPart(queries, path, inScratch);
-    }
+    if (done)
+      done = writer.Put(
+          path, [&](CString& bytes, CString* text) { return ArchivedBytes(*stored, path, bytes, text); }, &queries,
+          inScratch, error);
     stored->Release();
-    if (!done) {
-      ShowError(error.IsEmpty() ? FormatStudioText(IDS_CREATE_FILE_FAILED, path) : error);
-      return false;
-    }
+    if (!done) return failed(error, path);
   }
 
   // The scenes' designs, in the order of their names.
@@ -396,10 +498,8 @@ bool KcProjectDoc::WritePublishedParts(KcPublishProfile* profile, KcWorldApp* wo
       KcDrawing* drawing = ordered.GetNext(position);
       const CString path = partFolder + drawing->GetName() + ".scene.xml";
       if (!WriteXmlPart(path, inScratch, "KorvaneScene", "KorvaneScene", "TSKS",
-                        [&](KcXMLArchive& archive) { StoreSceneXML(drawing, archive); })) {
-        ShowError(FormatStudioText(IDS_CREATE_FILE_FAILED, path));
-        return false;
-      }
+                        [&](KcXMLArchive& archive) { StoreSceneXML(drawing, archive); }))
+        return failed(CString(), path);
       AppendPart(scenes, path, inScratch);
     }
   }
@@ -415,13 +515,10 @@ bool KcProjectDoc::WritePublishedParts(KcPublishProfile* profile, KcWorldApp* wo
     const CString path = partFolder + scene->GetName() + extension;
     status(IDS_COMPILING_SCENE, scene->GetName(), path);
     CString error;
-    if (!WritePartFile(path, inScratch, [&](const CString& file) {
-          return resource.WriteFile(file, KcWorldRes::binary, false, &error);
-        })) {
-      ShowError(error.IsEmpty() ? FormatStudioText(IDS_CREATE_FILE_FAILED, path) : error);
-      return false;
-    }
-    AppendPart(scenes, path, inScratch);
+    if (!writer.Put(
+            path, [&](CString& bytes, CString* text) { return resource.GetFileBytes(path, bytes, text); }, &scenes,
+            inScratch, error))
+      return failed(error, path);
     KsStringList sceneLibraries;
     scene->GetRequiredLibraries(sceneLibraries);
     for (POSITION at = sceneLibraries.GetHeadPosition(); at != nullptr;) {
@@ -451,19 +548,13 @@ bool KcProjectDoc::WritePublishedParts(KcPublishProfile* profile, KcWorldApp* wo
       AppendPart(libraries, path, false);
       continue;
     }
-    CString bytes, error;
-    if (!KcBlob::FileToBinaryString(library->GetFileName(), bytes, &error)) {
-      if (error.IsEmpty()) error.Format(LoadStudioString(IDS_ERR_LIBRARY_NOT_FOUND), LPCTSTR(name));
-      ShowError(error);
+    CString error;
+    const auto read = [&](CString& bytes, CString* text) {
+      if (KcBlob::FileToBinaryString(library->GetFileName(), bytes, text)) return true;
+      if (text->IsEmpty()) text->Format(LoadStudioString(IDS_ERR_LIBRARY_NOT_FOUND), LPCTSTR(name));
       return false;
-    }
-    KcBlob* copy = KcBlob::CreateBlob(path, bytes, false, inScratch);
-    if (copy == nullptr) {
-      ShowError(FormatStudioText(IDS_CREATE_FILE_FAILED, path));
-      return false;
-    }
-    libraries.AddTail(copy);
-    copy->Release();
+    };
+    if (!writer.Put(path, read, &libraries, inScratch, error)) return failed(error, path);
   }
 
   // The stock images, in project order, under their lower-case names.
@@ -476,23 +567,22 @@ bool KcProjectDoc::WritePublishedParts(KcPublishProfile* profile, KcWorldApp* wo
     const CString path = partFolder + name + extension;
     status(IDS_COMPILING_IMAGE, image->GetName(), path);
     CString error;
-    if (!WritePartFile(path, inScratch, [&](const CString& file) {
-          return resource.WriteFile(file, KcWorldRes::binary, false, &error);
-        })) {
-      ShowError(error.IsEmpty() ? FormatStudioText(IDS_CREATE_FILE_FAILED, path) : error);
-      return false;
-    }
-    AppendPart(others, path, inScratch);
+    if (!writer.Put(
+            path, [&](CString& bytes, CString* text) { return resource.GetFileBytes(path, bytes, text); }, &others,
+            inScratch, error))
+      return failed(error, path);
   }
 
-  // The world access file: one entry per connection, from the profile's
-  // copy (with the login entered in the wizard) when it has one.
-  const CString accessPath = partFolder + worldName + ".kwa";
-  status(IDS_COMPILING_ACCESS, CString(), accessPath);
-  KcWorldAccessFile accessFile;
+  return writer.IntoWorldFile() || writeAccess();
+}
+
+void KcProjectDoc::FillWorldAccessFile(const KcPublishProfile* profile, int target,
+                                       KcWorldAccessFile& accessFile) const {
   accessFile.SetStorageType(target == PublishTwoTier ? STORAGE_KORFILE
                             : target == PublishRepository ? STORAGE_DATABASE
                                                           : STORAGE_FILE);
+  // From the profile's copy of each connection (with the login entered in
+  // the wizard) when it has one.
   for (POSITION position = m_connections.GetHeadPosition(); position != nullptr;) {
     const KcDbConnInfo* own = m_connections.GetNext(position);
     const KcDbConnInfo* copy = profile->GetConnection(own->GetName());
@@ -524,20 +614,4 @@ bool KcProjectDoc::WritePublishedParts(KcPublishProfile* profile, KcWorldApp* wo
                                                                           : m_connections.GetHead()->GetName());
   accessFile.SetMaxAnonymousConnections(profile->maxConnections);
   accessFile.SetMaxNamedUserConnections(profile->maxUserConnections);
-  if (xml) {
-    if (!WriteXmlPart(accessPath + ".xml", inScratch, "KorvaneAccessInfo", "AccessInfo", "TSKA",
-                      [&](KcXMLArchive& archive) { accessFile.StoreXML(archive); })) {
-      ShowError(FormatStudioText(IDS_CREATE_FILE_FAILED, accessPath + ".xml"));
-      return false;
-    }
-    AppendPart(others, accessPath + ".xml", inScratch);
-  }
-  CString error;
-  if (!WritePartFile(accessPath, inScratch,
-                     [&](const CString& file) { return accessFile.WriteFile(file, &error); })) {
-    ShowError(error.IsEmpty() ? FormatStudioText(IDS_CREATE_FILE_FAILED, accessPath) : error);
-    return false;
-  }
-  access = new KcBlob(accessPath, inScratch);
-  return true;
 }

@@ -13,6 +13,7 @@
 
 #include "platform/afx/dialog.h"
 #include "platform/afx/dialogs/file_dialog.h"
+#include "platform/afx/dialogs/folder_browser.h"
 #include "platform/afx/extension_module.h"
 #include "platform/afx/print_dialogs.h"
 #include "platform/afx/window_library.h"
@@ -20,6 +21,8 @@
 #include "platform/kernel/memory.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/tests/scoped_test_folder.h"
+#include "platform/ole/oleauto.h"
+#include "platform/user/common_dialog_ids.h"
 #include "platform/user/user.h"
 #include "resources/sharedres/resource.h"
 
@@ -279,6 +282,68 @@ TEST_F(Dialogs, AFileDialogHookRefusesANameThroughTheMessageResult) {
   EXPECT_EQ(refusals, 2);
   EXPECT_EQ(responder.dialogs.size(), 2u) << "the refused name left the dialog open";
   EXPECT_EQ(std::string(path), base + "/world.kpx");
+}
+
+// The folder browser starts where its caller's callback says, opens a
+// folder of its list with a double click, refuses a typed folder that does
+// not exist and takes one that does; Cancel gives no folder.
+int CALLBACK StartInFolder(HWND dialog, UINT message, LPARAM, LPARAM data) {
+  if (message == BFFM_INITIALIZED) SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, data);
+  return 0;
+}
+
+TEST_F(Dialogs, TheFolderBrowserGivesTheFolderChosen) {
+  korvane::test::ScopedTestFolder folder;
+  const std::string base = folder.Path();
+  std::filesystem::create_directories(base + "/worlds/inner");
+  std::ofstream(base + "/worlds/file.txt") << "x";
+  char name[MAX_PATH] = {};
+  BROWSEINFOA info{};
+  info.lpszTitle = "Choose the folder";
+  info.pszDisplayName = name;
+  info.lpfn = StartInFolder;
+  info.lParam = reinterpret_cast<LPARAM>(base.c_str());
+  std::vector<std::string> shown;
+  Responder responder;
+  responder.answer = [&](const DialogQuery& query) -> std::optional<DialogAnswer> {
+    char text[512] = {};
+    GetDlgItemTextA(query.window, IDC_BROWSE_FOLDER, text, sizeof text);
+    shown.push_back(text);
+    const LRESULT count = SendDlgItemMessageA(query.window, IDC_BROWSE_FOLDERS, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+      SendDlgItemMessageA(query.window, IDC_BROWSE_FOLDERS, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+      shown.back() += std::string(" ") + text;
+    }
+    switch (query.round) {
+      case 0:  // "worlds", the second entry after "..", opened
+        SendDlgItemMessageA(query.window, IDC_BROWSE_FOLDERS, LB_SETCURSEL, 1, 0);
+        SendMessageA(query.window, WM_COMMAND, MAKEWPARAM(IDC_BROWSE_FOLDERS, LBN_DBLCLK),
+                     reinterpret_cast<LPARAM>(GetDlgItem(query.window, IDC_BROWSE_FOLDERS)));
+        return DialogAnswer{{}, 0};
+      case 1:  // a folder that is not there is refused
+        return DialogAnswer{{DialogControlValue::Text(IDC_BROWSE_EDIT, "missing")}, IDOK};
+      default:
+        return DialogAnswer{{DialogControlValue::Text(IDC_BROWSE_EDIT, "inner")}, IDOK};
+    }
+  };
+  korvane::ScopedModalResponder installed(responder);
+  LPITEMIDLIST chosen = SHBrowseForFolderA(&info);
+  ASSERT_NE(chosen, nullptr);
+  char path[MAX_PATH] = {};
+  ASSERT_TRUE(SHGetPathFromIDListA(chosen, path));
+  CoTaskMemFree(chosen);
+  EXPECT_EQ(std::string(path), base + "/worlds/inner");
+  EXPECT_EQ(std::string(name), "inner");
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_EQ(shown[0], base + " .. worlds");
+  EXPECT_EQ(shown[1], base + "/worlds .. inner") << "files are not listed";
+  ASSERT_EQ(responder.boxes.size(), 1u);
+  EXPECT_NE(responder.boxes[0].find("missing"), std::string::npos);
+
+  Responder cancelling;
+  cancelling.answer = [](const DialogQuery&) -> std::optional<DialogAnswer> { return DialogAnswer{{}, IDCANCEL}; };
+  korvane::ScopedModalResponder again(cancelling);
+  EXPECT_EQ(SHBrowseForFolderA(&info), nullptr);
 }
 
 // A page setup dialog that refuses margins below a quarter inch before the

@@ -134,6 +134,8 @@
 #include "client/korbench/project/project_doc.h"
 #include "client/korbench/project/project_dump.h"
 #include "client/korbench/project/publish_profile.h"
+#include "client/korbench/project/publish_repository.h"
+#include "client/korbench/query/dbms.h"
 #include "client/korbench/project/unique_name.h"
 #include "client/korbench/shell/output_sink.h"
 #include "datapak/xml_archive.h"
@@ -735,11 +737,18 @@ int Publish(const std::vector<std::string>& words) {
   profile.createPages = false;
   profile.testAction = 0;
   profile.serverURL = threeTier ? CString((target.parent_path().string() + "/").c_str()) : CString();
+  // The repository's database is opened and its tables checked (missing
+  // ones made, the question answered by default) as the wizard's page does.
+  std::unique_ptr<KcDbms> repositoryDatabase;
   if (!repository.empty()) {
     profile.storeInRepository = true;
-    profile.repositoryConnection = repository.c_str();
+    if (!PrepareRepositoryDatabase(profile, repository.c_str(), &repositoryDatabase)) {
+      std::cout << "failed\n";
+      return 1;
+    }
   }
   const bool done = document->CompileAndPublish(&profile);
+  if (repositoryDatabase != nullptr) repositoryDatabase->CloseDatabase(false);
   std::cout << (done ? "ok" : "failed") << "\n";
   return done ? 0 : 1;
 }
