@@ -18,6 +18,7 @@
 #include "client/korbench/tests/script_sections.h"
 #include "platform/kernel/tests/program_output.h"
 #include "client/korbench/tests/studio_script_test.h"
+#include "platform/odbc/tests/postgres_harness.h"
 #include "platform/odbc/tests/scoped_odbc_config.h"
 
 namespace KORVANE_FILE_NAMESPACE {
@@ -71,11 +72,11 @@ class CatalogueImportScript : public korvane::test::StudioScriptTest {
 };
 
 // The wizard's pages up to the table page of a new workbook.
-std::string ToTheTablePage() {
+std::string ToTheTablePage(const std::string& dataSource = "KvLite") {
   return "command 47265\n"
          "click dialog/#8279 4 4\n"
          "click dialog/#12324 10 5\n"
-         "select dialog/#2082 KvLite\n"
+         "select dialog/#2082 " + dataSource + "\n"
          "click dialog/#12324 10 5\n"
          "wait-idle\n"
          "click dialog/#12324 10 5\n"
@@ -112,8 +113,8 @@ TEST_F(CatalogueImportScript, ANewWorkbookByImportMatchesKwbtoolAndARefreshIsOne
   // Cancelled: the tree is as it was.
   EXPECT_EQ(sections[12], "ok\n") << sections[12];
   // Finished on the procedure page: the workbook with its tables and columns.
-  EXPECT_NE(sections[26].find("\"Procedures\""), std::string::npos) << sections[26];
-  const std::string& tree = sections[29];
+  EXPECT_NE(sections[27].find("\"Procedures\""), std::string::npos) << sections[27];
+  const std::string& tree = sections[30];
   EXPECT_EQ(tree.find("Workbook1\t"), 0u) << tree;
   for (const char* line : {"    customers\t", "      name\t", "    orders\t", "      customer_id\t", "    Straßen\t",
                            "      Länge\t", "    big_orders\t"})
@@ -182,6 +183,100 @@ TEST_F(CatalogueImportScript, AConnectionShowsItsCatalogueOrItsSkeleton) {
   EXPECT_EQ(parts[4].find("KvLite\tselected"), 0u) << parts[4];
   EXPECT_TRUE(HasLine(parts[4], "    Loading...\t")) << parts[4];
   EXPECT_FALSE(HasLine(parts[4], "    customers\t")) << parts[4];
+}
+
+// The same catalogue on PostgreSQL, in a cluster of the test's own, with
+// a schema that holds only two functions.
+class CataloguePostgresScript : public CatalogueImportScript {
+ protected:
+  static void SetUpTestSuite() {
+    s_server = new korvane::test::PostgresServer;
+    if (!s_server->Start()) s_error = s_server->Error();
+  }
+  static void TearDownTestSuite() {
+    delete s_server;
+    s_server = nullptr;
+  }
+  void SetUp() override {
+    CatalogueImportScript::SetUp();
+    if (!s_error.empty()) return;
+    const char* driver = korvane::test::ScopedOdbcConfig::kPostgresDriver;
+    std::ofstream(folder + "/odbcinst.ini", std::ios::app)
+        << "\n[" << driver << "]\nDriver=" << korvane::test::InstalledOdbcDriverFile("psqlodbcw.so") << "\n";
+    std::ofstream(folder + "/odbc.ini", std::ios::app) << "\n[KvPg]\n" << s_server->SocketDataSource(driver);
+  }
+  int Psql(const std::string& sql) {
+    return RunCommand(std::string(korvane::test::PostgresServer::kBinaries) + "/psql -X -q -v ON_ERROR_STOP=1 -h " +
+                      s_server->SocketFolder() + " -p " + std::to_string(s_server->Port()) + " -d " +
+                      korvane::test::PostgresServer::kDatabase + " -c \"" + sql + "\" 2>&1")
+        .status;
+  }
+  static korvane::test::PostgresServer* s_server;
+  static std::string s_error;
+};
+
+korvane::test::PostgresServer* CataloguePostgresScript::s_server = nullptr;
+std::string CataloguePostgresScript::s_error;
+
+TEST_F(CataloguePostgresScript, AnImportedOwnerOfOnlyProceduresIsDeletedAndUndoneAsOneStep) {
+  ASSERT_TRUE(s_error.empty()) << s_error;
+  ASSERT_EQ(Psql("CREATE TABLE customers(id INTEGER PRIMARY KEY, name TEXT);"
+                 "CREATE TABLE orders(id INTEGER PRIMARY KEY, customer_id INTEGER REFERENCES customers(id), "
+                 "amount REAL);"
+                 "CREATE TABLE \\\"Straßen\\\"(id INTEGER PRIMARY KEY, \\\"Länge\\\" REAL);"
+                 "CREATE VIEW big_orders AS SELECT * FROM orders WHERE amount > 10;"
+                 "CREATE SCHEMA sales;"
+                 "CREATE FUNCTION sales.refill(n integer) RETURNS integer AS 'SELECT n + 1' LANGUAGE sql;"
+                 "CREATE FUNCTION sales.restock(n integer) RETURNS integer AS 'SELECT n * 2' LANGUAGE sql;"),
+            0);
+  const std::string saved = folder + "/pg.kwb";
+  const std::string owner = "Workbook1>Functions>Procedures>sales";
+  const ScriptRun run = Korbench(ToTheTablePage("KvPg") +                    // 0-9
+                                 "click dialog/#7187 4 4\n"                  // 10
+                                 "click dialog/#12324 10 5\n"                // 11
+                                 "wait-idle\n"                               // 12
+                                 "click dialog/#7187 4 4\n"                  // 13
+                                 "click dialog/#12325 4 4\n"                 // 14
+                                 "wait-idle\n"                               // 15
+                                 "dump tree " + kTree + "\n"                 // 16
+                                 "command 47268\n"                           // 17
+                                 "type dialog/#1152 " + saved + "\n"         // 18
+                                 "key dialog Return\n"                       // 19
+                                 "command 30027\n"                           // 20
+                                 "click dialog/#2042 4 4\n"                  // 21: the studio option too?
+                                 "key dialog Return\n"                       // 22: Yes
+                                 "click dialog/#1 4 4\n"                     // 23
+                                 "dump undo\n"                               // 24
+                                 "click " + kTree + " 5 5\n"                 // 25
+                                 "select " + kTree + " " + owner + "\n"      // 26
+                                 "command 30017\n"                           // 27
+                                 "dump tree " + kTree + "\n"                 // 28
+                                 "dump undo\n"                               // 29
+                                 "command 57643\n"                           // 30
+                                 "dump tree " + kTree + "\n");               // 31
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::vector<std::string> sections = korvane::test::Sections(run.output);
+  ASSERT_EQ(sections.size(), 32u) << run.output;
+  for (const std::string& section : sections) EXPECT_EQ(section.find("failed"), std::string::npos) << section;
+  const std::string& imported = sections[16];
+  for (const char* line : {"customers\t", "name\t", "orders\t", "customer_id\t", "Straßen\t", "Länge\t",
+                           "big_orders\t", "refill\t", "restock\t"})
+    EXPECT_NE(imported.find(std::string(" ") + line), std::string::npos) << line << "\n" << imported;
+  // The saved file holds what kwbtool imports from the same data source.
+  const std::string wizardDump = Kwbtool("dump " + saved);
+  Kwbtool("import --dsn KvPg " + folder + "/reference.kwb");
+  const std::vector<std::string> expected = CatalogueLines(Kwbtool("dump " + folder + "/reference.kwb"));
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(CatalogueLines(wizardDump), expected) << wizardDump;
+  // Owners shown through the options sheet, one undoable step.
+  EXPECT_NE(sections[24].find("undo Workbook Options"), std::string::npos) << sections[24];
+  // The owner and both its procedures go as one step; undo brings both.
+  EXPECT_EQ(sections[28].find(" refill\t"), std::string::npos) << sections[28];
+  EXPECT_EQ(sections[28].find(" restock\t"), std::string::npos) << sections[28];
+  EXPECT_NE(sections[29].find("undo Delete Owner"), std::string::npos) << sections[29];
+  EXPECT_NE(sections[31].find("      sales\t"), std::string::npos) << sections[31];
+  EXPECT_NE(sections[31].find("        refill\t"), std::string::npos) << sections[31];
+  EXPECT_NE(sections[31].find("        restock\t"), std::string::npos) << sections[31];
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

@@ -368,4 +368,44 @@ TEST_F(WorkbookTreeEditTest, HidingALabelIsUndoableAndACancelledDuplicateLeavesN
   document->OnCloseDocument();
 }
 
+// Turns owners on in the options sheet, and the studio's option with it.
+struct ShowOwnersInTheSheet : korvane::ModalResponder {
+  int sheets = 0;
+  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery&) override {
+    ++sheets;
+    korvane::DialogAnswer answer;
+    answer.values.push_back(korvane::DialogControlValue::Check(2042, BST_CHECKED));
+    answer.button = IDOK;
+    return answer;
+  }
+  std::optional<int> AnswerMessageBox(const korvane::MessageBoxQuery&) override { return IDYES; }
+};
+
+TEST_F(WorkbookTreeEditTest, OptionsChangedInTheSheetAreOneUndoableStep) {
+  CatalogueOfEveryKind source;
+  source.workbook.GetWorkbookPrefs()->SetShowOwners(false);
+  KcWorkbookDocument* document = OpenDocument(source.workbook, "options.kwb");
+  ASSERT_NE(document, nullptr);
+  auto* opened = static_cast<KcWorkbook*>(document->GetWorkbook());
+  KcCommandMgr* history = GetStudioCommandMgr();
+  EXPECT_EQ(Item("sales"), nullptr);
+  ShowOwnersInTheSheet sheet;
+  {
+    korvane::ScopedModalResponder scope(sheet);
+    Tree().ShowWorkbookOptions();
+  }
+  EXPECT_EQ(sheet.sheets, 1);
+  EXPECT_TRUE(opened->GetWorkbookPrefs()->GetShowOwners());
+  EXPECT_NE(Item("sales", Item("Procedures")), nullptr) << Text();
+  ASSERT_EQ(history->GetUndoList().GetCount(), 1);
+  EXPECT_EQ(history->GetUndoList().GetTail()->GetName(), "Workbook Options");
+  // Undo puts back the preferences from before the sheet opened.
+  ASSERT_TRUE(history->Undo(history->GetUndoList().GetTail()));
+  EXPECT_FALSE(opened->GetWorkbookPrefs()->GetShowOwners());
+  EXPECT_EQ(Item("sales", Item("Procedures")), nullptr) << Text();
+  ASSERT_TRUE(history->Redo(history->GetRedoList().GetTail()));
+  EXPECT_TRUE(opened->GetWorkbookPrefs()->GetShowOwners());
+  document->OnCloseDocument();
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE
