@@ -3,6 +3,8 @@
 // the same run cancelled), saved and compared with what kwbtool imports; a
 // background refresh that brings a new table as one undoable step; the
 // catalogue of a connection, loaded at once or left as its skeleton.
+#include <cairo.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -16,10 +18,12 @@
 #include <vector>
 
 #include "client/korbench/tests/script_sections.h"
+#include "client/korbench/tests/studio_on_screen.h"
 #include "platform/kernel/tests/program_output.h"
 #include "client/korbench/tests/studio_script_test.h"
 #include "platform/odbc/tests/postgres_harness.h"
 #include "platform/odbc/tests/scoped_odbc_config.h"
+#include "platform/user/tests/x_server.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -183,6 +187,60 @@ TEST_F(CatalogueImportScript, AConnectionShowsItsCatalogueOrItsSkeleton) {
   EXPECT_EQ(parts[4].find("KvLite\tselected"), 0u) << parts[4];
   EXPECT_TRUE(HasLine(parts[4], "    Loading...\t")) << parts[4];
   EXPECT_FALSE(HasLine(parts[4], "    customers\t")) << parts[4];
+}
+
+// The rectangle "l,t,r,b" that a "dump windows" line of the control gives.
+bool ControlRect(const std::string& dump, const std::string& control, int rect[4]) {
+  const size_t at = dump.find(control);
+  if (at == std::string::npos) return false;
+  const size_t end = dump.find('\n', at);
+  const std::string line = dump.substr(at, end == std::string::npos ? std::string::npos : end - at);
+  const size_t numbers = line.rfind(' ', line.find(','));
+  return numbers != std::string::npos &&
+         std::sscanf(line.c_str() + numbers + 1, "%d,%d,%d,%d", &rect[0], &rect[1], &rect[2], &rect[3]) == 4;
+}
+
+// On an X server of the test's own: the wizard of a new workbook is a
+// window of its own named "New", drawn light with dark text.
+TEST_F(CatalogueImportScript, OnAnXServerTheWizardIsAWindowOfItsOwn) {
+  korvane::test::XvfbServer screen;
+  ASSERT_TRUE(screen.Start("1280x1024", 781));
+  const std::string png = folder + "/wizard.png";
+  const std::string scriptPath = folder + "/screen_script.txt";
+  std::ofstream(scriptPath) << "command 47265\nwait-idle 3\ndump windows dialog\npng dialog " << png
+                            << "\nkey dialog Escape\n";
+  const std::string outPath = folder + "/screen.out";
+  const std::string command = "exec env " + Environment() + "DISPLAY=" + screen.display() + " KORVANE_HEADLESS=0 " +
+                              kBin + "/korbench --size 900x700 --script " + scriptPath + " >" + outPath + " 2>" +
+                              folder + "/screen.err";
+  const korvane::test::StudioScreenRun run = korvane::test::RunStudioOnScreen(
+      command, "DISPLAY=" + screen.display() +
+                   " xdotool search --name '^(New|Import Workbook Wizard)' 2>/dev/null");
+  screen.Stop();
+  EXPECT_FALSE(run.search.empty());
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0);
+  std::stringstream out;
+  out << std::ifstream(outPath).rdbuf();
+  int page[4];
+  ASSERT_TRUE(ControlRect(out.str(), "CPropertyPage #0 ", page)) << out.str();
+  cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
+  ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+  const unsigned char* data = cairo_image_surface_get_data(picture);
+  const int stride = cairo_image_surface_get_stride(picture);
+  const int width = cairo_image_surface_get_width(picture);
+  const int height = cairo_image_surface_get_height(picture);
+  int light = 0, dark = 0, all = 0;
+  for (int y = std::max(page[1] + 2, 0); y < std::min(page[3] - 2, height); ++y)
+    for (int x = std::max(page[0] + 2, 0); x < std::min(page[2] - 2, width); ++x, ++all) {
+      const uint32_t pixel = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+      const int luma = (((pixel >> 16) & 0xFF) * 3 + ((pixel >> 8) & 0xFF) * 6 + (pixel & 0xFF)) / 10;
+      if (luma > 180) ++light;
+      if (luma < 80) ++dark;
+    }
+  // Mostly background, with the page's texts on it.
+  EXPECT_GT(light * 2, all);
+  EXPECT_GT(dark, 100);
+  cairo_surface_destroy(picture);
 }
 
 // The same catalogue on PostgreSQL, in a cluster of the test's own, with
