@@ -408,4 +408,43 @@ TEST_F(WorkbookTreeEditTest, OptionsChangedInTheSheetAreOneUndoableStep) {
   document->OnCloseDocument();
 }
 
+// A background refresh of one workbook while the user-interface thread
+// deletes and hides items of another (run under ThreadSanitizer by hand with
+// the tsan preset): both end as they should.
+TEST_F(WorkbookTreeEditTest, ABackgroundRefreshRunsWhileAnotherWorkbookIsEdited) {
+  const std::string dsn = AddSqliteWith("Refresh", {"create table a (id integer primary key, n text)",
+                                                    "create table b (id integer primary key, a_id integer "
+                                                    "references a(id))"});
+  CatalogueOfEveryKind other;
+  KcWorkbookDocument* edited = OpenDocument(other.workbook, "edited.kwb");
+  KcWorkbook empty;
+  empty.SetDataSource(dsn.c_str());
+  KcWorkbookDocument* refreshed = OpenDocument(empty, "refreshed.kwb");
+  ASSERT_NE(edited, nullptr);
+  ASSERT_NE(refreshed, nullptr);
+  App().GetWorkbookManager()->SetCurrentWorkbook(refreshed->GetWorkbook());
+  ASSERT_TRUE(Tree().StartBackgroundRefresh());
+  // The edits of the other workbook while the refresh thread imports.
+  for (const char* item : {"differs", "sum", "isnull", "refill"}) ASSERT_TRUE(Delete(Item(item))) << item;
+  Tree().SelectItem(Item("Types", Tree().FindWorkbookItem(edited->GetWorkbook())));
+  ASSERT_TRUE(Tree().HideSelectedNode());
+  ASSERT_TRUE(PumpUntil([&] {
+    return !Tree().IsRefreshRunning() && !refreshed->GetWorkbook()->IsRefreshing();
+  }));
+  auto* result = static_cast<KcWorkbook*>(refreshed->GetWorkbook());
+  EXPECT_NE(result->FindTable("", "a"), nullptr);
+  EXPECT_NE(result->FindTable("", "b"), nullptr);
+  auto* changed = static_cast<KcWorkbook*>(edited->GetWorkbook());
+  EXPECT_EQ(changed->GetOperatorList()->GetCount(), 1);
+  EXPECT_EQ(changed->GetAggregateList()->GetCount(), 0);
+  EXPECT_EQ(changed->GetProcedureList()->GetCount(), 1);
+  EXPECT_FALSE(changed->GetWorkbookPrefs()->GetShowTypes());
+  // Five edits and the refresh, each one step.
+  KcCommandMgr* history = GetStudioCommandMgr();
+  EXPECT_EQ(history->GetUndoList().GetCount(), 6);
+  EXPECT_EQ(history->GetUndoList().GetTail()->GetName(), "Import Workbook");
+  refreshed->OnCloseDocument();
+  edited->OnCloseDocument();
+}
+
 }  // namespace KORVANE_FILE_NAMESPACE
