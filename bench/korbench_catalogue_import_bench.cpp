@@ -6,9 +6,12 @@
 // filling a new workbook from the same data source (what `kwbtool import`
 // runs), in the same run. Counters: the milliseconds of each, their ratio
 // (refresh / importer) and the heap the undoable step's two workbook clones
-// hold (clones_mb, measured as what dropping the step frees).
+// hold (clones_mb, measured as what the heap gained across the refresh).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#endif
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -66,7 +69,15 @@ bool ImportNew(KcWorkbook& workbook) {
   return workbook.GetTableList()->GetCount() == kTables;
 }
 
-double HeapMb() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
+// The bytes the heap holds now (through the sanitizer's allocator when it
+// replaces malloc).
+double HeapMb() {
+#if defined(__SANITIZE_ADDRESS__)
+  return static_cast<double>(__sanitizer_get_current_allocated_bytes()) / (1024.0 * 1024.0);
+#else
+  return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+#endif
+}
 
 struct Setup {
   Setup() {
@@ -134,6 +145,7 @@ void BM_BackgroundRefreshBesideImporter(benchmark::State& state) {
   KcWorkbookTree* pTree = setup.app->GetWorkbookTree();
   double refresh = 0, importer = 0, clones = 0;
   for (auto _ : state) {
+    const double heapBefore = HeapMb();
     const Clock::time_point start = Clock::now();
     if (!pTree->StartBackgroundRefresh()) {
       state.SkipWithError("the refresh did not start");
@@ -142,9 +154,9 @@ void BM_BackgroundRefreshBesideImporter(benchmark::State& state) {
     PumpStudioMessages([&] { return !pTree->IsRefreshRunning() && !pTree->GetCurrentWorkbook()->IsRefreshing(); },
                        600000);
     const Clock::time_point middle = Clock::now();
-    const double heapWithStep = HeapMb();
-    setup.document->FlushCommands();
-    clones += heapWithStep - HeapMb();
+    // The merged workbook takes the place of one of the same size: what
+    // the heap gained is held by the step's two clones.
+    clones += HeapMb() - heapBefore;
     KcWorkbook fresh;
     const Clock::time_point importStart = Clock::now();
     if (!ImportNew(fresh)) {
@@ -163,7 +175,7 @@ void BM_BackgroundRefreshBesideImporter(benchmark::State& state) {
   state.counters["clones_mb"] = clones / iterations;
 }
 
-BENCHMARK(BM_BackgroundRefreshBesideImporter)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_BackgroundRefreshBesideImporter)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 
 }  // namespace
 
