@@ -558,21 +558,7 @@ void KcKorbenchApp::OnOptions() {
 }
 
 void KcKorbenchApp::OnWorkbookOptions() {
-  auto* workbook =
-      dynamic_cast<KcWorkbookCatalog*>(m_pWorkbookTree != nullptr ? m_pWorkbookTree->GetCurrentWorkbook() : nullptr);
-  if (workbook == nullptr) return;
-  const KcWorkbookPrefs before(*workbook->GetWorkbookPrefs());
-  const bool showedOwners = GetShowOwners();
-  KcPSWorkbookOptions sheet(IDS_WBO_TITLE);
-  sheet.SetWorkbook(workbook);
-  if (sheet.DoModal() != IDOK) return;
-  const bool changed = !before.IsEqual(*workbook->GetWorkbookPrefs());
-  if (changed) {
-    m_pWorkbookTree->MarkWorkbookModified(workbook);
-    m_pWorkbookTree->ReloadWorkbook(workbook, true);
-  }
-  if (GetShowOwners() != showedOwners && (!changed || m_pWorkbookManager->GetEntries().GetCount() > 1))
-    m_pWorkbookTree->ReloadAllWorkbooks();
+  if (m_pWorkbookTree != nullptr) m_pWorkbookTree->ShowWorkbookOptions();
 }
 
 void KcKorbenchApp::OnUpdateWorkbookOptions(CCmdUI* pCmdUI) {

@@ -3,6 +3,8 @@
 // the same run cancelled), saved and compared with what kwbtool imports; a
 // background refresh that brings a new table as one undoable step; the
 // catalogue of a connection, loaded at once or left as its skeleton.
+#include <cairo.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -16,9 +18,12 @@
 #include <vector>
 
 #include "client/korbench/tests/script_sections.h"
+#include "client/korbench/tests/studio_on_screen.h"
 #include "platform/kernel/tests/program_output.h"
 #include "client/korbench/tests/studio_script_test.h"
+#include "platform/odbc/tests/postgres_harness.h"
 #include "platform/odbc/tests/scoped_odbc_config.h"
+#include "platform/user/tests/x_server.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -71,11 +76,11 @@ class CatalogueImportScript : public korvane::test::StudioScriptTest {
 };
 
 // The wizard's pages up to the table page of a new workbook.
-std::string ToTheTablePage() {
+std::string ToTheTablePage(const std::string& dataSource = "KvLite") {
   return "command 47265\n"
          "click dialog/#8279 4 4\n"
          "click dialog/#12324 10 5\n"
-         "select dialog/#2082 KvLite\n"
+         "select dialog/#2082 " + dataSource + "\n"
          "click dialog/#12324 10 5\n"
          "wait-idle\n"
          "click dialog/#12324 10 5\n"
@@ -112,8 +117,8 @@ TEST_F(CatalogueImportScript, ANewWorkbookByImportMatchesKwbtoolAndARefreshIsOne
   // Cancelled: the tree is as it was.
   EXPECT_EQ(sections[12], "ok\n") << sections[12];
   // Finished on the procedure page: the workbook with its tables and columns.
-  EXPECT_NE(sections[26].find("\"Procedures\""), std::string::npos) << sections[26];
-  const std::string& tree = sections[29];
+  EXPECT_NE(sections[27].find("\"Procedures\""), std::string::npos) << sections[27];
+  const std::string& tree = sections[30];
   EXPECT_EQ(tree.find("Workbook1\t"), 0u) << tree;
   for (const char* line : {"    customers\t", "      name\t", "    orders\t", "      customer_id\t", "    Straßen\t",
                            "      Länge\t", "    big_orders\t"})
@@ -182,6 +187,154 @@ TEST_F(CatalogueImportScript, AConnectionShowsItsCatalogueOrItsSkeleton) {
   EXPECT_EQ(parts[4].find("KvLite\tselected"), 0u) << parts[4];
   EXPECT_TRUE(HasLine(parts[4], "    Loading...\t")) << parts[4];
   EXPECT_FALSE(HasLine(parts[4], "    customers\t")) << parts[4];
+}
+
+// The rectangle "l,t,r,b" that a "dump windows" line of the control gives.
+bool ControlRect(const std::string& dump, const std::string& control, int rect[4]) {
+  const size_t at = dump.find(control);
+  if (at == std::string::npos) return false;
+  const size_t end = dump.find('\n', at);
+  const std::string line = dump.substr(at, end == std::string::npos ? std::string::npos : end - at);
+  const size_t numbers = line.rfind(' ', line.find(','));
+  return numbers != std::string::npos &&
+         std::sscanf(line.c_str() + numbers + 1, "%d,%d,%d,%d", &rect[0], &rect[1], &rect[2], &rect[3]) == 4;
+}
+
+// On an X server of the test's own: the wizard of a new workbook is a
+// window of its own named "New", drawn light with dark text.
+TEST_F(CatalogueImportScript, OnAnXServerTheWizardIsAWindowOfItsOwn) {
+  korvane::test::XvfbServer screen;
+  ASSERT_TRUE(screen.Start("1280x1024", 781));
+  const std::string png = folder + "/wizard.png";
+  const std::string scriptPath = folder + "/screen_script.txt";
+  std::ofstream(scriptPath) << "command 47265\nwait-idle 3\ndump windows dialog\npng dialog " << png
+                            << "\nkey dialog Escape\n";
+  const std::string outPath = folder + "/screen.out";
+  const std::string command = "exec env " + Environment() + "DISPLAY=" + screen.display() + " KORVANE_HEADLESS=0 " +
+                              kBin + "/korbench --size 900x700 --script " + scriptPath + " >" + outPath + " 2>" +
+                              folder + "/screen.err";
+  const korvane::test::StudioScreenRun run = korvane::test::RunStudioOnScreen(
+      command, "DISPLAY=" + screen.display() +
+                   " xdotool search --name '^(New|Import Workbook Wizard)' 2>/dev/null");
+  screen.Stop();
+  EXPECT_FALSE(run.search.empty());
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0);
+  std::stringstream out;
+  out << std::ifstream(outPath).rdbuf();
+  int page[4];
+  ASSERT_TRUE(ControlRect(out.str(), "CPropertyPage #0 ", page)) << out.str();
+  cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
+  ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+  const unsigned char* data = cairo_image_surface_get_data(picture);
+  const int stride = cairo_image_surface_get_stride(picture);
+  const int width = cairo_image_surface_get_width(picture);
+  const int height = cairo_image_surface_get_height(picture);
+  int light = 0, dark = 0, all = 0;
+  for (int y = std::max(page[1] + 2, 0); y < std::min(page[3] - 2, height); ++y)
+    for (int x = std::max(page[0] + 2, 0); x < std::min(page[2] - 2, width); ++x, ++all) {
+      const uint32_t pixel = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+      const int luma = (((pixel >> 16) & 0xFF) * 3 + ((pixel >> 8) & 0xFF) * 6 + (pixel & 0xFF)) / 10;
+      if (luma > 180) ++light;
+      if (luma < 80) ++dark;
+    }
+  // Mostly background, with the page's texts on it.
+  EXPECT_GT(light * 2, all);
+  EXPECT_GT(dark, 100);
+  cairo_surface_destroy(picture);
+}
+
+// The same catalogue on PostgreSQL, in a cluster of the test's own, with
+// a schema that holds only two functions.
+class CataloguePostgresScript : public CatalogueImportScript {
+ protected:
+  static void SetUpTestSuite() {
+    s_server = new korvane::test::PostgresServer;
+    if (!s_server->Start()) s_error = s_server->Error();
+  }
+  static void TearDownTestSuite() {
+    delete s_server;
+    s_server = nullptr;
+  }
+  void SetUp() override {
+    CatalogueImportScript::SetUp();
+    if (!s_error.empty()) return;
+    const char* driver = korvane::test::ScopedOdbcConfig::kPostgresDriver;
+    std::ofstream(folder + "/odbcinst.ini", std::ios::app)
+        << "\n[" << driver << "]\nDriver=" << korvane::test::InstalledOdbcDriverFile("psqlodbcw.so") << "\n";
+    std::ofstream(folder + "/odbc.ini", std::ios::app) << "\n[KvPg]\n" << s_server->SocketDataSource(driver);
+  }
+  int Psql(const std::string& sql) {
+    return RunCommand(std::string(korvane::test::PostgresServer::kBinaries) + "/psql -X -q -v ON_ERROR_STOP=1 -h " +
+                      s_server->SocketFolder() + " -p " + std::to_string(s_server->Port()) + " -d " +
+                      korvane::test::PostgresServer::kDatabase + " -c \"" + sql + "\" 2>&1")
+        .status;
+  }
+  static korvane::test::PostgresServer* s_server;
+  static std::string s_error;
+};
+
+korvane::test::PostgresServer* CataloguePostgresScript::s_server = nullptr;
+std::string CataloguePostgresScript::s_error;
+
+TEST_F(CataloguePostgresScript, AnImportedOwnerOfOnlyProceduresIsDeletedAndUndoneAsOneStep) {
+  ASSERT_TRUE(s_error.empty()) << s_error;
+  ASSERT_EQ(Psql("CREATE TABLE customers(id INTEGER PRIMARY KEY, name TEXT);"
+                 "CREATE TABLE orders(id INTEGER PRIMARY KEY, customer_id INTEGER REFERENCES customers(id), "
+                 "amount REAL);"
+                 "CREATE TABLE \\\"Straßen\\\"(id INTEGER PRIMARY KEY, \\\"Länge\\\" REAL);"
+                 "CREATE VIEW big_orders AS SELECT * FROM orders WHERE amount > 10;"
+                 "CREATE SCHEMA sales;"
+                 "CREATE FUNCTION sales.refill(n integer) RETURNS integer AS 'SELECT n + 1' LANGUAGE sql;"
+                 "CREATE FUNCTION sales.restock(n integer) RETURNS integer AS 'SELECT n * 2' LANGUAGE sql;"),
+            0);
+  const std::string saved = folder + "/pg.kwb";
+  const std::string owner = "Workbook1>Functions>Procedures>sales";
+  const ScriptRun run = Korbench(ToTheTablePage("KvPg") +                    // 0-9
+                                 "click dialog/#7187 4 4\n"                  // 10
+                                 "click dialog/#12324 10 5\n"                // 11
+                                 "wait-idle\n"                               // 12
+                                 "click dialog/#7187 4 4\n"                  // 13
+                                 "click dialog/#12325 4 4\n"                 // 14
+                                 "wait-idle\n"                               // 15
+                                 "dump tree " + kTree + "\n"                 // 16
+                                 "command 47268\n"                           // 17
+                                 "type dialog/#1152 " + saved + "\n"         // 18
+                                 "key dialog Return\n"                       // 19
+                                 "command 30027\n"                           // 20
+                                 "click dialog/#2042 4 4\n"                  // 21: the studio option too?
+                                 "key dialog Return\n"                       // 22: Yes
+                                 "click dialog/#1 4 4\n"                     // 23
+                                 "dump undo\n"                               // 24
+                                 "click " + kTree + " 5 5\n"                 // 25
+                                 "select " + kTree + " " + owner + "\n"      // 26
+                                 "command 30017\n"                           // 27
+                                 "dump tree " + kTree + "\n"                 // 28
+                                 "dump undo\n"                               // 29
+                                 "command 57643\n"                           // 30
+                                 "dump tree " + kTree + "\n");               // 31
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::vector<std::string> sections = korvane::test::Sections(run.output);
+  ASSERT_EQ(sections.size(), 32u) << run.output;
+  for (const std::string& section : sections) EXPECT_EQ(section.find("failed"), std::string::npos) << section;
+  const std::string& imported = sections[16];
+  for (const char* line : {"customers\t", "name\t", "orders\t", "customer_id\t", "Straßen\t", "Länge\t",
+                           "big_orders\t", "refill\t", "restock\t"})
+    EXPECT_NE(imported.find(std::string(" ") + line), std::string::npos) << line << "\n" << imported;
+  // The saved file holds what kwbtool imports from the same data source.
+  const std::string wizardDump = Kwbtool("dump " + saved);
+  Kwbtool("import --dsn KvPg " + folder + "/reference.kwb");
+  const std::vector<std::string> expected = CatalogueLines(Kwbtool("dump " + folder + "/reference.kwb"));
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(CatalogueLines(wizardDump), expected) << wizardDump;
+  // Owners shown through the options sheet, one undoable step.
+  EXPECT_NE(sections[24].find("undo Workbook Options"), std::string::npos) << sections[24];
+  // The owner and both its procedures go as one step; undo brings both.
+  EXPECT_EQ(sections[28].find(" refill\t"), std::string::npos) << sections[28];
+  EXPECT_EQ(sections[28].find(" restock\t"), std::string::npos) << sections[28];
+  EXPECT_NE(sections[29].find("undo Delete Owner"), std::string::npos) << sections[29];
+  EXPECT_NE(sections[31].find("      sales\t"), std::string::npos) << sections[31];
+  EXPECT_NE(sections[31].find("        refill\t"), std::string::npos) << sections[31];
+  EXPECT_NE(sections[31].find("        restock\t"), std::string::npos) << sections[31];
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "client/korbench/shell/korbench_app.h"
@@ -12,7 +14,10 @@
 #include "client/korbench/workbook/workbook_document.h"
 #include "client/korbench/workbook/workbook_manager.h"
 #include "client/korbench/workbook/workbook_tree.h"
+#include "platform/user/modal_responder.h"
 #include "workbook/workbook.h"
+#include "workbook/workbook_datatype.h"
+#include "workbook/workbook_routines.h"
 
 namespace KORVANE_FILE_NAMESPACE {
 
@@ -159,6 +164,287 @@ TEST_F(WorkbookTreeTest, NamesOfNewWorkbooksAndTheNameRules) {
   EXPECT_TRUE(IsDefaultColumnName("New_Column"));
   EXPECT_TRUE(IsBlank(" \t"));
   EXPECT_FALSE(IsBlank(" x"));
+}
+
+// A catalogue with one of each deletable kind: two data types sharing a
+// code and name, an operator, a boolean function with an overload, an
+// aggregate and two procedures of one owner (owners shown).
+struct CatalogueOfEveryKind {
+  KcWorkbook workbook;
+  CatalogueOfEveryKind() {
+    workbook.GetWorkbookPrefs()->SetShowOwners(true);
+    AddTable(workbook, "", "t");
+    for (const char* name : {"INTEGER", "INT4"}) {
+      auto* type = new KcWorkbookDatatype;
+      type->SetPhysicalCode(4);
+      type->SetTypeName("int");
+      type->AddExtendedTypeName("int");
+      type->SetName(name);
+      workbook.GetDatatypeList()->AddDataType(type);
+    }
+    workbook.AddOperator(new KcWorkbookOperator("=", "equals"));
+    workbook.AddOperator(new KcWorkbookOperator("<>", "differs"));
+    auto* function = new KcWorkbookFunction;
+    function->SetName("isnull");
+    auto* overload = new KcWorkbookFunctionOverload;
+    overload->SetText("isnull(x)");
+    overload->SetReturnValue("bool");
+    function->AddFunctionOverload(overload);
+    workbook.AddFunction(function, OT_BOOLEAN_FUNCTION);
+    workbook.AddAggregate(new KcWorkbookAggregate("SUM", "sum"));
+    for (const char* name : {"refill", "restock"}) {
+      auto* procedure = new KcWorkbookProcedure;
+      procedure->SetOwner("sales");
+      procedure->SetName(name);
+      workbook.AddProcedure(procedure);
+    }
+  }
+};
+
+// Answers the question whether to go on without undo, counting it.
+struct UndoQuestion : korvane::ModalResponder {
+  int answer = IDNO;
+  int asked = 0;
+  std::optional<int> AnswerMessageBox(const korvane::MessageBoxQuery&) override {
+    ++asked;
+    return answer;
+  }
+};
+
+class WorkbookTreeEditTest : public WorkbookTreeTest {
+ protected:
+  KcWorkbookDocument* OpenDocument(KcWorkbook& workbook, const char* name) {
+    const std::string path = folder.File(name);
+    EXPECT_TRUE(KcWorkbookTree::WriteWorkbookFile(&workbook, path.c_str()));
+    if (App().FindWorkbookDocTemplate() == nullptr) App().AddDocTemplate(new KcWorkbookDocTemplate);
+    return dynamic_cast<KcWorkbookDocument*>(App().OpenDocumentFile(path.c_str()));
+  }
+  // The item of that text under the item of that text (depth first).
+  HTREEITEM Item(const char* text, HTREEITEM under = nullptr) {
+    std::function<HTREEITEM(HTREEITEM)> find = [&](HTREEITEM item) -> HTREEITEM {
+      for (; item != nullptr; item = Tree().GetNextSiblingItem(item)) {
+        if (Tree().GetItemText(item) == text) return item;
+        if (HTREEITEM found = find(Tree().GetChildItem(item))) return found;
+      }
+      return nullptr;
+    };
+    return find(under != nullptr ? Tree().GetChildItem(under) : Tree().GetRootItem());
+  }
+  bool Delete(HTREEITEM item) {
+    if (item == nullptr) return false;
+    Tree().SelectItem(item);
+    return Tree().DeleteSelectedItem();
+  }
+};
+
+TEST_F(WorkbookTreeEditTest, AnOwnerOfProceduresAndEveryOtherKindGoAsOneUndoableStepEach) {
+  CatalogueOfEveryKind source;
+  KcWorkbookDocument* document = OpenDocument(source.workbook, "kinds.kwb");
+  ASSERT_NE(document, nullptr);
+  auto* opened = static_cast<KcWorkbook*>(document->GetWorkbook());
+  KcCommandMgr* history = GetStudioCommandMgr();
+  const std::string before = Text();
+  ASSERT_NE(before.find("      sales\n        refill\n        restock\n"), std::string::npos) << before;
+
+  // The owner holding only procedures: both go, as one step.
+  ASSERT_TRUE(Delete(Item("sales", Item("Procedures"))));
+  EXPECT_EQ(opened->GetProcedureList()->GetCount(), 0);
+  EXPECT_EQ(Item("sales", Item("Procedures")), nullptr);
+  ASSERT_EQ(history->GetUndoList().GetCount(), 1);
+  EXPECT_EQ(history->GetUndoList().GetTail()->GetName(), "Delete Owner");
+  ASSERT_TRUE(history->Undo(history->GetUndoList().GetTail()));
+  EXPECT_EQ(opened->GetProcedureList()->GetCount(), 2);
+  EXPECT_NE(Text().find("      sales +\n        refill\n        restock\n"), std::string::npos) << Text();
+  ASSERT_TRUE(history->Redo(history->GetRedoList().GetTail()));
+  EXPECT_EQ(opened->GetProcedureList()->GetCount(), 0);
+  ASSERT_TRUE(history->Undo(history->GetUndoList().GetTail()));
+
+  // Each other kind: deleted, then undone back into its place.
+  const struct {
+    const char* item;
+    const char* under;
+    const char* undoText;
+  } kinds[] = {
+      {"differs", "Operators", "Delete Operator"},
+      {"isnull(x)", "isnull", "Delete Function Overload"},
+      {"isnull", "Booleans", "Delete Function"},
+      {"sum", "Aggregates", "Delete Aggregate"},
+      {"refill", "sales", "Delete Procedure"},
+      {"INTEGER", "Types", "Delete Data Type"},
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.item);
+    const int commands = static_cast<int>(history->GetUndoList().GetCount());
+    ASSERT_TRUE(Delete(Item(kind.item, Item(kind.under))));
+    EXPECT_EQ(Item(kind.item, Item(kind.under)), nullptr);
+    ASSERT_EQ(static_cast<int>(history->GetUndoList().GetCount()), commands + 1);
+    EXPECT_EQ(history->GetUndoList().GetTail()->GetName(), kind.undoText);
+    ASSERT_TRUE(history->Undo(history->GetUndoList().GetTail()));
+    EXPECT_NE(Item(kind.item, Item(kind.under)), nullptr);
+  }
+  EXPECT_EQ(opened->GetOperatorList()->GetCount(), 2);
+  EXPECT_EQ(opened->GetOperatorList()->GetTail()->GetDisplayText(), "differs");
+  EXPECT_EQ(opened->GetAggregateList()->GetCount(), 1);
+  EXPECT_FALSE(opened->GetDatatypeList()->GetHead()->IsHidden());
+  // A data type is only hidden: the object stays in the workbook.
+  ASSERT_TRUE(Delete(Item("INTEGER", Item("Types"))));
+  EXPECT_TRUE(opened->GetDatatypeList()->GetHead()->IsHidden());
+  EXPECT_EQ(opened->GetDatatypeList()->GetCount(), 2);
+  document->OnCloseDocument();
+}
+
+TEST_F(WorkbookTreeEditTest, NoToGoingOnWithoutUndoLeavesTheItemAndTheWorkbookAsTheyWere) {
+  CatalogueOfEveryKind source;
+  KcWorkbookDocument* document = OpenDocument(source.workbook, "undoless.kwb");
+  ASSERT_NE(document, nullptr);
+  auto* opened = static_cast<KcWorkbook*>(document->GetWorkbook());
+  KcCommandMgr* history = GetStudioCommandMgr();
+  // The second type of code 4 and name "int" cannot be found again by
+  // them, so its deletion cannot be undone: the designer is asked.
+  UndoQuestion question;
+  korvane::ScopedModalResponder scope(question);
+  EXPECT_FALSE(Delete(Item("INT4", Item("Types"))));
+  EXPECT_EQ(question.asked, 1);
+  EXPECT_NE(Item("INT4", Item("Types")), nullptr);
+  EXPECT_FALSE(opened->GetDatatypeList()->GetTail()->IsHidden());
+  EXPECT_FALSE(document->IsModified());
+  EXPECT_EQ(history->GetUndoList().GetCount(), 0);
+  // Yes goes on: hidden, with nothing to undo.
+  question.answer = IDYES;
+  EXPECT_TRUE(Delete(Item("INT4", Item("Types"))));
+  EXPECT_EQ(question.asked, 2);
+  EXPECT_EQ(Item("INT4", Item("Types")), nullptr);
+  EXPECT_TRUE(opened->GetDatatypeList()->GetTail()->IsHidden());
+  EXPECT_TRUE(document->IsModified());
+  EXPECT_EQ(history->GetUndoList().GetCount(), 0);
+  document->OnCloseDocument();
+}
+
+// Declines the data-source dialog of Duplicate.
+struct CancelDataSource : korvane::ModalResponder {
+  int dialogs = 0;
+  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery&) override {
+    ++dialogs;
+    korvane::DialogAnswer answer;
+    answer.button = IDCANCEL;
+    return answer;
+  }
+};
+
+TEST_F(WorkbookTreeEditTest, HidingALabelIsUndoableAndACancelledDuplicateLeavesNothingBehind) {
+  CatalogueOfEveryKind source;
+  KcWorkbookDocument* document = OpenDocument(source.workbook, "hide.kwb");
+  ASSERT_NE(document, nullptr);
+  auto* opened = static_cast<KcWorkbook*>(document->GetWorkbook());
+  KcCommandMgr* history = GetStudioCommandMgr();
+  Tree().SelectItem(Item("Types"));
+  ASSERT_TRUE(Tree().HideSelectedNode());
+  EXPECT_EQ(Item("Types"), nullptr);
+  EXPECT_FALSE(opened->GetWorkbookPrefs()->GetShowTypes());
+  ASSERT_EQ(history->GetUndoList().GetCount(), 1);
+  EXPECT_EQ(history->GetUndoList().GetTail()->GetName(), "Workbook Options");
+  ASSERT_TRUE(history->Undo(history->GetUndoList().GetTail()));
+  EXPECT_TRUE(opened->GetWorkbookPrefs()->GetShowTypes());
+  EXPECT_NE(Item("Types"), nullptr);
+  // Without the Data label the tables sit under the workbook item.
+  Tree().SelectItem(Item("Data"));
+  ASSERT_TRUE(Tree().HideSelectedNode());
+  EXPECT_EQ(Tree().GetParentItem(Item("t")), Tree().FindWorkbookItem(opened));
+
+  CDocTemplate* documents = App().FindWorkbookDocTemplate();
+  auto count = [&] {
+    int n = 0;
+    for (POSITION position = documents->GetFirstDocPosition(); position != nullptr; ++n)
+      documents->GetNextDoc(position);
+    return n;
+  };
+  CancelDataSource cancel;
+  korvane::ScopedModalResponder scope(cancel);
+  Tree().DuplicateCurrentWorkbook();
+  EXPECT_EQ(cancel.dialogs, 1);
+  EXPECT_EQ(count(), 1);
+  EXPECT_EQ(Tree().GetNextSiblingItem(Tree().GetRootItem()), nullptr);
+  EXPECT_EQ(App().GetWorkbookManager()->GetCurrentWorkbook(), opened);
+  document->OnCloseDocument();
+}
+
+// Turns owners on in the options sheet, and the studio's option with it.
+struct ShowOwnersInTheSheet : korvane::ModalResponder {
+  int sheets = 0;
+  std::optional<korvane::DialogAnswer> AnswerDialog(const korvane::DialogQuery&) override {
+    ++sheets;
+    korvane::DialogAnswer answer;
+    answer.values.push_back(korvane::DialogControlValue::Check(2042, BST_CHECKED));
+    answer.button = IDOK;
+    return answer;
+  }
+  std::optional<int> AnswerMessageBox(const korvane::MessageBoxQuery&) override { return IDYES; }
+};
+
+TEST_F(WorkbookTreeEditTest, OptionsChangedInTheSheetAreOneUndoableStep) {
+  CatalogueOfEveryKind source;
+  source.workbook.GetWorkbookPrefs()->SetShowOwners(false);
+  KcWorkbookDocument* document = OpenDocument(source.workbook, "options.kwb");
+  ASSERT_NE(document, nullptr);
+  auto* opened = static_cast<KcWorkbook*>(document->GetWorkbook());
+  KcCommandMgr* history = GetStudioCommandMgr();
+  EXPECT_EQ(Item("sales"), nullptr);
+  ShowOwnersInTheSheet sheet;
+  {
+    korvane::ScopedModalResponder scope(sheet);
+    Tree().ShowWorkbookOptions();
+  }
+  EXPECT_EQ(sheet.sheets, 1);
+  EXPECT_TRUE(opened->GetWorkbookPrefs()->GetShowOwners());
+  EXPECT_NE(Item("sales", Item("Procedures")), nullptr) << Text();
+  ASSERT_EQ(history->GetUndoList().GetCount(), 1);
+  EXPECT_EQ(history->GetUndoList().GetTail()->GetName(), "Workbook Options");
+  // Undo puts back the preferences from before the sheet opened.
+  ASSERT_TRUE(history->Undo(history->GetUndoList().GetTail()));
+  EXPECT_FALSE(opened->GetWorkbookPrefs()->GetShowOwners());
+  EXPECT_EQ(Item("sales", Item("Procedures")), nullptr) << Text();
+  ASSERT_TRUE(history->Redo(history->GetRedoList().GetTail()));
+  EXPECT_TRUE(opened->GetWorkbookPrefs()->GetShowOwners());
+  document->OnCloseDocument();
+}
+
+// A background refresh of one workbook while the user-interface thread
+// deletes and hides items of another (run under ThreadSanitizer by hand with
+// the tsan preset): both end as they should.
+TEST_F(WorkbookTreeEditTest, ABackgroundRefreshRunsWhileAnotherWorkbookIsEdited) {
+  const std::string dsn = AddSqliteWith("Refresh", {"create table a (id integer primary key, n text)",
+                                                    "create table b (id integer primary key, a_id integer "
+                                                    "references a(id))"});
+  CatalogueOfEveryKind other;
+  KcWorkbookDocument* edited = OpenDocument(other.workbook, "edited.kwb");
+  KcWorkbook empty;
+  empty.SetDataSource(dsn.c_str());
+  KcWorkbookDocument* refreshed = OpenDocument(empty, "refreshed.kwb");
+  ASSERT_NE(edited, nullptr);
+  ASSERT_NE(refreshed, nullptr);
+  App().GetWorkbookManager()->SetCurrentWorkbook(refreshed->GetWorkbook());
+  ASSERT_TRUE(Tree().StartBackgroundRefresh());
+  // The edits of the other workbook while the refresh thread imports.
+  for (const char* item : {"differs", "sum", "isnull", "refill"}) ASSERT_TRUE(Delete(Item(item))) << item;
+  Tree().SelectItem(Item("Types", Tree().FindWorkbookItem(edited->GetWorkbook())));
+  ASSERT_TRUE(Tree().HideSelectedNode());
+  ASSERT_TRUE(PumpUntil([&] {
+    return !Tree().IsRefreshRunning() && !refreshed->GetWorkbook()->IsRefreshing();
+  }));
+  auto* result = static_cast<KcWorkbook*>(refreshed->GetWorkbook());
+  EXPECT_NE(result->FindTable("", "a"), nullptr);
+  EXPECT_NE(result->FindTable("", "b"), nullptr);
+  auto* changed = static_cast<KcWorkbook*>(edited->GetWorkbook());
+  EXPECT_EQ(changed->GetOperatorList()->GetCount(), 1);
+  EXPECT_EQ(changed->GetAggregateList()->GetCount(), 0);
+  EXPECT_EQ(changed->GetProcedureList()->GetCount(), 1);
+  EXPECT_FALSE(changed->GetWorkbookPrefs()->GetShowTypes());
+  // Five edits and the refresh, each one step.
+  KcCommandMgr* history = GetStudioCommandMgr();
+  EXPECT_EQ(history->GetUndoList().GetCount(), 6);
+  EXPECT_EQ(history->GetUndoList().GetTail()->GetName(), "Import Workbook");
+  refreshed->OnCloseDocument();
+  edited->OnCloseDocument();
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

@@ -12,6 +12,7 @@
 
 #include "client/korbench/workbook/workbook_document.h"
 #include "datapak/ptr_list.h"
+#include "workbook/workbook_routines.h"
 
 class KcWorkbookBase;
 class KcWorkbookColumn;
@@ -139,4 +140,188 @@ class KcAnyWorkbookCmd : public KcWorkbookCmd {
 
   KcWorkbookBase* m_pBefore = nullptr;
   KcWorkbookBase* m_pAfter = nullptr;
+};
+
+class KcWorkbookCatalog;
+class KcWorkbookPrefs;
+class KcWorkbookProcedure;
+class KcWorkbookDatatype;
+
+// The workbook's preferences (the options sheet, hiding a label): a clone
+// of the preferences before and one after. Undo and redo put the kept
+// preferences back and let the tree show the workbook with them.
+class KcWorkbookOptionsCmd : public KcWorkbookCmd {
+ public:
+  explicit KcWorkbookOptionsCmd(KcWorkbookDocument* pDocument);
+  // The preferences before the change, when the caller kept them (copied).
+  void SetPreviousPrefs(const KcWorkbookPrefs* pPrefs);
+  bool EnableUndo() override;
+  bool EnableRedo() override;
+  bool CaptureFinalState();
+  bool Undo() override;
+  bool Redo() override;
+
+ protected:
+  ~KcWorkbookOptionsCmd() override;
+
+ private:
+  bool PutBack(const KcWorkbookPrefs* pPrefs) const;
+
+  KcWorkbookPrefs* m_pBefore = nullptr;
+  KcWorkbookPrefs* m_pAfter = nullptr;
+  bool m_bBeforeGiven = false;
+  bool m_bCapturing = false;
+};
+
+// The delete commands of the catalogue's other objects. Each keeps, before
+// the change, what finds the object again and a clone to put back; Do
+// changes nothing (the tree removes the object after recording the
+// command). Undo puts a clone back and lets the tree insert its item; redo
+// finds the object again and lets the tree delete it. A command that could
+// not find its object again refuses to take its state, so that the
+// designer is asked whether to go on without undo.
+class KcWorkbookDeleteObjectCmd : public KcWorkbookCmd {
+ public:
+  bool EnableUndo() override;
+  bool EnableRedo() override;
+  bool Undo() override;
+  bool Redo() override;
+
+ protected:
+  using KcWorkbookCmd::KcWorkbookCmd;
+  // Keeps the state before the change; false when it cannot be kept.
+  virtual bool Keep(KcWorkbookCatalog* pCatalog) = 0;
+  // The object no longer exists after the change.
+  virtual void Forget() = 0;
+  virtual bool PutBack(KcWorkbookCatalog* pCatalog) = 0;
+  virtual bool TakeAway(KcWorkbookCatalog* pCatalog) = 0;
+  KcWorkbookCatalog* GetCatalog() const;
+};
+
+// Deleting an owner: its tables (with their own keys and the other tables'
+// keys to them) or its procedures, as one step.
+class KcWorkbookDeleteTablesCmd : public KcWorkbookDeleteObjectCmd {
+ public:
+  KcWorkbookDeleteTablesCmd(KcWorkbookDocument* pDocument, const TPtrList<KcWorkbookTable>& tables,
+                            const TPtrList<KcWorkbookProcedure>& procedures);
+
+ protected:
+  ~KcWorkbookDeleteTablesCmd() override;
+  bool Keep(KcWorkbookCatalog* pCatalog) override;
+  void Forget() override;
+  bool PutBack(KcWorkbookCatalog* pCatalog) override;
+  bool TakeAway(KcWorkbookCatalog* pCatalog) override;
+
+ private:
+  TPtrList<KcWorkbookTable> m_tables;
+  TPtrList<KcWorkbookProcedure> m_procedures;
+  TPtrList<KcWorkbookTable> m_keptTables;
+  std::vector<CStringList*> m_primaryKeyNames;
+  TPtrList<KcWorkbookProcedure> m_keptProcedures;
+  KcWorkbookForeignKeyInfoList m_keys;
+};
+
+// Deleting a data type only hides it: kept by its physical code and type
+// name, shown again on undo.
+class KcWorkbookDeleteDatatypeCmd : public KcWorkbookDeleteObjectCmd {
+ public:
+  KcWorkbookDeleteDatatypeCmd(KcWorkbookDocument* pDocument, KcWorkbookDatatype* pDatatype);
+
+ protected:
+  bool Keep(KcWorkbookCatalog* pCatalog) override;
+  void Forget() override { m_pDatatype = nullptr; }
+  bool PutBack(KcWorkbookCatalog* pCatalog) override;
+  bool TakeAway(KcWorkbookCatalog* pCatalog) override;
+
+ private:
+  KcWorkbookDatatype* Find(KcWorkbookCatalog* pCatalog) const;
+
+  KcWorkbookDatatype* m_pDatatype;
+  int m_nPhysicalCode = 0;
+  CString m_strTypeName;
+};
+
+// The commands that keep a clone of one object of a list.
+template <class T>
+class TWorkbookDeleteCloneCmd : public KcWorkbookDeleteObjectCmd {
+ protected:
+  TWorkbookDeleteCloneCmd(KcWorkbookDocument* pDocument, UINT nUndoTextId, T* pObject)
+      : KcWorkbookDeleteObjectCmd(pDocument, nUndoTextId), m_pObject(pObject) {}
+  ~TWorkbookDeleteCloneCmd() override { delete m_pKept; }
+  bool Keep(KcWorkbookCatalog*) override {
+    if (m_pObject == nullptr) return false;
+    m_pKept = m_pObject->Clone();
+    return m_pKept != nullptr;
+  }
+  void Forget() override { m_pObject = nullptr; }
+
+  T* m_pObject;
+  T* m_pKept = nullptr;
+};
+
+class KcWorkbookDeleteOperatorCmd : public TWorkbookDeleteCloneCmd<KcWorkbookOperator> {
+ public:
+  KcWorkbookDeleteOperatorCmd(KcWorkbookDocument* pDocument, KcWorkbookOperator* pOperator);
+
+ protected:
+  bool Keep(KcWorkbookCatalog* pCatalog) override;
+  bool PutBack(KcWorkbookCatalog* pCatalog) override;
+  bool TakeAway(KcWorkbookCatalog* pCatalog) override;
+
+ private:
+  // The operator it stood before, to go back in its place.
+  CString m_strNextDisplay;
+  CString m_strNextSQL;
+  bool m_bHasNext = false;
+};
+
+class KcWorkbookDeleteAggregateCmd : public TWorkbookDeleteCloneCmd<KcWorkbookAggregate> {
+ public:
+  KcWorkbookDeleteAggregateCmd(KcWorkbookDocument* pDocument, KcWorkbookAggregate* pAggregate);
+
+ protected:
+  bool Keep(KcWorkbookCatalog* pCatalog) override;
+  bool PutBack(KcWorkbookCatalog* pCatalog) override;
+  bool TakeAway(KcWorkbookCatalog* pCatalog) override;
+};
+
+// A boolean (object type 7) or general (9) function with its overloads.
+class KcWorkbookDeleteFunctionCmd : public TWorkbookDeleteCloneCmd<KcWorkbookFunction> {
+ public:
+  KcWorkbookDeleteFunctionCmd(KcWorkbookDocument* pDocument, KcWorkbookFunction* pFunction, int nObjectType);
+
+ protected:
+  bool PutBack(KcWorkbookCatalog* pCatalog) override;
+  bool TakeAway(KcWorkbookCatalog* pCatalog) override;
+
+ private:
+  int m_nObjectType;
+};
+
+class KcWorkbookDeleteFunctionOverloadCmd : public TWorkbookDeleteCloneCmd<KcWorkbookFunctionOverload> {
+ public:
+  KcWorkbookDeleteFunctionOverloadCmd(KcWorkbookDocument* pDocument, KcWorkbookFunction* pFunction,
+                                      KcWorkbookFunctionOverload* pOverload, int nObjectType);
+
+ protected:
+  bool Keep(KcWorkbookCatalog* pCatalog) override;
+  bool PutBack(KcWorkbookCatalog* pCatalog) override;
+  bool TakeAway(KcWorkbookCatalog* pCatalog) override;
+
+ private:
+  KcWorkbookFunction* FindFunction(KcWorkbookCatalog* pCatalog) const;
+
+  KcWorkbookFunction* m_pFunction;
+  CString m_strFunctionOwner;
+  CString m_strFunctionName;
+  int m_nObjectType;
+};
+
+class KcWorkbookDeleteProcedureCmd : public TWorkbookDeleteCloneCmd<KcWorkbookProcedure> {
+ public:
+  KcWorkbookDeleteProcedureCmd(KcWorkbookDocument* pDocument, KcWorkbookProcedure* pProcedure);
+
+ protected:
+  bool PutBack(KcWorkbookCatalog* pCatalog) override;
+  bool TakeAway(KcWorkbookCatalog* pCatalog) override;
 };

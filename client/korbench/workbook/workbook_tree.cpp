@@ -437,6 +437,8 @@ ON_WM_LBUTTONDOWN()
 ON_WM_KEYUP()
 ON_COMMAND(ID_WB_DELETE, OnDelete)
 ON_UPDATE_COMMAND_UI(ID_WB_DELETE, OnUpdateDelete)
+ON_COMMAND(ID_EDIT_CLEAR, OnDelete)
+ON_UPDATE_COMMAND_UI(ID_EDIT_CLEAR, OnUpdateDelete)
 ON_COMMAND(ID_WB_PROPERTIES, OnProperties)
 ON_UPDATE_COMMAND_UI(ID_WB_PROPERTIES, OnUpdateProperties)
 ON_COMMAND(ID_WB_IMPORT, OnImport)
@@ -445,6 +447,11 @@ ON_COMMAND(ID_WB_REFRESH, OnRefresh)
 ON_UPDATE_COMMAND_UI(ID_WB_REFRESH, OnUpdateWorkbookCommand)
 ON_COMMAND(ID_WB_CLOSE, OnCloseWorkbook)
 ON_UPDATE_COMMAND_UI(ID_WB_CLOSE, OnUpdateClose)
+ON_COMMAND(ID_WORKBOOK_OPTIONS, OnOptions)
+ON_COMMAND(ID_WB_HIDE_NODE, OnHideNode)
+ON_COMMAND(ID_WB_DUPLICATE, OnDuplicate)
+ON_UPDATE_COMMAND_UI(ID_WB_DUPLICATE, OnUpdateWorkbookCommand)
+ON_COMMAND(ID_WB_CHANGE_DATA_SOURCE, OnChangeDataSource)
 ON_MESSAGE(WM_APP + 0x107, OnRefreshDone)
 END_MESSAGE_MAP()
 
@@ -617,85 +624,126 @@ void KcWorkbookTree::FillTables(const KcWorkbookTreeInfo& info, KcWorkbookCatalo
   }
 }
 
+HTREEITEM KcWorkbookTree::InsertDatatype(KcWorkbookDatatype* pType, HTREEITEM hParent, HTREEITEM hAfter) {
+  CString strName;
+  pType->GetDisplayName(strName);
+  if (strName.IsEmpty()) return nullptr;
+  auto* pRecord = new KcDatatypeInfo;
+  pRecord->SetDatatype(pType);
+  const int nImage = GetColumnImage(0, pType, false);
+  return InsertObject(strName, pRecord, WTK_DATATYPE, nImage, nImage, hParent, hAfter);
+}
+
 void KcWorkbookTree::FillTypes(KcWorkbookCatalog* pWorkbook, HTREEITEM hParent) {
   KcWorkbookDatatypeList* pTypes = pWorkbook->GetDatatypeList();
   for (POSITION position = pTypes->GetHeadPosition(); position != nullptr;) {
     KcWorkbookDatatype* pType = pTypes->GetNext(position);
-    if (pType->IsHidden()) continue;
-    CString strName;
-    pType->GetDisplayName(strName);
-    if (strName.IsEmpty()) continue;
-    auto* pRecord = new KcDatatypeInfo;
-    pRecord->SetDatatype(pType);
-    const int nImage = GetColumnImage(0, pType, false);
-    InsertObject(strName, pRecord, WTK_DATATYPE, nImage, nImage, hParent, TVI_LAST);
+    if (!pType->IsHidden()) InsertDatatype(pType, hParent, TVI_LAST);
   }
+}
+
+HTREEITEM KcWorkbookTree::InsertOperator(KcWorkbookOperator* pOperator, HTREEITEM hParent, HTREEITEM hAfter) {
+  auto* pRecord = new KcOperatorInfo;
+  pRecord->SetOperator(pOperator);
+  return InsertObject(pOperator->GetDisplayText(), pRecord, WTK_OPERATOR, 13, 13, hParent, hAfter);
+}
+
+namespace {
+
+int WorkbookFunctionItemKind(int nObjectType) { return nObjectType == OT_BOOLEAN_FUNCTION ? WTK_BOOLEAN_FUNCTION : WTK_GENERAL_FUNCTION; }
+int WorkbookFunctionImage(int nObjectType) { return nObjectType == OT_BOOLEAN_FUNCTION ? 13 : 14; }
+
+}  // namespace
+
+HTREEITEM KcWorkbookTree::InsertOverload(int nObjectType, KcWorkbookFunctionOverload* pOverload, HTREEITEM hFunction) {
+  const int nKind = WorkbookFunctionItemKind(nObjectType) + 1;
+  auto* pRecord = new KcFunctionOverloadInfo;
+  pRecord->SetFunctionOverload(pOverload);
+  pRecord->SetFunctionOverloadType(static_cast<enumKcObjectType>(nKind));
+  const int nImage = WorkbookFunctionImage(nObjectType);
+  return InsertObject(pOverload->GetText(), pRecord, nKind, nImage, nImage, hFunction, TVI_LAST);
+}
+
+HTREEITEM KcWorkbookTree::InsertFunction(int nObjectType, KcWorkbookFunction* pFunction, HTREEITEM hParent) {
+  auto* pRecord = new KcWBFunctionInfo;
+  pRecord->SetFunction(pFunction);
+  pRecord->SetFunctionType(static_cast<enumKcObjectType>(nObjectType));
+  const int nImage = WorkbookFunctionImage(nObjectType);
+  HTREEITEM hFunction =
+      InsertObject(pFunction->GetName(), pRecord, WorkbookFunctionItemKind(nObjectType), nImage, nImage, hParent, TVI_SORT);
+  KcWorkbookFunctionOverloadList* pOverloads = pFunction->GetFunctionOverloadList();
+  for (POSITION at = pOverloads != nullptr && hFunction != nullptr ? pOverloads->GetHeadPosition() : nullptr;
+       at != nullptr;)
+    InsertOverload(nObjectType, pOverloads->GetNext(at), hFunction);
+  return hFunction;
+}
+
+HTREEITEM KcWorkbookTree::InsertAggregate(KcWorkbookAggregate* pAggregate, HTREEITEM hParent) {
+  auto* pRecord = new KcAggregateInfo;
+  pRecord->SetAggregate(pAggregate);
+  return InsertObject(pAggregate->GetDisplayText(), pRecord, WTK_AGGREGATE, 15, 15, hParent, TVI_LAST);
+}
+
+HTREEITEM KcWorkbookTree::InsertProcedure(const KcWorkbookTreeInfo& info, KcWorkbookProcedure* pProcedure,
+                                          HTREEITEM hParent) {
+  auto* pRecord = new KcProcedureInfo;
+  pRecord->SetProcedure(pProcedure);
+  CString strText = pProcedure->GetName();
+  const CString& strOwner = pProcedure->GetOwner(0);
+  if (!info.m_bShowOwners && info.m_bIncludeOwnerText && !strOwner.IsEmpty()) strText += " (" + strOwner + ")";
+  return InsertObject(strText, pRecord, WTK_PROCEDURE, 16, 16, hParent, TVI_SORT);
 }
 
 void KcWorkbookTree::FillFunctions(const KcWorkbookTreeInfo& info, KcWorkbookCatalog* pWorkbook, HTREEITEM hParent) {
   HTREEITEM hFilter = InsertLabel(WTK_FILTER_FUNCTIONS_LABEL, IDS_WB_LABEL_FILTER_FUNCTIONS, 9, hParent);
   HTREEITEM hOperators = InsertLabel(WTK_OPERATORS_LABEL, IDS_WB_LABEL_OPERATORS, 9, hFilter);
   KcWorkbookOperatorList* pOperators = pWorkbook->GetOperatorList();
-  for (POSITION position = pOperators->GetHeadPosition(); position != nullptr;) {
-    KcWorkbookOperator* pOperator = pOperators->GetNext(position);
-    auto* pRecord = new KcOperatorInfo;
-    pRecord->SetOperator(pOperator);
-    InsertObject(pOperator->GetDisplayText(), pRecord, WTK_OPERATOR, 13, 13, hOperators, TVI_LAST);
-  }
+  for (POSITION position = pOperators->GetHeadPosition(); position != nullptr;)
+    InsertOperator(pOperators->GetNext(position), hOperators, TVI_LAST);
   const struct {
     int nLabel;
     UINT nText;
     int nImage;
     HTREEITEM hParent;
-    enumKcObjectType type;
-    int nKind;
-    int nOverloadKind;
+    int nObjectType;
   } functionGroups[] = {
-      {WTK_BOOLEANS_LABEL, IDS_WB_LABEL_BOOLEANS, 9, hFilter, static_cast<enumKcObjectType>(7), WTK_BOOLEAN_FUNCTION,
-       WTK_BOOLEAN_OVERLOAD},
-      {WTK_GENERAL_FUNCTIONS_LABEL, IDS_WB_LABEL_GENERAL_FUNCTIONS, 10, hParent, static_cast<enumKcObjectType>(9),
-       WTK_GENERAL_FUNCTION, WTK_GENERAL_OVERLOAD},
+      {WTK_BOOLEANS_LABEL, IDS_WB_LABEL_BOOLEANS, 9, hFilter, OT_BOOLEAN_FUNCTION},
+      {WTK_GENERAL_FUNCTIONS_LABEL, IDS_WB_LABEL_GENERAL_FUNCTIONS, 10, hParent, OT_GENERAL_FUNCTION},
   };
   for (const auto& group : functionGroups) {
     HTREEITEM hLabel = InsertLabel(group.nLabel, group.nText, group.nImage, group.hParent);
-    KcWorkbookFunctionList* pFunctions = group.nKind == WTK_BOOLEAN_FUNCTION ? pWorkbook->GetBooleanFunctionList()
-                                                                              : pWorkbook->GetGeneralFunctionList();
-    const int nImage = group.nKind == WTK_BOOLEAN_FUNCTION ? 13 : 14;
-    for (POSITION position = pFunctions != nullptr ? pFunctions->GetHeadPosition() : nullptr; position != nullptr;) {
-      KcWorkbookFunction* pFunction = pFunctions->GetNext(position);
-      auto* pRecord = new KcWBFunctionInfo;
-      pRecord->SetFunction(pFunction);
-      pRecord->SetFunctionType(group.type);
-      HTREEITEM hFunction =
-          InsertObject(pFunction->GetName(), pRecord, group.nKind, nImage, nImage, hLabel, TVI_SORT);
-      KcWorkbookFunctionOverloadList* pOverloads = pFunction->GetFunctionOverloadList();
-      for (POSITION at = pOverloads != nullptr ? pOverloads->GetHeadPosition() : nullptr; at != nullptr;) {
-        KcWorkbookFunctionOverload* pOverload = pOverloads->GetNext(at);
-        auto* pOverloadRecord = new KcFunctionOverloadInfo;
-        pOverloadRecord->SetFunctionOverload(pOverload);
-        pOverloadRecord->SetFunctionOverloadType(static_cast<enumKcObjectType>(group.nOverloadKind));
-        InsertObject(pOverload->GetText(), pOverloadRecord, group.nOverloadKind, nImage, nImage, hFunction, TVI_LAST);
-      }
-    }
+    KcWorkbookFunctionList* pFunctions = group.nObjectType == OT_BOOLEAN_FUNCTION ? pWorkbook->GetBooleanFunctionList()
+                                                                                 : pWorkbook->GetGeneralFunctionList();
+    for (POSITION position = pFunctions != nullptr ? pFunctions->GetHeadPosition() : nullptr; position != nullptr;)
+      InsertFunction(group.nObjectType, pFunctions->GetNext(position), hLabel);
   }
   HTREEITEM hAggregates = InsertLabel(WTK_AGGREGATES_LABEL, IDS_WB_LABEL_AGGREGATES, 11, hParent);
   KcWorkbookAggregateList* pAggregates = pWorkbook->GetAggregateList();
-  for (POSITION position = pAggregates->GetHeadPosition(); position != nullptr;) {
-    KcWorkbookAggregate* pAggregate = pAggregates->GetNext(position);
-    auto* pRecord = new KcAggregateInfo;
-    pRecord->SetAggregate(pAggregate);
-    InsertObject(pAggregate->GetDisplayText(), pRecord, WTK_AGGREGATE, 15, 15, hAggregates, TVI_LAST);
-  }
+  for (POSITION position = pAggregates->GetHeadPosition(); position != nullptr;)
+    InsertAggregate(pAggregates->GetNext(position), hAggregates);
   HTREEITEM hProcedures = InsertLabel(WTK_PROCEDURES_LABEL, IDS_WB_LABEL_PROCEDURES, 12, hParent);
+  // With owners shown, one owner item per procedure owner, then the
+  // procedures without one.
   KcWorkbookProcedureList* pProcedures = pWorkbook->GetProcedureList();
   for (POSITION position = pProcedures->GetHeadPosition(); position != nullptr;) {
     KcWorkbookProcedure* pProcedure = pProcedures->GetNext(position);
-    auto* pRecord = new KcProcedureInfo;
-    pRecord->SetProcedure(pProcedure);
-    CString strText = pProcedure->GetName();
     const CString& strOwner = pProcedure->GetOwner(0);
-    if (!info.m_bShowOwners && info.m_bIncludeOwnerText && !strOwner.IsEmpty()) strText += " (" + strOwner + ")";
-    InsertObject(strText, pRecord, WTK_PROCEDURE, 16, 16, hProcedures, TVI_SORT);
+    HTREEITEM hOwner = hProcedures;
+    if (info.m_bShowOwners && !strOwner.IsEmpty()) {
+      hOwner = nullptr;
+      for (HTREEITEM hItem = GetChildItem(hProcedures); hItem != nullptr && hOwner == nullptr;
+           hItem = GetNextSiblingItem(hItem)) {
+        int nKind = 0;
+        auto* pOwner = dynamic_cast<KcOwnerInfo*>(GetItemInfo(hItem, &nKind));
+        if (nKind == WTK_OWNER && pOwner != nullptr && pOwner->GetName() == strOwner) hOwner = hItem;
+      }
+      if (hOwner == nullptr) {
+        auto* pOwner = new KcOwnerInfo(strOwner);
+        pOwner->SetIsProcedureOwner(true);
+        hOwner = InsertObject(strOwner, pOwner, WTK_OWNER, 95, 95, hProcedures, TVI_SORT, 1);
+      }
+    }
+    InsertProcedure(info, pProcedure, hOwner);
   }
 }
 
@@ -954,6 +1002,176 @@ void KcWorkbookTree::OnColumnDeleted(KcWorkbookBase* pWorkbook, KcWorkbookTable*
   MarkWorkbookModified(pWorkbook);
 }
 
+void KcWorkbookTree::OnTablesInserted(KcWorkbookBase* pWorkbook, const TPtrList<KcWorkbookTable>& tables) {
+  for (POSITION position = tables.GetTailPosition(); position != nullptr;)
+    OnTableInserted(pWorkbook, tables.GetPrev(position));
+}
+
+namespace {
+
+// The catalogue object an item's record carries, by the item's kind.
+const void* WorkbookRecordObject(CObject* pRecord, int nKind) {
+  if (pRecord == nullptr) return nullptr;
+  switch (nKind) {
+    case WTK_DATATYPE:
+      return static_cast<KcDatatypeInfo*>(pRecord)->GetDatatype();
+    case WTK_OPERATOR:
+      return static_cast<KcOperatorInfo*>(pRecord)->GetOperator();
+    case WTK_BOOLEAN_FUNCTION:
+    case WTK_GENERAL_FUNCTION:
+      return static_cast<KcWBFunctionInfo*>(pRecord)->GetFunction();
+    case WTK_BOOLEAN_OVERLOAD:
+    case WTK_GENERAL_OVERLOAD:
+      return static_cast<KcFunctionOverloadInfo*>(pRecord)->GetFunctionOverload();
+    case WTK_AGGREGATE:
+      return static_cast<KcAggregateInfo*>(pRecord)->GetAggregate();
+    case WTK_PROCEDURE:
+      return static_cast<KcProcedureInfo*>(pRecord)->GetProcedure();
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+HTREEITEM KcWorkbookTree::FindObjectItem(const KcWorkbookBase* pWorkbook, int nKind, const void* pObject) const {
+  HTREEITEM hWorkbook = FindWorkbookItem(pWorkbook);
+  if (hWorkbook == nullptr || pObject == nullptr) return nullptr;
+  return FindBelow(*this, GetChildItem(hWorkbook), [&](HTREEITEM hItem) {
+    int nItemKind = 0;
+    CObject* pRecord = GetItemInfo(hItem, &nItemKind);
+    return nItemKind == nKind && WorkbookRecordObject(pRecord, nKind) == pObject;
+  });
+}
+
+void KcWorkbookTree::DeleteObjectItem(HTREEITEM hItem) {
+  if (hItem == nullptr) return;
+  HTREEITEM hParent = GetParentItem(hItem);
+  int nParentKind = 0;
+  GetItemInfo(hParent, &nParentKind);
+  if (nParentKind == WTK_OWNER && GetChildItem(hParent) == hItem && GetNextSiblingItem(hItem) == nullptr)
+    DeleteItem(hParent);
+  else
+    DeleteItem(hItem);
+}
+
+HTREEITEM KcWorkbookTree::ProcedureParentItem(KcWorkbookBase* pWorkbook, const KcWorkbookProcedure* pProcedure) {
+  const KcWorkbookTreeInfo* pInfo = FindTreeInfo(pWorkbook);
+  HTREEITEM hProcedures = FindLabelItem(pWorkbook, WTK_PROCEDURES_LABEL);
+  if (pInfo == nullptr || hProcedures == nullptr) return nullptr;
+  const CString& strOwner = pProcedure->GetOwner(0);
+  if (!pInfo->m_bShowOwners || strOwner.IsEmpty()) return hProcedures;
+  for (HTREEITEM hItem = GetChildItem(hProcedures); hItem != nullptr; hItem = GetNextSiblingItem(hItem)) {
+    int nKind = 0;
+    auto* pOwner = dynamic_cast<KcOwnerInfo*>(GetItemInfo(hItem, &nKind));
+    if (nKind == WTK_OWNER && pOwner != nullptr && pOwner->GetName() == strOwner) return hItem;
+  }
+  auto* pOwner = new KcOwnerInfo(strOwner);
+  pOwner->SetIsProcedureOwner(true);
+  return InsertObject(strOwner, pOwner, WTK_OWNER, 95, 95, hProcedures, TVI_SORT, 1);
+}
+
+void KcWorkbookTree::OnProcedureInserted(KcWorkbookBase* pWorkbook, KcWorkbookProcedure* pProcedure) {
+  const KcWorkbookTreeInfo* pInfo = FindTreeInfo(pWorkbook);
+  if (pInfo != nullptr && HasWindow())
+    if (HTREEITEM hParent = ProcedureParentItem(pWorkbook, pProcedure))
+      if (HTREEITEM hItem = InsertProcedure(*pInfo, pProcedure, hParent)) {
+        Expand(hParent, TVE_EXPAND);
+        SelectItem(hItem);
+      }
+  MarkWorkbookModified(pWorkbook);
+}
+
+void KcWorkbookTree::OnProcedureDeleted(KcWorkbookBase* pWorkbook, KcWorkbookProcedure* pProcedure) {
+  DeleteObjectItem(FindObjectItem(pWorkbook, WTK_PROCEDURE, pProcedure));
+  if (auto* pCatalog = dynamic_cast<KcWorkbookCatalog*>(pWorkbook)) pCatalog->DeleteProcedure(pProcedure);
+  MarkWorkbookModified(pWorkbook);
+}
+
+void KcWorkbookTree::OnOperatorInserted(KcWorkbookBase* pWorkbook, KcWorkbookOperator* pOperator,
+                                        KcWorkbookOperator* pNext) {
+  if (HTREEITEM hLabel = FindLabelItem(pWorkbook, WTK_OPERATORS_LABEL)) {
+    // Right before the next operator's item: after the one before it.
+    HTREEITEM hAfter = TVI_LAST;
+    if (HTREEITEM hNext = FindObjectItem(pWorkbook, WTK_OPERATOR, pNext)) {
+      HTREEITEM hPrevious = GetPrevSiblingItem(hNext);
+      hAfter = hPrevious != nullptr ? hPrevious : TVI_FIRST;
+    }
+    if (HTREEITEM hItem = InsertOperator(pOperator, hLabel, hAfter)) SelectItem(hItem);
+  }
+  MarkWorkbookModified(pWorkbook);
+}
+
+void KcWorkbookTree::OnOperatorDeleted(KcWorkbookBase* pWorkbook, KcWorkbookOperator* pOperator) {
+  DeleteObjectItem(FindObjectItem(pWorkbook, WTK_OPERATOR, pOperator));
+  if (auto* pCatalog = dynamic_cast<KcWorkbookCatalog*>(pWorkbook)) pCatalog->DeleteOperator(pOperator);
+  MarkWorkbookModified(pWorkbook);
+}
+
+void KcWorkbookTree::OnFunctionInserted(KcWorkbookBase* pWorkbook, int nObjectType, KcWorkbookFunction* pFunction) {
+  const int nLabel = nObjectType == OT_BOOLEAN_FUNCTION ? WTK_BOOLEANS_LABEL : WTK_GENERAL_FUNCTIONS_LABEL;
+  if (HTREEITEM hLabel = FindLabelItem(pWorkbook, nLabel))
+    if (HTREEITEM hItem = InsertFunction(nObjectType, pFunction, hLabel)) SelectItem(hItem);
+}
+
+void KcWorkbookTree::OnFunctionDeleted(KcWorkbookBase* pWorkbook, int nObjectType, KcWorkbookFunction* pFunction) {
+  DeleteObjectItem(FindObjectItem(pWorkbook, nObjectType == OT_BOOLEAN_FUNCTION ? WTK_BOOLEAN_FUNCTION
+                                                                               : WTK_GENERAL_FUNCTION,
+                                  pFunction));
+  if (auto* pCatalog = dynamic_cast<KcWorkbookCatalog*>(pWorkbook))
+    pCatalog->DeleteFunction(static_cast<enumKcObjectType>(nObjectType), pFunction);
+}
+
+void KcWorkbookTree::OnOverloadInserted(KcWorkbookBase* pWorkbook, KcWorkbookFunction* pFunction,
+                                        KcWorkbookFunctionOverload* pOverload) {
+  for (int nObjectType : {static_cast<int>(OT_BOOLEAN_FUNCTION), static_cast<int>(OT_GENERAL_FUNCTION)})
+    if (HTREEITEM hFunction = FindObjectItem(pWorkbook, WorkbookFunctionItemKind(nObjectType), pFunction))
+      if (HTREEITEM hItem = InsertOverload(nObjectType, pOverload, hFunction)) {
+        Expand(hFunction, TVE_EXPAND);
+        SelectItem(hItem);
+      }
+}
+
+void KcWorkbookTree::OnOverloadDeleted(KcWorkbookBase* pWorkbook, KcWorkbookFunction* pFunction,
+                                       KcWorkbookFunctionOverload* pOverload) {
+  HTREEITEM hItem = FindObjectItem(pWorkbook, WTK_BOOLEAN_OVERLOAD, pOverload);
+  if (hItem == nullptr) hItem = FindObjectItem(pWorkbook, WTK_GENERAL_OVERLOAD, pOverload);
+  if (hItem != nullptr) DeleteItem(hItem);
+  pFunction->DeleteFunctionOverload(pOverload);
+}
+
+void KcWorkbookTree::OnAggregateInserted(KcWorkbookBase* pWorkbook, KcWorkbookAggregate* pAggregate) {
+  if (HTREEITEM hLabel = FindLabelItem(pWorkbook, WTK_AGGREGATES_LABEL))
+    if (HTREEITEM hItem = InsertAggregate(pAggregate, hLabel)) SelectItem(hItem);
+}
+
+void KcWorkbookTree::OnAggregateDeleted(KcWorkbookBase* pWorkbook, KcWorkbookAggregate* pAggregate) {
+  DeleteObjectItem(FindObjectItem(pWorkbook, WTK_AGGREGATE, pAggregate));
+  if (auto* pCatalog = dynamic_cast<KcWorkbookCatalog*>(pWorkbook)) pCatalog->DeleteAggregate(pAggregate);
+  MarkWorkbookModified(pWorkbook);
+}
+
+void KcWorkbookTree::OnDatatypeShown(KcWorkbookBase* pWorkbook, KcWorkbookDatatype* pDatatype) {
+  pDatatype->SetHidden(false);
+  HTREEITEM hLabel = FindLabelItem(pWorkbook, WTK_TYPES_LABEL);
+  auto* pCatalog = dynamic_cast<KcWorkbookCatalog*>(pWorkbook);
+  if (hLabel == nullptr || pCatalog == nullptr || FindObjectItem(pWorkbook, WTK_DATATYPE, pDatatype) != nullptr) return;
+  // In its place among the shown types.
+  HTREEITEM hAfter = TVI_FIRST;
+  KcWorkbookDatatypeList* pTypes = pCatalog->GetDatatypeList();
+  for (POSITION position = pTypes->GetHeadPosition(); position != nullptr;) {
+    KcWorkbookDatatype* pType = pTypes->GetNext(position);
+    if (pType == pDatatype) break;
+    if (HTREEITEM hItem = FindObjectItem(pWorkbook, WTK_DATATYPE, pType)) hAfter = hItem;
+  }
+  if (HTREEITEM hItem = InsertDatatype(pDatatype, hLabel, hAfter)) SelectItem(hItem);
+}
+
+void KcWorkbookTree::OnDatatypeHidden(KcWorkbookBase* pWorkbook, KcWorkbookDatatype* pDatatype) {
+  pDatatype->SetHidden(true);
+  if (HTREEITEM hItem = FindObjectItem(pWorkbook, WTK_DATATYPE, pDatatype)) DeleteItem(hItem);
+}
+
 // --------------------------------------------------------- user interface
 
 void KcWorkbookTree::OnSelChanged(NMHDR* pNotify, LRESULT* pResult) {
@@ -998,67 +1216,6 @@ BOOL KcWorkbookTree::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERI
       }
   }
   return KcWorkbookTreeBase::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
-}
-
-bool KcWorkbookTree::DeleteSelectedItem() {
-  if (!HasWindow()) return false;
-  HTREEITEM hItem = GetSelectedItem();
-  int nKind = 0;
-  CObject* pRecord = GetItemInfo(hItem, &nKind);
-  KcWorkbookBase* pWorkbook = GetItemWorkbook(hItem);
-  KcKorbenchApp* pApp = GetStudioApp();
-  if (pRecord == nullptr || pWorkbook == nullptr || pApp == nullptr) return false;
-  if (pWorkbook->IsLoading() || pWorkbook->IsRefreshing()) return false;
-  auto* pDocument = dynamic_cast<KcWorkbookDocument*>(pApp->FindWorkbookDocument(pWorkbook));
-  if (nKind == WTK_TABLE) {
-    KcWorkbookTable* pTable = static_cast<KcTableInfo*>(pRecord)->GetTable();
-    KcCommand* pCommand = nullptr;
-    if (pDocument != nullptr) {
-      pCommand = new KcWorkbookDeleteTableCmd(pDocument, pTable);
-      pCommand->AddRef();
-      if (!pDocument->ExecuteCommand(pCommand)) {
-        pCommand->Release();
-        return false;
-      }
-    }
-    OnTableDeleted(pWorkbook, pTable);
-    if (pCommand != nullptr) {
-      pCommand->EnableRedo();
-      pCommand->Release();
-    }
-    return true;
-  }
-  if (nKind == WTK_COLUMN) {
-    KcWorkbookColumn* pColumn = static_cast<KcWBColumnInfo*>(pRecord)->GetColumn();
-    KcWorkbookTable* pTable = pColumn->GetTable();
-    if (pTable == nullptr) return false;
-    KcCommand* pCommand = nullptr;
-    if (pDocument != nullptr) {
-      pCommand = new KcWorkbookDeleteColumnCmd(pDocument, pColumn);
-      pCommand->AddRef();
-      if (!pDocument->ExecuteCommand(pCommand)) {
-        pCommand->Release();
-        return false;
-      }
-    }
-    OnColumnDeleted(pWorkbook, pTable, pColumn);
-    if (pCommand != nullptr) {
-      pCommand->EnableRedo();
-      pCommand->Release();
-    }
-    return true;
-  }
-  return false;
-}
-
-void KcWorkbookTree::OnDelete() {
-  if (!DeleteSelectedItem()) ::MessageBeep(MB_OK);
-}
-
-void KcWorkbookTree::OnUpdateDelete(CCmdUI* pCmdUI) {
-  int nKind = 0;
-  GetSelectedItemInfo(&nKind);
-  pCmdUI->Enable(nKind == WTK_TABLE || nKind == WTK_COLUMN);
 }
 
 bool KcWorkbookTree::ShowSelectedProperties() {

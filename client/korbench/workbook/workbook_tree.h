@@ -31,6 +31,12 @@ class KcWorkbookColumn;
 class KcWorkbookManager;
 class KcWorkbookTable;
 class KcWorkbookTableList;
+class KcWorkbookProcedure;
+class KcWorkbookFunction;
+class KcWorkbookFunctionOverload;
+class KcWorkbookDatatype;
+template <int Kind>
+class TWorkbookSqlTextItem;
 
 // The workbook's name in a path: the text after the last colon, backslash
 // or slash; asked to strip the extension, cut at the first period among its
@@ -111,13 +117,59 @@ class KcWorkbookTree : public KcWorkbookTreeBase {
   void OnTableDeleted(KcWorkbookBase* pWorkbook, KcWorkbookTable* pTable);
   void OnColumnInserted(KcWorkbookBase* pWorkbook, KcWorkbookTable* pTable, KcWorkbookColumn* pColumn);
   void OnColumnDeleted(KcWorkbookBase* pWorkbook, KcWorkbookTable* pTable, KcWorkbookColumn* pColumn);
+  // The same for the tables of one owner (the first one selected), and for
+  // procedures, operators (put before the next one, when given), functions
+  // with their overloads, overloads and aggregates. A data type is only
+  // hidden and shown again.
+  void OnTablesInserted(KcWorkbookBase* pWorkbook, const TPtrList<KcWorkbookTable>& tables);
+  void OnProcedureInserted(KcWorkbookBase* pWorkbook, KcWorkbookProcedure* pProcedure);
+  void OnProcedureDeleted(KcWorkbookBase* pWorkbook, KcWorkbookProcedure* pProcedure);
+  void OnOperatorInserted(KcWorkbookBase* pWorkbook, TWorkbookSqlTextItem<1>* pOperator, TWorkbookSqlTextItem<1>* pNext);
+  void OnOperatorDeleted(KcWorkbookBase* pWorkbook, TWorkbookSqlTextItem<1>* pOperator);
+  void OnFunctionInserted(KcWorkbookBase* pWorkbook, int nObjectType, KcWorkbookFunction* pFunction);
+  void OnFunctionDeleted(KcWorkbookBase* pWorkbook, int nObjectType, KcWorkbookFunction* pFunction);
+  void OnOverloadInserted(KcWorkbookBase* pWorkbook, KcWorkbookFunction* pFunction,
+                          KcWorkbookFunctionOverload* pOverload);
+  void OnOverloadDeleted(KcWorkbookBase* pWorkbook, KcWorkbookFunction* pFunction,
+                         KcWorkbookFunctionOverload* pOverload);
+  void OnAggregateInserted(KcWorkbookBase* pWorkbook, TWorkbookSqlTextItem<0>* pAggregate);
+  void OnAggregateDeleted(KcWorkbookBase* pWorkbook, TWorkbookSqlTextItem<0>* pAggregate);
+  void OnDatatypeShown(KcWorkbookBase* pWorkbook, KcWorkbookDatatype* pDatatype);
+  void OnDatatypeHidden(KcWorkbookBase* pWorkbook, KcWorkbookDatatype* pDatatype);
   // Marks the workbook changed (its document too).
   void MarkWorkbookModified(KcWorkbookBase* pWorkbook);
 
-  // The Delete command (30017) on the selected item: a table or column
-  // deletion recorded in the workbook's document; false when nothing was
-  // deleted.
+  // The Delete command (30017, 57632, the Delete key) on the selected item:
+  // an owner (its tables, or its procedures), table, column, data type
+  // (hidden), operator, function, overload, aggregate or procedure, each
+  // one undoable step in the workbook's document. When the step's undo
+  // state cannot be kept the designer is asked (17232); No leaves
+  // everything as it was. False when nothing was deleted.
   bool DeleteSelectedItem();
+  // Options (30027): the workbook options sheet on the current workbook;
+  // changed preferences are one undoable step.
+  void ShowWorkbookOptions();
+  // Hide node (30021) on the selected Data, Types or Functions label: the
+  // preference turned off as one undoable step (a Jov queries label only
+  // leaves the tree until the workbook is shown again).
+  bool HideSelectedNode();
+  // Duplicate (30028): a clone of the current workbook in a new document,
+  // then Change data source; without a data source chosen the clone and
+  // its document go and the duplicated workbook is current again.
+  void DuplicateCurrentWorkbook();
+  // Change data source (30022): the data source chosen in the dialog of
+  // the workbook's kind, the workbook bound to its database; whether one
+  // was chosen.
+  bool ChangeDataSource();
+  // Binds the workbook to the open database of its data source (found by
+  // descriptor, then data source and user, then data source), or opens
+  // one for an ODBC data source registered on this machine; none when the
+  // data source is empty or unknown.
+  void ConnectWorkbook(KcWorkbookBase* pWorkbook);
+  // The database is being disconnected: its catalogue thread stops
+  // (waiting when asked) and the workbook's document, if any, closes
+  // without asking to save.
+  void CloseWorkbookOfDbms(KcDbms* pDbms, KcWorkbookBase* pWorkbook, bool bWait);
   // The Properties command (30018) on the selected item: the sheet of the
   // workbook, table or column, its change recorded in the document; false
   // when nothing changed.
@@ -240,6 +292,10 @@ class KcWorkbookTree : public KcWorkbookTreeBase {
   afx_msg void OnUpdateWorkbookCommand(CCmdUI* pCmdUI);
   afx_msg void OnUpdateClose(CCmdUI* pCmdUI);
   afx_msg void OnCloseWorkbook();
+  afx_msg void OnOptions();
+  afx_msg void OnHideNode();
+  afx_msg void OnDuplicate();
+  afx_msg void OnChangeDataSource();
   afx_msg LRESULT OnRefreshDone(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
@@ -258,6 +314,8 @@ class KcWorkbookTree : public KcWorkbookTreeBase {
   // The entry no longer transient, nor the manager's.
   void EndTransient(KcTreeEntry* pEntry);
   KcTreeEntry* FindEntry(const KcWorkbookBase* pWorkbook) const;
+  // The studio's document of the workbook, or null.
+  static KcWorkbookDocument* DocumentOf(const KcWorkbookBase* pWorkbook);
 
   // Runs an item's sheet inside its undoable command (dropped when nothing
   // changed).
@@ -274,6 +332,19 @@ class KcWorkbookTree : public KcWorkbookTreeBase {
   void FillTables(const KcWorkbookTreeInfo& info, KcWorkbookCatalog* pWorkbook, HTREEITEM hParent,
                   const CString* pOwner, bool bOwnerlessOnly);
   void FillTypes(KcWorkbookCatalog* pWorkbook, HTREEITEM hParent);
+  HTREEITEM InsertDatatype(KcWorkbookDatatype* pType, HTREEITEM hParent, HTREEITEM hAfter);
+  HTREEITEM InsertOperator(TWorkbookSqlTextItem<1>* pOperator, HTREEITEM hParent, HTREEITEM hAfter);
+  HTREEITEM InsertFunction(int nObjectType, KcWorkbookFunction* pFunction, HTREEITEM hParent);
+  HTREEITEM InsertOverload(int nObjectType, KcWorkbookFunctionOverload* pOverload, HTREEITEM hFunction);
+  HTREEITEM InsertAggregate(TWorkbookSqlTextItem<0>* pAggregate, HTREEITEM hParent);
+  HTREEITEM InsertProcedure(const KcWorkbookTreeInfo& info, KcWorkbookProcedure* pProcedure, HTREEITEM hParent);
+  // The Procedures label, or the procedure's owner item under it when
+  // owners are shown (made when missing).
+  HTREEITEM ProcedureParentItem(KcWorkbookBase* pWorkbook, const KcWorkbookProcedure* pProcedure);
+  // The item of the workbook that carries the object in its record.
+  HTREEITEM FindObjectItem(const KcWorkbookBase* pWorkbook, int nKind, const void* pObject) const;
+  // Deletes the item; an owner item left without children goes too.
+  void DeleteObjectItem(HTREEITEM hItem);
   void FillFunctions(const KcWorkbookTreeInfo& info, KcWorkbookCatalog* pWorkbook, HTREEITEM hParent);
   void ExpandWorkbook(KcWorkbookBase* pWorkbook);
   // The parent a table's item goes under (its owner item made when asked).
@@ -291,6 +362,8 @@ class KcWorkbookTree : public KcWorkbookTreeBase {
   TPtrList<KcTreeEntry> m_entries;
   bool m_bBusy = false;
   bool m_bNewWorkbook = false;
+  // An options or properties sheet of the tree is open.
+  bool m_bSheetOpen = false;
   int m_nLastImportResult = 2;
   // The background refresh: the clone imported into, its wizard, the
   // database the wizard connected, the workbook refreshed, the thread and

@@ -25,11 +25,6 @@ namespace {
 constexpr UINT kRefreshDoneMessage = WM_APP + 0x107;
 constexpr char kRefreshBusy[] = "catalogue refresh";
 
-KcWorkbookDocument* DocumentOf(const KcWorkbookBase* pWorkbook) {
-  KcKorbenchApp* pApp = GetStudioApp();
-  return pApp != nullptr ? dynamic_cast<KcWorkbookDocument*>(pApp->FindWorkbookDocument(pWorkbook)) : nullptr;
-}
-
 // A shallow clone of either kind: identity, connection and settings
 // without catalogue items.
 KcWorkbookCatalog* ShallowCloneOf(KcWorkbookBase* pWorkbook) {
@@ -67,6 +62,11 @@ class KcRefreshCatalogThread : public KcMultiThread {
  private:
   KcWorkbookTree* m_pTree;
 };
+
+KcWorkbookDocument* KcWorkbookTree::DocumentOf(const KcWorkbookBase* pWorkbook) {
+  KcKorbenchApp* pApp = GetStudioApp();
+  return pApp != nullptr ? dynamic_cast<KcWorkbookDocument*>(pApp->FindWorkbookDocument(pWorkbook)) : nullptr;
+}
 
 void KcWorkbookTree::AddWorkbook(KcWorkbookBase* pWorkbook, bool bShow, bool bCurrent) {
   if (pWorkbook == nullptr || FindEntry(pWorkbook) != nullptr) return;
