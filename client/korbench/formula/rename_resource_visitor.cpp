@@ -48,24 +48,23 @@ bool KcRenameResourceVisitor::VisitFunction(const KcFunction* node) {
     // renamed resource again.
     const_cast<KcSftnConstant*>(name)->SetConstantValue(m_newName);
     call->SetCachedFtn(nullptr);
-    Changed();
+    ++m_changes;
+    NoteFormulaRenamed(m_document, GetPath(), m_currentNode, m_currentValue);
     return true;
   }
   const auto* isViewer = dynamic_cast<const KcBftnIsViewer*>(node);
   const auto* name = isViewer != nullptr ? dynamic_cast<const KcSftnConstant*>(isViewer->GetOperand()) : nullptr;
   if (name == nullptr || name->GetConstantValue().CompareNoCase(m_oldName) != 0) return true;
   const_cast<KcSftnConstant*>(name)->SetConstantValue(m_newName);
-  Changed();
+  ++m_changes;
+  NoteFormulaRenamed(m_document, GetPath(), m_currentNode, m_currentValue);
   return true;
 }
 
-void KcRenameResourceVisitor::Changed() {
-  m_currentValue->RefreshText();
-  ++m_changes;
-  KcDrawing* drawing = nullptr;
-  KcPropertyBagDLP* path = GetPath();
-  if (path != nullptr && !path->IsEmpty()) drawing = dynamic_cast<KcDrawing*>(path->GetHead());
-  KcHintCodeChange hint(drawing, m_currentNode);
-  m_document->UpdateAllViewsAndFrames(nullptr, HintCodeChanged, &hint);
+void NoteFormulaRenamed(KcProjectDoc* document, KcPropertyBagDLP* path, KcDrawingNode* node, KcPropertyValue* value) {
+  value->RefreshText();
+  KcDrawing* drawing = path != nullptr && !path->IsEmpty() ? dynamic_cast<KcDrawing*>(path->GetHead()) : nullptr;
+  KcHintCodeChange hint(drawing, node);
+  document->UpdateAllViewsAndFrames(nullptr, HintCodeChanged, &hint);
   if (drawing != nullptr && drawing->GetComponentDoc() != nullptr) drawing->GetComponentDoc()->SetModifiedFlag(TRUE);
 }

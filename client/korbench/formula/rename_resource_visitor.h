@@ -13,6 +13,12 @@
 
 class KcNftnUserFtn;
 class KcProjectDoc;
+class KcPropertyBagDLP;
+
+// After a rename changed a formula: the value's text is refreshed, hint 3
+// names the object holding it, and the scene at the head of the visit path
+// marks its component document modified.
+void NoteFormulaRenamed(KcProjectDoc* document, KcPropertyBagDLP* path, KcDrawingNode* node, KcPropertyValue* value);
 
 class KcRenameResourceVisitor : public KcWorldFunctionVisitor {
  public:
@@ -30,8 +36,6 @@ class KcRenameResourceVisitor : public KcWorldFunctionVisitor {
   static int Rename(KcProjectDoc* document, KeReference reference, const CString& oldName, const CString& newName);
 
  private:
-  void Changed();
-
   KcProjectDoc* m_document;
   KeReference m_reference;
   CString m_oldName;

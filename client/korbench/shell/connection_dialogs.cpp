@@ -1,6 +1,9 @@
 #include "client/korbench/shell/connection_dialogs.h"
 
+#include "client/korbench/design/update_hints.h"
 #include "client/korbench/project/project_doc.h"
+#include "client/korbench/project/publish_profile.h"
+#include "client/korbench/worldtree/world_tree.h"
 #include "client/korbench/query/dbms.h"
 #include "client/korbench/query/query.h"
 #include "client/korbench/workbook/workbook_manager.h"
@@ -316,4 +319,15 @@ void KcAssociateWorkbookDlg::OnOK() {
                                                                        static_cast<WPARAM>(index)));
   *m_allQueries = ::IsDlgButtonChecked(GetSafeHwnd(), IDC_ASSOCIATE_ALL_QUERIES) == BST_CHECKED;
   EndDialog(IDOK);
+}
+
+void ReplaceWorldConnections(KcProjectDoc* document, KcDbConnInfoDLP* copy) {
+  if (KcWorldTree* tree = GetStudioWorldTree()) {
+    KcHintUpdateConnections hint(document, document->GetConnections(), copy);
+    tree->OnUpdate(nullptr, HintConnectionsReplaced, &hint);
+  }
+  document->SetConnInfoList(copy);
+  if (KcPublishProfileDLP* profiles = document->GetPublishProfiles())
+    for (POSITION position = profiles->GetHeadPosition(); position != nullptr;)
+      document->PreparePublishProfile(profiles->GetNext(position));
 }

@@ -127,3 +127,8 @@ class KcSaveConnInfoList : public TPtrList<KcSaveConnInfo> {
   KcSaveConnInfoList(const KcSaveConnInfoList&) = delete;
   KcSaveConnInfoList& operator=(const KcSaveConnInfoList&) = delete;
 };
+
+// The world takes the edited copy of its connections: the world tree hears
+// of the new list before the old one goes, then the copy (the list object
+// too) replaces the world's and every publish profile follows it.
+void ReplaceWorldConnections(KcProjectDoc* document, KcDbConnInfoDLP* copy);

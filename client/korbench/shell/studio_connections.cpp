@@ -283,15 +283,8 @@ bool KcKorbenchApp::EditConnectionsOf(KcProjectDoc* document, const CString& pro
     delete copy;
     return false;
   }
-  // 4. The world tree hears of the new list before the old one goes.
-  if (KcWorldTree* tree = GetStudioWorldTree()) {
-    KcHintUpdateConnections hint(document, document->GetConnections(), copy);
-    tree->OnUpdate(nullptr, HintConnectionsReplaced, &hint);
-  }
-  document->SetConnInfoList(copy);
-  if (KcPublishProfileDLP* profiles = document->GetPublishProfiles())
-    for (POSITION position = profiles->GetHeadPosition(); position != nullptr;)
-      document->PreparePublishProfile(profiles->GetNext(position));
+  // 4. The world takes the copy; the world tree hears of it first.
+  ReplaceWorldConnections(document, copy);
   KcQueryDLP* queries = document->GetQueries();
   bool linksRemovedShown = false;
   POSITION oldSource = oldSources.GetHeadPosition();

@@ -4,9 +4,7 @@
 // attach a query to another connection or workbook. A rename or delete
 // changes the project's connection list outside the undo history, so each
 // clears the project's undo history: no later Undo replays over it.
-#include "client/korbench/design/update_hints.h"
 #include "client/korbench/project/project_doc.h"
-#include "client/korbench/project/publish_profile.h"
 #include "client/korbench/query/dbms.h"
 #include "client/korbench/query/query.h"
 #include "client/korbench/shell/connection_dialogs.h"
@@ -185,15 +183,9 @@ void KcWorldTree::OnRenameConnection() {
     delete copy;
     return;
   }
-  // 4. The tree hears of the new list before the old one goes (the item
-  // above is replaced then).
-  KcHintUpdateConnections hint(document, document->GetConnections(), copy);
-  OnUpdate(nullptr, HintConnectionsReplaced, &hint);
-  // 5. The project takes the copy; its publish profiles follow.
-  document->SetConnInfoList(copy);
-  if (KcPublishProfileDLP* profiles = document->GetPublishProfiles())
-    for (POSITION position = profiles->GetHeadPosition(); position != nullptr;)
-      document->PreparePublishProfile(profiles->GetNext(position));
+  // 4, 5. The tree hears of the new list (the item above is replaced
+  // then), the project takes the copy and its publish profiles follow.
+  ReplaceWorldConnections(document, copy);
   // 6. The queries of a renamed connection follow it (the old name compared
   // ignoring case, as the project resolves connection names) and bind
   // again; a workbook of another data source is let go (51581, once).
