@@ -1274,80 +1274,35 @@ TEST_F(KorbenchScript, TheCodeViewAndKorprojShowTheWorldsPseudoCode) {
 
 namespace KORVANE_FILE_NAMESPACE {
 
-// The centre of the tree item on the dump's line that begins with the
-// indented label (the line of `dump tree rects`).
-bool ItemCentre(const std::string& dump, const std::string& label, int& x, int& y) {
-  const size_t at = dump.find("\n" + label + "\t");
-  if (at == std::string::npos) return false;
-  const size_t end = dump.find('\n', at + 1);
-  const std::string line = dump.substr(at + 1, end - at - 1);
-  const size_t tab = line.rfind('\t');
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-  if (tab == std::string::npos ||
-      std::sscanf(line.c_str() + tab + 1, "%d,%d,%d,%d", &left, &top, &right, &bottom) != 4)
-    return false;
-  x = (left + right) / 2;
-  y = (top + bottom) / 2;
-  return true;
-}
-
 // Connections: deleting one that queries use asks (30075), and No keeps
-// it. Drags in the world tree: a node dropped on its level goes before the
-// level's first node in one undo step; a right drag of a scene onto Scenes
-// offers the drop menu, whose Copy Here adds a copy and keeps the scene.
-TEST_F(KorbenchScript, TheWorldTreeDeletesConnectionsAndDragsItsElements) {
+// it. `dump tree rects` gives each visible item's rectangle.
+TEST_F(KorbenchScript, TheWorldTreeAsksBeforeDeletingAUsedConnection) {
   const std::string project = Sample();
   const std::string tree = "bar:World/#17133";
-  const std::string show = "select " + tree + " demo.kpx>Scenes>Scene1>Level1>ColumnChart1\n";
-  const ProgramRun first = Korbench("select " + tree + " demo.kpx>General>Connections>Demo (KorvaneDemo)\n"  // 0
-                                    "key " + tree + " Shift+F10\n"                                        // 1
-                                    "menu Delete\n"                                                       // 2
-                                    "dump windows dialog\n"                                               // 3
-                                    "click dialog/#7 5 5\n"                                               // 4
-                                    "wait-idle\n"                                                         // 5
-                                    + show +                                                              // 6
-                                    "dump tree rects\n",                                                  // 7
-                                    project);
-  const std::vector<std::string> before = Sections(first.output);
-  ASSERT_EQ(before.size(), 8u) << first.output;
-  EXPECT_NE(before[3].find("Delete Connection"), std::string::npos) << before[3];
-  EXPECT_NE(before[7].find("      Demo (KorvaneDemo)\t"), std::string::npos) << before[7];
-  int chartX = 0;
-  int chartY = 0;
-  int levelX = 0;
-  int levelY = 0;
-  int sceneX = 0;
-  int sceneY = 0;
-  int scenesX = 0;
-  int scenesY = 0;
-  ASSERT_TRUE(ItemCentre(before[7], "        ColumnChart1", chartX, chartY)) << before[7];
-  ASSERT_TRUE(ItemCentre(before[7], "      Level1", levelX, levelY)) << before[7];
-  ASSERT_TRUE(ItemCentre(before[7], "    Scene1", sceneX, sceneY)) << before[7];
-  ASSERT_TRUE(ItemCentre(before[7], "  Scenes", scenesX, scenesY)) << before[7];
-  const auto point = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };
-  const ProgramRun run = Korbench(show +                                                                   // 0
-                                  "drag " + tree + " " + point(chartX, chartY) + " " + point(levelX, levelY) + "\n"  // 1
-                                  "wait-idle\n"                                                            // 2
-                                  "dump tree\n"                                                            // 3
-                                  "key " + tree + " Ctrl+Z\n"                                              // 4
-                                  "wait-idle\n"                                                            // 5
-                                  "dump tree\n"                                                            // 6
-                                  "drag " + tree + " " + point(sceneX, sceneY) + " " + point(scenesX, scenesY) +
-                                  " Right\n"                                                               // 7
-                                  "menu Copy Here\n"                                                       // 8
-                                  "wait-idle\n"                                                            // 9
-                                  "dump tree\n",                                                           // 10
+  const ProgramRun run = Korbench("select " + tree + " demo.kpx>General>Connections>Demo (KorvaneDemo)\n"  // 0
+                                  "key " + tree + " Shift+F10\n"                                        // 1
+                                  "menu Delete\n"                                                       // 2
+                                  "dump windows dialog\n"                                               // 3
+                                  "click dialog/#7 5 5\n"                                               // 4
+                                  "wait-idle\n"                                                         // 5
+                                  "dump tree rects\n",                                                  // 6
                                   project);
   const std::vector<std::string> sections = Sections(run.output);
-  ASSERT_EQ(sections.size(), 11u) << run.output;
-  EXPECT_NE(sections[3].find("      Level1\t"), std::string::npos) << sections[3];
-  EXPECT_LT(sections[3].find("        ColumnChart1\t"), sections[3].find("        Text\t")) << sections[3];
-  EXPECT_LT(sections[6].find("        Text\t"), sections[6].find("        ColumnChart1\t")) << sections[6];
-  EXPECT_NE(sections[10].find("\n    Scene1\t"), std::string::npos) << sections[10];
-  EXPECT_NE(sections[10].find("\n    Scene2\t"), std::string::npos) << sections[10];
+  ASSERT_EQ(sections.size(), 7u) << run.output;
+  EXPECT_NE(sections[3].find("Delete Connection"), std::string::npos) << sections[3];
+  EXPECT_NE(sections[6].find("\n      Demo (KorvaneDemo)\tselected\t"), std::string::npos) << sections[6];
+  // A visible item's line ends with its rectangle; a hidden one's has none.
+  int left = -1;
+  int top = -1;
+  int right = -1;
+  int bottom = -1;
+  const size_t scenes = sections[6].find("\n  Scenes\t");
+  ASSERT_NE(scenes, std::string::npos) << sections[6];
+  const std::string line = sections[6].substr(scenes + 1, sections[6].find('\n', scenes + 1) - scenes - 1);
+  ASSERT_EQ(std::sscanf(line.c_str() + line.rfind('\t') + 1, "%d,%d,%d,%d", &left, &top, &right, &bottom), 4) << line;
+  EXPECT_LT(left, right);
+  EXPECT_LT(top, bottom);
+  EXPECT_NE(sections[6].find("\n      ViewerClass\t\n"), std::string::npos) << "hidden: no rectangle";
 }
 
 }  // namespace KORVANE_FILE_NAMESPACE

@@ -769,6 +769,12 @@ void Click(HWND hwnd, TreeViewState& state, POINT point, bool right, bool twice)
   if (GetFocus() != hwnd) SetFocus(hwnd);
   const TVHITTESTINFO hit = HitTest(hwnd, state, point);
   Node* node = NodeOf(state, hit.hItem);
+  // Whether the press became a drag, once asked.
+  int dragged = -1;
+  const auto drags = [&] {
+    if (dragged < 0) dragged = DetectDrag(hwnd, point) ? 1 : 0;
+    return dragged == 1;
+  };
   if (!right && node) {
     if (hit.flags & TVHT_ONITEMBUTTON) {
       if (!twice) Expand(hwnd, state, node, TVE_TOGGLE);
@@ -779,7 +785,9 @@ void Click(HWND hwnd, TreeViewState& state, POINT point, bool right, bool twice)
     } else if (hit.flags & (TVHT_ONITEM | TVHT_ONITEMRIGHT)) {
       const bool wasCaret = node == state.caret;
       if (!twice) Select(hwnd, state, node, TVC_BYMOUSE);
-      if (!twice && wasCaret && (hit.flags & TVHT_ONITEMLABEL) && (StyleOf(hwnd) & TVS_EDITLABELS)) {
+      // A press on the caret's label edits it, unless the mouse drags away.
+      if (!twice && wasCaret && (hit.flags & TVHT_ONITEMLABEL) && (StyleOf(hwnd) & TVS_EDITLABELS) &&
+          ((StyleOf(hwnd) & TVS_DISABLEDRAGDROP) || !drags())) {
         EditLabel(hwnd, state, node);
         return;
       }
@@ -787,7 +795,7 @@ void Click(HWND hwnd, TreeViewState& state, POINT point, bool right, bool twice)
   }
   // A press on an item that the mouse then drags away starts a drag.
   if (!twice && node && state.live.count(node) && (hit.flags & TVHT_ONITEM) &&
-      !(StyleOf(hwnd) & TVS_DISABLEDRAGDROP) && DetectDrag(hwnd, point) && state.live.count(node)) {
+      !(StyleOf(hwnd) & TVS_DISABLEDRAGDROP) && drags() && state.live.count(node)) {
     NMTREEVIEWA drag{};
     drag.itemNew.mask = TVIF_HANDLE | TVIF_PARAM | TVIF_STATE;
     drag.itemNew.hItem = HandleOf(node);
